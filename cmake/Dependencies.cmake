@@ -1,0 +1,38 @@
+# Every third-party package the suite uses is found here, once.
+find_package(Threads REQUIRED)
+find_package(OpenMP REQUIRED COMPONENTS CXX)
+find_package(ZLIB REQUIRED)
+find_package(pugixml REQUIRED)
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
+find_package(GLEW REQUIRED)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets OpenGL OpenGLWidgets Xml)
+find_package(assimp REQUIRED)
+
+# Debian's OpenSubdiv CMake config refers to files it does not ship.
+find_path(OSD_INCLUDE_DIR opensubdiv/far/topologyRefiner.h REQUIRED)
+find_library(OSD_CPU_LIBRARY osdCPU REQUIRED)
+add_library(Verdaxion::OpenSubdiv INTERFACE IMPORTED)
+target_include_directories(Verdaxion::OpenSubdiv INTERFACE "${OSD_INCLUDE_DIR}")
+target_link_libraries(Verdaxion::OpenSubdiv INTERFACE "${OSD_CPU_LIBRARY}")
+
+# NVIDIA Texture Tools 2.0.8 has no CMake config.
+find_path(NVTT_INCLUDE_DIR nvtt/nvtt.h REQUIRED)
+find_library(NVTT_LIBRARY nvtt REQUIRED)
+add_library(Verdaxion::nvtt INTERFACE IMPORTED)
+target_include_directories(Verdaxion::nvtt INTERFACE "${NVTT_INCLUDE_DIR}")
+target_link_libraries(Verdaxion::nvtt INTERFACE "${NVTT_LIBRARY}")
+
+find_path(GLU_INCLUDE_DIR GL/glu.h REQUIRED)
+find_library(GLU_LIBRARY GLU REQUIRED)
+add_library(Verdaxion::GLU INTERFACE IMPORTED)
+target_include_directories(Verdaxion::GLU INTERFACE "${GLU_INCLUDE_DIR}")
+target_link_libraries(Verdaxion::GLU INTERFACE "${GLU_LIBRARY}")
+
+if(VERDAXION_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(VERDAXION_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the suite needs, and only those that are missing.
+# With --test also the packages the test run needs (Xvfb, a decimal-comma locale).
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config
+  qt6-base-dev libqt6opengl6-dev qt6-image-formats-plugins
+  libgl-dev libglu1-mesa-dev libglew-dev libgl1-mesa-dri
+  libpugixml-dev zlib1g-dev libosd-dev libnvtt-dev libassimp-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+want_test=0
+if [ "${1:-}" = "--test" ]; then
+  want_test=1
+  packages+=(xvfb xauth locales)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+SUDO=""
+if [ "$(id -u)" != "0" ]; then SUDO="sudo"; fi
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# Tests check that numbers in files keep '.' under a decimal-comma locale.
+if [ $want_test = 1 ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  echo "Generating the de_DE.UTF-8 locale for the tests"
+  $SUDO sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  $SUDO locale-gen >/dev/null
+fi
