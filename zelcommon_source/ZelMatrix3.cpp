@@ -1,0 +1,124 @@
+#include "ZelMatrix3.h"
+
+#include "ZelLu.h"
+#include "ZelMatrix4.h"
+
+#include <cmath>
+
+namespace
+{
+// Replaces columns a and b by c * a + s * b and -s * a + c * b: the product
+// with an elementary rotation in the plane of those two axes.
+void RotatePlane(float* m, int a, int b, float fAngleDegrees)
+{
+    const float fRadians = fAngleDegrees * ZelMatrix4::DEG_TO_RAD;
+    const float s = std::sin(fRadians);
+    const float c = std::cos(fRadians);
+    for (int r = 0; r < 3; ++r)
+    {
+        const float fA = m[a * 3 + r];
+        const float fB = m[b * 3 + r];
+        m[a * 3 + r] = c * fA + s * fB;
+        m[b * 3 + r] = -s * fA + c * fB;
+    }
+}
+}
+
+void ZelMatrix3::SetIdentity()
+{
+    for (int i = 0; i < 9; ++i)
+        m_af[i] = (i % 4 == 0) ? 1.0f : 0.0f;
+}
+
+void ZelMatrix3::RotateAxis(const ZelVector3& axis, float fAngleDegrees)
+{
+    const float fRadians = fAngleDegrees * ZelMatrix4::DEG_TO_RAD;
+    const float s = std::sin(fRadians);
+    const float c = std::cos(fRadians);
+    const float t = 1.0f - c;
+    const float x = axis.x;
+    const float y = axis.y;
+    const float z = axis.z;
+
+    float r[9];  // R in the same storage order
+    r[0] = x * x * t + c;
+    r[1] = x * y * t + z * s;
+    r[2] = x * z * t - y * s;
+    r[3] = x * y * t - z * s;
+    r[4] = y * y * t + c;
+    r[5] = y * z * t + x * s;
+    r[6] = x * z * t + y * s;
+    r[7] = y * z * t - x * s;
+    r[8] = z * z * t + c;
+
+    float aResult[9];
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row)
+            aResult[col * 3 + row] = At(row, 0) * r[col * 3 + 0] + At(row, 1) * r[col * 3 + 1] + At(row, 2) * r[col * 3 + 2];
+    for (int i = 0; i < 9; ++i)
+        m_af[i] = aResult[i];
+}
+
+void ZelMatrix3::RotateX(float fAngleDegrees)
+{
+    RotatePlane(m_af, 1, 2, fAngleDegrees);
+}
+
+void ZelMatrix3::RotateY(float fAngleDegrees)
+{
+    RotatePlane(m_af, 2, 0, fAngleDegrees);
+}
+
+void ZelMatrix3::RotateZ(float fAngleDegrees)
+{
+    RotatePlane(m_af, 0, 1, fAngleDegrees);
+}
+
+void ZelMatrix3::Orthonormalize()
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        float* v = m_af + i * 3;
+        for (int j = 0; j < i; ++j)
+        {
+            const float* u = m_af + j * 3;
+            const float fDot = v[0] * u[0] + v[1] * u[1] + v[2] * u[2];
+            v[0] -= fDot * u[0];
+            v[1] -= fDot * u[1];
+            v[2] -= fDot * u[2];
+        }
+        const float fLength = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        if (fLength == 0.0f)
+        {
+            v[0] = v[1] = v[2] = 0.0f;
+        }
+        else
+        {
+            v[0] /= fLength;
+            v[1] /= fLength;
+            v[2] /= fLength;
+        }
+    }
+}
+
+bool ZelMatrix3::Invert()
+{
+    float aWork[ZEL_LU_SIZE] = {};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            aWork[(i + 1) * ZEL_LU_STRIDE + (j + 1)] = m_af[i * 3 + j];
+
+    int aPerm[ZEL_LU_STRIDE] = {};
+    if (!LuDecompose(aWork, 3, aPerm))
+        return false;
+
+    for (int j = 0; j < 3; ++j)
+    {
+        float aColumn[ZEL_LU_STRIDE] = {};
+        aColumn[j + 1] = 1.0f;
+        LuBackSubstitute(aWork, 3, aPerm, aColumn);
+        for (int i = 0; i < 3; ++i)
+            m_af[j + 3 * i] = aColumn[i + 1];
+    }
+    return true;
+}

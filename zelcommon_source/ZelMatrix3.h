@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ZelVector3.h"
+
+// Single-precision 3x3 matrix in OpenGL order: row r, column c is element
+// c * 3 + r. Callers initialise it (SetIdentity or three axis vectors).
+// Rotations post-multiply (this = this * R); angles are in degrees.
+class ZelMatrix3
+{
+public:
+    float m_af[9] = {};
+
+    float& operator[](int i) { return m_af[i]; }
+    float operator[](int i) const { return m_af[i]; }
+    float& At(int nRow, int nCol) { return m_af[nCol * 3 + nRow]; }
+    float At(int nRow, int nCol) const { return m_af[nCol * 3 + nRow]; }
+
+    void SetIdentity();
+
+    void RotateAxis(const ZelVector3& axis, float fAngleDegrees);
+    void RotateX(float fAngleDegrees);
+    void RotateY(float fAngleDegrees);
+    void RotateZ(float fAngleDegrees);
+    void Orthonormalize();
+    bool Invert();
+};

@@ -1,0 +1,272 @@
+#include "ZelMatrix4.h"
+
+#include "ZelLu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+// Modified Gram-Schmidt on three vectors of three floats at the given offsets.
+void OrthonormalizeBasis(float* pData, const int aOffsets[3])
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        float* v = pData + aOffsets[i];
+        for (int j = 0; j < i; ++j)
+        {
+            const float* u = pData + aOffsets[j];
+            const float fDot = v[0] * u[0] + v[1] * u[1] + v[2] * u[2];
+            v[0] -= fDot * u[0];
+            v[1] -= fDot * u[1];
+            v[2] -= fDot * u[2];
+        }
+        const float fLength = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        if (fLength == 0.0f)
+        {
+            v[0] = v[1] = v[2] = 0.0f;
+        }
+        else
+        {
+            v[0] /= fLength;
+            v[1] /= fLength;
+            v[2] /= fLength;
+        }
+    }
+}
+
+// The rotation about an unnormalised axis embedded in an identity; the unit
+// axes take the four-element elementary form.
+ZelMatrix4 BuildRotation(float x, float y, float z, float fAngleDegrees)
+{
+    const float fRadians = fAngleDegrees * ZelMatrix4::DEG_TO_RAD;
+    const float s = std::sin(fRadians);
+    const float c = std::cos(fRadians);
+    ZelMatrix4 r;
+    if (x == 1.0f && y == 0.0f && z == 0.0f)
+    {
+        r.At(1, 1) = c;
+        r.At(2, 2) = c;
+        r.At(2, 1) = s;
+        r.At(1, 2) = -s;
+    }
+    else if (x == 0.0f && y == 1.0f && z == 0.0f)
+    {
+        r.At(0, 0) = c;
+        r.At(2, 2) = c;
+        r.At(0, 2) = s;
+        r.At(2, 0) = -s;
+    }
+    else if (x == 0.0f && y == 0.0f && z == 1.0f)
+    {
+        r.At(0, 0) = c;
+        r.At(1, 1) = c;
+        r.At(1, 0) = s;
+        r.At(0, 1) = -s;
+    }
+    else
+    {
+        const float t = 1.0f - c;
+        r.At(0, 0) = x * x * t + c;
+        r.At(0, 1) = x * y * t - z * s;
+        r.At(0, 2) = x * z * t + y * s;
+        r.At(1, 0) = x * y * t + z * s;
+        r.At(1, 1) = y * y * t + c;
+        r.At(1, 2) = y * z * t - x * s;
+        r.At(2, 0) = x * z * t - y * s;
+        r.At(2, 1) = y * z * t + x * s;
+        r.At(2, 2) = z * z * t + c;
+    }
+    return r;
+}
+
+ZelVector3 Cross(const ZelVector3& a, const ZelVector3& b)
+{
+    return ZelVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+ZelVector3 NormalizedUnlessZero(const ZelVector3& v)
+{
+    const float fLength = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (fLength == 0.0f)
+        return v;
+    return ZelVector3(v.x / fLength, v.y / fLength, v.z / fLength);
+}
+}
+
+ZelMatrix4::ZelMatrix4()
+{
+    SetIdentity();
+}
+
+void ZelMatrix4::SetIdentity()
+{
+    for (int i = 0; i < 16; ++i)
+        m_af[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+}
+
+ZelMatrix4& ZelMatrix4::Multiply(ZelMatrix4& out, const ZelMatrix4& b) const
+{
+    float aResult[16];
+    const int nFullRows = m_bProjective ? 4 : 3;
+    for (int c = 0; c < 4; ++c)
+    {
+        for (int r = 0; r < nFullRows; ++r)
+        {
+            float fSum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                fSum += At(r, k) * b.At(k, c);
+            aResult[c * 4 + r] = fSum;
+        }
+    }
+    if (!m_bProjective)
+    {
+        aResult[3] = 0.0f;
+        aResult[7] = 0.0f;
+        aResult[11] = 0.0f;
+        aResult[15] = 1.0f;
+    }
+    std::memcpy(out.m_af, aResult, sizeof(aResult));
+    out.m_bProjective = false;
+    return out;
+}
+
+void ZelMatrix4::RotateAxis(const ZelVector3& axis, float fAngleDegrees)
+{
+    const ZelMatrix4 rotation = BuildRotation(axis.x, axis.y, axis.z, fAngleDegrees);
+    ZelMatrix4 product;
+    Multiply(product, rotation);
+    *this = product;
+}
+
+void ZelMatrix4::RotateAxisAngle(const ZelAxisAngle& axisAngle)
+{
+    RotateAxis(ZelVector3(axisAngle.x, axisAngle.y, axisAngle.z), axisAngle.angle);
+}
+
+void ZelMatrix4::Orthonormalize()
+{
+    static const int aOffsets[3] = {0, 4, 8};
+    OrthonormalizeBasis(m_af, aOffsets);
+}
+
+void ZelMatrix4::LookAt(const ZelVector3& viewpoint, const ZelVector3& target, const ZelVector3& up)
+{
+    const ZelVector3 f = NormalizedUnlessZero(
+        ZelVector3(target.x - viewpoint.x, target.y - viewpoint.y, target.z - viewpoint.z));
+    const ZelVector3 u = NormalizedUnlessZero(up);
+    const ZelVector3 s = Cross(f, u);
+    const ZelVector3 uPrime = Cross(s, f);
+
+    ZelMatrix4 view;
+    view.At(0, 0) = s.x;
+    view.At(0, 1) = s.y;
+    view.At(0, 2) = s.z;
+    view.At(1, 0) = uPrime.x;
+    view.At(1, 1) = uPrime.y;
+    view.At(1, 2) = uPrime.z;
+    view.At(2, 0) = -f.x;
+    view.At(2, 1) = -f.y;
+    view.At(2, 2) = -f.z;
+
+    ZelMatrix4 translation;
+    translation.m_af[12] = -viewpoint.x;
+    translation.m_af[13] = -viewpoint.y;
+    translation.m_af[14] = -viewpoint.z;
+
+    // V * T is affine, so forming it first keeps a projective matrix exact:
+    // only the one product with this matrix on the left uses its flag.
+    ZelMatrix4 viewTranslation;
+    view.Multiply(viewTranslation, translation);
+    ZelMatrix4 product;
+    Multiply(product, viewTranslation);
+    *this = product;
+}
+
+void ZelMatrix4::ToQuaternion(ZelQuaternion& q) const
+{
+    const float fTrace = 1.0f + At(0, 0) + At(1, 1) + At(2, 2);
+    if (fTrace > 0.0f)
+    {
+        const float s = 0.5f / std::sqrt(fTrace);
+        q.x = (At(2, 1) - At(1, 2)) * s;
+        q.y = (At(0, 2) - At(2, 0)) * s;
+        q.z = (At(1, 0) - At(0, 1)) * s;
+        q.w = 0.25f / s;
+    }
+    else if (At(0, 0) > At(1, 1) && At(0, 0) > At(2, 2))
+    {
+        const float s = 2.0f * std::sqrt(1.0f + At(0, 0) - At(1, 1) - At(2, 2));
+        q.x = s / 4.0f;
+        q.y = (At(0, 1) + At(1, 0)) / s;
+        q.z = (At(0, 2) + At(2, 0)) / s;
+        q.w = (At(2, 1) - At(1, 2)) / s;
+    }
+    else if (At(1, 1) > At(2, 2))
+    {
+        const float s = 2.0f * std::sqrt(1.0f + At(1, 1) - At(0, 0) - At(2, 2));
+        q.x = (At(0, 1) + At(1, 0)) / s;
+        q.y = s / 4.0f;
+        q.z = (At(1, 2) + At(2, 1)) / s;
+        q.w = (At(0, 2) - At(2, 0)) / s;
+    }
+    else
+    {
+        const float s = 2.0f * std::sqrt(1.0f + At(2, 2) - At(0, 0) - At(1, 1));
+        q.x = (At(0, 2) + At(2, 0)) / s;
+        q.y = (At(1, 2) + At(2, 1)) / s;
+        q.z = s / 4.0f;
+        q.w = (At(1, 0) - At(0, 1)) / s;
+    }
+
+    const float fLength = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (fLength != 0.0f)
+    {
+        q.x /= fLength;
+        q.y /= fLength;
+        q.z /= fLength;
+        q.w /= fLength;
+    }
+}
+
+void ZelMatrix4::ToAxisAngle(ZelAxisAngle& out) const
+{
+    ZelQuaternion q;
+    ToQuaternion(q);
+    // Rounding can push a unit quaternion's w just past 1, where acos and the
+    // square root below would give NaN.
+    const float w = std::clamp(q.w, -1.0f, 1.0f);
+    float fAngle = 2.0f * std::acos(w) * RAD_TO_DEG;
+    float d = std::sqrt(1.0f - w * w);
+    if (std::fabs(d) < 1.0e-6f)
+        d = 1.0f;
+    out.x = q.x / d;
+    out.y = q.y / d;
+    out.z = q.z / d;
+    if (fAngle > 180.0f)
+        fAngle -= 360.0f;
+    out.angle = fAngle;
+}
+
+bool ZelMatrix4::Invert()
+{
+    float aWork[ZEL_LU_SIZE] = {};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            aWork[(i + 1) * ZEL_LU_STRIDE + (j + 1)] = m_af[i * 4 + j];
+
+    int aPerm[ZEL_LU_STRIDE] = {};
+    if (!LuDecompose(aWork, 4, aPerm))
+        return false;
+
+    for (int j = 0; j < 4; ++j)
+    {
+        float aColumn[ZEL_LU_STRIDE] = {};
+        aColumn[j + 1] = 1.0f;
+        LuBackSubstitute(aWork, 4, aPerm, aColumn);
+        for (int i = 0; i < 4; ++i)
+            m_af[j + 4 * i] = aColumn[i + 1];
+    }
+    return true;
+}
