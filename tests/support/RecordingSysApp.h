@@ -1,0 +1,123 @@
+#pragma once
+
+#include "ZelSysApp.h"
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// A test host: records what the framework sends to the application (console
+// lines, undo pushes, refresh requests) and answers queries from settable
+// fields. Constructing one registers it as the global application (when none
+// is registered); destroying it unregisters it, so a fixture member gives each
+// test a fresh host. Install/Uninstall switch it explicitly.
+//
+// Recording is thread-safe, as workers may print and request refreshes.
+class RecordingSysApp : public ZelSysApp
+{
+public:
+    struct UndoPush
+    {
+        ZelPropertyContainer* m_pObject;
+        std::string m_strDescription;
+        bool m_bCreated;
+    };
+
+    struct PropertyBarRefresh
+    {
+        bool m_bRebuild;
+        bool m_bNow;
+    };
+
+    RecordingSysApp();
+    ~RecordingSysApp() override;
+
+    // Registers this host when no application is registered; false otherwise.
+    bool Install();
+    // Unregisters this host when it is the registered one.
+    void Uninstall();
+    bool IsInstalled() const { return ZelSysApp::Instance() == this; }
+
+    // --- what was recorded ------------------------------------------------------
+    std::vector<std::string> ConsoleLines() const;
+    // Every console text joined in order.
+    std::string ConsoleText() const;
+    size_t ConsoleCallCount() const;
+    // Number of console texts containing the fragment.
+    size_t CountConsole(const std::string& strFragment) const;
+    std::vector<UndoPush> UndoPushes() const;
+    std::vector<PropertyBarRefresh> PropertyBarRefreshes() const;
+    int RecomputeRequests() const;
+    int RedrawRequests() const;
+    int ViewUpdateRequests() const;
+    int EditorRedrawRequests() const;
+    int TreeWindowRefreshRequests() const;
+    std::vector<std::string> StatusTexts() const;
+    int GuidsIssued() const;
+    // Forgets everything recorded (the settable answers stay).
+    void ClearRecords();
+
+    // --- settable answers ---------------------------------------------------------
+    std::string m_strAppDirectory;
+    ZelDisplaySystem* m_pActiveDisplaySystem = nullptr;
+    bool m_bBatchMode = false;
+    bool m_bUseVertexBuffers = false;
+    bool m_bLoadingModelFile = false;
+    bool m_bSavingDocument = false;
+    bool m_bActiveViewBusy = false;
+    bool m_bApplyingUndo = false;
+    bool m_bAutoSaving = false;
+    bool m_bInteractiveDrag = false;
+    bool m_bControlDown = false;
+    bool m_bShiftDown = false;
+    bool m_bAltDown = false;
+    bool m_abNavigationInput[3] = {false, false, false};
+    double m_dTimeSeconds = 0.0;
+    // Answers CreateCurveProperty when set.
+    std::function<ZelProperty*(ZelPropertyContainer*, const char*, bool)> m_fnCreateCurveProperty;
+
+    // --- ZelSysApp ------------------------------------------------------------------
+    ZelGuid NewGuid() override;
+    void RequestRecompute() override;
+    void RefreshPropertyBar(bool bRebuild, bool bNow) override;
+    void RequestRedraw() override;
+    void RequestViewUpdate() override;
+    void RequestEditorRedraw(bool bAlsoViews) override;
+    void RequestTreeWindowRefresh() override;
+    bool UseVertexBuffers() override { return m_bUseVertexBuffers; }
+    void SetStatusText(const char* pText) override;
+    ZelDisplaySystem* GetActiveDisplaySystem() override { return m_bBatchMode ? nullptr : m_pActiveDisplaySystem; }
+    void SetBatchMode(bool bBatch) override { m_bBatchMode = bBatch; }
+    bool IsInteractiveDrag() override { return m_bInteractiveDrag; }
+    void PrintConsole(const char* pText) override;
+    bool IsBatchMode() override { return m_bBatchMode; }
+    void PushUndo(ZelPropertyContainer* pObject, const char* pDescription, bool bCreated) override;
+    bool IsLoadingModelFile() override { return m_bLoadingModelFile; }
+    bool IsSavingDocument() override { return m_bSavingDocument; }
+    bool IsActiveViewBusy() override { return m_bActiveViewBusy; }
+    bool IsApplyingUndo() override { return m_bApplyingUndo; }
+    bool IsAutoSaving() override { return m_bAutoSaving; }
+    std::string GetAppDirectory() override { return m_strAppDirectory; }
+    double GetTimeSeconds() override { return m_dTimeSeconds; }
+    ZelProperty* CreateCurveProperty(ZelPropertyContainer* pContainer, const char* pName, bool bPersistent) override;
+    bool IsControlDown() override { return m_bControlDown; }
+    bool IsShiftDown() override { return m_bShiftDown; }
+    bool IsAltDown() override { return m_bAltDown; }
+    bool IsNavigationInput(int nKind) override;
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_vConsole;
+    std::vector<UndoPush> m_vUndo;
+    std::vector<PropertyBarRefresh> m_vPropertyBar;
+    std::vector<std::string> m_vStatusTexts;
+    int m_nRecompute = 0;
+    int m_nRedraw = 0;
+    int m_nViewUpdate = 0;
+    int m_nEditorRedraw = 0;
+    int m_nTreeWindowRefresh = 0;
+    uint64_t m_ulGuidCounter = 0;
+    uint64_t m_ulGuidSalt = 0;
+};

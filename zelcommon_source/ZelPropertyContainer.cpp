@@ -1,0 +1,210 @@
+#include "ZelPropertyContainer.h"
+
+#include "ZelProperty.h"
+#include "ZelSysApp.h"
+
+#include <algorithm>
+#include <cstring>
+
+ZelPropertyContainer::ZelPropertyContainer() = default;
+
+ZelPropertyContainer::~ZelPropertyContainer()
+{
+    // First, so that properties neither notify nor name-check through a
+    // container that is going away.
+    m_uiContainerFlags |= kFlagDestroying;
+    std::vector<ZelProperty*> vProperties;
+    vProperties.swap(m_vProperties);
+    for (ZelProperty* pProperty : vProperties)
+        delete pProperty;
+}
+
+void ZelPropertyContainer::Delete()
+{
+    for (ZelProperty* pProperty : m_vProperties)
+        pProperty->ZelBase::Delete();
+    ZelPlugin::Delete();
+}
+
+bool ZelPropertyContainer::AddProperty(ZelProperty* pProperty)
+{
+    if (pProperty == nullptr)
+    {
+        ZelPrintf(ZelSysApp::Instance(),
+                  "<error>Assertion failed: pProperty (..\\zelcommon_source\\ZelPropertyContainer)\n");
+        return false;
+    }
+    m_vProperties.push_back(pProperty);
+    return true;
+}
+
+void ZelPropertyContainer::DeleteProperty(ZelProperty* pProperty)
+{
+    if (pProperty == nullptr)
+    {
+        ZelPrintf(ZelSysApp::Instance(), "<warning> ZelPropertyContainer - NULL passed to DeleteProperty\n");
+        return;
+    }
+
+    const auto it = std::find(m_vProperties.begin(), m_vProperties.end(), pProperty);
+    const bool bListed = (it != m_vProperties.end());
+    // A property is destroyed only by the container it belongs to: one listed
+    // elsewhere would be freed twice.
+    if (!bListed && pProperty->GetContainer() != this)
+    {
+        ZelPrintf(ZelSysApp::Instance(),
+                  "<warning> ZelPropertyContainer - property [%s] passed to DeleteProperty of [%s] belongs "
+                  "to another container\n",
+                  pProperty->GetName(), GetName());
+        return;
+    }
+
+    if (pProperty->IsCompound())
+    {
+        std::vector<ZelProperty*> vCompanions;
+        pProperty->GetCompanionProperties(vCompanions);
+        for (ZelProperty* pCompanion : vCompanions)
+        {
+            if (pCompanion != nullptr && pCompanion != pProperty &&
+                std::find(m_vProperties.begin(), m_vProperties.end(), pCompanion) != m_vProperties.end())
+                DeleteProperty(pCompanion);
+        }
+    }
+
+    // Found again: deleting the companions moved the entries.
+    const auto itAgain = std::find(m_vProperties.begin(), m_vProperties.end(), pProperty);
+    if (itAgain != m_vProperties.end())
+        m_vProperties.erase(itAgain);
+
+    pProperty->ZelBase::Delete();
+    delete pProperty;
+}
+
+std::string ZelPropertyContainer::GetPropertyHelp(ZelProperty* pProperty) const
+{
+    if (pProperty != nullptr && std::strcmp(pProperty->GetName(), "Reserved:This") == 0)
+        return "Object pointer to this object";
+    return std::string();
+}
+
+std::string ZelPropertyContainer::GetFileFilter(ZelProperty* pProperty) const
+{
+    (void)pProperty;
+    return std::string();
+}
+
+bool ZelPropertyContainer::IsActionProperty(ZelProperty* pProperty) const
+{
+    (void)pProperty;
+    return false;
+}
+
+bool ZelPropertyContainer::IsPropertyEnabled(ZelProperty* pProperty) const
+{
+    (void)pProperty;
+    return true;
+}
+
+ZelProperty* ZelPropertyContainer::CreateProperty(const char* pName, uint32_t uiType, bool bPersistent)
+{
+    ZelProperty* pProperty = nullptr;
+    if (uiType == ZEL_TYPE_INTERP_COLOR)
+    {
+        ZelPrintf(ZelSysApp::Instance(),
+                  "<error> ZelPropertyContainer - interpolated colour property [%s] cannot be made here\n",
+                  pName != nullptr ? pName : "");
+        return nullptr;
+    }
+    pProperty = new ZelProperty(pName, this, uiType, bPersistent);
+    if (!AddProperty(pProperty))
+    {
+        DeleteProperty(pProperty);
+        return nullptr;
+    }
+    return pProperty;
+}
+
+ZelProperty* ZelPropertyContainer::FindProperty(const char* pName) const
+{
+    if (pName == nullptr)
+        return nullptr;
+    for (ZelProperty* pProperty : m_vProperties)
+    {
+        if (std::strcmp(pProperty->GetName(), pName) == 0)
+            return pProperty;
+    }
+    return nullptr;
+}
+
+bool ZelPropertyContainer::IsPropertyNameFree(const ZelProperty* pProperty, const char* pName) const
+{
+    if (pName == nullptr)
+        return true;
+    for (const ZelProperty* pOther : m_vProperties)
+    {
+        if (pOther != pProperty && std::strcmp(pOther->GetName(), pName) == 0)
+            return false;
+    }
+    return true;
+}
+
+void ZelPropertyContainer::GetProperties(std::vector<ZelProperty*>& properties, bool bSorted) const
+{
+    properties = m_vProperties;
+    if (bSorted)
+    {
+        // Byte-wise, so upper-case letters sort before lower-case ones.
+        std::stable_sort(properties.begin(), properties.end(), [](const ZelProperty* a, const ZelProperty* b) {
+            return std::strcmp(a->GetName(), b->GetName()) < 0;
+        });
+    }
+}
+
+void ZelPropertyContainer::UpdateProperties()
+{
+    // Re-entry from a property read inside the recomputation is harmless.
+    if (IsUpdating())
+        return;
+    m_uiContainerFlags |= kFlagUpdating;
+    UpdateFromProperties();
+    // Cleared after the recomputation, so edits made during it are absorbed.
+    m_uiContainerFlags &= static_cast<uint8_t>(~kFlagNeedsUpdate);
+    for (ZelProperty* pProperty : m_vProperties)
+        pProperty->SetChanged(false);
+    m_uiContainerFlags &= static_cast<uint8_t>(~kFlagUpdating);
+}
+
+void ZelPropertyContainer::PropagateChange(ZelPropertyContainer* pContainer, int nFlags, ZelProperty* pProperty)
+{
+    if ((nFlags & kChangeValue) != 0)
+    {
+        MarkDirty(pContainer);
+        if (pProperty != nullptr)
+            pProperty->SetChanged(true);
+    }
+    if ((nFlags & kChangeMark) != 0)
+        MarkDirty(pContainer);
+    if ((nFlags & kChangeAction) != 0 && pProperty != nullptr)
+    {
+        ZelPropertyContainer* pOwner = pProperty->GetContainer();
+        if (pOwner != nullptr && pOwner->IsActionProperty(pProperty))
+        {
+            pOwner->DoAction(pProperty);
+            pProperty->SetChanged(true);
+        }
+    }
+}
+
+void ZelPropertyContainer::MarkDirty(ZelPropertyContainer* pContainer)
+{
+    if (pContainer != nullptr)
+        pContainer->m_uiContainerFlags |= kFlagNeedsUpdate;
+}
+
+void ZelPropertyContainer::SetContainerFlagBits(uint8_t uiMask, bool bOn)
+{
+    if (bOn)
+        m_uiContainerFlags |= uiMask;
+    else
+        m_uiContainerFlags &= static_cast<uint8_t>(~uiMask);
+}
