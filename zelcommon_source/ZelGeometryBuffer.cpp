@@ -1,0 +1,114 @@
+#include "ZelGeometryBuffer.h"
+
+#include "ZelGeometryBufferDef.h"
+#include "ZelSysApp.h"
+
+#include <cstdio>
+#include <vector>
+
+ZelGeometryBuffer::ZelGeometryBuffer() : m_pDef(new ZelGeometryBufferDef(this))
+{
+}
+
+ZelGeometryBuffer::~ZelGeometryBuffer()
+{
+    delete m_pDef;
+}
+
+bool ZelGeometryBuffer::DrawImmediate(int)
+{
+    return false;
+}
+
+void ZelGeometryBuffer::AddIndex(int nIndex)
+{
+    m_pDef->m_vIndices.push_back(static_cast<std::uint32_t>(nIndex));
+}
+
+void ZelGeometryBuffer::FinishIndices(int nIndexType)
+{
+    if (!VertexBuffersInUse() || m_pDef->m_vIndices.empty())
+        return;
+
+    m_pDef->m_nIndexType = nIndexType;
+    m_pDef->m_nNumIndices = static_cast<int>(m_pDef->m_vIndices.size());
+    std::vector<unsigned char> vBytes;
+    if (!m_pDef->PackIndices(nIndexType, vBytes))
+        ZelPrintf(ZelSysApp::Instance(), "<error> Invalid switch/case in CTamrelGeometryBuffer::FinishIndices()");
+    m_pDef->m_uiIndexBuffer = Upload(ZelGeometryBufferRenderer::Target::Indices, vBytes.data(), vBytes.size());
+    m_pDef->m_vIndices.clear();
+}
+
+bool ZelGeometryBuffer::DrawIndexed(int nPrimitive, int nFirst, int nCount, bool bBind, bool bUnbind)
+{
+    if (!VertexBuffersInUse())
+        return m_pDef->m_pOwner->DrawImmediate(nPrimitive);
+
+    if (m_pDef->m_nNumIndices == 0)
+        return false;
+    if (nCount == -1)
+        nCount = m_pDef->m_nNumIndices;
+    if (nCount < 1)
+        return false;
+
+    ZelGeometryBufferRenderer* pRenderer = ZelGeometryBufferRenderer::Get();
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    if (bBind)
+        pRenderer->BindArrays(*m_pDef, pApp->UsesShaders());
+
+    bool bDrawn = false;
+    const int nIndexSize = ZelGeometryBufferDef::IndexSize(m_pDef->m_nIndexType);
+    if (nPrimitive < 0 || nPrimitive >= kNumPrimitives)
+    {
+        ZelPrintf(pApp, "<error> Invalid primitive switch/case in CTamrelGeometryBuffer::DrawIndexed()\n");
+    }
+    else if (nIndexSize == 0)
+    {
+        ZelPrintf(pApp, "<error> Invalid index type switch/case in CTamrelGeometryBuffer::DrawIndexed() - FinishIndices() not called?\n");
+    }
+    else if (m_pDef->m_uiVertexBuffer != 0 && m_pDef->m_uiIndexBuffer != 0 && nFirst >= 0 &&
+             static_cast<long long>(nFirst) + nCount <= m_pDef->m_nNumIndices)
+    {
+        // Without uploaded vertices, or with a range past the uploaded
+        // indices, the GL would read memory it does not own.
+        pRenderer->DrawElements(nPrimitive, nCount, m_pDef->m_nIndexType,
+                                static_cast<std::size_t>(nFirst) * static_cast<std::size_t>(nIndexSize));
+        bDrawn = true;
+    }
+
+    if (bUnbind)
+        pRenderer->UnbindArrays();
+    return bDrawn;
+}
+
+bool ZelGeometryBuffer::IsEmpty() const
+{
+    return m_pDef->m_vIndices.empty() && m_pDef->m_nNumIndices == 0;
+}
+
+bool ZelGeometryBuffer::VertexBuffersInUse()
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    return pApp != nullptr && ZelGeometryBufferRenderer::Get() != nullptr && pApp->UseVertexBuffers();
+}
+
+unsigned int ZelGeometryBuffer::Upload(ZelGeometryBufferRenderer::Target eTarget, const void* pBytes, std::size_t nBytes)
+{
+    ZelGeometryBufferRenderer* pRenderer = ZelGeometryBufferRenderer::Get();
+    if (pRenderer == nullptr)
+        return 0;
+    ZelGeometryBufferRenderer::UploadResult result = pRenderer->Upload(eTarget, pBytes, nBytes);
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    if (pApp != nullptr && result.m_eError == ZelGeometryBufferRenderer::UploadError::OutOfMemory)
+    {
+        char acText[128];
+        std::snprintf(acText, sizeof(acText), "OpenGL failed to allocate %.1f MB of video RAM\n",
+                      static_cast<double>(nBytes) / 1048576.0);
+        pApp->OnRenderingFailure(acText);
+    }
+    else if (pApp != nullptr && result.m_eError == ZelGeometryBufferRenderer::UploadError::Other)
+    {
+        pApp->OnRenderingFailure(result.m_strError.c_str());
+    }
+    return result.m_uiName;
+}
