@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ZelGeometryBufferRenderer.h"
+
+// The OpenGL implementation of the geometry-buffer renderer. Needs GLEW
+// initialised on a current context before any geometry buffer draws.
+class ZelGlGeometryBufferRenderer : public ZelGeometryBufferRenderer
+{
+public:
+    UploadResult Upload(Target eTarget, const void* pBytes, std::size_t nBytes) override;
+    void DeleteBuffers(unsigned int& uiVertexBuffer, unsigned int& uiIndexBuffer, bool bUnbindIndices) override;
+    void BindArrays(const ZelGeometryBufferDef& def, bool bUsesShaders) override;
+    void UnbindArrays() override;
+    void DrawElements(int nPrimitive, int nCount, int nIndexType, std::size_t nByteOffset) override;
+    void DrawStaged(const ZelImmediateModeBufferDef& def, int nPrimitive) override;
+
+    // The process-wide instance, installed as the renderer of every geometry buffer.
+    static void InstallInstance();
+};
