@@ -16,6 +16,7 @@
 
 #include "Core/CoreAllocator.h"
 #include "Core/CoreAssert.h"
+#include "Core/ErrorHandler.h"
 
 namespace CoreTest
 {
@@ -48,6 +49,15 @@ private:
 
     Verdaxion::CoreAssertHandler m_pPrevious;
 };
+
+// Takes every queued core message out, oldest first.
+inline std::vector<std::string> DrainCoreMessages()
+{
+    std::vector<std::string> aMessages;
+    while (const char* pMessage = Verdaxion::GetCoreError())
+        aMessages.push_back(pMessage);
+    return aMessages;
+}
 
 // Heap statistics relative to the moment of construction; the peak is
 // lowered to the current use so that a test sees its own peak.
