@@ -1,0 +1,1017 @@
+#include "node/NodeSkin.h"
+
+#include "ZelBase64.h"
+#include "ZelImmediateModeBuffer.h"
+#include "ZelMasterXMLInterface.h"
+#include "ZelSysApp.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace
+{
+constexpr std::size_t kVertexBytes = sizeof(NodeSkinVertex);
+constexpr std::size_t kExtraBytes = sizeof(NodeSkinVertexExtra);
+
+// --- little-endian blocks of the model file ---------------------------------
+
+void PutU32(std::vector<unsigned char>& v, std::uint32_t u)
+{
+    v.push_back(static_cast<unsigned char>(u & 0xFF));
+    v.push_back(static_cast<unsigned char>((u >> 8) & 0xFF));
+    v.push_back(static_cast<unsigned char>((u >> 16) & 0xFF));
+    v.push_back(static_cast<unsigned char>(u >> 24));
+}
+
+void PutFloat(std::vector<unsigned char>& v, float f)
+{
+    std::uint32_t u;
+    std::memcpy(&u, &f, 4);
+    PutU32(v, u);
+}
+
+void PutFloats(std::vector<unsigned char>& v, const float* p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        PutFloat(v, p[i]);
+}
+
+std::uint32_t GetU32(const unsigned char* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+float GetFloat(const unsigned char* p)
+{
+    const std::uint32_t u = GetU32(p);
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+}
+
+void WriteBlock(ZelMasterXMLInterface& xml, const char* pName, const std::vector<unsigned char>& vBytes)
+{
+    if (vBytes.size() > static_cast<std::size_t>(INT_MAX))
+    {
+        ZelPrintf(ZelSysApp::Instance(), "<error> Skin data block \"%s\" is too large to be written.\n", pName);
+        return;
+    }
+    xml.WriteBinary(pName, vBytes.data(), static_cast<int>(vBytes.size()));
+}
+
+// Bytes a base64 text can decode to (the decoder's own rule), so a count
+// from the file is checked against the data before anything is sized by it.
+std::size_t DecodableBytes(const std::string& strText)
+{
+    return strText.size() * 6 / 8;
+}
+
+// Decodes exactly nBytes from the element's text. False, with vBytes left
+// empty, for a missing, empty, short or malformed element.
+bool DecodeBlock(const std::string& strText, std::size_t nBytes, std::vector<unsigned char>& vBytes)
+{
+    vBytes.clear();
+    if (nBytes == 0 || nBytes > static_cast<std::size_t>(INT_MAX))
+        return false;
+    if (strText.empty() || DecodableBytes(strText) < nBytes)
+        return false;
+    vBytes.resize(nBytes);
+    if (!Base64Decode(strText, vBytes.data(), static_cast<int>(nBytes)))
+    {
+        vBytes.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ReadBlock(const ZelMasterXMLInterface& xml, const char* pName, std::size_t nBytes, std::vector<unsigned char>& vBytes)
+{
+    return DecodeBlock(xml.ReadString(pName, std::string()), nBytes, vBytes);
+}
+
+// Floats of an element as a zero-filled array of nValues; a missing or unusable
+// element leaves the zeros. Answers whether the element was read.
+bool ReadFloats(const ZelMasterXMLInterface& xml, const char* pName, std::size_t nValues, std::vector<float>& vValues)
+{
+    vValues.assign(nValues, 0.0f);
+    std::vector<unsigned char> vBytes;
+    if (!ReadBlock(xml, pName, nValues * 4, vBytes))
+        return false;
+    for (std::size_t i = 0; i < nValues; ++i)
+        vValues[i] = GetFloat(&vBytes[4 * i]);
+    return true;
+}
+
+// Occlusion factor as the compressed byte: clamped to 0..1, x255, truncated.
+unsigned char CompressAo(float fFactor)
+{
+    if (!(fFactor > 0.0f)) // NaN too
+        return 0;
+    if (fFactor >= 1.0f)
+        return 255;
+    return static_cast<unsigned char>(fFactor * 255.0f);
+}
+
+// The integer part of a packed wind value (value x 1000, truncated) scaled
+// back to the file's unit.
+float WindFileValue(float f)
+{
+    return std::trunc(f) / 1000.0f;
+}
+} // namespace
+
+// --- construction -------------------------------------------------------------
+
+NodeSkin::NodeSkin() = default;
+
+NodeSkin::NodeSkin(const NodeSkin& other)
+{
+    *this = other;
+}
+
+NodeSkin::~NodeSkin()
+{
+    FreeAll();
+}
+
+NodeSkin& NodeSkin::operator=(const NodeSkin& other)
+{
+    if (this == &other)
+        return *this;
+
+    if (other.m_uiNumVertices > 0 && ResizeVertices(other.m_uiNumVertices))
+    {
+        std::memcpy(m_pVertices, other.m_pVertices, kVertexBytes * other.m_uiNumVertices);
+        std::memcpy(m_pExtras, other.m_pExtras, kExtraBytes * other.m_uiNumVertices);
+    }
+    else
+    {
+        ClearVertices(true);
+    }
+
+    if (other.m_uiNumIndices > 0 && ResizeIndices(other.m_uiNumIndices))
+        std::memcpy(m_puiIndices, other.m_puiIndices, 4 * static_cast<std::size_t>(other.m_uiNumIndices));
+    else
+        ClearIndices(true);
+
+    if (other.m_uiNumQuadIndices > 0 && ResizeQuadIndices(other.m_uiNumQuadIndices))
+        std::memcpy(m_puiQuadIndices, other.m_puiQuadIndices, 4 * static_cast<std::size_t>(other.m_uiNumQuadIndices));
+    else
+        ClearQuadIndices(true);
+
+    // Bits 6 and 7 belong to this skin's drawing pass.
+    m_ucFlags = static_cast<std::uint8_t>((m_ucFlags & 0xC0) | (other.m_ucFlags & 0x3F));
+    m_ucFlags2 = static_cast<std::uint8_t>((m_ucFlags2 & ~kFlag2VertexAnchors) | (other.m_ucFlags2 & kFlag2VertexAnchors));
+    m_vAnchor = other.m_vAnchor;
+    m_vPendingAo = other.m_vPendingAo;
+    m_uiLastStripVertex = other.m_uiLastStripVertex;
+    m_nPrevStripVertex = other.m_nPrevStripVertex;
+
+    m_pPlaneCache.reset();
+    if (other.m_pPlaneCache)
+        BuildPlaneCache();
+    m_pBaseTexCoordBackup.reset();
+    m_pUnwrappedBackup.reset();
+    m_uiBackupCount = 0;
+    return *this;
+}
+
+// --- storage ------------------------------------------------------------------
+
+void NodeSkin::FreeVertexBlock()
+{
+    ::operator delete(static_cast<void*>(m_pVertices));
+    m_pVertices = nullptr;
+    m_pExtras = nullptr;
+    m_uiVertexCapacity = 0;
+    m_uiNumVertices = 0;
+}
+
+bool NodeSkin::ResizeVertices(std::uint32_t uiCount)
+{
+    if (m_uiVertexCapacity < uiCount)
+    {
+        FreeVertexBlock();
+        // Vertices and extras share one block: capacity vertices, then capacity extras.
+        const std::size_t nBytes = static_cast<std::size_t>(uiCount) * (kVertexBytes + kExtraBytes);
+        unsigned char* pBlock = static_cast<unsigned char*>(::operator new(nBytes, std::nothrow));
+        if (pBlock == nullptr)
+        {
+            ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR] Out of memory for %u skin vertices.\n", uiCount);
+            return false;
+        }
+        m_pVertices = reinterpret_cast<NodeSkinVertex*>(pBlock);
+        m_pExtras = reinterpret_cast<NodeSkinVertexExtra*>(pBlock + kVertexBytes * uiCount);
+        m_uiVertexCapacity = uiCount;
+    }
+    m_uiNumVertices = uiCount;
+    return true;
+}
+
+bool NodeSkin::GrowIndexList(std::uint32_t*& puiList, std::uint32_t& uiCapacity, std::uint32_t uiCount, bool bKeep)
+{
+    if (uiCapacity >= uiCount)
+        return true;
+    std::uint32_t* puiNew = new (std::nothrow) std::uint32_t[uiCount];
+    if (puiNew == nullptr)
+    {
+        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR] Out of memory for %u skin indices.\n", uiCount);
+        return false;
+    }
+    if (bKeep && puiList != nullptr)
+        std::memcpy(puiNew, puiList, 4 * static_cast<std::size_t>(uiCapacity));
+    delete[] puiList;
+    puiList = puiNew;
+    uiCapacity = uiCount;
+    return true;
+}
+
+bool NodeSkin::ResizeIndices(std::uint32_t uiCount)
+{
+    if (!GrowIndexList(m_puiIndices, m_uiIndexCapacity, uiCount, false))
+    {
+        m_uiNumIndices = 0;
+        return false;
+    }
+    m_uiNumIndices = uiCount;
+    return true;
+}
+
+bool NodeSkin::ResizeQuadIndices(std::uint32_t uiCount)
+{
+    if (!GrowIndexList(m_puiQuadIndices, m_uiQuadIndexCapacity, uiCount, false))
+    {
+        m_uiNumQuadIndices = 0;
+        return false;
+    }
+    m_uiNumQuadIndices = uiCount;
+    return true;
+}
+
+void NodeSkin::ClearVertices(bool bFree)
+{
+    m_bounds.SetEmpty();
+    if (bFree)
+        FreeVertexBlock();
+    else
+        m_uiNumVertices = 0;
+}
+
+void NodeSkin::ClearIndices(bool bFree)
+{
+    if (bFree)
+    {
+        delete[] m_puiIndices;
+        m_puiIndices = nullptr;
+        m_uiIndexCapacity = 0;
+    }
+    m_uiNumIndices = 0;
+}
+
+void NodeSkin::ClearQuadIndices(bool bFree)
+{
+    if (bFree)
+    {
+        delete[] m_puiQuadIndices;
+        m_puiQuadIndices = nullptr;
+        m_uiQuadIndexCapacity = 0;
+    }
+    m_uiNumQuadIndices = 0;
+}
+
+void NodeSkin::Reset()
+{
+    m_bounds.SetEmpty();
+    m_uiNumVertices = 0;
+    m_uiNumIndices = 0;
+    m_uiNumQuadIndices = 0;
+}
+
+void NodeSkin::FreeAll()
+{
+    ClearVertices(true);
+    ClearIndices(true);
+    ClearQuadIndices(true);
+    m_pPlaneCache.reset();
+    std::vector<AoRecord>().swap(m_vPendingAo);
+}
+
+void NodeSkin::SetVertices(const NodeSkinVertex* pVertices, std::uint32_t uiCount)
+{
+    if (uiCount > 0 && pVertices == nullptr)
+        return;
+    if (ResizeVertices(uiCount) && uiCount > 0)
+        std::memmove(m_pVertices, pVertices, kVertexBytes * uiCount);
+}
+
+void NodeSkin::SetQuads(const std::uint32_t* pQuadIndices, std::uint32_t uiCount, bool bKeepQuads)
+{
+    // A trailing partial quad is ignored. The range may be this skin's own
+    // quad list, which is replaced below, so it is copied first.
+    const std::uint32_t uiQuads = uiCount / 4;
+    std::vector<std::uint32_t> vQuads;
+    if (pQuadIndices != nullptr)
+        vQuads.assign(pQuadIndices, pQuadIndices + 4 * static_cast<std::size_t>(uiQuads));
+    else
+        vQuads.assign(4 * static_cast<std::size_t>(uiQuads), 0);
+
+    if (bKeepQuads && uiQuads > 0 && ResizeQuadIndices(4 * uiQuads))
+        std::memcpy(m_puiQuadIndices, vQuads.data(), 4 * vQuads.size());
+    else
+        ClearQuadIndices(true);
+
+    if (!ResizeIndices(6 * uiQuads))
+        return;
+    for (std::uint32_t q = 0; q < uiQuads; ++q)
+    {
+        const std::uint32_t* p = &vQuads[4 * static_cast<std::size_t>(q)];
+        std::uint32_t* pOut = &m_puiIndices[6 * static_cast<std::size_t>(q)];
+        pOut[0] = p[0];
+        pOut[1] = p[1];
+        pOut[2] = p[2];
+        pOut[3] = p[0];
+        pOut[4] = p[2];
+        pOut[5] = p[3];
+    }
+}
+
+void NodeSkin::SetVertexCount(std::uint32_t uiCount)
+{
+    if (uiCount > m_uiNumVertices)
+    {
+        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR] Actual vertices used greater than number computed.\n");
+        return;
+    }
+    m_uiNumVertices = uiCount;
+}
+
+void NodeSkin::DropVertices(std::uint32_t uiCount)
+{
+    m_uiNumVertices = uiCount > m_uiNumVertices ? 0 : m_uiNumVertices - uiCount;
+}
+
+void NodeSkin::SetIndexCount(std::uint32_t uiCount)
+{
+    if (uiCount > m_uiIndexCapacity)
+    {
+        // More indices than were ever stored would read past the list.
+        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR] Index count %u exceeds the %u stored indices.\n",
+                  uiCount, m_uiIndexCapacity);
+        uiCount = m_uiIndexCapacity;
+    }
+    m_uiNumIndices = uiCount;
+}
+
+std::uint32_t NodeSkin::GetIndex(std::uint32_t i) const
+{
+    return i < m_uiNumIndices ? m_puiIndices[i] : 0;
+}
+
+std::uint32_t NodeSkin::GetQuadIndex(std::uint32_t i) const
+{
+    return i < m_uiNumQuadIndices ? m_puiQuadIndices[i] : 0;
+}
+
+std::uint32_t NodeSkin::GetPrimitiveCount() const
+{
+    return HasQuads() ? m_uiNumQuadIndices / 4 : m_uiNumIndices / 3;
+}
+
+void NodeSkin::SetAnchor(const ZelVector3& vAnchor, bool bRelative)
+{
+    m_vAnchor = vAnchor;
+    if (bRelative)
+        m_ucFlags |= kFlagRelative;
+    else
+        m_ucFlags &= static_cast<std::uint8_t>(~kFlagRelative);
+}
+
+void NodeSkin::SetBoneId(std::int32_t nBoneId)
+{
+    for (std::uint32_t i = 0; i < m_uiNumVertices; ++i)
+        m_pExtras[i].m_nBoneId = nBoneId;
+}
+
+void NodeSkin::SetRenderInfo(bool bNoShading, float fOffset, float fScale, float fMinimum, float fMaximum,
+                             const ZelBox& box, bool bDrawRelative)
+{
+    m_ucFlags = static_cast<std::uint8_t>(bNoShading ? (m_ucFlags | kFlagNoShading) : (m_ucFlags & ~kFlagNoShading));
+    m_fAoOffset = fOffset;
+    m_fAoScale = fScale;
+    m_fAoMinimum = fMinimum;
+    m_fAoMaximum = fMaximum;
+    m_bounds = box;
+    m_ucFlags =
+        static_cast<std::uint8_t>(bDrawRelative ? (m_ucFlags | kFlagDrawRelative) : (m_ucFlags & ~kFlagDrawRelative));
+}
+
+// --- strips -------------------------------------------------------------------
+
+void NodeSkin::BeginStrip()
+{
+    m_ucFlags |= kFlagStripParity;
+    m_uiLastStripVertex = kNoStripVertex;
+    m_nPrevStripVertex = -1;
+}
+
+bool NodeSkin::AddStripIndex(std::uint32_t uiVertex, std::uint32_t& uiWritePos)
+{
+    if (m_uiLastStripVertex == kNoStripVertex)
+    {
+        m_uiLastStripVertex = uiVertex;
+        return false;
+    }
+    if (m_nPrevStripVertex == -1)
+    {
+        m_nPrevStripVertex = static_cast<std::int32_t>(m_uiLastStripVertex);
+        m_uiLastStripVertex = uiVertex;
+        return false;
+    }
+
+    const bool bParity = (m_ucFlags & kFlagStripParity) != 0;
+    m_ucFlags ^= kFlagStripParity;
+    const std::uint32_t uiPrev = static_cast<std::uint32_t>(m_nPrevStripVertex);
+    const std::uint32_t uiLast = m_uiLastStripVertex;
+    bool bWritten = false;
+    if (uiVertex != uiLast && uiVertex != uiPrev && uiLast != uiPrev)
+    {
+        // Strips may outgrow the generator's estimate; the list grows keeping
+        // what is written.
+        const std::uint64_t ulNeeded = static_cast<std::uint64_t>(uiWritePos) + 3;
+        if (ulNeeded > m_uiIndexCapacity)
+        {
+            const std::uint64_t ulGrown = std::max<std::uint64_t>(ulNeeded, 2ull * m_uiIndexCapacity);
+            const std::uint32_t uiNew = static_cast<std::uint32_t>(std::min<std::uint64_t>(ulGrown, UINT32_MAX));
+            if (ulNeeded > UINT32_MAX || !GrowIndexList(m_puiIndices, m_uiIndexCapacity, uiNew, true))
+                return false;
+        }
+        std::uint32_t* pOut = &m_puiIndices[uiWritePos];
+        pOut[0] = bParity ? uiPrev : uiVertex;
+        pOut[1] = uiLast;
+        pOut[2] = bParity ? uiVertex : uiPrev;
+        uiWritePos += 3;
+        bWritten = true;
+    }
+    m_nPrevStripVertex = static_cast<std::int32_t>(uiLast);
+    m_uiLastStripVertex = uiVertex;
+    return bWritten;
+}
+
+// --- output -------------------------------------------------------------------
+
+void NodeSkin::CopyToRenderBatch(NodeSkinVertex* pOut, ZelBox& box, bool bSkipPreparation, bool bWithUnwrapped)
+{
+    const bool bRelativeOut = (m_ucFlags & kFlagDrawRelative) != 0;
+    const bool bNoShading = (m_ucFlags & (kFlagNoShading | kFlagNoShadingThisPass)) != 0;
+    for (std::uint32_t i = 0; i < m_uiNumVertices; ++i)
+    {
+        NodeSkinVertex& v = m_pVertices[i];
+        if (!bSkipPreparation)
+        {
+            if ((m_ucFlags2 & kFlag2VertexAnchors) == 0)
+            {
+                v.m_afAnchor[0] = m_vAnchor.x;
+                v.m_afAnchor[1] = m_vAnchor.y;
+                v.m_afAnchor[2] = m_vAnchor.z;
+            }
+            if (bNoShading)
+            {
+                v.m_fAmbientOcclusion = 1.0f;
+            }
+            else
+            {
+                float s = (m_pExtras[i].m_afAmbientOcclusion[3] + m_fAoOffset - 0.5f) * m_fAoScale + 0.5f;
+                s = std::max(s, m_fAoMinimum);
+                s = std::min(s, m_fAoMaximum);
+                v.m_fAmbientOcclusion = s;
+            }
+        }
+        NodeSkinVertex& out = pOut[i];
+        out = v;
+        if (bRelativeOut)
+        {
+            out.m_afPosition[0] -= m_vAnchor.x;
+            out.m_afPosition[1] -= m_vAnchor.y;
+            out.m_afPosition[2] -= m_vAnchor.z;
+        }
+        if (bWithUnwrapped)
+        {
+            out.m_afDetailTexCoord[0] = m_pExtras[i].m_afUnwrappedUv[0];
+            out.m_afDetailTexCoord[1] = m_pExtras[i].m_afUnwrappedUv[1];
+        }
+    }
+    if (m_bounds.IsValid())
+        box.Union(m_bounds);
+}
+
+std::uint32_t NodeSkin::CopyVerticesOut(std::vector<NodeSkinVertex>& vVertices, std::vector<std::uint32_t>& vIndices) const
+{
+    if (m_uiNumVertices > 0 && m_uiNumIndices > 0)
+    {
+        vVertices.assign(m_pVertices, m_pVertices + m_uiNumVertices);
+        if (m_ucFlags & kFlagRelative)
+        {
+            for (NodeSkinVertex& v : vVertices)
+            {
+                v.m_afPosition[0] += m_vAnchor.x;
+                v.m_afPosition[1] += m_vAnchor.y;
+                v.m_afPosition[2] += m_vAnchor.z;
+            }
+        }
+        vIndices.assign(m_puiIndices, m_puiIndices + m_uiNumIndices);
+    }
+    return m_uiNumVertices;
+}
+
+std::uint32_t NodeSkin::GetVertexPointers(std::vector<NodeSkinVertex*>& vVertices, std::vector<std::uint32_t>& vIndices)
+{
+    if (m_uiNumVertices > 0 && m_uiNumIndices > 0)
+    {
+        vVertices.resize(m_uiNumVertices);
+        for (std::uint32_t i = 0; i < m_uiNumVertices; ++i)
+            vVertices[i] = &m_pVertices[i];
+        vIndices.assign(m_puiIndices, m_puiIndices + m_uiNumIndices);
+    }
+    return m_uiNumVertices;
+}
+
+void NodeSkin::AddToBuffer(ZelImmediateModeBuffer* pBuffer) const
+{
+    if (pBuffer == nullptr || m_uiNumVertices == 0 || m_uiNumIndices == 0)
+        return;
+    const int nBase = pBuffer->GetVertexCount();
+    const bool bRelativeOut = (m_ucFlags & kFlagDrawRelative) != 0;
+    for (std::uint32_t i = 0; i < m_uiNumVertices; ++i)
+    {
+        const NodeSkinVertex& v = m_pVertices[i];
+        pBuffer->Color4(1.0f, 1.0f, 1.0f, 1.0f);
+        pBuffer->Normal3v(v.m_afNormal);
+        pBuffer->TexCoord4(0, v.m_afTexCoord[0], v.m_afTexCoord[1], v.m_afWindNonBranch[0], v.m_afWindNonBranch[1]);
+        pBuffer->TexCoord3v(1, v.m_afTangent);
+        pBuffer->TexCoord3v(2, v.m_afBinormal);
+        pBuffer->TexCoord3v(5, v.m_afBlendTexCoord);
+        pBuffer->TexCoord4(3, v.m_afDetailTexCoord[0], v.m_afDetailTexCoord[1], v.m_afBlendDetailTexCoord[0],
+                           v.m_afBlendDetailTexCoord[1]);
+        pBuffer->TexCoord4v(6, v.m_afWindBranch);
+        pBuffer->TexCoord4(7, m_vAnchor.x, m_vAnchor.y, m_vAnchor.z, v.m_fWindNonBranchZ);
+        pBuffer->TexCoord3v(4, v.m_afLodPosition);
+        if (bRelativeOut)
+            pBuffer->Vertex3(v.m_afPosition[0] - m_vAnchor.x, v.m_afPosition[1] - m_vAnchor.y,
+                             v.m_afPosition[2] - m_vAnchor.z);
+        else
+            pBuffer->Vertex3v(v.m_afPosition);
+    }
+    const std::uint32_t* puiList = HasQuads() ? m_puiQuadIndices : m_puiIndices;
+    const std::uint32_t uiCount = HasQuads() ? m_uiNumQuadIndices : m_uiNumIndices;
+    for (std::uint32_t i = 0; i < uiCount; ++i)
+        pBuffer->AddIndex(nBase + static_cast<int>(puiList[i]));
+}
+
+// --- ambient occlusion and lightmap coordinates ------------------------------
+
+void NodeSkin::ApplyAmbientOcclusion(bool bResetWhenMissing, bool bDiscard)
+{
+    if (m_pVertices == nullptr)
+        return;
+    const AoRecord unoccluded = {0.0f, 0.0f, 0.0f, 1.0f};
+    if (!m_vPendingAo.empty())
+    {
+        const bool bMatches = m_vPendingAo.size() == m_uiNumVertices;
+        for (std::uint32_t i = 0; i < m_uiNumVertices; ++i)
+        {
+            const AoRecord& rec = bMatches ? m_vPendingAo[i] : unoccluded;
+            std::copy(rec.begin(), rec.end(), m_pExtras[i].m_afAmbientOcclusion);
+        }
+        if (bResetWhenMissing || bDiscard)
+            m_vPendingAo.clear();
+    }
+    else if (bResetWhenMissing)
+    {
+        for (std::uint32_t i = 0; i < m_uiNumVertices; ++i)
+            std::copy(unoccluded.begin(), unoccluded.end(), m_pExtras[i].m_afAmbientOcclusion);
+    }
+}
+
+void NodeSkin::BackupTexCoords()
+{
+    if (m_uiNumVertices == 0)
+        return;
+    const std::size_t n = m_uiNumVertices;
+    m_pBaseTexCoordBackup.reset(new float[2 * n]);
+    m_pUnwrappedBackup.reset(new float[2 * n]);
+    m_uiBackupCount = m_uiNumVertices;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        m_pExtras[i].m_afUnwrappedUv[0] = m_pVertices[i].m_afTexCoord[0];
+        m_pExtras[i].m_afUnwrappedUv[1] = m_pVertices[i].m_afTexCoord[1];
+        m_pBaseTexCoordBackup[2 * i] = m_pVertices[i].m_afTexCoord[0];
+        m_pBaseTexCoordBackup[2 * i + 1] = m_pVertices[i].m_afTexCoord[1];
+        m_pUnwrappedBackup[2 * i] = m_pExtras[i].m_afUnwrappedUv[0];
+        m_pUnwrappedBackup[2 * i + 1] = m_pExtras[i].m_afUnwrappedUv[1];
+    }
+}
+
+void NodeSkin::RestoreTexCoords()
+{
+    if (!m_pBaseTexCoordBackup || !m_pUnwrappedBackup)
+        return;
+    // The skin may have been resized since the backup; only vertices both have are restored.
+    const std::uint32_t n = std::min(m_uiNumVertices, m_uiBackupCount);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        m_pVertices[i].m_afTexCoord[0] = m_pBaseTexCoordBackup[2 * i];
+        m_pVertices[i].m_afTexCoord[1] = m_pBaseTexCoordBackup[2 * i + 1];
+        m_pExtras[i].m_afUnwrappedUv[0] = m_pUnwrappedBackup[2 * i];
+        m_pExtras[i].m_afUnwrappedUv[1] = m_pUnwrappedBackup[2 * i + 1];
+    }
+    m_pBaseTexCoordBackup.reset();
+    m_pUnwrappedBackup.reset();
+    m_uiBackupCount = 0;
+}
+
+void NodeSkin::ApplyUnwrappedUvs()
+{
+    for (std::uint32_t i = 0; i < m_uiNumVertices; ++i)
+    {
+        m_pVertices[i].m_afTexCoord[0] = m_pExtras[i].m_afUnwrappedUv[0];
+        m_pVertices[i].m_afTexCoord[1] = m_pExtras[i].m_afUnwrappedUv[1];
+    }
+}
+
+void NodeSkin::GatherUnwrappedUvs(std::vector<float>& vUvs, std::vector<float>* pPositions) const
+{
+    for (std::uint32_t i = 0; i < m_uiNumIndices; ++i)
+    {
+        const std::uint32_t k = m_puiIndices[i];
+        if (k >= m_uiNumVertices)
+            continue;
+        vUvs.push_back(m_pExtras[k].m_afUnwrappedUv[0]);
+        vUvs.push_back(m_pExtras[k].m_afUnwrappedUv[1]);
+        if (pPositions != nullptr)
+            pPositions->insert(pPositions->end(), m_pVertices[k].m_afPosition, m_pVertices[k].m_afPosition + 3);
+    }
+}
+
+// --- plane cache ----------------------------------------------------------------
+
+void NodeSkin::BuildPlaneCache()
+{
+    if (!m_pPlaneCache)
+        m_pPlaneCache.reset(new std::vector<TrianglePlane>());
+    const std::uint32_t uiTriangles = GetTriangleCount();
+    m_pPlaneCache->assign(uiTriangles, TrianglePlane{});
+    for (std::uint32_t t = 0; t < uiTriangles; ++t)
+    {
+        const std::uint32_t* pTri = &m_puiIndices[3 * static_cast<std::size_t>(t)];
+        if (pTri[0] >= m_uiNumVertices || pTri[1] >= m_uiNumVertices || pTri[2] >= m_uiNumVertices)
+            continue;
+        const float* a = m_pVertices[pTri[0]].m_afPosition;
+        const float* b = m_pVertices[pTri[1]].m_afPosition;
+        const float* c = m_pVertices[pTri[2]].m_afPosition;
+        TrianglePlane& plane = (*m_pPlaneCache)[t];
+        for (int k = 0; k < 3; ++k)
+        {
+            plane.m_afEdge1[k] = b[k] - a[k];
+            plane.m_afEdge2[k] = c[k] - a[k];
+        }
+        const float* e1 = plane.m_afEdge1;
+        const float* e2 = plane.m_afEdge2;
+        float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+        const float fLength = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (fLength != 0.0f)
+        {
+            n[0] /= fLength;
+            n[1] /= fLength;
+            n[2] /= fLength;
+        }
+        for (int k = 0; k < 3; ++k)
+        {
+            plane.m_afPlane[k] = n[k];
+            plane.m_afNormal[k] = n[k];
+        }
+        plane.m_afPlane[3] = -(n[0] * a[0] + n[1] * a[1] + n[2] * a[2]);
+    }
+}
+
+// --- persistence ----------------------------------------------------------------
+
+void NodeSkin::WriteXml(bool bFull, ZelMasterXMLInterface& xml, const char* pPrefix, int nMaterialId, bool bDetail,
+                        bool bWindExtra, bool bBlend) const
+{
+    const std::string strElement = std::string(pPrefix != nullptr ? pPrefix : "") + "Skin";
+    const std::uint32_t n = m_uiNumVertices;
+    std::vector<unsigned char> vBytes;
+    xml.AddChild(strElement.c_str());
+
+    if (!bFull)
+    {
+        xml.WriteInt("m_uiNumVertices", static_cast<int>(n));
+        if (n > 0)
+        {
+            vBytes.reserve(n);
+            for (std::uint32_t i = 0; i < n; ++i)
+                vBytes.push_back(CompressAo(m_pExtras[i].m_afAmbientOcclusion[3]));
+            WriteBlock(xml, "CompressedAO", vBytes);
+        }
+        xml.ToParent();
+        return;
+    }
+
+    xml.WriteInt("Material", nMaterialId);
+    xml.WriteFloat("AnchorX", m_vAnchor.x);
+    xml.WriteFloat("AnchorY", m_vAnchor.y);
+    xml.WriteFloat("AnchorZ", m_vAnchor.z);
+    xml.WriteInt("m_uiNumVertices", static_cast<int>(n));
+
+    if (n > 0)
+    {
+        const bool bRelative = (m_ucFlags & kFlagRelative) != 0;
+        const float afAnchor[3] = {bRelative ? m_vAnchor.x : 0.0f, bRelative ? m_vAnchor.y : 0.0f,
+                                   bRelative ? m_vAnchor.z : 0.0f};
+        // One block per attribute, one record per vertex in vertex order.
+        auto writeVertexBlock = [&](const char* pName, std::size_t nRecordBytes, auto&& put) {
+            vBytes.clear();
+            vBytes.reserve(nRecordBytes * n);
+            for (std::uint32_t i = 0; i < n; ++i)
+                put(m_pVertices[i], m_pExtras[i]);
+            WriteBlock(xml, pName, vBytes);
+        };
+        writeVertexBlock("Positions", 12, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
+            for (int k = 0; k < 3; ++k)
+                PutFloat(vBytes, v.m_afPosition[k] + afAnchor[k]);
+        });
+        writeVertexBlock("Normals", 12, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
+            PutFloats(vBytes, v.m_afNormal, 3);
+        });
+        writeVertexBlock("Binormals", 12, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
+            PutFloats(vBytes, v.m_afBinormal, 3);
+        });
+        writeVertexBlock("Tangents", 12, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
+            PutFloats(vBytes, v.m_afTangent, 3);
+        });
+        writeVertexBlock("BaseTexCoords", 8, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
+            PutFloats(vBytes, v.m_afTexCoord, 2);
+        });
+        writeVertexBlock("LodPositions", 12, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
+            for (int k = 0; k < 3; ++k)
+                PutFloat(vBytes, v.m_afLodPosition[k] + afAnchor[k]);
+        });
+        writeVertexBlock("AmbientOcclusion", 16, [&](const NodeSkinVertex&, const NodeSkinVertexExtra& e) {
+            PutFloats(vBytes, e.m_afAmbientOcclusion, 4);
+        });
+        writeVertexBlock("WindData", 16, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
+            PutFloat(vBytes, WindFileValue(v.m_afWindBranch[0]));
+            PutFloat(vBytes, v.m_afWindBranch[1]);
+            PutFloat(vBytes, WindFileValue(v.m_afWindBranch[2]));
+            PutFloat(vBytes, v.m_afWindBranch[3]);
+        });
+        writeVertexBlock("BoneIDs", 4, [&](const NodeSkinVertex&, const NodeSkinVertexExtra& e) {
+            PutU32(vBytes, static_cast<std::uint32_t>(e.m_nBoneId));
+        });
+        if (bDetail)
+            writeVertexBlock("DetailTexCoords", 8, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
+                PutFloats(vBytes, v.m_afDetailTexCoord, 2);
+            });
+        if (bBlend)
+        {
+            writeVertexBlock("BlendTexCoords", 12, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
+                PutFloats(vBytes, v.m_afBlendTexCoord, 3);
+            });
+            writeVertexBlock("BlendDetailTexCoords", 8, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
+                PutFloats(vBytes, v.m_afBlendDetailTexCoord, 2);
+            });
+        }
+        if (bWindExtra)
+            writeVertexBlock("WindExtra", 12, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
+                PutFloats(vBytes, v.m_afWindNonBranch, 2);
+                PutFloat(vBytes, v.m_fWindNonBranchZ);
+            });
+        writeVertexBlock("UnwrappedUVs", 8, [&](const NodeSkinVertex&, const NodeSkinVertexExtra& e) {
+            PutFloats(vBytes, e.m_afUnwrappedUv, 2);
+        });
+    }
+
+    auto writeIndices = [&](const char* pCountName, const char* pListName, const std::vector<std::uint32_t>& vList) {
+        xml.WriteInt(pCountName, static_cast<int>(vList.size()));
+        if (vList.empty())
+            return;
+        vBytes.clear();
+        vBytes.reserve(4 * vList.size());
+        for (std::uint32_t u : vList)
+            PutU32(vBytes, u);
+        WriteBlock(xml, pListName, vBytes);
+    };
+
+    if (!bBlend)
+    {
+        writeIndices("m_uiNumIndices", "m_pIndices",
+                     std::vector<std::uint32_t>(m_puiIndices, m_puiIndices + m_uiNumIndices));
+    }
+    else
+    {
+        // A triangle is plain only when all three vertices are unblended (weight >= 1).
+        std::vector<std::uint32_t> vPlain;
+        std::vector<std::uint32_t> vBlended;
+        const std::uint32_t uiTriangles = GetTriangleCount();
+        for (std::uint32_t t = 0; t < uiTriangles; ++t)
+        {
+            const std::uint32_t* pTri = &m_puiIndices[3 * static_cast<std::size_t>(t)];
+            bool bPlain = true;
+            for (int k = 0; k < 3; ++k)
+                bPlain = bPlain && pTri[k] < n && m_pVertices[pTri[k]].m_afBlendTexCoord[2] >= 1.0f;
+            std::vector<std::uint32_t>& vList = bPlain ? vPlain : vBlended;
+            vList.insert(vList.end(), pTri, pTri + 3);
+        }
+        if (!vPlain.empty())
+            writeIndices("m_uiNumIndices", "m_pIndices", vPlain);
+        if (!vBlended.empty())
+            writeIndices("m_uiNumBlendedIndices", "m_pBlendedIndices", vBlended);
+    }
+    xml.ToParent();
+}
+
+void NodeSkin::DropGeometry()
+{
+    m_bounds.SetEmpty();
+    m_uiNumVertices = 0;
+    m_uiNumIndices = 0;
+    ClearQuadIndices(true);
+    m_pPlaneCache.reset();
+    m_vPendingAo.clear();
+}
+
+bool NodeSkin::ReadXml(ZelMasterXMLInterface& xml, const char* pPrefix, const char* pAltPrefix, bool bFull)
+{
+    std::string strElement = std::string(pPrefix != nullptr ? pPrefix : "") + "Skin";
+    if (!xml.ToChild(strElement.c_str()))
+    {
+        if (pAltPrefix == nullptr || pAltPrefix[0] == '\0')
+            return true;
+        strElement = std::string(pAltPrefix) + "Skin";
+        if (!xml.ToChild(strElement.c_str()))
+            return true;
+    }
+
+    std::string strFault;
+    const int nCount = xml.ReadInt("m_uiNumVertices", 0);
+    if (nCount < 0)
+    {
+        strFault = "negative vertex count";
+    }
+    else
+    {
+        const std::uint32_t n = static_cast<std::uint32_t>(nCount);
+        const std::size_t nBig = n;
+        // The count must be backed by data before anything is sized by it: the
+        // ambient occlusion (either form) for a short read, the positions for a
+        // full one. Writers always store these.
+        const std::string strAo = n > 0 ? xml.ReadString("AmbientOcclusion", std::string()) : std::string();
+        const std::string strCompressed = n > 0 ? xml.ReadString("CompressedAO", std::string()) : std::string();
+        if (n > 0 && bFull && DecodableBytes(xml.ReadString("Positions", std::string())) < 12 * nBig)
+            strFault = "vertex count without matching positions";
+        else if (n > 0 && !bFull && DecodableBytes(strAo) < 16 * nBig && DecodableBytes(strCompressed) < nBig)
+            strFault = "vertex count without matching ambient occlusion";
+
+        std::vector<unsigned char> vAo;
+        std::vector<unsigned char> vCompressed;
+        const bool bAo = strFault.empty() && DecodeBlock(strAo, 16 * nBig, vAo);
+        const bool bCompressed = strFault.empty() && !bAo && DecodeBlock(strCompressed, nBig, vCompressed);
+        if (strFault.empty())
+        {
+            // Records added by growing the list are all zero.
+            m_vPendingAo.resize(n, AoRecord{0.0f, 0.0f, 0.0f, 0.0f});
+            if (bAo)
+            {
+                for (std::uint32_t i = 0; i < n; ++i)
+                    for (int k = 0; k < 4; ++k)
+                        m_vPendingAo[i][k] = GetFloat(&vAo[16 * static_cast<std::size_t>(i) + 4 * k]);
+            }
+            else if (bCompressed)
+            {
+                for (std::uint32_t i = 0; i < n; ++i)
+                    m_vPendingAo[i] = AoRecord{0.0f, 0.0f, 0.0f, static_cast<float>(vCompressed[i]) / 255.0f};
+            }
+            if (bFull)
+                ReadGeometry(xml, n, strFault);
+        }
+    }
+
+    xml.ToParent();
+    if (strFault.empty())
+        return true;
+
+    ZelPrintf(ZelSysApp::Instance(), "<error> The model file's \"%s\" is damaged (%s); the skin was dropped.\n",
+              strElement.c_str(), strFault.c_str());
+    if (bFull)
+        DropGeometry();
+    else
+        m_vPendingAo.clear();
+    return false;
+}
+
+bool NodeSkin::ReadGeometry(ZelMasterXMLInterface& xml, std::uint32_t n, std::string& strFault)
+{
+    // Indices first: nothing is replaced until the whole skin is known to fit together.
+    std::vector<std::uint32_t> vIndices;
+    const char* const apCountNames[2] = {"m_uiNumIndices", "m_uiNumBlendedIndices"};
+    const char* const apListNames[2] = {"m_pIndices", "m_pBlendedIndices"};
+    for (int nList = 0; nList < 2; ++nList)
+    {
+        const int nIndices = xml.ReadInt(apCountNames[nList], 0);
+        if (nIndices == 0)
+            continue;
+        if (nIndices < 0 || nIndices % 3 != 0)
+        {
+            strFault = std::string("bad ") + apCountNames[nList];
+            return false;
+        }
+        std::vector<unsigned char> vBytes;
+        if (!ReadBlock(xml, apListNames[nList], 4 * static_cast<std::size_t>(nIndices), vBytes))
+        {
+            strFault = std::string("index count without matching ") + apListNames[nList];
+            return false;
+        }
+        for (int i = 0; i < nIndices; ++i)
+        {
+            const std::uint32_t u = GetU32(&vBytes[4 * static_cast<std::size_t>(i)]);
+            if (u >= n)
+            {
+                strFault = std::string("vertex index out of range in ") + apListNames[nList];
+                return false;
+            }
+            vIndices.push_back(u);
+        }
+    }
+
+    if (!ResizeVertices(n))
+    {
+        strFault = "out of memory";
+        return false;
+    }
+
+    std::vector<float> vPositions, vNormals, vBinormals, vTangents, vBase, vDetail, vLod, vWind, vWindExtra;
+    ReadFloats(xml, "Positions", 3 * static_cast<std::size_t>(n), vPositions);
+    ReadFloats(xml, "Normals", 3 * static_cast<std::size_t>(n), vNormals);
+    ReadFloats(xml, "Binormals", 3 * static_cast<std::size_t>(n), vBinormals);
+    ReadFloats(xml, "Tangents", 3 * static_cast<std::size_t>(n), vTangents);
+    ReadFloats(xml, "BaseTexCoords", 2 * static_cast<std::size_t>(n), vBase);
+    ReadFloats(xml, "DetailTexCoords", 2 * static_cast<std::size_t>(n), vDetail);
+    ReadFloats(xml, "LodPositions", 3 * static_cast<std::size_t>(n), vLod);
+    ReadFloats(xml, "WindData", 4 * static_cast<std::size_t>(n), vWind);
+    std::vector<unsigned char> vBones;
+    const bool bBones = ReadBlock(xml, "BoneIDs", 4 * static_cast<std::size_t>(n), vBones);
+    const bool bWindExtra = ReadFloats(xml, "WindExtra", 3 * static_cast<std::size_t>(n), vWindExtra);
+
+    for (std::uint32_t i = 0; i < n; ++i)
+    {
+        // Values the file does not carry start from the complete default
+        // instead of whatever the storage held.
+        NodeSkinVertex& v = m_pVertices[i];
+        v.InitComplete();
+        NodeSkinVertexExtra& e = m_pExtras[i];
+        e = NodeSkinVertexExtra();
+        const std::size_t i2 = 2 * static_cast<std::size_t>(i), i3 = 3 * static_cast<std::size_t>(i),
+                          i4 = 4 * static_cast<std::size_t>(i);
+        for (int k = 0; k < 3; ++k)
+        {
+            v.m_afPosition[k] = vPositions[i3 + k];
+            v.m_afNormal[k] = vNormals[i3 + k];
+            v.m_afBinormal[k] = vBinormals[i3 + k];
+            v.m_afTangent[k] = vTangents[i3 + k];
+            v.m_afLodPosition[k] = vLod[i3 + k];
+        }
+        for (int k = 0; k < 2; ++k)
+        {
+            v.m_afTexCoord[k] = vBase[i2 + k];
+            v.m_afDetailTexCoord[k] = vDetail[i2 + k];
+        }
+        for (int k = 0; k < 4; ++k)
+        {
+            v.m_afWindBranch[k] = vWind[i4 + k];
+            e.m_afAmbientOcclusion[k] = m_vPendingAo[i][k];
+        }
+        e.m_nBoneId = bBones ? static_cast<std::int32_t>(GetU32(&vBones[i4])) : 0;
+        if (bWindExtra)
+        {
+            v.m_afWindNonBranch[0] = vWindExtra[i3];
+            v.m_afWindNonBranch[1] = vWindExtra[i3 + 1];
+            v.m_fWindNonBranchZ = vWindExtra[i3 + 2];
+        }
+    }
+    m_ucFlags = static_cast<std::uint8_t>(bWindExtra ? (m_ucFlags | kFlagFileWindExtra) : (m_ucFlags & ~kFlagFileWindExtra));
+    // The file holds absolute positions.
+    m_ucFlags &= static_cast<std::uint8_t>(~kFlagRelative);
+
+    // A new triangle list (plain, then blended triangles); the file has no quads,
+    // and a plane cache of the old triangles would no longer match.
+    ClearIndices(true);
+    if (!vIndices.empty() && ResizeIndices(static_cast<std::uint32_t>(vIndices.size())))
+        std::memcpy(m_puiIndices, vIndices.data(), 4 * vIndices.size());
+    ClearQuadIndices(true);
+    m_pPlaneCache.reset();
+    return true;
+}

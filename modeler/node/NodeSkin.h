@@ -1,0 +1,184 @@
+#pragma once
+
+#include "ZelBox.h"
+#include "ZelVector3.h"
+#include "node/NodeSkinVertex.h"
+#include "node/NodeSkinVertexExtra.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ZelImmediateModeBuffer;
+class ZelMasterXMLInterface;
+
+// The renderable geometry one node produces for one kind of geometry at one
+// level of detail (a branch, its cap, a frond, a leaf mesh ...). Generators
+// fill it, the tree model draws it, the lightmap pass remaps its texture
+// coordinates and the model file stores it as an element "<prefix>Skin".
+//
+// Storage only grows: resizing to a smaller count keeps the memory, and
+// resizing does not keep contents. Invariants: every index is below the vertex
+// count, the index count is a multiple of 3 and the quad count of 4.
+class NodeSkin
+{
+public:
+    // Flag bits.
+    static constexpr std::uint8_t kFlagFileWindExtra = 0x01;
+    static constexpr std::uint8_t kFlagNoShadingThisPass = 0x04;
+    static constexpr std::uint8_t kFlagStripParity = 0x10;
+    static constexpr std::uint8_t kFlagRelative = 0x20;
+    static constexpr std::uint8_t kFlagNoShading = 0x40;
+    static constexpr std::uint8_t kFlagDrawRelative = 0x80;
+    // Second flags.
+    static constexpr std::uint8_t kFlag2VertexAnchors = 0x01;
+
+    static constexpr std::uint32_t kNoStripVertex = 0xFFFFFFFFu;
+
+    // Per triangle: plane (a, b, c, d), its unit normal and the edges from the
+    // first corner to the second and to the third.
+    struct TrianglePlane
+    {
+        float m_afPlane[4];
+        float m_afNormal[3];
+        float m_afEdge1[3];
+        float m_afEdge2[3];
+    };
+
+    using AoRecord = std::array<float, 4>;
+
+    NodeSkin();
+    NodeSkin(const NodeSkin& other);
+    NodeSkin& operator=(const NodeSkin& other);
+    ~NodeSkin();
+
+    // Storage. Each answers false (count 0, reported) when memory runs out.
+    bool ResizeVertices(std::uint32_t uiCount);
+    bool ResizeIndices(std::uint32_t uiCount);
+    bool ResizeQuadIndices(std::uint32_t uiCount); // also known as ResizeBlendedIndices
+    void ClearVertices(bool bFree);
+    void ClearIndices(bool bFree);
+    void ClearQuadIndices(bool bFree); // also known as ClearBlendedIndices
+    void Reset();
+    void FreeAll();
+    void SetVertices(const NodeSkinVertex* pVertices, std::uint32_t uiCount);
+    // Triangles (q0, q1, q2) and (q0, q2, q3) per quad; the quad list is kept
+    // as a copy with bKeepQuads, else released. Also known as SetQuadIndices.
+    void SetQuads(const std::uint32_t* pQuadIndices, std::uint32_t uiCount, bool bKeepQuads);
+    void SetVertexCount(std::uint32_t uiCount);
+    void DropVertices(std::uint32_t uiCount); // also known as ReduceVertexCount
+    void SetIndexCount(std::uint32_t uiCount);
+
+    std::uint32_t GetVertexCount() const { return m_uiNumVertices; }
+    std::uint32_t GetVertexCapacity() const { return m_uiVertexCapacity; }
+    std::uint32_t GetIndexCount() const { return m_uiNumIndices; }
+    std::uint32_t GetQuadIndexCount() const { return m_uiNumQuadIndices; }
+    bool HasQuads() const { return m_puiQuadIndices != nullptr; }
+    NodeSkinVertex* GetVertices() { return m_pVertices; }
+    const NodeSkinVertex* GetVertices() const { return m_pVertices; }
+    NodeSkinVertexExtra* GetExtras() { return m_pExtras; }
+    const NodeSkinVertexExtra* GetExtras() const { return m_pExtras; }
+    std::uint32_t* GetIndices() { return m_puiIndices; }
+    const std::uint32_t* GetIndices() const { return m_puiIndices; }
+    const std::uint32_t* GetQuadIndices() const { return m_puiQuadIndices; }
+    // Element i of the list; 0 for an i past the list.
+    std::uint32_t GetIndex(std::uint32_t i) const;
+    std::uint32_t GetQuadIndex(std::uint32_t i) const;
+    std::uint32_t GetTriangleCount() const { return m_uiNumIndices / 3; }
+    std::uint32_t GetPrimitiveCount() const;
+
+    void SetAnchor(const ZelVector3& vAnchor, bool bRelative);
+    const ZelVector3& GetAnchor() const { return m_vAnchor; }
+    void SetBoneId(std::int32_t nBoneId);
+    void SetRenderInfo(bool bNoShading, float fOffset, float fScale, float fMinimum, float fMaximum, const ZelBox& box,
+                       bool bDrawRelative);
+    const ZelBox& GetBounds() const { return m_bounds; }
+    std::uint8_t GetFlags() const { return m_ucFlags; }
+    void SetFlags(std::uint8_t ucFlags) { m_ucFlags = ucFlags; }
+    std::uint8_t GetFlags2() const { return m_ucFlags2; }
+    void SetFlags2(std::uint8_t ucFlags) { m_ucFlags2 = ucFlags; }
+
+    // Strip building: BeginStrip, then AddStripIndex for each new strip vertex.
+    // A triangle goes to the index list at uiWritePos (advanced by 3); the
+    // caller sets the index count with SetIndexCount afterwards. Returns whether
+    // a triangle was written.
+    void BeginStrip();
+    bool AddStripIndex(std::uint32_t uiVertex, std::uint32_t& uiWritePos);
+
+    // Output.
+    // Writes every vertex to pOut (room for the vertex count), preparing the
+    // skin's own vertices first unless bSkipPreparation; grows box by the
+    // skin's bounds.
+    void CopyToRenderBatch(NodeSkinVertex* pOut, ZelBox& box, bool bSkipPreparation, bool bWithUnwrapped);
+    std::uint32_t CopyVerticesOut(std::vector<NodeSkinVertex>& vVertices, std::vector<std::uint32_t>& vIndices) const;
+    std::uint32_t GetVertexPointers(std::vector<NodeSkinVertex*>& vVertices, std::vector<std::uint32_t>& vIndices);
+    void AddToBuffer(ZelImmediateModeBuffer* pBuffer) const;
+    // GL drawing (modeler_gl). Immediate-mode vertices inside the caller's
+    // glBegin/glEnd.
+    void EmitImmediateVertices(bool bNormalAndTexture, bool bWithAnchor) const;
+    // Normal (blue, length/2), tangent (red) and binormal (green, length/4) of
+    // every vertex as lines; pMatrix is an optional column-major 4x4.
+    void DrawTangentFrames(float fLength, bool bForceAnchor, const float* pMatrix) const;
+
+    // Ambient occlusion and lightmap coordinates.
+    void ApplyAmbientOcclusion(bool bResetWhenMissing, bool bDiscard);
+    std::vector<AoRecord>& GetPendingAmbientOcclusion() { return m_vPendingAo; }
+    const std::vector<AoRecord>& GetPendingAmbientOcclusion() const { return m_vPendingAo; }
+    void BackupTexCoords();
+    void RestoreTexCoords();
+    bool HasTexCoordBackup() const { return m_pBaseTexCoordBackup != nullptr; }
+    void ApplyUnwrappedUvs();
+    // Two floats per entry in vUvs, three per entry in pPositions.
+    void GatherUnwrappedUvs(std::vector<float>& vUvs, std::vector<float>* pPositions) const;
+
+    // Plane cache (used by closest-point queries).
+    void BuildPlaneCache();
+    bool HasPlaneCache() const { return m_pPlaneCache != nullptr; }
+    const std::vector<TrianglePlane>* GetPlaneCache() const { return m_pPlaneCache.get(); }
+
+    // Persistence.
+    void WriteXml(bool bFull, ZelMasterXMLInterface& xml, const char* pPrefix, int nMaterialId, bool bDetail,
+                  bool bWindExtra, bool bBlend) const;
+    // Answers false when the element existed but its data did not fit together;
+    // the skin's geometry is then dropped and the fault reported.
+    bool ReadXml(ZelMasterXMLInterface& xml, const char* pPrefix, const char* pAltPrefix, bool bFull);
+
+    float GetAoMinimum() const { return m_fAoMinimum; }
+    float GetAoMaximum() const { return m_fAoMaximum; }
+    float GetAoOffset() const { return m_fAoOffset; }
+    float GetAoScale() const { return m_fAoScale; }
+
+private:
+    bool GrowIndexList(std::uint32_t*& puiList, std::uint32_t& uiCapacity, std::uint32_t uiCount, bool bKeep);
+    bool ReadGeometry(ZelMasterXMLInterface& xml, std::uint32_t uiCount, std::string& strFault);
+    void FreeVertexBlock();
+    void DropGeometry();
+
+    NodeSkinVertex* m_pVertices = nullptr;
+    NodeSkinVertexExtra* m_pExtras = nullptr;
+    std::uint32_t m_uiNumVertices = 0;
+    std::uint32_t m_uiVertexCapacity = 0;
+    std::uint32_t* m_puiIndices = nullptr;
+    std::uint32_t m_uiNumIndices = 0;
+    std::uint32_t m_uiIndexCapacity = 0;
+    std::uint32_t* m_puiQuadIndices = nullptr;
+    std::uint32_t m_uiNumQuadIndices = 0;
+    std::uint32_t m_uiQuadIndexCapacity = 0;
+    ZelVector3 m_vAnchor;
+    std::vector<AoRecord> m_vPendingAo;
+    std::uint32_t m_uiLastStripVertex = kNoStripVertex;
+    std::int32_t m_nPrevStripVertex = -1;
+    std::unique_ptr<std::vector<TrianglePlane>> m_pPlaneCache;
+    std::unique_ptr<float[]> m_pBaseTexCoordBackup;
+    std::unique_ptr<float[]> m_pUnwrappedBackup;
+    std::uint32_t m_uiBackupCount = 0;
+    float m_fAoMinimum = 0.0f;
+    float m_fAoMaximum = 1.0f;
+    float m_fAoOffset = 1.0f;
+    float m_fAoScale = 1.0f;
+    ZelBox m_bounds;
+    std::uint8_t m_ucFlags = kFlagStripParity;
+    std::uint8_t m_ucFlags2 = 0;
+};
