@@ -1,0 +1,91 @@
+#include "ZelBase64.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+struct DecodeTable
+{
+    int8_t value[256];
+    DecodeTable()
+    {
+        std::memset(value, -1, sizeof(value));
+        for (int i = 0; i < 64; ++i)
+            value[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int8_t>(i);
+        value[static_cast<unsigned char>('=')] = 0;
+    }
+};
+} // namespace
+
+bool Base64Encode(const void* bytes, int count, std::string& out)
+{
+    if (count < 0 || (count > 0 && bytes == nullptr))
+        return false;
+    const unsigned char* in = static_cast<const unsigned char*>(bytes);
+    const size_t n = static_cast<size_t>(count);
+    out.clear();
+    out.reserve((n + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 3 <= n; i += 3)
+    {
+        const uint32_t v = (uint32_t(in[i]) << 16) | (uint32_t(in[i + 1]) << 8) | in[i + 2];
+        out.push_back(kAlphabet[(v >> 18) & 63]);
+        out.push_back(kAlphabet[(v >> 12) & 63]);
+        out.push_back(kAlphabet[(v >> 6) & 63]);
+        out.push_back(kAlphabet[v & 63]);
+    }
+    if (n - i == 1)
+    {
+        const uint32_t v = uint32_t(in[i]) << 16;
+        out.push_back(kAlphabet[(v >> 18) & 63]);
+        out.push_back(kAlphabet[(v >> 12) & 63]);
+        out.append("==");
+    }
+    else if (n - i == 2)
+    {
+        const uint32_t v = (uint32_t(in[i]) << 16) | (uint32_t(in[i + 1]) << 8);
+        out.push_back(kAlphabet[(v >> 18) & 63]);
+        out.push_back(kAlphabet[(v >> 12) & 63]);
+        out.push_back(kAlphabet[(v >> 6) & 63]);
+        out.push_back('=');
+    }
+    return true;
+}
+
+bool Base64Decode(const std::string& text, void* buffer, int count)
+{
+    static const DecodeTable s_table;
+    if (count < 0 || (count > 0 && buffer == nullptr))
+        return false;
+    const size_t n = static_cast<size_t>(count);
+    if (text.size() / 4 * 3 + (text.size() % 4) * 6 / 8 < n)
+        return false;
+    if (n == 0)
+        return true;
+    unsigned char* out = static_cast<unsigned char*>(buffer);
+    std::memset(out, 0, n);
+    const size_t bits = n * 8;
+    size_t pos = 0; // bit position of the next 6-bit group, most significant bits first
+    for (size_t k = 0; pos < bits; ++k, pos += 6)
+    {
+        const int v = s_table.value[static_cast<unsigned char>(text[k])];
+        if (v < 0)
+            return false;
+        const size_t byte = pos / 8;
+        const unsigned off = static_cast<unsigned>(pos % 8);
+        if (off <= 2)
+        {
+            out[byte] |= static_cast<unsigned char>(v << (2 - off));
+        }
+        else
+        {
+            out[byte] |= static_cast<unsigned char>(v >> (off - 2));
+            if (byte + 1 < n)
+                out[byte + 1] |= static_cast<unsigned char>((v << (10 - off)) & 0xFF);
+        }
+    }
+    return true;
+}

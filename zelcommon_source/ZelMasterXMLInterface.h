@@ -1,0 +1,86 @@
+#pragma once
+
+#include "ZelXMLInterface.h"
+
+#include <string>
+
+class ZelXMLInterfaceDef;
+
+// The XML document of the system: a cursor walks the element tree and values are
+// written and read as named child elements of the cursor. Models, templates,
+// settings, view states, the clipboard and undo snapshots all pass through it.
+//
+// Value encodings: booleans "true"/"false", integers "%d", reals "%g" with '.'
+// as decimal point whatever the locale, binary blocks base64 without line breaks.
+// Every operation on a closed document changes nothing and answers false (or
+// the reader's default). Nothing is printed; callers report failures.
+class ZelMasterXMLInterface : public ZelXMLInterface
+{
+public:
+    ZelMasterXMLInterface();
+    ~ZelMasterXMLInterface() override;
+    ZelMasterXMLInterface(const ZelMasterXMLInterface&) = delete;
+    ZelMasterXMLInterface& operator=(const ZelMasterXMLInterface&) = delete;
+
+    // Document life.
+    // Starts an empty document with the given root (and a leading comment when
+    // comment is not empty); the cursor stands on the root.
+    void New(const char* rootName, const char* comment = "");
+    // Reads a gzip-compressed or plain file. A failed load leaves the document closed.
+    bool LoadFile(const char* path);
+    // Writes the document, gzip-compressed or plain. The file is written beside
+    // the target under a temporary name and replaces it only when complete.
+    bool SaveFile(const char* path, bool compress);
+    // Serialised and zlib-compressed document (4-byte big-endian length, then a
+    // zlib stream); the caller frees it with delete[]. Null with count 0 on failure.
+    unsigned char* SaveToBuffer(int& count) const;
+    bool LoadFromBuffer(const void* bytes, int count);
+    bool IsOpen() const;
+
+    // Cursor. Each answers true when it moved; false leaves the cursor unchanged.
+    bool ToChild(const char* name);
+    bool AddChild(const char* name);
+    bool ToFirstChild();
+    bool ToNextSibling();
+    // Stops at the top: the bookmark when one is set, else the root.
+    bool ToParent();
+    bool ToTop();
+    // Sets the bookmark to the cursor unless one is set already.
+    bool SetBookmark();
+    // Cursor back to the bookmark, which is then cleared.
+    bool ReturnToBookmark();
+    std::string GetTopName() const;
+    std::string GetCurrentName() const;
+    std::string GetCurrentText() const;
+
+    // Values: child elements of the cursor; a writer appends (never replaces), a
+    // reader takes the first element of the name and answers the default only
+    // when it is missing (an empty element reads as 0, false or "").
+    bool WriteBool(const char* name, bool value);
+    bool WriteInt(const char* name, int value);
+    bool WriteFloat(const char* name, float value);
+    bool WriteDouble(const char* name, double value);
+    bool WriteString(const char* name, const std::string& value);
+    bool WriteBinary(const char* name, const void* bytes, int count);
+
+    bool ReadBool(const char* name, bool defaultValue) const;
+    int ReadInt(const char* name, int defaultValue) const;
+    float ReadFloat(const char* name, float defaultValue) const;
+    double ReadDouble(const char* name, double defaultValue) const;
+    std::string ReadString(const char* name, const std::string& defaultValue) const;
+    // Decodes exactly count bytes; false, buffer untouched, for a missing or empty element.
+    bool ReadBinary(const char* name, void* buffer, int count) const;
+
+    // Attributes of the cursor element (the cursor does not move).
+    bool WriteAttributeFloat(const char* name, float value);
+    bool WriteAttributeInt(const char* name, int value);
+    bool WriteAttributeBool(const char* name, bool value);
+    bool WriteAttributeString(const char* name, const std::string& value);
+    float ReadAttributeFloat(const char* name, float defaultValue) const;
+    int ReadAttributeInt(const char* name, int defaultValue) const;
+    bool ReadAttributeBool(const char* name, bool defaultValue) const;
+    std::string ReadAttributeString(const char* name, const std::string& defaultValue) const;
+
+private:
+    ZelXMLInterfaceDef* m_pDef;
+};

@@ -1,0 +1,3 @@
+#include "ZelXMLInterface.h"
+
+ZelXMLInterface::~ZelXMLInterface() = default;

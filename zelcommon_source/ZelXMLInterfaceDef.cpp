@@ -1,0 +1,601 @@
+#include "ZelXMLInterfaceDef.h"
+
+#include "GzipXmlWriter.h"
+#include "StringXmlWriter.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+const char ZelXMLInterfaceDef::kRunTimeMarker[] = "VRT 06.0.0";
+
+namespace
+{
+const size_t kReadChunk = 0x20000;
+const unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+bool IsElement(const pugi::xml_node& node)
+{
+    return node.type() == pugi::node_element;
+}
+
+bool NameIs(const pugi::xml_node& node, const char* name)
+{
+    return IsElement(node) && std::strcmp(node.name(), name) == 0;
+}
+
+// ---- saving beside the target, then replacing it --------------------------
+
+// Creates a new file beside the target for the save to write into.
+int CreateTempBeside(const std::string& target, std::string& tempPath)
+{
+    static std::atomic<unsigned> s_counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        tempPath = target + ".tmp" + std::to_string(static_cast<long>(getpid())) + "_" +
+                   std::to_string(s_counter.fetch_add(1));
+        const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Flushes and closes the finished temporary file and moves it over the target.
+// On any failure the temporary file is removed and the target left as it was.
+bool CommitTemp(int fd, bool written, const std::string& tempPath, const std::string& target)
+{
+    bool ok = written && fsync(fd) == 0;
+    ok = (close(fd) == 0) && ok;
+    ok = ok && std::rename(tempPath.c_str(), target.c_str()) == 0;
+    if (!ok)
+        unlink(tempPath.c_str());
+    return ok;
+}
+
+// Keeps the permissions of a file being replaced.
+void CopyMode(int fd, const std::string& target)
+{
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        fchmod(fd, st.st_mode & 07777);
+}
+
+// ---- compressed buffers: 4-byte big-endian length, then a zlib stream -------
+
+bool Compress(const std::string& text, std::string& out)
+{
+    if (text.size() > 0xFFFFFFFFu || text.size() > static_cast<size_t>(INT32_MAX))
+        return false;
+    uLongf bound = compressBound(static_cast<uLong>(text.size()));
+    out.assign(4 + static_cast<size_t>(bound), '\0');
+    const uint32_t n = static_cast<uint32_t>(text.size());
+    out[0] = static_cast<char>(n >> 24);
+    out[1] = static_cast<char>(n >> 16);
+    out[2] = static_cast<char>(n >> 8);
+    out[3] = static_cast<char>(n);
+    if (compress2(reinterpret_cast<Bytef*>(&out[4]), &bound, reinterpret_cast<const Bytef*>(text.data()),
+                  static_cast<uLong>(text.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+        return false;
+    out.resize(4 + static_cast<size_t>(bound));
+    return true;
+}
+
+// Inflates no more than the declared length (itself bounded), growing the
+// output only as data actually arrives; false for any mismatch or damage.
+bool Uncompress(const unsigned char* in, size_t size, std::string& out)
+{
+    out.clear();
+    if (in == nullptr || size < 4)
+        return false;
+    const size_t expected = (size_t(in[0]) << 24) | (size_t(in[1]) << 16) | (size_t(in[2]) << 8) | size_t(in[3]);
+    if (expected == 0 || expected > ZelXMLInterfaceDef::kMaxDocumentBytes)
+        return false;
+
+    z_stream zs;
+    std::memset(&zs, 0, sizeof(zs));
+    if (inflateInit(&zs) != Z_OK)
+        return false;
+    // One byte of room beyond the declared length shows a stream that is longer.
+    const size_t capacity = expected + 1;
+    size_t produced = 0;
+    const unsigned char* next = in + 4;
+    size_t remaining = size - 4;
+    out.resize(std::min(capacity, size_t(65536) + 4 * remaining));
+    bool ok = false;
+    for (;;)
+    {
+        if (produced == out.size())
+        {
+            if (out.size() == capacity)
+                break;
+            out.resize(std::min(capacity, out.size() * 2));
+        }
+        const uInt inPart = static_cast<uInt>(std::min<size_t>(remaining, 1u << 30));
+        const uInt outPart = static_cast<uInt>(std::min<size_t>(out.size() - produced, 1u << 30));
+        zs.next_in = const_cast<Bytef*>(next);
+        zs.avail_in = inPart;
+        zs.next_out = reinterpret_cast<Bytef*>(&out[produced]);
+        zs.avail_out = outPart;
+        const int ret = inflate(&zs, Z_NO_FLUSH);
+        next += inPart - zs.avail_in;
+        remaining -= inPart - zs.avail_in;
+        produced += outPart - zs.avail_out;
+        if (ret == Z_STREAM_END)
+        {
+            ok = produced == expected;
+            break;
+        }
+        if (ret == Z_BUF_ERROR && remaining == 0)
+            break; // stream cut short
+        if (ret != Z_OK && ret != Z_BUF_ERROR)
+            break;
+    }
+    inflateEnd(&zs);
+    if (!ok)
+    {
+        out.clear();
+        return false;
+    }
+    out.resize(produced);
+    return true;
+}
+
+// ---- locating the end of the root element --------------------------------
+
+// Position just past the terminator found from 'from', or npos.
+size_t SkipPast(std::string_view text, size_t from, std::string_view terminator)
+{
+    const size_t at = text.find(terminator, from);
+    return at == std::string_view::npos ? at : at + terminator.size();
+}
+
+// Position just past the '>' closing a tag or declaration that starts at 'from';
+// quoted values may hold '>'; brackets nest for a document type's internal subset.
+size_t SkipTag(std::string_view text, size_t from)
+{
+    char quote = 0;
+    int brackets = 0;
+    for (size_t i = from; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (quote)
+        {
+            if (c == quote)
+                quote = 0;
+        }
+        else if (c == '"' || c == '\'')
+            quote = c;
+        else if (c == '[')
+            ++brackets;
+        else if (c == ']' && brackets > 0)
+            --brackets;
+        else if (c == '>' && brackets == 0)
+            return i + 1;
+    }
+    return std::string_view::npos;
+}
+} // namespace
+
+ZelXMLInterfaceDef::ZelXMLInterfaceDef(ZelMasterXMLInterface* owner)
+    : m_pOwner(owner)
+{
+}
+
+ZelXMLInterfaceDef::~ZelXMLInterfaceDef()
+{
+    Clear();
+}
+
+void ZelXMLInterfaceDef::Clear()
+{
+    m_xDocument.reset();
+    m_xRoot = pugi::xml_node();
+    m_xCursor = pugi::xml_node();
+    m_xBookmark = pugi::xml_node();
+}
+
+void ZelXMLInterfaceDef::New(const char* rootName, const char* comment)
+{
+    Clear();
+    // An element without a name would make the saved file unreadable.
+    if (rootName == nullptr || *rootName == '\0')
+        return;
+    if (comment != nullptr && *comment != '\0')
+        m_xDocument.append_child(pugi::node_comment).set_value(comment);
+    m_xRoot = m_xDocument.append_child(rootName);
+    m_xCursor = m_xRoot;
+}
+
+// ---- loading ----------------------------------------------------------------
+
+bool ZelXMLInterfaceDef::ReadFileData(const char* path, std::string& data, size_t maxBytes)
+{
+    data.clear();
+    if (path == nullptr || *path == '\0')
+        return false;
+    // zlib's reader inflates a gzip file and passes any other file through.
+    gzFile file = gzopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    bool ok = true;
+    for (;;)
+    {
+        const size_t old = data.size();
+        data.resize(old + kReadChunk);
+        const int n = gzread(file, &data[old], static_cast<unsigned>(kReadChunk));
+        data.resize(old + (n > 0 ? static_cast<size_t>(n) : 0));
+        if (data.size() > maxBytes)
+        {
+            ok = false;
+            break;
+        }
+        if (n < static_cast<int>(kReadChunk))
+            break;
+    }
+    // A short read may hide a damaged or cut-off stream: never parse part of it.
+    int err = Z_OK;
+    gzerror(file, &err);
+    if (err != Z_OK)
+        ok = false;
+    if (gzclose_r(file) != Z_OK)
+        ok = false;
+    if (!ok)
+        data.clear();
+    return ok;
+}
+
+size_t ZelXMLInterfaceDef::FindRootEnd(const char* data, size_t size)
+{
+    const void* nul = std::memchr(data, 0, size);
+    std::string_view text(data, nul ? static_cast<size_t>(static_cast<const char*>(nul) - data) : size);
+    const size_t npos = std::string_view::npos;
+    int depth = 0;
+    size_t i = 0;
+    while (i < text.size())
+    {
+        i = text.find('<', i);
+        if (i == npos)
+            return npos;
+        const std::string_view rest = text.substr(i);
+        size_t next;
+        if (rest.substr(0, 4) == "<!--")
+            next = SkipPast(text, i + 4, "-->");
+        else if (rest.substr(0, 9) == "<![CDATA[")
+            next = SkipPast(text, i + 9, "]]>");
+        else if (rest.substr(0, 2) == "<?")
+            next = SkipPast(text, i + 2, "?>");
+        else if (rest.substr(0, 2) == "<!")
+            next = SkipTag(text, i + 2);
+        else if (rest.substr(0, 2) == "</")
+        {
+            next = SkipTag(text, i + 2);
+            if (next == npos || --depth < 0)
+                return npos;
+            if (depth == 0)
+                return next;
+        }
+        else
+        {
+            next = SkipTag(text, i + 1);
+            if (next == npos)
+                return npos;
+            const bool empty = next >= i + 3 && text[next - 2] == '/';
+            if (!empty)
+                ++depth;
+            else if (depth == 0)
+                return next;
+        }
+        if (next == npos)
+            return npos;
+        i = next;
+    }
+    return npos;
+}
+
+void ZelXMLInterfaceDef::CutRunTimeModel(std::string& data)
+{
+    const std::string_view marker(kRunTimeMarker);
+    const size_t p = data.rfind(marker);
+    if (p == std::string::npos)
+        return;
+    if (p == 0)
+    {
+        data.clear();
+        return;
+    }
+    // Header text inside the XML itself (a string value, say) is no model.
+    const size_t rootEnd = FindRootEnd(data.data(), data.size());
+    if (rootEnd == std::string::npos || p < rootEnd)
+        return;
+    // The byte before the header is a separator; never cut into the XML.
+    data.resize(std::max(p - 1, rootEnd));
+}
+
+bool ZelXMLInterfaceDef::Parse(const char* data, size_t size)
+{
+    // The text ends at the first zero byte.
+    const void* nul = std::memchr(data, 0, size);
+    if (nul)
+        size = static_cast<size_t>(static_cast<const char*>(nul) - data);
+    if (size == 0)
+    {
+        Clear();
+        return false;
+    }
+    const pugi::xml_parse_result result = m_xDocument.load_buffer(data, size, kParseOptions, pugi::encoding_utf8);
+    m_xRoot = result ? m_xDocument.document_element() : pugi::xml_node();
+    if (m_xRoot.empty())
+    {
+        Clear();
+        return false;
+    }
+    m_xCursor = m_xRoot;
+    m_xBookmark = pugi::xml_node();
+    return true;
+}
+
+bool ZelXMLInterfaceDef::LoadFile(const char* path)
+{
+    Clear();
+    std::string data;
+    if (!ReadFileData(path, data, kMaxDocumentBytes))
+        return false;
+    CutRunTimeModel(data);
+    return Parse(data.data(), data.size());
+}
+
+bool ZelXMLInterfaceDef::LoadFromBuffer(const void* bytes, int count)
+{
+    Clear();
+    if (count < 0)
+        return false;
+    std::string text;
+    if (!Uncompress(static_cast<const unsigned char*>(bytes), static_cast<size_t>(count), text))
+        return false;
+    return Parse(text.data(), text.size());
+}
+
+// ---- saving -----------------------------------------------------------------
+
+void ZelXMLInterfaceDef::Serialise(pugi::xml_writer& writer) const
+{
+    // Declaration (version 1.0, no encoding), one tab per level, line feeds only, no BOM.
+    m_xDocument.save(writer, "\t", pugi::format_indent, pugi::encoding_utf8);
+}
+
+bool ZelXMLInterfaceDef::SaveFile(const char* path, bool compress) const
+{
+    if (!IsOpen() || path == nullptr || *path == '\0')
+        return false;
+    const std::string target(path);
+    std::string tempPath;
+    const int fd = CreateTempBeside(target, tempPath);
+    if (fd < 0)
+        return false;
+    CopyMode(fd, target);
+
+    bool written = false;
+    if (compress)
+    {
+        // gzclose closes the descriptor it was given; keep our own for the flush.
+        const int gzfd = dup(fd);
+        gzFile file = gzfd >= 0 ? gzdopen(gzfd, "wb") : nullptr;
+        if (file == nullptr)
+        {
+            if (gzfd >= 0)
+                close(gzfd);
+        }
+        else
+        {
+            GzipXmlWriter writer(file);
+            Serialise(writer);
+            const bool closed = gzclose_w(file) == Z_OK;
+            written = !writer.Failed() && closed;
+        }
+    }
+    else
+    {
+        StringXmlWriter writer;
+        Serialise(writer);
+        written = WriteAll(fd, writer.m_strText.data(), writer.m_strText.size());
+    }
+    return CommitTemp(fd, written, tempPath, target);
+}
+
+unsigned char* ZelXMLInterfaceDef::SaveToBuffer(int& count) const
+{
+    count = 0;
+    StringXmlWriter writer;
+    Serialise(writer);
+    std::string packed;
+    if (!Compress(writer.m_strText, packed) || packed.empty() || packed.size() > static_cast<size_t>(INT32_MAX))
+        return nullptr;
+    unsigned char* bytes = new unsigned char[packed.size()];
+    std::memcpy(bytes, packed.data(), packed.size());
+    count = static_cast<int>(packed.size());
+    return bytes;
+}
+
+// ---- cursor -----------------------------------------------------------------
+
+bool ZelXMLInterfaceDef::ToChild(const char* name)
+{
+    if (!IsOpen() || name == nullptr)
+        return false;
+    for (pugi::xml_node n = m_xCursor.first_child(); n; n = n.next_sibling())
+    {
+        if (NameIs(n, name))
+        {
+            m_xCursor = n;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ZelXMLInterfaceDef::AddChild(const char* name)
+{
+    // Only an element takes children; anything else is refused and the cursor stays.
+    if (!IsOpen() || name == nullptr || *name == '\0' || !IsElement(m_xCursor))
+        return false;
+    const pugi::xml_node child = m_xCursor.append_child(name);
+    if (!child)
+        return false;
+    m_xCursor = child;
+    return true;
+}
+
+bool ZelXMLInterfaceDef::ToFirstChild()
+{
+    if (!IsOpen())
+        return false;
+    const pugi::xml_node child = m_xCursor.first_child();
+    if (!child)
+        return false;
+    m_xCursor = child;
+    return true;
+}
+
+bool ZelXMLInterfaceDef::ToNextSibling()
+{
+    if (!IsOpen())
+        return false;
+    const pugi::xml_node sibling = m_xCursor.next_sibling();
+    if (!sibling)
+        return false;
+    m_xCursor = sibling;
+    return true;
+}
+
+bool ZelXMLInterfaceDef::ToParent()
+{
+    if (!IsOpen() || !m_xCursor)
+        return false;
+    const pugi::xml_node top = m_xBookmark ? m_xBookmark : m_xRoot;
+    // Never above the root either, even when the cursor left the bookmarked sub-tree.
+    if (m_xCursor == top || m_xCursor == m_xRoot)
+        return false;
+    const pugi::xml_node parent = m_xCursor.parent();
+    if (!IsElement(parent))
+        return false;
+    m_xCursor = parent;
+    return true;
+}
+
+bool ZelXMLInterfaceDef::ToTop()
+{
+    if (!IsOpen())
+        return false;
+    m_xCursor = m_xBookmark ? m_xBookmark : m_xRoot;
+    return true;
+}
+
+bool ZelXMLInterfaceDef::SetBookmark()
+{
+    if (!IsOpen() || m_xBookmark)
+        return false;
+    m_xBookmark = m_xCursor;
+    return !m_xBookmark.empty();
+}
+
+bool ZelXMLInterfaceDef::ReturnToBookmark()
+{
+    if (!IsOpen() || !m_xBookmark)
+        return false;
+    m_xCursor = m_xBookmark;
+    m_xBookmark = pugi::xml_node();
+    return true;
+}
+
+std::string ZelXMLInterfaceDef::GetTopName() const
+{
+    if (!IsOpen())
+        return std::string();
+    return (m_xBookmark ? m_xBookmark : m_xRoot).name();
+}
+
+std::string ZelXMLInterfaceDef::GetCurrentName() const
+{
+    if (!IsOpen() || !IsElement(m_xCursor))
+        return std::string();
+    return m_xCursor.name();
+}
+
+std::string ZelXMLInterfaceDef::GetCurrentText() const
+{
+    if (!IsOpen() || !m_xCursor)
+        return std::string();
+    const pugi::xml_node_type type = m_xCursor.type();
+    if (type == pugi::node_pcdata || type == pugi::node_cdata)
+        return m_xCursor.value();
+    return m_xCursor.child_value();
+}
+
+// ---- values and attributes ----------------------------------------------------
+
+bool ZelXMLInterfaceDef::WriteValue(const char* name, const char* text)
+{
+    if (!IsOpen() || name == nullptr || *name == '\0' || !IsElement(m_xCursor))
+        return false;
+    pugi::xml_node child = m_xCursor.append_child(name);
+    if (!child)
+        return false;
+    // An empty text leaves the element empty (<Name />), which reads back as "".
+    if (*text != '\0' && !child.append_child(pugi::node_pcdata).set_value(text))
+        return false;
+    return true;
+}
+
+pugi::xml_node ZelXMLInterfaceDef::FindValue(const char* name) const
+{
+    if (!IsOpen() || name == nullptr)
+        return pugi::xml_node();
+    for (pugi::xml_node n = m_xCursor.first_child(); n; n = n.next_sibling())
+    {
+        if (NameIs(n, name))
+            return n;
+    }
+    return pugi::xml_node();
+}
+
+bool ZelXMLInterfaceDef::WriteAttribute(const char* name, const char* text)
+{
+    if (!IsOpen() || name == nullptr || *name == '\0' || !IsElement(m_xCursor))
+        return false;
+    pugi::xml_attribute attr = m_xCursor.append_attribute(name);
+    return attr && attr.set_value(text);
+}
+
+pugi::xml_attribute ZelXMLInterfaceDef::FindAttribute(const char* name) const
+{
+    if (!IsOpen() || name == nullptr || !IsElement(m_xCursor))
+        return pugi::xml_attribute();
+    return m_xCursor.attribute(name);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <string>
+
+class ZelMasterXMLInterface;
+
+// Private implementation of ZelMasterXMLInterface; the only place that sees the
+// XML library. The document is open exactly when m_xRoot is not null.
+class ZelXMLInterfaceDef
+{
+public:
+    // Largest document text accepted from a file or buffer; keeps a hostile
+    // compressed input from inflating without bound.
+    static const size_t kMaxDocumentBytes = size_t(1) << 30;
+    // Header text of version 6 run-time model files, which may follow a model's XML.
+    static const char kRunTimeMarker[];
+
+    explicit ZelXMLInterfaceDef(ZelMasterXMLInterface* owner);
+    virtual ~ZelXMLInterfaceDef();
+
+    void Clear();
+    void New(const char* rootName, const char* comment);
+    bool LoadFile(const char* path);
+    bool SaveFile(const char* path, bool compress) const;
+    unsigned char* SaveToBuffer(int& count) const;
+    bool LoadFromBuffer(const void* bytes, int count);
+    bool IsOpen() const { return !m_xRoot.empty(); }
+
+    bool ToChild(const char* name);
+    bool AddChild(const char* name);
+    bool ToFirstChild();
+    bool ToNextSibling();
+    bool ToParent();
+    bool ToTop();
+    bool SetBookmark();
+    bool ReturnToBookmark();
+    std::string GetTopName() const;
+    std::string GetCurrentName() const;
+    std::string GetCurrentText() const;
+
+    bool WriteValue(const char* name, const char* text);
+    // The first child element of the cursor with the name; null when none or closed.
+    pugi::xml_node FindValue(const char* name) const;
+    bool WriteAttribute(const char* name, const char* text);
+    pugi::xml_attribute FindAttribute(const char* name) const;
+
+    // Reads a gzip-compressed or plain file whole; false on open, read or
+    // decompression errors (a truncated or corrupt stream included) and when the
+    // data exceeds maxBytes.
+    static bool ReadFileData(const char* path, std::string& data, size_t maxBytes);
+    // Offset just past the end of the first top-level element, looking only at
+    // the text before the first zero byte; npos when that element does not close.
+    static size_t FindRootEnd(const char* data, size_t size);
+    // Drops a run-time model appended after the XML: from one byte before the
+    // last run-time header on, when that header lies after the root element.
+    static void CutRunTimeModel(std::string& data);
+
+private:
+    bool Parse(const char* data, size_t size);
+    void Serialise(pugi::xml_writer& writer) const;
+
+public:
+    pugi::xml_node m_xCursor;
+    ZelMasterXMLInterface* m_pOwner;
+    pugi::xml_document m_xDocument;
+    pugi::xml_node m_xRoot;
+    pugi::xml_node m_xBookmark;
+};
