@@ -14,7 +14,7 @@ class ZelXMLInterfaceDef
 public:
     // Largest document text accepted from a file or buffer; keeps a hostile
     // compressed input from inflating without bound.
-    static const size_t kMaxDocumentBytes = size_t(1) << 30;
+    static constexpr size_t kMaxDocumentBytes = size_t(1) << 30;
     // Header text of version 6 run-time model files, which may follow a model's XML.
     static const char kRunTimeMarker[];
 
