@@ -1,5 +1,6 @@
 // File access, shared temporary blocks, the message queue and tree loading.
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -55,7 +56,12 @@ protected:
     void TearDown() override
     {
         for (int i = 0; i < CSharedHeapBlock::c_nNumBlocks; ++i)
+        {
             EXPECT_FALSE(CSharedHeapBlock::Block(i).IsLocked()) << "block " << i;
+            // A failed test must not leave the next one without blocks.
+            if (CSharedHeapBlock::Block(i).IsLocked())
+                CSharedHeapBlock::Unlock(i);
+        }
         DrainCoreMessages();
     }
 
@@ -158,31 +164,51 @@ TEST_F(CCoreServices, SeventeenthBlockIsRefusedAndUnlockedMemoryIsReused)
 
 TEST_F(CCoreServices, LargeEnoughBlockIsPreferredAndSmallOnesGrow)
 {
-    int nSmall = -1;
-    int nLarge = -1;
-    unsigned char* pSmall = CSharedHeapBlock::Acquire(1, "small", nSmall);
-    unsigned char* pLarge = CSharedHeapBlock::Acquire(1 << 20, "large", nLarge);
-    ASSERT_TRUE(pSmall && pLarge);
-    ASSERT_TRUE(CSharedHeapBlock::Unlock(nSmall));
-    ASSERT_TRUE(CSharedHeapBlock::Unlock(nLarge));
+    // Pin every block, then free exactly the ones the test looks at, so that
+    // what earlier tests left in the blocks does not matter.
+    uint64_t uiLargest = 0;
+    for (int i = 0; i < CSharedHeapBlock::c_nNumBlocks; ++i)
+    {
+        int nIndex = -1;
+        ASSERT_NE(CSharedHeapBlock::Acquire(1, "pin", nIndex), nullptr);
+        uiLargest = std::max(uiLargest, CSharedHeapBlock::Block(nIndex).GetCapacity());
+    }
+    const size_t uiLarge = size_t(uiLargest) + 4096;
 
+    // The only unlocked block grows to exactly the size, on the temporary-block flag.
+    ASSERT_TRUE(CSharedHeapBlock::Unlock(3));
     int nIndex = -1;
-    EXPECT_EQ(CSharedHeapBlock::Acquire(1 << 20, "big again", nIndex), pLarge);
-    EXPECT_EQ(nIndex, nLarge);
+    {
+        CTestAllocator cAllocator;
+        ASSERT_NE(CSharedHeapBlock::Acquire(uiLarge, "large", nIndex), nullptr);
+        EXPECT_EQ(nIndex, 3);
+        EXPECT_EQ(CSharedHeapBlock::Block(3).GetCapacity(), uiLarge);
+        EXPECT_EQ(cAllocator.m_aFlags, std::vector<int>{ 0 });
+    }
+    unsigned char* pLarge = CSharedHeapBlock::Block(3).GetData();
+    ASSERT_TRUE(CSharedHeapBlock::Unlock(3));
 
-    // No unlocked block is large enough: the first unlocked one grows, on the
-    // temporary-block flag.
-    CTestAllocator cAllocator;
-    int nGrown = -1;
-    const size_t uiHuge = size_t(CSharedHeapBlock::Block(nLarge).GetCapacity()) + 4096;
-    unsigned char* pGrown = CSharedHeapBlock::Acquire(uiHuge, "huge", nGrown);
-    ASSERT_NE(pGrown, nullptr);
-    EXPECT_EQ(CSharedHeapBlock::Block(nGrown).GetCapacity(), uiHuge);
-    ASSERT_FALSE(cAllocator.m_aFlags.empty());
-    EXPECT_EQ(cAllocator.m_aFlags.back(), 0);
+    // Block 1 comes first but is too small: block 3 is taken, without allocating.
+    ASSERT_TRUE(CSharedHeapBlock::Unlock(1));
+    {
+        CHeapDelta cDelta;
+        EXPECT_EQ(CSharedHeapBlock::Acquire(uiLarge, "large again", nIndex), pLarge);
+        EXPECT_EQ(nIndex, 3);
+        EXPECT_EQ(cDelta.Count(), 0);
+    }
+    ASSERT_TRUE(CSharedHeapBlock::Unlock(3));
 
-    EXPECT_TRUE(CSharedHeapBlock::Unlock(nIndex));
-    EXPECT_TRUE(CSharedHeapBlock::Unlock(nGrown));
+    // Neither fits: the first unlocked block grows.
+    EXPECT_NE(CSharedHeapBlock::Acquire(uiLarge + 1, "larger", nIndex), nullptr);
+    EXPECT_EQ(nIndex, 1);
+    EXPECT_EQ(CSharedHeapBlock::Block(1).GetCapacity(), uiLarge + 1);
+
+    for (int i = 0; i < CSharedHeapBlock::c_nNumBlocks; ++i)
+    {
+        if (i == 3)
+            continue;
+        EXPECT_TRUE(CSharedHeapBlock::Unlock(i));
+    }
 }
 
 TEST_F(CCoreServices, FailedGrowthLeavesTheBlockUnlocked)
@@ -310,7 +336,13 @@ TEST_F(CCoreServices, FileThatChangedSizeIsRefused)
         CStaleSizeFileSystem cFileSystem(sCase.nDelta);
         CHeapDelta cDelta;
         EXPECT_EQ(cFileSystem.LoadFile(strFile.c_str(), sCase.nHeap), nullptr) << sCase.nDelta;
-        EXPECT_EQ(cDelta.InUse(), 0);
+        // The buffer went back: freed, or its shared block unlocked (keeping its memory).
+        if (sCase.nHeap == CFileSystem::c_nCoreHeap)
+        {
+            EXPECT_EQ(cDelta.InUse(), 0);
+        }
+        for (int i = 0; i < CSharedHeapBlock::c_nNumBlocks; ++i)
+            EXPECT_FALSE(CSharedHeapBlock::Block(i).IsLocked()) << "block " << i;
 
         const std::vector<std::string> aMessages = DrainCoreMessages();
         ASSERT_EQ(aMessages.size(), 1u) << sCase.nDelta;
