@@ -12,6 +12,8 @@ ZelGeometryBuffer::ZelGeometryBuffer() : m_pDef(new ZelGeometryBufferDef(this))
 
 ZelGeometryBuffer::~ZelGeometryBuffer()
 {
+    if (VertexBuffersInUse())
+        ZelGeometryBufferRenderer::Get()->DeleteBuffers(m_pDef->m_uiVertexBuffer, m_pDef->m_uiIndexBuffer, false);
     delete m_pDef;
 }
 

@@ -33,8 +33,6 @@ ZelImmediateModeBuffer::ZelImmediateModeBuffer(int nReserve)
 
 ZelImmediateModeBuffer::~ZelImmediateModeBuffer()
 {
-    if (VertexBuffersInUse())
-        ZelGeometryBufferRenderer::Get()->DeleteBuffers(m_pDef->m_uiVertexBuffer, m_pDef->m_uiIndexBuffer, false);
     delete m_pImmediateDef;
 }
 
