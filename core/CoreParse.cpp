@@ -1,22 +1,22 @@
-// Placeholder for the run-time model reader: the reader replaces this file
-// with the parse of the file bytes into the tree records and their rescaling.
-
 #include "Core/Core.h"
 
+#include <cstdint>
+
 #include "Core/ErrorHandler.h"
+#include "Core/Parser.h"
 
 namespace Verdaxion
 {
 
-bool CCore::ParseBlock(unsigned char* /*pData*/, size_t /*uiSize*/)
+bool CCore::ParseBlock(unsigned char* pData, size_t uiSize)
 {
-    ReportCoreError("CCore::LoadTree, no parser");
-    return false;
-}
-
-bool CCore::ApplyScale(float /*fScale*/)
-{
-    return true;
+    if (uiSize > UINT32_MAX)
+    {
+        ReportCoreError("CParser::Parse, buffer of %zu bytes is too large", uiSize);
+        return false;
+    }
+    CParser cParser;
+    return cParser.Parse(pData, static_cast<uint32_t>(uiSize), *this, &m_sGeometry);
 }
 
 } // namespace Verdaxion
