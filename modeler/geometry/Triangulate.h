@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// One point of a 2D outline.
+struct SPolygonPoint
+{
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// Ear-clips a simple closed counter-clockwise outline into triangles (three
+// indices each, appended to the cleared output). With bAddCenter set and the
+// centre inside the outline, the centre is first spliced into the outline next
+// to its nearest visible vertex, so that the mesh gets a vertex there; the
+// outline then holds one point more. Outlines of fewer than three points give
+// no triangles.
+void TriangulatePolygon(std::vector<SPolygonPoint>& vPolygon, std::vector<int32_t>& vIndices,
+                        bool bAddCenter, SPolygonPoint sCenter);
+
+// True when the closed segments (x1, y1)-(x2, y2) and (x3, y3)-(x4, y4) share
+// at least one point; touching ends and collinear overlap count.
+bool SegmentsIntersect(float x1, float y1, float x2, float y2,
+                       float x3, float y3, float x4, float y4);
