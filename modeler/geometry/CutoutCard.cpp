@@ -1,0 +1,269 @@
+#include "geometry/CutoutCard.h"
+
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+namespace
+{
+
+struct SVec3
+{
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+};
+
+SVec3 operator-(const SVec3& a, const SVec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+SVec3 operator+(const SVec3& a, const SVec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+SVec3 operator*(const SVec3& a, float f) { return {a.x * f, a.y * f, a.z * f}; }
+SVec3 operator-(const SVec3& a) { return {-a.x, -a.y, -a.z}; }
+
+SVec3 Cross(const SVec3& a, const SVec3& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+float Dot(const SVec3& a, const SVec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// Zero stays zero.
+SVec3 Normalised(const SVec3& a)
+{
+    const float fLength = std::sqrt(Dot(a, a));
+    return fLength > 0.0f ? a * (1.0f / fLength) : a;
+}
+
+bool IsZero(const SVec3& a) { return a.x == 0.0f && a.y == 0.0f && a.z == 0.0f; }
+
+SVec3 Get(const SCutoutLod::Vertex& v, size_t nFirst) { return {v[nFirst], v[nFirst + 1], v[nFirst + 2]}; }
+
+void Set(SCutoutLod::Vertex& v, size_t nFirst, const SVec3& a)
+{
+    v[nFirst] = a.x;
+    v[nFirst + 1] = a.y;
+    v[nFirst + 2] = a.z;
+}
+
+void Add(SCutoutLod::Vertex& v, size_t nFirst, const SVec3& a) { Set(v, nFirst, Get(v, nFirst) + a); }
+
+constexpr size_t c_nPosition = 0;
+constexpr size_t c_nNormal = 3;
+constexpr size_t c_nBinormal = 6; // direction of increasing v
+constexpr size_t c_nTangent = 9;  // direction of increasing u
+constexpr size_t c_nTexCoord = 12;
+constexpr size_t c_nColor = 16;
+
+// Images of the card's x, y and z axes for each orientation.
+struct SOrientation
+{
+    SVec3 a, b, c;
+    bool bMirrored;
+};
+
+const SOrientation c_aOrientations[6] = {
+    {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, false},   // XYZ
+    {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, true},    // XZY
+    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, true},    // YXZ
+    {{0, 0, -1}, {1, 0, 0}, {0, -1, 0}, false}, // YZX
+    {{0, 1, 0}, {0, 0, -1}, {-1, 0, 0}, false}, // ZXY
+    {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}, true},    // ZYX
+};
+
+// Mirrored world axes per flip value: bit 0 X, bit 1 Y, bit 2 Z.
+const unsigned c_aFlipAxes[8] = {0u, 1u, 2u, 4u, 3u, 5u, 6u, 7u};
+
+float SquaredDistanceFrom(const SCutoutPoint& p, float fOriginX, float fOriginY, bool bUseY)
+{
+    const float dx = p.x - fOriginX;
+    const float dy = bUseY ? p.y - fOriginY : 0.0f;
+    return dx * dx + dy * dy + p.z * p.z;
+}
+
+// Copies the sign of each component of sReference onto the non-negative sValue.
+SVec3 WithSigns(const SVec3& sValue, const SVec3& sReference)
+{
+    return {sReference.x < 0.0f ? -sValue.x : sValue.x, sReference.y < 0.0f ? -sValue.y : sValue.y,
+            sReference.z < 0.0f ? -sValue.z : sValue.z};
+}
+
+SVec3 Abs(const SVec3& a) { return {std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)}; }
+
+} // namespace
+
+void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector<int32_t>& vIndices,
+                     const CutoutSettings& s, int32_t nWidth, int32_t nHeight, SCutoutLod& sLod)
+{
+    sLod.m_vVertices.clear();
+    sLod.m_vIndices.clear();
+    const size_t nPoints = vPoints.size();
+
+    // Origin of the bulge.
+    float fOriginX = 0.0f, fOriginY = 0.0f;
+    if (s.m_eFalloffFrom == 0)
+    {
+        fOriginX = s.m_fPivotX;
+        fOriginY = s.m_fPivotY;
+    }
+    else if (s.m_eFalloffFrom == 1 && nPoints > 0)
+    {
+        for (const SCutoutPoint& p : vPoints)
+        {
+            fOriginX += p.x;
+            fOriginY += p.y;
+        }
+        fOriginX /= static_cast<float>(nPoints);
+        fOriginY /= static_cast<float>(nPoints);
+    }
+    // A grid bulges across its width only.
+    const bool bAdaptive = s.m_eAlgorithm != 1;
+
+    // The longer image side spans the full card.
+    float sx = 1.0f, sy = 1.0f;
+    if (nWidth > nHeight)
+        sy = nWidth > 0 ? static_cast<float>(nHeight) / static_cast<float>(nWidth) : 1.0f;
+    else
+        sx = nHeight > 0 ? static_cast<float>(nWidth) / static_cast<float>(nHeight) : 1.0f;
+
+    float fLargest = 0.0f;
+    for (const SCutoutPoint& p : vPoints)
+    {
+        const float d = SquaredDistanceFrom(p, fOriginX, fOriginY, bAdaptive);
+        if (d > fLargest)
+            fLargest = d;
+    }
+
+    sLod.m_vVertices.reserve(s.m_bDoubleSided ? 2 * nPoints : nPoints);
+    for (const SCutoutPoint& p : vPoints)
+    {
+        SCutoutLod::Vertex v{};
+        // All points on the origin leave nothing to bulge: the card stays flat.
+        const float fBulge = fLargest > 0.0f
+            ? s.m_fFalloff * SquaredDistanceFrom(p, fOriginX, fOriginY, bAdaptive) / (fLargest * fLargest)
+            : 0.0f;
+        Set(v, c_nPosition, {sx * (p.x - s.m_fPivotX), sy * (p.y - s.m_fPivotY), fBulge});
+        v[c_nTexCoord] = (p.x + 1.0f) * 0.5f;
+        v[c_nTexCoord + 1] = (p.y + 1.0f) * 0.5f;
+        v[c_nColor] = v[c_nColor + 1] = v[c_nColor + 2] = 1.0f;
+        sLod.m_vVertices.push_back(v);
+    }
+
+    // Only whole triangles whose corners exist make it into the mesh.
+    const size_t nTriangleIndices = vIndices.size() - vIndices.size() % 3;
+    for (size_t i = 0; i < nTriangleIndices; i += 3)
+    {
+        const int32_t a = vIndices[i], b = vIndices[i + 1], c = vIndices[i + 2];
+        const auto valid = [nPoints](int32_t n) { return n >= 0 && static_cast<size_t>(n) < nPoints; };
+        if (!valid(a) || !valid(b) || !valid(c))
+            continue;
+        sLod.m_vIndices.push_back(static_cast<uint32_t>(a));
+        sLod.m_vIndices.push_back(static_cast<uint32_t>(b));
+        sLod.m_vIndices.push_back(static_cast<uint32_t>(c));
+    }
+
+    std::vector<SCutoutLod::Vertex>& vVerts = sLod.m_vVertices;
+    std::vector<uint32_t>& vTris = sLod.m_vIndices;
+
+    // Vertex normals: sum of the face normals around each vertex.
+    for (size_t i = 0; i + 2 < vTris.size(); i += 3)
+    {
+        const SVec3 p0 = Get(vVerts[vTris[i]], c_nPosition);
+        const SVec3 p1 = Get(vVerts[vTris[i + 1]], c_nPosition);
+        const SVec3 p2 = Get(vVerts[vTris[i + 2]], c_nPosition);
+        const SVec3 n = Normalised(Cross(p1 - p0, p2 - p0));
+        for (size_t k = 0; k < 3; ++k)
+            Add(vVerts[vTris[i + k]], c_nNormal, n);
+    }
+    for (SCutoutLod::Vertex& v : vVerts)
+        Set(v, c_nNormal, Normalised(Get(v, c_nNormal)));
+
+    if (s.m_bDoubleSided)
+    {
+        const size_t nFront = vVerts.size();
+        for (size_t i = 0; i < nFront; ++i)
+        {
+            SCutoutLod::Vertex v = vVerts[i];
+            v[c_nPosition + 2] -= 0.001f;
+            Set(v, c_nNormal, -Get(v, c_nNormal));
+            vVerts.push_back(v);
+        }
+        const size_t nFrontIndices = vTris.size();
+        const uint32_t nOffset = static_cast<uint32_t>(nFront);
+        for (size_t i = 0; i + 2 < nFrontIndices; i += 3)
+        {
+            const uint32_t a = vTris[i], b = vTris[i + 1], c = vTris[i + 2];
+            vTris.push_back(a + nOffset);
+            vTris.push_back(c + nOffset);
+            vTris.push_back(b + nOffset);
+        }
+    }
+
+    // Orientation and flip.
+    SOrientation sAxes = c_aOrientations[s.m_eOrientation < 6 ? s.m_eOrientation : 0];
+    const unsigned nFlip = c_aFlipAxes[s.m_eFlip < 8 ? s.m_eFlip : 0];
+    int nParity = sAxes.bMirrored ? 1 : 0;
+    for (unsigned nAxis = 0; nAxis < 3; ++nAxis)
+    {
+        if ((nFlip & (1u << nAxis)) == 0)
+            continue;
+        ++nParity;
+        for (SVec3* pImage : {&sAxes.a, &sAxes.b, &sAxes.c})
+        {
+            float* pComponent = nAxis == 0 ? &pImage->x : nAxis == 1 ? &pImage->y : &pImage->z;
+            *pComponent = -*pComponent;
+        }
+    }
+    const auto transform = [&sAxes](const SVec3& p) { return sAxes.a * p.x + sAxes.b * p.y + sAxes.c * p.z; };
+    for (SCutoutLod::Vertex& v : vVerts)
+    {
+        Set(v, c_nPosition, transform(Get(v, c_nPosition)));
+        Set(v, c_nNormal, transform(Get(v, c_nNormal)));
+    }
+
+    // Winding fix for mirroring, removal of small triangles, tangent sums.
+    const float fMinTwice = 2.0f * s.m_fMinArea;
+    size_t i = 0;
+    while (i + 2 < vTris.size())
+    {
+        if (nParity % 2 == 1)
+            std::swap(vTris[i + 1], vTris[i + 2]);
+        SCutoutLod::Vertex& v0 = vVerts[vTris[i]];
+        SCutoutLod::Vertex& v1 = vVerts[vTris[i + 1]];
+        SCutoutLod::Vertex& v2 = vVerts[vTris[i + 2]];
+        const SVec3 p0 = Get(v0, c_nPosition), p1 = Get(v1, c_nPosition), p2 = Get(v2, c_nPosition);
+        const SVec3 sAreaCross = Cross(p0 - p1, p0 - p2);
+        const SVec3 n = Normalised(Cross(p1 - p0, p2 - p0));
+        if (fMinTwice * fMinTwice > Dot(sAreaCross, sAreaCross) || IsZero(n))
+        {
+            vTris.erase(vTris.begin() + static_cast<std::ptrdiff_t>(i),
+                        vTris.begin() + static_cast<std::ptrdiff_t>(i + 3));
+            continue;
+        }
+        const SVec3 e1 = p1 - p0, e2 = p2 - p0;
+        const float du1 = v1[c_nTexCoord] - v0[c_nTexCoord], dv1 = v1[c_nTexCoord + 1] - v0[c_nTexCoord + 1];
+        const float du2 = v2[c_nTexCoord] - v0[c_nTexCoord], dv2 = v2[c_nTexCoord + 1] - v0[c_nTexCoord + 1];
+        const float fDet = du1 * dv2 - du2 * dv1;
+        SVec3 t = e2 * dv1 - e1 * dv2;
+        SVec3 b = e2 * du1 - e1 * du2;
+        if (fDet != 0.0f)
+        {
+            t = t * (1.0f / fDet);
+            b = b * (1.0f / fDet);
+        }
+        for (SCutoutLod::Vertex* pV : {&v0, &v1, &v2})
+        {
+            Add(*pV, c_nTangent, t);
+            Add(*pV, c_nBinormal, b);
+        }
+        i += 3;
+    }
+
+    // Tangent frame: perpendicular to the normal, keeping the summed signs.
+    for (SCutoutLod::Vertex& v : vVerts)
+    {
+        const SVec3 t = -Get(v, c_nTangent);
+        const SVec3 b = Get(v, c_nBinormal);
+        const SVec3 n = Get(v, c_nNormal);
+        const SVec3 sNewT = Normalised(Abs(Cross(n, -b)));
+        const SVec3 sNewB = Normalised(Abs(Cross(Abs(Cross(n, -b)), -n)));
+        Set(v, c_nTangent, WithSigns(sNewT, t));
+        Set(v, c_nBinormal, WithSigns(sNewB, b));
+    }
+}
