@@ -1,6 +1,7 @@
 #include "Core/Core.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -24,6 +25,15 @@ CCore::~CCore()
 
 bool CCore::LoadTree(const char* pFilename, bool bFlag, float fScale)
 {
+    // A scale the tree cannot take would leave an unscaled tree behind a
+    // successful load; refuse it before anything is read.
+    if (fScale != 1.0f && !(fScale > 0.0f && std::isfinite(fScale)))
+    {
+        ReportCoreError("CCore::LoadTree, refused scale %g for [%s]: it must be a finite number above 0\n",
+                        static_cast<double>(fScale), pFilename ? pFilename : "");
+        return false;
+    }
+
     CFileSystem* pFileSystem = GetFileSystem();
 
     if (m_pFileBlock)

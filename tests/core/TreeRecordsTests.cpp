@@ -598,3 +598,20 @@ TEST(TreeRecordsLoad, FailedParseReleasesTheBlockAndForgetsIt)
     EXPECT_EQ(nullptr, cTree.GetGeometry( ).m_pLods);
     EXPECT_EQ(nullptr, cTree.GetGeometry( ).m_asBillboardRenderStates[0].GetTexture(0));
 }
+
+// A load that asks for a scale the tree cannot take fails instead of handing
+// back an unscaled tree as a success.
+TEST(TreeRecordsLoad, UnusableScaleFailsTheLoad)
+{
+    CoreTest::CTempDir cDir;
+    const std::vector<uint8_t> vBytes = VrtTest::Write(VrtTest::SmallTree( ), false).m_vBytes;
+    for (float fScale : { 0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN( ), std::numeric_limits<float>::infinity( ) })
+    {
+        CCore cTree;
+        std::vector<std::string> vMessages;
+        EXPECT_FALSE(VrtTest::LoadThroughFile(vBytes, cDir.File("tree.vrt"), cTree, fScale, vMessages)) << fScale;
+        ASSERT_EQ(1u, vMessages.size( )) << fScale;
+        EXPECT_EQ(0u, vMessages[0].rfind("CCore::LoadTree, refused scale ", 0)) << vMessages[0];
+        EXPECT_EQ(nullptr, cTree.GetFileBlock( ));
+    }
+}
