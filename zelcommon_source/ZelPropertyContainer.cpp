@@ -1,5 +1,7 @@
 #include "ZelPropertyContainer.h"
 
+#include "ZelInterpColorProperty.h"
+#include "ZelMultiProperty.h"
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
 
@@ -109,19 +111,36 @@ ZelProperty* ZelPropertyContainer::CreateProperty(const char* pName, uint32_t ui
 {
     ZelProperty* pProperty = nullptr;
     if (uiType == ZEL_TYPE_INTERP_COLOR)
-    {
-        ZelPrintf(ZelSysApp::Instance(),
-                  "<error> ZelPropertyContainer - interpolated colour property [%s] cannot be made here\n",
-                  pName != nullptr ? pName : "");
-        return nullptr;
-    }
-    pProperty = new ZelProperty(pName, this, uiType, bPersistent);
+        pProperty = new ZelInterpColorProperty(pName, this, bPersistent);
+    else
+        pProperty = new ZelProperty(pName, this, uiType, bPersistent);
     if (!AddProperty(pProperty))
     {
         DeleteProperty(pProperty);
         return nullptr;
     }
     return pProperty;
+}
+
+ZelMultiProperty* ZelPropertyContainer::CreateMultiProperty(const char* pName,
+                                                            const std::vector<std::string>& columnTemplates,
+                                                            const std::vector<int32_t>& columnTypes, bool bPersistent)
+{
+    ZelMultiProperty* pTable = new ZelMultiProperty(pName, this, columnTemplates, columnTypes, bPersistent);
+    if (!AddProperty(pTable))
+    {
+        DeleteProperty(pTable);
+        return nullptr;
+    }
+    return pTable;
+}
+
+ZelMultiProperty* ZelPropertyContainer::CreateListProperty(const char* pName, uint32_t uiType, bool bPersistent)
+{
+    const std::string strName = pName != nullptr ? pName : "";
+    const size_t nColon = strName.rfind(':');
+    const std::string strLast = nColon == std::string::npos ? strName : strName.substr(nColon + 1);
+    return CreateMultiProperty(pName, {":" + strLast + " %d"}, {static_cast<int32_t>(uiType)}, bPersistent);
 }
 
 ZelProperty* ZelPropertyContainer::FindProperty(const char* pName) const
