@@ -24,9 +24,14 @@ function(verdaxion_test)
     # Mesa and Qt keep allocations alive until exit; leaks are checked in the GL-free programs.
     list(APPEND env "ASAN_OPTIONS=detect_leaks=0" "QT_QPA_PLATFORM=xcb")
   endif()
+  set(props ENVIRONMENT "${env}")
+  if(T_LABELS)
+    list(APPEND props LABELS "${T_LABELS}")
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}")
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ${props})
 endfunction()
 
 # verdaxion_bench(NAME name DIR dir LIBS ...)
