@@ -1,0 +1,3 @@
+#include "ZelBaseText.h"
+
+ZelBaseText::~ZelBaseText() = default;

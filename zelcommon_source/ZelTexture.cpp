@@ -1,0 +1,56 @@
+#include "ZelTexture.h"
+
+#include "ZelTextureCache.h"
+#include "ZelTextureDef.h"
+
+ZelTexture::ZelTexture() : m_pDef(new ZelTextureDef())
+{
+}
+
+ZelTexture::ZelTexture(const ZelTexture& other) : m_pDef(new ZelTextureDef())
+{
+    *this = other;
+}
+
+ZelTexture& ZelTexture::operator=(const ZelTexture& other)
+{
+    if (this == &other || m_pDef == other.m_pDef)
+        return *this;
+    // Take the other's reference before dropping ours, so assigning a texture
+    // that shares our name never lets its count touch 0.
+    ZelTextureCacheAddRef(other.m_pDef->uiName);
+    ZelTextureCacheRelease(m_pDef->uiName);
+    *m_pDef = *other.m_pDef;
+    return *this;
+}
+
+ZelTexture::~ZelTexture()
+{
+    ZelTextureCacheRelease(m_pDef->uiName);
+}
+
+void ZelTexture::Unload()
+{
+    ZelTextureCacheRelease(m_pDef->uiName);
+    *m_pDef = ZelTextureDef();
+}
+
+bool ZelTexture::IsLoaded() const
+{
+    return m_pDef->uiName != 0;
+}
+
+uint16_t ZelTexture::GetWidth() const
+{
+    return m_pDef->uiWidth;
+}
+
+uint16_t ZelTexture::GetHeight() const
+{
+    return m_pDef->uiHeight;
+}
+
+uint32_t ZelTexture::GetName() const
+{
+    return m_pDef->uiName;
+}
