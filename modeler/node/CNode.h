@@ -1,0 +1,749 @@
+#pragma once
+
+#include "CVerdaxionBaseObject.h"
+#include "ZelDisplayObject.h"
+#include "ZelGuid.h"
+#include "ZelMatrix3.h"
+#include "ZelVariant.h"
+#include "ZelVector3.h"
+#include "node/ChildPlacement.h"
+#include "node/NodeForceProperty.h"
+#include "node/NodePropertyRecord.h"
+#include "node/PropertyTemplateRecord.h"
+#include "node/RandomStream.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Bone;
+class CNodeForce;
+class CNodeGenerator;
+class CNodeTreeModel;
+class CSplineProperty;
+class LightmapLayout;
+class NodeSkin;
+class PlacementContext;
+class RenderBatch;
+class ZelBezierSpline;
+class ZelBox;
+class ZelImmediateModeBuffer;
+class ZelMasterXMLInterface;
+class ZelMatrix4;
+class ZelProperty;
+struct HandDrawnRecord;
+struct ModelComputeState;
+struct NodeEditRecord;
+struct NodeSkinVertex;
+struct NodeSkinVertexExtra;
+
+// The base of every generated element of a tree (trunks, branches, fronds,
+// leaves, zones, proxies, subdivision branches, cages and the root). A node
+// is made by a generator from the generator's template node, hangs below its
+// parent node in the display-object tree, and carries its placement on the
+// parent, one property record per template property (with the user's
+// optional per-node edit), a fixed set of common edits, its random seeds,
+// and the dirty and state flags that drive the level-by-level compute.
+//
+// The virtual operations below are the interface through which the tree
+// model, the generators, the views, the editors and the tools drive every
+// node kind; their order is fixed. Where other parts of the program know an
+// operation by another name, the comment says "also called X".
+//
+// Threads: the tree model runs Update for the nodes of one level on OpenMP
+// workers. A node's skeleton and geometry steps touch the node itself and
+// read its parent (computed on an earlier level); GenerateChildren runs
+// inside one named critical section shared by all nodes. Everything else is
+// for the GUI thread between computes.
+class CNode : public ZelDisplayObject, public CVerdaxionBaseObject
+{
+public:
+    // The generator's own properties in template order.
+    using GeneratorProperties = std::vector<ZelProperty*>;
+    // (name, id) of every asset of one kind, in the library's order.
+    using AssetList = std::vector<std::pair<std::string, int>>;
+    // (percent along the node, bend angle in degrees).
+    using BendProfile = std::vector<std::pair<float, float>>;
+
+    // The placement counter's value until the skeleton is first computed.
+    static const int32_t kPlacementCountUnset = 5000000;
+
+    // State flags (first byte).
+    static const uint8_t kStateCulled = 0x01;
+    static const uint8_t kStateValidPosition = 0x02;
+    static const uint8_t kStateSkeletonDirty = 0x04;
+    static const uint8_t kStateGeometryDirty = 0x08;
+    static const uint8_t kStateChildrenDirty = 0x10;
+    static const uint8_t kStatePropertiesTouched = 0x20;
+    static const uint8_t kStateHasSkin = 0x40;
+    static const uint8_t kStateSuppressReactions = 0x80;
+    // Node flags (second byte).
+    static const uint8_t kNodeDisabled = 0x01;
+    static const uint8_t kNodeEdited = 0x02;
+    static const uint8_t kNodeDeleted = 0x04;
+    static const uint8_t kNodeManipulatorsStale = 0x08;
+    static const uint8_t kNodeGenerationFailed = 0x10;
+    static const uint8_t kNodeRegenerable = 0x20;
+
+    CNode();
+    ~CNode() override;
+
+    // --- overrides of the framework chain --------------------------------------------
+    // The generator's name, "_node_" and the position (see BuildObjectName).
+    // Not for concurrent calls on one node.
+    const char* GetName() const override;
+    // Nodes are named by their place; the name is ignored. True.
+    bool SetName(const char* pName) override;
+    void UpdateFromProperties() override;
+    // "Common:Clear node edits": an undo step "node reset", then ClearNodeEdits.
+    void DoAction(ZelProperty* pProperty) override;
+    // True exactly for the node's "Common:Clear node edits".
+    bool IsActionProperty(ZelProperty* pProperty) const override;
+    // Nodes never carry a transform matrix.
+    bool AllowsTransform() const override;
+    // Hides or shows the node, marks it dirty and, when shown while the view
+    // is idle, has the generator push its values again.
+    void SetHidden(bool bHidden) override;
+    // IsRemoved: a hidden removed node hides its subtree.
+    bool IsSubtreeHidden() const override;
+    // Nodes are drawn through the render passes; nothing here.
+    void Draw(int nDetail, bool bCulled, RenderContext* pContext) override;
+    void DrawBounds(int nDetail, bool bCulled, RenderContext* pContext) override;
+
+    // --- render passes ------------------------------------------------------------------
+    // Each geometry pass takes: recursion flag, material filter (-1 all, else
+    // only nodes of that material), level of detail, the target batch and an
+    // optional second batch (then only selected nodes or nodes of selected
+    // generators are added: edited ones to the second batch, others to the
+    // first). The base only descends into the children (see
+    // DescendsIntoChildren); node kinds add their own geometry first.
+    // Also called GatherBranchGeometry.
+    virtual void AddBranchGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
+    // Also called AddBranchSkinToBuffers.
+    virtual void AddSubDivGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
+    virtual void AddCapGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
+    // Also called AddCapSkinToBuffers.
+    virtual void AddSubDivCapGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch,
+                                      RenderBatch* pSecond);
+    virtual void AddFrondGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
+    // nVariant 1 or 2. Also called GatherLeafMeshGeometry.
+    virtual void AddLeafMeshGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
+                                     RenderBatch* pSecond);
+    // nVariant 1 or 2. Also called GatherFacingLeafGeometry.
+    virtual void AddFacingLeafGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
+                                       RenderBatch* pSecond);
+    // Also called GatherMeshGeometry.
+    virtual void AddZoneGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
+    // Also called GatherProxyGeometry.
+    virtual void AddProxyGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
+    // Overlay geometry of selected nodes. Also called EmitSelectionPoints.
+    virtual void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,
+                                     ZelImmediateModeBuffer* pSecond, bool bSkip, bool bIncludeUnselected);
+    // Per-node instance records of one pass, from every thread of a parallel
+    // region (each thread takes its share of the nodes). Also called
+    // AddToRenderBatches.
+    virtual void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+                                     bool bSelectedOnly);
+    // Per-generator overlays (normals, bones, hints); the flag is passed on.
+    virtual void DrawOverlays(bool bFlag, int nLod);
+    // Before cage-dependent nodes are drawn. Also called DrawCageQuads.
+    virtual void PrepareDrawing();
+    // Before each category is gathered. Also called BindMaterialForCategory
+    // and BindGeometryMaterial.
+    virtual void PrepareGeometryCategory(int nCategory, int nLod);
+
+    // --- class identity and template --------------------------------------------------
+    virtual CNodeGenerator* GetGenerator() const;
+    // "Spine", "Leaf", "Zone", "Proxy", "SubDiv", "Cage" or "Tree". Also called
+    // GetNodeTypeName.
+    virtual const char* GetKindName() const = 0;
+    // Also called GetSecondaryClassId and GetKindGuid.
+    virtual ZelGuid GetKindId() const = 0;
+    // A default node of the same class (no generator, no parent).
+    virtual CNode* CreateInstance() const = 0;
+    // Default nodes of the same class. Also called NewArray and
+    // CreateInstanceArray.
+    virtual std::vector<std::unique_ptr<CNode>> CreateArray(size_t nCount) const = 0;
+    virtual size_t GetInstanceSize() const = 0;
+    // The generator's icon for the generation editor. Nothing here (the GL
+    // library binds icons). Also called BindIcon, BindEditorIcon and
+    // BindGeneratorIcon.
+    virtual void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator);
+    // The class's seed property names ("Random Seeds:..."), in seed-index order.
+    virtual const std::vector<std::string>& GetSeedNames() const = 0;
+    // Display position before which the generator inserts its seed
+    // properties; 0. Also called GetSeedInsertPosition and
+    // GetSeedDisplayPosition.
+    virtual int GetOcclusionKind() const;
+    // Also called GetTemplate and GetPropertyDescriptors.
+    virtual const std::vector<PropertyTemplateRecord>& GetPropertyTemplate() const = 0;
+    // Display position -> template index. Also called GetDisplayOrder.
+    virtual const std::vector<int32_t>& GetPropertyOrder() const = 0;
+    // The node's seed stream i; null. Also called GetSeedStream and
+    // GetSeedRecord.
+    virtual RandomStream* GetSeed(int nIndex);
+    // Builds the class's template once. Also called BuildTemplate.
+    virtual void BuildPropertyTemplate();
+    // Record i takes the value (and its type) and the curve. i is not
+    // checked: callers pass template indices. Also called SetPropertyValue.
+    virtual void SetRecordValue(int nIndex, const ZelVariant& value, ZelBezierSpline* pCurve);
+    // Record i takes the Real value and the curve. Also called
+    // SetCurvePropertyValue.
+    virtual void SetRecordFloat(int nIndex, float fValue, ZelBezierSpline* pCurve);
+    virtual void ApplyTemplateDefaults(const GeneratorProperties& properties);
+    // Also called IsZoneTemplate and ListsDisabledGroups.
+    virtual bool IsZoneKind() const;
+    // Also called OnMeshDropped and OnGeneratorMeshesChanged.
+    virtual void ApplyDroppedMesh(const GeneratorProperties& properties);
+    // Also called OnMaterialDropped and OnGeneratorMaterialsChanged.
+    virtual void ApplyDroppedMaterial(const GeneratorProperties& properties);
+
+    // --- placement ------------------------------------------------------------------------
+    virtual void SetRelativeStartPercent(float fPercent);
+    virtual float GetRelativeStartPercent() const;
+    virtual void SetAbsoluteStartPercent(float fPercent);
+    virtual float GetAbsoluteStartPercent() const;
+    virtual void SetAngleStartPercent(float fPercent);
+    virtual float GetAngleStartPercent() const;
+    virtual void SetSink(float fSink);
+    virtual float GetSink() const;
+    // GetSizeScalar x (sink edit + GetSink).
+    virtual float GetScaledSink() const;
+    // Adds 1 per node of the subtree.
+    virtual void CountNodes(int& nCount) const;
+    // Length along which children are placed; 0.
+    virtual float GetLength() const;
+    // Nominal length of the generator's nodes at full size; 1.0. Also called
+    // GetReferenceLength and GetTemplateLength.
+    virtual float GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorProperties& properties) const;
+    // Stores the scalar, marks the node dirty and passes the new size to the
+    // children as their inherited size.
+    virtual void SetLocalSizeScalar(float fScalar);
+    virtual float GetLocalSizeScalar() const;
+    // Nothing when unchanged; else stores it and propagates the new size.
+    virtual void SetInheritedSizeScalar(float fScalar);
+    // (size edit + local size scalar) x inherited size scalar.
+    virtual float GetSizeScalar() const;
+    // Factor read by every generation algorithm; 1.0. Also called
+    // GetCountScale and GetGenerationScale.
+    virtual float GetPlacementScale(const GeneratorProperties& properties) const;
+    // Scales the X, Y and Z offset edits (with an undo step), then the
+    // children. Also called ScaleBy.
+    virtual void ScaleScene(float fFactor, const char* pUndoText);
+    virtual void ReservedA();
+
+    // --- compute --------------------------------------------------------------------------
+    // Skeleton, geometry and children dirty; asks the model to recompute.
+    virtual void MarkDirty();
+    virtual void MarkGeometryDirty();
+    virtual void MarkChildrenDirty();
+    virtual void ComputeSkeleton();
+    virtual void ComputeGeometry();
+    // Bone pass: attaches the node's bones of a level of detail to the root
+    // bone. Also called AfterGeometry and AssignBoneIds.
+    virtual void FinishGeometry(int nLod, Bone* pRoot);
+    // Recomputes skeleton and geometry of every descendant.
+    virtual void RecomputeSubtree();
+    // Also called GetBendProfile.
+    virtual void CollectSplitPoints(BendProfile& profile) const;
+    // Position and frames of a child at (start, angle) on this node; false
+    // when there is none. Also called GetFrameAt, GetFrameAtPercent,
+    // PlaceOnSpine and EvaluateSurfacePoint.
+    virtual bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
+                                   ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext,
+                                   uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bFlag) = 0;
+    // Timeline frame at which growth reaches the percent; 0. Also called
+    // GetGrowthFrameAt and GetGrowthStartStep.
+    virtual uint32_t GetCountAt(float fPercent) const;
+    // A ray against the node's surface; false. Also called IntersectSurface
+    // and IntersectRay.
+    virtual bool HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fReserved,
+                                NodeSkinVertex& hit, NodeSkinVertexExtra& hitExtra, uint32_t uiSeedId, float fSize,
+                                PlacementContext* pContext, int& nOut);
+    // Radius at the start percent; -1 (also written to fAux). Also called
+    // GetRadiusAtPercent.
+    virtual float GetRadiusAt(float fStart, uint32_t uiSeedId, float& fAux) const;
+    // Writes 1 and 1.0. Also called GetBifurcation and GetPlacementSpan.
+    virtual void GetPlacementLimits(int& nCount, float& fScale) const;
+    // The node's geometry follows its parent's. Also called IsWelding.
+    virtual bool GeometryDependsOnParent() const;
+    // Material id kept for a property index; 0. Also called GetMaterialId.
+    virtual int GetMaterialIndexOf(int nPropertyIndex) const;
+    // Mesh id children inherit; 0. Also called GetMeshId (of the spine).
+    virtual int GetSecondaryMaterialIndexOf(int nPropertyIndex) const;
+    // Also called ResetWindCurves, ResetWindWeights and ResetWindScalarCurve.
+    virtual void ResetGeneratorCurves(const GeneratorProperties& properties);
+    // Recurses. Also called ClearWindEdits and ClearWindWeightEdits.
+    virtual void ResetGeneration();
+    // Asked by the generator's enable rule; true. Also called
+    // EnablesCollectionProperties and AllowsCollections.
+    virtual bool ShowsGeneratorProperties() const;
+    // After a compute of skeleton or geometry. Also called AddToCollections.
+    virtual void AfterCompute();
+    // Before the forces: collection ids; recurses. Also called
+    // CollectEnabledCollections.
+    virtual void CollectBeforeForces(std::set<int>& ids);
+    // An enabled collection mesh is also a mesh-force mesh; false. Also called
+    // UsesOwnCollections, UsesEnabledCollection and FeedsCollection.
+    virtual bool HasForcedCollection() const;
+    // After the forces, with the changed mesh ids; recurses.
+    virtual void CollectAfterForces(const std::set<int>& changed);
+    // The node uses one of the mesh ids (or any collection); false. Also
+    // called DependsOnChangedAssets, UsesMeshAssets and UsesCollections.
+    virtual bool UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const;
+    // An active force entry's force reports the mesh id. Also called
+    // IsForceGroupActive, HasMeshForceOn and UsesForceMesh.
+    virtual bool IsAffectedByMeshForce(int nMeshId) const;
+    // True. Also called PassesCollectionFilter, IsCollectionIndependent and
+    // TakesPartInPass.
+    virtual bool IsComputeComplete(int nPass) const;
+    // False. Also called MarksModelOnDeletion and NeedsLeafPass.
+    virtual bool IsDeletable() const;
+    // Unites the node's bounds (when valid) into the box, then the children's.
+    // Also called AccumulateBounds.
+    virtual void ExpandBounds(ZelBox& box) const;
+    // Ambient-occlusion sample points of a level; recurses. Also called
+    // GatherOcclusionSamples and GatherAmbientOcclusionPoints.
+    virtual void GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions,
+                                         std::vector<float>& normals, std::vector<uint8_t>& twoSided);
+    // Hands the results back in gathering order; recurses. Also called
+    // ApplyOcclusionResults, ApplyAmbientOcclusionSamples and
+    // DistributeAmbientOcclusion.
+    virtual void ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex);
+    // Writes 0.5, 1.0, 0.3, 1.0. Also called GetAmbientOcclusionSettings.
+    virtual void GetOcclusionParameters(float& fOffset, float& fContrast, float& fMinimum, float& fMaximum) const;
+    // One geometry category as an instance; false.
+    virtual bool GetCategoryInstance(int nCategory, int nLod, ZelMatrix4& matInstance, int& nMeshId) const;
+    // One category of one level as vertices and triangle indices; false.
+    // Also called CopyGeometryOut and GetCategoryGeometry.
+    virtual bool CreateMeshAssetGeometry(int nCategory, int nLod, std::vector<NodeSkinVertex>& vertices,
+                                         std::vector<uint32_t>& indices, int& nMaterialId, bool bFlag) const;
+    virtual bool GetCategoryInstanceInfo(int nCategory, int& nCount, float& fSize) const;
+    // Sets the common edits and every record edit to neutral, resets the
+    // force curve edits, un-deletes and un-edits the node. Also called
+    // ResetEdits.
+    virtual void ClearNodeEdits();
+    // Generator-side enable rule for a property; true. Also called
+    // IsTemplatePropertyEnabled and IsGeneratorPropertyEnabled.
+    virtual bool IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties,
+                                 bool bHandDrawn) const;
+    // Enable rule of seed i; true. Also called IsSeedPropertyEnabled and
+    // IsSeedEnabled.
+    virtual bool IsSeedShown(int nSeed, const GeneratorProperties& properties) const;
+    // False. Also called IsCapOverrideProperty and
+    // IsGeneratorPropertyAtDefault.
+    virtual bool IsSpecialGeneratorProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const;
+    // Later material groups reuse the first group's row; false. Also called
+    // UsesMaterialSync and MatchMaterialGroups.
+    virtual bool GetGeneratorFlag(const GeneratorProperties& properties) const;
+    // Template index whose change re-applies every material group; -1. Also
+    // called GetMaterialSyncProperty and GetMasterPropertyIndex.
+    virtual int GetDependentPropertyIndex() const;
+    // Runs a generator action property. Also called OnGeneratorAction.
+    virtual void DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties);
+    virtual bool IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const;
+    // Re-derives dependent generator properties. Also called
+    // UpdateGeneratorPropertyPresentation, UpdatePropertyEnabling and
+    // UpdateGeneratorPropertyFlags.
+    virtual void OnGeneratorPropertyChanged(const GeneratorProperties& properties);
+    // After node-edit changes. Also called UpdateNodeEditPresentation and
+    // UpdateEditPropertyFlags.
+    virtual void SyncEditedProperties();
+
+    // --- visibility -----------------------------------------------------------------------
+    // Valid position and skin, not deleted, disabled or hidden, generator not
+    // hidden; with bWithAncestors also every ancestor node IsPlaced.
+    virtual bool IsDrawable(bool bWithAncestors) const;
+    // Valid position, neither deleted nor disabled. Also called
+    // AllowsDescendantsDrawn.
+    virtual bool IsPlaced() const;
+    virtual bool IsPlacedSelf() const;
+    virtual bool AreAncestorsDrawable() const;
+
+    // --- assets ---------------------------------------------------------------------------
+    // Mesh id for a mesh dropped on the node; -1. Also called GetMeshAssetId,
+    // GetMeshValue and GetFrondMesh.
+    virtual int GetMeshId() const;
+    // Also called HasFrondMaterialEdit.
+    virtual bool HasMeshEdit() const;
+    // Also called ClearFrondMaterialEdit.
+    virtual void ClearMeshEdit();
+    // -1. Also called GetMeshPropertyIndex and GetFrondMaterialProperty.
+    virtual int GetMeshEditPropertyIndex() const;
+    // Option lists of the material, displacement and mesh edits (recursing
+    // when asked). Also called SetMaterialList, SetDisplacementList and
+    // SetMeshList.
+    virtual void RefreshMaterialOptions(const AssetList& materials, bool bRecurse);
+    virtual void RefreshDisplacementOptions(const AssetList& displacements, bool bRecurse);
+    virtual void RefreshMeshOptions(const AssetList& meshes, bool bRecurse);
+    // Recurses. Also called RefreshMaskList and InvalidateMaskCache.
+    virtual void RefreshMaskOptions();
+    // Sum of the children's counts. Also called CountOutputGeometry.
+    virtual int CountPolygons(int nLod) const;
+    virtual void CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas);
+    // Lightmap pieces of a level; recurses.
+    virtual void RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout);
+    virtual void GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
+                                    std::vector<uint32_t>& indexTable, int nReserved, bool bFinal);
+    virtual void RestoreTexCoords(int nLod);
+    virtual void ApplyUnwrappedUvs(int nLod);
+    // Raw geometry export of a level; recurses. Also called
+    // WriteRawExportGeometry.
+    virtual void ExportRawGeometry(int nLod, std::string& text, std::vector<uint8_t>& geometry);
+    // Asset ids the subtree uses; the first set is never filled. Also called
+    // CollectUsedAssetIds.
+    virtual void CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
+                                   std::set<int>& displacements, std::set<int>& masks);
+    // 0. Also called GetSizeMeasure and GetStrokeScale.
+    virtual float GetSizeMetric() const;
+    // False. Also called GetBoundingCapsule.
+    virtual bool AddCollisionPrimitives(ZelVector3& vStart, ZelVector3& vEnd, float& fRadius) const;
+
+    // --- leaves and culling ---------------------------------------------------------------
+    // 1.0. Also called GetCullScalar.
+    virtual float GetCullRadius() const;
+    // 1.0. Also called GetSpreadScalar.
+    virtual float GetSpreadWeight() const;
+    // Per-generator preparation before a compute. Also called
+    // PrepareLodBasis, PrepareGeneratorData and PrepareTemplateData.
+    virtual void PrepareGeneratorCompute(CNodeGenerator* pGenerator, const GeneratorProperties& properties);
+    // Null. Also called GetLodSizeRange.
+    virtual const float* GetLodBasis(CNodeGenerator* pGenerator) const;
+    // End of an interactive node edit. Also called SyncLengthToGenerator and
+    // EndHandDrawnStroke.
+    virtual void OnNodeEditEnded();
+    // Asks the parent node; without one a zero result and a count of 0. Also
+    // called GetWindData and GetWindDataAt.
+    virtual void QuerySurface(float afResult[4], float fPercent, uint32_t uiIndex, int& nCount) const;
+    // Recurses. Also called CollectWindAnchors, AccumulateWindAnchor and
+    // AccumulateWindExtent.
+    virtual void CollectWindExtents(ZelVector3& vSum, int& nCount, float& fMaxLength) const;
+    // Also called IsLeaf, IsLeafTemplate, IsLeafCollisionNode and
+    // TakesPartInLeafCollision.
+    virtual bool IsLeafKind() const;
+    // False. Also called AcceptsGeneratorLinks, AcceptsChildGenerators,
+    // AcceptsChildren and CanParentGenerators.
+    virtual bool CanInheritMaterial() const;
+    // False. Also called OffersInheritedMaterial and AcceptsPlacementList.
+    virtual bool HasMultiMaterialGroups() const;
+    // Writes a zero sphere (centre, radius). Also called GetCollisionSphere.
+    virtual void GetLeafExtent(bool bComputed, bool bFromGeometry, float afSphere[4]) const;
+    // Nothing. Also called SetCulled.
+    virtual void ResetCullState(bool bCulled);
+    virtual bool IsCulled() const;
+    // Nothing. Also called SetSpreadPosition.
+    virtual void BeginSpread(const float afPosition[4]);
+    // Nothing. Also called RestoreComputedPosition and RestoreSpreadPosition.
+    virtual void RestoreLeafPositions();
+    virtual void SetDisabled(bool bDisabled);
+    virtual bool IsDisabled() const;
+
+    // --- wind and manipulators ------------------------------------------------------------
+    // False. Also called UsesLeafStyleFronds, HasWindGroup and HasLeaves.
+    virtual bool HasWindShape(const GeneratorProperties& properties) const;
+    // Nothing. Also called SetWindGroup and ApplyWindWizardChoice.
+    virtual void NotifyGeneratorUpdate(int nGroup, bool bIndividual, const GeneratorProperties& properties);
+    // Stores where the node's manipulator records start. Also called
+    // AddNodeManipulators, AppendManipulators and AppendManipulatorHandles.
+    virtual void SetManipulators(int nFirstRecord);
+    // Also called RefreshNodeManipulators and RefreshManipulatorHandles.
+    virtual void UpdateManipulators();
+
+    // --- hand-drawn nodes -----------------------------------------------------------------
+    // False. Also called CanBeHandDrawn, TakesHandDrawnStrokes and
+    // CanToggleHandDrawn.
+    virtual bool SupportsHandDrawn() const;
+    // False. Also called DrawnDuringNavigation and IsHoverable.
+    virtual bool IsHandDrawnEditable() const;
+    // Start and angle percents of a picked point on this node; writes -1,
+    // -1, 0 and answers false. Also called PickSpinePoint, ProjectToParent,
+    // LocateDrawnChildStart and FindSurfacePoint.
+    virtual bool GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart) const;
+    // The identity. Also called GetStartOrientation and GetStartRotation.
+    virtual ZelMatrix3 GetHandDrawnFrame() const;
+    // Also called PrepareGeneratorForHandDrawn, OnGeneratorHandDrawn and
+    // OnConvertToHandDrawn.
+    virtual void ConvertToHandDrawn(const GeneratorProperties& properties);
+    // On: creates the hand-drawn record (once); off: LeaveHandDrawn. bKeep is
+    // read by the node kinds. Also called BeginHandDrawn.
+    virtual void SetHandDrawn(bool bOn, const ZelVector3& vStart, const ZelMatrix3& matFrame,
+                              float fControlPointScalar, bool bKeep);
+    virtual void SetHandDrawnTarget(const ZelVector3& vPoint, float fValue, const ZelVector3& vDirection);
+    virtual void SetHandDrawnPoints(const std::vector<ZelVector3>& points, float fSpacing, int nStyle);
+    // The global up vector with w = 0. Also called GetStrokeGroundPlane.
+    virtual void GetUpVector(float afUp[4]) const;
+    // The drawn path (out unchanged without a record).
+    virtual void GetHandDrawnPoints(std::vector<ZelVector3>& points) const;
+    // Appends the current spine points; nothing. Also called
+    // GetSkeletonPoints and GetSpinePoints.
+    virtual void FinishHandDrawnConversion(std::vector<ZelVector3>& points) const;
+    // Also called RefitControlPoints.
+    virtual void RebuildControlPoints();
+    virtual void CreateControlPointObjects();
+    // Also called ReleaseControlPoints, DeleteControlPoints and
+    // DeleteManipulators.
+    virtual void ReleaseControlPointObjects();
+    virtual void SetControlPointOffset(int nIndex, const ZelVector3& vOffset);
+    virtual void SetControlPointStyle(int nIndex, int nStyle);
+    // 1.0. Also called GetNewCurveFit and GetHandDrawnSpacing.
+    virtual float GetHandDrawnPointSpacing() const;
+    // 1. Also called GetNewControlPointStyle and GetHandDrawnResolution.
+    virtual int GetHandDrawnPointStyle() const;
+    // 1.0. Also called GetResampleCurveFitScalar.
+    virtual float GetControlPointSpacing() const;
+    // 1. Also called GetResampleControlPointStyle.
+    virtual int GetControlPointStyle() const;
+    // Marks the start frame for re-deriving; the record or null. Also called
+    // MarkControlPointsChanged and PrepareControlPointEdit.
+    virtual HandDrawnRecord* TouchHandDrawn();
+    // Start of a new drawn path; nothing. Also called GetConversionReference
+    // and GetHandDrawnStart.
+    virtual void OnHandDrawnChanged(ZelVector3& vPosition, float& fValue, ZelVector3& vDirection) const;
+    // Frees the record and the control points; false. Also called
+    // ClearHandDrawn, ClearHandDrawnData and EndHandDrawn.
+    virtual bool LeaveHandDrawn();
+    // Recurse. Also called CollectJunctionPoints and StoreJunctionDistances.
+    virtual void CollectSpineSamples(std::vector<ZelVector3>& points);
+    virtual void CollectSkins(const std::vector<ZelVector3>& points);
+    // Recurses.
+    virtual void CollectCollisionGeometry(std::vector<float>& primitives);
+
+    // --- proxies ----------------------------------------------------------------------------
+    // Also called IsProxy and TakesPartInProxyCulling.
+    virtual bool IsProxyKind() const;
+    // 0. Also called GetCullingRadius and GetCollisionRadius.
+    virtual float GetProxyCullValue() const;
+    // World position of the node's start point. Also called GetStartPosition.
+    virtual const ZelVector3& GetPosition() const;
+    virtual bool HasValidPosition() const;
+    virtual bool ReservedG() const;
+    // 0. Also called GetCullingWeight and GetCullWeight.
+    virtual float GetProxyCullLimit() const;
+
+    // --- generator hooks ----------------------------------------------------------------
+    // False. Also called TakesWindPresets, HasWindProperties and
+    // IsBranchGenerator.
+    virtual bool HasSpine() const;
+    // Also called GetWindApply.
+    virtual bool GetGeneratorToggle(const GeneratorProperties& properties) const;
+    // Also called SetWindApply, SetApplyWind and SetWindSwitch.
+    virtual void SetGeneratorToggle(bool bValue, const GeneratorProperties& properties);
+    // Template index of the wind-weight curve; -1. Also called
+    // GetWindWeightProperty, GetWindWeightIndex and GetWindScalarPropertyIndex.
+    virtual int GetWindGroup() const;
+    // Base position and frame of the node's spine; nothing. Also called
+    // GetStartFrame.
+    virtual void GetBaseFrame(ZelVector3& vPosition, ZelMatrix3& matFrame) const;
+    // Called by PrepareCompute with the clamped start. Also called
+    // ComputeGrowthPlacement and ComputeGrowthTiming.
+    virtual void OnStartResolved(float fStart);
+    // Answers its argument. Also called GetGrowthAttachment and
+    // GetGrowthParameterAt.
+    virtual float MapStartPercent(float fPercent) const;
+    // 1.0. Also called GetGrowthScale.
+    virtual float GetSpineScale() const;
+    // Writes 0 and 0. Also called ComputeGrowthFrameRange and
+    // ComputeCountRange.
+    virtual void GetCountRange(const GeneratorProperties& properties, CNodeGenerator* pGenerator, uint32_t& uiLow,
+                               uint32_t& uiHigh) const;
+    // Also called ResetGeneratorState.
+    virtual void ResetGeneratorProperties(const GeneratorProperties& properties);
+    // Also called DependsOnCage, IsSubdivisionBranch and IsSubdivisionNode.
+    virtual bool IsCageDependent() const;
+    virtual bool IsCage() const;
+    virtual CNode* GetCage() const;
+    // False. Also called AttachBranchToSkin.
+    virtual bool PlacesChildrenOnSkin(CNode* pChild);
+    // Nothing. Also called ReleaseSkinPatches.
+    virtual void PrepareSkinPlacement(const std::vector<int>& patches);
+    // Skin of one side; null. Also called GetSubdivisionSkin.
+    virtual NodeSkin* GetSubdivisionLevel(int nSide) const;
+    // Recurses. Also called ClearLightmapScaleEdit and ClearLightmapEdits.
+    virtual void ResetLightmapScalar();
+    // Also called ResetLightmapScaleProperty, ResetGeneratorLightmapScalar and
+    // ResetLightmapScaleCurve.
+    virtual void ResetGeneratorCurve(const GeneratorProperties& properties);
+    // Recurses.
+    virtual void ReleaseGeometry();
+    // The class places its children without a generation algorithm; 0.
+    virtual int PlacesChildrenItself() const;
+    virtual bool ReservedB() const;
+    virtual void ReservedC();
+    virtual void GeneratorHookA();
+    virtual std::string GeneratorHookB() const;
+    virtual void GeneratorHookC();
+    virtual void ReservedD();
+    virtual void ReservedE();
+    virtual void ReservedF();
+
+    // --- compute cycle (not virtual) --------------------------------------------------------
+    // One compute step: skeleton, geometry, children, each when dirty; then
+    // AfterCompute when something was computed and nSkipAfterCompute is 0.
+    // Also called with a pass number elsewhere (pass 0 runs AfterCompute).
+    void Update(int nSkipAfterCompute);
+    // The skeleton part of Update alone. Also called PrecomputeSkeleton.
+    void ComputeSkeletonIfDirty();
+    // Reconciles the child list with the placements of every generator
+    // linked below this node's generator. Runs inside the children critical
+    // section (Update takes it).
+    void GenerateChildren();
+    // Deletes every child node through the model's node deletion. Also
+    // called DeleteSubtree (of each child).
+    void DeleteAllChildren();
+    // Resolves position and frames on the parent; the result is also the
+    // node's valid-position flag. pExtra rotates both frames.
+    bool PrepareCompute(PlacementContext* pContext, const ZelMatrix3* pExtra);
+    void MarkDependentGeometry();
+    void PropagateSizeScalar(float fSize);
+    bool IsActiveInTree() const;
+    // Disabled, deleted or culled.
+    bool IsRemoved() const;
+    // Recursive: whether the subtree can be rebuilt from its generators
+    // alone (no edits, no deletions, no hand-drawn nodes, not the root).
+    bool ComputeRegenerable();
+    // Sets the edited flag when a force curve edit has a choice.
+    void ResetEditedFromForces();
+
+    // --- seeds, records and edits -----------------------------------------------------------
+    // Sum over the node and its ancestor nodes of (seed id + 1) x w, w from
+    // 100000 divided by 3 per level (at least 1); 32-bit wrapping.
+    uint32_t GetPathSeed() const;
+    const ModelComputeState* GetModelComputeState() const;
+    // The tree model of the node's generator, or null.
+    CNodeTreeModel* GetTreeModel() const;
+    // One default record per template entry (earlier records are freed).
+    void AllocatePropertyRecords(const std::vector<PropertyTemplateRecord>& templ);
+    size_t GetPropertyRecordCount() const { return m_vPropertyRecords.size(); }
+    NodePropertyRecord* GetPropertyRecord(int nIndex);
+    const NodePropertyRecord* GetPropertyRecord(int nIndex) const;
+    // The common edit properties, created once in the node's container.
+    // Also called CreateEditProperties (for its common part).
+    NodeEditRecord* CreateCommonEditProperties();
+    const NodeEditRecord* GetNodeEdits() const { return m_pNodeEdits.get(); }
+    // Value of a common edit, 0 without edits.
+    float GetEditValue(ZelProperty* NodeEditRecord::*pMember) const;
+    // The node edits' reaction to changed properties (UpdateFromProperties).
+    void OnPropertyChanged();
+
+    // --- forces -----------------------------------------------------------------------------
+    const std::vector<NodeForceProperty>& GetForceProperties() const { return m_vForceProperties; }
+    std::vector<NodeForceProperty>& GetForceProperties() { return m_vForceProperties; }
+    // Appends an entry for the force (its curve edit is made when the node
+    // has edit properties). Also called AddForce.
+    void AddForceProperty(CNodeForce* pForce, bool bActive);
+    // Keeps the entries whose force stands at the same index of the list
+    // (same identifier); the others are dropped with their curve edits. Also
+    // called SetForces.
+    void SyncForceProperties(std::vector<CNodeForce*> forces);
+    // Sets the used mark of every active entry's force. Also called
+    // MarkBoundForces.
+    void MarkForcesUsed();
+    // Renames the entry's curve property to "Forces:" + name. Also called
+    // RenameForce.
+    void RenameForceProperty(int nIndex, const char* pName);
+    // MarkDirty when the entry is active.
+    void OnForceChanged(int nIndex);
+    // Ignored outside the vector. Also called SetForceProperty.
+    void SetForceStrength(int nIndex, bool bActive, float fScale, ZelBezierSpline* pCurve);
+    bool IsForceActive(const NodeForceProperty& entry) const;
+    float ForceStrength(const NodeForceProperty& entry, float fX) const;
+    // Copies value, variance and curves (or the plain value) of a property
+    // of that name from one object to the other.
+    static void CopyCurveSettings(ZelPropertyContainer* pFrom, ZelPropertyContainer* pTo, const char* pName);
+    // Copies the curve flag of the generator's curve property of the same
+    // name into each force curve edit. Also called RestoreForceFlags.
+    void SyncForceCurveFlags();
+
+    // --- misc -------------------------------------------------------------------------------
+    // This node or the first match depth-first below it.
+    CNode* FindByGuid(const ZelGuid& guid);
+    // Generator name + "_node_" + "(X:x, Y:y, Z:z)", 6 significant digits.
+    std::string BuildObjectName() const;
+    // C = A x B for frames whose elements 0-2, 3-5 and 6-8 are the axes
+    // (row-vector convention): axis i of C = sum over k of A[i][k] x axis k of B.
+    static ZelMatrix3 MultiplyFrames(const ZelMatrix3& a, const ZelMatrix3& b);
+    // The parent display object as a node, or null.
+    CNode* GetParentNode() const;
+
+    // --- flags ------------------------------------------------------------------------------
+    uint8_t GetStateFlags() const { return m_uiStateFlags; }
+    uint8_t GetNodeFlags() const { return m_uiNodeFlags; }
+    bool HasStateFlag(uint8_t uiFlag) const { return (m_uiStateFlags & uiFlag) != 0; }
+    bool HasNodeFlag(uint8_t uiFlag) const { return (m_uiNodeFlags & uiFlag) != 0; }
+    void SetStateFlag(uint8_t uiFlag, bool bOn);
+    void SetNodeFlag(uint8_t uiFlag, bool bOn);
+    bool IsSkeletonDirty() const { return HasStateFlag(kStateSkeletonDirty); }
+    bool IsGeometryDirty() const { return HasStateFlag(kStateGeometryDirty); }
+    bool AreChildrenDirty() const { return HasStateFlag(kStateChildrenDirty); }
+    bool HasSkin() const { return HasStateFlag(kStateHasSkin); }
+    bool IsEdited() const { return HasNodeFlag(kNodeEdited); }
+    bool IsNodeDeleted() const { return HasNodeFlag(kNodeDeleted); }
+    bool HasGenerationFailed() const { return HasNodeFlag(kNodeGenerationFailed); }
+    bool IsRegenerable() const { return HasNodeFlag(kNodeRegenerable); }
+
+    // --- members ----------------------------------------------------------------------------
+    // Orientation at the start point; elements 0-2, 3-5, 6-8 are the axes.
+    ZelMatrix3 m_matFrame;
+    ZelMatrix3 m_matStartFrame;
+    std::vector<NodeForceProperty> m_vForceProperties;
+    ZelVector3 m_vecPosition;
+    RandomStream m_rsLocal;
+    RandomStream m_rsProperties;
+    CNodeGenerator* m_pGenerator = nullptr; // not owned
+    std::unique_ptr<NodeEditRecord> m_pNodeEdits;
+    uint32_t m_uiSeedId = 0; // index among the children one generator placed on the parent
+    float m_fAbsoluteStartPercent = 0.0f;
+    float m_fRelativeStartPercent = -1.0f;
+    float m_fAngleStartPercent = 0.0f;
+    float m_fLocalSizeScalar = 1.0f;
+    float m_fInheritedSizeScalar = 1.0f;
+    float m_fSink = 0.0f;
+    float m_fParentRadius = -1.0f;
+    float m_fParentRadiusAux = -1.0f;
+    int32_t m_nManipulatorCount = -1;
+    float m_fPlacementScratch = 0.0f;
+    std::unique_ptr<HandDrawnRecord> m_pHandDrawn;
+    int32_t m_iNodeSeed = 0; // per-instance random integer 0..1023
+    int32_t m_iPlacementCount = kPlacementCountUnset;
+    float m_fClampedStartPercent = 0.0f;
+    int32_t m_iPlacementGroup = -1;
+
+private:
+    enum class RenderPass
+    {
+        Branch,
+        SubDiv,
+        Cap,
+        SubDivCap,
+        Frond,
+        LeafMesh,
+        FacingLeaf,
+        Zone,
+        Proxy,
+        SelectionOverlay,
+        Instance,
+        Overlays
+    };
+
+    // Whether a render pass continues into the children of this node.
+    bool DescendsIntoChildren(RenderPass ePass, bool bRecurse) const;
+    // The children that are nodes, in child-list order.
+    std::vector<CNode*> GetChildNodes() const;
+    bool IsGeneratorHidden() const;
+    bool IsGeneratorSelected() const;
+    // The entry's "Forces:" curve edit, set up as a zero offset.
+    void CreateForceCurveProperty(NodeForceProperty& entry);
+    // Generation is spared for this node while the model degrades.
+    bool IsSparedByDegradation() const;
+    void ReconcileChildren(CNodeTreeModel* pModel, const std::vector<CNodeGenerator*>& targets,
+                           std::vector<std::vector<ChildPlacement>>& lists);
+
+    std::vector<NodePropertyRecord> m_vPropertyRecords;
+    uint8_t m_uiStateFlags = kStateSkeletonDirty | kStateGeometryDirty;
+    uint8_t m_uiNodeFlags = 0;
+    mutable std::string m_strObjectName;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+class CNode;
+class CNodeGenerator;
+struct ModelComputeState;
+
+// What a node needs of the tree model that owns its generator. CTreeModel
+// implements it; nodes reach it through their generator.
+//
+// Threads: RequestCompute and the reads are called from OpenMP workers;
+// GetLinkTargetsFrom and DeleteNode only inside the node base's children
+// critical section.
+class CNodeTreeModel
+{
+public:
+    virtual ~CNodeTreeModel() = default;
+
+    // The target generator of every link whose source is the generator, in
+    // the model's link order; null for a link without target.
+    virtual void GetLinkTargetsFrom(const CNodeGenerator* pGenerator, std::vector<CNodeGenerator*>& targets) const = 0;
+    // Marks the model for recomputation.
+    virtual void RequestCompute() = 0;
+    // The object manager's node deletion: every descendant leaves its
+    // generator and is destroyed, the node leaves its generator, loses its
+    // properties and is marked deleted (ZelBase::Delete). The caller then
+    // unlinks it from its parent's child list; the model keeps the object
+    // until it destroys it.
+    virtual void DeleteNode(CNode* pNode) = 0;
+    // Removes the node's control-point objects (only unselected ones unless
+    // bAll) from the model and the tree window.
+    virtual void RemoveControlPoints(CNode* pNode, bool bAll) = 0;
+    // Appends the node to the nodes whose control points are shown.
+    virtual void AddEditedNode(CNode* pNode) = 0;
+
+    virtual const ModelComputeState& GetComputeState() const = 0;
+    // Nodes are edited one by one (node-editing mode).
+    virtual bool IsNodeEditingMode() const = 0;
+    // A node whose placement counter still holds its initial value gets no
+    // valid position.
+    virtual bool HasPlacementLimit() const = 0;
+    // The model is gathering per-node instance records.
+    virtual bool IsInstancePass() const = 0;
+};

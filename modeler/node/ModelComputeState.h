@@ -1,0 +1,26 @@
+#pragma once
+
+#include <climits>
+
+class CNode;
+
+// The tree model's compute state as nodes read it during a compute: whether
+// the model degrades the picture while the user interacts, and what it spares.
+// The model changes it on the GUI thread between computes only, so workers
+// may read it freely.
+struct ModelComputeState
+{
+    bool m_bDegradingInteractively = false; // an interaction is under way
+    bool m_bRecomputeAll = false;           // every node recomputes, dirty or not
+    bool m_bDrawEverything = true;          // false while degradation is in force
+    CNode* m_pEditedNode = nullptr;         // the node being edited, if any
+    bool m_bDegradationEnabled = false;
+    bool m_bDegradationSuspended = false;
+    int m_nLevelLimit = INT_MAX;            // generator level from which work is spared
+
+    // Degradation is in force: degrading, enabled and not suspended.
+    bool IsDegrading() const
+    {
+        return m_bDegradingInteractively && m_bDegradationEnabled && !m_bDegradationSuspended;
+    }
+};
