@@ -172,6 +172,7 @@ NodeSkin& NodeSkin::operator=(const NodeSkin& other)
     m_nPrevStripVertex = other.m_nPrevStripVertex;
 
     m_pPlaneCache.reset();
+    m_pOctree.reset();
     if (other.m_pPlaneCache)
         BuildPlaneCache();
     m_pBaseTexCoordBackup.reset();
@@ -297,6 +298,7 @@ void NodeSkin::FreeAll()
     ClearIndices(true);
     ClearQuadIndices(true);
     m_pPlaneCache.reset();
+    m_pOctree.reset();
     std::vector<AoRecord>().swap(m_vPendingAo);
 }
 
@@ -841,6 +843,7 @@ void NodeSkin::DropGeometry()
     m_uiNumIndices = 0;
     ClearQuadIndices(true);
     m_pPlaneCache.reset();
+    m_pOctree.reset();
     m_vPendingAo.clear();
 }
 
@@ -1013,5 +1016,6 @@ bool NodeSkin::ReadGeometry(ZelMasterXMLInterface& xml, std::uint32_t n, std::st
         std::memcpy(m_puiIndices, vIndices.data(), 4 * vIndices.size());
     ClearQuadIndices(true);
     m_pPlaneCache.reset();
+    m_pOctree.reset();
     return true;
 }

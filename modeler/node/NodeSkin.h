@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class COctree;
+struct OctreeRayHit;
 class ZelImmediateModeBuffer;
 class ZelMasterXMLInterface;
 
@@ -133,10 +135,48 @@ public:
     // Two floats per entry in vUvs, three per entry in pPositions.
     void GatherUnwrappedUvs(std::vector<float>& vUvs, std::vector<float>* pPositions) const;
 
-    // Plane cache (used by closest-point queries).
+    // Plane cache (used by closest-point queries). Also known as
+    // ComputeTrianglePlanes.
     void BuildPlaneCache();
     bool HasPlaneCache() const { return m_pPlaneCache != nullptr; }
     const std::vector<TrianglePlane>* GetPlaneCache() const { return m_pPlaneCache.get(); }
+
+    // Geometric queries and edits (NodeSkinQueries.cpp).
+    void FlipWinding();
+    void Invert();
+    void FixWindingByNormals();
+    void MakeDoubleSided();
+    void Translate(const ZelVector3& vPoint);
+    // Float 15 of every vertex = distance to the nearest point of the list.
+    void StoreNearestPointDistance(const std::vector<ZelVector3>& vPoints);
+    void ExpandBounds(ZelBox& box) const;
+    // afSphere = centre x, y, z and radius; returns the radius.
+    float GetBoundingSphere(float afSphere[4]) const;
+    float GetSurfaceArea() const;
+    // Closest counted hit of the triangles from uiFirstIndex on; see the source.
+    bool RayCast(const ZelVector3& vOrigin, const ZelVector3& vDirection, NodeSkinVertex& vertex,
+                 NodeSkinVertexExtra& extra, float& fDistance, float fMaxDistance, std::uint32_t uiFirstIndex,
+                 bool bAnchored, bool bStopEarly, float fFacingLimit) const;
+    bool RayCastOctree(const ZelVector3& vOrigin, const ZelVector3& vDirection, NodeSkinVertex& vertex,
+                       NodeSkinVertexExtra& extra, float& fDistance) const;
+    // First index of the nearest triangle the point is not behind, or -1.
+    // Needs the plane cache; the point and result are in stored positions.
+    std::int64_t FindClosestPoint(const ZelVector3& vPoint, ZelVector3& vClosest, float& fDistance) const;
+    bool BuildOctree(const ZelBox& box);
+    const COctree* GetOctree() const { return m_pOctree.get(); }
+    // Appends every hit (also known as GatherRayHits).
+    void RayCastAll(const ZelVector3& vOrigin, const ZelVector3& vDirection, std::vector<OctreeRayHit>& vHits) const;
+    // Corners of the triangle whose first index is uiFirst (nine floats),
+    // with the anchor added when bWithAnchor; false for an index past the list
+    // or a vertex past the vertex count.
+    bool GetTriangleCorners(std::uint32_t uiFirst, bool bWithAnchor, float afCorners[9]) const;
+    bool IsRelative() const { return (m_ucFlags & kFlagRelative) != 0; }
+    // Blends the triangle's vertices with weights (1 - u - v, u, v) into the
+    // position (anchor added when bWithAnchor), base and detail texture
+    // coordinates, tangent, binormal and normal of vertex, and values 0-1 and
+    // 7-10 of extra. Other fields keep their values.
+    void InterpolateTriangle(std::uint32_t uiFirst, float fU, float fV, bool bWithAnchor, NodeSkinVertex& vertex,
+                             NodeSkinVertexExtra& extra) const;
 
     // Persistence.
     void WriteXml(bool bFull, ZelMasterXMLInterface& xml, const char* pPrefix, int nMaterialId, bool bDetail,
@@ -171,6 +211,11 @@ private:
     std::uint32_t m_uiLastStripVertex = kNoStripVertex;
     std::int32_t m_nPrevStripVertex = -1;
     std::unique_ptr<std::vector<TrianglePlane>> m_pPlaneCache;
+    struct OctreeDeleter
+    {
+        void operator()(COctree* pOctree) const;
+    };
+    std::unique_ptr<COctree, OctreeDeleter> m_pOctree;
     std::unique_ptr<float[]> m_pBaseTexCoordBackup;
     std::unique_ptr<float[]> m_pUnwrappedBackup;
     std::uint32_t m_uiBackupCount = 0;

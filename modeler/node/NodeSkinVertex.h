@@ -32,6 +32,14 @@ struct NodeSkinVertex
     // float 31 = 1. (Also known as Clear.)
     void InitComplete();
 
+    // Order for maps that weld vertices: float by float from 0 to 34, decided
+    // at the first float where one is smaller; a NaN compares neither way.
+    // (NodeSkinVertexLess.cpp)
+    struct Less
+    {
+        bool operator()(const NodeSkinVertex& a, const NodeSkinVertex& b) const;
+    };
+
     float* Floats() { return m_afPosition; }
     const float* Floats() const { return m_afPosition; }
 };

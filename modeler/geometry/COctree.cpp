@@ -1,0 +1,240 @@
+#include "geometry/COctree.h"
+
+#include "geometry/COctreeNode.h"
+#include "geometry/GeometricTests.h"
+#include "geometry/OctreeRayHit.h"
+#include "geometry/RaySlopes.h"
+#include "geometry/VectorMath.h"
+#include "node/NodeSkin.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <new>
+
+COctree::COctree(const NodeSkin* pSkin, const ZelBox& box)
+    : m_afLastRay{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}
+    , m_pSkin(pSkin)
+    , m_pRoot(nullptr)
+    , m_ulLeafCount(0)
+{
+    const float afA[3] = {box.m_vMin.x, box.m_vMin.y, box.m_vMin.z};
+    const float afB[3] = {box.m_vMax.x, box.m_vMax.y, box.m_vMax.z};
+    const ZelBox root = BoxFromCorners(afA, afB);
+    const float afCentre[3] = {(root.m_vMin.x + root.m_vMax.x) / 2.0f, (root.m_vMin.y + root.m_vMax.y) / 2.0f,
+                               (root.m_vMin.z + root.m_vMax.z) / 2.0f};
+    const float afHalf[3] = {(root.m_vMax.x - root.m_vMin.x) / 2.0f, (root.m_vMax.y - root.m_vMin.y) / 2.0f,
+                             (root.m_vMax.z - root.m_vMin.z) / 2.0f};
+    m_pRoot = new COctreeNode(nullptr, pSkin, afCentre, afHalf, root, kSplitThreshold);
+}
+
+COctree::~COctree()
+{
+    delete m_pRoot;
+}
+
+void COctree::Insert(std::uint32_t uiFirst)
+{
+    float afCorners[9];
+    if (m_pSkin == nullptr || !m_pSkin->GetTriangleCorners(uiFirst, m_pSkin->IsRelative(), afCorners))
+        return;
+    m_pRoot->Insert(uiFirst, afCorners, 0, kMaxDepth, kSplitThreshold);
+}
+
+void COctree::CollectLeaves()
+{
+    m_vLeaves.clear();
+    CollectLeaves(m_pRoot);
+    m_ulLeafCount = m_vLeaves.size();
+}
+
+void COctree::CollectLeaves(COctreeNode* pNode)
+{
+    if (pNode->HasChildren())
+    {
+        for (int k = 0; k < 8; ++k)
+            CollectLeaves(pNode->GetChild(k));
+    }
+    else if (!pNode->GetTriangles().empty())
+    {
+        m_vLeaves.push_back(pNode);
+    }
+}
+
+void COctree::CollectRayLeaves(const RaySlopes& ray, const COctreeNode* pNode, std::vector<LeafEntry>& vLeaves) const
+{
+    float fEntry = 0.0f;
+    if (!IntersectRaySlopes(ray, pNode->GetBox(), fEntry))
+        return;
+    if (pNode->HasChildren())
+    {
+        for (int k = 0; k < 8; ++k)
+            CollectRayLeaves(ray, pNode->GetChild(k), vLeaves);
+    }
+    else if (!pNode->GetTriangles().empty())
+    {
+        vLeaves.push_back({fEntry, pNode});
+    }
+}
+
+void COctree::SortNearestFirst(std::vector<LeafEntry>& vLeaves)
+{
+    // NaN keys (degenerate rays) go last, so the order stays a strict one.
+    std::stable_sort(vLeaves.begin(), vLeaves.end(), [](const LeafEntry& a, const LeafEntry& b) {
+        const float fA = std::isnan(a.m_fKey) ? HUGE_VALF : a.m_fKey;
+        const float fB = std::isnan(b.m_fKey) ? HUGE_VALF : b.m_fKey;
+        return fA < fB;
+    });
+}
+
+void COctree::StoreLastRay(const ZelVector3& vOrigin, const ZelVector3& vDirection)
+{
+    m_afLastRay[0] = vOrigin.x;
+    m_afLastRay[1] = vOrigin.y;
+    m_afLastRay[2] = vOrigin.z;
+    m_afLastRay[3] = vDirection.x;
+    m_afLastRay[4] = vDirection.y;
+    m_afLastRay[5] = vDirection.z;
+}
+
+bool COctree::IntersectRay(const ZelVector3& vOrigin, const ZelVector3& vDirection, NodeSkinVertex& vertex,
+                           NodeSkinVertexExtra& extra, float& fDistance)
+{
+    StoreLastRay(vOrigin, vDirection);
+    if (m_pSkin == nullptr)
+        return false;
+    const RaySlopes ray = MakeRaySlopes(m_afLastRay, m_afLastRay + 3);
+    std::vector<LeafEntry> vLeaves;
+    CollectRayLeaves(ray, m_pRoot, vLeaves);
+    SortNearestFirst(vLeaves);
+
+    const bool bRelative = m_pSkin->IsRelative();
+    bool bHit = false;
+    float fBestT = 0.0f, fBestU = 0.0f, fBestV = 0.0f;
+    std::uint32_t uiBest = 0;
+    float afCorners[9];
+    for (const LeafEntry& entry : vLeaves)
+    {
+        // A triangle of an earlier leaf may be hit outside that leaf, so a
+        // later leaf can still hold a nearer hit while the ray enters it
+        // before the best one found.
+        if (bHit && !(entry.m_fKey <= fBestT))
+            break;
+        for (unsigned int uiFirst : entry.m_pLeaf->GetTriangles())
+        {
+            if (!m_pSkin->GetTriangleCorners(uiFirst, bRelative, afCorners))
+                continue;
+            float t, u, v;
+            if (!IntersectRayTriangle(m_afLastRay, m_afLastRay + 3, afCorners, afCorners + 3, afCorners + 6, t, u, v))
+                continue;
+            if (t >= 0.0f && (!bHit || t < fBestT))
+            {
+                bHit = true;
+                fBestT = t;
+                fBestU = u;
+                fBestV = v;
+                uiBest = uiFirst;
+            }
+        }
+    }
+    if (!bHit)
+        return false;
+    fDistance = fBestT;
+    m_pSkin->InterpolateTriangle(uiBest, fBestU, fBestV, bRelative, vertex, extra);
+    return true;
+}
+
+void COctree::IntersectRayAll(const ZelVector3& vOrigin, const ZelVector3& vDirection, std::vector<OctreeRayHit>& vHits)
+{
+    StoreLastRay(vOrigin, vDirection);
+    if (m_pSkin == nullptr)
+        return;
+    const std::size_t uiRoom = std::max<std::size_t>(100, m_pSkin->GetIndexCount() / 10);
+    vHits.reserve(vHits.size() + uiRoom);
+
+    const RaySlopes ray = MakeRaySlopes(m_afLastRay, m_afLastRay + 3);
+    std::vector<LeafEntry> vLeaves;
+    CollectRayLeaves(ray, m_pRoot, vLeaves);
+
+    const bool bRelative = m_pSkin->IsRelative();
+    float afCorners[9], afStored[9], afPlane[4];
+    for (const LeafEntry& entry : vLeaves)
+    {
+        for (unsigned int uiFirst : entry.m_pLeaf->GetTriangles())
+        {
+            if (!m_pSkin->GetTriangleCorners(uiFirst, bRelative, afCorners))
+                continue;
+            float t, u, v;
+            if (!IntersectRayTriangle(m_afLastRay, m_afLastRay + 3, afCorners, afCorners + 3, afCorners + 6, t, u, v) ||
+                !(t >= 0.0f))
+                continue;
+            OctreeRayHit hit;
+            hit.m_uiFirstIndex = uiFirst;
+            m_pSkin->GetTriangleCorners(uiFirst, false, afStored);
+            PlaneFromPoints(afStored, afStored + 3, afStored + 6, afPlane);
+            hit.m_afNormal[0] = afPlane[0];
+            hit.m_afNormal[1] = afPlane[1];
+            hit.m_afNormal[2] = afPlane[2];
+            VectorMath::Blend(afCorners, afCorners + 3, afCorners + 6, 1.0f - u - v, u, v, 3, hit.m_afPosition);
+            hit.m_fDistance = t;
+            vHits.push_back(hit);
+        }
+    }
+}
+
+std::int64_t COctree::ClosestPoint(const ZelVector3& vPoint, ZelVector3& vClosest, float& fDistance) const
+{
+    if (m_vLeaves.empty() || m_pSkin == nullptr)
+        return -1;
+    const std::vector<NodeSkin::TrianglePlane>* pPlanes = m_pSkin->GetPlaneCache();
+    if (pPlanes == nullptr)
+        return -1;
+
+    const float p[3] = {vPoint.x, vPoint.y, vPoint.z};
+    // The cells are laid out over anchored positions.
+    float afCellPoint[3] = {p[0], p[1], p[2]};
+    if (m_pSkin->IsRelative())
+    {
+        afCellPoint[0] += m_pSkin->GetAnchor().x;
+        afCellPoint[1] += m_pSkin->GetAnchor().y;
+        afCellPoint[2] += m_pSkin->GetAnchor().z;
+    }
+    std::vector<LeafEntry> vLeaves;
+    vLeaves.reserve(m_vLeaves.size());
+    for (const COctreeNode* pLeaf : m_vLeaves)
+        vLeaves.push_back({PointBoxDistanceSquared(pLeaf->GetBox(), afCellPoint), pLeaf});
+    SortNearestFirst(vLeaves);
+
+    float fBest = FLT_MAX;
+    std::int64_t nResult = -1;
+    float afCorners[9], afCandidate[3], afDelta[3];
+    for (const LeafEntry& entry : vLeaves)
+    {
+        if (nResult >= 0 && entry.m_fKey > fBest)
+            break;
+        for (unsigned int uiFirst : entry.m_pLeaf->GetTriangles())
+        {
+            const std::size_t uiTriangle = uiFirst / 3;
+            if (uiTriangle >= pPlanes->size() || !m_pSkin->GetTriangleCorners(uiFirst, false, afCorners))
+                continue;
+            const NodeSkin::TrianglePlane& plane = (*pPlanes)[uiTriangle];
+            VectorMath::Sub(afCorners, p, afDelta);
+            if (VectorMath::Dot(afDelta, plane.m_afNormal) > 0.0f)
+                continue; // the point lies behind the triangle
+            const float d = VectorMath::Dot(plane.m_afPlane, p) + plane.m_afPlane[3];
+            if (d * d > fBest)
+                continue;
+            ClosestPointOnTriangle(afCorners, afCorners + 3, afCorners + 6, plane.m_afEdge1, plane.m_afEdge2, p,
+                                   afCandidate);
+            const float fDistance2 = VectorMath::DistanceSquared(afCandidate, p);
+            if (fDistance2 < fBest)
+            {
+                fBest = fDistance2;
+                vClosest = ZelVector3(afCandidate[0], afCandidate[1], afCandidate[2]);
+                nResult = uiFirst;
+            }
+        }
+    }
+    fDistance = std::sqrt(fBest);
+    return nResult;
+}
