@@ -301,6 +301,11 @@ TEST_F(LightmapLayoutPackerTest, EmptyLayoutChangesNothing)
     EXPECT_EQ(afSize[0], 64.0f);
     EXPECT_TRUE(m_host.m_vSteps.empty());
     EXPECT_EQ(m_host.ConsoleCallCount(), 0u);
+
+    // A list of absent entries holds nothing to place either.
+    EXPECT_TRUE(LightmapLayoutPacker::ComputeLightmapLayout({nullptr, nullptr}, afSize));
+    EXPECT_EQ(afSize[0], 64.0f);
+    EXPECT_EQ(m_host.CountConsole("<warning>"), 0u);
 }
 
 TEST_F(LightmapLayoutPackerTest, CancelStopsAtOnceAndKeepsTheSize)

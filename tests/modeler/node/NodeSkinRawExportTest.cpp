@@ -253,6 +253,18 @@ TEST_F(NodeSkinRawExportTest, EmptySkinCompactsToNothing)
     EXPECT_TRUE(c.m_vVertices.empty());
     EXPECT_TRUE(c.m_vTriangles.empty());
     EXPECT_TRUE(c.m_vMap.empty());
+
+    // Both writers cope with a skin that has no storage at all.
+    std::FILE* pFile = std::tmpfile();
+    ASSERT_NE(pFile, nullptr);
+    ASSERT_TRUE(NodeSkinRawExport::WriteRawGeometry(skin, pFile, true));
+    EXPECT_EQ(FileBytes(pFile), std::vector<unsigned char>(12, 0));
+    std::fclose(pFile);
+    WriteText(skin, true, true);
+    EXPECT_TRUE(m_bWritten);
+    EXPECT_EQ(m_nVertexCount, 0);
+    EXPECT_EQ(m_vVertices.size(), 36u);
+    EXPECT_EQ(m_vMesh.size(), 1u);
 }
 
 TEST_F(NodeSkinRawExportTest, GeometryBlockWithFrozenRecord)
