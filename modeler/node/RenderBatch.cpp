@@ -78,6 +78,10 @@ RenderBatch::RenderBatch()
     m_nVertexCapacity = m_pVertexBytes ? kReservedVertices * kVertexSize : 0;
 }
 
+RenderBatch::RenderBatch(ZelImmediateModeBuffer* pImmediate) : m_pImmediate(pImmediate)
+{
+}
+
 RenderBatch::~RenderBatch()
 {
     RenderBatchRenderer* pRenderer = RenderBatchRenderer::Get();
@@ -108,6 +112,12 @@ bool RenderBatch::ReserveVertexBytes(std::size_t nNeeded)
 
 bool RenderBatch::AddSkin(NodeSkin& skin, bool bSkipPreparation, bool bWithUnwrapped)
 {
+    if (m_pImmediate != nullptr)
+    {
+        m_nPrimitive = skin.HasQuads() && skin.GetQuadIndexCount() > 0 ? kModeQuads : kModeTriangles;
+        skin.AddToBuffer(m_pImmediate);
+        return true;
+    }
     const std::size_t nOldBytes = m_nVertexBytes;
     const std::uint32_t uiBase = static_cast<std::uint32_t>(nOldBytes / kVertexSize);
     const std::uint32_t uiVertices = skin.GetVertexCount();

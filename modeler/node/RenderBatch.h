@@ -8,6 +8,7 @@
 #include <vector>
 
 class NodeSkin;
+class ZelImmediateModeBuffer;
 
 // The node-skin geometry of one drawing cell: the vertices of every skin added
 // (whole 140-byte NodeSkinVertex records) and their 32-bit indices, offset by
@@ -45,13 +46,18 @@ public:
     static const Attribute s_aAttributes[kNumAttributes];
 
     RenderBatch();
+    // A batch that hands every skin added straight to an immediate-mode
+    // buffer (NodeSkin::AddToBuffer) and keeps nothing itself: the target a
+    // node's helper drawing passes to its geometry passes. It reserves nothing.
+    explicit RenderBatch(ZelImmediateModeBuffer* pImmediate);
     ~RenderBatch();
 
     RenderBatch(const RenderBatch&) = delete;
     RenderBatch& operator=(const RenderBatch&) = delete;
 
     // Appends the skin's quad indices (when it has any) or triangle indices
-    // and its vertices. False, with the batch unchanged and the fault
+    // and its vertices (or forwards the skin to the immediate-mode buffer the
+    // batch was made over). False, with the batch unchanged and the fault
     // reported, when an index names no vertex of the skin or memory runs out.
     bool AddSkin(NodeSkin& skin, bool bSkipPreparation, bool bWithUnwrapped);
     // Counts the skin without copying it; returns its primitive count.
@@ -91,6 +97,8 @@ public:
     void SetLines(bool bLines) { m_bLines = bLines; }
     bool IsLines() const { return m_bLines; }
 
+    ZelImmediateModeBuffer* GetImmediateTarget() const { return m_pImmediate; }
+
 private:
     bool ReserveVertexBytes(std::size_t nNeeded);
 
@@ -109,4 +117,5 @@ private:
     // successful upload, cleared by every change. A stale or failed upload is
     // never drawn from; the client arrays are.
     bool m_bBuffersCurrent = false;
+    ZelImmediateModeBuffer* m_pImmediate = nullptr;
 };

@@ -4,6 +4,9 @@
 #include "node/RenderBatch.h"
 #include "node/RenderBatchRenderer.h"
 
+#include "ZelGeometryBufferDef.h"
+#include "ZelImmediateModeBuffer.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -592,4 +595,28 @@ TEST_F(RenderBatchTest, WithoutARendererNothingIsUploadedOrDrawn)
     batch.Draw();
     EXPECT_EQ(batch.GetIndexBuffer(), 0u);
     EXPECT_TRUE(m_app.m_vFailures.empty());
+}
+
+TEST_F(RenderBatchTest, BatchOverAnImmediateBufferHandsSkinsToTheBuffer)
+{
+    FakeRenderer renderer;
+    ZelImmediateModeBuffer buffer;
+    RenderBatch batch(&buffer);
+    EXPECT_EQ(batch.GetVertexByteCapacity(), 0u);
+
+    NodeSkin triangles, quads;
+    MakeSkin(triangles, 4, {0, 1, 2, 0, 2, 3});
+    MakeQuadSkin(quads, 2);
+    ASSERT_TRUE(batch.AddSkin(triangles, false, false));
+    ASSERT_TRUE(batch.AddSkin(quads, false, false));
+
+    // The buffer holds both skins, the second offset by the first.
+    EXPECT_EQ(buffer.GetVertexCount(), 12);
+    EXPECT_EQ(buffer.GetDef().m_vIndices,
+              (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    // The batch keeps nothing and draws nothing.
+    EXPECT_EQ(batch.GetIndexCount(), 0u);
+    EXPECT_EQ(batch.GetVertexByteCount(), 0u);
+    batch.Draw();
+    EXPECT_TRUE(renderer.m_vDraws.empty());
 }

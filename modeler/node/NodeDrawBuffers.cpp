@@ -1,0 +1,39 @@
+#include "node/NodeDrawBuffers.h"
+
+#include "ZelSysApp.h"
+
+namespace
+{
+constexpr int kIndexType32 = 2;
+}
+
+NodeDrawBuffers::NodeDrawBuffers() : m_solid(kReserve), m_lines(kReserve), m_points(kReserve)
+{
+    m_solid.SetReserveSize(kSolidReserveSize);
+}
+
+void NodeDrawBuffers::Finish()
+{
+    for (ZelImmediateModeBuffer* pBuffer : {&m_solid, &m_lines, &m_points})
+    {
+        if (pBuffer->IsEmpty())
+        {
+            pBuffer->Reset();
+        }
+        else
+        {
+            pBuffer->FinishVertices();
+            pBuffer->FinishIndices(kIndexType32);
+        }
+    }
+}
+
+void NodeDrawBuffers::ResetUnlessBatch()
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    if (pApp != nullptr && pApp->IsBatchMode())
+        return;
+    m_solid.Reset();
+    m_lines.Reset();
+    m_points.Reset();
+}

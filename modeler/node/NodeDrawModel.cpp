@@ -1,0 +1,3 @@
+#include "node/NodeDrawModel.h"
+
+NodeDrawModel::~NodeDrawModel() = default;

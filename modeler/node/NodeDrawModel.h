@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+// The tree model's drawing state and shaders as a node's helper drawing uses
+// them. CTreeModel implements it beside CNodeTreeModel; a node finds it
+// through its generator's tree model.
+class NodeDrawModel
+{
+public:
+    virtual ~NodeDrawModel();
+
+    // Bits of NodeDrawTable (kFlagZones ... kFlagCagePreview).
+    virtual std::uint32_t GetDrawFlags() const = 0;
+    // Quads instead of triangles: categories 0 and 2 / 1 and 3 / the others.
+    virtual bool GetPrimitiveFlagA() const = 0;
+    virtual bool GetPrimitiveFlagB() const = 0;
+    virtual bool GetPrimitiveFlagC() const = 0;
+    virtual int GetCurrentLod() const = 0;
+    virtual bool IsPickPass() const = 0;
+    // The shader of a geometry category, when shaders are in use.
+    virtual void BindCategoryShader(int nCategory, int nMode) = 0;
+    virtual void UnbindShader(int nCategory, int nMode) = 0;
+    // The asset library records the bound material and colour set as the last
+    // applied.
+    virtual void CommitBoundMaterial() = 0;
+};
