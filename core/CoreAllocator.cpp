@@ -11,9 +11,9 @@ namespace
 {
 
 CoreAllocator*  g_pAllocator = nullptr;
-uint64_t        g_uiBytesInUse = 0;
-uint64_t        g_uiPeakBytes = 0;
-uint64_t        g_uiAllocationCount = 0;
+CoreHeapCounter g_uiBytesInUse{0};
+CoreHeapCounter g_uiPeakBytes{0};
+CoreHeapCounter g_uiAllocationCount{0};
 
 // Takes uiTotal bytes (header included), stores the header value and accounts
 // for the block. Returns the address behind the header.
@@ -24,10 +24,12 @@ void* AllocateAccounted(size_t uiTotal, uint64_t uiHeaderValue, int nFlag)
         return nullptr;
 
     std::memcpy(pRaw, &uiHeaderValue, sizeof(uiHeaderValue));
-    g_uiBytesInUse += uiTotal;
-    if (g_uiPeakBytes < g_uiBytesInUse)
-        g_uiPeakBytes = g_uiBytesInUse;
-    ++g_uiAllocationCount;
+    const uint64_t uiInUse = g_uiBytesInUse.fetch_add(uiTotal, std::memory_order_relaxed) + uiTotal;
+    uint64_t uiPeak = g_uiPeakBytes.load(std::memory_order_relaxed);
+    while (uiPeak < uiInUse && !g_uiPeakBytes.compare_exchange_weak(uiPeak, uiInUse, std::memory_order_relaxed))
+    {
+    }
+    g_uiAllocationCount.fetch_add(1, std::memory_order_relaxed);
 
     return static_cast<unsigned char*>(pRaw) + c_uiCoreBlockHeaderSize;
 }
@@ -41,7 +43,7 @@ void ReleaseAccounted(void*& pBlock, size_t uiElementSize)
     unsigned char* pRaw = static_cast<unsigned char*>(pBlock) - c_uiCoreBlockHeaderSize;
     uint64_t uiHeaderValue = 0;
     std::memcpy(&uiHeaderValue, pRaw, sizeof(uiHeaderValue));
-    g_uiBytesInUse -= uiHeaderValue * uiElementSize + c_uiCoreBlockHeaderSize;
+    g_uiBytesInUse.fetch_sub(uiHeaderValue * uiElementSize + c_uiCoreBlockHeaderSize, std::memory_order_relaxed);
 
     if (g_pAllocator)
         g_pAllocator->Free(pRaw);
@@ -53,9 +55,9 @@ void ReleaseAccounted(void*& pBlock, size_t uiElementSize)
 } // namespace
 
 CoreAllocator** CoreAllocatorSlot()         { return &g_pAllocator; }
-uint64_t*       CoreHeapBytesInUse()        { return &g_uiBytesInUse; }
-uint64_t*       CoreHeapPeakBytes()         { return &g_uiPeakBytes; }
-uint64_t*       CoreHeapAllocationCount()   { return &g_uiAllocationCount; }
+CoreHeapCounter* CoreHeapBytesInUse()       { return &g_uiBytesInUse; }
+CoreHeapCounter* CoreHeapPeakBytes()        { return &g_uiPeakBytes; }
+CoreHeapCounter* CoreHeapAllocationCount()  { return &g_uiAllocationCount; }
 
 void* CoreAllocate(size_t uiSize, const char* /*pName*/, int nFlag)
 {

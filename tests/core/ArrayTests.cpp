@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -107,6 +108,31 @@ TEST(CoreHeap, OverflowingSizesAreRefusedBeforeAllocating)
     EXPECT_EQ(CoreAllocateElements(uiMax / 3, 3, "x", 1), nullptr);
     // Sizes that wrap around would otherwise reach the allocator as small requests.
     EXPECT_TRUE(cAllocator.m_aSizes.empty());
+}
+
+// Node updates allocate from worker threads; the accounting must stay exact.
+TEST(CoreHeap, ConcurrentAllocationsKeepExactStatistics)
+{
+    CHeapDelta cDelta;
+    constexpr int c_nThreads = 8;
+    constexpr int c_nBlocks = 2000;
+    std::vector<std::thread> aThreads;
+    for (int t = 0; t < c_nThreads; ++t)
+    {
+        aThreads.emplace_back([]
+        {
+            for (int i = 0; i < c_nBlocks; ++i)
+            {
+                void* pBlock = Verdaxion::CoreAllocate(16 + (i % 7), "worker", Verdaxion::c_nCoreAllocFlagNormal);
+                Verdaxion::CoreDeallocate(pBlock);
+            }
+        });
+    }
+    for (std::thread& cThread : aThreads)
+        cThread.join();
+    EXPECT_EQ(cDelta.InUse(), 0);
+    EXPECT_EQ(cDelta.Count(), int64_t(c_nThreads) * c_nBlocks);
+    EXPECT_GE(cDelta.Peak(), 16 + 8);
 }
 
 TEST(CArrayTest, CapacityGrowsTwiceAtLeastEightPlusOne)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -24,11 +25,14 @@ const int c_nCoreAllocFlagTemporary = 0;
 const int c_nCoreAllocFlagNormal = 1;
 
 // Heap accounting. Each accessor gives the address of the process-wide value so
-// that a host can install an allocator or read the statistics. Not synchronised.
-CoreAllocator** CoreAllocatorSlot();
-uint64_t*       CoreHeapBytesInUse();
-uint64_t*       CoreHeapPeakBytes();
-uint64_t*       CoreHeapAllocationCount();
+// that a host can install an allocator or read the statistics. Node updates
+// allocate from OpenMP workers, so the counters are relaxed atomics: cheap, and
+// no data race, though a reading taken during parallel work is approximate.
+using CoreHeapCounter = std::atomic<uint64_t>;
+CoreAllocator**  CoreAllocatorSlot();
+CoreHeapCounter* CoreHeapBytesInUse();
+CoreHeapCounter* CoreHeapPeakBytes();
+CoreHeapCounter* CoreHeapAllocationCount();
 
 // Raw blocks: the header holds the byte length. Null on failure (also when
 // uiSize + header would not fit in 64 bits). pName is a label for the caller's
