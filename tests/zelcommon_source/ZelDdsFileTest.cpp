@@ -268,7 +268,8 @@ TEST(ZelDdsFileTest, CompressedLevelFlipSwapsBlockRowsFromTheOutsideIn)
                 EXPECT_EQ(pBlock[1], k) << r << "," << k;
                 const bool bMiddle = (nRows % 2 == 1) && r == nRows / 2;
                 const Bytes indices(pBlock + 4, pBlock + 8);
-                EXPECT_EQ(indices, (bFlips && !bMiddle) ? (Bytes{0x33, 0x22, 0x11, 0x00}) : (Bytes{0x00, 0x11, 0x22, 0x33}))
+                EXPECT_EQ(indices,
+                          (bFlips && !bMiddle) ? (Bytes{0x33, 0x22, 0x11, 0x00}) : (Bytes{0x00, 0x11, 0x22, 0x33}))
                     << r << "," << k;
             }
         }

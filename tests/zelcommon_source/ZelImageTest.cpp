@@ -78,8 +78,9 @@ TEST(ZelImageTgaTest, DecodesEveryAcceptedLayout)
         {"run-length true colour", GOLDEN_RLE, 2, 2, 3, {0xAA, 0xBB, 0xCC, 0xAA, 0xBB, 0xCC, 1, 2, 3, 4, 5, 6}},
         {"run-length grey", Concat(TgaHeader(11, 3, 1, 8, 0), Bytes{0x82, 0x7F}), 3, 1, 3,
          {0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F}},
-        {"run-length 32-bit across rows", Concat(TgaHeader(10, 1, 2, 32, 0x20), Bytes{0x00, 1, 2, 3, 4, 0x80, 5, 6, 7, 8}),
-         1, 2, 4, {5, 6, 7, 8, 1, 2, 3, 4}},
+        {"run-length 32-bit across rows",
+         Concat(TgaHeader(10, 1, 2, 32, 0x20), Bytes{0x00, 1, 2, 3, 4, 0x80, 5, 6, 7, 8}), 1, 2, 4,
+         {5, 6, 7, 8, 1, 2, 3, 4}},
         {"image ID skipped", Concat(TgaHeader(3, 1, 1, 8, 0, 3), Bytes{'a', 'b', 'c', 0x42}), 1, 1, 3,
          {0x42, 0x42, 0x42}},
     };

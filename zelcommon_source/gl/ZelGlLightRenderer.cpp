@@ -224,7 +224,8 @@ void ZelGlLightRenderer::DrawGizmo(ZelLight& light, const ZelLightView& view)
     {
         ZelLight::ModelPart ePart;
         const float* pColor;
-    } aTinted[2] = {{ZelLight::MODEL_DIFFUSE, light.GetDiffuseColor()}, {ZelLight::MODEL_AMBIENT, light.GetAmbientColor()}};
+    } aTinted[2] = {{ZelLight::MODEL_DIFFUSE, light.GetDiffuseColor()},
+                    {ZelLight::MODEL_AMBIENT, light.GetAmbientColor()}};
     for (const auto& tinted : aTinted)
     {
         float afDim[4];

@@ -233,8 +233,8 @@ void ZelTextureText::DrawText(const char* pText, float fMaxWidth)
 
     float fX = 0.0f;
     float fY = 0.0f;
-    ZelTextLayout::AlignmentOffsets(m_pDef->nAlignment, ZelTextLayout::TextWidth(metrics, strText.c_str(), m_pDef->fScale),
-                                    m_pDef->fScale, fX, fY);
+    ZelTextLayout::AlignmentOffsets(
+        m_pDef->nAlignment, ZelTextLayout::TextWidth(metrics, strText.c_str(), m_pDef->fScale), m_pDef->fScale, fX, fY);
     const float fUnit = m_pDef->fScale / static_cast<float>(metrics.GetFontHeight());
     if (!m_pDef->bKeepTransform)
         glPushMatrix();

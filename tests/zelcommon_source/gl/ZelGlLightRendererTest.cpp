@@ -250,8 +250,8 @@ TEST_F(ZelGlLightRendererTest, WithoutAModelLoaderTheListsAreEmptyAndReported)
                                      "'.\n"),
                   1u);
     }
-    EXPECT_EQ(m_app.CountConsole("<warning> Texture [/nowhere/../app_data/Scene Objects/LightMap.dds] failed to load\n"),
-              1u);
+    EXPECT_EQ(
+        m_app.CountConsole("<warning> Texture [/nowhere/../app_data/Scene Objects/LightMap.dds] failed to load\n"), 1u);
     light.FreeDisplayResources();
 }
 } // namespace

@@ -223,7 +223,8 @@ TEST_F(ZelGlTextureTest, FailuresWarnOnlyWhenAskedAndCacheNothing)
     EXPECT_FALSE(texture.Load(strMissing.c_str(), false));
     EXPECT_EQ(m_app.ConsoleCallCount(), 0u);
     EXPECT_FALSE(texture.Load(strMissing.c_str(), true));
-    EXPECT_EQ(m_app.ConsoleLines(), std::vector<std::string>{"<warning> Texture [" + strMissing + "] failed to load\n"});
+    EXPECT_EQ(m_app.ConsoleLines(),
+              std::vector<std::string>{"<warning> Texture [" + strMissing + "] failed to load\n"});
     EXPECT_EQ(ZelTextureCacheFind(strMissing), nullptr);
     EXPECT_FALSE(texture.IsLoaded());
 
