@@ -1,0 +1,1088 @@
+// The base behaviour of CNode's virtual operations: what a node kind keeps
+// when it does not override one. Render passes and the other recursive
+// operations pass the call on to the child nodes in child-list order.
+
+#include "node/CNode.h"
+
+#include "ZelBox.h"
+#include "ZelProperty.h"
+#include "ZelSysApp.h"
+#include "node/CNodeForce.h"
+#include "node/CNodeGenerator.h"
+#include "node/CNodeTreeModel.h"
+#include "node/HandDrawnRecord.h"
+#include "node/ModelComputeState.h"
+#include "node/NodeEditRecord.h"
+
+// --- render passes -----------------------------------------------------------------------------
+
+bool CNode::DescendsIntoChildren(RenderPass ePass, bool bRecurse) const
+{
+    const bool bTakesRecursion = ePass != RenderPass::Instance && ePass != RenderPass::Overlays;
+    if (bTakesRecursion && !bRecurse)
+        return false;
+    switch (ePass)
+    {
+    case RenderPass::Branch:
+    case RenderPass::SubDiv:
+    case RenderPass::Cap:
+    case RenderPass::SubDivCap:
+    case RenderPass::Frond:
+    case RenderPass::Zone:
+    case RenderPass::Proxy:
+        // Branch-like geometry never hangs below generators that only carry leaves.
+        if (m_pGenerator != nullptr && m_pGenerator->HasOnlyLeavesBelow())
+            return false;
+        break;
+    default:
+        break;
+    }
+
+    if (IsHidden() || HasNodeFlag(kNodeDisabled) || HasNodeFlag(kNodeDeleted))
+        return false;
+    const bool bSkipsFailed = ePass == RenderPass::SelectionOverlay || ePass == RenderPass::Instance ||
+                              ePass == RenderPass::Overlays;
+    if (bSkipsFailed && HasNodeFlag(kNodeGenerationFailed))
+        return false;
+
+    const CNodeTreeModel* pModel = GetTreeModel();
+    if (pModel == nullptr)
+        return true;
+    if (ePass == RenderPass::Instance && pModel->IsInstancePass())
+        return true;
+    const ModelComputeState& state = pModel->GetComputeState();
+    if (state.m_bDrawEverything)
+        return true;
+    // Interactive degradation: work spared while generating is spared here too.
+    if (IsSelected() || IsGeneratorSelected())
+        return false;
+    return static_cast<unsigned>(m_pGenerator->GetLevel()) < static_cast<unsigned>(state.m_nLevelLimit);
+}
+
+#define CNODE_GEOMETRY_PASS(Name, Pass)                                                                      \
+    void CNode::Name(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)      \
+    {                                                                                                        \
+        if (!DescendsIntoChildren(RenderPass::Pass, bRecurse))                                               \
+            return;                                                                                          \
+        for (CNode* pChild : GetChildNodes())                                                                \
+            pChild->Name(true, nMaterial, nLod, pBatch, pSecond);                                            \
+    }
+
+CNODE_GEOMETRY_PASS(AddBranchGeometry, Branch)
+CNODE_GEOMETRY_PASS(AddSubDivGeometry, SubDiv)
+CNODE_GEOMETRY_PASS(AddCapGeometry, Cap)
+CNODE_GEOMETRY_PASS(AddSubDivCapGeometry, SubDivCap)
+CNODE_GEOMETRY_PASS(AddFrondGeometry, Frond)
+CNODE_GEOMETRY_PASS(AddZoneGeometry, Zone)
+CNODE_GEOMETRY_PASS(AddProxyGeometry, Proxy)
+
+#undef CNODE_GEOMETRY_PASS
+
+void CNode::AddLeafMeshGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
+                                RenderBatch* pSecond)
+{
+    if (!DescendsIntoChildren(RenderPass::LeafMesh, bRecurse))
+        return;
+    for (CNode* pChild : GetChildNodes())
+        pChild->AddLeafMeshGeometry(true, nMaterial, nLod, nVariant, pBatch, pSecond);
+}
+
+void CNode::AddFacingLeafGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
+                                  RenderBatch* pSecond)
+{
+    if (!DescendsIntoChildren(RenderPass::FacingLeaf, bRecurse))
+        return;
+    for (CNode* pChild : GetChildNodes())
+        pChild->AddFacingLeafGeometry(true, nMaterial, nLod, nVariant, pBatch, pSecond);
+}
+
+void CNode::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,
+                                ZelImmediateModeBuffer* pSecond, bool bSkip, bool bIncludeUnselected)
+{
+    if (!DescendsIntoChildren(RenderPass::SelectionOverlay, bRecurse))
+        return;
+    for (CNode* pChild : GetChildNodes())
+        pChild->AddSelectionOverlay(true, nLod, pFirst, pSecond, bSkip, bIncludeUnselected);
+}
+
+void CNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount, bool bSelectedOnly)
+{
+    if (!DescendsIntoChildren(RenderPass::Instance, true))
+        return;
+    for (CNode* pChild : GetChildNodes())
+        pChild->AddInstanceGeometry(pModel, nPass, nThread, nThreadCount, bSelectedOnly);
+}
+
+void CNode::DrawOverlays(bool bFlag, int nLod)
+{
+    if (!DescendsIntoChildren(RenderPass::Overlays, true))
+        return;
+    for (CNode* pChild : GetChildNodes())
+        pChild->DrawOverlays(bFlag, nLod);
+}
+
+void CNode::PrepareDrawing() {}
+
+void CNode::PrepareGeometryCategory(int nCategory, int nLod)
+{
+    (void)nCategory;
+    (void)nLod;
+}
+
+// --- class identity and template -------------------------------------------------------------
+
+CNodeGenerator* CNode::GetGenerator() const
+{
+    return m_pGenerator;
+}
+
+void CNode::BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator)
+{
+    (void)properties;
+    (void)pGenerator;
+}
+
+int CNode::GetOcclusionKind() const
+{
+    return 0;
+}
+
+RandomStream* CNode::GetSeed(int nIndex)
+{
+    (void)nIndex;
+    return nullptr;
+}
+
+void CNode::BuildPropertyTemplate() {}
+
+void CNode::SetRecordValue(int nIndex, const ZelVariant& value, ZelBezierSpline* pCurve)
+{
+    m_vPropertyRecords[static_cast<size_t>(nIndex)].Assign(value, pCurve);
+}
+
+void CNode::SetRecordFloat(int nIndex, float fValue, ZelBezierSpline* pCurve)
+{
+    m_vPropertyRecords[static_cast<size_t>(nIndex)].AssignFloat(fValue, pCurve);
+}
+
+void CNode::ApplyTemplateDefaults(const GeneratorProperties& properties)
+{
+    (void)properties;
+}
+
+bool CNode::IsZoneKind() const
+{
+    return false;
+}
+
+void CNode::ApplyDroppedMesh(const GeneratorProperties& properties)
+{
+    (void)properties;
+}
+
+void CNode::ApplyDroppedMaterial(const GeneratorProperties& properties)
+{
+    (void)properties;
+}
+
+// --- placement -------------------------------------------------------------------------------------
+
+void CNode::SetRelativeStartPercent(float fPercent)
+{
+    m_fRelativeStartPercent = fPercent;
+}
+
+float CNode::GetRelativeStartPercent() const
+{
+    return m_fRelativeStartPercent;
+}
+
+void CNode::SetAbsoluteStartPercent(float fPercent)
+{
+    m_fAbsoluteStartPercent = fPercent;
+}
+
+float CNode::GetAbsoluteStartPercent() const
+{
+    return m_fAbsoluteStartPercent;
+}
+
+void CNode::SetAngleStartPercent(float fPercent)
+{
+    m_fAngleStartPercent = fPercent;
+}
+
+float CNode::GetAngleStartPercent() const
+{
+    return m_fAngleStartPercent;
+}
+
+void CNode::SetSink(float fSink)
+{
+    m_fSink = fSink;
+}
+
+float CNode::GetSink() const
+{
+    return m_fSink;
+}
+
+void CNode::CountNodes(int& nCount) const
+{
+    ++nCount;
+    for (CNode* pChild : GetChildNodes())
+        pChild->CountNodes(nCount);
+}
+
+float CNode::GetLength() const
+{
+    return 0.0f;
+}
+
+float CNode::GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorProperties& properties) const
+{
+    (void)pGenerator;
+    (void)properties;
+    return 1.0f;
+}
+
+float CNode::GetPlacementScale(const GeneratorProperties& properties) const
+{
+    (void)properties;
+    return 1.0f;
+}
+
+void CNode::ReservedA() {}
+
+// --- compute ---------------------------------------------------------------------------------------
+
+void CNode::ComputeSkeleton() {}
+
+void CNode::ComputeGeometry() {}
+
+void CNode::FinishGeometry(int nLod, Bone* pRoot)
+{
+    (void)nLod;
+    (void)pRoot;
+}
+
+void CNode::CollectSplitPoints(BendProfile& profile) const
+{
+    (void)profile;
+}
+
+uint32_t CNode::GetCountAt(float fPercent) const
+{
+    (void)fPercent;
+    return 0;
+}
+
+bool CNode::HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fReserved,
+                           NodeSkinVertex& hit, NodeSkinVertexExtra& hitExtra, uint32_t uiSeedId, float fSize,
+                           PlacementContext* pContext, int& nOut)
+{
+    (void)vOrigin;
+    (void)vDirection;
+    (void)fReserved;
+    (void)hit;
+    (void)hitExtra;
+    (void)uiSeedId;
+    (void)fSize;
+    (void)pContext;
+    (void)nOut;
+    return false;
+}
+
+float CNode::GetRadiusAt(float fStart, uint32_t uiSeedId, float& fAux) const
+{
+    (void)fStart;
+    (void)uiSeedId;
+    fAux = -1.0f;
+    return -1.0f;
+}
+
+void CNode::GetPlacementLimits(int& nCount, float& fScale) const
+{
+    nCount = 1;
+    fScale = 1.0f;
+}
+
+bool CNode::GeometryDependsOnParent() const
+{
+    return false;
+}
+
+int CNode::GetMaterialIndexOf(int nPropertyIndex) const
+{
+    (void)nPropertyIndex;
+    return 0;
+}
+
+int CNode::GetSecondaryMaterialIndexOf(int nPropertyIndex) const
+{
+    (void)nPropertyIndex;
+    return 0;
+}
+
+void CNode::ResetGeneratorCurves(const GeneratorProperties& properties)
+{
+    (void)properties;
+}
+
+void CNode::ResetGeneration()
+{
+    for (CNode* pChild : GetChildNodes())
+        pChild->ResetGeneration();
+}
+
+bool CNode::ShowsGeneratorProperties() const
+{
+    return true;
+}
+
+void CNode::AfterCompute() {}
+
+void CNode::CollectBeforeForces(std::set<int>& ids)
+{
+    for (CNode* pChild : GetChildNodes())
+        pChild->CollectBeforeForces(ids);
+}
+
+bool CNode::HasForcedCollection() const
+{
+    return false;
+}
+
+void CNode::CollectAfterForces(const std::set<int>& changed)
+{
+    for (CNode* pChild : GetChildNodes())
+        pChild->CollectAfterForces(changed);
+}
+
+bool CNode::UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const
+{
+    (void)bAnyCollection;
+    (void)ids;
+    return false;
+}
+
+bool CNode::IsAffectedByMeshForce(int nMeshId) const
+{
+    for (const NodeForceProperty& entry : m_vForceProperties)
+    {
+        if (entry.m_pForce != nullptr && IsForceActive(entry) && entry.m_pForce->GetMeshAssetId() == nMeshId)
+            return true;
+    }
+    return false;
+}
+
+bool CNode::IsComputeComplete(int nPass) const
+{
+    (void)nPass;
+    return true;
+}
+
+bool CNode::IsDeletable() const
+{
+    return false;
+}
+
+void CNode::ExpandBounds(ZelBox& box) const
+{
+    // A node whose bounds were never set (or are inverted) adds nothing.
+    if (GetBounds().IsValid())
+        box.Union(GetBounds());
+    for (CNode* pChild : GetChildNodes())
+        pChild->ExpandBounds(box);
+}
+
+void CNode::GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions, std::vector<float>& normals,
+                                    std::vector<uint8_t>& twoSided)
+{
+    for (CNode* pChild : GetChildNodes())
+        pChild->GatherOcclusionGeometry(nLod, nMask, positions, normals, twoSided);
+}
+
+void CNode::ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex)
+{
+    for (CNode* pChild : GetChildNodes())
+        pChild->ApplyOcclusion(nLod, nMask, results, nIndex);
+}
+
+void CNode::GetOcclusionParameters(float& fOffset, float& fContrast, float& fMinimum, float& fMaximum) const
+{
+    fOffset = 0.5f;
+    fContrast = 1.0f;
+    fMinimum = 0.3f;
+    fMaximum = 1.0f;
+}
+
+bool CNode::GetCategoryInstance(int nCategory, int nLod, ZelMatrix4& matInstance, int& nMeshId) const
+{
+    (void)nCategory;
+    (void)nLod;
+    (void)matInstance;
+    (void)nMeshId;
+    return false;
+}
+
+bool CNode::CreateMeshAssetGeometry(int nCategory, int nLod, std::vector<NodeSkinVertex>& vertices,
+                                    std::vector<uint32_t>& indices, int& nMaterialId, bool bFlag) const
+{
+    (void)nCategory;
+    (void)nLod;
+    (void)vertices;
+    (void)indices;
+    (void)nMaterialId;
+    (void)bFlag;
+    return false;
+}
+
+bool CNode::GetCategoryInstanceInfo(int nCategory, int& nCount, float& fSize) const
+{
+    (void)nCategory;
+    (void)nCount;
+    (void)fSize;
+    return false;
+}
+
+bool CNode::IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties, bool bHandDrawn) const
+{
+    (void)pProperty;
+    (void)properties;
+    (void)bHandDrawn;
+    return true;
+}
+
+bool CNode::IsSeedShown(int nSeed, const GeneratorProperties& properties) const
+{
+    (void)nSeed;
+    (void)properties;
+    return true;
+}
+
+bool CNode::IsSpecialGeneratorProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const
+{
+    (void)pProperty;
+    (void)properties;
+    return false;
+}
+
+bool CNode::GetGeneratorFlag(const GeneratorProperties& properties) const
+{
+    (void)properties;
+    return false;
+}
+
+int CNode::GetDependentPropertyIndex() const
+{
+    return -1;
+}
+
+void CNode::DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties)
+{
+    (void)pProperty;
+    (void)properties;
+}
+
+bool CNode::IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const
+{
+    (void)pProperty;
+    (void)properties;
+    return false;
+}
+
+void CNode::OnGeneratorPropertyChanged(const GeneratorProperties& properties)
+{
+    (void)properties;
+}
+
+void CNode::SyncEditedProperties() {}
+
+// --- assets ---------------------------------------------------------------------------------------
+
+int CNode::GetMeshId() const
+{
+    return -1;
+}
+
+bool CNode::HasMeshEdit() const
+{
+    return false;
+}
+
+void CNode::ClearMeshEdit() {}
+
+int CNode::GetMeshEditPropertyIndex() const
+{
+    return -1;
+}
+
+void CNode::RefreshMaterialOptions(const AssetList& materials, bool bRecurse)
+{
+    if (!bRecurse)
+        return;
+    for (CNode* pChild : GetChildNodes())
+        pChild->RefreshMaterialOptions(materials, true);
+}
+
+void CNode::RefreshDisplacementOptions(const AssetList& displacements, bool bRecurse)
+{
+    if (!bRecurse)
+        return;
+    for (CNode* pChild : GetChildNodes())
+        pChild->RefreshDisplacementOptions(displacements, true);
+}
+
+void CNode::RefreshMeshOptions(const AssetList& meshes, bool bRecurse)
+{
+    if (!bRecurse)
+        return;
+    for (CNode* pChild : GetChildNodes())
+        pChild->RefreshMeshOptions(meshes, true);
+}
+
+void CNode::RefreshMaskOptions()
+{
+    for (CNode* pChild : GetChildNodes())
+        pChild->RefreshMaskOptions();
+}
+
+int CNode::CountPolygons(int nLod) const
+{
+    int nSum = 0;
+    for (CNode* pChild : GetChildNodes())
+        nSum += pChild->CountPolygons(nLod);
+    return nSum;
+}
+
+void CNode::CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas)
+{
+    for (CNode* pChild : GetChildNodes())
+        pChild->CollectMaterialUsage(copies, atlas);
+}
+
+void CNode::RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout)
+{
+    for (CNode* pChild : GetChildNodes())
+        pChild->RemapTexCoordsForLightmap(nLod, nFlag, layout);
+}
+
+void CNode::GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
+                               std::vector<uint32_t>& indexTable, int nReserved, bool bFinal)
+{
+    for (CNode* pChild : GetChildNodes())
+        pChild->GatherUnwrappedUvs(nLod, nFlag, layout, coordinates, indexTable, nReserved, bFinal);
+}
+
+void CNode::RestoreTexCoords(int nLod)
+{
+    for (CNode* pChild : GetChildNodes())
+        pChild->RestoreTexCoords(nLod);
+}
+
+void CNode::ApplyUnwrappedUvs(int nLod)
+{
+    for (CNode* pChild : GetChildNodes())
+        pChild->ApplyUnwrappedUvs(nLod);
+}
+
+void CNode::ExportRawGeometry(int nLod, std::string& text, std::vector<uint8_t>& geometry)
+{
+    for (CNode* pChild : GetChildNodes())
+        pChild->ExportRawGeometry(nLod, text, geometry);
+}
+
+void CNode::CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
+                              std::set<int>& displacements, std::set<int>& masks)
+{
+    for (CNode* pChild : GetChildNodes())
+        pChild->CollectUsedAssets(unused, materials, meshes, displacements, masks);
+}
+
+float CNode::GetSizeMetric() const
+{
+    return 0.0f;
+}
+
+bool CNode::AddCollisionPrimitives(ZelVector3& vStart, ZelVector3& vEnd, float& fRadius) const
+{
+    (void)vStart;
+    (void)vEnd;
+    (void)fRadius;
+    return false;
+}
+
+// --- leaves and culling -------------------------------------------------------------------------
+
+float CNode::GetCullRadius() const
+{
+    return 1.0f;
+}
+
+float CNode::GetSpreadWeight() const
+{
+    return 1.0f;
+}
+
+void CNode::PrepareGeneratorCompute(CNodeGenerator* pGenerator, const GeneratorProperties& properties)
+{
+    (void)pGenerator;
+    (void)properties;
+}
+
+const float* CNode::GetLodBasis(CNodeGenerator* pGenerator) const
+{
+    (void)pGenerator;
+    return nullptr;
+}
+
+void CNode::OnNodeEditEnded() {}
+
+void CNode::QuerySurface(float afResult[4], float fPercent, uint32_t uiIndex, int& nCount) const
+{
+    if (const CNode* pParent = GetParentNode())
+    {
+        pParent->QuerySurface(afResult, fPercent, uiIndex, nCount);
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        afResult[i] = 0.0f;
+    nCount = 0;
+}
+
+void CNode::CollectWindExtents(ZelVector3& vSum, int& nCount, float& fMaxLength) const
+{
+    for (CNode* pChild : GetChildNodes())
+        pChild->CollectWindExtents(vSum, nCount, fMaxLength);
+}
+
+bool CNode::IsLeafKind() const
+{
+    return false;
+}
+
+bool CNode::CanInheritMaterial() const
+{
+    return false;
+}
+
+bool CNode::HasMultiMaterialGroups() const
+{
+    return false;
+}
+
+void CNode::GetLeafExtent(bool bComputed, bool bFromGeometry, float afSphere[4]) const
+{
+    (void)bComputed;
+    (void)bFromGeometry;
+    for (int i = 0; i < 4; ++i)
+        afSphere[i] = 0.0f;
+}
+
+void CNode::ResetCullState(bool bCulled)
+{
+    (void)bCulled;
+}
+
+bool CNode::IsCulled() const
+{
+    return HasStateFlag(kStateCulled);
+}
+
+void CNode::BeginSpread(const float afPosition[4])
+{
+    (void)afPosition;
+}
+
+void CNode::RestoreLeafPositions() {}
+
+void CNode::SetDisabled(bool bDisabled)
+{
+    SetNodeFlag(kNodeDisabled, bDisabled);
+}
+
+bool CNode::IsDisabled() const
+{
+    return HasNodeFlag(kNodeDisabled);
+}
+
+// --- wind and manipulators -----------------------------------------------------------------------
+
+bool CNode::HasWindShape(const GeneratorProperties& properties) const
+{
+    (void)properties;
+    return false;
+}
+
+void CNode::NotifyGeneratorUpdate(int nGroup, bool bIndividual, const GeneratorProperties& properties)
+{
+    (void)nGroup;
+    (void)bIndividual;
+    (void)properties;
+}
+
+void CNode::SetManipulators(int nFirstRecord)
+{
+    m_nManipulatorCount = nFirstRecord;
+}
+
+void CNode::UpdateManipulators() {}
+
+// --- hand-drawn nodes -----------------------------------------------------------------------------
+
+bool CNode::SupportsHandDrawn() const
+{
+    return false;
+}
+
+bool CNode::IsHandDrawnEditable() const
+{
+    return false;
+}
+
+bool CNode::GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart) const
+{
+    (void)vPoint;
+    fFrom = -1.0f;
+    fTo = -1.0f;
+    nPart = 0;
+    return false;
+}
+
+ZelMatrix3 CNode::GetHandDrawnFrame() const
+{
+    ZelMatrix3 identity;
+    identity.SetIdentity();
+    return identity;
+}
+
+void CNode::ConvertToHandDrawn(const GeneratorProperties& properties)
+{
+    (void)properties;
+}
+
+void CNode::SetHandDrawn(bool bOn, const ZelVector3& vStart, const ZelMatrix3& matFrame, float fControlPointScalar,
+                         bool bKeep)
+{
+    (void)bKeep;
+    if (!bOn)
+    {
+        LeaveHandDrawn();
+        return;
+    }
+    if (m_pHandDrawn)
+        return;
+    auto pRecord = std::make_unique<HandDrawnRecord>();
+    pRecord->m_vecStartPos = vStart;
+    pRecord->m_matStart = MultiplyFrames(GetHandDrawnFrame(), matFrame);
+    pRecord->m_matStartInverse = pRecord->m_matStart;
+    if (!pRecord->m_matStartInverse.Invert())
+        pRecord->m_matStartInverse.SetIdentity();
+    pRecord->m_fControlPointScalar = fControlPointScalar;
+    const CNode* pParent = GetParentNode();
+    pRecord->m_fStartSizeScalar = pParent != nullptr ? pParent->GetSizeScalar() : 1.0f;
+    m_pHandDrawn = std::move(pRecord);
+}
+
+void CNode::SetHandDrawnTarget(const ZelVector3& vPoint, float fValue, const ZelVector3& vDirection)
+{
+    if (!m_pHandDrawn)
+        return;
+    m_pHandDrawn->m_vecTargetPoint = vPoint;
+    m_pHandDrawn->m_fTargetValue = fValue;
+    m_pHandDrawn->m_vecTargetDirection = vDirection;
+    m_pHandDrawn->m_bHasTarget = true;
+}
+
+void CNode::SetHandDrawnPoints(const std::vector<ZelVector3>& points, float fSpacing, int nStyle)
+{
+    // Needs the control-point fitting of the hand-drawn editor; until then
+    // the path is kept and the node recomputed from it.
+    (void)fSpacing;
+    (void)nStyle;
+    if (!m_pHandDrawn)
+        return;
+    m_pHandDrawn->m_vPathPoints = points;
+    MarkDirty();
+}
+
+void CNode::GetUpVector(float afUp[4]) const
+{
+    // The model works right-handed with Z up.
+    afUp[0] = 0.0f;
+    afUp[1] = 0.0f;
+    afUp[2] = 1.0f;
+    afUp[3] = 0.0f;
+}
+
+void CNode::GetHandDrawnPoints(std::vector<ZelVector3>& points) const
+{
+    if (m_pHandDrawn)
+        points = m_pHandDrawn->m_vPathPoints;
+}
+
+void CNode::FinishHandDrawnConversion(std::vector<ZelVector3>& points) const
+{
+    (void)points;
+}
+
+void CNode::RebuildControlPoints()
+{
+    // Needs the control-point fitting of the hand-drawn editor.
+}
+
+void CNode::CreateControlPointObjects() {}
+
+void CNode::ReleaseControlPointObjects() {}
+
+void CNode::SetControlPointOffset(int nIndex, const ZelVector3& vOffset)
+{
+    if (!m_pHandDrawn || nIndex < 0 || static_cast<size_t>(nIndex) >= m_pHandDrawn->m_vControlPointOffsets.size())
+        return;
+    float fScale = GetSizeScalar();
+    if (m_pHandDrawn->m_fStartSizeScalar != 0.0f)
+        fScale /= m_pHandDrawn->m_fStartSizeScalar;
+    if (fScale != 0.0f)
+        fScale = 1.0f / fScale;
+    m_pHandDrawn->m_vControlPointOffsets[static_cast<size_t>(nIndex)] =
+        ZelVector3(vOffset.x * fScale, vOffset.y * fScale, vOffset.z * fScale);
+}
+
+void CNode::SetControlPointStyle(int nIndex, int nStyle)
+{
+    if (!m_pHandDrawn || nIndex < 0 || static_cast<size_t>(nIndex) >= m_pHandDrawn->m_vControlPointStyles.size())
+        return;
+    m_pHandDrawn->m_vControlPointStyles[static_cast<size_t>(nIndex)] = nStyle;
+}
+
+float CNode::GetHandDrawnPointSpacing() const
+{
+    return 1.0f;
+}
+
+int CNode::GetHandDrawnPointStyle() const
+{
+    return 1;
+}
+
+float CNode::GetControlPointSpacing() const
+{
+    return 1.0f;
+}
+
+int CNode::GetControlPointStyle() const
+{
+    return 1;
+}
+
+HandDrawnRecord* CNode::TouchHandDrawn()
+{
+    if (m_pHandDrawn)
+        m_pHandDrawn->m_bFrameChanged = true;
+    return m_pHandDrawn.get();
+}
+
+void CNode::OnHandDrawnChanged(ZelVector3& vPosition, float& fValue, ZelVector3& vDirection) const
+{
+    (void)vPosition;
+    (void)fValue;
+    (void)vDirection;
+}
+
+bool CNode::LeaveHandDrawn()
+{
+    if (!m_pHandDrawn)
+        return false;
+    m_pHandDrawn.reset();
+    if (CNodeTreeModel* pModel = GetTreeModel())
+        pModel->RemoveControlPoints(this, true);
+    if (m_pNodeEdits && m_pNodeEdits->m_pAllowForces != nullptr)
+        m_pNodeEdits->m_pAllowForces->SetBool(true);
+    return false;
+}
+
+void CNode::CollectSpineSamples(std::vector<ZelVector3>& points)
+{
+    for (CNode* pChild : GetChildNodes())
+        pChild->CollectSpineSamples(points);
+}
+
+void CNode::CollectSkins(const std::vector<ZelVector3>& points)
+{
+    for (CNode* pChild : GetChildNodes())
+        pChild->CollectSkins(points);
+}
+
+void CNode::CollectCollisionGeometry(std::vector<float>& primitives)
+{
+    for (CNode* pChild : GetChildNodes())
+        pChild->CollectCollisionGeometry(primitives);
+}
+
+// --- proxies ----------------------------------------------------------------------------------------
+
+bool CNode::IsProxyKind() const
+{
+    return false;
+}
+
+float CNode::GetProxyCullValue() const
+{
+    return 0.0f;
+}
+
+const ZelVector3& CNode::GetPosition() const
+{
+    return m_vecPosition;
+}
+
+bool CNode::HasValidPosition() const
+{
+    return HasStateFlag(kStateValidPosition);
+}
+
+bool CNode::ReservedG() const
+{
+    return true;
+}
+
+float CNode::GetProxyCullLimit() const
+{
+    return 0.0f;
+}
+
+// --- generator hooks ----------------------------------------------------------------------------
+
+bool CNode::HasSpine() const
+{
+    return false;
+}
+
+bool CNode::GetGeneratorToggle(const GeneratorProperties& properties) const
+{
+    (void)properties;
+    return false;
+}
+
+void CNode::SetGeneratorToggle(bool bValue, const GeneratorProperties& properties)
+{
+    (void)bValue;
+    (void)properties;
+}
+
+int CNode::GetWindGroup() const
+{
+    return -1;
+}
+
+void CNode::GetBaseFrame(ZelVector3& vPosition, ZelMatrix3& matFrame) const
+{
+    (void)vPosition;
+    (void)matFrame;
+}
+
+void CNode::OnStartResolved(float fStart)
+{
+    (void)fStart;
+}
+
+float CNode::MapStartPercent(float fPercent) const
+{
+    return fPercent;
+}
+
+float CNode::GetSpineScale() const
+{
+    return 1.0f;
+}
+
+void CNode::GetCountRange(const GeneratorProperties& properties, CNodeGenerator* pGenerator, uint32_t& uiLow,
+                          uint32_t& uiHigh) const
+{
+    (void)properties;
+    (void)pGenerator;
+    uiLow = 0;
+    uiHigh = 0;
+}
+
+void CNode::ResetGeneratorProperties(const GeneratorProperties& properties)
+{
+    (void)properties;
+}
+
+bool CNode::IsCageDependent() const
+{
+    return false;
+}
+
+bool CNode::IsCage() const
+{
+    return false;
+}
+
+CNode* CNode::GetCage() const
+{
+    return nullptr;
+}
+
+bool CNode::PlacesChildrenOnSkin(CNode* pChild)
+{
+    (void)pChild;
+    return false;
+}
+
+void CNode::PrepareSkinPlacement(const std::vector<int>& patches)
+{
+    (void)patches;
+}
+
+NodeSkin* CNode::GetSubdivisionLevel(int nSide) const
+{
+    (void)nSide;
+    return nullptr;
+}
+
+void CNode::ResetLightmapScalar()
+{
+    for (CNode* pChild : GetChildNodes())
+        pChild->ResetLightmapScalar();
+}
+
+void CNode::ResetGeneratorCurve(const GeneratorProperties& properties)
+{
+    (void)properties;
+}
+
+void CNode::ReleaseGeometry()
+{
+    for (CNode* pChild : GetChildNodes())
+        pChild->ReleaseGeometry();
+}
+
+int CNode::PlacesChildrenItself() const
+{
+    return 0;
+}
+
+bool CNode::ReservedB() const
+{
+    return false;
+}
+
+void CNode::ReservedC() {}
+
+void CNode::GeneratorHookA() {}
+
+std::string CNode::GeneratorHookB() const
+{
+    return std::string();
+}
+
+void CNode::GeneratorHookC() {}
+
+void CNode::ReservedD() {}
+
+void CNode::ReservedE() {}
+
+void CNode::ReservedF() {}

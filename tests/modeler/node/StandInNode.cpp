@@ -1,0 +1,167 @@
+#include "StandInNode.h"
+
+#include "node/NodePropertyRecord.h"
+
+#include <cmath>
+
+namespace
+{
+std::vector<PropertyTemplateRecord> BuildTemplate()
+{
+    PropertyTemplateRecord length;
+    length.m_strName = "Spine:Length";
+    length.m_vDefault = ZelVariant::FromFloat(1.0f);
+    length.m_fMax = 100.0f;
+    return {length};
+}
+}
+
+StandInNode::StandInNode()
+{
+    AllocatePropertyRecords(GetPropertyTemplate());
+    SetRecordFloat(kLengthProperty, 1.0f, nullptr);
+}
+
+StandInNode::~StandInNode() = default;
+
+ZelGuid StandInNode::GetClassId() const
+{
+    return ZelGuid{{0x51a7d1, 1, 2, 3}};
+}
+
+const char* StandInNode::GetTypeName() const
+{
+    return "StandIn";
+}
+
+const char* StandInNode::GetKindName() const
+{
+    return "StandIn";
+}
+
+ZelGuid StandInNode::GetKindId() const
+{
+    return ZelGuid{{0x51a7d1, 4, 5, 6}};
+}
+
+CNode* StandInNode::CreateInstance() const
+{
+    return new StandInNode();
+}
+
+std::vector<std::unique_ptr<CNode>> StandInNode::CreateArray(size_t nCount) const
+{
+    std::vector<std::unique_ptr<CNode>> nodes;
+    for (size_t i = 0; i < nCount; ++i)
+        nodes.push_back(std::make_unique<StandInNode>());
+    return nodes;
+}
+
+size_t StandInNode::GetInstanceSize() const
+{
+    return sizeof(StandInNode);
+}
+
+const std::vector<std::string>& StandInNode::GetSeedNames() const
+{
+    static const std::vector<std::string> names = {"Random Seeds:Shape", "Random Seeds:Other"};
+    return names;
+}
+
+const std::vector<PropertyTemplateRecord>& StandInNode::GetPropertyTemplate() const
+{
+    static const std::vector<PropertyTemplateRecord> templ = BuildTemplate();
+    return templ;
+}
+
+const std::vector<int32_t>& StandInNode::GetPropertyOrder() const
+{
+    static const std::vector<int32_t> order = {0};
+    return order;
+}
+
+RandomStream* StandInNode::GetSeed(int nIndex)
+{
+    return (nIndex >= 0 && nIndex < kSeedCount) ? &m_aSeeds[nIndex] : nullptr;
+}
+
+bool StandInNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
+                                    ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext,
+                                    uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bFlag)
+{
+    (void)pContext;
+    (void)uiSeedId;
+    (void)pGenerator;
+    (void)bFlag;
+    // Along the own Z axis (elements 6-8 of the frame), then tilted away by
+    // 45 degrees at the angle around it.
+    const float* z = m_matFrame.m_af + 6;
+    const float fDistance = fStart * m_fLength;
+    vPosition = ZelVector3(m_vecPosition.x + z[0] * fDistance, m_vecPosition.y + z[1] * fDistance,
+                           m_vecPosition.z + z[2] * fDistance);
+    ZelMatrix3 turn;
+    turn.SetIdentity();
+    turn.RotateZ(fAngle * 360.0f);
+    turn.RotateX(45.0f);
+    matFrame = MultiplyFrames(turn, m_matFrame);
+    matStartFrame = m_matFrame;
+    fScratch = fDistance;
+    return true;
+}
+
+void StandInNode::ComputeSkeleton()
+{
+    ++m_nSkeletonComputes;
+    if (m_bRoot)
+        SetStateFlag(kStateValidPosition, true);
+    else
+        PrepareCompute(nullptr, nullptr);
+    m_iPlacementCount = 1;
+    m_fLength = GetPropertyRecord(kLengthProperty)->GetValue().GetFloat() * GetSizeScalar();
+    m_fShape = m_aSeeds[0].Next();
+}
+
+void StandInNode::ComputeGeometry()
+{
+    ++m_nGeometryComputes;
+    if (HasValidPosition())
+        SetStateFlag(kStateHasSkin, true);
+}
+
+void StandInNode::AfterCompute()
+{
+    ++m_nAfterComputes;
+}
+
+void StandInNode::AddBranchGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
+{
+    ++m_nBranchPasses;
+    CNode::AddBranchGeometry(bRecurse, nMaterial, nLod, pBatch, pSecond);
+}
+
+void StandInNode::AddLeafMeshGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
+                                      RenderBatch* pSecond)
+{
+    ++m_nLeafPasses;
+    CNode::AddLeafMeshGeometry(bRecurse, nMaterial, nLod, nVariant, pBatch, pSecond);
+}
+
+void StandInNode::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,
+                                      ZelImmediateModeBuffer* pSecond, bool bSkip, bool bIncludeUnselected)
+{
+    ++m_nSelectionPasses;
+    CNode::AddSelectionOverlay(bRecurse, nLod, pFirst, pSecond, bSkip, bIncludeUnselected);
+}
+
+void StandInNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+                                      bool bSelectedOnly)
+{
+    ++m_nInstancePasses;
+    CNode::AddInstanceGeometry(pModel, nPass, nThread, nThreadCount, bSelectedOnly);
+}
+
+void StandInNode::DrawOverlays(bool bFlag, int nLod)
+{
+    ++m_nOverlayPasses;
+    CNode::DrawOverlays(bFlag, nLod);
+}

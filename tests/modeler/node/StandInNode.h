@@ -1,0 +1,79 @@
+#pragma once
+
+#include "node/CNode.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+// A node kind for tests. It places children along a straight line from its
+// start point (its local Z axis), takes its length from the first template
+// property times its size scalar, and counts what the node base calls on it.
+// With the root switch it is the tree's root: it needs no parent.
+class StandInNode : public CNode
+{
+public:
+    StandInNode();
+    ~StandInNode() override;
+
+    // --- ZelPlugin -------------------------------------------------------------------------
+    ZelGuid GetClassId() const override;
+    const char* GetTypeName() const override;
+
+    // --- the kind ----------------------------------------------------------------------------
+    const char* GetKindName() const override;
+    ZelGuid GetKindId() const override;
+    CNode* CreateInstance() const override;
+    std::vector<std::unique_ptr<CNode>> CreateArray(size_t nCount) const override;
+    size_t GetInstanceSize() const override;
+    const std::vector<std::string>& GetSeedNames() const override;
+    const std::vector<PropertyTemplateRecord>& GetPropertyTemplate() const override;
+    const std::vector<int32_t>& GetPropertyOrder() const override;
+    RandomStream* GetSeed(int nIndex) override;
+
+    float GetLength() const override { return m_fLength; }
+    bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
+                           ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext, uint32_t uiSeedId,
+                           CNodeGenerator* pGenerator, bool bFlag) override;
+    void ComputeSkeleton() override;
+    void ComputeGeometry() override;
+    void AfterCompute() override;
+    bool GeometryDependsOnParent() const override { return m_bDependsOnParent; }
+    bool IsCageDependent() const override { return m_bCageDependent; }
+    bool IsCage() const override { return m_bCage; }
+    CNode* GetCage() const override { return m_pCage; }
+
+    // Render passes: count, then the base's descent.
+    void AddBranchGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond) override;
+    void AddLeafMeshGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
+                             RenderBatch* pSecond) override;
+    void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst, ZelImmediateModeBuffer* pSecond,
+                             bool bSkip, bool bIncludeUnselected) override;
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+                             bool bSelectedOnly) override;
+    void DrawOverlays(bool bFlag, int nLod) override;
+
+    // The template's only property: the length at size scalar 1.
+    static const int kLengthProperty = 0;
+    static const int kSeedCount = 2;
+
+    bool m_bRoot = false;
+    bool m_bDependsOnParent = false;
+    bool m_bCageDependent = false;
+    bool m_bCage = false;
+    CNode* m_pCage = nullptr;
+    float m_fLength = 0.0f;
+    // A value drawn from the node's first seed stream by every skeleton
+    // compute: the node's random appearance.
+    float m_fShape = 0.0f;
+    RandomStream m_aSeeds[kSeedCount];
+
+    int m_nSkeletonComputes = 0;
+    int m_nGeometryComputes = 0;
+    int m_nAfterComputes = 0;
+    int m_nBranchPasses = 0;
+    int m_nLeafPasses = 0;
+    int m_nSelectionPasses = 0;
+    int m_nInstancePasses = 0;
+    int m_nOverlayPasses = 0;
+};
