@@ -172,6 +172,11 @@ const NodePropertyRecord* CNode::GetPropertyRecord(int nIndex) const
     return &m_vPropertyRecords[static_cast<size_t>(nIndex)];
 }
 
+void CNode::SetRecordSecondaryValue(int nIndex, const ZelVariant& value)
+{
+    m_vPropertyRecords[static_cast<size_t>(nIndex)].SetSecondaryValue(value);
+}
+
 NodeEditRecord* CNode::CreateCommonEditProperties()
 {
     if (m_pNodeEdits)

@@ -324,8 +324,7 @@ public:
                                          std::vector<uint32_t>& indices, int& nMaterialId, bool bFlag) const;
     virtual bool GetCategoryInstanceInfo(int nCategory, int& nCount, float& fSize) const;
     // Sets the common edits and every record edit to neutral, resets the
-    // force curve edits, un-deletes and un-edits the node. Also called
-    // ResetEdits.
+    // force curve edits, un-deletes and un-edits the node.
     virtual void ClearNodeEdits();
     // Generator-side enable rule for a property; true. Also called
     // IsTemplatePropertyEnabled and IsGeneratorPropertyEnabled.
@@ -620,6 +619,9 @@ public:
     size_t GetPropertyRecordCount() const { return m_vPropertyRecords.size(); }
     NodePropertyRecord* GetPropertyRecord(int nIndex);
     const NodePropertyRecord* GetPropertyRecord(int nIndex) const;
+    // Record i's second value (a two-column property's geometry, a curve's
+    // variance). i is not checked. Also called SetPropertySecondValue.
+    void SetRecordSecondaryValue(int nIndex, const ZelVariant& value);
     // The common edit properties, created once in the node's container.
     // Also called CreateEditProperties (for its common part).
     NodeEditRecord* CreateCommonEditProperties();
