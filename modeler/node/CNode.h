@@ -505,8 +505,9 @@ public:
     // Frees the record and the control points; false. Also called
     // ClearHandDrawn, ClearHandDrawnData and EndHandDrawn.
     virtual bool LeaveHandDrawn();
-    // Recurse. Also called CollectJunctionPoints and StoreJunctionDistances.
+    // Recurses. Also called CollectJunctionPoints.
     virtual void CollectSpineSamples(std::vector<ZelVector3>& points);
+    // Recurses. Also called StoreJunctionDistances.
     virtual void CollectSkins(const std::vector<ZelVector3>& points);
     // Recurses.
     virtual void CollectCollisionGeometry(std::vector<float>& primitives);
