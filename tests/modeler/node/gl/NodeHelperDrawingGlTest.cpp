@@ -1,0 +1,144 @@
+#include "../NodeDrawDoubles.h"
+#include "RecordingSysApp.h"
+#include "gl/GlTestContext.h"
+
+#include "ZelGeometryBufferRenderer.h"
+#include "gl/ZelGlGeometryBufferRenderer.h"
+#include "gl/ZelPick.h"
+#include "node/NodeDrawRenderer.h"
+#include "node/NodeDrawTable.h"
+#include "node/NodeHelperDrawing.h"
+#include "node/gl/GlNodeDrawRenderer.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace node_draw_test;
+
+namespace
+{
+const int kSize = 32;
+const unsigned int kBlack = 0x000000FFu;
+
+// A triangle over the lower-left half of the view (depth 0.5 with the
+// default depth range).
+void MakeLowerLeftTriangle(NodeSkin& skin)
+{
+    MakeSkin(skin, 1, false);
+    const float afCorners[3][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}};
+    for (int i = 0; i < 3; ++i)
+    {
+        skin.GetVertices()[i].m_afPosition[0] = afCorners[i][0];
+        skin.GetVertices()[i].m_afPosition[1] = afCorners[i][1];
+    }
+}
+
+bool IsOrange(unsigned int uiPixel)
+{
+    const int r = static_cast<int>(uiPixel >> 24), g = static_cast<int>((uiPixel >> 16) & 0xFF),
+              b = static_cast<int>((uiPixel >> 8) & 0xFF);
+    return r == 255 && std::abs(g - 128) <= 1 && b == 0;
+}
+
+class NodeHelperDrawingGl : public ::testing::TestWithParam<bool>
+{
+protected:
+    NodeHelperDrawingGl() : m_model(m_log), m_generator(&m_model), m_node(m_log)
+    {
+        m_node.m_pGenerator = &m_generator;
+        m_app.m_bUseVertexBuffers = GetParam();
+        ZelGlGeometryBufferRenderer::InstallInstance();
+        GlNodeDrawRenderer::InstallInstance();
+        MakeLowerLeftTriangle(m_proxy);
+        m_node.m_skins[NodeDrawTable::kCategoryProxy] = &m_proxy;
+        m_model.m_uiDrawFlags = NodeDrawTable::kFlagProxies;
+    }
+    ~NodeHelperDrawingGl() override
+    {
+        ZelGeometryBufferRenderer::Install(nullptr);
+        NodeDrawRenderer::Install(nullptr);
+    }
+
+    void Clear()
+    {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+
+    RecordingSysApp m_app;
+    EventLog m_log;
+    DrawingModel m_model;
+    DrawingGenerator m_generator;
+    DrawingNode m_node;
+    NodeSkin m_proxy;
+};
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(VertexBuffers, NodeHelperDrawingGl, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "BufferObjects" : "Immediate";
+                         });
+
+TEST_P(NodeHelperDrawingGl, NodeDrawsItsOwnGeometryInFlatOrangeAndRestoresTheEnableState)
+{
+    GlTestContext ctx(kSize, kSize);
+    REQUIRE_GL_CONTEXT(ctx);
+    Clear();
+    glDisable(GL_DEPTH_TEST);
+    // Lighting on would turn the flat colour into shading; the node turns it
+    // off for itself only.
+    glEnable(GL_LIGHTING);
+
+    NodeHelperDrawing::DrawHelpers(m_node, nullptr);
+    glFinish();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_TRUE(IsOrange(ctx.readPixel(4, 4))) << std::hex << ctx.readPixel(4, 4);
+    EXPECT_EQ(ctx.readPixel(28, 28), kBlack);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    glDisable(GL_LIGHTING);
+
+    // A deleted node draws nothing.
+    m_node.SetNodeFlag(CNode::kNodeDeleted, true);
+    Clear();
+    NodeHelperDrawing::DrawHelpers(m_node, nullptr);
+    glFinish();
+    EXPECT_EQ(ctx.readPixel(4, 4), kBlack);
+}
+
+TEST_P(NodeHelperDrawingGl, PickPassPicksTheNodeUnderTheMouseOnly)
+{
+    GlTestContext ctx(kSize, kSize);
+    REQUIRE_GL_CONTEXT(ctx);
+    m_model.m_bPickPass = true;
+
+    struct Case
+    {
+        int m_nX;
+        int m_nY;
+        bool m_bPicked;
+    };
+    for (const Case& c : {Case{4, 4, true}, Case{28, 28, false}})
+    {
+        SCOPED_TRACE(::testing::Message() << c.m_nX << "," << c.m_nY);
+        Clear();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        ZelBeginPick(c.m_nX, c.m_nY);
+        m_log.clear();
+        NodeHelperDrawing::DrawHelpers(m_node, nullptr);
+        glFinish();
+        EXPECT_EQ(ZelGetPickedObject() == &m_node, c.m_bPicked);
+        EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "commit material"), c.m_bPicked ? 1 : 0);
+        if (c.m_bPicked)
+            EXPECT_NEAR(ZelGetPickedDepth(), 0.5f, 0.01f);
+    }
+    glDisable(GL_DEPTH_TEST);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
