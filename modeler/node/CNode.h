@@ -632,6 +632,65 @@ public:
     // The node edits' reaction to changed properties (UpdateFromProperties).
     void OnPropertyChanged();
 
+    // --- per-record edits, option lists and node editing (CNodeEdits.cpp) -------------------
+    // In node-editing mode selecting prepares the node's edits (deselecting a
+    // hand-drawn node shows its control points); otherwise selecting a node
+    // selects its generator instead.
+    void SetSelected(bool bSelected) override;
+    // The common edits, one edit per record (in display order) and the force
+    // curve edits; parts that exist already are kept. Also called
+    // CreateEditProperties.
+    void CreateNodeEditProperties(const std::vector<PropertyTemplateRecord>& templ);
+    // Every edit to its neutral value, changed flags cleared.
+    void ResetEditProperties(const std::vector<PropertyTemplateRecord>& templ);
+    bool IsRecordEdited(int nIndex) const;
+    void ClearRecordEdit(int nIndex);
+    // Set record i's edit (making the edits first when needed), then
+    // MarkDirty and update. The two-column setters write row 0's material or
+    // geometry cell and ignore other records.
+    void SetEditInt(int nValue, int nIndex);
+    void SetEditMaterial(int nValue, int nIndex);
+    void SetEditGeometry(int nValue, int nIndex);
+    // The template entry's linked (second) index; -1 outside the template.
+    int GetDescriptorSecondIndex(int nIndex) const;
+    // "Common:Number of children", 0 without edits.
+    int GetChildrenCountEdit() const;
+    // "Forces:Allow forces" to false (a node becoming hand drawn).
+    void DisallowForces();
+    // Marks the node deleted, drops its unselected control points and
+    // deselects it.
+    void DeleteNode();
+    // Option lists of every record edit from the model's asset library.
+    void RefreshOptionLists(bool bRecurse);
+    // Edits made and reset when missing, option lists refreshed, control
+    // points shown, all without property reactions.
+    void PrepareNodeEditing();
+    // The records' own option lists (the base of the Refresh*Options
+    // operations, without recursion).
+    void RefreshRecordMaterialOptions(const AssetList& materials);
+    void RefreshRecordDisplacementOptions(const AssetList& displacements);
+    void RefreshRecordMeshOptions(const AssetList& meshes);
+    // Option lists of one edit cell; a value that is not in the new list
+    // falls back to the neutral entry (mesh edits keep "Inherit").
+    static void FillMaterialOptions(ZelProperty* pCell, const AssetList& materials, bool bOfferInherit);
+    static void FillMeshOptions(ZelProperty* pCell, uint8_t uiRecordFlags, const AssetList& meshes);
+    static void FillDisplacementOptions(ZelProperty* pCell, const AssetList& displacements);
+
+    // --- persistence (CNodePersistence.cpp) ----------------------------------------------
+    // The node's part of its "Extra" block: edit marker, flags and the
+    // hand-drawn record.
+    void WriteXml(ZelMasterXMLInterface& xml) override;
+    // Counts from the file never size an array beyond what its block holds.
+    void ReadXml(ZelMasterXMLInterface& xml) override;
+
+    // --- control-point edits (CNodeHandDrawn.cpp) ----------------------------------------
+    // Marks a knot with its two handles (the first or last three at the ends).
+    void MarkControlPointForDeletion(int nIndex);
+    void DeleteMarkedControlPoints();
+    // Three new points after knot a: beyond the end along the last segment,
+    // else between a's out-handle and the next in-handle.
+    void InsertControlPoints(int nKnot);
+
     // --- forces -----------------------------------------------------------------------------
     const std::vector<NodeForceProperty>& GetForceProperties() const { return m_vForceProperties; }
     std::vector<NodeForceProperty>& GetForceProperties() { return m_vForceProperties; }

@@ -520,6 +520,7 @@ int CNode::GetMeshEditPropertyIndex() const
 
 void CNode::RefreshMaterialOptions(const AssetList& materials, bool bRecurse)
 {
+    RefreshRecordMaterialOptions(materials);
     if (!bRecurse)
         return;
     for (CNode* pChild : GetChildNodes())
@@ -528,6 +529,7 @@ void CNode::RefreshMaterialOptions(const AssetList& materials, bool bRecurse)
 
 void CNode::RefreshDisplacementOptions(const AssetList& displacements, bool bRecurse)
 {
+    RefreshRecordDisplacementOptions(displacements);
     if (!bRecurse)
         return;
     for (CNode* pChild : GetChildNodes())
@@ -536,6 +538,7 @@ void CNode::RefreshDisplacementOptions(const AssetList& displacements, bool bRec
 
 void CNode::RefreshMeshOptions(const AssetList& meshes, bool bRecurse)
 {
+    RefreshRecordMeshOptions(meshes);
     if (!bRecurse)
         return;
     for (CNode* pChild : GetChildNodes())
@@ -795,17 +798,7 @@ void CNode::SetHandDrawnTarget(const ZelVector3& vPoint, float fValue, const Zel
     m_pHandDrawn->m_bHasTarget = true;
 }
 
-void CNode::SetHandDrawnPoints(const std::vector<ZelVector3>& points, float fSpacing, int nStyle)
-{
-    // Needs the control-point fitting of the hand-drawn editor; until then
-    // the path is kept and the node recomputed from it.
-    (void)fSpacing;
-    (void)nStyle;
-    if (!m_pHandDrawn)
-        return;
-    m_pHandDrawn->m_vPathPoints = points;
-    MarkDirty();
-}
+// SetHandDrawnPoints and RebuildControlPoints: CNodeHandDrawnFit.cpp.
 
 void CNode::GetUpVector(float afUp[4]) const
 {
@@ -825,11 +818,6 @@ void CNode::GetHandDrawnPoints(std::vector<ZelVector3>& points) const
 void CNode::FinishHandDrawnConversion(std::vector<ZelVector3>& points) const
 {
     (void)points;
-}
-
-void CNode::RebuildControlPoints()
-{
-    // Needs the control-point fitting of the hand-drawn editor.
 }
 
 void CNode::CreateControlPointObjects() {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
 class CNode;
@@ -33,6 +35,18 @@ public:
     virtual void RemoveControlPoints(CNode* pNode, bool bAll) = 0;
     // Appends the node to the nodes whose control points are shown.
     virtual void AddEditedNode(CNode* pNode) = 0;
+
+    // The (name, id) lists of the asset library's materials, displacements
+    // and meshes; false when the model has no library.
+    virtual bool GetAssetLists(std::vector<std::pair<std::string, int>>& materials,
+                               std::vector<std::pair<std::string, int>>& displacements,
+                               std::vector<std::pair<std::string, int>>& meshes) const
+    {
+        (void)materials;
+        (void)displacements;
+        (void)meshes;
+        return false;
+    }
 
     virtual const ModelComputeState& GetComputeState() const = 0;
     // Nodes are edited one by one (node-editing mode).

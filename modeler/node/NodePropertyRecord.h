@@ -5,8 +5,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
+class CSplineProperty;
 class ZelBezierSpline;
+class ZelProperty;
 
 // A node's value for one template property: what the generator pushed for
 // this node, an optional second value, the curve that shapes the value along
@@ -40,6 +44,59 @@ public:
     // edit to a zero offset with a flat zero profile, anything else to 0. An
     // action property and a record without edit stay as they are.
     void ClearEdit();
+
+    // --- readers: the generator's value combined with the node's edit
+    // (NodePropertyRecordReaders.cpp) ---------------------------------------------------
+    // Own value plus the edit (the curve edit's value, else the edit's float).
+    float GetFloat() const;
+    // Own value plus the edit (a curve edit's value rounded).
+    int32_t GetInt() const;
+    // Edit 1 ("True") true, any other non-zero edit ("False") false, else
+    // the own value ("Generated").
+    bool GetBool() const;
+    // Edit n > 0 selects option n - 1, else the own value.
+    int32_t GetOptionIndex() const;
+    // Edit (material column of a two-column edit) -1 gives 0, another
+    // non-zero edit itself, else the own value (Color/Integer raw).
+    int32_t GetIndex() const;
+    // Geometry column of a two-column edit: -2 stays, -1 gives 0, 0 the
+    // second value (0 without one), others themselves; else the own value.
+    int32_t GetSecondIndex() const;
+    // The edit unless it is -1 ("Generated"), else the own value.
+    int32_t GetEditedInt() const;
+    // The own value, edits ignored.
+    float GetRawFloat() const;
+    // The edit property's int, 0 without an edit.
+    int32_t GetEditInt() const;
+    // The edit as a value (a curve edit's value as Real); Integer 0 without one.
+    ZelVariant GetEditValue() const;
+    // The edit stands at its neutral value (or there is none).
+    bool IsUnedited() const;
+    // The edit property (any cell of a two-column edit) changed since the
+    // node's last update.
+    bool HasEdit() const;
+    // The non-curve edit's text, else the own value's.
+    std::string GetText() const;
+    // The smallest parameter where the record's curve plus the edit's
+    // profile exceed x; one of them alone when the other is missing; x
+    // without curves.
+    float EvaluateCurve(float x) const;
+    // A distribution sample at x of the curve edit against the record's
+    // curve, or of the record's curve alone; x with an error line otherwise.
+    float SampleDistribution(float x) const;
+    // count positions splitting the curve weight evenly (see
+    // SampleDistribution); out untouched with an error line without curves.
+    void GetCurvePoints(unsigned nCount, std::vector<float>& out) const;
+
+    // The edit property, its curve view and the cells of a two-column edit
+    // (row 0); null where missing.
+    ZelProperty* GetEditProperty() const;
+    CSplineProperty* GetEditCurve() const;
+    bool IsTwoColumnEdit() const;
+    ZelProperty* GetEditCell(int nColumn) const;
+    // The cell holding the material: column 1 with a geometry column, else
+    // column 0; a plain edit is its own cell.
+    ZelProperty* GetMaterialCell() const;
 
     const ZelVariant& GetValue() const { return m_value; }
     const ZelVariant* GetSecondaryValue() const { return m_pSecondary.get(); }

@@ -1,0 +1,116 @@
+// CNode: fitting the control points of a hand-drawn node to its drawn path,
+// and re-deriving the path when the node's start frame moved.
+#include "node/CNode.h"
+
+#include "geometry/PolylineFitting.h"
+#include "node/CNodeGenerator.h"
+#include "node/CNodeTreeModel.h"
+#include "node/HandDrawnRecord.h"
+
+namespace
+{
+// p as a row vector times the frame (elements 0-2, 3-5, 6-8 are its axes).
+ZelVector3 TimesFrame(const ZelVector3& p, const ZelMatrix3& m)
+{
+    const float* a = m.m_af;
+    return ZelVector3(p.x * a[0] + p.y * a[3] + p.z * a[6], p.x * a[1] + p.y * a[4] + p.z * a[7],
+                      p.x * a[2] + p.y * a[5] + p.z * a[8]);
+}
+
+// World points carried into the record's start frame.
+std::vector<ZelVector3> IntoStartFrame(const HandDrawnRecord& record, const std::vector<ZelVector3>& points)
+{
+    std::vector<ZelVector3> carried;
+    carried.reserve(points.size());
+    for (const ZelVector3& p : points)
+    {
+        const ZelVector3 d(p.x - record.m_vecStartPos.x, p.y - record.m_vecStartPos.y, p.z - record.m_vecStartPos.z);
+        carried.push_back(TimesFrame(d, record.m_matStartInverse));
+    }
+    return carried;
+}
+
+ZelMatrix3 InverseOrIdentity(const ZelMatrix3& m)
+{
+    ZelMatrix3 inverse = m;
+    if (!inverse.Invert())
+        inverse.SetIdentity();
+    return inverse;
+}
+
+// World and start-frame control points fitted to the path with one spacing
+// and style; every point takes the style. Trunks (level-1 generators) leave
+// their start straight up.
+void FitControlPointsToPath(const CNode& node, HandDrawnRecord& record, float fSpacing, int nStyle)
+{
+    const bool bStartUpward = node.m_pGenerator != nullptr && node.m_pGenerator->GetLevel() == 1;
+    FitBezierToPolyline(record.m_vControlPoints, record.m_vPathPoints, fSpacing, nStyle, false);
+    FitBezierToPolyline(record.m_vTransformedControlPoints, IntoStartFrame(record, record.m_vPathPoints), fSpacing,
+                        nStyle, bStartUpward);
+    record.m_vControlPointStyles.assign(record.m_vTransformedControlPoints.size(), nStyle);
+}
+} // namespace
+
+void CNode::SetHandDrawnPoints(const std::vector<ZelVector3>& points, float fSpacing, int nStyle)
+{
+    if (!m_pHandDrawn)
+        return;
+    HandDrawnRecord& record = *m_pHandDrawn;
+    const float fClassSpacing = GetControlPointSpacing();
+    record.m_fControlPointScalar = fClassSpacing != 0.0f ? fSpacing / fClassSpacing : fSpacing;
+    record.m_vPathPoints = points;
+    // The spacing a later rebuild uses too, so that it finds the same points.
+    FitControlPointsToPath(*this, record, fClassSpacing * record.m_fControlPointScalar, nStyle);
+    MarkDirty();
+}
+
+void CNode::RebuildControlPoints()
+{
+    if (!m_pHandDrawn || m_pHandDrawn->m_vPathPoints.empty() || !m_pHandDrawn->m_bFrameKnown)
+        return;
+    HandDrawnRecord& record = *m_pHandDrawn;
+    if (CNodeTreeModel* pModel = GetTreeModel())
+        pModel->RemoveControlPoints(this, true);
+
+    if (record.m_bFrameChanged)
+    {
+        const std::vector<ZelVector3>& transformed = record.m_vTransformedControlPoints;
+        if (transformed.size() < 2)
+            return;
+        const ZelMatrix3 R = MultiplyFrames(GetHandDrawnFrame(), m_matFrame);
+        ZelVector3 P;
+        ZelMatrix3 N;
+        ZelMatrix3 startFrame;
+        N.SetIdentity();
+        startFrame.SetIdentity();
+        float fScratch = 0.0f;
+        if (CNode* pParent = GetParentNode())
+            pParent->ComputeChildFrame(m_fAbsoluteStartPercent, m_fAngleStartPercent, P, N, startFrame, fScratch,
+                                       nullptr, 0, m_pGenerator, false);
+
+        const bool bOffsets = record.m_vControlPointOffsets.size() == transformed.size();
+        std::vector<ZelVector3> world;
+        world.reserve(transformed.size());
+        for (size_t i = 0; i < transformed.size(); ++i)
+        {
+            ZelVector3 t = transformed[i];
+            if (bOffsets)
+            {
+                const ZelVector3& o = record.m_vControlPointOffsets[i];
+                t = ZelVector3(t.x + o.x, t.y + o.y, t.z + o.z);
+            }
+            const ZelVector3 r = TimesFrame(t, R);
+            world.emplace_back(r.x + P.x, r.y + P.y, r.z + P.z);
+        }
+        record.m_vControlPointOffsets.clear();
+        SampleBezierPolyline(world, static_cast<int>(record.m_vPathPoints.size()), record.m_vPathPoints);
+        record.m_vecStartPos = P;
+        record.m_matStart = MultiplyFrames(GetHandDrawnFrame(), N);
+        record.m_matStartInverse = InverseOrIdentity(record.m_matStart);
+        record.m_bFrameChanged = false;
+    }
+
+    FitControlPointsToPath(*this, record, GetControlPointSpacing() * record.m_fControlPointScalar,
+                           GetControlPointStyle());
+    MarkDirty();
+}
