@@ -11,6 +11,7 @@
 #include "node/HandDrawnRecord.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeEditRecord.h"
+#include "node/NodeHelperDrawing.h"
 
 #include <cstring>
 
@@ -103,7 +104,7 @@ void CNode::Draw(int nDetail, bool bCulled, RenderContext* pContext)
 {
     (void)nDetail;
     (void)bCulled;
-    (void)pContext;
+    NodeHelperDrawing::DrawHelpers(*this, pContext);
 }
 
 void CNode::DrawBounds(int nDetail, bool bCulled, RenderContext* pContext)

@@ -332,3 +332,17 @@ TEST_F(NodeHelperDrawingTest, WithoutDrawingModelOrRendererNothingHappens)
     EXPECT_TRUE(m_log.empty());
     NodeDrawRenderer::Install(&m_draw);
 }
+
+TEST_F(NodeHelperDrawingTest, NodeDrawIsTheHelperDrawing)
+{
+    NodeSkin proxy;
+    MakeSkin(proxy, 1, false);
+    m_node.m_skins[15] = &proxy;
+    m_model.m_uiDrawFlags = NodeDrawTable::kFlagProxies;
+    Draw();
+    const EventLog vHelpers = m_log;
+    m_log.clear();
+    m_node.Draw(0, false, nullptr);
+    EXPECT_EQ(m_log, vHelpers);
+    EXPECT_EQ(Lines("staged"), (EventLog{"staged 6 3"}));
+}
