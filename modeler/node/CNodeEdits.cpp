@@ -349,7 +349,8 @@ void CNode::FillMeshOptions(ZelProperty* pCell, uint8_t uiRecordFlags, const Ass
 {
     if (pCell == nullptr)
         return;
-    std::vector<std::string> names = {"Generated", (uiRecordFlags & NodePropertyRecord::kCardsLabel) ? "Cards" : "None"};
+    const bool bCards = (uiRecordFlags & NodePropertyRecord::kCardsLabel) != 0;
+    std::vector<std::string> names = {"Generated", bCards ? "Cards" : "None"};
     std::vector<int32_t> values = {0, -1};
     if (uiRecordFlags & NodePropertyRecord::kInheritMesh)
     {

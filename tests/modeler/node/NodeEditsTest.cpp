@@ -392,6 +392,21 @@ TEST_F(NodeEdits, OptionListRefreshKeepsOnlyKnownValues)
     EXPECT_EQ(names, (std::vector<std::string>{"Generated", "Bark", "Moss"}));
 }
 
+TEST_F(NodeEdits, MeshListForCardsOffersOnlyWhatTheFlagsSay)
+{
+    MakeEdits(m_pNode);
+    ZelProperty* pCell = Record(EditTestNode::kLeafMaterial).GetEditCell(0);
+    pCell->SetInt(-3);
+    CNode::FillMeshOptions(pCell, NodePropertyRecord::kCardsLabel, {{"Oak leaf", 12}});
+    std::vector<std::string> names;
+    std::vector<int32_t> values;
+    ASSERT_TRUE(pCell->GetOptions(names, values));
+    EXPECT_EQ(names, (std::vector<std::string>{"Generated", "Cards", "Oak leaf"}));
+    EXPECT_EQ(values, (std::vector<int32_t>{0, -1, 12}));
+    EXPECT_EQ(pCell->GetInt(), 0);
+    CNode::FillMeshOptions(nullptr, 0, {}); // no cell: nothing
+}
+
 TEST_F(NodeEdits, OptionListRefreshReachesDescendantsWhenAsked)
 {
     EditTestNode* pChild = NewNode();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -338,5 +339,27 @@ TEST_F(NodePersistence, CountsAreCheckedAgainstTheirBlocks)
         EXPECT_LE(record.m_vControlPointStyles.size(), static_cast<size_t>(std::max(c.nCount, 0)));
         EXPECT_EQ(m_app.CountConsole("<warning>") > 0, c.bWarning);
     }
+}
+
+TEST_F(NodePersistence, NumbersUseAPointUnderACommaLocale)
+{
+    const std::string strSaved = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr && std::setlocale(LC_ALL, "de_DE.utf8") == nullptr)
+        GTEST_SKIP() << "no locale with a decimal comma";
+    EditTestNode* pNode = NewNode();
+    pNode->m_pHandDrawn = std::make_unique<HandDrawnRecord>();
+    pNode->m_fSink = 0.0625f;
+    pNode->m_pHandDrawn->m_fControlPointScalar = 1.5f;
+    ZelMasterXMLInterface xml;
+    xml.New("Extra");
+    pNode->WriteXml(xml);
+    EditTestNode* pRead = NewNode();
+    pRead->ReadXml(xml);
+    xml.ToChild("HandDrawn");
+    const std::string strSink = xml.ReadString("m_fSink", "");
+    std::setlocale(LC_ALL, strSaved.c_str());
+    EXPECT_EQ(strSink, "0.0625");
+    EXPECT_EQ(pRead->m_fSink, 0.0625f);
+    EXPECT_EQ(pRead->m_pHandDrawn->m_fControlPointScalar, 1.5f);
 }
 } // namespace
