@@ -100,3 +100,25 @@ void LuBackSubstitute(const float* a, int n, const int* aPerm, float* b)
         b[i] = fSum / At(a, i, i);
     }
 }
+
+bool LuInvert(float* m, int n)
+{
+    float aWork[ZEL_LU_SIZE] = {};
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            aWork[(i + 1) * ZEL_LU_STRIDE + (j + 1)] = m[i * n + j];
+
+    int aPerm[ZEL_LU_STRIDE] = {};
+    if (!LuDecompose(aWork, n, aPerm))
+        return false;
+
+    for (int j = 0; j < n; ++j)
+    {
+        float aColumn[ZEL_LU_STRIDE] = {};
+        aColumn[j + 1] = 1.0f;
+        LuBackSubstitute(aWork, n, aPerm, aColumn);
+        for (int i = 0; i < n; ++i)
+            m[j + n * i] = aColumn[i + 1];
+    }
+    return true;
+}

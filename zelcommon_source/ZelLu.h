@@ -13,3 +13,9 @@ bool LuDecompose(float* a, int n, int* aPerm);
 
 // Solves the decomposed system for b (1-based, b[1..n]) in place.
 void LuBackSubstitute(const float* a, int n, const int* aPerm, float* b);
+
+// Inverts the n x n matrix m (n <= 4) in place. Element (i, j) of the stored
+// array is m[i * n + j]; the inverse is stored transposed against that
+// indexing, which is what the column-major matrices expect. Answers false
+// (matrix unchanged) when it cannot be inverted.
+bool LuInvert(float* m, int n);

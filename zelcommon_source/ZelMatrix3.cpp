@@ -103,22 +103,5 @@ void ZelMatrix3::Orthonormalize()
 
 bool ZelMatrix3::Invert()
 {
-    float aWork[ZEL_LU_SIZE] = {};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            aWork[(i + 1) * ZEL_LU_STRIDE + (j + 1)] = m_af[i * 3 + j];
-
-    int aPerm[ZEL_LU_STRIDE] = {};
-    if (!LuDecompose(aWork, 3, aPerm))
-        return false;
-
-    for (int j = 0; j < 3; ++j)
-    {
-        float aColumn[ZEL_LU_STRIDE] = {};
-        aColumn[j + 1] = 1.0f;
-        LuBackSubstitute(aWork, 3, aPerm, aColumn);
-        for (int i = 0; i < 3; ++i)
-            m_af[j + 3 * i] = aColumn[i + 1];
-    }
-    return true;
+    return LuInvert(m_af, 3);
 }

@@ -251,22 +251,5 @@ void ZelMatrix4::ToAxisAngle(ZelAxisAngle& out) const
 
 bool ZelMatrix4::Invert()
 {
-    float aWork[ZEL_LU_SIZE] = {};
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            aWork[(i + 1) * ZEL_LU_STRIDE + (j + 1)] = m_af[i * 4 + j];
-
-    int aPerm[ZEL_LU_STRIDE] = {};
-    if (!LuDecompose(aWork, 4, aPerm))
-        return false;
-
-    for (int j = 0; j < 4; ++j)
-    {
-        float aColumn[ZEL_LU_STRIDE] = {};
-        aColumn[j + 1] = 1.0f;
-        LuBackSubstitute(aWork, 4, aPerm, aColumn);
-        for (int i = 0; i < 4; ++i)
-            m_af[j + 4 * i] = aColumn[i + 1];
-    }
-    return true;
+    return LuInvert(m_af, 4);
 }
