@@ -287,7 +287,9 @@ TEST_F(ZelImageFileTest, PaddingWidensRowsToMultiplesOfSixteenBytes)
         EXPECT_EQ(pPixels[0], 30);
         EXPECT_EQ(pPixels[2], 10);
         if (c.nChannels == 4)
+        {
             EXPECT_EQ(pPixels[3], 200);
+        }
         delete[] pPixels;
 
         ASSERT_TRUE(ZelQtLoadImage(strPath.c_str(), false, nWidth, nHeight, nChannels, pPixels));

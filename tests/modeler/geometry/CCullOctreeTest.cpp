@@ -195,7 +195,9 @@ TEST(CCullOctree, OnePassLeavesNoCloseUnprotectedPair)
     {
         nCulled += a.m_bCulled ? 1 : 0;
         if (a.m_bKeep)
+        {
             EXPECT_FALSE(a.m_bCulled);
+        }
         if (a.m_bCulled)
             continue;
         for (const CullItem& b : vItems)

@@ -88,7 +88,9 @@ TEST_F(NodeSkinTest, VertexAndExtraDefaults)
     for (const Slot& s : aSlots)
     {
         if (s.m_fDefault >= 0.0f)
+        {
             EXPECT_EQ(plain.Floats()[s.m_nFloat], s.m_fDefault) << "float " << s.m_nFloat;
+        }
         EXPECT_EQ(complete.Floats()[s.m_nFloat], s.m_fComplete) << "float " << s.m_nFloat;
     }
 

@@ -269,7 +269,9 @@ TEST_F(NodeSkinXmlTest, BlendSplitsTrianglesByBlendWeight)
         ASSERT_TRUE(read.ReadXml(m_xml, "Branch", "", true));
         EXPECT_EQ(read.GetTriangleCount(), 2u);
         if (!c.m_vBlended.empty())
+        {
             EXPECT_EQ(Indices(read), (std::vector<std::uint32_t>{1, 3, 2, 0, 1, 2}));
+        }
     }
 
     // An empty skin with blend writes no index element at all.
