@@ -1,0 +1,304 @@
+#include "generation/CGenerationAlgorithm.h"
+
+#include "CSplineProperty.h"
+#include "ZelBezierSpline.h"
+#include "ZelMatrix3.h"
+#include "ZelVector3.h"
+#include "generation/CGenerationModel.h"
+#include "generation/CGenerator.h"
+#include "generation/PlacementStreams.h"
+#include "node/CNode.h"
+#include "node/NodeEditRecord.h"
+#include "node/RandomStream.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace
+{
+const float kDegreesPerRadian = 57.295776f;
+// Below this angle in degrees a child already faces the axis.
+const float kAlignedDegrees = 0.001f;
+const float kMinimumBendWeight = 0.1f;
+const float kFavorExponentScale = 10.0f;
+
+enum DegradationStyle
+{
+    StyleDefault = 0,
+    StyleNever = 1,
+    StyleAlways = 2
+};
+
+float Dot(const ZelVector3& a, const ZelVector3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+float Length(const ZelVector3& v)
+{
+    return std::sqrt(Dot(v, v));
+}
+
+ZelVector3 Cross(const ZelVector3& a, const ZelVector3& b)
+{
+    return ZelVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+ZelVector3 NormalisedOrZero(const ZelVector3& v)
+{
+    const float fLength = Length(v);
+    if (fLength == 0.0f)
+        return v;
+    return ZelVector3(v.x / fLength, v.y / fLength, v.z / fLength);
+}
+
+ZelVector3 Axis(const ZelMatrix3& frame, int nAxis)
+{
+    return ZelVector3(frame.m_af[nAxis * 3], frame.m_af[nAxis * 3 + 1], frame.m_af[nAxis * 3 + 2]);
+}
+
+// Angle in degrees between two directions: 0 for a zero direction or a
+// cosine at or above 1, 180 at or below -1.
+float AngleDegrees(const ZelVector3& a, const ZelVector3& b)
+{
+    const float fLengths = Length(a) * Length(b);
+    if (fLengths == 0.0f)
+        return 0.0f;
+    const float fCos = Dot(a, b) / fLengths;
+    if (fCos >= 1.0f)
+        return 0.0f;
+    if (fCos <= -1.0f)
+        return 180.0f;
+    return std::acos(fCos) * kDegreesPerRadian;
+}
+
+// The Y axis of a frame turned by the angle about its own Z axis:
+// -sin(a) X + cos(a) Y.
+ZelVector3 TurnedY(const ZelVector3& x, const ZelVector3& y, float fDegrees)
+{
+    const float fRadians = fDegrees / kDegreesPerRadian;
+    const float s = std::sin(fRadians);
+    const float c = std::cos(fRadians);
+    return ZelVector3(-s * x.x + c * y.x, -s * x.y + c * y.y, -s * x.z + c * y.z);
+}
+} // namespace
+
+CGenerationAlgorithm::CGenerationAlgorithm(CGenerator* pGenerator) : m_pGenerator(pGenerator) {}
+
+CGenerationAlgorithm::~CGenerationAlgorithm() = default;
+
+void CGenerationAlgorithm::AdoptChildCount(uint32_t uiCount)
+{
+    (void)uiCount;
+}
+
+void CGenerationAlgorithm::ResetAlignment() {}
+
+// --- shared routines -------------------------------------------------------------------------
+
+float CGenerationAlgorithm::GetLengthFactor(CNode* pParent) const
+{
+    if (pParent == nullptr)
+        return 0.0f;
+    const float fSize = pParent->GetSizeScalar();
+    if (fSize == 0.0f)
+        return 0.0f;
+    const float fLength = pParent->GetLength();
+    float fReference = 0.0f;
+    CGenerator* pParentGenerator = dynamic_cast<CGenerator*>(pParent->GetGenerator());
+    if (pParentGenerator != nullptr && pParentGenerator->GetTemplate() != nullptr)
+        fReference = pParentGenerator->GetTemplate()->GetLengthFactor(pParentGenerator,
+                                                                      pParentGenerator->GetDerivedProperties());
+    if (fReference <= 0.0f)
+        return 1.0f;
+    return fLength / fSize / fReference;
+}
+
+void CGenerationAlgorithm::ApplyPruning(std::vector<ChildPlacement>& placements, RandomStream& rsMain,
+                                        CNode* pParent) const
+{
+    CSplineProperty* pPruning = m_pGenerator->GetPruningProperty();
+    for (ChildPlacement& placement : placements)
+    {
+        const float fKeep =
+            pPruning != nullptr
+                ? CGenerator::EvaluateCurveOverAncestors(pParent, pPruning, placement.m_fRelativeStartPercent)
+                : 1.0f;
+        if (rsMain.Next() > fKeep)
+            placement.m_bDisabled = true;
+    }
+}
+
+float CGenerationAlgorithm::ComputeAlignAngle(float fPercent, CNode* pParent) const
+{
+    if (pParent == nullptr)
+        return 0.0f;
+    ZelVector3 vPosition;
+    ZelMatrix3 matFrame;
+    ZelMatrix3 matStartFrame;
+    matFrame.SetIdentity();
+    matStartFrame.SetIdentity();
+    float fScratch = 0.0f;
+    if (!pParent->ComputeChildFrame(fPercent, 0.0f, vPosition, matFrame, matStartFrame, fScratch, nullptr,
+                                    pParent->m_uiSeedId, m_pGenerator, false))
+        return 0.0f;
+
+    const ZelVector3 vWorldZ(0.0f, 0.0f, 1.0f);
+    const ZelVector3 x = Axis(matFrame, 0);
+    const ZelVector3 y = Axis(matFrame, 1);
+    const ZelVector3 z = Axis(matFrame, 2);
+
+    // Already aligned: Y along world Z. Y pointing straight away goes on.
+    const float fLengths = Length(y) * Length(vWorldZ);
+    if (fLengths == 0.0f)
+        return 0.0f;
+    const float fCos = Dot(y, vWorldZ) / fLengths;
+    if (fCos >= 1.0f)
+        return 0.0f;
+    if (fCos > -1.0f && std::acos(fCos) * kDegreesPerRadian <= kAlignedDegrees)
+        return 0.0f;
+
+    // World Z projected onto the plane across the frame's Z axis.
+    const ZelVector3 c = NormalisedOrZero(Cross(z, vWorldZ));
+    const ZelVector3 d = NormalisedOrZero(Cross(c, z));
+    const float fTheta = AngleDegrees(d, y);
+
+    const float fPlus = AngleDegrees(TurnedY(x, y, fTheta), vWorldZ);
+    const float fMinus = AngleDegrees(TurnedY(x, y, -fTheta), vWorldZ);
+    if (fPlus <= fMinus)
+        return 1.5f + fTheta / 360.0f;
+    return 1.5f - fTheta / 360.0f;
+}
+
+void CGenerationAlgorithm::ApplyDegradation(std::vector<ChildPlacement>& placements, CNode* pParent) const
+{
+    CGenerationModel* pModel = m_pGenerator->GetModel();
+    if (pModel == nullptr || !pModel->IsDegradationEnabled() || pParent == nullptr)
+        return;
+    ZelProperty* pStyle = m_pGenerator->GetDegradationStyleProperty();
+    const int nStyle = pStyle != nullptr ? pStyle->GetInt() : StyleDefault;
+    if (nStyle == StyleDefault)
+    {
+        // Only the outermost visible generators thin out.
+        if (!m_pGenerator->AreAllChildrenHidden())
+            return;
+    }
+    else if (nStyle != StyleAlways)
+    {
+        return;
+    }
+
+    RandomStream stream(GetGenerationSeed() + pParent->GetPathSeed());
+    const float fKeep = pModel->GetDegradationFrequencyScalar();
+    for (ChildPlacement& placement : placements)
+    {
+        if (stream.Next() > fKeep)
+            placement.m_bDisabled = true;
+    }
+}
+
+void CGenerationAlgorithm::FavorSplits(std::vector<float>& positions, float fFavor, CNode* pParent,
+                                       CSplineProperty* pNumber, int nCount) const
+{
+    if (pParent == nullptr || pNumber == nullptr)
+        return;
+    CNode::BendProfile profile;
+    pParent->CollectSplitPoints(profile);
+    if (profile.empty())
+        return;
+
+    std::vector<float> weights;
+    weights.reserve(profile.size());
+    float fMaximum = 0.0f;
+    for (const auto& bend : profile)
+    {
+        float fWeight = bend.second * pNumber->Evaluate(bend.first, nullptr, true);
+        if (fWeight < kMinimumBendWeight)
+            fWeight = -kMinimumBendWeight;
+        weights.push_back(fWeight);
+        fMaximum = std::max(fMaximum, fWeight);
+    }
+    if (fMaximum <= 0.0f)
+        return;
+
+    ZelBezierSpline curve;
+    curve.Clear();
+    for (size_t i = 0; i < profile.size(); ++i)
+        curve.AddPoint(profile[i].first, weights[i] / fMaximum, 1.0f, 0.0f, 0.0f);
+    curve.ComputeDistribution(nCount > 0 ? static_cast<unsigned>(nCount) : 0u, positions,
+                              fFavor * kFavorExponentScale);
+}
+
+// --- pieces of the placement frame -----------------------------------------------------------
+
+float CGenerationAlgorithm::GetGatedLength(float fLengthScale) const
+{
+    CNode* pTemplate = m_pGenerator->GetTemplate();
+    const float fScale =
+        pTemplate != nullptr ? pTemplate->GetPlacementScale(m_pGenerator->GetDerivedProperties()) : 1.0f;
+    return fLengthScale * fScale;
+}
+
+uint32_t CGenerationAlgorithm::GetGenerationSeed() const
+{
+    ZelProperty* pSeed = m_pGenerator->GetGenerationSeedProperty();
+    return pSeed != nullptr ? static_cast<uint32_t>(pSeed->GetInt()) : 0u;
+}
+
+ChildPlacement CGenerationAlgorithm::MakePlacement() const
+{
+    ChildPlacement placement;
+    placement.m_pGenerator = m_pGenerator;
+    return placement;
+}
+
+float CGenerationAlgorithm::AbsolutePercent(float fFirst, float fLast, float fRelative)
+{
+    const float fAbsolute = fFirst + (fLast - fFirst) * fRelative;
+    return std::min(std::max(fAbsolute, 0.0f), 1.0f);
+}
+
+void CGenerationAlgorithm::EvaluateSizeAndSink(ChildPlacement& placement, PlacementStreams& streams,
+                                               CNode* pParent) const
+{
+    const float fAt = placement.m_fRelativeStartPercent;
+    if (CSplineProperty* pSize = m_pGenerator->GetSizeScalarProperty())
+        placement.m_fSizeScalar = CGenerator::EvaluatePropertyAt(pParent, pSize, &streams.m_rsSize, fAt);
+    if (CSplineProperty* pSink = m_pGenerator->GetSinkProperty())
+        placement.m_fSink = CGenerator::EvaluatePropertyAt(pParent, pSink, &streams.m_rsSink, fAt);
+}
+
+void CGenerationAlgorithm::CentreAngles(std::vector<ChildPlacement>& placements, size_t nFirst)
+{
+    if (nFirst >= placements.size())
+        return;
+    float fMinimum = placements[nFirst].m_fAngleStartPercent;
+    float fMaximum = fMinimum;
+    for (size_t i = nFirst; i < placements.size(); ++i)
+    {
+        fMinimum = std::min(fMinimum, placements[i].m_fAngleStartPercent);
+        fMaximum = std::max(fMaximum, placements[i].m_fAngleStartPercent);
+    }
+    const float fMiddle = (fMinimum + fMaximum) / 2.0f;
+    for (size_t i = nFirst; i < placements.size(); ++i)
+        placements[i].m_fAngleStartPercent -= fMiddle;
+}
+
+int CGenerationAlgorithm::GetChildCountEdit(const CNode* pParent)
+{
+    if (pParent == nullptr)
+        return 0;
+    return TruncateToInt(pParent->GetEditValue(&NodeEditRecord::m_pChildrenCount));
+}
+
+int CGenerationAlgorithm::TruncateToInt(double dValue)
+{
+    if (std::isnan(dValue))
+        return 0;
+    if (dValue >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (dValue <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(dValue);
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "node/ChildPlacement.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CGenerator;
+class CNode;
+class CSplineProperty;
+class RandomStream;
+class ZelProperty;
+struct PlacementStreams;
+
+// One generation mode of a generator: it owns a few properties on its
+// generator and, for one parent node at a time, decides how many children the
+// generator places on it and where (ComputePlacements). Each generator owns one
+// object of each of its five modes; "Generation:Mode" picks the active one.
+//
+// Placements are regenerated from stored seeds on every load and edit, so the
+// order of every draw and every rounding in a mode is part of its behaviour.
+//
+// Threads: ComputePlacements runs on compute workers, but only inside the
+// critical section in which a parent regenerates its children. Everything
+// else runs on the GUI thread.
+class CGenerationAlgorithm
+{
+public:
+    explicit CGenerationAlgorithm(CGenerator* pGenerator);
+    virtual ~CGenerationAlgorithm();
+
+    CGenerationAlgorithm(const CGenerationAlgorithm&) = delete;
+    CGenerationAlgorithm& operator=(const CGenerationAlgorithm&) = delete;
+
+    // Creates the mode's properties on the generator and keeps them.
+    virtual void BindProperties() = 0;
+    // Puts the mode's properties to their defaults: shown parts, values,
+    // ranges, curve presets, rounding and option lists.
+    virtual void Configure() = 0;
+    // Clears the three flags, then sets them from the changed bits of the
+    // mode's properties (modes may adjust their properties here).
+    virtual void UpdateChangeFlags() = 0;
+    // Appends one record per child of the parent. fLengthScale is the parent's
+    // length over its size scalar (0 when that is 0). True aborts: the parent
+    // keeps all its children as they are.
+    virtual bool ComputePlacements(uint32_t uiParentSeedId, std::vector<ChildPlacement>& placements,
+                                   float fLengthScale, CNode* pParent) = 0;
+    // True for a property of this mode while the mode is not the active one or
+    // its properties are suppressed; false for properties of others.
+    virtual bool DisablesProperty(ZelProperty* pProperty, bool bSuppressed, bool bActive) const = 0;
+    // Takes over a hand-drawn generator's node count; nothing here.
+    virtual void AdoptChildCount(uint32_t uiCount);
+    bool NodeChildrenDirty() const { return m_bNodeChildrenDirty; }
+    bool PlacementsChanged() const { return m_bPlacementsChanged; }
+    bool LayoutChanged() const { return m_bLayoutChanged; }
+    // Switches the mode's alignment option off; nothing here.
+    virtual void ResetAlignment();
+
+    CGenerator* GetGenerator() const { return m_pGenerator; }
+
+protected:
+    // --- routines shared by the modes --------------------------------------------------
+    // The parent's length relative to the nominal length of its generator's
+    // nodes at full size; 0 for a parent of size 0, 1 without a nominal length.
+    float GetLengthFactor(CNode* pParent) const;
+    // One draw per record from the main stream; a draw above the pruning curve
+    // (over the parent's ancestors at the record's position) disables it.
+    void ApplyPruning(std::vector<ChildPlacement>& placements, RandomStream& rsMain, CNode* pParent) const;
+    // Angle in turns that turns a child at the percent towards world Z; 0 when
+    // the parent has no frame there or is already aligned.
+    float ComputeAlignAngle(float fPercent, CNode* pParent) const;
+    // Thins the records while the model degrades: one draw per record from a
+    // stream of its own.
+    void ApplyDegradation(std::vector<ChildPlacement>& placements, CNode* pParent) const;
+    // Positions that favour the parent's bends: 0, the cuts of the weighted
+    // bend curve into nCount shares, 1. Empty for a parent without bends.
+    void FavorSplits(std::vector<float>& positions, float fFavor, CNode* pParent, CSplineProperty* pNumber,
+                     int nCount) const;
+
+    // --- pieces of the placement frame ---------------------------------------------------
+    // The length gate: fLengthScale times the template's generation scale.
+    float GetGatedLength(float fLengthScale) const;
+    // "Random Seeds:Generation" as an unsigned seed (0 without it).
+    uint32_t GetGenerationSeed() const;
+    // A record at its defaults, made by this mode's generator.
+    ChildPlacement MakePlacement() const;
+    // first + (last - first) x relative, clamped to [0, 1].
+    static float AbsolutePercent(float fFirst, float fLast, float fRelative);
+    // Size scalar and sink of a record at its relative percent, size first.
+    void EvaluateSizeAndSink(ChildPlacement& placement, PlacementStreams& streams, CNode* pParent) const;
+    // Subtracts the middle of the smallest and largest angle of the records
+    // from index nFirst on.
+    static void CentreAngles(std::vector<ChildPlacement>& placements, size_t nFirst);
+    // The parent's child-count node edit.
+    static int GetChildCountEdit(const CNode* pParent);
+    // Integer part of a value; NaN gives 0 and values outside the int range
+    // saturate, so a broken curve cannot make an undefined conversion.
+    static int TruncateToInt(double dValue);
+
+    CGenerator* m_pGenerator; // not owned
+    bool m_bNodeChildrenDirty = false;
+    bool m_bPlacementsChanged = false;
+    bool m_bLayoutChanged = false;
+};

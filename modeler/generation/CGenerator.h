@@ -1,0 +1,234 @@
+#pragma once
+
+#include "CVerdaxionBaseObject.h"
+#include "ZelGuid.h"
+#include "ZelInput.h"
+#include "generation/GeneratorSeed.h"
+#include "node/CNodeGenerator.h"
+#include "node/PropertyTemplateRecord.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CGenerationAlgorithm;
+class CGenerationModel;
+class CNode;
+class CSplineProperty;
+class RandomStream;
+class ZelMultiProperty;
+class ZelProperty;
+
+// One node of the generation graph: the description of how one kind of node
+// is generated. It refers to a template node (kept by the tree model), owns one
+// property per entry of the template's property template, its own generation
+// properties, its random seeds and its five generation modes, and keeps the
+// lists of the nodes made from the template. Each node receives its own copy
+// of the values, drawn through its own random streams.
+//
+// Threads: ComputePlacements, CreateNode and ApplyPropertiesToNode run on
+// compute workers inside the node base's children critical section; AddNode
+// takes its own critical section. Everything else is for the GUI thread.
+class CGenerator : public ZelInput, public CVerdaxionBaseObject, public CNodeGenerator
+{
+public:
+    static const int kModeCount = 5;
+    enum Mode
+    {
+        ModeClassic = 0,
+        ModeProportional = 1,
+        ModeProportionalSteps = 2,
+        ModeAbsolute = 3,
+        ModeAbsoluteSteps = 4
+    };
+
+    // Builds the generation properties, derives the template's properties and
+    // gives every property its starting value; new seeds come from the clock.
+    CGenerator(CGenerationModel* pModel, CNode* pTemplate);
+    ~CGenerator() override;
+
+    // --- framework chain --------------------------------------------------------------------
+    // The template's class identifier.
+    ZelGuid GetClassId() const override;
+    // The template's type name followed by " Generator".
+    const char* GetTypeName() const override;
+    // Copies the mode from "Generation:Mode" and lets the active mode react to
+    // its changed properties.
+    void UpdateFromProperties() override;
+    // True for "Random Seeds:Generation", "Random Seeds:Forces" and the
+    // template's seed properties.
+    bool HasRandomizeButton(ZelProperty* pProperty) const override;
+
+    // --- CNodeGenerator ----------------------------------------------------------------------
+    ZelDisplayObject* AsDisplayObject() override { return this; }
+    const ZelDisplayObject* AsDisplayObject() const override { return this; }
+    CNodeTreeModel* GetTreeModel() const override;
+    bool HasDescendants() const override { return m_bHasDescendants; }
+    bool IsHandDrawn() const override { return m_bHandDrawn; }
+    bool HasOnlyLeavesBelow() const override { return m_bOnlyLeavesBelow; }
+    CNode* GetTemplateNode() const override { return m_pTemplate; }
+    int GetLevel() const override { return m_nLevel; }
+    // Any Boolean "Generation:Collections:" property is on.
+    bool AnyCollectionEnabled() const override;
+    // Refuses (true) without "Random Seeds:Generation"; places nothing for a
+    // hand-drawn generator or a template that places children itself;
+    // otherwise the active mode places the children.
+    bool ComputePlacements(uint32_t uiParentSeedId, std::vector<ChildPlacement>& placements, float fLength,
+                           CNode* pParent) override;
+    // A default node of the template's class; null without a template.
+    CNode* CreateNode() override;
+    // Appends the node to both node lists.
+    void AddNode(CNode* pNode) override;
+    // Seeds (changed ones unless bAll), the root's size, the property records
+    // (changed seeds' ones unless bAll) and, with bForces or bAll, the force
+    // stream; then the node is marked dirty.
+    void ApplyPropertiesToNode(CNode* pNode, bool bForces, bool bAll) override;
+
+    // --- evaluation of curve properties for nodes ------------------------------------------
+    // The value of a curve property for a node: along the parent curve at the
+    // node's place and, with a parent level, over its ancestors.
+    static float EvaluateProperty(CSplineProperty* pProperty, CNode* pNode, RandomStream* pStream);
+    // For a child not made yet at x on the node, without a draw (pruning).
+    static float EvaluateCurveOverAncestors(CNode* pNode, CSplineProperty* pProperty, float fX);
+    // For a child not made yet at x on the node (size scalar and sink).
+    static float EvaluatePropertyAt(CNode* pNode, CSplineProperty* pProperty, RandomStream* pStream, float fX);
+
+    // Copies derived property nIndex into the node's record.
+    void ApplyPropertyToNode(CNode* pNode, unsigned nIndex);
+    void ApplyPropertyToVisibleNodes(unsigned nIndex);
+    // A hand-drawn generator's nodes get their own size scalar and/or sink,
+    // each from a stream started at the node's path seed.
+    void ApplyHandDrawnScalars(bool bSizeScalar, bool bSink);
+    // New seeds from the C library's generator, with an undo step.
+    void Randomize();
+
+    // --- queries --------------------------------------------------------------------------------
+    // The derived property at a template index; null (with a console error)
+    // past the end.
+    ZelProperty* GetProperty(unsigned nIndex) const;
+    const std::vector<ZelProperty*>& GetDerivedProperties() const { return m_vProperties; }
+    const std::vector<PropertyTemplateRecord>& GetDescriptors() const { return m_vDescriptors; }
+    std::vector<GeneratorSeed>& GetSeeds() { return m_vSeeds; }
+    const std::vector<GeneratorSeed>& GetSeeds() const { return m_vSeeds; }
+    CNode* GetTemplate() const { return m_pTemplate; }
+    CGenerationModel* GetModel() const { return m_pModel; }
+    void SetLevel(int nLevel) { m_nLevel = nLevel; }
+    bool IsRootGenerator() const { return m_bIsRootGenerator; }
+    void SetHasDescendants(bool bHas) { m_bHasDescendants = bHas; }
+    void SetHandDrawnFlag(bool bHandDrawn) { m_bHandDrawn = bHandDrawn; }
+    void SetOnlyLeavesBelow(bool bOnly) { m_bOnlyLeavesBelow = bOnly; }
+    // The active mode, 0..4.
+    int GetMode() const { return m_nMode; }
+    CGenerationAlgorithm* GetAlgorithm(int nMode) const;
+    // True without a model's links below, or when every child generator is hidden.
+    bool AreAllChildrenHidden() const;
+    const std::vector<CNode*>& GetNodes() const { return m_vNodes; }
+    const std::vector<CNode*>& GetVisibleNodes() const { return m_vVisibleNodes; }
+    // Node-list upkeep for the tree model and the object manager
+    // (CGeneratorNodeLists.cpp). RemoveNode compares addresses only.
+    void RemoveNode(CNode* pNode);
+    // Each node deleted with its subtree; then both lists are emptied.
+    void DeleteNodes();
+    // Each node destroyed outright; then both lists are emptied.
+    void DestroyNodes();
+    void InvalidateNodes();
+    void InvalidateNodeChildren();
+    // Nodes with node edits that are not deleted.
+    unsigned CountEditedNodes() const;
+    bool IsHandDrawnTarget() const { return m_bHandDrawnTarget; }
+    void SetHandDrawnTarget(bool bTarget) { m_bHandDrawnTarget = bTarget; }
+    // Always zero.
+    const ZelGuid& GetReservedId() const { return m_aReserved; }
+    int GetFirstMaterialGroup() const { return m_nFirstMaterialGroup; }
+    int GetChosenMaterialRow() const { return m_nChosenMaterialRow.load(std::memory_order_relaxed); }
+
+    ZelProperty* GetModeProperty() const { return m_pModeProperty; }
+    CSplineProperty* GetFirstProperty() const { return m_pFirstProperty; }
+    CSplineProperty* GetLastProperty() const { return m_pLastProperty; }
+    CSplineProperty* GetSizeScalarProperty() const { return m_pSizeScalarProperty; }
+    CSplineProperty* GetSinkProperty() const { return m_pSinkProperty; }
+    CSplineProperty* GetPruningProperty() const { return m_pPruningProperty; }
+    ZelProperty* GetGenerationSeedProperty() const { return m_pGenerationSeedProperty; }
+    ZelMultiProperty* GetMasksProperty() const { return m_pMasksProperty; }
+    ZelProperty* GetRandomizeAllProperty() const { return m_pRandomizeAllProperty; }
+    ZelProperty* GetDegradationStyleProperty() const { return m_pDegradationStyleProperty; }
+    ZelProperty* GetForcesSeedProperty() const { return m_pForcesSeedProperty; }
+    ZelProperty* GetAllowForcesProperty() const { return m_pAllowForcesProperty; }
+
+    // --- property creation for the generator and its modes ---------------------------------
+    // Null when the name is already taken (the property is not made).
+    ZelProperty* CreateUniqueProperty(const char* pName, uint32_t uiType, bool bPersistent);
+    CSplineProperty* CreateUniqueCurve(const char* pName);
+
+private:
+    void CreateGenerationProperties();
+    void DeriveTemplateProperties();
+    void CreateSeedGroup(bool bBasic);
+    ZelProperty* CreateDerivedProperty(const PropertyTemplateRecord& descriptor, size_t nIndex);
+    void ConfigureGenerationCurves();
+    void GiveStartingValues(uint32_t uiTime);
+    void GiveDescriptorValue(const PropertyTemplateRecord& descriptor, size_t nIndex);
+    bool CountsMatch() const;
+    void ApplyPropertyToNode(CNode* pNode, unsigned nIndex, int& nChosenRow);
+    void ApplyMaterialGroup(CNode* pNode, unsigned nIndex, RandomStream* pStream, int& nChosenRow);
+    void ApplyAfterSteps(CNode* pNode, const PropertyTemplateRecord& descriptor);
+    void PrintNoTemplate() const;
+
+    CGenerationModel* m_pModel;       // not owned
+    CNode* m_pTemplate;               // not owned: the model keeps the templates
+    int m_nLevel = 0;
+    ZelGuid m_aReserved{};
+    bool m_bIsRootGenerator = false;
+    std::vector<CNode*> m_vNodes;
+    uint32_t m_uiNumNodes = 0;
+    std::vector<CNode*> m_vVisibleNodes;
+    uint32_t m_uiNumVisibleNodes = 0;
+    std::vector<PropertyTemplateRecord> m_vDescriptors;
+    uint32_t m_uiNumDescriptors = 0;
+    std::vector<ZelProperty*> m_vProperties; // template order; null where creation was refused
+    std::vector<GeneratorSeed> m_vSeeds;
+    uint32_t m_uiNumSeeds = 0;
+
+    ZelProperty* m_pModeProperty = nullptr;
+    CSplineProperty* m_pFirstProperty = nullptr;
+    CSplineProperty* m_pLastProperty = nullptr;
+    CSplineProperty* m_pSizeScalarProperty = nullptr;
+    CSplineProperty* m_pSinkProperty = nullptr;
+    CSplineProperty* m_pPruningProperty = nullptr;
+    ZelProperty* m_pGenerationSeedProperty = nullptr;
+    ZelMultiProperty* m_pMasksProperty = nullptr;
+    ZelProperty* m_pRandomizeAllProperty = nullptr;
+    ZelProperty* m_pDegradationStyleProperty = nullptr;
+    ZelProperty* m_pForcesSeedProperty = nullptr;
+    ZelProperty* m_pAllowForcesProperty = nullptr;
+
+    std::string m_strForcePrefix = "Forces:";
+    std::string m_strTypeName;
+    bool m_bModelMark = false;
+    bool m_bHasDescendants = false;
+    bool m_bHandDrawn = false;
+    bool m_bHandDrawnTarget = false;
+    bool m_bHandDrawnSource = true;
+    bool m_bEverBeenLinked = false;
+    bool m_bOnlyLeavesBelow = false;
+    bool m_bEditorFlag = false;
+    bool m_bCollapsed = false;
+    bool m_bHiddenByCollapse = false;
+    int m_eFadePolicy = 0;
+    int m_nFirstMaterialGroup = 0;
+    // Row of the first multi-material group of the node filled last. Each
+    // filling works on its own copy, so parallel fillings do not race.
+    std::atomic<int> m_nChosenMaterialRow{-1};
+    int m_nOrderValue = 0;
+    bool m_bViewHighlight = false;
+    std::array<std::unique_ptr<CGenerationAlgorithm>, kModeCount> m_apAlgorithms;
+    int m_nMode = 0;
+    CNode* m_pClosestNode = nullptr;
+    float m_fClosestValue = 2.0f;
+    uint32_t m_uiMinCount = 0;
+    uint32_t m_uiMaxCount = 0;
+    bool m_bCachedHidden = false;
+};

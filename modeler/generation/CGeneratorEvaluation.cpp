@@ -1,0 +1,391 @@
+// Evaluation of generator properties for nodes and the copying of the values
+// into the nodes' property records.
+
+#include "generation/CGenerator.h"
+
+#include "CSplineProperty.h"
+#include "ZelBezierSpline.h"
+#include "ZelMultiProperty.h"
+#include "ZelSysApp.h"
+#include "generation/CGenerationModel.h"
+#include "node/CNode.h"
+#include "node/NodePropertyRecord.h"
+#include "node/RandomStream.h"
+
+#include <cstring>
+
+namespace
+{
+const char* const kRootKindName = "Tree";
+
+float ParentCurveAt(CSplineProperty* pProperty, float fX)
+{
+    return pProperty->EnableParentSpline()->Evaluate(fX);
+}
+
+// The factor of an ancestor below the parent level. bBothForms picks the
+// mirrored form for a negative cascade; otherwise the first form serves every
+// cascade. A negative factor counts as 0.
+float CascadeFactor(CSplineProperty* pProperty, float fX, bool bBothForms)
+{
+    const float fCascade = pProperty->GetParentCascade();
+    float fFactor = 0.0f;
+    if (fCascade >= 0.0f || !bBothForms)
+        fFactor = (ParentCurveAt(pProperty, fX) - 1.0f) * fCascade + 1.0f;
+    else
+        fFactor = 1.0f - (ParentCurveAt(pProperty, 1.0f - fX) - 1.0f) * fCascade;
+    return fFactor < 0.0f ? 0.0f : fFactor;
+}
+
+// The product of the factors k = 0 .. nLast over the node (k = 0) and its
+// ancestor nodes, each at that node's own place on its parent: cascade
+// factors below nLast, the plain curve at nLast. The walk ends early at the
+// top of the tree.
+float AncestorProduct(CSplineProperty* pProperty, CNode* pNode, uint32_t nLast, bool bBothForms)
+{
+    float fProduct = 1.0f;
+    CNode* pStep = pNode;
+    for (uint32_t k = 0; k <= nLast && pStep != nullptr; ++k, pStep = pStep->GetParentNode())
+    {
+        const float fX = pStep->GetRelativeStartPercent();
+        fProduct *= (k < nLast) ? CascadeFactor(pProperty, fX, bBothForms) : ParentCurveAt(pProperty, fX);
+    }
+    return fProduct;
+}
+
+uint32_t* CursorOf(RandomStream* pStream)
+{
+    return pStream != nullptr ? &pStream->Index() : nullptr;
+}
+
+bool IsRootNode(const CNode* pNode)
+{
+    return std::strcmp(pNode->GetKindName(), kRootKindName) == 0;
+}
+
+bool IsReadingObjects()
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    return pApp != nullptr && pApp->IsActiveViewBusy();
+}
+} // namespace
+
+// --- evaluation ------------------------------------------------------------------------------
+
+float CGenerator::EvaluateProperty(CSplineProperty* pProperty, CNode* pNode, RandomStream* pStream)
+{
+    if (pProperty == nullptr || pNode == nullptr)
+        return 0.0f;
+    const float fValue = pProperty->GetCurveValue();
+    const float fVariance = pProperty->GetVariance();
+    if (!pProperty->HasFlagsA(CSplineProperty::kHasParentCurve))
+    {
+        if (pProperty->HasFlagsA(CSplineProperty::kHasVariance) && pStream != nullptr)
+            return fValue + (2.0f * pStream->Next() - 1.0f) * fVariance;
+        return fValue;
+    }
+    const uint32_t uiLevel = pProperty->GetParentLevel();
+    if (uiLevel == 0)
+    {
+        pProperty->EnableParentSpline();
+        return pProperty->Evaluate(pNode->GetRelativeStartPercent(), CursorOf(pStream));
+    }
+    const float fProduct = AncestorProduct(pProperty, pNode, uiLevel, true);
+    // Over ancestors the spread is drawn whenever a stream is given.
+    float fResult = pStream != nullptr ? fProduct * (fValue + (2.0f * pStream->Next() - 1.0f) * fVariance)
+                                       : fProduct * fValue;
+    if (pProperty->HasFlagsB(CSplineProperty::kRounded))
+        fResult += 0.5f;
+    return fResult;
+}
+
+float CGenerator::EvaluateCurveOverAncestors(CNode* pNode, CSplineProperty* pProperty, float fX)
+{
+    if (pProperty == nullptr || pNode == nullptr)
+        return 0.0f;
+    const uint32_t uiLevel = pProperty->GetParentLevel();
+    if (uiLevel == 0)
+    {
+        pProperty->EnableParentSpline();
+        return pProperty->Evaluate(fX, nullptr);
+    }
+    return AncestorProduct(pProperty, pNode, uiLevel - 1, false) * pProperty->GetCurveValue();
+}
+
+float CGenerator::EvaluatePropertyAt(CNode* pNode, CSplineProperty* pProperty, RandomStream* pStream, float fX)
+{
+    if (pProperty == nullptr || pNode == nullptr)
+        return 0.0f;
+    const uint32_t uiLevel = pProperty->GetParentLevel();
+    if (uiLevel == 0)
+    {
+        pProperty->EnableParentSpline();
+        return pProperty->Evaluate(fX, CursorOf(pStream));
+    }
+    return AncestorProduct(pProperty, pNode, uiLevel, false) * pProperty->GetCurveValue();
+}
+
+void CGenerator::ApplyHandDrawnScalars(bool bSizeScalar, bool bSink)
+{
+    struct Target
+    {
+        bool bWanted;
+        CSplineProperty* pProperty;
+        void (CNode::*pSetter)(float);
+    };
+    const Target targets[] = {{bSizeScalar, m_pSizeScalarProperty, &CNode::SetLocalSizeScalar},
+                              {bSink, m_pSinkProperty, &CNode::SetSink}};
+    for (const Target& target : targets)
+    {
+        if (!target.bWanted || target.pProperty == nullptr)
+            continue;
+        const uint32_t uiLevel = target.pProperty->GetParentLevel();
+        for (CNode* pNode : m_vNodes)
+        {
+            RandomStream stream(pNode->GetPathSeed());
+            float fValue = 0.0f;
+            if (uiLevel != 0)
+            {
+                fValue = AncestorProduct(target.pProperty, pNode, uiLevel, false) * target.pProperty->GetCurveValue();
+            }
+            else
+            {
+                target.pProperty->EnableParentSpline();
+                fValue = target.pProperty->Evaluate(pNode->GetRelativeStartPercent(), &stream.Index());
+            }
+            (pNode->*target.pSetter)(fValue);
+        }
+    }
+}
+
+// --- values into nodes -----------------------------------------------------------------------
+
+void CGenerator::ApplyPropertiesToNode(CNode* pNode, bool bForces, bool bAll)
+{
+    if (pNode == nullptr || pNode->IsHidden() || (m_pModel != nullptr && m_pModel->IsComputeFrozen()))
+        return;
+    if (!CountsMatch())
+        return;
+    const uint32_t uiPathSeed = pNode->GetPathSeed();
+
+    for (size_t i = 0; i < m_vSeeds.size(); ++i)
+    {
+        const GeneratorSeed& seed = m_vSeeds[i];
+        if (!(bAll || seed.m_bChanged) || seed.m_pProperty == nullptr)
+            continue;
+        if (RandomStream* pStream = pNode->GetSeed(static_cast<int>(i)))
+            *pStream = RandomStream(uiPathSeed * static_cast<uint32_t>(seed.m_pProperty->GetInt()));
+    }
+
+    if (IsRootNode(pNode) && m_pSizeScalarProperty != nullptr)
+        pNode->SetLocalSizeScalar(m_pSizeScalarProperty->Evaluate(0.0f, nullptr));
+
+    // This filling's own copy of the remembered row (see m_nChosenMaterialRow).
+    int nChosenRow = m_nChosenMaterialRow.load(std::memory_order_relaxed);
+    for (size_t i = 0; i < m_vDescriptors.size(); ++i)
+    {
+        const int32_t nSeed = m_vDescriptors[i].m_nSeedIndex;
+        const bool bSeedChanged = nSeed >= 0 && static_cast<size_t>(nSeed) < m_vSeeds.size() &&
+                                  m_vSeeds[static_cast<size_t>(nSeed)].m_bChanged;
+        if (bAll || bSeedChanged)
+            ApplyPropertyToNode(pNode, static_cast<unsigned>(i), nChosenRow);
+    }
+    m_nChosenMaterialRow.store(nChosenRow, std::memory_order_relaxed);
+
+    if (!(bForces || bAll))
+        return;
+    if (m_pForcesSeedProperty != nullptr)
+        pNode->m_rsProperties = RandomStream(uiPathSeed * static_cast<uint32_t>(m_pForcesSeedProperty->GetInt()));
+    pNode->MarkDirty();
+}
+
+void CGenerator::ApplyPropertyToNode(CNode* pNode, unsigned nIndex)
+{
+    int nChosenRow = m_nChosenMaterialRow.load(std::memory_order_relaxed);
+    ApplyPropertyToNode(pNode, nIndex, nChosenRow);
+    m_nChosenMaterialRow.store(nChosenRow, std::memory_order_relaxed);
+}
+
+void CGenerator::ApplyPropertyToVisibleNodes(unsigned nIndex)
+{
+    for (CNode* pNode : m_vVisibleNodes)
+        ApplyPropertyToNode(pNode, nIndex);
+}
+
+void CGenerator::ApplyPropertyToNode(CNode* pNode, unsigned nIndex, int& nChosenRow)
+{
+    if (nIndex >= m_uiNumDescriptors)
+    {
+        ZelPrintf(ZelSysApp::Instance(),
+                  "<error>[INTERNAL ERROR - '%s'] property index out of range (%d not int [0, %d)) in generator "
+                  "'%s'\n",
+                  GetName(), static_cast<int>(nIndex), static_cast<int>(m_uiNumDescriptors), GetName());
+        return;
+    }
+    if (pNode == nullptr || !CountsMatch())
+        return;
+    const PropertyTemplateRecord& descriptor = m_vDescriptors[nIndex];
+    ZelProperty* pProperty = m_vProperties[nIndex];
+    // A refused property has nothing to give; a node of another class has
+    // no record at this index.
+    if (pProperty == nullptr || nIndex >= pNode->GetPropertyRecordCount())
+        return;
+    // Taken before any read, which may run the container's update and clear it.
+    const bool bPropertyChanged = pProperty->IsChanged();
+
+    RandomStream* pStream = nullptr;
+    const int32_t nSeed = descriptor.m_nSeedIndex;
+    if (nSeed >= 0 && static_cast<uint32_t>(nSeed) < m_uiNumSeeds)
+    {
+        pStream = pNode->GetSeed(nSeed);
+    }
+    else if (nSeed != -1)
+    {
+        ZelPrintf(ZelSysApp::Instance(),
+                  "<error>[INTERNAL ERROR] '%s' seed reference greater than the number of reported seeds",
+                  pProperty->GetName());
+        return;
+    }
+
+    if (descriptor.IsCurve())
+    {
+        CSplineProperty* pCurve = dynamic_cast<CSplineProperty*>(pProperty);
+        if (pCurve != nullptr)
+        {
+            float fValue = 0.0f;
+            if (descriptor.m_bRandomScale)
+            {
+                fValue = pCurve->Evaluate(pNode->GetRelativeStartPercent(), CursorOf(pStream));
+                fValue *= pStream != nullptr ? pStream->Next() : 1.0f;
+            }
+            else
+            {
+                fValue = EvaluateProperty(pCurve, pNode, pStream);
+            }
+            pNode->SetRecordFloat(static_cast<int>(nIndex), fValue, pCurve->EnableProfileSpline());
+            if (descriptor.m_bVarianceToNode)
+                pNode->GetPropertyRecord(static_cast<int>(nIndex))
+                    ->SetSecondaryValue(ZelVariant::FromFloat(pCurve->GetVariance()));
+        }
+        else
+        {
+            pNode->SetRecordValue(static_cast<int>(nIndex), pProperty->GetValue(), nullptr);
+        }
+    }
+    else if (descriptor.m_bMaterialGroup)
+    {
+        ApplyMaterialGroup(pNode, nIndex, pStream, nChosenRow);
+        return;
+    }
+    else
+    {
+        pNode->SetRecordValue(static_cast<int>(nIndex), pProperty->GetValue(), nullptr);
+    }
+
+    ApplyAfterSteps(pNode, descriptor);
+    if (descriptor.m_bRefitsHandDrawn && !IsReadingObjects() && bPropertyChanged)
+    {
+        if (m_pModel != nullptr)
+            m_pModel->RemoveControlPoints(pNode, true);
+        pNode->RebuildControlPoints();
+    }
+}
+
+void CGenerator::ApplyAfterSteps(CNode* pNode, const PropertyTemplateRecord& descriptor)
+{
+    if (descriptor.m_bAffectsSkeleton)
+        pNode->MarkDirty();
+    if (descriptor.m_bAffectsGeometry)
+        pNode->MarkGeometryDirty();
+}
+
+void CGenerator::ApplyMaterialGroup(CNode* pNode, unsigned nIndex, RandomStream* pStream, int& nChosenRow)
+{
+    const PropertyTemplateRecord& descriptor = m_vDescriptors[nIndex];
+    ZelMultiProperty* pGroup = dynamic_cast<ZelMultiProperty*>(m_vProperties[nIndex]);
+    if (pGroup == nullptr)
+    {
+        ZelPrintf(ZelSysApp::Instance(),
+                  "<error>[INTERNAL ERROR - '%s']Property index %d should be a multiproperty but isn't.\n", GetName(),
+                  static_cast<int>(nIndex));
+        pNode->SetRecordValue(static_cast<int>(nIndex), ZelVariant::FromInt(0), nullptr);
+        ApplyAfterSteps(pNode, descriptor);
+        return;
+    }
+
+    const bool bGeometry = descriptor.m_bGeometryColumn;
+    const size_t nMaterialColumn = bGeometry ? 1 : 0;
+    const size_t nWeightColumn = nMaterialColumn + 1;
+    const size_t nColumns = static_cast<size_t>(pGroup->GetColumnCount());
+    const int nRows = pGroup->GetRowCount();
+
+    // Running sums of the weights; a malformed row adds nothing.
+    std::vector<float> cumulative(static_cast<size_t>(nRows), 0.0f);
+    float fTotal = 0.0f;
+    for (int nRow = 0; nRow < nRows; ++nRow)
+    {
+        const std::vector<ZelProperty*> row = pGroup->GetRow(nRow);
+        if (row.size() != nColumns || row.size() <= nWeightColumn || row[nWeightColumn] == nullptr)
+        {
+            ZelPrintf(ZelSysApp::Instance(),
+                      "<error>[INTERNAL ERROR - '%s']Multi-material property group has incorrect property count (%d "
+                      "instead of 2)\n",
+                      GetName(), static_cast<int>(row.size()));
+            cumulative[static_cast<size_t>(nRow)] = fTotal;
+            continue;
+        }
+        ZelProperty* pWeightCell = row[nWeightColumn];
+        CSplineProperty* pWeight = dynamic_cast<CSplineProperty*>(pWeightCell);
+        float fWeight = pWeight != nullptr ? EvaluateProperty(pWeight, pNode, nullptr)
+                                           : static_cast<float>(pWeightCell->GetFloat());
+        if (fWeight < 0.0f)
+        {
+            if (pWeight != nullptr)
+            {
+                pWeight->SetCurveValue(0.0f);
+                pWeight->Changed();
+            }
+            else
+            {
+                pWeightCell->SetFloat(0.0);
+            }
+            fWeight = 0.0f;
+        }
+        fTotal += fWeight;
+        cumulative[static_cast<size_t>(nRow)] = fTotal;
+    }
+
+    // Exactly one draw per group and node, rows or not.
+    const float fDraw = pStream != nullptr ? pStream->Next() : 0.0f;
+    int nChosen = nRows > 0 ? nRows - 1 : 0;
+    for (int nRow = 0; nRow < nRows; ++nRow)
+    {
+        if (fTotal * fDraw <= cumulative[static_cast<size_t>(nRow)])
+        {
+            nChosen = nRow;
+            break;
+        }
+    }
+    if (static_cast<int>(nIndex) == m_nFirstMaterialGroup)
+        nChosenRow = nChosen;
+    else if (m_pTemplate != nullptr && m_pTemplate->GetGeneratorFlag(m_vProperties) && nChosenRow >= 0 &&
+             nChosenRow < nRows)
+        nChosen = nChosenRow;
+
+    int32_t nMaterial = 0;
+    int32_t nGeometryId = 0;
+    if (nRows > 0)
+    {
+        const std::vector<ZelProperty*> row = pGroup->GetRow(nChosen);
+        if (row.size() == nColumns && row.size() > nMaterialColumn && row[nMaterialColumn] != nullptr)
+        {
+            nMaterial = row[nMaterialColumn]->GetInt();
+            if (bGeometry && row[0] != nullptr)
+                nGeometryId = row[0]->GetInt();
+        }
+    }
+    pNode->SetRecordValue(static_cast<int>(nIndex), ZelVariant::FromInt(nMaterial), nullptr);
+    if (bGeometry)
+        pNode->GetPropertyRecord(static_cast<int>(nIndex))->SetSecondaryValue(ZelVariant::FromInt(nGeometryId));
+    ApplyAfterSteps(pNode, descriptor);
+}
