@@ -1,0 +1,152 @@
+#include "model/ObjectManager.h"
+
+#include "ZelDisplaySystem.h"
+#include "ZelSysApp.h"
+#include "forces/CCollisionObject.h"
+#include "forces/CForceObject.h"
+#include "generation/CGenerator.h"
+#include "generation/CLink.h"
+#include "model/TreeModel.h"
+#include "node/CNode.h"
+
+#include <cassert>
+#include <vector>
+
+namespace
+{
+void RemoveFromGenerator(CNode* pNode)
+{
+    if (auto* pGenerator = dynamic_cast<CGenerator*>(pNode->GetGenerator()))
+        pGenerator->RemoveNode(pNode);
+}
+} // namespace
+
+CGenerator* CreateGenerator(CTreeModel* pModel, CNode* pTemplate)
+{
+    assert(pModel != NULL && "pModel != NULL");
+    if (pModel == nullptr)
+        return nullptr;
+    auto* pGenerator = new CGenerator(pModel, pTemplate);
+    pModel->AppendGenerator(pGenerator);
+    // (Binding the generator to the model's forces waits for generator force
+    // groups.)
+    pModel->RefreshMaterialLists(true, false);
+    pModel->RefreshDisplacementLists(true, false);
+    pModel->RefreshMeshLists(true, false);
+    return pGenerator;
+}
+
+CLink* CreateLink(CTreeModel* pModel, CGenerator* pSource, CGenerator* pTarget)
+{
+    assert(pModel != NULL && "pModel != NULL");
+    if (pModel == nullptr)
+        return nullptr;
+    auto* pLink = new CLink(pModel);
+    pLink->SetSource(pSource);
+    pLink->SetTarget(pTarget);
+
+    if (pSource != nullptr)
+        pSource->InvalidateNodeChildren();
+
+    if (pTarget != nullptr)
+    {
+        ZelSysApp* pApp = ZelSysApp::Instance();
+        std::vector<ZelBase*> replaced;
+        for (CLink* pOld : pModel->GetLinks())
+        {
+            if (pOld->GetTarget() != pTarget)
+                continue;
+            if (pApp != nullptr)
+                pApp->PushUndo(pOld, "link creation", false);
+            replaced.push_back(pOld);
+        }
+        // Declining to lose node edits cancels the link: a second link into
+        // the target would give it two parents.
+        if (!replaced.empty() && !pModel->DeleteObjects(replaced, true))
+        {
+            // Not ZelBase::Delete: that would delete the target's nodes.
+            delete pLink;
+            return nullptr;
+        }
+        if (pTarget->IsHandDrawn())
+        {
+            pTarget->SetHandDrawnTarget(true);
+            if (pSource != nullptr)
+            {
+                std::vector<CGenerator*> siblings;
+                pModel->GetChildGenerators(pSource, siblings);
+                for (CGenerator* pSibling : siblings)
+                {
+                    if (pSibling != pTarget && pSibling != nullptr)
+                        pSibling->SetHandDrawnTarget(false);
+                }
+            }
+        }
+    }
+
+    pModel->AppendLink(pLink);
+    return pLink;
+}
+
+CCollisionObject* CreateCollisionObject(CTreeModel* pModel)
+{
+    assert(pModel != NULL && "pModel != NULL");
+    if (pModel == nullptr)
+        return nullptr;
+    auto* pObject = new CCollisionObject(pModel);
+    pModel->AppendCollisionObject(pObject);
+    return pObject;
+}
+
+CForceObject* CreateForceObject(CTreeModel* pModel)
+{
+    assert(pModel != NULL && "pModel != NULL");
+    if (pModel == nullptr)
+        return nullptr;
+    auto* pForce = new CForceObject(pModel);
+    pModel->AddForce(pForce, "Force");
+    pModel->RefreshMaterialLists(true, false);
+    pModel->RefreshMeshLists(true, false);
+    return pForce;
+}
+
+void DeleteSubtree(CNode* pNode, bool bRemoveFromGenerator, bool bDetachChildren, bool bCallerDetaches)
+{
+    if (pNode == nullptr)
+        return;
+    // The child list changes while children go: walk a copy.
+    const std::vector<ZelDisplayObject*> children(pNode->GetChildren().begin(), pNode->GetChildren().end());
+    for (ZelDisplayObject* pChild : children)
+    {
+        if (bDetachChildren)
+            pChild->SetParent(nullptr, true);
+        std::vector<ZelDisplayObject*> subtree;
+        pChild->CollectDescendants(subtree, false);
+        // Deepest first, so every object still has its parent while it goes.
+        for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
+        {
+            ZelDisplayObject* pObject = *it;
+            if (auto* pChildNode = dynamic_cast<CNode*>(pObject))
+                RemoveFromGenerator(pChildNode);
+            if (!pObject->IsDeleted())
+                pObject->Delete();
+            delete pObject;
+        }
+    }
+    if (bRemoveFromGenerator)
+        RemoveFromGenerator(pNode);
+    if (!pNode->IsDeleted())
+        pNode->Delete();
+    if (bCallerDetaches)
+        pNode->SetParentDeletingChildren(true);
+    if (pNode->IsSelected())
+    {
+        if (ZelSysApp* pApp = ZelSysApp::Instance())
+        {
+            pApp->RefreshPropertyBar(true, false);
+            if (ZelDisplaySystem* pDisplay = pApp->GetActiveDisplaySystem())
+                pDisplay->OnHeldObjectDeleted(pNode);
+        }
+    }
+    delete pNode;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "node/CNode.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The node template of a node kind whose class is not part of the program
+// yet ("Spine", "Leaf", ...): it has the kind's name and no properties,
+// seeds or geometry, and places no children. It keeps the model's template
+// table complete, so template indices stay what generators and files expect.
+class CPlaceholderNode : public CNode
+{
+public:
+    explicit CPlaceholderNode(const std::string& strKindName);
+    ~CPlaceholderNode() override;
+
+    ZelGuid GetClassId() const override;
+    // The kind's name.
+    const char* GetTypeName() const override;
+    const char* GetKindName() const override;
+    ZelGuid GetKindId() const override;
+    CNode* CreateInstance() const override;
+    std::vector<std::unique_ptr<CNode>> CreateArray(size_t nCount) const override;
+    size_t GetInstanceSize() const override;
+    const std::vector<std::string>& GetSeedNames() const override;
+    const std::vector<PropertyTemplateRecord>& GetPropertyTemplate() const override;
+    const std::vector<int32_t>& GetPropertyOrder() const override;
+    // No place on a placeholder: false.
+    bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
+                           ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext, uint32_t uiSeedId,
+                           CNodeGenerator* pGenerator, bool bFlag) override;
+
+private:
+    std::string m_strKindName;
+};

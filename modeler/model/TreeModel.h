@@ -1,0 +1,222 @@
+#pragma once
+
+#include "ZelDisplayObject.h"
+#include "generation/CGenerationModel.h"
+#include "node/ModelComputeState.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class CCollisionObject;
+class CForceObject;
+class CGenerator;
+class CLink;
+class CNode;
+class CSplineProperty;
+class CStartNode;
+class ZelBase;
+class ZelLight;
+
+// The edited scene of one tree window: it owns the generation graph
+// (generators and links), the node templates from which generators make
+// their nodes, the force and collision objects and the light; the root "Tree"
+// node hangs below it as its display child, so the whole tree hangs below
+// the model in the display hierarchy.
+//
+// This class holds the structure and lifetime of the model: construction and
+// tear-down, the node templates, the graph queries, naming and registration
+// of forces, and the undoable deletion of scene objects.
+//
+// Threads: everything runs on the GUI thread. The compute's workers read the
+// object lists without locks (they never change while a compute runs) and
+// call RequestCompute and DeleteNode (the latter inside the node base's
+// children critical section).
+class CTreeModel : public ZelDisplayObject, public CGenerationModel
+{
+public:
+    // Node template indices, in the order the constructor makes them.
+    enum NodeTemplate
+    {
+        kTemplateTree = 0,
+        kTemplateSpine,
+        kTemplateLeaf,
+        kTemplateZone,
+        kTemplateProxy,
+        kTemplateCage,
+        kTemplateSubDiv,
+        kTemplateCount
+    };
+
+    static const uint32_t kDefaultDrawFlags = 0xFFFFFE1Fu;
+    static const int kDefaultRenderMode = 11;
+
+    CTreeModel();
+    ~CTreeModel() override;
+
+    // --- framework chain ------------------------------------------------------------------------
+    ZelGuid GetClassId() const override;
+    // "TreeModel".
+    const char* GetTypeName() const override;
+    // A compute finished and no frame without navigation followed yet.
+    virtual bool WasRecomputed() const { return m_bRecomputed; }
+    bool Supports3DRendering() const override { return true; }
+    // The tree is drawn by the scene drawing, never as the default cube.
+    void Draw(int nDetail, bool bCulled, RenderContext* pContext) override;
+    // The model never shows a bounding box.
+    void DrawBounds(int nDetail, bool bCulled, RenderContext* pContext) override;
+    // Views leave the walk through the tree to the model (which offers no
+    // objects): the nodes are not drawn one by one.
+    bool OverridesTraversal() const override { return true; }
+    bool IsCullable() const override { return false; }
+
+    // --- accessors --------------------------------------------------------------------------------
+    ZelLight* GetLight() const { return m_pLight; }
+    size_t GetNodeTemplateCount() const { return m_vNodeTemplates.size(); }
+    // Null, with an internal-error message, for an index not below the count.
+    CNode* GetNodeTemplate(unsigned nIndex) const;
+    CStartNode* GetRootNode() const { return m_pRootNode; }
+    const std::vector<CGenerator*>& GetGenerators() const { return m_vGenerators; }
+    const std::vector<CLink*>& GetLinks() const { return m_vLinks; }
+    const std::vector<CForceObject*>& GetForces() const { return m_vForces; }
+    const std::vector<CCollisionObject*>& GetCollisionObjects() const { return m_vCollisionObjects; }
+    CSplineProperty* GetGrowthCurve() const { return m_pGrowthCurve.get(); }
+    CSplineProperty* GetSeasonCurve() const { return m_pSeasonCurve.get(); }
+
+    // The object manager's registration: the model takes ownership.
+    void AppendGenerator(CGenerator* pGenerator);
+    void AppendLink(CLink* pLink);
+    void AppendCollisionObject(CCollisionObject* pObject);
+
+    // --- graph queries (append to the caller's vector, never clear it) ------------------------------
+    void GetParentGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& parents) const;
+    void GetChildGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& children) const;
+    // The children, then each appended child's descendants, depth first.
+    // Duplicates stay; a generator already on the current path is not
+    // expanded again, so a cyclic graph ends.
+    void GetDescendantGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& descendants) const;
+    void GetAncestorGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& ancestors) const;
+    void GetLinksTo(const CGenerator* pGenerator, std::vector<CLink*>& links) const;
+    void GetLinksFrom(const CGenerator* pGenerator, std::vector<CLink*>& links) const;
+    bool HasIncomingLink(const CGenerator* pGenerator) const;
+    // The first generator whose template is the root kind; null when none.
+    CGenerator* GetTreeGenerator() const;
+    // Depth first from pObject: each selected object before its children.
+    // Selected nodes set the selection's cage flags and mark their forces.
+    void CollectSelectedNodes(ZelDisplayObject* pObject, std::vector<ZelDisplayObject*>& selected);
+    // Every selected force, leaving out pExcluded.
+    void CollectSelectedManipulables(std::vector<ZelDisplayObject*>& selected, const ZelDisplayObject* pExcluded) const;
+
+    // --- naming and forces ----------------------------------------------------------------------------
+    // Node edits lost by changing the generators (and, when bDeep, by their
+    // unselected descendants); 0 while the user does not want to be warned.
+    unsigned CountNodeEditLosses(std::vector<CGenerator*> generators, bool bDeep) const;
+    // A hand-drawn generator becomes the only hand-drawn target of its source.
+    void SetHandDrawnTarget(CGenerator* pGenerator);
+    // The wanted name when no other force has it, else "<base> <n+1>" with n
+    // the largest number already used after that base.
+    std::string MakeUniqueName(const std::string& strWanted, const CForceObject* pExcluded) const;
+    // The first "<base> <i>" (i = 1, 2, ...) no collision object carries.
+    std::string MakeUniqueCollisionName(const std::string& strBase) const;
+    // Registers the force (once) under a unique name and refreshes what
+    // depends on the force list.
+    void AddForce(CForceObject* pForce, const std::string& strName);
+    void RequestObjectRefresh() { m_bSyncForceGroupsRequested = true; }
+    bool IsObjectRefreshRequested() const { return m_bSyncForceGroupsRequested; }
+    // Every generator re-binds its force groups to the force list.
+    void SyncForceGroups();
+
+    // The asset lists to their users (generators and nodes when asked).
+    void RefreshMaterialLists(bool bGenerators, bool bNodes);
+    void RefreshDisplacementLists(bool bGenerators, bool bNodes);
+    void RefreshMeshLists(bool bGenerators, bool bNodes);
+
+    // --- lifetime and deletion ---------------------------------------------------------------------------
+    // Destroys every object (with bObjects) and every template (with
+    // bTemplates); the root node goes with the Tree generator.
+    void Clear(bool bObjects, bool bTemplates);
+    // Deletes the listed nodes, links, generators, forces and collision
+    // objects that the model holds (others are skipped). False, with nothing
+    // changed, when the user declines the loss of node edits.
+    bool DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecordUndo);
+    // The tree window's delete command, every removal with an undo entry.
+    void DeleteSelection();
+
+    // --- state ----------------------------------------------------------------------------------------------
+    bool IsComputeRequested() const { return m_bComputeRequested.load(std::memory_order_relaxed); }
+    void ClearComputeRequest() { m_bComputeRequested.store(false, std::memory_order_relaxed); }
+    uint32_t GetDrawFlags() const { return m_uiDrawFlags; }
+    int GetRenderMode() const { return m_nRenderMode; }
+    bool IsLeafPassPending() const { return m_bLeafPassPending; }
+    void SetLeafPassPending(bool bPending) { m_bLeafPassPending = bPending; }
+    bool AreBatchesDirty() const { return m_bBatchesDirty; }
+    bool AreAllBatchesDirty() const { return m_bBatchesDirtyAll; }
+    void SetAllBatchesDirty(bool bDirty) { m_bBatchesDirtyAll = bDirty; }
+    bool SelectionHasSubDiv() const { return m_bSelectionHasSubDiv; }
+    bool SelectionHasCage() const { return m_bSelectionHasCage; }
+    int GetLodCount() const { return m_nLodCount; }
+    bool IsLodEnabled() const { return m_bLodEnabled; }
+    const std::vector<CNode*>& GetEditedNodes() const { return m_vEditedNodes; }
+
+    // --- CNodeTreeModel -----------------------------------------------------------------------------------
+    void GetLinkTargetsFrom(const CNodeGenerator* pGenerator, std::vector<CNodeGenerator*>& targets) const override;
+    // Only sets the request flag; safe from compute workers.
+    void RequestCompute() override;
+    // The object manager's node deletion: the node and its subtree leave
+    // their generators and are destroyed; the node leaves its parent's child
+    // list as it goes (so a caller's later RemoveChild finds nothing).
+    void DeleteNode(CNode* pNode) override;
+    // Control points are not listed by the model yet: nothing to remove.
+    void RemoveControlPoints(CNode* pNode, bool bAll) override;
+    void AddEditedNode(CNode* pNode) override;
+    const ModelComputeState& GetComputeState() const override { return m_sComputeState; }
+    bool IsNodeEditingMode() const override { return m_bNodeEditing; }
+    bool HasPlacementLimit() const override { return false; }
+    bool IsInstancePass() const override { return false; }
+
+    // --- CGenerationModel ------------------------------------------------------------------------------------
+    bool IsComputeFrozen() const override { return m_bComputeFrozen; }
+    bool IsDegradationEnabled() const override { return m_sComputeState.m_bDegradationEnabled; }
+    float GetDegradationFrequencyScalar() const override { return m_fDegradationFrequencyScalar; }
+
+private:
+    void CreateNodeTemplates();
+    void CreateTreeGenerator();
+    bool HoldsNode(const CNode* pNode) const;
+    void RemoveLink(CLink* pLink);
+    void RemoveGenerator(CGenerator* pGenerator);
+    void CollectDescendants(const CGenerator* pGenerator, std::vector<CGenerator*>& descendants,
+                            std::vector<const CGenerator*>& path) const;
+    void CollectAncestors(const CGenerator* pGenerator, std::vector<CGenerator*>& ancestors,
+                          std::vector<const CGenerator*>& path) const;
+
+    std::vector<CNode*> m_vNodeTemplates;              // owned
+    std::vector<CGenerator*> m_vGenerators;            // owned, creation order
+    std::vector<CLink*> m_vLinks;                      // owned, creation order
+    std::vector<CForceObject*> m_vForces;              // owned, registration order
+    std::vector<CCollisionObject*> m_vCollisionObjects; // owned, creation order
+    bool m_bSelectionHasSubDiv = false;
+    bool m_bSelectionHasCage = false;
+    std::atomic<bool> m_bComputeRequested{false};
+    bool m_bLeafPassPending = false;
+    bool m_bSyncForceGroupsRequested = false;
+    bool m_bRecomputed = false;
+    bool m_bComputeFrozen = false;
+    bool m_bNodeEditing = false;
+    int m_nRenderMode = kDefaultRenderMode;
+    uint32_t m_uiDrawFlags = kDefaultDrawFlags;
+    CStartNode* m_pRootNode = nullptr; // owned by the Tree generator's node list
+    bool m_bBatchesDirty = false;
+    bool m_bBatchesDirtyAll = false;
+    int m_nLodCount = 1;
+    bool m_bLodEnabled = false;
+    float m_fDegradationFrequencyScalar = 1.0f;
+    ModelComputeState m_sComputeState;
+    std::vector<CNode*> m_vEditedNodes;            // not owned
+    std::unique_ptr<CSplineProperty> m_pGrowthCurve;
+    std::unique_ptr<CSplineProperty> m_pSeasonCurve;
+    ZelLight* m_pLight = nullptr; // owned
+};

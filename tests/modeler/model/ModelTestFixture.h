@@ -1,0 +1,101 @@
+#pragma once
+
+#include "RecordingSysApp.h"
+#include "ZelDisplaySystem.h"
+#include "generation/CGenerator.h"
+#include "model/ObjectManager.h"
+#include "model/PlaceholderNode.h"
+#include "model/TreeModel.h"
+#include "nodes/StartNode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The test host with the two node-edit answers settable and the questions
+// counted.
+class ModelTestApp : public RecordingSysApp
+{
+public:
+    bool ConfirmNodeEditLoss(unsigned int nCount) override
+    {
+        m_vConfirmations.push_back(nCount);
+        return m_bConfirm;
+    }
+    bool WarnOnNodeEditLoss() override { return m_bWarn; }
+    void SelectAll(bool bSelect) override { m_vSelectAll.push_back(bSelect); }
+
+    bool m_bConfirm = true;
+    bool m_bWarn = true;
+    std::vector<unsigned> m_vConfirmations;
+    std::vector<bool> m_vSelectAll;
+};
+
+// A view that records what the model withdraws from it and what it is told
+// went away.
+class RecordingDisplaySystem : public ZelDisplaySystem
+{
+public:
+    ZelGuid GetClassId() const override { return ZelGuid{{1, 2, 3, 4}}; }
+    const char* GetTypeName() const override { return "TestView"; }
+    void RemoveDisplayObject(ZelDisplayObject* pObject) override { m_vRemoved.push_back(pObject); }
+    void OnHeldObjectDeleted(ZelBase* pObject) override { m_vGone.push_back(pObject); }
+
+    std::vector<ZelDisplayObject*> m_vRemoved;
+    std::vector<ZelBase*> m_vGone;
+};
+
+// A model with its host; helpers make generators of the "Spine" template
+// and nodes that hang below a parent node.
+class ModelTest : public ::testing::Test
+{
+protected:
+    CGenerator* MakeGenerator(const char* pName)
+    {
+        CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        pGenerator->SetName(pName);
+        return pGenerator;
+    }
+
+    // Nodes of the generator, children of the parent node, registered as the
+    // compute registers them.
+    std::vector<CNode*> AddNodes(CGenerator* pGenerator, CNode* pParent, int nCount)
+    {
+        std::vector<CNode*> nodes;
+        for (int i = 0; i < nCount; ++i)
+        {
+            CNode* pNode = pGenerator->CreateNode();
+            pNode->m_pGenerator = pGenerator;
+            pGenerator->AddNode(pNode);
+            pParent->AddChild(pNode, true);
+            nodes.push_back(pNode);
+        }
+        return nodes;
+    }
+
+    static bool Has(const std::vector<CNode*>& nodes, const CNode* pNode)
+    {
+        for (const CNode* p : nodes)
+        {
+            if (p == pNode)
+                return true;
+        }
+        return false;
+    }
+
+    // Undo pushes with the action name, in order.
+    std::vector<ZelPropertyContainer*> Pushed(const std::string& strAction) const
+    {
+        std::vector<ZelPropertyContainer*> objects;
+        for (const auto& push : m_app.UndoPushes())
+        {
+            if (push.m_strDescription == strAction)
+                objects.push_back(push.m_pObject);
+        }
+        return objects;
+    }
+
+    ModelTestApp m_app;
+    CTreeModel m_model;
+};
