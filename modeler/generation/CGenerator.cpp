@@ -587,3 +587,13 @@ void CGenerator::Randomize()
     }
     UpdateProperties();
 }
+
+void CGenerator::BindIcon()
+{
+    if (m_pTemplate == nullptr)
+    {
+        PrintNoTemplate();
+        return;
+    }
+    m_pTemplate->BindIconTexture(m_vProperties, this);
+}

@@ -19,6 +19,7 @@ class CGenerationModel;
 class CNode;
 class CSplineProperty;
 class RandomStream;
+class ZelBox;
 class ZelMultiProperty;
 class ZelProperty;
 
@@ -104,6 +105,8 @@ public:
     void ApplyHandDrawnScalars(bool bSizeScalar, bool bSink);
     // New seeds from the C library's generator, with an undo step.
     void Randomize();
+    // Lets the template bind the generator's icon for the generation editor.
+    void BindIcon();
 
     // --- queries --------------------------------------------------------------------------------
     // The derived property at a template index; null (with a console error)
@@ -138,6 +141,58 @@ public:
     void InvalidateNodeChildren();
     // Nodes with node edits that are not deleted.
     unsigned CountEditedNodes() const;
+    uint32_t GetNodeCount() const { return m_uiNumNodes; }
+    uint32_t GetVisibleNodeCount() const { return m_uiNumVisibleNodes; }
+
+    // --- node bookkeeping (CGeneratorNodeBookkeeping.cpp) ---------------------------------
+    // Parents regenerate their children of this generator, then each node is
+    // detached and deleted with its subtree.
+    void DiscardNodes();
+    // The visible list becomes the nodes that are not hidden, in order.
+    void RebuildVisibleNodeList();
+    // Every visible node of each generator linked to this one regenerates its
+    // children.
+    void InvalidateParents();
+    void InvalidateParentMasks();
+    void ClearNodeEditsAfterLevelChange();
+    // Nothing for the root generator.
+    void HideAllNodes();
+    void ShowAllNodes();
+    void RevealHiddenNodes();
+    void PrepareTemplateData();
+    void UpdateCountRange();
+    void GetCountRange(unsigned& uiMin, unsigned& uiMax) const;
+    void UpdateClosestNode(CNode* pNode, float fValue);
+    CNode* GetClosestNode() const { return m_pClosestNode; }
+    float GetClosestValue() const { return m_fClosestValue; }
+    // Grows the box by every node box that is valid.
+    void GetNodeBounds(ZelBox& box) const;
+    // Writes the nodes at out[cursor...]; the caller sized out.
+    void AppendNodes(unsigned& uiCursor, std::vector<CNode*>& out) const;
+    void SelectEditedNodes();
+    // The node count with comma thousands separators.
+    std::string GetNodeCountText() const;
+    // Selection memory: indices into the node list, wrapped by the node count
+    // when used, so a shorter list after a recompute never reads past its end.
+    void SelectGeneratorForNodes();
+    void RememberSelectedNodes();
+    void CollectRememberedNodes(std::vector<CNode*>& out) const;
+    void RestoreNodeSelection();
+    const std::vector<uint32_t>& GetRememberedNodes() const { return m_vNodeSelection; }
+    bool CacheHiddenState();
+    void RestoreHiddenState();
+
+    // --- property rules (CGeneratorPropertyRules.cpp) -------------------------------------
+    // Whether the property bar lists the property.
+    bool IsPropertyEnabled(ZelProperty* pProperty) const;
+    bool IsPropertyEnabledAt(unsigned nIndex) const;
+    bool IsActionProperty(ZelProperty* pProperty) const;
+    void DoAction(ZelProperty* pProperty);
+    // Ignored outside the derived properties; the update runs at once.
+    void SetPropertyInt(int nValue, int nIndex);
+    // A new generation seed discards the nodes (not while an undo step is
+    // applied: the restored nodes already belong to it).
+    void ReactToGenerationSeedChange();
     bool IsHandDrawnTarget() const { return m_bHandDrawnTarget; }
     void SetHandDrawnTarget(bool bTarget) { m_bHandDrawnTarget = bTarget; }
     // Always zero.
@@ -231,4 +286,5 @@ private:
     uint32_t m_uiMinCount = 0;
     uint32_t m_uiMaxCount = 0;
     bool m_bCachedHidden = false;
+    std::vector<uint32_t> m_vNodeSelection;
 };

@@ -425,6 +425,18 @@ TEST_F(GeneratorTest, BrokenTemplatesAreReportedAndLeaveTheGeneratorUnready)
     CGenerator orphan(&m_model, nullptr);
     EXPECT_EQ(orphan.CreateNode(), nullptr);
     EXPECT_EQ(m_host.CountConsole("<error>Attempting to create nodes from an invalid generator undefined\n"), 1u);
+    m_host.ClearRecords();
+    orphan.BindIcon();
+    EXPECT_EQ(m_host.CountConsole("No template node, computing for this generator disabled."), 1u);
+}
+
+TEST_F(GeneratorTest, TheTemplateBindsTheIconWithTheGeneratorsProperties)
+{
+    UseThreeProperties();
+    CGenerator generator(&m_model, &m_template);
+    generator.BindIcon();
+    EXPECT_EQ(m_template.m_pIconGenerator, &generator);
+    EXPECT_EQ(m_template.m_nIconProperties, 3u);
 }
 
 TEST_F(GeneratorTest, ARefusedDuplicateNameLeavesAnEmptySlot)

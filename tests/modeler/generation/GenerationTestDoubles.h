@@ -113,6 +113,11 @@ public:
     bool GetGeneratorFlag(const GeneratorProperties&) const override { return m_pKind->m_bMatchGroups; }
     int PlacesChildrenItself() const override { return m_pKind->m_nPlacesItself; }
     void RebuildControlPoints() override { ++m_nRebuilds; }
+    void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override
+    {
+        m_pIconGenerator = pGenerator;
+        m_nIconProperties = properties.size();
+    }
     void MarkDirty() override
     {
         ++m_nDirtyMarks;
@@ -143,6 +148,8 @@ public:
     std::vector<uint32_t> m_vFrameSeedIds;
     int m_nRebuilds = 0;
     int m_nDirtyMarks = 0;
+    CNodeGenerator* m_pIconGenerator = nullptr;
+    size_t m_nIconProperties = 0;
 };
 
 class TestGenerationModel : public CGenerationModel
