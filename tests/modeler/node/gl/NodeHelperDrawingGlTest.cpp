@@ -137,7 +137,9 @@ TEST_P(NodeHelperDrawingGl, PickPassPicksTheNodeUnderTheMouseOnly)
         EXPECT_EQ(ZelGetPickedObject() == &m_node, c.m_bPicked);
         EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "commit material"), c.m_bPicked ? 1 : 0);
         if (c.m_bPicked)
+        {
             EXPECT_NEAR(ZelGetPickedDepth(), 0.5f, 0.01f);
+        }
     }
     glDisable(GL_DEPTH_TEST);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
