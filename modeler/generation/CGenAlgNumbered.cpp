@@ -1,0 +1,226 @@
+#include "generation/CGenAlgNumbered.h"
+
+#include "CSplineProperty.h"
+#include "ZelBezierPoint.h"
+#include "ZelPropertyType.h"
+#include "generation/CGenerator.h"
+#include "generation/ModeCurveDefaults.h"
+#include "generation/PlacementStreams.h"
+#include "node/CNode.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdint>
+
+namespace
+{
+const int kFlatZeroPreset = 2;
+
+int AddSaturated(int nA, int nB)
+{
+    const int64_t lSum = static_cast<int64_t>(nA) + nB;
+    return static_cast<int>(std::min<int64_t>(std::max<int64_t>(lSum, INT32_MIN), INT32_MAX));
+}
+} // namespace
+
+CGenAlgNumbered::CGenAlgNumbered(CGenerator* pGenerator, const char* pPrefix, float fDefaultNumber)
+    : CGenerationAlgorithm(pGenerator), m_strPrefix(pPrefix), m_fDefaultNumber(fDefaultNumber)
+{
+}
+
+CGenAlgNumbered::~CGenAlgNumbered() = default;
+
+void CGenAlgNumbered::BindProperties()
+{
+    // Stored name and label are the same; only Number stays in basic mode.
+    auto curve = [this](const char* pSuffix, bool bBasic) {
+        CSplineProperty* pProperty = m_pGenerator->CreateUniqueCurve((m_strPrefix + pSuffix).c_str());
+        if (pProperty != nullptr)
+            pProperty->SetBasic(bBasic);
+        return pProperty;
+    };
+    auto plain = [this](const char* pSuffix, uint32_t uiType) {
+        ZelProperty* pProperty = m_pGenerator->CreateUniqueProperty((m_strPrefix + pSuffix).c_str(), uiType, true);
+        if (pProperty != nullptr)
+            pProperty->SetBasic(false);
+        return pProperty;
+    };
+    m_pNumber = curve("Number", true);
+    m_pJumble = curve("Jumble", false);
+    m_pSweep = curve("Sweep", false);
+    m_pRoll = curve("Roll", false);
+    m_pFavorSplits = curve("Favor splits", false);
+    m_pAlignStyle = plain("Align style", ZEL_TYPE_INTEGER);
+    m_pAlign = plain("Align", ZEL_TYPE_BOOLEAN);
+}
+
+void CGenAlgNumbered::Configure()
+{
+    ModeCurveDefaults number;
+    number.m_fValue = m_fDefaultNumber;
+    number.m_bDistribution = true;
+    number.m_bProfileClamped = true;
+    number.m_bRounded = true;
+    number.m_bCascadeOne = true;
+    number.m_fMinimum = 0.0f;
+    number.Apply(m_pNumber);
+
+    ModeCurveDefaults roll;
+    roll.m_nProfilePreset = kFlatZeroPreset;
+    roll.Apply(m_pRoll);
+
+    ModeCurveDefaults sweep;
+    sweep.m_fValue = 1.0f;
+    sweep.Apply(m_pSweep);
+
+    ModeCurveDefaults jumble;
+    jumble.m_bVariance = false;
+    jumble.m_bProfile = false;
+    jumble.Apply(m_pJumble);
+
+    ModeCurveDefaults favor;
+    favor.m_bProfile = false;
+    favor.m_fMinimum = 0.0f;
+    favor.m_fMaximum = 1.0f;
+    favor.Apply(m_pFavorSplits);
+
+    if (m_pAlignStyle != nullptr)
+    {
+        m_pAlignStyle->SetOptions({"Inidvidual", "Group"}, {AlignIndividual, AlignGroup});
+        m_pAlignStyle->SetInt(AlignGroup);
+    }
+    if (m_pAlign != nullptr)
+        m_pAlign->SetBool(true);
+}
+
+std::vector<ZelProperty*> CGenAlgNumbered::GetProperties() const
+{
+    return {m_pNumber, m_pJumble, m_pSweep, m_pRoll, m_pFavorSplits, m_pAlignStyle, m_pAlign};
+}
+
+bool CGenAlgNumbered::HasAllProperties() const
+{
+    for (ZelProperty* pProperty : GetProperties())
+    {
+        if (pProperty == nullptr)
+            return false;
+    }
+    return true;
+}
+
+void CGenAlgNumbered::UpdateChangeFlags()
+{
+    m_bNodeChildrenDirty = false;
+    m_bPlacementsChanged = false;
+    m_bLayoutChanged = false;
+    for (ZelProperty* pProperty : GetProperties())
+    {
+        if (pProperty != nullptr && pProperty->IsChanged())
+            m_bPlacementsChanged = true;
+    }
+}
+
+bool CGenAlgNumbered::DisablesProperty(ZelProperty* pProperty, bool bSuppressed, bool bActive) const
+{
+    if (pProperty == nullptr)
+        return false;
+    for (ZelProperty* pOwn : GetProperties())
+    {
+        if (pOwn == pProperty)
+            return !bActive || bSuppressed;
+    }
+    return false;
+}
+
+void CGenAlgNumbered::ResetAlignment()
+{
+    if (m_pAlign != nullptr)
+        m_pAlign->SetBool(false);
+}
+
+bool CGenAlgNumbered::ComputePlacements(uint32_t uiParentSeedId, std::vector<ChildPlacement>& placements,
+                                        float fLengthScale, CNode* pParent)
+{
+    // The gated length only decides whether anything is placed at all.
+    if (!(GetGatedLength(fLengthScale) > 0.0f))
+        return true;
+    CSplineProperty* pFirstProperty = m_pGenerator->GetFirstProperty();
+    CSplineProperty* pLastProperty = m_pGenerator->GetLastProperty();
+    if (pParent == nullptr || !HasAllProperties() || pFirstProperty == nullptr || pLastProperty == nullptr)
+        return true;
+
+    PlacementStreams streams(GetGenerationSeed(), uiParentSeedId);
+    RandomStream& rsMain = streams.m_rsMain;
+    auto evaluate = [pParent, &rsMain](CSplineProperty* pProperty) {
+        return CGenerator::EvaluateProperty(pProperty, pParent, &rsMain);
+    };
+
+    const float fNumber = evaluate(m_pNumber);
+    const int nCount = std::max(AddSaturated(CountChildren(fNumber, pParent), GetChildCountEdit(pParent)), 0);
+    const float fFirst = evaluate(pFirstProperty);
+    const float fLast = evaluate(pLastProperty);
+    int nParts = 1;
+    float fSplit = 1.0f;
+    pParent->GetPlacementLimits(nParts, fSplit);
+
+    const float fFavor = evaluate(m_pFavorSplits);
+    std::vector<float> favoured;
+    if (fFavor > 0.0f)
+        FavorSplits(favoured, fFavor, pParent, m_pNumber, nCount);
+
+    const bool bAlign = m_pAlign->GetBool();
+    const bool bGroup = m_pAlignStyle->GetInt() == AlignGroup;
+    const float fGroupAngle = bGroup ? ComputeAlignAngle(0.0f, pParent) : 0.0f;
+
+    // Nothing to place: the angle inputs are not evaluated and draw nothing.
+    if (nCount > 0)
+    {
+        const float fJumble = evaluate(m_pJumble);
+        const float fRoll = evaluate(m_pRoll);
+        const float fSweep = evaluate(m_pSweep);
+        const float fInverse = 1.0f / static_cast<float>(nCount);
+        int nChildren = nCount;
+        if (nParts > 1)
+        {
+            // The arms beyond the split share the children of the stretch
+            // they double; the angles still step by 1 / count.
+            const float fScale = 1.0f + static_cast<float>(nParts - 1) * (1.0f - fSplit);
+            nChildren = TruncateToInt(static_cast<float>(nCount) * fScale + 0.5f);
+        }
+
+        const size_t nFirst = placements.size();
+        ZelBezierPoint position;
+        float fPosition = 0.0f;
+        for (int i = 0; i < nChildren; ++i)
+        {
+            // The favoured cuts first; beyond them random positions. Without
+            // area the curve draws nothing and the last position stays.
+            if (static_cast<size_t>(i) < favoured.size())
+                fPosition = favoured[static_cast<size_t>(i)];
+            else if (m_pNumber->RandomPositionOnProfile(rsMain.Index(), position))
+                fPosition = position.x;
+            ChildPlacement placement = MakePlacement();
+            placement.m_fRelativeStartPercent = fPosition;
+            placement.m_fAbsoluteStartPercent = AbsolutePercent(fFirst, fLast, fPosition);
+            const float r = rsMain.Next();
+            placement.m_fAngleStartPercent = (fJumble * (r - 0.5f) + static_cast<float>(i) * fInverse) * fSweep;
+            EvaluateSizeAndSink(placement, streams, pParent);
+            placements.push_back(placement);
+        }
+
+        CentreAngles(placements, nFirst);
+        for (size_t k = nFirst; k < placements.size(); ++k)
+        {
+            ChildPlacement& placement = placements[k];
+            float fAlign = 0.0f;
+            if (bAlign)
+                fAlign = bGroup ? fGroupAngle : ComputeAlignAngle(placement.m_fAbsoluteStartPercent, pParent);
+            placement.m_fAngleStartPercent += fAlign;
+            placement.m_fAngleStartPercent += fRoll;
+        }
+    }
+
+    ApplyPruning(placements, rsMain, pParent);
+    ApplyDegradation(placements, pParent);
+    return false;
+}
