@@ -17,6 +17,9 @@
 #include <memory>
 #include <vector>
 
+// In the stand-ins' namespace: other test programs' helpers share names.
+namespace generation_test
+{
 // A parent that records how often its place on its own parent is read (once
 // per property evaluation) and where child frames are asked for.
 class RecordingParent : public StandInNode
@@ -135,3 +138,6 @@ protected:
     std::unique_ptr<CGenerator> m_pParentGenerator;
     RecordingParent m_parent;
 };
+} // namespace generation_test
+
+using generation_test::ModePlacementTest;
