@@ -141,6 +141,7 @@ void CGenerator::UpdateFromProperties()
         const int nMode = m_pModeProperty->GetInt();
         m_nMode = (nMode >= 0 && nMode < kModeCount) ? nMode : ModeClassic;
     }
+    ReactToGenerationSeedChange();
     // Properties may be read while the generator is still being built.
     if (m_pGenerationSeedProperty != nullptr && m_apAlgorithms[m_nMode])
         m_apAlgorithms[m_nMode]->UpdateChangeFlags();

@@ -184,10 +184,12 @@ public:
 
     // --- property rules (CGeneratorPropertyRules.cpp) -------------------------------------
     // Whether the property bar lists the property.
-    bool IsPropertyEnabled(ZelProperty* pProperty) const;
+    bool IsPropertyEnabled(ZelProperty* pProperty) const override;
     bool IsPropertyEnabledAt(unsigned nIndex) const;
-    bool IsActionProperty(ZelProperty* pProperty) const;
-    void DoAction(ZelProperty* pProperty);
+    bool HasForceGroups() const;
+    bool IsForceGroupProperty(const ZelProperty* pProperty) const;
+    bool IsActionProperty(ZelProperty* pProperty) const override;
+    void DoAction(ZelProperty* pProperty) override;
     // Ignored outside the derived properties; the update runs at once.
     void SetPropertyInt(int nValue, int nIndex);
     // A new generation seed discards the nodes (not while an undo step is
@@ -287,4 +289,7 @@ private:
     uint32_t m_uiMaxCount = 0;
     bool m_bCachedHidden = false;
     std::vector<uint32_t> m_vNodeSelection;
+    // The generation seed the nodes were made with; unknown until the first update.
+    bool m_bSeedSeen = false;
+    int32_t m_nSeenSeed = 0;
 };

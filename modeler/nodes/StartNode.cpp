@@ -223,7 +223,7 @@ const TemplateData& GetTemplateData()
 }
 } // namespace
 
-CStartNode::CStartNode() : m_vSeeds(GetTemplateData().m_vSeedNames.size())
+CStartNode::CStartNode() : m_vSeeds(GetTemplateData().m_vSeedNames.size()), m_pDisc(std::make_unique<NodeSkin>())
 {
     AllocatePropertyRecords(GetPropertyTemplate());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "node/CNode.h"
+#include "node/NodeSkin.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -68,6 +69,38 @@ public:
                            ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext, uint32_t uiSeedId,
                            CNodeGenerator* pGenerator, bool bFlag) override;
 
+    // The ground disc: a ring of line segments and one radius line around the
+    // origin at height -Sink. Empty while the radius is 0.
+    void ComputeSkeleton() override;
+    // The radius plus a millimetre: the length child placement measures.
+    float GetLength() const override;
+    // The root generator offers no collection properties.
+    bool ShowsGeneratorProperties() const override { return false; }
+    // "Random Seeds:Physics" is never listed.
+    bool IsSeedShown(int nSeed, const GeneratorProperties& properties) const override;
+    // Hides the generator properties the tree window or nothing uses.
+    bool IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties,
+                         bool bHandDrawn) const override;
+    // Dependent enabling of the tree-wide properties.
+    void OnGeneratorPropertyChanged(const GeneratorProperties& properties) override;
+    const NodeSkin& GetGroundDisc() const { return *m_pDisc; }
+
+    // Tree-window switches: each finds the property on the generator, stores
+    // the value and updates the generator at once; nothing without it.
+    void ToggleDegradation();
+    void SetDegradation(bool bOn);
+    void ToggleInteractiveDegradation();
+    void SetInteractiveDegradation(bool bOn);
+    void ToggleLowDetailNavigation();
+    void SetLowDetailNavigation(bool bOn);
+    void ToggleLod();
+    void SetLodPreviewStyle(int nStyle);
+    // True when levels of detail and billboards are both on; writes the
+    // horizontal switch and the atlas size option index.
+    bool GetBillboardSettings(bool& bHorizontal, int& nAtlasSizeIndex) const;
+    // The lightmap size in texels; for display times the display multiplier.
+    int GetLightmapResolution(bool bForDisplay) const;
+
     // Builds the template, the display order and the seed names on the first
     // call; later calls change nothing. Answers the template.
     static const std::vector<PropertyTemplateRecord>& BuildTemplate();
@@ -81,5 +114,9 @@ public:
     float m_fRadius = 0.0f;
 
 private:
+    ZelProperty* FindGeneratorProperty(const char* pPath) const;
+    void StoreGeneratorBool(const char* pPath, bool bToggle, bool bOn);
+
     std::vector<RandomStream> m_vSeeds;
+    std::unique_ptr<NodeSkin> m_pDisc;
 };

@@ -1,0 +1,149 @@
+// Which generator properties the property bar lists, the push-button
+// properties, a direct integer store and the reaction to a new generation
+// seed.
+
+#include "generation/CGenerator.h"
+
+#include "ZelProperty.h"
+#include "ZelSysApp.h"
+#include "generation/CGenerationAlgorithm.h"
+#include "model/TreeModel.h"
+#include "node/CNode.h"
+
+#include <cstring>
+
+namespace
+{
+const char* const kCollectionsPrefix = "Generation:Collections:";
+
+// Shared generation properties the root generator does not use: its one node
+// is placed by the model, not by a parent.
+const char* const kRootDisabled[] = {"Random Seeds:Generation", "Generation:First",        "Generation:Last",
+                                     "Random Seeds:Forces",     "Forces:Allow forces",     "Generation:Sink",
+                                     "Generation:Degradation style", "Generation:Pruning", "Random Seeds:Randomize all",
+                                     "Generation:Mode"};
+
+// A hand-drawn generator's nodes are placed by drawing them.
+const char* const kHandDrawnDisabled[] = {"Random Seeds:Generation", "Generation:First", "Generation:Last",
+                                          "Generation:Pruning"};
+
+template <size_t N>
+bool IsListed(const char* pName, const char* const (&names)[N])
+{
+    for (const char* pListed : names)
+    {
+        if (std::strcmp(pName, pListed) == 0)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool CGenerator::IsPropertyEnabled(ZelProperty* pProperty) const
+{
+    if (m_pTemplate == nullptr)
+    {
+        ZelPrintf(ZelSysApp::Instance(),
+                  "<error>[INTERNAL ERROR - '%s']No template node, computing for this generator disabled.\n",
+                  GetName());
+        return true;
+    }
+    if (pProperty == nullptr)
+        return false;
+    const char* pName = pProperty->GetName();
+    if (!m_pTemplate->ShowsGeneratorProperties() &&
+        std::strncmp(pName, kCollectionsPrefix, std::strlen(kCollectionsPrefix)) == 0)
+        return false;
+
+    const bool bRootLike = m_bIsRootGenerator || m_bHandDrawn;
+    for (int nMode = 0; nMode < kModeCount; ++nMode)
+    {
+        const CGenerationAlgorithm* pAlgorithm = m_apAlgorithms[static_cast<size_t>(nMode)].get();
+        if (pAlgorithm != nullptr && pAlgorithm->DisablesProperty(pProperty, bRootLike, nMode == m_nMode))
+            return false;
+    }
+    if (m_bIsRootGenerator && (IsListed(pName, kRootDisabled) || IsForceGroupProperty(pProperty)))
+        return false;
+    if (m_bHandDrawn && IsListed(pName, kHandDrawnDisabled))
+        return false;
+    if (pProperty == m_pForcesSeedProperty)
+        return HasForceGroups();
+    for (size_t i = 0; i < m_vSeeds.size(); ++i)
+    {
+        if (m_vSeeds[i].m_pProperty == pProperty)
+            return m_pTemplate->IsSeedShown(static_cast<int>(i), m_vProperties);
+    }
+    return m_pTemplate->IsPropertyShown(pProperty, m_vProperties, m_bHandDrawn);
+}
+
+bool CGenerator::HasForceGroups() const
+{
+    // The model gives every generator one force group per force object.
+    const CTreeModel* pTreeModel = dynamic_cast<const CTreeModel*>(m_pModel);
+    return pTreeModel != nullptr && !pTreeModel->GetForces().empty();
+}
+
+bool CGenerator::IsForceGroupProperty(const ZelProperty* pProperty) const
+{
+    // Force groups are the curves named by the force prefix and the force.
+    if (pProperty == nullptr || pProperty == m_pAllowForcesProperty)
+        return false;
+    return std::strncmp(pProperty->GetName(), m_strForcePrefix.c_str(), m_strForcePrefix.size()) == 0;
+}
+
+bool CGenerator::IsPropertyEnabledAt(unsigned nIndex) const
+{
+    if (nIndex >= m_vProperties.size())
+        return false;
+    return IsPropertyEnabled(m_vProperties[nIndex]);
+}
+
+bool CGenerator::IsActionProperty(ZelProperty* pProperty) const
+{
+    if (ZelInput::IsActionProperty(pProperty))
+        return true;
+    if (pProperty == nullptr)
+        return false;
+    if (pProperty == m_pRandomizeAllProperty)
+        return true;
+    return m_pTemplate != nullptr && m_pTemplate->IsGeneratorActionProperty(pProperty, m_vProperties);
+}
+
+void CGenerator::DoAction(ZelProperty* pProperty)
+{
+    if (pProperty != nullptr && pProperty == m_pRandomizeAllProperty)
+        Randomize();
+    if (!m_vNodes.empty())
+        m_vNodes.front()->DoGeneratorAction(pProperty, m_vProperties);
+    ZelInput::DoAction(pProperty);
+}
+
+void CGenerator::SetPropertyInt(int nValue, int nIndex)
+{
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_vProperties.size() ||
+        m_vProperties[static_cast<size_t>(nIndex)] == nullptr)
+        return;
+    m_vProperties[static_cast<size_t>(nIndex)]->SetInt(nValue);
+    UpdateProperties();
+    InvalidateNodes();
+}
+
+void CGenerator::ReactToGenerationSeedChange()
+{
+    if (m_pGenerationSeedProperty == nullptr || m_bIsRootGenerator)
+        return;
+    if (!m_pGenerationSeedProperty->IsChanged())
+        return;
+    // The starting seed of a new generator, or one read with the generator,
+    // is the seed of the nodes that join it afterwards: nothing to discard.
+    const int32_t nSeed = m_pGenerationSeedProperty->GetInt();
+    const bool bNewSeed = m_bSeedSeen && nSeed != m_nSeenSeed;
+    m_bSeedSeen = true;
+    m_nSeenSeed = nSeed;
+    if (!bNewSeed)
+        return;
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    if (pApp != nullptr && pApp->IsApplyingUndo())
+        return;
+    DiscardNodes();
+}

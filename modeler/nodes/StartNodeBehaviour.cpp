@@ -1,0 +1,250 @@
+// What the root "Tree" node does with its tree-wide properties: the ground
+// disc, the property rules and the tree window's switches.
+
+#include "nodes/StartNode.h"
+
+#include "ZelDisplayObject.h"
+#include "ZelProperty.h"
+#include "node/CNodeGenerator.h"
+#include "node/NodePropertyRecord.h"
+#include "node/NodeSkinVertex.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+const float kTwoPi = 6.28318530717958647692f;
+// A ring finer than this adds nothing visible and would only cost memory.
+const int kMaxRingSegments = 100000;
+
+// Generator properties (template indices) the property bar never lists for
+// the Tree generator: file options, level-of-detail distances, the transition
+// range and the interactive-degradation values behind the tree window.
+const int kHiddenIndices[] = {45, 46, 47, 48, 4, 5, 6, 7, 9, 39, 40, 41, 42, 44, 51};
+const char* const kHiddenPathParts[] = {"Generation:Geometry:", "Masks", "APEX", "Degradation"};
+
+float RecordFloat(const CNode& node, int nIndex)
+{
+    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
+    return pRecord != nullptr ? pRecord->GetFloat() : 0.0f;
+}
+
+bool PropertyBool(const CNode::GeneratorProperties& properties, size_t nIndex)
+{
+    return nIndex < properties.size() && properties[nIndex] != nullptr && properties[nIndex]->GetBool();
+}
+
+void Enable(const CNode::GeneratorProperties& properties, size_t nIndex, bool bOn)
+{
+    if (nIndex < properties.size() && properties[nIndex] != nullptr)
+        properties[nIndex]->SetEnabled(bOn);
+}
+} // namespace
+
+void CStartNode::ComputeSkeleton()
+{
+    SetStateFlag(kStateValidPosition, true);
+    SetStateFlag(kStateSkeletonDirty, false);
+
+    const float fRadius = GetSizeScalar() * RecordFloat(*this, kShapeRadius);
+    m_fRadius = fRadius;
+    m_pDisc->ClearVertices(false);
+    m_pDisc->ClearIndices(false);
+    // No disc for a radius of 0 (nor for a negative or undefined one).
+    if (!(fRadius > 0.0f) || !std::isfinite(fRadius))
+        return;
+    const float fSegments = 32.0f - std::trunc(fRadius * -10.0f);
+    const int nSegments = fSegments > static_cast<float>(kMaxRingSegments) ? kMaxRingSegments
+                                                                              : static_cast<int>(fSegments);
+    const float fSink = RecordFloat(*this, kShapeSink);
+    const float fRoll = RecordFloat(*this, kShapeRoll);
+
+    const uint32_t uiVertices = static_cast<uint32_t>(nSegments) + 2u;
+    const uint32_t uiIndices = 2u * static_cast<uint32_t>(nSegments) + 2u;
+    if (!m_pDisc->ResizeVertices(uiVertices) || !m_pDisc->ResizeIndices(uiIndices))
+        return;
+    m_pDisc->SetVertexCount(uiVertices);
+    m_pDisc->SetIndexCount(uiIndices);
+    NodeSkinVertex* pVertices = m_pDisc->GetVertices();
+    for (uint32_t i = 0; i < uiVertices; ++i)
+    {
+        float* pFloats = pVertices[i].Floats();
+        std::memset(pFloats, 0, sizeof(NodeSkinVertex));
+        for (int nOne : {3, 8, 12, 23, 34})
+            pFloats[nOne] = 1.0f;
+        if (i + 1 == uiVertices)
+        {
+            pFloats[2] = -fSink;
+            continue;
+        }
+        const float fAngle = (static_cast<float>(i) / static_cast<float>(nSegments) + fRoll * 0.5f) * kTwoPi;
+        pFloats[0] = fRadius * std::cos(fAngle);
+        pFloats[1] = fRadius * std::sin(fAngle);
+        pFloats[2] = -fSink;
+    }
+    uint32_t* pIndices = m_pDisc->GetIndices();
+    for (uint32_t i = 0; i < static_cast<uint32_t>(nSegments); ++i)
+    {
+        pIndices[2 * i] = i;
+        pIndices[2 * i + 1] = i + 1;
+    }
+    pIndices[uiIndices - 2] = static_cast<uint32_t>(nSegments) + 1u;
+    pIndices[uiIndices - 1] = 0;
+}
+
+float CStartNode::GetLength() const
+{
+    return m_fRadius + 0.001f;
+}
+
+bool CStartNode::IsSeedShown(int nSeed, const GeneratorProperties& properties) const
+{
+    (void)nSeed;
+    (void)properties;
+    return false;
+}
+
+bool CStartNode::IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties, bool bHandDrawn) const
+{
+    (void)bHandDrawn;
+    if (pProperty == nullptr)
+        return false;
+    for (int nIndex : kHiddenIndices)
+    {
+        if (static_cast<size_t>(nIndex) < properties.size() && properties[static_cast<size_t>(nIndex)] == pProperty)
+            return false;
+    }
+    const char* pName = pProperty->GetName();
+    for (const char* pPart : kHiddenPathParts)
+    {
+        if (std::strstr(pName, pPart) != nullptr)
+            return false;
+    }
+    return true;
+}
+
+void CStartNode::OnGeneratorPropertyChanged(const GeneratorProperties& properties)
+{
+    const bool bLod = PropertyBool(properties, kLodEnabled);
+    const bool bBillboards = PropertyBool(properties, 80);
+    for (size_t i : {3, 4, 5, 6, 7, 8, 9, 85, 80})
+        Enable(properties, i, bLod);
+    Enable(properties, 81, bLod && bBillboards);
+    Enable(properties, 82, bLod && bBillboards);
+
+    const bool bDegradation = PropertyBool(properties, 33);
+    for (size_t i : {34, 35, 36, 37, 50, 79})
+        Enable(properties, i, bDegradation);
+    const bool bInteractive = PropertyBool(properties, 38);
+    for (size_t i : {39, 40, 41, 42, 44, 51})
+        Enable(properties, i, bInteractive);
+    Enable(properties, 43, true);
+    const bool bCollision = PropertyBool(properties, kLeafCollisionEnabled);
+    for (size_t i : {11, 12, 13, 14, 15, 16, 17, 78, 83, 84})
+        Enable(properties, i, bCollision);
+    Enable(properties, 47, !PropertyBool(properties, 46));
+
+    // Billboards take the last level of detail.
+    if (static_cast<size_t>(kLodCount) < properties.size() && properties[kLodCount] != nullptr)
+    {
+        ZelProperty* pCount = properties[kLodCount];
+        pCount->SetClamp(1, bBillboards ? 3 : 4);
+        const int nCount = pCount->GetInt();
+        if (nCount > (bBillboards ? 3 : 4))
+            pCount->SetInt(bBillboards ? 3 : 4);
+    }
+}
+
+ZelProperty* CStartNode::FindGeneratorProperty(const char* pPath) const
+{
+    CNodeGenerator* pGenerator = GetGenerator();
+    if (pGenerator == nullptr)
+        return nullptr;
+    return pGenerator->AsDisplayObject()->FindProperty(pPath);
+}
+
+void CStartNode::StoreGeneratorBool(const char* pPath, bool bToggle, bool bOn)
+{
+    ZelProperty* pProperty = FindGeneratorProperty(pPath);
+    if (pProperty == nullptr)
+        return;
+    if (bToggle)
+    {
+        pProperty->EnsureUpToDate();
+        bOn = !pProperty->GetValue().GetBool();
+    }
+    pProperty->SetBool(bOn);
+    GetGenerator()->AsDisplayObject()->UpdateProperties();
+}
+
+void CStartNode::ToggleDegradation()
+{
+    StoreGeneratorBool("Degradation:Enabled", true, false);
+}
+
+void CStartNode::SetDegradation(bool bOn)
+{
+    StoreGeneratorBool("Degradation:Enabled", false, bOn);
+}
+
+void CStartNode::ToggleInteractiveDegradation()
+{
+    StoreGeneratorBool("Interactive Degradation:Enabled", true, false);
+}
+
+void CStartNode::SetInteractiveDegradation(bool bOn)
+{
+    StoreGeneratorBool("Interactive Degradation:Enabled", false, bOn);
+}
+
+void CStartNode::ToggleLowDetailNavigation()
+{
+    StoreGeneratorBool("Interactive Degradation:Low detail navigation", true, false);
+}
+
+void CStartNode::SetLowDetailNavigation(bool bOn)
+{
+    StoreGeneratorBool("Interactive Degradation:Low detail navigation", false, bOn);
+}
+
+void CStartNode::ToggleLod()
+{
+    StoreGeneratorBool("Level of Detail:Enabled", true, false);
+}
+
+void CStartNode::SetLodPreviewStyle(int nStyle)
+{
+    ZelProperty* pProperty = FindGeneratorProperty("Level of Detail:Preview style");
+    if (pProperty == nullptr)
+        return;
+    pProperty->SetInt(nStyle);
+    GetGenerator()->AsDisplayObject()->UpdateProperties();
+}
+
+bool CStartNode::GetBillboardSettings(bool& bHorizontal, int& nAtlasSizeIndex) const
+{
+    const NodePropertyRecord* pHorizontal = GetPropertyRecord(81);
+    const NodePropertyRecord* pAtlas = GetPropertyRecord(kBillboardAtlasSize);
+    const NodePropertyRecord* pLod = GetPropertyRecord(kLodEnabled);
+    const NodePropertyRecord* pMake = GetPropertyRecord(80);
+    bHorizontal = pHorizontal != nullptr && pHorizontal->GetBool();
+    nAtlasSizeIndex = pAtlas != nullptr ? pAtlas->GetInt() : 0;
+    return pLod != nullptr && pLod->GetBool() && pMake != nullptr && pMake->GetBool();
+}
+
+int CStartNode::GetLightmapResolution(bool bForDisplay) const
+{
+    static const int kSizes[] = {16, 32, 64, 128, 256, 512, 1024, 2048, 4096};
+    const NodePropertyRecord* pTarget = GetPropertyRecord(kLightmapTargetResolution);
+    const int nTarget = pTarget != nullptr ? pTarget->GetInt() : 3;
+    int nSize = (nTarget >= 0 && nTarget <= 8) ? kSizes[nTarget] : 128;
+    if (bForDisplay)
+    {
+        const NodePropertyRecord* pMultiplier = GetPropertyRecord(kLightmapDisplayMultiplier);
+        const int nMultiplier = pMultiplier != nullptr ? pMultiplier->GetInt() : 0;
+        if (nMultiplier >= 1 && nMultiplier <= 3)
+            nSize <<= nMultiplier;
+    }
+    return nSize;
+}

@@ -1,0 +1,252 @@
+#include "GenerationTestDoubles.h"
+
+#include "generation/CGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+// Nodes are selected one by one only while the model edits nodes.
+class EditingModel : public TestGenerationModel
+{
+public:
+    bool IsNodeEditingMode() const override { return m_bEditing; }
+    bool m_bEditing = false;
+};
+
+// A parent generator with one node, linked to a child generator whose nodes
+// hang below that node.
+class GeneratorNodeBookkeeping : public ::testing::Test
+{
+protected:
+    GeneratorNodeBookkeeping()
+        : m_pKind(std::make_shared<StandInKind>()), m_template((UseOneProperty(m_pKind), m_pKind)),
+          m_parentGenerator(&m_model, &m_template), m_generator(&m_model, &m_template)
+    {
+        m_model.m_mapLinks[&m_parentGenerator] = {&m_generator};
+        m_pParent = MakeNode(m_parentGenerator);
+        // The first update takes in the starting values.
+        m_parentGenerator.UpdateProperties();
+        m_generator.UpdateProperties();
+    }
+
+    ~GeneratorNodeBookkeeping() override
+    {
+        m_generator.DestroyNodes();
+        m_parentGenerator.DestroyNodes();
+    }
+
+    static std::shared_ptr<StandInKind> UseOneProperty(const std::shared_ptr<StandInKind>& pKind)
+    {
+        pKind->m_vRecords = {PlainRecord("Test:A", ZEL_TYPE_REAL, ZelVariant::FromFloat(0.5f))};
+        pKind->OrderAsTemplate();
+        return pKind;
+    }
+
+    CNode* MakeNode(CGenerator& generator)
+    {
+        CNode* pNode = generator.CreateNode();
+        pNode->m_pGenerator = &generator;
+        generator.AddNode(pNode);
+        return pNode;
+    }
+
+    std::vector<CNode*> MakeChildren(int nCount)
+    {
+        std::vector<CNode*> nodes;
+        for (int i = 0; i < nCount; ++i)
+        {
+            CNode* pNode = MakeNode(m_generator);
+            m_pParent->AddChild(pNode, true);
+            nodes.push_back(pNode);
+        }
+        return nodes;
+    }
+
+    void ExpectCountsMatch(const CGenerator& generator)
+    {
+        EXPECT_EQ(generator.GetNodeCount(), generator.GetNodes().size());
+        EXPECT_EQ(generator.GetVisibleNodeCount(), generator.GetVisibleNodes().size());
+    }
+
+    CurveHost m_host;
+    EditingModel m_model;
+    std::shared_ptr<StandInKind> m_pKind;
+    StandInNode m_template;
+    CGenerator m_parentGenerator;
+    CGenerator m_generator;
+    CNode* m_pParent = nullptr;
+};
+
+TEST_F(GeneratorNodeBookkeeping, HandDrawnGeneratorKeepsItsNodesAndPlacesNothing)
+{
+    StandInNode parent(m_pKind);
+    parent.m_fLength = 10.0f;
+    std::vector<ChildPlacement> placements;
+    ASSERT_NE(m_generator.GetGenerationSeedProperty(), nullptr);
+
+    m_generator.SetHandDrawnFlag(true);
+    MakeChildren(2);
+    EXPECT_FALSE(m_generator.ComputePlacements(0, placements, 10.0f, &parent));
+    EXPECT_TRUE(placements.empty());
+    EXPECT_EQ(m_generator.GetNodeCount(), 2u);
+
+    m_pKind->m_nPlacesItself = 1;
+    m_generator.SetHandDrawnFlag(false);
+    EXPECT_FALSE(m_generator.ComputePlacements(0, placements, 10.0f, &parent));
+    EXPECT_TRUE(placements.empty());
+}
+
+TEST_F(GeneratorNodeBookkeeping, CountsFollowTheListsThroughEveryOperation)
+{
+    std::vector<CNode*> nodes = MakeChildren(4);
+    ExpectCountsMatch(m_generator);
+    EXPECT_EQ(m_generator.GetNodeCount(), 4u);
+
+    // Removal keeps the order of the others; a stranger changes nothing.
+    m_generator.RemoveNode(nodes[1]);
+    EXPECT_EQ((std::vector<CNode*>{nodes[0], nodes[2], nodes[3]}), m_generator.GetNodes());
+    EXPECT_EQ((std::vector<CNode*>{nodes[0], nodes[2], nodes[3]}), m_generator.GetVisibleNodes());
+    StandInNode stranger(m_pKind);
+    m_generator.RemoveNode(&stranger);
+    EXPECT_EQ(m_generator.GetNodeCount(), 3u);
+    ExpectCountsMatch(m_generator);
+    m_pParent->RemoveChild(nodes[1], true);
+    delete nodes[1];
+
+    // Hidden nodes stay listed and leave only the visible list at a rebuild.
+    nodes[2]->SetHidden(true);
+    EXPECT_EQ(m_generator.GetVisibleNodeCount(), 3u);
+    m_generator.RebuildVisibleNodeList();
+    EXPECT_EQ((std::vector<CNode*>{nodes[0], nodes[3]}), m_generator.GetVisibleNodes());
+    EXPECT_EQ(m_generator.GetNodeCount(), 3u);
+    ExpectCountsMatch(m_generator);
+
+    m_generator.HideAllNodes();
+    m_generator.RebuildVisibleNodeList();
+    EXPECT_EQ(m_generator.GetVisibleNodeCount(), 0u);
+    m_generator.ShowAllNodes();
+    m_generator.RebuildVisibleNodeList();
+    EXPECT_EQ(m_generator.GetVisibleNodeCount(), 3u);
+    ExpectCountsMatch(m_generator);
+
+    m_generator.DiscardNodes();
+    EXPECT_EQ(m_generator.GetNodeCount(), 0u);
+    ExpectCountsMatch(m_generator);
+}
+
+TEST_F(GeneratorNodeBookkeeping, ParallelAddingAndRemovingKeepTheListsWhole)
+{
+    const int kCount = 256;
+    std::vector<CNode*> nodes(kCount);
+    for (int i = 0; i < kCount; ++i)
+        nodes[static_cast<size_t>(i)] = m_generator.CreateNode();
+#pragma omp parallel for
+    for (int i = 0; i < kCount; ++i)
+        m_generator.AddNode(nodes[static_cast<size_t>(i)]);
+    EXPECT_EQ(m_generator.GetNodeCount(), static_cast<uint32_t>(kCount));
+    ExpectCountsMatch(m_generator);
+
+#pragma omp parallel for
+    for (int i = 0; i < kCount; i += 2)
+        m_generator.RemoveNode(nodes[static_cast<size_t>(i)]);
+    EXPECT_EQ(m_generator.GetNodeCount(), static_cast<uint32_t>(kCount / 2));
+    ExpectCountsMatch(m_generator);
+    for (int i = 0; i < kCount; ++i)
+    {
+        const bool bListed = std::find(m_generator.GetNodes().begin(), m_generator.GetNodes().end(),
+                                       nodes[static_cast<size_t>(i)]) != m_generator.GetNodes().end();
+        EXPECT_EQ(bListed, i % 2 == 1) << i;
+        if (!bListed)
+            delete nodes[static_cast<size_t>(i)];
+    }
+
+    // Parallel reports keep the smallest value with its node.
+#pragma omp parallel for
+    for (int i = 0; i < kCount; ++i)
+        m_generator.UpdateClosestNode(nodes[1], 1.0f + static_cast<float>(i) / kCount);
+    EXPECT_EQ(m_generator.GetClosestValue(), 1.0f);
+    EXPECT_EQ(m_generator.GetClosestNode(), nodes[1]);
+}
+
+TEST_F(GeneratorNodeBookkeeping, RememberedSelectionWrapsByTheNodeCount)
+{
+    std::vector<CNode*> nodes = MakeChildren(5);
+    m_model.m_bEditing = true;
+    nodes[1]->SetSelected(true);
+    nodes[4]->SetSelected(true);
+    m_generator.SelectGeneratorForNodes();
+    EXPECT_TRUE(m_generator.IsSelected());
+    EXPECT_EQ((std::vector<uint32_t>{1, 4}), m_generator.GetRememberedNodes());
+
+    // The recompute left three nodes: index 4 wraps to 1, and 1 stays 1.
+    for (int i = 3; i < 5; ++i)
+    {
+        m_generator.RemoveNode(nodes[static_cast<size_t>(i)]);
+        m_pParent->RemoveChild(nodes[static_cast<size_t>(i)], true);
+        delete nodes[static_cast<size_t>(i)];
+    }
+    for (int i = 0; i < 3; ++i)
+        nodes[static_cast<size_t>(i)]->SetSelected(false);
+    std::vector<CNode*> collected;
+    m_generator.CollectRememberedNodes(collected);
+    EXPECT_EQ((std::vector<CNode*>{nodes[1], nodes[1]}), collected);
+    m_generator.RestoreNodeSelection();
+    EXPECT_FALSE(m_generator.IsSelected());
+    EXPECT_FALSE(nodes[0]->IsSelected());
+    EXPECT_TRUE(nodes[1]->IsSelected());
+    EXPECT_FALSE(nodes[2]->IsSelected());
+
+    // Without nodes the restore only deselects the generator.
+    m_generator.SetSelected(true);
+    m_generator.DiscardNodes();
+    collected.clear();
+    m_generator.CollectRememberedNodes(collected);
+    EXPECT_TRUE(collected.empty());
+    m_generator.RestoreNodeSelection();
+    EXPECT_FALSE(m_generator.IsSelected());
+
+    // No selected node: the generator is deselected and the memory kept.
+    m_generator.SetSelected(true);
+    m_generator.SelectGeneratorForNodes();
+    EXPECT_FALSE(m_generator.IsSelected());
+    EXPECT_EQ((std::vector<uint32_t>{1, 4}), m_generator.GetRememberedNodes());
+}
+
+TEST_F(GeneratorNodeBookkeeping, NewGenerationSeedDiscardsTheNodesExceptDuringUndo)
+{
+    struct Case
+    {
+        const char* pLabel;
+        bool bUndo;
+        bool bNewValue;
+        bool bDiscarded;
+    };
+    const Case cases[] = {
+        {"edit", false, true, true},
+        {"undo restoring a seed", true, true, false},
+        {"same value stored again", false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pLabel);
+        std::vector<CNode*> nodes = MakeChildren(3);
+        m_pParent->SetStateFlag(CNode::kStateChildrenDirty, false);
+        m_host.m_bApplyingUndo = c.bUndo;
+        ZelProperty* pSeed = m_generator.GetGenerationSeedProperty();
+        pSeed->SetInt(c.bNewValue ? pSeed->GetInt() + 17 : pSeed->GetInt());
+        m_generator.UpdateProperties();
+        m_host.m_bApplyingUndo = false;
+
+        EXPECT_EQ(m_generator.GetNodeCount(), c.bDiscarded ? 0u : 3u);
+        ExpectCountsMatch(m_generator);
+        EXPECT_EQ(m_pParent->GetChildren().size(), c.bDiscarded ? 0u : 3u);
+        if (c.bDiscarded)
+            EXPECT_TRUE(m_pParent->AreChildrenDirty()) << "the parent makes the children again";
+        m_generator.DiscardNodes();
+    }
+}
+} // namespace
