@@ -3,6 +3,8 @@
 #include "CVerdaxionBaseObject.h"
 #include "ZelGuid.h"
 #include "ZelInput.h"
+#include "generation/CollectionSwitch.h"
+#include "generation/ForceGroup.h"
 #include "generation/GeneratorSeed.h"
 #include "node/CNodeGenerator.h"
 #include "node/PropertyTemplateRecord.h"
@@ -10,11 +12,15 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CGenerationAlgorithm;
+class CForceObject;
 class CGenerationModel;
 class CNode;
 class CSplineProperty;
@@ -220,8 +226,47 @@ public:
     ZelProperty* CreateUniqueProperty(const char* pName, uint32_t uiType, bool bPersistent);
     CSplineProperty* CreateUniqueCurve(const char* pName);
 
+    // --- force groups (CGeneratorForceGroups.cpp) -------------------------------------------
+    // Keeps one group per force of the list, matched by position and
+    // identifier; the list is emptied on return.
+    void SyncForceGroups(std::vector<CForceObject*>& forces);
+    void OnForceChanged(CForceObject* pForce);
+    void BindForcesToNode(CNode* pNode);
+    void ApplyAllowForces();
+    void MarkForcesUsed();
+    void SelectForceByName(const std::string& strName);
+    const std::vector<ForceGroup>& GetForceGroups() const { return m_vForceGroups; }
+    int GetOrderValue() const { return m_nOrderValue; }
+
+    // --- asset references (CGeneratorAssets.cpp) ----------------------------------------------
+    using AssetList = std::vector<std::pair<std::string, int>>;
+    // New options for every reference of the kind; ids the list no longer
+    // holds fall back to the kind's stale id. The mesh list also rebuilds the
+    // collection switches.
+    void SetMaterialList(const AssetList& materials);
+    void SetDisplacementList(const AssetList& displacements);
+    void SetMeshList(const AssetList& meshes);
+    void SetMaskList(const AssetList& masks);
+    void GetMaskIds(std::vector<int>& ids) const;
+    // A new "Generation:Masks" row holding the mask, with an undo step.
+    void ApplyDroppedMask(int nMaskId);
+    void GetEnabledCollections(std::vector<int>& ids) const;
+    void EnableCollection(int nMeshId);
+    const std::vector<CollectionSwitch>& GetCollectionSwitches() const { return m_vCollections; }
+    void CollectUsedAssets(std::set<int>& materials, std::set<int>& meshes, std::set<int>& displacements,
+                           std::set<int>& masks) const;
+
 private:
     void CreateGenerationProperties();
+    struct ReferenceOptions
+    {
+        std::vector<std::string> m_vNames;
+        std::vector<int32_t> m_vValues;
+        int m_nStale = 0;
+        std::function<bool(int)> m_fnValid;
+    };
+    bool SetColumnReferences(ZelProperty* pProperty, int nColumn, ReferenceOptions options);
+    void RebuildCollectionSwitches(const AssetList& meshes);
     void DeriveTemplateProperties();
     void CreateSeedGroup(bool bBasic);
     ZelProperty* CreateDerivedProperty(const PropertyTemplateRecord& descriptor, size_t nIndex);
@@ -263,6 +308,8 @@ private:
     ZelProperty* m_pAllowForcesProperty = nullptr;
 
     std::string m_strForcePrefix = "Forces:";
+    std::vector<ForceGroup> m_vForceGroups;
+    std::vector<CollectionSwitch> m_vCollections;
     std::string m_strTypeName;
     bool m_bModelMark = false;
     bool m_bHasDescendants = false;

@@ -28,11 +28,12 @@ CGenerator* CreateGenerator(CTreeModel* pModel, CNode* pTemplate)
         return nullptr;
     auto* pGenerator = new CGenerator(pModel, pTemplate);
     pModel->AppendGenerator(pGenerator);
-    // (Binding the generator to the model's forces waits for generator force
-    // groups.)
+    std::vector<CForceObject*> forces = pModel->GetForces();
+    pGenerator->SyncForceGroups(forces);
     pModel->RefreshMaterialLists(true, false);
     pModel->RefreshDisplacementLists(true, false);
     pModel->RefreshMeshLists(true, false);
+    pModel->RefreshMaskLists(true);
     return pGenerator;
 }
 

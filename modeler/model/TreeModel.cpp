@@ -436,8 +436,11 @@ void CTreeModel::AddForce(CForceObject* pForce, const std::string& strName)
 
 void CTreeModel::SyncForceGroups()
 {
-    // Generators keep no force groups yet; once they do, each re-binds here
-    // to a copy of m_vForces, in generator order.
+    for (CGenerator* pGenerator : m_vGenerators)
+    {
+        std::vector<CForceObject*> forces = m_vForces;
+        pGenerator->SyncForceGroups(forces);
+    }
     m_bSyncForceGroupsRequested = false;
 }
 
@@ -447,13 +450,17 @@ void CTreeModel::SyncForceGroups()
 
 void CTreeModel::RefreshMaterialLists(bool bGenerators, bool bNodes)
 {
-    (void)bGenerators;
     m_bBatchesDirty = true;
     m_bBatchesDirtyAll = true;
     std::vector<std::pair<std::string, int>> materials;
     std::vector<std::pair<std::string, int>> displacements;
     std::vector<std::pair<std::string, int>> meshes;
     GetAssetLists(materials, displacements, meshes);
+    if (bGenerators)
+    {
+        for (CGenerator* pGenerator : m_vGenerators)
+            pGenerator->SetMaterialList(materials);
+    }
     if (bNodes && m_pRootNode != nullptr)
         m_pRootNode->RefreshMaterialOptions(materials, true);
     for (CForceObject* pForce : m_vForces)
@@ -467,13 +474,17 @@ void CTreeModel::RefreshMaterialLists(bool bGenerators, bool bNodes)
 
 void CTreeModel::RefreshDisplacementLists(bool bGenerators, bool bNodes)
 {
-    (void)bGenerators;
     m_bBatchesDirty = true;
     m_bBatchesDirtyAll = true;
     std::vector<std::pair<std::string, int>> materials;
     std::vector<std::pair<std::string, int>> displacements;
     std::vector<std::pair<std::string, int>> meshes;
     GetAssetLists(materials, displacements, meshes);
+    if (bGenerators)
+    {
+        for (CGenerator* pGenerator : m_vGenerators)
+            pGenerator->SetDisplacementList(displacements);
+    }
     if (m_pRootNode != nullptr)
     {
         if (bNodes)
@@ -490,19 +501,45 @@ void CTreeModel::RefreshDisplacementLists(bool bGenerators, bool bNodes)
 
 void CTreeModel::RefreshMeshLists(bool bGenerators, bool bNodes)
 {
-    (void)bGenerators;
     m_bBatchesDirty = true;
     m_bBatchesDirtyAll = true;
     std::vector<std::pair<std::string, int>> materials;
     std::vector<std::pair<std::string, int>> displacements;
     std::vector<std::pair<std::string, int>> meshes;
     GetAssetLists(materials, displacements, meshes);
+    if (bGenerators)
+    {
+        for (CGenerator* pGenerator : m_vGenerators)
+            pGenerator->SetMeshList(meshes);
+    }
     if (bNodes && m_pRootNode != nullptr)
         m_pRootNode->RefreshMeshOptions(meshes, true);
     for (CForceObject* pForce : m_vForces)
         pForce->SetMeshList(meshes);
     if (m_pRootNode != nullptr)
     {
+        m_pRootNode->MarkDirty();
+        RequestCompute();
+    }
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    {
+        pApp->RefreshPropertyBar(false, false);
+        pApp->RequestViewUpdate();
+    }
+}
+
+void CTreeModel::RefreshMaskLists(bool bGenerators)
+{
+    // No asset library yet: no masks, so every generator's masks read "None".
+    const std::vector<std::pair<std::string, int>> masks;
+    if (bGenerators)
+    {
+        for (CGenerator* pGenerator : m_vGenerators)
+            pGenerator->SetMaskList(masks);
+    }
+    if (m_pRootNode != nullptr)
+    {
+        m_pRootNode->RefreshMaskOptions();
         m_pRootNode->MarkDirty();
         RequestCompute();
     }

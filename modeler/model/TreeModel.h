@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ZelBox.h"
 #include "ZelDisplayObject.h"
 #include "generation/CGenerationModel.h"
 #include "node/ModelComputeState.h"
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +21,7 @@ class CNode;
 class CSplineProperty;
 class CStartNode;
 class ZelBase;
+class ZelDisplaySystem;
 class ZelLight;
 
 // The edited scene of one tree window: it owns the generation graph
@@ -133,6 +136,7 @@ public:
     void RefreshMaterialLists(bool bGenerators, bool bNodes);
     void RefreshDisplacementLists(bool bGenerators, bool bNodes);
     void RefreshMeshLists(bool bGenerators, bool bNodes);
+    void RefreshMaskLists(bool bGenerators);
 
     // --- lifetime and deletion ---------------------------------------------------------------------------
     // Destroys every object (with bObjects) and every template (with
@@ -182,6 +186,86 @@ public:
     bool IsDegradationEnabled() const override { return m_sComputeState.m_bDegradationEnabled; }
     float GetDegradationFrequencyScalar() const override { return m_fDegradationFrequencyScalar; }
 
+    // --- compute and per-frame update (TreeModelCompute.cpp) ------------------------------------
+    // True when the tree is up to date or compute is frozen; false when the
+    // user cancelled (the request stays set) or another progress dialog is open.
+    bool Compute();
+    // The frame's deferred work, then a compute when one is pending, then the
+    // level-of-detail selection. pDisplay may be null (no camera).
+    void UpdateForDraw(ZelDisplaySystem* pDisplay);
+    void InvalidateTree();
+    void ToggleComputeFreeze();
+    void PrepareDegradation();
+    void ValidateLod(ZelDisplaySystem* pDisplay);
+    void SetLodCount(int nCount);
+    void SetLodEnabled(bool bOn);
+    // Bones of every active level of detail; answers how many levels ran.
+    int ComputeBones();
+    void RebuildDrawBatches();
+    // Isolation: only the objects, their node ancestors and descendants show.
+    void ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objects);
+    void ShowAllNodes();
+    void QueueForceUpdate(CForceObject* pForce);
+    void ProcessPendingForces();
+    void ApplyDeferredMeshChanges();
+    // The "interactive enabled" switch of the degradation settings.
+    void SetInteractiveDegradation(bool bEnabled) { m_sComputeState.m_bDegradationEnabled = bEnabled; }
+    void SetEditedNode(CNode* pNode) { m_pEditedNode = pNode; }
+    void SetManualLod(float fPosition) { m_fManualLod = fPosition; }
+    void SetLodDistances(float fNear, float fFar) { m_fLodNear = fNear; m_fLodFar = fFar; }
+    void SetLodPreviewStyle(int nStyle) { m_nLodPreviewStyle = nStyle; }
+    void SetLodTransitionRange(float fRange) { m_fLodTransitionRange = fRange; }
+    void SetBillboardRange(float fStart, float fEnd) { m_fBillboardStart = fStart; m_fBillboardEnd = fEnd; }
+    std::vector<std::string>& GetLodErrors() { return m_vLodErrors; }
+    bool IsLodValid() const { return m_bLodValid; }
+    int GetCurrentLod() const { return m_nCurrentLod; }
+    int GetActiveLodCount() const { return m_nActiveLodCount; }
+    float GetLodTransition() const { return m_fLodTransition; }
+    float GetTreeSize() const { return m_fTreeSize; }
+    float GetComputeMilliseconds() const { return m_fComputeMilliseconds; }
+    bool HasComputedOnce() const { return m_bComputedOnce; }
+    bool IsFullCompute() const { return m_sComputeState.m_bDrawEverything; }
+    bool IsDegraded() const { return m_bDegraded; }
+    bool IsDegradationEnded() const { return m_bDegradationEnded; }
+    bool IsDegradedResultShown() const { return m_bDegradedResultShown; }
+    int GetDegradationCutoffLevel() const { return m_sComputeState.m_nLevelLimit; }
+    bool IsWindRescalePending() const { return m_bWindRescalePending; }
+    void SetAmbientOcclusionBaking(bool bBaking) { m_bAmbientOcclusionBaking = bBaking; }
+    void SetTimelinePlaying(bool bPlaying) { m_bTimelinePlaying = bPlaying; }
+
+    // --- timeline (TreeModelTimeline.cpp) ---------------------------------------------------------
+    struct TimelineData
+    {
+        bool m_bGrowth = false;
+        float m_fBranchRateGUI = 1.0f;
+        float m_fLeafRateGUI = 1.0f;
+        float m_fBranchRate = 0.1f;
+        float m_fLeafRate = 0.01f;
+        uint32_t m_uiCurrentFrame = 0;
+        uint32_t m_uiEndFrame = 300;
+        bool m_bSeason = false;
+        CSplineProperty* m_pGrowthCurve = nullptr;
+        CSplineProperty* m_pSeasonCurve = nullptr;
+    };
+    // The record with the model's two curves.
+    TimelineData GetTimelineState() const;
+    void SetTimelineState(const TimelineData& data);
+    void SetCurrentFrame(uint32_t uiFrame);
+    void BeginTimelinePlayback();
+    void AdvanceTimeline(float fSeconds);
+    void EndTimelinePlayback();
+    bool IsTimelinePlaying() const { return m_bTimelinePlaying; }
+    bool IsWindOnTimeline() const { return m_bWindOnTimeline; }
+    float GetTimelineTime() const { return m_fTimelineTime; }
+    bool AreShadersDirty() const { return m_bShadersDirty; }
+    void SetShadersDirty(bool bDirty) { m_bShadersDirty = bDirty; }
+    // Curve edits: a changed growth (or season) curve in use asks for a redraw.
+    void OnTimelineCurvesChanged();
+    // The timeline record and the two curves as child elements of the cursor.
+    void WriteXml(ZelMasterXMLInterface& xml) override;
+    // Missing elements keep the current values and curves.
+    void ReadXml(ZelMasterXMLInterface& xml) override;
+
 private:
     void CreateNodeTemplates();
     void CreateTreeGenerator();
@@ -219,4 +303,56 @@ private:
     std::unique_ptr<CSplineProperty> m_pGrowthCurve;
     std::unique_ptr<CSplineProperty> m_pSeasonCurve;
     ZelLight* m_pLight = nullptr; // owned
+
+    // Compute state (TreeModelCompute.cpp).
+    bool RunLevelWalk(int nPass, bool bCollections, std::set<int>& changed, bool& bCollectionsChanged,
+                      ZelBox& box);
+    std::set<CForceObject*> m_setPendingForces;
+    std::set<CForceObject*> m_setDeferredForces;
+    std::set<int> m_setChangedCollections;
+    std::set<int> m_setDeferredMeshIds;
+    std::map<CNode*, int> m_mapPendingControlPointInserts;
+    bool m_bHighlighting = false;
+    bool m_bDeferMeshForceUpdates = false;
+    float m_fComputeMilliseconds = 0.0f;
+    bool m_bComputedOnce = false;
+    float m_fTreeSize = 0.0f;
+    bool m_bWindRescalePending = false;
+    bool m_bAmbientOcclusionBaking = false;
+    bool m_bLodByIndex = false;
+    bool m_bAmbientOcclusionCurrent = false;
+    bool m_bKeepAmbientOcclusion = false;
+    bool m_bTimelinePlaying = false;
+    bool m_bSelectionBatchesDirty = false;
+    bool m_bGuidesDirty = false;
+    int m_nSelectionStyle = 0;
+    bool m_bDegraded = false;
+    bool m_bDegradationEnded = false;
+    bool m_bNavigationDegraded = false;
+    CNode* m_pEditedNode = nullptr;
+    CNode* m_pPreviousEditedNode = nullptr;
+    bool m_bDegradedResultShown = false;
+    int m_nActiveLodCount = 1;
+    float m_fManualLod = 0.0f;
+    int m_nCurrentLod = 0;
+    float m_fLodFraction = 0.0f;
+    float m_fLodNear = 0.0f;
+    float m_fLodFar = 0.0f;
+    float m_fLodTransitionRange = 0.0f;
+    float m_fLodScreenAreaScale = 1.0f;
+    float m_fBillboardStart = 0.0f;
+    float m_fBillboardEnd = 0.0f;
+    float m_fCameraDistance = 1.0f;
+    bool m_bLodValid = false;
+    int m_nLodPreviewStyle = 0;
+    float m_fLodTransition = 0.0f;
+    bool m_bSkipLodValidation = false;
+    std::vector<std::string> m_vLodErrors;
+    std::vector<bool> m_vLodBatchDirty = std::vector<bool>(1, true);
+
+    // Timeline (TreeModelTimeline.cpp).
+    TimelineData m_sTimelineData;
+    bool m_bWindOnTimeline = false;
+    float m_fTimelineTime = 0.0f;
+    bool m_bShadersDirty = false;
 };

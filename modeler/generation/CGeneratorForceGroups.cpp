@@ -1,0 +1,156 @@
+// A generator's force groups: one curve property per force object of the
+// model, kept in step with the model's force list and passed on to the nodes.
+
+#include "generation/CGenerator.h"
+
+#include "CSplineProperty.h"
+#include "ZelBezierSpline.h"
+#include "ZelSysApp.h"
+#include "forces/CForceObject.h"
+#include "node/CNode.h"
+
+#include <cstring>
+
+bool ForceGroup::HasNameChanged() const
+{
+    return m_pForce != nullptr && m_strForceName != m_pForce->GetName();
+}
+
+namespace
+{
+bool GroupEnabled(const ForceGroup& group, const ZelProperty* pAllowForces)
+{
+    const bool bAllow = pAllowForces == nullptr || pAllowForces->GetBool();
+    return bAllow && group.m_pProperty != nullptr && group.m_pProperty->IsCurveEnabled();
+}
+} // namespace
+
+void CGenerator::SyncForceGroups(std::vector<CForceObject*>& forces)
+{
+    // Node entry j belongs to group j as the groups stood before this walk.
+    // A removed group's force may already be destroyed, so its node entries
+    // lose the pointer before the nodes compare identities.
+    size_t i = 0;
+    size_t nOriginal = 0;
+    while (i < m_vForceGroups.size())
+    {
+        const size_t j = nOriginal++;
+        ForceGroup& group = m_vForceGroups[i];
+        if (i < forces.size() && forces[i] != nullptr && group.m_forceId == forces[i]->GetForceId())
+        {
+            if (group.m_pForce != forces[i])
+                group.m_pForce = forces[i];
+            if (group.HasNameChanged() && !m_vNodes.empty())
+            {
+                for (CNode* pNode : m_vNodes)
+                    pNode->RenameForceProperty(static_cast<int>(i), forces[i]->GetName());
+            }
+            ++i;
+            continue;
+        }
+        for (CNode* pNode : m_vNodes)
+        {
+            std::vector<NodeForceProperty>& entries = pNode->GetForceProperties();
+            if (j < entries.size())
+                entries[j].m_pForce = nullptr;
+        }
+        if (group.m_pProperty != nullptr)
+            DeleteProperty(group.m_pProperty);
+        m_vForceGroups.erase(m_vForceGroups.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+
+    std::vector<CNodeForce*> nodeForces(forces.begin(), forces.end());
+    for (CNode* pNode : m_vNodes)
+        pNode->SyncForceProperties(nodeForces);
+
+    for (size_t d = m_vForceGroups.size(); d < forces.size(); ++d)
+    {
+        CForceObject* pForce = forces[d];
+        ForceGroup group;
+        group.m_pForce = pForce;
+        group.m_forceId = pForce != nullptr ? pForce->GetForceId() : ZelGuid{};
+        group.m_strForceName = pForce != nullptr ? pForce->GetName() : "";
+        // A name already in use (two forces of one name) leaves the group
+        // without a property rather than sharing one.
+        group.m_pProperty = CreateUniqueCurve((m_strForcePrefix + group.m_strForceName).c_str());
+        if (group.m_pProperty != nullptr)
+        {
+            group.m_pProperty->SetCurveEnabled(true);
+            group.m_pProperty->EnableProfileSpline();
+        }
+        m_vForceGroups.push_back(group);
+        const bool bEnabled = GroupEnabled(group, m_pAllowForcesProperty);
+        for (CNode* pNode : m_vNodes)
+        {
+            pNode->AddForceProperty(pForce, bEnabled);
+            float fStrength = 0.0f;
+            ZelBezierSpline* pCurve = nullptr;
+            if (group.m_pProperty != nullptr)
+            {
+                fStrength = EvaluateProperty(group.m_pProperty, pNode, &pNode->m_rsProperties);
+                pCurve = group.m_pProperty->GetProfileCurve();
+                if (pCurve == nullptr)
+                    pCurve = group.m_pProperty->EnableProfileSpline();
+            }
+            pNode->SetForceStrength(static_cast<int>(d), bEnabled, fStrength, pCurve);
+        }
+    }
+    forces.clear();
+}
+
+void CGenerator::OnForceChanged(CForceObject* pForce)
+{
+    for (size_t i = 0; i < m_vForceGroups.size(); ++i)
+    {
+        if (m_vForceGroups[i].m_pForce != pForce)
+            continue;
+        if (m_vNodes.empty())
+            return;
+        for (CNode* pNode : m_vNodes)
+            pNode->OnForceChanged(static_cast<int>(i));
+        return;
+    }
+}
+
+void CGenerator::BindForcesToNode(CNode* pNode)
+{
+    if (pNode == nullptr)
+        return;
+    for (const ForceGroup& group : m_vForceGroups)
+        pNode->AddForceProperty(group.m_pForce, GroupEnabled(group, m_pAllowForcesProperty));
+}
+
+void CGenerator::ApplyAllowForces()
+{
+    const bool bAllow = m_pAllowForcesProperty == nullptr || m_pAllowForcesProperty->GetBool();
+    for (ForceGroup& group : m_vForceGroups)
+    {
+        if (group.m_pProperty != nullptr)
+            group.m_pProperty->SetEnabled(bAllow);
+    }
+}
+
+void CGenerator::MarkForcesUsed()
+{
+    for (ForceGroup& group : m_vForceGroups)
+    {
+        if (group.m_pForce != nullptr && group.m_pProperty != nullptr && group.m_pProperty->IsCurveEnabled())
+            group.m_pForce->SetUsed(true);
+    }
+}
+
+void CGenerator::SelectForceByName(const std::string& strName)
+{
+    for (ForceGroup& group : m_vForceGroups)
+    {
+        if (group.m_pForce == nullptr || strName != group.m_pForce->GetName())
+            continue;
+        if (ZelSysApp* pApp = ZelSysApp::Instance())
+        {
+            pApp->SelectAll(false);
+            group.m_pForce->SetSelected(true);
+            pApp->RequestRecompute();
+        }
+        return;
+    }
+}

@@ -1,0 +1,681 @@
+// The tree model's compute and per-frame update: request flags, the
+// level-by-level walk over the nodes, interactive degradation, the
+// level-of-detail selection and validation, isolation and the force queue.
+
+#include "model/TreeModel.h"
+
+#include "ZelSysApp.h"
+#include "forces/CForceObject.h"
+#include "generation/CGenerator.h"
+#include "node/Bone.h"
+#include "node/CNode.h"
+#include "nodes/StartNode.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cfloat>
+#include <chrono>
+#include <climits>
+#include <cmath>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
+namespace
+{
+const char* const kLodNearFarError = "LOD Error: 'Near' must be less than 'Far'";
+const char* const kLodFarBillboardError = "LOD Error: 'Billboard start' must be greater than 'Far'";
+const char* const kLodBillboardEndError = "LOD Error: 'Billboard end' must be greater than 'Billboard start'";
+
+int CurrentThread()
+{
+#ifdef _OPENMP
+    return omp_get_thread_num();
+#else
+    return 0;
+#endif
+}
+
+// A box that was never grown (or is inverted) adds nothing to the model's box.
+bool IsBoxUsable(const ZelBox& box)
+{
+    const float* pMin = &box.m_vMin.x;
+    const float* pMax = &box.m_vMax.x;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (pMin[i] >= FLT_MAX || pMin[i] <= -FLT_MAX || pMax[i] >= FLT_MAX || pMax[i] <= -FLT_MAX)
+            return false;
+        if (pMin[i] > pMax[i])
+            return false;
+    }
+    return true;
+}
+
+int OrderValueOf(const CNode* pNode)
+{
+    const auto* pGenerator = dynamic_cast<const CGenerator*>(pNode->GetGenerator());
+    return pGenerator != nullptr ? pGenerator->GetOrderValue() : 0;
+}
+
+// Generator order value, then seed id: the order in which cage-dependent
+// nodes must be computed.
+void SortLevel(std::vector<CNode*>& level)
+{
+    std::sort(level.begin(), level.end(), [](const CNode* a, const CNode* b) {
+        const int nA = OrderValueOf(a);
+        const int nB = OrderValueOf(b);
+        if (nA != nB)
+            return nA < nB;
+        return a->m_uiSeedId < b->m_uiSeedId;
+    });
+}
+
+bool IsNodeGeneratorSelected(const CNode* pNode)
+{
+    const CNodeGenerator* pGenerator = pNode->GetGenerator();
+    if (pGenerator == nullptr)
+        return false;
+    const auto* pIcon = dynamic_cast<const ZelSandboxIcon*>(pGenerator->AsDisplayObject());
+    return pIcon != nullptr && pIcon->IsSelected();
+}
+} // namespace
+
+// --- requests --------------------------------------------------------------------------------
+
+void CTreeModel::InvalidateTree()
+{
+    if (m_pRootNode != nullptr)
+        m_pRootNode->MarkDirty();
+    RequestCompute();
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        pApp->RequestViewUpdate();
+}
+
+void CTreeModel::ToggleComputeFreeze()
+{
+    const bool bWasFrozen = m_bComputeFrozen;
+    m_bComputeFrozen = !m_bComputeFrozen;
+    if (bWasFrozen && m_pRootNode != nullptr)
+        m_pRootNode->MarkDirty();
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        pApp->RequestViewUpdate();
+}
+
+// --- degradation -----------------------------------------------------------------------------
+
+void CTreeModel::PrepareDegradation()
+{
+    // Interactive allow propagation is always off for the model.
+    const bool bEnabled = m_sComputeState.m_bDegradationEnabled;
+    const bool bFull = !(m_bDegraded && bEnabled && !m_bDegradationEnded);
+    m_sComputeState.m_nLevelLimit = INT_MAX;
+    m_sComputeState.m_bDrawEverything = bFull;
+    m_sComputeState.m_bDegradingInteractively = !bFull;
+    m_sComputeState.m_pEditedNode = m_pEditedNode;
+    if (!bFull && m_pEditedNode != nullptr && m_pEditedNode->GetGenerator() != nullptr)
+        m_sComputeState.m_nLevelLimit = m_pEditedNode->GetGenerator()->GetLevel();
+    // Low-detail navigation is always off, so navigation never keeps it.
+    m_bNavigationDegraded = false;
+}
+
+// --- compute ---------------------------------------------------------------------------------
+
+bool CTreeModel::Compute()
+{
+    if (m_bComputeFrozen)
+        return true;
+    ZelSysApp* pApp = ZelSysApp::Instance();
+
+    if (m_nRenderMode == 12 && m_pRootNode != nullptr)
+        m_pRootNode->MarkDirty();
+    PrepareDegradation();
+    m_sTimelineData.m_bGrowth = false;
+    m_sTimelineData.m_bSeason = false;
+
+    // No asset library yet: no mesh is a collection.
+    const bool bCollections = false;
+    std::set<int> changed = m_setChangedCollections;
+    m_setChangedCollections.clear();
+    if (bCollections)
+        m_setDeferredMeshIds.clear();
+
+    // (Forces keep no cached transform yet, so there is no force pass here.)
+
+    if (!m_mapPendingControlPointInserts.empty())
+    {
+        if (pApp != nullptr)
+            pApp->RefreshPropertyBar(true, false);
+        for (const auto& entry : m_mapPendingControlPointInserts)
+            entry.first->InsertControlPoints(entry.second);
+    }
+
+    m_bBatchesDirty = true;
+    if (!m_bAmbientOcclusionBaking)
+        m_bLeafPassPending = true;
+    m_bBatchesDirtyAll = true;
+
+    if (m_sComputeState.m_bDegradationEnabled)
+    {
+        if (pApp != nullptr && pApp->IsSavingDocument())
+            m_bDegradationEnded = false;
+        else if ((pApp != nullptr && pApp->IsInteractiveDrag()) || m_pEditedNode != nullptr)
+        {
+            m_bDegraded = true;
+            m_bDegradationEnded = false;
+            m_bDegradedResultShown = true;
+            if (pApp != nullptr)
+                pApp->StartDegradationRecovery();
+        }
+        else
+        {
+            m_bDegraded = false;
+            if (m_bDegradedResultShown)
+            {
+                m_bDegradationEnded = true;
+                m_bDegradedResultShown = false;
+            }
+        }
+    }
+    else
+        m_bDegradationEnded = false;
+    m_pPreviousEditedNode = m_pEditedNode;
+    // Again after the interaction state changed, so that the first compute of
+    // a drag already runs degraded and the first one after it runs in full
+    // (otherwise the degraded picture would stay on screen once the drag ends).
+    PrepareDegradation();
+
+    const auto start = std::chrono::steady_clock::now();
+
+    for (CGenerator* pGenerator : m_vGenerators)
+        pGenerator->PrepareTemplateData();
+
+    if (!m_bTimelinePlaying && pApp != nullptr && !pApp->BeginProgress("Compute", 0, true))
+        return false;
+
+    ZelBox box;
+    bool bCollectionsChanged = false;
+    int nPasses = 0;
+    do
+    {
+        if (!RunLevelWalk(nPasses, bCollections, changed, bCollectionsChanged, box))
+            return false;
+        ++nPasses;
+    } while (bCollections && nPasses < 2);
+
+    SetBounds(box);
+    m_fTreeSize = 0.0f;
+    if (IsBoxUsable(box))
+    {
+        m_fTreeSize = std::max({box.m_vMax.x - box.m_vMin.x, box.m_vMax.y - box.m_vMin.y,
+                                box.m_vMax.z - box.m_vMin.z});
+    }
+    ComputeBones();
+
+    if (pApp != nullptr)
+    {
+        if (!m_bTimelinePlaying)
+            pApp->EndProgress();
+        pApp->SetMultithreading(true);
+    }
+    m_fComputeMilliseconds =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+
+    ClearComputeRequest();
+    m_bRecomputed = true;
+    m_bAmbientOcclusionCurrent = false;
+    m_bSelectionBatchesDirty = true;
+    m_bGuidesDirty = true;
+    if (m_bKeepAmbientOcclusion)
+        m_bAmbientOcclusionCurrent = true;
+    m_bKeepAmbientOcclusion = false;
+
+    m_bWindRescalePending = true;
+    if (pApp != nullptr)
+        pApp->RequestViewUpdate();
+    if (m_bDegradedResultShown && !m_bDegraded)
+        m_bDegradedResultShown = false;
+    if (bCollections && bCollectionsChanged)
+    {
+        if (m_pRootNode != nullptr)
+            m_pRootNode->CollectAfterForces(changed);
+        m_bDegradedResultShown = true;
+        if (pApp != nullptr)
+            pApp->StartDegradationRecovery();
+    }
+    for (const auto& entry : m_mapPendingControlPointInserts)
+        entry.first->SetSelected(true);
+    m_mapPendingControlPointInserts.clear();
+    if (!changed.empty() && pApp != nullptr)
+    {
+        pApp->RequestMeshPaneRefresh(true);
+        pApp->RequestViewUpdate();
+    }
+    if (pApp != nullptr && !pApp->IsSavingDocument() && pApp->IsEditingDisabled())
+        m_bHighlighting = false;
+    m_bComputedOnce = true;
+    if (pApp != nullptr)
+        pApp->SetMultithreading(true);
+    return true;
+}
+
+bool CTreeModel::RunLevelWalk(int nPass, bool bCollections, std::set<int>& changed, bool& bCollectionsChanged,
+                              ZelBox& box)
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    size_t nTotal = 0;
+    for (const CGenerator* pGenerator : m_vGenerators)
+        nTotal += pGenerator->GetNodes().size();
+    std::vector<CNode*> current;
+    std::vector<CNode*> next;
+    current.reserve(nTotal + 1);
+    next.reserve(nTotal + 1);
+    if (m_pRootNode != nullptr)
+        current.push_back(m_pRootNode);
+    box = ZelBox(FLT_MAX, FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX);
+
+    const bool bAoFlag = m_bAmbientOcclusionCurrent && !(pApp != nullptr && pApp->IsSavingDocument());
+    bool bFeedOk = false;
+    bool bSerial = false;
+    bool bOrdered = false;
+    const bool bSkipSelected = m_bDegraded && m_sComputeState.m_bDegradationEnabled;
+
+    while (!current.empty() || !next.empty())
+    {
+        const int n = static_cast<int>(current.size());
+        m_bDeferMeshForceUpdates = bFeedOk;
+        if (bOrdered && !bSerial)
+        {
+            for (CNode* pNode : current)
+                pNode->ComputeSkeletonIfDirty();
+        }
+
+        // One byte written by the master thread only; the others read it
+        // before each node so a cancel stops the level everywhere.
+        std::atomic<bool> bCancelled{false};
+        const bool bReport = !m_bTimelinePlaying && pApp != nullptr;
+#pragma omp parallel for schedule(static)
+        for (int i = 0; i < n; ++i)
+        {
+            if (bReport && CurrentThread() == 0)
+            {
+                if (!pApp->StepProgress(0, "Computing..."))
+                    bCancelled.store(true, std::memory_order_relaxed);
+            }
+            if (!bCancelled.load(std::memory_order_relaxed))
+                current[static_cast<size_t>(i)]->Update(nPass);
+        }
+
+        if (nPass == 0 && bCollections && bFeedOk)
+            ApplyDeferredMeshChanges();
+        if (bCancelled.load(std::memory_order_relaxed))
+        {
+            if (pApp != nullptr)
+            {
+                pApp->CancelCurrentAction();
+                pApp->EndProgress();
+            }
+            return false;
+        }
+
+        for (CNode* pNode : current)
+        {
+            if (IsBoxUsable(pNode->GetBounds()))
+                box.Union(pNode->GetBounds());
+        }
+
+        next.clear();
+        bSerial = false;
+        bFeedOk = true;
+        bOrdered = false;
+        const size_t nBefore = changed.size();
+        for (CNode* pNode : current)
+        {
+            if (pNode->IsHidden() || pNode->IsDisabled())
+                continue;
+            if (bSkipSelected && (pNode->IsSelected() || IsNodeGeneratorSelected(pNode)))
+                continue;
+            for (ZelDisplayObject* pObject : pNode->GetChildren())
+            {
+                auto* pChild = dynamic_cast<CNode*>(pObject);
+                if (pChild == nullptr)
+                    continue;
+                if (pChild->IsCageDependent())
+                    bOrdered = true;
+                if (bCollections)
+                {
+                    if (!bSerial && pChild->UsesAnyMesh(bAoFlag, changed))
+                        bSerial = true;
+                    else if (m_bAmbientOcclusionBaking && pChild->IsLeafKind())
+                        bSerial = true;
+                    pChild->CollectBeforeForces(changed);
+                    if (bFeedOk)
+                        bFeedOk = !pChild->HasForcedCollection();
+                    if (pChild->IsComputeComplete(nPass))
+                        next.push_back(pChild);
+                }
+                else
+                    next.push_back(pChild);
+            }
+        }
+
+        if (bCollections)
+        {
+            if (changed.size() != nBefore)
+            {
+                bCollectionsChanged = true;
+                bSerial = true;
+            }
+            if (pApp != nullptr)
+                pApp->SetMultithreading(!bSerial);
+            if (bSerial || bOrdered)
+                SortLevel(next);
+        }
+        else if (bOrdered)
+            SortLevel(next);
+
+        current.clear();
+        current.swap(next);
+    }
+    return true;
+}
+
+int CTreeModel::ComputeBones()
+{
+    const int nLevels = m_bLodEnabled ? m_nActiveLodCount : 1;
+    for (int l = 0; l < nLevels; ++l)
+    {
+        Bone root;
+        if (m_pRootNode != nullptr)
+            m_pRootNode->FinishGeometry(l, &root);
+        root.ComputeMassWithChildren();
+        root.CountDescendants();
+        root.ComputeDepth(0);
+    }
+    return nLevels;
+}
+
+void CTreeModel::ApplyDeferredMeshChanges()
+{
+    // Forces react to mesh assets once mesh forces exist; the queue empties.
+    m_setDeferredMeshIds.clear();
+}
+
+// --- per-frame update ---------------------------------------------------------------------------
+
+void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    const bool bNavigating = pApp != nullptr && (pApp->IsNavigationInput(0) || pApp->IsNavigationInput(1));
+    if (!bNavigating)
+        m_bRecomputed = false;
+    if (m_bRecomputed && pApp != nullptr)
+        pApp->RequestViewUpdate();
+    if (m_bSyncForceGroupsRequested)
+        SyncForceGroups();
+    if (!m_setPendingForces.empty() || !m_setDeferredForces.empty())
+        ProcessPendingForces();
+    if (m_bWindRescalePending)
+        m_bWindRescalePending = false; // no wind simulation to rescale yet
+
+    if (IsComputeRequested() || m_bDegradedResultShown)
+    {
+        if (m_bDegradedResultShown && !(pApp != nullptr && pApp->IsInteractiveDrag()))
+        {
+            for (CGenerator* pGenerator : m_vGenerators)
+            {
+                if (pGenerator->GetTemplate() != nullptr && pGenerator->GetTemplate()->IsCage())
+                    pGenerator->InvalidateNodes();
+            }
+        }
+        if (!Compute())
+            return;
+    }
+
+    ValidateLod(pDisplay);
+    PrepareDegradation();
+
+    const bool bInteractive = m_sComputeState.m_bDegradationEnabled;
+    if (bInteractive && m_bSelectionHasCage)
+        m_sComputeState.m_bDegradationEnabled = false;
+    if (m_bBatchesDirtyAll || (m_bBatchesDirty && m_nSelectionStyle == 0))
+    {
+        RebuildDrawBatches();
+        m_bBatchesDirtyAll = false;
+        m_bBatchesDirty = false;
+    }
+    m_sComputeState.m_bDegradationEnabled = bInteractive;
+}
+
+// --- level of detail ------------------------------------------------------------------------------
+
+void CTreeModel::ValidateLod(ZelDisplaySystem* pDisplay)
+{
+    (void)pDisplay; // the view offers no camera to project with yet
+    bool bValidate = !m_bSkipLodValidation;
+    if (m_bLodByIndex)
+    {
+        m_fLodFraction = m_nActiveLodCount == 1
+                             ? 0.0f
+                             : static_cast<float>(m_nCurrentLod) / static_cast<float>(m_nActiveLodCount - 1);
+        m_fLodTransition = 1.0f;
+    }
+    else
+    {
+        switch (m_nLodPreviewStyle)
+        {
+        case 0:
+            m_fLodFraction = m_fManualLod;
+            break;
+        case 2:
+            if (m_fLodNear == m_fLodFar)
+                m_fLodFraction = 1.0f;
+            else
+            {
+                const float f = (m_fCameraDistance - m_fLodNear) / (m_fLodFar - m_fLodNear);
+                m_fLodFraction = std::isnan(f) ? 0.0f : std::min(1.0f, std::max(0.0f, f));
+            }
+            break;
+        default:
+            // Screen area needs the view's projection; without it the
+            // most detailed level shows.
+            m_fLodFraction = 0.0f;
+            break;
+        }
+
+        const int nOld = m_nCurrentLod;
+        int nLod = static_cast<int>(static_cast<float>(m_nActiveLodCount - 1) * m_fLodFraction);
+        nLod = std::min(nLod, m_nLodCount - 1);
+        m_nCurrentLod = std::max(nLod, 0);
+        if (m_nCurrentLod != nOld)
+        {
+            m_bSelectionBatchesDirty = true;
+            m_bGuidesDirty = true;
+        }
+
+        const float w = m_fLodTransitionRange;
+        if (w == 0.0f)
+            m_fLodTransition = 1.0f;
+        else
+        {
+            const float f = 1.0f - m_fLodFraction;
+            if (m_nActiveLodCount == 1)
+                m_fLodTransition = std::min(1.0f, f / w);
+            else if (f >= 1.0f)
+                m_fLodTransition = 1.0f;
+            else
+            {
+                const float x = static_cast<float>(m_nActiveLodCount - 1) * f;
+                const float g = x - std::floor(x);
+                m_fLodTransition = (g == 0.0f || g / w > 1.0f) ? 1.0f : g / w;
+            }
+        }
+    }
+
+    if (!bValidate)
+        return;
+    m_bLodValid = false;
+    if (m_nLodPreviewStyle == 0)
+    {
+        if (m_fLodFar > m_fLodNear)
+            m_bLodValid = true;
+        else
+            m_vLodErrors.emplace_back(kLodNearFarError);
+        return;
+    }
+    m_bLodValid = true;
+    if (m_fLodNear >= m_fLodFar)
+    {
+        m_bLodValid = false;
+        m_vLodErrors.emplace_back(kLodNearFarError);
+    }
+    if (m_fLodFar >= m_fBillboardStart)
+    {
+        m_bLodValid = false;
+        m_vLodErrors.emplace_back(kLodFarBillboardError);
+    }
+    if (m_fBillboardStart >= m_fBillboardEnd)
+    {
+        m_bLodValid = false;
+        m_vLodErrors.emplace_back(kLodBillboardEndError);
+    }
+}
+
+void CTreeModel::SetLodCount(int nCount)
+{
+    m_nLodCount = nCount;
+    for (CForceObject* pForce : m_vForces)
+        pForce->SetLodCount(nCount, m_bLodEnabled);
+    RebuildDrawBatches();
+    if (m_bLodEnabled)
+    {
+        m_nActiveLodCount = nCount;
+        if (m_pRootNode != nullptr)
+            m_pRootNode->MarkDirty();
+        RequestCompute();
+    }
+    else
+        m_nActiveLodCount = 1;
+    m_vLodBatchDirty.assign(static_cast<size_t>(std::max(m_nActiveLodCount, 0)), true);
+}
+
+void CTreeModel::SetLodEnabled(bool bOn)
+{
+    if (bOn && !m_bLodEnabled)
+    {
+        if (m_pRootNode != nullptr)
+            m_pRootNode->MarkDirty();
+        RequestCompute();
+    }
+    m_bLodEnabled = bOn;
+    SetLodCount(m_nLodCount);
+}
+
+void CTreeModel::RebuildDrawBatches()
+{
+    // The GL batches themselves are rebuilt by the drawing code from these marks.
+    m_vLodBatchDirty.assign(m_vLodBatchDirty.size(), true);
+    m_bSelectionBatchesDirty = true;
+    m_bGuidesDirty = true;
+}
+
+// --- isolation ------------------------------------------------------------------------------------
+
+void CTreeModel::ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objects)
+{
+    const bool bWasFrozen = m_bComputeFrozen;
+    m_bComputeFrozen = true;
+    CGenerator* pTreeGenerator = GetTreeGenerator();
+    for (CGenerator* pGenerator : m_vGenerators)
+    {
+        if (pGenerator == pTreeGenerator)
+            continue;
+        const std::vector<CNode*>& nodes = pGenerator->GetNodes();
+        const int n = static_cast<int>(nodes.size());
+#pragma omp parallel for schedule(static)
+        for (int i = 0; i < n; ++i)
+            nodes[static_cast<size_t>(i)]->SetHidden(true);
+    }
+    for (ZelDisplayObject* pObject : objects)
+    {
+        for (ZelDisplayObject* p = pObject; p != nullptr; p = p->GetParent())
+        {
+            if (p == pObject || dynamic_cast<CNode*>(p) != nullptr)
+                p->SetHidden(false);
+        }
+    }
+    for (ZelDisplayObject* pObject : objects)
+    {
+        std::vector<ZelDisplayObject*> descendants;
+        pObject->CollectDescendants(descendants, false);
+        for (ZelDisplayObject* p : descendants)
+            p->SetHidden(false);
+    }
+    for (CGenerator* pGenerator : m_vGenerators)
+        pGenerator->RebuildVisibleNodeList();
+    ClearComputeRequest();
+    m_bLeafPassPending = false;
+    if (m_pRootNode != nullptr)
+        m_pRootNode->MarkDirty();
+    RebuildDrawBatches();
+    m_bComputeFrozen = bWasFrozen;
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        pApp->RequestViewUpdate();
+}
+
+void CTreeModel::ShowAllNodes()
+{
+    CGenerator* pTreeGenerator = GetTreeGenerator();
+    for (CGenerator* pGenerator : m_vGenerators)
+    {
+        if (pGenerator == pTreeGenerator)
+            continue;
+        const std::vector<CNode*>& nodes = pGenerator->GetNodes();
+        const int n = static_cast<int>(nodes.size());
+#pragma omp parallel for schedule(static)
+        for (int i = 0; i < n; ++i)
+        {
+            nodes[static_cast<size_t>(i)]->SetHidden(false);
+            nodes[static_cast<size_t>(i)]->SetHiddenByParent(false);
+        }
+    }
+    for (CGenerator* pGenerator : m_vGenerators)
+        pGenerator->RebuildVisibleNodeList();
+    if (m_pRootNode != nullptr)
+        m_pRootNode->MarkDirty();
+    RebuildDrawBatches();
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        pApp->RequestViewUpdate();
+}
+
+// --- force queue -------------------------------------------------------------------------------------
+
+void CTreeModel::QueueForceUpdate(CForceObject* pForce)
+{
+    if (pForce == nullptr)
+        return;
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    // Block force compute is always on for the model.
+    if (m_sComputeState.m_bDegradationEnabled && pApp != nullptr && pApp->IsNavigationInput(0))
+        m_setDeferredForces.insert(pForce);
+    else
+        m_setPendingForces.insert(pForce);
+    if (pApp != nullptr)
+        pApp->RequestViewUpdate();
+}
+
+void CTreeModel::ProcessPendingForces()
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    if (m_sComputeState.m_bDegradationEnabled && !(pApp != nullptr && pApp->IsNavigationInput(0)))
+    {
+        m_setPendingForces.insert(m_setDeferredForces.begin(), m_setDeferredForces.end());
+        m_setDeferredForces.clear();
+    }
+    for (CGenerator* pGenerator : m_vGenerators)
+    {
+        for (CForceObject* pForce : m_setPendingForces)
+            pGenerator->OnForceChanged(pForce);
+    }
+    m_setPendingForces.clear();
+}

@@ -1,0 +1,486 @@
+#include "ModelTestFixture.h"
+
+#include "../node/StandInNode.h"
+
+#include "CSplineProperty.h"
+#include "ZelMasterXMLInterface.h"
+#include "generation/CLink.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
+namespace
+{
+
+// A host whose progress dialog can be refused or cancelled after a number of
+// steps, and whose multithreading switch sets the OpenMP thread count.
+class ComputeTestApp : public ModelTestApp
+{
+public:
+    bool BeginProgress(const char* pTitle, int nSteps, bool bFlag) override
+    {
+        (void)nSteps;
+        (void)bFlag;
+        m_vTitles.emplace_back(pTitle);
+        ++m_nBegins;
+        return m_bAllowProgress;
+    }
+    bool StepProgress(int nStep, const char* pMessage) override
+    {
+        (void)nStep;
+        m_strLastStep = pMessage;
+        ++m_nSteps;
+        return m_nCancelAfter < 0 || m_nSteps <= m_nCancelAfter;
+    }
+    void EndProgress() override { ++m_nEnds; }
+    void CancelCurrentAction() override { ++m_nReverts; }
+    void SetMultithreading(bool bOn) override
+    {
+#ifdef _OPENMP
+        omp_set_num_threads(bOn ? m_nThreads : 1);
+#else
+        (void)bOn;
+#endif
+    }
+
+    bool m_bAllowProgress = true;
+    int m_nCancelAfter = -1; // steps answered true before the cancel; -1 never
+    int m_nThreads = 1;
+    int m_nBegins = 0;
+    int m_nSteps = 0;
+    int m_nEnds = 0;
+    int m_nReverts = 0;
+    std::string m_strLastStep;
+    std::vector<std::string> m_vTitles;
+};
+
+// Every node below the root, depth first, with what must not depend on the
+// thread count: kind, seed id, start percents, size and length, bit for bit.
+std::string DumpTree(CNode* pRoot)
+{
+    auto bits = [](float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof(u));
+        return u;
+    };
+    std::ostringstream out;
+    std::vector<std::pair<CNode*, int>> stack = {{pRoot, 0}};
+    while (!stack.empty())
+    {
+        auto [pNode, nDepth] = stack.back();
+        stack.pop_back();
+        out << nDepth << " " << pNode->GetGenerator()->AsDisplayObject()->GetName() << " id " << pNode->m_uiSeedId
+            << " start " << bits(pNode->GetAbsoluteStartPercent()) << " " << bits(pNode->GetRelativeStartPercent())
+            << " " << bits(pNode->GetAngleStartPercent()) << " size " << bits(pNode->GetSizeScalar()) << " length "
+            << bits(pNode->GetLength()) << " pos " << bits(pNode->GetPosition().x) << " "
+            << bits(pNode->GetPosition().y) << " " << bits(pNode->GetPosition().z) << " children "
+            << pNode->GetChildren().size() << "\n";
+        for (auto it = pNode->GetChildren().rbegin(); it != pNode->GetChildren().rend(); ++it)
+        {
+            if (auto* pChild = dynamic_cast<CNode*>(*it))
+                stack.emplace_back(pChild, nDepth + 1);
+        }
+    }
+    return out.str();
+}
+
+// Tree -> Spine -> Leaf with stand-in node kinds. The root places nothing on
+// its own yet (its length is 0), so the three spines hang below it as a
+// drawn trunk would; the leaves are generated in Absolute mode, 3 per spine.
+// With a Branch generator (Absolute 6) between spine and leaf, the tree is
+// big enough for every thread to get work.
+struct TreeFixture
+{
+    explicit TreeFixture(bool bBranches)
+    {
+        for (StandInNode* pTemplate : {&m_spineTemplate, &m_branchTemplate, &m_leafTemplate})
+            pTemplate->BuildPropertyTemplate();
+        CGenerator* pTree = m_model.GetTreeGenerator();
+        m_pSpine = MakeGenerator(&m_spineTemplate, "Spine", 3);
+        m_pLeaf = MakeGenerator(&m_leafTemplate, "Leaf", 3);
+        CreateLink(&m_model, pTree, m_pSpine);
+        if (bBranches)
+        {
+            m_pBranch = MakeGenerator(&m_branchTemplate, "Branch", 6);
+            CreateLink(&m_model, m_pSpine, m_pBranch);
+            CreateLink(&m_model, m_pBranch, m_pLeaf);
+        }
+        else
+            CreateLink(&m_model, m_pSpine, m_pLeaf);
+        for (int i = 0; i < 3; ++i)
+        {
+            CNode* pNode = m_pSpine->CreateNode();
+            pNode->m_pGenerator = m_pSpine;
+            pNode->m_uiSeedId = static_cast<uint32_t>(i);
+            m_pSpine->AddNode(pNode);
+            m_model.GetRootNode()->AddChild(pNode, true);
+            m_pSpine->ApplyPropertiesToNode(pNode, true, true);
+        }
+        m_model.InvalidateTree();
+    }
+
+    CGenerator* MakeGenerator(StandInNode* pTemplate, const char* pName, int nNumber)
+    {
+        CGenerator* pGenerator = CreateGenerator(&m_model, pTemplate);
+        pGenerator->SetName(pName);
+        pGenerator->GetGenerationSeedProperty()->SetInt(7);
+        pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+        auto* pNumber = dynamic_cast<CSplineProperty*>(pGenerator->FindProperty("Generation:Absolute:Number"));
+        EXPECT_NE(pNumber, nullptr);
+        if (pNumber != nullptr)
+        {
+            pNumber->SetCurveValue(static_cast<float>(nNumber));
+            pNumber->SetVariance(0.0f);
+            pNumber->Changed();
+        }
+        pGenerator->UpdateProperties();
+        EXPECT_EQ(pGenerator->GetMode(), CGenerator::ModeAbsolute);
+        return pGenerator;
+    }
+
+    StandInNode m_spineTemplate;
+    StandInNode m_branchTemplate;
+    StandInNode m_leafTemplate;
+    CTreeModel m_model;
+    CGenerator* m_pSpine = nullptr;
+    CGenerator* m_pBranch = nullptr;
+    CGenerator* m_pLeaf = nullptr;
+};
+
+// The tree computed by a fresh model on a number of threads.
+std::string ComputeOnThreads(ComputeTestApp& app, int nThreads)
+{
+    app.m_nThreads = nThreads;
+    app.SetMultithreading(true);
+    TreeFixture tree(true);
+    EXPECT_TRUE(tree.m_model.Compute());
+    EXPECT_EQ(tree.m_pBranch->GetNodes().size(), 18u);
+    EXPECT_EQ(tree.m_pLeaf->GetNodes().size(), 54u);
+    return DumpTree(tree.m_model.GetRootNode());
+}
+
+class TreeModelComputeTest : public ::testing::Test
+{
+protected:
+    TreeModelComputeTest()
+    {
+        // One thread unless a test asks for more: cancels land on known nodes.
+        m_app.m_nThreads = 1;
+        m_app.SetMultithreading(true);
+    }
+    ~TreeModelComputeTest() override
+    {
+#ifdef _OPENMP
+        omp_set_num_threads(omp_get_num_procs()); // the process default for later tests
+#endif
+    }
+
+    ComputeTestApp m_app;
+    TreeFixture m_tree{false};
+    CTreeModel& m_model = m_tree.m_model;
+    CGenerator*& m_pSpine = m_tree.m_pSpine;
+    CGenerator*& m_pLeaf = m_tree.m_pLeaf;
+};
+
+TEST_F(TreeModelComputeTest, ComputesEveryLevelToTheFrequency)
+{
+    ASSERT_TRUE(m_model.IsComputeRequested());
+    ASSERT_TRUE(m_model.Compute());
+    EXPECT_EQ(m_pSpine->GetNodes().size(), 3u);
+    EXPECT_EQ(m_pLeaf->GetNodes().size(), 9u);
+    for (CNode* pSpine : m_pSpine->GetNodes())
+        EXPECT_EQ(pSpine->GetChildren().size(), 3u);
+    EXPECT_FALSE(m_model.IsComputeRequested());
+    EXPECT_TRUE(m_model.HasComputedOnce());
+    EXPECT_TRUE(m_model.WasRecomputed());
+    EXPECT_TRUE(m_model.IsLeafPassPending());
+    EXPECT_EQ(m_app.m_vTitles, std::vector<std::string>{"Compute"});
+    EXPECT_EQ(m_app.m_nEnds, 1);
+    EXPECT_EQ(m_app.m_strLastStep, "Computing...");
+    EXPECT_EQ(m_app.CountConsole("<error>"), 0u);
+
+    // Nothing changed: a second compute keeps the same nodes.
+    const std::vector<CNode*> leaves = m_pLeaf->GetNodes();
+    m_model.RequestCompute();
+    ASSERT_TRUE(m_model.Compute());
+    EXPECT_EQ(m_pLeaf->GetNodes(), leaves);
+}
+
+TEST_F(TreeModelComputeTest, OneAndEightThreadsGiveIdenticalTrees)
+{
+    const std::string strOne = ComputeOnThreads(m_app, 1);
+    const std::string strEight = ComputeOnThreads(m_app, 8);
+    EXPECT_EQ(std::count(strOne.begin(), strOne.end(), '\n'), 1 + 3 + 18 + 54);
+    EXPECT_EQ(strOne, strEight);
+    EXPECT_EQ(m_app.CountConsole("<error>"), 0u);
+}
+
+TEST_F(TreeModelComputeTest, FrozenComputeChangesNothing)
+{
+    m_model.ToggleComputeFreeze();
+    EXPECT_TRUE(m_model.Compute());
+    EXPECT_TRUE(m_pLeaf->GetNodes().empty());
+    EXPECT_TRUE(m_model.GetRootNode()->IsSkeletonDirty());
+    EXPECT_TRUE(m_model.IsComputeRequested());
+    EXPECT_FALSE(m_model.HasComputedOnce());
+    EXPECT_EQ(m_app.m_nBegins, 0);
+
+    // Unfreezing marks the root dirty so the next compute runs.
+    m_model.ToggleComputeFreeze();
+    EXPECT_TRUE(m_model.GetRootNode()->IsSkeletonDirty());
+    EXPECT_TRUE(m_model.Compute());
+    EXPECT_EQ(m_pLeaf->GetNodes().size(), 9u);
+}
+
+TEST_F(TreeModelComputeTest, CancelAndRefusalKeepTheRequest)
+{
+    struct Case
+    {
+        const char* pName;
+        bool bAllow;
+        int nCancelAfter;
+        int nReverts;
+        int nEnds;
+        size_t nLeaves; // nodes computed before the cancel keep their state
+    };
+    // One thread: the root is step 1, the spines steps 2 to 4.
+    const Case cases[] = {
+        {"cancel in the first level", true, 0, 1, 1, 0},
+        {"cancel at the second spine", true, 2, 1, 1, 3},
+        {"another dialog open", false, -1, 0, 0, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        m_app.m_bAllowProgress = c.bAllow;
+        m_app.m_nCancelAfter = c.nCancelAfter;
+        m_app.m_nSteps = 0;
+        m_app.m_nReverts = 0;
+        m_app.m_nEnds = 0;
+        EXPECT_FALSE(m_model.Compute());
+        EXPECT_TRUE(m_model.IsComputeRequested());
+        EXPECT_FALSE(m_model.HasComputedOnce());
+        EXPECT_EQ(m_app.m_nReverts, c.nReverts);
+        EXPECT_EQ(m_app.m_nEnds, c.nEnds);
+        EXPECT_EQ(m_pLeaf->GetNodes().size(), c.nLeaves);
+    }
+
+    // The next frame tries again and succeeds.
+    m_app.m_bAllowProgress = true;
+    m_app.m_nCancelAfter = -1;
+    m_model.UpdateForDraw(nullptr);
+    EXPECT_FALSE(m_model.IsComputeRequested());
+    EXPECT_EQ(m_pLeaf->GetNodes().size(), 9u);
+}
+
+TEST_F(TreeModelComputeTest, TimelinePlaybackComputesWithoutProgress)
+{
+    m_model.BeginTimelinePlayback();
+    ASSERT_TRUE(m_model.Compute());
+    EXPECT_EQ(m_app.m_nBegins, 0);
+    EXPECT_EQ(m_app.m_nSteps, 0);
+    EXPECT_EQ(m_app.m_nEnds, 0);
+    m_model.EndTimelinePlayback();
+    EXPECT_FALSE(m_model.IsTimelinePlaying());
+}
+
+TEST_F(TreeModelComputeTest, AmbientOcclusionBakeLeavesTheLeafPassAlone)
+{
+    m_model.SetLeafPassPending(false);
+    m_model.SetAmbientOcclusionBaking(true);
+    ASSERT_TRUE(m_model.Compute());
+    EXPECT_FALSE(m_model.IsLeafPassPending());
+}
+
+TEST_F(TreeModelComputeTest, DegradedComputeWhileDraggingThenFullOnceTheDragEnds)
+{
+    m_model.SetInteractiveDegradation(true);
+    ASSERT_TRUE(m_model.Compute());
+    EXPECT_TRUE(m_model.IsFullCompute());
+
+    m_app.m_bInteractiveDrag = true;
+    m_model.InvalidateTree();
+    ASSERT_TRUE(m_model.Compute());
+    EXPECT_TRUE(m_model.IsDegraded());
+    EXPECT_TRUE(m_model.IsDegradedResultShown());
+    EXPECT_FALSE(m_model.IsFullCompute());
+
+    // The drag ends: the next compute is a full one and ends the degraded state.
+    m_app.m_bInteractiveDrag = false;
+    m_model.InvalidateTree();
+    ASSERT_TRUE(m_model.Compute());
+    EXPECT_FALSE(m_model.IsDegraded());
+    EXPECT_TRUE(m_model.IsDegradationEnded());
+    EXPECT_FALSE(m_model.IsDegradedResultShown());
+    EXPECT_TRUE(m_model.IsFullCompute());
+}
+
+TEST_F(TreeModelComputeTest, IsolationHidesEverythingButTheObjectAndItsLine)
+{
+    ASSERT_TRUE(m_model.Compute());
+    CNode* pSpine = m_pSpine->GetNodes()[1];
+    m_model.ShowOnlyObjects({pSpine});
+    for (CNode* pNode : m_pSpine->GetNodes())
+        EXPECT_EQ(pNode->IsHiddenSelf(), pNode != pSpine);
+    for (CNode* pLeaf : m_pLeaf->GetNodes())
+        EXPECT_EQ(pLeaf->IsHiddenSelf(), pLeaf->GetParent() != pSpine);
+    EXPECT_FALSE(m_model.GetRootNode()->IsHiddenSelf());
+    EXPECT_EQ(m_pSpine->GetVisibleNodes().size(), 1u);
+    EXPECT_FALSE(m_model.IsLeafPassPending());
+
+    m_model.ShowAllNodes();
+    EXPECT_EQ(m_pSpine->GetVisibleNodes().size(), 3u);
+    EXPECT_EQ(m_pLeaf->GetVisibleNodes().size(), 9u);
+}
+
+// --- level of detail -----------------------------------------------------------------------------------
+
+TEST_F(TreeModelComputeTest, NearEqualToFarIsReportedEveryFrame)
+{
+    m_model.SetLodDistances(100.0f, 100.0f);
+    for (int nFrame = 0; nFrame < 3; ++nFrame)
+    {
+        m_model.UpdateForDraw(nullptr);
+        ASSERT_EQ(m_model.GetLodErrors().size(), 1u);
+        EXPECT_EQ(m_model.GetLodErrors()[0], "LOD Error: 'Near' must be less than 'Far'");
+        EXPECT_FALSE(m_model.IsLodValid());
+        m_model.GetLodErrors().clear(); // the tree window empties it each frame
+    }
+    m_model.SetLodDistances(10.0f, 100.0f);
+    m_model.UpdateForDraw(nullptr);
+    EXPECT_TRUE(m_model.GetLodErrors().empty());
+    EXPECT_TRUE(m_model.IsLodValid());
+}
+
+TEST_F(TreeModelComputeTest, DistanceStyleChecksBillboardsToo)
+{
+    struct Case
+    {
+        float fNear, fFar, fStart, fEnd;
+        size_t nErrors;
+    };
+    const Case cases[] = {
+        {10, 100, 200, 300, 0},
+        {100, 100, 200, 300, 1},
+        {10, 100, 100, 300, 1},
+        {10, 100, 200, 200, 1},
+        {100, 10, 5, 1, 3},
+    };
+    m_model.SetLodPreviewStyle(2);
+    for (const Case& c : cases)
+    {
+        m_model.SetLodDistances(c.fNear, c.fFar);
+        m_model.SetBillboardRange(c.fStart, c.fEnd);
+        m_model.GetLodErrors().clear();
+        m_model.ValidateLod(nullptr);
+        EXPECT_EQ(m_model.GetLodErrors().size(), c.nErrors) << c.fNear << " " << c.fFar << " " << c.fStart;
+        EXPECT_EQ(m_model.IsLodValid(), c.nErrors == 0);
+        for (const std::string& strError : m_model.GetLodErrors())
+            EXPECT_EQ(strError.rfind("LOD Error: ", 0), 0u);
+    }
+}
+
+TEST_F(TreeModelComputeTest, CurrentLodStaysWithinTheLevels)
+{
+    m_model.SetLodEnabled(true);
+    m_model.SetLodCount(3);
+    m_model.SetLodDistances(0.0f, 1.0f);
+    const struct
+    {
+        float fManual;
+        int nLod;
+    } cases[] = {{0.0f, 0}, {0.49f, 0}, {0.5f, 1}, {0.99f, 1}, {1.0f, 2}, {5.0f, 2}};
+    for (const auto& c : cases)
+    {
+        m_model.SetManualLod(c.fManual);
+        m_model.ValidateLod(nullptr);
+        EXPECT_EQ(m_model.GetCurrentLod(), c.nLod) << c.fManual;
+    }
+    EXPECT_EQ(m_model.ComputeBones(), 3);
+    m_model.SetLodEnabled(false);
+    EXPECT_EQ(m_model.GetActiveLodCount(), 1);
+    EXPECT_EQ(m_model.ComputeBones(), 1);
+}
+
+// --- timeline -----------------------------------------------------------------------------------------------
+
+TEST_F(TreeModelComputeTest, TimelineRecordStoresRatesAndMarksShaders)
+{
+    ASSERT_TRUE(m_model.Compute());
+    CTreeModel::TimelineData data = m_model.GetTimelineState();
+    EXPECT_EQ(data.m_pGrowthCurve, m_model.GetGrowthCurve());
+    EXPECT_EQ(data.m_uiEndFrame, 300u);
+    data.m_fBranchRateGUI = 2.5f;
+    data.m_bGrowth = true;
+    m_model.SetTimelineState(data);
+    EXPECT_FLOAT_EQ(m_model.GetTimelineState().m_fBranchRate, 0.25f);
+    EXPECT_FALSE(m_model.AreShadersDirty()) << "only a rate changed";
+    EXPECT_TRUE(m_model.IsComputeRequested());
+    EXPECT_TRUE(m_model.GetRootNode()->IsSkeletonDirty());
+
+    data.m_bSeason = true;
+    m_model.SetTimelineState(data);
+    EXPECT_TRUE(m_model.AreShadersDirty());
+
+    // Every compute switches growth and season off.
+    ASSERT_TRUE(m_model.Compute());
+    EXPECT_FALSE(m_model.GetTimelineState().m_bGrowth);
+    EXPECT_FALSE(m_model.GetTimelineState().m_bSeason);
+
+    m_model.BeginTimelinePlayback();
+    m_model.AdvanceTimeline(0.5f);
+    m_model.AdvanceTimeline(0.25f);
+    EXPECT_FLOAT_EQ(m_model.GetTimelineTime(), 0.75f);
+    EXPECT_TRUE(m_model.IsWindOnTimeline());
+    m_model.EndTimelinePlayback();
+    EXPECT_FALSE(m_model.IsWindOnTimeline());
+}
+
+TEST_F(TreeModelComputeTest, TimelineRecordRoundTripsAndMissingElementsKeepValues)
+{
+    CTreeModel::TimelineData data = m_model.GetTimelineState();
+    data.m_fBranchRateGUI = 3.0f;
+    data.m_fLeafRate = 0.5f;
+    data.m_uiEndFrame = 120;
+    data.m_uiCurrentFrame = 7;
+    data.m_bSeason = true;
+    m_model.SetTimelineState(data);
+    m_model.GetGrowthCurve()->SetCurveValue(0.625f);
+
+    ZelMasterXMLInterface xml;
+    xml.New("Verdaxion");
+    ASSERT_TRUE(xml.AddChild("Model"));
+    m_model.WriteXml(xml);
+
+    TreeFixture other(false);
+    ASSERT_TRUE(xml.ToTop());
+    ASSERT_TRUE(xml.ToChild("Model"));
+    other.m_model.ReadXml(xml);
+    const CTreeModel::TimelineData read = other.m_model.GetTimelineState();
+    EXPECT_FLOAT_EQ(read.m_fBranchRate, 0.3f);
+    EXPECT_FLOAT_EQ(read.m_fBranchRateGUI, 3.0f);
+    EXPECT_FLOAT_EQ(read.m_fLeafRate, 0.5f);
+    EXPECT_EQ(read.m_uiEndFrame, 120u);
+    EXPECT_EQ(read.m_uiCurrentFrame, 7u);
+    EXPECT_TRUE(read.m_bSeason);
+    EXPECT_FLOAT_EQ(other.m_model.GetGrowthCurve()->GetCurveValue(), 0.625f);
+
+    // An element without the record or the curves: nothing changes.
+    ZelMasterXMLInterface empty;
+    empty.New("Verdaxion");
+    ASSERT_TRUE(empty.AddChild("Model"));
+    empty.WriteInt("m_sTimelineData.m_uiEndFrame", -5);
+    other.m_model.ReadXml(empty);
+    EXPECT_EQ(other.m_model.GetTimelineState().m_uiEndFrame, 120u) << "a negative frame count is refused";
+    EXPECT_FLOAT_EQ(other.m_model.GetGrowthCurve()->GetCurveValue(), 0.625f);
+}
+
+} // namespace
