@@ -131,16 +131,6 @@ std::vector<ZelProperty*> CGenAlgClassic::GetProperties() const
             m_pRoll,         m_pStepsEnabled, m_pStepsNumber, m_pStepsSpread, m_pStepsRoll, m_pPerStepFrequency};
 }
 
-bool CGenAlgClassic::HasAllProperties() const
-{
-    for (ZelProperty* pProperty : GetProperties())
-    {
-        if (pProperty == nullptr)
-            return false;
-    }
-    return true;
-}
-
 void CGenAlgClassic::SetRounding(CSplineProperty* pProperty, bool bOn)
 {
     pProperty->SetFlagsB(CSplineProperty::kRounded, bOn);
@@ -182,18 +172,6 @@ void CGenAlgClassic::UpdateChangeFlags()
     const bool bPerStep = bSteps && m_pPerStepFrequency->GetBool();
     m_pFrequency->SetFlagsA(CSplineProperty::kProfileIsDistribution, !bPerStep);
     m_pFrequency->Changed();
-}
-
-bool CGenAlgClassic::DisablesProperty(ZelProperty* pProperty, bool bSuppressed, bool bActive) const
-{
-    if (pProperty == nullptr)
-        return false;
-    for (ZelProperty* pOwn : GetProperties())
-    {
-        if (pOwn == pProperty)
-            return !bActive || bSuppressed;
-    }
-    return false;
 }
 
 void CGenAlgClassic::AdoptChildCount(uint32_t uiCount)

@@ -38,7 +38,6 @@ public:
     void UpdateChangeFlags() override;
     bool ComputePlacements(uint32_t uiParentSeedId, std::vector<ChildPlacement>& placements, float fLengthScale,
                            CNode* pParent) override;
-    bool DisablesProperty(ZelProperty* pProperty, bool bSuppressed, bool bActive) const override;
     // Back to the defaults, then count children per parent, absolute, no steps.
     void AdoptChildCount(uint32_t uiCount) override;
     void ResetAlignment() override;
@@ -72,8 +71,7 @@ private:
         float fSplit;
     };
 
-    bool HasAllProperties() const;
-    std::vector<ZelProperty*> GetProperties() const;
+    std::vector<ZelProperty*> GetProperties() const override;
     float Evaluate(CSplineProperty* pProperty, const Run& run) const;
     static float CurveAt(CSplineProperty* pProperty, float fX);
     void PlaceFreely(const Run& run, std::vector<ChildPlacement>& placements) const;

@@ -98,38 +98,9 @@ std::vector<ZelProperty*> CGenAlgNumbered::GetProperties() const
     return {m_pNumber, m_pJumble, m_pSweep, m_pRoll, m_pFavorSplits, m_pAlignStyle, m_pAlign};
 }
 
-bool CGenAlgNumbered::HasAllProperties() const
-{
-    for (ZelProperty* pProperty : GetProperties())
-    {
-        if (pProperty == nullptr)
-            return false;
-    }
-    return true;
-}
-
 void CGenAlgNumbered::UpdateChangeFlags()
 {
-    m_bNodeChildrenDirty = false;
-    m_bPlacementsChanged = false;
-    m_bLayoutChanged = false;
-    for (ZelProperty* pProperty : GetProperties())
-    {
-        if (pProperty != nullptr && pProperty->IsChanged())
-            m_bPlacementsChanged = true;
-    }
-}
-
-bool CGenAlgNumbered::DisablesProperty(ZelProperty* pProperty, bool bSuppressed, bool bActive) const
-{
-    if (pProperty == nullptr)
-        return false;
-    for (ZelProperty* pOwn : GetProperties())
-    {
-        if (pOwn == pProperty)
-            return !bActive || bSuppressed;
-    }
-    return false;
+    UpdateChangeFlagsFromProperties();
 }
 
 void CGenAlgNumbered::ResetAlignment()

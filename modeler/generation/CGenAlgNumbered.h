@@ -31,7 +31,6 @@ public:
     void UpdateChangeFlags() override;
     bool ComputePlacements(uint32_t uiParentSeedId, std::vector<ChildPlacement>& placements, float fLengthScale,
                            CNode* pParent) override;
-    bool DisablesProperty(ZelProperty* pProperty, bool bSuppressed, bool bActive) const override;
     // Switches Align off.
     void ResetAlignment() override;
 
@@ -52,8 +51,7 @@ protected:
     virtual int CountChildren(float fNumber, CNode* pParent) const = 0;
 
 private:
-    std::vector<ZelProperty*> GetProperties() const;
-    bool HasAllProperties() const;
+    std::vector<ZelProperty*> GetProperties() const override;
 
     std::string m_strPrefix;
     float m_fDefaultNumber;

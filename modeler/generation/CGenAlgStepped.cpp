@@ -111,38 +111,9 @@ std::vector<ZelProperty*> CGenAlgStepped::GetProperties() const
             m_pSweep, m_pRoll,          m_pAlignStyle,    m_pAlign};
 }
 
-bool CGenAlgStepped::HasAllProperties() const
-{
-    for (ZelProperty* pProperty : GetProperties())
-    {
-        if (pProperty == nullptr)
-            return false;
-    }
-    return true;
-}
-
 void CGenAlgStepped::UpdateChangeFlags()
 {
-    m_bNodeChildrenDirty = false;
-    m_bPlacementsChanged = false;
-    m_bLayoutChanged = false;
-    for (ZelProperty* pProperty : GetProperties())
-    {
-        if (pProperty != nullptr && pProperty->IsChanged())
-            m_bPlacementsChanged = true;
-    }
-}
-
-bool CGenAlgStepped::DisablesProperty(ZelProperty* pProperty, bool bSuppressed, bool bActive) const
-{
-    if (pProperty == nullptr)
-        return false;
-    for (ZelProperty* pOwn : GetProperties())
-    {
-        if (pOwn == pProperty)
-            return !bActive || bSuppressed;
-    }
-    return false;
+    UpdateChangeFlagsFromProperties();
 }
 
 void CGenAlgStepped::ResetAlignment()

@@ -32,7 +32,6 @@ public:
     void UpdateChangeFlags() override;
     bool ComputePlacements(uint32_t uiParentSeedId, std::vector<ChildPlacement>& placements, float fLengthScale,
                            CNode* pParent) override;
-    bool DisablesProperty(ZelProperty* pProperty, bool bSuppressed, bool bActive) const override;
     // Switches Align off.
     void ResetAlignment() override;
 
@@ -57,8 +56,7 @@ protected:
     virtual int CountStations(CNode* pParent, RandomStream& rsMain) const = 0;
 
 private:
-    std::vector<ZelProperty*> GetProperties() const;
-    bool HasAllProperties() const;
+    std::vector<ZelProperty*> GetProperties() const override;
     // The curve-only value at x: the profile curve, or the parent curve of a
     // property that shows no profile (Jumble).
     static float CurveAt(CSplineProperty* pProperty, float fX);

@@ -302,3 +302,37 @@ int CGenerationAlgorithm::TruncateToInt(double dValue)
         return INT_MIN;
     return static_cast<int>(dValue);
 }
+
+bool CGenerationAlgorithm::DisablesProperty(ZelProperty* pProperty, bool bSuppressed, bool bActive) const
+{
+    if (pProperty == nullptr)
+        return false;
+    for (ZelProperty* pOwn : GetProperties())
+    {
+        if (pOwn == pProperty)
+            return !bActive || bSuppressed;
+    }
+    return false;
+}
+
+bool CGenerationAlgorithm::HasAllProperties() const
+{
+    for (ZelProperty* pProperty : GetProperties())
+    {
+        if (pProperty == nullptr)
+            return false;
+    }
+    return true;
+}
+
+void CGenerationAlgorithm::UpdateChangeFlagsFromProperties()
+{
+    m_bNodeChildrenDirty = false;
+    m_bPlacementsChanged = false;
+    m_bLayoutChanged = false;
+    for (ZelProperty* pProperty : GetProperties())
+    {
+        if (pProperty != nullptr && pProperty->IsChanged())
+            m_bPlacementsChanged = true;
+    }
+}

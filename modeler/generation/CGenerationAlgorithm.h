@@ -48,7 +48,7 @@ public:
                                    float fLengthScale, CNode* pParent) = 0;
     // True for a property of this mode while the mode is not the active one or
     // its properties are suppressed; false for properties of others.
-    virtual bool DisablesProperty(ZelProperty* pProperty, bool bSuppressed, bool bActive) const = 0;
+    bool DisablesProperty(ZelProperty* pProperty, bool bSuppressed, bool bActive) const;
     // Takes over a hand-drawn generator's node count; nothing here.
     virtual void AdoptChildCount(uint32_t uiCount);
     bool NodeChildrenDirty() const { return m_bNodeChildrenDirty; }
@@ -60,6 +60,13 @@ public:
     CGenerator* GetGenerator() const { return m_pGenerator; }
 
 protected:
+    // The properties the mode owns, null where one has not been created.
+    virtual std::vector<ZelProperty*> GetProperties() const = 0;
+    bool HasAllProperties() const;
+    // Clears the three flags and marks the placements changed when any owned
+    // property changed: the whole update of modes without special rules.
+    void UpdateChangeFlagsFromProperties();
+
     // --- routines shared by the modes --------------------------------------------------
     // The parent's length relative to the nominal length of its generator's
     // nodes at full size; 0 for a parent of size 0, 1 without a nominal length.
