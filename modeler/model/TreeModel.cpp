@@ -190,43 +190,27 @@ void CTreeModel::GetChildGenerators(const CGenerator* pGenerator, std::vector<CG
 void CTreeModel::GetDescendantGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& descendants) const
 {
     std::vector<const CGenerator*> path;
-    CollectDescendants(pGenerator, descendants, path);
-}
-
-void CTreeModel::CollectDescendants(const CGenerator* pGenerator, std::vector<CGenerator*>& descendants,
-                                    std::vector<const CGenerator*>& path) const
-{
-    path.push_back(pGenerator);
-    const size_t nFirst = descendants.size();
-    GetChildGenerators(pGenerator, descendants);
-    const size_t nEnd = descendants.size();
-    for (size_t i = nFirst; i < nEnd; ++i)
-    {
-        CGenerator* pChild = descendants[i];
-        if (pChild != nullptr && !Contains(path, pChild))
-            CollectDescendants(pChild, descendants, path);
-    }
-    path.pop_back();
+    CollectReachable(pGenerator, &CTreeModel::GetChildGenerators, descendants, path);
 }
 
 void CTreeModel::GetAncestorGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& ancestors) const
 {
     std::vector<const CGenerator*> path;
-    CollectAncestors(pGenerator, ancestors, path);
+    CollectReachable(pGenerator, &CTreeModel::GetParentGenerators, ancestors, path);
 }
 
-void CTreeModel::CollectAncestors(const CGenerator* pGenerator, std::vector<CGenerator*>& ancestors,
-                                  std::vector<const CGenerator*>& path) const
+void CTreeModel::CollectReachable(const CGenerator* pGenerator, NeighbourQuery fnNeighbours,
+                                  std::vector<CGenerator*>& reached, std::vector<const CGenerator*>& path) const
 {
     path.push_back(pGenerator);
-    const size_t nFirst = ancestors.size();
-    GetParentGenerators(pGenerator, ancestors);
-    const size_t nEnd = ancestors.size();
+    const size_t nFirst = reached.size();
+    (this->*fnNeighbours)(pGenerator, reached);
+    const size_t nEnd = reached.size();
     for (size_t i = nFirst; i < nEnd; ++i)
     {
-        CGenerator* pParent = ancestors[i];
-        if (pParent != nullptr && !Contains(path, pParent))
-            CollectAncestors(pParent, ancestors, path);
+        CGenerator* pNext = reached[i];
+        if (pNext != nullptr && !Contains(path, pNext))
+            CollectReachable(pNext, fnNeighbours, reached, path);
     }
     path.pop_back();
 }

@@ -272,10 +272,12 @@ private:
     bool HoldsNode(const CNode* pNode) const;
     void RemoveLink(CLink* pLink);
     void RemoveGenerator(CGenerator* pGenerator);
-    void CollectDescendants(const CGenerator* pGenerator, std::vector<CGenerator*>& descendants,
-                            std::vector<const CGenerator*>& path) const;
-    void CollectAncestors(const CGenerator* pGenerator, std::vector<CGenerator*>& ancestors,
-                          std::vector<const CGenerator*>& path) const;
+    using NeighbourQuery = void (CTreeModel::*)(const CGenerator*, std::vector<CGenerator*>&) const;
+    // Appends the neighbours of pGenerator, then theirs in turn, depth first;
+    // a generator already on the current path is listed but not expanded again,
+    // so a cyclic graph ends.
+    void CollectReachable(const CGenerator* pGenerator, NeighbourQuery fnNeighbours,
+                          std::vector<CGenerator*>& reached, std::vector<const CGenerator*>& path) const;
 
     std::vector<CNode*> m_vNodeTemplates;              // owned
     std::vector<CGenerator*> m_vGenerators;            // owned, creation order
