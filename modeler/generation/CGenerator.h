@@ -257,6 +257,8 @@ public:
                            std::set<int>& masks) const;
 
 private:
+    // The generators linked into this one.
+    std::vector<CGenerator*> FindParentGenerators() const;
     void CreateGenerationProperties();
     struct ReferenceOptions
     {

@@ -77,10 +77,11 @@ void CGenerator::RebuildVisibleNodeList()
     m_uiNumVisibleNodes = static_cast<uint32_t>(m_vVisibleNodes.size());
 }
 
-void CGenerator::InvalidateParents()
+std::vector<CGenerator*> CGenerator::FindParentGenerators() const
 {
+    std::vector<CGenerator*> parents;
     if (m_pModel == nullptr)
-        return;
+        return parents;
     // The parents are the generators linked to this one; a tree model knows
     // them all, other hosts through the parents of the current nodes.
     std::vector<CNodeGenerator*> candidates;
@@ -95,9 +96,16 @@ void CGenerator::InvalidateParents()
     }
     for (CNodeGenerator* pSource : SourcesOf(m_pModel, this, candidates))
     {
-        CGenerator* pGenerator = dynamic_cast<CGenerator*>(pSource);
-        if (pGenerator == nullptr)
-            continue;
+        if (CGenerator* pGenerator = dynamic_cast<CGenerator*>(pSource))
+            parents.push_back(pGenerator);
+    }
+    return parents;
+}
+
+void CGenerator::InvalidateParents()
+{
+    for (CGenerator* pGenerator : FindParentGenerators())
+    {
         for (CNode* pNode : pGenerator->m_vVisibleNodes)
             pNode->MarkChildrenDirty();
     }
@@ -105,23 +113,8 @@ void CGenerator::InvalidateParents()
 
 void CGenerator::InvalidateParentMasks()
 {
-    if (m_pModel == nullptr)
-        return;
-    std::vector<CNodeGenerator*> candidates;
-    if (const CTreeModel* pTreeModel = dynamic_cast<const CTreeModel*>(m_pModel))
-        candidates.assign(pTreeModel->GetGenerators().begin(), pTreeModel->GetGenerators().end());
-    for (CNode* pNode : m_vNodes)
+    for (CGenerator* pGenerator : FindParentGenerators())
     {
-        CNode* pParent = pNode->GetParentNode();
-        CNodeGenerator* pSource = pParent != nullptr ? pParent->GetGenerator() : nullptr;
-        if (pSource != nullptr && std::find(candidates.begin(), candidates.end(), pSource) == candidates.end())
-            candidates.push_back(pSource);
-    }
-    for (CNodeGenerator* pSource : SourcesOf(m_pModel, this, candidates))
-    {
-        CGenerator* pGenerator = dynamic_cast<CGenerator*>(pSource);
-        if (pGenerator == nullptr)
-            continue;
         for (CNode* pNode : pGenerator->m_vVisibleNodes)
             pNode->RefreshMaskOptions();
     }
