@@ -19,12 +19,9 @@ function(verdaxion_test)
   add_executable(${T_NAME} ${srcs})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
-  set(env "VERDAXION_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
-  if("gl" IN_LIST T_LABELS OR "gui" IN_LIST T_LABELS)
-    # Mesa and Qt keep allocations alive until exit; leaks are checked in the GL-free programs.
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=0" "QT_QPA_PLATFORM=xcb")
-  endif()
-  set(props ENVIRONMENT "${env}")
+  # One variable only: a list here would be split into property names. GL
+  # programs turn leak checking off themselves (see GlTestContext).
+  set(props ENVIRONMENT "VERDAXION_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
   endif()

@@ -9,6 +9,14 @@
 
 #include <cstdlib>
 
+// Mesa's and Qt's threads keep allocations alive until exit, and the leak
+// checker's exit scan can crash among them; leaks are checked in the GL-free
+// test programs instead.
+extern "C" int __lsan_is_turned_off()
+{
+    return 1;
+}
+
 namespace
 {
 // Qt needs one application object per process; tests share it.
