@@ -1,0 +1,177 @@
+#pragma once
+
+#include "document/UndoRecord.h"
+#include "model/TreeModel.h"
+#include "shell/QtGuiLayer.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class CCollisionObject;
+class CForceObject;
+class CGenerator;
+class CLink;
+class CNode;
+class ZelDisplayObject;
+class ZelMasterXMLInterface;
+class ZelPropertyContainer;
+
+// The document half of a tree window: the edited tree model, the model
+// file's path and unsaved-changes flag, the flags that tell the rest of the
+// Modeler that objects are being written or read, the undo and redo stacks
+// and the selection history.
+//
+// Every scene object that is saved, recorded for undo or copied passes
+// through one writer (WriteObject) and one reader (ReadObject), so model
+// files and undo snapshots share one element form.
+//
+// Everything here runs on the GUI thread. m_bSerializing is a re-entrancy
+// guard, not a lock between threads.
+class CTreeDocument : public CQtGuiLayer
+{
+public:
+    // Kinds of objects an undo record names as created.
+    enum ObjectKind
+    {
+        kObjectGenerator = 0,
+        kObjectLink = 1,
+        kObjectForce = 2,
+        kObjectNode = 3,
+        kObjectCollision = 4,
+        kObjectOther = 5
+    };
+
+    static const size_t kUndoDepth = 100;
+
+    CTreeDocument();
+    ~CTreeDocument() override;
+
+    // --- framework chain (TreeDocument.cpp) --------------------------------------------------
+    ZelGuid GetClassId() const override;
+    const char* GetTypeName() const override;
+    // Deletes the selected scene objects; the tree window supplies the body.
+    virtual void DeleteSelection() {}
+
+    // --- state (TreeDocument.cpp) ---------------------------------------------------------------
+    CTreeModel& GetTreeModel() { return m_cTreeModel; }
+    const CTreeModel& GetTreeModel() const { return m_cTreeModel; }
+    const std::string& GetFileName() const { return m_strFileName; }
+    bool IsModified() const { return m_bModified; }
+    void SetModified(bool bModified) { m_bModified = bModified; }
+    const std::string& GetSerializeFolder() const { return m_strSerializeFolder; }
+    const std::string& GetLastFolder() const { return m_strLastFolder; }
+    bool IsSerializing() const { return m_bSerializing; }
+    bool IsSaving() const { return m_bSaving; }
+    bool IsLoading() const { return m_bLoading; }
+    bool IsLoadingFile() const { return m_bLoadingFile; }
+    bool IsApplyingUndo() const { return m_bApplyingUndo; }
+    bool GetSaveOption() const { return m_bSaveOption; }
+
+    // --- model file (TreeDocumentFile.cpp) -----------------------------------------------------
+    // Writes the gzip-compressed model file; an empty path saves under the
+    // document's own file name. With assets, the asset library copies its
+    // files beside the model and a compute is requested afterwards.
+    bool Save(const std::string& strPath, bool bWithAssets);
+    // Replaces the model by the file's; false leaves the model as it was when
+    // the file is missing, unreadable or no model file.
+    bool Load(const std::string& strPath);
+    // Saves under the next numbered name ("oak_007" -> "oak_008").
+    bool SaveIncremental();
+    // The file name without its folder ("New Verdaxion" when untitled), with
+    // "*" while modified, as the document's name.
+    void UpdateTitle();
+    // The numbered name SaveIncremental tries for a file name.
+    static std::string MakeIncrementalName(const std::string& strFileName);
+
+    // --- dialog and statistics blocks (TreeDocumentBlocks.cpp) ----------------------------------
+    void WriteStatistics(ZelMasterXMLInterface& xml);
+    void WriteCoreCollisionObjects(ZelMasterXMLInterface& xml);
+    void SerializeAmbientOcclusionDialog(ZelMasterXMLInterface& xml, bool bWrite);
+    void SerializeCollisionDialog(ZelMasterXMLInterface& xml, bool bWrite);
+    void SerializeDrawState(ZelMasterXMLInterface& xml, bool bWrite);
+    void SerializeUnwrapDialog(ZelMasterXMLInterface& xml, bool bWrite);
+
+    // --- object writer and reader (TreeDocumentObjects.cpp) -------------------------------------
+    // A new document in xml with the root "Verdaxion" and its "Version".
+    void WriteRootElement(ZelMasterXMLInterface* pXml);
+    // Appends the object's element at the cursor (inside its container) and
+    // leaves the cursor where it was. nLevelOffset is added to a generator's
+    // "Level"; template mode writes only generators and links.
+    void WriteObject(ZelPropertyContainer* pObject, ZelMasterXMLInterface& xml, int nLevelOffset,
+                     bool bTemplateMode);
+    // Reads the object element at the cursor. In place, objects are found by
+    // GUID and updated; otherwise new ones are made. The answer is the object
+    // the call created (null when it created none).
+    ZelPropertyContainer* ReadObject(ZelMasterXMLInterface& xml, bool bInPlace, bool bKeepGuid,
+                                     CGenerator* pTarget);
+    // The application folder and "/" as the folder paths are written against.
+    void SetAppSerializeFolder();
+
+    CGenerator* FindGenerator(const ZelGuid& guid) const;
+    CLink* FindLink(const ZelGuid& guid) const;
+    CCollisionObject* FindCollisionObject(const ZelGuid& guid) const;
+    CForceObject* FindForce(const ZelGuid& guid) const;
+    CLink* FindLinkByGuidText(const std::string& strGuid) const;
+    CCollisionObject* FindCollisionObjectByGuidText(const std::string& strGuid) const;
+    CForceObject* FindForceByGuidText(const std::string& strGuid) const;
+    CNode* FindNode(const ZelGuid& guid) const;
+    CNode* FindNodeByGuidText(const std::string& strGuid) const;
+
+    // --- undo buffer and selection history (TreeDocumentUndo.cpp) -------------------------------
+    // Records the object's state before a change (or, with bCreated, that it
+    // was made) in the open step, opening one when none is.
+    void AddToUndo(ZelPropertyContainer* pObject, const char* pName, bool bCreated);
+    // Closes the open step: its snapshot is compressed.
+    void EndUndoStep();
+    // Applies the newest record of pSource; with a destination its inverse
+    // is pushed there (undo: m_vUndo -> m_vRedo, redo the other way).
+    void ApplyUndoRecord(std::vector<SUndoRecord>* pSource, std::vector<SUndoRecord>* pDestination);
+    // Rolls the newest step back and discards it; redo becomes impossible.
+    void CancelUndoStep();
+    void ClearUndoHistory(bool bUndo, bool bRedo);
+    void Undo() { ApplyUndoRecord(&m_vUndo, &m_vRedo); }
+    void Redo() { ApplyUndoRecord(&m_vRedo, &m_vUndo); }
+    bool IsUndoStepOpen() const { return !m_setUndoObjects.empty(); }
+    // The newest record's name; empty when the stack is empty.
+    std::string GetUndoName() const;
+    std::string GetRedoName() const;
+    size_t GetUndoCount() const { return m_vUndo.size(); }
+    size_t GetRedoCount() const { return m_vRedo.size(); }
+    const std::vector<SUndoRecord>& GetUndoRecords() const { return m_vUndo; }
+    const std::vector<SUndoRecord>& GetRedoRecords() const { return m_vRedo; }
+
+    void TrackSelectionHistory();
+    void UndoSelection();
+    void RedoSelection();
+    void ClearSelectionHistory();
+    bool HasSelectionUndo() const { return !m_vSelectionUndo.empty(); }
+    bool HasSelectionRedo() const { return !m_vSelectionRedo.empty(); }
+
+protected:
+    // Writes into pTarget the current state of every object the snapshot D names.
+    void CaptureObjectsOfRecord(ZelMasterXMLInterface& xmlRecord, ZelMasterXMLInterface& xmlTarget);
+
+    CTreeModel m_cTreeModel;
+    std::string m_strFileName;
+    bool m_bModified = false;
+    std::string m_strSerializeFolder;
+    std::string m_strLastFolder;
+    bool m_bSerializing = false;
+    std::map<std::string, CGenerator*> m_mapReadGenerators; // not owned
+    bool m_bSaving = false;
+    bool m_bLoading = false;
+    bool m_bLoadingFile = false;
+    bool m_bSaveOption = false;
+    std::set<ZelPropertyContainer*> m_setUndoObjects; // not owned
+    std::vector<SUndoRecord> m_vUndo;
+    std::vector<SUndoRecord> m_vRedo;
+    bool m_bApplyingUndo = false;
+    std::set<ZelDisplayObject*> m_setSelection; // not owned
+    std::vector<std::set<ZelDisplayObject*>> m_vSelectionUndo;
+    std::vector<std::set<ZelDisplayObject*>> m_vSelectionRedo;
+
+private:
+    // Private helpers of each source file go below, each under its file's name.
+};

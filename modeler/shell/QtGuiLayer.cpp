@@ -1,0 +1,5 @@
+#include "shell/QtGuiLayer.h"
+
+CQtGuiLayer::CQtGuiLayer() = default;
+
+CQtGuiLayer::~CQtGuiLayer() = default;
