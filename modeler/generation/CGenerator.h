@@ -4,6 +4,7 @@
 #include "ZelGuid.h"
 #include "ZelInput.h"
 #include "generation/CollectionSwitch.h"
+#include "generation/EditorPoint.h"
 #include "generation/ForceGroup.h"
 #include "generation/GeneratorSeed.h"
 #include "node/CNodeGenerator.h"
@@ -26,6 +27,7 @@ class CNode;
 class CSplineProperty;
 class RandomStream;
 class ZelBox;
+class ZelMasterXMLInterface;
 class ZelMultiProperty;
 class ZelProperty;
 
@@ -62,8 +64,9 @@ public:
     ZelGuid GetClassId() const override;
     // The template's type name followed by " Generator".
     const char* GetTypeName() const override;
-    // Copies the mode from "Generation:Mode" and lets the active mode react to
-    // its changed properties.
+    // Works out what the changed properties mean: new nodes, new values for
+    // the nodes, new seeds, parents that place again, property-bar refreshes
+    // (CGeneratorPropertyChanges.cpp).
     void UpdateFromProperties() override;
     // True for "Random Seeds:Generation", "Random Seeds:Forces" and the
     // template's seed properties.
@@ -198,6 +201,20 @@ public:
     void DoAction(ZelProperty* pProperty) override;
     // Ignored outside the derived properties; the update runs at once.
     void SetPropertyInt(int nValue, int nIndex);
+    // On: forces are no longer allowed and the template adjusts the
+    // properties for drawing by hand.
+    void SetHandDrawn(bool bOn);
+    // Classic becomes the active mode (property included); with bAdoptCount
+    // it takes the node count as its frequency.
+    void SelectClassicMode(bool bAdoptCount);
+    // Forwards of the tree model's resets and the wind wizard to the template.
+    void ResetComputedState();
+    void ResetLightmapScalars();
+    void ApplyWindWizardChoice(bool bGroup, bool bIndividual);
+    // Whether a template file may leave the property out: force-group
+    // properties and those the template finds at their default. True (with
+    // a console error) without a template.
+    bool CanSkipWhenSaving(ZelProperty* pProperty) const;
     // A new generation seed discards the nodes (not while an undo step is
     // applied: the restored nodes already belong to it).
     void ReactToGenerationSeedChange();
@@ -237,6 +254,38 @@ public:
     void SelectForceByName(const std::string& strName);
     const std::vector<ForceGroup>& GetForceGroups() const { return m_vForceGroups; }
     int GetOrderValue() const { return m_nOrderValue; }
+
+    // --- persistence (CGeneratorPersistence.cpp) -----------------------------------------------
+    // The generator's own members below the object's cursor; the document
+    // writes name, identity, level and properties around them.
+    void WriteXml(ZelMasterXMLInterface& xml) override;
+    // The hand-drawn target, source and linked flags are taken only from a
+    // model file or an undo record: pasted generators and templates keep theirs.
+    void ReadXml(ZelMasterXMLInterface& xml) override;
+
+    // --- generation-editor state (CGeneratorEditorState.cpp) ----------------------------------
+    // t is the editor's animation parameter in [0, 1]. The current position
+    // moves from the start towards the target and is returned.
+    EditorPoint AnimateEditorPosition(float fT);
+    EditorPoint GetEditorTarget() const { return m_vEditorTarget; }
+    EditorPoint GetEditorPosition() const { return m_vEditorPosition; }
+    // With bJump the box stands at once where it is going.
+    void SetEditorPosition(const EditorPoint& point, bool bJump);
+    // Collapses or expands the subtree below; nothing without child generators.
+    void ToggleCollapsed(float fT);
+    void SetCollapsedState(bool bHide, const EditorPoint& point, float fT);
+    // Keeps collapsed subtrees gathered under their collapsed generator.
+    void FollowCollapsedParent(float fT);
+    // Opacity of the box; finishes a fade once t reaches 1.
+    float GetFadeFactor(float fT);
+    bool IsCollapsed() const { return m_bCollapsed; }
+    bool IsHiddenByCollapse() const { return m_bHiddenByCollapse; }
+    int GetFadePolicy() const { return m_eFadePolicy; }
+    // A selected force acts on the generator through an enabled group.
+    bool IsAffectedBySelectedForce() const;
+    bool IsHandDrawnSource() const { return m_bHandDrawnSource; }
+    bool HasEverBeenLinked() const { return m_bEverBeenLinked; }
+    void SetEverBeenLinked(bool bLinked) { m_bEverBeenLinked = bLinked; }
 
     // --- asset references (CGeneratorAssets.cpp) ----------------------------------------------
     using AssetList = std::vector<std::pair<std::string, int>>;
@@ -280,6 +329,17 @@ private:
     void ApplyMaterialGroup(CNode* pNode, unsigned nIndex, RandomStream* pStream, int& nChosenRow);
     void ApplyAfterSteps(CNode* pNode, const PropertyTemplateRecord& descriptor);
     void PrintNoTemplate() const;
+    // Steps of UpdateFromProperties (CGeneratorPropertyChanges.cpp).
+    struct UpdateFlags;
+    void UpdateGenerationChanges(UpdateFlags& flags);
+    bool UpdateDerivedProperties(UpdateFlags& flags);
+    void UpdateForces(UpdateFlags& flags);
+    void ApplyChangedSeeds(bool bForces);
+    // The generators linked below this one.
+    std::vector<CGenerator*> GetChildGenerators() const;
+    // Collapse state down the subtree; the path guards against a cyclic graph.
+    void SetCollapsedState(bool bHide, const EditorPoint& point, float fT, std::vector<const CGenerator*>& path);
+    void FollowCollapsedParent(float fT, std::vector<const CGenerator*>& path);
 
     CGenerationModel* m_pModel;       // not owned
     CNode* m_pTemplate;               // not owned: the model keeps the templates
@@ -324,6 +384,9 @@ private:
     bool m_bCollapsed = false;
     bool m_bHiddenByCollapse = false;
     int m_eFadePolicy = 0;
+    EditorPoint m_vEditorTarget;
+    EditorPoint m_vEditorStart;
+    EditorPoint m_vEditorPosition;
     int m_nFirstMaterialGroup = 0;
     // Row of the first multi-material group of the node filled last. Each
     // filling works on its own copy, so parallel fillings do not race.

@@ -4,6 +4,7 @@
 
 #include "generation/CGenerator.h"
 
+#include "ZelMultiProperty.h"
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
 #include "generation/CGenerationAlgorithm.h"
@@ -126,6 +127,36 @@ void CGenerator::SetPropertyInt(int nValue, int nIndex)
     m_vProperties[static_cast<size_t>(nIndex)]->SetInt(nValue);
     UpdateProperties();
     InvalidateNodes();
+}
+
+bool CGenerator::CanSkipWhenSaving(ZelProperty* pProperty) const
+{
+    if (m_pTemplate == nullptr)
+    {
+        PrintNoTemplate();
+        return true;
+    }
+    if (IsForceGroupProperty(pProperty))
+        return true;
+    for (size_t i = 0; i < m_vProperties.size() && i < m_vDescriptors.size(); ++i)
+    {
+        if (m_vProperties[i] != pProperty || pProperty == nullptr)
+            continue;
+        const PropertyTemplateRecord& descriptor = m_vDescriptors[i];
+        const auto* pGroup = dynamic_cast<const ZelMultiProperty*>(pProperty);
+        if (pGroup == nullptr || !descriptor.m_bMaterialGroup || !descriptor.m_bGeometryColumn ||
+            !descriptor.m_bSimpleLeafGeometry)
+            break;
+        // A row without a mesh of the library keeps the whole group in the file.
+        for (int nRow = 0; nRow < pGroup->GetRowCount(); ++nRow)
+        {
+            const ZelProperty* pGeometry = pGroup->GetChild(nRow, 0);
+            if (pGeometry != nullptr && pGeometry->GetInt() < 1)
+                return false;
+        }
+        break;
+    }
+    return m_pTemplate->IsSpecialGeneratorProperty(pProperty, m_vProperties);
 }
 
 void CGenerator::ReactToGenerationSeedChange()
