@@ -133,20 +133,6 @@ const char* CGenerator::GetTypeName() const
     return m_strTypeName.c_str();
 }
 
-void CGenerator::UpdateFromProperties()
-{
-    ZelInput::UpdateFromProperties();
-    if (m_pModeProperty != nullptr && m_pModeProperty->IsChanged())
-    {
-        const int nMode = m_pModeProperty->GetInt();
-        m_nMode = (nMode >= 0 && nMode < kModeCount) ? nMode : ModeClassic;
-    }
-    ReactToGenerationSeedChange();
-    // Properties may be read while the generator is still being built.
-    if (m_pGenerationSeedProperty != nullptr && m_apAlgorithms[m_nMode])
-        m_apAlgorithms[m_nMode]->UpdateChangeFlags();
-}
-
 bool CGenerator::HasRandomizeButton(ZelProperty* pProperty) const
 {
     if (pProperty == nullptr)

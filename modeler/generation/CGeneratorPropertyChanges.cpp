@@ -1,0 +1,334 @@
+// What an edit of generator properties means once the container updates:
+// new nodes, new values for the nodes, new seeds, parents that place their
+// children again, property-bar refreshes. Also the hand-drawn switches and
+// the forwards by which the model reaches the template.
+
+#include "generation/CGenerator.h"
+
+#include "CSplineProperty.h"
+#include "ZelMultiProperty.h"
+#include "ZelSysApp.h"
+#include "generation/CGenerationAlgorithm.h"
+#include "model/TreeModel.h"
+#include "node/CNode.h"
+
+#include <algorithm>
+
+// What the steps of one update found out.
+struct CGenerator::UpdateFlags
+{
+    bool bCageDependent = false; // the template hangs below a cage
+    bool bCages = false;         // the cages above must rebuild
+    bool bRefreshAfter = false;  // refresh the property bar at the end
+    bool bEnabling = false;      // the template re-derives which properties are enabled
+    bool bSeeds = false;         // some seed changed: the nodes get the values of its properties
+    bool bForces = false;        // the nodes get their force settings again
+};
+
+namespace
+{
+void RefreshPropertyBar(ZelSysApp* pApp)
+{
+    // Enabled states may have changed, so the bar rebuilds its rows.
+    if (pApp != nullptr)
+        pApp->RefreshPropertyBar(true, false);
+}
+
+bool Changed(const ZelProperty* pProperty)
+{
+    return pProperty != nullptr && pProperty->IsChanged();
+}
+
+bool AnyCellChanged(const ZelMultiProperty* pTable)
+{
+    for (const ZelProperty* pCell : pTable->GetAllChildren())
+    {
+        if (Changed(pCell))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+void CGenerator::UpdateFromProperties()
+{
+    ZelInput::UpdateFromProperties();
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    UpdateFlags flags;
+    flags.bCageDependent = m_pTemplate != nullptr && m_pTemplate->IsCageDependent();
+
+    // The mask options are the model's mask assets; without an asset library
+    // the rows keep their ids rather than all falling back to "None".
+
+    if (Changed(m_pModeProperty))
+    {
+        const int nMode = m_pModeProperty->GetInt();
+        m_nMode = (nMode >= 0 && nMode < kModeCount) ? nMode : ModeClassic;
+        InvalidateParents();
+        flags.bCages |= flags.bCageDependent;
+        flags.bRefreshAfter = true;
+    }
+
+    // Properties may be read while the generator is still being built.
+    if (m_pGenerationSeedProperty != nullptr && m_apAlgorithms[static_cast<size_t>(m_nMode)])
+        UpdateGenerationChanges(flags);
+
+    // A bad seed reference ends the update after its message.
+    if (!UpdateDerivedProperties(flags))
+        return;
+
+    // Collection switches prepare their mesh only when it is a collection of
+    // the asset library, which models do not have yet.
+
+    UpdateForces(flags);
+    if (flags.bSeeds || flags.bForces)
+    {
+        flags.bCages |= flags.bCageDependent;
+        ApplyChangedSeeds(flags.bForces);
+    }
+
+    if (m_pMasksProperty != nullptr && (m_pMasksProperty->IsChanged() || AnyCellChanged(m_pMasksProperty)))
+    {
+        InvalidateParentMasks();
+        InvalidateParents();
+    }
+
+    // flags.bCages: the tree model's cage refresh (cage generators above
+    // this one rebuild) belongs here once the model has cages.
+
+    if (flags.bEnabling && m_pTemplate != nullptr)
+    {
+        m_pTemplate->OnGeneratorPropertyChanged(m_vProperties);
+        RefreshPropertyBar(pApp);
+    }
+
+    if (m_pTemplate != nullptr && m_pTemplate->PlacesChildrenItself() != 0 && !IsHidden())
+    {
+        CTreeModel* pTreeModel = dynamic_cast<CTreeModel*>(m_pModel);
+        if (pTreeModel != nullptr && pTreeModel->HasIncomingLink(this))
+            pTreeModel->RequestCompute();
+    }
+
+    if (flags.bForces)
+        ApplyAllowForces();
+    if (flags.bRefreshAfter)
+        RefreshPropertyBar(pApp);
+    if (pApp != nullptr)
+        pApp->RequestViewUpdate();
+}
+
+void CGenerator::UpdateGenerationChanges(UpdateFlags& flags)
+{
+    const bool bSeedChanged = Changed(m_pGenerationSeedProperty);
+    if (m_bIsRootGenerator)
+    {
+        // The root node's size is the plain value at the base.
+        if (Changed(m_pSizeScalarProperty) && !m_vNodes.empty())
+            m_vNodes.front()->SetLocalSizeScalar(m_pSizeScalarProperty->Evaluate(0.0f, nullptr));
+    }
+    else
+    {
+        ReactToGenerationSeedChange();
+    }
+
+    const bool bSizeChanged = Changed(m_pSizeScalarProperty);
+    const bool bSinkChanged = Changed(m_pSinkProperty);
+    const bool bGenerationChanged = Changed(m_pFirstProperty) || Changed(m_pLastProperty) || bSizeChanged ||
+                                    bSinkChanged || Changed(m_pDegradationStyleProperty) ||
+                                    Changed(m_pPruningProperty);
+    // Hand-drawn nodes are not placed again, so they take size and sink here.
+    if (bGenerationChanged && m_bHandDrawn && (bSizeChanged || bSinkChanged))
+        ApplyHandDrawnScalars(bSizeChanged, bSinkChanged);
+
+    CGenerationAlgorithm* pAlgorithm = m_apAlgorithms[static_cast<size_t>(m_nMode)].get();
+    pAlgorithm->UpdateChangeFlags();
+    const bool bNodeChildrenDirty = pAlgorithm->NodeChildrenDirty();
+    const bool bPlacementsChanged = pAlgorithm->PlacementsChanged();
+    flags.bRefreshAfter |= pAlgorithm->LayoutChanged();
+
+    if (bGenerationChanged || bPlacementsChanged)
+    {
+        InvalidateParents();
+        flags.bCages |= flags.bCageDependent;
+    }
+    if (bSeedChanged || bNodeChildrenDirty)
+    {
+        for (CNode* pNode : m_vVisibleNodes)
+            pNode->MarkChildrenDirty();
+        flags.bCages |= flags.bCageDependent;
+    }
+}
+
+bool CGenerator::UpdateDerivedProperties(UpdateFlags& flags)
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    const size_t nCount = std::min(m_vProperties.size(), m_vDescriptors.size());
+    for (size_t i = 0; i < nCount; ++i)
+    {
+        if (m_vDescriptors[i].m_bMaterialGroup && m_vProperties[i] != nullptr && !m_vProperties[i]->IsMultiProperty())
+            ZelPrintf(pApp, "<error>[INTERNAL ERROR - '%s'] property index %d should be a multiproperty but isn't.\n",
+                      GetName(), static_cast<int>(i));
+    }
+
+    // Every material group follows the template's master property.
+    bool bMasterChanged = false;
+    if (m_pTemplate != nullptr)
+    {
+        const int nMaster = m_pTemplate->GetDependentPropertyIndex();
+        bMasterChanged = nMaster >= 0 && static_cast<size_t>(nMaster) < nCount &&
+                         Changed(m_vProperties[static_cast<size_t>(nMaster)]);
+    }
+
+    // -1: to the visible nodes now; a seed: marked for the parallel pass.
+    auto reachNodes = [&](size_t i) {
+        const int nSeed = m_vDescriptors[i].m_nSeedIndex;
+        if (nSeed == -1)
+        {
+            ApplyPropertyToVisibleNodes(static_cast<unsigned>(i));
+            return true;
+        }
+        if (nSeed < 0 || static_cast<size_t>(nSeed) >= m_vSeeds.size())
+        {
+            ZelPrintf(pApp, "<error>[INTERNAL ERROR] '%s' seed reference greater than the number of reported seeds.\n",
+                      m_vProperties[i]->GetName());
+            return false;
+        }
+        m_vSeeds[static_cast<size_t>(nSeed)].m_bChanged = true;
+        flags.bSeeds = true;
+        return true;
+    };
+
+    const bool bReading = pApp != nullptr && pApp->IsActiveViewBusy();
+    for (size_t i = 0; i < nCount; ++i)
+    {
+        ZelProperty* pProperty = m_vProperties[i];
+        if (pProperty == nullptr)
+            continue;
+        const PropertyTemplateRecord& descriptor = m_vDescriptors[i];
+        const bool bGroup = descriptor.m_bMaterialGroup && pProperty->IsMultiProperty();
+        if (!pProperty->IsChanged() && !(bGroup && bMasterChanged))
+        {
+            // An edited cell of a group needs a new draw of the group's row.
+            if (bGroup && AnyCellChanged(static_cast<ZelMultiProperty*>(pProperty)) && !reachNodes(i))
+                return false;
+            continue;
+        }
+        if (descriptor.m_bReplacesChildren && !bReading)
+            InvalidateParents();
+        // Descriptors carry no exemption from the cage refresh.
+        flags.bCages |= flags.bCageDependent;
+        flags.bEnabling |= descriptor.m_bUpdatesDependents;
+        flags.bRefreshAfter |= descriptor.m_bRefreshPanel;
+        if (!reachNodes(i))
+            return false;
+        if (descriptor.m_bRebuildPanel)
+            RefreshPropertyBar(pApp);
+        if (descriptor.m_bRebuildsDrawBatches)
+        {
+            // The model's highlight drop on edit is part of its scene drawing,
+            // which does not exist yet; the batches rebuild either way.
+            if (CTreeModel* pTreeModel = dynamic_cast<CTreeModel*>(m_pModel))
+                pTreeModel->SetAllBatchesDirty(true);
+        }
+    }
+
+    for (GeneratorSeed& seed : m_vSeeds)
+    {
+        if (Changed(seed.m_pProperty))
+        {
+            seed.m_bChanged = true;
+            flags.bSeeds = true;
+        }
+    }
+    return true;
+}
+
+void CGenerator::UpdateForces(UpdateFlags& flags)
+{
+    const bool bAllowChanged = Changed(m_pAllowForcesProperty);
+    if (Changed(m_pForcesSeedProperty) || bAllowChanged)
+    {
+        flags.bForces = true;
+        if (bAllowChanged)
+            RefreshPropertyBar(ZelSysApp::Instance());
+        return;
+    }
+    for (const ForceGroup& group : m_vForceGroups)
+    {
+        if (Changed(group.m_pProperty))
+        {
+            flags.bForces = true;
+            return;
+        }
+    }
+}
+
+void CGenerator::ApplyChangedSeeds(bool bForces)
+{
+    const long nCount = static_cast<long>(m_vVisibleNodes.size());
+#pragma omp parallel for
+    for (long i = 0; i < nCount; ++i)
+        ApplyPropertiesToNode(m_vVisibleNodes[static_cast<size_t>(i)], bForces, false);
+    for (GeneratorSeed& seed : m_vSeeds)
+        seed.m_bChanged = false;
+}
+
+// --- hand drawing -------------------------------------------------------------------------------
+
+void CGenerator::SetHandDrawn(bool bOn)
+{
+    m_bHandDrawn = bOn;
+    if (!bOn)
+        return;
+    // Drawn nodes keep the shape they were drawn with.
+    if (m_pAllowForcesProperty != nullptr)
+        m_pAllowForcesProperty->SetBool(false);
+    if (m_pTemplate != nullptr)
+        m_pTemplate->ConvertToHandDrawn(m_vProperties);
+}
+
+void CGenerator::SelectClassicMode(bool bAdoptCount)
+{
+    if (m_pFirstProperty == nullptr)
+        return;
+    m_nMode = ModeClassic;
+    // The property follows, so a saved model reopens in the mode it shows.
+    if (m_pModeProperty != nullptr)
+        m_pModeProperty->SetInt(ModeClassic);
+    if (bAdoptCount)
+        m_apAlgorithms[ModeClassic]->AdoptChildCount(m_uiNumNodes);
+}
+
+// --- template forwards ------------------------------------------------------------------------------
+
+void CGenerator::ResetComputedState()
+{
+    if (m_pTemplate == nullptr)
+    {
+        PrintNoTemplate();
+        return;
+    }
+    m_pTemplate->ResetGeneratorProperties(m_vProperties);
+    for (CNode* pNode : m_vVisibleNodes)
+        pNode->MarkDirty();
+}
+
+void CGenerator::ResetLightmapScalars()
+{
+    if (m_pTemplate == nullptr)
+    {
+        PrintNoTemplate();
+        return;
+    }
+    m_pTemplate->ResetGeneratorCurve(m_vProperties);
+}
+
+void CGenerator::ApplyWindWizardChoice(bool bGroup, bool bIndividual)
+{
+    if (m_pTemplate == nullptr)
+    {
+        PrintNoTemplate();
+        return;
+    }
+    m_pTemplate->NotifyGeneratorUpdate(bGroup ? 1 : 0, bIndividual, m_vProperties);
+}
