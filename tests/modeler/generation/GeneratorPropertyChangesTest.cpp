@@ -1,3 +1,4 @@
+#include "../model/ModelTestFixture.h"
 #include "GenerationTestDoubles.h"
 
 #include "ZelMultiProperty.h"
@@ -281,6 +282,7 @@ TEST_F(GeneratorPropertyChangesTest, GenerationChangesMakeTheParentsPlaceAgain)
          }, true, false},
         {"degradation style", [](CGenerator& g) { g.GetDegradationStyleProperty()->SetInt(2); }, true, false},
         {"classic frequency", [](CGenerator& g) { SetCurve(Frequency(g), 9.0f); }, true, false},
+        {"mask rows", [](CGenerator& g) { g.ApplyDroppedMask(3); }, true, false},
         {"plain value", [](CGenerator& g) { g.GetProperty(0)->SetFloat(0.1f); }, false, true},
     };
     for (const Case& c : cases)
@@ -468,4 +470,45 @@ TEST_F(GeneratorPropertyChangesTest, RootAndHandDrawnGeneratorsHideTheProperties
                               "Generation:Frequency"})
         EXPECT_FALSE(spine.IsPropertyEnabled(spine.FindProperty(pName))) << pName;
     EXPECT_TRUE(spine.IsPropertyEnabled(spine.GetSizeScalarProperty()));
+}
+
+TEST(GeneratorModelUpdateTest, ATemplatePlacingItsChildrenAsksForACompute)
+{
+    ModelTestApp app;
+    auto pKind = std::make_shared<StandInKind>();
+    PropertyTemplateRecord batches = PlainRecord("Test:Batches", ZEL_TYPE_REAL, ZelVariant::FromFloat(0.0f));
+    batches.m_bRebuildsDrawBatches = true;
+    pKind->m_vRecords = {batches};
+    pKind->OrderAsTemplate();
+    pKind->m_nPlacesItself = 1;
+    StandInNode standIn(pKind);
+    CTreeModel model; // goes before the template it uses
+
+    CGenerator* pSource = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+    CGenerator* pGenerator = CreateGenerator(&model, &standIn);
+    pGenerator->UpdateProperties();
+    auto change = [&](float fValue) {
+        model.ClearComputeRequest();
+        model.SetAllBatchesDirty(false);
+        pGenerator->GetProperty(0)->SetFloat(fValue);
+        pGenerator->UpdateProperties();
+    };
+
+    change(0.1f); // nothing links to it yet
+    EXPECT_FALSE(model.IsComputeRequested());
+    EXPECT_TRUE(model.AreAllBatchesDirty());
+
+    CreateLink(&model, pSource, pGenerator);
+    change(0.2f);
+    EXPECT_TRUE(model.IsComputeRequested());
+
+    pGenerator->SetHidden(true);
+    change(0.3f);
+    EXPECT_FALSE(model.IsComputeRequested());
+
+    pGenerator->SetHidden(false);
+    pKind->m_nPlacesItself = 0;
+    change(0.4f);
+    EXPECT_FALSE(model.IsComputeRequested());
+    EXPECT_TRUE(model.AreAllBatchesDirty());
 }
