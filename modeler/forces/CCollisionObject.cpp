@@ -13,3 +13,21 @@ const char* CCollisionObject::GetTypeName() const
 {
     return "Collision";
 }
+
+void CCollisionObject::GetShape(ZelVector3& vFirst, float& fRadius, bool& bCapsule, ZelVector3& vSecond,
+                                std::string& strUserData) const
+{
+    vFirst = m_vStart;
+    fRadius = m_fRadius;
+    bCapsule = m_bCapsule;
+    vSecond = m_bCapsule ? m_vEnd : m_vStart;
+    strUserData = m_strUserData;
+}
+
+void CCollisionObject::SetShape(const ZelVector3& vStart, float fRadius, bool bCapsule, const ZelVector3& vEnd)
+{
+    m_vStart = vStart;
+    m_fRadius = fRadius;
+    m_bCapsule = bCapsule;
+    m_vEnd = bCapsule ? vEnd : vStart;
+}

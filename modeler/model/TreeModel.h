@@ -3,6 +3,8 @@
 #include "ZelBox.h"
 #include "ZelDisplayObject.h"
 #include "generation/CGenerationModel.h"
+#include "model/AmbientOcclusionSettings.h"
+#include "model/SCollisionGenerationParams.h"
 #include "node/ModelComputeState.h"
 
 #include <atomic>
@@ -154,6 +156,26 @@ public:
     void ClearComputeRequest() { m_bComputeRequested.store(false, std::memory_order_relaxed); }
     uint32_t GetDrawFlags() const { return m_uiDrawFlags; }
     int GetRenderMode() const { return m_nRenderMode; }
+    int GetPreviousRenderMode() const { return m_nPreviousRenderMode; }
+    // Both mark the batches and guides for rebuilding and ask for a view update.
+    void SetDrawFlags(uint32_t uiFlags);
+    void SetRenderMode(int nMode);
+    // Stores the node-editing switch as read from a file, without the
+    // toggle's side effects.
+    void SetNodeEditing(bool bOn) { m_bNodeEditing = bOn; }
+    // The lightmap coordinates for the whole tree; false when the user
+    // cancelled and (asked, with bAskOnCancel) declined to go on without them.
+    bool EnsureLightmapUVs(bool bAskOnCancel);
+    // Dialog settings saved with the model.
+    AmbientOcclusionSettings& GetAmbientOcclusionSettings() { return m_sAmbientOcclusion; }
+    SCollisionGenerationParams& GetCollisionGenerationParams() { return m_sCollisionGeneration; }
+    // The model-file version last read; written back unchanged.
+    float GetVersion() const { return m_fVersion; }
+    void SetVersion(float fVersion) { m_fVersion = fVersion; }
+    // Some node (in node editing), generator, force or collision object is
+    // hidden by isolation; UpdateIsolationState recomputes it.
+    bool IsIsolationActive() const { return m_bIsolationActive; }
+    void UpdateIsolationState();
     bool IsLeafPassPending() const { return m_bLeafPassPending; }
     void SetLeafPassPending(bool bPending) { m_bLeafPassPending = bPending; }
     bool AreBatchesDirty() const { return m_bBatchesDirty; }
@@ -293,7 +315,12 @@ private:
     bool m_bComputeFrozen = false;
     bool m_bNodeEditing = false;
     int m_nRenderMode = kDefaultRenderMode;
+    int m_nPreviousRenderMode = 0;
     uint32_t m_uiDrawFlags = kDefaultDrawFlags;
+    AmbientOcclusionSettings m_sAmbientOcclusion;
+    SCollisionGenerationParams m_sCollisionGeneration;
+    float m_fVersion = 7.0f;
+    bool m_bIsolationActive = false;
     CStartNode* m_pRootNode = nullptr; // owned by the Tree generator's node list
     bool m_bBatchesDirty = false;
     bool m_bBatchesDirtyAll = false;

@@ -1,0 +1,84 @@
+// The tree model's draw-state setters, its isolation summary and the
+// lightmap hook that the model save calls.
+#include "model/TreeModel.h"
+
+#include "ZelSysApp.h"
+#include "forces/CCollisionObject.h"
+#include "forces/CForceObject.h"
+#include "generation/CGenerator.h"
+#include "nodes/StartNode.h"
+
+namespace
+{
+const int kLightmapRenderMode = 12;
+
+template <typename T>
+bool AnyIsolated(const std::vector<T*>& objects)
+{
+    for (const T* pObject : objects)
+    {
+        if (pObject != nullptr && pObject->IsHiddenByParent())
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+void CTreeModel::SetDrawFlags(uint32_t uiFlags)
+{
+    m_uiDrawFlags = uiFlags;
+    m_bSelectionBatchesDirty = true;
+    m_bGuidesDirty = true;
+    m_bBatchesDirty = true;
+    m_bBatchesDirtyAll = true;
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    {
+        pApp->RequestViewUpdate();
+        pApp->UpdateMainWindowState();
+    }
+}
+
+void CTreeModel::SetRenderMode(int nMode)
+{
+    if (nMode != m_nRenderMode)
+        m_nPreviousRenderMode = m_nRenderMode;
+    m_nRenderMode = nMode;
+    m_bSelectionBatchesDirty = true;
+    m_bGuidesDirty = true;
+    if (nMode == kLightmapRenderMode)
+        EnsureLightmapUVs(false);
+    m_bBatchesDirty = true;
+    m_bBatchesDirtyAll = true;
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    {
+        pApp->RequestTreeWindowRefresh();
+        pApp->RequestViewUpdate();
+    }
+}
+
+bool CTreeModel::EnsureLightmapUVs(bool bAskOnCancel)
+{
+    // The lightmap pass is not part of the program yet: there is nothing to
+    // compute, so the caller may always go on.
+    (void)bAskOnCancel;
+    return true;
+}
+
+void CTreeModel::UpdateIsolationState()
+{
+    bool bActive = false;
+    if (m_bNodeEditing)
+    {
+        if (m_pRootNode != nullptr)
+        {
+            std::vector<ZelDisplayObject*> nodes;
+            m_pRootNode->CollectDescendants(nodes, false);
+            bActive = AnyIsolated(nodes);
+        }
+    }
+    else
+    {
+        bActive = AnyIsolated(m_vGenerators);
+    }
+    m_bIsolationActive = bActive || AnyIsolated(m_vForces) || AnyIsolated(m_vCollisionObjects);
+}

@@ -1,0 +1,7 @@
+#include "model/UnwrapSettings.h"
+
+UnwrapSettings& GetUnwrapSettings()
+{
+    static UnwrapSettings s_settings;
+    return s_settings;
+}
