@@ -208,3 +208,13 @@ bool RecordingSysApp::IsNavigationInput(int nKind)
         return false;
     return m_abNavigationInput[nKind];
 }
+
+std::string RecordingSysApp::MakeRelativePath(const char* pPath)
+{
+    return m_fnMakeRelativePath ? m_fnMakeRelativePath(pPath) : ZelSysApp::MakeRelativePath(pPath);
+}
+
+std::string RecordingSysApp::MakeAbsolutePath(const char* pPath)
+{
+    return m_fnMakeAbsolutePath ? m_fnMakeAbsolutePath(pPath) : ZelSysApp::MakeAbsolutePath(pPath);
+}

@@ -77,6 +77,9 @@ public:
     double m_dTimeSeconds = 0.0;
     // Answers CreateCurveProperty when set.
     std::function<ZelProperty*(ZelPropertyContainer*, const char*, bool)> m_fnCreateCurveProperty;
+    // Answer MakeRelativePath and MakeAbsolutePath when set.
+    std::function<std::string(const char*)> m_fnMakeRelativePath;
+    std::function<std::string(const char*)> m_fnMakeAbsolutePath;
 
     // --- ZelSysApp ------------------------------------------------------------------
     ZelGuid NewGuid() override;
@@ -102,6 +105,8 @@ public:
     std::string GetAppDirectory() override { return m_strAppDirectory; }
     double GetTimeSeconds() override { return m_dTimeSeconds; }
     ZelProperty* CreateCurveProperty(ZelPropertyContainer* pContainer, const char* pName, bool bPersistent) override;
+    std::string MakeRelativePath(const char* pPath) override;
+    std::string MakeAbsolutePath(const char* pPath) override;
     bool IsControlDown() override { return m_bControlDown; }
     bool IsShiftDown() override { return m_bShiftDown; }
     bool IsAltDown() override { return m_bAltDown; }
