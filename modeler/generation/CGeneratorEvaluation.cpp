@@ -63,6 +63,30 @@ bool IsRootNode(const CNode* pNode)
     return std::strcmp(pNode->GetKindName(), kRootKindName) == 0;
 }
 
+// Strength, enabled state and profile of every force group for the node,
+// drawn from its force stream.
+void ApplyForceStrengths(const std::vector<ForceGroup>& groups, const ZelProperty* pAllowForces, CNode* pNode)
+{
+    const bool bAllow = pAllowForces == nullptr || pAllowForces->GetBool();
+    for (size_t i = 0; i < groups.size(); ++i)
+    {
+        CSplineProperty* pProperty = groups[i].m_pProperty;
+        if (pProperty == nullptr)
+            continue;
+        const float fStrength = CGenerator::EvaluateProperty(pProperty, pNode, &pNode->m_rsProperties);
+        const bool bEnabled = bAllow && pProperty->IsCurveEnabled();
+        // Groups make their profile when they are made; a property without
+        // one gets it once, from whichever filling thread asks first.
+        ZelBezierSpline* pCurve = pProperty->GetProfileCurve();
+        if (pCurve == nullptr)
+        {
+#pragma omp critical(GeneratorForceProfile)
+            pCurve = pProperty->EnableProfileSpline();
+        }
+        pNode->SetForceStrength(static_cast<int>(i), bEnabled, fStrength, pCurve);
+    }
+}
+
 bool IsReadingObjects()
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
@@ -196,6 +220,7 @@ void CGenerator::ApplyPropertiesToNode(CNode* pNode, bool bForces, bool bAll)
         return;
     if (m_pForcesSeedProperty != nullptr)
         pNode->m_rsProperties = RandomStream(uiPathSeed * static_cast<uint32_t>(m_pForcesSeedProperty->GetInt()));
+    ApplyForceStrengths(m_vForceGroups, m_pAllowForcesProperty, pNode);
     pNode->MarkDirty();
 }
 

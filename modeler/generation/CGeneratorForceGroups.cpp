@@ -116,8 +116,21 @@ void CGenerator::BindForcesToNode(CNode* pNode)
 {
     if (pNode == nullptr)
         return;
-    for (const ForceGroup& group : m_vForceGroups)
-        pNode->AddForceProperty(group.m_pForce, GroupEnabled(group, m_pAllowForcesProperty));
+    // Entry i of the node must stay the entry of group i: entries the node
+    // already carries for these forces (a node added a second time) are kept,
+    // others dropped, and only the missing ones appended.
+    size_t nKept = 0;
+    if (!pNode->GetForceProperties().empty())
+    {
+        std::vector<CNodeForce*> forces;
+        forces.reserve(m_vForceGroups.size());
+        for (const ForceGroup& group : m_vForceGroups)
+            forces.push_back(group.m_pForce);
+        pNode->SyncForceProperties(forces);
+        nKept = pNode->GetForceProperties().size();
+    }
+    for (size_t i = nKept; i < m_vForceGroups.size(); ++i)
+        pNode->AddForceProperty(m_vForceGroups[i].m_pForce, GroupEnabled(m_vForceGroups[i], m_pAllowForcesProperty));
 }
 
 void CGenerator::ApplyAllowForces()

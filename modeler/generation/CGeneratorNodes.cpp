@@ -45,4 +45,6 @@ void CGenerator::AddNode(CNode* pNode)
         m_uiNumNodes = static_cast<uint32_t>(m_vNodes.size());
         m_uiNumVisibleNodes = static_cast<uint32_t>(m_vVisibleNodes.size());
     }
+    // Outside the section: the binding writes only the new node.
+    BindForcesToNode(pNode);
 }
