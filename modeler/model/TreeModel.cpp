@@ -149,6 +149,28 @@ CNode* CTreeModel::GetNodeTemplate(unsigned nIndex) const
     return m_vNodeTemplates[nIndex];
 }
 
+CNode* CTreeModel::FindNodeTemplate(const char* pTypeName) const
+{
+    if (pTypeName == nullptr)
+        return nullptr;
+    for (CNode* pTemplate : m_vNodeTemplates)
+    {
+        if (std::strcmp(pTemplate->GetTypeName(), pTypeName) == 0)
+            return pTemplate;
+    }
+    return nullptr;
+}
+
+bool CTreeModel::AdoptRootNode(CStartNode* pNode)
+{
+    if (pNode == nullptr || (m_pRootNode != nullptr && m_pRootNode != pNode))
+        return false;
+    m_pRootNode = pNode;
+    if (!HasChild(pNode))
+        AddChild(pNode, true);
+    return true;
+}
+
 void CTreeModel::AppendGenerator(CGenerator* pGenerator)
 {
     if (pGenerator != nullptr && !Contains(m_vGenerators, pGenerator))

@@ -83,6 +83,9 @@ public:
     size_t GetNodeTemplateCount() const { return m_vNodeTemplates.size(); }
     // Null, with an internal-error message, for an index not below the count.
     CNode* GetNodeTemplate(unsigned nIndex) const;
+    // The first node template whose type name equals the text exactly; null
+    // when none (or for a null text).
+    CNode* FindNodeTemplate(const char* pTypeName) const;
     CStartNode* GetRootNode() const { return m_pRootNode; }
     const std::vector<CGenerator*>& GetGenerators() const { return m_vGenerators; }
     const std::vector<CLink*>& GetLinks() const { return m_vLinks; }
@@ -95,6 +98,9 @@ public:
     void AppendGenerator(CGenerator* pGenerator);
     void AppendLink(CLink* pLink);
     void AppendCollisionObject(CCollisionObject* pObject);
+    // A root node read from a file becomes the root node and the model's
+    // display child; refused (false) while the model has another root node.
+    bool AdoptRootNode(CStartNode* pNode);
 
     // --- graph queries (append to the caller's vector, never clear it) ------------------------------
     void GetParentGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& parents) const;

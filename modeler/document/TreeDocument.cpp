@@ -1,0 +1,32 @@
+#include "document/TreeDocument.h"
+
+CTreeDocument::CTreeDocument() = default;
+
+CTreeDocument::~CTreeDocument()
+{
+    // The undo records (with their snapshots) go before anything they name;
+    // the remaining members then go in reverse order of declaration, the
+    // tree model last before the display-system base.
+    m_vUndo.clear();
+    m_vRedo.clear();
+}
+
+ZelGuid CTreeDocument::GetClassId() const
+{
+    return ZelGuid{{0x6A1F3C52u, 0x47B09D1Eu, 0x8C2E55A3u, 0x1D94B7F0u}};
+}
+
+const char* CTreeDocument::GetTypeName() const
+{
+    return "TreeDocument";
+}
+
+std::string CTreeDocument::GetUndoName() const
+{
+    return m_vUndo.empty() ? std::string() : m_vUndo.back().m_strName;
+}
+
+std::string CTreeDocument::GetRedoName() const
+{
+    return m_vRedo.empty() ? std::string() : m_vRedo.back().m_strName;
+}

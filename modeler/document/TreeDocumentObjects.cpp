@@ -1,0 +1,640 @@
+#include "document/TreeDocument.h"
+
+#include "ZelLight.h"
+#include "ZelMasterXMLInterface.h"
+#include "ZelNode.h"
+#include "ZelProperty.h"
+#include "ZelSysApp.h"
+#include "document/GuidText.h"
+#include "document/LoadNodeIndex.h"
+#include "document/ObjectPropertyBlock.h"
+#include "forces/CCollisionObject.h"
+#include "forces/CForceObject.h"
+#include "generation/CGenerator.h"
+#include "generation/CLink.h"
+#include "model/ObjectManager.h"
+#include "node/CNode.h"
+#include "nodes/StartNode.h"
+
+#include <cassert>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Default of string reads whose absence must be noticed; an element holding
+// exactly this text counts as missing.
+const char* const kMissing = "&$UNKNOWN&$";
+const char* const kRootType = "Tree";
+const char* const kLeafType = "Leaf";
+const int kFacingOrientation = 2;
+
+void PrintLockRefusal()
+{
+    ZelPrintf(ZelSysApp::Instance(), "<error>Serializer should not be used during another serialization.\n");
+}
+
+// The identifier an element names, when its text decodes. The null
+// identifier counts as undecodable: no object may be given it.
+bool DecodeGuid(const std::string& strText, ZelGuid& guid)
+{
+    if (strText == kMissing)
+        return false;
+    ZelGuid decoded;
+    if (!GuidFromText(strText, decoded) || decoded.IsNull())
+        return false;
+    guid = decoded;
+    return true;
+}
+
+// The kinds of object elements, in the order the writer tests the classes.
+enum class ElementKind
+{
+    None,
+    Window,
+    Light,
+    Force,
+    Node,
+    Collision,
+    Generator,
+    Link
+};
+
+struct ElementFrame
+{
+    ElementKind m_eKind = ElementKind::None;
+    const char* m_pContainer = nullptr; // null: at the cursor
+    const char* m_pElement = nullptr;
+};
+
+ElementFrame ClassifyForWriting(ZelPropertyContainer* pObject, bool bTemplateMode)
+{
+    // The wind object ("Fan") and the asset library ("Assets") would be
+    // tested between the light and the forces; the model has neither yet.
+    if (!bTemplateMode)
+    {
+        if (dynamic_cast<CTreeDocument*>(pObject) != nullptr)
+            return {ElementKind::Window, nullptr, "Window"};
+        if (dynamic_cast<ZelLight*>(pObject) != nullptr)
+            return {ElementKind::Light, nullptr, "Light"};
+        if (dynamic_cast<CForceObject*>(pObject) != nullptr)
+            return {ElementKind::Force, "Forces", "Force"};
+        if (dynamic_cast<CNode*>(pObject) != nullptr)
+            return {ElementKind::Node, "Nodes", "Node"};
+        if (dynamic_cast<CCollisionObject*>(pObject) != nullptr)
+            return {ElementKind::Collision, "CollisionObjects", "CollisionObject"};
+    }
+    if (dynamic_cast<CGenerator*>(pObject) != nullptr)
+        return {ElementKind::Generator, "Generators", "Generator"};
+    if (dynamic_cast<CLink*>(pObject) != nullptr)
+        return {ElementKind::Link, "Links", "Link"};
+    return {};
+}
+
+void WriteGuidElement(ZelMasterXMLInterface& xml, const char* pName, const ZelSandboxIcon* pObject)
+{
+    if (pObject != nullptr)
+        xml.WriteString(pName, GuidToText(pObject->m_guid));
+}
+
+// The head elements that come before "Name".
+void WriteHead(const ElementFrame& frame, ZelPropertyContainer* pObject, ZelMasterXMLInterface& xml, int nLevelOffset)
+{
+    if (frame.m_eKind == ElementKind::Node)
+    {
+        auto* pNode = static_cast<CNode*>(pObject);
+        xml.WriteAttributeString("Type", pNode->GetTypeName());
+        // Every node of a tree is bound to a generator; a node without one is
+        // written without, and a reader drops it.
+        if (pNode->m_pGenerator != nullptr)
+            WriteGuidElement(xml, "GeneratorGUID", pNode->m_pGenerator->AsDisplayObject());
+        WriteGuidElement(xml, "ParentGUID", pNode->GetParent());
+    }
+    else if (frame.m_eKind == ElementKind::Generator)
+    {
+        auto* pGenerator = static_cast<CGenerator*>(pObject);
+        CNode* pTemplate = pGenerator->GetTemplate();
+        xml.WriteAttributeString("Type", pTemplate != nullptr ? pTemplate->GetTypeName() : "");
+        xml.WriteInt("Level", nLevelOffset + pGenerator->GetLevel());
+    }
+    else if (frame.m_eKind == ElementKind::Link)
+    {
+        auto* pLink = static_cast<CLink*>(pObject);
+        WriteGuidElement(xml, "SourceGUID", pLink->GetSource());
+        WriteGuidElement(xml, "TargetGUID", pLink->GetTarget());
+    }
+}
+
+// Runs an object's own persistence hook inside "Extra" (below the cursor),
+// with "Extra" as the document's top, and returns to the object element.
+void WriteExtra(ZelPropertyContainer* pObject, ZelMasterXMLInterface& xml)
+{
+    if (!xml.AddChild("Extra"))
+        return;
+    const bool bTop = xml.SetBookmark();
+    pObject->WriteXml(xml);
+    if (bTop)
+        xml.ReturnToBookmark();
+    xml.ToParent();
+}
+
+void ReadExtra(ZelPropertyContainer& object, ZelMasterXMLInterface& xml)
+{
+    if (!xml.ToChild("Extra"))
+        return;
+    const bool bTop = xml.SetBookmark();
+    object.ReadXml(xml);
+    if (bTop)
+        xml.ReturnToBookmark();
+    xml.ToParent();
+}
+
+// True when a link from source to target would close a cycle of
+// generators: the target is the source or one of its ancestors. The link
+// being read (pLink, which may already join other generators) is left out.
+bool WouldCloseCycle(const CTreeModel& model, const CLink* pLink, const CGenerator* pSource,
+                     const CGenerator* pTarget)
+{
+    if (pSource == pTarget)
+        return true;
+    std::set<const CGenerator*> visited{pSource};
+    std::vector<const CGenerator*> pending{pSource};
+    while (!pending.empty())
+    {
+        const CGenerator* pCurrent = pending.back();
+        pending.pop_back();
+        for (const CLink* pOther : model.GetLinks())
+        {
+            if (pOther == pLink || pOther->GetTarget() != pCurrent || pOther->GetSource() == nullptr)
+                continue;
+            const CGenerator* pParent = pOther->GetSource();
+            if (pParent == pTarget)
+                return true;
+            if (visited.insert(pParent).second)
+                pending.push_back(pParent);
+        }
+    }
+    return false;
+}
+
+// The generator a link end names: the one made or found for that text in
+// this read, else (in place) the model's generator with that identifier.
+CGenerator* ResolveLinkEnd(const CTreeDocument& document, const std::map<std::string, CGenerator*>& readGenerators,
+                           const std::string& strGuid, bool bInPlace)
+{
+    auto it = readGenerators.find(strGuid);
+    if (it != readGenerators.end())
+        return it->second;
+    ZelGuid guid;
+    if (bInPlace && DecodeGuid(strGuid, guid))
+        return document.FindGenerator(guid);
+    return nullptr;
+}
+
+template <typename T>
+T* FindByGuid(const std::vector<T*>& objects, const ZelGuid& guid)
+{
+    for (T* pObject : objects)
+    {
+        if (pObject->m_guid == guid)
+            return pObject;
+    }
+    return nullptr;
+}
+
+// What the element readers share: the document, its model and the
+// generators made or found so far in this read.
+struct ReadContext
+{
+    CTreeDocument& m_document;
+    std::map<std::string, CGenerator*>& m_readGenerators;
+};
+
+ZelPropertyContainer* ReadSceneObjectElement(ReadContext& context, ZelMasterXMLInterface& xml, bool bInPlace,
+                                             bool bForce, ZelPropertyContainer*& pCreated)
+{
+    CTreeDocument& document = context.m_document;
+    CTreeModel& model = document.GetTreeModel();
+    ZelDisplayObject* pObject = nullptr;
+    if (bInPlace)
+    {
+        const std::string strGuid = xml.ReadString("GUID", kMissing);
+        if (bForce)
+            pObject = document.FindForceByGuidText(strGuid);
+        else
+            pObject = document.FindCollisionObjectByGuidText(strGuid);
+    }
+    if (pObject == nullptr)
+    {
+        // A new object keeps the identifier it was made with.
+        if (bForce)
+            pObject = CreateForceObject(&model);
+        else
+            pObject = CreateCollisionObject(&model);
+        if (pObject == nullptr)
+            return nullptr;
+        pCreated = pObject;
+    }
+    document.AddDisplayObject(pObject);
+    return pObject;
+}
+
+ZelPropertyContainer* ReadLinkElement(ReadContext& context, ZelMasterXMLInterface& xml, bool bInPlace,
+                                      ZelPropertyContainer*& pCreated)
+{
+    CTreeDocument& document = context.m_document;
+    CTreeModel& model = document.GetTreeModel();
+    CLink* pLink = bInPlace ? document.FindLinkByGuidText(xml.ReadString("GUID", kMissing)) : nullptr;
+    CLink* pNew = nullptr;
+    if (pLink == nullptr)
+    {
+        pNew = CreateLink(&model, nullptr, nullptr);
+        if (pNew == nullptr)
+            return nullptr;
+        pLink = pNew;
+    }
+    CGenerator* pSource =
+        ResolveLinkEnd(document, context.m_readGenerators, xml.ReadString("SourceGUID", kMissing), bInPlace);
+    CGenerator* pTarget =
+        ResolveLinkEnd(document, context.m_readGenerators, xml.ReadString("TargetGUID", kMissing), bInPlace);
+    bool bKeep = pSource != nullptr && pTarget != nullptr;
+    if (bKeep && WouldCloseCycle(model, pLink, pSource, pTarget))
+    {
+        ZelPrintf(ZelSysApp::Instance(),
+                  "<warning>Link [%s] found in XML file would close a cycle of generators; it is ignored.\n",
+                  xml.ReadString("Name", std::string()).c_str());
+        bKeep = false;
+    }
+    if (!bKeep)
+    {
+        model.DeleteObjects(std::vector<ZelBase*>{pLink}, false);
+        return nullptr;
+    }
+    pLink->SetSource(pSource);
+    pLink->SetTarget(pTarget);
+    pSource->InvalidateNodeChildren();
+    pCreated = pNew;
+    return pLink;
+}
+
+ZelPropertyContainer* ReadGeneratorElement(ReadContext& context, ZelMasterXMLInterface& xml, bool bInPlace,
+                                           bool bKeepGuid, CGenerator* pTarget, ZelPropertyContainer*& pCreated)
+{
+    CTreeDocument& document = context.m_document;
+    CTreeModel& model = document.GetTreeModel();
+    const std::string strType = xml.ReadAttributeString("Type", kMissing);
+    CNode* pTemplate = model.FindNodeTemplate(strType.c_str());
+    if (pTarget != nullptr && (pTarget->GetTemplate() == nullptr || strType != pTarget->GetTemplate()->GetTypeName()))
+        return nullptr;
+    if (pTemplate == nullptr)
+        return nullptr;
+
+    const std::string strGuid = xml.ReadString("GUID", kMissing);
+    ZelGuid guid;
+    const bool bDecoded = DecodeGuid(strGuid, guid);
+    CGenerator* pGenerator = pTarget;
+    if (pGenerator == nullptr && bInPlace && bDecoded)
+        pGenerator = document.FindGenerator(guid);
+    if (pGenerator == nullptr)
+    {
+        pGenerator = CreateGenerator(&model, pTemplate);
+        if (pGenerator == nullptr)
+            return nullptr;
+        pCreated = pGenerator;
+        // An identifier that does not decode, or that another generator
+        // already bears, leaves the new generator its fresh one.
+        if (bKeepGuid && bDecoded && document.FindGenerator(guid) == nullptr)
+            pGenerator->m_guid = guid;
+    }
+    if (pTarget == nullptr)
+    {
+        if (strGuid != kMissing)
+            context.m_readGenerators[strGuid] = pGenerator;
+        pGenerator->SetLevel(xml.ReadInt("Level", 1));
+    }
+    return pGenerator;
+}
+
+ZelPropertyContainer* ReadNodeElement(ReadContext& context, ZelMasterXMLInterface& xml, bool bInPlace,
+                                      ZelPropertyContainer*& pCreated)
+{
+    CTreeDocument& document = context.m_document;
+    CTreeModel& model = document.GetTreeModel();
+    CNode* pParent = document.FindNodeByGuidText(xml.ReadString("ParentGUID", kMissing));
+    ZelGuid generatorGuid;
+    CGenerator* pGenerator =
+        DecodeGuid(xml.ReadString("GeneratorGUID", kMissing), generatorGuid) ? document.FindGenerator(generatorGuid) : nullptr;
+    const std::string strType = xml.ReadAttributeString("Type", kMissing);
+
+    // A node whose parent is missing is dropped, and with it (as its
+    // children find no parent either) its whole subtree.
+    const bool bRoot = pParent == nullptr;
+    if (bRoot && strType != kRootType)
+        return nullptr;
+    if (pGenerator == nullptr)
+        return nullptr;
+    // A node is made by a generator of its own kind; any other pairing
+    // would give the node records that do not match its generator.
+    if (pGenerator->GetTemplate() == nullptr || strType != pGenerator->GetTemplate()->GetTypeName())
+        return nullptr;
+
+    std::unique_ptr<CStartNode> pRootFactory;
+    const CNode* pFactory = nullptr;
+    if (strType == kRootType)
+    {
+        pRootFactory = std::make_unique<CStartNode>();
+        pFactory = pRootFactory.get();
+    }
+    else
+    {
+        pFactory = model.FindNodeTemplate(strType.c_str());
+    }
+    if (pFactory == nullptr)
+        return nullptr;
+
+    ZelGuid guid;
+    const bool bDecoded = DecodeGuid(xml.ReadString("GUID", kMissing), guid);
+    CNode* pNode = (bInPlace && bDecoded) ? document.FindNode(guid) : nullptr;
+
+    // A tree has one root: a second parentless "Tree" never replaces it.
+    CStartNode* pRootNode = model.GetRootNode();
+    if (bRoot && pRootNode != nullptr && pNode != pRootNode)
+    {
+        ZelPrintf(ZelSysApp::Instance(),
+                  "<error>A second root node found in XML file; it is ignored.\n");
+        return nullptr;
+    }
+    if (bRoot && pNode != nullptr && dynamic_cast<CStartNode*>(pNode) == nullptr)
+        return nullptr;
+
+    if (pNode == nullptr)
+    {
+        pNode = pFactory->CreateInstance();
+        if (pNode == nullptr)
+            return nullptr;
+        LoadNodeIndex* pIndex = LoadNodeIndex::Get();
+        // An identifier that does not decode, or that a node already bears,
+        // leaves the node its fresh one.
+        if (bDecoded)
+        {
+            const bool bTaken = pIndex != nullptr ? pIndex->Contains(guid) : document.FindNode(guid) != nullptr;
+            if (!bTaken)
+                pNode->m_guid = guid;
+        }
+        if (pIndex != nullptr)
+            pIndex->Enter(pNode->m_guid, pNode);
+        pCreated = pNode;
+    }
+
+    if (!bRoot)
+    {
+        if (!pParent->HasChild(pNode))
+            pParent->AddChild(pNode, true);
+    }
+    else if (pNode != pRootNode)
+    {
+        model.AdoptRootNode(static_cast<CStartNode*>(pNode));
+    }
+
+    if (pNode->m_pGenerator == nullptr)
+    {
+        pNode->m_pGenerator = pGenerator;
+        pGenerator->AddNode(pNode);
+    }
+    return pNode;
+}
+
+void ReadObjectBody(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, CGenerator* pTarget)
+{
+    if (pTarget == nullptr)
+    {
+        const std::string strName = xml.ReadString("Name", kMissing);
+        if (strName != kMissing)
+            object.SetName(strName.c_str());
+        if (auto* pNode = dynamic_cast<ZelNode*>(&object))
+        {
+            pNode->SetHidden(xml.ReadBool("Hidden", false));
+            pNode->SetHiddenByParent(xml.ReadBool("IsolateHidden", false));
+        }
+        ReadExtra(object, xml);
+    }
+
+    ObjectPropertyBlock::Read(object, xml, pTarget != nullptr);
+
+    // A transform's cached matrix follows its properties: the updates below
+    // mark it out of date for every transform property the read changed.
+    if (auto* pNode = dynamic_cast<CNode*>(&object))
+    {
+        if (pNode->m_pGenerator != nullptr)
+            pNode->m_pGenerator->ApplyPropertiesToNode(pNode, false, true);
+    }
+    if (auto* pGenerator = dynamic_cast<CGenerator*>(&object))
+    {
+        // Facing leaves always take the facing orientation.
+        CNode* pTemplate = pGenerator->GetTemplate();
+        if (pTemplate != nullptr && std::string(pTemplate->GetTypeName()) == kLeafType)
+        {
+            ZelProperty* pFaceCamera = pGenerator->FindProperty("Meshes:Face camera");
+            ZelProperty* pOrientation = pGenerator->FindProperty("Meshes:Orientation");
+            if (pFaceCamera != nullptr && pOrientation != nullptr && pFaceCamera->GetBool())
+                pOrientation->SetInt(kFacingOrientation);
+        }
+    }
+    object.UpdateProperties();
+}
+
+} // namespace
+
+// --- writer ------------------------------------------------------------------------------------
+
+void CTreeDocument::WriteRootElement(ZelMasterXMLInterface* pXml)
+{
+    assert(pXml != NULL && "pXML");
+    if (pXml == nullptr)
+        return;
+    pXml->New("Verdaxion");
+    pXml->WriteAttributeFloat("Version", m_cTreeModel.GetVersion());
+}
+
+void CTreeDocument::WriteObject(ZelPropertyContainer* pObject, ZelMasterXMLInterface& xml, int nLevelOffset,
+                                bool bTemplateMode)
+{
+    if (m_bSerializing)
+    {
+        PrintLockRefusal();
+        return;
+    }
+    if (pObject == nullptr)
+        return;
+    m_bSerializing = true;
+
+    const ElementFrame frame = ClassifyForWriting(pObject, bTemplateMode);
+    if (frame.m_eKind == ElementKind::None)
+    {
+        m_bSerializing = false;
+        return;
+    }
+    if (frame.m_pContainer != nullptr && !xml.ToChild(frame.m_pContainer) && !xml.AddChild(frame.m_pContainer))
+    {
+        m_bSerializing = false;
+        return;
+    }
+    if (!xml.AddChild(frame.m_pElement))
+    {
+        if (frame.m_pContainer != nullptr)
+            xml.ToParent();
+        m_bSerializing = false;
+        return;
+    }
+
+    WriteHead(frame, pObject, xml, nLevelOffset);
+    xml.WriteString("Name", pObject->GetName());
+    xml.WriteString("GUID", GuidToText(pObject->m_guid));
+    if (auto* pNode = dynamic_cast<ZelNode*>(pObject))
+        xml.WriteBool("Hidden", pNode->IsHiddenSelf());
+    WriteExtra(pObject, xml);
+
+    ObjectPropertyBlock::SkipRule fnSkip;
+    if (bTemplateMode && frame.m_eKind == ElementKind::Generator)
+    {
+        auto* pGenerator = static_cast<CGenerator*>(pObject);
+        fnSkip = [pGenerator](ZelProperty* pProperty) { return pGenerator->CanSkipWhenSaving(pProperty); };
+    }
+    ObjectPropertyBlock::Write(*pObject, xml, bTemplateMode, fnSkip);
+
+    xml.ToParent();
+    if (frame.m_pContainer != nullptr)
+        xml.ToParent();
+    m_bSerializing = false;
+}
+
+void CTreeDocument::SetAppSerializeFolder()
+{
+    if (m_bSerializing)
+    {
+        PrintLockRefusal();
+        return;
+    }
+    m_bSerializing = true;
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    m_strSerializeFolder = (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + "/";
+    m_bSerializing = false;
+}
+
+// --- reader ------------------------------------------------------------------------------------
+
+ZelPropertyContainer* CTreeDocument::ReadObject(ZelMasterXMLInterface& xml, bool bInPlace, bool bKeepGuid,
+                                                CGenerator* pTarget)
+{
+    const std::string strKind = xml.GetCurrentName();
+    ZelPropertyContainer* pObject = nullptr;
+    ZelPropertyContainer* pCreated = nullptr;
+    ReadContext context{*this, m_mapReadGenerators};
+
+    if (strKind == "Window" || strKind == "Light")
+    {
+        // The document and the light exist with the model: read in place only.
+        assert(bInPlace && "bInPlace");
+        if (!bInPlace)
+            return nullptr;
+        if (strKind == "Window")
+            pObject = this;
+        else
+            pObject = m_cTreeModel.GetLight();
+    }
+    else if (strKind == "Fan" || strKind == "Assets")
+    {
+        // The model has no wind object or asset library yet: nothing to read into.
+        return nullptr;
+    }
+    else if (strKind == "Force" || strKind == "CollisionObject")
+    {
+        pObject = ReadSceneObjectElement(context, xml, bInPlace, strKind == "Force", pCreated);
+    }
+    else if (strKind == "Link")
+    {
+        pObject = ReadLinkElement(context, xml, bInPlace, pCreated);
+    }
+    else if (strKind == "Generator")
+    {
+        pObject = ReadGeneratorElement(context, xml, bInPlace, bKeepGuid, pTarget, pCreated);
+    }
+    else if (strKind == "Node")
+    {
+        pObject = ReadNodeElement(context, xml, bInPlace, pCreated);
+    }
+    else
+    {
+        ZelPrintf(ZelSysApp::Instance(), "<error>Unknown object [%s] found in XML file.\n", strKind.c_str());
+        return nullptr;
+    }
+    if (pObject == nullptr)
+        return nullptr;
+    ReadObjectBody(*pObject, xml, pTarget);
+    return pCreated;
+}
+
+// --- lookups -----------------------------------------------------------------------------------
+
+CGenerator* CTreeDocument::FindGenerator(const ZelGuid& guid) const
+{
+    return FindByGuid(m_cTreeModel.GetGenerators(), guid);
+}
+
+CLink* CTreeDocument::FindLink(const ZelGuid& guid) const
+{
+    return FindByGuid(m_cTreeModel.GetLinks(), guid);
+}
+
+CCollisionObject* CTreeDocument::FindCollisionObject(const ZelGuid& guid) const
+{
+    return FindByGuid(m_cTreeModel.GetCollisionObjects(), guid);
+}
+
+CForceObject* CTreeDocument::FindForce(const ZelGuid& guid) const
+{
+    return FindByGuid(m_cTreeModel.GetForces(), guid);
+}
+
+CLink* CTreeDocument::FindLinkByGuidText(const std::string& strGuid) const
+{
+    ZelGuid guid;
+    return GuidFromText(strGuid, guid) ? FindLink(guid) : nullptr;
+}
+
+CCollisionObject* CTreeDocument::FindCollisionObjectByGuidText(const std::string& strGuid) const
+{
+    ZelGuid guid;
+    return GuidFromText(strGuid, guid) ? FindCollisionObject(guid) : nullptr;
+}
+
+CForceObject* CTreeDocument::FindForceByGuidText(const std::string& strGuid) const
+{
+    ZelGuid guid;
+    return GuidFromText(strGuid, guid) ? FindForce(guid) : nullptr;
+}
+
+CNode* CTreeDocument::FindNode(const ZelGuid& guid) const
+{
+    LoadNodeIndex* pIndex = LoadNodeIndex::Get();
+    if (pIndex != nullptr)
+    {
+        if (CNode* pNode = pIndex->Find(guid))
+            return pNode;
+    }
+    CStartNode* pRoot = m_cTreeModel.GetRootNode();
+    if (pRoot == nullptr)
+        return nullptr;
+    CNode* pNode = pRoot->FindByGuid(guid);
+    if (pNode != nullptr && pIndex != nullptr)
+        pIndex->Enter(guid, pNode);
+    return pNode;
+}
+
+CNode* CTreeDocument::FindNodeByGuidText(const std::string& strGuid) const
+{
+    ZelGuid guid;
+    return GuidFromText(strGuid, guid) ? FindNode(guid) : nullptr;
+}
