@@ -265,6 +265,9 @@ void CGenerator::UpdateForces(UpdateFlags& flags)
 
 void CGenerator::ApplyChangedSeeds(bool bForces)
 {
+    // The update absorbs edits made while it runs; clearing the mark now keeps
+    // the workers' property reads from starting another update each.
+    SetContainerFlagBits(kFlagNeedsUpdate, false);
     const long nCount = static_cast<long>(m_vVisibleNodes.size());
 #pragma omp parallel for
     for (long i = 0; i < nCount; ++i)
