@@ -1,0 +1,448 @@
+// The model file: save, load, the numbered save and the window title.
+//
+// The file is one XML document, always gzip-compressed on write (the reader
+// takes plain text too). Every object in it passes through the object
+// writer and reader; the non-object blocks are in TreeDocumentBlocks.cpp.
+#include "document/TreeDocument.h"
+
+#include "ZelLight.h"
+#include "ZelMasterXMLInterface.h"
+#include "ZelSysApp.h"
+#include "document/LoadNodeIndex.h"
+#include "document/NumericLocaleScope.h"
+#include "document/WarnCompiledModelFile.h"
+#include "forces/CCollisionObject.h"
+#include "forces/CForceObject.h"
+#include "generation/CGenerator.h"
+#include "generation/CLink.h"
+#include "node/CNode.h"
+#include "nodes/StartNode.h"
+
+#include <cstdio>
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const kRootName = "Verdaxion";
+const char* const kUntitled = "New Verdaxion";
+const char* const kMissing = "&$UNKNOWN&$";
+const char* const kLockError = "<error>Serializer should not be used during another serialization.\n";
+const float kDefaultVersion = 7.0f;
+
+// The object lists of a model file in the order they must be read: a
+// generator binds its force groups to the forces already read, links and
+// nodes find their generators, nodes their parents.
+const char* const kObjectLists[][2] = {
+    {"Forces", "Force"},
+    {"Generators", "Generator"},
+    {"Links", "Link"},
+    {"Nodes", "Node"},
+    {"CollisionObjects", "CollisionObject"},
+};
+
+size_t LastSeparator(const std::string& strPath)
+{
+    return strPath.find_last_of("/\\");
+}
+
+// The path up to and including its last separator; the whole path without one.
+std::string FolderOf(const std::string& strPath)
+{
+    const size_t nSeparator = LastSeparator(strPath);
+    return nSeparator == std::string::npos ? strPath : strPath.substr(0, nSeparator + 1);
+}
+
+bool CanOpenForReading(const std::string& strPath)
+{
+    std::FILE* pFile = std::fopen(strPath.c_str(), "rb");
+    if (pFile == nullptr)
+        return false;
+    std::fclose(pFile);
+    return true;
+}
+
+bool IsDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The decimal text plus one, at least three digits wide ("007" -> "008",
+// "999" -> "1000", "" -> "001"); any length, no overflow.
+std::string IncrementDecimal(const std::string& strDigits)
+{
+    size_t nFirst = strDigits.find_first_not_of('0');
+    std::string strNumber = nFirst == std::string::npos ? std::string("0") : strDigits.substr(nFirst);
+    size_t i = strNumber.size();
+    while (i > 0 && strNumber[i - 1] == '9')
+        strNumber[--i] = '0';
+    if (i == 0)
+        strNumber.insert(strNumber.begin(), '1');
+    else
+        ++strNumber[i - 1];
+    if (strNumber.size() < 3)
+        strNumber.insert(0, 3 - strNumber.size(), '0');
+    return strNumber;
+}
+
+// A node element as the reader will see it.
+struct NodeEntry
+{
+    std::string m_strGuid;
+    std::string m_strParentGuid;
+    std::string m_strGeneratorGuid;
+    std::string m_strType;
+};
+
+// Counts the parentless "Tree" nodes the reader would make root nodes: it
+// follows the reader's rules (document order, parents only among nodes
+// already kept, generators among the file's generators whose kind exists,
+// a node of unknown kind dropped with its subtree). A model needs exactly one.
+int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model)
+{
+    const std::string strRootKind = model.GetNodeTemplate(CTreeModel::kTemplateTree)->GetTypeName();
+    std::set<std::string> kinds;
+    for (unsigned i = 0; i < model.GetNodeTemplateCount(); ++i)
+        kinds.insert(model.GetNodeTemplate(i)->GetTypeName());
+
+    std::set<std::string> generators;
+    if (xml.ToChild("Generators"))
+    {
+        for (bool bMore = xml.ToFirstChild(); bMore; bMore = xml.ToNextSibling())
+        {
+            if (xml.GetCurrentName() != "Generator" || kinds.count(xml.ReadAttributeString("Type", kMissing)) == 0)
+                continue;
+            const std::string strGuid = xml.ReadString("GUID", kMissing);
+            if (strGuid != kMissing)
+                generators.insert(strGuid);
+        }
+        xml.ToTop();
+    }
+
+    std::vector<NodeEntry> nodes;
+    if (xml.ToChild("Nodes"))
+    {
+        for (bool bMore = xml.ToFirstChild(); bMore; bMore = xml.ToNextSibling())
+        {
+            if (xml.GetCurrentName() != "Node")
+                continue;
+            nodes.push_back({xml.ReadString("GUID", kMissing), xml.ReadString("ParentGUID", kMissing),
+                             xml.ReadString("GeneratorGUID", kMissing), xml.ReadAttributeString("Type", kMissing)});
+        }
+        xml.ToTop();
+    }
+
+    int nRoots = 0;
+    std::set<std::string> kept;
+    for (const NodeEntry& node : nodes)
+    {
+        const bool bHasParent = node.m_strParentGuid != kMissing && kept.count(node.m_strParentGuid) != 0;
+        if (!bHasParent && node.m_strType != strRootKind)
+            continue;
+        if (generators.count(node.m_strGeneratorGuid) == 0)
+            continue;
+        if (node.m_strType != strRootKind && kinds.count(node.m_strType) == 0)
+            continue;
+        if (!bHasParent)
+            ++nRoots;
+        kept.insert(node.m_strGuid);
+    }
+    return nRoots;
+}
+} // namespace
+
+void WarnCompiledModelFile()
+{
+    ZelPrintf(ZelSysApp::Instance(), "<alert> %s",
+              "WARNING:  You have attempted to open a compiled Verdaxion Model ('.vrt' file).\n"
+              "'.vrt' files are tree models that have been optimized for use in real-time\n"
+              "applications by the Verdaxion Compiler and can not be edited.\n\n"
+              "In order to edit this model you must locate the '.vpm' (Verdaxion Procedural\n"
+              "Model) that was used to generate this file, edit that file in the Verdaxion\n"
+              "Modeler, and recompile it.\n\n"
+              "Please see the help page entitled 'The Verdaxion Pipeline' for more information.");
+}
+
+bool CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
+{
+    if (!m_cTreeModel.EnsureLightmapUVs(true))
+        return false;
+
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    const bool bAutoSaving = pApp != nullptr && pApp->IsAutoSaving();
+    // No asset library yet, so no mesh can lack its embedded geometry and
+    // there is nothing to warn about here.
+
+    const std::string strTarget = bAutoSaving || !strPath.empty() ? strPath : m_strFileName;
+    bool bResult = false;
+    if (!strTarget.empty() && m_bSerializing)
+        ZelPrintf(pApp, "%s", kLockError);
+    else if (!strTarget.empty())
+    {
+        // A save refused above must not touch the flags of the operation
+        // that holds the lock; this one sets them and puts them back.
+        const bool bWasSaving = m_bSaving;
+        const bool bPreviousOption = m_bSaveOption;
+        m_bSaveOption = bWithAssets;
+        m_bSerializing = true;
+        m_bSaving = true;
+        m_strSerializeFolder = FolderOf(strTarget);
+        m_strLastFolder = m_strSerializeFolder;
+        {
+            ZelMasterXMLInterface xml;
+            NumericLocaleScope numericLocale;
+            WriteRootElement(&xml);
+            // Every object write takes the lock again for itself.
+            m_bSerializing = false;
+
+            WriteStatistics(xml);
+            WriteCoreCollisionObjects(xml);
+            SerializeAmbientOcclusionDialog(xml, true);
+            SerializeCollisionDialog(xml, true);
+            SerializeDrawState(xml, true);
+            SerializeUnwrapDialog(xml, true);
+            // The model has no wind simulation record, wind object or asset
+            // library yet: no "Wind", "Fan" or "Assets" to write.
+
+            WriteObject(this, xml, 0, false);
+            if (ZelLight* pLight = m_cTreeModel.GetLight())
+                WriteObject(pLight, xml, 0, false);
+            for (CForceObject* pForce : m_cTreeModel.GetForces())
+                WriteObject(pForce, xml, 0, false);
+            for (CGenerator* pGenerator : m_cTreeModel.GetGenerators())
+                WriteObject(pGenerator, xml, 0, false);
+            for (CLink* pLink : m_cTreeModel.GetLinks())
+                WriteObject(pLink, xml, 0, false);
+            for (CCollisionObject* pObject : m_cTreeModel.GetCollisionObjects())
+                WriteObject(pObject, xml, 0, false);
+
+            // Breadth first: a parent always comes before its children.
+            std::deque<CNode*> queue;
+            if (CNode* pRoot = m_cTreeModel.GetRootNode())
+                queue.push_back(pRoot);
+            while (!queue.empty())
+            {
+                CNode* pNode = queue.front();
+                queue.pop_front();
+                WriteObject(pNode, xml, 0, false);
+                for (ZelDisplayObject* pChild : pNode->GetChildren())
+                {
+                    if (auto* pChildNode = dynamic_cast<CNode*>(pChild))
+                        queue.push_back(pChildNode);
+                }
+            }
+
+            std::string strFile = strTarget;
+            for (char& c : strFile)
+            {
+                if (c == '\\')
+                    c = '/';
+            }
+            bResult = xml.SaveFile(strFile.c_str(), true);
+        }
+        m_strSerializeFolder.clear();
+        m_bSerializing = false;
+        m_bSaving = bWasSaving;
+        m_bSaveOption = bPreviousOption;
+    }
+
+    // An auto-save leaves the document as it was: name, title and modified flag.
+    if (!bAutoSaving)
+    {
+        if (bResult)
+        {
+            m_strFileName = strTarget;
+            SetName(strTarget.c_str());
+            m_bModified = false;
+            UpdateTitle();
+        }
+        else
+        {
+            ZelPrintf(pApp, "<alert>There was an error saving to the file [%s]\n", strTarget.c_str());
+        }
+    }
+    if (bWithAssets && pApp != nullptr)
+        pApp->RequestRecompute();
+    return bResult;
+}
+
+bool CTreeDocument::Load(const std::string& strPath)
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    // Case-sensitive: "tree.VRT" and "tree.vrtx" are tried as model files.
+    const size_t nDot = strPath.rfind('.');
+    if (nDot != std::string::npos && strPath.compare(nDot + 1, std::string::npos, "vrt") == 0)
+    {
+        WarnCompiledModelFile();
+        return false;
+    }
+    if (m_bSerializing)
+    {
+        // The flags belong to the operation that holds the lock: left alone.
+        ZelPrintf(pApp, "%s", kLockError);
+        ZelPrintf(pApp, "<alert>File [%s] is invalid or corrupt.\n", strPath.c_str());
+        return false;
+    }
+
+    m_bSerializing = true;
+    const bool bWasLoading = m_bLoading;
+    const bool bWasLoadingFile = m_bLoadingFile;
+    if (!CanOpenForReading(strPath))
+    {
+        ZelPrintf(pApp, "<alert>File [%s] cannot be found.\n", strPath.c_str());
+        m_bSerializing = false;
+        m_bLoading = bWasLoading;
+        m_bLoadingFile = bWasLoadingFile;
+        return false;
+    }
+
+    m_bLoading = true;
+    m_bLoadingFile = true;
+    m_strSerializeFolder = FolderOf(strPath);
+    m_strLastFolder = m_strSerializeFolder;
+    bool bParsed = false;
+    bool bResult = false;
+    {
+        ZelMasterXMLInterface xml;
+        NumericLocaleScope numericLocale;
+        bParsed = xml.LoadFile(strPath.c_str());
+        if (bParsed)
+        {
+            bool bModelFile = xml.GetCurrentName() == kRootName && xml.ToChild("Window");
+            xml.ToTop();
+            if (!bModelFile)
+            {
+                ZelPrintf(pApp, "<alert>File [%s] is not a valid Verdaxion file.\n", strPath.c_str());
+            }
+            else if (CountRootNodes(xml, m_cTreeModel) != 1)
+            {
+                // Checked before anything is cleared: the current model stays.
+                ZelPrintf(pApp,
+                          "<alert>File [%s] is not a valid Verdaxion file: it needs exactly one root Tree node.\n",
+                          strPath.c_str());
+            }
+            else
+            {
+                LoadNodeIndex::Scope nodeIndex;
+                m_cTreeModel.Clear(true, false);
+
+                if (xml.ToChild("Window"))
+                    ReadObject(xml, true, true, nullptr);
+                xml.ToTop();
+
+                SerializeAmbientOcclusionDialog(xml, false);
+                SerializeCollisionDialog(xml, false);
+                SerializeDrawState(xml, false);
+                SerializeUnwrapDialog(xml, false);
+
+                // "Fan" and "Assets" wait for the wind object and the asset
+                // library; until the model has them their elements are ignored.
+                ZelLight* pLight = m_cTreeModel.GetLight();
+                if (pLight != nullptr && xml.ToChild("Light"))
+                    ReadObject(xml, true, true, nullptr);
+                xml.ToTop();
+
+                m_cTreeModel.SetVersion(xml.ReadAttributeFloat("Version", kDefaultVersion));
+
+                m_mapReadGenerators.clear();
+                for (const auto& list : kObjectLists)
+                {
+                    if (!xml.ToChild(list[0]))
+                        continue;
+                    for (bool bMore = xml.ToFirstChild(); bMore; bMore = xml.ToNextSibling())
+                    {
+                        if (xml.GetCurrentName() == list[1])
+                            ReadObject(xml, false, true, nullptr);
+                    }
+                    xml.ToTop();
+                }
+                m_mapReadGenerators.clear();
+
+                m_strFileName = strPath;
+                SetName(strPath.c_str());
+                bResult = true;
+            }
+        }
+    }
+    m_strSerializeFolder.clear();
+    m_bSerializing = false;
+    if (!bParsed)
+        ZelPrintf(pApp, "<alert>File [%s] is invalid or corrupt.\n", strPath.c_str());
+
+    if (bResult)
+    {
+        m_cTreeModel.SyncForceGroups();
+        m_bModified = false;
+        UpdateTitle();
+        m_cTreeModel.ClearComputeRequest();
+        if (CNode* pRoot = m_cTreeModel.GetRootNode())
+            pRoot->MarkDirty();
+        m_cTreeModel.RefreshMaterialLists(true, true);
+        m_cTreeModel.RefreshMeshLists(true, true);
+        m_cTreeModel.RefreshDisplacementLists(true, true);
+        m_cTreeModel.UpdateIsolationState();
+        if (pApp != nullptr)
+            pApp->RequestRecompute();
+    }
+    m_bLoading = bWasLoading;
+    m_bLoadingFile = bWasLoadingFile;
+    return bResult;
+}
+
+std::string CTreeDocument::MakeIncrementalName(const std::string& strFileName)
+{
+    // Only a dot in the file's own name starts the extension.
+    const size_t nSeparator = LastSeparator(strFileName);
+    const size_t nDot = strFileName.rfind('.');
+    const bool bHasExtension = nDot != std::string::npos && (nSeparator == std::string::npos || nDot > nSeparator);
+    std::string strStem = bHasExtension ? strFileName.substr(0, nDot) : strFileName;
+
+    const size_t nUnderscore = strStem.rfind('_');
+    bool bNumbered = nUnderscore != std::string::npos;
+    for (size_t i = bNumbered ? nUnderscore + 1 : strStem.size(); i < strStem.size(); ++i)
+        bNumbered = bNumbered && IsDecimalDigit(strStem[i]);
+    if (bNumbered)
+        strStem = strStem.substr(0, nUnderscore) + "_" + IncrementDecimal(strStem.substr(nUnderscore + 1));
+    else
+        strStem += "_001";
+
+    // A name without an extension keeps none (no trailing dot).
+    return bHasExtension ? strStem + strFileName.substr(nDot) : strStem;
+}
+
+bool CTreeDocument::SaveIncremental()
+{
+    if (m_strFileName.empty())
+    {
+        ZelPrintf(ZelSysApp::Instance(), "<alert>Cannot save incremental version with no current save file.\n");
+        UpdateTitle();
+        return false;
+    }
+    const std::string strName = MakeIncrementalName(m_strFileName);
+    if (CanOpenForReading(strName))
+    {
+        ZelPrintf(ZelSysApp::Instance(), "<alert>Incremented file already exists. File not saved.\n");
+        UpdateTitle();
+        return false;
+    }
+    const bool bResult = Save(strName, false);
+    if (bResult)
+        m_bModified = false;
+    UpdateTitle();
+    return bResult;
+}
+
+void CTreeDocument::UpdateTitle()
+{
+    const size_t nSeparator = LastSeparator(m_strFileName);
+    std::string strTitle = nSeparator == std::string::npos ? m_strFileName : m_strFileName.substr(nSeparator + 1);
+    if (strTitle.empty())
+        strTitle = kUntitled;
+    if (m_bModified)
+        strTitle += "*";
+    SetName(strTitle.c_str());
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        pApp->RefreshPropertyBar(true, false);
+}

@@ -1,0 +1,508 @@
+#include "ModelFileFixture.h"
+
+#include "document/WarnCompiledModelFile.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+namespace
+{
+
+const char* const kCompiledWarning =
+    "<alert> WARNING:  You have attempted to open a compiled Verdaxion Model ('.vrt' file).\n"
+    "'.vrt' files are tree models that have been optimized for use in real-time\n"
+    "applications by the Verdaxion Compiler and can not be edited.\n\n"
+    "In order to edit this model you must locate the '.vpm' (Verdaxion Procedural\n"
+    "Model) that was used to generate this file, edit that file in the Verdaxion\n"
+    "Modeler, and recompile it.\n\n"
+    "Please see the help page entitled 'The Verdaxion Pipeline' for more information.";
+
+// A document that lets a test hold the serializer lock and records what its
+// own persistence hooks see while the model file is written and read.
+class HookedDocument : public CTreeDocument
+{
+public:
+    void WriteXml(ZelMasterXMLInterface& xml) override
+    {
+        m_strWriteLocale = std::setlocale(LC_NUMERIC, nullptr);
+        m_strWriteFolder = GetSerializeFolder();
+        m_bWriteSaving = IsSaving();
+        CTreeDocument::WriteXml(xml);
+    }
+    void ReadXml(ZelMasterXMLInterface& xml) override
+    {
+        m_strReadLocale = std::setlocale(LC_NUMERIC, nullptr);
+        m_strReadFolder = GetSerializeFolder();
+        m_bReadLoading = IsLoading() && IsLoadingFile() && IsSerializing();
+        CTreeDocument::ReadXml(xml);
+    }
+    void HoldLock(bool bHeld) { m_bSerializing = bHeld; }
+    void SetFileName(const std::string& strFileName) { m_strFileName = strFileName; }
+    void SetLoadingFlag(bool bLoading) { m_bLoading = bLoading; }
+    void SetSavingFlag(bool bSaving) { m_bSaving = bSaving; }
+
+    std::string m_strWriteLocale;
+    std::string m_strWriteFolder;
+    bool m_bWriteSaving = false;
+    std::string m_strReadLocale;
+    std::string m_strReadFolder;
+    bool m_bReadLoading = false;
+};
+
+// Replaces every occurrence; answers how many there were.
+int ReplaceAll(std::string& strText, const std::string& strOld, const std::string& strNew)
+{
+    int nCount = 0;
+    for (size_t n = strText.find(strOld); n != std::string::npos; n = strText.find(strOld, n + strNew.size()))
+    {
+        strText.replace(n, strOld.size(), strNew);
+        ++nCount;
+    }
+    return nCount;
+}
+
+using ModelFileSave = ModelFileTest;
+
+TEST_F(ModelFileSave, WritesGzipWithTheBlocksInLayoutOrder)
+{
+    const std::string strPath = PathOf("fresh.vpm");
+    ASSERT_TRUE(m_document.Save(strPath, false));
+
+    const std::string strBytes = ZelTestScratchDir::Read(strPath);
+    ASSERT_GE(strBytes.size(), 2u);
+    EXPECT_EQ(0x1f, static_cast<unsigned char>(strBytes[0]));
+    EXPECT_EQ(0x8b, static_cast<unsigned char>(strBytes[1]));
+
+    ZelMasterXMLInterface xml;
+    ASSERT_TRUE(ParseFile(strPath, xml));
+    EXPECT_EQ(7, xml.ReadAttributeInt("Version", 0));
+    // A fresh model has no forces, links or collision objects: no containers for them.
+    const std::vector<std::string> expected = {"Statistics",
+                                               "CoreCollisionObjects",
+                                               "AmbientOcclusionDialog",
+                                               "GenerateCollisionDialog",
+                                               "DrawFlags",
+                                               "UnwrapDialog",
+                                               "Window",
+                                               "Light",
+                                               "Generators",
+                                               "Nodes"};
+    EXPECT_EQ(expected, RootChildren(xml));
+
+    ASSERT_TRUE(xml.ToChild("DrawFlags"));
+    EXPECT_EQ("-481", xml.ReadString("DrawFlags", ""));
+    EXPECT_EQ(11, xml.ReadInt("RenderMode", 0));
+    EXPECT_FALSE(xml.ReadBool("NodeEditing", true));
+    xml.ToTop();
+    ASSERT_TRUE(xml.ToChild("Statistics"));
+    // No whole-tree draw statistics exist yet.
+    EXPECT_EQ(0, xml.ReadInt("TotalTriangles", -1));
+
+    EXPECT_EQ(strPath, m_document.GetFileName());
+    EXPECT_FALSE(m_document.IsModified());
+    EXPECT_STREQ("fresh.vpm", m_document.GetName());
+    EXPECT_EQ(m_dir.Path() + "/", m_document.GetLastFolder());
+    EXPECT_TRUE(m_document.GetSerializeFolder().empty());
+    EXPECT_FALSE(m_document.IsSaving());
+    EXPECT_FALSE(m_document.IsSerializing());
+    EXPECT_EQ(0u, m_app.CountConsole("<"));
+}
+
+TEST_F(ModelFileSave, AnEmptyPathSavesUnderTheDocumentsName)
+{
+    EXPECT_FALSE(m_document.Save("", false));
+    EXPECT_EQ(1u, m_app.CountConsole("<alert>There was an error saving to the file []\n"));
+
+    const std::string strPath = PathOf("named.vpm");
+    ASSERT_TRUE(m_document.Save(strPath, false));
+    AddSpineGenerator(m_document, "Added");
+    m_document.SetModified(true);
+    ASSERT_TRUE(m_document.Save("", false));
+    EXPECT_FALSE(m_document.IsModified());
+    EXPECT_NE(std::string::npos, PlainText(strPath).find("Added"));
+}
+
+TEST_F(ModelFileSave, WithAssetsRequestsACompute)
+{
+    m_app.ClearRecords();
+    ASSERT_TRUE(m_document.Save(PathOf("plain.vpm"), false));
+    EXPECT_EQ(0, m_app.RecomputeRequests());
+    ASSERT_TRUE(m_document.Save(PathOf("assets.vpm"), true));
+    EXPECT_EQ(1, m_app.RecomputeRequests());
+    EXPECT_FALSE(m_document.GetSaveOption());
+}
+
+TEST_F(ModelFileSave, FailureKeepsTheDocumentModifiedAndThePreviousFile)
+{
+    const std::string strPath = PathOf("kept.vpm");
+    ASSERT_TRUE(m_document.Save(strPath, false));
+    const std::string strBefore = ZelTestScratchDir::Read(strPath);
+    const std::string strListing = m_dir.Listing();
+    AddSpineGenerator(m_document, "Unsaved");
+    m_document.SetModified(true);
+    m_document.UpdateTitle();
+
+    // A full disk: every write beyond a few bytes fails, even for root.
+    struct rlimit previous;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &previous));
+    void (*pPreviousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = previous;
+    tiny.rlim_cur = 16;
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &tiny));
+    const bool bSaved = m_document.Save(strPath, false);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, pPreviousHandler);
+
+    EXPECT_FALSE(bSaved);
+    EXPECT_EQ(1u, m_app.CountConsole("<alert>There was an error saving to the file [" + strPath + "]\n"));
+    EXPECT_TRUE(m_document.IsModified());
+    EXPECT_STREQ("kept.vpm*", m_document.GetName());
+    EXPECT_EQ(strBefore, ZelTestScratchDir::Read(strPath));
+    EXPECT_EQ(strListing, m_dir.Listing()) << "no temporary file is left behind";
+
+    // A folder that does not exist.
+    const std::string strMissing = PathOf("no such folder/tree.vpm");
+    EXPECT_FALSE(m_document.Save(strMissing, false));
+    EXPECT_EQ(1u, m_app.CountConsole("[" + strMissing + "]"));
+    EXPECT_EQ(strPath, m_document.GetFileName());
+    EXPECT_TRUE(m_document.IsModified());
+
+    // A folder the process may not write to (root may write anywhere).
+    if (geteuid() != 0)
+    {
+        const std::string strLocked = PathOf("locked");
+        ASSERT_EQ(0, mkdir(strLocked.c_str(), 0500));
+        EXPECT_FALSE(m_document.Save(strLocked + "/tree.vpm", false));
+        EXPECT_TRUE(m_document.IsModified());
+        chmod(strLocked.c_str(), 0700);
+    }
+    EXPECT_FALSE(m_document.IsSaving());
+    EXPECT_FALSE(m_document.IsSerializing());
+}
+
+TEST_F(ModelFileSave, AutoSaveKeepsNameTitleAndModifiedFlag)
+{
+    ASSERT_TRUE(m_document.Save(PathOf("oak.vpm"), false));
+    m_document.SetModified(true);
+    m_document.UpdateTitle();
+    m_app.ClearRecords();
+    m_app.m_bAutoSaving = true;
+
+    const std::string strBackup = PathOf("~oak.vbk");
+    EXPECT_TRUE(m_document.Save(strBackup, false));
+    ZelMasterXMLInterface xml;
+    EXPECT_TRUE(ParseFile(strBackup, xml));
+    EXPECT_EQ(PathOf("oak.vpm"), m_document.GetFileName());
+    EXPECT_TRUE(m_document.IsModified());
+    EXPECT_STREQ("oak.vpm*", m_document.GetName());
+
+    // An auto-save takes the given path only, and fails without a word.
+    EXPECT_FALSE(m_document.Save("", false));
+    EXPECT_FALSE(m_document.Save(PathOf("no such folder/~oak.vbk"), false));
+    EXPECT_EQ(0u, m_app.ConsoleCallCount());
+    EXPECT_TRUE(m_document.IsModified());
+}
+
+TEST_F(ModelFileSave, RunsUnderTheCNumericLocaleAndRestoresIt)
+{
+    const std::string strOld = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    HookedDocument document;
+    document.GetTreeModel().GetAmbientOcclusionSettings().m_fGlobalOffset = 0.3f;
+    const std::string strPath = PathOf("locale.vpm");
+    const bool bSaved = document.Save(strPath, false);
+    const std::string strAfterSave = std::setlocale(LC_NUMERIC, nullptr);
+    const bool bLoaded = document.Load(strPath);
+    const std::string strAfterLoad = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, strOld.c_str());
+
+    ASSERT_TRUE(bSaved);
+    ASSERT_TRUE(bLoaded);
+    EXPECT_EQ("C", document.m_strWriteLocale);
+    EXPECT_EQ("C", document.m_strReadLocale);
+    EXPECT_EQ("de_DE.UTF-8", strAfterSave);
+    EXPECT_EQ("de_DE.UTF-8", strAfterLoad);
+    EXPECT_NE(std::string::npos, PlainText(strPath).find("<GlobalOffset>0.3</GlobalOffset>"));
+    EXPECT_EQ(0.3f, document.GetTreeModel().GetAmbientOcclusionSettings().m_fGlobalOffset);
+}
+
+TEST_F(ModelFileSave, FlagsAreRaisedOnlyWhileObjectsAreWrittenAndRead)
+{
+    HookedDocument document;
+    const std::string strPath = PathOf("flags.vpm");
+    ASSERT_TRUE(document.Save(strPath, false));
+    EXPECT_TRUE(document.m_bWriteSaving);
+    EXPECT_EQ(m_dir.Path() + "/", document.m_strWriteFolder);
+
+    ASSERT_TRUE(document.Load(strPath));
+    EXPECT_TRUE(document.m_bReadLoading);
+    EXPECT_EQ(m_dir.Path() + "/", document.m_strReadFolder);
+    EXPECT_FALSE(document.IsLoading());
+    EXPECT_FALSE(document.IsLoadingFile());
+    EXPECT_FALSE(document.IsSerializing());
+    EXPECT_TRUE(document.GetSerializeFolder().empty());
+}
+
+TEST_F(ModelFileSave, TheLockRefusesAndLeavesTheHoldersFlags)
+{
+    HookedDocument document;
+    const std::string strPath = PathOf("locked.vpm");
+    ASSERT_TRUE(document.Save(strPath, false));
+    m_app.ClearRecords();
+
+    document.HoldLock(true);
+    document.SetSavingFlag(true);
+    document.SetLoadingFlag(true);
+    EXPECT_FALSE(document.Save(strPath, false));
+    EXPECT_FALSE(document.Load(strPath));
+    const std::vector<std::string> expected = {
+        "<error>Serializer should not be used during another serialization.\n",
+        "<alert>There was an error saving to the file [" + strPath + "]\n",
+        "<error>Serializer should not be used during another serialization.\n",
+        "<alert>File [" + strPath + "] is invalid or corrupt.\n",
+    };
+    EXPECT_EQ(expected, m_app.ConsoleLines());
+    // The flags belong to whoever holds the lock.
+    EXPECT_TRUE(document.IsSaving());
+    EXPECT_TRUE(document.IsLoading());
+    EXPECT_TRUE(document.IsSerializing());
+}
+
+using ModelFileLoad = ModelFileTest;
+
+TEST_F(ModelFileLoad, ReplacesTheModelAndClearsTheModifiedFlag)
+{
+    const std::string strPath = PathOf("saved.vpm");
+    AddSpineGenerator(m_document, "Saved");
+    ASSERT_TRUE(m_document.Save(strPath, false));
+
+    CTreeDocument loaded;
+    AddSpineGenerator(loaded, "Discarded");
+    loaded.SetModified(true);
+    m_app.ClearRecords();
+    ASSERT_TRUE(loaded.Load(strPath));
+
+    const CTreeModel& model = loaded.GetTreeModel();
+    ASSERT_EQ(2u, model.GetGenerators().size());
+    EXPECT_STREQ("Saved", model.GetGenerators()[1]->GetName());
+    ASSERT_NE(nullptr, model.GetRootNode());
+    EXPECT_EQ(model.GetTreeGenerator(), model.GetRootNode()->GetGenerator());
+    EXPECT_EQ(&model, model.GetRootNode()->GetParent());
+    EXPECT_EQ(1u, model.GetChildren().size()) << "the constructed root node is gone";
+    EXPECT_EQ(strPath, loaded.GetFileName());
+    EXPECT_FALSE(loaded.IsModified());
+    EXPECT_STREQ("saved.vpm", loaded.GetName());
+    EXPECT_FALSE(model.IsIsolationActive());
+    EXPECT_GE(m_app.RecomputeRequests(), 1);
+    EXPECT_EQ(0u, m_app.CountConsole("<"));
+}
+
+TEST_F(ModelFileLoad, APlainXmlCopyLoadsLikeTheCompressedFile)
+{
+    const std::string strPath = PathOf("compressed.vpm");
+    AddSpineGenerator(m_document, "Plain");
+    ASSERT_TRUE(m_document.Save(strPath, false));
+    const std::string strPlainPath = PathOf("plain.vpm");
+    const std::string strText = PlainText(strPath);
+    ASSERT_EQ(0, strText.compare(0, 5, "<?xml"));
+    ZelTestScratchDir::Write(strPlainPath, strText);
+
+    CTreeDocument loaded;
+    ASSERT_TRUE(loaded.Load(strPlainPath));
+    ASSERT_EQ(2u, loaded.GetTreeModel().GetGenerators().size());
+    EXPECT_STREQ("Plain", loaded.GetTreeModel().GetGenerators()[1]->GetName());
+}
+
+TEST_F(ModelFileLoad, VersionIsReadAndWrittenBack)
+{
+    const std::string strPath = PathOf("version.vpm");
+    ASSERT_TRUE(m_document.Save(strPath, false));
+    std::string strText = PlainText(strPath);
+    ASSERT_EQ(1, ReplaceAll(strText, "Version=\"7\"", "Version=\"6.5\""));
+    ZelTestScratchDir::Write(strPath, strText);
+
+    ASSERT_TRUE(m_document.Load(strPath));
+    EXPECT_EQ(6.5f, m_document.GetTreeModel().GetVersion());
+    ASSERT_TRUE(m_document.Save(strPath, false));
+    ZelMasterXMLInterface xml;
+    ASSERT_TRUE(ParseFile(strPath, xml));
+    EXPECT_EQ("6.5", xml.ReadAttributeString("Version", ""));
+
+    strText = PlainText(strPath);
+    ASSERT_EQ(1, ReplaceAll(strText, " Version=\"6.5\"", ""));
+    ZelTestScratchDir::Write(strPath, strText);
+    ASSERT_TRUE(m_document.Load(strPath));
+    EXPECT_EQ(7.0f, m_document.GetTreeModel().GetVersion());
+}
+
+TEST_F(ModelFileLoad, RefusalsLeaveTheModelAndDocumentAsTheyWere)
+{
+    const std::string strGood = PathOf("good.vpm");
+    AddSpineGenerator(m_document, "Good");
+    ASSERT_TRUE(m_document.Save(strGood, false));
+    const std::string strText = PlainText(strGood);
+    ASSERT_FALSE(strText.empty());
+
+    // The Tree node element, for files with zero or two root nodes.
+    const size_t nTreeNode = strText.find("<Node Type=\"Tree\"");
+    const size_t nTreeNodeEnd = strText.find("</Node>", nTreeNode);
+    ASSERT_NE(std::string::npos, nTreeNodeEnd);
+    const std::string strTreeNode = strText.substr(nTreeNode, nTreeNodeEnd + 7 - nTreeNode);
+
+    struct Case
+    {
+        const char* pName;
+        std::string strFile;
+        std::string strContent; // empty: the file is not created
+        std::string strMessage;
+    };
+    auto edited = [&](const std::string& strOld, const std::string& strNew) {
+        std::string strEdited = strText;
+        EXPECT_GE(ReplaceAll(strEdited, strOld, strNew), 1) << strOld;
+        return strEdited;
+    };
+    std::string strTwoRoots = strText;
+    std::string strSecondRoot = strTreeNode;
+    const size_t nGuid = strSecondRoot.find("<GUID>") + 6;
+    strSecondRoot[nGuid] = strSecondRoot[nGuid] == 'A' ? 'B' : 'A';
+    strTwoRoots.insert(nTreeNodeEnd + 7, strSecondRoot);
+    std::string strNoRoot = strText;
+    strNoRoot.erase(nTreeNode, strTreeNode.size());
+
+    const std::string strInvalid = "] is not a valid Verdaxion file";
+    const Case cases[] = {
+        {"missing file", PathOf("missing.vpm"), "", "<alert>File [" + PathOf("missing.vpm") + "] cannot be found.\n"},
+        {"upper-case VRT is tried", PathOf("tree.VRT"), "no xml", "] is invalid or corrupt.\n"},
+        {"vrtx is tried", PathOf("tree.vrtx"), "no xml", "] is invalid or corrupt.\n"},
+        {"empty file", PathOf("empty.vpm"), " ", "] is invalid or corrupt.\n"},
+        {"no Window", PathOf("nowindow.vpm"), edited("Window>", "Panel>"), strInvalid},
+        {"other root", PathOf("root.vpm"), edited("Verdaxion", "Forest"), strInvalid},
+        {"no root node", PathOf("noroot.vpm"), strNoRoot, strInvalid},
+        {"two root nodes", PathOf("tworoots.vpm"), strTwoRoots, strInvalid},
+        {"root node of an unknown generator", PathOf("nogenerator.vpm"), edited("<GeneratorGUID>", "<GeneratorGUID>x"),
+         strInvalid},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        if (!c.strContent.empty())
+            ZelTestScratchDir::Write(c.strFile, c.strContent);
+        m_document.SetModified(true);
+        m_app.ClearRecords();
+        CNode* pRoot = m_document.GetTreeModel().GetRootNode();
+
+        EXPECT_FALSE(m_document.Load(c.strFile));
+        EXPECT_EQ(1u, m_app.ConsoleCallCount()) << m_app.ConsoleText();
+        EXPECT_EQ(1u, m_app.CountConsole(c.strMessage)) << m_app.ConsoleText();
+        EXPECT_EQ(strGood, m_document.GetFileName());
+        EXPECT_TRUE(m_document.IsModified());
+        EXPECT_EQ(pRoot, m_document.GetTreeModel().GetRootNode());
+        ASSERT_EQ(2u, m_document.GetTreeModel().GetGenerators().size());
+        EXPECT_STREQ("Good", m_document.GetTreeModel().GetGenerators()[1]->GetName());
+        EXPECT_FALSE(m_document.IsLoading());
+        EXPECT_FALSE(m_document.IsLoadingFile());
+        EXPECT_FALSE(m_document.IsSerializing());
+    }
+
+    // The document is still usable.
+    EXPECT_TRUE(m_document.Load(strGood));
+    EXPECT_FALSE(m_document.IsModified());
+}
+
+TEST_F(ModelFileLoad, CompiledModelFilesAreRefusedWithTheWarning)
+{
+    // Refused by name: the file need not exist.
+    EXPECT_FALSE(m_document.Load(PathOf("tree.vrt")));
+    EXPECT_EQ(std::vector<std::string>{kCompiledWarning}, m_app.ConsoleLines());
+    m_app.ClearRecords();
+    WarnCompiledModelFile();
+    EXPECT_EQ(std::vector<std::string>{kCompiledWarning}, m_app.ConsoleLines());
+}
+
+using ModelFileIncremental = ModelFileTest;
+
+TEST_F(ModelFileIncremental, NextNumberedName)
+{
+    const char* const cases[][2] = {
+        {"C:/trees/oak.vpm", "C:/trees/oak_001.vpm"},
+        {"oak_007.vpm", "oak_008.vpm"},
+        {"oak_999.vpm", "oak_1000.vpm"},
+        {"oak_.vpm", "oak_001.vpm"},
+        {"oak_v2.vpm", "oak_v2_001.vpm"},
+        {"oak_0099.vpm", "oak_100.vpm"},
+        {"oak_9.vpm", "oak_010.vpm"},
+        {"oak_99999999999999999999.vpm", "oak_100000000000000000000.vpm"},
+        {"my_trees/oak.vpm", "my_trees/oak_001.vpm"},
+        {"oak", "oak_001"},
+        {"trees.v2/oak", "trees.v2/oak_001"},
+        {"C:\\trees.v2\\oak_5", "C:\\trees.v2\\oak_006"},
+        {"oak.tar.vpm", "oak.tar_001.vpm"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c[1], CTreeDocument::MakeIncrementalName(c[0])) << c[0];
+}
+
+TEST_F(ModelFileIncremental, SavesUnderTheNextFreeNumberOnly)
+{
+    EXPECT_FALSE(m_document.SaveIncremental());
+    EXPECT_EQ(1u, m_app.CountConsole("<alert>Cannot save incremental version with no current save file.\n"));
+    EXPECT_STREQ("New Verdaxion", m_document.GetName());
+
+    ASSERT_TRUE(m_document.Save(PathOf("oak_009.vpm"), false));
+    const std::string strTaken = PathOf("oak_010.vpm");
+    ZelTestScratchDir::Write(strTaken, "taken");
+    m_document.SetModified(true);
+    m_app.ClearRecords();
+
+    EXPECT_FALSE(m_document.SaveIncremental());
+    EXPECT_EQ(std::vector<std::string>{"<alert>Incremented file already exists. File not saved.\n"},
+              m_app.ConsoleLines());
+    EXPECT_EQ("taken", ZelTestScratchDir::Read(strTaken));
+    EXPECT_EQ(PathOf("oak_009.vpm"), m_document.GetFileName());
+    EXPECT_TRUE(m_document.IsModified());
+    EXPECT_FALSE(ZelTestScratchDir::Read(PathOf("oak_011.vpm")).size() > 0) << "no second attempt";
+
+    std::remove(strTaken.c_str());
+    EXPECT_TRUE(m_document.SaveIncremental());
+    EXPECT_EQ(strTaken, m_document.GetFileName());
+    EXPECT_FALSE(m_document.IsModified());
+    EXPECT_STREQ("oak_010.vpm", m_document.GetName());
+    ZelMasterXMLInterface xml;
+    EXPECT_TRUE(ParseFile(strTaken, xml));
+}
+
+TEST_F(ModelFileIncremental, TitleIsTheFileNameWithAStarWhileModified)
+{
+    struct Case
+    {
+        const char* pFile;
+        bool bModified;
+        const char* pTitle;
+    };
+    const Case cases[] = {
+        {"", false, "New Verdaxion"},         {"", true, "New Verdaxion*"},
+        {"/trees/oak.vpm", false, "oak.vpm"}, {"C:\\trees\\oak.vpm", true, "oak.vpm*"},
+        {"oak.vpm", false, "oak.vpm"},        {"/trees/", false, "New Verdaxion"},
+    };
+    for (const Case& c : cases)
+    {
+        HookedDocument document;
+        document.SetFileName(c.pFile);
+        document.SetModified(c.bModified);
+        document.UpdateTitle();
+        EXPECT_STREQ(c.pTitle, document.GetName()) << c.pFile;
+    }
+    m_app.ClearRecords();
+    m_document.UpdateTitle();
+    ASSERT_FALSE(m_app.PropertyBarRefreshes().empty());
+    EXPECT_TRUE(m_app.PropertyBarRefreshes().back().m_bRebuild);
+    EXPECT_FALSE(m_app.PropertyBarRefreshes().back().m_bNow);
+}
+
+} // namespace
