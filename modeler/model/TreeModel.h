@@ -120,6 +120,12 @@ public:
     void CollectSelectedNodes(ZelDisplayObject* pObject, std::vector<ZelDisplayObject*>& selected);
     // Every selected force, leaving out pExcluded.
     void CollectSelectedManipulables(std::vector<ZelDisplayObject*>& selected, const ZelDisplayObject* pExcluded) const;
+    // The model and the node tree below it, every generator, link, force and
+    // collision object take the selected state (TreeModelSelection.cpp).
+    void SelectAll(bool bSelect);
+    // The selection changed: its render batches are rebuilt at the next frame.
+    void MarkSelectionChanged() { m_bSelectionBatchesDirty = true; }
+    bool IsSelectionChangeMarked() const { return m_bSelectionBatchesDirty; }
 
     // --- naming and forces ----------------------------------------------------------------------------
     // Node edits lost by changing the generators (and, when bDeep, by their
