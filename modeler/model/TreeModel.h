@@ -6,6 +6,7 @@
 #include "model/AmbientOcclusionSettings.h"
 #include "model/SCollisionGenerationParams.h"
 #include "node/ModelComputeState.h"
+#include "nodes/DegradationSettings.h"
 
 #include <atomic>
 #include <cstdint>
@@ -267,6 +268,65 @@ public:
     void SetAmbientOcclusionBaking(bool bBaking) { m_bAmbientOcclusionBaking = bBaking; }
     void SetTimelinePlaying(bool bPlaying) { m_bTimelinePlaying = bPlaying; }
 
+    // --- tree-wide settings from the root node (TreeModelRootSettings.cpp) ------------------------
+    // Keeps the values the model uses; the interactive values stay fixed (see
+    // the definition). bRecompute marks the root node dirty and asks for a
+    // compute; both cases redraw.
+    void SetDegradationSettings(const DegradationSettings& settings, bool bRecompute);
+    const DegradationSettings& GetDegradationSettings() const { return m_sDegradation; }
+    float GetLodNear() const { return m_fLodNear; }
+    float GetLodFar() const { return m_fLodFar; }
+    float GetBillboardStart() const { return m_fBillboardStart; }
+    float GetBillboardEnd() const { return m_fBillboardEnd; }
+    float GetLodTransitionRange() const { return m_fLodTransitionRange; }
+    int GetLodPreviewStyle() const { return m_nLodPreviewStyle; }
+    void SetLodScreenAreaScale(float fScale) { m_fLodScreenAreaScale = fScale; }
+    float GetLodScreenAreaScale() const { return m_fLodScreenAreaScale; }
+    // Quads instead of triangles: branches and caps, leaves, fronds and
+    // meshes, subdivision geometry.
+    void SetQuadBranches(bool bQuads) { m_bQuadBranches = bQuads; }
+    void SetQuadLeaves(bool bQuads) { m_bQuadLeaves = bQuads; }
+    void SetQuadSubdivision(bool bQuads) { m_bQuadSubdivision = bQuads; }
+    bool IsQuadBranches() const { return m_bQuadBranches; }
+    bool IsQuadLeaves() const { return m_bQuadLeaves; }
+    bool IsQuadSubdivision() const { return m_bQuadSubdivision; }
+    // Seeds the C library's generator, then gives every generator new seeds
+    // (one undo entry "randomize" each): one seed on one model, one tree.
+    void RandomizeGenerators(int nSeed);
+
+    // Leaf collision. Mode: 0 none, 1 cull, 2 spread, 3 spread then cull, 4
+    // cull then spread. Style: 0 classic, 1 accelerated, 2 best guess.
+    void SetLeafCollisionEnabled(bool bOn);
+    void SetLeafAutoCollisionMode(int nMode);
+    void SetLeafCollisionStyle(int nStyle);
+    void SetLeafCullTolerance(float fTolerance, bool bCullNow);
+    void SetLeafSpreadFactor(float fFactor, bool bSpreadNow);
+    bool IsLeafCollisionEnabled() const { return m_bLeafCollisionEnabled; }
+    int GetLeafAutoCollisionMode() const { return m_nLeafAutoCollisionMode; }
+    int GetLeafCollisionStyle() const { return m_nLeafCollisionStyle; }
+    float GetLeafCullTolerance() const { return m_fLeafCullTolerance; }
+    float GetLeafSpreadFactor() const { return m_fLeafSpreadFactor; }
+    // The passes of the automatic mode, unless leaf collision is off or the
+    // degradation settings forbid collision.
+    void RunLeafAutoCollision();
+    // After a compute: the pending automatic leaf pass (with bForce also a
+    // fresh one), the bones and, when on, proxy culling. Only a view update
+    // while a compute is pending or a degraded result is shown.
+    void ApplyLeafCollisionAndCulling(bool bForce);
+    void SetProxyCulling(bool bOn);
+    void SetProxyCullingAmount(float fScale, bool bCullNow);
+    bool IsProxyCullingOn() const { return m_bProxyCulling; }
+    float GetProxyCullingAmount() const { return m_fProxyCullingAmount; }
+    // The passes over the computed leaves and proxies. Until leaf spreading,
+    // leaf culling and proxy culling exist they only mark the batches and ask
+    // for a view update; the passes plug in here.
+    virtual void SpreadLeaves();
+    virtual void CullLeaves();
+    virtual void RestoreLeafPositions();
+    virtual void RestoreCulledLeaves();
+    virtual void CullProxies();
+    virtual void RestoreProxies();
+
     // --- timeline (TreeModelTimeline.cpp) ---------------------------------------------------------
     struct TimelineData
     {
@@ -390,6 +450,19 @@ private:
     bool m_bSkipLodValidation = false;
     std::vector<std::string> m_vLodErrors;
     std::vector<bool> m_vLodBatchDirty = std::vector<bool>(1, true);
+
+    // Tree-wide settings (TreeModelRootSettings.cpp).
+    DegradationSettings m_sDegradation;
+    bool m_bQuadBranches = false;
+    bool m_bQuadLeaves = false;
+    bool m_bQuadSubdivision = false;
+    bool m_bLeafCollisionEnabled = false;
+    int m_nLeafAutoCollisionMode = 4;
+    int m_nLeafCollisionStyle = 2;
+    float m_fLeafCullTolerance = 0.45f;
+    float m_fLeafSpreadFactor = 1.0f;
+    bool m_bProxyCulling = false;
+    float m_fProxyCullingAmount = 1.0f;
 
     // Timeline (TreeModelTimeline.cpp).
     TimelineData m_sTimelineData;
