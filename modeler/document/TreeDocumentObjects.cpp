@@ -376,10 +376,12 @@ ZelPropertyContainer* ReadNodeElement(ReadContext& context, ZelMasterXMLInterfac
             return nullptr;
         LoadNodeIndex* pIndex = LoadNodeIndex::Get();
         // An identifier that does not decode, or that a node already bears,
-        // leaves the node its fresh one.
+        // leaves the node its fresh one (in place the search above found none).
         if (bDecoded)
         {
-            const bool bTaken = pIndex != nullptr ? pIndex->Contains(guid) : document.FindNode(guid) != nullptr;
+            bool bTaken = false;
+            if (!bInPlace)
+                bTaken = pIndex != nullptr ? pIndex->Contains(guid) : document.FindNode(guid) != nullptr;
             if (!bTaken)
                 pNode->m_guid = guid;
         }

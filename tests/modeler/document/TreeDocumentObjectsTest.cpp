@@ -253,7 +253,7 @@ TEST_F(DocumentObjects, ElementFrameOfTheDocumentForcesCollisionObjectsAndLinks)
     EXPECT_EQ(strExpected, XmlText(xml));
 }
 
-TEST_F(DocumentObjects, GeneratorAndNodeHeads)
+TEST_F(DocumentObjects, HeadsOfTheLightGeneratorsAndNodes)
 {
     CGenerator* pTree = Model().GetTreeGenerator();
     pTree->m_guid = Guid(4);
@@ -269,6 +269,14 @@ TEST_F(DocumentObjects, GeneratorAndNodeHeads)
     m_document.WriteObject(pBranches, xml, 3, false);
     m_document.WriteObject(pRoot, xml, 0, false);
     m_document.WriteObject(pChild, xml, 0, false);
+    m_document.WriteObject(Model().GetLight(), xml, 0, false);
+
+    EXPECT_EQ((std::vector<std::string>{"Generators", "Nodes", "Light"}), ChildNames(xml));
+    ASSERT_TRUE(xml.ToChild("Light"));
+    EXPECT_EQ("Name", ChildNames(xml).front());
+    EXPECT_EQ(GuidToText(Model().GetLight()->m_guid), xml.ReadString("GUID", ""));
+    EXPECT_EQ((std::vector<std::string>{"Name", "GUID", "Hidden", "Extra", "Properties"}), ChildNames(xml));
+    xml.ToTop();
 
     ASSERT_TRUE(xml.ToChild("Generators"));
     ASSERT_TRUE(xml.ToChild("Generator"));
