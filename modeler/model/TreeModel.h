@@ -5,6 +5,7 @@
 #include "generation/CGenerationModel.h"
 #include "model/AmbientOcclusionSettings.h"
 #include "model/SCollisionGenerationParams.h"
+#include "model/RenderBatchTable.h"
 #include "node/ModelComputeState.h"
 #include "nodes/DegradationSettings.h"
 
@@ -23,6 +24,7 @@ class CLink;
 class CNode;
 class CSplineProperty;
 class CStartNode;
+class NodeSkin;
 class ZelBase;
 class ZelDisplaySystem;
 class ZelLight;
@@ -243,6 +245,20 @@ public:
     void QueueForceUpdate(CForceObject* pForce);
     void ProcessPendingForces();
     void ApplyDeferredMeshChanges();
+    // --- render batches (TreeModelBatches.cpp) ---------------------------------------------------
+    // A node's skin into the cell (category, material) of a column of the
+    // level: the selected batch while selected batches are built, else the
+    // full one. Called from the parallel batch pass, each worker in its own
+    // column; nothing for an empty skin or a level or column outside the table.
+    void AddToRenderBatch(int nCategory, int nLod, int nColumn, uint32_t uiMaterial, NodeSkin* pSkin,
+                          int nTriangles, int nVertices);
+    // Refills the level's full (or selected) batches from the nodes' batch
+    // pass, one column per worker; the caller emptied them.
+    void RebuildRenderBatches(int nLod, bool bSelected);
+    void ClearRenderBatches();
+    const RenderBatchTable& GetRenderBatches() const { return m_renderBatches; }
+    // False for a level outside the active levels.
+    bool IsLodBatchDirty(int nLod) const;
     // The "interactive enabled" switch of the degradation settings.
     void SetInteractiveDegradation(bool bEnabled) { m_sComputeState.m_bDegradationEnabled = bEnabled; }
     void SetEditedNode(CNode* pNode) { m_pEditedNode = pNode; }
@@ -450,6 +466,10 @@ private:
     bool m_bSkipLodValidation = false;
     std::vector<std::string> m_vLodErrors;
     std::vector<bool> m_vLodBatchDirty = std::vector<bool>(1, true);
+    RenderBatchTable m_renderBatches;
+    bool m_bBuildingSelected = false;
+    bool m_bShadersOff = false;
+    bool m_bShaderLoadFailed = false;
 
     // Tree-wide settings (TreeModelRootSettings.cpp).
     DegradationSettings m_sDegradation;

@@ -4,7 +4,12 @@
 
 #include "model/TreeModel.h"
 
+#include "ZelDisplaySystem.h"
 #include "ZelSysApp.h"
+#include "ZelViewRenderer.h"
+#include "model/FrameView.h"
+#include "model/FrameViewSource.h"
+#include "model/RenderModeFlags.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "node/Bone.h"
@@ -17,6 +22,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <unordered_set>
 
 #ifdef _OPENMP
 #include <omp.h>
@@ -69,6 +75,51 @@ void SortLevel(std::vector<CNode*>& level)
             return nA < nB;
         return a->m_uiSeedId < b->m_uiSeedId;
     });
+}
+
+// What the display system can say about the view it is about to draw.
+bool GetFrameView(ZelDisplaySystem* pDisplay, FrameView& view)
+{
+    const auto* pSource = dynamic_cast<const FrameViewSource*>(pDisplay);
+    return pSource != nullptr && pSource->GetFrameView(view);
+}
+
+// 1 - t, t the share of the screen the model's bounding sphere covers,
+// mapped from [s x 0.005 x s, s x 0.05 x s] onto [0, 1]: the more of the
+// screen the tree fills, the more detailed the level.
+float ScreenAreaFraction(const ZelBox& box, const FrameView& view, float fScale)
+{
+    if (!box.IsValid())
+        return 0.0f; // nothing computed yet: nothing to measure
+    const double adExtent[3] = {static_cast<double>(box.m_vMax.x) - box.m_vMin.x,
+                                static_cast<double>(box.m_vMax.y) - box.m_vMin.y,
+                                static_cast<double>(box.m_vMax.z) - box.m_vMin.z};
+    const double dRadius =
+        0.5 * std::sqrt(adExtent[0] * adExtent[0] + adExtent[1] * adExtent[1] + adExtent[2] * adExtent[2]);
+    const float fArea = static_cast<float>(view.m_aiViewport[2]) * static_cast<float>(view.m_aiViewport[3]);
+    if (!(dRadius > 0.0) || fArea < 0.0f)
+        return 0.0f;
+    const double adCentre[3] = {(static_cast<double>(box.m_vMin.x) + box.m_vMax.x) * 0.5,
+                                (static_cast<double>(box.m_vMin.y) + box.m_vMax.y) * 0.5,
+                                (static_cast<double>(box.m_vMin.z) + box.m_vMax.z) * 0.5};
+    // The camera's up axis in world space: the modelview's second row.
+    const double* m = view.m_adModelview;
+    const double adRim[3] = {adCentre[0] + dRadius * m[1], adCentre[1] + dRadius * m[5],
+                             adCentre[2] + dRadius * m[9]};
+    double adA[3];
+    double adB[3];
+    if (!view.ProjectToWindow(adCentre, adA) || !view.ProjectToWindow(adRim, adB))
+        return 0.0f;
+    const double dx = adB[0] - adA[0];
+    const double dy = adB[1] - adA[1];
+    const double dz = adB[2] - adA[2];
+    const float d = static_cast<float>(std::min(std::sqrt(dx * dx + dy * dy + dz * dz), 1000000.0));
+    const float fLow = fScale * 0.005f * fScale;
+    const float fHigh = fScale * 0.05f * fScale;
+    float t = (d * d / fArea - fLow) / (fHigh - fLow);
+    if (std::isnan(t))
+        t = 0.0f;
+    return 1.0f - std::min(1.0f, std::max(0.0f, t));
 }
 
 bool IsNodeGeneratorSelected(const CNode* pNode)
@@ -432,6 +483,23 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
             return;
     }
 
+    FrameView view;
+    const bool bHasView = GetFrameView(pDisplay, view);
+    if (!(bHasView && view.m_bKeepEditedNodes) && !m_vEditedNodes.empty())
+    {
+        // The compute may have deleted edited nodes with their parents: only
+        // nodes still held by a generator are touched.
+        std::unordered_set<const CNode*> live;
+        for (const CGenerator* pGenerator : m_vGenerators)
+            live.insert(pGenerator->GetNodes().begin(), pGenerator->GetNodes().end());
+        for (CNode* pNode : m_vEditedNodes)
+        {
+            if (live.count(pNode) != 0 && !pNode->IsSelected())
+                RemoveControlPoints(pNode, false);
+        }
+        m_vEditedNodes.clear();
+    }
+
     ValidateLod(pDisplay);
     PrepareDegradation();
 
@@ -444,6 +512,15 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
         m_bBatchesDirtyAll = false;
         m_bBatchesDirty = false;
     }
+    if (!m_bLodByIndex)
+    {
+        m_uiDrawFlags =
+            RenderModeFlags::Derive(m_uiDrawFlags, m_nRenderMode, !(m_bShaderLoadFailed || m_bShadersOff));
+        if (ZelViewRenderer* pRenderer = ZelViewRenderer::Get())
+            pRenderer->SetCurrentColor(ZelRgba(1.0f, 1.0f, 1.0f, 1.0f));
+    }
+    if (IsLodBatchDirty(m_nCurrentLod))
+        RebuildRenderBatches(m_nCurrentLod, false);
     m_sComputeState.m_bDegradationEnabled = bInteractive;
 }
 
@@ -451,7 +528,8 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
 
 void CTreeModel::ValidateLod(ZelDisplaySystem* pDisplay)
 {
-    (void)pDisplay; // the view offers no camera to project with yet
+    FrameView view;
+    const bool bHasView = GetFrameView(pDisplay, view);
     bool bValidate = !m_bSkipLodValidation;
     if (m_bLodByIndex)
     {
@@ -467,18 +545,26 @@ void CTreeModel::ValidateLod(ZelDisplaySystem* pDisplay)
         case 0:
             m_fLodFraction = m_fManualLod;
             break;
+        case 1:
+            // Without a view to measure in, the most detailed level shows.
+            m_fLodFraction = bHasView ? ScreenAreaFraction(GetBounds(), view, m_fLodScreenAreaScale) : 0.0f;
+            break;
         case 2:
             if (m_fLodNear == m_fLodFar)
                 m_fLodFraction = 1.0f;
             else
             {
+                // Without a view the last known distance stands.
+                if (bHasView)
+                {
+                    const float* p = view.m_afCameraPosition;
+                    m_fCameraDistance = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+                }
                 const float f = (m_fCameraDistance - m_fLodNear) / (m_fLodFar - m_fLodNear);
                 m_fLodFraction = std::isnan(f) ? 0.0f : std::min(1.0f, std::max(0.0f, f));
             }
             break;
         default:
-            // Screen area needs the view's projection; without it the
-            // most detailed level shows.
             m_fLodFraction = 0.0f;
             break;
         }
@@ -569,14 +655,6 @@ void CTreeModel::SetLodEnabled(bool bOn)
     }
     m_bLodEnabled = bOn;
     SetLodCount(m_nLodCount);
-}
-
-void CTreeModel::RebuildDrawBatches()
-{
-    // The GL batches themselves are rebuilt by the drawing code from these marks.
-    m_vLodBatchDirty.assign(m_vLodBatchDirty.size(), true);
-    m_bSelectionBatchesDirty = true;
-    m_bGuidesDirty = true;
 }
 
 // --- isolation ------------------------------------------------------------------------------------

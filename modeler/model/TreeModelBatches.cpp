@@ -1,0 +1,97 @@
+// The tree model's render batches: the table of batches per level of detail,
+// the nodes' parallel batch pass that fills one level, and the marks that
+// make the per-frame update refill them.
+
+#include "model/TreeModel.h"
+
+#include "node/NodeSkin.h"
+#include "nodes/StartNode.h"
+
+#include <algorithm>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
+namespace
+{
+const int kLightmapRenderMode = 12;
+const int kBoxSelectionStyle = 4;
+
+int WorkerCount()
+{
+#ifdef _OPENMP
+    return std::max(omp_get_max_threads(), 1);
+#else
+    return 1;
+#endif
+}
+} // namespace
+
+void CTreeModel::AddToRenderBatch(int nCategory, int nLod, int nColumn, uint32_t uiMaterial, NodeSkin* pSkin,
+                                  int nTriangles, int nVertices)
+{
+    if (pSkin == nullptr || pSkin->GetVertexCount() == 0 || nLod < 0 || nColumn < 0)
+        return;
+    RenderBatchCell* pCell = m_renderBatches.FindOrCreateCell(static_cast<size_t>(nLod),
+                                                             static_cast<size_t>(nColumn), nCategory, uiMaterial);
+    if (pCell == nullptr)
+        return;
+    RenderBatch& batch = m_bBuildingSelected ? pCell->m_selected : pCell->m_full;
+    // The "Box" selection style draws brackets only: bounds and counts suffice.
+    if (m_bBuildingSelected && m_nSelectionStyle == kBoxSelectionStyle)
+        batch.AccountSkin(*pSkin);
+    else if (!batch.AddSkin(*pSkin, false, m_nRenderMode == kLightmapRenderMode))
+        return; // the batch reported why; its totals stay those of its geometry
+    batch.AddToTotal(0, static_cast<uint32_t>(std::max(nTriangles, 0)));
+    batch.AddToTotal(1, static_cast<uint32_t>(std::max(nVertices, 0)));
+}
+
+void CTreeModel::RebuildRenderBatches(int nLod, bool bSelected)
+{
+    m_bBuildingSelected = bSelected;
+    if (nLod < 0 || static_cast<size_t>(nLod) >= m_renderBatches.GetRowCount())
+        return;
+    const size_t nRow = static_cast<size_t>(nLod);
+    const int nColumns = WorkerCount();
+    m_renderBatches.SetColumnCount(nRow, static_cast<size_t>(nColumns));
+    CStartNode* pRoot = m_pRootNode;
+    if (pRoot != nullptr)
+    {
+        // Each node adds only in the column of its own number, so no two
+        // workers share a column's cells.
+#pragma omp parallel for schedule(static)
+        for (int k = 0; k < nColumns; ++k)
+            pRoot->AddInstanceGeometry(this, nLod, k, nColumns, bSelected);
+    }
+    m_renderBatches.FinishRow(nRow, bSelected);
+    if (nRow < m_vLodBatchDirty.size())
+        m_vLodBatchDirty[nRow] = false;
+}
+
+void CTreeModel::ClearRenderBatches()
+{
+    m_renderBatches.Clear();
+}
+
+bool CTreeModel::IsLodBatchDirty(int nLod) const
+{
+    const size_t nIndex = static_cast<size_t>(nLod);
+    return nLod >= 0 && nIndex < m_vLodBatchDirty.size() && m_vLodBatchDirty[nIndex];
+}
+
+void CTreeModel::RebuildDrawBatches()
+{
+    // Unbinding the program and the forces' own batches belong to the GL
+    // drawing; here the batches are emptied and every level marked.
+    m_vLodBatchDirty.assign(m_vLodBatchDirty.size(), true);
+    const size_t nRows = static_cast<size_t>(std::max(m_nLodCount, 0));
+    if (m_renderBatches.GetRowCount() != nRows)
+    {
+        ClearRenderBatches();
+        m_renderBatches.SetRowCount(nRows);
+    }
+    m_renderBatches.ResetAll();
+    m_bSelectionBatchesDirty = true;
+    m_bGuidesDirty = true;
+}
