@@ -1,5 +1,6 @@
 #include "nodes/StartNode.h"
 
+#include "ZelMasterXMLInterface.h"
 #include "ZelMatrix3.h"
 #include "ZelPropertyType.h"
 #include "ZelVector3.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 
 namespace
 {
@@ -334,4 +336,42 @@ bool CStartNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosi
     matStartFrame = matFrame;
     fScratch = 0.0f;
     return true;
+}
+
+// --- model file ---------------------------------------------------------------------------------
+
+void CStartNode::WriteXml(ZelMasterXMLInterface& xml)
+{
+    CNode::WriteXml(xml);
+    xml.WriteFloat("m_fRadius", m_fRadius);
+    // Read by the compiler, not by this node.
+    xml.WriteBool("LOD_enabled", RecordBool(kLodEnabled));
+    xml.WriteFloat("LOD_near", RecordFloat(kLodNear));
+    xml.WriteFloat("LOD_far", RecordFloat(kLodFar));
+    xml.WriteFloat("LOD_BB_start", RecordFloat(kBillboardStart));
+    xml.WriteFloat("LOD_BB_end", RecordFloat(kBillboardEnd));
+    for (int i = 0; i < 5; ++i)
+    {
+        // A record the generator has not filled yet holds no text.
+        const NodePropertyRecord* pRecord = GetPropertyRecord(kUserData1 + i);
+        const bool bText = pRecord != nullptr && pRecord->GetValue().GetType() == ZEL_TYPE_STRING;
+        const std::string strName = "UserData" + std::to_string(i + 1);
+        xml.WriteString(strName.c_str(), bText ? pRecord->GetText() : std::string());
+    }
+    xml.WriteBool("GeometryEmbedded", RecordBool(kEmbedGeometry));
+}
+
+void CStartNode::ReadXml(ZelMasterXMLInterface& xml)
+{
+    CNode::ReadXml(xml);
+    const float fRadius = xml.ReadFloat("m_fRadius", 0.0f);
+    // Children are placed along the radius until the next compute: a value
+    // that cannot be a radius is not taken.
+    if (std::isfinite(fRadius) && fRadius >= 0.0f)
+    {
+        m_fRadius = fRadius;
+        return;
+    }
+    PrintWarning("The tree's ground radius in the file is not usable; read as 0.\n");
+    m_fRadius = 0.0f;
 }

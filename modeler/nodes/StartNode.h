@@ -2,12 +2,15 @@
 
 #include "node/CNode.h"
 #include "node/NodeSkin.h"
+#include "nodes/DegradationSettings.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+class NodeDrawBuffers;
 
 // The node of the root "Tree" generator: every tree has exactly one, at the
 // top of the generation graph, and its properties are the settings that hold
@@ -28,9 +31,25 @@ public:
         kShapeSink = 1,
         kShapeRoll = 2,
         kLodCount = 3,
+        kLodNear = 4,
+        kLodFar = 5,
+        kBillboardStart = 6,
+        kBillboardEnd = 7,
         kLodEnabled = 10,
+        kLeafCullTolerance = 11,
+        kLeafCullButton = 12,
+        kLeafSpreadButton = 13,
+        kLeafRestoreCulledButton = 14,
+        kLeafSpreadFactor = 15,
         kLeafCollisionAutomatic = 16,
+        kLeafRestoreSpreadButton = 17,
         kLeafCollisionEnabled = 18,
+        kEmbedGeometry = 46,
+        kUserData1 = 54,
+        kProxyCollisionAutomatic = 71,
+        kProxyCullButton = 72,
+        kProxyRestoreButton = 73,
+        kProxyCollisionScale = 74,
         kBillboardAtlasSize = 82,
         kLightmapTargetResolution = 86,
         kLightmapDisplayMultiplier = 87,
@@ -61,6 +80,65 @@ public:
     // The node's seed record i (only "Random Seeds:Physics"); null outside.
     RandomStream* GetSeed(int nIndex) override;
     void BuildPropertyTemplate() override;
+    // The property dispatch: the record takes the value, then the change
+    // reaches the tree model (levels of detail, leaf collision, proxy
+    // culling, degradation, quad output, randomize). An index outside the
+    // template is ignored. Also called SetPropertyValue.
+    void SetRecordValue(int nIndex, const ZelVariant& value, ZelBezierSpline* pCurve) override;
+    void SetRecordFloat(int nIndex, float fValue, ZelBezierSpline* pCurve) override;
+    // The generator's current "Shape:Radius": generation modes divide the
+    // root's length by it. Also called GetNominalLength.
+    float GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorProperties& properties) const override;
+    // The generator's size scalar, sink and level-of-detail distances times
+    // the factor (the radius stays), then the node base. Also called ScaleBy.
+    void ScaleScene(float fFactor, const char* pUndoText) override;
+    // Hands the bone pass to every child node. Also called AfterGeometry.
+    void FinishGeometry(int nLod, Bone* pRoot) override;
+    // A ray against the ground plane at height -Sink; the hit's frame is the
+    // world x, y and up axes. Also called IntersectParent.
+    bool HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fReserved, NodeSkinVertex& hit,
+                        NodeSkinVertexExtra& hitExtra, uint32_t uiSeedId, float fSize, PlacementContext* pContext,
+                        int& nOut) override;
+    // The inverse of the child placement for hand drawing: radial and angle
+    // fraction of a point on the disc while zones are drawn (draw flag
+    // 0x200); else -1, 0 and false. Also called ProjectToParent.
+    bool GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart) const override;
+    // The up axis and "Shape:Sink". Also called GetGroundPlane.
+    void GetUpVector(float afUp[4]) const override;
+    // The query nodes hand on to their parents ends here: zeros, count 0.
+    void QuerySurface(float afResult[4], float fPercent, uint32_t uiIndex, int& nCount) const override;
+    // The root is always drawable and never removed.
+    bool IsDrawable(bool bWithAncestors) const override;
+    bool IsSubtreeHidden() const override;
+    // Links may start at the root. Also called CanParentGenerators.
+    bool CanInheritMaterial() const override { return true; }
+    // Not listed for the node: file options, level-of-detail distances, the
+    // transition range, and properties whose name contains "Apex" or
+    // "Degradation".
+    bool IsPropertyEnabled(ZelProperty* pProperty) const override;
+    // The six leaf-collision and proxy buttons.
+    bool IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const override;
+    void DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties) override;
+    // The node base's block, then the radius and the compiler's values.
+    void WriteXml(ZelMasterXMLInterface& xml) override;
+    // The node base's block and the radius (0 when missing or unusable).
+    void ReadXml(ZelMasterXMLInterface& xml) override;
+
+    // Guide lines of the disc into a buffer set (its line and point
+    // buffers). With a selected set only a selected node draws, into the
+    // selected set when it carries node edits; then, with bFirstPass, the
+    // node base's zone pass over the sets' solid buffers.
+    void DrawHelperLines(bool bFirstPass, int nLod, NodeDrawBuffers* pBuffers, NodeDrawBuffers* pSelected);
+    // The same guide lines for a selected node (or any with bForce) unless
+    // bSkip is set or guides are hidden; then, with bFirstPass, the node
+    // base's selection pass with the set's line and point buffers.
+    void DrawSelectedHelperLines(bool bFirstPass, int nLod, NodeDrawBuffers* pBuffers, bool bForce, bool bSkip);
+    // The degradation records to the tree model; bRecompute recomputes.
+    void TransferDegradationSettings(bool bRecompute);
+    // The records' degradation values.
+    DegradationSettings ReadDegradationSettings() const;
+    // The generator's "Leaf Collision:Enabled" to false.
+    void DisableLeafCollision();
 
     // A child at radial fraction fStart and angle fraction fAngle of the
     // ground disc: on the disc at height -Sink, its frame turned about the up
@@ -114,6 +192,16 @@ public:
     float m_fRadius = 0.0f;
 
 private:
+    // What a change of record nIndex does beyond the store.
+    void OnRecordChanged(int nIndex, const ZelVariant& value);
+    // Disabled, deleted, hidden, generator hidden or radius 0: no guides.
+    bool IsGuideSkipped() const;
+    bool IsSelectedOrGeneratorSelected() const;
+    // White at 0.21 (edited) or 0.11 while selected, else 0.
+    float GuideAlpha() const;
+    float RecordFloat(int nIndex) const;
+    bool RecordBool(int nIndex) const;
+    int RecordOption(int nIndex) const;
     ZelProperty* FindGeneratorProperty(const char* pPath) const;
     void StoreGeneratorBool(const char* pPath, bool bToggle, bool bOn);
 

@@ -1,13 +1,18 @@
 // What the root "Tree" node does with its tree-wide properties: the ground
-// disc, the property rules and the tree window's switches.
+// disc and the queries on it, scaling, the property rules and the tree
+// window's switches.
 
 #include "nodes/StartNode.h"
 
+#include "CSplineProperty.h"
 #include "ZelDisplayObject.h"
+#include "ZelNode.h"
 #include "ZelProperty.h"
+#include "model/TreeModel.h"
 #include "node/CNodeGenerator.h"
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkinVertex.h"
+#include "nodes/GroundDiscGuide.h"
 
 #include <cmath>
 #include <cstring>
@@ -15,20 +20,16 @@
 namespace
 {
 const float kTwoPi = 6.28318530717958647692f;
-// A ring finer than this adds nothing visible and would only cost memory.
-const int kMaxRingSegments = 100000;
+const float kPi = 3.14159265358979323846f;
+// Draw flag of zones and translucent volumes: hand drawing on the disc
+// works only while it is shown.
+const uint32_t kDrawFlagZones = 0x200;
 
 // Generator properties (template indices) the property bar never lists for
 // the Tree generator: file options, level-of-detail distances, the transition
 // range and the interactive-degradation values behind the tree window.
 const int kHiddenIndices[] = {45, 46, 47, 48, 4, 5, 6, 7, 9, 39, 40, 41, 42, 44, 51};
 const char* const kHiddenPathParts[] = {"Generation:Geometry:", "Masks", "APEX", "Degradation"};
-
-float RecordFloat(const CNode& node, int nIndex)
-{
-    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
-    return pRecord != nullptr ? pRecord->GetFloat() : 0.0f;
-}
 
 bool PropertyBool(const CNode::GeneratorProperties& properties, size_t nIndex)
 {
@@ -47,18 +48,16 @@ void CStartNode::ComputeSkeleton()
     SetStateFlag(kStateValidPosition, true);
     SetStateFlag(kStateSkeletonDirty, false);
 
-    const float fRadius = GetSizeScalar() * RecordFloat(*this, kShapeRadius);
+    const float fRadius = GetSizeScalar() * RecordFloat(kShapeRadius);
     m_fRadius = fRadius;
     m_pDisc->ClearVertices(false);
     m_pDisc->ClearIndices(false);
     // No disc for a radius of 0 (nor for a negative or undefined one).
-    if (!(fRadius > 0.0f) || !std::isfinite(fRadius))
+    const int nSegments = GroundDiscGuide::SegmentCount(fRadius);
+    if (nSegments == 0)
         return;
-    const float fSegments = 32.0f - std::trunc(fRadius * -10.0f);
-    const int nSegments = fSegments > static_cast<float>(kMaxRingSegments) ? kMaxRingSegments
-                                                                              : static_cast<int>(fSegments);
-    const float fSink = RecordFloat(*this, kShapeSink);
-    const float fRoll = RecordFloat(*this, kShapeRoll);
+    const float fSink = RecordFloat(kShapeSink);
+    const float fRoll = RecordFloat(kShapeRoll);
 
     const uint32_t uiVertices = static_cast<uint32_t>(nSegments) + 2u;
     const uint32_t uiIndices = 2u * static_cast<uint32_t>(nSegments) + 2u;
@@ -96,6 +95,140 @@ void CStartNode::ComputeSkeleton()
 float CStartNode::GetLength() const
 {
     return m_fRadius + 0.001f;
+}
+
+float CStartNode::GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorProperties& properties) const
+{
+    if (!properties.empty() && properties[kShapeRadius] != nullptr)
+        return properties[kShapeRadius]->GetFloat();
+    return CNode::GetLengthFactor(pGenerator, properties);
+}
+
+void CStartNode::ScaleScene(float fFactor, const char* pUndoText)
+{
+    ZelProperty* pSize = FindGeneratorProperty("Generation:Size scalar");
+    if (CSplineProperty* pCurve = dynamic_cast<CSplineProperty*>(pSize))
+    {
+        pCurve->SetCurveValue(pCurve->GetCurveValue() * fFactor);
+        pCurve->Changed();
+    }
+    else if (pSize != nullptr)
+    {
+        pSize->SetFloat(pSize->GetFloat() * fFactor);
+    }
+    // The radius stays: it is scaled through the size scalar.
+    for (const char* pPath : {"Shape:Sink", "Level of Detail:Near", "Level of Detail:Far",
+                              "Level of Detail:Billboard start", "Level of Detail:Billboard end"})
+    {
+        if (ZelProperty* pProperty = FindGeneratorProperty(pPath))
+            pProperty->SetFloat(pProperty->GetFloat() * fFactor);
+    }
+    CNode::ScaleScene(fFactor, pUndoText);
+}
+
+void CStartNode::FinishGeometry(int nLod, Bone* pRoot)
+{
+    for (ZelDisplayObject* pChild : GetChildren())
+    {
+        if (CNode* pNode = dynamic_cast<CNode*>(pChild))
+            pNode->FinishGeometry(nLod, pRoot);
+    }
+}
+
+bool CStartNode::HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fReserved,
+                                NodeSkinVertex& hit, NodeSkinVertexExtra& hitExtra, uint32_t uiSeedId, float fSize,
+                                PlacementContext* pContext, int& nOut)
+{
+    (void)fReserved;
+    (void)hitExtra;
+    (void)uiSeedId;
+    (void)fSize;
+    (void)pContext;
+    (void)nOut;
+    // The ground plane z = -Sink, its normal the up axis.
+    const float afPlane[4] = {0.0f, 0.0f, 1.0f, RecordFloat(kShapeSink)};
+    ZelVector3 vPoint;
+    float fT = 0.0f;
+    if (!IntersectRayWithPlane(afPlane, vOrigin, vDirection, vPoint, fT))
+        return false;
+    hit.m_afPosition[0] = vPoint.x;
+    hit.m_afPosition[1] = vPoint.y;
+    hit.m_afPosition[2] = vPoint.z;
+    const float afAxes[3][3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+    for (int i = 0; i < 3; ++i)
+    {
+        hit.m_afTangent[i] = afAxes[0][i];
+        hit.m_afBinormal[i] = afAxes[1][i];
+        hit.m_afNormal[i] = afAxes[2][i];
+    }
+    return true;
+}
+
+bool CStartNode::GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart) const
+{
+    fFrom = -1.0f;
+    fTo = 0.0f;
+    nPart = 0;
+    const CTreeModel* pModel = dynamic_cast<const CTreeModel*>(GetTreeModel());
+    if (pModel == nullptr || (pModel->GetDrawFlags() & kDrawFlagZones) == 0)
+        return false;
+    const float fSink = RecordFloat(kShapeSink);
+    const float fZ = vPoint.z + fSink;
+    const float fDistance = std::sqrt(vPoint.x * vPoint.x + vPoint.y * vPoint.y + fZ * fZ);
+    if (!(fDistance < m_fRadius))
+        return false;
+    // Undo the roll that placement adds: the point in the frame turned by
+    // -180 x Roll degrees.
+    const float fTurn = -kPi * RecordFloat(kShapeRoll);
+    const float fX = vPoint.x * std::cos(fTurn) - vPoint.y * std::sin(fTurn);
+    const float fY = vPoint.x * std::sin(fTurn) + vPoint.y * std::cos(fTurn);
+    fFrom = fDistance / m_fRadius;
+    fTo = std::atan2(fY, fX) / kTwoPi;
+    return true;
+}
+
+void CStartNode::GetUpVector(float afUp[4]) const
+{
+    afUp[0] = 0.0f;
+    afUp[1] = 0.0f;
+    afUp[2] = 1.0f;
+    afUp[3] = RecordFloat(kShapeSink);
+}
+
+void CStartNode::QuerySurface(float afResult[4], float fPercent, uint32_t uiIndex, int& nCount) const
+{
+    (void)fPercent;
+    (void)uiIndex;
+    for (int i = 0; i < 4; ++i)
+        afResult[i] = 0.0f;
+    nCount = 0;
+}
+
+bool CStartNode::IsDrawable(bool bWithAncestors) const
+{
+    (void)bWithAncestors;
+    return true;
+}
+
+bool CStartNode::IsSubtreeHidden() const
+{
+    return false;
+}
+
+bool CStartNode::IsPropertyEnabled(ZelProperty* pProperty) const
+{
+    if (pProperty == nullptr)
+        return false;
+    // File options, level-of-detail distances and the transition range are
+    // set on the generator only.
+    for (int nIndex : {46, 45, 48, 4, 5, 6, 7, 9, 47})
+    {
+        const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+        if (pRecord != nullptr && pRecord->GetEditProperty() == pProperty)
+            return false;
+    }
+    const char* pName = pProperty->GetName();
+    return std::strstr(pName, "Apex") == nullptr && std::strstr(pName, "Degradation") == nullptr;
 }
 
 bool CStartNode::IsSeedShown(int nSeed, const GeneratorProperties& properties) const

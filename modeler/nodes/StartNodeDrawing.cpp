@@ -1,0 +1,84 @@
+// The root node's guide passes: guide lines of the ground disc for the
+// helper and selection drawing.
+
+#include "nodes/StartNode.h"
+
+#include "ZelDisplayObject.h"
+#include "ZelSysApp.h"
+#include "node/CNodeGenerator.h"
+#include "node/NodeDrawBuffers.h"
+#include "node/RenderBatch.h"
+#include "nodes/GroundDiscGuide.h"
+
+#include <memory>
+
+namespace
+{
+void AppendGuide(const CStartNode& node, float fSink, float fAlpha, NodeDrawBuffers& buffers)
+{
+    GroundDiscGuide::Append(node.m_fRadius, fSink, fAlpha, buffers.Lines(), buffers.Points());
+}
+} // namespace
+
+bool CStartNode::IsGuideSkipped() const
+{
+    const CNodeGenerator* pGenerator = GetGenerator();
+    const bool bGeneratorHidden =
+        pGenerator != nullptr && pGenerator->AsDisplayObject() != nullptr && pGenerator->AsDisplayObject()->IsHidden();
+    return IsDisabled() || IsNodeDeleted() || IsHidden() || bGeneratorHidden || m_fRadius == 0.0f;
+}
+
+bool CStartNode::IsSelectedOrGeneratorSelected() const
+{
+    if (IsSelected())
+        return true;
+    const CNodeGenerator* pGenerator = GetGenerator();
+    return pGenerator != nullptr && pGenerator->AsDisplayObject() != nullptr &&
+           pGenerator->AsDisplayObject()->IsSelected();
+}
+
+float CStartNode::GuideAlpha() const
+{
+    if (!IsSelectedOrGeneratorSelected())
+        return 0.0f;
+    return IsEdited() ? 0.21f : 0.11f;
+}
+
+void CStartNode::DrawHelperLines(bool bFirstPass, int nLod, NodeDrawBuffers* pBuffers, NodeDrawBuffers* pSelected)
+{
+    if (!IsGuideSkipped())
+    {
+        NodeDrawBuffers* pTarget = pBuffers;
+        if (pSelected != nullptr)
+        {
+            if (!IsSelectedOrGeneratorSelected())
+                pTarget = nullptr;
+            else if (IsEdited())
+                pTarget = pSelected;
+        }
+        if (pTarget != nullptr)
+            AppendGuide(*this, RecordFloat(kShapeSink), GuideAlpha(), *pTarget);
+    }
+    if (!bFirstPass || pBuffers == nullptr)
+        return;
+    RenderBatch first(&pBuffers->Solid());
+    std::unique_ptr<RenderBatch> pSecond;
+    if (pSelected != nullptr)
+        pSecond = std::make_unique<RenderBatch>(&pSelected->Solid());
+    CNode::AddZoneGeometry(true, -1, nLod, &first, pSecond.get());
+}
+
+void CStartNode::DrawSelectedHelperLines(bool bFirstPass, int nLod, NodeDrawBuffers* pBuffers, bool bForce,
+                                         bool bSkip)
+{
+    if (pBuffers == nullptr)
+        return;
+    if (!bSkip && !IsGuideSkipped() && (IsSelectedOrGeneratorSelected() || bForce))
+    {
+        ZelSysApp* pApp = ZelSysApp::Instance();
+        if (pApp == nullptr || !pApp->HideGuides())
+            AppendGuide(*this, RecordFloat(kShapeSink), GuideAlpha(), *pBuffers);
+    }
+    if (bFirstPass)
+        CNode::AddSelectionOverlay(true, nLod, &pBuffers->Lines(), &pBuffers->Points(), bSkip, bForce);
+}
