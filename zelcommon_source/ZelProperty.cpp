@@ -63,15 +63,16 @@ bool ZelProperty::SetName(const char* pName)
 
 void ZelProperty::EnsureUpToDate() const
 {
+    // A read of an up-to-date container writes nothing, so the compute's
+    // workers may read one property at the same time.
+    ZelPropertyContainer* pContainer = GetContainer();
+    if (!IsLinked() || pContainer == nullptr || !pContainer->NeedsUpdate())
+        return;
     if ((m_uiFlags & kFlagRefreshing) != 0)
         return;
     m_uiFlags |= kFlagRefreshing;
-    ZelPropertyContainer* pContainer = GetContainer();
-    if (IsLinked() && pContainer != nullptr && pContainer->NeedsUpdate())
-    {
-        pContainer->SetContainerFlagBits(ZelPropertyContainer::kFlagNeedsUpdate, false);
-        pContainer->UpdateProperties();
-    }
+    pContainer->SetContainerFlagBits(ZelPropertyContainer::kFlagNeedsUpdate, false);
+    pContainer->UpdateProperties();
     m_uiFlags &= static_cast<uint8_t>(~kFlagRefreshing);
 }
 
