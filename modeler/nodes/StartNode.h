@@ -119,6 +119,10 @@ public:
     // The six leaf-collision and proxy buttons.
     bool IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const override;
     void DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties) override;
+    // The disc into the translucent batch (category 14) of the node's column,
+    // then the node base. Also called AddToRenderBatches.
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+                             bool bSelectedOnly) override;
     // The node base's block, then the radius and the compiler's values.
     void WriteXml(ZelMasterXMLInterface& xml) override;
     // The node base's block and the radius (0 when missing or unusable).

@@ -1,10 +1,11 @@
-// The root node's guide passes: guide lines of the ground disc for the
-// helper and selection drawing.
+// The root node's render passes: guide lines of the ground disc for the
+// helper and selection drawing, and the disc skin for the render batches.
 
 #include "nodes/StartNode.h"
 
 #include "ZelDisplayObject.h"
 #include "ZelSysApp.h"
+#include "model/TreeModel.h"
 #include "node/CNodeGenerator.h"
 #include "node/NodeDrawBuffers.h"
 #include "node/RenderBatch.h"
@@ -14,6 +15,9 @@
 
 namespace
 {
+// The translucent category the disc is batched in.
+const int kDiscCategory = 14;
+
 void AppendGuide(const CStartNode& node, float fSink, float fAlpha, NodeDrawBuffers& buffers)
 {
     GroundDiscGuide::Append(node.m_fRadius, fSink, fAlpha, buffers.Lines(), buffers.Points());
@@ -81,4 +85,19 @@ void CStartNode::DrawSelectedHelperLines(bool bFirstPass, int nLod, NodeDrawBuff
     }
     if (bFirstPass)
         CNode::AddSelectionOverlay(true, nLod, &pBuffers->Lines(), &pBuffers->Points(), bSkip, bForce);
+}
+
+void CStartNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+                                     bool bSelectedOnly)
+{
+    // One column adds the disc: the node's number picks it.
+    const int nColumns = nThreadCount > 0 ? nThreadCount : 1;
+    const bool bOwnColumn = m_iNodeSeed % nColumns == nThread;
+    if (bOwnColumn && !IsGuideSkipped() && (!bSelectedOnly || IsSelectedOrGeneratorSelected()))
+    {
+        if (CTreeModel* pTreeModel = dynamic_cast<CTreeModel*>(pModel))
+            pTreeModel->AddToRenderBatch(kDiscCategory, nPass, nThread, 0, m_pDisc.get(), 0,
+                                         static_cast<int>(m_pDisc->GetVertexCount()));
+    }
+    CNode::AddInstanceGeometry(pModel, nPass, nThread, nThreadCount, bSelectedOnly);
 }

@@ -3,6 +3,7 @@
 #include "RecordingSysApp.h"
 #include "ZelImmediateModeBufferDef.h"
 #include "generation/CGenerator.h"
+#include "model/RenderBatchTable.h"
 #include "model/TreeModel.h"
 #include "node/NodeDrawBuffers.h"
 #include "node/NodePropertyRecord.h"
@@ -216,4 +217,49 @@ TEST_F(RootDrawing, SelectedGuidesNeedSelectionOrForceAndVisibleGuides)
     Root()->DrawSelectedHelperLines(true, 0, nullptr, true, false);
 }
 
+TEST_F(RootDrawing, TheDiscGoesIntoOneTranslucentBatch)
+{
+    m_model.RebuildDrawBatches();
+    const uint32_t uiDiscVertices = Root()->GetGroundDisc().GetVertexCount();
+    ASSERT_EQ(uiDiscVertices, 44u);
+    struct Case
+    {
+        const char* pName;
+        bool bSelectedBatches;
+        bool bRootSelected;
+        uint32_t uiVertices;
+    };
+    const Case cases[] = {
+        {"full batches", false, false, 44},
+        {"selected batches, root not selected", true, false, 0},
+        {"selected batches, root selected", true, true, 44},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        Root()->ZelSandboxIcon::SetSelected(c.bRootSelected);
+        m_model.RebuildDrawBatches();
+        m_model.RebuildRenderBatches(0, c.bSelectedBatches);
+        const RenderBatchTable::Row* pRow = m_model.GetRenderBatches().GetRow(0);
+        ASSERT_NE(pRow, nullptr);
+        uint32_t uiVertices = 0;
+        int nCells = 0;
+        for (size_t nColumn = 0; nColumn < pRow->size(); ++nColumn)
+        {
+            for (const auto& entry : (*pRow)[nColumn])
+            {
+                EXPECT_EQ(entry.first.first, 14) << "the disc is the only geometry";
+                const RenderBatch& batch = c.bSelectedBatches ? entry.second->m_selected : entry.second->m_full;
+                uiVertices += batch.GetVertexCount();
+                if (batch.GetVertexCount() > 0)
+                {
+                    ++nCells;
+                    EXPECT_EQ(nColumn, static_cast<size_t>(Root()->m_iNodeSeed) % pRow->size());
+                }
+            }
+        }
+        EXPECT_EQ(uiVertices, c.uiVertices);
+        EXPECT_LE(nCells, 1);
+    }
+}
 } // namespace
