@@ -148,6 +148,9 @@ public:
     void ClearSelectionHistory();
     bool HasSelectionUndo() const { return !m_vSelectionUndo.empty(); }
     bool HasSelectionRedo() const { return !m_vSelectionRedo.empty(); }
+    // The model now matches its file (a successful save or load): undoing or
+    // redoing back to this point leaves the document unmodified.
+    void MarkSavePoint();
 
 protected:
     // Writes into pTarget the current state of every object the snapshot D names.
@@ -174,4 +177,21 @@ protected:
 
 private:
     // Private helpers of each source file go below, each under its file's name.
+
+    // TreeDocumentUndo.cpp
+    // Reads every item element of one snapshot group in place and collects
+    // the objects the reads created. Items whose "ParentGUID" names an item
+    // of the group not read yet wait for it, so children follow parents.
+    void RestoreGroup(ZelMasterXMLInterface& xml, const char* pGroup, const char* pItem,
+                      std::vector<ZelPropertyContainer*>& created);
+    // The scene object an undo record names as created; null when gone.
+    ZelPropertyContainer* FindCreatedObject(const ObjectRef& ref) const;
+    void CollectSelection(std::set<ZelDisplayObject*>& selection);
+    // Drops objects the model no longer holds from the selection history.
+    void PruneSelectionHistory();
+    // m_bModified from the undo position and the save point.
+    void UpdateModifiedFromSavePoint();
+    // Number of undo records at the state the file holds; -1 once that state
+    // can no longer be reached by undo and redo.
+    long m_nSavePoint = 0;
 };
