@@ -562,12 +562,18 @@ bool CNode::ComputeRegenerable()
 
 CNode* CNode::FindByGuid(const ZelGuid& guid)
 {
-    if (m_guid == guid)
-        return this;
-    for (CNode* pChild : GetChildNodes())
+    // Depth first in child-list order, with an explicit stack: a tree read
+    // from a file may be deeper than the call stack allows.
+    std::vector<CNode*> stack(1, this);
+    while (!stack.empty())
     {
-        if (CNode* pFound = pChild->FindByGuid(guid))
-            return pFound;
+        CNode* pNode = stack.back();
+        stack.pop_back();
+        if (pNode->m_guid == guid)
+            return pNode;
+        const auto children = pNode->GetChildNodes();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back(*it);
     }
     return nullptr;
 }
