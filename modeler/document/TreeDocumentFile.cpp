@@ -255,7 +255,8 @@ bool CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
         {
             m_strFileName = strTarget;
             SetName(strTarget.c_str());
-            m_bModified = false;
+            // Clears the modified flag; undo and redo back to here clear it again.
+            MarkSavePoint();
             UpdateTitle();
         }
         else
@@ -374,7 +375,7 @@ bool CTreeDocument::Load(const std::string& strPath)
     if (bResult)
     {
         m_cTreeModel.SyncForceGroups();
-        m_bModified = false;
+        MarkSavePoint();
         UpdateTitle();
         m_cTreeModel.ClearComputeRequest();
         if (CNode* pRoot = m_cTreeModel.GetRootNode())

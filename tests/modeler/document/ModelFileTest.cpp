@@ -127,6 +127,22 @@ TEST_F(ModelFileSave, AnEmptyPathSavesUnderTheDocumentsName)
     EXPECT_NE(std::string::npos, PlainText(strPath).find("Added"));
 }
 
+TEST_F(ModelFileSave, UndoingBackToTheSavedStateLeavesTheDocumentUnmodified)
+{
+    CGenerator* pGenerator = AddSpineGenerator(m_document, "Edited");
+    m_document.AddToUndo(pGenerator, "rename", false);
+    pGenerator->SetName("Renamed");
+    m_document.EndUndoStep();
+    ASSERT_TRUE(m_document.IsModified());
+
+    ASSERT_TRUE(m_document.Save(PathOf("undo.vpm"), false));
+    EXPECT_FALSE(m_document.IsModified());
+    m_document.Undo();
+    EXPECT_TRUE(m_document.IsModified());
+    m_document.Redo();
+    EXPECT_FALSE(m_document.IsModified()) << "back at the saved state";
+}
+
 TEST_F(ModelFileSave, WithAssetsRequestsACompute)
 {
     m_app.ClearRecords();
