@@ -61,6 +61,8 @@ public:
 
     static const uint32_t kDefaultDrawFlags = 0xFFFFFE1Fu;
     static const int kDefaultRenderMode = 11;
+    // The mode that shows the lightmap; it needs lightmap coordinates.
+    static const int kLightmapRenderMode = 12;
 
     CTreeModel();
     ~CTreeModel() override;

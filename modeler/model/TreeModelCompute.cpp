@@ -3,6 +3,7 @@
 // level-of-detail selection and validation, isolation and the force queue.
 
 #include "model/TreeModel.h"
+#include "document/TreeDocument.h"
 
 #include "ZelDisplaySystem.h"
 #include "ZelSysApp.h"
@@ -178,7 +179,7 @@ bool CTreeModel::Compute()
         return true;
     ZelSysApp* pApp = ZelSysApp::Instance();
 
-    if (m_nRenderMode == 12 && m_pRootNode != nullptr)
+    if (m_nRenderMode == kLightmapRenderMode && m_pRootNode != nullptr)
         m_pRootNode->MarkDirty();
     PrepareDegradation();
     m_sTimelineData.m_bGrowth = false;
@@ -297,11 +298,19 @@ bool CTreeModel::Compute()
     for (const auto& entry : m_mapPendingControlPointInserts)
         entry.first->SetSelected(true);
     m_mapPendingControlPointInserts.clear();
+    // The selection history only reaches back to the last compute.
+    if (pApp != nullptr)
+    {
+        if (auto* pDocument = dynamic_cast<CTreeDocument*>(pApp->GetActiveDisplaySystem()))
+            pDocument->ClearSelectionHistory();
+    }
     if (!changed.empty() && pApp != nullptr)
     {
         pApp->RequestMeshPaneRefresh(true);
         pApp->RequestViewUpdate();
     }
+    if (m_nRenderMode == kLightmapRenderMode)
+        EnsureLightmapUVs(false);
     if (pApp != nullptr && !pApp->IsSavingDocument() && pApp->IsEditingDisabled())
         m_bHighlighting = false;
     m_bComputedOnce = true;

@@ -10,7 +10,6 @@
 
 namespace
 {
-const int kLightmapRenderMode = 12;
 
 template <typename T>
 bool AnyIsolated(const std::vector<T*>& objects)

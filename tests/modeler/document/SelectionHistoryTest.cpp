@@ -99,6 +99,25 @@ TEST_F(SelectionHistory, ClearingLeavesOneStepBackToNothing)
     EXPECT_FALSE(m_doc.HasSelectionUndo());
 }
 
+TEST_F(SelectionHistory, AComputeOfTheActiveDocumentEmptiesItsHistory)
+{
+    SelectOnly(m_pA);
+    SelectOnly(m_pB);
+    ASSERT_TRUE(m_doc.HasSelectionUndo());
+
+    // Another view being active leaves the history alone.
+    Model().InvalidateTree();
+    ASSERT_TRUE(Model().Compute());
+    EXPECT_TRUE(m_doc.HasSelectionUndo());
+
+    m_app.m_pActiveDisplaySystem = &m_doc;
+    Model().InvalidateTree();
+    ASSERT_TRUE(Model().Compute());
+    EXPECT_FALSE(m_doc.HasSelectionUndo());
+    EXPECT_FALSE(m_doc.HasSelectionRedo());
+    m_app.m_pActiveDisplaySystem = nullptr;
+}
+
 TEST_F(SelectionHistory, DeletedObjectsLeaveTheHistory)
 {
     SelectOnly(m_pA);

@@ -92,9 +92,10 @@ std::string DumpTree(CNode* pRoot)
     return out.str();
 }
 
-// Tree -> Spine -> Leaf with stand-in node kinds. The root places nothing on
-// its own yet (its length is 0), so the three spines hang below it as a
-// drawn trunk would; the leaves are generated in Absolute mode, 3 per spine.
+// Tree -> Spine -> Leaf with stand-in node kinds. Three spines are hung
+// below the root by hand first; the root's own placement (Absolute, 3) then
+// takes them over, so the counts stay 3 either way. The leaves are generated
+// in Absolute mode, 3 per spine.
 // With a Branch generator (Absolute 6) between spine and leaf, the tree is
 // big enough for every thread to get work.
 struct TreeFixture
