@@ -707,15 +707,15 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
     for (Entry& entry : entries)
     {
         CNode* pNode = entry.m_pNode;
-        if (pNode == nullptr || entry.m_bDone || !HoldsNode(pNode))
+        // The root node stays while its Tree generator does: a model without
+        // one could be saved but never opened again.
+        if (pNode == nullptr || entry.m_bDone || !HoldsNode(pNode) || pNode == m_pRootNode)
             continue;
         bLeafPass = bLeafPass || pNode->IsDeletable();
         bCageDependent = bCageDependent || pNode->IsCageDependent();
         if (bRecordUndo)
             PushUndo(pNode);
         pNode->Delete();
-        if (pNode == m_pRootNode)
-            m_pRootNode = nullptr;
         DeleteSubtree(pNode, true, true, false);
         entry.m_bDone = true;
     }
@@ -832,7 +832,7 @@ void CTreeModel::DeleteSelection()
         bLeafPass = bLeafPass || pNode->IsDeletable();
         if (pNode->IsCageDependent() && m_pRootNode != nullptr)
             m_pRootNode->MarkDirty();
-        if (pNode->m_pHandDrawn)
+        if (pNode->m_pHandDrawn && pNode != m_pRootNode)
         {
             PushUndo(pNode);
             if (auto* pGenerator = dynamic_cast<CGenerator*>(pNode->GetGenerator()))
@@ -840,8 +840,6 @@ void CTreeModel::DeleteSelection()
             if (auto* pParent = dynamic_cast<ZelPropertyContainer*>(pNode->GetParent()))
                 PushUndo(pParent);
             pNode->Delete();
-            if (pNode == m_pRootNode)
-                m_pRootNode = nullptr;
             DeleteSubtree(pNode, true, true, false);
         }
         else

@@ -154,6 +154,17 @@ TEST_F(TreeModelDeletion, SelectedComputedNodesAreMarkedDeletedHandDrawnOnesRemo
     EXPECT_TRUE(m_model.AreAllBatchesDirty());
 }
 
+TEST_F(TreeModelDeletion, TheRootNodeIsNeverDeleted)
+{
+    // A model without its root node would save a file that cannot be opened.
+    CStartNode* pRoot = m_model.GetRootNode();
+    ASSERT_TRUE(m_model.DeleteObjects({pRoot, m_pCNode}, true));
+    EXPECT_EQ(pRoot, m_model.GetRootNode());
+    EXPECT_FALSE(pRoot->IsDeleted());
+    EXPECT_EQ(1u, pRoot->GetChildren().size());
+    EXPECT_TRUE(m_vBNodes[0]->GetChildren().empty());
+}
+
 TEST_F(TreeModelDeletion, TheTreeGeneratorSurvivesDeleteSelection)
 {
     m_model.GetTreeGenerator()->SetSelected(true);
