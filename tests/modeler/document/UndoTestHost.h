@@ -58,7 +58,9 @@ protected:
     {
         // Refused writes and unknown elements would show here.
         if (!m_bErrorsExpected)
+        {
             EXPECT_EQ(0u, m_app.CountConsole("<error>")) << m_app.ConsoleText();
+        }
         m_app.m_pDocument = nullptr;
     }
 

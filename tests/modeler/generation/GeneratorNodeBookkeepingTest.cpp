@@ -245,7 +245,9 @@ TEST_F(GeneratorNodeBookkeeping, NewGenerationSeedDiscardsTheNodesExceptDuringUn
         ExpectCountsMatch(m_generator);
         EXPECT_EQ(m_pParent->GetChildren().size(), c.bDiscarded ? 0u : 3u);
         if (c.bDiscarded)
+        {
             EXPECT_TRUE(m_pParent->AreChildrenDirty()) << "the parent makes the children again";
+        }
         m_generator.DiscardNodes();
     }
 }

@@ -328,7 +328,9 @@ TEST_F(NodeEdits, ResetPutsEveryEditAtRestWithoutMarkingTheNode)
     for (ZelProperty* pProperty : m_pNode->GetPropertyList())
     {
         if (pProperty != pEdits->m_pClear)
+        {
             EXPECT_FALSE(pProperty->IsChanged()) << pProperty->GetName();
+        }
     }
     for (int i = 0; i < EditTestNode::kPropertyCount; ++i)
         EXPECT_TRUE(Record(i).IsUnedited()) << i;

@@ -252,7 +252,9 @@ TEST_F(NodeHelperDrawingTest, LeafVariantsArePickedOnceWhenEitherDrew)
         EXPECT_EQ(Lines("test pick").size(), c.m_nTests);
         EXPECT_EQ(Lines("commit").size(), c.m_nTests);
         if (c.m_nTests != 0)
+        {
             EXPECT_EQ(*(std::find(m_log.begin(), m_log.end(), "test pick") - 1), "unbind 7");
+        }
     }
 }
 

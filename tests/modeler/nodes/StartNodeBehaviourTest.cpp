@@ -84,7 +84,9 @@ TEST_F(StartNodeBehaviour, SharedGenerationPropertiesFollowTheRootAndForceRules)
     for (ZelProperty* pProperty : TreeGenerator()->GetPropertyList())
     {
         if (std::string(pProperty->GetName()).rfind("Generation:Collections:", 0) == 0)
+        {
             EXPECT_FALSE(TreeGenerator()->IsPropertyEnabled(pProperty)) << pProperty->GetName();
+        }
     }
 }
 

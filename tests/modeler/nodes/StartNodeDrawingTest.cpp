@@ -140,7 +140,9 @@ TEST_F(RootDrawing, HelperLinesGoToTheSetTheSelectionChooses)
         EXPECT_EQ(VertexCount(selected.Lines()) + VertexCount(selected.Points()), c.nSelected);
         NodeDrawBuffers& drawn = c.nSelected > 0 ? selected : plain;
         if (VertexCount(drawn.Points()) > 0)
+        {
             EXPECT_EQ(Alphas(drawn.Points()), std::vector<int>{c.nAlpha});
+        }
     }
 }
 
@@ -208,7 +210,9 @@ TEST_F(RootDrawing, SelectedGuidesNeedSelectionOrForceAndVisibleGuides)
         Root()->DrawSelectedHelperLines(true, 0, &buffers, c.bForce, c.bSkip);
         EXPECT_EQ(VertexCount(buffers.Lines()), c.bDrawn ? 84u : 0u);
         if (c.bDrawn)
+        {
             EXPECT_EQ(Alphas(buffers.Points()), std::vector<int>{c.nAlpha});
+        }
         EXPECT_EQ(child.m_nSelectionPasses, nPasses + 1) << "the children's pass runs on the first pass";
         Root()->DrawSelectedHelperLines(false, 0, &buffers, c.bForce, c.bSkip);
         EXPECT_EQ(child.m_nSelectionPasses, nPasses + 1);
