@@ -11,13 +11,16 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 // XML documents from text and back, through a plain file in the test's
 // temporary folder.
 namespace document_test
 {
+// The process id keeps test programs that CTest runs side by side apart.
 inline std::string TempPath(const char* pName)
 {
-    return ::testing::TempDir() + "document_test_" + pName;
+    return ::testing::TempDir() + "document_test_" + std::to_string(getpid()) + "_" + pName;
 }
 
 // The document as the file holds it.
