@@ -454,14 +454,39 @@ void CTreeModel::SyncForceGroups()
 // The model has no asset library yet: the lists are those GetAssetLists
 // answers (empty until one exists).
 
-void CTreeModel::RefreshMaterialLists(bool bGenerators, bool bNodes)
+CTreeModel::AssetLists CTreeModel::FetchAssetListsForRefresh()
 {
+    // Batches hold material and mesh ids: every one is rebuilt.
     m_bBatchesDirty = true;
     m_bBatchesDirtyAll = true;
-    std::vector<std::pair<std::string, int>> materials;
-    std::vector<std::pair<std::string, int>> displacements;
-    std::vector<std::pair<std::string, int>> meshes;
-    GetAssetLists(materials, displacements, meshes);
+    AssetLists lists;
+    GetAssetLists(lists.m_vMaterials, lists.m_vDisplacements, lists.m_vMeshes);
+    return lists;
+}
+
+void CTreeModel::RefreshViewsAfterAssetRefresh()
+{
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    {
+        pApp->RefreshPropertyBar(false, false);
+        pApp->RequestViewUpdate();
+    }
+}
+
+void CTreeModel::RecomputeAfterAssetRefresh()
+{
+    if (m_pRootNode != nullptr)
+    {
+        m_pRootNode->MarkDirty();
+        RequestCompute();
+    }
+    RefreshViewsAfterAssetRefresh();
+}
+
+void CTreeModel::RefreshMaterialLists(bool bGenerators, bool bNodes)
+{
+    const AssetLists lists = FetchAssetListsForRefresh();
+    const auto& materials = lists.m_vMaterials;
     if (bGenerators)
     {
         for (CGenerator* pGenerator : m_vGenerators)
@@ -471,48 +496,27 @@ void CTreeModel::RefreshMaterialLists(bool bGenerators, bool bNodes)
         m_pRootNode->RefreshMaterialOptions(materials, true);
     for (CForceObject* pForce : m_vForces)
         pForce->SetMaterialList(materials);
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-    {
-        pApp->RefreshPropertyBar(false, false);
-        pApp->RequestViewUpdate();
-    }
+    RefreshViewsAfterAssetRefresh();
 }
 
 void CTreeModel::RefreshDisplacementLists(bool bGenerators, bool bNodes)
 {
-    m_bBatchesDirty = true;
-    m_bBatchesDirtyAll = true;
-    std::vector<std::pair<std::string, int>> materials;
-    std::vector<std::pair<std::string, int>> displacements;
-    std::vector<std::pair<std::string, int>> meshes;
-    GetAssetLists(materials, displacements, meshes);
+    const AssetLists lists = FetchAssetListsForRefresh();
+    const auto& displacements = lists.m_vDisplacements;
     if (bGenerators)
     {
         for (CGenerator* pGenerator : m_vGenerators)
             pGenerator->SetDisplacementList(displacements);
     }
-    if (m_pRootNode != nullptr)
-    {
-        if (bNodes)
-            m_pRootNode->RefreshDisplacementOptions(displacements, true);
-        m_pRootNode->MarkDirty();
-        RequestCompute();
-    }
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-    {
-        pApp->RefreshPropertyBar(false, false);
-        pApp->RequestViewUpdate();
-    }
+    if (bNodes && m_pRootNode != nullptr)
+        m_pRootNode->RefreshDisplacementOptions(displacements, true);
+    RecomputeAfterAssetRefresh();
 }
 
 void CTreeModel::RefreshMeshLists(bool bGenerators, bool bNodes)
 {
-    m_bBatchesDirty = true;
-    m_bBatchesDirtyAll = true;
-    std::vector<std::pair<std::string, int>> materials;
-    std::vector<std::pair<std::string, int>> displacements;
-    std::vector<std::pair<std::string, int>> meshes;
-    GetAssetLists(materials, displacements, meshes);
+    const AssetLists lists = FetchAssetListsForRefresh();
+    const auto& meshes = lists.m_vMeshes;
     if (bGenerators)
     {
         for (CGenerator* pGenerator : m_vGenerators)
@@ -522,16 +526,7 @@ void CTreeModel::RefreshMeshLists(bool bGenerators, bool bNodes)
         m_pRootNode->RefreshMeshOptions(meshes, true);
     for (CForceObject* pForce : m_vForces)
         pForce->SetMeshList(meshes);
-    if (m_pRootNode != nullptr)
-    {
-        m_pRootNode->MarkDirty();
-        RequestCompute();
-    }
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-    {
-        pApp->RefreshPropertyBar(false, false);
-        pApp->RequestViewUpdate();
-    }
+    RecomputeAfterAssetRefresh();
 }
 
 void CTreeModel::RefreshMaskLists(bool bGenerators)
@@ -544,16 +539,8 @@ void CTreeModel::RefreshMaskLists(bool bGenerators)
             pGenerator->SetMaskList(masks);
     }
     if (m_pRootNode != nullptr)
-    {
         m_pRootNode->RefreshMaskOptions();
-        m_pRootNode->MarkDirty();
-        RequestCompute();
-    }
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-    {
-        pApp->RefreshPropertyBar(false, false);
-        pApp->RequestViewUpdate();
-    }
+    RecomputeAfterAssetRefresh();
 }
 
 // --- lifetime and deletion ---------------------------------------------------------------------------

@@ -379,6 +379,18 @@ public:
     void ReadXml(ZelMasterXMLInterface& xml) override;
 
 private:
+    struct AssetLists
+    {
+        std::vector<std::pair<std::string, int>> m_vMaterials;
+        std::vector<std::pair<std::string, int>> m_vDisplacements;
+        std::vector<std::pair<std::string, int>> m_vMeshes;
+    };
+    // The asset lists, with every render batch marked for rebuilding.
+    AssetLists FetchAssetListsForRefresh();
+    void RefreshViewsAfterAssetRefresh();
+    // The root node recomputes the tree, then the views refresh.
+    void RecomputeAfterAssetRefresh();
+
     void CreateNodeTemplates();
     void CreateTreeGenerator();
     bool HoldsNode(const CNode* pNode) const;
