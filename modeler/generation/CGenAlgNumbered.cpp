@@ -12,17 +12,6 @@
 #include <cfloat>
 #include <cstdint>
 
-namespace
-{
-const int kFlatZeroPreset = 2;
-
-int AddSaturated(int nA, int nB)
-{
-    const int64_t lSum = static_cast<int64_t>(nA) + nB;
-    return static_cast<int>(std::min<int64_t>(std::max<int64_t>(lSum, INT32_MIN), INT32_MAX));
-}
-} // namespace
-
 CGenAlgNumbered::CGenAlgNumbered(CGenerator* pGenerator, const char* pPrefix, float fDefaultNumber)
     : CGenerationAlgorithm(pGenerator), m_strPrefix(pPrefix), m_fDefaultNumber(fDefaultNumber)
 {
@@ -32,18 +21,10 @@ CGenAlgNumbered::~CGenAlgNumbered() = default;
 
 void CGenAlgNumbered::BindProperties()
 {
-    // Stored name and label are the same; only Number stays in basic mode.
-    auto curve = [this](const char* pSuffix, bool bBasic) {
-        CSplineProperty* pProperty = m_pGenerator->CreateUniqueCurve((m_strPrefix + pSuffix).c_str());
-        if (pProperty != nullptr)
-            pProperty->SetBasic(bBasic);
-        return pProperty;
-    };
+    // Only Number stays in basic mode.
+    auto curve = [this](const char* pSuffix, bool bBasic) { return CreateModeCurve(m_strPrefix + pSuffix, bBasic); };
     auto plain = [this](const char* pSuffix, uint32_t uiType) {
-        ZelProperty* pProperty = m_pGenerator->CreateUniqueProperty((m_strPrefix + pSuffix).c_str(), uiType, true);
-        if (pProperty != nullptr)
-            pProperty->SetBasic(false);
-        return pProperty;
+        return CreateAdvancedProperty(m_strPrefix + pSuffix, uiType);
     };
     m_pNumber = curve("Number", true);
     m_pJumble = curve("Jumble", false);
@@ -65,18 +46,7 @@ void CGenAlgNumbered::Configure()
     number.m_fMinimum = 0.0f;
     number.Apply(m_pNumber);
 
-    ModeCurveDefaults roll;
-    roll.m_nProfilePreset = kFlatZeroPreset;
-    roll.Apply(m_pRoll);
-
-    ModeCurveDefaults sweep;
-    sweep.m_fValue = 1.0f;
-    sweep.Apply(m_pSweep);
-
-    ModeCurveDefaults jumble;
-    jumble.m_bVariance = false;
-    jumble.m_bProfile = false;
-    jumble.Apply(m_pJumble);
+    ConfigureSpreadCurves(m_pJumble, m_pSweep, m_pRoll);
 
     ModeCurveDefaults favor;
     favor.m_bProfile = false;
@@ -84,13 +54,7 @@ void CGenAlgNumbered::Configure()
     favor.m_fMaximum = 1.0f;
     favor.Apply(m_pFavorSplits);
 
-    if (m_pAlignStyle != nullptr)
-    {
-        m_pAlignStyle->SetOptions({"Inidvidual", "Group"}, {AlignIndividual, AlignGroup});
-        m_pAlignStyle->SetInt(AlignGroup);
-    }
-    if (m_pAlign != nullptr)
-        m_pAlign->SetBool(true);
+    ConfigureAlignment(m_pAlignStyle, m_pAlign, AlignGroup);
 }
 
 std::vector<ZelProperty*> CGenAlgNumbered::GetProperties() const
@@ -127,7 +91,7 @@ bool CGenAlgNumbered::ComputePlacements(uint32_t uiParentSeedId, std::vector<Chi
     };
 
     const float fNumber = evaluate(m_pNumber);
-    const int nCount = std::max(AddSaturated(CountChildren(fNumber, pParent), GetChildCountEdit(pParent)), 0);
+    const int nCount = std::max(SaturateToInt(static_cast<int64_t>(CountChildren(fNumber, pParent)) + GetChildCountEdit(pParent)), 0);
     const float fFirst = evaluate(pFirstProperty);
     const float fLast = evaluate(pLastProperty);
     int nParts = 1;

@@ -11,16 +11,6 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace
-{
-const int kFlatZeroPreset = 2;
-
-int Saturate(int64_t lValue)
-{
-    return static_cast<int>(std::min<int64_t>(std::max<int64_t>(lValue, INT32_MIN), INT32_MAX));
-}
-} // namespace
-
 CGenAlgStepped::CGenAlgStepped(CGenerator* pGenerator, const char* pPrefix, const char* pSpreadName)
     : CGenerationAlgorithm(pGenerator), m_strPrefix(pPrefix), m_strSpreadName(pSpreadName)
 {
@@ -30,19 +20,12 @@ CGenAlgStepped::~CGenAlgStepped() = default;
 
 void CGenAlgStepped::BindProperties()
 {
-    // Stored name and label are the same; the four per-station inputs stay
-    // in basic mode.
+    // The four per-station inputs stay in basic mode.
     auto curve = [this](const std::string& strSuffix, bool bBasic) {
-        CSplineProperty* pProperty = m_pGenerator->CreateUniqueCurve((m_strPrefix + strSuffix).c_str());
-        if (pProperty != nullptr)
-            pProperty->SetBasic(bBasic);
-        return pProperty;
+        return CreateModeCurve(m_strPrefix + strSuffix, bBasic);
     };
     auto plain = [this](const char* pSuffix, uint32_t uiType) {
-        ZelProperty* pProperty = m_pGenerator->CreateUniqueProperty((m_strPrefix + pSuffix).c_str(), uiType, true);
-        if (pProperty != nullptr)
-            pProperty->SetBasic(false);
-        return pProperty;
+        return CreateAdvancedProperty(m_strPrefix + pSuffix, uiType);
     };
     m_pSteps = curve("Steps", true);
     m_pPerStepNumber = curve("Per Step:Number", true);
@@ -83,26 +66,9 @@ void CGenAlgStepped::Configure()
     stepRoll.m_bProfileClamped = true;
     stepRoll.Apply(m_pPerStepRoll);
 
-    ModeCurveDefaults roll;
-    roll.m_nProfilePreset = kFlatZeroPreset;
-    roll.Apply(m_pRoll);
+    ConfigureSpreadCurves(m_pJumble, m_pSweep, m_pRoll);
 
-    ModeCurveDefaults sweep;
-    sweep.m_fValue = 1.0f;
-    sweep.Apply(m_pSweep);
-
-    ModeCurveDefaults jumble;
-    jumble.m_bVariance = false;
-    jumble.m_bProfile = false;
-    jumble.Apply(m_pJumble);
-
-    if (m_pAlignStyle != nullptr)
-    {
-        m_pAlignStyle->SetOptions({"Inidvidual", "Group"}, {AlignIndividual, AlignGroup});
-        m_pAlignStyle->SetInt(AlignIndividual);
-    }
-    if (m_pAlign != nullptr)
-        m_pAlign->SetBool(true);
+    ConfigureAlignment(m_pAlignStyle, m_pAlign, AlignIndividual);
 }
 
 std::vector<ZelProperty*> CGenAlgStepped::GetProperties() const
@@ -176,8 +142,8 @@ bool CGenAlgStepped::ComputePlacements(uint32_t uiParentSeedId, std::vector<Chil
             int nCount = TruncateToInt(static_cast<double>(CurveAt(m_pPerStepNumber, b) * fNumber));
             const bool bForked = nParts > 1 && fFirst + (fLast - fFirst) * b > fSplit;
             if (bForked)
-                nCount = Saturate(static_cast<int64_t>(nCount) * 2);
-            nCount = Saturate(static_cast<int64_t>(nCount) + nEdit);
+                nCount = SaturateToInt(static_cast<int64_t>(nCount) * 2);
+            nCount = SaturateToInt(static_cast<int64_t>(nCount) + nEdit);
 
             // Evaluated at every station, placed or not: the draws are part
             // of the sequence.

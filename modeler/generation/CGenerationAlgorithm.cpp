@@ -6,6 +6,7 @@
 #include "ZelVector3.h"
 #include "generation/CGenerationModel.h"
 #include "generation/CGenerator.h"
+#include "generation/ModeCurveDefaults.h"
 #include "generation/PlacementStreams.h"
 #include "node/CNode.h"
 #include "node/NodeEditRecord.h"
@@ -22,6 +23,8 @@ const float kDegreesPerRadian = 57.295776f;
 const float kAlignedDegrees = 0.001f;
 const float kMinimumBendWeight = 0.1f;
 const float kFavorExponentScale = 10.0f;
+// Profile preset of a curve that starts flat at zero.
+const int kFlatZeroPreset = 2;
 
 enum DegradationStyle
 {
@@ -301,6 +304,56 @@ int CGenerationAlgorithm::TruncateToInt(double dValue)
     if (dValue <= static_cast<double>(INT_MIN))
         return INT_MIN;
     return static_cast<int>(dValue);
+}
+
+int CGenerationAlgorithm::SaturateToInt(int64_t lValue)
+{
+    return static_cast<int>(std::min<int64_t>(std::max<int64_t>(lValue, INT_MIN), INT_MAX));
+}
+
+CSplineProperty* CGenerationAlgorithm::CreateModeCurve(const std::string& strName, bool bBasic) const
+{
+    CSplineProperty* pProperty = m_pGenerator->CreateUniqueCurve(strName.c_str());
+    if (pProperty != nullptr)
+        pProperty->SetBasic(bBasic);
+    return pProperty;
+}
+
+ZelProperty* CGenerationAlgorithm::CreateAdvancedProperty(const std::string& strName, uint32_t uiType) const
+{
+    ZelProperty* pProperty = m_pGenerator->CreateUniqueProperty(strName.c_str(), uiType, true);
+    if (pProperty != nullptr)
+        pProperty->SetBasic(false);
+    return pProperty;
+}
+
+void CGenerationAlgorithm::ConfigureSpreadCurves(CSplineProperty* pJumble, CSplineProperty* pSweep,
+                                                 CSplineProperty* pRoll)
+{
+    ModeCurveDefaults roll;
+    roll.m_nProfilePreset = kFlatZeroPreset;
+    roll.Apply(pRoll);
+
+    ModeCurveDefaults sweep;
+    sweep.m_fValue = 1.0f;
+    sweep.Apply(pSweep);
+
+    ModeCurveDefaults jumble;
+    jumble.m_bVariance = false;
+    jumble.m_bProfile = false;
+    jumble.Apply(pJumble);
+}
+
+void CGenerationAlgorithm::ConfigureAlignment(ZelProperty* pAlignStyle, ZelProperty* pAlign, int nStyle)
+{
+    if (pAlignStyle != nullptr)
+    {
+        // The first option's text is kept as users know it.
+        pAlignStyle->SetOptions({"Inidvidual", "Group"}, {0, 1});
+        pAlignStyle->SetInt(nStyle);
+    }
+    if (pAlign != nullptr)
+        pAlign->SetBool(true);
 }
 
 bool CGenerationAlgorithm::DisablesProperty(ZelProperty* pProperty, bool bSuppressed, bool bActive) const

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CGenerator;
@@ -104,6 +105,21 @@ protected:
     // Integer part of a value; NaN gives 0 and values outside the int range
     // saturate, so a broken curve cannot make an undefined conversion.
     static int TruncateToInt(double dValue);
+    // A 64-bit count cut to the int range.
+    static int SaturateToInt(int64_t lValue);
+
+    // --- properties of the modes -----------------------------------------------------------
+    // A curve of the generator under the full name (stored name and label
+    // alike), shown in basic mode only with bBasic.
+    CSplineProperty* CreateModeCurve(const std::string& strName, bool bBasic) const;
+    // A plain property of the generator, shown only in full mode.
+    ZelProperty* CreateAdvancedProperty(const std::string& strName, uint32_t uiType) const;
+    // The defaults of the angle spread curves the placing modes share: Jumble
+    // without variance or profile, Sweep 1, Roll on a flat zero profile.
+    static void ConfigureSpreadCurves(CSplineProperty* pJumble, CSplineProperty* pSweep, CSplineProperty* pRoll);
+    // "Align style" as Individual (0) or Group (1), starting at nStyle, and
+    // "Align" on.
+    static void ConfigureAlignment(ZelProperty* pAlignStyle, ZelProperty* pAlign, int nStyle);
 
     CGenerator* m_pGenerator; // not owned
     bool m_bNodeChildrenDirty = false;
