@@ -82,6 +82,17 @@ void InsertDisplayTree(ZelDisplayObject* pObject, std::set<ZelDisplayObject*>& o
     pObject->CollectDescendants(all, false);
     objects.insert(all.begin(), all.end());
 }
+
+template <typename T>
+void InsertSelected(const std::vector<T*>& objects, std::set<ZelDisplayObject*>& selection)
+{
+    for (T* pObject : objects)
+    {
+        if (pObject->IsSelected())
+            selection.insert(pObject);
+    }
+}
+
 } // namespace
 
 // --- undo steps ---------------------------------------------------------------------------------
@@ -480,26 +491,10 @@ void CTreeDocument::ApplyUndoRecord(std::vector<SUndoRecord>* pSource, std::vect
 
 void CTreeDocument::CollectSelection(std::set<ZelDisplayObject*>& selection)
 {
-    for (CForceObject* pForce : m_cTreeModel.GetForces())
-    {
-        if (pForce->IsSelected())
-            selection.insert(pForce);
-    }
-    for (CLink* pLink : m_cTreeModel.GetLinks())
-    {
-        if (pLink->IsSelected())
-            selection.insert(pLink);
-    }
-    for (CCollisionObject* pObject : m_cTreeModel.GetCollisionObjects())
-    {
-        if (pObject->IsSelected())
-            selection.insert(pObject);
-    }
-    for (CGenerator* pGenerator : m_cTreeModel.GetGenerators())
-    {
-        if (pGenerator->IsSelected())
-            selection.insert(pGenerator);
-    }
+    InsertSelected(m_cTreeModel.GetForces(), selection);
+    InsertSelected(m_cTreeModel.GetLinks(), selection);
+    InsertSelected(m_cTreeModel.GetCollisionObjects(), selection);
+    InsertSelected(m_cTreeModel.GetGenerators(), selection);
     if (CStartNode* pRoot = m_cTreeModel.GetRootNode())
     {
         std::vector<ZelDisplayObject*> nodes;
