@@ -80,7 +80,7 @@ void ZelDisplayObject::Draw(int nDetail, bool bCulled, RenderContext* pContext)
     (void)pContext;
     if (bCulled)
         return;
-    if (ZelDisplayObjectRenderer* pRenderer = ZelDisplayObjectRenderer::Get())
+    if (ZelDisplayObjectRenderer* pRenderer = ZelDisplayObjectRenderer::ForDrawing())
         pRenderer->DrawCube();
 }
 
@@ -90,7 +90,7 @@ void ZelDisplayObject::DrawBounds(int nDetail, bool bCulled, RenderContext* pCon
     (void)pContext;
     if (bCulled || !GetBounds().IsValid())
         return;
-    if (ZelDisplayObjectRenderer* pRenderer = ZelDisplayObjectRenderer::Get())
+    if (ZelDisplayObjectRenderer* pRenderer = ZelDisplayObjectRenderer::ForDrawing())
         pRenderer->DrawBoxCorners(GetBounds());
 }
 
@@ -124,7 +124,7 @@ void ZelDisplayObject::GetSize2D(float& fWidth, float& fHeight) const
 
 void ZelDisplayObject::Draw2D()
 {
-    if (ZelDisplayObjectRenderer* pRenderer = ZelDisplayObjectRenderer::Get())
+    if (ZelDisplayObjectRenderer* pRenderer = ZelDisplayObjectRenderer::ForDrawing())
         pRenderer->DrawUnitSquare2D();
 }
 

@@ -227,8 +227,10 @@ void RenderBatch::Upload()
 
 void RenderBatch::Draw()
 {
-    RenderBatchRenderer* pRenderer = RenderBatchRenderer::Get();
-    if (m_vIndices.empty() || pRenderer == nullptr)
+    if (m_vIndices.empty())
+        return;
+    RenderBatchRenderer* pRenderer = RenderBatchRenderer::ForDrawing();
+    if (pRenderer == nullptr)
         return;
     if (m_vIndices.size() > static_cast<std::size_t>(INT_MAX))
     {
