@@ -100,8 +100,11 @@ TEST_F(ExporterProgramTest, TheCompilersCommandLineLooksForNoCompiler)
 
 TEST_F(ExporterProgramTest, APlatformWithoutItsCompilerClosesTheGate)
 {
+    const QStringList appBefore = Entries(m_appFolder.path());
     const SRun run = Run({"-dx9", "-3d_shaders", "tree.xml"});
     EXPECT_EQ(run.m_nExitCode, 1);
+    EXPECT_EQ(Entries(m_appFolder.path()), appBefore);
+    EXPECT_TRUE(Entries(m_startFolder.path()).isEmpty());
     EXPECT_EQ(run.m_strOutput, "\n[Error]: Cannot locate the DirectX_9 shader compiler (most likely error is that the "
                                "SDK for that platform is not installed). Try editing Compiler location manually in "
                                "Compiler app: Edit->Preferences->Shader Compilers\n");
