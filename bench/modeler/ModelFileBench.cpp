@@ -148,9 +148,9 @@ void SetFileCounters(benchmark::State& state, const ModelFixture& fixture)
     state.counters["nodes"] = fixture.m_nNodes;
     state.counters["file_bytes"] = static_cast<double>(fixture.m_nBytes);
     state.counters["xml_bytes"] = static_cast<double>(fixture.m_strXml.size());
-    state.counters["xml_MB/s"] = benchmark::Counter(static_cast<double>(fixture.m_strXml.size()) * dIterations / 1e6,
+    state.counters["xml_MB"] = benchmark::Counter(static_cast<double>(fixture.m_strXml.size()) * dIterations / 1e6,
                                                     benchmark::Counter::kIsRate);
-    state.counters["file_MB/s"] =
+    state.counters["file_MB"] =
         benchmark::Counter(static_cast<double>(fixture.m_nBytes) * dIterations / 1e6, benchmark::Counter::kIsRate);
     state.SetItemsProcessed(state.iterations() * fixture.m_nNodes);
 }
