@@ -25,7 +25,7 @@ namespace Verdaxion
 // the tree lives. The tree can be moved but not copied for that reason.
 struct STreeData70
 {
-    static const int        c_nUserDataCount = 5;
+    static constexpr int    c_nUserDataCount = 5;
 
     bool                        m_bDepthPrepass = false;
     bool                        m_bShadowCasting = false;

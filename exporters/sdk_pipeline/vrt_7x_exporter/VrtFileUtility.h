@@ -34,8 +34,8 @@ class CVrtFileUtility
 {
 public:
     // Files of 2 GiB or more are refused: the run-time reader cannot load them.
-    static const size_t     c_uiMaxFileSize = 0x7FFFFFFF;
-    static const int        c_nBufferSize = 2048;      // longest fixed string + 1
+    static constexpr size_t c_uiMaxFileSize = 0x7FFFFFFF;
+    static constexpr int    c_nBufferSize = 2048;      // longest fixed string + 1
 
                             CVrtFileUtility(void);
 

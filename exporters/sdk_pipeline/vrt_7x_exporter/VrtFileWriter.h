@@ -14,7 +14,7 @@ class CVrtFileWriter
 {
 public:
     // Platform value of a writer that was given none.
-    static const int        c_nNoPlatform = 8;
+    static constexpr int    c_nNoPlatform = 8;
 
                             CVrtFileWriter(void);
 
