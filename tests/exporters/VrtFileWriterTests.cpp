@@ -2,6 +2,7 @@
 // encodings, and round trips through the core library's reader in both byte
 // orders, including every truncation of a written file.
 
+#include <cfloat>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -285,6 +286,13 @@ TEST(VrtFileWriter, FixedSectionsLieWhereReadersLookForThem)
         EXPECT_EQ(12.5f, FloatAt(vBytes, 1436, bBigEndian));
         EXPECT_GT(WordAt(vBytes, c_uiStringTable, bBigEndian), 0u);
     }
+
+    // A tree whose bounds were never set writes the empty box: the largest
+    // float as minimum, its negative as maximum.
+    const STreeData70 sFresh;
+    const std::vector<uint8_t> vFresh = WriteAndRead(sFresh, cDir, false, "fresh.vrt");
+    EXPECT_EQ(FLT_MAX, FloatAt(vFresh, 20));
+    EXPECT_EQ(-FLT_MAX, FloatAt(vFresh, 40));
 }
 
 TEST(VrtFileWriter, RenderStateSectionHoldsTheVariantsAsked)
@@ -431,7 +439,9 @@ TEST(VrtFileWriter, EveryTruncationIsRefusedByTheReader)
             const bool bOk = cParser.Parse(pCopy.get( ), static_cast<uint32_t>(uiLength), cCore, &sGeometry);
             const std::vector<std::string> vMessages = CoreTest::DrainCoreMessages( );
             if (uiLength == vBytes.size( ))
+            {
                 ASSERT_TRUE(bOk);
+            }
             else
             {
                 ASSERT_FALSE(bOk) << "length " << uiLength;

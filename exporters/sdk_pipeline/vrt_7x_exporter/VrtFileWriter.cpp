@@ -181,16 +181,13 @@ bool CVrtFileWriter::CheckTree(void) const
                       sBillboards.m_vRotated.size( ) == uiImages, "billboard texture coordinates and flags match m_nNumBillboards") && bOk;
     bOk = CORE_ASSERT(sBillboards.m_vCutoutVertices.size( ) % 2 == 0, "cutout vertices are x, y pairs") && bOk;
 
-    for (size_t uiLod = 0; uiLod < sTree.m_vLods.size( ); ++uiLod)
-    {
-        const SLod& sLod = sTree.m_vLods[uiLod];
-        for (size_t uiDrawCall = 0; uiDrawCall < sLod.m_vDrawCalls.size( ); ++uiDrawCall)
-            bOk = CheckDrawCall(sLod.m_vDrawCalls[uiDrawCall], static_cast<int>(uiLod), static_cast<int>(uiDrawCall)) && bOk;
-    }
+    for (const SLod& sLod : sTree.m_vLods)
+        for (const SDrawCall& sDrawCall : sLod.m_vDrawCalls)
+            bOk = CheckDrawCall(sDrawCall) && bOk;
     return bOk;
 }
 
-bool CVrtFileWriter::CheckDrawCall(const SDrawCall& sDrawCall, int /*nLod*/, int /*nDrawCall*/) const
+bool CVrtFileWriter::CheckDrawCall(const SDrawCall& sDrawCall) const
 {
     const STreeData70& sTree = *m_pTreeData;
     if (!CORE_ASSERT(sDrawCall.m_nRenderStateIndex >= 0 &&

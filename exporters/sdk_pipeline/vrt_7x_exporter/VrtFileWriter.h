@@ -30,7 +30,7 @@ private:
     CVrtFileWriter&         operator=(const CVrtFileWriter&) = delete;
 
     bool                    CheckTree(void) const;
-    bool                    CheckDrawCall(const SDrawCall& sDrawCall, int nLod, int nDrawCall) const;
+    bool                    CheckDrawCall(const SDrawCall& sDrawCall) const;
 
     void                    WritePlatformToWind(bool bBigEndian);
     void                    WriteCollisionObjects(void);
