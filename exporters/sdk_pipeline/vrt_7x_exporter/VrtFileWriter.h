@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ShaderPlatform.h"
 #include "VrtFileUtility.h"
 
 namespace Verdaxion
@@ -13,8 +14,9 @@ struct STreeData70;
 class CVrtFileWriter
 {
 public:
-    // Platform value of a writer that was given none.
-    static constexpr int    c_nNoPlatform = 8;
+    // Platform value of a file written for no shader platform (one past the
+    // platform table).
+    static constexpr int    c_nNoPlatform = SHADER_PLATFORM_COUNT;
 
                             CVrtFileWriter(void);
 
