@@ -134,6 +134,18 @@ void CTreeModel::DrawBounds(int nDetail, bool bCulled, RenderContext* pContext)
     (void)pContext;
 }
 
+void CTreeModel::BindCategoryShader(int nCategory, int nMode)
+{
+    (void)nCategory;
+    (void)nMode;
+}
+
+void CTreeModel::UnbindShader(int nCategory, int nMode)
+{
+    (void)nCategory;
+    (void)nMode;
+}
+
 // --- accessors and registration -----------------------------------------------------------------
 
 CNode* CTreeModel::GetNodeTemplate(unsigned nIndex) const

@@ -7,6 +7,7 @@
 #include "model/SCollisionGenerationParams.h"
 #include "model/RenderBatchTable.h"
 #include "node/ModelComputeState.h"
+#include "node/NodeDrawModel.h"
 #include "nodes/DegradationSettings.h"
 
 #include <atomic>
@@ -43,7 +44,7 @@ class ZelLight;
 // object lists without locks (they never change while a compute runs) and
 // call RequestCompute and DeleteNode (the latter inside the node base's
 // children critical section).
-class CTreeModel : public ZelDisplayObject, public CGenerationModel
+class CTreeModel : public ZelDisplayObject, public CGenerationModel, public NodeDrawModel
 {
 public:
     // Node template indices, in the order the constructor makes them.
@@ -171,7 +172,7 @@ public:
     // --- state ----------------------------------------------------------------------------------------------
     bool IsComputeRequested() const { return m_bComputeRequested.load(std::memory_order_relaxed); }
     void ClearComputeRequest() { m_bComputeRequested.store(false, std::memory_order_relaxed); }
-    uint32_t GetDrawFlags() const { return m_uiDrawFlags; }
+    uint32_t GetDrawFlags() const override { return m_uiDrawFlags; }
     int GetRenderMode() const { return m_nRenderMode; }
     int GetPreviousRenderMode() const { return m_nPreviousRenderMode; }
     // Both mark the batches and guides for rebuilding and ask for a view update.
@@ -219,6 +220,25 @@ public:
     bool IsNodeEditingMode() const override { return m_bNodeEditing; }
     bool HasPlacementLimit() const override { return false; }
     bool IsInstancePass() const override { return false; }
+    NodeDrawModel* GetDrawModel() override { return this; }
+
+    // --- NodeDrawModel (the drawing state a node's own drawing reads) ----------------------------
+    // Quads where the root node's geometry settings ask for them: branches
+    // and caps (categories 0, 2), subdivision branches and caps (1, 3), the
+    // leaves, fronds, meshes and zones.
+    bool GetPrimitiveFlagA() const override { return m_bQuadBranches; }
+    bool GetPrimitiveFlagB() const override { return m_bQuadSubdivision; }
+    bool GetPrimitiveFlagC() const override { return m_bQuadLeaves; }
+    bool IsPickPass() const override { return m_bPickPass; }
+    // The view marks the passes in which it picks (the picking flag of its
+    // projection data) around its drawing.
+    void SetPickPass(bool bPicking) { m_bPickPass = bPicking; }
+    // The model loads no shader programs yet, so none is bound or unbound;
+    // the program binding of the category shaders plugs in here.
+    void BindCategoryShader(int nCategory, int nMode) override;
+    void UnbindShader(int nCategory, int nMode) override;
+    // The model has no asset library yet that records the bound material.
+    void CommitBoundMaterial() override {}
 
     // --- CGenerationModel ------------------------------------------------------------------------------------
     bool IsComputeFrozen() const override { return m_bComputeFrozen; }
@@ -271,7 +291,7 @@ public:
     void SetBillboardRange(float fStart, float fEnd) { m_fBillboardStart = fStart; m_fBillboardEnd = fEnd; }
     std::vector<std::string>& GetLodErrors() { return m_vLodErrors; }
     bool IsLodValid() const { return m_bLodValid; }
-    int GetCurrentLod() const { return m_nCurrentLod; }
+    int GetCurrentLod() const override { return m_nCurrentLod; }
     int GetActiveLodCount() const { return m_nActiveLodCount; }
     float GetLodTransition() const { return m_fLodTransition; }
     float GetTreeSize() const { return m_fTreeSize; }
@@ -484,6 +504,7 @@ private:
     bool m_bBuildingSelected = false;
     bool m_bShadersOff = false;
     bool m_bShaderLoadFailed = false;
+    bool m_bPickPass = false;
 
     // Tree-wide settings (TreeModelRootSettings.cpp).
     DegradationSettings m_sDegradation;

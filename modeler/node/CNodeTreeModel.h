@@ -6,6 +6,7 @@
 
 class CNode;
 class CNodeGenerator;
+class NodeDrawModel;
 struct ModelComputeState;
 
 // What a node needs of the tree model that owns its generator. CTreeModel
@@ -56,4 +57,8 @@ public:
     virtual bool HasPlacementLimit() const = 0;
     // The model is gathering per-node instance records.
     virtual bool IsInstancePass() const = 0;
+
+    // The model's drawing state for a node's own drawing (CNode::Draw); null
+    // for a model that draws nothing.
+    virtual NodeDrawModel* GetDrawModel() = 0;
 };

@@ -169,6 +169,7 @@ public:
     bool IsNodeEditingMode() const override { return false; }
     bool HasPlacementLimit() const override { return false; }
     bool IsInstancePass() const override { return false; }
+    NodeDrawModel* GetDrawModel() override { return nullptr; }
     bool IsComputeFrozen() const override { return m_bFrozen; }
     bool IsDegradationEnabled() const override { return m_bDegradation; }
     float GetDegradationFrequencyScalar() const override { return m_fFrequencyScalar; }

@@ -38,6 +38,7 @@ public:
     bool IsNodeEditingMode() const override { return false; }
     bool HasPlacementLimit() const override { return false; }
     bool IsInstancePass() const override { return false; }
+    NodeDrawModel* GetDrawModel() override { return this; }
 
     std::uint32_t GetDrawFlags() const override { return m_uiDrawFlags; }
     bool GetPrimitiveFlagA() const override { return m_abQuads[0]; }

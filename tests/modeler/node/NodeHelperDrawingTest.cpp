@@ -316,6 +316,7 @@ TEST_F(NodeHelperDrawingTest, WithoutDrawingModelOrRendererNothingHappens)
         bool IsNodeEditingMode() const override { return false; }
         bool HasPlacementLimit() const override { return false; }
         bool IsInstancePass() const override { return false; }
+        NodeDrawModel* GetDrawModel() override { return nullptr; }
         ModelComputeState m_state;
     } plain;
     DrawingGenerator plainGenerator(&plain);
