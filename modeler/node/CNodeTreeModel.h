@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,6 +8,8 @@
 class CNode;
 class CNodeGenerator;
 class NodeDrawModel;
+class NodeSkin;
+class TreeSettingsModel;
 struct ModelComputeState;
 
 // What a node needs of the tree model that owns its generator. CTreeModel
@@ -61,4 +64,12 @@ public:
     // The model's drawing state for a node's own drawing (CNode::Draw); null
     // for a model that draws nothing.
     virtual NodeDrawModel* GetDrawModel() = 0;
+    // The tree-wide settings the root node's records drive; null for a model
+    // without them.
+    virtual TreeSettingsModel* GetTreeSettings() = 0;
+    // The batch pass of a node (CNode::AddInstanceGeometry): the skin into the
+    // cell (category, material) of a column of the level's render batches.
+    // Called from the parallel batch pass, each worker in its own column.
+    virtual void AddToRenderBatch(int nCategory, int nLod, int nColumn, std::uint32_t uiMaterial, NodeSkin* pSkin,
+                                  int nTriangles, int nVertices) = 0;
 };
