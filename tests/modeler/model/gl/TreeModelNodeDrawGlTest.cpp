@@ -8,14 +8,14 @@
 
 #include "ZelGeometryBufferRenderer.h"
 #include "generation/CGenerator.h"
-#include "gl/ZelGlGeometryBufferRenderer.h"
+#include "gl/ZelGlRenderers.h"
 #include "gl/ZelPick.h"
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 #include "node/NodeDrawRenderer.h"
 #include "node/NodeDrawTable.h"
 #include "node/NodeHelperDrawing.h"
-#include "node/gl/GlNodeDrawRenderer.h"
+#include "node/gl/ModelerGlRenderers.h"
 #include "nodes/StartNode.h"
 
 #include <GL/glew.h>
@@ -45,8 +45,8 @@ protected:
     TreeModelNodeDrawGl() : m_template(m_log)
     {
         m_app.m_bUseVertexBuffers = GetParam();
-        ZelGlGeometryBufferRenderer::InstallInstance();
-        GlNodeDrawRenderer::InstallInstance();
+        InstallZelGlRenderers();
+        InstallModelerGlRenderers();
 
         MakeSkin(m_proxy, 1, false);
         const float afCorners[3][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}};
