@@ -30,6 +30,8 @@ else
   targets=("$target")
 fi
 
+# One core per fuzzer: OpenMP worker threads would only wait on each other.
+export OMP_NUM_THREADS=1
 status=0
 for t in "${targets[@]}"; do
   program="$build_dir/fuzz/fuzz_$t"
