@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <system_error>
@@ -205,6 +206,11 @@ struct KillCase
     const char* m_pName;
     std::unique_ptr<SavedFile> (*m_fnMake)();
 };
+
+void PrintTo(const KillCase& sCase, std::ostream* pStream)
+{
+    *pStream << sCase.m_pName;
+}
 
 class SaveKillTest : public ::testing::TestWithParam<KillCase>
 {
