@@ -7,8 +7,8 @@
 #
 # Each target works in build-fuzz/runs/<target>/: corpus/ keeps the inputs
 # that found new coverage (the generated seeds are read beside it),
-# crashes/ the inputs that crashed, hung or ran out of memory, log.txt the
-# output. A crash reproducer worth keeping goes to tests/fuzz/crashes/<target>/,
+# crashes/ the inputs that crashed, hung or ran out of memory, log-<time>.txt
+# the output of each run. A crash reproducer worth keeping goes to tests/fuzz/crashes/<target>/,
 # which the test command replays.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -41,14 +41,15 @@ for t in "${targets[@]}"; do
   fi
   run="$build_dir/runs/$t"
   mkdir -p "$run/corpus" "$run/crashes"
-  echo "== fuzzing $t for ${seconds}s (output in $run)"
+  log="$run/log-$(date -u +%Y%m%d-%H%M%S).txt"
+  echo "== fuzzing $t for ${seconds}s (output in $log)"
   # New inputs land in the first folder; the seeds are only read.
   if ! "$program" "$run/corpus" "$build_dir/fuzz-seeds/$t" \
       -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
-      -artifact_prefix="$run/crashes/" -print_final_stats=1 >"$run/log.txt" 2>&1; then
-    echo "!! $t stopped on a fault; see $run/log.txt and $run/crashes/" >&2
+      -artifact_prefix="$run/crashes/" -print_final_stats=1 >"$log" 2>&1; then
+    echo "!! $t stopped on a fault; see $log and $run/crashes/" >&2
     status=1
   fi
-  grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$run/log.txt" || true
+  grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
 done
 exit $status
