@@ -1,5 +1,4 @@
-#include "RawTree.h"
-#include "RawTreeFixture.h"
+#include "RawTreeLoadTest.h"
 
 #include "DecimalCommaLocale.h"
 
@@ -18,30 +17,7 @@ using VerdaxionExporter::SGeometry;
 // A material list so that geometry has something to refer to.
 const std::string kMaterials = RawMaterialsXml({5});
 
-class RawTreeReaderTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { ASSERT_TRUE(m_folder.IsValid()); }
-
-    // Writes the document as tree.xml and loads it; the console output is
-    // kept in m_strConsole.
-    bool Load(const std::string& strXml)
-    {
-        const std::string strPath = m_folder.WriteXml("tree.xml", strXml);
-        EXPECT_FALSE(strPath.empty());
-        testing::internal::CaptureStdout();
-        const bool bLoaded = m_tree.LoadRawTreeXml(strPath);
-        m_strConsole = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(m_tree.m_bLoaded, bLoaded);
-        return bLoaded;
-    }
-
-    bool LoadBody(const std::string& strBody) { return Load(RawTreeXml(strBody)); }
-
-    CRawTreeFolder m_folder;
-    SRawTree m_tree;
-    std::string m_strConsole;
-};
+using RawTreeReaderTest = RawTreeLoadTest;
 
 void ExpectDefaults(const SRawTree& tree)
 {
