@@ -1,23 +1,18 @@
-#include "RawLodGeometry.h"
-
 #include "ExporterConsole.h"
 #include "ExporterFiles.h"
+#include "RawLodFile.h"
 #include "RawTree.h"
 #include "RawTreeReader.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QString>
-
-#include <algorithm>
-#include <cstring>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "LOD geometry files are read in place as little-endian");
 
 namespace
 {
-const int64_t STRING_CHUNK = 1023;
-const size_t  RESERVED_ITEMS = 1000;
+// Room each geometry list gets before a file is read.
+const size_t RESERVED_ITEMS = 1000;
 
 // The path of the LOD geometry file of level nLevel beside strPath.
 QString LodFilePath(const QString& strFolder, const QString& strBase, int nLevel)
@@ -49,68 +44,6 @@ bool ReadBlock(CRawLodFile& file, const RawMaterialIndexMap& mapIndices, Verdaxi
            ReadList(file, geometry.m_vIndices) && ReadList(file, geometry.m_vQuadIndices);
 }
 } // namespace
-
-bool CRawLodFile::Open(const std::string& strPath)
-{
-    m_file.setFileName(QString::fromStdString(strPath));
-    if (!m_file.open(QIODevice::ReadOnly))
-        return false;
-    m_nSize = m_file.size();
-    m_nOffset = 0;
-    return true;
-}
-
-bool CRawLodFile::ReadBytes(void* pTarget, int64_t nBytes)
-{
-    if (nBytes < 0 || nBytes > Remaining())
-        return false;
-    if (nBytes == 0)
-        return true;
-    if (m_file.read(static_cast<char*>(pTarget), nBytes) != nBytes)
-        return false;
-    m_nOffset += nBytes;
-    return true;
-}
-
-bool CRawLodFile::ReadUInt32(uint32_t& uiValue)
-{
-    return ReadBytes(&uiValue, sizeof(uiValue));
-}
-
-bool CRawLodFile::ReadInt32(int32_t& nValue)
-{
-    return ReadBytes(&nValue, sizeof(nValue));
-}
-
-bool CRawLodFile::ReadCount(int64_t nEntryBytes, uint32_t& uiCount)
-{
-    uint32_t uiValue = 0;
-    if (!ReadUInt32(uiValue) || static_cast<int64_t>(uiValue) * nEntryBytes > Remaining())
-        return false;
-    uiCount = uiValue;
-    return true;
-}
-
-bool ReadRawString(CRawLodFile& file, std::string& strText)
-{
-    strText.clear();
-    if (file.AtEnd())
-        return true;
-    uint32_t uiLength = 0;
-    if (!file.ReadCount(1, uiLength))
-        return false;
-    char acChunk[STRING_CHUNK + 1];
-    for (int64_t nRemaining = uiLength; nRemaining > 0;)
-    {
-        const int64_t nChunk = std::min(nRemaining, STRING_CHUNK);
-        if (!file.ReadBytes(acChunk, nChunk))
-            return false;
-        acChunk[nChunk] = '\0';
-        strText.append(acChunk, std::strlen(acChunk));
-        nRemaining -= nChunk;
-    }
-    return true;
-}
 
 bool SRawTree::LoadRawLodFiles(const std::string& strPath)
 {
@@ -155,7 +88,6 @@ bool SRawTree::LoadRawLodGeometry(const std::string& strPath, int nLevel)
     std::string strTag;
     while (!file.AtEnd())
     {
-        const int64_t nBlockStart = file.Offset();
         bool bIntact = ReadRawString(file, strTag);
         const ERawGeometryKind eKind = RawGeometryKindOf(strTag);
         if (bIntact && eKind != RAW_GEOMETRY_NONE)
@@ -167,9 +99,8 @@ bool SRawTree::LoadRawLodGeometry(const std::string& strPath, int nLevel)
         }
         if (!bIntact)
         {
-            // The offset of the first read that did not fit.
-            const long long nByte = std::max(file.Offset(), nBlockStart);
-            PrintConsoleLine("<error> LOD geometry file [%s] is damaged at byte %lld\n", strPath.c_str(), nByte);
+            PrintConsoleLine("<error> LOD geometry file [%s] is damaged at byte %lld\n", strPath.c_str(),
+                             static_cast<long long>(file.FailedAt()));
             return false;
         }
     }

@@ -17,6 +17,8 @@ public:
     bool    AtEnd() const { return m_nOffset >= m_nSize; }
     int64_t Offset() const { return m_nOffset; }
     int64_t Remaining() const { return m_nSize - m_nOffset; }
+    // Where the last read that failed began.
+    int64_t FailedAt() const { return m_nFailedAt; }
 
     // Exactly nBytes into pTarget; false, nothing consumed, when fewer remain
     // or the read fails.
@@ -24,13 +26,15 @@ public:
     // A 32-bit little-endian number.
     bool ReadUInt32(uint32_t& uiValue);
     bool ReadInt32(int32_t& nValue);
-    // A count of entries of nEntryBytes each that the rest of the file holds.
+    // A count of entries of nEntryBytes each that the rest of the file
+    // holds; false when it holds fewer.
     bool ReadCount(int64_t nEntryBytes, uint32_t& uiCount);
 
 private:
     QFile   m_file;
     int64_t m_nSize = 0;
     int64_t m_nOffset = 0;
+    int64_t m_nFailedAt = 0;
 };
 
 // A string: a 32-bit length, then that many bytes (no terminator), read in
