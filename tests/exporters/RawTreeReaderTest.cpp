@@ -198,8 +198,12 @@ TEST_F(RawTreeReaderTest, InlineGeometryReadsBackWhole)
         const float* pRead = reinterpret_cast<const float*>(&read.m_vVertices[nVertex]);
         const float* pExpected = reinterpret_cast<const float*>(&expected);
         for (size_t nField = 0; nField < RAW_VERTEX_FIELD_COUNT; ++nField)
+        {
             if (nField != offsetof(SRawVertex, m_nBoneID) / 4)
+            {
                 EXPECT_FLOAT_EQ(pRead[nField], pExpected[nField]) << nField;
+            }
+        }
         EXPECT_EQ(read.m_vVertices[nVertex].m_nBoneID, expected.m_nBoneID);
     }
     ASSERT_EQ(m_tree.m_aLods[0].m_vBranches.size(), 1u);
@@ -351,6 +355,55 @@ TEST_F(RawTreeReaderTest, GeometryNeedsAMaterialList)
     EXPECT_EQ(m_tree.m_aLods.at(0).m_vMeshes.at(0).m_uiMaterialIndex, 0u);
     // Neither geometry nor materials is a tree too.
     EXPECT_TRUE(LoadBody("<Lods Count=\"3\"/>"));
+}
+
+TEST_F(RawTreeReaderTest, TreesLoadInParallelAsTheyDoAlone)
+{
+    // Each tree has its own XML and LOD geometry file; loads share nothing.
+    const int nTrees = 8;
+    std::vector<std::string> vPaths;
+    for (int nTree = 0; nTree < nTrees; ++nTree)
+    {
+        const std::string strName = "tree" + std::to_string(nTree);
+        const uint32_t nVertices = 3 + static_cast<uint32_t>(nTree);
+        vPaths.push_back(m_folder.WriteXml(strName + ".xml",
+                                           RawTreeXml(kMaterials + "<Lods Count=\"2\">" +
+                                                      RawLodXml(1, {MakeRawGeometry(RAW_GEOMETRY_CAP, 5, nVertices)}) +
+                                                      "</Lods>")));
+        ASSERT_TRUE(m_folder.WriteLod(strName, 0,
+                                      CRawLodFileBuilder().Block(MakeRawGeometry(RAW_GEOMETRY_MESH, 5, nVertices))));
+    }
+
+    std::vector<SRawTree> vTrees(nTrees);
+    std::vector<int> vLoaded(nTrees, 0);
+#pragma omp parallel for num_threads(4) schedule(static, 1)
+    for (int nTree = 0; nTree < nTrees; ++nTree)
+        vLoaded[nTree] = vTrees[nTree].LoadRawTreeXml(vPaths[nTree]) ? 1 : 0;
+
+    for (int nTree = 0; nTree < nTrees; ++nTree)
+    {
+        SCOPED_TRACE(nTree);
+        ASSERT_EQ(vLoaded[nTree], 1);
+        SRawTree alone;
+        ASSERT_TRUE(alone.LoadRawTreeXml(vPaths[nTree]));
+        for (size_t nLevel = 0; nLevel < 2; ++nLevel)
+            for (const ERawGeometryKind eKind : RAW_LOD_LIST_ORDER)
+            {
+                const std::vector<SGeometry>& vParallel = *vTrees[nTree].m_aLods.at(nLevel).GeometryList(eKind);
+                const std::vector<SGeometry>& vAlone = *alone.m_aLods.at(nLevel).GeometryList(eKind);
+                ASSERT_EQ(vParallel.size(), vAlone.size());
+                for (size_t nItem = 0; nItem < vAlone.size(); ++nItem)
+                {
+                    ASSERT_EQ(vParallel[nItem].m_vVertices.size(), 3u + static_cast<size_t>(nTree));
+                    EXPECT_EQ(std::memcmp(vParallel[nItem].m_vVertices.data(), vAlone[nItem].m_vVertices.data(),
+                                          vAlone[nItem].m_vVertices.size() * sizeof(SRawVertex)),
+                              0);
+                    EXPECT_EQ(vParallel[nItem].m_vIndices, vAlone[nItem].m_vIndices);
+                }
+            }
+        EXPECT_EQ(vTrees[nTree].m_aLods[0].m_vMeshes.size(), 1u);
+        EXPECT_EQ(vTrees[nTree].m_aLods[1].m_vCaps.size(), 1u);
+    }
 }
 
 TEST_F(RawTreeReaderTest, NumbersReadWithAPointUnderADecimalCommaLocale)
