@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -144,6 +145,24 @@ TEST_F(RawLodGeometryTest, BlocksOfEveryShape)
     EXPECT_EQ(lod.m_vBranches[0].m_strParentNode, "p");
     EXPECT_EQ(lod.m_vBranches[0].m_uiMaterialIndex, 0u);
     EXPECT_EQ(m_strConsole, "");
+}
+
+TEST_F(RawLodGeometryTest, FileGeometryIsCheckedLikeInlineGeometry)
+{
+    SGeometry outside = MakeRawGeometry(RAW_GEOMETRY_MESH, 5, 3);
+    outside.m_vIndices[2] = 3;
+    CRawLodFileBuilder file;
+    file.Block(outside).Block(MakeRawGeometry(RAW_GEOMETRY_MESH, 5, 3));
+    ASSERT_TRUE(m_folder.WriteLod("oak", 0, file));
+    ASSERT_TRUE(LoadOak(""));
+    EXPECT_EQ(m_tree.m_aLods.at(0).m_vMeshes.size(), 1u);
+    EXPECT_EQ(m_strConsole, "<warning> Dropped Mesh geometry of LOD 0 in [" + m_folder.Path("oak.xml") + "]: bad indices\n");
+
+    // Geometry from a file needs materials as well.
+    EXPECT_FALSE(LoadAs("oak.xml", RawTreeXml("")));
+    EXPECT_EQ(m_strConsole, "<warning> Dropped Mesh geometry of LOD 0 in [" + m_folder.Path("oak.xml") +
+                                "]: bad indices\n<error> Raw tree file [" + m_folder.Path("oak.xml") +
+                                "] has geometry but no materials\n");
 }
 
 TEST_F(RawLodGeometryTest, AnEmptyFileEmptiesTheGeometryOnly)
@@ -287,33 +306,47 @@ TEST_F(RawLodGeometryTest, DamagedFilesFailTheLoad)
 
 TEST_F(RawLodGeometryTest, EveryTruncationOfATwoBlockFileFailsCleanly)
 {
-    SGeometry leaf = MakeRawGeometry(RAW_GEOMETRY_LEAF, 5, 3);
+    SGeometry leaf = MakeRawGeometry(RAW_GEOMETRY_LEAF, 5, 1);
     leaf.m_strGenerator = "Leaves";
-    SGeometry mesh = MakeRawGeometry(RAW_GEOMETRY_MESH, 0, 4);
-    mesh.m_vQuadIndices = {0, 1, 2, 3};
+    leaf.m_vIndices = {0, 0, 0};
+    SGeometry mesh = MakeRawGeometry(RAW_GEOMETRY_MESH, 0, 1);
+    mesh.m_vQuadIndices = {0, 0, 0, 0};
     CRawLodFileBuilder first;
     first.Block(leaf);
     CRawLodFileBuilder whole = first;
     whole.Block(mesh);
     const std::vector<unsigned char>& vBytes = whole.Data();
     const size_t nFirstBlock = first.Data().size();
+    const std::string strPath = m_folder.Path("oak_LOD0.bin");
 
+    // The reader itself, on a tree with one material and one level.
+    size_t nDamaged = 0;
+    testing::internal::CaptureStdout();
     for (size_t nLength = 0; nLength <= vBytes.size(); ++nLength)
     {
         SCOPED_TRACE(nLength);
         ASSERT_TRUE(m_folder.WriteLod("oak", 0, CRawLodFileBuilder().Bytes(vBytes.data(), nLength)));
+        SRawTree tree;
+        tree.m_vMaterials.resize(1);
+        tree.m_aLods.resize(1);
         const bool bBoundary = nLength == 0 || nLength == nFirstBlock || nLength == vBytes.size();
-        ASSERT_EQ(LoadAs("oak.xml", RawTreeXml(RawMaterialsXml({5}) + "<Lods Count=\"2\"/>")), bBoundary);
+        ASSERT_EQ(tree.LoadRawLodGeometry(strPath, 0), bBoundary);
         if (!bBoundary)
         {
-            EXPECT_EQ(m_strConsole.rfind("<error> LOD geometry file [" + m_folder.Path("oak_LOD0.bin") + "]", 0), 0u);
+            ++nDamaged;
             continue;
         }
-        const SRawLod& lod = m_tree.m_aLods.at(0);
-        EXPECT_EQ(m_tree.m_aLods.size(), 2u);
-        EXPECT_EQ(lod.m_vLeaves.size(), nLength > 0 ? 1u : 0u);
-        EXPECT_EQ(lod.m_vMeshes.size(), nLength == vBytes.size() ? 1u : 0u);
-        EXPECT_EQ(m_strConsole, "");
+        EXPECT_EQ(tree.m_aLods[0].m_vLeaves.size(), nLength > 0 ? 1u : 0u);
+        EXPECT_EQ(tree.m_aLods[0].m_vMeshes.size(), nLength == vBytes.size() ? 1u : 0u);
     }
+    const std::string strConsole = testing::internal::GetCapturedStdout();
+
+    // One line per damaged length, each naming the file.
+    size_t nLines = 0;
+    for (size_t nAt = strConsole.find("<error> LOD geometry file [" + strPath + "] is damaged at byte ");
+         nAt != std::string::npos; nAt = strConsole.find("<error> LOD geometry file [", nAt + 1))
+        ++nLines;
+    EXPECT_EQ(nLines, nDamaged);
+    EXPECT_EQ(static_cast<size_t>(std::count(strConsole.begin(), strConsole.end(), '\n')), nDamaged);
 }
 } // namespace
