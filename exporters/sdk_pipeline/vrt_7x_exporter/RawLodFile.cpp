@@ -1,6 +1,6 @@
 #include "RawLodFile.h"
 
-#include <QString>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -11,13 +11,30 @@ namespace
 const int64_t STRING_CHUNK = 1023;
 } // namespace
 
+CRawLodFile::~CRawLodFile()
+{
+    if (m_pFile != nullptr)
+        std::fclose(m_pFile);
+}
+
 bool CRawLodFile::Open(const std::string& strPath)
 {
-    m_file.setFileName(QString::fromStdString(strPath));
-    if (!m_file.open(QIODevice::ReadOnly))
-        return false;
-    m_nSize = m_file.size();
+    if (m_pFile != nullptr)
+        std::fclose(m_pFile);
+    m_nSize = 0;
     m_nOffset = 0;
+    m_pFile = std::fopen(strPath.c_str(), "rb");
+    if (m_pFile == nullptr)
+        return false;
+    // A folder opens but has no size; it is not a file to read.
+    struct stat status;
+    if (fstat(fileno(m_pFile), &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        std::fclose(m_pFile);
+        m_pFile = nullptr;
+        return false;
+    }
+    m_nSize = static_cast<int64_t>(status.st_size);
     return true;
 }
 
@@ -25,7 +42,7 @@ bool CRawLodFile::ReadBytes(void* pTarget, int64_t nBytes)
 {
     if (nBytes == 0)
         return true;
-    if (nBytes < 0 || nBytes > Remaining() || m_file.read(static_cast<char*>(pTarget), nBytes) != nBytes)
+    if (nBytes < 0 || nBytes > Remaining() || std::fread(pTarget, 1, static_cast<size_t>(nBytes), m_pFile) != static_cast<size_t>(nBytes))
     {
         m_nFailedAt = m_nOffset;
         return false;

@@ -1,16 +1,21 @@
 #pragma once
 
-#include <QFile>
-
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // A LOD geometry file opened for reading. Every read checks what remains of
 // the file first, so a damaged file can neither make the reader size a list
-// beyond the file nor read past its end.
+// beyond the file nor read past its end. Plain C streams, no Qt objects:
+// the export run's worker threads read these files.
 class CRawLodFile
 {
 public:
+    CRawLodFile() = default;
+    ~CRawLodFile();
+    CRawLodFile(const CRawLodFile&) = delete;
+    CRawLodFile& operator=(const CRawLodFile&) = delete;
+
     // False when the file cannot be opened.
     bool Open(const std::string& strPath);
 
@@ -31,7 +36,7 @@ public:
     bool ReadCount(int64_t nEntryBytes, uint32_t& uiCount);
 
 private:
-    QFile   m_file;
+    std::FILE* m_pFile = nullptr;
     int64_t m_nSize = 0;
     int64_t m_nOffset = 0;
     int64_t m_nFailedAt = 0;

@@ -8,10 +8,12 @@
 
 #include <QDomDocument>
 #include <QDomElement>
-#include <QFile>
+#include <QByteArray>
 #include <QString>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -35,14 +37,19 @@ void ForEachChild(const QDomElement& parent, const char* strName, Visit visit)
         visit(child);
 }
 
-// Parses the whole file; false when it cannot be opened or is not XML.
+// Parses the whole file; false when it cannot be read or is not XML. The
+// bytes come through a C++ stream: a Qt file object would tie Qt's thread
+// data to the export run's worker threads.
 bool ParseFile(const std::string& strPath, QDomDocument& document, int64_t& nFileBytes)
 {
-    QFile file(QString::fromStdString(strPath));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    std::ifstream file(strPath, std::ios::binary);
+    if (!file)
         return false;
-    nFileBytes = file.size();
-    return document.setContent(&file);
+    const std::string strBytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad())
+        return false;
+    nFileBytes = static_cast<int64_t>(strBytes.size());
+    return document.setContent(QByteArray::fromRawData(strBytes.data(), static_cast<qsizetype>(strBytes.size())));
 }
 
 void ReadGeometryVertices(const QDomElement& vertices, VerdaxionExporter::SGeometry& geometry, CRawXmlLoad& load)
@@ -75,38 +82,6 @@ void ReadIndexList(const QDomElement& element, std::vector<uint32_t>& vIndices, 
     ParseIntArray(element.text(), reinterpret_cast<int*>(vIndices.data()), sizeof(uint32_t), nCount);
 }
 } // namespace
-
-uint32_t RawMaterialIndex(const RawMaterialIndexMap& mapIndices, int32_t nMaterialID)
-{
-    const auto found = mapIndices.find(nMaterialID);
-    return found == mapIndices.end() ? 0u : found->second;
-}
-
-CRawXmlLoad::CRawXmlLoad(int64_t nFileBytes)
-    : m_nFileBytes(nFileBytes)
-{
-}
-
-bool CRawXmlLoad::ReadCount(const QDomElement& element, int& nCount)
-{
-    nCount = 0;
-    ReadIntAttribute(element, QStringLiteral("Count"), nCount);
-    if (nCount < 0)
-        nCount = 0;
-    if (nCount > m_nFileBytes)
-    {
-        Fail(FormatText("\"%s\" declares %d entries", element.tagName().toStdString().c_str(), nCount));
-        nCount = 0;
-        return false;
-    }
-    return true;
-}
-
-void CRawXmlLoad::Fail(const std::string& strFault)
-{
-    if (m_strFault.empty())
-        m_strFault = strFault.empty() ? std::string("damaged") : strFault;
-}
 
 void SRawTree::Clear()
 {
