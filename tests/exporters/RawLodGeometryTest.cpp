@@ -156,7 +156,8 @@ TEST_F(RawLodGeometryTest, FileGeometryIsCheckedLikeInlineGeometry)
     ASSERT_TRUE(m_folder.WriteLod("oak", 0, file));
     ASSERT_TRUE(LoadOak(""));
     EXPECT_EQ(m_tree.m_aLods.at(0).m_vMeshes.size(), 1u);
-    EXPECT_EQ(m_strConsole, "<warning> Dropped Mesh geometry of LOD 0 in [" + m_folder.Path("oak.xml") + "]: bad indices\n");
+    EXPECT_EQ(m_strConsole,
+              "<warning> Dropped Mesh geometry of LOD 0 in [" + m_folder.Path("oak.xml") + "]: bad indices\n");
 
     // Geometry from a file needs materials as well.
     EXPECT_FALSE(LoadAs("oak.xml", RawTreeXml("")));

@@ -114,7 +114,8 @@ TEST_F(RawTreeReaderTest, LevelsFollowCountAndLevel)
     const std::string strBranch = RawGeometryXml(MakeRawGeometry(RAW_GEOMETRY_BRANCH, 5, 3));
     const std::string strGeometries = "<Geometries>" + strBranch + "</Geometries>";
     const Case aCases[] = {
-        {"level beyond the count grows the list", "<Lods Count=\"2\"><Lod Level=\"3\">" + strGeometries + "</Lod></Lods>",
+        {"level beyond the count grows the list",
+         "<Lods Count=\"2\"><Lod Level=\"3\">" + strGeometries + "</Lod></Lods>",
          4, {0, 0, 0, 1}},
         {"no count and no levels", "<Lods/>", 0, {}},
         {"negative level is skipped",
@@ -213,7 +214,8 @@ TEST_F(RawTreeReaderTest, InlineGeometryReadsBackWhole)
 
 TEST_F(RawTreeReaderTest, VertexComponentsKeepTheirDefaultsWhereTextRunsShort)
 {
-    const std::string strComponents = "<AnchorX>1 2 3 </AnchorX><BoneID>4 </BoneID><AmbientOcclusion>0.5 </AmbientOcclusion>"
+    const std::string strComponents = "<AnchorX>1 2 3 </AnchorX><BoneID>4 </BoneID>"
+                                      "<AmbientOcclusion>0.5 </AmbientOcclusion>"
                                       "<BranchBlendTexCoordW>0.25 0.75 </BranchBlendTexCoordW>";
     ASSERT_TRUE(LoadBody(kMaterials + "<Lods Count=\"1\"><Lod><Geometries>"
                          "<Geometry Type=\"Mesh\" MaterialID=\"5\"><Vertices Count=\"0\">" + strComponents +
@@ -240,10 +242,12 @@ TEST_F(RawTreeReaderTest, BonesAndSpines)
 {
     ASSERT_TRUE(LoadBody(RawMaterialsXml({2, 8}) +
                          "<Lods Count=\"1\"><Lod>"
-                         "<Bones Count=\"2\"><Bone ID=\"0\" ParentID=\"-1\" Generator=\"Trunk\" Node=\"n\" Radius=\"0.5\""
+                         "<Bones Count=\"2\"><Bone ID=\"0\" ParentID=\"-1\" Generator=\"Trunk\" Node=\"n\""
+                         " Radius=\"0.5\""
                          " Mass=\"2\" MassWithChildren=\"3\" Breakable=\"TRUE\"><Start X=\"1\" Y=\"2\" Z=\"3\"/>"
                          "<End Z=\"9\"/></Bone><Bone ID=\"1\" ParentID=\"0\"/></Bones>"
-                         "<Spines Count=\"1\"><Spine ID=\"4\" ParentID=\"3\" Generator=\"g\" Node=\"s\" MaterialID=\"8\">"
+                         "<Spines Count=\"1\">"
+                         "<Spine ID=\"4\" ParentID=\"3\" Generator=\"g\" Node=\"s\" MaterialID=\"8\">"
                          "<Vertices Count=\"2\"><PositionX>1 2 </PositionX><OutZ>5 </OutZ><Radius>0.5 0.25 </Radius>"
                          "</Vertices></Spine></Spines>"
                          "</Lod></Lods>"));
@@ -412,7 +416,8 @@ TEST_F(RawTreeReaderTest, NumbersReadWithAPointUnderADecimalCommaLocale)
     if (!locale.IsActive())
         GTEST_SKIP() << DecimalCommaLocale::MissingMessage();
     ASSERT_TRUE(LoadBody(kMaterials + "<Lods Near=\"1.5\" Far=\"2.25\" Count=\"1\"><Lod><Geometries>"
-                         "<Geometry Type=\"Cap\" MaterialID=\"5\"><Vertices Count=\"2\"><OffsetY>0.5 -1.75e-1 </OffsetY>"
+                         "<Geometry Type=\"Cap\" MaterialID=\"5\"><Vertices Count=\"2\">"
+                         "<OffsetY>0.5 -1.75e-1 </OffsetY>"
                          "</Vertices></Geometry></Geometries></Lod></Lods>"));
     locale.Restore();
     EXPECT_EQ(m_tree.m_fNear, 1.5f);

@@ -64,7 +64,8 @@ std::string BranchLevel(CWindElementWriter& w, const char* strName)
 std::string LeafGroup(CWindElementWriter& w, const char* strName)
 {
     std::string strCurves;
-    for (const char* strCurve : {"RippleDistance", "TumbleFlip", "TumbleTwist", "TumbleDirectionAdherence", "TwitchThrow"})
+    for (const char* strCurve :
+         {"RippleDistance", "TumbleFlip", "TumbleTwist", "TumbleDirectionAdherence", "TwitchThrow"})
         strCurves += w.Curve(strCurve);
     return std::string("<") + strName +
            w.Attributes({"TwitchSharpness", "RollMaxScale", "RollMinScale", "RollSpeed", "RollSeparation",
