@@ -38,4 +38,8 @@ enum WindOption
     NUM_WIND_OPTIONS
 };
 
+// The option's name in shader defines ("GLOBAL_WIND", ..., "ROLLING_ON_THIS_LOD");
+// "" for a value outside the table.
+const char* GetWindOptionName(int nOption);
+
 } // namespace Verdaxion
