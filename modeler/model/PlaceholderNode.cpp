@@ -24,23 +24,9 @@ ZelGuid CPlaceholderNode::GetKindId() const
     return ZelGuid();
 }
 
-CNode* CPlaceholderNode::CreateInstance() const
+CPlaceholderNode* CPlaceholderNode::MakeInstance() const
 {
     return new CPlaceholderNode(m_strKindName);
-}
-
-std::vector<std::unique_ptr<CNode>> CPlaceholderNode::CreateArray(size_t nCount) const
-{
-    std::vector<std::unique_ptr<CNode>> nodes;
-    nodes.reserve(nCount);
-    for (size_t i = 0; i < nCount; ++i)
-        nodes.push_back(std::make_unique<CPlaceholderNode>(m_strKindName));
-    return nodes;
-}
-
-size_t CPlaceholderNode::GetInstanceSize() const
-{
-    return sizeof(CPlaceholderNode);
 }
 
 const std::vector<std::string>& CPlaceholderNode::GetSeedNames() const
@@ -61,19 +47,8 @@ const std::vector<int32_t>& CPlaceholderNode::GetPropertyOrder() const
     return empty;
 }
 
-bool CPlaceholderNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
-                                         ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext,
-                                         uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bFlag)
+bool CPlaceholderNode::ComputeChildFrame(float, float, ZelVector3&, ZelMatrix3&, ZelMatrix3&, float&, PlacementContext*,
+                                         uint32_t, CNodeGenerator*, bool)
 {
-    (void)fStart;
-    (void)fAngle;
-    (void)vPosition;
-    (void)matFrame;
-    (void)matStartFrame;
-    (void)fScratch;
-    (void)pContext;
-    (void)uiSeedId;
-    (void)pGenerator;
-    (void)bFlag;
     return false;
 }

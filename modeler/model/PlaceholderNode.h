@@ -1,6 +1,6 @@
 #pragma once
 
-#include "node/CNode.h"
+#include "node/CNodeKind.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,7 @@
 // yet ("Spine", "Leaf", ...): it has the kind's name and no properties,
 // seeds or geometry, and places no children. It keeps the model's template
 // table complete, so template indices stay what generators and files expect.
-class CPlaceholderNode : public CNode
+class CPlaceholderNode : public CNodeKind<CPlaceholderNode>
 {
 public:
     explicit CPlaceholderNode(const std::string& strKindName);
@@ -23,9 +23,8 @@ public:
     const char* GetTypeName() const override;
     const char* GetKindName() const override;
     ZelGuid GetKindId() const override;
-    CNode* CreateInstance() const override;
-    std::vector<std::unique_ptr<CNode>> CreateArray(size_t nCount) const override;
-    size_t GetInstanceSize() const override;
+    // A placeholder of the same kind.
+    CPlaceholderNode* MakeInstance() const;
     const std::vector<std::string>& GetSeedNames() const override;
     const std::vector<PropertyTemplateRecord>& GetPropertyTemplate() const override;
     const std::vector<int32_t>& GetPropertyOrder() const override;

@@ -53,9 +53,8 @@ const char* CNode::GetName() const
     return m_strObjectName.c_str();
 }
 
-bool CNode::SetName(const char* pName)
+bool CNode::SetName(const char*)
 {
-    (void)pName;
     return true;
 }
 
@@ -100,19 +99,12 @@ bool CNode::IsSubtreeHidden() const
     return IsRemoved();
 }
 
-void CNode::Draw(int nDetail, bool bCulled, RenderContext* pContext)
+void CNode::Draw(int, bool, RenderContext* pContext)
 {
-    (void)nDetail;
-    (void)bCulled;
     NodeHelperDrawing::DrawHelpers(*this, pContext);
 }
 
-void CNode::DrawBounds(int nDetail, bool bCulled, RenderContext* pContext)
-{
-    (void)nDetail;
-    (void)bCulled;
-    (void)pContext;
-}
+void CNode::DrawBounds(int, bool, RenderContext*) {}
 
 // --- flags -------------------------------------------------------------------------------
 

@@ -123,11 +123,7 @@ void CNode::DrawOverlays(bool bFlag, int nLod)
 
 void CNode::PrepareDrawing() {}
 
-void CNode::PrepareGeometryCategory(int nCategory, int nLod)
-{
-    (void)nCategory;
-    (void)nLod;
-}
+void CNode::PrepareGeometryCategory(int, int) {}
 
 // --- class identity and template -------------------------------------------------------------
 
@@ -136,20 +132,15 @@ CNodeGenerator* CNode::GetGenerator() const
     return m_pGenerator;
 }
 
-void CNode::BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator)
-{
-    (void)properties;
-    (void)pGenerator;
-}
+void CNode::BindIconTexture(const GeneratorProperties&, CNodeGenerator*) {}
 
 int CNode::GetSeedInsertPosition() const
 {
     return 0;
 }
 
-RandomStream* CNode::GetSeed(int nIndex)
+RandomStream* CNode::GetSeed(int)
 {
-    (void)nIndex;
     return nullptr;
 }
 
@@ -165,25 +156,16 @@ void CNode::SetRecordFloat(int nIndex, float fValue, ZelBezierSpline* pCurve)
     m_vPropertyRecords[static_cast<size_t>(nIndex)].AssignFloat(fValue, pCurve);
 }
 
-void CNode::ApplyTemplateDefaults(const GeneratorProperties& properties)
-{
-    (void)properties;
-}
+void CNode::ApplyTemplateDefaults(const GeneratorProperties&) {}
 
 bool CNode::IsZoneKind() const
 {
     return false;
 }
 
-void CNode::ApplyDroppedMesh(const GeneratorProperties& properties)
-{
-    (void)properties;
-}
+void CNode::ApplyDroppedMesh(const GeneratorProperties&) {}
 
-void CNode::ApplyDroppedMaterial(const GeneratorProperties& properties)
-{
-    (void)properties;
-}
+void CNode::ApplyDroppedMaterial(const GeneratorProperties&) {}
 
 // --- placement -------------------------------------------------------------------------------------
 
@@ -239,16 +221,13 @@ float CNode::GetLength() const
     return 0.0f;
 }
 
-float CNode::GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorProperties& properties) const
+float CNode::GetLengthFactor(CNodeGenerator*, const GeneratorProperties&) const
 {
-    (void)pGenerator;
-    (void)properties;
     return 1.0f;
 }
 
-float CNode::GetPlacementScale(const GeneratorProperties& properties) const
+float CNode::GetPlacementScale(const GeneratorProperties&) const
 {
-    (void)properties;
     return 1.0f;
 }
 
@@ -258,43 +237,24 @@ void CNode::ComputeSkeleton() {}
 
 void CNode::ComputeGeometry() {}
 
-void CNode::FinishGeometry(int nLod, Bone* pRoot)
-{
-    (void)nLod;
-    (void)pRoot;
-}
+void CNode::FinishGeometry(int, Bone*) {}
 
-void CNode::CollectSplitPoints(BendProfile& profile) const
-{
-    (void)profile;
-}
+void CNode::CollectSplitPoints(BendProfile&) const {}
 
-uint32_t CNode::GetCountAt(float fPercent) const
+uint32_t CNode::GetCountAt(float) const
 {
-    (void)fPercent;
     return 0;
 }
 
-bool CNode::HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fReserved,
-                           NodeSkinVertex& hit, NodeSkinVertexExtra& hitExtra, uint32_t uiSeedId, float fSize,
-                           PlacementContext* pContext, int& nOut)
+bool CNode::HitTestSurface(const ZelVector3&, const ZelVector3&, float,
+                           NodeSkinVertex&, NodeSkinVertexExtra&, uint32_t, float,
+                           PlacementContext*, int&)
 {
-    (void)vOrigin;
-    (void)vDirection;
-    (void)fReserved;
-    (void)hit;
-    (void)hitExtra;
-    (void)uiSeedId;
-    (void)fSize;
-    (void)pContext;
-    (void)nOut;
     return false;
 }
 
-float CNode::GetRadiusAt(float fStart, uint32_t uiSeedId, float& fAux) const
+float CNode::GetRadiusAt(float, uint32_t, float& fAux) const
 {
-    (void)fStart;
-    (void)uiSeedId;
     fAux = -1.0f;
     return -1.0f;
 }
@@ -310,22 +270,17 @@ bool CNode::GeometryDependsOnParent() const
     return false;
 }
 
-int CNode::GetMaterialIndexOf(int nPropertyIndex) const
+int CNode::GetMaterialIndexOf(int) const
 {
-    (void)nPropertyIndex;
     return 0;
 }
 
-int CNode::GetSecondaryMaterialIndexOf(int nPropertyIndex) const
+int CNode::GetSecondaryMaterialIndexOf(int) const
 {
-    (void)nPropertyIndex;
     return 0;
 }
 
-void CNode::ResetGeneratorCurves(const GeneratorProperties& properties)
-{
-    (void)properties;
-}
+void CNode::ResetGeneratorCurves(const GeneratorProperties&) {}
 
 void CNode::ResetGeneration()
 {
@@ -357,10 +312,8 @@ void CNode::CollectAfterForces(const std::set<int>& changed)
         pChild->CollectAfterForces(changed);
 }
 
-bool CNode::UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const
+bool CNode::UsesAnyMesh(bool, const std::set<int>&) const
 {
-    (void)bAnyCollection;
-    (void)ids;
     return false;
 }
 
@@ -374,9 +327,8 @@ bool CNode::IsAffectedByMeshForce(int nMeshId) const
     return false;
 }
 
-bool CNode::TakesPartInPass(int nPass) const
+bool CNode::TakesPartInPass(int) const
 {
-    (void)nPass;
     return true;
 }
 
@@ -415,60 +367,38 @@ void CNode::GetOcclusionParameters(float& fOffset, float& fContrast, float& fMin
     fMaximum = 1.0f;
 }
 
-bool CNode::GetCategoryInstance(int nCategory, int nLod, ZelMatrix4& matInstance, int& nMeshId) const
+bool CNode::GetCategoryInstance(int, int, ZelMatrix4&, int&) const
 {
-    (void)nCategory;
-    (void)nLod;
-    (void)matInstance;
-    (void)nMeshId;
     return false;
 }
 
-bool CNode::CreateMeshAssetGeometry(int nCategory, int nLod, std::vector<NodeSkinVertex>& vertices,
-                                    std::vector<uint32_t>& indices, int& nMaterialId, bool bFlag) const
+bool CNode::CreateMeshAssetGeometry(int, int, std::vector<NodeSkinVertex>&, std::vector<uint32_t>&, int&, bool) const
 {
-    (void)nCategory;
-    (void)nLod;
-    (void)vertices;
-    (void)indices;
-    (void)nMaterialId;
-    (void)bFlag;
     return false;
 }
 
-bool CNode::GetCategoryInstanceInfo(int nCategory, int& nCount, float& fSize) const
+bool CNode::GetCategoryInstanceInfo(int, int&, float&) const
 {
-    (void)nCategory;
-    (void)nCount;
-    (void)fSize;
     return false;
 }
 
-bool CNode::IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties, bool bHandDrawn) const
+bool CNode::IsPropertyShown(ZelProperty*, const GeneratorProperties&, bool) const
 {
-    (void)pProperty;
-    (void)properties;
-    (void)bHandDrawn;
     return true;
 }
 
-bool CNode::IsSeedShown(int nSeed, const GeneratorProperties& properties) const
+bool CNode::IsSeedShown(int, const GeneratorProperties&) const
 {
-    (void)nSeed;
-    (void)properties;
     return true;
 }
 
-bool CNode::IsSpecialGeneratorProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const
+bool CNode::IsSpecialGeneratorProperty(ZelProperty*, const GeneratorProperties&) const
 {
-    (void)pProperty;
-    (void)properties;
     return false;
 }
 
-bool CNode::GetGeneratorFlag(const GeneratorProperties& properties) const
+bool CNode::GetGeneratorFlag(const GeneratorProperties&) const
 {
-    (void)properties;
     return false;
 }
 
@@ -477,23 +407,14 @@ int CNode::GetDependentPropertyIndex() const
     return -1;
 }
 
-void CNode::DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties)
-{
-    (void)pProperty;
-    (void)properties;
-}
+void CNode::DoGeneratorAction(ZelProperty*, const GeneratorProperties&) {}
 
-bool CNode::IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const
+bool CNode::IsGeneratorActionProperty(ZelProperty*, const GeneratorProperties&) const
 {
-    (void)pProperty;
-    (void)properties;
     return false;
 }
 
-void CNode::OnGeneratorPropertyChanged(const GeneratorProperties& properties)
-{
-    (void)properties;
-}
+void CNode::OnGeneratorPropertyChanged(const GeneratorProperties&) {}
 
 void CNode::SyncEditedProperties() {}
 
@@ -606,11 +527,8 @@ float CNode::GetSizeMetric() const
     return 0.0f;
 }
 
-bool CNode::AddCollisionPrimitives(ZelVector3& vStart, ZelVector3& vEnd, float& fRadius) const
+bool CNode::AddCollisionPrimitives(ZelVector3&, ZelVector3&, float&) const
 {
-    (void)vStart;
-    (void)vEnd;
-    (void)fRadius;
     return false;
 }
 
@@ -626,15 +544,10 @@ float CNode::GetSpreadWeight() const
     return 1.0f;
 }
 
-void CNode::PrepareGeneratorCompute(CNodeGenerator* pGenerator, const GeneratorProperties& properties)
-{
-    (void)pGenerator;
-    (void)properties;
-}
+void CNode::PrepareGeneratorCompute(CNodeGenerator*, const GeneratorProperties&) {}
 
-const float* CNode::GetLodBasis(CNodeGenerator* pGenerator) const
+const float* CNode::GetLodBasis(CNodeGenerator*) const
 {
-    (void)pGenerator;
     return nullptr;
 }
 
@@ -678,28 +591,20 @@ bool CNode::HasMultiMaterialGroups() const
     return false;
 }
 
-void CNode::GetLeafExtent(bool bComputed, bool bFromGeometry, float afSphere[4]) const
+void CNode::GetLeafExtent(bool, bool, float afSphere[4]) const
 {
-    (void)bComputed;
-    (void)bFromGeometry;
     for (int i = 0; i < 4; ++i)
         afSphere[i] = 0.0f;
 }
 
-void CNode::ResetCullState(bool bCulled)
-{
-    (void)bCulled;
-}
+void CNode::ResetCullState(bool) {}
 
 bool CNode::IsCulled() const
 {
     return HasStateFlag(kStateCulled);
 }
 
-void CNode::BeginSpread(const float afPosition[4])
-{
-    (void)afPosition;
-}
+void CNode::BeginSpread(const float[4]) {}
 
 void CNode::RestoreLeafPositions() {}
 
@@ -715,18 +620,12 @@ bool CNode::IsDisabled() const
 
 // --- wind and manipulators -----------------------------------------------------------------------
 
-bool CNode::HasWindShape(const GeneratorProperties& properties) const
+bool CNode::HasWindShape(const GeneratorProperties&) const
 {
-    (void)properties;
     return false;
 }
 
-void CNode::NotifyGeneratorUpdate(int nGroup, bool bIndividual, const GeneratorProperties& properties)
-{
-    (void)nGroup;
-    (void)bIndividual;
-    (void)properties;
-}
+void CNode::NotifyGeneratorUpdate(int, bool, const GeneratorProperties&) {}
 
 void CNode::SetManipulators(int nFirstRecord)
 {
@@ -747,9 +646,8 @@ bool CNode::IsHoverable() const
     return false;
 }
 
-bool CNode::GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart) const
+bool CNode::GetHandDrawnRange(const ZelVector3&, float& fFrom, float& fTo, int& nPart) const
 {
-    (void)vPoint;
     fFrom = -1.0f;
     fTo = -1.0f;
     nPart = 0;
@@ -763,15 +661,11 @@ ZelMatrix3 CNode::GetHandDrawnFrame() const
     return identity;
 }
 
-void CNode::ConvertToHandDrawn(const GeneratorProperties& properties)
-{
-    (void)properties;
-}
+void CNode::ConvertToHandDrawn(const GeneratorProperties&) {}
 
 void CNode::SetHandDrawn(bool bOn, const ZelVector3& vStart, const ZelMatrix3& matFrame, float fControlPointScalar,
-                         bool bKeep)
+                         bool)
 {
-    (void)bKeep;
     if (!bOn)
     {
         LeaveHandDrawn();
@@ -818,10 +712,7 @@ void CNode::GetHandDrawnPoints(std::vector<ZelVector3>& points) const
         points = m_pHandDrawn->m_vPathPoints;
 }
 
-void CNode::FinishHandDrawnConversion(std::vector<ZelVector3>& points) const
-{
-    (void)points;
-}
+void CNode::FinishHandDrawnConversion(std::vector<ZelVector3>&) const {}
 
 void CNode::CreateControlPointObjects() {}
 
@@ -874,12 +765,7 @@ HandDrawnRecord* CNode::TouchHandDrawn()
     return m_pHandDrawn.get();
 }
 
-void CNode::OnHandDrawnChanged(ZelVector3& vPosition, float& fValue, ZelVector3& vDirection) const
-{
-    (void)vPosition;
-    (void)fValue;
-    (void)vDirection;
-}
+void CNode::OnHandDrawnChanged(ZelVector3&, float&, ZelVector3&) const {}
 
 bool CNode::LeaveHandDrawn()
 {
@@ -945,33 +831,21 @@ bool CNode::IsBranchGenerator() const
     return false;
 }
 
-bool CNode::GetGeneratorToggle(const GeneratorProperties& properties) const
+bool CNode::GetGeneratorToggle(const GeneratorProperties&) const
 {
-    (void)properties;
     return false;
 }
 
-void CNode::SetGeneratorToggle(bool bValue, const GeneratorProperties& properties)
-{
-    (void)bValue;
-    (void)properties;
-}
+void CNode::SetGeneratorToggle(bool, const GeneratorProperties&) {}
 
 int CNode::GetWindGroup() const
 {
     return -1;
 }
 
-void CNode::GetBaseFrame(ZelVector3& vPosition, ZelMatrix3& matFrame) const
-{
-    (void)vPosition;
-    (void)matFrame;
-}
+void CNode::GetBaseFrame(ZelVector3&, ZelMatrix3&) const {}
 
-void CNode::OnStartResolved(float fStart)
-{
-    (void)fStart;
-}
+void CNode::OnStartResolved(float) {}
 
 float CNode::MapStartPercent(float fPercent) const
 {
@@ -983,19 +857,13 @@ float CNode::GetSpineScale() const
     return 1.0f;
 }
 
-void CNode::GetCountRange(const GeneratorProperties& properties, CNodeGenerator* pGenerator, uint32_t& uiLow,
-                          uint32_t& uiHigh) const
+void CNode::GetCountRange(const GeneratorProperties&, CNodeGenerator*, uint32_t& uiLow, uint32_t& uiHigh) const
 {
-    (void)properties;
-    (void)pGenerator;
     uiLow = 0;
     uiHigh = 0;
 }
 
-void CNode::ResetGeneratorProperties(const GeneratorProperties& properties)
-{
-    (void)properties;
-}
+void CNode::ResetGeneratorProperties(const GeneratorProperties&) {}
 
 bool CNode::IsCageDependent() const
 {
@@ -1012,20 +880,15 @@ CNode* CNode::GetCage() const
     return nullptr;
 }
 
-bool CNode::PlacesChildrenOnSkin(CNode* pChild)
+bool CNode::PlacesChildrenOnSkin(CNode*)
 {
-    (void)pChild;
     return false;
 }
 
-void CNode::PrepareSkinPlacement(const std::vector<int>& patches)
-{
-    (void)patches;
-}
+void CNode::PrepareSkinPlacement(const std::vector<int>&) {}
 
-NodeSkin* CNode::GetSubdivisionLevel(int nSide) const
+NodeSkin* CNode::GetSubdivisionLevel(int) const
 {
-    (void)nSide;
     return nullptr;
 }
 
@@ -1035,10 +898,7 @@ void CNode::ResetLightmapScalar()
         pChild->ResetLightmapScalar();
 }
 
-void CNode::ResetGeneratorCurve(const GeneratorProperties& properties)
-{
-    (void)properties;
-}
+void CNode::ResetGeneratorCurve(const GeneratorProperties&) {}
 
 void CNode::ReleaseGeometry()
 {

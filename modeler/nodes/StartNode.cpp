@@ -255,25 +255,6 @@ ZelGuid CStartNode::GetKindId() const
     return ZelGuid{{0xC61B68C2u, 0x46969775u, 0x2A203BB7u, 0x80AB75EDu}};
 }
 
-CNode* CStartNode::CreateInstance() const
-{
-    return new CStartNode();
-}
-
-std::vector<std::unique_ptr<CNode>> CStartNode::CreateArray(size_t nCount) const
-{
-    std::vector<std::unique_ptr<CNode>> nodes;
-    nodes.reserve(nCount);
-    for (size_t i = 0; i < nCount; ++i)
-        nodes.push_back(std::make_unique<CStartNode>());
-    return nodes;
-}
-
-size_t CStartNode::GetInstanceSize() const
-{
-    return sizeof(CStartNode);
-}
-
 const std::vector<std::string>& CStartNode::GetSeedNames() const
 {
     return GetSeedNameList();
@@ -317,13 +298,9 @@ const std::vector<std::string>& CStartNode::GetSeedNameList()
 }
 
 bool CStartNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
-                                   ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext,
-                                   uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bFlag)
+                                   ZelMatrix3& matStartFrame, float& fScratch, PlacementContext*,
+                                   uint32_t, CNodeGenerator*, bool)
 {
-    (void)pContext;
-    (void)uiSeedId;
-    (void)pGenerator;
-    (void)bFlag;
     const NodePropertyRecord* pSink = GetPropertyRecord(kShapeSink);
     const NodePropertyRecord* pRoll = GetPropertyRecord(kShapeRoll);
     const float fSink = pSink != nullptr ? pSink->GetFloat() : 0.0f;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "node/CNode.h"
+#include "node/CNodeKind.h"
 #include "node/NodeSkin.h"
 #include "nodes/DegradationSettings.h"
 
@@ -22,7 +22,7 @@ class TreeSettingsModel;
 // The property template, its display order and the seed names are
 // process-wide and built once; every per-node record array and every
 // index-based reaction depends on the template indices (the k* constants).
-class CStartNode : public CNode
+class CStartNode : public CNodeKind<CStartNode>
 {
 public:
     // Template indices used by code outside the template itself.
@@ -72,9 +72,6 @@ public:
     const char* GetKindName() const override;
     // The class identifier of the root generator.
     ZelGuid GetKindId() const override;
-    CNode* CreateInstance() const override;
-    std::vector<std::unique_ptr<CNode>> CreateArray(size_t nCount) const override;
-    size_t GetInstanceSize() const override;
     const std::vector<std::string>& GetSeedNames() const override;
     const std::vector<PropertyTemplateRecord>& GetPropertyTemplate() const override;
     const std::vector<int32_t>& GetPropertyOrder() const override;

@@ -136,16 +136,10 @@ void CStartNode::FinishGeometry(int nLod, Bone* pRoot)
     }
 }
 
-bool CStartNode::HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fReserved,
-                                NodeSkinVertex& hit, NodeSkinVertexExtra& hitExtra, uint32_t uiSeedId, float fSize,
-                                PlacementContext* pContext, int& nOut)
+bool CStartNode::HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float,
+                                NodeSkinVertex& hit, NodeSkinVertexExtra&, uint32_t, float,
+                                PlacementContext*, int&)
 {
-    (void)fReserved;
-    (void)hitExtra;
-    (void)uiSeedId;
-    (void)fSize;
-    (void)pContext;
-    (void)nOut;
     // The ground plane z = -Sink, its normal the up axis.
     const float afPlane[4] = {0.0f, 0.0f, 1.0f, RecordFloat(kShapeSink)};
     ZelVector3 vPoint;
@@ -197,18 +191,15 @@ void CStartNode::GetUpVector(float afUp[4]) const
     afUp[3] = RecordFloat(kShapeSink);
 }
 
-void CStartNode::GetWindDataAt(float afResult[4], float fPercent, uint32_t uiIndex, int& nCount) const
+void CStartNode::GetWindDataAt(float afResult[4], float, uint32_t, int& nCount) const
 {
-    (void)fPercent;
-    (void)uiIndex;
     for (int i = 0; i < 4; ++i)
         afResult[i] = 0.0f;
     nCount = 0;
 }
 
-bool CStartNode::IsDrawable(bool bWithAncestors) const
+bool CStartNode::IsDrawable(bool) const
 {
-    (void)bWithAncestors;
     return true;
 }
 
@@ -233,16 +224,13 @@ bool CStartNode::IsPropertyEnabled(ZelProperty* pProperty) const
     return std::strstr(pName, "Apex") == nullptr && std::strstr(pName, "Degradation") == nullptr;
 }
 
-bool CStartNode::IsSeedShown(int nSeed, const GeneratorProperties& properties) const
+bool CStartNode::IsSeedShown(int, const GeneratorProperties&) const
 {
-    (void)nSeed;
-    (void)properties;
     return false;
 }
 
-bool CStartNode::IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties, bool bHandDrawn) const
+bool CStartNode::IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties, bool) const
 {
-    (void)bHandDrawn;
     if (pProperty == nullptr)
         return false;
     for (int nIndex : kHiddenIndices)

@@ -11,7 +11,7 @@
 #include "generation/CGenerationModel.h"
 #include "generation/CGenerator.h"
 #include "node/AddSplineProperty.h"
-#include "node/CNode.h"
+#include "node/CNodeKind.h"
 #include "node/CNodeGenerator.h"
 #include "node/ModelComputeState.h"
 #include "node/PropertyTemplateRecord.h"
@@ -52,7 +52,7 @@ struct StandInKind
     }
 };
 
-class StandInNode : public CNode
+class StandInNode : public CNodeKind<StandInNode>
 {
 public:
     explicit StandInNode(std::shared_ptr<StandInKind> pKind) : m_pKind(std::move(pKind))
@@ -73,15 +73,7 @@ public:
     const char* GetTypeName() const override { return GetKindName(); }
     const char* GetKindName() const override { return m_pKind->m_strName.c_str(); }
     ZelGuid GetKindId() const override { return ZelGuid{{9, 8, 7, 6}}; }
-    CNode* CreateInstance() const override { return new StandInNode(m_pKind); }
-    std::vector<std::unique_ptr<CNode>> CreateArray(size_t nCount) const override
-    {
-        std::vector<std::unique_ptr<CNode>> nodes;
-        for (size_t i = 0; i < nCount; ++i)
-            nodes.emplace_back(new StandInNode(m_pKind));
-        return nodes;
-    }
-    size_t GetInstanceSize() const override { return sizeof(StandInNode); }
+    StandInNode* MakeInstance() const { return new StandInNode(m_pKind); }
     const std::vector<std::string>& GetSeedNames() const override { return m_pKind->m_vSeeds; }
     int GetSeedInsertPosition() const override { return m_pKind->m_nSeedPosition; }
     const std::vector<PropertyTemplateRecord>& GetPropertyTemplate() const override { return m_pKind->m_vRecords; }

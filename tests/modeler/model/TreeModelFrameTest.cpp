@@ -230,7 +230,7 @@ TEST_F(TreeModelFrameTest, EditedNodesLoseTheirControlPointsUnlessTheViewKeepsTh
 
 // A node kind that adds one triangle to the batches, in the column of its
 // seed id, under its category and material.
-class BatchNode : public StandInNode
+class BatchNode : public CNodeKind<BatchNode, StandInNode>
 {
 public:
     BatchNode()
@@ -245,7 +245,6 @@ public:
         for (uint32_t i = 0; i < 3; ++i)
             m_skin.GetIndices()[i] = i;
     }
-    CNode* CreateInstance() const override { return new BatchNode(); }
     void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
                              bool bSelectedOnly) override
     {

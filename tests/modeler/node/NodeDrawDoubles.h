@@ -5,7 +5,7 @@
 
 #include "NodeDrawFakes.h"
 
-#include "node/CNode.h"
+#include "node/CNodeKind.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/ModelComputeState.h"
@@ -91,7 +91,7 @@ private:
 
 // A node whose geometry passes add the skin set for their category (when
 // any) and log their call: "pass <category> lod <lod>".
-class DrawingNode : public CNode
+class DrawingNode : public CNodeKind<DrawingNode>
 {
 public:
     explicit DrawingNode(EventLog& log) : m_log(log) {}
@@ -100,9 +100,7 @@ public:
     const char* GetTypeName() const override { return "DrawingNode"; }
     const char* GetKindName() const override { return "Drawing"; }
     ZelGuid GetKindId() const override { return ZelGuid(); }
-    CNode* CreateInstance() const override { return new DrawingNode(m_log); }
-    std::vector<std::unique_ptr<CNode>> CreateArray(size_t) const override { return {}; }
-    size_t GetInstanceSize() const override { return sizeof(DrawingNode); }
+    DrawingNode* MakeInstance() const { return new DrawingNode(m_log); }
     const std::vector<std::string>& GetSeedNames() const override { return m_vNoNames; }
     const std::vector<PropertyTemplateRecord>& GetPropertyTemplate() const override { return m_vNoTemplate; }
     const std::vector<int32_t>& GetPropertyOrder() const override { return m_vNoOrder; }

@@ -44,24 +44,6 @@ ZelGuid StandInNode::GetKindId() const
     return ZelGuid{{0x51a7d1, 4, 5, 6}};
 }
 
-CNode* StandInNode::CreateInstance() const
-{
-    return new StandInNode();
-}
-
-std::vector<std::unique_ptr<CNode>> StandInNode::CreateArray(size_t nCount) const
-{
-    std::vector<std::unique_ptr<CNode>> nodes;
-    for (size_t i = 0; i < nCount; ++i)
-        nodes.push_back(std::make_unique<StandInNode>());
-    return nodes;
-}
-
-size_t StandInNode::GetInstanceSize() const
-{
-    return sizeof(StandInNode);
-}
-
 const std::vector<std::string>& StandInNode::GetSeedNames() const
 {
     static const std::vector<std::string> names = {"Random Seeds:Shape", "Random Seeds:Other"};
@@ -86,13 +68,9 @@ RandomStream* StandInNode::GetSeed(int nIndex)
 }
 
 bool StandInNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
-                                    ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext,
-                                    uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bFlag)
+                                    ZelMatrix3& matStartFrame, float& fScratch, PlacementContext*,
+                                    uint32_t, CNodeGenerator*, bool)
 {
-    (void)pContext;
-    (void)uiSeedId;
-    (void)pGenerator;
-    (void)bFlag;
     // Along the own Z axis (elements 6-8 of the frame), then tilted away by
     // 45 degrees at the angle around it.
     const float* z = m_matFrame.m_af + 6;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "node/CNode.h"
+#include "node/CNodeKind.h"
 
 #include <atomic>
 #include <string>
@@ -10,7 +10,7 @@
 // start point (its local Z axis), takes its length from the first template
 // property times its size scalar, and counts what the node base calls on it.
 // With the root switch it is the tree's root: it needs no parent.
-class StandInNode : public CNode
+class StandInNode : public CNodeKind<StandInNode>
 {
 public:
     StandInNode();
@@ -23,9 +23,6 @@ public:
     // --- the kind ----------------------------------------------------------------------------
     const char* GetKindName() const override;
     ZelGuid GetKindId() const override;
-    CNode* CreateInstance() const override;
-    std::vector<std::unique_ptr<CNode>> CreateArray(size_t nCount) const override;
-    size_t GetInstanceSize() const override;
     const std::vector<std::string>& GetSeedNames() const override;
     const std::vector<PropertyTemplateRecord>& GetPropertyTemplate() const override;
     const std::vector<int32_t>& GetPropertyOrder() const override;
