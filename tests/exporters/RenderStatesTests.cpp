@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderStates.h"
+#include "ShaderNaming.h"
 
 using namespace Verdaxion;
 
@@ -285,4 +286,34 @@ TEST(RenderStates, TextsOutliveTheRawTree)
     const STreeData70 sMoved = std::move(sTree);
     EXPECT_EQ("bark", Text(sMoved.m_v3dRenderStates[0].GetName( )));
     EXPECT_EQ("s.png", Text(sMoved.m_v3dRenderStates[0].GetTexture(5)));
+}
+
+TEST(RenderStates, StatesFromMaterialsGetTheirShaderNames)
+{
+    auto Ends = [](const CShaderName& strName, const std::string& strEnd)
+    {
+        const std::string strText(strName.c_str( ));
+        return strText.size( ) >= strEnd.size( ) && strText.compare(strText.size( ) - strEnd.size( ), strEnd.size( ), strEnd) == 0;
+    };
+    SRawMaterial sLeaf;
+    sLeaf.m_uiFlags = 0x400;
+    STreeData70 sTree;
+
+    SVrt70ExporterConfig sUnified;
+    sUnified.m_nMergeMaterials = 5;
+    const SRenderState sLeaves = StateOf(sLeaf, sUnified, sTree);
+    EXPECT_EQ("leaves_forward", std::string(GetVertexShaderName(sLeaves, SWind( ), 0).c_str( )));
+    EXPECT_EQ("leaves_forward", std::string(GetPixelShaderName(sLeaves, 0).c_str( )));
+
+    // The raw defaults receive shadows: four maps show in the forward names.
+    SVrt70ExporterConfig sShadows;
+    sShadows.m_eShadowMaps = 4;
+    const SRenderState sForward = StateOf(sLeaf, sShadows, sTree);
+    EXPECT_TRUE(Ends(GetVertexShaderName(sForward, SWind( ), 4), "_s4_forward"));
+    EXPECT_TRUE(Ends(GetPixelShaderName(sForward, 4), "_s4_forward"));
+
+    sShadows.m_bDeferred = true;
+    const SRenderState sDeferred = StateOf(sLeaf, sShadows, sTree);
+    EXPECT_TRUE(Ends(GetVertexShaderName(sDeferred, SWind( ), 4), "_deferred"));
+    EXPECT_TRUE(Ends(GetPixelShaderName(sDeferred, 4), "_deferred"));
 }
