@@ -9,9 +9,33 @@ function(verdaxion_glob out dir)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# verdaxion_test(NAME name DIR dir LIBS ... [LABELS ...] [EXCLUDE ...])
+# verdaxion_discover_tests(target [LABELS ...] [ENVIRONMENT VAR=value ...])
+# Registers the program's GoogleTest cases with CTest, each with the labels
+# and environment variables given as lists. gtest_discover_tests flattens
+# every list handed to its PROPERTIES (a second label or variable would turn
+# into a property name), so the lists are set by a script that CTest includes
+# after the discovered tests.
+function(verdaxion_discover_tests target)
+  cmake_parse_arguments(D "" "" "LABELS;ENVIRONMENT" ${ARGN})
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    TEST_LIST ${target}_TESTS)
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake")
+  file(WRITE "${script}"
+    "if(${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES\n"
+    "    LABELS [==[${D_LABELS}]==]\n"
+    "    ENVIRONMENT [==[${D_ENVIRONMENT}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+endfunction()
+
+# verdaxion_test(NAME name DIR dir LIBS ... [LABELS ...] [EXCLUDE ...] [ENVIRONMENT ...])
+# Every program finds the test data through VERDAXION_TEST_DATA. GL programs
+# turn leak checking off themselves (see GlTestContext).
 function(verdaxion_test)
-  cmake_parse_arguments(T "" "NAME;DIR" "LIBS;LABELS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;DIR" "LIBS;LABELS;EXCLUDE;ENVIRONMENT" ${ARGN})
   verdaxion_glob(srcs "${T_DIR}" EXCLUDE ${T_EXCLUDE})
   if(NOT srcs)
     return()
@@ -19,16 +43,9 @@ function(verdaxion_test)
   add_executable(${T_NAME} ${srcs})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
-  # One variable only: a list here would be split into property names. GL
-  # programs turn leak checking off themselves (see GlTestContext).
-  set(props ENVIRONMENT "VERDAXION_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
-  if(T_LABELS)
-    list(APPEND props LABELS "${T_LABELS}")
-  endif()
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ${props})
+  verdaxion_discover_tests(${T_NAME}
+    LABELS ${T_LABELS}
+    ENVIRONMENT "VERDAXION_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data" ${T_ENVIRONMENT})
 endfunction()
 
 # verdaxion_bench(NAME name DIR dir LIBS ...)

@@ -1,6 +1,5 @@
 #include "Zel3dCamera.h"
 
-#include "ZelViewRenderer.h"
 
 namespace
 {
@@ -129,12 +128,6 @@ float Zel3dCamera::GetGridHalfSize() const
 ZelRgba Zel3dCamera::GetIconColor() const
 {
     return IsSelected() ? ZelRgba(1.0f, 1.0f, 0.0f, 1.0f) : ZelRgba(0.9f, 0.8f, 1.0f, 1.0f);
-}
-
-void Zel3dCamera::ApplyIconColor() const
-{
-    if (ZelViewRenderer* pRenderer = ZelViewRenderer::Get())
-        pRenderer->SetCurrentColor(GetIconColor());
 }
 
 void ZelSetReverseNavigation(bool bPanning, bool bRotating, bool bZooming)

@@ -46,11 +46,10 @@ public:
     // Half the size of the view's ground grid; 10 here.
     virtual float GetGridHalfSize() const;
 
-    // The camera's icon colour: (1, 1, 0, 1) selected, (0.9, 0.8, 1, 1) otherwise.
+    // The camera's icon colour: (1, 1, 0, 1) selected, (0.9, 0.8, 1, 1)
+    // otherwise; the GL library makes it the current colour
+    // (ZelApplyCameraIconColor, gl/ZelGlCameraIcon.h).
     ZelRgba GetIconColor() const;
-    // Makes the icon colour the current GL colour (through the installed
-    // ZelViewRenderer).
-    void ApplyIconColor() const;
 
 private:
     struct Def;

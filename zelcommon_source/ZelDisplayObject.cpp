@@ -24,7 +24,10 @@ ZelDisplayObject::~ZelDisplayObject()
         m_pParent = nullptr;
         auto it = std::find(pParent->m_children.begin(), pParent->m_children.end(), this);
         if (it != pParent->m_children.end())
+        {
             pParent->m_children.erase(it);
+            --m_uiListings;
+        }
         pParent->OnChildrenChanged();
     }
     // Move the list out first so a child's notice never sees it half torn down.
@@ -32,6 +35,7 @@ ZelDisplayObject::~ZelDisplayObject()
     children.swap(m_children);
     for (ZelDisplayObject* pChild : children)
     {
+        --pChild->m_uiListings;
         if (pChild->m_pParent != nullptr)
         {
             pChild->m_pParent = nullptr;
@@ -80,7 +84,7 @@ void ZelDisplayObject::Draw(int nDetail, bool bCulled, RenderContext* pContext)
     (void)pContext;
     if (bCulled)
         return;
-    if (ZelDisplayObjectRenderer* pRenderer = ZelDisplayObjectRenderer::Get())
+    if (ZelDisplayObjectRenderer* pRenderer = ZelDisplayObjectRenderer::ForDrawing())
         pRenderer->DrawCube();
 }
 
@@ -90,7 +94,7 @@ void ZelDisplayObject::DrawBounds(int nDetail, bool bCulled, RenderContext* pCon
     (void)pContext;
     if (bCulled || !GetBounds().IsValid())
         return;
-    if (ZelDisplayObjectRenderer* pRenderer = ZelDisplayObjectRenderer::Get())
+    if (ZelDisplayObjectRenderer* pRenderer = ZelDisplayObjectRenderer::ForDrawing())
         pRenderer->DrawBoxCorners(GetBounds());
 }
 
@@ -124,7 +128,7 @@ void ZelDisplayObject::GetSize2D(float& fWidth, float& fHeight) const
 
 void ZelDisplayObject::Draw2D()
 {
-    if (ZelDisplayObjectRenderer* pRenderer = ZelDisplayObjectRenderer::Get())
+    if (ZelDisplayObjectRenderer* pRenderer = ZelDisplayObjectRenderer::ForDrawing())
         pRenderer->DrawUnitSquare2D();
 }
 
@@ -160,7 +164,10 @@ bool ZelDisplayObject::IsAncestor(const ZelDisplayObject* pObject) const
 
 bool ZelDisplayObject::HasChild(const ZelDisplayObject* pChild) const
 {
-    return std::find(m_children.begin(), m_children.end(), pChild) != m_children.end();
+    // A fresh object is in no list; one just added sits at the back.
+    if (pChild == nullptr || pChild->m_uiListings == 0)
+        return false;
+    return std::find(m_children.rbegin(), m_children.rend(), pChild) != m_children.rend();
 }
 
 void ZelDisplayObject::AddChild(ZelDisplayObject* pChild, bool bLink)
@@ -187,6 +194,7 @@ void ZelDisplayObject::AddChild(ZelDisplayObject* pChild, bool bLink)
             m_children.push_front(pChild);
         else
             m_children.push_back(pChild);
+        ++pChild->m_uiListings;
         if (bLink)
             pChild->SetParent(this, true);
     }
@@ -208,6 +216,7 @@ void ZelDisplayObject::SetParent(ZelDisplayObject* pParent, bool bLink)
     {
         pParent->m_pParent = nullptr;
         m_children.remove(pParent);
+        --pParent->m_uiListings;
     }
     if (bLink && m_pParent != nullptr)
     {
@@ -227,8 +236,13 @@ void ZelDisplayObject::RemoveChild(ZelDisplayObject* pChild, bool bClearParent)
     auto it = std::find(m_children.begin(), m_children.end(), pChild);
     if (it == m_children.end())
         return;
+    // A caller may pass a child it already deleted (without bClearParent):
+    // its count is only touched when it is certainly alive.
     if (bClearParent)
+    {
         pChild->SetParent(nullptr, false);
+        --pChild->m_uiListings;
+    }
     m_children.erase(it);
     OnChildrenChanged();
 }

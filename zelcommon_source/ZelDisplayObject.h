@@ -111,4 +111,7 @@ private:
     ChildList m_children;
     ZelDisplayObject* m_pParent = nullptr;
     uint8_t m_uiDisplayFlags = 0;
+    // How many children lists hold this object (never fewer): HasChild
+    // answers no for an object in none without walking the list.
+    uint32_t m_uiListings = 0;
 };

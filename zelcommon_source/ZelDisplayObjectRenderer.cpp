@@ -1,22 +1,28 @@
 #include "ZelDisplayObjectRenderer.h"
 
+#include "ZelRendererSlot.h"
+
 namespace
 {
-ZelDisplayObjectRenderer* s_pRenderer = nullptr;
-}
+ZelRendererSlot<ZelDisplayObjectRenderer> s_slot("display-object renderer");
+} // namespace
 
 ZelDisplayObjectRenderer::~ZelDisplayObjectRenderer()
 {
-    if (s_pRenderer == this)
-        s_pRenderer = nullptr;
+    s_slot.Forget(this);
 }
 
 void ZelDisplayObjectRenderer::Install(ZelDisplayObjectRenderer* pRenderer)
 {
-    s_pRenderer = pRenderer;
+    s_slot.Install(pRenderer);
 }
 
 ZelDisplayObjectRenderer* ZelDisplayObjectRenderer::Get()
 {
-    return s_pRenderer;
+    return s_slot.Get();
+}
+
+ZelDisplayObjectRenderer* ZelDisplayObjectRenderer::ForDrawing()
+{
+    return s_slot.ForDrawing();
 }

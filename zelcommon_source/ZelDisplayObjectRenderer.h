@@ -3,8 +3,9 @@
 class ZelBox;
 
 // The GL side of the default drawing of ZelDisplayObject. The GL library
-// implements it (ZelGlDisplayObjectRenderer) and the host installs it once its
-// GL context exists; until then display objects draw nothing.
+// implements it (ZelGlDisplayObjectRenderer, installed by
+// InstallZelGlRenderers once the GL context exists); until then display
+// objects draw nothing and report that once.
 class ZelDisplayObjectRenderer
 {
 public:
@@ -19,5 +20,8 @@ public:
     virtual void DrawUnitSquare2D() = 0;
 
     static void Install(ZelDisplayObjectRenderer* pRenderer);
+    // The installed renderer, or null.
     static ZelDisplayObjectRenderer* Get();
+    // The installed renderer for drawing; null, reported once, when none is.
+    static ZelDisplayObjectRenderer* ForDrawing();
 };

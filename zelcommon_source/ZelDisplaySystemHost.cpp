@@ -22,7 +22,7 @@ void ZelDisplaySystemHost::OnCreated()
 
 void ZelDisplaySystemHost::InitializeGL()
 {
-    ZelViewRenderer* pRenderer = ZelViewRenderer::Get();
+    ZelViewRenderer* pRenderer = ZelViewRenderer::ForDrawing();
     if (pRenderer != nullptr && !pRenderer->ExtensionsReady())
     {
         std::string strError;
@@ -54,12 +54,19 @@ int ZelDisplaySystemHost::Paint()
     {
         ++nPass;
         ZelSetViewportOffset(0, 0, m_nWidth, m_nHeight, m_nWidth, m_nHeight);
-        ZelViewRenderer* pRenderer = ZelViewRenderer::Get();
+        ZelViewRenderer* pRenderer = ZelViewRenderer::ForDrawing();
         if (pRenderer != nullptr)
         {
-            pRenderer->SetViewport(0, 0, m_nWidth, m_nHeight);
-            if (!m_pView->SkipsFrameClear())
-                pRenderer->ClearFrame(m_pView->GetBackgroundColor(), m_pView->GetClearMask());
+            ZelViewRenderer::FrameStart frame;
+            frame.m_nWidth = m_nWidth;
+            frame.m_nHeight = m_nHeight;
+            frame.m_bClear = !m_pView->SkipsFrameClear();
+            if (frame.m_bClear)
+            {
+                frame.m_clearColor = m_pView->GetBackgroundColor();
+                frame.m_uiClearMask = m_pView->GetClearMask();
+            }
+            pRenderer->StartFrame(frame);
         }
         m_pView->Draw();
         if (!m_pView->NeedsAnotherPass())

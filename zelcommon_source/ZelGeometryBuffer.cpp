@@ -55,10 +55,12 @@ bool ZelGeometryBuffer::DrawIndexed(int nPrimitive, int nFirst, int nCount, bool
 
     ZelGeometryBufferRenderer* pRenderer = ZelGeometryBufferRenderer::Get();
     ZelSysApp* pApp = ZelSysApp::Instance();
-    if (bBind)
-        pRenderer->BindArrays(*m_pDef, pApp->UsesShaders());
+    ZelGeometryBufferRenderer::DrawCall call;
+    call.m_pDef = m_pDef;
+    call.m_bUsesShaders = bBind && pApp->UsesShaders();
+    call.m_bBind = bBind;
+    call.m_bUnbind = bUnbind;
 
-    bool bDrawn = false;
     const int nIndexSize = ZelGeometryBufferDef::IndexSize(m_pDef->m_nIndexType);
     if (nPrimitive < 0 || nPrimitive >= kNumPrimitives)
     {
@@ -73,14 +75,16 @@ bool ZelGeometryBuffer::DrawIndexed(int nPrimitive, int nFirst, int nCount, bool
     {
         // Without uploaded vertices, or with a range past the uploaded
         // indices, the GL would read memory it does not own.
-        pRenderer->DrawElements(nPrimitive, nCount, m_pDef->m_nIndexType,
-                                static_cast<std::size_t>(nFirst) * static_cast<std::size_t>(nIndexSize));
-        bDrawn = true;
+        call.m_bDraw = true;
+        call.m_nPrimitive = nPrimitive;
+        call.m_nCount = nCount;
+        call.m_nIndexType = m_pDef->m_nIndexType;
+        call.m_nByteOffset = static_cast<std::size_t>(nFirst) * static_cast<std::size_t>(nIndexSize);
     }
 
-    if (bUnbind)
-        pRenderer->UnbindArrays();
-    return bDrawn;
+    if (call.m_bBind || call.m_bDraw || call.m_bUnbind)
+        pRenderer->Draw(call);
+    return call.m_bDraw;
 }
 
 bool ZelGeometryBuffer::IsEmpty() const

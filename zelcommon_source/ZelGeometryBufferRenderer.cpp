@@ -1,22 +1,28 @@
 #include "ZelGeometryBufferRenderer.h"
 
+#include "ZelRendererSlot.h"
+
 namespace
 {
-ZelGeometryBufferRenderer* s_pRenderer = nullptr;
-}
+ZelRendererSlot<ZelGeometryBufferRenderer> s_slot("geometry-buffer renderer");
+} // namespace
 
 ZelGeometryBufferRenderer::~ZelGeometryBufferRenderer()
 {
-    if (s_pRenderer == this)
-        s_pRenderer = nullptr;
+    s_slot.Forget(this);
 }
 
 void ZelGeometryBufferRenderer::Install(ZelGeometryBufferRenderer* pRenderer)
 {
-    s_pRenderer = pRenderer;
+    s_slot.Install(pRenderer);
 }
 
 ZelGeometryBufferRenderer* ZelGeometryBufferRenderer::Get()
 {
-    return s_pRenderer;
+    return s_slot.Get();
+}
+
+ZelGeometryBufferRenderer* ZelGeometryBufferRenderer::ForDrawing()
+{
+    return s_slot.ForDrawing();
 }

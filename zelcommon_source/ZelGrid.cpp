@@ -788,7 +788,7 @@ void AddGrid(const ZelRect& view, float fSpacing, int nType, ZelGridRenderer::Gr
 
 void ZelGrid::DrawGrid() const
 {
-    ZelGridRenderer* pRenderer = ZelGridRenderer::Get();
+    ZelGridRenderer* pRenderer = ZelGridRenderer::ForDrawing();
     if (pRenderer == nullptr)
         return;
     const Def& d = *m_pDef;
@@ -814,7 +814,7 @@ void ZelGrid::DrawGrid() const
 
 void ZelGrid::DrawGridInView() const
 {
-    ZelGridRenderer* pRenderer = ZelGridRenderer::Get();
+    ZelGridRenderer* pRenderer = ZelGridRenderer::ForDrawing();
     if (pRenderer == nullptr)
         return;
     const Def& d = *m_pDef;
@@ -838,9 +838,11 @@ void ZelGrid::DrawGridInView() const
 void ZelGrid::DrawDragOverlay(bool bPicking) const
 {
     const Def& d = *m_pDef;
-    ZelGridRenderer* pRenderer = ZelGridRenderer::Get();
     // The box lives in the map's pixel space, which needs a size.
-    if (pRenderer == nullptr || d.m_nDragMode == DRAG_NONE || d.m_nMapWidth <= 0 || d.m_nMapHeight <= 0)
+    if (d.m_nDragMode == DRAG_NONE || d.m_nMapWidth <= 0 || d.m_nMapHeight <= 0)
+        return;
+    ZelGridRenderer* pRenderer = ZelGridRenderer::ForDrawing();
+    if (pRenderer == nullptr)
         return;
     ZelGridRenderer::OverlayDrawing overlay;
     overlay.m_nMapWidth = d.m_nMapWidth;

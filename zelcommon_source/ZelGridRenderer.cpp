@@ -1,22 +1,28 @@
 #include "ZelGridRenderer.h"
 
+#include "ZelRendererSlot.h"
+
 namespace
 {
-ZelGridRenderer* s_pRenderer = nullptr;
-}
+ZelRendererSlot<ZelGridRenderer> s_slot("grid renderer");
+} // namespace
 
 ZelGridRenderer::~ZelGridRenderer()
 {
-    if (s_pRenderer == this)
-        s_pRenderer = nullptr;
+    s_slot.Forget(this);
 }
 
 void ZelGridRenderer::Install(ZelGridRenderer* pRenderer)
 {
-    s_pRenderer = pRenderer;
+    s_slot.Install(pRenderer);
 }
 
 ZelGridRenderer* ZelGridRenderer::Get()
 {
-    return s_pRenderer;
+    return s_slot.Get();
+}
+
+ZelGridRenderer* ZelGridRenderer::ForDrawing()
+{
+    return s_slot.ForDrawing();
 }

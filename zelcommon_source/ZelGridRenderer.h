@@ -7,8 +7,8 @@
 // The GL side of ZelGrid. The grid works out what to draw (line ends, points,
 // colours, the projection) and hands it over whole; the renderer only saves
 // and sets GL state, loads matrices and emits the primitives. The GL library
-// implements it (ZelGlGridRenderer) and the host installs it once its GL
-// context exists; until then grids draw nothing.
+// implements it (ZelGlGridRenderer, installed by InstallZelGlRenderers once
+// the GL context exists); until then grids draw nothing and report that once.
 class ZelGridRenderer
 {
 public:
@@ -57,5 +57,8 @@ public:
     virtual void DrawOverlay(const OverlayDrawing& drawing) = 0;
 
     static void Install(ZelGridRenderer* pRenderer);
+    // The installed renderer, or null.
     static ZelGridRenderer* Get();
+    // The installed renderer for drawing; null, reported once, when none is.
+    static ZelGridRenderer* ForDrawing();
 };

@@ -166,7 +166,7 @@ bool ZelImmediateModeBuffer::DrawImmediate(int nPrimitive)
 {
     if (m_pDef->m_vIndices.empty())
         return true;
-    if (ZelGeometryBufferRenderer* pRenderer = ZelGeometryBufferRenderer::Get())
+    if (ZelGeometryBufferRenderer* pRenderer = ZelGeometryBufferRenderer::ForDrawing())
         pRenderer->DrawStaged(*m_pImmediateDef, nPrimitive);
     return true;
 }

@@ -324,7 +324,7 @@ void ZelLight::Draw(int nDetail, bool bCulled, RenderContext* pContext)
     ZelSysApp* pApp = ZelSysApp::Instance();
     if (pApp != nullptr && pApp->HideGuides())
         return;
-    ZelLightRenderer* pRenderer = ZelLightRenderer::Get();
+    ZelLightRenderer* pRenderer = ZelLightRenderer::ForDrawing();
     if (pRenderer == nullptr)
         return;
     const bool bGizmo = view.nGizmoMode == 2 || (view.nGizmoMode == 1 && IsSelected());
@@ -333,7 +333,7 @@ void ZelLight::Draw(int nDetail, bool bCulled, RenderContext* pContext)
 
 void ZelLight::ApplyToGL()
 {
-    if (ZelLightRenderer* pRenderer = ZelLightRenderer::Get())
+    if (ZelLightRenderer* pRenderer = ZelLightRenderer::ForDrawing())
         pRenderer->ApplyToGL(GetGlSettings());
 }
 
@@ -341,7 +341,7 @@ void ZelLight::DrawGizmo(RenderContext* pContext)
 {
     if (NeedsUpdate())
         UpdateProperties();
-    if (ZelLightRenderer* pRenderer = ZelLightRenderer::Get())
+    if (ZelLightRenderer* pRenderer = ZelLightRenderer::ForDrawing())
         pRenderer->DrawGizmo(*this, ReadView(pContext));
 }
 

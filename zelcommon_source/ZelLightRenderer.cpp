@@ -1,22 +1,28 @@
 #include "ZelLightRenderer.h"
 
+#include "ZelRendererSlot.h"
+
 namespace
 {
-ZelLightRenderer* s_pRenderer = nullptr;
-}
+ZelRendererSlot<ZelLightRenderer> s_slot("light renderer");
+} // namespace
 
 ZelLightRenderer::~ZelLightRenderer()
 {
-    if (s_pRenderer == this)
-        s_pRenderer = nullptr;
+    s_slot.Forget(this);
 }
 
 void ZelLightRenderer::Install(ZelLightRenderer* pRenderer)
 {
-    s_pRenderer = pRenderer;
+    s_slot.Install(pRenderer);
 }
 
 ZelLightRenderer* ZelLightRenderer::Get()
 {
-    return s_pRenderer;
+    return s_slot.Get();
+}
+
+ZelLightRenderer* ZelLightRenderer::ForDrawing()
+{
+    return s_slot.ForDrawing();
 }

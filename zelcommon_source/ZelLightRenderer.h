@@ -8,8 +8,9 @@ struct ZelLightResources;
 struct ZelLightView;
 
 // The GL side of the scene light. The GL library implements it
-// (ZelGlLightRenderer) and the host installs it once its GL context exists;
-// until then lights set up and draw nothing.
+// (ZelGlLightRenderer, installed by InstallZelGlRenderers once the GL context
+// exists); until then lights load, set up and draw nothing, and drawing
+// reports that once.
 class ZelLightRenderer
 {
 public:
@@ -28,5 +29,8 @@ public:
     virtual void DrawGizmo(ZelLight& light, const ZelLightView& view) = 0;
 
     static void Install(ZelLightRenderer* pRenderer);
+    // The installed renderer, or null.
     static ZelLightRenderer* Get();
+    // The installed renderer for drawing; null, reported once, when none is.
+    static ZelLightRenderer* ForDrawing();
 };

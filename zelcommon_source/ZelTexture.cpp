@@ -29,6 +29,26 @@ ZelTexture::~ZelTexture()
     ZelTextureCacheRelease(m_pDef->uiName);
 }
 
+bool ZelTexture::HoldCached(const char* pPath)
+{
+    Unload();
+    ZelTextureCache::Entry* pEntry = ZelTextureCacheFind(pPath);
+    if (pEntry == nullptr)
+        return false;
+    ++pEntry->nCount;
+    m_pDef->uiName = pEntry->uiName;
+    m_pDef->uiWidth = pEntry->uiWidth;
+    m_pDef->uiHeight = pEntry->uiHeight;
+    return true;
+}
+
+void ZelTexture::HoldNew(const char* pPath, const ZelTextureDef& def)
+{
+    Unload();
+    ZelTextureCache::Instance().Add(pPath, def.uiName, def.uiWidth, def.uiHeight);
+    *m_pDef = def;
+}
+
 void ZelTexture::Unload()
 {
     ZelTextureCacheRelease(m_pDef->uiName);

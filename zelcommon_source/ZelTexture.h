@@ -10,9 +10,9 @@ struct ZelTextureDef;
 // holders; the GL texture is deleted only at a purge
 // (ZelTextureCachePurge, gl/ZelGlTexture.h) once nobody holds it.
 //
-// Construction, copying, Unload and the queries are GL-free; Load, Bind and
-// UnbindAll belong to the GL library and need the application's GL context
-// current.
+// The class only holds names; loading and binding are the GL library's
+// (ZelLoadTexture, ZelBindTexture and ZelUnbindAllTextures in
+// gl/ZelGlTexture.h) and need the application's GL context current.
 class ZelTexture
 {
 public:
@@ -22,18 +22,14 @@ public:
     // Releases the name to the cache.
     virtual ~ZelTexture();
 
-    // Releases what is held, then takes the cached texture of the path or
-    // loads it: DDS files (extension "dds", any case) through the DDS loader,
-    // anything else, or a DDS file it refuses, through ZelImage. With bWarn a
-    // failure prints "<warning> Texture [path] failed to load". An empty path
-    // answers false silently. (GL library.)
-    bool Load(const char* pPath, bool bWarn);
+    // Releases what is held, then holds the cached texture of the path when
+    // the cache has one; false (holding nothing) otherwise.
+    bool HoldCached(const char* pPath);
+    // Holds a texture the GL library has just made for the path, entering it
+    // in the cache with one holder. Releases what was held first.
+    void HoldNew(const char* pPath, const ZelTextureDef& def);
     // Releases the name to the cache; name and size become 0.
     void Unload();
-    // Binds the texture to GL_TEXTURE_2D; true when a texture is loaded. (GL library.)
-    bool Bind() const;
-    // Binds 0 to GL_TEXTURE_2D and GL_TEXTURE_CUBE_MAP. (GL library.)
-    static void UnbindAll();
 
     bool IsLoaded() const;
     uint16_t GetWidth() const;

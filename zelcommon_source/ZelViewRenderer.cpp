@@ -1,22 +1,28 @@
 #include "ZelViewRenderer.h"
 
+#include "ZelRendererSlot.h"
+
 namespace
 {
-ZelViewRenderer* s_pRenderer = nullptr;
-}
+ZelRendererSlot<ZelViewRenderer> s_slot("view renderer");
+} // namespace
 
 ZelViewRenderer::~ZelViewRenderer()
 {
-    if (s_pRenderer == this)
-        s_pRenderer = nullptr;
+    s_slot.Forget(this);
 }
 
 void ZelViewRenderer::Install(ZelViewRenderer* pRenderer)
 {
-    s_pRenderer = pRenderer;
+    s_slot.Install(pRenderer);
 }
 
 ZelViewRenderer* ZelViewRenderer::Get()
 {
-    return s_pRenderer;
+    return s_slot.Get();
+}
+
+ZelViewRenderer* ZelViewRenderer::ForDrawing()
+{
+    return s_slot.ForDrawing();
 }

@@ -18,6 +18,27 @@ const char ZelXMLInterfaceDef::kRunTimeMarker[] = "VRT 06.0.0";
 
 namespace
 {
+// The last occurrence of the marker, as std::string::rfind finds it, but
+// jumping between its first character with memrchr: rfind compares at every
+// position of a text of many megabytes.
+size_t FindLast(const std::string& data, std::string_view marker)
+{
+    if (marker.empty() || marker.size() > data.size())
+        return data.rfind(marker);
+    size_t end = data.size() - marker.size() + 1; // candidate starts lie below
+    while (end > 0)
+    {
+        const void* hit = memrchr(data.data(), marker[0], end);
+        if (hit == nullptr)
+            return std::string::npos;
+        const size_t p = static_cast<size_t>(static_cast<const char*>(hit) - data.data());
+        if (std::memcmp(data.data() + p, marker.data(), marker.size()) == 0)
+            return p;
+        end = p;
+    }
+    return std::string::npos;
+}
+
 const size_t kReadChunk = 0x20000;
 const unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
@@ -322,7 +343,7 @@ size_t ZelXMLInterfaceDef::FindRootEnd(const char* data, size_t size)
 void ZelXMLInterfaceDef::CutRunTimeModel(std::string& data)
 {
     const std::string_view marker(kRunTimeMarker);
-    const size_t p = data.rfind(marker);
+    const size_t p = FindLast(data, marker);
     if (p == std::string::npos)
         return;
     if (p == 0)

@@ -3,15 +3,20 @@
 // window's Save and Open run them. The tree is built by hand (a root, 100
 // trunks and 499 drawn leaves on each), so no compute is measured.
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+#include <zlib.h>
 
 #include "ZelSysApp.h"
 #include "document/TreeDocument.h"
@@ -78,7 +83,9 @@ struct ModelFixture
         m_bSaved = m_document.Save(m_strPath, false);
         std::error_code error;
         m_nBytes = m_bSaved ? static_cast<int64_t>(std::filesystem::file_size(m_strPath, error)) : 0;
-        std::printf("model file: %d nodes, %lld bytes compressed\n", m_nNodes, static_cast<long long>(m_nBytes));
+        m_strXml = m_bSaved ? Inflate(m_strPath) : std::string();
+        std::printf("model file: %d nodes, %lld bytes compressed, %zu bytes of XML\n", m_nNodes,
+                    static_cast<long long>(m_nBytes), m_strXml.size());
     }
     ~ModelFixture()
     {
@@ -91,13 +98,61 @@ struct ModelFixture
     std::string m_strPath;
     int m_nNodes = 0;
     int64_t m_nBytes = 0;
+    std::string m_strXml; // the file's uncompressed text
     bool m_bSaved = false;
+
+private:
+    static std::string Inflate(const std::string& strPath)
+    {
+        std::string strText;
+        gzFile file = gzopen(strPath.c_str(), "rb");
+        if (file == nullptr)
+            return strText;
+        char acChunk[65536];
+        int n = 0;
+        while ((n = gzread(file, acChunk, sizeof(acChunk))) > 0)
+            strText.append(acChunk, static_cast<size_t>(n));
+        gzclose(file);
+        return strText;
+    }
 };
 
 ModelFixture& Fixture()
 {
     static ModelFixture s_fixture;
     return s_fixture;
+}
+
+// Wall-clock seconds of one plain pugixml parse of the fixture's XML (the
+// machine's own pace for the text a load reads), the median of five.
+double MedianSecondsOfPlainParse(const std::string& strXml)
+{
+    std::vector<double> vSeconds;
+    for (int nPass = 0; nPass < 5; ++nPass)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        pugi::xml_document document;
+        const pugi::xml_parse_result result = document.load_buffer(strXml.data(), strXml.size());
+        benchmark::DoNotOptimize(result.status);
+        vSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(vSeconds.begin(), vSeconds.end());
+    return vSeconds[vSeconds.size() / 2];
+}
+
+// The counters every model file case reports: the fixture's size and what a
+// pass moves per second as uncompressed XML and as file bytes.
+void SetFileCounters(benchmark::State& state, const ModelFixture& fixture)
+{
+    const double dIterations = static_cast<double>(state.iterations());
+    state.counters["nodes"] = fixture.m_nNodes;
+    state.counters["file_bytes"] = static_cast<double>(fixture.m_nBytes);
+    state.counters["xml_bytes"] = static_cast<double>(fixture.m_strXml.size());
+    state.counters["xml_MB"] = benchmark::Counter(static_cast<double>(fixture.m_strXml.size()) * dIterations / 1e6,
+                                                    benchmark::Counter::kIsRate);
+    state.counters["file_MB"] =
+        benchmark::Counter(static_cast<double>(fixture.m_nBytes) * dIterations / 1e6, benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(state.iterations() * fixture.m_nNodes);
 }
 
 void SaveModelFile(benchmark::State& state)
@@ -111,11 +166,9 @@ void SaveModelFile(benchmark::State& state)
             break;
         }
     }
-    state.counters["nodes"] = fixture.m_nNodes;
-    state.counters["file_bytes"] = static_cast<double>(fixture.m_nBytes);
-    state.SetItemsProcessed(state.iterations() * fixture.m_nNodes);
+    SetFileCounters(state, fixture);
 }
-BENCHMARK(SaveModelFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveModelFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void LoadModelFile(benchmark::State& state)
 {
@@ -126,18 +179,39 @@ void LoadModelFile(benchmark::State& state)
         return;
     }
     CTreeDocument document;
+    double dLoadSeconds = 0.0;
     for (auto _ : state)
     {
-        if (!document.Load(fixture.m_strPath))
+        const auto start = std::chrono::steady_clock::now();
+        const bool bLoaded = document.Load(fixture.m_strPath);
+        dLoadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!bLoaded)
         {
             state.SkipWithError("load failed");
             break;
         }
     }
-    state.counters["nodes"] = fixture.m_nNodes;
-    state.counters["file_bytes"] = static_cast<double>(fixture.m_nBytes);
-    state.SetItemsProcessed(state.iterations() * fixture.m_nNodes);
+    SetFileCounters(state, fixture);
+    // A load's speed over a plain parse of the same text, measured in this
+    // run; the goal is at least a third.
+    if (state.iterations() > 0 && dLoadSeconds > 0.0)
+        state.counters["load/parse"] =
+            MedianSecondsOfPlainParse(fixture.m_strXml) * static_cast<double>(state.iterations()) / dLoadSeconds;
 }
-BENCHMARK(LoadModelFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadModelFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The plain parse alone: pugixml's pace on the model file's text.
+void ParsePlainXml(benchmark::State& state)
+{
+    ModelFixture& fixture = Fixture();
+    for (auto _ : state)
+    {
+        pugi::xml_document document;
+        const pugi::xml_parse_result result = document.load_buffer(fixture.m_strXml.data(), fixture.m_strXml.size());
+        benchmark::DoNotOptimize(result.status);
+    }
+    SetFileCounters(state, fixture);
+}
+BENCHMARK(ParsePlainXml)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

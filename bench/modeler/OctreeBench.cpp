@@ -184,6 +184,10 @@ void BM_BuildOctree(benchmark::State& state)
     for (auto _ : state)
         skin.BuildOctree(box);
     state.SetItemsProcessed(state.iterations() * skin.GetTriangleCount());
+    // One core's build rate; the goal is at least 2 M triangles per second.
+    state.counters["triangles/s"] = benchmark::Counter(
+        static_cast<double>(skin.GetTriangleCount()) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["leaves"] = static_cast<double>(skin.GetOctree()->GetLeafCount());
 }
 BENCHMARK(BM_BuildOctree)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -2,7 +2,10 @@
 // records and the offsetting of their indices, as the tree model refills a
 // drawing cell after a recompute. GL-free: uploads are not measured.
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -42,6 +45,42 @@ std::unique_ptr<NodeSkin> MakeStripSkin(std::uint32_t uiVertices, float fShift)
     return pSkin;
 }
 
+// Wall-clock seconds of one plain memcpy of every skin's vertices and indices
+// into a warm buffer of the batch's size: the machine's copy bandwidth over the
+// same bytes the batch moves. The median of five passes.
+double MedianSecondsOfMemcpy(const std::vector<std::unique_ptr<NodeSkin>>& vSkins)
+{
+    std::size_t nVertexBytes = 0, nIndexBytes = 0;
+    for (const std::unique_ptr<NodeSkin>& pSkin : vSkins)
+    {
+        nVertexBytes += static_cast<std::size_t>(pSkin->GetVertexCount()) * sizeof(NodeSkinVertex);
+        nIndexBytes += static_cast<std::size_t>(pSkin->GetIndexCount()) * sizeof(std::uint32_t);
+    }
+    std::vector<unsigned char> vVertexOut(nVertexBytes, 1), vIndexOut(nIndexBytes, 1);
+    std::vector<double> vSeconds;
+    for (int nPass = 0; nPass < 5; ++nPass)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        unsigned char* pVertexOut = vVertexOut.data();
+        unsigned char* pIndexOut = vIndexOut.data();
+        for (const std::unique_ptr<NodeSkin>& pSkin : vSkins)
+        {
+            const std::size_t nVertices = static_cast<std::size_t>(pSkin->GetVertexCount()) * sizeof(NodeSkinVertex);
+            const std::size_t nIndices = static_cast<std::size_t>(pSkin->GetIndexCount()) * sizeof(std::uint32_t);
+            std::memcpy(pVertexOut, pSkin->GetVertices(), nVertices);
+            std::memcpy(pIndexOut, pSkin->GetIndices(), nIndices);
+            pVertexOut += nVertices;
+            pIndexOut += nIndices;
+        }
+        benchmark::DoNotOptimize(vVertexOut.data());
+        benchmark::DoNotOptimize(vIndexOut.data());
+        benchmark::ClobberMemory();
+        vSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(vSeconds.begin(), vSeconds.end());
+    return vSeconds[vSeconds.size() / 2];
+}
+
 // Arguments: skin count, vertices per skin, skip preparation (0 or 1).
 void BatchSkins(benchmark::State& state)
 {
@@ -53,24 +92,37 @@ void BatchSkins(benchmark::State& state)
         vSkins.push_back(MakeStripSkin(uiVertices, static_cast<float>(i)));
 
     RenderBatch batch;
+    double dRefillSeconds = 0.0;
     for (auto _ : state)
     {
+        const auto start = std::chrono::steady_clock::now();
         batch.Reset();
         for (const std::unique_ptr<NodeSkin>& pSkin : vSkins)
             batch.AddSkin(*pSkin, bSkipPreparation, false);
         benchmark::DoNotOptimize(batch.GetVertexBytes());
         benchmark::ClobberMemory();
+        dRefillSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const double dVertices = static_cast<double>(uiSkins) * uiVertices;
+    const double dBytes = static_cast<double>(batch.GetVertexByteCount()) +
+                          static_cast<double>(batch.GetIndexCount()) * sizeof(std::uint32_t);
+    const double dRefillRate = dBytes * static_cast<double>(state.iterations()) / dRefillSeconds;
+    const double dMemcpyRate = dBytes / MedianSecondsOfMemcpy(vSkins);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(dVertices));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(dBytes));
     state.counters["vertices/s"] =
         benchmark::Counter(dVertices * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["batch_MB"] = static_cast<double>(batch.GetVertexByteCount()) / 1048576.0;
+    state.counters["refill_GB/s"] = dRefillRate / 1e9;
+    state.counters["memcpy_GB/s"] = dMemcpyRate / 1e9;
+    // The goal is at least a third of memcpy's bandwidth over the same bytes.
+    state.counters["refill/memcpy"] = dRefillRate / dMemcpyRate;
 }
 BENCHMARK(BatchSkins)
     ->ArgNames({"skins", "vertices", "skip_prep"})
     ->Args({1000, 1000, 0})
     ->Args({1000, 1000, 1})
+    ->MinTime(2.0) // enough refills that the first fill's page faults do not dominate
     ->Unit(benchmark::kMillisecond);
 
 // Accounting only counts: the statistics path of a cell that is not drawn.

@@ -1,8 +1,6 @@
 #include "document/LoadNodeIndex.h"
 
-#include "document/GuidText.h"
-
-#include <cstring>
+#include <cstdint>
 #include <memory>
 
 namespace
@@ -33,13 +31,17 @@ LoadNodeIndex* LoadNodeIndex::Get()
     return Instance().get();
 }
 
-bool LoadNodeIndex::BytewiseLess::operator()(const ZelGuid& a, const ZelGuid& b) const
+size_t LoadNodeIndex::Hash::operator()(const ZelGuid& guid) const
 {
-    unsigned char aucA[16];
-    unsigned char aucB[16];
-    GuidToBytes(a, aucA);
-    GuidToBytes(b, aucB);
-    return std::memcmp(aucA, aucB, sizeof(aucA)) < 0;
+    // Identifiers often differ in one word only: mix all four.
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (uint32_t uiWord : guid.m_auiData)
+    {
+        h ^= uiWord;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    }
+    return static_cast<size_t>(h);
 }
 
 CNode* LoadNodeIndex::Find(const ZelGuid& guid) const

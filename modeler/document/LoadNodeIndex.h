@@ -3,7 +3,7 @@
 #include "ZelGuid.h"
 
 #include <cstddef>
-#include <map>
+#include <unordered_map>
 
 class CNode;
 
@@ -52,11 +52,12 @@ public:
 private:
     LoadNodeIndex() = default;
 
-    // Orders identifiers by their 16 bytes as files hold them.
-    struct BytewiseLess
+    // Every node of a file is entered and looked up about three times: a
+    // hashed table costs a probe or two where a tree walks its depth.
+    struct Hash
     {
-        bool operator()(const ZelGuid& a, const ZelGuid& b) const;
+        size_t operator()(const ZelGuid& guid) const;
     };
 
-    std::map<ZelGuid, CNode*, BytewiseLess> m_mapNodes; // nodes not owned
+    std::unordered_map<ZelGuid, CNode*, Hash> m_mapNodes; // nodes not owned
 };

@@ -5,6 +5,7 @@
 #include "document/TreeDocument.h"
 
 #include "ZelMasterXMLInterface.h"
+#include "document/BlockField.h"
 #include "forces/CCollisionObject.h"
 #include "model/UnwrapSettings.h"
 
@@ -12,8 +13,6 @@ namespace
 {
 // Text no element holds: tells a missing element from any value.
 const char* const kMissing = "&$UNKNOWN&$";
-
-const int kDefaultDrawFlagsText = -481; // the initial draw flags printed as "%d"
 
 void WritePoint(ZelMasterXMLInterface& xml, const char* pName, const ZelVector3& vPoint)
 {
@@ -23,6 +22,73 @@ void WritePoint(ZelMasterXMLInterface& xml, const char* pName, const ZelVector3&
     xml.WriteAttributeFloat("Z", vPoint.z);
     xml.ToParent();
 }
+
+// --- the dialog and draw-state blocks: one table each, in the written order ---
+
+const char* const kAmbientOcclusionBlock = "AmbientOcclusionDialog";
+using AmbientOcclusionField = BlockField<AmbientOcclusionSettings>;
+const AmbientOcclusionField kAmbientOcclusionFields[] = {
+    {"Samples", &AmbientOcclusionSettings::m_nSamples},
+    {"BlurPercentage", &AmbientOcclusionSettings::m_fBlur}, // a fraction despite the name
+    {"GlobalOffset", &AmbientOcclusionSettings::m_fGlobalOffset},
+    {"SkyInfluence", &AmbientOcclusionSettings::m_fSkyInfluence},
+    {"GroundEffect", &AmbientOcclusionSettings::m_fGroundEffect},
+    {"GroundHeight", &AmbientOcclusionSettings::m_fGroundHeight},
+};
+
+// The dialog's order, not the record's.
+const char* const kCollisionBlock = "GenerateCollisionDialog";
+using CollisionField = BlockField<SCollisionGenerationParams>;
+const CollisionField kCollisionFields[] = {
+    {"ClearExisting", &SCollisionGenerationParams::m_bClearExisting},
+    {"Capsules", &SCollisionGenerationParams::m_bCapsules},
+    {"BranchCapsules", &SCollisionGenerationParams::m_nBranchCapsules},
+    {"EncompassPercentage", &SCollisionGenerationParams::m_fEncompassPercentage},
+    {"Spheres", &SCollisionGenerationParams::m_bSpheres},
+    {"LeafSpheres", &SCollisionGenerationParams::m_nLeafSpheres},
+    {"LeafEncompassPercentage", &SCollisionGenerationParams::m_fLeafEncompassPercentage},
+    {"SphereLeaves", &SCollisionGenerationParams::m_bSphereLeaves},
+    {"SphereForces", &SCollisionGenerationParams::m_bSphereForces},
+    {"SphereZones", &SCollisionGenerationParams::m_bSphereZones},
+};
+
+// The model's draw state as the block holds it. The initial values are the
+// model's initial ones, which a block without the element stands for.
+struct DrawStateFields
+{
+    int m_nDrawFlags = static_cast<int>(CTreeModel::kDefaultDrawFlags); // the flag word printed as "%d"
+    int m_nRenderMode = CTreeModel::kDefaultRenderMode;
+    bool m_bNodeEditing = false;
+};
+static_assert(static_cast<int>(CTreeModel::kDefaultDrawFlags) == -481, "the initial flags are written as -481");
+
+// The block element and its first child bear the same name.
+const char* const kDrawStateBlock = "DrawFlags";
+using DrawStateField = BlockField<DrawStateFields>;
+const DrawStateField kDrawStateFields[] = {
+    {"DrawFlags", &DrawStateFields::m_nDrawFlags, DrawStateField::Missing::TakeInitial},
+    {"RenderMode", &DrawStateFields::m_nRenderMode, DrawStateField::Missing::TakeInitial},
+    {"NodeEditing", &DrawStateFields::m_bNodeEditing},
+};
+
+const char* const kUnwrapBlock = "UnwrapDialog";
+using UnwrapField = BlockField<UnwrapSettings>;
+const UnwrapField kUnwrapFields[] = {
+    {"Suffix", &UnwrapSettings::m_strSuffix},
+    {"TextureSize", &UnwrapSettings::m_nTextureSize},
+    {"Favor", &UnwrapSettings::m_fFavor},
+    {"Margin", &UnwrapSettings::m_fMargin},
+    {"UseDetail", &UnwrapSettings::m_bUseDetail},
+    {"UseBranchBlending", &UnwrapSettings::m_bUseBranchBlending},
+    {"UseAO", &UnwrapSettings::m_bUseAO},
+    {"Branches", &UnwrapSettings::m_nBranchMode},
+    {"Fronds", &UnwrapSettings::m_nFrondMode},
+    {"Caps", &UnwrapSettings::m_nCapMode},
+    {"FacingLeaves", &UnwrapSettings::m_nFacingLeafMode},
+    {"NonFacingLeaves", &UnwrapSettings::m_nNonFacingLeafMode},
+    {"Meshes", &UnwrapSettings::m_nMeshMode},
+    {"Algorithm", &UnwrapSettings::m_nAlgorithm, UnwrapField::Missing::TakeInitial}, // a file without it resets it
+};
 } // namespace
 
 void CTreeDocument::WriteStatistics(ZelMasterXMLInterface& xml)
@@ -64,128 +130,54 @@ void CTreeDocument::SerializeAmbientOcclusionDialog(ZelMasterXMLInterface& xml, 
     AmbientOcclusionSettings& settings = m_cTreeModel.GetAmbientOcclusionSettings();
     if (bWrite)
     {
-        xml.AddChild("AmbientOcclusionDialog");
-        xml.WriteInt("Samples", settings.m_nSamples);
-        xml.WriteFloat("BlurPercentage", settings.m_fBlur);
-        xml.WriteFloat("GlobalOffset", settings.m_fGlobalOffset);
-        xml.WriteFloat("SkyInfluence", settings.m_fSkyInfluence);
-        xml.WriteFloat("GroundEffect", settings.m_fGroundEffect);
-        xml.WriteFloat("GroundHeight", settings.m_fGroundHeight);
-        xml.ToParent();
+        WriteBlockFields(xml, kAmbientOcclusionBlock, settings, kAmbientOcclusionFields);
         return;
     }
 
-    if (!xml.ToChild("AmbientOcclusionDialog"))
-        return;
-    settings.m_nSamples = xml.ReadInt("Samples", settings.m_nSamples);
-    // Older files hold the blur as a percentage; the fraction wins when both are there.
-    if (xml.ReadString("Blur", kMissing) != kMissing)
-        settings.m_fBlur = xml.ReadFloat("Blur", 0.0f) / 100.0f;
-    settings.m_fBlur = xml.ReadFloat("BlurPercentage", settings.m_fBlur);
-    settings.m_fGlobalOffset = xml.ReadFloat("GlobalOffset", settings.m_fGlobalOffset);
-    settings.m_fSkyInfluence = xml.ReadFloat("SkyInfluence", settings.m_fSkyInfluence);
-    settings.m_fGroundEffect = xml.ReadFloat("GroundEffect", settings.m_fGroundEffect);
-    settings.m_fGroundHeight = xml.ReadFloat("GroundHeight", settings.m_fGroundHeight);
-    xml.ToParent();
+    // Older files hold the blur as a percentage; the fraction, read with the
+    // other fields, wins when both are there.
+    if (xml.ToChild(kAmbientOcclusionBlock))
+    {
+        if (xml.ReadString("Blur", kMissing) != kMissing)
+            settings.m_fBlur = xml.ReadFloat("Blur", 0.0f) / 100.0f;
+        xml.ToParent();
+    }
+    ReadBlockFields(xml, kAmbientOcclusionBlock, settings, kAmbientOcclusionFields);
 }
 
 void CTreeDocument::SerializeCollisionDialog(ZelMasterXMLInterface& xml, bool bWrite)
 {
     SCollisionGenerationParams& params = m_cTreeModel.GetCollisionGenerationParams();
     if (bWrite)
-    {
-        // The element order is the dialog's, not the record's.
-        xml.AddChild("GenerateCollisionDialog");
-        xml.WriteBool("ClearExisting", params.m_bClearExisting);
-        xml.WriteBool("Capsules", params.m_bCapsules);
-        xml.WriteInt("BranchCapsules", params.m_nBranchCapsules);
-        xml.WriteFloat("EncompassPercentage", params.m_fEncompassPercentage);
-        xml.WriteBool("Spheres", params.m_bSpheres);
-        xml.WriteInt("LeafSpheres", params.m_nLeafSpheres);
-        xml.WriteFloat("LeafEncompassPercentage", params.m_fLeafEncompassPercentage);
-        xml.WriteBool("SphereLeaves", params.m_bSphereLeaves);
-        xml.WriteBool("SphereForces", params.m_bSphereForces);
-        xml.WriteBool("SphereZones", params.m_bSphereZones);
-        xml.ToParent();
-        return;
-    }
-
-    if (!xml.ToChild("GenerateCollisionDialog"))
-        return;
-    params.m_bClearExisting = xml.ReadBool("ClearExisting", params.m_bClearExisting);
-    params.m_bCapsules = xml.ReadBool("Capsules", params.m_bCapsules);
-    params.m_nBranchCapsules = xml.ReadInt("BranchCapsules", params.m_nBranchCapsules);
-    params.m_fEncompassPercentage = xml.ReadFloat("EncompassPercentage", params.m_fEncompassPercentage);
-    params.m_bSpheres = xml.ReadBool("Spheres", params.m_bSpheres);
-    params.m_nLeafSpheres = xml.ReadInt("LeafSpheres", params.m_nLeafSpheres);
-    params.m_fLeafEncompassPercentage = xml.ReadFloat("LeafEncompassPercentage", params.m_fLeafEncompassPercentage);
-    params.m_bSphereLeaves = xml.ReadBool("SphereLeaves", params.m_bSphereLeaves);
-    params.m_bSphereForces = xml.ReadBool("SphereForces", params.m_bSphereForces);
-    params.m_bSphereZones = xml.ReadBool("SphereZones", params.m_bSphereZones);
-    xml.ToParent();
+        WriteBlockFields(xml, kCollisionBlock, params, kCollisionFields);
+    else
+        ReadBlockFields(xml, kCollisionBlock, params, kCollisionFields);
 }
 
 void CTreeDocument::SerializeDrawState(ZelMasterXMLInterface& xml, bool bWrite)
 {
+    DrawStateFields state;
+    state.m_nDrawFlags = static_cast<int>(m_cTreeModel.GetDrawFlags());
+    state.m_nRenderMode = m_cTreeModel.GetRenderMode();
+    state.m_bNodeEditing = m_cTreeModel.IsNodeEditingMode();
     if (bWrite)
     {
-        xml.AddChild("DrawFlags");
-        xml.WriteInt("DrawFlags", static_cast<int>(m_cTreeModel.GetDrawFlags()));
-        xml.WriteInt("RenderMode", m_cTreeModel.GetRenderMode());
-        xml.WriteBool("NodeEditing", m_cTreeModel.IsNodeEditingMode());
-        xml.ToParent();
+        WriteBlockFields(xml, kDrawStateBlock, state, kDrawStateFields);
         return;
     }
 
-    if (!xml.ToChild("DrawFlags"))
+    if (!ReadBlockFields(xml, kDrawStateBlock, state, kDrawStateFields))
         return;
-    // A block without flags or mode means the initial ones, not the current ones.
-    m_cTreeModel.SetDrawFlags(static_cast<uint32_t>(xml.ReadInt("DrawFlags", kDefaultDrawFlagsText)));
-    m_cTreeModel.SetRenderMode(xml.ReadInt("RenderMode", CTreeModel::kDefaultRenderMode));
-    m_cTreeModel.SetNodeEditing(xml.ReadBool("NodeEditing", m_cTreeModel.IsNodeEditingMode()));
-    xml.ToParent();
+    m_cTreeModel.SetDrawFlags(static_cast<uint32_t>(state.m_nDrawFlags));
+    m_cTreeModel.SetRenderMode(state.m_nRenderMode);
+    m_cTreeModel.SetNodeEditing(state.m_bNodeEditing);
 }
 
 void CTreeDocument::SerializeUnwrapDialog(ZelMasterXMLInterface& xml, bool bWrite)
 {
     UnwrapSettings& settings = GetUnwrapSettings();
     if (bWrite)
-    {
-        xml.AddChild("UnwrapDialog");
-        xml.WriteString("Suffix", settings.m_strSuffix);
-        xml.WriteInt("TextureSize", settings.m_nTextureSize);
-        xml.WriteFloat("Favor", settings.m_fFavor);
-        xml.WriteFloat("Margin", settings.m_fMargin);
-        xml.WriteBool("UseDetail", settings.m_bUseDetail);
-        xml.WriteBool("UseBranchBlending", settings.m_bUseBranchBlending);
-        xml.WriteBool("UseAO", settings.m_bUseAO);
-        xml.WriteInt("Branches", settings.m_nBranchMode);
-        xml.WriteInt("Fronds", settings.m_nFrondMode);
-        xml.WriteInt("Caps", settings.m_nCapMode);
-        xml.WriteInt("FacingLeaves", settings.m_nFacingLeafMode);
-        xml.WriteInt("NonFacingLeaves", settings.m_nNonFacingLeafMode);
-        xml.WriteInt("Meshes", settings.m_nMeshMode);
-        xml.WriteInt("Algorithm", settings.m_nAlgorithm);
-        xml.ToParent();
-        return;
-    }
-
-    if (!xml.ToChild("UnwrapDialog"))
-        return;
-    settings.m_strSuffix = xml.ReadString("Suffix", settings.m_strSuffix);
-    settings.m_nTextureSize = xml.ReadInt("TextureSize", settings.m_nTextureSize);
-    settings.m_fFavor = xml.ReadFloat("Favor", settings.m_fFavor);
-    settings.m_fMargin = xml.ReadFloat("Margin", settings.m_fMargin);
-    settings.m_bUseDetail = xml.ReadBool("UseDetail", settings.m_bUseDetail);
-    settings.m_bUseBranchBlending = xml.ReadBool("UseBranchBlending", settings.m_bUseBranchBlending);
-    settings.m_bUseAO = xml.ReadBool("UseAO", settings.m_bUseAO);
-    settings.m_nBranchMode = xml.ReadInt("Branches", settings.m_nBranchMode);
-    settings.m_nFrondMode = xml.ReadInt("Fronds", settings.m_nFrondMode);
-    settings.m_nCapMode = xml.ReadInt("Caps", settings.m_nCapMode);
-    settings.m_nFacingLeafMode = xml.ReadInt("FacingLeaves", settings.m_nFacingLeafMode);
-    settings.m_nNonFacingLeafMode = xml.ReadInt("NonFacingLeaves", settings.m_nNonFacingLeafMode);
-    settings.m_nMeshMode = xml.ReadInt("Meshes", settings.m_nMeshMode);
-    // A file without it resets the algorithm.
-    settings.m_nAlgorithm = xml.ReadInt("Algorithm", 0);
-    xml.ToParent();
+        WriteBlockFields(xml, kUnwrapBlock, settings, kUnwrapFields);
+    else
+        ReadBlockFields(xml, kUnwrapBlock, settings, kUnwrapFields);
 }

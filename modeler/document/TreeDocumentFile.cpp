@@ -22,6 +22,7 @@
 #include <deque>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -107,7 +108,8 @@ int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model)
     for (unsigned i = 0; i < model.GetNodeTemplateCount(); ++i)
         kinds.insert(model.GetNodeTemplate(i)->GetTypeName());
 
-    std::set<std::string> generators;
+    // Membership only, over one entry per node of the file: hashed sets.
+    std::unordered_set<std::string> generators;
     if (xml.ToChild("Generators"))
     {
         for (bool bMore = xml.ToFirstChild(); bMore; bMore = xml.ToNextSibling())
@@ -135,7 +137,8 @@ int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model)
     }
 
     int nRoots = 0;
-    std::set<std::string> kept;
+    std::unordered_set<std::string> kept;
+    kept.reserve(nodes.size());
     for (const NodeEntry& node : nodes)
     {
         const bool bHasParent = node.m_strParentGuid != kMissing && kept.count(node.m_strParentGuid) != 0;

@@ -19,7 +19,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 namespace
 {
@@ -80,7 +79,7 @@ CGenerator::CGenerator(CGenerationModel* pModel, CNode* pTemplate) : m_pModel(pM
     }
 
     // New seeds and Randomize draw from the C library's generator.
-    const uint32_t uiTime = static_cast<uint32_t>(std::time(nullptr));
+    const uint32_t uiTime = NewGeneratorSeeds::Now();
     std::srand(uiTime);
 
     m_pModeProperty = CreateUniqueProperty("Generation:Mode", ZEL_TYPE_INTEGER, true);

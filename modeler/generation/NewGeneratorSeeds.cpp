@@ -3,13 +3,30 @@
 #include "node/RandomStream.h"
 
 #include <cstdint>
+#include <ctime>
 
 namespace
 {
 const float kTwoPow31 = 2147483648.0f;
 const uint32_t kGenerationOffset = 1000;
 const uint32_t kForcesOffset = 300;
+
+NewGeneratorSeeds::Clock s_pClock = nullptr;
 } // namespace
+
+uint32_t NewGeneratorSeeds::Now()
+{
+    if (s_pClock != nullptr)
+        return s_pClock();
+    return static_cast<uint32_t>(std::time(nullptr));
+}
+
+NewGeneratorSeeds::Clock NewGeneratorSeeds::SetClock(Clock pClock)
+{
+    const Clock pPrevious = s_pClock;
+    s_pClock = pClock;
+    return pPrevious;
+}
 
 int32_t NewGeneratorSeeds::FromTableValue(float fValue)
 {

@@ -11,6 +11,15 @@
 class NewGeneratorSeeds
 {
 public:
+    // Seconds since the epoch, wrapped to 32 bits.
+    using Clock = uint32_t (*)();
+
+    // The construction time: the installed clock, else the system's.
+    static uint32_t Now();
+    // Installs the clock that Now reads (null: the system's); answers the
+    // previous one, so a test can put it back. GUI thread only.
+    static Clock SetClock(Clock pClock);
+
     // Integer part of r x 2^31; never negative for a table value in (0, 1).
     static int32_t FromTableValue(float fValue);
     // One seed per template seed, drawn in order from a stream started at

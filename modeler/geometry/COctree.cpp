@@ -149,7 +149,10 @@ void COctree::IntersectRayAll(const ZelVector3& vOrigin, const ZelVector3& vDire
     if (m_pSkin == nullptr)
         return;
     const std::size_t uiRoom = std::max<std::size_t>(100, m_pSkin->GetIndexCount() / 10);
-    vHits.reserve(vHits.size() + uiRoom);
+    // Callers gather the hits of many skins into one list: grow it by
+    // doubling, not by the room of each call.
+    if (vHits.size() + uiRoom > vHits.capacity())
+        vHits.reserve(std::max(vHits.size() + uiRoom, 2 * vHits.capacity()));
 
     const RaySlopes ray = MakeRaySlopes(m_afLastRay, m_afLastRay + 3);
     std::vector<LeafEntry> vLeaves;

@@ -5,7 +5,57 @@
 
 #include "ZelSysApp.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
+
+namespace
+{
+// The box-axis part of TriangleBoxOverlap with the same arithmetic: a
+// triangle it separates fails the full test too, so the full test is left
+// for the few triangles near the cell.
+bool SeparatedOnBoxAxes(const float afCentre[3], const float afHalf[3], const float afCorners[9])
+{
+    for (int k = 0; k < 3; ++k)
+    {
+        const float v0 = afCorners[k] - afCentre[k];
+        const float v1 = afCorners[3 + k] - afCentre[k];
+        const float v2 = afCorners[6 + k] - afCentre[k];
+        const float fMin = std::min(v0, std::min(v1, v2));
+        const float fMax = std::max(v0, std::max(v1, v2));
+        if (fMin > afHalf[k] || fMax < -afHalf[k])
+            return true;
+    }
+    return false;
+}
+
+// The children (bit k as in Split) that the triangle's bounds may reach, or 0
+// when they lie clear of the whole cell. The margin is far above the rounding
+// in the descendants' centres, so no child left out could accept the
+// triangle in its exact test.
+unsigned int ReachedChildren(const float afCentre[3], const float afHalf[3], const float afCorners[9])
+{
+    unsigned int uiMask = 0xFF;
+    for (int k = 0; k < 3; ++k)
+    {
+        const float fMargin = 1e-5f * (std::fabs(afCentre[k]) + afHalf[k]);
+        const float v0 = afCorners[k] - afCentre[k];
+        const float v1 = afCorners[3 + k] - afCentre[k];
+        const float v2 = afCorners[6 + k] - afCentre[k];
+        const float fMin = std::min(v0, std::min(v1, v2));
+        const float fMax = std::max(v0, std::max(v1, v2));
+        if (fMin > afHalf[k] + fMargin || fMax < -afHalf[k] - fMargin)
+            return 0;
+        // Children of the upper half in axis k: bit 2 - k of their number.
+        const unsigned int uiUpper = k == 0 ? 0xF0u : (k == 1 ? 0xCCu : 0xAAu);
+        if (fMax < -fMargin)
+            uiMask &= ~uiUpper;
+        if (fMin > fMargin)
+            uiMask &= uiUpper;
+    }
+    return uiMask;
+}
+} // namespace
 
 COctreeNode::COctreeNode(COctreeNode* pParent, const NodeSkin* pSkin, const float afCentre[3], const float afHalf[3],
                          const ZelBox& box, std::size_t uiReserve)
@@ -34,11 +84,19 @@ void COctreeNode::Insert(std::uint32_t uiFirst, const float afCorners[9], int nD
 {
     if (HasChildren())
     {
-        for (COctreeNode* pChild : m_aChildren)
-            pChild->Insert(uiFirst, afCorners, nDepth + 1, nMaxDepth, uiThreshold);
+        // The children test the triangle themselves; those its bounds
+        // cannot reach are not asked.
+        const unsigned int uiReached = ReachedChildren(m_afCentre, m_afHalf, afCorners);
+        for (int k = 0; k < 8; ++k)
+        {
+            if ((uiReached >> k) & 1u)
+                m_aChildren[static_cast<std::size_t>(k)]->Insert(uiFirst, afCorners, nDepth + 1, nMaxDepth,
+                                                                  uiThreshold);
+        }
         return;
     }
-    if (!TriangleBoxOverlap(m_afCentre, m_afHalf, afCorners, afCorners + 3, afCorners + 6))
+    if (SeparatedOnBoxAxes(m_afCentre, m_afHalf, afCorners) ||
+        !TriangleBoxOverlap(m_afCentre, m_afHalf, afCorners, afCorners + 3, afCorners + 6))
         return;
     if (!m_aTriangles.push_back(uiFirst))
     {

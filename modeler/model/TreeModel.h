@@ -2,6 +2,7 @@
 
 #include "ZelBox.h"
 #include "ZelDisplayObject.h"
+#include "ZelRgba.h"
 #include "generation/CGenerationModel.h"
 #include "model/AmbientOcclusionSettings.h"
 #include "model/SCollisionGenerationParams.h"
@@ -174,6 +175,9 @@ public:
     uint32_t GetDrawFlags() const { return m_uiDrawFlags; }
     int GetRenderMode() const { return m_nRenderMode; }
     int GetPreviousRenderMode() const { return m_nPreviousRenderMode; }
+    // The current colour the model's GL drawing starts a frame with: white
+    // once a frame update has derived the draw flags, (0, 0, 0, 0) before.
+    const ZelRgba& GetFrameColor() const { return m_frameColor; }
     // Both mark the batches and guides for rebuilding and ask for a view update.
     void SetDrawFlags(uint32_t uiFlags);
     void SetRenderMode(int nMode);
@@ -419,6 +423,7 @@ private:
     int m_nRenderMode = kDefaultRenderMode;
     int m_nPreviousRenderMode = 0;
     uint32_t m_uiDrawFlags = kDefaultDrawFlags;
+    ZelRgba m_frameColor;
     AmbientOcclusionSettings m_sAmbientOcclusion;
     SCollisionGenerationParams m_sCollisionGeneration;
     float m_fVersion = 7.0f;

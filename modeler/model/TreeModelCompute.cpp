@@ -7,7 +7,6 @@
 
 #include "ZelDisplaySystem.h"
 #include "ZelSysApp.h"
-#include "ZelViewRenderer.h"
 #include "model/FrameView.h"
 #include "model/FrameViewSource.h"
 #include "model/RenderModeFlags.h"
@@ -525,8 +524,7 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
     {
         m_uiDrawFlags =
             RenderModeFlags::Derive(m_uiDrawFlags, m_nRenderMode, !(m_bShaderLoadFailed || m_bShadersOff));
-        if (ZelViewRenderer* pRenderer = ZelViewRenderer::Get())
-            pRenderer->SetCurrentColor(ZelRgba(1.0f, 1.0f, 1.0f, 1.0f));
+        m_frameColor = ZelRgba(1.0f, 1.0f, 1.0f, 1.0f);
     }
     if (IsLodBatchDirty(m_nCurrentLod))
         RebuildRenderBatches(m_nCurrentLod, false);

@@ -47,10 +47,25 @@ void CNode::Update(int nSkipAfterCompute)
     }
     if (AreChildrenDirty() && !IsSparedByDegradation())
     {
-        // Child lists, generator node lists and the object registry are shared
-        // by all nodes of a level.
+        // A childless node whose generator links to none has nothing to put
+        // in the shared lists (GenerateChildren would only clear its mark):
+        // the outermost level of a tree leaves without queueing for them.
+        CNodeTreeModel* pModel = GetTreeModel();
+        std::vector<CNodeGenerator*> targets;
+        const bool bChildless = pModel != nullptr && GetChildren().empty();
+        if (bChildless)
+            pModel->GetLinkTargetsFrom(m_pGenerator, targets);
+        if (bChildless && targets.empty())
+        {
+            SetStateFlag(kStateChildrenDirty, false);
+        }
+        else
+        {
+            // Child lists, generator node lists and the object registry are
+            // shared by all nodes of a level.
 #pragma omp critical(verdaxion_node_children)
-        GenerateChildren();
+            GenerateChildren();
+        }
     }
     if (bComputed && nSkipAfterCompute == 0)
         AfterCompute();

@@ -1,6 +1,7 @@
 #include "node/NodeDrawBuffers.h"
 
 #include "ZelSysApp.h"
+#include "node/NodeDrawTable.h"
 
 namespace
 {
@@ -36,4 +37,11 @@ void NodeDrawBuffers::ResetUnlessBatch()
     m_solid.Reset();
     m_lines.Reset();
     m_points.Reset();
+}
+
+void NodeDrawBuffers::Draw(int nSolidPrimitive)
+{
+    m_solid.DrawIndexed(nSolidPrimitive);
+    m_lines.DrawIndexed(NodeDrawTable::kPrimitiveLines);
+    m_points.DrawIndexed(NodeDrawTable::kPrimitivePoints);
 }

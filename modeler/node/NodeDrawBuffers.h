@@ -20,6 +20,9 @@ public:
     void Finish();
     // Resets all three, except in batch mode.
     void ResetUnlessBatch();
+    // Draws the solid buffer with its primitive (a NodeDrawTable primitive),
+    // then the lines and the points.
+    void Draw(int nSolidPrimitive);
 
     ZelImmediateModeBuffer& Solid() { return m_solid; }
     ZelImmediateModeBuffer& Lines() { return m_lines; }

@@ -1,22 +1,28 @@
 #include "node/NodeDrawRenderer.h"
 
+#include "ZelRendererSlot.h"
+
 namespace
 {
-NodeDrawRenderer* s_pRenderer = nullptr;
-}
+ZelRendererSlot<NodeDrawRenderer> s_slot("node drawing renderer");
+} // namespace
 
 NodeDrawRenderer::~NodeDrawRenderer()
 {
-    if (s_pRenderer == this)
-        s_pRenderer = nullptr;
+    s_slot.Forget(this);
 }
 
 void NodeDrawRenderer::Install(NodeDrawRenderer* pRenderer)
 {
-    s_pRenderer = pRenderer;
+    s_slot.Install(pRenderer);
 }
 
 NodeDrawRenderer* NodeDrawRenderer::Get()
 {
-    return s_pRenderer;
+    return s_slot.Get();
+}
+
+NodeDrawRenderer* NodeDrawRenderer::ForDrawing()
+{
+    return s_slot.ForDrawing();
 }

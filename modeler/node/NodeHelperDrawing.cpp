@@ -54,27 +54,35 @@ void NodeHelperDrawing::DrawHelpers(CNode& node, RenderContext* pContext)
 {
     if (node.IsDeleted() || node.IsNodeDeleted() || node.IsHidden())
         return;
-    NodeDrawRenderer* pRenderer = NodeDrawRenderer::Get();
     NodeDrawModel* pModel = FindDrawModel(node);
-    if (pRenderer == nullptr || pModel == nullptr)
+    if (pModel == nullptr)
+        return;
+    NodeDrawRenderer* pRenderer = NodeDrawRenderer::ForDrawing();
+    if (pRenderer == nullptr)
         return;
 
-    pRenderer->SaveEnableState();
-    pRenderer->DisableLighting();
-    const int nLod = pModel->GetCurrentLod();
-    const bool bPickPass = pModel->IsPickPass();
-    float fNotedDepth = pRenderer->GetPickedDepth();
-    const std::uint32_t uiFlags = pModel->GetDrawFlags();
+    NodeDrawRenderer::HelperDrawing drawing;
+    drawing.m_color = ZelRgba(1.0f, 0.5f, 0.0f, 1.0f);
+    drawing.m_fnDrawCategories = [&]() { DrawCategories(node, *pModel, *pRenderer, pContext); };
+    pRenderer->DrawHelpers(drawing);
+}
+
+void NodeHelperDrawing::DrawCategories(CNode& node, NodeDrawModel& model, NodeDrawRenderer& renderer,
+                                       RenderContext* pContext)
+{
+    const int nLod = model.GetCurrentLod();
+    const bool bPickPass = model.IsPickPass();
+    float fNotedDepth = renderer.GetPickedDepth();
+    const std::uint32_t uiFlags = model.GetDrawFlags();
 
     if (node.IsCageDependent() && (uiFlags & NodeDrawTable::kFlagCagePreview) != 0)
     {
         node.PrepareDrawing();
-        if (bPickPass && pRenderer->TestPick(&node))
-            fNotedDepth = pRenderer->GetPickedDepth();
+        if (bPickPass && renderer.TestPick(&node))
+            fNotedDepth = renderer.GetPickedDepth();
     }
 
-    pRenderer->SetColor(1.0f, 0.5f, 0.0f, 1.0f);
-    const bool abQuads[3] = {pModel->GetPrimitiveFlagA(), pModel->GetPrimitiveFlagB(), pModel->GetPrimitiveFlagC()};
+    const bool abQuads[3] = {model.GetPrimitiveFlagA(), model.GetPrimitiveFlagB(), model.GetPrimitiveFlagC()};
 
     for (const NodeDrawTable::Row& row : NodeDrawTable::s_aRows)
     {
@@ -99,28 +107,27 @@ void NodeHelperDrawing::DrawHelpers(CNode& node, RenderContext* pContext)
             pGroup->Finish();
             node.PrepareGeometryCategory(step.m_nCategory, nLod);
 
-            const int nMode = step.m_nCategory == NodeDrawTable::kCategoryZone
-                                  ? (s_pContextFlagReader != nullptr && s_pContextFlagReader(pContext) ? 1 : 0)
-                                  : 1;
-            if (row.m_bBranchGroup && s == 0)
-                pRenderer->DisableLightingAndTexture2D();
-            pModel->BindCategoryShader(step.m_nCategory, nMode);
-            pGroup->Solid().DrawIndexed(
-                NodeDrawTable::SolidPrimitive(step.m_nCategory, abQuads[0], abQuads[1], abQuads[2]));
-            pGroup->Lines().DrawIndexed(NodeDrawTable::kPrimitiveLines);
-            pGroup->Points().DrawIndexed(NodeDrawTable::kPrimitivePoints);
-            pModel->UnbindShader(step.m_nCategory, nMode);
+            NodeDrawRenderer::CategoryDrawing category;
+            category.m_pBuffers = pGroup.get();
+            category.m_nSolidPrimitive =
+                NodeDrawTable::SolidPrimitive(step.m_nCategory, abQuads[0], abQuads[1], abQuads[2]);
+            category.m_pModel = &model;
+            category.m_nCategory = step.m_nCategory;
+            category.m_nShaderMode =
+                step.m_nCategory == NodeDrawTable::kCategoryZone
+                    ? (s_pContextFlagReader != nullptr && s_pContextFlagReader(pContext) ? 1 : 0)
+                    : 1;
+            category.m_bLightingAndTexturingOff = row.m_bBranchGroup && s == 0;
+            renderer.DrawCategory(category);
 
             const bool bFilled = !pGroup->Solid().IsEmpty();
             bRowFilled = bRowFilled || bFilled;
             const bool bTest = bVariantRow ? (s == row.m_nSteps - 1 && bRowFilled) : bFilled;
-            if (bPickPass && bTest && pRenderer->TestPick(&node) && pRenderer->GetPickedDepth() != fNotedDepth)
+            if (bPickPass && bTest && renderer.TestPick(&node) && renderer.GetPickedDepth() != fNotedDepth)
             {
-                fNotedDepth = pRenderer->GetPickedDepth();
-                pModel->CommitBoundMaterial();
+                fNotedDepth = renderer.GetPickedDepth();
+                model.CommitBoundMaterial();
             }
         }
     }
-
-    pRenderer->RestoreEnableState();
 }

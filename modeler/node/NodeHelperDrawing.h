@@ -2,6 +2,7 @@
 
 class CNode;
 class NodeDrawModel;
+class NodeDrawRenderer;
 class RenderContext;
 
 // A node's own drawing (CNode::Draw, also called DrawHelpers): the node's
@@ -21,4 +22,10 @@ public:
     static void SetContextFlagReader(ContextFlagReader pReader);
     // The node's tree model as a drawing model, or null.
     static NodeDrawModel* FindDrawModel(const CNode& node);
+
+private:
+    // Fills and draws the categories the model's flags select, inside the
+    // renderer's helper drawing, and commits the material of a pick.
+    static void DrawCategories(CNode& node, NodeDrawModel& model, NodeDrawRenderer& renderer,
+                               RenderContext* pContext);
 };

@@ -117,12 +117,6 @@ public:
     std::uint32_t CopyVerticesOut(std::vector<NodeSkinVertex>& vVertices, std::vector<std::uint32_t>& vIndices) const;
     std::uint32_t GetVertexPointers(std::vector<NodeSkinVertex*>& vVertices, std::vector<std::uint32_t>& vIndices);
     void AddToBuffer(ZelImmediateModeBuffer* pBuffer) const;
-    // GL drawing (modeler_gl). Immediate-mode vertices inside the caller's
-    // glBegin/glEnd.
-    void EmitImmediateVertices(bool bNormalAndTexture, bool bWithAnchor) const;
-    // Normal (blue, length/2), tangent (red) and binormal (green, length/4) of
-    // every vertex as lines; pMatrix is an optional column-major 4x4.
-    void DrawTangentFrames(float fLength, bool bForceAnchor, const float* pMatrix) const;
 
     // Ambient occlusion and lightmap coordinates.
     void ApplyAmbientOcclusion(bool bResetWhenMissing, bool bDiscard);

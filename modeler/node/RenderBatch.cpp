@@ -5,6 +5,7 @@
 #include "node/NodeSkinVertex.h"
 #include "node/RenderBatchRenderer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstddef>
@@ -135,11 +136,27 @@ bool RenderBatch::AddSkin(NodeSkin& skin, bool bSkipPreparation, bool bWithUnwra
         return false;
     }
 
+    // An index past the skin's vertices would let the draw read past the
+    // batch's arrays, so such a skin is left out whole.
+    for (std::uint32_t i = 0; i < uiCount; ++i)
+    {
+        if (puiList[i] >= uiVertices)
+        {
+            ZelPrintf(pApp, "<error> Render batch: skin index %u names no vertex (the skin has %u).\n", puiList[i],
+                      uiVertices);
+            return false;
+        }
+    }
+
     const std::size_t nNeeded = nOldBytes + static_cast<std::size_t>(uiVertices) * kVertexSize;
     const std::size_t nOldIndices = m_vIndices.size();
+    const std::size_t nNewIndices = nOldIndices + uiCount;
     try
     {
-        m_vIndices.reserve(nOldIndices + uiCount);
+        // Doubling keeps a refill from many skins linear; an exact reserve
+        // would copy the whole list again for every skin.
+        if (nNewIndices > m_vIndices.capacity())
+            m_vIndices.reserve(std::max(nNewIndices, 2 * m_vIndices.capacity()));
     }
     catch (const std::bad_alloc&)
     {
@@ -152,20 +169,10 @@ bool RenderBatch::AddSkin(NodeSkin& skin, bool bSkipPreparation, bool bWithUnwra
         return false;
     }
 
-    // An index past the skin's vertices would let the draw read past the
-    // batch's arrays, so such a skin is left out whole.
+    m_vIndices.resize(nNewIndices);
+    std::uint32_t* puiOut = m_vIndices.data() + nOldIndices;
     for (std::uint32_t i = 0; i < uiCount; ++i)
-    {
-        const std::uint32_t uiIndex = puiList[i];
-        if (uiIndex >= uiVertices)
-        {
-            m_vIndices.resize(nOldIndices);
-            ZelPrintf(pApp, "<error> Render batch: skin index %u names no vertex (the skin has %u).\n", uiIndex,
-                      uiVertices);
-            return false;
-        }
-        m_vIndices.push_back(uiIndex + uiBase);
-    }
+        puiOut[i] = puiList[i] + uiBase;
 
     m_nPrimitive = bQuads ? kModeQuads : kModeTriangles;
     m_nVertexBytes = nNeeded;
@@ -227,8 +234,10 @@ void RenderBatch::Upload()
 
 void RenderBatch::Draw()
 {
-    RenderBatchRenderer* pRenderer = RenderBatchRenderer::Get();
-    if (m_vIndices.empty() || pRenderer == nullptr)
+    if (m_vIndices.empty())
+        return;
+    RenderBatchRenderer* pRenderer = RenderBatchRenderer::ForDrawing();
+    if (pRenderer == nullptr)
         return;
     if (m_vIndices.size() > static_cast<std::size_t>(INT_MAX))
     {

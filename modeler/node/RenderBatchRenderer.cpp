@@ -1,22 +1,28 @@
 #include "node/RenderBatchRenderer.h"
 
+#include "ZelRendererSlot.h"
+
 namespace
 {
-RenderBatchRenderer* s_pRenderer = nullptr;
-}
+ZelRendererSlot<RenderBatchRenderer> s_slot("render-batch renderer");
+} // namespace
 
 RenderBatchRenderer::~RenderBatchRenderer()
 {
-    if (s_pRenderer == this)
-        s_pRenderer = nullptr;
+    s_slot.Forget(this);
 }
 
 void RenderBatchRenderer::Install(RenderBatchRenderer* pRenderer)
 {
-    s_pRenderer = pRenderer;
+    s_slot.Install(pRenderer);
 }
 
 RenderBatchRenderer* RenderBatchRenderer::Get()
 {
-    return s_pRenderer;
+    return s_slot.Get();
+}
+
+RenderBatchRenderer* RenderBatchRenderer::ForDrawing()
+{
+    return s_slot.ForDrawing();
 }

@@ -7,8 +7,9 @@
 
 // The GL side of RenderBatch: buffer objects and the indexed draw through the
 // ten generic vertex attributes. The GL library implements it
-// (GlRenderBatchRenderer) and the host installs it once its GL context exists;
-// until then batches collect their geometry and draw nothing.
+// (GlRenderBatchRenderer, installed by InstallModelerGlRenderers once the GL
+// context exists); until then batches collect their geometry, and drawing
+// them draws nothing and reports that once.
 class RenderBatchRenderer
 {
 public:
@@ -39,5 +40,8 @@ public:
     virtual void Draw(const DrawCall& call) = 0;
 
     static void Install(RenderBatchRenderer* pRenderer);
+    // The installed renderer, or null.
     static RenderBatchRenderer* Get();
+    // The installed renderer for drawing; null, reported once, when none is.
+    static RenderBatchRenderer* ForDrawing();
 };

@@ -1,7 +1,9 @@
 #include "CSplineProperty.h"
 
+#include "DecimalCommaLocale.h"
 #include "RandomTable.h"
 #include "RecordingSysApp.h"
+#include "XmlTestHelpers.h"
 #include "ZelBezierSpline.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelPropertyContainer.h"
@@ -10,7 +12,6 @@
 #include <omp.h>
 
 #include <cfloat>
-#include <clocale>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,28 +27,7 @@ public:
     int GetObjectKind() const override { return 4; }
 };
 
-using Elements = std::vector<std::pair<std::string, std::string>>;
-
-// The names and texts of the cursor's children, in document order.
-Elements ChildrenOf(ZelMasterXMLInterface& xml)
-{
-    Elements elements;
-    if (!xml.ToFirstChild())
-        return elements;
-    do
-        elements.emplace_back(xml.GetCurrentName(), xml.GetCurrentText());
-    while (xml.ToNextSibling());
-    xml.ToParent();
-    return elements;
-}
-
-std::vector<std::string> NamesOf(const Elements& elements)
-{
-    std::vector<std::string> names;
-    for (const auto& element : elements)
-        names.push_back(element.first);
-    return names;
-}
+using Elements = XmlElements;
 
 void ExpectSamePoints(const ZelBezierSpline* a, const ZelBezierSpline* b)
 {
@@ -114,7 +94,7 @@ TEST_F(SplineProperty, NewPropertyDefaults)
     EXPECT_EQ(levelMaximum, 8u);
 
     Write(*pProperty);
-    EXPECT_EQ(ChildrenOf(m_xml), (Elements{{"Value", "1"}, {"ParentLevel", "0"}, {"ParentCascade", "0"}}));
+    EXPECT_EQ(ChildElements(m_xml), (Elements{{"Value", "1"}, {"ParentLevel", "0"}, {"ParentCascade", "0"}}));
 }
 
 TEST_F(SplineProperty, EachFlagWritesItsElement)
@@ -149,7 +129,7 @@ TEST_F(SplineProperty, EachFlagWritesItsElement)
         property.EnableParentSpline();
         property.EnableProfileSpline();
         Write(property);
-        EXPECT_EQ(NamesOf(ChildrenOf(m_xml)), c.names)
+        EXPECT_EQ(NamesOf(ChildElements(m_xml)), c.names)
             << "flags " << int(c.flagsA) << " " << int(c.flagsB);
     }
 
@@ -157,7 +137,7 @@ TEST_F(SplineProperty, EachFlagWritesItsElement)
     CSplineProperty bare("Curve", &m_container);
     bare.SetAllFlags(CSplineProperty::kHasParentCurve | CSplineProperty::kHasProfileCurve, 0);
     Write(bare);
-    EXPECT_TRUE(ChildrenOf(m_xml).empty());
+    EXPECT_TRUE(ChildElements(m_xml).empty());
 }
 
 TEST_F(SplineProperty, AllMembersRoundTrip)
@@ -203,18 +183,17 @@ TEST_F(SplineProperty, AllMembersRoundTrip)
 
 TEST_F(SplineProperty, NumbersUseADotUnderACommaLocale)
 {
-    const char* pOld = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string old = pOld ? pOld : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.utf8"))
-        GTEST_SKIP() << "no comma locale installed";
+    DecimalCommaLocale locale;
+    if (!locale.IsActive())
+        GTEST_SKIP() << DecimalCommaLocale::MissingMessage();
     CSplineProperty* pProperty = Add("Curve");
     pProperty->SetCurveValue(2.5f);
     pProperty->SetParentCascade(0.75f);
     Write(*pProperty);
-    const Elements elements = ChildrenOf(m_xml);
+    const Elements elements = ChildElements(m_xml);
     CSplineProperty* pRead = Add("Read");
     pRead->ReadXml(m_xml);
-    std::setlocale(LC_NUMERIC, old.c_str());
+    locale.Restore();
     EXPECT_EQ(elements, (Elements{{"Value", "2.5"}, {"ParentLevel", "0"}, {"ParentCascade", "0.75"}}));
     EXPECT_EQ(pRead->GetCurveValue(), 2.5f);
     EXPECT_EQ(pRead->GetParentCascade(), 0.75f);

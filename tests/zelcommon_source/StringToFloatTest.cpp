@@ -1,8 +1,9 @@
 #include "StringToFloat.h"
 
+#include "DecimalCommaLocale.h"
+
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 
 namespace
@@ -49,12 +50,10 @@ TEST(StringToFloatTest, HugeExponentsSaturateWithoutOverflow)
 
 TEST(StringToFloatTest, IgnoresACommaLocale)
 {
-    const char* pOld = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string strOld = pOld != nullptr ? pOld : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "no comma locale installed";
+    DecimalCommaLocale locale;
+    if (!locale.IsActive())
+        GTEST_SKIP() << DecimalCommaLocale::MissingMessage();
     EXPECT_FLOAT_EQ(StringToFloat("1.5"), 1.5f);
     EXPECT_FLOAT_EQ(StringToFloat("1,5"), 1.0f);
-    std::setlocale(LC_NUMERIC, strOld.c_str());
 }
 } // namespace

@@ -1,5 +1,4 @@
 #include "Zel3dCamera.h"
-#include "ZelViewRenderer.h"
 
 #include "RecordingSysApp.h"
 
@@ -15,21 +14,6 @@ public:
     ZelGuid GetClassId() const override { return ZelGuid(); }
     const char* GetTypeName() const override { return "TestCamera"; }
     void ApplyToRenderContext(RenderContext* pContext) override { (void)pContext; }
-};
-
-class ColorRecorder : public ZelViewRenderer
-{
-public:
-    bool InitializeExtensions(std::string& strError) override
-    {
-        (void)strError;
-        return true;
-    }
-    void SetViewport(int, int, int, int) override {}
-    void ClearFrame(const ZelRgba&, uint32_t) override {}
-    void SetCurrentColor(const ZelRgba& color) override { m_vColors.push_back(color); }
-
-    std::vector<ZelRgba> m_vColors;
 };
 
 void ExpectColor(const ZelRgba& c, float r, float g, float b, float a)
@@ -69,17 +53,9 @@ TEST_F(Zel3dCameraTest, ANewCameraAnswersTheNeutralDefaults)
 
 TEST_F(Zel3dCameraTest, IconColourFollowsTheSelection)
 {
-    ColorRecorder recorder;
-    ZelViewRenderer::Install(&recorder);
-    m_camera.ApplyIconColor();
+    ExpectColor(m_camera.GetIconColor(), 0.9f, 0.8f, 1.0f, 1.0f);
     m_camera.SetSelected(true);
-    m_camera.ApplyIconColor();
-    ZelViewRenderer::Install(nullptr);
-    m_camera.ApplyIconColor();  // no renderer: nothing to do
-
-    ASSERT_EQ(recorder.m_vColors.size(), 2u);
-    ExpectColor(recorder.m_vColors[0], 0.9f, 0.8f, 1.0f, 1.0f);
-    ExpectColor(recorder.m_vColors[1], 1.0f, 1.0f, 0.0f, 1.0f);
+    ExpectColor(m_camera.GetIconColor(), 1.0f, 1.0f, 0.0f, 1.0f);
 }
 
 TEST_F(Zel3dCameraTest, ReverseNavigationSwitchesAreProcessWide)

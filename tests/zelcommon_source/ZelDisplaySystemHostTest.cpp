@@ -40,19 +40,20 @@ public:
         }
         return true;
     }
-    void SetViewport(int x, int y, int nWidth, int nHeight) override
+    // Logs "viewport ..." and, when the frame is cleared, "clear ...".
+    void StartFrame(const FrameStart& frame) override
     {
         std::ostringstream s;
-        s << "viewport " << x << " " << y << " " << nWidth << " " << nHeight;
+        s << "viewport " << frame.m_nX << " " << frame.m_nY << " " << frame.m_nWidth << " " << frame.m_nHeight;
         m_log.push_back(Text(s));
+        if (!frame.m_bClear)
+            return;
+        const ZelRgba& color = frame.m_clearColor;
+        std::ostringstream c;
+        c << "clear " << color.r << " " << color.g << " " << color.b << " " << color.a << " 0x" << std::hex
+          << frame.m_uiClearMask;
+        m_log.push_back(Text(c));
     }
-    void ClearFrame(const ZelRgba& color, uint32_t uiMask) override
-    {
-        std::ostringstream s;
-        s << "clear " << color.r << " " << color.g << " " << color.b << " " << color.a << " 0x" << std::hex << uiMask;
-        m_log.push_back(Text(s));
-    }
-    void SetCurrentColor(const ZelRgba& color) override { (void)color; }
 
     int m_nFailures = 0;
 

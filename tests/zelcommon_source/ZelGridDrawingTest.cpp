@@ -300,5 +300,17 @@ TEST(ZelGridWithoutRenderer, DrawingDoesNothing)
     grid.DrawGrid();
     grid.DrawGridInView();
     grid.DrawDragOverlay(false);
-    SUCCEED();
+    EXPECT_EQ(ZelGridRenderer::Get(), nullptr);
+    EXPECT_EQ(grid.GetDragMode(), ZelGrid::DRAG_ZOOM_BOX) << "drawing leaves the drag alone";
+
+    // The missing renderer was the only thing in the way: the same calls
+    // reach one once it is installed.
+    RecordingGridRenderer renderer;
+    ZelGridRenderer::Install(&renderer);
+    grid.DrawGrid();
+    grid.DrawGridInView();
+    grid.DrawDragOverlay(false);
+    ZelGridRenderer::Install(nullptr);
+    EXPECT_EQ(renderer.m_vGrids.size(), 2u);
+    EXPECT_EQ(renderer.m_vOverlays.size(), 1u);
 }

@@ -1,6 +1,7 @@
 // The viewport grid's XML state: element order, round trip, defaults and the
 // rectangle elements' quirks.
 
+#include "XmlTestHelpers.h"
 #include "ZelGrid.h"
 #include "ZelMasterXMLInterface.h"
 
@@ -12,18 +13,6 @@
 
 namespace
 {
-std::vector<std::string> ChildNames(ZelMasterXMLInterface& xml)
-{
-    std::vector<std::string> names;
-    if (!xml.ToFirstChild())
-        return names;
-    do
-        names.push_back(xml.GetCurrentName());
-    while (xml.ToNextSibling());
-    xml.ToParent();
-    return names;
-}
-
 // Writes the grid below a fresh "Grid_Upper_Left" element, then reloads the
 // document from its buffer as a saved model would be, with the cursor on that
 // element.
@@ -32,10 +21,7 @@ void WriteAndReload(ZelGrid& grid, ZelMasterXMLInterface& xml)
     xml.New("Model");
     ASSERT_TRUE(xml.AddChild("Grid_Upper_Left"));
     ASSERT_TRUE(grid.Write(xml));
-    int nCount = 0;
-    std::unique_ptr<unsigned char[]> bytes(xml.SaveToBuffer(nCount));
-    ASSERT_TRUE(bytes);
-    ASSERT_TRUE(xml.LoadFromBuffer(bytes.get(), nCount));
+    ReloadXml(xml);
     ASSERT_TRUE(xml.ToChild("Grid_Upper_Left"));
 }
 }

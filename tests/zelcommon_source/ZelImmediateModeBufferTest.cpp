@@ -37,7 +37,7 @@ public:
         Target m_eTarget;
         std::vector<unsigned char> m_vBytes;
     };
-    struct Draw
+    struct DrawRecord
     {
         int m_nPrimitive;
         int m_nCount;
@@ -61,11 +61,14 @@ public:
         m_vDeleted.push_back(uiIndexBuffer);
         uiVertexBuffer = uiIndexBuffer = 0;
     }
-    void BindArrays(const ZelGeometryBufferDef&, bool bUsesShaders) override { m_vBinds.push_back(bUsesShaders); }
-    void UnbindArrays() override { ++m_nUnbinds; }
-    void DrawElements(int nPrimitive, int nCount, int nIndexType, std::size_t nByteOffset) override
+    void Draw(const DrawCall& call) override
     {
-        m_vDraws.push_back({nPrimitive, nCount, nIndexType, nByteOffset});
+        if (call.m_bBind)
+            m_vBinds.push_back(call.m_bUsesShaders);
+        if (call.m_bDraw)
+            m_vDraws.push_back({call.m_nPrimitive, call.m_nCount, call.m_nIndexType, call.m_nByteOffset});
+        if (call.m_bUnbind)
+            ++m_nUnbinds;
     }
     void DrawStaged(const ZelImmediateModeBufferDef& def, int nPrimitive) override
     {
@@ -80,7 +83,7 @@ public:
     std::vector<unsigned int> m_vDeleted;
     std::vector<bool> m_vBinds;
     int m_nUnbinds = 0;
-    std::vector<Draw> m_vDraws;
+    std::vector<DrawRecord> m_vDraws;
     std::vector<int> m_vStagedPrimitives;
     std::vector<std::uint32_t> m_vStagedIndices;
 };

@@ -1,9 +1,10 @@
 // Document, cursor, value encodings and the serialised text of the XML interface.
 
+#include "DecimalCommaLocale.h"
+#include "XmlTestHelpers.h"
 #include "ZelMasterXMLInterface.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <clocale>
@@ -16,31 +17,6 @@
 
 namespace
 {
-// The text of the document as a save writes it (buffers hold the same text).
-std::string Serialised(const ZelMasterXMLInterface& xml)
-{
-    int count = 0;
-    std::unique_ptr<unsigned char[]> bytes(xml.SaveToBuffer(count));
-    if (!bytes || count < 4)
-        return std::string();
-    const uLong size = (uLong(bytes[0]) << 24) | (uLong(bytes[1]) << 16) | (uLong(bytes[2]) << 8) | uLong(bytes[3]);
-    std::string text(size, '\0');
-    uLongf outSize = size;
-    if (uncompress(reinterpret_cast<Bytef*>(text.data()), &outSize, bytes.get() + 4, static_cast<uLong>(count - 4)) != Z_OK)
-        return std::string();
-    text.resize(outSize);
-    return text;
-}
-
-// Reloads the document from its own buffer, as an undo snapshot would.
-void Reload(ZelMasterXMLInterface& xml)
-{
-    int count = 0;
-    std::unique_ptr<unsigned char[]> bytes(xml.SaveToBuffer(count));
-    ASSERT_TRUE(bytes);
-    ASSERT_TRUE(xml.LoadFromBuffer(bytes.get(), count));
-}
-
 class XmlDocument : public ::testing::Test
 {
 protected:
@@ -104,7 +80,7 @@ TEST(ZelMasterXMLInterface, EveryOperationOnAClosedDocumentFails)
 TEST(ZelMasterXMLInterface, ClosedDocumentBufferHoldsOnlyTheDeclarationAndDoesNotLoad)
 {
     ZelMasterXMLInterface closed;
-    EXPECT_EQ(Serialised(closed), "<?xml version=\"1.0\"?>\n");
+    EXPECT_EQ(XmlText(closed), "<?xml version=\"1.0\"?>\n");
     int count = 0;
     std::unique_ptr<unsigned char[]> bytes(closed.SaveToBuffer(count));
     ASSERT_TRUE(bytes);
@@ -203,7 +179,7 @@ TEST_F(XmlDocument, CursorThatLeftTheBookmarkStillStopsAtTheRoot)
     EXPECT_FALSE(m_xml.ToParent());
     EXPECT_TRUE(m_xml.AddChild("Third"));
     m_xml.ReturnToBookmark();
-    Reload(m_xml);
+    ReloadXml(m_xml);
     EXPECT_EQ(m_xml.GetCurrentName(), "Model");
     EXPECT_TRUE(m_xml.ToChild("Third"));
 }
@@ -219,7 +195,7 @@ TEST_F(XmlDocument, ListIsWalkedWithFirstChildAndSiblings)
         m_xml.ToParent();
     }
     m_xml.ToParent();
-    Reload(m_xml);
+    ReloadXml(m_xml);
 
     std::vector<std::string> seen;
     ASSERT_TRUE(m_xml.ToChild("Lights"));
@@ -263,7 +239,7 @@ TEST_F(XmlDocument, ValuesAreWrittenInTheirTextForms)
         EXPECT_EQ(m_xml.ReadString(c.name, "missing"), c.text) << c.name;
     }
     // The same texts after a save and load.
-    Reload(m_xml);
+    ReloadXml(m_xml);
     for (const Case& c : cases)
         EXPECT_EQ(m_xml.ReadString(c.name, "missing"), c.text) << c.name;
 }
@@ -272,7 +248,7 @@ TEST_F(XmlDocument, FloatReadsBackAsTheRoundedText)
 {
     m_xml.WriteFloat("F", 0.1234567f);
     m_xml.WriteDouble("D", 0.1234567);
-    Reload(m_xml);
+    ReloadXml(m_xml);
     EXPECT_EQ(m_xml.ReadFloat("F", 0.0f), 0.123457f);
     EXPECT_NE(m_xml.ReadFloat("F", 0.0f), 0.1234567f);
     EXPECT_EQ(m_xml.ReadDouble("D", 0.0), 0.123457);
@@ -313,7 +289,7 @@ TEST_F(XmlDocument, MissingElementGivesTheDefaultAndEmptyElementGivesZero)
 {
     m_xml.WriteString("Empty", "");
     m_xml.WriteAttributeString("empty", "");
-    Reload(m_xml);
+    ReloadXml(m_xml);
     EXPECT_EQ(m_xml.ReadInt("Missing", 42), 42);
     EXPECT_EQ(m_xml.ReadFloat("Missing", 1.5f), 1.5f);
     EXPECT_EQ(m_xml.ReadDouble("Missing", 2.5), 2.5);
@@ -339,7 +315,7 @@ TEST_F(XmlDocument, WritingANameTwiceKeepsBothAndReadersSeeTheFirst)
     m_xml.WriteInt("Count", 2);
     m_xml.WriteAttributeInt("n", 3);
     m_xml.WriteAttributeInt("n", 4);
-    Reload(m_xml);
+    ReloadXml(m_xml);
     EXPECT_EQ(m_xml.ReadInt("Count", 0), 1);
     EXPECT_EQ(m_xml.ReadAttributeInt("n", 0), 3);
     ASSERT_TRUE(m_xml.ToChild("Count"));
@@ -358,7 +334,7 @@ TEST_F(XmlDocument, StringsKeepTheirBytesThroughASaveAndLoad)
         m_xml.WriteString(("S" + std::to_string(i)).c_str(), texts[i]);
         m_xml.WriteAttributeString(("a" + std::to_string(i)).c_str(), texts[i]);
     }
-    Reload(m_xml);
+    ReloadXml(m_xml);
     for (size_t i = 0; i < texts.size(); ++i)
     {
         EXPECT_EQ(m_xml.ReadString(("S" + std::to_string(i)).c_str(), "?"), texts[i]) << i;
@@ -374,7 +350,7 @@ TEST_F(XmlDocument, BinaryBlocksRoundTripAndFailWithoutTouchingTheBuffer)
     m_xml.WriteBinary("Block", data.data(), static_cast<int>(data.size()));
     m_xml.WriteString("Empty", "");
     m_xml.WriteString("Short", "AAAA");
-    Reload(m_xml);
+    ReloadXml(m_xml);
 
     std::vector<unsigned char> back(data.size(), 0xEE);
     ASSERT_TRUE(m_xml.ReadBinary("Block", back.data(), static_cast<int>(back.size())));
@@ -407,7 +383,7 @@ TEST(ZelMasterXMLInterface, TextHasTheDeclarationOneTabPerLevelAndLineFeedsOnly)
     xml.WriteString("Nothing", "");
     xml.ToParent();
     xml.ToParent();
-    const std::string text = Serialised(xml);
+    const std::string text = XmlText(xml);
     EXPECT_EQ(text, "<?xml version=\"1.0\"?>\n"
                     "<Model>\n"
                     "\t<Version>7</Version>\n"
@@ -425,54 +401,19 @@ TEST(ZelMasterXMLInterface, CommentGivenToNewPrecedesTheRoot)
 {
     ZelMasterXMLInterface xml;
     xml.New("Model", "made by a test");
-    EXPECT_EQ(Serialised(xml), "<?xml version=\"1.0\"?>\n<!--made by a test-->\n<Model />\n");
+    EXPECT_EQ(XmlText(xml), "<?xml version=\"1.0\"?>\n<!--made by a test-->\n<Model />\n");
     // Comments are not kept on load, so the root is the first node again.
-    Reload(xml);
+    ReloadXml(xml);
     EXPECT_EQ(xml.GetTopName(), "Model");
 }
 
 // ---- locale ---------------------------------------------------------------------------
 
-namespace
-{
-// Switches the process to a locale with a decimal comma for one test.
-class CommaLocale
-{
-public:
-    CommaLocale()
-    {
-        const char* saved = std::setlocale(LC_ALL, nullptr);
-        m_saved = saved ? saved : "C";
-        const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8", "ru_RU.UTF-8"};
-        for (const char* name : names)
-        {
-            if (std::setlocale(LC_ALL, name) != nullptr)
-            {
-                char probe[16];
-                std::snprintf(probe, sizeof(probe), "%g", 0.5);
-                if (std::strcmp(probe, "0,5") == 0)
-                {
-                    m_name = name;
-                    return;
-                }
-            }
-        }
-        std::setlocale(LC_ALL, m_saved.c_str());
-    }
-    ~CommaLocale() { std::setlocale(LC_ALL, m_saved.c_str()); }
-    bool Active() const { return !m_name.empty(); }
-
-private:
-    std::string m_saved;
-    std::string m_name;
-};
-} // namespace
-
 TEST(ZelMasterXMLInterface, NumbersUseAPointUnderADecimalCommaLocale)
 {
-    CommaLocale locale;
-    if (!locale.Active())
-        GTEST_SKIP() << "no locale with a decimal comma is installed (e.g. de_DE.UTF-8); install one to run this test";
+    DecimalCommaLocale locale(LC_ALL);
+    if (!locale.IsActive())
+        GTEST_SKIP() << DecimalCommaLocale::MissingMessage();
 
     ZelMasterXMLInterface xml;
     xml.New("Model");
@@ -484,11 +425,11 @@ TEST(ZelMasterXMLInterface, NumbersUseAPointUnderADecimalCommaLocale)
     EXPECT_EQ(xml.ReadString("F", ""), "1.25");
     EXPECT_EQ(xml.ReadString("D", ""), "-0.0625");
     EXPECT_EQ(xml.ReadAttributeString("a", ""), "2.5");
-    Reload(xml);
+    ReloadXml(xml);
     EXPECT_EQ(xml.ReadFloat("F", 0.0f), 1.25f);
     EXPECT_EQ(xml.ReadDouble("D", 0.0), -0.0625);
     EXPECT_EQ(xml.ReadFloat("G", 0.0f), 0.123457f);
     EXPECT_EQ(xml.ReadAttributeFloat("a", 0.0f), 2.5f);
     EXPECT_EQ(xml.ReadFloat("Text", 0.0f), 3.75f);
-    EXPECT_EQ(Serialised(xml).find(','), std::string::npos);
+    EXPECT_EQ(XmlText(xml).find(','), std::string::npos);
 }

@@ -2,6 +2,8 @@
 
 #include "ZelNumberText.h"
 
+#include "DecimalCommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -65,28 +67,14 @@ TEST(ZelNumberText, RealsParseAsStrtod)
 
 TEST(ZelNumberText, CommaLocaleChangesNothing)
 {
-    const char* saved = std::setlocale(LC_ALL, nullptr);
-    const std::string restore = saved ? saved : "C";
-    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"};
-    bool comma = false;
-    for (const char* name : names)
-    {
-        if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',')
-        {
-            comma = true;
-            break;
-        }
-    }
-    if (!comma)
-    {
-        std::setlocale(LC_ALL, restore.c_str());
-        GTEST_SKIP() << "no locale with a decimal comma is installed (e.g. de_DE.UTF-8); install one to run this test";
-    }
+    DecimalCommaLocale locale(LC_ALL);
+    if (!locale.IsActive())
+        GTEST_SKIP() << DecimalCommaLocale::MissingMessage();
     const std::string half = ZelFormatReal(0.5);
     const double parsed = ZelParseReal("2.75");
     const double commaParsed = ZelParseReal("2,75");
     const std::string big = ZelFormatReal(1234567.0);
-    std::setlocale(LC_ALL, restore.c_str());
+    locale.Restore();
     EXPECT_EQ(half, "0.5");
     EXPECT_EQ(parsed, 2.75);
     EXPECT_EQ(commaParsed, 2.0);

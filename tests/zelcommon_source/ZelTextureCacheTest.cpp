@@ -1,5 +1,6 @@
 #include "ZelTexture.h"
 #include "ZelTextureCache.h"
+#include "ZelTextureDef.h"
 
 #include <gtest/gtest.h>
 
@@ -97,5 +98,30 @@ TEST_F(ZelTextureCacheTest, EmptyTexturesCopyAndDestroyWithoutTouchingTheCache)
     }
     EXPECT_FALSE(m_cache.IsDirty());
     EXPECT_TRUE(m_cache.GetOrphans().empty());
+}
+
+TEST_F(ZelTextureCacheTest, TexturesHoldNewAndCachedNamesThroughTheCache)
+{
+    ZelTextureDef def;
+    def.uiName = 7;
+    def.uiWidth = 64;
+    def.uiHeight = 32;
+    ZelTexture made;
+    made.HoldNew("leaf.png", def);
+    EXPECT_EQ(made.GetName(), 7u);
+    EXPECT_EQ(made.GetWidth(), 64);
+    ASSERT_NE(ZelTextureCacheFind("leaf.png"), nullptr);
+    EXPECT_EQ(ZelTextureCacheFind("leaf.png")->nCount, 1);
+
+    ZelTexture shared;
+    EXPECT_TRUE(shared.HoldCached("leaf.png"));
+    EXPECT_EQ(shared.GetName(), 7u);
+    EXPECT_EQ(shared.GetHeight(), 32);
+    EXPECT_EQ(ZelTextureCacheFind("leaf.png")->nCount, 2);
+
+    // An unknown path leaves the texture empty and releases what it held.
+    EXPECT_FALSE(shared.HoldCached("bark.png"));
+    EXPECT_FALSE(shared.IsLoaded());
+    EXPECT_EQ(ZelTextureCacheFind("leaf.png")->nCount, 1);
 }
 } // namespace

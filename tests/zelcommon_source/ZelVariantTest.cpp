@@ -1,10 +1,10 @@
+#include "DecimalCommaLocale.h"
 #include "RecordingSysApp.h"
 #include "ZelVariant.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <clocale>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -75,12 +75,11 @@ TEST_F(ZelVariantTest, ConversionTable)
 
 TEST_F(ZelVariantTest, TextOfARealUsesAPointInACommaLocale)
 {
-    const std::string strOld = std::setlocale(LC_NUMERIC, nullptr);
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "no comma locale installed";
+    DecimalCommaLocale locale;
+    if (!locale.IsActive())
+        GTEST_SKIP() << DecimalCommaLocale::MissingMessage();
     EXPECT_EQ(ZelVariant::FromFloat(2.5f).GetText(), "2.5");
     EXPECT_FLOAT_EQ(ZelVariant("2.5").GetFloat(), 2.5f);
-    std::setlocale(LC_NUMERIC, strOld.c_str());
 }
 
 TEST_F(ZelVariantTest, TypeConstructionGivesTheDefaults)

@@ -170,9 +170,17 @@ void ZelGlGeometryBufferRenderer::UnbindArrays()
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-void ZelGlGeometryBufferRenderer::DrawElements(int nPrimitive, int nCount, int nIndexType, std::size_t nByteOffset)
+void ZelGlGeometryBufferRenderer::Draw(const DrawCall& call)
 {
-    glDrawElements(PrimitiveMode(nPrimitive), nCount, IndexType(nIndexType), BufferOffset(nByteOffset));
+    if (call.m_bBind && call.m_pDef != nullptr)
+        BindArrays(*call.m_pDef, call.m_bUsesShaders);
+    if (call.m_bDraw)
+    {
+        glDrawElements(PrimitiveMode(call.m_nPrimitive), call.m_nCount, IndexType(call.m_nIndexType),
+                       BufferOffset(call.m_nByteOffset));
+    }
+    if (call.m_bUnbind)
+        UnbindArrays();
 }
 
 void ZelGlGeometryBufferRenderer::DrawStaged(const ZelImmediateModeBufferDef& def, int nPrimitive)
@@ -202,10 +210,4 @@ void ZelGlGeometryBufferRenderer::DrawStaged(const ZelImmediateModeBufferDef& de
         VertexAttrib(0, vertex.m_nPositionSize == 3 ? 3 : 4, vertex.m_pPosition);
     }
     glEnd();
-}
-
-void ZelGlGeometryBufferRenderer::InstallInstance()
-{
-    static ZelGlGeometryBufferRenderer s_renderer;
-    ZelGeometryBufferRenderer::Install(&s_renderer);
 }

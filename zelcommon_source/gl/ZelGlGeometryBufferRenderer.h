@@ -9,11 +9,10 @@ class ZelGlGeometryBufferRenderer : public ZelGeometryBufferRenderer
 public:
     UploadResult Upload(Target eTarget, const void* pBytes, std::size_t nBytes) override;
     void DeleteBuffers(unsigned int& uiVertexBuffer, unsigned int& uiIndexBuffer, bool bUnbindIndices) override;
-    void BindArrays(const ZelGeometryBufferDef& def, bool bUsesShaders) override;
-    void UnbindArrays() override;
-    void DrawElements(int nPrimitive, int nCount, int nIndexType, std::size_t nByteOffset) override;
+    void Draw(const DrawCall& call) override;
     void DrawStaged(const ZelImmediateModeBufferDef& def, int nPrimitive) override;
 
-    // The process-wide instance, installed as the renderer of every geometry buffer.
-    static void InstallInstance();
+private:
+    static void BindArrays(const ZelGeometryBufferDef& def, bool bUsesShaders);
+    static void UnbindArrays();
 };

@@ -7,6 +7,7 @@
 #include "ZelMatrix4.h"
 #include "ZelSysApp.h"
 #include "gl/ZelGlLights.h"
+#include "gl/ZelGlTexture.h"
 #include "gl/ZelGlViewport.h"
 #include "gl/ZelTextureText.h"
 
@@ -92,7 +93,7 @@ void ZelGlLightRenderer::LoadResources(ZelLightResources& resources, const std::
 {
     if (resources.bLoaded)
         FreeResources(resources);
-    resources.lightMap.Load((strAppDirectory + ZelLight::LIGHT_MAP_FILE).c_str(), true);
+    ZelLoadTexture(resources.lightMap, (strAppDirectory + ZelLight::LIGHT_MAP_FILE).c_str(), true);
     for (int i = 0; i < ZelLight::MODEL_PART_COUNT; ++i)
         resources.auiModelLists[i] = LoadModelList(strAppDirectory + ZelLight::MODEL_FILES[i]);
     auto pLabel = std::make_unique<ZelTextureText>();
@@ -211,7 +212,7 @@ void ZelGlLightRenderer::DrawGizmo(ZelLight& light, const ZelLightView& view)
     const ZelAxisAngle rotation = light.GetRotation();
     glRotatef(rotation.angle, rotation.x, rotation.y, rotation.z);
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    resources.lightMap.Bind();
+    ZelBindTexture(resources.lightMap);
 
     const float afBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     const float afBodyAmbient[4] = {0.1941175f, 0.227451f, 0.2588235f, 1.0f};

@@ -87,20 +87,13 @@ void ZelTextureCachePurge(bool bForce)
     }
 }
 
-bool ZelTexture::Load(const char* pPath, bool bWarn)
+bool ZelLoadTexture(ZelTexture& texture, const char* pPath, bool bWarn)
 {
-    Unload();
+    texture.Unload();
     if (pPath == nullptr || pPath[0] == '\0')
         return false;
-
-    if (ZelTextureCache::Entry* pEntry = ZelTextureCacheFind(pPath))
-    {
-        ++pEntry->nCount;
-        m_pDef->uiName = pEntry->uiName;
-        m_pDef->uiWidth = pEntry->uiWidth;
-        m_pDef->uiHeight = pEntry->uiHeight;
+    if (texture.HoldCached(pPath))
         return true;
-    }
 
     ZelTextureDef def;
     if (HasDdsExtension(pPath))
@@ -118,18 +111,17 @@ bool ZelTexture::Load(const char* pPath, bool bWarn)
             ZelPrintf(ZelSysApp::Instance(), "<warning> Texture [%s] failed to load\n", pPath);
         return false;
     }
-    ZelTextureCache::Instance().Add(pPath, def.uiName, def.uiWidth, def.uiHeight);
-    *m_pDef = def;
+    texture.HoldNew(pPath, def);
     return true;
 }
 
-bool ZelTexture::Bind() const
+bool ZelBindTexture(const ZelTexture& texture)
 {
-    glBindTexture(GL_TEXTURE_2D, m_pDef->uiName);
-    return m_pDef->uiName != 0;
+    glBindTexture(GL_TEXTURE_2D, texture.GetName());
+    return texture.GetName() != 0;
 }
 
-void ZelTexture::UnbindAll()
+void ZelUnbindAllTextures()
 {
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);

@@ -18,19 +18,13 @@ bool ZelGlViewRenderer::InitializeExtensions(std::string& strError)
     return true;
 }
 
-void ZelGlViewRenderer::SetViewport(int x, int y, int nWidth, int nHeight)
+void ZelGlViewRenderer::StartFrame(const FrameStart& frame)
 {
-    ZelSetViewport(x, y, nWidth, nHeight);
-}
-
-void ZelGlViewRenderer::ClearFrame(const ZelRgba& color, uint32_t uiMask)
-{
+    ZelSetViewport(frame.m_nX, frame.m_nY, frame.m_nWidth, frame.m_nHeight);
+    if (!frame.m_bClear)
+        return;
+    const ZelRgba& color = frame.m_clearColor;
     glClearColor(color.r, color.g, color.b, color.a);
-    glClear(static_cast<GLbitfield>(uiMask));
+    glClear(static_cast<GLbitfield>(frame.m_uiClearMask));
     glDisable(GL_SCISSOR_TEST);
-}
-
-void ZelGlViewRenderer::SetCurrentColor(const ZelRgba& color)
-{
-    glColor4f(color.r, color.g, color.b, color.a);
 }

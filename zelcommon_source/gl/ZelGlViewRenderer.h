@@ -7,7 +7,5 @@ class ZelGlViewRenderer : public ZelViewRenderer
 {
 public:
     bool InitializeExtensions(std::string& strError) override;
-    void SetViewport(int x, int y, int nWidth, int nHeight) override;
-    void ClearFrame(const ZelRgba& color, uint32_t uiMask) override;
-    void SetCurrentColor(const ZelRgba& color) override;
+    void StartFrame(const FrameStart& frame) override;
 };

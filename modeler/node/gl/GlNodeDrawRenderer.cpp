@@ -1,33 +1,34 @@
 #include "node/gl/GlNodeDrawRenderer.h"
 
 #include "gl/ZelPick.h"
+#include "node/NodeDrawBuffers.h"
+#include "node/NodeDrawModel.h"
 
 #include <GL/glew.h>
 
-void GlNodeDrawRenderer::SaveEnableState()
+void GlNodeDrawRenderer::DrawHelpers(const HelperDrawing& drawing)
 {
     glPushAttrib(GL_ENABLE_BIT);
-}
-
-void GlNodeDrawRenderer::RestoreEnableState()
-{
+    glDisable(GL_LIGHTING);
+    glColor4f(drawing.m_color.r, drawing.m_color.g, drawing.m_color.b, drawing.m_color.a);
+    if (drawing.m_fnDrawCategories)
+        drawing.m_fnDrawCategories();
     glPopAttrib();
 }
 
-void GlNodeDrawRenderer::DisableLighting()
+void GlNodeDrawRenderer::DrawCategory(const CategoryDrawing& drawing)
 {
-    glDisable(GL_LIGHTING);
-}
-
-void GlNodeDrawRenderer::DisableLightingAndTexture2D()
-{
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-}
-
-void GlNodeDrawRenderer::SetColor(float fR, float fG, float fB, float fA)
-{
-    glColor4f(fR, fG, fB, fA);
+    if (drawing.m_bLightingAndTexturingOff)
+    {
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_2D);
+    }
+    if (drawing.m_pModel != nullptr)
+        drawing.m_pModel->BindCategoryShader(drawing.m_nCategory, drawing.m_nShaderMode);
+    if (drawing.m_pBuffers != nullptr)
+        drawing.m_pBuffers->Draw(drawing.m_nSolidPrimitive);
+    if (drawing.m_pModel != nullptr)
+        drawing.m_pModel->UnbindShader(drawing.m_nCategory, drawing.m_nShaderMode);
 }
 
 bool GlNodeDrawRenderer::TestPick(ZelDisplayObject* pObject)
@@ -38,10 +39,4 @@ bool GlNodeDrawRenderer::TestPick(ZelDisplayObject* pObject)
 float GlNodeDrawRenderer::GetPickedDepth()
 {
     return ZelGetPickedDepth();
-}
-
-void GlNodeDrawRenderer::InstallInstance()
-{
-    static GlNodeDrawRenderer s_renderer;
-    NodeDrawRenderer::Install(&s_renderer);
 }

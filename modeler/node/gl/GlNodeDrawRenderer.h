@@ -2,18 +2,12 @@
 
 #include "node/NodeDrawRenderer.h"
 
-// The OpenGL implementation of a node's helper drawing state.
+// The OpenGL implementation of a node's helper drawing.
 class GlNodeDrawRenderer : public NodeDrawRenderer
 {
 public:
-    void SaveEnableState() override;
-    void RestoreEnableState() override;
-    void DisableLighting() override;
-    void DisableLightingAndTexture2D() override;
-    void SetColor(float fR, float fG, float fB, float fA) override;
+    void DrawHelpers(const HelperDrawing& drawing) override;
+    void DrawCategory(const CategoryDrawing& drawing) override;
     bool TestPick(ZelDisplayObject* pObject) override;
     float GetPickedDepth() override;
-
-    // The process-wide instance, installed for every node.
-    static void InstallInstance();
 };

@@ -86,9 +86,3 @@ void GlRenderBatchRenderer::Draw(const DrawCall& call)
     glPopClientAttrib();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
-
-void GlRenderBatchRenderer::InstallInstance()
-{
-    static GlRenderBatchRenderer s_renderer;
-    RenderBatchRenderer::Install(&s_renderer);
-}

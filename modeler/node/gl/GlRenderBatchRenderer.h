@@ -10,7 +10,4 @@ public:
     UploadResult Upload(Target eTarget, unsigned int uiName, const void* pBytes, std::size_t nBytes) override;
     void DeleteBuffer(unsigned int uiName) override;
     void Draw(const DrawCall& call) override;
-
-    // The process-wide instance, installed as the renderer of every batch.
-    static void InstallInstance();
 };

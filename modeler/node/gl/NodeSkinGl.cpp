@@ -1,24 +1,28 @@
-// The GL drawing of NodeSkin; the rest of the class is GL-free (NodeSkin.cpp).
+#include "node/gl/NodeSkinGl.h"
+
 #include "node/NodeSkin.h"
 
 #include <GL/glew.h>
 
-void NodeSkin::EmitImmediateVertices(bool bNormalAndTexture, bool bWithAnchor) const
+void NodeSkinGl::EmitImmediateVertices(const NodeSkin& skin, bool bNormalAndTexture, bool bWithAnchor)
 {
-    if (m_pVertices == nullptr)
+    const NodeSkinVertex* pVertices = skin.GetVertices();
+    if (pVertices == nullptr)
         return;
-    const bool bRelative = (m_ucFlags & kFlagRelative) != 0;
-    const float afOffset[3] = {bRelative ? m_vAnchor.x : 0.0f, bRelative ? m_vAnchor.y : 0.0f,
-                               bRelative ? m_vAnchor.z : 0.0f};
-    const float afAnchor[3] = {m_vAnchor.x, m_vAnchor.y, m_vAnchor.z};
-    const std::uint32_t* puiList = HasQuads() ? m_puiQuadIndices : m_puiIndices;
-    const std::uint32_t uiCount = HasQuads() ? m_uiNumQuadIndices : m_uiNumIndices;
+    const ZelVector3& vAnchor = skin.GetAnchor();
+    const bool bRelative = skin.IsRelative();
+    const float afOffset[3] = {bRelative ? vAnchor.x : 0.0f, bRelative ? vAnchor.y : 0.0f,
+                               bRelative ? vAnchor.z : 0.0f};
+    const float afAnchor[3] = {vAnchor.x, vAnchor.y, vAnchor.z};
+    const std::uint32_t* puiList = skin.HasQuads() ? skin.GetQuadIndices() : skin.GetIndices();
+    const std::uint32_t uiCount = skin.HasQuads() ? skin.GetQuadIndexCount() : skin.GetIndexCount();
+    const std::uint32_t uiVertices = skin.GetVertexCount();
     for (std::uint32_t i = 0; i < uiCount; ++i)
     {
         const std::uint32_t k = puiList[i];
-        if (k >= m_uiNumVertices)
+        if (k >= uiVertices)
             continue;
-        const NodeSkinVertex& v = m_pVertices[k];
+        const NodeSkinVertex& v = pVertices[k];
         if (bNormalAndTexture || bWithAnchor)
         {
             glNormal3fv(v.m_afNormal);
@@ -37,19 +41,22 @@ void NodeSkin::EmitImmediateVertices(bool bNormalAndTexture, bool bWithAnchor) c
     }
 }
 
-void NodeSkin::DrawTangentFrames(float fLength, bool bForceAnchor, const float* pMatrix) const
+void NodeSkinGl::DrawTangentFrames(const NodeSkin& skin, float fLength, bool bForceAnchor, const float* pMatrix)
 {
-    if (m_pVertices == nullptr || m_uiNumVertices == 0)
+    const NodeSkinVertex* pVertices = skin.GetVertices();
+    const std::uint32_t uiVertices = skin.GetVertexCount();
+    if (pVertices == nullptr || uiVertices == 0)
         return;
-    const bool bOwnAnchors = (m_ucFlags2 & kFlag2VertexAnchors) != 0;
-    const bool bAddAnchor = (m_ucFlags & kFlagRelative) != 0 || bForceAnchor;
+    const ZelVector3& vAnchor = skin.GetAnchor();
+    const bool bOwnAnchors = (skin.GetFlags2() & NodeSkin::kFlag2VertexAnchors) != 0;
+    const bool bAddAnchor = skin.IsRelative() || bForceAnchor;
     const float fHalf = 0.5f * fLength;
     const float fQuarter = 0.25f * fLength;
 
     glBegin(GL_LINES);
-    for (std::uint32_t i = 0; i < m_uiNumVertices; ++i)
+    for (std::uint32_t i = 0; i < uiVertices; ++i)
     {
-        const NodeSkinVertex& v = m_pVertices[i];
+        const NodeSkinVertex& v = pVertices[i];
         float p[3];
         if (bOwnAnchors)
         {
@@ -72,9 +79,9 @@ void NodeSkin::DrawTangentFrames(float fLength, bool bForceAnchor, const float* 
             }
             if (bAddAnchor)
             {
-                p[0] += m_vAnchor.x;
-                p[1] += m_vAnchor.y;
-                p[2] += m_vAnchor.z;
+                p[0] += vAnchor.x;
+                p[1] += vAnchor.y;
+                p[2] += vAnchor.z;
             }
         }
 

@@ -2,7 +2,9 @@
 
 #include "forces/CCollisionObject.h"
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -15,6 +17,94 @@ std::string RootWith(const std::string& strBlocks)
 }
 
 using ModelFileBlocks = ModelFileTest;
+
+// Per field, by its element name: whether two records agree on it. Each
+// record's fields are listed here on their own, in the written order, apart
+// from the document's tables.
+using FieldMatches = std::vector<std::pair<std::string, bool>>;
+
+FieldMatches Compare(const AmbientOcclusionSettings& a, const AmbientOcclusionSettings& b)
+{
+    return {{"Samples", a.m_nSamples == b.m_nSamples},
+            {"BlurPercentage", a.m_fBlur == b.m_fBlur},
+            {"GlobalOffset", a.m_fGlobalOffset == b.m_fGlobalOffset},
+            {"SkyInfluence", a.m_fSkyInfluence == b.m_fSkyInfluence},
+            {"GroundEffect", a.m_fGroundEffect == b.m_fGroundEffect},
+            {"GroundHeight", a.m_fGroundHeight == b.m_fGroundHeight}};
+}
+
+FieldMatches Compare(const SCollisionGenerationParams& a, const SCollisionGenerationParams& b)
+{
+    return {{"ClearExisting", a.m_bClearExisting == b.m_bClearExisting},
+            {"Capsules", a.m_bCapsules == b.m_bCapsules},
+            {"BranchCapsules", a.m_nBranchCapsules == b.m_nBranchCapsules},
+            {"EncompassPercentage", a.m_fEncompassPercentage == b.m_fEncompassPercentage},
+            {"Spheres", a.m_bSpheres == b.m_bSpheres},
+            {"LeafSpheres", a.m_nLeafSpheres == b.m_nLeafSpheres},
+            {"LeafEncompassPercentage", a.m_fLeafEncompassPercentage == b.m_fLeafEncompassPercentage},
+            {"SphereLeaves", a.m_bSphereLeaves == b.m_bSphereLeaves},
+            {"SphereForces", a.m_bSphereForces == b.m_bSphereForces},
+            {"SphereZones", a.m_bSphereZones == b.m_bSphereZones}};
+}
+
+FieldMatches Compare(const UnwrapSettings& a, const UnwrapSettings& b)
+{
+    return {{"Suffix", a.m_strSuffix == b.m_strSuffix},
+            {"TextureSize", a.m_nTextureSize == b.m_nTextureSize},
+            {"Favor", a.m_fFavor == b.m_fFavor},
+            {"Margin", a.m_fMargin == b.m_fMargin},
+            {"UseDetail", a.m_bUseDetail == b.m_bUseDetail},
+            {"UseBranchBlending", a.m_bUseBranchBlending == b.m_bUseBranchBlending},
+            {"UseAO", a.m_bUseAO == b.m_bUseAO},
+            {"Branches", a.m_nBranchMode == b.m_nBranchMode},
+            {"Fronds", a.m_nFrondMode == b.m_nFrondMode},
+            {"Caps", a.m_nCapMode == b.m_nCapMode},
+            {"FacingLeaves", a.m_nFacingLeafMode == b.m_nFacingLeafMode},
+            {"NonFacingLeaves", a.m_nNonFacingLeafMode == b.m_nNonFacingLeafMode},
+            {"Meshes", a.m_nMeshMode == b.m_nMeshMode},
+            {"Algorithm", a.m_nAlgorithm == b.m_nAlgorithm}};
+}
+
+// The model's draw state; initially that of a new model.
+struct DrawState
+{
+    uint32_t uiFlags = CTreeModel::kDefaultDrawFlags;
+    int nRenderMode = CTreeModel::kDefaultRenderMode;
+    bool bNodeEditing = false;
+};
+
+DrawState DrawStateOf(const CTreeModel& model)
+{
+    return {model.GetDrawFlags(), model.GetRenderMode(), model.IsNodeEditingMode()};
+}
+
+FieldMatches Compare(const DrawState& a, const DrawState& b)
+{
+    return {{"DrawFlags", a.uiFlags == b.uiFlags},
+            {"RenderMode", a.nRenderMode == b.nRenderMode},
+            {"NodeEditing", a.bNodeEditing == b.bNodeEditing}};
+}
+
+// The block holds one element per field, in order, and every field of the
+// read record matches the written one. The written record must differ from
+// a fresh one in every field, so a field that one direction skips shows.
+template <class Record>
+void ExpectEveryFieldRoundTrips(ZelMasterXMLInterface& written, const char* pBlock, const Record& original,
+                                const Record& read)
+{
+    SCOPED_TRACE(pBlock);
+    std::vector<std::string> names;
+    for (const auto& field : Compare(original, Record()))
+    {
+        EXPECT_FALSE(field.second) << field.first << " is written with its initial value";
+        names.push_back(field.first);
+    }
+    ASSERT_TRUE(written.ToChild(pBlock));
+    EXPECT_EQ(names, ChildNames(written));
+    written.ToParent();
+    for (const auto& field : Compare(read, original))
+        EXPECT_TRUE(field.second) << field.first << " did not survive the round trip";
+}
 
 TEST_F(ModelFileBlocks, BlurIsReadAsAPercentageOrAFraction)
 {
@@ -181,6 +271,71 @@ TEST_F(ModelFileBlocks, UnwrapSettingsAreSharedByEveryDocument)
     EXPECT_EQ(0, settings.m_nAlgorithm);
     EXPECT_EQ(0, settings.m_nCapMode);
     EXPECT_EQ(1024, settings.m_nTextureSize);
+}
+
+TEST_F(ModelFileBlocks, EveryFieldOfTheReadBlocksRoundTrips)
+{
+    CTreeModel& model = m_document.GetTreeModel();
+    AmbientOcclusionSettings& ao = model.GetAmbientOcclusionSettings();
+    ao.m_nSamples = 3;
+    ao.m_fBlur = 0.5f;
+    ao.m_fGlobalOffset = 0.75f;
+    ao.m_fSkyInfluence = 0.625f;
+    ao.m_fGroundEffect = 2.5f;
+    ao.m_fGroundHeight = 0.375f;
+    SCollisionGenerationParams& collision = model.GetCollisionGenerationParams();
+    collision.m_bClearExisting = false;
+    collision.m_bCapsules = false;
+    collision.m_nBranchCapsules = 8;
+    collision.m_fEncompassPercentage = 0.25f;
+    collision.m_bSpheres = false;
+    collision.m_bSphereLeaves = false;
+    collision.m_bSphereForces = false;
+    collision.m_bSphereZones = false;
+    collision.m_nLeafSpheres = 6;
+    collision.m_fLeafEncompassPercentage = 0.125f;
+    model.SetDrawFlags(0x1234u);
+    model.SetRenderMode(4);
+    model.SetNodeEditing(true);
+    UnwrapSettings& unwrap = GetUnwrapSettings();
+    unwrap.m_strSuffix = "_lm";
+    unwrap.m_nTextureSize = 512;
+    unwrap.m_fFavor = 0.25f;
+    unwrap.m_fMargin = 0.125f;
+    unwrap.m_bUseDetail = false;
+    unwrap.m_bUseBranchBlending = false;
+    unwrap.m_bUseAO = false;
+    unwrap.m_nBranchMode = 0;
+    unwrap.m_nFrondMode = 2;
+    unwrap.m_nCapMode = 1;
+    unwrap.m_nFacingLeafMode = 0;
+    unwrap.m_nNonFacingLeafMode = 2;
+    unwrap.m_nMeshMode = 0;
+    unwrap.m_nAlgorithm = 5;
+    const UnwrapSettings unwrapWritten = unwrap;
+
+    ZelMasterXMLInterface xml;
+    xml.New("Verdaxion");
+    m_document.SerializeAmbientOcclusionDialog(xml, true);
+    m_document.SerializeCollisionDialog(xml, true);
+    m_document.SerializeDrawState(xml, true);
+    m_document.SerializeUnwrapDialog(xml, true);
+    ZelMasterXMLInterface file;
+    ASSERT_TRUE(LoadXmlText(file, XmlText(xml)));
+
+    // A fresh document reads it; the unwrap settings start over as well.
+    GetUnwrapSettings() = UnwrapSettings();
+    CTreeDocument other;
+    other.SerializeAmbientOcclusionDialog(file, false);
+    other.SerializeCollisionDialog(file, false);
+    other.SerializeDrawState(file, false);
+    other.SerializeUnwrapDialog(file, false);
+    CTreeModel& read = other.GetTreeModel();
+
+    ExpectEveryFieldRoundTrips(file, "AmbientOcclusionDialog", ao, read.GetAmbientOcclusionSettings());
+    ExpectEveryFieldRoundTrips(file, "GenerateCollisionDialog", collision, read.GetCollisionGenerationParams());
+    ExpectEveryFieldRoundTrips(file, "DrawFlags", DrawStateOf(model), DrawStateOf(read));
+    ExpectEveryFieldRoundTrips(file, "UnwrapDialog", unwrapWritten, GetUnwrapSettings());
 }
 
 TEST_F(ModelFileBlocks, CoreCollisionObjectsInPlainGeometricForm)

@@ -2,6 +2,7 @@
 
 #include "../../zelcommon_source/ZelTestScratchDir.h"
 #include "../model/ModelTestFixture.h"
+#include "XmlTestHelpers.h"
 
 #include "ZelMasterXMLInterface.h"
 #include "document/TreeDocument.h"
@@ -70,27 +71,6 @@ protected:
             return std::string();
         std::string strText = ZelTestScratchDir::Read(strPlain);
         std::remove(strPlain.c_str());
-        return strText;
-    }
-
-    // The text parsed into the document (the cursor on the root).
-    bool LoadXmlText(ZelMasterXMLInterface& xml, const std::string& strText) const
-    {
-        const std::string strPath = m_dir.File("text.xml");
-        ZelTestScratchDir::Write(strPath, strText);
-        const bool bLoaded = xml.LoadFile(strPath.c_str());
-        std::remove(strPath.c_str());
-        return bLoaded;
-    }
-
-    // The document as plain text.
-    std::string XmlText(ZelMasterXMLInterface& xml) const
-    {
-        const std::string strPath = m_dir.File("dump.xml");
-        if (!xml.SaveFile(strPath.c_str(), false))
-            return std::string();
-        std::string strText = ZelTestScratchDir::Read(strPath);
-        std::remove(strPath.c_str());
         return strText;
     }
 

@@ -1,5 +1,6 @@
 #include "ModelFileFixture.h"
 
+#include "DecimalCommaLocale.h"
 #include "document/WarnCompiledModelFile.h"
 
 #include <sys/resource.h>
@@ -226,9 +227,9 @@ TEST_F(ModelFileSave, AutoSaveKeepsNameTitleAndModifiedFlag)
 
 TEST_F(ModelFileSave, RunsUnderTheCNumericLocaleAndRestoresIt)
 {
-    const std::string strOld = std::setlocale(LC_NUMERIC, nullptr);
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    DecimalCommaLocale locale;
+    if (!locale.IsActive())
+        GTEST_SKIP() << DecimalCommaLocale::MissingMessage();
     HookedDocument document;
     document.GetTreeModel().GetAmbientOcclusionSettings().m_fGlobalOffset = 0.3f;
     const std::string strPath = PathOf("locale.vpm");
@@ -236,14 +237,14 @@ TEST_F(ModelFileSave, RunsUnderTheCNumericLocaleAndRestoresIt)
     const std::string strAfterSave = std::setlocale(LC_NUMERIC, nullptr);
     const bool bLoaded = document.Load(strPath);
     const std::string strAfterLoad = std::setlocale(LC_NUMERIC, nullptr);
-    std::setlocale(LC_NUMERIC, strOld.c_str());
+    locale.Restore();
 
     ASSERT_TRUE(bSaved);
     ASSERT_TRUE(bLoaded);
     EXPECT_EQ("C", document.m_strWriteLocale);
     EXPECT_EQ("C", document.m_strReadLocale);
-    EXPECT_EQ("de_DE.UTF-8", strAfterSave);
-    EXPECT_EQ("de_DE.UTF-8", strAfterLoad);
+    EXPECT_EQ(locale.Name(), strAfterSave);
+    EXPECT_EQ(locale.Name(), strAfterLoad);
     EXPECT_NE(std::string::npos, PlainText(strPath).find("<GlobalOffset>0.3</GlobalOffset>"));
     EXPECT_EQ(0.3f, document.GetTreeModel().GetAmbientOcclusionSettings().m_fGlobalOffset);
 }

@@ -20,8 +20,6 @@
 namespace
 {
 
-using document_test::LoadXmlText;
-using document_test::XmlText;
 
 // A container with one action property and a settable reaction to updates.
 class PropertyBox : public ZelPropertyContainer

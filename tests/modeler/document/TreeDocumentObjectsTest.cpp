@@ -24,8 +24,6 @@ namespace
 
 using document_test::Guid;
 using document_test::GuidText;
-using document_test::LoadXmlText;
-using document_test::XmlText;
 
 const char* const kLockMessage = "<error>Serializer should not be used during another serialization.\n";
 
@@ -86,19 +84,6 @@ std::string FileXml(const std::string& strGenerators, const std::string& strLink
     if (!strNodes.empty())
         strText += "<Nodes>" + strNodes + "</Nodes>";
     return strText + "</Verdaxion>";
-}
-
-// The names of the cursor element's children, in order.
-std::vector<std::string> ChildNames(ZelMasterXMLInterface& xml)
-{
-    std::vector<std::string> names;
-    if (!xml.ToFirstChild())
-        return names;
-    do
-        names.push_back(xml.GetCurrentName());
-    while (xml.ToNextSibling());
-    xml.ToParent();
-    return names;
 }
 
 class DocumentObjects : public ::testing::Test

@@ -10,11 +10,30 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <ctime>
 #include <string>
 #include <vector>
 
 namespace
 {
+// Stands in for the seed clock while it lives; the test sets the time.
+class FixedSeedClock
+{
+public:
+    explicit FixedSeedClock(uint32_t uiTime) : m_pPrevious(NewGeneratorSeeds::SetClock(&Now)) { s_uiTime = uiTime; }
+    ~FixedSeedClock() { NewGeneratorSeeds::SetClock(m_pPrevious); }
+    FixedSeedClock(const FixedSeedClock&) = delete;
+    FixedSeedClock& operator=(const FixedSeedClock&) = delete;
+
+    void Set(uint32_t uiTime) { s_uiTime = uiTime; }
+
+private:
+    static uint32_t Now() { return s_uiTime; }
+
+    static inline uint32_t s_uiTime = 0;
+    NewGeneratorSeeds::Clock m_pPrevious;
+};
+
 std::vector<std::string> PropertyNames(const CGenerator& generator)
 {
     std::vector<std::string> names;
@@ -460,12 +479,10 @@ TEST_F(GeneratorTest, ARefusedDuplicateNameLeavesAnEmptySlot)
 TEST_F(GeneratorTest, NewSeedsComeFromTheTableAtTheConstructionTime)
 {
     UseThreeProperties();
-    const uint32_t uiBefore = static_cast<uint32_t>(std::time(nullptr));
+    const uint32_t uiBefore = 1234567u;
+    FixedSeedClock clock(uiBefore);
     CGenerator first(&m_model, &m_template);
     CGenerator second(&m_model, &m_template);
-    const uint32_t uiAfter = static_cast<uint32_t>(std::time(nullptr));
-    if (uiBefore != uiAfter)
-        GTEST_SKIP() << "the clock turned a second during construction";
 
     const std::vector<int32_t> seeds = NewGeneratorSeeds::TemplateSeeds(uiBefore, 2);
     EXPECT_EQ(first.GetSeeds()[0].m_pProperty->GetInt(), seeds[0]);
@@ -475,6 +492,26 @@ TEST_F(GeneratorTest, NewSeedsComeFromTheTableAtTheConstructionTime)
     // Made in the same second: the same seeds.
     EXPECT_EQ(second.GetGenerationSeedProperty()->GetInt(), first.GetGenerationSeedProperty()->GetInt());
     EXPECT_EQ(second.GetSeeds()[1].m_pProperty->GetInt(), first.GetSeeds()[1].m_pProperty->GetInt());
+
+    // A second later: other seeds.
+    clock.Set(uiBefore + 1);
+    CGenerator later(&m_model, &m_template);
+    EXPECT_EQ(later.GetSeeds()[0].m_pProperty->GetInt(), NewGeneratorSeeds::TemplateSeeds(uiBefore + 1, 2)[0]);
+    EXPECT_NE(later.GetGenerationSeedProperty()->GetInt(), first.GetGenerationSeedProperty()->GetInt());
+}
+
+TEST(NewGeneratorSeedsTest, TheClockIsTheSystemsUnlessReplaced)
+{
+    const uint32_t uiBefore = static_cast<uint32_t>(std::time(nullptr));
+    const uint32_t uiNow = NewGeneratorSeeds::Now();
+    const uint32_t uiAfter = static_cast<uint32_t>(std::time(nullptr));
+    EXPECT_LE(uiBefore, uiNow);
+    EXPECT_LE(uiNow, uiAfter);
+    {
+        FixedSeedClock clock(42u);
+        EXPECT_EQ(NewGeneratorSeeds::Now(), 42u);
+    }
+    EXPECT_LE(uiBefore, NewGeneratorSeeds::Now()) << "the system clock is back";
 }
 
 TEST(NewGeneratorSeedsTest, SeedsAreTableEntriesScaledTo31Bits)

@@ -2,7 +2,6 @@
 
 #include "../node/StandInNode.h"
 
-#include "ZelViewRenderer.h"
 #include "generation/CLink.h"
 #include "model/FrameView.h"
 #include "model/FrameViewSource.h"
@@ -191,36 +190,18 @@ class TreeModelFrameTest : public ModelTest
 {
 };
 
-class RecordingViewRenderer : public ZelViewRenderer
-{
-public:
-    bool InitializeExtensions(std::string& strError) override
-    {
-        strError.clear();
-        return true;
-    }
-    void SetViewport(int, int, int, int) override {}
-    void ClearFrame(const ZelRgba&, uint32_t) override {}
-    void SetCurrentColor(const ZelRgba& color) override { m_vColors.push_back(color); }
-
-    std::vector<ZelRgba> m_vColors;
-};
-
 TEST_F(TreeModelFrameTest, FrameDerivesTheDrawFlagsOfTheRenderMode)
 {
-    RecordingViewRenderer renderer;
-    ZelViewRenderer::Install(&renderer);
     m_model.UpdateForDraw(nullptr);
     // Bones, frame, hints and normals stay hidden; realistic mode with shaders.
     EXPECT_EQ(m_model.GetDrawFlags(), 0xFFF8EE1Fu);
-    ASSERT_FALSE(renderer.m_vColors.empty());
-    EXPECT_EQ(renderer.m_vColors.back().r, 1.0f);
-    EXPECT_EQ(renderer.m_vColors.back().a, 1.0f);
+    // The frame's drawing starts in white.
+    EXPECT_EQ(m_model.GetFrameColor().r, 1.0f);
+    EXPECT_EQ(m_model.GetFrameColor().a, 1.0f);
 
     m_model.SetRenderMode(0);
     m_model.UpdateForDraw(nullptr);
     EXPECT_EQ(m_model.GetDrawFlags(), 0xFFF81E1Fu);
-    ZelViewRenderer::Install(nullptr);
 }
 
 TEST_F(TreeModelFrameTest, EditedNodesLoseTheirControlPointsUnlessTheViewKeepsThem)

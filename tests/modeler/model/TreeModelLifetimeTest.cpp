@@ -10,6 +10,7 @@
 #include "nodes/StartNode.h"
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -154,26 +155,52 @@ TEST(TreeModelDestruction, FreesEveryOwnedObject)
 {
     ModelTestApp app;
     auto pModel = std::make_unique<CTreeModel>();
-    CGenerator* pTrunk = CreateGenerator(pModel.get(), pModel->GetNodeTemplate(1));
-    CGenerator* pBranch = CreateGenerator(pModel.get(), pModel->GetNodeTemplate(2));
-    CreateLink(pModel.get(), pModel->GetTreeGenerator(), pTrunk);
-    CreateLink(pModel.get(), pTrunk, pBranch);
-    CNode* pTrunkNode = pTrunk->CreateNode();
-    pTrunkNode->m_pGenerator = pTrunk;
-    pTrunk->AddNode(pTrunkNode);
-    pModel->GetRootNode()->AddChild(pTrunkNode, true);
-    for (int i = 0; i < 4; ++i)
+    // Six generator levels below the tree, each node with two children of
+    // the next level: 2 + 4 + ... + 64 nodes below the root.
+    const int kLevels = 6;
+    std::vector<CNode*> parents = {pModel->GetRootNode()};
+    CGenerator* pParentGenerator = pModel->GetTreeGenerator();
+    for (int nLevel = 1; nLevel <= kLevels; ++nLevel)
     {
-        CNode* pNode = pBranch->CreateNode();
-        pNode->m_pGenerator = pBranch;
-        pBranch->AddNode(pNode);
-        pTrunkNode->AddChild(pNode, true);
+        CGenerator* pGenerator = CreateGenerator(pModel.get(), pModel->GetNodeTemplate(CTreeModel::kTemplateSpine));
+        CreateLink(pModel.get(), pParentGenerator, pGenerator);
+        std::vector<CNode*> children;
+        for (CNode* pParent : parents)
+        {
+            for (int i = 0; i < 2; ++i)
+            {
+                CNode* pNode = pGenerator->CreateNode();
+                pNode->m_pGenerator = pGenerator;
+                pGenerator->AddNode(pNode);
+                pParent->AddChild(pNode, true);
+                children.push_back(pNode);
+            }
+        }
+        parents = children;
+        pParentGenerator = pGenerator;
     }
     CreateForceObject(pModel.get());
     CreateForceObject(pModel.get());
     CreateCollisionObject(pModel.get());
+
+    // The model holds what was built, down to the last level.
+    EXPECT_EQ(1u + kLevels, pModel->GetGenerators().size());
+    EXPECT_EQ(static_cast<size_t>(kLevels), pModel->GetLinks().size());
+    EXPECT_EQ(2u, pModel->GetForces().size());
+    EXPECT_EQ(1u, pModel->GetCollisionObjects().size());
+    int nNodes = 0;
+    pModel->GetRootNode()->CountNodes(nNodes);
+    EXPECT_EQ(1 + 2 + 4 + 8 + 16 + 32 + 64, nNodes);
+    ASSERT_EQ(64u, parents.size());
+    int nDepth = 0;
+    for (const CNode* pNode = parents.back(); pNode != pModel->GetRootNode(); pNode = pNode->GetParentNode())
+    {
+        ASSERT_NE(nullptr, pNode);
+        ++nDepth;
+    }
+    EXPECT_EQ(kLevels, nDepth);
+
     pModel.reset();
-    SUCCEED();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "../../zelcommon_source/ZelTestScratchDir.h"
 #include "RecordingSysApp.h"
+#include "XmlTestHelpers.h"
 #include "ZelMasterXMLInterface.h"
 
 #include <gtest/gtest.h>
@@ -97,16 +98,8 @@ TEST_F(BoneTest, WrittenElementLayout)
     EXPECT_EQ(xml.ReadString("Breakable", ""), "true");
     EXPECT_EQ(xml.ReadInt("ParentID", -1), 3);
     // Child elements in order.
-    std::vector<std::string> vNames;
-    if (xml.ToFirstChild())
-    {
-        do
-            vNames.push_back(xml.GetCurrentName());
-        while (xml.ToNextSibling());
-        xml.ToParent();
-    }
-    EXPECT_EQ(vNames, (std::vector<std::string>{"ParentID", "Radius", "Mass", "MassWithChildren", "Depth", "NumChildren",
-                                                "Breakable", "Start", "End"}));
+    EXPECT_EQ(ChildNames(xml), (std::vector<std::string>{"ParentID", "Radius", "Mass", "MassWithChildren", "Depth",
+                                                         "NumChildren", "Breakable", "Start", "End"}));
     ASSERT_TRUE(xml.ToChild("Start"));
     EXPECT_FLOAT_EQ(xml.ReadFloat("Y", 0), 2.0f);
 

@@ -1,5 +1,7 @@
 #include "node/GcvtText.h"
 
+#include "DecimalCommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -68,15 +70,15 @@ TEST(GcvtText, AppendsToTheText)
 
 TEST(GcvtText, IgnoresADecimalCommaLocale)
 {
-    const std::string strSaved = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr && std::setlocale(LC_ALL, "de_DE.utf8") == nullptr)
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    DecimalCommaLocale locale(LC_ALL);
+    if (!locale.IsActive())
+        GTEST_SKIP() << DecimalCommaLocale::MissingMessage();
     char acProbe[16];
     std::snprintf(acProbe, sizeof(acProbe), "%g", 0.5);
     const std::string strProbe = acProbe;
     const std::string strFixed = FormatGcvtText(-0.75, 7);
     const std::string strExponent = FormatGcvtText(0.0125, 7);
-    std::setlocale(LC_ALL, strSaved.c_str());
+    locale.Restore();
 
     EXPECT_EQ(strProbe, "0,5");
     EXPECT_EQ(strFixed, "-0.75");

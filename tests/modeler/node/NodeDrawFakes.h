@@ -6,6 +6,8 @@
 #include "ZelGeometryBufferDef.h"
 #include "ZelGeometryBufferRenderer.h"
 #include "ZelImmediateModeBufferDef.h"
+#include "node/NodeDrawBuffers.h"
+#include "node/NodeDrawModel.h"
 #include "node/NodeDrawRenderer.h"
 
 #include <string>
@@ -33,11 +35,10 @@ public:
     {
         uiVertexBuffer = uiIndexBuffer = 0;
     }
-    void BindArrays(const ZelGeometryBufferDef&, bool) override {}
-    void UnbindArrays() override {}
-    void DrawElements(int nPrimitive, int nCount, int, std::size_t) override
+    void Draw(const DrawCall& call) override
     {
-        m_log.push_back("elements " + std::to_string(nPrimitive) + " " + std::to_string(nCount));
+        if (call.m_bDraw)
+            m_log.push_back("elements " + std::to_string(call.m_nPrimitive) + " " + std::to_string(call.m_nCount));
     }
     void DrawStaged(const ZelImmediateModeBufferDef& def, int nPrimitive) override
     {
@@ -56,17 +57,30 @@ public:
     explicit RecordingNodeDrawRenderer(EventLog& log) : m_log(log) { Install(this); }
     ~RecordingNodeDrawRenderer() override { Install(nullptr); }
 
-    void SaveEnableState() override { m_log.push_back("save"); }
-    void RestoreEnableState() override { m_log.push_back("restore"); }
-    void DisableLighting() override { m_log.push_back("no lighting"); }
-    void DisableLightingAndTexture2D() override { m_log.push_back("no lighting, no texture"); }
-    void SetColor(float fR, float fG, float fB, float fA) override
+    // Logs the state the GL side sets ("save", "no lighting", "colour"), runs
+    // the categories, then logs "restore".
+    void DrawHelpers(const HelperDrawing& drawing) override
     {
-        m_afColor[0] = fR;
-        m_afColor[1] = fG;
-        m_afColor[2] = fB;
-        m_afColor[3] = fA;
+        m_log.push_back("save");
+        m_log.push_back("no lighting");
+        m_afColor[0] = drawing.m_color.r;
+        m_afColor[1] = drawing.m_color.g;
+        m_afColor[2] = drawing.m_color.b;
+        m_afColor[3] = drawing.m_color.a;
         m_log.push_back("colour");
+        if (drawing.m_fnDrawCategories)
+            drawing.m_fnDrawCategories();
+        m_log.push_back("restore");
+    }
+    // Does what the description asks in the GL side's order, logging the
+    // state change as "no lighting, no texture".
+    void DrawCategory(const CategoryDrawing& drawing) override
+    {
+        if (drawing.m_bLightingAndTexturingOff)
+            m_log.push_back("no lighting, no texture");
+        drawing.m_pModel->BindCategoryShader(drawing.m_nCategory, drawing.m_nShaderMode);
+        drawing.m_pBuffers->Draw(drawing.m_nSolidPrimitive);
+        drawing.m_pModel->UnbindShader(drawing.m_nCategory, drawing.m_nShaderMode);
     }
     // Each test takes the next scripted depth; a depth that differs from the
     // current one is a pick.

@@ -10,6 +10,7 @@
 #include "node/NodeHelperDrawing.h"
 #include "node/NodeSkin.h"
 #include "node/RenderBatch.h"
+#include "node/RenderBatchRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -347,4 +348,29 @@ TEST_F(NodeHelperDrawingTest, NodeDrawIsTheHelperDrawing)
     m_node.Draw(0, false, nullptr);
     EXPECT_EQ(m_log, vHelpers);
     EXPECT_EQ(Lines("staged"), (EventLog{"staged 6 3"}));
+}
+
+TEST_F(NodeHelperDrawingTest, DrawingWithoutTheRenderersReportsEachOnce)
+{
+    NodeSkin proxy;
+    MakeSkin(proxy, 1, false);
+    m_node.m_skins[15] = &proxy;
+    m_model.m_uiDrawFlags = NodeDrawTable::kFlagProxies;
+    const std::string strNodes = "<error> No node drawing renderer is installed: nothing is drawn.\n";
+    const std::string strBatches = "<error> No render-batch renderer is installed: nothing is drawn.\n";
+
+    NodeDrawRenderer::Install(nullptr);
+    Draw();
+    Draw();
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_EQ(m_app.CountConsole(strNodes), 1u);
+    NodeDrawRenderer::Install(&m_draw);
+
+    ASSERT_EQ(RenderBatchRenderer::Get(), nullptr);
+    RenderBatchRenderer::Install(nullptr);
+    RenderBatch batch;
+    ASSERT_TRUE(batch.AddSkin(proxy, false, false));
+    batch.Draw();
+    batch.Draw();
+    EXPECT_EQ(m_app.CountConsole(strBatches), 1u);
 }

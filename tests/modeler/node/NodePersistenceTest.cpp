@@ -1,6 +1,8 @@
+#include "DecimalCommaLocale.h"
 #include "EditTestNode.h"
 #include "RecordingSysApp.h"
 #include "StandInGenerator.h"
+#include "XmlTestHelpers.h"
 #include "ZelBase64.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelProperty.h"
@@ -15,19 +17,6 @@
 
 namespace
 {
-std::vector<std::string> ChildNames(ZelMasterXMLInterface& xml)
-{
-    std::vector<std::string> names;
-    if (xml.ToFirstChild())
-    {
-        do
-            names.push_back(xml.GetCurrentName());
-        while (xml.ToNextSibling());
-        xml.ToParent();
-    }
-    return names;
-}
-
 void ExpectSame(const std::vector<ZelVector3>& a, const std::vector<ZelVector3>& b)
 {
     ASSERT_EQ(a.size(), b.size());
@@ -343,9 +332,9 @@ TEST_F(NodePersistence, CountsAreCheckedAgainstTheirBlocks)
 
 TEST_F(NodePersistence, NumbersUseAPointUnderACommaLocale)
 {
-    const std::string strSaved = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr && std::setlocale(LC_ALL, "de_DE.utf8") == nullptr)
-        GTEST_SKIP() << "no locale with a decimal comma";
+    DecimalCommaLocale locale(LC_ALL);
+    if (!locale.IsActive())
+        GTEST_SKIP() << DecimalCommaLocale::MissingMessage();
     EditTestNode* pNode = NewNode();
     pNode->m_pHandDrawn = std::make_unique<HandDrawnRecord>();
     pNode->m_fSink = 0.0625f;
@@ -357,7 +346,7 @@ TEST_F(NodePersistence, NumbersUseAPointUnderACommaLocale)
     pRead->ReadXml(xml);
     xml.ToChild("HandDrawn");
     const std::string strSink = xml.ReadString("m_fSink", "");
-    std::setlocale(LC_ALL, strSaved.c_str());
+    locale.Restore();
     EXPECT_EQ(strSink, "0.0625");
     EXPECT_EQ(pRead->m_fSink, 0.0625f);
     EXPECT_EQ(pRead->m_pHandDrawn->m_fControlPointScalar, 1.5f);

@@ -2,7 +2,9 @@
 
 #include "node/NodeSkin.h"
 
+#include "DecimalCommaLocale.h"
 #include "RecordingSysApp.h"
+#include "XmlTestHelpers.h"
 #include "ZelMasterXMLInterface.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +21,7 @@
 
 namespace
 {
-using Elements = std::vector<std::pair<std::string, std::string>>;
+using Elements = XmlElements;
 
 constexpr std::uint32_t U = NodeSkinRawExport::kUnmapped;
 
@@ -150,28 +152,16 @@ protected:
         m_xml.AddChild("Mesh");
         m_bWritten = NodeSkinRawExport::WriteRawText(skin, m_xml, bRelative, bExtended);
         EXPECT_EQ(m_xml.GetCurrentName(), "Mesh") << "the writer returns to the owner's element";
-        m_vMesh = Children();
+        m_vMesh = ChildElements(m_xml);
         m_vVertices.clear();
         if (m_xml.ToChild("Vertices"))
         {
             m_nVertexCount = m_xml.ReadAttributeInt("Count", -1);
-            m_vVertices = Children();
+            m_vVertices = ChildElements(m_xml);
             m_xml.ToParent();
         }
     }
 
-    Elements Children()
-    {
-        Elements v;
-        if (m_xml.ToFirstChild())
-        {
-            do
-                v.emplace_back(m_xml.GetCurrentName(), m_xml.GetCurrentText());
-            while (m_xml.ToNextSibling());
-            m_xml.ToParent();
-        }
-        return v;
-    }
 
     std::string Column(const char* pName) const
     {
@@ -455,9 +445,9 @@ TEST_F(NodeSkinRawExportTest, SecondPieceUnderOneParentGetsItsOwnIndexAttributes
 
 TEST_F(NodeSkinRawExportTest, TextUsesAPointUnderADecimalCommaLocale)
 {
-    const std::string strSaved = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr && std::setlocale(LC_ALL, "de_DE.utf8") == nullptr)
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    DecimalCommaLocale locale(LC_ALL);
+    if (!locale.IsActive())
+        GTEST_SKIP() << DecimalCommaLocale::MissingMessage();
     char acProbe[16];
     std::snprintf(acProbe, sizeof(acProbe), "%g", 0.5);
     const std::string strProbe = acProbe;
@@ -465,7 +455,7 @@ TEST_F(NodeSkinRawExportTest, TextUsesAPointUnderADecimalCommaLocale)
     NodeSkin skin;
     MakeGoldenSkin(skin);
     WriteText(skin, false, true);
-    std::setlocale(LC_ALL, strSaved.c_str());
+    locale.Restore();
 
     EXPECT_EQ(strProbe, "0,5") << "the locale is in force during the write";
     EXPECT_EQ(Column("OffsetY").substr(0, 7), "-198.5 ");

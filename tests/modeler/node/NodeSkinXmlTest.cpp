@@ -1,13 +1,14 @@
 #include "node/NodeSkin.h"
 
+#include "DecimalCommaLocale.h"
 #include "RecordingSysApp.h"
+#include "XmlTestHelpers.h"
 #include "ZelBase64.h"
 #include "ZelMasterXMLInterface.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -17,7 +18,7 @@
 
 namespace
 {
-using Elements = std::vector<std::pair<std::string, std::string>>;
+using Elements = XmlElements;
 
 // Vertex i of the test skin: every float distinct, unit-ish values where
 // the file cares (blend weight 1 = unblended, occlusion factors in 0..1).
@@ -57,26 +58,11 @@ std::vector<std::uint32_t> Indices(const NodeSkin& skin)
 // Names and texts of the children of the skin element, in order.
 Elements ChildrenOf(ZelMasterXMLInterface& xml, const char* pElement)
 {
-    Elements v;
     if (!xml.ToChild(pElement))
-        return v;
-    if (xml.ToFirstChild())
-    {
-        do
-            v.emplace_back(xml.GetCurrentName(), xml.GetCurrentText());
-        while (xml.ToNextSibling());
-        xml.ToParent();
-    }
+        return Elements();
+    Elements v = ChildElements(xml);
     xml.ToParent();
     return v;
-}
-
-std::vector<std::string> Names(const Elements& v)
-{
-    std::vector<std::string> vNames;
-    for (const auto& e : v)
-        vNames.push_back(e.first);
-    return vNames;
 }
 
 const std::string* Find(const Elements& v, const std::string& strName)
@@ -174,7 +160,7 @@ TEST_F(NodeSkinXmlTest, FullFormElementsAndGoldenBytes)
         "Normals",   "Binormals",     "Tangents",         "BaseTexCoords", "LodPositions", "AmbientOcclusion",
         "WindData",  "BoneIDs",       "DetailTexCoords",  "BlendTexCoords", "BlendDetailTexCoords", "WindExtra",
         "UnwrappedUVs", "m_uiNumIndices", "m_pIndices"};
-    EXPECT_EQ(Names(v), vExpected);
+    EXPECT_EQ(NamesOf(v), vExpected);
     // Little-endian 4-byte values, base64 without line breaks.
     EXPECT_EQ(*Find(v, "Material"), "3");
     EXPECT_EQ(*Find(v, "AnchorX"), "0.5");
@@ -191,19 +177,19 @@ TEST_F(NodeSkinXmlTest, FullFormElementsAndGoldenBytes)
     // The short form carries only the compressed occlusion.
     skin.GetExtras()[0].m_afAmbientOcclusion[3] = 0.5f;
     const Elements vShort = WriteSkin(skin, false, true, true, true);
-    EXPECT_EQ(Names(vShort), (std::vector<std::string>{"m_uiNumVertices", "CompressedAO"}));
+    EXPECT_EQ(NamesOf(vShort), (std::vector<std::string>{"m_uiNumVertices", "CompressedAO"}));
     EXPECT_EQ(*Find(vShort, "CompressedAO"), "fw=="); // 127
 }
 
 TEST_F(NodeSkinXmlTest, AnchorIsWrittenWithADecimalPointUnderACommaLocale)
 {
-    const std::string strSaved = std::setlocale(LC_NUMERIC, nullptr);
-    if (std::setlocale(LC_NUMERIC, "de_DE.utf8") == nullptr)
-        GTEST_SKIP() << "no comma locale installed";
+    DecimalCommaLocale locale;
+    if (!locale.IsActive())
+        GTEST_SKIP() << DecimalCommaLocale::MissingMessage();
     NodeSkin skin;
     skin.SetAnchor(ZelVector3(0.25f, 0.0f, 0.0f), false);
     const Elements v = WriteSkin(skin, true, false, false, false);
-    std::setlocale(LC_NUMERIC, strSaved.c_str());
+    locale.Restore();
     EXPECT_EQ(*Find(v, "AnchorX"), "0.25");
 }
 
@@ -276,7 +262,7 @@ TEST_F(NodeSkinXmlTest, BlendSplitsTrianglesByBlendWeight)
 
     // An empty skin with blend writes no index element at all.
     const Elements vEmpty = WriteSkin(NodeSkin(), true, true, true, true);
-    EXPECT_EQ(Names(vEmpty), (std::vector<std::string>{"Material", "AnchorX", "AnchorY", "AnchorZ", "m_uiNumVertices"}));
+    EXPECT_EQ(NamesOf(vEmpty), (std::vector<std::string>{"Material", "AnchorX", "AnchorY", "AnchorZ", "m_uiNumVertices"}));
     EXPECT_EQ(*Find(vEmpty, "m_uiNumVertices"), "0");
 }
 

@@ -1,3 +1,4 @@
+#include "DecimalCommaLocale.h"
 #include "RecordingSysApp.h"
 
 #include "node/NodeSkin.h"
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -568,8 +568,9 @@ TEST_F(RenderBatchTest, FailedUploadIsReportedAndDrawingFallsBackToClientArrays)
 
 TEST_F(RenderBatchTest, FailureSizeUsesADecimalPointInAnyLocale)
 {
-    if (std::setlocale(LC_NUMERIC, "de_DE.utf8") == nullptr && std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "no German locale installed";
+    DecimalCommaLocale locale;
+    if (!locale.IsActive())
+        GTEST_SKIP() << DecimalCommaLocale::MissingMessage();
     FakeRenderer renderer;
     renderer.m_eFailure = RenderBatchRenderer::UploadError::OutOfMemory;
     m_app.m_bUseVertexBuffers = true;
@@ -578,7 +579,7 @@ TEST_F(RenderBatchTest, FailureSizeUsesADecimalPointInAnyLocale)
     RenderBatch batch;
     ASSERT_TRUE(batch.AddSkin(skin, false, false));
     batch.Upload();
-    std::setlocale(LC_NUMERIC, "C");
+    locale.Restore();
     ASSERT_EQ(m_app.m_vFailures.size(), 1u);
     EXPECT_EQ(m_app.m_vFailures[0], "OpenGL failed to allocate 2.0 MB of video RAM\n");
 }

@@ -1,4 +1,5 @@
 #include "RecordingSysApp.h"
+#include "XmlTestHelpers.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelPropertyType.h"
 #include "node/NodePropertyRecord.h"
@@ -13,19 +14,6 @@
 
 namespace
 {
-std::vector<std::string> ChildNames(ZelMasterXMLInterface& xml)
-{
-    std::vector<std::string> names;
-    if (xml.ToFirstChild())
-    {
-        do
-            names.push_back(xml.GetCurrentName());
-        while (xml.ToNextSibling());
-        xml.ToParent();
-    }
-    return names;
-}
-
 TEST(StartNodePersistence, WritesTheNodeBlockThenRadiusAndCompilerValues)
 {
     RecordingSysApp app;

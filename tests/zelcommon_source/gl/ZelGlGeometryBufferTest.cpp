@@ -2,7 +2,7 @@
 
 #include "ZelGeometryBufferDef.h"
 #include "ZelImmediateModeBuffer.h"
-#include "gl/ZelGlGeometryBufferRenderer.h"
+#include "gl/ZelGlRenderers.h"
 
 #include "RecordingSysApp.h"
 
@@ -117,7 +117,7 @@ protected:
     {
         ASSERT_TRUE(m_app.IsInstalled());
         m_app.m_bUseVertexBuffers = true;
-        ZelGlGeometryBufferRenderer::InstallInstance();
+        InstallZelGlRenderers();
     }
     void TearDown() override { ZelGeometryBufferRenderer::Install(nullptr); }
 

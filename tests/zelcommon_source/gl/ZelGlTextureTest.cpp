@@ -126,8 +126,8 @@ TEST_F(ZelGlTextureTest, OnePathLoadedTwiceSharesANameUntilThePurgeDeletesItAtZe
     {
         ZelTexture a;
         ZelTexture b;
-        ASSERT_TRUE(a.Load(strPath.c_str(), true));
-        ASSERT_TRUE(b.Load(strPath.c_str(), true));
+        ASSERT_TRUE(ZelLoadTexture(a, strPath.c_str(), true));
+        ASSERT_TRUE(ZelLoadTexture(b, strPath.c_str(), true));
         uiName = a.GetName();
         EXPECT_NE(uiName, 0u);
         EXPECT_EQ(b.GetName(), uiName);
@@ -145,7 +145,7 @@ TEST_F(ZelGlTextureTest, OnePathLoadedTwiceSharesANameUntilThePurgeDeletesItAtZe
     // A load in between takes it again for nothing.
     {
         ZelTexture c;
-        ASSERT_TRUE(c.Load(strPath.c_str(), true));
+        ASSERT_TRUE(ZelLoadTexture(c, strPath.c_str(), true));
         EXPECT_EQ(c.GetName(), uiName);
         EXPECT_EQ(ZelTextureCacheFind(strPath)->nCount, 1);
         ZelTextureCachePurge(false);
@@ -163,7 +163,7 @@ TEST_F(ZelGlTextureTest, CopiesAndAssignmentsCountAsHolders)
     const std::string strPath = m_dir.File("copy.tga");
     ZelTestScratchDir::Write(strPath, AsString(TgaFile()));
     ZelTexture a;
-    ASSERT_TRUE(a.Load(strPath.c_str(), false));
+    ASSERT_TRUE(ZelLoadTexture(a, strPath.c_str(), false));
     ZelTextureCache::Entry* pEntry = ZelTextureCacheFind(strPath);
     ASSERT_NE(pEntry, nullptr);
     {
@@ -193,7 +193,7 @@ TEST_F(ZelGlTextureTest, ForcedPurgeTakesHeldTexturesAndReleasedStrangersWaitFor
     const std::string strPath = m_dir.File("held.tga");
     ZelTestScratchDir::Write(strPath, AsString(TgaFile()));
     ZelTexture held;
-    ASSERT_TRUE(held.Load(strPath.c_str(), false));
+    ASSERT_TRUE(ZelLoadTexture(held, strPath.c_str(), false));
     const uint32_t uiHeld = held.GetName();
 
     GLuint uiStranger = 0;
@@ -215,14 +215,14 @@ TEST_F(ZelGlTextureTest, FailuresWarnOnlyWhenAskedAndCacheNothing)
 {
     REQUIRE_GL_CONTEXT(m_ctx);
     ZelTexture texture;
-    EXPECT_FALSE(texture.Load("", true));
-    EXPECT_FALSE(texture.Load(nullptr, true));
+    EXPECT_FALSE(ZelLoadTexture(texture, "", true));
+    EXPECT_FALSE(ZelLoadTexture(texture, nullptr, true));
     EXPECT_EQ(m_app.ConsoleCallCount(), 0u);
 
     const std::string strMissing = m_dir.File("missing.png");
-    EXPECT_FALSE(texture.Load(strMissing.c_str(), false));
+    EXPECT_FALSE(ZelLoadTexture(texture, strMissing.c_str(), false));
     EXPECT_EQ(m_app.ConsoleCallCount(), 0u);
-    EXPECT_FALSE(texture.Load(strMissing.c_str(), true));
+    EXPECT_FALSE(ZelLoadTexture(texture, strMissing.c_str(), true));
     EXPECT_EQ(m_app.ConsoleLines(),
               std::vector<std::string>{"<warning> Texture [" + strMissing + "] failed to load\n"});
     EXPECT_EQ(ZelTextureCacheFind(strMissing), nullptr);
@@ -230,9 +230,9 @@ TEST_F(ZelGlTextureTest, FailuresWarnOnlyWhenAskedAndCacheNothing)
 
     // Nothing cached for a failed path: once the file exists it loads.
     const std::string strLate = m_dir.File("late.tga");
-    EXPECT_FALSE(texture.Load(strLate.c_str(), false));
+    EXPECT_FALSE(ZelLoadTexture(texture, strLate.c_str(), false));
     ZelTestScratchDir::Write(strLate, AsString(TgaFile()));
-    EXPECT_TRUE(texture.Load(strLate.c_str(), false));
+    EXPECT_TRUE(ZelLoadTexture(texture, strLate.c_str(), false));
 }
 
 TEST_F(ZelGlTextureTest, ImageTexturesKeepTheirFirstRowAtTheBottom)
@@ -241,9 +241,9 @@ TEST_F(ZelGlTextureTest, ImageTexturesKeepTheirFirstRowAtTheBottom)
     const std::string strPath = m_dir.File("quad.tga");
     ZelTestScratchDir::Write(strPath, AsString(TgaFile()));
     ZelTexture texture;
-    ASSERT_TRUE(texture.Load(strPath.c_str(), false));
+    ASSERT_TRUE(ZelLoadTexture(texture, strPath.c_str(), false));
     GLint nMin = 0;
-    ASSERT_TRUE(texture.Bind());
+    ASSERT_TRUE(ZelBindTexture(texture));
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &nMin);
     EXPECT_EQ(nMin, GL_LINEAR_MIPMAP_LINEAR);
     DrawTexturedViewport();
@@ -252,12 +252,12 @@ TEST_F(ZelGlTextureTest, ImageTexturesKeepTheirFirstRowAtTheBottom)
     EXPECT_EQ(m_ctx.readPixel(1, 6), BLUE);
     EXPECT_EQ(m_ctx.readPixel(6, 6), WHITE);
 
-    ZelTexture::UnbindAll();
+    ZelUnbindAllTextures();
     GLint nBound = -1;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &nBound);
     EXPECT_EQ(nBound, 0);
     ZelTexture empty;
-    EXPECT_FALSE(empty.Bind());
+    EXPECT_FALSE(ZelBindTexture(empty));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
@@ -442,7 +442,7 @@ TEST_F(ZelGlDdsTest, RefusedFilesGiveNoTextureAndZeroSizes)
     // Through ZelTexture the refusal falls back to the image loader, then warns.
     m_app.ClearRecords();
     ZelTexture texture;
-    EXPECT_FALSE(texture.Load(strPath.c_str(), true));
+    EXPECT_FALSE(ZelLoadTexture(texture, strPath.c_str(), true));
     EXPECT_EQ(m_app.CountConsole("<warning> Texture [" + strPath + "] failed to load\n"), 1u);
 }
 
@@ -457,8 +457,8 @@ TEST_F(ZelGlDdsTest, PathsDifferingInCaseAreTwoEntriesBothDecodedAsDds)
     ZelTestScratchDir::Write(strUpper, AsString(file));
     ZelTexture lower;
     ZelTexture upper;
-    ASSERT_TRUE(lower.Load(strLower.c_str(), true));
-    ASSERT_TRUE(upper.Load(strUpper.c_str(), true));
+    ASSERT_TRUE(ZelLoadTexture(lower, strLower.c_str(), true));
+    ASSERT_TRUE(ZelLoadTexture(upper, strUpper.c_str(), true));
     EXPECT_NE(lower.GetName(), upper.GetName());
     EXPECT_EQ(upper.GetWidth(), 4);
     EXPECT_EQ(upper.GetHeight(), 8);
@@ -474,7 +474,7 @@ TEST_F(ZelGlDdsTest, TheLightMapLoadsThroughTheTextureCache)
     const std::string strData = pData;
     const std::string strPath = strData.substr(0, strData.find_last_of('/')) + ZelLight::LIGHT_MAP_FILE;
     ZelTexture texture;
-    ASSERT_TRUE(texture.Load(strPath.c_str(), true)) << m_app.ConsoleText();
+    ASSERT_TRUE(ZelLoadTexture(texture, strPath.c_str(), true)) << m_app.ConsoleText();
     EXPECT_EQ(texture.GetWidth(), 16);
     EXPECT_EQ(texture.GetHeight(), 16);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));

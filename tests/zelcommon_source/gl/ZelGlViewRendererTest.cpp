@@ -5,6 +5,7 @@
 #include "ZelDisplaySystem.h"
 #include "ZelDisplaySystemHost.h"
 #include "ZelViewportOffset.h"
+#include "gl/ZelGlCameraIcon.h"
 #include "gl/ZelGlViewRenderer.h"
 
 #include "gl/GlTestContext.h"
@@ -94,13 +95,13 @@ TEST_F(ZelGlViewRendererTest, CameraIconColourBecomesTheCurrentColour)
     REQUIRE_GL_CONTEXT(ctx);
     TestCamera camera;
     GLfloat afColor[4] = {};
-    camera.ApplyIconColor();
+    ZelApplyCameraIconColor(camera);
     glGetFloatv(GL_CURRENT_COLOR, afColor);
     EXPECT_FLOAT_EQ(afColor[0], 0.9f);
     EXPECT_FLOAT_EQ(afColor[1], 0.8f);
     EXPECT_FLOAT_EQ(afColor[2], 1.0f);
     camera.SetSelected(true);
-    camera.ApplyIconColor();
+    ZelApplyCameraIconColor(camera);
     glGetFloatv(GL_CURRENT_COLOR, afColor);
     EXPECT_FLOAT_EQ(afColor[0], 1.0f);
     EXPECT_FLOAT_EQ(afColor[1], 1.0f);

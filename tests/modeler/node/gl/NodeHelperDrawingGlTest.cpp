@@ -3,12 +3,12 @@
 #include "gl/GlTestContext.h"
 
 #include "ZelGeometryBufferRenderer.h"
-#include "gl/ZelGlGeometryBufferRenderer.h"
 #include "gl/ZelPick.h"
 #include "node/NodeDrawRenderer.h"
 #include "node/NodeDrawTable.h"
 #include "node/NodeHelperDrawing.h"
-#include "node/gl/GlNodeDrawRenderer.h"
+#include "gl/ZelGlRenderers.h"
+#include "node/gl/ModelerGlRenderers.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -49,8 +49,8 @@ protected:
     {
         m_node.m_pGenerator = &m_generator;
         m_app.m_bUseVertexBuffers = GetParam();
-        ZelGlGeometryBufferRenderer::InstallInstance();
-        GlNodeDrawRenderer::InstallInstance();
+        InstallZelGlRenderers();
+        InstallModelerGlRenderers();
         MakeLowerLeftTriangle(m_proxy);
         m_node.m_skins[NodeDrawTable::kCategoryProxy] = &m_proxy;
         m_model.m_uiDrawFlags = NodeDrawTable::kFlagProxies;

@@ -1,6 +1,7 @@
 #include "gl/GlTestContext.h"
 
 #include "node/NodeSkin.h"
+#include "node/gl/NodeSkinGl.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST(NodeSkinGl, EmitImmediateVerticesDrawsTheIndexedTrianglesAtTheAnchor)
         PrepareFixedFunction();
         glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
         glBegin(GL_TRIANGLES);
-        skin.EmitImmediateVertices(true, true);
+        NodeSkinGl::EmitImmediateVertices(skin, true, true);
         glEnd();
         glFinish();
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
@@ -115,7 +116,7 @@ TEST(NodeSkinGl, TangentFramesAreColouredLinesFromEachVertex)
     {
         SCOPED_TRACE(c.m_pName);
         PrepareFixedFunction();
-        skin.DrawTangentFrames(1.0f, c.m_bForceAnchor, c.m_bMatrix ? afMatrix : nullptr);
+        NodeSkinGl::DrawTangentFrames(skin, 1.0f, c.m_bForceAnchor, c.m_bMatrix ? afMatrix : nullptr);
         glFinish();
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
         const int x = 16 + c.m_nShift;
@@ -132,7 +133,7 @@ TEST(NodeSkinGl, TangentFramesAreColouredLinesFromEachVertex)
     v.m_afAnchor[1] = v.m_afAnchor[2] = 0.0f;
     skin.SetFlags2(NodeSkin::kFlag2VertexAnchors);
     PrepareFixedFunction();
-    skin.DrawTangentFrames(1.0f, true, afMatrix);
+    NodeSkinGl::DrawTangentFrames(skin, 1.0f, true, afMatrix);
     glFinish();
     EXPECT_EQ(ctx.readPixel(12, 18), kRed);
 }

@@ -3,7 +3,8 @@
 
 #include "node/NodeSkin.h"
 #include "node/RenderBatch.h"
-#include "node/gl/GlRenderBatchRenderer.h"
+#include "node/RenderBatchRenderer.h"
+#include "node/gl/ModelerGlRenderers.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ class RenderBatchGl : public ::testing::TestWithParam<bool>
 protected:
     void SetUp() override
     {
-        GlRenderBatchRenderer::InstallInstance();
+        InstallModelerGlRenderers();
         m_app.m_bUseVertexBuffers = GetParam();
     }
     void TearDown() override { RenderBatchRenderer::Install(nullptr); }

@@ -1,0 +1,165 @@
+# Checks the include rules of the libraries, run as a script:
+#   cmake -DSOURCE_DIR=<tree> -P CheckIncludeRules.cmake
+#
+# 1. A GL-free library (core, zel, modeler_model, exporter_lib, the launcher)
+#    includes no GL header: <GL/...>, <QOpenGL...>, <QtOpenGL...>, or a
+#    project header under a gl/ folder.
+# 2. A library includes headers of itself and of the libraries below it only:
+#      zel <- zel_gl <- editor_ui
+#      core, zel <- modeler_model <- modeler_gl <- modeler_ui
+#      zel_gl, editor_ui <- compiler_lib
+#      core <- exporter_lib
+#    core uses no other project library.
+#
+# Each violation is printed as "<file>:<line>: <include>: <why>"; the last line
+# is "include rules: N violation(s)" and the script fails when N > 0.
+#
+# Which library a file belongs to follows the source globs of the CMake files:
+# core/ is core; zelcommon_source/gl/ is zel_gl, the rest of zelcommon_source/
+# is zel; below modeler/, every gl/ folder is modeler_gl, every ui/ folder
+# modeler_ui and the rest modeler_model; compiler/, exporters/ and launcher/
+# are compiler_lib, exporter_lib and the launcher.
+
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "CheckIncludeRules: SOURCE_DIR is not set")
+endif()
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+
+# Folders the project's own quoted and angled includes are looked up in, after
+# the including file's folder (the include directories of the targets).
+set(include_roots
+  "${SOURCE_DIR}/core/Include"
+  "${SOURCE_DIR}/zelcommon_source"
+  "${SOURCE_DIR}/modeler"
+  "${SOURCE_DIR}/compiler"
+  "${SOURCE_DIR}/exporters"
+  "${SOURCE_DIR}/launcher")
+
+# What each library may include (itself and everything below it).
+set(allowed_core core)
+set(allowed_zel zel)
+set(allowed_zel_gl zel zel_gl)
+set(allowed_editor_ui zel zel_gl editor_ui)
+set(allowed_modeler_model core zel modeler_model)
+set(allowed_modeler_gl core zel zel_gl modeler_model modeler_gl)
+set(allowed_modeler_ui core zel zel_gl editor_ui modeler_model modeler_gl modeler_ui)
+set(allowed_compiler_lib zel zel_gl editor_ui compiler_lib)
+set(allowed_exporter_lib core exporter_lib)
+set(allowed_launcher launcher)
+set(gl_free_libraries core zel modeler_model exporter_lib launcher)
+
+# Known, deliberate exceptions: "<file relative to SOURCE_DIR>|<include>".
+# GLU's polygon tesselator runs on the CPU and needs no GL context.
+set(exceptions
+  "modeler/geometry/Tesselator.cpp|<GL/glu.h>")
+
+# The library of a path relative to SOURCE_DIR, or "" outside every library.
+function(library_of rel out)
+  set(lib "")
+  if(rel MATCHES "^core/")
+    set(lib core)
+  elseif(rel MATCHES "^zelcommon_source/gl/")
+    set(lib zel_gl)
+  elseif(rel MATCHES "^zelcommon_source/")
+    set(lib zel)
+  elseif(rel MATCHES "^modeler/(.*/)?gl/")
+    set(lib modeler_gl)
+  elseif(rel MATCHES "^modeler/(.*/)?ui/")
+    set(lib modeler_ui)
+  elseif(rel MATCHES "^modeler/")
+    set(lib modeler_model)
+  elseif(rel MATCHES "^compiler/")
+    set(lib compiler_lib)
+  elseif(rel MATCHES "^exporters/")
+    set(lib exporter_lib)
+  elseif(rel MATCHES "^launcher/")
+    set(lib launcher)
+  endif()
+  set(${out} "${lib}" PARENT_SCOPE)
+endfunction()
+
+set(files)
+foreach(dir core zelcommon_source modeler compiler exporters launcher)
+  if(IS_DIRECTORY "${SOURCE_DIR}/${dir}")
+    file(GLOB_RECURSE found "${SOURCE_DIR}/${dir}/*.h" "${SOURCE_DIR}/${dir}/*.hpp"
+      "${SOURCE_DIR}/${dir}/*.cpp" "${SOURCE_DIR}/${dir}/*.inl")
+    list(APPEND files ${found})
+  endif()
+endforeach()
+list(SORT files)
+
+set(violations 0)
+set(checked 0)
+foreach(file IN LISTS files)
+  file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
+  library_of("${rel}" lib)
+  if(lib STREQUAL "")
+    continue()
+  endif()
+  math(EXPR checked "${checked} + 1")
+  list(FIND gl_free_libraries ${lib} gl_free_index)
+  get_filename_component(own_dir "${file}" DIRECTORY)
+
+  file(STRINGS "${file}" lines)
+  set(line_number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR line_number "${line_number} + 1")
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
+      continue()
+    endif()
+    set(kind "${CMAKE_MATCH_1}")
+    set(name "${CMAKE_MATCH_2}")
+    if(kind STREQUAL "<")
+      set(shown "<${name}>")
+    else()
+      set(shown "\"${name}\"")
+    endif()
+    if("${rel}|${shown}" IN_LIST exceptions)
+      continue()
+    endif()
+
+    # The project header the include names, if any.
+    set(target "")
+    set(candidates "${own_dir}" ${include_roots})
+    if(kind STREQUAL "<")
+      set(candidates ${include_roots})
+    endif()
+    foreach(root IN LISTS candidates)
+      if(EXISTS "${root}/${name}" AND NOT IS_DIRECTORY "${root}/${name}")
+        get_filename_component(target "${root}/${name}" ABSOLUTE)
+        break()
+      endif()
+    endforeach()
+    set(target_rel "")
+    set(target_lib "")
+    if(target)
+      file(RELATIVE_PATH target_rel "${SOURCE_DIR}" "${target}")
+      library_of("${target_rel}" target_lib)
+    endif()
+
+    set(why "")
+    if(gl_free_index GREATER -1)
+      if(name MATCHES "^GL/" OR name MATCHES "^(Qt[A-Za-z]*/)?QOpenGL" OR name MATCHES "^QtOpenGL")
+        set(why "GL header in the GL-free library ${lib}")
+      elseif(target_rel MATCHES "(^|/)gl/")
+        set(why "header of a gl/ folder (${target_rel}) in the GL-free library ${lib}")
+      endif()
+    endif()
+    if(why STREQUAL "" AND NOT target_lib STREQUAL "")
+      if(NOT target_lib IN_LIST allowed_${lib})
+        set(why "${lib} includes ${target_rel} of ${target_lib}, which it may not use")
+      endif()
+    endif()
+    if(NOT why STREQUAL "")
+      message("${rel}:${line_number}: ${shown}: ${why}")
+      math(EXPR violations "${violations} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+message("include rules: ${checked} file(s) checked, ${violations} violation(s)")
+if(violations GREATER 0)
+  message(FATAL_ERROR "include rules broken")
+endif()

@@ -1,0 +1,214 @@
+#include "ExporterUtilities.h"
+
+#include "ClassicLocaleScope.h"
+
+#include "Core/CoreAssert.h"
+
+#include <QByteArray>
+#include <QDomElement>
+#include <QString>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+void SkipBlanks(const char*& pCursor, const char* pEnd)
+{
+    while (pCursor < pEnd && IsBlank(*pCursor))
+        ++pCursor;
+}
+
+// Decimal digits from the cursor, accumulated unsigned (wrapping, never
+// overflowing a signed type). The cursor stops on the first non-digit.
+uint32_t ReadDigits(const char*& pCursor, const char* pEnd)
+{
+    uint32_t uValue = 0;
+    while (pCursor < pEnd && IsDigit(*pCursor))
+        uValue = uValue * 10u + static_cast<uint32_t>(*pCursor++ - '0');
+    return uValue;
+}
+
+int ToSigned(uint32_t uValue, bool bNegative)
+{
+    return static_cast<int>(bNegative ? 0u - uValue : uValue);
+}
+
+// ParseFloat after the blanks: sign, digits, fraction and exponent.
+float ParseFloatNumber(const char*& pCursor, const char* pEnd)
+{
+    bool bNegative = false;
+    if (pCursor < pEnd && (*pCursor == '-' || *pCursor == '+'))
+        bNegative = *pCursor++ == '-';
+
+    float fValue = 0.0f;
+    while (pCursor < pEnd && IsDigit(*pCursor))
+        fValue = fValue * 10.0f + static_cast<float>(*pCursor++ - '0');
+
+    if (pCursor < pEnd && *pCursor == '.')
+    {
+        ++pCursor;
+        float fFraction = 0.0f;
+        float fScale = 0.1f;
+        while (pCursor < pEnd && IsDigit(*pCursor))
+        {
+            fFraction += static_cast<float>(*pCursor++ - '0') * fScale;
+            fScale *= 0.1f;
+        }
+        fValue += fFraction;
+    }
+
+    if (pCursor < pEnd && (*pCursor == 'e' || *pCursor == 'E'))
+    {
+        ++pCursor;
+        bool bNegativeExponent = false;
+        if (pCursor < pEnd && (*pCursor == '-' || *pCursor == '+'))
+            bNegativeExponent = *pCursor++ == '-';
+        const int nExponent = ToSigned(ReadDigits(pCursor, pEnd), bNegativeExponent);
+        fValue *= std::pow(10.0f, static_cast<float>(nExponent));
+    }
+
+    return bNegative ? -fValue : fValue;
+}
+
+// Stores nValue into the nIndex-th target nStride bytes apart from pFirst.
+template <typename T>
+void StoreAt(T* pFirst, size_t nStride, int nIndex, T value)
+{
+    unsigned char* pTarget = reinterpret_cast<unsigned char*>(pFirst) + nStride * static_cast<size_t>(nIndex);
+    std::memcpy(pTarget, &value, sizeof(value));
+}
+
+// Runs parse over the text's numbers; parse returns false when it read nothing.
+template <typename T, typename Parse>
+void ParseArray(const QString& strText, T* pFirst, size_t nStride, int nCount, Parse parse)
+{
+    const QByteArray text = strText.toLatin1();
+    const char* pCursor = text.constData();
+    const char* pEnd = pCursor + text.size();
+    for (int nStored = 0; nStored < nCount && pCursor < pEnd; ++nStored)
+    {
+        SkipBlanks(pCursor, pEnd);
+        if (pCursor >= pEnd)
+            return;
+        T value{};
+        if (!parse(pCursor, pEnd, value))
+            return;
+        StoreAt(pFirst, nStride, nStored, value);
+    }
+}
+} // namespace
+
+int ParseInt(const char*& pCursor, const char* pEnd)
+{
+    SkipBlanks(pCursor, pEnd);
+    bool bNegative = false;
+    if (pCursor < pEnd && *pCursor == '-')
+    {
+        bNegative = true;
+        ++pCursor;
+    }
+    const uint32_t uValue = ReadDigits(pCursor, pEnd);
+    if (pCursor < pEnd)
+        ++pCursor; // the character that stopped the digits
+    return ToSigned(uValue, bNegative);
+}
+
+float ParseFloat(const char*& pCursor, const char* pEnd)
+{
+    SkipBlanks(pCursor, pEnd);
+    return ParseFloatNumber(pCursor, pEnd);
+}
+
+void ReadInt(const QString& strText, int& nTarget)
+{
+    const QByteArray text = strText.toLatin1();
+    const char* pCursor = text.constData();
+    nTarget = ParseInt(pCursor, pCursor + text.size());
+}
+
+void ReadFloat(const QString& strText, float& fTarget)
+{
+    const QByteArray text = strText.toLatin1();
+    const char* pCursor = text.constData();
+    fTarget = ParseFloat(pCursor, pCursor + text.size());
+}
+
+void ReadIntAttribute(const QDomElement& element, const QString& strName, int& nTarget)
+{
+    const QString strText = element.attribute(strName);
+    if (!strText.isEmpty())
+        ReadInt(strText, nTarget);
+}
+
+void ReadFloatAttribute(const QDomElement& element, const QString& strName, float& fTarget)
+{
+    const QString strText = element.attribute(strName);
+    if (!strText.isEmpty())
+        ReadFloat(strText, fTarget);
+}
+
+void ReadVec3Element(const QDomElement& element, const QString& strChild, float* afTarget)
+{
+    const QDomElement child = element.firstChildElement(strChild);
+    if (child.isNull())
+        return;
+    ReadFloatAttribute(child, QStringLiteral("X"), afTarget[0]);
+    ReadFloatAttribute(child, QStringLiteral("Y"), afTarget[1]);
+    ReadFloatAttribute(child, QStringLiteral("Z"), afTarget[2]);
+}
+
+void ParseFloatArray(const QString& strText, float* pFirst, size_t nStride, int nCount)
+{
+    ParseArray(strText, pFirst, nStride, nCount, [](const char*& pCursor, const char* pEnd, float& fValue) {
+        const char* pStart = pCursor;
+        fValue = ParseFloatNumber(pCursor, pEnd);
+        return pCursor != pStart;
+    });
+}
+
+void ParseIntArray(const QString& strText, int* pFirst, size_t nStride, int nCount)
+{
+    ParseArray(strText, pFirst, nStride, nCount, [](const char*& pCursor, const char* pEnd, int& nValue) {
+        nValue = ParseInt(pCursor, pEnd);
+        return true;
+    });
+}
+
+std::string FormatString(const char* strFormat, ...)
+{
+    if (!CORE_ASSERT(strFormat != nullptr, "strFormat != NULL") || *strFormat == '\0')
+        return std::string();
+
+    CClassicLocaleScope classicNumbers;
+    va_list args;
+    va_start(args, strFormat);
+    va_list argsCopy;
+    va_copy(argsCopy, args);
+    const int nLength = std::vsnprintf(nullptr, 0, strFormat, args);
+    va_end(args);
+
+    std::string strResult;
+    if (nLength > 0)
+    {
+        std::vector<char> buffer(static_cast<size_t>(nLength) + 1, '\0');
+        std::vsnprintf(buffer.data(), buffer.size(), strFormat, argsCopy);
+        strResult.assign(buffer.data(), static_cast<size_t>(nLength));
+    }
+    va_end(argsCopy);
+    return strResult;
+}

@@ -1,0 +1,12 @@
+#include "node/gl/ModelerGlRenderers.h"
+
+#include "node/gl/GlNodeDrawRenderer.h"
+#include "node/gl/GlRenderBatchRenderer.h"
+
+void InstallModelerGlRenderers()
+{
+    static GlRenderBatchRenderer s_batches;
+    static GlNodeDrawRenderer s_nodes;
+    RenderBatchRenderer::Install(&s_batches);
+    NodeDrawRenderer::Install(&s_nodes);
+}

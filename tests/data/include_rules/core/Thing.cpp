@@ -1,0 +1,2 @@
+#include "Core/Thing.h"
+#include "ZelBox.h" // broken: core uses zel

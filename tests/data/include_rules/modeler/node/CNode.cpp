@@ -1,0 +1,2 @@
+#include "node/CNode.h"
+#include "gl/ZelGlThing.h" // broken: gl/ header in modeler_model

@@ -1,0 +1,3 @@
+#pragma once
+#include "ZelBox.h"
+#include "Core/Thing.h"

@@ -1,0 +1,3 @@
+#include "ZelBox.h"
+#include <GL/gl.h> // broken: GL header in zel
+#include <vector>

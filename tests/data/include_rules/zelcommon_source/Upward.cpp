@@ -1,0 +1,1 @@
+#include "node/CNode.h" // broken: zel uses modeler_model

@@ -1,0 +1,154 @@
+// Runs a copy of the built VRT_7x_Exporter in a temporary application
+// folder, with its own settings store, started from another folder.
+
+#include "ScratchSettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace
+{
+struct SRun
+{
+    int m_nExitCode = -1;
+    std::string m_strOutput;
+    std::string m_strErrors;
+};
+
+class ExporterProgramTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_appFolder.isValid());
+        ASSERT_TRUE(m_startFolder.isValid());
+        ASSERT_TRUE(m_store.IsValid());
+        m_strProgram = QDir(m_appFolder.path()).filePath(QStringLiteral("VRT_7x_Exporter"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VRT_EXPORTER_PATH), m_strProgram));
+    }
+
+    SRun Run(const QStringList& arguments) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_store.Path());
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(m_startFolder.path());
+        process.start(m_strProgram, arguments);
+        SRun run;
+        if (!process.waitForStarted(10000) || !process.waitForFinished(60000))
+            return run;
+        run.m_nExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.m_strOutput = process.readAllStandardOutput().toStdString();
+        run.m_strErrors = process.readAllStandardError().toStdString();
+        return run;
+    }
+
+    // A file standing in for a platform's shader compiler in the application folder.
+    QString MakeFakeCompiler(const QString& strName) const
+    {
+        const QString strPath = QDir(m_appFolder.path()).filePath(strName);
+        QFile file(strPath);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return strPath;
+    }
+
+    static QStringList Entries(const QString& strFolder)
+    {
+        return QDir(strFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    }
+
+    QTemporaryDir m_appFolder;
+    QTemporaryDir m_startFolder;
+    CScratchSettingsStore m_store;
+    QString m_strProgram;
+};
+
+const char* const c_strWriting = "Writing VRT files...\n";
+const char* const c_strWritingWithShaders = "Writing VRT files and generating shaders...\n";
+} // namespace
+
+TEST_F(ExporterProgramTest, WithoutArgumentsPrintsTheBannerOnly)
+{
+    const QStringList appBefore = Entries(m_appFolder.path());
+    const SRun run = Run({});
+    EXPECT_EQ(run.m_nExitCode, 1);
+    EXPECT_EQ(run.m_strOutput, "\n\tVerdaxion VRT 7.x Exporter Utility\n"
+                               "\tVersion 7.1.1\n"
+                               "\n\tThis exe is designed to be called from the Verdaxion Compiler application and\n"
+                               "\tnot intended to be used as a standalone application.\n\n");
+    EXPECT_EQ(run.m_strErrors, "");
+    EXPECT_EQ(Entries(m_appFolder.path()), appBefore);
+    EXPECT_TRUE(Entries(m_startFolder.path()).isEmpty());
+    EXPECT_TRUE(Entries(m_store.Path()).isEmpty());
+}
+
+TEST_F(ExporterProgramTest, TheCompilersCommandLineLooksForNoCompiler)
+{
+    const SRun run = Run({"-coordsys", "0", "-report", "1", "-wind", "-parallel", "-forcefullfloats",
+                          "-merge_materials", "6", "-lightmap", "a.xml", "b.xml"});
+    EXPECT_EQ(run.m_nExitCode, 0);
+    EXPECT_EQ(run.m_strOutput, c_strWriting);
+}
+
+TEST_F(ExporterProgramTest, APlatformWithoutItsCompilerClosesTheGate)
+{
+    const QStringList appBefore = Entries(m_appFolder.path());
+    const SRun run = Run({"-dx9", "-3d_shaders", "tree.xml"});
+    EXPECT_EQ(run.m_nExitCode, 1);
+    EXPECT_EQ(Entries(m_appFolder.path()), appBefore);
+    EXPECT_TRUE(Entries(m_startFolder.path()).isEmpty());
+    EXPECT_EQ(run.m_strOutput, "\n[Error]: Cannot locate the DirectX_9 shader compiler (most likely error is that the "
+                               "SDK for that platform is not installed). Try editing Compiler location manually in "
+                               "Compiler app: Edit->Preferences->Shader Compilers\n");
+}
+
+TEST_F(ExporterProgramTest, ShaderRequestsThatNeedNoCompiler)
+{
+    const QStringList aLines[] = {
+        {"-opengl", "-billboard_shaders", "tree.xml"},                  // OpenGL needs no compiler
+        {"-verdaxforest", "-dx9", "-3d_shaders", "-depth", "tree.xml"}, // the preset clears the shader kinds
+        {"-dx9", "tree.xml"},                                            // a platform without shader kinds
+    };
+    const SRun opengl = Run(aLines[0]);
+    EXPECT_EQ(opengl.m_nExitCode, 0);
+    EXPECT_EQ(opengl.m_strOutput, c_strWritingWithShaders);
+    for (int nLine = 1; nLine < 3; ++nLine)
+    {
+        const SRun run = Run(aLines[nLine]);
+        EXPECT_EQ(run.m_nExitCode, 0) << aLines[nLine].join(' ').toStdString();
+        EXPECT_EQ(run.m_strOutput, c_strWriting) << aLines[nLine].join(' ').toStdString();
+    }
+}
+
+TEST_F(ExporterProgramTest, AFoundCompilerIsNamed)
+{
+    const QString strCompiler = MakeFakeCompiler(QStringLiteral("fxc"));
+    m_store.SetCompilerPath(DirectX_11, strCompiler);
+    const SRun run = Run({"-dx11", "-depth", "tree.xml"});
+    EXPECT_EQ(run.m_nExitCode, 0);
+    EXPECT_EQ(run.m_strOutput, "Using compiler [ " + strCompiler.toStdString() + " ] for [ DirectX_11 ]\n" +
+                                   c_strWritingWithShaders);
+}
+
+TEST_F(ExporterProgramTest, RelativePathsAreTakenFromTheProgramsFolder)
+{
+    MakeFakeCompiler(QStringLiteral("fxc_here"));
+    QFile inStartFolder(QDir(m_startFolder.path()).filePath(QStringLiteral("fxc_there")));
+    ASSERT_TRUE(inStartFolder.open(QIODevice::WriteOnly));
+    m_store.SetCompilerPath(DirectX_11, QStringLiteral("fxc_here"));
+    m_store.SetCompilerPath(Xbox_One, QStringLiteral("fxc_there"));
+
+    const SRun run = Run({"-dx11", "-durango", "-3d_shaders", "tree.xml"});
+    EXPECT_EQ(run.m_nExitCode, 0);
+    EXPECT_EQ(run.m_strOutput.find("Using compiler [ fxc_here ] for [ DirectX_11 ]\n"), 0u) << run.m_strOutput;
+    EXPECT_NE(run.m_strOutput.find("Cannot locate the Xbox_One shader compiler"), std::string::npos);
+    EXPECT_NE(run.m_strOutput.find(c_strWritingWithShaders), std::string::npos);
+}

@@ -1,0 +1,15 @@
+#include "node/NodeDrawRenderer.h"
+#include "node/RenderBatchRenderer.h"
+#include "node/gl/ModelerGlRenderers.h"
+
+#include <gtest/gtest.h>
+
+// Installing needs no GL context: the renderers touch GL only when used.
+TEST(ModelerGlRenderers, OneCallInstallsEveryRendererOfTheLibrary)
+{
+    InstallModelerGlRenderers();
+    EXPECT_NE(RenderBatchRenderer::Get(), nullptr);
+    EXPECT_NE(NodeDrawRenderer::Get(), nullptr);
+    RenderBatchRenderer::Install(nullptr);
+    NodeDrawRenderer::Install(nullptr);
+}
