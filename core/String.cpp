@@ -1,5 +1,6 @@
 #include "Core/String.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -34,10 +35,12 @@ void CBasicString::Assign(const char* pText, size_t uiLength)
         m_aChars.resize(0);
         return;
     }
-    // pText may point into this string: copy before the array can move.
+    // pText may point into this string: copy before the array can move. A
+    // length without room for the terminator (SIZE_MAX, where length + 1
+    // wraps to 0) cannot be held and fails like an allocation that fails.
     CArray<char, 1> aNew;
     aNew.SetAllocationName("CString");
-    if (!aNew.resize(uiLength + 1))
+    if (uiLength == SIZE_MAX || !aNew.resize(uiLength + 1))
     {
         m_aChars.resize(0);
         return;

@@ -1,6 +1,7 @@
 #include "ZelBezierSpline.h"
 
 #include "RandomTable.h"
+#include "ZelVector2.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -32,11 +33,6 @@ bool HandleSlopeIs(const ZelBezierPoint& from, const ZelBezierPoint& to, float s
     if (Near(dx, 0.0f))
         return true;
     return Near((to.y - from.y) / dx, slope);
-}
-
-float Lerp(float a, float b, float s)
-{
-    return a + (b - a) * s;
 }
 
 struct PresetPoint
@@ -137,7 +133,7 @@ void ZelBezierSpline::Clear()
 
 void ZelBezierSpline::AddPoint(float x, float y, float tangentX, float tangentY, float length)
 {
-    const float tangentLength = std::sqrt(tangentX * tangentX + tangentY * tangentY);
+    const float tangentLength = Length(ZelVector2(tangentX, tangentY));
     if (tangentLength != 0.0f)
     {
         tangentX /= tangentLength;
@@ -197,18 +193,13 @@ ZelBezierPoint ZelBezierSpline::EvaluateCurve(float t) const
         return {m_vecPoints.back().x, m_vecPoints.back().y};
     const float s = u - whole;
     const ZelBezierPoint* p = &m_vecPolygon[segment * 3];
-    ZelBezierPoint result;
-    for (int axis = 0; axis < 2; ++axis)
-    {
-        auto c = [axis](const ZelBezierPoint& q) { return axis == 0 ? q.x : q.y; };
-        const float a = Lerp(c(p[0]), c(p[1]), s);
-        const float b = Lerp(c(p[1]), c(p[2]), s);
-        const float d = Lerp(c(p[2]), c(p[3]), s);
-        const float ab = Lerp(a, b, s);
-        const float bd = Lerp(b, d, s);
-        (axis == 0 ? result.x : result.y) = Lerp(ab, bd, s);
-    }
-    return result;
+    const auto point = [p](int i) { return ZelVector2(p[i].x, p[i].y); };
+    // De Casteljau.
+    const ZelVector2 a = Lerp(point(0), point(1), s);
+    const ZelVector2 b = Lerp(point(1), point(2), s);
+    const ZelVector2 d = Lerp(point(2), point(3), s);
+    const ZelVector2 result = Lerp(Lerp(a, b, s), Lerp(b, d, s), s);
+    return {result.x, result.y};
 }
 
 int ZelBezierSpline::DetectShape() const

@@ -54,9 +54,7 @@ void ZelBox::Transform(const ZelMatrix4& m)
         const float x = (nCorner & 1) ? m_vMax.x : m_vMin.x;
         const float y = (nCorner & 2) ? m_vMax.y : m_vMin.y;
         const float z = (nCorner & 4) ? m_vMax.z : m_vMin.z;
-        result.GrowToContain(ZelVector3(x * m[0] + y * m[4] + z * m[8] + m[12],
-                                        x * m[1] + y * m[5] + z * m[9] + m[13],
-                                        x * m[2] + y * m[6] + z * m[10] + m[14]));
+        result.GrowToContain(m.TransformPoint(ZelVector3(x, y, z)));
     }
     *this = result;
 }

@@ -76,29 +76,13 @@ void ZelMatrix3::RotateZ(float fAngleDegrees)
 
 void ZelMatrix3::Orthonormalize()
 {
-    for (int i = 0; i < 3; ++i)
-    {
-        float* v = m_af + i * 3;
-        for (int j = 0; j < i; ++j)
-        {
-            const float* u = m_af + j * 3;
-            const float fDot = v[0] * u[0] + v[1] * u[1] + v[2] * u[2];
-            v[0] -= fDot * u[0];
-            v[1] -= fDot * u[1];
-            v[2] -= fDot * u[2];
-        }
-        const float fLength = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-        if (fLength == 0.0f)
-        {
-            v[0] = v[1] = v[2] = 0.0f;
-        }
-        else
-        {
-            v[0] /= fLength;
-            v[1] /= fLength;
-            v[2] /= fLength;
-        }
-    }
+    ZelVector3 a = ZelVector3::Load(m_af);
+    ZelVector3 b = ZelVector3::Load(m_af + 3);
+    ZelVector3 c = ZelVector3::Load(m_af + 6);
+    Orthonormalise(a, b, c);
+    a.Store(m_af);
+    b.Store(m_af + 3);
+    c.Store(m_af + 6);
 }
 
 bool ZelMatrix3::Invert()

@@ -24,3 +24,9 @@ public:
     void Orthonormalize();
     bool Invert();
 };
+
+// M p: p's coordinates applied to the columns (a frame's axes).
+inline ZelVector3 operator*(const ZelMatrix3& m, const ZelVector3& p)
+{
+    return p.x * ZelVector3::Load(m.m_af) + p.y * ZelVector3::Load(m.m_af + 3) + p.z * ZelVector3::Load(m.m_af + 6);
+}

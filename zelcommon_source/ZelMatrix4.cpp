@@ -8,34 +8,6 @@
 
 namespace
 {
-// Modified Gram-Schmidt on three vectors of three floats at the given offsets.
-void OrthonormalizeBasis(float* pData, const int aOffsets[3])
-{
-    for (int i = 0; i < 3; ++i)
-    {
-        float* v = pData + aOffsets[i];
-        for (int j = 0; j < i; ++j)
-        {
-            const float* u = pData + aOffsets[j];
-            const float fDot = v[0] * u[0] + v[1] * u[1] + v[2] * u[2];
-            v[0] -= fDot * u[0];
-            v[1] -= fDot * u[1];
-            v[2] -= fDot * u[2];
-        }
-        const float fLength = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-        if (fLength == 0.0f)
-        {
-            v[0] = v[1] = v[2] = 0.0f;
-        }
-        else
-        {
-            v[0] /= fLength;
-            v[1] /= fLength;
-            v[2] /= fLength;
-        }
-    }
-}
-
 // The rotation about an unnormalised axis embedded in an identity; the unit
 // axes take the four-element elementary form.
 ZelMatrix4 BuildRotation(float x, float y, float z, float fAngleDegrees)
@@ -81,18 +53,6 @@ ZelMatrix4 BuildRotation(float x, float y, float z, float fAngleDegrees)
     return r;
 }
 
-ZelVector3 Cross(const ZelVector3& a, const ZelVector3& b)
-{
-    return ZelVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
-ZelVector3 NormalizedUnlessZero(const ZelVector3& v)
-{
-    const float fLength = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    if (fLength == 0.0f)
-        return v;
-    return ZelVector3(v.x / fLength, v.y / fLength, v.z / fLength);
-}
 }
 
 ZelMatrix4::ZelMatrix4()
@@ -147,15 +107,19 @@ void ZelMatrix4::RotateAxisAngle(const ZelAxisAngle& axisAngle)
 
 void ZelMatrix4::Orthonormalize()
 {
-    static const int aOffsets[3] = {0, 4, 8};
-    OrthonormalizeBasis(m_af, aOffsets);
+    ZelVector3 a = ZelVector3::Load(m_af);
+    ZelVector3 b = ZelVector3::Load(m_af + 4);
+    ZelVector3 c = ZelVector3::Load(m_af + 8);
+    Orthonormalise(a, b, c);
+    a.Store(m_af);
+    b.Store(m_af + 4);
+    c.Store(m_af + 8);
 }
 
 void ZelMatrix4::LookAt(const ZelVector3& viewpoint, const ZelVector3& target, const ZelVector3& up)
 {
-    const ZelVector3 f = NormalizedUnlessZero(
-        ZelVector3(target.x - viewpoint.x, target.y - viewpoint.y, target.z - viewpoint.z));
-    const ZelVector3 u = NormalizedUnlessZero(up);
+    const ZelVector3 f = Normalised(target - viewpoint);
+    const ZelVector3 u = Normalised(up);
     const ZelVector3 s = Cross(f, u);
     const ZelVector3 uPrime = Cross(s, f);
 

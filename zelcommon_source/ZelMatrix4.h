@@ -39,4 +39,11 @@ public:
     void ToQuaternion(ZelQuaternion& out) const;
     void ToAxisAngle(ZelAxisAngle& out) const;
     bool Invert();
+
+    // The affine image of a point: the upper 3x4 part times (p, 1).
+    ZelVector3 TransformPoint(const ZelVector3& p) const
+    {
+        return p.x * ZelVector3::Load(m_af) + p.y * ZelVector3::Load(m_af + 4) + p.z * ZelVector3::Load(m_af + 8) +
+               ZelVector3::Load(m_af + 12);
+    }
 };

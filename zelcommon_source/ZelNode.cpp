@@ -92,18 +92,19 @@ void ZelNode::SetBounds(const ZelBox& bounds)
     const float x = std::max(std::fabs(bounds.m_vMin.x), std::fabs(bounds.m_vMax.x));
     const float y = std::max(std::fabs(bounds.m_vMin.y), std::fabs(bounds.m_vMax.y));
     const float z = std::max(std::fabs(bounds.m_vMin.z), std::fabs(bounds.m_vMax.z));
-    m_fRadius = std::sqrt(x * x + y * y + z * z);
+    m_fRadius = Length(ZelVector3(x, y, z));
 }
 
 bool IntersectRayWithPlane(const float afPlane[4], const ZelVector3& vOrigin, const ZelVector3& vDirection,
                            ZelVector3& vPoint, float& fT)
 {
-    const float fDenominator = afPlane[0] * vDirection.x + afPlane[1] * vDirection.y + afPlane[2] * vDirection.z;
+    const ZelVector3 normal = ZelVector3::Load(afPlane);
+    const float fDenominator = Dot(normal, vDirection);
     if (fDenominator == 0.0f)
         return false;
-    fT = -(afPlane[0] * vOrigin.x + afPlane[1] * vOrigin.y + afPlane[2] * vOrigin.z + afPlane[3]) / fDenominator;
+    fT = -(Dot(normal, vOrigin) + afPlane[3]) / fDenominator;
     if (!(fT > 0.0f))
         return false;
-    vPoint = ZelVector3(vOrigin.x + fT * vDirection.x, vOrigin.y + fT * vDirection.y, vOrigin.z + fT * vDirection.z);
+    vPoint = vOrigin + fT * vDirection;
     return true;
 }

@@ -39,11 +39,6 @@ constexpr int ROTATION_FIRST = ZelTransform::ROTATE_X;
 constexpr int ROTATION_COUNT = 5;
 constexpr int SCALE_FIRST = ZelTransform::SCALE_X;
 constexpr int SCALE_COUNT = 5;
-
-float Length(float x, float y, float z)
-{
-    return std::sqrt(x * x + y * y + z * z);
-}
 }
 
 ZelTransform::ZelTransform() = default;
@@ -146,16 +141,11 @@ void ZelTransform::SetRotation(const ZelAxisAngle& rotation)
 {
     if (!CheckGroup(ROTATION_FIRST, ROTATION_COUNT))
         return;
-    ZelVector3 axis(rotation.x, rotation.y, rotation.z);
-    if (axis.x == 0.0f && axis.y == 0.0f && axis.z == 0.0f)
-    {
+    // An axis without a direction (zero, or too short for its length to be
+    // represented) turns about X instead of giving NaN.
+    ZelVector3 axis = Normalised(ZelVector3(rotation.x, rotation.y, rotation.z));
+    if (axis == ZelVector3())
         axis = ZelVector3(1.0f, 0.0f, 0.0f);
-    }
-    else
-    {
-        const float fLength = Length(axis.x, axis.y, axis.z);
-        axis = ZelVector3(axis.x / fLength, axis.y / fLength, axis.z / fLength);
-    }
     SetSlotValue(ROTATE_X, axis.x);
     SetSlotValue(ROTATE_Y, axis.y);
     SetSlotValue(ROTATE_Z, axis.z);
@@ -169,7 +159,7 @@ ZelAxisAngle ZelTransform::GetRotation() const
     if (!CheckGroup(ROTATION_FIRST, ROTATION_COUNT))
         return ZelAxisAngle(1.0f, 0.0f, 0.0f, 0.0f);
     ZelAxisAngle rotation(SlotValue(ROTATE_X), SlotValue(ROTATE_Y), SlotValue(ROTATE_Z), SlotValue(ROTATE_ANGLE));
-    const float fLength = Length(rotation.x, rotation.y, rotation.z);
+    const float fLength = Length(ZelVector3(rotation.x, rotation.y, rotation.z));
     if (fLength != 0.0f)
     {
         rotation.x /= fLength;
@@ -269,9 +259,9 @@ void ZelTransform::SetMatrix(const ZelMatrix4& matrix)
 
     if (CheckGroup(SCALE_FIRST, SCALE_COUNT))
     {
-        float l0 = Length(matrix[0], matrix[1], matrix[2]);
-        float l1 = Length(matrix[4], matrix[5], matrix[6]);
-        float l2 = Length(matrix[8], matrix[9], matrix[10]);
+        float l0 = Length(ZelVector3::Load(matrix.Data()));
+        float l1 = Length(ZelVector3::Load(matrix.Data() + 4));
+        float l2 = Length(ZelVector3::Load(matrix.Data() + 8));
         float fUniform = l2;
         if (l0 < l1 && l0 < l2)
             fUniform = l0;

@@ -133,14 +133,15 @@ ZelVariant OptionalValueCopy(const ZelVariant* pValue)
 bool RayIntersectPlane(const ZelVector3& origin, const ZelVector3& direction, const float plane[4],
                        ZelVector3& point)
 {
-    const float d = direction.x * plane[0] + direction.y * plane[1] + direction.z * plane[2];
+    const ZelVector3 normal = ZelVector3::Load(plane);
+    const float d = Dot(direction, normal);
     // Also refuses a NaN.
     if (!(d < 0.0f))
         return false;
-    const float t = -(origin.x * plane[0] + origin.y * plane[1] + origin.z * plane[2] + plane[3]) / d;
+    const float t = -(Dot(origin, normal) + plane[3]) / d;
     if (!(t >= 0.0f))
         return false;
-    point = ZelVector3(origin.x + t * direction.x, origin.y + t * direction.y, origin.z + t * direction.z);
+    point = origin + t * direction;
     return true;
 }
 

@@ -39,10 +39,7 @@ void BumpySphere(NodeSkin& skin)
         NodeSkinVertex& v = skin.GetVertices()[k];
         v.InitComplete();
         std::memcpy(v.m_afPosition, &vPositions[3 * k], 3 * sizeof(float));
-        const float fLength = std::sqrt(v.m_afPosition[0] * v.m_afPosition[0] + v.m_afPosition[1] * v.m_afPosition[1] +
-                                        v.m_afPosition[2] * v.m_afPosition[2]);
-        for (int a = 0; a < 3; ++a)
-            v.m_afNormal[a] = v.m_afPosition[a] / fLength;
+        Normalised(ZelVector3::Load(v.m_afPosition)).Store(v.m_afNormal);
         skin.GetExtras()[k] = NodeSkinVertexExtra();
     }
     std::vector<std::uint32_t> vIndices;
@@ -79,13 +76,10 @@ std::vector<Ray> Rays(int n)
     std::vector<Ray> vRays;
     for (int i = 0; i < n; ++i)
     {
-        float o[3] = {u(rng), u(rng), u(rng)};
-        const float fLength = std::sqrt(o[0] * o[0] + o[1] * o[1] + o[2] * o[2]) + 1e-6f;
-        for (float& f : o)
-            f *= 12.0f / fLength;
-        const float target[3] = {6 * u(rng), 6 * u(rng), 6 * u(rng)};
-        vRays.push_back({ZelVector3(o[0], o[1], o[2]),
-                         ZelVector3(target[0] - o[0], target[1] - o[1], target[2] - o[2])});
+        ZelVector3 o{u(rng), u(rng), u(rng)}; // braces: drawn left to right
+        o *= 12.0f / (Length(o) + 1e-6f);
+        const ZelVector3 target{6 * u(rng), 6 * u(rng), 6 * u(rng)};
+        vRays.push_back({o, target - o});
     }
     return vRays;
 }

@@ -33,47 +33,9 @@ enum DegradationStyle
     StyleAlways = 2
 };
 
-float Dot(const ZelVector3& a, const ZelVector3& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-float Length(const ZelVector3& v)
-{
-    return std::sqrt(Dot(v, v));
-}
-
-ZelVector3 Cross(const ZelVector3& a, const ZelVector3& b)
-{
-    return ZelVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
-ZelVector3 NormalisedOrZero(const ZelVector3& v)
-{
-    const float fLength = Length(v);
-    if (fLength == 0.0f)
-        return v;
-    return ZelVector3(v.x / fLength, v.y / fLength, v.z / fLength);
-}
-
 ZelVector3 Axis(const ZelMatrix3& frame, int nAxis)
 {
-    return ZelVector3(frame.m_af[nAxis * 3], frame.m_af[nAxis * 3 + 1], frame.m_af[nAxis * 3 + 2]);
-}
-
-// Angle in degrees between two directions: 0 for a zero direction or a
-// cosine at or above 1, 180 at or below -1.
-float AngleDegrees(const ZelVector3& a, const ZelVector3& b)
-{
-    const float fLengths = Length(a) * Length(b);
-    if (fLengths == 0.0f)
-        return 0.0f;
-    const float fCos = Dot(a, b) / fLengths;
-    if (fCos >= 1.0f)
-        return 0.0f;
-    if (fCos <= -1.0f)
-        return 180.0f;
-    return std::acos(fCos) * kDegreesPerRadian;
+    return ZelVector3::Load(frame.m_af + nAxis * 3);
 }
 
 // The Y axis of a frame turned by the angle about its own Z axis:
@@ -83,7 +45,7 @@ ZelVector3 TurnedY(const ZelVector3& x, const ZelVector3& y, float fDegrees)
     const float fRadians = fDegrees / kDegreesPerRadian;
     const float s = std::sin(fRadians);
     const float c = std::cos(fRadians);
-    return ZelVector3(-s * x.x + c * y.x, -s * x.y + c * y.y, -s * x.z + c * y.z);
+    return -s * x + c * y;
 }
 } // namespace
 
@@ -163,8 +125,8 @@ float CGenerationAlgorithm::ComputeAlignAngle(float fPercent, CNode* pParent) co
         return 0.0f;
 
     // World Z projected onto the plane across the frame's Z axis.
-    const ZelVector3 c = NormalisedOrZero(Cross(z, vWorldZ));
-    const ZelVector3 d = NormalisedOrZero(Cross(c, z));
+    const ZelVector3 c = Normalised(Cross(z, vWorldZ));
+    const ZelVector3 d = Normalised(Cross(c, z));
     const float fTheta = AngleDegrees(d, y);
 
     const float fPlus = AngleDegrees(TurnedY(x, y, fTheta), vWorldZ);

@@ -46,8 +46,7 @@ std::vector<CGenerator*> CGenerator::GetChildGenerators() const
 
 EditorPoint CGenerator::AnimateEditorPosition(float fT)
 {
-    m_vEditorPosition.x = m_vEditorStart.x + (m_vEditorTarget.x - m_vEditorStart.x) * fT;
-    m_vEditorPosition.y = m_vEditorStart.y + (m_vEditorTarget.y - m_vEditorStart.y) * fT;
+    m_vEditorPosition = Lerp(m_vEditorStart, m_vEditorTarget, fT);
     return m_vEditorPosition;
 }
 

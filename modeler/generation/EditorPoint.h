@@ -1,8 +1,6 @@
 #pragma once
 
+#include "ZelVector2.h"
+
 // A position in the generation editor's coordinates.
-struct EditorPoint
-{
-    float x = 0.0f;
-    float y = 0.0f;
-};
+using EditorPoint = ZelVector2;

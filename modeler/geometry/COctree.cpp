@@ -4,7 +4,6 @@
 #include "geometry/GeometricTests.h"
 #include "geometry/OctreeRayHit.h"
 #include "geometry/RaySlopes.h"
-#include "geometry/VectorMath.h"
 #include "node/NodeSkin.h"
 
 #include <algorithm>
@@ -178,7 +177,9 @@ void COctree::IntersectRayAll(const ZelVector3& vOrigin, const ZelVector3& vDire
             hit.m_afNormal[0] = afPlane[0];
             hit.m_afNormal[1] = afPlane[1];
             hit.m_afNormal[2] = afPlane[2];
-            VectorMath::Blend(afCorners, afCorners + 3, afCorners + 6, 1.0f - u - v, u, v, 3, hit.m_afPosition);
+            ((1.0f - u - v) * ZelVector3::Load(afCorners) + u * ZelVector3::Load(afCorners + 3) +
+             v * ZelVector3::Load(afCorners + 6))
+                .Store(hit.m_afPosition);
             hit.m_fDistance = t;
             vHits.push_back(hit);
         }
@@ -195,13 +196,8 @@ std::int64_t COctree::ClosestPoint(const ZelVector3& vPoint, ZelVector3& vCloses
 
     const float p[3] = {vPoint.x, vPoint.y, vPoint.z};
     // The cells are laid out over anchored positions.
-    float afCellPoint[3] = {p[0], p[1], p[2]};
-    if (m_pSkin->IsRelative())
-    {
-        afCellPoint[0] += m_pSkin->GetAnchor().x;
-        afCellPoint[1] += m_pSkin->GetAnchor().y;
-        afCellPoint[2] += m_pSkin->GetAnchor().z;
-    }
+    float afCellPoint[3];
+    (m_pSkin->IsRelative() ? vPoint + m_pSkin->GetAnchor() : vPoint).Store(afCellPoint);
     std::vector<LeafEntry> vLeaves;
     vLeaves.reserve(m_vLeaves.size());
     for (const COctreeNode* pLeaf : m_vLeaves)
@@ -210,7 +206,7 @@ std::int64_t COctree::ClosestPoint(const ZelVector3& vPoint, ZelVector3& vCloses
 
     float fBest = FLT_MAX;
     std::int64_t nResult = -1;
-    float afCorners[9], afCandidate[3], afDelta[3];
+    float afCorners[9], afCandidate[3];
     for (const LeafEntry& entry : vLeaves)
     {
         if (nResult >= 0 && entry.m_fKey > fBest)
@@ -221,19 +217,19 @@ std::int64_t COctree::ClosestPoint(const ZelVector3& vPoint, ZelVector3& vCloses
             if (uiTriangle >= pPlanes->size() || !m_pSkin->GetTriangleCorners(uiFirst, false, afCorners))
                 continue;
             const NodeSkin::TrianglePlane& plane = (*pPlanes)[uiTriangle];
-            VectorMath::Sub(afCorners, p, afDelta);
-            if (VectorMath::Dot(afDelta, plane.m_afNormal) > 0.0f)
+            if (Dot(ZelVector3::Load(afCorners) - vPoint, ZelVector3::Load(plane.m_afNormal)) > 0.0f)
                 continue; // the point lies behind the triangle
-            const float d = VectorMath::Dot(plane.m_afPlane, p) + plane.m_afPlane[3];
+            const float d = Dot(ZelVector3::Load(plane.m_afPlane), vPoint) + plane.m_afPlane[3];
             if (d * d > fBest)
                 continue;
             ClosestPointOnTriangle(afCorners, afCorners + 3, afCorners + 6, plane.m_afEdge1, plane.m_afEdge2, p,
                                    afCandidate);
-            const float fDistance2 = VectorMath::DistanceSquared(afCandidate, p);
+            const ZelVector3 candidate = ZelVector3::Load(afCandidate);
+            const float fDistance2 = DistanceSquared(candidate, vPoint);
             if (fDistance2 < fBest)
             {
                 fBest = fDistance2;
-                vClosest = ZelVector3(afCandidate[0], afCandidate[1], afCandidate[2]);
+                vClosest = candidate;
                 nResult = uiFirst;
             }
         }

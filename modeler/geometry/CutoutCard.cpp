@@ -1,5 +1,7 @@
 #include "geometry/CutoutCard.h"
 
+#include "ZelVector3.h"
+
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -7,42 +9,9 @@
 namespace
 {
 
-struct SVec3
-{
-    float x = 0.0f, y = 0.0f, z = 0.0f;
-};
+ZelVector3 Get(const SCutoutLod::Vertex& v, size_t nFirst) { return ZelVector3::Load(v.data() + nFirst); }
 
-SVec3 operator-(const SVec3& a, const SVec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-SVec3 operator+(const SVec3& a, const SVec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-SVec3 operator*(const SVec3& a, float f) { return {a.x * f, a.y * f, a.z * f}; }
-SVec3 operator-(const SVec3& a) { return {-a.x, -a.y, -a.z}; }
-
-SVec3 Cross(const SVec3& a, const SVec3& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-float Dot(const SVec3& a, const SVec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-// Zero stays zero.
-SVec3 Normalised(const SVec3& a)
-{
-    const float fLength = std::sqrt(Dot(a, a));
-    return fLength > 0.0f ? a * (1.0f / fLength) : a;
-}
-
-bool IsZero(const SVec3& a) { return a.x == 0.0f && a.y == 0.0f && a.z == 0.0f; }
-
-SVec3 Get(const SCutoutLod::Vertex& v, size_t nFirst) { return {v[nFirst], v[nFirst + 1], v[nFirst + 2]}; }
-
-void Set(SCutoutLod::Vertex& v, size_t nFirst, const SVec3& a)
-{
-    v[nFirst] = a.x;
-    v[nFirst + 1] = a.y;
-    v[nFirst + 2] = a.z;
-}
-
-void Add(SCutoutLod::Vertex& v, size_t nFirst, const SVec3& a) { Set(v, nFirst, Get(v, nFirst) + a); }
+void Set(SCutoutLod::Vertex& v, size_t nFirst, const ZelVector3& a) { a.Store(v.data() + nFirst); }
 
 constexpr size_t c_nPosition = 0;
 constexpr size_t c_nNormal = 3;
@@ -54,7 +23,7 @@ constexpr size_t c_nColor = 16;
 // Images of the card's x, y and z axes for each orientation.
 struct SOrientation
 {
-    SVec3 a, b, c;
+    ZelVector3 a, b, c;
     bool bMirrored;
 };
 
@@ -78,13 +47,13 @@ float SquaredDistanceFrom(const SCutoutPoint& p, float fOriginX, float fOriginY,
 }
 
 // Copies the sign of each component of sReference onto the non-negative sValue.
-SVec3 WithSigns(const SVec3& sValue, const SVec3& sReference)
+ZelVector3 WithSigns(const ZelVector3& sValue, const ZelVector3& sReference)
 {
     return {sReference.x < 0.0f ? -sValue.x : sValue.x, sReference.y < 0.0f ? -sValue.y : sValue.y,
             sReference.z < 0.0f ? -sValue.z : sValue.z};
 }
 
-SVec3 Abs(const SVec3& a) { return {std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)}; }
+ZelVector3 Abs(const ZelVector3& a) { return {std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)}; }
 
 } // namespace
 
@@ -138,7 +107,7 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
         const float fBulge = fLargest > 0.0f
             ? s.m_fFalloff * SquaredDistanceFrom(p, fOriginX, fOriginY, bAdaptive) / (fLargest * fLargest)
             : 0.0f;
-        Set(v, c_nPosition, {sx * (p.x - s.m_fPivotX), sy * (p.y - s.m_fPivotY), fBulge});
+        Set(v, c_nPosition, ZelVector3(sx * (p.x - s.m_fPivotX), sy * (p.y - s.m_fPivotY), fBulge));
         v[c_nTexCoord] = (p.x + 1.0f) * 0.5f;
         v[c_nTexCoord + 1] = (p.y + 1.0f) * 0.5f;
         v[c_nColor] = v[c_nColor + 1] = v[c_nColor + 2] = 1.0f;
@@ -164,12 +133,12 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
     // Vertex normals: sum of the face normals around each vertex.
     for (size_t i = 0; i + 2 < vTris.size(); i += 3)
     {
-        const SVec3 p0 = Get(vVerts[vTris[i]], c_nPosition);
-        const SVec3 p1 = Get(vVerts[vTris[i + 1]], c_nPosition);
-        const SVec3 p2 = Get(vVerts[vTris[i + 2]], c_nPosition);
-        const SVec3 n = Normalised(Cross(p1 - p0, p2 - p0));
+        const ZelVector3 p0 = Get(vVerts[vTris[i]], c_nPosition);
+        const ZelVector3 p1 = Get(vVerts[vTris[i + 1]], c_nPosition);
+        const ZelVector3 p2 = Get(vVerts[vTris[i + 2]], c_nPosition);
+        const ZelVector3 n = Normalised(Cross(p1 - p0, p2 - p0));
         for (size_t k = 0; k < 3; ++k)
-            Add(vVerts[vTris[i + k]], c_nNormal, n);
+            Set(vVerts[vTris[i + k]], c_nNormal, Get(vVerts[vTris[i + k]], c_nNormal) + n);
     }
     for (SCutoutLod::Vertex& v : vVerts)
         Set(v, c_nNormal, Normalised(Get(v, c_nNormal)));
@@ -204,13 +173,13 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
         if ((nFlip & (1u << nAxis)) == 0)
             continue;
         ++nParity;
-        for (SVec3* pImage : {&sAxes.a, &sAxes.b, &sAxes.c})
+        for (ZelVector3* pImage : {&sAxes.a, &sAxes.b, &sAxes.c})
         {
             float* pComponent = nAxis == 0 ? &pImage->x : nAxis == 1 ? &pImage->y : &pImage->z;
             *pComponent = -*pComponent;
         }
     }
-    const auto transform = [&sAxes](const SVec3& p) { return sAxes.a * p.x + sAxes.b * p.y + sAxes.c * p.z; };
+    const auto transform = [&sAxes](const ZelVector3& p) { return sAxes.a * p.x + sAxes.b * p.y + sAxes.c * p.z; };
     for (SCutoutLod::Vertex& v : vVerts)
     {
         Set(v, c_nPosition, transform(Get(v, c_nPosition)));
@@ -227,21 +196,21 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
         SCutoutLod::Vertex& v0 = vVerts[vTris[i]];
         SCutoutLod::Vertex& v1 = vVerts[vTris[i + 1]];
         SCutoutLod::Vertex& v2 = vVerts[vTris[i + 2]];
-        const SVec3 p0 = Get(v0, c_nPosition), p1 = Get(v1, c_nPosition), p2 = Get(v2, c_nPosition);
-        const SVec3 sAreaCross = Cross(p0 - p1, p0 - p2);
-        const SVec3 n = Normalised(Cross(p1 - p0, p2 - p0));
-        if (fMinTwice * fMinTwice > Dot(sAreaCross, sAreaCross) || IsZero(n))
+        const ZelVector3 p0 = Get(v0, c_nPosition), p1 = Get(v1, c_nPosition), p2 = Get(v2, c_nPosition);
+        const ZelVector3 sAreaCross = Cross(p0 - p1, p0 - p2);
+        const ZelVector3 n = Normalised(Cross(p1 - p0, p2 - p0));
+        if (fMinTwice * fMinTwice > Dot(sAreaCross, sAreaCross) || n == ZelVector3())
         {
             vTris.erase(vTris.begin() + static_cast<std::ptrdiff_t>(i),
                         vTris.begin() + static_cast<std::ptrdiff_t>(i + 3));
             continue;
         }
-        const SVec3 e1 = p1 - p0, e2 = p2 - p0;
+        const ZelVector3 e1 = p1 - p0, e2 = p2 - p0;
         const float du1 = v1[c_nTexCoord] - v0[c_nTexCoord], dv1 = v1[c_nTexCoord + 1] - v0[c_nTexCoord + 1];
         const float du2 = v2[c_nTexCoord] - v0[c_nTexCoord], dv2 = v2[c_nTexCoord + 1] - v0[c_nTexCoord + 1];
         const float fDet = du1 * dv2 - du2 * dv1;
-        SVec3 t = e2 * dv1 - e1 * dv2;
-        SVec3 b = e2 * du1 - e1 * du2;
+        ZelVector3 t = e2 * dv1 - e1 * dv2;
+        ZelVector3 b = e2 * du1 - e1 * du2;
         if (fDet != 0.0f)
         {
             t = t * (1.0f / fDet);
@@ -249,8 +218,8 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
         }
         for (SCutoutLod::Vertex* pV : {&v0, &v1, &v2})
         {
-            Add(*pV, c_nTangent, t);
-            Add(*pV, c_nBinormal, b);
+            Set(*pV, c_nTangent, Get(*pV, c_nTangent) + t);
+            Set(*pV, c_nBinormal, Get(*pV, c_nBinormal) + b);
         }
         i += 3;
     }
@@ -258,11 +227,11 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
     // Tangent frame: perpendicular to the normal, keeping the summed signs.
     for (SCutoutLod::Vertex& v : vVerts)
     {
-        const SVec3 t = -Get(v, c_nTangent);
-        const SVec3 b = Get(v, c_nBinormal);
-        const SVec3 n = Get(v, c_nNormal);
-        const SVec3 sNewT = Normalised(Abs(Cross(n, -b)));
-        const SVec3 sNewB = Normalised(Abs(Cross(Abs(Cross(n, -b)), -n)));
+        const ZelVector3 t = -Get(v, c_nTangent);
+        const ZelVector3 b = Get(v, c_nBinormal);
+        const ZelVector3 n = Get(v, c_nNormal);
+        const ZelVector3 sNewT = Normalised(Abs(Cross(n, -b)));
+        const ZelVector3 sNewB = Normalised(Abs(Cross(Abs(Cross(n, -b)), -n)));
         Set(v, c_nTangent, WithSigns(sNewT, t));
         Set(v, c_nBinormal, WithSigns(sNewB, b));
     }

@@ -15,13 +15,6 @@ namespace
 
 constexpr uint8_t c_nOpaqueAbove = 10;
 
-SCutoutPoint operator+(const SCutoutPoint& a, const SCutoutPoint& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-SCutoutPoint operator-(const SCutoutPoint& a, const SCutoutPoint& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-SCutoutPoint operator*(const SCutoutPoint& a, float f) { return {a.x * f, a.y * f, a.z * f}; }
-
-float LengthSquared(const SCutoutPoint& a) { return a.x * a.x + a.y * a.y + a.z * a.z; }
-float Length(const SCutoutPoint& a) { return std::sqrt(LengthSquared(a)); }
-
 // Scales a non-zero vector to the given length; zero stays zero.
 SCutoutPoint WithLength(const SCutoutPoint& a, float fLength)
 {
@@ -156,8 +149,7 @@ float CutoutGeometry::ComputeArea(const std::vector<SCutoutPoint>& vPoints, cons
         const SCutoutPoint& p0 = vPoints[static_cast<size_t>(vIndices[i])];
         const SCutoutPoint e1 = vPoints[static_cast<size_t>(vIndices[i + 1])] - p0;
         const SCutoutPoint e2 = vPoints[static_cast<size_t>(vIndices[i + 2])] - p0;
-        const SCutoutPoint c{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
-        fArea += 0.5f * Length(c);
+        fArea += 0.5f * Length(Cross(e1, e2));
     }
     return fArea;
 }

@@ -1,9 +1,6 @@
 #pragma once
 
+#include "ZelVector3.h"
+
 // A fitted cutout point.
-struct SCutoutPoint
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-};
+using SCutoutPoint = ZelVector3;

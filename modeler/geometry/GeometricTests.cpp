@@ -1,11 +1,7 @@
 #include "geometry/GeometricTests.h"
 
-#include "geometry/VectorMath.h"
-
 #include <algorithm>
 #include <cmath>
-
-using namespace VectorMath;
 
 namespace
 {
@@ -34,14 +30,15 @@ int ClassOfSigns(int sx, int sy, int sz)
 
 // Separating-axis test on one axis: the triangle's projection [min, max]
 // against the box's projection [-r, r].
-bool SeparatedOnAxis(const float* pAxis, const float* v0, const float* v1, const float* v2, const float* pHalf)
+bool SeparatedOnAxis(const ZelVector3& axis, const ZelVector3& v0, const ZelVector3& v1, const ZelVector3& v2,
+                     const float* pHalf)
 {
-    const float p0 = Dot(pAxis, v0);
-    const float p1 = Dot(pAxis, v1);
-    const float p2 = Dot(pAxis, v2);
+    const float p0 = Dot(axis, v0);
+    const float p1 = Dot(axis, v1);
+    const float p2 = Dot(axis, v2);
     const float fMin = std::min(p0, std::min(p1, p2));
     const float fMax = std::max(p0, std::max(p1, p2));
-    const float r = std::fabs(pAxis[0]) * pHalf[0] + std::fabs(pAxis[1]) * pHalf[1] + std::fabs(pAxis[2]) * pHalf[2];
+    const float r = std::fabs(axis.x) * pHalf[0] + std::fabs(axis.y) * pHalf[1] + std::fabs(axis.z) * pHalf[2];
     return fMin > r || fMax < -r;
 }
 } // namespace
@@ -49,22 +46,21 @@ bool SeparatedOnAxis(const float* pAxis, const float* v0, const float* v1, const
 bool IntersectRayTriangle(const float* pOrigin, const float* pDirection, const float* pA, const float* pB,
                           const float* pC, float& fT, float& fU, float& fV)
 {
-    float e1[3], e2[3], p[3];
-    Sub(pB, pA, e1);
-    Sub(pC, pA, e2);
-    Cross(pDirection, e2, p);
+    const ZelVector3 a = ZelVector3::Load(pA);
+    const ZelVector3 direction = ZelVector3::Load(pDirection);
+    const ZelVector3 e1 = ZelVector3::Load(pB) - a;
+    const ZelVector3 e2 = ZelVector3::Load(pC) - a;
+    const ZelVector3 p = Cross(direction, e2);
     const float fDet = Dot(e1, p);
     // Back faces and rays parallel to the plane miss.
     if (!(fDet >= 1e-6f))
         return false;
-    float s[3];
-    Sub(pOrigin, pA, s);
+    const ZelVector3 s = ZelVector3::Load(pOrigin) - a;
     const float u = Dot(s, p);
     if (u < 0.0f || u > fDet)
         return false;
-    float q[3];
-    Cross(s, e1, q);
-    const float v = Dot(pDirection, q);
+    const ZelVector3 q = Cross(s, e1);
+    const float v = Dot(direction, q);
     if (v < 0.0f || u + v > fDet)
         return false;
     fT = Dot(e2, q) / fDet;
@@ -76,82 +72,61 @@ bool IntersectRayTriangle(const float* pOrigin, const float* pDirection, const f
 void ClosestPointOnTriangle(const float* pA, const float* pB, const float* pC, const float* pAB, const float* pAC,
                             const float* pP, float* pOut)
 {
-    auto set = [pOut](const float* q) {
-        pOut[0] = q[0];
-        pOut[1] = q[1];
-        pOut[2] = q[2];
-    };
-    auto along = [pOut](const float* q, const float* e, float w) {
-        pOut[0] = q[0] + w * e[0];
-        pOut[1] = q[1] + w * e[1];
-        pOut[2] = q[2] + w * e[2];
-    };
+    const ZelVector3 a = ZelVector3::Load(pA);
+    const ZelVector3 b = ZelVector3::Load(pB);
+    const ZelVector3 c = ZelVector3::Load(pC);
+    const ZelVector3 ab = ZelVector3::Load(pAB);
+    const ZelVector3 ac = ZelVector3::Load(pAC);
+    const ZelVector3 p = ZelVector3::Load(pP);
 
-    float ap[3];
-    Sub(pP, pA, ap);
-    const float d1 = Dot(pAB, ap);
-    const float d2 = Dot(pAC, ap);
+    const ZelVector3 ap = p - a;
+    const float d1 = Dot(ab, ap);
+    const float d2 = Dot(ac, ap);
     if (d1 <= 0.0f && d2 <= 0.0f)
-        return set(pA);
+        return a.Store(pOut);
 
-    float bp[3];
-    Sub(pP, pB, bp);
-    const float d3 = Dot(pAB, bp);
-    const float d4 = Dot(pAC, bp);
+    const ZelVector3 bp = p - b;
+    const float d3 = Dot(ab, bp);
+    const float d4 = Dot(ac, bp);
     if (d3 >= 0.0f && d4 <= d3)
-        return set(pB);
+        return b.Store(pOut);
 
     const float vc = d1 * d4 - d3 * d2;
     if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f)
-        return along(pA, pAB, d1 / (d1 - d3));
+        return (a + (d1 / (d1 - d3)) * ab).Store(pOut);
 
-    float cp[3];
-    Sub(pP, pC, cp);
-    const float d5 = Dot(pAB, cp);
-    const float d6 = Dot(pAC, cp);
+    const ZelVector3 cp = p - c;
+    const float d5 = Dot(ab, cp);
+    const float d6 = Dot(ac, cp);
     if (d6 >= 0.0f && d5 <= d6)
-        return set(pC);
+        return c.Store(pOut);
 
     const float vb = d5 * d2 - d1 * d6;
     if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f)
-        return along(pA, pAC, d2 / (d2 - d6));
+        return (a + (d2 / (d2 - d6)) * ac).Store(pOut);
 
     const float va = d3 * d6 - d5 * d4;
     if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f)
-    {
-        float bc[3];
-        Sub(pC, pB, bc);
-        return along(pB, bc, (d4 - d3) / ((d4 - d3) + (d5 - d6)));
-    }
+        return (b + ((d4 - d3) / ((d4 - d3) + (d5 - d6))) * (c - b)).Store(pOut);
 
     const float fSum = va + vb + vc;
     // A degenerate triangle that reached no region above has no interior.
     if (fSum == 0.0f)
-        return set(pA);
+        return a.Store(pOut);
     const float v = vb / fSum;
     const float w = vc / fSum;
-    pOut[0] = pA[0] + pAB[0] * v + pAC[0] * w;
-    pOut[1] = pA[1] + pAB[1] * v + pAC[1] * w;
-    pOut[2] = pA[2] + pAB[2] * v + pAC[2] * w;
+    (a + ab * v + ac * w).Store(pOut);
 }
 
 float PlaneFromPoints(const float* pA, const float* pB, const float* pC, float* pPlane)
 {
-    float e1[3], e2[3], n[3];
-    Sub(pB, pA, e1);
-    Sub(pC, pA, e2);
-    Cross(e1, e2, n);
-    const float fLength = std::sqrt(LengthSquared(n));
+    const ZelVector3 a = ZelVector3::Load(pA);
+    ZelVector3 n = Cross(ZelVector3::Load(pB) - a, ZelVector3::Load(pC) - a);
+    const float fLength = Length(n);
     if (fLength != 0.0f)
-    {
-        n[0] /= fLength;
-        n[1] /= fLength;
-        n[2] /= fLength;
-    }
-    pPlane[0] = n[0];
-    pPlane[1] = n[1];
-    pPlane[2] = n[2];
-    pPlane[3] = -Dot(n, pA);
+        n = n / fLength;
+    n.Store(pPlane);
+    pPlane[3] = -Dot(n, a);
     return fLength;
 }
 
@@ -163,39 +138,37 @@ bool PlaneBoxOverlap(const float* pNormal, float fD, const float* pHalf)
 
 bool TriangleBoxOverlap(const float* pCentre, const float* pHalf, const float* pA, const float* pB, const float* pC)
 {
-    float v0[3], v1[3], v2[3];
-    Sub(pA, pCentre, v0);
-    Sub(pB, pCentre, v1);
-    Sub(pC, pCentre, v2);
+    const ZelVector3 centre = ZelVector3::Load(pCentre);
+    const ZelVector3 v0 = ZelVector3::Load(pA) - centre;
+    const ZelVector3 v1 = ZelVector3::Load(pB) - centre;
+    const ZelVector3 v2 = ZelVector3::Load(pC) - centre;
 
     // Nine axes: each box axis crossed with each triangle edge.
-    float aafEdges[3][3];
-    Sub(v1, v0, aafEdges[0]);
-    Sub(v2, v1, aafEdges[1]);
-    Sub(v0, v2, aafEdges[2]);
-    for (const float* e : aafEdges)
+    const ZelVector3 aEdges[3] = {v1 - v0, v2 - v1, v0 - v2};
+    for (const ZelVector3& e : aEdges)
     {
-        const float afX[3] = {0.0f, -e[2], e[1]};
-        const float afY[3] = {e[2], 0.0f, -e[0]};
-        const float afZ[3] = {-e[1], e[0], 0.0f};
-        if (SeparatedOnAxis(afX, v0, v1, v2, pHalf) || SeparatedOnAxis(afY, v0, v1, v2, pHalf) ||
-            SeparatedOnAxis(afZ, v0, v1, v2, pHalf))
+        if (SeparatedOnAxis(ZelVector3(0.0f, -e.z, e.y), v0, v1, v2, pHalf) ||
+            SeparatedOnAxis(ZelVector3(e.z, 0.0f, -e.x), v0, v1, v2, pHalf) ||
+            SeparatedOnAxis(ZelVector3(-e.y, e.x, 0.0f), v0, v1, v2, pHalf))
             return false;
     }
 
     // The box's own axes.
+    const float afMin[3] = {std::min(v0.x, std::min(v1.x, v2.x)), std::min(v0.y, std::min(v1.y, v2.y)),
+                            std::min(v0.z, std::min(v1.z, v2.z))};
+    const float afMax[3] = {std::max(v0.x, std::max(v1.x, v2.x)), std::max(v0.y, std::max(v1.y, v2.y)),
+                            std::max(v0.z, std::max(v1.z, v2.z))};
     for (int k = 0; k < 3; ++k)
     {
-        const float fMin = std::min(v0[k], std::min(v1[k], v2[k]));
-        const float fMax = std::max(v0[k], std::max(v1[k], v2[k]));
-        if (fMin > pHalf[k] || fMax < -pHalf[k])
+        if (afMin[k] > pHalf[k] || afMax[k] < -pHalf[k])
             return false;
     }
 
     // The triangle's plane.
-    float n[3];
-    Cross(aafEdges[0], aafEdges[1], n);
-    return PlaneBoxOverlap(n, -Dot(n, v0), pHalf);
+    const ZelVector3 n = Cross(aEdges[0], aEdges[1]);
+    float afNormal[3];
+    n.Store(afNormal);
+    return PlaneBoxOverlap(afNormal, -Dot(n, v0), pHalf);
 }
 
 ZelBox BoxFromCorners(const float* pCornerA, const float* pCornerB)
@@ -293,25 +266,15 @@ bool IntersectRaySlopes(const RaySlopes& ray, const ZelBox& box, float& fEntry)
 
 bool PointInTriangle(const ZelVector3& p, const ZelVector3& a, const ZelVector3& b, const ZelVector3& c)
 {
-    const float P[3] = {p.x, p.y, p.z};
-    const float A[3] = {a.x, a.y, a.z};
-    const float B[3] = {b.x, b.y, b.z};
-    const float C[3] = {c.x, c.y, c.z};
-    auto same = [](const float* u, const float* v) { return u[0] == v[0] && u[1] == v[1] && u[2] == v[2]; };
-    if (same(A, B) || same(B, C) || same(A, C))
+    if (a == b || b == c || a == c)
         return false;
 
-    // P on the same side of edge (from, to) as the opposite corner.
-    auto inside = [&P](const float* pFrom, const float* pTo, const float* pOpposite) {
-        float e[3], o[3], q[3], n1[3], n2[3];
-        Sub(pTo, pFrom, e);
-        Sub(pOpposite, pFrom, o);
-        Sub(P, pFrom, q);
-        Cross(e, o, n1);
-        Cross(e, q, n2);
-        return Dot(n1, n2) >= 0.0f;
+    // p on the same side of edge (from, to) as the opposite corner.
+    auto inside = [&p](const ZelVector3& from, const ZelVector3& to, const ZelVector3& opposite) {
+        const ZelVector3 e = to - from;
+        return Dot(Cross(e, opposite - from), Cross(e, p - from)) >= 0.0f;
     };
-    return inside(B, C, A) && inside(A, C, B) && inside(A, B, C);
+    return inside(b, c, a) && inside(a, c, b) && inside(a, b, c);
 }
 
 bool PositionLess(const float* pA, const float* pB)

@@ -5,57 +5,6 @@
 
 namespace
 {
-ZelVector3 Add(const ZelVector3& a, const ZelVector3& b)
-{
-    return ZelVector3(a.x + b.x, a.y + b.y, a.z + b.z);
-}
-
-ZelVector3 Sub(const ZelVector3& a, const ZelVector3& b)
-{
-    return ZelVector3(a.x - b.x, a.y - b.y, a.z - b.z);
-}
-
-ZelVector3 Scale(const ZelVector3& a, float s)
-{
-    return ZelVector3(a.x * s, a.y * s, a.z * s);
-}
-
-float Dot(const ZelVector3& a, const ZelVector3& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-float Length(const ZelVector3& a)
-{
-    return std::sqrt(Dot(a, a));
-}
-
-float Distance(const ZelVector3& a, const ZelVector3& b)
-{
-    return Length(Sub(a, b));
-}
-
-// Unit length; a zero vector stays zero.
-ZelVector3 Normalized(const ZelVector3& a)
-{
-    const float fLength = Length(a);
-    return fLength > 0.0f ? Scale(a, 1.0f / fLength) : a;
-}
-
-// Angle in degrees between two directions; 0 when either is zero.
-float AngleDegrees(const ZelVector3& a, const ZelVector3& b)
-{
-    const float fLengths = Length(a) * Length(b);
-    if (fLengths == 0.0f)
-        return 0.0f;
-    const float fCos = Dot(a, b) / fLengths;
-    if (fCos >= 1.0f)
-        return 0.0f;
-    if (fCos <= -1.0f)
-        return 180.0f;
-    return std::acos(fCos) * 57.29578f;
-}
-
 // Keeps spacing arithmetic (key + 2 * spacing, 3 * spacing) far from overflow
 // when a tiny smoothing asks for an enormous spacing.
 const int kMaxSpacing = 1 << 24;
@@ -63,8 +12,8 @@ const int kMaxSpacing = 1 << 24;
 
 float ClosestPointOnSegment(const ZelVector3& p, const ZelVector3& a, const ZelVector3& b, ZelVector3& closest)
 {
-    const ZelVector3 ab = Sub(b, a);
-    const float t = Dot(Sub(p, a), ab);
+    const ZelVector3 ab = b - a;
+    const float t = Dot(p - a, ab);
     if (t <= 0.0f)
     {
         closest = a;
@@ -75,7 +24,7 @@ float ClosestPointOnSegment(const ZelVector3& p, const ZelVector3& a, const ZelV
         if (t >= fLengthSquared)
             closest = b;
         else
-            closest = Add(a, Scale(ab, t / fLengthSquared));
+            closest = a + ab * (t / fLengthSquared);
     }
     return Distance(p, closest);
 }
@@ -117,7 +66,7 @@ float ResamplePolyline(const std::vector<ZelVector3>& inputArg, std::vector<ZelV
         }
         const float fSegment = vLengths[seg + 1] - vLengths[seg];
         if (fSegment > 0.0f)
-            output[j] = Add(input[seg], Scale(Sub(input[seg + 1], input[seg]), (d - vLengths[seg]) / fSegment));
+            output[j] = Lerp(input[seg], input[seg + 1], (d - vLengths[seg]) / fSegment);
         else
             output[j] = input[seg]; // only when no segment has length: the whole line is one point
     }
@@ -160,9 +109,7 @@ void SampleBezierPolyline(const std::vector<ZelVector3>& controlArg, int nCount,
         const float w2 = 3.0f * t * t * s;
         const float w1 = 3.0f * t * s * s;
         const float w0 = s * s * s;
-        output[static_cast<size_t>(i)] = ZelVector3(w3 * p3.x + w2 * p2.x + w1 * p1.x + w0 * p0.x,
-                                                    w3 * p3.y + w2 * p2.y + w1 * p1.y + w0 * p0.y,
-                                                    w3 * p3.z + w2 * p2.z + w1 * p1.z + w0 * p0.z);
+        output[static_cast<size_t>(i)] = w3 * p3 + w2 * p2 + w1 * p1 + w0 * p0;
     }
 }
 
@@ -257,7 +204,7 @@ std::vector<int32_t> FitBezierToPolyline(std::vector<ZelVector3>& output, const 
             fWeight = 1.0f - f * f;
         }
         const float fAngle =
-            AngleDegrees(Sub(X[vKeys[l]], X[vKeys[l - 1]]), Sub(X[vKeys[l + 1]], X[vKeys[l]]));
+            AngleDegrees(X[vKeys[l]] - X[vKeys[l - 1]], X[vKeys[l + 1]] - X[vKeys[l]]);
         if (fAngle < fWeight * 120.0f)
         {
             if (vRatio[vKeys[l + 1]] > vRatio[vKeys[l]])
@@ -297,13 +244,13 @@ std::vector<int32_t> FitBezierToPolyline(std::vector<ZelVector3>& output, const 
         for (int N = 1; N <= nHalf; ++N)
         {
             if (i - N >= 0)
-                back = Add(back, Scale(Normalized(Sub(P, X[i - N])), static_cast<float>(N)));
+                back += Normalised(P - X[i - N]) * static_cast<float>(N);
             if (i + N < n)
-                forward = Add(forward, Scale(Normalized(Sub(X[i + N], P)), static_cast<float>(N)));
+                forward += Normalised(X[i + N] - P) * static_cast<float>(N);
         }
-        const ZelVector3 T = Normalized(Add(back, forward));
-        const ZelVector3 TB = Normalized(back);
-        const ZelVector3 TF = Normalized(forward);
+        const ZelVector3 T = Normalised(back + forward);
+        const ZelVector3 TB = Normalised(back);
+        const ZelVector3 TF = Normalised(forward);
 
         const bool bFirst = (l == 0);
         const bool bLast = (l + 1 == nKeys);
@@ -332,16 +279,16 @@ std::vector<int32_t> FitBezierToPolyline(std::vector<ZelVector3>& output, const 
 
         const size_t k = 3 * l;
         if (!bFirst)
-            output[k - 1] = Sub(P, Scale(tangentIn, fLengthIn * kThird));
+            output[k - 1] = P - tangentIn * (fLengthIn * kThird);
         output[k] = P;
         if (!bLast)
-            output[k + 1] = Add(P, Scale(tangentOut, fLengthOut * kThird));
+            output[k + 1] = P + tangentOut * (fLengthOut * kThird);
     }
 
     if (bStartUpward)
     {
         const float fHandle = Distance(output[1], output[0]);
-        output[1] = Add(output[0], ZelVector3(0.0f, 0.0f, fHandle));
+        output[1] = output[0] + ZelVector3(0.0f, 0.0f, fHandle);
     }
     return vResult;
 }

@@ -27,13 +27,6 @@ bool InBox(float px, float py, float ax, float ay, float bx, float by)
     return px >= fMinX && px <= fMaxX && py >= fMinY && py <= fMaxY;
 }
 
-float DistanceSquared(const SPolygonPoint& a, const SPolygonPoint& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-
 bool SegmentHitsEdge(const SPolygonPoint& a, const SPolygonPoint& b,
                      const SPolygonPoint& c, const SPolygonPoint& d)
 {
@@ -181,7 +174,7 @@ void TriangulatePolygon(std::vector<SPolygonPoint>& vPolygon, std::vector<int32_
             const float fDist = DistanceSquared(p, q);
             if (fDist < fBest)
             {
-                const SPolygonPoint sMid{(p.x + q.x) * 0.5f, (p.y + q.y) * 0.5f};
+                const SPolygonPoint sMid = (p + q) * 0.5f;
                 if (IsInside(sMid, vPolygon, vOutline))
                 {
                     fBest = fDist;

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "ZelVector2.h"
+
 #include <cstdint>
 #include <vector>
 
 // One point of a 2D outline.
-struct SPolygonPoint
-{
-    float x = 0.0f;
-    float y = 0.0f;
-};
+using SPolygonPoint = ZelVector2;
 
 // Ear-clips a simple closed counter-clockwise outline into triangles (three
 // indices each, appended to the cleared output). With bAddCenter set and the

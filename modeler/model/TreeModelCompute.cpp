@@ -560,8 +560,7 @@ void CTreeModel::ValidateLod(ZelDisplaySystem* pDisplay)
                 // Without a view the last known distance stands.
                 if (bHasView)
                 {
-                    const float* p = view.m_afCameraPosition;
-                    m_fCameraDistance = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+                    m_fCameraDistance = Length(ZelVector3::Load(view.m_afCameraPosition));
                 }
                 const float f = (m_fCameraDistance - m_fLodNear) / (m_fLodFar - m_fLodNear);
                 m_fLodFraction = std::isnan(f) ? 0.0f : std::min(1.0f, std::max(0.0f, f));

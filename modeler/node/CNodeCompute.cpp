@@ -302,10 +302,7 @@ bool CNode::PrepareCompute(PlacementContext* pContext, const ZelMatrix3* pExtra)
                                        GetEditValue(&NodeEditRecord::m_pZ)};
             if (afOffset[0] != 0.0f || afOffset[1] != 0.0f || afOffset[2] != 0.0f)
             {
-                const float* m = m_matFrame.m_af;
-                m_vecPosition.x += afOffset[0] * m[0] + afOffset[1] * m[3] + afOffset[2] * m[6];
-                m_vecPosition.y += afOffset[0] * m[1] + afOffset[1] * m[4] + afOffset[2] * m[7];
-                m_vecPosition.z += afOffset[0] * m[2] + afOffset[1] * m[5] + afOffset[2] * m[8];
+                m_vecPosition += m_matFrame * ZelVector3::Load(afOffset);
             }
             const CNodeTreeModel* pModel = GetTreeModel();
             bResult = !(pModel != nullptr && pModel->HasPlacementLimit() && m_iPlacementCount == kPlacementCountUnset);

@@ -8,21 +8,6 @@
 
 namespace
 {
-ZelVector3 Add(const ZelVector3& a, const ZelVector3& b)
-{
-    return ZelVector3(a.x + b.x, a.y + b.y, a.z + b.z);
-}
-
-ZelVector3 Sub(const ZelVector3& a, const ZelVector3& b)
-{
-    return ZelVector3(a.x - b.x, a.y - b.y, a.z - b.z);
-}
-
-ZelVector3 Scale(const ZelVector3& a, float s)
-{
-    return ZelVector3(a.x * s, a.y * s, a.z * s);
-}
-
 // The control-point edits work index by index on the transformed points,
 // offsets, styles and marks. A frame rebuild empties the offsets and a refit
 // may change the count, so the companions are brought to the points' count
@@ -112,7 +97,7 @@ void CNode::InsertControlPoints(int nKnot)
 
     std::vector<ZelVector3>& points = record.m_vTransformedControlPoints;
     std::vector<ZelVector3>& offsets = record.m_vControlPointOffsets;
-    auto Q = [&](int k) { return Add(points[static_cast<size_t>(k)], offsets[static_cast<size_t>(k)]); };
+    auto Q = [&](int k) { return points[static_cast<size_t>(k)] + offsets[static_cast<size_t>(k)]; };
     const float afSteps[3] = {0.2f, 0.5f, 0.8f};
 
     if (nKnot + 2 >= n)
@@ -120,13 +105,13 @@ void CNode::InsertControlPoints(int nKnot)
         // Beyond the last knot, along the direction of the last segment (none
         // when the knot is the first point).
         const ZelVector3 last = Q(nKnot);
-        const ZelVector3 direction = nKnot > 0 ? Sub(last, Q(nKnot - 1)) : ZelVector3();
+        const ZelVector3 direction = nKnot > 0 ? last - Q(nKnot - 1) : ZelVector3();
         points.insert(points.end(), 3, ZelVector3());
         offsets.insert(offsets.end(), 3, ZelVector3());
         record.m_vControlPointStyles.insert(record.m_vControlPointStyles.end(), 3, 0);
         record.m_vDeletionMarks.insert(record.m_vDeletionMarks.end(), 3, false);
         for (int k = 0; k < 3; ++k)
-            points[static_cast<size_t>(nKnot + 1 + k)] = Add(last, Scale(direction, afSteps[k]));
+            points[static_cast<size_t>(nKnot + 1 + k)] = last + direction * afSteps[k];
     }
     else
     {
@@ -139,7 +124,7 @@ void CNode::InsertControlPoints(int nKnot)
         record.m_vControlPointStyles.insert(record.m_vControlPointStyles.begin() + at, 3, 0);
         record.m_vDeletionMarks.insert(record.m_vDeletionMarks.begin() + at, 3, false);
         for (int k = 0; k < 3; ++k)
-            points[static_cast<size_t>(nKnot + 2 + k)] = Add(from, Scale(Sub(to, from), afSteps[k]));
+            points[static_cast<size_t>(nKnot + 2 + k)] = Lerp(from, to, afSteps[k]);
     }
 
     if (ZelSysApp* pApp = ZelSysApp::Instance())

@@ -9,14 +9,6 @@
 
 namespace
 {
-// p as a row vector times the frame (elements 0-2, 3-5, 6-8 are its axes).
-ZelVector3 TimesFrame(const ZelVector3& p, const ZelMatrix3& m)
-{
-    const float* a = m.m_af;
-    return ZelVector3(p.x * a[0] + p.y * a[3] + p.z * a[6], p.x * a[1] + p.y * a[4] + p.z * a[7],
-                      p.x * a[2] + p.y * a[5] + p.z * a[8]);
-}
-
 // World points carried into the record's start frame.
 std::vector<ZelVector3> IntoStartFrame(const HandDrawnRecord& record, const std::vector<ZelVector3>& points)
 {
@@ -24,8 +16,7 @@ std::vector<ZelVector3> IntoStartFrame(const HandDrawnRecord& record, const std:
     carried.reserve(points.size());
     for (const ZelVector3& p : points)
     {
-        const ZelVector3 d(p.x - record.m_vecStartPos.x, p.y - record.m_vecStartPos.y, p.z - record.m_vecStartPos.z);
-        carried.push_back(TimesFrame(d, record.m_matStartInverse));
+        carried.push_back(record.m_matStartInverse * (p - record.m_vecStartPos));
     }
     return carried;
 }
@@ -95,12 +86,8 @@ void CNode::RebuildControlPoints()
         {
             ZelVector3 t = transformed[i];
             if (bOffsets)
-            {
-                const ZelVector3& o = record.m_vControlPointOffsets[i];
-                t = ZelVector3(t.x + o.x, t.y + o.y, t.z + o.z);
-            }
-            const ZelVector3 r = TimesFrame(t, R);
-            world.emplace_back(r.x + P.x, r.y + P.y, r.z + P.z);
+                t += record.m_vControlPointOffsets[i];
+            world.push_back(R * t + P);
         }
         record.m_vControlPointOffsets.clear();
         SampleBezierPolyline(world, static_cast<int>(record.m_vPathPoints.size()), record.m_vPathPoints);

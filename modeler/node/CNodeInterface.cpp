@@ -728,7 +728,7 @@ void CNode::SetControlPointOffset(int nIndex, const ZelVector3& vOffset)
     if (fScale != 0.0f)
         fScale = 1.0f / fScale;
     m_pHandDrawn->m_vControlPointOffsets[static_cast<size_t>(nIndex)] =
-        ZelVector3(vOffset.x * fScale, vOffset.y * fScale, vOffset.z * fScale);
+        vOffset * fScale;
 }
 
 void CNode::SetControlPointStyle(int nIndex, int nStyle)

@@ -671,31 +671,16 @@ void NodeSkin::BuildPlaneCache()
         const std::uint32_t* pTri = &m_puiIndices[3 * static_cast<std::size_t>(t)];
         if (pTri[0] >= m_uiNumVertices || pTri[1] >= m_uiNumVertices || pTri[2] >= m_uiNumVertices)
             continue;
-        const float* a = m_pVertices[pTri[0]].m_afPosition;
-        const float* b = m_pVertices[pTri[1]].m_afPosition;
-        const float* c = m_pVertices[pTri[2]].m_afPosition;
+        const ZelVector3 a = ZelVector3::Load(m_pVertices[pTri[0]].m_afPosition);
+        const ZelVector3 e1 = ZelVector3::Load(m_pVertices[pTri[1]].m_afPosition) - a;
+        const ZelVector3 e2 = ZelVector3::Load(m_pVertices[pTri[2]].m_afPosition) - a;
+        const ZelVector3 n = Normalised(Cross(e1, e2));
         TrianglePlane& plane = (*m_pPlaneCache)[t];
-        for (int k = 0; k < 3; ++k)
-        {
-            plane.m_afEdge1[k] = b[k] - a[k];
-            plane.m_afEdge2[k] = c[k] - a[k];
-        }
-        const float* e1 = plane.m_afEdge1;
-        const float* e2 = plane.m_afEdge2;
-        float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
-        const float fLength = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        if (fLength != 0.0f)
-        {
-            n[0] /= fLength;
-            n[1] /= fLength;
-            n[2] /= fLength;
-        }
-        for (int k = 0; k < 3; ++k)
-        {
-            plane.m_afPlane[k] = n[k];
-            plane.m_afNormal[k] = n[k];
-        }
-        plane.m_afPlane[3] = -(n[0] * a[0] + n[1] * a[1] + n[2] * a[2]);
+        e1.Store(plane.m_afEdge1);
+        e2.Store(plane.m_afEdge2);
+        n.Store(plane.m_afPlane);
+        n.Store(plane.m_afNormal);
+        plane.m_afPlane[3] = -Dot(n, a);
     }
 }
 

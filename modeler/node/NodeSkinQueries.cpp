@@ -7,9 +7,9 @@
 #include "geometry/COctree.h"
 #include "geometry/GeometricTests.h"
 #include "geometry/OctreeRayHit.h"
-#include "geometry/VectorMath.h"
 
 #include "ZelSysApp.h"
+#include "ZelVector2.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -17,8 +17,6 @@
 #include <cstring>
 #include <limits>
 #include <utility>
-
-using namespace VectorMath;
 
 namespace
 {
@@ -35,16 +33,15 @@ bool IsFiniteBox(const ZelBox& box)
     return std::all_of(af, af + 9, [](float f) { return std::isfinite(f); });
 }
 
-float Normalise(float* p)
+// Weighted sums w0 a + w1 b + w2 c of the corners' packed attributes.
+void Blend3(const float* a, const float* b, const float* c, float w0, float w1, float w2, float* pOut)
 {
-    const float fLength = std::sqrt(LengthSquared(p));
-    if (fLength != 0.0f)
-    {
-        p[0] /= fLength;
-        p[1] /= fLength;
-        p[2] /= fLength;
-    }
-    return fLength;
+    (w0 * ZelVector3::Load(a) + w1 * ZelVector3::Load(b) + w2 * ZelVector3::Load(c)).Store(pOut);
+}
+
+void Blend2(const float* a, const float* b, const float* c, float w0, float w1, float w2, float* pOut)
+{
+    (w0 * ZelVector2::Load(a) + w1 * ZelVector2::Load(b) + w2 * ZelVector2::Load(c)).Store(pOut);
 }
 } // namespace
 
@@ -88,19 +85,19 @@ void NodeSkin::InterpolateTriangle(std::uint32_t uiFirst, float fU, float fV, bo
     const NodeSkinVertex& a = m_pVertices[m_puiIndices[uiFirst]];
     const NodeSkinVertex& b = m_pVertices[m_puiIndices[uiFirst + 1]];
     const NodeSkinVertex& c = m_pVertices[m_puiIndices[uiFirst + 2]];
-    Blend(afCorners, afCorners + 3, afCorners + 6, w0, fU, fV, 3, vertex.m_afPosition);
-    Blend(a.m_afTexCoord, b.m_afTexCoord, c.m_afTexCoord, w0, fU, fV, 2, vertex.m_afTexCoord);
-    Blend(a.m_afTangent, b.m_afTangent, c.m_afTangent, w0, fU, fV, 3, vertex.m_afTangent);
-    Blend(a.m_afBinormal, b.m_afBinormal, c.m_afBinormal, w0, fU, fV, 3, vertex.m_afBinormal);
-    Blend(a.m_afDetailTexCoord, b.m_afDetailTexCoord, c.m_afDetailTexCoord, w0, fU, fV, 2, vertex.m_afDetailTexCoord);
-    Blend(a.m_afNormal, b.m_afNormal, c.m_afNormal, w0, fU, fV, 3, vertex.m_afNormal);
+    Blend3(afCorners, afCorners + 3, afCorners + 6, w0, fU, fV, vertex.m_afPosition);
+    Blend2(a.m_afTexCoord, b.m_afTexCoord, c.m_afTexCoord, w0, fU, fV, vertex.m_afTexCoord);
+    Blend3(a.m_afTangent, b.m_afTangent, c.m_afTangent, w0, fU, fV, vertex.m_afTangent);
+    Blend3(a.m_afBinormal, b.m_afBinormal, c.m_afBinormal, w0, fU, fV, vertex.m_afBinormal);
+    Blend2(a.m_afDetailTexCoord, b.m_afDetailTexCoord, c.m_afDetailTexCoord, w0, fU, fV, vertex.m_afDetailTexCoord);
+    Blend3(a.m_afNormal, b.m_afNormal, c.m_afNormal, w0, fU, fV, vertex.m_afNormal);
 
     const NodeSkinVertexExtra& ea = m_pExtras[m_puiIndices[uiFirst]];
     const NodeSkinVertexExtra& eb = m_pExtras[m_puiIndices[uiFirst + 1]];
     const NodeSkinVertexExtra& ec = m_pExtras[m_puiIndices[uiFirst + 2]];
-    Blend(ea.m_afDetailSource, eb.m_afDetailSource, ec.m_afDetailSource, w0, fU, fV, 2, extra.m_afDetailSource);
-    Blend(ea.m_afBaseUSpan, eb.m_afBaseUSpan, ec.m_afBaseUSpan, w0, fU, fV, 2, extra.m_afBaseUSpan);
-    Blend(ea.m_afDetailUSpan, eb.m_afDetailUSpan, ec.m_afDetailUSpan, w0, fU, fV, 2, extra.m_afDetailUSpan);
+    Blend2(ea.m_afDetailSource, eb.m_afDetailSource, ec.m_afDetailSource, w0, fU, fV, extra.m_afDetailSource);
+    Blend2(ea.m_afBaseUSpan, eb.m_afBaseUSpan, ec.m_afBaseUSpan, w0, fU, fV, extra.m_afBaseUSpan);
+    Blend2(ea.m_afDetailUSpan, eb.m_afDetailUSpan, ec.m_afDetailUSpan, w0, fU, fV, extra.m_afDetailUSpan);
 }
 
 // --- edits -------------------------------------------------------------------------
@@ -131,21 +128,16 @@ void NodeSkin::FixWindingByNormals()
         float afCorners[9];
         if (!GetTriangleCorners(i, false, afCorners))
             continue;
-        float e1[3], e2[3], afFace[3];
-        Sub(afCorners + 3, afCorners, e1);
-        Sub(afCorners + 6, afCorners, e2);
-        Cross(e1, e2, afFace);
-        const float* n0 = m_pVertices[m_puiIndices[i]].m_afNormal;
-        const float* n1 = m_pVertices[m_puiIndices[i + 1]].m_afNormal;
-        const float* n2 = m_pVertices[m_puiIndices[i + 2]].m_afNormal;
-        float afVertex[3] = {n0[0] + n1[0] + n2[0], n0[1] + n1[1] + n2[1], n0[2] + n1[2] + n2[2]};
-        Normalise(afFace);
-        Normalise(afVertex);
-        const float fFace = std::sqrt(LengthSquared(afFace));
-        const float fVertex = std::sqrt(LengthSquared(afVertex));
+        const ZelVector3 a = ZelVector3::Load(afCorners);
+        const ZelVector3 face = Normalised(Cross(ZelVector3::Load(afCorners + 3) - a, ZelVector3::Load(afCorners + 6) - a));
+        const ZelVector3 vertex = Normalised(ZelVector3::Load(m_pVertices[m_puiIndices[i]].m_afNormal) +
+                                             ZelVector3::Load(m_pVertices[m_puiIndices[i + 1]].m_afNormal) +
+                                             ZelVector3::Load(m_pVertices[m_puiIndices[i + 2]].m_afNormal));
+        const float fFace = Length(face);
+        const float fVertex = Length(vertex);
         if (fFace == 0.0f || fVertex == 0.0f)
             continue;
-        const float c = Dot(afFace, afVertex) / (fFace * fVertex);
+        const float c = Dot(face, vertex) / (fFace * fVertex);
         if (c < 1.0f && (c <= -1.0f || std::acos(c) * kDegreesPerRadian > 90.0f))
             std::swap(m_puiIndices[i + 1], m_puiIndices[i + 2]);
     }
@@ -219,14 +211,13 @@ void NodeSkin::MakeDoubleSided()
 
 void NodeSkin::Translate(const ZelVector3& vPoint)
 {
-    const float p[3] = {vPoint.x, vPoint.y, vPoint.z};
-    if (LengthSquared(p) == 0.0f)
+    if (LengthSquared(vPoint) == 0.0f)
         return;
     for (std::uint32_t i = 0; i < m_uiNumVertices; ++i)
     {
         NodeSkinVertex& v = m_pVertices[i];
-        Sub(v.m_afPosition, p, v.m_afPosition);
-        Sub(v.m_afLodPosition, p, v.m_afLodPosition);
+        (ZelVector3::Load(v.m_afPosition) - vPoint).Store(v.m_afPosition);
+        (ZelVector3::Load(v.m_afLodPosition) - vPoint).Store(v.m_afLodPosition);
     }
 }
 
@@ -234,13 +225,10 @@ void NodeSkin::StoreNearestPointDistance(const std::vector<ZelVector3>& vPoints)
 {
     for (std::uint32_t i = 0; i < m_uiNumVertices; ++i)
     {
-        const float* pPosition = m_pVertices[i].m_afPosition;
+        const ZelVector3 position = ZelVector3::Load(m_pVertices[i].m_afPosition);
         float fBest = FLT_MAX;
         for (const ZelVector3& point : vPoints)
-        {
-            const float afPoint[3] = {point.x, point.y, point.z};
-            fBest = std::min(fBest, DistanceSquared(pPosition, afPoint));
-        }
+            fBest = std::min(fBest, DistanceSquared(position, point));
         m_pVertices[i].m_afDetailTexCoord[1] = vPoints.empty() ? FLT_MAX : std::sqrt(fBest);
     }
 }
@@ -258,13 +246,9 @@ void NodeSkin::ExpandBounds(ZelBox& box) const
         const float* p = m_pVertices[uiVertex].m_afPosition;
         if (HasNaN(p))
             continue;
-        ZelVector3 point(p[0], p[1], p[2]);
+        ZelVector3 point = ZelVector3::Load(p);
         if (bRelative)
-        {
-            point.x += m_vAnchor.x;
-            point.y += m_vAnchor.y;
-            point.z += m_vAnchor.z;
-        }
+            point += m_vAnchor;
         box.GrowToContain(point);
     }
 }
@@ -283,17 +267,13 @@ float NodeSkin::GetBoundingSphere(float afSphere[4]) const
     float afCentre[3];
     for (int k = 0; k < 3; ++k)
         afCentre[k] = static_cast<float>(adSum[k] / m_uiNumVertices);
+    const ZelVector3 centre = ZelVector3::Load(afCentre);
+    const ZelVector3 offset = ZelVector3::Load(afOffset);
 
     float fRadius2 = 0.0f;
     for (std::uint32_t i = 0; i < m_uiNumVertices; ++i)
-    {
-        const float* p = m_pVertices[i].m_afPosition;
-        const float afPoint[3] = {p[0] + afOffset[0], p[1] + afOffset[1], p[2] + afOffset[2]};
-        fRadius2 = std::max(fRadius2, DistanceSquared(afPoint, afCentre));
-    }
-    afSphere[0] = afCentre[0];
-    afSphere[1] = afCentre[1];
-    afSphere[2] = afCentre[2];
+        fRadius2 = std::max(fRadius2, DistanceSquared(ZelVector3::Load(m_pVertices[i].m_afPosition) + offset, centre));
+    centre.Store(afSphere);
     afSphere[3] = std::sqrt(fRadius2);
     return afSphere[3];
 }
@@ -306,10 +286,8 @@ float NodeSkin::GetSurfaceArea() const
     {
         if (!GetTriangleCorners(i, false, afCorners))
             continue;
-        float a[3], b[3], n[3];
-        Sub(afCorners, afCorners + 3, a);
-        Sub(afCorners + 6, afCorners + 3, b);
-        Cross(a, b, n);
+        const ZelVector3 b = ZelVector3::Load(afCorners + 3);
+        const ZelVector3 n = Cross(ZelVector3::Load(afCorners) - b, ZelVector3::Load(afCorners + 6) - b);
         dArea += 0.5 * std::sqrt(static_cast<double>(LengthSquared(n)));
     }
     return static_cast<float>(dArea);
@@ -341,10 +319,9 @@ bool NodeSkin::RayCast(const ZelVector3& vOrigin, const ZelVector3& vDirection, 
             const float* n0 = m_pVertices[m_puiIndices[uiTri]].m_afNormal;
             const float* n1 = m_pVertices[m_puiIndices[uiTri + 1]].m_afNormal;
             const float* n2 = m_pVertices[m_puiIndices[uiTri + 2]].m_afNormal;
-            float n[3] = {(n0[0] + n1[0] + n2[0]) / 3.0f, (n0[1] + n1[1] + n2[1]) / 3.0f,
-                          (n0[2] + n1[2] + n2[2]) / 3.0f};
-            Normalise(n);
-            if (!(Dot(n, d) < fFacingLimit))
+            const ZelVector3 n =
+                Normalised((ZelVector3::Load(n0) + ZelVector3::Load(n1) + ZelVector3::Load(n2)) / 3.0f);
+            if (!(Dot(n, vDirection) < fFacingLimit))
                 continue;
         }
         bHit = true;
@@ -392,26 +369,26 @@ std::int64_t NodeSkin::FindClosestPoint(const ZelVector3& vPoint, ZelVector3& vC
     const float p[3] = {vPoint.x, vPoint.y, vPoint.z};
     float fBest = FLT_MAX;
     std::int64_t nResult = -1;
-    float afCorners[9], afDelta[3], afCandidate[3];
+    float afCorners[9], afCandidate[3];
     for (std::uint32_t t = 0; t < GetTriangleCount(); ++t)
     {
         const std::uint32_t i = 3 * t;
         if (!GetTriangleCorners(i, false, afCorners))
             continue;
         const TrianglePlane& plane = (*m_pPlaneCache)[t];
-        Sub(afCorners, p, afDelta);
-        if (Dot(afDelta, plane.m_afNormal) > 0.0f)
+        if (Dot(ZelVector3::Load(afCorners) - vPoint, ZelVector3::Load(plane.m_afNormal)) > 0.0f)
             continue; // the point lies behind the triangle
-        const float fPlane = Dot(plane.m_afPlane, p) + plane.m_afPlane[3];
+        const float fPlane = Dot(ZelVector3::Load(plane.m_afPlane), vPoint) + plane.m_afPlane[3];
         if (fBest < fPlane * fPlane)
             continue;
         ClosestPointOnTriangle(afCorners, afCorners + 3, afCorners + 6, plane.m_afEdge1, plane.m_afEdge2, p,
                                afCandidate);
-        const float fDistance2 = DistanceSquared(afCandidate, p);
+        const ZelVector3 candidate = ZelVector3::Load(afCandidate);
+        const float fDistance2 = DistanceSquared(candidate, vPoint);
         if (fDistance2 < fBest)
         {
             fBest = fDistance2;
-            vClosest = ZelVector3(afCandidate[0], afCandidate[1], afCandidate[2]);
+            vClosest = candidate;
             nResult = i;
         }
     }

@@ -171,13 +171,10 @@ void NodeSkinRawExport::CompactTriangles(const NodeSkin& skin, std::vector<NodeS
             ++uiBadTriangles;
             continue;
         }
-        const float* p0 = pVertices[aui[0]].m_afPosition;
-        const float* p1 = pVertices[aui[1]].m_afPosition;
-        const float* p2 = pVertices[aui[2]].m_afPosition;
-        const float a[3] = {p0[0] - p1[0], p0[1] - p1[1], p0[2] - p1[2]};
-        const float b[3] = {p0[0] - p2[0], p0[1] - p2[1], p0[2] - p2[2]};
-        const float c[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-        if (!(c[0] * c[0] + c[1] * c[1] + c[2] * c[2] > kDegenerateArea2))
+        const ZelVector3 p0 = ZelVector3::Load(pVertices[aui[0]].m_afPosition);
+        const ZelVector3 p1 = ZelVector3::Load(pVertices[aui[1]].m_afPosition);
+        const ZelVector3 p2 = ZelVector3::Load(pVertices[aui[2]].m_afPosition);
+        if (!(LengthSquared(Cross(p0 - p1, p0 - p2)) > kDegenerateArea2))
             continue;
         for (std::uint32_t uiIndex : aui)
         {

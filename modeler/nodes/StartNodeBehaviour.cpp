@@ -170,7 +170,7 @@ bool CStartNode::GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float
         return false;
     const float fSink = RecordFloat(kShapeSink);
     const float fZ = vPoint.z + fSink;
-    const float fDistance = std::sqrt(vPoint.x * vPoint.x + vPoint.y * vPoint.y + fZ * fZ);
+    const float fDistance = Length(ZelVector3(vPoint.x, vPoint.y, fZ));
     if (!(fDistance < m_fRadius))
         return false;
     // Undo the roll that placement adds: the point in the frame turned by

@@ -1,5 +1,6 @@
 // Fixed-capacity and growable strings.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,23 @@ TEST(CBasicStringTest, TextLengthAndEquality)
         EXPECT_STREQ(strCopy.c_str(), "ellO");
         strCopy = "";
         EXPECT_TRUE(strCopy == strNull);
+    }
+    EXPECT_EQ(cDelta.InUse(), 0);
+}
+
+// A length of SIZE_MAX leaves no room for the terminator (length + 1 wraps to
+// 0): it must fail like a failed allocation, leaving the string empty, instead
+// of copying SIZE_MAX bytes into a zero-sized block.
+TEST(CBasicStringTest, AssignOfALengthWithoutRoomForTheTerminatorEmptiesTheString)
+{
+    CHeapDelta cDelta;
+    {
+        CBasicString strText("hello");
+        strText.Assign("world", SIZE_MAX);
+        EXPECT_EQ(strText.length(), 0u);
+        EXPECT_STREQ(strText.c_str(), "");
+        strText.Assign("world", 3);
+        EXPECT_STREQ(strText.c_str(), "wor");
     }
     EXPECT_EQ(cDelta.InUse(), 0);
 }

@@ -419,9 +419,11 @@ File Write(const Tree& sTree, bool bBigEndian)
     Out cTable(bBigEndian);
     cStrings.Serialise(cTable);
     File sFile;
-    sFile.m_vBytes.assign(cOut.m_vBytes.begin( ), cOut.m_vBytes.begin( ) + c_uiStringTablePos);
-    sFile.m_vBytes.insert(sFile.m_vBytes.end( ), cTable.m_vBytes.begin( ), cTable.m_vBytes.end( ));
-    sFile.m_vBytes.insert(sFile.m_vBytes.end( ), cOut.m_vBytes.begin( ) + c_uiStringTablePos, cOut.m_vBytes.end( ));
+    // One allocation of the final size, filled in order.
+    sFile.m_vBytes.resize(cOut.m_vBytes.size( ) + cTable.m_vBytes.size( ));
+    auto itTo = std::copy(cOut.m_vBytes.begin( ), cOut.m_vBytes.begin( ) + c_uiStringTablePos, sFile.m_vBytes.begin( ));
+    itTo = std::copy(cTable.m_vBytes.begin( ), cTable.m_vBytes.end( ), itTo);
+    std::copy(cOut.m_vBytes.begin( ) + c_uiStringTablePos, cOut.m_vBytes.end( ), itTo);
     for (const VrtTest::Field& sField : cTable.m_vFields)
         sFile.m_vFields.push_back({ static_cast<uint32_t>(sField.m_uiOffset + c_uiStringTablePos), sField.m_strWhat });
     for (const VrtTest::Field& sField : cOut.m_vFields)

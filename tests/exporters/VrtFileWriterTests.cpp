@@ -411,7 +411,9 @@ TEST(VrtFileWriter, RoundTripsThroughTheCoreReaderInBothByteOrders)
         const bool bBig = std::string(pName) == "big.vrt";
         EXPECT_EQ(bBig ? 1u : 0u, vMessages.size( ));
         if (bBig && !vMessages.empty( ))
+        {
             EXPECT_EQ("Performance warning: VRT file was wrong endian format, added brief conversion time", vMessages[0]);
+        }
         ExpectLoadedEqual(sTree, cCore, "shaders/out");
         EXPECT_EQ(65536, cCore.GetGeometry( ).m_pLods[1].GetDrawCalls( )[1].m_nNumVertices);
     }

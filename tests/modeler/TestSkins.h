@@ -2,6 +2,7 @@
 
 // Node skins built from plain position and index lists for the geometry tests.
 
+#include "ZelVector3.h"
 #include "node/NodeSkin.h"
 
 #include <cstdint>
@@ -12,10 +13,7 @@
 
 namespace TestSkins
 {
-struct Point
-{
-    float x, y, z;
-};
+using Point = ZelVector3;
 
 // Vertices at the given positions (complete defaults otherwise, normal +z)
 // and the given triangle indices.

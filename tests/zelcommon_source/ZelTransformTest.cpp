@@ -285,6 +285,19 @@ TEST_F(ZelTransformTest, RotationAxisIsNormalisedOrDefaulted)
     EXPECT_NEAR(m[1], 0.0f, EPS);
 }
 
+// An axis whose squared length underflows has no direction: it turns about X
+// like the zero axis instead of storing NaN.
+TEST_F(ZelTransformTest, RotationAxisTooShortForItsLengthTurnsAboutX)
+{
+    TestTransform t(false, true, false);
+    t.SetRotation(ZelAxisAngle(1e-30f, 0, 0, 45));
+    const ZelAxisAngle r = t.GetRotation();
+    EXPECT_EQ(r.x, 1.0f);
+    EXPECT_EQ(r.y, 0.0f);
+    EXPECT_EQ(r.z, 0.0f);
+    EXPECT_EQ(r.angle, 45.0f);
+}
+
 TEST_F(ZelTransformTest, SetMatrixSplitsAxisLengthsIntoScales)
 {
     struct Case

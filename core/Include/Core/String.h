@@ -29,6 +29,11 @@ public:
     size_t          size() const                                    { return length(); }
     bool            empty() const                                   { return length() == 0; }
 
+    // The first uiLength characters of pText (which may point into this
+    // string). A length that cannot be held, for lack of memory or of room
+    // for the terminator (SIZE_MAX), leaves the string empty.
+    void            Assign(const char* pText, size_t uiLength);
+
     // printf-style; the result is cut to c_uiMaxFormatLength characters.
     void            Format(const char* pFormat, ...) __attribute__((format(printf, 2, 3)));
     static const size_t c_uiMaxFormatLength = 2046;
@@ -38,8 +43,6 @@ public:
     CBasicString    UpToLastOf(const char* pSet) const;
 
 private:
-    void            Assign(const char* pText, size_t uiLength);
-
     CArray<char, 1> m_aChars;
 };
 

@@ -1,5 +1,6 @@
 #include "geometry/CutoutCard.h"
 #include "geometry/CutoutGeometry.h"
+#include "ZelVector3.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,10 @@
 namespace
 {
 
-struct SVec
-{
-    float x, y, z;
-};
+using SVec = ZelVector3;
 
-SVec Sub(const SVec& a, const SVec& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-SVec Cross(const SVec& a, const SVec& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-SVec Position(const SCutoutLod::Vertex& v) { return {v[0], v[1], v[2]}; }
-SVec Field(const SCutoutLod::Vertex& v, size_t n) { return {v[n], v[n + 1], v[n + 2]}; }
+SVec Position(const SCutoutLod::Vertex& v) { return SVec::Load(v.data()); }
+SVec Field(const SCutoutLod::Vertex& v, size_t n) { return SVec::Load(v.data() + n); }
 
 void ExpectNear(const SVec& a, const SVec& b, const char* pWhat)
 {
@@ -104,7 +100,7 @@ TEST(CutoutCard, OrientationAndFlipKeepWindingAndFrameConsistent)
                 const SVec p0 = Position(lod.m_vVertices[lod.m_vIndices[i]]);
                 const SVec p1 = Position(lod.m_vVertices[lod.m_vIndices[i + 1]]);
                 const SVec p2 = Position(lod.m_vVertices[lod.m_vIndices[i + 2]]);
-                const SVec n = Cross(Sub(p1, p0), Sub(p2, p0));
+                const SVec n = Cross(p1 - p0, p2 - p0);
                 const SVec vn = Field(lod.m_vVertices[lod.m_vIndices[i]], 3);
                 EXPECT_GT(n.x * vn.x + n.y * vn.y + n.z * vn.z, 0.0f);
             }

@@ -198,19 +198,6 @@ TEST_F(NodeHandDrawn, InsertingStaysInsideTheArrays)
     m_pNode->DeleteMarkedControlPoints();
 }
 
-// p as a row vector times the frame (elements 0-2, 3-5, 6-8 are its axes).
-ZelVector3 TimesFrame(const ZelVector3& p, const ZelMatrix3& m)
-{
-    const float* a = m.m_af;
-    return ZelVector3(p.x * a[0] + p.y * a[3] + p.z * a[6], p.x * a[1] + p.y * a[4] + p.z * a[7],
-                      p.x * a[2] + p.y * a[5] + p.z * a[8]);
-}
-
-ZelVector3 Plus(const ZelVector3& a, const ZelVector3& b)
-{
-    return ZelVector3(a.x + b.x, a.y + b.y, a.z + b.z);
-}
-
 std::vector<ZelVector3> Stroke()
 {
     std::vector<ZelVector3> points;
@@ -243,7 +230,7 @@ TEST_F(NodeHandDrawn, DrawnPointsAreFittedInWorldAndStartFrame)
     for (size_t i = 0; i < expected.size(); ++i)
     {
         SCOPED_TRACE(i);
-        const ZelVector3 back = Plus(TimesFrame(Record().m_vTransformedControlPoints[i], Record().m_matStart), start);
+        const ZelVector3 back = Record().m_matStart * Record().m_vTransformedControlPoints[i] + start;
         EXPECT_NEAR(back.x, expected[i].x, 1e-4f);
         EXPECT_NEAR(back.y, expected[i].y, 1e-4f);
         EXPECT_NEAR(back.z, expected[i].z, 1e-4f);
@@ -322,7 +309,7 @@ TEST_F(NodeHandDrawn, RebuildAfterTheParentMovedCarriesThePath)
     // Ends of the path: the first and the last control point (with its
     // offset) in the node's frame, from the new start.
     ExpectPoint(Record().m_vPathPoints.front(), P);
-    ExpectPoint(Record().m_vPathPoints.back(), Plus(TimesFrame(ZelVector3(1, 0, 3), m_pNode->m_matFrame), P));
+    ExpectPoint(Record().m_vPathPoints.back(), m_pNode->m_matFrame * ZelVector3(1, 0, 3) + P);
     ExpectPoint(Record().m_vecStartPos, P);
     for (int i = 0; i < 9; ++i)
         EXPECT_NEAR(Record().m_matStart.m_af[i], N.m_af[i], 1e-6f) << i;
