@@ -4,11 +4,11 @@
 
 #include <cstddef>
 #include <string>
-#include <variant>
 
-// One value of a model-file block: the element that holds it and the record
-// field it belongs to. A block is a table of these, and writing and reading
-// walk the same table, so the two directions cannot list different fields.
+// One value of a model-file block: the element that holds it and how the
+// record's field is written and read. A block is a table of these, and
+// writing and reading walk the same table, so the two directions cannot list
+// different fields. Make entries with BlockFieldOf.
 template <class Record>
 struct BlockField
 {
@@ -19,12 +19,10 @@ struct BlockField
         TakeInitial, // the field takes the record's initial value
     };
 
-    // The field's type picks the element's encoding.
-    using Member = std::variant<int Record::*, float Record::*, bool Record::*, std::string Record::*>;
-
     const char* pElement;
-    Member member;
-    Missing eMissing = Missing::KeepCurrent;
+    void (*pfnWrite)(ZelMasterXMLInterface& xml, const char* pElement, const Record& record);
+    void (*pfnRead)(const ZelMasterXMLInterface& xml, const char* pElement, Record& record, bool bTakeInitial);
+    Missing eMissing;
 };
 
 namespace block_field
@@ -62,7 +60,36 @@ inline std::string Read(const ZelMasterXMLInterface& xml, const char* pName, con
 {
     return xml.ReadString(pName, strDefault);
 }
+
+template <class MemberPointer>
+struct MemberOf;
+template <class Record, class Value>
+struct MemberOf<Value Record::*>
+{
+    using RecordType = Record;
+};
 } // namespace block_field
+
+// The table entry of one record field; the field's type picks the element's
+// encoding (integer, float, boolean or text).
+template <auto pMember>
+constexpr auto BlockFieldOf(
+    const char* pElement,
+    typename BlockField<typename block_field::MemberOf<decltype(pMember)>::RecordType>::Missing eMissing =
+        BlockField<typename block_field::MemberOf<decltype(pMember)>::RecordType>::Missing::KeepCurrent)
+{
+    using Record = typename block_field::MemberOf<decltype(pMember)>::RecordType;
+    return BlockField<Record>{
+        pElement,
+        [](ZelMasterXMLInterface& xml, const char* pName, const Record& record) {
+            block_field::Write(xml, pName, record.*pMember);
+        },
+        [](const ZelMasterXMLInterface& xml, const char* pName, Record& record, bool bTakeInitial) {
+            static const Record s_initial{};
+            record.*pMember = block_field::Read(xml, pName, bTakeInitial ? s_initial.*pMember : record.*pMember);
+        },
+        eMissing};
+}
 
 // Adds the block under the cursor with one child per field, in table order;
 // the cursor stays where it was.
@@ -72,7 +99,7 @@ void WriteBlockFields(ZelMasterXMLInterface& xml, const char* pBlock, const Reco
 {
     xml.AddChild(pBlock);
     for (const BlockField<Record>& field : fields)
-        std::visit([&](auto pMember) { block_field::Write(xml, field.pElement, record.*pMember); }, field.member);
+        field.pfnWrite(xml, field.pElement, record);
     xml.ToParent();
 }
 
@@ -84,16 +111,8 @@ bool ReadBlockFields(ZelMasterXMLInterface& xml, const char* pBlock, Record& rec
 {
     if (!xml.ToChild(pBlock))
         return false;
-    const Record initial{};
     for (const BlockField<Record>& field : fields)
-    {
-        std::visit(
-            [&](auto pMember) {
-                const bool bInitial = field.eMissing == BlockField<Record>::Missing::TakeInitial;
-                record.*pMember = block_field::Read(xml, field.pElement, bInitial ? initial.*pMember : record.*pMember);
-            },
-            field.member);
-    }
+        field.pfnRead(xml, field.pElement, record, field.eMissing == BlockField<Record>::Missing::TakeInitial);
     xml.ToParent();
     return true;
 }

@@ -28,28 +28,28 @@ void WritePoint(ZelMasterXMLInterface& xml, const char* pName, const ZelVector3&
 const char* const kAmbientOcclusionBlock = "AmbientOcclusionDialog";
 using AmbientOcclusionField = BlockField<AmbientOcclusionSettings>;
 const AmbientOcclusionField kAmbientOcclusionFields[] = {
-    {"Samples", &AmbientOcclusionSettings::m_nSamples},
-    {"BlurPercentage", &AmbientOcclusionSettings::m_fBlur}, // a fraction despite the name
-    {"GlobalOffset", &AmbientOcclusionSettings::m_fGlobalOffset},
-    {"SkyInfluence", &AmbientOcclusionSettings::m_fSkyInfluence},
-    {"GroundEffect", &AmbientOcclusionSettings::m_fGroundEffect},
-    {"GroundHeight", &AmbientOcclusionSettings::m_fGroundHeight},
+    BlockFieldOf<&AmbientOcclusionSettings::m_nSamples>("Samples"),
+    BlockFieldOf<&AmbientOcclusionSettings::m_fBlur>("BlurPercentage"), // a fraction despite the name
+    BlockFieldOf<&AmbientOcclusionSettings::m_fGlobalOffset>("GlobalOffset"),
+    BlockFieldOf<&AmbientOcclusionSettings::m_fSkyInfluence>("SkyInfluence"),
+    BlockFieldOf<&AmbientOcclusionSettings::m_fGroundEffect>("GroundEffect"),
+    BlockFieldOf<&AmbientOcclusionSettings::m_fGroundHeight>("GroundHeight"),
 };
 
 // The dialog's order, not the record's.
 const char* const kCollisionBlock = "GenerateCollisionDialog";
 using CollisionField = BlockField<SCollisionGenerationParams>;
 const CollisionField kCollisionFields[] = {
-    {"ClearExisting", &SCollisionGenerationParams::m_bClearExisting},
-    {"Capsules", &SCollisionGenerationParams::m_bCapsules},
-    {"BranchCapsules", &SCollisionGenerationParams::m_nBranchCapsules},
-    {"EncompassPercentage", &SCollisionGenerationParams::m_fEncompassPercentage},
-    {"Spheres", &SCollisionGenerationParams::m_bSpheres},
-    {"LeafSpheres", &SCollisionGenerationParams::m_nLeafSpheres},
-    {"LeafEncompassPercentage", &SCollisionGenerationParams::m_fLeafEncompassPercentage},
-    {"SphereLeaves", &SCollisionGenerationParams::m_bSphereLeaves},
-    {"SphereForces", &SCollisionGenerationParams::m_bSphereForces},
-    {"SphereZones", &SCollisionGenerationParams::m_bSphereZones},
+    BlockFieldOf<&SCollisionGenerationParams::m_bClearExisting>("ClearExisting"),
+    BlockFieldOf<&SCollisionGenerationParams::m_bCapsules>("Capsules"),
+    BlockFieldOf<&SCollisionGenerationParams::m_nBranchCapsules>("BranchCapsules"),
+    BlockFieldOf<&SCollisionGenerationParams::m_fEncompassPercentage>("EncompassPercentage"),
+    BlockFieldOf<&SCollisionGenerationParams::m_bSpheres>("Spheres"),
+    BlockFieldOf<&SCollisionGenerationParams::m_nLeafSpheres>("LeafSpheres"),
+    BlockFieldOf<&SCollisionGenerationParams::m_fLeafEncompassPercentage>("LeafEncompassPercentage"),
+    BlockFieldOf<&SCollisionGenerationParams::m_bSphereLeaves>("SphereLeaves"),
+    BlockFieldOf<&SCollisionGenerationParams::m_bSphereForces>("SphereForces"),
+    BlockFieldOf<&SCollisionGenerationParams::m_bSphereZones>("SphereZones"),
 };
 
 // The model's draw state as the block holds it. The initial values are the
@@ -66,28 +66,28 @@ static_assert(static_cast<int>(CTreeModel::kDefaultDrawFlags) == -481, "the init
 const char* const kDrawStateBlock = "DrawFlags";
 using DrawStateField = BlockField<DrawStateFields>;
 const DrawStateField kDrawStateFields[] = {
-    {"DrawFlags", &DrawStateFields::m_nDrawFlags, DrawStateField::Missing::TakeInitial},
-    {"RenderMode", &DrawStateFields::m_nRenderMode, DrawStateField::Missing::TakeInitial},
-    {"NodeEditing", &DrawStateFields::m_bNodeEditing},
+    BlockFieldOf<&DrawStateFields::m_nDrawFlags>("DrawFlags", DrawStateField::Missing::TakeInitial),
+    BlockFieldOf<&DrawStateFields::m_nRenderMode>("RenderMode", DrawStateField::Missing::TakeInitial),
+    BlockFieldOf<&DrawStateFields::m_bNodeEditing>("NodeEditing"),
 };
 
 const char* const kUnwrapBlock = "UnwrapDialog";
 using UnwrapField = BlockField<UnwrapSettings>;
 const UnwrapField kUnwrapFields[] = {
-    {"Suffix", &UnwrapSettings::m_strSuffix},
-    {"TextureSize", &UnwrapSettings::m_nTextureSize},
-    {"Favor", &UnwrapSettings::m_fFavor},
-    {"Margin", &UnwrapSettings::m_fMargin},
-    {"UseDetail", &UnwrapSettings::m_bUseDetail},
-    {"UseBranchBlending", &UnwrapSettings::m_bUseBranchBlending},
-    {"UseAO", &UnwrapSettings::m_bUseAO},
-    {"Branches", &UnwrapSettings::m_nBranchMode},
-    {"Fronds", &UnwrapSettings::m_nFrondMode},
-    {"Caps", &UnwrapSettings::m_nCapMode},
-    {"FacingLeaves", &UnwrapSettings::m_nFacingLeafMode},
-    {"NonFacingLeaves", &UnwrapSettings::m_nNonFacingLeafMode},
-    {"Meshes", &UnwrapSettings::m_nMeshMode},
-    {"Algorithm", &UnwrapSettings::m_nAlgorithm, UnwrapField::Missing::TakeInitial}, // a file without it resets it
+    BlockFieldOf<&UnwrapSettings::m_strSuffix>("Suffix"),
+    BlockFieldOf<&UnwrapSettings::m_nTextureSize>("TextureSize"),
+    BlockFieldOf<&UnwrapSettings::m_fFavor>("Favor"),
+    BlockFieldOf<&UnwrapSettings::m_fMargin>("Margin"),
+    BlockFieldOf<&UnwrapSettings::m_bUseDetail>("UseDetail"),
+    BlockFieldOf<&UnwrapSettings::m_bUseBranchBlending>("UseBranchBlending"),
+    BlockFieldOf<&UnwrapSettings::m_bUseAO>("UseAO"),
+    BlockFieldOf<&UnwrapSettings::m_nBranchMode>("Branches"),
+    BlockFieldOf<&UnwrapSettings::m_nFrondMode>("Fronds"),
+    BlockFieldOf<&UnwrapSettings::m_nCapMode>("Caps"),
+    BlockFieldOf<&UnwrapSettings::m_nFacingLeafMode>("FacingLeaves"),
+    BlockFieldOf<&UnwrapSettings::m_nNonFacingLeafMode>("NonFacingLeaves"),
+    BlockFieldOf<&UnwrapSettings::m_nMeshMode>("Meshes"),
+    BlockFieldOf<&UnwrapSettings::m_nAlgorithm>("Algorithm", UnwrapField::Missing::TakeInitial), // a file without it resets it
 };
 } // namespace
 

@@ -185,8 +185,12 @@ TEST(ShaderDefines, PixelPropertyLinesFollowThePixelAttributes)
     const std::string strBillboard = Defines(sTree, SVrt70ExporterConfig( ), sBillboard, true);
     EXPECT_EQ(25, CountLines(strBillboard, "#define PIXEL_PROPERTY_"));
     for (const std::string& strLine : Lines(strBillboard))
+    {
         if (StartsWith(strLine, "#define PIXEL_PROPERTY_"))
+        {
             EXPECT_EQ(" false", strLine.substr(strLine.size( ) - 6)) << strLine;
+        }
+    }
 }
 
 TEST(ShaderDefines, UnifiedModeReadsEffectAndWindFlagsFromUniforms)
