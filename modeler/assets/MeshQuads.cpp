@@ -100,8 +100,10 @@ bool FindQuadOrder(const ZelVector3& faceNormal, const SMeshLod& lod, uint32_t a
         std::swap(q[0], q[3]);
         std::swap(q[1], q[2]);
     }
-    const float fSplit02 = std::max(LargestTriangleAngle(at(0), at(1), at(2)), LargestTriangleAngle(at(0), at(2), at(3)));
-    const float fSplit13 = std::max(LargestTriangleAngle(at(1), at(2), at(3)), LargestTriangleAngle(at(1), at(3), at(0)));
+    const float fSplit02 =
+        std::max(LargestTriangleAngle(at(0), at(1), at(2)), LargestTriangleAngle(at(0), at(2), at(3)));
+    const float fSplit13 =
+        std::max(LargestTriangleAngle(at(1), at(2), at(3)), LargestTriangleAngle(at(1), at(3), at(0)));
     const int nFirst = fSplit02 > fSplit13 ? 1 : 0;
     for (int k = 0; k < 4; ++k)
         auiQuad[k] = q[(nFirst + k) % 4];

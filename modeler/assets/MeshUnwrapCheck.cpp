@@ -181,7 +181,8 @@ private:
                 adMax[a] = std::max(adMax[a], static_cast<double>(t.m_afMax[a]));
             }
         }
-        const size_t nSide = std::max<size_t>(1, static_cast<size_t>(std::sqrt(static_cast<double>(m_vTriangles.size()))));
+        const size_t nSide =
+            std::max<size_t>(1, static_cast<size_t>(std::sqrt(static_cast<double>(m_vTriangles.size()))));
         double dLargest = 0.0;
         for (int a = 0; a < 2; ++a)
         {
@@ -280,7 +281,8 @@ void CheckUnwrappedUVs(SMeshAsset& mesh, int nLevel)
     if (bOverlap)
     {
         ZelPrintf(ZelSysApp::Instance(),
-                  "<warning> Mesh '%s' does not have unwrapped uv coordinates and will not work with glowcast in Orvane\n",
+                  "<warning> Mesh '%s' does not have unwrapped uv coordinates and will not work with glowcast in "
+                  "Orvane\n",
                   mesh.Name.c_str());
         mesh.HasUnwrappedUVs = false;
     }

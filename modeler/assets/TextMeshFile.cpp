@@ -39,10 +39,10 @@ long long ReadTriangleCount(ZelTextScanner& scanner)
 // missing number in its place.
 bool ReadVertexLine(ZelTextScanner& scanner, SMeshVertex& v)
 {
-    float* const apTargets[kNumbersPerLine] = {
-        &v.Position.x, &v.Position.y,  &v.Position.z,  &v.Normal.x,    &v.Normal.y,
-        &v.Normal.z,   &v.TexCoords[0], &v.TexCoords[1], &v.TexCoords2[0], &v.TexCoords2[1],
-        &v.Color[0],   &v.Color[1],    &v.Color[2]};
+    float* const apTargets[kNumbersPerLine] = {&v.Position.x,    &v.Position.y,    &v.Position.z,  &v.Normal.x,
+                                               &v.Normal.y,      &v.Normal.z,      &v.TexCoords[0], &v.TexCoords[1],
+                                               &v.TexCoords2[0], &v.TexCoords2[1], &v.Color[0],     &v.Color[1],
+                                               &v.Color[2]};
     int nRequiredPresent = 0;
     for (int j = 0; j < kNumbersPerLine; ++j)
     {
@@ -120,8 +120,9 @@ void WeldInto(const std::vector<SMeshVertex>& vRead, SMeshLod& lod)
     std::vector<uint32_t> vOrder(nRead);
     for (size_t i = 0; i < nRead; ++i)
         vOrder[i] = static_cast<uint32_t>(i);
-    std::sort(vOrder.begin(), vOrder.end(), [&vKeys](uint32_t a, uint32_t b) {
-        const int nOrder = CompareKeys(&vKeys[a * size_t(kNumbersPerLine)], &vKeys[b * size_t(kNumbersPerLine)]);
+    auto keyOf = [&vKeys](uint32_t i) { return &vKeys[static_cast<size_t>(i) * kNumbersPerLine]; };
+    std::sort(vOrder.begin(), vOrder.end(), [&keyOf](uint32_t a, uint32_t b) {
+        const int nOrder = CompareKeys(keyOf(a), keyOf(b));
         return nOrder != 0 ? nOrder < 0 : a < b;
     });
 
@@ -130,7 +131,7 @@ void WeldInto(const std::vector<SMeshVertex>& vRead, SMeshLod& lod)
     for (size_t k = 0; k < nRead; ++k)
     {
         const uint32_t i = vOrder[k];
-        if (k == 0 || CompareKeys(&vKeys[vOrder[k - 1] * size_t(kNumbersPerLine)], &vKeys[i * size_t(kNumbersPerLine)]) != 0)
+        if (k == 0 || CompareKeys(keyOf(vOrder[k - 1]), keyOf(i)) != 0)
             vUnique.push_back(vRead[i]);
         vNumber[i] = static_cast<uint32_t>(vUnique.size() - 1);
     }

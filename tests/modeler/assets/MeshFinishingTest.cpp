@@ -120,7 +120,8 @@ TEST(MeshFinishing, FixWindingTurnsFacesBeyondNinetyDegreesFromTheirNormals)
             mesh.Lods[0].QuadIndices = {0, 1, 3, 2};
             FinishMeshLod(mesh, 0);
             const bool turned = fix && c.turned;
-            EXPECT_EQ(mesh.Lods[0].Indices, turned ? (std::vector<uint32_t>{0, 2, 1}) : (std::vector<uint32_t>{0, 1, 2}));
+            EXPECT_EQ(mesh.Lods[0].Indices,
+                      turned ? (std::vector<uint32_t>{0, 2, 1}) : (std::vector<uint32_t>{0, 1, 2}));
             EXPECT_EQ(mesh.Lods[0].QuadIndices,
                       turned ? (std::vector<uint32_t>{0, 2, 3, 1}) : (std::vector<uint32_t>{0, 1, 3, 2}));
         }
@@ -143,7 +144,8 @@ TEST(MeshFinishing, LevelsAreMeasuredFromTheOriginAndScaledToUnitSize)
         mesh.Lods[0] = Cube(lo, lo + 2);
         FinishMeshLod(mesh, 0);
         EXPECT_EQ(mesh.Lods[0].OrigScale, 2.0f);
-        EXPECT_EQ(Floats(mesh.Lods[0].Vertices[7].Position), (std::vector<float>{(lo + 2) / 2, (lo + 2) / 2, (lo + 2) / 2}));
+        const float corner = (lo + 2) / 2;
+        EXPECT_EQ(Floats(mesh.Lods[0].Vertices[7].Position), (std::vector<float>{corner, corner, corner}));
         EXPECT_EQ(mesh.Lods[0].Extents[3], (lo + 2) / 2);
     }
 }

@@ -105,5 +105,6 @@ TEST(TextMeshBaseline, AFixtureFinishedYUpMatchesItsStoredResult)
     const std::vector<std::string> actual = Words(result);
     ASSERT_EQ(actual.size(), expected.size()) << result;
     for (size_t i = 0; i < actual.size(); ++i)
-        ASSERT_TRUE(SameWord(actual[i], expected[i])) << "word " << i << ": " << actual[i] << " against " << expected[i];
+        ASSERT_TRUE(SameWord(actual[i], expected[i]))
+            << "word " << i << ": " << actual[i] << " against " << expected[i];
 }

@@ -181,7 +181,8 @@ TEST_F(TextMeshFile, TheCountLineDecidesHowManyTrianglesAreRead)
         std::string firstLine;
         size_t indices;
     };
-    const Case cases[] = {{"0", 0}, {"-3", 0}, {"", 0}, {"none", 0}, {"0.9", 0}, {"2.9", 6}, {"3, 7", 9}, {"2 triangles", 6}};
+    const Case cases[] = {{"0", 0},   {"-3", 0},  {"", 0},     {"none", 0},
+                          {"0.9", 0}, {"2.9", 6}, {"3, 7", 9}, {"2 triangles", 6}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.firstLine);
