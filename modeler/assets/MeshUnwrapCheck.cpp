@@ -43,6 +43,9 @@ struct UvTriangle
     float m_afMin[2];
     float m_afMax[2];
     bool m_bFinite;
+    // Corners on one line: every point of that line (of the plane, when the
+    // corners coincide) counts as inside, beyond the triangle's box.
+    bool m_bFlat;
 };
 
 UvTriangle MakeUvTriangle(const SMeshVertex& v0, const SMeshVertex& v1, const SMeshVertex& v2)
@@ -60,6 +63,7 @@ UvTriangle MakeUvTriangle(const SMeshVertex& v0, const SMeshVertex& v1, const SM
     tri.m_bFinite = true;
     for (int k = 0; k < 3; ++k)
         tri.m_bFinite = tri.m_bFinite && std::isfinite(tri.m_aafCorner[k][0]) && std::isfinite(tri.m_aafCorner[k][1]);
+    tri.m_bFlat = Cross2D(tri.m_aafCorner[0], tri.m_aafCorner[1], tri.m_aafCorner[2]) == 0.0;
     return tri;
 }
 
@@ -86,8 +90,8 @@ bool BoxesMeet(const UvTriangle& a, const UvTriangle& b, float fMargin)
 // pair can only overlap where their boxes meet, so the triangles are binned
 // into a grid of about one cell per triangle and compared within cells, each
 // pair once (in the cell of the low corner of the boxes' common part).
-// Triangles covering many cells, or with coordinates that are not finite, are
-// compared with every other triangle instead.
+// Triangles covering many cells, flat ones and ones with coordinates that are
+// not finite are compared with every other triangle instead.
 class UvOverlapSearch
 {
 public:
@@ -162,7 +166,7 @@ private:
     {
         const UvTriangle& ta = m_vTriangles[a];
         const UvTriangle& tb = m_vTriangles[b];
-        if (ta.m_bFinite && tb.m_bFinite && !BoxesMeet(ta, tb, m_fMargin))
+        if (ta.m_bFinite && tb.m_bFinite && !ta.m_bFlat && !tb.m_bFlat && !BoxesMeet(ta, tb, m_fMargin))
             return false;
         return Overlap(ta, tb);
     }
@@ -213,7 +217,7 @@ private:
     // is to be compared with every triangle instead.
     bool CellRange(const UvTriangle& t, int* pCells) const
     {
-        if (!t.m_bFinite)
+        if (!t.m_bFinite || t.m_bFlat)
             return false;
         pCells[0] = static_cast<int>(Column(t.m_afMin[0] - m_fMargin));
         pCells[1] = static_cast<int>(Row(t.m_afMin[1] - m_fMargin));

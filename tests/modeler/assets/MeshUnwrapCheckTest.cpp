@@ -233,6 +233,23 @@ TEST_F(UnwrapCheck, AgreesWithComparingEveryPair)
         lod.Vertices[5].TexCoords[1] = std::nanf("");
         layouts.push_back({"not a number", lod});
     }
+    {
+        // A triangle whose texture corners coincide far from the grid: every
+        // point counts as inside it.
+        SMeshLod lod = Grid(10);
+        const uint32_t base = static_cast<uint32_t>(lod.Vertices.size());
+        for (int k = 0; k < 3; ++k)
+            lod.Vertices.push_back(Vertex(ZelVector3(), ZelVector3(), 7.0f, 7.0f));
+        lod.Indices.insert(lod.Indices.end(), {base, base + 1, base + 2});
+        layouts.push_back({"texture corners coincide", lod});
+        // Corners on a line through the grid's far corner, beyond the grid.
+        lod = Grid(10);
+        const float line[3] = {2.0f, 3.0f, 5.0f};
+        for (float t : line)
+            lod.Vertices.push_back(Vertex(ZelVector3(), ZelVector3(), t, t));
+        lod.Indices.insert(lod.Indices.end(), {base, base + 1, base + 2});
+        layouts.push_back({"texture corners on a line", lod});
+    }
     for (int round = 0; round < 20; ++round)
     {
         // Small random triangles, sparse enough that some layouts pass.
