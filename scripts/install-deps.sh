@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the suite needs, and only those that are missing.
-# With --test also the packages the test run needs (Xvfb, a decimal-comma locale).
+# With --test also the packages the test run needs (Xvfb, a decimal-comma locale);
+# with --fuzz the clang tool chain of scripts/fuzz.sh (libFuzzer's runtime, and
+# clang's OpenMP library).
 set -euo pipefail
 
 packages=(
@@ -11,10 +13,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 want_test=0
-if [ "${1:-}" = "--test" ]; then
-  want_test=1
-  packages+=(xvfb xauth locales)
-fi
+for arg in "$@"; do
+  case "$arg" in
+    --test) want_test=1; packages+=(xvfb xauth locales) ;;
+    --fuzz) packages+=(clang libclang-rt-14-dev libomp-14-dev) ;;
+    *) echo "unknown option: $arg" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -73,10 +73,8 @@ public:
 
     // Profile sampling for the generation algorithms; without a profile curve
     // they answer false, 0 or leave the output untouched.
-    // Also called RandomPosition elsewhere.
     bool RandomPositionOnProfile(uint32_t& cursor, ZelBezierPoint& position, ZelBezierSpline* pExtra = nullptr) const;
     float ProfileInverse(float x, ZelBezierSpline* pExtra = nullptr) const;
-    // Also called GetDistribution elsewhere.
     void ProfileDistribution(unsigned count, std::vector<float>& out, ZelBezierSpline* pExtra = nullptr,
                              bool bInvert = false) const;
 

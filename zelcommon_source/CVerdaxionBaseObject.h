@@ -33,6 +33,5 @@ public:
     // Never asked; false.
     virtual bool ReservedQuery(ZelProperty* pProperty) const;
     // Fills the bar's filter tabs; leaves the list unchanged here.
-    // Also called GetPropertyCategories and GetCategoryFilters elsewhere.
     virtual void GetPropertyGroups(std::vector<PropertyGroup>& groups) const;
 };

@@ -21,12 +21,11 @@ public:
     ~Zel3dCamera() override;
 
     // Writes the camera's view matrix, its inverse and its field of view into
-    // the view's render context. Also called PrepareView elsewhere.
+    // the view's render context.
     virtual void ApplyToRenderContext(RenderContext* pContext) = 0;
-    // 0 normal, 1 frozen, 2 locked; 0 here. Also called GetFrozenMode elsewhere.
+    // 0 normal, 1 frozen, 2 locked; 0 here.
     virtual int GetFreezeState() const;
     // Takes over another camera's navigation settings; nothing here.
-    // Also called CopyFrom elsewhere.
     virtual void CopyNavigationFrom(Zel3dCamera* pOther);
     virtual bool HasTarget() const;
     // 1 orthographic, anything else perspective; 0 at construction.

@@ -2,8 +2,7 @@
 
 #include "ZelBox.h"
 
-// The abstract drawer of single-line labels. The reserved operations keep
-// their places in the table; no caller relies on them.
+// The abstract drawer of single-line labels.
 class ZelBaseText
 {
 public:
@@ -12,10 +11,6 @@ public:
     // Anchor code 0 to 11 (see ZelTextLayout).
     virtual void SetAlignment(int nAlignment) = 0;
     virtual int GetAlignment() const = 0;
-    virtual void ReservedHook1() = 0;
-    virtual void ReservedHook2() = 0;
-    virtual void ReservedHook3() = 0;
-    virtual int ReservedQuery() = 0;
     // Text height in drawing units.
     virtual void SetScale(float fScale) = 0;
     virtual float GetScale() const = 0;
@@ -23,5 +18,4 @@ public:
     virtual ZelBox GetTextBounds(const char* pText) = 0;
     // Draws the text, cut to fMaxWidth when that is above 0.
     virtual void DrawText(const char* pText, float fMaxWidth) = 0;
-    virtual void ReservedHook4() = 0;
 };

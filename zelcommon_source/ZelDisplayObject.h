@@ -34,8 +34,7 @@ public:
     void OnTransformChanged(bool bFromParent) override;
 
     // --- drawing and traversal -------------------------------------------------
-    // Objects placed directly in a 3D view's scene answer true. Also called
-    // Supports3dRendering and SupportsRendering3D elsewhere.
+    // Objects placed directly in a 3D view's scene answer true.
     virtual bool Supports3DRendering() const;
     // Unless culled: a cube of half-size 1 about the origin.
     virtual void Draw(int nDetail, bool bCulled, RenderContext* pContext);
@@ -45,22 +44,19 @@ public:
     // unless the object was culled; nothing here.
     virtual void DrawAfterChildren(RenderContext* pContext);
     // True: a view asks GetTraversalPass for the objects to visit instead of
-    // walking the children, and bounds gathering does not descend. Also called
-    // HasTraversalOverride elsewhere.
+    // walking the children, and bounds gathering does not descend.
     virtual bool OverridesTraversal() const;
     // Fills the objects of a pass and answers whether the pass exists; false
-    // here. Also called GetPassObjects elsewhere.
+    // here.
     virtual bool GetTraversalPass(int nPass, std::vector<ZelDisplayObject*>& objects);
-    // False for objects a view draws even outside its cull volume. Also
-    // called IsPickCullable elsewhere.
+    // False for objects a view draws even outside its cull volume.
     virtual bool IsCullable() const;
     virtual void GetSize2D(float& fWidth, float& fHeight) const;
     // A unit square coloured per corner.
     virtual void Draw2D();
     // Box-selection hook for sub-elements; nothing here.
     virtual void SelectInBox(const ZelBox& box, bool bSelect);
-    // Objects answering true go first in their parent's child list. Also
-    // called IsDrawnFirst elsewhere.
+    // Objects answering true go first in their parent's child list.
     virtual bool PrefersFrontOfParentList() const;
     // Called after the child list or the parent changed; nothing here.
     virtual void OnChildrenChanged();

@@ -32,14 +32,10 @@ public:
     const float* GetColor() const override;
 
     // Called once right after the hosting widget was created.
-    // Also called OnViewCreated elsewhere.
     virtual void OnHostCreated() {}
     // Once per GL context, with the context current.
     virtual void InitializeGL() {}
-    // Also called ReleaseGL elsewhere.
     virtual void ReleaseGLResources() {}
-    // Also called MousePress elsewhere (likewise the other mouse operations
-    // without the "On").
     virtual void OnMousePress(ZelMouseState& state) { (void)state; }
     virtual void OnMouseDoubleClick(ZelMouseState& state) { (void)state; }
     virtual void OnMouseRelease(ZelMouseState& state) { (void)state; }
@@ -61,9 +57,7 @@ public:
     // defaults are true, false and true.
     virtual bool ReservedQueryA() const;
     virtual bool ReservedQueryB() const;
-    // Also called Compute elsewhere.
     virtual void Recompute() {}
-    // Also called SetNeedsAnotherPass elsewhere.
     virtual void SetAnotherPassRequested(bool bRequested) { (void)bRequested; }
     // While true after a draw, the host draws again (at most five passes).
     virtual bool NeedsAnotherPass() const { return false; }
@@ -71,9 +65,7 @@ public:
     // The view's scene list, or null.
     virtual std::vector<ZelDisplayObject*>* GetDisplayObjects() { return nullptr; }
     virtual void CopyDisplayObjects(std::vector<ZelDisplayObject*>& objects) { (void)objects; }
-    // Also called AddToScene and AddObject elsewhere.
     virtual void AddDisplayObject(ZelDisplayObject* pObject) { (void)pObject; }
-    // Also called RemoveFromScene elsewhere.
     virtual void RemoveDisplayObject(ZelDisplayObject* pObject) { (void)pObject; }
     // The size stored by Resize (0 x 0 before the first).
     virtual void GetSize(int32_t& nWidth, int32_t& nHeight) const;
@@ -85,7 +77,6 @@ public:
     virtual bool SkipsFrameClear() const;
     virtual void UpdateToolbar() {}
     // Frames kind 0 (everything) or 1 (the selection); nothing here.
-    // Also called Zoom elsewhere.
     virtual void ZoomExtents(int32_t nKind);
     virtual void SetViewportRect(const ZelViewportRect& rect);
     virtual const ZelViewportRect* GetViewportRect() const;
@@ -94,7 +85,6 @@ public:
     virtual void SetUserFlag(bool bFlag);
     virtual bool GetUserFlag() const;
     // Ends an interaction in progress (a manipulator drag); nothing here.
-    // Also called CancelManipulation elsewhere.
     virtual void CancelInteraction() {}
 
 private:

@@ -81,7 +81,6 @@ public:
     void SetRenderingEnabled(bool bEnabled);
     bool IsRenderingEnabled() const;
     // A selection box dragged leftwards or upwards is drawn dashed.
-    // Also called SetExtraFlag elsewhere.
     void SetCrossingStipple(bool bOn);
     bool GetCrossingStipple() const;
     void SetMapSize(int nWidth, int nHeight);
@@ -117,10 +116,8 @@ public:
     // FitToAspect when it was widened. Answers whether the view was set.
     bool AssignViewLimited(ZelRect& rect);
     // Shifts the view so that the content follows the cursor.
-    // Also called PanBy elsewhere.
     void PanByPixels(int nDx, int nDy);
     // Zooms about the centre; a positive (dy / height - dx / width) zooms out.
-    // Also called ZoomAt elsewhere.
     void ZoomByPixels(int nDx, int nDy);
     // Frames the box with a margin of 10 pixels, fitted to the map's aspect,
     // and clears the zoom stack.
@@ -131,7 +128,6 @@ public:
     // Restores the most recent stacked view; false when the stack is empty.
     bool PopZoom();
     // Grows the view and every stacked view to the map's aspect.
-    // Also called FitView elsewhere.
     void FitToAspect();
     // Sets the width of the view and of every stacked view to match the
     // map's aspect, keeping heights; answers whether the view's result was valid.
@@ -146,17 +142,16 @@ public:
     // The drag box as anchor x, y and current x, y in pixels.
     void GetDragPixels(float afCorners[4]) const;
     // Ends the drag. A zoom box under 10 pixels wide restores the view pushed
-    // by BeginDrag; a wider one zooms to it. A selection box is written to
-    // pOut in world coordinates when given. Answers the crossing flag: true
-    // unless the box was dragged rightwards and downwards.
-    // Also called GetDragBox elsewhere.
+    // by BeginDrag; a wider one zooms to it. A selection box is written to pOut
+    // in world coordinates when given. Answers the crossing flag: true unless
+    // the box was dragged rightwards and downwards.
     bool EndDrag(ZelRect* pOut);
 
     // --- drawing (through the installed ZelGridRenderer, GL thread) ----------------
     // The planar grid of a 2D view with its own orthographic projection, which
     // stays loaded for the caller's drawing.
     void DrawGrid() const;
-    // Axes and grid inside the caller's projection. Also called DrawFrame elsewhere.
+    // Axes and grid inside the caller's projection.
     void DrawGridInView() const;
     // The drag rectangle in pixel space; picking sets only the colour index.
     void DrawDragOverlay(bool bPicking) const;

@@ -22,12 +22,10 @@ public:
     // Hidden by itself or by its parent.
     virtual bool IsHidden() const;
     virtual bool IsHiddenSelf() const;
-    // A hidden node that answers true hides its whole subtree. Also called
-    // IsRemoved elsewhere.
+    // A hidden node that answers true hides its whole subtree.
     virtual bool IsSubtreeHidden() const;
-    // Also called SetIsolateHidden elsewhere (the isolation commands' bit).
+    // The bit the isolation commands set.
     virtual void SetHiddenByParent(bool bHidden);
-    // Also called IsIsolateHidden elsewhere.
     virtual bool IsHiddenByParent() const;
     virtual bool IncludeInBounds() const;
     virtual unsigned GetThreshold() const;

@@ -55,8 +55,7 @@ public:
     virtual double GetFloat() const;
     // The stored number of a Color or Integer value, else the Integer view.
     virtual uint32_t GetColor() const;
-    // The value's text (GetText of the value). Also called GetStringValue and
-    // ToString elsewhere.
+    // The value's text (GetText of the value).
     std::string GetString() const;
     // A copy of the whole value.
     ZelVariant GetValue() const;
@@ -75,8 +74,8 @@ public:
     virtual bool SetColorRgba(float fRed, float fGreen, float fBlue, float fAlpha);
     bool SetString(const std::string& strValue);
     // Object references of type Input Object, Display Object and Display
-    // System; the current pointer counts as null unless the value has that
-    // very type. Also called SetDisplayObject elsewhere (second form).
+    // System; the current pointer counts as null unless the value has that very
+    // type.
     bool SetObject(ZelInput* pObject);
     bool SetObject(ZelDisplayObject* pObject);
     bool SetObject(ZelDisplaySystem* pObject);
@@ -120,7 +119,6 @@ public:
     virtual void GetCompanionProperties(std::vector<ZelProperty*>& companions) const;
 
     virtual bool IsChanged() const;
-    // Also called SetEditable elsewhere.
     virtual void SetEnabled(bool bEnabled);
     bool IsEnabled() const { return (m_uiFlags & kFlagEnabled) != 0; }
     bool IsLinked() const { return (m_uiFlags & kFlagLinked) != 0; }

@@ -17,8 +17,7 @@ class ZelPropertyContainer;
 // host program. Exactly one object of a subclass exists per program; it
 // registers itself as the global instance when it is built. Every operation
 // has a harmless default (false, 0, an empty text or null), so a bare subclass
-// serves batch and test use. The operations keep their slot order; hooks and
-// queries that no program serves carry Reserved names.
+// serves batch and test use. The operations keep their slot order.
 //
 // Request operations (recompute, redraw, refresh) and PrintConsole may be
 // called from OpenMP workers; a host only records such requests and serialises
@@ -44,28 +43,15 @@ public:
     // --- identity, requests --------------------------------------------------
     // A new random 128-bit identifier, different on every call.
     virtual ZelGuid NewGuid() = 0;
-    virtual void ReservedHook1() {}
-    virtual void ReservedHook2() {}
     // The model must be recomputed and the tree window refreshed soon; the work
     // happens later in idle processing, never inside the call.
-    // Also called RequestCompute elsewhere.
     virtual void RequestRecompute() {}
     // Selects or deselects every object of the active tree window, redraws the
     // generation editor and requests a recompute; nothing in batch mode.
-    // Also called SelectAllInActiveWindow, SetAllSelected and SetInteractive elsewhere.
     virtual void SelectAll(bool bSelect) { (void)bSelect; }
     // The active tree window refreshes its manipulators at its next draw.
     virtual void RequestManipulatorRefresh() {}
-    virtual bool ReservedQuery1() { return false; }
-    virtual bool ReservedQuery2() { return false; }
-    virtual bool ReservedQuery3() { return false; }
-    virtual bool ReservedQuery4() { return false; }
-    virtual bool ReservedQuery5() { return false; }
-    virtual bool ReservedQuery6() { return false; }
     virtual Words3 ReservedRecordQuery() { return Words3(); }
-    // Control points compare it with 3 when they decide which of their
-    // properties are enabled; no program overrides it.
-    virtual int ReservedIntQuery1() { return 0; }
     // With bNow: rebuild the property bar's groups (bRebuild) or refresh the
     // shown values at once; without: remember the request for idle processing
     // (rebuild requests accumulate). Nothing in batch mode.
@@ -73,7 +59,6 @@ public:
     // Redraw the views in idle processing.
     virtual void RequestRedraw() {}
     // The active tree window draws one more pass.
-    // Also called RequestAnotherPassAfterDraw and RequestExtraDrawPass elsewhere.
     virtual void RequestAnotherPass() {}
     // Update the views in idle processing; called after nearly every edit.
     virtual void RequestViewUpdate() {}
@@ -81,13 +66,10 @@ public:
     // requests a view update.
     virtual void RequestEditorRedraw(bool bAlsoViews) { (void)bAlsoViews; }
     // Marks the active tree window's view for a full refresh (full draw).
-    // Also called InvalidateTreeWindowDraw elsewhere.
     virtual void InvalidateTreeWindow() {}
     // Tells the active tree window that the model's render mode changed; the
     // window refreshes its display system after its next draw.
-    // Also called RequestDisplayRefresh elsewhere.
     virtual void NotifyRenderModeChanged() {}
-    virtual void ReservedHook3(bool bFlag) { (void)bFlag; }
     // Refresh the active tree window (toolbar state) in idle processing.
     virtual void RequestTreeWindowRefresh() {}
     // Swaps the GL buffers of the current view.
@@ -95,12 +77,10 @@ public:
     // Makes the current view's GL context current; nothing in batch mode.
     virtual void MakeCurrent() {}
     // Refresh the asset panes in idle processing.
-    // Also called RefreshAssetPanes elsewhere.
     virtual void RequestAssetPaneRefresh() {}
     // Refresh the mesh pane with the given value (reload flag) in idle processing.
     virtual void RequestMeshPaneRefresh(int nValue) { (void)nValue; }
     // Brings the timeline panel up to date.
-    // Also called UpdateTimeline elsewhere.
     virtual void RefreshTimeline() {}
 
     // --- rendering state -----------------------------------------------------
@@ -110,37 +90,26 @@ public:
     // A vertex-buffer allocation failed; the host reports it and answers
     // false from UseVertexBuffers from then on.
     virtual void OnRenderingFailure(const char* pReason) { (void)pReason; }
-    virtual void ReservedHook4() {}
-    virtual void ReservedHook5() {}
     // Deselects everything, selects the tree window's own settings and shows
     // the property bar.
-    // Also called EditWindowProperties and ShowGlobalProperties elsewhere.
     virtual void ShowWindowProperties() {}
-    // A text taken up in idle processing: the status text, which the hosts
-    // show as the property bar's group filter; an empty text cancels a
+    // The property bar's filter, taken up in idle processing: the bar then
+    // shows the properties whose names match it; an empty text cancels a
     // request not yet carried out.
-    // Also called SetPropertyFilter, SetPropertyBarGroup, ShowPropertyGroup and
-    // OpenPropertyGroup elsewhere.
-    virtual void SetStatusText(const char* pText) { (void)pText; }
+    virtual void SetPropertyFilter(const char* pText) { (void)pText; }
     // The view of the active tree window, or null (no window, batch mode).
     // Callers must test for null.
     virtual ZelDisplaySystem* GetActiveDisplaySystem() { return nullptr; }
-    virtual void ReservedHook6() {}
-    virtual void ReservedHook7() {}
-    virtual void ReservedHook8() {}
     // While set, GUI work is skipped: refresh requests, selection changes,
     // console output and progress dialogs return at once.
     virtual void SetBatchMode(bool bBatch) { (void)bBatch; }
     // Asks for a new name for the selected objects (one undo step).
     virtual void RenameSelected() {}
     // Lets the generation editor bring its layout up to date.
-    // Also called RebuildGenerationEditor and ArrangeGenerationEditor elsewhere.
     virtual void UpdateGenerationEditor(int nValue) { (void)nValue; }
     // Refreshes menus, actions, undo and redo texts and window chrome.
-    // Also called UpdateMenus and UpdateActions elsewhere.
     virtual void UpdateMainWindowState() {}
     // Height of the 3D view's size indicator; drawn only when above 0.
-    // Also called GetSizeIndicator elsewhere.
     virtual float GetOverlaySize() { return 6.0f; }
     // After an interactive lower-quality redraw, schedule the return to full
     // quality.
@@ -153,22 +122,17 @@ public:
 
     // --- preferences ---------------------------------------------------------
     // Ask before actions that discard node edits.
-    // Also called GetWarnAboutNodeEditLosses and WarnsAboutNodeEditLosses elsewhere.
     virtual bool WarnOnNodeEditLoss() { return true; }
-    // Preference consulted by the model before edits and after a computation
-    // that is not part of a save (the highlight of the selected generators'
-    // nodes is dropped while it is true).
-    // Also called GetHighlightSelectedGeneratorsNodes and
-    // HighlightsSelectedGeneratorsNodes elsewhere.
-    virtual bool IsEditingDisabled() { return true; }
+    // The preference "hide selection indicator on edit", consulted by the
+    // model before edits and after a computation that is not part of a save:
+    // while it is true, the highlight of the selected generators' nodes is
+    // dropped.
+    virtual bool HighlightsSelectedGeneratorsNodes() { return true; }
     // Whether the property bar shows sliders beside numeric fields.
-    // Also called GetUseSliders elsewhere.
     virtual bool AreSlidersShown() { return true; }
     // Flips that setting and rebuilds the property bar.
-    // Also called ToggleUseSliders elsewhere.
     virtual void ToggleSliders() {}
     // True while the user drags a value; computations use lower quality.
-    // Also called IsInteractiveEdit, IsInteractiveValueEdit and IsUserInteracting elsewhere.
     virtual bool IsInteractiveDrag() { return false; }
     // The active tree window draws with shaders (generic vertex attributes).
     virtual bool UsesShaders() { return true; }
@@ -177,15 +141,13 @@ public:
     // A node's position, rotation or size edit changed.
     virtual void NotifyNodeEdited(float fValue) { (void)fValue; }
     // While true, views skip guide geometry (a screenshot is being rendered).
-    // Also called IsRenderingScreenshot, IsCapturingScreenshot and IsDrawSuppressed elsewhere.
     virtual bool HideGuides() { return false; }
     // Parallel computation on (all processors) or off (one thread).
     virtual void SetMultithreading(bool bOn) { (void)bOn; }
-    // User preference consulted by the tree window (gradient background).
-    // Also called GetGradientBackground and IsGradientBackground elsewhere.
-    virtual bool ShowNodeInfo() { return false; }
+    // User preference: a tree window without a background image shows the
+    // gradient background.
+    virtual bool IsGradientBackground() { return false; }
     // Scale of editing handles such as control points and helper icons.
-    // Also called GetHelperScale and GetIconScale elsewhere.
     virtual float GetHandleScale() { return 1.0f; }
     // 0 keep the generator's value, 1 the generator's value clearing the node
     // edit, 2 keep the node edit, 3 cancel.
@@ -198,38 +160,27 @@ public:
     // False when the user declines an action that discards nCount node edits.
     virtual bool ConfirmNodeEditLoss(unsigned int nCount) { (void)nCount; return true; }
     // How the wind fan is shown: 0 always, 1 when wind is on, 2 never.
-    // Also called GetFanDisplayMode and GetFanVisibility elsewhere.
     virtual int GetWindDisplayMode() { return 0; }
-    // Also called SetFanDisplayMode and SetFanVisibility elsewhere.
     virtual void SetWindDisplayMode(int nMode) { (void)nMode; }
-    virtual bool ReservedIntBoolQuery(int nValue) { (void)nValue; return false; }
 
     // --- navigation ----------------------------------------------------------
     // The mouse navigation scheme: 0, 1 or 2.
     virtual int GetControlScheme() { return 0; }
-    // Also called IsRotateGesture elsewhere.
     virtual bool IsRotateInput() { return false; }
-    // Also called IsPanGesture elsewhere.
     virtual bool IsPanInput(bool bAlsoPlainMiddle) { (void)bAlsoPlainMiddle; return false; }
-    // Also called IsZoomGesture elsewhere.
     virtual bool IsZoomInput(bool bAlsoPlain) { (void)bAlsoPlain; return false; }
     // Scheme 1 with Alt held.
-    // Also called IsAltRightNavigation elsewhere.
     virtual bool IsAltNavigation() { return false; }
     // Scheme 1 or 2 (the wheel direction is reversed).
-    // Also called IsWheelInverted and ReversesWheelZoom elsewhere.
     virtual bool UsesAlternateScheme() { return false; }
     // Scheme 2 (the drag-zoom direction is reversed).
-    // Also called IsDragZoomInverted and ReversesDragZoom elsewhere.
     virtual bool IsReversedScheme() { return false; }
 
     // --- console, undo, document state ----------------------------------------
     // The console sink for every tagged message; may be called from worker
     // threads. ZelPrintf is its front end.
     virtual void PrintConsole(const char* pText) { (void)pText; }
-    virtual void ReservedHook9() {}
     virtual bool IsBatchMode() { return false; }
-    virtual void ReservedHook10() {}
     // Records the object in the open undo step named by the description: its
     // current state, or only its identity when bCreated is true.
     virtual void PushUndo(ZelPropertyContainer* pObject, const char* pDescription, bool bCreated)
@@ -238,9 +189,8 @@ public:
         (void)pDescription;
         (void)bCreated;
     }
-    // After an interrupted computation: deselect everything, roll the open undo
-    // step back, then request a recompute, a property-bar rebuild and a view update.
-    // Also called RefreshAll and RevertLastEdit elsewhere.
+    // After an interrupted computation: deselect everything, roll the open undo step
+    // back, then request a recompute, a property-bar rebuild and a view update.
     virtual void CancelCurrentAction() {}
     // The active document is loading a model file; generators consult it
     // while they read XML.
@@ -248,23 +198,18 @@ public:
     // name means IsActiveViewBusy.
     virtual bool IsLoadingModelFile() { return false; }
     // The active document is writing a file, template or undo snapshot.
-    // Also called IsDocumentSaving and IsDocumentWriting elsewhere.
     virtual bool IsSavingDocument() { return false; }
-    // The active document is reading a file, a template, the clipboard or an
-    // undo record; clamping, recomputation and reordering are skipped meanwhile.
-    // Also called IsDocumentLoading, IsDocumentReading and IsReadingObjects elsewhere.
+    // The active document is reading a file, a template, the clipboard or an undo
+    // record; clamping, recomputation and reordering are skipped meanwhile.
     virtual bool IsActiveViewBusy() { return false; }
     // An undo or redo record is being applied.
     virtual bool IsApplyingUndo() { return false; }
     // The automatic backup save is running.
     virtual bool IsAutoSaving() { return false; }
-    virtual bool ReservedQuery7() { return false; }
 
     // --- paths, files, images, time -------------------------------------------
     // The program's folder (no trailing '/'); resources lie under "/../app_data/".
     virtual std::string GetAppDirectory() { return std::string(); }
-    virtual std::string ReservedTextQuery1() { return std::string(); }
-    virtual std::string ReservedTextQuery2() { return std::string(); }
     // The path relative to the current document's folder, for storing in files.
     virtual std::string MakeRelativePath(const char* pPath) { (void)pPath; return std::string(); }
     // The inverse of MakeRelativePath, for paths read from files.
@@ -302,16 +247,10 @@ public:
         (void)nNewHeight;
         return nullptr;
     }
-    virtual void ReservedHook11() {}
     // Seconds on a monotonic clock; only differences are meaningful.
     virtual double GetTimeSeconds() { return 0.0; }
-    virtual int ReservedIntQuery2() { return 0; }
     // The application's list of scene cameras (the Modeler leaves it empty).
     virtual void GetSceneCameras(std::vector<Zel3dCamera*>& cameras) { (void)cameras; }
-    virtual void ReservedHook12() {}
-    virtual void ReservedHook13() {}
-    virtual void ReservedHook14() {}
-    virtual void ReservedHook15() {}
     // A curve property (type 22) in the container, flagged as a table cell,
     // with the default linear curve; null when the container is not a generator.
     virtual ZelProperty* CreateCurveProperty(ZelPropertyContainer* pContainer, const char* pName,
@@ -324,14 +263,8 @@ public:
     }
 
     // --- keyboard and mouse ----------------------------------------------------
-    virtual bool ReservedQuery8() { return false; }
-    virtual bool ReservedQuery9() { return false; }
     virtual bool IsControlDown() { return false; }
-    virtual bool ReservedQuery10() { return false; }
-    virtual bool ReservedQuery11() { return false; }
     virtual bool IsShiftDown() { return false; }
-    virtual bool ReservedQuery12() { return false; }
-    virtual bool ReservedQuery13() { return false; }
     virtual bool IsAltDown() { return false; }
     // Mouse input of kind 0 (left), 1 (middle) or 2 (right) is active, after
     // the control scheme's substitutions.

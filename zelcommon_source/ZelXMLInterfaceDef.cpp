@@ -9,7 +9,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +56,51 @@ bool NameIs(const pugi::xml_node& node, const char* name)
 
 // ---- saving beside the target, then replacing it --------------------------
 
+// The folder part of a path, "." for a bare file name.
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Removes the temporary files an earlier save of the target left behind when
+// its process died before the rename: "<target>.tmp<pid>_<n>" of a process
+// that no longer runs. Files of running processes (another save in progress)
+// and anything else in the folder are left alone.
+void RemoveStaleTemps(const std::string& target)
+{
+    const size_t slash = target.find_last_of('/');
+    const std::string folder = FolderOf(target);
+    const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + ".tmp";
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    const long self = static_cast<long>(getpid());
+    while (const dirent* entry = readdir(dir))
+    {
+        const char* name = entry->d_name;
+        if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0)
+            continue;
+        const char* p = name + prefix.size();
+        long pid = 0;
+        const char* digits = p;
+        while (*p >= '0' && *p <= '9' && pid < 100000000L)
+            pid = pid * 10 + (*p++ - '0');
+        if (p == digits || *p != '_' || pid <= 0 || pid == self)
+            continue;
+        const char* counter = ++p;
+        while (*p >= '0' && *p <= '9')
+            ++p;
+        if (p == counter || *p != '\0')
+            continue;
+        if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            unlink((folder + "/" + name).c_str());
+    }
+    closedir(dir);
+}
+
 // Creates a new file beside the target for the save to write into.
 int CreateTempBeside(const std::string& target, std::string& tempPath)
 {
@@ -96,8 +143,18 @@ bool CommitTemp(int fd, bool written, const std::string& tempPath, const std::st
     ok = (close(fd) == 0) && ok;
     ok = ok && std::rename(tempPath.c_str(), target.c_str()) == 0;
     if (!ok)
+    {
         unlink(tempPath.c_str());
-    return ok;
+        return false;
+    }
+    // The rename itself reaches the disk with the folder's entry.
+    const int dirfd = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd >= 0)
+    {
+        fsync(dirfd);
+        close(dirfd);
+    }
+    return true;
 }
 
 // Keeps the permissions of a file being replaced.
@@ -416,6 +473,7 @@ bool ZelXMLInterfaceDef::SaveFile(const char* path, bool compress) const
     if (!IsOpen() || path == nullptr || *path == '\0')
         return false;
     const std::string target(path);
+    RemoveStaleTemps(target);
     std::string tempPath;
     const int fd = CreateTempBeside(target, tempPath);
     if (fd < 0)

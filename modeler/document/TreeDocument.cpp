@@ -1,6 +1,16 @@
 #include "document/TreeDocument.h"
 
-CTreeDocument::CTreeDocument() = default;
+#include "ZelSysApp.h"
+
+CTreeDocument::CTreeDocument()
+{
+    // A compute ends the selection history of the document being edited.
+    m_cTreeModel.SetComputeFinishedCallback([this]() {
+        ZelSysApp* pApp = ZelSysApp::Instance();
+        if (pApp != nullptr && pApp->GetActiveDisplaySystem() == this)
+            ClearSelectionHistory();
+    });
+}
 
 CTreeDocument::~CTreeDocument()
 {

@@ -69,13 +69,15 @@ struct ElementFrame
     const char* m_pElement = nullptr;
 };
 
-ElementFrame ClassifyForWriting(ZelPropertyContainer* pObject, bool bTemplateMode)
+// pDocument: the writing document, which writes itself as the window.
+ElementFrame ClassifyForWriting(ZelPropertyContainer* pObject, const ZelPropertyContainer* pDocument,
+                                bool bTemplateMode)
 {
     // The wind object ("Fan") and the asset library ("Assets") would be
     // tested between the light and the forces; the model has neither yet.
     if (!bTemplateMode)
     {
-        if (dynamic_cast<CTreeDocument*>(pObject) != nullptr)
+        if (pObject == pDocument)
             return {ElementKind::Window, nullptr, "Window"};
         if (dynamic_cast<ZelLight*>(pObject) != nullptr)
             return {ElementKind::Light, nullptr, "Light"};
@@ -472,7 +474,7 @@ void CTreeDocument::WriteObject(ZelPropertyContainer* pObject, ZelMasterXMLInter
         return;
     m_bSerializing = true;
 
-    const ElementFrame frame = ClassifyForWriting(pObject, bTemplateMode);
+    const ElementFrame frame = ClassifyForWriting(pObject, this, bTemplateMode);
     if (frame.m_eKind == ElementKind::None)
     {
         m_bSerializing = false;

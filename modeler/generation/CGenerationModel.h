@@ -2,6 +2,10 @@
 
 #include "node/CNodeTreeModel.h"
 
+#include <vector>
+
+class CGenerator;
+
 // What a generator needs of the tree model that owns it, beyond what its
 // nodes need. CTreeModel implements it.
 //
@@ -17,4 +21,17 @@ public:
     virtual bool IsDegradationEnabled() const = 0;
     // The share of children kept while degradation thins them (0..1).
     virtual float GetDegradationFrequencyScalar() const = 0;
+
+    // The model has force objects: every generator has a force group per force.
+    virtual bool HasForces() const = 0;
+    // A link ends in the generator.
+    virtual bool HasIncomingLink(const CGenerator* pGenerator) const = 0;
+    // The sources of the links into the generator, in link order (appended).
+    virtual void GetParentGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& parents) const = 0;
+    // The children, then each child's descendants, depth first (appended);
+    // a cyclic graph ends.
+    virtual void GetDescendantGenerators(const CGenerator* pGenerator,
+                                         std::vector<CGenerator*>& descendants) const = 0;
+    // Every render batch is rebuilt before the next frame.
+    virtual void MarkAllBatchesDirty() = 0;
 };

@@ -293,7 +293,7 @@ void CGenerator::DeriveTemplateProperties()
     }
 
     m_vProperties.assign(m_vDescriptors.size(), nullptr);
-    const int nSeedPosition = m_pTemplate->GetOcclusionKind();
+    const int nSeedPosition = m_pTemplate->GetSeedInsertPosition();
     bool bSeedsMade = false;
     bool bFirstGroupMet = false;
     for (size_t nPosition = 0; nPosition < order.size(); ++nPosition)

@@ -141,7 +141,7 @@ public:
     const std::vector<CNode*>& GetVisibleNodes() const { return m_vVisibleNodes; }
     // Node-list upkeep for the tree model and the object manager
     // (CGeneratorNodeLists.cpp). RemoveNode compares addresses only.
-    void RemoveNode(CNode* pNode);
+    void RemoveNode(CNode* pNode) override;
     // Each node deleted with its subtree; then both lists are emptied.
     void DeleteNodes();
     // Each node destroyed outright; then both lists are emptied.

@@ -6,7 +6,7 @@
 #include "CSplineProperty.h"
 #include "ZelSysApp.h"
 #include "forces/CForceObject.h"
-#include "model/TreeModel.h"
+#include "generation/CGenerationModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,8 +122,8 @@ void CGenerator::FollowCollapsedParent(float fT, std::vector<const CGenerator*>&
     {
         const EditorPoint point = AnimateEditorPosition(fT);
         std::vector<CGenerator*> descendants;
-        if (const CTreeModel* pTreeModel = dynamic_cast<const CTreeModel*>(m_pModel))
-            pTreeModel->GetDescendantGenerators(this, descendants);
+        if (m_pModel != nullptr)
+            m_pModel->GetDescendantGenerators(this, descendants);
         for (CGenerator* pDescendant : descendants)
         {
             if (pDescendant != nullptr)

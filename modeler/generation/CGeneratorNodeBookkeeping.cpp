@@ -7,8 +7,7 @@
 
 #include "ZelBox.h"
 #include "generation/CGenerationModel.h"
-#include "model/ObjectManager.h"
-#include "model/TreeModel.h"
+#include "node/DeleteSubtree.h"
 #include "node/CNode.h"
 
 #include <algorithm>
@@ -28,21 +27,6 @@ std::string WithThousands(uint32_t uiValue)
         text.push_back(digits[i]);
     }
     return text;
-}
-
-// Generators with a link into pTarget.
-std::vector<CNodeGenerator*> SourcesOf(const CGenerationModel* pModel, const CNodeGenerator* pTarget,
-                                       const std::vector<CNodeGenerator*>& candidates)
-{
-    std::vector<CNodeGenerator*> sources;
-    for (CNodeGenerator* pCandidate : candidates)
-    {
-        std::vector<CNodeGenerator*> targets;
-        pModel->GetLinkTargetsFrom(pCandidate, targets);
-        if (std::find(targets.begin(), targets.end(), pTarget) != targets.end())
-            sources.push_back(pCandidate);
-    }
-    return sources;
 }
 } // namespace
 
@@ -79,26 +63,10 @@ void CGenerator::RebuildVisibleNodeList()
 
 std::vector<CGenerator*> CGenerator::FindParentGenerators() const
 {
+    // The parents are the generators linked to this one.
     std::vector<CGenerator*> parents;
-    if (m_pModel == nullptr)
-        return parents;
-    // The parents are the generators linked to this one; a tree model knows
-    // them all, other hosts through the parents of the current nodes.
-    std::vector<CNodeGenerator*> candidates;
-    if (const CTreeModel* pTreeModel = dynamic_cast<const CTreeModel*>(m_pModel))
-        candidates.assign(pTreeModel->GetGenerators().begin(), pTreeModel->GetGenerators().end());
-    for (CNode* pNode : m_vNodes)
-    {
-        CNode* pParent = pNode->GetParentNode();
-        CNodeGenerator* pSource = pParent != nullptr ? pParent->GetGenerator() : nullptr;
-        if (pSource != nullptr && std::find(candidates.begin(), candidates.end(), pSource) == candidates.end())
-            candidates.push_back(pSource);
-    }
-    for (CNodeGenerator* pSource : SourcesOf(m_pModel, this, candidates))
-    {
-        if (CGenerator* pGenerator = dynamic_cast<CGenerator*>(pSource))
-            parents.push_back(pGenerator);
-    }
+    if (m_pModel != nullptr)
+        m_pModel->GetParentGenerators(this, parents);
     return parents;
 }
 

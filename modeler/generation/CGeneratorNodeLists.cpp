@@ -4,7 +4,7 @@
 
 #include "generation/CGenerator.h"
 
-#include "model/ObjectManager.h"
+#include "node/DeleteSubtree.h"
 #include "node/CNode.h"
 
 #include <algorithm>

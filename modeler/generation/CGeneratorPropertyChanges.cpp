@@ -9,7 +9,7 @@
 #include "ZelMultiProperty.h"
 #include "ZelSysApp.h"
 #include "generation/CGenerationAlgorithm.h"
-#include "model/TreeModel.h"
+#include "generation/CGenerationModel.h"
 #include "node/CNode.h"
 
 #include <algorithm>
@@ -104,9 +104,8 @@ void CGenerator::UpdateFromProperties()
 
     if (m_pTemplate != nullptr && m_pTemplate->PlacesChildrenItself() != 0 && !IsHidden())
     {
-        CTreeModel* pTreeModel = dynamic_cast<CTreeModel*>(m_pModel);
-        if (pTreeModel != nullptr && pTreeModel->HasIncomingLink(this))
-            pTreeModel->RequestCompute();
+        if (m_pModel != nullptr && m_pModel->HasIncomingLink(this))
+            m_pModel->RequestCompute();
     }
 
     if (flags.bForces)
@@ -227,8 +226,8 @@ bool CGenerator::UpdateDerivedProperties(UpdateFlags& flags)
         {
             // The model's highlight drop on edit is part of its scene drawing,
             // which does not exist yet; the batches rebuild either way.
-            if (CTreeModel* pTreeModel = dynamic_cast<CTreeModel*>(m_pModel))
-                pTreeModel->SetAllBatchesDirty(true);
+            if (m_pModel != nullptr)
+                m_pModel->MarkAllBatchesDirty();
         }
     }
 

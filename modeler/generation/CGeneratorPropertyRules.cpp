@@ -8,7 +8,7 @@
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
 #include "generation/CGenerationAlgorithm.h"
-#include "model/TreeModel.h"
+#include "generation/CGenerationModel.h"
 #include "node/CNode.h"
 
 #include <cstring>
@@ -80,8 +80,7 @@ bool CGenerator::IsPropertyEnabled(ZelProperty* pProperty) const
 bool CGenerator::HasForceGroups() const
 {
     // The model gives every generator one force group per force object.
-    const CTreeModel* pTreeModel = dynamic_cast<const CTreeModel*>(m_pModel);
-    return pTreeModel != nullptr && !pTreeModel->GetForces().empty();
+    return m_pModel != nullptr && m_pModel->HasForces();
 }
 
 bool CGenerator::IsForceGroupProperty(const ZelProperty* pProperty) const

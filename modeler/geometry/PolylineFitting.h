@@ -28,17 +28,15 @@ float ResamplePolyline(const std::vector<ZelVector3>& input, std::vector<ZelVect
 // Replaces the output with nCount points of the Bezier curve over the control
 // polygon, evenly spaced in curve parameter (every cubic segment gets an equal
 // share whatever its length). Stray points past the last whole segment are
-// never read beyond the polygon. Also called EvaluateControlPolygon elsewhere.
+// never read beyond the polygon.
 void SampleBezierPolyline(const std::vector<ZelVector3>& control, int nCount, std::vector<ZelVector3>& output);
 
-// Fits a smooth control polygon to a freehand stroke and returns the indices
-// of its key points in the stroke resampled to its own point count. Larger
+// Fits a smooth control polygon to a freehand stroke and returns the indices of
+// its key points in the stroke resampled to its own point count. Larger
 // smoothing (0 and above) gives fewer, smoother keys; the tangent mode picks
-// how handles are aimed (0: one-sided tangents, 1: the mean tangent, any
-// other: the mean tangent with the shorter neighbouring span); with
-// bStartUpward the curve leaves its first point straight up (+z). Fewer than
-// two stroke points give an empty polygon and an empty key list. Also called
-// FitControlPoints elsewhere (spacing = smoothing, style = tangent mode, the
-// flag = start upward).
+// how handles are aimed (0: one-sided tangents, 1: the mean tangent, any other:
+// the mean tangent with the shorter neighbouring span); with bStartUpward the
+// curve leaves its first point straight up (+z). Fewer than two stroke points
+// give an empty polygon and an empty key list.
 std::vector<int32_t> FitBezierToPolyline(std::vector<ZelVector3>& output, const std::vector<ZelVector3>& stroke,
                                          float fSmoothing, int nTangentMode, bool bStartUpward);

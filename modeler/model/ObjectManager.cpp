@@ -12,15 +12,6 @@
 #include <cassert>
 #include <vector>
 
-namespace
-{
-void RemoveFromGenerator(CNode* pNode)
-{
-    if (auto* pGenerator = dynamic_cast<CGenerator*>(pNode->GetGenerator()))
-        pGenerator->RemoveNode(pNode);
-}
-} // namespace
-
 CGenerator* CreateGenerator(CTreeModel* pModel, CNode* pTemplate)
 {
     assert(pModel != NULL && "pModel != NULL");
@@ -109,45 +100,4 @@ CForceObject* CreateForceObject(CTreeModel* pModel)
     pModel->RefreshMaterialLists(true, false);
     pModel->RefreshMeshLists(true, false);
     return pForce;
-}
-
-void DeleteSubtree(CNode* pNode, bool bRemoveFromGenerator, bool bDetachChildren, bool bCallerDetaches)
-{
-    if (pNode == nullptr)
-        return;
-    // The child list changes while children go: walk a copy.
-    const std::vector<ZelDisplayObject*> children(pNode->GetChildren().begin(), pNode->GetChildren().end());
-    for (ZelDisplayObject* pChild : children)
-    {
-        if (bDetachChildren)
-            pChild->SetParent(nullptr, true);
-        std::vector<ZelDisplayObject*> subtree;
-        pChild->CollectDescendants(subtree, false);
-        // Deepest first, so every object still has its parent while it goes.
-        for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
-        {
-            ZelDisplayObject* pObject = *it;
-            if (auto* pChildNode = dynamic_cast<CNode*>(pObject))
-                RemoveFromGenerator(pChildNode);
-            if (!pObject->IsDeleted())
-                pObject->Delete();
-            delete pObject;
-        }
-    }
-    if (bRemoveFromGenerator)
-        RemoveFromGenerator(pNode);
-    if (!pNode->IsDeleted())
-        pNode->Delete();
-    if (bCallerDetaches)
-        pNode->SetParentDeletingChildren(true);
-    if (pNode->IsSelected())
-    {
-        if (ZelSysApp* pApp = ZelSysApp::Instance())
-        {
-            pApp->RefreshPropertyBar(true, false);
-            if (ZelDisplaySystem* pDisplay = pApp->GetActiveDisplaySystem())
-                pDisplay->OnHeldObjectDeleted(pNode);
-        }
-    }
-    delete pNode;
 }

@@ -2,8 +2,8 @@
 
 // The object manager: every generator, link, force object and collision
 // object of a model is made here, registered in the model and the things
-// that depend on it refreshed. One more function deletes a node with its
-// whole subtree.
+// that depend on it refreshed. (A node's subtree is deleted beside the
+// nodes: node/DeleteSubtree.h.)
 //
 // A missing model is a programming error: it is asserted, and in builds
 // without assertions the factories make nothing and answer null.
@@ -30,10 +30,3 @@ CCollisionObject* CreateCollisionObject(CTreeModel* pModel);
 
 // A force registered under a model-unique name made from "Force".
 CForceObject* CreateForceObject(CTreeModel* pModel);
-
-// Deletes and destroys the node and every object below it; each node leaves
-// its generator's lists (the node itself only with bRemoveFromGenerator).
-// bDetachChildren unlinks the children from the node first. bCallerDetaches
-// keeps the node's destruction from touching its parent's child list: the
-// caller erases that entry itself.
-void DeleteSubtree(CNode* pNode, bool bRemoveFromGenerator, bool bDetachChildren, bool bCallerDetaches);

@@ -10,6 +10,7 @@
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
 #include "model/ObjectManager.h"
+#include "node/DeleteSubtree.h"
 #include "model/PlaceholderNode.h"
 #include "node/CNode.h"
 #include "nodes/StartNode.h"
@@ -132,6 +133,18 @@ void CTreeModel::DrawBounds(int nDetail, bool bCulled, RenderContext* pContext)
     (void)nDetail;
     (void)bCulled;
     (void)pContext;
+}
+
+void CTreeModel::BindCategoryShader(int nCategory, int nMode)
+{
+    (void)nCategory;
+    (void)nMode;
+}
+
+void CTreeModel::UnbindShader(int nCategory, int nMode)
+{
+    (void)nCategory;
+    (void)nMode;
 }
 
 // --- accessors and registration -----------------------------------------------------------------
@@ -698,7 +711,7 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
         // one could be saved but never opened again.
         if (pNode == nullptr || entry.m_bDone || !HoldsNode(pNode) || pNode == m_pRootNode)
             continue;
-        bLeafPass = bLeafPass || pNode->IsDeletable();
+        bLeafPass = bLeafPass || pNode->NeedsLeafPass();
         bCageDependent = bCageDependent || pNode->IsCageDependent();
         if (bRecordUndo)
             PushUndo(pNode);
@@ -734,7 +747,7 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
             continue;
         if (const CNode* pTemplate = pGenerator->GetTemplate())
         {
-            bLeafPass = bLeafPass || pTemplate->IsDeletable();
+            bLeafPass = bLeafPass || pTemplate->NeedsLeafPass();
             bCageDependent = bCageDependent || pTemplate->IsCageDependent();
         }
         if (bRecordUndo)
@@ -816,7 +829,7 @@ void CTreeModel::DeleteSelection()
         auto* pNode = dynamic_cast<CNode*>(*it);
         if (pNode == nullptr)
             continue;
-        bLeafPass = bLeafPass || pNode->IsDeletable();
+        bLeafPass = bLeafPass || pNode->NeedsLeafPass();
         if (pNode->IsCageDependent() && m_pRootNode != nullptr)
             m_pRootNode->MarkDirty();
         if (pNode->m_pHandDrawn && pNode != m_pRootNode)
@@ -895,7 +908,7 @@ void CTreeModel::DeleteSelection()
         }
         if (const CNode* pTemplate = pGenerator->GetTemplate())
         {
-            bLeafPass = bLeafPass || pTemplate->IsDeletable();
+            bLeafPass = bLeafPass || pTemplate->NeedsLeafPass();
             if ((pTemplate->IsCageDependent() || pTemplate->IsCage()) && m_pRootNode != nullptr)
                 m_pRootNode->MarkDirty();
         }

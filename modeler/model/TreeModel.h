@@ -8,14 +8,18 @@
 #include "model/SCollisionGenerationParams.h"
 #include "model/RenderBatchTable.h"
 #include "node/ModelComputeState.h"
+#include "node/NodeDrawModel.h"
 #include "nodes/DegradationSettings.h"
+#include "nodes/TreeSettingsModel.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CCollisionObject;
@@ -44,7 +48,10 @@ class ZelLight;
 // object lists without locks (they never change while a compute runs) and
 // call RequestCompute and DeleteNode (the latter inside the node base's
 // children critical section).
-class CTreeModel : public ZelDisplayObject, public CGenerationModel
+class CTreeModel : public ZelDisplayObject,
+                   public CGenerationModel,
+                   public NodeDrawModel,
+                   public TreeSettingsModel
 {
 public:
     // Node template indices, in the order the constructor makes them.
@@ -109,16 +116,16 @@ public:
     bool AdoptRootNode(CStartNode* pNode);
 
     // --- graph queries (append to the caller's vector, never clear it) ------------------------------
-    void GetParentGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& parents) const;
+    void GetParentGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& parents) const override;
     void GetChildGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& children) const;
     // The children, then each appended child's descendants, depth first.
     // Duplicates stay; a generator already on the current path is not
     // expanded again, so a cyclic graph ends.
-    void GetDescendantGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& descendants) const;
+    void GetDescendantGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& descendants) const override;
     void GetAncestorGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& ancestors) const;
     void GetLinksTo(const CGenerator* pGenerator, std::vector<CLink*>& links) const;
     void GetLinksFrom(const CGenerator* pGenerator, std::vector<CLink*>& links) const;
-    bool HasIncomingLink(const CGenerator* pGenerator) const;
+    bool HasIncomingLink(const CGenerator* pGenerator) const override;
     // The first generator whose template is the root kind; null when none.
     CGenerator* GetTreeGenerator() const;
     // Depth first from pObject: each selected object before its children.
@@ -172,7 +179,7 @@ public:
     // --- state ----------------------------------------------------------------------------------------------
     bool IsComputeRequested() const { return m_bComputeRequested.load(std::memory_order_relaxed); }
     void ClearComputeRequest() { m_bComputeRequested.store(false, std::memory_order_relaxed); }
-    uint32_t GetDrawFlags() const { return m_uiDrawFlags; }
+    uint32_t GetDrawFlags() const override { return m_uiDrawFlags; }
     int GetRenderMode() const { return m_nRenderMode; }
     int GetPreviousRenderMode() const { return m_nPreviousRenderMode; }
     // The current colour the model's GL drawing starts a frame with: white
@@ -223,11 +230,33 @@ public:
     bool IsNodeEditingMode() const override { return m_bNodeEditing; }
     bool HasPlacementLimit() const override { return false; }
     bool IsInstancePass() const override { return false; }
+    NodeDrawModel* GetDrawModel() override { return this; }
+    TreeSettingsModel* GetTreeSettings() override { return this; }
+
+    // --- NodeDrawModel (the drawing state a node's own drawing reads) ----------------------------
+    // Quads where the root node's geometry settings ask for them: branches
+    // and caps (categories 0, 2), subdivision branches and caps (1, 3), the
+    // leaves, fronds, meshes and zones.
+    bool GetPrimitiveFlagA() const override { return m_bQuadBranches; }
+    bool GetPrimitiveFlagB() const override { return m_bQuadSubdivision; }
+    bool GetPrimitiveFlagC() const override { return m_bQuadLeaves; }
+    bool IsPickPass() const override { return m_bPickPass; }
+    // The view marks the passes in which it picks (the picking flag of its
+    // projection data) around its drawing.
+    void SetPickPass(bool bPicking) { m_bPickPass = bPicking; }
+    // The model loads no shader programs yet, so none is bound or unbound;
+    // the program binding of the category shaders plugs in here.
+    void BindCategoryShader(int nCategory, int nMode) override;
+    void UnbindShader(int nCategory, int nMode) override;
+    // The model has no asset library yet that records the bound material.
+    void CommitBoundMaterial() override {}
 
     // --- CGenerationModel ------------------------------------------------------------------------------------
     bool IsComputeFrozen() const override { return m_bComputeFrozen; }
     bool IsDegradationEnabled() const override { return m_sComputeState.m_bDegradationEnabled; }
     float GetDegradationFrequencyScalar() const override { return m_fDegradationFrequencyScalar; }
+    bool HasForces() const override { return !m_vForces.empty(); }
+    void MarkAllBatchesDirty() override { SetAllBatchesDirty(true); }
 
     // --- compute and per-frame update (TreeModelCompute.cpp) ------------------------------------
     // True when the tree is up to date or compute is frozen; false when the
@@ -237,11 +266,15 @@ public:
     // level-of-detail selection. pDisplay may be null (no camera).
     void UpdateForDraw(ZelDisplaySystem* pDisplay);
     void InvalidateTree();
+    // Called at the end of every successful compute; the owning document
+    // installs it to clear its selection history, which reaches back only to
+    // the last compute.
+    void SetComputeFinishedCallback(std::function<void()> fnFinished) { m_fnComputeFinished = std::move(fnFinished); }
     void ToggleComputeFreeze();
     void PrepareDegradation();
     void ValidateLod(ZelDisplaySystem* pDisplay);
-    void SetLodCount(int nCount);
-    void SetLodEnabled(bool bOn);
+    void SetLodCount(int nCount) override;
+    void SetLodEnabled(bool bOn) override;
     // Bones of every active level of detail; answers how many levels ran.
     int ComputeBones();
     void RebuildDrawBatches();
@@ -257,7 +290,7 @@ public:
     // full one. Called from the parallel batch pass, each worker in its own
     // column; nothing for an empty skin or a level or column outside the table.
     void AddToRenderBatch(int nCategory, int nLod, int nColumn, uint32_t uiMaterial, NodeSkin* pSkin,
-                          int nTriangles, int nVertices);
+                          int nTriangles, int nVertices) override;
     // Refills the level's full (or selected) batches from the nodes' batch
     // pass, one column per worker; the caller emptied them.
     void RebuildRenderBatches(int nLod, bool bSelected);
@@ -269,13 +302,13 @@ public:
     void SetInteractiveDegradation(bool bEnabled) { m_sComputeState.m_bDegradationEnabled = bEnabled; }
     void SetEditedNode(CNode* pNode) { m_pEditedNode = pNode; }
     void SetManualLod(float fPosition) { m_fManualLod = fPosition; }
-    void SetLodDistances(float fNear, float fFar) { m_fLodNear = fNear; m_fLodFar = fFar; }
-    void SetLodPreviewStyle(int nStyle) { m_nLodPreviewStyle = nStyle; }
-    void SetLodTransitionRange(float fRange) { m_fLodTransitionRange = fRange; }
-    void SetBillboardRange(float fStart, float fEnd) { m_fBillboardStart = fStart; m_fBillboardEnd = fEnd; }
+    void SetLodDistances(float fNear, float fFar) override { m_fLodNear = fNear; m_fLodFar = fFar; }
+    void SetLodPreviewStyle(int nStyle) override { m_nLodPreviewStyle = nStyle; }
+    void SetLodTransitionRange(float fRange) override { m_fLodTransitionRange = fRange; }
+    void SetBillboardRange(float fStart, float fEnd) override { m_fBillboardStart = fStart; m_fBillboardEnd = fEnd; }
     std::vector<std::string>& GetLodErrors() { return m_vLodErrors; }
     bool IsLodValid() const { return m_bLodValid; }
-    int GetCurrentLod() const { return m_nCurrentLod; }
+    int GetCurrentLod() const override { return m_nCurrentLod; }
     int GetActiveLodCount() const { return m_nActiveLodCount; }
     float GetLodTransition() const { return m_fLodTransition; }
     float GetTreeSize() const { return m_fTreeSize; }
@@ -294,35 +327,35 @@ public:
     // Keeps the values the model uses; the interactive values stay fixed (see
     // the definition). bRecompute marks the root node dirty and asks for a
     // compute; both cases redraw.
-    void SetDegradationSettings(const DegradationSettings& settings, bool bRecompute);
+    void SetDegradationSettings(const DegradationSettings& settings, bool bRecompute) override;
     const DegradationSettings& GetDegradationSettings() const { return m_sDegradation; }
-    float GetLodNear() const { return m_fLodNear; }
-    float GetLodFar() const { return m_fLodFar; }
-    float GetBillboardStart() const { return m_fBillboardStart; }
-    float GetBillboardEnd() const { return m_fBillboardEnd; }
+    float GetLodNear() const override { return m_fLodNear; }
+    float GetLodFar() const override { return m_fLodFar; }
+    float GetBillboardStart() const override { return m_fBillboardStart; }
+    float GetBillboardEnd() const override { return m_fBillboardEnd; }
     float GetLodTransitionRange() const { return m_fLodTransitionRange; }
     int GetLodPreviewStyle() const { return m_nLodPreviewStyle; }
-    void SetLodScreenAreaScale(float fScale) { m_fLodScreenAreaScale = fScale; }
+    void SetLodScreenAreaScale(float fScale) override { m_fLodScreenAreaScale = fScale; }
     float GetLodScreenAreaScale() const { return m_fLodScreenAreaScale; }
     // Quads instead of triangles: branches and caps, leaves, fronds and
     // meshes, subdivision geometry.
-    void SetQuadBranches(bool bQuads) { m_bQuadBranches = bQuads; }
-    void SetQuadLeaves(bool bQuads) { m_bQuadLeaves = bQuads; }
-    void SetQuadSubdivision(bool bQuads) { m_bQuadSubdivision = bQuads; }
+    void SetQuadBranches(bool bQuads) override { m_bQuadBranches = bQuads; }
+    void SetQuadLeaves(bool bQuads) override { m_bQuadLeaves = bQuads; }
+    void SetQuadSubdivision(bool bQuads) override { m_bQuadSubdivision = bQuads; }
     bool IsQuadBranches() const { return m_bQuadBranches; }
     bool IsQuadLeaves() const { return m_bQuadLeaves; }
     bool IsQuadSubdivision() const { return m_bQuadSubdivision; }
     // Seeds the C library's generator, then gives every generator new seeds
     // (one undo entry "randomize" each): one seed on one model, one tree.
-    void RandomizeGenerators(int nSeed);
+    void RandomizeGenerators(int nSeed) override;
 
     // Leaf collision. Mode: 0 none, 1 cull, 2 spread, 3 spread then cull, 4
     // cull then spread. Style: 0 classic, 1 accelerated, 2 best guess.
-    void SetLeafCollisionEnabled(bool bOn);
-    void SetLeafAutoCollisionMode(int nMode);
-    void SetLeafCollisionStyle(int nStyle);
-    void SetLeafCullTolerance(float fTolerance, bool bCullNow);
-    void SetLeafSpreadFactor(float fFactor, bool bSpreadNow);
+    void SetLeafCollisionEnabled(bool bOn) override;
+    void SetLeafAutoCollisionMode(int nMode) override;
+    void SetLeafCollisionStyle(int nStyle) override;
+    void SetLeafCullTolerance(float fTolerance, bool bCullNow) override;
+    void SetLeafSpreadFactor(float fFactor, bool bSpreadNow) override;
     bool IsLeafCollisionEnabled() const { return m_bLeafCollisionEnabled; }
     int GetLeafAutoCollisionMode() const { return m_nLeafAutoCollisionMode; }
     int GetLeafCollisionStyle() const { return m_nLeafCollisionStyle; }
@@ -334,20 +367,20 @@ public:
     // After a compute: the pending automatic leaf pass (with bForce also a
     // fresh one), the bones and, when on, proxy culling. Only a view update
     // while a compute is pending or a degraded result is shown.
-    void ApplyLeafCollisionAndCulling(bool bForce);
-    void SetProxyCulling(bool bOn);
-    void SetProxyCullingAmount(float fScale, bool bCullNow);
+    void ApplyLeafCollisionAndCulling(bool bForce) override;
+    void SetProxyCulling(bool bOn) override;
+    void SetProxyCullingAmount(float fScale, bool bCullNow) override;
     bool IsProxyCullingOn() const { return m_bProxyCulling; }
     float GetProxyCullingAmount() const { return m_fProxyCullingAmount; }
     // The passes over the computed leaves and proxies. Until leaf spreading,
     // leaf culling and proxy culling exist they only mark the batches and ask
     // for a view update; the passes plug in here.
-    virtual void SpreadLeaves();
-    virtual void CullLeaves();
-    virtual void RestoreLeafPositions();
-    virtual void RestoreCulledLeaves();
-    virtual void CullProxies();
-    virtual void RestoreProxies();
+    void SpreadLeaves() override;
+    void CullLeaves() override;
+    void RestoreLeafPositions() override;
+    void RestoreCulledLeaves() override;
+    void CullProxies() override;
+    void RestoreProxies() override;
 
     // --- timeline (TreeModelTimeline.cpp) ---------------------------------------------------------
     struct TimelineData
@@ -489,6 +522,8 @@ private:
     bool m_bBuildingSelected = false;
     bool m_bShadersOff = false;
     bool m_bShaderLoadFailed = false;
+    bool m_bPickPass = false;
+    std::function<void()> m_fnComputeFinished;
 
     // Tree-wide settings (TreeModelRootSettings.cpp).
     DegradationSettings m_sDegradation;

@@ -3,7 +3,6 @@
 // level-of-detail selection and validation, isolation and the force queue.
 
 #include "model/TreeModel.h"
-#include "document/TreeDocument.h"
 
 #include "ZelDisplaySystem.h"
 #include "ZelSysApp.h"
@@ -298,11 +297,8 @@ bool CTreeModel::Compute()
         entry.first->SetSelected(true);
     m_mapPendingControlPointInserts.clear();
     // The selection history only reaches back to the last compute.
-    if (pApp != nullptr)
-    {
-        if (auto* pDocument = dynamic_cast<CTreeDocument*>(pApp->GetActiveDisplaySystem()))
-            pDocument->ClearSelectionHistory();
-    }
+    if (m_fnComputeFinished)
+        m_fnComputeFinished();
     if (!changed.empty() && pApp != nullptr)
     {
         pApp->RequestMeshPaneRefresh(true);
@@ -310,7 +306,7 @@ bool CTreeModel::Compute()
     }
     if (m_nRenderMode == kLightmapRenderMode)
         EnsureLightmapUVs(false);
-    if (pApp != nullptr && !pApp->IsSavingDocument() && pApp->IsEditingDisabled())
+    if (pApp != nullptr && !pApp->IsSavingDocument() && pApp->HighlightsSelectedGeneratorsNodes())
         m_bHighlighting = false;
     m_bComputedOnce = true;
     if (pApp != nullptr)
@@ -410,7 +406,7 @@ bool CTreeModel::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chang
                     pChild->CollectBeforeForces(changed);
                     if (bFeedOk)
                         bFeedOk = !pChild->HasForcedCollection();
-                    if (pChild->IsComputeComplete(nPass))
+                    if (pChild->TakesPartInPass(nPass))
                         next.push_back(pChild);
                 }
                 else

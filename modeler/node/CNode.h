@@ -49,10 +49,9 @@ struct NodeSkinVertexExtra;
 // optional per-node edit), a fixed set of common edits, its random seeds,
 // and the dirty and state flags that drive the level-by-level compute.
 //
-// The virtual operations below are the interface through which the tree
-// model, the generators, the views, the editors and the tools drive every
-// node kind; their order is fixed. Where other parts of the program know an
-// operation by another name, the comment says "also called X".
+// The virtual operations below are the interface through which the tree model,
+// the generators, the views, the editors and the tools drive every node kind;
+// their order is fixed. Each operation has one name, which says what it does.
 //
 // Threads: the tree model runs Update for the nodes of one level on OpenMP
 // workers. A node's skeleton and geometry steps touch the node itself and
@@ -121,85 +120,67 @@ public:
     // generators are added: edited ones to the second batch, others to the
     // first). The base only descends into the children (see
     // DescendsIntoChildren); node kinds add their own geometry first.
-    // Also called GatherBranchGeometry.
     virtual void AddBranchGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
-    // Also called AddBranchSkinToBuffers.
     virtual void AddSubDivGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
     virtual void AddCapGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
-    // Also called AddCapSkinToBuffers.
     virtual void AddSubDivCapGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch,
                                       RenderBatch* pSecond);
     virtual void AddFrondGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
-    // nVariant 1 or 2. Also called GatherLeafMeshGeometry.
+    // nVariant 1 or 2.
     virtual void AddLeafMeshGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
                                      RenderBatch* pSecond);
-    // nVariant 1 or 2. Also called GatherFacingLeafGeometry.
+    // nVariant 1 or 2.
     virtual void AddFacingLeafGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
                                        RenderBatch* pSecond);
-    // Also called GatherMeshGeometry.
     virtual void AddZoneGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
-    // Also called GatherProxyGeometry.
     virtual void AddProxyGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
-    // Overlay geometry of selected nodes. Also called EmitSelectionPoints.
+    // Overlay geometry of selected nodes.
     virtual void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,
                                      ZelImmediateModeBuffer* pSecond, bool bSkip, bool bIncludeUnselected);
     // Per-node instance records of one pass, from every thread of a parallel
-    // region (each thread takes its share of the nodes). Also called
-    // AddToRenderBatches.
+    // region (each thread takes its share of the nodes).
     virtual void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
                                      bool bSelectedOnly);
     // Per-generator overlays (normals, bones, hints); the flag is passed on.
     virtual void DrawOverlays(bool bFlag, int nLod);
-    // Before cage-dependent nodes are drawn. Also called DrawCageQuads.
+    // Before cage-dependent nodes are drawn.
     virtual void PrepareDrawing();
-    // Before each category is gathered. Also called BindMaterialForCategory
-    // and BindGeometryMaterial.
+    // Before each category is gathered.
     virtual void PrepareGeometryCategory(int nCategory, int nLod);
 
     // --- class identity and template --------------------------------------------------
     virtual CNodeGenerator* GetGenerator() const;
-    // "Spine", "Leaf", "Zone", "Proxy", "SubDiv", "Cage" or "Tree". Also called
-    // GetNodeTypeName.
+    // "Spine", "Leaf", "Zone", "Proxy", "SubDiv", "Cage" or "Tree".
     virtual const char* GetKindName() const = 0;
-    // Also called GetSecondaryClassId and GetKindGuid.
     virtual ZelGuid GetKindId() const = 0;
     // A default node of the same class (no generator, no parent).
     virtual CNode* CreateInstance() const = 0;
-    // Default nodes of the same class. Also called NewArray and
-    // CreateInstanceArray.
+    // Default nodes of the same class.
     virtual std::vector<std::unique_ptr<CNode>> CreateArray(size_t nCount) const = 0;
     virtual size_t GetInstanceSize() const = 0;
     // The generator's icon for the generation editor. Nothing here (the GL
-    // library binds icons). Also called BindIcon, BindEditorIcon and
-    // BindGeneratorIcon.
+    // library binds icons).
     virtual void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator);
     // The class's seed property names ("Random Seeds:..."), in seed-index order.
     virtual const std::vector<std::string>& GetSeedNames() const = 0;
     // Display position before which the generator inserts its seed
-    // properties; 0. Also called GetSeedInsertPosition and
-    // GetSeedDisplayPosition.
-    virtual int GetOcclusionKind() const;
-    // Also called GetTemplate and GetPropertyDescriptors.
+    // properties; 0.
+    virtual int GetSeedInsertPosition() const;
     virtual const std::vector<PropertyTemplateRecord>& GetPropertyTemplate() const = 0;
-    // Display position -> template index. Also called GetDisplayOrder.
+    // Display position -> template index.
     virtual const std::vector<int32_t>& GetPropertyOrder() const = 0;
-    // The node's seed stream i; null. Also called GetSeedStream and
-    // GetSeedRecord.
+    // The node's seed stream i; null.
     virtual RandomStream* GetSeed(int nIndex);
-    // Builds the class's template once. Also called BuildTemplate.
+    // Builds the class's template once.
     virtual void BuildPropertyTemplate();
-    // Record i takes the value (and its type) and the curve. i is not
-    // checked: callers pass template indices. Also called SetPropertyValue.
+    // Record i takes the value (and its type) and the curve. i is not checked:
+    // callers pass template indices.
     virtual void SetRecordValue(int nIndex, const ZelVariant& value, ZelBezierSpline* pCurve);
-    // Record i takes the Real value and the curve. Also called
-    // SetCurvePropertyValue.
+    // Record i takes the Real value and the curve.
     virtual void SetRecordFloat(int nIndex, float fValue, ZelBezierSpline* pCurve);
     virtual void ApplyTemplateDefaults(const GeneratorProperties& properties);
-    // Also called IsZoneTemplate and ListsDisabledGroups.
     virtual bool IsZoneKind() const;
-    // Also called OnMeshDropped and OnGeneratorMeshesChanged.
     virtual void ApplyDroppedMesh(const GeneratorProperties& properties);
-    // Also called OnMaterialDropped and OnGeneratorMaterialsChanged.
     virtual void ApplyDroppedMaterial(const GeneratorProperties& properties);
 
     // --- placement ------------------------------------------------------------------------
@@ -217,8 +198,7 @@ public:
     virtual void CountNodes(int& nCount) const;
     // Length along which children are placed; 0.
     virtual float GetLength() const;
-    // Nominal length of the generator's nodes at full size; 1.0. Also called
-    // GetReferenceLength and GetTemplateLength.
+    // Nominal length of the generator's nodes at full size; 1.0.
     virtual float GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorProperties& properties) const;
     // Stores the scalar, marks the node dirty and passes the new size to the
     // children as their inherited size.
@@ -228,13 +208,11 @@ public:
     virtual void SetInheritedSizeScalar(float fScalar);
     // (size edit + local size scalar) x inherited size scalar.
     virtual float GetSizeScalar() const;
-    // Factor read by every generation algorithm; 1.0. Also called
-    // GetCountScale and GetGenerationScale.
+    // Factor read by every generation algorithm; 1.0.
     virtual float GetPlacementScale(const GeneratorProperties& properties) const;
     // Scales the X, Y and Z offset edits (with an undo step), then the
-    // children. Also called ScaleBy.
+    // children.
     virtual void ScaleScene(float fFactor, const char* pUndoText);
-    virtual void ReservedA();
 
     // --- compute --------------------------------------------------------------------------
     // Skeleton, geometry and children dirty; asks the model to recompute.
@@ -244,144 +222,116 @@ public:
     virtual void ComputeSkeleton();
     virtual void ComputeGeometry();
     // Bone pass: attaches the node's bones of a level of detail to the root
-    // bone. Also called AfterGeometry and AssignBoneIds.
+    // bone.
     virtual void FinishGeometry(int nLod, Bone* pRoot);
     // Recomputes skeleton and geometry of every descendant.
     virtual void RecomputeSubtree();
-    // Also called GetBendProfile.
     virtual void CollectSplitPoints(BendProfile& profile) const;
-    // Position and frames of a child at (start, angle) on this node; false
-    // when there is none. Also called GetFrameAt, GetFrameAtPercent,
-    // PlaceOnSpine and EvaluateSurfacePoint.
+    // Position and frames of a child at (start, angle) on this node; false when
+    // there is none.
     virtual bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
                                    ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext,
                                    uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bFlag) = 0;
-    // Timeline frame at which growth reaches the percent; 0. Also called
-    // GetGrowthFrameAt and GetGrowthStartStep.
+    // Timeline frame at which growth reaches the percent; 0.
     virtual uint32_t GetCountAt(float fPercent) const;
-    // A ray against the node's surface; false. Also called IntersectSurface
-    // and IntersectRay.
+    // A ray against the node's surface; false.
     virtual bool HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fReserved,
                                 NodeSkinVertex& hit, NodeSkinVertexExtra& hitExtra, uint32_t uiSeedId, float fSize,
                                 PlacementContext* pContext, int& nOut);
-    // Radius at the start percent; -1 (also written to fAux). Also called
-    // GetRadiusAtPercent.
+    // Radius at the start percent; -1 (also written to fAux).
     virtual float GetRadiusAt(float fStart, uint32_t uiSeedId, float& fAux) const;
-    // Writes 1 and 1.0. Also called GetBifurcation and GetPlacementSpan.
+    // Writes 1 and 1.0.
     virtual void GetPlacementLimits(int& nCount, float& fScale) const;
-    // The node's geometry follows its parent's. Also called IsWelding.
+    // The node's geometry follows its parent's.
     virtual bool GeometryDependsOnParent() const;
-    // Material id kept for a property index; 0. Also called GetMaterialId.
+    // Material id kept for a property index; 0.
     virtual int GetMaterialIndexOf(int nPropertyIndex) const;
-    // Mesh id children inherit; 0. Also called GetMeshId (of the spine).
+    // Mesh id children inherit; 0.
     virtual int GetSecondaryMaterialIndexOf(int nPropertyIndex) const;
-    // Also called ResetWindCurves, ResetWindWeights and ResetWindScalarCurve.
     virtual void ResetGeneratorCurves(const GeneratorProperties& properties);
-    // Recurses. Also called ClearWindEdits and ClearWindWeightEdits.
+    // Recurses.
     virtual void ResetGeneration();
-    // Asked by the generator's enable rule; true. Also called
-    // EnablesCollectionProperties and AllowsCollections.
+    // Asked by the generator's enable rule; true.
     virtual bool ShowsGeneratorProperties() const;
-    // After a compute of skeleton or geometry. Also called AddToCollections.
+    // After a compute of skeleton or geometry.
     virtual void AfterCompute();
-    // Before the forces: collection ids; recurses. Also called
-    // CollectEnabledCollections.
+    // Before the forces: collection ids; recurses.
     virtual void CollectBeforeForces(std::set<int>& ids);
-    // An enabled collection mesh is also a mesh-force mesh; false. Also called
-    // UsesOwnCollections, UsesEnabledCollection and FeedsCollection.
+    // An enabled collection mesh is also a mesh-force mesh; false.
     virtual bool HasForcedCollection() const;
     // After the forces, with the changed mesh ids; recurses.
     virtual void CollectAfterForces(const std::set<int>& changed);
-    // The node uses one of the mesh ids (or any collection); false. Also
-    // called DependsOnChangedAssets, UsesMeshAssets and UsesCollections.
+    // The node uses one of the mesh ids (or any collection); false.
     virtual bool UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const;
-    // An active force entry's force reports the mesh id. Also called
-    // IsForceGroupActive, HasMeshForceOn and UsesForceMesh.
+    // An active force entry's force reports the mesh id.
     virtual bool IsAffectedByMeshForce(int nMeshId) const;
-    // True. Also called PassesCollectionFilter, IsCollectionIndependent and
-    // TakesPartInPass.
-    virtual bool IsComputeComplete(int nPass) const;
-    // False. Also called MarksModelOnDeletion and NeedsLeafPass.
-    virtual bool IsDeletable() const;
+    // The node takes part in this compute pass of the tree model (pass 0 runs
+    // before the mesh collections exist); true.
+    virtual bool TakesPartInPass(int nPass) const;
+    // Deleting the node changes the leaves: the tree model runs its leaf
+    // pass afterwards; false.
+    virtual bool NeedsLeafPass() const;
     // Unites the node's bounds (when valid) into the box, then the children's.
-    // Also called AccumulateBounds.
     virtual void ExpandBounds(ZelBox& box) const;
-    // Ambient-occlusion sample points of a level; recurses. Also called
-    // GatherOcclusionSamples and GatherAmbientOcclusionPoints.
+    // Ambient-occlusion sample points of a level; recurses.
     virtual void GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions,
                                          std::vector<float>& normals, std::vector<uint8_t>& twoSided);
-    // Hands the results back in gathering order; recurses. Also called
-    // ApplyOcclusionResults, ApplyAmbientOcclusionSamples and
-    // DistributeAmbientOcclusion.
+    // Hands the results back in gathering order; recurses.
     virtual void ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex);
-    // Writes 0.5, 1.0, 0.3, 1.0. Also called GetAmbientOcclusionSettings.
+    // Writes 0.5, 1.0, 0.3, 1.0.
     virtual void GetOcclusionParameters(float& fOffset, float& fContrast, float& fMinimum, float& fMaximum) const;
     // One geometry category as an instance; false.
     virtual bool GetCategoryInstance(int nCategory, int nLod, ZelMatrix4& matInstance, int& nMeshId) const;
     // One category of one level as vertices and triangle indices; false.
-    // Also called CopyGeometryOut and GetCategoryGeometry.
     virtual bool CreateMeshAssetGeometry(int nCategory, int nLod, std::vector<NodeSkinVertex>& vertices,
                                          std::vector<uint32_t>& indices, int& nMaterialId, bool bFlag) const;
     virtual bool GetCategoryInstanceInfo(int nCategory, int& nCount, float& fSize) const;
     // Sets the common edits and every record edit to neutral, resets the
     // force curve edits, un-deletes and un-edits the node.
     virtual void ClearNodeEdits();
-    // Generator-side enable rule for a property; true. Also called
-    // IsTemplatePropertyEnabled and IsGeneratorPropertyEnabled.
+    // Generator-side enable rule for a property; true.
     virtual bool IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties,
                                  bool bHandDrawn) const;
-    // Enable rule of seed i; true. Also called IsSeedPropertyEnabled and
-    // IsSeedEnabled.
+    // Enable rule of seed i; true.
     virtual bool IsSeedShown(int nSeed, const GeneratorProperties& properties) const;
-    // False. Also called IsCapOverrideProperty and
-    // IsGeneratorPropertyAtDefault.
+    // False.
     virtual bool IsSpecialGeneratorProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const;
-    // Later material groups reuse the first group's row; false. Also called
-    // UsesMaterialSync and MatchMaterialGroups.
+    // Later material groups reuse the first group's row; false.
     virtual bool GetGeneratorFlag(const GeneratorProperties& properties) const;
-    // Template index whose change re-applies every material group; -1. Also
-    // called GetMaterialSyncProperty and GetMasterPropertyIndex.
+    // Template index whose change re-applies every material group; -1.
     virtual int GetDependentPropertyIndex() const;
-    // Runs a generator action property. Also called OnGeneratorAction.
+    // Runs a generator action property.
     virtual void DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties);
     virtual bool IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const;
-    // Re-derives dependent generator properties. Also called
-    // UpdateGeneratorPropertyPresentation, UpdatePropertyEnabling and
-    // UpdateGeneratorPropertyFlags.
+    // Re-derives dependent generator properties.
     virtual void OnGeneratorPropertyChanged(const GeneratorProperties& properties);
-    // After node-edit changes. Also called UpdateNodeEditPresentation and
-    // UpdateEditPropertyFlags.
+    // After node-edit changes.
     virtual void SyncEditedProperties();
 
     // --- visibility -----------------------------------------------------------------------
     // Valid position and skin, not deleted, disabled or hidden, generator not
     // hidden; with bWithAncestors also every ancestor node IsPlaced.
     virtual bool IsDrawable(bool bWithAncestors) const;
-    // Valid position, neither deleted nor disabled. Also called
-    // AllowsDescendantsDrawn.
+    // Valid position, neither deleted nor disabled.
     virtual bool IsPlaced() const;
     virtual bool IsPlacedSelf() const;
     virtual bool AreAncestorsDrawable() const;
 
     // --- assets ---------------------------------------------------------------------------
-    // Mesh id for a mesh dropped on the node; -1. Also called GetMeshAssetId,
-    // GetMeshValue and GetFrondMesh.
+    // Mesh id for a mesh dropped on the node; -1.
     virtual int GetMeshId() const;
-    // Also called HasFrondMaterialEdit.
     virtual bool HasMeshEdit() const;
-    // Also called ClearFrondMaterialEdit.
     virtual void ClearMeshEdit();
-    // -1. Also called GetMeshPropertyIndex and GetFrondMaterialProperty.
+    // -1.
     virtual int GetMeshEditPropertyIndex() const;
-    // Option lists of the material, displacement and mesh edits (recursing
-    // when asked). Also called SetMaterialList, SetDisplacementList and
-    // SetMeshList.
+    // Option lists of the material, displacement and mesh edits (recursing when
+    // asked).
     virtual void RefreshMaterialOptions(const AssetList& materials, bool bRecurse);
     virtual void RefreshDisplacementOptions(const AssetList& displacements, bool bRecurse);
     virtual void RefreshMeshOptions(const AssetList& meshes, bool bRecurse);
-    // Recurses. Also called RefreshMaskList and InvalidateMaskCache.
+    // Recurses.
     virtual void RefreshMaskOptions();
-    // Sum of the children's counts. Also called CountOutputGeometry.
+    // Sum of the children's counts.
     virtual int CountPolygons(int nLod) const;
     virtual void CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas);
     // Lightmap pieces of a level; recurses.
@@ -390,209 +340,169 @@ public:
                                     std::vector<uint32_t>& indexTable, int nReserved, bool bFinal);
     virtual void RestoreTexCoords(int nLod);
     virtual void ApplyUnwrappedUvs(int nLod);
-    // Raw geometry export of a level; recurses. Also called
-    // WriteRawExportGeometry.
+    // Raw geometry export of a level; recurses.
     virtual void ExportRawGeometry(int nLod, std::string& text, std::vector<uint8_t>& geometry);
-    // Asset ids the subtree uses; the first set is never filled. Also called
-    // CollectUsedAssetIds.
+    // Asset ids the subtree uses; the first set is never filled.
     virtual void CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
                                    std::set<int>& displacements, std::set<int>& masks);
-    // 0. Also called GetSizeMeasure and GetStrokeScale.
+    // 0.
     virtual float GetSizeMetric() const;
-    // False. Also called GetBoundingCapsule.
+    // False.
     virtual bool AddCollisionPrimitives(ZelVector3& vStart, ZelVector3& vEnd, float& fRadius) const;
 
     // --- leaves and culling ---------------------------------------------------------------
-    // 1.0. Also called GetCullScalar.
+    // 1.0.
     virtual float GetCullRadius() const;
-    // 1.0. Also called GetSpreadScalar.
+    // 1.0.
     virtual float GetSpreadWeight() const;
-    // Per-generator preparation before a compute. Also called
-    // PrepareLodBasis, PrepareGeneratorData and PrepareTemplateData.
+    // Per-generator preparation before a compute.
     virtual void PrepareGeneratorCompute(CNodeGenerator* pGenerator, const GeneratorProperties& properties);
-    // Null. Also called GetLodSizeRange.
+    // Null.
     virtual const float* GetLodBasis(CNodeGenerator* pGenerator) const;
-    // End of an interactive node edit. Also called SyncLengthToGenerator and
-    // EndHandDrawnStroke.
+    // End of an interactive node edit.
     virtual void OnNodeEditEnded();
-    // Asks the parent node; without one a zero result and a count of 0. Also
-    // called GetWindData and GetWindDataAt.
-    virtual void QuerySurface(float afResult[4], float fPercent, uint32_t uiIndex, int& nCount) const;
-    // Recurses. Also called CollectWindAnchors, AccumulateWindAnchor and
-    // AccumulateWindExtent.
+    // The wind data (four values) of the node at a percent along it and its
+    // wind level, for a child placed there: asks the parent node; without one
+    // a zero result and a count of 0.
+    virtual void GetWindDataAt(float afResult[4], float fPercent, uint32_t uiIndex, int& nCount) const;
+    // Recurses.
     virtual void CollectWindExtents(ZelVector3& vSum, int& nCount, float& fMaxLength) const;
-    // Also called IsLeaf, IsLeafTemplate, IsLeafCollisionNode and
-    // TakesPartInLeafCollision.
     virtual bool IsLeafKind() const;
-    // False. Also called AcceptsGeneratorLinks, AcceptsChildGenerators,
-    // AcceptsChildren and CanParentGenerators.
+    // The node's material option lists offer "Inherit"; false.
     virtual bool CanInheritMaterial() const;
-    // False. Also called OffersInheritedMaterial and AcceptsPlacementList.
+    // Generators of this template can have child generators (links may
+    // start at them); false.
+    virtual bool CanParentGenerators() const;
+    // False.
     virtual bool HasMultiMaterialGroups() const;
-    // Writes a zero sphere (centre, radius). Also called GetCollisionSphere.
+    // Writes a zero sphere (centre, radius).
     virtual void GetLeafExtent(bool bComputed, bool bFromGeometry, float afSphere[4]) const;
-    // Nothing. Also called SetCulled.
+    // Nothing.
     virtual void ResetCullState(bool bCulled);
     virtual bool IsCulled() const;
-    // Nothing. Also called SetSpreadPosition.
+    // Nothing.
     virtual void BeginSpread(const float afPosition[4]);
-    // Nothing. Also called RestoreComputedPosition and RestoreSpreadPosition.
+    // Nothing.
     virtual void RestoreLeafPositions();
     virtual void SetDisabled(bool bDisabled);
     virtual bool IsDisabled() const;
 
     // --- wind and manipulators ------------------------------------------------------------
-    // False. Also called UsesLeafStyleFronds, HasWindGroup and HasLeaves.
+    // False.
     virtual bool HasWindShape(const GeneratorProperties& properties) const;
-    // Nothing. Also called SetWindGroup and ApplyWindWizardChoice.
+    // Nothing.
     virtual void NotifyGeneratorUpdate(int nGroup, bool bIndividual, const GeneratorProperties& properties);
-    // Stores where the node's manipulator records start. Also called
-    // AddNodeManipulators, AppendManipulators and AppendManipulatorHandles.
+    // Stores where the node's manipulator records start.
     virtual void SetManipulators(int nFirstRecord);
-    // Also called RefreshNodeManipulators and RefreshManipulatorHandles.
     virtual void UpdateManipulators();
 
     // --- hand-drawn nodes -----------------------------------------------------------------
-    // False. Also called CanBeHandDrawn, TakesHandDrawnStrokes and
-    // CanToggleHandDrawn.
+    // False.
     virtual bool SupportsHandDrawn() const;
-    // False. Also called DrawnDuringNavigation and IsHoverable.
-    virtual bool IsHandDrawnEditable() const;
-    // Start and angle percents of a picked point on this node; writes -1,
-    // -1, 0 and answers false. Also called PickSpinePoint, ProjectToParent,
-    // LocateDrawnChildStart and FindSurfacePoint.
+    // The node can be hovered in the view (outlined under the mouse); false.
+    virtual bool IsHoverable() const;
+    // Start and angle percents of a picked point on this node; writes -1, -1, 0
+    // and answers false.
     virtual bool GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart) const;
-    // The identity. Also called GetStartOrientation and GetStartRotation.
+    // The identity.
     virtual ZelMatrix3 GetHandDrawnFrame() const;
-    // Also called PrepareGeneratorForHandDrawn, OnGeneratorHandDrawn and
-    // OnConvertToHandDrawn.
     virtual void ConvertToHandDrawn(const GeneratorProperties& properties);
     // On: creates the hand-drawn record (once); off: LeaveHandDrawn. bKeep is
-    // read by the node kinds. Also called BeginHandDrawn.
+    // read by the node kinds.
     virtual void SetHandDrawn(bool bOn, const ZelVector3& vStart, const ZelMatrix3& matFrame,
                               float fControlPointScalar, bool bKeep);
     virtual void SetHandDrawnTarget(const ZelVector3& vPoint, float fValue, const ZelVector3& vDirection);
     virtual void SetHandDrawnPoints(const std::vector<ZelVector3>& points, float fSpacing, int nStyle);
-    // The global up vector with w = 0. Also called GetStrokeGroundPlane.
+    // The global up vector with w = 0.
     virtual void GetUpVector(float afUp[4]) const;
     // The drawn path (out unchanged without a record).
     virtual void GetHandDrawnPoints(std::vector<ZelVector3>& points) const;
-    // Appends the current spine points; nothing. Also called
-    // GetSkeletonPoints and GetSpinePoints.
+    // Appends the current spine points; nothing.
     virtual void FinishHandDrawnConversion(std::vector<ZelVector3>& points) const;
-    // Also called RefitControlPoints.
     virtual void RebuildControlPoints();
     virtual void CreateControlPointObjects();
-    // Also called ReleaseControlPoints, DeleteControlPoints and
-    // DeleteManipulators.
     virtual void ReleaseControlPointObjects();
     virtual void SetControlPointOffset(int nIndex, const ZelVector3& vOffset);
     virtual void SetControlPointStyle(int nIndex, int nStyle);
-    // 1.0. Also called GetNewCurveFit and GetHandDrawnSpacing.
+    // 1.0.
     virtual float GetHandDrawnPointSpacing() const;
-    // 1. Also called GetNewControlPointStyle and GetHandDrawnResolution.
+    // 1.
     virtual int GetHandDrawnPointStyle() const;
-    // 1.0. Also called GetResampleCurveFitScalar.
+    // 1.0.
     virtual float GetControlPointSpacing() const;
-    // 1. Also called GetResampleControlPointStyle.
+    // 1.
     virtual int GetControlPointStyle() const;
-    // Marks the start frame for re-deriving; the record or null. Also called
-    // MarkControlPointsChanged and PrepareControlPointEdit.
+    // Marks the start frame for re-deriving; the record or null.
     virtual HandDrawnRecord* TouchHandDrawn();
-    // Start of a new drawn path; nothing. Also called GetConversionReference
-    // and GetHandDrawnStart.
+    // Start of a new drawn path; nothing.
     virtual void OnHandDrawnChanged(ZelVector3& vPosition, float& fValue, ZelVector3& vDirection) const;
-    // Frees the record and the control points; false. Also called
-    // ClearHandDrawn, ClearHandDrawnData and EndHandDrawn.
+    // Frees the record and the control points; false.
     virtual bool LeaveHandDrawn();
-    // Recurses. Also called CollectJunctionPoints.
+    // Recurses.
     virtual void CollectSpineSamples(std::vector<ZelVector3>& points);
-    // Recurses. Also called StoreJunctionDistances.
+    // Recurses.
     virtual void CollectSkins(const std::vector<ZelVector3>& points);
     // Recurses.
     virtual void CollectCollisionGeometry(std::vector<float>& primitives);
 
     // --- proxies ----------------------------------------------------------------------------
-    // Also called IsProxy and TakesPartInProxyCulling.
     virtual bool IsProxyKind() const;
-    // 0. Also called GetCullingRadius and GetCollisionRadius.
+    // 0.
     virtual float GetProxyCullValue() const;
-    // World position of the node's start point. Also called GetStartPosition.
+    // World position of the node's start point.
     virtual const ZelVector3& GetPosition() const;
     virtual bool HasValidPosition() const;
-    virtual bool ReservedG() const;
-    // 0. Also called GetCullingWeight and GetCullWeight.
+    // 0.
     virtual float GetProxyCullLimit() const;
 
     // --- generator hooks ----------------------------------------------------------------
-    // False. Also called TakesWindPresets, HasWindProperties and
-    // IsBranchGenerator.
-    virtual bool HasSpine() const;
-    // Also called GetWindApply.
+    // The template makes branches (the wind settings of branches apply);
+    // false.
+    virtual bool IsBranchGenerator() const;
     virtual bool GetGeneratorToggle(const GeneratorProperties& properties) const;
-    // Also called SetWindApply, SetApplyWind and SetWindSwitch.
     virtual void SetGeneratorToggle(bool bValue, const GeneratorProperties& properties);
-    // Template index of the wind-weight curve; -1. Also called
-    // GetWindWeightProperty, GetWindWeightIndex and GetWindScalarPropertyIndex.
+    // Template index of the wind-weight curve; -1.
     virtual int GetWindGroup() const;
-    // Base position and frame of the node's spine; nothing. Also called
-    // GetStartFrame.
+    // Base position and frame of the node's spine; nothing.
     virtual void GetBaseFrame(ZelVector3& vPosition, ZelMatrix3& matFrame) const;
-    // Called by PrepareCompute with the clamped start. Also called
-    // ComputeGrowthPlacement and ComputeGrowthTiming.
+    // Called by PrepareCompute with the clamped start.
     virtual void OnStartResolved(float fStart);
-    // Answers its argument. Also called GetGrowthAttachment and
-    // GetGrowthParameterAt.
+    // Answers its argument.
     virtual float MapStartPercent(float fPercent) const;
-    // 1.0. Also called GetGrowthScale.
+    // 1.0.
     virtual float GetSpineScale() const;
-    // Writes 0 and 0. Also called ComputeGrowthFrameRange and
-    // ComputeCountRange.
+    // Writes 0 and 0.
     virtual void GetCountRange(const GeneratorProperties& properties, CNodeGenerator* pGenerator, uint32_t& uiLow,
                                uint32_t& uiHigh) const;
-    // Also called ResetGeneratorState.
     virtual void ResetGeneratorProperties(const GeneratorProperties& properties);
-    // Also called DependsOnCage, IsSubdivisionBranch and IsSubdivisionNode.
     virtual bool IsCageDependent() const;
     virtual bool IsCage() const;
     virtual CNode* GetCage() const;
-    // False. Also called AttachBranchToSkin.
+    // False.
     virtual bool PlacesChildrenOnSkin(CNode* pChild);
-    // Nothing. Also called ReleaseSkinPatches.
+    // Nothing.
     virtual void PrepareSkinPlacement(const std::vector<int>& patches);
-    // Skin of one side; null. Also called GetSubdivisionSkin.
+    // Skin of one side; null.
     virtual NodeSkin* GetSubdivisionLevel(int nSide) const;
-    // Recurses. Also called ClearLightmapScaleEdit and ClearLightmapEdits.
+    // Recurses.
     virtual void ResetLightmapScalar();
-    // Also called ResetLightmapScaleProperty, ResetGeneratorLightmapScalar and
-    // ResetLightmapScaleCurve.
     virtual void ResetGeneratorCurve(const GeneratorProperties& properties);
     // Recurses.
     virtual void ReleaseGeometry();
     // The class places its children without a generation algorithm; 0.
     virtual int PlacesChildrenItself() const;
-    virtual bool ReservedB() const;
-    virtual void ReservedC();
-    virtual void GeneratorHookA();
-    virtual std::string GeneratorHookB() const;
-    virtual void GeneratorHookC();
-    virtual void ReservedD();
-    virtual void ReservedE();
-    virtual void ReservedF();
 
     // --- compute cycle (not virtual) --------------------------------------------------------
     // One compute step: skeleton, geometry, children, each when dirty; then
     // AfterCompute when something was computed and nSkipAfterCompute is 0.
-    // Also called with a pass number elsewhere (pass 0 runs AfterCompute).
     void Update(int nSkipAfterCompute);
-    // The skeleton part of Update alone. Also called PrecomputeSkeleton.
+    // The skeleton part of Update alone.
     void ComputeSkeletonIfDirty();
     // Reconciles the child list with the placements of every generator
     // linked below this node's generator. Runs inside the children critical
     // section (Update takes it).
     void GenerateChildren();
-    // Deletes every child node through the model's node deletion. Also
-    // called DeleteSubtree (of each child).
+    // Deletes every child node through the model's node deletion.
     void DeleteAllChildren();
     // Resolves position and frames on the parent; the result is also the
     // node's valid-position flag. pExtra rotates both frames.
@@ -621,10 +531,9 @@ public:
     NodePropertyRecord* GetPropertyRecord(int nIndex);
     const NodePropertyRecord* GetPropertyRecord(int nIndex) const;
     // Record i's second value (a two-column property's geometry, a curve's
-    // variance). i is not checked. Also called SetPropertySecondValue.
+    // variance). i is not checked.
     void SetRecordSecondaryValue(int nIndex, const ZelVariant& value);
     // The common edit properties, created once in the node's container.
-    // Also called CreateEditProperties (for its common part).
     NodeEditRecord* CreateCommonEditProperties();
     const NodeEditRecord* GetNodeEdits() const { return m_pNodeEdits.get(); }
     // Value of a common edit, 0 without edits.
@@ -638,8 +547,7 @@ public:
     // selects its generator instead.
     void SetSelected(bool bSelected) override;
     // The common edits, one edit per record (in display order) and the force
-    // curve edits; parts that exist already are kept. Also called
-    // CreateEditProperties.
+    // curve edits; parts that exist already are kept.
     void CreateNodeEditProperties(const std::vector<PropertyTemplateRecord>& templ);
     // Every edit to its neutral value, changed flags cleared.
     void ResetEditProperties(const std::vector<PropertyTemplateRecord>& templ);
@@ -694,30 +602,27 @@ public:
     // --- forces -----------------------------------------------------------------------------
     const std::vector<NodeForceProperty>& GetForceProperties() const { return m_vForceProperties; }
     std::vector<NodeForceProperty>& GetForceProperties() { return m_vForceProperties; }
-    // Appends an entry for the force (its curve edit is made when the node
-    // has edit properties). Also called AddForce.
+    // Appends an entry for the force (its curve edit is made when the node has
+    // edit properties).
     void AddForceProperty(CNodeForce* pForce, bool bActive);
-    // Keeps the entries whose force stands at the same index of the list
-    // (same identifier); the others are dropped with their curve edits. Also
-    // called SetForces.
+    // Keeps the entries whose force stands at the same index of the list (same
+    // identifier); the others are dropped with their curve edits.
     void SyncForceProperties(std::vector<CNodeForce*> forces);
-    // Sets the used mark of every active entry's force. Also called
-    // MarkBoundForces.
+    // Sets the used mark of every active entry's force.
     void MarkForcesUsed();
-    // Renames the entry's curve property to "Forces:" + name. Also called
-    // RenameForce.
+    // Renames the entry's curve property to "Forces:" + name.
     void RenameForceProperty(int nIndex, const char* pName);
     // MarkDirty when the entry is active.
     void OnForceChanged(int nIndex);
-    // Ignored outside the vector. Also called SetForceProperty.
+    // Ignored outside the vector.
     void SetForceStrength(int nIndex, bool bActive, float fScale, ZelBezierSpline* pCurve);
     bool IsForceActive(const NodeForceProperty& entry) const;
     float ForceStrength(const NodeForceProperty& entry, float fX) const;
     // Copies value, variance and curves (or the plain value) of a property
     // of that name from one object to the other.
     static void CopyCurveSettings(ZelPropertyContainer* pFrom, ZelPropertyContainer* pTo, const char* pName);
-    // Copies the curve flag of the generator's curve property of the same
-    // name into each force curve edit. Also called RestoreForceFlags.
+    // Copies the curve flag of the generator's curve property of the same name
+    // into each force curve edit.
     void SyncForceCurveFlags();
 
     // --- misc -------------------------------------------------------------------------------

@@ -52,6 +52,9 @@ public:
     virtual CNode* CreateNode() = 0;
     // Appends the node to the generator's node lists and registers it.
     virtual void AddNode(CNode* pNode) = 0;
+    // Takes the node out of the generator's node lists (the node itself is
+    // not destroyed).
+    virtual void RemoveNode(CNode* pNode) = 0;
     // Seeds, property values and force strengths for the node (only changed
     // properties unless bAll), then the node's MarkDirty.
     virtual void ApplyPropertiesToNode(CNode* pNode, bool bChangedOnly, bool bAll) = 0;

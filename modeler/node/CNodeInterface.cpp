@@ -142,7 +142,7 @@ void CNode::BindIconTexture(const GeneratorProperties& properties, CNodeGenerato
     (void)pGenerator;
 }
 
-int CNode::GetOcclusionKind() const
+int CNode::GetSeedInsertPosition() const
 {
     return 0;
 }
@@ -251,8 +251,6 @@ float CNode::GetPlacementScale(const GeneratorProperties& properties) const
     (void)properties;
     return 1.0f;
 }
-
-void CNode::ReservedA() {}
 
 // --- compute ---------------------------------------------------------------------------------------
 
@@ -376,13 +374,13 @@ bool CNode::IsAffectedByMeshForce(int nMeshId) const
     return false;
 }
 
-bool CNode::IsComputeComplete(int nPass) const
+bool CNode::TakesPartInPass(int nPass) const
 {
     (void)nPass;
     return true;
 }
 
-bool CNode::IsDeletable() const
+bool CNode::NeedsLeafPass() const
 {
     return false;
 }
@@ -642,11 +640,11 @@ const float* CNode::GetLodBasis(CNodeGenerator* pGenerator) const
 
 void CNode::OnNodeEditEnded() {}
 
-void CNode::QuerySurface(float afResult[4], float fPercent, uint32_t uiIndex, int& nCount) const
+void CNode::GetWindDataAt(float afResult[4], float fPercent, uint32_t uiIndex, int& nCount) const
 {
     if (const CNode* pParent = GetParentNode())
     {
-        pParent->QuerySurface(afResult, fPercent, uiIndex, nCount);
+        pParent->GetWindDataAt(afResult, fPercent, uiIndex, nCount);
         return;
     }
     for (int i = 0; i < 4; ++i)
@@ -666,6 +664,11 @@ bool CNode::IsLeafKind() const
 }
 
 bool CNode::CanInheritMaterial() const
+{
+    return false;
+}
+
+bool CNode::CanParentGenerators() const
 {
     return false;
 }
@@ -739,7 +742,7 @@ bool CNode::SupportsHandDrawn() const
     return false;
 }
 
-bool CNode::IsHandDrawnEditable() const
+bool CNode::IsHoverable() const
 {
     return false;
 }
@@ -930,11 +933,6 @@ bool CNode::HasValidPosition() const
     return HasStateFlag(kStateValidPosition);
 }
 
-bool CNode::ReservedG() const
-{
-    return true;
-}
-
 float CNode::GetProxyCullLimit() const
 {
     return 0.0f;
@@ -942,7 +940,7 @@ float CNode::GetProxyCullLimit() const
 
 // --- generator hooks ----------------------------------------------------------------------------
 
-bool CNode::HasSpine() const
+bool CNode::IsBranchGenerator() const
 {
     return false;
 }
@@ -1052,25 +1050,3 @@ int CNode::PlacesChildrenItself() const
 {
     return 0;
 }
-
-bool CNode::ReservedB() const
-{
-    return false;
-}
-
-void CNode::ReservedC() {}
-
-void CNode::GeneratorHookA() {}
-
-std::string CNode::GeneratorHookB() const
-{
-    return std::string();
-}
-
-void CNode::GeneratorHookC() {}
-
-void CNode::ReservedD() {}
-
-void CNode::ReservedE() {}
-
-void CNode::ReservedF() {}

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 class CNode;
 class CNodeGenerator;
+class NodeDrawModel;
+class NodeSkin;
+class TreeSettingsModel;
 struct ModelComputeState;
 
 // What a node needs of the tree model that owns its generator. CTreeModel
@@ -56,4 +60,16 @@ public:
     virtual bool HasPlacementLimit() const = 0;
     // The model is gathering per-node instance records.
     virtual bool IsInstancePass() const = 0;
+
+    // The model's drawing state for a node's own drawing (CNode::Draw); null
+    // for a model that draws nothing.
+    virtual NodeDrawModel* GetDrawModel() = 0;
+    // The tree-wide settings the root node's records drive; null for a model
+    // without them.
+    virtual TreeSettingsModel* GetTreeSettings() = 0;
+    // The batch pass of a node (CNode::AddInstanceGeometry): the skin into the
+    // cell (category, material) of a column of the level's render batches.
+    // Called from the parallel batch pass, each worker in its own column.
+    virtual void AddToRenderBatch(int nCategory, int nLod, int nColumn, std::uint32_t uiMaterial, NodeSkin* pSkin,
+                                  int nTriangles, int nVertices) = 0;
 };

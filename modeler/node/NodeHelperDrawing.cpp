@@ -46,8 +46,8 @@ void NodeHelperDrawing::SetContextFlagReader(ContextFlagReader pReader)
 
 NodeDrawModel* NodeHelperDrawing::FindDrawModel(const CNode& node)
 {
-    // The tree model implements both interfaces.
-    return dynamic_cast<NodeDrawModel*>(node.GetTreeModel());
+    CNodeTreeModel* pModel = node.GetTreeModel();
+    return pModel != nullptr ? pModel->GetDrawModel() : nullptr;
 }
 
 void NodeHelperDrawing::DrawHelpers(CNode& node, RenderContext* pContext)

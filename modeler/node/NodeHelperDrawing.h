@@ -5,7 +5,7 @@ class NodeDrawModel;
 class NodeDrawRenderer;
 class RenderContext;
 
-// A node's own drawing (CNode::Draw, also called DrawHelpers): the node's
+// A node's own drawing (CNode::Draw, through DrawHelpers): the node's
 // geometry alone, category by category, in one flat colour, drawn straight
 // from immediate-mode buffers. Views call it per object, also in pick passes.
 // The bulk drawing of the tree goes through the recursive geometry passes

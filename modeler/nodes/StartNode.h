@@ -11,6 +11,7 @@
 #include <vector>
 
 class NodeDrawBuffers;
+class TreeSettingsModel;
 
 // The node of the root "Tree" generator: every tree has exactly one, at the
 // top of the generation graph, and its properties are the settings that hold
@@ -81,37 +82,38 @@ public:
     RandomStream* GetSeed(int nIndex) override;
     void BuildPropertyTemplate() override;
     // The property dispatch: the record takes the value, then the change
-    // reaches the tree model (levels of detail, leaf collision, proxy
-    // culling, degradation, quad output, randomize). An index outside the
-    // template is ignored. Also called SetPropertyValue.
+    // reaches the tree model (levels of detail, leaf collision, proxy culling,
+    // degradation, quad output, randomize). An index outside the template is
+    // ignored.
     void SetRecordValue(int nIndex, const ZelVariant& value, ZelBezierSpline* pCurve) override;
     void SetRecordFloat(int nIndex, float fValue, ZelBezierSpline* pCurve) override;
     // The generator's current "Shape:Radius": generation modes divide the
-    // root's length by it. Also called GetNominalLength.
+    // root's length by it.
     float GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorProperties& properties) const override;
-    // The generator's size scalar, sink and level-of-detail distances times
-    // the factor (the radius stays), then the node base. Also called ScaleBy.
+    // The generator's size scalar, sink and level-of-detail distances times the
+    // factor (the radius stays), then the node base.
     void ScaleScene(float fFactor, const char* pUndoText) override;
-    // Hands the bone pass to every child node. Also called AfterGeometry.
+    // Hands the bone pass to every child node.
     void FinishGeometry(int nLod, Bone* pRoot) override;
     // A ray against the ground plane at height -Sink; the hit's frame is the
-    // world x, y and up axes. Also called IntersectParent.
+    // world x, y and up axes.
     bool HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fReserved, NodeSkinVertex& hit,
                         NodeSkinVertexExtra& hitExtra, uint32_t uiSeedId, float fSize, PlacementContext* pContext,
                         int& nOut) override;
     // The inverse of the child placement for hand drawing: radial and angle
-    // fraction of a point on the disc while zones are drawn (draw flag
-    // 0x200); else -1, 0 and false. Also called ProjectToParent.
+    // fraction of a point on the disc while zones are drawn (draw flag 0x200);
+    // else -1, 0 and false.
     bool GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart) const override;
-    // The up axis and "Shape:Sink". Also called GetGroundPlane.
+    // The up axis and "Shape:Sink".
     void GetUpVector(float afUp[4]) const override;
     // The query nodes hand on to their parents ends here: zeros, count 0.
-    void QuerySurface(float afResult[4], float fPercent, uint32_t uiIndex, int& nCount) const override;
+    void GetWindDataAt(float afResult[4], float fPercent, uint32_t uiIndex, int& nCount) const override;
     // The root is always drawable and never removed.
     bool IsDrawable(bool bWithAncestors) const override;
     bool IsSubtreeHidden() const override;
-    // Links may start at the root. Also called CanParentGenerators.
+    // Links may start at the root; its material lists offer "Inherit".
     bool CanInheritMaterial() const override { return true; }
+    bool CanParentGenerators() const override { return true; }
     // Not listed for the node: file options, level-of-detail distances, the
     // transition range, and properties whose name contains "Apex" or
     // "Degradation".
@@ -120,7 +122,7 @@ public:
     bool IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const override;
     void DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties) override;
     // The disc into the translucent batch (category 14) of the node's column,
-    // then the node base. Also called AddToRenderBatches.
+    // then the node base.
     void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
                              bool bSelectedOnly) override;
     // The node base's block, then the radius and the compiler's values.
@@ -137,6 +139,9 @@ public:
     // bSkip is set or guides are hidden; then, with bFirstPass, the node
     // base's selection pass with the set's line and point buffers.
     void DrawSelectedHelperLines(bool bFirstPass, int nLod, NodeDrawBuffers* pBuffers, bool bForce, bool bSkip);
+    // What the tree-wide settings drive: the tree model's settings, null
+    // while the node has no model (a template).
+    TreeSettingsModel* FindTreeSettings() const;
     // The degradation records to the tree model; bRecompute recomputes.
     void TransferDegradationSettings(bool bRecompute);
     // The records' degradation values.

@@ -8,7 +8,8 @@
 #include "ZelDisplayObject.h"
 #include "ZelNode.h"
 #include "ZelProperty.h"
-#include "model/TreeModel.h"
+#include "node/CNodeTreeModel.h"
+#include "node/NodeDrawModel.h"
 #include "node/CNodeGenerator.h"
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkinVertex.h"
@@ -169,7 +170,8 @@ bool CStartNode::GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float
     fFrom = -1.0f;
     fTo = 0.0f;
     nPart = 0;
-    const CTreeModel* pModel = dynamic_cast<const CTreeModel*>(GetTreeModel());
+    CNodeTreeModel* pTreeModel = GetTreeModel();
+    const NodeDrawModel* pModel = pTreeModel != nullptr ? pTreeModel->GetDrawModel() : nullptr;
     if (pModel == nullptr || (pModel->GetDrawFlags() & kDrawFlagZones) == 0)
         return false;
     const float fSink = RecordFloat(kShapeSink);
@@ -195,7 +197,7 @@ void CStartNode::GetUpVector(float afUp[4]) const
     afUp[3] = RecordFloat(kShapeSink);
 }
 
-void CStartNode::QuerySurface(float afResult[4], float fPercent, uint32_t uiIndex, int& nCount) const
+void CStartNode::GetWindDataAt(float afResult[4], float fPercent, uint32_t uiIndex, int& nCount) const
 {
     (void)fPercent;
     (void)uiIndex;

@@ -6,7 +6,8 @@
 
 #include "ZelDisplayObject.h"
 #include "ZelProperty.h"
-#include "model/TreeModel.h"
+#include "node/CNodeTreeModel.h"
+#include "nodes/TreeSettingsModel.h"
 #include "node/CNodeGenerator.h"
 #include "node/NodePropertyRecord.h"
 
@@ -80,7 +81,7 @@ void CStartNode::OnRecordChanged(int nIndex, const ZelVariant& value)
         MarkDirty();
         return;
     }
-    CTreeModel* pModel = dynamic_cast<CTreeModel*>(GetTreeModel());
+    TreeSettingsModel* pModel = FindTreeSettings();
     if (pModel == nullptr)
         return;
     const int nMode = RecordOption(kLeafCollisionAutomatic);
@@ -188,6 +189,12 @@ void CStartNode::OnRecordChanged(int nIndex, const ZelVariant& value)
     }
 }
 
+TreeSettingsModel* CStartNode::FindTreeSettings() const
+{
+    CNodeTreeModel* pModel = GetTreeModel();
+    return pModel != nullptr ? pModel->GetTreeSettings() : nullptr;
+}
+
 DegradationSettings CStartNode::ReadDegradationSettings() const
 {
     DegradationSettings settings;
@@ -211,7 +218,7 @@ DegradationSettings CStartNode::ReadDegradationSettings() const
 
 void CStartNode::TransferDegradationSettings(bool bRecompute)
 {
-    if (CTreeModel* pModel = dynamic_cast<CTreeModel*>(GetTreeModel()))
+    if (TreeSettingsModel* pModel = FindTreeSettings())
         pModel->SetDegradationSettings(ReadDegradationSettings(), bRecompute);
 }
 
@@ -233,7 +240,7 @@ bool CStartNode::IsGeneratorActionProperty(ZelProperty* pProperty, const Generat
 
 void CStartNode::DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties)
 {
-    CTreeModel* pModel = dynamic_cast<CTreeModel*>(GetTreeModel());
+    TreeSettingsModel* pModel = FindTreeSettings();
     if (pModel == nullptr)
         return;
     const int nMode = RecordOption(kLeafCollisionAutomatic);

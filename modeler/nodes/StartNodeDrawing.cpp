@@ -5,7 +5,7 @@
 
 #include "ZelDisplayObject.h"
 #include "ZelSysApp.h"
-#include "model/TreeModel.h"
+#include "node/CNodeTreeModel.h"
 #include "node/CNodeGenerator.h"
 #include "node/NodeDrawBuffers.h"
 #include "node/RenderBatch.h"
@@ -95,9 +95,9 @@ void CStartNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThr
     const bool bOwnColumn = m_iNodeSeed % nColumns == nThread;
     if (bOwnColumn && !IsGuideSkipped() && (!bSelectedOnly || IsSelectedOrGeneratorSelected()))
     {
-        if (CTreeModel* pTreeModel = dynamic_cast<CTreeModel*>(pModel))
-            pTreeModel->AddToRenderBatch(kDiscCategory, nPass, nThread, 0, m_pDisc.get(), 0,
-                                         static_cast<int>(m_pDisc->GetVertexCount()));
+        if (pModel != nullptr)
+            pModel->AddToRenderBatch(kDiscCategory, nPass, nThread, 0, m_pDisc.get(), 0,
+                                     static_cast<int>(m_pDisc->GetVertexCount()));
     }
     CNode::AddInstanceGeometry(pModel, nPass, nThread, nThreadCount, bSelectedOnly);
 }

@@ -17,6 +17,7 @@
 #include "Core/VertexDecl.h"
 #include "Core/Wind.h"
 #include "CoreTestUtil.h"
+#include "TestDataFiles.h"
 #include "VrtTestTrees.h"
 #include "VrtTestWriter.h"
 
@@ -37,41 +38,18 @@ std::vector<uint8_t> FromRuns(size_t uiSize, const std::vector<std::pair<size_t,
     return vBytes;
 }
 
-// The smallest tree, little-endian, as the runs of its non-zero bytes. Landmarks:
-// header at 0, extents at 20, LOD section at 44, string table at 1440 (two
-// entries "" and "sh"), render-state section at 1600 (its state's alpha 1.4
-// at +212, declaration at +229, vertex size 12 at +700), geometry at 3056,
-// vertices at 3124, 16-bit indices at 3160 and two bytes of padding.
+// The smallest tree, little-endian, as committed in tests/data (the exporter's
+// tests check their writer against the same bytes). Landmarks: header at 0,
+// extents at 20, LOD section at 44, string table at 1440 (two entries "" and
+// "sh"), render-state section at 1600 (its state's alpha 1.4 at +212,
+// declaration at +229, vertex size 12 at +700), geometry at 3056, vertices at
+// 3124, 16-bit indices at 3160 and two bytes of padding.
 std::vector<uint8_t> GoldenSmallTree(void)
 {
-    std::vector<std::pair<size_t, const char*>> vRuns =
-    {
-        { 0, "5652542030372e302e30" },
-        { 22, "80bf000000c0" },
-        { 34, "803f000000400000204101" },
-        { 50, "c84200004843000096430000c843" },
-        { 1440, "02" }, { 1448, "04" }, { 1456, "04" }, { 1464, "7368" },
-        { 1475, "40000040400000003f" },
-        { 1600, "01" }, { 1612, "01" },
-        { 1828, "3333b33f" },
-        { 1850, "ff000102ff0004080000ffffffffffffffffff" },
-        { 2073, "ff000102ff00040800ffffffffffffffffff" },
-        { 2316, "0c" },
-        { 3056, "0100000001" },
-        { 3096, "03" }, { 3108, "03" },
-        { 3138, "803f" },
-        { 3159, "400000010002" },
-    };
-    // Unused attribute entries (format and eight bytes 0xFF) and absent
-    // property entries (nine bytes 0xFF), in the 3D state and the billboard state.
-    for (size_t uiState : { size_t(1616), size_t(2336) })
-    {
-        for (size_t a = (uiState == 1616 ? 1 : 0); a < 16; ++a)
-            vRuns.push_back({ uiState + 229 + a * 14 + 1, "ffffffffffffffffff" });
-        for (size_t p = (uiState == 1616 ? 1 : 0); p < 19; ++p)
-            vRuns.push_back({ uiState + 229 + 224 + p * 13, "ffffffffffffffffff" });
-    }
-    return FromRuns(3168, vRuns);
+    std::string strError;
+    const std::vector<uint8_t> vBytes = ReadTestDataFile("vrt/small_tree.vrt", strError);
+    EXPECT_EQ("", strError);
+    return vBytes;
 }
 
 std::vector<float> Property(const SDrawCallRecord& sDrawCall, int nProperty, int nComponents)

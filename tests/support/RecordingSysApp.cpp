@@ -99,10 +99,10 @@ int RecordingSysApp::TreeWindowRefreshRequests() const
     return m_nTreeWindowRefresh;
 }
 
-std::vector<std::string> RecordingSysApp::StatusTexts() const
+std::vector<std::string> RecordingSysApp::PropertyFilters() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_vStatusTexts;
+    return m_vPropertyFilters;
 }
 
 int RecordingSysApp::GuidsIssued() const
@@ -117,7 +117,7 @@ void RecordingSysApp::ClearRecords()
     m_vConsole.clear();
     m_vUndo.clear();
     m_vPropertyBar.clear();
-    m_vStatusTexts.clear();
+    m_vPropertyFilters.clear();
     m_nRecompute = 0;
     m_nRedraw = 0;
     m_nViewUpdate = 0;
@@ -176,10 +176,10 @@ void RecordingSysApp::RequestTreeWindowRefresh()
     ++m_nTreeWindowRefresh;
 }
 
-void RecordingSysApp::SetStatusText(const char* pText)
+void RecordingSysApp::SetPropertyFilter(const char* pText)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_vStatusTexts.push_back(pText != nullptr ? pText : "");
+    m_vPropertyFilters.push_back(pText != nullptr ? pText : "");
 }
 
 void RecordingSysApp::PrintConsole(const char* pText)

@@ -54,7 +54,7 @@ public:
     int ViewUpdateRequests() const;
     int EditorRedrawRequests() const;
     int TreeWindowRefreshRequests() const;
-    std::vector<std::string> StatusTexts() const;
+    std::vector<std::string> PropertyFilters() const;
     int GuidsIssued() const;
     // Forgets everything recorded (the settable answers stay).
     void ClearRecords();
@@ -90,7 +90,7 @@ public:
     void RequestEditorRedraw(bool bAlsoViews) override;
     void RequestTreeWindowRefresh() override;
     bool UseVertexBuffers() override { return m_bUseVertexBuffers; }
-    void SetStatusText(const char* pText) override;
+    void SetPropertyFilter(const char* pText) override;
     ZelDisplaySystem* GetActiveDisplaySystem() override { return m_bBatchMode ? nullptr : m_pActiveDisplaySystem; }
     void SetBatchMode(bool bBatch) override { m_bBatchMode = bBatch; }
     bool IsInteractiveDrag() override { return m_bInteractiveDrag; }
@@ -117,7 +117,7 @@ private:
     std::vector<std::string> m_vConsole;
     std::vector<UndoPush> m_vUndo;
     std::vector<PropertyBarRefresh> m_vPropertyBar;
-    std::vector<std::string> m_vStatusTexts;
+    std::vector<std::string> m_vPropertyFilters;
     int m_nRecompute = 0;
     int m_nRedraw = 0;
     int m_nViewUpdate = 0;

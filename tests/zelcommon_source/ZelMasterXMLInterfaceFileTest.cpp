@@ -10,12 +10,16 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csignal>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -387,6 +391,39 @@ TEST_F(XmlFiles, SaveReplacesAnExistingFileAndKeepsItsPermissions)
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(ZelTestScratchDir::Read(target), "<?xml version=\"1.0\"?>\n<Settings>\n\t<VersionMajor>7</VersionMajor>\n</Settings>\n");
     EXPECT_EQ(m_dir.Listing(), "settings.xml;");
+}
+
+TEST_F(XmlFiles, SaveRemovesTemporaryFilesOnlyOfDeadProcesses)
+{
+    // A process that has ended: its pid names no running process any more.
+    const pid_t dead = fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+
+    const std::string target = m_dir.File("tree.vpm");
+    const std::string deadTemp = "tree.vpm.tmp" + std::to_string(dead) + "_3";
+    // Left alone: a save in progress in a running process (init), this
+    // process's own, another file's and names not of the temporary form.
+    const char* const kept[] = {"tree.vpm.tmp1_0", "other.vpm.tmp999999_0", "tree.vpm.tmpx_1", "tree.vpm.tmp12_"};
+    ZelTestScratchDir::Write(m_dir.File(deadTemp), "half a save");
+    for (const char* name : kept)
+        ZelTestScratchDir::Write(m_dir.File(name), "kept");
+    const std::string ownTemp = "tree.vpm.tmp" + std::to_string(getpid()) + "_999999";
+    ZelTestScratchDir::Write(m_dir.File(ownTemp), "kept");
+
+    ZelMasterXMLInterface xml;
+    xml.New("Model");
+    ASSERT_TRUE(xml.SaveFile(target.c_str(), true));
+    std::vector<std::string> expected(std::begin(kept), std::end(kept));
+    expected.push_back(ownTemp);
+    expected.push_back("tree.vpm");
+    std::sort(expected.begin(), expected.end());
+    std::string listing;
+    for (const std::string& name : expected)
+        listing += name + ";";
+    EXPECT_EQ(m_dir.Listing(), listing);
 }
 
 // ---- compressed buffers ---------------------------------------------------------------------

@@ -109,7 +109,7 @@ TEST(ZelSysAppTest, DefaultsAreHarmless)
     EXPECT_FLOAT_EQ(app.GetHandleScale(), 1.0f);
     EXPECT_EQ(app.GetSampleCount(), 1);
     EXPECT_TRUE(app.WarnOnNodeEditLoss());
-    EXPECT_TRUE(app.IsEditingDisabled());
+    EXPECT_TRUE(app.HighlightsSelectedGeneratorsNodes());
     EXPECT_TRUE(app.AreSlidersShown());
     EXPECT_TRUE(app.ConfirmNodeEditLoss(3));
     EXPECT_EQ(app.ResolveNodeGeneratorConflict("text", "details"), 3);

@@ -26,10 +26,6 @@ public:
 
     void SetAlignment(int nAlignment) override;
     int GetAlignment() const override;
-    void ReservedHook1() override {}
-    void ReservedHook2() override {}
-    void ReservedHook3() override {}
-    int ReservedQuery() override { return 0; }
     void SetScale(float fScale) override;
     float GetScale() const override;
     ZelBox GetTextBounds(const char* pText) override;
@@ -38,7 +34,6 @@ public:
     // Unless keep-transform is clear, the translation, scale and pen advance
     // stay on the current matrix.
     void DrawText(const char* pText, float fMaxWidth) override;
-    void ReservedHook4() override {}
 
     // The same with the arguments the other way round.
     void DrawText(float fMaxWidth, const char* pText) { DrawText(pText, fMaxWidth); }

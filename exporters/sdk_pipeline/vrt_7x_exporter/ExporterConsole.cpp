@@ -40,6 +40,15 @@ void PrintWarningLine(const char* strFormat, ...)
     std::printf("[Warning]: %s\n", strText.c_str());
 }
 
+void PrintConsoleLine(const char* strFormat, ...)
+{
+    va_list args;
+    va_start(args, strFormat);
+    const std::string strText = FormatBounded(strFormat, args);
+    va_end(args);
+    std::fputs(strText.c_str(), stdout);
+}
+
 std::string FormatText(const char* strFormat, ...)
 {
     va_list args;

@@ -11,6 +11,10 @@
 void        PrintErrorLine(const char* strFormat, ...) __attribute__((format(printf, 1, 2)));
 // Prints "[Warning]: %s\n" with the formatted text.
 void        PrintWarningLine(const char* strFormat, ...) __attribute__((format(printf, 1, 2)));
+// Prints the formatted text unchanged, for lines that carry their own
+// console tag and line feed ("<error> ...\n"). One write per call, so the
+// line never mixes with another thread's.
+void        PrintConsoleLine(const char* strFormat, ...) __attribute__((format(printf, 1, 2)));
 // The same bounded formatting, returned instead of printed.
 std::string FormatText(const char* strFormat, ...) __attribute__((format(printf, 1, 2)));
 

@@ -16,7 +16,7 @@ enum ShaderPlatform : int32_t
     PSVita = 7
 };
 
-const int SHADER_PLATFORM_COUNT = 8;
+constexpr int SHADER_PLATFORM_COUNT = 8;
 
 // Everything that differs between the platforms on the compiler side. Rows
 // are values: whoever keeps a row beyond a call takes a copy.

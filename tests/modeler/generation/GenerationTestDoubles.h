@@ -9,6 +9,7 @@
 #include "ZelMatrix3.h"
 #include "ZelPropertyType.h"
 #include "generation/CGenerationModel.h"
+#include "generation/CGenerator.h"
 #include "node/AddSplineProperty.h"
 #include "node/CNode.h"
 #include "node/CNodeGenerator.h"
@@ -16,6 +17,8 @@
 #include "node/PropertyTemplateRecord.h"
 #include "node/RandomStream.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -80,7 +83,7 @@ public:
     }
     size_t GetInstanceSize() const override { return sizeof(StandInNode); }
     const std::vector<std::string>& GetSeedNames() const override { return m_pKind->m_vSeeds; }
-    int GetOcclusionKind() const override { return m_pKind->m_nSeedPosition; }
+    int GetSeedInsertPosition() const override { return m_pKind->m_nSeedPosition; }
     const std::vector<PropertyTemplateRecord>& GetPropertyTemplate() const override { return m_pKind->m_vRecords; }
     const std::vector<int32_t>& GetPropertyOrder() const override { return m_pKind->m_vOrder; }
     RandomStream* GetSeed(int nIndex) override
@@ -169,9 +172,43 @@ public:
     bool IsNodeEditingMode() const override { return false; }
     bool HasPlacementLimit() const override { return false; }
     bool IsInstancePass() const override { return false; }
+    NodeDrawModel* GetDrawModel() override { return nullptr; }
+    TreeSettingsModel* GetTreeSettings() override { return nullptr; }
+    void AddToRenderBatch(int, int, int, std::uint32_t, NodeSkin*, int, int) override {}
     bool IsComputeFrozen() const override { return m_bFrozen; }
     bool IsDegradationEnabled() const override { return m_bDegradation; }
     float GetDegradationFrequencyScalar() const override { return m_fFrequencyScalar; }
+    bool HasForces() const override { return m_bHasForces; }
+    bool HasIncomingLink(const CGenerator* pGenerator) const override
+    {
+        for (const auto& entry : m_mapLinks)
+            if (std::find(entry.second.begin(), entry.second.end(), pGenerator) != entry.second.end())
+                return true;
+        return false;
+    }
+    // The link sources as the links name them (generators of these tests).
+    void GetParentGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& parents) const override
+    {
+        for (const auto& entry : m_mapLinks)
+            if (std::find(entry.second.begin(), entry.second.end(), pGenerator) != entry.second.end())
+                parents.push_back(static_cast<CGenerator*>(const_cast<CNodeGenerator*>(entry.first)));
+    }
+    void GetDescendantGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& descendants) const override
+    {
+        const auto it = m_mapLinks.find(pGenerator);
+        if (it == m_mapLinks.end())
+            return;
+        for (CNodeGenerator* pChild : it->second)
+        {
+            // A generator met before is not expanded again: a cyclic graph ends.
+            auto* pGenerator = static_cast<CGenerator*>(pChild);
+            const bool bMet = std::find(descendants.begin(), descendants.end(), pGenerator) != descendants.end();
+            descendants.push_back(pGenerator);
+            if (!bMet)
+                GetDescendantGenerators(pGenerator, descendants);
+        }
+    }
+    void MarkAllBatchesDirty() override { ++m_nBatchRebuilds; }
 
     std::map<const CNodeGenerator*, std::vector<CNodeGenerator*>> m_mapLinks;
     ModelComputeState m_state;
@@ -179,6 +216,8 @@ public:
     bool m_bDegradation = false;
     float m_fFrequencyScalar = 1.0f;
     int m_nComputeRequests = 0;
+    bool m_bHasForces = false;
+    int m_nBatchRebuilds = 0;
     std::vector<std::pair<CNode*, bool>> m_vRemovedControlPoints;
 };
 

@@ -3,6 +3,7 @@
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
 #include "generation/CLink.h"
+#include "node/DeleteSubtree.h"
 #include "node/HandDrawnRecord.h"
 #include "nodes/StartNode.h"
 

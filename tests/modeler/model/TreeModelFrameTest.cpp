@@ -251,9 +251,9 @@ public:
     {
         if (nThreadCount > 0 && static_cast<int>(m_uiSeedId % static_cast<uint32_t>(nThreadCount)) == nThread)
         {
-            if (auto* pTreeModel = dynamic_cast<CTreeModel*>(pModel))
-                pTreeModel->AddToRenderBatch(static_cast<int>(m_uiSeedId % 2) * 5, nPass, nThread, kMaterial, &m_skin,
-                                             1, 3);
+            if (pModel != nullptr)
+                pModel->AddToRenderBatch(static_cast<int>(m_uiSeedId % 2) * 5, nPass, nThread, kMaterial, &m_skin, 1,
+                                         3);
         }
         StandInNode::AddInstanceGeometry(pModel, nPass, nThread, nThreadCount, bSelectedOnly);
     }

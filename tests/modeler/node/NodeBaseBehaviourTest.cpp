@@ -254,7 +254,7 @@ TEST_F(NodeBaseBehaviour, NeutralBaseAnswers)
 {
     float afSurface[4] = {9, 9, 9, 9};
     int nCount = 7;
-    m_pRoot->QuerySurface(afSurface, 0.5f, 0, nCount);
+    m_pRoot->GetWindDataAt(afSurface, 0.5f, 0, nCount);
     EXPECT_EQ(nCount, 0);
     EXPECT_EQ(afSurface[0], 0.0f);
 

@@ -38,6 +38,9 @@ public:
     bool IsNodeEditingMode() const override { return false; }
     bool HasPlacementLimit() const override { return false; }
     bool IsInstancePass() const override { return false; }
+    NodeDrawModel* GetDrawModel() override { return this; }
+    TreeSettingsModel* GetTreeSettings() override { return nullptr; }
+    void AddToRenderBatch(int, int, int, std::uint32_t, NodeSkin*, int, int) override {}
 
     std::uint32_t GetDrawFlags() const override { return m_uiDrawFlags; }
     bool GetPrimitiveFlagA() const override { return m_abQuads[0]; }
@@ -79,6 +82,7 @@ public:
     bool ComputePlacements(uint32_t, std::vector<ChildPlacement>&, float, CNode*) override { return true; }
     CNode* CreateNode() override { return nullptr; }
     void AddNode(CNode*) override {}
+    void RemoveNode(CNode*) override {}
     void ApplyPropertiesToNode(CNode*, bool, bool) override {}
 
 private:

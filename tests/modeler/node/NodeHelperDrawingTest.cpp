@@ -317,6 +317,9 @@ TEST_F(NodeHelperDrawingTest, WithoutDrawingModelOrRendererNothingHappens)
         bool IsNodeEditingMode() const override { return false; }
         bool HasPlacementLimit() const override { return false; }
         bool IsInstancePass() const override { return false; }
+        NodeDrawModel* GetDrawModel() override { return nullptr; }
+        TreeSettingsModel* GetTreeSettings() override { return nullptr; }
+        void AddToRenderBatch(int, int, int, std::uint32_t, NodeSkin*, int, int) override {}
         ModelComputeState m_state;
     } plain;
     DrawingGenerator plainGenerator(&plain);

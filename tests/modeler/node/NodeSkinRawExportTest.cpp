@@ -4,6 +4,7 @@
 
 #include "DecimalCommaLocale.h"
 #include "RecordingSysApp.h"
+#include "TestDataFiles.h"
 #include "XmlTestHelpers.h"
 #include "ZelMasterXMLInterface.h"
 
@@ -25,22 +26,14 @@ using Elements = XmlElements;
 
 constexpr std::uint32_t U = NodeSkinRawExport::kUnmapped;
 
-// One frozen vertex record: float k of the vertex is k + 0.5, the anchor is
-// (100, 200, 300), bone id 0, UOffset 7.25, extra values 11-13 are 11.25,
-// 12.25, 13.25 and the unwrapped coordinates 0.25, 0.75; positions absolute.
-const char* const kGoldenRecordHex =
-    "0000c84200004843000096430000c7c2008046c300c094c30000a3c2008034c3"
-    "00c08bc3000002420000064200000a4200000841000018410000284100003841"
-    "0000484100005841000090400000b04000006841000078410000803e0000403f"
-    "0000c4410000cc410000d4410000dc410000d0400000f0400000fc41ffffffff"
-    "000060400000ac410000b4410000bc410000844100008c410000000000003441"
-    "00004441000054410000e840";
+// The frozen vertex record of the golden vertex below, shared with the
+// exporter's LOD geometry reader test.
+const char* const kGoldenRecordFile = "raw_geometry/golden_vertex_record.hex";
 
-std::vector<unsigned char> FromHex(const std::string& strHex)
+std::vector<unsigned char> GoldenRecord()
 {
     std::vector<unsigned char> v;
-    for (std::size_t i = 0; i + 1 < strHex.size(); i += 2)
-        v.push_back(static_cast<unsigned char>(std::stoul(strHex.substr(i, 2), nullptr, 16)));
+    EXPECT_TRUE(ReadHexTestData(kGoldenRecordFile, v)) << kGoldenRecordFile;
     return v;
 }
 
@@ -269,7 +262,7 @@ TEST_F(NodeSkinRawExportTest, GeometryBlockWithFrozenRecord)
 
     ASSERT_EQ(v.size(), 4 + 3 * 172 + 4 + 3 * 4 + 4u);
     EXPECT_EQ(ReadU32(v, 0), 3u);
-    const std::vector<unsigned char> vGolden = FromHex(kGoldenRecordHex);
+    const std::vector<unsigned char> vGolden = GoldenRecord();
     ASSERT_EQ(vGolden.size(), NodeSkinRawExport::kRecordBytes);
     EXPECT_EQ(std::vector<unsigned char>(v.begin() + 4, v.begin() + 4 + 172), vGolden);
     // The other two records differ only in their position.
@@ -294,7 +287,8 @@ TEST_F(NodeSkinRawExportTest, RelativeRecordKeepsPositionsAndDropsBlendDetail)
 
     // Only values 3-8 (positions as stored) and 36-37 (0) differ from the
     // absolute record.
-    std::vector<unsigned char> vExpected = FromHex(kGoldenRecordHex);
+    std::vector<unsigned char> vExpected = GoldenRecord();
+    ASSERT_EQ(vExpected.size(), NodeSkinRawExport::kRecordBytes);
     const float afChanged[] = {0.5f, 1.5f, 2.5f, 18.5f, 19.5f, 20.5f};
     for (int k = 0; k < 6; ++k)
         std::memcpy(&vExpected[4 * (3 + k)], &afChanged[k], 4);

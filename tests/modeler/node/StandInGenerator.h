@@ -40,7 +40,7 @@ public:
     void ApplyPropertiesToNode(CNode* pNode, bool bChangedOnly, bool bAll) override;
 
     // Removes the node from the generator's list (the model's node deletion).
-    void RemoveNode(CNode* pNode);
+    void RemoveNode(CNode* pNode) override;
     const std::vector<CNode*>& GetNodes() const { return m_vNodes; }
 
     StandInTreeModel* m_pModel;

@@ -42,6 +42,9 @@ public:
     bool IsNodeEditingMode() const override { return m_bNodeEditing; }
     bool HasPlacementLimit() const override { return m_bPlacementLimit; }
     bool IsInstancePass() const override { return m_bInstancePass; }
+    NodeDrawModel* GetDrawModel() override { return nullptr; }
+    TreeSettingsModel* GetTreeSettings() override { return nullptr; }
+    void AddToRenderBatch(int, int, int, std::uint32_t, NodeSkin*, int, int) override {}
 
     // Whether the model still owns (has not destroyed) the object.
     bool Owns(const CNode* pNode) const { return m_nodes.count(const_cast<CNode*>(pNode)) != 0; }

@@ -232,7 +232,7 @@ TEST_F(RootGeometry, TheRootHandsItsPassesAndQueriesOn)
     // The query nodes hand to their parents ends at the root.
     float afResult[4] = {1, 2, 3, 4};
     int nCount = 9;
-    Root()->QuerySurface(afResult, 0.5f, 3, nCount);
+    Root()->GetWindDataAt(afResult, 0.5f, 3, nCount);
     for (float f : afResult)
         EXPECT_EQ(f, 0.0f);
     EXPECT_EQ(nCount, 0);

@@ -1,0 +1,39 @@
+#include "RawXmlLoad.h"
+
+#include "ExporterConsole.h"
+#include "ExporterUtilities.h"
+
+#include <QDomElement>
+#include <QString>
+
+uint32_t RawMaterialIndex(const RawMaterialIndexMap& mapIndices, int32_t nMaterialID)
+{
+    const auto found = mapIndices.find(nMaterialID);
+    return found == mapIndices.end() ? 0u : found->second;
+}
+
+CRawXmlLoad::CRawXmlLoad(int64_t nFileBytes)
+    : m_nFileBytes(nFileBytes)
+{
+}
+
+bool CRawXmlLoad::ReadCount(const QDomElement& element, int& nCount)
+{
+    nCount = 0;
+    ReadIntAttribute(element, QStringLiteral("Count"), nCount);
+    if (nCount < 0)
+        nCount = 0;
+    if (nCount > m_nFileBytes)
+    {
+        Fail(FormatText("\"%s\" declares %d entries", element.tagName().toStdString().c_str(), nCount));
+        nCount = 0;
+        return false;
+    }
+    return true;
+}
+
+void CRawXmlLoad::Fail(const std::string& strFault)
+{
+    if (m_strFault.empty())
+        m_strFault = strFault.empty() ? std::string("damaged") : strFault;
+}

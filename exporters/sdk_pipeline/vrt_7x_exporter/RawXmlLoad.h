@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+class QDomElement;
+
+// Material ID -> position in the tree's materials list. An ID the map does
+// not hold stands for position 0.
+using RawMaterialIndexMap = std::map<int32_t, uint32_t>;
+
+uint32_t RawMaterialIndex(const RawMaterialIndexMap& mapIndices, int32_t nMaterialID);
+
+// What one XML load shares between its sections: the material index map and
+// the bound on counts. A count that breaks the bound stops the load; the
+// first such fault is kept for the console.
+class CRawXmlLoad
+{
+public:
+    // nFileBytes: the size of the raw tree file; no list in it can hold
+    // more entries than it has bytes.
+    explicit CRawXmlLoad(int64_t nFileBytes);
+
+    RawMaterialIndexMap m_mapMaterialIndices;
+
+    // The element's "Count" (0 when absent) into nCount; false, noted, when
+    // it exceeds the file's size. A negative count reads as 0.
+    bool ReadCount(const QDomElement& element, int& nCount);
+    // Notes a fault of its own; the first one is kept.
+    void Fail(const std::string& strFault);
+    bool Failed() const { return !m_strFault.empty(); }
+    const std::string& Fault() const { return m_strFault; }
+
+private:
+    int64_t     m_nFileBytes;
+    std::string m_strFault;
+};

@@ -1,0 +1,136 @@
+// The XML interface's readers. The first input byte picks the road, the rest
+// is the data:
+//   0  a file written from the bytes (plain text or gzip, as LoadFile tells them apart)
+//   1  the bytes as a compressed buffer (LoadFromBuffer)
+//   2  the bytes as text, gzip-compressed into a file first
+//   3  the bytes as text, packed into a compressed buffer first
+// A loaded document is walked element by element with every reader, then
+// saved to a buffer and read back.
+
+#include "FuzzInput.h"
+#include "ZelMasterXMLInterface.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace
+{
+// Reads the cursor element's own values and those of the children named
+// like its first children, as the document readers do.
+void ReadValues(ZelMasterXMLInterface& xml)
+{
+    volatile size_t nSink = 0;
+    nSink = nSink + xml.GetCurrentName().size() + xml.GetCurrentText().size();
+    nSink = nSink + static_cast<size_t>(xml.ReadAttributeInt("Version", 0));
+    (void)xml.ReadAttributeFloat("Version", 0.0f);
+    (void)xml.ReadAttributeBool("Visible", false);
+    nSink = nSink + xml.ReadAttributeString("Type", "").size();
+    if (!xml.ToFirstChild())
+        return;
+    std::string strNames[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        strNames[i] = xml.GetCurrentName();
+        if (!xml.ToNextSibling())
+            break;
+    }
+    xml.ToParent();
+    for (const std::string& strName : strNames)
+    {
+        if (strName.empty())
+            continue;
+        (void)xml.ReadBool(strName.c_str(), false);
+        (void)xml.ReadInt(strName.c_str(), 0);
+        (void)xml.ReadFloat(strName.c_str(), 0.0f);
+        (void)xml.ReadDouble(strName.c_str(), 0.0);
+        nSink = nSink + xml.ReadString(strName.c_str(), "").size();
+        unsigned char aBytes[64];
+        (void)xml.ReadBinary(strName.c_str(), aBytes, sizeof(aBytes));
+    }
+}
+
+// Visits every element below the root depth first without recursion.
+void Walk(ZelMasterXMLInterface& xml)
+{
+    xml.ToTop();
+    ReadValues(xml);
+    int nDepth = 0;
+    size_t nSteps = 0;
+    for (;;)
+    {
+        if (++nSteps > 200000)
+            break;
+        if (xml.ToFirstChild())
+        {
+            ++nDepth;
+            ReadValues(xml);
+            continue;
+        }
+        for (;;)
+        {
+            if (nDepth == 0)
+                return;
+            if (xml.ToNextSibling())
+            {
+                ReadValues(xml);
+                break;
+            }
+            if (!xml.ToParent())
+                return;
+            --nDepth;
+        }
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
+{
+    if (nSize < 1)
+        return 0;
+    const uint8_t uiRoad = pData[0] & 3;
+    const uint8_t* pBytes = pData + 1;
+    const size_t nBytes = nSize - 1;
+
+    ZelMasterXMLInterface xml;
+    bool bLoaded = false;
+    switch (uiRoad)
+    {
+    case 0:
+        bLoaded = xml.LoadFile(fuzz::WriteScratchFile("input.xml", pBytes, nBytes).c_str());
+        break;
+    case 1:
+        bLoaded = xml.LoadFromBuffer(pBytes, static_cast<int>(nBytes));
+        break;
+    case 2:
+    {
+        const std::string strGzip = fuzz::GzipBytes(pBytes, nBytes);
+        bLoaded = xml.LoadFile(
+            fuzz::WriteScratchFile("input.xml.gz", reinterpret_cast<const uint8_t*>(strGzip.data()), strGzip.size())
+                .c_str());
+        break;
+    }
+    default:
+        bLoaded = fuzz::LoadXmlText(xml, pBytes, nBytes);
+        break;
+    }
+    if (!bLoaded)
+    {
+        if (xml.IsOpen())
+            std::abort();
+        return 0;
+    }
+
+    Walk(xml);
+
+    int nCount = 0;
+    std::unique_ptr<unsigned char[]> pSaved(xml.SaveToBuffer(nCount));
+    if (pSaved)
+    {
+        ZelMasterXMLInterface again;
+        if (!again.LoadFromBuffer(pSaved.get(), nCount))
+            std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,421 @@
+// Writes the seed corpus of every fuzz target, one folder per target below
+// the folder given, from the same fixtures and golden files the tests use:
+// the run-time trees of the reader tests, the frozen DDS and Targa files,
+// test fonts, and files the system's own writers produce (XML documents,
+// skins, node blocks, model files, undo snapshots).
+//
+// Usage: fuzz_seeds <output folder>
+
+#include "FuzzHost.h"
+#include "FuzzInput.h"
+#include "TestBitmapFont.h"
+#include "VrtTestTrees.h"
+#include "VrtTestWriter.h"
+#include "ZelBase64.h"
+#include "ZelMasterXMLInterface.h"
+#include "document/TreeDocument.h"
+#include "forces/CCollisionObject.h"
+#include "forces/CForceObject.h"
+#include "generation/CGenerator.h"
+#include "generation/CLink.h"
+#include "model/ObjectManager.h"
+#include "model/TreeModel.h"
+#include "node/CNode.h"
+#include "node/HandDrawnRecord.h"
+#include "node/NodeSkin.h"
+#include "nodes/StartNode.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+fs::path g_root;
+int g_nWritten = 0;
+
+void Put(const char* pTarget, const char* pName, const std::string& strBytes)
+{
+    const fs::path folder = g_root / pTarget;
+    fs::create_directories(folder);
+    std::ofstream out(folder / pName, std::ios::binary | std::ios::trunc);
+    out.write(strBytes.data(), static_cast<std::streamsize>(strBytes.size()));
+    ++g_nWritten;
+}
+
+void Put(const char* pTarget, const char* pName, const Bytes& bytes)
+{
+    Put(pTarget, pName, std::string(bytes.begin(), bytes.end()));
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The document as a plain text file holds it.
+std::string PlainText(ZelMasterXMLInterface& xml)
+{
+    const fs::path path = g_root / "plain.tmp";
+    if (!xml.SaveFile(path.string().c_str(), false))
+        return std::string();
+    std::string strText = ReadFile(path);
+    fs::remove(path);
+    return strText;
+}
+
+void PutU32(Bytes& bytes, size_t nOffset, uint32_t uiValue)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[nOffset + i] = static_cast<unsigned char>(uiValue >> (8 * i));
+}
+
+// ---- run-time trees ----------------------------------------------------------
+
+void CoreTreeSeeds()
+{
+    Put("core_tree", "small.vrt", VrtTest::Write(VrtTest::SmallTree(), false).m_vBytes);
+    Put("core_tree", "standard.vrt", VrtTest::Write(VrtTest::StandardTree(), false).m_vBytes);
+    Put("core_tree", "standard_big_endian.vrt", VrtTest::Write(VrtTest::StandardTree(), true).m_vBytes);
+}
+
+// ---- DDS: the reader tests' header layout ---------------------------------------
+
+Bytes Dds(uint32_t uiWidth, uint32_t uiHeight, uint32_t uiMips, uint32_t uiPixelFlags, const char* pFourCC,
+          uint32_t uiBits, size_t nData)
+{
+    Bytes bytes(128 + nData, 0);
+    std::memcpy(bytes.data(), "DDS ", 4);
+    PutU32(bytes, 4, 124);
+    PutU32(bytes, 8, 0x1007 | (uiMips > 1 ? 0x20000u : 0u));
+    PutU32(bytes, 12, uiHeight);
+    PutU32(bytes, 16, uiWidth);
+    PutU32(bytes, 28, uiMips);
+    PutU32(bytes, 76, 32);
+    PutU32(bytes, 80, uiPixelFlags);
+    if (pFourCC != nullptr)
+        std::memcpy(bytes.data() + 84, pFourCC, 4);
+    PutU32(bytes, 88, uiBits);
+    PutU32(bytes, 92, 0x00FF0000u);
+    PutU32(bytes, 96, 0x0000FF00u);
+    PutU32(bytes, 100, 0x000000FFu);
+    PutU32(bytes, 104, 0xFF000000u);
+    for (size_t i = 128; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i * 7);
+    return bytes;
+}
+
+void DdsSeeds()
+{
+    const uint32_t DDPF_ALPHAPIXELS = 0x1, DDPF_FOURCC = 0x4, DDPF_RGB = 0x40, DDPF_LUMINANCE = 0x20000;
+    Put("dds_file", "dxt1_4x4.dds", Dds(4, 4, 1, DDPF_FOURCC, "DXT1", 0, 8));
+    Put("dds_file", "dxt5_8x8_mips.dds", Dds(8, 8, 4, DDPF_FOURCC, "DXT5", 0, 64 + 16 + 16 + 16));
+    Put("dds_file", "dxt3_8x4.dds", Dds(8, 4, 1, DDPF_FOURCC, "DXT3", 0, 32));
+    Put("dds_file", "bgra_4x2_mips.dds", Dds(4, 2, 3, DDPF_RGB | DDPF_ALPHAPIXELS, nullptr, 32, 32 + 8 + 4));
+    Put("dds_file", "bgr_3x3.dds", Dds(3, 3, 1, DDPF_RGB, nullptr, 24, 27));
+    Put("dds_file", "luminance_alpha_2x2.dds", Dds(2, 2, 1, DDPF_LUMINANCE | DDPF_ALPHAPIXELS, nullptr, 16, 8));
+    Put("dds_file", "luminance_2x2.dds", Dds(2, 2, 1, DDPF_LUMINANCE, nullptr, 8, 4));
+}
+
+// ---- Targa: the reader tests' frozen files and layouts ----------------------------
+
+Bytes Tga(uint8_t uiType, int nWidth, int nHeight, uint8_t uiBits, uint8_t uiDescriptor, const Bytes& data)
+{
+    Bytes bytes = {0, 0, uiType, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                   static_cast<unsigned char>(nWidth), static_cast<unsigned char>(nWidth >> 8),
+                   static_cast<unsigned char>(nHeight), static_cast<unsigned char>(nHeight >> 8), uiBits, uiDescriptor};
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    return bytes;
+}
+
+void TgaSeeds()
+{
+    const Bytes raw = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    Put("tga_image", "raw_2x2.tga", Tga(2, 2, 2, 24, 0, raw));
+    Put("tga_image", "rle_2x2.tga", Tga(10, 2, 2, 24, 0, {0x81, 0xAA, 0xBB, 0xCC, 0x01, 1, 2, 3, 4, 5, 6}));
+    Put("tga_image", "top_down_right_left.tga", Tga(2, 2, 2, 24, 0x30, raw));
+    Put("tga_image", "alpha_1x1.tga", Tga(2, 1, 1, 32, 0x08, {1, 2, 3, 4}));
+    Put("tga_image", "grey_2x1.tga", Tga(3, 2, 1, 8, 0, {0x10, 0x20}));
+    Put("tga_image", "rle_grey_3x1.tga", Tga(11, 3, 1, 8, 0, {0x82, 0x7F}));
+    Put("tga_image", "rle_alpha_2x1.tga", Tga(10, 2, 1, 32, 0x08, {0x01, 1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// ---- bitmap fonts ---------------------------------------------------------------
+
+void FontSeeds()
+{
+    TestBitmapFont font(8, 4, 12);
+    TestGlyph& a = font.Glyph('A');
+    a.uiTop = 0;
+    a.uiLeft = 0;
+    a.uiBottom = 4;
+    a.uiRight = 4;
+    a.uiPresent = 1;
+    a.fAdvance = 0.5f;
+    TestGlyph& b = font.Glyph('b');
+    b.uiTop = 1;
+    b.uiLeft = 4;
+    b.uiBottom = 3;
+    b.uiRight = 8;
+    b.uiPresent = 1;
+    b.fAdvance = 0.75f;
+    for (size_t i = 0; i < font.Bitmap().size(); ++i)
+        font.Bitmap()[i] = static_cast<unsigned char>(i * 9);
+    Put("bitmap_font", "font_8x4.fnt", font.Bytes());
+    Put("bitmap_font", "font_1x1.fnt", TestBitmapFont(1, 1, 1).Bytes());
+}
+
+// ---- XML documents ------------------------------------------------------------------
+
+std::string WithByte(uint8_t uiFirst, const std::string& strRest)
+{
+    return std::string(1, static_cast<char>(uiFirst)) + strRest;
+}
+
+void XmlSeeds()
+{
+    ZelMasterXMLInterface xml;
+    xml.New("Model", "written by the seed generator");
+    xml.WriteAttributeFloat("Version", 7.0f);
+    xml.WriteAttributeString("Type", "Oak");
+    xml.WriteInt("Count", 42);
+    xml.WriteFloat("Scale", 0.125f);
+    xml.WriteDouble("Precise", 1.0 / 3.0);
+    xml.WriteBool("Visible", true);
+    xml.WriteString("Name", "Oak & <Ash>");
+    const unsigned char aBlock[] = {0, 1, 2, 3, 250, 251, 252, 253, 254, 255};
+    xml.WriteBinary("Block", aBlock, sizeof(aBlock));
+    xml.AddChild("Generators");
+    xml.AddChild("Generator");
+    xml.WriteAttributeInt("Level", 2);
+    xml.WriteString("GUID", "{01234567-89AB-CDEF-0123-456789ABCDEF}");
+    xml.ToTop();
+
+    const std::string strPlain = PlainText(xml);
+    Put("xml_interface", "plain_file.xml", WithByte(0, strPlain));
+    Put("xml_interface", "gzip_text.xml", WithByte(2, strPlain));
+    Put("xml_interface", "packed_text.xml", WithByte(3, strPlain));
+
+    const fs::path gz = g_root / "gzip.tmp";
+    if (xml.SaveFile(gz.string().c_str(), true))
+    {
+        Put("xml_interface", "gzip_file.xml", WithByte(0, ReadFile(gz)));
+        fs::remove(gz);
+    }
+    int nCount = 0;
+    std::unique_ptr<unsigned char[]> pBuffer(xml.SaveToBuffer(nCount));
+    if (pBuffer)
+        Put("xml_interface", "buffer.bin", WithByte(1, std::string(reinterpret_cast<char*>(pBuffer.get()), nCount)));
+}
+
+// ---- base64 -----------------------------------------------------------------------------
+
+void Base64Seeds()
+{
+    const std::string aPayloads[] = {"", "f", "fo", "foo", "foob", "fooba", "foobar",
+                                     std::string("\x00\xff\x10\x80\x7f", 5)};
+    int i = 0;
+    for (const std::string& strPayload : aPayloads)
+    {
+        std::string strText;
+        Base64Encode(strPayload.data(), static_cast<int>(strPayload.size()), strText);
+        const size_t n = strPayload.size();
+        std::string strSeed;
+        strSeed += static_cast<char>(n >> 8);
+        strSeed += static_cast<char>(n & 0xFF);
+        strSeed += strText;
+        Put("base64", ("payload_" + std::to_string(i++)).c_str(), strSeed);
+    }
+}
+
+// ---- text scanner ---------------------------------------------------------------------------
+
+void TextScannerSeeds()
+{
+    const std::string strCsv = "Name,Value,Color\r\nOak,12,#FF8800\n\"quoted, text\",-3.5e2,0x1F\n\t \n"
+                               "a b  c,  7 ,\"unterminated\n1.0,2,3\n";
+    for (uint8_t uiMode : {0x00, 0x07, 0x10, 0x1F, 0x0A})
+        Put("text_scanner", ("mode_" + std::to_string(uiMode) + ".txt").c_str(), WithByte(uiMode, strCsv));
+}
+
+// ---- node skins ----------------------------------------------------------------------------
+
+void NodeSkinSeeds()
+{
+    NodeSkin skin;
+    skin.ResizeVertices(4);
+    for (std::uint32_t i = 0; i < 4; ++i)
+    {
+        NodeSkinVertex& v = skin.GetVertices()[i];
+        v.InitComplete();
+        float* p = v.Floats();
+        for (int k = 0; k < NodeSkinVertex::kNumFloats; ++k)
+            p[k] = static_cast<float>(i) + 0.01f * static_cast<float>(k);
+        skin.GetExtras()[i] = NodeSkinVertexExtra();
+    }
+    const std::uint32_t auiIndices[] = {0, 1, 2, 2, 1, 3};
+    skin.ResizeIndices(6);
+    std::memcpy(skin.GetIndices(), auiIndices, sizeof(auiIndices));
+
+    for (int nForm = 0; nForm < 4; ++nForm)
+    {
+        const bool bFull = (nForm & 1) != 0;
+        ZelMasterXMLInterface xml;
+        xml.New("Tree");
+        skin.WriteXml(bFull, xml, (nForm & 2) != 0 ? "Frond" : "Branch", 3, true, true, bFull);
+        xml.ToTop();
+        Put("node_skin", ("skin_" + std::to_string(nForm) + ".xml").c_str(),
+            WithByte(bFull ? 1 : 0, PlainText(xml)));
+    }
+}
+
+// ---- node persistence blocks -----------------------------------------------------------------
+
+void NodePersistenceSeeds()
+{
+    CTreeModel model;
+    CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+    CNode* pNode = pGenerator->CreateNode();
+    pNode->m_pGenerator = pGenerator;
+    pGenerator->AddNode(pNode);
+    model.GetRootNode()->AddChild(pNode, true);
+
+    ZelMasterXMLInterface plain;
+    plain.New("Extra");
+    pNode->WriteXml(plain);
+    plain.ToTop();
+    Put("node_persistence", "flags.xml", PlainText(plain));
+
+    pNode->m_pHandDrawn = std::make_unique<HandDrawnRecord>();
+    HandDrawnRecord& record = *pNode->m_pHandDrawn;
+    for (int i = 0; i < 5; ++i)
+        record.m_vPathPoints.emplace_back(0.1f * i, -3.3f * i, 1e-7f * i);
+    record.m_vControlPoints = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}};
+    record.m_vTransformedControlPoints = {{-1, 0.5f, 2}, {3, 4, 5}, {6, 7, 8.25f}, {9, 10, 11}};
+    record.m_vControlPointOffsets = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0.5f, 0.5f, 0.5f}};
+    record.m_vControlPointStyles = {1, -2, 3, 0};
+    ZelMasterXMLInterface drawn;
+    drawn.New("Extra");
+    pNode->WriteXml(drawn);
+    drawn.ToTop();
+    Put("node_persistence", "hand_drawn.xml", PlainText(drawn));
+}
+
+// ---- model files and undo snapshots ------------------------------------------------------------
+
+// A model of every object kind: generators of two templates linked below the
+// tree generator, a force, a collision object and a few nodes.
+void BuildModel(CTreeDocument& document)
+{
+    CTreeModel& model = document.GetTreeModel();
+    CGenerator* pTrunk = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+    pTrunk->SetName("Trunk");
+    CGenerator* pLeaves = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateLeaf));
+    pLeaves->SetName("Leaves");
+    pTrunk->SetLevel(1);
+    pLeaves->SetLevel(2);
+    CreateLink(&model, model.GetTreeGenerator(), pTrunk);
+    CreateLink(&model, pTrunk, pLeaves);
+    CreateForceObject(&model);
+    CCollisionObject* pCollision = CreateCollisionObject(&model);
+    pCollision->SetName("Trunk Sphere 1");
+    for (int i = 0; i < 2; ++i)
+    {
+        CNode* pSpine = pTrunk->CreateNode();
+        pSpine->m_pGenerator = pTrunk;
+        pSpine->m_uiSeedId = static_cast<uint32_t>(10 + i);
+        pTrunk->AddNode(pSpine);
+        model.GetRootNode()->AddChild(pSpine, true);
+        CNode* pLeaf = pLeaves->CreateNode();
+        pLeaf->m_pGenerator = pLeaves;
+        pLeaves->AddNode(pLeaf);
+        pSpine->AddChild(pLeaf, true);
+    }
+    model.InvalidateTree();
+}
+
+void ModelFileSeeds()
+{
+    FuzzHost& host = FuzzHost::Get();
+    {
+        CTreeDocument empty;
+        host.m_pDocument = &empty;
+        const fs::path path = g_root / "empty.vpm.tmp";
+        if (empty.Save(path.string(), false))
+            Put("model_file", "empty_gzip.vpm", ReadFile(path));
+        fs::remove(path);
+        host.m_pDocument = nullptr;
+    }
+    CTreeDocument document;
+    host.m_pDocument = &document;
+    BuildModel(document);
+    const fs::path path = g_root / "model.vpm.tmp";
+    if (document.Save(path.string(), false))
+    {
+        Put("model_file", "model_gzip.vpm", ReadFile(path));
+        ZelMasterXMLInterface xml;
+        if (xml.LoadFile(path.string().c_str()))
+            Put("model_file", "model_plain.vpm", PlainText(xml));
+    }
+    fs::remove(path);
+
+    // Undo snapshots of the same model: a rename, a deletion and a creation.
+    CGenerator* pTrunk = document.GetTreeModel().GetGenerators()[1];
+    document.AddToUndo(pTrunk, "rename", false);
+    pTrunk->SetName("Renamed");
+    document.EndUndoStep();
+    document.AddToUndo(document.GetTreeModel().GetCollisionObjects().front(), "move", false);
+    document.AddToUndo(document.GetTreeModel().GetLinks().front(), "relink", false);
+    document.EndUndoStep();
+    int nIndex = 0;
+    for (const SUndoRecord& record : document.GetUndoRecords())
+    {
+        if (!record.m_pCompressed)
+            continue;
+        const std::string strPacked(reinterpret_cast<const char*>(record.m_pCompressed.get()),
+                                    static_cast<size_t>(record.m_nCompressedSize));
+        Put("undo_snapshot", ("packed_" + std::to_string(nIndex) + ".bin").c_str(), WithByte(1, strPacked));
+        ZelMasterXMLInterface xml;
+        if (xml.LoadFromBuffer(strPacked.data(), static_cast<int>(strPacked.size())))
+            Put("undo_snapshot", ("text_" + std::to_string(nIndex) + ".xml").c_str(), WithByte(0, PlainText(xml)));
+        ++nIndex;
+    }
+    host.m_pDocument = nullptr;
+    host.ClearRecords();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+    g_root = argv[1];
+    std::error_code ec;
+    fs::create_directories(g_root, ec);
+
+    CoreTreeSeeds();
+    DdsSeeds();
+    TgaSeeds();
+    FontSeeds();
+    XmlSeeds();
+    Base64Seeds();
+    TextScannerSeeds();
+    NodeSkinSeeds();
+    NodePersistenceSeeds();
+    ModelFileSeeds();
+
+    std::printf("wrote %d seed files below %s\n", g_nWritten, g_root.string().c_str());
+    return g_nWritten > 0 ? 0 : 1;
+}

@@ -1,0 +1,153 @@
+// Nodes of a real tree model draw themselves: the model is their drawing
+// model, so its draw flags and pick pass decide what CNode::Draw puts on
+// screen.
+
+#include "../../node/NodeDrawDoubles.h"
+#include "RecordingSysApp.h"
+#include "gl/GlTestContext.h"
+
+#include "ZelGeometryBufferRenderer.h"
+#include "generation/CGenerator.h"
+#include "gl/ZelGlRenderers.h"
+#include "gl/ZelPick.h"
+#include "model/ObjectManager.h"
+#include "model/TreeModel.h"
+#include "node/NodeDrawRenderer.h"
+#include "node/NodeDrawTable.h"
+#include "node/NodeHelperDrawing.h"
+#include "node/gl/ModelerGlRenderers.h"
+#include "nodes/StartNode.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace node_draw_test;
+
+namespace
+{
+const int kSize = 32;
+const unsigned int kBlack = 0x000000FFu;
+
+bool IsOrange(unsigned int uiPixel)
+{
+    const int r = static_cast<int>(uiPixel >> 24), g = static_cast<int>((uiPixel >> 16) & 0xFF),
+              b = static_cast<int>((uiPixel >> 8) & 0xFF);
+    return r == 255 && std::abs(g - 128) <= 1 && b == 0;
+}
+
+// One node of a generator below the root of a real tree model; its proxy
+// pass adds a triangle over the lower-left half of the view.
+class TreeModelNodeDrawGl : public ::testing::TestWithParam<bool>
+{
+protected:
+    TreeModelNodeDrawGl() : m_template(m_log)
+    {
+        m_app.m_bUseVertexBuffers = GetParam();
+        InstallZelGlRenderers();
+        InstallModelerGlRenderers();
+
+        MakeSkin(m_proxy, 1, false);
+        const float afCorners[3][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}};
+        for (int i = 0; i < 3; ++i)
+        {
+            m_proxy.GetVertices()[i].m_afPosition[0] = afCorners[i][0];
+            m_proxy.GetVertices()[i].m_afPosition[1] = afCorners[i][1];
+        }
+
+        CGenerator* pGenerator = CreateGenerator(&m_model, &m_template);
+        m_pNode = static_cast<DrawingNode*>(pGenerator->CreateNode());
+        m_pNode->m_pGenerator = pGenerator;
+        pGenerator->AddNode(m_pNode);
+        m_model.GetRootNode()->AddChild(m_pNode, true);
+        m_pNode->m_skins[NodeDrawTable::kCategoryProxy] = &m_proxy;
+    }
+    ~TreeModelNodeDrawGl() override
+    {
+        ZelGeometryBufferRenderer::Install(nullptr);
+        NodeDrawRenderer::Install(nullptr);
+    }
+
+    void Clear()
+    {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+
+    RecordingSysApp m_app;
+    EventLog m_log;
+    NodeSkin m_proxy;
+    DrawingNode m_template;
+    CTreeModel m_model;
+    DrawingNode* m_pNode = nullptr;
+};
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(VertexBuffers, TreeModelNodeDrawGl, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "BufferObjects" : "Immediate";
+                         });
+
+TEST_P(TreeModelNodeDrawGl, TheModelsDrawFlagsDecideWhatANodeDraws)
+{
+    GlTestContext ctx(kSize, kSize);
+    REQUIRE_GL_CONTEXT(ctx);
+    ASSERT_EQ(NodeHelperDrawing::FindDrawModel(*m_pNode), static_cast<NodeDrawModel*>(&m_model));
+
+    struct Case
+    {
+        uint32_t m_uiFlags;
+        bool m_bDrawn;
+    };
+    for (const Case& c : {Case{NodeDrawTable::kFlagProxies, true}, Case{NodeDrawTable::kFlagZones, false}})
+    {
+        SCOPED_TRACE(c.m_uiFlags);
+        m_model.SetDrawFlags(c.m_uiFlags);
+        Clear();
+        glDisable(GL_DEPTH_TEST);
+        m_pNode->Draw(0, false, nullptr);
+        glFinish();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        EXPECT_EQ(IsOrange(ctx.readPixel(4, 4)), c.m_bDrawn) << std::hex << ctx.readPixel(4, 4);
+        EXPECT_EQ(ctx.readPixel(28, 28), kBlack);
+    }
+}
+
+TEST_P(TreeModelNodeDrawGl, InTheModelsPickPassTheNodeUnderTheMouseIsPicked)
+{
+    GlTestContext ctx(kSize, kSize);
+    REQUIRE_GL_CONTEXT(ctx);
+    m_model.SetDrawFlags(NodeDrawTable::kFlagProxies);
+    m_model.SetPickPass(true);
+
+    struct Case
+    {
+        int m_nX;
+        int m_nY;
+        bool m_bPicked;
+    };
+    for (const Case& c : {Case{4, 4, true}, Case{28, 28, false}})
+    {
+        SCOPED_TRACE(::testing::Message() << c.m_nX << "," << c.m_nY);
+        Clear();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        ZelBeginPick(c.m_nX, c.m_nY);
+        m_pNode->Draw(0, false, nullptr);
+        glFinish();
+        EXPECT_EQ(ZelGetPickedObject() == m_pNode, c.m_bPicked);
+        if (c.m_bPicked)
+        {
+            EXPECT_NEAR(ZelGetPickedDepth(), 0.5f, 0.01f);
+        }
+    }
+    glDisable(GL_DEPTH_TEST);
+    m_model.SetPickPass(false);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
