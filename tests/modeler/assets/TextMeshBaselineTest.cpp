@@ -2,6 +2,7 @@
 // compared with the result stored beside it. Run with
 // VERDAXION_WRITE_BASELINES=1 to store the result anew after an intended change.
 
+#include "TestDataFiles.h"
 #include "ZelTextScanner.h"
 #include "assets/MeshFinishing.h"
 #include "assets/MeshQuads.h"
@@ -19,12 +20,6 @@
 
 namespace
 {
-std::string DataPath(const char* name)
-{
-    const char* data = std::getenv("VERDAXION_TEST_DATA");
-    return std::string(data ? data : "tests/data") + "/meshes/" + name;
-}
-
 void Append(std::string& out, float value)
 {
     char text[32];
@@ -88,14 +83,14 @@ TEST(TextMeshBaseline, AFixtureFinishedYUpMatchesItsStoredResult)
     SMeshAsset mesh;
     mesh.Orient = 7;
     ZelTextScanner scanner;
-    ASSERT_TRUE(scanner.Open(DataPath("leaf_strip.vqm").c_str()));
+    ASSERT_TRUE(scanner.Open(TestDataPath("meshes/leaf_strip.vqm").c_str()));
     ReadTextMeshLod(scanner, mesh, 0, "leaf_strip.vqm");
     FinishMeshLod(mesh, 0);
     BuildQuadIndices(mesh.Lods[0]);
     const std::string result = Dump(mesh.Lods[0]);
     ASSERT_EQ(mesh.Lods[0].Indices.size(), 24u);
 
-    const std::string baselinePath = DataPath("leaf_strip_orient7.txt");
+    const std::string baselinePath = TestDataPath("meshes/leaf_strip_orient7.txt");
     if (std::getenv("VERDAXION_WRITE_BASELINES"))
         std::ofstream(baselinePath, std::ios::binary) << result;
     std::ifstream in(baselinePath, std::ios::binary);
