@@ -2,6 +2,7 @@
 
 #include "ZelSysApp.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -37,6 +38,9 @@ ZelTextScanner::ZelTextScanner()
     , m_bCommaSeparates(true)
     , m_bSpaceSeparates(false)
     , m_bQuotedStrings(false)
+    , m_pMemory(nullptr)
+    , m_nMemorySize(0)
+    , m_nMemoryPos(0)
 {
     std::memset(m_aChunk, 0, sizeof(m_aChunk));
     std::memset(m_pLine, 0, m_nLineCapacity);
@@ -60,6 +64,7 @@ bool ZelTextScanner::Open(const char* path)
         std::fclose(m_pFile);
         m_pFile = nullptr;
     }
+    m_pMemory = nullptr;
     m_pCurrentLinePos = nullptr;
     m_pFile = std::fopen(path, "r");
     if (m_pFile == nullptr)
@@ -72,13 +77,36 @@ bool ZelTextScanner::Open(const char* path)
         m_pFile = nullptr;
         return false;
     }
+    ResetReading();
+    return true;
+}
+
+bool ZelTextScanner::OpenMemory(const char* pText, size_t nSize)
+{
+    std::memset(m_pLine, 0, kInitialLineCapacity);
+    if (pText == nullptr)
+        return false;
+    if (m_pFile)
+    {
+        std::fclose(m_pFile);
+        m_pFile = nullptr;
+    }
+    m_pMemory = pText;
+    m_nMemorySize = nSize;
+    m_nMemoryPos = 0;
+    ResetReading();
+    return true;
+}
+
+void ZelTextScanner::ResetReading()
+{
+    m_pCurrentLinePos = nullptr;
     m_nLineNumber = 0;
     m_nUnused = 0;
     m_nCharsMoved = 0;
     m_nChunkSize = -1;
     m_nChunkIndex = 0;
     m_pChunk = nullptr;
-    return true;
 }
 
 bool ZelTextScanner::Close()
@@ -87,6 +115,11 @@ bool ZelTextScanner::Close()
     m_pChunk = nullptr;
     m_nChunkSize = -1;
     m_nChunkIndex = 0;
+    if (m_pMemory != nullptr)
+    {
+        m_pMemory = nullptr;
+        return true;
+    }
     if (m_pFile == nullptr)
         return false;
     const int result = std::fclose(m_pFile);
@@ -98,13 +131,26 @@ bool ZelTextScanner::NextByte(char& c)
 {
     if (m_pChunk == nullptr)
     {
-        const size_t n = std::fread(m_aChunk, 1, sizeof(m_aChunk), m_pFile);
-        if (n == 0)
-            return false;
+        size_t n = 0;
+        if (m_pMemory != nullptr)
+        {
+            // The text itself serves as the chunks, in pieces of the buffer's size.
+            n = std::min(sizeof(m_aChunk), m_nMemorySize - m_nMemoryPos);
+            if (n == 0)
+                return false;
+            m_pChunk = m_pMemory + m_nMemoryPos;
+            m_nMemoryPos += n;
+        }
+        else
+        {
+            n = std::fread(m_aChunk, 1, sizeof(m_aChunk), m_pFile);
+            if (n == 0)
+                return false;
+            m_pChunk = m_aChunk;
+        }
         m_nTotalBytesRead += static_cast<long long>(n);
         m_nChunkSize = static_cast<int>(n);
         m_nChunkIndex = 0;
-        m_pChunk = m_aChunk;
     }
     c = m_pChunk[m_nChunkIndex++];
     if (m_nChunkIndex >= m_nChunkSize)
@@ -116,6 +162,8 @@ bool ZelTextScanner::PeekByteIsLineFeed()
 {
     if (m_pChunk != nullptr)
         return m_pChunk[m_nChunkIndex] == '\n';
+    if (m_pMemory != nullptr)
+        return m_nMemoryPos < m_nMemorySize && m_pMemory[m_nMemoryPos] == '\n';
     const int c = std::getc(m_pFile);
     if (c == EOF)
         return false;
@@ -139,7 +187,7 @@ void ZelTextScanner::AppendToLine(size_t& length, char c)
 
 const char* ZelTextScanner::ReadLine()
 {
-    if (m_pFile == nullptr)
+    if (m_pFile == nullptr && m_pMemory == nullptr)
         return nullptr;
     m_bBlankLine = true;
     size_t length = 0;

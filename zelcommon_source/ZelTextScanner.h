@@ -18,7 +18,11 @@ public:
     ZelTextScanner& operator=(const ZelTextScanner&) = delete;
 
     bool Open(const char* path);
-    // True when a file was open and closed without error.
+    // Reads the text of nSize bytes from memory instead of a file, as Open
+    // reads a file. The text is not copied: it must outlive the reading. False
+    // for a null text.
+    bool OpenMemory(const char* pText, size_t nSize);
+    // True when a file or a text was open and closed without error.
     bool Close();
 
     // The next line, ending with its line feed (when it had one), or null at the
@@ -49,6 +53,7 @@ private:
     bool NextByte(char& c);
     bool PeekByteIsLineFeed();
     void AppendToLine(size_t& length, char c);
+    void ResetReading();
 
     FILE* m_pFile;
     int m_nChunkSize;
@@ -68,4 +73,8 @@ private:
     bool m_bCommaSeparates;
     bool m_bSpaceSeparates;
     bool m_bQuotedStrings;
+    // The in-memory source (OpenMemory): null when reading a file.
+    const char* m_pMemory;
+    size_t m_nMemorySize;
+    size_t m_nMemoryPos;
 };

@@ -274,3 +274,41 @@ TEST_F(TextScanner, OpenAndCloseReportFailures)
     EXPECT_STREQ(scanner.NextWord(true), "a");
     EXPECT_EQ(scanner.GetLineNumber(), 1);
 }
+
+TEST_F(TextScanner, TextInMemoryScansLikeTheSameFile)
+{
+    // A carriage return last in the first 4096-byte piece, a lone carriage
+    // return, a zero byte and a last line without a line end.
+    std::string boundary;
+    while (boundary.size() < 4095)
+        boundary += "x,";
+    boundary.resize(4095);
+    const std::string texts[] = {
+        boundary + "\r\nnext\r\n",
+        "a,b\r\nc\rd\n\n  \nlast",
+        std::string("ab\0cd\n", 6),
+        "",
+    };
+    for (const std::string& text : texts)
+    {
+        OpenText(text);
+        const std::vector<Words> fromFile = AllLines();
+        const int fileLines = m_scanner.GetLineNumber();
+
+        ASSERT_TRUE(m_scanner.OpenMemory(text.data(), text.size()));
+        EXPECT_EQ(m_scanner.GetLineNumber(), 0);
+        EXPECT_EQ(AllLines(), fromFile);
+        EXPECT_EQ(m_scanner.GetLineNumber(), fileLines);
+        EXPECT_TRUE(m_scanner.Close());
+        EXPECT_EQ(m_scanner.ReadLine(), nullptr);
+        EXPECT_FALSE(m_scanner.Close());
+    }
+
+    // Only the given bytes are read, and a file opened afterwards replaces the text.
+    const char text[] = "1,2\n3,4\n";
+    ASSERT_TRUE(m_scanner.OpenMemory(text, 4));
+    EXPECT_EQ(AllLines(), (std::vector<Words>{{"1", "2"}}));
+    EXPECT_FALSE(m_scanner.OpenMemory(nullptr, 3));
+    OpenText("file\n");
+    EXPECT_EQ(AllLines(), (std::vector<Words>{{"file"}}));
+}

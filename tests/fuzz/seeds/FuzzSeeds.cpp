@@ -247,6 +247,19 @@ void TextScannerSeeds()
         Put("text_scanner", ("mode_" + std::to_string(uiMode) + ".txt").c_str(), WithByte(uiMode, strCsv));
 }
 
+// ---- text mesh files ------------------------------------------------------------------------
+
+void TextMeshSeeds()
+{
+    Put("text_mesh", "two_triangles.vqm",
+        std::string("2\n0 0 0 0 0 1 0 0\n1 0 0 0 0 1 1 0\n1 1 0 0 0 1 1 1\n"
+                    "0 0 0 0 0 1 0 0\n1 1 0 0 0 1 1 1\n0 1 0 0 0 1 0 1\n"));
+    Put("text_mesh", "optional_numbers.vqm",
+        std::string("2.9\r\n1e2,-.5,3x,0,0,2,0.5,0.5\r\n0 0 0 0 0 0 0 0 0.25 0.75 0.1 0.2 0.3\r\n\r\n"
+                    "7 8 9 1 1 1 1e-3 2E2\n\"1\" 2 3 4 5 6 7\n1 0 0 0 0 1 1 0\n"));
+    Put("text_mesh", "ends_early.vqm", std::string("1000000000\n0 0 0 0 0 1 0 0\n1 0 0 0 0 1 1 0\n"));
+}
+
 // ---- node skins ----------------------------------------------------------------------------
 
 void NodeSkinSeeds()
@@ -412,6 +425,7 @@ int main(int argc, char** argv)
     XmlSeeds();
     Base64Seeds();
     TextScannerSeeds();
+    TextMeshSeeds();
     NodeSkinSeeds();
     NodePersistenceSeeds();
     ModelFileSeeds();

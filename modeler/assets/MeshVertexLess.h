@@ -1,0 +1,10 @@
+#pragma once
+
+#include "assets/SMeshVertex.h"
+
+// The order of mesh vertices in welding maps: position, normal, texture
+// coordinates, second texture coordinates and colour, 13 floats compared in
+// that order without tolerance. True at the first float where a is less than
+// b; false at the first where it is greater or either is NaN, and when all
+// 13 are equal. The other floats play no part.
+bool MeshVertexLess(const SMeshVertex& a, const SMeshVertex& b);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "assets/SMeshVertex.h"
+
+#include <cfloat>
+#include <cstdint>
+#include <vector>
+
+// One level of detail of a mesh asset: a triangle list and the same faces as
+// a quad list, with the boxes and the scale of the unit-size conversion.
+// Boxes are six floats: minimum x, y, z, then maximum x, y, z.
+struct SMeshLod
+{
+    std::vector<SMeshVertex> Vertices;
+    // Three per triangle.
+    std::vector<uint32_t> Indices;
+    // Four per quad; a triangle without a partner is stored as a, b, c, c.
+    std::vector<uint32_t> QuadIndices;
+    // The positions as held (unit size).
+    float Extents[6] = {FLT_MAX, FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX};
+    // The geometry as loaded, before the unit-size scaling.
+    float OrigExtents[6] = {FLT_MAX, FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX};
+    // What the positions were divided by to reach unit size.
+    float OrigScale = 1.0f;
+};

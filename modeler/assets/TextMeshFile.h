@@ -1,0 +1,19 @@
+#pragma once
+
+#include "assets/SMeshAsset.h"
+
+class ZelTextScanner;
+
+// Reads the text mesh format (.vqm): the triangle count on the first line,
+// then one vertex per line, three per triangle: position, normal and texture
+// coordinates (required), second texture coordinates (default 0, 0) and colour
+// (default 1, 1, 1), separated by spaces, tabs or a comma. Equal vertices are
+// merged; the level's vertices come out in MeshVertexLess order and its index
+// list follows the file. The level's OrigExtents are widened by the positions,
+// not reset. A file that ends early keeps its complete triangles and warns,
+// naming pSourceName. Nothing happens for a level outside 0 to 2.
+void ReadTextMeshLod(ZelTextScanner& scanner, SMeshAsset& mesh, int nLevel, const char* pSourceName);
+
+// Reads the file into the mesh's level 0. False when the name is empty or the
+// file does not open; true otherwise, whatever the file holds.
+bool LoadTextMeshFile(const char* pFileName, SMeshAsset& mesh);
