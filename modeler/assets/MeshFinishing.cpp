@@ -1,13 +1,12 @@
 #include "assets/MeshFinishing.h"
 
-#include "assets/MeshVectorMath.h"
+#include "ZelVector3.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
-using namespace MeshVectorMath;
 
 namespace
 {

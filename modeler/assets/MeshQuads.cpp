@@ -1,11 +1,10 @@
 #include "assets/MeshQuads.h"
 
-#include "assets/MeshVectorMath.h"
+#include "ZelVector3.h"
 
 #include <algorithm>
 #include <vector>
 
-using namespace MeshVectorMath;
 
 namespace
 {

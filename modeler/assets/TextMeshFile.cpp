@@ -1,6 +1,6 @@
 #include "assets/TextMeshFile.h"
 
-#include "assets/MeshVectorMath.h"
+#include "ZelVector3.h"
 #include "StringToFloat.h"
 #include "ZelSysApp.h"
 #include "ZelTextScanner.h"
@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 
-using namespace MeshVectorMath;
 
 namespace
 {

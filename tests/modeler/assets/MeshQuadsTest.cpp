@@ -3,7 +3,7 @@
 
 #include "MeshTestUtil.h"
 #include "assets/MeshQuads.h"
-#include "assets/MeshVectorMath.h"
+#include "ZelVector3.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,6 @@ TEST(MeshQuads, TrianglesPairOnlyWhenTheirNormalsAgreeBeyondPointNine)
 
     // The hinge's normals meet at a dot product of 1 / sqrt(1 + h^2): find the
     // height where it is exactly 0.9 as computed, then one a little lower.
-    using namespace MeshVectorMath;
     auto dotAt = [](float h) {
         const SMeshLod lod = Hinge(h);
         auto normal = [&lod](int t) {
