@@ -323,3 +323,20 @@ TEST_F(ShaderSourceGenerator, MissingTemplatesWriteNothing)
     m_sConfig.m_strTemplatePath = m_strRoot + "templates";
     EXPECT_EQ("", Generate(DirectX_11, false, RENDER_PASS_MAIN, false, "missing_folder/s.fx"));
 }
+
+TEST_F(ShaderSourceGenerator, LongLinesAreReadWhole)
+{
+    const std::string strLong(9000, 'x');
+    QFile cTemplate(QString::fromStdString(m_strRoot + "templates/Template_Billboard_Vertex.fx"));
+    ASSERT_TRUE(cTemplate.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const std::string strText = strLong + "\n" + strLong + " $HEADER$\n#include \"long.h\"\n";
+    cTemplate.write(strText.data( ), qint64(strText.size( )));
+    cTemplate.close( );
+    QFile cInclude(QString::fromStdString(m_strRoot + "templates/long.h"));
+    ASSERT_TRUE(cInclude.open(QIODevice::WriteOnly));
+    cInclude.write(QByteArray::fromStdString(strLong + "y"));
+    cInclude.close( );
+
+    EXPECT_EQ(strLong + "\n//  b_vs.fx\n" + strLong + "y", Generate(DirectX_11, false, RENDER_PASS_MAIN, true, "b_vs.fx"));
+    EXPECT_EQ("", m_strConsole);
+}
