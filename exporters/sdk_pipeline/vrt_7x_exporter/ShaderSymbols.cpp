@@ -1,5 +1,7 @@
 #include "ShaderSymbols.h"
 
+#include "Core/CoreAssert.h"
+
 namespace Verdaxion
 {
 
@@ -10,6 +12,12 @@ std::string ToUpper(const std::string& strText)
         if (chCharacter >= 'a' && chCharacter <= 'z')
             chCharacter = char(chCharacter - 'a' + 'A');
     return strUpper;
+}
+
+std::string ShaderTypeName(int nComponents)
+{
+    CORE_ASSERT_FATAL(nComponents >= 1 && nComponents <= 4, "nComponents >= 1 && nComponents <= 4");
+    return nComponents == 1 ? std::string("float") : "float" + std::to_string(nComponents);
 }
 
 } // namespace Verdaxion
