@@ -380,4 +380,19 @@ TEST(MaterialPreparationTest, EqualMaterialTakesMergedValues)
         EXPECT_EQ(sTree.m_vMaterials[1].m_uiDiffuse, bSameName ? 0xFF7F7F7Fu : 0xFFFFFFFFu) << bSameName;
     }
 }
+
+// The reader gives geometry without a "Materials" element material index 0
+// of an empty list; no mode may touch memory beyond the list.
+TEST(MaterialPreparationTest, TreeWithoutMaterialsPassesEveryMode)
+{
+    for (const int32_t nMode : {0, 1, 2, 3, 4, 5, 6})
+    {
+        SRawTree sTree = MakeTree({}, {{RAW_GEOMETRY_LEAF, 0}, {RAW_GEOMETRY_BRANCH, 0}});
+        sTree.m_aLods[0].m_vSpines.resize(1);
+        PrepareRawMaterials(sTree, nMode);
+        EXPECT_TRUE(sTree.m_vMaterials.empty()) << nMode;
+        EXPECT_EQ(ItemOf(sTree, RAW_GEOMETRY_LEAF).m_uiMaterialIndex, 0u) << nMode;
+        EXPECT_EQ(ItemOf(sTree, RAW_GEOMETRY_LEAF).m_nMaterialID, -1) << nMode;
+    }
+}
 } // namespace
