@@ -34,7 +34,8 @@ void ConvertPackedDirection(float& fPacked, int nCoordSys);
 void FlipWinding(std::vector<uint32_t>& vTriangles, std::vector<uint32_t>& vQuads, int nCoordSys);
 
 void ConvertGeometryItem(VerdaxionExporter::SGeometry& sItem, int nCoordSys);
-// Facing leaves keep their Offset (the card corner in camera space) and winding.
+// Facing leaves keep their Offset (the card corner, turned toward the camera at
+// run time) and their winding.
 void ConvertFacingLeafItem(VerdaxionExporter::SGeometry& sItem, int nCoordSys);
 void ConvertBone(SRawBone& sBone, int nCoordSys);
 void ConvertSpine(SRawSpine& sSpine, int nCoordSys);
