@@ -13,7 +13,15 @@ enum ERawMaterialFlag : uint32_t
     RAW_MATERIAL_USE_BRANCH_SEAM_BLENDING = 1u << 3,
     RAW_MATERIAL_FADE_TO_BILLBOARD = 1u << 4,
     RAW_MATERIAL_WIND_LEAF_GROUP2 = 1u << 5,
-    RAW_MATERIAL_FLIP_NORMAL_GREEN = 1u << 6
+    RAW_MATERIAL_FLIP_NORMAL_GREEN = 1u << 6,
+    // Usage marks: geometry of the first LOD, then one bit per geometry kind.
+    RAW_MATERIAL_USED_BY_FIRST_LOD = 1u << 7,
+    RAW_MATERIAL_USED_BY_BRANCH = 1u << 8,
+    RAW_MATERIAL_USED_BY_CAP = 1u << 9,
+    RAW_MATERIAL_USED_BY_LEAF = 1u << 10,
+    RAW_MATERIAL_USED_BY_FACING_LEAF = 1u << 11,
+    RAW_MATERIAL_USED_BY_FROND = 1u << 12,
+    RAW_MATERIAL_USED_BY_MESH = 1u << 13
 };
 
 // Texture layers, in the order of a material's texture paths.
