@@ -1,6 +1,6 @@
 // The tree model's compute and per-frame update: request flags, the
-// level-by-level walk over the nodes, interactive degradation, the
-// level-of-detail selection and validation, isolation and the force queue.
+// level-by-level walk over the nodes, interactive degradation, and the
+// level-of-detail selection and validation.
 
 #include "model/TreeModel.h"
 
@@ -657,105 +657,4 @@ void CTreeModel::SetLodEnabled(bool bOn)
     }
     m_bLodEnabled = bOn;
     SetLodCount(m_nLodCount);
-}
-
-// --- isolation ------------------------------------------------------------------------------------
-
-void CTreeModel::ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objects)
-{
-    const bool bWasFrozen = m_bComputeFrozen;
-    m_bComputeFrozen = true;
-    CGenerator* pTreeGenerator = GetTreeGenerator();
-    for (CGenerator* pGenerator : m_vGenerators)
-    {
-        if (pGenerator == pTreeGenerator)
-            continue;
-        const std::vector<CNode*>& nodes = pGenerator->GetNodes();
-        const int n = static_cast<int>(nodes.size());
-#pragma omp parallel for schedule(static)
-        for (int i = 0; i < n; ++i)
-            nodes[static_cast<size_t>(i)]->SetHidden(true);
-    }
-    for (ZelDisplayObject* pObject : objects)
-    {
-        for (ZelDisplayObject* p = pObject; p != nullptr; p = p->GetParent())
-        {
-            if (p == pObject || dynamic_cast<CNode*>(p) != nullptr)
-                p->SetHidden(false);
-        }
-    }
-    for (ZelDisplayObject* pObject : objects)
-    {
-        std::vector<ZelDisplayObject*> descendants;
-        pObject->CollectDescendants(descendants, false);
-        for (ZelDisplayObject* p : descendants)
-            p->SetHidden(false);
-    }
-    for (CGenerator* pGenerator : m_vGenerators)
-        pGenerator->RebuildVisibleNodeList();
-    ClearComputeRequest();
-    m_bLeafPassPending = false;
-    if (m_pRootNode != nullptr)
-        m_pRootNode->MarkDirty();
-    RebuildDrawBatches();
-    m_bComputeFrozen = bWasFrozen;
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestViewUpdate();
-}
-
-void CTreeModel::ShowAllNodes()
-{
-    CGenerator* pTreeGenerator = GetTreeGenerator();
-    for (CGenerator* pGenerator : m_vGenerators)
-    {
-        if (pGenerator == pTreeGenerator)
-            continue;
-        const std::vector<CNode*>& nodes = pGenerator->GetNodes();
-        const int n = static_cast<int>(nodes.size());
-#pragma omp parallel for schedule(static)
-        for (int i = 0; i < n; ++i)
-        {
-            nodes[static_cast<size_t>(i)]->SetHidden(false);
-            nodes[static_cast<size_t>(i)]->SetHiddenByParent(false);
-        }
-    }
-    for (CGenerator* pGenerator : m_vGenerators)
-        pGenerator->RebuildVisibleNodeList();
-    if (m_pRootNode != nullptr)
-        m_pRootNode->MarkDirty();
-    RebuildDrawBatches();
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestViewUpdate();
-}
-
-// --- force queue -------------------------------------------------------------------------------------
-
-void CTreeModel::QueueForceUpdate(CForceObject* pForce)
-{
-    if (pForce == nullptr)
-        return;
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    // Block force compute is always on for the model.
-    if (m_sComputeState.m_bDegradationEnabled && pApp != nullptr && pApp->IsNavigationInput(0))
-        m_setDeferredForces.insert(pForce);
-    else
-        m_setPendingForces.insert(pForce);
-    if (pApp != nullptr)
-        pApp->RequestViewUpdate();
-}
-
-void CTreeModel::ProcessPendingForces()
-{
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (m_sComputeState.m_bDegradationEnabled && !(pApp != nullptr && pApp->IsNavigationInput(0)))
-    {
-        m_setPendingForces.insert(m_setDeferredForces.begin(), m_setDeferredForces.end());
-        m_setDeferredForces.clear();
-    }
-    for (CGenerator* pGenerator : m_vGenerators)
-    {
-        for (CForceObject* pForce : m_setPendingForces)
-            pGenerator->OnForceChanged(pForce);
-    }
-    m_setPendingForces.clear();
 }

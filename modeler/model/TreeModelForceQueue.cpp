@@ -1,0 +1,39 @@
+// The queue of changed forces: forces edited while the view is navigated with
+// degradation on wait until the navigation ends; the rest reach the
+// generators at the next frame.
+
+#include "model/TreeModel.h"
+
+#include "ZelSysApp.h"
+#include "forces/CForceObject.h"
+#include "generation/CGenerator.h"
+
+void CTreeModel::QueueForceUpdate(CForceObject* pForce)
+{
+    if (pForce == nullptr)
+        return;
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    // Block force compute is always on for the model.
+    if (m_sComputeState.m_bDegradationEnabled && pApp != nullptr && pApp->IsNavigationInput(0))
+        m_setDeferredForces.insert(pForce);
+    else
+        m_setPendingForces.insert(pForce);
+    if (pApp != nullptr)
+        pApp->RequestViewUpdate();
+}
+
+void CTreeModel::ProcessPendingForces()
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    if (m_sComputeState.m_bDegradationEnabled && !(pApp != nullptr && pApp->IsNavigationInput(0)))
+    {
+        m_setPendingForces.insert(m_setDeferredForces.begin(), m_setDeferredForces.end());
+        m_setDeferredForces.clear();
+    }
+    for (CGenerator* pGenerator : m_vGenerators)
+    {
+        for (CForceObject* pForce : m_setPendingForces)
+            pGenerator->OnForceChanged(pForce);
+    }
+    m_setPendingForces.clear();
+}

@@ -1,0 +1,77 @@
+// Isolation: showing only some objects of the tree, and showing all again.
+
+#include "model/TreeModel.h"
+
+#include "ZelSysApp.h"
+#include "generation/CGenerator.h"
+#include "node/CNode.h"
+#include "nodes/StartNode.h"
+
+#include <vector>
+
+void CTreeModel::ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objects)
+{
+    const bool bWasFrozen = m_bComputeFrozen;
+    m_bComputeFrozen = true;
+    CGenerator* pTreeGenerator = GetTreeGenerator();
+    for (CGenerator* pGenerator : m_vGenerators)
+    {
+        if (pGenerator == pTreeGenerator)
+            continue;
+        const std::vector<CNode*>& nodes = pGenerator->GetNodes();
+        const int n = static_cast<int>(nodes.size());
+#pragma omp parallel for schedule(static)
+        for (int i = 0; i < n; ++i)
+            nodes[static_cast<size_t>(i)]->SetHidden(true);
+    }
+    for (ZelDisplayObject* pObject : objects)
+    {
+        for (ZelDisplayObject* p = pObject; p != nullptr; p = p->GetParent())
+        {
+            if (p == pObject || dynamic_cast<CNode*>(p) != nullptr)
+                p->SetHidden(false);
+        }
+    }
+    for (ZelDisplayObject* pObject : objects)
+    {
+        std::vector<ZelDisplayObject*> descendants;
+        pObject->CollectDescendants(descendants, false);
+        for (ZelDisplayObject* p : descendants)
+            p->SetHidden(false);
+    }
+    for (CGenerator* pGenerator : m_vGenerators)
+        pGenerator->RebuildVisibleNodeList();
+    ClearComputeRequest();
+    m_bLeafPassPending = false;
+    if (m_pRootNode != nullptr)
+        m_pRootNode->MarkDirty();
+    RebuildDrawBatches();
+    m_bComputeFrozen = bWasFrozen;
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        pApp->RequestViewUpdate();
+}
+
+void CTreeModel::ShowAllNodes()
+{
+    CGenerator* pTreeGenerator = GetTreeGenerator();
+    for (CGenerator* pGenerator : m_vGenerators)
+    {
+        if (pGenerator == pTreeGenerator)
+            continue;
+        const std::vector<CNode*>& nodes = pGenerator->GetNodes();
+        const int n = static_cast<int>(nodes.size());
+#pragma omp parallel for schedule(static)
+        for (int i = 0; i < n; ++i)
+        {
+            nodes[static_cast<size_t>(i)]->SetHidden(false);
+            nodes[static_cast<size_t>(i)]->SetHiddenByParent(false);
+        }
+    }
+    for (CGenerator* pGenerator : m_vGenerators)
+        pGenerator->RebuildVisibleNodeList();
+    if (m_pRootNode != nullptr)
+        m_pRootNode->MarkDirty();
+    RebuildDrawBatches();
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        pApp->RequestViewUpdate();
+}

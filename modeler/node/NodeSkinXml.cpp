@@ -1,0 +1,437 @@
+// A skin's part of the model file: its geometry as little-endian blocks in
+// base64 text, in the full form or the short one, and reading it back.
+
+#include "node/NodeSkin.h"
+
+#include "ZelBase64.h"
+#include "ZelMasterXMLInterface.h"
+#include "ZelSysApp.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace
+{
+constexpr std::size_t kVertexBytes = sizeof(NodeSkinVertex);
+constexpr std::size_t kExtraBytes = sizeof(NodeSkinVertexExtra);
+
+// --- little-endian blocks of the model file ---------------------------------
+
+void PutU32(std::vector<unsigned char>& v, std::uint32_t u)
+{
+    v.push_back(static_cast<unsigned char>(u & 0xFF));
+    v.push_back(static_cast<unsigned char>((u >> 8) & 0xFF));
+    v.push_back(static_cast<unsigned char>((u >> 16) & 0xFF));
+    v.push_back(static_cast<unsigned char>(u >> 24));
+}
+
+void PutFloat(std::vector<unsigned char>& v, float f)
+{
+    std::uint32_t u;
+    std::memcpy(&u, &f, 4);
+    PutU32(v, u);
+}
+
+void PutFloats(std::vector<unsigned char>& v, const float* p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        PutFloat(v, p[i]);
+}
+
+std::uint32_t GetU32(const unsigned char* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+float GetFloat(const unsigned char* p)
+{
+    const std::uint32_t u = GetU32(p);
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+}
+
+void WriteBlock(ZelMasterXMLInterface& xml, const char* pName, const std::vector<unsigned char>& vBytes)
+{
+    if (vBytes.size() > static_cast<std::size_t>(INT_MAX))
+    {
+        ZelPrintf(ZelSysApp::Instance(), "<error> Skin data block \"%s\" is too large to be written.\n", pName);
+        return;
+    }
+    xml.WriteBinary(pName, vBytes.data(), static_cast<int>(vBytes.size()));
+}
+
+// Bytes a base64 text can decode to (the decoder's own rule), so a count
+// from the file is checked against the data before anything is sized by it.
+std::size_t DecodableBytes(const std::string& strText)
+{
+    return strText.size() * 6 / 8;
+}
+
+// Decodes exactly nBytes from the element's text. False, with vBytes left
+// empty, for a missing, empty, short or malformed element.
+bool DecodeBlock(const std::string& strText, std::size_t nBytes, std::vector<unsigned char>& vBytes)
+{
+    vBytes.clear();
+    if (nBytes == 0 || nBytes > static_cast<std::size_t>(INT_MAX))
+        return false;
+    if (strText.empty() || DecodableBytes(strText) < nBytes)
+        return false;
+    vBytes.resize(nBytes);
+    if (!Base64Decode(strText, vBytes.data(), static_cast<int>(nBytes)))
+    {
+        vBytes.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ReadBlock(const ZelMasterXMLInterface& xml, const char* pName, std::size_t nBytes, std::vector<unsigned char>& vBytes)
+{
+    return DecodeBlock(xml.ReadString(pName, std::string()), nBytes, vBytes);
+}
+
+// Floats of an element as a zero-filled array of nValues; a missing or unusable
+// element leaves the zeros. Answers whether the element was read.
+bool ReadFloats(const ZelMasterXMLInterface& xml, const char* pName, std::size_t nValues, std::vector<float>& vValues)
+{
+    vValues.assign(nValues, 0.0f);
+    std::vector<unsigned char> vBytes;
+    if (!ReadBlock(xml, pName, nValues * 4, vBytes))
+        return false;
+    for (std::size_t i = 0; i < nValues; ++i)
+        vValues[i] = GetFloat(&vBytes[4 * i]);
+    return true;
+}
+
+// Occlusion factor as the compressed byte: clamped to 0..1, x255, truncated.
+unsigned char CompressAo(float fFactor)
+{
+    if (!(fFactor > 0.0f)) // NaN too
+        return 0;
+    if (fFactor >= 1.0f)
+        return 255;
+    return static_cast<unsigned char>(fFactor * 255.0f);
+}
+
+// The integer part of a packed wind value (value x 1000, truncated) scaled
+// back to the file's unit.
+float WindFileValue(float f)
+{
+    return std::trunc(f) / 1000.0f;
+}
+} // namespace
+
+// --- persistence ----------------------------------------------------------------
+
+void NodeSkin::WriteXml(bool bFull, ZelMasterXMLInterface& xml, const char* pPrefix, int nMaterialId, bool bDetail,
+                        bool bWindExtra, bool bBlend) const
+{
+    const std::string strElement = std::string(pPrefix != nullptr ? pPrefix : "") + "Skin";
+    const std::uint32_t n = m_uiNumVertices;
+    std::vector<unsigned char> vBytes;
+    xml.AddChild(strElement.c_str());
+
+    if (!bFull)
+    {
+        xml.WriteInt("m_uiNumVertices", static_cast<int>(n));
+        if (n > 0)
+        {
+            vBytes.reserve(n);
+            for (std::uint32_t i = 0; i < n; ++i)
+                vBytes.push_back(CompressAo(m_pExtras[i].m_afAmbientOcclusion[3]));
+            WriteBlock(xml, "CompressedAO", vBytes);
+        }
+        xml.ToParent();
+        return;
+    }
+
+    xml.WriteInt("Material", nMaterialId);
+    xml.WriteFloat("AnchorX", m_vAnchor.x);
+    xml.WriteFloat("AnchorY", m_vAnchor.y);
+    xml.WriteFloat("AnchorZ", m_vAnchor.z);
+    xml.WriteInt("m_uiNumVertices", static_cast<int>(n));
+
+    if (n > 0)
+    {
+        const bool bRelative = (m_ucFlags & kFlagRelative) != 0;
+        const float afAnchor[3] = {bRelative ? m_vAnchor.x : 0.0f, bRelative ? m_vAnchor.y : 0.0f,
+                                   bRelative ? m_vAnchor.z : 0.0f};
+        // One block per attribute, one record per vertex in vertex order.
+        auto writeVertexBlock = [&](const char* pName, std::size_t nRecordBytes, auto&& put) {
+            vBytes.clear();
+            vBytes.reserve(nRecordBytes * n);
+            for (std::uint32_t i = 0; i < n; ++i)
+                put(m_pVertices[i], m_pExtras[i]);
+            WriteBlock(xml, pName, vBytes);
+        };
+        writeVertexBlock("Positions", 12, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
+            for (int k = 0; k < 3; ++k)
+                PutFloat(vBytes, v.m_afPosition[k] + afAnchor[k]);
+        });
+        writeVertexBlock("Normals", 12, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
+            PutFloats(vBytes, v.m_afNormal, 3);
+        });
+        writeVertexBlock("Binormals", 12, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
+            PutFloats(vBytes, v.m_afBinormal, 3);
+        });
+        writeVertexBlock("Tangents", 12, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
+            PutFloats(vBytes, v.m_afTangent, 3);
+        });
+        writeVertexBlock("BaseTexCoords", 8, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
+            PutFloats(vBytes, v.m_afTexCoord, 2);
+        });
+        writeVertexBlock("LodPositions", 12, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
+            for (int k = 0; k < 3; ++k)
+                PutFloat(vBytes, v.m_afLodPosition[k] + afAnchor[k]);
+        });
+        writeVertexBlock("AmbientOcclusion", 16, [&](const NodeSkinVertex&, const NodeSkinVertexExtra& e) {
+            PutFloats(vBytes, e.m_afAmbientOcclusion, 4);
+        });
+        writeVertexBlock("WindData", 16, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
+            PutFloat(vBytes, WindFileValue(v.m_afWindBranch[0]));
+            PutFloat(vBytes, v.m_afWindBranch[1]);
+            PutFloat(vBytes, WindFileValue(v.m_afWindBranch[2]));
+            PutFloat(vBytes, v.m_afWindBranch[3]);
+        });
+        writeVertexBlock("BoneIDs", 4, [&](const NodeSkinVertex&, const NodeSkinVertexExtra& e) {
+            PutU32(vBytes, static_cast<std::uint32_t>(e.m_nBoneId));
+        });
+        if (bDetail)
+            writeVertexBlock("DetailTexCoords", 8, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
+                PutFloats(vBytes, v.m_afDetailTexCoord, 2);
+            });
+        if (bBlend)
+        {
+            writeVertexBlock("BlendTexCoords", 12, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
+                PutFloats(vBytes, v.m_afBlendTexCoord, 3);
+            });
+            writeVertexBlock("BlendDetailTexCoords", 8, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
+                PutFloats(vBytes, v.m_afBlendDetailTexCoord, 2);
+            });
+        }
+        if (bWindExtra)
+            writeVertexBlock("WindExtra", 12, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
+                PutFloats(vBytes, v.m_afWindNonBranch, 2);
+                PutFloat(vBytes, v.m_fWindNonBranchZ);
+            });
+        writeVertexBlock("UnwrappedUVs", 8, [&](const NodeSkinVertex&, const NodeSkinVertexExtra& e) {
+            PutFloats(vBytes, e.m_afUnwrappedUv, 2);
+        });
+    }
+
+    auto writeIndices = [&](const char* pCountName, const char* pListName, const std::vector<std::uint32_t>& vList) {
+        xml.WriteInt(pCountName, static_cast<int>(vList.size()));
+        if (vList.empty())
+            return;
+        vBytes.clear();
+        vBytes.reserve(4 * vList.size());
+        for (std::uint32_t u : vList)
+            PutU32(vBytes, u);
+        WriteBlock(xml, pListName, vBytes);
+    };
+
+    if (!bBlend)
+    {
+        writeIndices("m_uiNumIndices", "m_pIndices",
+                     std::vector<std::uint32_t>(m_puiIndices, m_puiIndices + m_uiNumIndices));
+    }
+    else
+    {
+        // A triangle is plain only when all three vertices are unblended (weight >= 1).
+        std::vector<std::uint32_t> vPlain;
+        std::vector<std::uint32_t> vBlended;
+        const std::uint32_t uiTriangles = GetTriangleCount();
+        for (std::uint32_t t = 0; t < uiTriangles; ++t)
+        {
+            const std::uint32_t* pTri = &m_puiIndices[3 * static_cast<std::size_t>(t)];
+            bool bPlain = true;
+            for (int k = 0; k < 3; ++k)
+                bPlain = bPlain && pTri[k] < n && m_pVertices[pTri[k]].m_afBlendTexCoord[2] >= 1.0f;
+            std::vector<std::uint32_t>& vList = bPlain ? vPlain : vBlended;
+            vList.insert(vList.end(), pTri, pTri + 3);
+        }
+        if (!vPlain.empty())
+            writeIndices("m_uiNumIndices", "m_pIndices", vPlain);
+        if (!vBlended.empty())
+            writeIndices("m_uiNumBlendedIndices", "m_pBlendedIndices", vBlended);
+    }
+    xml.ToParent();
+}
+
+bool NodeSkin::ReadXml(ZelMasterXMLInterface& xml, const char* pPrefix, const char* pAltPrefix, bool bFull)
+{
+    std::string strElement = std::string(pPrefix != nullptr ? pPrefix : "") + "Skin";
+    if (!xml.ToChild(strElement.c_str()))
+    {
+        if (pAltPrefix == nullptr || pAltPrefix[0] == '\0')
+            return true;
+        strElement = std::string(pAltPrefix) + "Skin";
+        if (!xml.ToChild(strElement.c_str()))
+            return true;
+    }
+
+    std::string strFault;
+    const int nCount = xml.ReadInt("m_uiNumVertices", 0);
+    if (nCount < 0)
+    {
+        strFault = "negative vertex count";
+    }
+    else
+    {
+        const std::uint32_t n = static_cast<std::uint32_t>(nCount);
+        const std::size_t nBig = n;
+        // The count must be backed by data before anything is sized by it: the
+        // ambient occlusion (either form) for a short read, the positions for a
+        // full one. Writers always store these.
+        const std::string strAo = n > 0 ? xml.ReadString("AmbientOcclusion", std::string()) : std::string();
+        const std::string strCompressed = n > 0 ? xml.ReadString("CompressedAO", std::string()) : std::string();
+        if (n > 0 && bFull && DecodableBytes(xml.ReadString("Positions", std::string())) < 12 * nBig)
+            strFault = "vertex count without matching positions";
+        else if (n > 0 && !bFull && DecodableBytes(strAo) < 16 * nBig && DecodableBytes(strCompressed) < nBig)
+            strFault = "vertex count without matching ambient occlusion";
+
+        std::vector<unsigned char> vAo;
+        std::vector<unsigned char> vCompressed;
+        const bool bAo = strFault.empty() && DecodeBlock(strAo, 16 * nBig, vAo);
+        const bool bCompressed = strFault.empty() && !bAo && DecodeBlock(strCompressed, nBig, vCompressed);
+        if (strFault.empty())
+        {
+            // Records added by growing the list are all zero.
+            m_vPendingAo.resize(n, AoRecord{0.0f, 0.0f, 0.0f, 0.0f});
+            if (bAo)
+            {
+                for (std::uint32_t i = 0; i < n; ++i)
+                    for (int k = 0; k < 4; ++k)
+                        m_vPendingAo[i][k] = GetFloat(&vAo[16 * static_cast<std::size_t>(i) + 4 * k]);
+            }
+            else if (bCompressed)
+            {
+                for (std::uint32_t i = 0; i < n; ++i)
+                    m_vPendingAo[i] = AoRecord{0.0f, 0.0f, 0.0f, static_cast<float>(vCompressed[i]) / 255.0f};
+            }
+            if (bFull)
+                ReadGeometry(xml, n, strFault);
+        }
+    }
+
+    xml.ToParent();
+    if (strFault.empty())
+        return true;
+
+    ZelPrintf(ZelSysApp::Instance(), "<error> The model file's \"%s\" is damaged (%s); the skin was dropped.\n",
+              strElement.c_str(), strFault.c_str());
+    if (bFull)
+        DropGeometry();
+    else
+        m_vPendingAo.clear();
+    return false;
+}
+
+bool NodeSkin::ReadGeometry(ZelMasterXMLInterface& xml, std::uint32_t n, std::string& strFault)
+{
+    // Indices first: nothing is replaced until the whole skin is known to fit together.
+    std::vector<std::uint32_t> vIndices;
+    const char* const apCountNames[2] = {"m_uiNumIndices", "m_uiNumBlendedIndices"};
+    const char* const apListNames[2] = {"m_pIndices", "m_pBlendedIndices"};
+    for (int nList = 0; nList < 2; ++nList)
+    {
+        const int nIndices = xml.ReadInt(apCountNames[nList], 0);
+        if (nIndices == 0)
+            continue;
+        if (nIndices < 0 || nIndices % 3 != 0)
+        {
+            strFault = std::string("bad ") + apCountNames[nList];
+            return false;
+        }
+        std::vector<unsigned char> vBytes;
+        if (!ReadBlock(xml, apListNames[nList], 4 * static_cast<std::size_t>(nIndices), vBytes))
+        {
+            strFault = std::string("index count without matching ") + apListNames[nList];
+            return false;
+        }
+        for (int i = 0; i < nIndices; ++i)
+        {
+            const std::uint32_t u = GetU32(&vBytes[4 * static_cast<std::size_t>(i)]);
+            if (u >= n)
+            {
+                strFault = std::string("vertex index out of range in ") + apListNames[nList];
+                return false;
+            }
+            vIndices.push_back(u);
+        }
+    }
+
+    if (!ResizeVertices(n))
+    {
+        strFault = "out of memory";
+        return false;
+    }
+
+    std::vector<float> vPositions, vNormals, vBinormals, vTangents, vBase, vDetail, vLod, vWind, vWindExtra;
+    ReadFloats(xml, "Positions", 3 * static_cast<std::size_t>(n), vPositions);
+    ReadFloats(xml, "Normals", 3 * static_cast<std::size_t>(n), vNormals);
+    ReadFloats(xml, "Binormals", 3 * static_cast<std::size_t>(n), vBinormals);
+    ReadFloats(xml, "Tangents", 3 * static_cast<std::size_t>(n), vTangents);
+    ReadFloats(xml, "BaseTexCoords", 2 * static_cast<std::size_t>(n), vBase);
+    ReadFloats(xml, "DetailTexCoords", 2 * static_cast<std::size_t>(n), vDetail);
+    ReadFloats(xml, "LodPositions", 3 * static_cast<std::size_t>(n), vLod);
+    ReadFloats(xml, "WindData", 4 * static_cast<std::size_t>(n), vWind);
+    std::vector<unsigned char> vBones;
+    const bool bBones = ReadBlock(xml, "BoneIDs", 4 * static_cast<std::size_t>(n), vBones);
+    const bool bWindExtra = ReadFloats(xml, "WindExtra", 3 * static_cast<std::size_t>(n), vWindExtra);
+
+    for (std::uint32_t i = 0; i < n; ++i)
+    {
+        // Values the file does not carry start from the complete default
+        // instead of whatever the storage held.
+        NodeSkinVertex& v = m_pVertices[i];
+        v.InitComplete();
+        NodeSkinVertexExtra& e = m_pExtras[i];
+        e = NodeSkinVertexExtra();
+        const std::size_t i2 = 2 * static_cast<std::size_t>(i), i3 = 3 * static_cast<std::size_t>(i),
+                          i4 = 4 * static_cast<std::size_t>(i);
+        for (int k = 0; k < 3; ++k)
+        {
+            v.m_afPosition[k] = vPositions[i3 + k];
+            v.m_afNormal[k] = vNormals[i3 + k];
+            v.m_afBinormal[k] = vBinormals[i3 + k];
+            v.m_afTangent[k] = vTangents[i3 + k];
+            v.m_afLodPosition[k] = vLod[i3 + k];
+        }
+        for (int k = 0; k < 2; ++k)
+        {
+            v.m_afTexCoord[k] = vBase[i2 + k];
+            v.m_afDetailTexCoord[k] = vDetail[i2 + k];
+        }
+        for (int k = 0; k < 4; ++k)
+        {
+            v.m_afWindBranch[k] = vWind[i4 + k];
+            e.m_afAmbientOcclusion[k] = m_vPendingAo[i][k];
+        }
+        e.m_nBoneId = bBones ? static_cast<std::int32_t>(GetU32(&vBones[i4])) : 0;
+        if (bWindExtra)
+        {
+            v.m_afWindNonBranch[0] = vWindExtra[i3];
+            v.m_afWindNonBranch[1] = vWindExtra[i3 + 1];
+            v.m_fWindNonBranchZ = vWindExtra[i3 + 2];
+        }
+    }
+    m_ucFlags = static_cast<std::uint8_t>(bWindExtra ? (m_ucFlags | kFlagFileWindExtra) : (m_ucFlags & ~kFlagFileWindExtra));
+    // The file holds absolute positions.
+    m_ucFlags &= static_cast<std::uint8_t>(~kFlagRelative);
+
+    // A new triangle list (plain, then blended triangles); the file has no quads,
+    // and a plane cache of the old triangles would no longer match.
+    ClearIndices(true);
+    if (!vIndices.empty() && ResizeIndices(static_cast<std::uint32_t>(vIndices.size())))
+        std::memcpy(m_puiIndices, vIndices.data(), 4 * vIndices.size());
+    ClearQuadIndices(true);
+    m_pPlaneCache.reset();
+    m_pOctree.reset();
+    return true;
+}
