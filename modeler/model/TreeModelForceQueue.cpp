@@ -5,7 +5,6 @@
 #include "model/TreeModel.h"
 
 #include "ZelSysApp.h"
-#include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 
 void CTreeModel::QueueForceUpdate(CForceObject* pForce)

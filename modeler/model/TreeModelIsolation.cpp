@@ -4,10 +4,7 @@
 
 #include "ZelSysApp.h"
 #include "generation/CGenerator.h"
-#include "node/CNode.h"
 #include "nodes/StartNode.h"
-
-#include <vector>
 
 void CTreeModel::ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objects)
 {

@@ -1,14 +1,10 @@
 #include "node/NodeSkin.h"
 
 #include "ZelImmediateModeBuffer.h"
-#include "ZelMasterXMLInterface.h"
 #include "ZelSysApp.h"
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <cstring>
-#include <new>
 
 namespace
 {

@@ -7,11 +7,8 @@
 #include "ZelMasterXMLInterface.h"
 #include "ZelSysApp.h"
 
-#include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstring>
-#include <new>
 
 namespace
 {

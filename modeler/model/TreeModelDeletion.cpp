@@ -1,0 +1,415 @@
+// Clearing the model and deleting objects and the selection, with undo.
+
+#include "model/TreeModel.h"
+
+#include "ZelDisplaySystem.h"
+#include "ZelSysApp.h"
+#include "forces/CCollisionObject.h"
+#include "forces/CForceObject.h"
+#include "generation/CGenerator.h"
+#include "generation/CLink.h"
+#include "node/DeleteSubtree.h"
+#include "nodes/StartNode.h"
+
+#include <algorithm>
+
+namespace
+{
+const char* const kDeletionAction = "object deletion";
+
+template <typename T>
+bool Contains(const std::vector<T*>& list, const void* pObject)
+{
+    return std::find(list.begin(), list.end(), pObject) != list.end();
+}
+
+template <typename T>
+void Erase(std::vector<T*>& list, const T* pObject)
+{
+    auto it = std::find(list.begin(), list.end(), pObject);
+    if (it != list.end())
+        list.erase(it);
+}
+
+void PushUndo(ZelPropertyContainer* pObject)
+{
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        pApp->PushUndo(pObject, kDeletionAction, false);
+}
+
+bool IsRootTemplate(const CNode* pTemplate)
+{
+    return dynamic_cast<const CStartNode*>(pTemplate) != nullptr;
+}
+} // namespace
+
+// --- lifetime and deletion ---------------------------------------------------------------------------
+
+void CTreeModel::Clear(bool bObjects, bool bTemplates)
+{
+    if (bObjects)
+    {
+        for (CGenerator* pGenerator : m_vGenerators)
+            pGenerator->DestroyNodes();
+        for (CLink* pLink : m_vLinks)
+        {
+            pLink->Delete();
+            delete pLink;
+        }
+        for (CGenerator* pGenerator : m_vGenerators)
+        {
+            pGenerator->DestroyNodes();
+            pGenerator->Delete();
+            delete pGenerator;
+        }
+        for (CForceObject* pForce : m_vForces)
+        {
+            pForce->Delete();
+            delete pForce;
+        }
+        for (CCollisionObject* pObject : m_vCollisionObjects)
+        {
+            pObject->Delete();
+            delete pObject;
+        }
+        m_vLinks.clear();
+        m_vGenerators.clear();
+        m_vForces.clear();
+        m_vCollisionObjects.clear();
+        m_vEditedNodes.clear();
+    }
+    if (bTemplates)
+    {
+        for (CNode* pTemplate : m_vNodeTemplates)
+        {
+            pTemplate->Delete();
+            delete pTemplate;
+        }
+        m_vNodeTemplates.clear();
+    }
+    m_pRootNode = nullptr;
+}
+
+bool CTreeModel::HoldsNode(const CNode* pNode) const
+{
+    // Compares addresses only: the node may already be destroyed.
+    for (const CGenerator* pGenerator : m_vGenerators)
+    {
+        if (Contains(pGenerator->GetNodes(), pNode))
+            return true;
+    }
+    return false;
+}
+
+void CTreeModel::RemoveLink(CLink* pLink)
+{
+    pLink->Delete();
+    Erase(m_vLinks, pLink);
+    delete pLink;
+}
+
+void CTreeModel::RemoveGenerator(CGenerator* pGenerator)
+{
+    pGenerator->Delete();
+    Erase(m_vGenerators, pGenerator);
+    delete pGenerator;
+}
+
+bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecordUndo)
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+
+    // Sorted out once, before anything goes: later passes compare addresses
+    // only, so an object destroyed by an earlier pass (a listed node below
+    // another listed node) is never touched again.
+    struct Entry
+    {
+        CNode* m_pNode = nullptr;
+        CLink* m_pLink = nullptr;
+        CGenerator* m_pGenerator = nullptr;
+        CForceObject* m_pForce = nullptr;
+        CCollisionObject* m_pCollision = nullptr;
+        bool m_bDone = false;
+    };
+    std::vector<Entry> entries(objects.size());
+    std::vector<CGenerator*> touched;
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        ZelBase* pObject = objects[i];
+        Entry& entry = entries[i];
+        if ((entry.m_pNode = dynamic_cast<CNode*>(pObject)) != nullptr)
+            continue;
+        if ((entry.m_pLink = dynamic_cast<CLink*>(pObject)) != nullptr)
+        {
+            if (Contains(m_vLinks, entry.m_pLink) && entry.m_pLink->GetTarget() != nullptr)
+                touched.push_back(entry.m_pLink->GetTarget());
+        }
+        else if ((entry.m_pGenerator = dynamic_cast<CGenerator*>(pObject)) != nullptr)
+        {
+            if (Contains(m_vGenerators, entry.m_pGenerator))
+                touched.push_back(entry.m_pGenerator);
+        }
+        else if ((entry.m_pForce = dynamic_cast<CForceObject*>(pObject)) == nullptr)
+        {
+            entry.m_pCollision = dynamic_cast<CCollisionObject*>(pObject);
+        }
+    }
+
+    const unsigned nLosses = CountNodeEditLosses(touched, true);
+    if (nLosses > 0 && pApp != nullptr && !pApp->ConfirmNodeEditLoss(nLosses))
+        return false;
+
+    // (The shell empties the property bar here once it exists.)
+
+    bool bLinkRemoved = false;
+    bool bLeafPass = false;
+    bool bCageDependent = false;
+    bool bForceRemoved = false;
+
+    if (bRecordUndo)
+    {
+        for (const Entry& entry : entries)
+        {
+            CGenerator* pGenerator = entry.m_pGenerator;
+            if (pGenerator == nullptr || !Contains(m_vGenerators, pGenerator))
+                continue;
+            std::vector<CLink*> attached;
+            for (CLink* pLink : m_vLinks)
+            {
+                if ((pLink->GetSource() == pGenerator || pLink->GetTarget() == pGenerator) &&
+                    std::none_of(entries.begin(), entries.end(),
+                                 [pLink](const Entry& other) { return other.m_pLink == pLink; }))
+                    attached.push_back(pLink);
+            }
+            for (CLink* pLink : attached)
+            {
+                PushUndo(pLink);
+                RemoveLink(pLink);
+                bLinkRemoved = true;
+            }
+        }
+    }
+
+    // Pass 1: nodes, each with its subtree.
+    for (Entry& entry : entries)
+    {
+        CNode* pNode = entry.m_pNode;
+        // The root node stays while its Tree generator does: a model without
+        // one could be saved but never opened again.
+        if (pNode == nullptr || entry.m_bDone || !HoldsNode(pNode) || pNode == m_pRootNode)
+            continue;
+        bLeafPass = bLeafPass || pNode->NeedsLeafPass();
+        bCageDependent = bCageDependent || pNode->IsCageDependent();
+        if (bRecordUndo)
+            PushUndo(pNode);
+        pNode->Delete();
+        DeleteSubtree(pNode, true, true, false);
+        entry.m_bDone = true;
+    }
+
+    // Pass 2: links.
+    for (Entry& entry : entries)
+    {
+        CLink* pLink = entry.m_pLink;
+        if (pLink == nullptr || entry.m_bDone || !Contains(m_vLinks, pLink))
+            continue;
+        if (bRecordUndo)
+            PushUndo(pLink);
+        const CGenerator* pSource = pLink->GetSource();
+        const CGenerator* pTarget = pLink->GetTarget();
+        if (pSource != nullptr && pSource->GetTemplate() != nullptr)
+            bCageDependent = bCageDependent || pSource->GetTemplate()->IsCageDependent();
+        else if (pTarget != nullptr && pTarget->GetTemplate() != nullptr)
+            bCageDependent = bCageDependent || pTarget->GetTemplate()->IsCageDependent();
+        RemoveLink(pLink);
+        bLinkRemoved = true;
+        entry.m_bDone = true;
+    }
+
+    // Pass 3: generators.
+    for (Entry& entry : entries)
+    {
+        CGenerator* pGenerator = entry.m_pGenerator;
+        if (pGenerator == nullptr || entry.m_bDone || !Contains(m_vGenerators, pGenerator))
+            continue;
+        if (const CNode* pTemplate = pGenerator->GetTemplate())
+        {
+            bLeafPass = bLeafPass || pTemplate->NeedsLeafPass();
+            bCageDependent = bCageDependent || pTemplate->IsCageDependent();
+        }
+        if (bRecordUndo)
+            PushUndo(pGenerator);
+        RemoveGenerator(pGenerator);
+        entry.m_bDone = true;
+    }
+
+    // Pass 4: forces and collision objects, withdrawn from the view first.
+    ZelDisplaySystem* pDisplay = pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr;
+    for (Entry& entry : entries)
+    {
+        ZelDisplayObject* pObject = nullptr;
+        if (entry.m_pForce != nullptr && Contains(m_vForces, entry.m_pForce))
+            pObject = entry.m_pForce;
+        else if (entry.m_pCollision != nullptr && Contains(m_vCollisionObjects, entry.m_pCollision))
+            pObject = entry.m_pCollision;
+        if (pObject == nullptr || entry.m_bDone)
+            continue;
+        if (bRecordUndo)
+            PushUndo(pObject);
+        if (pDisplay != nullptr)
+            pDisplay->RemoveDisplayObject(pObject);
+        pObject->Delete();
+        if (entry.m_pForce != nullptr)
+        {
+            Erase(m_vForces, entry.m_pForce);
+            bForceRemoved = true;
+        }
+        else
+        {
+            Erase(m_vCollisionObjects, entry.m_pCollision);
+        }
+        delete pObject;
+        entry.m_bDone = true;
+    }
+
+    if (bLinkRemoved)
+    {
+        RequestCompute();
+        m_bLeafPassPending = true;
+    }
+    if (bLeafPass)
+        m_bLeafPassPending = true;
+    if (bCageDependent)
+    {
+        for (CGenerator* pGenerator : m_vGenerators)
+        {
+            if (pGenerator->GetTemplate() != nullptr && pGenerator->GetTemplate()->IsCage())
+                pGenerator->InvalidateNodes();
+        }
+    }
+    // The generators' force groups still name a removed force until they are
+    // synchronised with the list again.
+    if (bForceRemoved)
+        m_bSyncForceGroupsRequested = true;
+
+    if (pApp != nullptr)
+    {
+        pApp->RequestViewUpdate();
+        pApp->RefreshPropertyBar(true, false);
+        pApp->RequestRecompute();
+    }
+    m_bBatchesDirtyAll = true;
+    return true;
+}
+
+void CTreeModel::DeleteSelection()
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    bool bLeafPass = false;
+
+    // Nodes, deepest first so that no visited node was destroyed with an
+    // ancestor before.
+    std::vector<ZelDisplayObject*> selected;
+    CollectSelectedNodes(this, selected);
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it)
+    {
+        auto* pNode = dynamic_cast<CNode*>(*it);
+        if (pNode == nullptr)
+            continue;
+        bLeafPass = bLeafPass || pNode->NeedsLeafPass();
+        if (pNode->IsCageDependent() && m_pRootNode != nullptr)
+            m_pRootNode->MarkDirty();
+        if (pNode->m_pHandDrawn && pNode != m_pRootNode)
+        {
+            PushUndo(pNode);
+            if (auto* pGenerator = dynamic_cast<CGenerator*>(pNode->GetGenerator()))
+                PushUndo(pGenerator);
+            if (auto* pParent = dynamic_cast<ZelPropertyContainer*>(pNode->GetParent()))
+                PushUndo(pParent);
+            pNode->Delete();
+            DeleteSubtree(pNode, true, true, false);
+        }
+        else
+        {
+            PushUndo(pNode);
+            pNode->DeleteNode();
+        }
+    }
+
+    // Collision objects.
+    const std::vector<CCollisionObject*> collisionObjects = m_vCollisionObjects;
+    for (CCollisionObject* pObject : collisionObjects)
+    {
+        if (!pObject->IsSelected())
+            continue;
+        PushUndo(pObject);
+        pObject->Delete();
+        Erase(m_vCollisionObjects, pObject);
+        delete pObject;
+    }
+
+    // Forces: generators and nodes change their force groups with them.
+    std::vector<CForceObject*> removedForces;
+    for (CForceObject* pForce : m_vForces)
+    {
+        if (pForce->IsSelected())
+        {
+            PushUndo(pForce);
+            removedForces.push_back(pForce);
+        }
+    }
+    for (CForceObject* pForce : removedForces)
+        Erase(m_vForces, pForce);
+    if (!removedForces.empty())
+    {
+        for (CGenerator* pGenerator : m_vGenerators)
+        {
+            PushUndo(pGenerator);
+            for (CNode* pNode : pGenerator->GetNodes())
+                PushUndo(pNode);
+        }
+        for (CForceObject* pForce : removedForces)
+        {
+            pForce->Delete();
+            delete pForce;
+        }
+        SyncForceGroups();
+    }
+
+    // Generators, except the Tree generator, with the links into and out of them.
+    const std::vector<CGenerator*> generators = m_vGenerators;
+    for (CGenerator* pGenerator : generators)
+    {
+        if (!pGenerator->IsSelected() || IsRootTemplate(pGenerator->GetTemplate()))
+            continue;
+        std::vector<CLink*> attached;
+        for (CLink* pLink : m_vLinks)
+        {
+            if (pLink->GetSource() == pGenerator || pLink->GetTarget() == pGenerator)
+                attached.push_back(pLink);
+        }
+        for (CLink* pLink : attached)
+        {
+            PushUndo(pLink);
+            RemoveLink(pLink);
+        }
+        if (const CNode* pTemplate = pGenerator->GetTemplate())
+        {
+            bLeafPass = bLeafPass || pTemplate->NeedsLeafPass();
+            if ((pTemplate->IsCageDependent() || pTemplate->IsCage()) && m_pRootNode != nullptr)
+                m_pRootNode->MarkDirty();
+        }
+        PushUndo(pGenerator);
+        RemoveGenerator(pGenerator);
+    }
+
+    if (bLeafPass)
+        m_bLeafPassPending = true;
+    m_bBatchesDirtyAll = true;
+    // The property bar is emptied by the shell.
+    if (pApp != nullptr)
+    {
+        pApp->RequestRecompute();
+        pApp->RequestViewUpdate();
+    }
+}
