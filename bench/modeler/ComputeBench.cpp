@@ -16,6 +16,7 @@
 #include <omp.h>
 #endif
 
+#include "BenchTreeHost.h"
 #include "ZelSysApp.h"
 #include "generation/CGenerator.h"
 #include "model/ObjectManager.h"
@@ -39,42 +40,6 @@ int CoreCount()
 #endif
 }
 
-// The host: identifiers, and the multithreading switch the compute flips,
-// which sets the OpenMP thread count to the case's.
-class BenchApp : public ZelSysApp
-{
-public:
-    ZelGuid NewGuid() override
-    {
-        ++m_uiCounter;
-        return ZelGuid{
-            {0xC0DE0001u, static_cast<uint32_t>(m_uiCounter >> 32), static_cast<uint32_t>(m_uiCounter), 0xB0A7u}};
-    }
-    void SetMultithreading(bool bOn) override
-    {
-#ifdef _OPENMP
-        omp_set_num_threads(bOn ? m_nThreads : 1);
-#else
-        (void)bOn;
-#endif
-    }
-
-    int m_nThreads = 1;
-
-private:
-    uint64_t m_uiCounter = 0;
-};
-
-CNode* AddNode(CGenerator* pGenerator, CNode* pParent, uint32_t uiSeedId)
-{
-    CNode* pNode = pGenerator->CreateNode();
-    pNode->m_pGenerator = pGenerator;
-    pNode->m_uiSeedId = uiSeedId;
-    pGenerator->AddNode(pNode);
-    pParent->AddChild(pNode, true);
-    return pNode;
-}
-
 struct TreeFixture
 {
     TreeFixture()
@@ -92,12 +57,12 @@ struct TreeFixture
         CreateLink(&m_model, pBranches, pLeaves);
         for (int i = 0; i < kTrunks; ++i)
         {
-            CNode* pTrunk = AddNode(pTrunks, m_model.GetRootNode(), static_cast<uint32_t>(i));
+            CNode* pTrunk = AddBenchNode(pTrunks, m_model.GetRootNode(), static_cast<uint32_t>(i));
             for (int j = 0; j < kBranchesPerTrunk; ++j)
             {
-                CNode* pBranch = AddNode(pBranches, pTrunk, static_cast<uint32_t>(j));
+                CNode* pBranch = AddBenchNode(pBranches, pTrunk, static_cast<uint32_t>(j));
                 for (int k = 0; k < kLeavesPerBranch; ++k)
-                    AddNode(pLeaves, pBranch, static_cast<uint32_t>(k));
+                    AddBenchNode(pLeaves, pBranch, static_cast<uint32_t>(k));
             }
         }
     }
@@ -132,7 +97,7 @@ struct TreeFixture
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
-    BenchApp m_app;
+    BenchTreeHost m_app;
     CTreeModel m_model;
     bool m_bOk = true;
 };

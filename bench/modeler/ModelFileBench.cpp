@@ -18,6 +18,7 @@
 #include <pugixml.hpp>
 #include <zlib.h>
 
+#include "BenchTreeHost.h"
 #include "ZelSysApp.h"
 #include "document/TreeDocument.h"
 #include "generation/CGenerator.h"
@@ -31,31 +32,6 @@ namespace
 
 const int kTrunks = 100;
 const int kLeavesPerTrunk = 499;
-
-// The host the model needs: identifiers and nothing else.
-class BenchApp : public ZelSysApp
-{
-public:
-    ZelGuid NewGuid() override
-    {
-        ++m_uiCounter;
-        return ZelGuid{
-            {0x5EED0001u, static_cast<uint32_t>(m_uiCounter >> 32), static_cast<uint32_t>(m_uiCounter), 0xB0A7u}};
-    }
-
-private:
-    uint64_t m_uiCounter = 0;
-};
-
-CNode* AddNode(CGenerator* pGenerator, CNode* pParent, uint32_t uiSeedId)
-{
-    CNode* pNode = pGenerator->CreateNode();
-    pNode->m_pGenerator = pGenerator;
-    pNode->m_uiSeedId = uiSeedId;
-    pGenerator->AddNode(pNode);
-    pParent->AddChild(pNode, true);
-    return pNode;
-}
 
 // A document holding the whole tree, saved once to its file.
 struct ModelFixture
@@ -75,9 +51,9 @@ struct ModelFixture
         CreateLink(&model, pTrunks, pLeaves);
         for (int i = 0; i < kTrunks; ++i)
         {
-            CNode* pTrunk = AddNode(pTrunks, model.GetRootNode(), static_cast<uint32_t>(i));
+            CNode* pTrunk = AddBenchNode(pTrunks, model.GetRootNode(), static_cast<uint32_t>(i));
             for (int j = 0; j < kLeavesPerTrunk; ++j)
-                AddNode(pLeaves, pTrunk, static_cast<uint32_t>(j));
+                AddBenchNode(pLeaves, pTrunk, static_cast<uint32_t>(j));
         }
         m_nNodes = 1 + kTrunks * (1 + kLeavesPerTrunk);
         m_bSaved = m_document.Save(m_strPath, false);
@@ -93,7 +69,7 @@ struct ModelFixture
         std::filesystem::remove(m_strPath, error);
     }
 
-    BenchApp m_app;
+    BenchTreeHost m_app;
     CTreeDocument m_document;
     std::string m_strPath;
     int m_nNodes = 0;
