@@ -3,6 +3,7 @@
 // screen.
 
 #include "../../node/NodeDrawDoubles.h"
+#include "../../node/gl/NodeDrawGlSupport.h"
 #include "RecordingSysApp.h"
 #include "gl/GlTestContext.h"
 
@@ -24,37 +25,18 @@
 #include <cstdlib>
 
 using namespace node_draw_test;
+using namespace node_draw_gl_test;
 
 namespace
 {
-const int kSize = 32;
-const unsigned int kBlack = 0x000000FFu;
-
-bool IsOrange(unsigned int uiPixel)
-{
-    const int r = static_cast<int>(uiPixel >> 24), g = static_cast<int>((uiPixel >> 16) & 0xFF),
-              b = static_cast<int>((uiPixel >> 8) & 0xFF);
-    return r == 255 && std::abs(g - 128) <= 1 && b == 0;
-}
-
 // One node of a generator below the root of a real tree model; its proxy
 // pass adds a triangle over the lower-left half of the view.
-class TreeModelNodeDrawGl : public ::testing::TestWithParam<bool>
+class TreeModelNodeDrawGl : public NodeDrawGlFixture
 {
 protected:
     TreeModelNodeDrawGl() : m_template(m_log)
     {
-        m_app.m_bUseVertexBuffers = GetParam();
-        InstallZelGlRenderers();
-        InstallModelerGlRenderers();
-
-        MakeSkin(m_proxy, 1, false);
-        const float afCorners[3][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}};
-        for (int i = 0; i < 3; ++i)
-        {
-            m_proxy.GetVertices()[i].m_afPosition[0] = afCorners[i][0];
-            m_proxy.GetVertices()[i].m_afPosition[1] = afCorners[i][1];
-        }
+        MakeLowerLeftTriangle(m_proxy);
 
         CGenerator* pGenerator = CreateGenerator(&m_model, &m_template);
         m_pNode = static_cast<DrawingNode*>(pGenerator->CreateNode());
@@ -63,24 +45,7 @@ protected:
         m_model.GetRootNode()->AddChild(m_pNode, true);
         m_pNode->m_skins[NodeDrawTable::kCategoryProxy] = &m_proxy;
     }
-    ~TreeModelNodeDrawGl() override
-    {
-        ZelGeometryBufferRenderer::Install(nullptr);
-        NodeDrawRenderer::Install(nullptr);
-    }
 
-    void Clear()
-    {
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-    }
-
-    RecordingSysApp m_app;
     EventLog m_log;
     NodeSkin m_proxy;
     DrawingNode m_template;

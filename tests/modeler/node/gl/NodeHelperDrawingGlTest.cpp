@@ -1,4 +1,5 @@
 #include "../NodeDrawDoubles.h"
+#include "NodeDrawGlSupport.h"
 #include "RecordingSysApp.h"
 #include "gl/GlTestContext.h"
 
@@ -16,63 +17,22 @@
 #include <cstdlib>
 
 using namespace node_draw_test;
+using namespace node_draw_gl_test;
 
 namespace
 {
-const int kSize = 32;
-const unsigned int kBlack = 0x000000FFu;
 
-// A triangle over the lower-left half of the view (depth 0.5 with the
-// default depth range).
-void MakeLowerLeftTriangle(NodeSkin& skin)
-{
-    MakeSkin(skin, 1, false);
-    const float afCorners[3][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}};
-    for (int i = 0; i < 3; ++i)
-    {
-        skin.GetVertices()[i].m_afPosition[0] = afCorners[i][0];
-        skin.GetVertices()[i].m_afPosition[1] = afCorners[i][1];
-    }
-}
-
-bool IsOrange(unsigned int uiPixel)
-{
-    const int r = static_cast<int>(uiPixel >> 24), g = static_cast<int>((uiPixel >> 16) & 0xFF),
-              b = static_cast<int>((uiPixel >> 8) & 0xFF);
-    return r == 255 && std::abs(g - 128) <= 1 && b == 0;
-}
-
-class NodeHelperDrawingGl : public ::testing::TestWithParam<bool>
+class NodeHelperDrawingGl : public NodeDrawGlFixture
 {
 protected:
     NodeHelperDrawingGl() : m_model(m_log), m_generator(&m_model), m_node(m_log)
     {
         m_node.m_pGenerator = &m_generator;
-        m_app.m_bUseVertexBuffers = GetParam();
-        InstallZelGlRenderers();
-        InstallModelerGlRenderers();
         MakeLowerLeftTriangle(m_proxy);
         m_node.m_skins[NodeDrawTable::kCategoryProxy] = &m_proxy;
         m_model.m_uiDrawFlags = NodeDrawTable::kFlagProxies;
     }
-    ~NodeHelperDrawingGl() override
-    {
-        ZelGeometryBufferRenderer::Install(nullptr);
-        NodeDrawRenderer::Install(nullptr);
-    }
 
-    void Clear()
-    {
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-    }
-
-    RecordingSysApp m_app;
     EventLog m_log;
     DrawingModel m_model;
     DrawingGenerator m_generator;
