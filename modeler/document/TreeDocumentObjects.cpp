@@ -379,16 +379,21 @@ ZelPropertyContainer* ReadNodeElement(ReadContext& context, ZelMasterXMLInterfac
         LoadNodeIndex* pIndex = LoadNodeIndex::Get();
         // An identifier that does not decode, or that a node already bears,
         // leaves the node its fresh one (in place the search above found none).
-        if (bDecoded)
+        if (bDecoded && pIndex != nullptr && !bInPlace)
         {
-            bool bTaken = false;
-            if (!bInPlace)
-                bTaken = pIndex != nullptr ? pIndex->Contains(guid) : document.FindNode(guid) != nullptr;
-            if (!bTaken)
+            // One probe tests and enters the identifier.
+            if (pIndex->EnterIfAbsent(guid, pNode))
                 pNode->m_guid = guid;
+            else
+                pIndex->Enter(pNode->m_guid, pNode);
         }
-        if (pIndex != nullptr)
-            pIndex->Enter(pNode->m_guid, pNode);
+        else
+        {
+            if (bDecoded && (bInPlace || document.FindNode(guid) == nullptr))
+                pNode->m_guid = guid;
+            if (pIndex != nullptr)
+                pIndex->Enter(pNode->m_guid, pNode);
+        }
         pCreated = pNode;
     }
 
