@@ -49,11 +49,6 @@ bool IsElement(const pugi::xml_node& node)
     return node.type() == pugi::node_element;
 }
 
-bool NameIs(const pugi::xml_node& node, const char* name)
-{
-    return IsElement(node) && std::strcmp(node.name(), name) == 0;
-}
-
 // ---- saving beside the target, then replacing it --------------------------
 
 // The folder part of a path, "." for a bare file name.
@@ -293,6 +288,7 @@ ZelXMLInterfaceDef::~ZelXMLInterfaceDef()
 
 void ZelXMLInterfaceDef::Clear()
 {
+    m_childLookup.Reset();
     m_xDocument.reset();
     m_xRoot = pugi::xml_node();
     m_xCursor = pugi::xml_node();
@@ -427,6 +423,7 @@ bool ZelXMLInterfaceDef::Parse(const char* data, size_t size)
         Clear();
         return false;
     }
+    m_childLookup.Reset();
     const pugi::xml_parse_result result = m_xDocument.load_buffer(data, size, kParseOptions, pugi::encoding_utf8);
     m_xRoot = result ? m_xDocument.document_element() : pugi::xml_node();
     if (m_xRoot.empty())
@@ -528,15 +525,11 @@ bool ZelXMLInterfaceDef::ToChild(const char* name)
 {
     if (!IsOpen() || name == nullptr)
         return false;
-    for (pugi::xml_node n = m_xCursor.first_child(); n; n = n.next_sibling())
-    {
-        if (NameIs(n, name))
-        {
-            m_xCursor = n;
-            return true;
-        }
-    }
-    return false;
+    const pugi::xml_node child = m_childLookup.Find(m_xCursor, name);
+    if (!child)
+        return false;
+    m_xCursor = child;
+    return true;
 }
 
 bool ZelXMLInterfaceDef::AddChild(const char* name)
@@ -544,6 +537,7 @@ bool ZelXMLInterfaceDef::AddChild(const char* name)
     // Only an element takes children; anything else is refused and the cursor stays.
     if (!IsOpen() || name == nullptr || *name == '\0' || !IsElement(m_xCursor))
         return false;
+    m_childLookup.Reset();
     const pugi::xml_node child = m_xCursor.append_child(name);
     if (!child)
         return false;
@@ -643,6 +637,7 @@ bool ZelXMLInterfaceDef::WriteValue(const char* name, const char* text)
 {
     if (!IsOpen() || name == nullptr || *name == '\0' || !IsElement(m_xCursor))
         return false;
+    m_childLookup.Reset();
     pugi::xml_node child = m_xCursor.append_child(name);
     if (!child)
         return false;
@@ -656,12 +651,7 @@ pugi::xml_node ZelXMLInterfaceDef::FindValue(const char* name) const
 {
     if (!IsOpen() || name == nullptr)
         return pugi::xml_node();
-    for (pugi::xml_node n = m_xCursor.first_child(); n; n = n.next_sibling())
-    {
-        if (NameIs(n, name))
-            return n;
-    }
-    return pugi::xml_node();
+    return m_childLookup.Find(m_xCursor, name);
 }
 
 bool ZelXMLInterfaceDef::WriteAttribute(const char* name, const char* text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZelXMLChildLookup.h"
+
 #include <pugixml.hpp>
 
 #include <cstddef>
@@ -68,4 +70,9 @@ public:
     pugi::xml_document m_xDocument;
     pugi::xml_node m_xRoot;
     pugi::xml_node m_xBookmark;
+
+private:
+    // Remembers the value reads under the cursor element; a read changes
+    // nothing a caller sees, so the const readers may use it.
+    mutable ZelXMLChildLookup m_childLookup;
 };

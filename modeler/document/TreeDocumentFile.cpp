@@ -23,6 +23,7 @@
 #include <set>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace
@@ -130,8 +131,13 @@ int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model)
         {
             if (xml.GetCurrentName() != "Node")
                 continue;
-            nodes.push_back({xml.ReadString("GUID", kMissing), xml.ReadString("ParentGUID", kMissing),
-                             xml.ReadString("GeneratorGUID", kMissing), xml.ReadAttributeString("Type", kMissing)});
+            // In the order the writer puts them, which the value reads follow fastest.
+            NodeEntry entry;
+            entry.m_strGeneratorGuid = xml.ReadString("GeneratorGUID", kMissing);
+            entry.m_strParentGuid = xml.ReadString("ParentGUID", kMissing);
+            entry.m_strGuid = xml.ReadString("GUID", kMissing);
+            entry.m_strType = xml.ReadAttributeString("Type", kMissing);
+            nodes.push_back(std::move(entry));
         }
         xml.ToTop();
     }

@@ -324,10 +324,11 @@ ZelPropertyContainer* ReadNodeElement(ReadContext& context, ZelMasterXMLInterfac
 {
     CTreeDocument& document = context.m_document;
     CTreeModel& model = document.GetTreeModel();
-    CNode* pParent = document.FindNodeByGuidText(xml.ReadString("ParentGUID", kMissing));
+    // Read in the order the writer puts them, which the value reads follow fastest.
     ZelGuid generatorGuid;
     CGenerator* pGenerator =
         DecodeGuid(xml.ReadString("GeneratorGUID", kMissing), generatorGuid) ? document.FindGenerator(generatorGuid) : nullptr;
+    CNode* pParent = document.FindNodeByGuidText(xml.ReadString("ParentGUID", kMissing));
     const std::string strType = xml.ReadAttributeString("Type", kMissing);
 
     // A node whose parent is missing is dropped, and with it (as its
