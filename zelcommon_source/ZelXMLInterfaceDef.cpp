@@ -42,6 +42,36 @@ size_t FindLast(const std::string& data, std::string_view marker)
 }
 
 const size_t kReadChunk = 0x20000;
+// Deflate cannot expand a byte to more than about this many.
+const size_t kMaxInflateRatio = 1032;
+
+// The text size a file will probably read as, to reserve it at once: a gzip
+// file's trailer gives its size (modulo 4 GiB; only a hint, never trusted),
+// capped by what its compressed bytes could hold; a plain file, its size.
+size_t ExpectedTextSize(const char* path, size_t maxBytes)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    size_t expected = 0;
+    struct stat info;
+    unsigned char head[2] = {0, 0};
+    unsigned char tail[4] = {0, 0, 0, 0};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+    {
+        const size_t fileSize = static_cast<size_t>(info.st_size);
+        const bool gzip = fileSize >= 18 && ::pread(fd, head, 2, 0) == 2 && head[0] == 0x1f && head[1] == 0x8b;
+        if (!gzip)
+            expected = fileSize;
+        else if (::pread(fd, tail, 4, static_cast<off_t>(fileSize - 4)) == 4)
+        {
+            const size_t trailer = size_t(tail[0]) | size_t(tail[1]) << 8 | size_t(tail[2]) << 16 | size_t(tail[3]) << 24;
+            expected = std::min(trailer, fileSize > maxBytes / kMaxInflateRatio ? maxBytes : fileSize * kMaxInflateRatio);
+        }
+    }
+    ::close(fd);
+    return std::min(expected, maxBytes);
+}
 const unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
 bool IsElement(const pugi::xml_node& node)
@@ -318,6 +348,8 @@ bool ZelXMLInterfaceDef::ReadFileData(const char* path, std::string& data, size_
     gzFile file = gzopen(path, "rb");
     if (file == nullptr)
         return false;
+    // One block for the whole text: no copies as it grows.
+    data.reserve(ExpectedTextSize(path, maxBytes) + kReadChunk);
     bool ok = true;
     for (;;)
     {

@@ -22,6 +22,7 @@
 #include <deque>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -89,12 +90,13 @@ std::string IncrementDecimal(const std::string& strDigits)
     return strNumber;
 }
 
-// A node element as the reader will see it.
+// A node element as the reader will see it; the texts are views into the
+// document, which stays unchanged while the roots are counted.
 struct NodeEntry
 {
-    std::string m_strGuid;
-    std::string m_strParentGuid;
-    std::string m_strGeneratorGuid;
+    std::string_view m_strGuid;
+    std::string_view m_strParentGuid;
+    std::string_view m_strGeneratorGuid;
     std::string m_strType;
 };
 
@@ -110,14 +112,14 @@ int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model)
         kinds.insert(model.GetNodeTemplate(i)->GetTypeName());
 
     // Membership only, over one entry per node of the file: hashed sets.
-    std::unordered_set<std::string> generators;
+    std::unordered_set<std::string_view> generators;
     if (xml.ToChild("Generators"))
     {
         for (bool bMore = xml.ToFirstChild(); bMore; bMore = xml.ToNextSibling())
         {
             if (xml.GetCurrentName() != "Generator" || kinds.count(xml.ReadAttributeString("Type", kMissing)) == 0)
                 continue;
-            const std::string strGuid = xml.ReadString("GUID", kMissing);
+            const std::string_view strGuid = xml.ReadStringView("GUID", kMissing);
             if (strGuid != kMissing)
                 generators.insert(strGuid);
         }
@@ -133,9 +135,9 @@ int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model)
                 continue;
             // In the order the writer puts them, which the value reads follow fastest.
             NodeEntry entry;
-            entry.m_strGeneratorGuid = xml.ReadString("GeneratorGUID", kMissing);
-            entry.m_strParentGuid = xml.ReadString("ParentGUID", kMissing);
-            entry.m_strGuid = xml.ReadString("GUID", kMissing);
+            entry.m_strGeneratorGuid = xml.ReadStringView("GeneratorGUID", kMissing);
+            entry.m_strParentGuid = xml.ReadStringView("ParentGUID", kMissing);
+            entry.m_strGuid = xml.ReadStringView("GUID", kMissing);
             entry.m_strType = xml.ReadAttributeString("Type", kMissing);
             nodes.push_back(std::move(entry));
         }
@@ -143,7 +145,7 @@ int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model)
     }
 
     int nRoots = 0;
-    std::unordered_set<std::string> kept;
+    std::unordered_set<std::string_view> kept;
     kept.reserve(nodes.size());
     for (const NodeEntry& node : nodes)
     {
