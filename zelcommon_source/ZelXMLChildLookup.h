@@ -17,6 +17,7 @@ class ZelXMLChildLookup
 public:
     pugi::xml_node Find(const pugi::xml_node& parent, const char* name);
     void Reset();
+    bool IsFor(const pugi::xml_node& parent) const { return m_xParent == parent; }
 
 private:
     // One bit per name, from a hash of its characters; equal names share

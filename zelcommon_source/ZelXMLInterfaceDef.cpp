@@ -318,7 +318,7 @@ ZelXMLInterfaceDef::~ZelXMLInterfaceDef()
 
 void ZelXMLInterfaceDef::Clear()
 {
-    m_childLookup.Reset();
+    ResetLookups();
     m_xDocument.reset();
     m_xRoot = pugi::xml_node();
     m_xCursor = pugi::xml_node();
@@ -455,7 +455,7 @@ bool ZelXMLInterfaceDef::Parse(const char* data, size_t size)
         Clear();
         return false;
     }
-    m_childLookup.Reset();
+    ResetLookups();
     const pugi::xml_parse_result result = m_xDocument.load_buffer(data, size, kParseOptions, pugi::encoding_utf8);
     m_xRoot = result ? m_xDocument.document_element() : pugi::xml_node();
     if (m_xRoot.empty())
@@ -557,7 +557,7 @@ bool ZelXMLInterfaceDef::ToChild(const char* name)
 {
     if (!IsOpen() || name == nullptr)
         return false;
-    const pugi::xml_node child = m_childLookup.Find(m_xCursor, name);
+    const pugi::xml_node child = LookupFor(m_xCursor).Find(m_xCursor, name);
     if (!child)
         return false;
     m_xCursor = child;
@@ -569,7 +569,7 @@ bool ZelXMLInterfaceDef::AddChild(const char* name)
     // Only an element takes children; anything else is refused and the cursor stays.
     if (!IsOpen() || name == nullptr || *name == '\0' || !IsElement(m_xCursor))
         return false;
-    m_childLookup.Reset();
+    ResetLookups();
     const pugi::xml_node child = m_xCursor.append_child(name);
     if (!child)
         return false;
@@ -669,7 +669,7 @@ bool ZelXMLInterfaceDef::WriteValue(const char* name, const char* text)
 {
     if (!IsOpen() || name == nullptr || *name == '\0' || !IsElement(m_xCursor))
         return false;
-    m_childLookup.Reset();
+    ResetLookups();
     pugi::xml_node child = m_xCursor.append_child(name);
     if (!child)
         return false;
@@ -679,11 +679,28 @@ bool ZelXMLInterfaceDef::WriteValue(const char* name, const char* text)
     return true;
 }
 
+ZelXMLChildLookup& ZelXMLInterfaceDef::LookupFor(const pugi::xml_node& parent) const
+{
+    if (!m_aLookups[m_nLastLookup].IsFor(parent))
+    {
+        m_nLastLookup = 1 - m_nLastLookup;
+        if (!m_aLookups[m_nLastLookup].IsFor(parent))
+            m_aLookups[m_nLastLookup].Reset();
+    }
+    return m_aLookups[m_nLastLookup];
+}
+
+void ZelXMLInterfaceDef::ResetLookups()
+{
+    for (ZelXMLChildLookup& lookup : m_aLookups)
+        lookup.Reset();
+}
+
 pugi::xml_node ZelXMLInterfaceDef::FindValue(const char* name) const
 {
     if (!IsOpen() || name == nullptr)
         return pugi::xml_node();
-    return m_childLookup.Find(m_xCursor, name);
+    return LookupFor(m_xCursor).Find(m_xCursor, name);
 }
 
 bool ZelXMLInterfaceDef::WriteAttribute(const char* name, const char* text)
