@@ -10,6 +10,7 @@
 #include "ZelSysApp.h"
 #include "document/LoadNodeIndex.h"
 #include "document/NumericLocaleScope.h"
+#include "document/TextViewSet.h"
 #include "document/WarnCompiledModelFile.h"
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
@@ -23,7 +24,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -112,7 +112,7 @@ int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model)
         kinds.insert(model.GetNodeTemplate(i)->GetTypeName());
 
     // Membership only, over one entry per node of the file: hashed sets.
-    std::unordered_set<std::string_view> generators;
+    TextViewSet generators(16);
     if (xml.ToChild("Generators"))
     {
         for (bool bMore = xml.ToFirstChild(); bMore; bMore = xml.ToNextSibling())
@@ -121,7 +121,7 @@ int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model)
                 continue;
             const std::string_view strGuid = xml.ReadStringView("GUID", kMissing);
             if (strGuid != kMissing)
-                generators.insert(strGuid);
+                generators.Insert(strGuid);
         }
         xml.ToTop();
     }
@@ -145,20 +145,19 @@ int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model)
     }
 
     int nRoots = 0;
-    std::unordered_set<std::string_view> kept;
-    kept.reserve(nodes.size());
+    TextViewSet kept(nodes.size());
     for (const NodeEntry& node : nodes)
     {
-        const bool bHasParent = node.m_strParentGuid != kMissing && kept.count(node.m_strParentGuid) != 0;
+        const bool bHasParent = node.m_strParentGuid != kMissing && kept.Contains(node.m_strParentGuid);
         if (!bHasParent && node.m_strType != strRootKind)
             continue;
-        if (generators.count(node.m_strGeneratorGuid) == 0)
+        if (!generators.Contains(node.m_strGeneratorGuid))
             continue;
         if (node.m_strType != strRootKind && kinds.count(node.m_strType) == 0)
             continue;
         if (!bHasParent)
             ++nRoots;
-        kept.insert(node.m_strGuid);
+        kept.Insert(node.m_strGuid);
     }
     return nRoots;
 }
