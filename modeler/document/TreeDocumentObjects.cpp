@@ -543,7 +543,12 @@ ZelPropertyContainer* CTreeDocument::ReadObject(ZelMasterXMLInterface& xml, bool
     ZelPropertyContainer* pCreated = nullptr;
     ReadContext context{*this, m_mapReadGenerators};
 
-    if (strKind == "Window" || strKind == "Light")
+    // Nodes first: a file holds far more of them than of anything else.
+    if (strKind == "Node")
+    {
+        pObject = ReadNodeElement(context, xml, bInPlace, pCreated);
+    }
+    else if (strKind == "Window" || strKind == "Light")
     {
         // The document and the light exist with the model: read in place only.
         assert(bInPlace && "bInPlace");
@@ -570,10 +575,6 @@ ZelPropertyContainer* CTreeDocument::ReadObject(ZelMasterXMLInterface& xml, bool
     else if (strKind == "Generator")
     {
         pObject = ReadGeneratorElement(context, xml, bInPlace, bKeepGuid, pTarget, pCreated);
-    }
-    else if (strKind == "Node")
-    {
-        pObject = ReadNodeElement(context, xml, bInPlace, pCreated);
     }
     else
     {
