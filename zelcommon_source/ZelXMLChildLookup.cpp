@@ -18,17 +18,17 @@ uint64_t ZelXMLChildLookup::NameBit(const char* name)
     return uint64_t(1) << ((h ^ (h >> 6) ^ (h >> 12)) & 63u);
 }
 
-void ZelXMLChildLookup::Reset()
-{
-    *this = ZelXMLChildLookup();
-}
-
 pugi::xml_node ZelXMLChildLookup::Find(const pugi::xml_node& parent, const char* name)
 {
-    if (parent != m_xParent)
+    if (!IsFor(parent))
     {
-        Reset();
         m_xParent = parent;
+        m_xLastFound = pugi::xml_node();
+        m_xSeenEnd = pugi::xml_node();
+        m_uiFoundMask = 0;
+        m_uiSeenMask = 0;
+        m_bSeenAll = false;
+        m_bValid = true;
     }
     const uint64_t uiBit = NameBit(name);
 

@@ -16,8 +16,9 @@ class ZelXMLChildLookup
 {
 public:
     pugi::xml_node Find(const pugi::xml_node& parent, const char* name);
-    void Reset();
-    bool IsFor(const pugi::xml_node& parent) const { return m_xParent == parent; }
+    // Forgets everything; cheap, as every write of the document calls it.
+    void Reset() { m_bValid = false; }
+    bool IsFor(const pugi::xml_node& parent) const { return m_bValid && m_xParent == parent; }
 
 private:
     // One bit per name, from a hash of its characters; equal names share
@@ -33,4 +34,5 @@ private:
     uint64_t m_uiFoundMask = 0;  // bits of (at least) the names up to m_xLastFound
     uint64_t m_uiSeenMask = 0;   // bits of the names up to m_xSeenEnd
     bool m_bSeenAll = false;
+    bool m_bValid = false; // false: remembers nothing
 };

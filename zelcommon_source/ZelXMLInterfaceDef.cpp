@@ -681,12 +681,9 @@ bool ZelXMLInterfaceDef::WriteValue(const char* name, const char* text)
 
 ZelXMLChildLookup& ZelXMLInterfaceDef::LookupFor(const pugi::xml_node& parent) const
 {
+    // The other one is started afresh by its next Find when not kept for it.
     if (!m_aLookups[m_nLastLookup].IsFor(parent))
-    {
         m_nLastLookup = 1 - m_nLastLookup;
-        if (!m_aLookups[m_nLastLookup].IsFor(parent))
-            m_aLookups[m_nLastLookup].Reset();
-    }
     return m_aLookups[m_nLastLookup];
 }
 
