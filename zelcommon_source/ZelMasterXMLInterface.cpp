@@ -189,6 +189,12 @@ std::string ZelMasterXMLInterface::ReadString(const char* name, const std::strin
     return node ? std::string(node.child_value()) : defaultValue;
 }
 
+std::string_view ZelMasterXMLInterface::ReadStringView(const char* name, std::string_view defaultValue) const
+{
+    const pugi::xml_node node = m_pDef->FindValue(name);
+    return node ? std::string_view(node.child_value()) : defaultValue;
+}
+
 bool ZelMasterXMLInterface::ReadBinary(const char* name, void* buffer, int count) const
 {
     const pugi::xml_node node = m_pDef->FindValue(name);

@@ -3,6 +3,7 @@
 #include "ZelXMLInterface.h"
 
 #include <string>
+#include <string_view>
 
 class ZelXMLInterfaceDef;
 
@@ -68,6 +69,8 @@ public:
     float ReadFloat(const char* name, float defaultValue) const;
     double ReadDouble(const char* name, double defaultValue) const;
     std::string ReadString(const char* name, const std::string& defaultValue) const;
+    // The text itself, without a copy; valid until the document changes.
+    std::string_view ReadStringView(const char* name, std::string_view defaultValue) const;
     // Decodes exactly count bytes; false, buffer untouched, for a missing or empty element.
     bool ReadBinary(const char* name, void* buffer, int count) const;
 

@@ -42,16 +42,41 @@ size_t FindLast(const std::string& data, std::string_view marker)
 }
 
 const size_t kReadChunk = 0x20000;
+// Deflate cannot expand a byte to more than about this many.
+const size_t kMaxInflateRatio = 1032;
+
+// The text size a file will probably read as, to reserve it at once: a gzip
+// file's trailer gives its size (modulo 4 GiB; only a hint, never trusted),
+// capped by what its compressed bytes could hold; a plain file, its size.
+size_t ExpectedTextSize(const char* path, size_t maxBytes)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    size_t expected = 0;
+    struct stat info;
+    unsigned char head[2] = {0, 0};
+    unsigned char tail[4] = {0, 0, 0, 0};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+    {
+        const size_t fileSize = static_cast<size_t>(info.st_size);
+        const bool gzip = fileSize >= 18 && ::pread(fd, head, 2, 0) == 2 && head[0] == 0x1f && head[1] == 0x8b;
+        if (!gzip)
+            expected = fileSize;
+        else if (::pread(fd, tail, 4, static_cast<off_t>(fileSize - 4)) == 4)
+        {
+            const size_t trailer = size_t(tail[0]) | size_t(tail[1]) << 8 | size_t(tail[2]) << 16 | size_t(tail[3]) << 24;
+            expected = std::min(trailer, fileSize > maxBytes / kMaxInflateRatio ? maxBytes : fileSize * kMaxInflateRatio);
+        }
+    }
+    ::close(fd);
+    return std::min(expected, maxBytes);
+}
 const unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
 bool IsElement(const pugi::xml_node& node)
 {
     return node.type() == pugi::node_element;
-}
-
-bool NameIs(const pugi::xml_node& node, const char* name)
-{
-    return IsElement(node) && std::strcmp(node.name(), name) == 0;
 }
 
 // ---- saving beside the target, then replacing it --------------------------
@@ -293,6 +318,7 @@ ZelXMLInterfaceDef::~ZelXMLInterfaceDef()
 
 void ZelXMLInterfaceDef::Clear()
 {
+    ResetLookups();
     m_xDocument.reset();
     m_xRoot = pugi::xml_node();
     m_xCursor = pugi::xml_node();
@@ -322,6 +348,8 @@ bool ZelXMLInterfaceDef::ReadFileData(const char* path, std::string& data, size_
     gzFile file = gzopen(path, "rb");
     if (file == nullptr)
         return false;
+    // One block for the whole text: no copies as it grows.
+    data.reserve(ExpectedTextSize(path, maxBytes) + kReadChunk);
     bool ok = true;
     for (;;)
     {
@@ -427,6 +455,7 @@ bool ZelXMLInterfaceDef::Parse(const char* data, size_t size)
         Clear();
         return false;
     }
+    ResetLookups();
     const pugi::xml_parse_result result = m_xDocument.load_buffer(data, size, kParseOptions, pugi::encoding_utf8);
     m_xRoot = result ? m_xDocument.document_element() : pugi::xml_node();
     if (m_xRoot.empty())
@@ -528,15 +557,11 @@ bool ZelXMLInterfaceDef::ToChild(const char* name)
 {
     if (!IsOpen() || name == nullptr)
         return false;
-    for (pugi::xml_node n = m_xCursor.first_child(); n; n = n.next_sibling())
-    {
-        if (NameIs(n, name))
-        {
-            m_xCursor = n;
-            return true;
-        }
-    }
-    return false;
+    const pugi::xml_node child = LookupFor(m_xCursor).Find(m_xCursor, name);
+    if (!child)
+        return false;
+    m_xCursor = child;
+    return true;
 }
 
 bool ZelXMLInterfaceDef::AddChild(const char* name)
@@ -544,6 +569,7 @@ bool ZelXMLInterfaceDef::AddChild(const char* name)
     // Only an element takes children; anything else is refused and the cursor stays.
     if (!IsOpen() || name == nullptr || *name == '\0' || !IsElement(m_xCursor))
         return false;
+    ResetLookups();
     const pugi::xml_node child = m_xCursor.append_child(name);
     if (!child)
         return false;
@@ -643,6 +669,7 @@ bool ZelXMLInterfaceDef::WriteValue(const char* name, const char* text)
 {
     if (!IsOpen() || name == nullptr || *name == '\0' || !IsElement(m_xCursor))
         return false;
+    ResetLookups();
     pugi::xml_node child = m_xCursor.append_child(name);
     if (!child)
         return false;
@@ -652,16 +679,25 @@ bool ZelXMLInterfaceDef::WriteValue(const char* name, const char* text)
     return true;
 }
 
+ZelXMLChildLookup& ZelXMLInterfaceDef::LookupFor(const pugi::xml_node& parent) const
+{
+    // The other one is started afresh by its next Find when not kept for it.
+    if (!m_aLookups[m_nLastLookup].IsFor(parent))
+        m_nLastLookup = 1 - m_nLastLookup;
+    return m_aLookups[m_nLastLookup];
+}
+
+void ZelXMLInterfaceDef::ResetLookups()
+{
+    for (ZelXMLChildLookup& lookup : m_aLookups)
+        lookup.Reset();
+}
+
 pugi::xml_node ZelXMLInterfaceDef::FindValue(const char* name) const
 {
     if (!IsOpen() || name == nullptr)
         return pugi::xml_node();
-    for (pugi::xml_node n = m_xCursor.first_child(); n; n = n.next_sibling())
-    {
-        if (NameIs(n, name))
-            return n;
-    }
-    return pugi::xml_node();
+    return LookupFor(m_xCursor).Find(m_xCursor, name);
 }
 
 bool ZelXMLInterfaceDef::WriteAttribute(const char* name, const char* text)

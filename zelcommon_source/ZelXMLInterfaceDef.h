@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZelXMLChildLookup.h"
+
 #include <pugixml.hpp>
 
 #include <cstddef>
@@ -68,4 +70,16 @@ public:
     pugi::xml_document m_xDocument;
     pugi::xml_node m_xRoot;
     pugi::xml_node m_xBookmark;
+
+private:
+    // The look-up for the cursor element: the one kept for it, else the
+    // one used less recently, started afresh. Two, so that a reader that
+    // steps into a child and back keeps its place in the parent.
+    ZelXMLChildLookup& LookupFor(const pugi::xml_node& parent) const;
+    void ResetLookups();
+
+    // Remember the reads under elements; a read changes nothing a caller
+    // sees, so the const readers may use them.
+    mutable ZelXMLChildLookup m_aLookups[2];
+    mutable int m_nLastLookup = 0;
 };

@@ -3,7 +3,7 @@
 #include "ZelGuid.h"
 
 #include <cstddef>
-#include <unordered_map>
+#include <vector>
 
 class CNode;
 
@@ -47,17 +47,29 @@ public:
     bool Contains(const ZelGuid& guid) const;
     // Enters or replaces the node of the identifier; a null node is ignored.
     void Enter(const ZelGuid& guid, CNode* pNode);
-    size_t GetCount() const { return m_mapNodes.size(); }
+    // Enters the node when the identifier is not entered yet (one probe where
+    // Contains and Enter take two); false, nothing changed, when it is or the
+    // node is null.
+    bool EnterIfAbsent(const ZelGuid& guid, CNode* pNode);
+    size_t GetCount() const { return m_nCount; }
 
 private:
     LoadNodeIndex() = default;
 
-    // Every node of a file is entered and looked up about three times: a
-    // hashed table costs a probe or two where a tree walks its depth.
-    struct Hash
+    // Every node of a file is entered and looked up a few times: an open
+    // table in one block costs a probe or two, no allocation per node, and
+    // frees at once.
+    struct Slot
     {
-        size_t operator()(const ZelGuid& guid) const;
+        ZelGuid m_guid;
+        CNode* m_pNode = nullptr; // null: free
     };
 
-    std::unordered_map<ZelGuid, CNode*, Hash> m_mapNodes; // nodes not owned
+    static size_t Hash(const ZelGuid& guid);
+    // The slot of the identifier, or the free slot where it would go.
+    size_t Probe(const ZelGuid& guid) const;
+    void Grow();
+
+    std::vector<Slot> m_vSlots; // power-of-two size, at most half full; nodes not owned
+    size_t m_nCount = 0;
 };

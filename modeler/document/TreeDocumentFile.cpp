@@ -10,6 +10,7 @@
 #include "ZelSysApp.h"
 #include "document/LoadNodeIndex.h"
 #include "document/NumericLocaleScope.h"
+#include "document/TextViewSet.h"
 #include "document/WarnCompiledModelFile.h"
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
@@ -22,7 +23,8 @@
 #include <deque>
 #include <set>
 #include <string>
-#include <unordered_set>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace
@@ -88,12 +90,13 @@ std::string IncrementDecimal(const std::string& strDigits)
     return strNumber;
 }
 
-// A node element as the reader will see it.
+// A node element as the reader will see it; the texts are views into the
+// document, which stays unchanged while the roots are counted.
 struct NodeEntry
 {
-    std::string m_strGuid;
-    std::string m_strParentGuid;
-    std::string m_strGeneratorGuid;
+    std::string_view m_strGuid;
+    std::string_view m_strParentGuid;
+    std::string_view m_strGeneratorGuid;
     std::string m_strType;
 };
 
@@ -109,16 +112,16 @@ int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model)
         kinds.insert(model.GetNodeTemplate(i)->GetTypeName());
 
     // Membership only, over one entry per node of the file: hashed sets.
-    std::unordered_set<std::string> generators;
+    TextViewSet generators(16);
     if (xml.ToChild("Generators"))
     {
         for (bool bMore = xml.ToFirstChild(); bMore; bMore = xml.ToNextSibling())
         {
             if (xml.GetCurrentName() != "Generator" || kinds.count(xml.ReadAttributeString("Type", kMissing)) == 0)
                 continue;
-            const std::string strGuid = xml.ReadString("GUID", kMissing);
+            const std::string_view strGuid = xml.ReadStringView("GUID", kMissing);
             if (strGuid != kMissing)
-                generators.insert(strGuid);
+                generators.Insert(strGuid);
         }
         xml.ToTop();
     }
@@ -130,27 +133,31 @@ int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model)
         {
             if (xml.GetCurrentName() != "Node")
                 continue;
-            nodes.push_back({xml.ReadString("GUID", kMissing), xml.ReadString("ParentGUID", kMissing),
-                             xml.ReadString("GeneratorGUID", kMissing), xml.ReadAttributeString("Type", kMissing)});
+            // In the order the writer puts them, which the value reads follow fastest.
+            NodeEntry entry;
+            entry.m_strGeneratorGuid = xml.ReadStringView("GeneratorGUID", kMissing);
+            entry.m_strParentGuid = xml.ReadStringView("ParentGUID", kMissing);
+            entry.m_strGuid = xml.ReadStringView("GUID", kMissing);
+            entry.m_strType = xml.ReadAttributeString("Type", kMissing);
+            nodes.push_back(std::move(entry));
         }
         xml.ToTop();
     }
 
     int nRoots = 0;
-    std::unordered_set<std::string> kept;
-    kept.reserve(nodes.size());
+    TextViewSet kept(nodes.size());
     for (const NodeEntry& node : nodes)
     {
-        const bool bHasParent = node.m_strParentGuid != kMissing && kept.count(node.m_strParentGuid) != 0;
+        const bool bHasParent = node.m_strParentGuid != kMissing && kept.Contains(node.m_strParentGuid);
         if (!bHasParent && node.m_strType != strRootKind)
             continue;
-        if (generators.count(node.m_strGeneratorGuid) == 0)
+        if (!generators.Contains(node.m_strGeneratorGuid))
             continue;
         if (node.m_strType != strRootKind && kinds.count(node.m_strType) == 0)
             continue;
         if (!bHasParent)
             ++nRoots;
-        kept.insert(node.m_strGuid);
+        kept.Insert(node.m_strGuid);
     }
     return nRoots;
 }

@@ -324,10 +324,11 @@ ZelPropertyContainer* ReadNodeElement(ReadContext& context, ZelMasterXMLInterfac
 {
     CTreeDocument& document = context.m_document;
     CTreeModel& model = document.GetTreeModel();
-    CNode* pParent = document.FindNodeByGuidText(xml.ReadString("ParentGUID", kMissing));
+    // Read in the order the writer puts them, which the value reads follow fastest.
     ZelGuid generatorGuid;
     CGenerator* pGenerator =
         DecodeGuid(xml.ReadString("GeneratorGUID", kMissing), generatorGuid) ? document.FindGenerator(generatorGuid) : nullptr;
+    CNode* pParent = document.FindNodeByGuidText(xml.ReadString("ParentGUID", kMissing));
     const std::string strType = xml.ReadAttributeString("Type", kMissing);
 
     // A node whose parent is missing is dropped, and with it (as its
@@ -379,16 +380,21 @@ ZelPropertyContainer* ReadNodeElement(ReadContext& context, ZelMasterXMLInterfac
         LoadNodeIndex* pIndex = LoadNodeIndex::Get();
         // An identifier that does not decode, or that a node already bears,
         // leaves the node its fresh one (in place the search above found none).
-        if (bDecoded)
+        if (bDecoded && pIndex != nullptr && !bInPlace)
         {
-            bool bTaken = false;
-            if (!bInPlace)
-                bTaken = pIndex != nullptr ? pIndex->Contains(guid) : document.FindNode(guid) != nullptr;
-            if (!bTaken)
+            // One probe tests and enters the identifier.
+            if (pIndex->EnterIfAbsent(guid, pNode))
                 pNode->m_guid = guid;
+            else
+                pIndex->Enter(pNode->m_guid, pNode);
         }
-        if (pIndex != nullptr)
-            pIndex->Enter(pNode->m_guid, pNode);
+        else
+        {
+            if (bDecoded && (bInPlace || document.FindNode(guid) == nullptr))
+                pNode->m_guid = guid;
+            if (pIndex != nullptr)
+                pIndex->Enter(pNode->m_guid, pNode);
+        }
         pCreated = pNode;
     }
 
@@ -537,7 +543,12 @@ ZelPropertyContainer* CTreeDocument::ReadObject(ZelMasterXMLInterface& xml, bool
     ZelPropertyContainer* pCreated = nullptr;
     ReadContext context{*this, m_mapReadGenerators};
 
-    if (strKind == "Window" || strKind == "Light")
+    // Nodes first: a file holds far more of them than of anything else.
+    if (strKind == "Node")
+    {
+        pObject = ReadNodeElement(context, xml, bInPlace, pCreated);
+    }
+    else if (strKind == "Window" || strKind == "Light")
     {
         // The document and the light exist with the model: read in place only.
         assert(bInPlace && "bInPlace");
@@ -564,10 +575,6 @@ ZelPropertyContainer* CTreeDocument::ReadObject(ZelMasterXMLInterface& xml, bool
     else if (strKind == "Generator")
     {
         pObject = ReadGeneratorElement(context, xml, bInPlace, bKeepGuid, pTarget, pCreated);
-    }
-    else if (strKind == "Node")
-    {
-        pObject = ReadNodeElement(context, xml, bInPlace, pCreated);
     }
     else
     {

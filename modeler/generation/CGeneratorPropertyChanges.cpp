@@ -27,6 +27,9 @@ struct CGenerator::UpdateFlags
 
 namespace
 {
+// Below this many nodes the seed update runs on the calling thread.
+const long kParallelNodeThreshold = 256;
+
 void RefreshPropertyBar(ZelSysApp* pApp)
 {
     // Enabled states may have changed, so the bar rebuilds its rows.
@@ -268,7 +271,9 @@ void CGenerator::ApplyChangedSeeds(bool bForces)
     // the workers' property reads from starting another update each.
     SetContainerFlagBits(kFlagNeedsUpdate, false);
     const long nCount = static_cast<long>(m_vVisibleNodes.size());
-#pragma omp parallel for
+    // A team costs more to start (and its idle workers spin on after) than a
+    // few nodes take: a generator read from a file has none yet.
+#pragma omp parallel for if (nCount > kParallelNodeThreshold)
     for (long i = 0; i < nCount; ++i)
         ApplyPropertiesToNode(m_vVisibleNodes[static_cast<size_t>(i)], bForces, false);
     for (GeneratorSeed& seed : m_vSeeds)

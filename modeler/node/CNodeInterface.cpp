@@ -442,8 +442,13 @@ void CNode::RefreshMaterialOptions(const AssetList& materials, bool bRecurse)
     RefreshRecordMaterialOptions(materials);
     if (!bRecurse)
         return;
-    for (CNode* pChild : GetChildNodes())
-        pChild->RefreshMaterialOptions(materials, true);
+    // Straight over the children, no list per node: a load refreshes every
+    // node of the tree, for each of the three asset kinds.
+    for (ZelDisplayObject* pChild : GetChildren())
+    {
+        if (auto* pNode = dynamic_cast<CNode*>(pChild))
+            pNode->RefreshMaterialOptions(materials, true);
+    }
 }
 
 void CNode::RefreshDisplacementOptions(const AssetList& displacements, bool bRecurse)
@@ -451,8 +456,11 @@ void CNode::RefreshDisplacementOptions(const AssetList& displacements, bool bRec
     RefreshRecordDisplacementOptions(displacements);
     if (!bRecurse)
         return;
-    for (CNode* pChild : GetChildNodes())
-        pChild->RefreshDisplacementOptions(displacements, true);
+    for (ZelDisplayObject* pChild : GetChildren())
+    {
+        if (auto* pNode = dynamic_cast<CNode*>(pChild))
+            pNode->RefreshDisplacementOptions(displacements, true);
+    }
 }
 
 void CNode::RefreshMeshOptions(const AssetList& meshes, bool bRecurse)
@@ -460,8 +468,11 @@ void CNode::RefreshMeshOptions(const AssetList& meshes, bool bRecurse)
     RefreshRecordMeshOptions(meshes);
     if (!bRecurse)
         return;
-    for (CNode* pChild : GetChildNodes())
-        pChild->RefreshMeshOptions(meshes, true);
+    for (ZelDisplayObject* pChild : GetChildren())
+    {
+        if (auto* pNode = dynamic_cast<CNode*>(pChild))
+            pNode->RefreshMeshOptions(meshes, true);
+    }
 }
 
 void CNode::RefreshMaskOptions()

@@ -12,7 +12,9 @@
 #include <functional>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -322,6 +324,62 @@ TEST_F(XmlDocument, WritingANameTwiceKeepsBothAndReadersSeeTheFirst)
     ASSERT_TRUE(m_xml.ToNextSibling());
     EXPECT_EQ(m_xml.GetCurrentName(), "Count");
     EXPECT_EQ(m_xml.GetCurrentText(), "2");
+}
+
+// Value reads remember what they saw under the cursor element; whatever the
+// order of the reads, each finds the first element of its name, sees
+// elements written since, and a missing name still gives the default.
+TEST_F(XmlDocument, ReadsInAnyOrderFindTheFirstElementOfTheName)
+{
+    // More distinct names than the reader's memory has bits, some repeated.
+    std::vector<std::pair<std::string, int>> children;
+    std::mt19937 random(7);
+    for (int i = 0; i < 120; ++i)
+        children.emplace_back("N" + std::to_string(random() % 90), i);
+    for (const auto& child : children)
+        m_xml.WriteInt(child.first.c_str(), child.second);
+    ASSERT_TRUE(m_xml.AddChild("Other"));
+    m_xml.WriteInt("N1", -5);
+    ASSERT_TRUE(m_xml.ToParent());
+    ReloadXml(m_xml);
+
+    auto firstOf = [&children](const std::string& strName) {
+        for (const auto& child : children)
+        {
+            if (child.first == strName)
+                return child.second;
+        }
+        return -1;
+    };
+    // In order, backwards, then random names (missing ones included), with
+    // visits to another element between reads.
+    std::vector<std::string> reads;
+    for (const auto& child : children)
+        reads.push_back(child.first);
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        reads.push_back(it->first);
+    for (int i = 0; i < 400; ++i)
+        reads.push_back("N" + std::to_string(random() % 100));
+    for (size_t i = 0; i < reads.size(); ++i)
+    {
+        EXPECT_EQ(m_xml.ReadInt(reads[i].c_str(), -1), firstOf(reads[i])) << i << " " << reads[i];
+        if (i % 97 == 0)
+        {
+            ASSERT_TRUE(m_xml.ToChild("Other"));
+            EXPECT_EQ(m_xml.ReadInt("N1", 0), -5);
+            ASSERT_TRUE(m_xml.ToParent());
+        }
+    }
+
+    // An element written after the reads is found, and a later one of a
+    // name already read is not.
+    EXPECT_EQ(m_xml.ReadInt("Late", -1), -1);
+    m_xml.WriteInt("Late", 500);
+    m_xml.WriteInt(children.front().first.c_str(), 501);
+    EXPECT_EQ(m_xml.ReadInt("Late", -1), 500);
+    EXPECT_EQ(m_xml.ReadInt(children.front().first.c_str(), -1), children.front().second);
+    ASSERT_TRUE(m_xml.ToChild("Late"));
+    EXPECT_EQ(m_xml.GetCurrentText(), "500");
 }
 
 TEST_F(XmlDocument, StringsKeepTheirBytesThroughASaveAndLoad)

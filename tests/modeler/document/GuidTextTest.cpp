@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace
@@ -80,6 +81,34 @@ TEST(LoadNodeIndex, KeysDifferingInAnyByteStayApart)
     ASSERT_EQ(sizeof(guids) / sizeof(guids[0]), pIndex->GetCount());
     for (size_t i = 0; i < sizeof(guids) / sizeof(guids[0]); ++i)
         EXPECT_EQ(reinterpret_cast<CNode*>(0x1000 + 16 * i), pIndex->Find(guids[i])) << i;
+}
+
+// Enough identifiers to make the table grow several times; an identifier
+// entered twice keeps its first node unless replaced on purpose.
+TEST(LoadNodeIndex, KeepsEveryNodeAcrossGrowthAndEntersOnlyOnce)
+{
+    LoadNodeIndex::Scope scope;
+    LoadNodeIndex* pIndex = LoadNodeIndex::Get();
+    ASSERT_NE(nullptr, pIndex);
+    const uint32_t kCount = 5000;
+    auto guidOf = [](uint32_t i) { return ZelGuid{{0x5EED0001u, 0, i, 0xB0A7u}}; };
+    auto nodeOf = [](uint32_t i) { return reinterpret_cast<CNode*>(0x1000 + 16 * static_cast<uintptr_t>(i)); };
+    for (uint32_t i = 0; i < kCount; ++i)
+        ASSERT_TRUE(pIndex->EnterIfAbsent(guidOf(i), nodeOf(i))) << i;
+    EXPECT_EQ(kCount, pIndex->GetCount());
+    for (uint32_t i = 0; i < kCount; ++i)
+    {
+        EXPECT_EQ(nodeOf(i), pIndex->Find(guidOf(i))) << i;
+        EXPECT_FALSE(pIndex->EnterIfAbsent(guidOf(i), nodeOf(i + 1))) << i;
+    }
+    EXPECT_EQ(nodeOf(7), pIndex->Find(guidOf(7)));
+    EXPECT_FALSE(pIndex->Contains(guidOf(kCount)));
+    EXPECT_EQ(nullptr, pIndex->Find(guidOf(kCount)));
+    EXPECT_FALSE(pIndex->EnterIfAbsent(guidOf(kCount), nullptr));
+
+    pIndex->Enter(guidOf(7), nodeOf(kCount));
+    EXPECT_EQ(nodeOf(kCount), pIndex->Find(guidOf(7)));
+    EXPECT_EQ(kCount, pIndex->GetCount());
 }
 
 } // namespace
