@@ -6,12 +6,14 @@
 #include "generation/CGenerator.h"
 #include "nodes/StartNode.h"
 
-void CTreeModel::ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objects)
+namespace
 {
-    const bool bWasFrozen = m_bComputeFrozen;
-    m_bComputeFrozen = true;
-    CGenerator* pTreeGenerator = GetTreeGenerator();
-    for (CGenerator* pGenerator : m_vGenerators)
+// Hides or shows every node of the generators but the root's; showing also
+// clears the hidden-by-parent mark.
+void SetGeneratedNodesHidden(const std::vector<CGenerator*>& generators, const CGenerator* pTreeGenerator,
+                             bool bHidden)
+{
+    for (CGenerator* pGenerator : generators)
     {
         if (pGenerator == pTreeGenerator)
             continue;
@@ -19,8 +21,20 @@ void CTreeModel::ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objects)
         const int n = static_cast<int>(nodes.size());
 #pragma omp parallel for schedule(static)
         for (int i = 0; i < n; ++i)
-            nodes[static_cast<size_t>(i)]->SetHidden(true);
+        {
+            nodes[static_cast<size_t>(i)]->SetHidden(bHidden);
+            if (!bHidden)
+                nodes[static_cast<size_t>(i)]->SetHiddenByParent(false);
+        }
     }
+}
+} // namespace
+
+void CTreeModel::ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objects)
+{
+    const bool bWasFrozen = m_bComputeFrozen;
+    m_bComputeFrozen = true;
+    SetGeneratedNodesHidden(m_vGenerators, GetTreeGenerator(), true);
     for (ZelDisplayObject* pObject : objects)
     {
         for (ZelDisplayObject* p = pObject; p != nullptr; p = p->GetParent())
@@ -50,20 +64,7 @@ void CTreeModel::ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objects)
 
 void CTreeModel::ShowAllNodes()
 {
-    CGenerator* pTreeGenerator = GetTreeGenerator();
-    for (CGenerator* pGenerator : m_vGenerators)
-    {
-        if (pGenerator == pTreeGenerator)
-            continue;
-        const std::vector<CNode*>& nodes = pGenerator->GetNodes();
-        const int n = static_cast<int>(nodes.size());
-#pragma omp parallel for schedule(static)
-        for (int i = 0; i < n; ++i)
-        {
-            nodes[static_cast<size_t>(i)]->SetHidden(false);
-            nodes[static_cast<size_t>(i)]->SetHiddenByParent(false);
-        }
-    }
+    SetGeneratedNodesHidden(m_vGenerators, GetTreeGenerator(), false);
     for (CGenerator* pGenerator : m_vGenerators)
         pGenerator->RebuildVisibleNodeList();
     if (m_pRootNode != nullptr)
