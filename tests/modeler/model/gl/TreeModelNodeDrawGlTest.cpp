@@ -91,21 +91,10 @@ TEST_P(TreeModelNodeDrawGl, InTheModelsPickPassTheNodeUnderTheMouseIsPicked)
     m_model.SetDrawFlags(NodeDrawTable::kFlagProxies);
     m_model.SetPickPass(true);
 
-    struct Case
-    {
-        int m_nX;
-        int m_nY;
-        bool m_bPicked;
-    };
-    for (const Case& c : {Case{4, 4, true}, Case{28, 28, false}})
+    for (const PickCase& c : kPickCases)
     {
         SCOPED_TRACE(::testing::Message() << c.m_nX << "," << c.m_nY);
-        Clear();
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        ZelBeginPick(c.m_nX, c.m_nY);
-        m_pNode->Draw(0, false, nullptr);
-        glFinish();
+        PickWhileDrawing(c, [this] { m_pNode->Draw(0, false, nullptr); });
         EXPECT_EQ(ZelGetPickedObject() == m_pNode, c.m_bPicked);
         if (c.m_bPicked)
         {

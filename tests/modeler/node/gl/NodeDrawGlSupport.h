@@ -9,6 +9,7 @@
 
 #include "ZelGeometryBufferRenderer.h"
 #include "gl/ZelGlRenderers.h"
+#include "gl/ZelPick.h"
 #include "node/NodeDrawRenderer.h"
 #include "node/gl/ModelerGlRenderers.h"
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace node_draw_gl_test
 {
@@ -42,6 +44,15 @@ inline bool IsOrange(unsigned int uiPixel)
     return r == 255 && std::abs(g - 128) <= 1 && b == 0;
 }
 
+// A point of the view and whether the lower-left triangle covers it.
+struct PickCase
+{
+    int m_nX;
+    int m_nY;
+    bool m_bPicked;
+};
+const PickCase kPickCases[] = {{4, 4, true}, {28, 28, false}};
+
 // The parameter chooses vertex buffers (true) or immediate drawing.
 class NodeDrawGlFixture : public ::testing::TestWithParam<bool>
 {
@@ -67,6 +78,18 @@ protected:
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
+    }
+
+    // Clears the view, starts a depth pick at the point, draws and waits for
+    // the drawing; ZelGetPickedObject and ZelGetPickedDepth then answer.
+    void PickWhileDrawing(const PickCase& point, const std::function<void()>& fnDraw)
+    {
+        Clear();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        ZelBeginPick(point.m_nX, point.m_nY);
+        fnDraw();
+        glFinish();
     }
 
     RecordingSysApp m_app;

@@ -21,7 +21,6 @@ using namespace node_draw_gl_test;
 
 namespace
 {
-
 class NodeHelperDrawingGl : public NodeDrawGlFixture
 {
 protected:
@@ -78,22 +77,13 @@ TEST_P(NodeHelperDrawingGl, PickPassPicksTheNodeUnderTheMouseOnly)
     REQUIRE_GL_CONTEXT(ctx);
     m_model.m_bPickPass = true;
 
-    struct Case
-    {
-        int m_nX;
-        int m_nY;
-        bool m_bPicked;
-    };
-    for (const Case& c : {Case{4, 4, true}, Case{28, 28, false}})
+    for (const PickCase& c : kPickCases)
     {
         SCOPED_TRACE(::testing::Message() << c.m_nX << "," << c.m_nY);
-        Clear();
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        ZelBeginPick(c.m_nX, c.m_nY);
-        m_log.clear();
-        NodeHelperDrawing::DrawHelpers(m_node, nullptr);
-        glFinish();
+        PickWhileDrawing(c, [this] {
+            m_log.clear();
+            NodeHelperDrawing::DrawHelpers(m_node, nullptr);
+        });
         EXPECT_EQ(ZelGetPickedObject() == &m_node, c.m_bPicked);
         EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "commit material"), c.m_bPicked ? 1 : 0);
         if (c.m_bPicked)
