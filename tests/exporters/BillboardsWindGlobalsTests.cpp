@@ -138,7 +138,9 @@ TEST(Billboards, CutoutIsCopiedAndAMissingOrDamagedOneBecomesTheUnitSquare)
         }
         EXPECT_EQ(sCase.m_bWarning, strConsole.find("<warning>") == 0) << sCase.m_pName << ": " << strConsole;
         if (sCase.m_bWarning)
+        {
             EXPECT_NE(std::string::npos, strConsole.find("[oak]")) << strConsole;
+        }
     }
 }
 

@@ -124,10 +124,9 @@ TEST(LodBuild, TwoBranchItemsMakeTwoDrawCallsInModeZeroAndOneOtherwise)
         ASSERT_EQ(nMode == 0 ? 2u : 1u, vDrawCalls.size()) << nMode;
         for (const SDrawCall& sDrawCall : vDrawCalls)
             EXPECT_EQ(0, sDrawCall.m_nRenderStateIndex);
-        if (nMode == 0)
-            EXPECT_EQ((std::vector<uint32_t>{ 0, 1, 2, 0, 2, 3 }), vDrawCalls[1].m_vIndices);
-        else
-            EXPECT_EQ((std::vector<uint32_t>{ 0, 1, 2, 3, 4, 5, 3, 5, 6 }), vDrawCalls[0].m_vIndices);
+        const std::vector<uint32_t> vLastIndices = nMode == 0 ? std::vector<uint32_t>{ 0, 1, 2, 0, 2, 3 }
+                                                              : std::vector<uint32_t>{ 0, 1, 2, 3, 4, 5, 3, 5, 6 };
+        EXPECT_EQ(vLastIndices, vDrawCalls.back().m_vIndices) << nMode;
     }
 }
 

@@ -153,7 +153,6 @@ void NoteBranchWind(const SRawVertex& sVertex, SRenderState& sState)
 
 bool IsDrawable(const SGeometryWrapper& sItem)
 {
-    CORE_ASSERT(sItem.m_pGeometry, "pGeometry");
     return sItem.m_pGeometry && !sItem.m_pGeometry->m_vVertices.empty( ) && !sItem.m_pGeometry->m_vIndices.empty( );
 }
 
@@ -197,12 +196,15 @@ bool BuildDrawCall(SLod& sLod, std::vector<SGeometryWrapper>& vItems, SRenderSta
             nVertices += sItem.m_pGeometry->m_vVertices.size( );
     ReserveStreams(sDrawCall, nVertices, sRules);
 
-    // Facing leaves last: the shaders tell them apart by position in the call.
+    // Pass 1 takes every kind but facing leaves, pass 2 the facing leaves, whose
+    // vertices thus close the call.
     for (int nPass = 1; nPass <= 2; ++nPass)
         for (SGeometryWrapper& sItem : vItems)
         {
             const bool bFacingLeaf = sItem.m_nKind == DRAW_GEOMETRY_FACING_LEAF;
-            if (bFacingLeaf != (nPass == 2) || !IsDrawable(sItem))
+            if (bFacingLeaf != (nPass == 2))
+                continue;
+            if (!CORE_ASSERT(sItem.m_pGeometry, "pGeometry") || !IsDrawable(sItem))
                 continue;
             if (!CORE_ASSERT(IsKnownKind(sItem.m_nKind), "false"))
                 continue;
