@@ -13,14 +13,14 @@ namespace Verdaxion
 // shared with earlier items whose materials equal its own.
 
 // Replaces the raw tree's materials by per-kind copies and points every
-// geometry item at its copy (MaterialIDs stay). Expects the usage marks and
-// every item's material index to name a material.
+// geometry item at its copy (MaterialIDs stay). Expects the usage marks to be
+// set; an item whose index names no material is pointed past the new list.
 void    SplitMaterialsByKind(SRawTree& sRawTree, const SVrt70ExporterConfig& sConfig);
 
 // The index in vNew of a copy that material sMaterial's items of raw kind
 // nKind (RAW_GEOMETRY_BRANCH ... RAW_GEOMETRY_MESH) may share; appended,
-// marked for its kind (for every kind but branches in a grass tree) and, under
-// -merge_materials 4, given the shared shaders' values, when there is none.
+// marked for its kind (a grass tree's copies for every kind but branches), under
+// -merge_materials 4 given the shared shaders' values, when there is none.
 // Candidates are compared with sMaterial itself, not with what its copy
 // would become.
 uint32_t FindOrAddKindMaterial(const SRawMaterial& sMaterial, std::vector<SRawMaterial>& vNew, int nKind,
