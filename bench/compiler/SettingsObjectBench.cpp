@@ -1,7 +1,8 @@
 // Writing and reading settings objects as a settings file holds them: 2000
-// Compile objects (34 "Property" elements each), standing in for a document
-// with many trees. Reading is compared with a plain pugixml parse of the same
-// text, measured in the same run: the machine's own pace for that text.
+// Compile objects (34 "Property" elements each) in sibling elements of one
+// name, standing in for the trees of a large document, which the document
+// walks element by element. Both are compared with a plain pugixml parse of
+// the same text, measured in the same run: the machine's own pace for it.
 
 #include <algorithm>
 #include <chrono>
@@ -26,10 +27,7 @@ struct SettingsFixture
     SettingsFixture()
     {
         for (int i = 0; i < kObjects; ++i)
-        {
             m_vObjects.push_back(std::make_unique<CSettingsCompile>());
-            m_vObjects.back()->SetName(("Compile " + std::to_string(i)).c_str());
-        }
         Write(m_xml);
         m_strText = Text(m_xml);
     }
@@ -102,7 +100,7 @@ void WriteSettingsObjects(benchmark::State& state)
         dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     SetCounters(state, fixture);
-    // Building the elements against parsing their text; the goal is at least a fifth.
+    // Building the elements against parsing their text; the goal is at least a third.
     if (state.iterations() > 0 && dSeconds > 0.0)
         state.counters["write/parse"] =
             MedianSecondsOfPlainParse(fixture.m_strText) * static_cast<double>(state.iterations()) / dSeconds;
@@ -116,16 +114,22 @@ void ReadSettingsObjects(benchmark::State& state)
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
+        fixture.m_xml.ToTop();
+        if (!fixture.m_xml.ToFirstChild())
+        {
+            state.SkipWithError("no object elements");
+            break;
+        }
         for (const auto& pObject : fixture.m_vObjects)
         {
-            fixture.m_xml.ToTop();
-            pObject->ReadXml(fixture.m_xml);
+            pObject->ReadProperties(fixture.m_xml);
+            fixture.m_xml.ToNextSibling();
         }
         dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     SetCounters(state, fixture);
     // Reading the properties of a parsed document against parsing it; the
-    // goal is at least a fifth.
+    // goal is at least a half.
     if (state.iterations() > 0 && dSeconds > 0.0)
         state.counters["read/parse"] =
             MedianSecondsOfPlainParse(fixture.m_strText) * static_cast<double>(state.iterations()) / dSeconds;

@@ -307,6 +307,10 @@ void CSettingsObject::ReadProperty(ZelProperty* pProperty, ZelMasterXMLInterface
 
 void CSettingsObject::ReadProperties(ZelMasterXMLInterface& xml)
 {
+    // Files list the properties in number order, so the property after the
+    // last one found is tried first; names are distinct within an object, so
+    // the guess finds what a search by name would.
+    size_t nNext = 0;
     if (xml.ToFirstChild())
     {
         do
@@ -314,7 +318,12 @@ void CSettingsObject::ReadProperties(ZelMasterXMLInterface& xml)
             if (xml.GetCurrentName() != kPropertyElement)
                 continue;
             const std::string strName = xml.ReadAttributeString(kNameAttribute, kUnknownName);
-            ReadProperty(FindProperty(strName.c_str()), xml);
+            ZelProperty* pProperty = GetPropertyByNumber(nNext);
+            if (pProperty != nullptr && strName == pProperty->GetName())
+                ++nNext;
+            else
+                pProperty = FindProperty(strName.c_str());
+            ReadProperty(pProperty, xml);
         } while (xml.ToNextSibling());
         xml.ToParent();
     }

@@ -104,6 +104,22 @@ TEST_F(SettingsObjectTest, ReadingRunsNoUpdateAndKeepsAPendingOne)
     EXPECT_TRUE(m_object.NeedsUpdate());
 }
 
+TEST_F(SettingsObjectTest, PropertiesAreFoundByNameInAnyOrder)
+{
+    ReadFromFile(m_object, {{"Colors:Tint", "ff"},
+                            {"Kind:Label", "first"},
+                            {"Kind:Flag", "true"},
+                            {"Kind:Label", "second"},
+                            {"Kind:Count", "3"},
+                            {"Kind:Scale", "0.5"},
+                            {"Kind:Flag", "false"}});
+    EXPECT_EQ(m_object.Property(TestSettingsObject::TINT)->GetColor(), 0xffu);
+    EXPECT_EQ(m_object.Property(TestSettingsObject::LABEL)->GetString(), "second") << "the last element wins";
+    EXPECT_FALSE(m_object.Property(TestSettingsObject::FLAG)->GetBool());
+    EXPECT_EQ(m_object.Property(TestSettingsObject::COUNT)->GetInt(), 3);
+    EXPECT_EQ(m_object.Property(TestSettingsObject::SCALE)->GetFloat(), 0.5);
+}
+
 TEST_F(SettingsObjectTest, ActionsAreNeitherWrittenNorRead)
 {
     ReadFromFile(m_object, {{"Actions:Reset", "true"}});
