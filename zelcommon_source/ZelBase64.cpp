@@ -55,7 +55,7 @@ bool Base64Encode(const void* bytes, int count, std::string& out)
     return true;
 }
 
-bool Base64Decode(const std::string& text, void* buffer, int count)
+bool Base64Decode(std::string_view text, void* buffer, int count)
 {
     static const DecodeTable s_table;
     if (count < 0 || (count > 0 && buffer == nullptr))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Standard base64 (A-Z a-z 0-9 + /, "=" padding) without line breaks; model
 // files keep geometry and GUIDs in this form.
@@ -14,4 +15,4 @@ bool Base64Encode(const void* bytes, int count, std::string& out);
 // with the buffer zeroed and partly written, when a character outside the
 // alphabet (whitespace included) is met before count bytes are complete. "="
 // decodes as 0; characters after the last needed one are never looked at.
-bool Base64Decode(const std::string& text, void* buffer, int count);
+bool Base64Decode(std::string_view text, void* buffer, int count);

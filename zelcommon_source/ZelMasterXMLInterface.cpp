@@ -117,6 +117,11 @@ std::string ZelMasterXMLInterface::GetCurrentName() const
     return m_pDef->GetCurrentName();
 }
 
+bool ZelMasterXMLInterface::IsCurrentName(const char* name) const
+{
+    return m_pDef->IsCurrentName(name);
+}
+
 std::string ZelMasterXMLInterface::GetCurrentText() const
 {
     return m_pDef->GetCurrentText();
@@ -250,4 +255,10 @@ std::string ZelMasterXMLInterface::ReadAttributeString(const char* name, const s
 {
     const pugi::xml_attribute attr = m_pDef->FindAttribute(name);
     return attr ? std::string(attr.value()) : defaultValue;
+}
+
+std::string_view ZelMasterXMLInterface::ReadAttributeStringView(const char* name, std::string_view defaultValue) const
+{
+    const pugi::xml_attribute attr = m_pDef->FindAttribute(name);
+    return attr ? std::string_view(attr.value()) : defaultValue;
 }

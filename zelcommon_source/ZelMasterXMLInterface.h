@@ -52,6 +52,8 @@ public:
     bool ReturnToBookmark();
     std::string GetTopName() const;
     std::string GetCurrentName() const;
+    // Whether the cursor is an element of this name; no copy of the name.
+    bool IsCurrentName(const char* name) const;
     std::string GetCurrentText() const;
 
     // Values: child elements of the cursor; a writer appends (never replaces), a
@@ -83,6 +85,8 @@ public:
     int ReadAttributeInt(const char* name, int defaultValue) const;
     bool ReadAttributeBool(const char* name, bool defaultValue) const;
     std::string ReadAttributeString(const char* name, const std::string& defaultValue) const;
+    // The text itself, without a copy; valid until the document changes.
+    std::string_view ReadAttributeStringView(const char* name, std::string_view defaultValue) const;
 
 private:
     ZelXMLInterfaceDef* m_pDef;

@@ -320,6 +320,7 @@ void ZelXMLInterfaceDef::Clear()
 {
     ResetLookups();
     m_xDocument.reset();
+    m_strText = std::string();
     m_xRoot = pugi::xml_node();
     m_xCursor = pugi::xml_node();
     m_xBookmark = pugi::xml_node();
@@ -444,19 +445,24 @@ void ZelXMLInterfaceDef::CutRunTimeModel(std::string& data)
     data.resize(std::max(p - 1, rootEnd));
 }
 
-bool ZelXMLInterfaceDef::Parse(const char* data, size_t size)
+bool ZelXMLInterfaceDef::Parse(std::string&& text)
 {
     // The text ends at the first zero byte.
-    const void* nul = std::memchr(data, 0, size);
+    const void* nul = std::memchr(text.data(), 0, text.size());
     if (nul)
-        size = static_cast<size_t>(static_cast<const char*>(nul) - data);
-    if (size == 0)
+        text.resize(static_cast<size_t>(static_cast<const char*>(nul) - text.data()));
+    if (text.empty())
     {
         Clear();
         return false;
     }
     ResetLookups();
-    const pugi::xml_parse_result result = m_xDocument.load_buffer(data, size, kParseOptions, pugi::encoding_utf8);
+    // Parsed where it lies: the document keeps pointing into the text,
+    // which it holds until the next load or Clear().
+    m_xDocument.reset();
+    m_strText = std::move(text);
+    const pugi::xml_parse_result result =
+        m_xDocument.load_buffer_inplace(m_strText.data(), m_strText.size(), kParseOptions, pugi::encoding_utf8);
     m_xRoot = result ? m_xDocument.document_element() : pugi::xml_node();
     if (m_xRoot.empty())
     {
@@ -475,7 +481,7 @@ bool ZelXMLInterfaceDef::LoadFile(const char* path)
     if (!ReadFileData(path, data, kMaxDocumentBytes))
         return false;
     CutRunTimeModel(data);
-    return Parse(data.data(), data.size());
+    return Parse(std::move(data));
 }
 
 bool ZelXMLInterfaceDef::LoadFromBuffer(const void* bytes, int count)
@@ -486,7 +492,7 @@ bool ZelXMLInterfaceDef::LoadFromBuffer(const void* bytes, int count)
     std::string text;
     if (!Uncompress(static_cast<const unsigned char*>(bytes), static_cast<size_t>(count), text))
         return false;
-    return Parse(text.data(), text.size());
+    return Parse(std::move(text));
 }
 
 // ---- saving -----------------------------------------------------------------
@@ -651,6 +657,11 @@ std::string ZelXMLInterfaceDef::GetCurrentName() const
     if (!IsOpen() || !IsElement(m_xCursor))
         return std::string();
     return m_xCursor.name();
+}
+
+bool ZelXMLInterfaceDef::IsCurrentName(const char* name) const
+{
+    return IsOpen() && name != nullptr && IsElement(m_xCursor) && std::strcmp(m_xCursor.name(), name) == 0;
 }
 
 std::string ZelXMLInterfaceDef::GetCurrentText() const

@@ -41,6 +41,7 @@ public:
     bool ReturnToBookmark();
     std::string GetTopName() const;
     std::string GetCurrentName() const;
+    bool IsCurrentName(const char* name) const;
     std::string GetCurrentText() const;
 
     bool WriteValue(const char* name, const char* text);
@@ -61,12 +62,15 @@ public:
     static void CutRunTimeModel(std::string& data);
 
 private:
-    bool Parse(const char* data, size_t size);
+    bool Parse(std::string&& text);
     void Serialise(pugi::xml_writer& writer) const;
 
 public:
     pugi::xml_node m_xCursor;
     ZelMasterXMLInterface* m_pOwner;
+    // The text of a loaded document, parsed in place: the document's names
+    // and values point into it.
+    std::string m_strText;
     pugi::xml_document m_xDocument;
     pugi::xml_node m_xRoot;
     pugi::xml_node m_xBookmark;

@@ -21,7 +21,7 @@ std::string GuidToText(const ZelGuid& guid)
     return strText;
 }
 
-bool GuidFromText(const std::string& strText, ZelGuid& guid)
+bool GuidFromText(std::string_view strText, ZelGuid& guid)
 {
     unsigned char aucBytes[16] = {};
     if (!Base64Decode(strText, aucBytes, 16))

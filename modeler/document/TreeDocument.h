@@ -117,7 +117,7 @@ public:
     CCollisionObject* FindCollisionObjectByGuidText(const std::string& strGuid) const;
     CForceObject* FindForceByGuidText(const std::string& strGuid) const;
     CNode* FindNode(const ZelGuid& guid) const;
-    CNode* FindNodeByGuidText(const std::string& strGuid) const;
+    CNode* FindNodeByGuidText(std::string_view strGuid) const;
 
     // --- undo buffer and selection history (TreeDocumentUndo.cpp) -------------------------------
     // Records the object's state before a change (or, with bCreated, that it

@@ -97,7 +97,7 @@ struct NodeEntry
     std::string_view m_strGuid;
     std::string_view m_strParentGuid;
     std::string_view m_strGeneratorGuid;
-    std::string m_strType;
+    std::string_view m_strType;
 };
 
 // Counts the parentless "Tree" nodes the reader would make root nodes: it
@@ -107,7 +107,7 @@ struct NodeEntry
 int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model)
 {
     const std::string strRootKind = model.GetNodeTemplate(CTreeModel::kTemplateTree)->GetTypeName();
-    std::set<std::string> kinds;
+    std::set<std::string, std::less<>> kinds;
     for (unsigned i = 0; i < model.GetNodeTemplateCount(); ++i)
         kinds.insert(model.GetNodeTemplate(i)->GetTypeName());
 
@@ -117,7 +117,7 @@ int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model)
     {
         for (bool bMore = xml.ToFirstChild(); bMore; bMore = xml.ToNextSibling())
         {
-            if (xml.GetCurrentName() != "Generator" || kinds.count(xml.ReadAttributeString("Type", kMissing)) == 0)
+            if (!xml.IsCurrentName("Generator") || kinds.count(xml.ReadAttributeStringView("Type", kMissing)) == 0)
                 continue;
             const std::string_view strGuid = xml.ReadStringView("GUID", kMissing);
             if (strGuid != kMissing)
@@ -131,14 +131,14 @@ int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model)
     {
         for (bool bMore = xml.ToFirstChild(); bMore; bMore = xml.ToNextSibling())
         {
-            if (xml.GetCurrentName() != "Node")
+            if (!xml.IsCurrentName("Node"))
                 continue;
             // In the order the writer puts them, which the value reads follow fastest.
             NodeEntry entry;
             entry.m_strGeneratorGuid = xml.ReadStringView("GeneratorGUID", kMissing);
             entry.m_strParentGuid = xml.ReadStringView("ParentGUID", kMissing);
             entry.m_strGuid = xml.ReadStringView("GUID", kMissing);
-            entry.m_strType = xml.ReadAttributeString("Type", kMissing);
+            entry.m_strType = xml.ReadAttributeStringView("Type", kMissing);
             nodes.push_back(std::move(entry));
         }
         xml.ToTop();

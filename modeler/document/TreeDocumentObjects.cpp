@@ -38,7 +38,7 @@ void PrintLockRefusal()
 
 // The identifier an element names, when its text decodes. The null
 // identifier counts as undecodable: no object may be given it.
-bool DecodeGuid(const std::string& strText, ZelGuid& guid)
+bool DecodeGuid(std::string_view strText, ZelGuid& guid)
 {
     if (strText == kMissing)
         return false;
@@ -319,17 +319,18 @@ ZelPropertyContainer* ReadGeneratorElement(ReadContext& context, ZelMasterXMLInt
     return pGenerator;
 }
 
-ZelPropertyContainer* ReadNodeElement(ReadContext& context, ZelMasterXMLInterface& xml, bool bInPlace,
-                                      ZelPropertyContainer*& pCreated)
+CNode* ReadNodeElement(ReadContext& context, ZelMasterXMLInterface& xml, bool bInPlace,
+                       ZelPropertyContainer*& pCreated)
 {
     CTreeDocument& document = context.m_document;
     CTreeModel& model = document.GetTreeModel();
     // Read in the order the writer puts them, which the value reads follow fastest.
     ZelGuid generatorGuid;
-    CGenerator* pGenerator =
-        DecodeGuid(xml.ReadString("GeneratorGUID", kMissing), generatorGuid) ? document.FindGenerator(generatorGuid) : nullptr;
-    CNode* pParent = document.FindNodeByGuidText(xml.ReadString("ParentGUID", kMissing));
-    const std::string strType = xml.ReadAttributeString("Type", kMissing);
+    CGenerator* pGenerator = DecodeGuid(xml.ReadStringView("GeneratorGUID", kMissing), generatorGuid)
+                                 ? document.FindGenerator(generatorGuid)
+                                 : nullptr;
+    CNode* pParent = document.FindNodeByGuidText(xml.ReadStringView("ParentGUID", kMissing));
+    const std::string_view strType = xml.ReadAttributeStringView("Type", kMissing);
 
     // A node whose parent is missing is dropped, and with it (as its
     // children find no parent either) its whole subtree.
@@ -352,13 +353,13 @@ ZelPropertyContainer* ReadNodeElement(ReadContext& context, ZelMasterXMLInterfac
     }
     else
     {
-        pFactory = model.FindNodeTemplate(strType.c_str());
+        pFactory = model.FindNodeTemplate(std::string(strType).c_str());
     }
     if (pFactory == nullptr)
         return nullptr;
 
     ZelGuid guid;
-    const bool bDecoded = DecodeGuid(xml.ReadString("GUID", kMissing), guid);
+    const bool bDecoded = DecodeGuid(xml.ReadStringView("GUID", kMissing), guid);
     CNode* pNode = (bInPlace && bDecoded) ? document.FindNode(guid) : nullptr;
 
     // A tree has one root: a second parentless "Tree" never replaces it.
@@ -416,14 +417,20 @@ ZelPropertyContainer* ReadNodeElement(ReadContext& context, ZelMasterXMLInterfac
     return pNode;
 }
 
-void ReadObjectBody(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, CGenerator* pTarget)
+// pTreeNode: the object when it was read as a tree node, which spares a
+// file's many nodes the class queries.
+void ReadObjectBody(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, CGenerator* pTarget, CNode* pTreeNode)
 {
     if (pTarget == nullptr)
     {
-        const std::string strName = xml.ReadString("Name", kMissing);
+        // A view of the document's text, which ends with a zero byte.
+        const std::string_view strName = xml.ReadStringView("Name", kMissing);
         if (strName != kMissing)
-            object.SetName(strName.c_str());
-        if (auto* pNode = dynamic_cast<ZelNode*>(&object))
+            object.SetName(strName.data());
+        ZelNode* pNode = pTreeNode;
+        if (pNode == nullptr)
+            pNode = dynamic_cast<ZelNode*>(&object);
+        if (pNode != nullptr)
         {
             pNode->SetHidden(xml.ReadBool("Hidden", false));
             pNode->SetHiddenByParent(xml.ReadBool("IsolateHidden", false));
@@ -435,12 +442,10 @@ void ReadObjectBody(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, CG
 
     // A transform's cached matrix follows its properties: the updates below
     // mark it out of date for every transform property the read changed.
-    if (auto* pNode = dynamic_cast<CNode*>(&object))
-    {
-        if (pNode->m_pGenerator != nullptr)
-            pNode->m_pGenerator->ApplyPropertiesToNode(pNode, false, true);
-    }
-    if (auto* pGenerator = dynamic_cast<CGenerator*>(&object))
+    CNode* pNode = pTreeNode != nullptr ? pTreeNode : dynamic_cast<CNode*>(&object);
+    if (pNode != nullptr && pNode->m_pGenerator != nullptr)
+        pNode->m_pGenerator->ApplyPropertiesToNode(pNode, false, true);
+    if (auto* pGenerator = pTreeNode != nullptr ? nullptr : dynamic_cast<CGenerator*>(&object))
     {
         // Facing leaves always take the facing orientation.
         CNode* pTemplate = pGenerator->GetTemplate();
@@ -544,9 +549,11 @@ ZelPropertyContainer* CTreeDocument::ReadObject(ZelMasterXMLInterface& xml, bool
     ReadContext context{*this, m_mapReadGenerators};
 
     // Nodes first: a file holds far more of them than of anything else.
+    CNode* pTreeNode = nullptr;
     if (strKind == "Node")
     {
-        pObject = ReadNodeElement(context, xml, bInPlace, pCreated);
+        pTreeNode = ReadNodeElement(context, xml, bInPlace, pCreated);
+        pObject = pTreeNode;
     }
     else if (strKind == "Window" || strKind == "Light")
     {
@@ -583,7 +590,7 @@ ZelPropertyContainer* CTreeDocument::ReadObject(ZelMasterXMLInterface& xml, bool
     }
     if (pObject == nullptr)
         return nullptr;
-    ReadObjectBody(*pObject, xml, pTarget);
+    ReadObjectBody(*pObject, xml, pTarget, pTreeNode);
     return pCreated;
 }
 
@@ -644,7 +651,7 @@ CNode* CTreeDocument::FindNode(const ZelGuid& guid) const
     return pNode;
 }
 
-CNode* CTreeDocument::FindNodeByGuidText(const std::string& strGuid) const
+CNode* CTreeDocument::FindNodeByGuidText(std::string_view strGuid) const
 {
     ZelGuid guid;
     return GuidFromText(strGuid, guid) ? FindNode(guid) : nullptr;
