@@ -29,6 +29,7 @@ CFakeShaderCompiler::CFakeShaderCompiler(const QString& strFolder, const QString
     bWritten = WriteFile(data.filePath(QStringLiteral("stdout")), sBehaviour.m_strStdout) && bWritten;
     bWritten = WriteFile(data.filePath(QStringLiteral("stderr")), sBehaviour.m_strStderr) && bWritten;
 
+    const std::string strCopy = sBehaviour.m_bKeepsObjectTime ? "cp -p" : "cp";
     const std::string strScript = "#!/bin/sh\n"
                                   "data='" + m_strFolder.toStdString() + "'\n"
                                   "record=\"$data/runs/$$\"\n"
@@ -42,13 +43,18 @@ CFakeShaderCompiler::CFakeShaderCompiler(const QString& strFolder, const QString
                                   "  esac\n"
                                   "  previous=$a\n"
                                   "done\n"
-                                  "if [ -f \"$data/object\" ] && [ -n \"$object\" ]; then cp \"$data/object\" \"$object\"; fi\n"
+                                  "if [ -f \"$data/object\" ] && [ -n \"$object\" ]; then " + strCopy + " \"$data/object\" \"$object\"; fi\n"
                                   "if [ -f \"$data/listing\" ] && [ -n \"$listing\" ]; then cp \"$data/listing\" \"$listing\"; fi\n"
                                   "cat \"$data/stdout\"\n"
                                   "cat \"$data/stderr\" >&2\n"
                                   "exit 0\n";
     bWritten = WriteFile(m_strPath, strScript) && bWritten;
     m_bValid = bWritten && QFile::setPermissions(m_strPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString CFakeShaderCompiler::ObjectCopy() const
+{
+    return QDir(m_strFolder).filePath(QStringLiteral("object"));
 }
 
 std::vector<QStringList> CFakeShaderCompiler::Runs() const

@@ -13,6 +13,9 @@
 struct SFakeCompilerBehaviour
 {
     bool        m_bWritesObject = true;
+    // The object takes the time stamp of the fake's own copy, as a rewrite
+    // within one tick of a coarse file system clock would.
+    bool        m_bKeepsObjectTime = false;
     bool        m_bWritesListing = true;
     std::string m_strListing = "; listing\n// Approximate 47 instruction slots used\n";
     std::string m_strStdout;
@@ -29,6 +32,8 @@ public:
     const QString& Path() const { return m_strPath; }
     // The arguments of every run so far (order of runs not kept).
     std::vector<QStringList> Runs() const;
+    // The fake's copy of the object it writes.
+    QString ObjectCopy() const;
 
 private:
     QString m_strFolder;

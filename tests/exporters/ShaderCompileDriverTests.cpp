@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <climits>
@@ -182,6 +183,18 @@ TEST_F(ShaderCompileDriverTest, SuccessMeansTheCompilerWroteTheObject)
     EXPECT_TRUE(Exists(sRequest.m_strObjectPath));
     EXPECT_FALSE(Exists(sRequest.m_strListingPath));
     EXPECT_FALSE(Exists(sRequest.m_strSourcePath));
+
+    // A rewrite that leaves the old time stamp (a coarse clock) still counts.
+    SFakeCompilerBehaviour sSameTime;
+    sSameTime.m_bKeepsObjectTime = true;
+    const CFakeShaderCompiler sameTime = Install(DirectX_11, sSameTime, "same_time");
+    sRequest = Request(DirectX_11, "a_vs");
+    {
+        QFile old(QString::fromStdString(sRequest.m_strObjectPath));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(old.setFileTime(QFileInfo(sameTime.ObjectCopy()).lastModified(), QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(Compile(sResult, sRequest));
 
     // "-leavesource" keeps it; a missing object folder is made.
     sRequest = Request(DirectX_11, "b_ps");
