@@ -321,6 +321,21 @@ TEST_F(ShaderCompileDriverTest, ACompilerThatCannotStartFailsTheJob)
     EXPECT_TRUE(compiler.Runs().empty());
 }
 
+TEST_F(ShaderCompileDriverTest, ARelativeCompilerPathIsTakenFromTheWorkingFolder)
+{
+    // Named like a program on the search path, which must not run instead.
+    const CFakeShaderCompiler compiler = Install(DirectX_11, SFakeCompilerBehaviour(), "true");
+    m_store.SetCompilerPath(DirectX_11, QStringLiteral("true"));
+    const QString strPrevious = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_store.Path()));
+    const SShaderCompileRequest sRequest = Request(DirectX_11, "r_vs");
+    SShaderCompileResult sResult;
+    const bool bCompiled = Compile(sResult, sRequest);
+    QDir::setCurrent(strPrevious);
+    EXPECT_TRUE(bCompiled) << m_strConsole;
+    EXPECT_EQ(compiler.Runs().size(), 1u);
+}
+
 TEST_F(ShaderCompileDriverTest, AnObjectFolderThatCannotBeMadeRunsNothing)
 {
     const CFakeShaderCompiler compiler = Install(DirectX_11, SFakeCompilerBehaviour());

@@ -105,7 +105,11 @@ bool RunShaderCompiler(SShaderCompileResult& sResult, const SShaderCompileReques
     {
         if (!arguments.isEmpty())
         {
-            const QString strProgram = arguments.takeFirst();
+            // A relative compiler path names a file of the working folder, as
+            // the compiler check found it, not a program on the search path.
+            QString strProgram = arguments.takeFirst();
+            if (QFileInfo(strProgram).isFile())
+                strProgram = QFileInfo(strProgram).absoluteFilePath();
             process = std::make_unique<QProcess>();
             process->start(strProgram, arguments, QIODevice::ReadWrite);
             bStarted = process->waitForStarted(c_nStartTimeoutMs);
