@@ -4,7 +4,6 @@
 #include "ExporterConsole.h"
 #include "ExporterFiles.h"
 #include "ShaderGate.h"
-#include "ShaderNaming.h"
 #include "TreeData70.h"
 #include "Vrt70Exporter.h"
 
