@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -26,6 +27,9 @@ const uint32_t kMidGrey = 0xff808080u;
 // digits (0 without digits), clamped to int.
 long long TrailingNumber(const char* pText)
 {
+    // No leading white space is skipped.
+    if (std::strchr("+-0123456789", pText[0]) == nullptr || pText[0] == '\0')
+        return 0;
     errno = 0;
     const long long n = std::strtoll(pText, nullptr, 10);
     if (errno == ERANGE)

@@ -54,6 +54,13 @@ TEST_F(AssetLibraryTest, MaterialLookupsAnswerFromTheRecordAndItsColorSet)
     pMaterial->UnwrapScale = 3.0f;
     EXPECT_TRUE(m_assets.MaterialBlendsBranchIntersections(nId));
     EXPECT_EQ(3.0f, m_assets.GetMaterialUnwrapScale(nId));
+    // A Diffuse image that did not load gives the default size.
+    pMaterial->LayerFile[0] = "missing.png";
+    int nWidth = 0, nHeight = 0;
+    m_assets.GetMaterialTextureSize(nId, nWidth, nHeight);
+    EXPECT_EQ(128, nWidth);
+    EXPECT_EQ(128, nHeight);
+    EXPECT_FALSE(m_assets.MaterialHasDetailLayer(nId));
     m_assets.ResetUnwrapScales();
     EXPECT_EQ(1.0f, m_assets.GetMaterialUnwrapScale(nId));
 

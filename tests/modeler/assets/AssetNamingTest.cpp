@@ -27,6 +27,8 @@ TEST(AssetNaming, UniqueNamesFollowTheBaseBeforeTheLastSpace)
         {{"Bark ", "Bark"}, "Bark", "Bark 1"},
         {{"Bark x", "Bark"}, "Bark", "Bark 2"},
         {{"Barks 9", "Bark"}, "Bark", "Bark 1"},
+        {{"Bark \t5", "Bark"}, "Bark", "Bark 2"},
+        {{"Bark -3", "Bark +4"}, "Bark 2", "Bark 5"},
         // The numbered result is still taken: numbered on until free.
         {{"Bark 2", "Bark 1"}, "Bark 2", "Bark 3"},
         {{"Bark 2", "Bark 1", "Bark 3"}, "Bark 2", "Bark 4"},
