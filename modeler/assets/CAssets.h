@@ -181,6 +181,11 @@ private:
     template <class Record>
     static void FillList(const std::vector<Record>& records, AssetList& list);
 
+    // Positions and Extents of level 1 or 2 from level 0's divisor to the
+    // level's own OrigScale, and back; a divisor of 0 gives the factor 0.
+    static void RescaleLodToOwnUnit(SMeshAsset& mesh, int nLevel);
+    static void RescaleLodToBaseUnit(SMeshAsset& mesh, int nLevel);
+
     static void InitialiseColorSet(CAssets& assets, SColorSetAsset& colorSet);
     static void InitialiseMaterial(CAssets& assets, SMaterialAsset& material);
     static void InitialiseMesh(CAssets& assets, SMeshAsset& mesh);

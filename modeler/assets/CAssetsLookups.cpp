@@ -213,11 +213,21 @@ void CAssets::SetMeshUnitized(SMeshAsset& mesh, bool bUnitized)
     mesh.Unitized = bUnitized;
     // Level 0 is the unit either way; levels 1 and 2 move between level 0's
     // divisor and their own.
-    const float fBase = mesh.Lods[0].OrigScale;
     for (int nLevel = 1; nLevel < SMeshAsset::kLodCount; ++nLevel)
     {
-        SMeshLod& lod = mesh.Lods[nLevel];
-        const float k = bUnitized ? Ratio(fBase, lod.OrigScale) : Ratio(lod.OrigScale, fBase);
-        ScaleLod(lod, k);
+        if (bUnitized)
+            RescaleLodToOwnUnit(mesh, nLevel);
+        else
+            RescaleLodToBaseUnit(mesh, nLevel);
     }
+}
+
+void CAssets::RescaleLodToOwnUnit(SMeshAsset& mesh, int nLevel)
+{
+    ScaleLod(mesh.Lods[nLevel], Ratio(mesh.Lods[0].OrigScale, mesh.Lods[nLevel].OrigScale));
+}
+
+void CAssets::RescaleLodToBaseUnit(SMeshAsset& mesh, int nLevel)
+{
+    ScaleLod(mesh.Lods[nLevel], Ratio(mesh.Lods[nLevel].OrigScale, mesh.Lods[0].OrigScale));
 }
