@@ -147,8 +147,8 @@ private:
             property.SetBool(m_xml.ReadBool("Value", false));
             break;
         case ZEL_TYPE_INTEGER:
-            // Material ids are kept as read: there is no asset library to
-            // check them against yet.
+            // Material ids are kept as read: the asset library's element is
+            // not read yet, so checking them here would drop every one.
             property.SetInt(m_xml.ReadInt("Value", 0));
             break;
         case ZEL_TYPE_REAL:

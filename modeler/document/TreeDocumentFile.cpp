@@ -182,8 +182,8 @@ bool CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
 
     ZelSysApp* pApp = ZelSysApp::Instance();
     const bool bAutoSaving = pApp != nullptr && pApp->IsAutoSaving();
-    // No asset library yet, so no mesh can lack its embedded geometry and
-    // there is nothing to warn about here.
+    // The warning about meshes whose geometry cannot be found comes with
+    // the library's mesh management; nothing to warn about here yet.
 
     const std::string strTarget = bAutoSaving || !strPath.empty() ? strPath : m_strFileName;
     bool bResult = false;

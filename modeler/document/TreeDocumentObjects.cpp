@@ -74,7 +74,7 @@ ElementFrame ClassifyForWriting(ZelPropertyContainer* pObject, const ZelProperty
                                 bool bTemplateMode)
 {
     // The wind object ("Fan") and the asset library ("Assets") would be
-    // tested between the light and the forces; the model has neither yet.
+    // tested between the light and the forces; neither writes its element yet.
     if (!bTemplateMode)
     {
         if (pObject == pDocument)
@@ -568,7 +568,7 @@ ZelPropertyContainer* CTreeDocument::ReadObject(ZelMasterXMLInterface& xml, bool
     }
     else if (strKind == "Fan" || strKind == "Assets")
     {
-        // The model has no wind object or asset library yet: nothing to read into.
+        // No wind object, and no reader of the asset library's element yet.
         return nullptr;
     }
     else if (strKind == "Force" || strKind == "CollisionObject")

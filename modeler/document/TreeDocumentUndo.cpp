@@ -229,7 +229,7 @@ ZelPropertyContainer* CTreeDocument::FindCreatedObject(const ObjectRef& ref) con
 
 void CTreeDocument::CaptureObjectsOfRecord(ZelMasterXMLInterface& xmlRecord, ZelMasterXMLInterface& xmlTarget)
 {
-    // The asset library and the wind object do not exist in the model yet,
+    // Neither the asset library nor the wind object writes its element yet,
     // so neither can be named by a record.
     xmlRecord.ToTop();
     if (xmlRecord.ToChild("Window"))

@@ -34,4 +34,6 @@ public:
                                          std::vector<CGenerator*>& descendants) const = 0;
     // Every render batch is rebuilt before the next frame.
     virtual void MarkAllBatchesDirty() = 0;
+    // The collection mesh's membership changed: the next compute prepares it.
+    virtual void AddChangedCollection(int nMeshId) { (void)nMeshId; }
 };

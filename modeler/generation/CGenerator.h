@@ -318,6 +318,11 @@ private:
     };
     bool SetColumnReferences(ZelProperty* pProperty, int nColumn, ReferenceOptions options);
     void RebuildCollectionSwitches(const AssetList& meshes);
+    // Update steps: the mask options from the model's library after the mask
+    // list changed; the first changed switch of a collection mesh marks that
+    // collection for the next compute and the visible nodes dirty.
+    void RefreshMaskOptions();
+    void UpdateCollectionSwitches();
     void DeriveTemplateProperties();
     void CreateSeedGroup(bool bBasic);
     ZelProperty* CreateDerivedProperty(const PropertyTemplateRecord& descriptor, size_t nIndex);

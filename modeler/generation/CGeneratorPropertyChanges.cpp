@@ -10,6 +10,7 @@
 #include "ZelSysApp.h"
 #include "generation/CGenerationAlgorithm.h"
 #include "generation/CGenerationModel.h"
+#include "node/AssetLibrary.h"
 #include "node/CNode.h"
 
 #include <algorithm>
@@ -60,8 +61,8 @@ void CGenerator::UpdateFromProperties()
     UpdateFlags flags;
     flags.bCageDependent = m_pTemplate != nullptr && m_pTemplate->IsCageDependent();
 
-    // The mask options are the model's mask assets; without an asset library
-    // the rows keep their ids rather than all falling back to "None".
+    if (Changed(m_pMasksProperty))
+        RefreshMaskOptions();
 
     if (Changed(m_pModeProperty))
     {
@@ -80,8 +81,7 @@ void CGenerator::UpdateFromProperties()
     if (!UpdateDerivedProperties(flags))
         return;
 
-    // Collection switches prepare their mesh only when it is a collection of
-    // the asset library, which models do not have yet.
+    UpdateCollectionSwitches();
 
     UpdateForces(flags);
     if (flags.bSeeds || flags.bForces)
@@ -338,4 +338,33 @@ void CGenerator::ApplyWindWizardChoice(bool bGroup, bool bIndividual)
         return;
     }
     m_pTemplate->NotifyGeneratorUpdate(bGroup ? 1 : 0, bIndividual, m_vProperties);
+}
+
+void CGenerator::RefreshMaskOptions()
+{
+    // Without a library the rows keep their ids rather than all falling back
+    // to "None".
+    AssetLibrary* pAssets = m_pModel != nullptr ? m_pModel->GetAssetLibrary() : nullptr;
+    if (pAssets == nullptr)
+        return;
+    AssetList masks;
+    pAssets->GetMaskList(masks);
+    SetMaskList(masks);
+}
+
+void CGenerator::UpdateCollectionSwitches()
+{
+    AssetLibrary* pAssets = m_pModel != nullptr ? m_pModel->GetAssetLibrary() : nullptr;
+    if (pAssets == nullptr)
+        return;
+    for (const CollectionSwitch& entry : m_vCollections)
+    {
+        if (!Changed(entry.m_pProperty) || !pAssets->IsMeshCollection(entry.m_nMeshId))
+            continue;
+        // The collection's membership changed: the next compute prepares it.
+        m_pModel->AddChangedCollection(entry.m_nMeshId);
+        for (CNode* pNode : m_vVisibleNodes)
+            pNode->MarkDirty();
+        break;
+    }
 }

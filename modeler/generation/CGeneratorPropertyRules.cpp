@@ -9,6 +9,7 @@
 #include "ZelSysApp.h"
 #include "generation/CGenerationAlgorithm.h"
 #include "generation/CGenerationModel.h"
+#include "node/AssetLibrary.h"
 #include "node/CNode.h"
 
 #include <cstring>
@@ -73,6 +74,15 @@ bool CGenerator::IsPropertyEnabled(ZelProperty* pProperty) const
     {
         if (m_vSeeds[i].m_pProperty == pProperty)
             return m_pTemplate->IsSeedShown(static_cast<int>(i), m_vProperties);
+    }
+    if (const AssetLibrary* pAssets = m_pModel != nullptr ? m_pModel->GetAssetLibrary() : nullptr)
+    {
+        // A switch is editable only while its mesh is a collection.
+        for (const CollectionSwitch& entry : m_vCollections)
+        {
+            if (entry.m_pProperty == pProperty)
+                return pAssets->IsMeshCollection(entry.m_nMeshId);
+        }
     }
     return m_pTemplate->IsPropertyShown(pProperty, m_vProperties, m_bHandDrawn);
 }

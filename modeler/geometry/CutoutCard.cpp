@@ -9,16 +9,11 @@
 namespace
 {
 
-ZelVector3 Get(const SCutoutLod::Vertex& v, size_t nFirst) { return ZelVector3::Load(v.data() + nFirst); }
-
-void Set(SCutoutLod::Vertex& v, size_t nFirst, const ZelVector3& a) { a.Store(v.data() + nFirst); }
-
-constexpr size_t c_nPosition = 0;
-constexpr size_t c_nNormal = 3;
-constexpr size_t c_nBinormal = 6; // direction of increasing v
-constexpr size_t c_nTangent = 9;  // direction of increasing u
-constexpr size_t c_nTexCoord = 12;
-constexpr size_t c_nColor = 16;
+// The card's frame in the mesh vertex: the direction of increasing v lies in
+// floats 6-8 (the vertex's Tangent), that of increasing u in floats 9-11 (its
+// Binormal).
+ZelVector3& IncreasingV(SMeshVertex& v) { return v.Tangent; }
+ZelVector3& IncreasingU(SMeshVertex& v) { return v.Binormal; }
 
 // Images of the card's x, y and z axes for each orientation.
 struct SOrientation
@@ -58,10 +53,10 @@ ZelVector3 Abs(const ZelVector3& a) { return {std::fabs(a.x), std::fabs(a.y), st
 } // namespace
 
 void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector<int32_t>& vIndices,
-                     const CutoutSettings& s, int32_t nWidth, int32_t nHeight, SCutoutLod& sLod)
+                     const CutoutSettings& s, int32_t nWidth, int32_t nHeight, SMeshLod& sLod)
 {
-    sLod.m_vVertices.clear();
-    sLod.m_vIndices.clear();
+    sLod.Vertices.clear();
+    sLod.Indices.clear();
     const size_t nPoints = vPoints.size();
 
     // Origin of the bulge.
@@ -99,19 +94,19 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
             fLargest = d;
     }
 
-    sLod.m_vVertices.reserve(s.m_bDoubleSided ? 2 * nPoints : nPoints);
+    sLod.Vertices.reserve(s.m_bDoubleSided ? 2 * nPoints : nPoints);
     for (const SCutoutPoint& p : vPoints)
     {
-        SCutoutLod::Vertex v{};
+        SMeshVertex v;
         // All points on the origin leave nothing to bulge: the card stays flat.
         const float fBulge = fLargest > 0.0f
             ? s.m_fFalloff * SquaredDistanceFrom(p, fOriginX, fOriginY, bAdaptive) / (fLargest * fLargest)
             : 0.0f;
-        Set(v, c_nPosition, ZelVector3(sx * (p.x - s.m_fPivotX), sy * (p.y - s.m_fPivotY), fBulge));
-        v[c_nTexCoord] = (p.x + 1.0f) * 0.5f;
-        v[c_nTexCoord + 1] = (p.y + 1.0f) * 0.5f;
-        v[c_nColor] = v[c_nColor + 1] = v[c_nColor + 2] = 1.0f;
-        sLod.m_vVertices.push_back(v);
+        v.Position = ZelVector3(sx * (p.x - s.m_fPivotX), sy * (p.y - s.m_fPivotY), fBulge);
+        v.TexCoords[0] = (p.x + 1.0f) * 0.5f;
+        v.TexCoords[1] = (p.y + 1.0f) * 0.5f;
+        v.Color[0] = v.Color[1] = v.Color[2] = 1.0f;
+        sLod.Vertices.push_back(v);
     }
 
     // Only whole triangles whose corners exist make it into the mesh.
@@ -122,35 +117,35 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
         const auto valid = [nPoints](int32_t n) { return n >= 0 && static_cast<size_t>(n) < nPoints; };
         if (!valid(a) || !valid(b) || !valid(c))
             continue;
-        sLod.m_vIndices.push_back(static_cast<uint32_t>(a));
-        sLod.m_vIndices.push_back(static_cast<uint32_t>(b));
-        sLod.m_vIndices.push_back(static_cast<uint32_t>(c));
+        sLod.Indices.push_back(static_cast<uint32_t>(a));
+        sLod.Indices.push_back(static_cast<uint32_t>(b));
+        sLod.Indices.push_back(static_cast<uint32_t>(c));
     }
 
-    std::vector<SCutoutLod::Vertex>& vVerts = sLod.m_vVertices;
-    std::vector<uint32_t>& vTris = sLod.m_vIndices;
+    std::vector<SMeshVertex>& vVerts = sLod.Vertices;
+    std::vector<uint32_t>& vTris = sLod.Indices;
 
     // Vertex normals: sum of the face normals around each vertex.
     for (size_t i = 0; i + 2 < vTris.size(); i += 3)
     {
-        const ZelVector3 p0 = Get(vVerts[vTris[i]], c_nPosition);
-        const ZelVector3 p1 = Get(vVerts[vTris[i + 1]], c_nPosition);
-        const ZelVector3 p2 = Get(vVerts[vTris[i + 2]], c_nPosition);
+        const ZelVector3 p0 = vVerts[vTris[i]].Position;
+        const ZelVector3 p1 = vVerts[vTris[i + 1]].Position;
+        const ZelVector3 p2 = vVerts[vTris[i + 2]].Position;
         const ZelVector3 n = Normalised(Cross(p1 - p0, p2 - p0));
         for (size_t k = 0; k < 3; ++k)
-            Set(vVerts[vTris[i + k]], c_nNormal, Get(vVerts[vTris[i + k]], c_nNormal) + n);
+            vVerts[vTris[i + k]].Normal = vVerts[vTris[i + k]].Normal + n;
     }
-    for (SCutoutLod::Vertex& v : vVerts)
-        Set(v, c_nNormal, Normalised(Get(v, c_nNormal)));
+    for (SMeshVertex& v : vVerts)
+        v.Normal = Normalised(v.Normal);
 
     if (s.m_bDoubleSided)
     {
         const size_t nFront = vVerts.size();
         for (size_t i = 0; i < nFront; ++i)
         {
-            SCutoutLod::Vertex v = vVerts[i];
-            v[c_nPosition + 2] -= 0.001f;
-            Set(v, c_nNormal, -Get(v, c_nNormal));
+            SMeshVertex v = vVerts[i];
+            v.Position.z -= 0.001f;
+            v.Normal = -v.Normal;
             vVerts.push_back(v);
         }
         const size_t nFrontIndices = vTris.size();
@@ -180,10 +175,10 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
         }
     }
     const auto transform = [&sAxes](const ZelVector3& p) { return sAxes.a * p.x + sAxes.b * p.y + sAxes.c * p.z; };
-    for (SCutoutLod::Vertex& v : vVerts)
+    for (SMeshVertex& v : vVerts)
     {
-        Set(v, c_nPosition, transform(Get(v, c_nPosition)));
-        Set(v, c_nNormal, transform(Get(v, c_nNormal)));
+        v.Position = transform(v.Position);
+        v.Normal = transform(v.Normal);
     }
 
     // Winding fix for mirroring, removal of small triangles, tangent sums.
@@ -193,10 +188,10 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
     {
         if (nParity % 2 == 1)
             std::swap(vTris[i + 1], vTris[i + 2]);
-        SCutoutLod::Vertex& v0 = vVerts[vTris[i]];
-        SCutoutLod::Vertex& v1 = vVerts[vTris[i + 1]];
-        SCutoutLod::Vertex& v2 = vVerts[vTris[i + 2]];
-        const ZelVector3 p0 = Get(v0, c_nPosition), p1 = Get(v1, c_nPosition), p2 = Get(v2, c_nPosition);
+        SMeshVertex& v0 = vVerts[vTris[i]];
+        SMeshVertex& v1 = vVerts[vTris[i + 1]];
+        SMeshVertex& v2 = vVerts[vTris[i + 2]];
+        const ZelVector3 p0 = v0.Position, p1 = v1.Position, p2 = v2.Position;
         const ZelVector3 sAreaCross = Cross(p0 - p1, p0 - p2);
         const ZelVector3 n = Normalised(Cross(p1 - p0, p2 - p0));
         if (fMinTwice * fMinTwice > Dot(sAreaCross, sAreaCross) || n == ZelVector3())
@@ -206,8 +201,8 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
             continue;
         }
         const ZelVector3 e1 = p1 - p0, e2 = p2 - p0;
-        const float du1 = v1[c_nTexCoord] - v0[c_nTexCoord], dv1 = v1[c_nTexCoord + 1] - v0[c_nTexCoord + 1];
-        const float du2 = v2[c_nTexCoord] - v0[c_nTexCoord], dv2 = v2[c_nTexCoord + 1] - v0[c_nTexCoord + 1];
+        const float du1 = v1.TexCoords[0] - v0.TexCoords[0], dv1 = v1.TexCoords[1] - v0.TexCoords[1];
+        const float du2 = v2.TexCoords[0] - v0.TexCoords[0], dv2 = v2.TexCoords[1] - v0.TexCoords[1];
         const float fDet = du1 * dv2 - du2 * dv1;
         ZelVector3 t = e2 * dv1 - e1 * dv2;
         ZelVector3 b = e2 * du1 - e1 * du2;
@@ -216,23 +211,23 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
             t = t * (1.0f / fDet);
             b = b * (1.0f / fDet);
         }
-        for (SCutoutLod::Vertex* pV : {&v0, &v1, &v2})
+        for (SMeshVertex* pV : {&v0, &v1, &v2})
         {
-            Set(*pV, c_nTangent, Get(*pV, c_nTangent) + t);
-            Set(*pV, c_nBinormal, Get(*pV, c_nBinormal) + b);
+            IncreasingU(*pV) = IncreasingU(*pV) + t;
+            IncreasingV(*pV) = IncreasingV(*pV) + b;
         }
         i += 3;
     }
 
     // Tangent frame: perpendicular to the normal, keeping the summed signs.
-    for (SCutoutLod::Vertex& v : vVerts)
+    for (SMeshVertex& v : vVerts)
     {
-        const ZelVector3 t = -Get(v, c_nTangent);
-        const ZelVector3 b = Get(v, c_nBinormal);
-        const ZelVector3 n = Get(v, c_nNormal);
+        const ZelVector3 t = -IncreasingU(v);
+        const ZelVector3 b = IncreasingV(v);
+        const ZelVector3 n = v.Normal;
         const ZelVector3 sNewT = Normalised(Abs(Cross(n, -b)));
         const ZelVector3 sNewB = Normalised(Abs(Cross(Abs(Cross(n, -b)), -n)));
-        Set(v, c_nTangent, WithSigns(sNewT, t));
-        Set(v, c_nBinormal, WithSigns(sNewB, b));
+        IncreasingU(v) = WithSigns(sNewT, t);
+        IncreasingV(v) = WithSigns(sNewB, b);
     }
 }

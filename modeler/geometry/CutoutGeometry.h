@@ -1,7 +1,7 @@
 #pragma once
 
 #include "geometry/CutoutImage.h"
-#include "geometry/CutoutLod.h"
+#include "assets/SMeshLod.h"
 #include "geometry/CutoutPoint.h"
 #include "geometry/CutoutSettings.h"
 
@@ -33,7 +33,7 @@ public:
     // Covered fraction of the image after the last fit.
     float GetArea() const { return m_fArea; }
     // Exactly one LOD after a Generate that found alpha, none otherwise.
-    const std::vector<SCutoutLod>& GetMesh() const { return m_Mesh; }
+    const std::vector<SMeshLod>& GetMesh() const { return m_Mesh; }
 
     static float ComputeArea(const std::vector<SCutoutPoint>& vPoints, const std::vector<int32_t>& vIndices);
 
@@ -54,7 +54,7 @@ private:
     SCutoutImage m_Data;
     bool m_bHasImage = false;
     float m_fArea = 0.0f;
-    std::vector<SCutoutLod> m_Mesh;
+    std::vector<SMeshLod> m_Mesh;
     std::vector<SCutoutPoint> m_Points;
     std::vector<int32_t> m_Indices;
 };

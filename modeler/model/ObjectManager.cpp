@@ -24,7 +24,7 @@ CGenerator* CreateGenerator(CTreeModel* pModel, CNode* pTemplate)
     pModel->RefreshMaterialLists(true, false);
     pModel->RefreshDisplacementLists(true, false);
     pModel->RefreshMeshLists(true, false);
-    pModel->RefreshMaskLists(true);
+    pModel->RefreshMaskLists(true, false);
     return pGenerator;
 }
 

@@ -9,6 +9,7 @@
 #include "model/ObjectManager.h"
 #include "node/DeleteSubtree.h"
 #include "model/PlaceholderNode.h"
+#include "model/SimpleLeafMesh.h"
 #include "nodes/StartNode.h"
 
 #include <algorithm>
@@ -39,6 +40,7 @@ CTreeModel::CTreeModel()
     if (ZelBezierSpline* pCurve = m_pSeasonCurve->EnableProfileSpline())
         pCurve->SetPreset(kSeasonPreset);
 
+    m_sSimpleLeaf = MakeSimpleLeafMesh();
     CreateNodeTemplates();
     CreateTreeGenerator();
     m_uiDrawFlags = kDefaultDrawFlags;

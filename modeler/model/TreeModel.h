@@ -3,6 +3,8 @@
 #include "ZelBox.h"
 #include "ZelDisplayObject.h"
 #include "ZelRgba.h"
+#include "assets/CAssets.h"
+#include "assets/SMeshAsset.h"
 #include "generation/CGenerationModel.h"
 #include "model/AmbientOcclusionSettings.h"
 #include "model/SCollisionGenerationParams.h"
@@ -106,6 +108,11 @@ public:
     const std::vector<CCollisionObject*>& GetCollisionObjects() const { return m_vCollisionObjects; }
     CSplineProperty* GetGrowthCurve() const { return m_pGrowthCurve.get(); }
     CSplineProperty* GetSeasonCurve() const { return m_pSeasonCurve.get(); }
+    // The model's asset library, made with the model and destroyed with it.
+    CAssets& GetAssets() { return m_assets; }
+    const CAssets& GetAssets() const { return m_assets; }
+    // The built-in leaf mesh of leaf meshes without a mesh asset: one card.
+    const SMeshAsset& GetSimpleLeaf() const { return m_sSimpleLeaf; }
 
     // The object manager's registration: the model takes ownership.
     void AppendGenerator(CGenerator* pGenerator);
@@ -163,7 +170,9 @@ public:
     void RefreshMaterialLists(bool bGenerators, bool bNodes);
     void RefreshDisplacementLists(bool bGenerators, bool bNodes);
     void RefreshMeshLists(bool bGenerators, bool bNodes);
-    void RefreshMaskLists(bool bGenerators);
+    // Nodes hold no mask list: with bNodes the node tree drops its cached
+    // mask data.
+    void RefreshMaskLists(bool bGenerators, bool bNodes);
 
     // --- lifetime and deletion ---------------------------------------------------------------------------
     // Destroys every object (with bObjects) and every template (with
@@ -226,6 +235,11 @@ public:
     // Control points are not listed by the model yet: nothing to remove.
     void RemoveControlPoints(CNode* pNode, bool bAll) override;
     void AddEditedNode(CNode* pNode) override;
+    bool GetAssetLists(std::vector<std::pair<std::string, int>>& materials,
+                       std::vector<std::pair<std::string, int>>& displacements,
+                       std::vector<std::pair<std::string, int>>& meshes) const override;
+    AssetLibrary* GetAssetLibrary() const override { return &m_assets; }
+    void AddChangedCollection(int nMeshId) override { m_setChangedCollections.insert(nMeshId); }
     const ModelComputeState& GetComputeState() const override { return m_sComputeState; }
     bool IsNodeEditingMode() const override { return m_bNodeEditing; }
     bool HasPlacementLimit() const override { return false; }
@@ -248,7 +262,8 @@ public:
     // the program binding of the category shaders plugs in here.
     void BindCategoryShader(int nCategory, int nMode) override;
     void UnbindShader(int nCategory, int nMode) override;
-    // The model has no asset library yet that records the bound material.
+    // The material binding of the asset library records the bound material
+    // here once it exists.
     void CommitBoundMaterial() override {}
 
     // --- CGenerationModel ------------------------------------------------------------------------------------
@@ -340,7 +355,8 @@ public:
     // Quads instead of triangles: branches and caps, leaves, fronds and
     // meshes, subdivision geometry.
     void SetQuadBranches(bool bQuads) override { m_bQuadBranches = bQuads; }
-    void SetQuadLeaves(bool bQuads) override { m_bQuadLeaves = bQuads; }
+    // Also empties the quad list of the built-in leaf mesh's first level.
+    void SetQuadLeaves(bool bQuads) override;
     void SetQuadSubdivision(bool bQuads) override { m_bQuadSubdivision = bQuads; }
     bool IsQuadBranches() const { return m_bQuadBranches; }
     bool IsQuadLeaves() const { return m_bQuadLeaves; }
@@ -472,6 +488,10 @@ private:
     std::unique_ptr<CSplineProperty> m_pGrowthCurve;
     std::unique_ptr<CSplineProperty> m_pSeasonCurve;
     ZelLight* m_pLight = nullptr; // owned
+    // The library answers lookups from const node queries; its own locks
+    // guard what those write.
+    mutable CAssets m_assets{this};
+    SMeshAsset m_sSimpleLeaf;
 
     // Compute state (TreeModelCompute.cpp).
     bool RunLevelWalk(int nPass, bool bCollections, std::set<int>& changed, bool& bCollectionsChanged,

@@ -9,8 +9,16 @@
 #include "nodes/StartNode.h"
 
 // --- asset lists ---------------------------------------------------------------------------------
-// The model has no asset library yet: the lists are those GetAssetLists
-// answers (empty until one exists).
+
+bool CTreeModel::GetAssetLists(std::vector<std::pair<std::string, int>>& materials,
+                               std::vector<std::pair<std::string, int>>& displacements,
+                               std::vector<std::pair<std::string, int>>& meshes) const
+{
+    m_assets.GetMaterialList(materials);
+    m_assets.GetDisplacementList(displacements);
+    m_assets.GetMeshList(meshes);
+    return true;
+}
 
 CTreeModel::AssetLists CTreeModel::FetchAssetListsForRefresh()
 {
@@ -87,16 +95,18 @@ void CTreeModel::RefreshMeshLists(bool bGenerators, bool bNodes)
     RecomputeAfterAssetRefresh();
 }
 
-void CTreeModel::RefreshMaskLists(bool bGenerators)
+void CTreeModel::RefreshMaskLists(bool bGenerators, bool bNodes)
 {
-    // No asset library yet: no masks, so every generator's masks read "None".
-    const std::vector<std::pair<std::string, int>> masks;
+    m_bBatchesDirty = true;
+    m_bBatchesDirtyAll = true;
+    std::vector<std::pair<std::string, int>> masks;
+    m_assets.GetMaskList(masks);
     if (bGenerators)
     {
         for (CGenerator* pGenerator : m_vGenerators)
             pGenerator->SetMaskList(masks);
     }
-    if (m_pRootNode != nullptr)
+    if (bNodes && m_pRootNode != nullptr)
         m_pRootNode->RefreshMaskOptions();
     RecomputeAfterAssetRefresh();
 }

@@ -183,14 +183,20 @@ bool CTreeModel::Compute()
     m_sTimelineData.m_bGrowth = false;
     m_sTimelineData.m_bSeason = false;
 
-    // No asset library yet: no mesh is a collection.
-    const bool bCollections = false;
+    const bool bCollections = m_assets.HasMeshCollection() && !m_bAmbientOcclusionBaking;
+    if (bCollections && m_pRootNode != nullptr)
+        m_pRootNode->MarkDirty();
     std::set<int> changed = m_setChangedCollections;
     m_setChangedCollections.clear();
     if (bCollections)
+    {
         m_setDeferredMeshIds.clear();
+        if (m_pRootNode != nullptr)
+            m_pRootNode->CollectBeforeForces(changed);
+    }
 
-    // (Forces keep no cached transform yet, so there is no force pass here.)
+    // (Forces keep no cached transform yet, so there is no force pass here;
+    // gathering the collection meshes' geometry comes with collection meshes.)
 
     if (!m_mapPendingControlPointInserts.empty())
     {

@@ -205,3 +205,10 @@ TREE_MODEL_PASS(CullProxies)
 TREE_MODEL_PASS(RestoreProxies)
 
 #undef TREE_MODEL_PASS
+
+void CTreeModel::SetQuadLeaves(bool bQuads)
+{
+    m_bQuadLeaves = bQuads;
+    // The built-in leaf is drawn from its triangles whichever form is chosen.
+    m_sSimpleLeaf.Lods[0].QuadIndices.clear();
+}

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+class AssetLibrary;
 class CNode;
 class CNodeGenerator;
 class NodeDrawModel;
@@ -51,6 +52,10 @@ public:
         (void)meshes;
         return false;
     }
+
+    // The model's asset library; null for a model without one. Lookups are
+    // safe from the compute's workers.
+    virtual AssetLibrary* GetAssetLibrary() const { return nullptr; }
 
     virtual const ModelComputeState& GetComputeState() const = 0;
     // Nodes are edited one by one (node-editing mode).

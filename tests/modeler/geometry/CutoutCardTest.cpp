@@ -1,5 +1,6 @@
 #include "geometry/CutoutCard.h"
 #include "geometry/CutoutGeometry.h"
+#include "MeshVertexFloats.h"
 #include "ZelVector3.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,10 @@ namespace
 
 using SVec = ZelVector3;
 
-SVec Position(const SCutoutLod::Vertex& v) { return SVec::Load(v.data()); }
-SVec Field(const SCutoutLod::Vertex& v, size_t n) { return SVec::Load(v.data() + n); }
+SVec Position(const Vertex& v) { return SVec::Load(v.data()); }
+SVec Field(const Vertex& v, size_t n) { return SVec::Load(v.data() + n); }
+SVec Position(const SMeshVertex& v) { return Position(Floats(v)); }
+SVec Field(const SMeshVertex& v, size_t n) { return Field(Floats(v), n); }
 
 void ExpectNear(const SVec& a, const SVec& b, const char* pWhat)
 {
@@ -32,7 +35,7 @@ struct SSquareCard
     std::vector<SCutoutPoint> vPoints;
     std::vector<int32_t> vIndices;
 
-    const SCutoutLod& Make(CutoutSettings s)
+    const SMeshLod& Make(CutoutSettings s)
     {
         s.m_eAlgorithm = 0;
         s.m_nPoints = 4;
@@ -83,28 +86,28 @@ TEST(CutoutCard, OrientationAndFlipKeepWindingAndFrameConsistent)
             CutoutSettings s;
             s.m_eOrientation = eOrientation;
             s.m_eFlip = eFlip;
-            const SCutoutLod& lod = card.Make(s);
+            const SMeshLod& lod = card.Make(s);
 
             const SOrientationCase& o = c_aOrientations[eOrientation];
             const bool* pFlip = c_aFlips[eFlip];
             const bool bOdd = (o.bMirrored + pFlip[0] + pFlip[1] + pFlip[2]) % 2 == 1;
 
-            ASSERT_EQ(lod.m_vIndices.size(), card.vIndices.size());
-            for (size_t i = 0; i < lod.m_vIndices.size(); i += 3)
+            ASSERT_EQ(lod.Indices.size(), card.vIndices.size());
+            for (size_t i = 0; i < lod.Indices.size(); i += 3)
             {
-                EXPECT_EQ(lod.m_vIndices[i], static_cast<uint32_t>(card.vIndices[i]));
-                EXPECT_EQ(lod.m_vIndices[i + 1], static_cast<uint32_t>(card.vIndices[bOdd ? i + 2 : i + 1]));
-                EXPECT_EQ(lod.m_vIndices[i + 2], static_cast<uint32_t>(card.vIndices[bOdd ? i + 1 : i + 2]));
+                EXPECT_EQ(lod.Indices[i], static_cast<uint32_t>(card.vIndices[i]));
+                EXPECT_EQ(lod.Indices[i + 1], static_cast<uint32_t>(card.vIndices[bOdd ? i + 2 : i + 1]));
+                EXPECT_EQ(lod.Indices[i + 2], static_cast<uint32_t>(card.vIndices[bOdd ? i + 1 : i + 2]));
 
                 // The winding always agrees with the vertex normals.
-                const SVec p0 = Position(lod.m_vVertices[lod.m_vIndices[i]]);
-                const SVec p1 = Position(lod.m_vVertices[lod.m_vIndices[i + 1]]);
-                const SVec p2 = Position(lod.m_vVertices[lod.m_vIndices[i + 2]]);
+                const SVec p0 = Position(lod.Vertices[lod.Indices[i]]);
+                const SVec p1 = Position(lod.Vertices[lod.Indices[i + 1]]);
+                const SVec p2 = Position(lod.Vertices[lod.Indices[i + 2]]);
                 const SVec n = Cross(p1 - p0, p2 - p0);
-                const SVec vn = Field(lod.m_vVertices[lod.m_vIndices[i]], 3);
+                const SVec vn = Field(lod.Vertices[lod.Indices[i]], 3);
                 EXPECT_GT(n.x * vn.x + n.y * vn.y + n.z * vn.z, 0.0f);
             }
-            for (const SCutoutLod::Vertex& v : lod.m_vVertices)
+            for (const Vertex& v : Floats(lod))
             {
                 ExpectNear(Field(v, 3), Flipped(o.c, pFlip), "normal");
                 ExpectNear(Field(v, 9), Flipped(o.a, pFlip), "tangent: increasing u");
@@ -121,7 +124,7 @@ TEST(CutoutCard, MirroringReversesWindingAndFlippingRestoresIt)
         CutoutSettings s;
         s.m_eOrientation = eOrientation;
         s.m_eFlip = eFlip;
-        return std::make_pair(card.Make(s).m_vIndices, card.vIndices);
+        return std::make_pair(card.Make(s).Indices, card.vIndices);
     };
     const auto [vXYZ, vFit] = lodIndices(0, 0);
     ASSERT_EQ(vFit.size(), 6u);
@@ -145,15 +148,15 @@ TEST(CutoutCard, DoubleSidedAddsAReversedBackBelowTheFront)
     CutoutSettings s;
     s.m_bDoubleSided = true;
     s.m_fFalloff = 0.5f;
-    const SCutoutLod& lod = card.Make(s);
+    const SMeshLod& lod = card.Make(s);
     const size_t nFront = card.vPoints.size();
-    ASSERT_EQ(lod.m_vVertices.size(), 2 * nFront);
+    ASSERT_EQ(lod.Vertices.size(), 2 * nFront);
     const size_t nFrontIndices = card.vIndices.size();
-    ASSERT_EQ(lod.m_vIndices.size(), 2 * nFrontIndices);
+    ASSERT_EQ(lod.Indices.size(), 2 * nFrontIndices);
     for (size_t i = 0; i < nFront; ++i)
     {
-        const SCutoutLod::Vertex& f = lod.m_vVertices[i];
-        const SCutoutLod::Vertex& b = lod.m_vVertices[i + nFront];
+        const Vertex f = Floats(lod)[i];
+        const Vertex b = Floats(lod)[i + nFront];
         ExpectNear(Position(b), {f[0], f[1], f[2] - 0.001f}, "back position");
         ExpectNear(Field(b, 3), {-f[3], -f[4], -f[5]}, "back normal");
         EXPECT_EQ(b[12], f[12]);
@@ -162,20 +165,20 @@ TEST(CutoutCard, DoubleSidedAddsAReversedBackBelowTheFront)
     for (size_t i = 0; i < nFrontIndices; i += 3)
     {
         const uint32_t v = static_cast<uint32_t>(nFront);
-        EXPECT_EQ(lod.m_vIndices[nFrontIndices + i], lod.m_vIndices[i] + v);
-        EXPECT_EQ(lod.m_vIndices[nFrontIndices + i + 1], lod.m_vIndices[i + 2] + v);
-        EXPECT_EQ(lod.m_vIndices[nFrontIndices + i + 2], lod.m_vIndices[i + 1] + v);
+        EXPECT_EQ(lod.Indices[nFrontIndices + i], lod.Indices[i] + v);
+        EXPECT_EQ(lod.Indices[nFrontIndices + i + 1], lod.Indices[i + 2] + v);
+        EXPECT_EQ(lod.Indices[nFrontIndices + i + 2], lod.Indices[i + 1] + v);
     }
 }
 
 TEST(CutoutCard, VertexConstantsAndTextureCoordinates)
 {
     SSquareCard card;
-    const SCutoutLod& lod = card.Make(CutoutSettings{});
-    ASSERT_EQ(lod.m_vVertices.size(), card.vPoints.size());
-    for (size_t i = 0; i < lod.m_vVertices.size(); ++i)
+    const SMeshLod& lod = card.Make(CutoutSettings{});
+    ASSERT_EQ(lod.Vertices.size(), card.vPoints.size());
+    for (size_t i = 0; i < lod.Vertices.size(); ++i)
     {
-        const SCutoutLod::Vertex& v = lod.m_vVertices[i];
+        const Vertex v = Floats(lod)[i];
         EXPECT_FLOAT_EQ(v[12], (card.vPoints[i].x + 1.0f) / 2.0f);
         EXPECT_FLOAT_EQ(v[13], (card.vPoints[i].y + 1.0f) / 2.0f);
         EXPECT_EQ(v[14], 0.0f);
@@ -203,9 +206,9 @@ TEST(CutoutCard, SmallAndDegenerateTrianglesAreDropped)
         CutoutSettings s;
         s.m_fPivotX = s.m_fPivotY = 0.0f;
         s.m_fMinArea = c.fMinArea;
-        SCutoutLod lod;
+        SMeshLod lod;
         BuildCutoutCard(vPoints, vIndices, s, 16, 16, lod);
-        EXPECT_EQ(lod.m_vIndices, c.vExpected) << c.fMinArea;
+        EXPECT_EQ(lod.Indices, c.vExpected) << c.fMinArea;
     }
 }
 
@@ -238,11 +241,11 @@ TEST(CutoutCard, Bulge)
         s.m_fPivotX = c.fPivotX;
         s.m_fPivotY = c.fPivotY;
         s.m_fFalloff = 2.0f;
-        SCutoutLod lod;
+        SMeshLod lod;
         BuildCutoutCard(vPoints, vIndices, s, 8, 8, lod);
-        ASSERT_EQ(lod.m_vVertices.size(), 3u);
+        ASSERT_EQ(lod.Vertices.size(), 3u);
         for (size_t i = 0; i < 3; ++i)
-            EXPECT_NEAR(lod.m_vVertices[i][2], c.aZ[i], 1e-5f) << c.pName << " point " << i;
+            EXPECT_NEAR(Floats(lod)[i][2], c.aZ[i], 1e-5f) << c.pName << " point " << i;
     }
 }
 
@@ -252,14 +255,14 @@ TEST(CutoutCard, PointsOnTheBulgeOriginStayFlat)
     const std::vector<SCutoutPoint> vPoints(3, SCutoutPoint{0.5f, 0.0f, 0.0f});
     CutoutSettings s;
     s.m_fFalloff = 1.0f;
-    SCutoutLod lod;
+    SMeshLod lod;
     BuildCutoutCard(vPoints, {0, 1, 2}, s, 8, 8, lod);
-    ASSERT_EQ(lod.m_vVertices.size(), 3u);
-    for (const SCutoutLod::Vertex& v : lod.m_vVertices)
+    ASSERT_EQ(lod.Vertices.size(), 3u);
+    for (const Vertex& v : Floats(lod))
     {
         EXPECT_EQ(v[2], 0.0f);
         for (float f : v)
             EXPECT_TRUE(std::isfinite(f));
     }
-    EXPECT_TRUE(lod.m_vIndices.empty()) << "the collapsed triangle is dropped";
+    EXPECT_TRUE(lod.Indices.empty()) << "the collapsed triangle is dropped";
 }

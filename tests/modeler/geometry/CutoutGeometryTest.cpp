@@ -1,4 +1,5 @@
 #include "geometry/CutoutGeometry.h"
+#include "MeshVertexFloats.h"
 
 #include <gtest/gtest.h>
 
@@ -341,7 +342,7 @@ TEST(CutoutGeometry, GridSweepEndsWhereNothingStopsIt)
         s.m_nHeightSteps = c.rows;
         g.Generate(&s);
         ASSERT_EQ(g.GetMesh().size(), 1u);
-        for (const SCutoutLod::Vertex& v : g.GetMesh()[0].m_vVertices)
+        for (const Vertex& v : Floats(g.GetMesh()[0]))
             for (float fValue : v)
                 ASSERT_TRUE(std::isfinite(fValue));
     }
@@ -367,8 +368,8 @@ TEST(CutoutGeometry, GenerateProducesACardInTheCardSquare)
         EXPECT_NEAR(g.GetArea(), CutoutGeometry::ComputeArea(f.vPoints, f.vIndices) / 4.0f, 1e-4f);
         EXPECT_GT(g.GetArea(), static_cast<float>(M_PI) * 24 * 24 / (64 * 64) * 0.95f);
         ASSERT_EQ(g.GetMesh().size(), 1u);
-        EXPECT_EQ(g.GetMesh()[0].m_vVertices.size(), f.vPoints.size());
-        EXPECT_FALSE(g.GetMesh()[0].m_vIndices.empty());
+        EXPECT_EQ(g.GetMesh()[0].Vertices.size(), f.vPoints.size());
+        EXPECT_FALSE(g.GetMesh()[0].Indices.empty());
     }
 
     // Unknown algorithms fit nothing but still leave one empty LOD.
@@ -378,7 +379,7 @@ TEST(CutoutGeometry, GenerateProducesACardInTheCardSquare)
     EXPECT_TRUE(Result(g).vPoints.empty());
     EXPECT_EQ(g.GetArea(), 0.0f);
     ASSERT_EQ(g.GetMesh().size(), 1u);
-    EXPECT_TRUE(g.GetMesh()[0].m_vVertices.empty());
+    EXPECT_TRUE(g.GetMesh()[0].Vertices.empty());
 }
 
 TEST(CutoutGeometry, AspectScaleFollowsTheLongerSide)
@@ -399,9 +400,9 @@ TEST(CutoutGeometry, AspectScaleFollowsTheLongerSide)
         s.m_fPivotY = -0.5f;
         g.Generate(&s);
         ASSERT_EQ(g.GetMesh().size(), 1u);
-        const SCutoutLod& lod = g.GetMesh()[0];
-        ASSERT_FALSE(lod.m_vVertices.empty());
-        for (const SCutoutLod::Vertex& v : lod.m_vVertices)
+        const SMeshLod& lod = g.GetMesh()[0];
+        ASSERT_FALSE(lod.Vertices.empty());
+        for (const Vertex& v : Floats(lod))
         {
             // Card coordinate back from the texture coordinate.
             const float cx = v[12] * 2.0f - 1.0f, cy = v[13] * 2.0f - 1.0f;

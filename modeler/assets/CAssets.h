@@ -1,0 +1,219 @@
+#pragma once
+
+#include "ZelDisplayObject.h"
+#include "assets/SApexEmitterAsset.h"
+#include "assets/SColorSetAsset.h"
+#include "assets/SMaskAsset.h"
+#include "assets/SMaterialAsset.h"
+#include "assets/SMeshAsset.h"
+#include "assets/SRoughnessAsset.h"
+#include "node/AssetLibrary.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CTreeModel;
+
+// The asset library of one tree model: colour sets, materials, meshes,
+// displacement maps, emitters and masks, each kind an ordered list of records
+// found by integer id through an id-to-index map. A record's index is its
+// position in its list and changes when earlier records go; its id never
+// changes. New ids come from one counter per kind for the whole process.
+//
+// The library changes only itself: refreshing generators, panes, the view
+// and undo after an add or a removal is the caller's.
+//
+// Threads: everything runs on the GUI thread except the lookups by id, which
+// the compute's workers also call; GetMesh and FlagMaterialUse write only
+// under the library's locks. Nothing may add, remove or reorder records while
+// a compute runs.
+class CAssets : public ZelDisplayObject, public AssetLibrary
+{
+public:
+    static const int NUM_TEXTURE_LAYERS = SMaterialAsset::NUM_TEXTURE_LAYERS;
+    static const int kDefaultTextureSize = 128;
+
+    // Adds the colour sets "Bark", "Leaves" and "Fronds" and the mask "Terrain".
+    explicit CAssets(CTreeModel* pOwner);
+    ~CAssets() override;
+    CAssets(const CAssets&) = delete;
+    CAssets& operator=(const CAssets&) = delete;
+
+    // --- framework chain ---------------------------------------------------------------------
+    ZelGuid GetClassId() const override;
+    // "Assets".
+    const char* GetTypeName() const override;
+    // Some texture file of a material changed or must be loaded.
+    virtual bool HaveTexturesChanged() const { return m_bTexturesChanged; }
+
+    CTreeModel* GetOwner() const { return m_pOwner; }
+
+    // The built-in colour set "None" (id 0) that a material's ColorID 0
+    // names; shared by every library and in none of their lists.
+    static const SColorSetAsset& GetNoneColorSet();
+    // "Diffuse", "Normal", "Specular", "Detail", "DetailNormal"; a layer
+    // above 4 is an internal fault.
+    static const char* GetLayerName(int eLayer);
+    // The file-dialog filter of the image-based asset panes.
+    static const char* GetImageFileFilter();
+
+    // --- records -----------------------------------------------------------------------------
+    const std::vector<SColorSetAsset>& GetColorSets() const { return m_vColorSets; }
+    const std::vector<SMaterialAsset>& GetMaterials() const { return m_vMaterials; }
+    const std::vector<SMeshAsset>& GetMeshes() const { return m_vMeshes; }
+    const std::vector<SRoughnessAsset>& GetDisplacements() const { return m_vDisplacements; }
+    const std::vector<SApexEmitterAsset>& GetEmitters() const { return m_vEmitters; }
+    const std::vector<SMaskAsset>& GetMasks() const { return m_vMasks; }
+    // The record at an index, null beyond the list. Its id and name are
+    // changed through the add operations only.
+    SColorSetAsset* GetColorSetAt(size_t nIndex);
+    SMaterialAsset* GetMaterialAt(size_t nIndex);
+    SMeshAsset* GetMeshAt(size_t nIndex);
+    SRoughnessAsset* GetDisplacementAt(size_t nIndex);
+    SApexEmitterAsset* GetEmitterAt(size_t nIndex);
+    SMaskAsset* GetMaskAt(size_t nIndex);
+
+    // --- lookups by id (AssetLibrary) ----------------------------------------------------------
+    SMaskAsset* GetMask(int nId) override;
+    SMeshAsset* GetMesh(int nId) override;
+    bool IsMeshCollection(int nId) const override;
+    bool HasMeshCollection() const override;
+    bool MaterialBlendsBranchIntersections(int nId) const override;
+    float GetMaterialUnwrapScale(int nId) const override;
+    void GetMaterialTextureSize(int nId, int& nWidth, int& nHeight) const override;
+    bool MaterialHasDetailLayer(int nId) const override;
+    bool MaterialShowsBackFaces(int nId) const override;
+    // Null for an unknown id; for the library's own operations and panes.
+    SColorSetAsset* GetColorSet(int nId);
+    SMaterialAsset* GetMaterial(int nId);
+
+    // --- per-record changes ---------------------------------------------------------------------
+    void FlagMaterialUse(int nId, bool bFirst, bool bSecond, bool bThird) override;
+    void SetMaterialColorSet(int nMaterialId, int nColorSetId) override;
+    void ResetUnwrapScales() override;
+    // Switches the mesh between levels scaled by level 0's size and levels
+    // scaled by their own; levels 1 and 2 are rescaled once per switch.
+    void SetMeshUnitized(SMeshAsset& mesh, bool bUnitized);
+    // Recomputes the radii of every level whose radius count differs from its
+    // vertex count; under the library's lock, so compute workers may call it.
+    void EnsureMeshRadii(SMeshAsset& mesh);
+    // Per vertex its distance from the origin over the largest such distance.
+    static void ComputeVertexRadii(SMeshLod& lod);
+    // How many times a lookup found stale radii and refreshed them.
+    unsigned GetStaleRadiiRefreshCount() const { return m_uiStaleRadiiRefreshes.load(); }
+
+    // --- texture layers (the caller keeps the layer in 0..4) --------------------------------------
+    static bool IsTextureLayerLoaded(const SMaterialAsset& material, int nLayer);
+    // The layer's image had four channels (alpha).
+    static bool IsTextureLayerImageFlagged(const SMaterialAsset& material, int nLayer);
+    // Binds the layer's texture on the current unit; true when it has one.
+    // GL: defined in the modeler's GL library.
+    static bool BindTextureLayer(const SMaterialAsset& material, int nLayer);
+    static uint16_t GetTextureLayerWidth(const SMaterialAsset& material, int nLayer);
+    static uint16_t GetTextureLayerHeight(const SMaterialAsset& material, int nLayer);
+    static bool HasTextureLayerFile(const SMaterialAsset& material, int nLayer);
+
+    // --- adding, listing, removing -----------------------------------------------------------------
+    // Each add takes the wanted name and an id (-1 draws a new one) and
+    // returns the index of the record that carries the id: an existing
+    // record with the id (renamed when the name differs) or a new one with
+    // the kind's new-record values.
+    unsigned AddColorSet(std::string strName, int nId);
+    unsigned AddMaterial(std::string strName, int nId);
+    unsigned AddMesh(std::string strName, int nId);
+    unsigned AddDisplacement(std::string strName, int nId);
+    // A new emitter names the library's first mesh and first material.
+    unsigned AddEmitter(std::string strName, int nId);
+    unsigned AddMask(std::string strName, int nId);
+    // A colour set with a new id and the plain default values; its id.
+    int AddDefaultColorSet(std::string strName);
+
+    // Flag i is 1 when no material uses colour set i.
+    void GetColorSetList(AssetList& colorSets, std::vector<int>& unusedFlags) const;
+    void GetMaterialList(AssetList& materials) const override;
+    void GetMeshList(AssetList& meshes) const override;
+    void GetDisplacementList(AssetList& displacements) const override;
+    void GetMaskList(AssetList& masks) const override;
+
+    // Each removes the record at the index and keeps the others' order; an
+    // index beyond the list does nothing. References to the removed id stay
+    // and name no asset from then on, except that materials using a removed
+    // colour set fall back to "None" (0).
+    void RemoveColorSet(unsigned nIndex);
+    void RemoveMaterial(unsigned nIndex);
+    void RemoveMesh(unsigned nIndex);
+    void RemoveDisplacement(unsigned nIndex);
+    void RemoveEmitter(unsigned nIndex);
+    void RemoveMask(unsigned nIndex);
+    // Empties every kind but the masks. The id maps are stale until the next
+    // RebuildIdMaps.
+    void Clear();
+    void RebuildIdMaps();
+
+    // The wanted name when no record of the kind carries it, else its text
+    // before the last space (all of it without a space) followed by " n",
+    // n one above the highest number in use after that base. The result is
+    // numbered on while a record still carries it.
+    template <class Record>
+    static std::string MakeUniqueAssetName(const std::string& strWanted, const std::vector<Record>& records)
+    {
+        std::vector<const std::string*> names;
+        names.reserve(records.size());
+        for (const Record& record : records)
+            names.push_back(&record.Name);
+        return MakeUniqueName(strWanted, names);
+    }
+
+private:
+    using IdMap = std::map<int, int>;
+
+    static std::string MakeUniqueName(const std::string& strWanted, const std::vector<const std::string*>& names);
+    template <class Record>
+    unsigned AddRecord(std::vector<Record>& records, std::atomic<int>& nextId, std::string strName, int nId,
+                       void (*fnInitialise)(CAssets&, Record&));
+    template <class Record>
+    static Record* Find(std::vector<Record>& records, const IdMap& map, int nId);
+    template <class Record>
+    static const Record* Find(const std::vector<Record>& records, const IdMap& map, int nId);
+    template <class Record>
+    static void FillList(const std::vector<Record>& records, AssetList& list);
+
+    // Positions and Extents of level 1 or 2 from level 0's divisor to the
+    // level's own OrigScale, and back; a divisor of 0 gives the factor 0.
+    static void RescaleLodToOwnUnit(SMeshAsset& mesh, int nLevel);
+    static void RescaleLodToBaseUnit(SMeshAsset& mesh, int nLevel);
+
+    static void InitialiseColorSet(CAssets& assets, SColorSetAsset& colorSet);
+    static void InitialiseMaterial(CAssets& assets, SMaterialAsset& material);
+    static void InitialiseMesh(CAssets& assets, SMeshAsset& mesh);
+    static void InitialiseDisplacement(CAssets& assets, SRoughnessAsset& displacement);
+    static void InitialiseEmitter(CAssets& assets, SApexEmitterAsset& emitter);
+    static void InitialiseMask(CAssets& assets, SMaskAsset& mask);
+
+    CTreeModel* m_pOwner; // not owned
+    bool m_bTexturesChanged = false;
+    std::vector<SColorSetAsset> m_vColorSets;
+    IdMap m_mapColorSets;
+    std::vector<SMaterialAsset> m_vMaterials;
+    IdMap m_mapMaterials;
+    // GL names bound in place of missing layer images (colour, normal,
+    // detail, and one spare); 0 until the GL side initialises them.
+    uint32_t m_auiFallbackTextures[4] = {0, 0, 0, 0};
+    std::vector<SMeshAsset> m_vMeshes;
+    IdMap m_mapMeshes;
+    std::vector<SRoughnessAsset> m_vDisplacements;
+    IdMap m_mapDisplacements;
+    std::vector<SApexEmitterAsset> m_vEmitters;
+    IdMap m_mapEmitters;
+    std::vector<SMaskAsset> m_vMasks;
+    IdMap m_mapMasks;
+
+    // Lookups from compute workers: stale radii are refreshed once, and usage
+    // marks set, under these locks.
+    std::mutex m_radiiMutex;
+    std::mutex m_usageMutex;
+    std::atomic<unsigned> m_uiStaleRadiiRefreshes{0};
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct SMaskAsset;
+struct SMeshAsset;
+
+// What nodes, generators and the tree model ask of the model's asset
+// library; CAssets implements it. Assets are named by integer id, and an
+// unknown id (-1 for none included) gives a neutral answer, silently.
+//
+// Threads: the lookups are also called from the compute's OpenMP workers and
+// are safe there; the list, add and change operations run on the GUI thread
+// while no compute runs.
+class AssetLibrary
+{
+public:
+    // (name, id) pairs in library order.
+    using AssetList = std::vector<std::pair<std::string, int>>;
+
+    virtual ~AssetLibrary() = default;
+
+    // The list is resized to the kind's record count and filled.
+    virtual void GetMaterialList(AssetList& materials) const = 0;
+    virtual void GetMeshList(AssetList& meshes) const = 0;
+    virtual void GetDisplacementList(AssetList& displacements) const = 0;
+    virtual void GetMaskList(AssetList& masks) const = 0;
+
+    // --- lookups by id ------------------------------------------------------------------
+    // Null for an unknown id.
+    virtual SMaskAsset* GetMask(int nId) = 0;
+    // Null for an unknown id; the mesh's vertex radii are current.
+    virtual SMeshAsset* GetMesh(int nId) = 0;
+    virtual bool IsMeshCollection(int nId) const = 0;
+    // Some mesh is a collection.
+    virtual bool HasMeshCollection() const = 0;
+    virtual bool MaterialBlendsBranchIntersections(int nId) const = 0;
+    // 1 for an unknown id.
+    virtual float GetMaterialUnwrapScale(int nId) const = 0;
+    // Texels of the loaded Diffuse texture, else 128 x 128.
+    virtual void GetMaterialTextureSize(int nId, int& nWidth, int& nHeight) const = 0;
+    virtual bool MaterialHasDetailLayer(int nId) const = 0;
+    // False only when the material's colour set culls back faces.
+    virtual bool MaterialShowsBackFaces(int nId) const = 0;
+
+    // --- changes --------------------------------------------------------------------------
+    // Sets the usage marks whose argument is true; never clears one.
+    virtual void FlagMaterialUse(int nId, bool bFirst, bool bSecond, bool bThird) = 0;
+    // Gives a known material the colour set, with the undo step "dropped color set".
+    virtual void SetMaterialColorSet(int nMaterialId, int nColorSetId) = 0;
+    virtual void ResetUnwrapScales() = 0;
+};
