@@ -128,6 +128,9 @@ inline std::vector<WrittenProperty> WrittenProperties(CSettingsObject& object)
     const std::string strMissing(1, '\0');
     do
     {
+        // Objects may write other elements beside their properties.
+        if (xml.GetCurrentName() != "Property")
+            continue;
         const std::string strValue = xml.ReadAttributeString("Value", strMissing);
         written.push_back({xml.ReadAttributeString("Name", ""),
                            strValue == strMissing ? std::nullopt : std::optional<std::string>(strValue)});

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CSettingsAtlas;
+
+// The services of the Compiler's main window that the settings objects and
+// the tree pipeline call directly, beside the application interface
+// ZelSysApp. Every operation does nothing (or answers false) here; the main
+// window implements them, tests replace them.
+//
+// At most one host is registered at a time: a host registers itself when it
+// is built and none is registered, and unregisters when destroyed. Callers
+// reach it through Current(), which falls back to a do-nothing host, so no
+// caller tests for null. Everything here is meant for the GUI thread.
+class CCompilerHost
+{
+public:
+    CCompilerHost();
+    virtual ~CCompilerHost();
+
+    CCompilerHost(const CCompilerHost&) = delete;
+    CCompilerHost& operator=(const CCompilerHost&) = delete;
+
+    // The registered host, or the do-nothing host when none is registered.
+    static CCompilerHost& Current();
+    bool IsRegistered() const { return &Current() == this; }
+
+    // The effect-LOD and wind-LOD dialogs for the selected trees.
+    virtual void EditEffectLod() {}
+    virtual void EditWindLod() {}
+    // Unloads every loaded texture of that file (tree materials and atlas
+    // textures) and marks every atlas for repacking and re-rendering.
+    virtual void InvalidateTexture(const std::string& strFileName) { (void)strFileName; }
+    // Whether the atlas may pack its billboards into extra space now (the
+    // main window defers it while the user drags a control).
+    virtual bool UseExtraSpaceNow(CSettingsAtlas* pAtlas)
+    {
+        (void)pAtlas;
+        return false;
+    }
+    // A GL texture to delete later, with the atlas view's context current.
+    virtual void QueueTextureDeletion(uint32_t uiTextureName) { (void)uiTextureName; }
+    // The "LOD Warning" box: the tree's LOD count changed and its effect-LOD
+    // and wind-LOD choices went back to the defaults. No box in batch mode.
+    virtual void ShowLodWarning(const std::string& strTreeName) { (void)strTreeName; }
+    // The "Skip image creation" check box of the main window.
+    virtual bool IsImageCreationSkipped() { return false; }
+    // The atlas pane shows the view's zoom percentage anew.
+    virtual void UpdateZoomText() {}
+
+private:
+    struct Unregistered
+    {
+    };
+    // The fallback host, never registered.
+    explicit CCompilerHost(Unregistered);
+};

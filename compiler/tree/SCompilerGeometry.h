@@ -1,0 +1,19 @@
+#pragma once
+
+#include "tree/SCompilerVertex.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+// The geometry of one material in one geometry map of a LOD: a vertex list
+// and a triangle list (three indices per triangle into the same block).
+struct SCompilerGeometry
+{
+    std::vector<SCompilerVertex> m_vVertices;
+    std::vector<uint32_t> m_vIndices;
+};
+
+// Material index (into the tree's materials) to that material's geometry;
+// iterated in ascending material index.
+using CompilerGeometryMap = std::map<int32_t, SCompilerGeometry>;
