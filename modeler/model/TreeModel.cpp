@@ -10,6 +10,7 @@
 #include "node/DeleteSubtree.h"
 #include "model/PlaceholderNode.h"
 #include "nodes/StartNode.h"
+#include "wind/CFan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,12 +44,15 @@ CTreeModel::CTreeModel()
     CreateTreeGenerator();
     m_uiDrawFlags = kDefaultDrawFlags;
     m_pLight = new ZelLight();
+    m_pFan = new CFan(this);
 }
 
 CTreeModel::~CTreeModel()
 {
     delete m_pLight;
     m_pLight = nullptr;
+    delete m_pFan;
+    m_pFan = nullptr;
     Clear(true, true);
 }
 

@@ -14,6 +14,7 @@
 #include "node/Bone.h"
 #include "node/CNode.h"
 #include "nodes/StartNode.h"
+#include "wind/CFan.h"
 
 #include <algorithm>
 #include <atomic>
@@ -280,6 +281,8 @@ bool CTreeModel::Compute()
         m_bAmbientOcclusionCurrent = true;
     m_bKeepAmbientOcclusion = false;
 
+    if (m_pFan != nullptr)
+        m_pFan->BuildWindParameters(m_sWind);
     m_bWindRescalePending = true;
     if (pApp != nullptr)
         pApp->RequestViewUpdate();
@@ -471,7 +474,7 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
     if (!m_setPendingForces.empty() || !m_setDeferredForces.empty())
         ProcessPendingForces();
     if (m_bWindRescalePending)
-        m_bWindRescalePending = false; // no wind simulation to rescale yet
+        ScaleWindToTree();
 
     if (IsComputeRequested() || m_bDegradedResultShown)
     {
