@@ -27,15 +27,15 @@ struct ZelVector3;
 class CFan : public ZelDisplayObject, public CVerdaxionBaseObject
 {
 public:
-    static const int kStyleNoWind = 1;
-    static const int kStylePalm = 8;
-    static const int kStyleCustom = 16;
-    static const int kStyleFastest = 32;
-    static const int kStyleFast = 64;
-    static const int kStyleBetter = 128;
-    static const int kStyleBest = 256;
+    static constexpr int kStyleNoWind = 1;
+    static constexpr int kStylePalm = 8;
+    static constexpr int kStyleCustom = 16;
+    static constexpr int kStyleFastest = 32;
+    static constexpr int kStyleFast = 64;
+    static constexpr int kStyleBetter = 128;
+    static constexpr int kStyleBest = 256;
     // The switches a style sets, in the order the custom style keeps them.
-    static const int kStyleSwitchCount = 13;
+    static constexpr int kStyleSwitchCount = 13;
 
     // The model may be null (no box, no simulation, no shader state).
     explicit CFan(CTreeModel* pModel);
