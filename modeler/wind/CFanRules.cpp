@@ -182,9 +182,11 @@ void CFan::LockRollingProperties()
 
 void CFan::ClearRollingEditable() const
 {
-    for (ZelProperty* pProperty : GetPropertyList())
+    // The "Rolling:" properties are the last block of the table; the bar
+    // asks once per property, so this stays a short walk.
+    for (int nIndex = kFanRollingEnabled; nIndex < kFanPropertyCount; ++nIndex)
     {
-        if (IsRollingProperty(pProperty))
+        if (ZelProperty* pProperty = GetWindProperty(nIndex))
             pProperty->SetEnabled(false);
     }
 }

@@ -247,7 +247,9 @@ TEST_F(FanTest, ANewModelHasItsWindOffUnderNoWindWithEveryMaskedPropertyDisabled
     {
         ZelProperty* pProperty = Fan().GetWindProperty(i);
         if (Fan().GetStyleMask(pProperty) != 0)
+        {
             EXPECT_FALSE(Fan().IsPropertyEnabled(pProperty)) << pProperty->GetName();
+        }
     }
     // Fan and light share a class id; their type names tell them apart.
     EXPECT_EQ(Fan().GetClassId(), m_model.GetLight()->GetClassId());

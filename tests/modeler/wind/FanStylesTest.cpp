@@ -96,7 +96,9 @@ TEST_F(FanStyles, EachPresetStyleSetsItsThirteenSwitches)
         EXPECT_EQ(Curve("Branch Motion:Level 1:Whip")->IsCurveEnabled(), !bTrades) << row.nStyle;
         EXPECT_EQ(Curve("Branch Motion:Level 1:Turbulence")->IsCurveEnabled(), bTrades) << row.nStyle;
         if (bTrades)
+        {
             EXPECT_FLOAT_EQ(Curve("Branch Motion:Level 1:Turbulence")->GetCurveValue(), 0.7f);
+        }
         SetStyle(2); // no style: leaves the switches alone
         EXPECT_EQ(ReadSwitches(), row.values) << row.nStyle;
     }
