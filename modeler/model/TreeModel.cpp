@@ -11,6 +11,7 @@
 #include "model/PlaceholderNode.h"
 #include "model/SimpleLeafMesh.h"
 #include "nodes/StartNode.h"
+#include "wind/CFan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,12 +46,15 @@ CTreeModel::CTreeModel()
     CreateTreeGenerator();
     m_uiDrawFlags = kDefaultDrawFlags;
     m_pLight = new ZelLight();
+    m_pFan = new CFan(this);
 }
 
 CTreeModel::~CTreeModel()
 {
     delete m_pLight;
     m_pLight = nullptr;
+    delete m_pFan;
+    m_pFan = nullptr;
     Clear(true, true);
 }
 

@@ -13,6 +13,7 @@
 #include "node/NodeDrawModel.h"
 #include "nodes/DegradationSettings.h"
 #include "nodes/TreeSettingsModel.h"
+#include "wind/WindSimulationState.h"
 
 #include <atomic>
 #include <cstdint>
@@ -25,6 +26,7 @@
 #include <vector>
 
 class CCollisionObject;
+class CFan;
 class CForceObject;
 class CGenerator;
 class CLink;
@@ -95,6 +97,8 @@ public:
 
     // --- accessors --------------------------------------------------------------------------------
     ZelLight* GetLight() const { return m_pLight; }
+    // The model's one wind object, made with the model.
+    CFan* GetFan() const { return m_pFan; }
     size_t GetNodeTemplateCount() const { return m_vNodeTemplates.size(); }
     // Null, with an internal-error message, for an index not below the count.
     CNode* GetNodeTemplate(unsigned nIndex) const;
@@ -336,6 +340,25 @@ public:
     int GetDegradationCutoffLevel() const { return m_sComputeState.m_nLevelLimit; }
     bool IsWindRescalePending() const { return m_bWindRescalePending; }
     void SetAmbientOcclusionBaking(bool bBaking) { m_bAmbientOcclusionBaking = bBaking; }
+
+    // --- wind (TreeModelWind.cpp) ----------------------------------------------------------------
+    WindSimulationState& GetWindState() { return m_sWind; }
+    const WindSimulationState& GetWindState() const { return m_sWind; }
+    // The fan's "Settings:Enabled", unless wind is suspended (or there is no fan).
+    bool IsWindActive() const;
+    // Wind is switched off while the ambient-occlusion bake runs.
+    void SetWindSuspended(bool bSuspended) { m_bWindSuspended = bSuspended; }
+    bool IsWindSuspended() const { return m_bWindSuspended; }
+    // The wind anchor (average base of the trunks) and the longest trunk (1
+    // when there is none) into the wind simulation; clears the request.
+    void ScaleWindToTree();
+    // The next frame update scales the wind to the tree again.
+    void RequestWindRescale() { m_bWindRescalePending = true; }
+    // The model draws with its preview shaders: shader drawing is on, the
+    // shaders are available and no reload is pending.
+    bool IsShaderPreviewReady() const;
+    // Every generator's computed state is reset and the tree recomputes.
+    void ResetGenerators();
     void SetTimelinePlaying(bool bPlaying) { m_bTimelinePlaying = bPlaying; }
 
     // --- tree-wide settings from the root node (TreeModelRootSettings.cpp) ------------------------
@@ -492,6 +515,9 @@ private:
     // guard what those write.
     mutable CAssets m_assets{this};
     SMeshAsset m_sSimpleLeaf;
+    CFan* m_pFan = nullptr;       // owned
+    WindSimulationState m_sWind;
+    bool m_bWindSuspended = false;
 
     // Compute state (TreeModelCompute.cpp).
     bool RunLevelWalk(int nPass, bool bCollections, std::set<int>& changed, bool& bCollectionsChanged,
