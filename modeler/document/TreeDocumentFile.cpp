@@ -351,7 +351,7 @@ bool CTreeDocument::Load(const std::string& strPath)
                 SerializeDrawState(xml, false);
                 SerializeUnwrapDialog(xml, false);
 
-                // "Assets" waits for the asset library; until the model has one
+                // The asset library has no reader of its "Assets" element yet:
                 // the element is ignored.
                 ZelLight* pLight = m_cTreeModel.GetLight();
                 if (pLight != nullptr && xml.ToChild("Light"))
