@@ -1,6 +1,7 @@
 // Runs a copy of the built VRT_7x_Exporter in a temporary application
 // folder, with its own settings store, started from another folder.
 
+#include "ExportRunFixture.h"
 #include "ScratchSettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,14 @@ protected:
         ASSERT_TRUE(m_store.IsValid());
         m_strProgram = QDir(m_appFolder.path()).filePath(QStringLiteral("VRT_7x_Exporter"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(VRT_EXPORTER_PATH), m_strProgram));
+        // Raw trees that load, where the command lines' relative names lead.
+        for (const char* pName : {"a.xml", "b.xml", "tree.xml"})
+            ASSERT_TRUE(WriteTextFile(AppFile(pName), ExportRunTest::SmallRawTreeXml()));
+    }
+
+    std::string AppFile(const char* pName) const
+    {
+        return QDir(m_appFolder.path()).filePath(QString::fromLatin1(pName)).toStdString();
     }
 
     SRun Run(const QStringList& arguments) const
@@ -73,6 +82,15 @@ protected:
 
 const char* const c_strWriting = "Writing VRT files...\n";
 const char* const c_strWritingWithShaders = "Writing VRT files and generating shaders...\n";
+
+// What the program printed up to the end of its "Writing VRT files" line:
+// the shader gate's part of the output; the export run's lines follow it.
+std::string GateOutput(const SRun& run)
+{
+    const size_t nWriting = run.m_strOutput.find("Writing VRT files");
+    const size_t nEnd = run.m_strOutput.find('\n', nWriting);
+    return nEnd == std::string::npos ? run.m_strOutput : run.m_strOutput.substr(0, nEnd + 1);
+}
 } // namespace
 
 TEST_F(ExporterProgramTest, WithoutArgumentsPrintsTheBannerOnly)
@@ -95,7 +113,14 @@ TEST_F(ExporterProgramTest, TheCompilersCommandLineLooksForNoCompiler)
     const SRun run = Run({"-coordsys", "0", "-report", "1", "-wind", "-parallel", "-forcefullfloats",
                           "-merge_materials", "6", "-lightmap", "a.xml", "b.xml"});
     EXPECT_EQ(run.m_nExitCode, 0);
-    EXPECT_EQ(run.m_strOutput, c_strWriting);
+    EXPECT_EQ(GateOutput(run), c_strWriting);
+    // The run's part: one detailed report per file, in order, beside the raw files.
+    const std::string strRun = ExportRunTest::WithoutTimeLine(run.m_strOutput).substr(GateOutput(run).size());
+    EXPECT_EQ(strRun.find("VRT File: [ a.vrt ] written successfully (4 KB file for DirectX_9)\n"), 0u) << strRun;
+    EXPECT_NE(strRun.find("<t->\nVRT File: [ b.vrt ] written successfully (4 KB file for DirectX_9)\n"),
+              std::string::npos) << strRun;
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(AppFile("a.vrt"))));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(AppFile("b.vrt"))));
 }
 
 TEST_F(ExporterProgramTest, APlatformWithoutItsCompilerClosesTheGate)
@@ -119,12 +144,14 @@ TEST_F(ExporterProgramTest, ShaderRequestsThatNeedNoCompiler)
     };
     const SRun opengl = Run(aLines[0]);
     EXPECT_EQ(opengl.m_nExitCode, 0);
-    EXPECT_EQ(opengl.m_strOutput, c_strWritingWithShaders);
+    EXPECT_EQ(GateOutput(opengl), c_strWritingWithShaders);
     for (int nLine = 1; nLine < 3; ++nLine)
     {
         const SRun run = Run(aLines[nLine]);
         EXPECT_EQ(run.m_nExitCode, 0) << aLines[nLine].join(' ').toStdString();
-        EXPECT_EQ(run.m_strOutput, c_strWriting) << aLines[nLine].join(' ').toStdString();
+        EXPECT_EQ(ExportRunTest::WithoutTimeLine(run.m_strOutput),
+                  std::string(c_strWriting) + "VRT File: [ tree.vrt ] written successfully \n")
+            << aLines[nLine].join(' ').toStdString();
     }
 }
 
@@ -134,7 +161,7 @@ TEST_F(ExporterProgramTest, AFoundCompilerIsNamed)
     m_store.SetCompilerPath(DirectX_11, strCompiler);
     const SRun run = Run({"-dx11", "-depth", "tree.xml"});
     EXPECT_EQ(run.m_nExitCode, 0);
-    EXPECT_EQ(run.m_strOutput, "Using compiler [ " + strCompiler.toStdString() + " ] for [ DirectX_11 ]\n" +
+    EXPECT_EQ(GateOutput(run), "Using compiler [ " + strCompiler.toStdString() + " ] for [ DirectX_11 ]\n" +
                                    c_strWritingWithShaders);
 }
 
