@@ -12,7 +12,9 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -178,4 +180,83 @@ TEST_F(ExporterProgramTest, RelativePathsAreTakenFromTheProgramsFolder)
     EXPECT_EQ(run.m_strOutput.find("Using compiler [ fxc_here ] for [ DirectX_11 ]\n"), 0u) << run.m_strOutput;
     EXPECT_NE(run.m_strOutput.find("Cannot locate the Xbox_One shader compiler"), std::string::npos);
     EXPECT_NE(run.m_strOutput.find(c_strWritingWithShaders), std::string::npos);
+}
+
+namespace
+{
+// The textures of one material drawn by the tree, in src/ of the start folder.
+std::string TexturedRawTree(const QString& strSource)
+{
+    const std::string strSrc = strSource.toStdString() + "/";
+    const std::string strTextures = "Diffuse=\"" + strSrc + "bark.tga\" Normal=\"" + strSrc + "bark_n.tga\" Specular=\"" +
+                                    strSrc + "spec.png\" Detail=\"" + strSrc + "detail.tga\" DetailNormal=\"" + strSrc +
+                                    "missing.tga\"";
+    return ExportRunTest::SmallRawTreeXml(
+        1, true,
+        ExportRunTest::MaterialsXml({ExportRunTest::MaterialXml(
+            1, "Bark", strTextures, "FlipNormalGreen=\"true\"",
+            "<ColorAdjustment DiffuseColor=\"255\" DiffuseAmount=\"0.25\"/>")}));
+}
+} // namespace
+
+TEST_F(ExporterProgramTest, TexturesAreGatheredBesideTheRawFile)
+{
+    const QDir start(m_startFolder.path());
+    ASSERT_TRUE(start.mkpath(QStringLiteral("src")) && start.mkpath(QStringLiteral("out")));
+    for (const char* pName : {"bark.tga", "bark_n.tga", "spec.png", "detail.tga"})
+        ASSERT_TRUE(WriteTextFile(start.filePath(QStringLiteral("src/") + pName).toStdString(), pName));
+    const std::string strTree = start.filePath(QStringLiteral("out/tree.xml")).toStdString();
+    ASSERT_TRUE(WriteTextFile(strTree, TexturedRawTree(start.filePath(QStringLiteral("src")))));
+    // The converter beside the program records its arguments and writes the destination.
+    const QString strConverter = QDir(m_appFolder.path()).filePath(QStringLiteral("TextureConverter"));
+    ASSERT_TRUE(WriteTextFile(strConverter.toStdString(),
+                              "#!/bin/sh\nline=''\nfor a in \"$@\"; do line=\"$line$a|\"; done\n"
+                              "echo \"$line\" >> \"$(dirname \"$0\")/calls.txt\"\n"
+                              "for last in \"$@\"; do :; done\necho converted > \"$last\"\n"));
+    ASSERT_TRUE(QFile::setPermissions(strConverter, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    const SRun run = Run({"-copy_textures", QString::fromStdString(strTree)});
+    EXPECT_EQ(run.m_nExitCode, 0) << run.m_strOutput;
+    EXPECT_EQ(ExportRunTest::WithoutTimeLine(run.m_strOutput),
+              std::string(c_strWriting) + "VRT File: [ tree.vrt ] written successfully \n");
+
+    const std::string strSrc = start.filePath(QStringLiteral("src/")).toStdString();
+    const std::string strOut = start.filePath(QStringLiteral("out/")).toStdString();
+    std::vector<std::string> vCalls;
+    std::ifstream calls(QDir(m_appFolder.path()).filePath(QStringLiteral("calls.txt")).toStdString());
+    for (std::string strLine; std::getline(calls, strLine);)
+        vCalls.push_back(strLine);
+    EXPECT_EQ(vCalls, std::vector<std::string>({
+                          "-color_adj|255|0.25|" + strSrc + "bark.tga|" + strOut + "bark 255250.tga|",
+                          "-flip_green|-is_normal|" + strSrc + "bark_n.tga|" + strOut + "bark_n.tga|",
+                          strSrc + "spec.png|" + strOut + "spec.tga|",
+                      }));
+    EXPECT_EQ(Entries(start.filePath(QStringLiteral("out"))),
+              QStringList({"bark 255250.tga", "bark_n.tga", "detail.tga", "spec.tga", "tree.vrt", "tree.xml"}));
+    std::ifstream detail(strOut + "detail.tga");
+    std::string strDetail;
+    std::getline(detail, strDetail);
+    EXPECT_EQ(strDetail, "detail.tga");
+}
+
+TEST_F(ExporterProgramTest, AMissingTextureConverterFailsTheRunButNotTheFile)
+{
+    const QDir start(m_startFolder.path());
+    ASSERT_TRUE(start.mkpath(QStringLiteral("src")) && start.mkpath(QStringLiteral("out")));
+    for (const char* pName : {"bark.tga", "bark_n.tga", "spec.png", "detail.tga"})
+        ASSERT_TRUE(WriteTextFile(start.filePath(QStringLiteral("src/") + pName).toStdString(), pName));
+    const std::string strTree = start.filePath(QStringLiteral("out/tree.xml")).toStdString();
+    ASSERT_TRUE(WriteTextFile(strTree, TexturedRawTree(start.filePath(QStringLiteral("src")))));
+
+    const SRun run = Run({"-copy_textures", QString::fromStdString(strTree)});
+    EXPECT_EQ(run.m_nExitCode, 1);
+    const std::string strSrc = start.filePath(QStringLiteral("src/")).toStdString();
+    const std::string strOut = start.filePath(QStringLiteral("out/")).toStdString();
+    EXPECT_EQ(ExportRunTest::WithoutTimeLine(run.m_strOutput),
+              std::string(c_strWriting) + "<error> Could not copy texture [" + strSrc + "bark.tga] to [" + strOut +
+                  "bark 255250.tga]\n<error> Could not copy texture [" + strSrc + "bark_n.tga] to [" + strOut +
+                  "bark_n.tga]\n<error> Could not copy texture [" + strSrc + "spec.png] to [" + strOut +
+                  "spec.tga]\nVRT File: [ tree.vrt ] written successfully \n");
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(strOut + "tree.vrt")));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(strOut + "detail.tga")));
 }
