@@ -260,3 +260,12 @@ TEST_F(ExporterProgramTest, AMissingTextureConverterFailsTheRunButNotTheFile)
     EXPECT_TRUE(QFile::exists(QString::fromStdString(strOut + "tree.vrt")));
     EXPECT_TRUE(QFile::exists(QString::fromStdString(strOut + "detail.tga")));
 }
+
+TEST_F(ExporterProgramTest, AFileThatDoesNotLoadMakesTheExitCodeOne)
+{
+    const SRun run = Run({"-parallel", "a.xml", "missing.xml", "b.xml"});
+    EXPECT_EQ(run.m_nExitCode, 1);
+    EXPECT_EQ(ExportRunTest::WithoutTimeLine(run.m_strOutput),
+              std::string(c_strWriting) + "<error> Failed to load intermediate file [missing.xml]\n" +
+                  "VRT File: [ a.vrt ] written successfully \nVRT File: [ b.vrt ] written successfully \n");
+}
