@@ -1,6 +1,5 @@
 #include "ExportReports.h"
 
-#include <cstdlib>
 
 #include "ExporterConsole.h"
 #include "ExporterFiles.h"
