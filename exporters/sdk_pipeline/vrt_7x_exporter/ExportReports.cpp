@@ -1,6 +1,5 @@
 #include "ExportReports.h"
 
-
 #include "ExporterConsole.h"
 #include "ExporterFiles.h"
 #include "ExporterUtilities.h"
