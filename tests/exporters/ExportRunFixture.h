@@ -1,7 +1,7 @@
 #pragma once
 
-// Raw tree files for the export run's tests and benchmark, and an in-process
-// run of the exporter on a command line.
+// Raw tree files for the export run's tests, and an in-process run of the
+// exporter on a command line.
 
 #include "RawTreeFixture.h"
 #include "Vrt70Exporter.h"
