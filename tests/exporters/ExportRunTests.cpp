@@ -286,3 +286,25 @@ TEST_F(ExportRunTests, ASmallTreeMatchesItsGoldenFilesInBothByteOrders)
         }
     }
 }
+
+TEST_F(ExportRunTests, TheShaderPhaseRunsBeforeTheFilesAndItsFailureFailsTheRun)
+{
+    const std::string strTree = WriteTree("tree.xml");
+    // OpenGL needs no compiler: the generated sources are the shaders.
+    const SExportRun run = RunExportOn({"-opengl", "-billboard_shaders", "-template_path", VRT_SHADER_TEMPLATES, strTree});
+    EXPECT_TRUE(run.m_bResult) << run.m_strOutput;
+    const std::string strOutput = WithoutTimeLine(run.m_strOutput);
+    const size_t nJobs = strOutput.find("[2] total jobs (1 vertex, 1 pixel)\n");
+    EXPECT_NE(nJobs, std::string::npos) << strOutput;
+    const size_t nWritten = strOutput.find(WrittenLine("tree.vrt"));
+    EXPECT_NE(nWritten, std::string::npos) << strOutput;
+    EXPECT_LT(nJobs, nWritten) << strOutput;
+    const QDir shaders(QString::fromStdString(m_folder.Path("shaders_opengl_glsl")));
+    EXPECT_FALSE(shaders.entryList({QStringLiteral("*.glsl")}, QDir::Files).isEmpty()) << strOutput;
+
+    // Without its templates every job fails, and so does the run; the file is still written.
+    const SExportRun failed = RunExportOn({"-opengl", "-billboard_shaders", "-template_path",
+                                           m_folder.Path("no_templates"), strTree});
+    EXPECT_FALSE(failed.m_bResult);
+    EXPECT_TRUE(Exists("tree.vrt"));
+}

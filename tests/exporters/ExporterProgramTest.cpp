@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -35,6 +36,12 @@ protected:
         ASSERT_TRUE(m_store.IsValid());
         m_strProgram = QDir(m_appFolder.path()).filePath(QStringLiteral("VRT_7x_Exporter"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(VRT_EXPORTER_PATH), m_strProgram));
+        // The shader templates the program finds beside itself.
+        const QDir templates = QFileInfo(QStringLiteral(VRT_EXPORTER_PATH)).dir().filePath(QStringLiteral("ShaderTemplates"));
+        const QDir copies(QDir(m_appFolder.path()).filePath(QStringLiteral("ShaderTemplates")));
+        ASSERT_TRUE(copies.mkpath(QStringLiteral(".")));
+        for (const QString& strName : templates.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(templates.filePath(strName), copies.filePath(strName)));
         // Raw trees that load, where the command lines' relative names lead.
         for (const char* pName : {"a.xml", "b.xml", "tree.xml"})
             ASSERT_TRUE(WriteTextFile(AppFile(pName), ExportRunTest::SmallRawTreeXml()));
@@ -145,7 +152,7 @@ TEST_F(ExporterProgramTest, ShaderRequestsThatNeedNoCompiler)
         {"-dx9", "tree.xml"},                                            // a platform without shader kinds
     };
     const SRun opengl = Run(aLines[0]);
-    EXPECT_EQ(opengl.m_nExitCode, 0);
+    EXPECT_EQ(opengl.m_nExitCode, 0) << opengl.m_strOutput << opengl.m_strErrors;
     EXPECT_EQ(GateOutput(opengl), c_strWritingWithShaders);
     for (int nLine = 1; nLine < 3; ++nLine)
     {
@@ -176,7 +183,8 @@ TEST_F(ExporterProgramTest, RelativePathsAreTakenFromTheProgramsFolder)
     m_store.SetCompilerPath(Xbox_One, QStringLiteral("fxc_there"));
 
     const SRun run = Run({"-dx11", "-durango", "-3d_shaders", "tree.xml"});
-    EXPECT_EQ(run.m_nExitCode, 0);
+    // The found compiler is an empty file that compiles nothing: the run fails.
+    EXPECT_EQ(run.m_nExitCode, 1) << run.m_strOutput;
     EXPECT_EQ(run.m_strOutput.find("Using compiler [ fxc_here ] for [ DirectX_11 ]\n"), 0u) << run.m_strOutput;
     EXPECT_NE(run.m_strOutput.find("Cannot locate the Xbox_One shader compiler"), std::string::npos);
     EXPECT_NE(run.m_strOutput.find(c_strWritingWithShaders), std::string::npos);
