@@ -50,6 +50,7 @@ CTreeModel::~CTreeModel()
     delete m_pLight;
     m_pLight = nullptr;
     Clear(true, true);
+    ReleaseEditingReferences();
 }
 
 void CTreeModel::CreateNodeTemplates()
@@ -192,12 +193,6 @@ void CTreeModel::DeleteNode(CNode* pNode)
     if (pNode == m_pRootNode)
         m_pRootNode = nullptr;
     DeleteSubtree(pNode, true, true, false);
-}
-
-void CTreeModel::RemoveControlPoints(CNode* pNode, bool bAll)
-{
-    (void)pNode;
-    (void)bAll;
 }
 
 void CTreeModel::AddEditedNode(CNode* pNode)
