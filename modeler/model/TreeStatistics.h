@@ -10,9 +10,9 @@
 struct TreeStatistics
 {
     // OpenGL-style primitive kinds of a count.
-    static const int32_t kTriangles = 4;
-    static const int32_t kQuads = 7;
-    static const int kCategoryCount = 17;
+    static constexpr int32_t kTriangles = 4;
+    static constexpr int32_t kQuads = 7;
+    static constexpr int kCategoryCount = 17;
 
     struct Count
     {
