@@ -135,8 +135,9 @@ public:
     void CollectSelectedNodes(ZelDisplayObject* pObject, std::vector<ZelDisplayObject*>& selected);
     // Every selected force, then every selected control point, leaving out pExcluded.
     void CollectSelectedManipulables(std::vector<ZelDisplayObject*>& selected, const ZelDisplayObject* pExcluded) const;
-    // The model and the node tree below it, every generator, link, force and
-    // collision object take the selected state (TreeModelSelection.cpp).
+    // The model and the node tree below it, every generator, link, force,
+    // collision object and listed control point take the selected state
+    // (TreeModelSelection.cpp).
     void SelectAll(bool bSelect);
     // The selection changed: its render batches are rebuilt at the next frame.
     void MarkSelectionChanged() { m_bSelectionBatchesDirty = true; }
