@@ -9,6 +9,8 @@
 #include "nodes/StartNode.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
@@ -25,61 +27,121 @@ std::vector<CNode*> ChildNodesOf(const ZelDisplayObject* pObject)
     return children;
 }
 
-// The neighbour of the entry in the list, wrapping around at both ends; the
-// first (or last) entry when the entry is not in the list.
+// The neighbour at a position of the list, wrapping around at both ends; the
+// first (or last) entry for a position outside the list.
 template <typename T>
-T* Neighbour(const std::vector<T*>& list, const T* pEntry, bool bNext)
+T* Neighbour(const std::vector<T*>& list, size_t nPosition, bool bNext)
 {
     if (list.empty())
         return nullptr;
-    const auto it = std::find(list.begin(), list.end(), pEntry);
-    if (it == list.end())
-        return bNext ? list.front() : list.back();
     const size_t n = list.size();
-    const size_t i = static_cast<size_t>(it - list.begin());
-    return list[bNext ? (i + 1) % n : (i + n - 1) % n];
+    if (nPosition >= n)
+        return bNext ? list.front() : list.back();
+    return list[bNext ? (nPosition + 1) % n : (nPosition + n - 1) % n];
 }
 
-// The targets of one selected node. Only nodes count as parents: the root
-// node's parent is the model, so the root node has neither parent nor siblings.
-void CollectNodeTargets(int nAction, CNode* pNode, const CNode* pRoot, std::vector<ZelDisplayObject*>& targets)
+template <typename T>
+size_t PositionOf(const std::vector<T*>& list, const T* pEntry)
 {
-    auto* pParent = dynamic_cast<CNode*>(pNode->GetParent());
-    switch (nAction)
+    return static_cast<size_t>(std::find(list.begin(), list.end(), pEntry) - list.begin());
+}
+
+// The node targets of one action over every selected node. Each parent's
+// children and each generator's remembered nodes are looked up once, so that
+// many selected siblings cost no more than their number.
+class NodeTargets
+{
+public:
+    NodeTargets(int nAction, const CNode* pRoot) : m_nAction(nAction), m_pRoot(pRoot) {}
+
+    // Only nodes count as parents: the root node's parent is the model, so
+    // the root node has neither parent nor siblings.
+    void Collect(CNode* pNode, std::vector<ZelDisplayObject*>& targets)
     {
-    case CTreeModel::kSelectParent:
-        if (pParent != nullptr && pParent != pRoot)
-            targets.push_back(pParent);
-        break;
-    case CTreeModel::kSelectNextSibling:
-    case CTreeModel::kSelectPreviousSibling:
-        if (pParent != nullptr)
+        auto* pParent = dynamic_cast<CNode*>(pNode->GetParent());
+        switch (m_nAction)
         {
-            const std::vector<CNode*> siblings = ChildNodesOf(pParent);
-            if (CNode* pSibling = Neighbour(siblings, pNode, nAction == CTreeModel::kSelectNextSibling))
-                targets.push_back(pSibling);
-        }
-        break;
-    case CTreeModel::kSelectAllSiblings:
-        if (pParent != nullptr)
+        case CTreeModel::kSelectParent:
+            if (pParent != nullptr && pParent != m_pRoot)
+                targets.push_back(pParent);
+            break;
+        case CTreeModel::kSelectNextSibling:
+        case CTreeModel::kSelectPreviousSibling:
+            if (pParent != nullptr)
+            {
+                const Family& family = FamilyOf(pParent);
+                const auto it = family.m_mapPositions.find(pNode);
+                const size_t nPosition = it != family.m_mapPositions.end() ? it->second : family.m_vChildren.size();
+                if (CNode* pSibling =
+                        Neighbour(family.m_vChildren, nPosition, m_nAction == CTreeModel::kSelectNextSibling))
+                    targets.push_back(pSibling);
+            }
+            break;
+        case CTreeModel::kSelectAllSiblings:
+            // Once per parent: the siblings of one selected node are those of all.
+            if (pParent != nullptr && m_setParentsDone.insert(pParent).second)
+            {
+                for (CNode* pSibling : ChildNodesOf(pParent))
+                    targets.push_back(pSibling);
+            }
+            break;
+        case CTreeModel::kSelectChild:
+            CollectChild(pNode, targets);
+            break;
+        case CTreeModel::kSelectAllChildren:
+            for (CNode* pChild : ChildNodesOf(pNode))
+                targets.push_back(pChild);
+            break;
+        case CTreeModel::kSelectDescendants:
         {
-            for (CNode* pSibling : ChildNodesOf(pParent))
-                targets.push_back(pSibling);
+            // Added to the selection at once.
+            pNode->SetSelected(true);
+            std::vector<ZelDisplayObject*> descendants;
+            pNode->CollectDescendants(descendants, true);
+            for (ZelDisplayObject* pObject : descendants)
+            {
+                if (auto* pDescendant = dynamic_cast<CNode*>(pObject))
+                    pDescendant->SetSelected(true);
+            }
+            break;
         }
-        break;
-    case CTreeModel::kSelectChild:
+        default:
+            break;
+        }
+    }
+
+private:
+    struct Family
+    {
+        std::vector<CNode*> m_vChildren;
+        std::unordered_map<const CNode*, size_t> m_mapPositions;
+    };
+
+    const Family& FamilyOf(const CNode* pParent)
+    {
+        auto inserted = m_mapFamilies.emplace(pParent, Family());
+        Family& family = inserted.first->second;
+        if (inserted.second)
+        {
+            family.m_vChildren = ChildNodesOf(pParent);
+            for (size_t i = 0; i < family.m_vChildren.size(); ++i)
+                family.m_mapPositions.emplace(family.m_vChildren[i], i);
+        }
+        return family;
+    }
+
+    // Back to the children selected last time (the remembered nodes of the
+    // first child's generator), in child order; else the first child.
+    void CollectChild(const CNode* pNode, std::vector<ZelDisplayObject*>& targets)
     {
         const std::vector<CNode*> children = ChildNodesOf(pNode);
         if (children.empty())
-            break;
-        // Back to the children selected last time, in child order.
-        std::vector<CNode*> remembered;
-        if (const auto* pGenerator = dynamic_cast<const CGenerator*>(children.front()->GetGenerator()))
-            pGenerator->CollectRememberedNodes(remembered);
+            return;
+        const std::unordered_set<const CNode*>& remembered = RememberedOf(children.front()->GetGenerator());
         bool bAny = false;
         for (CNode* pChild : children)
         {
-            if (std::find(remembered.begin(), remembered.end(), pChild) != remembered.end())
+            if (remembered.count(pChild) != 0)
             {
                 targets.push_back(pChild);
                 bAny = true;
@@ -87,29 +149,29 @@ void CollectNodeTargets(int nAction, CNode* pNode, const CNode* pRoot, std::vect
         }
         if (!bAny)
             targets.push_back(children.front());
-        break;
     }
-    case CTreeModel::kSelectAllChildren:
-        for (CNode* pChild : ChildNodesOf(pNode))
-            targets.push_back(pChild);
-        break;
-    case CTreeModel::kSelectDescendants:
+
+    const std::unordered_set<const CNode*>& RememberedOf(const CNodeGenerator* pGenerator)
     {
-        // Added to the selection at once.
-        pNode->SetSelected(true);
-        std::vector<ZelDisplayObject*> descendants;
-        pNode->CollectDescendants(descendants, true);
-        for (ZelDisplayObject* pObject : descendants)
+        auto inserted = m_mapRemembered.emplace(pGenerator, std::unordered_set<const CNode*>());
+        if (inserted.second)
         {
-            if (auto* pDescendant = dynamic_cast<CNode*>(pObject))
-                pDescendant->SetSelected(true);
+            if (const auto* pConcrete = dynamic_cast<const CGenerator*>(pGenerator))
+            {
+                std::vector<CNode*> nodes;
+                pConcrete->CollectRememberedNodes(nodes);
+                inserted.first->second.insert(nodes.begin(), nodes.end());
+            }
         }
-        break;
+        return inserted.first->second;
     }
-    default:
-        break;
-    }
-}
+
+    int m_nAction;
+    const CNode* m_pRoot;
+    std::unordered_map<const CNode*, Family> m_mapFamilies;
+    std::unordered_set<const CNode*> m_setParentsDone;
+    std::unordered_map<const CNodeGenerator*, std::unordered_set<const CNode*>> m_mapRemembered;
+};
 } // namespace
 
 void CTreeModel::ApplySelectionAction(int nAction)
@@ -119,10 +181,11 @@ void CTreeModel::ApplySelectionAction(int nAction)
     {
         std::vector<ZelDisplayObject*> selected;
         CollectSelectedNodes(m_pRootNode, selected);
+        NodeTargets collector(nAction, m_pRootNode);
         for (ZelDisplayObject* pObject : selected)
         {
             if (auto* pNode = dynamic_cast<CNode*>(pObject))
-                CollectNodeTargets(nAction, pNode, m_pRootNode, targets);
+                collector.Collect(pNode, targets);
         }
     }
     else
@@ -155,7 +218,8 @@ void CTreeModel::ApplySelectionAction(int nAction)
                 GetChildGenerators(parents.front(), siblings);
                 if (nAction == kSelectAllSiblings)
                     generators = siblings;
-                else if (CGenerator* pSibling = Neighbour(siblings, pGenerator, nAction == kSelectNextSibling))
+                else if (CGenerator* pSibling = Neighbour(siblings, PositionOf(siblings, pGenerator),
+                                                          nAction == kSelectNextSibling))
                     generators.push_back(pSibling);
                 break;
             }
@@ -197,8 +261,13 @@ void CTreeModel::ApplySelectionAction(int nAction)
             pApp->SelectAll(false);
         else
             SelectAll(false);
+        // Each target once, however many selected objects led to it.
+        std::unordered_set<const ZelDisplayObject*> done;
         for (ZelDisplayObject* pTarget : targets)
-            pTarget->SetSelected(true);
+        {
+            if (done.insert(pTarget).second)
+                pTarget->SetSelected(true);
+        }
     }
     if (pApp != nullptr)
     {
