@@ -17,7 +17,8 @@ namespace
 bool MayHover(const ZelDisplayObject* pObject)
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
-    const auto* pWindow = pApp != nullptr ? dynamic_cast<const CTreeDocument*>(pApp->GetActiveDisplaySystem()) : nullptr;
+    const ZelDisplaySystem* pActive = pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr;
+    const auto* pWindow = dynamic_cast<const CTreeDocument*>(pActive);
     if (pWindow == nullptr || !pWindow->IsSpaceBarNavigation())
         return true;
     const auto* pNode = dynamic_cast<const CNode*>(pObject);
