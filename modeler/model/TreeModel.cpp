@@ -56,6 +56,7 @@ CTreeModel::~CTreeModel()
     delete m_pFan;
     m_pFan = nullptr;
     Clear(true, true);
+    ReleaseEditingReferences();
 }
 
 void CTreeModel::CreateNodeTemplates()
@@ -198,12 +199,6 @@ void CTreeModel::DeleteNode(CNode* pNode)
     if (pNode == m_pRootNode)
         m_pRootNode = nullptr;
     DeleteSubtree(pNode, true, true, false);
-}
-
-void CTreeModel::RemoveControlPoints(CNode* pNode, bool bAll)
-{
-    (void)pNode;
-    (void)bAll;
 }
 
 void CTreeModel::AddEditedNode(CNode* pNode)

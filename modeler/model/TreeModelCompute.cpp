@@ -512,6 +512,10 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
         }
         m_vEditedNodes.clear();
     }
+    if (m_bGrowControlPoints)
+        GrowControlPointSelection();
+    if (m_bShrinkControlPoints)
+        ShrinkControlPointSelection();
 
     ValidateLod(pDisplay);
     PrepareDegradation();
