@@ -10,6 +10,7 @@
 #include "node/DeleteSubtree.h"
 #include "model/PlaceholderNode.h"
 #include "model/SimpleLeafMesh.h"
+#include "nodes/SpineNode.h"
 #include "nodes/StartNode.h"
 #include "wind/CFan.h"
 
@@ -62,7 +63,8 @@ CTreeModel::~CTreeModel()
 void CTreeModel::CreateNodeTemplates()
 {
     m_vNodeTemplates.push_back(new CStartNode());
-    for (const char* pKind : {"Spine", "Leaf", "Zone", "Proxy", "Cage", "SubDiv"})
+    m_vNodeTemplates.push_back(new CSpineNode());
+    for (const char* pKind : {"Leaf", "Zone", "Proxy", "Cage", "SubDiv"})
         m_vNodeTemplates.push_back(new CPlaceholderNode(pKind));
     for (CNode* pTemplate : m_vNodeTemplates)
         pTemplate->BuildPropertyTemplate();

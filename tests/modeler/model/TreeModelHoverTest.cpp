@@ -31,7 +31,10 @@ protected:
     void SetUp() override
     {
         m_pGenerator = MakeGenerator("B", m_model.GetTreeGenerator());
-        m_pLeaf = AddNodes(m_pGenerator, m_model.GetRootNode(), 1)[0];
+        // A node of a kind that is never drawn by hand.
+        m_pLeaves = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateLeaf));
+        CreateLink(&m_model, m_model.GetTreeGenerator(), m_pLeaves);
+        m_pLeaf = AddNodes(m_pLeaves, m_model.GetRootNode(), 1)[0];
         m_pBranch = new BranchNode();
         m_pBranch->m_pGenerator = m_pGenerator;
         m_pGenerator->AddNode(m_pBranch);
@@ -39,6 +42,7 @@ protected:
     }
 
     CGenerator* m_pGenerator = nullptr;
+    CGenerator* m_pLeaves = nullptr;
     CNode* m_pLeaf = nullptr;
     CNode* m_pBranch = nullptr;
     SpaceBarWindow m_window;
@@ -112,6 +116,7 @@ TEST_F(Hover, SelectionBoundsCoverTheSelectedGeneratorsNodes)
 
     EXPECT_FALSE(m_model.GetSelectionBounds().IsValid());
     m_pGenerator->SetSelected(true);
+    m_pLeaves->SetSelected(true);
     EXPECT_EQ(ZelBox(-1, -2, 0, 1, 1, 3), m_model.GetSelectionBounds());
 }
 

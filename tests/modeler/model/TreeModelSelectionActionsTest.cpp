@@ -29,6 +29,11 @@ protected:
         m_pForce = AddForce(0);
         m_model.SetNodeEditing(true);
         m_universe = {a0, b[0], b[1], b[2], b[3], c0, c1, d0, m_pForce};
+        // A node makes its edit properties when first selected for editing,
+        // which asks for view updates of its own: done here, before the
+        // actions are counted.
+        for (CNode* pNode : {a0, b[0], b[1], b[2], b[3], c0, c1, d0})
+            pNode->PrepareNodeEditing();
     }
 
     void Select(const std::vector<ZelDisplayObject*>& objects)
