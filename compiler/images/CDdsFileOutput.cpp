@@ -1,11 +1,8 @@
 #include "images/CDdsFileOutput.h"
 
-#include <QString>
-
 CDdsFileOutput::CDdsFileOutput(const std::string& strPath)
-    : m_file(QString::fromStdString(strPath))
 {
-    m_bFailed = !m_file.open(QIODevice::WriteOnly);
+    m_bFailed = !m_file.Open(strPath);
 }
 
 void CDdsFileOutput::beginImage(int nSize, int nWidth, int nHeight, int nDepth, int nFace, int nMipLevel)
@@ -25,7 +22,7 @@ bool CDdsFileOutput::writeData(const void* pData, int nSize)
         m_bFailed = true;
         return false;
     }
-    m_bFailed = m_file.write(static_cast<const char*>(pData), nSize) != nSize;
+    m_bFailed = !m_file.Write(pData, static_cast<size_t>(nSize));
     return !m_bFailed;
 }
 
@@ -36,12 +33,11 @@ bool CDdsFileOutput::Commit()
         Discard();
         return false;
     }
-    return m_file.commit();
+    return m_file.Commit();
 }
 
 void CDdsFileOutput::Discard()
 {
-    if (m_file.isOpen())
-        m_file.cancelWriting();
+    m_file.Discard();
     m_bFailed = true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <nvtt/nvtt.h>
+#include "images/CStagedFile.h"
 
-#include <QSaveFile>
+#include <nvtt/nvtt.h>
 
 #include <string>
 
@@ -23,6 +23,6 @@ public:
     void Discard();
 
 private:
-    QSaveFile m_file;
+    CStagedFile m_file;
     bool m_bFailed = false;
 };

@@ -4,6 +4,7 @@
 #include "compile/CCompileState.h"
 #include "images/DdsImageWriter.h"
 #include "images/ImagePaths.h"
+#include "images/TextureConverter.h"
 #include "images/TgaImageWriter.h"
 
 #include <QDir>
@@ -74,9 +75,17 @@ void CImageWriteQueue::Queue(const QImage& image, const std::string& strDestinat
 void CImageWriteQueue::Flush(bool bBoostMipmapAlpha)
 {
     const int nCount = static_cast<int>(m_vEntries.size());
+    std::vector<char> vConvert(m_vEntries.size(), 0);
 #pragma omp parallel for schedule(static)
     for (int i = 0; i < nCount; ++i)
-        WriteQueuedImage(m_vEntries[static_cast<size_t>(i)], bBoostMipmapAlpha);
+        vConvert[static_cast<size_t>(i)] = WriteQueuedImage(m_vEntries[static_cast<size_t>(i)], bBoostMipmapAlpha) ? 1 : 0;
+    for (size_t i = 0; i < m_vEntries.size(); ++i)
+    {
+        if (vConvert[i] == 0)
+            continue;
+        const std::string& strDestination = m_vEntries[i].m_strDestination;
+        ConvertDdsFile(UpperCase(FileExtension(strDestination)), strDestination, DdsFileFor(strDestination));
+    }
     m_vEntries.clear();
     m_destinations.clear();
 }
@@ -92,17 +101,17 @@ void FlushImageWrites(bool bBoostMipmapAlpha)
     CImageWriteQueue::Instance().Flush(bBoostMipmapAlpha);
 }
 
-void WriteQueuedImage(const SImageWrite& entry, bool bBoostMipmapAlpha)
+bool WriteQueuedImage(const SImageWrite& entry, bool bBoostMipmapAlpha)
 {
     if (CCompileState::Instance().IsCancelled())
-        return;
+        return false;
     ZelSysApp* pApp = ZelSysApp::Instance();
     const std::string strExtension = UpperCase(FileExtension(entry.m_strDestination));
     if (strExtension == "TGA")
     {
         if (!WriteTgaImage(entry.m_image, entry.m_bOpaque, entry.m_strDestination))
             ZelPrintf(pApp, "<error>Could not save texture [%s]\n", entry.m_strDestination.c_str());
-        return;
+        return false;
     }
 
     // Everything else is written top row first.
@@ -111,11 +120,12 @@ void WriteQueuedImage(const SImageWrite& entry, bool bBoostMipmapAlpha)
     {
         const float fBoost = bBoostMipmapAlpha && entry.m_nLayer == 0 ? kMipmapAlphaBoost : 1.0f;
         // The compressor reads B, G, R, A bytes.
-        WriteDdsImage(topDown.rgbSwapped(), entry.m_strDestination, strExtension, entry.m_bOpaque, fBoost,
-                      IsNormalMapLayer(entry.m_nLayer));
-        return;
+        const bool bWritten = WriteDdsImage(topDown.rgbSwapped(), entry.m_strDestination, strExtension,
+                                            entry.m_bOpaque, fBoost, IsNormalMapLayer(entry.m_nLayer));
+        return bWritten && IsConsoleTextureFormat(strExtension);
     }
     const QImage written = entry.m_bOpaque ? topDown.convertToFormat(QImage::Format_RGB888) : topDown;
     if (!written.save(QString::fromStdString(entry.m_strDestination), strExtension.c_str()))
         ZelPrintf(pApp, "<error>Could not save texture [%s]\n", entry.m_strDestination.c_str());
+    return false;
 }

@@ -29,7 +29,10 @@ public:
     void Queue(const QImage& image, const std::string& strDestination, const std::string& strSource, int nLayer,
                bool bOpaque);
     // Writes every entry with WriteQueuedImage in one OpenMP parallel region
-    // (static schedule), then empties the queue, written or not.
+    // (static schedule), then runs the console converters of the DDS files
+    // written, one at a time on the calling thread, and empties the queue,
+    // written or not. (Converters are processes; starting them from the
+    // calling thread keeps Qt's process machinery off the OpenMP workers.)
     void Flush(bool bBoostMipmapAlpha);
 
     size_t GetCount() const { return m_vEntries.size(); }
@@ -54,5 +57,7 @@ void FlushImageWrites(bool bBoostMipmapAlpha);
 // DDSA, DDS3, DDSN and the console formats) the DDS writer, with an alpha
 // boost of 1.275 on layer 0 when bBoostMipmapAlpha; anything else the Qt
 // image writer, top row first, without alpha when opaque. Failures print
-// "<error>Could not save texture [%s]\n" with the destination.
-void WriteQueuedImage(const SImageWrite& entry, bool bBoostMipmapAlpha);
+// "<error>Could not save texture [%s]\n" with the destination. True when a
+// console format's DDS file was written and waits for its converter
+// (ConvertDdsFile with DdsFileFor of the destination).
+bool WriteQueuedImage(const SImageWrite& entry, bool bBoostMipmapAlpha);

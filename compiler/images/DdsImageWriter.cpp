@@ -57,7 +57,7 @@ bool IsDdsFamilyExtension(const std::string& strUpperExtension)
 bool WriteDdsImage(const QImage& bgraTopDown, const std::string& strDestination, const std::string& strUpperExtension,
                    bool bOpaque, float fAlphaBoost, bool bNormalMap)
 {
-    const std::string strDdsFile = PathWithoutExtension(strDestination) + ".dds";
+    const std::string strDdsFile = DdsFileFor(strDestination);
     CCompileState& state = CCompileState::Instance();
     if (IsMasterThread())
         state.ReportCurrentStep("Compressing textures");
@@ -115,7 +115,10 @@ bool WriteDdsImage(const QImage& bgraTopDown, const std::string& strDestination,
         ZelPrintf(pApp, "<error>Could not save texture [%s]\n", strDestination.c_str());
         return false;
     }
-    if (IsConsoleTextureFormat(strUpperExtension))
-        ConvertDdsFile(strUpperExtension, strDestination, strDdsFile);
     return true;
+}
+
+std::string DdsFileFor(const std::string& strDestination)
+{
+    return PathWithoutExtension(strDestination) + ".dds";
 }

@@ -31,10 +31,13 @@ bool IsDdsFamilyExtension(const std::string& strUpperExtension);
 // Compresses a top-down image of B, G, R, A bytes into the DDS file beside the
 // destination (its path up to the last '.' + ".dds") with a mip chain made by
 // DownsampleMip: alpha boosted by fAlphaBoost below 64 pixels, normal maps
-// renormalised. A console format is then converted and the DDS file deleted.
-// Progress is reported from the master thread only; a cancel answer or a set
-// cancel flag stops before anything is written, silently. A failed
-// compression prints "<error>Could not save texture [%s]\n". True when the
-// DDS file was written.
+// renormalised. Progress is reported from the master thread only; a cancel
+// answer or a set cancel flag stops before anything is written, silently. A
+// failed compression prints "<error>Could not save texture [%s]\n". True when
+// the DDS file was written; a console format's converter is run afterwards
+// by the caller (ConvertDdsFile).
 bool WriteDdsImage(const QImage& bgraTopDown, const std::string& strDestination, const std::string& strUpperExtension,
                    bool bOpaque, float fAlphaBoost, bool bNormalMap);
+
+// The DDS file WriteDdsImage writes for a destination.
+std::string DdsFileFor(const std::string& strDestination);

@@ -28,7 +28,8 @@ STextureConverterCommand TextureConverterCommand(const std::string& strUpperExte
 
 // Converts the DDS file written for the destination into its console format
 // and deletes the DDS file afterwards, whatever happened. The converter runs
-// synchronously inside the program's unnamed OpenMP critical section; the
+// synchronously, inside the program's unnamed OpenMP critical section when
+// called in a parallel region (the flush calls it after its region); the
 // application folder comes from ZelSysApp::GetAppDirectory and TexConv2's
 // folder from the environment variable "CAFE_ROOT". A converter that cannot be
 // named, cannot be started, crashes or exits with a code other than 0 is

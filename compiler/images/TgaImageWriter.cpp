@@ -1,8 +1,8 @@
 #include "images/TgaImageWriter.h"
 
+#include "images/CStagedFile.h"
+
 #include <QImage>
-#include <QSaveFile>
-#include <QString>
 
 #include <vector>
 
@@ -39,10 +39,10 @@ bool WriteTgaImage(const QImage& image, bool bOpaque, const std::string& strPath
                                                   static_cast<unsigned char>(8 * nBytesPerPixel),
                                                   8};
 
-    QSaveFile file(QString::fromStdString(strPath));
-    if (!file.open(QIODevice::WriteOnly))
+    CStagedFile file;
+    if (!file.Open(strPath))
         return false;
-    bool bOk = file.write(reinterpret_cast<const char*>(aucHeader), kHeaderSize) == kHeaderSize;
+    bool bOk = file.Write(aucHeader, kHeaderSize);
 
     // Scan line 0 is the bottom row already, which is the order Targa wants.
     std::vector<unsigned char> vRow(static_cast<size_t>(nWidth) * static_cast<size_t>(nBytesPerPixel));
@@ -58,13 +58,7 @@ bool WriteTgaImage(const QImage& image, bool bOpaque, const std::string& strPath
             if (!bOpaque)
                 pTarget[3] = pSource[3];
         }
-        bOk = file.write(reinterpret_cast<const char*>(vRow.data()), static_cast<qint64>(vRow.size())) ==
-              static_cast<qint64>(vRow.size());
+        bOk = file.Write(vRow.data(), vRow.size());
     }
-    if (!bOk)
-    {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return bOk && file.Commit();
 }
