@@ -72,11 +72,11 @@ std::vector<QByteArray> ReadOutputs(const QTemporaryDir& folder, const char* pEx
     return vFiles;
 }
 
-// Seconds to write the same bytes plainly from an OpenMP team, median of 3.
+// Seconds to write the same bytes plainly from an OpenMP team, median of 5.
 double MedianSecondsOfPlainWrite(const QTemporaryDir& folder, const std::vector<QByteArray>& vFiles)
 {
     std::vector<double> vSeconds;
-    for (int nPass = 0; nPass < 3; ++nPass)
+    for (int nPass = 0; nPass < 5; ++nPass)
     {
         const auto start = std::chrono::steady_clock::now();
 #pragma omp parallel for schedule(static)

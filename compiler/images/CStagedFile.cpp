@@ -3,6 +3,7 @@
 namespace
 {
 const char* const kStagingSuffix = ".partial";
+const size_t kBufferSize = size_t(1) << 20;
 } // namespace
 
 CStagedFile::~CStagedFile()
@@ -17,6 +18,9 @@ bool CStagedFile::Open(const std::string& strPath)
     m_strStagingPath = strPath + kStagingSuffix;
     m_pFile = std::fopen(m_strStagingPath.c_str(), "wb");
     m_bFailed = m_pFile == nullptr;
+    // Images arrive row by row; a large buffer makes few system calls.
+    if (m_pFile != nullptr)
+        std::setvbuf(m_pFile, nullptr, _IOFBF, kBufferSize);
     return !m_bFailed;
 }
 
