@@ -185,3 +185,20 @@ TEST(SceneAxisConversion, MapsTheDeclaredAxesOntoZUp)
     for (const ConversionCase& c : kCases)
         ExpectNear(SceneAxisConversionMatrix(c.m_axes).TransformPoint(c.m_in), c.m_out, 0.0f);
 }
+
+// Polygons arrive as triangles; lines are dropped with their points.
+TEST(SceneFileReader, QuadsTriangulateAndLinesDrop)
+{
+    SImportedScene scene;
+    CSceneFileReader reader;
+    ASSERT_TRUE(reader.Initialize(TestDataPath("scenes/zup_scene.fbx")));
+    ASSERT_TRUE(reader.Import(scene)) << reader.GetError();
+    const int nStrip = FindNode(scene, "Strip");
+    ASSERT_GE(nStrip, 0);
+    ASSERT_EQ(scene.Nodes[static_cast<size_t>(nStrip)].Meshes.size(), 1u);
+    const SSceneMesh& mesh = scene.Meshes[static_cast<size_t>(scene.Nodes[static_cast<size_t>(nStrip)].Meshes[0])];
+    EXPECT_EQ(mesh.Triangles.size(), 6u);
+    for (const ZelVector3& point : mesh.Points)
+        EXPECT_EQ(point.z, 0.0f) << "the line's far point came along";
+    EXPECT_EQ(scene.Meshes.size(), 2u);
+}
