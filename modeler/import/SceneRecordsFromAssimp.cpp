@@ -121,7 +121,8 @@ void KeepColladaUnits(const aiScene& source, SImportedScene& scene)
         return;
     for (int c = 0; c < 3; ++c)
         (ZelVector3::Load(root.m_af + 4 * c) / fScale).Store(root.m_af + 4 * c);
-    scene.Axes.UnitScale = static_cast<double>(fScale) * 100.0;
+    // In float, as the library scaled: a centimetre file gives exactly 1.
+    scene.Axes.UnitScale = static_cast<double>(fScale * 100.0f);
 }
 
 struct PendingNode
@@ -146,8 +147,8 @@ void BuildNodes(const aiScene& source, SImportedScene& scene, StepIndex& steps)
     {
         PendingNode pending = std::move(work.back());
         work.pop_back();
-        const aiNode& source_node = *pending.m_pSource;
-        const std::string strName = source_node.mName.C_Str();
+        const aiNode& sourceNode = *pending.m_pSource;
+        const std::string strName = sourceNode.mName.C_Str();
         const size_t nMarker = strName.find(kHelperMarker);
         int nParent = pending.m_nParent;
         if (nMarker != std::string::npos && pending.m_nParent >= 0)
@@ -156,9 +157,9 @@ void BuildNodes(const aiScene& source, SImportedScene& scene, StepIndex& steps)
             const bool bGeometric = strPart.compare(0, 9, "Geometric") == 0;
             const bool bInverse = strPart.size() >= 7 && strPart.compare(strPart.size() - 7, 7, "Inverse") == 0;
             if (bGeometric && !bInverse)
-                pending.m_geometric.Multiply(pending.m_geometric, ToMatrix(source_node.mTransformation));
+                pending.m_geometric.Multiply(pending.m_geometric, ToMatrix(sourceNode.mTransformation));
             else if (!bGeometric)
-                pending.m_vSteps.push_back(SSceneTransformStep{strName, ToMatrix(source_node.mTransformation)});
+                pending.m_vSteps.push_back(SSceneTransformStep{strName, ToMatrix(sourceNode.mTransformation)});
         }
         else
         {
@@ -167,12 +168,12 @@ void BuildNodes(const aiScene& source, SImportedScene& scene, StepIndex& steps)
             node.Name = strName;
             node.Parent = pending.m_nParent;
             node.Steps = std::move(pending.m_vSteps);
-            node.Steps.push_back(SSceneTransformStep{strName, ToMatrix(source_node.mTransformation)});
+            node.Steps.push_back(SSceneTransformStep{strName, ToMatrix(sourceNode.mTransformation)});
             node.GeometricOffset = pending.m_geometric;
-            for (unsigned i = 0; i < source_node.mNumMeshes; ++i)
+            for (unsigned i = 0; i < sourceNode.mNumMeshes; ++i)
             {
-                if (source_node.mMeshes[i] < source.mNumMeshes)
-                    node.Meshes.push_back(static_cast<int>(source_node.mMeshes[i]));
+                if (sourceNode.mMeshes[i] < source.mNumMeshes)
+                    node.Meshes.push_back(static_cast<int>(sourceNode.mMeshes[i]));
             }
             if (!node.Meshes.empty())
                 node.Attribute = SceneAttribute::Mesh;
@@ -186,10 +187,10 @@ void BuildNodes(const aiScene& source, SImportedScene& scene, StepIndex& steps)
             pending.m_geometric = ZelMatrix4();
         }
         // Children in reverse onto the stack, so that they come off in order.
-        for (unsigned i = source_node.mNumChildren; i-- > 0;)
+        for (unsigned i = sourceNode.mNumChildren; i-- > 0;)
         {
-            if (source_node.mChildren[i] != nullptr)
-                work.push_back(PendingNode{source_node.mChildren[i], nParent, pending.m_vSteps, pending.m_geometric});
+            if (sourceNode.mChildren[i] != nullptr)
+                work.push_back(PendingNode{sourceNode.mChildren[i], nParent, pending.m_vSteps, pending.m_geometric});
         }
     }
 }

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 using namespace import_test;
 
@@ -26,6 +27,11 @@ struct AxisCase
     bool m_bConverted;
     double m_dUnitScale; // centimetres per file unit
 };
+
+void PrintTo(const AxisCase& axisCase, std::ostream* pOut)
+{
+    *pOut << axisCase.m_pFile;
+}
 
 class SceneFileAxes : public ::testing::TestWithParam<AxisCase>
 {
@@ -58,7 +64,7 @@ TEST_P(SceneFileAxes, MarkerLandsOnTheSystemsAxesInFileUnits)
     CSceneFileReader reader;
     ASSERT_TRUE(reader.Initialize(TestDataPath(param.m_pFile))) << reader.GetError();
     ASSERT_TRUE(reader.Import(scene)) << reader.GetError();
-    EXPECT_DOUBLE_EQ(scene.Axes.UnitScale, param.m_dUnitScale);
+    EXPECT_NEAR(scene.Axes.UnitScale, param.m_dUnitScale, 1.0e-6 * param.m_dUnitScale);
     EXPECT_EQ(ConvertSceneToZUp(scene), param.m_bConverted);
     EXPECT_FALSE(ConvertSceneToZUp(scene)) << "a converted scene declares the system's axes";
     ExpectNear(GlobalPosition(scene, param.m_pMarker),
