@@ -125,7 +125,8 @@ bool CSettingsAtlas::IsChanged(EProperty eNumber) const
 
 bool CSettingsAtlas::IsActionProperty(ZelProperty* pProperty) const
 {
-    return pProperty != nullptr && (pProperty == Property(RESET_TREE_SCALARS) || pProperty == Property(COMPILE_SUMMARY));
+    return pProperty != nullptr &&
+           (pProperty == Property(RESET_TREE_SCALARS) || pProperty == Property(COMPILE_SUMMARY));
 }
 
 void CSettingsAtlas::DoAction(ZelProperty* pProperty)

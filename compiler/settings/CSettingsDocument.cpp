@@ -14,6 +14,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
@@ -44,16 +47,23 @@ std::string TreeBaseName(const std::string& strPath)
     return strBase.empty() ? strFile : strBase;
 }
 
-// The name with " %d" appended for the numbers from 2 on.
-std::string NumberedName(const std::string& strBase, int nNumber)
+// The base name when no object has it, else the base with " 2", " 3" and
+// so on appended, whichever comes first free.
+std::string FirstFreeName(const std::string& strBase, const std::set<std::string>& taken)
 {
-    return strBase + " " + std::to_string(nNumber);
+    std::string strName = strBase;
+    for (int nNumber = 2; taken.count(strName) != 0; ++nNumber)
+        strName = strBase + " " + std::to_string(nNumber);
+    return strName;
 }
 
-bool HasTree(const CSettingsAtlas& atlas, const CSettingsTree* pTree)
+template <class TObject>
+std::set<std::string> NamesOf(const std::vector<TObject*>& objects)
 {
-    const std::vector<CSettingsTree*>& trees = atlas.GetTrees();
-    return std::find(trees.begin(), trees.end(), pTree) != trees.end();
+    std::set<std::string> names;
+    for (const TObject* pObject : objects)
+        names.insert(pObject->GetName());
+    return names;
 }
 
 bool IsTreeNameFree(const CSettingsAtlas& atlas, const std::string& strName, const CSettingsTree* pExcept)
@@ -213,9 +223,7 @@ bool CSettingsDocument::IsAtlasNameFree(const std::string& strName, const CSetti
 
 QModelIndex CSettingsDocument::InsertNewAtlas()
 {
-    std::string strName = kAtlasBaseName;
-    for (int nNumber = 2; !IsAtlasNameFree(strName, nullptr); ++nNumber)
-        strName = NumberedName(kAtlasBaseName, nNumber);
+    const std::string strName = FirstFreeName(kAtlasBaseName, NamesOf(m_vAtlases));
 
     const int nRow = kFirstAtlasRow + static_cast<int>(m_vAtlases.size());
     beginInsertRows(QModelIndex(), nRow, nRow);
@@ -233,10 +241,7 @@ QModelIndex CSettingsDocument::InsertNewTree(int nAtlas, const std::string& strP
     CSettingsAtlas* pAtlas = m_vAtlases[static_cast<size_t>(nAtlas)];
     const QModelIndex atlasIndex = index(kFirstAtlasRow + nAtlas, 0);
 
-    const std::string strBase = TreeBaseName(strPath);
-    std::string strName = strBase;
-    for (int nNumber = 2; !IsTreeNameFree(*pAtlas, strName, nullptr); ++nNumber)
-        strName = NumberedName(strBase, nNumber);
+    const std::string strName = FirstFreeName(TreeBaseName(strPath), NamesOf(pAtlas->GetTrees()));
 
     CSettingsTree* pTree = new CSettingsTree();
     pTree->SetFileVersionSource(&m_version);
@@ -538,24 +543,26 @@ bool CSettingsDocument::removeRows(int nRow, int nCount, const QModelIndex& pare
     // A moved tree now belongs to the atlas it was dropped on, even when no
     // view asks for its new row; one that sits in no atlas any more would be
     // lost, so it is deleted.
+    const std::unordered_set<const CSettingsTree*> staying(pAtlas->GetTrees().begin(), pAtlas->GetTrees().end());
+    std::unordered_map<const CSettingsTree*, size_t> holders;
+    for (size_t nAtlas = 0; nAtlas < m_vAtlases.size(); ++nAtlas)
+    {
+        for (const CSettingsTree* pTree : m_vAtlases[nAtlas]->GetTrees())
+            holders.emplace(pTree, nAtlas);
+    }
     for (CSettingsTree* pTree : removed)
     {
-        if (HasTree(*pAtlas, pTree))
+        if (staying.count(pTree) != 0)
             continue;
-        CSettingsAtlas* pHolder = nullptr;
-        for (size_t nAtlas = 0; nAtlas < m_vAtlases.size() && pHolder == nullptr; ++nAtlas)
-        {
-            if (HasTree(*m_vAtlases[nAtlas], pTree))
-            {
-                pHolder = m_vAtlases[nAtlas];
-                pTree->SetAtlasRow(kFirstAtlasRow + static_cast<int>(nAtlas));
-            }
-        }
         pAtlas->ForgetTextureUser(pTree);
-        if (pHolder != nullptr)
-            pTree->SetOwningAtlas(pHolder);
-        else
+        const auto holder = holders.find(pTree);
+        if (holder == holders.end())
+        {
             CSettingsObject::Destroy(pTree);
+            continue;
+        }
+        pTree->SetOwningAtlas(m_vAtlases[holder->second]);
+        pTree->SetAtlasRow(kFirstAtlasRow + static_cast<int>(holder->second));
     }
     return true;
 }

@@ -298,8 +298,9 @@ TEST_F(SettingsDocumentTest, VersionsAreTakenAsTheyComeAndOnlyTheRootNameIsCheck
     EXPECT_STREQ(Atlas(1)->GetName(), "Atlas");
     EXPECT_EQ(Atlas(0)->GetTrees()[0]->GetPendingWindLods(), (std::vector<int32_t>{2, 1, 0, 0}));
     ASSERT_EQ(Atlas(0)->GetTextureMap().size(), 1u);
-    EXPECT_EQ(Atlas(0)->GetTextureMap().begin()->second->GetPropertyByNumber(CSettingsAtlasTexture::SCALE_X)->GetFloat(),
-              0.25) << "the later of two equal keys";
+    const CSettingsAtlasTexture* pKept = Atlas(0)->GetTextureMap().begin()->second;
+    EXPECT_EQ(pKept->GetPropertyByNumber(CSettingsAtlasTexture::SCALE_X)->GetFloat(), 0.25)
+        << "the later of two equal keys";
 
     // Every object's PostRead gets the document's version.
     const SSettingsFileVersion* pVersion = &m_document.GetFileVersion();
@@ -324,8 +325,8 @@ TEST_F(SettingsDocumentTest, VersionsAreTakenAsTheyComeAndOnlyTheRootNameIsCheck
         const std::string strPath = TempPath(pName);
         EXPECT_FALSE(m_document.LoadFile(strPath)) << pName;
         EXPECT_EQ(m_document.GetPath(), "") << pName;
-        EXPECT_EQ(m_app.ConsoleLines(), (std::vector<std::string>{"<error>Could not load the file [" + strPath + "]\n"}))
-            << pName;
+        const std::string strMessage = "<error>Could not load the file [" + strPath + "]\n";
+        EXPECT_EQ(m_app.ConsoleLines(), (std::vector<std::string>{strMessage})) << pName;
     }
 }
 
@@ -530,6 +531,11 @@ TEST_F(SettingsDocumentDragTest, DropsOnTheRootOrOnATreeAndOtherDataAreRefused)
     EXPECT_FALSE(m_document.removeRows(2, 2, AtlasIndex(0)));
     EXPECT_EQ(TreeNames(0), (std::vector<std::string>{"t1", "t2", "t3"}));
     EXPECT_EQ(TreeNames(1), (std::vector<std::string>{"u1"}));
+
+    // A row taken away with no drop elsewhere leaves a tree of no atlas: it
+    // is deleted rather than lost (the leak check would see it).
+    EXPECT_TRUE(m_document.removeRows(1, 1, AtlasIndex(0)));
+    EXPECT_EQ(TreeNames(0), (std::vector<std::string>{"t1", "t3"}));
 }
 
 TEST_F(SettingsDocumentDragTest, DeletingATreeOrAnAtlasAnnouncesItsRows)

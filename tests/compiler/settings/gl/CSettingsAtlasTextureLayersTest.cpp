@@ -22,9 +22,9 @@ using Texture = CSettingsAtlasTexture;
 // An uncompressed Targa of one grey colour, 24 or 32 bits per pixel.
 void WriteTga(const std::string& strPath, int nWidth, int nHeight, int nBits)
 {
-    std::vector<unsigned char> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                        static_cast<unsigned char>(nWidth), 0, static_cast<unsigned char>(nHeight), 0,
-                                        static_cast<unsigned char>(nBits), static_cast<unsigned char>(nBits == 32 ? 8 : 0)};
+    const auto byte = [](int nValue) { return static_cast<unsigned char>(nValue); };
+    std::vector<unsigned char> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, byte(nWidth), 0, byte(nHeight), 0,
+                                        byte(nBits), byte(nBits == 32 ? 8 : 0)};
     for (int i = 0; i < nWidth * nHeight; ++i)
     {
         bytes.insert(bytes.end(), {90, 90, 90});
