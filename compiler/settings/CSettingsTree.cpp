@@ -461,6 +461,10 @@ void CSettingsTree::LoadModel(bool bUnloadTextures)
     (void)bUnloadTextures;
 }
 
+void CSettingsTree::Reload()
+{
+}
+
 bool CSettingsTree::UpdateBillboardTextures()
 {
     const bool bDirty = m_bBillboardsDirty;

@@ -108,6 +108,8 @@ public:
     // Loads the model named by "Tree:Filename" into the record, first
     // unloading the old materials' textures when asked.
     void LoadModel(bool bUnloadTextures);
+    // Loads the model again, keeping the wind-LOD and effect-LOD choices.
+    void Reload();
     // Creates, drops and sizes the billboard images; true when the billboards
     // were out of date or an image was created. Clears the billboard flag.
     bool UpdateBillboardTextures();
@@ -120,6 +122,10 @@ public:
 
     CSettingsAtlas* GetOwningAtlas() const { return m_pOwningAtlas; }
     void SetOwningAtlas(CSettingsAtlas* pAtlas) { m_pOwningAtlas = pAtlas; }
+    // The owning atlas's top-level row in the settings document's item model,
+    // set with the atlas whenever the model makes an index for the tree.
+    int GetAtlasRow() const { return m_nAtlasRow; }
+    void SetAtlasRow(int nRow) { m_nAtlasRow = nRow; }
 
     // The billboard images are out of date.
     bool AreBillboardsDirty() const { return m_bBillboardsDirty; }
@@ -162,6 +168,7 @@ private:
     std::vector<QDateTime> m_vLayerFileTimes;
     bool m_bBillboardsDirty = false;
     CSettingsAtlas* m_pOwningAtlas = nullptr;                // not owned
+    int m_nAtlasRow = -1;
     std::vector<CSettingsAtlasTexture*> m_vBillboardImages;  // owned
     CSettingsAtlasTexture* m_pHorizontalBillboardImage = nullptr; // owned
 };
