@@ -99,9 +99,15 @@ uint32_t UploadBillboardTexture(uint32_t uiName, const QImage& image)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // The image's rows are packed; whatever unpacking the caller set is put back.
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE,
                       image.constBits());
+    glPopClientAttrib();
     return uiTexture;
 }
 
@@ -140,6 +146,9 @@ void CSettingsTree::RenderBillboards(CRenderContext& context, bool bFinal)
         (void)pApp->StepProgress(-1, strText.c_str());
     context.MakeCurrent();
     LoadFragmentPrograms();
+    // Every view and upload below runs in this one context; later renders
+    // find its state as it was.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
     for (SCompilerMaterial& material : m_record.m_vMaterials)
     {
         if (!material.HasFlag(SCompilerMaterial::kFlagUsed))
@@ -290,5 +299,7 @@ void CSettingsTree::RenderBillboards(CRenderContext& context, bool bFinal)
             kNormalTexture, UploadBillboardTexture(view.m_pImage->GetBillboardLayerTexture(kNormalTexture), image));
     }
 
+    context.MakeCurrent();
+    glPopAttrib();
     ComputeBillboardCutout();
 }
