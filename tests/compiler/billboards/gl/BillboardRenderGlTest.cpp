@@ -226,6 +226,47 @@ TEST_F(BillboardRenderGlTest, CoveragePassBlendsWhiteSilhouettesWithoutDepthTest
     }
 }
 
+// The diffuse layer colours each vertex by its ambient occlusion times the
+// colour set's diffuse colour, over the shared white texture when the
+// material has none; a colour-set index without a record reads the default
+// record (white).
+TEST_F(BillboardRenderGlTest, DiffuseLayerUsesTheColourSetOrTheDefaultRecord)
+{
+    CSettingsTree tree;
+    SCompilerTreeRecord& record = tree.GetRecord();
+    record.m_vColorSets.resize(1);
+    record.m_vColorSets[0].m_uiDiffuse = 0xff0080ffu; // red 255, green 128, blue 0
+    record.m_vMaterials.resize(2);
+    record.m_vMaterials[0].m_vEffectLods.assign(1, SEffectLod());
+    record.m_vMaterials[1].m_vEffectLods.assign(1, SEffectLod());
+    record.m_vMaterials[1].m_nColorSetIndex = 5;
+    record.m_vLods.resize(1);
+    const ZelVector3 origin;
+    SCompilerGeometry& left = record.m_vLods[0].m_amapGeometry[SCompilerLod::BRANCH][0];
+    AddQuad(left, origin, {{-2, 0, 0}, {-0.1f, 0, 0}, {-0.1f, 0, 4}, {-2, 0, 4}}, ZelVector3(0, -1, 0));
+    for (SCompilerVertex& vertex : left.m_vVertices)
+        vertex.m_fAmbientOcclusion = 0.5f;
+    SCompilerGeometry& right = record.m_vLods[0].m_amapGeometry[SCompilerLod::BRANCH][1];
+    AddQuad(right, origin, {{0.1f, 0, 0}, {2, 0, 0}, {2, 0, 4}, {0.1f, 0, 4}}, ZelVector3(0, -1, 0));
+
+    QImage image;
+    {
+        COffscreenTarget target(Context(), image, 64, 64);
+        target.MakeCurrent();
+        ASSERT_TRUE(LoadFragmentPrograms());
+        SetVerticalView(target, 2.0f, 0.0f, 4.0f);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        target.BeginTile();
+        do
+        {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            tree.DrawForBillboard(0, 0.0f, false, false, nullptr, true);
+        } while (target.EndTile());
+    }
+    EXPECT_TRUE(Near(PixelAt(image, 10, 32), SPixel{128, 64, 0, 255}, 2));
+    EXPECT_TRUE(Near(PixelAt(image, 54, 32), SPixel{255, 255, 255, 255}, 2));
+}
+
 // The fixture tree's preview billboards (8 views and the horizontal one)
 // compared with stored images (VERDAXION_WRITE_BASELINES=1 writes them).
 TEST_F(BillboardRenderGlTest, PreviewImagesMatchTheStoredBaselines)
