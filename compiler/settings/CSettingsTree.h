@@ -1,5 +1,6 @@
 #pragma once
 
+#include "billboards/SBillboardCutout.h"
 #include "settings/CSettingsObject.h"
 #include "tree/SCompilerTreeRecord.h"
 #include "tree/SMaterialEffectLods.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+class CRenderContext;
 class CSettingsAtlas;
 class CSettingsAtlasTexture;
 class ZelMasterXMLInterface;
@@ -112,9 +114,27 @@ public:
     void Reload();
     // Creates, drops and sizes the billboard images; true when the billboards
     // were out of date or an image was created. Clears the billboard flag.
+    // A tree has billboards while its LODs are enabled, its last LOD has
+    // geometry, it is not grass and its billboard distance is positive and
+    // finite (a missing distance is warned about); without billboards every
+    // image is dropped and the cutout emptied. Dropped images are told
+    // ZelBase::Delete before they are destroyed.
     bool UpdateBillboardTextures();
-    // Rebuilds the billboard cutout polygon from the cutout properties.
+    // Rebuilds the billboard cutout polygon from the cutout properties and
+    // the silhouette mask of the last rendering.
     void ComputeBillboardCutout();
+    // (GL) Renders every billboard image of the tree, diffuse and normal, and
+    // uploads them as the images' GL textures, in the render context whose
+    // textures the application shares; rebuilds the silhouette mask from the
+    // vertical views and then the cutout. bFinal renders at the placed size
+    // with anti-aliasing and bleeding, otherwise a small preview.
+    void RenderBillboards(CRenderContext& context, bool bFinal);
+    // (GL) Draws a level of detail into the current context: layer 0 diffuse
+    // (the last LOD; with bCoverage its silhouette), 1 normal (the last LOD),
+    // 6 preview (the first LOD, grey with the highlighted materials bright).
+    // The tree turns by fAngle degrees about its vertical axis.
+    void DrawForBillboard(int32_t nLayer, float fAngle, bool bHorizontal, bool bCoverage,
+                          const std::vector<uint32_t>* pHighlighted, bool bUnified) const;
 
     // --- state -------------------------------------------------------------------------------
     const SCompilerTreeRecord& GetRecord() const { return m_record; }
@@ -134,6 +154,10 @@ public:
     // One image per vertical billboard view, and the horizontal one (or none).
     const std::vector<CSettingsAtlasTexture*>& GetBillboardImages() const { return m_vBillboardImages; }
     CSettingsAtlasTexture* GetHorizontalBillboardImage() const { return m_pHorizontalBillboardImage; }
+
+    // The silhouette mask of the last rendering and the cutout polygon.
+    const SBillboardCutout& GetCutout() const { return m_cutout; }
+    SBillboardCutout& GetCutout() { return m_cutout; }
 
     // The choices waiting for the next model load: one wind LOD per LOD, and
     // one entry per material.
@@ -158,6 +182,12 @@ private:
     void WriteWindLods(ZelMasterXMLInterface& xml) const;
     void WriteEffectLods(ZelMasterXMLInterface& xml) const;
     static void DeleteImage(CSettingsAtlasTexture* pImage);
+    // Whether the loaded record gives the tree billboards (see
+    // UpdateBillboardTextures); warns once about a missing billboard distance.
+    bool HasBillboards();
+    // A new billboard image of the tree, synchronised with its settings.
+    CSettingsAtlasTexture* NewBillboardImage(bool bHorizontal);
+    void DropAllBillboardImages();
 
     SCompilerTreeRecord m_record;
     std::vector<int32_t> m_vPendingWindLods;
@@ -171,4 +201,7 @@ private:
     int m_nAtlasRow = -1;
     std::vector<CSettingsAtlasTexture*> m_vBillboardImages;  // owned
     CSettingsAtlasTexture* m_pHorizontalBillboardImage = nullptr; // owned
+    SBillboardCutout m_cutout;
+    // The missing billboard distance was reported; cleared by a usable one.
+    bool m_bWarnedBillboardStart = false;
 };
