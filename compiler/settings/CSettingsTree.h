@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZelVector2.h"
 #include "settings/CSettingsObject.h"
 #include "tree/SCompilerTreeRecord.h"
 #include "tree/SMaterialEffectLods.h"
@@ -7,10 +8,12 @@
 #include <QDateTime>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CSettingsAtlas;
 class CSettingsAtlasTexture;
+class CSettingsDocument;
 class ZelMasterXMLInterface;
 
 // One tree of an atlas: the settings of its entry in a settings file (17
@@ -116,6 +119,15 @@ public:
     // Rebuilds the billboard cutout polygon from the cutout properties.
     void ComputeBillboardCutout();
 
+    // --- raw tree file (CSettingsTreeRawWrite.cpp) ----------------------------------------------
+    // Writes the loaded tree as strAtlasFolder + name + ".xml" (the folder
+    // ends with a separator), with the document's scales, suffixes and
+    // extensions and the owning atlas's placements. A tree without LODs
+    // writes nothing; a failed save is reported and nothing else happens.
+    // Called from the compile's worker threads, one tree each: it reads the
+    // document and the atlas, which must be up to date, and changes neither.
+    void WriteRawTree(const std::string& strAtlasFolder, CSettingsDocument& document);
+
     // --- state -------------------------------------------------------------------------------
     const SCompilerTreeRecord& GetRecord() const { return m_record; }
     SCompilerTreeRecord& GetRecord() { return m_record; }
@@ -140,11 +152,19 @@ public:
     const std::vector<int32_t>& GetPendingWindLods() const { return m_vPendingWindLods; }
     const std::vector<SMaterialEffectLods>& GetPendingEffectLods() const { return m_vPendingEffectLods; }
 
+    // The billboard cutout: points in the unit square of a billboard image
+    // (u from the left edge, v from the bottom edge) and three indices per
+    // triangle into them.
+    const std::vector<ZelVector2>& GetCutoutVertices() const { return m_vCutoutVertices; }
+    const std::vector<uint32_t>& GetCutoutIndices() const { return m_vCutoutIndices; }
+
 protected:
     // The tree takes ownership of a billboard image and becomes its tree.
     void AdoptBillboardImage(CSettingsAtlasTexture* pImage);
     // The same for the horizontal image; an earlier one is deleted.
     void AdoptHorizontalBillboardImage(CSettingsAtlasTexture* pImage);
+    // Replaces the billboard cutout.
+    void SetCutout(std::vector<ZelVector2> vVertices, std::vector<uint32_t> vIndices);
 
 private:
     ZelProperty* Property(EProperty eNumber) const { return GetPropertyByNumber(eNumber); }
@@ -171,4 +191,6 @@ private:
     int m_nAtlasRow = -1;
     std::vector<CSettingsAtlasTexture*> m_vBillboardImages;  // owned
     CSettingsAtlasTexture* m_pHorizontalBillboardImage = nullptr; // owned
+    std::vector<ZelVector2> m_vCutoutVertices;
+    std::vector<uint32_t> m_vCutoutIndices;
 };
