@@ -1,6 +1,7 @@
 #pragma once
 
 #include "billboards/SBillboardCutout.h"
+#include "ZelVector2.h"
 #include "settings/CSettingsObject.h"
 #include "tree/SCompilerTreeRecord.h"
 #include "tree/SMaterialEffectLods.h"
@@ -8,11 +9,13 @@
 #include <QDateTime>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CRenderContext;
 class CSettingsAtlas;
 class CSettingsAtlasTexture;
+class CSettingsDocument;
 class ZelMasterXMLInterface;
 
 // One tree of an atlas: the settings of its entry in a settings file (17
@@ -136,6 +139,15 @@ public:
     void DrawForBillboard(int32_t nLayer, float fAngle, bool bHorizontal, bool bCoverage,
                           const std::vector<uint32_t>* pHighlighted, bool bUnified) const;
 
+    // --- raw tree file (CSettingsTreeRawWrite.cpp) ----------------------------------------------
+    // Writes the loaded tree as strAtlasFolder + name + ".xml" (the folder
+    // ends with a separator), with the document's scales, suffixes and
+    // extensions and the owning atlas's placements. A tree without LODs
+    // writes nothing; a failed save is reported and nothing else happens.
+    // Called from the compile's worker threads, one tree each: it reads the
+    // document and the atlas, which must be up to date, and changes neither.
+    void WriteRawTree(const std::string& strAtlasFolder, CSettingsDocument& document);
+
     // --- state -------------------------------------------------------------------------------
     const SCompilerTreeRecord& GetRecord() const { return m_record; }
     SCompilerTreeRecord& GetRecord() { return m_record; }
@@ -169,6 +181,8 @@ protected:
     void AdoptBillboardImage(CSettingsAtlasTexture* pImage);
     // The same for the horizontal image; an earlier one is deleted.
     void AdoptHorizontalBillboardImage(CSettingsAtlasTexture* pImage);
+    // Replaces the billboard cutout's polygon (the mask stays).
+    void SetCutout(std::vector<ZelVector2> vVertices, std::vector<uint32_t> vIndices);
 
 private:
     ZelProperty* Property(EProperty eNumber) const { return GetPropertyByNumber(eNumber); }

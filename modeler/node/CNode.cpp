@@ -7,7 +7,7 @@
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
-#include "node/GcvtText.h"
+#include "GcvtText.h"
 #include "node/HandDrawnRecord.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeEditRecord.h"
