@@ -225,10 +225,10 @@ public:
     bool AreBatchesDirty() const { return m_bBatchesDirty; }
     bool AreAllBatchesDirty() const { return m_bBatchesDirtyAll; }
     void SetAllBatchesDirty(bool bDirty) { m_bBatchesDirtyAll = bDirty; }
-    bool SelectionHasSubDiv() const { return m_bSelectionHasSubDiv; }
+    bool SelectionHasSubDiv() const override { return m_bSelectionHasSubDiv; }
     bool SelectionHasCage() const { return m_bSelectionHasCage; }
-    int GetLodCount() const { return m_nLodCount; }
-    bool IsLodEnabled() const { return m_bLodEnabled; }
+    int GetLodCount() const override { return m_nLodCount; }
+    bool IsLodEnabled() const override { return m_bLodEnabled; }
     const std::vector<CNode*>& GetEditedNodes() const { return m_vEditedNodes; }
 
     // --- CNodeTreeModel -----------------------------------------------------------------------------------
@@ -548,7 +548,7 @@ public:
     bool AreGuidesDirty() const { return m_bGuidesDirty; }
     // Cages rebuild: every cage with null, else the cages above a cage or a
     // cage-dependent generator.
-    void InvalidateCageGenerators(CGenerator* pGenerator);
+    void InvalidateCageGenerators(CGenerator* pGenerator) override;
 
     // --- hover and highlight (TreeModelHover.cpp) ---------------------------------------------------
     // The object under the mouse; while the view is navigated with the space

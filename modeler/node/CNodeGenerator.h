@@ -8,6 +8,7 @@
 class CNode;
 class CNodeTreeModel;
 class ZelDisplayObject;
+class ZelProperty;
 
 // What a node needs of the generator that made it. CGenerator implements it;
 // nodes hold their generator through this interface so that the node base
@@ -41,6 +42,17 @@ public:
     virtual int GetLevel() const = 0;
     // Any of the generator's collection switches is on.
     virtual bool AnyCollectionEnabled() const = 0;
+    // Appends the mesh ids of the switches that are on, in switch order;
+    // nothing here.
+    virtual void GetEnabledCollections(std::vector<int>& ids) const { (void)ids; }
+    // The generator's own properties in template order; none here.
+    virtual const std::vector<ZelProperty*>& GetDerivedProperties() const
+    {
+        static const std::vector<ZelProperty*> none;
+        return none;
+    }
+    // The generators whose links end in this one, in link order; none here.
+    virtual std::vector<CNodeGenerator*> GetParentNodeGenerators() const { return {}; }
 
     // Appends one placement per child of the parent node. True means abort
     // (the generator cannot place children yet); the parent then keeps its

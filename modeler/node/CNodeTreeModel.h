@@ -62,6 +62,10 @@ public:
     virtual AssetLibrary* GetAssetLibrary() const { return nullptr; }
 
     virtual const ModelComputeState& GetComputeState() const = 0;
+    // The levels of detail a node saves its geometry for: the count, and
+    // whether levels of detail are on at all; 1 and off here.
+    virtual int GetLodCount() const { return 1; }
+    virtual bool IsLodEnabled() const { return false; }
     // Nodes are edited one by one (node-editing mode).
     virtual bool IsNodeEditingMode() const = 0;
     // A node whose placement counter still holds its initial value gets no
