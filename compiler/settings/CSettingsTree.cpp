@@ -451,15 +451,9 @@ void CSettingsTree::AdoptHorizontalBillboardImage(CSettingsAtlasTexture* pImage)
         pImage->SetTree(this);
 }
 
-// --- model loading and billboard rendering ------------------------------------------------------
-// The model reader and the billboard renderer fill these in; until then a
-// load reads nothing (the record and the pending choices stay as they are),
-// no image is made and there is no cutout.
-
-void CSettingsTree::LoadModel(bool bUnloadTextures)
-{
-    (void)bUnloadTextures;
-}
+// --- billboard rendering ------------------------------------------------------------------------
+// The billboard renderer fills these in; until then no image is made and
+// there is no cutout.
 
 bool CSettingsTree::UpdateBillboardTextures()
 {
