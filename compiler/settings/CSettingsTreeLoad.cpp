@@ -196,7 +196,7 @@ void CSettingsTree::KeepLodChoices()
         // The first material's records stand for the tree.
         const std::vector<SEffectLod>& firstLods = materials.front().m_vEffectLods;
         for (size_t nLod = 0; nLod < m_record.m_vLods.size(); ++nLod)
-            m_vPendingWindLods.push_back(nLod < firstLods.size() ? firstLods[nLod].m_nWindLod : SEffectLod::kWindFull);
+            m_vPendingWindLods.push_back(nLod < firstLods.size() ? firstLods[nLod].m_nWindLod : SEffectLod().m_nWindLod);
     }
     if (!materials.empty() && m_vPendingEffectLods.empty())
     {
