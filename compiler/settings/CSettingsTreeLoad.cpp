@@ -11,7 +11,6 @@
 #include "settings/CSettingsAtlas.h"
 #include "tree/WindComparison.h"
 
-#include <omp.h>
 
 #include <map>
 #include <string>

@@ -786,6 +786,27 @@ TEST_F(SettingsTreeLoadTest, ReloadingWithAnotherLodCountWarnsOnceAndKeepsTheDef
     }
 }
 
+TEST_F(SettingsTreeLoadTest, WithoutColorSetsTheDefaultSetDecidesWhichEffectsStay)
+{
+    ModelFileBuilder model;
+    model.BeginBlock("Assets");
+    WriteMaterial(model, kBark, "Bark", 1, {}, {{"Diffuse", "bark.tga", true}, {"Detail", "detail.tga", true}});
+    model.EndBlock();
+    WriteSpineNode(model, {0}, 0.0f);
+    SaveAndLoad(model);
+    ASSERT_TRUE(Record().m_vColorSets.empty());
+    ASSERT_EQ(Record().m_vMaterials.size(), 1u);
+
+    m_tree.Reload();
+    m_tree.BringUpToDate();
+    // The default set uses specular and transmission.
+    const SEffectLod& effectLod = Record().m_vMaterials[0].m_vEffectLods.at(0);
+    EXPECT_EQ(effectLod.m_anEffects[SEffectLod::SPECULAR], 1);
+    EXPECT_EQ(effectLod.m_anEffects[SEffectLod::TRANSMISSION], 1);
+    EXPECT_EQ(effectLod.m_anEffects[SEffectLod::DETAIL], 1);
+    EXPECT_EQ(effectLod.m_anEffects[SEffectLod::BRANCH_SEAM_SMOOTHING], 0);
+}
+
 // --- wind ------------------------------------------------------------------------------------------
 
 TEST_F(SettingsTreeLoadTest, WindCurvesOptionsAndScalarsFollowTheElement)
