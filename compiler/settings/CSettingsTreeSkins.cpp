@@ -21,8 +21,10 @@
 
 namespace
 {
-// Skins smaller than this are filled on the calling thread alone.
-const long kParallelVertices = 2048;
+// Skins smaller than this are filled on the calling thread alone: the fill
+// is a few nanoseconds per vertex, less than a thread team costs to start,
+// and far less than it costs on a machine busy with other work.
+const long kParallelVertices = 16384;
 
 // The element name of each scratch array.
 const char* const kArrayNames[CSkinScratch::ARRAY_COUNT] = {
@@ -250,7 +252,7 @@ bool CSettingsTree::ReadSkin(ZelMasterXMLInterface& xml, size_t nLod, int nMap, 
     uint32_t* const pBlockIndices = block.m_vIndices.data() + nFirstIndex;
     const uint32_t uiBase = static_cast<uint32_t>(nFirstVertex);
     const long nIndexTotal = static_cast<long>(nIndices);
-#pragma omp parallel for schedule(static) if (nIndexTotal >= kParallelVertices)
+#pragma omp parallel for schedule(static) if (nIndexTotal >= 3 * kParallelVertices)
     for (long i = 0; i < nIndexTotal; ++i)
         pBlockIndices[i] = pIndices[i] + uiBase;
 

@@ -901,6 +901,7 @@ TEST_F(SettingsTreeLoadTest, AMeshNodeIsCopiedIntoTheLodsThatExistWhenItIsRead)
 
 TEST_F(SettingsTreeLoadTest, OneAndEightThreadsLoadTheSameRecord)
 {
+    // Skins large enough for a thread team.
     ModelFileBuilder model;
     WriteAssets(model);
     model.BeginNode("Spine");
@@ -909,7 +910,7 @@ TEST_F(SettingsTreeLoadTest, OneAndEightThreadsLoadTheSameRecord)
         model.BeginLod(nLevel);
         model.Xml().AddChild("Part");
         WriteSkin(model.Xml(), "Branch",
-                  MakeSkin(kBark, 6000 - 1000 * nLevel, ZelVector3(1.0f, 2.0f, 3.0f), 0.5f, true, true));
+                  MakeSkin(kBark, 20000 - 3000 * nLevel, ZelVector3(1.0f, 2.0f, 3.0f), 0.5f, true, true));
         model.Xml().ToParent();
         model.EndLod();
     }
