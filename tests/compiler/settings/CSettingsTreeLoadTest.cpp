@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -915,20 +916,51 @@ TEST_F(SettingsTreeLoadTest, OneAndEightThreadsLoadTheSameRecord)
         model.EndLod();
     }
     model.EndNode();
-    ASSERT_TRUE(model.Save(ModelPath("big.vpm"), true));
+    ASSERT_TRUE(model.Save(ModelPath("big.vpm"), false));
 
     const int nThreads = omp_get_max_threads();
-    std::vector<std::string> dumps;
+    std::vector<std::unique_ptr<LoadTestTree>> trees;
     for (int n : {1, 8})
     {
         omp_set_num_threads(n);
-        LoadTestTree tree;
-        tree.Load(ModelPath("big.vpm"));
-        ASSERT_EQ(tree.GetRecord().m_vLods.size(), 2u);
-        dumps.push_back(DumpTreeRecord(tree.GetRecord(), ModelFolder()));
+        trees.push_back(std::make_unique<LoadTestTree>());
+        trees.back()->Load(ModelPath("big.vpm"));
     }
     omp_set_num_threads(nThreads);
-    EXPECT_TRUE(dumps[0] == dumps[1]);
+
+    // Byte for byte: the geometry directly (a text dump of it would be slow),
+    // everything else through the dump.
+    const SCompilerTreeRecord& one = trees[0]->GetRecord();
+    const SCompilerTreeRecord& eight = trees[1]->GetRecord();
+    ASSERT_EQ(one.m_vLods.size(), 2u);
+    ASSERT_EQ(eight.m_vLods.size(), 2u);
+    for (size_t nLod = 0; nLod < 2; ++nLod)
+    {
+        for (int nMap = 0; nMap < SCompilerLod::GEOMETRY_MAP_COUNT; ++nMap)
+        {
+            const CompilerGeometryMap& a = one.m_vLods[nLod].m_amapGeometry[nMap];
+            const CompilerGeometryMap& b = eight.m_vLods[nLod].m_amapGeometry[nMap];
+            ASSERT_EQ(a.size(), b.size());
+            for (auto itA = a.begin(), itB = b.begin(); itA != a.end(); ++itA, ++itB)
+            {
+                EXPECT_EQ(itA->first, itB->first);
+                EXPECT_EQ(itA->second.m_vIndices, itB->second.m_vIndices);
+                ASSERT_EQ(itA->second.m_vVertices.size(), itB->second.m_vVertices.size());
+                EXPECT_EQ(std::memcmp(itA->second.m_vVertices.data(), itB->second.m_vVertices.data(),
+                                      itA->second.m_vVertices.size() * sizeof(SCompilerVertex)),
+                          0);
+            }
+        }
+    }
+    for (const auto& pTree : trees)
+    {
+        for (SCompilerLod& lod : pTree->GetRecord().m_vLods)
+        {
+            for (CompilerGeometryMap& map : lod.m_amapGeometry)
+                map.clear();
+        }
+    }
+    EXPECT_EQ(DumpTreeRecord(one, ModelFolder()), DumpTreeRecord(eight, ModelFolder()));
 }
 
 TEST_F(SettingsTreeLoadTest, ACommaLocaleLoadsTheSameRecord)
