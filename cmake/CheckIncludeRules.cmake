@@ -10,6 +10,8 @@
 #      zel_gl, editor_ui <- compiler_lib
 #      core <- exporter_lib
 #    core uses no other project library.
+# 3. The scene import library's headers (<assimp/...>) are included only by
+#    the source files of modeler/import/, so none of its types leaks out.
 #
 # Each violation is printed as "<file>:<line>: <include>: <why>"; the last line
 # is "include rules: N violation(s)" and the script fails when N > 0.
@@ -151,6 +153,9 @@ foreach(file IN LISTS files)
       if(NOT target_lib IN_LIST allowed_${lib})
         set(why "${lib} includes ${target_rel} of ${target_lib}, which it may not use")
       endif()
+    endif()
+    if(why STREQUAL "" AND name MATCHES "^assimp/" AND NOT rel MATCHES "^modeler/import/[^/]+\\.cpp$")
+      set(why "the scene import library is used only inside modeler/import/ source files")
     endif()
     if(NOT why STREQUAL "")
       message("${rel}:${line_number}: ${shown}: ${why}")

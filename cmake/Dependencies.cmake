@@ -32,6 +32,8 @@ target_link_libraries(Verdaxion::GLU INTERFACE "${GLU_LIBRARY}")
 if(VERDAXION_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
+  # QAbstractItemModelTester checks the item models.
+  find_package(Qt6 REQUIRED COMPONENTS Test)
 endif()
 if(VERDAXION_BUILD_BENCH)
   find_package(benchmark REQUIRED)

@@ -32,6 +32,9 @@ fi
 
 # One core per fuzzer: OpenMP worker threads would only wait on each other.
 export OMP_NUM_THREADS=1
+# The scene import library leaks on some refused files; only its own
+# allocations are suppressed.
+export LSAN_OPTIONS="suppressions=$root/tests/lsan_assimp.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 status=0
 for t in "${targets[@]}"; do
   program="$build_dir/fuzz/fuzz_$t"

@@ -12,6 +12,8 @@ namespace
 // Spacing at which Evaluate and FindValue read the table (1/999).
 constexpr float kReadStep = 0.001001001f;
 constexpr float kShapeTolerance = 1e-5f;
+// How far from 1 the length of a tangent read back from a file may be.
+constexpr float kUnitTangentTolerance = 1e-5f;
 
 std::atomic<uint64_t> g_uiNextRevision{1};
 
@@ -133,8 +135,11 @@ void ZelBezierSpline::Clear()
 
 void ZelBezierSpline::AddPoint(float x, float y, float tangentX, float tangentY, float length)
 {
+    // A tangent that is a unit vector to within the six significant digits
+    // model files keep is stored as given: normalising it again would change
+    // its last digit, so a model saved after a load would not read the same.
     const float tangentLength = Length(ZelVector2(tangentX, tangentY));
-    if (tangentLength != 0.0f)
+    if (tangentLength != 0.0f && std::fabs(tangentLength - 1.0f) > kUnitTangentTolerance)
     {
         tangentX /= tangentLength;
         tangentY /= tangentLength;

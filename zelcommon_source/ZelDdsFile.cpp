@@ -70,6 +70,12 @@ bool ZelDdsFile::IsCompressed() const
     return m_eFormat == FORMAT_DXT1 || m_eFormat == FORMAT_DXT3 || m_eFormat == FORMAT_DXT5;
 }
 
+bool ZelDdsFile::HasAlpha() const
+{
+    return m_eFormat == FORMAT_DXT3 || m_eFormat == FORMAT_DXT5 || m_eFormat == FORMAT_LUMINANCE_ALPHA ||
+           m_eFormat == FORMAT_BGRA;
+}
+
 uint32_t ZelDdsFile::GetBlockSize() const
 {
     switch (m_eFormat)

@@ -48,6 +48,8 @@ public:
 
     Format GetFormat() const { return m_eFormat; }
     bool IsCompressed() const;
+    // DXT3, DXT5, luminance-alpha and BGRA carry an alpha channel.
+    bool HasAlpha() const;
     // Bytes per 4x4 block of the compressed formats, 0 otherwise.
     uint32_t GetBlockSize() const;
     // Bytes per texel of the uncompressed formats, 0 otherwise.

@@ -217,3 +217,51 @@ bool ZelMatrix4::Invert()
 {
     return LuInvert(m_af, 4);
 }
+
+void ZelMatrix4::FromQuaternion(const ZelQuaternion& q)
+{
+    SetIdentity();
+    m_bProjective = false;
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    At(0, 0) = 1.0f - 2.0f * (yy + zz);
+    At(0, 1) = 2.0f * (xy - wz);
+    At(0, 2) = 2.0f * (xz + wy);
+    At(1, 0) = 2.0f * (xy + wz);
+    At(1, 1) = 1.0f - 2.0f * (xx + zz);
+    At(1, 2) = 2.0f * (yz - wx);
+    At(2, 0) = 2.0f * (xz - wy);
+    At(2, 1) = 2.0f * (yz + wx);
+    At(2, 2) = 1.0f - 2.0f * (xx + yy);
+}
+
+ZelQuaternion Slerp(const ZelQuaternion& a, const ZelQuaternion& b, float t)
+{
+    float fCos = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    ZelQuaternion end = b;
+    if (fCos < 0.0f)
+    {
+        fCos = -fCos;
+        end = ZelQuaternion{-b.x, -b.y, -b.z, -b.w};
+    }
+    float fA = 1.0f - t;
+    float fB = t;
+    if (fCos < 0.9999f)
+    {
+        const float fAngle = std::acos(fCos);
+        const float fSin = std::sin(fAngle);
+        fA = std::sin((1.0f - t) * fAngle) / fSin;
+        fB = std::sin(t * fAngle) / fSin;
+    }
+    ZelQuaternion q{fA * a.x + fB * end.x, fA * a.y + fB * end.y, fA * a.z + fB * end.z, fA * a.w + fB * end.w};
+    const float fLength = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (fLength != 0.0f)
+    {
+        q.x /= fLength;
+        q.y /= fLength;
+        q.z /= fLength;
+        q.w /= fLength;
+    }
+    return q;
+}

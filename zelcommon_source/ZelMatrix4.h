@@ -37,6 +37,9 @@ public:
     void Orthonormalize();
     void LookAt(const ZelVector3& viewpoint, const ZelVector3& target, const ZelVector3& up);
     void ToQuaternion(ZelQuaternion& out) const;
+    // The rotation of a unit quaternion with no translation (the matrix is
+    // reset first).
+    void FromQuaternion(const ZelQuaternion& q);
     void ToAxisAngle(ZelAxisAngle& out) const;
     bool Invert();
 

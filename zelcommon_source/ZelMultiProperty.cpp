@@ -158,6 +158,11 @@ ZelProperty* ZelMultiProperty::AddRow()
     ZelProperty* pFirst = nullptr;
     if (bComplete)
     {
+        // The row stands right after the table's earlier cells (or the table
+        // itself), whenever it was added: a table read back from a file then
+        // lists its cells where the saved one did.
+        const ZelProperty* pAnchor = nRow > 0 ? m_vRows.back().back() : this;
+        pContainer->MovePropertiesAfter(pAnchor, vRow);
         m_vRows.push_back(vRow);
         pFirst = vRow.front();
     }

@@ -143,6 +143,32 @@ ZelMultiProperty* ZelPropertyContainer::CreateListProperty(const char* pName, ui
     return CreateMultiProperty(pName, {":" + strLast + " %d"}, {static_cast<int32_t>(uiType)}, bPersistent);
 }
 
+bool ZelPropertyContainer::MovePropertiesAfter(const ZelProperty* pAnchor, const std::vector<ZelProperty*>& properties)
+{
+    const auto isListed = [this](const ZelProperty* pProperty) {
+        return std::find(m_vProperties.begin(), m_vProperties.end(), pProperty) != m_vProperties.end();
+    };
+    if (!isListed(pAnchor) || std::find(properties.begin(), properties.end(), pAnchor) != properties.end())
+        return false;
+    for (const ZelProperty* pProperty : properties)
+    {
+        if (!isListed(pProperty))
+            return false;
+    }
+    std::vector<ZelProperty*> reordered;
+    reordered.reserve(m_vProperties.size());
+    for (ZelProperty* pProperty : m_vProperties)
+    {
+        if (std::find(properties.begin(), properties.end(), pProperty) != properties.end())
+            continue;
+        reordered.push_back(pProperty);
+        if (pProperty == pAnchor)
+            reordered.insert(reordered.end(), properties.begin(), properties.end());
+    }
+    m_vProperties.swap(reordered);
+    return true;
+}
+
 ZelProperty* ZelPropertyContainer::FindProperty(const char* pName) const
 {
     if (pName == nullptr)

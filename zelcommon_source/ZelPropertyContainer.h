@@ -73,6 +73,10 @@ public:
     // A one-column table whose template is ":" + the name's last segment + " %d".
     ZelMultiProperty* CreateListProperty(const char* pName, uint32_t uiType, bool bPersistent);
 
+    // Moves the properties (kept in the given order) to stand right after the
+    // anchor in the list; false, with nothing moved, when the anchor or one
+    // of them is not listed here, or the anchor is among them.
+    bool MovePropertiesAfter(const ZelProperty* pAnchor, const std::vector<ZelProperty*>& properties);
     // The first property whose name equals the text exactly, or null.
     ZelProperty* FindProperty(const char* pName) const;
     // False when another property (a different pointer) bears exactly that name.

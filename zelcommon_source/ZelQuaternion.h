@@ -8,3 +8,8 @@ struct ZelQuaternion
     float z = 0.0f;
     float w = 1.0f;
 };
+
+// Spherical interpolation of two unit rotations along the shorter arc: a at
+// t = 0, b at t = 1; nearly equal rotations blend linearly. The result is
+// normalised.
+ZelQuaternion Slerp(const ZelQuaternion& a, const ZelQuaternion& b, float t);

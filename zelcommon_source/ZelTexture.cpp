@@ -39,13 +39,14 @@ bool ZelTexture::HoldCached(const char* pPath)
     m_pDef->uiName = pEntry->uiName;
     m_pDef->uiWidth = pEntry->uiWidth;
     m_pDef->uiHeight = pEntry->uiHeight;
+    m_pDef->bHasAlpha = pEntry->bHasAlpha;
     return true;
 }
 
 void ZelTexture::HoldNew(const char* pPath, const ZelTextureDef& def)
 {
     Unload();
-    ZelTextureCache::Instance().Add(pPath, def.uiName, def.uiWidth, def.uiHeight);
+    ZelTextureCache::Instance().Add(pPath, def.uiName, def.uiWidth, def.uiHeight, def.bHasAlpha);
     *m_pDef = def;
 }
 
@@ -73,4 +74,9 @@ uint16_t ZelTexture::GetHeight() const
 uint32_t ZelTexture::GetName() const
 {
     return m_pDef->uiName;
+}
+
+bool ZelTexture::HasAlpha() const
+{
+    return m_pDef->bHasAlpha;
 }

@@ -36,6 +36,8 @@ public:
     uint16_t GetHeight() const;
     // The GL texture name, 0 when nothing is loaded.
     uint32_t GetName() const;
+    // Whether the texture was made from an image with an alpha channel.
+    bool HasAlpha() const;
 
 private:
     std::unique_ptr<ZelTextureDef> m_pDef;

@@ -22,7 +22,8 @@ ZelTextureCache::Entry* ZelTextureCache::FindName(uint32_t uiName)
     return nullptr;
 }
 
-void ZelTextureCache::Add(const std::string& strPath, uint32_t uiName, uint16_t uiWidth, uint16_t uiHeight)
+void ZelTextureCache::Add(const std::string& strPath, uint32_t uiName, uint16_t uiWidth, uint16_t uiHeight,
+                          bool bHasAlpha)
 {
     Entry& entry = m_entries[strPath];
     // A replaced entry's texture must still be deleted at some purge.
@@ -32,6 +33,7 @@ void ZelTextureCache::Add(const std::string& strPath, uint32_t uiName, uint16_t 
     entry.nCount = 1;
     entry.uiWidth = uiWidth;
     entry.uiHeight = uiHeight;
+    entry.bHasAlpha = bHasAlpha;
     m_bDirty = true;
 }
 

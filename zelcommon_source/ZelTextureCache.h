@@ -20,6 +20,7 @@ public:
         int32_t nCount = 0;
         uint16_t uiWidth = 0;
         uint16_t uiHeight = 0;
+        bool bHasAlpha = false;
     };
 
     static ZelTextureCache& Instance();
@@ -27,7 +28,8 @@ public:
     // The entry of the path (compared exactly, case-sensitive), or null.
     Entry* Find(const std::string& strPath);
     // Adds an entry with count 1 (replacing one of the same path) and sets the dirty flag.
-    void Add(const std::string& strPath, uint32_t uiName, uint16_t uiWidth, uint16_t uiHeight);
+    void Add(const std::string& strPath, uint32_t uiName, uint16_t uiWidth, uint16_t uiHeight,
+             bool bHasAlpha = false);
     // The new count of the entry holding the name; 0 for name 0 or an unknown name.
     int32_t AddRef(uint32_t uiName);
     // Name 0: 0. A cached name: its count goes down unless already 0, the

@@ -49,6 +49,15 @@ public:
     virtual bool IsImageCreationSkipped() { return false; }
     // The atlas pane shows the view's zoom percentage anew.
     virtual void UpdateZoomText() {}
+    // The modal compile summary of the atlas's trees and textures.
+    virtual void ShowAtlasSummary(CSettingsAtlas* pAtlas) { (void)pAtlas; }
+    // An information box with an OK button over the active window. No box in
+    // batch mode.
+    virtual void ShowInformation(const std::string& strTitle, const std::string& strText)
+    {
+        (void)strTitle;
+        (void)strText;
+    }
 
 private:
     struct Unregistered

@@ -137,6 +137,14 @@ CSettingsObject::CSettingsObject() = default;
 
 CSettingsObject::~CSettingsObject() = default;
 
+void CSettingsObject::Destroy(CSettingsObject* pObject)
+{
+    if (pObject == nullptr)
+        return;
+    pObject->Delete();
+    delete pObject;
+}
+
 ZelGuid CSettingsObject::GetClassId() const
 {
     return ZelGuid();

@@ -89,6 +89,12 @@ public:
     // The version record PostRead takes its arguments from (the settings
     // document's, not owned); without one PostRead receives 6 and 0.
     void SetFileVersionSource(const SSettingsFileVersion* pVersion) { m_pFileVersion = pVersion; }
+    // Objects that create others while reading hand it on.
+    const SSettingsFileVersion* GetFileVersionSource() const { return m_pFileVersion; }
+
+    // The end of every settings object its owner drops: ZelBase::Delete tells
+    // the holders, then the object is destroyed. Nothing for null.
+    static void Destroy(CSettingsObject* pObject);
 
 protected:
     // Creates the next numbered property; null (and a null slot, so numbers

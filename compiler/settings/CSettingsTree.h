@@ -133,6 +133,10 @@ public:
 
     CSettingsAtlas* GetOwningAtlas() const { return m_pOwningAtlas; }
     void SetOwningAtlas(CSettingsAtlas* pAtlas) { m_pOwningAtlas = pAtlas; }
+    // The owning atlas's top-level row in the settings document's item model,
+    // set with the atlas whenever the model makes an index for the tree.
+    int GetAtlasRow() const { return m_nAtlasRow; }
+    void SetAtlasRow(int nRow) { m_nAtlasRow = nRow; }
 
     // The billboard images are out of date.
     bool AreBillboardsDirty() const { return m_bBillboardsDirty; }
@@ -216,6 +220,7 @@ private:
     std::vector<QDateTime> m_vLayerFileTimes;
     bool m_bBillboardsDirty = false;
     CSettingsAtlas* m_pOwningAtlas = nullptr;                // not owned
+    int m_nAtlasRow = -1;
     std::vector<CSettingsAtlasTexture*> m_vBillboardImages;  // owned
     CSettingsAtlasTexture* m_pHorizontalBillboardImage = nullptr; // owned
 };

@@ -53,6 +53,8 @@ public:
     const char* GetTypeName() const override;
     // Deletes the selected scene objects; the tree window supplies the body.
     virtual void DeleteSelection() {}
+    // The view is navigated with the space bar held; the tree window answers.
+    virtual bool IsSpaceBarNavigation() const { return false; }
 
     // --- state (TreeDocument.cpp) ---------------------------------------------------------------
     CTreeModel& GetTreeModel() { return m_cTreeModel; }

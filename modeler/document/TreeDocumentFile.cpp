@@ -18,6 +18,7 @@
 #include "generation/CLink.h"
 #include "node/CNode.h"
 #include "nodes/StartNode.h"
+#include "wind/CFan.h"
 
 #include <cstdio>
 #include <deque>
@@ -213,12 +214,14 @@ bool CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
             SerializeCollisionDialog(xml, true);
             SerializeDrawState(xml, true);
             SerializeUnwrapDialog(xml, true);
-            // The model has no wind simulation record, wind object or asset
-            // library yet: no "Wind", "Fan" or "Assets" to write.
+            // The "Wind" element and the asset library ("Assets") are not
+            // written yet.
 
             WriteObject(this, xml, 0, false);
             if (ZelLight* pLight = m_cTreeModel.GetLight())
                 WriteObject(pLight, xml, 0, false);
+            if (CFan* pFan = m_cTreeModel.GetFan())
+                WriteObject(pFan, xml, 0, false);
             for (CForceObject* pForce : m_cTreeModel.GetForces())
                 WriteObject(pForce, xml, 0, false);
             for (CGenerator* pGenerator : m_cTreeModel.GetGenerators())
@@ -348,10 +351,13 @@ bool CTreeDocument::Load(const std::string& strPath)
                 SerializeDrawState(xml, false);
                 SerializeUnwrapDialog(xml, false);
 
-                // "Fan" and "Assets" wait for the wind object and the asset
-                // library; until the model has them their elements are ignored.
+                // The asset library has no reader of its "Assets" element yet:
+                // the element is ignored.
                 ZelLight* pLight = m_cTreeModel.GetLight();
                 if (pLight != nullptr && xml.ToChild("Light"))
+                    ReadObject(xml, true, true, nullptr);
+                xml.ToTop();
+                if (m_cTreeModel.GetFan() != nullptr && xml.ToChild("Fan"))
                     ReadObject(xml, true, true, nullptr);
                 xml.ToTop();
 

@@ -15,6 +15,7 @@
 #include "model/ObjectManager.h"
 #include "node/CNode.h"
 #include "nodes/StartNode.h"
+#include "wind/CFan.h"
 
 #include <cassert>
 #include <memory>
@@ -55,6 +56,7 @@ enum class ElementKind
     None,
     Window,
     Light,
+    Fan,
     Force,
     Node,
     Collision,
@@ -73,14 +75,17 @@ struct ElementFrame
 ElementFrame ClassifyForWriting(ZelPropertyContainer* pObject, const ZelPropertyContainer* pDocument,
                                 bool bTemplateMode)
 {
-    // The wind object ("Fan") and the asset library ("Assets") would be
-    // tested between the light and the forces; neither writes its element yet.
+    // The asset library ("Assets") would be tested after the wind object;
+    // it writes no element yet. The light and the wind object share a class
+    // id: their classes tell them apart.
     if (!bTemplateMode)
     {
         if (pObject == pDocument)
             return {ElementKind::Window, nullptr, "Window"};
         if (dynamic_cast<ZelLight*>(pObject) != nullptr)
             return {ElementKind::Light, nullptr, "Light"};
+        if (dynamic_cast<CFan*>(pObject) != nullptr)
+            return {ElementKind::Fan, nullptr, "Fan"};
         if (dynamic_cast<CForceObject*>(pObject) != nullptr)
             return {ElementKind::Force, "Forces", "Force"};
         if (dynamic_cast<CNode*>(pObject) != nullptr)
@@ -555,20 +560,23 @@ ZelPropertyContainer* CTreeDocument::ReadObject(ZelMasterXMLInterface& xml, bool
         pTreeNode = ReadNodeElement(context, xml, bInPlace, pCreated);
         pObject = pTreeNode;
     }
-    else if (strKind == "Window" || strKind == "Light")
+    else if (strKind == "Window" || strKind == "Light" || strKind == "Fan")
     {
-        // The document and the light exist with the model: read in place only.
+        // The document, the light and the wind object exist with the model:
+        // read in place only.
         assert(bInPlace && "bInPlace");
         if (!bInPlace)
             return nullptr;
         if (strKind == "Window")
             pObject = this;
-        else
+        else if (strKind == "Light")
             pObject = m_cTreeModel.GetLight();
+        else
+            pObject = m_cTreeModel.GetFan();
     }
-    else if (strKind == "Fan" || strKind == "Assets")
+    else if (strKind == "Assets")
     {
-        // No wind object, and no reader of the asset library's element yet.
+        // No reader of the asset library's element yet.
         return nullptr;
     }
     else if (strKind == "Force" || strKind == "CollisionObject")

@@ -10,6 +10,7 @@
 #include "generation/CLink.h"
 #include "node/CNode.h"
 #include "nodes/StartNode.h"
+#include "wind/CFan.h"
 
 #include <algorithm>
 #include <map>
@@ -229,8 +230,7 @@ ZelPropertyContainer* CTreeDocument::FindCreatedObject(const ObjectRef& ref) con
 
 void CTreeDocument::CaptureObjectsOfRecord(ZelMasterXMLInterface& xmlRecord, ZelMasterXMLInterface& xmlTarget)
 {
-    // Neither the asset library nor the wind object writes its element yet,
-    // so neither can be named by a record.
+    // The asset library writes no element yet, so no record names it.
     xmlRecord.ToTop();
     if (xmlRecord.ToChild("Window"))
     {
@@ -242,6 +242,12 @@ void CTreeDocument::CaptureObjectsOfRecord(ZelMasterXMLInterface& xmlRecord, Zel
     {
         xmlTarget.ToTop();
         WriteObject(m_cTreeModel.GetLight(), xmlTarget, 0, false);
+    }
+    xmlRecord.ToTop();
+    if (xmlRecord.ToChild("Fan") && m_cTreeModel.GetFan() != nullptr)
+    {
+        xmlTarget.ToTop();
+        WriteObject(m_cTreeModel.GetFan(), xmlTarget, 0, false);
     }
 
     for (const SnapshotGroup& group : kSnapshotGroups)

@@ -31,3 +31,11 @@ void CCollisionObject::SetShape(const ZelVector3& vStart, float fRadius, bool bC
     m_bCapsule = bCapsule;
     m_vEnd = bCapsule ? vEnd : vStart;
 }
+
+void CCollisionObject::ScaleBy(float fFactor)
+{
+    // Scaling both ends scales the position and a capsule's height alike.
+    m_vStart = m_vStart * fFactor;
+    m_vEnd = m_vEnd * fFactor;
+    m_fRadius *= fFactor;
+}

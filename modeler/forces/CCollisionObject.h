@@ -37,6 +37,8 @@ public:
     // A sphere sits at the start point; a capsule runs from start to end.
     void SetShape(const ZelVector3& vStart, float fRadius, bool bCapsule, const ZelVector3& vEnd);
     void SetUserData(const std::string& strUserData) { m_strUserData = strUserData; }
+    // Scales radius, height and position with the scene (about the origin).
+    void ScaleBy(float fFactor);
 
 private:
     CTreeModel* m_pTreeModel; // not owned

@@ -188,6 +188,12 @@ public:
     void CollectRememberedNodes(std::vector<CNode*>& out) const;
     void RestoreNodeSelection();
     const std::vector<uint32_t>& GetRememberedNodes() const { return m_vNodeSelection; }
+    void ForgetRememberedNodes() { m_vNodeSelection.clear(); }
+    // The tree model's transient mark (some node of the generator is
+    // selected, as of the model's last gathering of the selection); the
+    // generation editor's drawing reads it.
+    bool HasModelMark() const { return m_bModelMark; }
+    void SetModelMark(bool bMark) { m_bModelMark = bMark; }
     bool CacheHiddenState();
     void RestoreHiddenState();
 
@@ -284,6 +290,8 @@ public:
     // A selected force acts on the generator through an enabled group.
     bool IsAffectedBySelectedForce() const;
     bool IsHandDrawnSource() const { return m_bHandDrawnSource; }
+    // The lock of a hand-drawn source (the generation editor's lock command).
+    void SetHandDrawnSource(bool bSource) { m_bHandDrawnSource = bSource; }
     bool HasEverBeenLinked() const { return m_bEverBeenLinked; }
     void SetEverBeenLinked(bool bLinked) { m_bEverBeenLinked = bLinked; }
 

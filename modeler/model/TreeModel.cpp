@@ -10,7 +10,9 @@
 #include "node/DeleteSubtree.h"
 #include "model/PlaceholderNode.h"
 #include "model/SimpleLeafMesh.h"
+#include "nodes/SpineNode.h"
 #include "nodes/StartNode.h"
+#include "wind/CFan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,19 +47,24 @@ CTreeModel::CTreeModel()
     CreateTreeGenerator();
     m_uiDrawFlags = kDefaultDrawFlags;
     m_pLight = new ZelLight();
+    m_pFan = new CFan(this);
 }
 
 CTreeModel::~CTreeModel()
 {
     delete m_pLight;
     m_pLight = nullptr;
+    delete m_pFan;
+    m_pFan = nullptr;
     Clear(true, true);
+    ReleaseEditingReferences();
 }
 
 void CTreeModel::CreateNodeTemplates()
 {
     m_vNodeTemplates.push_back(new CStartNode());
-    for (const char* pKind : {"Spine", "Leaf", "Zone", "Proxy", "Cage", "SubDiv"})
+    m_vNodeTemplates.push_back(new CSpineNode());
+    for (const char* pKind : {"Leaf", "Zone", "Proxy", "Cage", "SubDiv"})
         m_vNodeTemplates.push_back(new CPlaceholderNode(pKind));
     for (CNode* pTemplate : m_vNodeTemplates)
         pTemplate->BuildPropertyTemplate();
@@ -194,12 +201,6 @@ void CTreeModel::DeleteNode(CNode* pNode)
     if (pNode == m_pRootNode)
         m_pRootNode = nullptr;
     DeleteSubtree(pNode, true, true, false);
-}
-
-void CTreeModel::RemoveControlPoints(CNode* pNode, bool bAll)
-{
-    (void)pNode;
-    (void)bAll;
 }
 
 void CTreeModel::AddEditedNode(CNode* pNode)

@@ -8,11 +8,13 @@
 #include "generation/CGenerationModel.h"
 #include "model/AmbientOcclusionSettings.h"
 #include "model/SCollisionGenerationParams.h"
+#include "model/SelectionCounts.h"
 #include "model/RenderBatchTable.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeDrawModel.h"
 #include "nodes/DegradationSettings.h"
 #include "nodes/TreeSettingsModel.h"
+#include "wind/WindSimulationState.h"
 
 #include <atomic>
 #include <cstdint>
@@ -25,6 +27,8 @@
 #include <vector>
 
 class CCollisionObject;
+class CControlPoint;
+class CFan;
 class CForceObject;
 class CGenerator;
 class CLink;
@@ -95,6 +99,8 @@ public:
 
     // --- accessors --------------------------------------------------------------------------------
     ZelLight* GetLight() const { return m_pLight; }
+    // The model's one wind object, made with the model.
+    CFan* GetFan() const { return m_pFan; }
     size_t GetNodeTemplateCount() const { return m_vNodeTemplates.size(); }
     // Null, with an internal-error message, for an index not below the count.
     CNode* GetNodeTemplate(unsigned nIndex) const;
@@ -138,10 +144,11 @@ public:
     // Depth first from pObject: each selected object before its children.
     // Selected nodes set the selection's cage flags and mark their forces.
     void CollectSelectedNodes(ZelDisplayObject* pObject, std::vector<ZelDisplayObject*>& selected);
-    // Every selected force, leaving out pExcluded.
+    // Every selected force, then every selected control point, leaving out pExcluded.
     void CollectSelectedManipulables(std::vector<ZelDisplayObject*>& selected, const ZelDisplayObject* pExcluded) const;
-    // The model and the node tree below it, every generator, link, force and
-    // collision object take the selected state (TreeModelSelection.cpp).
+    // The model and the node tree below it, every generator, link, force,
+    // collision object and listed control point take the selected state
+    // (TreeModelSelection.cpp).
     void SelectAll(bool bSelect);
     // The selection changed: its render batches are rebuilt at the next frame.
     void MarkSelectionChanged() { m_bSelectionBatchesDirty = true; }
@@ -232,7 +239,8 @@ public:
     // their generators and are destroyed; the node leaves its parent's child
     // list as it goes (so a caller's later RemoveChild finds nothing).
     void DeleteNode(CNode* pNode) override;
-    // Control points are not listed by the model yet: nothing to remove.
+    // The node's listed control points (only the unselected ones unless
+    // bAll) leave the list and the active view (TreeModelControlPoints.cpp).
     void RemoveControlPoints(CNode* pNode, bool bAll) override;
     void AddEditedNode(CNode* pNode) override;
     bool GetAssetLists(std::vector<std::pair<std::string, int>>& materials,
@@ -336,6 +344,25 @@ public:
     int GetDegradationCutoffLevel() const { return m_sComputeState.m_nLevelLimit; }
     bool IsWindRescalePending() const { return m_bWindRescalePending; }
     void SetAmbientOcclusionBaking(bool bBaking) { m_bAmbientOcclusionBaking = bBaking; }
+
+    // --- wind (TreeModelWind.cpp) ----------------------------------------------------------------
+    WindSimulationState& GetWindState() { return m_sWind; }
+    const WindSimulationState& GetWindState() const { return m_sWind; }
+    // The fan's "Settings:Enabled", unless wind is suspended (or there is no fan).
+    bool IsWindActive() const;
+    // Wind is switched off while the ambient-occlusion bake runs.
+    void SetWindSuspended(bool bSuspended) { m_bWindSuspended = bSuspended; }
+    bool IsWindSuspended() const { return m_bWindSuspended; }
+    // The wind anchor (average base of the trunks) and the longest trunk (1
+    // when there is none) into the wind simulation; clears the request.
+    void ScaleWindToTree();
+    // The next frame update scales the wind to the tree again.
+    void RequestWindRescale() { m_bWindRescalePending = true; }
+    // The model draws with its preview shaders: shader drawing is on, the
+    // shaders are available and no reload is pending.
+    bool IsShaderPreviewReady() const;
+    // Every generator's computed state is reset and the tree recomputes.
+    void ResetGenerators();
     void SetTimelinePlaying(bool bPlaying) { m_bTimelinePlaying = bPlaying; }
 
     // --- tree-wide settings from the root node (TreeModelRootSettings.cpp) ------------------------
@@ -431,6 +458,131 @@ public:
     // Missing elements keep the current values and curves.
     void ReadXml(ZelMasterXMLInterface& xml) override;
 
+    // --- selection (TreeModelSelection.cpp, TreeModelSelectionActions.cpp) ----------------------
+    // Arguments of ApplySelectionAction (the tree window's "Select" menu).
+    enum SelectionAction
+    {
+        kSelectParent = 0,
+        kSelectNextSibling = 1,
+        kSelectPreviousSibling = 2,
+        kSelectAllSiblings = 3,
+        kSelectChild = 4,
+        kSelectAllChildren = 5,
+        kSelectDescendants = 6
+    };
+    // Appends the selected objects (forces, links, collision objects and
+    // control points first, unless only generators and nodes are asked for;
+    // then generators, then nodes) and counts them; every generator with a
+    // selected node remembers which of its nodes are selected.
+    void GatherSelection(std::vector<ZelDisplayObject*>& selected, bool bGeneratorsAndNodesOnly);
+    const SelectionCounts& GetSelectionCounts() const { return m_sSelectionCounts; }
+    // Some object of the list is selected.
+    static bool AnyObjectSelected(const std::vector<ZelDisplayObject*>& objects);
+    // The counts of the last gathering, plus the light when selected.
+    int CountSelectedObjects() const;
+    // Moves the selection through the tree (nodes while node editing, else
+    // generators); nothing found leaves the selection as it is.
+    void ApplySelectionAction(int nAction);
+
+    // --- visibility (TreeModelVisibility.cpp) ------------------------------------------------------
+    // Arguments of ApplyVisibilityAction.
+    enum VisibilityAction
+    {
+        kToggleSelectedVisibility = 0,
+        kToggleIsolation = 1,
+        kShowAll = 2
+    };
+    void ApplyVisibilityAction(int nAction);
+    // Flips the hidden bit of the selected forces, collision objects and
+    // nodes (node editing) or generators.
+    void ToggleSelectedVisibility();
+    // Hides every unselected object by its isolation bit, or, with nothing
+    // to isolate, releases the isolation.
+    void ToggleIsolation();
+    // Clears both hidden bits of every force, collision object, node and generator.
+    void ShowAll();
+    // One group each (collision objects; forces other than mesh forces; mesh
+    // forces): any shown hides the group, otherwise all are shown.
+    void ToggleObjectVisibility();
+    void ToggleForceVisibility();
+    void ToggleMeshForceVisibility();
+
+    // --- editing commands (TreeModelEditing.cpp) ----------------------------------------------------
+    // Node editing on: selected generators hand their selection to their
+    // remembered nodes; off: generators take the selection back from theirs.
+    void ToggleNodeEditing();
+    // New seeds for all (or the selected) generators, after the user agreed
+    // to lose the node edits they would discard.
+    void RandomizeSelectedGenerators(bool bSelectedOnly);
+    // The selected generators' node edits go (each edited node with an undo
+    // entry "reset"), after the user agreed.
+    void ClearNodeEditsOfSelectedGenerators();
+    // Flips the lock of every selected generator as a hand-drawn source.
+    void ToggleLockSelectedGenerators();
+    // Every selected hand-drawn generator becomes its source's only target,
+    // or stops being a target.
+    void TargetSelectedGenerators();
+    // Scales the tree, its forces and collision objects; every object first
+    // joins the current undo step under the label.
+    void ScaleScene(float fFactor, const char* pUndoLabel);
+    // Generators' wind-weight curves back to their defaults, and the
+    // wind-weight node edits of the whole tree cleared.
+    void ResetWindWeights();
+    // The command line's property edit: the value text set on the first
+    // generator of that name; failures are reported on the error stream.
+    void SetGeneratorPropertyByName(const char* pGenerator, const char* pProperty, const char* pValue);
+    // The last force of the list, or null.
+    CForceObject* GetLastForce() const;
+    // Keeps one of 1 "Outline", 2 "Wireframe" and 4 "Box": 0 becomes 1, 3 and
+    // 5 become 4.
+    void SetSelectionStyle(int nStyle);
+    int GetSelectionStyle() const { return m_nSelectionStyle; }
+    // Before each compute: highlighting on (unless saving), guides redrawn,
+    // the pass counter back to 1.
+    void BeginComputePass();
+    int GetComputePass() const { return m_nComputePass; }
+    // The preference to drop the highlight on edits; when set, the highlight goes.
+    bool DropHighlightOnEdit();
+    bool IsHighlighting() const { return m_bHighlighting; }
+    void SetHighlighting(bool bOn) { m_bHighlighting = bOn; }
+    bool AreGuidesDirty() const { return m_bGuidesDirty; }
+    // Cages rebuild: every cage with null, else the cages above a cage or a
+    // cage-dependent generator.
+    void InvalidateCageGenerators(CGenerator* pGenerator);
+
+    // --- hover and highlight (TreeModelHover.cpp) ---------------------------------------------------
+    // The object under the mouse; while the view is navigated with the space
+    // bar only branch nodes of unlocked generators are taken. A change marks
+    // the hover outline dirty.
+    void SetHoverObject(ZelDisplayObject* pObject);
+    // Null once the object is gone.
+    ZelDisplayObject* GetHoverObject() const;
+    bool IsHoverDirty() const { return m_bHoverDirty; }
+    // The drawing rebuilt the hover outline.
+    void ClearHoverDirty() { m_bHoverDirty = false; }
+    // Hand-drawn control points show exactly while highlighting is on.
+    void ToggleHighlighting();
+    // The node bounds of every selected generator; empty when none.
+    ZelBox GetSelectionBounds() const;
+    // The hover object going away leaves no hover object.
+    void OnHeldObjectDeleted(ZelBase* pObject) override;
+
+    // --- control points (TreeModelControlPoints.cpp) -----------------------------------------------
+    // Lists the point and hands it to the active view; nothing without one.
+    void AddControlPoint(CControlPoint* pPoint);
+    const std::vector<CControlPoint*>& GetControlPoints() const { return m_vControlPoints; }
+    // A listed point going away leaves the list.
+    void ForgetControlPoint(CControlPoint* pPoint);
+    void RequestControlPointGrow() override { m_bGrowControlPoints = true; }
+    void RequestControlPointShrink() override { m_bShrinkControlPoints = true; }
+    bool IsControlPointGrowRequested() const { return m_bGrowControlPoints; }
+    bool IsControlPointShrinkRequested() const { return m_bShrinkControlPoints; }
+    // Selects the unselected neighbours of every selected point; clears the request.
+    void GrowControlPointSelection();
+    // Deselects every selected point that lacks a selected neighbour on
+    // either side; clears the request.
+    void ShrinkControlPointSelection();
+
 private:
     struct AssetLists
     {
@@ -492,6 +644,9 @@ private:
     // guard what those write.
     mutable CAssets m_assets{this};
     SMeshAsset m_sSimpleLeaf;
+    CFan* m_pFan = nullptr;       // owned
+    WindSimulationState m_sWind;
+    bool m_bWindSuspended = false;
 
     // Compute state (TreeModelCompute.cpp).
     bool RunLevelWalk(int nPass, bool bCollections, std::set<int>& changed, bool& bCollectionsChanged,
@@ -514,7 +669,7 @@ private:
     bool m_bTimelinePlaying = false;
     bool m_bSelectionBatchesDirty = false;
     bool m_bGuidesDirty = false;
-    int m_nSelectionStyle = 0;
+    int m_nSelectionStyle = 1;
     bool m_bDegraded = false;
     bool m_bDegradationEnded = false;
     bool m_bNavigationDegraded = false;
@@ -563,4 +718,15 @@ private:
     bool m_bWindOnTimeline = false;
     float m_fTimelineTime = 0.0f;
     bool m_bShadersDirty = false;
+
+    // Editing commands, selection and control points.
+    // Unlists every control point and lets go of the hover object.
+    void ReleaseEditingReferences();
+    SelectionCounts m_sSelectionCounts;
+    int m_nComputePass = 0;
+    ZelDisplayObject* m_pHoverObject = nullptr; // held, not owned
+    bool m_bHoverDirty = false;
+    std::vector<CControlPoint*> m_vControlPoints; // not owned: the points belong to their nodes
+    bool m_bGrowControlPoints = false;
+    bool m_bShrinkControlPoints = false;
 };

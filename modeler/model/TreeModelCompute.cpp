@@ -14,6 +14,7 @@
 #include "node/Bone.h"
 #include "node/CNode.h"
 #include "nodes/StartNode.h"
+#include "wind/CFan.h"
 
 #include <algorithm>
 #include <atomic>
@@ -286,6 +287,8 @@ bool CTreeModel::Compute()
         m_bAmbientOcclusionCurrent = true;
     m_bKeepAmbientOcclusion = false;
 
+    if (m_pFan != nullptr)
+        m_pFan->BuildWindParameters(m_sWind);
     m_bWindRescalePending = true;
     if (pApp != nullptr)
         pApp->RequestViewUpdate();
@@ -477,7 +480,7 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
     if (!m_setPendingForces.empty() || !m_setDeferredForces.empty())
         ProcessPendingForces();
     if (m_bWindRescalePending)
-        m_bWindRescalePending = false; // no wind simulation to rescale yet
+        ScaleWindToTree();
 
     if (IsComputeRequested() || m_bDegradedResultShown)
     {
@@ -509,6 +512,10 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
         }
         m_vEditedNodes.clear();
     }
+    if (m_bGrowControlPoints)
+        GrowControlPointSelection();
+    if (m_bShrinkControlPoints)
+        ShrinkControlPointSelection();
 
     ValidateLod(pDisplay);
     PrepareDegradation();

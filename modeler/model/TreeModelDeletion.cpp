@@ -5,6 +5,7 @@
 #include "ZelDisplaySystem.h"
 #include "ZelSysApp.h"
 #include "forces/CCollisionObject.h"
+#include "forces/CControlPoint.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
@@ -12,6 +13,7 @@
 #include "nodes/StartNode.h"
 
 #include <algorithm>
+#include <set>
 
 namespace
 {
@@ -306,6 +308,24 @@ void CTreeModel::DeleteSelection()
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
     bool bLeafPass = false;
+
+    // Control points: a selected curve point (every third index) goes with
+    // its handles; each node then deletes what it marked, once.
+    std::set<CNode*> editedNodes;
+    for (CControlPoint* pPoint : m_vControlPoints)
+    {
+        CNode* pNode = pPoint->GetNode();
+        const int nIndex = pPoint->GetIndex();
+        if (!pPoint->IsSelected() || pNode == nullptr || nIndex < 0 || nIndex % 3 != 0)
+            continue;
+        pNode->MarkControlPointForDeletion(nIndex);
+        editedNodes.insert(pNode);
+    }
+    for (CNode* pNode : editedNodes)
+    {
+        PushUndo(pNode);
+        pNode->DeleteMarkedControlPoints();
+    }
 
     // Nodes, deepest first so that no visited node was destroyed with an
     // ancestor before.

@@ -3,6 +3,7 @@
 
 #include "model/TreeModel.h"
 
+#include "forces/CControlPoint.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
@@ -133,5 +134,10 @@ void CTreeModel::CollectSelectedManipulables(std::vector<ZelDisplayObject*>& sel
     {
         if (pForce->IsSelected() && pForce != pExcluded)
             selected.push_back(pForce);
+    }
+    for (CControlPoint* pPoint : m_vControlPoints)
+    {
+        if (pPoint->IsSelected() && pPoint != pExcluded)
+            selected.push_back(pPoint);
     }
 }

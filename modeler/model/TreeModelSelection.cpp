@@ -1,9 +1,17 @@
+// Selecting everything, and gathering and counting the selection.
+
 #include "model/TreeModel.h"
 
+#include "ZelLight.h"
 #include "forces/CCollisionObject.h"
+#include "forces/CControlPoint.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
+#include "nodes/StartNode.h"
+#include "wind/CFan.h"
+
+#include <algorithm>
 
 void CTreeModel::SelectAll(bool bSelect)
 {
@@ -16,4 +24,114 @@ void CTreeModel::SelectAll(bool bSelect)
         pForce->SetSelected(bSelect);
     for (CCollisionObject* pObject : m_vCollisionObjects)
         pObject->SetSelected(bSelect);
+    for (CControlPoint* pPoint : m_vControlPoints)
+        pPoint->SetSelected(bSelect);
+}
+
+bool CTreeModel::AnyObjectSelected(const std::vector<ZelDisplayObject*>& objects)
+{
+    return std::any_of(objects.begin(), objects.end(),
+                       [](const ZelDisplayObject* pObject) { return pObject != nullptr && pObject->IsSelected(); });
+}
+
+void CTreeModel::GatherSelection(std::vector<ZelDisplayObject*>& selected, bool bGeneratorsAndNodesOnly)
+{
+    SelectionCounts& counts = m_sSelectionCounts;
+    counts = SelectionCounts();
+    m_bSelectionHasSubDiv = false;
+    m_bSelectionHasCage = false;
+
+    if (!bGeneratorsAndNodesOnly)
+    {
+        for (CForceObject* pForce : m_vForces)
+        {
+            pForce->SetUsed(false);
+            const bool bMesh = pForce->GetForceType() == CForceObject::kMeshForce;
+            ++counts.m_nForces;
+            if (bMesh)
+                ++counts.m_nMeshForces;
+            if (!pForce->IsSelected())
+                continue;
+            selected.push_back(pForce);
+            ++counts.m_nSelectedForces;
+            if (bMesh)
+                ++counts.m_nSelectedMeshForces;
+            else
+                ++counts.m_nSelectedOtherForces;
+        }
+        for (CLink* pLink : m_vLinks)
+        {
+            if (pLink->IsSelected())
+            {
+                selected.push_back(pLink);
+                ++counts.m_nSelectedLinks;
+            }
+        }
+        for (CCollisionObject* pObject : m_vCollisionObjects)
+        {
+            if (pObject->IsSelected())
+            {
+                selected.push_back(pObject);
+                ++counts.m_nSelectedCollisionObjects;
+            }
+        }
+        for (CControlPoint* pPoint : m_vControlPoints)
+        {
+            if (!pPoint->IsSelected())
+                continue;
+            selected.push_back(pPoint);
+            ++counts.m_nSelectedControlPoints;
+            if (pPoint->GetKind() == CControlPoint::kPoint)
+                ++counts.m_nSelectedAnchorPoints;
+        }
+    }
+
+    for (CGenerator* pGenerator : m_vGenerators)
+    {
+        pGenerator->SetModelMark(false);
+        if (!pGenerator->IsSelected())
+            continue;
+        selected.push_back(pGenerator);
+        pGenerator->MarkForcesUsed();
+        ++counts.m_nSelectedGenerators;
+        if (const CNode* pTemplate = pGenerator->GetTemplate())
+        {
+            if (pTemplate->IsCageDependent())
+                m_bSelectionHasSubDiv = true;
+            if (pTemplate->IsCage())
+                m_bSelectionHasCage = true;
+        }
+    }
+
+    const size_t nFirstNode = selected.size();
+    CollectSelectedNodes(m_pRootNode, selected);
+    counts.m_nSelectedNodes = static_cast<int32_t>(selected.size() - nFirstNode);
+
+    // Each generator with selected nodes remembers exactly those (the node
+    // editing switch and the child action go back to them).
+    std::vector<CGenerator*> remembering;
+    for (size_t i = nFirstNode; i < selected.size(); ++i)
+    {
+        const auto* pNode = dynamic_cast<const CNode*>(selected[i]);
+        auto* pGenerator = pNode != nullptr ? dynamic_cast<CGenerator*>(pNode->GetGenerator()) : nullptr;
+        if (pGenerator == nullptr || pGenerator->HasModelMark())
+            continue;
+        pGenerator->ForgetRememberedNodes();
+        pGenerator->SetModelMark(true);
+        remembering.push_back(pGenerator);
+    }
+    for (CGenerator* pGenerator : remembering)
+        pGenerator->RememberSelectedNodes();
+}
+
+int CTreeModel::CountSelectedObjects() const
+{
+    const SelectionCounts& counts = m_sSelectionCounts;
+    int nCount = counts.m_nSelectedGenerators + counts.m_nSelectedLinks + counts.m_nSelectedNodes +
+                 counts.m_nSelectedForces + counts.m_nSelectedCollisionObjects + counts.m_nSelectedControlPoints;
+    if (m_pLight != nullptr && m_pLight->IsSelected())
+        ++nCount;
+    if (m_pFan != nullptr && m_pFan->IsSelected())
+        ++nCount;
+    return nCount;
 }

@@ -40,6 +40,10 @@ public:
     virtual void RemoveControlPoints(CNode* pNode, bool bAll) = 0;
     // Appends the node to the nodes whose control points are shown.
     virtual void AddEditedNode(CNode* pNode) = 0;
+    // A control point of a node asks the model to grow (or shrink) the
+    // control-point selection at its next frame; nothing here.
+    virtual void RequestControlPointGrow() {}
+    virtual void RequestControlPointShrink() {}
 
     // The (name, id) lists of the asset library's materials, displacements
     // and meshes; false when the model has no library.

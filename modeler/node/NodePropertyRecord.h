@@ -77,6 +77,12 @@ public:
     bool HasEdit() const;
     // The non-curve edit's text, else the own value's.
     std::string GetText() const;
+    // The value at t of the curve attached to the property: the record's own
+    // curve, 1 without one. With a curve edit, the edit's profile curve
+    // (made flat at 1 when missing) plus the own curve. A curve edit on a
+    // record without an own curve gives the profile alone, and a plain edit
+    // gives 0, each with an "improperly treated as curve" error line.
+    float EvaluateProfile(float t) const;
     // The smallest parameter where the record's curve plus the edit's
     // profile exceed x; one of them alone when the other is missing; x
     // without curves.

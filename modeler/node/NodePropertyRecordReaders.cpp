@@ -200,6 +200,28 @@ std::string NodePropertyRecord::GetText() const
     return m_value.GetText();
 }
 
+float NodePropertyRecord::EvaluateProfile(float t) const
+{
+    const ZelProperty* pEdit = GetEditProperty();
+    if (pEdit == nullptr)
+        return m_pCurve != nullptr ? m_pCurve->Evaluate(t) : 1.0f;
+    CSplineProperty* pCurve = GetEditCurve();
+    if (pCurve == nullptr)
+    {
+        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR]Property '%s' improperly treated as curve.\n",
+                  pEdit->GetName());
+        return 0.0f;
+    }
+    ZelBezierSpline* pProfile = pCurve->EnableProfileSpline();
+    if (m_pCurve == nullptr)
+    {
+        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR]Property '%s' improperly treated as curve.\n",
+                  pEdit->GetName());
+        return pProfile->Evaluate(t);
+    }
+    return pProfile->Evaluate(t, m_pCurve);
+}
+
 float NodePropertyRecord::EvaluateCurve(float x) const
 {
     ZelBezierSpline* pProfile = nullptr;

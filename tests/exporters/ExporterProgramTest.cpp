@@ -1,17 +1,21 @@
 // Runs a copy of the built VRT_7x_Exporter in a temporary application
 // folder, with its own settings store, started from another folder.
 
+#include "ExportRunFixture.h"
 #include "ScratchSettingsStore.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -32,6 +36,20 @@ protected:
         ASSERT_TRUE(m_store.IsValid());
         m_strProgram = QDir(m_appFolder.path()).filePath(QStringLiteral("VRT_7x_Exporter"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(VRT_EXPORTER_PATH), m_strProgram));
+        // The shader templates the program finds beside itself.
+        const QDir templates = QFileInfo(QStringLiteral(VRT_EXPORTER_PATH)).dir().filePath(QStringLiteral("ShaderTemplates"));
+        const QDir copies(QDir(m_appFolder.path()).filePath(QStringLiteral("ShaderTemplates")));
+        ASSERT_TRUE(copies.mkpath(QStringLiteral(".")));
+        for (const QString& strName : templates.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(templates.filePath(strName), copies.filePath(strName)));
+        // Raw trees that load, where the command lines' relative names lead.
+        for (const char* pName : {"a.xml", "b.xml", "tree.xml"})
+            ASSERT_TRUE(WriteTextFile(AppFile(pName), ExportRunTest::SmallRawTreeXml()));
+    }
+
+    std::string AppFile(const char* pName) const
+    {
+        return QDir(m_appFolder.path()).filePath(QString::fromLatin1(pName)).toStdString();
     }
 
     SRun Run(const QStringList& arguments) const
@@ -73,6 +91,15 @@ protected:
 
 const char* const c_strWriting = "Writing VRT files...\n";
 const char* const c_strWritingWithShaders = "Writing VRT files and generating shaders...\n";
+
+// What the program printed up to the end of its "Writing VRT files" line:
+// the shader gate's part of the output; the export run's lines follow it.
+std::string GateOutput(const SRun& run)
+{
+    const size_t nWriting = run.m_strOutput.find("Writing VRT files");
+    const size_t nEnd = run.m_strOutput.find('\n', nWriting);
+    return nEnd == std::string::npos ? run.m_strOutput : run.m_strOutput.substr(0, nEnd + 1);
+}
 } // namespace
 
 TEST_F(ExporterProgramTest, WithoutArgumentsPrintsTheBannerOnly)
@@ -95,7 +122,14 @@ TEST_F(ExporterProgramTest, TheCompilersCommandLineLooksForNoCompiler)
     const SRun run = Run({"-coordsys", "0", "-report", "1", "-wind", "-parallel", "-forcefullfloats",
                           "-merge_materials", "6", "-lightmap", "a.xml", "b.xml"});
     EXPECT_EQ(run.m_nExitCode, 0);
-    EXPECT_EQ(run.m_strOutput, c_strWriting);
+    EXPECT_EQ(GateOutput(run), c_strWriting);
+    // The run's part: one detailed report per file, in order, beside the raw files.
+    const std::string strRun = ExportRunTest::WithoutTimeLine(run.m_strOutput).substr(GateOutput(run).size());
+    EXPECT_EQ(strRun.find("VRT File: [ a.vrt ] written successfully (4 KB file for DirectX_9)\n"), 0u) << strRun;
+    EXPECT_NE(strRun.find("<t->\nVRT File: [ b.vrt ] written successfully (4 KB file for DirectX_9)\n"),
+              std::string::npos) << strRun;
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(AppFile("a.vrt"))));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(AppFile("b.vrt"))));
 }
 
 TEST_F(ExporterProgramTest, APlatformWithoutItsCompilerClosesTheGate)
@@ -118,13 +152,15 @@ TEST_F(ExporterProgramTest, ShaderRequestsThatNeedNoCompiler)
         {"-dx9", "tree.xml"},                                            // a platform without shader kinds
     };
     const SRun opengl = Run(aLines[0]);
-    EXPECT_EQ(opengl.m_nExitCode, 0);
-    EXPECT_EQ(opengl.m_strOutput, c_strWritingWithShaders);
+    EXPECT_EQ(opengl.m_nExitCode, 0) << opengl.m_strOutput << opengl.m_strErrors;
+    EXPECT_EQ(GateOutput(opengl), c_strWritingWithShaders);
     for (int nLine = 1; nLine < 3; ++nLine)
     {
         const SRun run = Run(aLines[nLine]);
         EXPECT_EQ(run.m_nExitCode, 0) << aLines[nLine].join(' ').toStdString();
-        EXPECT_EQ(run.m_strOutput, c_strWriting) << aLines[nLine].join(' ').toStdString();
+        EXPECT_EQ(ExportRunTest::WithoutTimeLine(run.m_strOutput),
+                  std::string(c_strWriting) + "VRT File: [ tree.vrt ] written successfully \n")
+            << aLines[nLine].join(' ').toStdString();
     }
 }
 
@@ -134,7 +170,7 @@ TEST_F(ExporterProgramTest, AFoundCompilerIsNamed)
     m_store.SetCompilerPath(DirectX_11, strCompiler);
     const SRun run = Run({"-dx11", "-depth", "tree.xml"});
     EXPECT_EQ(run.m_nExitCode, 0);
-    EXPECT_EQ(run.m_strOutput, "Using compiler [ " + strCompiler.toStdString() + " ] for [ DirectX_11 ]\n" +
+    EXPECT_EQ(GateOutput(run), "Using compiler [ " + strCompiler.toStdString() + " ] for [ DirectX_11 ]\n" +
                                    c_strWritingWithShaders);
 }
 
@@ -147,8 +183,97 @@ TEST_F(ExporterProgramTest, RelativePathsAreTakenFromTheProgramsFolder)
     m_store.SetCompilerPath(Xbox_One, QStringLiteral("fxc_there"));
 
     const SRun run = Run({"-dx11", "-durango", "-3d_shaders", "tree.xml"});
-    EXPECT_EQ(run.m_nExitCode, 0);
+    // The found compiler is an empty file that compiles nothing: the run fails.
+    EXPECT_EQ(run.m_nExitCode, 1) << run.m_strOutput;
     EXPECT_EQ(run.m_strOutput.find("Using compiler [ fxc_here ] for [ DirectX_11 ]\n"), 0u) << run.m_strOutput;
     EXPECT_NE(run.m_strOutput.find("Cannot locate the Xbox_One shader compiler"), std::string::npos);
     EXPECT_NE(run.m_strOutput.find(c_strWritingWithShaders), std::string::npos);
+}
+
+namespace
+{
+// The textures of one material drawn by the tree, in src/ of the start folder.
+std::string TexturedRawTree(const QString& strSource)
+{
+    const std::string strSrc = strSource.toStdString() + "/";
+    const std::string strTextures = "Diffuse=\"" + strSrc + "bark.tga\" Normal=\"" + strSrc + "bark_n.tga\" Specular=\"" +
+                                    strSrc + "spec.png\" Detail=\"" + strSrc + "detail.tga\" DetailNormal=\"" + strSrc +
+                                    "missing.tga\"";
+    return ExportRunTest::SmallRawTreeXml(
+        1, true,
+        ExportRunTest::MaterialsXml({ExportRunTest::MaterialXml(
+            1, "Bark", strTextures, "FlipNormalGreen=\"true\"",
+            "<ColorAdjustment DiffuseColor=\"255\" DiffuseAmount=\"0.25\"/>")}));
+}
+} // namespace
+
+TEST_F(ExporterProgramTest, TexturesAreGatheredBesideTheRawFile)
+{
+    const QDir start(m_startFolder.path());
+    ASSERT_TRUE(start.mkpath(QStringLiteral("src")) && start.mkpath(QStringLiteral("out")));
+    for (const char* pName : {"bark.tga", "bark_n.tga", "spec.png", "detail.tga"})
+        ASSERT_TRUE(WriteTextFile(start.filePath(QStringLiteral("src/") + pName).toStdString(), pName));
+    const std::string strTree = start.filePath(QStringLiteral("out/tree.xml")).toStdString();
+    ASSERT_TRUE(WriteTextFile(strTree, TexturedRawTree(start.filePath(QStringLiteral("src")))));
+    // The converter beside the program records its arguments and writes the destination.
+    const QString strConverter = QDir(m_appFolder.path()).filePath(QStringLiteral("TextureConverter"));
+    ASSERT_TRUE(WriteTextFile(strConverter.toStdString(),
+                              "#!/bin/sh\nline=''\nfor a in \"$@\"; do line=\"$line$a|\"; done\n"
+                              "echo \"$line\" >> \"$(dirname \"$0\")/calls.txt\"\n"
+                              "for last in \"$@\"; do :; done\necho converted > \"$last\"\n"));
+    ASSERT_TRUE(QFile::setPermissions(strConverter, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    const SRun run = Run({"-copy_textures", QString::fromStdString(strTree)});
+    EXPECT_EQ(run.m_nExitCode, 0) << run.m_strOutput;
+    EXPECT_EQ(ExportRunTest::WithoutTimeLine(run.m_strOutput),
+              std::string(c_strWriting) + "VRT File: [ tree.vrt ] written successfully \n");
+
+    const std::string strSrc = start.filePath(QStringLiteral("src/")).toStdString();
+    const std::string strOut = start.filePath(QStringLiteral("out/")).toStdString();
+    std::vector<std::string> vCalls;
+    std::ifstream calls(QDir(m_appFolder.path()).filePath(QStringLiteral("calls.txt")).toStdString());
+    for (std::string strLine; std::getline(calls, strLine);)
+        vCalls.push_back(strLine);
+    EXPECT_EQ(vCalls, std::vector<std::string>({
+                          "-color_adj|255|0.25|" + strSrc + "bark.tga|" + strOut + "bark 255250.tga|",
+                          "-flip_green|-is_normal|" + strSrc + "bark_n.tga|" + strOut + "bark_n.tga|",
+                          strSrc + "spec.png|" + strOut + "spec.tga|",
+                      }));
+    EXPECT_EQ(Entries(start.filePath(QStringLiteral("out"))),
+              QStringList({"bark 255250.tga", "bark_n.tga", "detail.tga", "spec.tga", "tree.vrt", "tree.xml"}));
+    std::ifstream detail(strOut + "detail.tga");
+    std::string strDetail;
+    std::getline(detail, strDetail);
+    EXPECT_EQ(strDetail, "detail.tga");
+}
+
+TEST_F(ExporterProgramTest, AMissingTextureConverterFailsTheRunButNotTheFile)
+{
+    const QDir start(m_startFolder.path());
+    ASSERT_TRUE(start.mkpath(QStringLiteral("src")) && start.mkpath(QStringLiteral("out")));
+    for (const char* pName : {"bark.tga", "bark_n.tga", "spec.png", "detail.tga"})
+        ASSERT_TRUE(WriteTextFile(start.filePath(QStringLiteral("src/") + pName).toStdString(), pName));
+    const std::string strTree = start.filePath(QStringLiteral("out/tree.xml")).toStdString();
+    ASSERT_TRUE(WriteTextFile(strTree, TexturedRawTree(start.filePath(QStringLiteral("src")))));
+
+    const SRun run = Run({"-copy_textures", QString::fromStdString(strTree)});
+    EXPECT_EQ(run.m_nExitCode, 1);
+    const std::string strSrc = start.filePath(QStringLiteral("src/")).toStdString();
+    const std::string strOut = start.filePath(QStringLiteral("out/")).toStdString();
+    EXPECT_EQ(ExportRunTest::WithoutTimeLine(run.m_strOutput),
+              std::string(c_strWriting) + "<error> Could not copy texture [" + strSrc + "bark.tga] to [" + strOut +
+                  "bark 255250.tga]\n<error> Could not copy texture [" + strSrc + "bark_n.tga] to [" + strOut +
+                  "bark_n.tga]\n<error> Could not copy texture [" + strSrc + "spec.png] to [" + strOut +
+                  "spec.tga]\nVRT File: [ tree.vrt ] written successfully \n");
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(strOut + "tree.vrt")));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(strOut + "detail.tga")));
+}
+
+TEST_F(ExporterProgramTest, AFileThatDoesNotLoadMakesTheExitCodeOne)
+{
+    const SRun run = Run({"-parallel", "a.xml", "missing.xml", "b.xml"});
+    EXPECT_EQ(run.m_nExitCode, 1);
+    EXPECT_EQ(ExportRunTest::WithoutTimeLine(run.m_strOutput),
+              std::string(c_strWriting) + "<error> Failed to load intermediate file [missing.xml]\n" +
+                  "VRT File: [ a.vrt ] written successfully \nVRT File: [ b.vrt ] written successfully \n");
 }

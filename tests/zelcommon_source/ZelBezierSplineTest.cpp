@@ -556,3 +556,18 @@ TEST(ZelBezierSplineThreads, ShapeTurningIntoATableWhileEvaluated)
 }
 
 } // namespace
+
+// A tangent read back from a file (six significant digits) is already a unit
+// vector to that precision and is kept as written, so saving it again writes
+// the same digits; any other tangent is normalised.
+TEST(ZelBezierSplineTangent, FileTangentsAreKeptAsWritten)
+{
+    ZelBezierSpline curve;
+    curve.AddPoint(0.0f, 1.0f, 0.242536f, -0.970143f, 0.5f);
+    curve.AddPoint(1.0f, 0.0f, 3.0f, 4.0f, 0.5f);
+    ASSERT_EQ(2u, curve.GetControlPoints().size());
+    EXPECT_EQ(0.242536f, curve.GetControlPoints()[0].tangentX);
+    EXPECT_EQ(-0.970143f, curve.GetControlPoints()[0].tangentY);
+    EXPECT_FLOAT_EQ(0.6f, curve.GetControlPoints()[1].tangentX);
+    EXPECT_FLOAT_EQ(0.8f, curve.GetControlPoints()[1].tangentY);
+}

@@ -408,3 +408,36 @@ TEST(ZelMatrix4, InvertOfSingularMatrixWithoutZeroColumnSucceedsWithHugeElements
         fLargest = std::fmax(fLargest, std::fabs(m[i]));
     EXPECT_GT(fLargest, 1.0e6f);
 }
+
+TEST(ZelMatrix4, FromQuaternionInvertsToQuaternion)
+{
+    const float fLength = std::sqrt(0.04f + 0.49f + 0.09f);
+    ZelMatrix4 m;
+    m.RotateAxis(ZelVector3(0.2f / fLength, 0.7f / fLength, -0.3f / fLength), 143.0f);
+    ZelQuaternion q;
+    m.ToQuaternion(q);
+    ZelMatrix4 back;
+    back[12] = 5.0f; // reset by FromQuaternion
+    back.FromQuaternion(q);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(back[i], m[i], 1.0e-5f) << "element " << i;
+}
+
+TEST(ZelQuaternion, SlerpHalfwayTakesShorterArc)
+{
+    ZelMatrix4 quarter;
+    quarter.RotateAxis(ZelVector3(0.0f, 0.0f, 1.0f), 90.0f);
+    ZelQuaternion a, b;
+    quarter.ToQuaternion(b);
+    // The same end rotation with all signs flipped: still the 45 degree middle.
+    const ZelQuaternion flipped{-b.x, -b.y, -b.z, -b.w};
+    for (const ZelQuaternion& end : {b, flipped})
+    {
+        ZelMatrix4 m;
+        m.FromQuaternion(Slerp(a, end, 0.5f));
+        ExpectVectorNear(Apply(m, ZelVector3(1.0f, 0.0f, 0.0f)), ZelVector3(std::sqrt(0.5f), std::sqrt(0.5f), 0.0f));
+    }
+    ZelMatrix4 start;
+    start.FromQuaternion(Slerp(a, b, 0.0f));
+    ExpectIdentity(start);
+}

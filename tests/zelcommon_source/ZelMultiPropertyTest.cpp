@@ -368,3 +368,21 @@ TEST_F(ZelMultiPropertyTest, RenamingTheTableKeepsItsCellNames)
     pTable->AddRow();
     EXPECT_NE(m_box.FindProperty("Other:1:Material"), nullptr);
 }
+
+// A row stands after the table's earlier cells whatever was made in between,
+// so a table that gets its rows late (read from a file) lists its cells where
+// one made at once did.
+TEST_F(ZelMultiPropertyTest, RowsStandRightAfterTheTable)
+{
+    ZelMultiProperty* pTable = MakeMaterials();
+    m_box.CreateProperty("Before rows", ZEL_TYPE_INTEGER, true);
+    ASSERT_NE(pTable->AddRow(), nullptr);
+    m_box.CreateProperty("Between rows", ZEL_TYPE_INTEGER, true);
+    ASSERT_NE(pTable->AddRow(), nullptr);
+    std::vector<ZelProperty*> properties;
+    m_box.GetProperties(properties, false);
+    const std::vector<std::string> expected = {"Mat",          "Mat:0:Geometry", "Mat:0:Material", "Mat:0:Weight",
+                                               "Mat:1:Geometry", "Mat:1:Material", "Mat:1:Weight", "Before rows",
+                                               "Between rows"};
+    EXPECT_EQ(expected, Names(properties));
+}

@@ -1,4 +1,5 @@
 #include "RecordingSysApp.h"
+#include "TestPropertyContainer.h"
 #include "ZelProperty.h"
 #include "ZelPropertyContainer.h"
 
@@ -319,3 +320,31 @@ TEST_F(ZelPropertyContainerTest, DestructionSilencesPropertyNotices)
     EXPECT_TRUE(bSawNoContainer);
 }
 } // namespace
+
+TEST(ZelPropertyContainerMove, PropertiesMoveAfterTheAnchorInTheirOrder)
+{
+    RecordingSysApp app;
+    TestPropertyContainer box("Box");
+    std::vector<ZelProperty*> made;
+    for (const char* pName : {"A", "B", "C", "D", "E"})
+        made.push_back(box.CreateProperty(pName, ZEL_TYPE_INTEGER, true));
+    const auto names = [&box] {
+        std::string strNames;
+        for (const ZelProperty* pProperty : box.GetPropertyList())
+            strNames += pProperty->GetName();
+        return strNames;
+    };
+
+    EXPECT_TRUE(box.MovePropertiesAfter(made[0], {made[4], made[2]}));
+    EXPECT_EQ("AECBD", names());
+    EXPECT_TRUE(box.MovePropertiesAfter(made[3], {made[0]}));
+    EXPECT_EQ("ECBDA", names());
+
+    // Nothing moves for an anchor among the moved, or a property of another box.
+    EXPECT_FALSE(box.MovePropertiesAfter(made[1], {made[1]}));
+    TestPropertyContainer other("Other");
+    ZelProperty* pForeign = other.CreateProperty("X", ZEL_TYPE_INTEGER, true);
+    EXPECT_FALSE(box.MovePropertiesAfter(made[1], {made[0], pForeign}));
+    EXPECT_FALSE(box.MovePropertiesAfter(pForeign, {made[0]}));
+    EXPECT_EQ("ECBDA", names());
+}

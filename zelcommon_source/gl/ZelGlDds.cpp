@@ -49,7 +49,7 @@ GLenum PixelFormat(ZelDdsFile::Format eFormat)
 } // namespace
 
 uint32_t ZelLoadDdsFile(const char* pPath, int nMinFilter, int nMagFilter, uint16_t& uiWidth, uint16_t& uiHeight,
-                        bool bFlip, std::string* pError)
+                        bool bFlip, std::string* pError, bool* pHasAlpha)
 {
     uiWidth = 0;
     uiHeight = 0;
@@ -60,7 +60,7 @@ uint32_t ZelLoadDdsFile(const char* pPath, int nMinFilter, int nMagFilter, uint1
         strError = "cannot read the file (" + strError + ")";
     else
         uiName = ZelLoadDdsFromMemory(bytes.data(), bytes.size(), nMinFilter, nMagFilter, uiWidth, uiHeight, bFlip,
-                                      &strError);
+                                      &strError, pHasAlpha);
     if (uiName == 0)
     {
         ZelPrintf(ZelSysApp::Instance(), "<error> DDS file [%s] refused: %s\n", pPath != nullptr ? pPath : "",
@@ -71,10 +71,12 @@ uint32_t ZelLoadDdsFile(const char* pPath, int nMinFilter, int nMagFilter, uint1
 }
 
 uint32_t ZelLoadDdsFromMemory(unsigned char* pBytes, size_t nSize, int nMinFilter, int nMagFilter,
-                              uint16_t& uiWidth, uint16_t& uiHeight, bool bFlip, std::string* pError)
+                              uint16_t& uiWidth, uint16_t& uiHeight, bool bFlip, std::string* pError, bool* pHasAlpha)
 {
     uiWidth = 0;
     uiHeight = 0;
+    if (pHasAlpha != nullptr)
+        *pHasAlpha = false;
     if (!GLEW_ARB_texture_compression)
         return Refuse(pError, "texture compression is not available");
 
@@ -115,6 +117,8 @@ uint32_t ZelLoadDdsFromMemory(unsigned char* pBytes, size_t nSize, int nMinFilte
 
     uiWidth = static_cast<uint16_t>(dds.GetWidth());
     uiHeight = static_cast<uint16_t>(dds.GetHeight());
+    if (pHasAlpha != nullptr)
+        *pHasAlpha = dds.HasAlpha();
 
     const std::vector<ZelDdsFile::Level>& levels = dds.GetLevels();
     for (size_t i = 0; i < levels.size(); ++i)

@@ -16,10 +16,12 @@
 
 // Reads the whole file and calls ZelLoadDdsFromMemory; a refused file is also
 // reported as "<error>" through ZelPrintf.
+// pHasAlpha, when given, tells whether the format carries an alpha channel.
 uint32_t ZelLoadDdsFile(const char* pPath, int nMinFilter, int nMagFilter, uint16_t& uiWidth, uint16_t& uiHeight,
-                        bool bFlip, std::string* pError = nullptr);
+                        bool bFlip, std::string* pError = nullptr, bool* pHasAlpha = nullptr);
 
 // Refuses what ZelDdsFile::Parse refuses, and everything when
 // GL_ARB_texture_compression is missing (compressed files also when S3TC is).
 uint32_t ZelLoadDdsFromMemory(unsigned char* pBytes, size_t nSize, int nMinFilter, int nMagFilter,
-                              uint16_t& uiWidth, uint16_t& uiHeight, bool bFlip, std::string* pError = nullptr);
+                              uint16_t& uiWidth, uint16_t& uiHeight, bool bFlip, std::string* pError = nullptr,
+                              bool* pHasAlpha = nullptr);

@@ -73,6 +73,7 @@ bool ZelUploadImageTexture(const ZelImage& image, ZelTextureDef& def)
     def.uiName = uiName;
     def.uiWidth = static_cast<uint16_t>(image.GetWidth());
     def.uiHeight = static_cast<uint16_t>(image.GetHeight());
+    def.bHasAlpha = nChannels == 4;
     return true;
 }
 
@@ -97,7 +98,8 @@ bool ZelLoadTexture(ZelTexture& texture, const char* pPath, bool bWarn)
 
     ZelTextureDef def;
     if (HasDdsExtension(pPath))
-        def.uiName = ZelLoadDdsFile(pPath, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, def.uiWidth, def.uiHeight, true);
+        def.uiName = ZelLoadDdsFile(pPath, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, def.uiWidth, def.uiHeight, true,
+                                    nullptr, &def.bHasAlpha);
     if (def.uiName == 0)
     {
         ZelImage image;

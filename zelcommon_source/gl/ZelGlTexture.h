@@ -26,6 +26,6 @@ void ZelUnbindAllTextures();
 void ZelTextureCachePurge(bool bForce);
 
 // Uploads a 3- or 4-channel image as a new mip-mapped, repeating texture and
-// fills the record (name, size); the record stays cleared when no texture
-// results. Texture 0 is bound afterwards.
+// fills the record (name, size, alpha for 4 channels); the record stays
+// cleared when no texture results. Texture 0 is bound afterwards.
 bool ZelUploadImageTexture(const ZelImage& image, ZelTextureDef& def);

@@ -17,8 +17,9 @@ public:
     // Raw tree file names in command-line order, relative ones taken from
     // the program's folder.
     std::vector<std::string>    m_vRawTreeFilenames;
-    // The loaded raw trees and their run-time trees, index for index with
-    // the file names; a raw tree that failed to load is marked as not loaded.
+    // The loaded raw trees and their run-time trees, index for index with the
+    // file names (sized by the export run). A raw tree that failed to load
+    // keeps m_bLoaded false.
     std::vector<SRawTree>       m_vRawTrees;
     std::vector<Verdaxion::STreeData70> m_vTrees70;
     // "-coordsys": 0 right-handed Z-up, 1 right-handed Y-up, 2 left-handed

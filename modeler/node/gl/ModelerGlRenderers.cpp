@@ -1,5 +1,6 @@
 #include "node/gl/ModelerGlRenderers.h"
 
+#include "import/gl/GlCameraProjectionRenderer.h"
 #include "node/gl/GlNodeDrawRenderer.h"
 #include "node/gl/GlRenderBatchRenderer.h"
 
@@ -9,4 +10,6 @@ void InstallModelerGlRenderers()
     static GlNodeDrawRenderer s_nodes;
     RenderBatchRenderer::Install(&s_batches);
     NodeDrawRenderer::Install(&s_nodes);
+    static GlCameraProjectionRenderer s_cameraProjection;
+    CameraProjectionRenderer::Install(&s_cameraProjection);
 }

@@ -24,6 +24,11 @@ public:
     void ShowLodWarning(const std::string& strTreeName) override { m_vLodWarnings.push_back(strTreeName); }
     bool IsImageCreationSkipped() override { return m_bSkipImages; }
     void UpdateZoomText() override { ++m_nZoomTextUpdates; }
+    void ShowAtlasSummary(CSettingsAtlas* pAtlas) override { m_vSummaries.push_back(pAtlas); }
+    void ShowInformation(const std::string& strTitle, const std::string& strText) override
+    {
+        m_vInformation.push_back(strTitle + ": " + strText);
+    }
 
     int m_nEffectLodEdits = 0;
     int m_nWindLodEdits = 0;
@@ -31,6 +36,9 @@ public:
     std::vector<uint32_t> m_vQueuedDeletions;
     std::vector<std::string> m_vLodWarnings;
     int m_nZoomTextUpdates = 0;
+    std::vector<CSettingsAtlas*> m_vSummaries;
+    // "title: text" per box.
+    std::vector<std::string> m_vInformation;
     bool m_bUseExtraSpace = false;
     bool m_bSkipImages = false;
 };

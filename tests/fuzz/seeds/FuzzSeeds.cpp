@@ -405,6 +405,22 @@ void ModelFileSeeds()
     host.m_pDocument = nullptr;
     host.ClearRecords();
 }
+// ---- scene files ------------------------------------------------------------------------------
+
+// The hand-written fixtures of the scene reader's tests, whole and cut in half.
+void SceneFileSeeds()
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(VERDAXION_SCENE_FIXTURES, ec))
+    {
+        if (!entry.is_regular_file(ec))
+            continue;
+        const std::string strBytes = ReadFile(entry.path());
+        const std::string strName = entry.path().filename().string();
+        Put("scene_file", strName.c_str(), strBytes);
+        Put("scene_file", ("cut_" + strName).c_str(), strBytes.substr(0, strBytes.size() / 2));
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -429,6 +445,7 @@ int main(int argc, char** argv)
     NodeSkinSeeds();
     NodePersistenceSeeds();
     ModelFileSeeds();
+    SceneFileSeeds();
 
     std::printf("wrote %d seed files below %s\n", g_nWritten, g_root.string().c_str());
     return g_nWritten > 0 ? 0 : 1;

@@ -256,7 +256,7 @@ TEST_F(ModelFileRoundTrip, SavedAndReloadedModelIsTheSameModel)
             renamed[before[i]] = after[i];
         }
     }
-    for (const char* pElement : {"Window", "Light"})
+    for (const char* pElement : {"Window", "Light", "Fan"})
         renamed[ElementGuid(first, pElement)] = ElementGuid(second, pElement);
     first.ToTop();
     second.ToTop();

@@ -91,6 +91,7 @@ TEST_F(ModelFileSave, WritesGzipWithTheBlocksInLayoutOrder)
                                                "UnwrapDialog",
                                                "Window",
                                                "Light",
+                                               "Fan",
                                                "Generators",
                                                "Nodes"};
     EXPECT_EQ(expected, RootChildren(xml));

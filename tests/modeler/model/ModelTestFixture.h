@@ -4,6 +4,8 @@
 #include "ZelDisplaySystem.h"
 #include "generation/CGenerator.h"
 #include "model/ObjectManager.h"
+#include "CSplineProperty.h"
+#include "node/AddSplineProperty.h"
 #include "model/PlaceholderNode.h"
 #include "model/TreeModel.h"
 #include "nodes/StartNode.h"
@@ -18,6 +20,15 @@
 class ModelTestApp : public RecordingSysApp
 {
 public:
+    // Curve cells of table properties (material weights) are curve
+    // properties, as the Modeler's host makes them.
+    ModelTestApp()
+    {
+        m_fnCreateCurveProperty = [](ZelPropertyContainer* pContainer, const char* pName, bool) -> ZelProperty* {
+            return AddSplineProperty(pContainer, pName);
+        };
+    }
+
     bool ConfirmNodeEditLoss(unsigned int nCount) override
     {
         m_vConfirmations.push_back(nCount);
@@ -87,13 +98,7 @@ protected:
     // Undo pushes with the action name, in order.
     std::vector<ZelPropertyContainer*> Pushed(const std::string& strAction) const
     {
-        std::vector<ZelPropertyContainer*> objects;
-        for (const auto& push : m_app.UndoPushes())
-        {
-            if (push.m_strDescription == strAction)
-                objects.push_back(push.m_pObject);
-        }
-        return objects;
+        return m_app.UndoPushesOf(strAction);
     }
 
     ModelTestApp m_app;

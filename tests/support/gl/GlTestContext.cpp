@@ -27,11 +27,19 @@ QGuiApplication* EnsureApplication()
     // Debian's GLEW only initialises on GLX, so keep Qt's xcb platform on its GLX integration.
     setenv("QT_QPA_PLATFORM", "xcb", 0);
     setenv("QT_XCB_GL_INTEGRATION", "xcb_glx", 0);
+    // As in the programs: contexts that ask for it share through Qt's global
+    // share context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     static int s_nArgc = 1;
     static char s_szName[] = "gl_tests";
     static char* s_apArgv[] = {s_szName, nullptr};
     return new QGuiApplication(s_nArgc, s_apArgv);
 }
+}
+
+bool EnsureGlTestApplication()
+{
+    return EnsureApplication() != nullptr;
 }
 
 GlTestContext::GlTestContext(int width, int height)

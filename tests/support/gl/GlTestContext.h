@@ -7,6 +7,11 @@ class QOffscreenSurface;
 class QOpenGLContext;
 class QOpenGLFramebufferObject;
 
+// Makes the Qt GUI application the GL tests share (on the xcb platform with
+// GLX, with Qt's global share context), for tests that make their own
+// contexts; false when none can be made.
+bool EnsureGlTestApplication();
+
 // A compatibility-profile GL context made current on an off-screen surface with
 // a framebuffer object bound, and GLEW initialised on it. Tests that draw create
 // one on the stack; valid() tells whether a display with GLX was reachable.

@@ -466,6 +466,49 @@ TEST_F(ZelGlDdsTest, PathsDifferingInCaseAreTwoEntriesBothDecodedAsDds)
     EXPECT_NE(ZelTextureCacheFind(strUpper), nullptr);
 }
 
+TEST_F(ZelGlDdsTest, TexturesTellWhetherTheirImageHadAnAlphaChannel)
+{
+    REQUIRE_GL_CONTEXT(m_ctx);
+    Bytes tga32 = TgaFile();
+    tga32[16] = 32;
+    tga32[17] = 8;
+    tga32.resize(18);
+    for (int i = 0; i < 4; ++i)
+        tga32.insert(tga32.end(), {10, 20, 30, 128});
+    Bytes dxt1 = DdsHeader(4, 4, 0, 0x4, "DXT1");
+    dxt1.resize(128 + 8, 0);
+    Bytes dxt5 = DdsHeader(4, 4, 0, 0x4, "DXT5");
+    dxt5.resize(128 + 16, 0);
+    Bytes bgra = DdsHeader(1, 1, 1, 0x1, nullptr);
+    bgra.insert(bgra.end(), {1, 2, 3, 4});
+    const struct
+    {
+        const char* pName;
+        Bytes bytes;
+        bool bAlpha;
+    } aCases[] = {
+        {"rgb.tga", TgaFile(), false},
+        {"rgba.tga", tga32, true},
+        {"dxt1.dds", dxt1, false},
+        {"dxt5.dds", dxt5, true},
+        {"bgra.dds", bgra, true},
+    };
+    for (const auto& c : aCases)
+    {
+        const std::string strPath = m_dir.File(c.pName);
+        ZelTestScratchDir::Write(strPath, AsString(c.bytes));
+        ZelTexture loaded;
+        ASSERT_TRUE(ZelLoadTexture(loaded, strPath.c_str(), true)) << c.pName << m_app.ConsoleText();
+        EXPECT_EQ(loaded.HasAlpha(), c.bAlpha) << c.pName;
+        ZelTexture cached;
+        ASSERT_TRUE(ZelLoadTexture(cached, strPath.c_str(), true));
+        EXPECT_EQ(cached.GetName(), loaded.GetName()) << c.pName;
+        EXPECT_EQ(cached.HasAlpha(), c.bAlpha) << "the cache keeps it: " << c.pName;
+    }
+    ZelTexture none;
+    EXPECT_FALSE(none.HasAlpha());
+}
+
 TEST_F(ZelGlDdsTest, TheLightMapLoadsThroughTheTextureCache)
 {
     REQUIRE_GL_CONTEXT(m_ctx);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <atomic>
+
+// The progress position of a compile and whether the user cancelled it,
+// shared by every producer of the compile. The GUI thread advances the step
+// counter and reports progress; OpenMP workers only read the cancel flag.
+class CCompileState
+{
+public:
+    // The process-wide state.
+    static CCompileState& Instance();
+
+    // Step 0, cancel flag clear: the start of a compile.
+    void Reset();
+
+    unsigned int GetStep() const { return m_uiStep.load(); }
+    bool IsCancelled() const { return m_bCancelled.load(); }
+    void SetCancelled(bool bCancelled) { m_bCancelled.store(bCancelled); }
+
+    // Reports the step (-1 for text only) through ZelSysApp::StepProgress; a
+    // false answer sets the cancel flag. Without an application nothing is
+    // reported. True while the compile is not cancelled.
+    bool ReportProgress(int nStep, const char* pText);
+    // Reports the counter's current value.
+    bool ReportCurrentStep(const char* pText);
+    // Reports the counter's current value, then advances it by one.
+    bool ReportStepAndAdvance(const char* pText);
+
+private:
+    std::atomic<unsigned int> m_uiStep{0};
+    std::atomic<bool> m_bCancelled{false};
+};

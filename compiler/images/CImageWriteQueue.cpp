@@ -1,0 +1,131 @@
+#include "images/CImageWriteQueue.h"
+
+#include "ZelSysApp.h"
+#include "compile/CCompileState.h"
+#include "images/DdsImageWriter.h"
+#include "images/ImagePaths.h"
+#include "images/TextureConverter.h"
+#include "images/TgaImageWriter.h"
+
+#include <QDir>
+#include <QImage>
+
+namespace
+{
+const float kMipmapAlphaBoost = 1.275f;
+
+bool IsPowerOfTwo(int nSide)
+{
+    return nSide > 0 && (nSide & (nSide - 1)) == 0;
+}
+
+bool IsNormalMapLayer(int nLayer)
+{
+    return nLayer == 1 || nLayer == 4;
+}
+} // namespace
+
+CImageWriteQueue& CImageWriteQueue::Instance()
+{
+    static CImageWriteQueue s_queue;
+    return s_queue;
+}
+
+void CImageWriteQueue::Queue(const QImage& image, const std::string& strDestination, const std::string& strSource,
+                             int nLayer, bool bOpaque)
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    if (image.isNull())
+    {
+        ZelPrintf(pApp, "<error>The image [%s] from [%s] is empty and is not written.\n", strDestination.c_str(),
+                  strSource.c_str());
+        return;
+    }
+    if (!IsPowerOfTwo(image.width()) || !IsPowerOfTwo(image.height()))
+    {
+        if (FileExtension(strDestination) == "gxt")
+        {
+            ZelPrintf(pApp, "<error>The image [%s] is not a power of two in size. It cannot be saved as GXT.\n",
+                      strSource.c_str());
+            return;
+        }
+        ZelPrintf(pApp, "<warning>The image [%s] is not a power of two in size.\n", strDestination.c_str());
+    }
+
+    // Two threads must never write one file: the first image of a name wins.
+    const std::string strKey = QDir::cleanPath(QString::fromStdString(strDestination)).toStdString();
+    const auto inserted = m_destinations.emplace(strKey, m_vEntries.size());
+    if (!inserted.second)
+    {
+        ZelPrintf(pApp, "<warning>The image [%s] from [%s] is not written: [%s] is written there already.\n",
+                  strDestination.c_str(), strSource.c_str(), m_vEntries[inserted.first->second].m_strSource.c_str());
+        return;
+    }
+
+    SImageWrite entry;
+    entry.m_image = image.format() == QImage::Format_RGBA8888 ? image.copy()
+                                                              : image.convertToFormat(QImage::Format_RGBA8888);
+    entry.m_strDestination = strDestination;
+    entry.m_strSource = strSource;
+    entry.m_nLayer = nLayer;
+    entry.m_bOpaque = bOpaque;
+    m_vEntries.push_back(std::move(entry));
+}
+
+void CImageWriteQueue::Flush(bool bBoostMipmapAlpha)
+{
+    const int nCount = static_cast<int>(m_vEntries.size());
+    std::vector<char> vConvert(m_vEntries.size(), 0);
+#pragma omp parallel for schedule(static)
+    for (int i = 0; i < nCount; ++i)
+        vConvert[static_cast<size_t>(i)] = WriteQueuedImage(m_vEntries[static_cast<size_t>(i)], bBoostMipmapAlpha) ? 1 : 0;
+    for (size_t i = 0; i < m_vEntries.size(); ++i)
+    {
+        if (vConvert[i] == 0)
+            continue;
+        const std::string& strDestination = m_vEntries[i].m_strDestination;
+        ConvertDdsFile(UpperCase(FileExtension(strDestination)), strDestination, DdsFileFor(strDestination));
+    }
+    m_vEntries.clear();
+    m_destinations.clear();
+}
+
+void QueueImageWrite(const QImage& image, const std::string& strDestination, const std::string& strSource, int nLayer,
+                     bool bOpaque)
+{
+    CImageWriteQueue::Instance().Queue(image, strDestination, strSource, nLayer, bOpaque);
+}
+
+void FlushImageWrites(bool bBoostMipmapAlpha)
+{
+    CImageWriteQueue::Instance().Flush(bBoostMipmapAlpha);
+}
+
+bool WriteQueuedImage(const SImageWrite& entry, bool bBoostMipmapAlpha)
+{
+    if (CCompileState::Instance().IsCancelled())
+        return false;
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    const std::string strExtension = UpperCase(FileExtension(entry.m_strDestination));
+    if (strExtension == "TGA")
+    {
+        if (!WriteTgaImage(entry.m_image, entry.m_bOpaque, entry.m_strDestination))
+            ZelPrintf(pApp, "<error>Could not save texture [%s]\n", entry.m_strDestination.c_str());
+        return false;
+    }
+
+    // Everything else is written top row first.
+    const QImage topDown = entry.m_image.mirrored(false, true);
+    if (IsDdsFamilyExtension(strExtension))
+    {
+        const float fBoost = bBoostMipmapAlpha && entry.m_nLayer == 0 ? kMipmapAlphaBoost : 1.0f;
+        // The compressor reads B, G, R, A bytes.
+        const bool bWritten = WriteDdsImage(topDown.rgbSwapped(), entry.m_strDestination, strExtension,
+                                            entry.m_bOpaque, fBoost, IsNormalMapLayer(entry.m_nLayer));
+        return bWritten && IsConsoleTextureFormat(strExtension);
+    }
+    const QImage written = entry.m_bOpaque ? topDown.convertToFormat(QImage::Format_RGB888) : topDown;
+    if (!written.save(QString::fromStdString(entry.m_strDestination), strExtension.c_str()))
+        ZelPrintf(pApp, "<error>Could not save texture [%s]\n", entry.m_strDestination.c_str());
+    return false;
+}

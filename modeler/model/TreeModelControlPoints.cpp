@@ -1,0 +1,114 @@
+// The tree model's list of control points: listing and unlisting them, and
+// growing and shrinking the control-point selection at the per-frame update.
+
+#include "model/TreeModel.h"
+
+#include "ZelDisplaySystem.h"
+#include "ZelSysApp.h"
+#include "forces/CControlPoint.h"
+
+#include <algorithm>
+#include <set>
+
+namespace
+{
+ZelDisplaySystem* ActiveDisplaySystem()
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    return pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr;
+}
+
+bool IsPresentAndSelected(const CControlPoint* pPoint)
+{
+    return pPoint != nullptr && pPoint->IsSelected();
+}
+} // namespace
+
+void CTreeModel::AddControlPoint(CControlPoint* pPoint)
+{
+    ZelDisplaySystem* pDisplay = ActiveDisplaySystem();
+    if (pPoint == nullptr || pDisplay == nullptr)
+        return;
+    // A point listed by another model leaves that list first, so that no
+    // list keeps a point it no longer hears about.
+    if (pPoint->GetListingModel() != nullptr && pPoint->GetListingModel() != this)
+        pPoint->GetListingModel()->ForgetControlPoint(pPoint);
+    pPoint->SetListingModel(this);
+    if (std::find(m_vControlPoints.begin(), m_vControlPoints.end(), pPoint) == m_vControlPoints.end())
+        m_vControlPoints.push_back(pPoint);
+    pDisplay->AddDisplayObject(pPoint);
+}
+
+void CTreeModel::ForgetControlPoint(CControlPoint* pPoint)
+{
+    auto it = std::find(m_vControlPoints.begin(), m_vControlPoints.end(), pPoint);
+    if (it != m_vControlPoints.end())
+        m_vControlPoints.erase(it);
+    if (pPoint != nullptr && pPoint->GetListingModel() == this)
+        pPoint->SetListingModel(nullptr);
+}
+
+void CTreeModel::RemoveControlPoints(CNode* pNode, bool bAll)
+{
+    ZelDisplaySystem* pDisplay = ActiveDisplaySystem();
+    std::vector<CControlPoint*> kept;
+    kept.reserve(m_vControlPoints.size());
+    for (CControlPoint* pPoint : m_vControlPoints)
+    {
+        if (pPoint->GetNode() != pNode || (!bAll && pPoint->IsSelected()))
+        {
+            kept.push_back(pPoint);
+            continue;
+        }
+        pPoint->SetListingModel(nullptr);
+        if (pDisplay != nullptr)
+            pDisplay->RemoveDisplayObject(pPoint);
+    }
+    m_vControlPoints.swap(kept);
+}
+
+void CTreeModel::ReleaseEditingReferences()
+{
+    for (CControlPoint* pPoint : m_vControlPoints)
+    {
+        if (pPoint->GetListingModel() == this)
+            pPoint->SetListingModel(nullptr);
+    }
+    m_vControlPoints.clear();
+    SetHoverObject(nullptr);
+}
+
+void CTreeModel::GrowControlPointSelection()
+{
+    // Collected first, so that a point selected here does not grow further
+    // in the same step; the set takes each neighbour once.
+    std::set<CControlPoint*> grown;
+    for (CControlPoint* pPoint : m_vControlPoints)
+    {
+        if (!pPoint->IsSelected())
+            continue;
+        for (CControlPoint* pNeighbour : {pPoint->GetPrevious(), pPoint->GetNext()})
+        {
+            if (pNeighbour != nullptr && !pNeighbour->IsSelected())
+                grown.insert(pNeighbour);
+        }
+    }
+    for (CControlPoint* pPoint : grown)
+        pPoint->SetSelected(true);
+    m_bGrowControlPoints = false;
+}
+
+void CTreeModel::ShrinkControlPointSelection()
+{
+    std::set<CControlPoint*> shrunk;
+    for (CControlPoint* pPoint : m_vControlPoints)
+    {
+        if (!pPoint->IsSelected())
+            continue;
+        if (!IsPresentAndSelected(pPoint->GetPrevious()) || !IsPresentAndSelected(pPoint->GetNext()))
+            shrunk.insert(pPoint);
+    }
+    for (CControlPoint* pPoint : shrunk)
+        pPoint->SetSelected(false);
+    m_bShrinkControlPoints = false;
+}

@@ -1,0 +1,243 @@
+// Hiding and showing: the selection's hidden state, isolation by the
+// isolation bit, showing everything, and the visibility of each kind of
+// scene object.
+
+#include "model/TreeModel.h"
+
+#include "ZelSysApp.h"
+#include "forces/CCollisionObject.h"
+#include "forces/CForceObject.h"
+#include "generation/CGenerator.h"
+#include "nodes/StartNode.h"
+
+namespace
+{
+// Every object of the group is hidden when any is shown, else all are shown.
+template <typename T>
+void ToggleGroupVisibility(const std::vector<T*>& group)
+{
+    bool bAnyShown = false;
+    for (const T* pObject : group)
+        bAnyShown = bAnyShown || !pObject->IsHidden();
+    for (T* pObject : group)
+        pObject->SetHidden(bAnyShown);
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    {
+        pApp->RequestViewUpdate();
+        pApp->RequestTreeWindowRefresh();
+    }
+}
+
+std::vector<CForceObject*> ForcesOfKind(const std::vector<CForceObject*>& forces, bool bMesh)
+{
+    std::vector<CForceObject*> group;
+    for (CForceObject* pForce : forces)
+    {
+        if ((pForce->GetForceType() == CForceObject::kMeshForce) == bMesh)
+            group.push_back(pForce);
+    }
+    return group;
+}
+
+// An object of the isolation set: how it is brought up to date when it
+// shows again.
+struct IsolationEntry
+{
+    ZelNode* m_pObject;
+    CGenerator* m_pGenerator; // InvalidateNodeChildren when shown again
+    CNode* m_pNode;           // MarkDirty when shown again
+};
+} // namespace
+
+void CTreeModel::ApplyVisibilityAction(int nAction)
+{
+    switch (nAction)
+    {
+    case kToggleSelectedVisibility:
+        ToggleSelectedVisibility();
+        break;
+    case kToggleIsolation:
+        ToggleIsolation();
+        break;
+    case kShowAll:
+        ShowAll();
+        break;
+    default:
+        break;
+    }
+    for (CGenerator* pGenerator : m_vGenerators)
+        pGenerator->RebuildVisibleNodeList();
+    m_bBatchesDirty = true;
+    m_bBatchesDirtyAll = true;
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    {
+        pApp->RequestEditorRedraw(true);
+        pApp->RequestViewUpdate();
+    }
+}
+
+void CTreeModel::ToggleSelectedVisibility()
+{
+    for (CForceObject* pForce : m_vForces)
+    {
+        if (pForce->IsSelected())
+            pForce->ToggleHidden();
+    }
+    for (CCollisionObject* pObject : m_vCollisionObjects)
+    {
+        if (pObject->IsSelected())
+            pObject->ToggleHidden();
+    }
+    if (m_bNodeEditing)
+    {
+        std::vector<ZelDisplayObject*> selected;
+        CollectSelectedNodes(m_pRootNode, selected);
+        for (ZelDisplayObject* pObject : selected)
+        {
+            if (dynamic_cast<CNode*>(pObject) != nullptr)
+                pObject->ToggleHidden();
+        }
+    }
+    else
+    {
+        bool bShown = false;
+        for (CGenerator* pGenerator : m_vGenerators)
+        {
+            if (!pGenerator->IsSelected())
+                continue;
+            const bool bWasHidden = pGenerator->ToggleHidden() != 0;
+            if (bWasHidden && !pGenerator->IsHidden())
+            {
+                pGenerator->InvalidateNodeChildren();
+                bShown = true;
+            }
+        }
+        if (bShown)
+            RequestCompute();
+    }
+    m_bBatchesDirtyAll = true;
+}
+
+void CTreeModel::ToggleIsolation()
+{
+    m_bIsolationActive = false;
+
+    std::vector<IsolationEntry> set;
+    std::vector<IsolationEntry> otherKind;
+    std::vector<ZelDisplayObject*> nodes;
+    if (m_pRootNode != nullptr)
+        m_pRootNode->CollectDescendants(nodes, false);
+    for (ZelDisplayObject* pObject : nodes)
+    {
+        if (auto* pNode = dynamic_cast<CNode*>(pObject))
+            (m_bNodeEditing ? set : otherKind).push_back({pNode, nullptr, pNode});
+    }
+    for (CGenerator* pGenerator : m_vGenerators)
+        (m_bNodeEditing ? otherKind : set).push_back({pGenerator, pGenerator, nullptr});
+    for (CForceObject* pForce : m_vForces)
+        set.push_back({pForce, nullptr, nullptr});
+    for (CCollisionObject* pObject : m_vCollisionObjects)
+        set.push_back({pObject, nullptr, nullptr});
+
+    bool bAnySelected = false;
+    bool bUnselectedShown = false;
+    for (const IsolationEntry& entry : set)
+    {
+        const bool bSelected = entry.m_pObject->IsSelected();
+        bAnySelected = bAnySelected || bSelected;
+        bUnselectedShown = bUnselectedShown || (!bSelected && !entry.m_pObject->IsHidden());
+    }
+
+    if (bAnySelected && bUnselectedShown)
+    {
+        // Only the isolation bit: what the user hid stays hidden afterwards.
+        for (const IsolationEntry& entry : set)
+        {
+            const bool bIsolate = !entry.m_pObject->IsSelected();
+            entry.m_pObject->SetHiddenByParent(bIsolate);
+            m_bIsolationActive = m_bIsolationActive || bIsolate;
+        }
+        m_bBatchesDirty = true;
+        m_bBatchesDirtyAll = true;
+        return;
+    }
+
+    // Release, over both kinds of the tree.
+    set.insert(set.end(), otherKind.begin(), otherKind.end());
+    bool bShown = false;
+    for (const IsolationEntry& entry : set)
+    {
+        const bool bWasHidden = entry.m_pObject->IsHidden();
+        entry.m_pObject->SetHiddenByParent(false);
+        if (!bWasHidden || entry.m_pObject->IsHidden())
+            continue;
+        if (entry.m_pGenerator != nullptr)
+            entry.m_pGenerator->InvalidateNodeChildren();
+        if (entry.m_pNode != nullptr)
+            entry.m_pNode->MarkDirty();
+        bShown = true;
+    }
+    if (bShown)
+        RequestCompute();
+}
+
+void CTreeModel::ShowAll()
+{
+    for (CForceObject* pForce : m_vForces)
+    {
+        pForce->SetHidden(false);
+        pForce->SetHiddenByParent(false);
+    }
+    for (CCollisionObject* pObject : m_vCollisionObjects)
+    {
+        pObject->SetHidden(false);
+        pObject->SetHiddenByParent(false);
+    }
+    if (m_pRootNode != nullptr)
+    {
+        std::vector<ZelDisplayObject*> nodes;
+        m_pRootNode->CollectDescendants(nodes, false);
+        for (ZelDisplayObject* pObject : nodes)
+        {
+            // A node shown again is brought up to date by its own show; a
+            // node that was shown keeps its state.
+            if (pObject->IsHidden())
+            {
+                pObject->SetHiddenByParent(false);
+                pObject->SetHidden(false);
+            }
+        }
+    }
+    bool bShown = false;
+    for (CGenerator* pGenerator : m_vGenerators)
+    {
+        const bool bWasHidden = pGenerator->IsHidden();
+        pGenerator->SetHidden(false);
+        pGenerator->SetHiddenByParent(false);
+        if (bWasHidden)
+        {
+            pGenerator->InvalidateNodeChildren();
+            bShown = true;
+        }
+    }
+    if (bShown)
+        RequestCompute();
+    m_bIsolationActive = false;
+    m_bBatchesDirty = true;
+    m_bBatchesDirtyAll = true;
+}
+
+void CTreeModel::ToggleObjectVisibility()
+{
+    ToggleGroupVisibility(m_vCollisionObjects);
+}
+
+void CTreeModel::ToggleForceVisibility()
+{
+    ToggleGroupVisibility(ForcesOfKind(m_vForces, false));
+}
+
+void CTreeModel::ToggleMeshForceVisibility()
+{
+    ToggleGroupVisibility(ForcesOfKind(m_vForces, true));
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "node/Bone.h"
+#include "nodes/Flare.h"
+#include "nodes/SpineVertex.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Cap;
+class NodeSkin;
+
+// One part of a spine node at one level of detail: the spine itself (part 0)
+// or one fork of a bifurcation (parts 1 and 2), with its resampled spine and
+// the skins the meshing stages build on it. Owned by its SpineLod.
+struct SpinePart
+{
+    SpinePart();
+    SpinePart(const SpinePart&) = delete;
+    SpinePart& operator=(const SpinePart&) = delete;
+    // The skins, the mesh-frond fractions and the cap first, then the rest.
+    ~SpinePart();
+
+    std::vector<SpineVertex> m_vSpine;
+    std::vector<SpineVertex> m_vFullSpine;     // part 0: before growth trimming
+    float m_fLength = 0.0f;                    // arc length of m_vSpine
+    float m_fGrownLength = 0.0f;               // visible length
+    SpineVertex m_EndVertex;                   // first sample beyond the grown length
+    std::unique_ptr<NodeSkin> m_pBranchSkin;   // "BranchSkin"
+    std::vector<Flare> m_vFlares;
+    std::unique_ptr<Cap> m_pCap;               // "CapSkin"
+    std::unique_ptr<NodeSkin> m_pFrondSkin;    // "FrondSkin" / "LeafFrondSkin"
+    std::unique_ptr<NodeSkin> m_pFrondMeshSkin; // "FrondMeshSkin" / "LeafMeshSkin"
+    std::vector<float> m_vMeshVertexPercents;  // spine fraction per frond-mesh vertex
+    int32_t m_nFrondStart = 0;                 // -1 without a frond range
+    int32_t m_nFrondEnd = 0;
+    float m_fFrondLength = 0.0f;
+    int32_t m_nFrondIndexCount = 0;            // triangle indices of one frond
+    int32_t m_nFrondRowVertices = 0;
+    int32_t m_nFrondCount = 0;
+    int32_t m_nFrondDroppedRows = 0;
+    float m_fFrondStartDistance = 0.0f;
+    float m_fFrondLength2 = 0.0f;              // 0: no frond length for the frond stage
+    std::vector<Bone> m_vBones;
+    bool m_bFrondFlipped = false;
+};

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "CVerdaxionBaseObject.h"
+#include "ZelDisplayObject.h"
+#include "wind/FanProperties.h"
+
+#include <unordered_map>
+#include <vector>
+
+class CSplineProperty;
+class CTreeModel;
+class ZelMatrix4;
+class ZelProperty;
+struct WindSimulationState;
+struct ZelVector3;
+
+// The tree model's single wind object. It owns every wind setting of the
+// model as properties (97 wind properties in property-bar order, then the
+// rotation, which is the wind direction), the preset styles that switch
+// groups of them off, the rules that say which are offered and editable,
+// and turns them into the wind parameter record of the model's wind
+// simulation. Saved as the object "Fan".
+//
+// A style mask marks a property disabled under every "Presets:Style" that
+// shares a bit with it (1 "No wind", 8 "Palm", 16 custom, 32 "Fastest",
+// 64 "Fast", 128 "Better", 256 "Best").
+class CFan : public ZelDisplayObject, public CVerdaxionBaseObject
+{
+public:
+    static constexpr int kStyleNoWind = 1;
+    static constexpr int kStylePalm = 8;
+    static constexpr int kStyleCustom = 16;
+    static constexpr int kStyleFastest = 32;
+    static constexpr int kStyleFast = 64;
+    static constexpr int kStyleBetter = 128;
+    static constexpr int kStyleBest = 256;
+    // The switches a style sets, in the order the custom style keeps them.
+    static constexpr int kStyleSwitchCount = 13;
+
+    // The model may be null (no box, no simulation, no shader state).
+    explicit CFan(CTreeModel* pModel);
+    ~CFan() override;
+
+    // --- ZelPlugin --------------------------------------------------------------------------
+    // Shared with ZelLight: documents tell the two apart by type name.
+    ZelGuid GetClassId() const override;
+    // "Fan".
+    const char* GetTypeName() const override;
+    // The XML is not read here (the document reads the properties): the wind
+    // parameters are rebuilt and the object notes that it was just read.
+    void ReadXml(ZelMasterXMLInterface& xml) override;
+
+    // --- ZelPropertyContainer -----------------------------------------------------------------
+    // Just-read style matching, the style, editability, the wind options and
+    // the wind parameters after property changes.
+    void UpdateFromProperties() override;
+    void DoAction(ZelProperty* pProperty) override;
+    // The six "Wind Commands:" and "Presets:Wind wizard...", else the
+    // rotation reset.
+    bool IsActionProperty(ZelProperty* pProperty) const override;
+    // Also sets the property's editable flag (only while the model draws
+    // with its shaders); answers for CVerdaxionBaseObject too.
+    bool IsPropertyEnabled(ZelProperty* pProperty) const override;
+    void DeleteProperty(ZelProperty* pProperty) override;
+
+    // --- ZelTransform -----------------------------------------------------------------------------
+    // The rotation is the wind direction: the wind parameters follow it.
+    void OnTransformChanged(bool bFromParent) override;
+
+    // --- CVerdaxionBaseObject ---------------------------------------------------------------------
+    // "Settings", "Global", "Branches", "Leaves", "Fronds", "Gusts", and
+    // "Roll" only while the rolling properties are not locked.
+    void GetPropertyGroups(std::vector<PropertyGroup>& groups) const override;
+
+    // --- own operations -----------------------------------------------------------------------------
+    // Scene scaling: the six distance curves and the noise speed times the
+    // factor, the noise density divided by it (kept for 0).
+    virtual void ScaleBy(float fFactor);
+
+    // Fills a fresh record from the properties and the model's box and hands
+    // it to the state, then the target direction and strength.
+    void BuildWindParameters(WindSimulationState& state);
+    // Recomputes the 28 option bytes of the state; true when any changed.
+    // With bNotify a change marks the model's shaders and render batches
+    // stale and asks for a view update.
+    bool UpdateWindOptions(WindSimulationState& state, bool bNotify);
+
+    // "Settings:Enabled"; false without it.
+    bool IsWindEnabled() const;
+    // Flips "Settings:Enabled" while the model draws with shaders, else
+    // switches it off.
+    void ToggleWind();
+    void ToggleGusting();
+    void DisableGusting();
+    float GetGustStrength() const;
+    void SetGustStrength(float fValue);
+    float GetGustStrengthVariance() const;
+    void SetGustStrengthVariance(float fVariance);
+    float GetGustFrequency() const;
+    void SetGustFrequency(float fFrequency);
+
+    // The tree window's weather menu: 0 "Breezy", 1 "Calm, occasional
+    // gusts", 2 "Calm, occasional breezes", 3 "Calm", 4 "Stormy"; other
+    // values change nothing. Starts the wind when it is not running.
+    void ApplyWindConditions(int nConditions);
+    // The switches of "Presets:Style".
+    void ApplyPresetStyle();
+    void SaveCustomStyle();
+    void RestoreCustomStyle();
+    const int* GetCustomStyleValues() const { return m_anCustomStyle; }
+    void ResetToDefaults();
+    void UpdateBranchLevelEditability(int nLevel);
+    void UpdateLeafGroupEditability(int nGroup);
+    void UpdateFrondEditability();
+    // Sets the rolling lock and makes every "Rolling:" property read-only.
+    void LockRollingProperties();
+    bool IsRollingLocked() const { return m_bRollingLock; }
+    bool IsCustomStyleActive() const { return m_bCustomStyleActive; }
+    bool IsJustRead() const { return m_bJustRead; }
+    void SetJustRead(bool bJustRead) { m_bJustRead = bJustRead; }
+
+    // The handle of a wind property (FanProperty index), null for an index
+    // outside the table or a property the container refused.
+    ZelProperty* GetWindProperty(int nIndex) const;
+    CSplineProperty* GetWindCurve(int nIndex) const;
+    // The FanProperty index of one of the wind properties, else -1.
+    int IndexOf(const ZelProperty* pProperty) const;
+    // The style mask of a property; 0 for none.
+    int GetStyleMask(const ZelProperty* pProperty) const;
+    CTreeModel* GetTreeModel() const { return m_pModel; }
+
+private:
+    void CreateWindProperties();
+    // Plain reads that answer 0 (false) for a missing property.
+    bool BoolOf(int nIndex) const;
+    int IntOf(int nIndex) const;
+    float FloatOf(int nIndex) const;
+    void SetBoolOf(int nIndex, bool bValue);
+    void SetIntOf(int nIndex, int nValue);
+    void SetFloatOf(int nIndex, float fValue);
+    // Curve members written directly, announced only when they differ.
+    void SetCurveValue(int nIndex, float fValue);
+    void SetCurveVariance(int nIndex, float fVariance);
+    void SetCurveSwitch(int nIndex, bool bOn);
+    void SetEditable(int nIndex, bool bEditable);
+    void WriteStyleSwitches(const int anValues[kStyleSwitchCount]);
+    // The leaf-group or branch-level rules of IsPropertyEnabled.
+    bool IsLeafPropertyEnabled(int nIndex) const;
+    void MatchClosestPreset();
+    // Nothing while the object is being built, when nothing shows it yet.
+    void RefreshPropertyBar() const;
+    void ClearRollingEditable() const;
+
+    CTreeModel* m_pModel; // not owned
+    bool m_bJustRead = false;
+    ZelProperty* m_apProperties[kFanPropertyCount] = {};
+    std::unordered_map<const ZelProperty*, int> m_mapIndex;
+    bool m_bRollingLock = false;
+    bool m_bCustomStyleActive = false;
+    int m_anCustomStyle[kStyleSwitchCount] = {1, 1, 1, 1, 2, 1, 1, 1, 2, 1, 1, 1, 2};
+    bool m_bConstructed = false;
+    bool m_bBuildingParameters = false;
+};
+
+// The direction the wind of a world matrix blows in: its local x axis,
+// normalised unless it has no length (a degenerate matrix gives zero).
+ZelVector3 WindDirectionOf(const ZelMatrix4& matrix);

@@ -1,0 +1,98 @@
+// The scene file reader on the input held in memory (FBX, or Collada when it
+// starts with '<'), then what the preview does with the records: axes turned
+// Z-up, the camera list, node transforms under each stack and the projection
+// of every camera.
+
+#include "import/CFbxScenePreview.h"
+#include "import/CSceneFileReader.h"
+#include "import/SImportedScene.h"
+#include "import/SceneAxisConversion.h"
+#include "import/SceneCameraProjection.h"
+#include "import/SceneEvaluation.h"
+#include "import/SceneTime.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+// Every index the records hold names an element of its list.
+void CheckRecords(const SImportedScene& scene)
+{
+    const size_t nNodes = scene.Nodes.size();
+    for (const SSceneNode& node : scene.Nodes)
+    {
+        if (node.Parent >= static_cast<int>(nNodes))
+            std::abort();
+        for (int nChild : node.Children)
+        {
+            if (nChild <= 0 || static_cast<size_t>(nChild) >= nNodes)
+                std::abort();
+        }
+        for (int nMesh : node.Meshes)
+        {
+            if (nMesh < 0 || static_cast<size_t>(nMesh) >= scene.Meshes.size())
+                std::abort();
+        }
+        for (const std::vector<SSceneChannel>& channels : node.StackChannels)
+        {
+            for (const SSceneChannel& channel : channels)
+            {
+                if (channel.Step < 0 || static_cast<size_t>(channel.Step) >= node.Steps.size())
+                    std::abort();
+            }
+        }
+    }
+    for (const SSceneMesh& mesh : scene.Meshes)
+    {
+        if (mesh.Triangles.size() % 3 != 0)
+            std::abort();
+        for (uint32_t i : mesh.Triangles)
+        {
+            if (i >= mesh.Points.size())
+                std::abort();
+        }
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
+{
+    size_t nFirst = 0;
+    while (nFirst < nSize && (pData[nFirst] == ' ' || pData[nFirst] == '\t' || pData[nFirst] == '\r' ||
+                              pData[nFirst] == '\n'))
+        ++nFirst;
+    const std::string strHint = nFirst < nSize && pData[nFirst] == '<' ? "dae" : "fbx";
+    SImportedScene scene;
+    std::string strError;
+    if (!CSceneFileReader::ImportMemory(pData, nSize, strHint, scene, strError))
+    {
+        if (strError.empty())
+            std::abort();
+        return 0;
+    }
+    CheckRecords(scene);
+    ConvertSceneToZUp(scene);
+    std::vector<int> cameraNodes;
+    CollectCameraNodes(scene, cameraNodes);
+    for (int nStack = -1; nStack < static_cast<int>(scene.Stacks.size()) && nStack < 4; ++nStack)
+    {
+        scene.CurrentStack = nStack;
+        for (size_t i = 0; i < scene.Nodes.size() && i < 256; ++i)
+            EvaluateNodeGlobalMatrix(scene, static_cast<int>(i), SceneTime::kTicksPerSecond / 2);
+    }
+    SSceneCameraView view;
+    view.m_pScene = &scene;
+    view.m_pCameraNodes = &cameraNodes;
+    view.m_nLayer = scene.Stacks.empty() ? -1 : 0;
+    for (size_t i = 0; i < cameraNodes.size() && i < 16; ++i)
+    {
+        scene.DefaultCamera = scene.Nodes[static_cast<size_t>(cameraNodes[i])].Name;
+        SSceneCameraProjection projection;
+        if (!ComputeCameraProjection(view, projection))
+            std::abort();
+        ComputeCameraAspectRatio(view);
+    }
+    return 0;
+}

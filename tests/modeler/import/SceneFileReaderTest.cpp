@@ -1,0 +1,210 @@
+// Scene files read into records: axes turned Z-up as the file declares them,
+// units kept, helper nodes of the import library folded away, and damaged
+// files refused with the library's message.
+
+#include "ImportTestSupport.h"
+#include "TestDataFiles.h"
+
+#include "import/CFbxScenePreview.h"
+#include "import/CSceneFileReader.h"
+#include "import/SceneAxisConversion.h"
+#include "import/SceneCameraOptics.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+using namespace import_test;
+
+namespace
+{
+struct AxisCase
+{
+    const char* m_pFile;
+    const char* m_pMarker;
+    bool m_bConverted;
+    double m_dUnitScale; // centimetres per file unit
+};
+
+void PrintTo(const AxisCase& axisCase, std::ostream* pOut)
+{
+    *pOut << axisCase.m_pFile;
+}
+
+class SceneFileAxes : public ::testing::TestWithParam<AxisCase>
+{
+};
+
+const AxisCase kAxisCases[] = {
+    {"scenes/yup_scene.fbx", "Marker", true, 100.0},
+    {"scenes/zup_scene.fbx", "Marker", false, 1.0},
+    {"scenes/yup_scene.dae", "marker", true, 1.0},
+};
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, SceneFileAxes, ::testing::ValuesIn(kAxisCases),
+                         [](const ::testing::TestParamInfo<AxisCase>& info) {
+                             std::string strName = std::filesystem::path(info.param.m_pFile).filename().string();
+                             for (char& c : strName)
+                             {
+                                 if (c == '.')
+                                     c = '_';
+                             }
+                             return strName;
+                         });
+
+// A marker at (0, 1, 0) of a Y-up file lands on +Z; the Z-up file keeps it
+// on +Y; the value 1 stays 1 whatever the file's unit.
+TEST_P(SceneFileAxes, MarkerLandsOnTheSystemsAxesInFileUnits)
+{
+    const AxisCase& param = GetParam();
+    SImportedScene scene;
+    CSceneFileReader reader;
+    ASSERT_TRUE(reader.Initialize(TestDataPath(param.m_pFile))) << reader.GetError();
+    ASSERT_TRUE(reader.Import(scene)) << reader.GetError();
+    EXPECT_NEAR(scene.Axes.UnitScale, param.m_dUnitScale, 1.0e-6 * param.m_dUnitScale);
+    EXPECT_EQ(ConvertSceneToZUp(scene), param.m_bConverted);
+    EXPECT_FALSE(ConvertSceneToZUp(scene)) << "a converted scene declares the system's axes";
+    ExpectNear(GlobalPosition(scene, param.m_pMarker),
+               param.m_bConverted ? ZelVector3(0.0f, 0.0f, 1.0f) : ZelVector3(0.0f, 1.0f, 0.0f));
+    const int nMarker = FindNode(scene, param.m_pMarker);
+    ASSERT_EQ(scene.Nodes[static_cast<size_t>(nMarker)].Meshes.size(), 1u);
+    const SSceneMesh& mesh = scene.Meshes[static_cast<size_t>(scene.Nodes[static_cast<size_t>(nMarker)].Meshes[0])];
+    EXPECT_EQ(mesh.Points.size(), 3u);
+    EXPECT_EQ(mesh.Triangles, (std::vector<uint32_t>{0, 1, 2}));
+}
+
+// The pivot helpers of the import library fold back: "Marker" keeps its
+// geometric translation as its own offset, and its child does not inherit it.
+TEST(SceneFileReader, GeometricOffsetBelongsToTheNodeAlone)
+{
+    CFbxScenePreview preview(TestDataPath("scenes/yup_scene.fbx").c_str(), 720, 486);
+    ASSERT_TRUE(preview.LoadFile()) << preview.GetImportError();
+    const SImportedScene& scene = *preview.GetScene();
+    for (const SSceneNode& node : scene.Nodes)
+        EXPECT_EQ(node.Name.find("$AssimpFbx$"), std::string::npos) << node.Name;
+    const int nMarker = FindNode(scene, "Marker");
+    ASSERT_GE(nMarker, 0);
+    ExpectNear(Origin(GeometricOffsetMatrix(scene, nMarker)), ZelVector3(0.0f, 0.0f, 5.0f));
+    // Child sits 2.5 along X from the marker, in metres as the file holds them.
+    ExpectNear(GlobalPosition(scene, "Child"), ZelVector3(2.5f, 0.0f, 1.0f));
+    EXPECT_EQ(scene.Nodes[static_cast<size_t>(FindNode(scene, "Child"))].Parent, nMarker);
+    // The marker's geometry: global x offset, file (0, 1, 5) turned Z-up.
+    ZelMatrix4 world = EvaluateNodeGlobalMatrix(scene, nMarker, 0);
+    world.Multiply(world, GeometricOffsetMatrix(scene, nMarker));
+    ExpectNear(world.TransformPoint(ZelVector3()), ZelVector3(0.0f, -5.0f, 1.0f));
+}
+
+// What the library reads of a camera is taken; the rest are fixed defaults.
+TEST(SceneFileReader, CamerasTakeTheFilesSettingsAndFixedDefaults)
+{
+    SImportedScene scene;
+    CSceneFileReader reader;
+    ASSERT_TRUE(reader.Initialize(TestDataPath("scenes/yup_scene.fbx")));
+    ASSERT_TRUE(reader.Import(scene)) << reader.GetError();
+    ASSERT_EQ(scene.Cameras.size(), 3u);
+    const SSceneCamera* pCamera = nullptr;
+    for (const SSceneCamera& camera : scene.Cameras)
+    {
+        if (camera.Name == "CamParent")
+            pCamera = &camera;
+    }
+    ASSERT_NE(pCamera, nullptr);
+    EXPECT_EQ(scene.Nodes[static_cast<size_t>(pCamera->Node)].Name, "CamParent");
+    EXPECT_EQ(scene.Nodes[static_cast<size_t>(pCamera->Node)].Attribute, SceneAttribute::Camera);
+    EXPECT_NEAR(pCamera->FieldOfView, 60.0, 1.0e-4);
+    EXPECT_NEAR(pCamera->AspectWidth / pCamera->AspectHeight, 640.0 / 480.0, 1.0e-6);
+    EXPECT_DOUBLE_EQ(pCamera->NearPlane, 2.0);
+    EXPECT_DOUBLE_EQ(pCamera->FarPlane, 500.0);
+    const SSceneCamera defaults = DefaultImportedCamera();
+    EXPECT_EQ(pCamera->ApertureMode, SceneCameraSetting::kHorizontal);
+    EXPECT_EQ(pCamera->GateFit, defaults.GateFit);
+    EXPECT_EQ(pCamera->ProjectionType, SceneCameraSetting::kPerspective);
+    EXPECT_DOUBLE_EQ(pCamera->FilmWidth, defaults.FilmWidth);
+    EXPECT_EQ(pCamera->Target, -1);
+    EXPECT_TRUE(pCamera->StackCurves.empty());
+    EXPECT_EQ(scene.ProducerCameras.size(), 7u);
+    ASSERT_EQ(scene.Stacks.size(), 1u);
+    EXPECT_EQ(scene.Stacks[0].Name, "Take 001");
+    EXPECT_DOUBLE_EQ(scene.Stacks[0].Stop, 1.0);
+    EXPECT_EQ(scene.TextureFiles, (std::vector<std::string>{"bark.TGA", "leaf.png", "leaf.tga"}));
+}
+
+// Every fixture cut short is refused with the library's message; whole it
+// reads from memory too.
+TEST(SceneFileReader, TruncatedFixturesAreRefused)
+{
+    for (const char* pFile : {"scenes/yup_scene.fbx", "scenes/zup_scene.fbx", "scenes/yup_scene.dae"})
+    {
+        std::string strError;
+        const std::vector<uint8_t> bytes = ReadTestDataFile(pFile, strError);
+        ASSERT_FALSE(bytes.empty()) << strError;
+        const std::string strHint = std::filesystem::path(pFile).extension().string().substr(1);
+        SImportedScene scene;
+        EXPECT_TRUE(CSceneFileReader::ImportMemory(bytes.data(), bytes.size(), strHint, scene, strError)) << strError;
+        const size_t nNodes = scene.Nodes.size();
+        for (size_t nCut : {size_t{1}, bytes.size() / 4, bytes.size() / 2, bytes.size() * 3 / 4, bytes.size() - 12})
+        {
+            strError.clear();
+            EXPECT_FALSE(CSceneFileReader::ImportMemory(bytes.data(), nCut, strHint, scene, strError))
+                << pFile << " cut at " << nCut;
+            EXPECT_FALSE(strError.empty()) << pFile << " cut at " << nCut;
+            EXPECT_EQ(scene.Nodes.size(), nNodes) << "a refused read leaves the records";
+        }
+    }
+}
+
+// A name whose extension no reader claims is read as FBX.
+TEST(SceneFileReader, UnclaimedExtensionIsReadAsFbx)
+{
+    ScratchFolder folder;
+    const std::string strCopy = folder.File("scene_without_extension");
+    std::filesystem::copy_file(TestDataPath("scenes/zup_scene.fbx"), strCopy);
+    SImportedScene scene;
+    CSceneFileReader reader;
+    ASSERT_TRUE(reader.Initialize(strCopy));
+    ASSERT_TRUE(reader.Import(scene)) << reader.GetError();
+    EXPECT_GE(FindNode(scene, "ZCam"), 0);
+}
+
+struct ConversionCase
+{
+    SSceneAxes m_axes;
+    ZelVector3 m_in;
+    ZelVector3 m_out;
+};
+
+TEST(SceneAxisConversion, MapsTheDeclaredAxesOntoZUp)
+{
+    const ConversionCase kCases[] = {
+        // Y up, front +Z: (x, y, z) -> (x, -z, y).
+        {SSceneAxes{1, 1, 2, 1, 0, 1, 1.0}, ZelVector3(1.0f, 2.0f, 3.0f), ZelVector3(1.0f, -3.0f, 2.0f)},
+        // The system's own axes: unchanged.
+        {SSceneAxes{}, ZelVector3(1.0f, 2.0f, 3.0f), ZelVector3(1.0f, 2.0f, 3.0f)},
+        // Z up with front +Y and right -X: a turn half round Z.
+        {SSceneAxes{2, 1, 1, 1, 0, -1, 1.0}, ZelVector3(1.0f, 2.0f, 3.0f), ZelVector3(-1.0f, -2.0f, 3.0f)},
+        // Two roles on one axis: not a system; left alone.
+        {SSceneAxes{1, 1, 1, 1, 0, 1, 1.0}, ZelVector3(1.0f, 2.0f, 3.0f), ZelVector3(1.0f, 2.0f, 3.0f)},
+    };
+    for (const ConversionCase& c : kCases)
+        ExpectNear(SceneAxisConversionMatrix(c.m_axes).TransformPoint(c.m_in), c.m_out, 0.0f);
+}
+
+// Polygons arrive as triangles; lines are dropped with their points.
+TEST(SceneFileReader, QuadsTriangulateAndLinesDrop)
+{
+    SImportedScene scene;
+    CSceneFileReader reader;
+    ASSERT_TRUE(reader.Initialize(TestDataPath("scenes/zup_scene.fbx")));
+    ASSERT_TRUE(reader.Import(scene)) << reader.GetError();
+    const int nStrip = FindNode(scene, "Strip");
+    ASSERT_GE(nStrip, 0);
+    ASSERT_EQ(scene.Nodes[static_cast<size_t>(nStrip)].Meshes.size(), 1u);
+    const SSceneMesh& mesh = scene.Meshes[static_cast<size_t>(scene.Nodes[static_cast<size_t>(nStrip)].Meshes[0])];
+    EXPECT_EQ(mesh.Triangles.size(), 6u);
+    for (const ZelVector3& point : mesh.Points)
+        EXPECT_EQ(point.z, 0.0f) << "the line's far point came along";
+    EXPECT_EQ(scene.Meshes.size(), 2u);
+}
