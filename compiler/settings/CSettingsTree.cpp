@@ -455,18 +455,6 @@ void CSettingsTree::AdoptHorizontalBillboardImage(CSettingsAtlasTexture* pImage)
         pImage->SetTree(this);
 }
 
-// --- model loading -------------------------------------------------------------------------
-// The model reader fills these in; until then a load reads nothing (the
-// record and the pending choices stay as they are).
-
-void CSettingsTree::LoadModel(bool bUnloadTextures)
-{
-    (void)bUnloadTextures;
-}
-
-void CSettingsTree::Reload()
-{
-}
 
 // --- billboard images and cutout -------------------------------------------------------------
 

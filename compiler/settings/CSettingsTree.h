@@ -5,6 +5,7 @@
 #include "settings/CSettingsObject.h"
 #include "tree/SCompilerTreeRecord.h"
 #include "tree/SMaterialEffectLods.h"
+#include "tree/SModelLoadState.h"
 
 #include <QDateTime>
 
@@ -66,9 +67,11 @@ public:
     };
 
     // The most LODs a "WindLod" or effect element of a settings file may
-    // claim. The Modeler writes at most four; a larger Count is taken for a
-    // damaged file: the element is ignored with a warning, so a file cannot
-    // make the tree allocate without bound.
+    // claim, and the most LOD levels a model file may hold. The Modeler
+    // writes at most four; a larger Count is taken for a damaged file: the
+    // element is ignored with a warning, so a file cannot make the tree
+    // allocate without bound. A model's LOD element beyond it is left out
+    // with a warning.
     static const int32_t kMaxFileLodCount = 64;
 
     CSettingsTree();
@@ -111,10 +114,18 @@ public:
 
     // --- model and billboards ----------------------------------------------------------------
     // Loads the model named by "Tree:Filename" into the record, first
-    // unloading the old materials' textures when asked.
+    // unloading the old materials' textures when asked. Reports on the
+    // console; a model that cannot be read, is no model file or holds no
+    // geometry leaves the record empty (wind and collision objects of the
+    // last case stay) and keeps the pending choices for a later load.
     void LoadModel(bool bUnloadTextures);
-    // Loads the model again, keeping the wind-LOD and effect-LOD choices.
+    // Keeps the current wind-LOD and effect-LOD choices as pending, unloads
+    // the textures, empties the record and sets "Tree:Filename" anew, so the
+    // next update loads the model again.
     void Reload();
+    // Compacts every geometry of the record once per load (see
+    // SCompilerGeometry::Compact); the raw tree writer calls it first.
+    void CompactGeometries();
     // Creates, drops and sizes the billboard images; true when the billboards
     // were out of date or an image was created. Clears the billboard flag.
     // A tree has billboards while its LODs are enabled, its last LOD has
@@ -203,7 +214,48 @@ private:
     CSettingsAtlasTexture* NewBillboardImage(bool bHorizontal);
     void DropAllBillboardImages();
 
+    // --- model file readers (CSettingsTreeLoad.cpp, CSettingsTreeNodes.cpp,
+    // CSettingsTreeSkins.cpp, CSettingsTreeWind.cpp) ----------------------------------
+    // The choices of the loaded model become pending unless some are already.
+    void KeepLodChoices();
+    // Reads the file into the record; false when it holds no geometry or
+    // cannot be read (reported).
+    bool ReadModelFile();
+    // Applies the pending choices to the loaded materials and empties them.
+    void RestoreLodChoices();
+    // The cursor stands on the model's root; it is there again afterwards.
+    void ReadWind(ZelMasterXMLInterface& xml);
+    void ReadMaterials(ZelMasterXMLInterface& xml);
+    void ReadCollisionObjects(ZelMasterXMLInterface& xml);
+    // The cursor stands on a Node or Force element and stays; true when the
+    // node added geometry.
+    bool ReadNode(ZelMasterXMLInterface& xml, bool bForce);
+    void ReadTreeNode(ZelMasterXMLInterface& xml);
+    bool ReadMeshNode(ZelMasterXMLInterface& xml, const char* pSkinName);
+    bool ReadSpineOrLeafNode(ZelMasterXMLInterface& xml);
+    bool ReadGeometryPart(ZelMasterXMLInterface& xml, size_t nLod, int nLeafMap, bool bFacing);
+    // The cursor stands on the node's Extra element and stays.
+    bool ReadLeafCards(ZelMasterXMLInterface& xml);
+    // The cursor stands on a skin element and stays; appends it to the block
+    // of its material in that map of that LOD.
+    bool ReadSkin(ZelMasterXMLInterface& xml, size_t nLod, int nMap, int32_t* pMaterialIndexOut, bool bFacing,
+                  bool bBlended);
+    // ReadSkin on the named child of the cursor, when there is one.
+    bool ReadChildSkin(ZelMasterXMLInterface& xml, const char* pName, size_t nLod, int nMap,
+                       int32_t* pMaterialIndexOut, bool bFacing, bool bBlended);
+    // The cursor stands on a Bones element and stays.
+    void ReadBones(ZelMasterXMLInterface& xml, size_t nLod, int32_t nMaterialIndex);
+    // The LOD of a "LOD" element's Level, the record grown to hold it; false
+    // for a negative level or one beyond the limit (noted for the report).
+    bool AcceptLodLevel(int32_t nLevel);
+    // The material index of a model file material ID; -1 (and the record's
+    // missing-material mark) when no material has it.
+    int32_t MaterialIndexOf(int32_t nMaterialId);
+    // The ambient occlusion value of a vertex after the node's remap.
+    float RemapAmbientOcclusion(float fValue) const;
+
     SCompilerTreeRecord m_record;
+    SModelLoadState m_load; // valid during LoadModel only
     std::vector<int32_t> m_vPendingWindLods;
     std::vector<SMaterialEffectLods> m_vPendingEffectLods;
     QDateTime m_treeFileTime;

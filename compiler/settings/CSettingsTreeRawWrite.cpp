@@ -37,6 +37,8 @@ void CSettingsTree::WriteRawTree(const std::string& strAtlasFolder, CSettingsDoc
 {
     if (m_record.m_vLods.empty())
         return;
+    // The first write after a load compacts the geometry; later ones find it compact.
+    CompactGeometries();
 
     const CSettingsGeneral& general = document.GetGeneral();
     const CSettingsTextures& textures = document.GetTextures();
