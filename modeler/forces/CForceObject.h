@@ -53,7 +53,7 @@ public:
     // The force's kind ("Force:Type"); kMeshForce is a mesh force. The kind
     // comes with the force's properties: 0 until they exist.
     static const int kMeshForce = 6;
-    virtual int GetForceType() const { return 0; }
+    int GetForceType() const override { return 0; }
     // Scales the force's distance-like settings with the scene; a hook for
     // the force's properties, which nothing scales yet.
     virtual void ScaleBy(float fFactor) { (void)fFactor; }

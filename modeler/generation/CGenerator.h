@@ -171,7 +171,7 @@ public:
     void PrepareTemplateData();
     void UpdateCountRange();
     void GetCountRange(unsigned& uiMin, unsigned& uiMax) const;
-    void UpdateClosestNode(CNode* pNode, float fValue);
+    void UpdateClosestNode(CNode* pNode, float fValue) override;
     CNode* GetClosestNode() const { return m_pClosestNode; }
     float GetClosestValue() const { return m_fClosestValue; }
     // Grows the box by every node box that is valid.
@@ -304,7 +304,7 @@ public:
     void SetDisplacementList(const AssetList& displacements);
     void SetMeshList(const AssetList& meshes);
     void SetMaskList(const AssetList& masks);
-    void GetMaskIds(std::vector<int>& ids) const;
+    void GetMaskIds(std::vector<int>& ids) const override;
     // A new "Generation:Masks" row holding the mask, with an undo step.
     void ApplyDroppedMask(int nMaskId);
     void GetEnabledCollections(std::vector<int>& ids) const override;

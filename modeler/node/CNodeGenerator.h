@@ -70,4 +70,15 @@ public:
     // Seeds, property values and force strengths for the node (only changed
     // properties unless bAll), then the node's MarkDirty.
     virtual void ApplyPropertiesToNode(CNode* pNode, bool bChangedOnly, bool bAll) = 0;
+
+    // Appends the mask asset ids of the generator's placement masks, in
+    // order; none here.
+    virtual void GetMaskIds(std::vector<int>& ids) const { (void)ids; }
+    // A node reports how far it has grown; the generator keeps the node
+    // closest to the growth front. Serialised by the generator; nothing here.
+    virtual void UpdateClosestNode(CNode* pNode, float fValue)
+    {
+        (void)pNode;
+        (void)fValue;
+    }
 };

@@ -61,6 +61,12 @@ public:
     // safe from the compute's workers.
     virtual AssetLibrary* GetAssetLibrary() const { return nullptr; }
 
+    // The timeline's current growth step; 0 for a model without a timeline.
+    virtual uint32_t GetGrowthStep() const { return 0; }
+    // The timeline's branch rate (its setting divided by 10); 0 without a
+    // timeline.
+    virtual float GetGrowthBranchRate() const { return 0.0f; }
+
     virtual const ModelComputeState& GetComputeState() const = 0;
     // The levels of detail a node saves its geometry for: the count, and
     // whether levels of detail are on at all; 1 and off here.
