@@ -10,6 +10,7 @@
 #include "node/DeleteSubtree.h"
 #include "model/PlaceholderNode.h"
 #include "model/SimpleLeafMesh.h"
+#include "nodes/LeafNode.h"
 #include "nodes/SpineNode.h"
 #include "nodes/StartNode.h"
 #include "wind/CFan.h"
@@ -64,7 +65,8 @@ void CTreeModel::CreateNodeTemplates()
 {
     m_vNodeTemplates.push_back(new CStartNode());
     m_vNodeTemplates.push_back(new CSpineNode());
-    for (const char* pKind : {"Leaf", "Zone", "Proxy", "Cage", "SubDiv"})
+    m_vNodeTemplates.push_back(new CLeafNode());
+    for (const char* pKind : {"Zone", "Proxy", "Cage", "SubDiv"})
         m_vNodeTemplates.push_back(new CPlaceholderNode(pKind));
     for (CNode* pTemplate : m_vNodeTemplates)
         pTemplate->BuildPropertyTemplate();

@@ -58,4 +58,11 @@ public:
     // Seeds, property values and force strengths for the node (only changed
     // properties unless bAll), then the node's MarkDirty.
     virtual void ApplyPropertiesToNode(CNode* pNode, bool bChangedOnly, bool bAll) = 0;
+    // The range of child counts the template last reported for the
+    // generator (nodes time their growth by it); 0 and 0 here.
+    virtual void GetCountRange(unsigned& uiMin, unsigned& uiMax) const
+    {
+        uiMin = 0;
+        uiMax = 0;
+    }
 };
