@@ -132,9 +132,14 @@ void ExpectListedRow(const ListedRow& row, const PropertyTemplateRecord& actual)
 
     const int nSeed = c[7] == "Placement" ? 0 : c[7] == "Skin" ? 1 : c[7] == "Level of detail" ? 2 : -1;
     EXPECT_EQ(nSeed, actual.m_nSeedIndex);
+    // Every quoted text is the next label (labels may hold commas).
     std::vector<std::string> options;
-    for (const std::string& strOption : Split(c[8], ','))
-        options.push_back(Unquote(strOption));
+    for (size_t nOpen = c[8].find('"'); nOpen != std::string::npos; nOpen = c[8].find('"', nOpen))
+    {
+        const size_t nClose = c[8].find('"', nOpen + 1);
+        options.push_back(c[8].substr(nOpen + 1, nClose - nOpen - 1));
+        nOpen = nClose + 1;
+    }
     EXPECT_EQ(options, actual.m_vOptions);
     EXPECT_EQ(c[9] == "curve", actual.IsCurve());
     EXPECT_EQ(c[9] == "group", actual.m_bMaterialGroup);
