@@ -13,8 +13,8 @@
 struct LeafLod
 {
     // The leaf is absent at this level (the level-of-detail keep test).
-    static const uint8_t kFlagAbsent = 0x01;
-    static const uint8_t kFlagSecond = 0x02;
+    static constexpr uint8_t kFlagAbsent = 0x01;
+    static constexpr uint8_t kFlagSecond = 0x02;
 
     std::unique_ptr<NodeSkin> pSkin;
     uint32_t auValues[4] = {};

@@ -113,7 +113,13 @@ bool CLeafNode::ComputeChildFrame(float, float, ZelVector3&, ZelMatrix3&, ZelMat
 int CLeafNode::GetLeafMeshId() const
 {
     const NodePropertyRecord* pRecord = GetPropertyRecord(kLeavesType);
-    return pRecord != nullptr ? pRecord->GetSecondIndex() : 0;
+    if (pRecord == nullptr)
+        return 0;
+    // Without a node edit the record's own value is the material id; the
+    // generator's mesh choice is the second value.
+    if (!pRecord->IsTwoColumnEdit() && pRecord->GetSecondaryValue() != nullptr)
+        return pRecord->GetSecondaryValue()->GetInt();
+    return pRecord->GetSecondIndex();
 }
 
 void CLeafNode::FreeLodSkins()

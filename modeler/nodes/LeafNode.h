@@ -83,21 +83,21 @@ public:
     };
 
     // "Meshes:Orientation" options.
-    static const int kOrientationDefault = 0;
-    static const int kOrientationSkySensitive = 1;
-    static const int kOrientationCameraFacing = 2;
+    static constexpr int kOrientationDefault = 0;
+    static constexpr int kOrientationSkySensitive = 1;
+    static constexpr int kOrientationCameraFacing = 2;
 
     // "Growth:Timing:Sync with" options.
-    static const int kSyncParent = 0;
-    static const int kSyncSiblings = 1;
-    static const int kSyncParentStartAndEnd = 2;
-    static const int kSyncInPlace = 3;
+    static constexpr int kSyncParent = 0;
+    static constexpr int kSyncSiblings = 1;
+    static constexpr int kSyncParentStartAndEnd = 2;
+    static constexpr int kSyncInPlace = 3;
 
     // m_uiLeafFlags bits.
-    static const uint8_t kFlagFlipped = 0x01;
-    static const uint8_t kFlagWelded = 0x02;
-    static const uint8_t kFlagFacing = 0x04;   // a camera-facing card
-    static const uint8_t kFlagGrowing = 0x08;  // growth animation active
+    static constexpr uint8_t kFlagFlipped = 0x01;
+    static constexpr uint8_t kFlagWelded = 0x02;
+    static constexpr uint8_t kFlagFacing = 0x04;   // a camera-facing card
+    static constexpr uint8_t kFlagGrowing = 0x08;  // growth animation active
 
     // The name the template node goes by in the class's own messages.
     static const char* const kTemplateName;

@@ -69,6 +69,7 @@ protected:
     {
         LeafTest::SetUp();
         m_pLeaf = AddLeaf();
+        m_pLeaf->SetRecordSecondaryValue(Leaf::kLeavesType, ZelVariant::FromInt(0)); // a card
         m_pLeaf->m_vecComputedPosition = ZelVector3(1.0f, 2.0f, 3.0f);
         m_pLeaf->m_vecLeafPosition = m_pLeaf->m_vecComputedPosition;
         m_pLeaf->m_fWidth = 3.0f;

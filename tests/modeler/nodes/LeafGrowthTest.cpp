@@ -65,14 +65,22 @@ protected:
         SetGrowth(true, 1.0f, 100);
     }
 
-    // The parent's generator goes before the model that holds the parent.
-    void TearDown() override { m_pParent->m_pGenerator = nullptr; }
+    // The parent is the fixture's: it leaves the tree before the model
+    // destroys the leaf, and its generator goes before the model.
+    void TearDown() override
+    {
+        m_pParent->RemoveChild(m_pLeaf, false);
+        m_model.GetRootNode()->AddChild(m_pLeaf, true);
+        m_model.GetRootNode()->RemoveChild(m_pParent, false);
+        m_pParent->m_pGenerator = nullptr;
+        delete m_pParent;
+    }
 
     void SetGrowth(bool bGrowth, float fBranchRate, uint32_t uiFrame)
     {
         CTreeModel::TimelineData timeline = m_model.GetTimelineState();
         timeline.m_bGrowth = bGrowth;
-        timeline.m_fBranchRate = fBranchRate;
+        timeline.m_fBranchRateGUI = fBranchRate * 10.0f; // the model keeps a tenth of it
         timeline.m_uiCurrentFrame = uiFrame;
         m_model.SetTimelineState(timeline);
     }
@@ -80,7 +88,7 @@ protected:
     void SetSync(int nSync) { m_pLeaf->SetRecordValue(Leaf::kGrowthSyncWith, ZelVariant::FromInt(nSync), nullptr); }
 
     CountedGenerator m_parentGenerator;
-    GrowingParent* m_pParent = nullptr; // owned by the root node
+    GrowingParent* m_pParent = nullptr; // owned here (TearDown)
     CLeafNode* m_pLeaf = nullptr;
 };
 
@@ -223,8 +231,8 @@ TEST_F(LeafTest, LightmapScaleResetAndEditClears)
 
     CLeafNode* pLeaf = AddLeaf();
     PrepareEdits(pLeaf);
-    Edit(pLeaf, Leaf::kLightmapScale)->SetFloat(0.5);
-    Edit(pLeaf, Leaf::kWindScalar)->SetFloat(0.5);
+    SetCurveEdit(pLeaf, Leaf::kLightmapScale, 0.5f);
+    SetCurveEdit(pLeaf, Leaf::kWindScalar, 0.5f);
     pLeaf->UpdateProperties();
     ASSERT_TRUE(pLeaf->IsRecordEdited(Leaf::kLightmapScale));
     m_model.GetRootNode()->ResetLightmapScalar();

@@ -113,6 +113,7 @@ TEST_F(LeafTest, LevelRecordsKeepTheirSkinsWhenMovedAndFreeThemWhenDropped)
 TEST_F(LeafTest, BoundsOfACardSurroundItsDiagonal)
 {
     CLeafNode* pLeaf = AddLeaf();
+    pLeaf->SetRecordSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(0)); // new rows hold the built-in leaf
     pLeaf->m_fWidth = 3.0f;
     pLeaf->m_fHeight = 4.0f;
     pLeaf->m_vecLeafPosition = ZelVector3(10.0f, 0.0f, 0.0f);

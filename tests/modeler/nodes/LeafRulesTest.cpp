@@ -156,7 +156,7 @@ TEST_F(LeafTest, EditGlobalWindShowsTheFanUnlessADocumentIsBusy)
 {
     CLeafNode* pLeaf = AddLeaf();
     PrepareEdits(pLeaf);
-    Edit(pLeaf, Leaf::kWindScalar)->SetFloat(0.5);
+    SetCurveEdit(pLeaf, Leaf::kWindScalar, 0.5f);
     pLeaf->UpdateProperties();
     ASSERT_TRUE(pLeaf->IsRecordEdited(Leaf::kWindScalar));
     ZelProperty* pButton = Edit(pLeaf, Leaf::kEditGlobalWind);

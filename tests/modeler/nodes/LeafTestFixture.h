@@ -37,6 +37,14 @@ protected:
 
     // The leaf's node edits made as selecting it in node-editing mode does.
     static void PrepareEdits(CLeafNode* pLeaf) { pLeaf->PrepareNodeEditing(); }
+    // A curve record's edit is a curve: its value is the offset.
+    static void SetCurveEdit(CLeafNode* pLeaf, int nIndex, float fValue)
+    {
+        CSplineProperty* pCurve = pLeaf->GetPropertyRecord(nIndex)->GetEditCurve();
+        ASSERT_NE(nullptr, pCurve);
+        pCurve->SetCurveValue(fValue);
+        pCurve->Changed();
+    }
     static ZelProperty* Edit(CLeafNode* pLeaf, int nIndex)
     {
         return pLeaf->GetPropertyRecord(nIndex)->GetEditProperty();
