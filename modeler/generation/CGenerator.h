@@ -170,7 +170,7 @@ public:
     void RevealHiddenNodes();
     void PrepareTemplateData();
     void UpdateCountRange();
-    void GetCountRange(unsigned& uiMin, unsigned& uiMax) const;
+    void GetCountRange(unsigned& uiMin, unsigned& uiMax) const override;
     void UpdateClosestNode(CNode* pNode, float fValue) override;
     CNode* GetClosestNode() const { return m_pClosestNode; }
     float GetClosestValue() const { return m_fClosestValue; }

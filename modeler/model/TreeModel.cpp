@@ -11,6 +11,7 @@
 #include "model/PlaceholderNode.h"
 #include "model/SimpleLeafMesh.h"
 #include "nodes/CageNode.h"
+#include "nodes/LeafNode.h"
 #include "nodes/SpineNode.h"
 #include "nodes/StartNode.h"
 #include "nodes/SubDivNode.h"
@@ -66,7 +67,8 @@ void CTreeModel::CreateNodeTemplates()
 {
     m_vNodeTemplates.push_back(new CStartNode());
     m_vNodeTemplates.push_back(new CSpineNode());
-    for (const char* pKind : {"Leaf", "Zone", "Proxy"})
+    m_vNodeTemplates.push_back(new CLeafNode());
+    for (const char* pKind : {"Zone", "Proxy"})
         m_vNodeTemplates.push_back(new CPlaceholderNode(pKind));
     m_vNodeTemplates.push_back(new CCageNode());
     m_vNodeTemplates.push_back(new CSubDivNode());

@@ -255,6 +255,12 @@ public:
     bool IsInstancePass() const override { return false; }
     NodeDrawModel* GetDrawModel() override { return this; }
     TreeSettingsModel* GetTreeSettings() override { return this; }
+    // The timeline's growth switch, branch rate and current frame
+    // (TreeModelNodeQueries.cpp, like the two objects below).
+    GrowthTimeline GetGrowthTimeline() const override;
+    const SMeshAsset* GetBuiltInLeafMesh() const override { return &m_sSimpleLeaf; }
+    ZelSandboxIcon* GetTreeGeneratorObject() const override;
+    ZelSandboxIcon* GetWindFanObject() const override;
 
     // --- NodeDrawModel (the drawing state a node's own drawing reads) ----------------------------
     // Quads where the root node's geometry settings ask for them: branches

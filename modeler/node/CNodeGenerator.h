@@ -81,4 +81,11 @@ public:
         (void)pNode;
         (void)fValue;
     }
+    // The range of child counts the template last reported for the
+    // generator (nodes time their growth by it); 0 and 0 here.
+    virtual void GetCountRange(unsigned& uiMin, unsigned& uiMax) const
+    {
+        uiMin = 0;
+        uiMax = 0;
+    }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "node/GrowthTimeline.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -11,7 +13,9 @@ class CNodeGenerator;
 class NodeDrawModel;
 class NodeSkin;
 class TreeSettingsModel;
+class ZelSandboxIcon;
 struct ModelComputeState;
+struct SMeshAsset;
 
 // What a node needs of the tree model that owns its generator. CTreeModel
 // implements it; nodes reach it through their generator.
@@ -91,4 +95,15 @@ public:
     // Called from the parallel batch pass, each worker in its own column.
     virtual void AddToRenderBatch(int nCategory, int nLod, int nColumn, std::uint32_t uiMaterial, NodeSkin* pSkin,
                                   int nTriangles, int nVertices) = 0;
+
+    // The timeline as growth timing reads it; no growth here.
+    virtual GrowthTimeline GetGrowthTimeline() const { return GrowthTimeline(); }
+    // The built-in leaf mesh (mesh id -3); null for a model without one.
+    virtual const SMeshAsset* GetBuiltInLeafMesh() const { return nullptr; }
+    // Marks every render batch for rebuilding at the next frame; nothing here.
+    virtual void MarkAllBatchesDirty() {}
+    // The root "Tree" generator and the wind fan as objects the user can
+    // select; null where the model has none.
+    virtual ZelSandboxIcon* GetTreeGeneratorObject() const { return nullptr; }
+    virtual ZelSandboxIcon* GetWindFanObject() const { return nullptr; }
 };

@@ -6,7 +6,7 @@
 #include "ZelPropertyType.h"
 #include "ZelVariant.h"
 #include "node/PropertyTemplateCheck.h"
-#include "nodes/TemplateFlagBytes.h"
+#include "node/TemplateFlagBytes.h"
 
 namespace
 {

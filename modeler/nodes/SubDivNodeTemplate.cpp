@@ -8,7 +8,7 @@
 #include "ZelPropertyType.h"
 #include "ZelVariant.h"
 #include "node/PropertyTemplateCheck.h"
-#include "nodes/TemplateFlagBytes.h"
+#include "node/TemplateFlagBytes.h"
 
 #include <cfloat>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
 #include "nodes/CageWireRenderer.h"
-#include "nodes/TemplateFlagBytes.h"
+#include "node/TemplateFlagBytes.h"
 
 #include <gtest/gtest.h>
 

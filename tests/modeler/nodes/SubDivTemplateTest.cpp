@@ -4,7 +4,7 @@
 #include "ZelProperty.h"
 #include "ZelPropertyType.h"
 #include "node/NodePropertyRecord.h"
-#include "nodes/TemplateFlagBytes.h"
+#include "node/TemplateFlagBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "nodes/TemplateFlagBytes.h"
+#include "node/TemplateFlagBytes.h"
 
 #include "node/PropertyTemplateRecord.h"
 
