@@ -1,8 +1,16 @@
 #include "wind/WindRandom.h"
 
+#include <atomic>
 #include <ctime>
 
-WindRandom::WindRandom() : m_uiState(static_cast<uint32_t>(std::time(nullptr)))
+namespace
+{
+// Sources made within the same second still start apart.
+std::atomic<uint32_t> s_uiMade{0};
+} // namespace
+
+WindRandom::WindRandom()
+    : m_uiState(static_cast<uint32_t>(std::time(nullptr)) ^ (s_uiMade.fetch_add(1) * 0x9E3779B9u))
 {
 }
 

@@ -10,7 +10,8 @@ class WindRandom
 public:
     static constexpr int kMaximum = 32767;
 
-    // Seeded from the calendar time.
+    // Seeded from the calendar time, mixed with a count of the sources made,
+    // so that two models opened in the same second gust differently.
     WindRandom();
     explicit WindRandom(uint32_t uiSeed) : m_uiState(uiSeed) {}
 

@@ -394,6 +394,14 @@ TEST(WindSimulation, RandomValuesAreFifteenBits)
     }
     EXPECT_GT(nHighest, 32000);
     EXPECT_LT(nLowest, 700);
+
+    // Two sources made at once start apart.
+    WindRandom first;
+    WindRandom second;
+    bool bDiffer = false;
+    for (int i = 0; i < 4; ++i)
+        bDiffer = bDiffer || first.Next() != second.Next();
+    EXPECT_TRUE(bDiffer);
 }
 
 TEST(WindSimulation, PrewarmStepsUpToTheEndInclusive)
