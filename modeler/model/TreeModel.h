@@ -14,6 +14,7 @@
 #include "node/NodeDrawModel.h"
 #include "nodes/DegradationSettings.h"
 #include "nodes/TreeSettingsModel.h"
+#include "model/WindShaderConstants.h"
 #include "wind/WindSimulationState.h"
 
 #include <atomic>
@@ -88,6 +89,9 @@ public:
     // A compute finished and no frame without navigation followed yet.
     virtual bool WasRecomputed() const { return m_bRecomputed; }
     bool Supports3DRendering() const override { return true; }
+    // The asset library's resources, then the wind brought up to the
+    // running clock.
+    void LoadDisplayResources() override;
     // The tree is drawn by the scene drawing, never as the default cube.
     void Draw(int nDetail, bool bCulled, RenderContext* pContext) override;
     // The model never shows a bounding box.
@@ -365,6 +369,12 @@ public:
     void ScaleWindToTree();
     // The next frame update scales the wind to the tree again.
     void RequestWindRescale() { m_bWindRescalePending = true; }
+    // Advances the wind simulation to the application's time (the timeline's
+    // clock while an image sequence is rendered) and fills the wind shader
+    // constants; the wind stands still while frozen, suspended or switched off.
+    void UploadWindConstants(bool bFreeze);
+    void UpdateWindConstants() { UploadWindConstants(false); }
+    const WindShaderConstants& GetWindConstants() const { return m_sWindConstants; }
     // The model draws with its preview shaders: shader drawing is on, the
     // shaders are available and no reload is pending.
     bool IsShaderPreviewReady() const;
@@ -653,6 +663,7 @@ private:
     SMeshAsset m_sSimpleLeaf;
     CFan* m_pFan = nullptr;       // owned
     WindSimulationState m_sWind;
+    WindShaderConstants m_sWindConstants;
     bool m_bWindSuspended = false;
 
     // Compute state (TreeModelCompute.cpp).
