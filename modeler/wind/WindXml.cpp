@@ -1,7 +1,7 @@
 #include "wind/WindXml.h"
 
+#include "GcvtText.h"
 #include "ZelMasterXMLInterface.h"
-#include "node/GcvtText.h"
 #include "wind/WindSimulationState.h"
 
 #include <initializer_list>
