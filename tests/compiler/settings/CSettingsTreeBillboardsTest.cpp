@@ -30,6 +30,9 @@ protected:
     TreeBillboardsTest()
     {
         m_tree.SetOwningAtlas(&m_atlas);
+        // The new tree's first update (its model load finds no file) runs
+        // before the record is filled by hand.
+        m_tree.UpdateProperties();
         // A loaded tree: LODs on, the last LOD with geometry, radius 2 and
         // height 10, billboards from distance 100.
         SCompilerTreeRecord& record = m_tree.GetRecord();

@@ -79,6 +79,9 @@ std::string WriteTexture(const QTemporaryDir& folder, const char* pName, int nAl
 // a round leaf texture.
 void BuildFixtureTree(CSettingsTree& tree, const std::string& strLeafTexture)
 {
+    // The new tree's first update (its model load finds no file) runs
+    // before the record is filled by hand.
+    tree.UpdateProperties();
     SCompilerTreeRecord& record = tree.GetRecord();
     record.m_bLodEnabled = true;
     record.m_fBillboardStart = 50.0f;
@@ -183,6 +186,7 @@ void SetVerticalView(COffscreenTarget& target, float fRadius, float fBottom, flo
 TEST_F(BillboardRenderGlTest, CoveragePassBlendsWhiteSilhouettesWithoutDepthTest)
 {
     CSettingsTree tree;
+    tree.UpdateProperties();
     SCompilerTreeRecord& record = tree.GetRecord();
     record.m_vColorSets.resize(1);
     record.m_vColorSets[0].m_uiDiffuse = 0xff0000ffu; // red: the coverage must still be white
@@ -233,6 +237,7 @@ TEST_F(BillboardRenderGlTest, CoveragePassBlendsWhiteSilhouettesWithoutDepthTest
 TEST_F(BillboardRenderGlTest, DiffuseLayerUsesTheColourSetOrTheDefaultRecord)
 {
     CSettingsTree tree;
+    tree.UpdateProperties();
     SCompilerTreeRecord& record = tree.GetRecord();
     record.m_vColorSets.resize(1);
     record.m_vColorSets[0].m_uiDiffuse = 0xff0080ffu; // red 255, green 128, blue 0
