@@ -8,41 +8,6 @@
 
 namespace
 {
-const char* const kEffectOptionNames[SCompilerWind::kEffectOptionCount] = {
-    "GlobalWind",
-    "GlobalPreserveShape",
-    "BranchSimple1",
-    "BranchDirectional1",
-    "BranchDirectionalFrond1",
-    "BranchTurbulence1",
-    "BranchWhip1",
-    "BranchRolling1",
-    "BranchOscillationComplex1",
-    "BranchSimple2",
-    "BranchDirectional2",
-    "BranchDirectionalFrond2",
-    "BranchTurbulence2",
-    "BranchWhip2",
-    "BranchRolling2",
-    "BranchOscillationComplex2",
-    "LeafRippleVertexNormal1",
-    "LeafRippleComputed1",
-    "LeafTumble1",
-    "LeafTwitch1",
-    "LeafRoll1",
-    "LeafOcclusion1",
-    "LeafRippleVertexNormal2",
-    "LeafRippleComputed2",
-    "LeafTumble2",
-    "LeafTwitch2",
-    "LeafRoll2",
-    "LeafOcclusion2",
-    "FrondRippleOneSided",
-    "FrondRippleTwoSided",
-    "FrondRippleAdjustLighting",
-    "Rolling",
-};
-
 // The oscillation curves in file order: the record keeps the frond ripple
 // last, the file puts it fourth.
 struct SOscillationCurve
@@ -133,7 +98,7 @@ void WriteRawWind(ZelMasterXMLInterface& xml, const SCompilerWind& wind, float f
     if (Open(xml, "EffectOptions"))
     {
         for (int nOption = 0; nOption < SCompilerWind::kEffectOptionCount; ++nOption)
-            xml.WriteAttributeBool(kEffectOptionNames[nOption], wind.m_abEffectOptions[nOption]);
+            xml.WriteAttributeBool(SCompilerWind::EffectOptionName(nOption), wind.m_abEffectOptions[nOption]);
         xml.ToParent();
     }
     if (Open(xml, "Settings"))

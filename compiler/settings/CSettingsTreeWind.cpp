@@ -13,41 +13,6 @@
 
 namespace
 {
-const char* const kEffectOptionNames[SCompilerWind::kEffectOptionCount] = {
-    "GlobalWind",
-    "GlobalPreserveShape",
-    "BranchSimple1",
-    "BranchDirectional1",
-    "BranchDirectionalFrond1",
-    "BranchTurbulence1",
-    "BranchWhip1",
-    "BranchRolling1",
-    "BranchOscillationComplex1",
-    "BranchSimple2",
-    "BranchDirectional2",
-    "BranchDirectionalFrond2",
-    "BranchTurbulence2",
-    "BranchWhip2",
-    "BranchRolling2",
-    "BranchOscillationComplex2",
-    "LeafRippleVertexNormal1",
-    "LeafRippleComputed1",
-    "LeafTumble1",
-    "LeafTwitch1",
-    "LeafRoll1",
-    "LeafOcclusion1",
-    "LeafRippleVertexNormal2",
-    "LeafRippleComputed2",
-    "LeafTumble2",
-    "LeafTwitch2",
-    "LeafRoll2",
-    "LeafOcclusion2",
-    "FrondRippleOneSided",
-    "FrondRippleTwoSided",
-    "FrondRippleAdjustLighting",
-    "Rolling",
-};
-
 using Scalar = std::pair<const char*, float*>;
 using Curve = std::pair<const char*, float*>;
 
@@ -116,7 +81,7 @@ void CSettingsTree::ReadWind(ZelMasterXMLInterface& xml)
     if (xml.ToChild("EffectOptions"))
     {
         for (int i = 0; i < SCompilerWind::kEffectOptionCount; ++i)
-            wind.m_abEffectOptions[i] = xml.ReadAttributeBool(kEffectOptionNames[i], false);
+            wind.m_abEffectOptions[i] = xml.ReadAttributeBool(SCompilerWind::EffectOptionName(i), false);
         xml.ToParent();
     }
     if (xml.ToChild("Settings"))
