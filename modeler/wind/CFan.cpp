@@ -8,7 +8,7 @@
 #include "ZelSysApp.h"
 #include "model/TreeModel.h"
 #include "node/AddSplineProperty.h"
-#include "wind/FanPropertySpec.h"
+#include "wind/FanPropertyTable.h"
 
 #include <string>
 
