@@ -4,6 +4,7 @@
 // vector, order vector and seed names.
 
 #include "nodes/LeafNode.h"
+#include "node/TemplateRowValues.h"
 
 #include "ZelPropertyType.h"
 #include "ZelVariant.h"
@@ -193,47 +194,13 @@ constexpr bool IsComplete()
 }
 static_assert(IsComplete(), "rows in template order, every index once in the display order");
 
-ZelVariant MakeValue(uint32_t eKind, float fValue)
-{
-    switch (eKind)
-    {
-    case kBool:
-        return ZelVariant::FromBool(fValue != 0.0f);
-    case kInt:
-        return ZelVariant::FromInt(static_cast<int32_t>(fValue));
-    default:
-        return ZelVariant::FromFloat(fValue);
-    }
-}
-
-std::vector<std::string> SplitLabels(const char* pLabels)
-{
-    std::vector<std::string> labels;
-    if (pLabels == nullptr)
-        return labels;
-    std::string strLabel;
-    for (const char* p = pLabels;; ++p)
-    {
-        if (*p == '|' || *p == '\0')
-        {
-            labels.push_back(strLabel);
-            strLabel.clear();
-            if (*p == '\0')
-                break;
-            continue;
-        }
-        strLabel += *p;
-    }
-    return labels;
-}
-
 PropertyTemplateRecord MakeRecord(const Row& row)
 {
     PropertyTemplateRecord record;
-    record.m_vOptions = SplitLabels(row.pLabels);
+    record.m_vOptions = SplitTemplateLabels(row.pLabels);
     record.m_strName = row.pName;
     record.m_eType = row.eType;
-    record.m_vDefault = MakeValue(row.bStoredAsReal ? kReal : row.eType, row.fDefault);
+    record.m_vDefault = TemplateDefaultValue(row.bStoredAsReal ? kReal : row.eType, row.fDefault);
     if (row.fVariance != kNone)
         record.m_vVariance = ZelVariant::FromFloat(row.fVariance);
     record.m_nSeedIndex = row.nSeed;

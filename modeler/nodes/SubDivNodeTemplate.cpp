@@ -4,6 +4,7 @@
 // names.
 
 #include "nodes/SubDivNode.h"
+#include "node/TemplateRowValues.h"
 
 #include "ZelPropertyType.h"
 #include "ZelVariant.h"
@@ -269,49 +270,15 @@ constexpr bool RowsAndOrderAreComplete()
 }
 static_assert(RowsAndOrderAreComplete(), "rows by index, order a permutation");
 
-ZelVariant MakeValue(uint32_t eKind, float fValue)
-{
-    switch (eKind)
-    {
-    case kBool:
-        return ZelVariant::FromBool(fValue != 0.0f);
-    case kInt:
-        return ZelVariant::FromInt(static_cast<int32_t>(fValue));
-    default:
-        return ZelVariant::FromFloat(fValue);
-    }
-}
-
-std::vector<std::string> SplitLabels(const char* pLabels)
-{
-    std::vector<std::string> labels;
-    if (pLabels == nullptr)
-        return labels;
-    std::string strLabel;
-    for (const char* p = pLabels;; ++p)
-    {
-        if (*p == '|' || *p == '\0')
-        {
-            labels.push_back(strLabel);
-            strLabel.clear();
-            if (*p == '\0')
-                break;
-            continue;
-        }
-        strLabel += *p;
-    }
-    return labels;
-}
-
 PropertyTemplateRecord MakeRecord(const Row& row)
 {
     PropertyTemplateRecord record;
-    record.m_vOptions = SplitLabels(row.pLabels);
+    record.m_vOptions = SplitTemplateLabels(row.pLabels);
     record.m_strName = row.pName;
-    record.m_vDefault = MakeValue(row.eDefaultKind, row.fDefault);
+    record.m_vDefault = TemplateDefaultValue(row.eDefaultKind, row.fDefault);
     // A Boolean's variance stays the Integer default.
     if (row.bVariance && row.eType != kBool)
-        record.m_vVariance = MakeValue(row.eType, row.fVariance);
+        record.m_vVariance = TemplateDefaultValue(row.eType, row.fVariance);
     record.m_eType = row.eType;
     record.m_nSeedIndex = row.nSeed;
     record.m_nLinkedProperty = row.nLinked;
