@@ -85,9 +85,10 @@ public:
     void SetPropertyFilter(const char* pText) override;
     // The menu actions exist only in an interactive window.
     void UpdateMainWindowState() override;
+    // The text unchanged to standard output, under the console lock.
     void PrintConsole(const char* pText) override;
     bool IsBatchMode() override;
-    // Records nothing in a batch run; the document counts as changed.
+    // Keeps no snapshot; the document counts as changed from here on.
     void PushUndo(ZelPropertyContainer* pObject, const char* pDescription, bool bCreated) override;
     // Qt's application folder, '/' separators, no trailing separator.
     std::string GetAppDirectory() override;
