@@ -34,14 +34,16 @@ bool AreaAbove(float fArea, const SFreeRect& rect)
 // after those of equal area that stood before it, before the rest.
 void Resort(std::vector<SFreeRect>& rects, size_t nIndex)
 {
-    const SFreeRect moved = rects[nIndex];
-    const float fArea = moved.Area();
-    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(nIndex));
-    const auto split = rects.begin() + static_cast<std::ptrdiff_t>(nIndex);
-    auto position = std::upper_bound(rects.begin(), split, fArea, AreaAbove);
-    if (position == split)
-        position = std::lower_bound(split, rects.end(), fArea, AreaBelow);
-    rects.insert(position, moved);
+    const auto moved = rects.begin() + static_cast<std::ptrdiff_t>(nIndex);
+    const float fArea = moved->Area();
+    const auto before = std::upper_bound(rects.begin(), moved, fArea, AreaAbove);
+    if (before != moved)
+    {
+        std::rotate(before, moved, moved + 1);
+        return;
+    }
+    const auto after = std::lower_bound(moved + 1, rects.end(), fArea, AreaBelow);
+    std::rotate(moved, moved + 1, after);
 }
 
 bool IsFinite(float fValue)
@@ -139,6 +141,7 @@ bool CAtlasRectPacker::Try(const ZelVector2& page, bool bSimilarSizes)
 bool CAtlasRectPacker::Pack(std::vector<SPackItem>& records, ZelVector2& page, bool bGrow, int nSeed,
                             bool bSimilarSizes, double dArea)
 {
+    m_nTries = 0;
     if (records.empty())
         return false;
     // A size that is not a number would never fit, and a growing page would
@@ -182,6 +185,7 @@ bool CAtlasRectPacker::Pack(std::vector<SPackItem>& records, ZelVector2& page, b
                     std::swap(m_vOrder[a], m_vOrder[b]);
                 }
             }
+            ++m_nTries;
             if (Try(size, bSimilarSizes))
             {
                 records = m_vPlaced;

@@ -46,6 +46,9 @@ public:
     // changed) when no free rectangle holds the record.
     static bool Place(SPackItem& record, std::vector<SFreeRect>& freeRects, bool bSimilarSizes);
 
+    // The orders the last pack tried, over every page size.
+    int GetTryCount() const { return m_nTries; }
+
     // Enlarges a page once: a page higher than wide doubles its width, any
     // other halves its width and doubles its height.
     static void Grow(ZelVector2& page);
@@ -57,4 +60,5 @@ private:
     std::vector<SPackItem> m_vOrder;
     std::vector<SPackItem> m_vPlaced;
     std::vector<SFreeRect> m_vFree;
+    int m_nTries = 0;
 };

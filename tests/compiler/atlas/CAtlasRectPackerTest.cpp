@@ -208,8 +208,10 @@ TEST(AtlasRectPackerTest, PackChecksTheAreaFirstAndGrowsUntilTheShapesFit)
     std::vector<SPackItem> squares{Record(6, 6, 0), Record(6, 6, 1)};
     ZelVector2 small(10.0f, 10.0f);
     EXPECT_FALSE(packer.Pack(squares, small, false, 1, false, 72.0));
+    EXPECT_EQ(packer.GetTryCount(), 250);
     EXPECT_EQ(small.x, 10.0f);
     ASSERT_TRUE(packer.Pack(squares, small, true, 1, false, 72.0));
+    EXPECT_EQ(packer.GetTryCount(), 250 + 250 + 1);
     EXPECT_EQ(small.x, 10.0f);
     EXPECT_EQ(small.y, 20.0f);
 
