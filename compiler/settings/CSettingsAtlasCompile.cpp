@@ -138,7 +138,9 @@ void CSettingsAtlas::GatherTextures()
             if (found != old.end() && found->second == nullptr)
             {
                 // An earlier material of this compile took it.
-                m_textureMap[key]->GetUsers().insert(pTree);
+                const auto taken = m_textureMap.find(key);
+                if (taken != m_textureMap.end() && taken->second != nullptr)
+                    taken->second->GetUsers().insert(pTree);
                 continue;
             }
             if (found != old.end())
