@@ -66,12 +66,16 @@ bool CBillboardScaleSearch::Run(bool bUseExtraSpace)
 {
     const size_t nTrees = CountTrees(m_vBillboardImages);
     float fFits = 1.0f;
+    // Whether any pack found room: the placements are those of the last
+    // such pack, as a failed pack writes nothing.
+    bool bAnyFitted = false;
     while (m_locked.size() < nTrees)
     {
         // fFits fits (or is still 1), fFails does not.
         float fFails = 2.0f * fFits;
         if (Fits(fFails))
         {
+            bAnyFitted = true;
             do
             {
                 fFits = fFails;
@@ -90,13 +94,15 @@ bool CBillboardScaleSearch::Run(bool bUseExtraSpace)
             if (std::fabs(fFails - fFits) < kScaleTolerance)
                 break;
         }
-        // The placements must be those of the scale kept.
-        if (!bLastFitted && !Fits(fFits))
-        {
-            m_fScale = fFits;
-            return false;
-        }
+        // The placements must be those of the scale kept. A locked tree's
+        // images ask for their margins once more on every pass, so a scale
+        // that fitted before may fit no more.
+        if (!bLastFitted)
+            bLastFitted = Fits(fFits);
+        bAnyFitted = bAnyFitted || bLastFitted;
         m_fScale = fFits;
+        if (!bAnyFitted)
+            return false;
         if (!bUseExtraSpace ||
             LockTrees(m_vBillboardImages, m_fLargestBase, ExtraSpaceQuota(m_nTreeCount), m_locked) == 0)
             break;

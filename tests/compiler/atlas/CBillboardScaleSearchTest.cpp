@@ -137,3 +137,20 @@ TEST(BillboardScaleSearchTest, ExtraSpaceLocksEveryTreeAtLastAndNeverShrinksTheS
     }
     EXPECT_GE(afScales[1], afScales[0]);
 }
+
+// A locked tree's images ask for their packed size plus the margins once
+// more, so the next pass may find no room even at the scale that fitted:
+// the placements of the last pass that fitted stay, and that is no failure.
+TEST(BillboardScaleSearchTest, ALaterPassWithoutRoomKeepsTheLastPlacementsThatFitted)
+{
+    const ZelVector2 kPage(64.0f, 32.0f);
+    BillboardPage page;
+    for (int i = 0; i < 2; ++i)
+        page.AddImage(page.AddTree(), 4, 4)->GetPropertyByNumber(CSettingsAtlasTexture::OUTER_MARGIN)->SetInt(3);
+    Search search(page.Images(), kPage, 0, false, page.Images(), 0.1f, 2);
+    EXPECT_TRUE(search.Run(true));
+    EXPECT_EQ(search.GetLockedTrees().size(), 2u);
+    EXPECT_TRUE(PlacedWithoutOverlap(page.Images(), kPage));
+    for (const CSettingsAtlasTexture* pImage : page.Images())
+        EXPECT_EQ(pImage->GetPlacedSize().y, 32.0f) << "filled the page's height in the first pass";
+}
