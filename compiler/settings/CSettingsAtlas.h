@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+class CAtlasGlContext;
 class CSettingsAtlasTexture;
 class CSettingsTree;
 class ZelMasterXMLInterface;
@@ -111,6 +112,20 @@ public:
     // Deletes every atlas texture in key order.
     void DeleteTextures();
 
+    // --- layout (CSettingsAtlasCompile.cpp) ------------------------------------------------
+    // Lays the atlas out: brings it and its unloaded trees up to date,
+    // gathers one atlas texture per distinct material texture of the trees
+    // (reusing those of earlier compiles, deleting the unused ones), sizes
+    // the billboard images, packs the dirty pages and searches the largest
+    // billboard scale that fits, then clears the dirty flags and has the
+    // trees render their billboard images in the context when asked
+    // (bRenderImages, also final images) or out of date. Outside batch mode
+    // the Control key and "Skip image creation" turn bRenderImages off. With
+    // nothing dirty and nothing to render it only brings properties up to
+    // date. Billboards that do not fit their page even at scale 1 are warned
+    // about and keep their last placements.
+    void Compile(CAtlasGlContext& context, bool bRenderImages);
+
     // --- layout state ------------------------------------------------------------------------
     bool AreTexturesDirty() const { return m_bTexturesDirty; }
     void SetTexturesDirty(bool bDirty) { m_bTexturesDirty = bDirty; }
@@ -132,6 +147,15 @@ private:
     bool IsChanged(EProperty eNumber) const;
     void ReadTrees(ZelMasterXMLInterface& xml);
     void ReadTextures(ZelMasterXMLInterface& xml);
+    // Compile steps: the new texture map from the trees' atlas materials.
+    void GatherTextures();
+    // The textures in key order, with the billboard images appended when
+    // merged, and the billboard images of every tree (horizontal first).
+    void CollectItems(bool bMerged, std::vector<CSettingsAtlasTexture*>& textureItems,
+                      std::vector<CSettingsAtlasTexture*>& billboardItems) const;
+    // Packs the dirty pages and searches the billboard scale.
+    void PackPages(bool bMerged, const std::vector<CSettingsAtlasTexture*>& textureItems,
+                   const std::vector<CSettingsAtlasTexture*>& billboardItems, float fLargestBase);
 
     std::vector<CSettingsTree*> m_vTrees; // owned
     TextureMap m_textureMap;              // owned values
