@@ -110,8 +110,8 @@ TEST_F(CompilerProgramTest, WithoutADisplayItSaysSoAndEndsWithOne)
 TEST_F(CompilerProgramTest, AWindowSystemThatCannotStartEndsTheRunWithOne)
 {
     // A display that is named but not there: Qt gives up while starting.
-    const SProgramRun run = Run(COMPILER_PATH, {"-compile", FilePath("a.vqs")}, {"DISPLAY=:4242", "QT_QPA_PLATFORM=xcb"},
-                                {"WAYLAND_DISPLAY"});
+    const SProgramRun run = Run(COMPILER_PATH, {"-compile", FilePath("a.vqs")},
+                                {"DISPLAY=:4242", "QT_QPA_PLATFORM=xcb"}, {"WAYLAND_DISPLAY"});
     EXPECT_EQ(run.m_nExitCode, 1);
     EXPECT_EQ(run.m_strOut.rfind("<fatal>The Compiler could not start its window system", 0), 0u) << run.m_strOut;
 }
