@@ -4,6 +4,7 @@
 #include "ZelQtImage.h"
 #include "app/CompilerSurfaceFormat.h"
 #include "app/ConsoleOutput.h"
+#include "app/ConsoleTags.h"
 #include "app/DocumentSelection.h"
 #include "app/RandomGuid.h"
 #include "app/StoredPath.h"
@@ -148,6 +149,8 @@ void MainWindow::UpdateMainWindowState()
 
 void MainWindow::PrintConsole(const char* pText)
 {
+    if (IsFailureText(pText))
+        SetStateFlags(STATE_FAILURE_PRINTED);
     WriteConsoleText(pText);
 }
 

@@ -48,6 +48,7 @@ public:
         STATE_UNDO_GROUP_OPEN = 1u << 10, // the next undo push starts a new record
         STATE_DOCUMENT_UNCHANGED = 1u << 11,
         STATE_SOFTWARE_RENDERING = 1u << 12,
+        STATE_FAILURE_PRINTED = 1u << 13, // an "<error>", "<alert>" or "<fatal>" text was printed
     };
 
     // Registers the window as the application and the Compiler host, uses
@@ -73,6 +74,17 @@ public:
     // GL texture names to delete with the atlas view's context current.
     const std::vector<uint32_t>& GetTexturesToDelete() const { return m_vTexturesToDelete; }
 
+    // Compiles the document's atlases and then runs the exporter: a mesh
+    // exporter chosen by name when bExport, the exporter utility otherwise;
+    // "raw" compiles only. True when the run went through (every exporter
+    // that ran started and ended with 0). The compile driver is not built
+    // yet: nothing is compiled and the answer is true.
+    bool CompileAndExport(bool bExport, const std::string& strExporterName, bool bSkipTextures);
+    // Opens a settings file as the File Open command does: a new document
+    // that then loads the file, and a new one again when it does not load.
+    // True when it loaded.
+    bool OpenSettingsFile(const std::string& strPath);
+
     // --- ZelSysApp ----------------------------------------------------------------------------
     ZelGuid NewGuid() override;
     void RequestRecompute() override;
@@ -85,7 +97,8 @@ public:
     void SetPropertyFilter(const char* pText) override;
     // The menu actions exist only in an interactive window.
     void UpdateMainWindowState() override;
-    // The text unchanged to standard output, under the console lock.
+    // The text unchanged to standard output, under the console lock; a
+    // failure text (IsFailureText) sets STATE_FAILURE_PRINTED.
     void PrintConsole(const char* pText) override;
     bool IsBatchMode() override;
     // Keeps no snapshot; the document counts as changed from here on.
