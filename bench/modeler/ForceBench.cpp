@@ -167,7 +167,8 @@ double ApplySeconds(const CForceObject& force, Points& points)
     return BestSeconds([&] {
 #pragma omp parallel for schedule(static)
         for (int i = 0; i < kPoints; ++i)
-            force.ApplyForce(1.0f, vBase, start, points.m_vPositions[i], points.m_vFrames[i], vUp, points.m_vOut[i]);
+            force.ApplyForce(1.0f, vBase, start, points.m_vPositions[i], points.m_vFrames[i], vUp, vUp,
+                             points.m_vOut[i]);
     });
 }
 

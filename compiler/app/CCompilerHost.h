@@ -4,6 +4,7 @@
 #include <string>
 
 class CSettingsAtlas;
+class CSettingsCompile;
 
 // The services of the Compiler's main window that the settings objects and
 // the tree pipeline call directly, beside the application interface
@@ -51,6 +52,8 @@ public:
     virtual void UpdateZoomText() {}
     // The modal compile summary of the atlas's trees and textures.
     virtual void ShowAtlasSummary(CSettingsAtlas* pAtlas) { (void)pAtlas; }
+    // The compile settings of the open settings document; none here.
+    virtual const CSettingsCompile* GetCompileSettings() { return nullptr; }
     // An information box with an OK button over the active window. No box in
     // batch mode.
     virtual void ShowInformation(const std::string& strTitle, const std::string& strText)

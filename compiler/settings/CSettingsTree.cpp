@@ -5,6 +5,8 @@
 #include "ZelPropertyType.h"
 #include "ZelSysApp.h"
 #include "app/CCompilerHost.h"
+#include "billboards/BillboardViews.h"
+#include "billboards/CutoutOutline.h"
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsAtlasTexture.h"
 #include "settings/IntegerListText.h"
@@ -12,7 +14,9 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -451,27 +455,115 @@ void CSettingsTree::AdoptHorizontalBillboardImage(CSettingsAtlasTexture* pImage)
         pImage->SetTree(this);
 }
 
-// --- model loading and billboard rendering ------------------------------------------------------
-// The model reader and the billboard renderer fill these in; until then a
-// load reads nothing (the record and the pending choices stay as they are),
-// no image is made and there is no cutout.
 
-void CSettingsTree::LoadModel(bool bUnloadTextures)
+// --- billboard images and cutout -------------------------------------------------------------
+
+bool CSettingsTree::HasBillboards()
 {
-    (void)bUnloadTextures;
+    if (!m_record.m_bLodEnabled || m_record.m_vLods.empty() || !m_record.m_vLods.back().m_bHasGeometry ||
+        Property(USED_AS_GRASS)->GetBool())
+        return false;
+    const float fStart = m_record.m_fBillboardStart;
+    if (std::isfinite(fStart) && fStart > 0.0f)
+    {
+        m_bWarnedBillboardStart = false;
+        return true;
+    }
+    // Sizes per billboard distance would come out negative or infinite.
+    if (!m_bWarnedBillboardStart)
+    {
+        ZelPrintf(ZelSysApp::Instance(),
+                  "<warning>The tree [%s] has no usable billboard distance (%g); it gets no billboards.\n", GetName(),
+                  static_cast<double>(fStart));
+        m_bWarnedBillboardStart = true;
+    }
+    return false;
 }
 
-void CSettingsTree::Reload()
+CSettingsAtlasTexture* CSettingsTree::NewBillboardImage(bool bHorizontal)
 {
+    CSettingsAtlasTexture* pImage = new CSettingsAtlasTexture();
+    pImage->SetHorizontal(bHorizontal);
+    pImage->SetTree(this);
+    pImage->SyncBillboardSettings();
+    return pImage;
+}
+
+void CSettingsTree::DropAllBillboardImages()
+{
+    for (CSettingsAtlasTexture* pImage : m_vBillboardImages)
+        DeleteImage(pImage);
+    m_vBillboardImages.clear();
+    DeleteImage(m_pHorizontalBillboardImage);
+    m_pHorizontalBillboardImage = nullptr;
 }
 
 bool CSettingsTree::UpdateBillboardTextures()
 {
-    const bool bDirty = m_bBillboardsDirty;
+    bool bResult = m_bBillboardsDirty;
+    if (!HasBillboards())
+    {
+        DropAllBillboardImages();
+        m_cutout.Clear();
+        m_bBillboardsDirty = false;
+        return false;
+    }
+
+    const SCompilerLod& lod = m_record.m_vLods.back();
+    const ZelVector2 size =
+        BillboardBaseSize(lod.m_fRadius, lod.m_vBoundsMax.z - lod.m_vBoundsMin.z, m_record.m_fBillboardStart);
+
+    const size_t nViews = static_cast<size_t>(std::max(Property(BILLBOARD_NUMBER)->GetInt(), 0));
+    for (size_t i = nViews; i < m_vBillboardImages.size(); ++i)
+        DeleteImage(m_vBillboardImages[i]);
+    m_vBillboardImages.resize(nViews, nullptr);
+    for (CSettingsAtlasTexture*& pImage : m_vBillboardImages)
+    {
+        if (pImage == nullptr)
+        {
+            pImage = NewBillboardImage(false);
+            bResult = true;
+        }
+        pImage->SetAtlas(m_pOwningAtlas);
+        pImage->SetBillboard(true);
+        pImage->SetBaseSize(size);
+    }
+
+    if (Property(HORIZONTAL_INCLUDE)->GetBool())
+    {
+        if (m_pHorizontalBillboardImage == nullptr)
+        {
+            m_pHorizontalBillboardImage = NewBillboardImage(true);
+            bResult = true;
+        }
+        m_pHorizontalBillboardImage->SetTree(this);
+        m_pHorizontalBillboardImage->SetAtlas(m_pOwningAtlas);
+        m_pHorizontalBillboardImage->SetBillboard(true);
+        // Square: the tree seen from above.
+        m_pHorizontalBillboardImage->SetBaseSize(ZelVector2(size.x, size.x));
+    }
+    else
+    {
+        DeleteImage(m_pHorizontalBillboardImage);
+        m_pHorizontalBillboardImage = nullptr;
+    }
+
     m_bBillboardsDirty = false;
-    return bDirty;
+    return bResult;
 }
 
 void CSettingsTree::ComputeBillboardCutout()
 {
+    m_cutout.m_vVertices.clear();
+    m_cutout.m_vIndices.clear();
+    const int32_t nType = Property(CUTOUT_TYPE)->GetInt();
+    const int32_t nCount = Property(CUTOUT_SLICE_COUNT)->GetInt();
+    if (nType == CUTOUT_TYPE_NONE || !m_cutout.HasMaskBits())
+        return;
+    if (nType == CUTOUT_TYPE_ADAPTIVE)
+        FitAdaptiveOutline(m_cutout.m_vMask, m_cutout.m_nWidth, m_cutout.m_nHeight, nCount, m_cutout.m_vVertices,
+                           m_cutout.m_vIndices);
+    else
+        FitSlicesOutline(m_cutout.m_vMask, m_cutout.m_nWidth, m_cutout.m_nHeight, nCount, m_cutout.m_vVertices,
+                         m_cutout.m_vIndices);
 }

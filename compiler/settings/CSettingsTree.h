@@ -1,16 +1,22 @@
 #pragma once
 
+#include "billboards/SBillboardCutout.h"
+#include "ZelVector2.h"
 #include "settings/CSettingsObject.h"
 #include "tree/SCompilerTreeRecord.h"
 #include "tree/SMaterialEffectLods.h"
+#include "tree/SModelLoadState.h"
 
 #include <QDateTime>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+class CRenderContext;
 class CSettingsAtlas;
 class CSettingsAtlasTexture;
+class CSettingsDocument;
 class ZelMasterXMLInterface;
 
 // One tree of an atlas: the settings of its entry in a settings file (17
@@ -61,9 +67,11 @@ public:
     };
 
     // The most LODs a "WindLod" or effect element of a settings file may
-    // claim. The Modeler writes at most four; a larger Count is taken for a
-    // damaged file: the element is ignored with a warning, so a file cannot
-    // make the tree allocate without bound.
+    // claim, and the most LOD levels a model file may hold. The Modeler
+    // writes at most four; a larger Count is taken for a damaged file: the
+    // element is ignored with a warning, so a file cannot make the tree
+    // allocate without bound. A model's LOD element beyond it is left out
+    // with a warning.
     static const int32_t kMaxFileLodCount = 64;
 
     CSettingsTree();
@@ -106,15 +114,50 @@ public:
 
     // --- model and billboards ----------------------------------------------------------------
     // Loads the model named by "Tree:Filename" into the record, first
-    // unloading the old materials' textures when asked.
+    // unloading the old materials' textures when asked. Reports on the
+    // console; a model that cannot be read, is no model file or holds no
+    // geometry leaves the record empty (wind and collision objects of the
+    // last case stay) and keeps the pending choices for a later load.
     void LoadModel(bool bUnloadTextures);
-    // Loads the model again, keeping the wind-LOD and effect-LOD choices.
+    // Keeps the current wind-LOD and effect-LOD choices as pending, unloads
+    // the textures, empties the record and sets "Tree:Filename" anew, so the
+    // next update loads the model again.
     void Reload();
+    // Compacts every geometry of the record once per load (see
+    // SCompilerGeometry::Compact); the raw tree writer calls it first.
+    void CompactGeometries();
     // Creates, drops and sizes the billboard images; true when the billboards
     // were out of date or an image was created. Clears the billboard flag.
+    // A tree has billboards while its LODs are enabled, its last LOD has
+    // geometry, it is not grass and its billboard distance is positive and
+    // finite (a missing distance is warned about); without billboards every
+    // image is dropped and the cutout emptied. Dropped images are told
+    // ZelBase::Delete before they are destroyed.
     bool UpdateBillboardTextures();
-    // Rebuilds the billboard cutout polygon from the cutout properties.
+    // Rebuilds the billboard cutout polygon from the cutout properties and
+    // the silhouette mask of the last rendering.
     void ComputeBillboardCutout();
+    // (GL) Renders every billboard image of the tree, diffuse and normal, and
+    // uploads them as the images' GL textures, in the render context whose
+    // textures the application shares; rebuilds the silhouette mask from the
+    // vertical views and then the cutout. bFinal renders at the placed size
+    // with anti-aliasing and bleeding, otherwise a small preview.
+    void RenderBillboards(CRenderContext& context, bool bFinal);
+    // (GL) Draws a level of detail into the current context: layer 0 diffuse
+    // (the last LOD; with bCoverage its silhouette), 1 normal (the last LOD),
+    // 6 preview (the first LOD, grey with the highlighted materials bright).
+    // The tree turns by fAngle degrees about its vertical axis.
+    void DrawForBillboard(int32_t nLayer, float fAngle, bool bHorizontal, bool bCoverage,
+                          const std::vector<uint32_t>* pHighlighted, bool bUnified) const;
+
+    // --- raw tree file (CSettingsTreeRawWrite.cpp) ----------------------------------------------
+    // Writes the loaded tree as strAtlasFolder + name + ".xml" (the folder
+    // ends with a separator), with the document's scales, suffixes and
+    // extensions and the owning atlas's placements. A tree without LODs
+    // writes nothing; a failed save is reported and nothing else happens.
+    // Called from the compile's worker threads, one tree each: it reads the
+    // document and the atlas, which must be up to date, and changes neither.
+    void WriteRawTree(const std::string& strAtlasFolder, CSettingsDocument& document);
 
     // --- state -------------------------------------------------------------------------------
     const SCompilerTreeRecord& GetRecord() const { return m_record; }
@@ -135,6 +178,10 @@ public:
     const std::vector<CSettingsAtlasTexture*>& GetBillboardImages() const { return m_vBillboardImages; }
     CSettingsAtlasTexture* GetHorizontalBillboardImage() const { return m_pHorizontalBillboardImage; }
 
+    // The silhouette mask of the last rendering and the cutout polygon.
+    const SBillboardCutout& GetCutout() const { return m_cutout; }
+    SBillboardCutout& GetCutout() { return m_cutout; }
+
     // The choices waiting for the next model load: one wind LOD per LOD, and
     // one entry per material.
     const std::vector<int32_t>& GetPendingWindLods() const { return m_vPendingWindLods; }
@@ -145,6 +192,8 @@ protected:
     void AdoptBillboardImage(CSettingsAtlasTexture* pImage);
     // The same for the horizontal image; an earlier one is deleted.
     void AdoptHorizontalBillboardImage(CSettingsAtlasTexture* pImage);
+    // Replaces the billboard cutout's polygon (the mask stays).
+    void SetCutout(std::vector<ZelVector2> vVertices, std::vector<uint32_t> vIndices);
 
 private:
     ZelProperty* Property(EProperty eNumber) const { return GetPropertyByNumber(eNumber); }
@@ -158,8 +207,55 @@ private:
     void WriteWindLods(ZelMasterXMLInterface& xml) const;
     void WriteEffectLods(ZelMasterXMLInterface& xml) const;
     static void DeleteImage(CSettingsAtlasTexture* pImage);
+    // Whether the loaded record gives the tree billboards (see
+    // UpdateBillboardTextures); warns once about a missing billboard distance.
+    bool HasBillboards();
+    // A new billboard image of the tree, synchronised with its settings.
+    CSettingsAtlasTexture* NewBillboardImage(bool bHorizontal);
+    void DropAllBillboardImages();
+
+    // --- model file readers (CSettingsTreeLoad.cpp, CSettingsTreeNodes.cpp,
+    // CSettingsTreeSkins.cpp, CSettingsTreeWind.cpp) ----------------------------------
+    // The choices of the loaded model become pending unless some are already.
+    void KeepLodChoices();
+    // Reads the file into the record; false when it holds no geometry or
+    // cannot be read (reported).
+    bool ReadModelFile();
+    // Applies the pending choices to the loaded materials and empties them.
+    void RestoreLodChoices();
+    // The cursor stands on the model's root; it is there again afterwards.
+    void ReadWind(ZelMasterXMLInterface& xml);
+    void ReadMaterials(ZelMasterXMLInterface& xml);
+    void ReadCollisionObjects(ZelMasterXMLInterface& xml);
+    // The cursor stands on a Node or Force element and stays; true when the
+    // node added geometry.
+    bool ReadNode(ZelMasterXMLInterface& xml, bool bForce);
+    void ReadTreeNode(ZelMasterXMLInterface& xml);
+    bool ReadMeshNode(ZelMasterXMLInterface& xml, const char* pSkinName);
+    bool ReadSpineOrLeafNode(ZelMasterXMLInterface& xml);
+    bool ReadGeometryPart(ZelMasterXMLInterface& xml, size_t nLod, int nLeafMap, bool bFacing);
+    // The cursor stands on the node's Extra element and stays.
+    bool ReadLeafCards(ZelMasterXMLInterface& xml);
+    // The cursor stands on a skin element and stays; appends it to the block
+    // of its material in that map of that LOD.
+    bool ReadSkin(ZelMasterXMLInterface& xml, size_t nLod, int nMap, int32_t* pMaterialIndexOut, bool bFacing,
+                  bool bBlended);
+    // ReadSkin on the named child of the cursor, when there is one.
+    bool ReadChildSkin(ZelMasterXMLInterface& xml, const char* pName, size_t nLod, int nMap,
+                       int32_t* pMaterialIndexOut, bool bFacing, bool bBlended);
+    // The cursor stands on a Bones element and stays.
+    void ReadBones(ZelMasterXMLInterface& xml, size_t nLod, int32_t nMaterialIndex);
+    // The LOD of a "LOD" element's Level, the record grown to hold it; false
+    // for a negative level or one beyond the limit (noted for the report).
+    bool AcceptLodLevel(int32_t nLevel);
+    // The material index of a model file material ID; -1 (and the record's
+    // missing-material mark) when no material has it.
+    int32_t MaterialIndexOf(int32_t nMaterialId);
+    // The ambient occlusion value of a vertex after the node's remap.
+    float RemapAmbientOcclusion(float fValue) const;
 
     SCompilerTreeRecord m_record;
+    SModelLoadState m_load; // valid during LoadModel only
     std::vector<int32_t> m_vPendingWindLods;
     std::vector<SMaterialEffectLods> m_vPendingEffectLods;
     QDateTime m_treeFileTime;
@@ -171,4 +267,7 @@ private:
     int m_nAtlasRow = -1;
     std::vector<CSettingsAtlasTexture*> m_vBillboardImages;  // owned
     CSettingsAtlasTexture* m_pHorizontalBillboardImage = nullptr; // owned
+    SBillboardCutout m_cutout;
+    // The missing billboard distance was reported; cleared by a usable one.
+    bool m_bWarnedBillboardStart = false;
 };

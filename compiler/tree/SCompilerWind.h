@@ -12,6 +12,9 @@ struct SCompilerWind
 {
     static const int kCurvePoints = kCompilerWindCurvePoints;
     static const int kEffectOptionCount = 32;
+    // The attribute name of an effect option in model and raw tree files;
+    // "" outside 0..kEffectOptionCount - 1.
+    static const char* EffectOptionName(int nOption);
     static const int kBranchLevelCount = 2;
     static const int kLeafGroupCount = 2;
 

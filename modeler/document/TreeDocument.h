@@ -3,6 +3,7 @@
 #include "document/UndoRecord.h"
 #include "model/TreeModel.h"
 #include "shell/QtGuiLayer.h"
+#include "wind/WindDocument.h"
 
 #include <map>
 #include <set>
@@ -29,7 +30,7 @@ class ZelPropertyContainer;
 //
 // Everything here runs on the GUI thread. m_bSerializing is a re-entrancy
 // guard, not a lock between threads.
-class CTreeDocument : public CQtGuiLayer
+class CTreeDocument : public CQtGuiLayer, public WindDocument
 {
 public:
     // Kinds of objects an undo record names as created.
@@ -110,6 +111,10 @@ public:
                                      CGenerator* pTarget);
     // The application folder and "/" as the folder paths are written against.
     void SetAppSerializeFolder();
+
+    // --- WindDocument (TreeDocumentWind.cpp) ------------------------------------------------------
+    void WriteWindObject(CFan& fan, ZelMasterXMLInterface& xml) override;
+    bool ReadWindObject(CFan& fan, ZelMasterXMLInterface& xml) override;
 
     CGenerator* FindGenerator(const ZelGuid& guid) const;
     CLink* FindLink(const ZelGuid& guid) const;

@@ -19,6 +19,7 @@
 #include "node/CNode.h"
 #include "nodes/StartNode.h"
 #include "wind/CFan.h"
+#include "wind/WindXml.h"
 
 #include <cstdio>
 #include <deque>
@@ -214,8 +215,8 @@ bool CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
             SerializeCollisionDialog(xml, true);
             SerializeDrawState(xml, true);
             SerializeUnwrapDialog(xml, true);
-            // The "Wind" element and the asset library ("Assets") are not
-            // written yet.
+            WriteWindXml(m_cTreeModel.GetWindState(), xml);
+            // The asset library ("Assets") is not written yet.
 
             WriteObject(this, xml, 0, false);
             if (ZelLight* pLight = m_cTreeModel.GetLight())

@@ -14,6 +14,7 @@
 #include "generation/CLink.h"
 #include "model/ObjectManager.h"
 #include "node/CNode.h"
+#include "nodes/LeafNode.h"
 #include "nodes/StartNode.h"
 #include "wind/CFan.h"
 
@@ -29,8 +30,7 @@ namespace
 // exactly this text counts as missing.
 const char* const kMissing = "&$UNKNOWN&$";
 const char* const kRootType = "Tree";
-const char* const kLeafType = "Leaf";
-const int kFacingOrientation = 2;
+const int kFacingOrientation = CLeafNode::kOrientationCameraFacing;
 
 void PrintLockRefusal()
 {
@@ -453,8 +453,7 @@ void ReadObjectBody(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, CG
     if (auto* pGenerator = pTreeNode != nullptr ? nullptr : dynamic_cast<CGenerator*>(&object))
     {
         // Facing leaves always take the facing orientation.
-        CNode* pTemplate = pGenerator->GetTemplate();
-        if (pTemplate != nullptr && std::string(pTemplate->GetTypeName()) == kLeafType)
+        if (dynamic_cast<const CLeafNode*>(pGenerator->GetTemplate()) != nullptr)
         {
             ZelProperty* pFaceCamera = pGenerator->FindProperty("Meshes:Face camera");
             ZelProperty* pOrientation = pGenerator->FindProperty("Meshes:Orientation");

@@ -47,6 +47,7 @@ public:
         kSeasonLight = 8
     };
     static const int kMeshForce = kMesh;
+    static_assert(kMesh == kForceTypeMesh, "one value for a mesh force");
     // "Attenuation:Type" values.
     enum Attenuation
     {
@@ -108,13 +109,21 @@ public:
     void SetUsed(bool bUsed) override { m_bUsedBySelection = bUsed; }
     // "Force:Type".
     int GetForceType() const override;
-    // The direction change the force adds at P (see the source for the
-    // kinds). fStrength: the node's strength for this force; vBase: the
-    // node's base point; matStart: its start frame; vPosition: the current
-    // point; matFrame: the current frame (row 2 the growth direction);
-    // vStartDirection: row 2 of the start frame. vOut is always written.
-    void ApplyForce(float fStrength, const ZelVector3& vBase, const ZelMatrix3& matStart, const ZelVector3& vPosition,
-                    const ZelMatrix3& matFrame, const ZelVector3& vStartDirection, ZelVector3& vOut) const override;
+    // "Mesh:Collide action" and "Mesh:Keep action" as last handled. The
+    // collision test itself (TestCollision, AreCollisionsOn) keeps the
+    // interface's collision-free answers.
+    int GetCollideAction() const override { return m_nCollideAction; }
+    int GetKeepAction() const override { return m_nKeepAction; }
+    // The direction change the force adds at the current point (see the
+    // source for the kinds). fStrength: the node's strength for this force;
+    // vStart: the node's base point; matGrowthFrame: its start frame;
+    // vPosition: the current point; matFrame: the current frame (row 2 the
+    // growth direction); vInitialDirection: the node's start growth
+    // direction (what Return turns back to); vStartDirection is not needed
+    // by any kind. vResult is always written.
+    void ApplyForce(float fStrength, const ZelVector3& vStart, const ZelMatrix3& matGrowthFrame,
+                    const ZelVector3& vPosition, const ZelMatrix3& matFrame, const ZelVector3& vInitialDirection,
+                    const ZelVector3& vStartDirection, ZelVector3& vResult) const override;
 
     // --- identity -----------------------------------------------------------------------------
     // The name of a kind ("Direction" .. "Season light"); "Unknown" outside 0..8.
@@ -174,7 +183,7 @@ public:
     void ApplyTwistForce(float fStrength, const ZelMatrix3& matStart, const ZelVector3& vGrowth, ZelVector3& vOut) const;
     void ApplyCurlForce(float fStrength, const ZelMatrix3& matFrame, ZelVector3& vOut) const;
     void ApplyPlanarForce(float fStrength, const ZelVector3& vGrowth, ZelVector3& vOut) const;
-    void ApplyReturnForce(float fStrength, const ZelVector3& vStartDirection, ZelVector3& vOut) const;
+    void ApplyReturnForce(float fStrength, const ZelVector3& vInitialDirection, ZelVector3& vOut) const;
     void ApplySeasonLightForce(float fStrength, const ZelVector3& vBase, ZelVector3& vOut) const;
     void ApplyMeshAvoid(float fStrength, const ZelVector3& vPosition, const ZelMatrix3& matFrame, ZelVector3& vOut) const;
     void ApplyMeshAttract(float fStrength, const ZelVector3& vPosition, ZelVector3& vOut) const;
@@ -199,8 +208,6 @@ public:
     bool NeedsCollisionSkinRebuild() const { return m_bRebuildCollisionSkin; }
     bool NeedsAttenuationRebuild() const { return m_bRebuildAttenuationList; }
     bool AreCollectionsDirty() const { return m_bCollectionsDirty; }
-    int GetCollideAction() const { return m_nCollideAction; }
-    int GetKeepAction() const { return m_nKeepAction; }
 
 private:
     void CreateForceProperties();

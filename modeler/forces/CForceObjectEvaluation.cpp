@@ -63,11 +63,13 @@ float CForceObject::Attenuate(float fDistance) const
     }
 }
 
-void CForceObject::ApplyForce(float fStrength, const ZelVector3& vBase, const ZelMatrix3& matStart,
+void CForceObject::ApplyForce(float fStrength, const ZelVector3& vStart, const ZelMatrix3& matGrowthFrame,
                               const ZelVector3& vPosition, const ZelMatrix3& matFrame,
-                              const ZelVector3& vStartDirection, ZelVector3& vOut) const
+                              const ZelVector3& vInitialDirection, const ZelVector3& vStartDirection,
+                              ZelVector3& vResult) const
 {
-    vOut = ZelVector3();
+    (void)vStartDirection; // no kind needs the direction before the start orientation
+    vResult = ZelVector3();
     if (!m_bCachedEnabled || fStrength == 0.0f)
         return;
     if (m_nCachedType == kMesh)
@@ -76,9 +78,9 @@ void CForceObject::ApplyForce(float fStrength, const ZelVector3& vBase, const Ze
         if (m_cCollisionSkin.GetIndexCount() == 0)
             return;
         if (m_nCachedForceAction == kAvoid)
-            ApplyMeshAvoid(fStrength, vPosition, matFrame, vOut);
+            ApplyMeshAvoid(fStrength, vPosition, matFrame, vResult);
         else if (m_nCachedForceAction == kAttract)
-            ApplyMeshAttract(fStrength, vPosition, vOut);
+            ApplyMeshAttract(fStrength, vPosition, vResult);
         return;
     }
 
@@ -87,28 +89,28 @@ void CForceObject::ApplyForce(float fStrength, const ZelVector3& vBase, const Ze
     switch (m_nCachedType)
     {
     case kDirection:
-        ApplyDirectionForce(w, vOut);
+        ApplyDirectionForce(w, vResult);
         break;
     case kMagnet:
-        ApplyMagnetForce(w, vPosition, vOut);
+        ApplyMagnetForce(w, vPosition, vResult);
         break;
     case kGnarl:
-        ApplyGnarlForce(w, vGrowth, vOut);
+        ApplyGnarlForce(w, vGrowth, vResult);
         break;
     case kTwist:
-        ApplyTwistForce(w, matStart, vGrowth, vOut);
+        ApplyTwistForce(w, matGrowthFrame, vGrowth, vResult);
         break;
     case kCurl:
-        ApplyCurlForce(w, matFrame, vOut);
+        ApplyCurlForce(w, matFrame, vResult);
         break;
     case kPlanar:
-        ApplyPlanarForce(w, vGrowth, vOut);
+        ApplyPlanarForce(w, vGrowth, vResult);
         break;
     case kReturn:
-        ApplyReturnForce(w, vStartDirection, vOut);
+        ApplyReturnForce(w, vInitialDirection, vResult);
         break;
     case kSeasonLight:
-        ApplySeasonLightForce(w, vBase, vOut);
+        ApplySeasonLightForce(w, vStart, vResult);
         break;
     default:
         ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR - '%s']Invalid force type.\n", GetName());
@@ -154,9 +156,9 @@ void CForceObject::ApplyPlanarForce(float fStrength, const ZelVector3& vGrowth, 
     vOut = Normalised(Cross(Cross(n, vGrowth), n)) * (fStrength * m_fCachedStrength);
 }
 
-void CForceObject::ApplyReturnForce(float fStrength, const ZelVector3& vStartDirection, ZelVector3& vOut) const
+void CForceObject::ApplyReturnForce(float fStrength, const ZelVector3& vInitialDirection, ZelVector3& vOut) const
 {
-    vOut = Normalised(vStartDirection) * (fStrength * m_fCachedStrength);
+    vOut = Normalised(vInitialDirection) * (fStrength * m_fCachedStrength);
 }
 
 void CForceObject::ApplySeasonLightForce(float fStrength, const ZelVector3& vBase, ZelVector3& vOut) const

@@ -36,4 +36,7 @@ public:
     virtual void MarkAllBatchesDirty() = 0;
     // The collection mesh's membership changed: the next compute prepares it.
     virtual void AddChangedCollection(int nMeshId) { (void)nMeshId; }
+    // Cages rebuild: every cage with null, else the cage generators above a
+    // cage or a cage-dependent generator; nothing here.
+    virtual void InvalidateCageGenerators(CGenerator* pGenerator) { (void)pGenerator; }
 };

@@ -121,7 +121,7 @@ public:
     // The derived property at a template index; null (with a console error)
     // past the end.
     ZelProperty* GetProperty(unsigned nIndex) const;
-    const std::vector<ZelProperty*>& GetDerivedProperties() const { return m_vProperties; }
+    const std::vector<ZelProperty*>& GetDerivedProperties() const override { return m_vProperties; }
     const std::vector<PropertyTemplateRecord>& GetDescriptors() const { return m_vDescriptors; }
     std::vector<GeneratorSeed>& GetSeeds() { return m_vSeeds; }
     const std::vector<GeneratorSeed>& GetSeeds() const { return m_vSeeds; }
@@ -170,8 +170,8 @@ public:
     void RevealHiddenNodes();
     void PrepareTemplateData();
     void UpdateCountRange();
-    void GetCountRange(unsigned& uiMin, unsigned& uiMax) const;
-    void UpdateClosestNode(CNode* pNode, float fValue);
+    void GetCountRange(unsigned& uiMin, unsigned& uiMax) const override;
+    void UpdateClosestNode(CNode* pNode, float fValue) override;
     CNode* GetClosestNode() const { return m_pClosestNode; }
     float GetClosestValue() const { return m_fClosestValue; }
     // Grows the box by every node box that is valid.
@@ -304,10 +304,10 @@ public:
     void SetDisplacementList(const AssetList& displacements);
     void SetMeshList(const AssetList& meshes);
     void SetMaskList(const AssetList& masks);
-    void GetMaskIds(std::vector<int>& ids) const;
+    void GetMaskIds(std::vector<int>& ids) const override;
     // A new "Generation:Masks" row holding the mask, with an undo step.
     void ApplyDroppedMask(int nMaskId);
-    void GetEnabledCollections(std::vector<int>& ids) const;
+    void GetEnabledCollections(std::vector<int>& ids) const override;
     void EnableCollection(int nMeshId);
     const std::vector<CollectionSwitch>& GetCollectionSwitches() const { return m_vCollections; }
     void CollectUsedAssets(std::set<int>& materials, std::set<int>& meshes, std::set<int>& displacements,
@@ -316,6 +316,11 @@ public:
 private:
     // The generators linked into this one.
     std::vector<CGenerator*> FindParentGenerators() const;
+    std::vector<CNodeGenerator*> GetParentNodeGenerators() const override
+    {
+        const std::vector<CGenerator*> parents = FindParentGenerators();
+        return std::vector<CNodeGenerator*>(parents.begin(), parents.end());
+    }
     void CreateGenerationProperties();
     struct ReferenceOptions
     {

@@ -96,8 +96,9 @@ void CGenerator::UpdateFromProperties()
         InvalidateParents();
     }
 
-    // flags.bCages: the tree model's cage refresh (cage generators above
-    // this one rebuild) belongs here once the model has cages.
+    // The cage generators above this one rebuild.
+    if (flags.bCages && m_pModel != nullptr)
+        m_pModel->InvalidateCageGenerators(this);
 
     if (flags.bEnabling && m_pTemplate != nullptr)
     {

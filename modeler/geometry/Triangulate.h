@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZelSegments.h"
 #include "ZelVector2.h"
 
 #include <cstdint>
@@ -16,8 +17,3 @@ using SPolygonPoint = ZelVector2;
 // no triangles.
 void TriangulatePolygon(std::vector<SPolygonPoint>& vPolygon, std::vector<int32_t>& vIndices,
                         bool bAddCenter, SPolygonPoint sCenter);
-
-// True when the closed segments (x1, y1)-(x2, y2) and (x3, y3)-(x4, y4) share
-// at least one point; touching ends and collinear overlap count.
-bool SegmentsIntersect(float x1, float y1, float x2, float y2,
-                       float x3, float y3, float x4, float y4);

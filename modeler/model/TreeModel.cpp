@@ -10,8 +10,11 @@
 #include "node/DeleteSubtree.h"
 #include "model/PlaceholderNode.h"
 #include "model/SimpleLeafMesh.h"
+#include "nodes/CageNode.h"
+#include "nodes/LeafNode.h"
 #include "nodes/SpineNode.h"
 #include "nodes/StartNode.h"
+#include "nodes/SubDivNode.h"
 #include "wind/CFan.h"
 
 #include <algorithm>
@@ -64,8 +67,11 @@ void CTreeModel::CreateNodeTemplates()
 {
     m_vNodeTemplates.push_back(new CStartNode());
     m_vNodeTemplates.push_back(new CSpineNode());
-    for (const char* pKind : {"Leaf", "Zone", "Proxy", "Cage", "SubDiv"})
+    m_vNodeTemplates.push_back(new CLeafNode());
+    for (const char* pKind : {"Zone", "Proxy"})
         m_vNodeTemplates.push_back(new CPlaceholderNode(pKind));
+    m_vNodeTemplates.push_back(new CCageNode());
+    m_vNodeTemplates.push_back(new CSubDivNode());
     for (CNode* pTemplate : m_vNodeTemplates)
         pTemplate->BuildPropertyTemplate();
 }

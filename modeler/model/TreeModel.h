@@ -14,6 +14,7 @@
 #include "node/NodeDrawModel.h"
 #include "nodes/DegradationSettings.h"
 #include "nodes/TreeSettingsModel.h"
+#include "model/WindShaderConstants.h"
 #include "wind/WindSimulationState.h"
 
 #include <atomic>
@@ -88,6 +89,9 @@ public:
     // A compute finished and no frame without navigation followed yet.
     virtual bool WasRecomputed() const { return m_bRecomputed; }
     bool Supports3DRendering() const override { return true; }
+    // The asset library's resources, then the wind brought up to the
+    // running clock.
+    void LoadDisplayResources() override;
     // The tree is drawn by the scene drawing, never as the default cube.
     void Draw(int nDetail, bool bCulled, RenderContext* pContext) override;
     // The model never shows a bounding box.
@@ -225,10 +229,10 @@ public:
     bool AreBatchesDirty() const { return m_bBatchesDirty; }
     bool AreAllBatchesDirty() const { return m_bBatchesDirtyAll; }
     void SetAllBatchesDirty(bool bDirty) { m_bBatchesDirtyAll = bDirty; }
-    bool SelectionHasSubDiv() const { return m_bSelectionHasSubDiv; }
+    bool SelectionHasSubDiv() const override { return m_bSelectionHasSubDiv; }
     bool SelectionHasCage() const { return m_bSelectionHasCage; }
-    int GetLodCount() const { return m_nLodCount; }
-    bool IsLodEnabled() const { return m_bLodEnabled; }
+    int GetLodCount() const override { return m_nLodCount; }
+    bool IsLodEnabled() const override { return m_bLodEnabled; }
     const std::vector<CNode*>& GetEditedNodes() const { return m_vEditedNodes; }
 
     // --- CNodeTreeModel -----------------------------------------------------------------------------------
@@ -247,6 +251,7 @@ public:
                        std::vector<std::pair<std::string, int>>& displacements,
                        std::vector<std::pair<std::string, int>>& meshes) const override;
     AssetLibrary* GetAssetLibrary() const override { return &m_assets; }
+    float GetGrowthBranchRate() const override { return m_sTimelineData.m_fBranchRate; }
     void AddChangedCollection(int nMeshId) override { m_setChangedCollections.insert(nMeshId); }
     const ModelComputeState& GetComputeState() const override { return m_sComputeState; }
     bool IsNodeEditingMode() const override { return m_bNodeEditing; }
@@ -254,6 +259,12 @@ public:
     bool IsInstancePass() const override { return false; }
     NodeDrawModel* GetDrawModel() override { return this; }
     TreeSettingsModel* GetTreeSettings() override { return this; }
+    // The timeline's growth switch, branch rate and current frame
+    // (TreeModelNodeQueries.cpp, like the two objects below).
+    GrowthTimeline GetGrowthTimeline() const override;
+    const SMeshAsset* GetBuiltInLeafMesh() const override { return &m_sSimpleLeaf; }
+    ZelSandboxIcon* GetTreeGeneratorObject() const override;
+    ZelSandboxIcon* GetWindFanObject() const override;
 
     // --- NodeDrawModel (the drawing state a node's own drawing reads) ----------------------------
     // Quads where the root node's geometry settings ask for them: branches
@@ -358,6 +369,12 @@ public:
     void ScaleWindToTree();
     // The next frame update scales the wind to the tree again.
     void RequestWindRescale() { m_bWindRescalePending = true; }
+    // Advances the wind simulation to the application's time (the timeline's
+    // clock while an image sequence is rendered) and fills the wind shader
+    // constants; the wind stands still while frozen, suspended or switched off.
+    void UploadWindConstants(bool bFreeze);
+    void UpdateWindConstants() { UploadWindConstants(false); }
+    const WindShaderConstants& GetWindConstants() const { return m_sWindConstants; }
     // The model draws with its preview shaders: shader drawing is on, the
     // shaders are available and no reload is pending.
     bool IsShaderPreviewReady() const;
@@ -548,7 +565,7 @@ public:
     bool AreGuidesDirty() const { return m_bGuidesDirty; }
     // Cages rebuild: every cage with null, else the cages above a cage or a
     // cage-dependent generator.
-    void InvalidateCageGenerators(CGenerator* pGenerator);
+    void InvalidateCageGenerators(CGenerator* pGenerator) override;
 
     // --- hover and highlight (TreeModelHover.cpp) ---------------------------------------------------
     // The object under the mouse; while the view is navigated with the space
@@ -646,6 +663,7 @@ private:
     SMeshAsset m_sSimpleLeaf;
     CFan* m_pFan = nullptr;       // owned
     WindSimulationState m_sWind;
+    WindShaderConstants m_sWindConstants;
     bool m_bWindSuspended = false;
 
     // Compute state (TreeModelCompute.cpp).

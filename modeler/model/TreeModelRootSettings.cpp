@@ -42,6 +42,9 @@ void CTreeModel::SetDegradationSettings(const DegradationSettings& settings, boo
     m_sDegradation.m_bInteractiveAllowCurveEditCompute = false;
     m_sDegradation.m_bBlockForceCompute = true;
 
+    m_sComputeState.m_bDegradedMode = m_sDegradation.m_bEnabled;
+    m_sComputeState.m_bDegradedAllowWelding = m_sDegradation.m_bAllowWelding;
+    m_sComputeState.m_bInteractiveAllowWelding = m_sDegradation.m_bInteractiveAllowWelding;
     m_fDegradationFrequencyScalar = settings.m_fFrequencyScalar;
     SetInteractiveDegradation(settings.m_bInteractiveEnabled);
 

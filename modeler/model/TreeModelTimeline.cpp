@@ -42,8 +42,8 @@ void CTreeModel::SetCurrentFrame(uint32_t uiFrame)
 
 void CTreeModel::BeginTimelinePlayback()
 {
-    // The wind simulation's clock starts at 0 until the model runs one.
-    m_fTimelineTime = 0.0f;
+    // The sequence goes on from where the wind stands (0 before its first step).
+    m_fTimelineTime = m_sWind.m_fLastTime < 0.0f ? 0.0f : m_sWind.m_fLastTime;
     m_bTimelinePlaying = true;
     m_bWindOnTimeline = true;
 }

@@ -10,6 +10,8 @@
 #include "nodes/StartNode.h"
 #include "wind/CFan.h"
 
+#include <cmath>
+
 bool CTreeModel::IsWindActive() const
 {
     return !m_bWindSuspended && m_pFan != nullptr && m_pFan->IsWindEnabled();
@@ -39,4 +41,26 @@ void CTreeModel::ResetGenerators()
     InvalidateTree();
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestTreeWindowRefresh();
+}
+
+void CTreeModel::UploadWindConstants(bool bFreeze)
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    float t = m_bWindOnTimeline ? m_fTimelineTime : (pApp != nullptr ? static_cast<float>(pApp->GetTimeSeconds()) : 0.0f);
+    m_sWind.Update(!bFreeze && IsWindActive(), t, m_sWindConstants.m_sFrame);
+    // On the timeline the shaders see the simulation's own clock.
+    if (m_bWindOnTimeline)
+        t = m_sWind.m_fLastTime;
+    m_sWindConstants.m_afTime[0] = t;
+    m_sWindConstants.m_afTime[1] = std::cos(t) + 1.0f;
+    m_sWindConstants.m_afTime[2] = std::sin(t) + 1.0f;
+    m_sWindConstants.m_afTime[3] = m_pFan != nullptr && m_pFan->IsWindEnabled() ? 1.0f : 0.0f;
+}
+
+void CTreeModel::LoadDisplayResources()
+{
+    m_assets.LoadDisplayResources();
+    // A state made now catches up with a clock that has long been running.
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    m_sWind.Prewarm(0.0f, pApp != nullptr ? static_cast<float>(pApp->GetTimeSeconds()) : 0.0f, 0.2f);
 }

@@ -31,6 +31,15 @@ public:
     // --- lookups by id ------------------------------------------------------------------
     // Null for an unknown id.
     virtual SMaskAsset* GetMask(int nId) = 0;
+    // The mask image's grey value at (u, v), 0..1; 0 for a mask without an
+    // image (and, here, for every mask: images are not sampled yet).
+    virtual float SampleMask(const SMaskAsset& mask, float fU, float fV) const
+    {
+        (void)mask;
+        (void)fU;
+        (void)fV;
+        return 0.0f;
+    }
     // Null for an unknown id; the mesh's vertex radii are current.
     virtual SMeshAsset* GetMesh(int nId) = 0;
     virtual bool IsMeshCollection(int nId) const = 0;

@@ -7,7 +7,7 @@
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
-#include "node/GcvtText.h"
+#include "GcvtText.h"
 #include "node/HandDrawnRecord.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeEditRecord.h"
@@ -65,7 +65,9 @@ void CNode::UpdateFromProperties()
 
 void CNode::DoAction(ZelProperty* pProperty)
 {
-    if (!IsActionProperty(pProperty))
+    // Only the node's own clear button: kinds declare further buttons of
+    // their own and handle them before they come here.
+    if (!CNode::IsActionProperty(pProperty))
         return;
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->PushUndo(this, "node reset", false);

@@ -467,8 +467,13 @@ public:
     virtual void GetBaseFrame(ZelVector3& vPosition, ZelMatrix3& matFrame) const;
     // Called by PrepareCompute with the clamped start.
     virtual void OnStartResolved(float fStart);
-    // Answers its argument.
-    virtual float MapStartPercent(float fPercent) const;
+    // Where a child placed at the percent (turned by the angle, its frame
+    // blended by the smoothing) sits on this node while it grows: may move
+    // the position and frame, writes the child's growth motion and answers
+    // the percent on the full node. Here: the percent unchanged, position
+    // and frame untouched, zero motion.
+    virtual float MapStartPercent(float fPercent, float fAngle, float fSmoothing, ZelVector3& vPosition,
+                                  ZelMatrix3& matFrame, ZelVector3& vMotion) const;
     // 1.0.
     virtual float GetSpineScale() const;
     // Writes 0 and 0.

@@ -3,15 +3,13 @@
 #include "ZelMatrix3.h"
 #include "ZelVector3.h"
 
-void CNodeForce::ApplyForce(float fStrength, const ZelVector3& vBase, const ZelMatrix3& matStart,
-                            const ZelVector3& vPosition, const ZelMatrix3& matFrame, const ZelVector3& vStartDirection,
-                            ZelVector3& vOut) const
+void CNodeForce::ApplyForce(float, const ZelVector3&, const ZelMatrix3&, const ZelVector3&, const ZelMatrix3&,
+                            const ZelVector3&, const ZelVector3&, ZelVector3& vResult) const
 {
-    (void)fStrength;
-    (void)vBase;
-    (void)matStart;
-    (void)vPosition;
-    (void)matFrame;
-    (void)vStartDirection;
-    vOut = ZelVector3();
+    vResult = ZelVector3();
+}
+
+int CNodeForce::TestCollision(const ZelVector3&, const ZelVector3&, ZelVector3&, float, float, float, float) const
+{
+    return kCollisionNone;
 }

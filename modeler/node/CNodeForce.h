@@ -6,11 +6,39 @@ class ZelMatrix3;
 struct ZelVector3;
 
 // What a node needs of a force object (CForceObject implements it): its
-// name and identifier, the mesh of a mesh force, the used mark, its kind
-// and its contribution at a point of a growing node.
+// name and identifier, the mesh of a mesh force, the used mark, and what a
+// growing spine asks of it at every point. The growth answers default to a
+// force without effect: no direction change, no collision.
 class CNodeForce
 {
 public:
+    // "Force:Type" of a mesh force.
+    static const int kForceTypeMesh = 6;
+    // Results of TestCollision.
+    enum CollisionResult
+    {
+        kCollisionNone = 0,
+        kCollisionDeflected = 1, // the direction was changed
+        kCollisionStop = 2,      // no further forces and collisions on the part
+        kCollisionCut = 3,       // the part is cut here
+        kCollisionRemove = 4     // the node is removed
+    };
+    // "Mesh:Collide action".
+    enum CollideAction
+    {
+        kCollideNone = 0,
+        kCollideObstruct = 1,
+        kCollidePrune = 2,
+        kCollideStop = 3
+    };
+    // "Mesh:Keep action": which nodes a mesh force with collisions keeps.
+    enum KeepAction
+    {
+        kKeepAll = 0,
+        kKeepHits = 1,
+        kKeepMisses = 2
+    };
+
     virtual ~CNodeForce() = default;
 
     virtual const char* GetForceName() const = 0;
@@ -19,15 +47,26 @@ public:
     virtual int GetMeshAssetId() const = 0;
     // Marks the force as acting on some node.
     virtual void SetUsed(bool bUsed) = 0;
-    // "Force:Type" (6 a mesh force); 0 here.
+
+    // "Force:Type" (0 Direction ... 8 Season light); 0.
     virtual int GetForceType() const { return 0; }
+    // The force's collisions are on; false.
+    virtual bool AreCollisionsOn() const { return false; }
+    virtual int GetCollideAction() const { return kCollideNone; }
+    virtual int GetKeepAction() const { return kKeepAll; }
+
     // The direction change the force adds at the current point of a growing
-    // node: the node's strength for the force, the node's base point and
-    // start frame, the current point and frame (row 2 the growth direction)
-    // and the start frame's direction. vOut is always written (zero when the
-    // force contributes nothing). Only reads the force: safe on the compute
-    // workers once the model's force pass has run. Zero here.
-    virtual void ApplyForce(float fStrength, const ZelVector3& vBase, const ZelMatrix3& matStart,
-                            const ZelVector3& vPosition, const ZelMatrix3& matFrame, const ZelVector3& vStartDirection,
-                            ZelVector3& vOut) const;
+    // spine: strength, the node's start position, its growth frame, the
+    // current point and frame, the direction after the start orientation and
+    // the start frame's direction. Writes zero here.
+    virtual void ApplyForce(float fStrength, const ZelVector3& vStart, const ZelMatrix3& matGrowthFrame,
+                            const ZelVector3& vPosition, const ZelMatrix3& matFrame, const ZelVector3& vInitialDirection,
+                            const ZelVector3& vStartDirection, ZelVector3& vResult) const;
+    // Tests the step from vPosition along vDirection (changed in place when
+    // deflected): the direction before the forces, the step length, the
+    // radius there, the tip radius and the distance along the spine. One of
+    // CollisionResult; kCollisionNone here.
+    virtual int TestCollision(const ZelVector3& vDirectionBefore, const ZelVector3& vPosition,
+                              ZelVector3& vDirection, float fStep, float fRadius, float fTipRadius,
+                              float fDistance) const;
 };

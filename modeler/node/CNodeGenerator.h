@@ -8,6 +8,7 @@
 class CNode;
 class CNodeTreeModel;
 class ZelDisplayObject;
+class ZelProperty;
 
 // What a node needs of the generator that made it. CGenerator implements it;
 // nodes hold their generator through this interface so that the node base
@@ -41,6 +42,17 @@ public:
     virtual int GetLevel() const = 0;
     // Any of the generator's collection switches is on.
     virtual bool AnyCollectionEnabled() const = 0;
+    // Appends the mesh ids of the switches that are on, in switch order;
+    // nothing here.
+    virtual void GetEnabledCollections(std::vector<int>& ids) const { (void)ids; }
+    // The generator's own properties in template order; none here.
+    virtual const std::vector<ZelProperty*>& GetDerivedProperties() const
+    {
+        static const std::vector<ZelProperty*> none;
+        return none;
+    }
+    // The generators whose links end in this one, in link order; none here.
+    virtual std::vector<CNodeGenerator*> GetParentNodeGenerators() const { return {}; }
 
     // Appends one placement per child of the parent node. True means abort
     // (the generator cannot place children yet); the parent then keeps its
@@ -58,4 +70,22 @@ public:
     // Seeds, property values and force strengths for the node (only changed
     // properties unless bAll), then the node's MarkDirty.
     virtual void ApplyPropertiesToNode(CNode* pNode, bool bChangedOnly, bool bAll) = 0;
+
+    // Appends the mask asset ids of the generator's placement masks, in
+    // order; none here.
+    virtual void GetMaskIds(std::vector<int>& ids) const { (void)ids; }
+    // A node reports how far it has grown; the generator keeps the node
+    // closest to the growth front. Serialised by the generator; nothing here.
+    virtual void UpdateClosestNode(CNode* pNode, float fValue)
+    {
+        (void)pNode;
+        (void)fValue;
+    }
+    // The range of child counts the template last reported for the
+    // generator (nodes time their growth by it); 0 and 0 here.
+    virtual void GetCountRange(unsigned& uiMin, unsigned& uiMax) const
+    {
+        uiMin = 0;
+        uiMax = 0;
+    }
 };

@@ -858,8 +858,9 @@ void CNode::GetBaseFrame(ZelVector3&, ZelMatrix3&) const {}
 
 void CNode::OnStartResolved(float) {}
 
-float CNode::MapStartPercent(float fPercent) const
+float CNode::MapStartPercent(float fPercent, float, float, ZelVector3&, ZelMatrix3&, ZelVector3& vMotion) const
 {
+    vMotion = ZelVector3();
     return fPercent;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "node/GrowthTimeline.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -11,7 +13,9 @@ class CNodeGenerator;
 class NodeDrawModel;
 class NodeSkin;
 class TreeSettingsModel;
+class ZelSandboxIcon;
 struct ModelComputeState;
+struct SMeshAsset;
 
 // What a node needs of the tree model that owns its generator. CTreeModel
 // implements it; nodes reach it through their generator.
@@ -61,7 +65,17 @@ public:
     // safe from the compute's workers.
     virtual AssetLibrary* GetAssetLibrary() const { return nullptr; }
 
+    // The timeline's current growth step; 0 for a model without a timeline.
+    virtual uint32_t GetGrowthStep() const { return 0; }
+    // The timeline's branch rate (its setting divided by 10); 0 without a
+    // timeline.
+    virtual float GetGrowthBranchRate() const { return 0.0f; }
+
     virtual const ModelComputeState& GetComputeState() const = 0;
+    // The levels of detail a node saves its geometry for: the count, and
+    // whether levels of detail are on at all; 1 and off here.
+    virtual int GetLodCount() const { return 1; }
+    virtual bool IsLodEnabled() const { return false; }
     // Nodes are edited one by one (node-editing mode).
     virtual bool IsNodeEditingMode() const = 0;
     // A node whose placement counter still holds its initial value gets no
@@ -81,4 +95,15 @@ public:
     // Called from the parallel batch pass, each worker in its own column.
     virtual void AddToRenderBatch(int nCategory, int nLod, int nColumn, std::uint32_t uiMaterial, NodeSkin* pSkin,
                                   int nTriangles, int nVertices) = 0;
+
+    // The timeline as growth timing reads it; no growth here.
+    virtual GrowthTimeline GetGrowthTimeline() const { return GrowthTimeline(); }
+    // The built-in leaf mesh (mesh id -3); null for a model without one.
+    virtual const SMeshAsset* GetBuiltInLeafMesh() const { return nullptr; }
+    // Marks every render batch for rebuilding at the next frame; nothing here.
+    virtual void MarkAllBatchesDirty() {}
+    // The root "Tree" generator and the wind fan as objects the user can
+    // select; null where the model has none.
+    virtual ZelSandboxIcon* GetTreeGeneratorObject() const { return nullptr; }
+    virtual ZelSandboxIcon* GetWindFanObject() const { return nullptr; }
 };

@@ -17,10 +17,24 @@ struct ModelComputeState
     bool m_bDegradationEnabled = false;
     bool m_bDegradationSuspended = false;
     int m_nLevelLimit = INT_MAX;            // generator level from which work is spared
+    // Welding permissions of the two degradation modes: the degraded compute
+    // ("Degradation:Enabled", "Degradation:Allow welding") and the degraded
+    // interaction ("Interactive Degradation:Allow welding").
+    bool m_bDegradedMode = false;
+    bool m_bDegradedAllowWelding = true;
+    bool m_bInteractiveAllowWelding = true;
 
     // Degradation is in force: degrading, enabled and not suspended.
     bool IsDegrading() const
     {
         return m_bDegradingInteractively && m_bDegradationEnabled && !m_bDegradationSuspended;
+    }
+
+    // Neither degradation mode in force forbids welding.
+    bool AllowsWelding() const
+    {
+        if (m_bDegradedMode && !m_bDegradedAllowWelding)
+            return false;
+        return !(m_bDegradingInteractively && m_bDegradationEnabled && !m_bInteractiveAllowWelding);
     }
 };

@@ -12,6 +12,9 @@ public:
 
     // Bits of NodeDrawTable (kFlagZones ... kFlagCagePreview).
     virtual std::uint32_t GetDrawFlags() const = 0;
+    // A selected node or generator template belongs to a subdivision branch;
+    // false here.
+    virtual bool SelectionHasSubDiv() const { return false; }
     // Quads instead of triangles: categories 0 and 2 / 1 and 3 / the others.
     virtual bool GetPrimitiveFlagA() const = 0;
     virtual bool GetPrimitiveFlagB() const = 0;

@@ -68,6 +68,9 @@ public:
     float GetRawFloat() const;
     // The edit property's int, 0 without an edit.
     int32_t GetEditInt() const;
+    // The record as a random seed: the integer part of the own value plus
+    // the edit's int (RandomStream::SeedFromValue).
+    uint32_t GetSeed() const;
     // The edit as a value (a curve edit's value as Real); Integer 0 without one.
     ZelVariant GetEditValue() const;
     // The edit stands at its neutral value (or there is none).

@@ -5,6 +5,7 @@
 #include "ZelMultiProperty.h"
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
+#include "node/RandomStream.h"
 
 namespace
 {
@@ -130,6 +131,11 @@ int32_t NodePropertyRecord::GetEditInt() const
 {
     const ZelProperty* pEdit = GetEditProperty();
     return pEdit != nullptr ? pEdit->GetInt() : 0;
+}
+
+uint32_t NodePropertyRecord::GetSeed() const
+{
+    return RandomStream::SeedFromValue(GetRawFloat(), GetEditInt());
 }
 
 ZelVariant NodePropertyRecord::GetEditValue() const

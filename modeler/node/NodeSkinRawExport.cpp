@@ -1,6 +1,6 @@
 #include "node/NodeSkinRawExport.h"
 
-#include "node/GcvtText.h"
+#include "GcvtText.h"
 #include "node/NodeSkin.h"
 
 #include "ZelMasterXMLInterface.h"

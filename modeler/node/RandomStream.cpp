@@ -22,3 +22,12 @@ uint32_t RandomStream::PointSeed(float x, float y, float z)
         whole = static_cast<int64_t>(scaled);
     return static_cast<uint32_t>(static_cast<uint64_t>(whole));
 }
+
+uint32_t RandomStream::SeedFromValue(float fValue, int32_t nEdit)
+{
+    const double whole = std::trunc(static_cast<double>(fValue));
+    if (!(whole > -9223372036854775808.0 && whole < 9223372036854775807.0))
+        return 0;
+    const uint64_t sum = static_cast<uint64_t>(static_cast<int64_t>(whole)) + static_cast<uint64_t>(int64_t{nEdit});
+    return static_cast<uint32_t>(sum);
+}

@@ -25,6 +25,11 @@ public:
     // Seed for a draw keyed on a position instead of a kept stream:
     // (x + y + z) * 2^31 truncated to 64 bits, low 32 bits taken.
     static uint32_t PointSeed(float x, float y, float z);
+    // Seed from a seed property: the integer part of its value plus its
+    // node edit, as an unsigned 32-bit number (the values reach 2^31 and
+    // edits may push them below 0, which wraps). A NaN or a value beyond
+    // the 64-bit range gives seed 0.
+    static uint32_t SeedFromValue(float fValue, int32_t nEdit);
 
 private:
     uint32_t m_uiIndex;

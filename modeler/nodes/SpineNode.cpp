@@ -52,12 +52,6 @@ RandomStream* CSpineNode::GetSeed(int nIndex)
 
 // --- placement and compute -------------------------------------------------------------------
 
-bool CSpineNode::ComputeChildFrame(float, float, ZelVector3&, ZelMatrix3&, ZelMatrix3&, float&, PlacementContext*,
-                                   uint32_t, CNodeGenerator*, bool)
-{
-    return false;
-}
-
 void CSpineNode::GetOcclusionParameters(float& fOffset, float& fContrast, float& fMinimum, float& fMaximum) const
 {
     CNode::GetOcclusionParameters(fOffset, fContrast, fMinimum, fMaximum);

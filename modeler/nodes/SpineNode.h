@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+class AssetLibrary;
+struct SMaskAsset;
+
 // The node of every generator that grows a spine: trunks, branches and
 // fronds. A generator owns one template CSpineNode and makes one per
 // placement; each node grows a skeleton (the main spine and, when it
@@ -30,7 +33,47 @@ public:
     // Template indices read by code outside the template itself.
     enum TemplateIndex
     {
+        kSegmentsAccuracy = 0,
+        kSpineLength = 2,
+        kSpineStartAngle = 3,
+        kSpineDisturbance = 4,
+        kSpineDisturbanceSeed = 5,
+        kSpineBreakChance = 6,
+        kSpineBroken = 7,
+        kSpineBreakSpot = 8,
+        kSpineBreakSeed = 9,
+        kSpineAlignment = 10,
+        kSpineRoll = 11,
         kGeometryTypesBranch = 12,
+        kBranchRadius = 14,
+        kWeldingEnabled = 63,
+        kWeldingDistance = 70,
+        kBifurcationSeed = 110,
+        kBifurcationChance = 111,
+        kBifurcationBifurcated = 112,
+        kBifurcationSpot = 113,
+        kBifurcationAngle = 114,
+        kBifurcationRadiusScale = 118,
+        kBifurcationLeftAngle = 120,
+        kBifurcationRightAngle = 122,
+        kBifurcationLeftBreakSpot = 124,
+        kBifurcationRightBreakSpot = 125,
+        kBifurcationBreakStyle = 127,
+        kSpineJinkFrequency = 133,
+        kSpineJinkAmount = 134,
+        kBranchClampRadius = 152,
+        kSpinePerturbance = 180,
+        kSpineLengthStyle = 188,
+        kSpineLengthPercent = 189,
+        kSpineLimitLength = 190,
+        kBranchRadiusStyle = 191,
+        kGrowthSpeedScale = 195,
+        kGrowthStartAngle = 197,
+        kWeldingRatio = 199,
+        kGrowthSyncWith = 201,
+        kGrowthStartSize = 203,
+        kWeldingStyle = 205,
+        kSpineUnifyOrientation = 209,
         kMaterialsBranch = 16,
         kMaterialsCap = 50,
         kGeometryTypesFrond = 71,
@@ -99,10 +142,22 @@ public:
     // --- placement and compute ----------------------------------------------------------------
     // The length children and generators see (size scalar x computed length).
     float GetLength() const override { return m_fLength; }
-    // No spine points yet to place a child on: false.
+    // Places a child at fStart along the level-0 spine (SpineNodePlacement.cpp):
+    // position, start frame and second (growth) frame turned by fAngle x 360
+    // degrees about the spine, the distance from the tree's base in fScratch,
+    // the segment in pContext. Bit 0 of uiSeedId picks the second fork of a
+    // bifurcation. False (not placed) without levels, off the spine, or when
+    // the point fails one of pGenerator's masks. bFlag is not read.
     bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
                            ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext, uint32_t uiSeedId,
                            CNodeGenerator* pGenerator, bool bFlag) override;
+    // 0.85 x the level-0 radius at fStart, the full radius likewise in fAux;
+    // -1 for both without branch geometry, 0 without levels or off the spine.
+    float GetRadiusAt(float fStart, uint32_t uiSeedId, float& fAux) const override;
+    // The skeleton (SpineNodeSkeleton.cpp): placement on the parent, then the
+    // procedural growth. A node that cannot be placed or has not started to
+    // grow is left empty.
+    void ComputeSkeleton() override;
     // Welding is active (m_uSpineFlags bit 2).
     bool GeometryDependsOnParent() const override { return (m_uSpineFlags & kFlagWelding) != 0; }
     // The node's four "Ambient Occlusion" values.
@@ -148,6 +203,38 @@ public:
     // "Geometry Types:Frond" and "Geometry Types:Leaf style fronds" both on.
     bool HasLeafStyleFronds() const;
 
+    // --- skeleton (SpineNodeSkeleton.cpp) -----------------------------------------------------
+    // The spine grown from the node's properties, seeds and forces: N points
+    // per part, position and frame each.
+    void GrowProceduralSkeleton();
+    // The unscaled length: absolute, or relative to the parent.
+    float ComputeLength() const;
+    // The start radius; also writes m_fGrowthRadius.
+    float ComputeRadius();
+    // The start tilt in degrees.
+    float ComputeStartAngle() const;
+    // Welding bit and m_fWeldDistance.
+    void UpdateBuildFlags();
+    // The "Growth friendly" welding distance.
+    void UpdateWeldDistanceByRatio();
+    // Break records from the collision stop indices of the three parts (-1
+    // none) and two random numbers.
+    void ApplyBreaks(const int32_t anStop[kPartCount], float fA, float fB);
+
+    // --- placement (SpineNodePlacement.cpp) ---------------------------------------------------
+    // The segment of a level-0 part holding fX: the later and earlier
+    // bracketing points (and their indices), the fraction between them and,
+    // when pSegment is given, its earlier index and the distance from that
+    // point. bFullSpine searches the spine before growth trimming.
+    bool FindSpineSegment(float fX, const SpineVertex*& pLater, const SpineVertex*& pEarlier, float& fFraction,
+                          PlacementContext* pSegment, int nPart, int& nLater, int& nEarlier, bool bFullSpine) const;
+    // The placement mask tests at a point with its frame: elevation and
+    // slope, texture-coordinate rectangle, image.
+    bool TestMaskElevation(const ZelVector3& vPoint, const ZelMatrix3& matFrame, const SMaskAsset& mask) const;
+    bool TestMaskUvRect(const ZelVector3& vPoint, const ZelMatrix3& matFrame, const SMaskAsset& mask);
+    bool TestMaskImage(const ZelVector3& vPoint, const ZelMatrix3& matFrame, const SMaskAsset& mask,
+                       const AssetLibrary& library);
+
     // --- members ---------------------------------------------------------------------------------
     RandomStream m_aSeedStreams[kSeedCount];
     std::vector<SpineLod> m_vLods;
@@ -184,4 +271,30 @@ public:
     float m_fGrowthFactor = 0.0f;
     int32_t m_nWindLevel = 0;
     uint8_t m_uSpineFlags = 0;
+
+private:
+    // The level-0 part a child at fX sits on: 0, or the fork that bit 0 of
+    // uiSide picks when the spine bifurcates before fX.
+    int ChoosePart(float fX, uint32_t uiSide) const;
+    // The surface point under a mask's ray; false without a hit.
+    bool CastMaskRay(const ZelVector3& vPoint, const ZelMatrix3& matFrame, const SMaskAsset& mask, float& fU,
+                     float& fV);
+    // The node's record i as the skeleton reads it; neutral values for a
+    // missing record.
+    float RecordFloat(int nIndex) const;
+    int32_t RecordInt(int nIndex) const;
+    bool RecordBool(int nIndex) const;
+    int32_t RecordOption(int nIndex) const;
+    float RecordProfile(int nIndex, float t) const;
+    uint32_t RecordSeed(int nIndex) const;
+    // The node edit's value (0 without one) and the variance handed to the
+    // node (0 without one).
+    int32_t RecordEditInt(int nIndex) const;
+    float RecordVariance(int nIndex) const;
+    bool IsGrowthMode() const { return (m_uSpineFlags & kFlagGrowthMode) != 0; }
+    bool IsBifurcated() const { return (m_uSpineFlags & kFlagBifurcated) != 0; }
+    void SetSpineFlag(uint8_t uiFlag, bool bOn)
+    {
+        m_uSpineFlags = static_cast<uint8_t>(bOn ? (m_uSpineFlags | uiFlag) : (m_uSpineFlags & ~uiFlag));
+    }
 };

@@ -3,6 +3,7 @@
 // class's record vector, order vector and seed names.
 
 #include "nodes/SpineNode.h"
+#include "node/TemplateRowValues.h"
 
 #include "ZelPropertyType.h"
 #include "ZelVariant.h"
@@ -461,46 +462,12 @@ constexpr bool CoversEveryIndex(bool bPositions)
 static_assert(CoversEveryIndex(true), "every display position once");
 static_assert(CoversEveryIndex(false), "every template index once");
 
-ZelVariant MakeValue(uint32_t eKind, float fValue)
-{
-    switch (eKind)
-    {
-    case kBool:
-        return ZelVariant::FromBool(fValue != 0.0f);
-    case kInt:
-        return ZelVariant::FromInt(static_cast<int32_t>(fValue));
-    default:
-        return ZelVariant::FromFloat(fValue);
-    }
-}
-
-std::vector<std::string> SplitLabels(const char* pLabels)
-{
-    std::vector<std::string> labels;
-    if (pLabels == nullptr)
-        return labels;
-    std::string strLabel;
-    for (const char* p = pLabels;; ++p)
-    {
-        if (*p == '|' || *p == '\0')
-        {
-            labels.push_back(strLabel);
-            strLabel.clear();
-            if (*p == '\0')
-                break;
-            continue;
-        }
-        strLabel += *p;
-    }
-    return labels;
-}
-
 PropertyTemplateRecord MakeRecord(const Row& row)
 {
     PropertyTemplateRecord record;
-    record.m_vOptions = SplitLabels(row.pLabels);
+    record.m_vOptions = SplitTemplateLabels(row.pLabels);
     record.m_strName = row.pName;
-    record.m_vDefault = MakeValue(row.eDefaultKind, row.fDefault);
+    record.m_vDefault = TemplateDefaultValue(row.eDefaultKind, row.fDefault);
     record.m_eType = row.eType;
     record.m_nSeedIndex = row.nSeed;
     record.m_nLinkedProperty = row.nLinked;
@@ -519,7 +486,7 @@ PropertyTemplateRecord MakeRecord(const Row& row)
         record.m_bLodCurve = curves.bLod;
         record.m_bRandomVariance = curves.bVariance;
         if (curves.bVariance)
-            record.m_vVariance = MakeValue(row.eType, curves.fVariance);
+            record.m_vVariance = TemplateDefaultValue(row.eType, curves.fVariance);
         record.m_bHasValue = curves.bValue;
         record.m_bVarianceToNode = curves.bVarianceToNode;
         record.m_bClampProfileCurve = curves.bClampProfile;

@@ -8,7 +8,7 @@
 #include "ZelSysApp.h"
 #include "model/TreeModel.h"
 #include "node/AddSplineProperty.h"
-#include "wind/FanPropertySpec.h"
+#include "wind/FanPropertyTable.h"
 
 #include <string>
 
@@ -323,11 +323,19 @@ void CFan::DoAction(ZelProperty* pProperty)
     switch (IndexOf(pProperty))
     {
     case kFanImport:
+        ImportWindData();
+        break;
     case kFanExport:
+        ExportWindData();
+        break;
     case kFanCopy:
+        CopyWindParameters();
+        break;
     case kFanPaste:
+        PasteWindParameters();
+        break;
     case kFanWizard:
-        // Wind data files, the wind clipboard and the wind wizard plug in here.
+        // The wind wizard plugs in here.
         break;
     case kFanResetDefaults:
         ResetToDefaults();

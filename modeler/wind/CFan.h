@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CVerdaxionBaseObject.h"
+#include "ZelAxisAngle.h"
 #include "ZelDisplayObject.h"
 #include "wind/FanProperties.h"
 
@@ -9,6 +10,7 @@
 
 class CSplineProperty;
 class CTreeModel;
+class ZelMasterXMLInterface;
 class ZelMatrix4;
 class ZelProperty;
 struct WindSimulationState;
@@ -119,6 +121,34 @@ public:
     bool IsJustRead() const { return m_bJustRead; }
     void SetJustRead(bool bJustRead) { m_bJustRead = bJustRead; }
 
+    // --- wind data files and the wind clipboard (CFanWindFiles.cpp) ---------------------------
+    // The root element of wind data files and of the clipboard document.
+    static constexpr const char* kWindFileRoot = "VerdaxionWind_v6";
+    // Asks for a file and writes the wind object to it, plain XML.
+    void ExportWindData();
+    // Asks for a file and reads its wind settings into this object, keeping
+    // the wind switch, strength and direction; one undo step.
+    void ImportWindData();
+    // The wind object into the process-wide wind clipboard.
+    void CopyWindParameters();
+    // The clipboard's wind settings into this object, keeping its direction;
+    // one undo step (opened also when the clipboard is empty).
+    void PasteWindParameters();
+    static bool HasWindClipboard();
+    // The wind object's element at the cursor, written by the active tree
+    // document; false (nothing written) without one.
+    bool WriteWindElement(ZelMasterXMLInterface& xml);
+    // Reads the "Fan" element at the cursor, or below it (directly or under
+    // a "VerdaxionWind_v6" child), through the active tree document, keeps
+    // the direction, rebuilds the wind parameters and marks the object just
+    // read; the cursor is left where it was. False, nothing read, without
+    // an active tree document of this object or without a "Fan" element.
+    bool ReadWindElement(ZelMasterXMLInterface& xml);
+    // Keep and put back "Settings:Enabled", "Settings:Strength" and the
+    // rotation (the wind direction); the restore rebuilds the parameters.
+    void RememberDirectionAndStrength();
+    void RestoreDirectionAndStrength();
+
     // The handle of a wind property (FanProperty index), null for an index
     // outside the table or a property the container refused.
     ZelProperty* GetWindProperty(int nIndex) const;
@@ -160,6 +190,10 @@ private:
     int m_anCustomStyle[kStyleSwitchCount] = {1, 1, 1, 1, 2, 1, 1, 1, 2, 1, 1, 1, 2};
     bool m_bConstructed = false;
     bool m_bBuildingParameters = false;
+    // RememberDirectionAndStrength.
+    bool m_bRememberedEnabled = false;
+    float m_fRememberedStrength = 0.0f;
+    ZelAxisAngle m_sRememberedRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // The direction the wind of a world matrix blows in: its local x axis,

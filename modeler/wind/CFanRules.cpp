@@ -7,7 +7,7 @@
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
 #include "model/TreeModel.h"
-#include "wind/FanPropertySpec.h"
+#include "wind/FanPropertyTable.h"
 
 #include <cstring>
 

@@ -2,7 +2,9 @@
 
 #include "ZelVector3.h"
 #include "wind/WindOption.h"
+#include "wind/WindFrameValues.h"
 #include "wind/WindParameters.h"
+#include "wind/WindRandom.h"
 
 #include <cstdint>
 
@@ -42,6 +44,8 @@ struct WindSimulationState
     ZelVector3 m_vWindAnchor;
     float m_fMaxLevel1Length = 0.0f;
     bool m_bGustRestart = false;
+    // The gusts' own random source (clock-seeded; tests seed it).
+    WindRandom m_cRandom;
 
     void SetParameters(const WindParameters& parameters) { m_sParameters = parameters; }
     // Starts easing the strength towards the target from the current eased
@@ -55,4 +59,39 @@ struct WindSimulationState
     // given (a zero vector stays zero).
     void SetDirection(const ZelVector3& vTarget);
     void SetWindAnchor(const ZelVector3& vAnchor) { m_vWindAnchor = vAnchor; }
+
+    // One step to time fTime (below 0 taken as 0): gusts, the eased
+    // direction and strength, the rolling offset and the phases advance by
+    // the time since the last step (0 on the first), and out is filled. With
+    // bEnabled false only the clock moves and out gets the values of wind
+    // that is off. Time going back moves phases and offset back.
+    void Update(bool bEnabled, float fTime, WindFrameValues& out);
+    // The gust step of Update at time fTime, before the strength eases.
+    void UpdateGusts(float fTime);
+    // Updates from fStart to fStart + fDuration in steps of fStep, so that a
+    // state made now matches a clock that has long been running. Nothing
+    // for a step that is not above 0.
+    void Prewarm(float fStart, float fDuration, float fStep);
+    // The next update starts a gust whatever the gust frequency.
+    void RequestRestart() { m_bGustRestart = true; }
+    void GetStrengths(float& fTarget, float& fCurrent) const;
+    // fShown: the gust strength once the gust's hold is over, else its
+    // target; fCurrent: the gust strength.
+    void GetGustStrengths(float& fShown, float& fCurrent) const;
+    // The anchor moved along the wind direction (lifted by the anchor
+    // offset) by the longest trunk times the anchor distance scale; the
+    // answer is the length of that lifted direction (0: the anchor itself).
+    float GetAnchorPosition(ZelVector3& vOut) const;
+
+private:
+    void WriteRunningValues(WindFrameValues& out) const;
+    void WriteOffValues(WindFrameValues& out) const;
+    // A curve read at the combined strength.
+    float ReadCurve(const WindCurve& curve) const;
+
+    // Where the curves are read this step: two sample indices and the
+    // fraction between them.
+    int m_nCurveLow = 0;
+    int m_nCurveHigh = 0;
+    float m_fCurveFraction = 0.0f;
 };

@@ -63,6 +63,18 @@ std::vector<RecordingSysApp::UndoPush> RecordingSysApp::UndoPushes() const
     return m_vUndo;
 }
 
+std::vector<ZelPropertyContainer*> RecordingSysApp::UndoPushesOf(const std::string& strAction) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<ZelPropertyContainer*> objects;
+    for (const UndoPush& push : m_vUndo)
+    {
+        if (push.m_strDescription == strAction)
+            objects.push_back(push.m_pObject);
+    }
+    return objects;
+}
+
 std::vector<RecordingSysApp::PropertyBarRefresh> RecordingSysApp::PropertyBarRefreshes() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

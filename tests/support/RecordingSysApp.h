@@ -48,6 +48,8 @@ public:
     // Number of console texts containing the fragment.
     size_t CountConsole(const std::string& strFragment) const;
     std::vector<UndoPush> UndoPushes() const;
+    // The objects pushed under the action name, in order.
+    std::vector<ZelPropertyContainer*> UndoPushesOf(const std::string& strAction) const;
     std::vector<PropertyBarRefresh> PropertyBarRefreshes() const;
     int RecomputeRequests() const;
     int RedrawRequests() const;

@@ -137,3 +137,39 @@ TEST(ZelMatrix3, InvertWithZeroColumnFailsAndLeavesMatrixUnchanged)
         EXPECT_EQ(std::memcmp(m.m_af, before.m_af, sizeof(m.m_af)), 0);
     }
 }
+
+// The nine floats read row by row as M (m0 m1 m2 the first row): RotateX and
+// RotateZ replace M by R x M, and a row vector v goes to v M, i.e.
+// x' = x m0 + y m3 + z m6 and so on. The stored order and the post-multiplied
+// rotations of the class give exactly that.
+TEST(ZelMatrix3, RowReadingGivesRotationTimesMatrixAndRowVectors)
+{
+    auto product = [](const float* a, const float* b, float* out) {
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                out[r * 3 + c] = a[r * 3 + 0] * b[0 * 3 + c] + a[r * 3 + 1] * b[1 * 3 + c] + a[r * 3 + 2] * b[2 * 3 + c];
+    };
+    const float fAngle = 37.0f;
+    const float s = std::sin(fAngle * ZelMatrix4::DEG_TO_RAD);
+    const float c = std::cos(fAngle * ZelMatrix4::DEG_TO_RAD);
+    const float aRotateX[9] = {1, 0, 0, 0, c, s, 0, -s, c};
+    const float aRotateZ[9] = {c, s, 0, -s, c, 0, 0, 0, 1};
+    for (int nAxis = 0; nAxis < 2; ++nAxis)
+    {
+        ZelMatrix3 m = SomeFrame();
+        float aExpected[9];
+        product(nAxis == 0 ? aRotateX : aRotateZ, m.m_af, aExpected);
+        if (nAxis == 0)
+            m.RotateX(fAngle);
+        else
+            m.RotateZ(fAngle);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_NEAR(m.m_af[i], aExpected[i], EPS) << "axis " << nAxis << " element " << i;
+
+        const ZelVector3 v(0.3f, -1.2f, 2.0f);
+        const ZelVector3 turned = m * v;
+        EXPECT_NEAR(turned.x, v.x * m[0] + v.y * m[3] + v.z * m[6], EPS);
+        EXPECT_NEAR(turned.y, v.x * m[1] + v.y * m[4] + v.z * m[7], EPS);
+        EXPECT_NEAR(turned.z, v.x * m[2] + v.y * m[5] + v.z * m[8], EPS);
+    }
+}

@@ -3,6 +3,7 @@
 #include "import/gl/GlCameraProjectionRenderer.h"
 #include "node/gl/GlNodeDrawRenderer.h"
 #include "node/gl/GlRenderBatchRenderer.h"
+#include "nodes/gl/GlCageWireRenderer.h"
 
 void InstallModelerGlRenderers()
 {
@@ -12,4 +13,6 @@ void InstallModelerGlRenderers()
     NodeDrawRenderer::Install(&s_nodes);
     static GlCameraProjectionRenderer s_cameraProjection;
     CameraProjectionRenderer::Install(&s_cameraProjection);
+    static GlCageWireRenderer s_cageWire;
+    CageWireRenderer::Install(&s_cageWire);
 }

@@ -60,6 +60,9 @@ protected:
     void ForgetEarlierChanges()
     {
         (void)Property(Atlas::MERGE_ATLASES)->GetBool();
+        // The trees too: their first update loads their models.
+        for (CSettingsTree* pTree : m_atlas.GetTrees())
+            (void)pTree->GetPropertyByNumber(CSettingsTree::FILENAME)->GetString();
         m_atlas.SetTexturesDirty(false);
         m_atlas.SetBillboardsDirty(false);
         m_atlas.SetBillboardsNeedRender(false);

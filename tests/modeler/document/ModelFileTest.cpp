@@ -89,6 +89,7 @@ TEST_F(ModelFileSave, WritesGzipWithTheBlocksInLayoutOrder)
                                                "GenerateCollisionDialog",
                                                "DrawFlags",
                                                "UnwrapDialog",
+                                               "Wind",
                                                "Window",
                                                "Light",
                                                "Fan",

@@ -44,12 +44,17 @@ protected:
         return m;
     }
 
-    // Evaluates the force with node strength w at P growing along g, from a
-    // node based at the origin with identity start frame.
+    // Evaluates the force as a growing node does, through the node-side
+    // interface, with node strength w at P growing along g, from a node based
+    // at the origin with identity start frame whose initial direction is +Z.
+    // The direction before the start orientation is +Y, so a kind that read
+    // it in place of the initial direction would show.
     static ZelVector3 Apply(const CForceObject* pForce, float w, const ZelVector3& p, const ZelVector3& g)
     {
+        const CNodeForce& force = *pForce;
         ZelVector3 out(99.0f, 99.0f, 99.0f);
-        pForce->ApplyForce(w, ZelVector3(), Identity(), p, GrowingAlong(g), ZelVector3(0.0f, 0.0f, 1.0f), out);
+        force.ApplyForce(w, ZelVector3(), Identity(), p, GrowingAlong(g), ZelVector3(0.0f, 0.0f, 1.0f),
+                         ZelVector3(0.0f, 1.0f, 0.0f), out);
         return out;
     }
 };

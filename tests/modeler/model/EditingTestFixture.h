@@ -103,13 +103,7 @@ protected:
 
     std::vector<ZelPropertyContainer*> Pushed(const std::string& strAction) const
     {
-        std::vector<ZelPropertyContainer*> objects;
-        for (const auto& push : m_app.UndoPushes())
-        {
-            if (push.m_strDescription == strAction)
-                objects.push_back(push.m_pObject);
-        }
-        return objects;
+        return m_app.UndoPushesOf(strAction);
     }
 
     EditingTestApp m_app;

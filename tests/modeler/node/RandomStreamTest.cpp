@@ -151,4 +151,28 @@ TEST(RandomStream, PointSeeds)
     EXPECT_EQ(stream.Next(), RandomTable[seed % 9999 + 1]);
 }
 
+TEST(RandomStream, SeedsFromPropertyValues)
+{
+    struct Case
+    {
+        float fValue;
+        int32_t nEdit;
+        uint32_t seed;
+    };
+    const Case cases[] = {
+        {15000.0f, 0, 15000u},
+        {15000.9f, 3, 15003u},             // the integer part, then the edit
+        {2147483648.0f, 0, 2147483648u},   // the top of the seed range
+        {2147483648.0f, 5, 2147483653u},
+        {4294967296.0f, 1, 1u},            // only the low 32 bits count
+        {3.9f, -5, 4294967294u},           // below 0 wraps
+        {-3.7f, 0, 4294967293u},           // truncated towards 0
+        {std::nanf(""), 7, 0u},
+        {1e30f, 0, 0u},
+        {-1e30f, 0, 0u},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RandomStream::SeedFromValue(c.fValue, c.nEdit), c.seed) << c.fValue << " + " << c.nEdit;
+}
+
 } // namespace

@@ -38,6 +38,7 @@ public:
     CNode* CreateNode() override;
     void AddNode(CNode* pNode) override;
     void ApplyPropertiesToNode(CNode* pNode, bool bChangedOnly, bool bAll) override;
+    void GetMaskIds(std::vector<int>& ids) const override { ids.insert(ids.end(), m_vMaskIds.begin(), m_vMaskIds.end()); }
 
     // Removes the node from the generator's list (the model's node deletion).
     void RemoveNode(CNode* pNode) override;
@@ -57,6 +58,7 @@ public:
     float m_fLengthValue = 1.0f;  // pushed into the nodes' length property
     uint32_t m_auiSeedValues[2] = {1234, 4321};
     uint32_t m_uiGenerationSeed = 77;
+    std::vector<int> m_vMaskIds; // the generator's placement masks
     // Replaces the placement rule when set.
     std::function<void(uint32_t, std::vector<ChildPlacement>&)> m_fnPlace;
 

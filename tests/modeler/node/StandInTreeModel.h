@@ -45,11 +45,13 @@ public:
     NodeDrawModel* GetDrawModel() override { return nullptr; }
     TreeSettingsModel* GetTreeSettings() override { return nullptr; }
     void AddToRenderBatch(int, int, int, std::uint32_t, NodeSkin*, int, int) override {}
+    AssetLibrary* GetAssetLibrary() const override { return m_pAssetLibrary; }
 
     // Whether the model still owns (has not destroyed) the object.
     bool Owns(const CNode* pNode) const { return m_nodes.count(const_cast<CNode*>(pNode)) != 0; }
 
     ModelComputeState m_state;
+    AssetLibrary* m_pAssetLibrary = nullptr; // not owned
     bool m_bNodeEditing = false;
     bool m_bPlacementLimit = false;
     bool m_bInstancePass = false;

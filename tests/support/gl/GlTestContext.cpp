@@ -1,7 +1,7 @@
 #include "gl/GlTestContext.h"
 #include "gl/GlewLoader.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -33,7 +33,8 @@ QGuiApplication* EnsureApplication()
     static int s_nArgc = 1;
     static char s_szName[] = "gl_tests";
     static char* s_apArgv[] = {s_szName, nullptr};
-    return new QGuiApplication(s_nArgc, s_apArgv);
+    // A widget application, so GL widgets can be tested too.
+    return new QApplication(s_nArgc, s_apArgv);
 }
 }
 

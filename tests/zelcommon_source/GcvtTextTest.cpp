@@ -1,4 +1,4 @@
-#include "node/GcvtText.h"
+#include "GcvtText.h"
 
 #include "DecimalCommaLocale.h"
 

@@ -1,4 +1,4 @@
-#include "wind/FanPropertySpec.h"
+#include "wind/FanPropertyTable.h"
 
 #include "wind/FanProperties.h"
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// The Compiler's rules for paths stored in its files and in model files.
+
+// The folder part of a path: everything up to and including its last '/' or
+// '\\'; empty when it has neither.
+std::string FolderFromPath(const std::string& strPath);
+
+// The path to open for a stored path, against a base folder (ending with a
+// separator, or empty for the current folder):
+// - "*" followed by a path is that path, kept verbatim;
+// - otherwise backslashes become '/'; a path that starts with '/' or holds a
+//   ':' (a drive letter) is already absolute and kept;
+// - any other path is relative: the base and the path are joined and made
+//   absolute and clean (no ".", "..", or repeated separators).
+// An empty stored path stays empty.
+std::string ResolveStoredPath(const std::string& strStored, const std::string& strBaseFolder);

@@ -1,0 +1,70 @@
+#include "raw/RawVertexComponents.h"
+
+#include "raw/RawNumberText.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+const char* const kComponentNames[kRawBranchComponentCount] = {
+    "AnchorX",          "AnchorY",          "AnchorZ",
+    "OffsetX",          "OffsetY",          "OffsetZ",
+    "LodOffsetX",       "LodOffsetY",       "LodOffsetZ",
+    "NormalX",          "NormalY",          "NormalZ",
+    "TangentX",         "TangentY",         "TangentZ",
+    "BinormalX",        "BinormalY",        "BinormalZ",
+    "TexcoordU",        "TexcoordV",
+    "DetailTexcoordU",  "DetailTexcoordV",
+    "LightmapTexcoordU", "LightmapTexcoordV",
+    "WindBranchX",      "WindBranchY",      "WindBranchZ",      "WindBranchW",
+    "WindNonBranchX",   "WindNonBranchY",   "WindNonBranchZ",
+    "AmbientOcclusion",
+    "BoneID",
+    "BranchBlendTexCoordU", "BranchBlendTexCoordV", "BranchBlendTexCoordW",
+    "BranchBlendDetailTexCoordU", "BranchBlendDetailTexCoordV",
+};
+
+// The longest "%f " text of a usual value ("-1234.567890 ").
+const size_t kTypicalValueChars = 13;
+
+void FormatComponent(const std::vector<SCompilerVertex>& vVertices, size_t nComponent, std::string& strText)
+{
+    strText.clear();
+    strText.reserve(vVertices.size() * kTypicalValueChars);
+    const size_t nOffset = nComponent * 4;
+    for (const SCompilerVertex& vertex : vVertices)
+    {
+        const unsigned char* pField = reinterpret_cast<const unsigned char*>(&vertex) + nOffset;
+        if (nComponent == kRawBoneIdComponent)
+        {
+            int32_t nValue = 0;
+            std::memcpy(&nValue, pField, sizeof(nValue));
+            IntToSpacedText(strText, nValue);
+        }
+        else
+        {
+            float fValue = 0.0f;
+            std::memcpy(&fValue, pField, sizeof(fValue));
+            FixedToSpacedText(strText, fValue);
+        }
+    }
+}
+} // namespace
+
+const char* RawVertexComponentName(size_t nComponent)
+{
+    return nComponent < kRawBranchComponentCount ? kComponentNames[nComponent] : "";
+}
+
+void FormatVertexComponentLists(const std::vector<SCompilerVertex>& vVertices, size_t nComponents,
+                                std::vector<std::string>& vTexts)
+{
+    if (nComponents > kRawBranchComponentCount)
+        nComponents = kRawBranchComponentCount;
+    vTexts.resize(nComponents);
+    const int nCount = static_cast<int>(nComponents);
+#pragma omp parallel for schedule(static)
+    for (int nComponent = 0; nComponent < nCount; ++nComponent)
+        FormatComponent(vVertices, static_cast<size_t>(nComponent), vTexts[static_cast<size_t>(nComponent)]);
+}

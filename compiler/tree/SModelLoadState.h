@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What one model load keeps beside the tree record while it reads: the file
+// and its folder, and the faults it reports once at the end.
+struct SModelLoadState
+{
+    std::string m_strFileName;    // "Tree:Filename", as the messages name it
+    std::string m_strModelFolder; // relative texture names resolve against it
+    int32_t m_nDamagedSkins = 0;  // skins whose counts or indices do not fit their data
+    int32_t m_nRefusedLodLevel = -1; // the first LOD level beyond the limit, -1 for none
+};

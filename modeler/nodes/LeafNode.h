@@ -1,0 +1,248 @@
+#pragma once
+
+#include "ZelVector3.h"
+#include "node/CNodeKind.h"
+#include "node/PlacementContext.h"
+#include "node/RandomStream.h"
+#include "nodes/LeafLod.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The node of every leaf generator: one leaf on its parent, a camera-facing
+// card or a copy of a mesh asset per level of detail. A generator owns one
+// template CLeafNode and makes one per placement.
+//
+// The class's property template (82 records), its display order and its
+// three seed names are process-wide, built once and read-only afterwards;
+// every index-based read of a record uses the template indices below. So is
+// the size range per leaf generator that the level-of-detail keep test
+// reads, refreshed before every compute.
+//
+// Threads: the tree model computes nodes of one level in parallel; a node
+// writes only its own members and level-of-detail records. The collision,
+// spreading and culling hooks run on the GUI thread after the compute.
+class CLeafNode : public CNodeKind<CLeafNode>
+{
+public:
+    // Template indices read by code outside the template itself.
+    enum TemplateIndex
+    {
+        kLeavesSize = 0,
+        kCardOffsetA = 6,
+        kCardOffsetB = 7,
+        kCardOffsetC = 8,
+        kCardOffsetD = 9,
+        kMeshesAlignment = 10,
+        kMeshesHang = 11,
+        kMaxDistance = 15,
+        kMinDistance = 16,
+        kExponent = 17,
+        kDistance = 18,
+        kLeavesType = 20,
+        kGlobalReference = 22,
+        kKeepOverride = 30,
+        kSpreadScalar = 37,
+        kCullScalar = 38,
+        kEditLeafCollision = 39,
+        kIgnoreSpread = 40,
+        kWindScalar = 41,
+        kWindGroup = 42,
+        kEditGlobalWind = 44,
+        kWeld = 45,
+        kSurfaceAdhesion = 46,
+        kFaceCamera = 47,
+        kOrientation = 49,
+        kSensitivityParent = 50,
+        kSensitivitySky = 51,
+        kSensitivityAngle = 52,
+        kSensitivityParentAmount = 53,
+        kUseActualSize = 54,
+        kGrowthSpeedScale = 55,
+        kGrowthStartRotation = 56,
+        kGrowthStartPercent = 59,
+        kGrowthSyncWith = 60,
+        kGrowthOffset = 61,
+        kGlobalStyle = 69,
+        kGlobalAnchor = 70,
+        kLightmapScale = 79,
+        kIgnoreSizeScalar = 81,
+        kTemplateSize = 82
+    };
+
+    // Seed indices into GetSeedNames and the node's seed streams.
+    enum SeedIndex
+    {
+        kSeedPlacement = 0,
+        kSeedSkin = 1,
+        kSeedLod = 2,
+        kSeedCount = 3
+    };
+
+    // "Meshes:Orientation" options.
+    static constexpr int kOrientationDefault = 0;
+    static constexpr int kOrientationSkySensitive = 1;
+    static constexpr int kOrientationCameraFacing = 2;
+
+    // "Growth:Timing:Sync with" options.
+    static constexpr int kSyncParent = 0;
+    static constexpr int kSyncSiblings = 1;
+    static constexpr int kSyncParentStartAndEnd = 2;
+    static constexpr int kSyncInPlace = 3;
+
+    // m_uiLeafFlags bits.
+    static constexpr uint8_t kFlagFlipped = 0x01;
+    static constexpr uint8_t kFlagWelded = 0x02;
+    static constexpr uint8_t kFlagFacing = 0x04;   // a camera-facing card
+    static constexpr uint8_t kFlagGrowing = 0x08;  // growth animation active
+
+    // The name the template node goes by in the class's own messages.
+    static const char* const kTemplateName;
+
+    CLeafNode();
+    // The weld record, then every level's skin.
+    ~CLeafNode() override;
+
+    // --- ZelPlugin -----------------------------------------------------------------------------
+    ZelGuid GetClassId() const override;
+    // "Leaf".
+    const char* GetTypeName() const override;
+
+    // --- the node kind and its template --------------------------------------------------------
+    // "Leaf".
+    const char* GetKindName() const override;
+    ZelGuid GetKindId() const override;
+    // "Random Seeds:Placement", "Random Seeds:Skin", "Random Seeds:Level of detail".
+    const std::vector<std::string>& GetSeedNames() const override;
+    const std::vector<PropertyTemplateRecord>& GetPropertyTemplate() const override;
+    const std::vector<int32_t>& GetPropertyOrder() const override;
+    // Seed stream i; null outside the three.
+    RandomStream* GetSeed(int nIndex) override;
+    // Builds the template on the first call; later calls change nothing.
+    void BuildPropertyTemplate() override;
+    // The order check of the build: a display order of another length than
+    // the template ends the process with the class's alert.
+    static void CheckPropertyOrder(size_t nRecordCount, size_t nOrderCount);
+    // The generation editor's icon: the application folder followed by
+    // "/../app_data/generator_leaf.tga".
+    static std::string GetIconFile();
+
+    // --- the property bar ------------------------------------------------------------------------
+    // The seven filter tabs, the list emptied first.
+    void GetPropertyGroups(std::vector<PropertyGroup>& groups) const override;
+    // Node editing: which of the node's edits can be changed.
+    bool IsPropertyEnabled(ZelProperty* pProperty) const override;
+    // Generator side; also switches the editability of the distances, the
+    // exponent, "Leaves:Size" and "Placement:Surface adhesion".
+    bool IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties,
+                         bool bHandDrawn) const override;
+    // The node base's reaction, then what each changed edit's template flags
+    // ask for.
+    void UpdateFromProperties() override;
+    // "Placement:Edit leaf collision..." and "Wind:Edit global wind", then the
+    // node base's button.
+    bool IsActionProperty(ZelProperty* pProperty) const override;
+    // Nothing while a document loads or applies undo; "Wind:Edit global
+    // wind" shows the wind fan; then the node base's action.
+    void DoAction(ZelProperty* pProperty) override;
+    bool IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const override;
+    void DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties) override;
+
+    // --- placement and the tree model's passes -----------------------------------------------------
+    // A leaf hosts no children: false.
+    bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
+                           ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext, uint32_t uiSeedId,
+                           CNodeGenerator* pGenerator, bool bFlag) override;
+    // Deleting a leaf changes what the leaf passes see: true.
+    bool NeedsLeafPass() const override { return true; }
+    bool IsLeafKind() const override { return true; }
+    // Child-count factor of the generation modes: |max(max, min) - min| + 1
+    // of the generator's "Placement:Max distance" and "Placement:Min distance".
+    float GetPlacementScale(const GeneratorProperties& properties) const override;
+
+    // --- leaf collision, spreading and culling ------------------------------------------------------
+    // From geometry: the level-0 skin's bounding sphere (zero without one);
+    // otherwise radius width / 3 around the computed or the current position.
+    void GetLeafExtent(bool bComputed, bool bFromGeometry, float afSphere[4]) const override;
+    // The node's "Placement:Cull scalar" and "Placement:Spread scalar".
+    float GetCullRadius() const override;
+    float GetSpreadWeight() const override;
+    void ResetCullState(bool bCulled) override;
+    // Moves the leaf to the position unless it is welded, its "Placement:
+    // Ignore spread" edit is set (either way) or it is node-edited.
+    void BeginSpread(const float afPosition[4]) override;
+    // Back to the computed position unless spreading is ignored or the leaf
+    // is node-edited.
+    void RestoreLeafPositions() override;
+    // The generator's size range from "Leaves:Size": (largest, smallest).
+    void PrepareGeneratorCompute(CNodeGenerator* pGenerator, const GeneratorProperties& properties) override;
+    // The generator's (largest, smallest) size; null with an error line when
+    // the generator was never prepared.
+    const float* GetLodBasis(CNodeGenerator* pGenerator) const override;
+
+    // --- growth timing, wind and lightmap resets -------------------------------------------------
+    // The frame at which the leaf starts to grow, its growth parameter and
+    // the frames it has grown, with x its position along the parent.
+    void OnStartResolved(float fStart) override;
+    // The generator's "Wind:Scalar": value 1, variance 0, flat parent curve,
+    // a rising profile curve.
+    void ResetGeneratorCurves(const GeneratorProperties& properties) override;
+    // Clears the node's "Wind:Scalar" edit, then the node base's pass.
+    void ResetGeneration() override;
+    // Leaf generators take a wind group: true.
+    bool HasWindShape(const GeneratorProperties& properties) const override;
+    // The wind wizard's choice: group 0 or 1 (flattening "Wind:Scalar"'s
+    // profile for 1 or on reset), or above 2 a zero "Wind:Scalar".
+    void NotifyGeneratorUpdate(int nGroup, bool bIndividual, const GeneratorProperties& properties) override;
+    // "Wind:Scalar".
+    int GetWindGroup() const override { return kWindScalar; }
+    // Clears the node's "Lightmap:Scale" edit, then the node base's pass.
+    void ResetLightmapScalar() override;
+    // The generator's "Lightmap:Scale": value 0, flat parent curve.
+    void ResetGeneratorCurve(const GeneratorProperties& properties) override;
+
+    // --- the leaf's own operations ----------------------------------------------------------------
+    // The box around the leaf (a card by its diagonal, a mesh by its first
+    // level's box) at the leaf's position, stored as the node's bounds.
+    void UpdateBounds();
+    // Frees every level's skin; the records stay.
+    void FreeLodSkins();
+    // Resizes the level records: dropped records free their skins, new ones
+    // are empty.
+    void ResizeLods(size_t nCount);
+    // The mesh id of "Leaves:Type": 0 for a card, -3 the built-in leaf.
+    int GetLeafMeshId() const;
+
+    // --- members ---------------------------------------------------------------------------------
+    std::vector<LeafLod> m_vecLods;
+    // The computed position plus the collision or spread offset: the anchor
+    // of every level's skin and the centre of the bounds.
+    ZelVector3 m_vecLeafPosition;
+    ZelVector3 m_vecComputedPosition;
+    ZelVector3 m_vecPlacementNormal;
+    ZelVector3 m_vecCollisionOffset;
+    float m_fPivotOffsetX = 0.0f;
+    float m_fPivotOffsetY = 0.0f;
+    float m_fWidth = 0.0f;
+    float m_fHeight = 0.0f;
+    RandomStream m_aSeedStreams[kSeedCount];
+    std::unique_ptr<PlacementContext> m_pWeldRecord; // made the first time the leaf is welded
+    float m_fGrowthOrientationScale = 0.0f;
+    uint32_t m_uiGrowthFrames = 0;
+    ZelVector3 m_vecGrowthMotion;
+    float m_fGrowthSizeSlope = 0.0f;
+    float m_fGrowthLength = 0.0f;
+    float m_fGrowthSizeScale = 0.0f;
+    uint8_t m_uiLeafFlags = 0;
+
+private:
+    // The node's edit property of record i; null without edits.
+    ZelProperty* EditOf(int nIndex) const;
+    // The anchor of every level's skin to the leaf's position.
+    void AnchorSkins();
+    bool HasLeafFlag(uint8_t uiFlag) const { return (m_uiLeafFlags & uiFlag) != 0; }
+    void SetLeafFlag(uint8_t uiFlag, bool bOn);
+};

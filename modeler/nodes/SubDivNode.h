@@ -1,0 +1,269 @@
+#pragma once
+
+#include "ZelVector3.h"
+#include "node/Bone.h"
+#include "node/CNodeKind.h"
+#include "node/NodeSkin.h"
+#include "node/RandomStream.h"
+#include "node/SubDivFace.h"
+#include "node/SubDivPoint.h"
+#include "nodes/SkinFlare.h"
+#include "nodes/SkinPatch.h"
+#include "nodes/SpineVertex.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CCageNode;
+
+// The node of subdivision branch generators: one branch whose surface is a
+// smooth subdivision skin. It grows on a cage or on another subdivision
+// branch; its nearest cage ancestor refines the quad patches of all its
+// branches together and writes the refined surface into each branch's two
+// skins (branch and cap).
+//
+// The property template (104 records), display order and seed names are
+// process-wide, built once and read-only afterwards; every index-based read
+// of a record uses the template indices below.
+//
+// Threads: the tree model computes the nodes of one level in parallel; a
+// node writes its own members and, through RegisterBranch, its cage's queue.
+class CSubDivNode : public CNodeKind<CSubDivNode>
+{
+public:
+    // Template indices read by code outside the template itself.
+    enum TemplateIndex
+    {
+        kSegmentsLengthStyle = 1,
+        kSegmentsRelativeLength = 2,
+        kSegmentsAbsoluteLength = 3,
+        kSpineLengthStyle = 6,
+        kSpineLength = 7,
+        kSpineLengthPercent = 8,
+        kSpineStartAngle = 9,
+        kPerturbanceEnabled = 11,
+        kPerturbanceDisturbance = 12,
+        kPerturbanceJinkFrequency = 14,
+        kPerturbanceJinkAmount = 15,
+        kRadiusStyle = 17,
+        kAbsoluteRadius = 18,
+        kRelativeRadius = 19,
+        kMaterialsBranch = 64,
+        kMaterialsCap = 65,
+        kDisplacementBranchSource = 66,
+        kWindApply = 81,
+        kWindWeight = 82,
+        kWindRotation = 83,
+        kAmbientOcclusionOffset = 84,
+        kAmbientOcclusionContrast = 85,
+        kAmbientOcclusionMin = 86,
+        kAmbientOcclusionMax = 87,
+        kToggleHandDrawn = 88,
+        kNewCurveFit = 89,
+        kNewControlPointStyle = 90,
+        kResampleCurveFitScalar = 91,
+        kResampleControlPointStyle = 92,
+        kPhysicsBones = 93,
+        kPhysicsBoneStyle = 94,
+        kPhysicsBreakableChance = 95,
+        kLightmapScale = 99,
+        kContributeToCollections = 103,
+        kTemplateSize = 104
+    };
+
+    // Seed indices into GetSeedNames and the node's seed streams.
+    enum SeedIndex
+    {
+        kSeedSpine = 0,
+        kSeedSkin = 1,
+        kSeedCount = 2
+    };
+
+    // Option values of the style properties.
+    static const int kLengthStyleRelative = 1;   // "Spine:Length style"
+    static const int kSegmentsAbsolute = 1;      // "Segments:Length Style"
+    static const int kRadiusStyleAbsolute = 0;   // "Branch:Radius style"
+    static const int kBoneStyleRelative = 1;     // "Physics:Bone style"
+
+    CSubDivNode();
+    // Bones, patches, control skin, spines and skins, then the base.
+    ~CSubDivNode() override;
+
+    // --- ZelPlugin and the node kind ------------------------------------------------------
+    ZelGuid GetClassId() const override;
+    // "SubDiv".
+    const char* GetTypeName() const override;
+    const char* GetKindName() const override;
+    ZelGuid GetKindId() const override;
+    // "Random Seeds:Spine", "Random Seeds:Skin".
+    const std::vector<std::string>& GetSeedNames() const override;
+    const std::vector<PropertyTemplateRecord>& GetPropertyTemplate() const override;
+    const std::vector<int32_t>& GetPropertyOrder() const override;
+    // Seed stream i; null outside the two.
+    RandomStream* GetSeed(int nIndex) override;
+    void BuildPropertyTemplate() override;
+    // The generator icon: the application folder + "/../app_data/generator_subdiv.tga".
+    static std::string GetIconFile();
+
+    // --- model file (SubDivNodePersistence.cpp) -----------------------------------------------
+    // The node base's part; an active node (outside auto-save and undo) adds
+    // its occlusion settings and, per level of detail, both skins.
+    void WriteXml(ZelMasterXMLInterface& xml) override;
+    // Both skins of level 0, the node base's part, then the node is marked
+    // dirty.
+    void ReadXml(ZelMasterXMLInterface& xml) override;
+
+    // --- property rules and edits (SubDivNodeRules.cpp) -----------------------------------------
+    // After the node base: the first edited record that is not display-only
+    // decides the invalidation (node and cage) and asks for a compute.
+    void UpdateFromProperties() override;
+    // The node edit of "Hand Drawn:Toggle hand drawn" is a push button.
+    bool IsActionProperty(ZelProperty* pProperty) const override;
+    bool IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const override;
+    // Node side of the enable rules (length and radius styles, perturbance,
+    // "Physics:Breakable chance" never).
+    bool IsPropertyEnabled(ZelProperty* pProperty) const override;
+    // Generator side of the same rules.
+    bool IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties,
+                         bool bHandDrawn) const override;
+    // The rounding of the generator's "Physics:Bones" follows "Physics:Bone style".
+    void OnGeneratorPropertyChanged(const GeneratorProperties& properties) override;
+    // The rounding of the node edit of "Physics:Bones".
+    void SyncEditedProperties() override;
+    // Six tabs: Gen, Spine, Branch, Cap, Material, Animation.
+    void GetPropertyGroups(std::vector<PropertyGroup>& groups) const override;
+    // Clears the "Wind:Weight" and "Wind:Rotation" edits, then the base.
+    void ResetGeneration() override;
+    // Clears the "Lightmap:Scale" edit, then the base.
+    void ResetLightmapScalar() override;
+    // "Spine:Perturbance:Enabled" off on the generator.
+    void ConvertToHandDrawn(const GeneratorProperties& properties) override;
+    // "Wind:Apply" of the generator.
+    void SetGeneratorToggle(bool bValue, const GeneratorProperties& properties) override;
+
+    // --- compute and queries (SubDivNodeQueries.cpp) ------------------------------------------
+    float GetLength() const override { return m_fLength; }
+    // Reference length of the generator's branches: "Spine:Length", or for
+    // a relative length the single parent generator's times "Spine:Length %".
+    float GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorProperties& properties) const override;
+    // Clears the skin and the non-manifold and attach-failed marks.
+    void ComputeSkeleton() override;
+    // Clears the skin; a branch with patches queues itself with its cage.
+    void ComputeGeometry() override;
+    // Children are not placed on the skin yet: false.
+    bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
+                           ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext, uint32_t uiSeedId,
+                           CNodeGenerator* pGenerator, bool bFlag) override;
+    // 0.85 x the skin spine's radius at the parameter (second radius in
+    // fAux); 0 and 0 on an empty spine or past its end.
+    float GetRadiusAt(float fStart, uint32_t uiSeedId, float& fAux) const override;
+    // 64 gives the branch material, 65 the cap material, others 0.
+    int GetMaterialIndexOf(int nPropertyIndex) const override;
+    // 0 the branch skin, 1 the cap skin, others null.
+    NodeSkin* GetSubdivisionLevel(int nSide) const override;
+    // The skin spine's wind data at the parameter and the node's wind level.
+    void GetWindDataAt(float afResult[4], float fPercent, uint32_t uiIndex, int& nCount) const override;
+    // Trunk-level branches add their start and length; a removed branch
+    // hides its subtree.
+    void CollectWindExtents(ZelVector3& vSum, int& nCount, float& fMaxLength) const override;
+    // The identity turned about -X by the start angle.
+    ZelMatrix3 GetHandDrawnFrame() const override;
+    // A new drawn path starts at the first branch-skin vertex; nothing
+    // without one.
+    void OnHandDrawnChanged(ZelVector3& vPosition, float& fValue, ZelVector3& vDirection) const override;
+    float GetHandDrawnPointSpacing() const override;
+    int GetHandDrawnPointStyle() const override;
+    float GetControlPointSpacing() const override;
+    int GetControlPointStyle() const override;
+    // The node's four "Ambient Occlusion" values.
+    void GetOcclusionParameters(float& fOffset, float& fContrast, float& fMinimum, float& fMaximum) const override;
+    // The nearest cage ancestor, or null.
+    CNode* GetCage() const override;
+
+    // --- mesh collections ----------------------------------------------------------------------
+    // The cage generator's enabled collections, then the children.
+    void CollectBeforeForces(std::set<int>& ids) override;
+    // The node has a cage and a mesh force on one of its collections.
+    bool HasForcedCollection() const override;
+    void CollectAfterForces(const std::set<int>& changed) override;
+    bool UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const override;
+    bool TakesPartInPass(int nPass) const override;
+    // The branch hands its welded control mesh to its cage's collections.
+    bool ContributesToCollections() const;
+
+    // --- constant answers ----------------------------------------------------------------------
+    bool ShowsGeneratorProperties() const override { return false; }
+    bool NeedsLeafPass() const override { return true; }
+    bool CanParentGenerators() const override { return true; }
+    // Materials of 0 take the parent's, so the lists offer "Inherited".
+    bool HasMultiMaterialGroups() const override { return true; }
+    bool SupportsHandDrawn() const override { return true; }
+    bool IsHoverable() const override { return true; }
+    bool IsBranchGenerator() const override { return true; }
+    bool IsCageDependent() const override { return true; }
+    int GetWindGroup() const override { return kWindWeight; }
+    int CountPolygons(int) const override { return 0; }
+    // The raw export carries no subdivision geometry.
+    void ExportRawGeometry(int, std::string&, std::vector<uint8_t>&) override {}
+    // As the cage: a valid position suffices, the skin is not asked for.
+    bool IsDrawable(bool bWithAncestors) const override;
+
+    // --- the branch's own queries -----------------------------------------------------------------
+    // Length before the node's size scalar.
+    float ComputeBranchLength() const;
+    // Base radius, never wider than the parent at the start.
+    float ComputeBaseRadius() const;
+    // "Spine:Start angle" x 180, clamped to [0, 180] degrees.
+    float GetStartAngle() const;
+    // The skin-spine interval holding t: upper and lower point indices and
+    // the parameter between them; false (nothing written) when no point
+    // reaches t.
+    bool FindSpineSegment(float t, size_t& nUpper, size_t& nLower, float& fParameter) const;
+
+    // --- members -------------------------------------------------------------------------------
+    RandomStream m_aSeedStreams[kSeedCount];
+    std::vector<SpineVertex> m_vecSkeleton;
+    float m_fLength = 0.0f;
+    float m_fRadius = 0.0f;
+    NodeSkin m_sBranchSkin;
+    NodeSkin m_sCapSkin;
+    // Skin spine: m_fPercent is the parameter t, m_fRadius and m_fFullRadius
+    // the two radii, m_afWind the wind data.
+    std::vector<SpineVertex> m_vecSpine;
+    std::vector<SubDivPoint> m_vecBaseRing;
+    std::vector<ZelVector3> m_vecBaseRingDisplacement;
+    float m_fUTileCount = 1.0f;
+    float m_fDetailUTileCount = 1.0f;
+    float m_fParentUTileCount = 1.0f;
+    float m_afWindData[4] = {};
+    int32_t m_nWindLevel = 0; // 1 marks a trunk-level branch
+    std::vector<SkinFlare> m_vecFlares;
+    float m_fSpineLength = 0.0f;
+    float m_fJunctionBaseV = 0.0f;
+    float m_fJunctionDetailV = 0.0f;
+    std::vector<SubDivPoint> m_vecControlVertices;
+    std::vector<SubDivPoint> m_vecSeamVertices;
+    std::vector<SkinPatch> m_vecPatches;
+    std::vector<SubDivFace> m_vecPatchFaces;
+    std::vector<int32_t> m_vecCoveredParentPatches;
+    int32_t m_nLastRowPatch = 0;
+    ZelVector3 m_vecCapCenter;
+    float m_afRootWind[4] = {};
+    uint8_t m_bNonManifold = 0;
+    uint8_t m_bAttachFailed = 0;
+    int32_t m_nInnerLipRowPatch = 0;
+    int32_t m_nBranchMaterial = 0;
+    int32_t m_nCapMaterial = 0;
+    std::vector<Bone> m_vecBones; // never filled by this class; saved under "Bones"
+
+private:
+    // The nearest cage ancestor as a cage.
+    CCageNode* FindCage() const;
+    // Mesh ids of the enabled collections of the cage's generator.
+    std::vector<int> GetCageCollections() const;
+    // Record i's readers (a missing record reads 0).
+    float RecordFloat(int nIndex) const;
+    int RecordOption(int nIndex) const;
+    bool RecordBool(int nIndex) const;
+};

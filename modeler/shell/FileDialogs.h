@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// The Modeler's file dialogs, which remember their folder per filter. The
+// main window implements them and installs itself; GL-free objects that ask
+// the user for a file (wind data files) reach them here. Without an
+// installed implementation (batch runs) no file is ever chosen.
+class FileDialogs
+{
+public:
+    virtual ~FileDialogs();
+
+    // The chosen path, empty when cancelled.
+    virtual std::string GetSaveFileName(const char* pTitle, const char* pFilter) = 0;
+    virtual std::string GetOpenFileName(const char* pTitle, const char* pFilter) = 0;
+
+    static void Install(FileDialogs* pDialogs);
+    // The installed dialogs, or null.
+    static FileDialogs* Get();
+};

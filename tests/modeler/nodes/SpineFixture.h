@@ -1,0 +1,86 @@
+#pragma once
+
+#include "../node/StandInNode.h"
+#include "RecordingSysApp.h"
+#include "ZelVariant.h"
+#include "node/NodePropertyRecord.h"
+#include "nodes/SpineNode.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// A parent that places its child at a fixed point with fixed frames (the
+// origin and the identity by default) and answers fixed radii (-1, none).
+class SpineTestParent : public StandInNode
+{
+public:
+    SpineTestParent()
+    {
+        m_fLength = 10.0f;
+        m_matPlace.SetIdentity();
+        SetStateFlag(kStateValidPosition, true);
+    }
+
+    bool ComputeChildFrame(float, float, ZelVector3& vPosition, ZelMatrix3& matFrame, ZelMatrix3& matStartFrame,
+                           float& fScratch, PlacementContext*, uint32_t, CNodeGenerator*, bool) override
+    {
+        vPosition = m_vPlace;
+        matFrame = m_matPlace;
+        matStartFrame = m_matPlace;
+        fScratch = 0.0f;
+        return true;
+    }
+
+    float GetRadiusAt(float, uint32_t, float& fAux) const override
+    {
+        fAux = m_fFullRadius;
+        return m_fRadius;
+    }
+
+    ZelVector3 m_vPlace;
+    ZelMatrix3 m_matPlace;
+    float m_fRadius = -1.0f;
+    float m_fFullRadius = -1.0f;
+};
+
+// Every record of a spine node at its template default, without curves, so
+// that every profile is flat at 1.
+inline void ApplySpineTemplateDefaults(CSpineNode& node)
+{
+    const std::vector<PropertyTemplateRecord>& templ = node.GetPropertyTemplate();
+    for (size_t i = 0; i < templ.size(); ++i)
+        node.SetRecordValue(static_cast<int>(i), templ[i].m_vDefault, nullptr);
+}
+
+// Fixture F: a spine node on a test parent that places it at the origin with
+// identity frames and no radius; template defaults, variances 0, no
+// perturbance, no bifurcation or break chance, flat profiles, no forces,
+// size scalar 1.
+class SpineFixture : public ::testing::Test
+{
+protected:
+    SpineFixture()
+    {
+        m_parent.AddChild(&m_node, true);
+        ApplySpineTemplateDefaults(m_node);
+        SetBool(CSpineNode::kSpinePerturbance, false);
+        SetFloat(CSpineNode::kBifurcationChance, 0.0f);
+        SetFloat(CSpineNode::kSpineBreakChance, 0.0f);
+    }
+
+    void SetFloat(int nIndex, float fValue) { m_node.SetRecordFloat(nIndex, fValue, nullptr); }
+    void SetInt(int nIndex, int nValue) { m_node.SetRecordValue(nIndex, ZelVariant::FromInt(nValue), nullptr); }
+    void SetBool(int nIndex, bool bValue) { m_node.SetRecordValue(nIndex, ZelVariant::FromBool(bValue), nullptr); }
+
+    const std::vector<SpineVertex>& Part(int nPart) const
+    {
+        static const std::vector<SpineVertex> empty;
+        return m_node.m_apSkeleton[nPart] ? *m_node.m_apSkeleton[nPart] : empty;
+    }
+    bool IsBifurcated() const { return (m_node.m_uSpineFlags & CSpineNode::kFlagBifurcated) != 0; }
+
+    RecordingSysApp m_app;
+    SpineTestParent m_parent;
+    CSpineNode m_node;
+};
