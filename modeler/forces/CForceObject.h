@@ -1,68 +1,294 @@
 #pragma once
 
 #include "CVerdaxionBaseObject.h"
+#include "node/NodeSkin.h"
+#include "ZelBox.h"
 #include "ZelDisplayObject.h"
+#include "ZelMatrix3.h"
+#include "ZelVector3.h"
+#include "forces/SCollectionCheckbox.h"
+#include "forces/SForceMeshLod.h"
 #include "node/CNodeForce.h"
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+class CSplineProperty;
 class CTreeModel;
+class ZelProperty;
 
 // A force of the tree model: a scene object that bends growing branches.
-// This is the part the tree model and the object manager rely on (identity,
-// level-of-detail count, asset lists, the used mark); the force's own
-// properties, evaluation and drawing come with the force subsystem.
+// It holds the force's properties (kind, strength, attenuation, the mesh
+// settings of a mesh force, the transform), keeps the few derived values
+// that evaluation reads at every growth step, and turns itself into a
+// direction change at a point of a growing node (ApplyForce).
+//
+// Threads: UpdateCachedFrame runs once per compute for every force in a
+// parallel pass (each call touches only its own force); ApplyForce and
+// Attenuate then run on the node-compute workers and only read.
 class CForceObject : public ZelDisplayObject, public CVerdaxionBaseObject, public CNodeForce
 {
 public:
     using AssetList = std::vector<std::pair<std::string, int>>;
 
-    // A force of the model, not yet registered in its force list.
+    // "Force:Type" values.
+    enum Kind
+    {
+        kDirection = 0,
+        kMagnet = 1,
+        kGnarl = 2,
+        kTwist = 3,
+        kCurl = 4,
+        kPlanar = 5,
+        kMesh = 6,
+        kReturn = 7,
+        kSeasonLight = 8
+    };
+    static const int kMeshForce = kMesh;
+    static_assert(kMesh == kForceTypeMesh, "one value for a mesh force");
+    // "Attenuation:Type" values.
+    enum Attenuation
+    {
+        kAttenuationNone = 0,
+        kAttenuationLinear = 1,
+        kAttenuationQuadratic = 2,
+        kAttenuationHard = 3
+    };
+    // "Mesh:Force action" values.
+    enum ForceAction
+    {
+        kAvoid = 0,
+        kAttract = 1,
+        kNoForceAction = 2
+    };
+
+    // A force of the model with its properties at their defaults, unnamed
+    // and not yet in the model's force list (CTreeModel::AddForce lists it).
     explicit CForceObject(CTreeModel* pTreeModel);
     ~CForceObject() override;
+
+    // --- ZelBase / ZelSandboxIcon -----------------------------------------------------------------
+    // The model makes the name unique among its forces; once constructed the
+    // generators rename their force groups on the next refresh.
+    bool SetName(const char* pName) override;
+    // Selecting a force also shows it.
+    void SetSelected(bool bSelected) override;
 
     // --- ZelPlugin ---------------------------------------------------------------------------
     ZelGuid GetClassId() const override;
     // "Force".
     const char* GetTypeName() const override;
+    // The mesh data of a shown, included mesh force (nothing during an
+    // auto-save or while an undo record is applied).
+    void WriteXml(ZelMasterXMLInterface& xml) override;
+    void ReadXml(ZelMasterXMLInterface& xml) override;
 
-    // --- CNodeForce ----------------------------------------------------------------------------
+    // --- ZelPropertyContainer / CVerdaxionBaseObject ---------------------------------------------
+    // Change handling: derived values, rebuild flags, editable states, and
+    // the growth update the model runs for the nodes the force reaches.
+    void UpdateFromProperties() override;
+    // Mesh-only properties are listed for mesh forces only; a collection
+    // checkbox only for a mesh asset flagged as a collection.
+    bool IsPropertyEnabled(ZelProperty* pProperty) const override;
+
+    // --- ZelTransform / ZelNode / ZelDisplayObject ---------------------------------------------
+    void OnTransformChanged(bool bFromParent) override;
+    // Only a mesh force that is part of the model counts for the bounds.
+    bool IncludeInBounds() const override;
+    // A selected force shows no bounding box.
+    void DrawBounds(int nDetail, bool bCulled, RenderContext* pContext) override;
+    bool IsCullable() const override { return false; }
+
+    // --- CNodeForce -----------------------------------------------------------------------------
     const char* GetForceName() const override { return GetName(); }
     ZelGuid GetForceId() const override { return m_guid; }
-    // No mesh until mesh forces exist: -1.
-    int GetMeshAssetId() const override { return -1; }
+    // "Mesh:Mesh" of a mesh force; -1 for every other kind.
+    int GetMeshAssetId() const override;
     void SetUsed(bool bUsed) override { m_bUsedBySelection = bUsed; }
+    // "Force:Type".
+    int GetForceType() const override;
+    // "Mesh:Collide action" and "Mesh:Keep action" as last handled. The
+    // collision test itself (TestCollision, AreCollisionsOn) keeps the
+    // interface's collision-free answers.
+    int GetCollideAction() const override { return m_nCollideAction; }
+    int GetKeepAction() const override { return m_nKeepAction; }
+    // The direction change the force adds at the current point (see the
+    // source for the kinds). fStrength: the node's strength for this force;
+    // vStart: the node's base point; matGrowthFrame: its start frame;
+    // vPosition: the current point; matFrame: the current frame (row 2 the
+    // growth direction); vInitialDirection: the node's start growth
+    // direction (what Return turns back to); vStartDirection is not needed
+    // by any kind. vResult is always written.
+    void ApplyForce(float fStrength, const ZelVector3& vStart, const ZelMatrix3& matGrowthFrame,
+                    const ZelVector3& vPosition, const ZelMatrix3& matFrame, const ZelVector3& vInitialDirection,
+                    const ZelVector3& vStartDirection, ZelVector3& vResult) const override;
 
+    // --- identity -----------------------------------------------------------------------------
+    // The name of a kind ("Direction" .. "Season light"); "Unknown" outside 0..8.
+    static const char* GetForceTypeName(int nType);
+    const char* GetKindName() const { return GetForceTypeName(GetForceType()); }
+    // A mesh force with "Mesh:Include in model" on (and, with
+    // bMaterialRequired, a material above 0).
+    bool IsIncludedInModel(bool bMaterialRequired) const;
+    CTreeModel* GetTreeModel() const { return m_pTreeModel; }
+    bool IsUsed() const { return m_bUsedBySelection; }
+
+    // --- asset links ------------------------------------------------------------------------------
+    // "Mesh:Mesh" options: "None" 0, then each mesh; an id no longer listed
+    // falls back to 0. Rebuilds the "Mesh:Collections:" checkboxes.
+    void SetMeshList(const AssetList& meshes);
+    // "Mesh:Material:Material" options: "None" 0, then each material.
+    void SetMaterialList(const AssetList& materials);
+    const AssetList& GetMaterialList() const { return m_vMaterials; }
+    const AssetList& GetMeshList() const { return m_vMeshes; }
+    // Mesh forces only; each records its undo step.
+    void ApplyDroppedMaterial(int nMaterialId);
+    void ApplyDroppedMesh(int nMeshId);
+    void ApplyDroppedColorSet(int nColorSetId);
+    // A mesh force's non-zero material and mesh ids.
+    void CollectUsedMaterials(std::set<int>& materials, std::set<int>& meshes) const;
+    // The material of an included mesh force (0 too).
+    void CollectIncludedMaterial(std::set<int>& materials) const;
+    // Ticks every collection checkbox of that mesh id.
+    void EnableCollection(int nMeshId);
+    const std::vector<SCollectionCheckbox>& GetCollections() const { return m_vCollections; }
+
+    // --- commands -------------------------------------------------------------------------------
     // Stores the count and switch; the count is 1 while levels of detail are
     // off or when it is not positive. Asks for a view update.
     void SetLodCount(int nCount, bool bEnabled);
     int GetLodCount() const { return m_nLodCount; }
     bool IsLodEnabled() const { return m_bLodEnabled; }
+    // "Mesh:Force action" Attract and "Mesh:Collide action" Obstruct.
+    void SetAttractAndObstruct();
+    // "Mesh:Include in model" and "Mesh:Ambient occluder" on.
+    void SetIncludedOccluder();
+    // "Mesh:Material:Lightmap:Scale" = 1.
+    void ResetLightmapScale();
+    // Scene scaling: both attenuation distances and the translation, and a
+    // mesh force's uniform scale.
+    virtual void Scale(float fFactor);
 
-    // The (name, id) lists the force offers for its material and mesh.
-    void SetMaterialList(const AssetList& materials) { m_vMaterials = materials; }
-    void SetMeshList(const AssetList& meshes) { m_vMeshes = meshes; }
-    const AssetList& GetMaterialList() const { return m_vMaterials; }
-    const AssetList& GetMeshList() const { return m_vMeshes; }
+    // --- evaluation -----------------------------------------------------------------------------
+    // Position, direction (local -Z) and side axis (local -X) in model space
+    // from the transform, and the values evaluation reads.
+    void UpdateCachedFrame();
+    // The attenuation factor of a distance from the force.
+    float Attenuate(float fDistance) const;
+    void ApplyDirectionForce(float fStrength, ZelVector3& vOut) const;
+    void ApplyMagnetForce(float fStrength, const ZelVector3& vPosition, ZelVector3& vOut) const;
+    void ApplyGnarlForce(float fStrength, const ZelVector3& vGrowth, ZelVector3& vOut) const;
+    void ApplyTwistForce(float fStrength, const ZelMatrix3& matStart, const ZelVector3& vGrowth, ZelVector3& vOut) const;
+    void ApplyCurlForce(float fStrength, const ZelMatrix3& matFrame, ZelVector3& vOut) const;
+    void ApplyPlanarForce(float fStrength, const ZelVector3& vGrowth, ZelVector3& vOut) const;
+    void ApplyReturnForce(float fStrength, const ZelVector3& vInitialDirection, ZelVector3& vOut) const;
+    void ApplySeasonLightForce(float fStrength, const ZelVector3& vBase, ZelVector3& vOut) const;
+    void ApplyMeshAvoid(float fStrength, const ZelVector3& vPosition, const ZelMatrix3& matFrame, ZelVector3& vOut) const;
+    void ApplyMeshAttract(float fStrength, const ZelVector3& vPosition, ZelVector3& vOut) const;
 
-    CTreeModel* GetTreeModel() const { return m_pTreeModel; }
-    bool IsUsed() const { return m_bUsedBySelection; }
+    const ZelVector3& GetCachedPosition() const { return m_vPosition; }
+    const ZelVector3& GetCachedDirection() const { return m_vDirection; }
+    const ZelVector3& GetCachedSideAxis() const { return m_vSideAxis; }
+    float GetFalloffStart() const { return m_fFalloffStart; }
+    float GetFalloffEnd() const { return m_fFalloffEnd; }
 
-    // The force's kind ("Force:Type"); kMeshForce is a mesh force. The kind
-    // comes with the force's properties: 0 until they exist.
-    static const int kMeshForce = 6;
-    int GetForceType() const override { return 0; }
-    // Scales the force's distance-like settings with the scene; a hook for
-    // the force's properties, which nothing scales yet.
-    virtual void ScaleBy(float fFactor) { (void)fFactor; }
+    // --- mesh data ----------------------------------------------------------------------------------
+    // One piece per level of detail of a mesh force (filled by the mesh
+    // rebuild), and the model-space triangles that mesh queries use.
+    std::vector<SForceMeshLod>& GetMeshLods() { return m_vLods; }
+    const std::vector<SForceMeshLod>& GetMeshLods() const { return m_vLods; }
+    NodeSkin& GetCollisionSkin() { return m_cCollisionSkin; }
+    const NodeSkin& GetCollisionSkin() const { return m_cCollisionSkin; }
+
+    // Rebuild flags (consumed by drawing and the mesh rebuild).
+    bool NeedsIndicatorReload() const { return m_bReloadIndicators; }
+    bool NeedsLodMeshRebuild() const { return m_bRebuildLodMeshes; }
+    bool NeedsCollisionSkinRebuild() const { return m_bRebuildCollisionSkin; }
+    bool NeedsAttenuationRebuild() const { return m_bRebuildAttenuationList; }
+    bool AreCollectionsDirty() const { return m_bCollectionsDirty; }
 
 private:
+    void CreateForceProperties();
+    ZelProperty* MakeProperty(const char* pName, uint32_t uiType, bool bBasic);
+    bool IsMeshOnlyProperty(const ZelProperty* pProperty) const;
+    bool AnyCollectionTicked() const;
+    void RequestModelCompute() const;
+    // The values evaluation reads on worker threads, refreshed with every
+    // change handling.
+    void RefreshEvaluationCache();
+    void SetEditableStates();
+    int MaterialId() const;
+
     CTreeModel* m_pTreeModel; // not owned
+    bool m_bReloadIndicators = false;
+    bool m_bRebuildLodMeshes = true;
+    bool m_bComputeAfterRebuild = true;
+    bool m_bConstructed = false;
+
+    // The cached frame (model space).
+    ZelVector3 m_vDirection;
+    ZelVector3 m_vSideAxis;
+    ZelVector3 m_vPosition;
+
+    ZelProperty* m_pEnabled = nullptr;
+    ZelProperty* m_pType = nullptr;
+    ZelProperty* m_pStrength = nullptr;
+    ZelProperty* m_pColor = nullptr;
+    ZelProperty* m_pIndicatorScale = nullptr;
+    ZelProperty* m_pIncludeInModel = nullptr;
+    ZelProperty* m_pMesh = nullptr;
+    ZelProperty* m_pForceAction = nullptr;
+    ZelProperty* m_pCollideAction = nullptr;
+    ZelProperty* m_pKeepAction = nullptr;
+    ZelProperty* m_pObstructionDistance = nullptr;
+    ZelProperty* m_pMaxIterations = nullptr;
+    ZelProperty* m_pMaxAngle = nullptr;
+    ZelProperty* m_pGiveUpAction = nullptr;
+    ZelProperty* m_pAmbientOccluder = nullptr;
+    CSplineProperty* m_pLevelOfDetail = nullptr;
+    ZelProperty* m_pMaterial = nullptr;
+    ZelProperty* m_pMaterialColor = nullptr;
+    ZelProperty* m_pAoOffset = nullptr;
+    ZelProperty* m_pAoContrast = nullptr;
+    ZelProperty* m_pAoMin = nullptr;
+    ZelProperty* m_pAoMax = nullptr;
+    ZelProperty* m_pLightmapScale = nullptr;
+    ZelProperty* m_pAttenuationType = nullptr;
+    ZelProperty* m_pAttenuationDistance = nullptr;
+    ZelProperty* m_pFalloffDistance = nullptr;
+    ZelProperty* m_pAttenuationIndicator = nullptr;
+
+    ZelBox m_cMeshBounds;
+    ZelBox m_cIndicatorBounds;
+    unsigned int m_uiAttenuationList = 0;
+    bool m_bRebuildAttenuationList = true;
+    bool m_bRebuildCollisionSkin = true;
+    std::vector<SForceMeshLod> m_vLods;
+    float m_fFalloffStart = 0.0f;
+    float m_fFalloffEnd = 0.0f;
+    int m_nCachedType = kDirection;
+    int m_nCollideAction = 0;
+    int m_nKeepAction = 0;
+    bool m_bUsedBySelection = false;
+    NodeSkin m_cCollisionSkin;
+    float m_fIndicatorSize = 1.0f;
     int m_nLodCount = 1;
     bool m_bLodEnabled = false;
-    bool m_bUsedBySelection = false;
+    unsigned int m_uiModelList = 0;
+    unsigned int m_uiIndicatorList = 0;
+    std::vector<SCollectionCheckbox> m_vCollections;
+    bool m_bMeshIsCollection = false;
+    bool m_bCollectionsDirty = false;
+
+    // What evaluation reads, copied from the properties by change handling
+    // so that worker threads never touch a property.
+    bool m_bCachedEnabled = true;
+    float m_fCachedStrength = 0.5f;
+    int m_nCachedAttenuation = kAttenuationNone;
+    int m_nCachedForceAction = kNoForceAction;
+
     AssetList m_vMaterials;
     AssetList m_vMeshes;
 };

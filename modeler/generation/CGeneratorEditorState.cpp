@@ -172,7 +172,7 @@ bool CGenerator::IsAffectedBySelectedForce() const
 {
     for (const ForceGroup& group : m_vForceGroups)
     {
-        if (group.m_pForce != nullptr && group.m_pForce->IsSelected() && group.m_pProperty != nullptr &&
+        if (group.m_pForceObject != nullptr && group.m_pForceObject->IsSelected() && group.m_pProperty != nullptr &&
             group.m_pProperty->IsCurveEnabled())
             return true;
     }

@@ -11,17 +11,12 @@
 
 #include <cstring>
 
-bool ForceGroup::HasNameChanged() const
-{
-    return m_pForce != nullptr && m_strForceName != m_pForce->GetName();
-}
-
 namespace
 {
 bool GroupEnabled(const ForceGroup& group, const ZelProperty* pAllowForces)
 {
     const bool bAllow = pAllowForces == nullptr || pAllowForces->GetBool();
-    return bAllow && group.m_pProperty != nullptr && group.m_pProperty->IsCurveEnabled();
+    return bAllow && group.IsEnabled();
 }
 } // namespace
 
@@ -36,10 +31,10 @@ void CGenerator::SyncForceGroups(std::vector<CForceObject*>& forces)
     {
         const size_t j = nOriginal++;
         ForceGroup& group = m_vForceGroups[i];
-        if (i < forces.size() && forces[i] != nullptr && group.m_forceId == forces[i]->GetForceId())
+        if (i < forces.size() && forces[i] != nullptr && group.m_aForceGuid == forces[i]->GetForceId())
         {
-            if (group.m_pForce != forces[i])
-                group.m_pForce = forces[i];
+            if (group.m_pForceObject != forces[i])
+                group.m_pForceObject = forces[i];
             if (group.HasNameChanged() && !m_vNodes.empty())
             {
                 for (CNode* pNode : m_vNodes)
@@ -54,8 +49,8 @@ void CGenerator::SyncForceGroups(std::vector<CForceObject*>& forces)
             if (j < entries.size())
                 entries[j].m_pForce = nullptr;
         }
-        if (group.m_pProperty != nullptr)
-            DeleteProperty(group.m_pProperty);
+        if (group.m_pGenerator != nullptr)
+            group.RemoveProperties();
         m_vForceGroups.erase(m_vForceGroups.begin() + static_cast<std::ptrdiff_t>(i));
     }
 
@@ -67,17 +62,10 @@ void CGenerator::SyncForceGroups(std::vector<CForceObject*>& forces)
     {
         CForceObject* pForce = forces[d];
         ForceGroup group;
-        group.m_pForce = pForce;
-        group.m_forceId = pForce != nullptr ? pForce->GetForceId() : ZelGuid{};
-        group.m_strForceName = pForce != nullptr ? pForce->GetName() : "";
-        // A name already in use (two forces of one name) leaves the group
-        // without a property rather than sharing one.
-        group.m_pProperty = CreateUniqueCurve((m_strForcePrefix + group.m_strForceName).c_str());
-        if (group.m_pProperty != nullptr)
-        {
-            group.m_pProperty->SetCurveEnabled(true);
-            group.m_pProperty->EnableProfileSpline();
-        }
+        group.SetForceObject(pForce);
+        // A name already in use (a force named "Allow forces", or two forces
+        // of one name) leaves the group without a curve: it counts as off.
+        group.AddProperties(this, m_strForcePrefix, group.m_strForceName);
         m_vForceGroups.push_back(group);
         const bool bEnabled = GroupEnabled(group, m_pAllowForcesProperty);
         for (CNode* pNode : m_vNodes)
@@ -102,7 +90,7 @@ void CGenerator::OnForceChanged(CForceObject* pForce)
 {
     for (size_t i = 0; i < m_vForceGroups.size(); ++i)
     {
-        if (m_vForceGroups[i].m_pForce != pForce)
+        if (m_vForceGroups[i].m_pForceObject != pForce)
             continue;
         if (m_vNodes.empty())
             return;
@@ -125,12 +113,12 @@ void CGenerator::BindForcesToNode(CNode* pNode)
         std::vector<CNodeForce*> forces;
         forces.reserve(m_vForceGroups.size());
         for (const ForceGroup& group : m_vForceGroups)
-            forces.push_back(group.m_pForce);
+            forces.push_back(group.m_pForceObject);
         pNode->SyncForceProperties(forces);
         nKept = pNode->GetForceProperties().size();
     }
     for (size_t i = nKept; i < m_vForceGroups.size(); ++i)
-        pNode->AddForceProperty(m_vForceGroups[i].m_pForce, GroupEnabled(m_vForceGroups[i], m_pAllowForcesProperty));
+        pNode->AddForceProperty(m_vForceGroups[i].m_pForceObject, GroupEnabled(m_vForceGroups[i], m_pAllowForcesProperty));
 }
 
 void CGenerator::ApplyAllowForces()
@@ -147,8 +135,8 @@ void CGenerator::MarkForcesUsed()
 {
     for (ForceGroup& group : m_vForceGroups)
     {
-        if (group.m_pForce != nullptr && group.m_pProperty != nullptr && group.m_pProperty->IsCurveEnabled())
-            group.m_pForce->SetUsed(true);
+        if (group.m_pForceObject != nullptr && group.IsEnabled())
+            group.m_pForceObject->SetUsed(true);
     }
 }
 
@@ -156,12 +144,12 @@ void CGenerator::SelectForceByName(const std::string& strName)
 {
     for (ForceGroup& group : m_vForceGroups)
     {
-        if (group.m_pForce == nullptr || strName != group.m_pForce->GetName())
+        if (group.m_pForceObject == nullptr || strName != group.m_pForceObject->GetName())
             continue;
         if (ZelSysApp* pApp = ZelSysApp::Instance())
         {
             pApp->SelectAll(false);
-            group.m_pForce->SetSelected(true);
+            group.m_pForceObject->SetSelected(true);
             pApp->RequestRecompute();
         }
         return;

@@ -258,7 +258,7 @@ void CGenerator::UpdateForces(UpdateFlags& flags)
     }
     for (const ForceGroup& group : m_vForceGroups)
     {
-        if (Changed(group.m_pProperty))
+        if (group.IsChanged())
         {
             flags.bForces = true;
             return;

@@ -196,8 +196,19 @@ bool CTreeModel::Compute()
             m_pRootNode->CollectBeforeForces(changed);
     }
 
-    // (Forces keep no cached transform yet, so there is no force pass here;
-    // gathering the collection meshes' geometry comes with collection meshes.)
+    // Every force's cached frame, one force per iteration. Pending property
+    // updates run first, here on this thread: their change handling talks
+    // to the host and the model, which the workers must not.
+    for (CForceObject* pForce : m_vForces)
+    {
+        if (pForce->NeedsUpdate())
+            pForce->UpdateProperties();
+    }
+    const long nForces = static_cast<long>(m_vForces.size());
+#pragma omp parallel for schedule(static) if (nForces > 1)
+    for (long i = 0; i < nForces; ++i)
+        m_vForces[static_cast<size_t>(i)]->UpdateCachedFrame();
+    // (Gathering the collection meshes' geometry comes with collection meshes.)
 
     if (!m_mapPendingControlPointInserts.empty())
     {

@@ -196,7 +196,7 @@ void CTreeModel::ScaleScene(float fFactor, const char* pUndoLabel)
     for (CForceObject* pForce : m_vForces)
     {
         PushUndo(pForce, pUndoLabel);
-        pForce->ScaleBy(fFactor);
+        pForce->Scale(fFactor);
     }
     for (CCollisionObject* pObject : m_vCollisionObjects)
     {

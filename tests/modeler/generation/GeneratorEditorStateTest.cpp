@@ -219,6 +219,9 @@ TEST_F(GeneratorEditorStateTest, ASelectedForceMarksTheGeneratorsItActsOn)
     pGravity->SetSelected(false);
     CGenerator* pGenerator = MakeGenerator("F");
     ASSERT_EQ(pGenerator->GetForceGroups().size(), 2u);
+    // A generator made while unselected gets its groups off; switch them on.
+    for (const ForceGroup& group : pGenerator->GetForceGroups())
+        group.m_pProperty->SetCurveEnabled(true);
     EXPECT_FALSE(pGenerator->IsAffectedBySelectedForce());
     pWind->SetSelected(true);
     EXPECT_TRUE(pGenerator->IsAffectedBySelectedForce());

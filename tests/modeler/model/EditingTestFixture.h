@@ -37,7 +37,7 @@ class KindForce : public CForceObject
 public:
     KindForce(CTreeModel* pModel, int nType) : CForceObject(pModel), m_nType(nType) {}
     int GetForceType() const override { return m_nType; }
-    void ScaleBy(float fFactor) override { m_vScales.push_back(fFactor); }
+    void Scale(float fFactor) override { m_vScales.push_back(fFactor); }
 
     int m_nType;
     std::vector<float> m_vScales;

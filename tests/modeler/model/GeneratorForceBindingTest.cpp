@@ -19,13 +19,15 @@ class GeneratorForceBindingTest : public ModelTest
 protected:
     GeneratorForceBindingTest()
     {
+        // Forces made while the generator is selected act on it.
+        m_pGenerator = MakeGenerator("Spine");
+        m_pGenerator->SetSelected(true);
         for (const char* pName : {"Wind", "Gravity"})
         {
             auto* pForce = new CForceObject(&m_model);
             m_model.AddForce(pForce, pName);
             m_vForces.push_back(pForce);
         }
-        m_pGenerator = MakeGenerator("Spine");
     }
 
     CSplineProperty* Group(size_t i) const { return m_pGenerator->GetForceGroups()[i].m_pProperty; }

@@ -44,7 +44,7 @@ TEST_F(GeneratorForceGroupsTest, NewGeneratorGetsOneGroupPerForce)
     const std::vector<CForceObject*> expected = {pWind, pGravity, pDirection};
     for (size_t i = 0; i < expected.size(); ++i)
     {
-        EXPECT_EQ(pGenerator->GetForceGroups()[i].m_pForce, expected[i]);
+        EXPECT_EQ(pGenerator->GetForceGroups()[i].m_pForceObject, expected[i]);
         EXPECT_EQ(pGenerator->FindProperty(("Forces:" + std::string(expected[i]->GetName())).c_str()),
                   pGenerator->GetForceGroups()[i].m_pProperty);
     }
@@ -72,6 +72,7 @@ TEST_F(GeneratorForceGroupsTest, RemovingTheFirstForceKeepsTheOthersWithTheirVal
 TEST_F(GeneratorForceGroupsTest, NodesGetForcesDisabledWhenForcesAreNotAllowed)
 {
     CGenerator* pGenerator = MakeGenerator("Spine");
+    pGenerator->SetSelected(true); // forces made now act on it
     std::vector<CNode*> nodes = AddNodes(pGenerator, m_model.GetRootNode(), 2);
     for (bool bAllow : {true, false})
     {
@@ -113,6 +114,7 @@ TEST_F(GeneratorForceGroupsTest, QueuedForceReachesTheNodesOfItsGroup)
 {
     CForceObject* pWind = AddForce("Wind");
     CGenerator* pGenerator = MakeGenerator("Spine");
+    pGenerator->GetForceGroups()[0].m_pProperty->SetCurveEnabled(true); // made unselected: off
     std::vector<CNode*> nodes = AddNodes(pGenerator, m_model.GetRootNode(), 1);
     pGenerator->BindForcesToNode(nodes[0]);
     nodes[0]->SetStateFlag(CNode::kStateSkeletonDirty, false);

@@ -1,0 +1,203 @@
+// A force's change handling (what an edit rebuilds, which properties stay
+// editable, and the growth update of the nodes it reaches) and its listing
+// rule.
+
+#include "forces/CForceObject.h"
+
+#include "CSplineProperty.h"
+#include "ZelProperty.h"
+#include "ZelSysApp.h"
+#include "assets/CAssets.h"
+#include "model/TreeModel.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace
+{
+bool Changed(const ZelProperty* pProperty)
+{
+    return pProperty != nullptr && pProperty->IsChanged();
+}
+
+bool IsReadingObjects(ZelSysApp* pApp)
+{
+    return pApp != nullptr && pApp->IsActiveViewBusy();
+}
+
+void SetEditable(ZelProperty* pProperty, bool bEditable)
+{
+    if (pProperty != nullptr)
+        pProperty->SetEnabled(bEditable);
+}
+} // namespace
+
+void CForceObject::RefreshEvaluationCache()
+{
+    // Plain reads: this runs inside the container's update.
+    m_nCachedType = m_pType->GetInt();
+    m_nCollideAction = m_pCollideAction->GetInt();
+    m_nKeepAction = m_pKeepAction->GetInt();
+    m_bCachedEnabled = m_pEnabled->GetBool();
+    m_fCachedStrength = static_cast<float>(m_pStrength->GetFloat());
+    m_nCachedAttenuation = m_pAttenuationType->GetInt();
+    m_nCachedForceAction = m_pForceAction->GetInt();
+    // Derived whenever the properties are handled (also after construction
+    // and reading), so that a force never evaluates with a zero falloff.
+    const float fDistance = static_cast<float>(m_pAttenuationDistance->GetFloat());
+    m_fFalloffEnd = fDistance;
+    m_fFalloffStart = std::max(0.0f, fDistance - static_cast<float>(m_pFalloffDistance->GetFloat()));
+}
+
+void CForceObject::SetEditableStates()
+{
+    const bool bInclude = m_pIncludeInModel->GetBool();
+    SetEditable(m_pAmbientOccluder, !bInclude);
+    SetEditable(m_pMaterial, bInclude);
+    const int nAttenuation = m_pAttenuationType->GetInt();
+    SetEditable(m_pFalloffDistance,
+                nAttenuation == kAttenuationLinear || nAttenuation == kAttenuationQuadratic);
+    SetEditable(m_pAttenuationDistance, nAttenuation != kAttenuationNone);
+    SetEditable(m_pAttenuationIndicator, nAttenuation != kAttenuationNone);
+    SetEditable(m_pObstructionDistance, m_nCollideAction == 1);
+    SetEditable(m_pMaxIterations, m_nCollideAction == 1);
+    SetEditable(m_pMaxAngle, m_nCollideAction == 1);
+    SetEditable(m_pGiveUpAction, m_nCollideAction == 1);
+    SetEditable(m_pKeepAction, m_nCollideAction != 0);
+    SetEditable(m_pMaterialColor, MaterialId() == 0);
+    const bool bAo = m_nCachedType == kMesh && bInclude && MaterialId() > 0;
+    for (ZelProperty* pAo : {m_pAoOffset, m_pAoContrast, m_pAoMin, m_pAoMax})
+        SetEditable(pAo, bAo);
+}
+
+void CForceObject::UpdateFromProperties()
+{
+    ZelDisplayObject::UpdateFromProperties();
+    assert(m_pTreeModel && "m_pTreeModel");
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    const bool bReading = IsReadingObjects(pApp);
+
+    const bool bTypeChanged = Changed(m_pType);
+    const bool bMeshChanged = Changed(m_pMesh);
+    RefreshEvaluationCache();
+
+    if (!m_bConstructed)
+    {
+        SetEditableStates();
+        return;
+    }
+
+    if (bTypeChanged)
+    {
+        // An interactive change of kind names the force after its new kind;
+        // loading, pasting and templates keep the stored name.
+        if (!bReading)
+            SetName(GetForceTypeName(m_nCachedType));
+        m_bReloadIndicators = true;
+        m_bRebuildCollisionSkin = true;
+        if (pApp != nullptr)
+            pApp->RefreshPropertyBar(true, false);
+        m_bRebuildAttenuationList = true;
+    }
+    if (bMeshChanged && m_nCachedType == kMesh)
+    {
+        m_bReloadIndicators = true;
+        m_bRebuildAttenuationList = true;
+        m_bRebuildCollisionSkin = true;
+    }
+
+    // Changes that only alter how the force looks.
+    const ZelProperty* const apDisplayOnly[] = {m_pAoOffset,       m_pAoContrast, m_pMaterialColor,   m_pAoMin,
+                                                m_pAoMax,          m_pMaterial,   m_pIncludeInModel,  m_pColor,
+                                                m_pIndicatorScale, m_pAmbientOccluder};
+    if (Changed(m_pAoOffset) || Changed(m_pAoContrast) || Changed(m_pMaterialColor) || Changed(m_pAoMin) ||
+        Changed(m_pAoMax) || Changed(m_pMaterial) || Changed(m_pIncludeInModel))
+    {
+        m_bRebuildLodMeshes = true;
+        if (pApp != nullptr)
+            pApp->RequestViewUpdate();
+    }
+
+    if (Changed(m_pFalloffDistance) || Changed(m_pAttenuationDistance))
+        m_bRebuildAttenuationList = true;
+
+    if (Changed(m_pCollideAction) && pApp != nullptr)
+        pApp->RefreshPropertyBar(false, false);
+
+    if (AnyCollectionTicked() && (bMeshChanged || bTypeChanged))
+    {
+        m_bCollectionsDirty = true;
+        RequestModelCompute();
+    }
+    for (const SCollectionCheckbox& checkbox : m_vCollections)
+    {
+        if (!Changed(checkbox.m_pCheckbox) || bReading)
+            continue;
+        m_bCollectionsDirty = true;
+        RequestModelCompute();
+        if (m_pTreeModel != nullptr)
+            m_pTreeModel->AddChangedCollection(checkbox.m_nMeshId);
+        break;
+    }
+
+    SetEditableStates();
+
+    // A growth-relevant change (anything but the display-only ones above)
+    // regrows the nodes the force reaches. A display change made together
+    // with it does not hold the regrowth back.
+    bool bGrowthChange = false;
+    for (const ZelProperty* pProperty : GetPropertyList())
+    {
+        if (!pProperty->IsChanged())
+            continue;
+        if (std::find(std::begin(apDisplayOnly), std::end(apDisplayOnly), pProperty) == std::end(apDisplayOnly))
+        {
+            bGrowthChange = true;
+            break;
+        }
+    }
+    if (bGrowthChange)
+    {
+        m_bRebuildCollisionSkin = true;
+        m_bRebuildLodMeshes = true;
+        m_bComputeAfterRebuild = true;
+        if (m_pTreeModel != nullptr)
+            m_pTreeModel->QueueForceUpdate(this);
+    }
+
+    if ((Changed(m_pMaterial) || Changed(m_pIncludeInModel) || Changed(m_pAttenuationType)) && pApp != nullptr)
+        pApp->RefreshPropertyBar(false, false);
+}
+
+bool CForceObject::IsMeshOnlyProperty(const ZelProperty* pProperty) const
+{
+    const ZelProperty* const apMeshOnly[] = {
+        m_pMesh,   m_pForceAction,  m_pCollideAction, m_pMaxIterations, m_pMaterial,        m_pMaxAngle,
+        m_pGiveUpAction, m_pIncludeInModel, m_pKeepAction, m_pMaterialColor, m_pAoOffset, m_pAoContrast,
+        m_pAoMin,  m_pAoMax,        m_pAmbientOccluder, m_pLevelOfDetail, m_pObstructionDistance};
+    return std::find(std::begin(apMeshOnly), std::end(apMeshOnly), pProperty) != std::end(apMeshOnly);
+}
+
+bool CForceObject::IsPropertyEnabled(ZelProperty* pProperty) const
+{
+    if (pProperty == nullptr)
+        return false;
+    if (IsMeshOnlyProperty(pProperty))
+        return GetForceType() == kMesh;
+    for (const SCollectionCheckbox& checkbox : m_vCollections)
+    {
+        if (checkbox.m_pCheckbox == pProperty)
+            return m_pTreeModel != nullptr && m_pTreeModel->GetAssets().IsMeshCollection(checkbox.m_nMeshId);
+    }
+    return true;
+}
+
+void CForceObject::OnTransformChanged(bool bFromParent)
+{
+    ZelDisplayObject::OnTransformChanged(bFromParent);
+    if (!m_bMeshIsCollection && AnyCollectionTicked())
+    {
+        m_bCollectionsDirty = true;
+        RequestModelCompute();
+    }
+}
