@@ -482,6 +482,8 @@ public:
     virtual void ResetGeneratorProperties(const GeneratorProperties& properties);
     virtual bool IsCageDependent() const;
     virtual bool IsCage() const;
+    // The node is a subdivision branch; false.
+    virtual bool IsSubdivisionBranch() const;
     virtual CNode* GetCage() const;
     // False.
     virtual bool PlacesChildrenOnSkin(CNode* pChild);

@@ -887,6 +887,11 @@ bool CNode::IsCage() const
     return false;
 }
 
+bool CNode::IsSubdivisionBranch() const
+{
+    return false;
+}
+
 CNode* CNode::GetCage() const
 {
     return nullptr;

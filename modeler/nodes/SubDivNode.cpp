@@ -92,6 +92,30 @@ bool CSubDivNode::RecordBool(int nIndex) const
     return pRecord != nullptr && pRecord->GetBool();
 }
 
+int32_t CSubDivNode::RecordInt(int nIndex) const
+{
+    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    return pRecord != nullptr ? pRecord->GetInt() : 0;
+}
+
+int32_t CSubDivNode::RecordEditedInt(int nIndex) const
+{
+    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    return pRecord != nullptr ? pRecord->GetEditedInt() : 0;
+}
+
+uint32_t CSubDivNode::RecordSeed(int nIndex) const
+{
+    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    return pRecord != nullptr ? pRecord->GetSeed() : 0u;
+}
+
+float CSubDivNode::RecordProfile(int nIndex, float t) const
+{
+    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    return pRecord != nullptr ? pRecord->EvaluateProfile(t) : 1.0f;
+}
+
 // --- lengths and radii ---------------------------------------------------------------------------
 
 float CSubDivNode::ComputeBranchLength() const
@@ -152,13 +176,6 @@ float CSubDivNode::GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorPr
 }
 
 // --- compute -------------------------------------------------------------------------------------
-
-void CSubDivNode::ComputeSkeleton()
-{
-    SetStateFlag(kStateHasSkin, false);
-    m_bNonManifold = 0;
-    m_bAttachFailed = 0;
-}
 
 void CSubDivNode::ComputeGeometry()
 {
