@@ -163,6 +163,44 @@ TEST_F(ZoneMesh, VerticesAreScaledTurnedAndAnchored)
     EXPECT_FLOAT_EQ(4.0f * 3.0f, Extent(pActual->m_vSkins[2]));
 }
 
+TEST_F(ZoneMesh, QuadListsFollowTheModelsChoiceForTheSkinsKind)
+{
+    struct Case
+    {
+        bool bApplyWind;
+        bool bQuadBranches;
+        bool bQuadLeaves;
+        bool bQuads;
+    };
+    // Wind-carrying meshes are branch geometry; the others follow the leaves.
+    const Case cases[] = {{false, false, true, true}, {false, true, false, false}, {true, true, false, true},
+                          {true, false, true, false}};
+    const int nMesh = AddSquareMesh();
+    for (const Case& c : cases)
+    {
+        m_model.SetQuadBranches(c.bQuadBranches);
+        m_model.SetQuadLeaves(c.bQuadLeaves);
+        CZoneNode* pZone = AddMeshZone(nMesh);
+        SetBool(pZone, Zone::kApplyWind, c.bApplyWind);
+        pZone->ComputeSkeleton();
+        const NodeSkin& skin = pZone->m_vSkins[0];
+        EXPECT_EQ(c.bQuads, skin.HasQuads()) << c.bApplyWind << c.bQuadBranches << c.bQuadLeaves;
+        EXPECT_EQ(c.bQuads ? 4u : 0u, skin.GetQuadIndexCount());
+        EXPECT_EQ(6u, skin.GetIndexCount());
+    }
+}
+
+TEST_F(ZoneMesh, ALevelWhoseIndicesNameNoVertexShowsNothing)
+{
+    const int nMesh = AddSquareMesh();
+    m_model.GetAssets().GetMesh(nMesh)->Lods[0].Indices[4] = 99;
+    CZoneNode* pZone = AddMeshZone(nMesh);
+    pZone->ComputeSkeleton();
+    ASSERT_EQ(1u, pZone->m_vSkins.size());
+    EXPECT_EQ(0u, pZone->m_vSkins[0].GetVertexCount());
+    EXPECT_EQ(0u, pZone->m_vSkins[0].GetIndexCount());
+}
+
 TEST_F(ZoneMesh, ACollectionIsPlacedAsStoredTimesItsScale)
 {
     CZoneNode* pZone = AddMeshZone(AddSquareMesh({true, true, true}, true));

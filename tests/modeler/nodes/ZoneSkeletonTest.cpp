@@ -227,6 +227,18 @@ TEST_F(ZoneSkeleton, AZoneWithoutSkinIsDrawnWhilePlacedAndShown)
     EXPECT_FALSE(pZone->IsDrawable(false));
 }
 
+TEST_F(ZoneSkeleton, NoOutlineForARadiusWithoutSize)
+{
+    for (float fSize : {-1.0f, std::nanf("")})
+    {
+        CZoneNode* pZone = AddPlainZone();
+        pZone->SetLocalSizeScalar(fSize);
+        pZone->ComputeSkeleton();
+        EXPECT_EQ(0u, pZone->m_skinOutline.GetVertexCount()) << fSize;
+        EXPECT_EQ(0u, pZone->m_skinOutline.GetIndexCount()) << fSize;
+    }
+}
+
 TEST_F(ZoneSkeleton, AFailedPlacementLeavesNoPositionSkinsOrBounds)
 {
     CZoneNode* pZone = AddPlainZone();
