@@ -141,6 +141,18 @@ TEST(ZoneNodeIdentity, KindAndClassIdentifiers)
     EXPECT_EQ(nullptr, node.GetSeed(-1));
 }
 
+TEST(ZoneNodeIdentity, TheGeneratorIconShowsWhetherMeshesAreOn)
+{
+    const std::string strMesh = CZoneNode::GetIconFile(true);
+    const std::string strDisc = CZoneNode::GetIconFile(false);
+    const std::string strMeshEnd = "/../app_data/generator_zone_mesh.tga";
+    const std::string strDiscEnd = "/../app_data/generator_zone.tga";
+    ASSERT_GE(strMesh.size(), strMeshEnd.size());
+    ASSERT_GE(strDisc.size(), strDiscEnd.size());
+    EXPECT_EQ(strMeshEnd, strMesh.substr(strMesh.size() - strMeshEnd.size()));
+    EXPECT_EQ(strDiscEnd, strDisc.substr(strDisc.size() - strDiscEnd.size()));
+}
+
 TEST(ZoneNodeIdentity, TheModelsZoneTemplateIsAZoneNode)
 {
     CTreeModel model;
