@@ -3,6 +3,7 @@
 #include "ZelMatrix3.h"
 #include "ZelVector3.h"
 #include "node/CNodeKind.h"
+#include "node/NodeManipulatorRecord.h"
 #include "node/NodeSkin.h"
 #include "node/RandomStream.h"
 #include "nodes/ZoneCandidate.h"
@@ -199,6 +200,20 @@ public:
     bool UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const override;
     bool TakesPartInPass(int nPass) const override;
 
+    // --- node-editing handles (ZoneNodeHandles.cpp) -----------------------------------------------
+    // Mode (modulo 3) 0 none, 1 seven handles (rotations and offsets), 2 six
+    // (place on the parent, tilt, distance, size and a line to the centre).
+    // Records the zone's first record (-1 without handles: meshes active
+    // without skins, or no node edits), grows the list and fills it. Handles
+    // are sized handle scale x the zone's size held within 1% and 10% of
+    // the tree size.
+    void AppendManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                            float fTreeSize);
+    // Refills the zone's records in place; a record past the list ends the
+    // filling with a warning.
+    void FillManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                          float fTreeSize);
+
     // --- the zone's own operations -----------------------------------------------------------------
     // The mesh and material ids of the node's mesh-table record.
     int GetZoneMeshId() const;
@@ -249,4 +264,7 @@ private:
     // The node takes part in the bake and lightmap passes of a level.
     bool ContributesGeometry(int nLod) const;
     bool PassesSelection(int nFlag) const;
+    // The zone's size as its handles show it: the disc radius, or half the
+    // mesh's size (5 for a missing mesh).
+    float GetHandleSize() const;
 };
