@@ -1,5 +1,7 @@
 #include "assets/MeshVertexLess.h"
 
+#include <cmath>
+
 namespace
 {
 // Gathers the 13 compared floats in their order.
@@ -35,4 +37,26 @@ bool MeshVertexLess(const SMeshVertex& a, const SMeshVertex& b)
             return false;
     }
     return false;
+}
+
+int CompareMeshVertices(const SMeshVertex& a, const SMeshVertex& b)
+{
+    float afA[13];
+    float afB[13];
+    KeyOf(a, afA);
+    KeyOf(b, afB);
+    for (int i = 0; i < 13; ++i)
+    {
+        if (afA[i] < afB[i])
+            return -1;
+        if (afB[i] < afA[i])
+            return 1;
+        if (afA[i] == afB[i])
+            continue;
+        const bool bNanA = std::isnan(afA[i]);
+        const bool bNanB = std::isnan(afB[i]);
+        if (bNanA != bNanB)
+            return bNanA ? 1 : -1;
+    }
+    return 0;
 }

@@ -8,3 +8,8 @@
 // b; false at the first where it is greater or either is NaN, and when all
 // 13 are equal. The other floats play no part.
 bool MeshVertexLess(const SMeshVertex& a, const SMeshVertex& b);
+
+// The same comparison as a total order, safe for sorting any vertices: -1, 0
+// or 1 as a sorts before, with or after b. Without NaN it agrees with
+// MeshVertexLess; a NaN sorts above every number and equal to another NaN.
+int CompareMeshVertices(const SMeshVertex& a, const SMeshVertex& b);
