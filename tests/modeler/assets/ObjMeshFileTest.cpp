@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -240,7 +241,22 @@ TEST_F(ObjMeshFile, DamagedStatementsWarnAndFacesAreDropped)
     EXPECT_EQ(Floats(lod.Vertices[2], false, false), (std::vector<float>{1, 0, 0}));
 }
 
-TEST_F(ObjMeshFile, EveryTruncationReadsSafely)
+namespace
+{
+// Whole faces, every index naming a vertex of the level.
+void ExpectSoundLevel(const SMeshLod& lod)
+{
+    for (const std::vector<uint32_t>* pList : {&lod.Indices, &lod.QuadIndices})
+    {
+        for (uint32_t i : *pList)
+            ASSERT_LT(i, lod.Vertices.size());
+    }
+    ASSERT_EQ(lod.Indices.size() % 3, 0u);
+    ASSERT_EQ(lod.QuadIndices.size() % 4, 0u);
+}
+} // namespace
+
+TEST_F(ObjMeshFile, EveryTruncationAndSeededMutationReadsSafely)
 {
     const std::string text = "# fixture\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0.5 1.5 0\nv 2 2 2\n"
                              "vt 0 0\nvt 1 0\nvt 1 1\nvn 0 0 1\nvn 0 1 0\nusemtl a\n"
@@ -248,12 +264,34 @@ TEST_F(ObjMeshFile, EveryTruncationReadsSafely)
                              "f 1/2 2/3 3/4 4/1 5/2 6/3 1/1\n";
     for (size_t n = 0; n <= text.size(); ++n)
     {
-        const SMeshLod lod = ReadObj(text.substr(0, n));
-        for (uint32_t i : lod.Indices)
-            ASSERT_LT(i, lod.Vertices.size()) << n;
-        for (uint32_t i : lod.QuadIndices)
-            ASSERT_LT(i, lod.Vertices.size()) << n;
-        ASSERT_EQ(lod.Indices.size() % 3, 0u) << n;
-        ASSERT_EQ(lod.QuadIndices.size() % 4, 0u) << n;
+        SCOPED_TRACE(n);
+        ExpectSoundLevel(ReadObj(text.substr(0, n)));
+        if (HasFatalFailure())
+            return;
+    }
+
+    const char interesting[] = {'\0', '\n', '\r', ',', ' ', '/', '-', '.', 'e', '9', '0', 'f', 'v', '#'};
+    std::mt19937 rng(68);
+    for (int round = 0; round < 2000; ++round)
+    {
+        std::string mutant = text;
+        const int edits = 1 + static_cast<int>(rng() % 4);
+        for (int e = 0; e < edits && !mutant.empty(); ++e)
+        {
+            const size_t at = rng() % mutant.size();
+            const char c = (rng() % 2) ? interesting[rng() % sizeof(interesting)] : static_cast<char>(rng() % 256);
+            switch (rng() % 4)
+            {
+            case 0: mutant[at] = c; break;
+            case 1: mutant.insert(at, 1, c); break;
+            case 2: mutant.erase(at, 1); break;
+            default: mutant.insert(at, std::string(1 + rng() % 40, '9')); break; // huge numbers
+            }
+        }
+        SCOPED_TRACE(round);
+        m_app.ClearRecords();
+        ExpectSoundLevel(ReadObj(mutant));
+        if (HasFatalFailure())
+            return;
     }
 }
