@@ -291,13 +291,45 @@ bool SameReferences(const SObjCorner& a, const SObjCorner& b)
     return a.m_nPosition == b.m_nPosition && a.m_nNormal == b.m_nNormal && a.m_nTexCoord == b.m_nTexCoord;
 }
 
-bool ReferencesLess(const SObjCorner& a, const SObjCorner& b)
+// The corners of the faces of three or more corners, ordered by position
+// (a counting sort over the positions) and, within one position, by normal
+// and texture coordinate references, so that equal references lie together.
+std::vector<uint32_t> CornersByReferences(const SObjLists& lists)
 {
-    if (a.m_nPosition != b.m_nPosition)
-        return a.m_nPosition < b.m_nPosition;
-    if (a.m_nNormal != b.m_nNormal)
-        return a.m_nNormal < b.m_nNormal;
-    return a.m_nTexCoord < b.m_nTexCoord;
+    const std::vector<SObjCorner>& corners = lists.m_vCorners;
+    std::vector<uint32_t> vOffsets(lists.m_vPositions.size() + 1, 0);
+    for (const SObjFace& face : lists.m_vFaces)
+    {
+        if (face.m_nCount <= 2)
+            continue;
+        for (size_t k = 0; k < face.m_nCount; ++k)
+            ++vOffsets[static_cast<size_t>(corners[face.m_nFirst + k].m_nPosition) + 1];
+    }
+    for (size_t i = 1; i < vOffsets.size(); ++i)
+        vOffsets[i] += vOffsets[i - 1];
+    std::vector<uint32_t> vCorners(vOffsets.back());
+    std::vector<uint32_t> vFill(vOffsets.begin(), vOffsets.end() - 1);
+    for (const SObjFace& face : lists.m_vFaces)
+    {
+        if (face.m_nCount <= 2)
+            continue;
+        for (size_t k = 0; k < face.m_nCount; ++k)
+        {
+            const size_t nCorner = face.m_nFirst + k;
+            vCorners[vFill[static_cast<size_t>(corners[nCorner].m_nPosition)]++] = static_cast<uint32_t>(nCorner);
+        }
+    }
+    auto referencesLess = [&corners](uint32_t a, uint32_t b) {
+        const SObjCorner& ca = corners[a];
+        const SObjCorner& cb = corners[b];
+        return ca.m_nNormal != cb.m_nNormal ? ca.m_nNormal < cb.m_nNormal : ca.m_nTexCoord < cb.m_nTexCoord;
+    };
+    for (size_t p = 0; p + 1 < vOffsets.size(); ++p)
+    {
+        if (vOffsets[p + 1] - vOffsets[p] > 1)
+            std::sort(vCorners.begin() + vOffsets[p], vCorners.begin() + vOffsets[p + 1], referencesLess);
+    }
+    return vCorners;
 }
 
 // Welds the corners of the faces of three or more corners: the level gets
@@ -308,17 +340,8 @@ bool ReferencesLess(const SObjCorner& a, const SObjCorner& b)
 // reference triples only.
 void WeldCorners(const SObjLists& lists, SMeshLod& lod, std::vector<uint32_t>& vLevelIndex)
 {
-    std::vector<uint32_t> vCorners;
-    for (const SObjFace& face : lists.m_vFaces)
-    {
-        if (face.m_nCount <= 2)
-            continue;
-        for (size_t k = 0; k < face.m_nCount; ++k)
-            vCorners.push_back(static_cast<uint32_t>(face.m_nFirst + k));
-    }
     const std::vector<SObjCorner>& corners = lists.m_vCorners;
-    std::sort(vCorners.begin(), vCorners.end(),
-              [&corners](uint32_t a, uint32_t b) { return ReferencesLess(corners[a], corners[b]); });
+    const std::vector<uint32_t> vCorners = CornersByReferences(lists);
 
     std::vector<SMeshVertex> vDistinct;
     std::vector<uint32_t> vCornerDistinct(corners.size(), 0);
@@ -329,13 +352,7 @@ void WeldCorners(const SObjLists& lists, SMeshLod& lod, std::vector<uint32_t>& v
         vCornerDistinct[vCorners[i]] = static_cast<uint32_t>(vDistinct.size() - 1);
     }
 
-    std::vector<uint32_t> vOrder(vDistinct.size());
-    for (size_t i = 0; i < vOrder.size(); ++i)
-        vOrder[i] = static_cast<uint32_t>(i);
-    std::sort(vOrder.begin(), vOrder.end(), [&vDistinct](uint32_t a, uint32_t b) {
-        const int nOrder = CompareMeshVertices(vDistinct[a], vDistinct[b]);
-        return nOrder != 0 ? nOrder < 0 : a < b;
-    });
+    const std::vector<uint32_t> vOrder = MeshVertexOrder(vDistinct);
     std::vector<uint32_t> vDistinctLevel(vDistinct.size(), 0);
     lod.Vertices.reserve(lod.Vertices.size() + vDistinct.size());
     for (size_t i = 0; i < vOrder.size(); ++i)

@@ -106,13 +106,7 @@ void GatherOwnMeshes(const SImportedScene& scene, const SSceneNode& node, const 
         }
     }
 
-    std::vector<uint32_t> vOrder(vDistinct.size());
-    for (size_t i = 0; i < vOrder.size(); ++i)
-        vOrder[i] = static_cast<uint32_t>(i);
-    std::sort(vOrder.begin(), vOrder.end(), [&vDistinct](uint32_t a, uint32_t b) {
-        const int nOrder = CompareMeshVertices(vDistinct[a], vDistinct[b]);
-        return nOrder != 0 ? nOrder < 0 : a < b;
-    });
+    const std::vector<uint32_t> vOrder = MeshVertexOrder(vDistinct);
     std::vector<uint32_t> vLevelIndex(vDistinct.size(), 0);
     lod.Vertices.reserve(lod.Vertices.size() + vDistinct.size());
     for (size_t i = 0; i < vOrder.size(); ++i)
