@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -18,7 +17,7 @@
 
 namespace
 {
-// The tesselator's vertex store grows by this much ahead of a polygon.
+// Points the tesselator makes room for ahead of each polygon.
 const int kTesselatorCapacity = 1000;
 // Beyond any list an index can name; keeps the digit reading from overflowing.
 const long long kIndexLimit = 1LL << 40;
