@@ -105,6 +105,39 @@ public:
     // How many times a lookup found stale radii and refreshed them.
     unsigned GetStaleRadiiRefreshCount() const { return m_uiStaleRadiiRefreshes.load(); }
 
+    // --- mesh files and collections (GUI thread) -------------------------------------------------
+    // Builds level nLevel (0 to 2, or -1 for 0, 1 and 2 in turn) of the mesh
+    // from its file, chosen by the text after the name's last dot: "vrt" (a
+    // run-time model: level 0 is checked and loaded by the core library but
+    // holds no mesh geometry; levels 1 and 2 are not opened), "vqm", "obj"
+    // (any letter case) or any scene format. The geometry is then finished
+    // and measured, given radii, quads and the unwrap check. A level that
+    // fails prints "<warning>Mesh [%s] failed to load%s.\n" (file name,
+    // reason) and is left empty with zero boxes. Level 0 of a mesh that is not
+    // Unitized carries levels 1 and 2 across its new size, and leaves them
+    // untouched when it fails. Embedded meshes are never read: their levels
+    // only get radii, quads and the unwrap check. Other levels do nothing.
+    void LoadMeshLod(SMeshAsset& mesh, int nLevel);
+    // Switches the mesh to or from collection use: on empties all three
+    // levels (the geometry is gathered from the tree later), off reloads them
+    // from their files. Nothing happens when the flag does not change.
+    void SetMeshCollection(SMeshAsset& mesh, bool bCollection);
+    // Makes the level's triangle and quad lists describe the same faces.
+    // Without bKeep, a level holding both ends with its triangles paired into
+    // quads, followed by its own quads, and triangles derived from all of
+    // them; with bKeep such a pair is left as it is. Only quads: triangles
+    // (a, b, d) and (b, c, d), the degenerate ones left out. Only triangles:
+    // quads built from them.
+    static void SyncLodIndexLists(SMeshLod& lod, bool bKeep);
+    // Appends "name: file" for every level of a mesh that is not embedded,
+    // was never loaded, names a file and finds none there.
+    void GetUnembeddedMeshes(std::vector<std::string>& entries) const;
+    // Level 1 or 2 from level 0's unit back to file units (before level 0 is
+    // read again), and into level 0's new unit (after): positions and Extents
+    // times level 0's OrigScale, or times its inverse (0 for a scale of 0).
+    static void RestoreLodFileUnits(SMeshAsset& mesh, int nLevel);
+    static void ApplyLodBaseScale(SMeshAsset& mesh, int nLevel);
+
     // --- texture layers (the caller keeps the layer in 0..4) --------------------------------------
     static bool IsTextureLayerLoaded(const SMaterialAsset& material, int nLayer);
     // The layer's image had four channels (alpha).

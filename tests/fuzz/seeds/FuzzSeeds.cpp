@@ -260,6 +260,19 @@ void TextMeshSeeds()
     Put("text_mesh", "ends_early.vqm", std::string("1000000000\n0 0 0 0 0 1 0 0\n1 0 0 0 0 1 1 0\n"));
 }
 
+// ---- OBJ files ---------------------------------------------------------------------------------
+
+void ObjMeshSeeds()
+{
+    Put("obj_mesh", "triangle_quad_pentagon.obj",
+        std::string("# pot\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0.5 1.5 0\nvt 0 0\nvt 1 0\nvt 1 1\n"
+                    "vn 0 0 1\nusemtl a\nf 1/1/1 2/2/1 3/3/1\nf 1//1 2//1 3//1 4//1\nf -5 -4 -3 -2 -1\n"));
+    Put("obj_mesh", "generated_normals.obj",
+        std::string("V 1,0,0\r\nV 0,1,0\r\nv 0 0 0 1\r\nvt 0.5\r\nf 1/1 2/9 3\r\nf 1 2\r\nf 0 1 2\r\n"));
+    Put("obj_mesh", "self_crossing.obj",
+        std::string("v 0 0 0\nv 4 0 0\nv 4 1 0\nv 0 3.5 0\nv 0 4 0\nv 4 4 0\nf 1 2 3 4 5 6\nf 1 2 9 # c\n"));
+}
+
 // ---- node skins ----------------------------------------------------------------------------
 
 void NodeSkinSeeds()
@@ -442,6 +455,7 @@ int main(int argc, char** argv)
     Base64Seeds();
     TextScannerSeeds();
     TextMeshSeeds();
+    ObjMeshSeeds();
     NodeSkinSeeds();
     NodePersistenceSeeds();
     ModelFileSeeds();

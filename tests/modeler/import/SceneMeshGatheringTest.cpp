@@ -1,0 +1,126 @@
+// Scene meshes gathered into a mesh level on hand-made records: placement by
+// the node's transform and geometric offset, normals turned but not scaled,
+// one weld per node, and damaged triangles skipped.
+
+#include "RecordingSysApp.h"
+#include "assets/SMeshLod.h"
+#include "import/SImportedScene.h"
+#include "import/SceneMeshGathering.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+ZelMatrix4 Translation(float x, float y, float z)
+{
+    ZelMatrix4 m;
+    m[12] = x;
+    m[13] = y;
+    m[14] = z;
+    return m;
+}
+
+ZelMatrix4 Scale(float s)
+{
+    ZelMatrix4 m;
+    m[0] = m[5] = m[10] = s;
+    return m;
+}
+
+// A triangle with one normal (0, 0, 1) and texture coordinates per point.
+SSceneMesh Triangle(const char* pName)
+{
+    SSceneMesh mesh;
+    mesh.Name = pName;
+    mesh.Points = {ZelVector3(0, 0, 0), ZelVector3(1, 0, 0), ZelVector3(0, 1, 0)};
+    mesh.Normals.assign(3, ZelVector3(0, 0, 1));
+    mesh.UvSets = {{0, 0, 1, 0, 0, 1}};
+    mesh.Triangles = {0, 1, 2};
+    return mesh;
+}
+
+int AddNode(SImportedScene& scene, int nParent, const ZelMatrix4& local, SceneAttribute eAttribute)
+{
+    SSceneNode node;
+    node.Parent = nParent;
+    node.Steps.push_back(SSceneTransformStep{"Local", local});
+    node.Attribute = eAttribute;
+    scene.Nodes.push_back(node);
+    const int nNode = static_cast<int>(scene.Nodes.size()) - 1;
+    if (nParent >= 0)
+        scene.Nodes[static_cast<size_t>(nParent)].Children.push_back(nNode);
+    return nNode;
+}
+
+std::vector<float> Positions(const SMeshLod& lod)
+{
+    std::vector<float> out;
+    for (const SMeshVertex& v : lod.Vertices)
+        out.insert(out.end(), {v.Position.x, v.Position.y, v.Position.z});
+    return out;
+}
+} // namespace
+
+// Root -> camera "Cam" (scaled by 2, moved up 1) -> mesh node "Leaf" with a
+// geometric offset (0, 0, 5) -> mesh node "Child": the offset moves only
+// Leaf's own mesh, the scale reaches positions but not normals, and a
+// camera's mesh children are gathered.
+TEST(SceneMeshGathering, TransformsPlaceEachNodesMeshes)
+{
+    RecordingSysApp app;
+    SImportedScene scene;
+    const int nRoot = AddNode(scene, -1, ZelMatrix4(), SceneAttribute::None);
+    const int nCam = AddNode(scene, nRoot, [] {
+        ZelMatrix4 m = Scale(2.0f);
+        m[14] = 1.0f;
+        return m;
+    }(), SceneAttribute::Camera);
+    const int nLeaf = AddNode(scene, nCam, ZelMatrix4(), SceneAttribute::Mesh);
+    const int nChild = AddNode(scene, nLeaf, Translation(10, 0, 0), SceneAttribute::Mesh);
+    scene.Nodes[static_cast<size_t>(nLeaf)].GeometricOffset = Translation(0, 0, 5);
+    scene.Meshes = {Triangle("leaf"), Triangle("child")};
+    scene.Nodes[static_cast<size_t>(nLeaf)].Meshes = {0};
+    scene.Nodes[static_cast<size_t>(nChild)].Meshes = {1};
+
+    SMeshLod lod;
+    lod.Vertices.resize(1); // vertices already held stay, new indices follow them
+    GatherNodeMeshes(scene, nRoot, 0, lod);
+    EXPECT_EQ(Positions(lod), (std::vector<float>{0, 0, 0, 0, 0, 11, 0, 2, 11, 2, 0, 11,
+                                                  20, 0, 1, 20, 2, 1, 22, 0, 1}));
+    EXPECT_EQ(lod.Indices, (std::vector<uint32_t>{1, 3, 2, 4, 6, 5}));
+    for (size_t i = 1; i < lod.Vertices.size(); ++i)
+    {
+        const SMeshVertex& v = lod.Vertices[i];
+        EXPECT_EQ((std::vector<float>{v.Normal.x, v.Normal.y, v.Normal.z, v.Color[0], v.Color[1], v.Color[2]}),
+                  (std::vector<float>{0, 0, 1, 1, 1, 1}));
+    }
+    // Point 2's texture coordinates; one set leaves the second at zero.
+    EXPECT_EQ(lod.Vertices[2].TexCoords[1], 1.0f);
+    EXPECT_EQ(lod.Vertices[2].TexCoords2[1], 0.0f);
+}
+
+// The meshes of one node weld together (the import splits a mesh per
+// material); equal vertices of two nodes stay two. A triangle naming a
+// missing point is skipped with a warning.
+TEST(SceneMeshGathering, OneWeldPerNodeAndDamagedTrianglesSkipped)
+{
+    RecordingSysApp app;
+    SImportedScene scene;
+    const int nRoot = AddNode(scene, -1, ZelMatrix4(), SceneAttribute::Mesh);
+    const int nOther = AddNode(scene, nRoot, ZelMatrix4(), SceneAttribute::Mesh);
+    SSceneMesh damaged = Triangle("damaged");
+    damaged.Triangles = {0, 2, 1, 0, 1, 7};
+    damaged.Normals.clear();
+    scene.Meshes = {Triangle("first"), Triangle("second"), damaged};
+    scene.Nodes[static_cast<size_t>(nRoot)].Meshes = {0, 1};
+    scene.Nodes[static_cast<size_t>(nOther)].Meshes = {2};
+
+    SMeshLod lod;
+    GatherNodeMeshes(scene, nRoot, 0, lod);
+    EXPECT_EQ(lod.Vertices.size(), 6u);
+    EXPECT_EQ(lod.Indices, (std::vector<uint32_t>{0, 2, 1, 0, 2, 1, 3, 4, 5}));
+    EXPECT_EQ(lod.Vertices[3].Normal.z, 0.0f);
+    EXPECT_EQ(app.ConsoleText(), "<warning>Scene mesh [damaged]: polygon 1 refers to a missing point; it was skipped.\n");
+}
