@@ -84,6 +84,7 @@ public:
     const NodeSkinVertexExtra* GetExtras() const { return m_pExtras; }
     std::uint32_t* GetIndices() { return m_puiIndices; }
     const std::uint32_t* GetIndices() const { return m_puiIndices; }
+    std::uint32_t* GetQuadIndices() { return m_puiQuadIndices; }
     const std::uint32_t* GetQuadIndices() const { return m_puiQuadIndices; }
     // Element i of the list; 0 for an i past the list.
     std::uint32_t GetIndex(std::uint32_t i) const;
