@@ -136,6 +136,44 @@ TEST_F(LeafCardTest, ACardVertexCarriesTheWholeCardLayout)
     EXPECT_NEAR(pLeaf->m_vecLeafPosition.z + r, pLeaf->GetBounds().m_vMax.z, kTolerance);
 }
 
+TEST_F(LeafCardTest, ALeafOnItsStartPointStillGetsAFiniteCard)
+{
+    struct Case
+    {
+        const char* pWhat;
+        bool bWeld;
+    };
+    // At distance 0 the leaf's direction from its start is the zero vector;
+    // welded with size 0 the ray has no direction either.
+    for (const Case& c : {Case{"distance 0", false}, Case{"welded at size 0", true}})
+    {
+        SCOPED_TRACE(c.pWhat);
+        CLeafNode* pLeaf = AddCard();
+        Set(pLeaf, Leaf::kMinDistance, 0.0f);
+        Set(pLeaf, Leaf::kMaxDistance, 0.0f);
+        Set(pLeaf, Leaf::kLocalSmoothing, 1.0f);
+        Set(pLeaf, Leaf::kCardSmoothing, 0.5f);
+        SetBool(pLeaf, Leaf::kWeld, c.bWeld);
+        if (c.bWeld)
+        {
+            Set(pLeaf, Leaf::kLeavesSize, 0.0f);
+            m_parent.m_bHit = true;
+            m_parent.m_vStart.Store(m_parent.m_hit.m_afPosition);
+        }
+        Compute(pLeaf);
+        EXPECT_EQ(m_parent.m_vStart, pLeaf->m_vecLeafPosition);
+        const NodeSkin& skin = Skin(pLeaf);
+        ASSERT_EQ(4u, skin.GetVertexCount());
+        for (uint32_t k = 0; k < 4; ++k)
+        {
+            const float* pFloats = skin.GetVertices()[k].Floats();
+            for (int i = 0; i < NodeSkinVertex::kNumFloats; ++i)
+                EXPECT_TRUE(std::isfinite(pFloats[i])) << "corner " << k << " float " << i;
+        }
+        m_parent.m_bHit = false;
+    }
+}
+
 TEST_F(LeafCardTest, QuadListOnlyWithTheModelsQuadFlag)
 {
     CLeafNode* pLeaf = AddCard();
