@@ -320,6 +320,20 @@ private:
     float RecordCurve(int nIndex, float t) const;
     // The node edit's integer alone (0 without one).
     int32_t RecordEditInt(int nIndex) const;
+    // The level-of-detail motion rules as the leaf's records give them, read
+    // once per geometry pass rather than per vertex.
+    struct LodMotion
+    {
+        float fCollapsePoint;
+        float fCollapseLine;
+        float fSizeScale;
+        ZelVector3 vGrowAxes;
+        float fGrowPoint;
+    };
+    LodMotion ReadLodMotion() const;
+    static void CollapseVertex(const LodMotion& motion, const ZelVector3& vCentroid, NodeSkinVertex& vertex);
+    static void GrowVertex(const LodMotion& motion, const ZelVector3& vCentroid, NodeSkinVertex& vertex, float t0,
+                           float t1);
     // The anchor of every level's skin to the leaf's position.
     void AnchorSkins();
     bool HasLeafFlag(uint8_t uiFlag) const { return (m_uiLeafFlags & uiFlag) != 0; }

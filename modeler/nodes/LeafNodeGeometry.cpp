@@ -92,6 +92,7 @@ void CLeafNode::ComputeGeometry()
     const size_t nPresent = static_cast<size_t>(
         std::count_if(m_vecLods.begin(), m_vecLods.end(), [](const LeafLod& lod) { return !IsAbsent(lod); }));
     const bool bEverywhere = nPresent == n;
+    const LodMotion motion = ReadLodMotion();
 
     for (size_t i = 0; i < n; ++i)
     {
@@ -106,9 +107,9 @@ void CLeafNode::ComputeGeometry()
         {
             NodeSkinVertex& vertex = pVertices[v];
             if (bCollapse)
-                CollapseVertex(vCentroid, vertex);
+                CollapseVertex(motion, vCentroid, vertex);
             else if (bEverywhere)
-                GrowVertex(vCentroid, vertex, t0, t1);
+                GrowVertex(motion, vCentroid, vertex, t0, t1);
             else
                 std::copy(vertex.m_afPosition, vertex.m_afPosition + 3, vertex.m_afLodPosition);
         }
@@ -148,36 +149,53 @@ bool CLeafNode::IsAbsentAtLod(float t) const
     return fChance < 1.0f - fKept;
 }
 
+CLeafNode::LodMotion CLeafNode::ReadLodMotion() const
+{
+    // A facing leaf collapses to its anchor and grows evenly about it.
+    const bool bFacing = HasLeafFlag(kFlagFacing);
+    LodMotion motion;
+    motion.fCollapsePoint = bFacing ? 0.0f : RecordFloat(kCollapsePoint);
+    motion.fCollapseLine = bFacing ? 0.0f : RecordFloat(kCollapseLine);
+    // A size scale below 1 counts as 1: the leaf keeps its size.
+    motion.fSizeScale = std::max(1.0f, RecordFloat(kLodSizeScale));
+    motion.vGrowAxes = bFacing ? ZelVector3(1.0f, 1.0f, 1.0f)
+                               : ZelVector3(RecordFloat(kGrowScaleX), RecordFloat(kGrowScaleY),
+                                            RecordFloat(kGrowScaleZ));
+    motion.fGrowPoint = bFacing ? 0.0f : RecordFloat(kGrowPoint);
+    return motion;
+}
+
 void CLeafNode::CollapseVertex(const ZelVector3& vCentroid, NodeSkinVertex& vertex) const
 {
-    // A facing leaf collapses to its anchor.
-    const bool bFacing = HasLeafFlag(kFlagFacing);
-    const float fPoint = bFacing ? 0.0f : RecordFloat(kCollapsePoint);
-    const float fLine = bFacing ? 0.0f : RecordFloat(kCollapseLine);
+    CollapseVertex(ReadLodMotion(), vCentroid, vertex);
+}
+
+void CLeafNode::GrowVertex(const ZelVector3& vCentroid, NodeSkinVertex& vertex, float t0, float t1) const
+{
+    GrowVertex(ReadLodMotion(), vCentroid, vertex, t0, t1);
+}
+
+void CLeafNode::CollapseVertex(const LodMotion& motion, const ZelVector3& vCentroid, NodeSkinVertex& vertex)
+{
     // The line through the anchor and the centroid; the up axis when the
     // centroid sits on the anchor (or too close to it to divide by).
     ZelVector3 vLine = vCentroid;
     if (!(Dot(vLine, vLine) > 0.0f))
         vLine = ZelVector3(0.0f, 1.0f, 0.0f);
-    const ZelVector3 vTarget = 2.0f * fPoint * vCentroid;
+    const ZelVector3 vTarget = 2.0f * motion.fCollapsePoint * vCentroid;
     const ZelVector3 vPosition = ZelVector3::Load(vertex.m_afPosition);
     const ZelVector3 vOnLine = (Dot(vPosition, vLine) / Dot(vLine, vLine)) * vLine;
-    (vTarget + (vOnLine - vTarget) * fLine).Store(vertex.m_afLodPosition);
+    (vTarget + (vOnLine - vTarget) * motion.fCollapseLine).Store(vertex.m_afLodPosition);
 }
 
-void CLeafNode::GrowVertex(const ZelVector3& vCentroid, NodeSkinVertex& vertex, float t0, float t1) const
+void CLeafNode::GrowVertex(const LodMotion& motion, const ZelVector3& vCentroid, NodeSkinVertex& vertex, float t0,
+                           float t1)
 {
-    // A size scale below 1 counts as 1: the leaf keeps its size.
-    const float fScale = std::max(1.0f, RecordFloat(kLodSizeScale));
-    const bool bFacing = HasLeafFlag(kFlagFacing);
-    const ZelVector3 vAxes = bFacing ? ZelVector3(1.0f, 1.0f, 1.0f)
-                                     : ZelVector3(RecordFloat(kGrowScaleX), RecordFloat(kGrowScaleY),
-                                                  RecordFloat(kGrowScaleZ));
-    const float fPoint = bFacing ? 0.0f : RecordFloat(kGrowPoint);
-    const ZelVector3 vGrowPoint = 2.0f * fPoint * vCentroid;
+    const ZelVector3 vGrowPoint = 2.0f * motion.fGrowPoint * vCentroid;
     const ZelVector3 vPosition = ZelVector3::Load(vertex.m_afPosition);
-    const ZelVector3 vGrown = vGrowPoint + (vPosition - vGrowPoint) * fScale - vPosition;
-    const ZelVector3 vDelta(vGrown.x * vAxes.x, vGrown.y * vAxes.y, vGrown.z * vAxes.z);
+    const ZelVector3 vGrown = vGrowPoint + (vPosition - vGrowPoint) * motion.fSizeScale - vPosition;
+    const ZelVector3 vDelta(vGrown.x * motion.vGrowAxes.x, vGrown.y * motion.vGrowAxes.y,
+                            vGrown.z * motion.vGrowAxes.z);
     (vPosition + vDelta * t0).Store(vertex.m_afPosition);
     (vPosition + vDelta * t1).Store(vertex.m_afLodPosition);
 }
