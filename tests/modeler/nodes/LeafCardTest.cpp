@@ -287,6 +287,69 @@ TEST_F(LeafCardTest, TheCardFrameTakesItsTangentFromNormalCrossYWhenTheNormalIsN
     }
 }
 
+// The parent runs from (1, 2, 3) up Z, 8 per unit of start, length 10, and
+// starts at the tree's base; the leaf sits the root distance along it.
+TEST_F(LeafCardTest, TheAnatomicalPointLiesPartWayBackTowardsTheBase)
+{
+    struct Case
+    {
+        float fRootDistance;
+        float f;
+        ZelVector3 vPoint;
+    };
+    const Case cases[] = {
+        {5.0f, 0.5f, ZelVector3(1, 2, 5)},     // 2.5 from the base: 0.25 along the parent
+        {5.0f, 2.0f, ZelVector3(1, 2, 3.04f)}, // f at most 0.99
+        {5.0f, -1.0f, ZelVector3(1, 2, 6.96f)}, // f at least 0.01
+        {0.0f, 0.5f, ZelVector3()},            // a leaf at the base has no point
+    };
+    m_parent.m_vPerStart = ZelVector3(0, 0, 8);
+    CLeafNode* pLeaf = AddCard();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "root distance " << c.fRootDistance << ", f " << c.f);
+        m_parent.m_fRootDistance = c.fRootDistance;
+        pLeaf->ComputeSkeleton();
+        ExpectNear(c.vPoint, pLeaf->GetAnatomicalPoint(c.f), "point");
+    }
+}
+
+TEST_F(LeafCardTest, TheLightingAnchorFollowsTheGlobalStyle)
+{
+    struct Case
+    {
+        int nStyle;
+        float fReference;
+        bool bOnParent;
+        bool bFound;
+        ZelVector3 vAnchor;
+    };
+    const Case cases[] = {
+        {Leaf::kGlobalStyleParentCurve, 0.25f, true, true, ZelVector3(1, 2, 5)},
+        {Leaf::kGlobalStyleParentCurve, 1.5f, true, true, ZelVector3(1, 2, 11)}, // the reference clamped to 1
+        {Leaf::kGlobalStyleParentCurve, 0.25f, false, false, ZelVector3()},     // no parent to ask
+        {Leaf::kGlobalStyleAnatomical, 0.25f, true, true, ZelVector3(1, 2, 5)}, // "Global anchor" 0.5
+    };
+    m_parent.m_vPerStart = ZelVector3(0, 0, 8);
+    m_parent.m_fRootDistance = 5.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "style " << c.nStyle << ", reference " << c.fReference);
+        CLeafNode* pLeaf = AddCard();
+        pLeaf->SetRecordValue(Leaf::kGlobalStyle, ZelVariant::FromInt(c.nStyle), nullptr);
+        Set(pLeaf, Leaf::kGlobalReference, c.fReference);
+        Set(pLeaf, Leaf::kGlobalAnchor, 0.5f);
+        pLeaf->ComputeSkeleton();
+        if (!c.bOnParent)
+            m_parent.RemoveChild(pLeaf, true);
+        ZelVector3 vAnchor(9, 9, 9);
+        EXPECT_EQ(c.bFound, pLeaf->GetLightingAnchor(vAnchor));
+        ExpectNear(c.vAnchor, vAnchor, "anchor");
+        if (!c.bOnParent)
+            m_parent.AddChild(pLeaf, true);
+    }
+}
+
 TEST_F(LeafCardTest, LeavesWithTheSameOffsetBShareTheirRandomValues)
 {
     struct Case
