@@ -381,6 +381,29 @@ TEST_F(LeafCardTest, LeavesWithTheSameOffsetBShareTheirRandomValues)
     EXPECT_NE(values[0][1], values[0][2]) << "one draw per corner";
 }
 
+TEST_F(LeafCardTest, AnyOffsetBSeedsTheCardsRandomValues)
+{
+    // Offsets far outside the 32-bit seed range, or no number at all, still
+    // give a seed (and draws from the table).
+    for (float fOffsetB : {std::nanf(""), 1e30f, -1e30f, -0.5f})
+    {
+        SCOPED_TRACE(testing::Message() << "offset B " << fOffsetB);
+        CLeafNode* pLeaf = AddCard();
+        Set(pLeaf, Leaf::kCardOffsetB, fOffsetB);
+        Set(pLeaf, Leaf::kCardJitter, 0.0f);
+        Compute(pLeaf);
+        ASSERT_EQ(4u, Skin(pLeaf).GetVertexCount());
+        for (uint32_t k = 0; k < 4; ++k)
+        {
+            const NodeSkinVertex& v = Skin(pLeaf).GetVertices()[k];
+            EXPECT_GT(v.m_afBlendTexCoord[0], 0.0f);
+            EXPECT_LT(v.m_afBlendTexCoord[0], 100.0f);
+            EXPECT_GT(v.m_afBlendTexCoord[1], 0.0f);
+            EXPECT_LT(v.m_afBlendTexCoord[1], 100.0f);
+        }
+    }
+}
+
 TEST_F(LeafCardTest, WindDataComesFromTheParentAndIsZeroWithoutOne)
 {
     CLeafNode* pLeaf = AddCard();
