@@ -23,6 +23,9 @@ struct ModelComputeState
     bool m_bDegradedMode = false;
     bool m_bDegradedAllowWelding = true;
     bool m_bInteractiveAllowWelding = true;
+    // "Interactive Degradation:Allow skin compute": off, leaves keep their
+    // skins while an interaction is degraded.
+    bool m_bInteractiveAllowSkinCompute = true;
 
     // Degradation is in force: degrading, enabled and not suspended.
     bool IsDegrading() const
