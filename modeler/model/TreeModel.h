@@ -252,6 +252,8 @@ public:
                        std::vector<std::pair<std::string, int>>& meshes) const override;
     AssetLibrary* GetAssetLibrary() const override { return &m_assets; }
     float GetGrowthBranchRate() const override { return m_sTimelineData.m_fBranchRate; }
+    // The growth step is the timeline's current frame.
+    uint32_t GetGrowthStep() const override { return m_sTimelineData.m_uiCurrentFrame; }
     void AddChangedCollection(int nMeshId) override { m_setChangedCollections.insert(nMeshId); }
     const ModelComputeState& GetComputeState() const override { return m_sComputeState; }
     bool IsNodeEditingMode() const override { return m_bNodeEditing; }

@@ -10,7 +10,7 @@
 #include "node/NodeDrawModel.h"
 #include "node/NodePropertyRecord.h"
 #include "node/RandomStream.h"
-#include "node/UnitVectorPacking.h"
+#include "node/PackedUnitVector.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -34,11 +34,6 @@ const int kCornerOffsets[4] = {CLeafNode::kCardOffsetA, CLeafNode::kCardOffsetB,
                                CLeafNode::kCardOffsetD};
 const uint32_t kCardQuad[4] = {0, 1, 2, 3};
 const uint32_t kCardTriangles[6] = {0, 1, 2, 0, 2, 3};
-
-float Pack(const ZelVector3& v)
-{
-    return PackUnitVector(v.x, v.y, v.z);
-}
 
 void Store(const ZelVector3& v, float* pOut)
 {
@@ -128,8 +123,8 @@ void CLeafNode::BuildCardLod(LeafLod& lod, float t, ZelVector3 vNormal, const Ze
     if (fSmoothing == 0.0f)
         vNormal = RemapNormal(vNormal);
     const float fWindScalar = std::clamp(RecordFloat(kWindScalar), -10.0f, 10.0f);
-    const float fPackedOut = Pack(ZelVector3::Load(m_matFrame.m_af + 6));
-    const float fPackedNormal = Pack(vNormal);
+    const float fPackedOut = PackUnitVector(ZelVector3::Load(m_matFrame.m_af + 6));
+    const float fPackedNormal = PackUnitVector(vNormal);
 
     const bool bFacing = HasLeafFlag(kFlagFacing);
     skin.SetAnchor(m_vecLeafPosition, !bFacing);

@@ -94,6 +94,8 @@ void CSpineNode::ComputeSkeleton()
 {
     SetStateFlag(kStateValidPosition, false);
     SetStateFlag(kStateHasSkin, false);
+    // The skeleton writes a new start radius for the growth trimming to scale.
+    m_bStartRadiusScaled = false;
     if (!m_pWeld && RecordBool(kWeldingEnabled))
         m_pWeld = std::make_unique<PlacementContext>();
 

@@ -8,22 +8,13 @@
 #include "node/CNodeTreeModel.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodeSkinVertex.h"
+#include "node/PackedUnitVector.h"
 #include "nodes/FrameTurn.h"
 
 #include <cmath>
 
 namespace
 {
-// A unit direction as one float: two decimal digits per component (x 0..100,
-// y and z 0..99), x in the whole part, y and z in the fraction.
-float PackUnitVector(const ZelVector3& v)
-{
-    const float x = std::floor((v.x + 1.0f) * 0.5f * 100.0f);
-    const float y = std::floor((0.99f * v.y + 1.0f) * 0.5f * 100.0f);
-    const float z = std::floor((0.99f * v.z + 1.0f) * 0.5f * 100.0f);
-    return (x + y / 100.0f) + z / 10000.0f;
-}
-
 void AppendSkin(const NodeSkin& skin, bool bTwoSided, std::vector<float>& positions, std::vector<float>& normals,
                 std::vector<uint8_t>& twoSided)
 {

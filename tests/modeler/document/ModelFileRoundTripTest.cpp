@@ -5,6 +5,7 @@
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
 #include "generation/CLink.h"
+#include "generation/NewGeneratorSeeds.h"
 
 #include <cstdio>
 #include <map>
@@ -140,6 +141,24 @@ std::string ElementGuid(ZelMasterXMLInterface& xml, const char* pElement)
     return strGuid;
 }
 
+// Stands in for the seed clock of new generators while it lives.
+class FixedSeedClock
+{
+public:
+    explicit FixedSeedClock(uint32_t uiTime) : m_pPrevious(NewGeneratorSeeds::SetClock(&Now)) { s_uiTime = uiTime; }
+    ~FixedSeedClock() { NewGeneratorSeeds::SetClock(m_pPrevious); }
+    FixedSeedClock(const FixedSeedClock&) = delete;
+    FixedSeedClock& operator=(const FixedSeedClock&) = delete;
+
+private:
+    static uint32_t Now() { return s_uiTime; }
+
+    static uint32_t s_uiTime;
+    NewGeneratorSeeds::Clock m_pPrevious;
+};
+
+uint32_t FixedSeedClock::s_uiTime = 0;
+
 class ModelFileRoundTrip : public ModelFileTest
 {
 protected:
@@ -150,6 +169,11 @@ protected:
     // force, a collision object and a hidden generator come along.
     void BuildModel()
     {
+        // Fixed seeds: the file keeps curves to six digits, so a spine whose
+        // random draws fall within that rounding of a curve would grow a
+        // little differently after the reload, and the tree's height in the
+        // wind block with it.
+        FixedSeedClock clock(1765675000u);
         CTreeModel& model = m_document.GetTreeModel();
         CGenerator* pTree = model.GetTreeGenerator();
         CGenerator* pTrunk = AddSpineGenerator(m_document, "Trunk");

@@ -1,4 +1,4 @@
-#include "node/UnitVectorPacking.h"
+#include "node/PackedUnitVector.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@ namespace
 
 // x fills the integer part unscaled (1 packs to 100); y and z are scaled by
 // 0.99 so that 1 gives 99, never 100, and cannot carry into x or y.
-TEST(UnitVectorPacking, EachAxisHasItsOwnDigits)
+TEST(PackedUnitVector, EachAxisHasItsOwnDigits)
 {
     struct Case
     {
