@@ -8,6 +8,7 @@
 #include "nodes/SpineBreak.h"
 #include "nodes/SpineLod.h"
 #include "nodes/SpineVertex.h"
+#include "nodes/TexCoordSettings.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,9 @@
 #include <vector>
 
 class AssetLibrary;
+class NodeSkin;
+struct NodeSkinVertex;
+struct NodeSkinVertexExtra;
 struct SMaskAsset;
 
 // The node of every generator that grows a spine: trunks, branches and
@@ -110,6 +114,51 @@ public:
         kLodSegmentMultiplier = 139,
         kLodFrondSizeScalar = 175,
         kGrowthRadius = 196,
+        // Read by the branch surface: rings, frames, texture coordinates.
+        kSegmentsRadial = 13,
+        kBranchLightSeamReduction = 15,
+        kBranchRoll = 184,
+        kLodRadialSegments = 102,
+        kBifurcationLeftRadiusScale = 121,
+        kBifurcationRightRadiusScale = 123,
+        kTexBaseStyle = 18,   // then U tile, V tile, U offset, V offset, twist, flip twist
+        kTexDetailStyle = 25, // then U tile, V tile, U offset, V offset, twist
+        kTexDetailClampStyle = 32,
+        kTexDetailClampLeft = 33,
+        kTexDetailClampRight = 34,
+        kTexDetailClampBottom = 35,
+        kTexDetailClampTop = 36,
+        kTexBaseUCorrection = 154,
+        kTexBaseULock = 186,
+        kTexDetailULock = 187,
+        kDisplacementSource = 37,
+        kDisplacementMapping = 38,
+        kDisplacementAmount = 39,
+        kDisplacementJaggedness = 156,
+        kDisplacementJaggednessTile = 157,
+        kDisplacementOffset = 148,
+        kDisplacementUTile = 40,
+        kDisplacementVTile = 41,
+        kDisplacementUOffset = 42,
+        kDisplacementVOffset = 43,
+        kGrowthPullTexture = 207,
+        kGrowthAnimateDisplacement = 206,
+        kSegmentsOptimization = 150,
+        kSegmentsCap = 55,
+        kBranchCapAngle = 51,
+        kBranchCapScale = 52,
+        kBranchCapBorder = 53,
+        kBranchCapOffset = 54,
+        kBranchCapSlope = 62,
+        kLodCapRings = 103,
+        kLodCapThreshold = 107,
+        kBifurcationCapVariance = 126,
+        kDisplacementCapAmount = 57,
+        kDisplacementCapUOffset = 58,
+        kDisplacementCapVOffset = 59,
+        kDisplacementCapTile = 60,
+        kDisplacementCapAngle = 61,
+        kLodOptimization = 153,
         kTemplateSize = 210
     };
 
@@ -258,6 +307,39 @@ public:
     // Every level's frond and frond-mesh skins go; ranges and counts 0.
     void ClearFrondGeometry();
 
+    // --- branch surface (SpineNodeBranchRings.cpp, SpineNodeBranchTexCoords.cpp,
+    // SpineNodeBranchIndices.cpp) -------------------------------------------------------------
+    // The texture settings of the base and the detail layer; the base reader
+    // leaves the clamp fields as they were.
+    void GatherSettingsB(TexCoordSettings& settings) const;
+    void GatherSettingsA(TexCoordSettings& settings) const;
+    // Ring counts, radii and ring vertices of part nPart at level value h.
+    void BuildBranchRings(SpineLod& lod, float h, int nPart);
+    // Normals, tangents and binormals of part nPart; frees the ring directions.
+    void BuildBranchNormals(SpineLod& lod, int nPart);
+    // Base and detail coordinates, displacement, jaggedness, seam, LOD
+    // positions and wind data of part nPart.
+    void BuildBranchTexCoords(SpineLod& lod, float h, int nPart);
+    // Thins out the spine points of a level; the first point, the frond ends
+    // and the weld zone stay.
+    void OptimizeSpinePoints(SpineLod& lod, float h);
+    // The vertex at fraction fX around ring nRing of part 0 (lerped fields);
+    // answers the interpolated first side-record value.
+    float InterpolateRingVertex(const SpineLod& lod, float fX, int nRing, NodeSkinVertex& vertex,
+                                NodeSkinVertexExtra& extra) const;
+    // Triangle strips band by band (with each point's first band index), and
+    // quads of the bands between rings of equal counts.
+    void BuildBranchIndices(SpinePart& part) const;
+    void BuildBranchQuads(SpinePart& part) const;
+    // The cap decision of one part; without a cap (or without a border) the
+    // reserved ring goes.
+    void SetupCap(SpineLod& lod, float h, int nPart);
+    // A ray against the level-0 branch surface (and the frond meshes when it
+    // misses); nOut 1 or 2 for a hit on a fork.
+    bool HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fReserved,
+                        NodeSkinVertex& hit, NodeSkinVertexExtra& hitExtra, uint32_t uiSeedId, float fSize,
+                        PlacementContext* pContext, int& nOut) override;
+
     // --- resampling per level (SpineNodeResample.cpp) ------------------------------------------
     // The skeleton resampled into the record's parts at level value u (0 the
     // most detailed level, 1 the last): sample placement, frond ranges, weld
@@ -372,6 +454,13 @@ private:
     void SetNextLodPositions();
     // Moves every skin and the box by the node's sink along the spine.
     void ApplySink();
+    // The fork join points: the middle of the forks' nearest second-ring
+    // projections onto the fork axis, one end-ring diameter either side.
+    void SetJoinPoints(SpineLod& lod) const;
+    // The tree model draws branch geometry as quads.
+    bool AsksForQuads() const;
+    // The texture step's U correction of one ring: U by path length.
+    void CorrectRingU(NodeSkinVertex* pRing, NodeSkinVertexExtra* pExtras, int32_t n, bool bDetailToo) const;
     // The number of parts of a record the compute visits: 3 on a
     // bifurcated node, else 1.
     int VisitedPartCount() const { return IsBifurcated() ? kPartCount : 1; }

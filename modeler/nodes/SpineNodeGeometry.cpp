@@ -15,6 +15,7 @@
 #include "nodes/SpinePart.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -110,7 +111,75 @@ void CSpineNode::ClearFrondGeometry()
 
 // --- the meshing stages ----------------------------------------------------------------------------
 
-void CSpineNode::BuildBranchGeometry(SpineLod&, float) {}
+void CSpineNode::BuildBranchGeometry(SpineLod& lod, float fLevel)
+{
+    const bool bForked = IsBifurcated();
+    const int nParts = bForked ? kPartCount : 1;
+    for (int p = 0; p < nParts; ++p)
+        BuildBranchRings(lod, fLevel, p);
+    if (bForked)
+        SetJoinPoints(lod);
+
+    OptimizeSpinePoints(lod, fLevel);
+
+    for (int p = 0; p < nParts; ++p)
+        BuildBranchTexCoords(lod, fLevel, p);
+    for (int p = 0; p < nParts; ++p)
+        SetupCap(lod, fLevel, p);
+
+    const bool bQuads = AsksForQuads();
+    for (int p = 0; p < nParts; ++p)
+    {
+        SpinePart& part = *lod.m_apParts[p];
+        BuildBranchNormals(lod, p);
+        if (part.m_pBranchSkin && !bQuads)
+            part.m_pBranchSkin->ClearQuadIndices(true);
+        BuildBranchIndices(part);
+        if (bQuads)
+            BuildBranchQuads(part);
+    }
+    if (IsFirstLevel(lod))
+        SetStateFlag(kStateHasSkin, true);
+}
+
+void CSpineNode::SetJoinPoints(SpineLod& lod) const
+{
+    const ZelVector3 P = lod.m_vBifurcationPoint;
+    const ZelVector3 A = lod.m_vBifurcationAxis;
+    const float fAxis = Dot(A, A);
+    ZelVector3 aQ[2];
+    for (int k = 1; k <= 2; ++k)
+    {
+        const SpinePart& fork = *lod.m_apParts[k];
+        if (fork.m_vSpine.size() < 2 || !fork.m_pBranchSkin)
+            continue;
+        const SpineVertex& ring = fork.m_vSpine[1];
+        float fBest = FLT_MAX;
+        for (int32_t j = 0; j < ring.m_nRingVertexCount; ++j)
+        {
+            const ZelVector3 v = ZelVector3::Load(fork.m_pBranchSkin->GetVertices()[ring.m_nFirstRingVertex + j].m_afPosition);
+            const float s = fAxis != 0.0f ? Dot(v - P, A) / fAxis : 0.0f;
+            const ZelVector3 q = P + s * A;
+            const float d = Distance(q, v);
+            if (j == 0 || d < fBest)
+            {
+                fBest = d;
+                aQ[k - 1] = q;
+            }
+        }
+    }
+    const SpinePart& main = *lod.m_apParts[0];
+    ZelVector3 D;
+    if (!main.m_vSpine.empty() && main.m_pBranchSkin)
+    {
+        const SpineVertex& end = main.m_vSpine.back();
+        const NodeSkinVertex* pRing = main.m_pBranchSkin->GetVertices() + end.m_nFirstRingVertex;
+        D = ZelVector3::Load(pRing[end.m_nRingVertexCount / 2].m_afPosition) - ZelVector3::Load(pRing[0].m_afPosition);
+    }
+    const ZelVector3 M = (aQ[0] + aQ[1]) * 0.5f;
+    lod.m_vJoinPointA = M - D;
+    lod.m_vJoinPointB = M + D;
+}
 
 void CSpineNode::ComputeFronds(SpineLod&, float, float, int) {}
 
