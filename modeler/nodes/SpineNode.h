@@ -143,7 +143,6 @@ public:
         kDisplacementVOffset = 43,
         kGrowthPullTexture = 207,
         kGrowthAnimateDisplacement = 206,
-        kSegmentsOptimization = 150,
         kSegmentsCap = 55,
         kBranchCapAngle = 51,
         kBranchCapScale = 52,
@@ -158,7 +157,6 @@ public:
         kDisplacementCapVOffset = 59,
         kDisplacementCapTile = 60,
         kDisplacementCapAngle = 61,
-        kLodOptimization = 153,
         kTemplateSize = 210
     };
 
@@ -320,9 +318,6 @@ public:
     // Base and detail coordinates, displacement, jaggedness, seam, LOD
     // positions and wind data of part nPart.
     void BuildBranchTexCoords(SpineLod& lod, float h, int nPart);
-    // Thins out the spine points of a level; the first point, the frond ends
-    // and the weld zone stay.
-    void OptimizeSpinePoints(SpineLod& lod, float h);
     // The vertex at fraction fX around ring nRing of part 0 (lerped fields);
     // answers the interpolated first side-record value.
     float InterpolateRingVertex(const SpineLod& lod, float fX, int nRing, NodeSkinVertex& vertex,
@@ -437,6 +432,9 @@ public:
     // m_fStartRadius; the scale is applied to it, so it never compounds.
     float m_fUnscaledStartRadius = 0.0f;
     bool m_bStartRadiusScaled = false;
+    // The generator's level-of-detail basis while a geometry compute meshes
+    // its levels (looked up, and reported missing, once per compute).
+    const float* m_pComputeBasis = nullptr;
 
 private:
     // The meshing stages of one level (the branch surface with its caps, the

@@ -4,7 +4,6 @@
 
 #include "nodes/SpineNode.h"
 
-#include "node/CNodeGenerator.h"
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
 #include "nodes/Cap.h"
@@ -72,12 +71,7 @@ void CSpineNode::SetupCap(SpineLod& lod, float h, int nPart)
     // Small ends go at coarse levels.
     const float fCurve = std::max(RecordProfile(kLodCapThreshold, h), 0.0f);
     const float fThreshold = RecordFloat(kLodCapThreshold);
-    const float* pBasis = nullptr;
-    if (m_pGenerator != nullptr)
-    {
-        const CNode* pTemplate = m_pGenerator->GetTemplateNode();
-        pBasis = (pTemplate != nullptr ? pTemplate : this)->GetLodBasis(m_pGenerator);
-    }
+    const float* pBasis = m_pComputeBasis;
     if (pBasis == nullptr || !(fCurve * c > (1.0f - fThreshold) * pBasis[kBasisRadius]))
     {
         part.m_pCap.reset();

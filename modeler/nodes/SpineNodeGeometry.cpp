@@ -120,8 +120,6 @@ void CSpineNode::BuildBranchGeometry(SpineLod& lod, float fLevel)
     if (bForked)
         SetJoinPoints(lod);
 
-    OptimizeSpinePoints(lod, fLevel);
-
     for (int p = 0; p < nParts; ++p)
         BuildBranchTexCoords(lod, fLevel, p);
     for (int p = 0; p < nParts; ++p)
@@ -284,6 +282,7 @@ void CSpineNode::ComputeGeometry()
         pBasis = (pTemplate != nullptr ? pTemplate : this)->GetLodBasis(m_pGenerator);
     }
     const bool bFrondsDrop = DecideLevels(pBasis);
+    m_pComputeBasis = pBasis;
 
     // Meshing, level by level.
     const float fSizeScalar = RecordFloat(kLodFrondSizeScalar);
@@ -327,6 +326,7 @@ void CSpineNode::ComputeGeometry()
         }
     }
 
+    m_pComputeBasis = nullptr;
     SetNextLodPositions();
     ApplySink();
     SetBounds(m_computeBounds);
