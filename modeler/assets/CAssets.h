@@ -12,10 +12,12 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 class CTreeModel;
+class NodeSkin;
 
 // The asset library of one tree model: colour sets, materials, meshes,
 // displacement maps, emitters and masks, each kind an ordered list of records
@@ -104,6 +106,18 @@ public:
     static void ComputeVertexRadii(SMeshLod& lod);
     // How many times a lookup found stale radii and refreshed them.
     unsigned GetStaleRadiiRefreshCount() const { return m_uiStaleRadiiRefreshes.load(); }
+
+    // --- collection meshes ---------------------------------------------------------------------
+    // Empties the collection meshes with these ids (all three levels, the
+    // anchor and the base counts); OrigScale keeps its value.
+    void ResetCollectionMeshes(const std::set<int>& ids);
+    // Appends one contribution to a collection mesh's level 0: the skin (null
+    // adds nothing but may still set the anchor), the contributor's position,
+    // its geometry category, an optional 16-float column-major transform and
+    // whether it replaces the previous category 1 or 3 contribution.
+    // Contributions are serialised, so compute workers may call it.
+    void AddGeometryToCollection(const NodeSkin* pSkin, int nMeshId, const ZelVector3& vPoint, int nCategory,
+                                 const float* pTransform, bool bReplace);
 
     // --- texture layers (the caller keeps the layer in 0..4) --------------------------------------
     static bool IsTextureLayerLoaded(const SMaterialAsset& material, int nLayer);
@@ -215,5 +229,6 @@ private:
     // marks set, under these locks.
     std::mutex m_radiiMutex;
     std::mutex m_usageMutex;
+    std::mutex m_collectionMutex;
     std::atomic<unsigned> m_uiStaleRadiiRefreshes{0};
 };

@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -253,6 +254,11 @@ public:
     AssetLibrary* GetAssetLibrary() const override { return &m_assets; }
     float GetGrowthBranchRate() const override { return m_sTimelineData.m_fBranchRate; }
     void AddChangedCollection(int nMeshId) override { m_setChangedCollections.insert(nMeshId); }
+    // One contribution to a collection mesh (CAssets::AddGeometryToCollection):
+    // a category 1 or 3 skin that was also the previous such contribution to
+    // the mesh replaces it. Every force then hears of the changed mesh.
+    void CopyMeshIntoGeometry(const NodeSkin* pSkin, int nMeshId, const ZelVector3& vPoint, int nCategory,
+                              const float* pTransform);
     const ModelComputeState& GetComputeState() const override { return m_sComputeState; }
     bool IsNodeEditingMode() const override { return m_bNodeEditing; }
     bool HasPlacementLimit() const override { return false; }
@@ -673,6 +679,9 @@ private:
     std::set<CForceObject*> m_setDeferredForces;
     std::set<int> m_setChangedCollections;
     std::set<int> m_setDeferredMeshIds;
+    // Per collection mesh the last category 1 or 3 skin handed over.
+    std::map<int, const NodeSkin*> m_mapLastReplaceableSkin;
+    std::mutex m_collectionMutex;
     std::map<CNode*, int> m_mapPendingControlPointInserts;
     bool m_bHighlighting = false;
     bool m_bDeferMeshForceUpdates = false;

@@ -84,6 +84,7 @@ public:
     const NodeSkinVertexExtra* GetExtras() const { return m_pExtras; }
     std::uint32_t* GetIndices() { return m_puiIndices; }
     const std::uint32_t* GetIndices() const { return m_puiIndices; }
+    std::uint32_t* GetQuadIndices() { return m_puiQuadIndices; }
     const std::uint32_t* GetQuadIndices() const { return m_puiQuadIndices; }
     // Element i of the list; 0 for an i past the list.
     std::uint32_t GetIndex(std::uint32_t i) const;
@@ -158,6 +159,9 @@ public:
     std::int64_t FindClosestPoint(const ZelVector3& vPoint, ZelVector3& vClosest, float& fDistance) const;
     bool BuildOctree(const ZelBox& box);
     const COctree* GetOctree() const { return m_pOctree.get(); }
+    // Distance along the ray to the nearest front face it hits (the octree's
+    // ray cast; false without an octree or a hit).
+    bool IntersectSegment(const ZelVector3& vOrigin, const ZelVector3& vDirection, float& fDistance) const;
     // Appends every hit (also known as GatherRayHits).
     void RayCastAll(const ZelVector3& vOrigin, const ZelVector3& vDirection, std::vector<OctreeRayHit>& vHits) const;
     // Corners of the triangle whose first index is uiFirst (nine floats),
