@@ -86,7 +86,7 @@ TEST(SceneMeshGathering, TransformsPlaceEachNodesMeshes)
 
     SMeshLod lod;
     lod.Vertices.resize(1); // vertices already held stay, new indices follow them
-    GatherNodeMeshes(scene, nRoot, 0, lod);
+    GatherNodeMeshes(scene, nRoot, 0, -1, lod);
     EXPECT_EQ(Positions(lod), (std::vector<float>{0, 0, 0, 0, 0, 11, 0, 2, 11, 2, 0, 11,
                                                   20, 0, 1, 20, 2, 1, 22, 0, 1}));
     EXPECT_EQ(lod.Indices, (std::vector<uint32_t>{1, 3, 2, 4, 6, 5}));
@@ -118,7 +118,7 @@ TEST(SceneMeshGathering, OneWeldPerNodeAndDamagedTrianglesSkipped)
     scene.Nodes[static_cast<size_t>(nOther)].Meshes = {2};
 
     SMeshLod lod;
-    GatherNodeMeshes(scene, nRoot, 0, lod);
+    GatherNodeMeshes(scene, nRoot, 0, -1, lod);
     EXPECT_EQ(lod.Vertices.size(), 6u);
     EXPECT_EQ(lod.Indices, (std::vector<uint32_t>{0, 2, 1, 0, 2, 1, 3, 4, 5}));
     EXPECT_EQ(lod.Vertices[3].Normal.z, 0.0f);
