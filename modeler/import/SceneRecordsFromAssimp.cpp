@@ -205,6 +205,96 @@ int FindNode(const SImportedScene& scene, const char* pName)
     return -1;
 }
 
+ZelAffineMatrix ToAffine(const aiMatrix4x4& m)
+{
+    ZelAffineMatrix out;
+    const ai_real aRows[4][4] = {{m.a1, m.a2, m.a3, m.a4}, {m.b1, m.b2, m.b3, m.b4},
+                                 {m.c1, m.c2, m.c3, m.c4}, {m.d1, m.d2, m.d3, m.d4}};
+    for (int r = 0; r < 4; ++r)
+    {
+        for (int c = 0; c < 4; ++c)
+            out.At(r, c) = static_cast<double>(aRows[r][c]);
+    }
+    return out;
+}
+
+// Each morph target is a channel with one target, fully reached at 100;
+// its weights come with the animations.
+void ReadBlendTargets(const aiMesh& source, SSceneMesh& mesh)
+{
+    SSceneBlendShape shape;
+    for (unsigned a = 0; a < source.mNumAnimMeshes; ++a)
+    {
+        const aiAnimMesh* pTarget = source.mAnimMeshes[a];
+        SSceneBlendChannel channel;
+        if (pTarget != nullptr && pTarget->mVertices != nullptr && pTarget->mNumVertices == source.mNumVertices)
+        {
+            channel.Name = pTarget->mName.C_Str();
+            channel.FullWeights = {100.0};
+            std::vector<ZelVector3> target;
+            target.reserve(pTarget->mNumVertices);
+            for (unsigned v = 0; v < pTarget->mNumVertices; ++v)
+                target.push_back(ToVector(pTarget->mVertices[v]));
+            channel.Targets.push_back(std::move(target));
+        }
+        // Kept even when empty, so that channel numbers match the target
+        // numbers the animation keys use.
+        shape.Channels.push_back(std::move(channel));
+    }
+    if (!shape.Channels.empty())
+        mesh.BlendShapes.push_back(std::move(shape));
+}
+
+// Bones form one linear, normalised skin. A bone's offset takes the mesh's
+// points to the bone's space at the bind pose, so it stands for the inverse
+// of the link's bind matrix; the mesh's own bind matrix undoes its node's
+// geometric offset (set with the nodes, see BindSkinsToNodes).
+void ReadSkin(const aiMesh& source, const SImportedScene& scene, SSceneMesh& mesh)
+{
+    if (source.mNumBones == 0 || source.mBones == nullptr)
+        return;
+    SSceneSkin skin;
+    skin.Type = SceneSkinning::Linear;
+    for (unsigned b = 0; b < source.mNumBones; ++b)
+    {
+        const aiBone* pBone = source.mBones[b];
+        if (pBone == nullptr)
+            continue;
+        SSceneCluster cluster;
+        cluster.LinkNode = FindNode(scene, pBone->mName.C_Str());
+        cluster.Mode = SceneLinkMode::Normalize;
+        cluster.TransformLink = ToAffine(pBone->mOffsetMatrix).Inverse();
+        if (pBone->mWeights != nullptr)
+        {
+            cluster.Indices.reserve(pBone->mNumWeights);
+            cluster.Weights.reserve(pBone->mNumWeights);
+            for (unsigned w = 0; w < pBone->mNumWeights; ++w)
+            {
+                cluster.Indices.push_back(static_cast<int>(pBone->mWeights[w].mVertexId));
+                cluster.Weights.push_back(static_cast<double>(pBone->mWeights[w].mWeight));
+            }
+        }
+        skin.Clusters.push_back(std::move(cluster));
+    }
+    mesh.Skins.push_back(std::move(skin));
+}
+
+void BindSkinsToNodes(SImportedScene& scene)
+{
+    for (const SSceneNode& node : scene.Nodes)
+    {
+        const ZelAffineMatrix unbind = ZelAffineMatrix(node.GeometricOffset).Inverse();
+        for (int nMesh : node.Meshes)
+        {
+            for (SSceneSkin& skin : scene.Meshes[static_cast<size_t>(nMesh)].Skins)
+            {
+                for (SSceneCluster& cluster : skin.Clusters)
+                    cluster.Transform = unbind;
+            }
+        }
+    }
+}
+
 void BuildMeshes(const aiScene& source, SImportedScene& scene)
 {
     scene.Meshes.resize(source.mNumMeshes);
@@ -238,6 +328,8 @@ void BuildMeshes(const aiScene& source, SImportedScene& scene)
             }
             mesh.UvSets.push_back(std::move(uvs));
         }
+        ReadBlendTargets(*pSource, mesh);
+        ReadSkin(*pSource, scene, mesh);
         mesh.Triangles.reserve(3 * size_t{pSource->mNumFaces});
         for (unsigned f = 0; f < pSource->mNumFaces; ++f)
         {
@@ -320,6 +412,59 @@ std::vector<TKey> Keys(const TSource* pKeys, unsigned nCount, double dTicksPerSe
     return keys;
 }
 
+// Morph weights (0 to 1 in the file) become percentage curves of the
+// stack on the channels of the meshes named by the animation, or of the
+// meshes of the node it names.
+void AddMorphCurves(const aiMeshMorphAnim& source, int nStack, double dTicksPerSecond, SImportedScene& scene)
+{
+    std::vector<size_t> meshes;
+    for (size_t m = 0; m < scene.Meshes.size(); ++m)
+    {
+        if (scene.Meshes[m].Name == source.mName.C_Str())
+            meshes.push_back(m);
+    }
+    if (meshes.empty())
+    {
+        const int nNode = FindNode(scene, source.mName.C_Str());
+        if (nNode >= 0)
+        {
+            for (int nMesh : scene.Nodes[static_cast<size_t>(nNode)].Meshes)
+                meshes.push_back(static_cast<size_t>(nMesh));
+        }
+    }
+    if (source.mKeys == nullptr)
+        return;
+    for (size_t m : meshes)
+    {
+        if (scene.Meshes[m].BlendShapes.empty())
+            continue;
+        std::vector<SSceneBlendChannel>& channels = scene.Meshes[m].BlendShapes.front().Channels;
+        for (size_t c = 0; c < channels.size(); ++c)
+        {
+            SSceneCurve curve;
+            for (unsigned k = 0; k < source.mNumKeys; ++k)
+            {
+                const aiMeshMorphKey& key = source.mKeys[k];
+                const double dTime = key.mTime / dTicksPerSecond;
+                if (!curve.Times.empty() && !(dTime > curve.Times.back()))
+                    continue;
+                double dWeight = 0.0;
+                for (unsigned v = 0; v < key.mNumValuesAndWeights && key.mValues != nullptr && key.mWeights != nullptr;
+                     ++v)
+                {
+                    if (key.mValues[v] == c)
+                        dWeight = key.mWeights[v];
+                }
+                curve.Times.push_back(dTime);
+                curve.Values.push_back(static_cast<float>(dWeight * 100.0));
+            }
+            if (channels[c].StackWeights.size() <= static_cast<size_t>(nStack))
+                channels[c].StackWeights.resize(static_cast<size_t>(nStack) + 1);
+            channels[c].StackWeights[static_cast<size_t>(nStack)] = std::move(curve);
+        }
+    }
+}
+
 void BuildStacks(const aiScene& source, SImportedScene& scene, const StepIndex& steps)
 {
     for (unsigned a = 0; a < source.mNumAnimations; ++a)
@@ -339,6 +484,11 @@ void BuildStacks(const aiScene& source, SImportedScene& scene, const StepIndex& 
                          ? pAnimation->mDuration / dTicksPerSecond
                          : 0.0;
         scene.Stacks.push_back(stack);
+        for (unsigned c = 0; c < pAnimation->mNumMorphMeshChannels; ++c)
+        {
+            if (pAnimation->mMorphMeshChannels != nullptr && pAnimation->mMorphMeshChannels[c] != nullptr)
+                AddMorphCurves(*pAnimation->mMorphMeshChannels[c], nStack, dTicksPerSecond, scene);
+        }
         for (unsigned c = 0; c < pAnimation->mNumChannels; ++c)
         {
             const aiNodeAnim* pChannel = pAnimation->mChannels[c];
@@ -396,6 +546,7 @@ void BuildSceneRecords(const aiScene& source, SImportedScene& scene)
     BuildNodes(source, scene, steps);
     KeepColladaUnits(source, scene);
     BuildMeshes(source, scene);
+    BindSkinsToNodes(scene);
     BuildCameras(source, scene);
     BuildStacks(source, scene, steps);
     CollectTextureFiles(source, scene);

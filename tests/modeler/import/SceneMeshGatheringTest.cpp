@@ -3,7 +3,9 @@
 // one weld per node, and damaged triangles skipped.
 
 #include "RecordingSysApp.h"
+#include "TestDataFiles.h"
 #include "assets/SMeshLod.h"
+#include "import/CFbxScenePreview.h"
 #include "import/SImportedScene.h"
 #include "import/SceneMeshGathering.h"
 
@@ -123,4 +125,47 @@ TEST(SceneMeshGathering, OneWeldPerNodeAndDamagedTrianglesSkipped)
     EXPECT_EQ(lod.Indices, (std::vector<uint32_t>{0, 2, 1, 0, 2, 1, 3, 4, 5}));
     EXPECT_EQ(lod.Vertices[3].Normal.z, 0.0f);
     EXPECT_EQ(app.ConsoleText(), "<warning>Scene mesh [damaged]: polygon 1 refers to a missing point; it was skipped.\n");
+}
+
+// Stored scenes with deformers, gathered through the preview: a skinned
+// triangle whose bone rises 2 along the file's Z over the first second, and
+// a triangle with a morph target 4 up the file's Z weighted 50 % at the start
+// and 100 % after a second. The files are Y-up, so the file's Z is the
+// gathered -Y. Without a selected stack the morph weights have no curve.
+TEST(SceneMeshGathering, StoredScenesDeformToTheCurrentTime)
+{
+    const struct
+    {
+        const char* m_pFile;
+        bool m_bSelectStack;
+        int m_nFrame;
+        float m_fY; // of every gathered point
+    } kCases[] = {
+        {"skinned_triangle.gltf", false, 0, 0.0f}, // bind pose: unskinned positions
+        {"skinned_triangle.gltf", true, 15, -1.0f},
+        {"skinned_triangle.gltf", true, 30, -2.0f},
+        {"morph_triangle.gltf", false, 0, 0.0f},
+        {"morph_triangle.gltf", true, 0, -2.0f}, // 50 %: halfway
+        {"morph_triangle.gltf", true, 30, -4.0f},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.m_pFile) + " frame " + std::to_string(c.m_nFrame));
+        const std::string strFile = TestDataPath(std::string("scenes/") + c.m_pFile);
+        CFbxScenePreview preview(strFile.c_str(), 720, 486);
+        ASSERT_TRUE(preview.LoadFile()) << preview.GetImportError();
+        if (c.m_bSelectStack)
+        {
+            ASSERT_TRUE(preview.SetCurrentAnimStack(0));
+            preview.SetCurrentFrame(c.m_nFrame);
+        }
+        SMeshLod lod;
+        preview.GatherMeshes(lod);
+        ASSERT_EQ(lod.Vertices.size(), 3u);
+        std::vector<float> expected = {0, c.m_fY, 0, 0, c.m_fY, 1, 1, c.m_fY, 0};
+        const std::vector<float> actual = Positions(lod);
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NEAR(actual[i], expected[i], 1.0e-5f) << i;
+        EXPECT_EQ(lod.Indices, (std::vector<uint32_t>{0, 2, 1}));
+    }
 }
