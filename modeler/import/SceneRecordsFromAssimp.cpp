@@ -249,7 +249,7 @@ void ReadBlendTargets(const aiMesh& source, SSceneMesh& mesh)
 // points to the bone's space at the bind pose, so it stands for the inverse
 // of the link's bind matrix; the mesh's own bind matrix undoes its node's
 // geometric offset (set with the nodes, see BindSkinsToNodes).
-void ReadSkin(const aiMesh& source, const SImportedScene& scene, SSceneMesh& mesh)
+void ReadSkin(const aiMesh& source, const std::unordered_map<std::string, int>& nodes, SSceneMesh& mesh)
 {
     if (source.mNumBones == 0 || source.mBones == nullptr)
         return;
@@ -261,7 +261,8 @@ void ReadSkin(const aiMesh& source, const SImportedScene& scene, SSceneMesh& mes
         if (pBone == nullptr)
             continue;
         SSceneCluster cluster;
-        cluster.LinkNode = FindNode(scene, pBone->mName.C_Str());
+        const auto found = nodes.find(pBone->mName.C_Str());
+        cluster.LinkNode = found != nodes.end() ? found->second : -1;
         cluster.Mode = SceneLinkMode::Normalize;
         cluster.TransformLink = ToAffine(pBone->mOffsetMatrix).Inverse();
         if (pBone->mWeights != nullptr)
@@ -297,6 +298,10 @@ void BindSkinsToNodes(SImportedScene& scene)
 
 void BuildMeshes(const aiScene& source, SImportedScene& scene)
 {
+    // Bones name their nodes; the first node of a name is meant.
+    std::unordered_map<std::string, int> nodes;
+    for (size_t i = 0; i < scene.Nodes.size(); ++i)
+        nodes.emplace(scene.Nodes[i].Name, static_cast<int>(i));
     scene.Meshes.resize(source.mNumMeshes);
     for (unsigned m = 0; m < source.mNumMeshes; ++m)
     {
@@ -329,7 +334,7 @@ void BuildMeshes(const aiScene& source, SImportedScene& scene)
             mesh.UvSets.push_back(std::move(uvs));
         }
         ReadBlendTargets(*pSource, mesh);
-        ReadSkin(*pSource, scene, mesh);
+        ReadSkin(*pSource, nodes, mesh);
         mesh.Triangles.reserve(3 * size_t{pSource->mNumFaces});
         for (unsigned f = 0; f < pSource->mNumFaces; ++f)
         {
@@ -415,20 +420,38 @@ std::vector<TKey> Keys(const TSource* pKeys, unsigned nCount, double dTicksPerSe
 // Morph weights (0 to 1 in the file) become percentage curves of the
 // stack on the channels of the meshes named by the animation, or of the
 // meshes of the node it names.
-void AddMorphCurves(const aiMeshMorphAnim& source, int nStack, double dTicksPerSecond, SImportedScene& scene)
+// Meshes by name and nodes by name, for the morph animations that name
+// either.
+struct SMorphTargets
+{
+    std::unordered_multimap<std::string, size_t> m_meshes;
+    std::unordered_map<std::string, int> m_nodes;
+
+    explicit SMorphTargets(const SImportedScene& scene)
+    {
+        for (size_t m = 0; m < scene.Meshes.size(); ++m)
+        {
+            if (!scene.Meshes[m].BlendShapes.empty())
+                m_meshes.emplace(scene.Meshes[m].Name, m);
+        }
+        for (size_t i = 0; i < scene.Nodes.size(); ++i)
+            m_nodes.emplace(scene.Nodes[i].Name, static_cast<int>(i));
+    }
+};
+
+void AddMorphCurves(const aiMeshMorphAnim& source, int nStack, double dTicksPerSecond, const SMorphTargets& targets,
+                    SImportedScene& scene)
 {
     std::vector<size_t> meshes;
-    for (size_t m = 0; m < scene.Meshes.size(); ++m)
-    {
-        if (scene.Meshes[m].Name == source.mName.C_Str())
-            meshes.push_back(m);
-    }
+    const auto range = targets.m_meshes.equal_range(source.mName.C_Str());
+    for (auto it = range.first; it != range.second; ++it)
+        meshes.push_back(it->second);
     if (meshes.empty())
     {
-        const int nNode = FindNode(scene, source.mName.C_Str());
-        if (nNode >= 0)
+        const auto found = targets.m_nodes.find(source.mName.C_Str());
+        if (found != targets.m_nodes.end())
         {
-            for (int nMesh : scene.Nodes[static_cast<size_t>(nNode)].Meshes)
+            for (int nMesh : scene.Nodes[static_cast<size_t>(found->second)].Meshes)
                 meshes.push_back(static_cast<size_t>(nMesh));
         }
     }
@@ -439,34 +462,42 @@ void AddMorphCurves(const aiMeshMorphAnim& source, int nStack, double dTicksPerS
         if (scene.Meshes[m].BlendShapes.empty())
             continue;
         std::vector<SSceneBlendChannel>& channels = scene.Meshes[m].BlendShapes.front().Channels;
+        // One key per time on every channel; a channel the key leaves out
+        // is at 0 then.
+        std::vector<SSceneCurve> curves(channels.size());
+        double dLastTime = 0.0;
+        for (unsigned k = 0; k < source.mNumKeys; ++k)
+        {
+            const aiMeshMorphKey& key = source.mKeys[k];
+            const double dTime = key.mTime / dTicksPerSecond;
+            if (k > 0 && !(dTime > dLastTime))
+                continue;
+            dLastTime = dTime;
+            for (SSceneCurve& curve : curves)
+            {
+                curve.Times.push_back(dTime);
+                curve.Values.push_back(0.0f);
+            }
+            if (key.mValues == nullptr || key.mWeights == nullptr)
+                continue;
+            for (unsigned v = 0; v < key.mNumValuesAndWeights; ++v)
+            {
+                if (key.mValues[v] < curves.size())
+                    curves[key.mValues[v]].Values.back() = static_cast<float>(key.mWeights[v] * 100.0);
+            }
+        }
         for (size_t c = 0; c < channels.size(); ++c)
         {
-            SSceneCurve curve;
-            for (unsigned k = 0; k < source.mNumKeys; ++k)
-            {
-                const aiMeshMorphKey& key = source.mKeys[k];
-                const double dTime = key.mTime / dTicksPerSecond;
-                if (!curve.Times.empty() && !(dTime > curve.Times.back()))
-                    continue;
-                double dWeight = 0.0;
-                for (unsigned v = 0; v < key.mNumValuesAndWeights && key.mValues != nullptr && key.mWeights != nullptr;
-                     ++v)
-                {
-                    if (key.mValues[v] == c)
-                        dWeight = key.mWeights[v];
-                }
-                curve.Times.push_back(dTime);
-                curve.Values.push_back(static_cast<float>(dWeight * 100.0));
-            }
             if (channels[c].StackWeights.size() <= static_cast<size_t>(nStack))
                 channels[c].StackWeights.resize(static_cast<size_t>(nStack) + 1);
-            channels[c].StackWeights[static_cast<size_t>(nStack)] = std::move(curve);
+            channels[c].StackWeights[static_cast<size_t>(nStack)] = std::move(curves[c]);
         }
     }
 }
 
 void BuildStacks(const aiScene& source, SImportedScene& scene, const StepIndex& steps)
 {
+    const SMorphTargets morphTargets(scene);
     for (unsigned a = 0; a < source.mNumAnimations; ++a)
     {
         const aiAnimation* pAnimation = source.mAnimations[a];
@@ -487,7 +518,7 @@ void BuildStacks(const aiScene& source, SImportedScene& scene, const StepIndex& 
         for (unsigned c = 0; c < pAnimation->mNumMorphMeshChannels; ++c)
         {
             if (pAnimation->mMorphMeshChannels != nullptr && pAnimation->mMorphMeshChannels[c] != nullptr)
-                AddMorphCurves(*pAnimation->mMorphMeshChannels[c], nStack, dTicksPerSecond, scene);
+                AddMorphCurves(*pAnimation->mMorphMeshChannels[c], nStack, dTicksPerSecond, morphTargets, scene);
         }
         for (unsigned c = 0; c < pAnimation->mNumChannels; ++c)
         {
