@@ -91,7 +91,7 @@ void SkinLinear(const SImportedScene& scene, const ZelAffineMatrix& meshGlobal, 
 {
     const SceneLinkMode eMode = FirstLinkMode(mesh);
     const size_t nPoints = points.size();
-    ZelAffineMatrix zero = ZelAffineMatrix() * 0.0;
+    const ZelAffineMatrix zero = ZelAffineMatrix() * 0.0;
     std::vector<ZelAffineMatrix> accumulated(nPoints, eMode == SceneLinkMode::Additive ? ZelAffineMatrix() : zero);
     std::vector<double> weightSums(nPoints, 0.0);
     for (const SSceneSkin& skin : mesh.Skins)

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct SImportedScene;
+struct SSceneCluster;
 struct SSceneMesh;
 
 // Deformation of an imported mesh's points (a working copy in the mesh's
@@ -30,7 +31,6 @@ void ApplySkinDeformers(const SImportedScene& scene, const ZelAffineMatrix& mesh
 
 // The cluster's transform of a point of the mesh's space from its bind
 // position to its position at the time.
-struct SSceneCluster;
 ZelAffineMatrix ComputeClusterTransform(const SImportedScene& scene, const ZelAffineMatrix& meshGlobal, int nMeshNode,
                                         const SSceneCluster& cluster, int64_t llTime);
 
