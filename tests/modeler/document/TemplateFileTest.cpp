@@ -159,17 +159,38 @@ TEST_F(TemplateFileTest, UnderALevelFiveGeneratorTheRootsLoadLinkedAtSixAndTheRe
     EXPECT_EQ(nLinks, Model().GetLinks().size());
 }
 
-TEST_F(TemplateFileTest, UnderALeafGeneratorTheTemplateLoadsWithoutALink)
+TEST_F(TemplateFileTest, OnlyKindsThatCarryChildGeneratorsTakeTheTemplatesRoots)
 {
+    struct KindCase
+    {
+        const char* m_pLabel;
+        CTreeModel::NodeTemplate m_eKind;
+        bool m_bLinked;
+    };
+    const KindCase cases[] = {
+        {"leaf", CTreeModel::kTemplateLeaf, false},
+        {"proxy", CTreeModel::kTemplateProxy, false},
+        {"cage", CTreeModel::kTemplateCage, true},
+        {"subdivision", CTreeModel::kTemplateSubDiv, true},
+        {"tree", CTreeModel::kTemplateTree, true},
+    };
     const std::string strPath = SaveBranchTemplate();
-    Select({m_pLeaves});
-    const size_t nBefore = Model().GetGenerators().size();
-    ASSERT_TRUE(m_doc.LoadTemplate(strPath, false, false));
-    CGenerator* pRoot = AddedNamed(nBefore, "Branch");
-    ASSERT_NE(nullptr, pRoot);
-    EXPECT_EQ(nullptr, LinkInto(Model(), pRoot));
-    EXPECT_FALSE(pRoot->HasEverBeenLinked());
-    EXPECT_EQ(1 + m_pLeaves->GetLevel(), pRoot->GetLevel()) << "levels are still raised";
+    for (const KindCase& test : cases)
+    {
+        SCOPED_TRACE(test.m_pLabel);
+        CGenerator* pParent = test.m_eKind == CTreeModel::kTemplateTree ? Model().GetTreeGenerator()
+                                                                          : AddGenerator("Parent", m_pTwig, test.m_eKind);
+        Select({pParent});
+        const size_t nBefore = Model().GetGenerators().size();
+        ASSERT_TRUE(m_doc.LoadTemplate(strPath, false, false));
+        CGenerator* pRoot = AddedNamed(nBefore, "Branch");
+        ASSERT_NE(nullptr, pRoot);
+        EXPECT_EQ(test.m_bLinked, LinkInto(Model(), pRoot) != nullptr);
+        EXPECT_EQ(test.m_bLinked, pRoot->HasEverBeenLinked());
+        // Unlinked roots keep the raised level.
+        EXPECT_EQ(1 + pParent->GetLevel(), pRoot->GetLevel());
+        m_doc.EndUndoStep();
+    }
 }
 
 TEST_F(TemplateFileTest, OfSeveralSelectedParentsOneWithoutVisibleChildGeneratorsTakesTheTemplate)
