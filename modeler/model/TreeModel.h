@@ -40,6 +40,7 @@ class NodeSkin;
 class ZelBase;
 class ZelDisplaySystem;
 class ZelLight;
+class ZelProperty;
 
 // The edited scene of one tree window: it owns the generation graph
 // (generators and links), the node templates from which generators make
@@ -568,6 +569,16 @@ public:
     // Cages rebuild: every cage with null, else the cages above a cage or a
     // cage-dependent generator.
     void InvalidateCageGenerators(CGenerator* pGenerator) override;
+
+    // --- property paste (TreeModelPropertyPaste.cpp) ------------------------------------------------
+    // Pastes the PropertyClipboard onto the selected objects (the light, the
+    // wind object and the active view included; the Tree generator when
+    // nothing is selected): each copied value onto the property whose name
+    // within the group equals its own, and one copied value also onto the
+    // property named like pTargetProperty when the types agree. One undo
+    // entry "Paste" per changed object. bTestOnly changes nothing. Answers
+    // whether anything matched.
+    bool PasteProperties(const std::string& strGroup, ZelProperty* pTargetProperty, bool bTestOnly);
 
     // --- hover and highlight (TreeModelHover.cpp) ---------------------------------------------------
     // The object under the mouse; while the view is navigated with the space
