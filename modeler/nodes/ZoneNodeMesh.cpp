@@ -208,6 +208,7 @@ void CZoneNode::BuildMeshSkins()
         // fits the vertices.
         skin.ApplyAmbientOcclusion(false, false);
     }
+    BuildCandidates();
     if (RecordBool(kIncludeInModel))
         SetStateFlag(kStateHasSkin, true);
 }
