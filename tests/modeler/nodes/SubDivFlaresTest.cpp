@@ -286,3 +286,69 @@ TEST_F(SubDivFlares, InternalFlaresCarveBetweenTheRidges)
     EXPECT_TRUE(none == DisplacementsWith(4.0f));
 }
 } // namespace
+
+namespace
+{
+// Sums over every corner of a field group, weighted by the patch index so
+// that a patch out of place shows.
+struct PatchSignature
+{
+    double position = 0.0;
+    double displacement = 0.0;
+    double base = 0.0;
+    double detail = 0.0;
+    double blend = 0.0;
+    double relax = 0.0;
+    int64_t faces = 0;
+};
+
+PatchSignature Sign(const CSubDivNode& node)
+{
+    PatchSignature s;
+    for (size_t p = 0; p < node.m_vecPatches.size(); ++p)
+    {
+        const double w = 1.0 + static_cast<double>(p % 7);
+        for (int k = 0; k < 4; ++k)
+        {
+            const SkinPatchCorner& c = node.m_vecPatches[p].m_aCorners[k];
+            const double wk = w * (1.0 + k);
+            for (int e = 0; e < 3; ++e)
+            {
+                s.position += wk * c.m_afPosition[e] * (e + 1);
+                s.displacement += wk * c.m_afDisplacement[e] * (e + 1);
+            }
+            s.base += wk * (c.m_afBaseTexCoord[0] + 2.0 * c.m_afBaseTexCoord[1]);
+            s.detail += wk * (c.m_afDetailTexCoord[0] + 2.0 * c.m_afDetailTexCoord[1]);
+            s.blend += wk * (c.m_afBlendTexCoord[0] + 2.0 * c.m_afBlendTexCoord[1] + 3.0 * c.m_fBlendWeight);
+            s.relax += wk * c.m_fRelaxWeight;
+            s.faces += static_cast<int64_t>(w) * (k + 1) * node.m_vecPatchFaces[p].m_anVertices[k];
+        }
+    }
+    return s;
+}
+
+TEST_F(SubDivFlares, AFixtureBranchsPatchesMatchTheirBaseline)
+{
+    m_library.m_fnSample = [](float u, float v) { return 0.5f + 0.25f * std::sin(7.0f * u + 3.0f * v); };
+    SetFloat(m_branch, CSubDivNode::kFlaresPinch, 0.1f);
+    SetFloat(m_branch, CSubDivNode::kFlaresTwist, 0.3f);
+    SetFloat(m_branch, CSubDivNode::kFlaresHeight, 12.0f);
+    SetFloat(m_branch, CSubDivNode::kCapSlope, 0.2f);
+    SetFloat(m_branch, CSubDivNode::kCapOffset, 0.1f);
+    SetFloat(m_branch, CSubDivNode::kCapLipSharpness, 0.3f);
+    SetInt(m_branch, CSubDivNode::kSegmentsCapRings, 3);
+    Build(m_branch);
+    m_branch.BuildSkinPatches();
+    const PatchSignature s = Sign(m_branch);
+    // Taken from a reviewed build; any change to the patch layout, corner
+    // fields or the flares moves one of them.
+    EXPECT_EQ(155u, m_branch.m_vecPatches.size());
+    EXPECT_EQ(206655, s.faces);
+    EXPECT_NEAR(249861.100227, s.position, 0.05);
+    EXPECT_NEAR(-298.131194, s.displacement, 0.01);
+    EXPECT_NEAR(13461.203775, s.base, 0.01);
+    EXPECT_NEAR(10840.779205, s.detail, 0.01);
+    EXPECT_NEAR(18510.0, s.blend, 0.001);
+    EXPECT_NEAR(9546.266254, s.relax, 0.01);
+}
+} // namespace
