@@ -53,8 +53,9 @@ void CSubDivNode::BuildSkinPatches()
     const size_t K = static_cast<size_t>(std::max(m_vecSpine[0].m_nRingVertexCount, 0));
     if (K == 0 || m_vecControlVertices.size() < K * n || m_vecSeamVertices.size() < n)
         return;
-    // A refused branch keeps no junction slots: it has no junction.
-    const size_t J = m_bAttachFailed == 0 ? m_vecBaseRing.size() : 0;
+    // A refused branch keeps no junction slots: it has no junction. The
+    // control skin takes its ring size from the base ring, so J = K.
+    const size_t J = m_bAttachFailed == 0 && m_vecBaseRing.size() == K ? K : 0;
     m_vecPatches.assign(J + K * (n - 1), SkinPatch());
     m_vecPatchFaces.assign(m_vecPatches.size(), SubDivFace());
 
@@ -109,7 +110,7 @@ void CSubDivNode::BuildSkinPatches()
         }
     }
 
-    if (J > 0 && J == K)
+    if (J > 0)
         BuildJunctionPatches(&windPairs[0]);
     BuildEndPatches();
     if (RecordOption(kDetailStart) == kDetailFromTop)
