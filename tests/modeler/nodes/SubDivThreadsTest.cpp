@@ -1,5 +1,7 @@
 #include "SubDivTestTree.h"
 
+#include "../generation/FixedSeedClock.h"
+
 #include "CSplineProperty.h"
 #include "generation/CGenerator.h"
 
@@ -68,6 +70,9 @@ protected:
 #ifdef _OPENMP
         omp_set_num_threads(nThreads);
 #endif
+        // Both runs' generators start with the same seeds whatever second
+        // they are made in.
+        FixedSeedClock clock(1765675000u);
         CTreeModel model;
         CGenerator* pCage = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateCage));
         CGenerator* pBranches = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSubDiv));
