@@ -1,11 +1,12 @@
 #include "ModelFileFixture.h"
 
+#include "../generation/FixedSeedClock.h"
+
 #include "CSplineProperty.h"
 #include "ZelProperty.h"
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
 #include "generation/CLink.h"
-#include "generation/NewGeneratorSeeds.h"
 
 #include <cstdio>
 #include <map>
@@ -140,24 +141,6 @@ std::string ElementGuid(ZelMasterXMLInterface& xml, const char* pElement)
     xml.ToTop();
     return strGuid;
 }
-
-// Stands in for the seed clock of new generators while it lives.
-class FixedSeedClock
-{
-public:
-    explicit FixedSeedClock(uint32_t uiTime) : m_pPrevious(NewGeneratorSeeds::SetClock(&Now)) { s_uiTime = uiTime; }
-    ~FixedSeedClock() { NewGeneratorSeeds::SetClock(m_pPrevious); }
-    FixedSeedClock(const FixedSeedClock&) = delete;
-    FixedSeedClock& operator=(const FixedSeedClock&) = delete;
-
-private:
-    static uint32_t Now() { return s_uiTime; }
-
-    static uint32_t s_uiTime;
-    NewGeneratorSeeds::Clock m_pPrevious;
-};
-
-uint32_t FixedSeedClock::s_uiTime = 0;
 
 class ModelFileRoundTrip : public ModelFileTest
 {
