@@ -145,6 +145,16 @@ TEST_F(CompileAndExportProgramTest, TheExporterRunsOnItsArgumentsAndItsOutputIsR
     EXPECT_EQ(run.m_nExitCode, 0);
     EXPECT_EQ(run.m_strOut, "");
 
+    // A tree needs the GL context that the offscreen platform does not give.
+    Document().New();
+    Document().GetGeneral().GetPropertyByNumber(CSettingsGeneral::OUTPUT_DIRECTORY)->SetString(m_strOutput);
+    Document().InsertNewTree(0, FilePath("missing.vpm"));
+    ASSERT_TRUE(Document().SaveFile(FilePath("tree.vqs")));
+    run = Run({"-compile", FilePath("tree.vqs")});
+    EXPECT_EQ(run.m_nExitCode, 1);
+    EXPECT_NE(run.m_strOut.find("<error>The compile has no OpenGL context"), std::string::npos) << run.m_strOut;
+    EXPECT_EQ(run.m_strOut.find("utility"), std::string::npos) << "no exporter after a failed compile";
+
     // An exporter that does not start fails the batch.
     run = Run({"-export", "Absent", strSettings});
     EXPECT_EQ(run.m_nExitCode, 1);
