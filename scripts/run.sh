@@ -4,7 +4,11 @@
 # into run-time files (build/sample/output/<atlas>/<tree>.vrt).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/install-deps.sh"
+if [ -n "${DISPLAY:-}" ]; then
+  "$root/scripts/install-deps.sh"
+else
+  "$root/scripts/install-deps.sh" --display
+fi
 BUILD_DIR="${BUILD_DIR:-$root/build}" "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=Release
 build_dir="${BUILD_DIR:-$root/build}"
 
