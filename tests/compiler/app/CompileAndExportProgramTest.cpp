@@ -83,11 +83,12 @@ protected:
         ASSERT_TRUE(Document().SaveFile(FilePath(pFile)));
     }
 
-    SProgramRun Run(const std::vector<std::string>& vArguments)
+    SProgramRun Run(const std::vector<std::string>& vArguments, const std::vector<std::string>& vUnset = {})
     {
         return RunProgram(m_strCompiler, vArguments, m_folder.path().toStdString(),
                           {"QT_QPA_PLATFORM=offscreen", "TMPDIR=" + Folder() + "temp",
-                           "XDG_CONFIG_HOME=" + Folder() + "config", "XDG_RUNTIME_DIR=" + Folder()});
+                           "XDG_CONFIG_HOME=" + Folder() + "config", "XDG_RUNTIME_DIR=" + Folder()},
+                          vUnset);
     }
 
     std::string m_strApp;
@@ -145,12 +146,13 @@ TEST_F(CompileAndExportProgramTest, TheExporterRunsOnItsArgumentsAndItsOutputIsR
     EXPECT_EQ(run.m_nExitCode, 0);
     EXPECT_EQ(run.m_strOut, "");
 
-    // A tree needs the GL context that the offscreen platform does not give.
+    // A tree needs a GL context, which the offscreen platform gives only on
+    // an X display.
     Document().New();
     Document().GetGeneral().GetPropertyByNumber(CSettingsGeneral::OUTPUT_DIRECTORY)->SetString(m_strOutput);
     Document().InsertNewTree(0, FilePath("missing.vpm"));
     ASSERT_TRUE(Document().SaveFile(FilePath("tree.vqs")));
-    run = Run({"-compile", FilePath("tree.vqs")});
+    run = Run({"-compile", FilePath("tree.vqs")}, {"DISPLAY", "WAYLAND_DISPLAY"});
     EXPECT_EQ(run.m_nExitCode, 1);
     EXPECT_NE(run.m_strOut.find("<error>The compile has no OpenGL context"), std::string::npos) << run.m_strOut;
     EXPECT_EQ(run.m_strOut.find("utility"), std::string::npos) << "no exporter after a failed compile";
