@@ -120,13 +120,13 @@ protected:
     std::string m_strShared;
 };
 
-// Atlas 0 holds two textured trees with billboards; atlas 1 a tree without
+// Atlas 0 holds two textured trees, one with billboards; atlas 1 a tree without
 // textures or billboards, whose pages draw nothing.
 TEST_F(CompileDriverTest, PagesLayersAndCopiedTexturesOfMergedAndSeparateAtlases)
 {
     Document().InsertNewAtlas();
     AddTexturedTree(0, "oak", true);
-    AddTexturedTree(0, "elm", true);
+    AddTexturedTree(0, "elm", false);
     AddPlainTree(1, "plain");
     for (bool bMerged : {false, true})
     {

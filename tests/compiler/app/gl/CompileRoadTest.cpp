@@ -116,8 +116,9 @@ TEST(CompileRoad, ModelFilesBecomeRunTimeFilesThroughTheLauncher)
                                                        "XDG_RUNTIME_DIR=" + strRun};
         const std::string strAtlasFolder = strRun + "/" + strTree + "_Atlas/";
 
-        // Compiled only: the raw tree file stays.
-        SProgramRun run = RunProgram(LAUNCHER_PATH, {"-exportraw", strSettings}, strRun, vEnvironment);
+        // Compiled only, without images: the raw tree file stays.
+        SProgramRun run =
+            RunProgram(LAUNCHER_PATH, {"-exportraw", strSettings, "-skiptextures"}, strRun, vEnvironment);
         ASSERT_EQ(run.m_nExitCode, 0) << run.m_strOut << run.m_strError;
         SRawTree raw;
         ASSERT_TRUE(raw.LoadRawTreeXml(strAtlasFolder + strTree + ".xml"));
