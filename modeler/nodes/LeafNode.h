@@ -54,6 +54,10 @@ public:
         kGlobalSmoothing = 23,
         kCardSmoothing = 24,
         kAoDimming = 25,
+        kAoOffset = 26,
+        kAoContrast = 27,
+        kAoMin = 28,
+        kAoMax = 29,
         kKeepOverride = 30,
         kLodSizeScale = 31,
         kLodKeep = 32,
@@ -275,6 +279,16 @@ public:
     void GrowVertex(const ZelVector3& vCentroid, NodeSkinVertex& vertex, float t0, float t1) const;
     // The model's level count while levels of detail are on, else 1.
     size_t GetGeometryLodCount() const;
+
+    // --- the model file (LeafNodePersistence.cpp) ---------------------------------------------------
+    // The node base's block, the collision state and, for an active leaf
+    // outside auto-save and undo, the occlusion values, wind group, facing
+    // bit and every level's skin. The node's own skins stay as they are.
+    void WriteXml(ZelMasterXMLInterface& xml) override;
+    // The node base's block, the collision state and the level skins, the
+    // base block again (its values win), then a full recompute is due. A
+    // level count never exceeds the "LOD" elements present.
+    void ReadXml(ZelMasterXMLInterface& xml) override;
 
     // --- the leaf's own operations ----------------------------------------------------------------
     // The box around the leaf (a card by its diagonal, a mesh by its first
