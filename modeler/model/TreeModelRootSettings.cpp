@@ -46,6 +46,7 @@ void CTreeModel::SetDegradationSettings(const DegradationSettings& settings, boo
     m_sComputeState.m_bDegradedAllowWelding = m_sDegradation.m_bAllowWelding;
     m_sComputeState.m_bInteractiveAllowWelding = m_sDegradation.m_bInteractiveAllowWelding;
     m_sComputeState.m_bInteractiveAllowSkinCompute = m_sDegradation.m_bInteractiveAllowSkinCompute;
+    m_sComputeState.m_bUseLowestLodMesh = m_sDegradation.m_bUseLowestLodMesh;
     m_fDegradationFrequencyScalar = settings.m_fFrequencyScalar;
     SetInteractiveDegradation(settings.m_bInteractiveEnabled);
 

@@ -26,6 +26,9 @@ struct ModelComputeState
     // "Interactive Degradation:Allow skin compute": off, leaves keep their
     // skins while an interaction is degraded.
     bool m_bInteractiveAllowSkinCompute = true;
+    // "Degradation:Use lowest LOD mesh": mesh leaves take their coarsest
+    // mesh level while an interaction is degraded.
+    bool m_bUseLowestLodMesh = false;
 
     // Degradation is in force: degrading, enabled and not suspended.
     bool IsDegrading() const
