@@ -19,8 +19,8 @@
 #include "node/NodeDrawModel.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
+#include "node/PackedUnitVector.h"
 #include "node/RandomStream.h"
-#include "node/UnitVectorPacking.h"
 
 #include <algorithm>
 #include <cmath>
