@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <system_error>
@@ -66,6 +67,25 @@ void InsertSeen(std::set<int>& seen, const std::vector<Record>& records, unsigne
 {
     if (nIndex < records.size())
         seen.insert(records[nIndex].ID);
+}
+
+// A record renamed on adding because another record carried its stored
+// name gets that name back when the other record went in the removal pass.
+template <class Record>
+void RestoreStoredNames(std::vector<Record>& records, const std::map<int, std::string>& stored)
+{
+    std::set<std::string> names;
+    for (const Record& record : records)
+        names.insert(record.Name);
+    for (Record& record : records)
+    {
+        const auto it = stored.find(record.ID);
+        if (it == stored.end() || it->second == record.Name || names.count(it->second) != 0)
+            continue;
+        names.erase(record.Name);
+        record.Name = it->second;
+        names.insert(record.Name);
+    }
 }
 
 template <class Record, class Remove>
@@ -273,6 +293,7 @@ void CAssets::ReadXml(ZelMasterXMLInterface& xml)
         Clear();
 
     std::set<int> seenColorSets, seenMaterials, seenMeshes, seenDisplacements, seenEmitters, seenMasks;
+    std::map<int, std::string> storedNames[6];
     if (xml.ToFirstChild())
     {
         do
@@ -285,36 +306,42 @@ void CAssets::ReadXml(ZelMasterXMLInterface& xml)
             if (strKind == "Material" && nId >= 0)
             {
                 const unsigned n = AddMaterial(strName, nId);
+                storedNames[0][nId] = strName;
                 InsertSeen(seenMaterials, m_vMaterials, n);
                 ReadMaterialElement(xml, m_vMaterials[n]);
             }
             else if (strKind == "Mesh" && nId >= 0)
             {
                 const unsigned n = AddMesh(strName, nId);
+                storedNames[1][nId] = strName;
                 InsertSeen(seenMeshes, m_vMeshes, n);
                 ReadMeshElement(xml, m_vMeshes[n]);
             }
             else if (strKind == "Roughness" && nId >= 0)
             {
                 const unsigned n = AddDisplacement(strName, nId);
+                storedNames[2][nId] = strName;
                 InsertSeen(seenDisplacements, m_vDisplacements, n);
                 ReadDisplacementElement(xml, m_vDisplacements[n]);
             }
             else if (strKind == "ColorSet" && nId >= 1)
             {
                 const unsigned n = AddColorSet(strName, nId);
+                storedNames[3][nId] = strName;
                 InsertSeen(seenColorSets, m_vColorSets, n);
                 ReadColorSetElement(xml, m_vColorSets[n]);
             }
             else if (strKind == "ApexEmitter" && nId >= 1)
             {
                 const unsigned n = AddEmitter(strName, nId);
+                storedNames[4][nId] = strName;
                 InsertSeen(seenEmitters, m_vEmitters, n);
                 ReadEmitterElement(xml, m_vEmitters[n]);
             }
             else if (strKind == "Mask" && nId >= 1)
             {
                 const unsigned n = AddMask(strName, nId);
+                storedNames[5][nId] = strName;
                 InsertSeen(seenMasks, m_vMasks, n);
                 ReadMaskElement(xml, m_vMasks[n]);
             }
@@ -328,6 +355,12 @@ void CAssets::ReadXml(ZelMasterXMLInterface& xml)
     RemoveUnseen(m_vDisplacements, seenDisplacements, [this](unsigned i) { RemoveDisplacement(i); });
     RemoveUnseen(m_vEmitters, seenEmitters, [this](unsigned i) { RemoveEmitter(i); });
     RemoveUnseen(m_vMasks, seenMasks, [this](unsigned i) { RemoveMask(i); });
+    RestoreStoredNames(m_vMaterials, storedNames[0]);
+    RestoreStoredNames(m_vMeshes, storedNames[1]);
+    RestoreStoredNames(m_vDisplacements, storedNames[2]);
+    RestoreStoredNames(m_vColorSets, storedNames[3]);
+    RestoreStoredNames(m_vEmitters, storedNames[4]);
+    RestoreStoredNames(m_vMasks, storedNames[5]);
 
     RebuildIdMaps();
     m_bTexturesChanged = true;
