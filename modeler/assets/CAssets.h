@@ -51,6 +51,24 @@ public:
 
     CTreeModel* GetOwner() const { return m_pOwner; }
 
+    // --- the model file's "Assets" element (the cursor on it, bookmark set) ---------------------
+    // Writes the built-in colour set "None" and every material, mesh,
+    // displacement map, emitter and mask. With bWithAssets every referenced
+    // file (mesh files of embedded meshes aside) is copied beside the active
+    // document and stored by its bare name.
+    virtual void WriteXml(ZelMasterXMLInterface& xml, bool bWithAssets);
+    void WriteXml(ZelMasterXMLInterface& xml) override { WriteXml(xml, false); }
+    // Reads the element, also the forms of earlier files. Outside an undo the
+    // library is emptied first (masks stay); during one, records of ids in
+    // the element are updated in place, reloading only what changed, and the
+    // others go.
+    void ReadXml(ZelMasterXMLInterface& xml) override;
+    // The text a record's file is stored as: relative to the document's
+    // folder; with bWithAssets the bare name, after the file was copied there
+    // and the record pointed at the copy (a failed copy keeps the record's
+    // path and is reported).
+    static std::string MakeStoredPath(std::string& strPath, bool bWithAssets);
+
     // The built-in colour set "None" (id 0) that a material's ColorID 0
     // names; shared by every library and in none of their lists.
     static const SColorSetAsset& GetNoneColorSet();
@@ -218,6 +236,13 @@ private:
     // level's own OrigScale, and back; a divisor of 0 gives the factor 0.
     static void RescaleLodToOwnUnit(SMeshAsset& mesh, int nLevel);
     static void RescaleLodToBaseUnit(SMeshAsset& mesh, int nLevel);
+
+    void ReadColorSetElement(ZelMasterXMLInterface& xml, SColorSetAsset& colorSet);
+    void ReadMaterialElement(ZelMasterXMLInterface& xml, SMaterialAsset& material);
+    void ReadMeshElement(ZelMasterXMLInterface& xml, SMeshAsset& mesh);
+    void ReadDisplacementElement(ZelMasterXMLInterface& xml, SRoughnessAsset& displacement);
+    static void ReadEmitterElement(ZelMasterXMLInterface& xml, SApexEmitterAsset& emitter);
+    void ReadMaskElement(ZelMasterXMLInterface& xml, SMaskAsset& mask);
 
     static void InitialiseColorSet(CAssets& assets, SColorSetAsset& colorSet);
     static void InitialiseMaterial(CAssets& assets, SMaterialAsset& material);

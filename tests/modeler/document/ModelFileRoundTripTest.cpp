@@ -243,7 +243,7 @@ TEST_F(ModelFileRoundTrip, SavedAndReloadedModelIsTheSameModel)
 
     // A second save differs from the first only in identities the load gives
     // anew: forces, links and collision objects, and the new document's own
-    // window, light and model (the root node's parent).
+    // window, light, asset library and model (the root node's parent).
     const std::string strSecond = PathOf("second.vpm");
     ASSERT_TRUE(loaded.Save(strSecond, false));
     ZelMasterXMLInterface first;
@@ -263,7 +263,7 @@ TEST_F(ModelFileRoundTrip, SavedAndReloadedModelIsTheSameModel)
             renamed[before[i]] = after[i];
         }
     }
-    for (const char* pElement : {"Window", "Light", "Fan"})
+    for (const char* pElement : {"Window", "Light", "Fan", "Assets"})
         renamed[ElementGuid(first, pElement)] = ElementGuid(second, pElement);
     first.ToTop();
     second.ToTop();
@@ -282,7 +282,7 @@ TEST_F(ModelFileRoundTrip, SavedAndReloadedModelIsTheSameModel)
     // The window's name is its document's: the title of each document.
     const std::string strText = PlainText(strSecond);
     auto windowName = [](const std::string& strFile) {
-        const size_t nStart = strFile.find("<Name>");
+        const size_t nStart = strFile.find("<Name>", strFile.find("<Window>"));
         return strFile.substr(nStart, strFile.find("</Name>", nStart) - nStart);
     };
     const std::string strOldName = windowName(strExpected);
