@@ -84,11 +84,6 @@ ZelVector3 MirrorX(const ZelVector3& v, bool bMirror)
     return bMirror ? ZelVector3(-v.x, v.y, v.z) : v;
 }
 
-float Pack(const ZelVector3& v)
-{
-    return PackUnitVector(v.x, v.y, v.z);
-}
-
 // The low 32 bits of the value truncated to 64 bits; NaN counts as 0 and
 // values beyond the 64-bit range saturate.
 uint32_t LowBits(double dValue)
@@ -493,8 +488,8 @@ void CLeafNode::BuildMeshLod(int nMeshId, LeafLod& lod, float t, const ZelMatrix
     skin.SetAnchor(m_vecLeafPosition, !HasLeafFlag(kFlagFacing));
 
     const float fWindScalar = RecordFloat(kWindScalar);
-    const float fPackedWind = Pack(M * ZelVector3(pMesh->WindX, pMesh->WindY, pMesh->WindZ));
-    const float fPackedRipple = Pack(M * ZelVector3(pMesh->RippleDirX, pMesh->RippleDirY, pMesh->RippleDirZ));
+    const float fPackedWind = PackUnitVector(M * ZelVector3(pMesh->WindX, pMesh->WindY, pMesh->WindZ));
+    const float fPackedRipple = PackUnitVector(M * ZelVector3(pMesh->RippleDirX, pMesh->RippleDirY, pMesh->RippleDirZ));
     RandomStream leafStream(RandomStream::PointSeed(RecordFloat(kCardOffsetB), 0.0f, 0.0f));
     const float fLeafRandom = leafStream.Next() * 100.0f;
     const float fJitter = RecordFloat(kMeshesJitter) * m_fWidth;
@@ -540,7 +535,7 @@ void CLeafNode::BuildMeshLod(int nMeshId, LeafLod& lod, float t, const ZelMatrix
         vertex.m_afBlendDetailTexCoord[1] = 0.0f;
         vertex.m_afWindNonBranch[0] = std::clamp(fWindScalar * RecordCurve(kWindScalar, fRadius), -10.0f, 10.0f);
         vertex.m_afWindNonBranch[1] = fPackedWind;
-        vertex.m_fWindNonBranchZ = pMesh->RippleDirectionIsNormal ? Pack(vNormal) : fPackedRipple;
+        vertex.m_fWindNonBranchZ = pMesh->RippleDirectionIsNormal ? PackUnitVector(vNormal) : fPackedRipple;
         if (bSeason)
         {
             const float fBegin = (1.0f - fRadius) * fChange + fSeasonStart;
