@@ -18,9 +18,10 @@
 #
 # Which library a file belongs to follows the source globs of the CMake files:
 # core/ is core; zelcommon_source/gl/ is zel_gl, the rest of zelcommon_source/
-# is zel; below modeler/, every gl/ folder is modeler_gl, every ui/ folder
-# modeler_ui and the rest modeler_model; compiler/, exporters/ and launcher/
-# are compiler_lib, exporter_lib and the launcher.
+# is zel; below modeler/, editor_ui/ is editor_ui, every other gl/ folder is
+# modeler_gl, every ui/ folder modeler_ui and the rest modeler_model;
+# compiler/, exporters/ and launcher/ are compiler_lib, exporter_lib and the
+# launcher.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -35,6 +36,7 @@ set(include_roots
   "${SOURCE_DIR}/core/Include"
   "${SOURCE_DIR}/zelcommon_source"
   "${SOURCE_DIR}/modeler"
+  "${SOURCE_DIR}/modeler/editor_ui"
   "${SOURCE_DIR}/compiler"
   "${SOURCE_DIR}/exporters"
   "${SOURCE_DIR}/launcher")
@@ -66,6 +68,8 @@ function(library_of rel out)
     set(lib zel_gl)
   elseif(rel MATCHES "^zelcommon_source/")
     set(lib zel)
+  elseif(rel MATCHES "^modeler/editor_ui/")
+    set(lib editor_ui)
   elseif(rel MATCHES "^modeler/(.*/)?gl/")
     set(lib modeler_gl)
   elseif(rel MATCHES "^modeler/(.*/)?ui/")

@@ -61,6 +61,10 @@ public:
         (void)strTitle;
         (void)strText;
     }
+    // The folder of the model file being loaded (ending with its separator),
+    // against which the application resolves relative paths until the load
+    // sets it back to an empty text.
+    virtual void SetModelFolder(const std::string& strFolder) { (void)strFolder; }
 
 private:
     struct Unregistered

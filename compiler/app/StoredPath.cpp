@@ -29,3 +29,9 @@ std::string ResolveStoredPath(const std::string& strStored, const std::string& s
     const QString joined = QString::fromStdString(strBase + strPath);
     return QDir::cleanPath(QFileInfo(joined).absoluteFilePath()).toStdString();
 }
+
+std::string RelativeStoredPath(const std::string& strPath, const std::string& strBaseFolder)
+{
+    const QDir base(QString::fromStdString(strBaseFolder));
+    return base.relativeFilePath(QString::fromStdString(strPath)).toStdString();
+}

@@ -17,3 +17,8 @@ std::string FolderFromPath(const std::string& strPath);
 //   absolute and clean (no ".", "..", or repeated separators).
 // An empty stored path stays empty.
 std::string ResolveStoredPath(const std::string& strStored, const std::string& strBaseFolder);
+
+// The path to store for a path, relative to a base folder (QDir's relative
+// file path; the folder itself gives "."). An empty base is the process's
+// current folder.
+std::string RelativeStoredPath(const std::string& strPath, const std::string& strBaseFolder);

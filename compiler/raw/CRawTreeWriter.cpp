@@ -6,6 +6,7 @@
 #include "raw/RawTreeWind.h"
 #include "raw/RawVertexComponents.h"
 #include "settings/AtlasTextureKey.h"
+#include "settings/AtlasTextureKeyOf.h"
 #include "settings/CSettingsAtlasTexture.h"
 #include "tree/SCompilerTreeRecord.h"
 
@@ -44,15 +45,6 @@ bool IsValidBox(const ZelVector3& min, const ZelVector3& max)
 bool UsesSpecularLayer(const SCompilerColorSet& colorSet)
 {
     return colorSet.m_bUseSpecular || colorSet.m_bUseTransmission;
-}
-
-// The key under which the atlas holds the material's texture.
-AtlasTextureKey AtlasKeyOf(const SCompilerMaterial& material, const SCompilerColorSet& colorSet)
-{
-    return {{material.m_astrLayerFiles[SCompilerMaterial::LAYER_DIFFUSE],
-             material.m_astrLayerFiles[SCompilerMaterial::LAYER_NORMAL],
-             UsesSpecularLayer(colorSet) ? material.m_astrLayerFiles[SCompilerMaterial::LAYER_SPECULAR]
-                                         : std::string(kDisabledLayerName)}};
 }
 
 // The file name without its folder and without its extension.
@@ -116,7 +108,7 @@ void CRawTreeWriter::FindPlacements()
     for (size_t nMaterial = 0; nMaterial < nMaterials; ++nMaterial)
     {
         const auto found =
-            m_source.m_pTextureMap->find(AtlasKeyOf(m_record.m_vMaterials[nMaterial], ColorSetOf(nMaterial)));
+            m_source.m_pTextureMap->find(AtlasTextureKeyOf(m_record.m_vMaterials[nMaterial], ColorSetOf(nMaterial)));
         if (found == m_source.m_pTextureMap->end() || found->second == nullptr)
             continue;
         m_vPlacements[nMaterial] = found->second;

@@ -6,8 +6,12 @@
 
 #include <cstddef>
 #include <map>
+#include <string>
 #include <vector>
 
+class CAtlasGlContext;
+class CRenderContext;
+class CSettingsDocument;
 class CSettingsAtlasTexture;
 class CSettingsTree;
 class ZelMasterXMLInterface;
@@ -111,6 +115,28 @@ public:
     // Deletes every atlas texture in key order.
     void DeleteTextures();
 
+    // --- layout (CSettingsAtlasCompile.cpp) ------------------------------------------------
+    // Lays the atlas out: brings it and its unloaded trees up to date,
+    // gathers one atlas texture per distinct material texture of the trees
+    // (reusing those of earlier compiles, deleting the unused ones), sizes
+    // the billboard images, packs the dirty pages and searches the largest
+    // billboard scale that fits, then clears the dirty flags and has the
+    // trees render their billboard images in the context when asked
+    // (bRenderImages, also final images) or out of date. Outside batch mode
+    // the Control key and "Skip image creation" turn bRenderImages off. With
+    // nothing dirty and nothing to render it only brings properties up to
+    // date. Billboards that do not fit their page even at scale 1 are warned
+    // about and keep their last placements.
+    void Compile(CAtlasGlContext& context, bool bRenderImages);
+
+    // (GL, CSettingsAtlasLayers.cpp) Renders the atlas pages into images and
+    // queues them for writing into the atlas folder (ending with its
+    // separator): the texture page's diffuse, normal and specular layers,
+    // then, unless merged, the billboard page's diffuse and normal layers
+    // (named with "_Billboards"). A layer on which nothing was drawn is not
+    // written. Stops at the compile's cancel flag.
+    void CreateAtlasLayers(CRenderContext& context, CSettingsDocument& document, const std::string& strAtlasFolder);
+
     // --- layout state ------------------------------------------------------------------------
     bool AreTexturesDirty() const { return m_bTexturesDirty; }
     void SetTexturesDirty(bool bDirty) { m_bTexturesDirty = bDirty; }
@@ -132,6 +158,15 @@ private:
     bool IsChanged(EProperty eNumber) const;
     void ReadTrees(ZelMasterXMLInterface& xml);
     void ReadTextures(ZelMasterXMLInterface& xml);
+    // Compile steps: the new texture map from the trees' atlas materials.
+    void GatherTextures();
+    // The textures in key order, with the billboard images appended when
+    // merged, and the billboard images of every tree (horizontal first).
+    void CollectItems(bool bMerged, std::vector<CSettingsAtlasTexture*>& textureItems,
+                      std::vector<CSettingsAtlasTexture*>& billboardItems) const;
+    // Packs the dirty pages and searches the billboard scale.
+    void PackPages(bool bMerged, const std::vector<CSettingsAtlasTexture*>& textureItems,
+                   const std::vector<CSettingsAtlasTexture*>& billboardItems, float fLargestBase);
 
     std::vector<CSettingsTree*> m_vTrees; // owned
     TextureMap m_textureMap;              // owned values

@@ -180,6 +180,7 @@ void CSettingsTree::LoadModel(bool bUnloadTextures)
 
     UpdateProperties();
     m_load = SModelLoadState();
+    CCompilerHost::Current().SetModelFolder(std::string());
     if (ZelSysApp* pApp = ZelSysApp::Instance())
     {
         pApp->RefreshPropertyBar(false, false);
@@ -220,6 +221,7 @@ bool CSettingsTree::ReadModelFile()
         return false;
     }
     m_load.m_strModelFolder = FolderFromPath(m_load.m_strFileName);
+    CCompilerHost::Current().SetModelFolder(m_load.m_strModelFolder);
 
     ReadWind(xml);
     ReadMaterials(xml);

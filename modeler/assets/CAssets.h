@@ -53,6 +53,24 @@ public:
 
     CTreeModel* GetOwner() const { return m_pOwner; }
 
+    // --- the model file's "Assets" element (the cursor on it, bookmark set) ---------------------
+    // Writes the built-in colour set "None" and every material, mesh,
+    // displacement map, emitter and mask. With bWithAssets every referenced
+    // file (mesh files of embedded meshes aside) is copied beside the active
+    // document and stored by its bare name.
+    virtual void WriteXml(ZelMasterXMLInterface& xml, bool bWithAssets);
+    void WriteXml(ZelMasterXMLInterface& xml) override { WriteXml(xml, false); }
+    // Reads the element, also the forms of earlier files. Outside an undo the
+    // library is emptied first (masks stay); during one, records of ids in
+    // the element are updated in place, reloading only what changed, and the
+    // others go.
+    void ReadXml(ZelMasterXMLInterface& xml) override;
+    // The text a record's file is stored as: relative to the document's
+    // folder; with bWithAssets the bare name, after the file was copied there
+    // and the record pointed at the copy (a failed copy keeps the record's
+    // path and is reported).
+    static std::string MakeStoredPath(std::string& strPath, bool bWithAssets);
+
     // The built-in colour set "None" (id 0) that a material's ColorID 0
     // names; shared by every library and in none of their lists.
     static const SColorSetAsset& GetNoneColorSet();
@@ -118,6 +136,39 @@ public:
     // Contributions are serialised, so compute workers may call it.
     void AddGeometryToCollection(const NodeSkin* pSkin, int nMeshId, const ZelVector3& vPoint, int nCategory,
                                  const float* pTransform, bool bReplace);
+
+    // --- mesh files and collections (GUI thread) -------------------------------------------------
+    // Builds level nLevel (0 to 2, or -1 for 0, 1 and 2 in turn) of the mesh
+    // from its file, chosen by the text after the name's last dot: "vrt" (a
+    // run-time model: level 0 is checked and loaded by the core library but
+    // holds no mesh geometry; levels 1 and 2 are not opened), "vqm", "obj"
+    // (any letter case) or any scene format. The geometry is then finished
+    // and measured, given radii, quads and the unwrap check. A level that
+    // fails prints "<warning>Mesh [%s] failed to load%s.\n" (file name,
+    // reason) and is left empty with zero boxes. Level 0 of a mesh that is not
+    // Unitized carries levels 1 and 2 across its new size, and leaves them
+    // untouched when it fails. Embedded meshes are never read: their levels
+    // only get radii, quads and the unwrap check. Other levels do nothing.
+    void LoadMeshLod(SMeshAsset& mesh, int nLevel);
+    // Switches the mesh to or from collection use: on empties all three
+    // levels (the geometry is gathered from the tree later), off reloads them
+    // from their files. Nothing happens when the flag does not change.
+    void SetMeshCollection(SMeshAsset& mesh, bool bCollection);
+    // Makes the level's triangle and quad lists describe the same faces.
+    // Without bKeep, a level holding both ends with its triangles paired into
+    // quads, followed by its own quads, and triangles derived from all of
+    // them; with bKeep such a pair is left as it is. Only quads: triangles
+    // (a, b, d) and (b, c, d), the degenerate ones left out. Only triangles:
+    // quads built from them.
+    static void SyncLodIndexLists(SMeshLod& lod, bool bKeep);
+    // Appends "name: file" for every level of a mesh that is not embedded,
+    // was never loaded, names a file and finds none there.
+    void GetUnembeddedMeshes(std::vector<std::string>& entries) const;
+    // Level 1 or 2 from level 0's unit back to file units (before level 0 is
+    // read again), and into level 0's new unit (after): positions and Extents
+    // times level 0's OrigScale, or times its inverse (0 for a scale of 0).
+    static void RestoreLodFileUnits(SMeshAsset& mesh, int nLevel);
+    static void ApplyLodBaseScale(SMeshAsset& mesh, int nLevel);
 
     // --- texture layers (the caller keeps the layer in 0..4) --------------------------------------
     static bool IsTextureLayerLoaded(const SMaterialAsset& material, int nLayer);
@@ -199,6 +250,13 @@ private:
     // level's own OrigScale, and back; a divisor of 0 gives the factor 0.
     static void RescaleLodToOwnUnit(SMeshAsset& mesh, int nLevel);
     static void RescaleLodToBaseUnit(SMeshAsset& mesh, int nLevel);
+
+    void ReadColorSetElement(ZelMasterXMLInterface& xml, SColorSetAsset& colorSet);
+    void ReadMaterialElement(ZelMasterXMLInterface& xml, SMaterialAsset& material);
+    void ReadMeshElement(ZelMasterXMLInterface& xml, SMeshAsset& mesh);
+    void ReadDisplacementElement(ZelMasterXMLInterface& xml, SRoughnessAsset& displacement);
+    static void ReadEmitterElement(ZelMasterXMLInterface& xml, SApexEmitterAsset& emitter);
+    void ReadMaskElement(ZelMasterXMLInterface& xml, SMaskAsset& mask);
 
     static void InitialiseColorSet(CAssets& assets, SColorSetAsset& colorSet);
     static void InitialiseMaterial(CAssets& assets, SMaterialAsset& material);

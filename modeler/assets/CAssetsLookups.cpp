@@ -231,3 +231,17 @@ void CAssets::RescaleLodToBaseUnit(SMeshAsset& mesh, int nLevel)
 {
     ScaleLod(mesh.Lods[nLevel], Ratio(mesh.Lods[nLevel].OrigScale, mesh.Lods[0].OrigScale));
 }
+
+void CAssets::RestoreLodFileUnits(SMeshAsset& mesh, int nLevel)
+{
+    if (nLevel < 1 || nLevel >= SMeshAsset::kLodCount)
+        return;
+    ScaleLod(mesh.Lods[nLevel], mesh.Lods[0].OrigScale);
+}
+
+void CAssets::ApplyLodBaseScale(SMeshAsset& mesh, int nLevel)
+{
+    if (nLevel < 1 || nLevel >= SMeshAsset::kLodCount)
+        return;
+    ScaleLod(mesh.Lods[nLevel], Ratio(1.0f, mesh.Lods[0].OrigScale));
+}

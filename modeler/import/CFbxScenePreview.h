@@ -7,6 +7,7 @@
 
 class CSceneFileReader;
 struct SImportedScene;
+struct SMeshLod;
 struct SSceneNode;
 
 // 0 NotLoaded: no scene content; 1 ImportPending: the file is ready to be
@@ -48,6 +49,9 @@ public:
     bool SetCurrentCamera(const char* pName);
     // Frame at 30 per second, clamped into the play range.
     void SetCurrentFrame(int nFrame);
+    // Appends the meshes of a read scene, at the current time, to the level
+    // (GatherNodeMeshes from the root); nothing before the scene was read.
+    void GatherMeshes(SMeshLod& lod) const;
 
     // The projection of the current camera: loads the GL matrices (through
     // the camera projection renderer) and, for a perspective camera, writes

@@ -15,6 +15,7 @@
 #include "nodes/SpineNode.h"
 #include "nodes/StartNode.h"
 #include "nodes/SubDivNode.h"
+#include "nodes/ZoneNode.h"
 #include "wind/CFan.h"
 
 #include <algorithm>
@@ -68,8 +69,8 @@ void CTreeModel::CreateNodeTemplates()
     m_vNodeTemplates.push_back(new CStartNode());
     m_vNodeTemplates.push_back(new CSpineNode());
     m_vNodeTemplates.push_back(new CLeafNode());
-    for (const char* pKind : {"Zone", "Proxy"})
-        m_vNodeTemplates.push_back(new CPlaceholderNode(pKind));
+    m_vNodeTemplates.push_back(new CZoneNode());
+    m_vNodeTemplates.push_back(new CPlaceholderNode("Proxy"));
     m_vNodeTemplates.push_back(new CCageNode());
     m_vNodeTemplates.push_back(new CSubDivNode());
     for (CNode* pTemplate : m_vNodeTemplates)

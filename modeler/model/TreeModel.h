@@ -41,6 +41,7 @@ class NodeSkin;
 class ZelBase;
 class ZelDisplaySystem;
 class ZelLight;
+class ZelProperty;
 
 // The edited scene of one tree window: it owns the generation graph
 // (generators and links), the node templates from which generators make
@@ -253,6 +254,8 @@ public:
                        std::vector<std::pair<std::string, int>>& meshes) const override;
     AssetLibrary* GetAssetLibrary() const override { return &m_assets; }
     float GetGrowthBranchRate() const override { return m_sTimelineData.m_fBranchRate; }
+    // The growth step is the timeline's current frame.
+    uint32_t GetGrowthStep() const override { return m_sTimelineData.m_uiCurrentFrame; }
     void AddChangedCollection(int nMeshId) override { m_setChangedCollections.insert(nMeshId); }
     // One contribution to a collection mesh (CAssets::AddGeometryToCollection):
     // a category 1 or 3 skin that was also the previous such contribution to
@@ -572,6 +575,16 @@ public:
     // Cages rebuild: every cage with null, else the cages above a cage or a
     // cage-dependent generator.
     void InvalidateCageGenerators(CGenerator* pGenerator) override;
+
+    // --- property paste (TreeModelPropertyPaste.cpp) ------------------------------------------------
+    // Pastes the PropertyClipboard onto the selected objects (the light, the
+    // wind object and the active view included; the Tree generator when
+    // nothing is selected): each copied value onto the property whose name
+    // within the group equals its own, and one copied value also onto the
+    // property named like pTargetProperty when the types agree. One undo
+    // entry "Paste" per changed object. bTestOnly changes nothing. Answers
+    // whether anything matched.
+    bool PasteProperties(const std::string& strGroup, ZelProperty* pTargetProperty, bool bTestOnly);
 
     // --- hover and highlight (TreeModelHover.cpp) ---------------------------------------------------
     // The object under the mouse; while the view is navigated with the space

@@ -164,6 +164,8 @@ void CTreeModel::PrepareDegradation()
     m_sComputeState.m_bDrawEverything = bFull;
     m_sComputeState.m_bDegradingInteractively = !bFull;
     m_sComputeState.m_pEditedNode = m_pEditedNode;
+    m_sComputeState.m_bInteractionInProgress = m_bDegraded;
+    m_sComputeState.m_bInteractionStateChanged = m_bDegradationEnded;
     if (!bFull && m_pEditedNode != nullptr && m_pEditedNode->GetGenerator() != nullptr)
         m_sComputeState.m_nLevelLimit = m_pEditedNode->GetGenerator()->GetLevel();
     // Low-detail navigation is always off, so navigation never keeps it.

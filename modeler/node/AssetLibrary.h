@@ -40,6 +40,18 @@ public:
         (void)fV;
         return 0.0f;
     }
+    // The displacement value (0..1, 0.5 neutral) of a source at (u, v):
+    // -2 the built-in noise, -3 the given material's own map, other ids a
+    // displacement asset. 0.5 for a missing source or image (and, here, for
+    // every source: images are not sampled yet).
+    virtual float SampleDisplacement(int nSource, int nMaterial, float fU, float fV) const
+    {
+        (void)nSource;
+        (void)nMaterial;
+        (void)fU;
+        (void)fV;
+        return 0.5f;
+    }
     // Null for an unknown id; the mesh's vertex radii are current.
     virtual SMeshAsset* GetMesh(int nId) = 0;
     virtual bool IsMeshCollection(int nId) const = 0;

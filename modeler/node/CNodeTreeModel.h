@@ -98,6 +98,9 @@ public:
 
     // The timeline as growth timing reads it; no growth here.
     virtual GrowthTimeline GetGrowthTimeline() const { return GrowthTimeline(); }
+    // Skins drop the ambient occlusion saved with them once applied; false
+    // here.
+    virtual bool DropsSavedAmbientOcclusion() const { return false; }
     // The built-in leaf mesh (mesh id -3); null for a model without one.
     virtual const SMeshAsset* GetBuiltInLeafMesh() const { return nullptr; }
     // Marks every render batch for rebuilding at the next frame; nothing here.

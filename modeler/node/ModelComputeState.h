@@ -23,6 +23,21 @@ struct ModelComputeState
     bool m_bDegradedMode = false;
     bool m_bDegradedAllowWelding = true;
     bool m_bInteractiveAllowWelding = true;
+    // The interaction as the model last saw it: an interactive edit is under
+    // way (the model's degraded flag), or it has just ended.
+    bool m_bInteractionInProgress = false;
+    bool m_bInteractionStateChanged = false;
+    // "Interactive Degradation:Allow skin compute": while off, a degraded
+    // compute resamples spines, and spines and leaves keep their previous
+    // skins.
+    bool m_bInteractiveAllowSkinCompute = true;
+    // "Degradation:Segments scalar" and "Interactive Degradation:Segments
+    // scalar": sample counts shrink by them while the mode is in force.
+    float m_fDegradedSegmentsScalar = 1.0f;
+    float m_fInteractiveSegmentsScalar = 1.0f;
+    // "Degradation:Use lowest LOD mesh": mesh leaves take their coarsest
+    // mesh level while an interaction is degraded.
+    bool m_bUseLowestLodMesh = false;
 
     // Degradation is in force: degrading, enabled and not suspended.
     bool IsDegrading() const

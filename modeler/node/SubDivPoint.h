@@ -6,6 +6,20 @@ struct SubDivPoint
 {
     static constexpr int kNumValues = 22;
 
+    // Where a branch's control vertex keeps its fields.
+    enum Field
+    {
+        kPosition = 0,       // 3
+        kReserved = 3,       // 1
+        kBaseTexCoord = 4,   // 2: u, v
+        kDetailTexCoord = 6, // 2: u, v
+        kAuxiliary = 8,      // 3
+        kRadial = 11,        // 3: unit direction from the spine point
+        kWind = 14,          // 4
+        kDisplacement = 18,  // 3
+        kRelaxWeight = 21    // 1
+    };
+
     float m_afValues[kNumValues];
 
     // The first 21 values 0, the last left unset.

@@ -194,3 +194,27 @@ void CLeafNode::SetLeafFlag(uint8_t uiFlag, bool bOn)
 {
     m_uiLeafFlags = static_cast<uint8_t>(bOn ? (m_uiLeafFlags | uiFlag) : (m_uiLeafFlags & ~uiFlag));
 }
+
+float CLeafNode::RecordFloat(int nIndex) const
+{
+    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    return pRecord != nullptr ? pRecord->GetFloat() : 0.0f;
+}
+
+bool CLeafNode::RecordBool(int nIndex) const
+{
+    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    return pRecord != nullptr && pRecord->GetBool();
+}
+
+float CLeafNode::RecordCurve(int nIndex, float t) const
+{
+    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    return pRecord != nullptr ? pRecord->EvaluateProfile(t) : 1.0f;
+}
+
+int32_t CLeafNode::RecordEditInt(int nIndex) const
+{
+    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    return pRecord != nullptr ? pRecord->GetEditInt() : 0;
+}

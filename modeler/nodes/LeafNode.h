@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+struct SMeshAsset;
+
 // The node of every leaf generator: one leaf on its parent, a camera-facing
 // card or a copy of a mesh asset per level of detail. A generator owns one
 // template CLeafNode and makes one per placement.
@@ -32,29 +34,54 @@ public:
     enum TemplateIndex
     {
         kLeavesSize = 0,
+        kLeavesFlip = 1,
+        kCardAspectRatio = 2,
+        kCardPivotX = 3,
+        kCardPivotY = 4,
+        kCardJitter = 5,
         kCardOffsetA = 6,
         kCardOffsetB = 7,
         kCardOffsetC = 8,
         kCardOffsetD = 9,
         kMeshesAlignment = 10,
         kMeshesHang = 11,
+        kMeshesUpRotation = 12,
+        kMeshesOutRotation = 13,
+        kMeshesRightRotation = 14,
         kMaxDistance = 15,
         kMinDistance = 16,
         kExponent = 17,
         kDistance = 18,
+        kPlacementAngle = 19,
         kLeavesType = 20,
+        kLocalSmoothing = 21,
         kGlobalReference = 22,
+        kGlobalSmoothing = 23,
+        kCardSmoothing = 24,
+        kAoDimming = 25,
+        kAoOffset = 26,
+        kAoContrast = 27,
+        kAoMin = 28,
+        kAoMax = 29,
         kKeepOverride = 30,
+        kLodSizeScale = 31,
+        kLodKeep = 32,
+        kLodPositionInfluence = 33,
+        kLodSizeInfluence = 34,
+        kLodFuzziness = 35,
+        kLightingRange = 36,
         kSpreadScalar = 37,
         kCullScalar = 38,
         kEditLeafCollision = 39,
         kIgnoreSpread = 40,
         kWindScalar = 41,
         kWindGroup = 42,
+        kLodMeshIndex = 43,
         kEditGlobalWind = 44,
         kWeld = 45,
         kSurfaceAdhesion = 46,
         kFaceCamera = 47,
+        kMeshesJitter = 48,
         kOrientation = 49,
         kSensitivityParent = 50,
         kSensitivitySky = 51,
@@ -63,12 +90,30 @@ public:
         kUseActualSize = 54,
         kGrowthSpeedScale = 55,
         kGrowthStartRotation = 56,
+        kGrowthStartOrientation = 57,
+        kGrowthOrientationTime = 58,
         kGrowthStartPercent = 59,
         kGrowthSyncWith = 60,
         kGrowthOffset = 61,
+        kGrowthStartSize = 62,
+        kSeasonStartDistance = 63,
+        kSeasonAnatomicalSensitivity = 64,
+        kSeasonChangeDuration = 65,
+        kSeasonLifeDuration = 66,
+        kSeasonVisibility = 67,
+        kSeasonVisibilityStyle = 68,
         kGlobalStyle = 69,
         kGlobalAnchor = 70,
+        kPerVertexSmoothing = 71,
+        kCollapsePoint = 72,
+        kCollapseLine = 73,
+        kGrowPoint = 74,
+        kGrowScaleX = 75,
+        kGrowScaleY = 76,
+        kGrowScaleZ = 77,
+        kPuffiness = 78,
         kLightmapScale = 79,
+        kUnifyOrientation = 80,
         kIgnoreSizeScalar = 81,
         kTemplateSize = 82
     };
@@ -92,6 +137,16 @@ public:
     static constexpr int kSyncSiblings = 1;
     static constexpr int kSyncParentStartAndEnd = 2;
     static constexpr int kSyncInPlace = 3;
+
+    // "Season:Visibility style" options.
+    static constexpr int kSeasonPop = 0;
+    static constexpr int kSeasonScale = 1;
+    static constexpr int kSeasonScaleInPopOut = 2;
+    static constexpr int kSeasonPopInScaleOut = 3;
+
+    // "Lighting:Global style" options.
+    static constexpr int kGlobalStyleParentCurve = 0;
+    static constexpr int kGlobalStyleAnatomical = 1;
 
     // m_uiLeafFlags bits.
     static constexpr uint8_t kFlagFlipped = 0x01;
@@ -204,6 +259,77 @@ public:
     // The generator's "Lightmap:Scale": value 0, flat parent curve.
     void ResetGeneratorCurve(const GeneratorProperties& properties) override;
 
+    // --- placement (LeafNodePlacement.cpp) ---------------------------------------------------------
+    // Whether the leaf exists at this moment of the growth animation, its
+    // start on the parent, then PlaceLeaf; the bounds follow.
+    void ComputeSkeleton() override;
+    // Turns the frame by "Placement:Angle", then welds the leaf onto the
+    // parent's surface or places it at its distance along the frame's out
+    // axis. The weld path stores the turned frame's out axis as placement
+    // normal, as the distance path does, so reloaded welded cards light alike.
+    void PlaceLeaf();
+
+    // --- cards (LeafNodeCards.cpp) ---------------------------------------------------------------
+    // Size, pivots, flip and the card's lighting frame (normal N, binormal B,
+    // tangent T); answers whether the card is flipped.
+    bool SetUpCard(ZelVector3& vNormal, ZelVector3& vBinormal, ZelVector3& vTangent);
+    // The card of one level at its fraction t (0 first, 1 last). Each level
+    // starts from the same set-up frame.
+    void BuildCardLod(LeafLod& lod, float t, ZelVector3 vNormal, const ZelVector3& vBinormal,
+                      const ZelVector3& vTangent);
+    // The normal through the "Lighting:Range" curve: z from the curve at
+    // v.z x 0.5 + 0.5, normalised (a zero result stays zero).
+    ZelVector3 RemapNormal(const ZelVector3& v) const;
+    // The point cards turn their normals away from; false (and the origin)
+    // when the parent-curve reference finds no point.
+    bool GetLightingAnchor(ZelVector3& vAnchor) const;
+    // The point on the ancestor chain at fraction f of the way from the leaf
+    // back to the tree's base, measured by distance from the base.
+    ZelVector3 GetAnatomicalPoint(float f) const;
+
+    // --- meshes (LeafNodeMeshes.cpp) ------------------------------------------------------------
+    // Size, growth scale, flip and the orientation matrix M of a mesh leaf
+    // (axes X, Y, Z; M starts as the identity); the rows are M's Z, Y and X
+    // axes on return.
+    void SetUpMeshLeaf(int nMeshId, ZelMatrix3& M, ZelVector3& vZRow, ZelVector3& vYRow, ZelVector3& vXRow);
+    // The growth animation's size and orientation scales; shrinks the leaf.
+    void ApplyGrowthScale();
+    // Orientation style 1: the frame turned away from the parent, towards
+    // the sky and along the forces; vStart is where the leaf starts.
+    void OrientSkySensitive(ZelMatrix3& M, const ZelVector3& vStart);
+    // The season's change duration, life duration and the leaf's start.
+    void GetSeasonTiming(float& fChange, float& fLife, float& fStart) const;
+    // The skin of one level at its fraction t, a copy of one of the mesh's
+    // levels turned by M, with its wind, season and lighting values.
+    void BuildMeshLod(int nMeshId, LeafLod& lod, float t, const ZelMatrix3& M);
+
+    // --- levels of detail (LeafNodeGeometry.cpp) ---------------------------------------------------
+    // The skin of every level (a card or a mesh) and every vertex's
+    // level-of-detail position.
+    void ComputeGeometry() override;
+    // The bone pass: the bone's id into the level's skin, then the children.
+    void FinishGeometry(int nLod, Bone* pRoot) override;
+    // The keep test: the leaf is absent at level fraction t.
+    bool IsAbsentAtLod(float t) const;
+    // Level-of-detail position of a vertex of a leaf gone at the next level.
+    void CollapseVertex(const ZelVector3& vCentroid, NodeSkinVertex& vertex) const;
+    // Level-of-detail growth of a vertex of a leaf present at every level:
+    // the position moves by t0 of the growth, the level-of-detail position
+    // by t1.
+    void GrowVertex(const ZelVector3& vCentroid, NodeSkinVertex& vertex, float t0, float t1) const;
+    // The model's level count while levels of detail are on, else 1.
+    size_t GetGeometryLodCount() const;
+
+    // --- the model file (LeafNodePersistence.cpp) ---------------------------------------------------
+    // The node base's block, the collision state and, for an active leaf
+    // outside auto-save and undo, the occlusion values, wind group, facing
+    // bit and every level's skin. The node's own skins stay as they are.
+    void WriteXml(ZelMasterXMLInterface& xml) override;
+    // The node base's block, the collision state and the level skins, the
+    // base block again (its values win), then a full recompute is due. A
+    // level count never exceeds the "LOD" elements present.
+    void ReadXml(ZelMasterXMLInterface& xml) override;
+
     // --- the leaf's own operations ----------------------------------------------------------------
     // The box around the leaf (a card by its diagonal, a mesh by its first
     // level's box) at the leaf's position, stored as the node's bounds.
@@ -241,6 +367,42 @@ public:
 private:
     // The node's edit property of record i; null without edits.
     ZelProperty* EditOf(int nIndex) const;
+    // Record i as the compute reads it; neutral values for a missing record.
+    float RecordFloat(int nIndex) const;
+    bool RecordBool(int nIndex) const;
+    // The record's curve at t (1 without one).
+    float RecordCurve(int nIndex, float t) const;
+    // The node edit's integer alone (0 without one).
+    int32_t RecordEditInt(int nIndex) const;
+    // The record's option index (0 without the record).
+    int32_t RecordOption(int nIndex) const;
+    // The record or its node edit carries a curve.
+    bool RecordHasCurve(int nIndex) const;
+    // The flip of cards and meshes: an edit decides (1 flips, 2 does not),
+    // otherwise every other leaf of a flipping generator.
+    bool DecideFlip() const;
+    // The mesh record of a mesh id: -3 the model's built-in leaf; null when
+    // there is none.
+    const SMeshAsset* FindMesh(int nMeshId) const;
+    // Weight of the orientation rules while the leaf grows (1 otherwise).
+    float GrowthOrientationWeight() const;
+    // Sum of the enabled forces' outputs other than season light, as a mesh
+    // leaf's orientation asks for them.
+    ZelVector3 SumOrientationForces(const ZelMatrix3& M) const;
+    // The level-of-detail motion rules as the leaf's records give them, read
+    // once per geometry pass rather than per vertex.
+    struct LodMotion
+    {
+        float fCollapsePoint;
+        float fCollapseLine;
+        float fSizeScale;
+        ZelVector3 vGrowAxes;
+        float fGrowPoint;
+    };
+    LodMotion ReadLodMotion() const;
+    static void CollapseVertex(const LodMotion& motion, const ZelVector3& vCentroid, NodeSkinVertex& vertex);
+    static void GrowVertex(const LodMotion& motion, const ZelVector3& vCentroid, NodeSkinVertex& vertex, float t0,
+                           float t1);
     // The anchor of every level's skin to the leaf's position.
     void AnchorSkins();
     bool HasLeafFlag(uint8_t uiFlag) const { return (m_uiLeafFlags & uiFlag) != 0; }

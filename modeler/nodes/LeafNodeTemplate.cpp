@@ -8,6 +8,7 @@
 
 #include "ZelPropertyType.h"
 #include "ZelVariant.h"
+#include "node/NodePropertyTemplate.h"
 #include "node/PropertyFlagBytes.h"
 #include "node/PropertyTemplateCheck.h"
 
@@ -213,16 +214,9 @@ PropertyTemplateRecord MakeRecord(const Row& row)
     return record;
 }
 
-struct LeafTemplate
+NodePropertyTemplate BuildLeafTemplate()
 {
-    std::vector<PropertyTemplateRecord> m_vRecords;
-    std::vector<int32_t> m_vOrder;
-    std::vector<std::string> m_vSeedNames;
-};
-
-LeafTemplate BuildLeafTemplate()
-{
-    LeafTemplate templ;
+    NodePropertyTemplate templ;
     templ.m_vSeedNames = {"Random Seeds:Placement", "Random Seeds:Skin", "Random Seeds:Level of detail"};
     templ.m_vRecords.reserve(kRowCount);
     for (const Row& row : kRows)
@@ -234,9 +228,9 @@ LeafTemplate BuildLeafTemplate()
 
 // Built once per process, on first use; a function-local static is
 // initialised once even when the first request comes from a worker thread.
-const LeafTemplate& GetLeafTemplate()
+const NodePropertyTemplate& GetLeafTemplate()
 {
-    static const LeafTemplate templ = BuildLeafTemplate();
+    static const NodePropertyTemplate templ = BuildLeafTemplate();
     return templ;
 }
 } // namespace

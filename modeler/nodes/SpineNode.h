@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZelBox.h"
 #include "ZelVector3.h"
 #include "node/CNodeKind.h"
 #include "node/PlacementContext.h"
@@ -87,8 +88,44 @@ public:
         kLeafStyleFronds = 176,
         kMaterialsSyncIndex = 193,
         kLightmapScale = 208,
+        // Read by the level-of-detail geometry, the resampling, the growth
+        // trimming and the wind data.
+        kSegmentsLength = 1,
+        kSegmentsWeld = 67,
+        kFrondShapeWidth = 75,
+        kFrondStart = 80,
+        kFrondEnd = 81,
+        kFrondCount = 82,
+        kBifurcationAdjustFrondStart = 87,
+        kSegmentsStyle = 95,
+        kLodLengthSegments = 101,
+        kLodFrondCount = 105,
+        kLodBranchVolumeThreshold = 106,
+        kLodFrondAreaThreshold = 108,
+        kBifurcationDistance = 115,
+        kWindApply = 128,
+        kWindRotation = 131,
+        kSegmentsMultiplier = 132,
+        kLodKeepOverride = 138,
+        kLodSegmentMultiplier = 139,
+        kLodFrondSizeScalar = 175,
+        kGrowthRadius = 196,
         kTemplateSize = 210
     };
+
+    // The four values of a generator's level-of-detail basis (GetLodBasis):
+    // the largest branch volume, radius, frond area and length its nodes can
+    // take.
+    enum LodBasisIndex
+    {
+        kBasisBranchVolume = 0,
+        kBasisRadius = 1,
+        kBasisFrondArea = 2,
+        kBasisLength = 3,
+        kBasisCount = 4
+    };
+    // The template node's name in the basis lookup's error line.
+    static const char* const kTemplateName;
 
     // Seed indices into GetSeedNames and the node's seed streams.
     enum SeedIndex
@@ -179,6 +216,19 @@ public:
     // Start radius x level-0 geometry length.
     float GetSizeMetric() const override { return m_fStartRadius * m_fGeometryLength; }
 
+    // --- levels of detail (SpineNodeLodBasis.cpp, SpineNodeGeometry.cpp) ------------------
+    // Fills the generator's level-of-detail basis in the process-wide map,
+    // from its "Spine:Length", "Branch:Radius" and "Frond:Shape:Width"
+    // (value x the largest value of the parent curve, plus the variance).
+    // Runs on the GUI thread before the compute's workers start.
+    void PrepareGeneratorCompute(CNodeGenerator* pGenerator, const GeneratorProperties& properties) override;
+    // The generator's basis (kBasisCount values), or null with an internal
+    // error line when the generator was never prepared.
+    const float* GetLodBasis(CNodeGenerator* pGenerator) const override;
+    // The geometry of every level of detail: records, resampling, level
+    // decisions, meshing, next-level positions, sink and bounds.
+    void ComputeGeometry() override;
+
     // --- constant answers ----------------------------------------------------------------------
     bool CanInheritMaterial() const override { return true; }
     bool CanParentGenerators() const override { return true; }
@@ -202,6 +252,33 @@ public:
     void ResetSkeleton();
     // "Geometry Types:Frond" and "Geometry Types:Leaf style fronds" both on.
     bool HasLeafStyleFronds() const;
+    // Every level's branch skins and caps go (fork skins too on a bifurcated
+    // node); the main part's samples lose their ring ranges.
+    void ClearBranchGeometry();
+    // Every level's frond and frond-mesh skins go; ranges and counts 0.
+    void ClearFrondGeometry();
+
+    // --- resampling per level (SpineNodeResample.cpp) ------------------------------------------
+    // The skeleton resampled into the record's parts at level value u (0 the
+    // most detailed level, 1 the last): sample placement, frond ranges, weld
+    // samples, bifurcation axis, then the growth trimming and wind data.
+    void ResampleSpine(SpineLod& lod, float u);
+    // A part's frond range from sample indices of its full sample list; B is
+    // the bifurcation sample (-1 none).
+    void SetFrondRange(SpinePart& part, int nBifurcation, int nStart, int nEnd, float fStart, float fEnd) const;
+    // The same for a fork, before its samples up to the bifurcation go: the
+    // indices come out relative to the bifurcation sample.
+    void SetArmFrondRange(SpinePart& part, int nBifurcation, int nStart, int nEnd, float fStart, float fEnd) const;
+
+    // --- growth trimming and wind data (SpineNodeGrowth.cpp) ---------------------------------
+    // Keeps the untrimmed main part, trims it to the grown length in growth
+    // mode, gives its samples their growth velocities and sets the growth
+    // radius factor.
+    void ApplyGrowth(SpineLod& lod);
+    // The four wind values of every sample: the parent's at the node's start,
+    // or, for a node that starts a wind level, its own packed weight and
+    // direction.
+    void AssignWindData(SpineLod& lod);
 
     // --- skeleton (SpineNodeSkeleton.cpp) -----------------------------------------------------
     // The spine grown from the node's properties, seeds and forces: N points
@@ -271,8 +348,49 @@ public:
     float m_fGrowthFactor = 0.0f;
     int32_t m_nWindLevel = 0;
     uint8_t m_uSpineFlags = 0;
+    // The node's box while a geometry compute builds it (resampled samples,
+    // then ring and cap vertices); published with SetBounds at the end.
+    ZelBox m_computeBounds;
+    // The skeleton's start radius while the growth trimming has scaled
+    // m_fStartRadius; the scale is applied to it, so it never compounds.
+    float m_fUnscaledStartRadius = 0.0f;
+    bool m_bStartRadiusScaled = false;
 
 private:
+    // The meshing stages of one level (the branch surface with its caps, the
+    // fronds of one part). A level keeps the skins it has until its stage
+    // builds them.
+    void BuildBranchGeometry(SpineLod& lod, float fLevel);
+    void ComputeFronds(SpineLod& lod, float fLevel, float fNextLevel, int nPart);
+    // The level decisions of every record (drop flags, frond counts); answers
+    // whether fronds drop at any level.
+    bool DecideLevels(const float* pBasis);
+    // Frond size per level and the consumed ambient occlusion of part i's
+    // frond skins.
+    void ScaleFrondSkins(SpinePart& part, float fScale, float fNextScale, bool bLeafStyle) const;
+    // Next-level positions of caps and branch ends, per level and part.
+    void SetNextLodPositions();
+    // Moves every skin and the box by the node's sink along the spine.
+    void ApplySink();
+    // The number of parts of a record the compute visits: 3 on a
+    // bifurcated node, else 1.
+    int VisitedPartCount() const { return IsBifurcated() ? kPartCount : 1; }
+    // The record is the node's level 0.
+    bool IsFirstLevel(const SpineLod& lod) const { return !m_vLods.empty() && &lod == &m_vLods[0]; }
+    // The sorted spine parameters of one part's samples: count, distribution,
+    // then the samples forced at the weld zone, fork, break, cut and frond ends.
+    struct SampleList;
+    void ChooseSampleParameters(SpineLod& lod, int nPart, float u, SampleList& list);
+    void PlaceWeldSamples(SpineLod& lod, SampleList& list) const;
+    void PlaceBifurcationSamples(SpineLod& lod, SampleList& list) const;
+    void PlaceBreakAndCutSamples(int nPart, SampleList& list);
+    void PlaceFrondSamples(SampleList& list) const;
+    // The part's samples at those parameters, their percents and frames, its
+    // frond range and the fork cut; false when the part ends up without samples.
+    bool FillPartSamples(SpineLod& lod, int nPart, const SampleList& list);
+    // How far the node has grown at this compute, 0..1 (1 or more: fully).
+    float ComputeGrowthFraction(float fPartLength, float fRate) const;
+
     // The level-0 part a child at fX sits on: 0, or the fork that bit 0 of
     // uiSide picks when the spine bifurcates before fX.
     int ChoosePart(float fX, uint32_t uiSide) const;

@@ -12,6 +12,7 @@
 #include "node/ModelComputeState.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
+#include "nodes/FrameTurn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,28 +29,6 @@ const ZelVector3 kAxisZ(0.0f, 0.0f, 1.0f);
 ZelVector3 Row(const ZelMatrix3& m, int nRow)
 {
     return ZelVector3::Load(m.m_af + 3 * nRow);
-}
-
-// Turns every axis of the frame about a model-space axis (a unit vector).
-void TurnAboutModelAxis(ZelMatrix3& frame, const ZelVector3& vAxis, float fDegrees)
-{
-    ZelMatrix3 turn;
-    turn.SetIdentity();
-    turn.RotateAxis(vAxis, fDegrees);
-    for (int i = 0; i < 3; ++i)
-        (turn * Row(frame, i)).Store(frame.m_af + 3 * i);
-}
-
-// Turns the frame so that its axis 2 moves from vFrom to vTo, when they
-// differ by more than fMinDegrees; then orthonormalises it.
-bool TurnBetween(ZelMatrix3& frame, const ZelVector3& vFrom, const ZelVector3& vTo, float fMinDegrees)
-{
-    const float fAngle = AngleDegrees(vFrom, vTo);
-    if (!(fAngle > fMinDegrees))
-        return false;
-    TurnAboutModelAxis(frame, Normalised(Cross(vFrom, vTo)), fAngle);
-    frame.Orthonormalize();
-    return true;
 }
 
 float Clamp(float f, float fLow, float fHigh)
@@ -115,6 +94,8 @@ void CSpineNode::ComputeSkeleton()
 {
     SetStateFlag(kStateValidPosition, false);
     SetStateFlag(kStateHasSkin, false);
+    // The skeleton writes a new start radius for the growth trimming to scale.
+    m_bStartRadiusScaled = false;
     if (!m_pWeld && RecordBool(kWeldingEnabled))
         m_pWeld = std::make_unique<PlacementContext>();
 
@@ -369,7 +350,7 @@ void CSpineNode::GrowProceduralSkeleton()
                                                vInitialDirection, vStartDirection, vChange);
                     vSum += vChange;
                 }
-                TurnBetween(frame, vOldDirection, Normalised(vSum), 0.0001f);
+                TurnFrameBetween(frame, vOldDirection, Normalised(vSum), 0.0001f);
             }
             if (fRoll != 0.0f)
                 frame.RotateZ((RecordProfile(kSpineRoll, t) - fRollStart) * fRoll * 180.0f);
@@ -441,7 +422,7 @@ void CSpineNode::GrowProceduralSkeleton()
                 // One turn from the direction before the tests to the final one.
                 if (bDeflected)
                 {
-                    TurnBetween(frame, vBefore, vDirection, 0.0f);
+                    TurnFrameBetween(frame, vBefore, vDirection, 0.0f);
                     vNext = vPoint + Row(frame, 2) * fStep;
                 }
                 if (bCut && m_afCutPercent[p] < 0.0f)

@@ -92,6 +92,30 @@ bool CSubDivNode::RecordBool(int nIndex) const
     return pRecord != nullptr && pRecord->GetBool();
 }
 
+int32_t CSubDivNode::RecordInt(int nIndex) const
+{
+    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    return pRecord != nullptr ? pRecord->GetInt() : 0;
+}
+
+int32_t CSubDivNode::RecordEditedInt(int nIndex) const
+{
+    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    return pRecord != nullptr ? pRecord->GetEditedInt() : 0;
+}
+
+uint32_t CSubDivNode::RecordSeed(int nIndex) const
+{
+    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    return pRecord != nullptr ? pRecord->GetSeed() : 0u;
+}
+
+float CSubDivNode::RecordProfile(int nIndex, float t) const
+{
+    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+    return pRecord != nullptr ? pRecord->EvaluateProfile(t) : 1.0f;
+}
+
 // --- lengths and radii ---------------------------------------------------------------------------
 
 float CSubDivNode::ComputeBranchLength() const
@@ -153,22 +177,27 @@ float CSubDivNode::GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorPr
 
 // --- compute -------------------------------------------------------------------------------------
 
-void CSubDivNode::ComputeSkeleton()
-{
-    SetStateFlag(kStateHasSkin, false);
-    m_bNonManifold = 0;
-    m_bAttachFailed = 0;
-}
-
 void CSubDivNode::ComputeGeometry()
 {
     SetStateFlag(kStateHasSkin, false);
-    // The patches of the control skin go to the cage for its next refinement.
-    if (!m_vecPatches.empty() && m_bAttachFailed == 0)
-    {
-        if (CCageNode* pCage = FindCage())
-            pCage->RegisterBranch(this);
-    }
+    ResetSkin();
+    if (m_vecSkeleton.empty() || !HasStateFlag(kStateValidPosition))
+        return;
+    // A material of 0 is the parent's.
+    const CNode* pParent = GetParentNode();
+    const NodePropertyRecord* pBranch = GetPropertyRecord(kMaterialsBranch);
+    const NodePropertyRecord* pCap = GetPropertyRecord(kMaterialsCap);
+    m_nBranchMaterial = pBranch != nullptr ? pBranch->GetIndex() : 0;
+    if (m_nBranchMaterial == 0 && pParent != nullptr)
+        m_nBranchMaterial = pParent->GetMaterialIndexOf(kMaterialsBranch);
+    m_nCapMaterial = pCap != nullptr ? pCap->GetIndex() : 0;
+    if (m_nCapMaterial == 0 && pParent != nullptr)
+        m_nCapMaterial = pParent->GetMaterialIndexOf(kMaterialsCap);
+    BuildSkinSpine();
+    BuildControlSkin();
+    // The patches go to the cage for its next refinement.
+    BuildSkinPatches();
+    SetStateFlag(kStateHasSkin, true);
 }
 
 bool CSubDivNode::ComputeChildFrame(float, float, ZelVector3&, ZelMatrix3&, ZelMatrix3&, float&, PlacementContext*,

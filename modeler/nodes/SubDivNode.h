@@ -10,6 +10,7 @@
 #include "nodes/SkinFlare.h"
 #include "nodes/SkinPatch.h"
 #include "nodes/SpineVertex.h"
+#include "nodes/TexCoordSettings.h"
 
 #include <cstdint>
 #include <string>
@@ -35,23 +36,86 @@ public:
     // Template indices read by code outside the template itself.
     enum TemplateIndex
     {
+        kSegmentsAccuracy = 0,
         kSegmentsLengthStyle = 1,
         kSegmentsRelativeLength = 2,
         kSegmentsAbsoluteLength = 3,
+        kSegmentsRadial = 4,
+        kSegmentsCapRings = 5,
         kSpineLengthStyle = 6,
         kSpineLength = 7,
         kSpineLengthPercent = 8,
         kSpineStartAngle = 9,
+        kSpineRoll = 10,
         kPerturbanceEnabled = 11,
         kPerturbanceDisturbance = 12,
+        kPerturbanceSeed = 13,
         kPerturbanceJinkFrequency = 14,
         kPerturbanceJinkAmount = 15,
+        kPerturbanceReturn = 16,
         kRadiusStyle = 17,
         kAbsoluteRadius = 18,
         kRelativeRadius = 19,
+        kIntersectionSmooth = 20,
+        kIntersectionUpperSpread = 21,
+        kIntersectionLowerSpread = 22,
+        kIntersectionRelaxScale = 23,
+        kIntersectionTexturePull = 24,
+        kIntersectionTextureDensity = 25,
+        kFlaresStyle = 26,
+        kFlaresSeed = 27,
+        kFlaresNumber = 28,
+        kFlaresBalance = 29,
+        kFlaresLength = 30,
+        kFlaresWidth = 31,
+        kFlaresHeight = 32,
+        kFlaresPinch = 33,
+        kFlaresTwist = 34,
+        kFlaresContribution = 35,
+        kCapBorder = 36,
+        kCapOffset = 37,
+        kCapLip = 38,
+        kCapLipSharpness = 39,
+        kCapAngle = 40,
+        kCapSlope = 41,
+        kBaseStyle = 42,
+        kBaseUTile = 43,
+        kBaseVTile = 44,
+        kBaseUOffset = 45,
+        kBaseVOffset = 46,
+        kBaseTwist = 47,
+        kBaseFlipTwist = 48,
+        kDetailStyle = 49,
+        kDetailUTile = 50,
+        kDetailVTile = 51,
+        kDetailUOffset = 52,
+        kDetailVOffset = 53,
+        kDetailTwist = 54,
+        kDetailClampStyle = 56,
+        kDetailClampLeft = 57,
+        kDetailClampRight = 58,
+        kDetailClampBottom = 59,
+        kDetailClampTop = 60,
+        kDetailStart = 61,
+        kCapTexCoverage = 62,
+        kCapTexAngle = 63,
         kMaterialsBranch = 64,
         kMaterialsCap = 65,
         kDisplacementBranchSource = 66,
+        kDisplacementBranchMapping = 67,
+        kDisplacementBranchAmount = 68,
+        kDisplacementBranchDirectionOffset = 69,
+        kDisplacementBranchUTile = 70,
+        kDisplacementBranchVTile = 71,
+        kDisplacementBranchUOffset = 72,
+        kDisplacementBranchVOffset = 73,
+        kDisplacementBranchOffset = 74,
+        kDisplacementCapSource = 75,
+        kDisplacementCapAmount = 76,
+        kDisplacementCapUOffset = 77,
+        kDisplacementCapVOffset = 78,
+        kDisplacementCapUVTile = 79,
+        kDisplacementCapAngle = 80,
         kWindApply = 81,
         kWindWeight = 82,
         kWindRotation = 83,
@@ -68,6 +132,9 @@ public:
         kPhysicsBoneStyle = 94,
         kPhysicsBreakableChance = 95,
         kLightmapScale = 99,
+        kCollisionRadiusScale = 100,
+        kSqueezeAmount = 101,
+        kSqueezeVerticalDampening = 102,
         kContributeToCollections = 103,
         kTemplateSize = 104
     };
@@ -85,6 +152,17 @@ public:
     static const int kSegmentsAbsolute = 1;      // "Segments:Length Style"
     static const int kRadiusStyleAbsolute = 0;   // "Branch:Radius style"
     static const int kBoneStyleRelative = 1;     // "Physics:Bone style"
+    // "Texture Coordinates:...:Style": 0 "Relative", 1 "U relative", 2 "V relative", 3 "Absolute".
+    static const int kTexCoordURelative = 1;
+    static const int kTexCoordVRelative = 2;
+    static const int kTexCoordAbsolute = 3;
+    // "Texture Coordinates:Detail:Clamp:Style": 0 "Both", 1 "U", 2 "V", 3 "Neither".
+    static const int kClampBoth = 0;
+    static const int kClampU = 1;
+    static const int kClampV = 2;
+    static const int kMappingOverride = 1; // "Displacement:Branch:Mapping"
+    static const int kFlaresInternal = 1;  // "Branch:Flares:Style"
+    static const int kDetailFromTop = 1;   // "Texture Coordinates:Detail:Start"
 
     CSubDivNode();
     // Bones, patches, control skin, spines and skins, then the base.
@@ -147,9 +225,12 @@ public:
     // Reference length of the generator's branches: "Spine:Length", or for
     // a relative length the single parent generator's times "Spine:Length %".
     float GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorProperties& properties) const override;
-    // Clears the skin and the non-manifold and attach-failed marks.
+    // The start on the parent (a cage, or a subdivision branch below a cage,
+    // whose skin the branch is attached to) and the skeleton grown from it;
+    // an empty skeleton without a place (SubDivNodeSkeleton.cpp).
     void ComputeSkeleton() override;
-    // Clears the skin; a branch with patches queues itself with its cage.
+    // Materials (0 takes the parent's), skin spine, control skin and patches;
+    // nothing without a skeleton or a valid position.
     void ComputeGeometry() override;
     // Children are not placed on the skin yet: false.
     bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
@@ -209,6 +290,75 @@ public:
     // As the cage: a valid position suffices, the skin is not asked for.
     bool IsDrawable(bool bWithAncestors) const override;
 
+    bool IsSubdivisionBranch() const override { return true; }
+    // Ambient-occlusion samples: the children's first, then (active nodes,
+    // flags bit 0) every branch-skin and every cap-skin vertex with its
+    // material's two-sidedness (SubDivNodeWind.cpp).
+    void GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions, std::vector<float>& normals,
+                                 std::vector<uint8_t>& twoSided) override;
+
+    // --- skeleton (SubDivNodeSkeleton.cpp) ------------------------------------------------------
+    // The procedural skeleton from the start position and frame: start angle
+    // and roll, disturbance and jinks from two seeded streams, the pull back
+    // to the initial direction, forces and collisions.
+    void GrowSpine();
+    // Releases the patches the branch hides on its parent, empties skeleton,
+    // skin spine and bounds and leaves the node placed nowhere.
+    void ClearSkeleton();
+    // The footprint spreads the parent's skin attachment asks of the branch:
+    // its upper and lower spreads, the lower one widened for a start angle
+    // below 90 degrees, the upper one above (up to 5 times at 0 and 180).
+    void GetAttachSpreads(float& fUpper, float& fLower) const;
+
+    // --- control skin (SubDivNodeSkin.cpp) ------------------------------------------------------
+    // Empties skin spine, skins, patch lists and bounds.
+    void ResetSkin();
+    // The skin spine resampled from the skeleton along the segment curve,
+    // trimmed at the base on a branch parent, its frames smoothed; then its
+    // wind data. Nothing without a skeleton.
+    void BuildSkinSpine();
+    // One ring of control vertices and one seam vertex per skin-spine point,
+    // the U repeat counts, the junction texture V and the base-ring
+    // displacement. Nothing without a cage or a skin spine.
+    void BuildControlSkin();
+    // Base and detail V where the branch meets its parent's skin.
+    void ComputeJunctionTexCoords();
+    // The flares of the branch from the "Branch:Flares" records and the
+    // generator's flare dimensions (SubDivNodeFlares.cpp).
+    void BuildFlares();
+    // The sum of every flare's profile at the ring angle and spine distance.
+    float SumFlares(float fAngle, float fDistance, float fPinch, float fTwist) const;
+    // The internal flare style: every control and seam vertex sinks towards
+    // the spine by how far its flare sum lies below the largest one.
+    void CarveInternalFlares(float fMinimum, float fMaximum, float fPinch, float fTwist);
+
+    // --- skin patches (SubDivNodePatches.cpp, SubDivNodeEndPatches.cpp) -------------------------
+    // Junction, body and end patches of the control skin, then the branch
+    // queues itself with its cage. Nothing without a cage or a skin spine.
+    void BuildSkinPatches();
+    // Rim, lip and cap patches closing the tip; returns their relax weight.
+    float BuildEndPatches();
+    // The base ring's base texture coordinates with U made continuous
+    // across the parent's seam (period: the parent's U repeat count), and
+    // their mean.
+    void UnwrapBaseRingTexCoords(std::vector<float>& coordinates, float fPeriod, float afMean[2]) const;
+    // Moves the first ring, through the auxiliary offsets, onto a smoothed
+    // course between the base ring and the second ring.
+    void SmoothJunction();
+    // Detail V measured from the tip down every column of patches.
+    void FlipDetailV();
+    // A detail V clamped to [0, 1] onto the detail clamp window, when V is
+    // clamped.
+    float RemapDetailV(float v) const;
+    void GetBaseTexCoordSettings(TexCoordSettings& settings) const;
+    void GetDetailTexCoordSettings(TexCoordSettings& settings) const;
+
+    // --- wind (SubDivNodeWind.cpp) --------------------------------------------------------------
+    // The wind level and record of the branch and the wind data of every
+    // skin-spine point: the parent's at the start, or (with "Wind:Apply", at
+    // most two levels deep) a wind level of the branch's own.
+    void ComputeWindData();
+
     // --- the branch's own queries -----------------------------------------------------------------
     // Length before the node's size scalar.
     float ComputeBranchLength() const;
@@ -262,8 +412,18 @@ private:
     CCageNode* FindCage() const;
     // Mesh ids of the enabled collections of the cage's generator.
     std::vector<int> GetCageCollections() const;
-    // Record i's readers (a missing record reads 0).
+    // The junction patches in the front slots, between ring 0 and the base
+    // ring handed over by the parent.
+    void BuildJunctionPatches(const float afFirstWindPair[2]);
+    // Record i's readers (a missing record reads 0; its curve factor 1).
     float RecordFloat(int nIndex) const;
     int RecordOption(int nIndex) const;
     bool RecordBool(int nIndex) const;
+    int32_t RecordInt(int nIndex) const;
+    int32_t RecordEditedInt(int nIndex) const;
+    uint32_t RecordSeed(int nIndex) const;
+    float RecordProfile(int nIndex, float t) const;
+    // The tex-coord settings of a layer whose records start at nStyle
+    // (style, U tile, V tile, U offset, V offset, twist).
+    void ReadTexCoordSettings(int nStyle, TexCoordSettings& settings) const;
 };

@@ -8,6 +8,7 @@
 
 #include "ZelPropertyType.h"
 #include "ZelVariant.h"
+#include "node/NodePropertyTemplate.h"
 #include "node/PropertyTemplateCheck.h"
 #include "node/TemplateFlagBytes.h"
 
@@ -290,16 +291,9 @@ PropertyTemplateRecord MakeRecord(const Row& row)
     return record;
 }
 
-struct SubDivTemplate
+NodePropertyTemplate BuildSubDivTemplate()
 {
-    std::vector<PropertyTemplateRecord> m_vRecords;
-    std::vector<int32_t> m_vOrder;
-    std::vector<std::string> m_vSeedNames;
-};
-
-SubDivTemplate BuildSubDivTemplate()
-{
-    SubDivTemplate templ;
+    NodePropertyTemplate templ;
     templ.m_vSeedNames = {"Random Seeds:Spine", "Random Seeds:Skin"};
     templ.m_vRecords.reserve(std::size(kRows));
     for (const Row& row : kRows)
@@ -310,9 +304,9 @@ SubDivTemplate BuildSubDivTemplate()
 }
 
 // Built once per process, on first use (also from a worker thread).
-const SubDivTemplate& GetSubDivTemplate()
+const NodePropertyTemplate& GetSubDivTemplate()
 {
-    static const SubDivTemplate templ = BuildSubDivTemplate();
+    static const NodePropertyTemplate templ = BuildSubDivTemplate();
     return templ;
 }
 } // namespace

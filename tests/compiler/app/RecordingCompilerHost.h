@@ -7,8 +7,8 @@
 #include <vector>
 
 // A compiler host for tests: counts the dialogs asked for, records texture
-// names and warnings, and answers the two queries from settable fields. It
-// registers itself while no other host is registered.
+// names, warnings and model folders, and answers the two queries from
+// settable fields. It registers itself while no other host is registered.
 class RecordingCompilerHost : public CCompilerHost
 {
 public:
@@ -29,6 +29,7 @@ public:
     {
         m_vInformation.push_back(strTitle + ": " + strText);
     }
+    void SetModelFolder(const std::string& strFolder) override { m_vModelFolders.push_back(strFolder); }
 
     int m_nEffectLodEdits = 0;
     int m_nWindLodEdits = 0;
@@ -39,6 +40,8 @@ public:
     std::vector<CSettingsAtlas*> m_vSummaries;
     // "title: text" per box.
     std::vector<std::string> m_vInformation;
+    // Every folder handed over, in order ("" when a load ends).
+    std::vector<std::string> m_vModelFolders;
     bool m_bUseExtraSpace = false;
     bool m_bSkipImages = false;
 };

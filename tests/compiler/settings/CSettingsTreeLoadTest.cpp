@@ -624,6 +624,29 @@ TEST_F(SettingsTreeLoadTest, FilesThatCannotBeUsedAreReportedAndLeaveTheRecordEm
     }
 }
 
+TEST_F(SettingsTreeLoadTest, TheHostResolvesAgainstTheModelsFolderOnlyWhileItLoads)
+{
+    ModelFileBuilder model;
+    WriteMainModel(model);
+    ASSERT_TRUE(model.Save(ModelPath("tree.vpm"), true));
+    struct Case
+    {
+        const char* m_pFile;
+        std::vector<std::string> m_expected;
+    };
+    const Case cases[] = {
+        {"tree.vpm", {ModelFolder(), ""}},
+        // A file that does not open never names its folder, but the load still ends.
+        {"missing.vpm", {""}},
+    };
+    for (const Case& testCase : cases)
+    {
+        m_host.m_vModelFolders.clear();
+        m_tree.Load(ModelPath(testCase.m_pFile));
+        EXPECT_EQ(m_host.m_vModelFolders, testCase.m_expected) << testCase.m_pFile;
+    }
+}
+
 TEST_F(SettingsTreeLoadTest, DamagedSkinsAndLodsBeyondTheLimitAreLeftOutWithAWarning)
 {
     auto encoded = [](const std::vector<uint32_t>& values) {

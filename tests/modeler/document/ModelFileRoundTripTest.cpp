@@ -1,5 +1,7 @@
 #include "ModelFileFixture.h"
 
+#include "../generation/FixedSeedClock.h"
+
 #include "CSplineProperty.h"
 #include "ZelProperty.h"
 #include "forces/CCollisionObject.h"
@@ -150,6 +152,11 @@ protected:
     // force, a collision object and a hidden generator come along.
     void BuildModel()
     {
+        // Fixed seeds: the file keeps curves to six digits, so a spine whose
+        // random draws fall within that rounding of a curve would grow a
+        // little differently after the reload, and the tree's height in the
+        // wind block with it.
+        FixedSeedClock clock(1765675000u);
         CTreeModel& model = m_document.GetTreeModel();
         CGenerator* pTree = model.GetTreeGenerator();
         CGenerator* pTrunk = AddSpineGenerator(m_document, "Trunk");
@@ -236,7 +243,7 @@ TEST_F(ModelFileRoundTrip, SavedAndReloadedModelIsTheSameModel)
 
     // A second save differs from the first only in identities the load gives
     // anew: forces, links and collision objects, and the new document's own
-    // window, light and model (the root node's parent).
+    // window, light, asset library and model (the root node's parent).
     const std::string strSecond = PathOf("second.vpm");
     ASSERT_TRUE(loaded.Save(strSecond, false));
     ZelMasterXMLInterface first;
@@ -256,7 +263,7 @@ TEST_F(ModelFileRoundTrip, SavedAndReloadedModelIsTheSameModel)
             renamed[before[i]] = after[i];
         }
     }
-    for (const char* pElement : {"Window", "Light", "Fan"})
+    for (const char* pElement : {"Window", "Light", "Fan", "Assets"})
         renamed[ElementGuid(first, pElement)] = ElementGuid(second, pElement);
     first.ToTop();
     second.ToTop();
@@ -275,7 +282,7 @@ TEST_F(ModelFileRoundTrip, SavedAndReloadedModelIsTheSameModel)
     // The window's name is its document's: the title of each document.
     const std::string strText = PlainText(strSecond);
     auto windowName = [](const std::string& strFile) {
-        const size_t nStart = strFile.find("<Name>");
+        const size_t nStart = strFile.find("<Name>", strFile.find("<Window>"));
         return strFile.substr(nStart, strFile.find("</Name>", nStart) - nStart);
     };
     const std::string strOldName = windowName(strExpected);

@@ -46,6 +46,10 @@ public:
     TreeSettingsModel* GetTreeSettings() override { return nullptr; }
     void AddToRenderBatch(int, int, int, std::uint32_t, NodeSkin*, int, int) override {}
     AssetLibrary* GetAssetLibrary() const override { return m_pAssetLibrary; }
+    int GetLodCount() const override { return m_nLodCount; }
+    bool IsLodEnabled() const override { return m_bLodEnabled; }
+    uint32_t GetGrowthStep() const override { return m_uiGrowthStep; }
+    float GetGrowthBranchRate() const override { return m_fBranchRate; }
 
     // Whether the model still owns (has not destroyed) the object.
     bool Owns(const CNode* pNode) const { return m_nodes.count(const_cast<CNode*>(pNode)) != 0; }
@@ -55,6 +59,10 @@ public:
     bool m_bNodeEditing = false;
     bool m_bPlacementLimit = false;
     bool m_bInstancePass = false;
+    int m_nLodCount = 1;
+    bool m_bLodEnabled = false;
+    uint32_t m_uiGrowthStep = 0;
+    float m_fBranchRate = 0.0f;
     // Deleting a generator's link lets tests unlink generators.
     std::vector<std::pair<StandInGenerator*, StandInGenerator*>> m_vLinks;
 

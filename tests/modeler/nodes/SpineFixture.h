@@ -38,10 +38,27 @@ public:
         return m_fRadius;
     }
 
+    // Fixed wind data, wind level, growth fraction and materials for a child.
+    void GetWindDataAt(float afResult[4], float, uint32_t, int& nCount) const override
+    {
+        for (int i = 0; i < 4; ++i)
+            afResult[i] = m_afWind[i];
+        nCount = m_nWindLevel;
+    }
+    float GetSpineScale() const override { return m_fSpineScale; }
+    int GetMaterialIndexOf(int nPropertyIndex) const override
+    {
+        return m_nMaterialBase != 0 ? m_nMaterialBase + nPropertyIndex : 0;
+    }
+
     ZelVector3 m_vPlace;
     ZelMatrix3 m_matPlace;
     float m_fRadius = -1.0f;
     float m_fFullRadius = -1.0f;
+    float m_afWind[4] = {};
+    int m_nWindLevel = 0;
+    float m_fSpineScale = 1.0f;
+    int m_nMaterialBase = 0; // material id = base + property index; 0: none
 };
 
 // Every record of a spine node at its template default, without curves, so

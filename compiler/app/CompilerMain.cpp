@@ -1,0 +1,94 @@
+#include "app/CompilerMain.h"
+
+#include "CApplication.h"
+#include "app/CompilerSwitches.h"
+#include "app/ConsoleOutput.h"
+#include "app/ConsolePipeClient.h"
+#include "app/DisplayCheck.h"
+#include "app/MainWindow.h"
+
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace
+{
+QtMessageHandler g_previousHandler = nullptr;
+
+// While the application object is built, a fatal message of Qt (no
+// platform could be started) ends the run with a message and 1 instead of
+// an abort.
+void StartupMessageHandler(QtMsgType eType, const QMessageLogContext& context, const QString& strMessage)
+{
+    if (eType == QtFatalMsg)
+    {
+        const std::string strText =
+            "<fatal>The Compiler could not start its window system: " + strMessage.toStdString() + "\n";
+        WriteConsoleText(strText.c_str());
+        std::_Exit(1);
+    }
+    if (g_previousHandler != nullptr)
+        g_previousHandler(eType, context, strMessage);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(eType, context, strMessage)));
+}
+
+int RunBatch(MainWindow& window, const SCompilerSwitches& switches)
+{
+    if (switches.m_strSettingsPath.empty())
+    {
+        window.PrintConsole("<error>No settings file was named on the command line; nothing is compiled.\n");
+        return 1;
+    }
+    // LoadFile prints its own message on failure.
+    if (!window.GetDocument().LoadFile(switches.m_strSettingsPath))
+        return 1;
+    const bool bWentThrough =
+        window.CompileAndExport(switches.m_bExport, switches.m_strExporterName, switches.m_bSkipTextures);
+    return bWentThrough && !window.HasStateFlag(MainWindow::STATE_FAILURE_PRINTED) ? 0 : 1;
+}
+
+int RunInteractive(CApplication& application, MainWindow& window, const SCompilerSwitches& switches)
+{
+    window.show();
+    window.repaint();
+    if (!switches.m_strSettingsPath.empty())
+        window.OpenSettingsFile(switches.m_strSettingsPath);
+    return application.exec();
+}
+} // namespace
+
+int CompilerMain(int nArgc, char** apArgv)
+{
+    // Before anything prints.
+    if (ConnectStandardOutputToConsolePipe())
+        std::ios::sync_with_stdio(true);
+    const SCompilerSwitches switches = ParseCompilerSwitches(nArgc, apArgv);
+    // Mesa reads this when it loads, which the application object may do.
+    if (switches.m_bForceSoftware)
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+
+    const std::string strNoDisplay = MissingDisplayMessage(nArgc, apArgv);
+    if (!strNoDisplay.empty())
+    {
+        WriteConsoleText(strNoDisplay.c_str());
+        return 1;
+    }
+
+    int nExitCode = 0;
+    {
+        g_previousHandler = qInstallMessageHandler(StartupMessageHandler);
+        CApplication application(nArgc, apArgv, "VerdaxionCompiler");
+        qInstallMessageHandler(g_previousHandler);
+        {
+            MainWindow window(nullptr, !switches.IsBatch(), switches.m_bForceSoftware);
+            nExitCode = switches.IsBatch() ? RunBatch(window, switches) : RunInteractive(application, window, switches);
+        }
+        std::ios::sync_with_stdio(true);
+        std::fflush(stdout);
+    }
+    return nExitCode;
+}

@@ -1,0 +1,26 @@
+#include "app/CompilerSurfaceFormat.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+QSurfaceFormat CompilerSurfaceFormat()
+{
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setSamples(4);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    format.setAlphaBufferSize(8);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    return format;
+}
+
+void ApplyCompilerSurfaceFormat(bool bForceSoftware)
+{
+    QSurfaceFormat::setDefaultFormat(CompilerSurfaceFormat());
+    if (bForceSoftware)
+        qputenv("LIBGL_ALWAYS_SOFTWARE", QByteArray("1"));
+}

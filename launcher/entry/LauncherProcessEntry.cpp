@@ -1,0 +1,6 @@
+#include "ConsoleLauncherMain.h"
+
+int main(int nArgc, char** apArgv)
+{
+    return ConsoleLauncherMain(nArgc, apArgv);
+}

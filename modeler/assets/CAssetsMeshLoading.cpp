@@ -1,0 +1,234 @@
+// Building a mesh asset's levels of detail from their files: the reader by
+// extension, the finishing steps, and keeping levels 1 and 2 in level 0's
+// units.
+
+#include "assets/CAssets.h"
+
+#include "ZelSysApp.h"
+#include "ZelTextScanner.h"
+#include "assets/MeshFinishing.h"
+#include "assets/MeshUnwrapCheck.h"
+#include "assets/ObjMeshFile.h"
+#include "assets/TextMeshFile.h"
+#include "import/FbxPreviewHolder.h"
+#include "Core/Core.h"
+#include "Core/ErrorHandler.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace
+{
+const char kRunTimeHeader[] = "VRT 07.0.0";
+const size_t kRunTimeHeaderLength = sizeof(kRunTimeHeader) - 1;
+
+enum class EMeshReader
+{
+    RunTime,
+    Text,
+    Obj,
+    Scene,
+};
+
+// The text after the file name's last dot decides, in any letter case.
+EMeshReader ReaderFor(const std::string& strFileName)
+{
+    const size_t nDot = strFileName.rfind('.');
+    std::string strExtension = nDot == std::string::npos ? std::string() : strFileName.substr(nDot + 1);
+    for (char& c : strExtension)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (strExtension == "VRT")
+        return EMeshReader::RunTime;
+    if (strExtension == "VQM")
+        return EMeshReader::Text;
+    if (strExtension == "OBJ")
+        return EMeshReader::Obj;
+    return EMeshReader::Scene;
+}
+
+void SetBox(float* pBox, float fMin, float fMax)
+{
+    std::fill(pBox, pBox + 3, fMin);
+    std::fill(pBox + 3, pBox + 6, fMax);
+}
+
+void EmptyLevel(SMeshLod& lod)
+{
+    lod.Vertices.clear();
+    lod.Indices.clear();
+    lod.VertexRadii.clear();
+    lod.QuadIndices.clear();
+}
+
+// Level 0 of a run-time model file: the header checked, then the whole file
+// loaded by the core library into the mesh's run-time model. Such a file
+// holds no mesh geometry, so the level fails even when the model loads; the
+// reason says why.
+std::string ReadRunTimeModel(SMeshAsset& mesh, const std::string& strFileName)
+{
+    FILE* pFile = std::fopen(strFileName.c_str(), "rb");
+    if (pFile == nullptr)
+        return std::string();
+    char acHeader[kRunTimeHeaderLength + 1] = {};
+    const size_t nRead = std::fread(acHeader, 1, kRunTimeHeaderLength, pFile);
+    std::fclose(pFile);
+    if (nRead < kRunTimeHeaderLength)
+    {
+        mesh.RunTimeModel.reset();
+        return " [not recognized as an .vrt file]";
+    }
+    if (std::memcmp(acHeader, kRunTimeHeader, kRunTimeHeaderLength) != 0)
+    {
+        mesh.RunTimeModel.reset();
+        char acReason[128];
+        std::snprintf(acReason, sizeof(acReason), " [vrt header '%s' does not match '%s']", acHeader, kRunTimeHeader);
+        return acReason;
+    }
+    // Messages left by earlier loads would otherwise be taken for this one's.
+    while (Verdaxion::GetCoreError() != nullptr)
+    {
+    }
+    std::shared_ptr<Verdaxion::CCore> pCore(new (std::nothrow) Verdaxion::CCore);
+    if (!pCore)
+    {
+        mesh.RunTimeModel.reset();
+        return std::string();
+    }
+    if (!pCore->LoadTree(strFileName.c_str(), false, 1.0f))
+    {
+        mesh.RunTimeModel.reset();
+        const char* pMessage = Verdaxion::GetCoreError();
+        return pMessage != nullptr ? pMessage : "";
+    }
+    mesh.RunTimeModel = std::move(pCore);
+    return " [run-time model files hold no mesh geometry]";
+}
+
+// The text, OBJ and scene readers; true when the level got vertices and
+// faces. strReason receives the scene importer's message when it refuses
+// the file.
+bool ReadMeshFile(SMeshAsset& mesh, int nLevel, EMeshReader eReader, std::string& strReason)
+{
+    SMeshLod& lod = mesh.Lods[nLevel];
+    const std::string& strFileName = lod.FileName;
+    ZelTextScanner scanner;
+    scanner.SetNumbersAsReals(true);
+    scanner.SetSpaceSeparates(true);
+    scanner.SetQuotedStrings(true);
+    if (strFileName.empty() || !scanner.Open(strFileName.c_str()))
+        return false;
+    if (eReader == EMeshReader::Text)
+        ReadTextMeshLod(scanner, mesh, nLevel, strFileName.c_str());
+    else if (eReader == EMeshReader::Obj)
+        ReadObjMeshLod(scanner, mesh, nLevel, strFileName.c_str());
+    else
+    {
+        FbxPreviewHolder holder;
+        FbxPreviewCreate(holder, strFileName.c_str());
+        if (holder)
+        {
+            if (holder->LoadFile())
+                holder->GatherMeshes(lod);
+            else if (!holder->GetImportError().empty())
+                strReason = " [" + holder->GetImportError() + "]";
+        }
+        FbxPreviewDelete(holder);
+    }
+    const bool bRead = !lod.Vertices.empty() && (!lod.Indices.empty() || !lod.QuadIndices.empty());
+    scanner.Close();
+    if (bRead)
+        CAssets::SyncLodIndexLists(lod, false);
+    return bRead;
+}
+} // namespace
+
+void CAssets::LoadMeshLod(SMeshAsset& mesh, int nLevel)
+{
+    if (nLevel < -1 || nLevel >= SMeshAsset::kLodCount)
+        return;
+    const int nFirst = nLevel < 0 ? 0 : nLevel;
+    const int nLast = nLevel < 0 ? SMeshAsset::kLodCount - 1 : nLevel;
+
+    if (mesh.Embedded)
+    {
+        // Stored finished in the model file: nothing is read or rescaled.
+        for (int i = nFirst; i <= nLast; ++i)
+        {
+            ComputeVertexRadii(mesh.Lods[i]);
+            SyncLodIndexLists(mesh.Lods[i], true);
+            CheckUnwrappedUVs(mesh, i);
+        }
+        return;
+    }
+
+    for (int i = nFirst; i <= nLast; ++i)
+    {
+        SMeshLod& lod = mesh.Lods[i];
+        const bool bCarryLevels = i == 0 && !mesh.Unitized;
+        // Levels 1 and 2 as they are, given back exactly when level 0 fails.
+        SMeshLod kept[SMeshAsset::kLodCount - 1];
+        if (bCarryLevels)
+        {
+            for (int k = 1; k < SMeshAsset::kLodCount; ++k)
+            {
+                kept[k - 1].Vertices = mesh.Lods[k].Vertices;
+                std::copy(std::begin(mesh.Lods[k].Extents), std::end(mesh.Lods[k].Extents), kept[k - 1].Extents);
+                RestoreLodFileUnits(mesh, k);
+            }
+        }
+
+        EmptyLevel(lod);
+        SetBox(lod.OrigExtents, FLT_MAX, -FLT_MAX);
+        SetBox(lod.Extents, FLT_MAX, -FLT_MAX);
+
+        const EMeshReader eReader = ReaderFor(lod.FileName);
+        bool bRead = false;
+        std::string strReason;
+        if (eReader == EMeshReader::RunTime)
+        {
+            // Levels 1 and 2 of a run-time model are not opened: they finish
+            // empty.
+            if (i == 0)
+                strReason = ReadRunTimeModel(mesh, lod.FileName);
+            else
+                bRead = true;
+        }
+        else
+            bRead = ReadMeshFile(mesh, i, eReader, strReason);
+
+        if (!bRead)
+        {
+            if (!lod.FileName.empty())
+                ZelPrintf(ZelSysApp::Instance(), "<warning>Mesh [%s] failed to load%s.\n", lod.FileName.c_str(),
+                          strReason.c_str());
+            EmptyLevel(lod);
+            SetBox(lod.OrigExtents, 0.0f, 0.0f);
+            SetBox(lod.Extents, 0.0f, 0.0f);
+            if (bCarryLevels)
+            {
+                for (int k = 1; k < SMeshAsset::kLodCount; ++k)
+                {
+                    mesh.Lods[k].Vertices.swap(kept[k - 1].Vertices);
+                    std::copy(std::begin(kept[k - 1].Extents), std::end(kept[k - 1].Extents),
+                              mesh.Lods[k].Extents);
+                }
+            }
+            continue;
+        }
+
+        FinishMeshLod(mesh, i);
+        lod.Loaded = true;
+        ComputeVertexRadii(lod);
+        CheckUnwrappedUVs(mesh, i);
+        if (bCarryLevels)
+        {
+            for (int k = 1; k < SMeshAsset::kLodCount; ++k)
+                ApplyLodBaseScale(mesh, k);
+        }
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "assets/SMeshAsset.h"
+
+class ZelTextScanner;
+
+// Reads a Wavefront OBJ file ("v", "vn", "vt" and "f" statements, keywords in
+// any letter case; everything else is skipped) into one level of the mesh,
+// appending to its vertices, triangle list and quad list. Triangles stay
+// triangles, quads go to the quad list, larger faces are cut by the polygon
+// tesselator (a fan when it gives nothing). Equal corners are welded into one
+// vertex, and the level's new vertices come out in MeshVertexLess order. A
+// file without any "vn" gets per position the normalised sum of the unit
+// normals of the faces using it; otherwise a corner without a normal gets
+// (0, 0, 1). Nothing is appended without at least one position and one face.
+//
+// Untrusted input: missing numbers read as 0 with a warning, and a face
+// whose position reference is 0, not a number or past the positions is
+// dropped with a warning naming pSourceName and the line. Texture and normal
+// references out of range read as none. Nothing happens for a level outside
+// 0 to 2. The scanner's separators are the caller's (spaces and commas).
+void ReadObjMeshLod(ZelTextScanner& scanner, SMeshAsset& mesh, int nLevel, const char* pSourceName);

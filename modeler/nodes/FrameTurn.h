@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ZelMatrix3.h"
+#include "ZelVector3.h"
+
+// Turns of a growing skeleton's frame (elements 0-2, 3-5 and 6-8 are its X, Y
+// and Z axes; Z is the growth direction), shared by the spine and the
+// subdivision branch skeletons.
+
+// Axis i of the frame.
+inline ZelVector3 FrameAxis(const ZelMatrix3& frame, int nAxis)
+{
+    return ZelVector3::Load(frame.m_af + 3 * nAxis);
+}
+
+// Turns every axis of the frame about a model-space axis (a unit vector).
+inline void TurnFrameAboutModelAxis(ZelMatrix3& frame, const ZelVector3& vAxis, float fDegrees)
+{
+    ZelMatrix3 turn;
+    turn.SetIdentity();
+    turn.RotateAxis(vAxis, fDegrees);
+    for (int i = 0; i < 3; ++i)
+        (turn * FrameAxis(frame, i)).Store(frame.m_af + 3 * i);
+}
+
+// Turns the frame so that its Z axis moves from vFrom to vTo, when they
+// differ by more than fMinDegrees; then orthonormalises it. False (frame
+// untouched) otherwise.
+inline bool TurnFrameBetween(ZelMatrix3& frame, const ZelVector3& vFrom, const ZelVector3& vTo, float fMinDegrees)
+{
+    const float fAngle = AngleDegrees(vFrom, vTo);
+    if (!(fAngle > fMinDegrees))
+        return false;
+    TurnFrameAboutModelAxis(frame, Normalised(Cross(vFrom, vTo)), fAngle);
+    frame.Orthonormalize();
+    return true;
+}

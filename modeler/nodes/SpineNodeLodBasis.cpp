@@ -1,0 +1,89 @@
+// The level-of-detail basis of spine generators: the largest branch volume,
+// radius, frond area and length the nodes of a generator can take, against
+// which every node's level decisions measure its own size.
+
+#include "nodes/SpineNode.h"
+
+#include "CSplineProperty.h"
+#include "ZelBezierSpline.h"
+#include "ZelDisplayObject.h"
+#include "ZelSysApp.h"
+#include "node/CNodeGenerator.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+
+const char* const CSpineNode::kTemplateName = "CSpineNode Template";
+
+namespace
+{
+using LodBasisRecord = std::array<float, CSpineNode::kBasisCount>;
+
+// One record per spine generator. Filled before each compute on the GUI
+// thread, read by the compute's workers; records are never removed, so a
+// pointer to one stays valid while the map grows. The lock keeps two models
+// preparing at once from corrupting the map.
+struct LodBasisMap
+{
+    std::shared_mutex m_mutex;
+    std::map<const CNodeGenerator*, LodBasisRecord> m_records;
+};
+
+LodBasisMap& GetLodBasisMap()
+{
+    static LodBasisMap map;
+    return map;
+}
+
+// The largest value a curve property can hand to a node: the absolute
+// variance plus the value times the largest value of its parent curve (made
+// when missing, its table rebuilt when stale). 0 for a property that is not a
+// curve property.
+float LargestValue(ZelProperty* pProperty)
+{
+    auto* pCurve = dynamic_cast<CSplineProperty*>(pProperty);
+    if (pCurve == nullptr)
+        return 0.0f;
+    ZelBezierSpline* pParent = pCurve->EnableParentSpline();
+    if (pParent->IsTableDirty())
+        pParent->BuildTable(true);
+    return std::fabs(pCurve->GetVariance()) + pCurve->GetCurveValue() * pParent->GetMaximum();
+}
+
+ZelProperty* At(const CNode::GeneratorProperties& properties, int nIndex)
+{
+    return static_cast<size_t>(nIndex) < properties.size() ? properties[static_cast<size_t>(nIndex)] : nullptr;
+}
+} // namespace
+
+void CSpineNode::PrepareGeneratorCompute(CNodeGenerator* pGenerator, const GeneratorProperties& properties)
+{
+    const float L = LargestValue(At(properties, kSpineLength));
+    const float R = LargestValue(At(properties, kBranchRadius));
+    const float W = LargestValue(At(properties, kFrondShapeWidth));
+    LodBasisMap& map = GetLodBasisMap();
+    std::unique_lock<std::shared_mutex> lock(map.m_mutex);
+    LodBasisRecord& record = map.m_records[pGenerator]; // made zeroed when missing
+    record[kBasisBranchVolume] = R * L * R;
+    record[kBasisRadius] = R;
+    record[kBasisFrondArea] = W * L * 0.5f;
+    record[kBasisLength] = L;
+}
+
+const float* CSpineNode::GetLodBasis(CNodeGenerator* pGenerator) const
+{
+    LodBasisMap& map = GetLodBasisMap();
+    {
+        std::shared_lock<std::shared_mutex> lock(map.m_mutex);
+        const auto it = map.m_records.find(pGenerator);
+        if (it != map.m_records.end())
+            return it->second.data();
+    }
+    const ZelDisplayObject* pObject = pGenerator != nullptr ? pGenerator->AsDisplayObject() : nullptr;
+    ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR - %s]Failed to find LOD basis data for generator '%s'.\n",
+              kTemplateName, pObject != nullptr ? pObject->GetName() : "");
+    return nullptr;
+}

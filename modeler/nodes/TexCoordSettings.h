@@ -1,0 +1,20 @@
+#pragma once
+
+// The texture-coordinate settings of one texture layer of a subdivision
+// branch (base or detail), read fresh from the node's properties.
+struct TexCoordSettings
+{
+    float uTile = 1.0f;
+    bool uAbsolute = false; // U repeats a fixed number of times around the ring
+    float uOffset = 0.0f;
+    bool uClamp = false;    // U maps one texture window onto the ring
+    float clampLeft = 0.0f;
+    float clampRight = 1.0f;
+    float vTile = 1.0f;     // a relative V tile is already divided by the size scalar
+    bool vAbsolute = false; // V runs over the branch's parameter, not its length
+    float vOffset = 0.0f;   // already negated
+    bool vClamp = false;    // V is mapped onto [clampBottom, clampTop]
+    float clampBottom = 0.0f;
+    float clampTop = 1.0f;
+    float twist = 0.0f;
+};
