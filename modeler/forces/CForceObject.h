@@ -59,11 +59,23 @@ public:
     };
     // A collide action no option offers: Stop that deletes the node.
     static constexpr int kCollideDestroy = 4;
-    // Collision results beyond "deflected": the branch ends at the step,
-    // the growth stops there, the node is deleted.
-    static constexpr int kPruneResult = 2;
-    static constexpr int kStopResult = 3;
-    static constexpr int kDestroyResult = 4;
+    // Collision results beyond "deflected", in the node-side interface's
+    // codes: the branch ends at the step, the growth stops there, the node
+    // is deleted.
+    static constexpr int kPruneResult = CNodeForce::kCollisionCut;
+    static constexpr int kStopResult = CNodeForce::kCollisionStop;
+    static constexpr int kDestroyResult = CNodeForce::kCollisionRemove;
+    // "Mesh:Give up action" values (stored; not collision results).
+    enum GiveUpAction
+    {
+        kGiveUpNone = 0,
+        kGiveUpPrune = 2,
+        kGiveUpStop = 3,
+        kGiveUpDestroy = 4
+    };
+    // The collision result a give-up action answers with (none for a value
+    // no option offers).
+    static int GiveUpResult(int nAction);
     // The geometry category of a mesh force's contribution to a collection.
     static constexpr int kCollectionCategory = 9;
     // "Mesh:Force action" values.

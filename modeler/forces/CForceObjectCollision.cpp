@@ -246,5 +246,20 @@ int CForceObject::TestObstruct(const ZelVector3& vBefore, const ZelVector3& vPos
 
     if (i != n && AngleBetween(vBefore, vDirection) <= m_fCachedMaxAngle * 180.0f)
         return kCollisionDeflected;
-    return m_nCachedGiveUpAction;
+    return GiveUpResult(m_nCachedGiveUpAction);
+}
+
+int CForceObject::GiveUpResult(int nAction)
+{
+    switch (nAction)
+    {
+    case kGiveUpPrune:
+        return kPruneResult;
+    case kGiveUpStop:
+        return kStopResult;
+    case kGiveUpDestroy:
+        return kDestroyResult;
+    default:
+        return kCollisionNone;
+    }
 }

@@ -151,17 +151,43 @@ TEST_F(ForceCollisionTest, ObstructWithOneIterationGivesUpNearTheSurface)
 {
     CForceObject* pForce = MakeWallForce(CForceObject::kCollideObstruct);
     Prop(pForce, "Mesh:Max iterations")->SetInt(1);
-    Prop(pForce, "Mesh:Give up action")->SetInt(CForceObject::kStopResult);
+    Prop(pForce, "Mesh:Give up action")->SetInt(CForceObject::kGiveUpStop);
     pForce->UpdateCachedFrame();
     // The end point 9.8 lies within the clearance 0.5 of the wall.
     EXPECT_EQ(Test(pForce, 8.8f), CForceObject::kStopResult);
     EXPECT_EQ(Test(pForce, 5.0f), 0);
 }
 
+TEST_F(ForceCollisionTest, GiveUpActionsAnswerWithTheNodeSideResultOfTheirMeaning)
+{
+    CForceObject* pForce = MakeWallForce(CForceObject::kCollideObstruct);
+    Prop(pForce, "Mesh:Max iterations")->SetInt(1);
+    struct Case
+    {
+        const char* pName;
+        int nAction;
+        int nResult;
+    };
+    const Case cases[] = {
+        {"none", CForceObject::kGiveUpNone, CNodeForce::kCollisionNone},
+        {"prune cuts the branch", CForceObject::kGiveUpPrune, CNodeForce::kCollisionCut},
+        {"stop stops the part", CForceObject::kGiveUpStop, CNodeForce::kCollisionStop},
+        {"destroy removes the node", CForceObject::kGiveUpDestroy, CNodeForce::kCollisionRemove},
+        {"a value no option offers", 1, CNodeForce::kCollisionNone},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        Prop(pForce, "Mesh:Give up action")->SetInt(c.nAction);
+        pForce->UpdateCachedFrame();
+        EXPECT_EQ(Test(pForce, 8.8f), c.nResult);
+    }
+}
+
 TEST_F(ForceCollisionTest, ObstructTurnsAlongTheSurfaceWithinTheAngleElseGivesUp)
 {
     CForceObject* pForce = MakeWallForce(CForceObject::kCollideObstruct);
-    Prop(pForce, "Mesh:Give up action")->SetInt(CForceObject::kPruneResult);
+    Prop(pForce, "Mesh:Give up action")->SetInt(CForceObject::kGiveUpPrune);
     pForce->UpdateCachedFrame();
     const ZelVector3 vBefore(0.0f, 0.6f, 0.8f);
     ZelVector3 vDirection = vBefore;

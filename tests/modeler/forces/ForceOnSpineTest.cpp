@@ -59,6 +59,17 @@ protected:
         return pSpine->m_apSkeleton[0]->back().m_vPosition;
     }
 
+    // The trunk's spine node after a compute (null once it was deleted).
+    const CSpineNode* GrowSpine()
+    {
+        m_model.InvalidateTree();
+        m_model.RequestCompute();
+        EXPECT_TRUE(m_model.Compute());
+        if (m_pTrunk->GetNodes().size() != 1u)
+            return nullptr;
+        return dynamic_cast<const CSpineNode*>(m_pTrunk->GetNodes()[0]);
+    }
+
     // Points of the trunk's main spine after a compute (0 once the node was
     // deleted by a collision).
     size_t GrowPoints()
@@ -149,10 +160,34 @@ TEST_F(ForceOnSpineTest, DestroyGiveUpDeletesTheNode)
     ASSERT_GT(vStraight.z, 1.0f);
     CForceObject* pForce = MakeWall("Wall", 0.5f * vStraight.z, 4.0f * vStraight.z, CForceObject::kCollideObstruct);
     Prop(pForce, "Mesh:Max iterations")->SetInt(1);
-    Prop(pForce, "Mesh:Give up action")->SetInt(CForceObject::kDestroyResult);
+    Prop(pForce, "Mesh:Give up action")->SetInt(CForceObject::kGiveUpDestroy);
     EXPECT_EQ(GrowPoints(), 0u);
     Prop(pForce, "Mesh:Give up action")->SetInt(0);
     EXPECT_GT(GrowPoints(), 1u);
+}
+
+TEST_F(ForceOnSpineTest, AStoppingWallBreaksTheTrunkRightAfterIt)
+{
+    const CSpineNode* pStraight = GrowSpine();
+    ASSERT_NE(pStraight, nullptr);
+    // These seeds fork the trunk below the wall: both forks meet it.
+    ASSERT_TRUE((pStraight->m_uSpineFlags & CSpineNode::kFlagBifurcated) != 0);
+    const ZelVector3 vStraight = GrowTip();
+    ASSERT_GT(vStraight.z, 1.0f);
+    MakeWall("Wall", 0.5f * vStraight.z, 4.0f * vStraight.z, CForceObject::kCollideStop);
+
+    const CSpineNode* pSpine = GrowSpine();
+    ASSERT_NE(pSpine, nullptr);
+    ASSERT_TRUE((pSpine->m_uSpineFlags & CSpineNode::kFlagBifurcated) != 0);
+    EXPECT_EQ(pSpine->m_afCutPercent[0], -1.0f);
+    EXPECT_FALSE(pSpine->m_aBreaks[0].m_bBroken);
+    for (int p = 1; p < CSpineNode::kPartCount; ++p)
+    {
+        SCOPED_TRACE(p);
+        EXPECT_TRUE(pSpine->m_aBreaks[p].m_bBroken);
+        EXPECT_GT(pSpine->m_aBreaks[p].m_fBreakPercent, 0.3f);
+        EXPECT_LT(pSpine->m_aBreaks[p].m_fBreakPercent, 0.55f);
+    }
 }
 
 TEST_F(ForceOnSpineTest, KeepHitsDeletesUntouchedNodesUnlessAnotherMeshForceVotes)
