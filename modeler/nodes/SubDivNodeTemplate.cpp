@@ -293,12 +293,7 @@ PropertyTemplateRecord MakeRecord(const Row& row)
 
 NodePropertyTemplate BuildSubDivTemplate()
 {
-    NodePropertyTemplate templ;
-    templ.m_vSeedNames = {"Random Seeds:Spine", "Random Seeds:Skin"};
-    templ.m_vRecords.reserve(std::size(kRows));
-    for (const Row& row : kRows)
-        templ.m_vRecords.push_back(MakeRecord(row));
-    templ.m_vOrder.assign(std::begin(kOrder), std::end(kOrder));
+    NodePropertyTemplate templ = TemplateFromRows({"Random Seeds:Spine", "Random Seeds:Skin"}, kRows, kOrder, MakeRecord);
     RequireMatchingPropertyOrder("SubDivNode", "CSubDivNode", templ.m_vRecords.size(), templ.m_vOrder.size());
     return templ;
 }

@@ -157,13 +157,8 @@ PropertyTemplateRecord MakeRecord(const Row& row)
 
 NodePropertyTemplate BuildZoneTemplate()
 {
-    NodePropertyTemplate templ;
-    templ.m_vSeedNames = {"Random Seeds:Placement", "Random Seeds:Skin", "Random Seeds:Level of detail"};
-    templ.m_vRecords.reserve(kRowCount);
-    for (const Row& row : kRows)
-        templ.m_vRecords.push_back(MakeRecord(row));
-    CZoneNode::CheckPropertyOrder(templ.m_vRecords.size(), std::size(kOrder));
-    templ.m_vOrder.assign(std::begin(kOrder), std::end(kOrder));
+    NodePropertyTemplate templ = TemplateFromRows({"Random Seeds:Placement", "Random Seeds:Skin", "Random Seeds:Level of detail"}, kRows, kOrder, MakeRecord);
+    CZoneNode::CheckPropertyOrder(templ.m_vRecords.size(), templ.m_vOrder.size());
     return templ;
 }
 
