@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the suite needs, and only those that are missing.
 # With --test also the packages the test run needs (Xvfb, a decimal-comma locale);
+# with --display Xvfb for the main job's batch compile without a display;
 # with --fuzz the clang tool chain of scripts/fuzz.sh (libFuzzer's runtime, and
 # clang's OpenMP library).
 set -euo pipefail
@@ -16,6 +17,7 @@ want_test=0
 for arg in "$@"; do
   case "$arg" in
     --test) want_test=1; packages+=(xvfb xauth locales) ;;
+    --display) packages+=(xvfb xauth) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev libomp-14-dev) ;;
     *) echo "unknown option: $arg" >&2; exit 2 ;;
   esac

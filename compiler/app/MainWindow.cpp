@@ -10,6 +10,7 @@
 #include "app/StoredPath.h"
 #include "app/TextureInvalidation.h"
 #include "app/gl/TexturePurge.h"
+#include "compile/CCompileRenderer.h"
 #include "settings/CSettingsAtlas.h"
 
 #include <QCoreApplication>

@@ -11,12 +11,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
+class CCompileRenderer;
 class CSettingsAtlas;
+class QProcess;
 class QTimer;
 
 // The Compiler's one application object: the main window, the application
@@ -74,12 +77,33 @@ public:
     // GL texture names to delete with the atlas view's context current.
     const std::vector<uint32_t>& GetTexturesToDelete() const { return m_vTexturesToDelete; }
 
-    // Compiles the document's atlases and then runs the exporter: a mesh
-    // exporter chosen by name when bExport, the exporter utility otherwise;
-    // "raw" compiles only. True when the run went through (every exporter
-    // that ran started and ended with 0). The compile driver is not built
-    // yet: nothing is compiled and the answer is true.
+    // Compiles the document's atlases and then runs the exporter on the raw
+    // tree files: a mesh exporter of the exporters folder chosen by name
+    // when bExport, the exporter utility otherwise; "raw" compiles only and
+    // keeps the raw files. Refuses with an error, compiling nothing, when
+    // the output folder is not set, the named exporter is not there or no
+    // name was given, or an atlas or tree name cannot name a file of the
+    // output. True when the run went through: the compile was not cancelled
+    // and had a GL context, and an exporter that ran (batch) started and
+    // ended with 0.
     bool CompileAndExport(bool bExport, const std::string& strExporterName, bool bSkipTextures);
+    // The compile driver: for every atlas the layout, the page images, the
+    // copied textures, the raw tree files (OpenMP) and the image writes, into
+    // "<output folder>/<atlas name>/". bSkipImages leaves out pages,
+    // billboards and copied textures. False when it stopped: no output
+    // folder, no GL context, or cancelled.
+    bool CompileAtlases(bool bSkipImages);
+    // The exporter's relay and end (connected to its process).
+    void ExportOutputAvailable(QProcess* pProcess);
+    // Kills a running exporter, deletes the raw tree files and ends the
+    // progress display.
+    void ExportDone();
+    // ExportDone, then the alert that the exporter failed.
+    void ExportError();
+    // The user cancelled while the exporter ran.
+    void CancelExport();
+    // The raw tree files handed to the running exporter.
+    const std::vector<std::string>& GetRawFiles() const { return m_vRawFiles; }
     // Opens a settings file as the File Open command does: a new document
     // that then loads the file, and a new one again when it does not load.
     // True when it loaded.
@@ -158,6 +182,11 @@ private:
     std::vector<uint32_t> m_vTexturesToDelete;
     std::string m_strModelFolder;
     SCompilerPreferences m_preferences;
+    // The running exporter (a child of the window) and its raw tree files.
+    QProcess* m_pExportProcess = nullptr;
+    std::vector<std::string> m_vRawFiles;
+    // The compile's render context while a compile runs.
+    std::unique_ptr<CCompileRenderer> m_pRenderer;
     // Last: its objects may reach every member above while they are built
     // and destroyed.
     CSettingsDocument m_document;

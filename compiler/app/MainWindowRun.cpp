@@ -1,13 +1,5 @@
 #include "app/MainWindow.h"
 
-bool MainWindow::CompileAndExport(bool bExport, const std::string& strExporterName, bool bSkipTextures)
-{
-    (void)bExport;
-    (void)strExporterName;
-    (void)bSkipTextures;
-    return true;
-}
-
 bool MainWindow::OpenSettingsFile(const std::string& strPath)
 {
     m_document.New();

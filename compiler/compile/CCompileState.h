@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <set>
+#include <string>
 
 // The progress position of a compile and whether the user cancelled it,
 // shared by every producer of the compile. The GUI thread advances the step
@@ -27,7 +29,14 @@ public:
     // Reports the counter's current value, then advances it by one.
     bool ReportStepAndAdvance(const char* pText);
 
+    // The texture files the current atlas has copied (GUI thread only):
+    // emptied at the start of a compile and after each atlas.
+    void ClearHandledTextures() { m_handledTextures.clear(); }
+    // Adds the path; true when it was not there yet.
+    bool MarkTextureHandled(const std::string& strPath) { return m_handledTextures.insert(strPath).second; }
+
 private:
     std::atomic<unsigned int> m_uiStep{0};
     std::atomic<bool> m_bCancelled{false};
+    std::set<std::string> m_handledTextures;
 };

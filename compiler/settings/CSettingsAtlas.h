@@ -6,9 +6,12 @@
 
 #include <cstddef>
 #include <map>
+#include <string>
 #include <vector>
 
 class CAtlasGlContext;
+class CRenderContext;
+class CSettingsDocument;
 class CSettingsAtlasTexture;
 class CSettingsTree;
 class ZelMasterXMLInterface;
@@ -125,6 +128,14 @@ public:
     // date. Billboards that do not fit their page even at scale 1 are warned
     // about and keep their last placements.
     void Compile(CAtlasGlContext& context, bool bRenderImages);
+
+    // (GL, CSettingsAtlasLayers.cpp) Renders the atlas pages into images and
+    // queues them for writing into the atlas folder (ending with its
+    // separator): the texture page's diffuse, normal and specular layers,
+    // then, unless merged, the billboard page's diffuse and normal layers
+    // (named with "_Billboards"). A layer on which nothing was drawn is not
+    // written. Stops at the compile's cancel flag.
+    void CreateAtlasLayers(CRenderContext& context, CSettingsDocument& document, const std::string& strAtlasFolder);
 
     // --- layout state ------------------------------------------------------------------------
     bool AreTexturesDirty() const { return m_bTexturesDirty; }

@@ -150,6 +150,14 @@ public:
     void DrawForBillboard(int32_t nLayer, float fAngle, bool bHorizontal, bool bCoverage,
                           const std::vector<uint32_t>* pHighlighted, bool bUnified) const;
 
+    // (GL, CSettingsTreeCopyTextures.cpp) Renders the texture layers the
+    // compile copies (layers of copied materials, and detail layers of every
+    // used material) into images at the copied-texture size limits and queues
+    // them for writing into the atlas folder under their file's base name. A
+    // file the current atlas already copied is skipped; one that does not load
+    // is warned about. Stops at the compile's cancel flag.
+    void CopyTextures(CRenderContext& context, CSettingsDocument& document, const std::string& strAtlasFolder);
+
     // --- raw tree file (CSettingsTreeRawWrite.cpp) ----------------------------------------------
     // Writes the loaded tree as strAtlasFolder + name + ".xml" (the folder
     // ends with a separator), with the document's scales, suffixes and

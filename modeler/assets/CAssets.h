@@ -12,10 +12,12 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 class CTreeModel;
+class NodeSkin;
 
 // The asset library of one tree model: colour sets, materials, meshes,
 // displacement maps, emitters and masks, each kind an ordered list of records
@@ -50,6 +52,24 @@ public:
     virtual bool HaveTexturesChanged() const { return m_bTexturesChanged; }
 
     CTreeModel* GetOwner() const { return m_pOwner; }
+
+    // --- the model file's "Assets" element (the cursor on it, bookmark set) ---------------------
+    // Writes the built-in colour set "None" and every material, mesh,
+    // displacement map, emitter and mask. With bWithAssets every referenced
+    // file (mesh files of embedded meshes aside) is copied beside the active
+    // document and stored by its bare name.
+    virtual void WriteXml(ZelMasterXMLInterface& xml, bool bWithAssets);
+    void WriteXml(ZelMasterXMLInterface& xml) override { WriteXml(xml, false); }
+    // Reads the element, also the forms of earlier files. Outside an undo the
+    // library is emptied first (masks stay); during one, records of ids in
+    // the element are updated in place, reloading only what changed, and the
+    // others go.
+    void ReadXml(ZelMasterXMLInterface& xml) override;
+    // The text a record's file is stored as: relative to the document's
+    // folder; with bWithAssets the bare name, after the file was copied there
+    // and the record pointed at the copy (a failed copy keeps the record's
+    // path and is reported).
+    static std::string MakeStoredPath(std::string& strPath, bool bWithAssets);
 
     // The built-in colour set "None" (id 0) that a material's ColorID 0
     // names; shared by every library and in none of their lists.
@@ -104,6 +124,18 @@ public:
     static void ComputeVertexRadii(SMeshLod& lod);
     // How many times a lookup found stale radii and refreshed them.
     unsigned GetStaleRadiiRefreshCount() const { return m_uiStaleRadiiRefreshes.load(); }
+
+    // --- collection meshes ---------------------------------------------------------------------
+    // Empties the collection meshes with these ids (all three levels, the
+    // anchor and the base counts); OrigScale keeps its value.
+    void ResetCollectionMeshes(const std::set<int>& ids);
+    // Appends one contribution to a collection mesh's level 0: the skin (null
+    // adds nothing but may still set the anchor), the contributor's position,
+    // its geometry category, an optional 16-float column-major transform and
+    // whether it replaces the previous category 1 or 3 contribution.
+    // Contributions are serialised, so compute workers may call it.
+    void AddGeometryToCollection(const NodeSkin* pSkin, int nMeshId, const ZelVector3& vPoint, int nCategory,
+                                 const float* pTransform, bool bReplace);
 
     // --- mesh files and collections (GUI thread) -------------------------------------------------
     // Builds level nLevel (0 to 2, or -1 for 0, 1 and 2 in turn) of the mesh
@@ -219,6 +251,13 @@ private:
     static void RescaleLodToOwnUnit(SMeshAsset& mesh, int nLevel);
     static void RescaleLodToBaseUnit(SMeshAsset& mesh, int nLevel);
 
+    void ReadColorSetElement(ZelMasterXMLInterface& xml, SColorSetAsset& colorSet);
+    void ReadMaterialElement(ZelMasterXMLInterface& xml, SMaterialAsset& material);
+    void ReadMeshElement(ZelMasterXMLInterface& xml, SMeshAsset& mesh);
+    void ReadDisplacementElement(ZelMasterXMLInterface& xml, SRoughnessAsset& displacement);
+    static void ReadEmitterElement(ZelMasterXMLInterface& xml, SApexEmitterAsset& emitter);
+    void ReadMaskElement(ZelMasterXMLInterface& xml, SMaskAsset& mask);
+
     static void InitialiseColorSet(CAssets& assets, SColorSetAsset& colorSet);
     static void InitialiseMaterial(CAssets& assets, SMaterialAsset& material);
     static void InitialiseMesh(CAssets& assets, SMeshAsset& mesh);
@@ -248,5 +287,6 @@ private:
     // marks set, under these locks.
     std::mutex m_radiiMutex;
     std::mutex m_usageMutex;
+    std::mutex m_collectionMutex;
     std::atomic<unsigned> m_uiStaleRadiiRefreshes{0};
 };

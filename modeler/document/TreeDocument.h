@@ -5,6 +5,7 @@
 #include "shell/QtGuiLayer.h"
 #include "wind/WindDocument.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -112,6 +113,34 @@ public:
     // The application folder and "/" as the folder paths are written against.
     void SetAppSerializeFolder();
 
+    // --- clipboard (TreeDocumentClipboard.cpp) ---------------------------------------------------
+    // Writes the selected generators, the links between them and the selected
+    // force and collision objects into pTarget (null: the program's
+    // XmlClipboard), replacing its content; with bCut the selection is then
+    // deleted. With none of them selected the target keeps its content.
+    void WriteSelection(ZelMasterXMLInterface* pTarget, bool bCut);
+    // Reads the objects of pSource (null: XmlClipboard) as new, selected
+    // objects with new identifiers, as one undo step "paste". The root
+    // generator is never pasted.
+    void PasteObjects(ZelMasterXMLInterface* pSource);
+    // Copies the selection into a private document and pastes it from
+    // there; the clipboard keeps its content.
+    void DuplicateSelection();
+    // Gives every selected generator of the clipboard's first generator's
+    // kind that generator's properties, except seeds and generation
+    // settings, as one undo step "Paste into".
+    void PasteInto();
+
+    // --- templates (TreeDocumentTemplates.cpp) ---------------------------------------------------
+    // Writes the selected generators (not the root generator) and the links
+    // between them as a template file, levels counted from 1.
+    bool SaveAsTemplate(const std::string& strPath);
+    // Adds the template's generators and links as new objects, hung under the
+    // selected generator (unless bQuiet, which also keeps them out of the undo
+    // buffer and prints file problems as errors instead of alerts). False when
+    // the file cannot be read as a template.
+    bool LoadTemplate(const std::string& strPath, bool bQuiet, bool bLeaveUnselected);
+
     // --- WindDocument (TreeDocumentWind.cpp) ------------------------------------------------------
     void WriteWindObject(CFan& fan, ZelMasterXMLInterface& xml) override;
     bool ReadWindObject(CFan& fan, ZelMasterXMLInterface& xml) override;
@@ -201,4 +230,14 @@ private:
     // Number of undo records at the state the file holds; -1 once that state
     // can no longer be reached by undo and redo.
     long m_nSavePoint = 0;
+
+    // TreeDocumentTemplates.cpp
+    // Reads the template's generators and links as new objects, raises their
+    // levels by nParentLevel and links the template's roots under the parents.
+    void AddTemplateObjects(ZelMasterXMLInterface& xml, const std::string& strPath,
+                            const std::vector<CGenerator*>& parents, int nParentLevel, bool bQuiet,
+                            bool bLeaveUnselected);
+    // Runs the action with the serializer lock and the loading flag down, so
+    // that what it records lands in the undo buffer; both come back after.
+    void RunOutsideSerializer(const std::function<void()>& fnAction);
 };

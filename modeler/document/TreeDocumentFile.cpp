@@ -184,8 +184,13 @@ bool CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
 
     ZelSysApp* pApp = ZelSysApp::Instance();
     const bool bAutoSaving = pApp != nullptr && pApp->IsAutoSaving();
-    // The warning about meshes whose geometry cannot be found comes with
-    // the library's mesh management; nothing to warn about here yet.
+    if (!bAutoSaving)
+    {
+        std::vector<std::string> unembedded;
+        m_cTreeModel.GetAssets().GetUnembeddedMeshes(unembedded);
+        for (const std::string& strEntry : unembedded)
+            ZelPrintf(pApp, "<warning>Unembedded mesh data detected: %s\n", strEntry.c_str());
+    }
 
     const std::string strTarget = bAutoSaving || !strPath.empty() ? strPath : m_strFileName;
     bool bResult = false;
@@ -216,8 +221,7 @@ bool CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
             SerializeDrawState(xml, true);
             SerializeUnwrapDialog(xml, true);
             WriteWindXml(m_cTreeModel.GetWindState(), xml);
-            // The asset library ("Assets") is not written yet.
-
+            WriteObject(&m_cTreeModel.GetAssets(), xml, 0, false);
             WriteObject(this, xml, 0, false);
             if (ZelLight* pLight = m_cTreeModel.GetLight())
                 WriteObject(pLight, xml, 0, false);
@@ -352,8 +356,9 @@ bool CTreeDocument::Load(const std::string& strPath)
                 SerializeDrawState(xml, false);
                 SerializeUnwrapDialog(xml, false);
 
-                // The asset library has no reader of its "Assets" element yet:
-                // the element is ignored.
+                if (xml.ToChild("Assets"))
+                    ReadObject(xml, true, true, nullptr);
+                xml.ToTop();
                 ZelLight* pLight = m_cTreeModel.GetLight();
                 if (pLight != nullptr && xml.ToChild("Light"))
                     ReadObject(xml, true, true, nullptr);

@@ -5,6 +5,7 @@
 #include "ZelNode.h"
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
+#include "assets/CAssets.h"
 #include "document/GuidText.h"
 #include "document/LoadNodeIndex.h"
 #include "document/ObjectPropertyBlock.h"
@@ -57,6 +58,7 @@ enum class ElementKind
     Window,
     Light,
     Fan,
+    Assets,
     Force,
     Node,
     Collision,
@@ -75,9 +77,8 @@ struct ElementFrame
 ElementFrame ClassifyForWriting(ZelPropertyContainer* pObject, const ZelPropertyContainer* pDocument,
                                 bool bTemplateMode)
 {
-    // The asset library ("Assets") would be tested after the wind object;
-    // it writes no element yet. The light and the wind object share a class
-    // id: their classes tell them apart.
+    // The light and the wind object share a class id: their classes tell
+    // them apart.
     if (!bTemplateMode)
     {
         if (pObject == pDocument)
@@ -86,6 +87,8 @@ ElementFrame ClassifyForWriting(ZelPropertyContainer* pObject, const ZelProperty
             return {ElementKind::Light, nullptr, "Light"};
         if (dynamic_cast<CFan*>(pObject) != nullptr)
             return {ElementKind::Fan, nullptr, "Fan"};
+        if (dynamic_cast<CAssets*>(pObject) != nullptr)
+            return {ElementKind::Assets, nullptr, "Assets"};
         if (dynamic_cast<CForceObject*>(pObject) != nullptr)
             return {ElementKind::Force, "Forces", "Force"};
         if (dynamic_cast<CNode*>(pObject) != nullptr)
@@ -509,11 +512,16 @@ void CTreeDocument::WriteObject(ZelPropertyContainer* pObject, ZelMasterXMLInter
     }
 
     WriteHead(frame, pObject, xml, nLevelOffset);
+    // The library's own content comes before the object's head.
+    if (frame.m_eKind == ElementKind::Assets)
+        static_cast<CAssets*>(pObject)->WriteXml(xml, m_bSaving && m_bSaveOption);
     xml.WriteString("Name", pObject->GetName());
     xml.WriteString("GUID", GuidToText(pObject->m_guid));
     if (auto* pNode = dynamic_cast<ZelNode*>(pObject))
         xml.WriteBool("Hidden", pNode->IsHiddenSelf());
-    WriteExtra(pObject, xml);
+    // The library's persistence hook is its element's content, written above.
+    if (frame.m_eKind != ElementKind::Assets)
+        WriteExtra(pObject, xml);
 
     ObjectPropertyBlock::SkipRule fnSkip;
     if (bTemplateMode && frame.m_eKind == ElementKind::Generator)
@@ -575,7 +583,11 @@ ZelPropertyContainer* CTreeDocument::ReadObject(ZelMasterXMLInterface& xml, bool
     }
     else if (strKind == "Assets")
     {
-        // No reader of the asset library's element yet.
+        // The library exists with the model: read in place only. Its
+        // content is its persistence hook, so the common body (whose "Extra"
+        // would run the hook again) is not read; it has no properties.
+        if (bInPlace)
+            m_cTreeModel.GetAssets().ReadXml(xml);
         return nullptr;
     }
     else if (strKind == "Force" || strKind == "CollisionObject")

@@ -230,12 +230,17 @@ ZelPropertyContainer* CTreeDocument::FindCreatedObject(const ObjectRef& ref) con
 
 void CTreeDocument::CaptureObjectsOfRecord(ZelMasterXMLInterface& xmlRecord, ZelMasterXMLInterface& xmlTarget)
 {
-    // The asset library writes no element yet, so no record names it.
     xmlRecord.ToTop();
     if (xmlRecord.ToChild("Window"))
     {
         xmlTarget.ToTop();
         WriteObject(this, xmlTarget, 0, false);
+    }
+    xmlRecord.ToTop();
+    if (xmlRecord.ToChild("Assets"))
+    {
+        xmlTarget.ToTop();
+        WriteObject(&m_cTreeModel.GetAssets(), xmlTarget, 0, false);
     }
     xmlRecord.ToTop();
     if (xmlRecord.ToChild("Light") && m_cTreeModel.GetLight() != nullptr)

@@ -131,7 +131,7 @@ void CForceObject::CreateForceProperties()
     m_pMaxAngle->SetClamp(0.0f, 1.0f);
     m_pMaxAngle->SetFloat(0.5);
     m_pGiveUpAction = MakeProperty("Mesh:Give up action", ZEL_TYPE_INTEGER, false);
-    m_pGiveUpAction->SetOptions({"None", "Prune", "Stop", "Destroy"}, {0, 2, 3, 4});
+    m_pGiveUpAction->SetOptions({"None", "Prune", "Stop", "Destroy"}, {kGiveUpNone, kGiveUpPrune, kGiveUpStop, kGiveUpDestroy});
     m_pAmbientOccluder = MakeProperty("Mesh:Ambient occluder", ZEL_TYPE_BOOLEAN, false);
 
     m_pLevelOfDetail = AddSplineProperty(this, "Mesh:Level of detail");

@@ -9,6 +9,7 @@
 #include "forces/SCollectionCheckbox.h"
 #include "forces/SForceMeshLod.h"
 #include "node/CNodeForce.h"
+#include "assets/SMeshAsset.h"
 
 #include <set>
 #include <string>
@@ -56,6 +57,27 @@ public:
         kAttenuationQuadratic = 2,
         kAttenuationHard = 3
     };
+    // A collide action no option offers: Stop that deletes the node.
+    static constexpr int kCollideDestroy = 4;
+    // Collision results beyond "deflected", in the node-side interface's
+    // codes: the branch ends at the step, the growth stops there, the node
+    // is deleted.
+    static constexpr int kPruneResult = CNodeForce::kCollisionCut;
+    static constexpr int kStopResult = CNodeForce::kCollisionStop;
+    static constexpr int kDestroyResult = CNodeForce::kCollisionRemove;
+    // "Mesh:Give up action" values (stored; not collision results).
+    enum GiveUpAction
+    {
+        kGiveUpNone = 0,
+        kGiveUpPrune = 2,
+        kGiveUpStop = 3,
+        kGiveUpDestroy = 4
+    };
+    // The collision result a give-up action answers with (none for a value
+    // no option offers).
+    static int GiveUpResult(int nAction);
+    // The geometry category of a mesh force's contribution to a collection.
+    static constexpr int kCollectionCategory = 9;
     // "Mesh:Force action" values.
     enum ForceAction
     {
@@ -109,11 +131,19 @@ public:
     void SetUsed(bool bUsed) override { m_bUsedBySelection = bUsed; }
     // "Force:Type".
     int GetForceType() const override;
-    // "Mesh:Collide action" and "Mesh:Keep action" as last handled. The
-    // collision test itself (TestCollision, AreCollisionsOn) keeps the
-    // interface's collision-free answers.
+    // "Mesh:Collide action" and "Mesh:Keep action" as last handled.
     int GetCollideAction() const override { return m_nCollideAction; }
     int GetKeepAction() const override { return m_nKeepAction; }
+    // A mesh force whose collide action is not None.
+    bool AreCollisionsOn() const override;
+    // The step from vPosition along vDirection against the collision skin:
+    // vBefore is the growth direction before the step, fClearance the
+    // distance a branch keeps from the surface, fStopDistance where Stop
+    // reacts, fGrown the length grown along the node. Answers 0 (none),
+    // 1 (deflected: vDirection holds the new direction), kPruneResult,
+    // kStopResult or kDestroyResult. A disabled force never collides.
+    int TestCollision(const ZelVector3& vBefore, const ZelVector3& vPosition, ZelVector3& vDirection, float fStep,
+                      float fClearance, float fStopDistance, float fGrown) const override;
     // The direction change the force adds at the current point (see the
     // source for the kinds). fStrength: the node's strength for this force;
     // vStart: the node's base point; matGrowthFrame: its start frame;
@@ -151,6 +181,13 @@ public:
     void CollectUsedMaterials(std::set<int>& materials, std::set<int>& meshes) const;
     // The material of an included mesh force (0 too).
     void CollectIncludedMaterial(std::set<int>& materials) const;
+    // With collections to rebuild (or any ticked collection already in the
+    // set) marks them dirty and adds every ticked collection id.
+    void CollectUsedCollections(std::set<int>& ids);
+    // Hands LOD 0 (placed by the local matrix) to every ticked collection, in
+    // list order; an empty piece asks for another compute and keeps the
+    // collections dirty.
+    void ContributeToCollections();
     // Ticks every collection checkbox of that mesh id.
     void EnableCollection(int nMeshId);
     const std::vector<SCollectionCheckbox>& GetCollections() const { return m_vCollections; }
@@ -202,6 +239,28 @@ public:
     NodeSkin& GetCollisionSkin() { return m_cCollisionSkin; }
     const NodeSkin& GetCollisionSkin() const { return m_cCollisionSkin; }
 
+    // One piece per level of detail of the model from the mesh asset, each
+    // from the mesh LOD the "Mesh:Level of detail" curve picks (an empty
+    // mesh LOD falls back to a finer one), in local space at LOD 0's scale.
+    // The node bounds become the LOD-0 box.
+    void RebuildLodMeshes();
+    // The collision skin from LOD 0 of the mesh asset, in model space (a
+    // collection mesh is already there and ignores the transform). A mesh id
+    // of 0 keeps the previous skin; a missing mesh keeps the flag set.
+    void RebuildCollisionSkin();
+    // Rebuilds the collision skin when the changed mesh is this force's.
+    void OnMeshAssetChanged(int nMeshId);
+    // The routines of TestCollision's modes.
+    int TestObstruct(const ZelVector3& vBefore, const ZelVector3& vPosition, ZelVector3& vDirection, float fStep,
+                     float fClearance, float fGrown) const;
+    int TestPrune(const ZelVector3& vPosition, const ZelVector3& vDirection, float fStep) const;
+    int TestStop(const ZelVector3& vPosition, const ZelVector3& vDirection, float fStep, float fStopDistance) const;
+    // One mesh vertex into a skin vertex at vPosition, with the frame vectors
+    // given (the skin's tangent is the mesh's binormal and the other way
+    // round); floats 3 and 28-31 are left alone.
+    static void CopyMeshVertex(const SMeshVertex& source, const ZelVector3& vNormal, const ZelVector3& vTangent,
+                               const ZelVector3& vBinormal, const ZelVector3& vPosition, NodeSkinVertex& vertex);
+
     // Rebuild flags (consumed by drawing and the mesh rebuild).
     bool NeedsIndicatorReload() const { return m_bReloadIndicators; }
     bool NeedsLodMeshRebuild() const { return m_bRebuildLodMeshes; }
@@ -214,6 +273,9 @@ private:
     ZelProperty* MakeProperty(const char* pName, uint32_t uiType, bool bBasic);
     bool IsMeshOnlyProperty(const ZelProperty* pProperty) const;
     bool AnyCollectionTicked() const;
+    // The mesh LOD for level nLevel of nLevels, and the detail value f the
+    // curve gives it.
+    int ChooseMeshLod(const SMeshAsset& mesh, int nLevel, int nLevels, float& fDetail) const;
     void RequestModelCompute() const;
     // The values evaluation reads on worker threads, refreshed with every
     // change handling.
@@ -288,6 +350,10 @@ private:
     float m_fCachedStrength = 0.5f;
     int m_nCachedAttenuation = kAttenuationNone;
     int m_nCachedForceAction = kNoForceAction;
+    int m_nCachedMaxIterations = 30;
+    float m_fCachedMaxAngle = 0.5f;
+    float m_fCachedObstructionDistance = 0.0f;
+    int m_nCachedGiveUpAction = 0;
 
     AssetList m_vMaterials;
     AssetList m_vMeshes;

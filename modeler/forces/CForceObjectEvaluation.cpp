@@ -35,8 +35,8 @@ void CForceObject::UpdateCachedFrame()
     m_vPosition = matrix.TransformPoint(ZelVector3(0.0f, 0.0f, 0.0f));
     m_vDirection = Normalised(matrix.TransformPoint(ZelVector3(0.0f, 0.0f, -1.0f)) - m_vPosition);
     m_vSideAxis = Normalised(matrix.TransformPoint(ZelVector3(-1.0f, 0.0f, 0.0f)) - m_vPosition);
-    // The collision skin of a mesh force is rebuilt by the mesh-force code
-    // from its flag (it needs the mesh asset); nothing else is kept here.
+    if (m_bRebuildCollisionSkin && m_nCachedType == kMesh)
+        RebuildCollisionSkin();
 }
 
 float CForceObject::Attenuate(float fDistance) const

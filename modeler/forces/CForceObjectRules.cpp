@@ -42,6 +42,10 @@ void CForceObject::RefreshEvaluationCache()
     m_fCachedStrength = static_cast<float>(m_pStrength->GetFloat());
     m_nCachedAttenuation = m_pAttenuationType->GetInt();
     m_nCachedForceAction = m_pForceAction->GetInt();
+    m_nCachedMaxIterations = m_pMaxIterations->GetInt();
+    m_fCachedMaxAngle = static_cast<float>(m_pMaxAngle->GetFloat());
+    m_fCachedObstructionDistance = static_cast<float>(m_pObstructionDistance->GetFloat());
+    m_nCachedGiveUpAction = m_pGiveUpAction->GetInt();
     // Derived whenever the properties are handled (also after construction
     // and reading), so that a force never evaluates with a zero falloff.
     const float fDistance = static_cast<float>(m_pAttenuationDistance->GetFloat());

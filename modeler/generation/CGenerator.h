@@ -137,7 +137,7 @@ public:
     CGenerationAlgorithm* GetAlgorithm(int nMode) const;
     // True without a model's links below, or when every child generator is hidden.
     bool AreAllChildrenHidden() const;
-    const std::vector<CNode*>& GetNodes() const { return m_vNodes; }
+    const std::vector<CNode*>& GetNodes() const override { return m_vNodes; }
     const std::vector<CNode*>& GetVisibleNodes() const { return m_vVisibleNodes; }
     // Node-list upkeep for the tree model and the object manager
     // (CGeneratorNodeLists.cpp). RemoveNode compares addresses only.

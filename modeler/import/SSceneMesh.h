@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZelVector3.h"
+#include "import/SSceneDeformers.h"
 
 #include <cstdint>
 #include <string>
@@ -17,4 +18,8 @@ struct SSceneMesh
     // Up to two sets of (u, v) pairs, one pair per point.
     std::vector<std::vector<float>> UvSets;
     std::vector<uint32_t> Triangles;
+    // Deformers of the points, applied when the mesh is gathered.
+    std::vector<SSceneVertexCache> VertexCaches;
+    std::vector<SSceneBlendShape> BlendShapes;
+    std::vector<SSceneSkin> Skins;
 };

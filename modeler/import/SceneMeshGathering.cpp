@@ -6,6 +6,7 @@
 #include "assets/SMeshLod.h"
 #include "import/CFbxScenePreview.h"
 #include "import/SImportedScene.h"
+#include "import/SceneDeformation.h"
 #include "import/SceneEvaluation.h"
 
 #include <algorithm>
@@ -39,12 +40,14 @@ ZelVector3 TurnVector(const ZelMatrix4& m, const ZelVector3& v)
     return v.x * ZelVector3::Load(m.m_af) + v.y * ZelVector3::Load(m.m_af + 4) + v.z * ZelVector3::Load(m.m_af + 8);
 }
 
-// A point's vertex (its data is per point).
-SMeshVertex PointVertex(const SSceneMesh& mesh, size_t nPoint, const ZelMatrix4& offset, const ZelMatrix4& rotation)
+// A point's vertex (its data is per point); the point deformed already.
+SMeshVertex PointVertex(const SSceneMesh& mesh, size_t nPoint, const ZelVector3d& point, const ZelMatrix4& offset,
+                        const ZelMatrix4& rotation)
 {
     SMeshVertex v;
     v.Color[0] = v.Color[1] = v.Color[2] = 1.0f;
-    v.Position = offset.TransformPoint(mesh.Points[nPoint]);
+    v.Position = offset.TransformPoint(
+        ZelVector3(static_cast<float>(point.x), static_cast<float>(point.y), static_cast<float>(point.z)));
     if (nPoint < mesh.Normals.size())
         v.Normal = TurnVector(rotation, mesh.Normals[nPoint]);
     float* const apTargets[2] = {v.TexCoords, v.TexCoords2};
@@ -69,9 +72,12 @@ bool TriangleInRange(const SSceneMesh& mesh, size_t t)
     return true;
 }
 
-// One node's meshes welded together into the level.
-void GatherOwnMeshes(const SImportedScene& scene, const SSceneNode& node, const ZelMatrix4& offset, SMeshLod& lod)
+// One node's meshes, deformed to the time, welded together into the level.
+void GatherOwnMeshes(const SImportedScene& scene, int nNode, const ZelMatrix4& offset, int64_t llTime, int nLayer,
+                     SMeshLod& lod)
 {
+    const SSceneNode& node = scene.Nodes[static_cast<size_t>(nNode)];
+    const ZelAffineMatrix meshGlobal(offset);
     const ZelMatrix4 rotation = RotationOf(offset);
     // Per mesh of the node, its first entry in vDistinct per point (or -1).
     std::vector<std::vector<int64_t>> vPointEntries(node.Meshes.size());
@@ -82,6 +88,7 @@ void GatherOwnMeshes(const SImportedScene& scene, const SSceneNode& node, const 
         if (nMesh < 0 || static_cast<size_t>(nMesh) >= scene.Meshes.size())
             continue;
         const SSceneMesh& mesh = scene.Meshes[static_cast<size_t>(nMesh)];
+        const std::vector<ZelVector3d> vPoints = DeformedScenePoints(scene, meshGlobal, nNode, mesh, llTime, nLayer);
         std::vector<int64_t>& vEntries = vPointEntries[m];
         vEntries.assign(mesh.Points.size(), -1);
         const size_t nTriangles = mesh.Triangles.size() / 3;
@@ -100,7 +107,7 @@ void GatherOwnMeshes(const SImportedScene& scene, const SSceneNode& node, const 
                 if (vEntries[uiPoint] < 0)
                 {
                     vEntries[uiPoint] = static_cast<int64_t>(vDistinct.size());
-                    vDistinct.push_back(PointVertex(mesh, uiPoint, offset, rotation));
+                    vDistinct.push_back(PointVertex(mesh, uiPoint, vPoints[uiPoint], offset, rotation));
                 }
             }
         }
@@ -135,7 +142,7 @@ void GatherOwnMeshes(const SImportedScene& scene, const SSceneNode& node, const 
 }
 } // namespace
 
-void GatherNodeMeshes(const SImportedScene& scene, int nNode, int64_t llTime, SMeshLod& lod)
+void GatherNodeMeshes(const SImportedScene& scene, int nNode, int64_t llTime, int nLayer, SMeshLod& lod)
 {
     if (nNode < 0 || static_cast<size_t>(nNode) >= scene.Nodes.size())
         return;
@@ -168,7 +175,7 @@ void GatherNodeMeshes(const SImportedScene& scene, int nNode, int64_t llTime, SM
         {
             ZelMatrix4 offset;
             global.Multiply(offset, GeometricOffsetMatrix(scene, current.m_nNode));
-            GatherOwnMeshes(scene, node, offset, lod);
+            GatherOwnMeshes(scene, current.m_nNode, offset, llTime, nLayer, lod);
         }
         for (auto it = node.Children.rbegin(); it != node.Children.rend(); ++it)
             pending.push_back(SPending{*it, global});
@@ -179,5 +186,5 @@ void CFbxScenePreview::GatherMeshes(SMeshLod& lod) const
 {
     if (m_eState != SceneChanged || !m_pScene || m_pScene->Nodes.empty())
         return;
-    GatherNodeMeshes(*m_pScene, 0, m_llCurrentTime, lod);
+    GatherNodeMeshes(*m_pScene, 0, m_llCurrentTime, m_nCurrentLayer, lod);
 }

@@ -15,5 +15,7 @@ struct SMeshLod;
 // keep the file's corner order. Colour is (1, 1, 1); a mesh without normals
 // or texture coordinates gets zeros there. Only nodes whose attribute is a
 // mesh add geometry. A triangle naming a missing point is skipped with a
-// warning.
-void GatherNodeMeshes(const SImportedScene& scene, int nNode, int64_t llTime, SMeshLod& lod);
+// warning. Before placing, each mesh's points are deformed to the time by
+// its vertex cache, or by its blend shapes (curves of the animation stack
+// nLayer; none for -1) and skins.
+void GatherNodeMeshes(const SImportedScene& scene, int nNode, int64_t llTime, int nLayer, SMeshLod& lod);

@@ -205,8 +205,103 @@ int FindNode(const SImportedScene& scene, const char* pName)
     return -1;
 }
 
+ZelAffineMatrix ToAffine(const aiMatrix4x4& m)
+{
+    ZelAffineMatrix out;
+    const ai_real aRows[4][4] = {{m.a1, m.a2, m.a3, m.a4}, {m.b1, m.b2, m.b3, m.b4},
+                                 {m.c1, m.c2, m.c3, m.c4}, {m.d1, m.d2, m.d3, m.d4}};
+    for (int r = 0; r < 4; ++r)
+    {
+        for (int c = 0; c < 4; ++c)
+            out.At(r, c) = static_cast<double>(aRows[r][c]);
+    }
+    return out;
+}
+
+// Each morph target is a channel with one target, fully reached at 100;
+// its weights come with the animations.
+void ReadBlendTargets(const aiMesh& source, SSceneMesh& mesh)
+{
+    SSceneBlendShape shape;
+    for (unsigned a = 0; a < source.mNumAnimMeshes; ++a)
+    {
+        const aiAnimMesh* pTarget = source.mAnimMeshes[a];
+        SSceneBlendChannel channel;
+        if (pTarget != nullptr && pTarget->mVertices != nullptr && pTarget->mNumVertices == source.mNumVertices)
+        {
+            channel.Name = pTarget->mName.C_Str();
+            channel.FullWeights = {100.0};
+            std::vector<ZelVector3> target;
+            target.reserve(pTarget->mNumVertices);
+            for (unsigned v = 0; v < pTarget->mNumVertices; ++v)
+                target.push_back(ToVector(pTarget->mVertices[v]));
+            channel.Targets.push_back(std::move(target));
+        }
+        // Kept even when empty, so that channel numbers match the target
+        // numbers the animation keys use.
+        shape.Channels.push_back(std::move(channel));
+    }
+    if (!shape.Channels.empty())
+        mesh.BlendShapes.push_back(std::move(shape));
+}
+
+// Bones form one linear, normalised skin. A bone's offset takes the mesh's
+// points to the bone's space at the bind pose, so it stands for the inverse
+// of the link's bind matrix; the mesh's own bind matrix undoes its node's
+// geometric offset (set with the nodes, see BindSkinsToNodes).
+void ReadSkin(const aiMesh& source, const std::unordered_map<std::string, int>& nodes, SSceneMesh& mesh)
+{
+    if (source.mNumBones == 0 || source.mBones == nullptr)
+        return;
+    SSceneSkin skin;
+    skin.Type = SceneSkinning::Linear;
+    for (unsigned b = 0; b < source.mNumBones; ++b)
+    {
+        const aiBone* pBone = source.mBones[b];
+        if (pBone == nullptr)
+            continue;
+        SSceneCluster cluster;
+        const auto found = nodes.find(pBone->mName.C_Str());
+        cluster.LinkNode = found != nodes.end() ? found->second : -1;
+        cluster.Mode = SceneLinkMode::Normalize;
+        cluster.TransformLink = ToAffine(pBone->mOffsetMatrix).Inverse();
+        if (pBone->mWeights != nullptr)
+        {
+            cluster.Indices.reserve(pBone->mNumWeights);
+            cluster.Weights.reserve(pBone->mNumWeights);
+            for (unsigned w = 0; w < pBone->mNumWeights; ++w)
+            {
+                cluster.Indices.push_back(static_cast<int>(pBone->mWeights[w].mVertexId));
+                cluster.Weights.push_back(static_cast<double>(pBone->mWeights[w].mWeight));
+            }
+        }
+        skin.Clusters.push_back(std::move(cluster));
+    }
+    mesh.Skins.push_back(std::move(skin));
+}
+
+void BindSkinsToNodes(SImportedScene& scene)
+{
+    for (const SSceneNode& node : scene.Nodes)
+    {
+        const ZelAffineMatrix unbind = ZelAffineMatrix(node.GeometricOffset).Inverse();
+        for (int nMesh : node.Meshes)
+        {
+            for (SSceneSkin& skin : scene.Meshes[static_cast<size_t>(nMesh)].Skins)
+            {
+                for (SSceneCluster& cluster : skin.Clusters)
+                    cluster.Transform = unbind;
+            }
+        }
+    }
+}
+
 void BuildMeshes(const aiScene& source, SImportedScene& scene)
 {
+    // Bones name their nodes; the first node of a name is meant.
+    std::unordered_map<std::string, int> nodes;
+    for (size_t i = 0; i < scene.Nodes.size(); ++i)
+        nodes.emplace(scene.Nodes[i].Name, static_cast<int>(i));
     scene.Meshes.resize(source.mNumMeshes);
     for (unsigned m = 0; m < source.mNumMeshes; ++m)
     {
@@ -238,6 +333,8 @@ void BuildMeshes(const aiScene& source, SImportedScene& scene)
             }
             mesh.UvSets.push_back(std::move(uvs));
         }
+        ReadBlendTargets(*pSource, mesh);
+        ReadSkin(*pSource, nodes, mesh);
         mesh.Triangles.reserve(3 * size_t{pSource->mNumFaces});
         for (unsigned f = 0; f < pSource->mNumFaces; ++f)
         {
@@ -320,8 +417,87 @@ std::vector<TKey> Keys(const TSource* pKeys, unsigned nCount, double dTicksPerSe
     return keys;
 }
 
+// Morph weights (0 to 1 in the file) become percentage curves of the
+// stack on the channels of the meshes named by the animation, or of the
+// meshes of the node it names.
+// Meshes by name and nodes by name, for the morph animations that name
+// either.
+struct SMorphTargets
+{
+    std::unordered_multimap<std::string, size_t> m_meshes;
+    std::unordered_map<std::string, int> m_nodes;
+
+    explicit SMorphTargets(const SImportedScene& scene)
+    {
+        for (size_t m = 0; m < scene.Meshes.size(); ++m)
+        {
+            if (!scene.Meshes[m].BlendShapes.empty())
+                m_meshes.emplace(scene.Meshes[m].Name, m);
+        }
+        for (size_t i = 0; i < scene.Nodes.size(); ++i)
+            m_nodes.emplace(scene.Nodes[i].Name, static_cast<int>(i));
+    }
+};
+
+void AddMorphCurves(const aiMeshMorphAnim& source, int nStack, double dTicksPerSecond, const SMorphTargets& targets,
+                    SImportedScene& scene)
+{
+    std::vector<size_t> meshes;
+    const auto range = targets.m_meshes.equal_range(source.mName.C_Str());
+    for (auto it = range.first; it != range.second; ++it)
+        meshes.push_back(it->second);
+    if (meshes.empty())
+    {
+        const auto found = targets.m_nodes.find(source.mName.C_Str());
+        if (found != targets.m_nodes.end())
+        {
+            for (int nMesh : scene.Nodes[static_cast<size_t>(found->second)].Meshes)
+                meshes.push_back(static_cast<size_t>(nMesh));
+        }
+    }
+    if (source.mKeys == nullptr)
+        return;
+    for (size_t m : meshes)
+    {
+        if (scene.Meshes[m].BlendShapes.empty())
+            continue;
+        std::vector<SSceneBlendChannel>& channels = scene.Meshes[m].BlendShapes.front().Channels;
+        // One key per time on every channel; a channel the key leaves out
+        // is at 0 then.
+        std::vector<SSceneCurve> curves(channels.size());
+        double dLastTime = 0.0;
+        for (unsigned k = 0; k < source.mNumKeys; ++k)
+        {
+            const aiMeshMorphKey& key = source.mKeys[k];
+            const double dTime = key.mTime / dTicksPerSecond;
+            if (k > 0 && !(dTime > dLastTime))
+                continue;
+            dLastTime = dTime;
+            for (SSceneCurve& curve : curves)
+            {
+                curve.Times.push_back(dTime);
+                curve.Values.push_back(0.0f);
+            }
+            if (key.mValues == nullptr || key.mWeights == nullptr)
+                continue;
+            for (unsigned v = 0; v < key.mNumValuesAndWeights; ++v)
+            {
+                if (key.mValues[v] < curves.size())
+                    curves[key.mValues[v]].Values.back() = static_cast<float>(key.mWeights[v] * 100.0);
+            }
+        }
+        for (size_t c = 0; c < channels.size(); ++c)
+        {
+            if (channels[c].StackWeights.size() <= static_cast<size_t>(nStack))
+                channels[c].StackWeights.resize(static_cast<size_t>(nStack) + 1);
+            channels[c].StackWeights[static_cast<size_t>(nStack)] = std::move(curves[c]);
+        }
+    }
+}
+
 void BuildStacks(const aiScene& source, SImportedScene& scene, const StepIndex& steps)
 {
+    const SMorphTargets morphTargets(scene);
     for (unsigned a = 0; a < source.mNumAnimations; ++a)
     {
         const aiAnimation* pAnimation = source.mAnimations[a];
@@ -339,6 +515,11 @@ void BuildStacks(const aiScene& source, SImportedScene& scene, const StepIndex& 
                          ? pAnimation->mDuration / dTicksPerSecond
                          : 0.0;
         scene.Stacks.push_back(stack);
+        for (unsigned c = 0; c < pAnimation->mNumMorphMeshChannels; ++c)
+        {
+            if (pAnimation->mMorphMeshChannels != nullptr && pAnimation->mMorphMeshChannels[c] != nullptr)
+                AddMorphCurves(*pAnimation->mMorphMeshChannels[c], nStack, dTicksPerSecond, morphTargets, scene);
+        }
         for (unsigned c = 0; c < pAnimation->mNumChannels; ++c)
         {
             const aiNodeAnim* pChannel = pAnimation->mChannels[c];
@@ -396,6 +577,7 @@ void BuildSceneRecords(const aiScene& source, SImportedScene& scene)
     BuildNodes(source, scene, steps);
     KeepColladaUnits(source, scene);
     BuildMeshes(source, scene);
+    BindSkinsToNodes(scene);
     BuildCameras(source, scene);
     BuildStacks(source, scene, steps);
     CollectTextureFiles(source, scene);

@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -40,6 +41,7 @@ class NodeSkin;
 class ZelBase;
 class ZelDisplaySystem;
 class ZelLight;
+class ZelProperty;
 
 // The edited scene of one tree window: it owns the generation graph
 // (generators and links), the node templates from which generators make
@@ -255,6 +257,11 @@ public:
     // The growth step is the timeline's current frame.
     uint32_t GetGrowthStep() const override { return m_sTimelineData.m_uiCurrentFrame; }
     void AddChangedCollection(int nMeshId) override { m_setChangedCollections.insert(nMeshId); }
+    // One contribution to a collection mesh (CAssets::AddGeometryToCollection):
+    // a category 1 or 3 skin that was also the previous such contribution to
+    // the mesh replaces it. Every force then hears of the changed mesh.
+    void CopyMeshIntoGeometry(const NodeSkin* pSkin, int nMeshId, const ZelVector3& vPoint, int nCategory,
+                              const float* pTransform);
     const ModelComputeState& GetComputeState() const override { return m_sComputeState; }
     bool IsNodeEditingMode() const override { return m_bNodeEditing; }
     bool HasPlacementLimit() const override { return false; }
@@ -569,6 +576,16 @@ public:
     // cage-dependent generator.
     void InvalidateCageGenerators(CGenerator* pGenerator) override;
 
+    // --- property paste (TreeModelPropertyPaste.cpp) ------------------------------------------------
+    // Pastes the PropertyClipboard onto the selected objects (the light, the
+    // wind object and the active view included; the Tree generator when
+    // nothing is selected): each copied value onto the property whose name
+    // within the group equals its own, and one copied value also onto the
+    // property named like pTargetProperty when the types agree. One undo
+    // entry "Paste" per changed object. bTestOnly changes nothing. Answers
+    // whether anything matched.
+    bool PasteProperties(const std::string& strGroup, ZelProperty* pTargetProperty, bool bTestOnly);
+
     // --- hover and highlight (TreeModelHover.cpp) ---------------------------------------------------
     // The object under the mouse; while the view is navigated with the space
     // bar only branch nodes of unlocked generators are taken. A change marks
@@ -675,6 +692,9 @@ private:
     std::set<CForceObject*> m_setDeferredForces;
     std::set<int> m_setChangedCollections;
     std::set<int> m_setDeferredMeshIds;
+    // Per collection mesh the last category 1 or 3 skin handed over.
+    std::map<int, const NodeSkin*> m_mapLastReplaceableSkin;
+    std::mutex m_collectionMutex;
     std::map<CNode*, int> m_mapPendingControlPointInserts;
     bool m_bHighlighting = false;
     bool m_bDeferMeshForceUpdates = false;

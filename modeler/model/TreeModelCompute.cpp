@@ -210,7 +210,24 @@ bool CTreeModel::Compute()
 #pragma omp parallel for schedule(static) if (nForces > 1)
     for (long i = 0; i < nForces; ++i)
         m_vForces[static_cast<size_t>(i)]->UpdateCachedFrame();
-    // (Gathering the collection meshes' geometry comes with collection meshes.)
+    if (bCollections)
+    {
+        // The collection meshes in use start empty; the forces give theirs
+        // first, the nodes theirs as they compute.
+        for (CForceObject* pForce : m_vForces)
+            pForce->CollectUsedCollections(changed);
+        if (m_pRootNode != nullptr)
+            m_pRootNode->CollectAfterForces(changed);
+        m_assets.ResetCollectionMeshes(changed);
+        m_mapLastReplaceableSkin.clear();
+        for (int nMeshId : changed)
+        {
+            for (CForceObject* pForce : m_vForces)
+                pForce->OnMeshAssetChanged(nMeshId);
+        }
+        for (CForceObject* pForce : m_vForces)
+            pForce->ContributeToCollections();
+    }
 
     if (!m_mapPendingControlPointInserts.empty())
     {
@@ -474,8 +491,30 @@ int CTreeModel::ComputeBones()
 
 void CTreeModel::ApplyDeferredMeshChanges()
 {
-    // Forces react to mesh assets once mesh forces exist; the queue empties.
+    for (int nMeshId : m_setDeferredMeshIds)
+    {
+        for (CForceObject* pForce : m_vForces)
+            pForce->OnMeshAssetChanged(nMeshId);
+    }
     m_setDeferredMeshIds.clear();
+}
+
+void CTreeModel::CopyMeshIntoGeometry(const NodeSkin* pSkin, int nMeshId, const ZelVector3& vPoint, int nCategory,
+                                      const float* pTransform)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_collectionMutex);
+        bool bReplace = false;
+        if (nCategory == 1 || nCategory == 3)
+        {
+            const NodeSkin*& pLast = m_mapLastReplaceableSkin[nMeshId];
+            bReplace = pSkin != nullptr && pLast == pSkin;
+            pLast = pSkin;
+        }
+        m_assets.AddGeometryToCollection(pSkin, nMeshId, vPoint, nCategory, pTransform, bReplace);
+    }
+    for (CForceObject* pForce : m_vForces)
+        pForce->OnMeshAssetChanged(nMeshId);
 }
 
 // --- per-frame update ---------------------------------------------------------------------------

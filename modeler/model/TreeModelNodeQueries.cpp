@@ -13,6 +13,11 @@ GrowthTimeline CTreeModel::GetGrowthTimeline() const
     timeline.m_bGrowth = m_sTimelineData.m_bGrowth;
     timeline.m_fBranchRate = m_sTimelineData.m_fBranchRate;
     timeline.m_uiCurrentFrame = m_sTimelineData.m_uiCurrentFrame;
+    timeline.m_fLeafRate = m_sTimelineData.m_fLeafRate;
+    timeline.m_bSeason = m_sTimelineData.m_bSeason;
+    if (m_sTimelineData.m_uiEndFrame > 0)
+        timeline.m_fSeasonPosition = static_cast<float>(m_sTimelineData.m_uiCurrentFrame) /
+                                     static_cast<float>(m_sTimelineData.m_uiEndFrame);
     return timeline;
 }
 

@@ -48,6 +48,7 @@ void CTreeModel::SetDegradationSettings(const DegradationSettings& settings, boo
     m_sComputeState.m_bInteractiveAllowSkinCompute = m_sDegradation.m_bInteractiveAllowSkinCompute;
     m_sComputeState.m_fDegradedSegmentsScalar = m_sDegradation.m_fSegmentsScalar;
     m_sComputeState.m_fInteractiveSegmentsScalar = m_sDegradation.m_fInteractiveSegmentsScalar;
+    m_sComputeState.m_bUseLowestLodMesh = m_sDegradation.m_bUseLowestLodMesh;
     m_fDegradationFrequencyScalar = settings.m_fFrequencyScalar;
     SetInteractiveDegradation(settings.m_bInteractiveEnabled);
 

@@ -624,6 +624,11 @@ public:
     // Ignored outside the vector.
     void SetForceStrength(int nIndex, bool bActive, float fScale, ZelBezierSpline* pCurve);
     bool IsForceActive(const NodeForceProperty& entry) const;
+    // Adds the collection ids the generator has enabled (none without one).
+    void AddGeneratorCollections(std::set<int>& ids) const;
+    // One of the changed mesh ids is a mesh force acting on the node or a
+    // collection its generator has enabled.
+    bool IsReachedByChangedMeshes(const std::set<int>& changed) const;
     float ForceStrength(const NodeForceProperty& entry, float fX) const;
     // Copies value, variance and curves (or the plain value) of a property
     // of that name from one object to the other.

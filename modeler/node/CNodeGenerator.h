@@ -74,6 +74,12 @@ public:
     // Appends the mask asset ids of the generator's placement masks, in
     // order; none here.
     virtual void GetMaskIds(std::vector<int>& ids) const { (void)ids; }
+    // The generator's nodes; none here.
+    virtual const std::vector<CNode*>& GetNodes() const
+    {
+        static const std::vector<CNode*> none;
+        return none;
+    }
     // A node reports how far it has grown; the generator keeps the node
     // closest to the growth front. Serialised by the generator; nothing here.
     virtual void UpdateClosestNode(CNode* pNode, float fValue)

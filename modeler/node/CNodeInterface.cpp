@@ -327,6 +327,34 @@ bool CNode::IsAffectedByMeshForce(int nMeshId) const
     return false;
 }
 
+void CNode::AddGeneratorCollections(std::set<int>& ids) const
+{
+    if (m_pGenerator == nullptr)
+        return;
+    std::vector<int> enabled;
+    m_pGenerator->GetEnabledCollections(enabled);
+    ids.insert(enabled.begin(), enabled.end());
+}
+
+bool CNode::IsReachedByChangedMeshes(const std::set<int>& changed) const
+{
+    for (int nId : changed)
+    {
+        if (IsAffectedByMeshForce(nId))
+            return true;
+    }
+    if (m_pGenerator == nullptr)
+        return false;
+    std::vector<int> enabled;
+    m_pGenerator->GetEnabledCollections(enabled);
+    for (int nId : enabled)
+    {
+        if (changed.count(nId) != 0)
+            return true;
+    }
+    return false;
+}
+
 bool CNode::TakesPartInPass(int) const
 {
     return true;

@@ -10,4 +10,9 @@ struct GrowthTimeline
     bool m_bGrowth = false;
     float m_fBranchRate = 0.1f;
     uint32_t m_uiCurrentFrame = 0;
+    // The leaf growth rate, and the season: on or off and where it stands
+    // (0 at the timeline's start, 1 at its end frame).
+    float m_fLeafRate = 0.01f;
+    bool m_bSeason = false;
+    float m_fSeasonPosition = 0.0f;
 };

@@ -35,6 +35,9 @@ struct ModelComputeState
     // scalar": sample counts shrink by them while the mode is in force.
     float m_fDegradedSegmentsScalar = 1.0f;
     float m_fInteractiveSegmentsScalar = 1.0f;
+    // "Degradation:Use lowest LOD mesh": mesh leaves take their coarsest
+    // mesh level while an interaction is degraded.
+    bool m_bUseLowestLodMesh = false;
 
     // Degradation is in force: degrading, enabled and not suspended.
     bool IsDegrading() const

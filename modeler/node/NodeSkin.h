@@ -159,6 +159,9 @@ public:
     std::int64_t FindClosestPoint(const ZelVector3& vPoint, ZelVector3& vClosest, float& fDistance) const;
     bool BuildOctree(const ZelBox& box);
     const COctree* GetOctree() const { return m_pOctree.get(); }
+    // Distance along the ray to the nearest front face it hits (the octree's
+    // ray cast; false without an octree or a hit).
+    bool IntersectSegment(const ZelVector3& vOrigin, const ZelVector3& vDirection, float& fDistance) const;
     // Appends every hit (also known as GatherRayHits).
     void RayCastAll(const ZelVector3& vOrigin, const ZelVector3& vDirection, std::vector<OctreeRayHit>& vHits) const;
     // Corners of the triangle whose first index is uiFirst (nine floats),

@@ -347,6 +347,13 @@ bool NodeSkin::RayCastOctree(const ZelVector3& vOrigin, const ZelVector3& vDirec
     return m_pOctree->IntersectRay(vOrigin, vDirection, vertex, extra, fDistance);
 }
 
+bool NodeSkin::IntersectSegment(const ZelVector3& vOrigin, const ZelVector3& vDirection, float& fDistance) const
+{
+    NodeSkinVertex vertex;
+    NodeSkinVertexExtra extra;
+    return RayCastOctree(vOrigin, vDirection, vertex, extra, fDistance);
+}
+
 void NodeSkin::RayCastAll(const ZelVector3& vOrigin, const ZelVector3& vDirection, std::vector<OctreeRayHit>& vHits) const
 {
     if (m_pOctree)

@@ -189,37 +189,14 @@ void CCageNode::RegisterBranch(CSubDivNode* pBranch)
 
 void CCageNode::CollectBeforeForces(std::set<int>& ids)
 {
-    if (m_pGenerator != nullptr)
-    {
-        std::vector<int> enabled;
-        m_pGenerator->GetEnabledCollections(enabled);
-        ids.insert(enabled.begin(), enabled.end());
-    }
+    AddGeneratorCollections(ids);
     CNode::CollectBeforeForces(ids);
 }
 
 void CCageNode::CollectAfterForces(const std::set<int>& changed)
 {
-    bool bForced = false;
-    for (int nId : changed)
-    {
-        if (IsAffectedByMeshForce(nId))
-        {
-            MarkDirty();
-            bForced = true;
-            break;
-        }
-    }
-    if (!bForced && m_pGenerator != nullptr)
-    {
-        std::vector<int> enabled;
-        m_pGenerator->GetEnabledCollections(enabled);
-        for (int nId : enabled)
-        {
-            if (changed.count(nId) != 0)
-                MarkDirty();
-        }
-    }
+    if (IsReachedByChangedMeshes(changed))
+        MarkDirty();
     CNode::CollectAfterForces(changed);
 }
 

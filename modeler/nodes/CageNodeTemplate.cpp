@@ -5,21 +5,15 @@
 
 #include "ZelPropertyType.h"
 #include "ZelVariant.h"
+#include "node/NodePropertyTemplate.h"
 #include "node/PropertyTemplateCheck.h"
 #include "node/TemplateFlagBytes.h"
 
 namespace
 {
-struct CageTemplate
+NodePropertyTemplate BuildCageTemplate()
 {
-    std::vector<PropertyTemplateRecord> m_vRecords;
-    std::vector<int32_t> m_vOrder;
-    std::vector<std::string> m_vSeedNames;
-};
-
-CageTemplate BuildCageTemplate()
-{
-    CageTemplate templ;
+    NodePropertyTemplate templ;
     templ.m_vSeedNames = {"Random Seeds:Cage"};
     templ.m_vRecords.resize(CCageNode::kTemplateSize);
 
@@ -48,9 +42,9 @@ CageTemplate BuildCageTemplate()
 }
 
 // Built once per process, on first use (also from a worker thread).
-const CageTemplate& GetCageTemplate()
+const NodePropertyTemplate& GetCageTemplate()
 {
-    static const CageTemplate templ = BuildCageTemplate();
+    static const NodePropertyTemplate templ = BuildCageTemplate();
     return templ;
 }
 } // namespace

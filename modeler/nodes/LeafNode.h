@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+struct SMeshAsset;
+
 // The node of every leaf generator: one leaf on its parent, a camera-facing
 // card or a copy of a mesh asset per level of detail. A generator owns one
 // template CLeafNode and makes one per placement.
@@ -43,6 +45,9 @@ public:
         kCardOffsetD = 9,
         kMeshesAlignment = 10,
         kMeshesHang = 11,
+        kMeshesUpRotation = 12,
+        kMeshesOutRotation = 13,
+        kMeshesRightRotation = 14,
         kMaxDistance = 15,
         kMinDistance = 16,
         kExponent = 17,
@@ -54,6 +59,10 @@ public:
         kGlobalSmoothing = 23,
         kCardSmoothing = 24,
         kAoDimming = 25,
+        kAoOffset = 26,
+        kAoContrast = 27,
+        kAoMin = 28,
+        kAoMax = 29,
         kKeepOverride = 30,
         kLodSizeScale = 31,
         kLodKeep = 32,
@@ -67,10 +76,12 @@ public:
         kIgnoreSpread = 40,
         kWindScalar = 41,
         kWindGroup = 42,
+        kLodMeshIndex = 43,
         kEditGlobalWind = 44,
         kWeld = 45,
         kSurfaceAdhesion = 46,
         kFaceCamera = 47,
+        kMeshesJitter = 48,
         kOrientation = 49,
         kSensitivityParent = 50,
         kSensitivitySky = 51,
@@ -79,19 +90,30 @@ public:
         kUseActualSize = 54,
         kGrowthSpeedScale = 55,
         kGrowthStartRotation = 56,
+        kGrowthStartOrientation = 57,
+        kGrowthOrientationTime = 58,
         kGrowthStartPercent = 59,
         kGrowthSyncWith = 60,
         kGrowthOffset = 61,
         kGrowthStartSize = 62,
+        kSeasonStartDistance = 63,
+        kSeasonAnatomicalSensitivity = 64,
+        kSeasonChangeDuration = 65,
+        kSeasonLifeDuration = 66,
+        kSeasonVisibility = 67,
+        kSeasonVisibilityStyle = 68,
         kGlobalStyle = 69,
         kGlobalAnchor = 70,
+        kPerVertexSmoothing = 71,
         kCollapsePoint = 72,
         kCollapseLine = 73,
         kGrowPoint = 74,
         kGrowScaleX = 75,
         kGrowScaleY = 76,
         kGrowScaleZ = 77,
+        kPuffiness = 78,
         kLightmapScale = 79,
+        kUnifyOrientation = 80,
         kIgnoreSizeScalar = 81,
         kTemplateSize = 82
     };
@@ -115,6 +137,12 @@ public:
     static constexpr int kSyncSiblings = 1;
     static constexpr int kSyncParentStartAndEnd = 2;
     static constexpr int kSyncInPlace = 3;
+
+    // "Season:Visibility style" options.
+    static constexpr int kSeasonPop = 0;
+    static constexpr int kSeasonScale = 1;
+    static constexpr int kSeasonScaleInPopOut = 2;
+    static constexpr int kSeasonPopInScaleOut = 3;
 
     // "Lighting:Global style" options.
     static constexpr int kGlobalStyleParentCurve = 0;
@@ -259,9 +287,25 @@ public:
     // back to the tree's base, measured by distance from the base.
     ZelVector3 GetAnatomicalPoint(float f) const;
 
+    // --- meshes (LeafNodeMeshes.cpp) ------------------------------------------------------------
+    // Size, growth scale, flip and the orientation matrix M of a mesh leaf
+    // (axes X, Y, Z; M starts as the identity); the rows are M's Z, Y and X
+    // axes on return.
+    void SetUpMeshLeaf(int nMeshId, ZelMatrix3& M, ZelVector3& vZRow, ZelVector3& vYRow, ZelVector3& vXRow);
+    // The growth animation's size and orientation scales; shrinks the leaf.
+    void ApplyGrowthScale();
+    // Orientation style 1: the frame turned away from the parent, towards
+    // the sky and along the forces; vStart is where the leaf starts.
+    void OrientSkySensitive(ZelMatrix3& M, const ZelVector3& vStart);
+    // The season's change duration, life duration and the leaf's start.
+    void GetSeasonTiming(float& fChange, float& fLife, float& fStart) const;
+    // The skin of one level at its fraction t, a copy of one of the mesh's
+    // levels turned by M, with its wind, season and lighting values.
+    void BuildMeshLod(int nMeshId, LeafLod& lod, float t, const ZelMatrix3& M);
+
     // --- levels of detail (LeafNodeGeometry.cpp) ---------------------------------------------------
-    // The skin of every level (cards; mesh leaves build none yet) and every
-    // vertex's level-of-detail position.
+    // The skin of every level (a card or a mesh) and every vertex's
+    // level-of-detail position.
     void ComputeGeometry() override;
     // The bone pass: the bone's id into the level's skin, then the children.
     void FinishGeometry(int nLod, Bone* pRoot) override;
@@ -275,6 +319,16 @@ public:
     void GrowVertex(const ZelVector3& vCentroid, NodeSkinVertex& vertex, float t0, float t1) const;
     // The model's level count while levels of detail are on, else 1.
     size_t GetGeometryLodCount() const;
+
+    // --- the model file (LeafNodePersistence.cpp) ---------------------------------------------------
+    // The node base's block, the collision state and, for an active leaf
+    // outside auto-save and undo, the occlusion values, wind group, facing
+    // bit and every level's skin. The node's own skins stay as they are.
+    void WriteXml(ZelMasterXMLInterface& xml) override;
+    // The node base's block, the collision state and the level skins, the
+    // base block again (its values win), then a full recompute is due. A
+    // level count never exceeds the "LOD" elements present.
+    void ReadXml(ZelMasterXMLInterface& xml) override;
 
     // --- the leaf's own operations ----------------------------------------------------------------
     // The box around the leaf (a card by its diagonal, a mesh by its first
@@ -320,6 +374,21 @@ private:
     float RecordCurve(int nIndex, float t) const;
     // The node edit's integer alone (0 without one).
     int32_t RecordEditInt(int nIndex) const;
+    // The record's option index (0 without the record).
+    int32_t RecordOption(int nIndex) const;
+    // The record or its node edit carries a curve.
+    bool RecordHasCurve(int nIndex) const;
+    // The flip of cards and meshes: an edit decides (1 flips, 2 does not),
+    // otherwise every other leaf of a flipping generator.
+    bool DecideFlip() const;
+    // The mesh record of a mesh id: -3 the model's built-in leaf; null when
+    // there is none.
+    const SMeshAsset* FindMesh(int nMeshId) const;
+    // Weight of the orientation rules while the leaf grows (1 otherwise).
+    float GrowthOrientationWeight() const;
+    // Sum of the enabled forces' outputs other than season light, as a mesh
+    // leaf's orientation asks for them.
+    ZelVector3 SumOrientationForces(const ZelMatrix3& M) const;
     // The level-of-detail motion rules as the leaf's records give them, read
     // once per geometry pass rather than per vertex.
     struct LodMotion

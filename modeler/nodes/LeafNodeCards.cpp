@@ -82,14 +82,7 @@ bool CLeafNode::SetUpCard(ZelVector3& vNormal, ZelVector3& vBinormal, ZelVector3
     vTangent = Normalised(vTangent);
     vBinormal = Normalised(Cross(vTangent, vNormal));
 
-    // An edit decides (1 flips, 2 does not); otherwise every other leaf of
-    // a flipping generator.
-    const int32_t nEdit = RecordEditInt(kLeavesFlip);
-    bool bFlipped = false;
-    if (nEdit == 1)
-        bFlipped = true;
-    else if (nEdit == 0)
-        bFlipped = RecordBool(kLeavesFlip) && (m_uiSeedId % 2u) == 0u;
+    const bool bFlipped = DecideFlip();
     SetLeafFlag(kFlagFlipped, bFlipped);
     if (bFlipped)
         m_fPivotOffsetX = -m_fPivotOffsetX;

@@ -7,6 +7,7 @@
 #include "nodes/LeafNode.h"
 
 #include "ZelDisplayObject.h"
+#include "ZelMatrix3.h"
 #include "node/Bone.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
@@ -81,9 +82,15 @@ void CLeafNode::ComputeGeometry()
     }
     else
     {
-        // Mesh leaves get their skins with the mesh builder; until then a
-        // card's old skins must not stand in for the mesh.
-        FreeLodSkins();
+        const int nMesh = GetLeafMeshId();
+        ZelMatrix3 orientation;
+        orientation.SetIdentity();
+        ZelVector3 vZRow;
+        ZelVector3 vYRow;
+        ZelVector3 vXRow;
+        SetUpMeshLeaf(nMesh, orientation, vZRow, vYRow, vXRow);
+        for (size_t i = 0; i < n; ++i)
+            BuildMeshLod(nMesh, m_vecLods[i], LodFraction(i, n), orientation);
     }
 
     const NodeSkin* pFirst = m_vecLods[0].pSkin.get();

@@ -8,6 +8,7 @@
 
 #include "ZelPropertyType.h"
 #include "ZelVariant.h"
+#include "node/NodePropertyTemplate.h"
 #include "node/PropertyFlagBytes.h"
 #include "node/PropertyTemplateCheck.h"
 
@@ -213,30 +214,18 @@ PropertyTemplateRecord MakeRecord(const Row& row)
     return record;
 }
 
-struct LeafTemplate
+NodePropertyTemplate BuildLeafTemplate()
 {
-    std::vector<PropertyTemplateRecord> m_vRecords;
-    std::vector<int32_t> m_vOrder;
-    std::vector<std::string> m_vSeedNames;
-};
-
-LeafTemplate BuildLeafTemplate()
-{
-    LeafTemplate templ;
-    templ.m_vSeedNames = {"Random Seeds:Placement", "Random Seeds:Skin", "Random Seeds:Level of detail"};
-    templ.m_vRecords.reserve(kRowCount);
-    for (const Row& row : kRows)
-        templ.m_vRecords.push_back(MakeRecord(row));
-    CLeafNode::CheckPropertyOrder(templ.m_vRecords.size(), std::size(kOrder));
-    templ.m_vOrder.assign(std::begin(kOrder), std::end(kOrder));
+    NodePropertyTemplate templ = TemplateFromRows({"Random Seeds:Placement", "Random Seeds:Skin", "Random Seeds:Level of detail"}, kRows, kOrder, MakeRecord);
+    CLeafNode::CheckPropertyOrder(templ.m_vRecords.size(), templ.m_vOrder.size());
     return templ;
 }
 
 // Built once per process, on first use; a function-local static is
 // initialised once even when the first request comes from a worker thread.
-const LeafTemplate& GetLeafTemplate()
+const NodePropertyTemplate& GetLeafTemplate()
 {
-    static const LeafTemplate templ = BuildLeafTemplate();
+    static const NodePropertyTemplate templ = BuildLeafTemplate();
     return templ;
 }
 } // namespace

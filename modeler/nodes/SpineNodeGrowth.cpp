@@ -10,6 +10,7 @@
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
 #include "node/PackedUnitVector.h"
+#include "nodes/BranchWindData.h"
 #include "nodes/SpinePart.h"
 
 #include <algorithm>
@@ -211,26 +212,9 @@ void CSpineNode::AssignWindData(SpineLod& lod)
                 vSum += sample.m_mFrame * vSide;
         }
         const float fDirection = PackUnitVector(Normalised(vSum));
-        const float fWeight = RecordFloat(kWindWeight);
-        if (m_nWindLevel == 1)
-        {
-            m_afWindData[0] = fWeight;
-            m_afWindData[1] = fDirection;
-            m_afWindData[2] = 0.0f;
-            m_afWindData[3] = 0.0f;
-        }
-        else
-        {
-            m_afWindData[0] = afParent[0];
-            m_afWindData[1] = afParent[1];
-            m_afWindData[2] = fWeight;
-            m_afWindData[3] = fDirection;
-        }
+        SetBranchWindData(m_nWindLevel, afParent, RecordFloat(kWindWeight), fDirection, m_afWindData);
     }
 
-    // The fraction of the rotation rides in every packed weight.
-    const float fAbsRotation = std::fabs(fRotation);
-    const float e = fAbsRotation - std::trunc(fAbsRotation);
     const int nSlot = m_nWindLevel == 1 ? 0 : 2;
     for (int p = 0; p < VisitedPartCount(); ++p)
     {
@@ -238,9 +222,9 @@ void CSpineNode::AssignWindData(SpineLod& lod)
             continue;
         for (SpineVertex& sample : lod.m_apParts[p]->m_vSpine)
         {
-            const float fCurve = std::max(RecordProfile(kWindWeight, sample.m_fPercent), 0.0f);
             std::copy(m_afWindData, m_afWindData + 4, sample.m_afWind);
-            sample.m_afWind[nSlot] = std::trunc(fCurve * m_afWindData[nSlot] * 1000.0f) + e;
+            sample.m_afWind[nSlot] =
+                PackPointWindWeight(RecordProfile(kWindWeight, sample.m_fPercent), m_afWindData[nSlot], fRotation);
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include "ZelPropertyType.h"
 #include "ZelVariant.h"
+#include "node/NodePropertyTemplate.h"
 #include "node/PropertyTemplateCheck.h"
 
 #include <cfloat>
@@ -511,16 +512,9 @@ PropertyTemplateRecord MakeRecord(const Row& row)
     return record;
 }
 
-struct SpineTemplate
+NodePropertyTemplate BuildSpineTemplate()
 {
-    std::vector<PropertyTemplateRecord> m_vRecords;
-    std::vector<int32_t> m_vOrder;
-    std::vector<std::string> m_vSeedNames;
-};
-
-SpineTemplate BuildSpineTemplate()
-{
-    SpineTemplate templ;
+    NodePropertyTemplate templ;
     templ.m_vSeedNames = {"Random Seeds:Spine", "Random Seeds:Branch", "Random Seeds:Frond", "Random Seeds:LOD"};
     templ.m_vRecords.resize(kRowCount);
     for (const Row& row : kRows)
@@ -535,9 +529,9 @@ SpineTemplate BuildSpineTemplate()
 
 // Built once per process, on first use; a function-local static is
 // initialised once even when the first request comes from a worker thread.
-const SpineTemplate& GetSpineTemplate()
+const NodePropertyTemplate& GetSpineTemplate()
 {
-    static const SpineTemplate templ = BuildSpineTemplate();
+    static const NodePropertyTemplate templ = BuildSpineTemplate();
     return templ;
 }
 } // namespace

@@ -180,12 +180,24 @@ float CSubDivNode::GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorPr
 void CSubDivNode::ComputeGeometry()
 {
     SetStateFlag(kStateHasSkin, false);
-    // The patches of the control skin go to the cage for its next refinement.
-    if (!m_vecPatches.empty() && m_bAttachFailed == 0)
-    {
-        if (CCageNode* pCage = FindCage())
-            pCage->RegisterBranch(this);
-    }
+    ResetSkin();
+    if (m_vecSkeleton.empty() || !HasStateFlag(kStateValidPosition))
+        return;
+    // A material of 0 is the parent's.
+    const CNode* pParent = GetParentNode();
+    const NodePropertyRecord* pBranch = GetPropertyRecord(kMaterialsBranch);
+    const NodePropertyRecord* pCap = GetPropertyRecord(kMaterialsCap);
+    m_nBranchMaterial = pBranch != nullptr ? pBranch->GetIndex() : 0;
+    if (m_nBranchMaterial == 0 && pParent != nullptr)
+        m_nBranchMaterial = pParent->GetMaterialIndexOf(kMaterialsBranch);
+    m_nCapMaterial = pCap != nullptr ? pCap->GetIndex() : 0;
+    if (m_nCapMaterial == 0 && pParent != nullptr)
+        m_nCapMaterial = pParent->GetMaterialIndexOf(kMaterialsCap);
+    BuildSkinSpine();
+    BuildControlSkin();
+    // The patches go to the cage for its next refinement.
+    BuildSkinPatches();
+    SetStateFlag(kStateHasSkin, true);
 }
 
 bool CSubDivNode::ComputeChildFrame(float, float, ZelVector3&, ZelMatrix3&, ZelMatrix3&, float&, PlacementContext*,

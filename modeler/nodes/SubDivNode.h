@@ -41,6 +41,7 @@ public:
         kSegmentsRelativeLength = 2,
         kSegmentsAbsoluteLength = 3,
         kSegmentsRadial = 4,
+        kSegmentsCapRings = 5,
         kSpineLengthStyle = 6,
         kSpineLength = 7,
         kSpineLengthPercent = 8,
@@ -59,7 +60,24 @@ public:
         kIntersectionUpperSpread = 21,
         kIntersectionLowerSpread = 22,
         kIntersectionRelaxScale = 23,
+        kIntersectionTexturePull = 24,
         kIntersectionTextureDensity = 25,
+        kFlaresStyle = 26,
+        kFlaresSeed = 27,
+        kFlaresNumber = 28,
+        kFlaresBalance = 29,
+        kFlaresLength = 30,
+        kFlaresWidth = 31,
+        kFlaresHeight = 32,
+        kFlaresPinch = 33,
+        kFlaresTwist = 34,
+        kFlaresContribution = 35,
+        kCapBorder = 36,
+        kCapOffset = 37,
+        kCapLip = 38,
+        kCapLipSharpness = 39,
+        kCapAngle = 40,
+        kCapSlope = 41,
         kBaseStyle = 42,
         kBaseUTile = 43,
         kBaseVTile = 44,
@@ -78,6 +96,9 @@ public:
         kDetailClampRight = 58,
         kDetailClampBottom = 59,
         kDetailClampTop = 60,
+        kDetailStart = 61,
+        kCapTexCoverage = 62,
+        kCapTexAngle = 63,
         kMaterialsBranch = 64,
         kMaterialsCap = 65,
         kDisplacementBranchSource = 66,
@@ -89,6 +110,12 @@ public:
         kDisplacementBranchUOffset = 72,
         kDisplacementBranchVOffset = 73,
         kDisplacementBranchOffset = 74,
+        kDisplacementCapSource = 75,
+        kDisplacementCapAmount = 76,
+        kDisplacementCapUOffset = 77,
+        kDisplacementCapVOffset = 78,
+        kDisplacementCapUVTile = 79,
+        kDisplacementCapAngle = 80,
         kWindApply = 81,
         kWindWeight = 82,
         kWindRotation = 83,
@@ -134,6 +161,8 @@ public:
     static const int kClampU = 1;
     static const int kClampV = 2;
     static const int kMappingOverride = 1; // "Displacement:Branch:Mapping"
+    static const int kFlaresInternal = 1;  // "Branch:Flares:Style"
+    static const int kDetailFromTop = 1;   // "Texture Coordinates:Detail:Start"
 
     CSubDivNode();
     // Bones, patches, control skin, spines and skins, then the base.
@@ -200,7 +229,8 @@ public:
     // whose skin the branch is attached to) and the skeleton grown from it;
     // an empty skeleton without a place (SubDivNodeSkeleton.cpp).
     void ComputeSkeleton() override;
-    // Clears the skin; a branch with patches queues itself with its cage.
+    // Materials (0 takes the parent's), skin spine, control skin and patches;
+    // nothing without a skeleton or a valid position.
     void ComputeGeometry() override;
     // Children are not placed on the skin yet: false.
     bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
@@ -293,6 +323,30 @@ public:
     void BuildControlSkin();
     // Base and detail V where the branch meets its parent's skin.
     void ComputeJunctionTexCoords();
+    // The flares of the branch from the "Branch:Flares" records and the
+    // generator's flare dimensions (SubDivNodeFlares.cpp).
+    void BuildFlares();
+    // The sum of every flare's profile at the ring angle and spine distance.
+    float SumFlares(float fAngle, float fDistance, float fPinch, float fTwist) const;
+    // The internal flare style: every control and seam vertex sinks towards
+    // the spine by how far its flare sum lies below the largest one.
+    void CarveInternalFlares(float fMinimum, float fMaximum, float fPinch, float fTwist);
+
+    // --- skin patches (SubDivNodePatches.cpp, SubDivNodeEndPatches.cpp) -------------------------
+    // Junction, body and end patches of the control skin, then the branch
+    // queues itself with its cage. Nothing without a cage or a skin spine.
+    void BuildSkinPatches();
+    // Rim, lip and cap patches closing the tip; returns their relax weight.
+    float BuildEndPatches();
+    // The base ring's base texture coordinates with U made continuous
+    // across the parent's seam (period: the parent's U repeat count), and
+    // their mean.
+    void UnwrapBaseRingTexCoords(std::vector<float>& coordinates, float fPeriod, float afMean[2]) const;
+    // Moves the first ring, through the auxiliary offsets, onto a smoothed
+    // course between the base ring and the second ring.
+    void SmoothJunction();
+    // Detail V measured from the tip down every column of patches.
+    void FlipDetailV();
     // A detail V clamped to [0, 1] onto the detail clamp window, when V is
     // clamped.
     float RemapDetailV(float v) const;
@@ -358,6 +412,9 @@ private:
     CCageNode* FindCage() const;
     // Mesh ids of the enabled collections of the cage's generator.
     std::vector<int> GetCageCollections() const;
+    // The junction patches in the front slots, between ring 0 and the base
+    // ring handed over by the parent.
+    void BuildJunctionPatches(const float afFirstWindPair[2]);
     // Record i's readers (a missing record reads 0; its curve factor 1).
     float RecordFloat(int nIndex) const;
     int RecordOption(int nIndex) const;

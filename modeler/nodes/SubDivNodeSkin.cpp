@@ -12,6 +12,7 @@
 #include "node/TruncateToInt.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -310,6 +311,12 @@ void CSubDivNode::BuildControlSkin()
     const float fDampening = RecordFloat(kSqueezeVerticalDampening);
     const CNodeTreeModel* pModel = GetTreeModel();
     const AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
+    const float fPinch = RecordFloat(kFlaresPinch);
+    const float fTwist = RecordFloat(kFlaresTwist);
+    BuildFlares();
+    const bool bInternalFlares = RecordOption(kFlaresStyle) == kFlaresInternal;
+    float fFlareMax = -FLT_MAX;
+    float fFlareMin = FLT_MAX;
     m_vecSeamVertices.resize(nRings);
 
     // The ring angles are the same on every ring.
@@ -351,6 +358,7 @@ void CSubDivNode::BuildControlSkin()
         }
         const float fRelax =
             (bBaseRing ? r : r * std::sqrt(t)) * RecordProfile(kIntersectionRelaxScale, t) * fRelaxScale;
+        const float fFlareWeight = m_vecFlares.empty() ? 0.0f : RecordProfile(kFlaresContribution, t);
 
         for (size_t i = 0; i <= K; ++i)
         {
@@ -392,13 +400,29 @@ void CSubDivNode::BuildControlSkin()
                                       (2.0f * rz - 1.0f) * fScatter);
             const ZelVector3 vDirection = Normalised(vRadial + vScatter);
             const float fDisplace = (X - 0.5f + fOffset) * fAmount * fRingAmount * r;
-            (vDirection * fDisplace).Store(v + SubDivPoint::kDisplacement);
+            ZelVector3 vDisplacement = vDirection * fDisplace;
+            if (!m_vecFlares.empty())
+            {
+                const float fFlares = SumFlares(N * kTwoPi, point.m_fDistance, fPinch, fTwist * t) * fFlareWeight;
+                if (bInternalFlares)
+                {
+                    fFlareMax = std::max(fFlareMax, fFlares);
+                    fFlareMin = std::min(fFlareMin, fFlares);
+                }
+                else
+                {
+                    vDisplacement += vRadial * (fFlares * r);
+                }
+            }
+            vDisplacement.Store(v + SubDivPoint::kDisplacement);
 
             v[SubDivPoint::kRelaxWeight] = fRelax;
             bounds.GrowToContain(vPoint);
         }
     }
     SetBounds(bounds);
+    if (bInternalFlares)
+        CarveInternalFlares(fFlareMin, fFlareMax, fPinch, fTwist);
 
     // The base ring's displacement: map only, along the first ring's radials.
     if (!bBaseRing)

@@ -8,6 +8,7 @@
 
 #include "ZelPropertyType.h"
 #include "ZelVariant.h"
+#include "node/NodePropertyTemplate.h"
 #include "node/PropertyTemplateCheck.h"
 #include "node/TemplateFlagBytes.h"
 
@@ -290,29 +291,17 @@ PropertyTemplateRecord MakeRecord(const Row& row)
     return record;
 }
 
-struct SubDivTemplate
+NodePropertyTemplate BuildSubDivTemplate()
 {
-    std::vector<PropertyTemplateRecord> m_vRecords;
-    std::vector<int32_t> m_vOrder;
-    std::vector<std::string> m_vSeedNames;
-};
-
-SubDivTemplate BuildSubDivTemplate()
-{
-    SubDivTemplate templ;
-    templ.m_vSeedNames = {"Random Seeds:Spine", "Random Seeds:Skin"};
-    templ.m_vRecords.reserve(std::size(kRows));
-    for (const Row& row : kRows)
-        templ.m_vRecords.push_back(MakeRecord(row));
-    templ.m_vOrder.assign(std::begin(kOrder), std::end(kOrder));
+    NodePropertyTemplate templ = TemplateFromRows({"Random Seeds:Spine", "Random Seeds:Skin"}, kRows, kOrder, MakeRecord);
     RequireMatchingPropertyOrder("SubDivNode", "CSubDivNode", templ.m_vRecords.size(), templ.m_vOrder.size());
     return templ;
 }
 
 // Built once per process, on first use (also from a worker thread).
-const SubDivTemplate& GetSubDivTemplate()
+const NodePropertyTemplate& GetSubDivTemplate()
 {
-    static const SubDivTemplate templ = BuildSubDivTemplate();
+    static const NodePropertyTemplate templ = BuildSubDivTemplate();
     return templ;
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "node/NodeEditRecord.h"
 #include "node/NodeSkinVertex.h"
 #include "node/PackedUnitVector.h"
+#include "nodes/BranchWindData.h"
 #include "nodes/FrameTurn.h"
 
 #include <cmath>
@@ -63,34 +64,15 @@ void CSubDivNode::ComputeWindData()
     for (const SpineVertex& point : m_vecSpine)
         vSum += FrameAxis(MultiplyFrames(turn, point.m_mFrame), 0);
     const float fCode = PackUnitVector(Normalised(vSum));
-    const float fWeight = RecordFloat(kWindWeight);
-    if (m_nWindLevel == 1)
-    {
-        m_afWindData[0] = fWeight;
-        m_afWindData[1] = fCode;
-        m_afWindData[2] = 0.0f;
-        m_afWindData[3] = 0.0f;
-    }
-    else
-    {
-        m_afWindData[0] = afParent[0];
-        m_afWindData[1] = afParent[1];
-        m_afWindData[2] = fWeight;
-        m_afWindData[3] = fCode;
-    }
+    SetBranchWindData(m_nWindLevel, afParent, RecordFloat(kWindWeight), fCode, m_afWindData);
 
-    // The weight slot packs thousandths of the weighted weight with the
-    // rotation's fraction.
-    const float fAbsolute = std::fabs(fRotation);
-    const float fFraction = fAbsolute - std::trunc(fAbsolute);
     const int nSlot = m_nWindLevel == 1 ? 0 : 2;
     for (SpineVertex& point : m_vecSpine)
     {
-        const float t = point.m_fPercent;
-        const float w = RecordProfile(kWindWeight, t) < 0.0f ? 0.0f : RecordProfile(kWindWeight, t);
         for (int i = 0; i < 4; ++i)
             point.m_afWind[i] = m_afWindData[i];
-        point.m_afWind[nSlot] = std::trunc(w * m_afWindData[nSlot] * 1000.0f) + fFraction;
+        point.m_afWind[nSlot] =
+            PackPointWindWeight(RecordProfile(kWindWeight, point.m_fPercent), m_afWindData[nSlot], fRotation);
     }
 }
 

@@ -84,12 +84,6 @@ void CZoneNode::ComputeGeometry()
         SetStateFlag(kStateHasSkin, true);
 }
 
-bool CZoneNode::ComputeChildFrame(float, float, ZelVector3&, ZelMatrix3&, ZelMatrix3&, float&, PlacementContext*,
-                                  uint32_t, CNodeGenerator*, bool)
-{
-    return false;
-}
-
 void CZoneNode::GetWindDataAt(float afResult[4], float, uint32_t uiIndex, int& nCount) const
 {
     // Every child gets the wind of the point where the zone hangs.

@@ -160,7 +160,11 @@ public:
     void ComputeSkeleton() override;
     // Only the has-skin flag: meshes active and included in the model.
     void ComputeGeometry() override;
-    // Children are placed by the zone placement; none here yet.
+    // A child's start on the disc, or (asked for the surface while meshes are
+    // active) on the finest mesh skin: a scored triangle, a point in it that
+    // passes the child generator's masks, the frame tilted toward the surface
+    // and the point sunk (ZoneNodePlacement.cpp). The choice depends only on
+    // start, angle and seed id.
     bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
                            ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext, uint32_t uiSeedId,
                            CNodeGenerator* pGenerator, bool bFlag) override;
@@ -174,6 +178,26 @@ public:
     // The finest mesh skin's vertices (anchor applied) and indices.
     bool CreateMeshAssetGeometry(int nCategory, int nLod, std::vector<NodeSkinVertex>& vertices,
                                  std::vector<uint32_t>& indices, int& nMaterialId, bool bFlag) const override;
+
+    // --- generation answers (ZoneNodePlacement.cpp) --------------------------------------------
+    // The square root of the zone's area.
+    float GetLength() const override;
+    // Without meshes the disc's length for the generator's radius; with
+    // meshes the mean length of the generator's nodes (0 without nodes).
+    float GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorProperties& properties) const override;
+    // (max(a, b) - b) + 1 of "Placement:Max distance" a and "Placement:Min distance" b.
+    float GetPlacementScale(const GeneratorProperties& properties) const override;
+    // The generator's "Meshes:Size" range: (c x max + |v|, c x min - |v|).
+    void PrepareGeneratorCompute(CNodeGenerator* pGenerator, const GeneratorProperties& properties) override;
+    // The generator's range; null with an error message when there is none.
+    const float* GetLodBasis(CNodeGenerator* pGenerator) const override;
+    // Masks changed: every filtered candidate list goes, then the children.
+    void RefreshMaskOptions() override;
+    // Triangle test of one mask for the filter: 2 passes, 0 beyond the high
+    // side, 1 beyond the low side, per vertex; the triangle fails only when
+    // no vertex passes and all three lie beyond the same side.
+    int MaskVertexCode(const SMaskAsset& mask, const ZelVector3& vPosition, const ZelVector3& vNormal,
+                       const float afTexCoord[2], const float afDetailTexCoord[2]) const;
 
     // --- ambient occlusion, lightmap and assets -------------------------------------------------------
     void GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions, std::vector<float>& normals,
@@ -235,6 +259,7 @@ public:
     float m_fMinHeight = 0.0f;
     float m_fMaxHeight = 0.0f;
     std::vector<ZoneCandidate> m_vCandidates;
+    std::vector<float> m_vCandidateAreaSums; // running sums of the candidates' areas
     std::map<std::vector<unsigned>, ZoneMaskCache> m_mapMaskCandidates;
     // Per generator: the largest and the smallest "Meshes:Size" of its nodes.
     std::map<CNodeGenerator*, std::array<float, 2>> m_mapLodBasis;
@@ -264,6 +289,18 @@ private:
     // The node takes part in the bake and lightmap passes of a level.
     bool ContributesGeometry(int nLod) const;
     bool PassesSelection(int nFlag) const;
+    // Placement (ZoneNodePlacement.cpp).
+    void BuildCandidates();
+    bool PlaceOnDisc(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
+                     ZelMatrix3& matStartFrame, float& fRadius) const;
+    bool PlaceOnMesh(float fStart, float fAngle, uint32_t uiSeedId, CNodeGenerator* pGenerator,
+                     ZelVector3& vPosition, ZelMatrix3& matFrame, ZelMatrix3& matStartFrame);
+    // The filtered list for the mask ids, built and cached on first use.
+    const ZoneMaskCache& MaskCandidates(const std::vector<unsigned>& ids);
+    bool TrianglePassesMask(const SMaskAsset& mask, const ZoneCandidate& candidate) const;
+    // The point test of one mask; draws its fuzz from the cursor.
+    bool PointPassesMask(const SMaskAsset& mask, const ZelVector3& vPosition, const ZelVector3& vNormal,
+                         const float afTexCoord[2], const float afDetailTexCoord[2], uint32_t& uiCursor) const;
     // The zone's size as its handles show it: the disc radius, or half the
     // mesh's size (5 for a missing mesh).
     float GetHandleSize() const;

@@ -208,6 +208,7 @@ void CZoneNode::BuildMeshSkins()
         // fits the vertices.
         skin.ApplyAmbientOcclusion(false, false);
     }
+    BuildCandidates();
     if (RecordBool(kIncludeInModel))
         SetStateFlag(kStateHasSkin, true);
 }
@@ -393,37 +394,14 @@ void CZoneNode::CollectUsedAssets(std::set<int>& unused, std::set<int>& material
 
 void CZoneNode::CollectBeforeForces(std::set<int>& ids)
 {
-    if (m_pGenerator != nullptr)
-    {
-        std::vector<int> enabled;
-        m_pGenerator->GetEnabledCollections(enabled);
-        ids.insert(enabled.begin(), enabled.end());
-    }
+    AddGeneratorCollections(ids);
     CNode::CollectBeforeForces(ids);
 }
 
 void CZoneNode::CollectAfterForces(const std::set<int>& changed)
 {
-    bool bMarked = false;
-    for (int nId : changed)
-    {
-        if (nId == GetZoneMeshId() || IsAffectedByMeshForce(nId))
-        {
-            MarkDirty();
-            bMarked = true;
-            break;
-        }
-    }
-    if (!bMarked && m_pGenerator != nullptr)
-    {
-        std::vector<int> enabled;
-        m_pGenerator->GetEnabledCollections(enabled);
-        for (int nId : enabled)
-        {
-            if (changed.count(nId) != 0)
-                MarkDirty();
-        }
-    }
+    if (changed.count(GetZoneMeshId()) != 0 || IsReachedByChangedMeshes(changed))
+        MarkDirty();
     CNode::CollectAfterForces(changed);
 }
 

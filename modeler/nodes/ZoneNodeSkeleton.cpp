@@ -9,6 +9,7 @@
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
 #include "nodes/GroundDiscGuide.h"
+#include "nodes/ZoneFrameRotation.h"
 
 #include <cfloat>
 #include <cmath>
@@ -24,26 +25,6 @@ const ZelVector3 kUp(0.0f, 0.0f, 1.0f);
 ZelVector3 Axis(const ZelMatrix3& frame, int nAxis)
 {
     return ZelVector3::Load(frame.m_af + 3 * nAxis);
-}
-
-// Every axis r of the frame becomes r R for the rotation about the unit
-// model-space axis k: each axis turns about k by the angle.
-void RotateInModelSpace(ZelMatrix3& frame, const ZelVector3& k, float fAngleDegrees)
-{
-    const float fRadians = fAngleDegrees * 0.017453292f;
-    const float c = std::cos(fRadians);
-    const float s = std::sin(fRadians);
-    const float t = 1.0f - c;
-    const float r[3][3] = {{k.x * k.x * t + c, k.x * k.y * t + k.z * s, k.x * k.z * t - k.y * s},
-                           {k.x * k.y * t - k.z * s, k.y * k.y * t + c, k.y * k.z * t + k.x * s},
-                           {k.x * k.z * t + k.y * s, k.y * k.z * t - k.x * s, k.z * k.z * t + c}};
-    for (int nAxis = 0; nAxis < 3; ++nAxis)
-    {
-        float* p = frame.m_af + 3 * nAxis;
-        const float a[3] = {p[0], p[1], p[2]};
-        for (int j = 0; j < 3; ++j)
-            p[j] = a[0] * r[0][j] + a[1] * r[1][j] + a[2] * r[2][j];
-    }
 }
 
 // The frame turned about its own z axis until its y axis points as far up
@@ -74,7 +55,7 @@ void Hang(ZelMatrix3& frame, float fHang)
     const ZelVector3 k = Normalised(Cross(Axis(frame, 2), kUp));
     if (LengthSquared(k) == 0.0f)
         return;
-    RotateInModelSpace(frame, k, fAngle * fHang);
+    RotateFrameInModelSpace(frame, k, fAngle * fHang);
 }
 
 void ClearCullState(CNode* pNode)

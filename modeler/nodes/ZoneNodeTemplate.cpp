@@ -6,6 +6,7 @@
 
 #include "ZelPropertyType.h"
 #include "ZelVariant.h"
+#include "node/NodePropertyTemplate.h"
 #include "node/PropertyTemplateCheck.h"
 #include "node/TemplateFlagBytes.h"
 #include "node/TemplateRowValues.h"
@@ -154,29 +155,17 @@ PropertyTemplateRecord MakeRecord(const Row& row)
     return record;
 }
 
-struct ZoneTemplate
+NodePropertyTemplate BuildZoneTemplate()
 {
-    std::vector<PropertyTemplateRecord> m_vRecords;
-    std::vector<int32_t> m_vOrder;
-    std::vector<std::string> m_vSeedNames;
-};
-
-ZoneTemplate BuildZoneTemplate()
-{
-    ZoneTemplate templ;
-    templ.m_vSeedNames = {"Random Seeds:Placement", "Random Seeds:Skin", "Random Seeds:Level of detail"};
-    templ.m_vRecords.reserve(kRowCount);
-    for (const Row& row : kRows)
-        templ.m_vRecords.push_back(MakeRecord(row));
-    CZoneNode::CheckPropertyOrder(templ.m_vRecords.size(), std::size(kOrder));
-    templ.m_vOrder.assign(std::begin(kOrder), std::end(kOrder));
+    NodePropertyTemplate templ = TemplateFromRows({"Random Seeds:Placement", "Random Seeds:Skin", "Random Seeds:Level of detail"}, kRows, kOrder, MakeRecord);
+    CZoneNode::CheckPropertyOrder(templ.m_vRecords.size(), templ.m_vOrder.size());
     return templ;
 }
 
 // Built once per process, on first use (also from a worker thread).
-const ZoneTemplate& GetZoneTemplate()
+const NodePropertyTemplate& GetZoneTemplate()
 {
-    static const ZoneTemplate templ = BuildZoneTemplate();
+    static const NodePropertyTemplate templ = BuildZoneTemplate();
     return templ;
 }
 } // namespace

@@ -1,14 +1,16 @@
 // The scene file reader on the input held in memory (FBX, or Collada when it
 // starts with '<'), then what the preview does with the records: axes turned
-// Z-up, the camera list, node transforms under each stack and the projection
-// of every camera.
+// Z-up, the camera list, node transforms under each stack, the meshes
+// deformed and gathered under each stack and the projection of every camera.
 
+#include "assets/SMeshLod.h"
 #include "import/CFbxScenePreview.h"
 #include "import/CSceneFileReader.h"
 #include "import/SImportedScene.h"
 #include "import/SceneAxisConversion.h"
 #include "import/SceneCameraProjection.h"
 #include "import/SceneEvaluation.h"
+#include "import/SceneMeshGathering.h"
 #include "import/SceneTime.h"
 
 #include <cstdint>
@@ -53,6 +55,14 @@ void CheckRecords(const SImportedScene& scene)
             if (i >= mesh.Points.size())
                 std::abort();
         }
+        for (const SSceneSkin& skin : mesh.Skins)
+        {
+            for (const SSceneCluster& cluster : skin.Clusters)
+            {
+                if (cluster.LinkNode >= static_cast<int>(nNodes) || cluster.Indices.size() != cluster.Weights.size())
+                    std::abort();
+            }
+        }
     }
 }
 } // namespace
@@ -81,6 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         scene.CurrentStack = nStack;
         for (size_t i = 0; i < scene.Nodes.size() && i < 256; ++i)
             EvaluateNodeGlobalMatrix(scene, static_cast<int>(i), SceneTime::kTicksPerSecond / 2);
+        SMeshLod lod;
+        GatherNodeMeshes(scene, 0, SceneTime::kTicksPerSecond / 2, nStack, lod);
+        for (uint32_t i : lod.Indices)
+        {
+            if (i >= lod.Vertices.size())
+                std::abort();
+        }
     }
     SSceneCameraView view;
     view.m_pScene = &scene;

@@ -59,8 +59,10 @@ TEST_F(CompilerProgramTest, BatchRunsEndWithOneOnlyWhenSomethingFailed)
         const char* pOut; // null: whatever is printed
         int nExitCode;
     } aCases[] = {
-        {{"-compile", strSettings}, "", 0},
-        {{"-export", "x", strSettings, "-skiptextures"}, "", 0},
+        // No output folder, and no exporter "x": refused (the runs that end
+        // with 0 are in CompileAndExportProgramTest).
+        {{"-compile", strSettings}, nullptr, 1},
+        {{"-export", "x", strSettings, "-skiptextures"}, nullptr, 1},
         {{"-compile", strMissing}, nullptr, 1},
         {{"-compile"}, nullptr, 1},
     };

@@ -13,6 +13,7 @@
 #include "VrtTestWriter.h"
 #include "ZelBase64.h"
 #include "ZelMasterXMLInterface.h"
+#include "assets/CAssets.h"
 #include "document/TreeDocument.h"
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
@@ -273,6 +274,44 @@ void ObjMeshSeeds()
         std::string("v 0 0 0\nv 4 0 0\nv 4 1 0\nv 0 3.5 0\nv 0 4 0\nv 4 4 0\nf 1 2 3 4 5 6\nf 1 2 9 # c\n"));
 }
 
+// ---- the asset library's element ----------------------------------------------------------
+
+void AssetsXmlSeeds()
+{
+    CAssets assets(nullptr);
+    assets.AddMaterial("Bark", 1);
+    SMeshAsset& mesh = *assets.GetMeshAt(assets.AddMesh("Card", 2));
+    mesh.Embedded = true;
+    for (int n = 0; n < SMeshAsset::kLodCount; ++n)
+    {
+        SMeshLod& lod = mesh.Lods[n];
+        lod.Vertices.resize(4);
+        lod.Vertices[1].Position.x = 1.0f;
+        lod.Vertices[2].Position.x = 1.0f;
+        lod.Vertices[2].Position.y = 1.0f;
+        lod.Vertices[3].Position.y = 1.0f;
+        lod.Indices = {0, 1, 2, 0, 2, 3};
+        lod.QuadIndices = n == 2 ? std::vector<uint32_t>() : std::vector<uint32_t>{0, 1, 2, 3};
+    }
+    assets.AddDisplacement("Ridges", 3);
+    assets.AddEmitter("Sparks", 4);
+    assets.RebuildIdMaps();
+    ZelMasterXMLInterface xml;
+    xml.New("Assets");
+    xml.SetBookmark();
+    assets.WriteXml(xml, false);
+    xml.ReturnToBookmark();
+    Put("assets_xml", "library.xml", PlainText(xml));
+    Put("assets_xml", "earlier_forms.xml",
+        std::string("<Assets><ColorSet ID=\"1\" Name=\"A\"><SkyInfluence>0.3</SkyInfluence></ColorSet>"
+                    "<Mesh ID=\"1\" Name=\"M\"><Embedded>true</Embedded>"
+                    "<EmbeddedData_v6 NumVertices=\"1\" NumIndices=\"3\"><Vertices>"
+                    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+                    "</Vertices><Indices>AAAAAAAAAAAAAAAA</Indices></EmbeddedData_v6>"
+                    "<Lod_1><EmbeddedData NumVertices=\"1\" NumIndices=\"3\"><Vertices>AAAA</Vertices>"
+                    "</EmbeddedData></Lod_1></Mesh></Assets>"));
+}
+
 // ---- node skins ----------------------------------------------------------------------------
 
 void NodeSkinSeeds()
@@ -456,6 +495,7 @@ int main(int argc, char** argv)
     TextScannerSeeds();
     TextMeshSeeds();
     ObjMeshSeeds();
+    AssetsXmlSeeds();
     NodeSkinSeeds();
     NodePersistenceSeeds();
     ModelFileSeeds();

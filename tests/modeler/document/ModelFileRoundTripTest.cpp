@@ -1,11 +1,12 @@
 #include "ModelFileFixture.h"
 
+#include "../generation/FixedSeedClock.h"
+
 #include "CSplineProperty.h"
 #include "ZelProperty.h"
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
 #include "generation/CLink.h"
-#include "generation/NewGeneratorSeeds.h"
 
 #include <cstdio>
 #include <map>
@@ -141,24 +142,6 @@ std::string ElementGuid(ZelMasterXMLInterface& xml, const char* pElement)
     return strGuid;
 }
 
-// Stands in for the seed clock of new generators while it lives.
-class FixedSeedClock
-{
-public:
-    explicit FixedSeedClock(uint32_t uiTime) : m_pPrevious(NewGeneratorSeeds::SetClock(&Now)) { s_uiTime = uiTime; }
-    ~FixedSeedClock() { NewGeneratorSeeds::SetClock(m_pPrevious); }
-    FixedSeedClock(const FixedSeedClock&) = delete;
-    FixedSeedClock& operator=(const FixedSeedClock&) = delete;
-
-private:
-    static uint32_t Now() { return s_uiTime; }
-
-    static uint32_t s_uiTime;
-    NewGeneratorSeeds::Clock m_pPrevious;
-};
-
-uint32_t FixedSeedClock::s_uiTime = 0;
-
 class ModelFileRoundTrip : public ModelFileTest
 {
 protected:
@@ -260,7 +243,7 @@ TEST_F(ModelFileRoundTrip, SavedAndReloadedModelIsTheSameModel)
 
     // A second save differs from the first only in identities the load gives
     // anew: forces, links and collision objects, and the new document's own
-    // window, light and model (the root node's parent).
+    // window, light, asset library and model (the root node's parent).
     const std::string strSecond = PathOf("second.vpm");
     ASSERT_TRUE(loaded.Save(strSecond, false));
     ZelMasterXMLInterface first;
@@ -280,7 +263,7 @@ TEST_F(ModelFileRoundTrip, SavedAndReloadedModelIsTheSameModel)
             renamed[before[i]] = after[i];
         }
     }
-    for (const char* pElement : {"Window", "Light", "Fan"})
+    for (const char* pElement : {"Window", "Light", "Fan", "Assets"})
         renamed[ElementGuid(first, pElement)] = ElementGuid(second, pElement);
     first.ToTop();
     second.ToTop();
@@ -299,7 +282,7 @@ TEST_F(ModelFileRoundTrip, SavedAndReloadedModelIsTheSameModel)
     // The window's name is its document's: the title of each document.
     const std::string strText = PlainText(strSecond);
     auto windowName = [](const std::string& strFile) {
-        const size_t nStart = strFile.find("<Name>");
+        const size_t nStart = strFile.find("<Name>", strFile.find("<Window>"));
         return strFile.substr(nStart, strFile.find("</Name>", nStart) - nStart);
     };
     const std::string strOldName = windowName(strExpected);

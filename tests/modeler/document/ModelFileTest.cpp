@@ -90,6 +90,7 @@ TEST_F(ModelFileSave, WritesGzipWithTheBlocksInLayoutOrder)
                                                "DrawFlags",
                                                "UnwrapDialog",
                                                "Wind",
+                                               "Assets",
                                                "Window",
                                                "Light",
                                                "Fan",

@@ -2,6 +2,7 @@
 
 #include "CSplineProperty.h"
 #include "ZelAxisAngle.h"
+#include "assets/CAssets.h"
 #include "model/ObjectManager.h"
 #include "nodes/SpineNode.h"
 
@@ -58,6 +59,57 @@ protected:
         return pSpine->m_apSkeleton[0]->back().m_vPosition;
     }
 
+    // The trunk's spine node after a compute (null once it was deleted).
+    const CSpineNode* GrowSpine()
+    {
+        m_model.InvalidateTree();
+        m_model.RequestCompute();
+        EXPECT_TRUE(m_model.Compute());
+        if (m_pTrunk->GetNodes().size() != 1u)
+            return nullptr;
+        return dynamic_cast<const CSpineNode*>(m_pTrunk->GetNodes()[0]);
+    }
+
+    // Points of the trunk's main spine after a compute (0 once the node was
+    // deleted by a collision).
+    size_t GrowPoints()
+    {
+        m_model.InvalidateTree();
+        m_model.RequestCompute();
+        EXPECT_TRUE(m_model.Compute());
+        if (m_pTrunk->GetNodes().empty())
+            return 0;
+        const auto* pSpine = dynamic_cast<const CSpineNode*>(m_pTrunk->GetNodes()[0]);
+        return pSpine == nullptr || !pSpine->m_apSkeleton[0] ? 0 : pSpine->m_apSkeleton[0]->size();
+    }
+
+    // A mesh force over a wall across the trunk's straight path: the square
+    // of side fSide facing down at height z.
+    CForceObject* MakeWall(const char* pName, float z, float fSide, int nCollide)
+    {
+        CAssets& assets = m_model.GetAssets();
+        SMeshAsset& mesh = *assets.GetMeshAt(assets.AddMesh(pName, -1));
+        const float h = 0.5f * fSide;
+        for (const ZelVector3& p : {ZelVector3(-h, -h, 0), ZelVector3(h, -h, 0), ZelVector3(h, h, 0), ZelVector3(-h, h, 0)})
+        {
+            SMeshVertex v;
+            v.Position = p;
+            v.Normal = ZelVector3(0, 0, -1);
+            mesh.Lods[0].Vertices.push_back(v);
+        }
+        mesh.Lods[0].Indices = {0, 3, 2, 0, 2, 1};
+        const int nMesh = mesh.ID;
+        CForceObject* pForce = NewForce(pName);
+        Prop(pForce, "Force:Type")->SetInt(CForceObject::kMesh);
+        AssetLibrary::AssetList meshes;
+        assets.GetMeshList(meshes);
+        pForce->SetMeshList(meshes);
+        Prop(pForce, "Mesh:Mesh")->SetInt(nMesh);
+        Prop(pForce, "Mesh:Collide action")->SetInt(nCollide);
+        pForce->SetTranslation({0, 0, z});
+        return pForce;
+    }
+
     CGenerator* m_pTrunk = nullptr;
 };
 
@@ -100,6 +152,55 @@ TEST_F(ForceOnSpineTest, ADirectionForceBendsTheTrunkItsWay)
         else
             EXPECT_GT(fShift * static_cast<float>(c.nSign), 0.05f * Length(vStraight)) << fShift;
     }
+}
+
+TEST_F(ForceOnSpineTest, DestroyGiveUpDeletesTheNode)
+{
+    const ZelVector3 vStraight = GrowTip();
+    ASSERT_GT(vStraight.z, 1.0f);
+    CForceObject* pForce = MakeWall("Wall", 0.5f * vStraight.z, 4.0f * vStraight.z, CForceObject::kCollideObstruct);
+    Prop(pForce, "Mesh:Max iterations")->SetInt(1);
+    Prop(pForce, "Mesh:Give up action")->SetInt(CForceObject::kGiveUpDestroy);
+    EXPECT_EQ(GrowPoints(), 0u);
+    Prop(pForce, "Mesh:Give up action")->SetInt(0);
+    EXPECT_GT(GrowPoints(), 1u);
+}
+
+TEST_F(ForceOnSpineTest, AStoppingWallBreaksTheTrunkRightAfterIt)
+{
+    const CSpineNode* pStraight = GrowSpine();
+    ASSERT_NE(pStraight, nullptr);
+    // These seeds fork the trunk below the wall: both forks meet it.
+    ASSERT_TRUE((pStraight->m_uSpineFlags & CSpineNode::kFlagBifurcated) != 0);
+    const ZelVector3 vStraight = GrowTip();
+    ASSERT_GT(vStraight.z, 1.0f);
+    MakeWall("Wall", 0.5f * vStraight.z, 4.0f * vStraight.z, CForceObject::kCollideStop);
+
+    const CSpineNode* pSpine = GrowSpine();
+    ASSERT_NE(pSpine, nullptr);
+    ASSERT_TRUE((pSpine->m_uSpineFlags & CSpineNode::kFlagBifurcated) != 0);
+    EXPECT_EQ(pSpine->m_afCutPercent[0], -1.0f);
+    EXPECT_FALSE(pSpine->m_aBreaks[0].m_bBroken);
+    for (int p = 1; p < CSpineNode::kPartCount; ++p)
+    {
+        SCOPED_TRACE(p);
+        EXPECT_TRUE(pSpine->m_aBreaks[p].m_bBroken);
+        EXPECT_GT(pSpine->m_aBreaks[p].m_fBreakPercent, 0.3f);
+        EXPECT_LT(pSpine->m_aBreaks[p].m_fBreakPercent, 0.55f);
+    }
+}
+
+TEST_F(ForceOnSpineTest, KeepHitsDeletesUntouchedNodesUnlessAnotherMeshForceVotes)
+{
+    const ZelVector3 vStraight = GrowTip();
+    ASSERT_GT(vStraight.z, 1.0f);
+    // Far below the trunk: never touched.
+    CForceObject* pMissed = MakeWall("Missed", -10.0f * vStraight.z, 1.0f, CForceObject::kCollideStop);
+    Prop(pMissed, "Mesh:Keep action")->SetInt(CNodeForce::kKeepHits);
+    EXPECT_EQ(GrowPoints(), 0u);
+    // A mesh force without collisions votes for every node.
+    MakeWall("Voter", -10.0f * vStraight.z, 1.0f, 0);
+    EXPECT_GT(GrowPoints(), 1u);
 }
 
 } // namespace

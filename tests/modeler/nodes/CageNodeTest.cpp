@@ -143,6 +143,13 @@ TEST_F(CageNode, AnEditOfTheSubdivisionGeneratorQueuesEachBranchOnce)
 {
     PlaceAbsolute(m_pCageGenerator, 1);
     PlaceAbsolute(m_pBranchGenerator, 3);
+    // Without length the branches grow no skeleton and build no patches.
+    auto* pNoLength = dynamic_cast<CSplineProperty*>(m_pBranchGenerator->FindProperty("Spine:Length"));
+    ASSERT_NE(nullptr, pNoLength);
+    pNoLength->SetCurveValue(0.0f);
+    pNoLength->SetVariance(0.0f);
+    pNoLength->Changed();
+    m_pBranchGenerator->UpdateProperties();
     ASSERT_TRUE(m_model.Compute());
     ASSERT_EQ(1u, m_pCageGenerator->GetNodes().size());
     auto* pCage = static_cast<CCageNode*>(m_pCageGenerator->GetNodes().front());
@@ -150,8 +157,6 @@ TEST_F(CageNode, AnEditOfTheSubdivisionGeneratorQueuesEachBranchOnce)
     ASSERT_EQ(3u, branches.size());
     // Branches without patches have nothing to hand over.
     EXPECT_TRUE(pCage->m_vecBranches.empty());
-    for (CNode* pNode : branches)
-        static_cast<CSubDivNode*>(pNode)->m_vecPatches.resize(1);
 
     for (int nEdit = 0; nEdit < 2; ++nEdit)
     {
@@ -159,6 +164,8 @@ TEST_F(CageNode, AnEditOfTheSubdivisionGeneratorQueuesEachBranchOnce)
         ZelProperty* pLength = m_pBranchGenerator->FindProperty("Spine:Length");
         ASSERT_NE(nullptr, pLength);
         pLength->SetFloat(30.0 + nEdit);
+        pNoLength->SetCurveValue(30.0f + static_cast<float>(nEdit)); // the branches grow and build patches
+        pNoLength->Changed();
         m_pBranchGenerator->UpdateProperties();
         EXPECT_TRUE(pCage->IsSkeletonDirty()) << "the cage above the edited generator rebuilds";
         ASSERT_TRUE(m_model.Compute());

@@ -204,13 +204,21 @@ TEST_F(SubDivNode, OnlyBranchesWithPatchesQueueWithTheirCage)
     CSubDivNode* pChild = AddBranch(pBranch);
     pBranch->ComputeGeometry();
     EXPECT_TRUE(pCage->m_vecBranches.empty());
-    pBranch->m_vecPatches.resize(2);
-    pChild->m_vecPatches.resize(1);
+    // Placed on the cage, the branch grows a skeleton and builds patches.
+    pCage->ComputeSkeleton();
     pBranch->ComputeSkeleton();
     pBranch->ComputeGeometry();
+    EXPECT_FALSE(pBranch->m_vecPatches.empty());
+    // The child gets its parent's skeleton by hand, so that it has patches
+    // too, and is then refused.
     pChild->ComputeSkeleton();
+    pChild->m_vecSkeleton = pBranch->m_vecSkeleton;
+    pChild->m_fLength = pBranch->m_fLength;
+    pChild->m_fRadius = pBranch->m_fRadius;
+    pChild->SetStateFlag(CNode::kStateValidPosition, true);
     pChild->m_bAttachFailed = 1;
     pChild->ComputeGeometry();
+    EXPECT_FALSE(pChild->m_vecPatches.empty());
     ASSERT_EQ(1u, pCage->m_vecBranches.size()) << "a branch its parent refused stays out";
     EXPECT_EQ(pBranch, pCage->m_vecBranches[0].pNode);
     ZelVector3 vPosition;

@@ -1,5 +1,7 @@
 #include "SubDivTestTree.h"
 
+#include "../generation/FixedSeedClock.h"
+
 #include "CSplineProperty.h"
 #include "generation/CGenerator.h"
 
@@ -68,6 +70,9 @@ protected:
 #ifdef _OPENMP
         omp_set_num_threads(nThreads);
 #endif
+        // Both runs' generators start with the same seeds whatever second
+        // they are made in.
+        FixedSeedClock clock(1765675000u);
         CTreeModel model;
         CGenerator* pCage = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateCage));
         CGenerator* pBranches = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSubDiv));
@@ -77,6 +82,15 @@ protected:
         CreateLink(&model, pCage, pBranches);
         SetAbsoluteCount(pCage, 1.0f);
         SetAbsoluteCount(pBranches, 12.0f);
+        // Flares on every branch.
+        auto* pFlares = dynamic_cast<CSplineProperty*>(pBranches->FindProperty("Branch:Flares:Number"));
+        EXPECT_NE(nullptr, pFlares);
+        if (pFlares != nullptr)
+        {
+            pFlares->SetCurveValue(3.0f);
+            pFlares->Changed();
+            pBranches->UpdateProperties();
+        }
         EXPECT_TRUE(model.Compute());
 
         std::vector<CSubDivNode*> branches;
@@ -90,6 +104,7 @@ protected:
             pBranch->ResetSkin();
             pBranch->BuildSkinSpine();
             pBranch->BuildControlSkin();
+            pBranch->BuildSkinPatches();
         }
 
         std::ostringstream out;
@@ -105,18 +120,31 @@ protected:
                 DumpFloats(out, vertex.m_afValues, SubDivPoint::kNumValues);
             for (const SubDivPoint& vertex : pBranch->m_vecSeamVertices)
                 DumpFloats(out, vertex.m_afValues, SubDivPoint::kNumValues);
+            out << "flares " << pBranch->m_vecFlares.size() << '\n';
+            for (const SkinFlare& flare : pBranch->m_vecFlares)
+                DumpFloats(out, &flare.m_fAngle, 4);
+            for (size_t p = 0; p < pBranch->m_vecPatches.size(); ++p)
+            {
+                const SkinPatch& patch = pBranch->m_vecPatches[p];
+                out << "patch " << patch.m_iSurface << ' ' << int(patch.m_bActive) << ' ' << int(patch.m_bBody) << ' ';
+                for (int32_t nVertex : pBranch->m_vecPatchFaces[p].m_anVertices)
+                    out << nVertex << ' ';
+                DumpFloats(out, reinterpret_cast<const float*>(patch.m_aCorners), 4 * 28);
+            }
         }
         return out.str();
     }
 };
 
-TEST_F(SubDivThreads, SkeletonsAndControlSkinsDoNotDependOnTheThreadCount)
+TEST_F(SubDivThreads, SkeletonsControlSkinsAndPatchesDoNotDependOnTheThreadCount)
 {
     size_t nOne = 0;
     size_t nEight = 0;
     const std::string strOne = BuildOnThreads(1, nOne);
     const std::string strEight = BuildOnThreads(8, nEight);
     EXPECT_EQ(12u, nOne) << "every branch has a skin";
+    EXPECT_NE(std::string::npos, strOne.find("patch 1")) << "the branches have cap patches";
+    EXPECT_NE(std::string::npos, strOne.find("flares 3")) << "the branches have flares";
     EXPECT_EQ(nOne, nEight);
     EXPECT_TRUE(strOne == strEight) << "the branches differ between 1 and 8 threads";
     EXPECT_EQ(0u, m_app.CountConsole("<error>"));

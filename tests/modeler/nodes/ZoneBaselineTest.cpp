@@ -1,6 +1,8 @@
 #include "ZoneTestFixture.h"
 
 #include "TestDataFiles.h"
+#include "ZelMultiProperty.h"
+#include "assets/SMaskAsset.h"
 
 #include <gtest/gtest.h>
 
@@ -187,5 +189,163 @@ TEST_F(ZoneBaseline, DiscAndMeshZonesMatchTheirStoredResultOnAnyThreadCount)
     for (size_t i = 0; i < actual.size(); ++i)
         ASSERT_TRUE(SameWord(actual[i], expected[i])) << "word " << i << ": " << actual[i] << " against "
                                                       << expected[i];
+}
+
+// Compares a text with the stored one word by word.
+void ExpectStored(const std::string& strText, const char* pFile)
+{
+    const std::string strPath = TestDataPath(pFile);
+    if (std::getenv("VERDAXION_WRITE_BASELINES"))
+        std::ofstream(strPath, std::ios::binary) << strText;
+    std::ifstream in(strPath, std::ios::binary);
+    ASSERT_TRUE(in) << strPath;
+    const std::string strStored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::string> expected = Words(strStored);
+    const std::vector<std::string> actual = Words(strText);
+    ASSERT_EQ(expected.size(), actual.size());
+    for (size_t i = 0; i < actual.size(); ++i)
+        ASSERT_TRUE(SameWord(actual[i], expected[i])) << "word " << i << ": " << actual[i] << " against "
+                                                      << expected[i];
+}
+
+class ZonePlacementBaseline : public ZoneBaseline
+{
+protected:
+    // A 12 x 12 grid of uneven cells, two triangles each, heights and
+    // normals varying across it; base coordinates run 0..1 over the grid.
+    int AddGridMesh()
+    {
+        const unsigned nIndex = m_model.GetAssets().AddMesh("Grid", -1);
+        SMeshAsset* pMesh = m_model.GetAssets().GetMeshAt(nIndex);
+        SMeshLod& lod = pMesh->Lods[0];
+        lod.Vertices.clear();
+        lod.Indices.clear();
+        lod.QuadIndices.clear();
+        lod.OrigScale = 1.0f;
+        const int n = 12;
+        for (int j = 0; j <= n; ++j)
+        {
+            for (int i = 0; i <= n; ++i)
+            {
+                const float x = static_cast<float>(i) + 0.3f * std::sin(static_cast<float>(j));
+                const float y = static_cast<float>(j) * 1.1f;
+                SMeshVertex v;
+                v.Position = ZelVector3(x, y, 0.4f * std::sin(0.7f * x) * std::cos(0.5f * y));
+                v.Normal = Normalised(ZelVector3(0.2f * std::cos(x), 0.1f * std::sin(y), 1.0f));
+                v.Tangent = ZelVector3(1.0f, 0.0f, 0.0f);
+                v.Binormal = ZelVector3(0.0f, 1.0f, 0.0f);
+                v.TexCoords[0] = static_cast<float>(i) / static_cast<float>(n);
+                v.TexCoords[1] = static_cast<float>(j) / static_cast<float>(n);
+                v.TexCoords2[0] = v.TexCoords[1];
+                v.TexCoords2[1] = v.TexCoords[0];
+                lod.Vertices.push_back(v);
+            }
+        }
+        for (int j = 0; j < n; ++j)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const uint32_t a = static_cast<uint32_t>(j * (n + 1) + i);
+                lod.Indices.insert(lod.Indices.end(), {a, a + 1, a + n + 2, a, a + n + 2, a + n + 1});
+            }
+        }
+        return pMesh->ID;
+    }
+
+    std::string PlaceOn(CZoneNode* pZone, CNodeGenerator* pChildren, int nThreads)
+    {
+#ifdef _OPENMP
+        omp_set_num_threads(nThreads);
+#else
+        (void)nThreads;
+#endif
+        pZone->RefreshMaskOptions();
+        const int nCount = 1000;
+        std::vector<std::string> lines(static_cast<size_t>(nCount));
+#pragma omp parallel for schedule(dynamic, 13)
+        for (int n = 0; n < nCount; ++n)
+        {
+            ZelVector3 vPosition;
+            ZelMatrix3 frame;
+            ZelMatrix3 startFrame;
+            frame.SetIdentity();
+            float fRadius = 0.0f;
+            const float fStart = static_cast<float>(n) / static_cast<float>(nCount);
+            const float fAngle = static_cast<float>((n * 37) % 101) / 101.0f;
+            const bool bPlaced = pZone->ComputeChildFrame(fStart, fAngle, vPosition, frame, startFrame, fRadius,
+                                                          nullptr, static_cast<uint32_t>(n * 7 + 1), pChildren, true);
+            std::ostringstream out;
+            out << "child " << n << " " << bPlaced << "\n";
+            if (bPlaced)
+            {
+                const float afPosition[3] = {vPosition.x, vPosition.y, vPosition.z};
+                Floats(out, "p", afPosition, 3);
+                Floats(out, "f", frame.m_af, 9);
+            }
+            lines[static_cast<size_t>(n)] = out.str();
+        }
+        std::string strText;
+        for (const std::string& line : lines)
+            strText += line;
+        return strText;
+    }
+};
+
+TEST_F(ZonePlacementBaseline, MaskedAreaWeightedChildrenMatchTheirStoredStartsOnAnyThreadCount)
+{
+    m_pParent->m_fRadiusAnswer = -1.0f;
+    CZoneNode* pZone = AddZone(3);
+    for (int i : {Zone::kAlignment, Zone::kHang, Zone::kUpRotation, Zone::kRightRotation, Zone::kMaxDistance,
+                  Zone::kMinDistance, Zone::kAngle})
+        SetFloat(pZone, i, 0.0f);
+    SetFloat(pZone, Zone::kOutRotation, 0.1f);
+    SetFloat(pZone, Zone::kMeshesSize, 1.0f);
+    SetBool(pZone, Zone::kUseActualSize, false);
+    SetBool(pZone, Zone::kMeshesEnable, true);
+    SetBool(pZone, Zone::kIncludeInModel, true);
+    SetBool(pZone, Zone::kAdaptToMasks, true);
+    SetBool(pZone, Zone::kAreaInfluence, true);
+    SetFloat(pZone, Zone::kIterationScale, 0.02f);
+    SetFloat(pZone, Zone::kSurfaceAdhesion, 0.7f);
+    SetFloat(pZone, Zone::kConstantSink, 0.05f);
+    SetFloat(pZone, Zone::kSlopeSink, 0.5f);
+    SetMesh(pZone, AddGridMesh(), 2);
+
+    // An elevation-and-slope band and an exclusive coordinate window.
+    const unsigned nBand = m_model.GetAssets().AddMask("Band", -1);
+    const unsigned nWindow = m_model.GetAssets().AddMask("Window", -1);
+    SMaskAsset& band = *m_model.GetAssets().GetMaskAt(nBand);
+    band.Type = 0;
+    band.UseRelative = true;
+    band.MinElevation = 0.4f;
+    band.MaxElevation = 0.7f;
+    band.MinSlope = 0.0f;
+    band.MaxSlope = 0.2f;
+    band.Fuzziness = 0.05f;
+    SMaskAsset& window = *m_model.GetAssets().GetMaskAt(nWindow);
+    window.Type = 1;
+    window.Exclusive = true;
+    window.MinU = 0.25f;
+    window.MaxU = 0.5f;
+    window.MinV = 0.4f;
+    window.MaxV = 0.8f;
+    window.Fuzziness = 0.02f;
+    CGenerator* pChildren = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+    ASSERT_NE(nullptr, pChildren);
+    ZelMultiProperty* pMasks = pChildren->GetMasksProperty();
+    ASSERT_NE(nullptr, pMasks);
+    while (pMasks->GetRowCount() > 0)
+        pMasks->RemoveRow(-1);
+    pChildren->ApplyDroppedMask(band.ID);
+    pChildren->ApplyDroppedMask(window.ID);
+    pZone->ComputeSkeleton();
+    ASSERT_EQ(288u, pZone->m_vCandidates.size());
+
+    const std::string strOne = PlaceOn(pZone, pChildren, 1);
+    const std::string strEight = PlaceOn(pZone, pChildren, 8);
+    EXPECT_EQ(strOne, strEight) << "one and eight threads give the same bits";
+    EXPECT_NE(std::string::npos, strOne.find(" 0\n")) << "some children find no place";
+    EXPECT_NE(std::string::npos, strOne.find(" 1\n"));
+    ExpectStored(strOne, "zones/zone_placements.txt");
 }
 } // namespace

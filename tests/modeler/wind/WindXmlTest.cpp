@@ -167,5 +167,7 @@ TEST_F(ModelFileTest, TheSaveWritesTheWindOfTheModelsStateBeforeTheObjects)
     const std::vector<std::string> names = RootChildren(xml);
     const auto at = [&names](const char* pName) { return std::find(names.begin(), names.end(), pName) - names.begin(); };
     EXPECT_EQ(at("UnwrapDialog") + 1, at("Wind"));
-    EXPECT_EQ(at("Wind") + 1, at("Window"));
+    // Only the asset library comes between the wind block and the objects.
+    EXPECT_EQ(at("Wind") + 1, at("Assets"));
+    EXPECT_EQ(at("Wind") + 2, at("Window"));
 }

@@ -1,0 +1,138 @@
+#include "../../../support/ProgramRun.h"
+#include "CompileTestModels.h"
+
+#include "Core/Core.h"
+#include "RawLod.h"
+#include "RawTree.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// Vertices and triangle indices of one LOD.
+using LodTotals = std::pair<int64_t, int64_t>;
+
+std::vector<LodTotals> RawTotals(const SRawTree& tree)
+{
+    std::vector<LodTotals> vTotals;
+    for (const SRawLod& lod : tree.m_aLods)
+    {
+        LodTotals totals{0, 0};
+        for (ERawGeometryKind eKind : RAW_LOD_LIST_ORDER)
+        {
+            for (const VerdaxionExporter::SGeometry& geometry : *lod.GeometryList(eKind))
+            {
+                totals.first += static_cast<int64_t>(geometry.m_vVertices.size());
+                totals.second += static_cast<int64_t>(geometry.m_vIndices.size() + geometry.m_vQuadIndices.size() / 4 * 6);
+            }
+        }
+        vTotals.push_back(totals);
+    }
+    return vTotals;
+}
+
+std::vector<LodTotals> RunTimeTotals(const Verdaxion::CCore& tree)
+{
+    std::vector<LodTotals> vTotals;
+    const Verdaxion::STreeGeometry& geometry = tree.GetGeometry();
+    for (int32_t nLod = 0; nLod < geometry.m_nNumLods; ++nLod)
+    {
+        LodTotals totals{0, 0};
+        const Verdaxion::SLodRecord& lod = geometry.m_pLods[nLod];
+        for (int32_t nCall = 0; nCall < lod.m_nNumDrawCalls; ++nCall)
+        {
+            totals.first += lod.GetDrawCalls()[nCall].m_nNumVertices;
+            totals.second += lod.GetDrawCalls()[nCall].m_nNumIndices;
+        }
+        vTotals.push_back(totals);
+    }
+    return vTotals;
+}
+
+// The settings file the Modeler hands over after a save: one text run,
+// one atlas "<model base name>_Atlas" with one tree named after the file.
+std::string WriteHandOverSettings(const std::string& strFolder, const std::string& strModel, int nBillboards)
+{
+    const std::string strTree = fs::path(strModel).stem().string();
+    const std::string strText =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><VerdaxionCompiler VersionMajor=\"6\" VersionMinor=\"3\">"
+        "<General><Property Name=\"General:Output directory\" Value=\"*" + strFolder + "/\"/></General>"
+        "<Textures><Property Name=\"Default:File type\" Value=\"9\"/></Textures>"
+        "<Compile><Property Name=\"Platforms:DirectX 9\" Value=\"false\"/>"
+        "<Property Name=\"Effects:Flip texcoords\" Value=\"true\"/><Property Name=\"Effects:Enable wind\" Value=\"true\"/>"
+        "<Property Name=\"Shader Types:3D\" Value=\"false\"/><Property Name=\"Shader Types:Billboard\" Value=\"false\"/>"
+        "<Property Name=\"Shader Compilation:Material merging\" Value=\"6\"/></Compile>"
+        "<Atlases Count=\"1\"><Atlas Name=\"" + strTree + "_Atlas\">"
+        "<Property Name=\"Layout:Billboards:Atlas size\" Value=\"4\"/><Trees Count=\"1\"><Tree Name=\"" + strTree + "\">"
+        "<Property Name=\"Tree:Filename\" Value=\"*" + strModel + "\"/>"
+        "<Property Name=\"Billboards:Number\" Value=\"" + std::to_string(nBillboards) + "\"/>"
+        "</Tree></Trees></Atlas></Atlases></VerdaxionCompiler>";
+    const std::string strPath = strFolder + "/temp.vqs";
+    std::ofstream(strPath) << strText;
+    return strPath;
+}
+
+// Model files go from the settings file through the console launcher, the
+// Compiler and the exporter utility to run-time files.
+TEST(CompileRoad, ModelFilesBecomeRunTimeFilesThroughTheLauncher)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string strFolder = folder.path().toStdString();
+    const std::string strTextured = strFolder + "/models/textured.vpm";
+    fs::create_directories(strFolder + "/models");
+    const std::string strBark = WriteTestTga(strFolder + "/models/bark.tga", 16, 32, true);
+    const std::string strCopied = WriteTestTga(strFolder + "/models/copied.tga", 8, 8, false);
+    ASSERT_TRUE(WriteTestCompileModel(strTextured, {{1, strBark, true, false}, {2, strCopied, false, true}}, true));
+
+    const struct
+    {
+        std::string strModel;
+        int nBillboards;
+        std::vector<std::string> vImages; // files beside the .vrt
+    } aCases[] = {
+        {strTextured, 2, {"copied.tga", "textured_Atlas.tga", "textured_Atlas_Normal.tga", "textured_Atlas_Billboards.tga"}},
+        {std::string(VERDAXION_SAMPLES_DIR) + "/branch_ribbon.vpm", 0, {}},
+    };
+    for (const auto& testCase : aCases)
+    {
+        const std::string strTree = fs::path(testCase.strModel).stem().string();
+        SCOPED_TRACE(strTree);
+        const std::string strRun = strFolder + "/" + strTree;
+        fs::create_directories(strRun + "/temp");
+        const std::string strSettings = WriteHandOverSettings(strRun, testCase.strModel, testCase.nBillboards);
+        const std::vector<std::string> vEnvironment = {"TMPDIR=" + strRun + "/temp", "XDG_CONFIG_HOME=" + strRun,
+                                                       "XDG_RUNTIME_DIR=" + strRun};
+        const std::string strAtlasFolder = strRun + "/" + strTree + "_Atlas/";
+
+        // Compiled only, without images: the raw tree file stays.
+        SProgramRun run =
+            RunProgram(LAUNCHER_PATH, {"-exportraw", strSettings, "-skiptextures"}, strRun, vEnvironment);
+        ASSERT_EQ(run.m_nExitCode, 0) << run.m_strOut << run.m_strError;
+        SRawTree raw;
+        ASSERT_TRUE(raw.LoadRawTreeXml(strAtlasFolder + strTree + ".xml"));
+        fs::remove_all(strAtlasFolder);
+
+        run = RunProgram(LAUNCHER_PATH, {"-compile", strSettings}, strRun, vEnvironment);
+        ASSERT_EQ(run.m_nExitCode, 0) << run.m_strOut << run.m_strError;
+        EXPECT_FALSE(fs::exists(strAtlasFolder + strTree + ".xml")) << "the raw file is deleted";
+        Verdaxion::CCore tree;
+        ASSERT_TRUE(tree.LoadTree((strAtlasFolder + strTree + ".vrt").c_str())) << run.m_strOut;
+        EXPECT_EQ(tree.GetGeometry().m_nNumLods, static_cast<int32_t>(raw.m_aLods.size()));
+        EXPECT_EQ(RunTimeTotals(tree), RawTotals(raw));
+        for (const std::string& strImage : testCase.vImages)
+            EXPECT_TRUE(fs::exists(strAtlasFolder + strImage)) << strImage << "\n" << run.m_strOut;
+    }
+}
+} // namespace

@@ -1,0 +1,7 @@
+#include "PropertyClipboard.h"
+
+std::vector<PropertyClipboardEntry>& PropertyClipboard()
+{
+    static std::vector<PropertyClipboardEntry> entries;
+    return entries;
+}
