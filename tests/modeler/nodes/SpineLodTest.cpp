@@ -334,14 +334,19 @@ TEST_F(SpineLod3, SinkMovesEverySkinAndTheBox)
 {
     UseModel(2);
     Compute();
+    ZelVector3 avUnsunk[2];
     for (int n = 0; n < 2; ++n)
-        LodPart(n, 0).m_pBranchSkin = MakeSkin(2, ZelVector3());
+    {
+        ASSERT_NE(nullptr, LodPart(n, 0).m_pBranchSkin) << n;
+        avUnsunk[n] = Position(*LodPart(n, 0).m_pBranchSkin, 0);
+    }
     m_node.SetSink(0.5f);
     m_node.ComputeGeometry();
 
     // Down the spine direction at the second sample (+Z) by the scaled sink.
     for (int n = 0; n < 2; ++n)
-        ExpectNear(ZelVector3(1.0f, 0.0f, 0.5f), Position(*LodPart(n, 0).m_pBranchSkin, 0), "level " + std::to_string(n));
+        ExpectNear(avUnsunk[n] - ZelVector3(0.0f, 0.0f, 0.5f), Position(*LodPart(n, 0).m_pBranchSkin, 0),
+                   "level " + std::to_string(n));
     EXPECT_NEAR(-0.5f, m_node.GetBounds().m_vMin.z, kTolerance);
     EXPECT_NEAR(19.5f, m_node.GetBounds().m_vMax.z, 1e-3f);
 }
@@ -351,7 +356,8 @@ TEST_F(SpineLod3, DegradedInteractionWithoutSkinComputeKeepsTheSkins)
     UseModel(1);
     SetAbsoluteSegments(10);
     Compute();
-    LodPart(0, 0).m_pBranchSkin = MakeSkin(2, ZelVector3());
+    ASSERT_NE(nullptr, LodPart(0, 0).m_pBranchSkin);
+    const ZelVector3 vUnsunk = Position(*LodPart(0, 0).m_pBranchSkin, 0);
     m_node.SetSink(0.5f);
     ModelComputeState& state = m_model.m_state;
     state.m_bInteractionInProgress = true;
@@ -362,13 +368,13 @@ TEST_F(SpineLod3, DegradedInteractionWithoutSkinComputeKeepsTheSkins)
 
     // Resampled with half the segments; skins and box without the sink.
     EXPECT_EQ(6u, Samples(0, 0).size());
-    ExpectNear(ZelVector3(1.0f, 0.0f, 1.0f), Position(*LodPart(0, 0).m_pBranchSkin, 0), "kept skin");
+    ExpectNear(vUnsunk, Position(*LodPart(0, 0).m_pBranchSkin, 0), "kept skin");
     EXPECT_NEAR(0.0f, m_node.GetBounds().m_vMin.z, kTolerance);
 
     // Once the interaction state changes the compute runs in full.
     state.m_bInteractionStateChanged = true;
     m_node.ComputeGeometry();
-    ExpectNear(ZelVector3(1.0f, 0.0f, 0.5f), Position(*LodPart(0, 0).m_pBranchSkin, 0), "sunk skin");
+    ExpectNear(vUnsunk - ZelVector3(0.0f, 0.0f, 0.5f), Position(*LodPart(0, 0).m_pBranchSkin, 0), "sunk skin");
     EXPECT_NEAR(-0.5f, m_node.GetBounds().m_vMin.z, kTolerance);
 }
 
