@@ -157,6 +157,9 @@ public:
         kDisplacementCapVOffset = 59,
         kDisplacementCapTile = 60,
         kDisplacementCapAngle = 61,
+        // Read by the spine-point thinning.
+        kSegmentsOptimization = 150,
+        kLodOptimization = 153,
         kTemplateSize = 210
     };
 
@@ -329,6 +332,13 @@ public:
     // The cap decision of one part; without a cap (or without a border) the
     // reserved ring goes.
     void SetupCap(SpineLod& lod, float h, int nPart);
+    // The last step of one part: the node's box takes in the part's cap skin,
+    // which is anchored at the node's start.
+    void FinishPartGeometry(SpineLod& lod, float h, int nPart);
+    // Thins out the spine points of a level whose bend stays below the
+    // optimisation threshold; the first point, the frond ends, the weld zone
+    // and a fork's second point stay (SpineNodeOptimize.cpp).
+    void OptimizeSpinePoints(SpineLod& lod, float h);
     // A ray against the level-0 branch surface (and the frond meshes when it
     // misses); nOut 1 or 2 for a hit on a fork.
     bool HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fReserved,

@@ -1,6 +1,7 @@
 // The cap decision of one spine part: whether it gets an end cap at this
-// level, the cap's parameters, and the release of the ring the ring builder
-// reserved for a cap border.
+// level, the cap's parameters, the release of the ring the ring builder
+// reserved for a cap border, and the part's last step, which puts the cap
+// skin into the node's box.
 
 #include "nodes/SpineNode.h"
 
@@ -138,4 +139,14 @@ void CSpineNode::SetupCap(SpineLod& lod, float h, int nPart)
     cap.m_sDetailTexCoords = settings;
     if (cap.m_fBorder == 0.0f)
         ReleaseReservedRing(part, bCapsOn);
+}
+
+void CSpineNode::FinishPartGeometry(SpineLod& lod, float, int nPart)
+{
+    SpinePart& part = *lod.m_apParts[nPart];
+    if (!part.m_pCap)
+        return;
+    NodeSkin& skin = part.m_pCap->m_sSkin;
+    skin.ExpandBounds(m_computeBounds);
+    skin.SetAnchor(m_vecPosition, false);
 }

@@ -120,6 +120,8 @@ void CSpineNode::BuildBranchGeometry(SpineLod& lod, float fLevel)
     if (bForked)
         SetJoinPoints(lod);
 
+    OptimizeSpinePoints(lod, fLevel);
+
     for (int p = 0; p < nParts; ++p)
         BuildBranchTexCoords(lod, fLevel, p);
     for (int p = 0; p < nParts; ++p)
@@ -136,6 +138,8 @@ void CSpineNode::BuildBranchGeometry(SpineLod& lod, float fLevel)
         if (bQuads)
             BuildBranchQuads(part);
     }
+    for (int p = 0; p < nParts; ++p)
+        FinishPartGeometry(lod, fLevel, p);
     if (IsFirstLevel(lod))
         SetStateFlag(kStateHasSkin, true);
 }

@@ -73,7 +73,9 @@ inline void ApplySpineTemplateDefaults(CSpineNode& node)
 // Fixture F: a spine node on a test parent that places it at the origin with
 // identity frames and no radius; template defaults, variances 0, no
 // perturbance, no bifurcation or break chance, flat profiles, no forces,
-// size scalar 1.
+// size scalar 1, and no spine-point thinning (its level curve, flat here,
+// would thin even the most detailed level, which a generator's rising curve
+// spares).
 class SpineFixture : public ::testing::Test
 {
 protected:
@@ -84,6 +86,7 @@ protected:
         SetBool(CSpineNode::kSpinePerturbance, false);
         SetFloat(CSpineNode::kBifurcationChance, 0.0f);
         SetFloat(CSpineNode::kSpineBreakChance, 0.0f);
+        SetFloat(CSpineNode::kLodOptimization, 0.0f);
     }
 
     void SetFloat(int nIndex, float fValue) { m_node.SetRecordFloat(nIndex, fValue, nullptr); }
