@@ -42,7 +42,7 @@ public:
     bool IsNodeEditingMode() const override { return m_bNodeEditing; }
     bool HasPlacementLimit() const override { return m_bPlacementLimit; }
     bool IsInstancePass() const override { return m_bInstancePass; }
-    NodeDrawModel* GetDrawModel() override { return nullptr; }
+    NodeDrawModel* GetDrawModel() override { return m_pDrawModel; }
     TreeSettingsModel* GetTreeSettings() override { return nullptr; }
     void AddToRenderBatch(int, int, int, std::uint32_t, NodeSkin*, int, int) override {}
     AssetLibrary* GetAssetLibrary() const override { return m_pAssetLibrary; }
@@ -56,6 +56,7 @@ public:
 
     ModelComputeState m_state;
     AssetLibrary* m_pAssetLibrary = nullptr; // not owned
+    NodeDrawModel* m_pDrawModel = nullptr;   // not owned
     bool m_bNodeEditing = false;
     bool m_bPlacementLimit = false;
     bool m_bInstancePass = false;

@@ -1,4 +1,4 @@
-#include "SpineLodFixture.h"
+#include "SpineSurfaceFixture.h"
 #include "node/NodeSkin.h"
 #include "nodes/SpinePart.h"
 
@@ -39,21 +39,6 @@ std::unique_ptr<SpinePart> RingStack(const std::vector<int32_t>& vCounts)
     return pPart;
 }
 } // namespace
-
-// Fixture F with "Segments:Style" "Absolute", one length segment, eight
-// radial segments (nine ring vertices), no caps and no displacement.
-class SpineSurface : public SpineLodFixture
-{
-protected:
-    SpineSurface()
-    {
-        SetAbsoluteSegments(1);
-        SetInt(CSpineNode::kSegmentsRadial, 8);
-        SetBool(CSpineNode::kGeometryTypesCap, false);
-        SetFloat(CSpineNode::kDisplacementAmount, 0.0f);
-    }
-    const NodeSkin& Skin() { return *LodPart(0, 0).m_pBranchSkin; }
-};
 
 TEST_F(SpineSurface, TwoRingsOfNineWorkedByHand)
 {
