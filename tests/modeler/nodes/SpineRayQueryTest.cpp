@@ -218,3 +218,45 @@ TEST_F(SpineForkRayQuery, FrondMeshesWhenNoBranchIsHit)
     EXPECT_EQ(2, nKind);
     EXPECT_NEAR(30.0f, m_hit.m_afPosition[2], 1e-3f);
 }
+
+// A texture-rectangle mask decides by the UVs of the surface point its ray
+// meets: the spine's frame turned a quarter about -X sends the ray down -y
+// onto the ring's vertex at 90 degrees, half way up the spine.
+TEST_F(SpineSurface, ATextureRectangleMaskReadsTheParentsSurface)
+{
+    Compute();
+    const float u = Vertex(0, 0, 2).m_afTexCoord[0];
+    const float v = 0.5f * (Vertex(0, 0, 2).m_afTexCoord[1] + Vertex(0, 1, 2).m_afTexCoord[1]);
+    ASSERT_GT(v, 0.1f);
+    struct Case
+    {
+        const char* pName;
+        float fU;
+        float fV;
+        bool bPlaced;
+    };
+    const Case cases[] = {
+        {"around the point's UV", u, v, true},
+        {"around the far side's U", Vertex(0, 0, 6).m_afTexCoord[0], v, false},
+        {"around another V", u, 0.5f * v, false},
+    };
+    SMaskAsset& mask = m_library.m_masks[4];
+    mask.ID = 4;
+    mask.Type = 1;
+    m_pGenerator->m_vMaskIds.assign(1, 4);
+    for (const Case& c : cases)
+    {
+        mask.MinU = c.fU - 0.02f;
+        mask.MaxU = c.fU + 0.02f;
+        mask.MinV = c.fV - 0.02f;
+        mask.MaxV = c.fV + 0.02f;
+        ZelVector3 vPosition;
+        ZelMatrix3 matFrame;
+        ZelMatrix3 matSecond;
+        float fScratch = 0.0f;
+        PlacementContext context;
+        EXPECT_EQ(c.bPlaced, m_node.ComputeChildFrame(0.5f, 0.0f, vPosition, matFrame, matSecond, fScratch, &context,
+                                                      0, m_pGenerator, true))
+            << c.pName;
+    }
+}

@@ -2,13 +2,17 @@
 
 #include "SpineLodFixture.h"
 
+#include "assets/SMaskAsset.h"
 #include "node/AssetLibrary.h"
 #include "node/NodeDrawModel.h"
 #include "node/NodeSkin.h"
 #include "nodes/SpinePart.h"
 
+#include <map>
+
 // An asset library whose every displacement source answers 0.5 + slope x u
-// at (u, v): the displacement grows around the ring.
+// at (u, v): the displacement grows around the ring. It knows the masks
+// a test gives it.
 class RampDisplacementLibrary : public AssetLibrary
 {
 public:
@@ -16,7 +20,11 @@ public:
     void GetMeshList(AssetList&) const override {}
     void GetDisplacementList(AssetList&) const override {}
     void GetMaskList(AssetList&) const override {}
-    SMaskAsset* GetMask(int) override { return nullptr; }
+    SMaskAsset* GetMask(int nId) override
+    {
+        const auto it = m_masks.find(nId);
+        return it != m_masks.end() ? &it->second : nullptr;
+    }
     float SampleDisplacement(int, int, float fU, float) const override { return 0.5f + m_fSlope * fU; }
     SMeshAsset* GetMesh(int) override { return nullptr; }
     bool IsMeshCollection(int) const override { return false; }
@@ -31,6 +39,7 @@ public:
     void ResetUnwrapScales() override {}
 
     float m_fSlope = 0.3f;
+    std::map<int, SMaskAsset> m_masks;
 };
 
 // The drawing state as far as the branch surface reads it: quads or not.
