@@ -1,0 +1,182 @@
+// A full compute of a tree of 1,000 branches (20 trunks of 50 branches each,
+// made by the generators themselves) with three levels of detail, on one
+// thread and on every core: skeletons, resampling and the branch surface of
+// every level. Besides triangles per second and the speed-up, the skin bytes
+// written per second are set against the machine's copy rate (memcpy of as
+// many bytes, measured in the same run).
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
+#include "BenchTreeHost.h"
+#include "CSplineProperty.h"
+#include "generation/CGenerator.h"
+#include "model/ObjectManager.h"
+#include "model/TreeModel.h"
+#include "node/NodeSkin.h"
+#include "nodes/SpineNode.h"
+#include "nodes/SpinePart.h"
+
+namespace
+{
+
+const int kTrunks = 20;
+const int kBranchesPerTrunk = 50;
+const int kLods = 3;
+
+int CoreCount()
+{
+#ifdef _OPENMP
+    return omp_get_num_procs();
+#else
+    return 1;
+#endif
+}
+
+void SetCurveValue(CGenerator* pGenerator, const char* pName, float fValue)
+{
+    if (auto* pProperty = dynamic_cast<CSplineProperty*>(pGenerator->FindProperty(pName)))
+    {
+        pProperty->SetCurveValue(fValue);
+        pProperty->SetVariance(0.0f);
+        pProperty->Changed();
+    }
+}
+
+struct SpineTreeFixture
+{
+    SpineTreeFixture()
+    {
+        m_model.SetLodEnabled(true);
+        m_model.SetLodCount(kLods);
+        m_pTrunks = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        m_pTrunks->SetName("Trunks");
+        m_pBranches = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        m_pBranches->SetName("Branches");
+        CreateLink(&m_model, m_model.GetTreeGenerator(), m_pTrunks);
+        CreateLink(&m_model, m_pTrunks, m_pBranches);
+        m_pTrunks->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+        SetCurveValue(m_pTrunks, "Generation:Absolute:Number", static_cast<float>(kTrunks));
+        SetCurveValue(m_pBranches, "Generation:Frequency", static_cast<float>(kBranchesPerTrunk));
+        m_pTrunks->UpdateProperties();
+        m_pBranches->UpdateProperties();
+    }
+
+    // Seconds of one full compute on the thread count.
+    double ComputeSeconds(int nThreads)
+    {
+        m_app.m_nThreads = nThreads;
+        m_app.SetMultithreading(true);
+        m_model.InvalidateTree();
+        const auto start = std::chrono::steady_clock::now();
+        m_bOk = m_model.Compute() && m_bOk;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    // Branch-surface triangles and skin bytes of every level of every node.
+    void Count(double& dTriangles, double& dBytes) const
+    {
+        dTriangles = 0.0;
+        dBytes = 0.0;
+        for (const CGenerator* pGenerator : {m_pTrunks, m_pBranches})
+        {
+            for (const CNode* pNode : pGenerator->GetNodes())
+            {
+                for (const SpineLod& lod : static_cast<const CSpineNode*>(pNode)->m_vLods)
+                {
+                    for (const auto& pPart : lod.m_apParts)
+                    {
+                        if (!pPart || !pPart->m_pBranchSkin)
+                            continue;
+                        const NodeSkin& skin = *pPart->m_pBranchSkin;
+                        dTriangles += skin.GetTriangleCount();
+                        dBytes += static_cast<double>(skin.GetVertexCount()) *
+                                      static_cast<double>(sizeof(NodeSkinVertex) + sizeof(NodeSkinVertexExtra)) +
+                                  static_cast<double>(skin.GetIndexCount()) * sizeof(uint32_t);
+                    }
+                }
+            }
+        }
+    }
+
+    size_t BranchCount() const { return m_pBranches->GetNodes().size(); }
+
+    BenchTreeHost m_app;
+    CTreeModel m_model;
+    CGenerator* m_pTrunks = nullptr;
+    CGenerator* m_pBranches = nullptr;
+    bool m_bOk = true;
+};
+
+// Seconds to copy the byte count once, one thread, in 64 MB pieces.
+double CopySeconds(double dBytes)
+{
+    const size_t nPiece = 64u << 20;
+    std::vector<char> from(nPiece, 1);
+    std::vector<char> to(nPiece, 0);
+    std::memcpy(to.data(), from.data(), nPiece); // pages in
+    double dLeft = dBytes;
+    const auto start = std::chrono::steady_clock::now();
+    while (dLeft > 0.0)
+    {
+        const size_t n = static_cast<size_t>(std::min(dLeft, static_cast<double>(nPiece)));
+        std::memcpy(to.data(), from.data(), n);
+        benchmark::DoNotOptimize(to.data());
+        dLeft -= static_cast<double>(n);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration computes the tree once on one thread and once on every
+// core; the counters give both rates, the speed-up and the copy ratio.
+void SpineSurfaces(benchmark::State& state)
+{
+    SpineTreeFixture fixture;
+    const int nCores = CoreCount();
+    fixture.ComputeSeconds(1); // the first compute makes the nodes later ones reuse
+    double dTriangles = 0.0;
+    double dBytes = 0.0;
+    fixture.Count(dTriangles, dBytes);
+    if (!fixture.m_bOk || fixture.BranchCount() < static_cast<size_t>(kTrunks * kBranchesPerTrunk) ||
+        dTriangles == 0.0)
+    {
+        state.SkipWithError("the tree did not compute as set up");
+        return;
+    }
+    std::vector<double> vOne, vAll, vCopy;
+    for (auto _ : state)
+    {
+        vOne.push_back(fixture.ComputeSeconds(1));
+        vAll.push_back(fixture.ComputeSeconds(nCores));
+        vCopy.push_back(CopySeconds(dBytes));
+    }
+    std::sort(vOne.begin(), vOne.end());
+    std::sort(vAll.begin(), vAll.end());
+    std::sort(vCopy.begin(), vCopy.end());
+    const double dOne = vOne[vOne.size() / 2];
+    const double dAll = vAll[vAll.size() / 2];
+    const double dCopy = vCopy[vCopy.size() / 2];
+    state.counters["branches"] = static_cast<double>(fixture.BranchCount());
+    state.counters["triangles"] = dTriangles;
+    state.counters["threads"] = nCores;
+    state.counters["one_thread_ms"] = dOne * 1e3;
+    state.counters["all_cores_ms"] = dAll * 1e3;
+    state.counters["triangles/s_one"] = dTriangles / dOne;
+    state.counters["triangles/s_all"] = dTriangles / dAll;
+    state.counters["speed-up"] = dOne / dAll;
+    state.counters["speed-up/cores"] = dOne / dAll / nCores;
+    // Skin bytes written per second on one thread against memcpy's rate.
+    state.counters["skin_write/memcpy"] = dCopy / dOne;
+}
+BENCHMARK(SpineSurfaces)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+} // namespace
