@@ -245,6 +245,9 @@ public:
     bool HasWindShape(const GeneratorProperties& properties) const override;
     void NotifyGeneratorUpdate(int nGroup, bool bIndividual, const GeneratorProperties& properties) override;
     void SetGeneratorToggle(bool bValue, const GeneratorProperties& properties) override;
+    // The generator's wind curves back to their defaults ("Wind:Weight",
+    // "Wind:Rotation", "Wind:Fronds:Ripple scale").
+    void ResetGeneratorCurves(const GeneratorProperties& properties) override;
 
     // --- edits and notifications ---------------------------------------------------------------
     // Clears the node's "Lightmap:Scale" edit, then the node base's pass.

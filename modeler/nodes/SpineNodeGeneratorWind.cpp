@@ -10,12 +10,27 @@
 
 namespace
 {
-// "Wind:Group" (template order).
+// Template order: "Wind:Group", "Wind:Fronds:Ripple scale".
 const int kWindGroupIndex = 177;
+const int kFrondRippleScaleIndex = 137;
 
 ZelProperty* At(const CNode::GeneratorProperties& properties, int nIndex)
 {
     return static_cast<size_t>(nIndex) < properties.size() ? properties[static_cast<size_t>(nIndex)] : nullptr;
+}
+
+CSplineProperty* CurveAt(const CNode::GeneratorProperties& properties, int nIndex)
+{
+    return dynamic_cast<CSplineProperty*>(At(properties, nIndex));
+}
+
+// Value and variance, each only when it differs.
+void SetValueAndVariance(CSplineProperty& curve, float fValue, float fVariance)
+{
+    if (curve.GetCurveValue() != fValue)
+        curve.SetCurveValue(fValue);
+    if (curve.GetVariance() != fVariance)
+        curve.SetVariance(fVariance);
 }
 
 bool IsOn(const CNode::GeneratorProperties& properties, int nIndex)
@@ -52,4 +67,39 @@ void CSpineNode::SetGeneratorToggle(bool bValue, const GeneratorProperties& prop
 {
     if (ZelProperty* pApply = At(properties, kWindApply))
         pApply->SetBool(bValue);
+}
+
+void CSpineNode::ResetGeneratorCurves(const GeneratorProperties& properties)
+{
+    if (CSplineProperty* pWeight = CurveAt(properties, kWindWeight))
+    {
+        SetValueAndVariance(*pWeight, 1.0f, 0.0f);
+        ZelBezierSpline* pProfile = pWeight->EnableProfileSpline();
+        if (IsOn(properties, kLeafStyleFronds))
+        {
+            pProfile->SetPreset(3);
+        }
+        else
+        {
+            pProfile->Clear();
+            pProfile->AddPoint(0.0f, 0.0f, 1.0f, 0.0f, 0.5f);
+            pProfile->AddPoint(1.0f, 1.0f, 0.5f, 0.75f, 0.45f);
+        }
+        pWeight->Changed();
+        // The weight follows the length along the parent.
+        if (CSplineProperty* pLength = CurveAt(properties, kSpineLength))
+            *pWeight->EnableParentSpline() = *pLength->EnableParentSpline();
+    }
+    if (CSplineProperty* pRotation = CurveAt(properties, kWindRotation))
+    {
+        SetValueAndVariance(*pRotation, 0.0f, 1.0f);
+        pRotation->EnableParentSpline()->SetPreset(1);
+        pRotation->Changed();
+    }
+    if (CSplineProperty* pRipple = CurveAt(properties, kFrondRippleScaleIndex))
+    {
+        SetValueAndVariance(*pRipple, 1.0f, 0.0f);
+        pRipple->EnableProfileSpline()->SetPreset(1);
+        pRipple->Changed();
+    }
 }

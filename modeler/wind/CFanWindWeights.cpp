@@ -69,7 +69,9 @@ void CFan::SetGeneratorWindWeights(const WindWizardAnswers& answers)
     const int nKind = answers.m_nPlantKind;
     const bool bPalm = nKind == WindWizardAnswers::kPalm;
     const bool bFern = nKind == WindWizardAnswers::kFern;
-    m_pModel->ResetGenerators();
+    // The wind-weight curves start from their defaults, so the result
+    // depends on the answers and the tree alone.
+    m_pModel->ResetWindWeights();
     const std::vector<CGenerator*>& generators = m_pModel->GetGenerators();
     for (CGenerator* pGenerator : generators)
     {
