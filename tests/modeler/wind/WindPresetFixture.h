@@ -109,8 +109,8 @@ protected:
         return pProperty;
     }
 
-    // Every property of the object by name and value: reals to six digits,
-    // curves in their saved form.
+    // Every saved property of the object by name and value: reals to six
+    // digits, curves in their saved form.
     static std::string Dump(const ZelPropertyContainer& object)
     {
         std::vector<ZelProperty*> properties;
@@ -118,6 +118,8 @@ protected:
         std::ostringstream out;
         for (ZelProperty* pProperty : properties)
         {
+            if (!pProperty->IsPersistent())
+                continue;
             out << pProperty->GetFullName() << " =";
             if (auto* pCurve = dynamic_cast<CSplineProperty*>(pProperty))
             {
@@ -168,6 +170,17 @@ protected:
             }
         }
         return data;
+    }
+
+    CGenerator* Generator(const std::string& strName) const
+    {
+        for (CGenerator* pGenerator : m_doc.GetTreeModel().GetGenerators())
+        {
+            if (strName == pGenerator->GetName())
+                return pGenerator;
+        }
+        ADD_FAILURE() << strName;
+        return nullptr;
     }
 
     CGenerator* m_pTrunk = nullptr;
