@@ -44,8 +44,23 @@ protected:
             CreateLink(&Model(), pParent, pGenerator);
             pGenerator->SetLevel(pParent->GetLevel() + 1);
         }
+        FixSeeds(pGenerator);
         m_app.m_bUndoSuspended = false;
         return pGenerator;
+    }
+
+    // Every seed of the generator a fixed number.
+    void FixSeeds(CGenerator* pGenerator)
+    {
+        std::vector<ZelProperty*> properties;
+        pGenerator->GetProperties(properties, false);
+        for (ZelProperty* pProperty : properties)
+        {
+            if (std::string(pProperty->GetName()).rfind("Random Seeds:", 0) == 0 &&
+                pProperty->GetType() == ZEL_TYPE_INTEGER)
+                pProperty->SetInt(m_nNextSeed++);
+        }
+        pGenerator->UpdateProperties();
     }
 
     // Exactly n nodes per parent node.
@@ -183,6 +198,7 @@ protected:
         return nullptr;
     }
 
+    int m_nNextSeed = 1000;
     CGenerator* m_pTrunk = nullptr;
     CGenerator* m_pBranches = nullptr;
     CGenerator* m_pLeaves = nullptr;
