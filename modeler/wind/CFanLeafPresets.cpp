@@ -165,8 +165,6 @@ void CFan::ApplyLeafPresets(const WindWizardAnswers& answers, int nFavor)
                           answers.m_nPlantKind == WindWizardAnswers::kFern, fSize, nQuality);
 }
 
-
-
 void CFan::ApplyLeafGroup1(const LeafGroupValues& values)
 {
     SetIntOf(FanLeafProperty(1, kLeafRippleStyle), 1);
@@ -205,9 +203,9 @@ void CFan::ApplyLeafCardPreset(float fSize, int nLeafDescription, int nFavor)
     }
     const Choice c = Named(Shape::kC);
     const Choice d = Named(Shape::kD);
-    ApplyLeafGroup1({fSize * 0.15f * f.m_fRippleDistance, c, 5.0f * f.m_fRippleFrequency, d, 12.0f * f.m_fTumbleAngles, c,
-                     6.0f * f.m_fTumbleAngles, c, 3.0f * f.m_fTumbleFrequency, d, 0.25f, Named(Shape::kE), 20.0f, c, 2.0f,
-                     d, 0.05f});
+    ApplyLeafGroup1({fSize * 0.15f * f.m_fRippleDistance, c, 5.0f * f.m_fRippleFrequency, d, 12.0f * f.m_fTumbleAngles,
+                     c, 6.0f * f.m_fTumbleAngles, c, 3.0f * f.m_fTumbleFrequency, d, 0.25f, Named(Shape::kE), 20.0f, c,
+                     2.0f, d, 0.05f});
 }
 
 void CFan::ApplyIndividualLeafPreset(float fSize, int nLeafDescription, int nFavor)
@@ -229,8 +227,8 @@ void CFan::ApplyLeafGroup2Preset(bool bPalm, bool bFlowersOnly, bool bFern, floa
 {
     const bool bQuality = nQuality == 3;
     SetIntOf(FanLeafProperty(2, kLeafRippleStyle), bFlowersOnly ? 1 : 0);
-    SetCurvePreset(FanLeafProperty(2, kLeafRippleDistance), bFlowersOnly ? fSize * 0.02f * (bQuality ? 10.0f : 1.0f) : 0.0f,
-                   Named(Shape::kC));
+    SetCurvePreset(FanLeafProperty(2, kLeafRippleDistance),
+                   bFlowersOnly ? fSize * 0.02f * (bQuality ? 10.0f : 1.0f) : 0.0f, Named(Shape::kC));
     SetCurvePreset(FanLeafProperty(2, kLeafRippleFrequency), bQuality ? 6.0f : 2.0f, Named(Shape::kD));
     SetBoolOf(FanLeafProperty(2, kLeafTumbleEnabled), true);
     const float h = bPalm ? 0.15f : (bFern ? 0.05f : 1.0f);

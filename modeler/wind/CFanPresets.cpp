@@ -98,8 +98,8 @@ struct BranchLevelPreset
     Choice m_distanceShape;
     float m_fFrequency;
     Choice m_frequencyShape;
-    Switched m_whip;       // curve shape F
-    Switched m_turbulence; // value only
+    Switched m_whip;             // curve shape F
+    Switched m_turbulence;       // value only
     float m_fDirectionAdherence; // curve shape E
     // Set in the order turbulence, direction adherence, whip.
     bool m_bWhipLast;
@@ -137,8 +137,8 @@ Choice Named(Shape eShape)
 // Levels 1 and 2 of the three tree kinds and the bush: only the numbers differ.
 BranchLevelPreset TreeLevel(int nStyle, Scaled distance, float fFrequency, float fDirectionAdherence)
 {
-    return {nStyle, distance, Named(Shape::kA), fFrequency, Named(Shape::kB), kUntouched, kUntouched,
-            fDirectionAdherence, false};
+    return {nStyle,     distance,   Named(Shape::kA),    fFrequency, Named(Shape::kB),
+            kUntouched, kUntouched, fDirectionAdherence, false};
 }
 
 ModelPreset TreePreset(float fStrengthResponse, float fDirectionResponse, float fHeightExponent, float fGlobalDistance,
@@ -176,30 +176,24 @@ ModelPreset FrondPreset(bool bPalm, float fStrengthResponse, float fAnchorOffset
                                    {true, 0.7f},
                                    fLevel1DirectionAdherence,
                                    false};
-    const BranchLevelPreset level2{2,
-                                   {0.125f, Measure::kSpanC},
-                                   Named(Shape::kP3),
-                                   5.0f,
-                                   Named(Shape::kP4),
-                                   {true, 0.4f},
-                                   {true, 0.3f},
-                                   0.2f,
-                                   true};
-    ModelPreset preset{fStrengthResponse,
-                       6.0f,
-                       {true, fAnchorOffset},
-                       {true, 1.15f},
-                       true,
-                       1.5f,
-                       {fGlobalDistance, Measure::kSqrtHeight},
-                       Choice::Preset(5),
-                       1.25f,
-                       0.1f,
-                       {level1, level2},
-                       !bPalm,
-                       bPalm,
-                       {CFan::kStyleFastest, CFan::kStyleFast, bPalm ? CFan::kStylePalm : CFan::kStyleBetter,
-                        CFan::kStylePalm}};
+    const BranchLevelPreset level2{
+        2,   {0.125f, Measure::kSpanC}, Named(Shape::kP3), 5.0f, Named(Shape::kP4), {true, 0.4f}, {true, 0.3f}, 0.2f,
+        true};
+    ModelPreset preset{
+        fStrengthResponse,
+        6.0f,
+        {true, fAnchorOffset},
+        {true, 1.15f},
+        true,
+        1.5f,
+        {fGlobalDistance, Measure::kSqrtHeight},
+        Choice::Preset(5),
+        1.25f,
+        0.1f,
+        {level1, level2},
+        !bPalm,
+        bPalm,
+        {CFan::kStyleFastest, CFan::kStyleFast, bPalm ? CFan::kStylePalm : CFan::kStyleBetter, CFan::kStylePalm}};
     return preset;
 }
 
@@ -215,17 +209,17 @@ ModelPreset PresetOf(int nKind)
                           TreeLevel(1, {0.75f, Measure::kSpanCByMean}, 2.35f, 0.0f));
     case WindWizardAnswers::kPalm:
         return FrondPreset(true, 10, -0.25f, 0.1f, 2.5f, 0.3f);
-    case WindWizardAnswers::kBush:
-    {
-        ModelPreset preset = TreePreset(6, 6, 2.0f, 0.25f, 0.75f, 0.2f, TreeLevel(1, {0.265f, Measure::kSpanA}, 1.5f, 0.1f),
-                                        TreeLevel(1, {0.25f, Measure::kSpanA}, 2.0f, 0.0f));
+    case WindWizardAnswers::kBush: {
+        ModelPreset preset =
+            TreePreset(6, 6, 2.0f, 0.25f, 0.75f, 0.2f, TreeLevel(1, {0.265f, Measure::kSpanA}, 1.5f, 0.1f),
+                       TreeLevel(1, {0.25f, Measure::kSpanA}, 2.0f, 0.0f));
         preset.m_anStyles[3] = CFan::kStylePalm;
         return preset;
     }
-    case WindWizardAnswers::kGrass:
-    {
-        ModelPreset preset = TreePreset(4, 4, 1.65f, 0.0f, 0.0f, 0.15f, TreeLevel(2, {0.1f, Measure::kSpanC}, 7.0f, 0.45f),
-                                        TreeLevel(0, {0.25f, Measure::kSpanC}, 2.35f, 0.0f));
+    case WindWizardAnswers::kGrass: {
+        ModelPreset preset =
+            TreePreset(4, 4, 1.65f, 0.0f, 0.0f, 0.15f, TreeLevel(2, {0.1f, Measure::kSpanC}, 7.0f, 0.45f),
+                       TreeLevel(0, {0.25f, Measure::kSpanC}, 2.35f, 0.0f));
         preset.m_bGlobalEnabled = false;
         preset.m_globalDistance = {0.0f, Measure::kNone};
         BranchLevelPreset& level1 = preset.m_aLevels[0];
@@ -308,7 +302,8 @@ void CFan::ApplyPlantKindValues(const WindWizardAnswers& answers, float fHeight,
     SetBoolOf(kFanGlobalEnabled, preset.m_bGlobalEnabled);
     SetBoolOf(kFanGlobalPreserveShape, true);
     SetFloatOf(kFanGlobalHeightExponent, preset.m_fHeightExponent);
-    SetCurvePreset(kFanGlobalDistance, preset.m_globalDistance.m_fFactor * measures.Of(preset.m_globalDistance.m_eMeasure),
+    SetCurvePreset(kFanGlobalDistance,
+                   preset.m_globalDistance.m_fFactor * measures.Of(preset.m_globalDistance.m_eMeasure),
                    preset.m_globalDistanceShape);
     SetCurvePreset(kFanGlobalFrequency, preset.m_fGlobalFrequency, Named(Shape::kB));
     SetCurvePreset(kFanGlobalDirectionAdherence, preset.m_fGlobalDirectionAdherence, Named(Shape::kE));

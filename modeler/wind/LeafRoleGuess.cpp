@@ -7,17 +7,16 @@
 namespace
 {
 const char* const kFruitKeywords[] = {
-    "apple",     "pear",      "peach",   "lemon",   "cone",      "blueberr", "cherr",     "coconut",
-    "mango",     "olive",     "persimmon", "plum",  "pomegranate", "pecan", "walnut",    "orange",
-    "lime",      "banana",    "plantain", "fruit",  "apricot",   "carambola", "abiu",     "almond",
-    "avocado",   "cashew",    "durian",  "guava",   "grape",     "jujube",   "kiwi",      "lychee",
-    "medlar",    "nectarine", "sapodilla", "soursop", "tamarillo", "bud"};
+    "apple",   "pear",      "peach",     "lemon",   "cone",        "blueberr",  "cherr",  "coconut",
+    "mango",   "olive",     "persimmon", "plum",    "pomegranate", "pecan",     "walnut", "orange",
+    "lime",    "banana",    "plantain",  "fruit",   "apricot",     "carambola", "abiu",   "almond",
+    "avocado", "cashew",    "durian",    "guava",   "grape",       "jujube",    "kiwi",   "lychee",
+    "medlar",  "nectarine", "sapodilla", "soursop", "tamarillo",   "bud"};
 static_assert(sizeof(kFruitKeywords) / sizeof(kFruitKeywords[0]) == 38, "38 fruit keywords");
 const char* const kFlowerKeywords[] = {"flower", "petal", "blossom"};
 const char* const kStationaryKeywords[] = {"clip", "thorn"};
 
-template <size_t N>
-bool ContainsAny(const std::string& strText, const char* const (&apKeywords)[N])
+template <size_t N> bool ContainsAny(const std::string& strText, const char* const (&apKeywords)[N])
 {
     for (const char* pKeyword : apKeywords)
     {

@@ -35,20 +35,26 @@ struct PlantKindItem
     const char* m_pText;
     const char* m_pIcon;
 };
-const PlantKindItem kPlantKinds[] = {
-    {"Stately shade tree", "shade_tree.png"}, {"Tall pine tree", "tall_pine.png"},
-    {"Ornamental, cultivated tree", "ornamental.png"}, {"Palm tree", "palm.png"},
-    {"Bush", "bush.png"}, {"Grass", "grass.png"}, {"Fern", "fern.png"}};
+const PlantKindItem kPlantKinds[] = {{"Stately shade tree", "shade_tree.png"},
+                                     {"Tall pine tree", "tall_pine.png"},
+                                     {"Ornamental, cultivated tree", "ornamental.png"},
+                                     {"Palm tree", "palm.png"},
+                                     {"Bush", "bush.png"},
+                                     {"Grass", "grass.png"},
+                                     {"Fern", "fern.png"}};
 static_assert(sizeof(kPlantKinds) / sizeof(kPlantKinds[0]) == WindWizardAnswers::kPlantKindCount,
               "one item per plant kind");
 
 const char* const kWeightsAndLevels[] = {"Set them for me", "Do nothing, mine are fine"};
-const char* const kConditions[] = {"Breezy", "Calm, occasional gusts", "Calm, occasional breezes", "Calm", "Stormy",
+const char* const kConditions[] = {"Breezy",
+                                   "Calm, occasional gusts",
+                                   "Calm, occasional breezes",
+                                   "Calm",
+                                   "Stormy",
                                    "Do nothing (my conditions are fine)"};
-const char* const kLeafDescriptions[] = {"Small, rustly leaves (e.g., oak leaves)",
-                                         "Large, floppy leaves (e.g., magnolia leaves)", "Pine needles",
-                                         "Wide, flat fronds (e.g., banana tree)",
-                                         "Long, narrow leaves (e.g., coconut palm)"};
+const char* const kLeafDescriptions[] = {
+    "Small, rustly leaves (e.g., oak leaves)", "Large, floppy leaves (e.g., magnolia leaves)", "Pine needles",
+    "Wide, flat fronds (e.g., banana tree)", "Long, narrow leaves (e.g., coconut palm)"};
 const char* const kLeafRoles[] = {"Leaves/Needles", "Fruit", "Flowers", "Stationary object"};
 static_assert(sizeof(kLeafRoles) / sizeof(kLeafRoles[0]) == WindWizardAnswers::kLeafRoleCount,
               "one item per leaf role");
@@ -57,8 +63,7 @@ const int kPineNeedles = 2;
 const int kWideFronds = 3;
 const int kFavorMaximum = 3;
 
-template <size_t N>
-void AddItems(QComboBox* pCombo, const char* const (&apTexts)[N])
+template <size_t N> void AddItems(QComboBox* pCombo, const char* const (&apTexts)[N])
 {
     for (const char* pText : apTexts)
         pCombo->addItem(QString::fromUtf8(pText));
@@ -212,9 +217,8 @@ void CWindWizardDialog::RestoreAnswers()
     RestoreIndex(settings, kConditionsKey, f.m_pwConditions);
     RestoreIndex(settings, kLeafDescriptionKey, f.m_pwLeafDescriptionCombo);
     if (settings.contains(kIndividualLeavesKey))
-        f.m_pwIndividualLeaves->setCheckState(settings.value(kIndividualLeavesKey).toInt() == Qt::Checked
-                                                  ? Qt::Checked
-                                                  : Qt::Unchecked);
+        f.m_pwIndividualLeaves->setCheckState(
+            settings.value(kIndividualLeavesKey).toInt() == Qt::Checked ? Qt::Checked : Qt::Unchecked);
     if (settings.contains(kFavorKey))
     {
         bool bOk = false;

@@ -23,7 +23,10 @@ protected:
         return pProperty;
     }
     CSplineProperty* Weight() { return dynamic_cast<CSplineProperty*>(Prop("Wind:Weight")); }
-    const std::vector<ZelBezierControlPoint>& WeightPoints() { return Weight()->EnableProfileSpline()->GetControlPoints(); }
+    const std::vector<ZelBezierControlPoint>& WeightPoints()
+    {
+        return Weight()->EnableProfileSpline()->GetControlPoints();
+    }
     CNode& Template() { return *m_pGenerator->GetTemplate(); }
     const CNode::GeneratorProperties& Properties() { return m_pGenerator->GetDerivedProperties(); }
 

@@ -146,9 +146,12 @@ TEST(LeafRoleGuess, NamesProposeWhatALeafGeneratorRepresents)
         const char* m_pName;
         int m_nRole;
     } cases[] = {
-        {"Pinecone branch", WindWizardAnswers::kFruit}, {"Cherry blossom", WindWizardAnswers::kFruit},
-        {"Thorns", WindWizardAnswers::kStationary},     {"Rose PETALS", WindWizardAnswers::kFlowers},
-        {"Hair clip", WindWizardAnswers::kStationary},  {"Oak leaves", WindWizardAnswers::kLeaves},
+        {"Pinecone branch", WindWizardAnswers::kFruit},
+        {"Cherry blossom", WindWizardAnswers::kFruit},
+        {"Thorns", WindWizardAnswers::kStationary},
+        {"Rose PETALS", WindWizardAnswers::kFlowers},
+        {"Hair clip", WindWizardAnswers::kStationary},
+        {"Oak leaves", WindWizardAnswers::kLeaves},
         {"", WindWizardAnswers::kLeaves},
     };
     for (const auto& c : cases)

@@ -24,7 +24,8 @@
 // Made before the document, so that every generator, the Tree generator
 // too, starts with the same seeds in every run.
 struct WindPresetSeedClock
-{};
+{
+};
 
 // A document whose model the wind presets run on: generators with fixed
 // seeds, hung below a parent generator; the fixture tree is a trunk with

@@ -25,7 +25,7 @@ struct EmptyTreeCase
 TEST_F(WindPresetTest, AnEmptyTreeGivesNoGlobalDistanceAndUnitBranchScales)
 {
     const EmptyTreeCase cases[] = {
-        {WindWizardAnswers::kShadeTree, 0.0f, 0.55f, 0.25f}, {WindWizardAnswers::kTallPine, 0.0f, 0.55f, 0.25f},
+        {WindWizardAnswers::kShadeTree, 0.0f, 0.55f, 0.25f},  {WindWizardAnswers::kTallPine, 0.0f, 0.55f, 0.25f},
         {WindWizardAnswers::kOrnamental, 0.0f, 1.25f, 0.75f}, {WindWizardAnswers::kPalm, 0.0f, 0.75f, 0.125f},
         {WindWizardAnswers::kBush, 0.0f, 0.265f, 0.25f},      {WindWizardAnswers::kGrass, 0.0f, 0.1f, 0.25f},
         {WindWizardAnswers::kFern, 0.0f, 0.75f, 0.125f},
@@ -68,7 +68,7 @@ TEST_F(WindPresetTest, TheFavorSliderChoosesTheStyle)
     {
         Kind m_eKind;
         const int* m_pnStyles;
-    } cases[] = {{WindWizardAnswers::kShadeTree, tree}, {WindWizardAnswers::kTallPine, tree},
+    } cases[] = {{WindWizardAnswers::kShadeTree, tree},  {WindWizardAnswers::kTallPine, tree},
                  {WindWizardAnswers::kOrnamental, tree}, {WindWizardAnswers::kPalm, palm},
                  {WindWizardAnswers::kBush, small},      {WindWizardAnswers::kGrass, small},
                  {WindWizardAnswers::kFern, small}};

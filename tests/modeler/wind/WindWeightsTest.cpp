@@ -66,8 +66,10 @@ TEST_F(WindWeightsTest, BranchesReachingBelowGroundLoseTheirSwitchExceptUnderFer
     {
         int m_nKind;
         bool m_bApplied;
-    } cases[] = {{WindWizardAnswers::kShadeTree, false}, {WindWizardAnswers::kBush, false},
-                 {WindWizardAnswers::kPalm, false},      {WindWizardAnswers::kFern, true}};
+    } cases[] = {{WindWizardAnswers::kShadeTree, false},
+                 {WindWizardAnswers::kBush, false},
+                 {WindWizardAnswers::kPalm, false},
+                 {WindWizardAnswers::kFern, true}};
     for (const auto& c : cases)
     {
         Fan().SetGeneratorWindWeights(Answers(c.m_nKind));
@@ -86,8 +88,10 @@ TEST_F(WindWeightsTest, BranchesWithoutLeavesSwayOnlyForPalmAndFern)
         int m_nKind;
         bool m_bApplied;
         size_t m_nWeightPoints;
-    } cases[] = {{WindWizardAnswers::kShadeTree, false, 3}, {WindWizardAnswers::kTallPine, false, 2},
-                 {WindWizardAnswers::kPalm, true, 2},       {WindWizardAnswers::kFern, true, 2}};
+    } cases[] = {{WindWizardAnswers::kShadeTree, false, 3},
+                 {WindWizardAnswers::kTallPine, false, 2},
+                 {WindWizardAnswers::kPalm, true, 2},
+                 {WindWizardAnswers::kFern, true, 2}};
     for (const auto& c : cases)
     {
         Fan().SetGeneratorWindWeights(Answers(c.m_nKind));

@@ -71,8 +71,8 @@ TEST_F(WindWizardRunTest, RowsListTheLeafGeneratorsWithGuessesFromTheirNames)
     Fan().RunWindWizard();
     ASSERT_EQ(m_prompt.m_nAsked, 1);
     EXPECT_EQ(m_prompt.m_vShown, (std::vector<std::string>{"Leaves", "Pinecone branch", "Thorns"}));
-    EXPECT_EQ(m_prompt.m_vProposed,
-              (std::vector<int>{WindWizardAnswers::kLeaves, WindWizardAnswers::kFruit, WindWizardAnswers::kStationary}));
+    EXPECT_EQ(m_prompt.m_vProposed, (std::vector<int>{WindWizardAnswers::kLeaves, WindWizardAnswers::kFruit,
+                                                      WindWizardAnswers::kStationary}));
 }
 
 TEST_F(WindWizardRunTest, CancelChangesNothing)

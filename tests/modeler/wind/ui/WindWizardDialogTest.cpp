@@ -49,9 +49,9 @@ std::string AppDirectory()
     return std::string(pData != nullptr ? pData : ".") + "/..";
 }
 
-const char* const kAllKeys[] = {CWindWizardDialog::kModelKey,           CWindWizardDialog::kWeightsAndLevelsKey,
-                                CWindWizardDialog::kConditionsKey,      CWindWizardDialog::kLeafDescriptionKey,
-                                CWindWizardDialog::kIndividualLeavesKey, CWindWizardDialog::kFavorKey};
+const char* const kAllKeys[] = {
+    CWindWizardDialog::kModelKey,           CWindWizardDialog::kWeightsAndLevelsKey, CWindWizardDialog::kConditionsKey,
+    CWindWizardDialog::kLeafDescriptionKey, CWindWizardDialog::kIndividualLeavesKey, CWindWizardDialog::kFavorKey};
 
 class WindWizardDialogTest : public ::testing::Test
 {
@@ -76,7 +76,8 @@ TEST_F(WindWizardDialogTest, AFirstRunShowsTheFirstChoicesAndTheQualityEnd)
     EXPECT_EQ(dialog.size(), QSize(489, 470));
     EXPECT_EQ(dialog.minimumHeight(), 439);
     EXPECT_TRUE(dialog.isModal());
-    for (const QComboBox* pCombo : {f.m_pwModelCombo, f.m_pwWeightsAndLevels, f.m_pwConditions, f.m_pwLeafDescriptionCombo})
+    for (const QComboBox* pCombo :
+         {f.m_pwModelCombo, f.m_pwWeightsAndLevels, f.m_pwConditions, f.m_pwLeafDescriptionCombo})
         EXPECT_EQ(pCombo->currentIndex(), 0) << pCombo->objectName().toStdString();
     EXPECT_EQ(f.m_pwFavorSlider->value(), 3);
     EXPECT_EQ(f.m_pwFavorSlider->maximum(), 3);
@@ -167,14 +168,15 @@ TEST_F(WindWizardDialogTest, LeafGeneratorRowsShowTheirGuessesAndAnswerTheirChoi
     QComboBox* pCones = dialog.AddLeafGeneratorRow("Pinecone branch", WindWizardAnswers::kFruit);
     dialog.AddLeafGeneratorRow("Thorns", WindWizardAnswers::kStationary);
     const QFormLayout* pForm = dialog.GetForm().formLayout_2;
-    const auto* pLabel =
-        qobject_cast<QLabel*>(pForm->itemAt(CWindWizardDialog::kFirstLeafGeneratorRow + 1, QFormLayout::LabelRole)->widget());
+    const auto* pLabel = qobject_cast<QLabel*>(
+        pForm->itemAt(CWindWizardDialog::kFirstLeafGeneratorRow + 1, QFormLayout::LabelRole)->widget());
     ASSERT_NE(pLabel, nullptr);
     EXPECT_EQ(pLabel->text(), "Pinecone branch");
     EXPECT_EQ(pCones->itemText(3), "Stationary object");
     pCones->setCurrentIndex(WindWizardAnswers::kFlowers);
-    EXPECT_EQ(dialog.GetAnswers().m_vLeafRoles,
-              (std::vector<int>{WindWizardAnswers::kLeaves, WindWizardAnswers::kFlowers, WindWizardAnswers::kStationary}));
+    EXPECT_EQ(
+        dialog.GetAnswers().m_vLeafRoles,
+        (std::vector<int>{WindWizardAnswers::kLeaves, WindWizardAnswers::kFlowers, WindWizardAnswers::kStationary}));
 }
 
 // The whole wizard on a document, answered through the real dialog.
