@@ -289,6 +289,15 @@ public:
     bool IsBranchGenerator() const override { return true; }
     // "Wind:Weight".
     int GetWindGroup() const override { return kWindWeight; }
+    // The generator-side wind hooks of the wind wizard
+    // (SpineNodeGeneratorWind.cpp): leaf-style fronds count as leaves, the
+    // wind group and weight they get, and the branch-wind switch "Wind:Apply".
+    bool HasWindShape(const GeneratorProperties& properties) const override;
+    void NotifyGeneratorUpdate(int nGroup, bool bIndividual, const GeneratorProperties& properties) override;
+    void SetGeneratorToggle(bool bValue, const GeneratorProperties& properties) override;
+    // The generator's wind curves back to their defaults ("Wind:Weight",
+    // "Wind:Rotation", "Wind:Fronds:Ripple scale").
+    void ResetGeneratorCurves(const GeneratorProperties& properties) override;
 
     // --- edits and notifications ---------------------------------------------------------------
     // Clears the node's "Lightmap:Scale" edit, then the node base's pass.

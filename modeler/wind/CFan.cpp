@@ -335,7 +335,7 @@ void CFan::DoAction(ZelProperty* pProperty)
         PasteWindParameters();
         break;
     case kFanWizard:
-        // The wind wizard plugs in here.
+        RunWindWizard();
         break;
     case kFanResetDefaults:
         ResetToDefaults();

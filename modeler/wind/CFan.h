@@ -8,12 +8,15 @@
 #include <unordered_map>
 #include <vector>
 
+class CGenerator;
 class CSplineProperty;
 class CTreeModel;
 class ZelMasterXMLInterface;
 class ZelMatrix4;
 class ZelProperty;
+struct WindCurveChoice;
 struct WindSimulationState;
+struct WindWizardAnswers;
 struct ZelVector3;
 
 // The tree model's single wind object. It owns every wind setting of the
@@ -149,6 +152,52 @@ public:
     void RememberDirectionAndStrength();
     void RestoreDirectionAndStrength();
 
+    // --- wind presets and the wind wizard ------------------------------------------------------
+    // The seven model presets (CFanPresets.cpp): the generator wind weights
+    // when asked for, a compute, the wind scaled to the computed tree, the
+    // kind's values, the style of the favour slider, the leaf presets, the
+    // conditions and the style's switches, then a compute again. They read
+    // only the answers and the model: equal inputs give equal wind.
+    void ApplyShadeTreePreset(const WindWizardAnswers& answers);
+    void ApplyTallPinePreset(const WindWizardAnswers& answers);
+    void ApplyOrnamentalPreset(const WindWizardAnswers& answers);
+    void ApplyPalmPreset(const WindWizardAnswers& answers);
+    void ApplyBushPreset(const WindWizardAnswers& answers);
+    void ApplyGrassPreset(const WindWizardAnswers& answers);
+    void ApplyFernPreset(const WindWizardAnswers& answers);
+    // The preset of the answers' plant kind; false, nothing changed, for a
+    // kind outside the seven (or without a model).
+    bool ApplyPlantKindPreset(const WindWizardAnswers& answers);
+    // The kind's own values of global, branch and frond motion for a tree of
+    // the height (0: unknown) and longest trunk given: the part of a preset
+    // between its first compute and its style.
+    void ApplyPlantKindValues(const WindWizardAnswers& answers, float fHeight, float fLongestTrunk);
+    // The named curve shapes (CFanCurveShapes.cpp) on a curve property of
+    // this object: its profile curve is made when absent, then refilled.
+    void SetCurveShapeA(CSplineProperty* pCurve);
+    void SetCurveShapeB(CSplineProperty* pCurve);
+    void SetCurveShapeC(CSplineProperty* pCurve);
+    void SetCurveShapeD(CSplineProperty* pCurve);
+    void SetCurveShapeE(CSplineProperty* pCurve);
+    void SetCurveShapeF(CSplineProperty* pCurve);
+    void SetCurveShapeG(CSplineProperty* pCurve);
+    // Which branch generators take part in branch wind and the shape of
+    // their wind weights ("Set them for me", CFanWindWeights.cpp).
+    void SetGeneratorWindWeights(const WindWizardAnswers& answers);
+    // The leaf generators into their wind groups by the answers' roles, the
+    // average leaf size measured, and leaf groups 1 and 2 set
+    // (CFanLeafPresets.cpp).
+    void ApplyLeafPresets(const WindWizardAnswers& answers, int nFavor);
+    void ApplyGrassLeafPreset(float fSize, int nQuality);
+    void ApplyLeafCardPreset(float fSize, int nLeafDescription, int nFavor);
+    void ApplyIndividualLeafPreset(float fSize, int nLeafDescription, int nFavor);
+    void ApplyLeafGroup2Preset(bool bPalm, bool bFlowersOnly, bool bFern, float fSize, int nQuality);
+    // Asks the installed WindWizardPrompt with one row per leaf generator
+    // (guessed from its name); on OK one undo step "Wind wizard" (every
+    // generator, then this object), the preset of the chosen kind and the
+    // wind switched on (CFanWizard.cpp). Nothing without a prompt or model.
+    void RunWindWizard();
+
     // The handle of a wind property (FanProperty index), null for an index
     // outside the table or a property the container refused.
     ZelProperty* GetWindProperty(int nIndex) const;
@@ -180,6 +229,18 @@ private:
     // Nothing while the object is being built, when nothing shows it yet.
     void RefreshPropertyBar() const;
     void ClearRollingEditable() const;
+
+    // Presets: a curve's value (announced only when it differs) and its
+    // profile by the choice; the profile is made when absent.
+    void SetCurvePreset(int nIndex, float fValue, const WindCurveChoice& shape);
+    void ShapeCurve(CSplineProperty* pCurve, const WindCurveChoice& shape);
+    // Leaf group 1's values in the order every group 1 preset sets them.
+    struct LeafGroupValues;
+    void ApplyLeafGroup1(const LeafGroupValues& values);
+    // The root node's children dirty, a compute, the wind scaled to the tree.
+    void ComputeTreeForPreset();
+    // The generators whose template has leaves, in the model's order.
+    std::vector<CGenerator*> GetLeafGenerators() const;
 
     CTreeModel* m_pModel; // not owned
     bool m_bJustRead = false;
