@@ -8,6 +8,8 @@
 
 #include <cctype>
 #include <filesystem>
+#include <initializer_list>
+#include <string>
 #include <system_error>
 
 namespace

@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <string>
 
 namespace
 {
