@@ -80,6 +80,33 @@ public:
     // The file-dialog filter of the image-based asset panes.
     static const char* GetImageFileFilter();
 
+    // --- utilities: material from a texture, substances, mesh export, unused assets -------------
+    // Adds a material named after the file (without folder and extension)
+    // whose Diffuse layer is the path and whose other layers take the files
+    // beside it that follow the companion names ("_Normal.", "_Spec." or
+    // else "_Specular.", "_Detail.", "_Detail_Normal."). bLayers false
+    // disables Normal and Specular. A colour-set id other than -1 becomes the
+    // material's. Returns the new id; -1, with nothing added, for an empty
+    // path or one with bytes outside 32..126 (reported).
+    int AddMaterialFromTexture(const std::string& strPath, int nColorSetId, bool bLayers);
+    // Points the Diffuse and Detail layers of the material (every material
+    // for null) at the ".sbsar" archive beside their file, when one exists:
+    // the layers of that group are marked for reloading with no output
+    // bound yet. A layer already naming an archive is left as it is.
+    void ConvertSubstanceMaterials(SMaterialAsset* pMaterial);
+    // Writes one level of the mesh as a text mesh when the name ends in
+    // ".vqm" (any letter case), else as OBJ (quad faces when the owner's
+    // leaf, frond and mesh quad switch is on), positions back in the units
+    // of the source file. An empty name does nothing; a file that cannot be
+    // opened or written prints "<error> Could not save file [%s]\n".
+    void WriteObjFile(const SMeshAsset& mesh, int nLevel, const std::string& strFileName) const;
+    // Removes every material, mesh, displacement map and mask whose id is
+    // not in its set, then every colour set no remaining material uses;
+    // emitters stay. Then the owner's four asset lists reach generators and
+    // nodes, and the asset panes are refreshed.
+    void RemoveAssetsNotUsed(const std::set<int>& materials, const std::set<int>& meshes,
+                             const std::set<int>& displacements, const std::set<int>& masks);
+
     // --- records -----------------------------------------------------------------------------
     const std::vector<SColorSetAsset>& GetColorSets() const { return m_vColorSets; }
     const std::vector<SMaterialAsset>& GetMaterials() const { return m_vMaterials; }

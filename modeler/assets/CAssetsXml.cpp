@@ -159,8 +159,8 @@ void CAssets::WriteXml(ZelMasterXMLInterface& xml, bool bWithAssets)
 
     std::set<int> copies;
     std::set<int> atlas;
-    if (m_pOwner != nullptr && m_pOwner->GetRootNode() != nullptr)
-        m_pOwner->GetRootNode()->CollectMaterialUsage(copies, atlas);
+    if (m_pOwner != nullptr)
+        m_pOwner->CollectMaterialUsage(copies, atlas);
 
     for (SMaterialAsset& material : m_vMaterials)
     {

@@ -3,6 +3,7 @@
 #include "StringToFloat.h"
 #include "ZelSysApp.h"
 #include "ZelTextScanner.h"
+#include "ZelNumberText.h"
 #include "ZelVector3.h"
 #include "assets/MeshVertexLess.h"
 #include "geometry/Tesselator.h"
@@ -492,4 +493,65 @@ void ReadObjMeshLod(ZelTextScanner& scanner, SMeshAsset& mesh, int nLevel, const
     std::vector<uint32_t> vLevelIndex;
     WeldCorners(lists, lod, vLevelIndex);
     AppendFaces(lists, vLevelIndex, lod);
+}
+
+namespace
+{
+void AppendLine(std::string& text, const char* pKeyword, const float* pValues, int nCount, float fScale)
+{
+    text += pKeyword;
+    for (int i = 0; i < nCount; ++i)
+    {
+        text += ' ';
+        text += ZelFormatReal(static_cast<double>(pValues[i] * fScale));
+    }
+    text += '\n';
+}
+
+// " i/i/i" for a 0-based index.
+void AppendCorner(std::string& text, uint32_t uiIndex)
+{
+    const std::string strNumber = ZelFormatInt(static_cast<int>(uiIndex + 1));
+    text += ' ';
+    text += strNumber;
+    text += '/';
+    text += strNumber;
+    text += '/';
+    text += strNumber;
+}
+} // namespace
+
+bool WriteObjMeshLod(const SMeshLod& lod, float fScale, bool bQuads, std::string& text)
+{
+    const std::vector<uint32_t>& faces = bQuads ? lod.QuadIndices : lod.Indices;
+    const size_t nCorners = bQuads ? 4 : 3;
+    const size_t nFaces = faces.size() / nCorners;
+    for (size_t i = 0; i < nFaces * nCorners; ++i)
+    {
+        // OBJ indices are ints: a level that large is refused as well.
+        if (faces[i] >= lod.Vertices.size() || faces[i] >= static_cast<uint32_t>(INT32_MAX))
+            return false;
+    }
+
+    for (const SMeshVertex& v : lod.Vertices)
+    {
+        const float afPosition[3] = {v.Position.x, v.Position.y, v.Position.z};
+        const float afNormal[3] = {v.Normal.x, v.Normal.y, v.Normal.z};
+        AppendLine(text, "v", afPosition, 3, fScale);
+        AppendLine(text, "vn", afNormal, 3, 1.0f);
+        AppendLine(text, "vt", v.TexCoords, 2, 1.0f);
+    }
+    for (size_t f = 0; f < nFaces; ++f)
+    {
+        const uint32_t* p = &faces[f * nCorners];
+        text += 'f';
+        AppendCorner(text, p[0]);
+        AppendCorner(text, p[1]);
+        AppendCorner(text, p[2]);
+        // A quad holding a lone triangle repeats its third corner.
+        if (bQuads && p[3] != p[2])
+            AppendCorner(text, p[3]);
+        text += '\n';
+    }
+    return true;
 }

@@ -2,6 +2,8 @@
 
 #include "assets/SMeshAsset.h"
 
+#include <string>
+
 class ZelTextScanner;
 
 // Reads a Wavefront OBJ file ("v", "vn", "vt" and "f" statements, keywords in
@@ -20,3 +22,10 @@ class ZelTextScanner;
 // references out of range read as none. Nothing happens for a level outside
 // 0 to 2. The scanner's separators are the caller's (spaces and commas).
 void ReadObjMeshLod(ZelTextScanner& scanner, SMeshAsset& mesh, int nLevel, const char* pSourceName);
+
+// Appends the level as OBJ text: "v", "vn" and "vt" lines per vertex
+// (positions times fScale; numbers "%g" with '.'), then one face per
+// triangle, or with bQuads one per quad (a quad whose last two corners agree
+// has three), each corner "i/i/i" 1-based. No other statements. False, with
+// nothing appended, when an index of the faces written lies past the vertices.
+bool WriteObjMeshLod(const SMeshLod& lod, float fScale, bool bQuads, std::string& text);

@@ -4,6 +4,7 @@
 #include "StringToFloat.h"
 #include "ZelSysApp.h"
 #include "ZelTextScanner.h"
+#include "ZelNumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,5 +191,50 @@ bool LoadTextMeshFile(const char* pFileName, SMeshAsset& mesh)
     if (!scanner.Open(pFileName))
         return false;
     ReadTextMeshLod(scanner, mesh, 0, pFileName);
+    return true;
+}
+
+namespace
+{
+bool IndicesInRange(const std::vector<uint32_t>& indices, size_t nCount, size_t nVertices)
+{
+    for (size_t i = 0; i < nCount; ++i)
+    {
+        if (indices[i] >= nVertices)
+            return false;
+    }
+    return true;
+}
+
+void AppendNumbers(std::string& text, const float* pValues, int nCount, float fScale)
+{
+    for (int i = 0; i < nCount; ++i)
+    {
+        text += ZelFormatReal(static_cast<double>(pValues[i] * fScale));
+        text += ' ';
+    }
+}
+} // namespace
+
+bool WriteTextMeshLod(const SMeshLod& lod, float fScale, std::string& text)
+{
+    const size_t nTriangles = lod.Indices.size() / 3;
+    if (!IndicesInRange(lod.Indices, 3 * nTriangles, lod.Vertices.size()))
+        return false;
+    text += std::to_string(nTriangles);
+    text += '\n';
+    for (size_t i = 0; i < 3 * nTriangles; ++i)
+    {
+        const SMeshVertex& v = lod.Vertices[lod.Indices[i]];
+        const float afPosition[3] = {v.Position.x, v.Position.y, v.Position.z};
+        const float afNormal[3] = {v.Normal.x, v.Normal.y, v.Normal.z};
+        AppendNumbers(text, afPosition, 3, fScale);
+        AppendNumbers(text, afNormal, 3, 1.0f);
+        AppendNumbers(text, v.TexCoords, 2, 1.0f);
+        AppendNumbers(text, v.TexCoords2, 2, 1.0f);
+        AppendNumbers(text, v.Color, 3, 1.0f);
+        // The line ends with the last number.
+        text.back() = '\n';
+    }
     return true;
 }

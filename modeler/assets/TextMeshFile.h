@@ -2,6 +2,8 @@
 
 #include "assets/SMeshAsset.h"
 
+#include <string>
+
 class ZelTextScanner;
 
 // Reads the text mesh format (.vqm): the triangle count on the first line,
@@ -17,3 +19,9 @@ void ReadTextMeshLod(ZelTextScanner& scanner, SMeshAsset& mesh, int nLevel, cons
 // Reads the file into the mesh's level 0. False when the name is empty or the
 // file does not open; true otherwise, whatever the file holds.
 bool LoadTextMeshFile(const char* pFileName, SMeshAsset& mesh);
+
+// Appends the level as a text mesh: the triangle count, then for every entry
+// of the triangle list the full vertex it names on one line (positions times
+// fScale; numbers "%g" with '.'), so shared vertices repeat. False, with
+// nothing appended, when an index lies past the vertices.
+bool WriteTextMeshLod(const SMeshLod& lod, float fScale, std::string& text);

@@ -10,6 +10,7 @@
 #include "ZelSysApp.h"
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -82,8 +83,10 @@ void WriteValue(const ZelProperty& property, ZelMasterXMLInterface& xml, bool bT
 class PassReader
 {
 public:
-    PassReader(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, bool bIntoTarget, int nChildBound)
-        : m_object(object), m_xml(xml), m_bIntoTarget(bIntoTarget), m_nChildBound(nChildBound)
+    PassReader(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, bool bIntoTarget, int nChildBound,
+               const ObjectPropertyBlock::MaterialCheck& fnHasMaterial)
+        : m_object(object), m_xml(xml), m_bIntoTarget(bIntoTarget), m_nChildBound(nChildBound),
+          m_fnHasMaterial(fnHasMaterial)
     {
     }
 
@@ -147,10 +150,16 @@ private:
             property.SetBool(m_xml.ReadBool("Value", false));
             break;
         case ZEL_TYPE_INTEGER:
-            // Material ids are kept as read: the asset library's element is
-            // not read yet, so checking them here would drop every one.
-            property.SetInt(m_xml.ReadInt("Value", 0));
+        {
+            // The library is read before the objects: a material it does not
+            // hold reads as "None".
+            int nValue = m_xml.ReadInt("Value", 0);
+            if (m_fnHasMaterial && nValue != 0 && std::strstr(property.GetName(), ":Material") != nullptr &&
+                !m_fnHasMaterial(nValue))
+                nValue = 0;
+            property.SetInt(nValue);
             break;
+        }
         case ZEL_TYPE_REAL:
         case ZEL_TYPE_CURVE:
         {
@@ -207,6 +216,7 @@ private:
     ZelMasterXMLInterface& m_xml;
     bool m_bIntoTarget;
     int m_nChildBound;
+    const ObjectPropertyBlock::MaterialCheck& m_fnHasMaterial;
     std::vector<std::pair<std::string, uint32_t>> m_vColors;
 };
 
@@ -267,9 +277,15 @@ void ObjectPropertyBlock::Write(ZelPropertyContainer& object, ZelMasterXMLInterf
 
 void ObjectPropertyBlock::Read(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, bool bIntoTarget)
 {
+    Read(object, xml, bIntoTarget, MaterialCheck());
+}
+
+void ObjectPropertyBlock::Read(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, bool bIntoTarget,
+                               const MaterialCheck& fnHasMaterial)
+{
     if (!xml.ToChild("Properties"))
         return;
-    PassReader reader(object, xml, bIntoTarget, CountChildren(xml));
+    PassReader reader(object, xml, bIntoTarget, CountChildren(xml), fnHasMaterial);
 
     // Pass one records, per considered element, whether it was applied.
     std::vector<bool> applied;

@@ -31,6 +31,12 @@ public:
     // the object's own seeds and generation settings. The cursor ends where
     // it started.
     static void Read(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, bool bIntoTarget);
+    // Answers whether the asset library holds a material id.
+    using MaterialCheck = std::function<bool(int)>;
+    // As above; an Integer property whose name contains ":Material" and
+    // whose id the check does not know reads as 0 ("None").
+    static void Read(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, bool bIntoTarget,
+                     const MaterialCheck& fnHasMaterial);
 
     // A packed colour from hexadecimal text: each character shifts the value
     // up by four bits (wrapping at 32 bits) and adds its digit; a character

@@ -427,7 +427,10 @@ CNode* ReadNodeElement(ReadContext& context, ZelMasterXMLInterface& xml, bool bI
 
 // pTreeNode: the object when it was read as a tree node, which spares a
 // file's many nodes the class queries.
-void ReadObjectBody(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, CGenerator* pTarget, CNode* pTreeNode)
+// assets: the model's library, read before any object, which material ids
+// must name.
+void ReadObjectBody(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, CGenerator* pTarget, CNode* pTreeNode,
+                    CAssets& assets)
 {
     if (pTarget == nullptr)
     {
@@ -446,7 +449,8 @@ void ReadObjectBody(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, CG
         ReadExtra(object, xml);
     }
 
-    ObjectPropertyBlock::Read(object, xml, pTarget != nullptr);
+    ObjectPropertyBlock::Read(object, xml, pTarget != nullptr,
+                              [&assets](int nId) { return assets.GetMaterial(nId) != nullptr; });
 
     // A transform's cached matrix follows its properties: the updates below
     // mark it out of date for every transform property the read changed.
@@ -609,7 +613,7 @@ ZelPropertyContainer* CTreeDocument::ReadObject(ZelMasterXMLInterface& xml, bool
     }
     if (pObject == nullptr)
         return nullptr;
-    ReadObjectBody(*pObject, xml, pTarget, pTreeNode);
+    ReadObjectBody(*pObject, xml, pTarget, pTreeNode, m_cTreeModel.GetAssets());
     return pCreated;
 }
 

@@ -186,6 +186,13 @@ public:
     // Nodes hold no mask list: with bNodes the node tree drops its cached
     // mask data.
     void RefreshMaskLists(bool bGenerators, bool bNodes);
+    // Removes from the library what neither the node tree, nor a force, nor
+    // a generator uses (TreeModelAssetUsage.cpp); no undo step.
+    void RemoveUnusedAssets();
+    // Adds the materials whose textures the tree uses whole (copies) and
+    // those packed into an atlas: the node tree's, then the included mesh
+    // forces' (to the copies).
+    void CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas) const;
 
     // --- lifetime and deletion ---------------------------------------------------------------------------
     // Destroys every object (with bObjects) and every template (with

@@ -258,6 +258,12 @@ public:
     void ResetLightmapScalar() override;
     // The generator's "Lightmap:Scale": value 0, flat parent curve.
     void ResetGeneratorCurve(const GeneratorProperties& properties) override;
+    // Asset use (LeafNodeAssetUsage.cpp), then the children's: the leaf's
+    // material is packed into the atlas; the cleanup counts the material
+    // (when not 0) and a positive mesh.
+    void CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas) override;
+    void CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
+                           std::set<int>& displacements, std::set<int>& masks) override;
 
     // --- placement (LeafNodePlacement.cpp) ---------------------------------------------------------
     // Whether the leaf exists at this moment of the growth animation, its

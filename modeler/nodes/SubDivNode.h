@@ -241,6 +241,13 @@ public:
     float GetRadiusAt(float fStart, uint32_t uiSeedId, float& fAux) const override;
     // 64 gives the branch material, 65 the cap material, others 0.
     int GetMaterialIndexOf(int nPropertyIndex) const override;
+    // Asset use (SubDivNodeAssetUsage.cpp), then the children's: the
+    // computed branch material (parent fallback included) is copied whole,
+    // the cap material packed; the cleanup counts the node's own positive
+    // branch and cap materials and a displacement source of 0 or above.
+    void CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas) override;
+    void CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
+                           std::set<int>& displacements, std::set<int>& masks) override;
     // 0 the branch skin, 1 the cap skin, others null.
     NodeSkin* GetSubdivisionLevel(int nSide) const override;
     // The skin spine's wind data at the parameter and the node's wind level.
