@@ -261,3 +261,19 @@ TEST_F(HandDrawn, RemovingControlPointsKeepsAllWhileOneIsSelected)
     EXPECT_EQ(0, Model().CountSelectedControlPoints());
 }
 } // namespace
+
+namespace
+{
+TEST_F(HandDrawn, TogglingTheSelectionSwitchesSelectedNodesBackAndForth)
+{
+    CNode* pNode = AddNode(m_pTrunk, Model().GetRootNode(), new StandInSpine(30));
+    Model().SetNodeEditing(true);
+    pNode->SetSelected(true);
+    Model().ToggleHandDrawnOnSelection();
+    EXPECT_NE(nullptr, pNode->m_pHandDrawn);
+    EXPECT_EQ(nullptr, m_pTrunkNode->m_pHandDrawn);
+    Model().ToggleHandDrawnOnSelection();
+    EXPECT_EQ(nullptr, pNode->m_pHandDrawn);
+    EXPECT_EQ(2u, m_app.UndoPushesOf("Toggle hand drawn").size());
+}
+} // namespace
