@@ -141,6 +141,14 @@ public:
     void FlagMaterialUse(int nId, bool bFirst, bool bSecond, bool bThird) override;
     void SetMaterialColorSet(int nMaterialId, int nColorSetId) override;
     void ResetUnwrapScales() override;
+    // The pick pass at a drop point records what it hit; drops read it back.
+    void SetPickedMaterial(int nMaterialId, int nSlot)
+    {
+        m_nPickedMaterialId = nMaterialId;
+        m_nPickedMaterialSlot = nSlot;
+    }
+    int GetPickedMaterialId() const override { return m_nPickedMaterialId; }
+    int GetPickedMaterialSlot() const override { return m_nPickedMaterialSlot; }
     // Switches the mesh between levels scaled by level 0's size and levels
     // scaled by their own; levels 1 and 2 are rescaled once per switch.
     void SetMeshUnitized(SMeshAsset& mesh, bool bUnitized);
@@ -316,4 +324,6 @@ private:
     std::mutex m_usageMutex;
     std::mutex m_collectionMutex;
     std::atomic<unsigned> m_uiStaleRadiiRefreshes{0};
+    int m_nPickedMaterialId = 0;
+    int m_nPickedMaterialSlot = -1;
 };

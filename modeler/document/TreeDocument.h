@@ -57,6 +57,16 @@ public:
     virtual void DeleteSelection() {}
     // The view is navigated with the space bar held; the tree window answers.
     virtual bool IsSpaceBarNavigation() const { return false; }
+    // Tree-window hooks of asset drops and control points; a document
+    // without a window answers no and does nothing.
+    // The popup menu at the cursor with "Add mesh force to the scene" and
+    // "Cancel": true only when the first entry was chosen.
+    virtual bool AskToAddMeshForce() { return false; }
+    // A force in front of the camera, with an undo step: kinds 0 to 8 are
+    // the force kinds, 9 + n a mesh force of entry n of the mesh list.
+    virtual void AddForceOfKind(int nKind) { (void)nKind; }
+    // The window's manipulators let go of their targets.
+    virtual void DropManipulatorTargets() {}
 
     // --- state (TreeDocument.cpp) ---------------------------------------------------------------
     CTreeModel& GetTreeModel() { return m_cTreeModel; }

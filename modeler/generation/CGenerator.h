@@ -313,6 +313,21 @@ public:
     void CollectUsedAssets(std::set<int>& materials, std::set<int>& meshes, std::set<int>& displacements,
                            std::set<int>& masks) const;
 
+    // --- dropped assets (CGeneratorDroppedAssets.cpp) -----------------------------------------
+    // The multi-material group at nIndex takes a dropped material: the rows
+    // whose material was the one at the drop point (else the rows without a
+    // material) or, while the generator is selected or with bReplaceAll,
+    // every row; a new row when none was set, Alt is held or bAppend.
+    void ApplyDroppedMaterial(int nMaterialAtDrop, int nNewMaterial, int nIndex, bool bReplaceAll, bool bAppend);
+    // The group's geometry column takes a dropped mesh: the rows showing the
+    // geometry and material at the drop point, or every row while the
+    // generator is selected, with bReplaceAll or an unknown geometry (-1); a
+    // new row with Alt held, bAppend or no rows.
+    void ApplyDroppedMesh(int nMaterialAtDrop, int nGeometryAtDrop, int nNewMesh, int nIndex, bool bReplaceAll,
+                          bool bAppend);
+    // Every material of the group's rows takes the colour set (in the asset library).
+    void ApplyDroppedColorSet(int nColorSetId, int nIndex);
+
 private:
     // The generators linked into this one.
     std::vector<CGenerator*> FindParentGenerators() const;
@@ -330,6 +345,13 @@ private:
         std::function<bool(int)> m_fnValid;
     };
     bool SetColumnReferences(ZelProperty* pProperty, int nColumn, ReferenceOptions options);
+    // The multi-material group a dropped asset lands in; null for an index
+    // outside the properties, and null with an internal error for a
+    // property that is no group (CGeneratorDroppedAssets.cpp).
+    ZelMultiProperty* FindDropGroup(int nIndex) const;
+    // The template hears of the drop, the generator updates and its visible
+    // nodes recompute.
+    void FinishDrop(bool bMeshes);
     void RebuildCollectionSwitches(const AssetList& meshes);
     // Update steps: the mask options from the model's library after the mask
     // list changed; the first changed switch of a collection mesh marks that

@@ -6,7 +6,11 @@
 #include "assets/CAssets.h"
 #include "assets/SMeshAsset.h"
 #include "generation/CGenerationModel.h"
+#include "ZelMatrix3.h"
+#include "ZelVector3.h"
 #include "model/AmbientOcclusionSettings.h"
+#include "model/AssetDropRecord.h"
+#include "model/DeletionWatch.h"
 #include "model/SCollisionGenerationParams.h"
 #include "model/SelectionCounts.h"
 #include "model/RenderBatchTable.h"
@@ -39,6 +43,7 @@ class CSplineProperty;
 class CStartNode;
 class NodeSkin;
 class ZelBase;
+class ZelPropertyContainer;
 class ZelDisplaySystem;
 class ZelLight;
 class ZelProperty;
@@ -252,8 +257,9 @@ public:
     // their generators and are destroyed; the node leaves its parent's child
     // list as it goes (so a caller's later RemoveChild finds nothing).
     void DeleteNode(CNode* pNode) override;
-    // The node's listed control points (only the unselected ones unless
-    // bAll) leave the list and the active view (TreeModelControlPoints.cpp).
+    // The node's listed control points leave the list and the active view,
+    // then the node releases its point objects; without bAll nothing leaves
+    // while one of the node's points is selected (TreeModelControlPoints.cpp).
     void RemoveControlPoints(CNode* pNode, bool bAll) override;
     void AddEditedNode(CNode* pNode) override;
     bool GetAssetLists(std::vector<std::pair<std::string, int>>& materials,
@@ -626,7 +632,72 @@ public:
     // either side; clears the request.
     void ShrinkControlPointSelection();
 
+    // --- asset drops (TreeModelAssetDrops.cpp) ------------------------------------------------------
+    // A dropped asset on the object under the drop point (null: nothing
+    // there): dispatched by kind, then every cage generator's nodes rebuild.
+    // The material id and slot the view picked at the drop point come from
+    // the asset library.
+    void HandleAssetDrop(const AssetDropRecord& record, ZelDisplayObject* pTarget);
+    void DropColorSet(const AssetDropRecord& record, ZelDisplayObject* pTarget);
+    void DropMaterial(const AssetDropRecord& record, ZelDisplayObject* pTarget);
+    void DropMesh(const AssetDropRecord& record, ZelDisplayObject* pTarget);
+    void DropDisplacement(const AssetDropRecord& record, ZelDisplayObject* pTarget);
+    void DropMask(const AssetDropRecord& record, ZelDisplayObject* pTarget);
+    // Every selected generator (model order) when the generator is selected,
+    // else the generator alone; appended.
+    void CollectDropTargets(CGenerator* pGenerator, std::vector<CGenerator*>& targets) const;
+    // Every selected node of the tree when the node is selected, else the
+    // node alone; appended.
+    void CollectNodeDropTargets(CNode* pNode, std::vector<CNode*>& targets);
+    // Every selected force (model order) when the force is selected, else
+    // the force alone; appended.
+    void CollectForceDropTargets(CForceObject* pForce, std::vector<CForceObject*>& targets) const;
+
+    // --- hand-drawn conversion and strokes (TreeModelHandDrawn.cpp) ----------------------------
+    // A generator and all its nodes become hand drawn (one undo step); nothing
+    // for a hand-drawn generator or one without nodes.
+    void ToggleHandDrawn(CGenerator* pGenerator);
+    // Switches one node: with bExplicit it is set to bOn, else toggled. The
+    // result bits of leaving the hand-drawn state, else 0.
+    uint8_t SetNodeHandDrawn(CNode* pNode, bool bExplicit, bool bOn, bool bKeep);
+    // Toggles every selected node.
+    void ToggleHandDrawnOnSelection();
+    // The node a stroke starts on (the tree window's pick); null ends the wish.
+    void SetHandDrawParent(CNode* pNode);
+    // Null once the node was deleted.
+    CNode* GetHandDrawParent() const;
+    // The node the current stroke draws; null outside a stroke or once deleted.
+    CNode* GetStrokeNode() const;
+    // -1 outside a stroke.
+    float GetStrokeStart() const { return m_fStrokeStart; }
+    // Starts a stroke on the hand-draw parent at the start and angle percents
+    // on spine part nPart (0 main spine, 1 and 2 the arms of a fork): a new
+    // hand-drawn node of the parent generator's hand-drawn target, made
+    // first from the shipped hand-drawn templates when there is none.
+    void BeginHandDrawnNode(float fStart, float fAngle, int nPart);
+    // The stroke drawn so far becomes the drawn node's path.
+    void ApplyHandDrawnStroke(const std::vector<ZelVector3>& polyline);
+    void EndHandDrawnStroke();
+    // The node inserts control points after the knot before the next compute.
+    void QueueControlPointInsert(CNode* pNode, int nIndex) { m_mapPendingControlPointInserts[pNode] = nIndex; }
+    // Recounts the selected control points of point kind 1.
+    int CountSelectedControlPoints();
+
 private:
+    // Asset drops (TreeModelAssetDrops.cpp).
+    struct NodeDropKind;
+    // The generator of the model that made the node; null when none.
+    CGenerator* FindGeneratorOfNode(const CNode* pNode) const;
+    // Material, displacement or mesh onto a node: its generators or the
+    // nodes, asking on a conflicting node edit. False when nothing changed.
+    bool DropOnNode(const NodeDropKind& kind, CNode* pNode);
+    void RefreshAfterDrop();
+    // Hand-drawn strokes (TreeModelHandDrawn.cpp).
+    // The target generator of a new stroke below the source, made when
+    // missing; the objects it made are appended.
+    CGenerator* FindOrMakeHandDrawnTarget(CGenerator*& pSource, bool bSubDivParent, bool& bUnderCage,
+                                          std::vector<ZelPropertyContainer*>& created);
+    void ForgetStrokeObject(ZelBase* pObject);
     struct AssetLists
     {
         std::vector<std::pair<std::string, int>> m_vMaterials;
@@ -776,4 +847,12 @@ private:
     std::vector<CControlPoint*> m_vControlPoints; // not owned: the points belong to their nodes
     bool m_bGrowControlPoints = false;
     bool m_bShrinkControlPoints = false;
+
+    // Hand-drawn strokes (TreeModelHandDrawn.cpp); the edited node is m_pEditedNode.
+    CNode* m_pHandDrawParent = nullptr; // watched, not owned
+    float m_fStrokeStart = -1.0f;
+    ZelVector3 m_vStrokeStartPosition;
+    ZelMatrix3 m_mStrokeStartFrame;
+    // Hears of the stroke's parent and node being deleted mid-stroke.
+    std::unique_ptr<DeletionWatch> m_pStrokeWatch;
 };

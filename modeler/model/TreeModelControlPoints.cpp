@@ -5,7 +5,9 @@
 
 #include "ZelDisplaySystem.h"
 #include "ZelSysApp.h"
+#include "document/TreeDocument.h"
 #include "forces/CControlPoint.h"
+#include "node/CNode.h"
 
 #include <algorithm>
 #include <set>
@@ -50,12 +52,30 @@ void CTreeModel::ForgetControlPoint(CControlPoint* pPoint)
 
 void CTreeModel::RemoveControlPoints(CNode* pNode, bool bAll)
 {
+    if (m_vControlPoints.empty() || pNode == nullptr)
+        return;
     ZelDisplaySystem* pDisplay = ActiveDisplaySystem();
+    if (bAll)
+    {
+        if (auto* pWindow = dynamic_cast<CTreeDocument*>(pDisplay))
+            pWindow->DropManipulatorTargets();
+    }
+    else
+    {
+        // A node whose point is being worked on keeps all of them, so that
+        // its curve stays whole.
+        const bool bAnySelected = std::any_of(m_vControlPoints.begin(), m_vControlPoints.end(),
+                                              [pNode](const CControlPoint* pPoint) {
+                                                  return pPoint->GetNode() == pNode && pPoint->IsSelected();
+                                              });
+        if (bAnySelected)
+            return;
+    }
     std::vector<CControlPoint*> kept;
     kept.reserve(m_vControlPoints.size());
     for (CControlPoint* pPoint : m_vControlPoints)
     {
-        if (pPoint->GetNode() != pNode || (!bAll && pPoint->IsSelected()))
+        if (pPoint->GetNode() != pNode)
         {
             kept.push_back(pPoint);
             continue;
@@ -65,6 +85,7 @@ void CTreeModel::RemoveControlPoints(CNode* pNode, bool bAll)
             pDisplay->RemoveDisplayObject(pPoint);
     }
     m_vControlPoints.swap(kept);
+    pNode->ReleaseControlPointObjects();
 }
 
 void CTreeModel::ReleaseEditingReferences()

@@ -72,4 +72,10 @@ public:
     // Gives a known material the colour set, with the undo step "dropped color set".
     virtual void SetMaterialColorSet(int nMaterialId, int nColorSetId) = 0;
     virtual void ResetUnwrapScales() = 0;
+
+    // --- the view's pick at a drop point ----------------------------------------------------
+    // The material id and the material property index (slot) of the
+    // geometry the last pick pass hit; 0 and -1 before any pick.
+    virtual int GetPickedMaterialId() const { return 0; }
+    virtual int GetPickedMaterialSlot() const { return -1; }
 };

@@ -438,6 +438,14 @@ public:
     virtual void OnHandDrawnChanged(ZelVector3& vPosition, float& fValue, ZelVector3& vDirection) const;
     // Frees the record and the control points; false.
     virtual bool LeaveHandDrawn();
+    // Stores the frame (node frame x the class's hand-drawn frame) as the
+    // record's start frame and marks it known; nothing without a record.
+    virtual void SetHandDrawnFrame(const ZelMatrix3& matFrame);
+    // Makes the node-edit records when missing and brings the properties up
+    // to date, before the node is switched to or from hand drawn.
+    virtual void SyncBeforeHandDrawnToggle();
+    // A stroke drawing the node ended; nothing here.
+    virtual void EndHandDrawnStroke();
     // Recurses.
     virtual void CollectSpineSamples(std::vector<ZelVector3>& points);
     // Recurses.

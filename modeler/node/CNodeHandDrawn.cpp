@@ -131,3 +131,30 @@ void CNode::InsertControlPoints(int nKnot)
         pApp->RequestRecompute();
     MarkDirty();
 }
+
+// --- switching and strokes ---------------------------------------------------------------------------
+
+void CNode::SetHandDrawnFrame(const ZelMatrix3& matFrame)
+{
+    if (!m_pHandDrawn)
+        return;
+    HandDrawnRecord& record = *m_pHandDrawn;
+    record.m_matStart = MultiplyFrames(GetHandDrawnFrame(), matFrame);
+    record.m_matStartInverse = record.m_matStart;
+    if (!record.m_matStartInverse.Invert())
+        record.m_matStartInverse.SetIdentity();
+    record.m_bFrameKnown = true;
+}
+
+void CNode::SyncBeforeHandDrawnToggle()
+{
+    const NodePropertyRecord* pFirst = GetPropertyRecord(0);
+    if (pFirst != nullptr && pFirst->GetEditProperty() == nullptr)
+    {
+        CreateNodeEditProperties(GetPropertyTemplate());
+        ResetEditProperties(GetPropertyTemplate());
+    }
+    UpdateProperties();
+}
+
+void CNode::EndHandDrawnStroke() {}

@@ -39,8 +39,8 @@ public:
     // unlinks it from its parent's child list; the model keeps the object
     // until it destroys it.
     virtual void DeleteNode(CNode* pNode) = 0;
-    // Removes the node's control-point objects (only unselected ones unless
-    // bAll) from the model and the tree window.
+    // Removes the node's control-point objects from the model and the tree
+    // window; without bAll none while one of them is selected.
     virtual void RemoveControlPoints(CNode* pNode, bool bAll) = 0;
     // Appends the node to the nodes whose control points are shown.
     virtual void AddEditedNode(CNode* pNode) = 0;

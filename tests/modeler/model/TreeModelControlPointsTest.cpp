@@ -139,13 +139,15 @@ TEST_F(ControlPoints, ListedPointsNeverOutliveTheirObjects)
     m_vPoints[3]->SetNeighbours(nullptr, m_vPoints[4]);
     m_model.GrowControlPointSelection();
 
-    // Only the node's unselected points leave with bAll false.
+    // While one of the node's points is selected, none leaves with bAll false.
     m_model.RemoveControlPoints(m_pNode, false);
-    EXPECT_EQ((std::vector<CControlPoint*>{m_vPoints[3], m_vPoints[4]}), m_model.GetControlPoints());
-    EXPECT_FALSE(m_vPoints[0]->IsListed());
-    EXPECT_EQ(4u, m_view.m_vRemoved.size());
+    EXPECT_EQ(6u, m_model.GetControlPoints().size());
+    EXPECT_TRUE(m_vPoints[0]->IsListed());
+    EXPECT_TRUE(m_view.m_vRemoved.empty());
     m_model.RemoveControlPoints(m_pNode, true);
     EXPECT_TRUE(m_model.GetControlPoints().empty());
+    EXPECT_FALSE(m_vPoints[0]->IsListed());
+    EXPECT_EQ(6u, m_view.m_vRemoved.size());
 
     // A point that outlives its model is no longer listed anywhere.
     auto pModel = std::make_unique<CTreeModel>();

@@ -1,0 +1,54 @@
+#include "document/HandDrawnTemplateWriter.h"
+
+#include "document/TreeDocument.h"
+#include "generation/CGenerator.h"
+#include "model/ObjectManager.h"
+
+namespace
+{
+struct TemplateFile
+{
+    const char* m_pFileName;
+    CTreeModel::NodeTemplate m_eKind;
+    const char* m_pGeneratorName;
+};
+
+const TemplateFile kFiles[] = {{"Branch.vtp", CTreeModel::kTemplateSpine, "Branches"},
+                               {"Trunk.vtp", CTreeModel::kTemplateSpine, "Trunk"},
+                               {"_SubD Branch.vtp", CTreeModel::kTemplateSubDiv, "SubD Branches"},
+                               {"__SubD Trunk.vtp", CTreeModel::kTemplateSubDiv, "SubD Trunk"}};
+
+// A fresh document holding one selected hand-drawn generator of the kind,
+// saved as a template.
+bool WriteOne(const TemplateFile& file, const std::string& strPath)
+{
+    CTreeDocument document;
+    CTreeModel& model = document.GetTreeModel();
+    CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(file.m_eKind));
+    if (pGenerator == nullptr)
+        return false;
+    pGenerator->SetName(file.m_pGeneratorName);
+    pGenerator->SetLevel(1);
+    pGenerator->SetHandDrawn(true);
+    model.SelectAll(false);
+    pGenerator->SetSelected(true);
+    return document.SaveAsTemplate(strPath);
+}
+} // namespace
+
+bool HandDrawnTemplateWriter::WriteAll(const std::string& strFolder, std::string& strError)
+{
+    std::string strPrefix = strFolder;
+    if (!strPrefix.empty() && strPrefix.back() != '/')
+        strPrefix += '/';
+    for (const TemplateFile& file : kFiles)
+    {
+        const std::string strPath = strPrefix + file.m_pFileName;
+        if (!WriteOne(file, strPath))
+        {
+            strError = "cannot write " + strPath;
+            return false;
+        }
+    }
+    return true;
+}

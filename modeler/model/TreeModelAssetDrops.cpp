@@ -1,0 +1,379 @@
+// Assets dragged from the asset panes and dropped on the view: colour sets,
+// materials, meshes, displacement maps and masks land on the node, force or
+// generator under the drop point; a mesh dropped elsewhere becomes a mesh
+// force.
+
+#include "model/TreeModel.h"
+
+#include "ZelSysApp.h"
+#include "document/TreeDocument.h"
+#include "forces/CForceObject.h"
+#include "generation/CGenerator.h"
+#include "node/AssetLibrary.h"
+#include "node/CNode.h"
+#include "nodes/StartNode.h"
+
+#include <functional>
+
+// What a material, displacement or mesh drop on a node does.
+struct CTreeModel::NodeDropKind
+{
+    const char* m_pUndoLabel;
+    const char* m_pExplanation;
+    const char* m_pQuestion;
+    std::function<bool(CNode&)> m_fnHasConflict;
+    std::function<void(CNode&)> m_fnClearConflict;
+    std::function<void(CGenerator&, CNode&)> m_fnApplyToGenerator;
+    std::function<void(CNode&)> m_fnApplyToNode;
+};
+
+namespace
+{
+// Answers of the conflict question.
+enum ConflictAnswer
+{
+    kAnswerGenerator = 0,
+    kAnswerGeneratorClearingEdit = 1,
+    kAnswerNode = 2,
+    kAnswerCancel = 3
+};
+
+// The offset from a mesh's row in the mesh list to its force kind (kinds 0
+// to 8 are the force kinds).
+const int kMeshForceKindBase = 9;
+
+const char* const kMaterialExplanation =
+    "You've dropped a material on a node with a user edited material while not in node editing mode.  Applying "
+    "the material to the generator will have no effect on the node you dropped the material on.";
+const char* const kMaterialQuestion = "What should the material be applied to?";
+const char* const kDisplacementExplanation =
+    "You've dropped a displacement map on a node with a user edited displacement source while not in node editing "
+    "mode.  Applying the displacement map to the generator will have no effect on the node you dropped the it on.";
+const char* const kDisplacementQuestion = "What should the displacement map be applied to?";
+const char* const kMeshExplanation =
+    "You've dropped a mesh on a node with a user edited mesh while not in node editing mode.  Applying the mesh to "
+    "the generator will have no effect on the node you dropped the mesh on.";
+const char* const kMeshQuestion = "What should the mesh be applied to?";
+
+// The picked material id and slot of the last pick pass; an empty pick
+// without a library.
+void ReadPick(const CTreeModel& model, int& nMaterial, int& nSlot)
+{
+    const AssetLibrary* pLibrary = model.GetAssetLibrary();
+    nMaterial = pLibrary != nullptr ? pLibrary->GetPickedMaterialId() : 0;
+    nSlot = pLibrary != nullptr ? pLibrary->GetPickedMaterialSlot() : -1;
+}
+} // namespace
+
+// --- dispatch --------------------------------------------------------------------------------------------
+
+void CTreeModel::HandleAssetDrop(const AssetDropRecord& record, ZelDisplayObject* pTarget)
+{
+    if (pTarget == nullptr && record.m_nKind != AssetDropRecord::kMesh)
+        return;
+    switch (record.m_nKind)
+    {
+    case AssetDropRecord::kColorSet:
+        DropColorSet(record, pTarget);
+        break;
+    case AssetDropRecord::kMaterial:
+        DropMaterial(record, pTarget);
+        break;
+    case AssetDropRecord::kMesh:
+        DropMesh(record, pTarget);
+        break;
+    case AssetDropRecord::kDisplacement:
+        DropDisplacement(record, pTarget);
+        break;
+    case AssetDropRecord::kMask:
+        DropMask(record, pTarget);
+        break;
+    default:
+        break;
+    }
+    // Cages are built from their children's skins: whatever a drop changed,
+    // they rebuild.
+    for (CGenerator* pGenerator : m_vGenerators)
+    {
+        if (pGenerator->GetTemplate() != nullptr && pGenerator->GetTemplate()->IsCage())
+            pGenerator->InvalidateNodes();
+    }
+}
+
+// --- target collection ----------------------------------------------------------------------------------
+
+void CTreeModel::CollectDropTargets(CGenerator* pGenerator, std::vector<CGenerator*>& targets) const
+{
+    if (pGenerator == nullptr)
+        return;
+    if (!pGenerator->IsSelected())
+    {
+        targets.push_back(pGenerator);
+        return;
+    }
+    for (CGenerator* pCandidate : m_vGenerators)
+    {
+        if (pCandidate->IsSelected())
+            targets.push_back(pCandidate);
+    }
+}
+
+void CTreeModel::CollectNodeDropTargets(CNode* pNode, std::vector<CNode*>& targets)
+{
+    if (pNode == nullptr)
+        return;
+    if (!pNode->IsSelected() || m_pRootNode == nullptr)
+    {
+        targets.push_back(pNode);
+        return;
+    }
+    std::vector<ZelDisplayObject*> selected;
+    CollectSelectedNodes(m_pRootNode, selected);
+    for (ZelDisplayObject* pObject : selected)
+    {
+        if (auto* pSelected = dynamic_cast<CNode*>(pObject))
+            targets.push_back(pSelected);
+    }
+}
+
+void CTreeModel::CollectForceDropTargets(CForceObject* pForce, std::vector<CForceObject*>& targets) const
+{
+    if (pForce == nullptr)
+        return;
+    if (!pForce->IsSelected())
+    {
+        targets.push_back(pForce);
+        return;
+    }
+    for (CForceObject* pCandidate : m_vForces)
+    {
+        if (pCandidate->IsSelected())
+            targets.push_back(pCandidate);
+    }
+}
+
+CGenerator* CTreeModel::FindGeneratorOfNode(const CNode* pNode) const
+{
+    const CNodeGenerator* pOwner = pNode != nullptr ? pNode->GetGenerator() : nullptr;
+    if (pOwner == nullptr)
+        return nullptr;
+    for (CGenerator* pGenerator : m_vGenerators)
+    {
+        if (static_cast<const CNodeGenerator*>(pGenerator) == pOwner)
+            return pGenerator;
+    }
+    return nullptr;
+}
+
+// --- drops on nodes -----------------------------------------------------------------------------------------
+
+bool CTreeModel::DropOnNode(const NodeDropKind& kind, CNode* pNode)
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    bool bToNodes = m_bNodeEditing;
+    if (!bToNodes && kind.m_fnHasConflict(*pNode))
+    {
+        if (pApp != nullptr)
+            pApp->RequestViewUpdate();
+        const int nAnswer = pApp != nullptr ? pApp->ResolveNodeGeneratorConflict(kind.m_pExplanation, kind.m_pQuestion)
+                                            : kAnswerCancel;
+        if (nAnswer == kAnswerGeneratorClearingEdit)
+            kind.m_fnClearConflict(*pNode);
+        else if (nAnswer == kAnswerNode)
+            bToNodes = true;
+        else if (nAnswer != kAnswerGenerator)
+            return false;
+    }
+
+    if (bToNodes)
+    {
+        std::vector<CNode*> nodes;
+        CollectNodeDropTargets(pNode, nodes);
+        for (CNode* pTarget : nodes)
+        {
+            if (pApp != nullptr)
+                pApp->PushUndo(pTarget, kind.m_pUndoLabel, false);
+            kind.m_fnApplyToNode(*pTarget);
+        }
+    }
+    else
+    {
+        CGenerator* pOwner = FindGeneratorOfNode(pNode);
+        std::vector<CGenerator*> generators;
+        CollectDropTargets(pOwner, generators);
+        for (CGenerator* pGenerator : generators)
+        {
+            // Only generators of the node's kind share its properties.
+            if (pGenerator->GetTemplate() != pOwner->GetTemplate())
+                continue;
+            if (pApp != nullptr)
+                pApp->PushUndo(pGenerator, kind.m_pUndoLabel, false);
+            kind.m_fnApplyToGenerator(*pGenerator, *pNode);
+        }
+    }
+    return true;
+}
+
+void CTreeModel::RefreshAfterDrop()
+{
+    RequestCompute();
+    m_bBatchesDirty = true;
+    m_bBatchesDirtyAll = true;
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    {
+        pApp->RequestViewUpdate();
+        pApp->RefreshPropertyBar(true, true);
+    }
+}
+
+// --- the five kinds ----------------------------------------------------------------------------------------
+
+void CTreeModel::DropMaterial(const AssetDropRecord& record, ZelDisplayObject* pTarget)
+{
+    if (auto* pForce = dynamic_cast<CForceObject*>(pTarget))
+    {
+        std::vector<CForceObject*> forces;
+        CollectForceDropTargets(pForce, forces);
+        for (CForceObject* pEach : forces)
+            pEach->ApplyDroppedMaterial(record.m_nAssetId);
+        return;
+    }
+    auto* pNode = dynamic_cast<CNode*>(pTarget);
+    if (pNode == nullptr)
+        return;
+    int nPicked = 0;
+    int nSlot = -1;
+    ReadPick(*this, nPicked, nSlot);
+    const int nAsset = record.m_nAssetId;
+    const NodeDropKind kind{
+        "dropped material",
+        kMaterialExplanation,
+        kMaterialQuestion,
+        [nSlot](CNode& node) { return node.IsRecordEdited(nSlot); },
+        [nSlot](CNode& node) { node.ClearRecordEdit(nSlot); },
+        [=](CGenerator& generator, CNode&) { generator.ApplyDroppedMaterial(nPicked, nAsset, nSlot, false, false); },
+        [=](CNode& node) { node.SetEditMaterial(nAsset, nSlot); }};
+    if (DropOnNode(kind, pNode))
+        RefreshAfterDrop();
+}
+
+void CTreeModel::DropDisplacement(const AssetDropRecord& record, ZelDisplayObject* pTarget)
+{
+    auto* pNode = dynamic_cast<CNode*>(pTarget);
+    if (pNode == nullptr)
+        return;
+    int nPicked = 0;
+    int nSlot = -1;
+    ReadPick(*this, nPicked, nSlot);
+    // The displacement property paired with the picked material property.
+    const int nDisplacement = pNode->GetDescriptorSecondIndex(nSlot);
+    if (nDisplacement == -1)
+        return;
+    const int nAsset = record.m_nAssetId;
+    const NodeDropKind kind{
+        "dropped displacement",
+        kDisplacementExplanation,
+        kDisplacementQuestion,
+        [nDisplacement](CNode& node) { return node.IsRecordEdited(nDisplacement); },
+        [nDisplacement](CNode& node) { node.ClearRecordEdit(nDisplacement); },
+        [=](CGenerator& generator, CNode&) { generator.SetPropertyInt(nAsset, nDisplacement); },
+        [=](CNode& node) { node.SetEditInt(nAsset, nDisplacement); }};
+    if (DropOnNode(kind, pNode))
+        RefreshAfterDrop();
+}
+
+void CTreeModel::DropMesh(const AssetDropRecord& record, ZelDisplayObject* pTarget)
+{
+    if (auto* pForce = dynamic_cast<CForceObject*>(pTarget))
+    {
+        std::vector<CForceObject*> forces;
+        CollectForceDropTargets(pForce, forces);
+        for (CForceObject* pEach : forces)
+            pEach->ApplyDroppedMesh(record.m_nAssetId);
+        return;
+    }
+    if (auto* pNode = dynamic_cast<CNode*>(pTarget))
+    {
+        int nPicked = 0;
+        int nSlot = -1;
+        ReadPick(*this, nPicked, nSlot);
+        const int nAsset = record.m_nAssetId;
+        const NodeDropKind kind{
+            "dropped mesh",
+            kMeshExplanation,
+            kMeshQuestion,
+            [](CNode& node) { return node.HasMeshEdit(); },
+            [](CNode& node) { node.ClearMeshEdit(); },
+            [=](CGenerator& generator, CNode& node) {
+                generator.ApplyDroppedMesh(nPicked, node.GetMeshId(), nAsset, node.GetMeshEditPropertyIndex(), false,
+                                           false);
+            },
+            [=](CNode& node) { node.SetEditGeometry(nAsset, node.GetMeshEditPropertyIndex()); }};
+        if (DropOnNode(kind, pNode))
+            RefreshAfterDrop();
+        return;
+    }
+
+    // Anywhere else (empty space, a generator icon, a collision object): a
+    // new mesh force, once the tree window's popup agreed unless Alt is held.
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    auto* pWindow = dynamic_cast<CTreeDocument*>(pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr);
+    if (pWindow == nullptr)
+        return;
+    if (!pApp->IsAltDown() && !pWindow->AskToAddMeshForce())
+        return;
+    pWindow->AddForceOfKind(record.m_nRow + kMeshForceKindBase);
+}
+
+void CTreeModel::DropColorSet(const AssetDropRecord& record, ZelDisplayObject* pTarget)
+{
+    int nPicked = 0;
+    int nSlot = -1;
+    ReadPick(*this, nPicked, nSlot);
+    if (auto* pNode = dynamic_cast<CNode*>(pTarget))
+    {
+        if (m_bNodeEditing)
+        {
+            // Only the picked material changes, wherever it is used.
+            if (AssetLibrary* pLibrary = GetAssetLibrary())
+                pLibrary->SetMaterialColorSet(nPicked, record.m_nAssetId);
+        }
+        else if (CGenerator* pOwner = FindGeneratorOfNode(pNode))
+        {
+            std::vector<CGenerator*> generators;
+            CollectDropTargets(pOwner, generators);
+            for (CGenerator* pGenerator : generators)
+            {
+                if (pGenerator->GetTemplate() == pOwner->GetTemplate())
+                    pGenerator->ApplyDroppedColorSet(record.m_nAssetId, nSlot);
+            }
+        }
+    }
+    else if (auto* pForce = dynamic_cast<CForceObject*>(pTarget))
+    {
+        std::vector<CForceObject*> forces;
+        CollectForceDropTargets(pForce, forces);
+        for (CForceObject* pEach : forces)
+            pEach->ApplyDroppedColorSet(record.m_nAssetId);
+    }
+    // Colours live in the batches' materials: rebuilt, nothing recomputed.
+    m_bBatchesDirty = true;
+    m_bBatchesDirtyAll = true;
+}
+
+void CTreeModel::DropMask(const AssetDropRecord& record, ZelDisplayObject* pTarget)
+{
+    if (auto* pNode = dynamic_cast<CNode*>(pTarget))
+    {
+        // Masks apply whatever the kind: every selected generator takes it.
+        std::vector<CGenerator*> generators;
+        CollectDropTargets(FindGeneratorOfNode(pNode), generators);
+        for (CGenerator* pGenerator : generators)
+            pGenerator->ApplyDroppedMask(record.m_nAssetId);
+        RefreshAfterDrop();
+    }
+    else if (auto* pGenerator = dynamic_cast<CGenerator*>(pTarget))
+    {
+        pGenerator->ApplyDroppedMask(record.m_nAssetId);
+    }
+}

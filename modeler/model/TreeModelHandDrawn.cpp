@@ -1,0 +1,388 @@
+// Hand-drawn nodes: converting generators and single nodes to hand drawn,
+// and drawing new nodes with the mouse (a stroke), which makes the parent's
+// hand-drawn generator from the shipped hand-drawn templates when it has none.
+
+#include "model/TreeModel.h"
+
+#include "ZelFormat.h"
+#include "ZelProperty.h"
+#include "ZelSysApp.h"
+#include "document/TreeDocument.h"
+#include "forces/CControlPoint.h"
+#include "generation/CGenerator.h"
+#include "generation/CLink.h"
+#include "generation/NewGeneratorSeeds.h"
+#include "geometry/PolylineFitting.h"
+#include "model/HandDrawnSeed.h"
+#include "model/ObjectManager.h"
+#include "node/CNode.h"
+#include "node/HandDrawnRecord.h"
+#include "node/NodeEditRecord.h"
+#include "nodes/StartNode.h"
+
+#include <algorithm>
+#include <set>
+
+namespace
+{
+const char* const kToggleLabel = "Toggle hand drawn";
+const char* const kStrokeLabel = "hand drawn node";
+// A converted spine has at least this many points.
+const int kMinimumConvertedPoints = 100;
+
+const char* const kSubDivBranchTemplate = "/../templates/_Hand Drawn/_SubD Branch.vtp";
+const char* const kTrunkTemplate = "/../templates/_Hand Drawn/Trunk.vtp";
+const char* const kSubDivTrunkTemplate = "/../templates/_Hand Drawn/__SubD Trunk.vtp";
+const char* const kBranchTemplate = "/../templates/_Hand Drawn/Branch.vtp";
+
+void PushUndo(ZelPropertyContainer* pObject, const char* pLabel, bool bCreated)
+{
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        pApp->PushUndo(pObject, pLabel, bCreated);
+}
+
+void DeselectEverything()
+{
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        pApp->SelectAll(false);
+}
+
+void RefreshAfterConversion(CTreeModel& model)
+{
+    model.RequestCompute();
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    {
+        pApp->RequestViewUpdate();
+        pApp->RefreshPropertyBar(true, true);
+    }
+}
+
+// The first child generator of the source that is hand drawn and the target
+// of new strokes.
+CGenerator* FindTargetBelow(const CTreeModel& model, const CGenerator* pSource)
+{
+    std::vector<CGenerator*> children;
+    model.GetChildGenerators(pSource, children);
+    for (CGenerator* pChild : children)
+    {
+        if (pChild != nullptr && pChild->IsHandDrawn() && pChild->IsHandDrawnTarget())
+            return pChild;
+    }
+    return nullptr;
+}
+
+// The document of this model when it is the active display system.
+CTreeDocument* ActiveDocumentOf(const CTreeModel& model)
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    auto* pDocument = dynamic_cast<CTreeDocument*>(pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr);
+    return pDocument != nullptr && &pDocument->GetTreeModel() == &model ? pDocument : nullptr;
+}
+} // namespace
+
+// --- converting --------------------------------------------------------------------------------------
+
+void CTreeModel::ToggleHandDrawn(CGenerator* pGenerator)
+{
+    if (pGenerator == nullptr || pGenerator->IsHandDrawn() || pGenerator->GetNodes().empty())
+        return;
+    PushUndo(pGenerator, kToggleLabel, false);
+    // A copy: switching may touch the generator's lists.
+    const std::vector<CNode*> nodes = pGenerator->GetNodes();
+    for (CNode* pNode : nodes)
+        SetNodeHandDrawn(pNode, true, true, true);
+    pGenerator->SetHandDrawn(true);
+    SetHandDrawnTarget(pGenerator);
+    RefreshAfterConversion(*this);
+}
+
+uint8_t CTreeModel::SetNodeHandDrawn(CNode* pNode, bool bExplicit, bool bOn, bool bKeep)
+{
+    if (pNode == nullptr || !pNode->SupportsHandDrawn())
+        return 0;
+    const bool bHandDrawn = pNode->m_pHandDrawn != nullptr;
+    if (bHandDrawn && bExplicit && bOn)
+        return 0;
+    if (!bHandDrawn && bExplicit && !bOn)
+        return 0;
+
+    pNode->SyncBeforeHandDrawnToggle();
+    PushUndo(pNode, kToggleLabel, false);
+
+    uint8_t uiResult = 0;
+    if (bHandDrawn)
+    {
+        uiResult = pNode->LeaveHandDrawn() ? 1 : 0;
+        pNode->MarkDirty();
+        RemoveControlPoints(pNode, true);
+    }
+    else
+    {
+        std::vector<ZelVector3> spine;
+        pNode->FinishHandDrawnConversion(spine);
+        if (spine.empty())
+            return 0;
+        std::vector<ZelVector3> resampled;
+        ResamplePolyline(spine, resampled, std::max(static_cast<int>(spine.size()), kMinimumConvertedPoints));
+        if (resampled.empty())
+            resampled = spine;
+
+        // The position and rotation edits move into the start percents; the
+        // edits go back to neutral so that they do not count twice.
+        pNode->SetAbsoluteStartPercent(pNode->GetAbsoluteStartPercent() +
+                                       pNode->GetEditValue(&NodeEditRecord::m_pPosition));
+        pNode->SetAngleStartPercent(pNode->GetAngleStartPercent() + pNode->GetEditValue(&NodeEditRecord::m_pRotation));
+        if (const NodeEditRecord* pEdits = pNode->GetNodeEdits())
+        {
+            for (ZelProperty* pEdit : {pEdits->m_pPosition, pEdits->m_pRotation})
+            {
+                if (pEdit != nullptr)
+                    pEdit->SetFloat(0.0f);
+            }
+        }
+
+        const float fSpacing = pNode->GetHandDrawnPointSpacing();
+        pNode->SetHandDrawn(true, pNode->GetPosition(), pNode->m_matFrame, fSpacing, bKeep);
+        pNode->SetHandDrawnFrame(pNode->m_matFrame);
+        pNode->SetHandDrawnPoints(resampled, fSpacing, pNode->GetHandDrawnPointStyle());
+        pNode->MarkDirty();
+    }
+    RequestCompute();
+    return uiResult;
+}
+
+void CTreeModel::ToggleHandDrawnOnSelection()
+{
+    std::vector<ZelDisplayObject*> selected;
+    GatherSelection(selected, true);
+    for (ZelDisplayObject* pObject : selected)
+    {
+        if (auto* pNode = dynamic_cast<CNode*>(pObject))
+            SetNodeHandDrawn(pNode, false, false, false);
+    }
+    RefreshAfterConversion(*this);
+}
+
+// --- strokes ---------------------------------------------------------------------------------------------
+
+void CTreeModel::SetHandDrawParent(CNode* pNode)
+{
+    if (!m_pStrokeWatch)
+        m_pStrokeWatch = std::make_unique<DeletionWatch>([this](ZelBase* pObject) { ForgetStrokeObject(pObject); });
+    if (m_pHandDrawParent != nullptr && m_pHandDrawParent != m_pEditedNode)
+        m_pStrokeWatch->Unwatch(m_pHandDrawParent);
+    m_pHandDrawParent = pNode;
+    if (pNode != nullptr)
+        m_pStrokeWatch->Watch(pNode);
+}
+
+CNode* CTreeModel::GetHandDrawParent() const
+{
+    return m_pStrokeWatch && m_pStrokeWatch->IsWatching(m_pHandDrawParent) ? m_pHandDrawParent : nullptr;
+}
+
+CNode* CTreeModel::GetStrokeNode() const
+{
+    return m_pStrokeWatch && m_pStrokeWatch->IsWatching(m_pEditedNode) ? m_pEditedNode : nullptr;
+}
+
+void CTreeModel::ForgetStrokeObject(ZelBase* pObject)
+{
+    if (pObject == m_pHandDrawParent)
+        m_pHandDrawParent = nullptr;
+    if (pObject == m_pEditedNode)
+        m_pEditedNode = nullptr;
+}
+
+CGenerator* CTreeModel::FindOrMakeHandDrawnTarget(CGenerator*& pSource, bool bSubDivParent, bool& bUnderCage,
+                                                  std::vector<ZelPropertyContainer*>& created)
+{
+    bUnderCage = false;
+    CGenerator* pTarget = FindTargetBelow(*this, pSource);
+    if (pTarget == nullptr)
+    {
+        // A cage below the source carries the stroke: its own children are
+        // searched, and a new target hangs under it.
+        std::vector<CGenerator*> children;
+        GetChildGenerators(pSource, children);
+        for (CGenerator* pChild : children)
+        {
+            if (pChild == nullptr || pChild->GetTemplate() == nullptr || !pChild->GetTemplate()->IsCage())
+                continue;
+            pSource = pChild;
+            bUnderCage = true;
+            pTarget = FindTargetBelow(*this, pChild);
+            if (pTarget != nullptr)
+                break;
+        }
+    }
+    if (pTarget != nullptr)
+    {
+        PushUndo(pTarget, kStrokeLabel, false);
+        return pTarget;
+    }
+
+    const int nLevel = pSource->GetLevel() + 1;
+    const char* pFile = kBranchTemplate;
+    if (bSubDivParent)
+        pFile = kSubDivBranchTemplate;
+    else if (pSource->GetLevel() == 0)
+        pFile = kTrunkTemplate;
+    else if (bUnderCage)
+        pFile = kSubDivTrunkTemplate;
+
+    const std::set<const CGenerator*> before(m_vGenerators.begin(), m_vGenerators.end());
+    const std::set<const CLink*> linksBefore(m_vLinks.begin(), m_vLinks.end());
+    if (CTreeDocument* pDocument = ActiveDocumentOf(*this))
+    {
+        ZelSysApp* pApp = ZelSysApp::Instance();
+        const std::string strPath = (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + pFile;
+        pDocument->LoadTemplate(strPath, true, true);
+        std::vector<CGenerator*> added;
+        for (CGenerator* pGenerator : m_vGenerators)
+        {
+            if (before.count(pGenerator) == 0)
+                added.push_back(pGenerator);
+        }
+        if (!added.empty())
+        {
+            int nTop = added.front()->GetLevel();
+            for (const CGenerator* pGenerator : added)
+                nTop = std::min(nTop, pGenerator->GetLevel());
+            for (CGenerator* pGenerator : added)
+            {
+                const bool bTop = pGenerator->GetLevel() == nTop;
+                pGenerator->SetLevel(pGenerator->GetLevel() + nLevel - nTop);
+                if (bTop)
+                    pTarget = pGenerator;
+            }
+            created.insert(created.end(), added.begin(), added.end());
+            for (CLink* pLink : m_vLinks)
+            {
+                if (linksBefore.count(pLink) == 0)
+                    created.push_back(pLink);
+            }
+        }
+    }
+    if (pTarget == nullptr)
+    {
+        pTarget = CreateGenerator(this, GetNodeTemplate(kTemplateSpine));
+        if (pTarget == nullptr)
+            return nullptr;
+        created.push_back(pTarget);
+    }
+
+    pTarget->SetLevel(nLevel);
+    pTarget->SetHandDrawn(true);
+    pTarget->SetHandDrawnTarget(true);
+    if (!bSubDivParent && !bUnderCage)
+        pTarget->SetName(nLevel == 1 ? "Trunk" : "Branches");
+    if (CLink* pLink = CreateLink(this, pSource, pTarget))
+        created.push_back(pLink);
+    pTarget->SetEverBeenLinked(true);
+    return pTarget;
+}
+
+void CTreeModel::BeginHandDrawnNode(float fStart, float fAngle, int nPart)
+{
+    CNode* pParent = GetHandDrawParent();
+    if (pParent == nullptr)
+        return;
+    CGenerator* pSource = FindGeneratorOfNode(pParent);
+    if (pSource == nullptr)
+        return;
+    DeselectEverything();
+    const bool bSubDivParent = pParent->IsCageDependent();
+
+    PushUndo(pParent, kStrokeLabel, false);
+    SetHoverObject(nullptr);
+
+    std::vector<ZelPropertyContainer*> created;
+    bool bUnderCage = false;
+    CGenerator* pTarget = FindOrMakeHandDrawnTarget(pSource, bSubDivParent, bUnderCage, created);
+    if (pTarget == nullptr)
+        return;
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        pApp->UpdateGenerationEditor(0);
+
+    const uint32_t uiSeedId = HandDrawnSeed::Make(NewGeneratorSeeds::Now(), nPart);
+    m_fStrokeStart = fStart;
+    m_mStrokeStartFrame.SetIdentity();
+    ZelMatrix3 matSecond;
+    matSecond.SetIdentity();
+    float fScratch = 0.0f;
+    pParent->ComputeChildFrame(fStart, fAngle, m_vStrokeStartPosition, m_mStrokeStartFrame, matSecond, fScratch,
+                               nullptr, uiSeedId, pTarget, false);
+
+    CNode* pNode = pTarget->CreateNode();
+    if (pNode == nullptr)
+        return;
+    pNode->m_pGenerator = pTarget;
+    pNode->SetAbsoluteStartPercent(fStart);
+    pNode->SetRelativeStartPercent(fStart);
+    pNode->SetAngleStartPercent(fAngle);
+    // Nodes name themselves by their place; the name is offered all the same.
+    pNode->SetName(ZelFormat("%s.%u", pTarget->GetName(), pTarget->GetNodeCount()).c_str());
+    pTarget->AddNode(pNode);
+
+    CNode* pDisplayParent = pParent;
+    if (bUnderCage && !bSubDivParent && !pSource->GetNodes().empty() && pSource->GetNodes().front() != nullptr)
+        pDisplayParent = pSource->GetNodes().front();
+    pDisplayParent->AddChild(pNode, true);
+    pNode->m_uiSeedId = uiSeedId;
+    pNode->SetInheritedSizeScalar(pDisplayParent->GetSizeScalar());
+    pTarget->ApplyPropertiesToNode(pNode, false, true);
+
+    const float fSpacing = pNode->GetHandDrawnPointSpacing();
+    pNode->SetHandDrawn(true, m_vStrokeStartPosition, m_mStrokeStartFrame, fSpacing, true);
+    pNode->SetHandDrawnFrame(m_mStrokeStartFrame);
+    m_pEditedNode = pNode;
+    m_pStrokeWatch->Watch(pNode);
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        pApp->RequestViewUpdate();
+
+    PushUndo(pNode, kStrokeLabel, true);
+    for (ZelPropertyContainer* pObject : created)
+        PushUndo(pObject, kStrokeLabel, true);
+}
+
+void CTreeModel::ApplyHandDrawnStroke(const std::vector<ZelVector3>& polyline)
+{
+    CNode* pNode = GetStrokeNode();
+    if (pNode == nullptr)
+        return;
+    pNode->SetHandDrawnPoints(polyline, pNode->GetHandDrawnPointSpacing(), pNode->GetHandDrawnPointStyle());
+    if (m_pRootNode != nullptr)
+        m_pRootNode->MarkDirty();
+}
+
+void CTreeModel::EndHandDrawnStroke()
+{
+    if (CNode* pNode = GetStrokeNode())
+    {
+        DeselectEverything();
+        pNode->EndHandDrawnStroke();
+    }
+    if (m_pStrokeWatch)
+    {
+        m_pStrokeWatch->Unwatch(m_pEditedNode);
+        m_pStrokeWatch->Unwatch(m_pHandDrawParent);
+    }
+    m_fStrokeStart = -1.0f;
+    m_pEditedNode = nullptr;
+    m_pHandDrawParent = nullptr;
+}
+
+// --- control points ----------------------------------------------------------------------------------------
+
+int CTreeModel::CountSelectedControlPoints()
+{
+    int nCount = 0;
+    for (const CControlPoint* pPoint : m_vControlPoints)
+    {
+        if (pPoint->IsSelected() && pPoint->GetKind() == CControlPoint::kPoint)
+            ++nCount;
+    }
+    m_sSelectionCounts.m_nSelectedAnchorPoints = nCount;
+    return nCount;
+}

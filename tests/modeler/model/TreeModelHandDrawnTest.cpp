@@ -1,0 +1,279 @@
+#include "ModelTestFixture.h"
+
+#include "TestDataFiles.h"
+#include "document/TreeDocument.h"
+#include "forces/CControlPoint.h"
+#include "generation/CLink.h"
+#include "model/HandDrawnSeed.h"
+#include "node/HandDrawnRecord.h"
+#include "nodes/SpineNode.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const kStrokeLabel = "hand drawn node";
+
+// A spine whose current spine is a given number of points along +z, standing
+// in until the spine node answers its own points.
+class StandInSpine : public CSpineNode
+{
+public:
+    explicit StandInSpine(int nPoints) : m_nPoints(nPoints) {}
+    void FinishHandDrawnConversion(std::vector<ZelVector3>& points) const override
+    {
+        for (int i = 0; i < m_nPoints; ++i)
+            points.push_back(ZelVector3(0.0f, 0.0f, static_cast<float>(i)));
+    }
+
+private:
+    int m_nPoints;
+};
+
+// A document whose window is the active display system; the application
+// directory leads to the shipped templates of the source tree. A trunk
+// generator T (level 1) with one node t0 below the root.
+class HandDrawn : public ::testing::Test
+{
+protected:
+    HandDrawn()
+    {
+        m_app.m_pActiveDisplaySystem = &m_document;
+        // "<data>/.." + "/../templates/_Hand Drawn/..." is the source tree's templates folder.
+        m_app.m_strAppDirectory = TestDataPath("..");
+        m_pTrunk = CreateGenerator(&Model(), Model().GetNodeTemplate(CTreeModel::kTemplateSpine));
+        m_pTrunk->SetName("T");
+        m_pTrunk->SetLevel(1);
+        CreateLink(&Model(), Model().GetTreeGenerator(), m_pTrunk);
+        m_pTrunkNode = AddNode(m_pTrunk, Model().GetRootNode(), m_pTrunk->CreateNode());
+        m_app.ClearRecords();
+    }
+
+    CTreeModel& Model() { return m_document.GetTreeModel(); }
+
+    static CNode* AddNode(CGenerator* pGenerator, CNode* pParent, CNode* pNode)
+    {
+        pNode->m_pGenerator = pGenerator;
+        pGenerator->AddNode(pNode);
+        pParent->AddChild(pNode, true);
+        return pNode;
+    }
+
+    void Stroke(CNode* pParent)
+    {
+        Model().SetHandDrawParent(pParent);
+        Model().BeginHandDrawnNode(0.5f, 0.25f, 0);
+        Model().ApplyHandDrawnStroke({ZelVector3(0, 0, 0), ZelVector3(0, 0, 1), ZelVector3(0, 1, 2)});
+        Model().EndHandDrawnStroke();
+    }
+
+    std::vector<CGenerator*> ChildrenOf(const CGenerator* pGenerator)
+    {
+        std::vector<CGenerator*> children;
+        Model().GetChildGenerators(pGenerator, children);
+        return children;
+    }
+
+    ModelTestApp m_app;
+    CTreeDocument m_document;
+    CGenerator* m_pTrunk = nullptr;
+    CNode* m_pTrunkNode = nullptr;
+};
+
+TEST_F(HandDrawn, FirstStrokeLoadsTheBranchTemplateAndASecondJoinsIt)
+{
+    const size_t nBefore = Model().GetGenerators().size();
+    Stroke(m_pTrunkNode);
+
+    ASSERT_EQ(nBefore + 1, Model().GetGenerators().size());
+    const std::vector<CGenerator*> children = ChildrenOf(m_pTrunk);
+    ASSERT_EQ(1u, children.size());
+    CGenerator* pBranches = children[0];
+    EXPECT_STREQ("Branches", pBranches->GetName());
+    EXPECT_EQ(2, pBranches->GetLevel());
+    EXPECT_TRUE(pBranches->IsHandDrawn());
+    EXPECT_TRUE(pBranches->IsHandDrawnTarget());
+    EXPECT_TRUE(pBranches->HasEverBeenLinked());
+    EXPECT_STREQ("Spine", pBranches->GetTemplate()->GetTypeName());
+    ASSERT_EQ(1u, pBranches->GetNodes().size());
+    CNode* pFirst = pBranches->GetNodes()[0];
+    EXPECT_EQ(m_pTrunkNode, pFirst->GetParentNode());
+    EXPECT_NE(nullptr, pFirst->m_pHandDrawn);
+    EXPECT_FLOAT_EQ(0.5f, pFirst->GetAbsoluteStartPercent());
+    EXPECT_FLOAT_EQ(0.25f, pFirst->GetAngleStartPercent());
+    EXPECT_EQ(3u, pFirst->m_pHandDrawn->m_vPathPoints.size());
+    EXPECT_EQ(nullptr, Model().GetStrokeNode());
+    EXPECT_FLOAT_EQ(-1.0f, Model().GetStrokeStart());
+
+    // The second stroke: no template, the undo step holds parent, target and node.
+    m_app.ClearRecords();
+    Stroke(m_pTrunkNode);
+    EXPECT_EQ(nBefore + 1, Model().GetGenerators().size());
+    ASSERT_EQ(2u, pBranches->GetNodes().size());
+    CNode* pSecond = pBranches->GetNodes()[1];
+    const auto pushes = m_app.UndoPushes();
+    ASSERT_EQ(3u, pushes.size());
+    EXPECT_EQ(m_pTrunkNode, pushes[0].m_pObject);
+    EXPECT_FALSE(pushes[0].m_bCreated);
+    EXPECT_EQ(pBranches, pushes[1].m_pObject);
+    EXPECT_FALSE(pushes[1].m_bCreated);
+    EXPECT_EQ(pSecond, pushes[2].m_pObject);
+    EXPECT_TRUE(pushes[2].m_bCreated);
+    for (const auto& push : pushes)
+        EXPECT_EQ(kStrokeLabel, push.m_strDescription);
+}
+
+TEST_F(HandDrawn, StrokeOnTheRootNodeLoadsTheTrunkTemplate)
+{
+    Stroke(Model().GetRootNode());
+    const std::vector<CGenerator*> children = ChildrenOf(Model().GetTreeGenerator());
+    ASSERT_EQ(2u, children.size());
+    CGenerator* pTrunk = children[1];
+    EXPECT_STREQ("Trunk", pTrunk->GetName());
+    EXPECT_EQ(1, pTrunk->GetLevel());
+    EXPECT_TRUE(pTrunk->IsHandDrawnTarget());
+    EXPECT_EQ(1u, pTrunk->GetNodes().size());
+    // The new generator and its link are recorded as made.
+    const auto created = m_app.UndoPushesOf(kStrokeLabel);
+    EXPECT_TRUE(std::find(created.begin(), created.end(), pTrunk) != created.end());
+}
+
+TEST_F(HandDrawn, AFailedTemplateLoadGivesANewSpineGenerator)
+{
+    m_app.m_strAppDirectory = "/nonexistent/bin";
+    const size_t nBefore = Model().GetGenerators().size();
+    Stroke(m_pTrunkNode);
+    ASSERT_EQ(nBefore + 1, Model().GetGenerators().size());
+    CGenerator* pNew = Model().GetGenerators().back();
+    EXPECT_EQ(Model().GetNodeTemplate(CTreeModel::kTemplateSpine), pNew->GetTemplate());
+    EXPECT_STREQ("Branches", pNew->GetName());
+    EXPECT_EQ(1u, pNew->GetNodes().size());
+    EXPECT_EQ(1u, ChildrenOf(m_pTrunk).size());
+}
+
+TEST_F(HandDrawn, AStrokeWhoseNodeOrParentGoesEndsWithoutTouchingThem)
+{
+    Model().SetHandDrawParent(m_pTrunkNode);
+    Model().BeginHandDrawnNode(0.5f, 0.0f, 0);
+    CNode* pNode = Model().GetStrokeNode();
+    ASSERT_NE(nullptr, pNode);
+    Model().DeleteNode(pNode);
+    EXPECT_EQ(nullptr, Model().GetStrokeNode());
+    Model().ApplyHandDrawnStroke({ZelVector3(0, 0, 0), ZelVector3(0, 0, 1)});
+    Model().EndHandDrawnStroke();
+
+    // The parent going with its subtree.
+    Model().SetHandDrawParent(m_pTrunkNode);
+    Model().BeginHandDrawnNode(0.5f, 0.0f, 0);
+    ASSERT_NE(nullptr, Model().GetStrokeNode());
+    m_pTrunkNode->GetParentNode()->RemoveChild(m_pTrunkNode, true);
+    Model().DeleteNode(m_pTrunkNode);
+    EXPECT_EQ(nullptr, Model().GetHandDrawParent());
+    EXPECT_EQ(nullptr, Model().GetStrokeNode());
+    Model().ApplyHandDrawnStroke({ZelVector3(0, 0, 0), ZelVector3(0, 0, 1)});
+    Model().EndHandDrawnStroke();
+    EXPECT_FLOAT_EQ(-1.0f, Model().GetStrokeStart());
+}
+
+TEST(HandDrawnSeedTest, PartsPickTheParity)
+{
+    for (uint32_t uiTime = 0; uiTime < 64; ++uiTime)
+    {
+        SCOPED_TRACE(uiTime);
+        const uint32_t uiDrawn = HandDrawnSeed::Make(uiTime, 0);
+        EXPECT_EQ(0u, HandDrawnSeed::Make(uiTime, 1) % 2);
+        EXPECT_EQ(1u, HandDrawnSeed::Make(uiTime, 2) % 2);
+        // Only a wrong parity moves the id, by one.
+        EXPECT_LE(HandDrawnSeed::Make(uiTime, 1) - uiDrawn, 1u);
+        EXPECT_LE(HandDrawnSeed::Make(uiTime, 2) - uiDrawn, 1u);
+        EXPECT_EQ(uiDrawn, HandDrawnSeed::Make(uiTime, 3));
+    }
+}
+
+TEST_F(HandDrawn, ConversionResamplesToAtLeastAHundredPoints)
+{
+    struct Case
+    {
+        int nPoints;
+        size_t nExpected;
+    };
+    for (const Case& c : {Case{12, 100}, Case{250, 250}})
+    {
+        SCOPED_TRACE(c.nPoints);
+        CNode* pNode = AddNode(m_pTrunk, Model().GetRootNode(), new StandInSpine(c.nPoints));
+        m_app.ClearRecords();
+        EXPECT_EQ(0, Model().SetNodeHandDrawn(pNode, true, true, false));
+        ASSERT_NE(nullptr, pNode->m_pHandDrawn);
+        std::vector<ZelVector3> points;
+        pNode->GetHandDrawnPoints(points);
+        EXPECT_EQ(c.nExpected, points.size());
+        EXPECT_EQ(1u, m_app.UndoPushesOf("Toggle hand drawn").size());
+
+        // Explicitly on again: nothing changes and nothing is recorded.
+        m_app.ClearRecords();
+        EXPECT_EQ(0, Model().SetNodeHandDrawn(pNode, true, true, false));
+        EXPECT_TRUE(m_app.UndoPushes().empty());
+        points.clear();
+        pNode->GetHandDrawnPoints(points);
+        EXPECT_EQ(c.nExpected, points.size());
+
+        // A toggle switches it off.
+        Model().SetNodeHandDrawn(pNode, false, false, false);
+        EXPECT_EQ(nullptr, pNode->m_pHandDrawn);
+    }
+}
+
+TEST_F(HandDrawn, ConvertingAGeneratorOnceOnly)
+{
+    CNode* pNode = AddNode(m_pTrunk, Model().GetRootNode(), new StandInSpine(20));
+    Model().ToggleHandDrawn(m_pTrunk);
+    EXPECT_TRUE(m_pTrunk->IsHandDrawn());
+    EXPECT_TRUE(m_pTrunk->IsHandDrawnTarget());
+    EXPECT_NE(nullptr, pNode->m_pHandDrawn);
+    // The plain trunk node has no spine to take over yet: it stays as it is.
+    EXPECT_EQ(nullptr, m_pTrunkNode->m_pHandDrawn);
+
+    m_app.ClearRecords();
+    Model().ToggleHandDrawn(m_pTrunk);
+    EXPECT_TRUE(m_app.UndoPushes().empty());
+    EXPECT_NE(nullptr, pNode->m_pHandDrawn);
+}
+
+TEST_F(HandDrawn, RemovingControlPointsKeepsAllWhileOneIsSelected)
+{
+    std::vector<std::unique_ptr<CControlPoint>> points;
+    for (int i = 0; i < 3; ++i)
+    {
+        points.push_back(std::make_unique<CControlPoint>());
+        points.back()->SetNode(m_pTrunkNode);
+        points.back()->SetIndex(3 * i);
+        Model().AddControlPoint(points.back().get());
+    }
+    ASSERT_EQ(3u, Model().GetControlPoints().size());
+    points[1]->SetSelected(true);
+    EXPECT_EQ(1, Model().CountSelectedControlPoints());
+    Model().RemoveControlPoints(m_pTrunkNode, false);
+    EXPECT_EQ(3u, Model().GetControlPoints().size());
+    Model().RemoveControlPoints(m_pTrunkNode, true);
+    EXPECT_TRUE(Model().GetControlPoints().empty());
+    EXPECT_EQ(0, Model().CountSelectedControlPoints());
+}
+} // namespace
+
+namespace
+{
+TEST_F(HandDrawn, TogglingTheSelectionSwitchesSelectedNodesBackAndForth)
+{
+    CNode* pNode = AddNode(m_pTrunk, Model().GetRootNode(), new StandInSpine(30));
+    Model().SetNodeEditing(true);
+    pNode->SetSelected(true);
+    Model().ToggleHandDrawnOnSelection();
+    EXPECT_NE(nullptr, pNode->m_pHandDrawn);
+    EXPECT_EQ(nullptr, m_pTrunkNode->m_pHandDrawn);
+    Model().ToggleHandDrawnOnSelection();
+    EXPECT_EQ(nullptr, pNode->m_pHandDrawn);
+    EXPECT_EQ(2u, m_app.UndoPushesOf("Toggle hand drawn").size());
+}
+} // namespace
