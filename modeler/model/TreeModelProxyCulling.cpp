@@ -72,7 +72,8 @@ void CTreeModel::CullProxies()
 
     ZelSysApp* pApp = ZelSysApp::Instance();
     const int n = static_cast<int>(candidates.size());
-    const bool bOpened = pApp != nullptr && pApp->BeginProgress("Culling Proxies", n, true);
+    // Without proxies there is nothing to show progress for.
+    const bool bOpened = pApp != nullptr && n > 0 && pApp->BeginProgress("Culling Proxies", n, true);
     std::vector<CNode*> kept;
     bool bCancelled = false;
     for (int b = 0; b < n && !bCancelled; ++b)
@@ -112,7 +113,7 @@ void CTreeModel::RestoreProxies()
     const std::vector<CNode*> proxies = GatherProxies(m_vGenerators);
     ZelSysApp* pApp = ZelSysApp::Instance();
     const int n = static_cast<int>(proxies.size());
-    const bool bOpened = pApp != nullptr && pApp->BeginProgress("Restoring Proxies", n, true);
+    const bool bOpened = pApp != nullptr && n > 0 && pApp->BeginProgress("Restoring Proxies", n, true);
     for (int i = 0; i < n; ++i)
     {
         const bool bGoOn = Step(pApp, "Proxy %d of %d", i, n);

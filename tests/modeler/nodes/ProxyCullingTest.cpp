@@ -68,6 +68,11 @@ TEST_F(ProxyCulling, HeavierProxiesClaimTheirSpaceFirst)
 
 TEST_F(ProxyCulling, AProxyThatStaysVisibleStillDisplacesLighterOnes)
 {
+    m_app.m_vTitles.clear();
+    m_model.CullProxies();
+    m_model.RestoreProxies();
+    EXPECT_TRUE(m_app.m_vTitles.empty()) << "no proxies, no progress display";
+
     CProxyNode* pStubborn = Place(ZelVector3(0, 0, 0), 1.0f, 3.0f, false);
     CProxyNode* pLight = Place(ZelVector3(1, 0, 0), 1.0f, 1.0f);
     m_app.m_vTitles.clear();
