@@ -12,6 +12,7 @@
 #include "model/SimpleLeafMesh.h"
 #include "nodes/CageNode.h"
 #include "nodes/LeafNode.h"
+#include "nodes/ProxyNode.h"
 #include "nodes/SpineNode.h"
 #include "nodes/StartNode.h"
 #include "nodes/SubDivNode.h"
@@ -70,7 +71,7 @@ void CTreeModel::CreateNodeTemplates()
     m_vNodeTemplates.push_back(new CSpineNode());
     m_vNodeTemplates.push_back(new CLeafNode());
     m_vNodeTemplates.push_back(new CZoneNode());
-    m_vNodeTemplates.push_back(new CPlaceholderNode("Proxy"));
+    m_vNodeTemplates.push_back(new CProxyNode());
     m_vNodeTemplates.push_back(new CCageNode());
     m_vNodeTemplates.push_back(new CSubDivNode());
     for (CNode* pTemplate : m_vNodeTemplates)

@@ -454,9 +454,10 @@ public:
     void SetProxyCullingAmount(float fScale, bool bCullNow) override;
     bool IsProxyCullingOn() const { return m_bProxyCulling; }
     float GetProxyCullingAmount() const { return m_fProxyCullingAmount; }
-    // The passes over the computed leaves and proxies. Until leaf spreading,
-    // leaf culling and proxy culling exist they only mark the batches and ask
-    // for a view update; the passes plug in here.
+    // The passes over the computed leaves and proxies. Until leaf spreading
+    // and leaf culling exist they only mark the batches and ask for a view
+    // update; the passes plug in here. Proxy culling and restoring:
+    // TreeModelProxyCulling.cpp.
     void SpreadLeaves() override;
     void CullLeaves() override;
     void RestoreLeafPositions() override;

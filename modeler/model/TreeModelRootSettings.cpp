@@ -49,6 +49,7 @@ void CTreeModel::SetDegradationSettings(const DegradationSettings& settings, boo
     m_sComputeState.m_fDegradedSegmentsScalar = m_sDegradation.m_fSegmentsScalar;
     m_sComputeState.m_fInteractiveSegmentsScalar = m_sDegradation.m_fInteractiveSegmentsScalar;
     m_sComputeState.m_bUseLowestLodMesh = m_sDegradation.m_bUseLowestLodMesh;
+    m_sComputeState.m_bDrawProxiesAsSpikes = m_sDegradation.m_bDrawProxiesAsSpikes;
     m_fDegradationFrequencyScalar = settings.m_fFrequencyScalar;
     SetInteractiveDegradation(settings.m_bInteractiveEnabled);
 
@@ -192,9 +193,10 @@ void CTreeModel::SetProxyCullingAmount(float fScale, bool bCullNow)
 }
 
 // --- the passes ---------------------------------------------------------------------------------
-// The passes over the leaves and proxies are not part of the model yet: each
-// only marks the batches for rebuilding and asks for a view update, as every
-// pass ends. It opens no progress display, so it closes none.
+// The passes over the leaves are not part of the model yet: each only marks
+// the batches for rebuilding and asks for a view update, as every pass ends.
+// It opens no progress display, so it closes none. Proxy culling lives in
+// TreeModelProxyCulling.cpp.
 
 #define TREE_MODEL_PASS(Name)                                                                                 \
     void CTreeModel::Name()                                                                                   \
@@ -208,8 +210,6 @@ TREE_MODEL_PASS(SpreadLeaves)
 TREE_MODEL_PASS(CullLeaves)
 TREE_MODEL_PASS(RestoreLeafPositions)
 TREE_MODEL_PASS(RestoreCulledLeaves)
-TREE_MODEL_PASS(CullProxies)
-TREE_MODEL_PASS(RestoreProxies)
 
 #undef TREE_MODEL_PASS
 

@@ -38,6 +38,9 @@ struct ModelComputeState
     // "Degradation:Use lowest LOD mesh": mesh leaves take their coarsest
     // mesh level while an interaction is degraded.
     bool m_bUseLowestLodMesh = false;
+    // "Degradation:Draw proxies as spikes": proxies show spikes while an
+    // interaction is degraded.
+    bool m_bDrawProxiesAsSpikes = false;
 
     // Degradation is in force: degrading, enabled and not suspended.
     bool IsDegrading() const

@@ -27,4 +27,12 @@ public:
     // The asset library records the bound material and colour set as the last
     // applied.
     virtual void CommitBoundMaterial() = 0;
+    // Binds a material for the geometry drawn next, through the asset
+    // library with the model's draw flags: the material property kind
+    // (-1 with id 0 binds none) and the material id. Nothing here.
+    virtual void BindMaterial(int nKind, int nMaterialId)
+    {
+        (void)nKind;
+        (void)nMaterialId;
+    }
 };

@@ -4,6 +4,7 @@
 #include "node/gl/GlNodeDrawRenderer.h"
 #include "node/gl/GlRenderBatchRenderer.h"
 #include "nodes/gl/GlCageWireRenderer.h"
+#include "nodes/gl/GlSkinFrameRenderer.h"
 
 void InstallModelerGlRenderers()
 {
@@ -15,4 +16,6 @@ void InstallModelerGlRenderers()
     CameraProjectionRenderer::Install(&s_cameraProjection);
     static GlCageWireRenderer s_cageWire;
     CageWireRenderer::Install(&s_cageWire);
+    static GlSkinFrameRenderer s_skinFrames;
+    SkinFrameRenderer::Install(&s_skinFrames);
 }

@@ -1,0 +1,150 @@
+// The proxy's property template: one row per property in template order with
+// its four flag bytes, the display order, and the build that turns them into
+// the class's record vector, order vector and seed name.
+
+#include "nodes/ProxyNode.h"
+
+#include "ZelPropertyType.h"
+#include "ZelVariant.h"
+#include "node/NodePropertyTemplate.h"
+#include "node/PropertyTemplateCheck.h"
+#include "node/TemplateFlagBytes.h"
+#include "node/TemplateRowValues.h"
+
+#include <cfloat>
+#include <cstdint>
+#include <iterator>
+
+namespace
+{
+constexpr float kMax = FLT_MAX;
+constexpr uint32_t kBool = ZEL_TYPE_BOOLEAN;
+constexpr uint32_t kInt = ZEL_TYPE_INTEGER;
+constexpr uint32_t kReal = ZEL_TYPE_REAL;
+
+// One template record; every row draws from the skin seed. The profile
+// preset (aux int B) keeps its default of 3 unless set.
+struct Row
+{
+    int nIndex;
+    const char* pName;
+    uint32_t eType;
+    float fDefault;
+    float fVariance;
+    float fMin;
+    float fMax;
+    uint32_t uiFlagBytes;
+    int nProfilePreset = 3;
+
+    constexpr Row Profile(int nPreset) const
+    {
+        Row row = *this;
+        row.nProfilePreset = nPreset;
+        return row;
+    }
+};
+
+// Byte 3 bit 4 (0x10) marks the rows the bar lists as advanced.
+constexpr uint32_t Plain = FlagBytes(0xA0, 0x00, 0x00, 0x01);
+constexpr uint32_t PlainAdvanced = FlagBytes(0xA0, 0x00, 0x00, 0x11);
+// A weighted table of Geometry, Material and Weight whose geometry list
+// starts with "Spikes".
+constexpr uint32_t MeshGroup = FlagBytes(0xA0, 0x07, 0x00, 0x05);
+constexpr uint32_t Curve = FlagBytes(0xF2, 0x00, 0x00, 0x01);
+constexpr uint32_t CurveAdvanced = FlagBytes(0xF2, 0x00, 0x00, 0x11);
+constexpr uint32_t ToggleAdvanced = FlagBytes(0xF0, 0x00, 0x00, 0x11);
+
+// clang-format off
+constexpr Row kRows[] = {
+    Row{0, "Geometry:Spike height", kReal, 20, 0.5f, 0, kMax, Plain},
+    Row{1, "Geometry:Spike radius", kReal, 1, 0.5f, 0, kMax, PlainAdvanced},
+    Row{2, "Geometry:Mesh", kInt, 0, 0, 0, 1, MeshGroup}.Profile(4),
+    Row{3, "Rotation:Up", kReal, 0, 0.5f, 0, kMax, Curve},
+    Row{4, "Rotation:Out", kReal, 0, 0, 0, kMax, Curve},
+    Row{5, "Rotation:Right", kReal, 0, 0, 0, kMax, Curve},
+    Row{6, "Collision:Global scale", kReal, 1, 0, 0, kMax, CurveAdvanced},
+    Row{7, "Collision:Self scale", kReal, 1, 0, 0, kMax, CurveAdvanced},
+    Row{8, "Collision:Weight scale", kReal, 1, 0, 0, kMax, CurveAdvanced},
+    Row{9, "Collision:Allow", kBool, 1, 0, 0, 1, ToggleAdvanced},
+};
+
+// Display position -> template index: the rotations, the geometry, then
+// "Collision:Allow" before the three scales.
+constexpr int32_t kOrder[] = {3, 4, 5, 0, 1, 2, 9, 6, 7, 8};
+// clang-format on
+
+constexpr size_t kRowCount = std::size(kRows);
+static_assert(kRowCount == CProxyNode::kTemplateSize, "the proxy template has one row per property");
+static_assert(std::size(kOrder) == CProxyNode::kTemplateSize, "the display order lists every property");
+
+// Rows in template order; the order names every index exactly once.
+constexpr bool IsComplete()
+{
+    bool abSeen[CProxyNode::kTemplateSize] = {};
+    for (size_t i = 0; i < kRowCount; ++i)
+    {
+        if (kRows[i].nIndex != static_cast<int>(i))
+            return false;
+        const int32_t nIndex = kOrder[i];
+        if (nIndex < 0 || nIndex >= CProxyNode::kTemplateSize || abSeen[nIndex])
+            return false;
+        abSeen[nIndex] = true;
+    }
+    return true;
+}
+static_assert(IsComplete(), "rows in template order, every index once in the display order");
+
+PropertyTemplateRecord MakeRecord(const Row& row)
+{
+    PropertyTemplateRecord record;
+    record.m_strName = row.pName;
+    record.m_eType = row.eType;
+    record.m_vDefault = TemplateDefaultValue(row.eType, row.fDefault);
+    record.m_vVariance = ZelVariant::FromFloat(row.fVariance);
+    record.m_fMin = row.fMin;
+    record.m_fMax = row.fMax;
+    record.m_nSeedIndex = CProxyNode::kSeedSkin;
+    record.m_nProfileCurvePreset = row.nProfilePreset;
+    ApplyFlagBytes(record, row.uiFlagBytes);
+    return record;
+}
+
+NodePropertyTemplate BuildProxyTemplate()
+{
+    NodePropertyTemplate templ = TemplateFromRows({"Random Seeds:Skin"}, kRows, kOrder, MakeRecord);
+    CProxyNode::CheckPropertyOrder(templ.m_vRecords.size(), templ.m_vOrder.size());
+    return templ;
+}
+
+// Built once per process, on first use (also from a worker thread).
+const NodePropertyTemplate& GetProxyTemplate()
+{
+    static const NodePropertyTemplate templ = BuildProxyTemplate();
+    return templ;
+}
+} // namespace
+
+void CProxyNode::CheckPropertyOrder(size_t nRecordCount, size_t nOrderCount)
+{
+    RequireMatchingPropertyOrder("ProxyNode", kTemplateName, nRecordCount, nOrderCount);
+}
+
+void CProxyNode::BuildPropertyTemplate()
+{
+    GetProxyTemplate();
+}
+
+const std::vector<PropertyTemplateRecord>& CProxyNode::GetPropertyTemplate() const
+{
+    return GetProxyTemplate().m_vRecords;
+}
+
+const std::vector<int32_t>& CProxyNode::GetPropertyOrder() const
+{
+    return GetProxyTemplate().m_vOrder;
+}
+
+const std::vector<std::string>& CProxyNode::GetSeedNames() const
+{
+    return GetProxyTemplate().m_vSeedNames;
+}
