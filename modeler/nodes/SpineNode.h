@@ -158,6 +158,13 @@ public:
         kDisplacementCapTile = 60,
         kDisplacementCapAngle = 61,
         kDisplacementCapSource = 56,
+        // Read by the flare placement.
+        kBranchFlaresSeed = 44,
+        kBranchFlaresNumber = 45,
+        kBranchFlaresBalance = 46,
+        kBranchFlaresLength = 47,
+        kBranchFlaresWidth = 48,
+        kBranchFlaresHeight = 49,
         // Read by the spine-point thinning.
         kSegmentsOptimization = 150,
         kLodOptimization = 153,
@@ -330,6 +337,9 @@ public:
     // quads of the bands between rings of equal counts.
     void BuildBranchIndices(SpinePart& part) const;
     void BuildBranchQuads(SpinePart& part) const;
+    // The part's flare list, drawn afresh from the flare seed at every ring
+    // build (SpineNodeFlares.cpp); only part 0's shapes the rings.
+    void PlaceFlares(SpineLod& lod, int nPart);
     // The cap decision of one part; without a cap (or without a border) the
     // reserved ring goes.
     void SetupCap(SpineLod& lod, float h, int nPart);
