@@ -71,7 +71,7 @@ public:
     ZelMatrix4 m_mDisplacementTransform;                      // identity
     float m_fTextureAngle = 0.0f;  // m_fAngle as last built
     ZelVector3 m_vTextureAxis;     // the cap's texture U axis in model space
-    int32_t m_nRingCount = 2;      // outer ring and centre included
+    int32_t m_nRingCount = 0;      // outer ring and centre included; below 2 no cap
     float m_fBorder = 0.0f;        // 0: no border ring in the branch skin
     float m_fOffset = 0.0f;        // size-scaled push along the spine with a border
     float m_fSlope = 0.0f;         // tilt, as a multiple of the end radius

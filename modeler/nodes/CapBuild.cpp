@@ -49,15 +49,15 @@ void Cap::Build(NodeSkin& branchSkin, CNodeTreeModel* pModel, int32_t nSource, i
     const int64_t nEndLast = m_pSpineVertex != nullptr
                                  ? static_cast<int64_t>(m_pSpineVertex->m_nFirstRingVertex) + nEndCount
                                  : 0;
-    if (m_pSpineVertex == nullptr || m_pSpineVertex->m_nFirstRingVertex < 0 || nEndCount < 2 ||
-        nEndLast > static_cast<int64_t>(branchSkin.GetVertexCount()))
+    const bool bBroken = m_pSpineVertex == nullptr || m_pSpineVertex->m_nFirstRingVertex < 0 || nEndCount < 2 ||
+                         nEndLast > static_cast<int64_t>(branchSkin.GetVertexCount());
+    if (bBroken)
     {
         // A broken invariant of the branch stage: no cap rather than a crash.
         ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR]End cap built without %s.\n",
                   m_pSpineVertex == nullptr ? "a spine vertex" : "an end ring");
-        m_nRingCount = 0;
     }
-    if (m_nRingCount < 2)
+    if (bBroken || m_nRingCount < 2)
     {
         m_sSkin.ClearVertices(false);
         m_sSkin.ClearIndices(false);

@@ -9,6 +9,7 @@
 #include "nodes/Cap.h"
 #include "nodes/SpinePart.h"
 #include "RecordingSysApp.h"
+#include "ZelMasterXMLInterface.h"
 
 #include <cmath>
 #include <string>
@@ -270,6 +271,7 @@ protected:
         m_end.m_mFrame.SetIdentity();
         m_end.m_fRadius = 1.0f;
         m_amount.AssignFloat(1.0f, nullptr);
+        m_cap.m_nRingCount = 2;
     }
 
     void Build(uint32_t g, float fGrowthScale = 1.0f)
@@ -392,6 +394,61 @@ TEST_F(CapBuild, WithoutASpineVertexTheCapStaysEmpty)
     EXPECT_EQ(0u, m_cap.m_sSkin.GetVertexCount());
     EXPECT_EQ(0u, m_cap.m_sSkin.GetIndexCount());
     EXPECT_EQ(1u, app.CountConsole("<error>[INTERNAL ERROR]"));
+}
+
+TEST_F(CapBuild, TooFewRingsLeaveTheCapEmpty)
+{
+    Build(8);
+    ASSERT_EQ(9u, m_cap.m_sSkin.GetVertexCount());
+    m_cap.m_nRingCount = 1;
+    Build(8);
+    EXPECT_EQ(0u, m_cap.m_sSkin.GetVertexCount());
+    EXPECT_EQ(0u, m_cap.m_sSkin.GetIndexCount());
+    EXPECT_EQ(0.0f, m_branch.GetVertices()[0].m_afPosition[2]) << "the end ring is left alone";
+}
+
+// The occlusion records go ring by ring from the cursor on, and the cursor
+// ends after the cap's last vertex.
+TEST_F(CapBuild, AmbientOcclusionGoesRingByRing)
+{
+    m_cap.m_nRingCount = 3;
+    Build(4);
+    ASSERT_EQ(9u, m_cap.m_sSkin.GetVertexCount());
+    std::vector<NodeSkin::AoRecord> records(12);
+    for (size_t i = 0; i < records.size(); ++i)
+        records[i] = {static_cast<float>(i), 0.0f, 0.0f, 0.5f};
+    size_t uiCursor = 2;
+    m_cap.SetAmbientOcclusion(records, uiCursor);
+    EXPECT_EQ(11u, uiCursor);
+    for (uint32_t i = 0; i < 9; ++i)
+    {
+        EXPECT_EQ(static_cast<float>(i + 2), m_cap.m_sSkin.GetExtras()[i].m_afAmbientOcclusion[0]) << i;
+        EXPECT_EQ(0.5f, m_cap.m_sSkin.GetExtras()[i].m_afAmbientOcclusion[3]) << i;
+    }
+}
+
+// The cap skin goes to the file as "CapSkin" and comes back.
+TEST_F(CapBuild, CapSkinRoundTrip)
+{
+    RecordingSysApp app;
+    m_cap.m_nRingCount = 3;
+    Build(6);
+    ZelMasterXMLInterface xml;
+    xml.New("Part");
+    m_cap.WriteXml(true, xml, 5);
+    ASSERT_TRUE(xml.ToChild("CapSkin"));
+    xml.ToParent();
+
+    Cap read;
+    ASSERT_TRUE(read.ReadXml(xml));
+    ASSERT_EQ(m_cap.m_sSkin.GetVertexCount(), read.m_sSkin.GetVertexCount());
+    ASSERT_EQ(m_cap.m_sSkin.GetIndexCount(), read.m_sSkin.GetIndexCount());
+    for (uint32_t i = 0; i < read.m_sSkin.GetIndexCount(); ++i)
+        EXPECT_EQ(m_cap.m_sSkin.GetIndex(i), read.m_sSkin.GetIndex(i)) << i;
+    for (uint32_t i = 0; i < read.m_sSkin.GetVertexCount(); ++i)
+        ExpectNear(At(m_cap.m_sSkin.GetVertices()[i].m_afPosition), At(read.m_sSkin.GetVertices()[i].m_afPosition),
+                   "vertex " + std::to_string(i));
+    EXPECT_EQ(0u, app.CountConsole("<error>"));
 }
 
 // The displacement transform scales about the texture centre, turns
