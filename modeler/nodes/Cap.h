@@ -6,7 +6,6 @@
 #include "nodes/CapRing.h"
 #include "nodes/TexCoordSettings.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -87,8 +86,10 @@ private:
     void BuildTopology(uint32_t g);
     void PlaceAndSample(const NodeSkin& branchSkin, const CNodeTreeModel* pModel, int32_t nSource, int32_t nMaterial,
                         uint32_t g);
+    // The texture axis, then every vertex moved along the spine by its
+    // displacement and the slope.
     void Displace(bool bGrowth, float fGrowthScale, uint32_t g);
-    void SetAttributes(const NodeSkin& branchSkin, uint32_t g, bool bFreshExtras);
+    void SetAttributes(const NodeSkin& branchSkin, bool bFreshExtras);
     void SetTexCoords(uint32_t g);
     void WeldEndRing(NodeSkin& branchSkin, uint32_t g) const;
     // V continued past the vertex by a distance, per layer.

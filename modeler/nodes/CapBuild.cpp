@@ -71,7 +71,7 @@ void Cap::Build(NodeSkin& branchSkin, CNodeTreeModel* pModel, int32_t nSource, i
     BuildTopology(g);
     PlaceAndSample(branchSkin, pModel, nSource, nMaterial, g);
     Displace(pModel != nullptr && pModel->GetGrowthTimeline().m_bGrowth, fGrowthScale, g);
-    SetAttributes(branchSkin, g, m_sSkin.GetVertexCount() != uiOldCount);
+    SetAttributes(branchSkin, m_sSkin.GetVertexCount() != uiOldCount);
     SetTexCoords(g);
     WeldEndRing(branchSkin, g);
     for (CapRing& ring : m_aRings)
@@ -206,9 +206,8 @@ void Cap::Displace(bool bGrowth, float fGrowthScale, uint32_t g)
     }
 }
 
-void Cap::SetAttributes(const NodeSkin& branchSkin, uint32_t g, bool bFreshExtras)
+void Cap::SetAttributes(const NodeSkin& branchSkin, bool bFreshExtras)
 {
-    (void)g;
     const uint32_t uiFirst = static_cast<uint32_t>(m_pSpineVertex->m_nFirstRingVertex);
     const NodeSkinVertex& end = branchSkin.GetVertices()[uiFirst];
     const NodeSkinVertexExtra& endExtra = branchSkin.GetExtras()[uiFirst];
