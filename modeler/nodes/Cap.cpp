@@ -1,7 +1,11 @@
 #include "nodes/Cap.h"
 
+#include "node/AssetLibrary.h"
+#include "node/CNodeTreeModel.h"
 #include "nodes/SpineVertex.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace
@@ -30,4 +34,51 @@ void Cap::SetNextLodPositions(NodeSkin* pBranchSkin, bool bCapDropsNext, bool bB
         return;
     SetLodPositions(*pBranchSkin, static_cast<uint32_t>(m_pSpineVertex->m_nFirstRingVertex),
                     bBranchDropsNext ? pEnd : nullptr);
+}
+
+void Cap::SetDisplacementTransform(float fUOffset, float fVOffset, float fTile, float fAngle)
+{
+    // Columns: the tiled, turned texture axes and the offsets.
+    const float c = std::cos(fAngle) * fTile;
+    const float s = std::sin(fAngle) * fTile;
+    ZelMatrix4& m = m_mDisplacementTransform;
+    m.SetIdentity();
+    m.At(0, 0) = c;
+    m.At(1, 0) = s;
+    m.At(0, 1) = -s;
+    m.At(1, 1) = c;
+    m.At(0, 3) = fUOffset;
+    m.At(1, 3) = fVOffset;
+}
+
+float Cap::SampleDisplacement(const CNodeTreeModel* pModel, int32_t nSource, int32_t nMaterial, float u, float v) const
+{
+    const ZelVector3 vMapped = m_mDisplacementTransform.TransformPoint(ZelVector3(u - 0.5f, v - 0.5f, 0.0f));
+    const AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
+    return pAssets != nullptr ? pAssets->SampleDisplacement(nSource, nMaterial, vMapped.x + 0.5f, vMapped.y + 0.5f)
+                              : 0.5f;
+}
+
+void Cap::SetAmbientOcclusion(const std::vector<NodeSkin::AoRecord>& records, size_t& uiCursor)
+{
+    for (CapRing& ring : m_aRings)
+    {
+        for (NodeSkinVertexExtra* pExtra : ring.m_aExtras)
+        {
+            if (uiCursor >= records.size())
+                return;
+            const NodeSkin::AoRecord& record = records[uiCursor++];
+            std::copy(record.begin(), record.end(), pExtra->m_afAmbientOcclusion);
+        }
+    }
+}
+
+void Cap::WriteXml(bool bFull, ZelMasterXMLInterface& xml, int nMaterial) const
+{
+    m_sSkin.WriteXml(bFull, xml, "Cap", nMaterial, false, false, false);
+}
+
+bool Cap::ReadXml(ZelMasterXMLInterface& xml)
+{
+    return m_sSkin.ReadXml(xml, "Cap", "", true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nodes/Flare.h"
 #include "nodes/SkinFlare.h"
 
 class NodePropertyRecord;
@@ -17,3 +18,15 @@ void UnwrapAngles(float& fA, float& fB);
 // spine meshing and the subdivision skin.
 float EvaluateScaledCurveProperty(const SkinFlare& flare, float a, float d, const NodePropertyRecord* pAcross,
                                   const NodePropertyRecord* pAlong, float fPinch, float fTwist);
+
+// A spine part's flare as the contribution reads it: its length is how far
+// up the spine it reaches, its height how far it bulges.
+inline SkinFlare ToSkinFlare(const Flare& flare)
+{
+    SkinFlare skin;
+    skin.m_fAngle = flare.m_fAngle;
+    skin.m_fHalfWidth = flare.m_fAngularWidth;
+    skin.m_fExtent = flare.m_fLength;
+    skin.m_fAmount = flare.m_fHeight;
+    return skin;
+}

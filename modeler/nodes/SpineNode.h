@@ -157,6 +157,14 @@ public:
         kDisplacementCapVOffset = 59,
         kDisplacementCapTile = 60,
         kDisplacementCapAngle = 61,
+        kDisplacementCapSource = 56,
+        // Read by the flare placement.
+        kBranchFlaresSeed = 44,
+        kBranchFlaresNumber = 45,
+        kBranchFlaresBalance = 46,
+        kBranchFlaresLength = 47,
+        kBranchFlaresWidth = 48,
+        kBranchFlaresHeight = 49,
         // Read by the spine-point thinning.
         kSegmentsOptimization = 150,
         kLodOptimization = 153,
@@ -338,11 +346,14 @@ public:
     // quads of the bands between rings of equal counts.
     void BuildBranchIndices(SpinePart& part) const;
     void BuildBranchQuads(SpinePart& part) const;
+    // The part's flare list, drawn afresh from the flare seed at every ring
+    // build (SpineNodeFlares.cpp); only part 0's shapes the rings.
+    void PlaceFlares(SpineLod& lod, int nPart);
     // The cap decision of one part; without a cap (or without a border) the
     // reserved ring goes.
     void SetupCap(SpineLod& lod, float h, int nPart);
-    // The last step of one part: the node's box takes in the part's cap skin,
-    // which is anchored at the node's start.
+    // The last step of one part: the part's cap is built, and the node's box
+    // takes in its skin, which is anchored at the node's start.
     void FinishPartGeometry(SpineLod& lod, float h, int nPart);
     // Thins out the spine points of a level whose bend stays below the
     // optimisation threshold; the first point, the frond ends, the weld zone

@@ -1,6 +1,7 @@
 // The branch surface's rings: how many vertices each spine point's ring has,
-// the radius there, the ring vertices themselves; and the surface frames of
-// every ring vertex once the texture step has moved them.
+// the radius there, the ring vertices themselves (flared on the spine); and
+// the surface frames of every ring vertex once the texture step has moved
+// them.
 
 #include "nodes/SpineNode.h"
 
@@ -9,6 +10,7 @@
 #include "node/NodeDrawModel.h"
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
+#include "nodes/FlareProfile.h"
 #include "nodes/SpinePart.h"
 
 #include <algorithm>
@@ -84,7 +86,14 @@ void CSpineNode::BuildBranchRings(SpineLod& lod, float h, int nPart)
         nDetail = 4;
 
     m_fSeamOffset = 1.0f - RecordFloat(kBranchLightSeamReduction);
-    part.m_vFlares.clear();
+    PlaceFlares(lod, nPart);
+    // Only the spine itself is flared, not the forks.
+    std::vector<SkinFlare> vFlares;
+    if (nPart == 0)
+        for (const Flare& flare : part.m_vFlares)
+            vFlares.push_back(ToSkinFlare(flare));
+    const NodePropertyRecord* pFlareAcross = GetPropertyRecord(kBranchFlaresLength);
+    const NodePropertyRecord* pFlareAlong = GetPropertyRecord(kBranchFlaresHeight);
 
     // Ring counts and the vertex block.
     const bool bQuads = AsksForQuads();
@@ -167,7 +176,15 @@ void CSpineNode::BuildBranchRings(SpineLod& lod, float h, int nPart)
         {
             const float a = kTwoPi * static_cast<float>(j) / static_cast<float>(n - 1);
             const ZelVector3 vDirection = std::cos(a) * vRow0 + std::sin(a) * vRow1;
-            const float r = point.m_fRadius;
+            float r = point.m_fRadius;
+            if (!vFlares.empty())
+            {
+                float fFlare = 0.0f;
+                for (const SkinFlare& flare : vFlares)
+                    fFlare += EvaluateScaledCurveProperty(flare, a, point.m_fDistance, pFlareAcross, pFlareAlong,
+                                                          0.0f, 0.0f);
+                r *= 1.0f + fFlare;
+            }
             NodeSkinVertex& vertex = pVertices[point.m_nFirstRingVertex + j];
             NodeSkinVertexExtra& extra = pExtras[point.m_nFirstRingVertex + j];
             vertex = NodeSkinVertex();

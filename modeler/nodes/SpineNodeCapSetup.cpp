@@ -1,7 +1,7 @@
 // The cap decision of one spine part: whether it gets an end cap at this
 // level, the cap's parameters, the release of the ring the ring builder
-// reserved for a cap border, and the part's last step, which puts the cap
-// skin into the node's box.
+// reserved for a cap border, and the part's last step, which builds the cap
+// and puts its skin into the node's box.
 
 #include "nodes/SpineNode.h"
 
@@ -144,8 +144,11 @@ void CSpineNode::SetupCap(SpineLod& lod, float h, int nPart)
 void CSpineNode::FinishPartGeometry(SpineLod& lod, float, int nPart)
 {
     SpinePart& part = *lod.m_apParts[nPart];
-    if (!part.m_pCap)
+    if (!part.m_pCap || !part.m_pBranchSkin)
         return;
+    const NodePropertyRecord* pSource = GetPropertyRecord(kDisplacementCapSource);
+    part.m_pCap->Build(*part.m_pBranchSkin, GetTreeModel(), pSource != nullptr ? pSource->GetEditedInt() : 0,
+                       m_nCapMaterial, m_fGrowthRadiusFactor);
     NodeSkin& skin = part.m_pCap->m_sSkin;
     skin.ExpandBounds(m_computeBounds);
     skin.SetAnchor(m_vecPosition, false);

@@ -4,12 +4,10 @@
 
 #include "nodes/SubDivNode.h"
 
-#include "CSplineProperty.h"
-#include "ZelSysApp.h"
 #include "ZelVariant.h"
-#include "node/CNodeGenerator.h"
 #include "node/NodePropertyRecord.h"
 #include "node/TruncateToInt.h"
+#include "nodes/FlarePlacement.h"
 #include "nodes/FlareProfile.h"
 
 #include <algorithm>
@@ -18,81 +16,41 @@
 namespace
 {
 const float kTwoPi = 6.2831855f;
-
-const CSplineProperty* CurveAt(const CNode::GeneratorProperties& properties, int nIndex)
-{
-    if (static_cast<size_t>(nIndex) >= properties.size())
-        return nullptr;
-    return dynamic_cast<const CSplineProperty*>(properties[static_cast<size_t>(nIndex)]);
-}
 } // namespace
 
 void CSubDivNode::BuildFlares()
 {
     m_vecFlares.clear();
     // "Number" reaches FLT_MAX: the count saturates.
-    const int32_t nCount = std::max(TruncateToInt32(RecordFloat(kFlaresNumber)), 0);
-    if (nCount == 0)
+    FlareSettings settings;
+    settings.m_nCount = std::max(TruncateToInt32(RecordFloat(kFlaresNumber)), 0);
+    if (settings.m_nCount == 0)
         return;
-
-    const CNodeGenerator* pGenerator = GetGenerator();
-    const CSplineProperty* pLength = nullptr;
-    const CSplineProperty* pWidth = nullptr;
-    const CSplineProperty* pHeight = nullptr;
-    if (pGenerator != nullptr)
-    {
-        const GeneratorProperties& properties = pGenerator->GetDerivedProperties();
-        pLength = CurveAt(properties, kFlaresLength);
-        pWidth = CurveAt(properties, kFlaresWidth);
-        pHeight = CurveAt(properties, kFlaresHeight);
-    }
-    if (pLength == nullptr || pWidth == nullptr || pHeight == nullptr)
-    {
-        ZelPrintf(ZelSysApp::Instance(),
-                  "<error>[INTERNAL ERROR - '%s']Failed to retrieve flare dimension properties from generator.\n",
-                  GetName());
+    FlareCurves curves;
+    if (!FindFlareCurves(GetGenerator(), kFlaresLength, kFlaresWidth, kFlaresHeight, GetName(), curves))
         return;
-    }
-
-    // Its own stream: the flares stay whatever the displacement settings.
-    RandomStream stream(RecordSeed(kFlaresSeed));
-    const float c = kTwoPi * stream.Next();
-    const float fSize = GetSizeScalar();
-    const float Lv = pLength->GetCurveValue();
-    const float Lw = pLength->GetVariance();
-    const float Wv = pWidth->GetCurveValue();
-    const float Ww = pWidth->GetVariance();
-    const float Hv = pHeight->GetCurveValue() * fSize;
-    const float Hw = pHeight->GetVariance() * fSize;
-    const float b = RecordFloat(kFlaresBalance);
-    const size_t n = static_cast<size_t>(nCount);
-    const float fCount = static_cast<float>(nCount);
-    m_vecFlares.resize(n);
-
-    std::vector<float> weights(n);
-    for (float& w : weights)
-        w = 0.9f * stream.Next() + 0.1f;
 
     const NodePropertyRecord* pWidthRecord = GetPropertyRecord(kFlaresWidth);
-    const float fWidthEdit = pWidthRecord != nullptr ? pWidthRecord->GetEditValue().GetFloat() : 0.0f;
-    const float fHeight = RecordFloat(kFlaresHeight) * fSize;
-    const float fAmount = RecordFloat(kFlaresLength);
-    for (SkinFlare& flare : m_vecFlares)
-    {
-        flare.m_fHalfWidth = (Wv + fWidthEdit + Ww * (2.0f * stream.Next() - 1.0f)) * kTwoPi / fCount;
-        flare.m_fExtent = std::max(fHeight + Hv + Hw * (2.0f * stream.Next() - 1.0f), 0.0f);
-        flare.m_fAmount = fAmount + Lv + Lw * (2.0f * stream.Next() - 1.0f);
-    }
+    settings.m_fSizeScalar = GetSizeScalar();
+    settings.m_fBalance = RecordFloat(kFlaresBalance);
+    settings.m_fWidthEdit = pWidthRecord != nullptr ? pWidthRecord->GetEditValue().GetFloat() : 0.0f;
+    settings.m_fHeight = RecordFloat(kFlaresHeight) * settings.m_fSizeScalar;
+    settings.m_fLength = RecordFloat(kFlaresLength);
+    // Its own stream: the flares stay whatever the displacement settings.
+    RandomStream stream(RecordSeed(kFlaresSeed));
+    std::vector<Flare> flares;
+    PlaceFlareList(stream, curves, settings, flares);
 
-    // Balance 1 spaces the flares evenly, 0 crowds them at the sorted
-    // random weights.
-    std::sort(weights.begin(), weights.end());
-    for (size_t i = 0; i < n; ++i)
+    // The skin's flares reach as far up the branch as the drawn height and
+    // bulge by the drawn length.
+    m_vecFlares.resize(flares.size());
+    for (size_t i = 0; i < flares.size(); ++i)
     {
-        float fAngle = kTwoPi * (b * static_cast<float>(i) / fCount + (1.0f - b) * weights[i]) + c;
-        if (fAngle > kTwoPi)
-            fAngle -= kTwoPi;
-        m_vecFlares[i].m_fAngle = fAngle;
+        SkinFlare& flare = m_vecFlares[i];
+        flare.m_fAngle = flares[i].m_fAngle;
+        flare.m_fHalfWidth = flares[i].m_fAngularWidth;
+        flare.m_fExtent = flares[i].m_fHeight;
+        flare.m_fAmount = flares[i].m_fLength;
     }
 }
 

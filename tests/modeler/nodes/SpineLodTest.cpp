@@ -333,6 +333,8 @@ TEST_F(SpineLod3, MaterialsFallBackToTheParents)
 TEST_F(SpineLod3, SinkMovesEverySkinAndTheBox)
 {
     UseModel(2);
+    // A flat cap: the box ends at the sunk end ring.
+    SetFloat(CSpineNode::kBranchCapSlope, 0.0f);
     Compute();
     ZelVector3 avUnsunk[2];
     for (int n = 0; n < 2; ++n)

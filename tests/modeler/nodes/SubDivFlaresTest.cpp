@@ -1,7 +1,7 @@
+#include "FlareGenerator.h"
 #include "SubDivBranchFixture.h"
 
 #include "CSplineProperty.h"
-#include "ZelPropertyContainer.h"
 #include "node/NodePropertyRecord.h"
 #include "nodes/FlareProfile.h"
 
@@ -69,45 +69,12 @@ TEST(SubDivFlareProfile, AnyTwistEnds)
     EXPECT_LE(std::fabs(a - b), kPi + 1e-3f);
 }
 
-// A generator answering the three flare dimensions as curve properties.
-class FlareContainer : public ZelPropertyContainer
-{
-public:
-    ZelGuid GetClassId() const override { return ZelGuid(); }
-    const char* GetTypeName() const override { return "Flares"; }
-    int GetObjectKind() const override { return 4; }
-};
-
-class FlareGenerator : public StandInGenerator
-{
-public:
-    explicit FlareGenerator(StandInTreeModel* pModel)
-        : StandInGenerator(pModel, "Flares", 2), m_length("Branch:Flares:Length", &m_container),
-          m_width("Branch:Flares:Width", &m_container), m_height("Branch:Flares:Height", &m_container)
-    {
-        m_properties.assign(CSubDivNode::kTemplateSize, nullptr);
-        m_properties[CSubDivNode::kFlaresLength] = &m_length;
-        m_properties[CSubDivNode::kFlaresWidth] = &m_width;
-        m_properties[CSubDivNode::kFlaresHeight] = &m_height;
-        m_length.SetCurveValue(0.0f);
-        m_width.SetCurveValue(0.5f);
-        m_height.SetCurveValue(0.0f);
-        for (CSplineProperty* pCurve : {&m_length, &m_width, &m_height})
-            pCurve->SetVariance(0.0f);
-    }
-    const std::vector<ZelProperty*>& GetDerivedProperties() const override { return m_properties; }
-
-    FlareContainer m_container;
-    CSplineProperty m_length;
-    CSplineProperty m_width;
-    CSplineProperty m_height;
-    std::vector<ZelProperty*> m_properties;
-};
-
 class SubDivFlares : public SubDivSkinFixture
 {
 protected:
-    SubDivFlares() : m_generator(&m_model)
+    SubDivFlares()
+        : m_generator(&m_model, CSubDivNode::kFlaresLength, CSubDivNode::kFlaresWidth, CSubDivNode::kFlaresHeight,
+                      CSubDivNode::kTemplateSize)
     {
         m_branch.m_pGenerator = &m_generator;
         SetFloat(m_branch, CSubDivNode::kFlaresNumber, 4.0f);
