@@ -9,6 +9,8 @@
 
 #include "CSplineProperty.h"
 #include "ZelBezierSpline.h"
+#include "assets/CAssets.h"
+#include "assets/SMeshAsset.h"
 #include "generation/CGenerator.h"
 #include "node/NodeSkin.h"
 
@@ -114,7 +116,7 @@ protected:
 
     // A fresh tree of one cage with three branches at the level, computed
     // on the thread count.
-    void Build(int nLevel, int nThreads)
+    void Build(int nLevel, int nThreads, bool bCollection = false)
     {
 #ifdef _OPENMP
         omp_set_num_threads(nThreads);
@@ -138,6 +140,15 @@ protected:
         m_pBranches->UpdateProperties();
         m_pCage->FindProperty("Subdivision:Level")->SetInt(nLevel);
         m_pCage->UpdateProperties();
+        if (bCollection)
+        {
+            CAssets& assets = m_pTree->GetAssets();
+            SMeshAsset* pPile = assets.GetMeshAt(assets.AddMesh("Pile", -1));
+            pPile->Collection = true;
+            m_nCollection = pPile->ID;
+            m_pCage->SetMeshList({{"Pile", m_nCollection}});
+            m_pCage->EnableCollection(m_nCollection);
+        }
         ASSERT_TRUE(m_pTree->Compute());
     }
 
@@ -154,6 +165,7 @@ protected:
     std::unique_ptr<CTreeModel> m_pTree;
     CGenerator* m_pCage = nullptr;
     CGenerator* m_pBranches = nullptr;
+    int m_nCollection = -1;
 };
 
 TEST_F(CageSubdivisionTree, SkinsMatchTheBaselineAtLevelsZeroOneAndTwo)
@@ -198,5 +210,20 @@ TEST_F(CageSubdivisionTree, SkinsDoNotDependOnTheThreadCountOrTheQueueOrder)
 
     Build(2, 8);
     EXPECT_TRUE(strOne == DumpBits()) << "the skins differ between 1 and 8 threads";
+}
+TEST_F(CageSubdivisionTree, TheWeldedCageIsHandedToTheEnabledCollectionOnceAfterTheFirstPass)
+{
+    Build(1, 4, true);
+    const SMeshAsset* pPile = m_pTree->GetAssets().GetMesh(m_nCollection);
+    ASSERT_NE(nullptr, pPile);
+    // The bone pass welds the same control mesh again for the skins.
+    const CCageNode* pCage = Cage();
+    ASSERT_FALSE(pCage->m_vecCageVertices.empty());
+    EXPECT_EQ(pCage->m_vecCageVertices.size(), pPile->Lods[0].Vertices.size());
+    EXPECT_EQ(pCage->m_vecCageFaceVertices.size() / 4 * 6, pPile->Lods[0].Indices.size());
+    ASSERT_NE(nullptr, pCage->m_pCollectionSkin);
+    EXPECT_EQ(pCage->m_vecCageVertices.size(), pCage->m_pCollectionSkin->GetVertexCount());
+    EXPECT_FALSE(pCage->m_bSubdivisionPending);
+    EXPECT_GT(BranchesInSeedOrder(m_pBranches).at(0)->m_sBranchSkin.GetIndexCount(), 0u);
 }
 } // namespace
