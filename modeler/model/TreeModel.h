@@ -340,6 +340,10 @@ public:
     void QueueForceUpdate(CForceObject* pForce);
     void ProcessPendingForces();
     void ApplyDeferredMeshChanges();
+    // After the first compute pass, on this thread: every cage whose
+    // branches ask for it hands its welded control mesh to its collections
+    // (TreeModelCageCollections.cpp).
+    void ContributeCageCollections();
     // --- render batches (TreeModelBatches.cpp) ---------------------------------------------------
     // A node's skin into the cell (category, material) of a column of the
     // level: the selected batch while selected batches are built, else the

@@ -287,6 +287,8 @@ bool CTreeModel::Compute()
     {
         if (!RunLevelWalk(nPasses, bCollections, changed, bCollectionsChanged, box))
             return false;
+        if (bCollections && nPasses == 0)
+            ContributeCageCollections();
         ++nPasses;
     } while (bCollections && nPasses < 2);
 

@@ -14,6 +14,7 @@ class NodeDrawModel;
 class NodeSkin;
 class TreeSettingsModel;
 class ZelSandboxIcon;
+struct ZelVector3;
 struct ModelComputeState;
 struct SMeshAsset;
 
@@ -109,4 +110,15 @@ public:
     // select; null where the model has none.
     virtual ZelSandboxIcon* GetTreeGeneratorObject() const { return nullptr; }
     virtual ZelSandboxIcon* GetWindFanObject() const { return nullptr; }
+    // One contribution of a skin to a collection mesh, placed at the point;
+    // nothing for a model without collections.
+    virtual void CopyMeshIntoGeometry(const NodeSkin* pSkin, int nMeshId, const ZelVector3& vPoint, int nCategory,
+                                      const float* pTransform)
+    {
+        (void)pSkin;
+        (void)nMeshId;
+        (void)vPoint;
+        (void)nCategory;
+        (void)pTransform;
+    }
 };

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "node/NodeSkinVertex.h"
+#include "nodes/SkinVertexIndex.h"
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 class CSubDivNode;
@@ -15,8 +15,9 @@ struct CageBranchRecord
 {
     CSubDivNode* pNode = nullptr; // the queued branch (not owned)
     uint32_t aVertexCount[2] = {0, 0};
-    // Index of each distinct vertex per surface.
-    std::map<NodeSkinVertex, uint32_t, NodeSkinVertex::Less> aVertexIndex[2];
+    // Finds each distinct vertex of a surface in aVertices (all 35 floats
+    // equal bit for bit, -0 as +0).
+    SkinVertexIndex aVertexIndex[2];
     std::vector<NodeSkinVertex> aVertices[2]; // in order of first use
     std::vector<int32_t> aBoneIds[2];         // one per vertex
     std::vector<uint32_t> aIndices[2];        // four per refined quad

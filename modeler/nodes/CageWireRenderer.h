@@ -16,6 +16,11 @@ public:
     {
         std::vector<float> m_vCorners; // 12 floats per quad: four corners in order
         std::vector<ZelRgba> m_vColors; // one per quad
+        // A subdivision branch's patch quads: width 1 without the offset, or
+        // filled (in the current colour, the colours unused).
+        float m_fLineWidth = 2.0f;
+        bool m_bOffset = true;
+        bool m_bFilled = false;
     };
 
     virtual ~CageWireRenderer();

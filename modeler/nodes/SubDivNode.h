@@ -7,6 +7,7 @@
 #include "node/RandomStream.h"
 #include "node/SubDivFace.h"
 #include "node/SubDivPoint.h"
+#include "nodes/CageWireRenderer.h"
 #include "nodes/SkinFlare.h"
 #include "nodes/SkinPatch.h"
 #include "nodes/SpineVertex.h"
@@ -303,6 +304,39 @@ public:
     // material's two-sidedness (SubDivNodeWind.cpp).
     void GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions, std::vector<float>& normals,
                                  std::vector<uint8_t>& twoSided) override;
+
+    // --- drawing and bake passes (SubDivNodeDrawing.cpp) -----------------------------------------
+    // The branch skin (and the cap skin) of a node that is neither disabled
+    // nor deleted, when the material passes the filter and neither node nor
+    // generator is hidden; with a second batch only while selected (edited
+    // nodes into the second).
+    void AddSubDivGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond) override;
+    void AddSubDivCapGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch,
+                              RenderBatch* pSecond) override;
+    // Nothing of its own; a removed or culled node hides its subtree.
+    void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,
+                             ZelImmediateModeBuffer* pSecond, bool bSkip, bool bIncludeUnselected) override;
+    // Skins 1 (branch) and 3 (cap) of the thread's nodes (random key modulo
+    // the thread count) into the render batches, with their render
+    // information; then the children.
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+                             bool bSelectedOnly) override;
+    // The patch quads of a branch whose attachment failed (orange, red when
+    // the cage found a non-manifold edge) while "Cages" is shown and the
+    // branch is selected or Space is held; then the children.
+    void DrawOverlays(bool bFlag, int nLod) override;
+    // The patch quads of a failed attachment, filled in the current colour.
+    void PrepareDrawing() override;
+    // The node base, then (active nodes) both skins' indexed vertices.
+    void ExpandBounds(ZelBox& box) const override;
+    // Children first, then (active nodes, flags bit 0) one sample per
+    // branch-skin vertex and per cap-skin vertex.
+    void ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex) override;
+    void RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout) override;
+    void RestoreTexCoords(int nLod) override;
+    void ApplyUnwrappedUvs(int nLod) override;
+    // The patch quads the overlays draw; empty unless the attachment failed.
+    CageWireRenderer::WireQuads BuildPatchQuads(const ZelRgba& color) const;
 
     // --- skeleton (SubDivNodeSkeleton.cpp) ------------------------------------------------------
     // The procedural skeleton from the start position and frame: start angle

@@ -1,0 +1,241 @@
+// What a subdivision branch gives the drawing, bound, bake and lightmap
+// passes: its two skins (kinds 1 and 3), the patch quads of a failed
+// attachment, and the skins' bounds, occlusion samples and texture-coordinate
+// backups.
+
+#include "nodes/SubDivNode.h"
+
+#include "ZelBox.h"
+#include "ZelSysApp.h"
+#include "node/AssetLibrary.h"
+#include "node/CNodeGenerator.h"
+#include "node/CNodeTreeModel.h"
+#include "node/NodeDrawModel.h"
+#include "node/NodeDrawTable.h"
+#include "node/RenderBatch.h"
+
+#include <algorithm>
+
+namespace
+{
+const int kBranchSkinKind = 1;
+const int kCapSkinKind = 3;
+const std::uint32_t kNoShadingA = 0x4000;
+const std::uint32_t kNoShadingB = 0x8000;
+const int kSpaceKey = 0x20;
+
+const ZelDisplayObject* GeneratorObject(const CNode& node)
+{
+    const CNodeGenerator* pGenerator = node.GetGenerator();
+    return pGenerator != nullptr ? pGenerator->AsDisplayObject() : nullptr;
+}
+
+bool IsSelectedWithGenerator(const CNode& node)
+{
+    const ZelDisplayObject* pGenerator = GeneratorObject(node);
+    return node.IsSelected() || (pGenerator != nullptr && pGenerator->IsSelected());
+}
+
+bool IsHiddenWithGenerator(const CNode& node)
+{
+    const ZelDisplayObject* pGenerator = GeneratorObject(node);
+    return node.IsHidden() || (pGenerator != nullptr && pGenerator->IsHidden());
+}
+
+// Disabled or deleted: the drawing passes skip the node and its subtree.
+bool IsRemovedFromDrawing(const CNode& node)
+{
+    return node.HasNodeFlag(CNode::kNodeDisabled) || node.HasNodeFlag(CNode::kNodeDeleted);
+}
+
+std::uint32_t DrawFlagsOf(const CNode& node)
+{
+    CNodeTreeModel* pModel = node.GetTreeModel();
+    const NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr;
+    return pDraw != nullptr ? pDraw->GetDrawFlags() : 0u;
+}
+
+// One skin of a geometry pass: the material filter, visibility and the
+// selected-only target.
+void AddSkinToBatches(CSubDivNode& node, NodeSkin& skin, int nSkinMaterial, int nMaterial, RenderBatch* pBatch,
+                      RenderBatch* pSecond)
+{
+    if ((nMaterial != -1 && nMaterial != nSkinMaterial) || IsHiddenWithGenerator(node))
+        return;
+    const bool bSelected = IsSelectedWithGenerator(node);
+    CNodeTreeModel* pModel = node.GetTreeModel();
+    if (AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr)
+        pAssets->FlagMaterialUse(nSkinMaterial, true, false, false);
+    RenderBatch* pTarget = pBatch;
+    if (pSecond != nullptr)
+        pTarget = !bSelected ? nullptr : (node.IsEdited() ? pSecond : pBatch);
+    if (pTarget != nullptr)
+        pTarget->AddSkin(skin, false, false);
+}
+
+void ApplySamples(NodeSkin& skin, const std::vector<float>& results, size_t& nIndex)
+{
+    NodeSkinVertexExtra* pExtras = skin.GetExtras();
+    const uint32_t n = skin.GetVertexCount();
+    // Samples are never read past the list.
+    for (uint32_t i = 0; i < n && nIndex + 4 <= results.size(); ++i, nIndex += 4)
+        std::copy(results.begin() + static_cast<std::ptrdiff_t>(nIndex),
+                  results.begin() + static_cast<std::ptrdiff_t>(nIndex + 4), pExtras[i].m_afAmbientOcclusion);
+}
+} // namespace
+
+void CSubDivNode::AddSubDivGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
+{
+    if (IsRemovedFromDrawing(*this))
+        return;
+    AddSkinToBatches(*this, m_sBranchSkin, m_nBranchMaterial, nMaterial, pBatch, pSecond);
+    if (bRecurse)
+        CNode::AddSubDivGeometry(bRecurse, nMaterial, nLod, pBatch, pSecond);
+}
+
+void CSubDivNode::AddSubDivCapGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch,
+                                       RenderBatch* pSecond)
+{
+    if (IsRemovedFromDrawing(*this))
+        return;
+    AddSkinToBatches(*this, m_sCapSkin, m_nCapMaterial, nMaterial, pBatch, pSecond);
+    if (bRecurse)
+        CNode::AddSubDivCapGeometry(bRecurse, nMaterial, nLod, pBatch, pSecond);
+}
+
+void CSubDivNode::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,
+                                      ZelImmediateModeBuffer* pSecond, bool bSkip, bool bIncludeUnselected)
+{
+    if (IsRemoved())
+        return;
+    if (bRecurse)
+        CNode::AddSelectionOverlay(bRecurse, nLod, pFirst, pSecond, bSkip, bIncludeUnselected);
+}
+
+void CSubDivNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+                                      bool bSelectedOnly)
+{
+    if (IsRemovedFromDrawing(*this))
+        return;
+    const int nColumns = std::max(nThreadCount, 1);
+    const bool bOwnThread = ((m_iNodeSeed % nColumns) + nColumns) % nColumns == nThread;
+    if (pModel != nullptr && bOwnThread && !IsHiddenWithGenerator(*this) && !IsCulled() &&
+        (!bSelectedOnly || IsSelectedWithGenerator(*this)))
+    {
+        const std::uint32_t uiFlags = DrawFlagsOf(*this);
+        float afAo[4];
+        GetOcclusionParameters(afAo[0], afAo[1], afAo[2], afAo[3]);
+        const bool bShading = (uiFlags & (kNoShadingA | kNoShadingB)) == 0;
+        const bool bCages = (uiFlags & NodeDrawTable::kFlagCagePreview) != 0;
+        NodeSkin* apSkins[2] = {&m_sBranchSkin, &m_sCapSkin};
+        const int anKinds[2] = {kBranchSkinKind, kCapSkinKind};
+        for (int s = 0; s < 2; ++s)
+        {
+            NodeSkin& skin = *apSkins[s];
+            if (!bSelectedOnly)
+                skin.SetRenderInfo(bShading, afAo[0], afAo[1], afAo[2], afAo[3], GetBounds(), false);
+            if (!bSelectedOnly || !bCages)
+                pModel->AddToRenderBatch(anKinds[s], nPass, nThread, static_cast<std::uint32_t>(s == 0 ? m_nBranchMaterial : m_nCapMaterial),
+                                         &skin, static_cast<int>(skin.GetTriangleCount()),
+                                         static_cast<int>(skin.GetVertexCount()));
+        }
+    }
+    CNode::AddInstanceGeometry(pModel, nPass, nThread, nThreadCount, bSelectedOnly);
+}
+
+CageWireRenderer::WireQuads CSubDivNode::BuildPatchQuads(const ZelRgba& color) const
+{
+    CageWireRenderer::WireQuads quads;
+    if (m_bAttachFailed == 0)
+        return quads;
+    quads.m_fLineWidth = 1.0f;
+    quads.m_bOffset = false;
+    quads.m_vCorners.reserve(m_vecPatches.size() * 12);
+    for (const SkinPatch& patch : m_vecPatches)
+    {
+        for (const SkinPatchCorner& corner : patch.m_aCorners)
+            quads.m_vCorners.insert(quads.m_vCorners.end(), corner.m_afPosition, corner.m_afPosition + 3);
+        quads.m_vColors.push_back(color);
+    }
+    return quads;
+}
+
+void CSubDivNode::DrawOverlays(bool bFlag, int nLod)
+{
+    if (IsRemovedFromDrawing(*this))
+        return;
+    const bool bCages = (DrawFlagsOf(*this) & NodeDrawTable::kFlagCagePreview) != 0;
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    const bool bAsked = IsSelectedWithGenerator(*this) || (pApp != nullptr && pApp->IsKeyDown(kSpaceKey));
+    if (m_bAttachFailed != 0 && bCages && bAsked)
+    {
+        const ZelRgba color = m_bNonManifold != 0 ? ZelRgba(1.0f, 0.0f, 0.0f, 1.0f) : ZelRgba(1.0f, 0.5f, 0.0f, 1.0f);
+        const CageWireRenderer::WireQuads quads = BuildPatchQuads(color);
+        if (!quads.m_vColors.empty())
+        {
+            if (CageWireRenderer* pRenderer = CageWireRenderer::ForDrawing())
+                pRenderer->DrawCageWire(quads);
+        }
+    }
+    CNode::DrawOverlays(bFlag, nLod);
+}
+
+void CSubDivNode::PrepareDrawing()
+{
+    if (IsRemovedFromDrawing(*this))
+        return;
+    CageWireRenderer::WireQuads quads = BuildPatchQuads(ZelRgba(1.0f, 1.0f, 1.0f, 1.0f));
+    quads.m_bFilled = true;
+    if (quads.m_vColors.empty())
+        return;
+    if (CageWireRenderer* pRenderer = CageWireRenderer::ForDrawing())
+        pRenderer->DrawCageWire(quads);
+}
+
+void CSubDivNode::ExpandBounds(ZelBox& box) const
+{
+    CNode::ExpandBounds(box);
+    if (!IsActiveInTree())
+        return;
+    m_sBranchSkin.ExpandBounds(box);
+    m_sCapSkin.ExpandBounds(box);
+}
+
+void CSubDivNode::ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex)
+{
+    // The same order as GatherOcclusionGeometry: children, branch, cap.
+    CNode::ApplyOcclusion(nLod, nMask, results, nIndex);
+    if (!IsActiveInTree() || (nMask & 1) == 0)
+        return;
+    ApplySamples(m_sBranchSkin, results, nIndex);
+    ApplySamples(m_sCapSkin, results, nIndex);
+}
+
+void CSubDivNode::RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout)
+{
+    if (nLod == 0 && IsActiveInTree() && (nFlag == 0 || IsSelectedWithGenerator(*this)))
+    {
+        if (m_sBranchSkin.GetIndexCount() > 0)
+            m_sBranchSkin.BackupTexCoords();
+        if (m_sCapSkin.GetIndexCount() > 0)
+            m_sCapSkin.BackupTexCoords();
+    }
+    CNode::RemapTexCoordsForLightmap(nLod, nFlag, layout);
+}
+
+void CSubDivNode::RestoreTexCoords(int nLod)
+{
+    if (nLod == 0)
+    {
+        m_sBranchSkin.RestoreTexCoords();
+        m_sCapSkin.RestoreTexCoords();
+    }
+    CNode::RestoreTexCoords(nLod);
+}
+
+void CSubDivNode::ApplyUnwrappedUvs(int nLod)
+{
+    m_sBranchSkin.ApplyUnwrappedUvs();
+    m_sCapSkin.ApplyUnwrappedUvs();
+    CNode::ApplyUnwrappedUvs(nLod);
+}
