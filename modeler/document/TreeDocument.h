@@ -57,6 +57,9 @@ public:
     virtual void DeleteSelection() {}
     // The view is navigated with the space bar held; the tree window answers.
     virtual bool IsSpaceBarNavigation() const { return false; }
+    // What a click in the view picks: 0 objects, 1 a navigation focus, 2 a
+    // compute focus; the tree window answers.
+    virtual int GetFocusPickMode() const { return 0; }
 
     // --- state (TreeDocument.cpp) ---------------------------------------------------------------
     CTreeModel& GetTreeModel() { return m_cTreeModel; }

@@ -1,9 +1,11 @@
 #include "node/gl/ModelerGlRenderers.h"
 
 #include "import/gl/GlCameraProjectionRenderer.h"
+#include "model/gl/GlOverlayRenderer.h"
 #include "node/gl/GlNodeDrawRenderer.h"
 #include "node/gl/GlRenderBatchRenderer.h"
 #include "nodes/gl/GlCageWireRenderer.h"
+#include "shaders/gl/GlShaderBackend.h"
 
 void InstallModelerGlRenderers()
 {
@@ -15,4 +17,8 @@ void InstallModelerGlRenderers()
     CameraProjectionRenderer::Install(&s_cameraProjection);
     static GlCageWireRenderer s_cageWire;
     CageWireRenderer::Install(&s_cageWire);
+    static GlShaderBackend s_shaders;
+    ShaderBackend::Install(&s_shaders);
+    static GlOverlayRenderer s_overlays;
+    OverlayRenderer::Install(&s_overlays);
 }
