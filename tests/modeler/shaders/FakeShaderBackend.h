@@ -3,6 +3,7 @@
 #include "shaders/ShaderBackend.h"
 
 #include <cstdio>
+#include <unistd.h>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -124,7 +125,8 @@ public:
     explicit ShaderFolder(const std::string& strName)
     {
         m_path = std::filesystem::temp_directory_path() /
-                 ("verdaxion_shaders_" + strName + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+                 ("verdaxion_shaders_" + strName + "_" + std::to_string(getpid()) + "_" +
+                  std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);
     }

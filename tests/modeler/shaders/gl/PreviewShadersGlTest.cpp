@@ -20,6 +20,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace
 {
 namespace fs = std::filesystem;
@@ -44,7 +46,8 @@ class InstalledShaders
 public:
     InstalledShaders()
     {
-        m_root = fs::temp_directory_path() / ("verdaxion_shaders_gl_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        m_root = fs::temp_directory_path() / ("verdaxion_shaders_gl_" + std::to_string(getpid()) + "_" +
+                                              std::to_string(reinterpret_cast<uintptr_t>(this)));
         fs::remove_all(m_root);
         fs::create_directories(m_root / "bin");
         fs::copy(TestDataPath("../../app_data/standard_shaders"), m_root / "standard_shaders");
