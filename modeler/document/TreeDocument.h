@@ -67,6 +67,9 @@ public:
     virtual void AddForceOfKind(int nKind) { (void)nKind; }
     // The window's manipulators let go of their targets.
     virtual void DropManipulatorTargets() {}
+    // What a click in the view picks: 0 objects, 1 a navigation focus, 2 a
+    // compute focus; the tree window answers.
+    virtual int GetFocusPickMode() const { return 0; }
 
     // --- state (TreeDocument.cpp) ---------------------------------------------------------------
     CTreeModel& GetTreeModel() { return m_cTreeModel; }

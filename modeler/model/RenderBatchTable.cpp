@@ -1,5 +1,13 @@
 #include "model/RenderBatchTable.h"
 
+void RenderBatchTable::ResetSelected()
+{
+    for (Row& row : m_vRows)
+        for (Column& column : row)
+            for (auto& entry : column)
+                entry.second->m_selected.Reset();
+}
+
 void RenderBatchTable::ResetAll()
 {
     for (Row& row : m_vRows)

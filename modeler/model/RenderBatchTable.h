@@ -29,6 +29,8 @@ public:
     void SetRowCount(std::size_t nRows) { m_vRows.resize(nRows); }
     // Empties every batch of every cell (cells and storage stay).
     void ResetAll();
+    // Empties the selected batch of every cell.
+    void ResetSelected();
 
     // New columns are empty; surplus columns are freed with their cells.
     // Nothing for a row outside the table.

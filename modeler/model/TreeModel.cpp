@@ -122,14 +122,14 @@ void CTreeModel::DrawBounds(int nDetail, bool bCulled, RenderContext* pContext)
 
 void CTreeModel::BindCategoryShader(int nCategory, int nMode)
 {
-    (void)nCategory;
-    (void)nMode;
+    BindCategoryShader(nCategory, nMode != 0, false, false);
 }
 
 void CTreeModel::UnbindShader(int nCategory, int nMode)
 {
     (void)nCategory;
     (void)nMode;
+    UnbindShader();
 }
 
 // --- accessors and registration -----------------------------------------------------------------

@@ -19,6 +19,9 @@
 #include "nodes/DegradationSettings.h"
 #include "nodes/TreeSettingsModel.h"
 #include "model/WindShaderConstants.h"
+#include "model/PreviewShaders.h"
+#include "model/HoverOutline.h"
+#include "shaders/CShaderManager.h"
 #include "wind/WindSimulationState.h"
 
 #include <atomic>
@@ -47,6 +50,8 @@ class ZelPropertyContainer;
 class ZelDisplaySystem;
 class ZelLight;
 class ZelProperty;
+struct FrameView;
+struct SColorSetAsset;
 
 // The edited scene of one tree window: it owns the generation graph
 // (generators and links), the node templates from which generators make
@@ -299,8 +304,7 @@ public:
     // The view marks the passes in which it picks (the picking flag of its
     // projection data) around its drawing.
     void SetPickPass(bool bPicking) { m_bPickPass = bPicking; }
-    // The model loads no shader programs yet, so none is bound or unbound;
-    // the program binding of the category shaders plugs in here.
+    // A node's own drawing: the mode is the pick flag of the category binding.
     void BindCategoryShader(int nCategory, int nMode) override;
     void UnbindShader(int nCategory, int nMode) override;
     // The material binding of the asset library records the bound material
@@ -621,6 +625,62 @@ public:
     // The hover object going away leaves no hover object.
     void OnHeldObjectDeleted(ZelBase* pObject) override;
 
+    // --- preview shaders (TreeModelShaders.cpp) -------------------------------------------------
+    // (Re)loads the 25 preview programs from "<app dir>/../standard_shaders/"
+    // with the defines of the current wind and view options. A failed load
+    // leaves no programs (everything draws fixed-function) and reports why.
+    void LoadShaders();
+    // Shaders are in use: neither switched off nor waiting for a reload, and
+    // draw flag 0x800 set.
+    bool AreShadersInUse() const;
+    // When shaders are in use: with bPick the category's pick program;
+    // otherwise, when the category has a main program, its solid program in
+    // render mode 6 or with either solid flag, else the main program. In
+    // every other case no program is bound.
+    void BindCategoryShader(int nCategory, bool bPick, bool bSolid, bool bSecondSolid);
+    void UnbindShader();
+    void UnbindShaderIfUsed();
+    // The per-frame registers from the view (nothing before the branch main
+    // program exists); also caches the camera position and direction.
+    void UploadFrameConstants(const FrameView& view);
+    // The colour-set preview: clamps the record's values in place, sets the
+    // material registers from it and the matrices from GL, then binds the
+    // mesh main program; only when shaders are in use.
+    void DrawGeometryPreview(SColorSetAsset& colorSet, const ZelVector3& vViewer);
+    // Vertex arrays and generic attribute arrays off.
+    void ResetClientState();
+    CShaderManager& GetShaderManager() { return m_shaderManager; }
+    const PreviewShaders& GetPreviewShaders() const { return m_previewShaders; }
+    bool IsShaderLoadFailed() const { return m_bShaderLoadFailed; }
+    bool AreShadersOff() const { return m_bShadersOff; }
+    // The tree window's screenshot-assist record (registers 67-69; the first
+    // value above 0 switches SCREENSHOT_ASSIST on) and its preference vector
+    // (register 63).
+    void SetScreenshotAssist(const float afValues[12]);
+    void SetPreferenceVector(const float afValues[4]);
+    const ZelVector3& GetCameraPosition() const { return m_vCameraPosition; }
+    const ZelVector3& GetCameraDirection() const { return m_vCameraDirection; }
+
+    // --- overlays (TreeModelOverlays.cpp) -------------------------------------------------------
+    // The selection in the selection style while highlighting is on (the
+    // selected batches rebuilt first when marked).
+    void DrawSelectionHighlight();
+    // A 4-pixel outline around the hovered node's outline set (see
+    // HoverOutline) or the hovered generator's last one.
+    void DrawHoverOutline();
+    // Each category's first hover buffer with the category's solid program.
+    void DrawCategoryBuffers();
+    // The node frames of both guide sets (refilled by the root's guide pass
+    // when marked) while draw flag 0x40 is set.
+    void DrawNodeGuides();
+    // The billboard transition plane of the distance preview.
+    void DrawBillboardPlane(const FrameView& view);
+    // The nodes the hover outline covers, after the last DrawHoverOutline.
+    const std::vector<CNode*>& GetHoverNodes() const { return m_vHoverNodes; }
+    // The colour of the last hover stencil pass.
+    const ZelRgba& GetHoverColor() const { return m_hoverColor; }
+    NodeDrawBuffers& GetGuideBuffers(int nSet) { return m_aGuideBuffers[nSet]; }
+
     // --- control points (TreeModelControlPoints.cpp) -----------------------------------------------
     // Lists the point and hands it to the active view; nothing without one.
     void AddControlPoint(CControlPoint* pPoint);
@@ -860,4 +920,24 @@ private:
     ZelMatrix3 m_mStrokeStartFrame;
     // Hears of the stroke's parent and node being deleted mid-stroke.
     std::unique_ptr<DeletionWatch> m_pStrokeWatch;
+    // Preview shaders (TreeModelShaders.cpp); declared after the manager, the
+    // programs are deleted before it.
+    CShaderManager m_shaderManager;
+    PreviewShaders m_previewShaders;
+    float m_afScreenshotAssist[12] = {};
+    float m_afPreferenceVector[4] = {};
+    ZelVector3 m_vCameraPosition;
+    ZelVector3 m_vCameraDirection;
+    // Sets the fresh prefixes and runs the vertex texture fetch check.
+    void PrepareShaderPrefixes();
+    void ReportShaderLoadFailure();
+    // Overlays (TreeModelOverlays.cpp).
+    HoverOutline m_hoverOutline;
+    std::vector<CNode*> m_vHoverNodes;
+    ZelRgba m_hoverColor;
+    NodeDrawBuffers m_aGuideBuffers[2];
+    // The colour made current and put into register 60 (overdraw red in mode 6).
+    void SetOverlayColor(const ZelRgba& color);
+    // The buffer with the solid program of the category when shaders are in use.
+    void DrawWithSolidProgram(int nCategory, ZelImmediateModeBuffer& buffer, int nPrimitive);
 };

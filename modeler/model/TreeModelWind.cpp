@@ -12,6 +12,13 @@
 
 #include <cmath>
 
+namespace
+{
+// The wind time and the simulation's frame values in the preview shaders' bank.
+const int kWindTimeRegister = 38;
+const int kWindFrameRegister = 41;
+} // namespace
+
 bool CTreeModel::IsWindActive() const
 {
     return !m_bWindSuspended && m_pFan != nullptr && m_pFan->IsWindEnabled();
@@ -55,11 +62,19 @@ void CTreeModel::UploadWindConstants(bool bFreeze)
     m_sWindConstants.m_afTime[1] = std::cos(t) + 1.0f;
     m_sWindConstants.m_afTime[2] = std::sin(t) + 1.0f;
     m_sWindConstants.m_afTime[3] = m_pFan != nullptr && m_pFan->IsWindEnabled() ? 1.0f : 0.0f;
+    // The registers wait for the programs.
+    if (m_previewShaders.Get(PreviewShaders::kBranchMain) == nullptr)
+        return;
+    m_shaderManager.SetConstantVec4(kWindTimeRegister, m_sWindConstants.m_afTime);
+    const float* pValues = m_sWindConstants.m_sFrame.m_afValues;
+    for (int i = 0; i < WindFrameValues::kCount; ++i)
+        m_shaderManager.SetConstantComponent(kWindFrameRegister + i / 4, i % 4, pValues[i]);
 }
 
 void CTreeModel::LoadDisplayResources()
 {
     m_assets.LoadDisplayResources();
+    LoadShaders();
     // A state made now catches up with a clock that has long been running.
     ZelSysApp* pApp = ZelSysApp::Instance();
     m_sWind.Prewarm(0.0f, pApp != nullptr ? static_cast<float>(pApp->GetTimeSeconds()) : 0.0f, 0.2f);

@@ -38,6 +38,7 @@ class ZelProperty;
 struct HandDrawnRecord;
 struct ModelComputeState;
 struct NodeEditRecord;
+class NodeDrawBuffers;
 struct NodeSkinVertex;
 struct NodeSkinVertexExtra;
 
@@ -143,6 +144,11 @@ public:
                                      bool bSelectedOnly);
     // Per-generator overlays (normals, bones, hints); the flag is passed on.
     virtual void DrawOverlays(bool bFlag, int nLod);
+    // The node frames and guide lines into two buffer sets (plain and edited
+    // nodes); with both flags the simplified lines of low-detail navigation.
+    // The base only descends into the children.
+    virtual void AddGuideGeometry(bool bRecurse, int nLod, NodeDrawBuffers* pFirst, NodeDrawBuffers* pSecond,
+                                  bool bNavigation, bool bSimplified);
     // Before cage-dependent nodes are drawn.
     virtual void PrepareDrawing();
     // Before each category is gathered.

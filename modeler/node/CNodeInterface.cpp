@@ -121,6 +121,15 @@ void CNode::DrawOverlays(bool bFlag, int nLod)
         pChild->DrawOverlays(bFlag, nLod);
 }
 
+void CNode::AddGuideGeometry(bool bRecurse, int nLod, NodeDrawBuffers* pFirst, NodeDrawBuffers* pSecond,
+                             bool bNavigation, bool bSimplified)
+{
+    if (!DescendsIntoChildren(RenderPass::SelectionOverlay, bRecurse))
+        return;
+    for (CNode* pChild : GetChildNodes())
+        pChild->AddGuideGeometry(true, nLod, pFirst, pSecond, bNavigation, bSimplified);
+}
+
 void CNode::PrepareDrawing() {}
 
 void CNode::PrepareGeometryCategory(int, int) {}

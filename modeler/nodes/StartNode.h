@@ -136,6 +136,10 @@ public:
     // bSkip is set or guides are hidden; then, with bFirstPass, the node
     // base's selection pass with the set's line and point buffers.
     void DrawSelectedHelperLines(bool bFirstPass, int nLod, NodeDrawBuffers* pBuffers, bool bForce, bool bSkip);
+    // The guide pass: the disc's guide lines (as DrawHelperLines without the
+    // zone pass), then the node base's pass over the children.
+    void AddGuideGeometry(bool bRecurse, int nLod, NodeDrawBuffers* pFirst, NodeDrawBuffers* pSecond,
+                          bool bNavigation, bool bSimplified) override;
     // What the tree-wide settings drive: the tree model's settings, null
     // while the node has no model (a template).
     TreeSettingsModel* FindTreeSettings() const;

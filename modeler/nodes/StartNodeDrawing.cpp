@@ -72,6 +72,14 @@ void CStartNode::DrawHelperLines(bool bFirstPass, int nLod, NodeDrawBuffers* pBu
     CNode::AddZoneGeometry(true, -1, nLod, &first, pSecond.get());
 }
 
+void CStartNode::AddGuideGeometry(bool bRecurse, int nLod, NodeDrawBuffers* pFirst, NodeDrawBuffers* pSecond,
+                                  bool bNavigation, bool bSimplified)
+{
+    if (!(bNavigation && bSimplified))
+        DrawHelperLines(false, nLod, pFirst, pSecond);
+    CNode::AddGuideGeometry(bRecurse, nLod, pFirst, pSecond, bNavigation, bSimplified);
+}
+
 void CStartNode::DrawSelectedHelperLines(bool bFirstPass, int nLod, NodeDrawBuffers* pBuffers, bool bForce,
                                          bool bSkip)
 {

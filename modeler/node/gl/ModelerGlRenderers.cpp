@@ -1,10 +1,12 @@
 #include "node/gl/ModelerGlRenderers.h"
 
 #include "import/gl/GlCameraProjectionRenderer.h"
+#include "model/gl/GlOverlayRenderer.h"
 #include "node/gl/GlNodeDrawRenderer.h"
 #include "node/gl/GlRenderBatchRenderer.h"
 #include "nodes/gl/GlCageWireRenderer.h"
 #include "nodes/gl/GlSkinFrameRenderer.h"
+#include "shaders/gl/GlShaderBackend.h"
 
 void InstallModelerGlRenderers()
 {
@@ -18,4 +20,8 @@ void InstallModelerGlRenderers()
     CageWireRenderer::Install(&s_cageWire);
     static GlSkinFrameRenderer s_skinFrames;
     SkinFrameRenderer::Install(&s_skinFrames);
+    static GlShaderBackend s_shaders;
+    ShaderBackend::Install(&s_shaders);
+    static GlOverlayRenderer s_overlays;
+    OverlayRenderer::Install(&s_overlays);
 }

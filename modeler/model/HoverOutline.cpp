@@ -1,0 +1,85 @@
+#include "model/HoverOutline.h"
+
+#include "node/CNode.h"
+#include "node/CNodeGenerator.h"
+#include "node/RenderBatch.h"
+
+namespace
+{
+void AppendDescendants(CNode& node, std::vector<CNode*>& nodes)
+{
+    nodes.push_back(&node);
+    for (ZelDisplayObject* pChild : node.GetChildren())
+    {
+        if (auto* pNode = dynamic_cast<CNode*>(pChild))
+            AppendDescendants(*pNode, nodes);
+    }
+}
+} // namespace
+
+HoverOutline::HoverOutline()
+{
+    for (std::unique_ptr<NodeDrawBuffers>& pBuffers : m_apBuffers)
+        pBuffers = std::make_unique<NodeDrawBuffers>();
+}
+
+HoverOutline::~HoverOutline() = default;
+
+void HoverOutline::CollectNodes(CNode& node, bool bNodeEditing, bool bSpaceBar, int nFocusPickMode,
+                                std::vector<CNode*>& nodes)
+{
+    const CNodeGenerator* pGenerator = node.GetGenerator();
+    if (!bNodeEditing && !bSpaceBar && nFocusPickMode == kFocusPickNone && pGenerator != nullptr)
+    {
+        const std::vector<CNode*>& siblings = pGenerator->GetNodes();
+        nodes.insert(nodes.end(), siblings.begin(), siblings.end());
+    }
+    else if (nFocusPickMode == kFocusPickCompute)
+        AppendDescendants(node, nodes);
+    else
+        nodes.push_back(&node);
+}
+
+void HoverOutline::Fill(const std::vector<CNode*>& nodes, int nLod)
+{
+    for (int c = 0; c < kCategoryCount; ++c)
+    {
+        ZelImmediateModeBuffer& buffer = m_apBuffers[c]->Solid();
+        buffer.Reset();
+        RenderBatch target(&buffer);
+        for (CNode* pNode : nodes)
+        {
+            switch (c)
+            {
+            case 0:
+                pNode->AddBranchGeometry(false, -1, nLod, &target, nullptr);
+                pNode->AddCapGeometry(false, -1, nLod, &target, nullptr);
+                break;
+            case 1:
+                pNode->AddSubDivGeometry(false, -1, nLod, &target, nullptr);
+                pNode->AddSubDivCapGeometry(false, -1, nLod, &target, nullptr);
+                break;
+            case 4:
+                pNode->AddFrondGeometry(false, -1, nLod, &target, nullptr);
+                break;
+            case 5:
+            case 7:
+                pNode->AddFacingLeafGeometry(false, -1, nLod, c == 5 ? 1 : 2, &target, nullptr);
+                break;
+            case 6:
+            case 8:
+                pNode->AddLeafMeshGeometry(false, -1, nLod, c == 6 ? 1 : 2, &target, nullptr);
+                break;
+            case 13:
+                pNode->AddZoneGeometry(false, -1, nLod, &target, nullptr);
+                break;
+            case 15:
+                pNode->AddProxyGeometry(false, -1, nLod, &target, nullptr);
+                break;
+            default:
+                break;
+            }
+        }
+        m_apBuffers[c]->Finish();
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ZelMatrix4.h"
+
+struct ZelVector3;
+
+// The rotation the drawing builds from a viewing or light direction d:
+// yaw = atan2(d.y, -d.x) - 90 degrees about (0, 0, 1), pitch = 270 - acos(d.z)
+// degrees about (1, 0, 0), the matrix pitch times yaw. The acos argument is
+// clamped, so a direction slightly off unit length gives no NaN.
+namespace LightMatrix
+{
+ZelMatrix4 FromDirection(const ZelVector3& vDirection);
+} // namespace LightMatrix

@@ -1,0 +1,235 @@
+// The overlays the tree model draws after its render batches: the selection
+// highlight, the hover outline, the node guides and the billboard plane.
+
+#include "model/TreeModel.h"
+
+#include "ZelSysApp.h"
+#include "document/TreeDocument.h"
+#include "generation/CGenerator.h"
+#include "model/BillboardPlane.h"
+#include "model/BoxBrackets.h"
+#include "model/FrameView.h"
+#include "model/OverlayRenderer.h"
+#include "node/CNode.h"
+#include "node/NodeDrawTable.h"
+#include "nodes/StartNode.h"
+
+namespace
+{
+const int kOverdrawMode = 6;
+const int kSpaceBar = 32;
+const int kDiffuseRegister = 31;
+const int kColorRegister = 60;
+const int kGuideAlphaRegister = 40;
+const uint32_t kFrameBit = 0x40u;
+const int kStyleOutline = 1;
+const int kStyleWireframe = 2;
+const int kStyleBox = 4;
+const ZelRgba kOutlineColor(0.5f, 1.0f, 0.75f, 1.0f);
+const ZelRgba kBracketColor(0.0f, 1.0f, 1.0f, 1.0f);
+const ZelRgba kGuideColor(0.0f, 1.0f, 1.0f, 1.0f);
+const ZelRgba kNavigationGuideColor(0.0f, 0.0f, 0.0f, 0.5f);
+const ZelRgba kHoverColor(1.0f, 1.0f, 1.0f, 1.0f);
+const ZelRgba kComputeFocusColor(1.0f, 0.5f, 0.0f, 1.0f);
+const ZelRgba kOverdrawColor(1.0f, 0.0f, 0.0f, 0.05f);
+const ZelRgba kBillboardColor(0.8f, 0.8f, 0.6f, 1.0f);
+
+bool IsBranchNode(const CNode* pNode)
+{
+    return pNode != nullptr && pNode->SupportsHandDrawn();
+}
+
+bool IsSpaceBarDown()
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    return pApp != nullptr && pApp->IsKeyDown(kSpaceBar);
+}
+
+int FocusPickMode()
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    const auto* pWindow = dynamic_cast<const CTreeDocument*>(pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr);
+    return pWindow != nullptr ? pWindow->GetFocusPickMode() : HoverOutline::kFocusPickNone;
+}
+} // namespace
+
+void CTreeModel::SetOverlayColor(const ZelRgba& color)
+{
+    const ZelRgba drawn = m_nRenderMode == kOverdrawMode ? kOverdrawColor : color;
+    m_shaderManager.SetConstant4(kColorRegister, drawn.r, drawn.g, drawn.b, drawn.a);
+    if (OverlayRenderer* pRenderer = OverlayRenderer::Get())
+        pRenderer->SetColor(drawn);
+}
+
+void CTreeModel::DrawWithSolidProgram(int nCategory, ZelImmediateModeBuffer& buffer, int nPrimitive)
+{
+    const bool bShaders = AreShadersInUse();
+    if (bShaders)
+        BindCategoryShader(nCategory, false, true, false);
+    buffer.DrawIndexed(nPrimitive);
+    if (bShaders)
+        UnbindShader();
+}
+
+void CTreeModel::DrawSelectionHighlight()
+{
+    if (m_bSelectionBatchesDirty)
+    {
+        m_renderBatches.ResetSelected();
+        RebuildRenderBatches(m_nCurrentLod, true);
+        m_bSelectionBatchesDirty = false;
+    }
+    OverlayRenderer* pRenderer = OverlayRenderer::Get();
+    if (!m_bHighlighting || pRenderer == nullptr)
+        return;
+    if (m_nSelectionStyle == kStyleBox)
+    {
+        DrawBoxBrackets(GetSelectionBounds(), kBracketColor, 2.0f);
+        return;
+    }
+    if (m_nSelectionStyle != kStyleOutline && m_nSelectionStyle != kStyleWireframe)
+        return;
+
+    const bool bShaders = AreShadersInUse();
+    auto fnColor = [this, bShaders]() {
+        SetOverlayColor(kOutlineColor);
+        if (bShaders)
+            m_shaderManager.SetConstant4(kDiffuseRegister, kOutlineColor.r, kOutlineColor.g, kOutlineColor.b,
+                                         kOutlineColor.a);
+    };
+    auto fnDraw = [this, bShaders]() {
+        const RenderBatchTable::Row* pRow = m_renderBatches.GetRow(static_cast<size_t>(m_nCurrentLod));
+        if (pRow == nullptr)
+            return;
+        for (const RenderBatchTable::Column& column : *pRow)
+            for (const auto& entry : column)
+            {
+                if (bShaders)
+                    BindCategoryShader(entry.first.first, false, true, false);
+                entry.second->m_selected.Draw();
+            }
+        if (bShaders)
+            UnbindShader();
+    };
+    pRenderer->DrawSelectionOutline(m_nSelectionStyle == kStyleOutline, fnColor, fnDraw);
+    m_shaderManager.SetConstantVec4(kDiffuseRegister, m_shaderManager.m_afDiffuse);
+}
+
+void CTreeModel::DrawHoverOutline()
+{
+    ZelDisplayObject* pHover = GetHoverObject();
+    auto* pNode = dynamic_cast<CNode*>(pHover);
+    auto* pGenerator = dynamic_cast<CGenerator*>(pHover);
+    const bool bSpaceBar = IsSpaceBarDown();
+    if (pNode == nullptr && pGenerator == nullptr)
+        return;
+    if (pNode != nullptr && bSpaceBar && !IsBranchNode(pNode))
+        return;
+    const int nFocusPick = FocusPickMode();
+    if (m_bHoverDirty && pNode != nullptr)
+    {
+        m_vHoverNodes.clear();
+        HoverOutline::CollectNodes(*pNode, m_bNodeEditing, bSpaceBar, nFocusPick, m_vHoverNodes);
+        m_hoverOutline.Fill(m_vHoverNodes, m_nCurrentLod);
+    }
+    m_bHoverDirty = false;
+    m_hoverColor = nFocusPick == HoverOutline::kFocusPickCompute ? kComputeFocusColor : kHoverColor;
+    OverlayRenderer* pRenderer = OverlayRenderer::Get();
+    if (pRenderer == nullptr)
+        return;
+    pRenderer->DrawHoverOutline([this]() { SetOverlayColor(m_hoverColor); }, [this]() { DrawCategoryBuffers(); });
+}
+
+void CTreeModel::DrawCategoryBuffers()
+{
+    const int nQuadLeaves = m_bQuadLeaves ? NodeDrawTable::kPrimitiveQuads : NodeDrawTable::kPrimitiveTriangles;
+    const auto solid = [this](int nCategory) -> ZelImmediateModeBuffer& {
+        return m_hoverOutline.Buffers(nCategory).Solid();
+    };
+    if ((m_uiDrawFlags & NodeDrawTable::kFlagBranches) != 0)
+    {
+        DrawWithSolidProgram(0, solid(0),
+                             m_bQuadBranches ? NodeDrawTable::kPrimitiveQuads : NodeDrawTable::kPrimitiveTriangles);
+        DrawWithSolidProgram(1, solid(1),
+                             m_bQuadSubdivision ? NodeDrawTable::kPrimitiveQuads : NodeDrawTable::kPrimitiveTriangles);
+    }
+    if ((m_uiDrawFlags & NodeDrawTable::kFlagFronds) != 0)
+        DrawWithSolidProgram(4, solid(4), nQuadLeaves);
+    if ((m_uiDrawFlags & NodeDrawTable::kFlagFacingLeaves) != 0)
+    {
+        DrawWithSolidProgram(5, solid(5), nQuadLeaves);
+        DrawWithSolidProgram(7, solid(7), nQuadLeaves);
+    }
+    if ((m_uiDrawFlags & NodeDrawTable::kFlagLeafMeshes) != 0)
+    {
+        DrawWithSolidProgram(6, solid(6), nQuadLeaves);
+        DrawWithSolidProgram(8, solid(8), nQuadLeaves);
+    }
+    if ((m_uiDrawFlags & NodeDrawTable::kFlagZones) != 0)
+    {
+        NodeDrawBuffers& zone = m_hoverOutline.Buffers(NodeDrawTable::kCategoryZone);
+        DrawWithSolidProgram(NodeDrawTable::kCategoryZone, zone.Solid(), nQuadLeaves);
+        if (OverlayRenderer* pRenderer = OverlayRenderer::Get())
+            pRenderer->SetDepthWrites(true);
+        DrawWithSolidProgram(NodeDrawTable::kCategoryZone, zone.Lines(), NodeDrawTable::kPrimitiveLines);
+        DrawWithSolidProgram(NodeDrawTable::kCategoryZone, zone.Points(), NodeDrawTable::kPrimitivePoints);
+    }
+    if ((m_uiDrawFlags & NodeDrawTable::kFlagProxies) != 0)
+        DrawWithSolidProgram(NodeDrawTable::kCategoryProxy, solid(NodeDrawTable::kCategoryProxy),
+                             NodeDrawTable::kPrimitiveTriangles);
+}
+
+void CTreeModel::DrawNodeGuides()
+{
+    if ((m_uiDrawFlags & kFrameBit) == 0)
+        return;
+    if (m_bGuidesDirty)
+    {
+        for (NodeDrawBuffers& set : m_aGuideBuffers)
+        {
+            set.Solid().Reset();
+            set.Lines().Reset();
+            set.Points().Reset();
+        }
+        if (m_pRootNode != nullptr)
+            m_pRootNode->AddGuideGeometry(true, m_nCurrentLod, &m_aGuideBuffers[0], &m_aGuideBuffers[1], false, false);
+        for (NodeDrawBuffers& set : m_aGuideBuffers)
+            set.Finish();
+        m_bGuidesDirty = false;
+    }
+    OverlayRenderer* pRenderer = OverlayRenderer::Get();
+    if (pRenderer == nullptr)
+        return;
+    const ZelRgba color = m_bNavigationDegraded ? kNavigationGuideColor : kGuideColor;
+    pRenderer->DrawGuides(color, [this, &color]() {
+        SetOverlayColor(color);
+        for (NodeDrawBuffers& set : m_aGuideBuffers)
+        {
+            DrawWithSolidProgram(0, set.Lines(), NodeDrawTable::kPrimitiveLines);
+            DrawWithSolidProgram(0, set.Points(), NodeDrawTable::kPrimitivePoints);
+            m_shaderManager.SetConstantComponent(kGuideAlphaRegister, 1, 0.25f);
+            DrawWithSolidProgram(0, set.Solid(), NodeDrawTable::kPrimitiveLines);
+            m_shaderManager.SetConstantComponent(kGuideAlphaRegister, 1, 0.6f);
+            UploadWindConstants(true);
+        }
+    });
+}
+
+void CTreeModel::DrawBillboardPlane(const FrameView& view)
+{
+    BillboardPlane::Inputs inputs;
+    inputs.m_nLodPreviewStyle = m_nLodPreviewStyle;
+    inputs.m_fBillboardStart = m_fBillboardStart;
+    inputs.m_fBillboardEnd = m_fBillboardEnd;
+    inputs.m_fCameraDistance = m_fCameraDistance;
+    inputs.m_vCameraDirection = ZelVector3::Load(view.m_afCameraDirection);
+    inputs.m_vCameraRight = ZelVector3::Load(view.m_afCameraRight);
+    inputs.m_bounds = GetBounds();
+    BillboardPlane plane;
+    OverlayRenderer* pRenderer = OverlayRenderer::Get();
+    if (!plane.Build(inputs) || pRenderer == nullptr)
+        return;
+    ZelRgba color = kBillboardColor;
+    color.a = plane.m_fFade;
+    pRenderer->DrawLineLoop(plane.m_avCorners, 4, color);
+}

@@ -1,0 +1,308 @@
+// The tree model's preview shaders: loading the 25 programs, binding them
+// for the geometry categories and filling the constant registers the shader
+// files read.
+
+#include "model/TreeModel.h"
+
+#include "ZelSysApp.h"
+#include "assets/SColorSetAsset.h"
+#include "model/FrameView.h"
+#include "model/LightMatrix.h"
+#include "model/RenderModeFlags.h"
+#include "model/ShaderFailureHandler.h"
+#include "model/ShaderFailureMessage.h"
+#include "model/ShaderPrefixes.h"
+#include "nodes/StartNode.h"
+#include "shaders/CShader.h"
+#include "shaders/ShaderBackend.h"
+#include "wind/CFan.h"
+#include "wind/WindOption.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace
+{
+const char* const kShaderFolder = "/../standard_shaders/";
+const uint32_t kLitBit = 0x8000u;
+const int kOverdrawMode = 6;
+
+// Process-wide: a load succeeded once, a failure was shown, a failure is being shown.
+bool s_bShadersLoadedOnce = false;
+bool s_bFailureShown = false;
+bool s_bFailureShowing = false;
+
+ZelVector3 Vector(const float* p)
+{
+    return ZelVector3(p[0], p[1], p[2]);
+}
+
+void Unpack(uint32_t uiColor, float afOut[4])
+{
+    afOut[0] = static_cast<float>(uiColor & 0xFFu) / 255.0f;
+    afOut[1] = static_cast<float>((uiColor >> 8) & 0xFFu) / 255.0f;
+    afOut[2] = static_cast<float>((uiColor >> 16) & 0xFFu) / 255.0f;
+    afOut[3] = static_cast<float>((uiColor >> 24) & 0xFFu) / 255.0f;
+}
+} // namespace
+
+bool CTreeModel::AreShadersInUse() const
+{
+    return !m_bShadersOff && !m_bShadersDirty && (m_uiDrawFlags & RenderModeFlags::kShaderBit) != 0;
+}
+
+void CTreeModel::SetScreenshotAssist(const float afValues[12])
+{
+    std::copy(afValues, afValues + 12, m_afScreenshotAssist);
+}
+
+void CTreeModel::SetPreferenceVector(const float afValues[4])
+{
+    std::copy(afValues, afValues + 4, m_afPreferenceVector);
+}
+
+void CTreeModel::PrepareShaderPrefixes()
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    ShaderPrefixes::Inputs inputs;
+    inputs.m_nShadowSamples = pApp != nullptr ? pApp->GetSampleCount() : 1;
+    inputs.m_pWindOptions = m_sWind.m_abOptions;
+    inputs.m_bScreenshotAssist = m_afScreenshotAssist[0] > 0.0f;
+    inputs.m_bSeasonBlending = m_sTimelineData.m_bSeason;
+    m_shaderManager.m_strVertexPrefix = ShaderPrefixes::Vertex(inputs);
+    m_shaderManager.m_strFragmentPrefix = ShaderPrefixes::Fragment(inputs);
+
+    // Rolling wind reads its noise in the vertex stage.
+    const std::string strFolder = (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + kShaderFolder;
+    std::unique_ptr<CShader> pCheck(
+        m_shaderManager.GetShader(strFolder + "vs_vtf_check.fx", strFolder + "fs_solid.fx", false));
+    const bool bTextureFetch = pCheck != nullptr;
+    // The check's objects die with it, so the programs must not find them cached.
+    pCheck.reset();
+    m_shaderManager.ClearCache();
+    if (bTextureFetch)
+        return;
+    ZelPrintf(pApp, "<warning>Rolling wind effects are not supported on this hardware configuration and have been "
+                    "disabled (VTF unavailable).\n");
+    m_shaderManager.m_strFragmentPrefix = ShaderPrefixes::FragmentWithoutTextureFetch(inputs);
+    m_shaderManager.m_strVertexPrefix = ShaderPrefixes::VertexWithoutTextureFetch(inputs);
+    m_sWind.m_abOptions[kRolling] = 0;
+}
+
+void CTreeModel::LoadShaders()
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    ShaderBackend* pBackend = m_shaderManager.GetBackend();
+    if (pBackend != nullptr)
+        pBackend->DrainErrors();
+    if (m_pFan != nullptr)
+        m_pFan->UpdateWindOptions(m_sWind, false);
+    if (!m_bShadersOff && !m_shaderManager.IsSupported())
+        m_bShadersOff = true;
+    m_previewShaders.Clear();
+
+    bool bLoadRan = false;
+    if (!m_bShadersOff)
+    {
+        bLoadRan = true;
+        m_shaderManager.ClearCache();
+        PrepareShaderPrefixes();
+        const std::string strFolder = (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + kShaderFolder;
+        bool bLoaded = m_previewShaders.Load(m_shaderManager, strFolder);
+        std::string strError;
+        if (pBackend != nullptr && pBackend->TakeError(strError))
+        {
+            ZelPrintf(pApp, "<error> OpenGL error [%s] detected during shader load\n", strError.c_str());
+            bLoaded = false;
+        }
+        m_bShaderLoadFailed = !bLoaded;
+        s_bShadersLoadedOnce = s_bShadersLoadedOnce || bLoaded;
+    }
+    if (bLoadRan && m_bShaderLoadFailed)
+        ReportShaderLoadFailure();
+    if (m_bShadersOff || m_bShaderLoadFailed)
+    {
+        m_previewShaders.Clear();
+        // The failed set's objects went with it.
+        m_shaderManager.ClearCache();
+    }
+    m_previewShaders.AssignCategories();
+    ResetClientState();
+    m_bShadersDirty = false;
+    std::string strError;
+    if (pBackend != nullptr && pBackend->TakeError(strError))
+        ZelPrintf(pApp, "<error> OpenGL error [%s] detected after shaders loaded.\n", strError.c_str());
+    if (pApp != nullptr)
+        pApp->RefreshPropertyBar(false, false);
+}
+
+void CTreeModel::ReportShaderLoadFailure()
+{
+    ShaderBackend* pBackend = m_shaderManager.GetBackend();
+    const std::string strMessage =
+        ShaderFailureMessage::Build(pBackend != nullptr ? pBackend->GetLimits() : ShaderBackend::Limits());
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    // Printed always; only an interactive session is shown a box, and only a
+    // first failure before any successful load may end the program.
+    ZelPrintf(pApp, "<error>%s\n", strMessage.c_str());
+    const bool bBatch = pApp != nullptr && pApp->IsBatchMode();
+    ShaderFailureHandler* pHandler = ShaderFailureHandler::Get();
+    if (bBatch || pHandler == nullptr || s_bFailureShowing)
+        return;
+    const bool bMayExit = !s_bFailureShown && !s_bShadersLoadedOnce;
+    s_bFailureShown = true;
+    s_bFailureShowing = true;
+    pHandler->ShowShaderFailure(strMessage, m_shaderManager.GetLastError(), bMayExit);
+    s_bFailureShowing = false;
+}
+
+void CTreeModel::BindCategoryShader(int nCategory, bool bPick, bool bSolid, bool bSecondSolid)
+{
+    CShader* pProgram = nullptr;
+    if (AreShadersInUse())
+    {
+        if (bPick)
+            pProgram = m_previewShaders.GetCategory(nCategory, PreviewShaders::kSlotPick);
+        else if (m_previewShaders.GetCategory(nCategory, PreviewShaders::kSlotMain) != nullptr)
+            pProgram = m_previewShaders.GetCategory(
+                nCategory, m_nRenderMode == kOverdrawMode || bSolid || bSecondSolid ? PreviewShaders::kSlotSolid
+                                                                                    : PreviewShaders::kSlotMain);
+    }
+    if (pProgram == nullptr || !pProgram->Bind(false))
+        UnbindShader();
+}
+
+void CTreeModel::UnbindShader()
+{
+    if (ShaderBackend* pBackend = m_shaderManager.GetBackend())
+        pBackend->UseProgram(0);
+}
+
+void CTreeModel::UnbindShaderIfUsed()
+{
+    if (AreShadersInUse())
+        UnbindShader();
+}
+
+void CTreeModel::ResetClientState()
+{
+    if (ShaderBackend* pBackend = m_shaderManager.GetBackend())
+        pBackend->ResetClientState();
+}
+
+void CTreeModel::UploadFrameConstants(const FrameView& view)
+{
+    m_vCameraPosition = ZelVector3(static_cast<float>(view.m_adInverseModelview[12]),
+                                   static_cast<float>(view.m_adInverseModelview[13]),
+                                   static_cast<float>(view.m_adInverseModelview[14]));
+    // The camera looks down its own -Z axis.
+    m_vCameraDirection = ZelVector3(-static_cast<float>(view.m_adInverseModelview[8]),
+                                    -static_cast<float>(view.m_adInverseModelview[9]),
+                                    -static_cast<float>(view.m_adInverseModelview[10]));
+    if (m_previewShaders.Get(PreviewShaders::kBranchMain) == nullptr)
+        return;
+
+    ZelMatrix4 projection;
+    ZelMatrix4 modelview;
+    ZelMatrix4 inverse;
+    for (int i = 0; i < 16; ++i)
+    {
+        projection[i] = static_cast<float>(view.m_adProjection[i]);
+        modelview[i] = static_cast<float>(view.m_adModelview[i]);
+        inverse[i] = static_cast<float>(view.m_adInverseModelview[i]);
+    }
+    projection.m_bProjective = true;
+    ZelMatrix4 combined;
+    projection.Multiply(combined, modelview);
+    CShaderManager& m = m_shaderManager;
+    m.SetConstantMatrix(0, combined);
+    m.SetConstant4(4, m_vCameraPosition.x, m_vCameraPosition.y, m_vCameraPosition.z, 1.0f);
+    m.SetConstant3(5, m_vCameraDirection.x, m_vCameraDirection.y, m_vCameraDirection.z);
+    m.SetConstantBlock(14, inverse.Data());
+    m.SetConstantBlock(18, LightMatrix::FromDirection(Vector(view.m_afCameraDirection)).Data());
+    m.SetConstant4(29, m.m_afLightDirection[0], m.m_afLightDirection[1], m.m_afLightDirection[2], 0.0f);
+    const bool bLit = (m_uiDrawFlags & kLitBit) != 0;
+    const float afWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    m.SetConstantVec4(30, bLit ? m.m_afAmbient : afWhite);
+    m.SetConstantVec4(31, bLit ? m.m_afDiffuse : afWhite);
+    m.SetConstantVec4(32, bLit ? m.m_afSpecular : afWhite);
+    m.SetConstantVec4(33, bLit ? m.m_afUnscaledDiffuse : afWhite);
+    m.SetConstantComponent(34, 0, 0.0f);
+    m.SetConstantComponent(34, 2, 0.0f);
+    if (m_bLodEnabled)
+        m.SetConstant4(36, m_fLodTransition, m_fLodFraction, 0.0f, 0.0f);
+    else
+        m.SetConstant4(36, 1.0f, 0.0f, 0.0f, 0.0f);
+    m.SetConstantVec4(63, m_afPreferenceVector);
+    for (int i = 0; i < 3; ++i)
+        m.SetConstantVec4(67 + i, m_afScreenshotAssist + i * 4);
+    float fResolution = 0.0f;
+    float fWorldScale = 0.0f;
+    if (m_pRootNode != nullptr)
+    {
+        fResolution = static_cast<float>(m_pRootNode->GetLightmapResolution(true));
+        if (const NodePropertyRecord* pScale = m_pRootNode->GetPropertyRecord(CStartNode::kLightmapWorldUnitsScale))
+            fWorldScale = pScale->GetFloat();
+    }
+    m.SetConstant4(70, fResolution, fWorldScale, 0.0f, 0.0f);
+}
+
+void CTreeModel::DrawGeometryPreview(SColorSetAsset& colorSet, const ZelVector3& vViewer)
+{
+    if (!AreShadersInUse())
+        return;
+    colorSet.Contrast = std::clamp(colorSet.Contrast, 0.0f, 1.0f);
+    colorSet.TransmissionViewDependence = std::clamp(colorSet.TransmissionViewDependence, 0.0f, 1.0f);
+    colorSet.TransmissionShadowLightness = std::clamp(colorSet.TransmissionShadowLightness, 0.0f, 1.0f);
+    colorSet.LightScalar = std::clamp(colorSet.LightScalar, 0.0f, 100.0f);
+    colorSet.DiffuseAlphaScalar = std::clamp(colorSet.DiffuseAlphaScalar, 0.0f, 100.0f);
+    colorSet.Shininess = std::clamp(colorSet.Shininess, 1.0f, 127.0f);
+
+    CShaderManager& m = m_shaderManager;
+    float afColor[4];
+    Unpack(colorSet.LinkedAmbient ? colorSet.Diffuse : colorSet.ActualAmbient, afColor);
+    m.SetConstantVec4(22, afColor);
+    Unpack(colorSet.Diffuse, afColor);
+    m.SetConstantVec4(23, afColor);
+    if (colorSet.UseSpecular)
+    {
+        Unpack(colorSet.Specular, afColor);
+        m.SetConstantVec4(24, afColor);
+    }
+    else
+        m.SetConstant4(24, 0.0f, 0.0f, 0.0f, 1.0f);
+    if (colorSet.UseTransmission)
+    {
+        Unpack(colorSet.Transmission, afColor);
+        m.SetConstantVec4(25, afColor);
+    }
+    else
+        m.SetConstant4(25, 0.333f, 0.333f, 0.333f, 1.0f);
+    m.SetConstant4(26, colorSet.LightScalar, colorSet.Shininess, 1.0f - colorSet.Contrast,
+                   colorSet.TransmissionViewDependence);
+    m.SetConstant4(27, colorSet.TransmissionShadowLightness, 1.0f, colorSet.DiffuseAlphaScalar,
+                   colorSet.Culling == 1 ? -1.0f : 1.0f);
+    m.SetConstant1(28, 0.0f);
+
+    ZelMatrix4 combined;
+    if (ShaderBackend* pBackend = m.GetBackend())
+        pBackend->GetModelviewProjection(combined.m_af);
+    m.SetConstantMatrix(0, combined);
+    m.SetConstantMatrix(10, ZelMatrix4());
+    m.SetConstant4(4, vViewer.x, vViewer.y, vViewer.z, 1.0f);
+    ZelVector3 vToOrigin = ZelVector3() - vViewer;
+    const float fLength = std::sqrt(vToOrigin.x * vToOrigin.x + vToOrigin.y * vToOrigin.y + vToOrigin.z * vToOrigin.z);
+    if (fLength > 0.0f)
+        vToOrigin = vToOrigin / fLength;
+    m.SetConstant3(5, vToOrigin.x, vToOrigin.y, vToOrigin.z);
+    m.SetConstant4(29, 0.0f, 0.0f, -1.0f, 0.0f);
+    for (int r = 30; r <= 33; ++r)
+        m.SetConstant4(r, 1.0f, 1.0f, 1.0f, 1.0f);
+    if (m_nRenderMode == kOverdrawMode)
+        m.SetConstant4(60, 1.0f, 0.0f, 0.0f, 0.05f);
+    else
+        m.SetConstant4(60, 1.0f, 1.0f, 1.0f, 1.0f);
+    if (CShader* pMesh = m_previewShaders.Get(PreviewShaders::kMeshMain))
+        pMesh->Bind(false);
+}
