@@ -608,6 +608,9 @@ public:
     // The asset library's displacement value of a source at (u, v): -2 the
     // built-in noise, -3 the second built-in source with nParameter.
     float SampleDisplacement(int nDisplacementId, int nParameter, float fU, float fV) const;
+    // The mesh ids CopyMeshIntoGeometry queued for the forces while the
+    // compute's level runs; read on the GUI thread.
+    const std::set<int>& GetDeferredMeshIds() const { return m_setDeferredMeshIds; }
 
     // --- hover and highlight (TreeModelHover.cpp) ---------------------------------------------------
     // The object under the mouse; while the view is navigated with the space
