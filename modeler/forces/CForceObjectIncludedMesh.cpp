@@ -17,17 +17,19 @@ ZelVector3 TurnVector(const ZelMatrix4& matrix, const float* pVector)
 }
 } // namespace
 
-bool CForceObject::GetIncludedMeshBounds(ZelBox& box) const
+bool CForceObject::GetIncludedMeshBounds(ZelBox& box)
 {
     if (!IsIncludedInModel(false) || !m_cMeshBounds.IsValid())
         return false;
+    ZelMatrix4 matPlace;
+    GetMatrix(matPlace);
     box = m_cMeshBounds;
-    box.Transform(GetLocalMatrix());
+    box.Transform(matPlace);
     return true;
 }
 
 bool CForceObject::GetIncludedMeshGeometry(std::vector<NodeSkinVertex>& vertices, std::vector<uint32_t>& indices,
-                                           int& nMaterialId) const
+                                           int& nMaterialId)
 {
     if (IsHidden() || !IsIncludedInModel(false) || m_vLods.empty())
         return false;
@@ -35,7 +37,8 @@ bool CForceObject::GetIncludedMeshGeometry(std::vector<NodeSkinVertex>& vertices
     std::vector<uint32_t> pieceIndices;
     if (m_vLods[0].m_cSkin.CopyVerticesOut(piece, pieceIndices) == 0 || pieceIndices.empty())
         return false;
-    const ZelMatrix4 matLocal = GetLocalMatrix();
+    ZelMatrix4 matLocal;
+    GetMatrix(matLocal);
     for (NodeSkinVertex& v : piece)
     {
         matLocal.TransformPoint(ZelVector3::Load(v.m_afPosition)).Store(v.m_afPosition);

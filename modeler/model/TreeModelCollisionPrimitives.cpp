@@ -147,7 +147,7 @@ void CTreeModel::GenerateCollisionPrimitives()
         }
         if (params.m_bSphereForces)
         {
-            for (const CForceObject* pForce : m_vForces)
+            for (CForceObject* pForce : m_vForces)
             {
                 ZelBox box;
                 SCandidateSphere sphere;

@@ -76,7 +76,7 @@ int CTreeModel::CreateMeshAssetFromSelection(bool bNewAsset, const std::string& 
             }
         }
     }
-    for (const CForceObject* pForce : m_vForces)
+    for (CForceObject* pForce : m_vForces)
     {
         if (!pForce->IsSelected())
             continue;

@@ -77,7 +77,7 @@ class IncludedMeshForce : public CForceObject
 public:
     using CForceObject::CForceObject;
 
-    bool GetIncludedMeshBounds(ZelBox& box) const override
+    bool GetIncludedMeshBounds(ZelBox& box) override
     {
         if (!m_bIncluded)
             return false;
@@ -85,7 +85,7 @@ public:
         return true;
     }
     bool GetIncludedMeshGeometry(std::vector<NodeSkinVertex>& vertices, std::vector<uint32_t>& indices,
-                                 int& nMaterialId) const override
+                                 int& nMaterialId) override
     {
         if (!m_bIncluded || m_vGeometry.empty())
             return false;
