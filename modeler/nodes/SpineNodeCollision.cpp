@@ -1,10 +1,12 @@
 // The spine node's answers to the tree model's collision-primitive
-// generation: the capsule around the lower part of its spine and whether its
-// fronds are meshes (which then get a bounding sphere like leaves).
+// generation (the capsule around the lower part of its spine and whether its
+// fronds are meshes, which then get a bounding sphere like leaves) and to the
+// mesh asset made from the selection (its geometry of one category).
 
 #include "nodes/SpineNode.h"
 
 #include "node/NodeSkin.h"
+#include "nodes/Cap.h"
 #include "nodes/SpineLod.h"
 #include "nodes/SpinePart.h"
 
@@ -102,4 +104,48 @@ bool CSpineNode::AddCollisionPrimitives(float fEncompass, ZelVector3& vStart, Ze
 bool CSpineNode::DrawsFrondsAsMeshes() const
 {
     return RecordBool(kGeometryTypesFrond) && m_nFrondMesh != 0;
+}
+
+bool CSpineNode::CreateMeshAssetGeometry(int nCategory, int nLod, std::vector<NodeSkinVertex>& vertices,
+                                         std::vector<uint32_t>& indices, int& nMaterialId, bool) const
+{
+    if (nLod < 0 || static_cast<size_t>(nLod) >= m_vLods.size() || !IsActiveInTree())
+        return false;
+    const SpineLod& lod = m_vLods[static_cast<size_t>(nLod)];
+    switch (nCategory)
+    {
+    case 0: nMaterialId = m_nBranchMaterial; break;
+    case 2: nMaterialId = m_nCapMaterial; break;
+    case 4: nMaterialId = m_nFrondMaterial; break;
+    default: return false;
+    }
+    std::vector<NodeSkinVertex> pieceVertices;
+    std::vector<uint32_t> pieceIndices;
+    for (int p = 0; p < VisitedPartCount(); ++p)
+    {
+        const SpinePart* pPart = lod.m_apParts[p].get();
+        if (pPart == nullptr)
+            continue;
+        const NodeSkin* pSkin = nullptr;
+        if (nCategory == 0 && !lod.m_bNoBranch)
+            pSkin = pPart->m_pBranchSkin.get();
+        else if (nCategory == 2 && !lod.m_bNoCap && pPart->m_pCap)
+            pSkin = &pPart->m_pCap->m_sSkin;
+        else if (nCategory == 4 && !lod.m_bNoFronds)
+        {
+            // The mesh fronds when they hold faces, else the frond strips.
+            const NodeSkin* pMesh = pPart->m_pFrondMeshSkin.get();
+            pSkin = pMesh != nullptr && pMesh->GetIndexCount() > 0 ? pMesh : pPart->m_pFrondSkin.get();
+        }
+        if (pSkin == nullptr)
+            continue;
+        pieceVertices.clear();
+        pieceIndices.clear();
+        pSkin->CopyVerticesOut(pieceVertices, pieceIndices);
+        const uint32_t uiOffset = static_cast<uint32_t>(vertices.size());
+        vertices.insert(vertices.end(), pieceVertices.begin(), pieceVertices.end());
+        for (uint32_t uiIndex : pieceIndices)
+            indices.push_back(uiIndex + uiOffset);
+    }
+    return !indices.empty();
 }

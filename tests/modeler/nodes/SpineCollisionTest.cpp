@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -95,6 +96,30 @@ TEST_F(SpineCapsule, FrondsAreMeshesWhenOnWithAFrondMesh)
     EXPECT_TRUE(m_node.DrawsFrondsAsMeshes());
     m_node.m_nFrondMesh = 0;
     EXPECT_FALSE(m_node.DrawsFrondsAsMeshes());
+}
+
+TEST_F(SpineCapsule, MeshAssetGeometryIsTheLevelsSkinOfTheCategory)
+{
+    std::vector<NodeSkinVertex> vertices;
+    std::vector<uint32_t> indices;
+    int nMaterial = -1;
+    ASSERT_TRUE(m_node.CreateMeshAssetGeometry(0, 0, vertices, indices, nMaterial, false));
+    EXPECT_EQ(3u, vertices.size());
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2}), indices);
+    EXPECT_EQ(m_node.m_nBranchMaterial, nMaterial);
+
+    for (int nCategory : {1, 2, 4, 5, 13})
+    {
+        std::vector<NodeSkinVertex> none;
+        std::vector<uint32_t> noIndices;
+        EXPECT_FALSE(m_node.CreateMeshAssetGeometry(nCategory, 0, none, noIndices, nMaterial, false)) << nCategory;
+        EXPECT_TRUE(none.empty());
+    }
+    std::vector<NodeSkinVertex> none;
+    std::vector<uint32_t> noIndices;
+    EXPECT_FALSE(m_node.CreateMeshAssetGeometry(0, 1, none, noIndices, nMaterial, false)) << "no such level";
+    m_node.m_vLods[0].m_bNoBranch = true;
+    EXPECT_FALSE(m_node.CreateMeshAssetGeometry(0, 0, none, noIndices, nMaterial, false));
 }
 
 } // namespace
