@@ -192,6 +192,18 @@ public:
     void EnableCollection(int nMeshId);
     const std::vector<SCollectionCheckbox>& GetCollections() const { return m_vCollections; }
 
+    // --- the mesh as part of the model (CForceObjectIncludedMesh.cpp) ------------------------------
+    // A mesh force with "Mesh:Include in model" on: the box of its mesh in
+    // model space; false for other forces and for a mesh not built yet.
+    // Both bring the force's matrix up to date first.
+    virtual bool GetIncludedMeshBounds(ZelBox& box);
+    // A shown mesh force with "Mesh:Include in model" on: its level-0 piece in
+    // model space (the vectors turned with it), the triangle indices and its
+    // "Mesh:Material:Material" id; false, with the outputs untouched,
+    // otherwise.
+    virtual bool GetIncludedMeshGeometry(std::vector<NodeSkinVertex>& vertices, std::vector<uint32_t>& indices,
+                                         int& nMaterialId);
+
     // --- commands -------------------------------------------------------------------------------
     // Stores the count and switch; the count is 1 while levels of detail are
     // off or when it is not positive. Asks for a view update.

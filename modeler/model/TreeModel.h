@@ -277,7 +277,8 @@ public:
     void AddChangedCollection(int nMeshId) override { m_setChangedCollections.insert(nMeshId); }
     // One contribution to a collection mesh (CAssets::AddGeometryToCollection):
     // a category 1 or 3 skin that was also the previous such contribution to
-    // the mesh replaces it. Every force then hears of the changed mesh.
+    // the mesh replaces it. Every force then hears of the changed mesh, or,
+    // while the compute defers mesh-force updates, the mesh id is queued.
     void CopyMeshIntoGeometry(const NodeSkin* pSkin, int nMeshId, const ZelVector3& vPoint, int nCategory,
                               const float* pTransform);
     const ModelComputeState& GetComputeState() const override { return m_sComputeState; }
@@ -607,6 +608,31 @@ public:
     // entry "Paste" per changed object. bTestOnly changes nothing. Answers
     // whether anything matched.
     bool PasteProperties(const std::string& strGroup, ZelProperty* pTargetProperty, bool bTestOnly);
+
+    // --- collision primitives, mesh assets from the selection, displacement ----------------------
+    // Collision objects from the computed tree with the settings of
+    // GetCollisionGenerationParams: capsules around the largest branches,
+    // breadth first from the trunk, and spheres around leaves, frond meshes,
+    // zones and mesh forces merged down to the wanted number. One undo step
+    // "generate collision primitives"; nothing without an active view
+    // (TreeModelCollisionPrimitives.cpp).
+    void GenerateCollisionPrimitives();
+    // The current level's geometry of the selected nodes (and of every node
+    // of a selected generator) and of the selected mesh forces as embedded
+    // mesh geometry: a new mesh asset (written at level 0) or level nLod of
+    // the existing mesh at index nExistingMesh, converted by nAxes (0-9) and
+    // nMirror (0-7) and fitted into a unit box. With bCollection the new mesh
+    // is a collection switched on for the selected generators and mesh
+    // forces. Answers the mesh index; -1, with an alert and nothing changed,
+    // when nothing selected has geometry (TreeModelMeshFromSelection.cpp).
+    int CreateMeshAssetFromSelection(bool bNewAsset, const std::string& strName, int nExistingMesh, int nLod,
+                                     int nAxes, int nMirror, bool bCollection);
+    // The asset library's displacement value of a source at (u, v): -2 the
+    // built-in noise, -3 the second built-in source with nParameter.
+    float SampleDisplacement(int nDisplacementId, int nParameter, float fU, float fV) const;
+    // The mesh ids CopyMeshIntoGeometry queued for the forces while the
+    // compute's level runs; read on the GUI thread.
+    const std::set<int>& GetDeferredMeshIds() const { return m_setDeferredMeshIds; }
 
     // --- hover and highlight (TreeModelHover.cpp) ---------------------------------------------------
     // The object under the mouse; while the view is navigated with the space

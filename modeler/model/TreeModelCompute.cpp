@@ -514,6 +514,13 @@ void CTreeModel::CopyMeshIntoGeometry(const NodeSkin* pSkin, int nMeshId, const 
             pLast = pSkin;
         }
         m_assets.AddGeometryToCollection(pSkin, nMeshId, vPoint, nCategory, pTransform, bReplace);
+        // While a level computes, the forces hear of the mesh after it
+        // (ApplyDeferredMeshChanges), not from the workers.
+        if (m_bDeferMeshForceUpdates)
+        {
+            m_setDeferredMeshIds.insert(nMeshId);
+            return;
+        }
     }
     for (CForceObject* pForce : m_vForces)
         pForce->OnMeshAssetChanged(nMeshId);

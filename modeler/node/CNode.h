@@ -353,8 +353,12 @@ public:
                                    std::set<int>& displacements, std::set<int>& masks);
     // 0.
     virtual float GetSizeMetric() const;
-    // False.
-    virtual bool AddCollisionPrimitives(ZelVector3& vStart, ZelVector3& vEnd, float& fRadius) const;
+    // The capsule around the node's spine from its start up to the
+    // fraction (0..1) of its length: start, end and radius; false here.
+    virtual bool AddCollisionPrimitives(float fEncompass, ZelVector3& vStart, ZelVector3& vEnd,
+                                        float& fRadius) const;
+    // The node's fronds are on and drawn as meshes; false.
+    virtual bool DrawsFrondsAsMeshes() const;
 
     // --- leaves and culling ---------------------------------------------------------------
     // 1.0.

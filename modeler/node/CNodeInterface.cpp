@@ -575,7 +575,12 @@ float CNode::GetSizeMetric() const
     return 0.0f;
 }
 
-bool CNode::AddCollisionPrimitives(ZelVector3&, ZelVector3&, float&) const
+bool CNode::AddCollisionPrimitives(float, ZelVector3&, ZelVector3&, float&) const
+{
+    return false;
+}
+
+bool CNode::DrawsFrondsAsMeshes() const
 {
     return false;
 }

@@ -273,6 +273,16 @@ public:
     void RestoreTexCoords(int nLod) override;
     // Start radius x level-0 geometry length.
     float GetSizeMetric() const override { return m_fStartRadius * m_fGeometryLength; }
+    // The capsule from level 0's first spine point to its last point not
+    // beyond the fraction (SpineNodeCollision.cpp).
+    bool AddCollisionPrimitives(float fEncompass, ZelVector3& vStart, ZelVector3& vEnd, float& fRadius) const override;
+    // "Geometry Types:Frond" on with a frond mesh chosen at the last compute.
+    bool DrawsFrondsAsMeshes() const override;
+    // The branch (category 0), cap (2) or frond (4) skins of every part of
+    // the level, with the material of that kind; false for other categories,
+    // a missing level or an inactive node.
+    bool CreateMeshAssetGeometry(int nCategory, int nLod, std::vector<NodeSkinVertex>& vertices,
+                                 std::vector<uint32_t>& indices, int& nMaterialId, bool bFlag) const override;
 
     // --- levels of detail (SpineNodeLodBasis.cpp, SpineNodeGeometry.cpp) ------------------
     // Fills the generator's level-of-detail basis in the process-wide map,

@@ -175,7 +175,8 @@ public:
     bool HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fReserved,
                         NodeSkinVertex& hit, NodeSkinVertexExtra& hitExtra, uint32_t uiSeedId, float fSize,
                         PlacementContext* pContext, int& nOut) override;
-    // The finest mesh skin's vertices (anchor applied) and indices.
+    // The finest mesh skin's vertices (anchor applied) and indices, at
+    // category 0 only.
     bool CreateMeshAssetGeometry(int nCategory, int nLod, std::vector<NodeSkinVertex>& vertices,
                                  std::vector<uint32_t>& indices, int& nMaterialId, bool bFlag) const override;
 

@@ -254,10 +254,13 @@ bool CZoneNode::HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDir
     return fDistance <= 20.0f * fSize;
 }
 
-bool CZoneNode::CreateMeshAssetGeometry(int, int, std::vector<NodeSkinVertex>& vertices,
+bool CZoneNode::CreateMeshAssetGeometry(int nCategory, int, std::vector<NodeSkinVertex>& vertices,
                                         std::vector<uint32_t>& indices, int&, bool) const
 {
-    if (!RecordBool(kMeshesEnable) || m_vSkins.empty())
+    // The zone's meshes are one piece whatever category they draw in: it
+    // answers at category 0 only, so a gathering over every category takes
+    // them once.
+    if (nCategory != 0 || !RecordBool(kMeshesEnable) || m_vSkins.empty())
         return false;
     m_vSkins[0].CopyVerticesOut(vertices, indices);
     return true;
