@@ -4,6 +4,7 @@
 #include "node/gl/GlNodeDrawRenderer.h"
 #include "node/gl/GlRenderBatchRenderer.h"
 #include "nodes/gl/GlCageWireRenderer.h"
+#include "wind/gl/GlFanRenderer.h"
 
 void InstallModelerGlRenderers()
 {
@@ -15,4 +16,6 @@ void InstallModelerGlRenderers()
     CameraProjectionRenderer::Install(&s_cameraProjection);
     static GlCageWireRenderer s_cageWire;
     CageWireRenderer::Install(&s_cageWire);
+    static GlFanRenderer s_fan;
+    FanRenderer::Install(&s_fan);
 }
