@@ -1,5 +1,6 @@
 #include "node/gl/ModelerGlRenderers.h"
 
+#include "forces/gl/GlForceRenderer.h"
 #include "import/gl/GlCameraProjectionRenderer.h"
 #include "node/gl/GlNodeDrawRenderer.h"
 #include "node/gl/GlRenderBatchRenderer.h"
@@ -18,4 +19,6 @@ void InstallModelerGlRenderers()
     CageWireRenderer::Install(&s_cageWire);
     static GlFanRenderer s_fan;
     FanRenderer::Install(&s_fan);
+    static GlForceRenderer s_forces;
+    ForceRenderer::Install(&s_forces);
 }
