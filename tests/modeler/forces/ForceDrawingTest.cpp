@@ -4,6 +4,7 @@
 
 #include "../model/ModelTestFixture.h"
 #include "ZelProperty.h"
+#include "assets/CAssets.h"
 #include "forces/CForceObject.h"
 #include "forces/ForceDrawView.h"
 #include "forces/ForceDrawing.h"
@@ -247,4 +248,43 @@ TEST_F(ForceDrawingTest, ForceModelColoursFollowTheState)
     pForce->SetIndicatorColor(true, drawing);
     EXPECT_FLOAT_EQ(drawing.modelColor.r, 0.6f);
     EXPECT_FLOAT_EQ(drawing.modelAmbient.g, 0.3f);
+}
+
+TEST_F(ForceDrawingTest, AMeshForceDrawsNormalLinesFromEveryTriangleAtEveryDraw)
+{
+    CAssets& assets = m_model.GetAssets();
+    SMeshAsset& mesh = *assets.GetMeshAt(assets.AddMesh("Tri", -1));
+    SMeshLod& lod = mesh.Lods[0];
+    const float afCorners[3][2] = {{0, 0}, {3, 0}, {0, 3}};
+    for (const auto& corner : afCorners)
+    {
+        SMeshVertex v;
+        v.Position = ZelVector3(corner[0], corner[1], 0.0f) * 0.5f;
+        v.Normal = ZelVector3(0, 0, 1);
+        lod.Vertices.push_back(v);
+    }
+    lod.Indices = {0, 1, 2};
+    lod.OrigScale = 2.0f; // back to the corners above
+    CForceObject* pForce = NewForce(CForceObject::kMesh);
+    CAssets::AssetList meshes;
+    assets.GetMeshList(meshes);
+    pForce->SetMeshList(meshes);
+    pForce->FindProperty("Mesh:Mesh")->SetInt(mesh.ID);
+    Set(pForce, "Attenuation:Distance", 5.0);
+    Set(pForce, "Attenuation:Falloff distance", 3.0);
+    Set(pForce, "Attenuation:Type", CForceObject::kAttenuationLinear);
+    Set(pForce, "Attenuation:Indicator", 1);
+
+    for (int nDraw = 0; nDraw < 2; ++nDraw)
+    {
+        ASSERT_EQ(Draws(pForce, ForceDrawView()), 1u);
+        const ForceDrawing& drawing = m_renderer.m_vDraws.back();
+        EXPECT_TRUE(drawing.bMeshAttenuationLines) << "made anew at draw " << nDraw;
+        EXPECT_FALSE(drawing.bAttenuationCircles);
+        // Centre (1, 1, 0), normal +z: to the falloff start at 2, then to the end at 5.
+        const std::vector<float> vExpected = {1, 1, 0, 0.1f, 1, 1, 2, 0.1f, 1, 1, 2, 0.1f, 1, 1, 5, 0.0f};
+        ASSERT_EQ(drawing.vAttenuationLines.size(), vExpected.size());
+        for (size_t i = 0; i < vExpected.size(); ++i)
+            EXPECT_NEAR(drawing.vAttenuationLines[i], vExpected[i], 1.0e-5f) << i;
+    }
 }
