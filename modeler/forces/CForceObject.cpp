@@ -70,8 +70,9 @@ CForceObject::CForceObject(CTreeModel* pTreeModel) : m_pTreeModel(pTreeModel)
 
 CForceObject::~CForceObject()
 {
-    // The display lists belong to the GL drawing, which releases them; the
-    // skins, batches and checkbox records go with their members.
+    // The display lists go through the renderer; the skins, batches and
+    // checkbox records go with their members.
+    ReleaseDisplayLists();
     m_vLods.clear();
 }
 

@@ -10,6 +10,7 @@
 #include "forces/SForceMeshLod.h"
 #include "node/CNodeForce.h"
 #include "assets/SMeshAsset.h"
+#include "forces/ForceDrawView.h"
 
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 
 class CSplineProperty;
 class CTreeModel;
+struct ForceDrawing;
 class ZelProperty;
 
 // A force of the tree model: a scene object that bends growing branches.
@@ -280,7 +282,44 @@ public:
     bool NeedsAttenuationRebuild() const { return m_bRebuildAttenuationList; }
     bool AreCollectionsDirty() const { return m_bCollectionsDirty; }
 
+    // --- drawing (CForceObjectDrawing.cpp) ----------------------------------------------------
+    // The view engine's reader of the view values a force draws with.
+    static void SetViewReader(ForceDrawViewReader pReader);
+    // The file names (without folder and ".vqm") of a kind's force model
+    // (none for a mesh force) and indicator model; "" outside 0..8.
+    static const char* GetModelFile(int nKind);
+    static const char* GetIndicatorFile(int nKind);
+    // Reads the view from the context and draws in it (DrawInView).
+    void Draw(int nDetail, bool bCulled, RenderContext* pContext) override;
+    // False when the force shows nothing in the view: a picking pass and not
+    // a mesh force; a screenshot and not an included mesh force; helpers
+    // hidden; hidden; "ground" under the hide-ground option; "Overdraw
+    // visualization" and not an included mesh force; a normal-map mode and
+    // not a mesh force.
+    bool IsDrawnInView(const ForceDrawView& view) const;
+    // Reloads flagged models and meshes and hands the drawing to the renderer.
+    void DrawInView(const ForceDrawView& view);
+    // Works out the whole drawing; sets a non-mesh force's bounds to the
+    // indicator bounds at its drawn scale, and reports an unknown
+    // "Attenuation:Indicator" value.
+    void PrepareDrawing(const ForceDrawView& view, ForceDrawing& drawing);
+    // The indicator colour, or with bForceModel the force model's state
+    // colours.
+    void SetIndicatorColor(bool bForceModel, ForceDrawing& drawing) const;
+    // The model's overlay pass: a selected, visible mesh force's vertex
+    // frames of that piece while the model shows vertex vectors.
+    void DrawVertexFrames(int nLod);
+    float GetIndicatorSize() const { return m_fIndicatorSize; }
+    unsigned int GetModelList() const { return m_uiModelList; }
+    unsigned int GetIndicatorList() const { return m_uiIndicatorList; }
+
 private:
+    void PrepareMeshDrawing(const ForceDrawView& view, ForceDrawing& drawing) const;
+    void PrepareAttenuation(int nAttenuation, ForceDrawing& drawing);
+    // Frees the display lists through the renderer (no GL call without a
+    // current context).
+    void ReleaseDisplayLists();
+
     void CreateForceProperties();
     ZelProperty* MakeProperty(const char* pName, uint32_t uiType, bool bBasic);
     bool IsMeshOnlyProperty(const ZelProperty* pProperty) const;

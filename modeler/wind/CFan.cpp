@@ -9,6 +9,7 @@
 #include "model/TreeModel.h"
 #include "node/AddSplineProperty.h"
 #include "wind/FanPropertyTable.h"
+#include "wind/FanRenderer.h"
 
 #include <string>
 
@@ -87,7 +88,12 @@ CFan::CFan(CTreeModel* pModel) : m_pModel(pModel)
     m_bConstructed = true;
 }
 
-CFan::~CFan() = default;
+CFan::~CFan()
+{
+    // The renderer makes no GL call without a current context.
+    if (FanRenderer* pRenderer = FanRenderer::Get())
+        pRenderer->FreeResources(m_sDisplayResources);
+}
 
 ZelGuid CFan::GetClassId() const
 {

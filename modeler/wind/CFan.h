@@ -4,6 +4,8 @@
 #include "ZelAxisAngle.h"
 #include "ZelDisplayObject.h"
 #include "wind/FanProperties.h"
+#include "wind/FanResources.h"
+#include "wind/FanView.h"
 
 #include <unordered_map>
 #include <vector>
@@ -208,6 +210,32 @@ public:
     int GetStyleMask(const ZelProperty* pProperty) const;
     CTreeModel* GetTreeModel() const { return m_pModel; }
 
+    // --- drawing (CFanDrawing.cpp) ------------------------------------------------------------
+    // The view engine's reader of the projection values the fan draws with.
+    static void SetViewReader(FanViewReader pReader);
+    // Once the GL context exists: the body and blade lists and the fan
+    // texture, then the wind parameters are rebuilt.
+    void LoadDisplayResources();
+    // Reads the view from the context and draws in it (DrawInView).
+    void Draw(int nDetail, bool bCulled, RenderContext* pContext) override;
+    // Nothing with the overlay skip flag or during a screenshot; the first
+    // frame rebuilds the wind parameters; the blades turn with the combined
+    // wind strength while the wind is on and the view does not hold its
+    // animation; the corner indicator shows in mode 2, and in mode 1 while
+    // the fan is selected.
+    void DrawInView(const FanView& view);
+    // The corner indicator in the view.
+    void DrawFanIndicator(const FanView& view);
+    // The 256 x 256 wind noise texture, made on the first request.
+    unsigned int GetNoiseTexture();
+    // Makes the wind noise texture of that size; nothing for a size outside
+    // 5..4096.
+    void CreateNoiseTexture(int nSize);
+    float GetBladeAngle() const { return m_fBladeAngle; }
+    int GetIndicatorBottom() const { return m_nIndicatorBottom; }
+    bool AreParametersDirty() const { return m_bParametersDirty; }
+    const FanResources& GetDisplayResources() const { return m_sDisplayResources; }
+
 private:
     void CreateWindProperties();
     // Plain reads that answer 0 (false) for a missing property.
@@ -255,6 +283,12 @@ private:
     bool m_bRememberedEnabled = false;
     float m_fRememberedStrength = 0.0f;
     ZelAxisAngle m_sRememberedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Drawing.
+    FanResources m_sDisplayResources;
+    float m_fBladeAngle = 0.0f;
+    double m_dLastTime = 0.0;
+    bool m_bParametersDirty = true;
+    int m_nIndicatorBottom = 0;
 };
 
 // The direction the wind of a world matrix blows in: its local x axis,

@@ -1,5 +1,6 @@
 #include "node/gl/ModelerGlRenderers.h"
 
+#include "forces/gl/GlForceRenderer.h"
 #include "import/gl/GlCameraProjectionRenderer.h"
 #include "model/gl/GlOverlayRenderer.h"
 #include "node/gl/GlNodeDrawRenderer.h"
@@ -7,6 +8,7 @@
 #include "nodes/gl/GlCageWireRenderer.h"
 #include "nodes/gl/GlSkinFrameRenderer.h"
 #include "shaders/gl/GlShaderBackend.h"
+#include "wind/gl/GlFanRenderer.h"
 
 void InstallModelerGlRenderers()
 {
@@ -24,4 +26,8 @@ void InstallModelerGlRenderers()
     ShaderBackend::Install(&s_shaders);
     static GlOverlayRenderer s_overlays;
     OverlayRenderer::Install(&s_overlays);
+    static GlFanRenderer s_fan;
+    FanRenderer::Install(&s_fan);
+    static GlForceRenderer s_forces;
+    ForceRenderer::Install(&s_forces);
 }

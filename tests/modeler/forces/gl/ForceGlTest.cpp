@@ -1,0 +1,177 @@
+// Force drawing under a real context: every kind in the wireframe, overdraw
+// and realistic modes without GL errors, and the selected colour on screen.
+
+#include "../../model/ModelTestFixture.h"
+#include "ZelProperty.h"
+#include "assets/CAssets.h"
+#include "forces/CForceObject.h"
+#include "forces/ForceDrawView.h"
+#include "forces/gl/GlForceRenderer.h"
+
+#include "TestDataFiles.h"
+#include "gl/GlTestContext.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+const int kSize = 64;
+
+class ForceGlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_ctx.valid()) << m_ctx.error();
+        ForceRenderer::Install(&m_renderer);
+        // "<source>/tests/data/.." + "/../app_data/..." is <source>/app_data.
+        m_app.m_strAppDirectory = TestDataPath("") + "..";
+        glViewport(0, 0, kSize, kSize);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-20.0, 20.0, -20.0, 20.0, -100.0, 100.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+    void TearDown() override { ForceRenderer::Install(nullptr); }
+
+    CForceObject* NewForce(int nKind)
+    {
+        auto* pForce = new CForceObject(&m_model);
+        m_model.AddForce(pForce, "Force");
+        pForce->FindProperty("Force:Type")->SetInt(nKind);
+        pForce->FindProperty("Attenuation:Type")->SetInt(CForceObject::kAttenuationLinear);
+        pForce->FindProperty("Attenuation:Indicator")->SetInt(1);
+        pForce->UpdateProperties();
+        return pForce;
+    }
+    // A square mesh of 20 units; with bCollection a collection mesh.
+    int AddMesh(bool bCollection)
+    {
+        CAssets& assets = m_model.GetAssets();
+        SMeshAsset& mesh = *assets.GetMeshAt(assets.AddMesh(bCollection ? "Gathered" : "Square", -1));
+        mesh.Collection = bCollection;
+        SMeshLod& lod = mesh.Lods[0];
+        const float afCorners[4][2] = {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}};
+        for (const auto& corner : afCorners)
+        {
+            SMeshVertex v;
+            v.Position = ZelVector3(corner[0], corner[1], 0.0f) * (1.0f / 20.0f);
+            v.Normal = ZelVector3(0, 0, 1);
+            v.Tangent = ZelVector3(0, 1, 0);
+            v.Binormal = ZelVector3(1, 0, 0);
+            lod.Vertices.push_back(v);
+        }
+        lod.Indices = {0, 1, 2, 0, 2, 3};
+        lod.OrigScale = 20.0f;
+        return mesh.ID;
+    }
+    CForceObject* NewMeshForce(int nMesh, int nMaterial)
+    {
+        CForceObject* pForce = NewForce(CForceObject::kMesh);
+        CAssets::AssetList meshes;
+        m_model.GetAssets().GetMeshList(meshes);
+        pForce->SetMeshList(meshes);
+        pForce->FindProperty("Mesh:Mesh")->SetInt(nMesh);
+        if (nMaterial > 0)
+        {
+            CAssets::AssetList materials = {{"Bark", nMaterial}};
+            pForce->SetMaterialList(materials);
+            pForce->FindProperty("Mesh:Include in model")->SetInt(1);
+            pForce->FindProperty("Mesh:Material:Material")->SetInt(nMaterial);
+        }
+        pForce->UpdateProperties();
+        return pForce;
+    }
+
+    GlTestContext m_ctx{kSize, kSize};
+    ModelTestApp m_app;
+    CTreeModel m_model;
+    GlForceRenderer m_renderer;
+};
+} // namespace
+
+TEST_F(ForceGlTest, EveryKindDrawsInWireframeOverdrawAndRealisticModesWithoutGlErrors)
+{
+    std::vector<CForceObject*> vForces;
+    for (int nKind : {0, 1, 2, 3, 4, 5, 7, 8})
+        vForces.push_back(NewForce(nKind));
+    CAssets& assets = m_model.GetAssets();
+    const int nMaterial = assets.GetMaterialAt(assets.AddMaterial("Bark", -1))->ID;
+    ASSERT_GT(nMaterial, 0);
+    vForces.push_back(NewMeshForce(AddMesh(false), 0));
+    vForces.push_back(NewMeshForce(AddMesh(false), nMaterial));
+    vForces.push_back(NewMeshForce(AddMesh(true), 0));
+    ASSERT_TRUE(vForces[9]->IsIncludedInModel(true));
+    ForceDrawView view;
+    view.fViewScale = 20.0f;
+    view.bSelectionOutlines = true;
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    for (int nMode : {0, 6, 11})
+    {
+        m_model.SetRenderMode(nMode);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (bool bSelected : {false, true})
+        {
+            for (size_t i = 0; i < vForces.size(); ++i)
+            {
+                vForces[i]->SetSelected(bSelected);
+                for (int nOutline : {0, 1, 2})
+                {
+                    view.nOutlineMode = nOutline;
+                    vForces[i]->DrawInView(view);
+                    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR))
+                        << "mode " << nMode << ", force " << i << ", outline " << nOutline;
+                }
+            }
+        }
+        int nLit = 0;
+        for (int y = 0; y < kSize; y += 2)
+            for (int x = 0; x < kSize; x += 2)
+                nLit += m_ctx.readPixel(x, y) != 0x000000FFu ? 1 : 0;
+        EXPECT_GT(nLit, 10) << "mode " << nMode;
+    }
+    for (CForceObject* pForce : vForces)
+    {
+        if (pForce->GetForceType() != CForceObject::kMesh)
+        {
+            EXPECT_NE(pForce->GetModelList(), 0u);
+        }
+        else
+        {
+            ASSERT_FALSE(pForce->GetMeshLods().empty());
+            EXPECT_EQ(pForce->GetMeshLods()[0].m_cSkin.GetVertexCount(), 4u) << "the mesh was drawn from its piece";
+        }
+        EXPECT_NE(pForce->GetIndicatorList(), 0u);
+    }
+    EXPECT_EQ(m_app.CountConsole("<error>"), 0u) << m_app.ConsoleText();
+}
+
+TEST_F(ForceGlTest, ASelectedForceShowsItsPositionPointInYellow)
+{
+    CForceObject* pForce = NewForce(CForceObject::kDirection);
+    pForce->FindProperty("Attenuation:Type")->SetInt(CForceObject::kAttenuationNone);
+    pForce->UpdateProperties();
+    pForce->SetSelected(true);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    ForceDrawView view;
+    view.fViewScale = 1.0f; // the models stay far below a pixel
+    // The view matrix places the force at the view's centre, as the
+    // projection's own modelview would.
+    pForce->DrawInView(view);
+    EXPECT_EQ(m_ctx.readPixel(kSize / 2, kSize / 2), 0xFFFF00FFu);
+    EXPECT_EQ(m_ctx.readPixel(4, 4), 0x000000FFu);
+
+    pForce->SetSelected(false);
+    glClear(GL_COLOR_BUFFER_BIT);
+    pForce->DrawInView(view);
+    EXPECT_NE(m_ctx.readPixel(kSize / 2, kSize / 2), 0xFFFF00FFu);
+}

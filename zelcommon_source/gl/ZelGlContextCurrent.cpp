@@ -1,0 +1,8 @@
+#include "gl/ZelGlContextCurrent.h"
+
+#include <GL/glx.h>
+
+bool ZelIsGlContextCurrent()
+{
+    return glXGetCurrentContext() != nullptr;
+}
