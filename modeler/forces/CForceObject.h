@@ -276,6 +276,8 @@ private:
     // The mesh LOD for level nLevel of nLevels, and the detail value f the
     // curve gives it.
     int ChooseMeshLod(const SMeshAsset& mesh, int nLevel, int nLevels, float& fDetail) const;
+    // The model's degraded interaction asks for the coarsest mesh levels.
+    bool WantsLowDetailMeshes() const;
     void RequestModelCompute() const;
     // The values evaluation reads on worker threads, refreshed with every
     // change handling.
