@@ -11,6 +11,8 @@
 // mesh (reset, then one AddGeometryToCollection per skin). Its limit is a
 // plain copy of the same vertex and index bytes into a growing buffer, which
 // any gathering must do at least; "of_limit" is the gathering rate over that.
+// Each is timed once per iteration: every contribution renormalises all the
+// geometry held so far, so the gathering grows with the square of the skins.
 
 #include "BenchTreeHost.h"
 #include "RippledFloor.h"
@@ -51,12 +53,12 @@ void SetThreads(int nThreads)
 #endif
 }
 
-// Seconds of the fastest of five runs of the loop.
+// Seconds of the fastest of nRuns runs of the loop.
 template <typename Loop>
-double BestSeconds(Loop loop)
+double BestSeconds(Loop loop, int nRuns = 5)
 {
     double dBest = 1e30;
-    for (int r = 0; r < 5; ++r)
+    for (int r = 0; r < nRuns; ++r)
     {
         const auto start = std::chrono::steady_clock::now();
         loop();
@@ -219,7 +221,7 @@ double GatherSeconds(CollectionFixture& f)
         for (size_t i = 0; i < f.m_vSkins.size(); ++i)
             assets.AddGeometryToCollection(&f.m_vSkins[i], f.m_nMeshId, f.m_vPoints[i], CForceObject::kCollectionCategory,
                                            nullptr, false);
-    });
+    }, 1);
 }
 
 // The same bytes appended to one buffer, vertex by vertex as mesh vertices
@@ -244,7 +246,7 @@ double CopySeconds(CollectionFixture& f, std::vector<SMeshVertex>& vVertices, st
             for (std::uint32_t k = 0; k < skin.GetIndexCount(); ++k)
                 vIndices.push_back(uiBase + pIndices[k]);
         }
-    });
+    }, 1);
 }
 
 void BM_AddGeometryToCollection(benchmark::State& state)
@@ -269,6 +271,6 @@ void BM_AddGeometryToCollection(benchmark::State& state)
     state.counters["of_limit"] = dLimit / dGather;
     state.counters["MB/s"] = static_cast<double>(f.Bytes()) / dGather / 1e6;
 }
-BENCHMARK(BM_AddGeometryToCollection)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AddGeometryToCollection)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
