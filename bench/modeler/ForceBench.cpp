@@ -10,6 +10,7 @@
 // the evaluation costs what its floor costs.
 
 #include "BenchTreeHost.h"
+#include "RippledFloor.h"
 
 #include "ZelMatrix3.h"
 #include "ZelProperty.h"
@@ -61,36 +62,6 @@ struct Points
     }
 };
 
-// A rippled square of 20 x 20 in the plane z = 0, facing +z.
-void Floor(NodeSkin& skin)
-{
-    const int n = kGrid + 1;
-    skin.ResizeVertices(static_cast<std::uint32_t>(n * n));
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i)
-        {
-            NodeSkinVertex& v = skin.GetVertices()[j * n + i];
-            v.InitComplete();
-            const float x = -10.0f + 20.0f * static_cast<float>(i) / kGrid;
-            const float y = -10.0f + 20.0f * static_cast<float>(j) / kGrid;
-            ZelVector3(x, y, 0.1f * std::sin(x) * std::cos(y)).Store(v.m_afPosition);
-            skin.GetExtras()[j * n + i] = NodeSkinVertexExtra();
-        }
-    std::vector<std::uint32_t> vIndices;
-    for (int j = 0; j < kGrid; ++j)
-        for (int i = 0; i < kGrid; ++i)
-        {
-            const std::uint32_t a = static_cast<std::uint32_t>(j * n + i);
-            vIndices.insert(vIndices.end(), {a, a + 1, a + 1 + n, a, a + 1 + n, a + n});
-        }
-    skin.ResizeIndices(static_cast<std::uint32_t>(vIndices.size()));
-    std::memcpy(skin.GetIndices(), vIndices.data(), 4 * vIndices.size());
-    skin.BuildPlaneCache();
-    ZelBox box;
-    skin.ExpandBounds(box);
-    skin.BuildOctree(box);
-}
-
 struct Fixture
 {
     BenchTreeHost m_app;
@@ -111,7 +82,7 @@ struct Fixture
             {
                 pForce->FindProperty("Mesh:Force action")->SetInt(CForceObject::kAvoid);
                 pForce->SetTranslation(ZelVector3());
-                Floor(pForce->GetCollisionSkin());
+                RippledFloor(pForce->GetCollisionSkin(), kGrid);
             }
             pForce->UpdateCachedFrame();
             m_vForces.push_back(pForce);

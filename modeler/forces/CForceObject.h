@@ -20,6 +20,7 @@
 class CSplineProperty;
 class CTreeModel;
 struct ForceDrawing;
+struct TreeStatistics;
 class ZelProperty;
 
 // A force of the tree model: a scene object that bends growing branches.
@@ -275,6 +276,32 @@ public:
     static void CopyMeshVertex(const SMeshVertex& source, const ZelVector3& vNormal, const ZelVector3& vTangent,
                                const ZelVector3& vBinormal, const ZelVector3& vPosition, NodeSkinVertex& vertex);
 
+    // --- part of the tree model ------------------------------------------------------------------
+    // These do nothing unless the force is a shown mesh force included in the
+    // model. The statistics grow by the collision skin's box and count the
+    // triangles of the piece at the model's current level of detail; a
+    // selected force counts for the selection too.
+    void AddToModelStatistics(TreeStatistics& model, TreeStatistics& selection) const;
+    // The collision skin (model space) and "Mesh:Material:Material", for a
+    // mesh made from the selection; false when nothing was copied.
+    bool GetWorldMesh(std::vector<NodeSkinVertex>& vVertices, std::vector<std::uint32_t>& vIndices,
+                      int& nMaterialId) const;
+    // Texture coordinates of the lightmap passes: back from the backup (one
+    // level), the unwrapped ones into the base ones (every level).
+    void RestoreTexCoords(int nLod);
+    void ApplyUnwrappedUvs();
+    // The ambient-occlusion bake of level nLod when nBakeFlags has 0x20 and
+    // the force has a material: sample points (model-space positions and
+    // normals, and whether the material shows back faces), then the results
+    // in the same order, four floats per vertex from record nCursor on (the
+    // cursor advances by the piece's vertex count).
+    void GatherAmbientOcclusionGeometry(int nLod, int nBakeFlags, std::vector<float>& positions,
+                                        std::vector<float>& normals, std::vector<uint8_t>& twoSided) const;
+    void SetAmbientOcclusionValues(int nLod, int nBakeFlags, const std::vector<float>& values, size_t& nCursor);
+    // The baked values into every piece of a mesh force (unoccluded where
+    // none are pending).
+    void ApplyAmbientOcclusion();
+
     // Rebuild flags (consumed by drawing and the mesh rebuild).
     bool NeedsIndicatorReload() const { return m_bReloadIndicators; }
     bool NeedsLodMeshRebuild() const { return m_bRebuildLodMeshes; }
@@ -327,6 +354,13 @@ private:
     // The mesh LOD for level nLevel of nLevels, and the detail value f the
     // curve gives it.
     int ChooseMeshLod(const SMeshAsset& mesh, int nLevel, int nLevels, float& fDetail) const;
+    // The model's degraded interaction asks for the coarsest mesh levels.
+    bool WantsLowDetailMeshes() const;
+    // A mesh force included in the model and not hidden.
+    bool IsShownInModel() const;
+    // The piece of level nLod when the bake flags and the material let it be
+    // baked, else null.
+    const SForceMeshLod* BakedPiece(int nLod, int nBakeFlags) const;
     void RequestModelCompute() const;
     // The values evaluation reads on worker threads, refreshed with every
     // change handling.

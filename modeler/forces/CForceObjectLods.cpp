@@ -19,11 +19,22 @@ const uint32_t kLightingShown = 0x8000;
 
 } // namespace
 
+bool CForceObject::WantsLowDetailMeshes() const
+{
+    if (m_pTreeModel == nullptr)
+        return false;
+    const ModelComputeState& state = m_pTreeModel->GetComputeState();
+    return state.m_bDegradingInteractively && state.m_bDegradationEnabled && state.m_bUseLowestLodMesh;
+}
+
 int CForceObject::ChooseMeshLod(const SMeshAsset& mesh, int nLevel, int nLevels, float& fDetail) const
 {
     const float x = nLevels < 2 ? 0.0f : static_cast<float>(nLevel) / static_cast<float>(nLevels - 1);
     const float c = m_pLevelOfDetail != nullptr ? m_pLevelOfDetail->Evaluate(x, nullptr, true) : 0.0f;
     fDetail = 1.0f - c;
+    // A degraded interaction that asks for low-detail meshes draws the coarsest.
+    if (WantsLowDetailMeshes())
+        fDetail = 1.0f;
     int h = static_cast<int>(2.0f * fDetail + 0.5f);
     h = std::max(0, std::min(2, h));
     while (h > 0 && mesh.Lods[h].Vertices.empty())

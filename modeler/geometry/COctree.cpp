@@ -100,9 +100,12 @@ bool COctree::IntersectRay(const ZelVector3& vOrigin, const ZelVector3& vDirecti
                            NodeSkinVertexExtra& extra, float& fDistance)
 {
     StoreLastRay(vOrigin, vDirection);
+    // Queries run on many threads at once: each works on its own copy of the
+    // ray, never on the stored one another thread may be writing.
+    const float afRay[6] = {vOrigin.x, vOrigin.y, vOrigin.z, vDirection.x, vDirection.y, vDirection.z};
     if (m_pSkin == nullptr)
         return false;
-    const RaySlopes ray = MakeRaySlopes(m_afLastRay, m_afLastRay + 3);
+    const RaySlopes ray = MakeRaySlopes(afRay, afRay + 3);
     std::vector<LeafEntry> vLeaves;
     CollectRayLeaves(ray, m_pRoot, vLeaves);
     SortNearestFirst(vLeaves);
@@ -124,7 +127,7 @@ bool COctree::IntersectRay(const ZelVector3& vOrigin, const ZelVector3& vDirecti
             if (!m_pSkin->GetTriangleCorners(uiFirst, bRelative, afCorners))
                 continue;
             float t, u, v;
-            if (!IntersectRayTriangle(m_afLastRay, m_afLastRay + 3, afCorners, afCorners + 3, afCorners + 6, t, u, v))
+            if (!IntersectRayTriangle(afRay, afRay + 3, afCorners, afCorners + 3, afCorners + 6, t, u, v))
                 continue;
             if (t >= 0.0f && (!bHit || t < fBestT))
             {
@@ -146,6 +149,9 @@ bool COctree::IntersectRay(const ZelVector3& vOrigin, const ZelVector3& vDirecti
 void COctree::IntersectRayAll(const ZelVector3& vOrigin, const ZelVector3& vDirection, std::vector<OctreeRayHit>& vHits)
 {
     StoreLastRay(vOrigin, vDirection);
+    // Queries run on many threads at once: each works on its own copy of the
+    // ray, never on the stored one another thread may be writing.
+    const float afRay[6] = {vOrigin.x, vOrigin.y, vOrigin.z, vDirection.x, vDirection.y, vDirection.z};
     if (m_pSkin == nullptr)
         return;
     const std::size_t uiRoom = std::max<std::size_t>(100, m_pSkin->GetIndexCount() / 10);
@@ -154,7 +160,7 @@ void COctree::IntersectRayAll(const ZelVector3& vOrigin, const ZelVector3& vDire
     if (vHits.size() + uiRoom > vHits.capacity())
         vHits.reserve(std::max(vHits.size() + uiRoom, 2 * vHits.capacity()));
 
-    const RaySlopes ray = MakeRaySlopes(m_afLastRay, m_afLastRay + 3);
+    const RaySlopes ray = MakeRaySlopes(afRay, afRay + 3);
     std::vector<LeafEntry> vLeaves;
     CollectRayLeaves(ray, m_pRoot, vLeaves);
 
@@ -167,7 +173,7 @@ void COctree::IntersectRayAll(const ZelVector3& vOrigin, const ZelVector3& vDire
             if (!m_pSkin->GetTriangleCorners(uiFirst, bRelative, afCorners))
                 continue;
             float t, u, v;
-            if (!IntersectRayTriangle(m_afLastRay, m_afLastRay + 3, afCorners, afCorners + 3, afCorners + 6, t, u, v) ||
+            if (!IntersectRayTriangle(afRay, afRay + 3, afCorners, afCorners + 3, afCorners + 6, t, u, v) ||
                 !(t >= 0.0f))
                 continue;
             OctreeRayHit hit;
