@@ -122,6 +122,8 @@ void CSpineNode::BuildBranchGeometry(SpineLod& lod, float fLevel)
         SpreadBifurcationRing(lod);
         SetJoinPoints(lod);
     }
+    if ((m_uSpineFlags & kFlagWelding) != 0)
+        WeldBranch(lod, fLevel);
 
     OptimizeSpinePoints(lod, fLevel);
 
