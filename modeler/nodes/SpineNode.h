@@ -152,6 +152,14 @@ public:
         kLodCapRings = 103,
         kLodCapThreshold = 107,
         kBifurcationCapVariance = 126,
+        // Read by the fork joins.
+        kBifurcationWebAngle = 116,
+        kBifurcationWebThickness = 117,
+        kBifurcationWebSpread = 119,
+        // Read by the weld.
+        kWeldingTexturePull = 65,
+        kWeldingBlendOffset = 192,
+        kWeldingBlendStyle = 194,
         kDisplacementCapAmount = 57,
         kDisplacementCapUOffset = 58,
         kDisplacementCapVOffset = 59,
@@ -365,6 +373,22 @@ public:
     // The last step of one part: the part's cap is built, and the node's box
     // takes in its skin, which is anchored at the node's start.
     void FinishPartGeometry(SpineLod& lod, float h, int nPart);
+    // The fork joins of a bifurcated level (SpineNodeBifurcation.cpp): the
+    // trunk's end ring pulled towards the forks (after the rings), the inner
+    // halves of the forks' first rings laid along the web (after the texture
+    // coordinates), and the forks' first rings welded onto the trunk's end
+    // ring (last); that join warns and leaves the seam open when the ring
+    // counts do not match or the end ring has an odd segment count.
+    void SpreadBifurcationRing(SpineLod& lod) const;
+    void ShapeLeftWeb(SpineLod& lod) const;
+    void ShapeRightWeb(SpineLod& lod) const;
+    void CompleteBifurcation(SpineLod& lod) const;
+    // The weld of part 0 of a level onto the parent's surface
+    // (SpineNodeWeld.cpp): "Classic" searches the weld ring up the weld zone,
+    // "Growth friendly" tests only the weld samples' ring. A ring that does
+    // not reach the parent clears the welding bit and m_bWelded.
+    void WeldBranch(SpineLod& lod, float h);
+    void WeldBranchGrowthFriendly(SpineLod& lod, float h);
     // Thins out the spine points of a level whose bend stays below the
     // optimisation threshold; the first point, the frond ends, the weld zone
     // and a fork's second point stay (SpineNodeOptimize.cpp).
@@ -495,6 +519,11 @@ private:
     // The fork join points: the middle of the forks' nearest second-ring
     // projections onto the fork axis, one end-ring diameter either side.
     void SetJoinPoints(SpineLod& lod) const;
+    // The weld of either style, and its failure.
+    void WeldPart(SpineLod& lod, float h, bool bGrowthFriendly);
+    void FailWeld(SpineLod& lod);
+    // The web of fork 1 (left) or 2 (right).
+    void ShapeWeb(SpineLod& lod, int nFork) const;
     // The tree model draws branch geometry as quads.
     bool AsksForQuads() const;
     // The texture step's U correction of one ring: U by path length.

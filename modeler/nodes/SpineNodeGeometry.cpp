@@ -118,12 +118,22 @@ void CSpineNode::BuildBranchGeometry(SpineLod& lod, float fLevel)
     for (int p = 0; p < nParts; ++p)
         BuildBranchRings(lod, fLevel, p);
     if (bForked)
+    {
+        SpreadBifurcationRing(lod);
         SetJoinPoints(lod);
+    }
+    if ((m_uSpineFlags & kFlagWelding) != 0)
+        WeldBranch(lod, fLevel);
 
     OptimizeSpinePoints(lod, fLevel);
 
     for (int p = 0; p < nParts; ++p)
         BuildBranchTexCoords(lod, fLevel, p);
+    if (bForked)
+    {
+        ShapeLeftWeb(lod);
+        ShapeRightWeb(lod);
+    }
     for (int p = 0; p < nParts; ++p)
         SetupCap(lod, fLevel, p);
 
@@ -140,6 +150,8 @@ void CSpineNode::BuildBranchGeometry(SpineLod& lod, float fLevel)
     }
     for (int p = 0; p < nParts; ++p)
         FinishPartGeometry(lod, fLevel, p);
+    if (bForked)
+        CompleteBifurcation(lod);
     if (IsFirstLevel(lod))
         SetStateFlag(kStateHasSkin, true);
 }

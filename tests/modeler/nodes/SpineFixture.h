@@ -4,6 +4,7 @@
 #include "RecordingSysApp.h"
 #include "ZelVariant.h"
 #include "node/NodePropertyRecord.h"
+#include "node/NodeSkin.h"
 #include "nodes/SpineNode.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,39 @@ public:
         return m_nMaterialBase != 0 ? m_nMaterialBase + nPropertyIndex : 0;
     }
 
+    // With m_bFloor, the surface is the plane z = m_fFloorZ: a ray going
+    // down onto it hits with base coordinates (x, y), detail coordinates
+    // (2x, 2y), normal +z and the U spans of m_afFloorUSpan.
+    bool HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float, NodeSkinVertex& hit,
+                        NodeSkinVertexExtra& hitExtra, uint32_t, float, PlacementContext*, int& nOut) override
+    {
+        nOut = m_nFloorKind;
+        if (!m_bFloor || vDirection.z >= 0.0f)
+            return false;
+        const float t = (m_fFloorZ - vOrigin.z) / vDirection.z;
+        if (t < 0.0f)
+            return false;
+        const ZelVector3 vHit = vOrigin + vDirection * t;
+        vHit.Store(hit.m_afPosition);
+        hit.m_afTexCoord[0] = vHit.x;
+        hit.m_afTexCoord[1] = vHit.y;
+        hit.m_afDetailTexCoord[0] = 2.0f * vHit.x;
+        hit.m_afDetailTexCoord[1] = 2.0f * vHit.y;
+        ZelVector3(0.0f, 0.0f, 1.0f).Store(hit.m_afNormal);
+        hitExtra.m_afDetailSource[0] = 2.0f * vHit.x;
+        hitExtra.m_afDetailSource[1] = 2.0f * vHit.y;
+        for (int k = 0; k < 2; ++k)
+        {
+            hitExtra.m_afBaseUSpan[k] = m_afFloorUSpan[k];
+            hitExtra.m_afDetailUSpan[k] = m_afFloorUSpan[k];
+        }
+        return true;
+    }
+
+    bool m_bFloor = false;
+    float m_fFloorZ = 0.0f;
+    int m_nFloorKind = 0;
+    float m_afFloorUSpan[2] = {-100.0f, 100.0f};
     ZelVector3 m_vPlace;
     ZelMatrix3 m_matPlace;
     float m_fRadius = -1.0f;

@@ -199,6 +199,8 @@ TEST_F(SpineGrowth, WeldingShrinksTheRadiusFactorNearTheWeld)
     SetFloat(CSpineNode::kGrowthStartSize, 0.5f);
     SetBool(CSpineNode::kWeldingEnabled, true);
     SetFloat(CSpineNode::kWeldingDistance, 3.0f);
+    // The weld needs a surface to land on, or it turns welding off.
+    m_parent.m_bFloor = true;
     ComputeGrowing();
     ASSERT_NE(0, m_node.m_uSpineFlags & CSpineNode::kFlagWelding);
     const float fGrown = LodPart(0, 0).m_fGrownLength;
