@@ -1,5 +1,7 @@
 #include "node/gl/ModelerGlRenderers.h"
 
+#include "forces/gl/GlCollisionShapeRenderer.h"
+#include "forces/gl/GlControlPointRenderer.h"
 #include "import/gl/GlCameraProjectionRenderer.h"
 #include "node/gl/GlNodeDrawRenderer.h"
 #include "node/gl/GlRenderBatchRenderer.h"
@@ -15,4 +17,8 @@ void InstallModelerGlRenderers()
     CameraProjectionRenderer::Install(&s_cameraProjection);
     static GlCageWireRenderer s_cageWire;
     CageWireRenderer::Install(&s_cageWire);
+    static GlCollisionShapeRenderer s_collisionShapes;
+    CollisionShapeRenderer::Install(&s_collisionShapes);
+    static GlControlPointRenderer s_controlPoints;
+    ControlPointRenderer::Install(&s_controlPoints);
 }
