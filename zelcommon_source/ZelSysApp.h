@@ -272,6 +272,14 @@ public:
     // The key of that character (case-insensitive) is held; ' ' is the space bar.
     virtual bool IsKeyDown(int nCharacter) { (void)nCharacter; return false; }
 
+    // --- scene helpers -------------------------------------------------------------
+    // A screenshot is being rendered: editing helpers stay out of it.
+    virtual bool IsRenderingScreenshot() { return false; }
+    // Shows the tree window's global properties; OpenPropertyGroup then
+    // unfolds one of their groups by name.
+    virtual void ShowGlobalProperties() {}
+    virtual void OpenPropertyGroup(const char* pName) { (void)pName; }
+
     // --- progress ----------------------------------------------------------------
     // Opens a progress dialog; false when one is already open; true without a
     // dialog in batch mode. Callers end with EndProgress on every path.

@@ -772,7 +772,10 @@ public:
     // The node inserts control points after the knot before the next compute.
     void QueueControlPointInsert(CNode* pNode, int nIndex) { m_mapPendingControlPointInserts[pNode] = nIndex; }
     // Recounts the selected control points of point kind 1.
-    int CountSelectedControlPoints();
+    int CountSelectedControlPoints() override;
+    // Queues the insertion after knot nValue (QueueControlPointInsert).
+    void SetControlPointValue(CNode* pNode, int nValue) override { QueueControlPointInsert(pNode, nValue); }
+    const std::map<CNode*, int>& GetPendingControlPointInserts() const { return m_mapPendingControlPointInserts; }
 
 private:
     // Asset drops (TreeModelAssetDrops.cpp).

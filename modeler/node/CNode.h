@@ -434,6 +434,11 @@ public:
     virtual void ReleaseControlPointObjects();
     virtual void SetControlPointOffset(int nIndex, const ZelVector3& vOffset);
     virtual void SetControlPointStyle(int nIndex, int nStyle);
+    // Sets the hand-drawn record's changed marker (nothing without a record).
+    virtual void MarkControlPointsChanged();
+    // Control-point edits of this node also refresh the model's root node and
+    // the hand-drawn generators; false.
+    virtual bool NeedsRootRefresh() const;
     // 1.0.
     virtual float GetHandDrawnPointSpacing() const;
     // 1.

@@ -791,6 +791,17 @@ void CNode::SetControlPointStyle(int nIndex, int nStyle)
     m_pHandDrawn->m_vControlPointStyles[static_cast<size_t>(nIndex)] = nStyle;
 }
 
+void CNode::MarkControlPointsChanged()
+{
+    if (m_pHandDrawn)
+        m_pHandDrawn->m_bControlPointsChanged = true;
+}
+
+bool CNode::NeedsRootRefresh() const
+{
+    return false;
+}
+
 float CNode::GetHandDrawnPointSpacing() const
 {
     return 1.0f;

@@ -49,6 +49,18 @@ public:
     // control-point selection at its next frame; nothing here.
     virtual void RequestControlPointGrow() {}
     virtual void RequestControlPointShrink() {}
+    // The selected control points of point kind; none here.
+    virtual int CountSelectedControlPoints() { return 0; }
+    // Records for the node the knot after which "Add Control Point" inserts
+    // points; nothing here.
+    virtual void SetControlPointValue(CNode* pNode, int nValue)
+    {
+        (void)pNode;
+        (void)nValue;
+    }
+    // Regenerates the generator (and those above it) when its template node
+    // is hand drawn; nothing here.
+    virtual void RefreshHandDrawnGenerators(CNodeGenerator* pGenerator) { (void)pGenerator; }
 
     // The (name, id) lists of the asset library's materials, displacements
     // and meshes; false when the model has no library.

@@ -35,4 +35,5 @@ struct HandDrawnRecord
     int32_t m_nReserved = 0;
     bool m_bHasTarget = false;
     bool m_bFrameKnown = false;                       // set once the subclass has a start frame
+    bool m_bControlPointsChanged = false;             // a control point was let go after an edit
 };

@@ -76,6 +76,9 @@ public:
     bool m_bShiftDown = false;
     bool m_bAltDown = false;
     bool m_abNavigationInput[3] = {false, false, false};
+    bool m_bRenderingScreenshot = false;
+    // "show" for each ShowGlobalProperties, then each opened group's name.
+    std::vector<std::string> m_vGlobalProperties;
     double m_dTimeSeconds = 0.0;
     // Answers CreateCurveProperty when set.
     std::function<ZelProperty*(ZelPropertyContainer*, const char*, bool)> m_fnCreateCurveProperty;
@@ -113,6 +116,9 @@ public:
     bool IsShiftDown() override { return m_bShiftDown; }
     bool IsAltDown() override { return m_bAltDown; }
     bool IsNavigationInput(int nKind) override;
+    bool IsRenderingScreenshot() override { return m_bRenderingScreenshot; }
+    void ShowGlobalProperties() override { m_vGlobalProperties.emplace_back("show"); }
+    void OpenPropertyGroup(const char* pName) override { m_vGlobalProperties.emplace_back(pName != nullptr ? pName : ""); }
 
 private:
     mutable std::mutex m_mutex;

@@ -1,6 +1,8 @@
 #include "node/gl/ModelerGlRenderers.h"
 
 #include "forces/gl/GlForceRenderer.h"
+#include "forces/gl/GlCollisionShapeRenderer.h"
+#include "forces/gl/GlControlPointRenderer.h"
 #include "import/gl/GlCameraProjectionRenderer.h"
 #include "model/gl/GlOverlayRenderer.h"
 #include "node/gl/GlNodeDrawRenderer.h"
@@ -30,4 +32,8 @@ void InstallModelerGlRenderers()
     FanRenderer::Install(&s_fan);
     static GlForceRenderer s_forces;
     ForceRenderer::Install(&s_forces);
+    static GlCollisionShapeRenderer s_collisionShapes;
+    CollisionShapeRenderer::Install(&s_collisionShapes);
+    static GlControlPointRenderer s_controlPoints;
+    ControlPointRenderer::Install(&s_controlPoints);
 }

@@ -84,7 +84,7 @@ TEST_F(TreeModelViewState, IsolationLooksAtNodesOnlyWhileNodeEditing)
     EXPECT_FALSE(m_model.IsIsolationActive());
 }
 
-TEST_F(TreeModelViewState, CollisionShapeDefaultsToAUnitSphereAtTheOrigin)
+TEST_F(TreeModelViewState, CollisionShapeDefaultsToASphereOfRadiusFiveAtTheOrigin)
 {
     CCollisionObject* pObject = CreateCollisionObject(&m_model);
     ASSERT_NE(nullptr, pObject);
@@ -95,7 +95,7 @@ TEST_F(TreeModelViewState, CollisionShapeDefaultsToAUnitSphereAtTheOrigin)
     std::string strUserData = "x";
     pObject->GetShape(vFirst, fRadius, bCapsule, vSecond, strUserData);
     EXPECT_FALSE(bCapsule);
-    EXPECT_EQ(1.0f, fRadius);
+    EXPECT_EQ(5.0f, fRadius);
     EXPECT_EQ(0.0f, vFirst.x + vFirst.y + vFirst.z);
     EXPECT_EQ(0.0f, vSecond.x + vSecond.y + vSecond.z);
     EXPECT_TRUE(strUserData.empty());
