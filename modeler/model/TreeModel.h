@@ -386,6 +386,7 @@ public:
     int GetDegradationCutoffLevel() const { return m_sComputeState.m_nLevelLimit; }
     bool IsWindRescalePending() const { return m_bWindRescalePending; }
     void SetAmbientOcclusionBaking(bool bBaking) { m_bAmbientOcclusionBaking = bBaking; }
+    bool IsRenderingOcclusionBake() const override { return m_bAmbientOcclusionBaking; }
 
     // --- wind (TreeModelWind.cpp) ----------------------------------------------------------------
     WindSimulationState& GetWindState() { return m_sWind; }

@@ -35,4 +35,6 @@ public:
         (void)nKind;
         (void)nMaterialId;
     }
+    // The model is being drawn for the ambient-occlusion bake; false here.
+    virtual bool IsRenderingOcclusionBake() const { return false; }
 };

@@ -102,6 +102,7 @@ void NodeHelperDrawing::DrawCategories(CNode& node, NodeDrawModel& model, NodeDr
 
             {
                 RenderBatch target(&pGroup->Solid());
+                target.SetGuideBuffers(&pGroup->Lines(), &pGroup->Points());
                 RunPass(node, step, nLod, &target);
             }
             pGroup->Finish();

@@ -99,6 +99,17 @@ public:
 
     ZelImmediateModeBuffer* GetImmediateTarget() const { return m_pImmediate; }
 
+    // The line and point buffers of the helper drawing the batch feeds, for
+    // guides a geometry pass draws beside its skins (a zone's disc); null
+    // when the drawing has none.
+    void SetGuideBuffers(ZelImmediateModeBuffer* pLines, ZelImmediateModeBuffer* pPoints)
+    {
+        m_pGuideLines = pLines;
+        m_pGuidePoints = pPoints;
+    }
+    ZelImmediateModeBuffer* GetGuideLines() const { return m_pGuideLines; }
+    ZelImmediateModeBuffer* GetGuidePoints() const { return m_pGuidePoints; }
+
 private:
     bool ReserveVertexBytes(std::size_t nNeeded);
 
@@ -118,4 +129,6 @@ private:
     // never drawn from; the client arrays are.
     bool m_bBuffersCurrent = false;
     ZelImmediateModeBuffer* m_pImmediate = nullptr;
+    ZelImmediateModeBuffer* m_pGuideLines = nullptr;
+    ZelImmediateModeBuffer* m_pGuidePoints = nullptr;
 };

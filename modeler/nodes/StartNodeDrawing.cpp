@@ -66,9 +66,13 @@ void CStartNode::DrawHelperLines(bool bFirstPass, int nLod, NodeDrawBuffers* pBu
     if (!bFirstPass || pBuffers == nullptr)
         return;
     RenderBatch first(&pBuffers->Solid());
+    first.SetGuideBuffers(&pBuffers->Lines(), &pBuffers->Points());
     std::unique_ptr<RenderBatch> pSecond;
     if (pSelected != nullptr)
+    {
         pSecond = std::make_unique<RenderBatch>(&pSelected->Solid());
+        pSecond->SetGuideBuffers(&pSelected->Lines(), &pSelected->Points());
+    }
     CNode::AddZoneGeometry(true, -1, nLod, &first, pSecond.get());
 }
 

@@ -225,6 +225,29 @@ public:
     bool UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const override;
     bool TakesPartInPass(int nPass) const override;
 
+    // --- drawing (ZoneNodeDrawing.cpp) ----------------------------------------------------------------
+    // A zone without meshes draws its disc (outline category 14), a mesh
+    // zone its skin of the level: category 0 with "Meshes:Apply wind" (drawn
+    // with the branch wind), else 13. Neither the bake nor a screenshot shows
+    // a disc or a mesh left out of the model; the view draws such a mesh with
+    // material 0.
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+                             bool bSelectedOnly) override;
+    // The mesh of a zone with "Meshes:Apply wind".
+    void AddBranchGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond) override;
+    // The disc (into the batch's guide lines and points), or the mesh of a
+    // zone without "Meshes:Apply wind".
+    void AddZoneGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond) override;
+    // The disc's lines into the first buffer and its two points into the
+    // second; a mesh zone's vertices as points into the second.
+    void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst, ZelImmediateModeBuffer* pSecond,
+                             bool bSkip, bool bIncludeUnselected) override;
+    // The vertex frames of a selected mesh zone while the view shows normals,
+    // 0.075 x the largest side of the zone's box long.
+    void DrawOverlays(bool bFlag, int nLod) override;
+    // Category 13: the zone's material (kind 14) with meshes, none without.
+    void PrepareGeometryCategory(int nCategory, int nLod) override;
+
     // --- node-editing handles (ZoneNodeHandles.cpp) -----------------------------------------------
     // Mode (modulo 3) 0 none, 1 seven handles (rotations and offsets), 2 six
     // (place on the parent, tilt, distance, size and a line to the centre).
@@ -290,6 +313,13 @@ private:
     // The node takes part in the bake and lightmap passes of a level.
     bool ContributesGeometry(int nLod) const;
     bool PassesSelection(int nFlag) const;
+    // Drawing (ZoneNodeDrawing.cpp): the gathering of one category (the
+    // wind pass is category 0, the other 13).
+    void GatherZoneGeometry(bool bWindPass, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
+    // Neither the node nor its generator is hidden.
+    bool IsShown() const;
+    // The disc or mesh is left out of the bake and screenshots.
+    bool IsOutOfModel() const;
     // Placement (ZoneNodePlacement.cpp).
     void BuildCandidates();
     bool PlaceOnDisc(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,

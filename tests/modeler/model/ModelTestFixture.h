@@ -36,11 +36,14 @@ public:
     }
     bool WarnOnNodeEditLoss() override { return m_bWarn; }
     void SelectAll(bool bSelect) override { m_vSelectAll.push_back(bSelect); }
+    // A screenshot is being rendered while set.
+    bool HideGuides() override { return m_bHideGuides; }
 
     bool m_bConfirm = true;
     bool m_bWarn = true;
     std::vector<unsigned> m_vConfirmations;
     std::vector<bool> m_vSelectAll;
+    bool m_bHideGuides = false;
 };
 
 // A view that records what the model withdraws from it and what it is told
