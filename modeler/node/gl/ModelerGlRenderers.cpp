@@ -1,8 +1,8 @@
 #include "node/gl/ModelerGlRenderers.h"
 
-#include "forces/gl/GlForceRenderer.h"
 #include "forces/gl/GlCollisionShapeRenderer.h"
 #include "forces/gl/GlControlPointRenderer.h"
+#include "forces/gl/GlForceRenderer.h"
 #include "import/gl/GlCameraProjectionRenderer.h"
 #include "model/gl/GlOverlayRenderer.h"
 #include "node/gl/GlNodeDrawRenderer.h"
