@@ -12,12 +12,14 @@
 #include "assets/SMeshAsset.h"
 #include "forces/ForceDrawView.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 class CSplineProperty;
+class LightmapLayout;
 class CTreeModel;
 struct ForceDrawing;
 struct TreeStatistics;
@@ -219,6 +221,15 @@ public:
     void SetIncludedOccluder();
     // "Mesh:Material:Lightmap:Scale" = 1.
     void ResetLightmapScale();
+    // --- lightmap pass (CForceObjectLightmap.cpp) ----------------------------------------------
+    // A force with geometry of its own adds its pieces to the layout, and
+    // later applies the packed layout and appends their unwrapped
+    // coordinates; the base has no geometry.
+    virtual void GatherLightmapParts(int nLod, int nFlag, LightmapLayout& layout);
+    virtual void GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
+                                    std::vector<uint32_t>& indexTable, int nReserved, bool bFinal);
+    // The force's lightmap scalar back to 1.
+    virtual void ResetLightmapScalar();
     // Scene scaling: both attenuation distances and the translation, and a
     // mesh force's uniform scale.
     virtual void Scale(float fFactor);

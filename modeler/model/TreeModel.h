@@ -778,6 +778,26 @@ public:
     void SetControlPointValue(CNode* pNode, int nValue) override { QueueControlPointInsert(pNode, nValue); }
     const std::map<CNode*, int>& GetPendingControlPointInserts() const { return m_mapPendingControlPointInserts; }
 
+    // --- lightmap pass (TreeModelLightmap.cpp) ----------------------------------------------------
+    // Gathers every piece of the tree and of the forces into one layout,
+    // sizes, packs and applies it; false without a root node, when the
+    // packer fails or when the user cancels. The caller opens the progress.
+    bool ComputeLightmapUVs();
+    // Every lightmap scalar, generator lightmap property and material unwrap
+    // scale back to 1, then the coordinates again (without the question).
+    bool ResetLightmapScalars();
+    // Answers a Yes/No question (title, text): true for Yes. Without a
+    // handler (batch runs, tests) every question is answered No.
+    using QuestionHandler = std::function<bool(const char* pTitle, const char* pText)>;
+    void SetQuestionHandler(QuestionHandler fnAsk) { m_fnAskQuestion = std::move(fnAsk); }
+    // Results of the last successful pass.
+    int GetLightmapTargetSize() const { return m_nLightmapTargetSize; }
+    int GetLightmapPackedWidth() const { return m_nLightmapPackedWidth; }
+    int GetLightmapDisplayResolution() const { return m_nLightmapDisplayResolution; }
+    const float* GetLightmapAtlasSize() const { return m_afLightmapAtlasSize; }
+    const std::vector<float>& GetUnwrappedCoordinates() const { return m_vUnwrappedCoordinates; }
+    const std::vector<uint32_t>& GetUnwrappedIndexTable() const { return m_vUnwrappedIndexTable; }
+
 private:
     // Asset drops (TreeModelAssetDrops.cpp).
     struct NodeDropKind;
@@ -970,4 +990,14 @@ private:
     void SetOverlayColor(const ZelRgba& color);
     // The buffer with the solid program of the category when shaders are in use.
     void DrawWithSolidProgram(int nCategory, ZelImmediateModeBuffer& buffer, int nPrimitive);
+
+    // Lightmap pass (TreeModelLightmap.cpp).
+    bool AskQuestion(const char* pTitle, const char* pText) const;
+    QuestionHandler m_fnAskQuestion;
+    int m_nLightmapTargetSize = 0;
+    int m_nLightmapPackedWidth = 0;
+    int m_nLightmapDisplayResolution = 0;
+    float m_afLightmapAtlasSize[2] = {0.0f, 0.0f};
+    std::vector<float> m_vUnwrappedCoordinates;
+    std::vector<uint32_t> m_vUnwrappedIndexTable;
 };

@@ -1,5 +1,4 @@
-// The tree model's draw-state setters, its isolation summary and the
-// lightmap hook that the model save calls.
+// The tree model's draw-state setters and its isolation summary.
 #include "model/TreeModel.h"
 
 #include "ZelSysApp.h"
@@ -53,14 +52,6 @@ void CTreeModel::SetRenderMode(int nMode)
         pApp->RequestTreeWindowRefresh();
         pApp->RequestViewUpdate();
     }
-}
-
-bool CTreeModel::EnsureLightmapUVs(bool bAskOnCancel)
-{
-    // The lightmap pass is not part of the program yet: there is nothing to
-    // compute, so the caller may always go on.
-    (void)bAskOnCancel;
-    return true;
 }
 
 void CTreeModel::UpdateIsolationState()

@@ -1,0 +1,174 @@
+// CTreeModel: the lightmap pass. Every piece of geometry of the tree and of
+// the forces gets one rectangle in a square atlas, sized by its coordinate
+// extent, its surface, its material's unwrap scale and its own scalar; the
+// packed rectangles become the pieces' unwrapped coordinates.
+#include "model/TreeModel.h"
+
+#include "ZelSysApp.h"
+#include "forces/CForceObject.h"
+#include "generation/CGenerator.h"
+#include "geometry/LightmapLayoutPacker.h"
+#include "model/UnwrapSettings.h"
+#include "node/LightmapLayout.h"
+#include "nodes/StartNode.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+bool Step(int nStep, const char* pText)
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    return pApp == nullptr || pApp->StepProgress(nStep, pText);
+}
+
+// Every kind of geometry gets one entry per object and index, with the
+// standard margin.
+void PrepareUnwrapSettings()
+{
+    UnwrapSettings& settings = GetUnwrapSettings();
+    settings.m_nBranchMode = 2;
+    settings.m_nCapMode = 2;
+    settings.m_nFacingLeafMode = 2;
+    settings.m_nFrondMode = 2;
+    settings.m_nMeshMode = 2;
+    settings.m_nNonFacingLeafMode = 2;
+    settings.m_fMargin = 0.05f;
+}
+
+const char* const kComputingArea = "Computing area...";
+} // namespace
+
+bool CTreeModel::ComputeLightmapUVs()
+{
+    if (m_pRootNode == nullptr)
+        return false;
+    if (!Step(0, "Gathering parts..."))
+        return false;
+    PrepareUnwrapSettings();
+    LightmapLayout layout;
+
+    const int nLevels = m_bLodEnabled ? std::max(1, m_nLodCount) : 1;
+    for (int i = 0; i < nLevels; ++i)
+        m_pRootNode->RemapTexCoordsForLightmap(i, 0, layout);
+    // A force's pieces are its own (level 0) at every level, and gathering a
+    // piece again changes nothing, so every force gathers once.
+    for (CForceObject* pForce : m_vForces)
+    {
+        if (pForce != nullptr)
+            pForce->GatherLightmapParts(0, 0, layout);
+    }
+
+    if (!Step(0, kComputingArea))
+        return false;
+    const int nEntries = static_cast<int>(layout.GetCount());
+    float fLargest = 0.0f;
+    for (int i = 0; i < nEntries; ++i)
+    {
+        LightmapLayoutEntry& entry = layout.GetEntry(static_cast<std::size_t>(i));
+        entry.m_fArea = std::sqrt(std::max(0.0f, entry.m_fArea));
+        fLargest = std::max(fLargest, entry.m_fArea);
+        if (!Step(i, kComputingArea))
+            return false;
+    }
+    if (!Step(nEntries, kComputingArea))
+        return false;
+    // Small trees: the largest piece is brought up to a root area of 2.
+    const bool bRescale = fLargest > 0.0f && fLargest < 1.0f;
+    for (int i = 0; i < nEntries; ++i)
+    {
+        LightmapLayoutEntry& entry = layout.GetEntry(static_cast<std::size_t>(i));
+        const float fDu = entry.m_afMaxUv[0] - entry.m_afMinUv[0];
+        const float fDv = entry.m_afMaxUv[1] - entry.m_afMinUv[1];
+        const float a = bRescale ? entry.m_fArea / (fLargest * 0.5f) : entry.m_fArea;
+        const float fScale = m_assets.GetMaterialUnwrapScale(static_cast<int>(entry.m_uiSub)) * entry.m_fScalar;
+        entry.m_sPack.m_fWidth = ((fDu - a) * 0.5f + a) * fScale;
+        entry.m_sPack.m_fHeight = ((fDv - a) * 0.5f + a) * fScale;
+    }
+
+    const int nTarget = m_pRootNode->GetLightmapResolution(false);
+    m_nLightmapTargetSize = nTarget;
+    float afSize[2] = {static_cast<float>(nTarget), static_cast<float>(nTarget)};
+    if (!LightmapLayoutPacker::ComputeLightmapLayout(layout.GetPackEntries(), afSize))
+        return false;
+    if (!Step(0, "Applying results..."))
+        return false;
+
+    m_nLightmapPackedWidth = static_cast<int>(std::lround(afSize[0]));
+    m_nLightmapDisplayResolution = m_pRootNode->GetLightmapResolution(true);
+    m_afLightmapAtlasSize[0] = afSize[0];
+    m_afLightmapAtlasSize[1] = afSize[1];
+    m_vUnwrappedCoordinates.clear();
+    m_vUnwrappedIndexTable.clear();
+    for (int j = 0; j < nLevels; ++j)
+    {
+        m_pRootNode->GatherUnwrappedUvs(j, 0, layout, m_vUnwrappedCoordinates, m_vUnwrappedIndexTable, 0, true);
+        for (CForceObject* pForce : m_vForces)
+        {
+            if (pForce != nullptr)
+                pForce->GatherUnwrappedUvs(j, 0, layout, m_vUnwrappedCoordinates, m_vUnwrappedIndexTable, 0, true);
+        }
+    }
+    return true;
+}
+
+bool CTreeModel::EnsureLightmapUVs(bool bAskOnCancel)
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    const bool bOpened = pApp != nullptr && pApp->BeginProgress("Lightmap", 0, true);
+    const bool bComputed = ComputeLightmapUVs();
+    if (bOpened)
+        pApp->EndProgress();
+    if (bComputed)
+        return true;
+
+    bool bAnswer = false;
+    if (bAskOnCancel)
+        bAnswer = AskQuestion("Save", "You cancelled lightmap computation.\n\nDo you wish to save the tree anyway, "
+                                      "without lightmap UVs?");
+    // The lightmap preview has nothing to show. Set directly: this may run
+    // inside SetRenderMode, and the mode before the preview stays the
+    // previous one.
+    if (m_nRenderMode == kLightmapRenderMode)
+    {
+        m_nRenderMode = kDefaultRenderMode;
+        m_bBatchesDirty = true;
+        m_bBatchesDirtyAll = true;
+        if (pApp != nullptr)
+            pApp->NotifyRenderModeChanged();
+    }
+    if (pApp != nullptr)
+        pApp->RequestViewUpdate();
+    return bAnswer;
+}
+
+bool CTreeModel::ResetLightmapScalars()
+{
+    if (m_pRootNode != nullptr)
+        m_pRootNode->ResetLightmapScalar();
+    for (CForceObject* pForce : m_vForces)
+    {
+        if (pForce != nullptr)
+            pForce->ResetLightmapScalar();
+    }
+    for (CGenerator* pGenerator : m_vGenerators)
+    {
+        if (pGenerator != nullptr)
+            pGenerator->ResetLightmapScalars();
+    }
+    m_assets.ResetUnwrapScales();
+    if (m_pRootNode != nullptr)
+        m_pRootNode->MarkDirty();
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    {
+        pApp->RefreshPropertyBar(false, true);
+        pApp->RequestAssetPaneRefresh();
+    }
+    return EnsureLightmapUVs(false);
+}
+
+bool CTreeModel::AskQuestion(const char* pTitle, const char* pText) const
+{
+    return m_fnAskQuestion ? m_fnAskQuestion(pTitle, pText) : false;
+}
