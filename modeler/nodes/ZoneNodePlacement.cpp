@@ -364,17 +364,22 @@ bool CZoneNode::PlaceOnMesh(float fStart, float fAngle, uint32_t uiSeedId, CNode
 {
     if (m_vSkins.empty())
         return false;
-    std::vector<unsigned> maskIds;
+    // Scratch lists kept per thread: every placement of a compute reuses
+    // their storage instead of allocating.
+    thread_local std::vector<int> ids;
+    thread_local std::vector<unsigned> maskIds;
+    thread_local std::vector<const SMaskAsset*> masks;
+    ids.clear();
+    maskIds.clear();
+    masks.clear();
     if (pGenerator != nullptr)
     {
-        std::vector<int> ids;
         pGenerator->GetMaskIds(ids);
         maskIds.assign(ids.begin(), ids.end());
     }
     const bool bAdapt = RecordBool(kAdaptToMasks);
     const std::vector<ZoneCandidate>* pCandidates = &m_vCandidates;
     const std::vector<float>* pSums = &m_vCandidateAreaSums;
-    std::vector<const SMaskAsset*> masks;
     if (bAdapt)
     {
         const ZoneMaskCache& cache = MaskCandidates(maskIds);

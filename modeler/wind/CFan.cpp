@@ -349,8 +349,13 @@ void CFan::DoAction(ZelProperty* pProperty)
             pApp->RefreshPropertyBar(false, false);
         break;
     case kFanResetWeights:
+        // The weight curves go back to their reset shapes, then every
+        // generator recomputes with them.
         if (m_pModel != nullptr)
+        {
+            m_pModel->ResetWindWeights();
             m_pModel->ResetGenerators();
+        }
         break;
     default:
         if (m_pModel != nullptr)

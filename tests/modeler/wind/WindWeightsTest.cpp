@@ -48,6 +48,29 @@ TEST_F(WindWeightsTest, ALoneTrunkSwaysAndAnyFurtherGeneratorStopsIt)
     EXPECT_FALSE(WindApplied(pTrunk));
 }
 
+TEST_F(WindWeightsTest, TheResetActionGivesBackTheResetCurves)
+{
+    const auto same = [](const std::vector<ZelBezierControlPoint>& a, const std::vector<ZelBezierControlPoint>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+        {
+            if (a[i].x != b[i].x || a[i].y != b[i].y)
+                return false;
+        }
+        return true;
+    };
+    CGenerator* pTrunk = AddTrunk();
+    ASSERT_TRUE(Compute());
+    Model().ResetWindWeights();
+    const std::vector<ZelBezierControlPoint> reset = WeightPoints(pTrunk);
+
+    Fan().SetGeneratorWindWeights(Answers(WindWizardAnswers::kShadeTree));
+    ASSERT_FALSE(same(reset, WeightPoints(pTrunk))) << "the weights reshape the curve";
+    Prop("Wind Commands:Reset wind weights")->SetBool(true);
+    EXPECT_TRUE(same(reset, WeightPoints(pTrunk)));
+}
+
 TEST_F(WindWeightsTest, BranchesReachingBelowGroundLoseTheirSwitchExceptUnderFern)
 {
     BuildTree();
