@@ -102,20 +102,31 @@ void CTreeModel::HandleAssetDrop(const AssetDropRecord& record, ZelDisplayObject
 
 // --- target collection ----------------------------------------------------------------------------------
 
-void CTreeModel::CollectDropTargets(CGenerator* pGenerator, std::vector<CGenerator*>& targets) const
+namespace
 {
-    if (pGenerator == nullptr)
+// The object alone when it is not selected, else every selected object of
+// the list in list order; appended.
+template <class T>
+void CollectSelectedOrSelf(T* pObject, const std::vector<T*>& all, std::vector<T*>& targets)
+{
+    if (pObject == nullptr)
         return;
-    if (!pGenerator->IsSelected())
+    if (!pObject->IsSelected())
     {
-        targets.push_back(pGenerator);
+        targets.push_back(pObject);
         return;
     }
-    for (CGenerator* pCandidate : m_vGenerators)
+    for (T* pCandidate : all)
     {
         if (pCandidate->IsSelected())
             targets.push_back(pCandidate);
     }
+}
+} // namespace
+
+void CTreeModel::CollectDropTargets(CGenerator* pGenerator, std::vector<CGenerator*>& targets) const
+{
+    CollectSelectedOrSelf(pGenerator, m_vGenerators, targets);
 }
 
 void CTreeModel::CollectNodeDropTargets(CNode* pNode, std::vector<CNode*>& targets)
@@ -138,18 +149,7 @@ void CTreeModel::CollectNodeDropTargets(CNode* pNode, std::vector<CNode*>& targe
 
 void CTreeModel::CollectForceDropTargets(CForceObject* pForce, std::vector<CForceObject*>& targets) const
 {
-    if (pForce == nullptr)
-        return;
-    if (!pForce->IsSelected())
-    {
-        targets.push_back(pForce);
-        return;
-    }
-    for (CForceObject* pCandidate : m_vForces)
-    {
-        if (pCandidate->IsSelected())
-            targets.push_back(pCandidate);
-    }
+    CollectSelectedOrSelf(pForce, m_vForces, targets);
 }
 
 CGenerator* CTreeModel::FindGeneratorOfNode(const CNode* pNode) const
