@@ -11,11 +11,11 @@
 #include "model/CollisionSpheres.h"
 #include "model/ObjectManager.h"
 #include "node/CNode.h"
+#include "node/VisitNodesBreadthFirst.h"
 #include "nodes/StartNode.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <vector>
 
 namespace
@@ -109,20 +109,11 @@ void CTreeModel::GenerateCollisionPrimitives()
     if (params.m_bSpheres && params.m_nLeafSpheres > 0 && bAnySphereKind)
     {
         std::vector<SCandidateSphere> candidates;
-        if ((params.m_bSphereLeaves || params.m_bSphereZones) && m_pRootNode != nullptr)
+        if (params.m_bSphereLeaves || params.m_bSphereZones)
         {
-            std::deque<CNode*> queue(1, m_pRootNode);
-            while (!queue.empty())
-            {
-                CNode* pNode = queue.front();
-                queue.pop_front();
-                for (ZelDisplayObject* pObject : pNode->GetChildren())
-                {
-                    if (auto* pChild = dynamic_cast<CNode*>(pObject))
-                        queue.push_back(pChild);
-                }
+            VisitNodesBreadthFirst(m_pRootNode, [&](CNode* pNode) {
                 if (!pNode->IsActiveInTree())
-                    continue;
+                    return;
                 SCandidateSphere sphere;
                 if (params.m_bSphereLeaves && pNode->IsLeafKind())
                 {
@@ -143,7 +134,7 @@ void CTreeModel::GenerateCollisionPrimitives()
                     if (SphereFromBox(pNode->GetBounds(), sphere))
                         candidates.push_back(sphere);
                 }
-            }
+            });
         }
         if (params.m_bSphereForces)
         {

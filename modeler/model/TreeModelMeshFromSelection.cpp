@@ -10,10 +10,10 @@
 #include "generation/CGenerator.h"
 #include "model/SelectionMeshConversion.h"
 #include "node/CNode.h"
+#include "node/VisitNodesBreadthFirst.h"
 #include "node/CNodeGenerator.h"
 #include "nodes/StartNode.h"
 
-#include <deque>
 #include <vector>
 
 namespace
@@ -51,31 +51,18 @@ int CTreeModel::CreateMeshAssetFromSelection(bool bNewAsset, const std::string& 
     std::vector<uint32_t> indices;
     std::vector<NodeSkinVertex> pieceVertices;
     std::vector<uint32_t> pieceIndices;
-    if (m_pRootNode != nullptr)
-    {
-        std::deque<CNode*> queue(1, m_pRootNode);
-        while (!queue.empty())
+    VisitNodesBreadthFirst(m_pRootNode, [&](CNode* pNode) {
+        if (!IsTaken(pNode))
+            return;
+        for (int nCategory = 0; nCategory < kCategoryCount; ++nCategory)
         {
-            CNode* pNode = queue.front();
-            queue.pop_front();
-            for (ZelDisplayObject* pObject : pNode->GetChildren())
-            {
-                if (auto* pChild = dynamic_cast<CNode*>(pObject))
-                    queue.push_back(pChild);
-            }
-            if (!IsTaken(pNode))
-                continue;
-            for (int nCategory = 0; nCategory < kCategoryCount; ++nCategory)
-            {
-                pieceVertices.clear();
-                pieceIndices.clear();
-                int nMaterial = 0;
-                if (pNode->CreateMeshAssetGeometry(nCategory, m_nCurrentLod, pieceVertices, pieceIndices, nMaterial,
-                                                   false))
-                    AppendPiece(vertices, indices, pieceVertices, pieceIndices);
-            }
+            pieceVertices.clear();
+            pieceIndices.clear();
+            int nMaterial = 0;
+            if (pNode->CreateMeshAssetGeometry(nCategory, m_nCurrentLod, pieceVertices, pieceIndices, nMaterial, false))
+                AppendPiece(vertices, indices, pieceVertices, pieceIndices);
         }
-    }
+    });
     for (CForceObject* pForce : m_vForces)
     {
         if (!pForce->IsSelected())
