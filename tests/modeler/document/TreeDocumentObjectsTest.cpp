@@ -21,27 +21,29 @@
 
 namespace
 {
-// The text with the contents of every force's "Properties" element
-// collapsed to the empty element.
-std::string WithoutForceProperties(std::string strText)
+// The text with the contents of the "Properties" element of every element
+// with the tag (e.g. "Force") collapsed to the empty element.
+std::string WithoutObjectProperties(std::string strText, const std::string& strTag)
 {
     const std::string strOpen = "\t\t\t<Properties>\n";
     const std::string strClose = "\t\t\t</Properties>\n";
-    size_t nForce = 0;
-    while ((nForce = strText.find("<Force>", nForce)) != std::string::npos)
+    const std::string strStart = "<" + strTag + ">";
+    const std::string strEndTag = "</" + strTag + ">";
+    size_t nObject = 0;
+    while ((nObject = strText.find(strStart, nObject)) != std::string::npos)
     {
-        const size_t nEnd = strText.find("</Force>", nForce);
-        const size_t nOpen = strText.find(strOpen, nForce);
+        const size_t nEnd = strText.find(strEndTag, nObject);
+        const size_t nOpen = strText.find(strOpen, nObject);
         if (nEnd == std::string::npos || nOpen == std::string::npos || nOpen > nEnd)
         {
-            ++nForce;
+            ++nObject;
             continue;
         }
         const size_t nClose = strText.find(strClose, nOpen);
         if (nClose == std::string::npos)
             break;
         strText.replace(nOpen, nClose + strClose.size() - nOpen, "\t\t\t<Properties />\n");
-        ++nForce;
+        ++nObject;
     }
     return strText;
 }
@@ -260,11 +262,13 @@ TEST_F(DocumentObjects, ElementFrameOfTheDocumentForcesCollisionObjectsAndLinks)
                                     "\t\t</Link>\n"
                                     "\t</Links>\n"
                                     "</Verdaxion>\n";
-    // Forces write their properties like every object; the frame around
-    // them is what this test pins down (the properties are the forces' tests').
+    // Forces and collision objects write their properties like every
+    // object; the frame around them is what this test pins down (the
+    // properties are the objects' own tests').
     const std::string strText = XmlText(xml);
     EXPECT_NE(std::string::npos, strText.find("<Name>Force:Type</Name>"));
-    EXPECT_EQ(strExpected, WithoutForceProperties(strText));
+    EXPECT_NE(std::string::npos, strText.find("<Name>Collision object:Radius</Name>"));
+    EXPECT_EQ(strExpected, WithoutObjectProperties(WithoutObjectProperties(strText, "Force"), "CollisionObject"));
 }
 
 TEST_F(DocumentObjects, HeadsOfTheLightGeneratorsAndNodes)
