@@ -364,51 +364,47 @@ void CFan::ApplyPlantKindValues(const WindWizardAnswers& answers, float fHeight,
     }
 }
 
+namespace
+{
+// The answers with the plant kind a named preset stands for.
+WindWizardAnswers WithPlantKind(WindWizardAnswers answers, int nPlantKind)
+{
+    answers.m_nPlantKind = nPlantKind;
+    return answers;
+}
+} // namespace
+
 void CFan::ApplyShadeTreePreset(const WindWizardAnswers& answers)
 {
-    WindWizardAnswers kind = answers;
-    kind.m_nPlantKind = WindWizardAnswers::kShadeTree;
-    ApplyPlantKindPreset(kind);
+    ApplyPlantKindPreset(WithPlantKind(answers, WindWizardAnswers::kShadeTree));
 }
 
 void CFan::ApplyTallPinePreset(const WindWizardAnswers& answers)
 {
-    WindWizardAnswers kind = answers;
-    kind.m_nPlantKind = WindWizardAnswers::kTallPine;
-    ApplyPlantKindPreset(kind);
+    ApplyPlantKindPreset(WithPlantKind(answers, WindWizardAnswers::kTallPine));
 }
 
 void CFan::ApplyOrnamentalPreset(const WindWizardAnswers& answers)
 {
-    WindWizardAnswers kind = answers;
-    kind.m_nPlantKind = WindWizardAnswers::kOrnamental;
-    ApplyPlantKindPreset(kind);
+    ApplyPlantKindPreset(WithPlantKind(answers, WindWizardAnswers::kOrnamental));
 }
 
 void CFan::ApplyPalmPreset(const WindWizardAnswers& answers)
 {
-    WindWizardAnswers kind = answers;
-    kind.m_nPlantKind = WindWizardAnswers::kPalm;
-    ApplyPlantKindPreset(kind);
+    ApplyPlantKindPreset(WithPlantKind(answers, WindWizardAnswers::kPalm));
 }
 
 void CFan::ApplyBushPreset(const WindWizardAnswers& answers)
 {
-    WindWizardAnswers kind = answers;
-    kind.m_nPlantKind = WindWizardAnswers::kBush;
-    ApplyPlantKindPreset(kind);
+    ApplyPlantKindPreset(WithPlantKind(answers, WindWizardAnswers::kBush));
 }
 
 void CFan::ApplyGrassPreset(const WindWizardAnswers& answers)
 {
-    WindWizardAnswers kind = answers;
-    kind.m_nPlantKind = WindWizardAnswers::kGrass;
-    ApplyPlantKindPreset(kind);
+    ApplyPlantKindPreset(WithPlantKind(answers, WindWizardAnswers::kGrass));
 }
 
 void CFan::ApplyFernPreset(const WindWizardAnswers& answers)
 {
-    WindWizardAnswers kind = answers;
-    kind.m_nPlantKind = WindWizardAnswers::kFern;
-    ApplyPlantKindPreset(kind);
+    ApplyPlantKindPreset(WithPlantKind(answers, WindWizardAnswers::kFern));
 }
