@@ -500,6 +500,89 @@ public:
     // its levels (looked up, and reported missing, once per compute).
     const float* m_pComputeBasis = nullptr;
 
+    // --- growth placement, generator hooks and the answers a spine gives its children
+    // (SpineNodeGrowthPlacement.cpp, SpineNodeGeneratorHooks.cpp, SpineNodeChildQueries.cpp,
+    // SpineNodeJunctions.cpp) ------------------------------------------------------------------
+    // Growth mode from the timeline, then (growing) the node's start step,
+    // placement percent on the parent and age. Off: only the radius factor,
+    // the growth bit and the placement percent change.
+    void OnStartResolved(float fStart) override;
+    // Where a child placed at fPercent sits on this node's untrimmed level-0
+    // spine while the node grows: position, frame (blended with the child's
+    // by fSmoothing, 1 keeping the child's) and growth motion there; answers
+    // the percent scaled to the grown length. Without a level, or beyond the
+    // spine, the percent comes back and only the motion is zeroed.
+    float MapStartPercent(float fPercent, float fAngle, float fSmoothing, ZelVector3& vPosition,
+                          ZelMatrix3& matFrame, ZelVector3& vMotion) const override;
+    // Grown length / length of level 0's main part in growth mode, else 1.
+    float GetSpineScale() const override;
+    // (0, 0), (percent, bend angle in degrees) of every inner point, (1, 0)
+    // along level 0's main part; nothing for a forked node or fewer than 3
+    // points.
+    void CollectSplitPoints(BendProfile& profile) const override;
+    // The growth step at which a child at fPercent starts: 0 unless growing
+    // with a level; 5000000 ("never") when speed x branch rate is 0.
+    uint32_t GetCountAt(float fPercent) const override;
+    // The generator's enabled collection ids, then the children.
+    void CollectBeforeForces(std::set<int>& ids) override;
+    // The generator's "Wind:Apply".
+    bool GetGeneratorToggle(const GeneratorProperties& properties) const override;
+    // The generator's curve settings back to their defaults (bifurcation,
+    // alignment, jaggedness, level-of-detail and segment curves, styles).
+    void ResetGeneratorProperties(const GeneratorProperties& properties) override;
+    // The generator's "Physics:Cap override".
+    bool IsSpecialGeneratorProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const override;
+    // "Materials:Sync index" on with several branch rows and several frond
+    // or cap rows.
+    bool GetGeneratorFlag(const GeneratorProperties& properties) const override;
+    // "Wind:Edit global wind" and "Hand Drawn:Toggle hand drawn".
+    bool IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const override;
+    // Rounding and ranges of the segment and bone counts by "Segments:Style"
+    // and "Physics:Bone style".
+    void OnGeneratorPropertyChanged(const GeneratorProperties& properties) override;
+    // The same for the node's edits; a selected node rebuilds the bar now.
+    void SyncEditedProperties() override;
+    // The generator's "Spine:Length" follows an edited node that grew longer
+    // (or its only node).
+    void OnNodeEditEnded() override;
+    // The generator's "Lightmap:Scale" back to 1 with its default curves.
+    void ResetGeneratorCurve(const GeneratorProperties& properties) override;
+    // The wind values at fPercent along level 0 (the fork by bit 0 of the
+    // asking child's seed id past the fork) and the node's wind level.
+    void GetWindDataAt(float afResult[4], float fPercent, uint32_t uiSeedId, int& nLevel) const override;
+    // Branch (16), cap (50) and frond (79) materials; 0 for other indices.
+    int GetMaterialIndexOf(int nPropertyIndex) const override;
+    // The frond mesh (79); 0 for other indices.
+    int GetSecondaryMaterialIndexOf(int nPropertyIndex) const override;
+    // Kind 2 and the fork percent with "Bifurcation:Adjust frequency" on a
+    // forked node, else 1 and 1.0.
+    void GetPlacementLimits(int& nCount, float& fScale) const override;
+    // Clears the wind edits, then the children.
+    void ResetGeneration() override;
+    // Pass 0 of a model with collection meshes leaves out a node that reads
+    // a collection (through a mesh force or its frond mesh) unless its
+    // generator fills one.
+    bool TakesPartInPass(int nPass) const override;
+    // The base's bounds, then the skins every level shows.
+    void ExpandBounds(ZelBox& box) const override;
+    // Start position and spine length of a placed first-level wind branch,
+    // then the children.
+    void CollectWindExtents(ZelVector3& vSum, int& nCount, float& fMaxLength) const override;
+    // The edits of the four seed properties.
+    bool HasRandomizeButton(ZelProperty* pProperty) const override;
+    // Junction points of the spine tree: the base of a spine on a spine and
+    // the middle of a fork; then the children.
+    void CollectSpineSamples(std::vector<ZelVector3>& points) override;
+    // Every branch-mesh vertex of level 0 gets its distance to the nearest
+    // junction point; then the children.
+    void CollectSkins(const std::vector<ZelVector3>& points) override;
+    // One level-0 part for export: positions, radii and frames of its
+    // samples, then the key points of a curve fitted to the skeleton part
+    // (value 5.0 each, with their frames). Empty for a fork of an unforked
+    // node.
+    void GetSpineExportData(int nPart, std::vector<ZelVector3>& controlPoints, std::vector<ZelVector3>& positions,
+                            std::vector<float>& values, std::vector<ZelMatrix3>& frames) const;
+
 private:
     // The meshing stages of one level (the branch surface with its caps, the
     // fronds of one part). A level keeps the skins it has until its stage

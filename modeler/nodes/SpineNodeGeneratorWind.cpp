@@ -7,22 +7,13 @@
 #include "CSplineProperty.h"
 #include "ZelBezierSpline.h"
 #include "ZelProperty.h"
+#include "nodes/GeneratorPropertyAt.h"
 
 namespace
 {
 // Template order: "Wind:Group", "Wind:Fronds:Ripple scale".
 const int kWindGroupIndex = 177;
 const int kFrondRippleScaleIndex = 137;
-
-ZelProperty* At(const CNode::GeneratorProperties& properties, int nIndex)
-{
-    return static_cast<size_t>(nIndex) < properties.size() ? properties[static_cast<size_t>(nIndex)] : nullptr;
-}
-
-CSplineProperty* CurveAt(const CNode::GeneratorProperties& properties, int nIndex)
-{
-    return dynamic_cast<CSplineProperty*>(At(properties, nIndex));
-}
 
 // Value and variance, each only when it differs.
 void SetValueAndVariance(CSplineProperty& curve, float fValue, float fVariance)
@@ -35,7 +26,7 @@ void SetValueAndVariance(CSplineProperty& curve, float fValue, float fVariance)
 
 bool IsOn(const CNode::GeneratorProperties& properties, int nIndex)
 {
-    const ZelProperty* pProperty = At(properties, nIndex);
+    const ZelProperty* pProperty = GeneratorPropertyAt(properties, nIndex);
     return pProperty != nullptr && pProperty->GetBool();
 }
 } // namespace
@@ -47,7 +38,7 @@ bool CSpineNode::HasWindShape(const GeneratorProperties& properties) const
 
 void CSpineNode::NotifyGeneratorUpdate(int nGroup, bool bIndividual, const GeneratorProperties& properties)
 {
-    auto* pWeight = dynamic_cast<CSplineProperty*>(At(properties, kWindWeight));
+    auto* pWeight = GeneratorCurveAt(properties, kWindWeight);
     if (nGroup > 2)
     {
         if (pWeight != nullptr && pWeight->GetCurveValue() != 0.0f)
@@ -57,21 +48,28 @@ void CSpineNode::NotifyGeneratorUpdate(int nGroup, bool bIndividual, const Gener
         }
         return;
     }
-    if (ZelProperty* pGroup = At(properties, kWindGroupIndex))
+    if (ZelProperty* pGroup = GeneratorPropertyAt(properties, kWindGroupIndex))
         pGroup->SetInt(nGroup);
     if ((nGroup == 1 || bIndividual) && pWeight != nullptr)
         pWeight->EnableProfileSpline()->SetPreset(1);
 }
 
+bool CSpineNode::GetGeneratorToggle(const GeneratorProperties& properties) const
+{
+    const ZelProperty* pApply = GeneratorPropertyAt(properties, kWindApply);
+    // Read through the value (brought up to date first), whatever its type.
+    return pApply != nullptr && pApply->GetValue().GetBool();
+}
+
 void CSpineNode::SetGeneratorToggle(bool bValue, const GeneratorProperties& properties)
 {
-    if (ZelProperty* pApply = At(properties, kWindApply))
+    if (ZelProperty* pApply = GeneratorPropertyAt(properties, kWindApply))
         pApply->SetBool(bValue);
 }
 
 void CSpineNode::ResetGeneratorCurves(const GeneratorProperties& properties)
 {
-    if (CSplineProperty* pWeight = CurveAt(properties, kWindWeight))
+    if (CSplineProperty* pWeight = GeneratorCurveAt(properties, kWindWeight))
     {
         SetValueAndVariance(*pWeight, 1.0f, 0.0f);
         ZelBezierSpline* pProfile = pWeight->EnableProfileSpline();
@@ -87,16 +85,16 @@ void CSpineNode::ResetGeneratorCurves(const GeneratorProperties& properties)
         }
         pWeight->Changed();
         // The weight follows the length along the parent.
-        if (CSplineProperty* pLength = CurveAt(properties, kSpineLength))
+        if (CSplineProperty* pLength = GeneratorCurveAt(properties, kSpineLength))
             *pWeight->EnableParentSpline() = *pLength->EnableParentSpline();
     }
-    if (CSplineProperty* pRotation = CurveAt(properties, kWindRotation))
+    if (CSplineProperty* pRotation = GeneratorCurveAt(properties, kWindRotation))
     {
         SetValueAndVariance(*pRotation, 0.0f, 1.0f);
         pRotation->EnableParentSpline()->SetPreset(1);
         pRotation->Changed();
     }
-    if (CSplineProperty* pRipple = CurveAt(properties, kFrondRippleScaleIndex))
+    if (CSplineProperty* pRipple = GeneratorCurveAt(properties, kFrondRippleScaleIndex))
     {
         SetValueAndVariance(*pRipple, 1.0f, 0.0f);
         pRipple->EnableProfileSpline()->SetPreset(1);

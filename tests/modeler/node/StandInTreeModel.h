@@ -50,6 +50,13 @@ public:
     bool IsLodEnabled() const override { return m_bLodEnabled; }
     uint32_t GetGrowthStep() const override { return m_uiGrowthStep; }
     float GetGrowthBranchRate() const override { return m_fBranchRate; }
+    // The default timeline, with growth animated when m_bGrowth is set.
+    GrowthTimeline GetGrowthTimeline() const override
+    {
+        GrowthTimeline timeline;
+        timeline.m_bGrowth = m_bGrowth;
+        return timeline;
+    }
 
     // Whether the model still owns (has not destroyed) the object.
     bool Owns(const CNode* pNode) const { return m_nodes.count(const_cast<CNode*>(pNode)) != 0; }
@@ -64,6 +71,7 @@ public:
     bool m_bLodEnabled = false;
     uint32_t m_uiGrowthStep = 0;
     float m_fBranchRate = 0.0f;
+    bool m_bGrowth = false;
     // Deleting a generator's link lets tests unlink generators.
     std::vector<std::pair<StandInGenerator*, StandInGenerator*>> m_vLinks;
 

@@ -169,6 +169,10 @@ TEST_F(SpineSkeleton, BifurcationByEditSpotAndGrowth)
         {"spot near 1", 1.0f, -1, 0.999f, false, 49, false},
         {"growth mode", 1.0f, -1, 0.4f, true, -1, false},
     };
+    // Growth mode comes from the model's timeline.
+    StandInTreeModel growingModel;
+    growingModel.m_bGrowth = true;
+    StandInGenerator* pGrowing = growingModel.AddGenerator("Growing", 2);
     for (const Case& c : cases)
     {
         CSpineNode node;
@@ -181,10 +185,12 @@ TEST_F(SpineSkeleton, BifurcationByEditSpotAndGrowth)
         if (c.nEdit >= 0)
             node.SetEditInt(c.nEdit, CSpineNode::kBifurcationBifurcated);
         if (c.bGrowth)
-            node.m_uSpineFlags |= CSpineNode::kFlagGrowthMode;
+            node.m_pGenerator = pGrowing;
         node.ComputeSkeleton();
+        EXPECT_EQ(c.bGrowth, (node.m_uSpineFlags & CSpineNode::kFlagGrowthMode) != 0) << c.pName;
         EXPECT_EQ(c.nIndex, node.m_nBifurcationIndex) << c.pName;
         EXPECT_EQ(c.bBifurcated, (node.m_uSpineFlags & CSpineNode::kFlagBifurcated) != 0) << c.pName;
+        node.m_pGenerator = nullptr;
         m_parent.RemoveChild(&node, true);
     }
 }
