@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -407,6 +408,40 @@ TEST(SpineCollectionPass, ANodeWaitsForTheCollectionsItReads)
         EXPECT_EQ(c.bTakesPart, node.TakesPartInPass(c.nPass)) << c.pName;
     }
     node.m_pGenerator = nullptr;
+}
+
+// A generator whose enabled collection switches name the given meshes.
+class CollectingGenerator : public StandInGenerator
+{
+public:
+    CollectingGenerator(StandInTreeModel* pModel, std::vector<int> ids)
+        : StandInGenerator(pModel, "Collecting", 2), m_vIds(std::move(ids))
+    {
+    }
+    void GetEnabledCollections(std::vector<int>& ids) const override
+    {
+        ids.insert(ids.end(), m_vIds.begin(), m_vIds.end());
+    }
+    std::vector<int> m_vIds;
+};
+
+TEST(SpineCollectionPass, TheEnabledCollectionsOfTheSubtreeAreGathered)
+{
+    RecordingSysApp app;
+    StandInTreeModel model;
+    CollectingGenerator trunks(&model, {5, 7});
+    CollectingGenerator branches(&model, {9});
+    CSpineNode trunk;
+    CSpineNode branch;
+    trunk.AddChild(&branch, true);
+    trunk.m_pGenerator = &trunks;
+    branch.m_pGenerator = &branches;
+    std::set<int> ids = {1};
+    trunk.CollectBeforeForces(ids);
+    EXPECT_EQ((std::set<int>{1, 5, 7, 9}), ids);
+    trunk.m_pGenerator = nullptr;
+    branch.m_pGenerator = nullptr;
+    trunk.RemoveChild(&branch, true);
 }
 
 // --- the wind a trunk hands its branches -----------------------------------------------------------
