@@ -12,6 +12,9 @@
 #include "node/Bone.h"
 #include "node/NodeDrawBuffers.h"
 #include "node/NodeDrawTable.h"
+#include "TestDataFiles.h"
+#include "nodes/GeneratorIconBinder.h"
+#include "nodes/SpineGeneratorIcons.h"
 #include "nodes/SpineNode.h"
 #include "nodes/SpineOverlayRenderer.h"
 #include "nodes/SpinePart.h"
@@ -136,5 +139,43 @@ TEST_P(SpineOverlayGl, BonesFramesAndGuidesDrawWithoutErrorsAndRestoreTheState)
         bSkeleton = bSkeleton || IsOrangeGuide(ctx.readPixel(x, 28));
     EXPECT_TRUE(bSkeleton) << "the skeleton's orange strip";
     EXPECT_NE(kBlack, ctx.readPixel(16, 8)) << "the bone's pyramid";
+}
+
+TEST(GeneratorIconBinderGl, TheSixIconsLoadFromTheApplicationDataAndBind)
+{
+    RecordingSysApp app;
+    GlTestContext ctx(kSize, kSize);
+    REQUIRE_GL_CONTEXT(ctx);
+    InstallModelerGlRenderers();
+    GeneratorIconBinder* pBinder = GeneratorIconBinder::Get();
+    ASSERT_NE(nullptr, pBinder);
+    ASSERT_NE(nullptr, SpineOverlayRenderer::Get());
+    // "<folder>/../app_data/..." from a folder beside app_data.
+    app.m_strAppDirectory = TestDataPath("../../modeler");
+    ASSERT_FALSE(app.m_strAppDirectory.empty());
+    GLint nFirst = 0;
+    for (const char* pPath : SpineGeneratorIcons::s_apPaths)
+    {
+        SCOPED_TRACE(pPath);
+        EXPECT_TRUE(pBinder->BindIcon(pPath));
+        GLint nBound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &nBound);
+        EXPECT_NE(0, nBound);
+        EXPECT_NE(nFirst, nBound) << "each icon is its own texture";
+        nFirst = nBound;
+    }
+    // The first icon again binds the texture loaded before.
+    GLint nAgain = 0;
+    EXPECT_TRUE(pBinder->BindIcon(SpineGeneratorIcons::s_apPaths[5]));
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &nAgain);
+    EXPECT_EQ(nFirst, nAgain);
+    EXPECT_EQ(0u, app.CountConsole("<")) << app.ConsoleText();
+    // A missing image binds nothing and is reported once.
+    EXPECT_FALSE(pBinder->BindIcon("/../app_data/no_such_icon.tga"));
+    EXPECT_FALSE(pBinder->BindIcon("/../app_data/no_such_icon.tga"));
+    EXPECT_EQ(1u, app.CountConsole("<warning>")) << app.ConsoleText();
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+    GeneratorIconBinder::Install(nullptr);
+    SpineOverlayRenderer::Install(nullptr);
 }
 } // namespace
