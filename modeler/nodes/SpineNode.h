@@ -582,6 +582,63 @@ public:
     // node.
     void GetSpineExportData(int nPart, std::vector<ZelVector3>& controlPoints, std::vector<ZelVector3>& positions,
                             std::vector<float>& values, std::vector<ZelMatrix3>& frames) const;
+    // --- drawing, the model-file block, lightmap and occlusion passes ----------------------------
+    // Template index of "Wind:Group" (options "1" and "2").
+    static const int kWindGroupOption = 177;
+    // Render passes (SpineNodeDrawing.cpp). A disabled or deleted node takes
+    // part in none, nor do its children. The geometry passes add one level's
+    // skins of the visited parts: branch (kind 0), cap (2), ordinary fronds
+    // (4) and leaf-style fronds of wind group nVariant (6 / 8).
+    void AddBranchGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond) override;
+    void AddCapGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond) override;
+    void AddFrondGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond) override;
+    void AddLeafMeshGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
+                             RenderBatch* pSecond) override;
+    // The spine lines into pFirst (pSecond is not read); bLevelLimit draws
+    // only nodes of generators of level 2 or less, bIncludeUnselected also
+    // unselected nodes.
+    void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst, ZelImmediateModeBuffer* pSecond,
+                             bool bLevelLimit, bool bIncludeUnselected) override;
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+                             bool bSelectedOnly) override;
+    // Vertex frames (0x100), bones (0x20) and the weld, skeleton and wind
+    // guides (0x80) of the model's draw flags, through SpineOverlayRenderer.
+    void DrawOverlays(bool bFlag, int nLod) override;
+    // Binds the material of a geometry kind (0, 2 or 4) for the node's own
+    // drawing when the level holds geometry of that kind.
+    void PrepareGeometryCategory(int nCategory, int nLod) override;
+    // One of six icons by the generator's branch, frond and leaf-style
+    // switches (SpineGeneratorIcons), bound through GeneratorIconBinder.
+    void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override;
+    // The model-file block (SpineNodePersistence.cpp): after the node base's
+    // elements, the occlusion settings, the wind group of leaf-style fronds
+    // and every level's skins and bones; an inactive node, an auto-save and
+    // an undo record write the base elements only. The reader takes the
+    // skins back and marks the node dirty.
+    void WriteXml(ZelMasterXMLInterface& xml) override;
+    void ReadXml(ZelMasterXMLInterface& xml) override;
+    // Whole-tree passes over the finished geometry (SpineNodeLightmap.cpp):
+    // the pieces are keyed part (branch), 10 + part (fronds), 20 + part (cap).
+    void CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas) override;
+    void RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout) override;
+    // Phase 2 through the node interface: no owners, no positions.
+    void GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
+                            std::vector<uint32_t>& indexTable, int nReserved, bool bFirstLevelOnly) override;
+    // Phase 2 of the node itself: the packed layout applied to every piece,
+    // the lightmap coordinates gathered per index entry (with the positions
+    // when asked) and the owner list, when given, padded with the node up to
+    // the coordinates' count; the children are not visited.
+    void GatherOwnUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
+                               std::vector<const CNode*>* pOwners, std::vector<float>* pPositions,
+                               bool bFirstLevelOnly);
+    void CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
+                           std::set<int>& displacements, std::set<int>& masks) override;
+    // The occlusion bake's sample points and their results, visited in the
+    // same order: children, then per part branch rings, cap border and cap
+    // rings, fronds (SpineNodeOcclusion.cpp).
+    void GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions, std::vector<float>& normals,
+                                 std::vector<uint8_t>& twoSided) override;
+    void ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex) override;
 
 private:
     // The meshing stages of one level (the branch surface with its caps, the
@@ -654,4 +711,13 @@ private:
     {
         m_uSpineFlags = static_cast<uint8_t>(bOn ? (m_uSpineFlags | uiFlag) : (m_uSpineFlags & ~uiFlag));
     }
+
+    // --- drawing helpers (SpineNodeDrawing.cpp) ----------------------------------------------------
+    // The frond skins of one level into the pass's batch (the frond and the
+    // leaf-style frond passes).
+    void AddFrondSkins(int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
+    // The three overlays of DrawOverlays.
+    void DrawVertexFrames(const SpineLod& lod) const;
+    void DrawBones(const SpineLod& lod, bool bLit, bool bSelected) const;
+    void DrawGuides(const SpineLod* pLod) const;
 };

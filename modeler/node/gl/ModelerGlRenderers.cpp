@@ -8,7 +8,9 @@
 #include "node/gl/GlNodeDrawRenderer.h"
 #include "node/gl/GlRenderBatchRenderer.h"
 #include "nodes/gl/GlCageWireRenderer.h"
+#include "nodes/gl/GlGeneratorIconBinder.h"
 #include "nodes/gl/GlSkinFrameRenderer.h"
+#include "nodes/gl/GlSpineOverlayRenderer.h"
 #include "shaders/gl/GlShaderBackend.h"
 #include "wind/gl/GlFanRenderer.h"
 
@@ -36,4 +38,8 @@ void InstallModelerGlRenderers()
     CollisionShapeRenderer::Install(&s_collisionShapes);
     static GlControlPointRenderer s_controlPoints;
     ControlPointRenderer::Install(&s_controlPoints);
+    static GlSpineOverlayRenderer s_spineOverlays;
+    SpineOverlayRenderer::Install(&s_spineOverlays);
+    static GlGeneratorIconBinder s_generatorIcons;
+    GeneratorIconBinder::Install(&s_generatorIcons);
 }

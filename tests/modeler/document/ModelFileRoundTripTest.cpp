@@ -212,6 +212,11 @@ protected:
 TEST_F(ModelFileRoundTrip, SavedAndReloadedModelIsTheSameModel)
 {
     ASSERT_NO_FATAL_FAILURE(BuildModel());
+    // The trunks save their geometry, which grows from curves the file keeps
+    // to six digits: the model compared is the one a file gives.
+    const std::string strSettled = PathOf("settled.vpm");
+    ASSERT_TRUE(m_document.Save(strSettled, false));
+    ASSERT_TRUE(m_document.Load(strSettled));
     CTreeModel& model = m_document.GetTreeModel();
     ASSERT_TRUE(model.Compute());
     ASSERT_EQ(1u + 3u + 6u, [&] {

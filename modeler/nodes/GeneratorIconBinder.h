@@ -1,0 +1,20 @@
+#pragma once
+
+// Binds the texture that shows a generator in the generation editor. The
+// path is relative to the application directory ("/../app_data/..."). The
+// GL library implements it (GlGeneratorIconBinder, installed by
+// InstallModelerGlRenderers): each image is loaded on first use and kept
+// for the program's run.
+class GeneratorIconBinder
+{
+public:
+    virtual ~GeneratorIconBinder();
+    // False when the image could not be loaded (nothing is bound then).
+    virtual bool BindIcon(const char* pRelativePath) = 0;
+
+    static void Install(GeneratorIconBinder* pBinder);
+    // The installed binder, or null.
+    static GeneratorIconBinder* Get();
+    // The installed binder for drawing; null, reported once, when none is.
+    static GeneratorIconBinder* ForDrawing();
+};

@@ -1,0 +1,35 @@
+#include "nodes/gl/GlGeneratorIconBinder.h"
+
+#include "ZelSysApp.h"
+#include "ZelTexture.h"
+#include "gl/ZelGlTexture.h"
+
+#include <map>
+#include <string>
+
+namespace
+{
+// Class-wide and never destroyed: the textures are entered in the process's
+// texture cache, which may be gone before any static destructor of ours runs.
+std::map<std::string, ZelTexture>& Icons()
+{
+    static auto* s_pIcons = new std::map<std::string, ZelTexture>();
+    return *s_pIcons;
+}
+} // namespace
+
+bool GlGeneratorIconBinder::BindIcon(const char* pRelativePath)
+{
+    if (pRelativePath == nullptr)
+        return false;
+    auto [it, bNew] = Icons().try_emplace(pRelativePath);
+    if (bNew || !it->second.IsLoaded())
+    {
+        ZelSysApp* pApp = ZelSysApp::Instance();
+        const std::string strPath = (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + pRelativePath;
+        // A missing image is reported once, when first asked for.
+        if (!ZelLoadTexture(it->second, strPath.c_str(), bNew))
+            return false;
+    }
+    return ZelBindTexture(it->second);
+}

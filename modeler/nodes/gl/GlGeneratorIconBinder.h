@@ -1,0 +1,12 @@
+#pragma once
+
+#include "nodes/GeneratorIconBinder.h"
+
+// The OpenGL implementation of the generator icons: one texture per path,
+// loaded from the application directory on first use and kept for the
+// program's run.
+class GlGeneratorIconBinder : public GeneratorIconBinder
+{
+public:
+    bool BindIcon(const char* pRelativePath) override;
+};

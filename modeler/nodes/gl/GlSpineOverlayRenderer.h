@@ -1,0 +1,11 @@
+#pragma once
+
+#include "nodes/SpineOverlayRenderer.h"
+
+// The OpenGL implementation of the spine's bones and guides.
+class GlSpineOverlayRenderer : public SpineOverlayRenderer
+{
+public:
+    void DrawBones(const Bones& bones) override;
+    void DrawGuides(const Guides& guides) override;
+};

@@ -1,0 +1,121 @@
+// A tree of the model's own spine generators through the model file: the
+// geometry each spine node computed is written into its "Extra" block, and
+// a fresh document that loads the file and computes again reaches the same
+// skins on every level.
+
+#include "ModelFileFixture.h"
+
+#include "../generation/FixedSeedClock.h"
+#include "../nodes/SpineSkinDump.h"
+
+#include "CSplineProperty.h"
+#include "ZelProperty.h"
+#include "nodes/SpineNode.h"
+
+#include <string>
+
+namespace
+{
+class SpineModelFile : public ModelFileTest
+{
+protected:
+    // Tree -> Trunk (one spine) -> Branches (four spines on the trunk),
+    // with fixed seeds and every count without variance.
+    void BuildModel()
+    {
+        FixedSeedClock clock(1765675000u);
+        CTreeModel& model = m_document.GetTreeModel();
+        CGenerator* pTrunk = AddSpineGenerator(m_document, "Trunk");
+        CGenerator* pBranches = AddSpineGenerator(m_document, "Branches");
+        pTrunk->SetLevel(1);
+        pBranches->SetLevel(2);
+        pTrunk->GetGenerationSeedProperty()->SetInt(7);
+        pBranches->GetGenerationSeedProperty()->SetInt(13);
+        // Three levels of detail, each saved with its own skins.
+        ZelProperty* pLevels = model.GetTreeGenerator()->FindProperty("Level of Detail:Enabled");
+        ASSERT_NE(nullptr, pLevels);
+        pLevels->SetBool(true);
+        model.GetTreeGenerator()->UpdateProperties();
+        SetAbsoluteCount(pTrunk, 1.0f);
+        SetAbsoluteCount(pBranches, 4.0f);
+        ASSERT_NE(nullptr, CreateLink(&model, model.GetTreeGenerator(), pTrunk));
+        ASSERT_NE(nullptr, CreateLink(&model, pTrunk, pBranches));
+        model.InvalidateTree();
+    }
+
+    static void SetAbsoluteCount(CGenerator* pGenerator, float fCount)
+    {
+        pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+        auto* pNumber = dynamic_cast<CSplineProperty*>(pGenerator->FindProperty("Generation:Absolute:Number"));
+        ASSERT_NE(nullptr, pNumber);
+        pNumber->SetCurveValue(fCount);
+        pNumber->SetVariance(0.0f);
+        pNumber->Changed();
+        pGenerator->UpdateProperties();
+    }
+
+    // Every spine node's skins, generator by generator, with the number of
+    // nodes that hold branch geometry.
+    static std::string DumpSpines(const CTreeModel& model, int& nWithGeometry)
+    {
+        std::string out;
+        nWithGeometry = 0;
+        for (const CGenerator* pGenerator : model.GetGenerators())
+        {
+            out += std::string("generator ") + pGenerator->GetName() + "\n";
+            for (const CNode* pNode : pGenerator->GetNodes())
+            {
+                const auto* pSpine = dynamic_cast<const CSpineNode*>(pNode);
+                if (pSpine == nullptr)
+                    continue;
+                SpineSkinDump::DumpNode(out, *pSpine);
+                if (!pSpine->m_vLods.empty() && pSpine->m_vLods[0].m_apParts[0] &&
+                    pSpine->m_vLods[0].m_apParts[0]->m_pBranchSkin)
+                    ++nWithGeometry;
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(SpineModelFile, ATreeOfSpinesComesBackWithTheSameSkinsAfterSaveLoadAndRecompute)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildModel());
+    // The file keeps curve points to six digits, so a model made in memory
+    // grows a little differently once saved; the model compared is the one
+    // a file gives.
+    const std::string strSettled = PathOf("settled.vpm");
+    ASSERT_TRUE(m_document.Save(strSettled, false));
+    CTreeDocument settled;
+    m_app.m_pActive = &settled;
+    ASSERT_TRUE(settled.Load(strSettled));
+    CTreeModel& model = settled.GetTreeModel();
+    ASSERT_TRUE(model.Compute());
+    int nBefore = 0;
+    const std::string strBefore = DumpSpines(model, nBefore);
+    ASSERT_NE(std::string::npos, strBefore.find("levels 3")) << strBefore.substr(0, 200);
+    ASSERT_GE(nBefore, 1 + 2) << "the trunk and branches on it have geometry\n" << strBefore.substr(0, 2000);
+
+    const std::string strPath = PathOf("spines.vpm");
+    ASSERT_TRUE(settled.Save(strPath, false));
+
+    // The file carries the geometry of every spine node.
+    const std::string strText = PlainText(strPath);
+    size_t nBlocks = 0;
+    for (size_t n = strText.find("<LODs Count="); n != std::string::npos; n = strText.find("<LODs Count=", n + 1))
+        ++nBlocks;
+    EXPECT_EQ(static_cast<size_t>(nBefore), nBlocks);
+    EXPECT_NE(std::string::npos, strText.find("<BranchSkin>"));
+
+    CTreeDocument loaded;
+    m_app.m_pActive = &loaded;
+    m_app.ClearRecords();
+    ASSERT_TRUE(loaded.Load(strPath));
+    EXPECT_EQ(0u, m_app.CountConsole("<")) << m_app.ConsoleText();
+    CTreeModel& reloaded = loaded.GetTreeModel();
+    ASSERT_TRUE(reloaded.Compute());
+    int nAfter = 0;
+    EXPECT_EQ(strBefore, DumpSpines(reloaded, nAfter));
+    EXPECT_EQ(nBefore, nAfter);
+}
+} // namespace
