@@ -80,6 +80,23 @@ TEST_F(CullingTest, ClassicPassesRepeatWhileTheVisitingLeafWasCulled)
     EXPECT_EQ((std::vector<std::string>{"Restoring 0 of 2", "Restoring 1 of 2"}), m_app.m_vSteps);
 }
 
+TEST_F(CullingTest, ACancelEndsTheRunAfterThatLeafAndKeepsWhatItDecided)
+{
+    SetStyle(0, 1);
+    PairWhoseFirstIsPicked();
+    m_app.m_nCancelAt = 1;
+    m_model.CullLeaves();
+    EXPECT_EQ((std::vector<bool>{true, false}), Culled());
+    EXPECT_EQ((std::vector<std::string>{"Iteration 1, leaf 0 of 2\n"}), m_app.m_vSteps);
+    EXPECT_EQ(1, m_app.m_nEnded);
+
+    m_app.Forget();
+    m_vLeaves[1]->ResetCullState(true);
+    m_model.RestoreCulledLeaves();
+    EXPECT_EQ((std::vector<bool>{false, true}), Culled()) << "the leaf whose step answered false is restored";
+    EXPECT_EQ(1u, m_app.m_vSteps.size());
+}
+
 TEST_F(CullingTest, AnEditedLeafIsNeverCulled)
 {
     struct Case
