@@ -3,7 +3,6 @@
 #include "geometry/CullItem.h"
 #include "geometry/GeometricTests.h"
 
-#include <cmath>
 
 CCullOctreeNode::CCullOctreeNode(CCullOctreeNode* pParent, const float afCentre[3], const float afHalf[3],
                                  const ZelBox& box, std::size_t uiReserve)
@@ -95,18 +94,7 @@ void CCullOctreeNode::CullLeafItems()
                 continue;
             if (a.m_fX == b.m_fX && a.m_fY == b.m_fY && a.m_fZ == b.m_fZ)
                 continue;
-            if (std::fabs(a.m_fX - b.m_fX) > a.m_fRadius || std::fabs(a.m_fY - b.m_fY) > a.m_fRadius ||
-                std::fabs(a.m_fZ - b.m_fZ) > a.m_fRadius)
-                continue;
-            if (a.m_fSize > (a.m_fSize + b.m_fSize) * a.m_fRatio)
-            {
-                if (!a.m_bKeep)
-                    a.m_bCulled = true;
-            }
-            else if (!b.m_bKeep)
-            {
-                b.m_bCulled = true;
-            }
+            CullClosePair(a, b);
         }
     }
 }

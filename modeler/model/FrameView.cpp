@@ -29,3 +29,9 @@ bool FrameView::ProjectToWindow(const double adPoint[3], double adWindow[3]) con
     adWindow[2] = adClip[2];
     return true;
 }
+
+bool FrameView::IsOrthographic() const
+{
+    return m_adProjection[3] == 0.0 && m_adProjection[7] == 0.0 && m_adProjection[11] == 0.0 &&
+           m_adProjection[15] != 0.0;
+}

@@ -27,4 +27,6 @@ struct FrameView
     // pixels from the viewport's lower left corner, z the depth in 0..1).
     // False, with the output untouched, when the point maps to w = 0.
     bool ProjectToWindow(const double adPoint[3], double adWindow[3]) const;
+    // The projection keeps w (its last row is 0, 0, 0, 1): parallel rays.
+    bool IsOrthographic() const;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+class ZelDisplaySystem;
 struct FrameView;
 
 // A display system that can describe the view it is about to draw. The tree
@@ -15,3 +16,8 @@ public:
     // has nothing to describe yet (no camera, no viewport captured).
     virtual bool GetFrameView(FrameView& view) const = 0;
 };
+
+// What the display system can say about the view it is about to draw: false
+// for no display system, one that is no FrameViewSource, or one without a
+// view yet.
+bool DescribeFrameView(ZelDisplaySystem* pDisplay, FrameView& view);

@@ -464,10 +464,11 @@ public:
     void SetProxyCullingAmount(float fScale, bool bCullNow) override;
     bool IsProxyCullingOn() const { return m_bProxyCulling; }
     float GetProxyCullingAmount() const { return m_fProxyCullingAmount; }
-    // The passes over the computed leaves and proxies. Until leaf spreading
-    // and leaf culling exist they only mark the batches and ask for a view
-    // update; the passes plug in here. Proxy culling and restoring:
-    // TreeModelProxyCulling.cpp.
+    // The passes over the computed leaves and proxies: leaf spreading and
+    // restoring positions (TreeModelLeafSpreading.cpp), leaf culling and
+    // restoring culled leaves (TreeModelLeafCulling.cpp), proxy culling and
+    // restoring (TreeModelProxyCulling.cpp). Each ends its progress display,
+    // marks every render batch for rebuilding and asks for a view update.
     void SpreadLeaves() override;
     void CullLeaves() override;
     void RestoreLeafPositions() override;
@@ -824,6 +825,10 @@ private:
     void RefreshViewsAfterAssetRefresh();
     // The root node recomputes the tree, then the views refresh.
     void RecomputeAfterAssetRefresh();
+
+    // The end of a leaf or proxy pass: every render batch rebuilds and the
+    // views update.
+    void FinishCollisionPass();
 
     void CreateNodeTemplates();
     void CreateTreeGenerator();

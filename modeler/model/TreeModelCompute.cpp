@@ -77,13 +77,6 @@ void SortLevel(std::vector<CNode*>& level)
     });
 }
 
-// What the display system can say about the view it is about to draw.
-bool GetFrameView(ZelDisplaySystem* pDisplay, FrameView& view)
-{
-    const auto* pSource = dynamic_cast<const FrameViewSource*>(pDisplay);
-    return pSource != nullptr && pSource->GetFrameView(view);
-}
-
 // 1 - t, t the share of the screen the model's bounding sphere covers,
 // mapped from [s x 0.005 x s, s x 0.05 x s] onto [0, 1]: the more of the
 // screen the tree fills, the more detailed the level.
@@ -558,7 +551,7 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
     }
 
     FrameView view;
-    const bool bHasView = GetFrameView(pDisplay, view);
+    const bool bHasView = DescribeFrameView(pDisplay, view);
     if (!(bHasView && view.m_bKeepEditedNodes) && !m_vEditedNodes.empty())
     {
         // The compute may have deleted edited nodes with their parents: only
@@ -606,7 +599,7 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
 void CTreeModel::ValidateLod(ZelDisplaySystem* pDisplay)
 {
     FrameView view;
-    const bool bHasView = GetFrameView(pDisplay, view);
+    const bool bHasView = DescribeFrameView(pDisplay, view);
     bool bValidate = !m_bSkipLodValidation;
     if (m_bLodByIndex)
     {

@@ -6,51 +6,16 @@
 
 #include "model/TreeModel.h"
 
-#include "ZelSysApp.h"
-#include "generation/CGenerator.h"
+#include "geometry/NeighbourGrid.h"
+#include "model/GeneratorNodeGathering.h"
+#include "model/PassProgress.h"
 #include "node/CNode.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
-
-namespace
-{
-// The nodes of every generator whose template is a proxy, in model order.
-std::vector<CNode*> GatherProxies(const std::vector<CGenerator*>& generators)
-{
-    std::vector<CNode*> proxies;
-    for (const CGenerator* pGenerator : generators)
-    {
-        const CNode* pTemplate = pGenerator != nullptr ? pGenerator->GetTemplate() : nullptr;
-        if (pTemplate == nullptr || !pTemplate->IsProxyKind())
-            continue;
-        for (CNode* pNode : pGenerator->GetNodes())
-        {
-            if (pNode != nullptr)
-                proxies.push_back(pNode);
-        }
-    }
-    return proxies;
-}
-
-// Counted with the progress text "<format> from i and n".
-bool Step(ZelSysApp* pApp, const char* pFormat, int i, int n)
-{
-    if (pApp == nullptr)
-        return true;
-    char acText[64];
-    std::snprintf(acText, sizeof(acText), pFormat, i, n);
-    return pApp->StepProgress(i, acText);
-}
-
-void FinishPass(ZelSysApp* pApp, bool bOpened)
-{
-    if (pApp != nullptr && bOpened)
-        pApp->EndProgress();
-}
-} // namespace
 
 void CTreeModel::CullProxies()
 {
@@ -58,7 +23,7 @@ void CTreeModel::CullProxies()
     if (m_sDegradation.m_bEnabled && !m_sDegradation.m_bAllowCollision)
         return;
     std::vector<std::pair<CNode*, float>> candidates;
-    for (CNode* pNode : GatherProxies(m_vGenerators))
+    for (CNode* pNode : GatherNodesOfKind(m_vGenerators, &CNode::IsProxyKind))
     {
         candidates.emplace_back(pNode, pNode->GetProxyCullValue());
         pNode->ResetCullState(true);
@@ -70,60 +35,81 @@ void CTreeModel::CullProxies()
                          return a.second > b.second;
                      });
 
-    ZelSysApp* pApp = ZelSysApp::Instance();
     const int n = static_cast<int>(candidates.size());
+    // Each candidate as a cube of its radius times the scale: a kept proxy
+    // that overlaps a candidate lies within both cubes' reach, so the grid
+    // answers every kept proxy the candidate must be tested against.
+    std::vector<float> boxes(4 * candidates.size());
+    double dExtents = 0.0;
+    for (size_t b = 0; b < candidates.size(); ++b)
+    {
+        const CNode* pNode = candidates[b].first;
+        const ZelVector3& vPosition = pNode->GetPosition();
+        boxes[4 * b + 0] = vPosition.x;
+        boxes[4 * b + 1] = vPosition.y;
+        boxes[4 * b + 2] = vPosition.z;
+        boxes[4 * b + 3] = std::fabs(pNode->GetProxyCullLimit()) * std::fabs(m_fProxyCullingAmount);
+        if (std::isfinite(boxes[4 * b + 3]))
+            dExtents += boxes[4 * b + 3];
+    }
+    NeighbourGrid grid;
+    grid.Build(boxes.data(), candidates.size(), n > 0 ? static_cast<float>(2.0 * dExtents / n) : 0.0f);
+
+    PassProgress progress;
     // Without proxies there is nothing to show progress for.
-    const bool bOpened = pApp != nullptr && n > 0 && pApp->BeginProgress("Culling Proxies", n, true);
-    std::vector<CNode*> kept;
+    if (n > 0)
+        progress.Begin("Culling Proxies", n);
+    std::vector<char> kept(candidates.size(), 0);
+    std::vector<uint32_t> nearby;
     bool bCancelled = false;
     for (int b = 0; b < n && !bCancelled; ++b)
     {
         CNode* pNode = candidates[static_cast<size_t>(b)].first;
         if (!pNode->HasValidPosition() || pNode->IsNodeDeleted() || pNode->IsDisabled())
             continue;
-        if (!Step(pApp, "Pass %d of %d", b, n))
+        if (!progress.Step(b, "Pass %d of %d", b, n))
         {
             bCancelled = true;
             break;
         }
         const ZelVector3& vPosition = pNode->GetPosition();
         const float fRadius = pNode->GetProxyCullLimit();
-        const bool bClear = std::all_of(kept.begin(), kept.end(), [&](const CNode* pKept) {
-            return Distance(pKept->GetPosition(), vPosition) >=
-                   (pKept->GetProxyCullLimit() + fRadius) * m_fProxyCullingAmount;
+        grid.Query(&boxes[4 * static_cast<size_t>(b)], boxes[4 * static_cast<size_t>(b) + 3], nearby);
+        const bool bClear = std::none_of(nearby.begin(), nearby.end(), [&](uint32_t k) {
+            const CNode* pKept = candidates[k].first;
+            return kept[k] != 0 && !(Distance(pKept->GetPosition(), vPosition) >=
+                                     (pKept->GetProxyCullLimit() + fRadius) * m_fProxyCullingAmount);
         });
         if (bClear)
-            kept.push_back(pNode);
+            kept[static_cast<size_t>(b)] = 1;
     }
     // After a cancel every gathered proxy stays culled.
     if (!bCancelled)
     {
-        for (CNode* pNode : kept)
-            pNode->ResetCullState(false);
+        for (size_t b = 0; b < candidates.size(); ++b)
+        {
+            if (kept[b] != 0)
+                candidates[b].first->ResetCullState(false);
+        }
     }
-    FinishPass(pApp, bOpened);
-    m_bBatchesDirty = true;
-    m_bBatchesDirtyAll = true;
-    if (pApp != nullptr)
-        pApp->RequestViewUpdate();
+    progress.End();
+    FinishCollisionPass();
 }
 
 void CTreeModel::RestoreProxies()
 {
-    const std::vector<CNode*> proxies = GatherProxies(m_vGenerators);
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    const std::vector<CNode*> proxies = GatherNodesOfKind(m_vGenerators, &CNode::IsProxyKind);
     const int n = static_cast<int>(proxies.size());
-    const bool bOpened = pApp != nullptr && n > 0 && pApp->BeginProgress("Restoring Proxies", n, true);
+    PassProgress progress;
+    if (n > 0)
+        progress.Begin("Restoring Proxies", n);
     for (int i = 0; i < n; ++i)
     {
-        const bool bGoOn = Step(pApp, "Proxy %d of %d", i, n);
+        const bool bGoOn = progress.Step(i, "Proxy %d of %d", i, n);
         proxies[static_cast<size_t>(i)]->ResetCullState(false);
         if (!bGoOn)
             break;
     }
-    FinishPass(pApp, bOpened);
-    m_bBatchesDirty = true;
-    m_bBatchesDirtyAll = true;
-    if (pApp != nullptr)
-        pApp->RequestViewUpdate();
+    progress.End();
+    FinishCollisionPass();
 }

@@ -192,26 +192,14 @@ void CTreeModel::SetProxyCullingAmount(float fScale, bool bCullNow)
         CullProxies();
 }
 
-// --- the passes ---------------------------------------------------------------------------------
-// The passes over the leaves are not part of the model yet: each only marks
-// the batches for rebuilding and asks for a view update, as every pass ends.
-// It opens no progress display, so it closes none. Proxy culling lives in
-// TreeModelProxyCulling.cpp.
+// --- the end of every pass over leaves and proxies ----------------------------------------------
 
-#define TREE_MODEL_PASS(Name)                                                                                 \
-    void CTreeModel::Name()                                                                                   \
-    {                                                                                                         \
-        m_bBatchesDirty = true;                                                                               \
-        m_bBatchesDirtyAll = true;                                                                            \
-        RequestViewUpdate();                                                                                  \
-    }
-
-TREE_MODEL_PASS(SpreadLeaves)
-TREE_MODEL_PASS(CullLeaves)
-TREE_MODEL_PASS(RestoreLeafPositions)
-TREE_MODEL_PASS(RestoreCulledLeaves)
-
-#undef TREE_MODEL_PASS
+void CTreeModel::FinishCollisionPass()
+{
+    m_bBatchesDirty = true;
+    m_bBatchesDirtyAll = true;
+    RequestViewUpdate();
+}
 
 void CTreeModel::SetQuadLeaves(bool bQuads)
 {

@@ -3,10 +3,12 @@
 #include "node/CNode.h"
 
 #include <deque>
+#include <type_traits>
 
 // Calls visit(node) for the root and every node below it, level by level and
 // in child order within a level, so that lists gathered by the visit come out
-// in the same order on every run.
+// in the same order on every run. A visit that answers bool ends the walk by
+// answering false.
 template <class Visit>
 void VisitNodesBreadthFirst(CNode* pRoot, Visit&& visit)
 {
@@ -22,6 +24,14 @@ void VisitNodesBreadthFirst(CNode* pRoot, Visit&& visit)
             if (auto* pChild = dynamic_cast<CNode*>(pObject))
                 queue.push_back(pChild);
         }
-        visit(pNode);
+        if constexpr (std::is_same_v<decltype(visit(pNode)), bool>)
+        {
+            if (!visit(pNode))
+                return;
+        }
+        else
+        {
+            visit(pNode);
+        }
     }
 }

@@ -52,6 +52,8 @@ public:
         kProxyRestoreButton = 73,
         kProxyCollisionScale = 74,
         kBillboardAtlasSize = 82,
+        kLeafCullViewBased = 83,
+        kLeafCollisionTest = 84,
         kLightmapTargetResolution = 86,
         kLightmapDisplayMultiplier = 87,
         kLightmapWorldUnitsScale = 88,
@@ -188,6 +190,13 @@ public:
     bool GetBillboardSettings(bool& bHorizontal, int& nAtlasSizeIndex) const;
     // The lightmap size in texels; for display times the display multiplier.
     int GetLightmapResolution(bool bForDisplay) const;
+
+    // --- leaf culling settings ---
+    // "Leaf Collision:View based": leaves are culled as the camera sees them.
+    bool IsLeafCullingViewBased() const { return RecordBool(kLeafCullViewBased); }
+    // "Leaf Collision:Collision test" at "Favor accuracy": leaves are
+    // measured by their geometry instead of their size.
+    bool MeasuresLeavesByGeometry() const { return RecordOption(kLeafCollisionTest) == 1; }
 
     // Builds the template, the display order and the seed names on the first
     // call; later calls change nothing. Answers the template.

@@ -1,0 +1,32 @@
+#pragma once
+
+class ZelSysApp;
+
+// The progress display of one pass over the tree: opened by Begin (when the
+// application can show one), stepped with a printf-style text, closed by End
+// or when the object goes away. Without an application every step answers
+// true and nothing is shown.
+class PassProgress
+{
+public:
+    PassProgress();
+    ~PassProgress();
+    PassProgress(const PassProgress&) = delete;
+    PassProgress& operator=(const PassProgress&) = delete;
+
+    // A cancellable display; nSteps 0 shows no step count.
+    void Begin(const char* pTitle, int nSteps);
+    // Steps with the text made from the format and the integers; false
+    // once the user has cancelled.
+    bool Step(int nStep, const char* pFormat, ...)
+#if defined(__GNUC__)
+        __attribute__((format(printf, 3, 4)))
+#endif
+        ;
+    // Closes the display when Begin opened it; later calls do nothing.
+    void End();
+
+private:
+    ZelSysApp* m_pApp;
+    bool m_bOpen = false;
+};
