@@ -150,7 +150,6 @@ TEST_F(SpineWeldByHand, WeldRingOneHasNoFlareRingsButThePullRunsOverAllRings)
         ASSERT_EQ(c.w, lod.m_nWeldSamples);
         for (size_t k = 1; k < Samples(0, 0).size(); ++k)
         {
-            const SpineVertex& point = Samples(0, 0)[k];
             // The unwelded ring sat at the spine point's height.
             const float fBefore = m_vBefore[k].m_vPosition.z;
             const float z = Vertex(0, static_cast<int>(k), 0).m_afPosition[2];
@@ -159,7 +158,6 @@ TEST_F(SpineWeldByHand, WeldRingOneHasNoFlareRingsButThePullRunsOverAllRings)
             else
                 EXPECT_NEAR(fBefore, z, 1e-5f) << "ring " << k;
             EXPECT_GT(Vertex(0, static_cast<int>(k), 0).m_afBlendTexCoord[2], 0.0f) << "ring " << k;
-            (void)point;
         }
     }
 }

@@ -244,7 +244,6 @@ TEST_F(SpineWeldOnTrunk, ARingOverBothForksWeldsWithoutBlending)
     // The rays of the base ring meet both forks (kinds 1 and 2).
     bool abKind[3] = {false, false, false};
     const SpineLod& lod = m_node.m_vLods[0];
-    const SpineVertex& weldRing = Samples(0, 0)[static_cast<size_t>(lod.m_nWeldSamples)];
     for (int j = 0; j + 1 < Samples(0, 0)[0].m_nRingVertexCount; ++j)
     {
         const ZelVector3 vFrom = ZelVector3::Load(Vertex(0, lod.m_nWeldSamples, j).m_afPosition);
@@ -256,7 +255,6 @@ TEST_F(SpineWeldOnTrunk, ARingOverBothForksWeldsWithoutBlending)
                                    m_node.m_pWeld.get(), nKind))
             abKind[nKind] = true;
     }
-    (void)weldRing;
     ASSERT_TRUE(abKind[1] && abKind[2]) << "the fixture's rays meet one fork only";
     for (float fWeight : Weights())
         EXPECT_EQ(1.0f, fWeight);
