@@ -8,11 +8,11 @@
 // queries cost.
 //
 // Collection: 1,000 skins of 200 triangles each gathered into one collection
-// mesh (reset, then one AddGeometryToCollection per skin). Its limit is a
-// plain copy of the same vertex and index bytes into a growing buffer, which
-// any gathering must do at least; "of_limit" is the gathering rate over that.
-// Each is timed once per iteration: every contribution renormalises all the
-// geometry held so far, so the gathering grows with the square of the skins.
+// mesh (reset, one AddGeometryToCollection per skin, then the one
+// FinishCollectionMeshes that brings it to unit size). Its limit is a plain
+// copy of the same vertex and index bytes into a growing buffer, which any
+// gathering must do at least; "of_limit" is the gathering rate over that.
+// Each is timed once per iteration.
 
 #include "BenchTreeHost.h"
 #include "RippledFloor.h"
@@ -221,6 +221,7 @@ double GatherSeconds(CollectionFixture& f)
         for (size_t i = 0; i < f.m_vSkins.size(); ++i)
             assets.AddGeometryToCollection(&f.m_vSkins[i], f.m_nMeshId, f.m_vPoints[i], CForceObject::kCollectionCategory,
                                            nullptr, false);
+        assets.FinishCollectionMeshes();
     }, 1);
 }
 

@@ -171,6 +171,12 @@ public:
     // Contributions are serialised, so compute workers may call it.
     void AddGeometryToCollection(const NodeSkin* pSkin, int nMeshId, const ZelVector3& vPoint, int nCategory,
                                  const float* pTransform, bool bReplace);
+    // Ends a gathering: every collection mesh that took contributions since
+    // it was last finished is brought to unit size (held positions and
+    // Extents divided by OrigScale). Contributions keep level 0 in model
+    // units so that each costs only its own geometry; GetMesh and GetMeshAt
+    // finish a mesh found unfinished, so no lookup sees model units.
+    void FinishCollectionMeshes();
 
     // --- mesh files and collections (GUI thread) -------------------------------------------------
     // Builds level nLevel (0 to 2, or -1 for 0, 1 and 2 in turn) of the mesh
@@ -324,6 +330,12 @@ private:
     std::mutex m_usageMutex;
     std::mutex m_collectionMutex;
     std::atomic<unsigned> m_uiStaleRadiiRefreshes{0};
+    // Collection meshes holding model units (SMeshAsset::CollectionInModelUnits):
+    // lookups take the collection lock only while some are.
+    std::atomic<int> m_nCollectionsInModelUnits{0};
+    // Under m_collectionMutex: the mesh's level 0 at unit size.
+    void FinishCollectionMesh(SMeshAsset& mesh);
+    void FinishCollectionMeshFound(SMeshAsset* pMesh);
     int m_nPickedMaterialId = 0;
     int m_nPickedMaterialSlot = -1;
 };

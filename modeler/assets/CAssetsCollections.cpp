@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <vector>
 
 namespace
 {
@@ -40,6 +41,17 @@ bool IsIgnoredBySpineStyle(int nSpineStyle, int nCategory)
     return false;
 }
 
+// Room for nMore further elements, growing by at least half again so that a
+// gathering of many contributions copies each element a bounded number of
+// times.
+template <typename T>
+void ReserveFor(std::vector<T>& v, size_t nMore)
+{
+    const size_t nNeeded = v.size() + nMore;
+    if (nNeeded > v.capacity())
+        v.reserve(std::max(nNeeded, v.capacity() + v.capacity() / 2));
+}
+
 ZelVector3 TransformPoint(const float* m, const ZelVector3& q)
 {
     return ZelVector3(m[0] * q.x + m[4] * q.y + m[8] * q.z + m[12], m[1] * q.x + m[5] * q.y + m[9] * q.z + m[13],
@@ -55,6 +67,11 @@ void CAssets::ResetCollectionMeshes(const std::set<int>& ids)
     {
         if (!mesh.Collection || ids.count(mesh.ID) == 0)
             continue;
+        if (mesh.CollectionInModelUnits)
+        {
+            mesh.CollectionInModelUnits = false;
+            --m_nCollectionsInModelUnits;
+        }
         mesh.CollectionBaseVertexCount = 0;
         mesh.CollectionBaseIndexCount = 0;
         std::fill(mesh.CollectionAnchor, mesh.CollectionAnchor + 3, 0.0f);
@@ -116,18 +133,24 @@ void CAssets::AddGeometryToCollection(const NodeSkin* pSkin, int nMeshId, const 
     const ZelVector3 vOffset = pSkin->IsRelative() ? pSkin->GetAnchor() : ZelVector3();
     const ZelVector3 vAnchor(afAnchor[0], afAnchor[1], afAnchor[2]);
 
-    // Back to model units before the new geometry joins.
-    for (SMeshVertex& vertex : lod.Vertices)
-        vertex.Position = vertex.Position * lod.OrigScale;
+    // Model units while the gathering goes on: a mesh a lookup finished
+    // returns to them first.
+    if (!pMesh->CollectionInModelUnits)
+    {
+        for (SMeshVertex& vertex : lod.Vertices)
+            vertex.Position = vertex.Position * lod.OrigScale;
+        pMesh->CollectionInModelUnits = true;
+        ++m_nCollectionsInModelUnits;
+    }
 
     const uint32_t uiIndices = pSkin->GetIndexCount();
-    lod.Indices.reserve(lod.Indices.size() + uiIndices);
+    ReserveFor(lod.Indices, uiIndices);
     for (uint32_t i = 0; i < uiIndices; ++i)
         lod.Indices.push_back(n + pSkin->GetIndex(i));
 
     const uint32_t uiVertices = pSkin->GetVertexCount();
     const NodeSkinVertex* pVertices = pSkin->GetVertices();
-    lod.Vertices.reserve(lod.Vertices.size() + uiVertices);
+    ReserveFor(lod.Vertices, uiVertices);
     for (uint32_t i = 0; i < uiVertices; ++i)
     {
         const NodeSkinVertex& source = pVertices[i];
@@ -147,13 +170,39 @@ void CAssets::AddGeometryToCollection(const NodeSkin* pSkin, int nMeshId, const 
         GrowBox(lod.OrigExtents, vertex.Position);
         lod.Vertices.push_back(vertex);
     }
-
-    // Held at unit size, as loaded levels are.
     const float* e = lod.OrigExtents;
     lod.OrigScale = std::max({e[3] - e[0], e[4] - e[1], e[5] - e[2]});
+}
+
+void CAssets::FinishCollectionMeshes()
+{
+    if (m_nCollectionsInModelUnits.load() == 0)
+        return;
+    std::lock_guard<std::mutex> lock(m_collectionMutex);
+    for (SMeshAsset& mesh : m_vMeshes)
+        FinishCollectionMesh(mesh);
+}
+
+void CAssets::FinishCollectionMeshFound(SMeshAsset* pMesh)
+{
+    if (pMesh == nullptr || !pMesh->Collection || m_nCollectionsInModelUnits.load() == 0)
+        return;
+    std::lock_guard<std::mutex> lock(m_collectionMutex);
+    FinishCollectionMesh(*pMesh);
+}
+
+void CAssets::FinishCollectionMesh(SMeshAsset& mesh)
+{
+    if (!mesh.CollectionInModelUnits)
+        return;
+    // Held at unit size, as loaded levels are.
+    SMeshLod& lod = mesh.Lods[0];
+    const float* e = lod.OrigExtents;
     const float k = lod.OrigScale != 0.0f ? 1.0f / lod.OrigScale : 0.0f;
     for (int i = 0; i < 6; ++i)
         lod.Extents[i] = e[i] * k;
     for (SMeshVertex& vertex : lod.Vertices)
         vertex.Position = vertex.Position * k;
+    mesh.CollectionInModelUnits = false;
+    --m_nCollectionsInModelUnits;
 }

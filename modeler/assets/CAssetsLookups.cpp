@@ -36,7 +36,12 @@ Record* At(std::vector<Record>& records, size_t nIndex)
 
 SColorSetAsset* CAssets::GetColorSetAt(size_t nIndex) { return At(m_vColorSets, nIndex); }
 SMaterialAsset* CAssets::GetMaterialAt(size_t nIndex) { return At(m_vMaterials, nIndex); }
-SMeshAsset* CAssets::GetMeshAt(size_t nIndex) { return At(m_vMeshes, nIndex); }
+SMeshAsset* CAssets::GetMeshAt(size_t nIndex)
+{
+    SMeshAsset* pMesh = At(m_vMeshes, nIndex);
+    FinishCollectionMeshFound(pMesh);
+    return pMesh;
+}
 SRoughnessAsset* CAssets::GetDisplacementAt(size_t nIndex) { return At(m_vDisplacements, nIndex); }
 SApexEmitterAsset* CAssets::GetEmitterAt(size_t nIndex) { return At(m_vEmitters, nIndex); }
 SMaskAsset* CAssets::GetMaskAt(size_t nIndex) { return At(m_vMasks, nIndex); }
@@ -51,6 +56,7 @@ SMaskAsset* CAssets::GetMask(int nId)
 SMeshAsset* CAssets::GetMesh(int nId)
 {
     SMeshAsset* pMesh = Find(m_vMeshes, m_mapMeshes, nId);
+    FinishCollectionMeshFound(pMesh);
     if (pMesh != nullptr)
         EnsureMeshRadii(*pMesh);
     return pMesh;

@@ -57,4 +57,8 @@ struct SMeshAsset
     int CollectionBaseVertexCount = 0;
     int CollectionBaseIndexCount = 0;
     float CollectionAnchor[3] = {0.0f, 0.0f, 0.0f};
+    // Level 0 holds the gathered positions in model units (relative to the
+    // anchor) and Extents is stale until the gathering is finished
+    // (CAssets::FinishCollectionMeshes); not stored in files.
+    bool CollectionInModelUnits = false;
 };

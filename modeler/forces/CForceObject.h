@@ -224,7 +224,11 @@ public:
     // --- lightmap pass (CForceObjectLightmap.cpp) ----------------------------------------------
     // A force with geometry of its own adds its pieces to the layout, and
     // later applies the packed layout and appends their unwrapped
-    // coordinates; the base has no geometry.
+    // coordinates (of level 0 only when bFinal). Only a shown included mesh
+    // force with a material and triangles in the level's piece has geometry;
+    // with nFlag set it must also be selected. Its entry is keyed by the
+    // force and its material, with the ambient-occlusion values and
+    // "Mesh:Material:Lightmap:Scale".
     virtual void GatherLightmapParts(int nLod, int nFlag, LightmapLayout& layout);
     virtual void GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
                                     std::vector<uint32_t>& indexTable, int nReserved, bool bFinal);
@@ -372,6 +376,8 @@ private:
     // The piece of level nLod when the bake flags and the material let it be
     // baked, else null.
     const SForceMeshLod* BakedPiece(int nLod, int nBakeFlags) const;
+    // The level's piece when it takes part in the lightmap pass, else null.
+    NodeSkin* LightmapPiece(int nLod, int nFlag);
     void RequestModelCompute() const;
     // The values evaluation reads on worker threads, refreshed with every
     // change handling.

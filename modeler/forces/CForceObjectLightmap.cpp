@@ -1,23 +1,46 @@
-// CForceObject: the lightmap pass's hooks.
+// CForceObject: the lightmap pass's hooks. An included mesh force with a
+// material lays out each level's piece like any other geometry: one entry
+// per force and material, grouped by the grouping mode of meshes.
 #include "forces/CForceObject.h"
+
+#include "ZelProperty.h"
+#include "model/UnwrapSettings.h"
+#include "node/LightmapParts.h"
+
+NodeSkin* CForceObject::LightmapPiece(int nLod, int nFlag)
+{
+    if (!IsShownInModel() || MaterialId() <= 0 || nLod < 0 || static_cast<size_t>(nLod) >= m_vLods.size())
+        return nullptr;
+    if (nFlag != 0 && !IsSelected())
+        return nullptr;
+    NodeSkin& skin = m_vLods[static_cast<size_t>(nLod)].m_cSkin;
+    return skin.GetIndexCount() >= 3 ? &skin : nullptr;
+}
 
 void CForceObject::GatherLightmapParts(int nLod, int nFlag, LightmapLayout& layout)
 {
-    (void)nLod;
-    (void)nFlag;
-    (void)layout;
+    NodeSkin* pSkin = LightmapPiece(nLod, nFlag);
+    if (pSkin == nullptr)
+        return;
+    pSkin->BackupTexCoords();
+    const float afAo[4] = {static_cast<float>(m_pAoOffset->GetFloat()), static_cast<float>(m_pAoContrast->GetFloat()),
+                           static_cast<float>(m_pAoMin->GetFloat()), static_cast<float>(m_pAoMax->GetFloat())};
+    GatherLightmapPart(GetUnwrapSettings().m_nMeshMode, layout, this, pSkin, 0, static_cast<unsigned>(MaterialId()),
+                       afAo, 0, static_cast<float>(m_pLightmapScale->GetFloat()));
 }
 
 void CForceObject::GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
                                       std::vector<uint32_t>& indexTable, int nReserved, bool bFinal)
 {
-    (void)nLod;
-    (void)nFlag;
-    (void)layout;
-    (void)coordinates;
     (void)indexTable;
     (void)nReserved;
-    (void)bFinal;
+    NodeSkin* pSkin = LightmapPiece(nLod, nFlag);
+    if (pSkin == nullptr)
+        return;
+    ApplyLightmapLayout(GetUnwrapSettings().m_nMeshMode, layout, this, pSkin, 0, static_cast<unsigned>(MaterialId()),
+                        nullptr);
+    if (nLod == 0 || !bFinal)
+        pSkin->GatherUnwrappedUvs(coordinates, nullptr);
 }
 
 void CForceObject::ResetLightmapScalar()

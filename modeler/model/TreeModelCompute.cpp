@@ -279,11 +279,16 @@ bool CTreeModel::Compute()
     do
     {
         if (!RunLevelWalk(nPasses, bCollections, changed, bCollectionsChanged, box))
+        {
+            m_assets.FinishCollectionMeshes();
             return false;
+        }
         if (bCollections && nPasses == 0)
             ContributeCageCollections();
         ++nPasses;
     } while (bCollections && nPasses < 2);
+    // The gathering is over: the collection meshes go to unit size once.
+    m_assets.FinishCollectionMeshes();
 
     SetBounds(box);
     m_fTreeSize = 0.0f;

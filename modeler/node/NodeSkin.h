@@ -171,8 +171,9 @@ public:
     bool IsRelative() const { return (m_ucFlags & kFlagRelative) != 0; }
     // Blends the triangle's vertices with weights (1 - u - v, u, v) into the
     // position (anchor added when bWithAnchor), base and detail texture
-    // coordinates, tangent, binormal and normal of vertex, and values 0-1 and
-    // 7-10 of extra. Other fields keep their values.
+    // coordinates, tangent, binormal, normal and the three wind extras of
+    // vertex, and values 0-5 (detail source, ambient occlusion) and 7-10 of
+    // extra. Other fields keep their values.
     void InterpolateTriangle(std::uint32_t uiFirst, float fU, float fV, bool bWithAnchor, NodeSkinVertex& vertex,
                              NodeSkinVertexExtra& extra) const;
 

@@ -91,11 +91,17 @@ void NodeSkin::InterpolateTriangle(std::uint32_t uiFirst, float fU, float fV, bo
     Blend3(a.m_afBinormal, b.m_afBinormal, c.m_afBinormal, w0, fU, fV, vertex.m_afBinormal);
     Blend2(a.m_afDetailTexCoord, b.m_afDetailTexCoord, c.m_afDetailTexCoord, w0, fU, fV, vertex.m_afDetailTexCoord);
     Blend3(a.m_afNormal, b.m_afNormal, c.m_afNormal, w0, fU, fV, vertex.m_afNormal);
+    // The wind extras: a weld copies them from the hit onto its base ring.
+    Blend2(a.m_afWindNonBranch, b.m_afWindNonBranch, c.m_afWindNonBranch, w0, fU, fV, vertex.m_afWindNonBranch);
+    vertex.m_fWindNonBranchZ = w0 * a.m_fWindNonBranchZ + fU * b.m_fWindNonBranchZ + fV * c.m_fWindNonBranchZ;
 
     const NodeSkinVertexExtra& ea = m_pExtras[m_puiIndices[uiFirst]];
     const NodeSkinVertexExtra& eb = m_pExtras[m_puiIndices[uiFirst + 1]];
     const NodeSkinVertexExtra& ec = m_pExtras[m_puiIndices[uiFirst + 2]];
     Blend2(ea.m_afDetailSource, eb.m_afDetailSource, ec.m_afDetailSource, w0, fU, fV, extra.m_afDetailSource);
+    for (int k = 0; k < 4; ++k)
+        extra.m_afAmbientOcclusion[k] = w0 * ea.m_afAmbientOcclusion[k] + fU * eb.m_afAmbientOcclusion[k] +
+                                        fV * ec.m_afAmbientOcclusion[k];
     Blend2(ea.m_afBaseUSpan, eb.m_afBaseUSpan, ec.m_afBaseUSpan, w0, fU, fV, extra.m_afBaseUSpan);
     Blend2(ea.m_afDetailUSpan, eb.m_afDetailUSpan, ec.m_afDetailUSpan, w0, fU, fV, extra.m_afDetailUSpan);
 }

@@ -179,21 +179,17 @@ bool CSpineNode::HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDi
     const float d0 = aResults[0].m_fDistance;
     const float d1 = aResults[1].m_fDistance;
     const float d2 = aResults[2].m_fDistance;
+    // The side record goes with the vertex of the winning hit: a weld onto a
+    // fork copies the fork's spans, detail source and occlusion from it.
+    int nWinner = 0;
     if (aResults[1].m_bHit && d1 < d0 && d1 < d2)
-    {
-        hit = aResults[1].m_vertex;
-        nOut = 1;
-        return true;
-    }
-    if (aResults[2].m_bHit && d2 < d0 && d2 < d1)
-    {
-        hit = aResults[2].m_vertex;
-        nOut = 2;
-        return true;
-    }
-    if (!aResults[0].m_bHit)
+        nWinner = 1;
+    else if (aResults[2].m_bHit && d2 < d0 && d2 < d1)
+        nWinner = 2;
+    else if (!aResults[0].m_bHit)
         return false;
-    hit = aResults[0].m_vertex;
-    hitExtra = aResults[0].m_extra;
+    hit = aResults[nWinner].m_vertex;
+    hitExtra = aResults[nWinner].m_extra;
+    nOut = nWinner;
     return true;
 }

@@ -217,4 +217,49 @@ TEST_F(CollectionMeshTest, ContributionsFromManyThreadsMatchSerialOnes)
     }
 }
 
+// A gathering holds model units and is brought to unit size once at its
+// end; a lookup in between sees unit size too, and the gathering goes on
+// from it to the same result (up to rounding).
+TEST_F(CollectionMeshTest, AGatheringIsBroughtToUnitSizeOnceAtItsEnd)
+{
+    const int nPlain = AddCollection();
+    const int nLooked = AddCollection();
+    std::vector<NodeSkin> skins(5);
+    for (size_t i = 0; i < skins.size(); ++i)
+    {
+        const float f = 3.0f * static_cast<float>(i);
+        Triangle(skins[i], {f, 0, 0}, {f + 1, 0, 0}, {f, 2, 1});
+    }
+    auto raw = [this](int nId) -> const SMeshLod& {
+        for (const SMeshAsset& mesh : m_assets.GetMeshes())
+            if (mesh.ID == nId)
+                return mesh.Lods[0];
+        return m_assets.GetMeshes().front().Lods[0];
+    };
+    for (const NodeSkin& skin : skins)
+    {
+        m_assets.AddGeometryToCollection(&skin, nPlain, {}, 0, nullptr, false);
+        m_assets.AddGeometryToCollection(&skin, nLooked, {}, 0, nullptr, false);
+        const SMeshLod& looked = Lod0(nLooked); // a lookup finishes the mesh it finds
+        EXPECT_FLOAT_EQ(1.0f, std::max({looked.Extents[3] - looked.Extents[0], looked.Extents[4] - looked.Extents[1],
+                                        looked.Extents[5] - looked.Extents[2]}));
+    }
+    // Untouched by lookups, the first still holds model units.
+    EXPECT_FLOAT_EQ(13.0f, raw(nPlain).Vertices[13].Position.x);
+    m_assets.FinishCollectionMeshes();
+    const SMeshLod& plain = raw(nPlain);
+    const SMeshLod& looked = raw(nLooked);
+    EXPECT_FLOAT_EQ(13.0f, plain.OrigScale);
+    EXPECT_FLOAT_EQ(1.0f, plain.Vertices[13].Position.x);
+    ASSERT_EQ(plain.Vertices.size(), looked.Vertices.size());
+    for (size_t i = 0; i < plain.Vertices.size(); ++i)
+    {
+        EXPECT_NEAR(plain.Vertices[i].Position.x, looked.Vertices[i].Position.x, 1e-6f) << i;
+        EXPECT_NEAR(plain.Vertices[i].Position.y, looked.Vertices[i].Position.y, 1e-6f) << i;
+        EXPECT_NEAR(plain.Vertices[i].Position.z, looked.Vertices[i].Position.z, 1e-6f) << i;
+    }
+    for (int k = 0; k < 6; ++k)
+        EXPECT_FLOAT_EQ(plain.Extents[k], looked.Extents[k]) << k;
+}
+
 } // namespace

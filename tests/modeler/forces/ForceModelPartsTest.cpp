@@ -4,6 +4,8 @@
 #include "ZelMatrix4.h"
 #include "assets/CAssets.h"
 #include "model/TreeStatistics.h"
+#include "model/UnwrapSettings.h"
+#include "node/LightmapLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,10 @@ protected:
             v.Normal = ZelVector3(0, 0, 1);
             v.Tangent = ZelVector3(0, 1, 0);
             v.Binormal = ZelVector3(1, 0, 0);
+            v.TexCoords[0] = 2.0f * corner[0];
+            v.TexCoords[1] = 2.0f * corner[1];
+            v.LightmapTexCoords[0] = v.TexCoords[0];
+            v.LightmapTexCoords[1] = v.TexCoords[1];
             lod.Vertices.push_back(v);
         }
         lod.Indices = {0, 1, 2};
@@ -101,6 +107,119 @@ TEST_F(ForceModelPartsTest, StatisticsCountOnlyShownIncludedForcesAndTheSelectio
             EXPECT_VEC_NEAR(model.m_bounds.m_vMin, 0, 0, 5);
             EXPECT_VEC_NEAR(model.m_bounds.m_vMax, 1, 0, 6);
         }
+    }
+}
+
+// The lightmap pass: a shown included force with a material gathers its
+// level's piece (its base texture coordinates as unwrapped ones) under the
+// key (force, 0, material) with its occlusion values and lightmap scale, and
+// applies the packed rectangle to it afterwards.
+class ForceLightmapTest : public ForceModelPartsTest
+{
+protected:
+    ForceLightmapTest() : m_nMeshMode(GetUnwrapSettings().m_nMeshMode) { GetUnwrapSettings().m_nMeshMode = 2; }
+    ~ForceLightmapTest() override { GetUnwrapSettings().m_nMeshMode = m_nMeshMode; }
+    int m_nMeshMode;
+};
+
+TEST_F(ForceLightmapTest, OnlyAShownIncludedForceWithAMaterialGathersItsPiece)
+{
+    struct Case
+    {
+        const char* pName;
+        bool bIncluded;
+        bool bVisible;
+        int nMaterial;
+        int nLod;
+        int nSelectedOnly;
+        bool bSelected;
+        int nMode;
+        bool bGathered;
+    };
+    const Case aCases[] = {
+        {"included", true, true, kMaterial, 0, 0, false, 2, true},
+        {"level 1", true, true, kMaterial, 1, 0, false, 2, true},
+        {"a level past the pieces", true, true, kMaterial, 2, 0, false, 2, false},
+        {"not included", false, true, kMaterial, 0, 0, false, 2, false},
+        {"hidden", true, false, kMaterial, 0, 0, false, 2, false},
+        {"no material", true, true, 0, 0, 0, false, 2, false},
+        {"selected only, not selected", true, true, kMaterial, 0, 1, false, 2, false},
+        {"selected only, selected", true, true, kMaterial, 0, 1, true, 2, true},
+        {"meshes left out of the layout", true, true, kMaterial, 0, 0, false, 0, false},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        CForceObject* pForce = MakeIncludedForce();
+        Prop(pForce, "Mesh:Include in model")->SetBool(c.bIncluded);
+        Prop(pForce, "Mesh:Material:Material")->SetInt(c.nMaterial);
+        Prop(pForce, "Mesh:Material:Ambient Occlusion:Contrast")->SetFloat(0.75);
+        Prop(pForce, "Mesh:Material:Lightmap:Scale")->SetFloat(0.5);
+        pForce->SetVisible(c.bVisible);
+        pForce->SetSelected(c.bSelected);
+        GetUnwrapSettings().m_nMeshMode = c.nMode;
+        LightmapLayout layout;
+        pForce->GatherLightmapParts(c.nLod, c.nSelectedOnly, layout);
+        ASSERT_EQ(c.bGathered ? 1u : 0u, layout.GetCount());
+        if (!c.bGathered)
+            continue;
+        const LightmapLayoutEntry* pEntry = layout.Find(pForce, 0, kMaterial);
+        ASSERT_NE(nullptr, pEntry);
+        EXPECT_EQ(&pForce->GetMeshLods()[static_cast<size_t>(c.nLod)].m_cSkin, pEntry->m_pSkin);
+        EXPECT_FLOAT_EQ(0.5f, pEntry->m_fScalar);
+        EXPECT_FLOAT_EQ(0.75f, pEntry->m_afSettings[1]);
+        // The base coordinates (0 .. 2 both ways) as the unwrapped ones.
+        EXPECT_FLOAT_EQ(0.0f, pEntry->m_afMinUv[0]);
+        EXPECT_FLOAT_EQ(2.0f, pEntry->m_afMaxUv[0]);
+        EXPECT_FLOAT_EQ(2.0f, pEntry->m_afMaxUv[1]);
+    }
+}
+
+TEST_F(ForceLightmapTest, ThePackedRectangleBecomesThePiecesUnwrappedCoordinates)
+{
+    struct Case
+    {
+        const char* pName;
+        int nLod;
+        bool bFinal;
+        size_t nAppended;
+    };
+    const Case aCases[] = {
+        {"level 0", 0, true, 6},
+        {"level 1, final: level 0 only", 1, true, 0},
+        {"level 1, not final", 1, false, 6},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        CForceObject* pForce = MakeIncludedForce();
+        LightmapLayout layout;
+        pForce->GatherLightmapParts(0, 0, layout);
+        LightmapLayoutEntry* pEntry = layout.Find(pForce, 0, kMaterial);
+        ASSERT_NE(nullptr, pEntry);
+        pEntry->m_sPack.m_fU = 0.5f;
+        pEntry->m_sPack.m_fV = 0.25f;
+        pEntry->m_sPack.m_fDu = 0.25f;
+        pEntry->m_sPack.m_fDv = 0.5f;
+
+        std::vector<float> coordinates = {9.0f};
+        std::vector<uint32_t> table;
+        pForce->GatherUnwrappedUvs(c.nLod, 0, layout, coordinates, table, 0, c.bFinal);
+        ASSERT_EQ(1 + c.nAppended, coordinates.size());
+        // Corners (0, 0), (1, 0), (0, 1) of the rectangle at (0.5, 0.25)
+        // sized (0.25, 0.5), in the level's own piece either way.
+        const float afExpected[6] = {0.5f, 0.25f, 0.75f, 0.25f, 0.5f, 0.75f};
+        const NodeSkin& skin = pForce->GetMeshLods()[static_cast<size_t>(c.nLod)].m_cSkin;
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_FLOAT_EQ(afExpected[2 * k], skin.GetExtras()[k].m_afUnwrappedUv[0]) << k;
+            EXPECT_FLOAT_EQ(afExpected[2 * k + 1], skin.GetExtras()[k].m_afUnwrappedUv[1]) << k;
+        }
+        for (size_t k = 0; k < c.nAppended; ++k)
+            EXPECT_FLOAT_EQ(afExpected[k], coordinates[1 + k]) << k;
+        // Level 0's base coordinates come back from the backup.
+        pForce->RestoreTexCoords(0);
+        EXPECT_FLOAT_EQ(2.0f, pForce->GetMeshLods()[0].m_cSkin.GetVertices()[1].m_afTexCoord[0]);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -113,6 +114,47 @@ TEST_F(MeshInstancing, WhileTheComputeDefersMeshForceUpdatesTheIdIsQueued)
 #ifdef _OPENMP
     omp_set_num_threads(nThreads);
 #endif
+}
+
+// The compute ends the gathering: the collection is at unit size in the
+// library's own list, which no lookup has touched.
+TEST_F(MeshInstancing, TheComputeLeavesCollectionsAtUnitSize)
+{
+    NodeSkin skin;
+    TestSkins::Fill(skin, {{0, 0, 0}, {4, 0, 0}, {0, 2, 0}}, {0, 1, 2});
+    CollectingNode::s_pModel = &m_model;
+    CollectingNode::s_pSkin = &skin;
+    CollectingNode::s_nMeshId = AddCollection();
+    CollectingNode::s_nContributions = 0;
+
+    CollectingNode nodeTemplate;
+    nodeTemplate.BuildPropertyTemplate();
+    CGenerator* pGenerator = CreateGenerator(&m_model, &nodeTemplate);
+    pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+    auto* pNumber = dynamic_cast<CSplineProperty*>(pGenerator->FindProperty("Generation:Absolute:Number"));
+    ASSERT_NE(nullptr, pNumber);
+    pNumber->SetCurveValue(3.0f);
+    pNumber->SetVariance(0.0f);
+    pNumber->Changed();
+    pGenerator->UpdateProperties();
+    CreateLink(&m_model, m_model.GetTreeGenerator(), pGenerator);
+    m_model.InvalidateTree();
+
+    EXPECT_TRUE(m_model.Compute());
+    ASSERT_GE(CollectingNode::s_nContributions, 1);
+    const std::vector<SMeshAsset>& meshes = m_model.GetAssets().GetMeshes();
+    const auto it = std::find_if(meshes.begin(), meshes.end(),
+                                 [](const SMeshAsset& mesh) { return mesh.ID == CollectingNode::s_nMeshId; });
+    ASSERT_NE(meshes.end(), it);
+    const SMeshLod& lod = it->Lods[0];
+    ASSERT_EQ(3u * static_cast<size_t>(CollectingNode::s_nContributions), lod.Vertices.size());
+    EXPECT_FLOAT_EQ(4.0f, lod.OrigScale);
+    EXPECT_FLOAT_EQ(1.0f, lod.Extents[3] - lod.Extents[0]);
+    EXPECT_FLOAT_EQ(1.0f, lod.Vertices[1].Position.x);
+    EXPECT_FLOAT_EQ(0.5f, lod.Vertices[2].Position.y);
+
+    CollectingNode::s_pModel = nullptr;
+    m_model.Clear(true, false);
 }
 
 TEST_F(MeshInstancing, DisplacementSamplesComeFromTheLibrary)

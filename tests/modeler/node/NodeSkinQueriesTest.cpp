@@ -11,6 +11,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -269,6 +270,74 @@ TEST_F(NodeSkinQueriesTest, RayCastOptions)
             EXPECT_FLOAT_EQ(v.m_afPosition[0], k.o.x);
             EXPECT_FLOAT_EQ(v.m_afPosition[2], k.o.z - k.t);
         }
+    }
+}
+
+// The hit record of a ray cast is the barycentric blend of the hit
+// triangle's corners in every carried field (both the plain and the octree
+// cast), and leaves the fields it does not carry as the caller set them.
+TEST_F(NodeSkinQueriesTest, RayHitBlendsEveryCarriedField)
+{
+    NodeSkin skin;
+    TestSkins::Fill(skin, {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, {0, 1, 2});
+    struct Field
+    {
+        const char* m_pName;
+        float& (*m_pAt)(NodeSkinVertex&, NodeSkinVertexExtra&);
+    };
+#define SKIN_FIELD(NAME, EXPR) {NAME, [](NodeSkinVertex& v, NodeSkinVertexExtra& e) -> float& { (void)v; (void)e; return EXPR; }}
+    const Field fields[] = {
+        SKIN_FIELD("base U", v.m_afTexCoord[0]),
+        SKIN_FIELD("base V", v.m_afTexCoord[1]),
+        SKIN_FIELD("wind extra 1", v.m_afWindNonBranch[0]),
+        SKIN_FIELD("wind extra 2", v.m_afWindNonBranch[1]),
+        SKIN_FIELD("wind extra 3", v.m_fWindNonBranchZ),
+        SKIN_FIELD("tangent x", v.m_afTangent[0]),
+        SKIN_FIELD("binormal y", v.m_afBinormal[1]),
+        SKIN_FIELD("detail U", v.m_afDetailTexCoord[0]),
+        SKIN_FIELD("detail V", v.m_afDetailTexCoord[1]),
+        SKIN_FIELD("normal z", v.m_afNormal[2]),
+        SKIN_FIELD("detail source U", e.m_afDetailSource[0]),
+        SKIN_FIELD("detail source V", e.m_afDetailSource[1]),
+        SKIN_FIELD("occlusion 0", e.m_afAmbientOcclusion[0]),
+        SKIN_FIELD("occlusion 1", e.m_afAmbientOcclusion[1]),
+        SKIN_FIELD("occlusion 2", e.m_afAmbientOcclusion[2]),
+        SKIN_FIELD("occlusion factor", e.m_afAmbientOcclusion[3]),
+        SKIN_FIELD("base U span low", e.m_afBaseUSpan[0]),
+        SKIN_FIELD("base U span high", e.m_afBaseUSpan[1]),
+        SKIN_FIELD("detail U span low", e.m_afDetailUSpan[0]),
+        SKIN_FIELD("detail U span high", e.m_afDetailUSpan[1]),
+    };
+#undef SKIN_FIELD
+    auto floatOf = [](NodeSkinVertex& v, NodeSkinVertexExtra& e, const Field& f) -> float& { return f.m_pAt(v, e); };
+    // Corner k holds 1 + k + 10 x (field number) in every field.
+    for (std::uint32_t k = 0; k < 3; ++k)
+        for (size_t f = 0; f < std::size(fields); ++f)
+            floatOf(skin.GetVertices()[k], skin.GetExtras()[k], fields[f]) =
+                1.0f + static_cast<float>(k) + 10.0f * static_cast<float>(f);
+    // (0.5, 0.5) has weights (0.5, 0.25, 0.25): the blend is 1.75 + 10 f.
+    const ZelVector3 o(0.5f, 0.5f, 1.0f);
+    const ZelVector3 d(0, 0, -1);
+    ASSERT_TRUE(skin.BuildOctree(ZelBox(-1, -1, -1, 3, 3, 1)));
+    for (bool bOctree : {false, true})
+    {
+        SCOPED_TRACE(bOctree ? "octree" : "plain");
+        NodeSkinVertex v;
+        NodeSkinVertexExtra e;
+        v.InitComplete();
+        v.m_afLodPosition[0] = -7.0f;
+        v.m_afBlendTexCoord[2] = -8.0f;
+        e.m_nBoneId = 42;
+        e.m_afGrowthVelocity[1] = -9.0f;
+        float t = 0.0f;
+        ASSERT_TRUE(bOctree ? skin.RayCastOctree(o, d, v, e, t)
+                            : skin.RayCast(o, d, v, e, t, FLT_MAX, 0, false, false, 1.0f));
+        for (size_t f = 0; f < std::size(fields); ++f)
+            EXPECT_NEAR(1.75f + 10.0f * static_cast<float>(f), floatOf(v, e, fields[f]), 1e-4f) << fields[f].m_pName;
+        EXPECT_EQ(-7.0f, v.m_afLodPosition[0]);
+        EXPECT_EQ(-8.0f, v.m_afBlendTexCoord[2]);
+        EXPECT_EQ(42, e.m_nBoneId);
+        EXPECT_EQ(-9.0f, e.m_afGrowthVelocity[1]);
     }
 }
 

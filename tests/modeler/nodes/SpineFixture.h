@@ -54,7 +54,8 @@ public:
 
     // With m_bFloor, the surface is the plane z = m_fFloorZ: a ray going
     // down onto it hits with base coordinates (x, y), detail coordinates
-    // (2x, 2y), normal +z and the U spans of m_afFloorUSpan.
+    // (2x, 2y), normal +z, the U spans of m_afFloorUSpan and the kind
+    // m_nFloorKind (or by side, as if each half were a fork).
     bool HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float, NodeSkinVertex& hit,
                         NodeSkinVertexExtra& hitExtra, uint32_t, float, PlacementContext*, int& nOut) override
     {
@@ -65,6 +66,8 @@ public:
         if (t < 0.0f)
             return false;
         const ZelVector3 vHit = vOrigin + vDirection * t;
+        if (m_bFloorKindBySide)
+            nOut = vHit.x >= 0.0f ? 1 : 2;
         vHit.Store(hit.m_afPosition);
         hit.m_afTexCoord[0] = vHit.x;
         hit.m_afTexCoord[1] = vHit.y;
@@ -84,6 +87,7 @@ public:
     bool m_bFloor = false;
     float m_fFloorZ = 0.0f;
     int m_nFloorKind = 0;
+    bool m_bFloorKindBySide = false; // kind 1 for hits at x >= 0, 2 below
     float m_afFloorUSpan[2] = {-100.0f, 100.0f};
     ZelVector3 m_vPlace;
     ZelMatrix3 m_matPlace;

@@ -204,9 +204,11 @@ TEST_F(SpineForkRayQuery, TheNearestPartWinsAndTheKindSaysWhich)
             continue;
         const float afForkX[3] = {0.0f, 2.0f, -2.0f};
         EXPECT_NEAR(afForkX[c.nKind], m_hit.m_afPosition[0], 0.6f) << c.pName;
-        // Only part 0's test writes the side record.
-        const bool bExtraWritten = m_hitExtra.m_afBaseUSpan[1] != 0.0f;
-        EXPECT_EQ(c.nKind == 0, bExtraWritten) << c.pName;
+        // The side record is the winning part's, as the vertex is.
+        const NodeSkinVertexExtra& ring = Extra(c.nKind, 1, 0);
+        EXPECT_NE(0.0f, m_hitExtra.m_afBaseUSpan[1]) << c.pName;
+        EXPECT_EQ(ring.m_afBaseUSpan[0], m_hitExtra.m_afBaseUSpan[0]) << c.pName;
+        EXPECT_EQ(ring.m_afBaseUSpan[1], m_hitExtra.m_afBaseUSpan[1]) << c.pName;
     }
 }
 
