@@ -15,6 +15,7 @@ GrowthTimeline CTreeModel::GetGrowthTimeline() const
     timeline.m_uiCurrentFrame = m_sTimelineData.m_uiCurrentFrame;
     timeline.m_fLeafRate = m_sTimelineData.m_fLeafRate;
     timeline.m_bSeason = m_sTimelineData.m_bSeason;
+    timeline.m_fGrowthValue = m_sTimelineData.m_fLeafRateGUI / 10.0f;
     if (m_sTimelineData.m_uiEndFrame > 0)
         timeline.m_fSeasonPosition = static_cast<float>(m_sTimelineData.m_uiCurrentFrame) /
                                      static_cast<float>(m_sTimelineData.m_uiEndFrame);

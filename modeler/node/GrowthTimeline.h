@@ -15,4 +15,7 @@ struct GrowthTimeline
     float m_fLeafRate = 0.01f;
     bool m_bSeason = false;
     float m_fSeasonPosition = 0.0f;
+    // The growth value frond ripples scale by while growth is animated: the
+    // leaf rate as shown in the timeline, divided by 10.
+    float m_fGrowthValue = 0.1f;
 };

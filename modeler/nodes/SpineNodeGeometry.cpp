@@ -195,8 +195,6 @@ void CSpineNode::SetJoinPoints(SpineLod& lod) const
     lod.m_vJoinPointB = M + D;
 }
 
-void CSpineNode::ComputeFronds(SpineLod&, float, float, int) {}
-
 // --- the geometry compute --------------------------------------------------------------------------
 
 void CSpineNode::ComputeGeometry()

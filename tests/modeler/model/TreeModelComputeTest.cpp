@@ -485,3 +485,15 @@ TEST_F(TreeModelComputeTest, TimelineRecordRoundTripsAndMissingElementsKeepValue
 }
 
 } // namespace
+
+// Frond ripples in growth mode scale by the leaf rate as the timeline shows
+// it, divided by 10.
+TEST_F(TreeModelComputeTest, TimelineGrowthValueIsTheShownLeafRateOverTen)
+{
+    EXPECT_FLOAT_EQ(0.1f, m_model.GetGrowthTimeline().m_fGrowthValue);
+    CTreeModel::TimelineData data = m_model.GetTimelineState();
+    data.m_fLeafRateGUI = 2.5f;
+    data.m_fBranchRateGUI = 7.0f;
+    m_model.SetTimelineState(data);
+    EXPECT_FLOAT_EQ(0.25f, m_model.GetGrowthTimeline().m_fGrowthValue);
+}

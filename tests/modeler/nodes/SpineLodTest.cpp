@@ -1,4 +1,4 @@
-#include "SpineLodFixture.h"
+#include "SpineFrondFixture.h"
 
 #include "../model/ModelTestFixture.h"
 #include "node/NodeSkin.h"
@@ -79,19 +79,26 @@ TEST_F(SpineLod3, RecordsAreReusedWhileTheCountStays)
     ASSERT_EQ(2u, m_node.m_vLods.size());
     const SpinePart* pFirst = &LodPart(0, 0);
     const SpinePart* pSecond = &LodPart(1, 0);
+    // A skin the stage did not make, marked so that it can be told apart.
     LodPart(1, 0).m_pFrondSkin = MakeSkin(2, ZelVector3());
+    LodPart(1, 0).m_pFrondSkin->SetFlags2(0x80);
+    const NodeSkin* pKept = LodPart(1, 0).m_pFrondSkin.get();
 
     Compute();
     EXPECT_EQ(pFirst, &LodPart(0, 0));
     EXPECT_EQ(pSecond, &LodPart(1, 0));
     EXPECT_NE(nullptr, LodPart(1, 0).m_pFrondSkin) << "a kept level keeps its skins until its stage rebuilds them";
+    EXPECT_EQ(pKept, LodPart(1, 0).m_pFrondSkin.get()) << "the frond stage refills the skin it finds";
 
-    // A new count rebuilds them without their skins.
+    // A new count rebuilds them without their skins: the stage makes new ones.
     m_model.m_nLodCount = 3;
     Compute();
     ASSERT_EQ(3u, m_node.m_vLods.size());
     for (int n = 0; n < 3; ++n)
-        EXPECT_EQ(nullptr, LodPart(n, 0).m_pFrondSkin) << n;
+    {
+        const NodeSkin* pSkin = LodPart(n, 0).m_pFrondSkin.get();
+        EXPECT_TRUE(pSkin == nullptr || (pSkin->GetFlags2() & 0x80) == 0) << n;
+    }
 }
 
 TEST_F(SpineLod3, LevelDecisions)
@@ -200,7 +207,12 @@ TEST_F(SpineLod3, FrondCountPerLevelIsAtLeastOne)
 TEST_F(SpineLod3, FrondsScaleAcrossLevelsUnlessTheyDropSomewhere)
 {
     // "Level of Detail:Frond size scalar" 3: level n's fronds grow by
-    // 1 + h x 2 about their pivots, their next-level positions by 1 + l x 2.
+    // 1 + h x 2 about their pivots, their next-level positions by 1 + l x 2,
+    // against the same fronds at scalar 1. The spine runs straight up z from
+    // the origin and the fronds lie flat across it, so a strip vertex's pivot
+    // is its row's spine point and a mesh vertex's the spine point at its
+    // height; leaf-style skins hold positions relative to the node's start
+    // (the origin here), and their meshes scale about it.
     struct Case
     {
         const char* pName;
@@ -214,63 +226,72 @@ TEST_F(SpineLod3, FrondsScaleAcrossLevelsUnlessTheyDropSomewhere)
         {"leaf style", false, true, {1.0f, 2.0f}, {2.0f, 3.0f}},
         {"fronds drop at the last level", true, false, {1.0f, 1.0f}, {1.0f, 1.0f}},
     };
-    const ZelVector3 vPivot(1.0f, 0.0f, 2.0f);
-    const ZelVector3 vAnchor(0.0f, 1.0f, 0.0f);
+    FrondMeshLibrary library;
+    library.m_meshes[5].Lods[0] = MakePlaneLevel(3, 3, -1.0f, 1.0f, 4.0f);
+    m_model.m_pAssetLibrary = &library;
     for (const Case& c : cases)
     {
-        UseModel(3);
-        SetBool(CSpineNode::kGeometryTypesFrond, true);
-        SetBool(CSpineNode::kLeafStyleFronds, c.bLeafStyle);
-        SetFloat(CSpineNode::kLodFrondSizeScalar, 3.0f);
-        // Flat at 1 up to the middle level, 0 at the last: only the last
-        // level meets the frond area threshold.
-        ZelBezierSpline* pThreshold = nullptr;
-        if (c.bDropLast)
+        for (int nMesh : {0, 5})
         {
-            pThreshold = Curve(1);
-            pThreshold->Clear();
-            pThreshold->AddPoint(0.0f, 1.0f, 1.0f, 0.0f, 0.0f);
-            pThreshold->AddPoint(0.5f, 1.0f, 1.0f, 0.0f, 0.0f);
-            pThreshold->AddPoint(1.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        }
-        SetFloatCurve(CSpineNode::kLodFrondAreaThreshold, 1.0f, pThreshold);
-        Compute();
-        ASSERT_EQ(c.bDropLast, m_node.m_vLods[2].m_bNoFronds) << c.pName;
-        ASSERT_FALSE(m_node.m_vLods[1].m_bNoFronds) << c.pName;
-        for (int n = 0; n < 2; ++n)
-        {
-            LodPart(n, 0).m_pFrondSkin = MakeSkin(3, vPivot);
-            LodPart(n, 0).m_pFrondSkin->SetAnchor(vAnchor, false);
-            LodPart(n, 0).m_pFrondMeshSkin = MakeSkin(2, vPivot);
-        }
-        Compute();
-
-        for (int n = 0; n < 2; ++n)
-        {
-            const std::string what = std::string(c.pName) + ", level " + std::to_string(n);
-            const float a = c.afScale[n];
-            const float b = c.afNextScale[n];
-            const NodeSkin& fronds = *LodPart(n, 0).m_pFrondSkin;
-            const ZelVector3 vOffset = c.bLeafStyle ? vAnchor : ZelVector3();
-            const ZelVector3 vCentre = vPivot - vOffset;
-            for (uint32_t i = 0; i < 3; ++i)
+            UseModel(3);
+            SetBool(CSpineNode::kGeometryTypesFrond, true);
+            SetBool(CSpineNode::kLeafStyleFronds, c.bLeafStyle);
+            SetInt(CSpineNode::kMaterialsFrond, nMesh);
+            // Flat at 1 up to the middle level, 0 at the last: only the last
+            // level meets the frond area threshold.
+            ZelBezierSpline* pThreshold = nullptr;
+            if (c.bDropLast)
             {
-                const ZelVector3 vStart = ZelVector3(1.0f, 0.0f, static_cast<float>(i + 1)) - vOffset;
-                ExpectNear(vCentre + (vStart - vCentre) * a, Position(fronds, i), what + " frond position");
-                ExpectNear(vCentre + (vStart - vCentre) * b, LodPosition(fronds, i), what + " frond next position");
-                // The pivots were consumed: the default occlusion is back.
-                EXPECT_EQ(1.0f, fronds.GetExtras()[i].m_afAmbientOcclusion[3]) << what;
+                pThreshold = Curve(1);
+                pThreshold->Clear();
+                pThreshold->AddPoint(0.0f, 1.0f, 1.0f, 0.0f, 0.0f);
+                pThreshold->AddPoint(0.5f, 1.0f, 1.0f, 0.0f, 0.0f);
+                pThreshold->AddPoint(1.0f, 0.0f, 1.0f, 0.0f, 0.0f);
             }
-            const NodeSkin& mesh = *LodPart(n, 0).m_pFrondMeshSkin;
-            for (uint32_t i = 0; i < 2; ++i)
+            SetFloatCurve(CSpineNode::kLodFrondAreaThreshold, 1.0f, pThreshold);
+            SetFloat(CSpineNode::kLodFrondSizeScalar, 1.0f);
+            Compute();
+            ASSERT_EQ(c.bDropLast, m_node.m_vLods[2].m_bNoFronds) << c.pName;
+            ASSERT_FALSE(m_node.m_vLods[1].m_bNoFronds) << c.pName;
+            std::vector<NodeSkin> unscaled;
+            for (int n = 0; n < 2; ++n)
             {
-                const ZelVector3 vStart(1.0f, 0.0f, static_cast<float>(i + 1));
-                const ZelVector3 vMeshCentre = c.bLeafStyle ? ZelVector3() : vPivot;
-                ExpectNear(vMeshCentre + (vStart - vMeshCentre) * a, Position(mesh, i), what + " mesh position");
-                ExpectNear(vMeshCentre + (vStart - vMeshCentre) * b, LodPosition(mesh, i), what + " mesh next");
+                const SpinePart& part = LodPart(n, 0);
+                const NodeSkin* pSkin = nMesh != 0 ? part.m_pFrondMeshSkin.get() : part.m_pFrondSkin.get();
+                ASSERT_NE(nullptr, pSkin) << c.pName << ' ' << nMesh;
+                ASSERT_GT(pSkin->GetVertexCount(), 0u) << c.pName << ' ' << nMesh;
+                unscaled.push_back(*pSkin);
+            }
+            SetFloat(CSpineNode::kLodFrondSizeScalar, 3.0f);
+            Compute();
+
+            for (int n = 0; n < 2; ++n)
+            {
+                const std::string what = std::string(c.pName) + (nMesh != 0 ? ", mesh" : "") + ", level " +
+                                         std::to_string(n);
+                const float a = c.afScale[n];
+                const float b = c.afNextScale[n];
+                const SpinePart& part = LodPart(n, 0);
+                const NodeSkin& fronds = nMesh != 0 ? *part.m_pFrondMeshSkin : *part.m_pFrondSkin;
+                const NodeSkin& before = unscaled[static_cast<size_t>(n)];
+                ASSERT_EQ(before.GetVertexCount(), fronds.GetVertexCount()) << what;
+                for (uint32_t i = 0; i < fronds.GetVertexCount(); ++i)
+                {
+                    const ZelVector3 vStart = Position(before, i);
+                    ZelVector3 vCentre = nMesh != 0 ? ZelVector3(0.0f, 0.0f, vStart.z)
+                                                    : Samples(n, 0)[i / 2].m_vPosition;
+                    if (nMesh != 0 && c.bLeafStyle)
+                        vCentre = ZelVector3();
+                    ExpectNear(vCentre + (vStart - vCentre) * a, Position(fronds, i), what + " frond position");
+                    ExpectNear(vCentre + (LodPosition(before, i) - vCentre) * b, LodPosition(fronds, i),
+                               what + " frond next position");
+                    // The pivots were consumed: the default occlusion is back.
+                    EXPECT_EQ(1.0f, fronds.GetExtras()[i].m_afAmbientOcclusion[3]) << what;
+                }
             }
         }
     }
+    m_model.m_pAssetLibrary = nullptr;
 }
 
 TEST_F(SpineLod3, LevelsOffGiveOneUnscaledLevelThatIsItsOwnNext)
@@ -278,17 +299,21 @@ TEST_F(SpineLod3, LevelsOffGiveOneUnscaledLevelThatIsItsOwnNext)
     UseModel(0);
     SetBool(CSpineNode::kGeometryTypesFrond, true);
     SetIntCurve(CSpineNode::kFrondCount, 3, 1);
-    SetFloat(CSpineNode::kLodFrondSizeScalar, 3.0f);
     Compute();
     ASSERT_EQ(1u, m_node.m_vLods.size());
-    LodPart(0, 0).m_pFrondSkin = MakeSkin(2, ZelVector3());
+    const NodeSkin unscaled = *LodPart(0, 0).m_pFrondSkin;
+    SetFloat(CSpineNode::kLodFrondSizeScalar, 3.0f);
     Compute();
 
     EXPECT_EQ(3, m_node.m_nNextLodFrondCount);
     EXPECT_EQ(0, m_node.m_uSpineFlags & (CSpineNode::kFlagNextLodBranch | CSpineNode::kFlagNextLodFronds));
     const NodeSkin& fronds = *LodPart(0, 0).m_pFrondSkin;
-    ExpectNear(ZelVector3(1.0f, 0.0f, 2.0f), Position(fronds, 1), "unscaled");
-    ExpectNear(ZelVector3(1.0f, 0.0f, 2.0f), LodPosition(fronds, 1), "unscaled next");
+    ASSERT_EQ(unscaled.GetVertexCount(), fronds.GetVertexCount());
+    for (uint32_t i = 0; i < fronds.GetVertexCount(); ++i)
+    {
+        ExpectNear(Position(unscaled, i), Position(fronds, i), "unscaled");
+        ExpectNear(Position(unscaled, i), LodPosition(fronds, i), "unscaled next");
+    }
 }
 
 TEST_F(SpineLod3, GeometrySwitchesClearTheirSkins)
