@@ -293,6 +293,11 @@ public:
     const SMeshAsset* GetBuiltInLeafMesh() const override { return &m_sSimpleLeaf; }
     ZelSandboxIcon* GetTreeGeneratorObject() const override;
     ZelSandboxIcon* GetWindFanObject() const override;
+    // The action buttons' hand-drawn conversion (TreeModelHandDrawnActions.cpp):
+    // SetNodeHandDrawn as a toggle, and ToggleHandDrawn of the model's
+    // generator behind the node generator (nothing for one the model lacks).
+    void ToggleNodeHandDrawn(CNode* pNode) override;
+    void ConvertGeneratorToHandDrawn(CNodeGenerator* pGenerator) override;
 
     // --- NodeDrawModel (the drawing state a node's own drawing reads) ----------------------------
     // Quads where the root node's geometry settings ask for them: branches

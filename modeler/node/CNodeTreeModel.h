@@ -133,4 +133,10 @@ public:
         (void)nCategory;
         (void)pTransform;
     }
+
+    // --- hand-drawn conversion asked by the action buttons of nodes and generators ---------------
+    // Switches the node to or from hand-drawn editing (a toggle); nothing here.
+    virtual void ToggleNodeHandDrawn(CNode* pNode) { (void)pNode; }
+    // The generator and all its nodes become hand drawn; nothing here.
+    virtual void ConvertGeneratorToHandDrawn(CNodeGenerator* pGenerator) { (void)pGenerator; }
 };

@@ -9,6 +9,7 @@
 #include "node/CNodeTreeModel.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
+#include "nodes/NodeActions.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,28 +44,6 @@ int IntAt(const CNode::GeneratorProperties& properties, int nIndex)
     return pProperty != nullptr ? pProperty->GetInt() : 0;
 }
 
-// No button acts while a document loads or applies an undo step.
-bool IsDocumentBusy()
-{
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return pApp != nullptr && (pApp->IsLoadingModelFile() || pApp->IsApplyingUndo());
-}
-
-// "Wind:Edit global wind": the wind fan takes the property bar.
-void ShowWindFan(CNodeTreeModel* pModel)
-{
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pApp != nullptr)
-        pApp->SelectAll(false);
-    if (ZelSandboxIcon* pFan = pModel != nullptr ? pModel->GetWindFanObject() : nullptr)
-        pFan->SetSelected(true);
-    if (pApp != nullptr)
-    {
-        pApp->SetPropertyFilter("");
-        pApp->RequestRecompute();
-    }
-}
-
 // "Placement:Edit leaf collision...": the tree-wide leaf collision settings
 // live on the root generator.
 void ShowLeafCollision(CNodeTreeModel* pModel)
@@ -79,6 +58,9 @@ void ShowLeafCollision(CNodeTreeModel* pModel)
         pRoot->SetSelected(true);
 }
 } // namespace
+
+using NodeActions::IsDocumentBusy;
+using NodeActions::ShowWindFan;
 
 // --- enable rules --------------------------------------------------------------------------------
 

@@ -683,6 +683,54 @@ public:
     RandomStream MakeFrondWindStream() const;
     // The growth value the fronds' ripple reads in growth mode.
     float GetTimelineGrowthValue() const;
+    // --- property rules: node-edit reactions and action buttons (SpineNodeReactions.cpp), compute
+    // hooks (SpineNodeComputeHooks.cpp), listing rules and categories (SpineNodeListing.cpp) --------
+    // The node base's reaction, then per changed record edit what its
+    // template flags say: bar rebuild, else skeleton, else geometry dirty;
+    // control-point refit (not while a file loads); render-batch rebuild.
+    void UpdateFromProperties() override;
+    // The edits of "Wind:Edit global wind" and "Hand Drawn:Toggle hand
+    // drawn", and the node base's clear button.
+    bool IsActionProperty(ZelProperty* pProperty) const override;
+    // Nothing while a document loads or applies an undo step; else the wind
+    // fan takes the property bar, or the node toggles hand-drawn editing;
+    // then the node base's button.
+    void DoAction(ZelProperty* pProperty) override;
+    // The generator's two buttons: the wind fan, or the whole generator
+    // becomes hand drawn. Same guard.
+    void DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties) override;
+    // "Spine:Length"; or, relative, the one parent generator's reference
+    // length x "Spine:Length %" (0 without exactly one parent), limited by
+    // |"Spine:Length"| with "Spine:Limit length".
+    float GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorProperties& properties) const override;
+    // The growth frames the generator's nodes start and end in, from the
+    // first parent generator's frames, the timeline's branch rate and the
+    // start, length and speed settings; (0, 0) without a parent generator.
+    void GetCountRange(const GeneratorProperties& properties, CNodeGenerator* pGenerator, uint32_t& uiLow,
+                       uint32_t& uiHigh) const override;
+    // Level 0's branch, frond and cap skins into each enabled collection of
+    // the generator.
+    void AfterCompute() override;
+    // A mesh force of the node uses one of the generator's enabled collections.
+    bool HasForcedCollection() const override;
+    // Dirty when the frond mesh or a mesh force's mesh changed, or one of the
+    // generator's enabled collections; then the children.
+    void CollectAfterForces(const std::set<int>& changed) override;
+    // The frond mesh or a mesh force's mesh is among the ids; or, with the
+    // flag, the generator has enabled collections; or one of them is among
+    // the ids.
+    bool UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const override;
+    // Listing rules of the node's edit properties and of the generator's
+    // properties (SpineListingRules); both set the editable flags of
+    // switch-dependent properties.
+    bool IsPropertyEnabled(ZelProperty* pProperty) const override;
+    bool IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties,
+                         bool bHandDrawn) const override;
+    // Spine and LOD seeds always, branch and frond seeds with their geometry;
+    // an unknown seed is listed after an internal error line.
+    bool IsSeedShown(int nSeed, const GeneratorProperties& properties) const override;
+    // "Gen", "Spine", "Branch", "Frond", "Cap", "Material", "Animation", "LOD".
+    void GetPropertyGroups(std::vector<PropertyGroup>& groups) const override;
 
 private:
     // The meshing stages of one level (the branch surface with its caps, the
