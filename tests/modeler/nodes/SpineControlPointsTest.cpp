@@ -174,8 +174,9 @@ TEST_F(SpineControlPoints, ADeletedNodeOrOneWithoutARecordGetsNone)
 
 TEST_F(SpineControlPoints, AComputeOnAWorkerQueuesThePointsForTheMainThread)
 {
+    m_model.m_bNodeEditing = true;
     m_node.SetSelected(true);
-    m_node.SetNodeFlag(CNode::kNodeDeleted, false);
+    ASSERT_TRUE(m_node.IsSelected());
 #pragma omp parallel num_threads(2)
     {
 #pragma omp single

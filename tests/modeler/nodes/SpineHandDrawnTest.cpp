@@ -4,6 +4,7 @@
 #include "ZelBezierSpline.h"
 #include "ZelProperty.h"
 #include "ZelPropertyType.h"
+#include "geometry/PolylineFitting.h"
 #include "node/CNodeForce.h"
 #include "node/HandDrawnRecord.h"
 #include "node/NodeEditRecord.h"
@@ -166,10 +167,16 @@ TEST_F(SpineHandDrawn, WithoutPerturbanceOrForcesTheSpineFollowsTheCurve)
     ExpectNear(m_parent.m_vPlace, curve.front(), "the curve starts at the start position");
     for (size_t j = 0; j < curve.size(); ++j)
         ExpectNear(curve[j], Part(0)[j].m_vPosition, "point " + std::to_string(j), 1e-3f);
-    EXPECT_NEAR(PolylineLength(curve), m_node.m_fSpineLength, 1e-3f);
+    // The length is the sampled curve's, which the even spacing only
+    // shortens by its chords.
+    std::vector<ZelVector3> samples;
+    SampleBezierPolyline(Drawn().m_vControlPointPositions, 40, samples);
+    EXPECT_NEAR(PolylineLength(samples), m_node.m_fSpineLength, 1e-4f);
+    EXPECT_FLOAT_EQ(m_node.m_fSpineLength, m_node.GetLength());
     std::vector<ZelVector3> spine;
     m_node.FinishHandDrawnConversion(spine);
-    EXPECT_NEAR(PolylineLength(spine), m_node.m_fSpineLength, 1e-3f);
+    EXPECT_NEAR(PolylineLength(curve), PolylineLength(spine), 1e-3f);
+    EXPECT_NEAR(PolylineLength(spine), m_node.m_fSpineLength, 0.002f * m_node.m_fSpineLength);
     // Every frame is a rotation whose direction runs along the spine.
     for (size_t j = 0; j + 1 < curve.size(); ++j)
     {
