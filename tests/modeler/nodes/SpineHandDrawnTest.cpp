@@ -1,10 +1,15 @@
 #include "SpineFixture.h"
 
+#include "../node/StandInGenerator.h"
+#include "../node/StandInTreeModel.h"
+#include "CSplineProperty.h"
+
 #include "TestPropertyContainer.h"
 #include "ZelBezierSpline.h"
 #include "ZelProperty.h"
 #include "ZelPropertyType.h"
 #include "geometry/PolylineFitting.h"
+#include "node/AddSplineProperty.h"
 #include "node/CNodeForce.h"
 #include "node/HandDrawnRecord.h"
 #include "node/NodeEditRecord.h"
@@ -418,6 +423,29 @@ TEST_F(SpineHandDrawnSwitch, LeavingRestoresPerturbanceExceptWhileLoadingOrUndoi
         m_app.m_bApplyingUndo = false;
         Edit(CSpineNode::kSpinePerturbance)->SetInt(0);
     }
+}
+
+TEST_F(SpineHandDrawnSwitch, LeavingGivesTheForcesBackTheGeneratorsFlagExceptWhileUndoing)
+{
+    StandInTreeModel model;
+    StandInGenerator generator(&model, "B", 1);
+    m_node.m_pGenerator = &generator;
+    CSplineProperty* pBinding = m_node.m_vForceProperties[0].m_pProperty;
+    ASSERT_NE(nullptr, pBinding);
+    CSplineProperty* pSource = AddSplineProperty(&generator, pBinding->GetFullName().c_str());
+    ASSERT_NE(nullptr, pSource);
+    ASSERT_EQ(pSource, generator.FindProperty(pBinding->GetFullName().c_str()));
+    pSource->SetCurveEnabled(true);
+    for (bool bUndo : {true, false})
+    {
+        m_node.SetHandDrawn(true, ZelVector3(), m_node.m_matFrame, 1.0f, false);
+        pBinding->SetCurveEnabled(false);
+        m_app.m_bApplyingUndo = bUndo;
+        m_node.SetHandDrawn(false, ZelVector3(), m_node.m_matFrame, 1.0f, false);
+        EXPECT_EQ(!bUndo, pBinding->IsCurveEnabled()) << bUndo;
+    }
+    m_app.m_bApplyingUndo = false;
+    m_node.m_pGenerator = nullptr;
 }
 
 TEST_F(SpineHandDrawnSwitch, LeavingAnswersWhetherTheProceduralSkeletonNeverRan)
