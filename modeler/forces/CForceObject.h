@@ -352,6 +352,10 @@ public:
     // frames of that piece while the model shows vertex vectors.
     void DrawVertexFrames(int nLod);
     float GetIndicatorSize() const { return m_fIndicatorSize; }
+    // The node manipulators' view of the force: its translation and its
+    // drawn indicator size.
+    ZelVector3 GetForcePosition() const override { return GetTranslation(); }
+    float GetDrawnSize() const override { return m_fIndicatorSize; }
     unsigned int GetModelList() const { return m_uiModelList; }
     unsigned int GetIndicatorList() const { return m_uiIndicatorList; }
 

@@ -716,7 +716,7 @@ public:
 
     // --- control points (TreeModelControlPoints.cpp) -----------------------------------------------
     // Lists the point and hands it to the active view; nothing without one.
-    void AddControlPoint(CControlPoint* pPoint);
+    void AddControlPoint(CControlPoint* pPoint) override;
     const std::vector<CControlPoint*>& GetControlPoints() const { return m_vControlPoints; }
     // A listed point going away leaves the list.
     void ForgetControlPoint(CControlPoint* pPoint);
@@ -729,6 +729,11 @@ public:
     // Deselects every selected point that lacks a selected neighbour on
     // either side; clears the request.
     void ShrinkControlPointSelection();
+    // Control points of nodes computed on workers are made on the main
+    // thread: a worker queues its node (serialised), the level walk runs the
+    // queue once the level is computed.
+    void QueueControlPointUpdate(CNode* pNode) override;
+    void RunQueuedControlPointUpdates();
 
     // --- asset drops (TreeModelAssetDrops.cpp) ------------------------------------------------------
     // A dropped asset on the object under the drop point (null: nothing
@@ -970,6 +975,7 @@ private:
     ZelDisplayObject* m_pHoverObject = nullptr; // held, not owned
     bool m_bHoverDirty = false;
     std::vector<CControlPoint*> m_vControlPoints; // not owned: the points belong to their nodes
+    std::vector<CNode*> m_vControlPointQueue;     // nodes whose control points wait for the main thread
     bool m_bGrowControlPoints = false;
     bool m_bShrinkControlPoints = false;
 

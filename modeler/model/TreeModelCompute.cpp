@@ -402,6 +402,8 @@ bool CTreeModel::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chang
 
         if (nPass == 0 && bCollections && bFeedOk)
             ApplyDeferredMeshChanges();
+        // The level's nodes are all alive here; later levels never delete them.
+        RunQueuedControlPointUpdates();
         if (bCancelled.load(std::memory_order_relaxed))
         {
             if (pApp != nullptr)

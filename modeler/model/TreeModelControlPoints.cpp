@@ -133,3 +133,21 @@ void CTreeModel::ShrinkControlPointSelection()
         pPoint->SetSelected(false);
     m_bShrinkControlPoints = false;
 }
+
+void CTreeModel::QueueControlPointUpdate(CNode* pNode)
+{
+    if (pNode == nullptr)
+        return;
+#pragma omp critical(verdaxion_control_point_queue)
+    m_vControlPointQueue.push_back(pNode);
+}
+
+void CTreeModel::RunQueuedControlPointUpdates()
+{
+    // Taken first: making control points may queue nothing further, but the
+    // list must not change under the walk.
+    std::vector<CNode*> queued;
+    queued.swap(m_vControlPointQueue);
+    for (CNode* pNode : queued)
+        pNode->CreateControlPointObjects();
+}

@@ -141,9 +141,16 @@ uint8_t CTreeModel::SetNodeHandDrawn(CNode* pNode, bool bExplicit, bool bOn, boo
             }
         }
 
+        // The procedural spine's side axis at its base, kept by the drawn one.
+        ZelVector3 vReferencePoint;
+        float fReferenceValue = 0.0f;
+        ZelVector3 vReferenceSide;
+        pNode->OnHandDrawnChanged(vReferencePoint, fReferenceValue, vReferenceSide);
+
         const float fSpacing = pNode->GetHandDrawnPointSpacing();
         pNode->SetHandDrawn(true, pNode->GetPosition(), pNode->m_matFrame, fSpacing, bKeep);
         pNode->SetHandDrawnFrame(pNode->m_matFrame);
+        pNode->SetHandDrawnTarget(vReferencePoint, fReferenceValue, vReferenceSide);
         pNode->SetHandDrawnPoints(resampled, fSpacing, pNode->GetHandDrawnPointStyle());
         pNode->MarkDirty();
     }

@@ -38,6 +38,7 @@ class ZelProperty;
 struct HandDrawnRecord;
 struct ModelComputeState;
 struct NodeEditRecord;
+struct NodeManipulatorRecord;
 class NodeDrawBuffers;
 struct NodeSkinVertex;
 struct NodeSkinVertexExtra;
@@ -402,18 +403,25 @@ public:
     virtual bool HasWindShape(const GeneratorProperties& properties) const;
     // Nothing.
     virtual void NotifyGeneratorUpdate(int nGroup, bool bIndividual, const GeneratorProperties& properties);
-    // Stores where the node's manipulator records start.
-    virtual void SetManipulators(int nFirstRecord);
-    virtual void UpdateManipulators();
+    // The node's manipulator records in the view's list, for the mode (the
+    // tree model's manipulator mode), handle scale and model extent (largest
+    // side of the model's box). Here: the node's records start at the list's
+    // end (m_nManipulatorCount); nothing is added.
+    virtual void SetManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                                 float fModelExtent);
+    // Refills the node's records before the view draws them; nothing here.
+    virtual void UpdateManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                                    float fModelExtent);
 
     // --- hand-drawn nodes -----------------------------------------------------------------
     // False.
     virtual bool SupportsHandDrawn() const;
     // The node can be hovered in the view (outlined under the mouse); false.
     virtual bool IsHoverable() const;
-    // Start and angle percents of a picked point on this node; writes -1, -1, 0
-    // and answers false.
-    virtual bool GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart) const;
+    // Start and angle percents of a picked point on this node, given the
+    // view's two axes and its direction; writes -1, -1, 0 and answers false.
+    virtual bool GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart,
+                                   const ZelVector3& vAxisA, const ZelVector3& vAxisB, const ZelVector3& vView) const;
     // The identity.
     virtual ZelMatrix3 GetHandDrawnFrame() const;
     virtual void ConvertToHandDrawn(const GeneratorProperties& properties);
@@ -628,6 +636,9 @@ public:
     // Three new points after knot a: beyond the end along the last segment,
     // else between a's out-handle and the next in-handle.
     void InsertControlPoints(int nKnot);
+    // Each force binding's curve edit takes back the enabled flag of the
+    // generator's property of the same name (a node leaving hand drawn).
+    void RestoreForceFlags();
 
     // --- forces -----------------------------------------------------------------------------
     const std::vector<NodeForceProperty>& GetForceProperties() const { return m_vForceProperties; }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ZelGuid.h"
+#include "ZelVector3.h"
 
 class ZelMatrix3;
-struct ZelVector3;
 
 // What a node needs of a force object (CForceObject implements it): its
 // name and identifier, the mesh of a mesh force, the used mark, and what a
@@ -54,6 +54,11 @@ public:
     virtual bool AreCollisionsOn() const { return false; }
     virtual int GetCollideAction() const { return kCollideNone; }
     virtual int GetKeepAction() const { return kKeepAll; }
+    // Where the force stands in model space and the size of its drawn icon
+    // (the node manipulators put the strength handle beside it); the origin
+    // and 1 here.
+    virtual ZelVector3 GetForcePosition() const { return ZelVector3(); }
+    virtual float GetDrawnSize() const { return 1.0f; }
 
     // The direction change the force adds at the current point of a growing
     // spine: strength, the node's start position, its growth frame, the

@@ -2,7 +2,9 @@
 // knots with their handles).
 #include "node/CNode.h"
 
+#include "CSplineProperty.h"
 #include "ZelSysApp.h"
+#include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/HandDrawnRecord.h"
 
@@ -158,3 +160,21 @@ void CNode::SyncBeforeHandDrawnToggle()
 }
 
 void CNode::EndHandDrawnStroke() {}
+
+// --- leaving hand drawn --------------------------------------------------------------------------
+
+void CNode::RestoreForceFlags()
+{
+    const ZelDisplayObject* pGenerator = m_pGenerator != nullptr ? m_pGenerator->AsDisplayObject() : nullptr;
+    if (pGenerator == nullptr)
+        return;
+    for (NodeForceProperty& entry : m_vForceProperties)
+    {
+        if (entry.m_pProperty == nullptr)
+            continue;
+        const auto* pSource =
+            dynamic_cast<const CSplineProperty*>(pGenerator->FindProperty(entry.m_pProperty->GetFullName().c_str()));
+        if (pSource != nullptr)
+            entry.m_pProperty->SetCurveEnabled(pSource->IsCurveEnabled());
+    }
+}

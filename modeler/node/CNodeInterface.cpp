@@ -11,6 +11,7 @@
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/HandDrawnRecord.h"
+#include "node/NodeManipulatorRecord.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeEditRecord.h"
 
@@ -680,12 +681,12 @@ bool CNode::HasWindShape(const GeneratorProperties&) const
 
 void CNode::NotifyGeneratorUpdate(int, bool, const GeneratorProperties&) {}
 
-void CNode::SetManipulators(int nFirstRecord)
+void CNode::SetManipulators(std::vector<NodeManipulatorRecord>& records, int, float, float)
 {
-    m_nManipulatorCount = nFirstRecord;
+    m_nManipulatorCount = static_cast<int32_t>(records.size());
 }
 
-void CNode::UpdateManipulators() {}
+void CNode::UpdateManipulators(std::vector<NodeManipulatorRecord>&, int, float, float) {}
 
 // --- hand-drawn nodes -----------------------------------------------------------------------------
 
@@ -699,7 +700,8 @@ bool CNode::IsHoverable() const
     return false;
 }
 
-bool CNode::GetHandDrawnRange(const ZelVector3&, float& fFrom, float& fTo, int& nPart) const
+bool CNode::GetHandDrawnRange(const ZelVector3&, float& fFrom, float& fTo, int& nPart, const ZelVector3&,
+                              const ZelVector3&, const ZelVector3&) const
 {
     fFrom = -1.0f;
     fTo = -1.0f;

@@ -9,6 +9,7 @@
 
 class AssetLibrary;
 class CNode;
+class CControlPoint;
 class CNodeGenerator;
 class NodeDrawModel;
 class NodeSkin;
@@ -61,6 +62,14 @@ public:
     // Regenerates the generator (and those above it) when its template node
     // is hand drawn; nothing here.
     virtual void RefreshHandDrawnGenerators(CNodeGenerator* pGenerator) { (void)pGenerator; }
+    // Lists a control point a node made and hands it to the active view;
+    // nothing here.
+    virtual void AddControlPoint(CControlPoint* pPoint) { (void)pPoint; }
+    // A node computed on a worker thread asks for its control-point objects
+    // to be made or re-placed (CreateControlPointObjects) on the main thread
+    // once its level is computed. Any thread. Here at once: a model without a
+    // parallel compute.
+    virtual void QueueControlPointUpdate(CNode* pNode);
 
     // The (name, id) lists of the asset library's materials, displacements
     // and meshes; false when the model has no library.

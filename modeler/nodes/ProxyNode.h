@@ -153,12 +153,11 @@ public:
     // --- node-editing handles (ProxyNodeHandles.cpp) -----------------------------------------------
     // Five handles when the mode is odd, none when it is even; the proxy's
     // first record is remembered (-1 without node edits).
-    void AppendManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                            float fTreeSize);
+    void SetManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                         float fTreeSize) override;
     // Refills the records when the node was computed since the last fill.
     void UpdateManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                            float fTreeSize);
-    using CNode::UpdateManipulators;
+                            float fTreeSize) override;
 
     // --- the proxy's own operations -----------------------------------------------------------------
     // The mesh and material ids of the node's "Geometry:Mesh" record; 0 none.

@@ -24,15 +24,15 @@ bool IsOddMode(int nMode)
 }
 } // namespace
 
-void CProxyNode::AppendManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+void CProxyNode::SetManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
                                     float fTreeSize)
 {
     if (!m_pNodeEdits || m_pNodeEdits->m_pPosition == nullptr)
     {
-        SetManipulators(-1);
+        m_nManipulatorCount = -1;
         return;
     }
-    SetManipulators(static_cast<int>(records.size()));
+    CNode::SetManipulators(records, nMode, fHandleScale, fTreeSize);
     if (IsOddMode(nMode))
         records.resize(records.size() + kHandleCount);
     FillManipulators(records, nMode, fHandleScale, fTreeSize);

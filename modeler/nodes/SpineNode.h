@@ -3,9 +3,11 @@
 #include "ZelBox.h"
 #include "ZelVector3.h"
 #include "node/CNodeKind.h"
+#include "node/NodeManipulatorRecord.h"
 #include "node/PlacementContext.h"
 #include "node/RandomStream.h"
 #include "nodes/SpineBreak.h"
+#include "nodes/SpineHandDrawnRecord.h"
 #include "nodes/SpineLod.h"
 #include "nodes/SpineVertex.h"
 #include "nodes/TexCoordSettings.h"
@@ -731,6 +733,72 @@ public:
     bool IsSeedShown(int nSeed, const GeneratorProperties& properties) const override;
     // "Gen", "Spine", "Branch", "Frond", "Cap", "Material", "Animation", "LOD".
     void GetPropertyGroups(std::vector<PropertyGroup>& groups) const override;
+    // --- hand-drawn spines, control points and node manipulators
+    // (SpineNodeHandDrawn.cpp, SpineNodeControlPoints.cpp, SpineNodeManipulators.cpp) -----------
+    // Start angle about -X, then roll about -Y ("Spine:Start angle" and
+    // "Spine:Roll" x 180 degrees).
+    ZelMatrix3 GetHandDrawnFrame() const override;
+    // The generator's "Spine:Perturbance" goes off.
+    void ConvertToHandDrawn(const GeneratorProperties& properties) override;
+    // On: unless bKeep, perturbance and forces off by node edit; the roll,
+    // rotation and position edits to 0; then the node base's record. Off:
+    // LeaveHandDrawn.
+    void SetHandDrawn(bool bOn, const ZelVector3& vStart, const ZelMatrix3& matFrame, float fControlPointScalar,
+                      bool bKeep) override;
+    // The points of skeleton part 0 (nothing without it).
+    void FinishHandDrawnConversion(std::vector<ZelVector3>& points) const override;
+    // vDirection becomes the side axis of level 0's first main-part spine
+    // point (not normalised) when that part has a branch mesh; the position
+    // and value are left as they are.
+    void OnHandDrawnChanged(ZelVector3& vPosition, float& fValue, ZelVector3& vDirection) const override;
+    // The node base's record and control points go, then the spine's record;
+    // outside loading and undo the perturbance edit and the force flags come
+    // back. True unless the procedural skeleton has run.
+    bool LeaveHandDrawn() override;
+    // "Hand Drawn:New:Curve fit", "Hand Drawn:New:Control point style",
+    // "Hand Drawn:Resample:Curve fit scalar" (at least 0) and
+    // "Hand Drawn:Resample:Control point style".
+    float GetHandDrawnPointSpacing() const override;
+    int GetHandDrawnPointStyle() const override;
+    float GetControlPointSpacing() const override;
+    int GetControlPointStyle() const override;
+    // The skeleton from the node base's control points: model-space control
+    // points, the sampled curve, the drawn segments' frames, then the grown
+    // spine. Nothing without the node base's record or with fewer than two
+    // control points (the node keeps its skeleton).
+    void ComputeHandDrawnSkeleton();
+    // The frames of the drawn segments along m_vCurvePoints, starting from
+    // the placement frame; also sets the record's first frame.
+    void ComputeHandDrawnFrames(const ZelMatrix3& matPlacement, std::vector<ZelMatrix3>& frames);
+    // Regrows part 0 from the start position along the drawn turns under
+    // disturbance, jinks, forces and collisions, then rebuilds its frames.
+    void GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns);
+    // The turn about the spine that keeps a converted spine's side axis.
+    void ComputeRollAlignment();
+    // Builds (new count) or re-places the control-point objects; new ones are
+    // registered with the tree model. Main thread only.
+    void CreateControlPointObjects() override;
+    // Deletes the control-point objects and empties the list.
+    void ReleaseControlPointObjects() override;
+    // The spot of the level-0 spine nearest a picked point: part, percent
+    // and the angle around the spine where the view ray meets the plane
+    // through the spot across the view axes a and b.
+    bool GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart, const ZelVector3& vAxisA,
+                           const ZelVector3& vAxisB, const ZelVector3& vView) const override;
+    // The node's records: 5 plus one per force binding when bit 0 of the
+    // mode is set; none without a level-0 spine or node edits.
+    void SetManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                         float fModelExtent) override;
+    // Refills the records when the node was computed since the last fill.
+    void UpdateManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                            float fModelExtent) override;
+    // Writes the node's records from its first record on.
+    void FillNodeManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                              float fModelExtent);
+    // Point min(1, count - 1) of level 0's main-part spine.
+    void GetBaseFrame(ZelVector3& vPosition, ZelMatrix3& matFrame) const override;
+    // The spine's hand-drawn state; made by the first hand-drawn build.
+    std::unique_ptr<SpineHandDrawnRecord> m_pSpineHandDrawn;
 
 private:
     // The meshing stages of one level (the branch surface with its caps, the

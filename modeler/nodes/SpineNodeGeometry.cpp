@@ -8,6 +8,7 @@
 
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
+#include "node/HandDrawnRecord.h"
 #include "node/ModelComputeState.h"
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
@@ -126,6 +127,9 @@ void CSpineNode::BuildBranchGeometry(SpineLod& lod, float fLevel)
         WeldBranch(lod, fLevel);
 
     OptimizeSpinePoints(lod, fLevel);
+    // A converted spine's reference side has set its roll alignment by now.
+    if (IsFirstLevel(lod) && m_pHandDrawn)
+        m_pHandDrawn->m_bHasTarget = false;
 
     for (int p = 0; p < nParts; ++p)
         BuildBranchTexCoords(lod, fLevel, p);

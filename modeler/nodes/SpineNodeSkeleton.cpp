@@ -124,8 +124,10 @@ void CSpineNode::ComputeSkeleton()
         if (m_pGenerator != nullptr)
             m_pGenerator->UpdateClosestNode(this, GetSpineScale());
     }
-    // A hand-drawn node grows procedurally until its drawn skeleton is built.
-    GrowProceduralSkeleton();
+    if (m_pHandDrawn)
+        ComputeHandDrawnSkeleton();
+    else
+        GrowProceduralSkeleton();
 }
 
 // --- procedural growth -----------------------------------------------------------------------------

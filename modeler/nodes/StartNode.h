@@ -102,7 +102,8 @@ public:
     // The inverse of the child placement for hand drawing: radial and angle
     // fraction of a point on the disc while zones are drawn (draw flag 0x200);
     // else -1, 0 and false.
-    bool GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart) const override;
+    bool GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart, const ZelVector3& vAxisA,
+                           const ZelVector3& vAxisB, const ZelVector3& vView) const override;
     // The up axis and "Shape:Sink".
     void GetUpVector(float afUp[4]) const override;
     // The query nodes hand on to their parents ends here: zeros, count 0.

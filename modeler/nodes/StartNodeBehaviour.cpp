@@ -159,7 +159,8 @@ bool CStartNode::HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDi
     return true;
 }
 
-bool CStartNode::GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart) const
+bool CStartNode::GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart, const ZelVector3&,
+                                   const ZelVector3&, const ZelVector3&) const
 {
     fFrom = -1.0f;
     fTo = 0.0f;

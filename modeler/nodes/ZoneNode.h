@@ -255,8 +255,8 @@ public:
     // without skins, or no node edits), grows the list and fills it. Handles
     // are sized handle scale x the zone's size held within 1% and 10% of
     // the tree size.
-    void AppendManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                            float fTreeSize);
+    void SetManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                         float fTreeSize) override;
     // Refills the zone's records in place; a record past the list ends the
     // filling with a warning.
     void FillManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,

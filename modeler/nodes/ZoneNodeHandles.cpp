@@ -48,15 +48,15 @@ struct Handle
 };
 } // namespace
 
-void CZoneNode::AppendManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+void CZoneNode::SetManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
                                    float fTreeSize)
 {
     if ((IsMeshActive() && m_vSkins.empty()) || !m_pNodeEdits)
     {
-        SetManipulators(-1);
+        m_nManipulatorCount = -1;
         return;
     }
-    SetManipulators(static_cast<int>(records.size()));
+    CNode::SetManipulators(records, nMode, fHandleScale, fTreeSize);
     const int nCount = kHandleCounts[((nMode % 3) + 3) % 3];
     records.resize(records.size() + static_cast<size_t>(nCount));
     FillManipulators(records, nMode, fHandleScale, fTreeSize);

@@ -1,12 +1,14 @@
 #include "ModelTestFixture.h"
 
 #include "TestDataFiles.h"
+#include "ZelProperty.h"
 #include "document/TreeDocument.h"
 #include "forces/CControlPoint.h"
 #include "generation/CLink.h"
 #include "model/HandDrawnSeed.h"
 #include "node/HandDrawnRecord.h"
 #include "nodes/SpineNode.h"
+#include "nodes/SpinePart.h"
 
 #include <memory>
 #include <string>
@@ -275,5 +277,65 @@ TEST_F(HandDrawn, TogglingTheSelectionSwitchesSelectedNodesBackAndForth)
     Model().ToggleHandDrawnOnSelection();
     EXPECT_EQ(nullptr, pNode->m_pHandDrawn);
     EXPECT_EQ(2u, m_app.UndoPushesOf("Toggle hand drawn").size());
+}
+} // namespace
+
+namespace
+{
+TEST_F(HandDrawn, ConversionKeepsTheSideAxisAtTheBase)
+{
+    ASSERT_TRUE(Model().Compute());
+    auto* pSpine = dynamic_cast<CSpineNode*>(m_pTrunkNode);
+    ASSERT_NE(nullptr, pSpine);
+    ASSERT_FALSE(pSpine->m_vLods.empty());
+    ASSERT_FALSE(pSpine->m_vLods[0].m_apParts[0]->m_vSpine.empty());
+    ASSERT_NE(nullptr, pSpine->m_vLods[0].m_apParts[0]->m_pBranchSkin);
+    const ZelMatrix3 before = pSpine->m_vLods[0].m_apParts[0]->m_vSpine.front().m_mFrame;
+    const ZelVector3 vSide = ZelVector3::Load(before.m_af);
+
+    EXPECT_EQ(0, Model().SetNodeHandDrawn(pSpine, true, true, false));
+    ASSERT_NE(nullptr, pSpine->m_pHandDrawn);
+    EXPECT_TRUE(pSpine->m_pHandDrawn->m_bHasTarget);
+    ASSERT_TRUE(Model().Compute());
+
+    const ZelMatrix3 after = pSpine->m_vLods[0].m_apParts[0]->m_vSpine.front().m_mFrame;
+    const ZelVector3 vAfter = ZelVector3::Load(after.m_af);
+    EXPECT_LT(AngleDegrees(vSide, vAfter), 0.5f) << "side axis " << vAfter.x << ", " << vAfter.y << ", " << vAfter.z;
+    // The mesher took the reference in; the alignment stays for later builds.
+    EXPECT_FALSE(pSpine->m_pHandDrawn->m_bHasTarget);
+    const float fAlignment = pSpine->m_pHandDrawn->m_fTargetValue;
+    pSpine->MarkDirty();
+    ASSERT_TRUE(Model().Compute());
+    EXPECT_EQ(fAlignment, pSpine->m_pHandDrawn->m_fTargetValue);
+    const ZelVector3 vLater = ZelVector3::Load(pSpine->m_vLods[0].m_apParts[0]->m_vSpine.front().m_mFrame.m_af);
+    EXPECT_LT(AngleDegrees(vSide, vLater), 0.5f);
+}
+
+TEST_F(HandDrawn, TheShippedSpineTemplatesHoldHandDrawnSpineGenerators)
+{
+    for (const char* pFile : {"Branch.vtp", "Trunk.vtp"})
+    {
+        SCOPED_TRACE(pFile);
+        CTreeDocument document;
+        CTreeModel& model = document.GetTreeModel();
+        const size_t nBefore = model.GetGenerators().size();
+        ASSERT_TRUE(document.LoadTemplate(TestDataPath(std::string("../../templates/_Hand Drawn/") + pFile), true,
+                                          true));
+        int nSpines = 0;
+        for (size_t i = nBefore; i < model.GetGenerators().size(); ++i)
+        {
+            CGenerator* pGenerator = model.GetGenerators()[i];
+            if (pGenerator->GetTemplate() == nullptr ||
+                std::string(pGenerator->GetTemplate()->GetTypeName()) != "Spine")
+                continue;
+            ++nSpines;
+            EXPECT_TRUE(pGenerator->IsHandDrawn());
+            const std::vector<ZelProperty*>& properties = pGenerator->GetDerivedProperties();
+            ASSERT_GT(properties.size(), static_cast<size_t>(CSpineNode::kSpinePerturbance));
+            ASSERT_NE(nullptr, properties[CSpineNode::kSpinePerturbance]);
+            EXPECT_FALSE(properties[CSpineNode::kSpinePerturbance]->GetBool()) << "hand-drawn spines are not perturbed";
+        }
+        EXPECT_EQ(1, nSpines);
+    }
 }
 } // namespace

@@ -264,7 +264,7 @@ TEST_F(NodeBaseBehaviour, NeutralBaseAnswers)
     float fFrom = 0.0f;
     float fTo = 0.0f;
     int nPart = 5;
-    EXPECT_FALSE(m_pRoot->GetHandDrawnRange(ZelVector3(), fFrom, fTo, nPart));
+    EXPECT_FALSE(m_pRoot->GetHandDrawnRange(ZelVector3(), fFrom, fTo, nPart, ZelVector3(), ZelVector3(), ZelVector3()));
     EXPECT_EQ(fFrom, -1.0f);
     EXPECT_EQ(fTo, -1.0f);
     EXPECT_EQ(nPart, 0);

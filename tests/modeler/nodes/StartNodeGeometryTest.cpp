@@ -22,6 +22,10 @@
 namespace
 {
 const float kTwoPi = 6.28318530717958647692f;
+// A view looking down onto the disc; the root ignores the view.
+const ZelVector3 kViewAxisA(1.0f, 0.0f, 0.0f);
+const ZelVector3 kViewAxisB(0.0f, 1.0f, 0.0f);
+const ZelVector3 kViewDirection(0.0f, 0.0f, -1.0f);
 
 class RootGeometry : public ::testing::Test
 {
@@ -67,7 +71,7 @@ TEST_F(RootGeometry, ProjectingAPlacedPointGivesItsPlaceBack)
         float fFrom = 0.0f;
         float fTo = 0.0f;
         int nPart = 7;
-        ASSERT_TRUE(Root()->GetHandDrawnRange(position, fFrom, fTo, nPart));
+        ASSERT_TRUE(Root()->GetHandDrawnRange(position, fFrom, fTo, nPart, kViewAxisA, kViewAxisB, kViewDirection));
         EXPECT_NEAR(fFrom, c.fStart, 1e-5f);
         EXPECT_NEAR(fTo, c.fAngle, 1e-5f);
         EXPECT_EQ(nPart, 0);
@@ -95,7 +99,7 @@ TEST_F(RootGeometry, ProjectingFailsOffTheDiscOrWithoutZones)
         float fFrom = 5.0f;
         float fTo = 5.0f;
         int nPart = 5;
-        EXPECT_FALSE(Root()->GetHandDrawnRange(c.point, fFrom, fTo, nPart));
+        EXPECT_FALSE(Root()->GetHandDrawnRange(c.point, fFrom, fTo, nPart, kViewAxisA, kViewAxisB, kViewDirection));
         EXPECT_EQ(fFrom, -1.0f);
         EXPECT_EQ(fTo, 0.0f);
         EXPECT_EQ(nPart, 0);
@@ -106,7 +110,8 @@ TEST_F(RootGeometry, ProjectingFailsOffTheDiscOrWithoutZones)
     float fFrom = 0.0f;
     float fTo = 0.0f;
     int nPart = 0;
-    EXPECT_FALSE(loose.GetHandDrawnRange(ZelVector3(0.1f, 0.0f, 0.0f), fFrom, fTo, nPart));
+    EXPECT_FALSE(loose.GetHandDrawnRange(ZelVector3(0.1f, 0.0f, 0.0f), fFrom, fTo, nPart, kViewAxisA, kViewAxisB,
+                                         kViewDirection));
 }
 
 TEST_F(RootGeometry, RaysMeetTheGroundPlaneBelowTheSink)
