@@ -1,7 +1,7 @@
-// What a subdivision branch gives the drawing, bound, bake and lightmap
-// passes: its two skins (kinds 1 and 3), the patch quads of a failed
-// attachment, and the skins' bounds, occlusion samples and texture-coordinate
-// backups.
+// What a subdivision branch gives the drawing, bound and bake passes: its
+// two skins (kinds 1 and 3), the patch quads of a failed attachment, and the
+// skins' bounds and occlusion samples. The lightmap passes are in
+// SubDivNodeLightmap.cpp.
 
 #include "nodes/SubDivNode.h"
 
@@ -209,33 +209,4 @@ void CSubDivNode::ApplyOcclusion(int nLod, int nMask, const std::vector<float>& 
         return;
     ApplySamples(m_sBranchSkin, results, nIndex);
     ApplySamples(m_sCapSkin, results, nIndex);
-}
-
-void CSubDivNode::RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout)
-{
-    if (nLod == 0 && IsActiveInTree() && (nFlag == 0 || IsSelectedWithGenerator(*this)))
-    {
-        if (m_sBranchSkin.GetIndexCount() > 0)
-            m_sBranchSkin.BackupTexCoords();
-        if (m_sCapSkin.GetIndexCount() > 0)
-            m_sCapSkin.BackupTexCoords();
-    }
-    CNode::RemapTexCoordsForLightmap(nLod, nFlag, layout);
-}
-
-void CSubDivNode::RestoreTexCoords(int nLod)
-{
-    if (nLod == 0)
-    {
-        m_sBranchSkin.RestoreTexCoords();
-        m_sCapSkin.RestoreTexCoords();
-    }
-    CNode::RestoreTexCoords(nLod);
-}
-
-void CSubDivNode::ApplyUnwrappedUvs(int nLod)
-{
-    m_sBranchSkin.ApplyUnwrappedUvs();
-    m_sCapSkin.ApplyUnwrappedUvs();
-    CNode::ApplyUnwrappedUvs(nLod);
 }
