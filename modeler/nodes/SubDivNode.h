@@ -323,8 +323,14 @@ public:
                              bool bSelectedOnly) override;
     // The patch quads of a branch whose attachment failed (orange, red when
     // the cage found a non-manifold edge) while "Cages" is shown and the
-    // branch is selected or Space is held; then the children.
+    // branch is selected or Space is held; the normals and hints of a shown,
+    // selected branch; then, with bFlag, the children.
     void DrawOverlays(bool bFlag, int nLod) override;
+    // "Normals": the vertex frames of both skins, 0.05 x the bounds' largest side long.
+    void DrawVertexFrameOverlay() const;
+    // "Hints": the skin spine as an orange line strip and the control
+    // vertices as points, through the skin (no depth test).
+    void DrawHintOverlay() const;
     // The patch quads of a failed attachment, filled in the current colour.
     void PrepareDrawing() override;
     // The node base, then (active nodes) both skins' indexed vertices.
