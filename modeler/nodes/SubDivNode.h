@@ -323,8 +323,14 @@ public:
                              bool bSelectedOnly) override;
     // The patch quads of a branch whose attachment failed (orange, red when
     // the cage found a non-manifold edge) while "Cages" is shown and the
-    // branch is selected or Space is held; then the children.
+    // branch is selected or Space is held; the normals and hints of a shown,
+    // selected branch; then, with bFlag, the children.
     void DrawOverlays(bool bFlag, int nLod) override;
+    // "Normals": the vertex frames of both skins, 0.05 x the bounds' largest side long.
+    void DrawVertexFrameOverlay() const;
+    // "Hints": the skin spine as an orange line strip and the control
+    // vertices as points, through the skin (no depth test).
+    void DrawHintOverlay() const;
     // The patch quads of a failed attachment, filled in the current colour.
     void PrepareDrawing() override;
     // The node base, then (active nodes) both skins' indexed vertices.
@@ -332,11 +338,26 @@ public:
     // Children first, then (active nodes, flags bit 0) one sample per
     // branch-skin vertex and per cap-skin vertex.
     void ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex) override;
-    void RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout) override;
-    void RestoreTexCoords(int nLod) override;
-    void ApplyUnwrappedUvs(int nLod) override;
     // The patch quads the overlays draw; empty unless the attachment failed.
     CageWireRenderer::WireQuads BuildPatchQuads(const ZelRgba& color) const;
+
+    // --- lightmap passes (SubDivNodeLightmap.cpp) ------------------------------------------------
+    // Level 0 of an active node (selected, with the flag): both skins back
+    // up their coordinates and enter the layout, the branch skin untwisted
+    // when it gets an entry of its own; then the children.
+    void RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout) override;
+    // The packed layout into both skins (the branch skin along its
+    // "Lightmap:Scale" curve) and their coordinates into the list; then the
+    // children.
+    void GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
+                            std::vector<uint32_t>& indexTable, int nReserved, bool bFinal) override;
+    void RestoreTexCoords(int nLod) override;
+    void ApplyUnwrappedUvs(int nLod) override;
+    // Level 0, active, and selected when the flag asks for it.
+    bool TakesPartInLightmap(int nLod, int nFlag) const;
+    // The base twist, turned for even seeds with "Flip twist".
+    float GetLightmapTwist() const;
+
 
     // --- skeleton (SubDivNodeSkeleton.cpp) ------------------------------------------------------
     // The procedural skeleton from the start position and frame: start angle

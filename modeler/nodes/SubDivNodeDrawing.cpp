@@ -1,18 +1,22 @@
-// What a subdivision branch gives the drawing, bound, bake and lightmap
-// passes: its two skins (kinds 1 and 3), the patch quads of a failed
-// attachment, and the skins' bounds, occlusion samples and texture-coordinate
-// backups.
+// What a subdivision branch gives the drawing, bound and bake passes: its
+// two skins (kinds 1 and 3), the patch quads of a failed attachment, the
+// normals and hints of a selected branch, and the skins' bounds and
+// occlusion samples. The lightmap passes are in
+// SubDivNodeLightmap.cpp.
 
 #include "nodes/SubDivNode.h"
 
 #include "ZelBox.h"
+#include "ZelImmediateModeBuffer.h"
 #include "ZelSysApp.h"
+#include "model/OverlayRenderer.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodeDrawModel.h"
 #include "node/NodeDrawTable.h"
 #include "node/RenderBatch.h"
+#include "nodes/SkinFrameRenderer.h"
 
 #include <algorithm>
 
@@ -23,6 +27,10 @@ const int kCapSkinKind = 3;
 const std::uint32_t kNoShadingA = 0x4000;
 const std::uint32_t kNoShadingB = 0x8000;
 const int kSpaceKey = 0x20;
+const std::uint32_t kDrawHints = 0x80;
+const std::uint32_t kDrawNormals = 0x100;
+const int kPrimitivePoints = 0;
+const int kPrimitiveLineStrip = 1;
 
 const ZelDisplayObject* GeneratorObject(const CNode& node)
 {
@@ -71,6 +79,14 @@ void AddSkinToBatches(CSubDivNode& node, NodeSkin& skin, int nSkinMaterial, int 
         pTarget = !bSelected ? nullptr : (node.IsEdited() ? pSecond : pBatch);
     if (pTarget != nullptr)
         pTarget->AddSkin(skin, false, false);
+}
+
+// One orange vertex with its index, for an immediate draw.
+void AddHintVertex(ZelImmediateModeBuffer& buffer, const float* pPosition, int& nIndex)
+{
+    buffer.Color4(1.0f, 0.5f, 0.0f, 1.0f);
+    buffer.Vertex3v(pPosition);
+    buffer.AddIndex(nIndex++);
 }
 
 void ApplySamples(NodeSkin& skin, const std::vector<float>& results, size_t& nIndex)
@@ -164,7 +180,8 @@ void CSubDivNode::DrawOverlays(bool bFlag, int nLod)
 {
     if (IsRemovedFromDrawing(*this))
         return;
-    const bool bCages = (DrawFlagsOf(*this) & NodeDrawTable::kFlagCagePreview) != 0;
+    const std::uint32_t uiFlags = DrawFlagsOf(*this);
+    const bool bCages = (uiFlags & NodeDrawTable::kFlagCagePreview) != 0;
     ZelSysApp* pApp = ZelSysApp::Instance();
     const bool bAsked = IsSelectedWithGenerator(*this) || (pApp != nullptr && pApp->IsKeyDown(kSpaceKey));
     if (m_bAttachFailed != 0 && bCages && bAsked)
@@ -177,7 +194,50 @@ void CSubDivNode::DrawOverlays(bool bFlag, int nLod)
                 pRenderer->DrawCageWire(quads);
         }
     }
-    CNode::DrawOverlays(bFlag, nLod);
+    if (!IsHiddenWithGenerator(*this) && IsSelectedWithGenerator(*this))
+    {
+        if ((uiFlags & kDrawNormals) != 0)
+            DrawVertexFrameOverlay();
+        if ((uiFlags & kDrawHints) != 0)
+            DrawHintOverlay();
+    }
+    if (bFlag)
+        CNode::DrawOverlays(bFlag, nLod);
+}
+
+void CSubDivNode::DrawVertexFrameOverlay() const
+{
+    SkinFrameRenderer* pRenderer = SkinFrameRenderer::ForDrawing();
+    if (pRenderer == nullptr)
+        return;
+    const ZelBox& box = GetBounds();
+    const ZelVector3 vSize = box.m_vMax - box.m_vMin;
+    const float fLength = 0.05f * std::max({vSize.x, vSize.y, vSize.z, 0.0f});
+    pRenderer->DrawVertexFrames(m_sBranchSkin, fLength);
+    pRenderer->DrawVertexFrames(m_sCapSkin, fLength);
+}
+
+void CSubDivNode::DrawHintOverlay() const
+{
+    OverlayRenderer* pRenderer = OverlayRenderer::Get();
+    if (pRenderer == nullptr || (m_vecSpine.empty() && m_vecControlVertices.empty()))
+        return;
+    ZelImmediateModeBuffer spine(static_cast<int>(m_vecSpine.size()));
+    ZelImmediateModeBuffer controls(static_cast<int>(m_vecControlVertices.size()));
+    int nSpine = 0;
+    for (const SpineVertex& vertex : m_vecSpine)
+    {
+        const float afPosition[3] = {vertex.m_vPosition.x, vertex.m_vPosition.y, vertex.m_vPosition.z};
+        AddHintVertex(spine, afPosition, nSpine);
+    }
+    int nControls = 0;
+    for (const SubDivPoint& point : m_vecControlVertices)
+        AddHintVertex(controls, &point.m_afValues[SubDivPoint::kPosition], nControls);
+    // The guide state has the depth test off, so the hints show through the skin.
+    pRenderer->DrawGuides(ZelRgba(1.0f, 0.5f, 0.0f, 1.0f), [&spine, &controls]() {
+        spine.DrawImmediate(kPrimitiveLineStrip);
+        controls.DrawImmediate(kPrimitivePoints);
+    });
 }
 
 void CSubDivNode::PrepareDrawing()
@@ -209,33 +269,4 @@ void CSubDivNode::ApplyOcclusion(int nLod, int nMask, const std::vector<float>& 
         return;
     ApplySamples(m_sBranchSkin, results, nIndex);
     ApplySamples(m_sCapSkin, results, nIndex);
-}
-
-void CSubDivNode::RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout)
-{
-    if (nLod == 0 && IsActiveInTree() && (nFlag == 0 || IsSelectedWithGenerator(*this)))
-    {
-        if (m_sBranchSkin.GetIndexCount() > 0)
-            m_sBranchSkin.BackupTexCoords();
-        if (m_sCapSkin.GetIndexCount() > 0)
-            m_sCapSkin.BackupTexCoords();
-    }
-    CNode::RemapTexCoordsForLightmap(nLod, nFlag, layout);
-}
-
-void CSubDivNode::RestoreTexCoords(int nLod)
-{
-    if (nLod == 0)
-    {
-        m_sBranchSkin.RestoreTexCoords();
-        m_sCapSkin.RestoreTexCoords();
-    }
-    CNode::RestoreTexCoords(nLod);
-}
-
-void CSubDivNode::ApplyUnwrappedUvs(int nLod)
-{
-    m_sBranchSkin.ApplyUnwrappedUvs();
-    m_sCapSkin.ApplyUnwrappedUvs();
-    CNode::ApplyUnwrappedUvs(nLod);
 }
