@@ -8,6 +8,7 @@
 #include "node/gl/GlNodeDrawRenderer.h"
 #include "node/gl/GlRenderBatchRenderer.h"
 #include "nodes/gl/GlCageWireRenderer.h"
+#include "nodes/gl/GlLeafOverlayRenderer.h"
 #include "nodes/gl/GlSkinFrameRenderer.h"
 #include "shaders/gl/GlShaderBackend.h"
 #include "wind/gl/GlFanRenderer.h"
@@ -36,4 +37,6 @@ void InstallModelerGlRenderers()
     CollisionShapeRenderer::Install(&s_collisionShapes);
     static GlControlPointRenderer s_controlPoints;
     ControlPointRenderer::Install(&s_controlPoints);
+    static GlLeafOverlayRenderer s_leafOverlays;
+    LeafOverlayRenderer::Install(&s_leafOverlays);
 }
