@@ -1,4 +1,4 @@
-// The leaf's lightmap passes: each level's skin is one piece of the layout,
+// The leaf's lightmap passes: each level's skin is one part of the layout,
 // gathered with the "FacingLeaves" or "NonFacingLeaves" mode of the unwrap
 // settings, remapped into its packed rectangle and restored afterwards.
 
@@ -9,8 +9,8 @@
 
 namespace
 {
-// A leaf is one piece per level.
-const unsigned kPiece = 0;
+// A leaf is one part per level.
+const unsigned kPart = 0;
 } // namespace
 
 NodeSkin* CLeafNode::LightmapSkin(int nLod, int nFlag) const
@@ -34,7 +34,7 @@ void CLeafNode::RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& l
         pSkin->BackupTexCoords();
         float afSettings[4];
         GetOcclusionParameters(afSettings[0], afSettings[1], afSettings[2], afSettings[3]);
-        GatherLightmapPart(GetLightmapMode(), layout, this, pSkin, kPiece,
+        GatherLightmapPart(GetLightmapMode(), layout, this, pSkin, kPart,
                            static_cast<unsigned>(GetLeafMaterialId()), afSettings, 0, RecordFloat(kLightmapScale));
     }
     CNode::RemapTexCoordsForLightmap(nLod, nFlag, layout);
@@ -47,7 +47,7 @@ void CLeafNode::GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, 
     const uint32_t uiFirst = static_cast<uint32_t>(coordinates.size() / 2);
     if (NodeSkin* pSkin = LightmapSkin(nLod, nFlag))
     {
-        ApplyLightmapLayout(GetLightmapMode(), layout, this, pSkin, kPiece, static_cast<unsigned>(GetLeafMaterialId()),
+        ApplyLightmapLayout(GetLightmapMode(), layout, this, pSkin, kPart, static_cast<unsigned>(GetLeafMaterialId()),
                             nullptr);
         if (bKept)
             pSkin->GatherUnwrappedUvs(coordinates, nullptr);

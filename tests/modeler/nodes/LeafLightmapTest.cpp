@@ -1,4 +1,4 @@
-// The leaf's lightmap passes: one piece per present level, gathered with the
+// The leaf's lightmap passes: one part per present level, gathered with the
 // facing or non-facing unwrap mode, remapped, gathered back with one index
 // entry per coordinate pair, and restored.
 
@@ -85,7 +85,7 @@ TEST_F(LeafLightmap, GatheringAppendsTheUvsAndGrowsTheIndexTableToTheirCount)
     LightmapLayout layout;
     pLeaf->RemapTexCoordsForLightmap(0, 0, layout);
     pLeaf->RemapTexCoordsForLightmap(1, 0, layout);
-    // Two pairs of an earlier piece without table entries.
+    // Two pairs of an earlier part without table entries.
     std::vector<float> coordinates = {0.5f, 0.5f, 0.25f, 0.25f};
     std::vector<uint32_t> table;
     pLeaf->GatherUnwrappedUvs(0, 0, layout, coordinates, table, 0, true);
