@@ -4,9 +4,11 @@
 
 #include "LeafDrawnFixture.h"
 
+#include "../node/StandInGenerator.h"
 #include "../node/StandInTreeModel.h"
 #include "ZelImmediateModeBuffer.h"
 #include "ZelImmediateModeBufferDef.h"
+#include "node/NodeDrawModel.h"
 #include "node/RenderBatch.h"
 #include "nodes/LeafOverlayRenderer.h"
 
@@ -325,5 +327,64 @@ TEST_F(LeafDrawing, ASkySensitiveMeshLeafMarksItsSensitivityAnchorInMagenta)
     EXPECT_TRUE(SameColor(ZelRgba(1.0f, 0.25f, 1.0f, 0.5f), recorder.m_vCrosses[0].color));
     EXPECT_FLOAT_EQ(0.1f, recorder.m_vCrosses[0].fHalf);
     LeafOverlayRenderer::Install(nullptr);
+}
+} // namespace
+
+namespace
+{
+// Records the materials the category preparation binds.
+class BindingRecorder : public NodeDrawModel
+{
+public:
+    std::uint32_t GetDrawFlags() const override { return 0; }
+    bool GetPrimitiveFlagA() const override { return false; }
+    bool GetPrimitiveFlagB() const override { return false; }
+    bool GetPrimitiveFlagC() const override { return false; }
+    int GetCurrentLod() const override { return 0; }
+    bool IsPickPass() const override { return false; }
+    void BindCategoryShader(int, int) override {}
+    void UnbindShader(int, int) override {}
+    void CommitBoundMaterial() override {}
+    void BindMaterial(int nKind, int nMaterialId) override { m_vBound.push_back({nKind, nMaterialId}); }
+
+    std::vector<std::pair<int, int>> m_vBound;
+};
+
+TEST_F(LeafDrawing, EachCategoryOfTheLeafsWindGroupBindsItsMaterial)
+{
+    struct Case
+    {
+        int nWindOption;
+        int nCategory;
+        int nLod;
+        bool bBinds;
+    };
+    const Case cases[] = {{0, 5, 0, true},  {0, 6, 1, true},  {0, 7, 0, false}, {1, 7, 0, true},
+                          {1, 8, 0, true},  {1, 6, 0, false}, {0, 4, 0, false}, {0, 9, 0, false},
+                          {0, 5, 2, false}, {0, 5, -1, false}};
+    StandInTreeModel model;
+    BindingRecorder drawing;
+    model.m_pDrawModel = &drawing;
+    StandInGenerator* pGenerator = model.AddGenerator("Leaves", 1);
+    for (const Case& c : cases)
+    {
+        CLeafNode* pLeaf = AddDrawnLeaf(false, 2, 0, c.nWindOption, 17);
+        CNodeGenerator* pOwn = pLeaf->m_pGenerator;
+        pLeaf->m_pGenerator = pGenerator;
+        drawing.m_vBound.clear();
+        pLeaf->PrepareGeometryCategory(c.nCategory, c.nLod);
+        pLeaf->m_pGenerator = pOwn;
+        if (c.bBinds)
+        {
+            ASSERT_EQ(1u, drawing.m_vBound.size()) << &c - cases;
+            EXPECT_EQ(20, drawing.m_vBound[0].first);
+            EXPECT_EQ(17, drawing.m_vBound[0].second);
+        }
+        else
+        {
+            EXPECT_TRUE(drawing.m_vBound.empty()) << &c - cases;
+        }
+        pLeaf->SetDisabled(true);
+    }
 }
 } // namespace
