@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+struct NodeManipulatorRecord;
 struct SMeshAsset;
 
 // The node of every leaf generator: one leaf on its parent, a camera-facing
@@ -347,6 +348,100 @@ public:
     void ResizeLods(size_t nCount);
     // The mesh id of "Leaves:Type": 0 for a card, -3 the built-in leaf.
     int GetLeafMeshId() const;
+
+    // --- drawing, bake, lightmap and export hooks, handles ----------------------------------------
+    // Drawing (LeafNodeDrawing.cpp). Leaves draw in categories 5-8: 5 and 7
+    // camera-facing cards of wind group 1 and 2, 6 and 8 the others.
+    static constexpr int kCategoryFacing1 = 5;
+    static constexpr int kCategoryFixed1 = 6;
+    static constexpr int kCategoryFacing2 = 7;
+    static constexpr int kCategoryFixed2 = 8;
+    // The material id of "Leaves:Type" (0 none).
+    int GetLeafMaterialId() const;
+    // "Wind:Group" as 1 or 2.
+    int GetLeafWindGroup() const;
+    int GetDrawCategory() const;
+    // Neither the leaf nor its generator is hidden / one of them is selected.
+    bool IsShown() const;
+    bool IsSelectedWithGenerator() const;
+    // The skin of level i when the leaf is present there; null otherwise.
+    NodeSkin* PresentSkin(int nLod) const;
+    // One thread per leaf (the node's seed modulo the thread count) hands the
+    // level's skin to the model's batches.
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+                             bool bSelectedOnly) override;
+    void AddLeafMeshGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
+                             RenderBatch* pSecond) override;
+    void AddFacingLeafGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
+                               RenderBatch* pSecond) override;
+    // The immediate gathering shared by both: wind group, material filter,
+    // visibility and the selected-only target.
+    void GatherLeafGeometry(int nMaterial, int nLod, int nWindGroup, RenderBatch* pBatch, RenderBatch* pSecond);
+    // Binds the leaf material (kind 20) for the categories of its wind group.
+    void PrepareGeometryCategory(int nCategory, int nLod) override;
+    // The leaf's position twice into the first buffer and once into the
+    // second, alpha 0.21 edited, 0.11 selected, 0 otherwise.
+    void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst, ZelImmediateModeBuffer* pSecond,
+                             bool bSkip, bool bIncludeUnselected) override;
+    // Normals at 0.3 x width and the anchor crosses of a selected leaf,
+    // through the installed LeafOverlayRenderer.
+    void DrawOverlays(bool bFlag, int nLod) override;
+
+    // Mesh drops and collections (LeafNodeCollections.cpp).
+    int GetMeshId() const override { return GetLeafMeshId(); }
+    bool HasMeshEdit() const override;
+    void ClearMeshEdit() override;
+    int GetMeshEditPropertyIndex() const override { return kLeavesType; }
+    // Level 0 into every enabled collection (category 8 or 6 by wind group).
+    void AfterCompute() override;
+    void CollectBeforeForces(std::set<int>& ids) override;
+    void CollectAfterForces(const std::set<int>& changed) override;
+    bool UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const override;
+    // Pass 0 leaves out a leaf that reads a collection mesh (its own or a
+    // mesh force's) while its generator feeds none.
+    bool TakesPartInPass(int nPass) const override;
+    // The level's vertices and triangles (a mesh leaf's re-wound to agree
+    // with its normals); false past the records, inactive or absent.
+    bool CreateMeshAssetGeometry(int nCategory, int nLod, std::vector<NodeSkinVertex>& vertices,
+                                 std::vector<uint32_t>& indices, int& nMaterialId, bool bFlag) const override;
+
+    // Ambient-occlusion bake (LeafNodeOcclusion.cpp). Mask bit 2 (4): facing
+    // leaves as seven samples; bit 3 (8): other leaves one per vertex.
+    void GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions, std::vector<float>& normals,
+                                 std::vector<uint8_t>& twoSided) override;
+    void ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex) override;
+    void GetOcclusionParameters(float& fOffset, float& fContrast, float& fMinimum, float& fMaximum) const override;
+    // The samples one leaf gathers (and consumes) for the mask: 7, the level-0
+    // vertex count or 0.
+    size_t CountOcclusionSamples(int nMask) const;
+    // Level 0's values into the other levels: copied where the geometry is
+    // the same, blended by distance where it is not.
+    void CarryOcclusionToLods();
+
+    // Lightmap passes (LeafNodeLightmap.cpp), with the "FacingLeaves" or
+    // "NonFacingLeaves" unwrap mode.
+    void RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout) override;
+    // Also fills the index table up to the UV count with the index of the
+    // leaf's first gathered UV.
+    void GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
+                            std::vector<uint32_t>& indexTable, int nReserved, bool bFinal) override;
+    void RestoreTexCoords(int nLod) override;
+    void ApplyUnwrappedUvs(int nLod) override;
+    // The level's skin when it takes part (selected when nFlag asks for it,
+    // active, present, with triangles); null otherwise.
+    NodeSkin* LightmapSkin(int nLod, int nFlag) const;
+    int GetLightmapMode() const;
+
+    // Handles in node-editing mode (LeafNodeHandles.cpp): 0, 6 or 7 records
+    // for mode % 3 = 0, 1 or 2 (1 and 2 swap under a zone).
+    void SetManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                         float fTreeSize) override;
+    void UpdateManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                            float fTreeSize) override;
+    void FillManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                          float fTreeSize);
+    // The model's mode % 3, with 1 and 2 swapped under a zone.
+    int GetHandleMode(int nMode) const;
 
     // --- members ---------------------------------------------------------------------------------
     std::vector<LeafLod> m_vecLods;

@@ -9,6 +9,7 @@
 #include "node/gl/GlRenderBatchRenderer.h"
 #include "nodes/gl/GlCageWireRenderer.h"
 #include "nodes/gl/GlGeneratorIconBinder.h"
+#include "nodes/gl/GlLeafOverlayRenderer.h"
 #include "nodes/gl/GlSkinFrameRenderer.h"
 #include "nodes/gl/GlSpineOverlayRenderer.h"
 #include "shaders/gl/GlShaderBackend.h"
@@ -42,4 +43,6 @@ void InstallModelerGlRenderers()
     SpineOverlayRenderer::Install(&s_spineOverlays);
     static GlGeneratorIconBinder s_generatorIcons;
     GeneratorIconBinder::Install(&s_generatorIcons);
+    static GlLeafOverlayRenderer s_leafOverlays;
+    LeafOverlayRenderer::Install(&s_leafOverlays);
 }
