@@ -12,12 +12,14 @@
 #include "model/DrawCategory.h"
 #include "model/DrawPlan.h"
 #include "model/FrameView.h"
+#include "model/LightMatrix.h"
 #include "model/SceneRenderer.h"
 #include "node/NodeSkin.h"
 #include "node/RenderBatchRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,29 @@ TEST_F(SceneDrawingState, SwitchingShadersOffClearsTheShaderBitAndAsksForAReload
     EXPECT_NE(0u, m_model.GetDrawFlags() & 0x800u);
     EXPECT_FALSE(m_model.AreShadersOff());
     EXPECT_FALSE(m_model.AreShadersInUse()) << "not before the reload";
+}
+
+TEST_F(SceneDrawingState, TheLightMatrixStaysFiniteForADirectionSlightlyOffUnitLength)
+{
+    for (float fZ : {1.0000001f, -1.00001f, 1.0f})
+    {
+        SCOPED_TRACE(fZ);
+        FrameView view;
+        view.m_afCameraDirection[0] = 0.0f;
+        view.m_afCameraDirection[1] = 0.0f;
+        view.m_afCameraDirection[2] = fZ;
+        m_model.Draw(view);
+        const ZelMatrix4& matrix = m_model.GetLightMatrix();
+        const ZelMatrix4& published = LightMatrix::GetPublishedTranspose();
+        for (int r = 0; r < 4; ++r)
+        {
+            for (int c = 0; c < 4; ++c)
+            {
+                EXPECT_TRUE(std::isfinite(matrix.At(r, c))) << r << ", " << c;
+                EXPECT_EQ(matrix.At(r, c), published.At(c, r)) << "the process-wide copy is transposed";
+            }
+        }
+    }
 }
 
 // --- the plan of a draw ---------------------------------------------------------------------------------
