@@ -60,9 +60,13 @@ DrawPlan DrawPlan::Build(const Inputs& in)
     }
 
     plan.Add(kBatches);
-    // Nothing but the batches shows in the shadow map.
+    // Nothing but the batches and the wind plane shows in the shadow map.
     if (in.m_bShadowPass)
+    {
+        if (in.m_bWindPlane)
+            plan.Add(kWindPlane);
         return plan;
+    }
     plan.Add(kBillboardPlane);
     if (plan.m_bDegradedDisplay)
     {
@@ -74,6 +78,8 @@ DrawPlan DrawPlan::Build(const Inputs& in)
         plan.Add(kHoverOutline);
         plan.Add(kNodeGuides);
     }
+    if (in.m_bWindPlane)
+        plan.Add(kWindPlane);
     return plan;
 }
 

@@ -16,6 +16,7 @@ public:
         kHoverOutline,
         kNodeGuides,
         kDegradedBrackets,
+        kWindPlane,
         kStepCount
     };
 
@@ -39,6 +40,9 @@ public:
         bool m_bLodByIndex = false;
         bool m_bShadersInUse = false;
         bool m_bNavigationDegraded = false;
+        // The fan's wind is on and not suspended: its indicator is drawn,
+        // in the shadow pass too.
+        bool m_bWindPlane = false;
     };
 
     static DrawPlan Build(const Inputs& inputs);

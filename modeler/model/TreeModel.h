@@ -1068,6 +1068,8 @@ private:
 
     // Scene drawing (TreeModelDrawState.cpp, TreeModelDrawing.cpp, TreeModelBatchDrawing.cpp).
     void DrawDegradedBrackets();
+    // The fan's indicator with the wind-plane program.
+    void DrawWindPlane(const FrameView& view);
     int m_nTransparencyStyle = 0;
     bool m_bHighlightRequest = false;
     bool m_bShadowPass = false;

@@ -65,6 +65,7 @@ DrawPlan CTreeModel::PlanDraw(const FrameView& view) const
     inputs.m_bLodByIndex = m_bLodByIndex;
     inputs.m_bShadersInUse = AreShadersInUse();
     inputs.m_bNavigationDegraded = m_bNavigationDegraded;
+    inputs.m_bWindPlane = !m_bWindSuspended && m_pFan != nullptr && m_pFan->IsWindEnabled();
     return DrawPlan::Build(inputs);
 }
 

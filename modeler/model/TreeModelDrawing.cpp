@@ -13,6 +13,8 @@
 #include "model/SceneRenderer.h"
 #include "shaders/CShader.h"
 #include "shaders/ShaderBackend.h"
+#include "wind/CFan.h"
+#include "wind/FanView.h"
 
 #include <chrono>
 
@@ -124,6 +126,9 @@ void CTreeModel::Draw(const FrameView& view)
         case DrawPlan::kDegradedBrackets:
             DrawDegradedBrackets();
             break;
+        case DrawPlan::kWindPlane:
+            DrawWindPlane(view);
+            break;
         default:
             break; // the batches were drawn inside the frame state
         }
@@ -144,6 +149,23 @@ void CTreeModel::DrawDegradedBrackets()
         if (pForce != nullptr && pForce->GetForceType() == CForceObject::kMeshForce)
             DrawBoxBrackets(pForce->GetCollisionSkin().GetBounds(), kDegradedBracketColor, 1.0f);
     }
+}
+
+void CTreeModel::DrawWindPlane(const FrameView& view)
+{
+    if (m_pFan == nullptr)
+        return;
+    CShader* pProgram = AreShadersInUse() ? m_previewShaders.Get(PreviewShaders::kWindPlane) : nullptr;
+    if (pProgram == nullptr || !pProgram->Bind(false))
+        UnbindShader();
+    FanView fanView;
+    for (int i = 0; i < 4; ++i)
+        fanView.anViewport[i] = view.m_aiViewport[i];
+    fanView.vRight = ZelVector3::Load(view.m_afCameraRight);
+    fanView.vUp = ZelVector3::Load(view.m_afCameraUp);
+    fanView.vViewDirection = ZelVector3::Load(view.m_afCameraDirection);
+    m_pFan->DrawFanIndicator(fanView);
+    UnbindShader();
 }
 
 void CTreeModel::DrawMaterialGeometry(int nMaterialId, RenderBatch& geometry, const ZelMatrix4& world,

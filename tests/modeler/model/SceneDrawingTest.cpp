@@ -8,6 +8,7 @@
 #include "../node/NodeDrawDoubles.h"
 #include "../node/StandInNode.h"
 
+#include "ZelProperty.h"
 #include "ZelRgba.h"
 #include "model/DrawCategory.h"
 #include "model/DrawPlan.h"
@@ -16,6 +17,10 @@
 #include "model/SceneRenderer.h"
 #include "node/NodeSkin.h"
 #include "node/RenderBatchRenderer.h"
+#include "wind/CFan.h"
+#include "wind/FanDrawing.h"
+#include "wind/FanRenderer.h"
+#include "wind/FanResources.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +138,7 @@ TEST(DrawPlan, StateAndStepsFollowTheModeTheStyleAndThePass)
         bool m_bCoverage, m_bBlending, m_bAlphaTest;
         bool m_bOverdraw, m_bWireframe, m_bShadowState;
         std::vector<P::Step> m_vSteps;
+        bool m_bWind = false;
     };
     const std::vector<P::Step> kAll = {P::kBatches, P::kBillboardPlane, P::kSelectionHighlight, P::kHoverOutline,
                                        P::kNodeGuides};
@@ -149,6 +155,12 @@ TEST(DrawPlan, StateAndStepsFollowTheModeTheStyleAndThePass)
         {"shadow pass", 11, 3, kShadow, 'u', false, false, false, false, false, true, {P::kBatches}},
         {"shadow pass of a picking view", 11, 0, kShadowOfPickingView, 'u', false, false, false, false, false, true, {P::kBatches}},
         {"picking pass", 11, 0, kPick, 'u', false, false, false, false, false, false, {}},
+        {"wind plane last", 11, 1, kNormal, 'a', false, false, true, false, false, false,
+         {P::kBatches, P::kBillboardPlane, P::kSelectionHighlight, P::kHoverOutline, P::kNodeGuides, P::kWindPlane},
+         true},
+        {"wind plane in the shadow map", 11, 1, kShadow, 'u', false, false, false, false, false, true,
+         {P::kBatches, P::kWindPlane}, true},
+        {"no wind plane when picking", 11, 1, kPick, 'u', false, false, false, false, false, false, {}, true},
     };
     for (const Case& c : cases)
     {
@@ -159,6 +171,7 @@ TEST(DrawPlan, StateAndStepsFollowTheModeTheStyleAndThePass)
         in.m_bShadowPass = c.m_ePass == kShadow || c.m_ePass == kShadowOfPickingView;
         in.m_bPicking = c.m_ePass == kPick || c.m_ePass == kShadowOfPickingView;
         in.m_bShadersInUse = true;
+        in.m_bWindPlane = c.m_bWind;
         const P plan = P::Build(in);
         EXPECT_FALSE(plan.m_bSkip);
         EXPECT_EQ(c.m_cTransparency == 'a', plan.m_eTransparency == P::kTransparencyApplied);
@@ -195,6 +208,10 @@ TEST(DrawPlan, SuppressionLodByIndexAndTheDegradedDisplay)
     EXPECT_TRUE(plan.m_bDegradedDisplay);
     EXPECT_EQ((std::vector<DrawPlan::Step>{DrawPlan::kBatches, DrawPlan::kBillboardPlane, DrawPlan::kDegradedBrackets}),
               std::vector<DrawPlan::Step>(plan.m_aSteps, plan.m_aSteps + plan.m_nSteps));
+    degraded.m_bWindPlane = true;
+    const DrawPlan windy = DrawPlan::Build(degraded);
+    ASSERT_EQ(4, windy.m_nSteps);
+    EXPECT_EQ(DrawPlan::kWindPlane, windy.m_aSteps[3]) << "after the brackets";
     EXPECT_FALSE(DrawPlan::Build(in).m_bUploadConstants) << "without shaders no constants";
 }
 
@@ -536,6 +553,68 @@ TEST_F(SceneBatches, SuppressedAndPickingDrawsDrawNothingAndAHighlightRequestIsT
     EXPECT_EQ(std::vector<std::string>{"pick state"}, renderers.m_vLog);
     EXPECT_FALSE(m_model.IsHighlightRequested());
     EXPECT_TRUE(m_model.IsHighlighting());
+}
+
+// Counts the fan's corner indicators and keeps the view of the last one.
+class CountingFanRenderer : public FanRenderer
+{
+public:
+    CountingFanRenderer() { FanRenderer::Install(this); }
+    ~CountingFanRenderer() override { FanRenderer::Install(nullptr); }
+
+    void LoadResources(FanResources&, const std::string&) override {}
+    void FreeResources(FanResources&) override {}
+    void CreateNoiseTexture(FanResources&, int) override {}
+    void Draw(const FanDrawing&, const FanResources&) override { ++m_nFanDraws; }
+    void DrawIndicator(const FanDrawing& drawing, const FanResources&) override
+    {
+        ++m_nIndicators;
+        m_last = drawing;
+    }
+
+    int m_nFanDraws = 0;
+    int m_nIndicators = 0;
+    FanDrawing m_last;
+};
+
+TEST_F(SceneBatches, TheWindPlaneIsTheFansIndicatorWhileTheWindBlows)
+{
+    NodeSkin branch;
+    MakeGeometry(branch, 1, false, ZelBox(0, 0, 0, 1, 1, 1));
+    AddNode(&branch, 0, 0, 0);
+    Rebuild();
+    RecordingRenderers renderers;
+    CountingFanRenderer fan;
+    FrameView view;
+    view.m_aiViewport[2] = 400;
+    view.m_aiViewport[3] = 300;
+    struct Case
+    {
+        const char* m_pName;
+        bool m_bEnabled, m_bSuspended, m_bShadow, m_bPicking;
+        int m_nIndicators;
+    };
+    const Case cases[] = {
+        {"wind off", false, false, false, false, 0},
+        {"wind on", true, false, false, false, 1},
+        {"wind suspended", true, true, false, false, 0},
+        {"shadow pass", true, false, true, false, 1},
+        {"picking pass", true, false, false, true, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        m_model.GetFan()->FindProperty("Settings:Enabled")->SetBool(c.m_bEnabled);
+        m_model.SetWindSuspended(c.m_bSuspended);
+        m_model.SetShadowPass(c.m_bShadow);
+        view.m_bPicking = c.m_bPicking;
+        fan.m_nIndicators = 0;
+        m_model.Draw(view);
+        EXPECT_EQ(c.m_nIndicators, fan.m_nIndicators);
+        EXPECT_EQ(0, fan.m_nFanDraws) << "only the indicator";
+    }
+    // The indicator sits in the corner of the view it was drawn in.
+    EXPECT_EQ(400 - 65, fan.m_last.rect.x);
 }
 
 } // namespace
