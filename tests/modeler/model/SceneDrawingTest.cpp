@@ -14,6 +14,7 @@
 #include "model/DrawPlan.h"
 #include "model/FrameView.h"
 #include "model/LightMatrix.h"
+#include "model/OverlayRenderer.h"
 #include "model/SceneRenderer.h"
 #include "node/NodeSkin.h"
 #include "node/RenderBatchRenderer.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -615,6 +617,54 @@ TEST_F(SceneBatches, TheWindPlaneIsTheFansIndicatorWhileTheWindBlows)
     }
     // The indicator sits in the corner of the view it was drawn in.
     EXPECT_EQ(400 - 65, fan.m_last.rect.x);
+}
+
+// Keeps the line lists the overlays draw.
+class LineListRecorder : public OverlayRenderer
+{
+public:
+    LineListRecorder() { OverlayRenderer::Install(this); }
+    ~LineListRecorder() override { OverlayRenderer::Install(nullptr); }
+
+    void DrawSelectionOutline(bool, const std::function<void()>&, const std::function<void()>&) override {}
+    void DrawHoverOutline(const std::function<void()>&, const std::function<void()>&) override {}
+    void DrawLineList(const std::vector<ZelVector3>& points, const ZelRgba& color, float) override
+    {
+        m_vLists.push_back(points);
+        m_vColors.push_back(color);
+    }
+    void DrawLineLoop(const ZelVector3*, int, const ZelRgba&) override {}
+    void DrawGuides(const ZelRgba&, const std::function<void()>&) override {}
+    void SetDepthWrites(bool) override {}
+    void SetColor(const ZelRgba&) override {}
+
+    std::vector<std::vector<ZelVector3>> m_vLists;
+    std::vector<ZelRgba> m_vColors;
+};
+
+TEST_F(SceneBatches, BoxSelectionBracketsTheBoundsOfTheSelectedBatches)
+{
+    NodeSkin branch, other;
+    MakeGeometry(branch, 2, false, ZelBox(1, 2, 3, 4, 5, 6));
+    MakeGeometry(other, 2, false, ZelBox(-9, -9, -9, -8, -8, -8));
+    AddNode(&branch, 0, 0, 0)->SetSelected(true);
+    AddNode(&other, 0, 0, 0, CreateGenerator(&m_model, &m_template));
+    m_model.SetSelectionStyle(4);
+    Rebuild();
+    LineListRecorder overlays;
+
+    m_model.DrawSelectionHighlight();
+    EXPECT_TRUE(overlays.m_vLists.empty()) << "no brackets while highlighting is off";
+
+    m_model.SetHighlighting(true);
+    m_model.DrawSelectionHighlight();
+    ASSERT_EQ(1u, overlays.m_vLists.size());
+    EXPECT_TRUE(SameColor(ZelRgba(0, 1, 1, 1), overlays.m_vColors[0]));
+    ZelBox drawn;
+    drawn.SetEmpty();
+    for (const ZelVector3& point : overlays.m_vLists[0])
+        drawn.GrowToContain(point);
+    EXPECT_EQ(ZelBox(1, 2, 3, 4, 5, 6), drawn) << "the selected node's geometry, not the other generator's";
 }
 
 } // namespace
