@@ -93,9 +93,8 @@ const UnwrapField kUnwrapFields[] = {
 
 void CTreeDocument::WriteStatistics(ZelMasterXMLInterface& xml)
 {
-    // The model gathers no whole-tree draw statistics yet, so there are no
-    // triangle counts to sum.
-    const int nTotalTriangles = 0;
+    // As the last gathering of the draw statistics left them (0 before any).
+    const int nTotalTriangles = static_cast<int>(m_cTreeModel.GetDrawStatistics().TotalTriangles());
     xml.AddChild("Statistics");
     xml.WriteInt("TotalTriangles", nTotalTriangles);
     xml.ToParent();

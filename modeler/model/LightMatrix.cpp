@@ -5,8 +5,25 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+ZelMatrix4 s_mPublishedTranspose;
+} // namespace
+
 namespace LightMatrix
 {
+void Publish(const ZelMatrix4& matrix)
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            s_mPublishedTranspose.At(r, c) = matrix.At(c, r);
+}
+
+const ZelMatrix4& GetPublishedTranspose()
+{
+    return s_mPublishedTranspose;
+}
+
 ZelMatrix4 FromDirection(const ZelVector3& vDirection)
 {
     const float fYaw = std::atan2(vDirection.y, -vDirection.x) * ZelMatrix4::RAD_TO_DEG - 90.0f;

@@ -11,4 +11,8 @@ struct ZelVector3;
 namespace LightMatrix
 {
 ZelMatrix4 FromDirection(const ZelVector3& vDirection);
+// The last drawn matrix, transposed, for the leaf overlays that read it
+// process-wide (GUI thread only).
+void Publish(const ZelMatrix4& matrix);
+const ZelMatrix4& GetPublishedTranspose();
 } // namespace LightMatrix

@@ -41,6 +41,7 @@ public:
     RenderBatchCell* FindOrCreateCell(std::size_t nRow, std::size_t nColumn, int nCategory, std::uint32_t uiMaterial);
     // Null for a row outside the table.
     const Row* GetRow(std::size_t nRow) const { return nRow < m_vRows.size() ? &m_vRows[nRow] : nullptr; }
+    Row* GetRow(std::size_t nRow) { return nRow < m_vRows.size() ? &m_vRows[nRow] : nullptr; }
     // The selected (or full) batch of every cell of the row goes to its
     // buffer objects when the application uses them.
     void FinishRow(std::size_t nRow, bool bSelected);

@@ -6,6 +6,9 @@
 #include "ZelSysApp.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
+#include "model/FrameView.h"
+#include "model/FrameViewSource.h"
+#include "ZelDisplaySystem.h"
 #include "model/ObjectManager.h"
 #include "node/DeleteSubtree.h"
 #include "model/PlaceholderNode.h"
@@ -111,6 +114,13 @@ void CTreeModel::Draw(int nDetail, bool bCulled, RenderContext* pContext)
     (void)nDetail;
     (void)bCulled;
     (void)pContext;
+    // The view describes its frame through the active display system.
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    const auto* pSource = dynamic_cast<const FrameViewSource*>(pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr);
+    FrameView view;
+    if (pSource != nullptr && !pSource->GetFrameView(view))
+        return;
+    Draw(view);
 }
 
 void CTreeModel::DrawBounds(int nDetail, bool bCulled, RenderContext* pContext)

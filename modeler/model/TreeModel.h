@@ -21,6 +21,9 @@
 #include "model/WindShaderConstants.h"
 #include "model/PreviewShaders.h"
 #include "model/HoverOutline.h"
+#include "model/DrawPlan.h"
+#include "model/DrawStatistics.h"
+#include "ZelMatrix4.h"
 #include "shaders/CShaderManager.h"
 #include "wind/WindSimulationState.h"
 
@@ -809,6 +812,68 @@ public:
     const std::vector<float>& GetUnwrappedCoordinates() const { return m_vUnwrappedCoordinates; }
     const std::vector<uint32_t>& GetUnwrappedIndexTable() const { return m_vUnwrappedIndexTable; }
 
+    // --- scene drawing (TreeModelDrawState.cpp, TreeModelDrawing.cpp, TreeModelBatchDrawing.cpp) ---
+    // In mode 0 back to the previous mode; otherwise the current mode becomes
+    // the previous one and mode 0 is set (with SetRenderMode's marks, no
+    // lightmap preparation).
+    void ToggleDefaultRenderMode();
+    void RestorePreviousRenderMode() { SetRenderMode(m_nPreviousRenderMode); }
+    // Shaders off when the load failed or bOn is false; bit 0x800 follows,
+    // the batches are rebuilt and the programs reloaded before the next draw.
+    void SetUseShaders(bool bOn);
+    // One more output pass for the nodes' geometry records (Ctrl+N).
+    void IncrementCounter() { ++m_nComputePass; }
+    // The tree window's "General Rendering:Transparency" (0..4) before every frame.
+    void SetTransparencyStyle(int nStyle) { m_nTransparencyStyle = nStyle; }
+    int GetTransparencyStyle() const { return m_nTransparencyStyle; }
+    // The generation editor made a generator: the next draw turns highlighting on.
+    void RequestHighlight() { m_bHighlightRequest = true; }
+    bool IsHighlightRequested() const { return m_bHighlightRequest; }
+    // The tree window's shadow-map pass, with the light's view-projection.
+    void SetShadowPass(bool bOn) { m_bShadowPass = bOn; }
+    bool IsShadowPass() const { return m_bShadowPass; }
+    void SetShadowViewProjection(const ZelMatrix4& matrix) { m_mShadowViewProjection = matrix; }
+    // The screenshot renderer leaves the tree out of a picture.
+    void SetSuppressDraw(bool bSuppress) { m_bSuppressDraw = bSuppress; }
+    // "Edges": a wireframe in the colour over the shaded geometry.
+    void SetShowEdges(bool bShow) { m_bShowEdges = bShow; }
+    void SetEdgeColor(const ZelRgba& color) { m_cEdgeColor = color; }
+    bool IsShowingEdges() const { return m_bShowEdges; }
+    // Seconds between the last two draws outside the shadow pass.
+    float GetFrameTime() const { return m_fFrameTime; }
+    // The rotation of the last draw's viewing (or light) direction.
+    const ZelMatrix4& GetLightMatrix() const { return m_mLightMatrix; }
+    // A node's guide drawing: the material through the asset library with the
+    // draw flags and the shader manager.
+    void BindMaterial(int nKind, int nMaterialId) override;
+    // What a draw with this view would do, from the current drawing state.
+    DrawPlan PlanDraw(const FrameView& view) const;
+    // The scene: the batches of the current level, then the overlays.
+    void Draw(const FrameView& view);
+    // The full batches of the current level, each shown category with its
+    // state, material and program, then the nodes' overlays (not in the
+    // shadow pass). Nothing without a row for the level.
+    void DrawRenderBatches();
+    // The selected batches in the highlight colour, without per-category
+    // state or materials.
+    void DrawSelectedBatches();
+    // One cell: its program, its full (or, in highlight mode, selected)
+    // batch, then the zone wireframe and the "Edges" pass.
+    void DrawBatch(int nCategory, RenderBatchCell& cell, uint32_t uiMaterial, bool bHighlight = false);
+    // Binds through the asset library and remembers the binding.
+    void BindBatchMaterial(uint32_t uiMaterial, bool bProxy);
+    uint32_t GetLastBoundMaterial() const { return m_uiLastBoundMaterial; }
+    // Geometry of a force or collision object with a material, in the
+    // object's space given by the column-major world matrix.
+    void DrawMaterialGeometry(int nMaterialId, RenderBatch& geometry, const ZelMatrix4& world, bool bHighlighted,
+                              bool bTextured, const ZelRgba& color);
+    // The colour (overdraw red in mode 6) as current colour and into register 60.
+    void SetDrawColor(const ZelRgba& color);
+    // The statistics of the current level from its batches, the forces'
+    // share added; the model's bounds become the geometry's.
+    void GatherDrawStatistics();
+    const DrawStatistics& GetDrawStatistics() const { return m_sDrawStatistics; }
+
 private:
     // Asset drops (TreeModelAssetDrops.cpp).
     struct NodeDropKind;
@@ -915,7 +980,7 @@ private:
     bool m_bAmbientOcclusionCurrent = false;
     bool m_bKeepAmbientOcclusion = false;
     bool m_bTimelinePlaying = false;
-    bool m_bSelectionBatchesDirty = false;
+    bool m_bSelectionBatchesDirty = true;
     bool m_bGuidesDirty = false;
     int m_nSelectionStyle = 1;
     bool m_bDegraded = false;
@@ -1016,4 +1081,23 @@ private:
     float m_afLightmapAtlasSize[2] = {0.0f, 0.0f};
     std::vector<float> m_vUnwrappedCoordinates;
     std::vector<uint32_t> m_vUnwrappedIndexTable;
+
+    // Scene drawing (TreeModelDrawState.cpp, TreeModelDrawing.cpp, TreeModelBatchDrawing.cpp).
+    void DrawDegradedBrackets();
+    // The fan's indicator with the wind-plane program.
+    void DrawWindPlane(const FrameView& view);
+    int m_nTransparencyStyle = 0;
+    bool m_bHighlightRequest = false;
+    bool m_bShadowPass = false;
+    ZelMatrix4 m_mShadowViewProjection;
+    bool m_bSuppressDraw = false;
+    float m_fFrameTime = 0.0f;
+    ZelMatrix4 m_mLightMatrix;
+    bool m_bShowEdges = false;
+    ZelRgba m_cEdgeColor{0.0f, 0.0f, 0.0f, 0.0f};
+    bool m_bDegradedDisplay = false;
+    DrawStatistics m_sDrawStatistics;
+    AssetLibrary::BoundMaterial m_sLastBinding;
+    uint32_t m_uiLastBoundMaterial = 0;
+    bool m_abBindFlags[3] = {false, false, false};
 };

@@ -4,6 +4,7 @@
 
 #include "model/TreeModel.h"
 
+#include "model/DrawCategory.h"
 #include "node/NodeSkin.h"
 #include "nodes/StartNode.h"
 
@@ -43,6 +44,8 @@ void CTreeModel::AddToRenderBatch(int nCategory, int nLod, int nColumn, uint32_t
         batch.AccountSkin(*pSkin);
     else if (!batch.AddSkin(*pSkin, false, m_nRenderMode == kLightmapRenderMode))
         return; // the batch reported why; its totals stay those of its geometry
+    if (nCategory == DrawCategory::kTranslucent)
+        batch.SetTranslucent(true);
     batch.AddToTotal(0, static_cast<uint32_t>(std::max(nTriangles, 0)));
     batch.AddToTotal(1, static_cast<uint32_t>(std::max(nVertices, 0)));
 }
@@ -67,6 +70,7 @@ void CTreeModel::RebuildRenderBatches(int nLod, bool bSelected)
     m_renderBatches.FinishRow(nRow, bSelected);
     if (nRow < m_vLodBatchDirty.size())
         m_vLodBatchDirty[nRow] = false;
+    GatherDrawStatistics();
 }
 
 void CTreeModel::ClearRenderBatches()

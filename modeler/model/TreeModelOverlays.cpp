@@ -84,7 +84,9 @@ void CTreeModel::DrawSelectionHighlight()
         return;
     if (m_nSelectionStyle == kStyleBox)
     {
-        DrawBoxBrackets(GetSelectionBounds(), kBracketColor, 2.0f);
+        // The selected batches of this style hold only the bounds of the
+        // selection, gathered with the statistics.
+        DrawBoxBrackets(m_sDrawStatistics.m_selection.m_bounds, kBracketColor, 2.0f);
         return;
     }
     if (m_nSelectionStyle != kStyleOutline && m_nSelectionStyle != kStyleWireframe)

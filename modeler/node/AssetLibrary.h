@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+class CShaderManager;
 struct SMaskAsset;
 struct SMeshAsset;
 
@@ -78,4 +80,36 @@ public:
     // geometry the last pick pass hit; 0 and -1 before any pick.
     virtual int GetPickedMaterialId() const { return 0; }
     virtual int GetPickedMaterialSlot() const { return -1; }
+
+    // --- material binding for drawing --------------------------------------------------------
+    // What a batch binding left bound: two ids and two values, remembered by
+    // the drawing as the last bound material.
+    struct BoundMaterial
+    {
+        int m_anIds[2] = {0, 0};
+        float m_afValues[2] = {0.0f, 0.0f};
+    };
+    // Binds the material's diffuse texture (when draw flag 0x2000 is set and
+    // it has one, else the built-in texture) for a node's own drawing.
+    // Nothing is bound here.
+    virtual void BindMaterial(int nKind, int nMaterialId, std::uint32_t uiDrawFlags, CShaderManager* pShaders)
+    {
+        (void)nKind;
+        (void)nMaterialId;
+        (void)uiDrawFlags;
+        (void)pShaders;
+    }
+    // Face culling, colours, material constants and texture units of the
+    // material for batch drawing; without shaders (null) for fixed-function
+    // drawing. bProxy: proxies drawn as spikes. Nothing is bound here.
+    virtual BoundMaterial BindMaterialAndColorSet(int nMaterialId, bool bProxy, std::uint32_t uiHighlightFlags,
+                                                  std::uint32_t uiDrawFlags, CShaderManager* pShaders)
+    {
+        (void)nMaterialId;
+        (void)bProxy;
+        (void)uiHighlightFlags;
+        (void)uiDrawFlags;
+        (void)pShaders;
+        return BoundMaterial();
+    }
 };

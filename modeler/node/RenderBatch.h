@@ -99,6 +99,10 @@ public:
 
     ZelImmediateModeBuffer* GetImmediateTarget() const { return m_pImmediate; }
 
+    // Translucent geometry (the tree model's category 14); Reset keeps the mark.
+    void SetTranslucent(bool bTranslucent) { m_uTranslucent = bTranslucent ? 1 : 0; }
+    bool IsTranslucent() const { return m_uTranslucent != 0; }
+
     // The line and point buffers of the helper drawing the batch feeds, for
     // guides a geometry pass draws beside its skins (a zone's disc); null
     // when the drawing has none.
@@ -131,4 +135,5 @@ private:
     ZelImmediateModeBuffer* m_pImmediate = nullptr;
     ZelImmediateModeBuffer* m_pGuideLines = nullptr;
     ZelImmediateModeBuffer* m_pGuidePoints = nullptr;
+    std::uint8_t m_uTranslucent = 0;
 };

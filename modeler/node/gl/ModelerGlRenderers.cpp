@@ -5,6 +5,7 @@
 #include "forces/gl/GlForceRenderer.h"
 #include "import/gl/GlCameraProjectionRenderer.h"
 #include "model/gl/GlOverlayRenderer.h"
+#include "model/gl/GlSceneRenderer.h"
 #include "node/gl/GlNodeDrawRenderer.h"
 #include "node/gl/GlRenderBatchRenderer.h"
 #include "nodes/gl/GlCageWireRenderer.h"
@@ -31,6 +32,8 @@ void InstallModelerGlRenderers()
     ShaderBackend::Install(&s_shaders);
     static GlOverlayRenderer s_overlays;
     OverlayRenderer::Install(&s_overlays);
+    static GlSceneRenderer s_scene;
+    SceneRenderer::Install(&s_scene);
     static GlFanRenderer s_fan;
     FanRenderer::Install(&s_fan);
     static GlForceRenderer s_forces;

@@ -1,6 +1,9 @@
 #include "ModelFileFixture.h"
 
+#include "../node/NodeDrawDoubles.h"
+
 #include "forces/CCollisionObject.h"
+#include "node/NodeSkin.h"
 
 #include <cstdint>
 #include <string>
@@ -376,6 +379,27 @@ TEST_F(ModelFileBlocks, StatisticsHoldTheTriangleTotal)
     EXPECT_EQ("Verdaxion", xml.GetCurrentName());
     ASSERT_TRUE(xml.ToChild("Statistics"));
     EXPECT_EQ(0, xml.ReadInt("TotalTriangles", -1));
+}
+
+TEST_F(ModelFileBlocks, StatisticsCountTheBranchAndLeafTrianglesOfTheLastGathering)
+{
+    CTreeModel& model = m_document.GetTreeModel();
+    NodeSkin branch, leaves, zone;
+    node_draw_test::MakeSkin(branch, 2, false);
+    node_draw_test::MakeSkin(leaves, 3, false);
+    node_draw_test::MakeSkin(zone, 5, false);
+    model.RebuildDrawBatches();
+    model.RebuildRenderBatches(0, false); // the columns of the first level
+    model.AddToRenderBatch(0, 0, 0, 0, &branch, 2, 6);
+    model.AddToRenderBatch(5, 0, 0, 0, &leaves, 3, 9);
+    model.AddToRenderBatch(13, 0, 0, 0, &zone, 5, 15);
+    model.GatherDrawStatistics();
+
+    ZelMasterXMLInterface xml;
+    xml.New("Verdaxion");
+    m_document.WriteStatistics(xml);
+    ASSERT_TRUE(xml.ToChild("Statistics"));
+    EXPECT_EQ(5, xml.ReadInt("TotalTriangles", -1)) << "branches and leaves, not zones";
 }
 
 } // namespace

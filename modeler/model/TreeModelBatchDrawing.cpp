@@ -1,0 +1,153 @@
+// Drawing the tree model's render batches: each shown cell of the current
+// level with its category's state, material and program; the selected
+// batches as a highlight; the zone wireframe and the "Edges" pass.
+
+#include "model/TreeModel.h"
+
+#include "model/DrawCategory.h"
+#include "model/PreviewShaders.h"
+#include "model/SceneRenderer.h"
+#include "nodes/StartNode.h"
+#include "shaders/CShader.h"
+
+namespace
+{
+const int kWireframeMode = 0;
+const int kOverdrawMode = 6;
+const int kLightmapMode = 12;
+const int kGuideAlphaRegister = 40;
+const ZelRgba kDefaultColor(1.0f, 1.0f, 1.0f, 1.0f);
+const ZelRgba kSelectedColor(0.0f, 1.0f, 1.0f, 1.0f);
+
+bool HasContent(const RenderBatchCell& cell)
+{
+    return cell.m_full.GetIndexCount() != 0 || cell.m_selected.GetIndexCount() != 0;
+}
+} // namespace
+
+void CTreeModel::DrawRenderBatches()
+{
+    RenderBatchTable::Row* pRow =
+        m_nCurrentLod >= 0 ? m_renderBatches.GetRow(static_cast<size_t>(m_nCurrentLod)) : nullptr;
+    if (pRow == nullptr)
+        return;
+    SceneRenderer* pRenderer = SceneRenderer::Get();
+    const bool bSpikes = m_sComputeState.IsDegrading() && m_sComputeState.m_bDrawProxiesAsSpikes;
+    for (RenderBatchTable::Column& column : *pRow)
+    {
+        for (auto& entry : column)
+        {
+            const int nCategory = entry.first.first;
+            if (!DrawCategory::IsShown(nCategory, m_uiDrawFlags) ||
+                (m_bShadowPass && nCategory == DrawCategory::kTranslucent))
+                continue;
+            const DrawCategory::State state = DrawCategory::BatchState(nCategory);
+            if (pRenderer != nullptr)
+                pRenderer->BeginCategory(state);
+            if (state.m_bTranslucentBlend)
+                SetDrawColor(kDefaultColor);
+            if (HasContent(*entry.second))
+            {
+                BindBatchMaterial(entry.first.second, nCategory == DrawCategory::kProxy && bSpikes);
+                DrawBatch(nCategory, *entry.second, entry.first.second);
+            }
+            if (pRenderer != nullptr)
+                pRenderer->EndCategory();
+        }
+    }
+    if (m_bShadowPass)
+        return;
+    UnbindShader();
+    if (pRenderer != nullptr)
+        pRenderer->BeginNodeOverlays();
+    if (m_pRootNode != nullptr)
+        m_pRootNode->DrawOverlays(true, m_nCurrentLod);
+    if (pRenderer != nullptr)
+        pRenderer->EndNodeOverlays();
+}
+
+void CTreeModel::DrawSelectedBatches()
+{
+    SetDrawColor(kSelectedColor);
+    RenderBatchTable::Row* pRow =
+        m_nCurrentLod >= 0 ? m_renderBatches.GetRow(static_cast<size_t>(m_nCurrentLod)) : nullptr;
+    if (pRow == nullptr)
+        return;
+    for (RenderBatchTable::Column& column : *pRow)
+    {
+        for (auto& entry : column)
+        {
+            const int nCategory = entry.first.first;
+            if (!DrawCategory::IsShown(nCategory, m_uiDrawFlags) ||
+                (m_bShadowPass && nCategory == DrawCategory::kTranslucent))
+                continue;
+            DrawBatch(nCategory, *entry.second, entry.first.second, true);
+        }
+    }
+}
+
+void CTreeModel::DrawBatch(int nCategory, RenderBatchCell& cell, uint32_t uiMaterial, bool bHighlight)
+{
+    CShader* pMain = m_previewShaders.GetCategory(nCategory, PreviewShaders::kSlotMain);
+    CShader* pSolid = m_previewShaders.GetCategory(nCategory, PreviewShaders::kSlotSolid);
+    const bool bShaders = AreShadersInUse();
+    CShader* pProgram = nullptr;
+    bool bDensity = false;
+    if (bShaders && pMain != nullptr)
+    {
+        if (m_bShadowPass)
+            pProgram = m_previewShaders.GetCategory(nCategory, PreviewShaders::kSlotPick);
+        else if (bHighlight)
+            pProgram = pSolid;
+        else if (m_nRenderMode == kOverdrawMode && pSolid != nullptr)
+            pProgram = pSolid;
+        else
+        {
+            pProgram = pMain;
+            bDensity = m_nRenderMode == kLightmapMode;
+        }
+    }
+    if (pProgram == nullptr || !pProgram->Bind(bDensity))
+        UnbindShader();
+    (bHighlight ? cell.m_selected : cell.m_full).Draw();
+    if (bHighlight || m_bShadowPass || pSolid == nullptr)
+        return;
+
+    SceneRenderer* pRenderer = SceneRenderer::Get();
+    // A program only binds while shaders are in use; otherwise the
+    // wireframes draw with fixed-function state.
+    auto fnBindSolid = [this, bShaders, pSolid]() {
+        if (!bShaders || !pSolid->Bind(false))
+            UnbindShader();
+    };
+    if (nCategory == DrawCategory::kZone && uiMaterial == 0)
+    {
+        fnBindSolid();
+        if (pRenderer != nullptr)
+            pRenderer->BeginLinePass(false);
+        cell.m_full.Draw();
+        if (pRenderer != nullptr)
+            pRenderer->EndLinePass();
+    }
+    if (m_bShowEdges && m_nRenderMode != kWireframeMode && m_nRenderMode != kOverdrawMode)
+    {
+        if (pRenderer != nullptr)
+            pRenderer->BeginLinePass(true);
+        SetDrawColor(m_cEdgeColor);
+        m_shaderManager.SetConstantComponent(kGuideAlphaRegister, 1, m_cEdgeColor.a);
+        fnBindSolid();
+        cell.m_full.Draw();
+        if (pRenderer != nullptr)
+            pRenderer->EndLinePass();
+    }
+}
+
+void CTreeModel::BindBatchMaterial(uint32_t uiMaterial, bool bProxy)
+{
+    for (bool& bFlag : m_abBindFlags)
+        bFlag = false;
+    const bool bShaders = AreShadersInUse();
+    m_sLastBinding = m_assets.BindMaterialAndColorSet(static_cast<int>(uiMaterial), bProxy, 0u, m_uiDrawFlags,
+                                                      bShaders ? &m_shaderManager : nullptr);
+    m_uiLastBoundMaterial = uiMaterial;
+}

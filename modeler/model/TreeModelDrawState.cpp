@@ -1,0 +1,88 @@
+// The tree model's drawing state: the render-mode toggles, the shader switch,
+// the material binding of the nodes' own drawing, the plan of a draw and the
+// draw statistics gathered from the render batches.
+
+#include "model/TreeModel.h"
+
+#include "ZelSysApp.h"
+#include "forces/CForceObject.h"
+#include "model/FrameView.h"
+#include "model/RenderModeFlags.h"
+#include "wind/CFan.h"
+
+namespace
+{
+const int kWireframeMode = 0;
+} // namespace
+
+void CTreeModel::ToggleDefaultRenderMode()
+{
+    if (m_nRenderMode == kWireframeMode)
+    {
+        SetRenderMode(m_nPreviousRenderMode);
+        return;
+    }
+    m_nPreviousRenderMode = m_nRenderMode;
+    m_nRenderMode = kWireframeMode;
+    m_bSelectionBatchesDirty = true;
+    m_bGuidesDirty = true;
+    m_bBatchesDirty = true;
+    m_bBatchesDirtyAll = true;
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    {
+        pApp->RequestTreeWindowRefresh();
+        pApp->RequestViewUpdate();
+    }
+}
+
+void CTreeModel::SetUseShaders(bool bOn)
+{
+    m_bShadersOff = m_bShaderLoadFailed || !bOn;
+    if (m_bShadersOff)
+        m_uiDrawFlags &= ~RenderModeFlags::kShaderBit;
+    else
+        m_uiDrawFlags |= RenderModeFlags::kShaderBit;
+    m_bBatchesDirty = true;
+    m_bBatchesDirtyAll = true;
+    m_bShadersDirty = true;
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        pApp->RequestViewUpdate();
+}
+
+void CTreeModel::BindMaterial(int nKind, int nMaterialId)
+{
+    m_assets.BindMaterial(nKind, nMaterialId, m_uiDrawFlags, &m_shaderManager);
+}
+
+DrawPlan CTreeModel::PlanDraw(const FrameView& view) const
+{
+    DrawPlan::Inputs inputs;
+    inputs.m_nRenderMode = m_nRenderMode;
+    inputs.m_nTransparencyStyle = m_nTransparencyStyle;
+    inputs.m_bShadowPass = m_bShadowPass;
+    inputs.m_bPicking = view.m_bPicking;
+    inputs.m_bSuppressDraw = m_bSuppressDraw;
+    inputs.m_bLodByIndex = m_bLodByIndex;
+    inputs.m_bShadersInUse = AreShadersInUse();
+    inputs.m_bNavigationDegraded = m_bNavigationDegraded;
+    inputs.m_bWindPlane = !m_bWindSuspended && m_pFan != nullptr && m_pFan->IsWindEnabled();
+    return DrawPlan::Build(inputs);
+}
+
+void CTreeModel::GatherDrawStatistics()
+{
+    if (m_nCurrentLod < 0)
+        return;
+    const RenderBatchTable::Row* pRow = m_renderBatches.GetRow(static_cast<size_t>(m_nCurrentLod));
+    if (pRow == nullptr)
+        return;
+    m_sDrawStatistics.Reset();
+    m_sDrawStatistics.AddRow(*pRow, m_uiDrawFlags);
+    for (const CForceObject* pForce : m_vForces)
+        pForce->AddToModelStatistics(m_sDrawStatistics.m_tree, m_sDrawStatistics.m_selection);
+    // Batches without geometry leave the compute's box in place.
+    if (m_sDrawStatistics.m_tree.m_bounds.IsValid())
+        SetBounds(m_sDrawStatistics.m_tree.m_bounds);
+    if (m_pFan != nullptr)
+        m_pFan->BuildWindParameters(m_sWind);
+}

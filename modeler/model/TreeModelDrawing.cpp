@@ -1,0 +1,226 @@
+// The tree model's draw operation: the plan of the draw carried out step by
+// step, the draw colour, the degraded display's brackets and the geometry of
+// forces and collision objects drawn with a material.
+
+#include "model/TreeModel.h"
+
+#include "ZelSysApp.h"
+#include "forces/CForceObject.h"
+#include "model/BoxBrackets.h"
+#include "model/FrameView.h"
+#include "model/LightMatrix.h"
+#include "model/PreviewShaders.h"
+#include "model/SceneRenderer.h"
+#include "shaders/CShader.h"
+#include "shaders/ShaderBackend.h"
+#include "wind/CFan.h"
+#include "wind/FanView.h"
+
+#include <chrono>
+
+namespace
+{
+const int kOverdrawMode = 6;
+const int kLightmapMode = 12;
+const int kColorRegister = 60;
+const uint32_t kFrameBit = 0x40u;
+const uint32_t kLitBit = 0x8000u;
+const ZelRgba kDefaultColor(1.0f, 1.0f, 1.0f, 1.0f);
+const ZelRgba kOverdrawColor(1.0f, 0.0f, 0.0f, 0.05f);
+const ZelRgba kDegradedBracketColor(0.0f, 0.0f, 0.0f, 0.5f);
+
+// The high-resolution counter of the process: started by the first draw.
+bool s_bFrameClockStarted = false;
+std::chrono::steady_clock::time_point s_lastFrame;
+
+float SecondsSinceLastFrame()
+{
+    const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    float fSeconds = 0.0f;
+    if (s_bFrameClockStarted)
+        fSeconds = std::chrono::duration<float>(now - s_lastFrame).count();
+    s_bFrameClockStarted = true;
+    s_lastFrame = now;
+    return fSeconds;
+}
+} // namespace
+
+void CTreeModel::SetDrawColor(const ZelRgba& color)
+{
+    const ZelRgba drawn = m_nRenderMode == kOverdrawMode ? kOverdrawColor : color;
+    m_shaderManager.SetConstant4(kColorRegister, drawn.r, drawn.g, drawn.b, drawn.a);
+    if (SceneRenderer* pRenderer = SceneRenderer::Get())
+        pRenderer->SetColor(drawn);
+}
+
+void CTreeModel::Draw(const FrameView& view)
+{
+    const DrawPlan plan = PlanDraw(view);
+    if (plan.m_bSkip)
+        return;
+    if (m_bHighlightRequest)
+    {
+        m_bHighlightRequest = false;
+        m_bHighlighting = true;
+    }
+    const ZelVector3 vDirection =
+        m_bShadowPass ? ZelVector3::Load(m_shaderManager.m_afLightDirection) : ZelVector3::Load(view.m_afCameraDirection);
+    m_mLightMatrix = LightMatrix::FromDirection(vDirection);
+    LightMatrix::Publish(m_mLightMatrix);
+
+    SceneRenderer* pRenderer = SceneRenderer::Get();
+    if (plan.m_bPickOnly)
+    {
+        if (plan.m_bUploadConstants)
+            UploadFrameConstants(view);
+        if (pRenderer != nullptr)
+            pRenderer->ApplyPickState();
+        return;
+    }
+    if (plan.m_bMeasureFrameTime)
+        m_fFrameTime = SecondsSinceLastFrame();
+    if (pRenderer == nullptr)
+        return; // no GL library installed: nothing can be drawn
+
+    pRenderer->BeginFrame(plan);
+    const uint32_t uiFlags = m_uiDrawFlags;
+    if (plan.m_bDegradedDisplay)
+    {
+        m_bDegradedDisplay = true;
+        m_uiDrawFlags |= kFrameBit;
+    }
+    UnbindShader();
+    if (plan.m_eTransparency == DrawPlan::kTransparencyInvalid)
+        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR] Invalid transparency style [%d].\n",
+                  m_nTransparencyStyle);
+    SetDrawColor(kDefaultColor);
+    if (plan.m_bUploadConstants)
+    {
+        UploadFrameConstants(view);
+        if (m_bShadowPass && m_previewShaders.Get(PreviewShaders::kBranchMain) != nullptr)
+        {
+            m_shaderManager.SetConstantMatrix(0, m_mShadowViewProjection);
+            m_shaderManager.SetConstantComponent(34, 0, 1.0f);
+        }
+    }
+    DrawRenderBatches();
+    pRenderer->EndFrame();
+    UnbindShader();
+
+    for (int i = 0; i < plan.m_nSteps; ++i)
+    {
+        switch (plan.m_aSteps[i])
+        {
+        case DrawPlan::kBillboardPlane:
+            DrawBillboardPlane(view);
+            break;
+        case DrawPlan::kSelectionHighlight:
+            DrawSelectionHighlight();
+            break;
+        case DrawPlan::kHoverOutline:
+            DrawHoverOutline();
+            break;
+        case DrawPlan::kNodeGuides:
+            DrawNodeGuides();
+            break;
+        case DrawPlan::kDegradedBrackets:
+            DrawDegradedBrackets();
+            break;
+        case DrawPlan::kWindPlane:
+            DrawWindPlane(view);
+            break;
+        default:
+            break; // the batches were drawn inside the frame state
+        }
+    }
+    if (plan.m_bDegradedDisplay)
+    {
+        m_uiDrawFlags = uiFlags;
+        m_bDegradedDisplay = false;
+    }
+}
+
+void CTreeModel::DrawDegradedBrackets()
+{
+    UnbindShader();
+    DrawBoxBrackets(GetBounds(), kDegradedBracketColor, 1.0f);
+    for (CForceObject* pForce : m_vForces)
+    {
+        if (pForce != nullptr && pForce->GetForceType() == CForceObject::kMeshForce)
+            DrawBoxBrackets(pForce->GetCollisionSkin().GetBounds(), kDegradedBracketColor, 1.0f);
+    }
+}
+
+void CTreeModel::DrawWindPlane(const FrameView& view)
+{
+    if (m_pFan == nullptr)
+        return;
+    CShader* pProgram = AreShadersInUse() ? m_previewShaders.Get(PreviewShaders::kWindPlane) : nullptr;
+    if (pProgram == nullptr || !pProgram->Bind(false))
+        UnbindShader();
+    FanView fanView;
+    for (int i = 0; i < 4; ++i)
+        fanView.anViewport[i] = view.m_aiViewport[i];
+    fanView.vRight = ZelVector3::Load(view.m_afCameraRight);
+    fanView.vUp = ZelVector3::Load(view.m_afCameraUp);
+    fanView.vViewDirection = ZelVector3::Load(view.m_afCameraDirection);
+    m_pFan->DrawFanIndicator(fanView);
+    UnbindShader();
+}
+
+void CTreeModel::DrawMaterialGeometry(int nMaterialId, RenderBatch& geometry, const ZelMatrix4& world,
+                                      bool bHighlighted, bool bTextured, const ZelRgba& color)
+{
+    (void)bHighlighted; // the highlight does not change what is drawn
+    SceneRenderer* pRenderer = SceneRenderer::Get();
+    m_assets.BindMaterialAndColorSet(nMaterialId, false, 0u, m_uiDrawFlags, nullptr);
+    const bool bSolid = !bTextured || m_nRenderMode == kOverdrawMode;
+    SetDrawColor(bSolid ? kDefaultColor : color);
+    CShader* pProgram = nullptr;
+    if (AreShadersInUse())
+    {
+        CShaderManager& m = m_shaderManager;
+        m.SetConstant4(35, 0.0f, 0.0f, 0.0f, 1.0f);
+        m.SetConstant4(29, m.m_afLightDirection[0], m.m_afLightDirection[1], m.m_afLightDirection[2], 0.0f);
+        const bool bLit = (m_uiDrawFlags & kLitBit) != 0;
+        const float afWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        m.SetConstantVec4(30, bLit ? m.m_afAmbient : afWhite);
+        m.SetConstantVec4(31, bLit ? m.m_afDiffuse : afWhite);
+        m.SetConstantVec4(32, bLit ? m.m_afSpecular : afWhite);
+        m.SetConstantVec4(33, bLit ? m.m_afUnscaledDiffuse : afWhite);
+        ZelMatrix4 combined;
+        if (m_bShadowPass)
+        {
+            m_mShadowViewProjection.Multiply(combined, world);
+        }
+        else if (ShaderBackend* pBackend = m.GetBackend())
+        {
+            ZelMatrix4 viewProjection;
+            pBackend->GetModelviewProjection(viewProjection.m_af);
+            viewProjection.Multiply(combined, world);
+        }
+        m.SetConstantMatrix(0, combined);
+        m.SetConstantMatrix(10, world);
+        // The camera in the object's space: the inverse world matrix times
+        // the camera matrix of the frame.
+        ZelMatrix4 inverseWorld = world;
+        if (inverseWorld.Invert())
+        {
+            ZelMatrix4 camera;
+            ZelMatrix4 frameCamera;
+            for (int i = 0; i < 16; ++i)
+                frameCamera[i] = m.GetConstant(14)[i];
+            inverseWorld.Multiply(camera, frameCamera);
+            m.SetConstantMatrix(14, camera);
+        }
+        pProgram = m_previewShaders.Get(bSolid ? PreviewShaders::kMeshSolid : PreviewShaders::kMeshMain);
+    }
+    if (pProgram == nullptr || !pProgram->Bind(!bSolid && m_nRenderMode == kLightmapMode))
+        UnbindShader();
+    if (pRenderer != nullptr)
+        pRenderer->PushWorldMatrix(world.Data());
+    geometry.Draw();
+    if (pRenderer != nullptr)
+        pRenderer->PopWorldMatrix();
+    UnbindShaderIfUsed();
+}

@@ -1,0 +1,231 @@
+// The tree model's scene drawing on screen: what a draw leaves in the view
+// for the picking and shadow passes, the wireframe and overdraw modes, a
+// hidden category, the "Edges" wireframe and a suppressed draw.
+
+#include "../../node/NodeDrawDoubles.h"
+#include "../../node/gl/NodeDrawGlSupport.h"
+#include "RecordingSysApp.h"
+#include "TestDataFiles.h"
+#include "gl/GlTestContext.h"
+
+#include "generation/CGenerator.h"
+#include "model/FrameView.h"
+#include "model/ObjectManager.h"
+#include "model/OverlayRenderer.h"
+#include "model/SceneRenderer.h"
+#include "model/TreeModel.h"
+#include "node/NodeDrawTable.h"
+#include "nodes/StartNode.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+using namespace node_draw_test;
+using namespace node_draw_gl_test;
+
+namespace
+{
+const unsigned kWhite = 0xFFFFFFFFu;
+const uint32_t kProxyFlags = NodeDrawTable::kFlagProxies | NodeDrawTable::kFlagZones;
+
+// A drawing node that also hands its skins to the model's render batches,
+// all in the first column.
+class SceneNode : public DrawingNode
+{
+public:
+    using DrawingNode::DrawingNode;
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+                             bool bSelectedOnly) override
+    {
+        if (nThread == 0 && !bSelectedOnly)
+        {
+            for (const auto& entry : m_skins)
+                pModel->AddToRenderBatch(entry.first, nPass, nThread, 0, entry.second,
+                                         static_cast<int>(entry.second->GetPrimitiveCount()),
+                                         static_cast<int>(entry.second->GetVertexCount()));
+        }
+        DrawingNode::AddInstanceGeometry(pModel, nPass, nThread, nThreadCount, bSelectedOnly);
+    }
+};
+
+// One triangle with its corners at pixel centres of the 32 x 32 view.
+void MakeTriangle(NodeSkin& skin, std::initializer_list<std::pair<int, int>> pixels)
+{
+    MakeSkin(skin, 1, false);
+    int i = 0;
+    for (const auto& pixel : pixels)
+    {
+        skin.GetVertices()[i].m_afPosition[0] = (static_cast<float>(pixel.first) + 0.5f) / 16.0f - 1.0f;
+        skin.GetVertices()[i].m_afPosition[1] = (static_cast<float>(pixel.second) + 0.5f) / 16.0f - 1.0f;
+        ++i;
+    }
+}
+
+class SceneDrawingGl : public NodeDrawGlFixture
+{
+protected:
+    SceneDrawingGl() : m_template(m_log)
+    {
+        m_pGenerator = CreateGenerator(&m_model, &m_template);
+        m_model.SetShadersDirty(false);
+        m_model.SetUseShaders(false);
+        m_model.SetShadersDirty(false);
+    }
+    ~SceneDrawingGl() override
+    {
+        OverlayRenderer::Install(nullptr);
+        SceneRenderer::Install(nullptr);
+    }
+
+    SceneNode* AddNode(int nCategory, NodeSkin& skin)
+    {
+        auto* pNode = new SceneNode(m_log);
+        pNode->m_pGenerator = m_pGenerator;
+        m_pGenerator->AddNode(pNode);
+        m_model.GetRootNode()->AddChild(pNode, true);
+        pNode->m_skins[nCategory] = &skin;
+        return pNode;
+    }
+
+    // Fills the batches for the flags and draws one frame on a cleared view.
+    void DrawFrame(uint32_t uiFlags, const FrameView& view = FrameView())
+    {
+        m_model.SetDrawFlags(uiFlags);
+        m_model.RebuildDrawBatches();
+        m_model.RebuildRenderBatches(0, false);
+        Clear();
+        m_model.Draw(view);
+        glFinish();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+
+    EventLog m_log;
+    DrawingNode m_template;
+    CTreeModel m_model;
+    CGenerator* m_pGenerator = nullptr;
+    NodeSkin m_lowerLeft;
+};
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(VertexBuffers, SceneDrawingGl, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "BufferObjects" : "Immediate";
+                         });
+
+TEST_P(SceneDrawingGl, APickingPassAndASuppressedDrawLeaveTheBackground)
+{
+    GlTestContext ctx(kSize, kSize);
+    REQUIRE_GL_CONTEXT(ctx);
+    MakeLowerLeftTriangle(m_lowerLeft);
+    AddNode(NodeDrawTable::kCategoryProxy, m_lowerLeft);
+    DrawFrame(kProxyFlags);
+    ASSERT_EQ(ctx.readPixel(8, 8), kWhite) << "the control: a plain draw shows the triangle";
+
+    FrameView picking;
+    picking.m_bPicking = true;
+    DrawFrame(kProxyFlags, picking);
+    EXPECT_EQ(ctx.readPixel(8, 8), kBlack);
+
+    m_model.SetSuppressDraw(true);
+    DrawFrame(kProxyFlags);
+    EXPECT_EQ(ctx.readPixel(8, 8), kBlack);
+}
+
+TEST_P(SceneDrawingGl, TheShadowPassDrawsBatchesButNotTranslucentVolumesNorOverlays)
+{
+    GlTestContext ctx(kSize, kSize);
+    REQUIRE_GL_CONTEXT(ctx);
+    MakeLowerLeftTriangle(m_lowerLeft);
+    SceneNode* pNode = AddNode(NodeDrawTable::kCategoryProxy, m_lowerLeft);
+    m_model.SetHoverObject(pNode);
+    DrawFrame(kProxyFlags);
+    ASSERT_EQ(ctx.readPixel(16, 16), kWhite) << "the control: the hover rim outside the triangle";
+
+    NodeSkin upperRight;
+    MakeTriangle(upperRight, {{31, 31}, {20, 31}, {31, 20}});
+    AddNode(14, upperRight);
+    DrawFrame(kProxyFlags);
+    ASSERT_EQ(ctx.readPixel(29, 29), kWhite) << "the control: the volume outside the shadow pass";
+
+    m_model.SetShadowPass(true);
+    DrawFrame(kProxyFlags);
+    EXPECT_EQ(ctx.readPixel(8, 8), kWhite);
+    EXPECT_EQ(ctx.readPixel(29, 29), kBlack) << "no translucent volume";
+    EXPECT_EQ(ctx.readPixel(16, 16), kBlack) << "no hover rim";
+}
+
+TEST_P(SceneDrawingGl, WireframeDrawsTheEdgesOfALargeTriangleAndNotItsInside)
+{
+    GlTestContext ctx(kSize, kSize);
+    REQUIRE_GL_CONTEXT(ctx);
+    NodeSkin triangle;
+    MakeTriangle(triangle, {{8, 8}, {24, 8}, {8, 24}});
+    AddNode(NodeDrawTable::kCategoryProxy, triangle);
+    DrawFrame(kProxyFlags);
+    ASSERT_EQ(ctx.readPixel(11, 11), kWhite) << "the control: filled in mode 11";
+
+    m_model.SetRenderMode(0);
+    DrawFrame(kProxyFlags);
+    EXPECT_EQ(ctx.readPixel(16, 8), kWhite) << "the bottom edge";
+    EXPECT_EQ(ctx.readPixel(8, 16), kWhite) << "the left edge";
+    EXPECT_EQ(ctx.readPixel(11, 11), kBlack) << "the inside";
+}
+
+TEST_P(SceneDrawingGl, ACategoryHiddenByItsBitLeavesTheBackground)
+{
+    GlTestContext ctx(kSize, kSize);
+    REQUIRE_GL_CONTEXT(ctx);
+    MakeLowerLeftTriangle(m_lowerLeft);
+    AddNode(NodeDrawTable::kCategoryProxy, m_lowerLeft);
+    DrawFrame(kProxyFlags & ~NodeDrawTable::kFlagProxies);
+    EXPECT_EQ(ctx.readPixel(8, 8), kBlack);
+}
+
+TEST_P(SceneDrawingGl, OverdrawBlendsRedOncePerLayer)
+{
+    GlTestContext ctx(kSize, kSize);
+    REQUIRE_GL_CONTEXT(ctx);
+    MakeLowerLeftTriangle(m_lowerLeft);
+    NodeSkin second;
+    MakeTriangle(second, {{0, 0}, {20, 0}, {0, 20}});
+    AddNode(NodeDrawTable::kCategoryProxy, m_lowerLeft);
+    AddNode(NodeDrawTable::kCategoryProxy, second);
+    m_model.SetRenderMode(6);
+    DrawFrame(kProxyFlags);
+    const unsigned uiOnce = ctx.readPixel(20, 6);
+    const unsigned uiTwice = ctx.readPixel(4, 4);
+    // One layer of alpha 0.05 over black gives 13 of red, two give 25.
+    EXPECT_NEAR(static_cast<int>(uiOnce >> 24), 13, 1) << std::hex << uiOnce;
+    EXPECT_NEAR(static_cast<int>(uiTwice >> 24), 25, 1) << std::hex << uiTwice;
+    EXPECT_EQ(uiOnce & 0x00FFFF00u, 0u) << "no green or blue";
+    EXPECT_EQ(uiTwice & 0x00FFFF00u, 0u);
+}
+
+TEST_P(SceneDrawingGl, EdgesDrawTheEdgeColourOverShadedGeometry)
+{
+    GlTestContext ctx(kSize, kSize);
+    REQUIRE_GL_CONTEXT(ctx);
+    // The shipped programs: the application folder's "../standard_shaders".
+    m_app.m_strAppDirectory = TestDataPath("../../app_data/standard_shaders");
+    m_model.SetUseShaders(true);
+    m_model.LoadShaders();
+    ASSERT_FALSE(m_model.IsShaderLoadFailed()) << m_model.GetShaderManager().GetLastError() << m_app.ConsoleText();
+    NodeSkin triangle;
+    MakeTriangle(triangle, {{8, 8}, {24, 8}, {8, 24}});
+    AddNode(NodeDrawTable::kCategoryProxy, triangle);
+    const unsigned kGreen = 0x00FF00FFu;
+
+    DrawFrame(kProxyFlags | 0x800u);
+    ASSERT_TRUE(m_model.AreShadersInUse());
+    EXPECT_NE(ctx.readPixel(16, 8), kGreen) << "the control: no edges unless asked";
+
+    m_model.SetShowEdges(true);
+    m_model.SetEdgeColor(ZelRgba(0.0f, 1.0f, 0.0f, 1.0f));
+    DrawFrame(kProxyFlags | 0x800u);
+    EXPECT_EQ(ctx.readPixel(16, 8), kGreen) << std::hex << ctx.readPixel(16, 8);
+    EXPECT_EQ(ctx.readPixel(8, 16), kGreen);
+    EXPECT_NE(ctx.readPixel(13, 13), kGreen) << "the inside keeps its shading";
+    EXPECT_EQ(ctx.readPixel(28, 28), kBlack);
+}
