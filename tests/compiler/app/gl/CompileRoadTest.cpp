@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -95,15 +96,28 @@ TEST(CompileRoad, ModelFilesBecomeRunTimeFilesThroughTheLauncher)
     const std::string strBark = WriteTestTga(strFolder + "/models/bark.tga", 16, 32, true);
     const std::string strCopied = WriteTestTga(strFolder + "/models/copied.tga", 8, 8, false);
     ASSERT_TRUE(WriteTestCompileModel(strTextured, {{1, strBark, true, false}, {2, strCopied, false, true}}, true));
+    // A tree the Modeler's own document code computes and saves.
+    const std::string strSpines = strFolder + "/models/spines.vpm";
+    const SProgramRun written =
+        RunProgram(MODEL_WRITER_PATH,
+                   {strSpines, WriteTestTga(strFolder + "/models/spine_bark.tga", 16, 32, false),
+                    WriteTestTga(strFolder + "/models/spine_leaf.tga", 16, 16, true)},
+                   strFolder);
+    ASSERT_EQ(written.m_nExitCode, 0) << written.m_strOut << written.m_strError;
+    int nSpineLevels = 0;
+    ASSERT_EQ(1, std::sscanf(written.m_strOut.c_str(), "levels %d", &nSpineLevels)) << written.m_strOut;
 
     const struct
     {
         std::string strModel;
         int nBillboards;
         std::vector<std::string> vImages; // files beside the .vrt
+        int nLods = -1;                   // the model's levels of detail; -1: as the raw file has
     } aCases[] = {
         {strTextured, 2, {"copied.tga", "textured_Atlas.tga", "textured_Atlas_Normal.tga", "textured_Atlas_Billboards.tga"}},
         {std::string(VERDAXION_SAMPLES_DIR) + "/branch_ribbon.vpm", 0, {}},
+        // The bark is copied whole, the leaves go into the atlas.
+        {strSpines, 2, {"spine_bark.tga", "spines_Atlas.tga", "spines_Atlas_Billboards.tga"}, nSpineLevels},
     };
     for (const auto& testCase : aCases)
     {
@@ -130,6 +144,10 @@ TEST(CompileRoad, ModelFilesBecomeRunTimeFilesThroughTheLauncher)
         Verdaxion::CCore tree;
         ASSERT_TRUE(tree.LoadTree((strAtlasFolder + strTree + ".vrt").c_str())) << run.m_strOut;
         EXPECT_EQ(tree.GetGeometry().m_nNumLods, static_cast<int32_t>(raw.m_aLods.size()));
+        if (testCase.nLods >= 0)
+        {
+            EXPECT_EQ(tree.GetGeometry().m_nNumLods, testCase.nLods);
+        }
         EXPECT_EQ(RunTimeTotals(tree), RawTotals(raw));
         for (const std::string& strImage : testCase.vImages)
             EXPECT_TRUE(fs::exists(strAtlasFolder + strImage)) << strImage << "\n" << run.m_strOut;
