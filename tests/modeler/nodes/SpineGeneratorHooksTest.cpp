@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <limits>
 #include <string>
@@ -271,7 +272,12 @@ TEST_F(SpineGeneratorHooks, NodeEditsFollowTheSegmentStyle)
     for (int nStyle = 0; nStyle < 4; ++nStyle)
     {
         pNode->SetRecordValue(CSpineNode::kSegmentsStyle, ZelVariant::FromInt(nStyle), nullptr);
-        const size_t nRefreshes = m_app.PropertyBarRefreshes().size();
+        // Other reactions may schedule a rebuild; an unselected node never asks for one at once.
+        auto immediate = [this] {
+            const auto refreshes = m_app.PropertyBarRefreshes();
+            return std::count_if(refreshes.begin(), refreshes.end(), [](const auto& r) { return r.m_bNow; });
+        };
+        const auto nRefreshes = immediate();
         pNode->SyncEditedProperties();
         const std::string what = "style " + std::to_string(nStyle);
         EXPECT_EQ(nStyle >= 2, rounded(CSpineNode::kSegmentsLength)) << what;
@@ -280,7 +286,7 @@ TEST_F(SpineGeneratorHooks, NodeEditsFollowTheSegmentStyle)
         const uint32_t uiType = nStyle == 1 ? ZEL_TYPE_INTEGER : ZEL_TYPE_REAL;
         EXPECT_EQ(uiType, edit(kSegmentsCap)->GetType()) << what;
         EXPECT_EQ(uiType, edit(kSegmentsFrondShape)->GetType()) << what;
-        EXPECT_EQ(nRefreshes, m_app.PropertyBarRefreshes().size()) << "an unselected node leaves the bar";
+        EXPECT_EQ(nRefreshes, immediate()) << "an unselected node leaves the bar";
     }
 }
 
