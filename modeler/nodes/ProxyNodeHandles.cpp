@@ -5,6 +5,7 @@
 
 #include "ZelSysApp.h"
 #include "node/NodeEditRecord.h"
+#include "node/NodeManipulatorSlot.h"
 #include "node/NodePropertyRecord.h"
 
 #include <algorithm>
@@ -101,14 +102,11 @@ void CProxyNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, i
     for (int i = 0; i < kHandleCount; ++i)
     {
         const size_t nIndex = static_cast<size_t>(h + i);
-        if (nIndex >= records.size())
-        {
-            ZelPrintf(ZelSysApp::Instance(), "<warning>[INTERNAL WARNING]Node manipulator out of bounds [%s, %d].\n",
-                      GetName(), static_cast<int>(nIndex));
+        NodeManipulatorRecord* pSlot = NodeManipulatorSlot(records, nIndex, GetName());
+        if (pSlot == nullptr)
             return;
-        }
         const Handle& handle = handles[i];
-        NodeManipulatorRecord& record = records[nIndex];
+        NodeManipulatorRecord& record = *pSlot;
         record.m_nKind = handle.nKind;
         record.m_pNode = this;
         record.m_pProperty = handle.pProperty;

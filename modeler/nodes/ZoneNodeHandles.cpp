@@ -9,6 +9,7 @@
 #include "node/AssetLibrary.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodeEditRecord.h"
+#include "node/NodeManipulatorSlot.h"
 #include "node/NodePropertyRecord.h"
 
 #include <algorithm>
@@ -136,14 +137,11 @@ void CZoneNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, in
     for (size_t i = 0; i < handles.size(); ++i)
     {
         const size_t nIndex = static_cast<size_t>(m_nManipulatorCount) + i;
-        if (nIndex >= records.size())
-        {
-            ZelPrintf(ZelSysApp::Instance(), "<warning>[INTERNAL WARNING]Node manipulator out of bounds [%s, %d].\n",
-                      GetName(), static_cast<int>(nIndex));
+        NodeManipulatorRecord* pSlot = NodeManipulatorSlot(records, nIndex, GetName());
+        if (pSlot == nullptr)
             return;
-        }
         const Handle& handle = handles[i];
-        NodeManipulatorRecord& record = records[nIndex];
+        NodeManipulatorRecord& record = *pSlot;
         record.m_nKind = handle.nKind;
         record.m_pNode = this;
         record.m_pProperty = handle.pProperty;

@@ -1,0 +1,13 @@
+#include "node/NodeManipulatorSlot.h"
+
+#include "ZelSysApp.h"
+
+NodeManipulatorRecord* NodeManipulatorSlot(std::vector<NodeManipulatorRecord>& records, size_t nIndex,
+                                           const char* pNodeName)
+{
+    if (nIndex < records.size())
+        return &records[nIndex];
+    ZelPrintf(ZelSysApp::Instance(), "<warning>[INTERNAL WARNING]Node manipulator out of bounds [%s, %d].\n", pNodeName,
+              static_cast<int>(nIndex));
+    return nullptr;
+}
