@@ -37,6 +37,14 @@ class CAssets : public ZelDisplayObject, public AssetLibrary
 public:
     static const int NUM_TEXTURE_LAYERS = SMaterialAsset::NUM_TEXTURE_LAYERS;
     static const int kDefaultTextureSize = 128;
+    // The one-colour textures standing in for missing layer images.
+    enum FallbackTexture
+    {
+        kFallbackColor = 0,        // Diffuse and Specular layers
+        kFallbackNormal = 1,       // Normal and DetailNormal layers (a flat normal)
+        kFallbackDetail = 2,       // Detail layer (alpha 0: no detail)
+        kFallbackSpecularMask = 3, // the shaders' specular-and-transmission mask unit
+    };
 
     // Adds the colour sets "Bark", "Leaves" and "Fronds" and the mask "Terrain".
     explicit CAssets(CTreeModel* pOwner);
@@ -312,9 +320,13 @@ private:
     IdMap m_mapColorSets;
     std::vector<SMaterialAsset> m_vMaterials;
     IdMap m_mapMaterials;
-    // GL names bound in place of missing layer images (colour, normal,
-    // detail, and one spare); 0 until the GL side initialises them.
+    // GL names bound in place of missing layer images, indexed by
+    // FallbackTexture; 0 until the GL side initialises them.
     uint32_t m_auiFallbackTextures[4] = {0, 0, 0, 0};
+    // The grid shown on unit 2 in the lightmap-preview render mode; its GL
+    // name stays 0 when the image did not load.
+    ZelTexture m_lightmapGrid;
+    uint32_t m_uiLightmapGridTexture = 0;
     std::vector<SMeshAsset> m_vMeshes;
     IdMap m_mapMeshes;
     std::vector<SRoughnessAsset> m_vDisplacements;
