@@ -412,6 +412,25 @@ public:
     // reaches t.
     bool FindSpineSegment(float t, size_t& nUpper, size_t& nLower, float& fParameter) const;
 
+    // --- child branches on the skin (SubDivNodeSkinAttachment.cpp) --------------------------------
+    // Runs on the parent. The first active body patch (in list order) whose
+    // triangles the line from vStart along the frame's Y axis meets from
+    // their front moves vStart onto the skin; the active body patches under
+    // the footprint are hidden and listed in coveredPatches, and their
+    // boundary, walked from the vertex most in line with the ring, becomes
+    // baseRing. False without a cage, after the node's own failed
+    // attachment, without a hit, when the footprint reaches a hidden,
+    // junction or end patch, and without a ring. Attachments and releases
+    // on one parent must run one after another, in child order.
+    bool PlacesChildrenOnSkin(ZelVector3& vStart, float& fParentUTileCount, const ZelMatrix3& matStartFrame,
+                              float fRadius, float fUpperSpread, float fLowerSpread, std::vector<SubDivPoint>& baseRing,
+                              std::vector<int32_t>& coveredPatches) override;
+    // Shows the listed patches and their faces again; empties the list.
+    void PrepareSkinPlacement(std::vector<int32_t>& patches) override;
+    // Index of the first active body patch the line meets (hit point in
+    // vHit); -1 for none.
+    int32_t FindSkinHit(const ZelVector3& vOrigin, const ZelVector3& vDirection, ZelVector3& vHit) const;
+
     // --- members -------------------------------------------------------------------------------
     RandomStream m_aSeedStreams[kSeedCount];
     std::vector<SpineVertex> m_vecSkeleton;
