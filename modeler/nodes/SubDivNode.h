@@ -233,7 +233,10 @@ public:
     // Materials (0 takes the parent's), skin spine, control skin and patches;
     // nothing without a skeleton or a valid position.
     void ComputeGeometry() override;
-    // Children are not placed on the skin yet: false.
+    // The skin-spine point at the parameter, its frame turned by the angle
+    // (a fraction of a turn) about Z, and the distance from the tree's base;
+    // the point sinks along the spine by the node's sink. False after a
+    // failed attachment or past the spine's end (SubDivNodeChildFrames.cpp).
     bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
                            ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext, uint32_t uiSeedId,
                            CNodeGenerator* pGenerator, bool bFlag) override;
@@ -430,6 +433,24 @@ public:
     // Index of the first active body patch the line meets (hit point in
     // vHit); -1 for none.
     int32_t FindSkinHit(const ZelVector3& vOrigin, const ZelVector3& vDirection, ZelVector3& vHit) const;
+    // The bend profile: (0, 0), (t, bend in degrees) at every inner
+    // skin-spine point, (1, 0); nothing below three points
+    // (SubDivNodeChildFrames.cpp).
+    void CollectSplitPoints(BendProfile& profile) const override;
+    // "Wind:Weight" back to 1 with a curve rising from the base and the
+    // parent curve of "Spine:Length"; "Wind:Rotation" back to 0 with full
+    // variance (SubDivNodeGeneratorCurves.cpp).
+    void ResetGeneratorCurves(const GeneratorProperties& properties) override;
+    // Level 0 only, an active node, selected (or its generator) when the
+    // flag asks for the selection: both skins take their lightmap
+    // rectangles and add their unwrapped coordinates, then the children's
+    // (SubDivNodeLightmapUvs.cpp).
+    void GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
+                            std::vector<uint32_t>& indexTable, int nReserved, bool bFinal) override;
+    // The node's own part, with optional lists of coordinates, owners
+    // (padded with this node to one per coordinate pair) and positions.
+    void GatherOwnUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>* pCoordinates,
+                               std::vector<const CNode*>* pOwners, std::vector<float>* pPositions);
 
     // --- members -------------------------------------------------------------------------------
     RandomStream m_aSeedStreams[kSeedCount];
