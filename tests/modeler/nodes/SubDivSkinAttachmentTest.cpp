@@ -284,3 +284,24 @@ TEST_F(SubDivSkinAttachment, OfTwoOverlappingSiblingsTheLaterIsRefused)
     EXPECT_TRUE(apart.bPlaced);
     EXPECT_EQ((std::vector<int32_t>{7, 11, 12, 13, 17, 20}), HiddenPatches());
 }
+
+// The ring handed over shapes the child's control skin.
+class SubDivSkinAttachmentRing : public SubDivSkinFixture
+{
+};
+
+TEST_F(SubDivSkinAttachmentRing, AFourVertexRingGivesTheChildFourVertexRings)
+{
+    BuildSheet(m_branch);
+    ZelVector3 vStart(2.5f, 2.5f, -1.0f);
+    float fUTiles = 0.0f;
+    std::vector<int32_t> covered;
+    ASSERT_TRUE(m_branch.PlacesChildrenOnSkin(vStart, fUTiles, SearchUpFrame(), 0.2f, 0.0f, 0.0f,
+                                              m_child.m_vecBaseRing, covered));
+    ASSERT_EQ(4u, m_child.m_vecBaseRing.size());
+    Build(m_child);
+    ASSERT_FALSE(m_child.m_vecSpine.empty());
+    for (const SpineVertex& point : m_child.m_vecSpine)
+        EXPECT_EQ(4, point.m_nRingVertexCount);
+    EXPECT_EQ(4 * m_child.m_vecSpine.size(), m_child.m_vecControlVertices.size());
+}
