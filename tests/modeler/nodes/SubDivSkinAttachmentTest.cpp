@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -304,4 +305,23 @@ TEST_F(SubDivSkinAttachmentRing, AFourVertexRingGivesTheChildFourVertexRings)
     for (const SpineVertex& point : m_child.m_vecSpine)
         EXPECT_EQ(4, point.m_nRingVertexCount);
     EXPECT_EQ(4 * m_child.m_vecSpine.size(), m_child.m_vecControlVertices.size());
+}
+
+TEST_F(SubDivSkinAttachmentRing, AnInheritedMaterialIsUsedButNotTheChildsToCleanUp)
+{
+    m_parent.m_nBranchMaterial = 5;
+    m_parent.m_nCapMaterial = 0;
+    m_child.SetRecordValue(CSubDivNode::kMaterialsBranch, ZelVariant::FromInt(0), nullptr);
+    m_child.SetRecordValue(CSubDivNode::kMaterialsCap, ZelVariant::FromInt(0), nullptr);
+    m_child.ComputeSkeleton();
+    m_child.ComputeGeometry();
+    ASSERT_EQ(5, m_child.m_nBranchMaterial) << "the parent's material";
+
+    std::set<int> copies, atlas;
+    m_child.CollectMaterialUsage(copies, atlas);
+    EXPECT_EQ((std::set<int>{5}), copies);
+    EXPECT_TRUE(atlas.empty());
+    std::set<int> unused, materials, meshes, displacements, masks;
+    m_child.CollectUsedAssets(unused, materials, meshes, displacements, masks);
+    EXPECT_TRUE(materials.empty()) << "the parent reports its own material";
 }
