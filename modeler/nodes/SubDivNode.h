@@ -451,6 +451,10 @@ public:
     // (padded with this node to one per coordinate pair) and positions.
     void GatherOwnUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>* pCoordinates,
                                std::vector<const CNode*>* pOwners, std::vector<float>* pPositions);
+    // The generator icon, one image shared by every subdivision generator,
+    // relative to the application directory (SubDivNodeIcon.cpp).
+    static const char* const s_pIconPath;
+    void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override;
 
     // --- members -------------------------------------------------------------------------------
     RandomStream m_aSeedStreams[kSeedCount];
