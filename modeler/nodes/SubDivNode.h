@@ -415,7 +415,8 @@ public:
     // reaches t.
     bool FindSpineSegment(float t, size_t& nUpper, size_t& nLower, float& fParameter) const;
 
-    // --- child branches on the skin (SubDivNodeSkinAttachment.cpp) --------------------------------
+    // --- child branches on the skin and the branch's answers to them -------------------------------
+    // (SubDivNodeSkinAttachment.cpp and the files named below)
     // Runs on the parent. The first active body patch (in list order) whose
     // triangles the line from vStart along the frame's Y axis meets from
     // their front moves vStart onto the skin; the active body patches under
