@@ -55,7 +55,11 @@ TEST_F(SubDivChildFrames, PointsAlongTheSkinSpine)
         float fHeight;
     };
     const Case cases[] = {
-        {0.0f, true, 0.0f}, {0.25f, true, 2.5f}, {0.75f, true, 7.5f}, {1.0f + 5e-8f, true, 10.0f}, {1.1f, false, 0.0f},
+        {0.0f, true, 0.0f},
+        {0.25f, true, 2.5f},
+        {0.75f, true, 7.5f},
+        {std::nextafter(1.0f, 2.0f), true, 10.0f}, // the next float above the last t
+        {1.1f, false, 0.0f},
     };
     for (const Case& c : cases)
     {
