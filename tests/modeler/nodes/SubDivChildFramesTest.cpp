@@ -155,3 +155,25 @@ TEST_F(SubDivChildFrames, TheBendProfileFollowsTheSkinSpine)
         }
     }
 }
+
+TEST_F(SubDivChildFrames, ChildrenSinkAlongTheSecondSkinSpineFrame)
+{
+    // Only the second point's growth direction is +x.
+    const float afTurned[9] = {0, 1, 0, 0, 0, 1, 1, 0, 0};
+    for (int i = 0; i < 9; ++i)
+        m_branch.m_vecSpine[1].m_mFrame.m_af[i] = afTurned[i];
+    struct Case
+    {
+        float fSink;
+        ZelVector3 vExpected;
+    };
+    const Case cases[] = {{0.0f, ZelVector3(0, 0, 7.5f)}, {2.0f, ZelVector3(-2.0f, 0, 7.5f)}};
+    for (const Case& c : cases)
+    {
+        m_branch.m_fSink = c.fSink;
+        ASSERT_TRUE(FrameAt(0.75f, 0.0f));
+        EXPECT_NEAR(c.vExpected.x, m_vPosition.x, 1e-5f) << c.fSink;
+        EXPECT_NEAR(c.vExpected.y, m_vPosition.y, 1e-5f) << c.fSink;
+        EXPECT_NEAR(c.vExpected.z, m_vPosition.z, 1e-5f) << c.fSink;
+    }
+}
