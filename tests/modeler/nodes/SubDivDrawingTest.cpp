@@ -150,7 +150,9 @@ TEST_F(SubDivDrawing, PatchQuadsShowWhenSelectedIsolatedOrSpaceHeld)
         m_model.SetDrawFlags(c.bCages ? NodeDrawTable::kFlagCagePreview : 0u);
         m_pBranch->m_bAttachFailed = c.bAttachFailed ? 1 : 0;
         m_pBranch->m_bNonManifold = c.bNonManifold ? 1 : 0;
-        m_pBranch->SetSelected(c.eTrigger == kBranchSelected);
+        // The node itself, as node editing selects it (outside it a node
+        // passes its selection to its generator).
+        m_pBranch->ZelDisplayObject::SetSelected(c.eTrigger == kBranchSelected);
         m_pBranchGenerator->SetSelected(c.eTrigger == kBranchesGeneratorSelected);
         m_pCageGenerator->SetSelected(c.eTrigger == kCageIsolated);
         m_app.m_bSpaceHeld = c.eTrigger == kSpaceHeld;
