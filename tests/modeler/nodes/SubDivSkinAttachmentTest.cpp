@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -210,6 +211,39 @@ TEST_F(SubDivSkinAttachment, PatchesFacingAwayNeverCount)
     const Result result = Attach(2.5f, 2.5f, 0.6f);
     EXPECT_TRUE(result.bPlaced);
     EXPECT_EQ((std::vector<int32_t>{7, 11, 12, 17}), result.covered);
+}
+
+TEST_F(SubDivSkinAttachment, OnlyPatchesFacingTheSearchByAQuarterOrMoreCount)
+{
+    // Patch 13 (hidden) tilted about its x = 3 side: its normal's share
+    // along +z is the facing. Counted, the hidden patch refuses the child;
+    // left out, the child is placed beside it.
+    struct Case
+    {
+        float fFacing;
+        bool bPlaced;
+    };
+    const Case cases[] = {{0.2f, true}, {0.24f, true}, {0.26f, false}, {0.3f, false}};
+    for (const Case& c : cases)
+    {
+        BuildSheet(m_branch);
+        SkinPatch& patch = m_branch.m_vecPatches[13];
+        const float fRise = std::sqrt(1.0f / (c.fFacing * c.fFacing) - 1.0f);
+        patch.m_aCorners[0].m_afPosition[2] = fRise; // x = 4
+        patch.m_aCorners[3].m_afPosition[2] = fRise;
+        patch.m_bActive = 0;
+        m_branch.m_vecPatchFaces[13].m_bFlag = false;
+        const Result result = Attach(2.5f, 2.5f, 0.6f);
+        EXPECT_EQ(c.bPlaced, result.bPlaced) << c.fFacing;
+        if (c.bPlaced)
+        {
+            EXPECT_EQ((std::vector<int32_t>{7, 11, 12, 17}), result.covered) << c.fFacing;
+        }
+        else
+        {
+            EXPECT_TRUE(result.covered.empty()) << c.fFacing;
+        }
+    }
 }
 
 TEST_F(SubDivSkinAttachment, AFootprintReachingAHiddenJunctionOrEndPatchIsRefused)
