@@ -281,6 +281,47 @@ public:
         return MakeUniqueName(strWanted, names);
     }
 
+    // --- textures on the GPU: fallbacks, layer loading, filtering ---------------------------------
+    // The GL work goes to the installed AssetTextureBackend; without one
+    // nothing is made or loaded. GUI thread with the view's context current.
+    //
+    // Makes the fallback textures (once), gives every layer without a GL name
+    // its kind's fallback (colour for Diffuse and Specular, normal for Normal
+    // and DetailNormal, detail for Detail) and loads the lightmap grid from
+    // the application folder + "/../app_data/lightmap_grid.tga"; the grid's
+    // name stays 0 when that does not load.
+    void LoadDisplayResources() override;
+    // A new 4 x 4 texture of one colour given as 0xRRGGBBAA, nearest
+    // filtering; 0 without a backend.
+    static uint32_t CreateSolidTexture(uint32_t uiRgba);
+    // Loads the layer's file. Layer 0 first sends Normal and Specular, layer
+    // 3 DetailNormal, back to be loaded with no procedural output chosen and
+    // none waiting to be bound (they follow the layer they depend on). A
+    // loaded image's GL name becomes the layer's; a failed one leaves the
+    // layer unloaded on its fallback. The reload mark is cleared either way.
+    void LoadTextureLayer(SMaterialAsset& material, int nLayer);
+    // Every layer whose file is the name, byte for byte, lets go of its
+    // texture (GL name 0) and is marked for loading; an empty name matches
+    // no layer. The textures-changed flag is set also when nothing matched.
+    void ReloadTexture(const std::string& strFile);
+    // Only with the textures-changed flag set: loads every unloaded layer
+    // that names a file and is marked, gives every loaded layer texture the
+    // anisotropy of the level, then refreshes the owner's material lists
+    // (generators and nodes) and clears the flag.
+    void ApplyTextureFiltering();
+    // 2 to the power of the level (1 for a level of 0 or less), at most the
+    // maximum and never below 1.
+    static float ComputeAnisotropy(int nLevel, float fMaximum);
+    // The view's anisotropic-filtering setting; a new level is applied at
+    // the next ApplyTextureFiltering.
+    int GetAnisotropyLevel() const { return m_nAnisotropyLevel; }
+    void SetAnisotropyLevel(int nLevel);
+    // 0 until LoadDisplayResources made them (or when the grid did not load).
+    uint32_t GetFallbackTexture(FallbackTexture eFallback) const { return m_auiFallbackTextures[eFallback]; }
+    uint32_t GetLightmapGridTexture() const { return m_uiLightmapGridTexture; }
+    // The fallback shown by a layer (0 to 4) until its image is loaded.
+    static FallbackTexture GetLayerFallback(int nLayer);
+
 private:
     using IdMap = std::map<int, int>;
 
@@ -350,4 +391,6 @@ private:
     void FinishCollectionMeshFound(SMeshAsset* pMesh);
     int m_nPickedMaterialId = 0;
     int m_nPickedMaterialSlot = -1;
+    // Textures on the GPU: the anisotropy level (the view writes it).
+    int m_nAnisotropyLevel = 0;
 };

@@ -331,8 +331,9 @@ public:
     // True when the tree is up to date or compute is frozen; false when the
     // user cancelled (the request stays set) or another progress dialog is open.
     bool Compute();
-    // The frame's deferred work, then a compute when one is pending, then the
-    // level-of-detail selection. pDisplay may be null (no camera).
+    // The library's texture loading and filtering, the frame's deferred work,
+    // then a compute when one is pending, then the level-of-detail selection.
+    // pDisplay may be null (no camera).
     void UpdateForDraw(ZelDisplaySystem* pDisplay);
     void InvalidateTree();
     // Called at the end of every successful compute; the owning document

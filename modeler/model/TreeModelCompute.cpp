@@ -530,6 +530,9 @@ void CTreeModel::CopyMeshIntoGeometry(const NodeSkin* pSkin, int nMeshId, const 
 
 void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
 {
+    // Textures first: new layer images refresh the material lists, which
+    // marks the batches rebuilt below.
+    m_assets.ApplyTextureFiltering();
     ZelSysApp* pApp = ZelSysApp::Instance();
     const bool bNavigating = pApp != nullptr && (pApp->IsNavigationInput(0) || pApp->IsNavigationInput(1));
     if (!bNavigating)

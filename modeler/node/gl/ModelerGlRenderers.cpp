@@ -1,5 +1,6 @@
 #include "node/gl/ModelerGlRenderers.h"
 
+#include "assets/gl/GlAssetTextureBackend.h"
 #include "forces/gl/GlCollisionShapeRenderer.h"
 #include "forces/gl/GlControlPointRenderer.h"
 #include "forces/gl/GlForceRenderer.h"
@@ -48,4 +49,7 @@ void InstallModelerGlRenderers()
     GeneratorIconBinder::Install(&s_generatorIcons);
     static GlLeafOverlayRenderer s_leafOverlays;
     LeafOverlayRenderer::Install(&s_leafOverlays);
+    // The asset library's textures.
+    static GlAssetTextureBackend s_assetTextures;
+    AssetTextureBackend::Install(&s_assetTextures);
 }

@@ -1,3 +1,4 @@
+#include "assets/AssetTextureBackend.h"
 #include "node/NodeDrawRenderer.h"
 #include "node/RenderBatchRenderer.h"
 #include "node/gl/ModelerGlRenderers.h"
@@ -10,6 +11,8 @@ TEST(ModelerGlRenderers, OneCallInstallsEveryRendererOfTheLibrary)
     InstallModelerGlRenderers();
     EXPECT_NE(RenderBatchRenderer::Get(), nullptr);
     EXPECT_NE(NodeDrawRenderer::Get(), nullptr);
+    EXPECT_NE(AssetTextureBackend::Get(), nullptr);
     RenderBatchRenderer::Install(nullptr);
     NodeDrawRenderer::Install(nullptr);
+    AssetTextureBackend::Install(nullptr);
 }

@@ -1,0 +1,182 @@
+// The asset library's textures on the GPU: the one-colour fallbacks, the
+// lightmap grid, loading and reloading material layers and their anisotropic
+// filtering. What to load and when is decided here; the GL work goes to the
+// installed AssetTextureBackend.
+
+#include "assets/CAssets.h"
+
+#include "ZelSysApp.h"
+#include "assets/AssetTextureBackend.h"
+#include "model/TreeModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+enum Layer
+{
+    kDiffuse = 0,
+    kNormal = 1,
+    kSpecular = 2,
+    kDetail = 3,
+    kDetailNormal = 4
+};
+
+// Fallback colours as 0xRRGGBBAA, indexed by CAssets::FallbackTexture.
+const uint32_t kFallbackColors[4] = {
+    0xFFFFFFFFu, // colour: white
+    0x8080FFFFu, // normal: pointing straight out of the surface
+    0xFFFFFF00u, // detail: alpha 0 adds no detail
+    0x00000000u, // specular mask: no specular, no transmission
+};
+
+const char* const kLightmapGridPath = "/../app_data/lightmap_grid.tga";
+
+// A base layer's procedural source also feeds the layers that follow it, so
+// they are loaded again after it and wait for an output to be chosen.
+void ResetDependentLayers(SMaterialAsset& material, int nLayer)
+{
+    int nFirst = 0;
+    int nLast = -1;
+    if (nLayer == kDiffuse)
+    {
+        nFirst = kNormal;
+        nLast = kSpecular;
+    }
+    else if (nLayer == kDetail)
+    {
+        nFirst = kDetailNormal;
+        nLast = kDetailNormal;
+    }
+    for (int i = nFirst; i <= nLast; ++i)
+    {
+        material.LayerReload[i] = true;
+        material.SubstanceOutput[i] = -1;
+        material.SubstanceOutputUnbound[i] = false;
+    }
+}
+} // namespace
+
+CAssets::FallbackTexture CAssets::GetLayerFallback(int nLayer)
+{
+    switch (nLayer)
+    {
+    case kNormal:
+    case kDetailNormal:
+        return kFallbackNormal;
+    case kDetail:
+        return kFallbackDetail;
+    default:
+        return kFallbackColor;
+    }
+}
+
+uint32_t CAssets::CreateSolidTexture(uint32_t uiRgba)
+{
+    AssetTextureBackend* pBackend = AssetTextureBackend::Get();
+    return pBackend != nullptr ? pBackend->CreateSolidTexture(uiRgba) : 0;
+}
+
+void CAssets::LoadDisplayResources()
+{
+    AssetTextureBackend* pBackend = AssetTextureBackend::Get();
+    if (pBackend == nullptr)
+        return;
+    // Made once: layers already hold these names, so a second call keeps them.
+    for (int i = 0; i < 4; ++i)
+    {
+        if (m_auiFallbackTextures[i] == 0)
+            m_auiFallbackTextures[i] = pBackend->CreateSolidTexture(kFallbackColors[i]);
+    }
+    for (SMaterialAsset& material : m_vMaterials)
+    {
+        for (int i = 0; i < NUM_TEXTURE_LAYERS; ++i)
+        {
+            if (material.LayerPlaceholder[i] == 0)
+                material.LayerPlaceholder[i] = m_auiFallbackTextures[GetLayerFallback(i)];
+        }
+    }
+    if (m_uiLightmapGridTexture == 0)
+    {
+        ZelSysApp* pApp = ZelSysApp::Instance();
+        const std::string strDirectory = pApp != nullptr ? pApp->GetAppDirectory() : std::string();
+        if (pBackend->LoadTexture(m_lightmapGrid, strDirectory + kLightmapGridPath))
+            m_uiLightmapGridTexture = pBackend->BindTexture(m_lightmapGrid);
+    }
+}
+
+void CAssets::LoadTextureLayer(SMaterialAsset& material, int nLayer)
+{
+    ResetDependentLayers(material, nLayer);
+    AssetTextureBackend* pBackend = AssetTextureBackend::Get();
+    ZelTexture& texture = material.LayerTexture[nLayer];
+    if (pBackend != nullptr && pBackend->LoadTexture(texture, material.LayerFile[nLayer]))
+    {
+        material.LayerPlaceholder[nLayer] = pBackend->BindTexture(texture);
+        material.LayerHasAlpha[nLayer] = texture.HasAlpha();
+    }
+    else
+    {
+        texture.Unload();
+        material.LayerPlaceholder[nLayer] = m_auiFallbackTextures[GetLayerFallback(nLayer)];
+        material.LayerHasAlpha[nLayer] = false;
+    }
+    material.LayerReload[nLayer] = false;
+}
+
+void CAssets::ReloadTexture(const std::string& strFile)
+{
+    if (!strFile.empty())
+    {
+        for (SMaterialAsset& material : m_vMaterials)
+        {
+            for (int i = 0; i < NUM_TEXTURE_LAYERS; ++i)
+            {
+                if (material.LayerFile[i] != strFile)
+                    continue;
+                material.LayerTexture[i].Unload();
+                material.LayerPlaceholder[i] = 0;
+                material.LayerReload[i] = true;
+            }
+        }
+    }
+    m_bTexturesChanged = true;
+}
+
+float CAssets::ComputeAnisotropy(int nLevel, float fMaximum)
+{
+    const float fWanted = nLevel <= 0 ? 1.0f : std::ldexp(1.0f, std::min(nLevel, 64));
+    return std::max(1.0f, std::min(fWanted, fMaximum));
+}
+
+void CAssets::SetAnisotropyLevel(int nLevel)
+{
+    if (nLevel == m_nAnisotropyLevel)
+        return;
+    m_nAnisotropyLevel = nLevel;
+    m_bTexturesChanged = true;
+}
+
+void CAssets::ApplyTextureFiltering()
+{
+    // Without the GL side the marks wait for it.
+    AssetTextureBackend* pBackend = AssetTextureBackend::Get();
+    if (!m_bTexturesChanged || pBackend == nullptr)
+        return;
+    const float fAnisotropy = ComputeAnisotropy(m_nAnisotropyLevel, pBackend->GetMaxAnisotropy());
+    for (SMaterialAsset& material : m_vMaterials)
+    {
+        for (int i = 0; i < NUM_TEXTURE_LAYERS; ++i)
+        {
+            ZelTexture& texture = material.LayerTexture[i];
+            if (!texture.IsLoaded() && !material.LayerFile[i].empty() && material.LayerReload[i])
+                LoadTextureLayer(material, i);
+            if (texture.IsLoaded())
+                pBackend->SetTextureAnisotropy(texture, fAnisotropy);
+        }
+    }
+    if (m_pOwner != nullptr)
+        m_pOwner->RefreshMaterialLists(true, true);
+    m_bTexturesChanged = false;
+}
