@@ -13,6 +13,7 @@
 #include "forces/ForceDrawView.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
@@ -287,7 +288,7 @@ public:
     int TestStop(const ZelVector3& vPosition, const ZelVector3& vDirection, float fStep, float fStopDistance) const;
     // One mesh vertex into a skin vertex at vPosition, with the frame vectors
     // given (the skin's tangent is the mesh's binormal and the other way
-    // round); floats 3 and 28-31 are left alone.
+    // round); floats 3 and 28-30 are left alone, float 31 (wind) becomes 0.
     static void CopyMeshVertex(const SMeshVertex& source, const ZelVector3& vNormal, const ZelVector3& vTangent,
                                const ZelVector3& vBinormal, const ZelVector3& vPosition, NodeSkinVertex& vertex);
 
@@ -358,6 +359,22 @@ public:
     float GetDrawnSize() const override { return m_fIndicatorSize; }
     unsigned int GetModelList() const { return m_uiModelList; }
     unsigned int GetIndicatorList() const { return m_uiIndicatorList; }
+
+    // --- raw exports (CForceObjectRawExport.cpp) -------------------------------------------------
+    // Both write only for a shown mesh force included in the model, with a
+    // material, whose piece has triangles; in batch mode, where nothing draws,
+    // such a force first rebuilds its pieces. Generator and node are the
+    // force's name with spaces as '_', the material id its number in the
+    // asset library's material cache, and the piece goes in model space with
+    // its shading factors from the force's occlusion values.
+    // Appends the block of level 0 (kind "Mesh", material, generator, node,
+    // an empty parent, the geometry) to the raw LOD geometry file; false when
+    // nothing was written.
+    bool WriteRawGeometry(std::FILE* pFile);
+    // The element "Geometry" (attributes "Type" "Mesh", "MaterialID",
+    // "Generator" and "Node") with level nLod's piece as text columns, under
+    // the cursor (which stays); 1 when written, else 0.
+    int WriteGeometryElement(ZelMasterXMLInterface& xml, int nLod);
 
 private:
     void PrepareMeshDrawing(const ForceDrawView& view, ForceDrawing& drawing) const;
@@ -463,4 +480,13 @@ private:
 
     AssetList m_vMaterials;
     AssetList m_vMeshes;
+
+    // Raw exports.
+    bool MayExportPiece(int nLod) const;
+    void PrepareExport();
+    std::string ExportName() const;
+    int ExportMaterialNumber();
+    // Level nLod's piece moved into model space (vectors turned and
+    // renormalised) with its shading factors filled.
+    void MakeExportPiece(int nLod, NodeSkin& out) const;
 };

@@ -124,7 +124,9 @@ void CForceObject::CopyMeshVertex(const SMeshVertex& source, const ZelVector3& v
     vertex.m_afDetailTexCoord[0] = source.TexCoords2[0];
     vertex.m_afDetailTexCoord[1] = source.TexCoords2[1];
     vNormal.Store(vertex.m_afNormal);
-    vertex.m_afWindNonBranch[0] = vertex.m_afWindNonBranch[1] = 0.0f;
+    // A mesh carries no wind; float 31 too, or fresh storage would reach the
+    // exports and the wind shading undefined.
+    vertex.m_afWindNonBranch[0] = vertex.m_afWindNonBranch[1] = vertex.m_fWindNonBranchZ = 0.0f;
     vertex.m_afBlendDetailTexCoord[0] = vertex.m_afBlendDetailTexCoord[1] = 0.0f;
     vertex.m_afBlendTexCoord[0] = vertex.m_afBlendTexCoord[1] = 0.0f;
     vertex.m_afBlendTexCoord[2] = 1.0f;

@@ -132,6 +132,8 @@ void CForceObject::RebuildLodMeshes()
             extra.m_nBoneId = 0;
             std::fill(extra.m_afBaseUSpan, extra.m_afBaseUSpan + 2, 0.0f);
             std::fill(extra.m_afDetailUSpan, extra.m_afDetailUSpan + 2, 0.0f);
+            // Carried by the raw export: defined, not left from fresh storage.
+            std::fill(extra.m_afGrowthVelocity, extra.m_afGrowthVelocity + 3, 0.0f);
             if (!bLightmapMode)
             {
                 extra.m_afUnwrappedUv[0] = source.LightmapTexCoords[0];

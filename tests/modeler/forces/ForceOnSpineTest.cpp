@@ -4,7 +4,9 @@
 #include "ZelAxisAngle.h"
 #include "assets/CAssets.h"
 #include "model/ObjectManager.h"
+#include "nodes/SpineLod.h"
 #include "nodes/SpineNode.h"
+#include "nodes/SpinePart.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +189,51 @@ TEST_F(ForceOnSpineTest, AStoppingWallBreaksTheTrunkRightAfterIt)
         EXPECT_TRUE(pSpine->m_aBreaks[p].m_bBroken);
         EXPECT_GT(pSpine->m_aBreaks[p].m_fBreakPercent, 0.3f);
         EXPECT_LT(pSpine->m_aBreaks[p].m_fBreakPercent, 0.55f);
+    }
+}
+
+// A prune result, from a Prune wall or from an Obstruct wall that gives up
+// with Prune, cuts the trunk at the step that meets the wall: its drawn
+// spine ends just below the wall, unbroken, where without the wall it grows
+// on to twice the wall's height. (Both forks end right after the fork, so
+// the trunk is no longer forked.)
+TEST_F(ForceOnSpineTest, APruningWallEndsTheTrunkAtTheStepThatMeetsIt)
+{
+    const ZelVector3 vStraight = GrowTip();
+    ASSERT_GT(vStraight.z, 1.0f);
+    const float fWall = 0.5f * vStraight.z;
+    CForceObject* pWall = MakeWall("Wall", fWall, 4.0f * vStraight.z, CForceObject::kCollidePrune);
+
+    struct Case
+    {
+        const char* pName;
+        int nCollide;
+        int nIterations;
+        int nGiveUp;
+    };
+    const Case aCases[] = {
+        {"Prune", CForceObject::kCollidePrune, 30, CForceObject::kGiveUpNone},
+        {"Obstruct giving up with Prune", CForceObject::kCollideObstruct, 1, CForceObject::kGiveUpPrune},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        Prop(pWall, "Mesh:Collide action")->SetInt(c.nCollide);
+        Prop(pWall, "Mesh:Max iterations")->SetInt(c.nIterations);
+        Prop(pWall, "Mesh:Give up action")->SetInt(c.nGiveUp);
+        const CSpineNode* pSpine = GrowSpine();
+        ASSERT_NE(pSpine, nullptr);
+        EXPECT_FALSE((pSpine->m_uSpineFlags & CSpineNode::kFlagBifurcated) != 0);
+        EXPECT_GT(pSpine->m_afCutPercent[0], 0.3f);
+        EXPECT_LT(pSpine->m_afCutPercent[0], 0.55f);
+        EXPECT_FALSE(pSpine->m_aBreaks[0].m_bBroken);
+        ASSERT_FALSE(pSpine->m_vLods.empty());
+        const SpinePart* pPart = pSpine->m_vLods[0].m_apParts[0].get();
+        ASSERT_NE(pPart, nullptr);
+        ASSERT_FALSE(pPart->m_vSpine.empty());
+        const float fEnd = pPart->m_vSpine.back().m_vPosition.z;
+        EXPECT_LT(fEnd, fWall);
+        EXPECT_GT(fEnd, fWall - 0.1f * vStraight.z) << "within two steps of the wall";
     }
 }
 
