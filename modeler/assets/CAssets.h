@@ -322,6 +322,7 @@ public:
     uint32_t GetLightmapGridTexture() const { return m_uiLightmapGridTexture; }
     // The fallback shown by a layer (0 to 4) until its image is loaded.
     static FallbackTexture GetLayerFallback(int nLayer);
+
     // --- mask and displacement grids --------------------------------------------------------------
     // Load the record's grid from its file and Channel (with its Smooth for a
     // displacement map, without smoothing for a mask); a file that does not
