@@ -10,6 +10,7 @@
 #include "node/AssetLibrary.h"
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <set>
@@ -281,6 +282,36 @@ public:
         return MakeUniqueName(strWanted, names);
     }
 
+    // --- mask and displacement grids --------------------------------------------------------------
+    // Load the record's grid from its file and Channel (with its Smooth for a
+    // displacement map, without smoothing for a mask); a file that does not
+    // load leaves no grid. GUI thread, while no compute runs.
+    static bool LoadDisplacementImage(SRoughnessAsset& displacement);
+    static bool LoadMaskImage(SMaskAsset& mask);
+    // Bilinear sample of a W x H grid, row by row; both coordinates tile
+    // (1 samples as 0, -0.25 as 0.75), the last column and row meet the first.
+    static float SampleGrid(const float* pGrid, int nWidth, int nHeight, float fU, float fV);
+    // 0 for a mask without grid.
+    float SampleMask(const SMaskAsset& mask, float fU, float fV) const override;
+    // 0.5 for an unknown id or a map without grid.
+    float SampleDisplacementMap(int nId, float fU, float fV) const;
+    // The alpha of the material's Normal layer, rebuilt at the first sample
+    // after the material's RoughnessRebuild mark was set (once, whichever
+    // compute thread gets there first); 0.5 for an unknown material or
+    // without grid.
+    float SampleMaterialDisplacement(int nMaterialId, float fU, float fV) const;
+    // -2 the built-in noise (0.25..0.75, four times along v), -3 the
+    // material's own displacement, other ids a displacement map.
+    float SampleDisplacement(int nSource, int nMaterial, float fU, float fV) const override;
+    // How many times a material's displacement was rebuilt from its file.
+    unsigned GetMaterialDisplacementRebuildCount() const { return m_uiDisplacementRebuilds.load(); }
+
+    // --- material cache ---------------------------------------------------------------------------
+    // The number of (material id, flag, blend), blend being the material's
+    // BlendBranchIntersections when bAskBlend and the id names a material
+    // other than 0, else false: 1, 2, 3, ... in order of first request.
+    int LookupMaterialCacheEntry(int nMaterialId, bool bFlag, bool bAskBlend);
+
 private:
     using IdMap = std::map<int, int>;
 
@@ -350,4 +381,28 @@ private:
     void FinishCollectionMeshFound(SMeshAsset* pMesh);
     int m_nPickedMaterialId = 0;
     int m_nPickedMaterialSlot = -1;
+    // Mask and displacement grids, material cache.
+    struct MaterialCacheKey
+    {
+        uint32_t uiId;
+        bool bFlag;
+        bool bBlend;
+    };
+    // By id, then flag and blend, true before false.
+    struct MaterialCacheKeyLess
+    {
+        bool operator()(const MaterialCacheKey& a, const MaterialCacheKey& b) const
+        {
+            if (a.uiId != b.uiId)
+                return a.uiId < b.uiId;
+            if (a.bFlag != b.bFlag)
+                return a.bFlag;
+            return a.bBlend != b.bBlend && a.bBlend;
+        }
+    };
+    std::map<MaterialCacheKey, int, MaterialCacheKeyLess> m_materialCache;
+    mutable std::atomic<unsigned> m_uiDisplacementRebuilds{0};
+    // Under the rebuild's critical section: the embedded grid from the
+    // Normal layer's alpha.
+    void RebuildMaterialDisplacement(SMaterialAsset& material) const;
 };

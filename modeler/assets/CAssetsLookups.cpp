@@ -251,3 +251,7 @@ void CAssets::ApplyLodBaseScale(SMeshAsset& mesh, int nLevel)
         return;
     ScaleLod(mesh.Lods[nLevel], Ratio(1.0f, mesh.Lods[0].OrigScale));
 }
+
+// The lookups the mask and displacement sampling makes from its own file.
+template const SMaterialAsset* CAssets::Find(const std::vector<SMaterialAsset>&, const IdMap&, int);
+template const SRoughnessAsset* CAssets::Find(const std::vector<SRoughnessAsset>&, const IdMap&, int);

@@ -519,8 +519,7 @@ void CAssets::ReadDisplacementElement(ZelMasterXMLInterface& xml, SRoughnessAsse
     d.Channel = nChannel;
     d.FileName = strFile;
     d.Smooth = fSmooth;
-    // Sampled again from the file on next use.
-    d.ReleasePixels();
+    LoadDisplacementImage(d);
 }
 
 void CAssets::ReadEmitterElement(ZelMasterXMLInterface& xml, SApexEmitterAsset& e)
@@ -557,5 +556,5 @@ void CAssets::ReadMaskElement(ZelMasterXMLInterface& xml, SMaskAsset& mask)
         return;
     mask.Channel = nChannel;
     mask.FileName = strFile;
-    mask.ReleasePixels();
+    LoadMaskImage(mask);
 }

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace
@@ -352,4 +354,26 @@ TEST_F(AssetLibraryXmlTest, BackslashesReadAsSlashes)
     ReadText(assets, "<Assets><Roughness ID=\"1\" Name=\"R\"><Filename>maps\\ridges.png</Filename></Roughness></Assets>");
     ASSERT_EQ(1u, assets.GetDisplacements().size());
     EXPECT_EQ("/docs/trees/maps/ridges.png", assets.GetDisplacements()[0].FileName);
+}
+
+TEST_F(AssetLibraryXmlTest, ReadingLoadsTheGridsOfMapsAndMasks)
+{
+    // A 2 x 2 grey Targa file of level 102 (0.4).
+    const fs::path folder = fs::temp_directory_path() / ("verdaxion_xml_grids_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string strFile = (folder / "grey.tga").string();
+    {
+        const unsigned char file[18 + 4] = {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 8, 0, 102, 102, 102, 102};
+        std::ofstream(strFile, std::ios::binary).write(reinterpret_cast<const char*>(file), sizeof(file));
+    }
+    CAssets assets(nullptr);
+    ReadText(assets, "<Assets><Roughness ID=\"1\" Name=\"R\"><Filename>" + strFile +
+                         "</Filename></Roughness><Mask ID=\"9\" Name=\"K\"><Filename>" + strFile +
+                         "</Filename></Mask></Assets>");
+    fs::remove_all(folder);
+    ASSERT_EQ(1u, assets.GetDisplacements().size());
+    ASSERT_EQ(1u, assets.GetMasks().size());
+    EXPECT_EQ(2, assets.GetDisplacements()[0].Width);
+    EXPECT_FLOAT_EQ(0.4f, assets.SampleDisplacement(1, 0, 0.5f, 0.5f));
+    EXPECT_FLOAT_EQ(0.4f, assets.SampleMask(assets.GetMasks()[0], 0.5f, 0.5f));
 }
