@@ -34,7 +34,7 @@ public:
     // Null for an unknown id.
     virtual SMaskAsset* GetMask(int nId) = 0;
     // The mask image's grey value at (u, v), 0..1; 0 for a mask without an
-    // image (and, here, for every mask: images are not sampled yet).
+    // image (and, here, for every mask: a library without images).
     virtual float SampleMask(const SMaskAsset& mask, float fU, float fV) const
     {
         (void)mask;
@@ -45,7 +45,7 @@ public:
     // The displacement value (0..1, 0.5 neutral) of a source at (u, v):
     // -2 the built-in noise, -3 the given material's own map, other ids a
     // displacement asset. 0.5 for a missing source or image (and, here, for
-    // every source: images are not sampled yet).
+    // every source: a library without images). CAssets samples the real ones.
     virtual float SampleDisplacement(int nSource, int nMaterial, float fU, float fV) const
     {
         (void)nSource;

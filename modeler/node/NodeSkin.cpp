@@ -93,6 +93,10 @@ bool NodeSkin::ResizeVertices(std::uint32_t uiCount)
             ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR] Out of memory for %u skin vertices.\n", uiCount);
             return false;
         }
+        // Zeroed: writers that keep the unwrapped coordinates of the previous
+        // contents must not read whatever the heap held before (results would
+        // then differ from run to run).
+        std::memset(pBlock, 0, nBytes);
         m_pVertices = reinterpret_cast<NodeSkinVertex*>(pBlock);
         m_pExtras = reinterpret_cast<NodeSkinVertexExtra*>(pBlock + kVertexBytes * uiCount);
         m_uiVertexCapacity = uiCount;

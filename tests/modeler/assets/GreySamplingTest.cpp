@@ -344,3 +344,37 @@ TEST_F(GreySampling, MaterialCacheNumbersKeysInOrderOfFirstRequest)
     EXPECT_EQ(7, m_assets.LookupMaterialCacheEntry(0, false, true));
     EXPECT_EQ(7, m_assets.LookupMaterialCacheEntry(0, false, false));
 }
+
+TEST_F(GreySampling, NodesSeeTheSamplesThroughTheLibraryInterface)
+{
+    // Nodes only know the library by its interface: the samples must not be
+    // the neutral values it answers by itself.
+    const AssetLibrary& library = m_assets;
+    WriteTga(Path("ramp.tga"), 4, 2, 1, {0, 51, 102, 153, 0, 51, 102, 153});
+    SMaskAsset& mask = *m_assets.GetMaskAt(m_assets.AddMask("ramp", -1));
+    mask.FileName = Path("ramp.tga");
+    ASSERT_TRUE(CAssets::LoadMaskImage(mask));
+    SRoughnessAsset& map = *m_assets.GetDisplacementAt(m_assets.AddDisplacement("ramp", -1));
+    map.FileName = Path("ramp.tga");
+    ASSERT_TRUE(CAssets::LoadDisplacementImage(map));
+    const struct
+    {
+        float fU;
+        float fExpected;
+    } cases[] = {{0.0f, 0.0f}, {0.25f, 0.2f}, {0.375f, 0.3f}, {0.75f, 0.6f}, {0.875f, 0.3f}};
+    for (const auto& c : cases)
+    {
+        EXPECT_FLOAT_EQ(c.fExpected, library.SampleMask(mask, c.fU, 0.5f)) << c.fU;
+        EXPECT_FLOAT_EQ(c.fExpected, library.SampleDisplacement(map.ID, 0, c.fU, 0.5f)) << c.fU;
+    }
+    float fMin = 1.0f;
+    float fMax = 0.0f;
+    for (int i = 0; i < 64; ++i)
+    {
+        const float f = library.SampleDisplacement(-2, 0, static_cast<float>(i) / 64.0f, 0.1f);
+        EXPECT_FLOAT_EQ(m_assets.SampleDisplacement(-2, 0, static_cast<float>(i) / 64.0f, 0.1f), f);
+        fMin = std::min(fMin, f);
+        fMax = std::max(fMax, f);
+    }
+    EXPECT_GT(fMax - fMin, 0.05f) << "the built-in noise varies along u";
+}

@@ -156,6 +156,26 @@ TEST_F(NodeSkinTest, StorageOnlyGrows)
     EXPECT_TRUE(skin.GetPendingAmbientOcclusion().empty());
 }
 
+TEST_F(NodeSkinTest, NewStorageStartsZeroed)
+{
+    // Writers that keep the unwrapped coordinates (the cage's hand-over)
+    // read them from new storage: they must not be whatever the heap held.
+    NodeSkin skin;
+    for (std::uint32_t n : {6u, 40u})
+    {
+        if (n == 40u)
+            FillSkin(skin, 3, {0, 1, 2}); // dirty storage, then a larger block
+        ASSERT_TRUE(skin.ResizeVertices(n));
+        ASSERT_GE(skin.GetVertexCapacity(), n);
+        for (std::uint32_t i = 0; i < n; ++i)
+        {
+            EXPECT_EQ(0.0f, skin.GetExtras()[i].m_afUnwrappedUv[0]) << n << " vertex " << i;
+            EXPECT_EQ(0.0f, skin.GetExtras()[i].m_afUnwrappedUv[1]) << n << " vertex " << i;
+            EXPECT_EQ(0.0f, skin.GetVertices()[i].Floats()[0]) << n << " vertex " << i;
+        }
+    }
+}
+
 TEST_F(NodeSkinTest, SetQuadsMakesTwoTrianglesPerQuad)
 {
     const std::vector<std::uint32_t> vQuads = {0, 1, 2, 3, 4, 5, 6, 7};
