@@ -6,10 +6,10 @@
 #include "nodes/SubDivNode.h"
 
 #include "CSplineProperty.h"
-#include "ZelSysApp.h"
 #include "node/CNodeForce.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodeManipulatorRecord.h"
+#include "node/NodeManipulatorSlot.h"
 #include "node/NodePropertyRecord.h"
 #include "nodes/FrameTurn.h"
 
@@ -73,15 +73,8 @@ void CSubDivNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, 
         const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
         return pRecord != nullptr ? pRecord->GetEditProperty() : nullptr;
     };
-    auto fits = [this, &records](size_t nIndex, const char* pFormat) {
-        if (nIndex < records.size())
-            return true;
-        ZelPrintf(ZelSysApp::Instance(), pFormat, GetName(), static_cast<int>(nIndex));
-        return false;
-    };
-    auto fill = [this, &records, fSize](size_t nIndex, int nKind, const ZelMatrix3& frame, const ZelVector3& vAt,
-                                        ZelProperty* pProperty, float fRange) {
-        NodeManipulatorRecord& record = records[nIndex];
+    auto fill = [this, fSize](NodeManipulatorRecord& record, int nKind, const ZelMatrix3& frame,
+                              const ZelVector3& vAt, ZelProperty* pProperty, float fRange) {
         record.m_nKind = nKind;
         record.m_pNode = this;
         record.m_pProperty = pProperty;
@@ -91,23 +84,27 @@ void CSubDivNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, 
         record.m_fRange = fRange;
     };
 
-    fill(e, 1, m_matFrame, o, m_pNodeEdits->m_pRotation, 500.0f);
-    records[e].m_uiActive = 1;
+    // The first record is in the list (checked above); each later one is
+    // looked up with the tag its warning ends in.
+    NodeManipulatorRecord& rotation = records[e];
+    fill(rotation, 1, m_matFrame, o, m_pNodeEdits->m_pRotation, 500.0f);
+    rotation.m_uiActive = 1;
 
-    if (!fits(e + 1, "<warning>[INTERNAL WARNING]Node manipulator out of bounds [%s, %d - 2].\n"))
+    NodeManipulatorRecord* pSlot = NodeManipulatorSlot(records, e + 1, GetName(), 2);
+    if (pSlot == nullptr)
         return;
     ZelMatrix3 startFrame = m_matFrame;
     startFrame.RotateY(-90.0f);
-    fill(e + 1, 0, startFrame, o, editOf(kSpineStartAngle), 500.0f);
-    records[e + 1].m_uiActive = 1;
+    fill(*pSlot, 0, startFrame, o, editOf(kSpineStartAngle), 500.0f);
+    pSlot->m_uiActive = 1;
 
-    if (!fits(e + 2, "<warning>[INTERNAL WARNING]Node manipulator out of bounds [%s, %d - 3].\n"))
+    if ((pSlot = NodeManipulatorSlot(records, e + 2, GetName(), 3)) == nullptr)
         return;
     const CNode* pParent = GetParentNode();
-    fill(e + 2, 2, m_matFrame, o + FrameAxis(m_matFrame, 2) * fSize, m_pNodeEdits->m_pPosition,
+    fill(*pSlot, 2, m_matFrame, o + FrameAxis(m_matFrame, 2) * fSize, m_pNodeEdits->m_pPosition,
          pParent != nullptr ? pParent->GetLength() : 1.0f);
 
-    if (!fits(e + 3, "<warning>[INTERNAL WARNING]Node manipulator out of bounds [%s, %d - 4].\n"))
+    if ((pSlot = NodeManipulatorSlot(records, e + 3, GetName(), 4)) == nullptr)
         return;
     // A drawn branch has its length from the drawing: the handle sets its
     // thickness instead.
@@ -124,22 +121,21 @@ void CSubDivNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, 
         nProperty = kSpineLengthPercent;
         fRange = 4.0f;
     }
-    fill(e + 3, 2, second, o + FrameAxis(second, 2) * fSize, editOf(nProperty), fRange);
+    fill(*pSlot, 2, second, o + FrameAxis(second, 2) * fSize, editOf(nProperty), fRange);
 
     ZelMatrix3 forceFrame;
     forceFrame.SetIdentity();
     forceFrame.RotateY(90.0f);
     for (size_t j = 0; j < m_vForceProperties.size(); ++j)
     {
-        const size_t nIndex = e + kFixedRecords + j;
-        if (!fits(nIndex, "<warning>[INTERNAL WARNING]Node manipulator out of bounds [%s, %d - 7].\n"))
+        if ((pSlot = NodeManipulatorSlot(records, e + kFixedRecords + j, GetName(), 7)) == nullptr)
             return;
         const NodeForceProperty& entry = m_vForceProperties[j];
         // An arrow twice the force's icon long, its middle at the force.
         const float w = 2.0f * (entry.m_pForce != nullptr ? entry.m_pForce->GetDrawnSize() : 1.0f);
         const ZelVector3 vForce = entry.m_pForce != nullptr ? entry.m_pForce->GetForcePosition() : ZelVector3();
-        fill(nIndex, 2, forceFrame, vForce - ZelVector3(0.5f * w, 0.0f, 0.0f), entry.m_pProperty, 10.0f);
-        records[nIndex].m_fScale = w;
+        fill(*pSlot, 2, forceFrame, vForce - ZelVector3(0.5f * w, 0.0f, 0.0f), entry.m_pProperty, 10.0f);
+        pSlot->m_fScale = w;
     }
     SetNodeFlag(kNodeManipulatorsStale, false);
 }
