@@ -513,6 +513,8 @@ public:
     // end is warned about and stops the filling.
     void FillManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
                           float fModelExtent);
+    // Switching to or from hand drawn recomputes the whole cage.
+    void MarkCageOfDrawingDirty();
     // The drawn path of the latest build; null until one.
     std::unique_ptr<SpineHandDrawnRecord> m_pDrawnPath;
 

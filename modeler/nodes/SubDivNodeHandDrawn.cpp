@@ -94,6 +94,7 @@ void CSubDivNode::SetHandDrawn(bool bOn, const ZelVector3& vStart, const ZelMatr
         }
     }
     CNode::SetHandDrawn(bOn, vStart, matFrame, fControlPointScalar, bKeep);
+    MarkCageOfDrawingDirty();
 }
 
 void CSubDivNode::FinishHandDrawnConversion(std::vector<ZelVector3>& points) const
@@ -122,7 +123,17 @@ bool CSubDivNode::LeaveHandDrawn()
             pPerturbance->SetInt(0);
         RestoreForceFlags();
     }
+    MarkCageOfDrawingDirty();
     return true;
+}
+
+void CSubDivNode::MarkCageOfDrawingDirty()
+{
+    // The cage welds and refines the patches of all its branches at once: a
+    // branch recomputed on its own would queue itself twice and keep an
+    // empty skin.
+    if (CNode* pCage = GetCage())
+        pCage->MarkDirty();
 }
 
 // --- the skeleton ----------------------------------------------------------------------------------

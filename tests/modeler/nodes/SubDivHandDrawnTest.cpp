@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -209,6 +210,39 @@ TEST_F(SubDivHandDrawn, ForcesBendADrawnBranchCollisionsDoNotTouchIt)
     EXPECT_GT(skeleton.back().m_vPosition.x, 0.5f) << "bent toward +X";
     for (size_t i = 1; i < skeleton.size(); ++i)
         EXPECT_NEAR(0.15f, Distance(skeleton[i - 1].m_vPosition, skeleton[i].m_vPosition), 1e-4f) << i;
+}
+
+TEST_F(SubDivHandDrawn, AWiggleInTheDrawingDoesNotMirrorTheDisturbance)
+{
+    // Disturbance turns the growing frame about its own axes, so a path
+    // frame that rolled half a turn would mirror all later disturbance. A
+    // straight drawn line and one with a slight wiggle (first toward -X,
+    // then back toward +X) keep their frames' side axes alike and grow
+    // alike under the same disturbance; a half turn where the wiggle turns
+    // back would send the wiggled branch off to the mirrored side.
+    SetInt(m_branch, CSubDivNode::kSegmentsAccuracy, 41);
+    SetBool(m_branch, CSubDivNode::kPerturbanceEnabled, true);
+    SetFloat(m_branch, CSubDivNode::kPerturbanceDisturbance, 0.05f); // 2.25 degrees a turn
+    SetFloat(m_branch, CSubDivNode::kPerturbanceJinkFrequency, 0.0f);
+    SetFloat(m_branch, CSubDivNode::kPerturbanceSeed, 4321.0f);
+
+    Source().m_vTransformedControlPoints = Line(4, 2.0f);
+    m_branch.ComputeSkeleton();
+    const std::vector<SpineVertex> straight = m_branch.m_vecSkeleton;
+    // Within 0.06 of the line.
+    Source().m_vTransformedControlPoints = {ZelVector3(0, 0, 0), ZelVector3(-0.2f, 0, 2), ZelVector3(0.2f, 0, 4),
+                                            ZelVector3(0, 0, 6)};
+    m_branch.ComputeSkeleton();
+    const std::vector<SpineVertex>& wiggled = m_branch.m_vecSkeleton;
+    ASSERT_EQ(41u, straight.size());
+    ASSERT_EQ(41u, wiggled.size());
+
+    float fLargestApart = 0.0f;
+    for (size_t i = 0; i < straight.size(); ++i)
+        fLargestApart = std::max(fLargestApart, Distance(straight[i].m_vPosition, wiggled[i].m_vPosition));
+    EXPECT_GT(Distance(straight.back().m_vPosition, ZelVector3(0.0f, 0.0f, 6.0f)), 0.5f)
+        << "the disturbance moves the tip far enough for a mirrored growth to show";
+    EXPECT_LT(fLargestApart, 0.15f) << "the wiggled branch grows away from the straight one";
 }
 
 TEST_F(SubDivHandDrawn, ControlPointsAreNamedLinkedAndReusedWhileTheirCountStays)
