@@ -244,7 +244,7 @@ public:
     void SetVersion(float fVersion) { m_fVersion = fVersion; }
     // Some node (in node editing), generator, force or collision object is
     // hidden by isolation; UpdateIsolationState recomputes it.
-    bool IsIsolationActive() const { return m_bIsolationActive; }
+    bool IsIsolationActive() const override { return m_bIsolationActive; }
     void UpdateIsolationState();
     bool IsLeafPassPending() const { return m_bLeafPassPending; }
     void SetLeafPassPending(bool bPending) { m_bLeafPassPending = bPending; }

@@ -11,6 +11,7 @@
 #include "node/NodePropertyRecord.h"
 #include "node/PropertyTemplateRecord.h"
 #include "node/RandomStream.h"
+#include "node/SubDivPoint.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -516,10 +517,15 @@ public:
     // The node is a subdivision branch; false.
     virtual bool IsSubdivisionBranch() const;
     virtual CNode* GetCage() const;
-    // False.
-    virtual bool PlacesChildrenOnSkin(CNode* pChild);
-    // Nothing.
-    virtual void PrepareSkinPlacement(const std::vector<int>& patches);
+    // Merges a child branch's root into the node's skin: the child's start
+    // (moved onto the skin), its frame (Y axis: the search direction), its
+    // footprint radius and spreads in; the node's U repeat count, the hole's
+    // boundary ring and the patches hidden for the child out. False here.
+    virtual bool PlacesChildrenOnSkin(ZelVector3& vStart, float& fParentUTileCount, const ZelMatrix3& matStartFrame,
+                                      float fRadius, float fUpperSpread, float fLowerSpread,
+                                      std::vector<SubDivPoint>& baseRing, std::vector<int32_t>& coveredPatches);
+    // Shows the listed patches again and empties the list; nothing here.
+    virtual void PrepareSkinPlacement(std::vector<int32_t>& patches);
     // Skin of one side; null.
     virtual NodeSkin* GetSubdivisionLevel(int nSide) const;
     // Recurses.

@@ -952,12 +952,13 @@ CNode* CNode::GetCage() const
     return nullptr;
 }
 
-bool CNode::PlacesChildrenOnSkin(CNode*)
+bool CNode::PlacesChildrenOnSkin(ZelVector3&, float&, const ZelMatrix3&, float, float, float,
+                                 std::vector<SubDivPoint>&, std::vector<int32_t>&)
 {
     return false;
 }
 
-void CNode::PrepareSkinPlacement(const std::vector<int>&) {}
+void CNode::PrepareSkinPlacement(std::vector<int32_t>&) {}
 
 NodeSkin* CNode::GetSubdivisionLevel(int) const
 {

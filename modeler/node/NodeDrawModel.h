@@ -37,4 +37,7 @@ public:
     }
     // The model is being drawn for the ambient-occlusion bake; false here.
     virtual bool IsRenderingOcclusionBake() const { return false; }
+    // Some objects are hidden by isolation (the cage overlay of a subdivision
+    // branch shows while it is); false here.
+    virtual bool IsIsolationActive() const { return false; }
 };

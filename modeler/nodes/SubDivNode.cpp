@@ -203,12 +203,6 @@ void CSubDivNode::ComputeGeometry()
     SetStateFlag(kStateHasSkin, true);
 }
 
-bool CSubDivNode::ComputeChildFrame(float, float, ZelVector3&, ZelMatrix3&, ZelMatrix3&, float&, PlacementContext*,
-                                    uint32_t, CNodeGenerator*, bool)
-{
-    return false;
-}
-
 bool CSubDivNode::FindSpineSegment(float t, size_t& nUpper, size_t& nLower, float& fParameter) const
 {
     for (size_t i = 0; i < m_vecSpine.size(); ++i)

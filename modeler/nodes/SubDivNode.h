@@ -235,7 +235,10 @@ public:
     // Materials (0 takes the parent's), skin spine, control skin and patches;
     // nothing without a skeleton or a valid position.
     void ComputeGeometry() override;
-    // Children are not placed on the skin yet: false.
+    // The skin-spine point at the parameter, its frame turned by the angle
+    // (a fraction of a turn) about Z, and the distance from the tree's base;
+    // the point sinks along the spine by the node's sink. False after a
+    // failed attachment or past the spine's end (SubDivNodeChildFrames.cpp).
     bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
                            ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext, uint32_t uiSeedId,
                            CNodeGenerator* pGenerator, bool bFlag) override;
@@ -348,11 +351,16 @@ public:
     // up their coordinates and enter the layout, the branch skin untwisted
     // when it gets an entry of its own; then the children.
     void RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout) override;
-    // The packed layout into both skins (the branch skin along its
-    // "Lightmap:Scale" curve) and their coordinates into the list; then the
-    // children.
+    // The node's own part (below), then the children.
     void GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
                             std::vector<uint32_t>& indexTable, int nReserved, bool bFinal) override;
+    // The node itself, where it takes part: the packed layout into both
+    // skins (the branch skin along its "Lightmap:Scale" curve), their
+    // coordinates per index entry into the list (with the positions when
+    // asked) and the owner list, when given, padded with the node up to
+    // one entry per coordinate pair; the children are not visited.
+    void GatherOwnUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
+                               std::vector<const CNode*>* pOwners, std::vector<float>* pPositions);
     void RestoreTexCoords(int nLod) override;
     void ApplyUnwrappedUvs(int nLod) override;
     // Level 0, active, and selected when the flag asks for it.
@@ -434,6 +442,38 @@ public:
     // the parameter between them; false (nothing written) when no point
     // reaches t.
     bool FindSpineSegment(float t, size_t& nUpper, size_t& nLower, float& fParameter) const;
+
+    // --- child branches on the skin and the branch's answers to them -------------------------------
+    // (SubDivNodeSkinAttachment.cpp and the files named below)
+    // Runs on the parent. The first active body patch (in list order) whose
+    // triangles the line from vStart along the frame's Y axis meets from
+    // their front moves vStart onto the skin; the active body patches under
+    // the footprint are hidden and listed in coveredPatches, and their
+    // boundary, walked from the vertex most in line with the ring, becomes
+    // baseRing. False without a cage, after the node's own failed
+    // attachment, without a hit, when the footprint reaches a hidden,
+    // junction or end patch, and without a ring. Attachments and releases
+    // on one parent must run one after another, in child order.
+    bool PlacesChildrenOnSkin(ZelVector3& vStart, float& fParentUTileCount, const ZelMatrix3& matStartFrame,
+                              float fRadius, float fUpperSpread, float fLowerSpread, std::vector<SubDivPoint>& baseRing,
+                              std::vector<int32_t>& coveredPatches) override;
+    // Shows the listed patches and their faces again; empties the list.
+    void PrepareSkinPlacement(std::vector<int32_t>& patches) override;
+    // Index of the first active body patch the line meets (hit point in
+    // vHit); -1 for none.
+    int32_t FindSkinHit(const ZelVector3& vOrigin, const ZelVector3& vDirection, ZelVector3& vHit) const;
+    // The bend profile: (0, 0), (t, bend in degrees) at every inner
+    // skin-spine point, (1, 0); nothing below three points
+    // (SubDivNodeChildFrames.cpp).
+    void CollectSplitPoints(BendProfile& profile) const override;
+    // "Wind:Weight" back to 1 with a curve rising from the base and the
+    // parent curve of "Spine:Length"; "Wind:Rotation" back to 0 with full
+    // variance (SubDivNodeGeneratorCurves.cpp).
+    void ResetGeneratorCurves(const GeneratorProperties& properties) override;
+    // The generator icon, one image shared by every subdivision generator,
+    // relative to the application directory (SubDivNodeIcon.cpp).
+    static const char* const s_pIconPath;
+    void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override;
 
     // --- members -------------------------------------------------------------------------------
     RandomStream m_aSeedStreams[kSeedCount];

@@ -56,11 +56,29 @@ bool IsRemovedFromDrawing(const CNode& node)
     return node.HasNodeFlag(CNode::kNodeDisabled) || node.HasNodeFlag(CNode::kNodeDeleted);
 }
 
-std::uint32_t DrawFlagsOf(const CNode& node)
+const NodeDrawModel* DrawModelOf(const CNode& node)
 {
     CNodeTreeModel* pModel = node.GetTreeModel();
-    const NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr;
+    return pModel != nullptr ? pModel->GetDrawModel() : nullptr;
+}
+
+std::uint32_t DrawFlagsOf(const CNode& node)
+{
+    const NodeDrawModel* pDraw = DrawModelOf(node);
     return pDraw != nullptr ? pDraw->GetDrawFlags() : 0u;
+}
+
+// The patch quads are asked for by selecting the branch or its generator,
+// by an isolation in the model, or by holding Space.
+bool PatchQuadsAsked(const CNode& node)
+{
+    if (IsSelectedWithGenerator(node))
+        return true;
+    const NodeDrawModel* pDraw = DrawModelOf(node);
+    if (pDraw != nullptr && pDraw->IsIsolationActive())
+        return true;
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    return pApp != nullptr && pApp->IsKeyDown(kSpaceKey);
 }
 
 // One skin of a geometry pass: the material filter, visibility and the
@@ -182,9 +200,7 @@ void CSubDivNode::DrawOverlays(bool bFlag, int nLod)
         return;
     const std::uint32_t uiFlags = DrawFlagsOf(*this);
     const bool bCages = (uiFlags & NodeDrawTable::kFlagCagePreview) != 0;
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    const bool bAsked = IsSelectedWithGenerator(*this) || (pApp != nullptr && pApp->IsKeyDown(kSpaceKey));
-    if (m_bAttachFailed != 0 && bCages && bAsked)
+    if (m_bAttachFailed != 0 && bCages && PatchQuadsAsked(*this))
     {
         const ZelRgba color = m_bNonManifold != 0 ? ZelRgba(1.0f, 0.0f, 0.0f, 1.0f) : ZelRgba(1.0f, 0.5f, 0.0f, 1.0f);
         const CageWireRenderer::WireQuads quads = BuildPatchQuads(color);

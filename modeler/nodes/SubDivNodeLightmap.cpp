@@ -10,6 +10,9 @@
 #include "node/CNodeGenerator.h"
 #include "node/LightmapParts.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 const unsigned kBranchPiece = 0;
@@ -73,23 +76,31 @@ void CSubDivNode::RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout&
 void CSubDivNode::GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
                                      std::vector<uint32_t>& indexTable, int nReserved, bool bFinal)
 {
-    if (TakesPartInLightmap(nLod, nFlag))
-    {
-        const UnwrapSettings& settings = GetUnwrapSettings();
-        if (m_sBranchSkin.GetVertexCount() > 0)
-        {
-            ApplyLightmapLayout(settings.m_nBranchMode, layout, this, &m_sBranchSkin, kBranchPiece,
-                                static_cast<unsigned>(m_nBranchMaterial), GetPropertyRecord(kLightmapScale));
-            m_sBranchSkin.GatherUnwrappedUvs(coordinates, nullptr);
-        }
-        if (m_sCapSkin.GetVertexCount() > 0)
-        {
-            ApplyLightmapLayout(settings.m_nCapMode, layout, this, &m_sCapSkin, kCapPiece,
-                                static_cast<unsigned>(m_nCapMaterial), nullptr);
-            m_sCapSkin.GatherUnwrappedUvs(coordinates, nullptr);
-        }
-    }
+    GatherOwnUnwrappedUvs(nLod, nFlag, layout, coordinates, nullptr, nullptr);
     CNode::GatherUnwrappedUvs(nLod, nFlag, layout, coordinates, indexTable, nReserved, bFinal);
+}
+
+void CSubDivNode::GatherOwnUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
+                                        std::vector<const CNode*>* pOwners, std::vector<float>* pPositions)
+{
+    if (!TakesPartInLightmap(nLod, nFlag))
+        return;
+    const UnwrapSettings& settings = GetUnwrapSettings();
+    if (m_sBranchSkin.GetVertexCount() > 0)
+    {
+        ApplyLightmapLayout(settings.m_nBranchMode, layout, this, &m_sBranchSkin, kBranchPiece,
+                            static_cast<unsigned>(m_nBranchMaterial), GetPropertyRecord(kLightmapScale));
+        m_sBranchSkin.GatherUnwrappedUvs(coordinates, pPositions);
+    }
+    if (m_sCapSkin.GetVertexCount() > 0)
+    {
+        ApplyLightmapLayout(settings.m_nCapMode, layout, this, &m_sCapSkin, kCapPiece,
+                            static_cast<unsigned>(m_nCapMaterial), nullptr);
+        m_sCapSkin.GatherUnwrappedUvs(coordinates, pPositions);
+    }
+    // Each gathered coordinate pair has its node.
+    if (pOwners != nullptr)
+        pOwners->resize(std::max(pOwners->size(), coordinates.size() / 2), this);
 }
 
 void CSubDivNode::RestoreTexCoords(int nLod)

@@ -44,7 +44,11 @@ void CSubDivNode::ComputeSkeleton()
         if (GetCage() != nullptr && PrepareCompute(nullptr, nullptr) && !HasNodeFlag(kNodeDeleted))
         {
             m_fRadius = ComputeBaseRadius();
-            if (pParent->PlacesChildrenOnSkin(this))
+            float fUpper = 0.0f;
+            float fLower = 0.0f;
+            GetAttachSpreads(fUpper, fLower);
+            if (pParent->PlacesChildrenOnSkin(m_vecPosition, m_fParentUTileCount, m_matFrame, m_fRadius, fUpper,
+                                              fLower, m_vecBaseRing, m_vecCoveredParentPatches))
                 SetStateFlag(kStateValidPosition, true);
             else
                 m_bAttachFailed = 1; // still grown, from where the attachment left the start

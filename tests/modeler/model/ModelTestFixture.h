@@ -38,12 +38,15 @@ public:
     void SelectAll(bool bSelect) override { m_vSelectAll.push_back(bSelect); }
     // A screenshot is being rendered while set.
     bool HideGuides() override { return m_bHideGuides; }
+    // Only the space bar (0x20) can be held.
+    bool IsKeyDown(int nCharacter) override { return nCharacter == 0x20 && m_bSpaceHeld; }
 
     bool m_bConfirm = true;
     bool m_bWarn = true;
     std::vector<unsigned> m_vConfirmations;
     std::vector<bool> m_vSelectAll;
     bool m_bHideGuides = false;
+    bool m_bSpaceHeld = false;
 };
 
 // A view that records what the model withdraws from it and what it is told

@@ -42,19 +42,24 @@ public:
         fAux = m_fChildRadius;
         return m_fChildRadius;
     }
-    bool PlacesChildrenOnSkin(CNode* pChild) override
+    bool PlacesChildrenOnSkin(ZelVector3& vStart, float&, const ZelMatrix3&, float, float, float,
+                              std::vector<SubDivPoint>&, std::vector<int32_t>&) override
     {
-        m_vAttached.push_back(pChild);
+        m_vAttached.push_back(vStart);
         return m_bAttach;
     }
-    void PrepareSkinPlacement(const std::vector<int>& patches) override { m_vReleased.push_back(patches); }
+    void PrepareSkinPlacement(std::vector<int32_t>& patches) override
+    {
+        m_vReleased.push_back(patches);
+        patches.clear();
+    }
 
     ZelVector3 m_vPlace;
     ZelMatrix3 m_matPlace;
     bool m_bPlaces = true;
     bool m_bAttach = true;
     float m_fChildRadius = 1.5f;
-    std::vector<CNode*> m_vAttached;
+    std::vector<ZelVector3> m_vAttached; // the start of every attachment asked for
     std::vector<std::vector<int>> m_vReleased;
 };
 

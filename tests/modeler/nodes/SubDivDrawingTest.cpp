@@ -1,7 +1,9 @@
 #include "SubDivTestTree.h"
 
 #include "ZelBox.h"
+#include "node/NodeDrawTable.h"
 #include "node/RenderBatch.h"
+#include "nodes/CageWireRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,14 @@ void FillSkin(NodeSkin& skin, float z)
     const uint32_t auiQuad[4] = {0, 1, 2, 3};
     skin.SetQuads(auiQuad, 4, false);
 }
+
+// Records what a branch hands to the GL side.
+class RecordingWireRenderer : public CageWireRenderer
+{
+public:
+    void DrawCageWire(const WireQuads& quads) override { m_vDrawn.push_back(quads); }
+    std::vector<WireQuads> m_vDrawn;
+};
 
 class SubDivDrawing : public SubDivTestTree
 {
@@ -97,5 +107,79 @@ TEST_F(SubDivDrawing, PatchQuadsShowOnlyWhenTheAttachmentFailed)
     EXPECT_EQ(24u, quads.m_vCorners.size());
     EXPECT_EQ(3.0f, quads.m_vCorners[9]);
     EXPECT_EQ(1.0f, quads.m_fLineWidth);
+}
+
+TEST_F(SubDivDrawing, PatchQuadsShowWhenSelectedIsolatedOrSpaceHeld)
+{
+    RecordingWireRenderer renderer;
+    CageWireRenderer::Install(&renderer);
+    SkinPatch patch;
+    m_pBranch->m_vecPatches.assign(1, patch);
+    m_pBranch->m_bAttachFailed = 1;
+
+    enum Trigger
+    {
+        kNone,
+        kBranchSelected,
+        kBranchesGeneratorSelected,
+        kCageIsolated,
+        kSpaceHeld
+    };
+    struct Case
+    {
+        const char* pName;
+        Trigger eTrigger;
+        bool bCages;
+        bool bAttachFailed;
+        bool bNonManifold;
+        bool bShown;
+    };
+    const Case aCases[] = {
+        {"nothing asks", kNone, true, true, false, false},
+        {"branch selected", kBranchSelected, true, true, false, true},
+        {"generator selected", kBranchesGeneratorSelected, true, true, true, true},
+        {"cage generator isolated", kCageIsolated, true, true, false, true},
+        {"isolated, non-manifold", kCageIsolated, true, true, true, true},
+        {"space held", kSpaceHeld, true, true, false, true},
+        {"isolated without the Cages flag", kCageIsolated, false, true, false, false},
+        {"isolated, attached", kCageIsolated, true, false, false, false},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        m_model.SetDrawFlags(c.bCages ? NodeDrawTable::kFlagCagePreview : 0u);
+        m_pBranch->m_bAttachFailed = c.bAttachFailed ? 1 : 0;
+        m_pBranch->m_bNonManifold = c.bNonManifold ? 1 : 0;
+        // The node itself, as node editing selects it (outside it a node
+        // passes its selection to its generator).
+        m_pBranch->ZelDisplayObject::SetSelected(c.eTrigger == kBranchSelected);
+        m_pBranchGenerator->SetSelected(c.eTrigger == kBranchesGeneratorSelected);
+        m_pCageGenerator->SetSelected(c.eTrigger == kCageIsolated);
+        m_app.m_bSpaceHeld = c.eTrigger == kSpaceHeld;
+        if (c.eTrigger == kCageIsolated)
+        {
+            // Only the cage generator stays shown; the branch is not selected.
+            m_model.ApplyVisibilityAction(CTreeModel::kToggleIsolation);
+            ASSERT_TRUE(m_model.IsIsolationActive());
+            m_pCageGenerator->SetSelected(false);
+        }
+        renderer.m_vDrawn.clear();
+        m_pCage->DrawOverlays(true, 0);
+        if (c.eTrigger == kCageIsolated)
+        {
+            m_model.ApplyVisibilityAction(CTreeModel::kShowAll);
+            ASSERT_FALSE(m_model.IsIsolationActive());
+        }
+        ASSERT_EQ(c.bShown ? 1u : 0u, renderer.m_vDrawn.size());
+        if (!c.bShown)
+            continue;
+        const CageWireRenderer::WireQuads& quads = renderer.m_vDrawn[0];
+        ASSERT_EQ(1u, quads.m_vColors.size());
+        EXPECT_EQ(1.0f, quads.m_vColors[0].r);
+        EXPECT_EQ(c.bNonManifold ? 0.0f : 0.5f, quads.m_vColors[0].g);
+        EXPECT_EQ(0.0f, quads.m_vColors[0].b);
+    }
+    m_app.m_bSpaceHeld = false;
+    CageWireRenderer::Install(nullptr);
 }
 } // namespace

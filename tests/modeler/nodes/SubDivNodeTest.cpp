@@ -224,6 +224,8 @@ TEST_F(SubDivNode, OnlyBranchesWithPatchesQueueWithTheirCage)
     ZelVector3 vPosition;
     ZelMatrix3 matFrame;
     float fScratch = 0.0f;
+    // A branch whose own attachment failed carries no children.
+    pBranch->m_bAttachFailed = 1;
     EXPECT_FALSE(pBranch->ComputeChildFrame(0.5f, 0.0f, vPosition, matFrame, matFrame, fScratch, nullptr, 0, nullptr,
                                             true));
 }

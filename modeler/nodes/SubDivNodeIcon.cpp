@@ -1,0 +1,14 @@
+// The subdivision generator's icon in the generation editor: one image for
+// every subdivision generator, bound through the installed icon binder.
+
+#include "nodes/SubDivNode.h"
+
+#include "nodes/GeneratorIconBinder.h"
+
+const char* const CSubDivNode::s_pIconPath = "/../app_data/generator_subdiv.tga";
+
+void CSubDivNode::BindIconTexture(const GeneratorProperties&, CNodeGenerator*)
+{
+    if (GeneratorIconBinder* pBinder = GeneratorIconBinder::ForDrawing())
+        pBinder->BindIcon(s_pIconPath);
+}
