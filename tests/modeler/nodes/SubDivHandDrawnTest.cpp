@@ -298,6 +298,42 @@ TEST_F(SubDivHandDrawn, ControlPointsAreNamedLinkedAndReusedWhileTheirCountStays
     EXPECT_EQ(11u, m_model.m_vListed.size());
 }
 
+TEST_F(SubDivHandDrawn, ControlPointsOfAPartialSegmentLinkOnlyThoseThatExist)
+{
+    // Five points: a whole segment and a knot with its out-handle after it.
+    Source().m_vTransformedControlPoints = Line(5, 1.0f);
+    m_branch.ComputeSkeleton();
+    m_branch.CreateControlPointObjects();
+    std::vector<CControlPoint*>& p = Points();
+    ASSERT_EQ(5u, p.size());
+    struct Case
+    {
+        int nKind;
+        int nFirst;
+        int nSecond;
+        int nPrevKnot;
+        int nNextKnot;
+    };
+    const Case cases[5] = {
+        {CControlPoint::kPoint, -1, 1, -1, 3},   {CControlPoint::kOutHandle, 0, -1, -1, 3},
+        {CControlPoint::kInHandle, -1, 3, 0, -1}, {CControlPoint::kPoint, 2, 4, 0, -1},
+        {CControlPoint::kOutHandle, 3, -1, 0, -1},
+    };
+    auto at = [&p](int i) -> CControlPoint* { return i < 0 ? nullptr : p[static_cast<size_t>(i)]; };
+    for (int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE(i);
+        ASSERT_NE(nullptr, p[static_cast<size_t>(i)]);
+        const CControlPoint& point = *p[static_cast<size_t>(i)];
+        const Case& c = cases[i];
+        EXPECT_EQ(c.nKind, point.GetKind());
+        EXPECT_EQ(at(c.nFirst), point.GetFirstLink());
+        EXPECT_EQ(at(c.nSecond), point.GetSecondLink());
+        EXPECT_EQ(at(c.nPrevKnot), point.GetPrevious());
+        EXPECT_EQ(at(c.nNextKnot), point.GetNext());
+    }
+}
+
 TEST_F(SubDivHandDrawn, AComputeOnAWorkerQueuesTheControlPoints)
 {
     Source().m_vTransformedControlPoints = Line(4, 1.0f);
@@ -331,6 +367,67 @@ TEST_F(SubDivHandDrawn, LeavingFreesThePathAndTheControlPoints)
     m_branch.FinishHandDrawnConversion(points);
     ASSERT_EQ(m_branch.m_vecSkeleton.size(), points.size());
     ExpectNear(m_branch.m_vecSkeleton.back().m_vPosition, points.back(), 0.0f, "skeleton points");
+}
+
+TEST_F(SubDivHandDrawn, APickOnABranchStartsAChildAtTheClosestSpotAndTheAngleAcrossTheView)
+{
+    // The branch itself with a straight skin spine up +Z (identity frames),
+    // t = 0, 0.5, 1 at heights 0, 5, 10.
+    m_branch.m_vecSpine.resize(3);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        SpineVertex& point = m_branch.m_vecSpine[i];
+        point.m_fPercent = 0.5f * static_cast<float>(i);
+        point.m_fDistance = 5.0f * static_cast<float>(i);
+        point.m_vPosition = ZelVector3(0.0f, 0.0f, point.m_fDistance);
+        point.m_mFrame.SetIdentity();
+    }
+    const ZelVector3 vRight(1, 0, 0);
+    struct Case
+    {
+        const char* pWhat;
+        ZelVector3 vPick;
+        ZelVector3 vAxisB;
+        ZelVector3 vView;
+        bool bStarts;
+        float fFrom;
+        float fTo;
+    };
+    const Case cases[] = {
+        // Looking up the branch: the pick itself lies in the plane.
+        {"+X side", ZelVector3(1, 0, 5), ZelVector3(0, 1, 0), ZelVector3(0, 0, 1), true, 0.5f, -0.25f},
+        {"+Y side", ZelVector3(0, 1, 2.5f), ZelVector3(0, 1, 0), ZelVector3(0, 0, 1), true, 0.25f, 0.0f},
+        {"-X side", ZelVector3(-1, 0, 7.5f), ZelVector3(0, 1, 0), ZelVector3(0, 0, 1), true, 0.75f, 0.25f},
+        // From the side (looking along +Y): the pick on the near surface is
+        // taken onto the plane across the view through the spine.
+        {"near surface", ZelVector3(0.5f, -1, 5), ZelVector3(0, 0, -1), ZelVector3(0, 1, 0), true, 0.5f, -0.25f},
+        {"plane facing away", ZelVector3(1, 0, 5), ZelVector3(0, 1, 0), ZelVector3(0, 0, -1), false, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pWhat);
+        float fFrom = -1.0f;
+        float fTo = -1.0f;
+        int nPart = 3;
+        ASSERT_EQ(c.bStarts, m_branch.GetHandDrawnRange(c.vPick, fFrom, fTo, nPart, vRight, c.vAxisB, c.vView));
+        EXPECT_EQ(0, nPart);
+        if (!c.bStarts)
+            continue;
+        EXPECT_NEAR(c.fFrom, fFrom, 1e-5f);
+        EXPECT_NEAR(c.fTo, fTo, 1e-5f);
+    }
+
+    // No frame, no child: after a failed attachment or without a skin spine.
+    float fFrom = -1.0f;
+    float fTo = -1.0f;
+    int nPart = 0;
+    m_branch.m_bAttachFailed = 1;
+    EXPECT_FALSE(m_branch.GetHandDrawnRange(ZelVector3(1, 0, 5), fFrom, fTo, nPart, vRight, ZelVector3(0, 1, 0),
+                                            ZelVector3(0, 0, 1)));
+    m_branch.m_bAttachFailed = 0;
+    m_branch.m_vecSpine.clear();
+    EXPECT_FALSE(m_branch.GetHandDrawnRange(ZelVector3(1, 0, 5), fFrom, fTo, nPart, vRight, ZelVector3(0, 1, 0),
+                                            ZelVector3(0, 0, 1)));
 }
 
 TEST_F(SubDivHandDrawn, APickMeetsThePlaneFacingTheCameraOrStartsNoChild)
