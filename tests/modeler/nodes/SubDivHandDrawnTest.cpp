@@ -1,9 +1,12 @@
 #include "RecordingControlPointModel.h"
 #include "SubDivBranchFixture.h"
 
+#include "ZelProperty.h"
 #include "forces/CControlPoint.h"
 #include "node/CNodeForce.h"
 #include "node/HandDrawnRecord.h"
+#include "node/NodeEditRecord.h"
+#include "node/NodePropertyRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -465,5 +468,81 @@ TEST_F(SubDivHandDrawn, APickMeetsThePlaneFacingTheCameraOrStartsNoChild)
     EXPECT_FALSE(m_parent.GetHandDrawnRange(ZelVector3(1, 0, 5), fFrom, fTo, nPart, ZelVector3(1, 0, 0),
                                             ZelVector3(0, 1, 0), ZelVector3(0, 0, 1)))
         << "no frame, no child";
+}
+
+// --- switching -----------------------------------------------------------------------------------
+
+// Fixture S with node edits on the branch; the cage starts clean.
+class SubDivHandDrawnSwitch : public SubDivBranchFixture
+{
+protected:
+    SubDivHandDrawnSwitch()
+    {
+        m_branch.CreateNodeEditProperties(m_branch.GetPropertyTemplate());
+        m_branch.ResetEditProperties(m_branch.GetPropertyTemplate());
+        m_app.ClearRecords();
+    }
+    ZelProperty* Edit(int nIndex) { return m_branch.GetPropertyRecord(nIndex)->GetEditProperty(); }
+    void CleanCage()
+    {
+        for (uint8_t uiFlag : {CNode::kStateSkeletonDirty, CNode::kStateGeometryDirty, CNode::kStateChildrenDirty})
+            m_cage.SetStateFlag(uiFlag, false);
+    }
+};
+
+TEST_F(SubDivHandDrawnSwitch, SwitchingOnTurnsPerturbanceAndForcesOffUnlessEditsAreKept)
+{
+    for (bool bKeep : {false, true})
+    {
+        SCOPED_TRACE(bKeep);
+        Edit(CSubDivNode::kPerturbanceEnabled)->SetInt(0);
+        m_branch.m_pNodeEdits->m_pAllowForces->SetBool(true);
+        Edit(CSubDivNode::kSpineRoll)->SetFloat(0.25f);
+        m_branch.m_pNodeEdits->m_pRotation->SetFloat(0.5f);
+        m_branch.m_pNodeEdits->m_pPosition->SetFloat(0.1f);
+        m_branch.m_pHandDrawn.reset();
+        CleanCage();
+
+        m_branch.SetHandDrawn(true, ZelVector3(), m_branch.m_matFrame, 0.75f, bKeep);
+        ASSERT_NE(nullptr, m_branch.m_pHandDrawn);
+        EXPECT_EQ(bKeep ? 0 : 2, Edit(CSubDivNode::kPerturbanceEnabled)->GetInt());
+        EXPECT_EQ(bKeep, m_branch.m_pNodeEdits->m_pAllowForces->GetBool());
+        EXPECT_EQ(0.0f, Edit(CSubDivNode::kSpineRoll)->GetFloat());
+        EXPECT_EQ(0.0f, m_branch.m_pNodeEdits->m_pRotation->GetFloat());
+        EXPECT_EQ(0.0f, m_branch.m_pNodeEdits->m_pPosition->GetFloat());
+        EXPECT_FLOAT_EQ(0.75f, m_branch.m_pHandDrawn->m_fControlPointScalar);
+        EXPECT_TRUE(m_cage.HasStateFlag(CNode::kStateSkeletonDirty)) << "the cage refines its branches together";
+    }
+}
+
+TEST_F(SubDivHandDrawnSwitch, LeavingFreesThePathAndRestoresPerturbanceExceptWhileLoadingOrUndoing)
+{
+    struct Case
+    {
+        const char* pName;
+        bool bBusy;
+        bool bUndo;
+        bool bRestored;
+    };
+    const Case cases[] = {
+        {"editing", false, false, true}, {"loading", true, false, false}, {"undoing", false, true, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        m_branch.SetHandDrawn(true, ZelVector3(), m_branch.m_matFrame, 1.0f, false);
+        m_branch.m_pDrawnPath = std::make_unique<SpineHandDrawnRecord>();
+        ASSERT_EQ(2, Edit(CSubDivNode::kPerturbanceEnabled)->GetInt());
+        CleanCage();
+        m_app.m_bActiveViewBusy = c.bBusy;
+        m_app.m_bApplyingUndo = c.bUndo;
+        m_branch.SetHandDrawn(false, ZelVector3(), m_branch.m_matFrame, 1.0f, false);
+        EXPECT_EQ(nullptr, m_branch.m_pHandDrawn);
+        EXPECT_EQ(nullptr, m_branch.m_pDrawnPath);
+        EXPECT_EQ(c.bRestored ? 0 : 2, Edit(CSubDivNode::kPerturbanceEnabled)->GetInt());
+        EXPECT_TRUE(m_cage.HasStateFlag(CNode::kStateSkeletonDirty));
+        m_app.m_bActiveViewBusy = false;
+        m_app.m_bApplyingUndo = false;
+        Edit(CSubDivNode::kPerturbanceEnabled)->SetInt(0);
+    }
 }
 } // namespace
