@@ -11,3 +11,13 @@ NodeManipulatorRecord* NodeManipulatorSlot(std::vector<NodeManipulatorRecord>& r
               static_cast<int>(nIndex));
     return nullptr;
 }
+
+NodeManipulatorRecord* NodeManipulatorSlot(std::vector<NodeManipulatorRecord>& records, size_t nIndex,
+                                           const char* pNodeName, int nHandleTag)
+{
+    if (nIndex < records.size())
+        return &records[nIndex];
+    ZelPrintf(ZelSysApp::Instance(), "<warning>[INTERNAL WARNING]Node manipulator out of bounds [%s, %d - %d].\n",
+              pNodeName, static_cast<int>(nIndex), nHandleTag);
+    return nullptr;
+}

@@ -9,3 +9,8 @@
 // "out of bounds" warning naming the node when the list is shorter.
 NodeManipulatorRecord* NodeManipulatorSlot(std::vector<NodeManipulatorRecord>& records, size_t nIndex,
                                            const char* pNodeName);
+
+// The same lookup for a node whose warnings also tell which of its handles
+// ran out of room: "[%s, %d - nHandleTag]".
+NodeManipulatorRecord* NodeManipulatorSlot(std::vector<NodeManipulatorRecord>& records, size_t nIndex,
+                                           const char* pNodeName, int nHandleTag);

@@ -99,6 +99,10 @@ bool NodeSkin::ResizeVertices(std::uint32_t uiCount)
         std::memset(pBlock, 0, nBytes);
         m_pVertices = reinterpret_cast<NodeSkinVertex*>(pBlock);
         m_pExtras = reinterpret_cast<NodeSkinVertexExtra*>(pBlock + kVertexBytes * uiCount);
+        // Writers that keep some extra values (the lightmap coordinates
+        // through a subdivision refresh) must find defaults, not whatever the
+        // block held before.
+        std::fill_n(m_pExtras, uiCount, NodeSkinVertexExtra());
         m_uiVertexCapacity = uiCount;
     }
     m_uiNumVertices = uiCount;

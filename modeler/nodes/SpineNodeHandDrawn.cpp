@@ -16,9 +16,8 @@
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
 #include "nodes/FrameTurn.h"
+#include "nodes/HandDrawnControlPoints.h"
 #include "nodes/SpinePart.h"
-
-#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -264,20 +263,7 @@ void CSpineNode::ComputeHandDrawnSkeleton()
         return; // removed by a collision or the mesh keep rule
 
     if (!record.m_vManipulators.empty() || IsSelected())
-    {
-        // Control points are display objects listed by the shared model:
-        // they are made on the main thread.
-        CNodeTreeModel* pModel = GetTreeModel();
-        if (!omp_in_parallel())
-        {
-            CreateControlPointObjects();
-        }
-        else if (pModel != nullptr && !record.m_bControlPointsQueued)
-        {
-            record.m_bControlPointsQueued = true;
-            pModel->QueueControlPointUpdate(this);
-        }
-    }
+        RequestControlPointObjects(*this, record);
     source.m_bFrameKnown = true;
 }
 

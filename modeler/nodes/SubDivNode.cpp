@@ -20,6 +20,9 @@ CSubDivNode::CSubDivNode()
 
 CSubDivNode::~CSubDivNode()
 {
+    // Deleted control points leave the model's list themselves.
+    ReleaseControlPointObjects();
+    m_pDrawnPath.reset();
     m_vecBones.clear();
     m_vecCoveredParentPatches.clear();
     m_vecPatchFaces.clear();

@@ -10,10 +10,12 @@
 #include "nodes/CageWireRenderer.h"
 #include "nodes/SkinFlare.h"
 #include "nodes/SkinPatch.h"
+#include "nodes/SpineHandDrawnRecord.h"
 #include "nodes/SpineVertex.h"
 #include "nodes/TexCoordSettings.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -508,6 +510,53 @@ public:
     int32_t m_nBranchMaterial = 0;
     int32_t m_nCapMaterial = 0;
     std::vector<Bone> m_vecBones; // never filled by this class; saved under "Bones"
+
+    // --- hand-drawn branches and their handles (SubDivNodeHandDrawn.cpp, SubDivNodeControlPoints.cpp,
+    // SubDivNodeHandles.cpp) ---
+    // The skeleton along the drawn Bezier control points: control points in
+    // model space (start frame turned by the start angle, the size-scalar
+    // ratio, offsets of the same count), the sampled and resampled curve,
+    // its frames and the skeleton regrown along their turns. Nothing with
+    // fewer than two drawn points.
+    void BuildHandDrawnSpine();
+    // The regrowth along the turns between path frames: jinks without gap
+    // or power, disturbance, forces (no collisions), then frames carried
+    // along the grown points with the roll.
+    void GrowSpineAlongPath(const std::vector<ZelMatrix3>& turns);
+    // On: perturbance (unless kept) and forces off, roll, rotation and
+    // position edits cleared; then the node base.
+    void SetHandDrawn(bool bOn, const ZelVector3& vStart, const ZelMatrix3& matFrame, float fControlPointScalar,
+                      bool bKeep) override;
+    // The skeleton's points.
+    void FinishHandDrawnConversion(std::vector<ZelVector3>& points) const override;
+    // Frees the record, the drawn path and the control points; outside undo
+    // and loading the perturbance edit and the force flags come back. True.
+    bool LeaveHandDrawn() override;
+    // Makes (once per count) and places the "cp.%d" control points.
+    void CreateControlPointObjects() override;
+    void ReleaseControlPointObjects() override;
+    // Where on this branch a child drawn from the picked point starts: the
+    // closest skin-spine parameter and the angle around the frame there of
+    // the view ray's meeting with the plane through it facing the camera.
+    bool GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart, const ZelVector3& vAxisA,
+                           const ZelVector3& vAxisB, const ZelVector3& vView) const override;
+    // --- handles (SubDivNodeHandles.cpp) ---
+    // Four handles (rotation, start angle, position, length or radius) and
+    // one per force binding while the mode shows node manipulators; a node
+    // without a position edit has none (-1).
+    void SetManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                         float fModelExtent) override;
+    // Refills the records after a compute marked them stale.
+    void UpdateManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                            float fModelExtent) override;
+    // Writes the records from the node's first on; a record past the list's
+    // end is warned about and stops the filling.
+    void FillManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                          float fModelExtent);
+    // Switching to or from hand drawn recomputes the whole cage.
+    void MarkCageOfDrawingDirty();
+    // The drawn path of the latest build; null until one.
+    std::unique_ptr<SpineHandDrawnRecord> m_pDrawnPath;
 
 private:
     // The nearest cage ancestor as a cage.

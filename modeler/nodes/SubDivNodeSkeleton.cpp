@@ -30,12 +30,11 @@ void CSubDivNode::ComputeSkeleton()
     m_bNonManifold = 0;
     m_bAttachFailed = 0;
 
-    // A drawn branch grows procedurally until its drawn path is built.
     CNode* pParent = GetParentNode();
     if (pParent != nullptr && pParent->IsCage())
     {
         if (PrepareCompute(nullptr, nullptr))
-            GrowSpine();
+            m_pHandDrawn ? BuildHandDrawnSpine() : GrowSpine();
     }
     else if (pParent != nullptr && pParent->IsSubdivisionBranch())
     {
@@ -53,7 +52,7 @@ void CSubDivNode::ComputeSkeleton()
                 SetStateFlag(kStateValidPosition, true);
             else
                 m_bAttachFailed = 1; // still grown, from where the attachment left the start
-            GrowSpine();
+            m_pHandDrawn ? BuildHandDrawnSpine() : GrowSpine();
         }
     }
     // A deleted branch whose start was found keeps its skeleton.

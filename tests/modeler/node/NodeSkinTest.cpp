@@ -550,3 +550,20 @@ TEST_F(NodeSkinTest, PlaneCacheHoldsPlaneNormalAndEdges)
     // A degenerate triangle keeps a zero normal.
     EXPECT_EQ((*skin.GetPlaneCache())[1].m_afNormal[2], 0.0f);
 }
+
+TEST_F(NodeSkinTest, NewStorageStartsWithDefaultExtras)
+{
+    // A refresh that keeps the lightmap coordinates of its extras must not
+    // keep the garbage of a block it just got.
+    NodeSkin skin;
+    for (std::uint32_t n : {3u, 10u})
+    {
+        ASSERT_TRUE(skin.ResizeVertices(n));
+        const NodeSkinVertexExtra defaults;
+        for (std::uint32_t i = 0; i < n; ++i)
+        {
+            EXPECT_EQ(0, std::memcmp(&defaults, &skin.GetExtras()[i], sizeof(defaults))) << n << " " << i;
+            skin.GetExtras()[i].m_afUnwrappedUv[0] = 0.5f;
+        }
+    }
+}

@@ -1,3 +1,4 @@
+#include "RecordingControlPointModel.h"
 #include "SpineFixture.h"
 
 #include "../node/StandInGenerator.h"
@@ -41,33 +42,6 @@ std::vector<ZelVector3> Chain(size_t nCount)
         points.push_back(ZelVector3(0.1f * static_cast<float>(i * i), 0.0f, static_cast<float>(i)));
     return points;
 }
-
-// A model that records where control points are asked for and listed.
-class RecordingModel : public StandInTreeModel
-{
-public:
-    void AddControlPoint(CControlPoint* pPoint) override
-    {
-        m_vListed.push_back(pPoint);
-        if (omp_in_parallel())
-            ++m_nListedOnWorkers;
-    }
-    void QueueControlPointUpdate(CNode* pNode) override
-    {
-#pragma omp critical(recording_model_queue)
-        m_vQueued.push_back(pNode);
-    }
-    void RunQueue()
-    {
-        for (CNode* pNode : m_vQueued)
-            pNode->CreateControlPointObjects();
-        m_vQueued.clear();
-    }
-
-    std::vector<CControlPoint*> m_vListed;
-    std::vector<CNode*> m_vQueued;
-    int m_nListedOnWorkers = 0;
-};
 
 // Fixture F, hand drawn with the given number of control points, belonging
 // to a generator of a recording model.

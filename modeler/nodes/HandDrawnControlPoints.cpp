@@ -1,0 +1,114 @@
+#include "nodes/HandDrawnControlPoints.h"
+
+#include "ZelFormat.h"
+#include "forces/CControlPoint.h"
+#include "node/CNode.h"
+#include "node/CNodeTreeModel.h"
+#include "node/HandDrawnRecord.h"
+#include "nodes/SpineHandDrawnRecord.h"
+
+#include <omp.h>
+
+#include <algorithm>
+
+void LinkControlPointChain(std::vector<CControlPoint*>& points)
+{
+    const int k = static_cast<int>(points.size());
+    auto at = [&points, k](int j) -> CControlPoint* { return j >= 0 && j < k ? points[static_cast<size_t>(j)] : nullptr; };
+    for (int i = 0; i < k; ++i)
+    {
+        CControlPoint* pPoint = points[static_cast<size_t>(i)];
+        if (pPoint == nullptr)
+            continue;
+        const bool bLast = i == k - 1;
+        switch (i % 3)
+        {
+        case 0:
+            pPoint->SetKind(CControlPoint::kPoint);
+            pPoint->SetLinks(i > 0 ? at(i - 1) : nullptr, bLast ? nullptr : at(i + 1));
+            pPoint->SetNeighbours(i > 0 ? at(i - 3) : nullptr, bLast ? nullptr : at(i + 3));
+            break;
+        case 1:
+            pPoint->SetKind(CControlPoint::kOutHandle);
+            pPoint->SetLinks(at(i - 1), nullptr);
+            pPoint->SetNeighbours(i >= 4 ? at(i - 4) : nullptr, at(i + 2));
+            break;
+        default:
+            pPoint->SetKind(CControlPoint::kInHandle);
+            pPoint->SetLinks(nullptr, bLast ? nullptr : at(i + 1));
+            pPoint->SetNeighbours(at(i - 2), i < k - 2 ? at(i + 4) : nullptr);
+            break;
+        }
+    }
+}
+
+void PlaceControlPointObjects(CNode& owner, HandDrawnRecord& source, SpineHandDrawnRecord& record,
+                              const ZelMatrix3& matBase, float fScale, const ZelVector3& vStart,
+                              const ZelVector3& vDrawOffset)
+{
+    const size_t k = record.m_vControlPointPositions.size();
+    // A refit since the last build changed the points: the next build
+    // places them.
+    if (source.m_vTransformedControlPoints.size() != k)
+        return;
+
+    CNodeTreeModel* pModel = owner.GetTreeModel();
+    const bool bRebuild = k != record.m_vManipulators.size();
+    if (bRebuild)
+    {
+        // Objects of the old count still present go first, out of the
+        // model's list too, so that none is leaked or left dangling.
+        const bool bStale = std::any_of(record.m_vManipulators.begin(), record.m_vManipulators.end(),
+                                        [](const CControlPoint* pPoint) { return pPoint != nullptr; });
+        if (bStale)
+        {
+            if (pModel != nullptr)
+                pModel->RemoveControlPoints(&owner, true);
+            owner.ReleaseControlPointObjects();
+        }
+        record.m_vManipulators.assign(k, nullptr);
+        if (source.m_vControlPointOffsets.size() != k)
+            source.m_vControlPointOffsets.assign(k, ZelVector3());
+    }
+    if (source.m_vControlPointStyles.size() != k)
+        source.m_vControlPointStyles.resize(k, CControlPoint::kCorner);
+
+    for (size_t i = 0; i < k; ++i)
+    {
+        CControlPoint* pPoint = bRebuild ? new CControlPoint() : record.m_vManipulators[i];
+        if (pPoint == nullptr)
+            continue;
+        const ZelVector3 vBase = (matBase * source.m_vTransformedControlPoints[i]) * fScale + vStart;
+        // The owner first: the placement's own move is then not taken for a drag.
+        pPoint->SetNode(&owner);
+        pPoint->SetIndex(static_cast<int>(i));
+        pPoint->SetName(ZelFormat("cp.%d", static_cast<int>(i)).c_str());
+        pPoint->Place(source.m_vTransformedControlPoints[i], record.m_vControlPointPositions[i], vBase);
+        pPoint->SetStyle(source.m_vControlPointStyles[i]);
+        pPoint->SetFrames(source.m_matStart, record.m_matStartFrame);
+        pPoint->SetDrawOffset(vDrawOffset);
+        if (bRebuild)
+        {
+            record.m_vManipulators[i] = pPoint;
+            if (pModel != nullptr)
+                pModel->AddControlPoint(pPoint);
+        }
+    }
+    if (bRebuild)
+        LinkControlPointChain(record.m_vManipulators);
+}
+
+void RequestControlPointObjects(CNode& owner, SpineHandDrawnRecord& record)
+{
+    if (!omp_in_parallel())
+    {
+        owner.CreateControlPointObjects();
+        return;
+    }
+    CNodeTreeModel* pModel = owner.GetTreeModel();
+    if (pModel != nullptr && !record.m_bControlPointsQueued)
+    {
+        record.m_bControlPointsQueued = true;
+        pModel->QueueControlPointUpdate(&owner);
+    }
+}

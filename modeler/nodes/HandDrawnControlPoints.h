@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ZelMatrix3.h"
+#include "ZelVector3.h"
+
+#include <vector>
+
+class CControlPoint;
+class CNode;
+struct HandDrawnRecord;
+struct SpineHandDrawnRecord;
+
+// The on-screen control points of a hand-drawn node, shared by spines and
+// subdivision branches: one CControlPoint per drawn point, named "cp.%d",
+// placed, styled and linked into the Bezier chain (knot, out-handle,
+// in-handle, knot, ...).
+
+// Links the chain: a knot to its handles and its neighbouring knots, a
+// handle to its knot and the knots on either side of that knot. Indices
+// outside the chain link nothing.
+void LinkControlPointChain(std::vector<CControlPoint*>& points);
+
+// Makes (once per count) and places the node's control points. The drawn
+// point i sits at vStart + fScale x (base x transformed point i); the markers
+// are drawn at vDrawOffset from there. A count that differs from the
+// record's drops the old objects through the node and the model first, and
+// resets the offsets when their count no longer matches. New objects are
+// handed to the node's tree model.
+void PlaceControlPointObjects(CNode& owner, HandDrawnRecord& source, SpineHandDrawnRecord& record,
+                              const ZelMatrix3& matBase, float fScale, const ZelVector3& vStart,
+                              const ZelVector3& vDrawOffset);
+
+// After a hand-drawn build: the control points are display objects listed by
+// the shared model, so they are made at once on the main thread and queued
+// with the model from a compute worker (once until they are made).
+void RequestControlPointObjects(CNode& owner, SpineHandDrawnRecord& record);

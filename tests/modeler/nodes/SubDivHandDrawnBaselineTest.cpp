@@ -1,0 +1,255 @@
+// A drawn subdivision branch inside a whole compute: a fixed-seed tree of
+// one cage and two branches, both turned hand drawn and given the same fixed
+// control points, checked against a baseline of their skeletons and refined
+// skins and for equal results on 1 and 8 threads.
+
+#include "SubDivTestTree.h"
+
+#include "../generation/FixedSeedClock.h"
+#include "TestDataFiles.h"
+
+#include "CSplineProperty.h"
+#include "ZelBezierSpline.h"
+#include "generation/CGenerator.h"
+#include "node/HandDrawnRecord.h"
+#include "node/NodeSkin.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
+namespace
+{
+// An S in the start frame's XZ plane that leaves the plane at its end: two
+// Bezier segments, anchor, handle, handle, anchor, ...
+const std::vector<ZelVector3> kDrawnPoints = {
+    ZelVector3(0.0f, 0.0f, 0.0f),   ZelVector3(0.0f, 0.0f, 1.5f),  ZelVector3(1.5f, 0.0f, 1.5f),
+    ZelVector3(1.5f, 0.0f, 3.0f),   ZelVector3(1.5f, 0.0f, 4.5f),  ZelVector3(0.0f, 1.0f, 4.5f),
+    ZelVector3(0.0f, 1.0f, 6.0f),
+};
+
+// Four decimals; adding 0.0 turns -0 into +0.
+std::string Rounded(float f)
+{
+    char acText[32];
+    std::snprintf(acText, sizeof(acText), "%.4f", f + 0.0);
+    return acText;
+}
+
+void SetAbsoluteCount(CGenerator* pGenerator, float fCount)
+{
+    pGenerator->GetGenerationSeedProperty()->SetInt(7);
+    pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+    auto* pNumber = dynamic_cast<CSplineProperty*>(pGenerator->FindProperty("Generation:Absolute:Number"));
+    ASSERT_NE(nullptr, pNumber);
+    pNumber->SetCurveValue(fCount);
+    pNumber->SetVariance(0.0f);
+    pNumber->Changed();
+    pGenerator->UpdateProperties();
+}
+
+std::vector<CSubDivNode*> BranchesInSeedOrder(CGenerator* pGenerator)
+{
+    std::vector<CSubDivNode*> branches;
+    for (CNode* pNode : pGenerator->GetNodes())
+        branches.push_back(static_cast<CSubDivNode*>(pNode));
+    std::sort(branches.begin(), branches.end(),
+              [](const CSubDivNode* a, const CSubDivNode* b) { return a->m_uiSeedId < b->m_uiSeedId; });
+    return branches;
+}
+
+// Every float of the skeleton and of both skins, and every index, as bits.
+std::string DumpBits(const CSubDivNode& branch)
+{
+    std::string bytes;
+    auto append = [&bytes](const void* pData, size_t nBytes) {
+        bytes.append(static_cast<const char*>(pData), nBytes);
+    };
+    for (const SpineVertex& point : branch.m_vecSkeleton)
+    {
+        append(&point.m_vPosition, sizeof(point.m_vPosition));
+        append(point.m_mFrame.m_af, sizeof(point.m_mFrame.m_af));
+    }
+    for (const NodeSkin* pSkin : {&branch.m_sBranchSkin, &branch.m_sCapSkin})
+    {
+        append(pSkin->GetVertices(), pSkin->GetVertexCount() * sizeof(NodeSkinVertex));
+        append(pSkin->GetExtras(), pSkin->GetVertexCount() * sizeof(NodeSkinVertexExtra));
+        for (uint32_t i = 0; i < pSkin->GetIndexCount(); ++i)
+        {
+            const uint32_t uiIndex = pSkin->GetIndex(i);
+            append(&uiIndex, sizeof(uiIndex));
+        }
+    }
+    return bytes;
+}
+
+// A skin as a vertex set: count, quads, and the sorted positions and
+// normals rounded (to 1e-4 and 1e-3) and folded into one number.
+std::string DescribeVertexSet(const NodeSkin& skin)
+{
+    std::vector<std::string> vertices;
+    for (uint32_t i = 0; i < skin.GetVertexCount(); ++i)
+    {
+        const NodeSkinVertex& v = skin.GetVertices()[i];
+        char acLine[160];
+        // Adding 0.0 turns -0 into +0.
+        std::snprintf(acLine, sizeof(acLine), "%.4f %.4f %.4f %.3f %.3f %.3f", v.m_afPosition[0] + 0.0,
+                      v.m_afPosition[1] + 0.0, v.m_afPosition[2] + 0.0, v.m_afNormal[0] + 0.0,
+                      v.m_afNormal[1] + 0.0, v.m_afNormal[2] + 0.0);
+        vertices.push_back(acLine);
+    }
+    std::sort(vertices.begin(), vertices.end());
+    uint64_t uiDigest = 0xCBF29CE484222325ull;
+    for (const std::string& strVertex : vertices)
+    {
+        for (char c : strVertex + '\n')
+        {
+            uiDigest ^= static_cast<unsigned char>(c);
+            uiDigest *= 0x100000001B3ull;
+        }
+    }
+    std::ostringstream out;
+    out << skin.GetVertexCount() << " vertices " << skin.GetIndexCount() / 6 << " quads " << std::hex << uiDigest;
+    return out.str();
+}
+
+class SubDivHandDrawnBaseline : public SubDivTestTree
+{
+protected:
+    ~SubDivHandDrawnBaseline() override
+    {
+#ifdef _OPENMP
+        omp_set_num_threads(omp_get_num_procs());
+#endif
+    }
+
+    // A fresh tree of one cage with two branches, computed, turned hand
+    // drawn with the fixed control points and computed again on the thread
+    // count.
+    void Build(int nThreads)
+    {
+#ifdef _OPENMP
+        omp_set_num_threads(nThreads);
+#endif
+        FixedSeedClock clock(1765675000u);
+        m_pTree = std::make_unique<CTreeModel>();
+        m_pCage = CreateGenerator(m_pTree.get(), m_pTree->GetNodeTemplate(CTreeModel::kTemplateCage));
+        m_pBranches = CreateGenerator(m_pTree.get(), m_pTree->GetNodeTemplate(CTreeModel::kTemplateSubDiv));
+        m_pCage->SetName("Cage");
+        m_pBranches->SetName("Branches");
+        CreateLink(m_pTree.get(), m_pTree->GetTreeGenerator(), m_pCage);
+        CreateLink(m_pTree.get(), m_pCage, m_pBranches);
+        SetAbsoluteCount(m_pCage, 1.0f);
+        SetAbsoluteCount(m_pBranches, 2.0f);
+        // Branches as thick at the tip as at the base: a tip ring of radius
+        // 0 would weld into degenerate quads, which the cage refuses.
+        auto* pRadius = dynamic_cast<CSplineProperty*>(m_pBranches->FindProperty("Branch:Absolute radius"));
+        ASSERT_NE(nullptr, pRadius);
+        pRadius->EnableProfileSpline()->SetPreset(1);
+        pRadius->Changed();
+        m_pBranches->UpdateProperties();
+        m_pCage->FindProperty("Subdivision:Level")->SetInt(1);
+        m_pCage->UpdateProperties();
+        ASSERT_TRUE(m_pTree->Compute());
+
+        m_pTree->ToggleHandDrawn(m_pBranches);
+        ASSERT_TRUE(m_pBranches->IsHandDrawn());
+        for (CSubDivNode* pBranch : BranchesInSeedOrder(m_pBranches))
+        {
+            ASSERT_NE(nullptr, pBranch->m_pHandDrawn);
+            pBranch->m_pHandDrawn->m_vTransformedControlPoints = kDrawnPoints;
+            pBranch->m_pHandDrawn->m_vControlPointOffsets.clear();
+            pBranch->MarkDirty();
+        }
+        ASSERT_TRUE(m_pTree->Compute());
+    }
+
+    CCageNode* Cage() const { return static_cast<CCageNode*>(m_pCage->GetNodes().at(0)); }
+
+    std::unique_ptr<CTreeModel> m_pTree;
+    CGenerator* m_pCage = nullptr;
+    CGenerator* m_pBranches = nullptr;
+};
+
+TEST_F(SubDivHandDrawnBaseline, SkeletonsAndSkinsMatchTheBaseline)
+{
+    Build(1);
+    const std::vector<CSubDivNode*> branches = BranchesInSeedOrder(m_pBranches);
+    ASSERT_EQ(2u, branches.size());
+    std::ostringstream out;
+    for (CSubDivNode* pBranch : branches)
+    {
+        ASSERT_NE(nullptr, pBranch->m_pDrawnPath) << "built from the drawing";
+        EXPECT_EQ(0, pBranch->m_bNonManifold);
+        EXPECT_EQ(0, pBranch->m_bAttachFailed);
+        EXPECT_GT(pBranch->m_sBranchSkin.GetIndexCount(), 0u);
+        out << "branch " << pBranch->m_uiSeedId << " length " << Rounded(pBranch->m_fLength) << '\n';
+        for (const SpineVertex& point : pBranch->m_vecSkeleton)
+        {
+            out << "  " << Rounded(point.m_vPosition.x) << ' ' << Rounded(point.m_vPosition.y) << ' '
+                << Rounded(point.m_vPosition.z) << '\n';
+        }
+        out << "  branch skin " << DescribeVertexSet(pBranch->m_sBranchSkin) << '\n';
+        out << "  cap skin " << DescribeVertexSet(pBranch->m_sCapSkin) << '\n';
+    }
+    EXPECT_EQ(0u, m_app.CountConsole("<error>")) << m_app.ConsoleText();
+
+    const std::string strPath = TestDataPath("hand_drawn_subdivision_baseline.txt");
+    ASSERT_FALSE(strPath.empty());
+    if (std::getenv("VERDAXION_UPDATE_BASELINES") != nullptr)
+        std::ofstream(strPath) << out.str();
+    std::ifstream in(strPath);
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(expected.str(), out.str());
+}
+
+TEST_F(SubDivHandDrawnBaseline, SwitchingABranchBackKeepsEverySkin)
+{
+    Build(1);
+    const std::vector<CSubDivNode*> branches = BranchesInSeedOrder(m_pBranches);
+    ASSERT_EQ(2u, branches.size());
+    const std::vector<SpineVertex> drawn = branches[0]->m_vecSkeleton;
+    const std::string strOther = DumpBits(*branches[1]);
+
+    // The cage queues and refines all its branches together: the switch
+    // recomputes it, the drawn sibling included.
+    m_pTree->SetNodeHandDrawn(branches[0], true, false, false);
+    ASSERT_TRUE(m_pTree->Compute());
+    EXPECT_EQ(nullptr, branches[0]->m_pHandDrawn);
+    EXPECT_EQ(nullptr, branches[0]->m_pDrawnPath);
+    EXPECT_EQ(2u, Cage()->m_vecBranches.size()) << "each branch queued once";
+    for (CSubDivNode* pBranch : branches)
+        EXPECT_GT(pBranch->m_sBranchSkin.GetIndexCount(), 0u) << pBranch->m_uiSeedId;
+    EXPECT_NE(drawn.back().m_vPosition.z, branches[0]->m_vecSkeleton.back().m_vPosition.z) << "grown again";
+    EXPECT_NE(nullptr, branches[1]->m_pHandDrawn);
+    EXPECT_TRUE(strOther == DumpBits(*branches[1])) << "the drawn sibling is rebuilt as it was";
+}
+
+TEST_F(SubDivHandDrawnBaseline, OneThreadAndEightGiveTheSameBits)
+{
+    Build(1);
+    std::string strOne;
+    for (CSubDivNode* pBranch : BranchesInSeedOrder(m_pBranches))
+        strOne += DumpBits(*pBranch);
+    ASSERT_FALSE(strOne.empty());
+
+    Build(8);
+    std::string strEight;
+    for (CSubDivNode* pBranch : BranchesInSeedOrder(m_pBranches))
+        strEight += DumpBits(*pBranch);
+    EXPECT_TRUE(strOne == strEight) << "the drawn branches differ between 1 and 8 threads";
+}
+} // namespace
