@@ -93,15 +93,13 @@ bool NodeSkin::ResizeVertices(std::uint32_t uiCount)
             ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR] Out of memory for %u skin vertices.\n", uiCount);
             return false;
         }
-        // Zeroed: writers that keep the unwrapped coordinates of the previous
-        // contents must not read whatever the heap held before (results would
-        // then differ from run to run).
-        std::memset(pBlock, 0, nBytes);
+        // New storage never shows what the heap held before (results would
+        // differ from run to run): writers that keep some extra values, such
+        // as the lightmap coordinates through a subdivision refresh, read
+        // them. Vertices start zeroed, extras at their defaults.
+        std::memset(pBlock, 0, kVertexBytes * static_cast<std::size_t>(uiCount));
         m_pVertices = reinterpret_cast<NodeSkinVertex*>(pBlock);
         m_pExtras = reinterpret_cast<NodeSkinVertexExtra*>(pBlock + kVertexBytes * uiCount);
-        // Writers that keep some extra values (the lightmap coordinates
-        // through a subdivision refresh) must find defaults, not whatever the
-        // block held before.
         std::fill_n(m_pExtras, uiCount, NodeSkinVertexExtra());
         m_uiVertexCapacity = uiCount;
     }
