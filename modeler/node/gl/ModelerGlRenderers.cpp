@@ -1,5 +1,6 @@
 #include "node/gl/ModelerGlRenderers.h"
 
+#include "assets/gl/GlMaterialStateRenderer.h"
 #include "forces/gl/GlCollisionShapeRenderer.h"
 #include "forces/gl/GlControlPointRenderer.h"
 #include "forces/gl/GlForceRenderer.h"
@@ -48,4 +49,6 @@ void InstallModelerGlRenderers()
     GeneratorIconBinder::Install(&s_generatorIcons);
     static GlLeafOverlayRenderer s_leafOverlays;
     LeafOverlayRenderer::Install(&s_leafOverlays);
+    static GlMaterialStateRenderer s_materialState;
+    MaterialStateRenderer::Install(&s_materialState);
 }
