@@ -162,5 +162,10 @@ void CTreeModel::BindBatchMaterial(uint32_t uiMaterial, bool bProxy)
     m_sLastBinding = m_assets.BindMaterialAndColorSet(kNoMaterialSlot, static_cast<int>(uiMaterial), bProxy,
                                                       HighlightFlags(m_abBindFlags), m_uiDrawFlags,
                                                       bShaders ? &m_shaderManager : nullptr);
+    // The fixed-function binding sets the current colour, which stands for
+    // the solid program's draw colour: overdraw keeps its red as it does
+    // with shaders.
+    if (!bShaders && m_nRenderMode == kOverdrawMode)
+        SetDrawColor(kDefaultColor);
     m_uiLastBoundMaterial = uiMaterial;
 }
