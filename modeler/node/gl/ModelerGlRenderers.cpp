@@ -31,6 +31,8 @@ void InstallModelerGlRenderers()
     SkinFrameRenderer::Install(&s_skinFrames);
     static GlShaderBackend s_shaders;
     ShaderBackend::Install(&s_shaders);
+    static GlMaterialStateRenderer s_materialState;
+    MaterialStateRenderer::Install(&s_materialState);
     static GlOverlayRenderer s_overlays;
     OverlayRenderer::Install(&s_overlays);
     static GlSceneRenderer s_scene;
@@ -49,6 +51,4 @@ void InstallModelerGlRenderers()
     GeneratorIconBinder::Install(&s_generatorIcons);
     static GlLeafOverlayRenderer s_leafOverlays;
     LeafOverlayRenderer::Install(&s_leafOverlays);
-    static GlMaterialStateRenderer s_materialState;
-    MaterialStateRenderer::Install(&s_materialState);
 }

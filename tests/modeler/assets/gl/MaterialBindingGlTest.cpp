@@ -5,6 +5,7 @@
 #include "assets/CAssets.h"
 #include "assets/gl/GlMaterialStateRenderer.h"
 #include "gl/ZelGlTexture.h"
+#include "node/gl/ModelerGlRenderers.h"
 #include "shaders/CShaderManager.h"
 #include "shaders/gl/GlShaderBackend.h"
 
@@ -155,5 +156,12 @@ TEST_F(MaterialBindingGlTest, ANodesBindingUsesTheCurrentUnit)
     EXPECT_FLOAT_EQ(13.7f, fShininess);
     EXPECT_EQ(1u, m_app.CountConsole("<error>Unknown material id [4242].\n"));
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+}
+
+TEST(MaterialStateRendererInstall, TheModelersRenderersIncludeTheMaterialState)
+{
+    MaterialStateRenderer::Install(nullptr);
+    InstallModelerGlRenderers();
+    EXPECT_NE(nullptr, dynamic_cast<GlMaterialStateRenderer*>(MaterialStateRenderer::Get()));
 }
 } // namespace
