@@ -111,7 +111,7 @@ protected:
     }
 
     // The four components of a register; components the binding leaves
-    // alone read as NaN-free -7.
+    // alone read as -7.
     static Vec4 Register(const MaterialBinding& binding, int nRegister)
     {
         Vec4 v = {-7.0f, -7.0f, -7.0f, -7.0f};
