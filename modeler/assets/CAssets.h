@@ -19,6 +19,8 @@
 
 class CTreeModel;
 class NodeSkin;
+struct MaterialBinding;
+struct MaterialTextureBinding;
 
 // The asset library of one tree model: colour sets, materials, meshes,
 // displacement maps, emitters and masks, each kind an ordered list of records
@@ -268,6 +270,47 @@ public:
     void Clear();
     void RebuildIdMaps();
 
+    // --- material binding for drawing -------------------------------------------------------------
+    // Batch drawing: records the two ids as the current pair, then binds the
+    // material as DecideMaterialBinding decides (pShaders null: fixed-function
+    // drawing) and prints its message. The colour set passed is only recorded:
+    // lighting comes from the built-in "None".
+    BoundMaterial BindMaterialAndColorSet(int nColorSetId, int nMaterialId, bool bUntextured,
+                                          uint32_t uiHighlightFlags, uint32_t uiDrawFlags,
+                                          CShaderManager* pShaders) override;
+    // A node's own drawing: records the ids, then binds as
+    // DecideTextureBinding decides.
+    void BindMaterial(int nColorSetId, int nMaterialId, uint32_t uiDrawFlags, CShaderManager* pShaders) override;
+    // The decisions, from the library's records and fallbacks, the owner's
+    // render mode, highlighting and isolation (none without an owner) and
+    // the capture flags.
+    MaterialBinding DecideMaterialBinding(int nMaterialId, bool bUntextured, uint32_t uiHighlightFlags,
+                                          uint32_t uiDrawFlags, bool bShaders) const;
+    MaterialTextureBinding DecideTextureBinding(int nMaterialId, uint32_t uiDrawFlags, bool bShaders) const;
+    // Registers and shader units through the manager (with shaders), the
+    // rest through the installed MaterialStateRenderer.
+    static void ApplyMaterialBinding(const MaterialBinding& binding, CShaderManager* pShaders);
+    static void ApplyTextureBinding(const MaterialTextureBinding& binding, CShaderManager* pShaders);
+    // The pair the last binding recorded: material 0 and colour set -1 at first.
+    int GetBoundMaterialId() const { return m_nBoundMaterialId; }
+    int GetBoundColorSetId() const { return m_nBoundColorSetId; }
+    // The recorded pair becomes the picked one (GetPickedMaterialId and
+    // GetPickedMaterialSlot): nodes and forces call it after drawing when
+    // the pick test finds them under the pointer.
+    void CommitBoundMaterial();
+    // Set by the view for the duration of a picking draw.
+    void SetRecordingPick(bool bOn) { m_bRecordingPick = bOn; }
+    bool IsRecordingPick() const { return m_bRecordingPick; }
+    // Set by the shot renderer: A black lit surfaces with a fixed specular,
+    // B transmission only (the depth range follows it).
+    void SetCaptureFlags(bool bA, bool bB)
+    {
+        m_bCaptureA = bA;
+        m_bCaptureB = bB;
+    }
+    bool GetCaptureFlagA() const { return m_bCaptureA; }
+    bool GetCaptureFlagB() const { return m_bCaptureB; }
+
     // The wanted name when no record of the kind carries it, else its text
     // before the last space (all of it without a space) followed by " n",
     // n one above the highest number in use after that base. The result is
@@ -407,6 +450,14 @@ private:
     IdMap m_mapEmitters;
     std::vector<SMaskAsset> m_vMasks;
     IdMap m_mapMasks;
+
+    // Material binding: the recorded pair (committed into the picked one)
+    // and the flags of picking draws and capture shots.
+    int m_nBoundMaterialId = 0;
+    int m_nBoundColorSetId = -1;
+    bool m_bRecordingPick = false;
+    bool m_bCaptureA = false;
+    bool m_bCaptureB = false;
 
     // Lookups from compute workers: stale radii are refreshed once, and usage
     // marks set, under these locks.

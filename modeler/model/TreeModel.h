@@ -316,9 +316,8 @@ public:
     // A node's own drawing: the mode is the pick flag of the category binding.
     void BindCategoryShader(int nCategory, int nMode) override;
     void UnbindShader(int nCategory, int nMode) override;
-    // The material binding of the asset library records the bound material
-    // here once it exists.
-    void CommitBoundMaterial() override {}
+    // The asset library's last bound pair becomes its picked one.
+    void CommitBoundMaterial() override { m_assets.CommitBoundMaterial(); }
 
     // --- CGenerationModel ------------------------------------------------------------------------------------
     bool IsComputeFrozen() const override { return m_bComputeFrozen; }

@@ -23,6 +23,16 @@ bool HasContent(const RenderBatchCell& cell)
 {
     return cell.m_full.GetIndexCount() != 0 || cell.m_selected.GetIndexCount() != 0;
 }
+
+// The material property a batch binding records: none.
+const int kNoMaterialSlot = -1;
+
+// The binding's highlight bits from the model's three remembered flags.
+uint32_t HighlightFlags(const bool abFlags[3])
+{
+    return (abFlags[0] ? AssetLibrary::kHighlightA : 0u) | (abFlags[1] ? AssetLibrary::kHighlightB : 0u) |
+           (abFlags[2] ? AssetLibrary::kHighlightVariant : 0u);
+}
 } // namespace
 
 void CTreeModel::DrawRenderBatches()
@@ -147,7 +157,15 @@ void CTreeModel::BindBatchMaterial(uint32_t uiMaterial, bool bProxy)
     for (bool& bFlag : m_abBindFlags)
         bFlag = false;
     const bool bShaders = AreShadersInUse();
-    m_sLastBinding = m_assets.BindMaterialAndColorSet(static_cast<int>(uiMaterial), bProxy, 0u, m_uiDrawFlags,
+    // Proxies drawn as spikes have no texture coordinates; no material
+    // property stands behind a batch.
+    m_sLastBinding = m_assets.BindMaterialAndColorSet(kNoMaterialSlot, static_cast<int>(uiMaterial), bProxy,
+                                                      HighlightFlags(m_abBindFlags), m_uiDrawFlags,
                                                       bShaders ? &m_shaderManager : nullptr);
+    // The fixed-function binding sets the current colour, which stands for
+    // the solid program's draw colour: overdraw keeps its red as it does
+    // with shaders.
+    if (!bShaders && m_nRenderMode == kOverdrawMode)
+        SetDrawColor(kDefaultColor);
     m_uiLastBoundMaterial = uiMaterial;
 }

@@ -51,7 +51,7 @@ void CTreeModel::SetUseShaders(bool bOn)
 
 void CTreeModel::BindMaterial(int nKind, int nMaterialId)
 {
-    m_assets.BindMaterial(nKind, nMaterialId, m_uiDrawFlags, &m_shaderManager);
+    m_assets.BindMaterial(nKind, nMaterialId, m_uiDrawFlags, AreShadersInUse() ? &m_shaderManager : nullptr);
 }
 
 DrawPlan CTreeModel::PlanDraw(const FrameView& view) const

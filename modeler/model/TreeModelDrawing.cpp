@@ -28,6 +28,8 @@ const uint32_t kLitBit = 0x8000u;
 const ZelRgba kDefaultColor(1.0f, 1.0f, 1.0f, 1.0f);
 const ZelRgba kOverdrawColor(1.0f, 0.0f, 0.0f, 0.05f);
 const ZelRgba kDegradedBracketColor(0.0f, 0.0f, 0.0f, 0.5f);
+// The material property material geometry records with its binding: none.
+const int kNoMaterialSlot = -1;
 
 // The high-resolution counter of the process: started by the first draw.
 bool s_bFrameClockStarted = false;
@@ -173,7 +175,8 @@ void CTreeModel::DrawMaterialGeometry(int nMaterialId, RenderBatch& geometry, co
 {
     (void)bHighlighted; // the highlight does not change what is drawn
     SceneRenderer* pRenderer = SceneRenderer::Get();
-    m_assets.BindMaterialAndColorSet(nMaterialId, false, 0u, m_uiDrawFlags, nullptr);
+    m_assets.BindMaterialAndColorSet(kNoMaterialSlot, nMaterialId, false, 0u, m_uiDrawFlags,
+                                     AreShadersInUse() ? &m_shaderManager : nullptr);
     const bool bSolid = !bTextured || m_nRenderMode == kOverdrawMode;
     SetDrawColor(bSolid ? kDefaultColor : color);
     CShader* pProgram = nullptr;

@@ -82,31 +82,40 @@ public:
     virtual int GetPickedMaterialSlot() const { return -1; }
 
     // --- material binding for drawing --------------------------------------------------------
-    // What a batch binding left bound: two ids and two values, remembered by
-    // the drawing as the last bound material.
+    // The colour a batch binding hands back, which the drawing keeps as the
+    // current material colour.
     struct BoundMaterial
     {
-        int m_anIds[2] = {0, 0};
-        float m_afValues[2] = {0.0f, 0.0f};
+        float m_afColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     };
+    // Highlights a batch binding asks for; the model's highlighting (and, for
+    // A, its isolation) decides whether they show.
+    static constexpr std::uint32_t kHighlightA = 0x1u;
+    static constexpr std::uint32_t kHighlightB = 0x2u;
+    static constexpr std::uint32_t kHighlightVariant = 0x4u;
     // Binds the material's diffuse texture (when draw flag 0x2000 is set and
-    // it has one, else the built-in texture) for a node's own drawing.
-    // Nothing is bound here.
-    virtual void BindMaterial(int nKind, int nMaterialId, std::uint32_t uiDrawFlags, CShaderManager* pShaders)
+    // it has one, else the built-in texture) for a node's own drawing; with
+    // shaders (not null) also on shader unit 0. The first id (for a node,
+    // its material property kind) is recorded with the material id as the
+    // bound pair. Nothing is bound here.
+    virtual void BindMaterial(int nColorSetId, int nMaterialId, std::uint32_t uiDrawFlags, CShaderManager* pShaders)
     {
-        (void)nKind;
+        (void)nColorSetId;
         (void)nMaterialId;
         (void)uiDrawFlags;
         (void)pShaders;
     }
     // Face culling, colours, material constants and texture units of the
     // material for batch drawing; without shaders (null) for fixed-function
-    // drawing. bProxy: proxies drawn as spikes. Nothing is bound here.
-    virtual BoundMaterial BindMaterialAndColorSet(int nMaterialId, bool bProxy, std::uint32_t uiHighlightFlags,
-                                                  std::uint32_t uiDrawFlags, CShaderManager* pShaders)
+    // drawing. bUntextured: geometry without texture coordinates (proxies
+    // drawn as spikes). Nothing is bound here.
+    virtual BoundMaterial BindMaterialAndColorSet(int nColorSetId, int nMaterialId, bool bUntextured,
+                                                  std::uint32_t uiHighlightFlags, std::uint32_t uiDrawFlags,
+                                                  CShaderManager* pShaders)
     {
+        (void)nColorSetId;
         (void)nMaterialId;
-        (void)bProxy;
+        (void)bUntextured;
         (void)uiHighlightFlags;
         (void)uiDrawFlags;
         (void)pShaders;

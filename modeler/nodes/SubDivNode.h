@@ -338,6 +338,10 @@ public:
     void DrawHintOverlay() const;
     // The patch quads of a failed attachment, filled in the current colour.
     void PrepareDrawing() override;
+    // Material binding of the node's own drawing (SubDivNodeMaterialBinding.cpp):
+    // category 1 binds the branch material (property kind 64), category 3
+    // the cap material (65); other categories nothing.
+    void PrepareGeometryCategory(int nCategory, int nLod) override;
     // The node base, then (active nodes) both skins' indexed vertices.
     void ExpandBounds(ZelBox& box) const override;
     // Children first, then (active nodes, flags bit 0) one sample per

@@ -1,6 +1,7 @@
 #include "node/gl/ModelerGlRenderers.h"
 
 #include "assets/gl/GlAssetTextureBackend.h"
+#include "assets/gl/GlMaterialStateRenderer.h"
 #include "forces/gl/GlCollisionShapeRenderer.h"
 #include "forces/gl/GlControlPointRenderer.h"
 #include "forces/gl/GlForceRenderer.h"
@@ -31,6 +32,8 @@ void InstallModelerGlRenderers()
     SkinFrameRenderer::Install(&s_skinFrames);
     static GlShaderBackend s_shaders;
     ShaderBackend::Install(&s_shaders);
+    static GlMaterialStateRenderer s_materialState;
+    MaterialStateRenderer::Install(&s_materialState);
     static GlOverlayRenderer s_overlays;
     OverlayRenderer::Install(&s_overlays);
     static GlSceneRenderer s_scene;

@@ -299,6 +299,18 @@ TEST_F(AssetDrops, DisplacementWithoutAPairedSourceDoesNothing)
     EXPECT_EQ((std::vector<ZelPropertyContainer*>{m_pA}), m_app.UndoPushesOf("dropped displacement"));
 }
 
+TEST_F(AssetDrops, TheDropReadsThePairTheLastPickingDrawCommitted)
+{
+    // A node's drawing binds its branch material under the group's index;
+    // the pick test commits it, and the drop finds the paired source.
+    Model().GetAssets().SetPickedMaterial(Bark(), -1);
+    Model().BindMaterial(kBranchMaterials, Moss());
+    Model().CommitBoundMaterial();
+    Drop(AssetDropRecord::kDisplacement, 0, -3, NodeOf(m_pA, 0));
+    EXPECT_EQ(-3, m_pA->GetProperty(kBranchDisplacement)->GetInt());
+    EXPECT_EQ(Moss(), Model().GetAssets().GetPickedMaterialId());
+}
+
 TEST_F(AssetDrops, MeshOnEmptySpaceMakesAMeshForceThroughTheWindow)
 {
     // Alt held: at once, without the popup.

@@ -8,6 +8,7 @@
 #include "TestDataFiles.h"
 #include "gl/GlTestContext.h"
 
+#include "assets/CAssets.h"
 #include "generation/CGenerator.h"
 #include "model/FrameView.h"
 #include "model/ObjectManager.h"
@@ -42,12 +43,14 @@ public:
         if (nThread == 0 && !bSelectedOnly)
         {
             for (const auto& entry : m_skins)
-                pModel->AddToRenderBatch(entry.first, nPass, nThread, 0, entry.second,
+                pModel->AddToRenderBatch(entry.first, nPass, nThread, m_uiMaterial, entry.second,
                                          static_cast<int>(entry.second->GetPrimitiveCount()),
                                          static_cast<int>(entry.second->GetVertexCount()));
         }
         DrawingNode::AddInstanceGeometry(pModel, nPass, nThread, nThreadCount, bSelectedOnly);
     }
+
+    uint32_t m_uiMaterial = 0;
 };
 
 // One triangle with its corners at pixel centres of the 32 x 32 view.
@@ -72,6 +75,10 @@ protected:
         m_model.SetShadersDirty(false);
         m_model.SetUseShaders(false);
         m_model.SetShadersDirty(false);
+        // The geometry carries a material of the library, which draws in
+        // its colour set's white without shaders (an unknown one is grey).
+        CAssets& assets = m_model.GetAssets();
+        m_uiMaterial = static_cast<uint32_t>(assets.GetMaterialAt(assets.AddMaterial("Bark", -1))->ID);
     }
     ~SceneDrawingGl() override
     {
@@ -86,6 +93,7 @@ protected:
         m_pGenerator->AddNode(pNode);
         m_model.GetRootNode()->AddChild(pNode, true);
         pNode->m_skins[nCategory] = &skin;
+        pNode->m_uiMaterial = m_uiMaterial;
         return pNode;
     }
 
@@ -106,6 +114,7 @@ protected:
     CTreeModel m_model;
     CGenerator* m_pGenerator = nullptr;
     NodeSkin m_lowerLeft;
+    uint32_t m_uiMaterial = 0;
 };
 } // namespace
 
