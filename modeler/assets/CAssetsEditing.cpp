@@ -224,15 +224,12 @@ void CAssets::InitialiseMaterial(CAssets& assets, SMaterialAsset& m)
     m.ColorAdjustmentDetail = kMidGrey;
     m.ColorAdjustmentAmount = 0.0f;
     m.ColorAdjustmentAmountDetail = 0.0f;
-    // Fallbacks by layer kind: colour (Diffuse, Specular), normal (Normal,
-    // DetailNormal), detail (Detail).
-    static const int kFallbackOfLayer[NUM_TEXTURE_LAYERS] = {0, 1, 0, 2, 1};
     for (int i = 0; i < NUM_TEXTURE_LAYERS; ++i)
     {
         m.LayerEnabled[i] = true;
         m.LayerFile[i].clear();
         m.LayerReload[i] = true;
-        m.LayerPlaceholder[i] = assets.m_auiFallbackTextures[kFallbackOfLayer[i]];
+        m.LayerPlaceholder[i] = assets.m_auiFallbackTextures[GetLayerFallback(i)];
         m.SubstanceOutput[i] = -1;
         m.SubstanceOutputUnbound[i] = false;
     }

@@ -400,7 +400,6 @@ void CAssets::ReadColorSetElement(ZelMasterXMLInterface& xml, SColorSetAsset& c)
 
 void CAssets::ReadMaterialElement(ZelMasterXMLInterface& xml, SMaterialAsset& m)
 {
-    static const int kFallbackOfLayer[NUM_TEXTURE_LAYERS] = {0, 1, 0, 2, 1};
     m.UserData = xml.ReadString("UserData", std::string());
     m.NormalMapScale = xml.ReadFloat("NormalMapScale", 1.0f);
     m.ColorID = xml.ReadInt("ColorID", 0);
@@ -437,7 +436,7 @@ void CAssets::ReadMaterialElement(ZelMasterXMLInterface& xml, SMaterialAsset& m)
         if (strPath != m.LayerFile[i])
         {
             m.LayerFile[i] = strPath;
-            m.LayerPlaceholder[i] = m_auiFallbackTextures[kFallbackOfLayer[i]];
+            m.LayerPlaceholder[i] = m_auiFallbackTextures[GetLayerFallback(i)];
             m.LayerReload[i] = true;
         }
         xml.ToParent();
