@@ -112,3 +112,41 @@ void RequestControlPointObjects(CNode& owner, SpineHandDrawnRecord& record)
         pModel->QueueControlPointUpdate(&owner);
     }
 }
+
+ZelMatrix3 PlaceDrawnControlPoints(CNode& node, const HandDrawnRecord& source, SpineHandDrawnRecord& record)
+{
+    ZelMatrix3 placement;
+    placement.SetIdentity();
+    if (CNode* pParent = node.GetParentNode())
+    {
+        ZelVector3 vPlace;
+        ZelMatrix3 frame;
+        frame.SetIdentity();
+        ZelMatrix3 second;
+        second.SetIdentity();
+        float fScratch = 0.0f;
+        if (pParent->ComputeChildFrame(node.m_fAbsoluteStartPercent, node.m_fAngleStartPercent, vPlace, frame, second,
+                                       fScratch, nullptr, node.m_uiSeedId, node.m_pGenerator, false))
+            placement = frame;
+    }
+
+    const ZelMatrix3 start = CNode::MultiplyFrames(node.GetHandDrawnFrame(), node.m_matFrame);
+    record.m_matStartFrame = start;
+
+    float fScale = node.GetSizeScalar();
+    if (source.m_fStartSizeScalar != 0.0f)
+        fScale /= source.m_fStartSizeScalar;
+
+    const std::vector<ZelVector3>& transformed = source.m_vTransformedControlPoints;
+    const size_t k = transformed.size();
+    const bool bOffsets = source.m_vControlPointOffsets.size() == k;
+    record.m_vControlPointPositions.resize(k);
+    for (size_t i = 0; i < k; ++i)
+    {
+        ZelVector3 c = transformed[i];
+        if (bOffsets)
+            c += source.m_vControlPointOffsets[i];
+        record.m_vControlPointPositions[i] = (start * c) * fScale + node.m_vecPosition;
+    }
+    return placement;
+}

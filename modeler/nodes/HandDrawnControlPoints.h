@@ -34,3 +34,11 @@ void PlaceControlPointObjects(CNode& owner, HandDrawnRecord& source, SpineHandDr
 // the shared model, so they are made at once on the main thread and queued
 // with the model from a compute worker (once until they are made).
 void RequestControlPointObjects(CNode& owner, SpineHandDrawnRecord& record);
+
+// The start of a hand-drawn build: the record's start frame (the node's
+// hand-drawn frame times its frame) and the drawn points in model space, each
+// transformed point plus its offset (offsets of another count are ignored)
+// through the start frame, times the size-scalar ratio since drawing, from
+// the node's position. Returns the frame the parent gives the node's start
+// (identity without a parent or a frame there).
+ZelMatrix3 PlaceDrawnControlPoints(CNode& node, const HandDrawnRecord& source, SpineHandDrawnRecord& record);

@@ -187,41 +187,11 @@ void CSpineNode::ComputeHandDrawnSkeleton()
     if (!m_pHandDrawn || m_pHandDrawn->m_vTransformedControlPoints.size() < 2)
         return;
     HandDrawnRecord& source = *m_pHandDrawn;
-    const std::vector<ZelVector3>& transformed = source.m_vTransformedControlPoints;
-
-    const ZelMatrix3 F = MultiplyFrames(GetHandDrawnFrame(), m_matFrame);
-    ZelMatrix3 placement = Identity();
-    if (CNode* pParent = GetParentNode())
-    {
-        ZelVector3 vPlace;
-        ZelMatrix3 frame = Identity();
-        ZelMatrix3 second = Identity();
-        float fScratch = 0.0f;
-        if (pParent->ComputeChildFrame(m_fAbsoluteStartPercent, m_fAngleStartPercent, vPlace, frame, second,
-                                       fScratch, nullptr, m_uiSeedId, m_pGenerator, false))
-            placement = frame;
-    }
-
     if (!m_pSpineHandDrawn)
         m_pSpineHandDrawn = std::make_unique<SpineHandDrawnRecord>();
     SpineHandDrawnRecord& record = *m_pSpineHandDrawn;
-    record.m_matStartFrame = F;
-
-    float fScale = GetSizeScalar();
-    if (source.m_fStartSizeScalar != 0.0f)
-        fScale /= source.m_fStartSizeScalar;
-
-    // Offsets of another count belong to other control points.
-    const size_t k = transformed.size();
-    const bool bOffsets = source.m_vControlPointOffsets.size() == k;
-    record.m_vControlPointPositions.resize(k);
-    for (size_t i = 0; i < k; ++i)
-    {
-        ZelVector3 c = transformed[i];
-        if (bOffsets)
-            c += source.m_vControlPointOffsets[i];
-        record.m_vControlPointPositions[i] = (F * c) * fScale + m_vecPosition;
-    }
+    const ZelMatrix3 placement = PlaceDrawnControlPoints(*this, source, record);
+    const size_t k = record.m_vControlPointPositions.size();
 
     // Only whole segments (3m + 1 points) are sampled; without one the curve
     // is the straight line from the first to the last control point.

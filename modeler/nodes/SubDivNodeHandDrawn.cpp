@@ -143,41 +143,10 @@ void CSubDivNode::BuildHandDrawnSpine()
     if (!m_pHandDrawn || m_pHandDrawn->m_vTransformedControlPoints.size() < 2)
         return;
     HandDrawnRecord& source = *m_pHandDrawn;
-    const std::vector<ZelVector3>& transformed = source.m_vTransformedControlPoints;
-
-    const ZelMatrix3 S = MultiplyFrames(GetHandDrawnFrame(), m_matFrame);
-    ZelMatrix3 R0 = Identity();
-    if (CNode* pParent = GetParentNode())
-    {
-        ZelVector3 vPlace;
-        ZelMatrix3 frame = Identity();
-        ZelMatrix3 second = Identity();
-        float fScratch = 0.0f;
-        if (pParent->ComputeChildFrame(m_fAbsoluteStartPercent, m_fAngleStartPercent, vPlace, frame, second,
-                                       fScratch, nullptr, m_uiSeedId, m_pGenerator, false))
-            R0 = frame;
-    }
-
     if (!m_pDrawnPath)
         m_pDrawnPath = std::make_unique<SpineHandDrawnRecord>();
     SpineHandDrawnRecord& path = *m_pDrawnPath;
-    path.m_matStartFrame = S;
-
-    float g = GetSizeScalar();
-    if (source.m_fStartSizeScalar != 0.0f)
-        g /= source.m_fStartSizeScalar;
-
-    // Offsets of another count belong to other control points.
-    const size_t m = transformed.size();
-    const bool bOffsets = source.m_vControlPointOffsets.size() == m;
-    path.m_vControlPointPositions.resize(m);
-    for (size_t i = 0; i < m; ++i)
-    {
-        ZelVector3 c = transformed[i];
-        if (bOffsets)
-            c += source.m_vControlPointOffsets[i];
-        path.m_vControlPointPositions[i] = (S * c) * g + m_vecPosition;
-    }
+    const ZelMatrix3 R0 = PlaceDrawnControlPoints(*this, source, path);
 
     const int n = std::max(RecordInt(kSegmentsAccuracy), 2);
     std::vector<ZelVector3> samples;
