@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "CopyLimit.h"
 #include "assets/CAssets.h"
 #include "assets/GreyImage.h"
 
@@ -27,25 +28,6 @@ namespace
 const int kImageSide = 2048;
 const float kSmooth = 3.0f;
 const int kSamples = 1 << 22;
-
-// Seconds to copy the byte count once, one thread, in 64 MB pieces.
-double CopySeconds(double dBytes)
-{
-    const size_t nPiece = 64u << 20;
-    std::vector<char> from(nPiece, 1);
-    std::vector<char> to(nPiece, 0);
-    std::memcpy(to.data(), from.data(), nPiece); // pages in
-    double dLeft = dBytes;
-    const auto start = std::chrono::steady_clock::now();
-    while (dLeft > 0.0)
-    {
-        const size_t n = static_cast<size_t>(std::min(dLeft, static_cast<double>(nPiece)));
-        std::memcpy(to.data(), from.data(), n);
-        benchmark::DoNotOptimize(to.data());
-        dLeft -= static_cast<double>(n);
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 double Median(std::vector<double> values)
 {

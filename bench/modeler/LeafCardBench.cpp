@@ -18,6 +18,7 @@
 #endif
 
 #include "BenchTreeHost.h"
+#include "CopyLimit.h"
 #include "generation/CGenerator.h"
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
@@ -90,25 +91,6 @@ struct LeafFixture
     CTreeModel m_model;
     std::vector<CLeafNode*> m_vLeaves;
 };
-
-// Seconds to copy the byte count once, one thread, in 64 MB pieces.
-double CopySeconds(double dBytes)
-{
-    const size_t nPiece = 64u << 20;
-    std::vector<char> from(nPiece, 1);
-    std::vector<char> to(nPiece, 0);
-    std::memcpy(to.data(), from.data(), nPiece); // pages in
-    double dLeft = dBytes;
-    const auto start = std::chrono::steady_clock::now();
-    while (dLeft > 0.0)
-    {
-        const size_t n = static_cast<size_t>(std::min(dLeft, static_cast<double>(nPiece)));
-        std::memcpy(to.data(), from.data(), n);
-        benchmark::DoNotOptimize(to.data());
-        dLeft -= static_cast<double>(n);
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 void LeafCards(benchmark::State& state)
 {
