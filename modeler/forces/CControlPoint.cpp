@@ -242,7 +242,7 @@ void CControlPoint::SetSelected(bool bSelected)
 
 void CControlPoint::MarkOwnerDirty()
 {
-    m_pNode->MarkDirty();
+    m_pNode->MarkDrawingDirty();
     if (!m_pNode->NeedsRootRefresh())
         return;
     CNode* pRoot = m_pNode;
@@ -378,7 +378,7 @@ void CControlPoint::OnTransformChanged(bool bFromParent)
     m_pNode->SetControlPointOffset(m_nIndex, vOffset);
     if (!m_bUpdatesSuppressed)
     {
-        m_pNode->MarkDirty();
+        m_pNode->MarkDrawingDirty();
         CNodeTreeModel* pModel = GetOwnerModel();
         if (m_pNode->NeedsRootRefresh() && pModel != nullptr)
             pModel->RefreshHandDrawnGenerators(m_pNode->GetGenerator());

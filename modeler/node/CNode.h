@@ -448,6 +448,9 @@ public:
     // Control-point edits of this node also refresh the model's root node and
     // the hand-drawn generators; false.
     virtual bool NeedsRootRefresh() const;
+    // A drag, insertion or deletion of control points changed the drawing:
+    // marks the node dirty (MarkDirty). Never called for a placement.
+    virtual void MarkDrawingDirty();
     // 1.0.
     virtual float GetHandDrawnPointSpacing() const;
     // 1.

@@ -79,7 +79,7 @@ void CNode::DeleteMarkedControlPoints()
         record.m_vDeletionMarks.erase(record.m_vDeletionMarks.begin() + d);
     }
     record.m_vDeletionMarks.clear();
-    MarkDirty();
+    MarkDrawingDirty();
 }
 
 void CNode::InsertControlPoints(int nKnot)
@@ -131,7 +131,7 @@ void CNode::InsertControlPoints(int nKnot)
 
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestRecompute();
-    MarkDirty();
+    MarkDrawingDirty();
 }
 
 // --- switching and strokes ---------------------------------------------------------------------------

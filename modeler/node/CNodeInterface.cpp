@@ -804,6 +804,11 @@ bool CNode::NeedsRootRefresh() const
     return false;
 }
 
+void CNode::MarkDrawingDirty()
+{
+    MarkDirty();
+}
+
 float CNode::GetHandDrawnPointSpacing() const
 {
     return 1.0f;

@@ -536,6 +536,11 @@ public:
     // Frees the record, the drawn path and the control points; outside undo
     // and loading the perturbance edit and the force flags come back. True.
     bool LeaveHandDrawn() override;
+    // Control-point edits also refresh the root node and the hand-drawn
+    // generators: true.
+    bool NeedsRootRefresh() const override;
+    // The node and its cage: an edited drawing recomputes the whole cage.
+    void MarkDrawingDirty() override;
     // Makes (once per count) and places the "cp.%d" control points.
     void CreateControlPointObjects() override;
     void ReleaseControlPointObjects() override;

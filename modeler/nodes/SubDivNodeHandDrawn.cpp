@@ -127,6 +127,17 @@ bool CSubDivNode::LeaveHandDrawn()
     return true;
 }
 
+bool CSubDivNode::NeedsRootRefresh() const
+{
+    return true;
+}
+
+void CSubDivNode::MarkDrawingDirty()
+{
+    MarkDirty();
+    MarkCageOfDrawingDirty();
+}
+
 void CSubDivNode::MarkCageOfDrawingDirty()
 {
     // The cage welds and refines the patches of all its branches at once: a

@@ -1,5 +1,7 @@
 #include "ModelTestFixture.h"
 
+#include "../generation/FixedSeedClock.h"
+
 #include "TestDataFiles.h"
 #include "ZelProperty.h"
 #include "document/TreeDocument.h"
@@ -45,6 +47,9 @@ protected:
         m_app.m_pActiveDisplaySystem = &m_document;
         // "<data>/.." + "/../templates/_Hand Drawn/..." is the source tree's templates folder.
         m_app.m_strAppDirectory = TestDataPath("..");
+        // Fixed seeds: a trunk whose base leans a little and whose drawn form
+        // needs a large roll to keep its side axis.
+        FixedSeedClock clock(1797248591u);
         m_pTrunk = CreateGenerator(&Model(), Model().GetNodeTemplate(CTreeModel::kTemplateSpine));
         m_pTrunk->SetName("T");
         m_pTrunk->SetLevel(1);
@@ -298,17 +303,23 @@ TEST_F(HandDrawn, ConversionKeepsTheSideAxisAtTheBase)
     EXPECT_TRUE(pSpine->m_pHandDrawn->m_bHasTarget);
     ASSERT_TRUE(Model().Compute());
 
+    // The drawn base points along the first stretch of the resampled spine,
+    // a little off the grown base frame's forward axis: the roll about the
+    // drawn forward axis is what the conversion keeps.
+    auto RollAngle = [&vSide](const ZelMatrix3& frame) {
+        const ZelVector3 vForward = Normalised(ZelVector3::Load(frame.m_af + 6));
+        return AngleDegrees(vSide - vForward * Dot(vSide, vForward), ZelVector3::Load(frame.m_af));
+    };
     const ZelMatrix3 after = pSpine->m_vLods[0].m_apParts[0]->m_vSpine.front().m_mFrame;
     const ZelVector3 vAfter = ZelVector3::Load(after.m_af);
-    EXPECT_LT(AngleDegrees(vSide, vAfter), 0.5f) << "side axis " << vAfter.x << ", " << vAfter.y << ", " << vAfter.z;
+    EXPECT_LT(RollAngle(after), 0.5f) << "side axis " << vAfter.x << ", " << vAfter.y << ", " << vAfter.z;
     // The mesher took the reference in; the alignment stays for later builds.
     EXPECT_FALSE(pSpine->m_pHandDrawn->m_bHasTarget);
     const float fAlignment = pSpine->m_pHandDrawn->m_fTargetValue;
     pSpine->MarkDirty();
     ASSERT_TRUE(Model().Compute());
     EXPECT_EQ(fAlignment, pSpine->m_pHandDrawn->m_fTargetValue);
-    const ZelVector3 vLater = ZelVector3::Load(pSpine->m_vLods[0].m_apParts[0]->m_vSpine.front().m_mFrame.m_af);
-    EXPECT_LT(AngleDegrees(vSide, vLater), 0.5f);
+    EXPECT_LT(RollAngle(pSpine->m_vLods[0].m_apParts[0]->m_vSpine.front().m_mFrame), 0.5f);
 }
 
 TEST_F(HandDrawn, TheShippedSpineTemplatesHoldHandDrawnSpineGenerators)

@@ -10,13 +10,17 @@
 
 #include "CSplineProperty.h"
 #include "ZelBezierSpline.h"
+#include "ZelProperty.h"
+#include "forces/CControlPoint.h"
 #include "generation/CGenerator.h"
 #include "node/HandDrawnRecord.h"
 #include "node/NodeSkin.h"
+#include "nodes/SpineHandDrawnRecord.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -251,5 +255,143 @@ TEST_F(SubDivHandDrawnBaseline, OneThreadAndEightGiveTheSameBits)
     for (CSubDivNode* pBranch : BranchesInSeedOrder(m_pBranches))
         strEight += DumpBits(*pBranch);
     EXPECT_TRUE(strOne == strEight) << "the drawn branches differ between 1 and 8 threads";
+}
+// --- control-point edits in a whole compute --------------------------------------------------------
+
+ZelVector3 SkinCentre(const NodeSkin& skin)
+{
+    ZelVector3 vSum;
+    for (uint32_t i = 0; i < skin.GetVertexCount(); ++i)
+    {
+        const float* p = skin.GetVertices()[i].m_afPosition;
+        vSum += ZelVector3(p[0], p[1], p[2]);
+    }
+    return skin.GetVertexCount() > 0 ? vSum * (1.0f / static_cast<float>(skin.GetVertexCount())) : vSum;
+}
+
+float DistanceToSkeleton(const CSubDivNode& branch, const ZelVector3& vPoint)
+{
+    float fClosest = FLT_MAX;
+    for (const SpineVertex& point : branch.m_vecSkeleton)
+        fClosest = std::min(fClosest, Distance(point.m_vPosition, vPoint));
+    return fClosest;
+}
+
+// The drawn tree of the fixture; the control points of a compute are placed
+// without marking anything for the next one.
+class SubDivHandDrawnEditing : public SubDivHandDrawnBaseline
+{
+protected:
+    void SetUp() override
+    {
+        SubDivHandDrawnBaseline::SetUp();
+        // The model lists control points only while a view is active.
+        m_app.m_pActiveDisplaySystem = &m_view;
+        Build(1);
+        m_branches = BranchesInSeedOrder(m_pBranches);
+        ASSERT_EQ(2u, m_branches.size());
+        // A selected branch shows its control points; later computes place
+        // them again.
+        m_branches[0]->SetSelected(true);
+        m_branches[0]->CreateControlPointObjects();
+        m_pTree->ClearComputeRequest();
+        ExpectPlacedCleanly("the first placement");
+        m_branches[0]->MarkDrawingDirty();
+        ASSERT_TRUE(m_pTree->Compute());
+        ExpectPlacedCleanly("the compute of the selected branch");
+        ASSERT_EQ(7u, m_branches[0]->m_pDrawnPath->m_vManipulators.size()) << "placed by the compute";
+    }
+
+    CControlPoint* ControlPoint(size_t nIndex) const
+    {
+        const std::vector<CControlPoint*>& points = m_branches[0]->m_pDrawnPath->m_vManipulators;
+        return nIndex < points.size() ? points[nIndex] : nullptr;
+    }
+
+    void ExpectPlacedCleanly(const char* pWhen) const
+    {
+        SCOPED_TRACE(pWhen);
+        EXPECT_FALSE(m_pTree->IsComputeRequested());
+        EXPECT_EQ(0, Cage()->GetStateFlags() & kAllDirty);
+        for (const CSubDivNode* pBranch : m_branches)
+            EXPECT_EQ(0, pBranch->GetStateFlags() & kAllDirty) << pBranch->m_uiSeedId;
+    }
+
+    // Each branch queued once in the cage and refined into a skin.
+    void ExpectEveryBranchRefined() const
+    {
+        EXPECT_EQ(2u, Cage()->m_vecBranches.size()) << "each branch queued once";
+        for (const CSubDivNode* pBranch : m_branches)
+        {
+            EXPECT_GT(pBranch->m_sBranchSkin.GetIndexCount(), 0u) << pBranch->m_uiSeedId;
+            EXPECT_EQ(0, pBranch->m_bNonManifold) << pBranch->m_uiSeedId;
+        }
+    }
+
+    void TearDown() override
+    {
+        m_pTree.reset();
+        m_app.m_pActiveDisplaySystem = nullptr;
+    }
+
+    RecordingDisplaySystem m_view;
+    std::vector<CSubDivNode*> m_branches;
+};
+
+TEST_F(SubDivHandDrawnEditing, ADraggedControlPointRefinesTheWholeCageAndTheSkinFollows)
+{
+    // The middle knot, pulled sideways across the drawing.
+    CControlPoint* pKnot = ControlPoint(3);
+    ASSERT_NE(nullptr, pKnot);
+    ASSERT_EQ(CControlPoint::kPoint, pKnot->GetKind());
+    const ZelVector3 vStep(0.0f, 1.0f, 0.0f);
+    const ZelVector3 vTarget = pKnot->GetTranslation() + vStep;
+    const ZelVector3 vCentre = SkinCentre(m_branches[0]->m_sBranchSkin);
+    const float fBefore = DistanceToSkeleton(*m_branches[0], vTarget);
+
+    pKnot->SetTranslation(vTarget);
+    EXPECT_TRUE(Cage()->IsSkeletonDirty()) << "the cage refines its branches together";
+    ASSERT_TRUE(m_pTree->Compute());
+
+    ExpectEveryBranchRefined();
+    const float fAfter = DistanceToSkeleton(*m_branches[0], vTarget);
+    EXPECT_LT(fAfter, 0.25f * fBefore) << "the skeleton passes the dragged knot";
+    EXPECT_GT(Dot(SkinCentre(m_branches[0]->m_sBranchSkin) - vCentre, vStep), 0.05f) << "the skin follows";
+    ExpectPlacedCleanly("the compute after the drag");
+}
+
+TEST_F(SubDivHandDrawnEditing, AnInsertedOrDeletedControlPointRefinesTheWholeCage)
+{
+    CControlPoint* pKnot = ControlPoint(3);
+    ASSERT_NE(nullptr, pKnot);
+    pKnot->SetSelected(true);
+    pKnot->UpdateProperties();
+    ZelProperty* pAdd = pKnot->FindProperty("Add Control Point:After");
+    ASSERT_NE(nullptr, pAdd);
+    pAdd->SetBool(false);
+    pAdd->SetBool(true);
+    ASSERT_TRUE(m_pTree->Compute());
+    ASSERT_EQ(10u, m_branches[0]->m_pHandDrawn->m_vTransformedControlPoints.size());
+    // The insertion itself lands at the start of that compute and asks for
+    // the next one.
+    if (m_pTree->IsComputeRequested())
+    {
+        ASSERT_TRUE(m_pTree->Compute());
+    }
+    ExpectEveryBranchRefined();
+    ExpectPlacedCleanly("the compute after the insertion");
+    // The new points, as the next frame makes them.
+    m_branches[0]->CreateControlPointObjects();
+    ExpectPlacedCleanly("placing the new points");
+
+    m_pTree->SelectAll(false);
+    ASSERT_NE(nullptr, ControlPoint(3));
+    ControlPoint(3)->SetSelected(true);
+    m_pTree->DeleteSelection();
+    ASSERT_EQ(7u, m_branches[0]->m_pHandDrawn->m_vTransformedControlPoints.size());
+    EXPECT_TRUE(Cage()->IsSkeletonDirty());
+    ASSERT_TRUE(m_pTree->Compute());
+    ExpectEveryBranchRefined();
+    ExpectPlacedCleanly("the compute after the deletion");
 }
 } // namespace
