@@ -1,10 +1,13 @@
 #include "nodes/HandDrawnControlPoints.h"
 
 #include "ZelFormat.h"
+#include "ZelProperty.h"
 #include "forces/CControlPoint.h"
 #include "node/CNode.h"
 #include "node/CNodeTreeModel.h"
 #include "node/HandDrawnRecord.h"
+#include "node/NodeEditRecord.h"
+#include "node/NodePropertyRecord.h"
 #include "nodes/SpineHandDrawnRecord.h"
 
 #include <omp.h>
@@ -149,4 +152,30 @@ ZelMatrix3 PlaceDrawnControlPoints(CNode& node, const HandDrawnRecord& source, S
         record.m_vControlPointPositions[i] = (start * c) * fScale + node.m_vecPosition;
     }
     return placement;
+}
+
+void ClearEditsForHandDrawn(CNode& node, int nPerturbance, int nRoll, bool bKeep)
+{
+    // The perturbance edit's value that forces it off ("False").
+    const int kEditFalse = 2;
+    auto editOf = [&node](int nIndex) -> ZelProperty* {
+        const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
+        return pRecord != nullptr ? pRecord->GetEditProperty() : nullptr;
+    };
+    if (!bKeep)
+    {
+        if (ZelProperty* pPerturbance = editOf(nPerturbance))
+            pPerturbance->SetInt(kEditFalse);
+        node.DisallowForces();
+    }
+    if (ZelProperty* pRoll = editOf(nRoll))
+        pRoll->SetFloat(0.0f);
+    if (node.m_pNodeEdits)
+    {
+        for (ZelProperty* pEdit : {node.m_pNodeEdits->m_pRotation, node.m_pNodeEdits->m_pPosition})
+        {
+            if (pEdit != nullptr)
+                pEdit->SetFloat(0.0f);
+        }
+    }
 }

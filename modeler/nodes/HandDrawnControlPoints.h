@@ -42,3 +42,10 @@ void RequestControlPointObjects(CNode& owner, SpineHandDrawnRecord& record);
 // the node's position. Returns the frame the parent gives the node's start
 // (identity without a parent or a frame there).
 ZelMatrix3 PlaceDrawnControlPoints(CNode& node, const HandDrawnRecord& source, SpineHandDrawnRecord& record);
+
+// A node switched to hand drawn: unless bKeep, its perturbance edit (record
+// nPerturbance) is forced off and forces no longer act on it; its roll edit
+// (record nRoll) and its rotation and position edits go to 0, since the drawn
+// curve carries the shape and the edits that turned or moved the grown node
+// would count twice.
+void ClearEditsForHandDrawn(CNode& node, int nPerturbance, int nRoll, bool bKeep);

@@ -30,9 +30,6 @@ const int kNewControlPointStyle = 172;
 const int kResampleCurveFitScalar = 173;
 const int kResampleControlPointStyle = 174;
 
-// Node edit of "Spine:Perturbance" that forces it off ("False").
-const int kEditFalse = 2;
-
 const ZelVector3 kAxisZ(0.0f, 0.0f, 1.0f);
 
 ZelMatrix3 Identity()
@@ -112,30 +109,7 @@ void CSpineNode::SetHandDrawn(bool bOn, const ZelVector3& vStart, const ZelMatri
                               float fControlPointScalar, bool bKeep)
 {
     if (bOn)
-    {
-        auto editOf = [this](int nIndex) -> ZelProperty* {
-            const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
-            return pRecord != nullptr ? pRecord->GetEditProperty() : nullptr;
-        };
-        if (!bKeep)
-        {
-            if (ZelProperty* pPerturbance = editOf(kSpinePerturbance))
-                pPerturbance->SetInt(kEditFalse);
-            DisallowForces();
-        }
-        // The drawn curve carries the shape: the edits that turned or moved
-        // the procedural spine would count twice.
-        if (ZelProperty* pRoll = editOf(kSpineRoll))
-            pRoll->SetFloat(0.0f);
-        if (m_pNodeEdits)
-        {
-            for (ZelProperty* pEdit : {m_pNodeEdits->m_pRotation, m_pNodeEdits->m_pPosition})
-            {
-                if (pEdit != nullptr)
-                    pEdit->SetFloat(0.0f);
-            }
-        }
-    }
+        ClearEditsForHandDrawn(*this, kSpinePerturbance, kSpineRoll, bKeep);
     CNode::SetHandDrawn(bOn, vStart, matFrame, fControlPointScalar, bKeep);
 }
 

@@ -20,8 +20,6 @@
 
 namespace
 {
-// Node edit of "Spine:Perturbance:Enabled" that forces it off.
-const int kEditFalse = 2;
 const float kMinTurnDegrees = 0.0001f;
 const float kRadiansToDegrees = 57.2958f;
 
@@ -68,31 +66,8 @@ std::vector<ZelVector3> WholeSegments(const std::vector<ZelVector3>& points)
 void CSubDivNode::SetHandDrawn(bool bOn, const ZelVector3& vStart, const ZelMatrix3& matFrame,
                                float fControlPointScalar, bool bKeep)
 {
-    auto editOf = [this](int nIndex) -> ZelProperty* {
-        const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
-        return pRecord != nullptr ? pRecord->GetEditProperty() : nullptr;
-    };
     if (bOn)
-    {
-        if (!bKeep)
-        {
-            if (ZelProperty* pPerturbance = editOf(kPerturbanceEnabled))
-                pPerturbance->SetInt(kEditFalse);
-            DisallowForces();
-        }
-        // The drawn curve carries the shape: the edits that turned or moved
-        // the grown branch would count twice.
-        if (ZelProperty* pRoll = editOf(kSpineRoll))
-            pRoll->SetFloat(0.0f);
-        if (m_pNodeEdits)
-        {
-            for (ZelProperty* pEdit : {m_pNodeEdits->m_pRotation, m_pNodeEdits->m_pPosition})
-            {
-                if (pEdit != nullptr)
-                    pEdit->SetFloat(0.0f);
-            }
-        }
-    }
+        ClearEditsForHandDrawn(*this, kPerturbanceEnabled, kSpineRoll, bKeep);
     CNode::SetHandDrawn(bOn, vStart, matFrame, fControlPointScalar, bKeep);
     MarkCageOfDrawingDirty();
 }
