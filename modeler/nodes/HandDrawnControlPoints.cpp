@@ -2,6 +2,7 @@
 
 #include "ZelFormat.h"
 #include "ZelProperty.h"
+#include "ZelSysApp.h"
 #include "forces/CControlPoint.h"
 #include "node/CNode.h"
 #include "node/CNodeTreeModel.h"
@@ -178,4 +179,16 @@ void ClearEditsForHandDrawn(CNode& node, int nPerturbance, int nRoll, bool bKeep
                 pEdit->SetFloat(0.0f);
         }
     }
+}
+
+void RestoreEditsAfterHandDrawn(CNode& node, int nPerturbance, bool bWasHandDrawn)
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    const bool bReplaying = pApp != nullptr && (pApp->IsActiveViewBusy() || pApp->IsApplyingUndo());
+    if (!bWasHandDrawn || bReplaying)
+        return;
+    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nPerturbance);
+    if (ZelProperty* pPerturbance = pRecord != nullptr ? pRecord->GetEditProperty() : nullptr)
+        pPerturbance->SetInt(0);
+    node.RestoreForceFlags();
 }

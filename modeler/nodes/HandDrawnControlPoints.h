@@ -49,3 +49,9 @@ ZelMatrix3 PlaceDrawnControlPoints(CNode& node, const HandDrawnRecord& source, S
 // curve carries the shape and the edits that turned or moved the grown node
 // would count twice.
 void ClearEditsForHandDrawn(CNode& node, int nPerturbance, int nRoll, bool bKeep);
+
+// A node that left hand drawn (bWasHandDrawn: it was drawn before): its
+// perturbance edit (record nPerturbance) returns to unedited and forces act
+// on it again, except while the view is busy or undo is replaying (the
+// replayed state carries its own edits).
+void RestoreEditsAfterHandDrawn(CNode& node, int nPerturbance, bool bWasHandDrawn);

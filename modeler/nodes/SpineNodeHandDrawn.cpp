@@ -141,16 +141,7 @@ bool CSpineNode::LeaveHandDrawn()
     CNode::LeaveHandDrawn();
     ReleaseControlPointObjects();
     m_pSpineHandDrawn.reset();
-
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    const bool bReplaying = pApp != nullptr && (pApp->IsActiveViewBusy() || pApp->IsApplyingUndo());
-    if (bWasHandDrawn && !bReplaying)
-    {
-        const NodePropertyRecord* pRecord = GetPropertyRecord(kSpinePerturbance);
-        if (ZelProperty* pPerturbance = pRecord != nullptr ? pRecord->GetEditProperty() : nullptr)
-            pPerturbance->SetInt(0);
-        RestoreForceFlags();
-    }
+    RestoreEditsAfterHandDrawn(*this, kSpinePerturbance, bWasHandDrawn);
     return (m_uSpineFlags & kFlagSkeletonBuilt) == 0;
 }
 

@@ -6,7 +6,6 @@
 #include "nodes/SubDivNode.h"
 
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
 #include "geometry/PolylineFitting.h"
 #include "node/CNodeForce.h"
 #include "node/HandDrawnRecord.h"
@@ -88,16 +87,7 @@ bool CSubDivNode::LeaveHandDrawn()
     CNode::LeaveHandDrawn();
     ReleaseControlPointObjects();
     m_pDrawnPath.reset();
-
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    const bool bReplaying = pApp != nullptr && (pApp->IsActiveViewBusy() || pApp->IsApplyingUndo());
-    if (bWasHandDrawn && !bReplaying)
-    {
-        const NodePropertyRecord* pRecord = GetPropertyRecord(kPerturbanceEnabled);
-        if (ZelProperty* pPerturbance = pRecord != nullptr ? pRecord->GetEditProperty() : nullptr)
-            pPerturbance->SetInt(0);
-        RestoreForceFlags();
-    }
+    RestoreEditsAfterHandDrawn(*this, kPerturbanceEnabled, bWasHandDrawn);
     MarkCageOfDrawingDirty();
     return true;
 }
