@@ -2,6 +2,7 @@
 // cage and three branches, checked against a baseline of its skins and for
 // equal skins whatever the thread count and the order the branches queued in.
 
+#include "SubDivGeneratorSetup.h"
 #include "SubDivTestTree.h"
 
 #include "../generation/FixedSeedClock.h"
@@ -32,28 +33,6 @@
 
 namespace
 {
-void SetAbsoluteCount(CGenerator* pGenerator, float fCount)
-{
-    pGenerator->GetGenerationSeedProperty()->SetInt(7);
-    pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
-    auto* pNumber = dynamic_cast<CSplineProperty*>(pGenerator->FindProperty("Generation:Absolute:Number"));
-    ASSERT_NE(nullptr, pNumber);
-    pNumber->SetCurveValue(fCount);
-    pNumber->SetVariance(0.0f);
-    pNumber->Changed();
-    pGenerator->UpdateProperties();
-}
-
-std::vector<CSubDivNode*> BranchesInSeedOrder(CGenerator* pGenerator)
-{
-    std::vector<CSubDivNode*> branches;
-    for (CNode* pNode : pGenerator->GetNodes())
-        branches.push_back(static_cast<CSubDivNode*>(pNode));
-    std::sort(branches.begin(), branches.end(),
-              [](const CSubDivNode* a, const CSubDivNode* b) { return a->m_uiSeedId < b->m_uiSeedId; });
-    return branches;
-}
-
 // Every float of every vertex and extra, and every index, as bits.
 std::string DumpSkinBits(const NodeSkin& skin)
 {

@@ -3,6 +3,7 @@
 // control points, checked against a baseline of their skeletons and refined
 // skins and for equal results on 1 and 8 threads.
 
+#include "SubDivGeneratorSetup.h"
 #include "SubDivTestTree.h"
 
 #include "../generation/FixedSeedClock.h"
@@ -50,28 +51,6 @@ std::string Rounded(float f)
     char acText[32];
     std::snprintf(acText, sizeof(acText), "%.4f", f + 0.0);
     return acText;
-}
-
-void SetAbsoluteCount(CGenerator* pGenerator, float fCount)
-{
-    pGenerator->GetGenerationSeedProperty()->SetInt(7);
-    pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
-    auto* pNumber = dynamic_cast<CSplineProperty*>(pGenerator->FindProperty("Generation:Absolute:Number"));
-    ASSERT_NE(nullptr, pNumber);
-    pNumber->SetCurveValue(fCount);
-    pNumber->SetVariance(0.0f);
-    pNumber->Changed();
-    pGenerator->UpdateProperties();
-}
-
-std::vector<CSubDivNode*> BranchesInSeedOrder(CGenerator* pGenerator)
-{
-    std::vector<CSubDivNode*> branches;
-    for (CNode* pNode : pGenerator->GetNodes())
-        branches.push_back(static_cast<CSubDivNode*>(pNode));
-    std::sort(branches.begin(), branches.end(),
-              [](const CSubDivNode* a, const CSubDivNode* b) { return a->m_uiSeedId < b->m_uiSeedId; });
-    return branches;
 }
 
 // Every float of the skeleton and of both skins, and every index, as bits.

@@ -1,3 +1,4 @@
+#include "SubDivGeneratorSetup.h"
 #include "SubDivTestTree.h"
 
 #include "../generation/FixedSeedClock.h"
@@ -39,18 +40,6 @@ void DumpPoints(std::ostringstream& out, const std::vector<SpineVertex>& points)
         DumpFloats(out, point.m_mFrame.m_af, 9);
         DumpFloats(out, point.m_afWind, 4);
     }
-}
-
-void SetAbsoluteCount(CGenerator* pGenerator, float fCount)
-{
-    pGenerator->GetGenerationSeedProperty()->SetInt(7);
-    pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
-    auto* pNumber = dynamic_cast<CSplineProperty*>(pGenerator->FindProperty("Generation:Absolute:Number"));
-    ASSERT_NE(nullptr, pNumber);
-    pNumber->SetCurveValue(fCount);
-    pNumber->SetVariance(0.0f);
-    pNumber->Changed();
-    pGenerator->UpdateProperties();
 }
 
 class SubDivThreads : public SubDivTestTree
