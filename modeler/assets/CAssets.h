@@ -403,10 +403,16 @@ private:
     template <class Record>
     unsigned AddRecord(std::vector<Record>& records, std::atomic<int>& nextId, std::string strName, int nId,
                        void (*fnInitialise)(CAssets&, Record&));
-    template <class Record>
-    static Record* Find(std::vector<Record>& records, const IdMap& map, int nId);
-    template <class Record>
-    static const Record* Find(const std::vector<Record>& records, const IdMap& map, int nId);
+    // The record with the id, or null. Defined here, so every file that looks
+    // a record up (const or not) gets its own instance.
+    template <class Records>
+    static auto Find(Records& records, const IdMap& map, int nId) -> decltype(records.data())
+    {
+        auto it = map.find(nId);
+        if (it == map.end() || it->second < 0 || static_cast<size_t>(it->second) >= records.size())
+            return nullptr;
+        return &records[static_cast<size_t>(it->second)];
+    }
     template <class Record>
     static void FillList(const std::vector<Record>& records, AssetList& list);
 

@@ -7,24 +7,6 @@
 
 #include <algorithm>
 
-template <class Record>
-Record* CAssets::Find(std::vector<Record>& records, const IdMap& map, int nId)
-{
-    auto it = map.find(nId);
-    if (it == map.end() || it->second < 0 || static_cast<size_t>(it->second) >= records.size())
-        return nullptr;
-    return &records[static_cast<size_t>(it->second)];
-}
-
-template <class Record>
-const Record* CAssets::Find(const std::vector<Record>& records, const IdMap& map, int nId)
-{
-    auto it = map.find(nId);
-    if (it == map.end() || it->second < 0 || static_cast<size_t>(it->second) >= records.size())
-        return nullptr;
-    return &records[static_cast<size_t>(it->second)];
-}
-
 namespace
 {
 template <class Record>
@@ -251,7 +233,3 @@ void CAssets::ApplyLodBaseScale(SMeshAsset& mesh, int nLevel)
         return;
     ScaleLod(mesh.Lods[nLevel], Ratio(1.0f, mesh.Lods[0].OrigScale));
 }
-
-// The lookups the mask and displacement sampling makes from its own file.
-template const SMaterialAsset* CAssets::Find(const std::vector<SMaterialAsset>&, const IdMap&, int);
-template const SRoughnessAsset* CAssets::Find(const std::vector<SRoughnessAsset>&, const IdMap&, int);
