@@ -108,6 +108,9 @@ void CLeafNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, in
     const ZelMatrix3 flipped = RotatedX(frame, 180.0f);
 
     std::vector<Handle> handles;
+    // Room first: the optimiser warns of a null copy target when a list is
+    // assigned to a vector that never allocated.
+    handles.reserve(7);
     if (nMode3 == 1)
     {
         // The distance handle points from the base point to the leaf.

@@ -105,6 +105,9 @@ void CZoneNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, in
 
     const NodeEditRecord& edits = *m_pNodeEdits;
     std::vector<Handle> handles;
+    // Room first: the optimiser warns of a null copy target when a list is
+    // assigned to a vector that never allocated.
+    handles.reserve(7);
     if (nMode3 == 1)
     {
         const ZelMatrix3 turnedY = RotatedY(attachmentFrame, 90.0f);
