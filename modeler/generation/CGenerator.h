@@ -142,6 +142,8 @@ public:
     // Node-list upkeep for the tree model and the object manager
     // (CGeneratorNodeLists.cpp). RemoveNode compares addresses only.
     void RemoveNode(CNode* pNode) override;
+    // Both lists in the nodes' tree order (CNode::m_uiTreeOrder, stable).
+    void SortNodesByTreeOrder();
     // Each node deleted with its subtree; then both lists are emptied.
     void DeleteNodes();
     // Each node destroyed outright; then both lists are emptied.

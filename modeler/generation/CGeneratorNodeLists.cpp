@@ -30,6 +30,13 @@ void CGenerator::RemoveNode(CNode* pNode)
     }
 }
 
+void CGenerator::SortNodesByTreeOrder()
+{
+    auto before = [](const CNode* a, const CNode* b) { return a->m_uiTreeOrder < b->m_uiTreeOrder; };
+    std::stable_sort(m_vNodes.begin(), m_vNodes.end(), before);
+    std::stable_sort(m_vVisibleNodes.begin(), m_vVisibleNodes.end(), before);
+}
+
 void CGenerator::DeleteNodes()
 {
     // A node may lie below another node of the same generator (a generator

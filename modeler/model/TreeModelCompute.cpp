@@ -8,6 +8,7 @@
 #include "ZelSysApp.h"
 #include "model/FrameView.h"
 #include "model/FrameViewSource.h"
+#include "model/GeneratorNodeOrder.h"
 #include "model/RenderModeFlags.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
@@ -283,6 +284,7 @@ bool CTreeModel::Compute()
             m_assets.FinishCollectionMeshes();
             return false;
         }
+        OrderGeneratorNodesByTree(m_pRootNode, m_vGenerators);
         if (bCollections && nPasses == 0)
             ContributeCageCollections();
         ++nPasses;

@@ -718,6 +718,7 @@ public:
     CNodeGenerator* m_pGenerator = nullptr; // not owned
     std::unique_ptr<NodeEditRecord> m_pNodeEdits;
     uint32_t m_uiSeedId = 0; // index among the children one generator placed on the parent
+    uint32_t m_uiTreeOrder = 0; // depth-first position in the tree at the last compute
     float m_fAbsoluteStartPercent = 0.0f;
     float m_fRelativeStartPercent = -1.0f;
     float m_fAngleStartPercent = 0.0f;

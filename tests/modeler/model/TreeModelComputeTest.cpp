@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -222,6 +223,36 @@ TEST_F(TreeModelComputeTest, OneAndEightThreadsGiveIdenticalTrees)
     EXPECT_EQ(std::count(strOne.begin(), strOne.end(), '\n'), 1 + 3 + 18 + 54);
     EXPECT_EQ(strOne, strEight);
     EXPECT_EQ(m_app.CountConsole("<error>"), 0u);
+}
+
+// The threads add the nodes they make to the generators in whatever order
+// they finish; after the compute each generator lists its nodes in the
+// tree's depth-first order, so sums over them match on any thread count.
+TEST_F(TreeModelComputeTest, GeneratorsListTheirNodesInTreeOrderOnEightThreads)
+{
+    m_app.m_nThreads = 8;
+    m_app.SetMultithreading(true);
+    TreeFixture tree(true);
+    ASSERT_TRUE(tree.m_model.Compute());
+    std::vector<CNode*> depthFirst;
+    std::vector<CNode*> stack = {tree.m_model.GetRootNode()};
+    while (!stack.empty())
+    {
+        CNode* pNode = stack.back();
+        stack.pop_back();
+        depthFirst.push_back(pNode);
+        const auto& children = pNode->GetChildren();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back(dynamic_cast<CNode*>(*it));
+    }
+    for (CGenerator* pGenerator : {tree.m_pSpine, tree.m_pBranch, tree.m_pLeaf})
+    {
+        SCOPED_TRACE(pGenerator->GetName());
+        std::vector<CNode*> expected;
+        std::copy_if(depthFirst.begin(), depthFirst.end(), std::back_inserter(expected),
+                     [pGenerator](const CNode* pNode) { return pNode->GetGenerator() == pGenerator; });
+        EXPECT_EQ(pGenerator->GetNodes(), expected);
+    }
 }
 
 TEST_F(TreeModelComputeTest, FrozenComputeChangesNothing)
