@@ -84,15 +84,19 @@ public:
     // the output folder is not set, the named exporter is not there or no
     // name was given, or an atlas or tree name cannot name a file of the
     // output. True when the run went through: the compile was not cancelled
-    // and had a GL context, and an exporter that ran (batch) started and
-    // ended with 0.
+    // and had a GL context, every tree's raw file was written (only those
+    // written by this run are exported), and an exporter that ran (batch)
+    // started and ended with 0.
     bool CompileAndExport(bool bExport, const std::string& strExporterName, bool bSkipTextures);
     // The compile driver: for every atlas the layout, the page images, the
     // copied textures, the raw tree files (OpenMP) and the image writes, into
     // "<output folder>/<atlas name>/". bSkipImages leaves out pages,
     // billboards and copied textures. False when it stopped: no output
-    // folder, no GL context, or cancelled.
+    // folder, no GL context, or cancelled. The raw files written by this
+    // run, and the count of trees that wrote none, are kept until the next.
     bool CompileAtlases(bool bSkipImages);
+    const std::vector<std::string>& GetWrittenRawFiles() const { return m_vWrittenRawFiles; }
+    int CountTreesNotWritten() const { return m_nTreesNotWritten; }
     // The exporter's relay and end (connected to its process).
     void ExportOutputAvailable(QProcess* pProcess);
     // Kills a running exporter, deletes the raw tree files and ends the
@@ -185,6 +189,10 @@ private:
     // The running exporter (a child of the window) and its raw tree files.
     QProcess* m_pExportProcess = nullptr;
     std::vector<std::string> m_vRawFiles;
+    // What the last compile wrote: only these raw files are exported and
+    // deleted, never one an earlier run left.
+    std::vector<std::string> m_vWrittenRawFiles;
+    int m_nTreesNotWritten = 0;
     // The compile's render context while a compile runs.
     std::unique_ptr<CCompileRenderer> m_pRenderer;
     // Last: its objects may reach every member above while they are built

@@ -22,14 +22,25 @@ bool BoolOf(const CSettingsObject& object, size_t nProperty)
 }
 
 // The raw tree files of one atlas, one tree per iteration: each writer
-// touches only its own tree and reads the document.
-void WriteAtlasTrees(const std::vector<CSettingsTree*>& vTrees, const std::string& strFolder,
-                     CSettingsDocument& document)
+// touches only its own tree and reads the document. The paths written go to
+// vWritten in tree order; the result is the number of trees not written.
+int WriteAtlasTrees(const std::vector<CSettingsTree*>& vTrees, const std::string& strFolder,
+                    CSettingsDocument& document, std::vector<std::string>& vWritten)
 {
     const int nCount = static_cast<int>(vTrees.size());
+    std::vector<char> vDone(vTrees.size(), 0);
 #pragma omp parallel for schedule(static)
     for (int i = 0; i < nCount; ++i)
-        vTrees[static_cast<size_t>(i)]->WriteRawTree(strFolder, document);
+        vDone[static_cast<size_t>(i)] = vTrees[static_cast<size_t>(i)]->WriteRawTree(strFolder, document) ? 1 : 0;
+    int nNotWritten = 0;
+    for (size_t i = 0; i < vTrees.size(); ++i)
+    {
+        if (vDone[i] != 0)
+            vWritten.push_back(strFolder + vTrees[i]->GetName() + ".xml");
+        else
+            ++nNotWritten;
+    }
+    return nNotWritten;
 }
 } // namespace
 
@@ -40,6 +51,8 @@ bool MainWindow::CompileAtlases(bool bSkipImages)
     const bool bMakeAtlases = BoolOf(general, CSettingsGeneral::MAKE_ATLASES);
     CCompileState& state = CCompileState::Instance();
     state.ClearHandledTextures();
+    m_vWrittenRawFiles.clear();
+    m_nTreesNotWritten = 0;
 
     const std::string strOutput = general.GetPropertyByNumber(CSettingsGeneral::OUTPUT_DIRECTORY)->GetString();
     if (strOutput.empty())
@@ -109,7 +122,7 @@ bool MainWindow::CompileAtlases(bool bSkipImages)
                 m_pRenderer->CopyTextures(*pTree, m_document, strFolder);
         }
         if (bExportTrees && state.ReportProgress(-1, "Writing trees"))
-            WriteAtlasTrees(pAtlas->GetTrees(), strFolder, m_document);
+            m_nTreesNotWritten += WriteAtlasTrees(pAtlas->GetTrees(), strFolder, m_document, m_vWrittenRawFiles);
         FlushImageWrites(bBoostAlpha);
         state.ClearHandledTextures();
         if (IsBatchMode() || BoolOf(general, CSettingsGeneral::UNLOAD_HIDDEN_DATA))

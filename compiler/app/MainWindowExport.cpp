@@ -89,21 +89,21 @@ bool MainWindow::CompileAndExport(bool bExport, const std::string& strExporterNa
 
     const bool bCompiled = CompileAtlases(bSkipImages);
     const bool bExportTrees = general.GetPropertyByNumber(CSettingsGeneral::EXPORT_TREES)->GetBool();
-    if (!bCompiled || bRawOnly || !bExportTrees || !StepProgress(0, "Converting trees to output format"))
+    // A tree whose model did not load (reported then) or whose raw file was
+    // not saved fails the run; the trees that were written still go on.
+    const bool bEveryTreeWritten = !bExportTrees || CountTreesNotWritten() == 0;
+    if (!bCompiled || bRawOnly || !bExportTrees || GetWrittenRawFiles().empty() ||
+        !StepProgress(0, "Converting trees to output format"))
     {
         if (CCompileState::Instance().IsCancelled())
             PrintConsole("\nCompilation cancelled.\n");
         EndProgress();
         if (!IsBatchMode())
             RequestViewUpdate();
-        return bCompiled;
+        return bCompiled && bEveryTreeWritten;
     }
 
-    for (const CSettingsAtlas* pAtlas : m_document.GetAtlases())
-    {
-        for (const CSettingsTree* pTree : pAtlas->GetTrees())
-            m_vRawFiles.push_back(strOutput + "/" + pAtlas->GetName() + "/" + pTree->GetName() + ".xml");
-    }
+    m_vRawFiles = GetWrittenRawFiles();
     const SExporterCommand command =
         bExport ? BuildMeshExporterCommand(strExportersFolder, meshExporter, m_vRawFiles)
                 : BuildUtilityExporterCommand(GetAppDirectory(), m_document.GetCompile().BuildExporterSwitches(),
@@ -147,7 +147,7 @@ bool MainWindow::CompileAndExport(bool bExport, const std::string& strExporterNa
                       "\n")
                          .c_str());
     ExportDone();
-    return bExporterSucceeded;
+    return bExporterSucceeded && bEveryTreeWritten;
 }
 
 void MainWindow::ExportOutputAvailable(QProcess* pProcess)

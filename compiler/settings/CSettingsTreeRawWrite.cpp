@@ -33,10 +33,10 @@ void CSettingsTree::SetCutout(std::vector<ZelVector2> vVertices, std::vector<uin
     m_cutout.m_vIndices = std::move(vIndices);
 }
 
-void CSettingsTree::WriteRawTree(const std::string& strAtlasFolder, CSettingsDocument& document)
+bool CSettingsTree::WriteRawTree(const std::string& strAtlasFolder, CSettingsDocument& document)
 {
     if (m_record.m_vLods.empty())
-        return;
+        return false;
     // The first write after a load compacts the geometry; later ones find it compact.
     CompactGeometries();
 
@@ -80,7 +80,8 @@ void CSettingsTree::WriteRawTree(const std::string& strAtlasFolder, CSettingsDoc
     const std::string strPath = strAtlasFolder + GetName() + ".xml";
     // The save goes through a temporary file, so a failure leaves no partial
     // file under the final name.
-    if (!xml.SaveFile(strPath.c_str(), false))
-        ZelPrintf(ZelSysApp::Instance(), "<error>Could not save tree [%s%s.xml]\n", strAtlasFolder.c_str(),
-                  GetName());
+    if (xml.SaveFile(strPath.c_str(), false))
+        return true;
+    ZelPrintf(ZelSysApp::Instance(), "<error>Could not save tree [%s%s.xml]\n", strAtlasFolder.c_str(), GetName());
+    return false;
 }

@@ -1,5 +1,6 @@
 #include "../../../support/ProgramRun.h"
 #include "CompileTestModels.h"
+#include "TestDataFiles.h"
 
 #include "Core/Core.h"
 #include "RawLod.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -115,9 +117,16 @@ TEST(CompileRoad, ModelFilesBecomeRunTimeFilesThroughTheLauncher)
         int nLods = -1;                   // the model's levels of detail; -1: as the raw file has
     } aCases[] = {
         {strTextured, 2, {"copied.tga", "textured_Atlas.tga", "textured_Atlas_Normal.tga", "textured_Atlas_Billboards.tga"}},
-        {std::string(VERDAXION_SAMPLES_DIR) + "/branch_ribbon.vpm", 0, {}},
+        {TestDataPath("compiler/branch_ribbon.vpm"), 0, {}},
         // The bark is copied whole, the leaves go into the atlas.
         {strSpines, 2, {"spine_bark.tga", "spines_Atlas.tga", "spines_Atlas_Billboards.tga"}, nSpineLevels},
+        // The shipped samples: three levels each, eight billboard views.
+        {std::string(VERDAXION_SAMPLES_DIR) + "/broadleaf.vpm", 8,
+         {"broadleaf_bark.tga", "broadleaf_bark_Normal.tga", "broadleaf_Atlas.tga", "broadleaf_Atlas_Billboards.tga"},
+         3},
+        {std::string(VERDAXION_SAMPLES_DIR) + "/conifer.vpm", 8,
+         {"conifer_bark.tga", "conifer_bark_Normal.tga", "conifer_Atlas.tga", "conifer_Atlas_Billboards.tga"},
+         3},
     };
     for (const auto& testCase : aCases)
     {
@@ -149,8 +158,53 @@ TEST(CompileRoad, ModelFilesBecomeRunTimeFilesThroughTheLauncher)
             EXPECT_EQ(tree.GetGeometry().m_nNumLods, testCase.nLods);
         }
         EXPECT_EQ(RunTimeTotals(tree), RawTotals(raw));
+        EXPECT_EQ(tree.GetGeometry().m_nNumBillboards, testCase.nBillboards);
         for (const std::string& strImage : testCase.vImages)
             EXPECT_TRUE(fs::exists(strAtlasFolder + strImage)) << strImage << "\n" << run.m_strOut;
     }
+}
+
+// A tree whose model does not load is not exported: a raw file an earlier
+// -exportraw kept under its name is neither turned into a run-time file nor
+// deleted, the other trees of the run still are, and the run ends with 1.
+TEST(CompileRoad, ATreeThatDidNotLoadExportsNothingAndKeepsAnOldRawFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string strRun = folder.path().toStdString();
+    fs::create_directories(strRun + "/temp");
+    const std::string strGood = TestDataPath("compiler/branch_ribbon.vpm");
+    const std::string strBroken = strRun + "/broken.vpm";
+    std::ofstream(strBroken) << "not a model file";
+    const std::string strSettings = WriteHandOverSettings(strRun, strGood, 0);
+    {
+        // The second tree of the atlas names the broken model.
+        std::ifstream in(strSettings);
+        std::string strText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string strTreeEnd = "</Tree>";
+        const size_t nEnd = strText.find(strTreeEnd) + strTreeEnd.size();
+        strText.insert(nEnd, "<Tree Name=\"broken\"><Property Name=\"Tree:Filename\" Value=\"*" + strBroken +
+                                 "\"/><Property Name=\"Billboards:Number\" Value=\"0\"/></Tree>");
+        const std::string strCount = "<Trees Count=\"1\">";
+        strText.replace(strText.find(strCount), strCount.size(), "<Trees Count=\"2\">");
+        std::ofstream(strSettings, std::ios::trunc) << strText;
+    }
+    const std::string strAtlasFolder = strRun + "/branch_ribbon_Atlas/";
+    fs::create_directories(strAtlasFolder);
+    const std::string strKept = strAtlasFolder + "broken.xml";
+    const std::string strKeptText = "<kept raw file of an earlier run/>";
+    std::ofstream(strKept) << strKeptText;
+
+    const std::vector<std::string> vEnvironment = {"TMPDIR=" + strRun + "/temp", "XDG_CONFIG_HOME=" + strRun,
+                                                   "XDG_RUNTIME_DIR=" + strRun};
+    const SProgramRun run = RunProgram(LAUNCHER_PATH, {"-compile", strSettings}, strRun, vEnvironment);
+    EXPECT_EQ(run.m_nExitCode, 1) << run.m_strOut << run.m_strError;
+    EXPECT_NE(run.m_strOut.find("Could not load tree file"), std::string::npos) << run.m_strOut;
+    EXPECT_FALSE(fs::exists(strAtlasFolder + "broken.vrt")) << run.m_strOut;
+    std::ifstream kept(strKept);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), strKeptText);
+    Verdaxion::CCore tree;
+    EXPECT_TRUE(tree.LoadTree((strAtlasFolder + "branch_ribbon.vrt").c_str())) << run.m_strOut;
+    EXPECT_FALSE(fs::exists(strAtlasFolder + "branch_ribbon.xml")) << "the raw file this run wrote is deleted";
 }
 } // namespace
