@@ -1,0 +1,553 @@
+// make_sample_trees <folder> [--threads N]: builds the shipped sample trees
+// through the model's own API and saves them, with their textures, into the
+// folder (samples/ of the source tree):
+//   broadleaf.vpm  a trunk with flares and a cap, two levels of welded
+//                  branches, leaf cards on the last; bark with a normal map
+//   conifer.vpm    a tall trunk with whorls of drooping branches carrying
+//                  needle fronds
+// Seeds and identifiers are fixed, so a run on any thread count writes the
+// same bytes.
+#include "CSplineProperty.h"
+#include "ZelBezierSpline.h"
+#include "ZelProperty.h"
+#include "ZelSysApp.h"
+#include "assets/CAssets.h"
+#include "document/TreeDocument.h"
+#include "generation/CGenerator.h"
+#include "generation/NewGeneratorSeeds.h"
+#include "model/ObjectManager.h"
+#include "model/TreeModel.h"
+#include "node/AddSplineProperty.h"
+#include "node/CNode.h"
+#include "wind/CFan.h"
+#include "wind/WindWizardAnswers.h"
+#include "wind/WindWizardPrompt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// The host a saving Modeler would be: identifiers from a counter (the same
+// on every run), curve cells as curve properties, paths relative to the
+// model's folder, the document's own state, messages on stderr.
+class SampleToolHost : public ZelSysApp
+{
+public:
+    explicit SampleToolHost(int nThreads) : m_nThreads(nThreads) { Register(); }
+
+    ZelGuid NewGuid() override
+    {
+        ++m_uiCounter;
+        return ZelGuid{{0x5A3D1E00u, static_cast<uint32_t>(m_uiCounter >> 32), static_cast<uint32_t>(m_uiCounter),
+                        0x7EE5u}};
+    }
+    void PrintConsole(const char* pText) override { std::fputs(pText, stderr); }
+    bool IsBatchMode() override { return true; }
+    void SetMultithreading(bool bOn) override
+    {
+#ifdef _OPENMP
+        omp_set_num_threads(bOn ? m_nThreads : 1);
+#else
+        (void)bOn;
+#endif
+    }
+    ZelProperty* CreateCurveProperty(ZelPropertyContainer* pContainer, const char* pName, bool) override
+    {
+        return AddSplineProperty(pContainer, pName);
+    }
+    std::string MakeRelativePath(const char* pPath) override
+    {
+        return fs::path(pPath).lexically_relative(m_modelFolder).generic_string();
+    }
+    std::string MakeAbsolutePath(const char* pPath) override { return (m_modelFolder / pPath).generic_string(); }
+    bool IsLoadingModelFile() override { return m_pDocument != nullptr && m_pDocument->IsLoadingFile(); }
+    bool IsSavingDocument() override { return m_pDocument != nullptr && m_pDocument->IsSaving(); }
+    bool IsActiveViewBusy() override { return m_pDocument != nullptr && m_pDocument->IsLoading(); }
+    bool IsApplyingUndo() override { return m_pDocument != nullptr && m_pDocument->IsApplyingUndo(); }
+
+    fs::path m_modelFolder;
+    const CTreeDocument* m_pDocument = nullptr; // not owned
+
+private:
+    int m_nThreads;
+    uint64_t m_uiCounter = 0;
+};
+
+// The wind wizard's answers for the plant kind, as a user would click them.
+class FixedWindAnswers : public WindWizardPrompt
+{
+public:
+    explicit FixedWindAnswers(int nPlantKind) : m_nPlantKind(nPlantKind) {}
+    bool Ask(const std::vector<std::string>&, WindWizardAnswers& answers) override
+    {
+        answers.m_nPlantKind = m_nPlantKind;
+        answers.m_nConditions = 1;
+        return true;
+    }
+
+private:
+    int m_nPlantKind;
+};
+
+// --- textures: uncompressed 32-bit Targa, origin at the bottom left ---------------------------
+
+struct Rgba
+{
+    uint8_t r, g, b, a;
+};
+
+bool WriteTga(const fs::path& path, int nWidth, int nHeight, const std::vector<Rgba>& pixels)
+{
+    std::vector<uint8_t> bytes(18 + pixels.size() * 4, 0);
+    bytes[2] = 2; // true colour
+    bytes[12] = static_cast<uint8_t>(nWidth & 0xFF);
+    bytes[13] = static_cast<uint8_t>(nWidth >> 8);
+    bytes[14] = static_cast<uint8_t>(nHeight & 0xFF);
+    bytes[15] = static_cast<uint8_t>(nHeight >> 8);
+    bytes[16] = 32;
+    bytes[17] = 8; // alpha bits
+    for (size_t i = 0; i < pixels.size(); ++i)
+    {
+        bytes[18 + i * 4 + 0] = pixels[i].b;
+        bytes[18 + i * 4 + 1] = pixels[i].g;
+        bytes[18 + i * 4 + 2] = pixels[i].r;
+        bytes[18 + i * 4 + 3] = pixels[i].a;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+uint8_t ToByte(float f)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));
+}
+
+// A hash of a lattice point in [0, 1).
+float Hash(int x, int y, int nSeed)
+{
+    uint32_t h = static_cast<uint32_t>(x) * 0x8DA6B343u ^ static_cast<uint32_t>(y) * 0xD8163841u ^
+                 static_cast<uint32_t>(nSeed) * 0xCB1AB31Fu;
+    h ^= h >> 13;
+    h *= 0x5BD1E995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xFFFFFFu) / 16777216.0f;
+}
+
+// Smooth value noise that wraps at nPeriodX by nPeriodY lattice cells.
+float TiledNoise(float x, float y, int nPeriodX, int nPeriodY, int nSeed)
+{
+    const int x0 = static_cast<int>(std::floor(x));
+    const int y0 = static_cast<int>(std::floor(y));
+    const float fx = x - static_cast<float>(x0);
+    const float fy = y - static_cast<float>(y0);
+    auto at = [&](int xi, int yi) {
+        return Hash(((xi % nPeriodX) + nPeriodX) % nPeriodX, ((yi % nPeriodY) + nPeriodY) % nPeriodY, nSeed);
+    };
+    const float sx = fx * fx * (3.0f - 2.0f * fx);
+    const float sy = fy * fy * (3.0f - 2.0f * fy);
+    const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
+    const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+    return a + (b - a) * sy;
+}
+
+// Bark height in [0, 1]: vertical ridges broken by noise, tiling in both
+// directions.
+float BarkHeight(int x, int y, int nSize)
+{
+    const float u = static_cast<float>(x) / static_cast<float>(nSize);
+    const float v = static_cast<float>(y) / static_cast<float>(nSize);
+    const float fWarp = TiledNoise(u * 8.0f, v * 4.0f, 8, 4, 3) * 0.6f;
+    const float fRidges = 0.5f + 0.5f * std::sin((u * 10.0f + fWarp) * 6.2831853f);
+    const float fGrain = TiledNoise(u * 32.0f, v * 8.0f, 32, 8, 5);
+    return std::clamp(0.65f * fRidges * fRidges + 0.35f * fGrain, 0.0f, 1.0f);
+}
+
+bool WriteBark(const fs::path& colour, const fs::path& normal, float fRed, float fGreen, float fBlue)
+{
+    const int nSize = 256;
+    std::vector<float> heights(static_cast<size_t>(nSize * nSize));
+    for (int y = 0; y < nSize; ++y)
+        for (int x = 0; x < nSize; ++x)
+            heights[static_cast<size_t>(y * nSize + x)] = BarkHeight(x, y, nSize);
+    auto height = [&](int x, int y) {
+        return heights[static_cast<size_t>(((y + nSize) % nSize) * nSize + (x + nSize) % nSize)];
+    };
+    std::vector<Rgba> colours(heights.size());
+    std::vector<Rgba> normals(heights.size());
+    for (int y = 0; y < nSize; ++y)
+    {
+        for (int x = 0; x < nSize; ++x)
+        {
+            const float h = height(x, y);
+            const float fShade = 0.45f + 0.55f * h;
+            colours[static_cast<size_t>(y * nSize + x)] = {ToByte(fRed * fShade), ToByte(fGreen * fShade),
+                                                          ToByte(fBlue * fShade), 255};
+            const float dx = (height(x + 1, y) - height(x - 1, y)) * 4.0f;
+            const float dy = (height(x, y + 1) - height(x, y - 1)) * 4.0f;
+            const float fLength = std::sqrt(dx * dx + dy * dy + 1.0f);
+            normals[static_cast<size_t>(y * nSize + x)] = {ToByte(0.5f - 0.5f * dx / fLength),
+                                                          ToByte(0.5f - 0.5f * dy / fLength),
+                                                          ToByte(0.5f + 0.5f / fLength), 255};
+        }
+    }
+    return WriteTga(colour, nSize, nSize, colours) && WriteTga(normal, nSize, nSize, normals);
+}
+
+// A broad leaf on a transparent card: an almond outline from the stem at
+// the bottom to the tip at the top, a midrib and side veins.
+bool WriteLeaf(const fs::path& path)
+{
+    const int nSize = 128;
+    std::vector<Rgba> pixels(static_cast<size_t>(nSize * nSize));
+    for (int y = 0; y < nSize; ++y)
+    {
+        for (int x = 0; x < nSize; ++x)
+        {
+            const float u = (static_cast<float>(x) + 0.5f) / nSize * 2.0f - 1.0f; // -1 .. 1 across
+            const float v = (static_cast<float>(y) + 0.5f) / nSize;               // 0 stem .. 1 tip
+            const float fHalfWidth = 0.85f * std::pow(std::sin(3.14159265f * std::clamp((v - 0.08f) / 0.9f, 0.0f, 1.0f)), 0.8f);
+            const bool bStem = v < 0.1f && std::fabs(u) < 0.04f;
+            const float fEdge = fHalfWidth - std::fabs(u);
+            Rgba& pixel = pixels[static_cast<size_t>(y * nSize + x)];
+            if (fEdge <= 0.0f && !bStem)
+            {
+                pixel = {40, 80, 30, 0};
+                continue;
+            }
+            const float fVein =
+                std::fabs(u) < 0.03f ? 1.0f
+                                     : std::max(0.0f, 1.0f - std::fabs(std::fmod(v * 9.0f - std::fabs(u) * 3.0f + 10.0f, 1.0f) - 0.5f) * 25.0f);
+            const float fShade = 0.75f + 0.25f * TiledNoise(u * 6.0f + 6.0f, v * 6.0f, 13, 7, 9);
+            pixel = {ToByte((0.22f + 0.25f * fVein) * fShade), ToByte((0.45f + 0.2f * fVein) * fShade),
+                     ToByte((0.12f + 0.1f * fVein) * fShade), bStem ? uint8_t(255) : ToByte(std::min(1.0f, fEdge * 40.0f))};
+        }
+    }
+    return WriteTga(path, nSize, nSize, pixels);
+}
+
+// Needles across a frond strip: short dark-green strokes leaning towards
+// the tip on both sides of a twig along the middle.
+bool WriteNeedles(const fs::path& path)
+{
+    const int nWidth = 64;
+    const int nHeight = 128;
+    std::vector<Rgba> pixels(static_cast<size_t>(nWidth * nHeight));
+    for (int y = 0; y < nHeight; ++y)
+    {
+        for (int x = 0; x < nWidth; ++x)
+        {
+            const float u = (static_cast<float>(x) + 0.5f) / nWidth * 2.0f - 1.0f;
+            const float v = (static_cast<float>(y) + 0.5f) / nHeight;
+            const float fAcross = std::fabs(u);
+            // Needles leave the twig every 1/40 of its length, slanted forward.
+            const float fPhase = std::fmod(v * 40.0f - fAcross * 6.0f + 100.0f, 1.0f);
+            const bool bNeedle = fAcross < 0.95f * (1.0f - 0.5f * v) && std::fabs(fPhase - 0.5f) < 0.3f;
+            const bool bTwig = fAcross < 0.06f;
+            Rgba& pixel = pixels[static_cast<size_t>(y * nWidth + x)];
+            if (bTwig)
+                pixel = {70, 52, 30, 255};
+            else if (bNeedle)
+            {
+                const float fShade = 0.7f + 0.3f * Hash(x, y / 3, 21);
+                pixel = {ToByte(0.10f * fShade), ToByte(0.32f * fShade), ToByte(0.14f * fShade), 255};
+            }
+            else
+                pixel = {20, 60, 25, 0};
+        }
+    }
+    return WriteTga(path, nWidth, nHeight, pixels);
+}
+
+// --- the model --------------------------------------------------------------------------------
+
+bool g_bFailed = false;
+
+ZelProperty* Find(ZelPropertyContainer* pObject, const char* pName)
+{
+    ZelProperty* pProperty = pObject->FindProperty(pName);
+    if (pProperty == nullptr)
+    {
+        std::fprintf(stderr, "no property \"%s\"\n", pName);
+        g_bFailed = true;
+    }
+    return pProperty;
+}
+
+CSplineProperty* FindCurve(ZelPropertyContainer* pObject, const char* pName)
+{
+    auto* pCurve = dynamic_cast<CSplineProperty*>(Find(pObject, pName));
+    if (pCurve == nullptr)
+    {
+        std::fprintf(stderr, "\"%s\" is not a curve property\n", pName);
+        g_bFailed = true;
+    }
+    return pCurve;
+}
+
+// A straight curve from (0, fStart) to (1, fEnd).
+ZelBezierSpline Line(float fStart, float fEnd)
+{
+    ZelBezierSpline curve;
+    curve.Clear();
+    const float fRise = fEnd - fStart;
+    const float fLength = std::sqrt(1.0f + fRise * fRise);
+    curve.AddPoint(0.0f, fStart, 1.0f / fLength, fRise / fLength, 0.3f);
+    curve.AddPoint(1.0f, fEnd, 1.0f / fLength, fRise / fLength, 0.3f);
+    return curve;
+}
+
+// Sets a curve property: its value, its variance and, when given, its
+// curve along the parent.
+void SetValue(ZelPropertyContainer* pObject, const char* pName, float fValue, float fVariance = 0.0f,
+              const ZelBezierSpline* pAlongParent = nullptr)
+{
+    CSplineProperty* pCurve = FindCurve(pObject, pName);
+    if (pCurve == nullptr)
+        return;
+    pCurve->SetCurveValue(fValue);
+    pCurve->SetVariance(fVariance);
+    if (pAlongParent != nullptr)
+        pCurve->SetParentCurve(*pAlongParent);
+    pCurve->Changed();
+}
+
+void SetBool(ZelPropertyContainer* pObject, const char* pName, bool bValue)
+{
+    if (ZelProperty* pProperty = Find(pObject, pName))
+        pProperty->SetBool(bValue);
+}
+
+void SetInt(ZelPropertyContainer* pObject, const char* pName, int nValue)
+{
+    if (ZelProperty* pProperty = Find(pObject, pName))
+        pProperty->SetInt(nValue);
+}
+
+// A generator of the template linked below the parent, with a fixed seed
+// and a fixed number of nodes per parent between fFirst and fLast of it.
+CGenerator* AddGenerator(CTreeModel& model, CGenerator* pParent, CTreeModel::NodeTemplate eTemplate,
+                         const char* pName, int nSeed, float fCount, float fFirst, float fLast)
+{
+    CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(eTemplate));
+    pGenerator->SetName(pName);
+    pGenerator->GetGenerationSeedProperty()->SetInt(nSeed);
+    pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
+    SetValue(pGenerator, "Generation:Absolute:Number", fCount);
+    SetValue(pGenerator, "Generation:First", fFirst);
+    SetValue(pGenerator, "Generation:Last", fLast);
+    pGenerator->UpdateProperties();
+    if (CreateLink(&model, pParent, pGenerator) == nullptr)
+    {
+        std::fprintf(stderr, "\"%s\" was not linked\n", pName);
+        g_bFailed = true;
+    }
+    return pGenerator;
+}
+
+// The tree-wide settings both samples share: three levels of detail,
+// geometry embedded in the file.
+void SetTreeSettings(CTreeModel& model)
+{
+    CGenerator* pTree = model.GetTreeGenerator();
+    SetBool(pTree, "Level of Detail:Enabled", true);
+    SetInt(pTree, "Level of Detail:Count", 3);
+    SetBool(pTree, "File:Embed geometry", true);
+    pTree->UpdateProperties();
+}
+
+// The spine settings of a woody level: length and radius (each tapering
+// along the parent when asked; a branch's radius is relative to its
+// parent's), the tilt away from the parent (x 180 degrees), a fixed mesh
+// resolution, and the bark on branches and caps.
+void SetWood(CGenerator* pGenerator, float fLength, float fRadius, float fStartAngle, int nRadial, int nLength,
+             int nBark, const ZelBezierSpline* pAlongParent)
+{
+    SetValue(pGenerator, "Spine:Length", fLength, fLength * 0.1f, pAlongParent);
+    SetValue(pGenerator, "Branch:Radius", fRadius, 0.0f, pAlongParent);
+    SetValue(pGenerator, "Spine:Start angle", fStartAngle, 0.03f);
+    SetInt(pGenerator, "Segments:Style", 3);
+    SetValue(pGenerator, "Segments:Radial", static_cast<float>(nRadial));
+    SetValue(pGenerator, "Segments:Length", static_cast<float>(nLength));
+    SetInt(pGenerator, "Materials:Branch:0:Material", nBark);
+    SetInt(pGenerator, "Materials:Cap:0:Material", nBark);
+}
+
+void RunWindWizard(CTreeModel& model, int nPlantKind)
+{
+    FixedWindAnswers answers(nPlantKind);
+    WindWizardPrompt::Install(&answers);
+    model.GetFan()->RunWindWizard();
+    WindWizardPrompt::Install(nullptr);
+}
+
+bool BuildBroadleaf(CTreeModel& model, const fs::path& folder)
+{
+    const fs::path bark = folder / "broadleaf_bark.tga";
+    const fs::path leaf = folder / "broadleaf_leaf.tga";
+    if (!WriteBark(bark, folder / "broadleaf_bark_Normal.tga", 0.45f, 0.36f, 0.28f) || !WriteLeaf(leaf))
+        return false;
+    const int nBark = model.GetAssets().AddMaterialFromTexture(bark.generic_string(), -1, true);
+    const int nLeaf = model.GetAssets().AddMaterialFromTexture(leaf.generic_string(), -1, false);
+    if (nBark < 0 || nLeaf < 0)
+        return false;
+    SetTreeSettings(model);
+
+    CGenerator* pTrunk =
+        AddGenerator(model, model.GetTreeGenerator(), CTreeModel::kTemplateSpine, "Trunk", 11, 1.0f, 0.0f, 1.0f);
+    SetWood(pTrunk, 30.0f, 1.1f, 0.0f, 16, 24, nBark, nullptr);
+    SetValue(pTrunk, "Branch:Flares:Number", 5.0f);
+    SetBool(pTrunk, "Geometry Types:Cap", true);
+    pTrunk->UpdateProperties();
+
+    const ZelBezierSpline shorterUp = Line(1.0f, 0.45f);
+    CGenerator* pBranches =
+        AddGenerator(model, pTrunk, CTreeModel::kTemplateSpine, "Branches", 23, 12.0f, 0.35f, 0.95f);
+    SetWood(pBranches, 14.0f, 0.5f, 0.3f, 10, 16, nBark, &shorterUp);
+    SetBool(pBranches, "Branch:Welding:Enabled", true);
+    pBranches->UpdateProperties();
+
+    CGenerator* pTwigs = AddGenerator(model, pBranches, CTreeModel::kTemplateSpine, "Twigs", 37, 8.0f, 0.2f, 1.0f);
+    SetWood(pTwigs, 5.0f, 0.45f, 0.3f, 8, 10, nBark, &shorterUp);
+    SetBool(pTwigs, "Branch:Welding:Enabled", true);
+    pTwigs->UpdateProperties();
+
+    CGenerator* pLeaves = AddGenerator(model, pTwigs, CTreeModel::kTemplateLeaf, "Leaves", 41, 14.0f, 0.1f, 1.0f);
+    SetInt(pLeaves, "Leaves:Type:0:Material", nLeaf);
+    pLeaves->UpdateProperties();
+
+    if (g_bFailed)
+        return false;
+    RunWindWizard(model, WindWizardAnswers::kShadeTree);
+    return !g_bFailed;
+}
+
+bool BuildConifer(CTreeModel& model, const fs::path& folder)
+{
+    const fs::path bark = folder / "conifer_bark.tga";
+    const fs::path needles = folder / "conifer_needles.tga";
+    if (!WriteBark(bark, folder / "conifer_bark_Normal.tga", 0.42f, 0.30f, 0.24f) || !WriteNeedles(needles))
+        return false;
+    const int nBark = model.GetAssets().AddMaterialFromTexture(bark.generic_string(), -1, true);
+    const int nNeedles = model.GetAssets().AddMaterialFromTexture(needles.generic_string(), -1, false);
+    if (nBark < 0 || nNeedles < 0)
+        return false;
+    SetTreeSettings(model);
+
+    CGenerator* pTrunk =
+        AddGenerator(model, model.GetTreeGenerator(), CTreeModel::kTemplateSpine, "Trunk", 5, 1.0f, 0.0f, 1.0f);
+    SetWood(pTrunk, 45.0f, 0.8f, 0.0f, 14, 30, nBark, nullptr);
+    SetValue(pTrunk, "Branch:Flares:Number", 3.0f);
+    SetBool(pTrunk, "Geometry Types:Cap", true);
+    pTrunk->UpdateProperties();
+
+    const ZelBezierSpline shorterUp = Line(1.0f, 0.15f);
+    CGenerator* pBranches =
+        AddGenerator(model, pTrunk, CTreeModel::kTemplateSpine, "Branches", 17, 60.0f, 0.15f, 0.98f);
+    SetWood(pBranches, 14.0f, 0.35f, 0.58f, 8, 12, nBark, &shorterUp);
+    SetBool(pBranches, "Branch:Welding:Enabled", true);
+    SetBool(pBranches, "Geometry Types:Frond", true);
+    SetInt(pBranches, "Materials:Frond:0:Material", nNeedles);
+    // Two crossed fronds, wide enough to read as a needle spray from afar.
+    SetValue(pBranches, "Frond:Shape:Width", 5.0f);
+    SetValue(pBranches, "Frond:Count", 2.0f);
+    SetBool(pBranches, "Frond:Normals:Two sided", true);
+    pBranches->UpdateProperties();
+
+    if (g_bFailed)
+        return false;
+    RunWindWizard(model, WindWizardAnswers::kTallPine);
+    return !g_bFailed;
+}
+
+using Builder = bool (*)(CTreeModel&, const fs::path&);
+
+bool MakeSample(SampleToolHost& host, const fs::path& folder, const char* pName, Builder build)
+{
+    CTreeDocument document;
+    host.m_pDocument = &document;
+    CTreeModel& model = document.GetTreeModel();
+    const fs::path path = folder / (std::string(pName) + ".vpm");
+    bool bOk = build(model, folder);
+    if (bOk)
+    {
+        model.InvalidateTree();
+        bOk = model.Compute();
+        if (!bOk)
+            std::fprintf(stderr, "%s: the model did not compute\n", pName);
+    }
+    if (bOk)
+    {
+        // The compute's threads take node identifiers in the order they
+        // finish: number the nodes again in the generators' (tree) order.
+        for (CGenerator* pGenerator : model.GetGenerators())
+        {
+            for (CNode* pNode : pGenerator->GetNodes())
+                pNode->m_guid = host.NewGuid();
+        }
+    }
+    if (bOk)
+    {
+        bOk = document.Save(path.generic_string(), false);
+        if (!bOk)
+            std::fprintf(stderr, "%s: the model was not saved\n", pName);
+    }
+    host.m_pDocument = nullptr;
+    if (bOk)
+        std::printf("wrote %s\n", path.generic_string().c_str());
+    return bOk;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int nThreads = 0;
+    const char* pFolder = nullptr;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc)
+            nThreads = std::atoi(argv[++i]);
+        else if (pFolder == nullptr && argv[i][0] != '-')
+            pFolder = argv[i];
+        else
+            nThreads = -1;
+    }
+    if (pFolder == nullptr || nThreads < 0)
+    {
+        std::fprintf(stderr, "usage: make_sample_trees <folder> [--threads N]\n");
+        return 2;
+    }
+#ifdef _OPENMP
+    if (nThreads == 0)
+        nThreads = omp_get_num_procs();
+#else
+    nThreads = 1;
+#endif
+    std::error_code error;
+    const fs::path folder = fs::absolute(pFolder);
+    fs::create_directories(folder, error);
+    // New generators seed themselves from the clock: a fixed one makes every
+    // run alike.
+    NewGeneratorSeeds::SetClock([]() -> uint32_t { return 1765000000u; });
+    SampleToolHost host(nThreads);
+    host.m_modelFolder = folder;
+    host.SetMultithreading(true);
+    const bool bOk = MakeSample(host, folder, "broadleaf", BuildBroadleaf) &&
+                     MakeSample(host, folder, "conifer", BuildConifer);
+    return bOk ? 0 : 1;
+}
