@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# The main job: install what is missing, build everything, then compile the
-# sample tree in a batch run of the Compiler, through its console launcher,
-# into run-time files (build/sample/output/<atlas>/<tree>.vrt).
+# The main job: install what is missing, build everything (Release), then
+# compile model files in one batch run of the Compiler, through its console
+# launcher, into run-time files: the two sample trees (samples/broadleaf.vpm,
+# samples/conifer.vpm) into build/sample/output/Samples/, or the model files
+# given as arguments into build/sample/output/<first model>_Atlas/.
+#
+#   scripts/run.sh [MODEL.vpm ...]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 if [ -n "${DISPLAY:-}" ]; then
@@ -9,37 +13,95 @@ if [ -n "${DISPLAY:-}" ]; then
 else
   "$root/scripts/install-deps.sh" --display
 fi
-BUILD_DIR="${BUILD_DIR:-$root/build}" "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=Release
 build_dir="${BUILD_DIR:-$root/build}"
+BUILD_DIR="$build_dir" "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=Release
 
-model="${1:-$root/samples/branch_ribbon.vpm}"
-model="$(cd "$(dirname "$model")" && pwd)/$(basename "$model")"
+models=("$@")
+atlas=""
+if [ ${#models[@]} -eq 0 ]; then
+  models=("$root/samples/broadleaf.vpm" "$root/samples/conifer.vpm")
+  atlas="Samples"
+fi
+trees=()
+for i in "${!models[@]}"; do
+  model="${models[$i]}"
+  if [ ! -f "$model" ] || [ ! -r "$model" ]; then
+    echo "run.sh: the model file '$model' does not exist or cannot be read" >&2
+    exit 1
+  fi
+  models[$i]="$(cd "$(dirname "$model")" && pwd)/$(basename "$model")"
+  tree="$(basename "$model")"
+  trees+=("${tree%.*}")
+done
+[ -n "$atlas" ] || atlas="${trees[0]%%.*}_Atlas"
+
 work="$build_dir/sample"
 rm -rf "$work"
-mkdir -p "$work/output"
-tree="$(basename "$model")"
-tree="${tree%.*}"
-atlas="${tree%%.*}_Atlas"
-# The settings file the Modeler hands to the Compiler after a save: one
-# atlas with one tree, absolute paths marked by '*'.
-printf '%s' '<?xml version="1.0" encoding="UTF-8"?>' \
-  '<VerdaxionCompiler VersionMajor="6" VersionMinor="3">' \
-  "<General><Property Name=\"General:Output directory\" Value=\"*$work/output/\"/></General>" \
-  '<Textures><Property Name="Default:File type" Value="9"/></Textures>' \
-  '<Compile><Property Name="Platforms:DirectX 9" Value="false"/><Property Name="Effects:Flip texcoords" Value="true"/>' \
-  '<Property Name="Effects:Enable wind" Value="true"/><Property Name="Shader Types:3D" Value="false"/>' \
-  '<Property Name="Shader Types:Billboard" Value="false"/><Property Name="Shader Compilation:Material merging" Value="6"/></Compile>' \
-  "<Atlases Count=\"1\"><Atlas Name=\"$atlas\"><Property Name=\"Layout:Billboards:Atlas size\" Value=\"4\"/>" \
-  "<Trees Count=\"1\"><Tree Name=\"$tree\"><Property Name=\"Tree:Filename\" Value=\"*$model\"/>" \
-  '<Property Name="Billboards:Number" Value="0"/></Tree></Trees></Atlas></Atlases></VerdaxionCompiler>' \
-  > "$work/temp.vqs"
+# The run writes into a folder of its own that replaces the output only when
+# every tree compiled, so a failed run leaves no half-written files.
+staging="$work/staging"
+mkdir -p "$staging"
+
+# XML text with the five special characters escaped.
+xml_escape() {
+  local text="$1"
+  text="${text//&/&amp;}"; text="${text//</&lt;}"; text="${text//>/&gt;}"
+  text="${text//\"/&quot;}"; text="${text//\'/&apos;}"
+  printf '%s' "$text"
+}
+
+# The settings a user starts from: one atlas holding every tree, eight
+# billboard views per tree, wind on, absolute paths marked by '*'. Shader
+# generation stays off: the Compiler asks the exporter for no platform, and
+# every platform but OpenGL needs a shader compiler that is not installed.
+{
+  printf '%s' '<?xml version="1.0" encoding="UTF-8"?>' \
+    '<VerdaxionCompiler VersionMajor="6" VersionMinor="3">' \
+    "<General><Property Name=\"General:Output directory\" Value=\"*$(xml_escape "$staging")/\"/></General>" \
+    '<Textures><Property Name="Default:File type" Value="9"/></Textures>' \
+    '<Compile><Property Name="Platforms:DirectX 9" Value="false"/>' \
+    '<Property Name="Effects:Flip texcoords" Value="true"/><Property Name="Effects:Enable wind" Value="true"/>' \
+    '<Property Name="Shader Types:3D" Value="false"/><Property Name="Shader Types:Billboard" Value="false"/>' \
+    '<Property Name="Shader Compilation:Material merging" Value="6"/></Compile>' \
+    "<Atlases Count=\"1\"><Atlas Name=\"$(xml_escape "$atlas")\">" \
+    '<Property Name="Layout:Billboards:Atlas size" Value="4"/>' \
+    "<Trees Count=\"${#models[@]}\">"
+  for i in "${!models[@]}"; do
+    printf '%s' "<Tree Name=\"$(xml_escape "${trees[$i]}")\">" \
+      "<Property Name=\"Tree:Filename\" Value=\"*$(xml_escape "${models[$i]}")\"/>" \
+      '<Property Name="Billboards:Number" Value="8"/></Tree>'
+  done
+  printf '%s' '</Trees></Atlas></Atlases></VerdaxionCompiler>'
+} > "$work/run.vqs"
 
 launcher="$build_dir/bin/Verdaxion Compiler Orvane.com"
+log="$work/compile.log"
+status=0
 # The Compiler renders with OpenGL: without a display it runs under Xvfb.
 if [ -n "${DISPLAY:-}" ]; then
-  "$launcher" -compile "$work/temp.vqs"
+  "$launcher" -compile "$work/run.vqs" > "$log" 2>&1 || status=$?
 else
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$launcher" -compile "$work/temp.vqs"
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$launcher" -compile "$work/run.vqs" > "$log" 2>&1 || status=$?
 fi
+missing=()
+for tree in "${trees[@]}"; do
+  [ -s "$staging/$atlas/$tree.vrt" ] || missing+=("$tree")
+done
+if [ $status -ne 0 ] || [ ${#missing[@]} -gt 0 ]; then
+  # The Compiler's own error lines say why; the whole log only when it has none.
+  errors="$(grep -E '<(error|alert)>' "$log" | sed -e 's/<[a-z]*> *//g' || true)"
+  if [ -n "$errors" ]; then
+    printf '%s\n' "$errors" >&2
+  else
+    tail -n 20 "$log" >&2
+  fi
+  echo "run.sh: the compile failed (exit code $status${missing:+, no run-time file for ${missing[*]}}); nothing was written" >&2
+  rm -rf "$staging"
+  exit 1
+fi
+mv "$staging" "$work/output"
+
+# What the exporter reported for each file, then the files.
+grep -E 'VRT File:|LOD [0-9]+:' "$log" | sed -e 's/<t[+-]>//g' || true
 echo "Run-time files in $work/output/$atlas:"
 ls -l "$work/output/$atlas"
