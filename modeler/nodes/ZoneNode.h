@@ -115,6 +115,10 @@ public:
     // "/../app_data/generator_zone_mesh.tga" for a generator with meshes,
     // else "/../app_data/generator_zone.tga".
     static std::string GetIconFile(bool bMeshes);
+    // The icon relative to the application directory: the mesh variant while
+    // the generator's "Meshes:Enable" is on (ZoneNodeIcon.cpp).
+    static const char* IconPath(bool bMeshes);
+    void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override;
 
     // --- property rules ------------------------------------------------------------------------
     // Node editing: which edits can be changed (also switches the

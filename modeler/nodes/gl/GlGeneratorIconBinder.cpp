@@ -1,8 +1,11 @@
 #include "nodes/gl/GlGeneratorIconBinder.h"
 
 #include "ZelSysApp.h"
+#include "assets/gl/GlAssetTextureBackend.h"
 #include "ZelTexture.h"
 #include "gl/ZelGlTexture.h"
+
+#include <GL/glew.h>
 
 #include <map>
 #include <string>
@@ -32,4 +35,13 @@ bool GlGeneratorIconBinder::BindIcon(const char* pRelativePath)
             return false;
     }
     return ZelBindTexture(it->second);
+}
+
+void GlGeneratorIconBinder::BindDefaultIcon()
+{
+    // Made once in the shared context and kept, as the loaded icons are.
+    static GLuint s_uiDefault = 0;
+    if (s_uiDefault == 0)
+        s_uiDefault = GlAssetTextureBackend().CreateSolidTexture(0xFFFFFFFFu);
+    glBindTexture(GL_TEXTURE_2D, s_uiDefault);
 }
