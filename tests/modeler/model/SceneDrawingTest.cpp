@@ -1,7 +1,7 @@
 // The tree model's scene drawing without GL: the render-mode toggles and the
 // shader switch, the plan of a draw for every mode, style and pass, and the
-// statistics and drawing order of the render batches (through recording
-// renderers).
+// statistics and drawing order of the render batches with the forces'
+// overlays of the level (through recording renderers).
 
 #include "ModelTestFixture.h"
 
@@ -10,6 +10,10 @@
 
 #include "ZelProperty.h"
 #include "ZelRgba.h"
+#include "assets/CAssets.h"
+#include "forces/CForceObject.h"
+#include "forces/ForceDrawing.h"
+#include "forces/ForceRenderer.h"
 #include "model/DrawCategory.h"
 #include "model/DrawPlan.h"
 #include "model/FrameView.h"
@@ -665,6 +669,76 @@ TEST_F(SceneBatches, BoxSelectionBracketsTheBoundsOfTheSelectedBatches)
     for (const ZelVector3& point : overlays.m_vLists[0])
         drawn.GrowToContain(point);
     EXPECT_EQ(ZelBox(1, 2, 3, 4, 5, 6), drawn) << "the selected node's geometry, not the other generator's";
+}
+
+// Records the pieces whose vertex frames a force shows.
+class FrameRecordingForceRenderer : public ForceRenderer
+{
+public:
+    FrameRecordingForceRenderer() { ForceRenderer::Install(this); }
+    ~FrameRecordingForceRenderer() override { ForceRenderer::Install(nullptr); }
+    unsigned int LoadModel(const std::string&) override { return 1; }
+    void FreeList(unsigned int& uiList) override { uiList = 0; }
+    void Draw(const ForceDrawing&, unsigned int, unsigned int, unsigned int&) override {}
+    void DrawVertexFrames(const ForceDrawing& drawing, float) override { m_vPieces.push_back(drawing.pMeshSkin); }
+    std::vector<const NodeSkin*> m_vPieces;
+};
+
+TEST_F(SceneBatches, ASelectedMeshForceShowsTheVertexFramesOfTheLevelDrawn)
+{
+    NodeSkin branch;
+    MakeGeometry(branch, 1, false, ZelBox(0, 0, 0, 1, 1, 1));
+    AddNode(&branch, 0, 0, 0);
+    CAssets& assets = m_model.GetAssets();
+    SMeshAsset& mesh = *assets.GetMeshAt(assets.AddMesh("Rock", -1));
+    for (int l = 0; l < 2; ++l)
+    {
+        for (int c = 0; c < 3; ++c)
+        {
+            SMeshVertex v;
+            v.Position = ZelVector3(c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f, 0.0f);
+            v.Normal = ZelVector3(0, 0, 1);
+            mesh.Lods[l].Vertices.push_back(v);
+        }
+        mesh.Lods[l].Indices = {0, 1, 2};
+        mesh.Lods[l].OrigScale = 1.0f;
+    }
+    auto* pForce = new CForceObject(&m_model);
+    m_model.AddForce(pForce, "Rock");
+    pForce->FindProperty("Force:Type")->SetInt(CForceObject::kMesh);
+    AssetLibrary::AssetList meshes;
+    assets.GetMeshList(meshes);
+    pForce->SetMeshList(meshes);
+    pForce->FindProperty("Mesh:Mesh")->SetInt(mesh.ID);
+    pForce->UpdateProperties();
+    pForce->SetLodCount(2, true);
+    pForce->RebuildLodMeshes();
+    ASSERT_EQ(2u, pForce->GetMeshLods().size());
+    pForce->SetSelected(true);
+
+    m_model.SetDrawFlags(CTreeModel::kDefaultDrawFlags | 0x100u); // vertex vectors
+    m_model.SetLodEnabled(true);
+    m_model.SetLodCount(2);
+    m_model.SetLodDistances(0.0f, 1.0f);
+    RecordingRenderers renderers;
+    FrameRecordingForceRenderer forces;
+    for (int nLevel : {0, 1})
+    {
+        SCOPED_TRACE(nLevel);
+        m_model.SetManualLod(static_cast<float>(nLevel));
+        m_model.ValidateLod(nullptr);
+        ASSERT_EQ(nLevel, m_model.GetCurrentLod());
+        m_model.RebuildDrawBatches();
+        m_model.RebuildRenderBatches(nLevel, false);
+        forces.m_vPieces.clear();
+        m_model.DrawRenderBatches();
+        EXPECT_EQ(std::vector<const NodeSkin*>{&pForce->GetMeshLods()[static_cast<size_t>(nLevel)].m_cSkin},
+                  forces.m_vPieces);
+    }
+    pForce->SetSelected(false);
+    forces.m_vPieces.clear();
+    m_model.DrawRenderBatches();
+    EXPECT_TRUE(forces.m_vPieces.empty()) << "only a selected force";
 }
 
 } // namespace
