@@ -1,7 +1,8 @@
 // The tree model's scene drawing without GL: the render-mode toggles and the
 // shader switch, the plan of a draw for every mode, style and pass, and the
 // statistics and drawing order of the render batches with the forces'
-// overlays of the level (through recording renderers).
+// overlays of the level, and the guide sets of the still and the
+// low-detail navigated view (through recording renderers).
 
 #include "ModelTestFixture.h"
 
@@ -32,6 +33,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifdef _OPENMP
@@ -739,6 +741,78 @@ TEST_F(SceneBatches, ASelectedMeshForceShowsTheVertexFramesOfTheLevelDrawn)
     forces.m_vPieces.clear();
     m_model.DrawRenderBatches();
     EXPECT_TRUE(forces.m_vPieces.empty()) << "only a selected force";
+}
+
+// A node whose guide pass puts one line into the first set and remembers the
+// flags it was asked with.
+class GuideNode : public CNodeKind<GuideNode, StandInNode>
+{
+public:
+    void AddGuideGeometry(bool bRecurse, int nLod, NodeDrawBuffers* pFirst, NodeDrawBuffers* pSecond,
+                          bool bNavigation, bool bSimplified) override
+    {
+        m_vAsked.emplace_back(bNavigation, bSimplified);
+        pFirst->Lines().Vertex3(0.0f, 0.0f, 0.0f);
+        pFirst->Lines().Vertex3(1.0f, 1.0f, 1.0f);
+        StandInNode::AddGuideGeometry(bRecurse, nLod, pFirst, pSecond, bNavigation, bSimplified);
+    }
+    std::vector<std::pair<bool, bool>> m_vAsked;
+};
+
+class GuideColorRecorder : public OverlayRenderer
+{
+public:
+    GuideColorRecorder() { OverlayRenderer::Install(this); }
+    ~GuideColorRecorder() override { OverlayRenderer::Install(nullptr); }
+    void DrawSelectionOutline(bool, const std::function<void()>&, const std::function<void()>&) override {}
+    void DrawHoverOutline(const std::function<void()>&, const std::function<void()>&) override {}
+    void DrawLineList(const std::vector<ZelVector3>&, const ZelRgba&, float) override {}
+    void DrawLineLoop(const ZelVector3*, int, const ZelRgba&) override {}
+    void DrawGuides(const ZelRgba& color, const std::function<void()>&) override { m_vColors.push_back(color); }
+    void SetDepthWrites(bool) override {}
+    void SetColor(const ZelRgba&) override {}
+    std::vector<ZelRgba> m_vColors;
+};
+
+TEST_F(SceneBatches, NavigatingInLowDetailDrawsTheSimplifiedGuidesFromTheirOwnSets)
+{
+    GuideNode guideTemplate;
+    guideTemplate.BuildPropertyTemplate();
+    CGenerator* pGenerator = CreateGenerator(&m_model, &guideTemplate);
+    auto* pNode = static_cast<GuideNode*>(pGenerator->CreateNode());
+    pNode->m_pGenerator = pGenerator;
+    pGenerator->AddNode(pNode);
+    m_model.GetRootNode()->AddChild(pNode, true);
+    RecordingRenderers renderers;
+    GuideColorRecorder overlays;
+    FrameView view;
+    using Asked = std::vector<std::pair<bool, bool>>;
+
+    m_model.SetDrawFlags(CTreeModel::kDefaultDrawFlags | 0x40u);
+    m_model.Draw(view);
+    EXPECT_EQ((Asked{{false, false}}), pNode->m_vAsked) << "the still view gathers the node frames";
+    EXPECT_FALSE(m_model.GetGuideBuffers(0).Lines().IsEmpty());
+    EXPECT_TRUE(m_model.GetNavigationGuideBuffers(0).Lines().IsEmpty());
+    ASSERT_EQ(1u, overlays.m_vColors.size());
+    EXPECT_TRUE(SameColor(ZelRgba(0, 1, 1, 1), overlays.m_vColors[0]));
+
+    // Navigating in low detail, with the guides otherwise off: the frame bit
+    // of the degraded display shows the simplified lines.
+    m_model.SetDrawFlags(CTreeModel::kDefaultDrawFlags & ~0x40u);
+    m_model.SetNavigationDegraded(true);
+    pNode->m_vAsked.clear();
+    m_model.Draw(view);
+    m_model.Draw(view);
+    EXPECT_EQ((Asked{{true, true}}), pNode->m_vAsked) << "gathered once into the low-detail sets";
+    EXPECT_FALSE(m_model.GetNavigationGuideBuffers(0).Lines().IsEmpty());
+    EXPECT_FALSE(m_model.AreNavigationGuidesDirty());
+    ASSERT_EQ(3u, overlays.m_vColors.size());
+    EXPECT_TRUE(SameColor(ZelRgba(0, 0, 0, 0.5f), overlays.m_vColors[2]));
+
+    // Back in the still view the frames are drawn again, without guides now.
+    m_model.SetNavigationDegraded(false);
+    m_model.Draw(view);
+    EXPECT_EQ(3u, overlays.m_vColors.size()) << "the frame bit is off again";
 }
 
 } // namespace
