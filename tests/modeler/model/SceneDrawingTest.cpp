@@ -9,6 +9,7 @@
 #include "../node/NodeDrawDoubles.h"
 #include "../node/StandInNode.h"
 
+#include "ZelImmediateModeBuffer.h"
 #include "ZelProperty.h"
 #include "ZelRgba.h"
 #include "assets/CAssets.h"
@@ -752,8 +753,12 @@ public:
                           bool bNavigation, bool bSimplified) override
     {
         m_vAsked.emplace_back(bNavigation, bSimplified);
-        pFirst->Lines().Vertex3(0.0f, 0.0f, 0.0f);
-        pFirst->Lines().Vertex3(1.0f, 1.0f, 1.0f);
+        ZelImmediateModeBuffer& lines = pFirst->Lines();
+        for (float f : {0.0f, 1.0f})
+        {
+            lines.AddIndex(lines.GetVertexCount());
+            lines.Vertex3(f, f, f);
+        }
         StandInNode::AddGuideGeometry(bRecurse, nLod, pFirst, pSecond, bNavigation, bSimplified);
     }
     std::vector<std::pair<bool, bool>> m_vAsked;

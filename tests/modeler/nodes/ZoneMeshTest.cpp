@@ -383,9 +383,12 @@ TEST_F(ZoneMesh, AfterAComputeTheFirstLevelMeshGoesIntoEveryEnabledCollection)
     const NodeSkin& skin = pZone->m_vSkins[0];
     ASSERT_EQ(skin.GetVertexCount(), collected().size());
     EXPECT_EQ(6u, m_model.GetAssets().GetMesh(nPile)->Lods[0].Indices.size());
+    // A collection is held at unit size: its scale brings it back.
+    const float fScale = m_model.GetAssets().GetMesh(nPile)->Lods[0].OrigScale;
     const ZelVector3 vOffset = skin.IsRelative() ? skin.GetAnchor() : ZelVector3();
     for (uint32_t i = 0; i < skin.GetVertexCount(); ++i)
-        ExpectNear(ZelVector3::Load(skin.GetVertices()[i].m_afPosition) + vOffset, collected()[i].Position);
+        ExpectNear(ZelVector3::Load(skin.GetVertices()[i].m_afPosition) + vOffset, collected()[i].Position * fScale,
+                   1e-4f);
 }
 
 TEST_F(ZoneMesh, ALightmapLayoutGivesEachMeshZoneCoordinatesInsideItsOwnCell)
@@ -403,8 +406,13 @@ TEST_F(ZoneMesh, ALightmapLayoutGivesEachMeshZoneCoordinatesInsideItsOwnCell)
         }
     }
     CZoneNode* apZones[2] = {AddMeshZone(nMesh), AddMeshZone(nMesh)};
+    m_model.GetRootNode()->SetStateFlag(CNode::kStateValidPosition, true);
+    m_pParent->SetStateFlag(CNode::kStateValidPosition, true);
     for (CZoneNode* pZone : apZones)
+    {
         pZone->ComputeSkeleton();
+        ASSERT_TRUE(pZone->IsActiveInTree());
+    }
     ASSERT_TRUE(m_model.ComputeLightmapUVs());
     GetUnwrapSettings() = saved;
 
