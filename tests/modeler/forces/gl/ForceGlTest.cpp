@@ -203,10 +203,11 @@ TEST_F(ForceGlTest, AMeshPieceGoesThroughTheMaterialBindingWithShadersAndLandsWh
     ForceRenderer::Install(&m_renderer);
     CountingSceneRenderer scene;
     SceneRenderer::Install(&scene);
+    m_model.GetAssets().LoadDisplayResources();
     // The programs are read from "<application folder>/../standard_shaders/".
     const std::string strForceFolder = m_app.m_strAppDirectory;
     m_app.m_strAppDirectory = TestDataPath("../../app_data/standard_shaders");
-    m_model.LoadDisplayResources();
+    m_model.LoadShaders();
     m_app.m_strAppDirectory = strForceFolder;
     ASSERT_FALSE(m_model.IsShaderLoadFailed()) << m_model.GetShaderManager().GetLastError();
 
@@ -222,12 +223,11 @@ TEST_F(ForceGlTest, AMeshPieceGoesThroughTheMaterialBindingWithShadersAndLandsWh
                                static_cast<int>((y + 20.0f) * kSize / 40.0f));
     };
     std::vector<unsigned int> covered[2];
-    for (bool bShaders : {false, true})
+    for (bool bShaders : {true, false})
     {
         SCOPED_TRACE(bShaders ? "shaders" : "fixed-function");
-        m_model.SetUseShaders(bShaders);
-        if (bShaders)
-            m_model.LoadShaders();
+        if (!bShaders)
+            m_model.SetUseShaders(false);
         ASSERT_EQ(bShaders, m_model.AreShadersInUse());
         scene.m_vWorlds.clear();
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

@@ -96,7 +96,9 @@ TEST_F(GeneratorIconGl, AMissingImageBindsTheDefaultIconAndIsReportedOnce)
         m_pBinder->BindIconOrDefault("/../app_data/no_such_generator.tga");
         EXPECT_EQ(nDefault, BoundTexture()) << "not the icon bound before";
     }
-    EXPECT_EQ(1u, m_app.CountConsole("<")) << m_app.ConsoleText();
+    // The image reader's refusal and the binder's warning, once.
+    EXPECT_EQ(1u, m_app.CountConsole("<warning>")) << m_app.ConsoleText();
+    EXPECT_EQ(1u, m_app.CountConsole("<error>")) << m_app.ConsoleText();
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }
 
