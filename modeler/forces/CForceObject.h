@@ -11,6 +11,7 @@
 #include "node/CNodeForce.h"
 #include "assets/SMeshAsset.h"
 #include "forces/ForceDrawView.h"
+#include "forces/ForceMaterialPainter.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -35,7 +36,10 @@ class ZelProperty;
 // Threads: UpdateCachedFrame runs once per compute for every force in a
 // parallel pass (each call touches only its own force); ApplyForce and
 // Attenuate then run on the node-compute workers and only read.
-class CForceObject : public ZelDisplayObject, public CVerdaxionBaseObject, public CNodeForce
+class CForceObject : public ZelDisplayObject,
+                     public CVerdaxionBaseObject,
+                     public CNodeForce,
+                     public ForceMaterialPainter
 {
 public:
     using AssetList = std::vector<std::pair<std::string, int>>;
@@ -349,6 +353,9 @@ public:
     // The indicator colour, or with bForceModel the force model's state
     // colours.
     void SetIndicatorColor(bool bForceModel, ForceDrawing& drawing) const;
+    // The current piece's render batch through CTreeModel::DrawMaterialGeometry.
+    void PaintPieceWithMaterial(int nMaterialId, const float afWorld[16], bool bTextured,
+                                const ZelRgba& color) override;
     // The model's overlay pass: a selected, visible mesh force's vertex
     // frames of that piece while the model shows vertex vectors.
     void DrawVertexFrames(int nLod);
@@ -377,6 +384,8 @@ public:
     int WriteGeometryElement(ZelMasterXMLInterface& xml, int nLod);
 
 private:
+    // The piece shown: the model's current level, 0 when that is out of range.
+    size_t CurrentPieceIndex() const;
     void PrepareMeshDrawing(const ForceDrawView& view, ForceDrawing& drawing) const;
     void PrepareAttenuation(int nAttenuation, ForceDrawing& drawing);
     // Frees the display lists through the renderer (no GL call without a

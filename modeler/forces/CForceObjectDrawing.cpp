@@ -198,7 +198,11 @@ void CForceObject::PrepareDrawing(const ForceDrawView& view, ForceDrawing& drawi
     }
 
     if (bMesh)
+    {
         PrepareMeshDrawing(view, drawing);
+        if (m_pTreeModel != nullptr && m_pTreeModel->AreShadersInUse())
+            drawing.pMaterialPainter = this;
+    }
     else
     {
         drawing.bForceModel = true;
@@ -246,10 +250,28 @@ void CForceObject::SetIndicatorColor(bool bForceModel, ForceDrawing& drawing) co
     drawing.modelDiffuse = Times(state, 0.6f);
 }
 
-void CForceObject::PrepareMeshDrawing(const ForceDrawView& view, ForceDrawing& drawing) const
+size_t CForceObject::CurrentPieceIndex() const
 {
     const int nLod = m_pTreeModel != nullptr ? m_pTreeModel->GetCurrentLod() : 0;
-    const size_t uiPiece = (nLod >= 0 && static_cast<size_t>(nLod) < m_vLods.size()) ? static_cast<size_t>(nLod) : 0;
+    return (nLod >= 0 && static_cast<size_t>(nLod) < m_vLods.size()) ? static_cast<size_t>(nLod) : 0;
+}
+
+void CForceObject::PaintPieceWithMaterial(int nMaterialId, const float afWorld[16], bool bTextured,
+                                          const ZelRgba& color)
+{
+    const size_t uiPiece = CurrentPieceIndex();
+    if (m_pTreeModel == nullptr || uiPiece >= m_vLods.size() || !m_vLods[uiPiece].m_pRenderBatch)
+        return;
+    ZelMatrix4 world;
+    for (int i = 0; i < 16; ++i)
+        world[i] = afWorld[i];
+    m_pTreeModel->DrawMaterialGeometry(nMaterialId, *m_vLods[uiPiece].m_pRenderBatch, world, IsSelected(), bTextured,
+                                       color);
+}
+
+void CForceObject::PrepareMeshDrawing(const ForceDrawView& view, ForceDrawing& drawing) const
+{
+    const size_t uiPiece = CurrentPieceIndex();
     drawing.pMeshSkin = uiPiece < m_vLods.size() ? &m_vLods[uiPiece].m_cSkin : nullptr;
     const bool bSelected = IsSelected();
     const bool bOverdraw = drawing.nRenderMode == kOverdrawMode;

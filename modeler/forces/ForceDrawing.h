@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class ForceMaterialPainter;
 class NodeSkin;
 
 // One frame of a force's drawing worked out without GL: what the renderer
@@ -50,6 +51,9 @@ struct ForceDrawing
     bool bEmphasis = false;
     ZelRgba emphasisColor;
     bool bSelectedCollectionOutline = false;
+    // Set while the model draws with shaders: the piece painters draw
+    // through it, else the skin is painted fixed-function.
+    ForceMaterialPainter* pMaterialPainter = nullptr;
 
     // Attenuation: circles in the screen plane around vPosition, or the
     // mesh's normal lines (x, y, z, alpha per vertex, two per line).

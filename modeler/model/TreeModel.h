@@ -605,6 +605,10 @@ public:
     bool IsHighlighting() const { return m_bHighlighting; }
     void SetHighlighting(bool bOn) { m_bHighlighting = bOn; }
     bool AreGuidesDirty() const { return m_bGuidesDirty; }
+    bool AreNavigationGuidesDirty() const { return m_bNavigationGuidesDirty; }
+    // Set by the tree window while the view is navigated in low-detail mode:
+    // the draw shows brackets and the simplified guides.
+    void SetNavigationDegraded(bool bOn) { m_bNavigationDegraded = bOn; }
     // Cages rebuild: every cage with null, else the cages above a cage or a
     // cage-dependent generator.
     void InvalidateCageGenerators(CGenerator* pGenerator) override;
@@ -707,7 +711,8 @@ public:
     // Each category's first hover buffer with the category's solid program.
     void DrawCategoryBuffers();
     // The node frames of both guide sets (refilled by the root's guide pass
-    // when marked) while draw flag 0x40 is set.
+    // when marked) while draw flag 0x40 is set; while the view is navigated
+    // in low-detail mode the two low-detail sets with their simplified lines.
     void DrawNodeGuides();
     // The billboard transition plane of the distance preview.
     void DrawBillboardPlane(const FrameView& view);
@@ -716,6 +721,7 @@ public:
     // The colour of the last hover stencil pass.
     const ZelRgba& GetHoverColor() const { return m_hoverColor; }
     NodeDrawBuffers& GetGuideBuffers(int nSet) { return m_aGuideBuffers[nSet]; }
+    NodeDrawBuffers& GetNavigationGuideBuffers(int nSet) { return m_aNavigationGuideBuffers[nSet]; }
 
     // --- control points (TreeModelControlPoints.cpp) -----------------------------------------------
     // Lists the point and hands it to the active view; nothing without one.
@@ -982,6 +988,7 @@ private:
     bool m_bTimelinePlaying = false;
     bool m_bSelectionBatchesDirty = true;
     bool m_bGuidesDirty = false;
+    bool m_bNavigationGuidesDirty = false;
     int m_nSelectionStyle = 1;
     bool m_bDegraded = false;
     bool m_bDegradationEnded = false;
@@ -1067,6 +1074,10 @@ private:
     std::vector<CNode*> m_vHoverNodes;
     ZelRgba m_hoverColor;
     NodeDrawBuffers m_aGuideBuffers[2];
+    // The simplified lines shown while navigating in low-detail mode.
+    NodeDrawBuffers m_aNavigationGuideBuffers[2];
+    // Both guide kinds are gathered anew at their next draw.
+    void MarkGuidesDirty();
     // The colour made current and put into register 60 (overdraw red in mode 6).
     void SetOverlayColor(const ZelRgba& color);
     // The buffer with the solid program of the category when shaders are in use.

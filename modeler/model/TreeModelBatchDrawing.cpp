@@ -1,9 +1,11 @@
 // Drawing the tree model's render batches: each shown cell of the current
 // level with its category's state, material and program; the selected
-// batches as a highlight; the zone wireframe and the "Edges" pass.
+// batches as a highlight; the zone wireframe and the "Edges" pass; the
+// overlays of the nodes and the forces for the level.
 
 #include "model/TreeModel.h"
 
+#include "forces/CForceObject.h"
 #include "model/DrawCategory.h"
 #include "model/PreviewShaders.h"
 #include "model/SceneRenderer.h"
@@ -72,6 +74,9 @@ void CTreeModel::DrawRenderBatches()
         pRenderer->BeginNodeOverlays();
     if (m_pRootNode != nullptr)
         m_pRootNode->DrawOverlays(true, m_nCurrentLod);
+    // A mesh force shows the piece of the level drawn.
+    for (CForceObject* pForce : m_vForces)
+        pForce->DrawVertexFrames(m_nCurrentLod);
     if (pRenderer != nullptr)
         pRenderer->EndNodeOverlays();
 }

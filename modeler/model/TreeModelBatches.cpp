@@ -97,5 +97,5 @@ void CTreeModel::RebuildDrawBatches()
     }
     m_renderBatches.ResetAll();
     m_bSelectionBatchesDirty = true;
-    m_bGuidesDirty = true;
+    MarkGuidesDirty();
 }

@@ -314,7 +314,7 @@ bool CTreeModel::Compute()
     m_bRecomputed = true;
     m_bAmbientOcclusionCurrent = false;
     m_bSelectionBatchesDirty = true;
-    m_bGuidesDirty = true;
+    MarkGuidesDirty();
     if (m_bKeepAmbientOcclusion)
         m_bAmbientOcclusionCurrent = true;
     m_bKeepAmbientOcclusion = false;
@@ -657,7 +657,7 @@ void CTreeModel::ValidateLod(ZelDisplaySystem* pDisplay)
         if (m_nCurrentLod != nOld)
         {
             m_bSelectionBatchesDirty = true;
-            m_bGuidesDirty = true;
+            MarkGuidesDirty();
         }
 
         const float w = m_fLodTransitionRange;

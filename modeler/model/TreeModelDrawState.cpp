@@ -25,7 +25,7 @@ void CTreeModel::ToggleDefaultRenderMode()
     m_nPreviousRenderMode = m_nRenderMode;
     m_nRenderMode = kWireframeMode;
     m_bSelectionBatchesDirty = true;
-    m_bGuidesDirty = true;
+    MarkGuidesDirty();
     m_bBatchesDirty = true;
     m_bBatchesDirtyAll = true;
     if (ZelSysApp* pApp = ZelSysApp::Instance())

@@ -127,6 +127,8 @@ void CTreeModel::Draw(const FrameView& view)
             break;
         case DrawPlan::kDegradedBrackets:
             DrawDegradedBrackets();
+            // The frame bit forced for this draw shows the simplified guides.
+            DrawNodeGuides();
             break;
         case DrawPlan::kWindPlane:
             DrawWindPlane(view);

@@ -264,7 +264,7 @@ void CTreeModel::SetSelectionStyle(int nStyle)
     else
         m_nSelectionStyle = nStyle;
     m_bSelectionBatchesDirty = true;
-    m_bGuidesDirty = true;
+    MarkGuidesDirty();
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestViewUpdate();
 }
@@ -275,7 +275,7 @@ void CTreeModel::BeginComputePass()
     if (pApp == nullptr || !pApp->IsSavingDocument())
         m_bHighlighting = true;
     m_bSelectionBatchesDirty = true;
-    m_bGuidesDirty = true;
+    MarkGuidesDirty();
     m_nComputePass = 1;
 }
 

@@ -181,32 +181,44 @@ void CTreeModel::DrawCategoryBuffers()
                              NodeDrawTable::kPrimitiveTriangles);
 }
 
+void CTreeModel::MarkGuidesDirty()
+{
+    m_bGuidesDirty = true;
+    m_bNavigationGuidesDirty = true;
+}
+
 void CTreeModel::DrawNodeGuides()
 {
     if ((m_uiDrawFlags & kFrameBit) == 0)
         return;
-    if (m_bGuidesDirty)
+    // Navigating in low-detail mode shows the simplified lines, gathered
+    // into their own sets so that the frames stay for the still view.
+    const bool bNavigation = m_bNavigationDegraded;
+    NodeDrawBuffers* aSets = bNavigation ? m_aNavigationGuideBuffers : m_aGuideBuffers;
+    bool& bDirty = bNavigation ? m_bNavigationGuidesDirty : m_bGuidesDirty;
+    if (bDirty)
     {
-        for (NodeDrawBuffers& set : m_aGuideBuffers)
+        for (int i = 0; i < 2; ++i)
         {
-            set.Solid().Reset();
-            set.Lines().Reset();
-            set.Points().Reset();
+            aSets[i].Solid().Reset();
+            aSets[i].Lines().Reset();
+            aSets[i].Points().Reset();
         }
         if (m_pRootNode != nullptr)
-            m_pRootNode->AddGuideGeometry(true, m_nCurrentLod, &m_aGuideBuffers[0], &m_aGuideBuffers[1], false, false);
-        for (NodeDrawBuffers& set : m_aGuideBuffers)
-            set.Finish();
-        m_bGuidesDirty = false;
+            m_pRootNode->AddGuideGeometry(true, m_nCurrentLod, &aSets[0], &aSets[1], bNavigation, bNavigation);
+        for (int i = 0; i < 2; ++i)
+            aSets[i].Finish();
+        bDirty = false;
     }
     OverlayRenderer* pRenderer = OverlayRenderer::Get();
     if (pRenderer == nullptr)
         return;
-    const ZelRgba color = m_bNavigationDegraded ? kNavigationGuideColor : kGuideColor;
-    pRenderer->DrawGuides(color, [this, &color]() {
+    const ZelRgba color = bNavigation ? kNavigationGuideColor : kGuideColor;
+    pRenderer->DrawGuides(color, [this, &color, aSets]() {
         SetOverlayColor(color);
-        for (NodeDrawBuffers& set : m_aGuideBuffers)
+        for (int i = 0; i < 2; ++i)
         {
+            NodeDrawBuffers& set = aSets[i];
             DrawWithSolidProgram(0, set.Lines(), NodeDrawTable::kPrimitiveLines);
             DrawWithSolidProgram(0, set.Points(), NodeDrawTable::kPrimitivePoints);
             m_shaderManager.SetConstantComponent(kGuideAlphaRegister, 1, 0.25f);

@@ -27,6 +27,8 @@ namespace
 const char* const kShaderFolder = "/../standard_shaders/";
 const uint32_t kLitBit = 0x8000u;
 const int kOverdrawMode = 6;
+// Units 0-4 the material layers, 5 the shadow map, 6 the wind texture.
+const int kPreviewTextureUnits = 7;
 
 // Process-wide: a load succeeded once, a failure was shown, a failure is being shown.
 bool s_bShadersLoadedOnce = false;
@@ -290,6 +292,15 @@ void CTreeModel::DrawGeometryPreview(SColorSetAsset& colorSet, const ZelVector3&
         pBackend->GetModelviewProjection(combined.m_af);
     m.SetConstantMatrix(0, combined);
     m.SetConstantMatrix(10, ZelMatrix4());
+    // The previewed geometry has no material: every unit the programs sample
+    // shows the library's stand-ins, as a material without textures would,
+    // never what the last draw left bound.
+    const uint32_t uiColor = m_assets.GetFallbackTexture(CAssets::kFallbackColor);
+    const uint32_t uiNormal = m_assets.GetFallbackTexture(CAssets::kFallbackNormal);
+    const uint32_t uiDetail = m_assets.GetFallbackTexture(CAssets::kFallbackDetail);
+    const uint32_t auiUnits[kPreviewTextureUnits] = {uiColor, uiNormal, uiDetail, uiNormal, uiDetail, uiColor, uiColor};
+    for (int i = 0; i < kPreviewTextureUnits; ++i)
+        m.BindTexture(auiUnits[i], i);
     m.SetConstant4(4, vViewer.x, vViewer.y, vViewer.z, 1.0f);
     ZelVector3 vToOrigin = ZelVector3() - vViewer;
     const float fLength = std::sqrt(vToOrigin.x * vToOrigin.x + vToOrigin.y * vToOrigin.y + vToOrigin.z * vToOrigin.z);

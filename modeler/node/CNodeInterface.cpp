@@ -10,6 +10,7 @@
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
+#include "node/GeneratorIconBinder.h"
 #include "node/HandDrawnRecord.h"
 #include "node/NodeManipulatorRecord.h"
 #include "node/ModelComputeState.h"
@@ -142,7 +143,11 @@ CNodeGenerator* CNode::GetGenerator() const
     return m_pGenerator;
 }
 
-void CNode::BindIconTexture(const GeneratorProperties&, CNodeGenerator*) {}
+void CNode::BindIconTexture(const GeneratorProperties&, CNodeGenerator*)
+{
+    if (GeneratorIconBinder* pBinder = GeneratorIconBinder::ForDrawing())
+        pBinder->BindDefaultIcon();
+}
 
 int CNode::GetSeedInsertPosition() const
 {

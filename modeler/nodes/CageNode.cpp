@@ -86,7 +86,7 @@ RandomStream* CCageNode::GetSeed(int nIndex)
 std::string CCageNode::GetIconFile()
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
-    return (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + "/../app_data/generator_cage.tga";
+    return (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + s_pIconPath;
 }
 
 // --- property edits and enable rules -----------------------------------------------------------

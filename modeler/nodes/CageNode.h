@@ -62,6 +62,10 @@ public:
     void BuildPropertyTemplate() override;
     // The generator icon: the application folder + "/../app_data/generator_cage.tga".
     static std::string GetIconFile();
+    // The same icon relative to the application directory, bound for every
+    // cage generator (CageNodeIcon.cpp).
+    static const char* const s_pIconPath;
+    void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override;
 
     // --- property edits and enable rules ----------------------------------------------------
     // The node base's reaction, then: the first edited record of the two marks

@@ -83,7 +83,7 @@ RandomStream* CLeafNode::GetSeed(int nIndex)
 std::string CLeafNode::GetIconFile()
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
-    return (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + "/../app_data/generator_leaf.tga";
+    return (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + s_pIconPath;
 }
 
 // --- the property bar ----------------------------------------------------------------------------

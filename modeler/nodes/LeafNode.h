@@ -185,6 +185,10 @@ public:
     // The generation editor's icon: the application folder followed by
     // "/../app_data/generator_leaf.tga".
     static std::string GetIconFile();
+    // The same icon relative to the application directory, bound for every
+    // leaf generator (LeafNodeIcon.cpp).
+    static const char* const s_pIconPath;
+    void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override;
 
     // --- the property bar ------------------------------------------------------------------------
     // The seven filter tabs, the list emptied first.

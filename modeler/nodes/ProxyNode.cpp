@@ -58,7 +58,7 @@ RandomStream* CProxyNode::GetSeed(int nIndex)
 std::string CProxyNode::GetIconFile()
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
-    return (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + "/../app_data/generator_proxy.tga";
+    return (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + s_pIconPath;
 }
 
 // --- property edits and enable rules ---------------------------------------------------------------

@@ -86,6 +86,10 @@ public:
     static void CheckPropertyOrder(size_t nRecordCount, size_t nOrderCount);
     // The generator icon: the application folder + "/../app_data/generator_proxy.tga".
     static std::string GetIconFile();
+    // The same icon relative to the application directory, bound for every
+    // proxy generator (ProxyNodeIcon.cpp).
+    static const char* const s_pIconPath;
+    void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override;
 
     // --- property edits and enable rules ----------------------------------------------------
     // The node base's reaction, then the first changed record of the ten:

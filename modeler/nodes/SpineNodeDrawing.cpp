@@ -16,7 +16,7 @@
 #include "node/NodeSkin.h"
 #include "node/RenderBatch.h"
 #include "nodes/Cap.h"
-#include "nodes/GeneratorIconBinder.h"
+#include "node/GeneratorIconBinder.h"
 #include "nodes/SkinFrameRenderer.h"
 #include "nodes/SpineGeneratorIcons.h"
 #include "nodes/SpineOverlayRenderer.h"
@@ -379,7 +379,7 @@ void CSpineNode::BindIconTexture(const GeneratorProperties& properties, CNodeGen
     const char* pPath =
         SpineGeneratorIcons::Choose(flag(kGeometryTypesBranch), flag(kGeometryTypesFrond), flag(kLeafStyleFronds));
     if (GeneratorIconBinder* pBinder = GeneratorIconBinder::ForDrawing())
-        pBinder->BindIcon(pPath);
+        pBinder->BindIconOrDefault(pPath);
 }
 
 // --- overlays ------------------------------------------------------------------------------------

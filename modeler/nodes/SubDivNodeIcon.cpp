@@ -3,12 +3,12 @@
 
 #include "nodes/SubDivNode.h"
 
-#include "nodes/GeneratorIconBinder.h"
+#include "node/GeneratorIconBinder.h"
 
 const char* const CSubDivNode::s_pIconPath = "/../app_data/generator_subdiv.tga";
 
 void CSubDivNode::BindIconTexture(const GeneratorProperties&, CNodeGenerator*)
 {
     if (GeneratorIconBinder* pBinder = GeneratorIconBinder::ForDrawing())
-        pBinder->BindIcon(s_pIconPath);
+        pBinder->BindIconOrDefault(s_pIconPath);
 }

@@ -58,8 +58,7 @@ RandomStream* CZoneNode::GetSeed(int nIndex)
 std::string CZoneNode::GetIconFile(bool bMeshes)
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
-    return (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) +
-           (bMeshes ? "/../app_data/generator_zone_mesh.tga" : "/../app_data/generator_zone.tga");
+    return (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + IconPath(bMeshes);
 }
 
 // --- simple answers ------------------------------------------------------------------------------

@@ -115,6 +115,10 @@ public:
     // "/../app_data/generator_zone_mesh.tga" for a generator with meshes,
     // else "/../app_data/generator_zone.tga".
     static std::string GetIconFile(bool bMeshes);
+    // The icon relative to the application directory: the mesh variant while
+    // the generator's "Meshes:Enable" is on (ZoneNodeIcon.cpp).
+    static const char* IconPath(bool bMeshes);
+    void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override;
 
     // --- property rules ------------------------------------------------------------------------
     // Node editing: which edits can be changed (also switches the
@@ -206,6 +210,8 @@ public:
     void ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex) override;
     // The node's four "Ambient Occlusion:" values.
     void GetOcclusionParameters(float& fOffset, float& fContrast, float& fMinimum, float& fMaximum) const override;
+    // The mesh of the level is one piece of the lightmap layout, gathered
+    // with the branch mode when it carries the branch wind, else the mesh mode.
     void RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout) override;
     void GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
                             std::vector<uint32_t>& indexTable, int nReserved, bool bFinal) override;
@@ -220,6 +226,9 @@ public:
                            std::set<int>& displacements, std::set<int>& masks) override;
 
     // --- mesh collections ------------------------------------------------------------------------------
+    // The level-0 mesh goes into every collection the generator enables
+    // (category 13).
+    void AfterCompute() override;
     void CollectBeforeForces(std::set<int>& ids) override;
     void CollectAfterForces(const std::set<int>& changed) override;
     bool UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const override;
@@ -313,6 +322,10 @@ private:
     // The node takes part in the bake and lightmap passes of a level.
     bool ContributesGeometry(int nLod) const;
     bool PassesSelection(int nFlag) const;
+    // The level's mesh when the lightmap passes take it: selection, activity
+    // and indices as they ask; else null.
+    NodeSkin* LightmapSkin(int nLod, int nFlag);
+    int GetLightmapMode() const;
     // Drawing (ZoneNodeDrawing.cpp): the gathering of one category (the
     // wind pass is category 0, the other 13).
     void GatherZoneGeometry(bool bWindPass, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);

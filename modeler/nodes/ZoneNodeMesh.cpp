@@ -12,7 +12,9 @@
 #include "node/AssetLibrary.h"
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
+#include "model/UnwrapSettings.h"
 #include "node/CNodeTreeModel.h"
+#include "node/LightmapParts.h"
 #include "node/NodeDrawModel.h"
 #include "node/NodePropertyRecord.h"
 
@@ -22,6 +24,11 @@
 
 namespace
 {
+// A zone's mesh is one piece of the lightmap layout per level.
+const unsigned kLightmapPiece = 0;
+// The zone's own draw category, under which its mesh joins a collection.
+const int kCollectionCategory = 13;
+
 // Every index names a vertex of the level.
 bool IndicesFit(const std::vector<uint32_t>& indices, size_t nVertices)
 {
@@ -316,21 +323,42 @@ void CZoneNode::GetOcclusionParameters(float& fOffset, float& fContrast, float& 
 
 // --- lightmap passes -----------------------------------------------------------------------------
 
-void CZoneNode::RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout)
+NodeSkin* CZoneNode::LightmapSkin(int nLod, int nFlag)
 {
     NodeSkin* pSkin = MeshSkin(nLod);
-    if (pSkin != nullptr && PassesSelection(nFlag) && IsActiveInTree() && pSkin->GetIndexCount() > 0)
+    return pSkin != nullptr && PassesSelection(nFlag) && IsActiveInTree() && pSkin->GetIndexCount() > 0 ? pSkin
+                                                                                                         : nullptr;
+}
+
+int CZoneNode::GetLightmapMode() const
+{
+    const UnwrapSettings& settings = GetUnwrapSettings();
+    return RecordBool(kApplyWind) ? settings.m_nBranchMode : settings.m_nMeshMode;
+}
+
+void CZoneNode::RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout)
+{
+    if (NodeSkin* pSkin = LightmapSkin(nLod, nFlag))
+    {
         pSkin->BackupTexCoords();
+        float afSettings[4];
+        GetOcclusionParameters(afSettings[0], afSettings[1], afSettings[2], afSettings[3]);
+        GatherLightmapPart(GetLightmapMode(), layout, this, pSkin, kLightmapPiece,
+                           static_cast<unsigned>(GetZoneMaterialId()), afSettings, 0, RecordFloat(kLightmapScale));
+    }
     CNode::RemapTexCoordsForLightmap(nLod, nFlag, layout);
 }
 
 void CZoneNode::GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
                                    std::vector<uint32_t>& indexTable, int nReserved, bool bFinal)
 {
-    const NodeSkin* pSkin = MeshSkin(nLod);
-    if (pSkin != nullptr && PassesSelection(nFlag) && IsActiveInTree() && pSkin->GetIndexCount() > 0 &&
-        (nLod == 0 || !bFinal))
-        pSkin->GatherUnwrappedUvs(coordinates, nullptr);
+    if (NodeSkin* pSkin = LightmapSkin(nLod, nFlag))
+    {
+        ApplyLightmapLayout(GetLightmapMode(), layout, this, pSkin, kLightmapPiece,
+                            static_cast<unsigned>(GetZoneMaterialId()), nullptr);
+        if (nLod == 0 || !bFinal)
+            pSkin->GatherUnwrappedUvs(coordinates, nullptr);
+    }
     CNode::GatherUnwrappedUvs(nLod, nFlag, layout, coordinates, indexTable, nReserved, bFinal);
 }
 
@@ -394,6 +422,18 @@ void CZoneNode::CollectUsedAssets(std::set<int>& unused, std::set<int>& material
 }
 
 // --- mesh collections ----------------------------------------------------------------------------
+
+void CZoneNode::AfterCompute()
+{
+    CNodeTreeModel* pModel = GetTreeModel();
+    if (pModel == nullptr || m_pGenerator == nullptr)
+        return;
+    std::vector<int> enabled;
+    m_pGenerator->GetEnabledCollections(enabled);
+    const NodeSkin* pSkin = m_vSkins.empty() ? nullptr : &m_vSkins[0];
+    for (int nId : enabled)
+        pModel->CopyMeshIntoGeometry(pSkin, nId, m_vecPosition, kCollectionCategory, nullptr);
+}
 
 void CZoneNode::CollectBeforeForces(std::set<int>& ids)
 {

@@ -3,6 +3,7 @@
 #include "ZelMatrix4.h"
 #include "assets/gl/LoadModelDisplayList.h"
 #include "forces/ForceDrawing.h"
+#include "forces/ForceMaterialPainter.h"
 #include "gl/ZelGlContextCurrent.h"
 #include "node/NodeSkin.h"
 #include "node/gl/NodeSkinGl.h"
@@ -29,18 +30,70 @@ void Piece(const NodeSkin& skin)
     glEnd();
 }
 
-void FilledPiece(const NodeSkin& skin)
+// The three painters of a mesh force's piece. While the model draws with
+// shaders the piece goes through the model's material binding (the force's
+// material painter), which applies the world matrix itself: the matrix the
+// piece is drawn under is undone around it. Otherwise the skin is painted
+// fixed-function, unlit and untextured, in the colour.
+class PiecePainter
 {
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.0f, 2.0f);
-    Piece(skin);
-}
+public:
+    PiecePainter(const ForceDrawing& drawing, const ZelMatrix4& world) : m_drawing(drawing), m_world(world)
+    {
+        m_inverse = world;
+        m_bInverse = m_inverse.Invert();
+    }
 
-void OutlinePiece(const NodeSkin& skin)
+    // The material's piece, flat (the model's solid program with shaders).
+    void Filled(int nMaterialId, const ZelRgba& color) const
+    {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 2.0f);
+        Paint(nMaterialId, false, color);
+    }
+    // Lit in the colour with shaders (the mesh program on the stand-in textures).
+    void Shaded(const ZelRgba& color) const
+    {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 2.0f);
+        Paint(0, true, color);
+    }
+    void Outline(const ZelRgba& color) const
+    {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        Paint(0, true, color);
+    }
+
+private:
+    void Paint(int nMaterialId, bool bTextured, const ZelRgba& color) const
+    {
+        if (m_drawing.pMaterialPainter != nullptr && m_bInverse)
+        {
+            glPushMatrix();
+            glMultMatrixf(m_inverse.Data());
+            m_drawing.pMaterialPainter->PaintPieceWithMaterial(nMaterialId, m_world.Data(), bTextured, color);
+            glPopMatrix();
+            return;
+        }
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_2D);
+        Color(color);
+        Piece(*m_drawing.pMeshSkin);
+    }
+
+    const ForceDrawing& m_drawing;
+    ZelMatrix4 m_world;
+    ZelMatrix4 m_inverse;
+    bool m_bInverse = false;
+};
+
+ZelMatrix4 LocalMatrix(const ForceDrawing& drawing)
 {
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    Piece(skin);
+    ZelMatrix4 local;
+    for (int i = 0; i < 16; ++i)
+        local[i] = drawing.afLocal[i];
+    return local;
 }
 } // namespace
 
@@ -156,13 +209,17 @@ void GlForceRenderer::DrawMesh(const ForceDrawing& drawing)
     if (drawing.pMeshSkin == nullptr)
         return;
     const NodeSkin& skin = *drawing.pMeshSkin;
+    ZelMatrix4 world = LocalMatrix(drawing);
     glPushMatrix();
     if (drawing.bCollection)
     {
         glScalef(drawing.fCollectionScale, drawing.fCollectionScale, drawing.fCollectionScale);
+        for (int i = 0; i < 12; ++i)
+            world[i] *= drawing.fCollectionScale;
         if (drawing.bOnTop)
             glDepthRange(0.0, kCollectionOnTopDepth);
     }
+    const PiecePainter painter(drawing, world);
     const bool bWireframe = drawing.nRenderMode == 0;
     const bool bOverdraw = drawing.nRenderMode == 6;
     if (drawing.nMaterialId > 0)
@@ -181,18 +238,13 @@ void GlForceRenderer::DrawMesh(const ForceDrawing& drawing)
             glDisable(GL_BLEND);
         }
         glPolygonMode(GL_FRONT_AND_BACK, bWireframe ? GL_LINE : GL_FILL);
-        // Material binding belongs to the shader path; fixed-function shows
-        // the piece unlit and untextured in white.
-        glDisable(GL_LIGHTING);
-        glDisable(GL_TEXTURE_2D);
-        Color(ZelRgba(1.0f, 1.0f, 1.0f, 1.0f));
-        FilledPiece(skin);
+        // The piece in plain white; with shaders through the material's binding.
+        painter.Filled(drawing.nMaterialId, ZelRgba(1.0f, 1.0f, 1.0f, 1.0f));
         if (drawing.bMeshOutline)
         {
             glEnable(GL_BLEND);
             glDisable(GL_ALPHA_TEST);
-            Color(drawing.outlineColor);
-            OutlinePiece(skin);
+            painter.Outline(drawing.outlineColor);
         }
     }
     else if (drawing.bMeshShaded)
@@ -203,9 +255,8 @@ void GlForceRenderer::DrawMesh(const ForceDrawing& drawing)
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glEnable(GL_CULL_FACE);
-        Color(drawing.meshColor);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        FilledPiece(skin);
+        painter.Shaded(drawing.meshColor);
     }
     if (drawing.bSelectionOutline)
     {
@@ -219,8 +270,7 @@ void GlForceRenderer::DrawMesh(const ForceDrawing& drawing)
         {
             if (bWireframe)
                 glDisable(GL_DEPTH_TEST);
-            Color(ZelRgba(1.0f, 1.0f, 0.0f, 1.0f));
-            OutlinePiece(skin);
+            painter.Outline(ZelRgba(1.0f, 1.0f, 0.0f, 1.0f));
         }
         else
         {
@@ -237,8 +287,7 @@ void GlForceRenderer::DrawMesh(const ForceDrawing& drawing)
             glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
             glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
             glLineWidth(3.0f);
-            Color(ZelRgba(1.0f, 1.0f, 0.0f, 1.0f));
-            OutlinePiece(skin);
+            painter.Outline(ZelRgba(1.0f, 1.0f, 0.0f, 1.0f));
             glDisable(GL_STENCIL_TEST);
             glEnable(GL_DEPTH_TEST);
         }
@@ -251,8 +300,7 @@ void GlForceRenderer::DrawMesh(const ForceDrawing& drawing)
         glEnable(GL_BLEND);
         glEnable(GL_CULL_FACE);
         glLineWidth(1.0f);
-        Color(drawing.emphasisColor);
-        OutlinePiece(skin);
+        painter.Outline(drawing.emphasisColor);
     }
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glPopMatrix();
@@ -261,15 +309,12 @@ void GlForceRenderer::DrawMesh(const ForceDrawing& drawing)
     if (drawing.bSelectedCollectionOutline)
     {
         // The collection's geometry is in model space: undo the local matrix.
-        ZelMatrix4 inverse;
-        for (int i = 0; i < 16; ++i)
-            inverse[i] = drawing.afLocal[i];
+        ZelMatrix4 inverse = LocalMatrix(drawing);
         if (inverse.Invert())
         {
             glPushMatrix();
             glMultMatrixf(inverse.Data());
-            Color(ZelRgba(1.0f, 1.0f, 0.0f, 0.75f));
-            OutlinePiece(skin);
+            PiecePainter(drawing, ZelMatrix4()).Outline(ZelRgba(1.0f, 1.0f, 0.0f, 0.75f));
             glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
             glPopMatrix();
         }

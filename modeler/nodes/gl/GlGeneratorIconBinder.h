@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nodes/GeneratorIconBinder.h"
+#include "node/GeneratorIconBinder.h"
 
 // The OpenGL implementation of the generator icons: one texture per path,
 // loaded from the application directory on first use and kept for the
@@ -9,4 +9,5 @@ class GlGeneratorIconBinder : public GeneratorIconBinder
 {
 public:
     bool BindIcon(const char* pRelativePath) override;
+    void BindDefaultIcon() override;
 };

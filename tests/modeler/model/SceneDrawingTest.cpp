@@ -1,15 +1,21 @@
 // The tree model's scene drawing without GL: the render-mode toggles and the
 // shader switch, the plan of a draw for every mode, style and pass, and the
-// statistics and drawing order of the render batches (through recording
-// renderers).
+// statistics and drawing order of the render batches with the forces'
+// overlays of the level, and the guide sets of the still and the
+// low-detail navigated view (through recording renderers).
 
 #include "ModelTestFixture.h"
 
 #include "../node/NodeDrawDoubles.h"
 #include "../node/StandInNode.h"
 
+#include "ZelImmediateModeBuffer.h"
 #include "ZelProperty.h"
 #include "ZelRgba.h"
+#include "assets/CAssets.h"
+#include "forces/CForceObject.h"
+#include "forces/ForceDrawing.h"
+#include "forces/ForceRenderer.h"
 #include "model/DrawCategory.h"
 #include "model/DrawPlan.h"
 #include "model/FrameView.h"
@@ -28,6 +34,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifdef _OPENMP
@@ -665,6 +672,152 @@ TEST_F(SceneBatches, BoxSelectionBracketsTheBoundsOfTheSelectedBatches)
     for (const ZelVector3& point : overlays.m_vLists[0])
         drawn.GrowToContain(point);
     EXPECT_EQ(ZelBox(1, 2, 3, 4, 5, 6), drawn) << "the selected node's geometry, not the other generator's";
+}
+
+// Records the pieces whose vertex frames a force shows.
+class FrameRecordingForceRenderer : public ForceRenderer
+{
+public:
+    FrameRecordingForceRenderer() { ForceRenderer::Install(this); }
+    ~FrameRecordingForceRenderer() override { ForceRenderer::Install(nullptr); }
+    unsigned int LoadModel(const std::string&) override { return 1; }
+    void FreeList(unsigned int& uiList) override { uiList = 0; }
+    void Draw(const ForceDrawing&, unsigned int, unsigned int, unsigned int&) override {}
+    void DrawVertexFrames(const ForceDrawing& drawing, float) override { m_vPieces.push_back(drawing.pMeshSkin); }
+    std::vector<const NodeSkin*> m_vPieces;
+};
+
+TEST_F(SceneBatches, ASelectedMeshForceShowsTheVertexFramesOfTheLevelDrawn)
+{
+    NodeSkin branch;
+    MakeGeometry(branch, 1, false, ZelBox(0, 0, 0, 1, 1, 1));
+    AddNode(&branch, 0, 0, 0);
+    CAssets& assets = m_model.GetAssets();
+    SMeshAsset& mesh = *assets.GetMeshAt(assets.AddMesh("Rock", -1));
+    for (int l = 0; l < 2; ++l)
+    {
+        for (int c = 0; c < 3; ++c)
+        {
+            SMeshVertex v;
+            v.Position = ZelVector3(c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f, 0.0f);
+            v.Normal = ZelVector3(0, 0, 1);
+            mesh.Lods[l].Vertices.push_back(v);
+        }
+        mesh.Lods[l].Indices = {0, 1, 2};
+        mesh.Lods[l].OrigScale = 1.0f;
+    }
+    auto* pForce = new CForceObject(&m_model);
+    m_model.AddForce(pForce, "Rock");
+    pForce->FindProperty("Force:Type")->SetInt(CForceObject::kMesh);
+    AssetLibrary::AssetList meshes;
+    assets.GetMeshList(meshes);
+    pForce->SetMeshList(meshes);
+    pForce->FindProperty("Mesh:Mesh")->SetInt(mesh.ID);
+    pForce->UpdateProperties();
+    pForce->SetLodCount(2, true);
+    pForce->RebuildLodMeshes();
+    ASSERT_EQ(2u, pForce->GetMeshLods().size());
+    pForce->SetSelected(true);
+
+    m_model.SetDrawFlags(CTreeModel::kDefaultDrawFlags | 0x100u); // vertex vectors
+    m_model.SetLodEnabled(true);
+    m_model.SetLodCount(2);
+    m_model.SetLodDistances(0.0f, 1.0f);
+    RecordingRenderers renderers;
+    FrameRecordingForceRenderer forces;
+    for (int nLevel : {0, 1})
+    {
+        SCOPED_TRACE(nLevel);
+        m_model.SetManualLod(static_cast<float>(nLevel));
+        m_model.ValidateLod(nullptr);
+        ASSERT_EQ(nLevel, m_model.GetCurrentLod());
+        m_model.RebuildDrawBatches();
+        m_model.RebuildRenderBatches(nLevel, false);
+        forces.m_vPieces.clear();
+        m_model.DrawRenderBatches();
+        EXPECT_EQ(std::vector<const NodeSkin*>{&pForce->GetMeshLods()[static_cast<size_t>(nLevel)].m_cSkin},
+                  forces.m_vPieces);
+    }
+    pForce->SetSelected(false);
+    forces.m_vPieces.clear();
+    m_model.DrawRenderBatches();
+    EXPECT_TRUE(forces.m_vPieces.empty()) << "only a selected force";
+}
+
+// A node whose guide pass puts one line into the first set and remembers the
+// flags it was asked with.
+class GuideNode : public CNodeKind<GuideNode, StandInNode>
+{
+public:
+    void AddGuideGeometry(bool bRecurse, int nLod, NodeDrawBuffers* pFirst, NodeDrawBuffers* pSecond,
+                          bool bNavigation, bool bSimplified) override
+    {
+        m_vAsked.emplace_back(bNavigation, bSimplified);
+        ZelImmediateModeBuffer& lines = pFirst->Lines();
+        for (float f : {0.0f, 1.0f})
+        {
+            lines.AddIndex(lines.GetVertexCount());
+            lines.Vertex3(f, f, f);
+        }
+        StandInNode::AddGuideGeometry(bRecurse, nLod, pFirst, pSecond, bNavigation, bSimplified);
+    }
+    std::vector<std::pair<bool, bool>> m_vAsked;
+};
+
+class GuideColorRecorder : public OverlayRenderer
+{
+public:
+    GuideColorRecorder() { OverlayRenderer::Install(this); }
+    ~GuideColorRecorder() override { OverlayRenderer::Install(nullptr); }
+    void DrawSelectionOutline(bool, const std::function<void()>&, const std::function<void()>&) override {}
+    void DrawHoverOutline(const std::function<void()>&, const std::function<void()>&) override {}
+    void DrawLineList(const std::vector<ZelVector3>&, const ZelRgba&, float) override {}
+    void DrawLineLoop(const ZelVector3*, int, const ZelRgba&) override {}
+    void DrawGuides(const ZelRgba& color, const std::function<void()>&) override { m_vColors.push_back(color); }
+    void SetDepthWrites(bool) override {}
+    void SetColor(const ZelRgba&) override {}
+    std::vector<ZelRgba> m_vColors;
+};
+
+TEST_F(SceneBatches, NavigatingInLowDetailDrawsTheSimplifiedGuidesFromTheirOwnSets)
+{
+    GuideNode guideTemplate;
+    guideTemplate.BuildPropertyTemplate();
+    CGenerator* pGenerator = CreateGenerator(&m_model, &guideTemplate);
+    auto* pNode = static_cast<GuideNode*>(pGenerator->CreateNode());
+    pNode->m_pGenerator = pGenerator;
+    pGenerator->AddNode(pNode);
+    m_model.GetRootNode()->AddChild(pNode, true);
+    RecordingRenderers renderers;
+    GuideColorRecorder overlays;
+    FrameView view;
+    using Asked = std::vector<std::pair<bool, bool>>;
+
+    m_model.SetDrawFlags(CTreeModel::kDefaultDrawFlags | 0x40u);
+    m_model.Draw(view);
+    EXPECT_EQ((Asked{{false, false}}), pNode->m_vAsked) << "the still view gathers the node frames";
+    EXPECT_FALSE(m_model.GetGuideBuffers(0).Lines().IsEmpty());
+    EXPECT_TRUE(m_model.GetNavigationGuideBuffers(0).Lines().IsEmpty());
+    ASSERT_EQ(1u, overlays.m_vColors.size());
+    EXPECT_TRUE(SameColor(ZelRgba(0, 1, 1, 1), overlays.m_vColors[0]));
+
+    // Navigating in low detail, with the guides otherwise off: the frame bit
+    // of the degraded display shows the simplified lines.
+    m_model.SetDrawFlags(CTreeModel::kDefaultDrawFlags & ~0x40u);
+    m_model.SetNavigationDegraded(true);
+    pNode->m_vAsked.clear();
+    m_model.Draw(view);
+    m_model.Draw(view);
+    EXPECT_EQ((Asked{{true, true}}), pNode->m_vAsked) << "gathered once into the low-detail sets";
+    EXPECT_FALSE(m_model.GetNavigationGuideBuffers(0).Lines().IsEmpty());
+    EXPECT_FALSE(m_model.AreNavigationGuidesDirty());
+    ASSERT_EQ(3u, overlays.m_vColors.size());
+    EXPECT_TRUE(SameColor(ZelRgba(0, 0, 0, 0.5f), overlays.m_vColors[2]));
+
+    // Back in the still view the frames are drawn again, without guides now.
+    m_model.SetNavigationDegraded(false);
+    m_model.Draw(view);
+    EXPECT_EQ(3u, overlays.m_vColors.size()) << "the frame bit is off again";
 }
 
 } // namespace

@@ -11,7 +11,8 @@
 #include "ZelPropertyType.h"
 #include "TestDataFiles.h"
 #include "node/RenderBatch.h"
-#include "nodes/GeneratorIconBinder.h"
+#include "RecordingIconBinder.h"
+#include "node/GeneratorIconBinder.h"
 #include "nodes/SpineGeneratorIcons.h"
 
 #include <cstdio>
@@ -320,17 +321,6 @@ TEST_F(SpineDrawing, TheNodesOwnDrawingBindsTheMaterialOfAKindItHolds)
     }
     m_node.AddChild(&m_child, true);
 }
-
-class RecordingIconBinder : public GeneratorIconBinder
-{
-public:
-    bool BindIcon(const char* pPath) override
-    {
-        m_vPaths.emplace_back(pPath);
-        return true;
-    }
-    std::vector<std::string> m_vPaths;
-};
 
 TEST(SpineGeneratorIcon, TheGeneratorsGeometrySwitchesChooseOneOfSixIcons)
 {

@@ -3,7 +3,8 @@
 #include "RecordingSysApp.h"
 #include "TestDataFiles.h"
 
-#include "nodes/GeneratorIconBinder.h"
+#include "RecordingIconBinder.h"
+#include "node/GeneratorIconBinder.h"
 #include "nodes/SubDivNode.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +15,6 @@
 
 namespace
 {
-class RecordingIconBinder : public GeneratorIconBinder
-{
-public:
-    bool BindIcon(const char* pPath) override
-    {
-        m_vPaths.emplace_back(pPath);
-        return true;
-    }
-    std::vector<std::string> m_vPaths;
-};
-
 TEST(SubDivGeneratorIcon, EveryGeneratorBindsTheSubdivisionIcon)
 {
     RecordingSysApp app;

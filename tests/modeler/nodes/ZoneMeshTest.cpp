@@ -1,10 +1,13 @@
 #include "ZoneTestFixture.h"
 
 #include "ZelBox.h"
+#include "model/UnwrapSettings.h"
+#include "nodes/StartNode.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <limits>
 #include <set>
 
@@ -354,5 +357,93 @@ TEST_F(ZoneMesh, LightmapResetsPutTheScaleBackToOne)
     ASSERT_FALSE(pRecord->IsUnedited());
     pZone->ResetLightmapScalar();
     EXPECT_TRUE(pRecord->IsUnedited());
+}
+TEST_F(ZoneMesh, AfterAComputeTheFirstLevelMeshGoesIntoEveryEnabledCollection)
+{
+    SMeshAsset* pPile = m_model.GetAssets().GetMeshAt(m_model.GetAssets().AddMesh("Pile", -1));
+    pPile->Collection = true;
+    pPile->SpineStyle = 2;
+    const int nPile = pPile->ID;
+    const auto collected = [&]() -> const std::vector<SMeshVertex>& {
+        return m_model.GetAssets().GetMesh(nPile)->Lods[0].Vertices;
+    };
+    UseLevels(2);
+    CZoneNode* pDisc = AddZone();
+    CZoneNode* pZone = AddMeshZone(AddSquareMesh());
+    pZone->Update(0);
+    EXPECT_TRUE(collected().empty()) << "no collection enabled";
+
+    m_pGenerator->SetMeshList({{"Pile", nPile}});
+    m_pGenerator->EnableCollection(nPile);
+    pDisc->Update(0);
+    EXPECT_TRUE(collected().empty()) << "a disc has no mesh to give";
+    pZone->MarkDirty();
+    pZone->Update(0);
+    ASSERT_EQ(2u, pZone->m_vSkins.size());
+    const NodeSkin& skin = pZone->m_vSkins[0];
+    ASSERT_EQ(skin.GetVertexCount(), collected().size());
+    EXPECT_EQ(6u, m_model.GetAssets().GetMesh(nPile)->Lods[0].Indices.size());
+    // A collection is held at unit size: its scale brings it back.
+    const float fScale = m_model.GetAssets().GetMesh(nPile)->Lods[0].OrigScale;
+    const ZelVector3 vOffset = skin.IsRelative() ? skin.GetAnchor() : ZelVector3();
+    for (uint32_t i = 0; i < skin.GetVertexCount(); ++i)
+        ExpectNear(ZelVector3::Load(skin.GetVertices()[i].m_afPosition) + vOffset, collected()[i].Position * fScale,
+                   1e-4f);
+}
+
+TEST_F(ZoneMesh, ALightmapLayoutGivesEachMeshZoneCoordinatesInsideItsOwnCell)
+{
+    const UnwrapSettings saved = GetUnwrapSettings();
+    m_model.GetRootNode()->SetRecordFloat(CStartNode::kLightmapTargetResolution, 2.0f, nullptr);
+    const int nMesh = AddSquareMesh();
+    // Lightmap coordinates over the whole unit square, as an unwrapped mesh has.
+    for (SMeshLod& lod : m_model.GetAssets().GetMesh(nMesh)->Lods)
+    {
+        for (SMeshVertex& v : lod.Vertices)
+        {
+            v.LightmapTexCoords[0] = v.TexCoords[0];
+            v.LightmapTexCoords[1] = v.TexCoords[1];
+        }
+    }
+    CZoneNode* apZones[2] = {AddMeshZone(nMesh), AddMeshZone(nMesh)};
+    m_model.GetRootNode()->SetStateFlag(CNode::kStateValidPosition, true);
+    m_pParent->SetStateFlag(CNode::kStateValidPosition, true);
+    for (CZoneNode* pZone : apZones)
+    {
+        pZone->ComputeSkeleton();
+        ASSERT_TRUE(pZone->IsActiveInTree());
+    }
+    ASSERT_TRUE(m_model.ComputeLightmapUVs());
+    GetUnwrapSettings() = saved;
+
+    float afBox[2][4]; // min u, min v, max u, max v
+    for (int z = 0; z < 2; ++z)
+    {
+        SCOPED_TRACE(z);
+        const NodeSkin& skin = apZones[z]->m_vSkins[0];
+        float* b = afBox[z];
+        b[0] = b[1] = std::numeric_limits<float>::max();
+        b[2] = b[3] = -std::numeric_limits<float>::max();
+        for (uint32_t i = 0; i < skin.GetVertexCount(); ++i)
+        {
+            const float* uv = skin.GetExtras()[i].m_afUnwrappedUv;
+            b[0] = std::min(b[0], uv[0]);
+            b[1] = std::min(b[1], uv[1]);
+            b[2] = std::max(b[2], uv[0]);
+            b[3] = std::max(b[3], uv[1]);
+        }
+        EXPECT_GE(b[0], 0.0f);
+        EXPECT_GE(b[1], 0.0f);
+        EXPECT_LE(b[2], 1.0f);
+        EXPECT_LE(b[3], 1.0f);
+        EXPECT_GT(b[2] - b[0], 0.0f);
+        EXPECT_GT(b[3] - b[1], 0.0f);
+        // The square shrunk into a cell of the atlas.
+        EXPECT_LT((b[2] - b[0]) * (b[3] - b[1]), 1.0f);
+    }
+    const bool bApartInU = afBox[0][2] <= afBox[1][0] || afBox[1][2] <= afBox[0][0];
+    const bool bApartInV = afBox[0][3] <= afBox[1][1] || afBox[1][3] <= afBox[0][1];
+    EXPECT_TRUE(bApartInU || bApartInV) << "each zone has its own cell";
+    EXPECT_FALSE(m_model.GetUnwrappedCoordinates().empty());
 }
 } // namespace

@@ -1,5 +1,6 @@
 // Force drawing under a real context: every kind in the wireframe, overdraw
-// and realistic modes without GL errors, and the selected colour on screen.
+// and realistic modes without GL errors, the selected colour on screen, and a
+// mesh piece through the model's material binding while shaders are in use.
 
 #include "../../model/ModelTestFixture.h"
 #include "ZelProperty.h"
@@ -7,6 +8,9 @@
 #include "forces/CForceObject.h"
 #include "forces/ForceDrawView.h"
 #include "forces/gl/GlForceRenderer.h"
+#include "model/SceneRenderer.h"
+#include "model/gl/GlSceneRenderer.h"
+#include "node/gl/ModelerGlRenderers.h"
 
 #include "TestDataFiles.h"
 #include "gl/GlTestContext.h"
@@ -14,6 +18,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -174,4 +179,78 @@ TEST_F(ForceGlTest, ASelectedForceShowsItsPositionPointInYellow)
     glClear(GL_COLOR_BUFFER_BIT);
     pForce->DrawInView(view);
     EXPECT_NE(m_ctx.readPixel(kSize / 2, kSize / 2), 0xFFFF00FFu);
+}
+
+namespace
+{
+// The GL scene renderer, counting the world matrices the model's material
+// geometry is drawn under.
+class CountingSceneRenderer : public GlSceneRenderer
+{
+public:
+    void PushWorldMatrix(const float afWorld[16]) override
+    {
+        m_vWorlds.emplace_back(afWorld, afWorld + 16);
+        GlSceneRenderer::PushWorldMatrix(afWorld);
+    }
+    std::vector<std::vector<float>> m_vWorlds;
+};
+} // namespace
+
+TEST_F(ForceGlTest, AMeshPieceGoesThroughTheMaterialBindingWithShadersAndLandsWhereFixedFunctionPutsIt)
+{
+    InstallModelerGlRenderers();
+    ForceRenderer::Install(&m_renderer);
+    CountingSceneRenderer scene;
+    SceneRenderer::Install(&scene);
+    m_model.GetAssets().LoadDisplayResources();
+    // The programs are read from "<application folder>/../standard_shaders/".
+    const std::string strForceFolder = m_app.m_strAppDirectory;
+    m_app.m_strAppDirectory = TestDataPath("../../app_data/standard_shaders");
+    m_model.LoadShaders();
+    m_app.m_strAppDirectory = strForceFolder;
+    ASSERT_FALSE(m_model.IsShaderLoadFailed()) << m_model.GetShaderManager().GetLastError();
+
+    CAssets& assets = m_model.GetAssets();
+    const int nMaterial = assets.GetMaterialAt(assets.AddMaterial("Bark", -1))->ID;
+    CForceObject* pForce = NewMeshForce(AddMesh(false), nMaterial);
+    // Off the view's centre, so that a matrix applied twice or not at all shows.
+    pForce->SetTranslation(ZelVector3(8.0f, 0.0f, 0.0f));
+    ForceDrawView view;
+    view.fViewScale = 20.0f;
+    const auto pixelAt = [&](float x, float y) {
+        return m_ctx.readPixel(static_cast<int>((x + 20.0f) * kSize / 40.0f),
+                               static_cast<int>((y + 20.0f) * kSize / 40.0f));
+    };
+    std::vector<unsigned int> covered[2];
+    for (bool bShaders : {true, false})
+    {
+        SCOPED_TRACE(bShaders ? "shaders" : "fixed-function");
+        if (!bShaders)
+            m_model.SetUseShaders(false);
+        ASSERT_EQ(bShaders, m_model.AreShadersInUse());
+        scene.m_vWorlds.clear();
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        pForce->DrawInView(view);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        GLint nProgram = -1;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &nProgram);
+        EXPECT_EQ(0, nProgram) << "no program left bound";
+        if (bShaders)
+        {
+            ASSERT_FALSE(scene.m_vWorlds.empty()) << "drawn through the model's material geometry";
+            EXPECT_FLOAT_EQ(8.0f, scene.m_vWorlds[0][12]) << "under the force's world matrix";
+        }
+        else
+        {
+            EXPECT_TRUE(scene.m_vWorlds.empty());
+        }
+        for (float x : {-9.0f, 0.0f, 9.0f, 15.0f})
+            covered[bShaders ? 1 : 0].push_back(pixelAt(x, 0.0f) != 0x000000FFu ? 1u : 0u);
+    }
+    EXPECT_EQ((std::vector<unsigned int>{1, 1, 1, 0}), covered[0]) << "the square spans -10..10";
+    EXPECT_EQ(covered[0], covered[1]);
+    EXPECT_EQ(m_app.CountConsole("<error>"), 0u) << m_app.ConsoleText();
+    SceneRenderer::Install(nullptr);
 }

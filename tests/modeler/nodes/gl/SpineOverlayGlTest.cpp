@@ -13,7 +13,7 @@
 #include "node/NodeDrawBuffers.h"
 #include "node/NodeDrawTable.h"
 #include "TestDataFiles.h"
-#include "nodes/GeneratorIconBinder.h"
+#include "node/GeneratorIconBinder.h"
 #include "nodes/SpineGeneratorIcons.h"
 #include "nodes/SpineNode.h"
 #include "nodes/SpineOverlayRenderer.h"

@@ -1,11 +1,13 @@
 // The shipped preview shaders on a real GL context: every program compiles
 // and links with no wind option and with all of them, and the tree model's
-// load reports a missing file once and leaves no programs.
+// load reports a missing file once and leaves no programs; a geometry
+// preview samples the asset library's fallbacks.
 
 #include "RecordingSysApp.h"
 #include "TestDataFiles.h"
 #include "gl/GlTestContext.h"
 
+#include "assets/SColorSetAsset.h"
 #include "model/PreviewShaders.h"
 #include "model/ShaderFailureHandler.h"
 #include "model/ShaderPrefixes.h"
@@ -140,4 +142,52 @@ TEST(TreeModelShadersGl, TheModelLoadsTheInstalledSetAndReportsAMissingFileOnce)
         EXPECT_NE(handler.m_strDetails.find("fs_pick.fx"), std::string::npos) << handler.m_strDetails;
     }
     ShaderFailureHandler::Install(nullptr);
+}
+
+TEST(TreeModelShadersGl, APreviewSamplesTheLibrarysFallbacksNotTheTexturesLeftBound)
+{
+    GlTestContext ctx(16, 16);
+    REQUIRE_GL_CONTEXT(ctx);
+    InstallModelerGlRenderers();
+    RecordingSysApp app;
+    InstalledShaders installed;
+    app.m_strAppDirectory = installed.AppDirectory();
+    CTreeModel model;
+    model.LoadDisplayResources();
+    ASSERT_FALSE(model.IsShaderLoadFailed()) << model.GetShaderManager().GetLastError();
+    const CAssets& assets = model.GetAssets();
+    const GLint nColor = static_cast<GLint>(assets.GetFallbackTexture(CAssets::kFallbackColor));
+    const GLint nNormal = static_cast<GLint>(assets.GetFallbackTexture(CAssets::kFallbackNormal));
+    const GLint nDetail = static_cast<GLint>(assets.GetFallbackTexture(CAssets::kFallbackDetail));
+    ASSERT_NE(0, nColor);
+    ASSERT_NE(nColor, nNormal);
+    ASSERT_NE(nNormal, nDetail);
+
+    // What an earlier draw left on every unit.
+    GLuint uiStale = 0;
+    glGenTextures(1, &uiStale);
+    for (int i = 0; i < 7; ++i)
+    {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+        glBindTexture(GL_TEXTURE_2D, uiStale);
+    }
+    glActiveTexture(GL_TEXTURE0);
+
+    SColorSetAsset colorSet;
+    model.DrawGeometryPreview(colorSet, ZelVector3(0.0f, -5.0f, 0.0f));
+    GLint nProgram = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &nProgram);
+    EXPECT_NE(0, nProgram) << "the mesh program";
+    const GLint anExpected[7] = {nColor, nNormal, nDetail, nNormal, nDetail, nColor, nColor};
+    for (int i = 0; i < 7; ++i)
+    {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+        GLint nBound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &nBound);
+        EXPECT_EQ(anExpected[i], nBound) << "unit " << i;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glUseProgram(0);
+    glDeleteTextures(1, &uiStale);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

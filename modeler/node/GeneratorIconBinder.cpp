@@ -1,4 +1,4 @@
-#include "nodes/GeneratorIconBinder.h"
+#include "node/GeneratorIconBinder.h"
 
 #include "ZelRendererSlot.h"
 
@@ -10,6 +10,12 @@ ZelRendererSlot<GeneratorIconBinder> s_slot("generator icon binder");
 GeneratorIconBinder::~GeneratorIconBinder()
 {
     s_slot.Forget(this);
+}
+
+void GeneratorIconBinder::BindIconOrDefault(const char* pRelativePath)
+{
+    if (!BindIcon(pRelativePath))
+        BindDefaultIcon();
 }
 
 void GeneratorIconBinder::Install(GeneratorIconBinder* pBinder)

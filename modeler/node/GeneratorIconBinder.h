@@ -11,6 +11,12 @@ public:
     virtual ~GeneratorIconBinder();
     // False when the image could not be loaded (nothing is bound then).
     virtual bool BindIcon(const char* pRelativePath) = 0;
+    // Binds the default icon, a 4 x 4 white texture made on first use.
+    virtual void BindDefaultIcon() = 0;
+
+    // The icon of the path, or the default icon when its image cannot be
+    // loaded, so a missing file leaves no stale texture bound.
+    void BindIconOrDefault(const char* pRelativePath);
 
     static void Install(GeneratorIconBinder* pBinder);
     // The installed binder, or null.

@@ -1,0 +1,14 @@
+// The cage generator's icon in the generation editor: one image for every
+// cage generator, bound through the installed icon binder.
+
+#include "nodes/CageNode.h"
+
+#include "node/GeneratorIconBinder.h"
+
+const char* const CCageNode::s_pIconPath = "/../app_data/generator_cage.tga";
+
+void CCageNode::BindIconTexture(const GeneratorProperties&, CNodeGenerator*)
+{
+    if (GeneratorIconBinder* pBinder = GeneratorIconBinder::ForDrawing())
+        pBinder->BindIconOrDefault(s_pIconPath);
+}

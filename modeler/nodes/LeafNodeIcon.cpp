@@ -1,0 +1,14 @@
+// The leaf generator's icon in the generation editor: one image for every
+// leaf generator, bound through the installed icon binder.
+
+#include "nodes/LeafNode.h"
+
+#include "node/GeneratorIconBinder.h"
+
+const char* const CLeafNode::s_pIconPath = "/../app_data/generator_leaf.tga";
+
+void CLeafNode::BindIconTexture(const GeneratorProperties&, CNodeGenerator*)
+{
+    if (GeneratorIconBinder* pBinder = GeneratorIconBinder::ForDrawing())
+        pBinder->BindIconOrDefault(s_pIconPath);
+}

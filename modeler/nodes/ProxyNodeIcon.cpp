@@ -1,0 +1,14 @@
+// The proxy generator's icon in the generation editor: one image for every
+// proxy generator, bound through the installed icon binder.
+
+#include "nodes/ProxyNode.h"
+
+#include "node/GeneratorIconBinder.h"
+
+const char* const CProxyNode::s_pIconPath = "/../app_data/generator_proxy.tga";
+
+void CProxyNode::BindIconTexture(const GeneratorProperties&, CNodeGenerator*)
+{
+    if (GeneratorIconBinder* pBinder = GeneratorIconBinder::ForDrawing())
+        pBinder->BindIconOrDefault(s_pIconPath);
+}
