@@ -7,8 +7,8 @@
 struct SkinPatchCorner
 {
     float m_afPosition[3] = {};
-    float m_afNormal[3] = {};        // written only in lip patches
-    float m_afTangent[3] = {};       // written only in lip patches
+    float m_afNormal[3] = {};        // written only in rim and lip patches
+    float m_afTangent[3] = {};       // written only in rim and lip patches
     float m_afDisplacement[3] = {};  // added to the refined surface
     float m_afAuxOffset[3] = {};     // added before relaxing; zero skips it
     float m_fRelaxWeight = 0.0f;

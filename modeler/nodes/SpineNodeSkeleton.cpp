@@ -285,6 +285,7 @@ void CSpineNode::GrowProceduralSkeleton()
 
     int32_t anStop[kPartCount] = {-1, -1, -1};
     ZelMatrix3 forkFrame = frame; // the main frame at the fork, before its forces
+    bool bShortened = false;      // a cut has shortened m_fSpineLength
     const int nParts = bBifurcated ? kPartCount : 1;
     for (int p = 0; p < nParts; ++p)
     {
@@ -429,8 +430,13 @@ void CSpineNode::GrowProceduralSkeleton()
                 }
                 if (bCut && m_afCutPercent[p] < 0.0f)
                 {
+                    // The part ends at its own cut (the resampling applies it);
+                    // the length the parts share is shortened by the first cut
+                    // only, or a fork's cuts would compound.
                     m_afCutPercent[p] = t;
-                    m_fSpineLength *= t;
+                    if (!bShortened)
+                        m_fSpineLength *= t;
+                    bShortened = true;
                     m_fLength = p < 2 ? m_fSpineLength : std::min(m_fLength, m_fSpineLength);
                 }
             }

@@ -17,6 +17,22 @@ namespace
 const float kTwoPi = 6.2831855f;
 const float kDegreesToRadians = 0.017453292f;
 
+const ZelVector3 kAxisZ(0.0f, 0.0f, 1.0f);
+
+// v at unit length, or the fallback (a unit vector) when v has no direction.
+ZelVector3 DirectionOr(const ZelVector3& v, const ZelVector3& fallback)
+{
+    const ZelVector3 u = Normalised(v);
+    return LengthSquared(u) > 0.0f ? u : fallback;
+}
+
+// A unit vector across the axis (across Z when the axis is zero).
+ZelVector3 AnyPerpendicular(const ZelVector3& vAxis)
+{
+    const ZelVector3 vFrom = std::fabs(vAxis.x) < 0.9f ? ZelVector3(1.0f, 0.0f, 0.0f) : ZelVector3(0.0f, 1.0f, 0.0f);
+    return DirectionOr(Cross(vAxis, vFrom), ZelVector3(1.0f, 0.0f, 0.0f));
+}
+
 // One entry of a lip ring.
 struct LipEntry
 {
@@ -143,6 +159,31 @@ float CSubDivNode::BuildEndPatches()
             v[SubDivPoint::kBaseTexCoord + 1] = rim.m_aCorners[1].m_afBaseTexCoord[1];
         }
     }
+    // The rim's frame, from the displaced ring's own neighbours: the tangent
+    // runs around the ring, the normal faces out of the last body row. The
+    // lip rings build their normals from it.
+    {
+        std::vector<ZelVector3> tangents(K);
+        std::vector<ZelVector3> normals(K);
+        for (size_t i = 0; i < K; ++i)
+        {
+            const SkinPatch& rim = m_vecPatches[nRim + i];
+            const ZelVector3 vBefore = CornerPosition(m_vecPatches[nRim + (i + K - 1) % K].m_aCorners[1]);
+            const ZelVector3 vAfter = CornerPosition(rim.m_aCorners[0]);
+            tangents[i] = DirectionOr(vAfter - vBefore, AnyPerpendicular(a));
+            const ZelVector3 vUp = CornerPosition(rim.m_aCorners[1]) - CornerPosition(rim.m_aCorners[2]);
+            normals[i] = DirectionOr(Cross(tangents[i], vUp), DirectionOr(a, kAxisZ));
+        }
+        for (size_t i = 0; i < K; ++i)
+        {
+            SkinPatch& rim = m_vecPatches[nRim + i];
+            const size_t next = (i + 1) % K;
+            tangents[i].Store(rim.m_aCorners[1].m_afTangent);
+            normals[i].Store(rim.m_aCorners[1].m_afNormal);
+            tangents[next].Store(rim.m_aCorners[0].m_afTangent);
+            normals[next].Store(rim.m_aCorners[0].m_afNormal);
+        }
+    }
     // Copies: the appends below move the patch list.
     const std::vector<SkinPatch> rims(m_vecPatches.begin() + static_cast<std::ptrdiff_t>(nRim),
                                       m_vecPatches.begin() + static_cast<std::ptrdiff_t>(nRim + K));
@@ -177,8 +218,9 @@ float CSubDivNode::BuildEndPatches()
             {
                 const LipEntry& below = rings[j - 1][i];
                 entry.fDistance = Distance(entry.vPosition, below.vPosition) + below.fDistance;
-                entry.vNormal = Normalised(
-                    Cross(ZelVector3::Load(rimCorner.m_afTangent), Normalised(entry.vPosition - below.vPosition)));
+                // Rings that coincide (no border, no offset) keep the rim's normal.
+                entry.vNormal = DirectionOr(
+                    Cross(ZelVector3::Load(rimCorner.m_afTangent), entry.vPosition - below.vPosition), below.vNormal);
             }
             entry.vSmoothed = entry.vNormal;
         }
@@ -189,7 +231,8 @@ float CSubDivNode::BuildEndPatches()
     {
         for (size_t j = 1; j < F; ++j)
             for (size_t i = 0; i <= K; ++i)
-                rings[j][i].vSmoothed = Normalised(rings[j][i].vNormal + rings[j + 1][i].vNormal);
+                rings[j][i].vSmoothed =
+                    DirectionOr(rings[j][i].vNormal + rings[j + 1][i].vNormal, rings[j][i].vNormal);
     }
 
     const int32_t nCapRings = std::max(RecordInt(kSegmentsCapRings), 1); // below 1 acts as 1

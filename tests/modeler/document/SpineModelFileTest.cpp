@@ -13,6 +13,7 @@
 #include "nodes/SpineNode.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -95,6 +96,36 @@ TEST_F(SpineModelFile, ATreeOfSpinesComesBackWithTheSameSkinsAfterSaveLoadAndRec
     const std::string strBefore = DumpSpines(model, nBefore);
     ASSERT_NE(std::string::npos, strBefore.find("levels 3")) << strBefore.substr(0, 200);
     ASSERT_GE(nBefore, 1 + 2) << "the trunk and branches on it have geometry\n" << strBefore.substr(0, 2000);
+    // Every branch has geometry unless it starts above the trunk's break:
+    // the broken trunk's spine ends at the break, so nothing can be placed
+    // above it and such a branch rightly has none. These seeds break the
+    // trunk between the four branches.
+    const CSpineNode* pTrunk = nullptr;
+    std::vector<const CSpineNode*> branches;
+    for (const CGenerator* pGenerator : model.GetGenerators())
+        for (const CNode* pNode : pGenerator->GetNodes())
+        {
+            const auto* pSpine = dynamic_cast<const CSpineNode*>(pNode);
+            if (pSpine != nullptr && std::string(pGenerator->GetName()) == "Trunk")
+                pTrunk = pSpine;
+            else if (pSpine != nullptr)
+                branches.push_back(pSpine);
+        }
+    ASSERT_NE(nullptr, pTrunk);
+    ASSERT_EQ(4u, branches.size());
+    const SpineBreak& trunkBreak = pTrunk->m_aBreaks[0];
+    ASSERT_TRUE(trunkBreak.m_bBroken);
+    int nAbove = 0;
+    for (const CSpineNode* pBranch : branches)
+    {
+        const bool bAbove = pBranch->m_fClampedStartPercent > trunkBreak.m_fBreakPercent;
+        nAbove += bAbove ? 1 : 0;
+        const bool bSkin = !pBranch->m_vLods.empty() && pBranch->m_vLods[0].m_apParts[0] &&
+                           pBranch->m_vLods[0].m_apParts[0]->m_pBranchSkin;
+        EXPECT_EQ(!bAbove, bSkin) << "branch " << pBranch->m_uiSeedId << " at " << pBranch->m_fClampedStartPercent;
+    }
+    EXPECT_EQ(2, nAbove) << "the fixture shows both kinds";
+    EXPECT_EQ(1 + 4 - nAbove, nBefore);
 
     const std::string strPath = PathOf("spines.vpm");
     ASSERT_TRUE(settled.Save(strPath, false));

@@ -1,5 +1,7 @@
 #include "ForceTestFixture.h"
 
+#include "../nodes/SpineSkinDump.h"
+
 #include "CSplineProperty.h"
 #include "ZelAxisAngle.h"
 #include "assets/CAssets.h"
@@ -9,6 +11,13 @@
 #include "nodes/SpinePart.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
 
 namespace
 {
@@ -234,6 +243,82 @@ TEST_F(ForceOnSpineTest, APruningWallEndsTheTrunkAtTheStepThatMeetsIt)
         const float fEnd = pPart->m_vSpine.back().m_vPosition.z;
         EXPECT_LT(fEnd, fWall);
         EXPECT_GT(fEnd, fWall - 0.1f * vStraight.z) << "within two steps of the wall";
+    }
+}
+
+// A pruning wall well above the fork cuts each part of the forked trunk at
+// the step that meets it: the trunk stays forked (its forks end far more
+// than six start radii past the fork), the main part ends at the fork and
+// each fork's drawn spine ends just below the wall, unbroken. The three
+// cuts shorten the length the parts share once, not once per part (which
+// left too little length past the fork and dropped the forks). One thread
+// and eight give the same spines.
+TEST_F(ForceOnSpineTest, APruningWallEndsEveryPartOfTheForkedTrunkAtTheWall)
+{
+    const CSpineNode* pStraight = GrowSpine();
+    ASSERT_NE(pStraight, nullptr);
+    // These seeds fork the trunk below the wall: both forks meet it.
+    ASSERT_TRUE((pStraight->m_uSpineFlags & CSpineNode::kFlagBifurcated) != 0);
+    const float fUncut = pStraight->m_fSpineLength;
+    const ZelVector3 vStraight = GrowTip();
+    ASSERT_GT(vStraight.z, 1.0f);
+    const float fWall = 0.85f * vStraight.z;
+    CForceObject* pWall = MakeWall("Wall", fWall, 4.0f * vStraight.z, CForceObject::kCollidePrune);
+
+    struct Case
+    {
+        const char* pName;
+        int nCollide;
+        int nIterations;
+        int nGiveUp;
+    };
+    const Case aCases[] = {
+        {"Prune", CForceObject::kCollidePrune, 30, CForceObject::kGiveUpNone},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        Prop(pWall, "Mesh:Collide action")->SetInt(c.nCollide);
+        Prop(pWall, "Mesh:Max iterations")->SetInt(c.nIterations);
+        Prop(pWall, "Mesh:Give up action")->SetInt(c.nGiveUp);
+        std::string astrSpines[2];
+        const int anThreads[2] = {1, 8};
+        for (int t = 0; t < 2; ++t)
+        {
+#ifdef _OPENMP
+            omp_set_num_threads(anThreads[t]);
+#endif
+            const CSpineNode* pSpine = GrowSpine();
+            ASSERT_NE(pSpine, nullptr);
+            SpineSkinDump::DumpNode(astrSpines[t], *pSpine);
+        }
+#ifdef _OPENMP
+        omp_set_num_threads(omp_get_num_procs());
+#endif
+        EXPECT_TRUE(astrSpines[0] == astrSpines[1]) << "the spines differ between one and eight threads";
+
+        const CSpineNode* pSpine = GrowSpine();
+        ASSERT_NE(pSpine, nullptr);
+        ASSERT_TRUE((pSpine->m_uSpineFlags & CSpineNode::kFlagBifurcated) != 0);
+        ASSERT_FALSE(pSpine->m_vLods.empty());
+        const SpineLod& lod = pSpine->m_vLods[0];
+        for (int p = 0; p < CSpineNode::kPartCount; ++p)
+        {
+            SCOPED_TRACE(p);
+            EXPECT_FALSE(pSpine->m_aBreaks[p].m_bBroken);
+            const SpinePart* pPart = lod.m_apParts[p].get();
+            ASSERT_NE(pPart, nullptr);
+            ASSERT_FALSE(pPart->m_vSpine.empty());
+            const float fEnd = pPart->m_vSpine.back().m_vPosition.z;
+            EXPECT_LT(fEnd, fWall);
+            if (p == 0)
+                continue;
+            EXPECT_GT(pSpine->m_afCutPercent[p], pSpine->m_fBifurcationPercent);
+            EXPECT_GT(fEnd, fWall - 0.1f * vStraight.z) << "within two steps of the wall";
+        }
+        // Shortened by one cut, not by the product of the three.
+        const float fLeastCut = std::min(pSpine->m_afCutPercent[1], pSpine->m_afCutPercent[2]);
+        EXPECT_GE(pSpine->m_fSpineLength, 0.999f * fLeastCut * fUncut);
     }
 }
 

@@ -2,6 +2,7 @@
 // cage and three branches, checked against a baseline of its skins and for
 // equal skins whatever the thread count and the order the branches queued in.
 
+#include "SkinNormals.h"
 #include "SubDivGeneratorSetup.h"
 #include "SubDivTestTree.h"
 
@@ -158,6 +159,8 @@ TEST_F(CageSubdivisionTree, SkinsMatchTheBaselineAtLevelsZeroOneAndTwo)
         for (CSubDivNode* pBranch : branches)
         {
             EXPECT_EQ(0, pBranch->m_bNonManifold);
+            for (const NodeSkin* pSkin : {&pBranch->m_sBranchSkin, &pBranch->m_sCapSkin})
+                EXPECT_EQ("", SkinNormals::BadNormals(*pSkin)) << "level " << nLevel << " branch " << pBranch->m_uiSeedId;
             out << "level " << nLevel << " branch " << pBranch->m_uiSeedId << " branch skin "
                 << DescribeVertexSet(pBranch->m_sBranchSkin) << '\n';
             out << "level " << nLevel << " branch " << pBranch->m_uiSeedId << " cap skin "

@@ -3,6 +3,7 @@
 // another in child order, whatever the thread count, and the refined skins
 // are checked against a baseline.
 
+#include "SkinNormals.h"
 #include "SubDivTestTree.h"
 
 #include "../generation/FixedSeedClock.h"
@@ -215,6 +216,11 @@ TEST_F(SubDivBranchOnBranch, SkinsMatchTheBaselineOnOneAndEightThreads)
         EXPECT_GT(pChild->m_sBranchSkin.GetVertexCount(), 0u);
     }
     EXPECT_GT(Trunk()->m_sBranchSkin.GetVertexCount(), 0u);
+    std::vector<CSubDivNode*> nodes = NodesInSeedOrder(m_pChildren);
+    nodes.push_back(Trunk());
+    for (const CSubDivNode* pNode : nodes)
+        for (const NodeSkin* pSkin : {&pNode->m_sBranchSkin, &pNode->m_sCapSkin})
+            EXPECT_EQ("", SkinNormals::BadNormals(*pSkin)) << "seed " << pNode->m_uiSeedId;
     const std::string strOne = DescribeSkins();
     EXPECT_EQ(0u, m_app.CountConsole("<error>"));
 

@@ -3,6 +3,7 @@
 // control points, checked against a baseline of their skeletons and refined
 // skins and for equal results on 1 and 8 threads.
 
+#include "SkinNormals.h"
 #include "SubDivGeneratorSetup.h"
 #include "SubDivTestTree.h"
 
@@ -178,6 +179,8 @@ TEST_F(SubDivHandDrawnBaseline, SkeletonsAndSkinsMatchTheBaseline)
         EXPECT_EQ(0, pBranch->m_bNonManifold);
         EXPECT_EQ(0, pBranch->m_bAttachFailed);
         EXPECT_GT(pBranch->m_sBranchSkin.GetIndexCount(), 0u);
+        for (const NodeSkin* pSkin : {&pBranch->m_sBranchSkin, &pBranch->m_sCapSkin})
+            EXPECT_EQ("", SkinNormals::BadNormals(*pSkin)) << "branch " << pBranch->m_uiSeedId;
         out << "branch " << pBranch->m_uiSeedId << " length " << Rounded(pBranch->m_fLength) << '\n';
         for (const SpineVertex& point : pBranch->m_vecSkeleton)
         {

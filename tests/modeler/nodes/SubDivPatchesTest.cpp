@@ -175,6 +175,66 @@ TEST_F(SubDivPatches, TheEndHasLipRowsCapRingsAndCentreQuads)
     }
 }
 
+// The rim and every lip row carry a unit normal and tangent: the end cap
+// builds its first ring from them. The normal faces away from the spine
+// axis or along it (the lip turns from the side towards the tip), even where
+// rings coincide or the tip has no radius.
+TEST_F(SubDivPatches, TheRimAndLipCarryUnitNormalsFacingOut)
+{
+    struct Case
+    {
+        const char* pName;
+        float fLip;
+        float fBorder;
+        float fRadius;
+    };
+    const Case cases[] = {
+        {"lip", 0.05f, 0.1f, 2.0f},
+        {"no lip", 0.0f, 0.1f, 2.0f},
+        {"no border: the lip ring lies on the rim", 0.05f, 0.0f, 2.0f},
+        {"tip of radius 0", 0.05f, 0.1f, 0.0f},
+    };
+    auto isUnit = [](const float* pValues) {
+        const ZelVector3 v = At(pValues);
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::fabs(Length(v) - 1.0f) < 1e-4f;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        SetFloat(m_branch, CSubDivNode::kCapLip, c.fLip);
+        SetFloat(m_branch, CSubDivNode::kCapBorder, c.fBorder);
+        SetFloat(m_branch, CSubDivNode::kAbsoluteRadius, c.fRadius);
+        m_cage.m_vecBranches.clear();
+        Build(m_branch);
+        m_branch.BuildSkinPatches();
+        const size_t K = RingSize(m_branch);
+        const size_t nRim = static_cast<size_t>(m_branch.m_nLastRowPatch);
+        const size_t nLipEnd = static_cast<size_t>(m_branch.m_nInnerLipRowPatch) + K;
+        ASSERT_LE(nLipEnd, m_branch.m_vecPatches.size());
+        const SpineVertex& tip = m_branch.m_vecSpine.back();
+        const ZelVector3 vAxis = Normalised(tip.m_vPosition - m_branch.m_vecSpine[m_branch.m_vecSpine.size() - 2].m_vPosition);
+        // The rim is the last body row's upper corners (0 and 1); the lip
+        // rows follow the body.
+        for (size_t p = nRim; p < nLipEnd; ++p)
+        {
+            const SkinPatch& patch = m_branch.m_vecPatches[p];
+            for (int k = 0; k < (p < nRim + K ? 2 : 4); ++k)
+            {
+                const SkinPatchCorner& corner = patch.m_aCorners[k];
+                ASSERT_TRUE(isUnit(corner.m_afNormal)) << "patch " << p << " corner " << k;
+                ASSERT_TRUE(isUnit(corner.m_afTangent)) << "patch " << p << " corner " << k;
+                if (c.fRadius > 0.0f)
+                {
+                    ZelVector3 vOut = At(corner.m_afPosition) - tip.m_vPosition;
+                    vOut -= vAxis * Dot(vOut, vAxis);
+                    EXPECT_GT(Dot(At(corner.m_afNormal), Normalised(vOut) + vAxis), 0.1f)
+                        << "patch " << p << " corner " << k;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(SubDivPatches, BorderAndCoverageActAsClampedToTheUnitRange)
 {
     struct Case
