@@ -118,7 +118,7 @@ ZelProperty* ZelMultiProperty::AddRow()
     std::vector<ZelProperty*> vRow;
     vRow.reserve(static_cast<size_t>(nColumns));
     bool bComplete = true;
-    for (int nColumn = 0; nColumn < nColumns; ++nColumn)
+    for (int nColumn = 0; nColumn < nColumns && bComplete; ++nColumn)
     {
         const std::string strName = CellName(nColumn, nRow);
         const int32_t nType = m_vColumnTypes[static_cast<size_t>(nColumn)];
@@ -152,11 +152,19 @@ ZelProperty* ZelMultiProperty::AddRow()
         }
         if (pCell == nullptr)
             bComplete = false;
-        vRow.push_back(pCell);
+        else
+            vRow.push_back(pCell);
     }
 
     ZelProperty* pFirst = nullptr;
-    if (bComplete)
+    if (!bComplete)
+    {
+        // All or nothing: the cells made for a row that failed go again, so
+        // the container holds no cells that no row owns.
+        for (ZelProperty* pCell : vRow)
+            pContainer->DeleteProperty(pCell);
+    }
+    else
     {
         // The row stands right after the table's earlier cells (or the table
         // itself), whenever it was added: a table read back from a file then

@@ -43,9 +43,9 @@ public:
 
     // Appends a row of new cells in the container and answers its first cell.
     // Null (no row recorded) when the table is invalid, has no live container
-    // or a cell could not be made; cells already made for a failed row stay in
-    // the container. Marks the container in every case that gets past the
-    // validity check.
+    // or a cell could not be made; a failed row deletes the cells already made
+    // for it, so the table and the container stay as they were. Marks the
+    // container in every case that gets past the validity check.
     ZelProperty* AddRow();
     // Deletes the cells of the row (-1: the last row) from the container and
     // renames the later rows one index down. Any other index removes nothing

@@ -860,9 +860,10 @@ public:
     // state, material and program, then the nodes' overlays (not in the
     // shadow pass). Nothing without a row for the level.
     void DrawRenderBatches();
-    // The selected batches in the highlight colour, without per-category
-    // state or materials.
+    // The selected batches of the shown categories in the colour given
+    // (cyan without one), without per-category state or materials.
     void DrawSelectedBatches();
+    void DrawSelectedBatches(const ZelRgba& color);
     // One cell: its program, its full (or, in highlight mode, selected)
     // batch, then the zone wireframe and the "Edges" pass.
     void DrawBatch(int nCategory, RenderBatchCell& cell, uint32_t uiMaterial, bool bHighlight = false);

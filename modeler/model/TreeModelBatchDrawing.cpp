@@ -83,7 +83,12 @@ void CTreeModel::DrawRenderBatches()
 
 void CTreeModel::DrawSelectedBatches()
 {
-    SetDrawColor(kSelectedColor);
+    DrawSelectedBatches(kSelectedColor);
+}
+
+void CTreeModel::DrawSelectedBatches(const ZelRgba& color)
+{
+    SetDrawColor(color);
     RenderBatchTable::Row* pRow =
         m_nCurrentLod >= 0 ? m_renderBatches.GetRow(static_cast<size_t>(m_nCurrentLod)) : nullptr;
     if (pRow == nullptr)

@@ -99,19 +99,11 @@ void CTreeModel::DrawSelectionHighlight()
             m_shaderManager.SetConstant4(kDiffuseRegister, kOutlineColor.r, kOutlineColor.g, kOutlineColor.b,
                                          kOutlineColor.a);
     };
-    auto fnDraw = [this, bShaders]() {
-        const RenderBatchTable::Row* pRow = m_renderBatches.GetRow(static_cast<size_t>(m_nCurrentLod));
-        if (pRow == nullptr)
-            return;
-        for (const RenderBatchTable::Column& column : *pRow)
-            for (const auto& entry : column)
-            {
-                if (bShaders)
-                    BindCategoryShader(entry.first.first, false, true, false);
-                entry.second->m_selected.Draw();
-            }
-        if (bShaders)
-            UnbindShader();
+    // The highlight's own colour: the selected batches' default would paint
+    // over it.
+    auto fnDraw = [this]() {
+        DrawSelectedBatches(kOutlineColor);
+        UnbindShaderIfUsed();
     };
     pRenderer->DrawSelectionOutline(m_nSelectionStyle == kStyleOutline, fnColor, fnDraw);
     m_shaderManager.SetConstantVec4(kDiffuseRegister, m_shaderManager.m_afDiffuse);

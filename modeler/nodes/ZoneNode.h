@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+struct SMaskAsset;
 struct SMeshAsset;
 
 // The node of zone generators: a placed region of the tree. Without meshes

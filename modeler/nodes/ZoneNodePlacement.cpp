@@ -264,16 +264,19 @@ const ZoneMaskCache& CZoneNode::MaskCandidates(const std::vector<unsigned>& ids)
             cache.m_vMaskIds = ids;
             CNodeTreeModel* pModel = GetTreeModel();
             AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
+            // Looked up for this filter only; the entry outlives the records'
+            // places in the library.
+            std::vector<const SMaskAsset*> masks;
             for (unsigned uiId : ids)
             {
-                SMaskAsset* pMask = pAssets != nullptr ? pAssets->GetMask(static_cast<int>(uiId)) : nullptr;
+                const SMaskAsset* pMask = pAssets != nullptr ? pAssets->GetMask(static_cast<int>(uiId)) : nullptr;
                 if (pMask != nullptr)
-                    cache.m_vMasks.push_back(pMask);
+                    masks.push_back(pMask);
             }
             for (const ZoneCandidate& candidate : m_vCandidates)
             {
                 bool bPass = true;
-                for (const SMaskAsset* pMask : cache.m_vMasks)
+                for (const SMaskAsset* pMask : masks)
                     bPass = bPass && TrianglePassesMask(*pMask, candidate);
                 if (bPass)
                     cache.m_vCandidates.push_back(candidate);

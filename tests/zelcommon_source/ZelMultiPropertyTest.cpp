@@ -179,12 +179,11 @@ TEST_F(ZelMultiPropertyTest, CurveColumnsComeFromTheHost)
         m_box.CreateMultiProperty("Forces", {":%d:Strength", ":%d:On"}, {ZEL_TYPE_CURVE, ZEL_TYPE_BOOLEAN}, true);
     ASSERT_TRUE(pTable->IsValid());
 
-    // No host answer: the row has a gap, is not recorded, and the cell made
-    // for it stays in the container.
+    // No host answer: the row has a gap and is not recorded, and no cell of
+    // it is left in the container.
     EXPECT_EQ(pTable->AddRow(), nullptr);
     EXPECT_EQ(pTable->GetRowCount(), 0);
-    EXPECT_NE(m_box.FindProperty("Forces:0:On"), nullptr);
-    m_box.DeleteProperty(m_box.FindProperty("Forces:0:On"));
+    EXPECT_EQ(m_box.FindProperty("Forces:0:On"), nullptr);
 
     std::vector<std::string> requested;
     m_app.m_fnCreateCurveProperty = [&](ZelPropertyContainer* pContainer, const char* pName, bool) -> ZelProperty* {
@@ -199,6 +198,81 @@ TEST_F(ZelMultiPropertyTest, CurveColumnsComeFromTheHost)
     EXPECT_NE(dynamic_cast<CSplineProperty*>(pFirst), nullptr);
     EXPECT_TRUE(pFirst->IsTableChild());
     EXPECT_EQ(pTable->GetChild(0, 1), m_box.FindProperty("Forces:0:On"));
+}
+
+namespace
+{
+// A container that refuses one property name.
+class RefusingContainer : public TestPropertyContainer
+{
+public:
+    using TestPropertyContainer::TestPropertyContainer;
+    bool AddProperty(ZelProperty* pProperty) override
+    {
+        if (pProperty != nullptr && m_strRefused == pProperty->GetName())
+            return false;
+        return TestPropertyContainer::AddProperty(pProperty);
+    }
+
+    std::string m_strRefused;
+};
+} // namespace
+
+// A row whose last cell cannot be made leaves the table and the container as
+// they were, and the next row that can be made takes the same index.
+TEST_F(ZelMultiPropertyTest, ARowThatFailsAtItsLastCellLeavesNothingBehind)
+{
+    struct Case
+    {
+        const char* m_pLabel;
+        std::vector<int32_t> m_vTypes;
+        bool m_bContainerRefuses; // else the host makes no curve
+    };
+    const Case cases[] = {
+        {"the container refuses the last cell", kMaterialTypes, true},
+        {"the host makes no curve for the last cell", {ZEL_TYPE_INTEGER, ZEL_TYPE_STRING, ZEL_TYPE_CURVE}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_pLabel);
+        RefusingContainer box("Box");
+        bool bHostMakesCurves = true;
+        m_app.m_fnCreateCurveProperty = [&](ZelPropertyContainer* pContainer, const char* pName,
+                                            bool) -> ZelProperty* {
+            if (!bHostMakesCurves)
+                return nullptr;
+            auto* pCurve = new CSplineProperty(pName, pContainer);
+            pContainer->AddProperty(pCurve);
+            return pCurve;
+        };
+        ZelMultiProperty* pTable = box.CreateMultiProperty("Mat", kMaterialColumns, c.m_vTypes, true);
+        ASSERT_TRUE(pTable->IsValid());
+        ASSERT_NE(pTable->AddRow(), nullptr);
+        if (c.m_bContainerRefuses)
+            box.m_strRefused = "Mat:1:Weight";
+        else
+            bHostMakesCurves = false;
+        std::vector<ZelProperty*> before;
+        box.GetProperties(before, false);
+        const std::vector<ZelProperty*> row0 = pTable->GetRow(0);
+
+        EXPECT_EQ(pTable->AddRow(), nullptr);
+        std::vector<ZelProperty*> after;
+        box.GetProperties(after, false);
+        EXPECT_EQ(Names(before), Names(after));
+        EXPECT_EQ(before, after);
+        EXPECT_EQ(pTable->GetRowCount(), 1);
+        EXPECT_EQ(pTable->GetAllChildren(), row0);
+
+        // Once the cell can be made, the row is row 1 again.
+        box.m_strRefused.clear();
+        bHostMakesCurves = true;
+        ASSERT_NE(pTable->AddRow(), nullptr);
+        EXPECT_EQ(Names(pTable->GetRow(1)),
+                  (std::vector<std::string>{"Mat:1:Geometry", "Mat:1:Material", "Mat:1:Weight"}));
+        EXPECT_EQ(box.GetPropertyCount(), 1u + 2u * 3u);
+        m_app.m_fnCreateCurveProperty = nullptr;
+    }
 }
 
 // --- removing rows ------------------------------------------------------------------

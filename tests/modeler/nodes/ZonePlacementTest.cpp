@@ -446,6 +446,58 @@ TEST_F(ZonePlacement, AChildWhoseFirstPointFailsIsPlacedOnlyWithRetries)
     EXPECT_TRUE(pRetry->m_mapMaskCandidates.empty());
 }
 
+// Adding masks can move every record of the library's mask list; a zone's
+// filtered list made before keeps serving its children, and they land where
+// those of a zone filtered afterwards do.
+TEST_F(ZonePlacement, MasksAddedWhileAZoneKeepsItsFilteredListLeaveItsChildrenInPlace)
+{
+    std::vector<Triangle> strip;
+    for (int i = 0; i < 10; ++i)
+    {
+        const float x = static_cast<float>(i);
+        strip.push_back({{ZelVector3(x, 0, 0), ZelVector3(x + 1, 0, 0), ZelVector3(x, 1, 0)}});
+    }
+    const int nMesh = AddTriangleMesh(strip);
+    const int nKeep = AddMask(1).ID;
+    m_model.GetAssets().GetMask(nKeep)->MaxU = 3.0f;
+    UseMasks({nKeep});
+    CZoneNode* pZone = AddMeshZone(nMesh);
+    SetBool(pZone, Zone::kAdaptToMasks, true);
+    SetFloat(pZone, Zone::kIterationScale, 5.0f);
+    pZone->ComputeSkeleton();
+    const int nChildren = 100;
+    std::vector<Placement> before;
+    for (int n = 0; n < nChildren; ++n)
+        before.push_back(Place(pZone, StartOf(n), AngleOf(n), SeedOf(n)));
+    ASSERT_EQ(1u, pZone->m_mapMaskCandidates.size());
+    const ZoneMaskCache& cache = pZone->m_mapMaskCandidates.begin()->second;
+
+    const SMaskAsset* pFirstRecord = m_model.GetAssets().GetMasks().data();
+    for (int i = 0; i < 64; ++i)
+        AddMask(1).MinU = 100.0f;
+    ASSERT_NE(pFirstRecord, m_model.GetAssets().GetMasks().data()) << "the records moved";
+    ASSERT_EQ(1u, pZone->m_mapMaskCandidates.size());
+    EXPECT_EQ(4u, cache.m_vCandidates.size());
+
+    CZoneNode* pAfter = AddMeshZone(nMesh);
+    SetBool(pAfter, Zone::kAdaptToMasks, true);
+    SetFloat(pAfter, Zone::kIterationScale, 5.0f);
+    pAfter->ComputeSkeleton();
+    int nPlaced = 0;
+    for (int n = 0; n < nChildren; ++n)
+    {
+        const Placement again = Place(pZone, StartOf(n), AngleOf(n), SeedOf(n));
+        const Placement fresh = Place(pAfter, StartOf(n), AngleOf(n), SeedOf(n));
+        ASSERT_EQ(before[static_cast<size_t>(n)].bPlaced, again.bPlaced) << n;
+        ASSERT_EQ(fresh.bPlaced, again.bPlaced) << n;
+        EXPECT_EQ(0, std::memcmp(&before[static_cast<size_t>(n)].vPosition, &again.vPosition, sizeof(ZelVector3)));
+        EXPECT_EQ(0, std::memcmp(&fresh.vPosition, &again.vPosition, sizeof(ZelVector3))) << n;
+        nPlaced += again.bPlaced ? 1 : 0;
+    }
+    EXPECT_GT(nPlaced, 90);
+    EXPECT_EQ(std::vector<unsigned>{static_cast<unsigned>(nKeep)}, cache.m_vMaskIds);
+}
+
 TEST_F(ZonePlacement, AreaWeightingPicksTrianglesInProportionToTheirArea)
 {
     // Areas 0.5, 4.5 and 2: shares 1/14, 9/14 and 4/14.

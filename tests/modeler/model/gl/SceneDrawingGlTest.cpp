@@ -1,6 +1,7 @@
 // The tree model's scene drawing on screen: what a draw leaves in the view
 // for the picking and shadow passes, the wireframe and overdraw modes, a
-// hidden category, the "Edges" wireframe and a suppressed draw.
+// hidden category, the "Edges" wireframe, the selection highlight and a
+// suppressed draw.
 
 #include "../../node/NodeDrawDoubles.h"
 #include "../../node/gl/NodeDrawGlSupport.h"
@@ -40,7 +41,7 @@ public:
     void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
                              bool bSelectedOnly) override
     {
-        if (nThread == 0 && !bSelectedOnly)
+        if (nThread == 0 && (!bSelectedOnly || m_bInSelection))
         {
             for (const auto& entry : m_skins)
                 pModel->AddToRenderBatch(entry.first, nPass, nThread, m_uiMaterial, entry.second,
@@ -51,6 +52,7 @@ public:
     }
 
     uint32_t m_uiMaterial = 0;
+    bool m_bInSelection = false; // also fills the selected batches
 };
 
 // One triangle with its corners at pixel centres of the 32 x 32 view.
@@ -237,4 +239,61 @@ TEST_P(SceneDrawingGl, EdgesDrawTheEdgeColourOverShadedGeometry)
     EXPECT_EQ(ctx.readPixel(8, 16), kGreen);
     EXPECT_NE(ctx.readPixel(13, 13), kGreen) << "the inside keeps its shading";
     EXPECT_EQ(ctx.readPixel(28, 28), kBlack);
+}
+
+// The "Outline" and "Wireframe" highlights draw the selection in their own
+// colour, with fixed-function state and with the solid program, and leave a
+// selected category that is hidden alone.
+TEST_P(SceneDrawingGl, TheSelectionHighlightDrawsInItsOwnColourOnlyOverShownCategories)
+{
+    GlTestContext ctx(kSize, kSize);
+    REQUIRE_GL_CONTEXT(ctx);
+    NodeSkin triangle;
+    MakeTriangle(triangle, {{8, 8}, {24, 8}, {8, 24}});
+    AddNode(NodeDrawTable::kCategoryProxy, triangle)->m_bInSelection = true;
+    // Fronds (category 4) are not among the shown categories.
+    NodeSkin hidden;
+    MakeTriangle(hidden, {{31, 31}, {20, 31}, {31, 20}});
+    AddNode(4, hidden)->m_bInSelection = true;
+    m_model.SetHighlighting(true);
+    m_app.m_strAppDirectory = TestDataPath("../../app_data/standard_shaders");
+
+    struct Case
+    {
+        const char* pName;
+        int nStyle;
+        bool bShaders;
+        int x; // a pixel of the highlight at the triangle's bottom edge
+        int y;
+    };
+    // The outline lies outside the selection, the wireframe on its edges.
+    const Case cases[] = {{"outline", 1, false, 16, 7},
+                          {"wireframe", 2, false, 16, 8},
+                          {"outline with shaders", 1, true, 16, 7},
+                          {"wireframe with shaders", 2, true, 16, 8}};
+    bool bLoaded = false;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        if (c.bShaders && !bLoaded)
+        {
+            bLoaded = true;
+            m_model.SetUseShaders(true);
+            m_model.LoadShaders();
+            ASSERT_FALSE(m_model.IsShaderLoadFailed()) << m_model.GetShaderManager().GetLastError();
+        }
+        m_model.SetSelectionStyle(c.nStyle);
+        m_model.MarkSelectionChanged();
+        DrawFrame(kProxyFlags | (c.bShaders ? 0x800u : 0u));
+        ASSERT_EQ(c.bShaders, m_model.AreShadersInUse());
+        // (0.5, 1, 0.75, 1)
+        const unsigned uiPixel = ctx.readPixel(c.x, c.y);
+        EXPECT_NEAR(static_cast<int>(uiPixel >> 24), 128, 1) << std::hex << uiPixel;
+        EXPECT_EQ((uiPixel >> 16) & 0xFFu, 0xFFu) << std::hex << uiPixel;
+        EXPECT_NEAR(static_cast<int>((uiPixel >> 8) & 0xFFu), 191, 1) << std::hex << uiPixel;
+        EXPECT_NE(ctx.readPixel(12, 12) & 0xFFFFFF00u, uiPixel & 0xFFFFFF00u) << "the inside is not highlighted";
+        for (const auto& pixel : {std::make_pair(26, 19), std::make_pair(26, 20), std::make_pair(25, 26)})
+            EXPECT_EQ(ctx.readPixel(pixel.first, pixel.second), kBlack)
+                << "the hidden category at " << pixel.first << ", " << pixel.second;
+    }
 }
