@@ -14,7 +14,8 @@ else
   "$root/scripts/install-deps.sh" --display
 fi
 build_dir="${BUILD_DIR:-$root/build}"
-BUILD_DIR="$build_dir" "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=Release
+# Warnings are errors here too: the optimiser finds some the test build does not.
+BUILD_DIR="$build_dir" "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=Release -DVERDAXION_WERROR=ON
 
 models=("$@")
 atlas=""
