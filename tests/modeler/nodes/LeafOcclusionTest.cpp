@@ -29,6 +29,7 @@ Gathered Gather(CNode& node, int nMask, int nRow = 0)
 std::vector<float> Samples(size_t n, float fW)
 {
     std::vector<float> samples;
+    samples.reserve(n * 4);
     for (size_t s = 0; s < n; ++s)
         samples.insert(samples.end(), {float(s), 2.0f * float(s), 3.0f * float(s), fW});
     return samples;

@@ -208,26 +208,36 @@ TEST_F(TreeModelShaders, UnsupportedHardwareLoadsNothingAndReportsNothing)
 
 TEST(ShaderFailureMessage, CardsBelowTheLimitsGetTheRequirementsForm)
 {
+    // The limits as plain values: the optimiser took a table of Limits
+    // records with an empty renderer name for uninitialised.
     struct Case
     {
-        ShaderBackend::Limits m_limits;
+        int m_nMaxVaryingVectors;
+        int m_nMaxVertexUniformComponents;
+        const char* m_pRenderer;
         std::string m_strExpected;
     };
     const std::string strHead = "The Verdaxion shaders have failed to load and the app will now exit.\n";
     const Case aCases[] = {
-        {{6, 4096, "Card"},
+        {6, 4096, "Card",
          strHead + "This graphics card (Card) did not meet the following minimum requirements:\n\n"
                    "-Must have GL_MAX_VARYING_VECTORS value of 7 or higher, this card has [6]\n"},
-        {{6, 300, ""},
+        {6, 300, "",
          strHead + "This graphics card did not meet the following minimum requirements:\n\n"
                    "-Must have GL_MAX_VARYING_VECTORS value of 7 or higher, this card has [6]\n"
                    "-Must have GL_MAX_VERTEX_UNIFORM_COMPONENTS of 368 or higher, this card has [300]"},
-        {{7, 368, ""},
+        {7, 368, "",
          strHead + "This is likely due to one of the following reasons:\n\n1. Inadequate graphics card\n"
                    "2. Out of date graphics card drivers\n3. Modified or corrupted shaders\n"},
     };
     for (const Case& c : aCases)
-        EXPECT_EQ(ShaderFailureMessage::Build(c.m_limits), c.m_strExpected);
+    {
+        ShaderBackend::Limits limits;
+        limits.m_nMaxVaryingVectors = c.m_nMaxVaryingVectors;
+        limits.m_nMaxVertexUniformComponents = c.m_nMaxVertexUniformComponents;
+        limits.m_strRenderer = c.m_pRenderer;
+        EXPECT_EQ(ShaderFailureMessage::Build(limits), c.m_strExpected);
+    }
 }
 
 TEST_F(TreeModelShaders, TheRequirementsFormReachesTheHandlerWithTheInjectedLimits)
