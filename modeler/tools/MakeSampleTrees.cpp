@@ -396,39 +396,74 @@ void RunWindWizard(CTreeModel& model, int nPlantKind)
     WindWizardPrompt::Install(nullptr);
 }
 
+// The bark ("<name>_bark.tga" with its "_Normal" map, a material with its
+// normal layer) and the foliage texture ("<name>_<foliage>.tga", a material
+// without) drawn into the folder; the tree settings; the trunk with its
+// flares and cap. Ids -1 when something was not made.
+struct TreeStart
+{
+    int nBark = -1;
+    int nFoliage = -1;
+    CGenerator* pTrunk = nullptr;
+};
+
+struct TrunkShape
+{
+    int nSeed;
+    float fLength, fRadius;
+    int nRadial, nLength;
+    float fFlares;
+};
+
+struct Colour
+{
+    float r, g, b;
+};
+
+TreeStart StartTree(CTreeModel& model, const fs::path& folder, const std::string& strName, const Colour& barkColour,
+                    const char* pFoliage, bool (*drawFoliage)(const fs::path&), const TrunkShape& trunk)
+{
+    TreeStart start;
+    const fs::path bark = folder / (strName + "_bark.tga");
+    const fs::path foliage = folder / (strName + "_" + pFoliage + ".tga");
+    if (!WriteBark(bark, folder / (strName + "_bark_Normal.tga"), barkColour.r, barkColour.g, barkColour.b) ||
+        !drawFoliage(foliage))
+        return start;
+    start.nBark = model.GetAssets().AddMaterialFromTexture(bark.generic_string(), -1, true);
+    start.nFoliage = model.GetAssets().AddMaterialFromTexture(foliage.generic_string(), -1, false);
+    if (start.nBark < 0 || start.nFoliage < 0)
+        return start;
+    SetTreeSettings(model);
+    start.pTrunk = AddGenerator(model, model.GetTreeGenerator(), CTreeModel::kTemplateSpine, "Trunk", trunk.nSeed,
+                                1.0f, 0.0f, 1.0f);
+    SetWood(start.pTrunk, trunk.fLength, trunk.fRadius, 0.0f, trunk.nRadial, trunk.nLength, start.nBark, nullptr);
+    SetValue(start.pTrunk, "Branch:Flares:Number", trunk.fFlares);
+    SetBool(start.pTrunk, "Geometry Types:Cap", true);
+    start.pTrunk->UpdateProperties();
+    return start;
+}
+
 bool BuildBroadleaf(CTreeModel& model, const fs::path& folder)
 {
-    const fs::path bark = folder / "broadleaf_bark.tga";
-    const fs::path leaf = folder / "broadleaf_leaf.tga";
-    if (!WriteBark(bark, folder / "broadleaf_bark_Normal.tga", 0.45f, 0.36f, 0.28f) || !WriteLeaf(leaf))
+    const TreeStart start =
+        StartTree(model, folder, "broadleaf", {0.45f, 0.36f, 0.28f}, "leaf", WriteLeaf, {11, 30.0f, 1.1f, 16, 24, 5.0f});
+    if (start.pTrunk == nullptr)
         return false;
-    const int nBark = model.GetAssets().AddMaterialFromTexture(bark.generic_string(), -1, true);
-    const int nLeaf = model.GetAssets().AddMaterialFromTexture(leaf.generic_string(), -1, false);
-    if (nBark < 0 || nLeaf < 0)
-        return false;
-    SetTreeSettings(model);
-
-    CGenerator* pTrunk =
-        AddGenerator(model, model.GetTreeGenerator(), CTreeModel::kTemplateSpine, "Trunk", 11, 1.0f, 0.0f, 1.0f);
-    SetWood(pTrunk, 30.0f, 1.1f, 0.0f, 16, 24, nBark, nullptr);
-    SetValue(pTrunk, "Branch:Flares:Number", 5.0f);
-    SetBool(pTrunk, "Geometry Types:Cap", true);
-    pTrunk->UpdateProperties();
 
     const ZelBezierSpline shorterUp = Line(1.0f, 0.45f);
     CGenerator* pBranches =
-        AddGenerator(model, pTrunk, CTreeModel::kTemplateSpine, "Branches", 23, 12.0f, 0.35f, 0.95f);
-    SetWood(pBranches, 14.0f, 0.5f, 0.3f, 10, 16, nBark, &shorterUp);
+        AddGenerator(model, start.pTrunk, CTreeModel::kTemplateSpine, "Branches", 23, 12.0f, 0.35f, 0.95f);
+    SetWood(pBranches, 14.0f, 0.5f, 0.3f, 10, 16, start.nBark, &shorterUp);
     SetBool(pBranches, "Branch:Welding:Enabled", true);
     pBranches->UpdateProperties();
 
     CGenerator* pTwigs = AddGenerator(model, pBranches, CTreeModel::kTemplateSpine, "Twigs", 37, 8.0f, 0.2f, 1.0f);
-    SetWood(pTwigs, 5.0f, 0.45f, 0.3f, 8, 10, nBark, &shorterUp);
+    SetWood(pTwigs, 5.0f, 0.45f, 0.3f, 8, 10, start.nBark, &shorterUp);
     SetBool(pTwigs, "Branch:Welding:Enabled", true);
     pTwigs->UpdateProperties();
 
     CGenerator* pLeaves = AddGenerator(model, pTwigs, CTreeModel::kTemplateLeaf, "Leaves", 41, 14.0f, 0.1f, 1.0f);
-    SetInt(pLeaves, "Leaves:Type:0:Material", nLeaf);
+    SetInt(pLeaves, "Leaves:Type:0:Material", start.nFoliage);
     pLeaves->UpdateProperties();
 
     if (g_bFailed)
@@ -439,30 +474,18 @@ bool BuildBroadleaf(CTreeModel& model, const fs::path& folder)
 
 bool BuildConifer(CTreeModel& model, const fs::path& folder)
 {
-    const fs::path bark = folder / "conifer_bark.tga";
-    const fs::path needles = folder / "conifer_needles.tga";
-    if (!WriteBark(bark, folder / "conifer_bark_Normal.tga", 0.42f, 0.30f, 0.24f) || !WriteNeedles(needles))
+    const TreeStart start = StartTree(model, folder, "conifer", {0.42f, 0.30f, 0.24f}, "needles", WriteNeedles,
+                                      {5, 45.0f, 0.8f, 14, 30, 3.0f});
+    if (start.pTrunk == nullptr)
         return false;
-    const int nBark = model.GetAssets().AddMaterialFromTexture(bark.generic_string(), -1, true);
-    const int nNeedles = model.GetAssets().AddMaterialFromTexture(needles.generic_string(), -1, false);
-    if (nBark < 0 || nNeedles < 0)
-        return false;
-    SetTreeSettings(model);
-
-    CGenerator* pTrunk =
-        AddGenerator(model, model.GetTreeGenerator(), CTreeModel::kTemplateSpine, "Trunk", 5, 1.0f, 0.0f, 1.0f);
-    SetWood(pTrunk, 45.0f, 0.8f, 0.0f, 14, 30, nBark, nullptr);
-    SetValue(pTrunk, "Branch:Flares:Number", 3.0f);
-    SetBool(pTrunk, "Geometry Types:Cap", true);
-    pTrunk->UpdateProperties();
 
     const ZelBezierSpline shorterUp = Line(1.0f, 0.15f);
     CGenerator* pBranches =
-        AddGenerator(model, pTrunk, CTreeModel::kTemplateSpine, "Branches", 17, 60.0f, 0.15f, 0.98f);
-    SetWood(pBranches, 14.0f, 0.35f, 0.58f, 8, 12, nBark, &shorterUp);
+        AddGenerator(model, start.pTrunk, CTreeModel::kTemplateSpine, "Branches", 17, 60.0f, 0.15f, 0.98f);
+    SetWood(pBranches, 14.0f, 0.35f, 0.58f, 8, 12, start.nBark, &shorterUp);
     SetBool(pBranches, "Branch:Welding:Enabled", true);
     SetBool(pBranches, "Geometry Types:Frond", true);
-    SetInt(pBranches, "Materials:Frond:0:Material", nNeedles);
+    SetInt(pBranches, "Materials:Frond:0:Material", start.nFoliage);
     // Two crossed fronds, wide enough to read as a needle spray from afar.
     SetValue(pBranches, "Frond:Shape:Width", 5.0f);
     SetValue(pBranches, "Frond:Count", 2.0f);
