@@ -92,8 +92,7 @@ bool MainWindow::CompileAndExport(bool bExport, const std::string& strExporterNa
     // A tree whose model did not load (reported then) or whose raw file was
     // not saved fails the run; the trees that were written still go on.
     const bool bEveryTreeWritten = !bExportTrees || CountTreesNotWritten() == 0;
-    if (!bCompiled || bRawOnly || !bExportTrees || GetWrittenRawFiles().empty() ||
-        !StepProgress(0, "Converting trees to output format"))
+    if (!bCompiled || bRawOnly || !bExportTrees || !StepProgress(0, "Converting trees to output format"))
     {
         if (CCompileState::Instance().IsCancelled())
             PrintConsole("\nCompilation cancelled.\n");

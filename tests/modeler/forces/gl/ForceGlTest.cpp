@@ -31,6 +31,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_ctx.valid()) << m_ctx.error();
+        // As the Modeler does once it has a context: with shaders a mesh
+        // force draws through the render batches.
+        InstallModelerGlRenderers();
         ForceRenderer::Install(&m_renderer);
         // "<source>/tests/data/.." + "/../app_data/..." is <source>/app_data.
         m_app.m_strAppDirectory = TestDataPath("") + "..";
