@@ -78,6 +78,8 @@ void CTreeModel::GatherDrawStatistics()
         return;
     m_sDrawStatistics.Reset();
     m_sDrawStatistics.AddRow(*pRow, m_uiDrawFlags);
+    // Mesh forces draw outside the batches and add themselves. Generators own
+    // no drawn geometry: their nodes are already counted through the batches.
     for (const CForceObject* pForce : m_vForces)
         pForce->AddToModelStatistics(m_sDrawStatistics.m_tree, m_sDrawStatistics.m_selection);
     // Batches without geometry leave the compute's box in place.
