@@ -10,10 +10,10 @@ library only.
 """
 import math
 import os
-import struct
 import sys
 
-SIZE = 32
+from icon_drawing import segment_distance, write_icon
+
 BROWN = (120, 78, 40)
 GREY = (150, 150, 150)
 GREEN = (60, 160, 60)
@@ -28,12 +28,6 @@ ICONS = {
     "generator_frond_leaf.tga": (False, True, True),
     "generator_frond.tga": (False, True, False),
 }
-
-
-def segment_distance(px, py, ax, ay, bx, by):
-    dx, dy = bx - ax, by - ay
-    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
-    return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
 
 
 def marks(branch, frond, leaf):
@@ -51,27 +45,9 @@ def marks(branch, frond, leaf):
     return out
 
 
-def pixel(x, y, shapes):
-    colour, alpha = (0, 0, 0), 0.0
-    for rgb, distance, half in shapes:
-        a = max(0.0, min(1.0, half - distance(x + 0.5, y + 0.5) + 0.5))
-        if a > 0.0:
-            colour = tuple(int(round(c * a + o * (1.0 - a))) for c, o in zip(rgb, colour))
-            alpha = a + alpha * (1.0 - a)
-    return bytes((colour[2], colour[1], colour[0], int(round(255 * alpha))))
-
-
-def write(path, flags):
-    shapes = marks(*flags)
-    header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, SIZE, SIZE, 32, 8)
-    rows = b"".join(pixel(x, y, shapes) for y in range(SIZE) for x in range(SIZE))
-    with open(path, "wb") as out:
-        out.write(header + rows)
-
-
 def main(folder):
     for name, flags in ICONS.items():
-        write(os.path.join(folder, name), flags)
+        write_icon(os.path.join(folder, name), marks(*flags))
 
 
 if __name__ == "__main__":

@@ -8,19 +8,13 @@ root; standard library only.
 """
 import math
 import os
-import struct
 import sys
 
-SIZE = 32
+from icon_drawing import segment_distance, write_icon
+
 BROWN = (120, 78, 40)
 LIGHT = (165, 118, 70)
 NAME = "generator_subdiv.tga"
-
-
-def segment_distance(px, py, ax, ay, bx, by):
-    dx, dy = bx - ax, by - ay
-    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
-    return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
 
 
 def shapes():
@@ -34,22 +28,8 @@ def shapes():
     ]
 
 
-def pixel(x, y, marks):
-    colour, alpha = (0, 0, 0), 0.0
-    for rgb, distance, half in marks:
-        a = max(0.0, min(1.0, half - distance(x + 0.5, y + 0.5) + 0.5))
-        if a > 0.0:
-            colour = tuple(int(round(c * a + o * (1.0 - a))) for c, o in zip(rgb, colour))
-            alpha = a + alpha * (1.0 - a)
-    return bytes((colour[2], colour[1], colour[0], int(round(255 * alpha))))
-
-
 def main(folder):
-    marks = shapes()
-    header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, SIZE, SIZE, 32, 8)
-    rows = b"".join(pixel(x, y, marks) for y in range(SIZE) for x in range(SIZE))
-    with open(os.path.join(folder, NAME), "wb") as out:
-        out.write(header + rows)
+    write_icon(os.path.join(folder, NAME), shapes())
 
 
 if __name__ == "__main__":
