@@ -118,11 +118,11 @@ bool CSceneFileReader::Import(SImportedScene& scene, const SImportLimits& limits
     {
         if (!CheckSceneFileBudget(m_strPath, limits, m_strError))
             return false;
+        // Outlives the importer, which owns the file access that writes it.
+        std::string strFileRefusal;
         Assimp::Importer importer;
         Configure(importer);
-        // The importer owns its file access.
-        auto* pFiles = new LimitedIOSystem(limits.MaxFileBytes);
-        importer.SetIOHandler(pFiles);
+        importer.SetIOHandler(CreateLimitedIOSystem(limits.MaxFileBytes, strFileRefusal));
         // A name whose extension no reader claims is told by its content.
         const std::string strExtension = Extension(m_strPath);
         std::vector<char> bytes;
@@ -140,9 +140,9 @@ bool CSceneFileReader::Import(SImportedScene& scene, const SImportLimits& limits
                                      : importer.ReadFileFromMemory(bytes.data(), bytes.size(), uSteps, "fbx");
             },
             m_vWarnings);
-        if (pScene == nullptr && !pFiles->GetRefusal().empty())
+        if (pScene == nullptr && !strFileRefusal.empty())
         {
-            m_strError = pFiles->GetRefusal();
+            m_strError = strFileRefusal;
             return false;
         }
         return TakeScene(pScene, importer, scene, m_strError, m_vWarnings);
