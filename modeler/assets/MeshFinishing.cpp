@@ -89,13 +89,13 @@ bool FacesAgainstNormals(const ZelVector3& face, ZelVector3 s)
     return c <= -1.0f || (c < 1.0f && std::acos(c) * kRadiansToDegrees > 90.0f);
 }
 
-// Whether the edges a and b from one corner span (almost) no area against
-// their lengths. In double, so that neither a tiny nor a huge mesh underflows
-// or overflows; a value that is not a number counts as degenerate.
-bool SpansNoArea(const ZelVector3& a, const ZelVector3& b)
+// Whether the edges from corner p0 to p1 and to p2 span (almost) no area
+// against their lengths. In double, so that neither a tiny nor a huge mesh
+// underflows or overflows; a value that is not a number counts as degenerate.
+bool SpansNoArea(const ZelVector3& p0, const ZelVector3& p1, const ZelVector3& p2)
 {
-    const double ax = a.x, ay = a.y, az = a.z;
-    const double bx = b.x, by = b.y, bz = b.z;
+    const double ax = double{p1.x} - p0.x, ay = double{p1.y} - p0.y, az = double{p1.z} - p0.z;
+    const double bx = double{p2.x} - p0.x, by = double{p2.y} - p0.y, bz = double{p2.z} - p0.z;
     const double cx = ay * bz - az * by;
     const double cy = az * bx - ax * bz;
     const double cz = ax * by - ay * bx;
@@ -159,7 +159,7 @@ size_t FinishTriangles(SMeshLod& lod, const FrameMapping& mapping, bool bFixWind
         const SMeshVertex& v0 = lod.Vertices[pFace[0]];
         const SMeshVertex& v1 = lod.Vertices[pFace[1]];
         const SMeshVertex& v2 = lod.Vertices[pFace[2]];
-        if (SpansNoArea(v0.Position - v1.Position, v0.Position - v2.Position))
+        if (SpansNoArea(v0.Position, v1.Position, v2.Position))
             continue;
         const ZelVector3 n = Cross(v0.Position - v1.Position, v0.Position - v2.Position);
         GatherTangentSpace(lod.Vertices, pFace);
@@ -191,8 +191,8 @@ void FinishQuads(SMeshLod& lod, const FrameMapping& mapping, bool bFixWinding)
                                      &lod.Vertices[pFace[3]]};
         const ZelVector3 n1 = Cross(apV[1]->Position - apV[0]->Position, apV[2]->Position - apV[0]->Position);
         const ZelVector3 n2 = Cross(apV[2]->Position - apV[0]->Position, apV[3]->Position - apV[0]->Position);
-        const bool bValid1 = !SpansNoArea(apV[1]->Position - apV[0]->Position, apV[2]->Position - apV[0]->Position);
-        const bool bValid2 = !SpansNoArea(apV[2]->Position - apV[0]->Position, apV[3]->Position - apV[0]->Position);
+        const bool bValid1 = !SpansNoArea(apV[0]->Position, apV[1]->Position, apV[2]->Position);
+        const bool bValid2 = !SpansNoArea(apV[0]->Position, apV[2]->Position, apV[3]->Position);
         ZelVector3 f;
         if (bValid1)
             f = f + Normalised(n1);

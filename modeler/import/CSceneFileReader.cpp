@@ -47,9 +47,12 @@ std::string Extension(const std::string& strPath)
 // The library's detection by content tries looser readers before the FBX
 // one, so FBX content is recognised here: the binary file's magic, or the
 // text file's header.
-bool LooksLikeFbx(const std::vector<char>& bytes)
+bool LooksLikeFbx(const std::string& strPath)
 {
-    const std::string strHead(bytes.data(), std::min<size_t>(bytes.size(), 1024));
+    std::ifstream file(strPath, std::ios::binary);
+    std::string strHead(1024, '\0');
+    file.read(strHead.data(), static_cast<std::streamsize>(strHead.size()));
+    strHead.resize(static_cast<size_t>(std::max<std::streamsize>(file.gcount(), 0)));
     return strHead.rfind("Kaydara FBX Binary", 0) == 0 || strHead.find("FBXHeaderExtension") != std::string::npos ||
            strHead.rfind("; FBX ", 0) == 0;
 }
@@ -126,12 +129,10 @@ bool CSceneFileReader::Import(SImportedScene& scene, const SImportLimits& limits
         // A name whose extension no reader claims is told by its content.
         const std::string strExtension = Extension(m_strPath);
         std::vector<char> bytes;
-        if (strExtension.empty() || !importer.IsExtensionSupported("." + strExtension))
+        if ((strExtension.empty() || !importer.IsExtensionSupported("." + strExtension)) && LooksLikeFbx(m_strPath))
         {
             std::ifstream file(m_strPath, std::ios::binary);
             bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-            if (!LooksLikeFbx(bytes))
-                bytes.clear();
         }
         const aiScene* pScene = ReadLeniently(
             importer,

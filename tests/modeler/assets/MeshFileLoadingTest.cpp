@@ -358,6 +358,13 @@ TEST_F(MeshFileLoading, FacesUsingValuesThatAreNotFiniteNumbersAreDropped)
                                   ? std::string()
                                   : FailureLine(strPath, " [every face uses values that are not finite numbers]"));
     }
+    // Finite coordinates whose box is too wide for a float fail in the
+    // finishing rather than turning every position into NaN.
+    const std::string strWide = Write("wide.obj", "v 3e38 0 0\nv -3e38 0 0\nv 0 3e38 0\nf 1 2 3\n");
+    const SMeshAsset& wide = Load(strWide);
+    EXPECT_EQ(Failures(), FailureLine(strWide, " [the mesh is too large to be measured in single precision]"));
+    EXPECT_TRUE(wide.Lods[0].Vertices.empty());
+    EXPECT_TRUE(IsMeshLodFinite(wide.Lods[0]));
 }
 
 // A face is degenerate by its shape, not its size: a mesh keeps the same
