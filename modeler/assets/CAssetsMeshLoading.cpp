@@ -161,7 +161,11 @@ bool ReadMeshFile(SMeshAsset& mesh, int nLevel, EMeshReader eReader, const SImpo
         if (holder)
         {
             if (holder->LoadFile(limits))
+            {
                 holder->GatherMeshes(lod);
+                if (!HasFaces(lod))
+                    strReason = " [the file holds no faces]";
+            }
             else if (!holder->GetImportError().empty())
                 strReason = " [" + holder->GetImportError() + "]";
             for (const std::string& strWarning : holder->GetImportWarnings())

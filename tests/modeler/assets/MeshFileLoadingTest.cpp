@@ -453,6 +453,13 @@ TEST_F(MeshFileLoading, TheSceneLibraryTellsAnUnknownExtensionByContent)
         EXPECT_EQ(mesh.Lods[0].Indices.size(), 3u);
         EXPECT_EQ(Failures(), "");
     }
+    // A point cloud reads, but gives no face: the refusal says so.
+    const std::string strPoints =
+        Write("points.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                            "property float z\nelement face 0\nproperty list uchar int vertex_indices\nend_header\n"
+                            "0 0 0\n1 0 0\n0 1 0\n");
+    Load(strPoints);
+    EXPECT_EQ(Failures(), FailureLine(strPoints, " [the file holds no faces]"));
 }
 
 // The library's import limits hold for every reader, before anything is read.

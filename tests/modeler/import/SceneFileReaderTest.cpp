@@ -230,8 +230,8 @@ size_t TriangleCount(const SImportedScene& scene)
 } // namespace
 
 // A part of the file beside its geometry that the library's check refuses
-// (a spot light's cones, a camera's planes) does not block the file's mesh:
-// the refusal becomes a warning.
+// (a spot light's cones, a camera's planes, an empty solid) does not block
+// the file's mesh: the refusal becomes a warning.
 TEST(SceneFileReader, BrokenPartsBesideTheMeshesBecomeWarnings)
 {
     gltf_test::SGltfParts light;
@@ -242,13 +242,16 @@ TEST(SceneFileReader, BrokenPartsBesideTheMeshesBecomeWarnings)
     camera.ExtraNodes = {"{\"camera\":0}"};
     camera.ExtraMembers = ",\"cameras\":[{\"type\":\"perspective\",\"perspective\":{\"yfov\":0.8,\"znear\":10,"
                           "\"zfar\":1}}]";
-    const std::pair<const char*, gltf_test::SGltfParts> kCases[] = {{"light", light}, {"camera", camera}};
+    const std::pair<const char*, std::string> kCases[] = {
+        {"light.gltf", gltf_test::MakeGltf(kTriangle, light)},
+        {"camera.gltf", gltf_test::MakeGltf(kTriangle, camera)},
+        {"empty_solid.stl", "solid empty\nendsolid empty\nsolid b\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n"
+                            "vertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\nendsolid b\n"}};
     ScratchFolder folder;
     for (const auto& c : kCases)
     {
         SCOPED_TRACE(c.first);
-        const std::string strPath = WriteText(folder.File(std::string(c.first) + ".gltf"),
-                                              gltf_test::MakeGltf(kTriangle, c.second));
+        const std::string strPath = WriteText(folder.File(c.first), c.second);
         SImportedScene scene;
         CSceneFileReader reader;
         ASSERT_TRUE(reader.Initialize(strPath));
