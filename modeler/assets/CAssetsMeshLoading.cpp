@@ -6,7 +6,9 @@
 
 #include "ZelSysApp.h"
 #include "ZelTextScanner.h"
+#include "assets/MeshFiniteCheck.h"
 #include "assets/MeshFinishing.h"
+#include "assets/MeshImportSettings.h"
 #include "assets/MeshUnwrapCheck.h"
 #include "assets/ObjMeshFile.h"
 #include "assets/TextMeshFile.h"
@@ -16,8 +18,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -109,10 +113,29 @@ std::string ReadRunTimeModel(SMeshAsset& mesh, const std::string& strFileName)
     return " [run-time model files hold no mesh geometry]";
 }
 
+// A file larger than the import limit is not read: " [reason]" then.
+bool WithinFileLimit(const std::string& strFileName, const SImportLimits& limits, std::string& strReason)
+{
+    std::error_code error;
+    const uint64_t nSize = std::filesystem::file_size(strFileName, error);
+    if (error || nSize <= limits.MaxFileBytes)
+        return true;
+    strReason = " [the file has " + std::to_string(nSize) + " bytes, beyond the import limit of " +
+                std::to_string(limits.MaxFileBytes) + " bytes]";
+    return false;
+}
+
+bool HasFaces(const SMeshLod& lod)
+{
+    return !lod.Indices.empty() || !lod.QuadIndices.empty();
+}
+
 // The text, OBJ and scene readers; true when the level got vertices and
-// faces. strReason receives the scene importer's message when it refuses
-// the file.
-bool ReadMeshFile(SMeshAsset& mesh, int nLevel, EMeshReader eReader, std::string& strReason)
+// faces. Vertices holding values that are not finite numbers go with their
+// faces, counted in a warning. strReason receives the scene importer's
+// message when it refuses the file, or why nothing usable was read.
+bool ReadMeshFile(SMeshAsset& mesh, int nLevel, EMeshReader eReader, const SImportLimits& limits,
+                  std::string& strReason)
 {
     SMeshLod& lod = mesh.Lods[nLevel];
     const std::string& strFileName = lod.FileName;
@@ -122,6 +145,11 @@ bool ReadMeshFile(SMeshAsset& mesh, int nLevel, EMeshReader eReader, std::string
     scanner.SetQuotedStrings(true);
     if (strFileName.empty() || !scanner.Open(strFileName.c_str()))
         return false;
+    if (!WithinFileLimit(strFileName, limits, strReason))
+    {
+        scanner.Close();
+        return false;
+    }
     if (eReader == EMeshReader::Text)
         ReadTextMeshLod(scanner, mesh, nLevel, strFileName.c_str());
     else if (eReader == EMeshReader::Obj)
@@ -132,14 +160,29 @@ bool ReadMeshFile(SMeshAsset& mesh, int nLevel, EMeshReader eReader, std::string
         FbxPreviewCreate(holder, strFileName.c_str());
         if (holder)
         {
-            if (holder->LoadFile())
+            if (holder->LoadFile(limits))
+            {
                 holder->GatherMeshes(lod);
+                if (!HasFaces(lod))
+                    strReason = " [the file holds no faces]";
+            }
             else if (!holder->GetImportError().empty())
                 strReason = " [" + holder->GetImportError() + "]";
+            for (const std::string& strWarning : holder->GetImportWarnings())
+                ZelPrintf(ZelSysApp::Instance(), "<warning>Mesh [%s]: %s.\n", strFileName.c_str(), strWarning.c_str());
         }
         FbxPreviewDelete(holder);
     }
-    const bool bRead = !lod.Vertices.empty() && (!lod.Indices.empty() || !lod.QuadIndices.empty());
+    const bool bHadFaces = HasFaces(lod);
+    const size_t nNonFinite = DropNonFiniteFaces(lod);
+    if (nNonFinite > 0)
+        ZelPrintf(ZelSysApp::Instance(),
+                  "<warning>Mesh [%s]: %llu faces use coordinates, normals or texture coordinates that are not "
+                  "finite numbers; they were dropped.\n",
+                  strFileName.c_str(), static_cast<unsigned long long>(nNonFinite));
+    const bool bRead = !lod.Vertices.empty() && HasFaces(lod);
+    if (!bRead && bHadFaces && nNonFinite > 0)
+        strReason = " [every face uses values that are not finite numbers]";
     scanner.Close();
     if (bRead)
         CAssets::SyncLodIndexLists(lod, false);
@@ -181,6 +224,23 @@ void CAssets::LoadMeshLod(SMeshAsset& mesh, int nLevel)
                 RestoreLodFileUnits(mesh, k);
             }
         }
+        auto fail = [&](const std::string& strReason) {
+            if (!lod.FileName.empty())
+                ZelPrintf(ZelSysApp::Instance(), "<warning>Mesh [%s] failed to load%s.\n", lod.FileName.c_str(),
+                          strReason.c_str());
+            EmptyLevel(lod);
+            SetBox(lod.OrigExtents, 0.0f, 0.0f);
+            SetBox(lod.Extents, 0.0f, 0.0f);
+            if (bCarryLevels)
+            {
+                for (int k = 1; k < SMeshAsset::kLodCount; ++k)
+                {
+                    mesh.Lods[k].Vertices.swap(kept[k - 1].Vertices);
+                    std::copy(std::begin(kept[k - 1].Extents), std::end(kept[k - 1].Extents),
+                              mesh.Lods[k].Extents);
+                }
+            }
+        };
 
         EmptyLevel(lod);
         SetBox(lod.OrigExtents, FLT_MAX, -FLT_MAX);
@@ -199,29 +259,34 @@ void CAssets::LoadMeshLod(SMeshAsset& mesh, int nLevel)
                 bRead = true;
         }
         else
-            bRead = ReadMeshFile(mesh, i, eReader, strReason);
+            bRead = ReadMeshFile(mesh, i, eReader, GetMeshImportLimits(), strReason);
 
         if (!bRead)
         {
-            if (!lod.FileName.empty())
-                ZelPrintf(ZelSysApp::Instance(), "<warning>Mesh [%s] failed to load%s.\n", lod.FileName.c_str(),
-                          strReason.c_str());
-            EmptyLevel(lod);
-            SetBox(lod.OrigExtents, 0.0f, 0.0f);
-            SetBox(lod.Extents, 0.0f, 0.0f);
-            if (bCarryLevels)
-            {
-                for (int k = 1; k < SMeshAsset::kLodCount; ++k)
-                {
-                    mesh.Lods[k].Vertices.swap(kept[k - 1].Vertices);
-                    std::copy(std::begin(kept[k - 1].Extents), std::end(kept[k - 1].Extents),
-                              mesh.Lods[k].Extents);
-                }
-            }
+            fail(strReason);
             continue;
         }
 
-        FinishMeshLod(mesh, i);
+        // A failure after finishing keeps the scale of the last good load.
+        const float fKeptScale = lod.OrigScale;
+        const size_t nDegenerate = FinishMeshLod(mesh, i);
+        if (eReader != EMeshReader::RunTime)
+        {
+            if (nDegenerate > 0)
+                ZelPrintf(ZelSysApp::Instance(), "<warning>Mesh [%s]: %llu degenerate triangles were dropped.\n",
+                          lod.FileName.c_str(), static_cast<unsigned long long>(nDegenerate));
+            const char* pReason = nullptr;
+            if (!HasFaces(lod))
+                pReason = " [every face is degenerate]";
+            else if (!IsMeshLodFinite(lod))
+                pReason = " [the mesh is too large to be measured in single precision]";
+            if (pReason != nullptr)
+            {
+                lod.OrigScale = fKeptScale;
+                fail(pReason);
+                continue;
+            }
+        }
         lod.Loaded = true;
         ComputeVertexRadii(lod);
         CheckUnwrappedUVs(mesh, i);

@@ -10,6 +10,11 @@
 
 namespace
 {
+// A face is degenerate when the sine of the angle its edges span at a corner
+// is below 1e-6 (squared: 1e-12): a test of its shape alone, so that the same
+// faces go whatever the mesh's size or unit. Two unit normals that cancel out
+// below the same amount leave no face either.
+const double kDegenerateSineSquared = 1e-12;
 const float kDegenerateLengthSquared = 1e-12f;
 const float kRadiansToDegrees = 57.295776f;
 const float kShortFrameLength = 0.1f;
@@ -84,6 +89,21 @@ bool FacesAgainstNormals(const ZelVector3& face, ZelVector3 s)
     return c <= -1.0f || (c < 1.0f && std::acos(c) * kRadiansToDegrees > 90.0f);
 }
 
+// Whether the edges from corner p0 to p1 and to p2 span (almost) no area
+// against their lengths. In double, so that neither a tiny nor a huge mesh
+// underflows or overflows; a value that is not a number counts as degenerate.
+bool SpansNoArea(const ZelVector3& p0, const ZelVector3& p1, const ZelVector3& p2)
+{
+    const double ax = double{p1.x} - p0.x, ay = double{p1.y} - p0.y, az = double{p1.z} - p0.z;
+    const double bx = double{p2.x} - p0.x, by = double{p2.y} - p0.y, bz = double{p2.z} - p0.z;
+    const double cx = ay * bz - az * by;
+    const double cy = az * bx - ax * bz;
+    const double cz = ax * by - ay * bx;
+    const double dArea = cx * cx + cy * cy + cz * cz;
+    const double dLengths = (ax * ax + ay * ay + az * az) * (bx * bx + by * by + bz * bz);
+    return !(dArea > kDegenerateSineSquared * dLengths);
+}
+
 bool IndicesInRange(const uint32_t* pFace, int nCorners, size_t nVertices)
 {
     for (int k = 0; k < nCorners; ++k)
@@ -121,7 +141,8 @@ void GatherTangentSpace(std::vector<SMeshVertex>& vVertices, const uint32_t* pFa
 
 // Triangles: turned when the mapping mirrors, degenerate ones dropped, turned
 // again against the normals when asked; the kept ones feed the tangent space.
-void FinishTriangles(SMeshLod& lod, const FrameMapping& mapping, bool bFixWinding)
+// Returns how many went.
+size_t FinishTriangles(SMeshLod& lod, const FrameMapping& mapping, bool bFixWinding)
 {
     std::vector<uint32_t>& vIndices = lod.Indices;
     const size_t nTriangles = vIndices.size() / 3;
@@ -138,15 +159,16 @@ void FinishTriangles(SMeshLod& lod, const FrameMapping& mapping, bool bFixWindin
         const SMeshVertex& v0 = lod.Vertices[pFace[0]];
         const SMeshVertex& v1 = lod.Vertices[pFace[1]];
         const SMeshVertex& v2 = lod.Vertices[pFace[2]];
-        const ZelVector3 n = Cross(v0.Position - v1.Position, v0.Position - v2.Position);
-        if (LengthSquared(n) < kDegenerateLengthSquared)
+        if (SpansNoArea(v0.Position, v1.Position, v2.Position))
             continue;
+        const ZelVector3 n = Cross(v0.Position - v1.Position, v0.Position - v2.Position);
         GatherTangentSpace(lod.Vertices, pFace);
         if (bFixWinding && FacesAgainstNormals(n, v0.Normal + v1.Normal + v2.Normal))
             std::swap(pFace[1], pFace[2]);
         ++nKept;
     }
     vIndices.resize(3 * nKept);
+    return nTriangles - nKept;
 }
 
 // Quads likewise; a quad goes only when both halves are degenerate or their
@@ -169,8 +191,8 @@ void FinishQuads(SMeshLod& lod, const FrameMapping& mapping, bool bFixWinding)
                                      &lod.Vertices[pFace[3]]};
         const ZelVector3 n1 = Cross(apV[1]->Position - apV[0]->Position, apV[2]->Position - apV[0]->Position);
         const ZelVector3 n2 = Cross(apV[2]->Position - apV[0]->Position, apV[3]->Position - apV[0]->Position);
-        const bool bValid1 = LengthSquared(n1) > kDegenerateLengthSquared;
-        const bool bValid2 = LengthSquared(n2) > kDegenerateLengthSquared;
+        const bool bValid1 = !SpansNoArea(apV[0]->Position, apV[1]->Position, apV[2]->Position);
+        const bool bValid2 = !SpansNoArea(apV[0]->Position, apV[2]->Position, apV[3]->Position);
         ZelVector3 f;
         if (bValid1)
             f = f + Normalised(n1);
@@ -254,7 +276,8 @@ void BuildVertexFrame(SMeshVertex& v)
 
 void RepairVertexFrame(SMeshVertex& v)
 {
-    if (!(Length(v.Binormal) < kShortFrameLength || Length(v.Tangent) < kShortFrameLength))
+    // Written so that a frame that is not a number is rebuilt too.
+    if (Length(v.Binormal) >= kShortFrameLength && Length(v.Tangent) >= kShortFrameLength)
         return;
     const ZelVector3& n = v.Normal;
     const bool bNormalIsX = n.x == 1.0f && n.y == 0.0f && n.z == 0.0f;
@@ -263,10 +286,10 @@ void RepairVertexFrame(SMeshVertex& v)
     v.Binormal = Normalised(Cross(v.Tangent, n));
 }
 
-void FinishMeshLod(SMeshAsset& mesh, int nLevel)
+size_t FinishMeshLod(SMeshAsset& mesh, int nLevel)
 {
     if (nLevel < 0 || nLevel >= SMeshAsset::kLodCount)
-        return;
+        return 0;
     SMeshLod& lod = mesh.Lods[nLevel];
     const FrameMapping mapping = MakeMapping(mesh);
 
@@ -279,7 +302,9 @@ void FinishMeshLod(SMeshAsset& mesh, int nLevel)
         v.Tangent = ZelVector3();
         v.Binormal = ZelVector3();
     }
-    FinishTriangles(lod, mapping, mesh.FixWinding);
+    // The quad list holds the same surface as the triangles (a quad goes
+    // only with both its halves), so the triangles are what is counted.
+    const size_t nDropped = FinishTriangles(lod, mapping, mesh.FixWinding);
     FinishQuads(lod, mapping, mesh.FixWinding);
 
     const SMeshLod& level0 = mesh.Lods[0];
@@ -293,4 +318,5 @@ void FinishMeshLod(SMeshAsset& mesh, int nLevel)
         v.Position = v.Position * k;
         BuildVertexFrame(v);
     }
+    return nDropped;
 }

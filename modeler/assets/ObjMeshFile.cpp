@@ -47,6 +47,10 @@ struct SObjLists
     std::vector<SObjCorner> m_vCorners;
     std::vector<SObjFace> m_vFaces;
     bool m_bHadNormals = false;
+    // For the reason given when nothing could be read.
+    int m_nLines = 0;
+    int m_nPointsAndLines = 0;
+    bool m_bUtf16 = false;
 };
 
 bool IsKeyword(const char* pWord, const char* pKeyword)
@@ -195,11 +199,21 @@ void ReadFace(ZelTextScanner& scanner, SObjLists& lists, const char* pSourceName
 
 void ReadStatements(ZelTextScanner& scanner, SObjLists& lists, const char* pSourceName)
 {
-    while (scanner.ReadLine() != nullptr)
+    const char* pLine = nullptr;
+    while ((pLine = scanner.ReadLine()) != nullptr)
     {
+        if (++lists.m_nLines == 1 && (std::strncmp(pLine, "\xFF\xFE", 2) == 0 || std::strncmp(pLine, "\xFE\xFF", 2) == 0))
+        {
+            // UTF-16 text: every other byte is zero, nothing reads as a statement.
+            lists.m_bUtf16 = true;
+            return;
+        }
         const char* pKeyword = scanner.NextWord(false);
         if (pKeyword == nullptr)
             continue;
+        // A UTF-8 byte order mark before the first statement.
+        if (lists.m_nLines == 1 && std::strncmp(pKeyword, "\xEF\xBB\xBF", 3) == 0)
+            pKeyword += 3;
         float af[3];
         bool bComplete = true;
         if (IsKeyword(pKeyword, "v"))
@@ -221,6 +235,8 @@ void ReadStatements(ZelTextScanner& scanner, SObjLists& lists, const char* pSour
         }
         else if (IsKeyword(pKeyword, "f"))
             ReadFace(scanner, lists, pSourceName);
+        else if (IsKeyword(pKeyword, "p") || IsKeyword(pKeyword, "l"))
+            ++lists.m_nPointsAndLines;
         // Materials ("usemtl"), groups, objects and the rest shape nothing.
         if (!bComplete)
             ZelPrintf(ZelSysApp::Instance(), "<warning>OBJ file [%s] line %d: missing numbers read as 0.\n",
@@ -261,6 +277,10 @@ void GenerateNormals(SObjLists& lists)
         for (size_t k = 2; k < face.m_nCount; ++k)
             sum = sum + Cross(position(k - 2) - position(k - 1), position(k - 1) - position(k));
         sum = Normalised(sum);
+        // A face with a position that is not a finite number goes later; its
+        // normal must not spoil those of its neighbours.
+        if (!std::isfinite(sum.x) || !std::isfinite(sum.y) || !std::isfinite(sum.z))
+            sum = ZelVector3();
         for (size_t k = 0; k < face.m_nCount; ++k)
         {
             pCorners[k].m_nNormal = static_cast<int32_t>(pCorners[k].m_nPosition);
@@ -475,6 +495,31 @@ void AppendFaces(const SObjLists& lists, const std::vector<uint32_t>& vLevelInde
 }
 } // namespace
 
+namespace
+{
+// Why a file gave no face: printed by the reader, as the loading's own
+// failure line carries no reason for a text file.
+void WarnNothingRead(const SObjLists& lists, const char* pSourceName)
+{
+    if (lists.m_bUtf16)
+        ZelPrintf(ZelSysApp::Instance(), "<warning>OBJ file [%s]: the file is UTF-16 text; save it as UTF-8 or ASCII.\n",
+                  pSourceName);
+    else if (lists.m_nLines == 0)
+        ZelPrintf(ZelSysApp::Instance(), "<warning>OBJ file [%s]: the file is empty.\n", pSourceName);
+    else
+    {
+        size_t nPolygons = 0;
+        for (const SObjFace& face : lists.m_vFaces)
+            nPolygons += face.m_nCount > 2 ? 1 : 0;
+        ZelPrintf(ZelSysApp::Instance(),
+                  "<warning>OBJ file [%s]: no faces to read (%llu positions, %llu faces of three or more corners, "
+                  "%d point or line statements).\n",
+                  pSourceName, static_cast<unsigned long long>(lists.m_vPositions.size()),
+                  static_cast<unsigned long long>(nPolygons), lists.m_nPointsAndLines);
+    }
+}
+} // namespace
+
 void ReadObjMeshLod(ZelTextScanner& scanner, SMeshAsset& mesh, int nLevel, const char* pSourceName)
 {
     if (nLevel < 0 || nLevel >= SMeshAsset::kLodCount)
@@ -485,14 +530,21 @@ void ReadObjMeshLod(ZelTextScanner& scanner, SMeshAsset& mesh, int nLevel, const
     ReadStatements(scanner, lists, pSourceName);
     DropFacesPastPositions(lists, pSourceName);
     if (lists.m_vPositions.empty() || lists.m_vFaces.empty())
+    {
+        WarnNothingRead(lists, pSourceName);
         return;
+    }
     if (!lists.m_bHadNormals)
         GenerateNormals(lists);
 
     SMeshLod& lod = mesh.Lods[nLevel];
     std::vector<uint32_t> vLevelIndex;
+    const size_t nTriangles = lod.Indices.size();
+    const size_t nQuads = lod.QuadIndices.size();
     WeldCorners(lists, lod, vLevelIndex);
     AppendFaces(lists, vLevelIndex, lod);
+    if (lod.Indices.size() == nTriangles && lod.QuadIndices.size() == nQuads)
+        WarnNothingRead(lists, pSourceName);
 }
 
 namespace

@@ -19,8 +19,9 @@ class ZelTextScanner;
 // Untrusted input: missing numbers read as 0 with a warning, and a face
 // whose position reference is 0, not a number or past the positions is
 // dropped with a warning naming pSourceName and the line. Texture and normal
-// references out of range read as none. Nothing happens for a level outside
-// 0 to 2. The scanner's separators are the caller's (spaces and commas).
+// references out of range read as none. A file that gives no face (empty,
+// UTF-16, only points or lines) gets a warning saying why. A UTF-8 byte order
+// mark is skipped. Nothing happens for a level outside 0 to 2. The scanner's separators are the caller's (spaces and commas).
 void ReadObjMeshLod(ZelTextScanner& scanner, SMeshAsset& mesh, int nLevel, const char* pSourceName);
 
 // Appends the level as OBJ text: "v", "vn" and "vt" lines per vertex

@@ -50,11 +50,12 @@ CFbxScenePreview::CFbxScenePreview(const char* pFileName, int nWindowWidth, int 
 
 CFbxScenePreview::~CFbxScenePreview() = default;
 
-bool CFbxScenePreview::LoadFile()
+bool CFbxScenePreview::LoadFile(const SImportLimits& limits)
 {
     if (m_eState != ImportPending || !m_pImporter || !m_pScene)
         return false;
-    const bool bRead = m_pImporter->Import(*m_pScene);
+    const bool bRead = m_pImporter->Import(*m_pScene, limits);
+    m_vImportWarnings = m_pImporter->GetWarnings();
     if (!bRead)
     {
         m_strImportError = m_pImporter->GetError();

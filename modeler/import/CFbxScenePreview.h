@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/SImportLimits.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,9 +39,10 @@ public:
     CFbxScenePreview(const CFbxScenePreview&) = delete;
     CFbxScenePreview& operator=(const CFbxScenePreview&) = delete;
 
-    // Reads the file (once, from ImportPending). True when it was read; false
-    // with the reader's message kept (GetImportError) when it was refused.
-    bool LoadFile();
+    // Reads the file (once, from ImportPending) within the import limits.
+    // True when it was read; false with the reader's message kept
+    // (GetImportError) when it was refused.
+    bool LoadFile(const SImportLimits& limits = SImportLimits());
     // Selects the animation stack at that position of the stack names: node
     // animation and camera curves follow it, the play range becomes its time
     // span and the current time its start. False, with nothing changed, for
@@ -73,6 +76,8 @@ public:
     const std::string& GetFileName() const { return m_strFileName; }
     // The reader's message of the last refused open or read.
     const std::string& GetImportError() const { return m_strImportError; }
+    // What the reader worked round or dropped while reading the file.
+    const std::vector<std::string>& GetImportWarnings() const { return m_vImportWarnings; }
     int64_t GetCurrentTime() const { return m_llCurrentTime; }
     int64_t GetPlayStart() const { return m_llPlayStart; }
     int64_t GetPlayStop() const { return m_llPlayStop; }
@@ -100,6 +105,7 @@ private:
     int m_nWindowWidth;
     int m_nWindowHeight;
     std::string m_strImportError;
+    std::vector<std::string> m_vImportWarnings;
 };
 
 // Every node whose attribute is a camera, depth first from the root (the root

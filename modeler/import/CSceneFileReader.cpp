@@ -1,6 +1,8 @@
 #include "import/CSceneFileReader.h"
 
+#include "import/LimitedIOSystem.h"
 #include "import/SImportedScene.h"
+#include "import/SceneFileBudget.h"
 #include "import/SceneRecordsFromAssimp.h"
 
 #include <assimp/Importer.hpp>
@@ -8,15 +10,18 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
 #include <new>
-#include <vector>
 
 namespace
 {
 constexpr unsigned kImportSteps = aiProcess_Triangulate | aiProcess_SortByPType | aiProcess_ValidateDataStructure;
+// The second reading of a file the check refused: no step of the library
+// runs over the unchecked data; the records builder checks every face.
+constexpr unsigned kUncheckedSteps = 0;
 
 void Configure(Assimp::Importer& importer)
 {
@@ -39,9 +44,31 @@ std::string Extension(const std::string& strPath)
     return strExtension;
 }
 
+// The library's detection by content tries looser readers before the FBX
+// one, so FBX content is recognised here: the binary file's magic, or the
+// text file's header.
+bool LooksLikeFbx(const std::string& strPath)
+{
+    std::ifstream file(strPath, std::ios::binary);
+    std::string strHead(1024, '\0');
+    file.read(strHead.data(), static_cast<std::streamsize>(strHead.size()));
+    strHead.resize(static_cast<size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+    return strHead.rfind("Kaydara FBX Binary", 0) == 0 || strHead.find("FBXHeaderExtension") != std::string::npos ||
+           strHead.rfind("; FBX ", 0) == 0;
+}
+
+// A refusal of the library's check that reading without it may get round;
+// a scene without any mesh stays refused, with the library's reason.
+bool IsCheckRefusal(const std::string& strError)
+{
+    return strError.find("Validation failed") != std::string::npos &&
+           strError.find("mNumMeshes is 0") == std::string::npos;
+}
+
 // Turns the library's scene into records; false with a message when it
 // gives none.
-bool TakeScene(const aiScene* pSource, Assimp::Importer& importer, SImportedScene& scene, std::string& strError)
+bool TakeScene(const aiScene* pSource, Assimp::Importer& importer, SImportedScene& scene, std::string& strError,
+               std::vector<std::string>& vWarnings)
 {
     if (pSource == nullptr || pSource->mRootNode == nullptr)
     {
@@ -51,10 +78,26 @@ bool TakeScene(const aiScene* pSource, Assimp::Importer& importer, SImportedScen
         return false;
     }
     SImportedScene records;
-    BuildSceneRecords(*pSource, records);
+    BuildSceneRecords(*pSource, records, vWarnings);
     scene = std::move(records);
     strError.clear();
     return true;
+}
+
+// Reads through the library; a file its check refuses is read once more
+// without the check, the refusal kept as a warning.
+template <class TRead>
+const aiScene* ReadLeniently(Assimp::Importer& importer, TRead read, std::vector<std::string>& vWarnings)
+{
+    const aiScene* pScene = read(kImportSteps);
+    if (pScene != nullptr || !IsCheckRefusal(importer.GetErrorString()))
+        return pScene;
+    const std::string strRefusal = importer.GetErrorString();
+    pScene = read(kUncheckedSteps);
+    if (pScene != nullptr)
+        vWarnings.push_back("the scene library's check refused part of the file (" + strRefusal +
+                            "); the meshes were read and checked without it");
+    return pScene;
 }
 } // namespace
 
@@ -71,25 +114,39 @@ bool CSceneFileReader::Initialize(const std::string& strPath)
     return true;
 }
 
-bool CSceneFileReader::Import(SImportedScene& scene)
+bool CSceneFileReader::Import(SImportedScene& scene, const SImportLimits& limits)
 {
+    m_vWarnings.clear();
     try
     {
+        if (!CheckSceneFileBudget(m_strPath, limits, m_strError))
+            return false;
+        // Outlives the importer, which owns the file access that writes it.
+        std::string strFileRefusal;
         Assimp::Importer importer;
         Configure(importer);
+        importer.SetIOHandler(CreateLimitedIOSystem(limits.MaxFileBytes, strFileRefusal));
+        // A name whose extension no reader claims is told by its content.
         const std::string strExtension = Extension(m_strPath);
-        if (!strExtension.empty() && importer.IsExtensionSupported("." + strExtension))
-            return TakeScene(importer.ReadFile(m_strPath, kImportSteps), importer, scene, m_strError);
-        // No reader claims the extension: the file is read as FBX.
-        std::ifstream file(m_strPath, std::ios::binary);
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (bytes.empty())
+        std::vector<char> bytes;
+        if ((strExtension.empty() || !importer.IsExtensionSupported("." + strExtension)) && LooksLikeFbx(m_strPath))
         {
-            m_strError = "The scene file \"" + m_strPath + "\" is empty or unreadable.";
+            std::ifstream file(m_strPath, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+        const aiScene* pScene = ReadLeniently(
+            importer,
+            [&](unsigned uSteps) {
+                return bytes.empty() ? importer.ReadFile(m_strPath, uSteps)
+                                     : importer.ReadFileFromMemory(bytes.data(), bytes.size(), uSteps, "fbx");
+            },
+            m_vWarnings);
+        if (pScene == nullptr && !strFileRefusal.empty())
+        {
+            m_strError = strFileRefusal;
             return false;
         }
-        return TakeScene(importer.ReadFileFromMemory(bytes.data(), bytes.size(), kImportSteps, "fbx"), importer,
-                         scene, m_strError);
+        return TakeScene(pScene, importer, scene, m_strError, m_vWarnings);
     }
     catch (const std::bad_alloc&)
     {
@@ -103,7 +160,7 @@ bool CSceneFileReader::Import(SImportedScene& scene)
 }
 
 bool CSceneFileReader::ImportMemory(const void* pData, size_t nSize, const std::string& strHint, SImportedScene& scene,
-                                    std::string& strError)
+                                    std::string& strError, const SImportLimits& limits)
 {
     if (pData == nullptr || nSize == 0)
     {
@@ -112,10 +169,16 @@ bool CSceneFileReader::ImportMemory(const void* pData, size_t nSize, const std::
     }
     try
     {
+        if (!CheckSceneDataBudget(pData, nSize, strHint, limits, strError))
+            return false;
         Assimp::Importer importer;
         Configure(importer);
-        return TakeScene(importer.ReadFileFromMemory(pData, nSize, kImportSteps, strHint.c_str()), importer, scene,
-                         strError);
+        std::vector<std::string> vWarnings;
+        const aiScene* pScene = ReadLeniently(
+            importer,
+            [&](unsigned uSteps) { return importer.ReadFileFromMemory(pData, nSize, uSteps, strHint.c_str()); },
+            vWarnings);
+        return TakeScene(pScene, importer, scene, strError, vWarnings);
     }
     catch (const std::bad_alloc&)
     {

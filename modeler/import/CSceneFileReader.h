@@ -1,7 +1,10 @@
 #pragma once
 
+#include "import/SImportLimits.h"
+
 #include <cstddef>
 #include <string>
+#include <vector>
 
 struct SImportedScene;
 
@@ -12,23 +15,34 @@ struct SImportedScene;
 // normals, flipped texture coordinates, flattened transforms or unit
 // scaling. FBX axes arrive as the file declares them (SSceneAxes); other
 // formats arrive Y-up.
+//
+// The extension picks the library's reader; when no reader claims it, the
+// library tells the format from the content. A file the library's check
+// refuses for a part other than its geometry (a broken light or camera, an
+// empty mesh) is read again without that check, its faces checked here, and
+// the refusal kept as a warning. Every file is held to the import limits
+// before the library allocates for it.
 class CSceneFileReader
 {
 public:
     // Checks that the file can be opened for reading; false with a message
     // otherwise.
     bool Initialize(const std::string& strPath);
-    // Reads the file named at Initialize; false with the library's message
-    // when it is refused. The scene is replaced only on success.
-    bool Import(SImportedScene& scene);
+    // Reads the file named at Initialize; false with the library's message,
+    // or the limit that refused it. The scene is replaced only on success.
+    bool Import(SImportedScene& scene, const SImportLimits& limits = SImportLimits());
     const std::string& GetError() const { return m_strError; }
+    // What the last Import read past: the library's refusal it worked round,
+    // faces dropped for naming missing points.
+    const std::vector<std::string>& GetWarnings() const { return m_vWarnings; }
 
     // Reads a file held in memory; strHint is its extension ("fbx", "dae"),
     // empty to let the content decide.
     static bool ImportMemory(const void* pData, size_t nSize, const std::string& strHint, SImportedScene& scene,
-                             std::string& strError);
+                             std::string& strError, const SImportLimits& limits = SImportLimits());
 
 private:
     std::string m_strPath;
     std::string m_strError;
+    std::vector<std::string> m_vWarnings;
 };

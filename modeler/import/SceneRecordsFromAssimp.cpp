@@ -170,7 +170,7 @@ void BuildNodes(const aiScene& source, SImportedScene& scene, StepIndex& steps)
             node.Steps = std::move(pending.m_vSteps);
             node.Steps.push_back(SSceneTransformStep{strName, ToMatrix(sourceNode.mTransformation)});
             node.GeometricOffset = pending.m_geometric;
-            for (unsigned i = 0; i < sourceNode.mNumMeshes; ++i)
+            for (unsigned i = 0; sourceNode.mMeshes != nullptr && i < sourceNode.mNumMeshes; ++i)
             {
                 if (sourceNode.mMeshes[i] < source.mNumMeshes)
                     node.Meshes.push_back(static_cast<int>(sourceNode.mMeshes[i]));
@@ -187,7 +187,7 @@ void BuildNodes(const aiScene& source, SImportedScene& scene, StepIndex& steps)
             pending.m_geometric = ZelMatrix4();
         }
         // Children in reverse onto the stack, so that they come off in order.
-        for (unsigned i = sourceNode.mNumChildren; i-- > 0;)
+        for (unsigned i = sourceNode.mChildren != nullptr ? sourceNode.mNumChildren : 0; i-- > 0;)
         {
             if (sourceNode.mChildren[i] != nullptr)
                 work.push_back(PendingNode{sourceNode.mChildren[i], nParent, pending.m_vSteps, pending.m_geometric});
@@ -223,7 +223,7 @@ ZelAffineMatrix ToAffine(const aiMatrix4x4& m)
 void ReadBlendTargets(const aiMesh& source, SSceneMesh& mesh)
 {
     SSceneBlendShape shape;
-    for (unsigned a = 0; a < source.mNumAnimMeshes; ++a)
+    for (unsigned a = 0; source.mAnimMeshes != nullptr && a < source.mNumAnimMeshes; ++a)
     {
         const aiAnimMesh* pTarget = source.mAnimMeshes[a];
         SSceneBlendChannel channel;
@@ -296,18 +296,47 @@ void BindSkinsToNodes(SImportedScene& scene)
     }
 }
 
-void BuildMeshes(const aiScene& source, SImportedScene& scene)
+// Triangles stay, polygons become fans from their first corner, points and
+// lines go; a face naming a point the mesh lacks goes too, and is counted.
+size_t ReadTriangles(const aiMesh& source, SSceneMesh& mesh)
+{
+    size_t nDropped = 0;
+    if (source.mFaces == nullptr)
+        return nDropped;
+    mesh.Triangles.reserve(3 * size_t{source.mNumFaces});
+    for (unsigned f = 0; f < source.mNumFaces; ++f)
+    {
+        const aiFace& face = source.mFaces[f];
+        if (face.mNumIndices < 3 || face.mIndices == nullptr)
+            continue;
+        bool bInRange = true;
+        for (unsigned c = 0; c < face.mNumIndices && bInRange; ++c)
+            bInRange = face.mIndices[c] < mesh.Points.size();
+        if (!bInRange)
+        {
+            ++nDropped;
+            continue;
+        }
+        for (unsigned c = 1; c + 1 < face.mNumIndices; ++c)
+            mesh.Triangles.insert(mesh.Triangles.end(), {face.mIndices[0], face.mIndices[c], face.mIndices[c + 1]});
+    }
+    return nDropped;
+}
+
+void BuildMeshes(const aiScene& source, SImportedScene& scene, std::vector<std::string>& vWarnings)
 {
     // Bones name their nodes; the first node of a name is meant.
     std::unordered_map<std::string, int> nodes;
     for (size_t i = 0; i < scene.Nodes.size(); ++i)
         nodes.emplace(scene.Nodes[i].Name, static_cast<int>(i));
+    if (source.mMeshes == nullptr)
+        return;
     scene.Meshes.resize(source.mNumMeshes);
     for (unsigned m = 0; m < source.mNumMeshes; ++m)
     {
         const aiMesh* pSource = source.mMeshes[m];
         SSceneMesh& mesh = scene.Meshes[m];
-        if (pSource == nullptr)
+        if (pSource == nullptr || pSource->mVertices == nullptr)
             continue;
         mesh.Name = pSource->mName.C_Str();
         mesh.Material = static_cast<int>(pSource->mMaterialIndex);
@@ -335,15 +364,10 @@ void BuildMeshes(const aiScene& source, SImportedScene& scene)
         }
         ReadBlendTargets(*pSource, mesh);
         ReadSkin(*pSource, nodes, mesh);
-        mesh.Triangles.reserve(3 * size_t{pSource->mNumFaces});
-        for (unsigned f = 0; f < pSource->mNumFaces; ++f)
-        {
-            const aiFace& face = pSource->mFaces[f];
-            if (face.mNumIndices != 3)
-                continue;
-            for (unsigned c = 0; c < 3; ++c)
-                mesh.Triangles.push_back(face.mIndices[c]);
-        }
+        const size_t nDropped = ReadTriangles(*pSource, mesh);
+        if (nDropped > 0)
+            vWarnings.push_back(std::to_string(nDropped) + " faces of mesh \"" + mesh.Name +
+                                "\" name points the mesh does not have and were dropped");
     }
 }
 
@@ -352,7 +376,7 @@ void BuildMeshes(const aiScene& source, SImportedScene& scene)
 // a fixed default (see the list beside SSceneCamera's use in the projection).
 void BuildCameras(const aiScene& source, SImportedScene& scene)
 {
-    for (unsigned i = 0; i < source.mNumCameras; ++i)
+    for (unsigned i = 0; source.mCameras != nullptr && i < source.mNumCameras; ++i)
     {
         const aiCamera* pSource = source.mCameras[i];
         if (pSource == nullptr)
@@ -390,7 +414,7 @@ void BuildCameras(const aiScene& source, SImportedScene& scene)
         }
         scene.Cameras.push_back(std::move(camera));
     }
-    for (unsigned i = 0; i < source.mNumLights; ++i)
+    for (unsigned i = 0; source.mLights != nullptr && i < source.mNumLights; ++i)
     {
         const int nNode = source.mLights[i] != nullptr ? FindNode(scene, source.mLights[i]->mName.C_Str()) : -1;
         if (nNode >= 0 && scene.Nodes[static_cast<size_t>(nNode)].Attribute == SceneAttribute::None)
@@ -498,7 +522,7 @@ void AddMorphCurves(const aiMeshMorphAnim& source, int nStack, double dTicksPerS
 void BuildStacks(const aiScene& source, SImportedScene& scene, const StepIndex& steps)
 {
     const SMorphTargets morphTargets(scene);
-    for (unsigned a = 0; a < source.mNumAnimations; ++a)
+    for (unsigned a = 0; source.mAnimations != nullptr && a < source.mNumAnimations; ++a)
     {
         const aiAnimation* pAnimation = source.mAnimations[a];
         if (pAnimation == nullptr)
@@ -520,7 +544,7 @@ void BuildStacks(const aiScene& source, SImportedScene& scene, const StepIndex& 
             if (pAnimation->mMorphMeshChannels != nullptr && pAnimation->mMorphMeshChannels[c] != nullptr)
                 AddMorphCurves(*pAnimation->mMorphMeshChannels[c], nStack, dTicksPerSecond, morphTargets, scene);
         }
-        for (unsigned c = 0; c < pAnimation->mNumChannels; ++c)
+        for (unsigned c = 0; pAnimation->mChannels != nullptr && c < pAnimation->mNumChannels; ++c)
         {
             const aiNodeAnim* pChannel = pAnimation->mChannels[c];
             if (pChannel == nullptr)
@@ -548,7 +572,7 @@ void BuildStacks(const aiScene& source, SImportedScene& scene, const StepIndex& 
 void CollectTextureFiles(const aiScene& source, SImportedScene& scene)
 {
     std::unordered_set<std::string> known;
-    for (unsigned m = 0; m < source.mNumMaterials; ++m)
+    for (unsigned m = 0; source.mMaterials != nullptr && m < source.mNumMaterials; ++m)
     {
         const aiMaterial* pMaterial = source.mMaterials[m];
         if (pMaterial == nullptr)
@@ -569,14 +593,14 @@ void CollectTextureFiles(const aiScene& source, SImportedScene& scene)
 }
 } // namespace
 
-void BuildSceneRecords(const aiScene& source, SImportedScene& scene)
+void BuildSceneRecords(const aiScene& source, SImportedScene& scene, std::vector<std::string>& vWarnings)
 {
     scene = SImportedScene();
     ReadAxes(source, scene);
     StepIndex steps;
     BuildNodes(source, scene, steps);
     KeepColladaUnits(source, scene);
-    BuildMeshes(source, scene);
+    BuildMeshes(source, scene, vWarnings);
     BindSkinsToNodes(scene);
     BuildCameras(source, scene);
     BuildStacks(source, scene, steps);

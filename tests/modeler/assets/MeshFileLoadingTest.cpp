@@ -4,13 +4,19 @@
 // stored results of an OBJ, a text mesh and a scene file.
 
 #include "AssetLibraryTestSupport.h"
+#include "GltfTestFile.h"
 #include "MeshBaseline.h"
 #include "TestDataFiles.h"
 
 #include "Core/Core.h"
+#include "assets/MeshFiniteCheck.h"
+#include "assets/MeshImportSettings.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -82,6 +88,23 @@ protected:
     std::string FailureLine(const std::string& strFile, const std::string& strReason) const
     {
         return "<warning>Mesh [" + strFile + "] failed to load" + strReason + ".\n";
+    }
+
+    bool ConsoleHas(const std::string& strLine) const
+    {
+        const std::vector<std::string> lines = m_app.ConsoleLines();
+        return std::find(lines.begin(), lines.end(), strLine) != lines.end();
+    }
+
+    // Loads level 0 of a new mesh from the file; the mesh.
+    SMeshAsset& Load(const std::string& strPath)
+    {
+        m_app.ClearRecords();
+        SMeshAsset& mesh = NewMesh();
+        mesh.Lods[0].FileName = strPath;
+        mesh.Lods[0].Loaded = false;
+        m_assets.LoadMeshLod(mesh, 0);
+        return mesh;
     }
 
     std::filesystem::path m_folder;
@@ -298,4 +321,171 @@ TEST_F(MeshFileLoading, FixturesLoadToTheirStoredResults)
         EXPECT_EQ(mesh.Lods[0].VertexRadii.size(), mesh.Lods[0].Vertices.size());
         MeshBaseline::ExpectMatchesStored(MeshBaseline::Dump(mesh.Lods[0]), c.m_pBaseline);
     }
+}
+
+// Values that are not finite numbers never reach a finished level: the
+// faces using them go, counted in a warning that names the file, and a file
+// with nothing else fails with that reason.
+TEST_F(MeshFileLoading, FacesUsingValuesThatAreNotFiniteNumbersAreDropped)
+{
+    const float fInf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* m_pName;
+        std::string m_strContent;
+        size_t m_nTriangles; // left after loading; 0: the level fails
+    } kCases[] = {
+        {"far.obj", "v 1e39 0 0\nv 0 1 0\nv 0 0 0\nv 1 0 0\nf 1 2 3\nf 4 2 3\n", 1},
+        // The first normal is infinite before it is normalised.
+        {"far_normal.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvn 1e39 0 0\nvn 0 0 1\nf 1//1 2//1 3//1\nf 2//2 4//2 3//2\n",
+         1},
+        {"infinite.gltf", gltf_test::MakeGltf({0, 0, 0, 1, 0, 0, 0, 1, 0, fInf, 0, 0, 1, 0, 0, 0, 1, 0}), 1},
+        {"only_far.obj", "v 1e39 0 0\nv 0 1 0\nv 0 0 0\nf 1 2 3\n", 0},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        const std::string strPath = Write(c.m_pName, c.m_strContent);
+        const SMeshAsset& mesh = Load(strPath);
+        const SMeshLod& lod = mesh.Lods[0];
+        EXPECT_TRUE(ConsoleHas("<warning>Mesh [" + strPath +
+                               "]: 1 faces use coordinates, normals or texture coordinates that are not finite "
+                               "numbers; they were dropped.\n"))
+            << m_app.ConsoleText();
+        EXPECT_EQ(lod.Indices.size(), 3 * c.m_nTriangles);
+        EXPECT_TRUE(IsMeshLodFinite(lod));
+        EXPECT_EQ(Failures(), c.m_nTriangles > 0
+                                  ? std::string()
+                                  : FailureLine(strPath, " [every face uses values that are not finite numbers]"));
+    }
+    // Finite coordinates whose box is too wide for a float fail in the
+    // finishing rather than turning every position into NaN.
+    const std::string strWide = Write("wide.obj", "v 3e38 0 0\nv -3e38 0 0\nv 0 3e38 0\nf 1 2 3\n");
+    const SMeshAsset& wide = Load(strWide);
+    EXPECT_EQ(Failures(), FailureLine(strWide, " [the mesh is too large to be measured in single precision]"));
+    EXPECT_TRUE(wide.Lods[0].Vertices.empty());
+    EXPECT_TRUE(IsMeshLodFinite(wide.Lods[0]));
+}
+
+// A face is degenerate by its shape, not its size: a mesh keeps the same
+// faces whatever its unit. Faces that go are counted, and a level left
+// without faces fails instead of loading empty.
+TEST_F(MeshFileLoading, DegenerateFacesAreCountedAndALevelWithoutFacesFails)
+{
+    // A sound triangle, a thin but sound one, and one with its corners on a line.
+    const auto triangles = [](double dScale) {
+        const double adPoints[5][2] = {{0, 0}, {1, 0}, {0, 1}, {2, 0}, {1, 0.001}};
+        std::string strText;
+        for (const auto& p : adPoints)
+        {
+            char acLine[64];
+            std::snprintf(acLine, sizeof(acLine), "v %.9g %.9g 0\n", p[0] * dScale, p[1] * dScale);
+            strText += acLine;
+        }
+        return strText + "f 1 2 3\nf 1 4 5\nf 1 2 4\n";
+    };
+    for (double dScale : {100.0, 1.0, 0.019, 0.0019})
+    {
+        SCOPED_TRACE(dScale);
+        const std::string strPath = Write("scaled.obj", triangles(dScale));
+        const SMeshAsset& mesh = Load(strPath);
+        EXPECT_EQ(mesh.Lods[0].Indices.size(), 6u);
+        EXPECT_TRUE(ConsoleHas("<warning>Mesh [" + strPath + "]: 1 degenerate triangles were dropped.\n"))
+            << m_app.ConsoleText();
+        EXPECT_EQ(Failures(), "");
+    }
+
+    const std::string strFlat = Write("flat.obj", "v 0 0 0\nv 1 0 0\nv 2 0 0\nv 3 0 0\nf 1 2 3\nf 1 2 3 4\n");
+    const SMeshAsset& mesh = Load(strFlat);
+    EXPECT_EQ(Failures(), FailureLine(strFlat, " [every face is degenerate]"));
+    EXPECT_TRUE(mesh.Lods[0].Vertices.empty());
+    EXPECT_FALSE(mesh.Lods[0].Loaded);
+    EXPECT_EQ(Box(mesh.Lods[0].Extents), std::vector<float>(6, 0.0f));
+}
+
+// Files that give nothing say why: the OBJ reader names the cause before
+// the failure line.
+TEST_F(MeshFileLoading, AnObjWithoutFacesSaysWhy)
+{
+    const struct
+    {
+        const char* m_pName;
+        std::string m_strContent;
+        const char* m_pReason;
+    } kCases[] = {
+        {"empty.obj", "", "the file is empty"},
+        {"wide.obj", std::string("\xFF\xFEv\0 \0" "0\0 \0" "0\0 \0" "0\0\n\0", 18),
+         "the file is UTF-16 text; save it as UTF-8 or ASCII"},
+        {"lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\np 1\nl 1 2\nl 2 3\nf 1 2\n",
+         "no faces to read (3 positions, 0 faces of three or more corners, 3 point or line statements)"},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        const std::string strPath = Write(c.m_pName, c.m_strContent);
+        Load(strPath);
+        EXPECT_EQ(m_app.ConsoleLines(),
+                  (std::vector<std::string>{"<warning>OBJ file [" + strPath + "]: " + c.m_pReason + ".\n",
+                                            FailureLine(strPath, "")}));
+    }
+    // A UTF-8 byte order mark does not cost the first statement.
+    EXPECT_EQ(Load(Write("marked.obj", "\xEF\xBB\xBFv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")).Lods[0].Indices.size(), 3u);
+}
+
+// A name the scene library does not know by its extension is read by the
+// format its content shows, not taken for FBX.
+TEST_F(MeshFileLoading, TheSceneLibraryTellsAnUnknownExtensionByContent)
+{
+    const std::string strObj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    const std::string strPly = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                               "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n"
+                               "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n";
+    const std::pair<const char*, std::string> kCases[] = {
+        {"triangle.model", strObj},
+        {"triangle", strObj},
+        {"triangle.data", strPly},
+        {"triangle.gltf.txt", gltf_test::MakeGltf({0, 0, 0, 1, 0, 0, 0, 1, 0})},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.first);
+        const SMeshAsset& mesh = Load(Write(c.first, c.second));
+        EXPECT_EQ(mesh.Lods[0].Indices.size(), 3u);
+        EXPECT_EQ(Failures(), "");
+    }
+    // A point cloud reads, but gives no face: the refusal says so.
+    const std::string strPoints =
+        Write("points.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                            "property float z\nelement face 0\nproperty list uchar int vertex_indices\nend_header\n"
+                            "0 0 0\n1 0 0\n0 1 0\n");
+    Load(strPoints);
+    EXPECT_EQ(Failures(), FailureLine(strPoints, " [the file holds no faces]"));
+}
+
+// The library's import limits hold for every reader, before anything is read.
+TEST_F(MeshFileLoading, FilesBeyondTheImportLimitsAreRefusedNamingTheLimit)
+{
+    const std::string strObj = Write("square.obj", kObjSquare);
+    const std::string strPly = Write("huge.ply", "ply\nformat binary_little_endian 1.0\nelement vertex 353000000000\n"
+                                                 "property float x\nproperty float y\nproperty float z\nend_header\n");
+    // Defaults hold a large mesh, not a claim of 353 billion vertices.
+    EXPECT_FALSE(Load(strObj).Lods[0].Indices.empty());
+    Load(strPly);
+    EXPECT_EQ(Failures(), FailureLine(strPly, " [the file claims 353000000000 vertices, beyond the import limit of "
+                                              "50000000 vertices]"));
+
+    SImportLimits limits;
+    limits.MaxFileBytes = 16;
+    SetMeshImportLimits(limits);
+    const std::string strSize = std::to_string(std::filesystem::file_size(strObj));
+    const std::string strScene = CopyFixture("scenes/zup_scene.fbx", "scene.fbx");
+    const std::string strSceneSize = std::to_string(std::filesystem::file_size(strScene));
+    for (const std::string& strPath : {strObj, strScene})
+    {
+        const SMeshAsset& mesh = Load(strPath);
+        EXPECT_TRUE(mesh.Lods[0].Vertices.empty());
+        EXPECT_EQ(Failures(), FailureLine(strPath, " [the file has " + (strPath == strObj ? strSize : strSceneSize) +
+                                                       " bytes, beyond the import limit of 16 bytes]"));
+    }
+    SetMeshImportLimits(SImportLimits());
 }

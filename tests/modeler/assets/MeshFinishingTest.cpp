@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace MeshTest;
 
 namespace
@@ -230,6 +232,40 @@ TEST(MeshFinishing, VertexFramesFollowTheTextureDirectionsOrAreRepaired)
     RepairVertexFrame(v);
     EXPECT_EQ(Floats(v.Tangent), (std::vector<float>{0.2f, 0, 0}));
     v.Binormal = ZelVector3(0, 0.05f, 0);
+    RepairVertexFrame(v);
+    EXPECT_EQ(Floats(v.Tangent), (std::vector<float>{0, 1, 0}));
+    EXPECT_EQ(Floats(v.Binormal), (std::vector<float>{1, 0, 0}));
+}
+
+// Whether a face is degenerate depends on its shape alone: the same faces
+// stay at every size of the mesh, and the count of triangles that go comes
+// back.
+TEST(MeshFinishing, DegenerateFacesAreToldByShapeAtEverySize)
+{
+    for (float scale : {1e-7f, 1e-4f, 0.019f, 1.0f, 1e4f, 1e7f})
+    {
+        SCOPED_TRACE(scale);
+        SMeshAsset mesh;
+        // 0-2 a right triangle, 3 on the line through 0 and 1, 4 the tip of
+        // a thin but sound triangle, 5 a square's fourth corner.
+        const float points[6][2] = {{0, 0}, {1, 0}, {0, 1}, {2, 0}, {1, 0.001f}, {1, 1}};
+        std::vector<SMeshVertex> vertices;
+        for (const auto& p : points)
+            vertices.push_back(Vertex(ZelVector3(p[0] * scale, p[1] * scale, 0)));
+        mesh.Lods[0] = Lod(vertices, {0, 1, 2, /*collinear*/ 0, 1, 3, /*thin*/ 0, 3, 4});
+        mesh.Lods[0].QuadIndices = {0, 1, 5, 2, /*flat*/ 0, 1, 3, 1};
+        EXPECT_EQ(FinishMeshLod(mesh, 0), 1u);
+        EXPECT_EQ(mesh.Lods[0].Indices, (std::vector<uint32_t>{0, 1, 2, 0, 3, 4}));
+        EXPECT_EQ(mesh.Lods[0].QuadIndices, (std::vector<uint32_t>{0, 1, 5, 2}));
+    }
+}
+
+// A frame or normal that is not a number is rebuilt rather than kept.
+TEST(MeshFinishing, AFrameThatIsNotANumberIsRepaired)
+{
+    SMeshVertex v = Vertex(ZelVector3(), ZelVector3(0, 0, 1));
+    v.Tangent = ZelVector3(NAN, 0, 0);
+    v.Binormal = ZelVector3(0, 1, 0);
     RepairVertexFrame(v);
     EXPECT_EQ(Floats(v.Tangent), (std::vector<float>{0, 1, 0}));
     EXPECT_EQ(Floats(v.Binormal), (std::vector<float>{1, 0, 0}));

@@ -2,6 +2,7 @@
 // units kept, helper nodes of the import library folded away, and damaged
 // files refused with the library's message.
 
+#include "GltfTestFile.h"
 #include "ImportTestSupport.h"
 #include "TestDataFiles.h"
 
@@ -207,4 +208,115 @@ TEST(SceneFileReader, QuadsTriangulateAndLinesDrop)
     for (const ZelVector3& point : mesh.Points)
         EXPECT_EQ(point.z, 0.0f) << "the line's far point came along";
     EXPECT_EQ(scene.Meshes.size(), 2u);
+}
+
+namespace
+{
+const std::vector<float> kTriangle = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+
+std::string WriteText(const std::string& strPath, const std::string& strText)
+{
+    std::ofstream(strPath, std::ios::binary) << strText;
+    return strPath;
+}
+
+size_t TriangleCount(const SImportedScene& scene)
+{
+    size_t nCount = 0;
+    for (const SSceneMesh& mesh : scene.Meshes)
+        nCount += mesh.Triangles.size() / 3;
+    return nCount;
+}
+} // namespace
+
+// A part of the file beside its geometry that the library's check refuses
+// (a spot light's cones, a camera's planes, an empty solid) does not block
+// the file's mesh: the refusal becomes a warning.
+TEST(SceneFileReader, BrokenPartsBesideTheMeshesBecomeWarnings)
+{
+    gltf_test::SGltfParts light;
+    light.ExtraNodes = {"{\"extensions\":{\"KHR_lights_punctual\":{\"light\":0}}}"};
+    light.ExtraMembers = ",\"extensionsUsed\":[\"KHR_lights_punctual\"],\"extensions\":{\"KHR_lights_punctual\":"
+                         "{\"lights\":[{\"type\":\"spot\",\"spot\":{\"innerConeAngle\":0.7,\"outerConeAngle\":0.3}}]}}";
+    gltf_test::SGltfParts camera;
+    camera.ExtraNodes = {"{\"camera\":0}"};
+    camera.ExtraMembers = ",\"cameras\":[{\"type\":\"perspective\",\"perspective\":{\"yfov\":0.8,\"znear\":10,"
+                          "\"zfar\":1}}]";
+    const std::pair<const char*, std::string> kCases[] = {
+        {"light.gltf", gltf_test::MakeGltf(kTriangle, light)},
+        {"camera.gltf", gltf_test::MakeGltf(kTriangle, camera)},
+        {"empty_solid.stl", "solid empty\nendsolid empty\nsolid b\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n"
+                            "vertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\nendsolid b\n"}};
+    ScratchFolder folder;
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.first);
+        const std::string strPath = WriteText(folder.File(c.first), c.second);
+        SImportedScene scene;
+        CSceneFileReader reader;
+        ASSERT_TRUE(reader.Initialize(strPath));
+        ASSERT_TRUE(reader.Import(scene)) << reader.GetError();
+        EXPECT_EQ(TriangleCount(scene), 1u);
+        ASSERT_EQ(reader.GetWarnings().size(), 1u);
+        EXPECT_NE(reader.GetWarnings()[0].find("check refused part of the file (Validation failed"), std::string::npos)
+            << reader.GetWarnings()[0];
+    }
+}
+
+// Counts a header claims are held to the limits before the library reads
+// the file, and so is the size of every file it opens; the refusal names
+// the limit.
+TEST(SceneFileReader, FilesBeyondTheImportLimitsAreRefusedBeforeReading)
+{
+    gltf_test::SGltfParts claim;
+    claim.ExtraAccessors = ",{\"bufferView\":0,\"componentType\":5126,\"count\":353000000000,\"type\":\"VEC3\"}";
+    std::string strStl(80, ' ');
+    strStl += std::string("\xff\xff\xff\x7f", 4) + std::string(50, '\0');
+    const std::string strBuffered = "{\"asset\":{\"version\":\"2.0\"},\"buffers\":[{\"byteLength\":4096,\"uri\":"
+                                    "\"big.bin\"}],\"bufferViews\":[{\"buffer\":0,\"byteLength\":36}],\"accessors\":"
+                                    "[{\"bufferView\":0,\"componentType\":5126,\"count\":3,\"type\":\"VEC3\"}],"
+                                    "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0}}]}],"
+                                    "\"nodes\":[{\"mesh\":0}],\"scenes\":[{\"nodes\":[0]}],\"scene\":0}";
+    const struct
+    {
+        const char* m_pName;
+        std::string m_strContent;
+        std::string m_strError;
+    } kCases[] = {
+        {"vertices.ply", "ply\nformat ascii 1.0\nelement vertex 353000000000\nproperty float x\nend_header\n",
+         "the file claims 353000000000 vertices, beyond the import limit of 1000 vertices"},
+        {"faces.ply", "ply\r\nformat ascii 1.0\r\nelement vertex 3\r\nelement face 5000\r\nend_header\r\n",
+         "the file claims 5000 faces, beyond the import limit of 2000 faces"},
+        {"triangles.stl", strStl, "the file claims 2147483647 triangles, beyond the import limit of 2000 faces"},
+        {"accessor.gltf", gltf_test::MakeGltf(kTriangle, claim),
+         "the file claims 353000000000 elements in one accessor, beyond the import limit of 6000 elements "
+         "(vertices, or three indices per face)"},
+        {"accessor.glb", gltf_test::MakeGlb(gltf_test::MakeGltf(kTriangle, claim)),
+         "the file claims 353000000000 elements in one accessor, beyond the import limit of 6000 elements "
+         "(vertices, or three indices per face)"},
+        {"large.dae", std::string(5000, ' '), "the file has 5000 bytes, beyond the import limit of 4000 bytes"},
+        {"buffered.gltf", strBuffered, "beyond the import limit of 4000 bytes"},
+    };
+    ScratchFolder folder;
+    WriteText(folder.File("big.bin"), std::string(4096, '\0'));
+    SImportLimits limits;
+    limits.MaxFileBytes = 4000;
+    limits.MaxVertices = 1000;
+    limits.MaxFaces = 2000;
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        const std::string strPath = WriteText(folder.File(c.m_pName), c.m_strContent);
+        SImportedScene scene;
+        CSceneFileReader reader;
+        ASSERT_TRUE(reader.Initialize(strPath));
+        EXPECT_FALSE(reader.Import(scene, limits));
+        EXPECT_NE(reader.GetError().find(c.m_strError), std::string::npos) << reader.GetError();
+    }
+    // Within the limits the small files read.
+    SImportedScene scene;
+    CSceneFileReader reader;
+    ASSERT_TRUE(reader.Initialize(WriteText(folder.File("small.gltf"), gltf_test::MakeGltf(kTriangle))));
+    EXPECT_TRUE(reader.Import(scene, limits)) << reader.GetError();
+    EXPECT_EQ(TriangleCount(scene), 1u);
 }

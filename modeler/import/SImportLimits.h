@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+// What one mesh or scene file import may cost, checked before the scene
+// library is asked to allocate anything. The defaults hold a large
+// production mesh; mesh loading hands the values in use to every import.
+struct SImportLimits
+{
+    // Bytes of the file itself, and of every further file it names (buffers,
+    // material libraries).
+    uint64_t MaxFileBytes = uint64_t{2} << 30;
+    // Vertices, and faces, that a file's header may claim.
+    uint64_t MaxVertices = 50'000'000;
+    uint64_t MaxFaces = 100'000'000;
+};
