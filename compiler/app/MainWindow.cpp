@@ -7,7 +7,7 @@
 #include "app/ConsoleTags.h"
 #include "app/DocumentSelection.h"
 #include "app/RandomGuid.h"
-#include "app/StoredPath.h"
+#include "host/StoredPath.h"
 #include "app/TextureInvalidation.h"
 #include "app/gl/TexturePurge.h"
 #include "compile/CCompileRenderer.h"

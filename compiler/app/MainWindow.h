@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ZelSysApp.h"
-#include "app/CCompilerHost.h"
+#include "host/CCompilerHost.h"
 #include "app/CInputState.h"
 #include "preferences/SCompilerPreferences.h"
 #include "settings/CSettingsDocument.h"

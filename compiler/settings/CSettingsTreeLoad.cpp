@@ -6,8 +6,8 @@
 #include "ZelMasterXMLInterface.h"
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
-#include "app/CCompilerHost.h"
-#include "app/StoredPath.h"
+#include "host/CCompilerHost.h"
+#include "host/StoredPath.h"
 #include "settings/CSettingsAtlas.h"
 #include "tree/WindComparison.h"
 
