@@ -118,7 +118,6 @@ void CompileRun::LoadModels(CSettingsAtlas& atlas)
         pTree->LoadChangedModel();
 }
 
-
 bool CompileRun::CompileAndExport(bool bExport, const std::string& strExporterName, bool bSkipTextures)
 {
     CSettingsDocument& document = m_services.GetDocument();
@@ -273,7 +272,6 @@ void CompileRun::CancelExport()
     QCoreApplication::processEvents();
     m_services.PrintConsole("\nCompilation cancelled.\n");
 }
-
 
 bool CompileRun::CompileAtlases(bool bSkipImages)
 {
