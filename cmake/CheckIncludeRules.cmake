@@ -12,6 +12,9 @@
 #    core uses no other project library.
 # 3. The scene import library's headers (<assimp/...>) are included only by
 #    the source files of modeler/import/, so none of its types leaks out.
+# 4. Inside the Compiler, the window (compiler/app/) is the top: only app/ and
+#    the process entry include its headers, so the settings, the tree pipeline
+#    and the batch run (compiler/batch/) never reach a window.
 #
 # Each violation is printed as "<file>:<line>: <include>: <why>"; the last line
 # is "include rules: N violation(s)" and the script fails when N > 0.
@@ -157,6 +160,9 @@ foreach(file IN LISTS files)
       if(NOT target_lib IN_LIST allowed_${lib})
         set(why "${lib} includes ${target_rel} of ${target_lib}, which it may not use")
       endif()
+    endif()
+    if(why STREQUAL "" AND target_rel MATCHES "^compiler/app/" AND NOT rel MATCHES "^compiler/(app|entry)/")
+      set(why "only the Compiler's window and its process entry use compiler/app/")
     endif()
     if(why STREQUAL "" AND name MATCHES "^assimp/" AND NOT rel MATCHES "^modeler/import/[^/]+\\.cpp$")
       set(why "the scene import library is used only inside modeler/import/ source files")

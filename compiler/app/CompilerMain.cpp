@@ -2,10 +2,11 @@
 
 #include "CApplication.h"
 #include "app/CompilerSwitches.h"
-#include "app/ConsoleOutput.h"
 #include "app/ConsolePipeClient.h"
 #include "app/DisplayCheck.h"
 #include "app/MainWindow.h"
+#include "batch/BatchCompile.h"
+#include "services/ConsoleOutput.h"
 
 #include <QtGlobal>
 
@@ -36,19 +37,14 @@ void StartupMessageHandler(QtMsgType eType, const QMessageLogContext& context, c
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(eType, context, strMessage)));
 }
 
-int RunBatch(MainWindow& window, const SCompilerSwitches& switches)
+SCompileRequest RequestOf(const SCompilerSwitches& switches)
 {
-    if (switches.m_strSettingsPath.empty())
-    {
-        window.PrintConsole("<error>No settings file was named on the command line; nothing is compiled.\n");
-        return 1;
-    }
-    // LoadFile prints its own message on failure.
-    if (!window.GetDocument().LoadFile(switches.m_strSettingsPath))
-        return 1;
-    const bool bWentThrough =
-        window.CompileAndExport(switches.m_bExport, switches.m_strExporterName, switches.m_bSkipTextures);
-    return bWentThrough && !window.HasStateFlag(MainWindow::STATE_FAILURE_PRINTED) ? 0 : 1;
+    SCompileRequest request;
+    request.m_strSettingsPath = switches.m_strSettingsPath;
+    request.m_bExport = switches.m_bExport;
+    request.m_strExporterName = switches.m_strExporterName;
+    request.m_bSkipTextures = switches.m_bSkipTextures;
+    return request;
 }
 
 int RunInteractive(CApplication& application, MainWindow& window, const SCompilerSwitches& switches)
@@ -83,9 +79,12 @@ int CompilerMain(int nArgc, char** apArgv)
         g_previousHandler = qInstallMessageHandler(StartupMessageHandler);
         CApplication application(nArgc, apArgv, "VerdaxionCompiler");
         qInstallMessageHandler(g_previousHandler);
+        if (switches.IsBatch())
+            nExitCode = RunBatchCompile(RequestOf(switches), switches.m_bForceSoftware).m_nExitCode;
+        else
         {
-            MainWindow window(nullptr, !switches.IsBatch(), switches.m_bForceSoftware);
-            nExitCode = switches.IsBatch() ? RunBatch(window, switches) : RunInteractive(application, window, switches);
+            MainWindow window(nullptr, true, switches.m_bForceSoftware);
+            nExitCode = RunInteractive(application, window, switches);
         }
         std::ios::sync_with_stdio(true);
         std::fflush(stdout);

@@ -2,8 +2,8 @@
 
 // The Compiler's whole run. Standard output goes into the console
 // launcher's pipe when the launcher made one; the switches decide between a
-// batch run (compile or export the named settings file, no window shown) and
-// the interactive window with its event loop.
+// batch run (RunBatchCompile: compile or export the named settings file; no
+// window is built) and the interactive window with its event loop.
 //
 // Exit code of a batch run: 0 when the settings file loaded, the run went
 // through and no "<error>", "<alert>" or "<fatal>" text was printed; 1

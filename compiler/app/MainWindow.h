@@ -1,201 +1,61 @@
 #pragma once
 
-#include "ZelSysApp.h"
-#include "app/CCompilerHost.h"
-#include "app/CInputState.h"
-#include "preferences/SCompilerPreferences.h"
-#include "settings/CSettingsDocument.h"
+#include "batch/CompileRun.h"
+#include "services/CCompilerServices.h"
 
 #include <QMainWindow>
 
-#include <atomic>
-#include <chrono>
-#include <cstdint>
-#include <memory>
-#include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
-class CCompileRenderer;
-class CSettingsAtlas;
 class QProcess;
 class QTimer;
 
-// The Compiler's one application object: the main window, the application
-// interface every part of the Compiler prints, resolves paths and asks for
-// refreshes through, and the host of the services the settings objects call
-// directly. It owns the open settings document and the preferences.
+// The Compiler's main window: a thin GUI over the window-free application
+// services it extends (printing, paths, the document, the host services)
+// and the compile run its commands call. It adds the idle timer that serves
+// the requests and the window settings it stores at exit.
 //
-// A batch run (not interactive) builds no widget, timer or menu and is never
-// shown: console text goes to standard output, progress is never displayed,
-// and the request operations only set their bits in the state flags, which
-// nothing consumes.
-//
-// Request operations and PrintConsole may be called from OpenMP workers; all
-// else belongs to the GUI thread.
-class MainWindow : public QMainWindow, public ZelSysApp, public CCompilerHost
+// A batch run builds no window at all (CompilerMain runs CompileRun on the
+// services alone); a window built with interactive false behaves as those
+// services do and is never shown.
+class MainWindow : public QMainWindow, public CCompilerServices
 {
 public:
-    // Bits of the state flags.
-    enum EStateFlag : uint32_t
-    {
-        STATE_COMPUTE_REQUESTED = 1u << 0,
-        STATE_REDRAW_REQUESTED = 1u << 1,
-        STATE_VIEW_UPDATE_REQUESTED = 1u << 2,
-        STATE_PROPERTY_BAR_REFRESH = 1u << 3,
-        STATE_PROPERTY_BAR_REBUILD = 1u << 4,
-        STATE_LAYOUT_RESET = 1u << 5,     // the window settings are not stored at exit
-        STATE_CHOOSER_BUSY = 1u << 7,     // a settings-file command shows its file chooser
-        STATE_BATCH = 1u << 9,            // built with interactive false
-        STATE_UNDO_GROUP_OPEN = 1u << 10, // the next undo push starts a new record
-        STATE_DOCUMENT_UNCHANGED = 1u << 11,
-        STATE_SOFTWARE_RENDERING = 1u << 12,
-        STATE_FAILURE_PRINTED = 1u << 13, // an "<error>", "<alert>" or "<fatal>" text was printed
-    };
-
-    // Registers the window as the application and the Compiler host, uses
-    // one OpenMP thread per processor, makes the Compiler's GL format the
-    // default and loads the preferences.
+    // The services' start-up (see CCompilerServices).
     MainWindow(QWidget* pParent, bool bInteractive, bool bForceSoftware);
-    // Removes every atlas first (their textures still reach this window);
-    // an interactive window then stores its window settings and preferences.
-    // A batch run stores nothing.
+    // An interactive window then stores its window settings and
+    // preferences; a batch one stores nothing. The services remove the
+    // atlases afterwards.
     ~MainWindow() override;
 
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
-    CSettingsDocument& GetDocument() { return m_document; }
-    SCompilerPreferences& GetPreferences() { return m_preferences; }
-    uint32_t GetStateFlags() const { return m_uiStateFlags.load(); }
-    bool HasStateFlag(EStateFlag eFlag) const { return (m_uiStateFlags.load() & eFlag) != 0; }
-    CInputState& GetInputState() { return m_input; }
-    // Atlases whose extra-space packing waits for the left button's release.
-    const std::set<CSettingsAtlas*>& GetPendingAtlases() const { return m_pendingAtlases; }
-    std::string GetPendingFilterText() const;
-    // GL texture names to delete with the atlas view's context current.
-    const std::vector<uint32_t>& GetTexturesToDelete() const { return m_vTexturesToDelete; }
+    // The menu commands, run by the compile run (see CompileRun).
+    bool CompileAndExport(bool bExport, const std::string& strExporterName, bool bSkipTextures)
+    {
+        return m_run.CompileAndExport(bExport, strExporterName, bSkipTextures);
+    }
+    bool CompileAtlases(bool bSkipImages) { return m_run.CompileAtlases(bSkipImages); }
+    const std::vector<std::string>& GetWrittenRawFiles() const { return m_run.GetWrittenRawFiles(); }
+    int CountTreesNotWritten() const { return m_run.CountTreesNotWritten(); }
+    void ExportOutputAvailable(QProcess* pProcess) { m_run.ExportOutputAvailable(pProcess); }
+    void ExportDone() { m_run.ExportDone(); }
+    void ExportError() { m_run.ExportError(); }
+    void CancelExport() { m_run.CancelExport(); }
+    const std::vector<std::string>& GetRawFiles() const { return m_run.GetRawFiles(); }
+    bool OpenSettingsFile(const std::string& strPath) { return m_run.OpenSettingsFile(strPath); }
 
-    // Compiles the document's atlases and then runs the exporter on the raw
-    // tree files: a mesh exporter of the exporters folder chosen by name
-    // when bExport, the exporter utility otherwise; "raw" compiles only and
-    // keeps the raw files. Refuses with an error, compiling nothing, when
-    // the output folder is not set, the named exporter is not there or no
-    // name was given, or an atlas or tree name cannot name a file of the
-    // output. True when the run went through: the compile was not cancelled
-    // and had a GL context, every tree's raw file was written (only those
-    // written by this run are exported), and an exporter that ran (batch)
-    // started and ended with 0.
-    bool CompileAndExport(bool bExport, const std::string& strExporterName, bool bSkipTextures);
-    // The compile driver: for every atlas the layout, the page images, the
-    // copied textures, the raw tree files (OpenMP) and the image writes, into
-    // "<output folder>/<atlas name>/". bSkipImages leaves out pages,
-    // billboards and copied textures. False when it stopped: no output
-    // folder, no GL context, or cancelled. The raw files written by this
-    // run, and the count of trees that wrote none, are kept until the next.
-    bool CompileAtlases(bool bSkipImages);
-    const std::vector<std::string>& GetWrittenRawFiles() const { return m_vWrittenRawFiles; }
-    int CountTreesNotWritten() const { return m_nTreesNotWritten; }
-    // The exporter's relay and end (connected to its process).
-    void ExportOutputAvailable(QProcess* pProcess);
-    // Kills a running exporter, deletes the raw tree files and ends the
-    // progress display.
-    void ExportDone();
-    // ExportDone, then the alert that the exporter failed.
-    void ExportError();
-    // The user cancelled while the exporter ran.
-    void CancelExport();
-    // The raw tree files handed to the running exporter.
-    const std::vector<std::string>& GetRawFiles() const { return m_vRawFiles; }
-    // Opens a settings file as the File Open command does: a new document
-    // that then loads the file, and a new one again when it does not load.
-    // True when it loaded.
-    bool OpenSettingsFile(const std::string& strPath);
-
-    // --- ZelSysApp ----------------------------------------------------------------------------
-    ZelGuid NewGuid() override;
-    void RequestRecompute() override;
-    // Every atlas, tree, billboard image and atlas texture, then a recompute.
-    void SelectAll(bool bSelect) override;
-    // A refresh; a rebuild when either flag is set.
-    void RefreshPropertyBar(bool bRebuild, bool bNow) override;
-    void RequestRedraw() override;
-    void RequestViewUpdate() override;
-    void SetPropertyFilter(const char* pText) override;
-    // The menu actions exist only in an interactive window.
-    void UpdateMainWindowState() override;
-    // The text unchanged to standard output, under the console lock; a
-    // failure text (IsFailureText) sets STATE_FAILURE_PRINTED.
-    void PrintConsole(const char* pText) override;
-    bool IsBatchMode() override;
-    // Keeps no snapshot; the document counts as changed from here on.
-    void PushUndo(ZelPropertyContainer* pObject, const char* pDescription, bool bCreated) override;
-    // Qt's application folder, '/' separators, no trailing separator.
-    std::string GetAppDirectory() override;
-    // Relative to the document's folder (the current folder without a file).
-    std::string MakeRelativePath(const char* pPath) override;
-    // Against the folder of the model being loaded, else the document's
-    // folder (ResolveStoredPath has the rules).
-    std::string MakeAbsolutePath(const char* pPath) override;
-    // Never over an existing file.
-    bool CopyFile(const char* pSource, const char* pDestination) override;
-    bool LoadImage(const char* pPath, bool bPadRows, int& nWidth, int& nHeight, int& nChannels,
-                   unsigned char*& pPixels) override;
-    unsigned char* ScaleImage(int nWidth, int nHeight, int nChannels, const unsigned char* pPixels, int nNewWidth,
-                              int nNewHeight) override;
-    // Monotonic seconds since the window was built, at single precision.
-    double GetTimeSeconds() override;
-    bool IsControlDown() override;
-    bool IsShiftDown() override;
-    bool IsAltDown() override;
-    bool IsNavigationInput(int nKind) override;
-    bool IsKeyDown(int nCharacter) override;
-    // No progress display without the window's widgets: false, so callers
-    // run on; every step answers "go on".
-    bool BeginProgress(const char* pTitle, int nSteps, bool bCancellable) override;
-    bool StepProgress(int nStep, const char* pMessage) override;
-    void EndProgress() override;
-
-    // --- CCompilerHost ------------------------------------------------------------------------
-    // Nothing from an OpenMP worker or for an empty name.
-    void InvalidateTexture(const std::string& strFileName) override;
-    // The atlas's "Layout:Billboards:Use extra space"; false while the left
-    // button is held, when the atlas waits for the button's release.
-    bool UseExtraSpaceNow(CSettingsAtlas* pAtlas) override;
-    void QueueTextureDeletion(uint32_t uiTextureName) override;
-    const CSettingsCompile* GetCompileSettings() override;
-    void SetModelFolder(const std::string& strFolder) override;
+protected:
+    // Starts the idle timer without delay, when the window has one, it is
+    // not running and the caller is not an OpenMP worker.
+    void ScheduleIdle() override;
 
 private:
-    void SetStateFlags(uint32_t uiFlags) { m_uiStateFlags.fetch_or(uiFlags); }
-    // Starts the idle timer once with the delay, when the window has one, it
-    // is not running and the caller is not an OpenMP worker.
-    void StartIdleTimer(int nMilliseconds);
     // The window's size, state and dock layout, into the Compiler's store.
     void StoreWindowSettings();
 
-    std::atomic<uint32_t> m_uiStateFlags{0};
-    // Taken at construction; the times count from here.
-    const std::chrono::steady_clock::time_point m_clockStart;
-    CInputState m_input;
     QTimer* m_pIdleTimer = nullptr; // child of the window; none in a batch run
-    std::set<CSettingsAtlas*> m_pendingAtlases;
-    mutable std::mutex m_filterMutex;
-    std::string m_strPendingFilterText;
-    std::vector<uint32_t> m_vTexturesToDelete;
-    std::string m_strModelFolder;
-    SCompilerPreferences m_preferences;
-    // The running exporter (a child of the window) and its raw tree files.
-    QProcess* m_pExportProcess = nullptr;
-    std::vector<std::string> m_vRawFiles;
-    // What the last compile wrote: only these raw files are exported and
-    // deleted, never one an earlier run left.
-    std::vector<std::string> m_vWrittenRawFiles;
-    int m_nTreesNotWritten = 0;
-    // The compile's render context while a compile runs.
-    std::unique_ptr<CCompileRenderer> m_pRenderer;
-    // Last: its objects may reach every member above while they are built
-    // and destroyed.
-    CSettingsDocument m_document;
+    CompileRun m_run;
 };

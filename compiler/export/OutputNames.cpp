@@ -32,3 +32,13 @@ std::string OutputNameErrors(const std::vector<std::string>& vAtlasNames,
     }
     return strErrors;
 }
+
+std::string AtlasOutputFolder(const std::string& strOutputFolder, const std::string& strAtlasName)
+{
+    return strOutputFolder + "/" + strAtlasName + "/";
+}
+
+std::string RawTreeFilePath(const std::string& strAtlasFolder, const std::string& strTreeName)
+{
+    return strAtlasFolder + strTreeName + ".xml";
+}

@@ -13,3 +13,12 @@ bool IsSafeOutputName(const std::string& strName);
 // empty when every name is fine. vTreeNames holds one list per atlas.
 std::string OutputNameErrors(const std::vector<std::string>& vAtlasNames,
                              const std::vector<std::vector<std::string>>& vTreeNames);
+
+// The folder of an atlas's output below the output folder, ending with '/':
+// "<output>/<atlas>/".
+std::string AtlasOutputFolder(const std::string& strOutputFolder, const std::string& strAtlasName);
+
+// The raw tree file of a tree in its atlas's output folder (which ends with a
+// separator): "<atlas folder><tree>.xml". The compile writes it, the
+// exporter reads it and the run deletes it, all by this name.
+std::string RawTreeFilePath(const std::string& strAtlasFolder, const std::string& strTreeName);

@@ -4,7 +4,7 @@
 #include "ZelProperty.h"
 #include "ZelPropertyType.h"
 #include "ZelSysApp.h"
-#include "app/CCompilerHost.h"
+#include "host/CCompilerHost.h"
 #include "settings/CSettingsAtlasTexture.h"
 #include "settings/CSettingsTree.h"
 

@@ -5,7 +5,7 @@
 
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
-#include "app/CCompilerHost.h"
+#include "host/CCompilerHost.h"
 #include "atlas/CBillboardScaleSearch.h"
 #include "atlas/PackAtlasRects.h"
 #include "settings/AtlasTextureKeyOf.h"

@@ -3,7 +3,7 @@
 #include "ZelProperty.h"
 #include "ZelPropertyType.h"
 #include "ZelSysApp.h"
-#include "app/CCompilerHost.h"
+#include "host/CCompilerHost.h"
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsTree.h"
 

@@ -3,7 +3,7 @@
 #include "ZelMasterXMLInterface.h"
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
-#include "app/CCompilerHost.h"
+#include "host/CCompilerHost.h"
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsTree.h"
 #include "settings/CTreeData.h"

@@ -4,7 +4,7 @@
 #include "ZelProperty.h"
 #include "ZelPropertyType.h"
 #include "ZelSysApp.h"
-#include "app/CCompilerHost.h"
+#include "host/CCompilerHost.h"
 #include "billboards/BillboardViews.h"
 #include "billboards/CutoutOutline.h"
 #include "settings/CSettingsAtlas.h"

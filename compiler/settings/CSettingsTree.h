@@ -2,10 +2,10 @@
 
 #include "billboards/SBillboardCutout.h"
 #include "ZelVector2.h"
+#include "model/ModelFileReader.h"
 #include "settings/CSettingsObject.h"
 #include "tree/SCompilerTreeRecord.h"
 #include "tree/SMaterialEffectLods.h"
-#include "tree/SModelLoadState.h"
 
 #include <QDateTime>
 
@@ -27,6 +27,8 @@ class ZelMasterXMLInterface;
 // UpdateFromProperties, which loads the model when "Tree:Filename" changed,
 // greys what cannot be edited yet, and marks the billboard images and the
 // owning atlas out of date. The first read after construction runs all of it.
+// The load itself is ModelFileReader's, and LoadChangedModel runs a pending
+// one on purpose, so a run does not depend on which property it reads first.
 //
 // The effect-LOD and wind-LOD choices live in the loaded materials; between
 // reading a settings file (or starting a reload) and the model load that
@@ -72,7 +74,7 @@ public:
     // element is ignored with a warning, so a file cannot make the tree
     // allocate without bound. A model's LOD element beyond it is left out
     // with a warning.
-    static const int32_t kMaxFileLodCount = 64;
+    static const int32_t kMaxFileLodCount = ModelFileReader::kMaxLodCount;
 
     CSettingsTree();
     // Deletes the billboard images.
@@ -119,6 +121,11 @@ public:
     // geometry leaves the record empty (wind and collision objects of the
     // last case stay) and keeps the pending choices for a later load.
     void LoadModel(bool bUnloadTextures);
+    // Loads the model when "Tree:Filename" changed since the last load (a new
+    // name, a settings file read, Reload), once per change: the tree's own
+    // reaction to that change, run now instead of at the next property read.
+    // The compile calls it for each atlas's trees before compiling them.
+    void LoadChangedModel();
     // Keeps the current wind-LOD and effect-LOD choices as pending, unloads
     // the textures, empties the record and sets "Tree:Filename" anew, so the
     // next update loads the model again.
@@ -223,48 +230,13 @@ private:
     CSettingsAtlasTexture* NewBillboardImage(bool bHorizontal);
     void DropAllBillboardImages();
 
-    // --- model file readers (CSettingsTreeLoad.cpp, CSettingsTreeNodes.cpp,
-    // CSettingsTreeSkins.cpp, CSettingsTreeWind.cpp) ----------------------------------
+    // --- the load around the reader (CSettingsTreeLoad.cpp) ---------------------------
     // The choices of the loaded model become pending unless some are already.
     void KeepLodChoices();
-    // Reads the file into the record; false when it holds no geometry or
-    // cannot be read (reported).
-    bool ReadModelFile();
     // Applies the pending choices to the loaded materials and empties them.
     void RestoreLodChoices();
-    // The cursor stands on the model's root; it is there again afterwards.
-    void ReadWind(ZelMasterXMLInterface& xml);
-    void ReadMaterials(ZelMasterXMLInterface& xml);
-    void ReadCollisionObjects(ZelMasterXMLInterface& xml);
-    // The cursor stands on a Node or Force element and stays; true when the
-    // node added geometry.
-    bool ReadNode(ZelMasterXMLInterface& xml, bool bForce);
-    void ReadTreeNode(ZelMasterXMLInterface& xml);
-    bool ReadMeshNode(ZelMasterXMLInterface& xml, const char* pSkinName);
-    bool ReadSpineOrLeafNode(ZelMasterXMLInterface& xml);
-    bool ReadGeometryPart(ZelMasterXMLInterface& xml, size_t nLod, int nLeafMap, bool bFacing);
-    // The cursor stands on the node's Extra element and stays.
-    bool ReadLeafCards(ZelMasterXMLInterface& xml);
-    // The cursor stands on a skin element and stays; appends it to the block
-    // of its material in that map of that LOD.
-    bool ReadSkin(ZelMasterXMLInterface& xml, size_t nLod, int nMap, int32_t* pMaterialIndexOut, bool bFacing,
-                  bool bBlended);
-    // ReadSkin on the named child of the cursor, when there is one.
-    bool ReadChildSkin(ZelMasterXMLInterface& xml, const char* pName, size_t nLod, int nMap,
-                       int32_t* pMaterialIndexOut, bool bFacing, bool bBlended);
-    // The cursor stands on a Bones element and stays.
-    void ReadBones(ZelMasterXMLInterface& xml, size_t nLod, int32_t nMaterialIndex);
-    // The LOD of a "LOD" element's Level, the record grown to hold it; false
-    // for a negative level or one beyond the limit (noted for the report).
-    bool AcceptLodLevel(int32_t nLevel);
-    // The material index of a model file material ID; -1 (and the record's
-    // missing-material mark) when no material has it.
-    int32_t MaterialIndexOf(int32_t nMaterialId);
-    // The ambient occlusion value of a vertex after the node's remap.
-    float RemapAmbientOcclusion(float fValue) const;
 
     SCompilerTreeRecord m_record;
-    SModelLoadState m_load; // valid during LoadModel only
     std::vector<int32_t> m_vPendingWindLods;
     std::vector<SMaterialEffectLods> m_vPendingEffectLods;
     QDateTime m_treeFileTime;

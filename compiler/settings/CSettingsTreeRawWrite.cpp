@@ -3,6 +3,7 @@
 #include "ZelMasterXMLInterface.h"
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
+#include "export/OutputNames.h"
 #include "raw/CRawTreeWriter.h"
 #include "raw/SRawTreeSource.h"
 #include "settings/CSettingsAtlas.h"
@@ -77,7 +78,7 @@ bool CSettingsTree::WriteRawTree(const std::string& strAtlasFolder, CSettingsDoc
     CRawTreeWriter writer(source);
     writer.Write(xml);
 
-    const std::string strPath = strAtlasFolder + GetName() + ".xml";
+    const std::string strPath = RawTreeFilePath(strAtlasFolder, GetName());
     // The save goes through a temporary file, so a failure leaves no partial
     // file under the final name.
     if (xml.SaveFile(strPath.c_str(), false))

@@ -4,7 +4,7 @@
 
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
-#include "app/CCompilerHost.h"
+#include "host/CCompilerHost.h"
 #include "billboards/BillboardImagePasses.h"
 #include "billboards/BillboardViews.h"
 #include "gl/ZelGlTexture.h"

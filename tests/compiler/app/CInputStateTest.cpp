@@ -1,4 +1,4 @@
-#include "app/CInputState.h"
+#include "services/CInputState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/ConsoleOutput.h"
+#include "services/ConsoleOutput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CCompilerHost.h"
+#include "host/CCompilerHost.h"
 
 #include <cstdint>
 #include <string>

@@ -647,6 +647,35 @@ TEST_F(SettingsTreeLoadTest, TheHostResolvesAgainstTheModelsFolderOnlyWhileItLoa
     }
 }
 
+// The compile loads each tree's model on purpose before it reads the tree:
+// once per change of the file name, and no later read loads it again.
+TEST_F(SettingsTreeLoadTest, AChangedModelIsLoadedOncePerChange)
+{
+    ModelFileBuilder model;
+    WriteMainModel(model);
+    ASSERT_TRUE(model.Save(ModelPath("tree.vpm"), true));
+    const std::vector<std::string> oneLoad = {ModelFolder(), ""};
+
+    m_tree.Property(CSettingsTree::FILENAME)->SetString(ModelPath("tree.vpm"));
+    m_host.m_vModelFolders.clear();
+    m_tree.LoadChangedModel();
+    EXPECT_EQ(m_host.m_vModelFolders, oneLoad);
+    EXPECT_FALSE(Record().m_vLods.empty());
+
+    m_tree.LoadChangedModel();
+    (void)m_tree.Property(CSettingsTree::SIZE_SCALAR)->GetFloat();
+    m_tree.BringUpToDate();
+    EXPECT_EQ(m_host.m_vModelFolders, oneLoad);
+
+    // A reload sets the name anew: one more load.
+    m_tree.Reload();
+    EXPECT_TRUE(Record().m_vLods.empty());
+    m_tree.LoadChangedModel();
+    m_tree.LoadChangedModel();
+    EXPECT_EQ(m_host.m_vModelFolders, std::vector<std::string>({ModelFolder(), "", ModelFolder(), ""}));
+    EXPECT_FALSE(Record().m_vLods.empty());
+}
+
 TEST_F(SettingsTreeLoadTest, DamagedSkinsAndLodsBeyondTheLimitAreLeftOutWithAWarning)
 {
     auto encoded = [](const std::vector<uint32_t>& values) {

@@ -1,8 +1,8 @@
-// CSettingsTree: the model's Wind element into the record's wind. Scalars
+// ModelFileReader: the model's Wind element into the record's wind. Scalars
 // are attributes of a group element, curves the number lists of its child
 // elements; what the file leaves out keeps its current (default) value,
 // except the effect options, which are off unless given.
-#include "settings/CSettingsTree.h"
+#include "model/ModelFileReader.h"
 
 #include "ZelMasterXMLInterface.h"
 #include "tree/FloatText.h"
@@ -72,7 +72,7 @@ void ReadNumbered(ZelMasterXMLInterface& xml, const char* pPrefix, T (&records)[
 }
 } // namespace
 
-void CSettingsTree::ReadWind(ZelMasterXMLInterface& xml)
+void ModelFileReader::ReadWind(ZelMasterXMLInterface& xml)
 {
     if (!xml.ToChild("Wind"))
         return;

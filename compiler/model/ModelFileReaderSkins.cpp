@@ -1,8 +1,8 @@
-// CSettingsTree: the skin, leaf-card and bone readers of a model load. A
+// ModelFileReader: the skin, leaf-card and bone readers of a model load. A
 // skin's per-vertex blocks are base64 text of little-endian arrays; they are
 // decoded into the process-wide scratch arrays and assembled straight into
 // the geometry block of the skin's material.
-#include "settings/CSettingsTree.h"
+#include "model/ModelFileReader.h"
 
 #include "ZelBase64.h"
 #include "ZelMasterXMLInterface.h"
@@ -117,7 +117,7 @@ void GrowByFacingCorner(SCompilerLod& lod, const SCompilerVertex& vertex)
 }
 } // namespace
 
-bool CSettingsTree::ReadChildSkin(ZelMasterXMLInterface& xml, const char* pName, size_t nLod, int nMap,
+bool ModelFileReader::ReadChildSkin(ZelMasterXMLInterface& xml, const char* pName, size_t nLod, int nMap,
                                   int32_t* pMaterialIndexOut, bool bFacing, bool bBlended)
 {
     if (!xml.ToChild(pName))
@@ -127,7 +127,7 @@ bool CSettingsTree::ReadChildSkin(ZelMasterXMLInterface& xml, const char* pName,
     return bRead;
 }
 
-bool CSettingsTree::ReadSkin(ZelMasterXMLInterface& xml, size_t nLod, int nMap, int32_t* pMaterialIndexOut,
+bool ModelFileReader::ReadSkin(ZelMasterXMLInterface& xml, size_t nLod, int nMap, int32_t* pMaterialIndexOut,
                              bool bFacing, bool bBlended)
 {
     const int nVertexCount = xml.ReadInt("m_uiNumVertices", -1);
@@ -260,7 +260,7 @@ bool CSettingsTree::ReadSkin(ZelMasterXMLInterface& xml, size_t nLod, int nMap, 
     return true;
 }
 
-bool CSettingsTree::ReadLeafCards(ZelMasterXMLInterface& xml)
+bool ModelFileReader::ReadLeafCards(ZelMasterXMLInterface& xml)
 {
     if (!xml.ToChild("LeafCardSharedData"))
         return false;
@@ -357,7 +357,7 @@ bool CSettingsTree::ReadLeafCards(ZelMasterXMLInterface& xml)
     return true;
 }
 
-void CSettingsTree::ReadBones(ZelMasterXMLInterface& xml, size_t nLod, int32_t nMaterialIndex)
+void ModelFileReader::ReadBones(ZelMasterXMLInterface& xml, size_t nLod, int32_t nMaterialIndex)
 {
     if (!xml.ToFirstChild())
         return;

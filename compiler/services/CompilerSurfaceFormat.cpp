@@ -1,4 +1,4 @@
-#include "app/CompilerSurfaceFormat.h"
+#include "services/CompilerSurfaceFormat.h"
 
 #include <QByteArray>
 #include <QtGlobal>

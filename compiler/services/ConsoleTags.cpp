@@ -1,4 +1,4 @@
-#include "app/ConsoleTags.h"
+#include "services/ConsoleTags.h"
 
 #include <cstring>
 #include <initializer_list>

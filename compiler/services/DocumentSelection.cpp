@@ -1,4 +1,4 @@
-#include "app/DocumentSelection.h"
+#include "services/DocumentSelection.h"
 
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsAtlasTexture.h"

@@ -1,4 +1,4 @@
-#include "app/gl/TexturePurge.h"
+#include "services/gl/TexturePurge.h"
 
 #include "gl/ZelGlTexture.h"
 

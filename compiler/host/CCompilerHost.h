@@ -6,10 +6,10 @@
 class CSettingsAtlas;
 class CSettingsCompile;
 
-// The services of the Compiler's main window that the settings objects and
+// The services of the Compiler application that the settings objects and
 // the tree pipeline call directly, beside the application interface
-// ZelSysApp. Every operation does nothing (or answers false) here; the main
-// window implements them, tests replace them.
+// ZelSysApp. Every operation does nothing (or answers false) here; the
+// application services and the window implement them, tests replace them.
 //
 // At most one host is registered at a time: a host registers itself when it
 // is built and none is registered, and unregisters when destroyed. Callers

@@ -1,7 +1,7 @@
-// CSettingsTree: the node readers of a model load. A node's embedded
+// ModelFileReader: the node readers of a model load. A node's embedded
 // geometry lies in its Extra element: the Tree node's LOD settings, leaf
 // cards, a mesh-like node's skin, or LODs of geometry parts.
-#include "settings/CSettingsTree.h"
+#include "model/ModelFileReader.h"
 
 #include "ZelMasterXMLInterface.h"
 
@@ -53,7 +53,7 @@ bool IsNodeRead(ZelMasterXMLInterface& xml, bool bForce)
 }
 } // namespace
 
-bool CSettingsTree::ReadNode(ZelMasterXMLInterface& xml, bool bForce)
+bool ModelFileReader::ReadNode(ZelMasterXMLInterface& xml, bool bForce)
 {
     if (xml.ReadBool("Hidden", false))
         return false;
@@ -94,7 +94,7 @@ bool CSettingsTree::ReadNode(ZelMasterXMLInterface& xml, bool bForce)
     return bGeometry;
 }
 
-void CSettingsTree::ReadTreeNode(ZelMasterXMLInterface& xml)
+void ModelFileReader::ReadTreeNode(ZelMasterXMLInterface& xml)
 {
     m_record.m_bLodEnabled = xml.ReadBool("LOD_enabled", true);
     m_record.m_fLodNear = xml.ReadFloat("LOD_near", -1.0f);
@@ -108,7 +108,7 @@ void CSettingsTree::ReadTreeNode(ZelMasterXMLInterface& xml)
     }
 }
 
-bool CSettingsTree::ReadMeshNode(ZelMasterXMLInterface& xml, const char* pSkinName)
+bool ModelFileReader::ReadMeshNode(ZelMasterXMLInterface& xml, const char* pSkinName)
 {
     const int nMap = std::strcmp(pSkinName, "BranchSkin") == 0 ? SCompilerLod::CAP : SCompilerLod::MESH;
     if (m_record.m_vLods.empty())
@@ -144,7 +144,7 @@ bool CSettingsTree::ReadMeshNode(ZelMasterXMLInterface& xml, const char* pSkinNa
     return bRead;
 }
 
-bool CSettingsTree::ReadSpineOrLeafNode(ZelMasterXMLInterface& xml)
+bool ModelFileReader::ReadSpineOrLeafNode(ZelMasterXMLInterface& xml)
 {
     const bool bGroup2 = xml.ReadInt("WindGroup", 1) == 2;
     const bool bFacing = xml.ReadBool("Facing", false);
@@ -180,7 +180,7 @@ bool CSettingsTree::ReadSpineOrLeafNode(ZelMasterXMLInterface& xml)
     return bRead;
 }
 
-bool CSettingsTree::ReadGeometryPart(ZelMasterXMLInterface& xml, size_t nLod, int nLeafMap, bool bFacing)
+bool ModelFileReader::ReadGeometryPart(ZelMasterXMLInterface& xml, size_t nLod, int nLeafMap, bool bFacing)
 {
     // The bones of the part take the material of its branch skin.
     int32_t nBranchMaterial = 0;
@@ -199,11 +199,11 @@ bool CSettingsTree::ReadGeometryPart(ZelMasterXMLInterface& xml, size_t nLod, in
     return bRead;
 }
 
-bool CSettingsTree::AcceptLodLevel(int32_t nLevel)
+bool ModelFileReader::AcceptLodLevel(int32_t nLevel)
 {
     if (nLevel < 0)
         return false;
-    if (nLevel >= kMaxFileLodCount)
+    if (nLevel >= kMaxLodCount)
     {
         if (m_load.m_nRefusedLodLevel < 0)
             m_load.m_nRefusedLodLevel = nLevel;
@@ -214,7 +214,7 @@ bool CSettingsTree::AcceptLodLevel(int32_t nLevel)
     return true;
 }
 
-int32_t CSettingsTree::MaterialIndexOf(int32_t nMaterialId)
+int32_t ModelFileReader::MaterialIndexOf(int32_t nMaterialId)
 {
     const auto found = m_record.m_mapMaterialIndexById.find(nMaterialId);
     if (found != m_record.m_mapMaterialIndexById.end())
@@ -223,7 +223,7 @@ int32_t CSettingsTree::MaterialIndexOf(int32_t nMaterialId)
     return -1;
 }
 
-float CSettingsTree::RemapAmbientOcclusion(float fValue) const
+float ModelFileReader::RemapAmbientOcclusion(float fValue) const
 {
     float fRemapped = (fValue + m_record.m_fAoOffset - 0.5f) * m_record.m_fAoContrast + 0.5f;
     if (fRemapped < m_record.m_fAoMin)

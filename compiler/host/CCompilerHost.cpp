@@ -1,4 +1,4 @@
-#include "app/CCompilerHost.h"
+#include "host/CCompilerHost.h"
 
 #include <atomic>
 

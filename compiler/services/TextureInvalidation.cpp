@@ -1,4 +1,4 @@
-#include "app/TextureInvalidation.h"
+#include "services/TextureInvalidation.h"
 
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsAtlasTexture.h"

@@ -1,4 +1,4 @@
-#include "app/RandomGuid.h"
+#include "services/RandomGuid.h"
 
 #include <QUuid>
 

@@ -1,4 +1,4 @@
-#include "app/StoredPath.h"
+#include "host/StoredPath.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,0 +1,366 @@
+#include "batch/CompileRun.h"
+
+#include "ZelProperty.h"
+#include "compile/CCompileRenderer.h"
+#include "compile/CCompileState.h"
+#include "export/ExporterCommand.h"
+#include "export/ExporterDescriptors.h"
+#include "export/ExporterOutputRelay.h"
+#include "export/OutputNames.h"
+#include "images/CImageWriteQueue.h"
+#include "services/CCompilerServices.h"
+#include "settings/CSettingsAtlas.h"
+#include "settings/CSettingsTree.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+bool BoolOf(const CSettingsObject& object, size_t nProperty)
+{
+    return object.GetPropertyByNumber(nProperty)->GetBool();
+}
+
+// The raw tree files of one atlas, one tree per iteration: each writer
+// touches only its own tree and reads the document. The paths written go to
+// vWritten in tree order; the result is the number of trees not written.
+int WriteAtlasTrees(const std::vector<CSettingsTree*>& vTrees, const std::string& strFolder,
+                    CSettingsDocument& document, std::vector<std::string>& vWritten)
+{
+    const int nCount = static_cast<int>(vTrees.size());
+    std::vector<char> vDone(vTrees.size(), 0);
+#pragma omp parallel for schedule(static)
+    for (int i = 0; i < nCount; ++i)
+        vDone[static_cast<size_t>(i)] = vTrees[static_cast<size_t>(i)]->WriteRawTree(strFolder, document) ? 1 : 0;
+    int nNotWritten = 0;
+    for (size_t i = 0; i < vTrees.size(); ++i)
+    {
+        if (vDone[i] != 0)
+            vWritten.push_back(RawTreeFilePath(strFolder, vTrees[i]->GetName()));
+        else
+            ++nNotWritten;
+    }
+    return nNotWritten;
+}
+
+const char* const kRawExporterName = "raw";
+const int kStartTimeoutMilliseconds = 5000;
+
+std::string NameErrorsOf(const CSettingsDocument& document)
+{
+    std::vector<std::string> vAtlasNames;
+    std::vector<std::vector<std::string>> vTreeNames;
+    for (const CSettingsAtlas* pAtlas : document.GetAtlases())
+    {
+        vAtlasNames.push_back(pAtlas->GetName());
+        vTreeNames.emplace_back();
+        for (const CSettingsTree* pTree : pAtlas->GetTrees())
+            vTreeNames.back().push_back(pTree->GetName());
+    }
+    return OutputNameErrors(vAtlasNames, vTreeNames);
+}
+} // namespace
+
+CompileRun::CompileRun(CCompilerServices& services)
+    : m_services(services)
+{
+}
+
+CompileRun::~CompileRun() = default;
+
+SCompileRunResult CompileRun::Run(const SCompileRequest& request)
+{
+    m_services.StartTranscript();
+    SCompileRunResult result;
+    if (request.m_strSettingsPath.empty())
+        m_services.PrintConsole("<error>No settings file was named on the command line; nothing is compiled.\n");
+    // LoadFile prints its own message on failure.
+    else if (m_services.GetDocument().LoadFile(request.m_strSettingsPath))
+    {
+        const bool bWentThrough =
+            CompileAndExport(request.m_bExport, request.m_strExporterName, request.m_bSkipTextures);
+        if (bWentThrough && !m_services.HasStateFlag(CCompilerServices::STATE_FAILURE_PRINTED))
+            result.m_nExitCode = 0;
+    }
+    const std::string strTranscript = m_services.TakeTranscript();
+    size_t nStart = 0;
+    while (nStart < strTranscript.size())
+    {
+        size_t nEnd = strTranscript.find('\n', nStart);
+        if (nEnd == std::string::npos)
+            nEnd = strTranscript.size();
+        result.m_vMessages.push_back(strTranscript.substr(nStart, nEnd - nStart));
+        nStart = nEnd + 1;
+    }
+    return result;
+}
+
+bool CompileRun::OpenSettingsFile(const std::string& strPath)
+{
+    CSettingsDocument& document = m_services.GetDocument();
+    document.New();
+    if (document.LoadFile(strPath))
+        return true;
+    document.New();
+    return false;
+}
+
+void CompileRun::LoadModels(CSettingsAtlas& atlas)
+{
+    for (CSettingsTree* pTree : atlas.GetTrees())
+        pTree->LoadChangedModel();
+}
+
+bool CompileRun::CompileAndExport(bool bExport, const std::string& strExporterName, bool bSkipTextures)
+{
+    CSettingsDocument& document = m_services.GetDocument();
+    const bool bSkipImages = (!m_services.IsBatchMode() &&
+                              (m_services.IsControlDown() || CCompilerHost::Current().IsImageCreationSkipped())) ||
+                             bSkipTextures;
+    const std::string strExportersFolder = m_services.GetAppDirectory() + "/../exporters";
+
+    // Which exporter: a descriptor of the exporters folder, "raw" or the utility.
+    bool bRawOnly = false;
+    SExporterDescriptor meshExporter;
+    if (bExport)
+    {
+        if (strExporterName == kRawExporterName)
+            bRawOnly = true;
+        else if (strExporterName.empty())
+        {
+            m_services.PrintConsole("<error>No mesh exporter was named; nothing is compiled.\n");
+            return false;
+        }
+        else
+        {
+            const std::vector<SExporterDescriptor> vDescriptors = ListExporterDescriptors(strExportersFolder);
+            const int nChoice = FindExporterDescriptor(vDescriptors, strExporterName);
+            if (nChoice < 0)
+            {
+                m_services.PrintConsole(("<error>No mesh exporter named [" + strExporterName + "] was found in [" +
+                                         strExportersFolder + "]; nothing is compiled.\n")
+                                            .c_str());
+                return false;
+            }
+            meshExporter = vDescriptors[static_cast<size_t>(nChoice)];
+        }
+    }
+
+    CSettingsGeneral& general = document.GetGeneral();
+    const std::string strOutput = general.GetPropertyByNumber(CSettingsGeneral::OUTPUT_DIRECTORY)->GetString();
+    if (strOutput.empty())
+    {
+        m_services.PrintConsole("<error>No output directory set\n");
+        return false;
+    }
+    // Atlas and tree names become folder and file names: none may lead out.
+    const std::string strNameErrors = NameErrorsOf(document);
+    if (!strNameErrors.empty())
+    {
+        m_services.PrintConsole(strNameErrors.c_str());
+        return false;
+    }
+
+    const bool bCompiled = CompileAtlases(bSkipImages);
+    const bool bExportTrees = general.GetPropertyByNumber(CSettingsGeneral::EXPORT_TREES)->GetBool();
+    // A tree whose model did not load (reported then) or whose raw file was
+    // not saved fails the run; the trees that were written still go on.
+    const bool bEveryTreeWritten = !bExportTrees || CountTreesNotWritten() == 0;
+    if (!bCompiled || bRawOnly || !bExportTrees || !m_services.StepProgress(0, "Converting trees to output format"))
+    {
+        if (CCompileState::Instance().IsCancelled())
+            m_services.PrintConsole("\nCompilation cancelled.\n");
+        m_services.EndProgress();
+        if (!m_services.IsBatchMode())
+            m_services.RequestViewUpdate();
+        return bCompiled && bEveryTreeWritten;
+    }
+
+    m_vRawFiles = GetWrittenRawFiles();
+    const SExporterCommand command =
+        bExport ? BuildMeshExporterCommand(strExportersFolder, meshExporter, m_vRawFiles)
+                : BuildUtilityExporterCommand(m_services.GetAppDirectory(),
+                                              document.GetCompile().BuildExporterSwitches(),
+                                              document.GetTextures().IsNormalMapDxt5n(), m_vRawFiles);
+
+    QStringList arguments;
+    for (const std::string& strArgument : command.m_vArguments)
+        arguments.push_back(QString::fromStdString(strArgument));
+    QProcess* pProcess = new QProcess(&m_processOwner);
+    m_pExportProcess = pProcess;
+    // The exporter's writer reports failures on standard error: both reach
+    // the console, in the order they were written.
+    pProcess->setProcessChannelMode(QProcess::MergedChannels);
+    QObject::connect(pProcess, &QProcess::readyReadStandardOutput, &m_processOwner,
+                     [this, pProcess]() { ExportOutputAvailable(pProcess); });
+    pProcess->start(QString::fromStdString(command.m_strProgram), arguments, QIODevice::ReadWrite);
+    if (!pProcess->waitForStarted(kStartTimeoutMilliseconds))
+    {
+        if (bExport)
+            m_services.PrintConsole(
+                ("<error>Could not start file exporter [" + meshExporter.m_strExecutable + "]\n").c_str());
+        else
+            m_services.PrintConsole("<error>Could not start VRT exporter\n");
+        ExportDone();
+        return false;
+    }
+
+    if (!m_services.IsBatchMode())
+    {
+        QObject::connect(pProcess, &QProcess::finished, &m_processOwner, [this]() { ExportDone(); });
+        QObject::connect(pProcess, &QProcess::errorOccurred, &m_processOwner, [this]() { ExportError(); });
+        return true;
+    }
+
+    pProcess->waitForFinished(-1);
+    ExportOutputAvailable(pProcess);
+    const bool bExporterSucceeded = pProcess->exitStatus() == QProcess::NormalExit && pProcess->exitCode() == 0;
+    if (!bExporterSucceeded)
+        m_services.PrintConsole(
+            ("<error>The exporter [" + command.m_strProgram + "] ended with " +
+             (pProcess->exitStatus() == QProcess::NormalExit ? "exit code " + std::to_string(pProcess->exitCode())
+                                                            : std::string("a crash")) +
+             "\n")
+                .c_str());
+    ExportDone();
+    return bExporterSucceeded && bEveryTreeWritten;
+}
+
+void CompileRun::ExportOutputAvailable(QProcess* pProcess)
+{
+    if (pProcess == nullptr)
+        return;
+    RelayExporterOutput(*pProcess, [this](const char* pText) { m_services.PrintConsole(pText); });
+}
+
+void CompileRun::ExportDone()
+{
+    if (m_pExportProcess != nullptr)
+    {
+        QProcess* pProcess = m_pExportProcess;
+        m_pExportProcess = nullptr;
+        pProcess->disconnect(&m_processOwner);
+        if (pProcess->state() != QProcess::NotRunning)
+        {
+            pProcess->kill();
+            pProcess->waitForFinished(kStartTimeoutMilliseconds);
+        }
+        pProcess->deleteLater();
+    }
+    for (const std::string& strPath : m_vRawFiles)
+        QFile::remove(QString::fromStdString(strPath));
+    m_vRawFiles.clear();
+    m_services.EndProgress();
+}
+
+void CompileRun::ExportError()
+{
+    ExportDone();
+    m_services.PrintConsole("<alert> The exporter application has encountered an error and exited.\n");
+}
+
+void CompileRun::CancelExport()
+{
+    ExportDone();
+    QCoreApplication::processEvents();
+    m_services.PrintConsole("\nCompilation cancelled.\n");
+}
+
+bool CompileRun::CompileAtlases(bool bSkipImages)
+{
+    CSettingsDocument& document = m_services.GetDocument();
+    CSettingsGeneral& general = document.GetGeneral();
+    CSettingsTextures& textures = document.GetTextures();
+    const bool bMakeAtlases = BoolOf(general, CSettingsGeneral::MAKE_ATLASES);
+    CCompileState& state = CCompileState::Instance();
+    state.ClearHandledTextures();
+    m_vWrittenRawFiles.clear();
+    m_nTreesNotWritten = 0;
+
+    const std::string strOutput = general.GetPropertyByNumber(CSettingsGeneral::OUTPUT_DIRECTORY)->GetString();
+    if (strOutput.empty())
+    {
+        m_services.PrintConsole("<error>No output directory set\n");
+        return false;
+    }
+    const bool bImages = bMakeAtlases && !bSkipImages;
+
+    int nSteps = 0;
+    for (CSettingsAtlas* pAtlas : document.GetAtlases())
+    {
+        nSteps += 1 + static_cast<int>(pAtlas->GetTrees().size());
+        if (bImages)
+            nSteps += BoolOf(*pAtlas, CSettingsAtlas::MERGE_ATLASES) ? 3 : 5;
+    }
+
+    state.Reset();
+    m_services.BeginProgress("Compiling", nSteps, true);
+    state.ReportProgress(0, "Preparing to compile");
+
+    general.UpdateProperties();
+    textures.UpdateProperties();
+    const bool bCopyTextures = BoolOf(general, CSettingsGeneral::COPY_TEXTURES);
+    const bool bRenderBillboards = bImages && BoolOf(general, CSettingsGeneral::RENDER_BILLBOARDS);
+    const bool bExportTrees = BoolOf(general, CSettingsGeneral::EXPORT_TREES);
+    const bool bBoostAlpha = BoolOf(textures, CSettingsTextures::DEFAULT_BOOST_MIPMAP_ALPHA);
+
+    bool bWentThrough = true;
+    for (CSettingsAtlas* pAtlas : document.GetAtlases())
+    {
+        if (state.IsCancelled())
+            break;
+        const std::string strFolder = AtlasOutputFolder(strOutput, pAtlas->GetName());
+        QDir().mkpath(QString::fromStdString(strFolder));
+        const std::string strStep = std::string("Creating atlas \"") + pAtlas->GetName() + "\"";
+        if (!state.ReportStepAndAdvance(strStep.c_str()))
+            break;
+
+        pAtlas->UpdateProperties();
+        // An atlas without trees draws nothing and needs no context.
+        if (!pAtlas->GetTrees().empty() && m_pRenderer == nullptr)
+        {
+            m_pRenderer = CreateCompileRenderer();
+            if (!m_pRenderer->IsValid())
+            {
+                m_services.PrintConsole(
+                    ("<error>The compile has no OpenGL context: " + m_pRenderer->GetError() + "\n").c_str());
+                m_pRenderer.reset();
+                bWentThrough = false;
+                break;
+            }
+            if (!m_pRenderer->LoadFragmentPrograms())
+                m_services.PrintConsole("<warning>OpenGL fragment program support was not detected. Updating your "
+                                        "video card driver may resolve this issue. Some features will not be "
+                                        "available.");
+        }
+        if (m_pRenderer != nullptr)
+        {
+            m_pRenderer->MakeCurrent();
+            LoadModels(*pAtlas);
+            pAtlas->Compile(*m_pRenderer, bRenderBillboards);
+            if (bImages)
+                m_pRenderer->CreateAtlasLayers(*pAtlas, document, strFolder);
+        }
+        for (CSettingsTree* pTree : pAtlas->GetTrees())
+        {
+            pTree->UpdateProperties();
+            if (!bSkipImages && bCopyTextures && m_pRenderer != nullptr)
+                m_pRenderer->CopyTextures(*pTree, document, strFolder);
+        }
+        if (bExportTrees && state.ReportProgress(-1, "Writing trees"))
+            m_nTreesNotWritten += WriteAtlasTrees(pAtlas->GetTrees(), strFolder, document, m_vWrittenRawFiles);
+        FlushImageWrites(bBoostAlpha);
+        state.ClearHandledTextures();
+        if (m_services.IsBatchMode() || BoolOf(general, CSettingsGeneral::UNLOAD_HIDDEN_DATA))
+            pAtlas->ReloadTrees();
+    }
+    m_pRenderer.reset();
+    return bWentThrough && !state.IsCancelled();
+}

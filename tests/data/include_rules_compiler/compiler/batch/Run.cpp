@@ -1,0 +1,2 @@
+// Broken: the batch run reaches up to the window.
+#include "app/Window.h"

@@ -1,0 +1,2 @@
+// Broken: the settings reach up to the window.
+#include "app/Window.h"
