@@ -3,8 +3,9 @@
 // record and writing the .vrt file, as VRT_7x_Exporter runs it on the
 // Compiler's command line. Once with the geometry inline in the XML, once in
 // the _LOD0.bin file beside it. Reported: input and output MB/s, vertices/s,
-// and the run's pace over a plain read of the same input bytes measured in
-// this run (the machine's own limit for getting those bytes at all).
+// and the run's pace over a plain read of the same input bytes and over a
+// plain pugixml parse of the XML, both measured in this run (the machine's
+// own limits for getting those bytes at all, and for reading them as XML).
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 #include "ExportRun.h"
 #include "ExporterCommandLine.h"
@@ -178,6 +180,27 @@ double MedianSecondsOfPlainRead(const std::vector<std::string>& vPaths)
     return vSeconds[1];
 }
 
+// Seconds of a plain pugixml parse of the file's text, already in memory,
+// the median of three.
+double MedianSecondsOfPlainParse(const std::string& strPath)
+{
+    std::ifstream file(strPath, std::ios::binary | std::ios::ate);
+    std::vector<char> vText(static_cast<size_t>(file.tellg()));
+    file.seekg(0);
+    file.read(vText.data(), static_cast<std::streamsize>(vText.size()));
+    std::vector<double> vSeconds;
+    for (int nPass = 0; nPass < 3; ++nPass)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        pugi::xml_document document;
+        const pugi::xml_parse_result result = document.load_buffer(vText.data(), vText.size());
+        benchmark::DoNotOptimize(result.status);
+        vSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(vSeconds.begin(), vSeconds.end());
+    return vSeconds[1];
+}
+
 void ExportWhole(benchmark::State& state, bool bInline)
 {
     ExportFixture& fixture = Fixture();
@@ -226,7 +249,11 @@ void ExportWhole(benchmark::State& state, bool bInline)
         benchmark::Counter(static_cast<double>(kVertices) * dIterations, benchmark::Counter::kIsRate);
     // The export's pace against a plain read of its input, both measured here.
     if (dSeconds > 0.0)
+    {
         state.counters["read/export"] = MedianSecondsOfPlainRead(vInputs) * dIterations / dSeconds;
+        // The goal for the inline form: at least a quarter of the parse's pace.
+        state.counters["parse/export"] = MedianSecondsOfPlainParse(strXml) * dIterations / dSeconds;
+    }
 }
 
 void ExportInlineXml(benchmark::State& state)

@@ -1,12 +1,15 @@
 // Saving and loading a model file of about 50,000 nodes: the gzip-compressed
 // XML document with every generator, link and node element, as the main
-// window's Save and Open run them. The tree is built by hand (a root, 100
-// trunks and 499 drawn leaves on each), so no compute is measured.
+// window's Save and Open run them. Two files: a light one built by hand (a
+// root, 100 trunks and 499 drawn leaves on each, never computed), and one of
+// real node kinds the generators placed and computed (spines with their
+// geometry, leaves), saved after its compute. The compute is not measured.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +22,7 @@
 #include <zlib.h>
 
 #include "BenchTreeHost.h"
+#include "GeneratedTree.h"
 #include "ZelSysApp.h"
 #include "document/TreeDocument.h"
 #include "generation/CGenerator.h"
@@ -32,15 +36,36 @@ namespace
 
 const int kTrunks = 100;
 const int kLeavesPerTrunk = 499;
+const int kGeneratedTrunks = 250; // 50,251 nodes
 
 // A document holding the whole tree, saved once to its file.
 struct ModelFixture
 {
-    ModelFixture()
+    explicit ModelFixture(bool bGenerated)
     {
         m_strPath = (std::filesystem::temp_directory_path() /
-                     ("verdaxion_model_bench_" + std::to_string(static_cast<long>(getpid())) + ".vpm"))
+                     ("verdaxion_model_bench_" + std::to_string(static_cast<long>(getpid())) +
+                      (bGenerated ? "_generated" : "_light") + ".vpm"))
                         .string();
+        if (bGenerated)
+            BuildGenerated();
+        else
+            BuildLight();
+        m_bSaved = m_bSaved && m_document.Save(m_strPath, false);
+        std::error_code error;
+        m_nBytes = m_bSaved ? static_cast<int64_t>(std::filesystem::file_size(m_strPath, error)) : 0;
+        m_strXml = m_bSaved ? Inflate(m_strPath) : std::string();
+        std::printf("model file (%s): %d nodes, %lld bytes compressed, %zu bytes of XML\n",
+                    bGenerated ? "real kinds" : "light", m_nNodes, static_cast<long long>(m_nBytes), m_strXml.size());
+    }
+    ~ModelFixture()
+    {
+        std::error_code error;
+        std::filesystem::remove(m_strPath, error);
+    }
+
+    void BuildLight()
+    {
         CTreeModel& model = m_document.GetTreeModel();
         CGenerator* pTrunks = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
         pTrunks->SetName("Trunks");
@@ -56,17 +81,14 @@ struct ModelFixture
                 AddBenchNode(pLeaves, pTrunk, static_cast<uint32_t>(j));
         }
         m_nNodes = 1 + kTrunks * (1 + kLeavesPerTrunk);
-        m_bSaved = m_document.Save(m_strPath, false);
-        std::error_code error;
-        m_nBytes = m_bSaved ? static_cast<int64_t>(std::filesystem::file_size(m_strPath, error)) : 0;
-        m_strXml = m_bSaved ? Inflate(m_strPath) : std::string();
-        std::printf("model file: %d nodes, %lld bytes compressed, %zu bytes of XML\n", m_nNodes,
-                    static_cast<long long>(m_nBytes), m_strXml.size());
     }
-    ~ModelFixture()
+
+    void BuildGenerated()
     {
-        std::error_code error;
-        std::filesystem::remove(m_strPath, error);
+        CTreeModel& model = m_document.GetTreeModel();
+        BuildGeneratedTree(model, kGeneratedTrunks);
+        m_bSaved = model.Compute();
+        m_nNodes = GeneratedTreeNodes(kGeneratedTrunks);
     }
 
     BenchTreeHost m_app;
@@ -75,7 +97,7 @@ struct ModelFixture
     int m_nNodes = 0;
     int64_t m_nBytes = 0;
     std::string m_strXml; // the file's uncompressed text
-    bool m_bSaved = false;
+    bool m_bSaved = true;
 
 private:
     static std::string Inflate(const std::string& strPath)
@@ -93,10 +115,39 @@ private:
     }
 };
 
-ModelFixture& Fixture()
+ModelFixture& Fixture(bool bGenerated = false)
 {
-    static ModelFixture s_fixture;
-    return s_fixture;
+    if (bGenerated)
+    {
+        static ModelFixture s_generated(true);
+        return s_generated;
+    }
+    static ModelFixture s_light(false);
+    return s_light;
+}
+
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Thread CPU seconds of one plain parse, the median of five: the steadier
+// measure on a shared machine.
+double MedianCpuSecondsOfPlainParse(const std::string& strXml)
+{
+    std::vector<double> vSeconds;
+    for (int nPass = 0; nPass < 5; ++nPass)
+    {
+        const double dStart = ThreadCpuSeconds();
+        pugi::xml_document document;
+        const pugi::xml_parse_result result = document.load_buffer(strXml.data(), strXml.size());
+        benchmark::DoNotOptimize(result.status);
+        vSeconds.push_back(ThreadCpuSeconds() - dStart);
+    }
+    std::sort(vSeconds.begin(), vSeconds.end());
+    return vSeconds[vSeconds.size() / 2];
 }
 
 // Wall-clock seconds of one plain pugixml parse of the fixture's XML (the
@@ -146,9 +197,9 @@ void SaveModelFile(benchmark::State& state)
 }
 BENCHMARK(SaveModelFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void LoadModelFile(benchmark::State& state)
+void LoadModelFile(benchmark::State& state, bool bGenerated)
 {
-    ModelFixture& fixture = Fixture();
+    ModelFixture& fixture = Fixture(bGenerated);
     if (!fixture.m_bSaved)
     {
         state.SkipWithError("the model file could not be written");
@@ -156,10 +207,13 @@ void LoadModelFile(benchmark::State& state)
     }
     CTreeDocument document;
     double dLoadSeconds = 0.0;
+    double dLoadCpuSeconds = 0.0;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
+        const double dCpu = ThreadCpuSeconds();
         const bool bLoaded = document.Load(fixture.m_strPath);
+        dLoadCpuSeconds += ThreadCpuSeconds() - dCpu;
         dLoadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!bLoaded)
         {
@@ -171,15 +225,20 @@ void LoadModelFile(benchmark::State& state)
     // A load's speed over a plain parse of the same text, measured in this
     // run; the goal is at least a third.
     if (state.iterations() > 0 && dLoadSeconds > 0.0)
+    {
         state.counters["load/parse"] =
             MedianSecondsOfPlainParse(fixture.m_strXml) * static_cast<double>(state.iterations()) / dLoadSeconds;
+        state.counters["load/parse_cpu"] = MedianCpuSecondsOfPlainParse(fixture.m_strXml) *
+                                           static_cast<double>(state.iterations()) / dLoadCpuSeconds;
+    }
 }
-BENCHMARK(LoadModelFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadModelFile, light, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadModelFile, real_kinds, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The plain parse alone: pugixml's pace on the model file's text.
-void ParsePlainXml(benchmark::State& state)
+void ParsePlainXml(benchmark::State& state, bool bGenerated)
 {
-    ModelFixture& fixture = Fixture();
+    ModelFixture& fixture = Fixture(bGenerated);
     for (auto _ : state)
     {
         pugi::xml_document document;
@@ -188,6 +247,7 @@ void ParsePlainXml(benchmark::State& state)
     }
     SetFileCounters(state, fixture);
 }
-BENCHMARK(ParsePlainXml)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ParsePlainXml, light, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ParsePlainXml, real_kinds, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -95,11 +95,8 @@ void StoreAt(T* pFirst, size_t nStride, int nIndex, T value)
 
 // Runs parse over the text's numbers; parse returns false when it read nothing.
 template <typename T, typename Parse>
-void ParseArray(const QString& strText, T* pFirst, size_t nStride, int nCount, Parse parse)
+void ParseArray(const char* pCursor, const char* pEnd, T* pFirst, size_t nStride, int nCount, Parse parse)
 {
-    const QByteArray text = strText.toLatin1();
-    const char* pCursor = text.constData();
-    const char* pEnd = pCursor + text.size();
     for (int nStored = 0; nStored < nCount && pCursor < pEnd; ++nStored)
     {
         SkipBlanks(pCursor, pEnd);
@@ -110,6 +107,19 @@ void ParseArray(const QString& strText, T* pFirst, size_t nStride, int nCount, P
             return;
         StoreAt(pFirst, nStride, nStored, value);
     }
+}
+
+bool ParseFloatEntry(const char*& pCursor, const char* pEnd, float& fValue)
+{
+    const char* pStart = pCursor;
+    fValue = ParseFloatNumber(pCursor, pEnd);
+    return pCursor != pStart;
+}
+
+bool ParseIntEntry(const char*& pCursor, const char* pEnd, int& nValue)
+{
+    nValue = ParseInt(pCursor, pEnd);
+    return true;
 }
 } // namespace
 
@@ -174,19 +184,24 @@ void ReadVec3Element(const QDomElement& element, const QString& strChild, float*
 
 void ParseFloatArray(const QString& strText, float* pFirst, size_t nStride, int nCount)
 {
-    ParseArray(strText, pFirst, nStride, nCount, [](const char*& pCursor, const char* pEnd, float& fValue) {
-        const char* pStart = pCursor;
-        fValue = ParseFloatNumber(pCursor, pEnd);
-        return pCursor != pStart;
-    });
+    const QByteArray text = strText.toLatin1();
+    ParseFloatArray(text.constData(), text.constData() + text.size(), pFirst, nStride, nCount);
 }
 
 void ParseIntArray(const QString& strText, int* pFirst, size_t nStride, int nCount)
 {
-    ParseArray(strText, pFirst, nStride, nCount, [](const char*& pCursor, const char* pEnd, int& nValue) {
-        nValue = ParseInt(pCursor, pEnd);
-        return true;
-    });
+    const QByteArray text = strText.toLatin1();
+    ParseIntArray(text.constData(), text.constData() + text.size(), pFirst, nStride, nCount);
+}
+
+void ParseFloatArray(const char* pText, const char* pEnd, float* pFirst, size_t nStride, int nCount)
+{
+    ParseArray(pText, pEnd, pFirst, nStride, nCount, ParseFloatEntry);
+}
+
+void ParseIntArray(const char* pText, const char* pEnd, int* pFirst, size_t nStride, int nCount)
+{
+    ParseArray(pText, pEnd, pFirst, nStride, nCount, ParseIntEntry);
 }
 
 std::string FormatString(const char* strFormat, ...)

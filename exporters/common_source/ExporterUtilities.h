@@ -40,6 +40,9 @@ void        ReadVec3Element(const QDomElement& element, const QString& strChild,
 // a number; the targets not reached keep their values.
 void        ParseFloatArray(const QString& strText, float* pFirst, size_t nStride, int nCount);
 void        ParseIntArray(const QString& strText, int* pFirst, size_t nStride, int nCount);
+// The same on 8-bit text between pText and pEnd.
+void        ParseFloatArray(const char* pText, const char* pEnd, float* pFirst, size_t nStride, int nCount);
+void        ParseIntArray(const char* pText, const char* pEnd, int* pFirst, size_t nStride, int nCount);
 
 // printf-style formatting into a text of any length. A null format is a
 // programming error (assertion "strFormat != NULL") and gives empty text.

@@ -149,27 +149,26 @@ const ModelComputeState* CNode::GetModelComputeState() const
 
 void CNode::AllocatePropertyRecords(const std::vector<PropertyTemplateRecord>& templ)
 {
-    m_vPropertyRecords.clear();
-    m_vPropertyRecords.resize(templ.size());
+    m_propertyRecords.Reset(templ.size());
 }
 
 NodePropertyRecord* CNode::GetPropertyRecord(int nIndex)
 {
-    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_vPropertyRecords.size())
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_propertyRecords.size())
         return nullptr;
-    return &m_vPropertyRecords[static_cast<size_t>(nIndex)];
+    return &m_propertyRecords[static_cast<size_t>(nIndex)];
 }
 
 const NodePropertyRecord* CNode::GetPropertyRecord(int nIndex) const
 {
-    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_vPropertyRecords.size())
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_propertyRecords.size())
         return nullptr;
-    return &m_vPropertyRecords[static_cast<size_t>(nIndex)];
+    return &m_propertyRecords[static_cast<size_t>(nIndex)];
 }
 
 void CNode::SetRecordSecondaryValue(int nIndex, const ZelVariant& value)
 {
-    m_vPropertyRecords[static_cast<size_t>(nIndex)].SetSecondaryValue(value);
+    m_propertyRecords[static_cast<size_t>(nIndex)].SetSecondaryValue(value);
 }
 
 NodeEditRecord* CNode::CreateCommonEditProperties()
@@ -322,7 +321,7 @@ void CNode::ClearNodeEdits()
                 pProperty->SetFloat(0.0);
         }
     }
-    for (NodePropertyRecord& record : m_vPropertyRecords)
+    for (NodePropertyRecord& record : m_propertyRecords)
         record.ClearEdit();
     for (NodeForceProperty& entry : m_vForceProperties)
     {

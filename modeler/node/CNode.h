@@ -9,6 +9,7 @@
 #include "node/ChildPlacement.h"
 #include "node/NodeForceProperty.h"
 #include "node/NodePropertyRecord.h"
+#include "node/NodeRecordBlock.h"
 #include "node/PropertyTemplateRecord.h"
 #include "node/RandomStream.h"
 #include "node/SubDivPoint.h"
@@ -574,7 +575,7 @@ public:
     CNodeTreeModel* GetTreeModel() const;
     // One default record per template entry (earlier records are freed).
     void AllocatePropertyRecords(const std::vector<PropertyTemplateRecord>& templ);
-    size_t GetPropertyRecordCount() const { return m_vPropertyRecords.size(); }
+    size_t GetPropertyRecordCount() const { return m_propertyRecords.size(); }
     NodePropertyRecord* GetPropertyRecord(int nIndex);
     const NodePropertyRecord* GetPropertyRecord(int nIndex) const;
     // Record i's second value (a two-column property's geometry, a curve's
@@ -765,7 +766,7 @@ private:
     void ReconcileChildren(CNodeTreeModel* pModel, const std::vector<CNodeGenerator*>& targets,
                            std::vector<std::vector<ChildPlacement>>& lists);
 
-    std::vector<NodePropertyRecord> m_vPropertyRecords;
+    NodeRecordBlock m_propertyRecords;
     uint8_t m_uiStateFlags = kStateSkeletonDirty | kStateGeometryDirty;
     uint8_t m_uiNodeFlags = 0;
     mutable std::string m_strObjectName;

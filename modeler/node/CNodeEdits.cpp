@@ -184,7 +184,7 @@ void CNode::CreateNodeEditProperties(const std::vector<PropertyTemplateRecord>& 
                   GetName());
         return;
     }
-    if (m_vPropertyRecords.empty())
+    if (m_propertyRecords.empty())
         AllocatePropertyRecords(templ);
     for (int32_t nIndex : order)
     {
@@ -224,9 +224,9 @@ void CNode::ResetEditProperties(const std::vector<PropertyTemplateRecord>& templ
             edits.m_pAllowForces->SetBool(true);
         ClearChanged(edits.m_pAllowForces);
     }
-    const size_t nCount = std::min(templ.size(), m_vPropertyRecords.size());
+    const size_t nCount = std::min(templ.size(), m_propertyRecords.size());
     for (size_t i = 0; i < nCount; ++i)
-        InitRecordEdit(m_vPropertyRecords[i], templ[i]);
+        InitRecordEdit(m_propertyRecords[i], templ[i]);
 
     SetStateFlag(kStateSuppressReactions, bSuppressed);
     SyncEditedProperties();
@@ -382,7 +382,7 @@ void CNode::FillDisplacementOptions(ZelProperty* pCell, const AssetList& displac
 void CNode::RefreshRecordMaterialOptions(const AssetList& materials)
 {
     const bool bInherit = CanInheritMaterial();
-    for (const NodePropertyRecord& record : m_vPropertyRecords)
+    for (const NodePropertyRecord& record : m_propertyRecords)
     {
         if (record.HasFlag(NodePropertyRecord::kOptionEdit))
             FillMaterialOptions(record.GetMaterialCell(), materials, bInherit);
@@ -391,7 +391,7 @@ void CNode::RefreshRecordMaterialOptions(const AssetList& materials)
 
 void CNode::RefreshRecordDisplacementOptions(const AssetList& displacements)
 {
-    for (const NodePropertyRecord& record : m_vPropertyRecords)
+    for (const NodePropertyRecord& record : m_propertyRecords)
     {
         if (record.HasFlag(NodePropertyRecord::kIndexEdit))
             FillDisplacementOptions(record.GetEditProperty(), displacements);
@@ -400,7 +400,7 @@ void CNode::RefreshRecordDisplacementOptions(const AssetList& displacements)
 
 void CNode::RefreshRecordMeshOptions(const AssetList& meshes)
 {
-    for (const NodePropertyRecord& record : m_vPropertyRecords)
+    for (const NodePropertyRecord& record : m_propertyRecords)
     {
         if (record.HasFlag(NodePropertyRecord::kOptionEdit) && record.HasFlag(NodePropertyRecord::kGeometryColumn))
             FillMeshOptions(record.GetEditCell(0), record.GetFlags(), meshes);

@@ -163,12 +163,12 @@ void CNode::BuildPropertyTemplate() {}
 
 void CNode::SetRecordValue(int nIndex, const ZelVariant& value, ZelBezierSpline* pCurve)
 {
-    m_vPropertyRecords[static_cast<size_t>(nIndex)].Assign(value, pCurve);
+    m_propertyRecords[static_cast<size_t>(nIndex)].Assign(value, pCurve);
 }
 
 void CNode::SetRecordFloat(int nIndex, float fValue, ZelBezierSpline* pCurve)
 {
-    m_vPropertyRecords[static_cast<size_t>(nIndex)].AssignFloat(fValue, pCurve);
+    m_propertyRecords[static_cast<size_t>(nIndex)].AssignFloat(fValue, pCurve);
 }
 
 void CNode::ApplyTemplateDefaults(const GeneratorProperties&) {}

@@ -3,8 +3,6 @@
 #include "RawTreeReader.h"
 #include "RawXmlValues.h"
 
-#include <QDomElement>
-#include <QString>
 
 namespace
 {
@@ -15,73 +13,68 @@ const char* const g_astrRenderStateAttributes[RAW_RENDER_STATE_VALUE_COUNT] = {
     "LightingModel", "Contrast",     "Specular",      "Transmission",       "Detail",       "Lod",         "WindEffect",
     "ShadowCast",    "ShadowReceive", "ShadowSmooth", "BranchSeamBlending", "HueVariation", "ImageAmbient"};
 
-QString Name(const char* strName)
+void ReadMaterial(const pugi::xml_node& element, SRawMaterial& material)
 {
-    return QString::fromLatin1(strName);
-}
+    ReadIntAttribute(element, "ID", material.m_nID);
+    ReadStringAttribute(element, "Name", material.m_strName);
+    ReadStringAttribute(element, "UserData", material.m_strUserData);
+    ReadUnsignedAttribute(element, "Ambient", material.m_uiAmbient);
+    ReadUnsignedAttribute(element, "Diffuse", material.m_uiDiffuse);
+    ReadUnsignedAttribute(element, "Specular", material.m_uiSpecular);
+    ReadUnsignedAttribute(element, "Transmission", material.m_uiTransmission);
+    ReadFloatAttribute(element, "Shininess", material.m_fShininess);
+    ReadFloatAttribute(element, "LightScalar", material.m_fLightScalar);
+    ReadFloatAttribute(element, "AlphaScalar", material.m_fAlphaScalar);
+    ReadFloatAttribute(element, "Contrast", material.m_fContrast);
+    ReadFloatAttribute(element, "ViewDependence", material.m_fViewDependence);
+    ReadFloatAttribute(element, "ShadowLightness", material.m_fShadowLightness);
+    ReadIntAttribute(element, "Culling", material.m_nCulling);
+    ReadFloatAttribute(element, "BranchBlendWeight", material.m_fBranchBlendWeight);
+    ReadFloatAttribute(element, "BranchBlendContrast", material.m_fBranchBlendContrast);
 
-void ReadMaterial(const QDomElement& element, SRawMaterial& material)
-{
-    ReadIntAttribute(element, Name("ID"), material.m_nID);
-    ReadStringAttribute(element, Name("Name"), material.m_strName);
-    ReadStringAttribute(element, Name("UserData"), material.m_strUserData);
-    ReadUnsignedAttribute(element, Name("Ambient"), material.m_uiAmbient);
-    ReadUnsignedAttribute(element, Name("Diffuse"), material.m_uiDiffuse);
-    ReadUnsignedAttribute(element, Name("Specular"), material.m_uiSpecular);
-    ReadUnsignedAttribute(element, Name("Transmission"), material.m_uiTransmission);
-    ReadFloatAttribute(element, Name("Shininess"), material.m_fShininess);
-    ReadFloatAttribute(element, Name("LightScalar"), material.m_fLightScalar);
-    ReadFloatAttribute(element, Name("AlphaScalar"), material.m_fAlphaScalar);
-    ReadFloatAttribute(element, Name("Contrast"), material.m_fContrast);
-    ReadFloatAttribute(element, Name("ViewDependence"), material.m_fViewDependence);
-    ReadFloatAttribute(element, Name("ShadowLightness"), material.m_fShadowLightness);
-    ReadIntAttribute(element, Name("Culling"), material.m_nCulling);
-    ReadFloatAttribute(element, Name("BranchBlendWeight"), material.m_fBranchBlendWeight);
-    ReadFloatAttribute(element, Name("BranchBlendContrast"), material.m_fBranchBlendContrast);
-
-    ReadFlagAttribute(element, Name("Opaque"), RAW_MATERIAL_OPAQUE, material.m_uiFlags);
-    ReadFlagAttribute(element, Name("UseSpecular"), RAW_MATERIAL_USE_SPECULAR, material.m_uiFlags);
-    ReadFlagAttribute(element, Name("UseTransmission"), RAW_MATERIAL_USE_TRANSMISSION, material.m_uiFlags);
-    ReadFlagAttribute(element, Name("UseBranchSeamBlending"), RAW_MATERIAL_USE_BRANCH_SEAM_BLENDING,
+    ReadFlagAttribute(element, "Opaque", RAW_MATERIAL_OPAQUE, material.m_uiFlags);
+    ReadFlagAttribute(element, "UseSpecular", RAW_MATERIAL_USE_SPECULAR, material.m_uiFlags);
+    ReadFlagAttribute(element, "UseTransmission", RAW_MATERIAL_USE_TRANSMISSION, material.m_uiFlags);
+    ReadFlagAttribute(element, "UseBranchSeamBlending", RAW_MATERIAL_USE_BRANCH_SEAM_BLENDING,
                       material.m_uiFlags);
-    ReadFlagAttribute(element, Name("WindLeafGroup2"), RAW_MATERIAL_WIND_LEAF_GROUP2, material.m_uiFlags);
-    ReadFlagAttribute(element, Name("FlipNormalGreen"), RAW_MATERIAL_FLIP_NORMAL_GREEN, material.m_uiFlags);
+    ReadFlagAttribute(element, "WindLeafGroup2", RAW_MATERIAL_WIND_LEAF_GROUP2, material.m_uiFlags);
+    ReadFlagAttribute(element, "FlipNormalGreen", RAW_MATERIAL_FLIP_NORMAL_GREEN, material.m_uiFlags);
 
-    const QDomElement textures = element.firstChildElement(Name("Textures"));
-    if (!textures.isNull())
+    const pugi::xml_node textures = element.child("Textures");
+    if (textures)
         for (int nLayer = 0; nLayer < RAW_TEXTURE_LAYER_COUNT; ++nLayer)
-            ReadStringAttribute(textures, Name(g_astrTextureAttributes[nLayer]), material.m_astrTextures[nLayer]);
+            ReadStringAttribute(textures, g_astrTextureAttributes[nLayer], material.m_astrTextures[nLayer]);
 
-    const QDomElement renderState = element.firstChildElement(Name("RenderState"));
-    if (!renderState.isNull())
+    const pugi::xml_node renderState = element.child("RenderState");
+    if (renderState)
     {
         for (int nValue = 0; nValue < RAW_RENDER_STATE_VALUE_COUNT; ++nValue)
-            ReadIntAttribute(renderState, Name(g_astrRenderStateAttributes[nValue]), material.m_anRenderStates[nValue]);
-        ReadFlagAttribute(renderState, Name("FadeToBillboard"), RAW_MATERIAL_FADE_TO_BILLBOARD, material.m_uiFlags);
+            ReadIntAttribute(renderState, g_astrRenderStateAttributes[nValue], material.m_anRenderStates[nValue]);
+        ReadFlagAttribute(renderState, "FadeToBillboard", RAW_MATERIAL_FADE_TO_BILLBOARD, material.m_uiFlags);
     }
 
-    const QDomElement adjustment = element.firstChildElement(Name("ColorAdjustment"));
-    if (!adjustment.isNull())
+    const pugi::xml_node adjustment = element.child("ColorAdjustment");
+    if (adjustment)
     {
-        ReadUnsignedAttribute(adjustment, Name("DiffuseColor"), material.m_uiDiffuseColor);
-        ReadFloatAttribute(adjustment, Name("DiffuseAmount"), material.m_fDiffuseAmount);
-        ReadUnsignedAttribute(adjustment, Name("DetailColor"), material.m_uiDetailColor);
-        ReadFloatAttribute(adjustment, Name("DetailAmount"), material.m_fDetailAmount);
+        ReadUnsignedAttribute(adjustment, "DiffuseColor", material.m_uiDiffuseColor);
+        ReadFloatAttribute(adjustment, "DiffuseAmount", material.m_fDiffuseAmount);
+        ReadUnsignedAttribute(adjustment, "DetailColor", material.m_uiDetailColor);
+        ReadFloatAttribute(adjustment, "DetailAmount", material.m_fDetailAmount);
     }
 }
 } // namespace
 
-void ReadRawMaterials(const QDomElement& root, SRawTree& tree, CRawXmlLoad& load)
+void ReadRawMaterials(const pugi::xml_node& root, SRawTree& tree, CRawXmlLoad& load)
 {
-    const QDomElement materials = root.firstChildElement(Name("Materials"));
+    const pugi::xml_node materials = root.child("Materials");
     int nCount = 0;
-    if (materials.isNull() || !load.ReadCount(materials, nCount))
+    if (!materials || !load.ReadCount(materials, nCount))
         return;
     tree.m_vMaterials.reserve(static_cast<size_t>(nCount) + 1);
 
-    const QString strMaterial = Name("Material");
-    for (QDomElement element = materials.firstChildElement(strMaterial); !element.isNull();
-         element = element.nextSiblingElement(strMaterial))
+    const char* const strMaterial = "Material";
+    for (pugi::xml_node element = materials.child(strMaterial); element;
+         element = element.next_sibling(strMaterial))
     {
         SRawMaterial material;
         ReadMaterial(element, material);

@@ -2,7 +2,8 @@
 
 #include "RawXmlLoad.h"
 
-class QDomElement;
+#include <pugixml.hpp>
+
 struct SRawLod;
 struct SRawTree;
 
@@ -11,12 +12,12 @@ const int RAW_LOD_LIMIT = 1024;
 
 // The sections of a raw tree file, each given its root element. Absent
 // sections, elements and attributes keep the defaults.
-void ReadRawMaterials(const QDomElement& root, SRawTree& tree, CRawXmlLoad& load);
-void ReadRawLods(const QDomElement& root, SRawTree& tree, CRawXmlLoad& load);
-void ReadRawCollisionObjects(const QDomElement& root, SRawTree& tree, CRawXmlLoad& load);
-void ReadRawBillboards(const QDomElement& root, SRawTree& tree, CRawXmlLoad& load);
+void ReadRawMaterials(const pugi::xml_node& root, SRawTree& tree, CRawXmlLoad& load);
+void ReadRawLods(const pugi::xml_node& root, SRawTree& tree, CRawXmlLoad& load);
+void ReadRawCollisionObjects(const pugi::xml_node& root, SRawTree& tree, CRawXmlLoad& load);
+void ReadRawBillboards(const pugi::xml_node& root, SRawTree& tree, CRawXmlLoad& load);
 
 // The lists of one "Lod" element into its level.
-void ReadRawGeometries(const QDomElement& lodElement, SRawLod& lod, CRawXmlLoad& load);
-void ReadRawBones(const QDomElement& lodElement, SRawLod& lod, CRawXmlLoad& load);
-void ReadRawSpines(const QDomElement& lodElement, SRawLod& lod, CRawXmlLoad& load);
+void ReadRawGeometries(const pugi::xml_node& lodElement, SRawLod& lod, CRawXmlLoad& load);
+void ReadRawBones(const pugi::xml_node& lodElement, SRawLod& lod, CRawXmlLoad& load);
+void ReadRawSpines(const pugi::xml_node& lodElement, SRawLod& lod, CRawXmlLoad& load);

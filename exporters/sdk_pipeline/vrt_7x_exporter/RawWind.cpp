@@ -3,8 +3,6 @@
 #include "ExporterUtilities.h"
 #include "RawXmlValues.h"
 
-#include <QDomElement>
-#include <QString>
 
 #include <cstring>
 
@@ -32,23 +30,23 @@ struct SFloatAttribute
 };
 
 template <size_t N>
-void ReadFloats(const QDomElement& element, const SFloatAttribute (&aAttributes)[N])
+void ReadFloats(const pugi::xml_node& element, const SFloatAttribute (&aAttributes)[N])
 {
     for (const SFloatAttribute& attribute : aAttributes)
-        ReadFloatAttribute(element, QString::fromLatin1(attribute.m_strName), *attribute.m_pTarget);
+        ReadFloatAttribute(element, attribute.m_strName, *attribute.m_pTarget);
 }
 
-void ReadCurve(const QDomElement& element, const char* strChild, float* afCurve)
+void ReadCurve(const pugi::xml_node& element, const char* strChild, float* afCurve)
 {
-    ReadFloatList(element, QString::fromLatin1(strChild), afCurve, RAW_WIND_CURVE_POINTS);
+    ReadFloatList(element, strChild, afCurve, RAW_WIND_CURVE_POINTS);
 }
 
-QDomElement Child(const QDomElement& element, const char* strName)
+pugi::xml_node Child(const pugi::xml_node& element, const char* strName)
 {
-    return element.firstChildElement(QString::fromLatin1(strName));
+    return element.child(strName);
 }
 
-void ReadBranchLevel(const QDomElement& level, SRawWindBranchLevel& branch)
+void ReadBranchLevel(const pugi::xml_node& level, SRawWindBranchLevel& branch)
 {
     ReadCurve(level, "Distance", branch.m_afDistance);
     ReadCurve(level, "DirectionAdherence", branch.m_afDirectionAdherence);
@@ -58,7 +56,7 @@ void ReadBranchLevel(const QDomElement& level, SRawWindBranchLevel& branch)
                        {"TwitchFrequencyScale", &branch.m_fTwitchFrequencyScale}});
 }
 
-void ReadLeafGroup(const QDomElement& group, SRawWindLeafGroup& leaf)
+void ReadLeafGroup(const pugi::xml_node& group, SRawWindLeafGroup& leaf)
 {
     ReadCurve(group, "RippleDistance", leaf.m_afRippleDistance);
     ReadCurve(group, "TumbleFlip", leaf.m_afTumbleFlip);
@@ -86,44 +84,44 @@ const char* RawWindOptionName(int nOption)
     return nOption >= 0 && nOption < RAW_WIND_OPTION_COUNT ? g_astrOptionNames[nOption] : nullptr;
 }
 
-void ReadRawWind(const QDomElement& root, SRawWind& wind)
+void ReadRawWind(const pugi::xml_node& root, SRawWind& wind)
 {
-    const QDomElement windElement = Child(root, "Wind");
-    if (windElement.isNull())
+    const pugi::xml_node windElement = Child(root, "Wind");
+    if (!windElement)
         return;
 
-    const QDomElement options = Child(windElement, "EffectOptions");
-    if (!options.isNull())
+    const pugi::xml_node options = Child(windElement, "EffectOptions");
+    if (options)
         for (int nOption = 0; nOption < RAW_WIND_OPTION_COUNT; ++nOption)
-            ReadBoolAttribute(options, QString::fromLatin1(g_astrOptionNames[nOption]), wind.m_abOptions[nOption]);
+            ReadBoolAttribute(options, g_astrOptionNames[nOption], wind.m_abOptions[nOption]);
 
-    const QDomElement settings = Child(windElement, "Settings");
-    if (!settings.isNull())
+    const pugi::xml_node settings = Child(windElement, "Settings");
+    if (settings)
         ReadFloats(settings, {{"StrengthResponse", &wind.m_fStrengthResponse},
                               {"DirectionResponse", &wind.m_fDirectionResponse},
                               {"AnchorOffset", &wind.m_fAnchorOffset},
                               {"AnchorDistanceScale", &wind.m_fAnchorDistanceScale}});
 
-    const QDomElement oscillation = Child(windElement, "Oscillation");
-    if (!oscillation.isNull())
+    const pugi::xml_node oscillation = Child(windElement, "Oscillation");
+    if (oscillation)
         for (int nCurve = 0; nCurve < RAW_WIND_OSCILLATION_CURVES; ++nCurve)
             ReadCurve(oscillation, g_astrOscillationNames[nCurve], wind.m_aafOscillation[nCurve]);
 
-    const QDomElement global = Child(windElement, "Global");
-    if (!global.isNull())
+    const pugi::xml_node global = Child(windElement, "Global");
+    if (global)
     {
         ReadFloats(global, {{"Height", &wind.m_fGlobalHeight}, {"HeightExponent", &wind.m_fGlobalHeightExponent}});
         ReadCurve(global, "Distance", wind.m_afGlobalDistance);
         ReadCurve(global, "DirectionAdherence", wind.m_afGlobalDirectionAdherence);
     }
 
-    const QDomElement branch = Child(windElement, "Branch");
-    if (!branch.isNull())
+    const pugi::xml_node branch = Child(windElement, "Branch");
+    if (branch)
     {
         for (int nLevel = 0; nLevel < 2; ++nLevel)
         {
-            const QDomElement level = branch.firstChildElement(QStringLiteral("Level%1").arg(nLevel));
-            if (!level.isNull())
+            const pugi::xml_node level = branch.child(nLevel == 0 ? "Level0" : "Level1");
+            if (level)
                 ReadBranchLevel(level, wind.m_asBranchLevels[nLevel]);
         }
         ReadFloats(branch, {{"RollingMaxScale", &wind.m_fBranchRollingMaxScale},
@@ -136,25 +134,25 @@ void ReadRawWind(const QDomElement& root, SRawWind& wind)
                             {"WindAnchorZ", &wind.m_afBranchWindAnchor[2]}});
     }
 
-    const QDomElement leaf = Child(windElement, "Leaf");
-    if (!leaf.isNull())
+    const pugi::xml_node leaf = Child(windElement, "Leaf");
+    if (leaf)
         for (int nGroup = 0; nGroup < 2; ++nGroup)
         {
-            const QDomElement group = leaf.firstChildElement(QStringLiteral("Group%1").arg(nGroup));
-            if (!group.isNull())
+            const pugi::xml_node group = leaf.child(nGroup == 0 ? "Group0" : "Group1");
+            if (group)
                 ReadLeafGroup(group, wind.m_asLeafGroups[nGroup]);
         }
 
-    const QDomElement frond = Child(windElement, "Frond");
-    if (!frond.isNull())
+    const pugi::xml_node frond = Child(windElement, "Frond");
+    if (frond)
     {
         ReadCurve(frond, "RippleDistance", wind.m_afFrondRippleDistance);
         ReadFloats(frond, {{"RippleTile", &wind.m_fFrondRippleTile},
                            {"RippleLightingScalar", &wind.m_fFrondRippleLightingScalar}});
     }
 
-    const QDomElement rolling = Child(windElement, "Rolling");
-    if (!rolling.isNull())
+    const pugi::xml_node rolling = Child(windElement, "Rolling");
+    if (rolling)
         ReadFloats(rolling, {{"NoiseSize", &wind.m_fRollingNoiseSize},
                              {"NoiseTwist", &wind.m_fRollingNoiseTwist},
                              {"NoiseTurbulence", &wind.m_fRollingNoiseTurbulence},
@@ -167,8 +165,8 @@ void ReadRawWind(const QDomElement& root, SRawWind& wind)
                              {"LeafRippleMin", &wind.m_fRollingLeafRippleMin},
                              {"LeafTumbleMin", &wind.m_fRollingLeafTumbleMin}});
 
-    const QDomElement gusting = Child(windElement, "Gusting");
-    if (!gusting.isNull())
+    const pugi::xml_node gusting = Child(windElement, "Gusting");
+    if (gusting)
         ReadFloats(gusting, {{"Frequency", &wind.m_fGustFrequency},
                              {"StrengthMin", &wind.m_fGustStrengthMin},
                              {"StrengthMax", &wind.m_fGustStrengthMax},
@@ -177,8 +175,8 @@ void ReadRawWind(const QDomElement& root, SRawWind& wind)
                              {"RiseScalar", &wind.m_fGustRiseScalar},
                              {"FallScalar", &wind.m_fGustFallScalar}});
 
-    const QDomElement modeler = Child(windElement, "Modeler");
-    if (!modeler.isNull())
+    const pugi::xml_node modeler = Child(windElement, "Modeler");
+    if (modeler)
         ReadFloats(modeler, {{"Strength", &wind.m_fModelerStrength},
                              {"DirX", &wind.m_afModelerDirection[0]},
                              {"DirY", &wind.m_afModelerDirection[1]},

@@ -1,6 +1,6 @@
 #pragma once
 
-class QDomElement;
+#include <pugixml.hpp>
 
 const int RAW_WIND_CURVE_POINTS = 10;
 const int RAW_WIND_OPTION_COUNT = 32;
@@ -152,4 +152,4 @@ const char* RawWindOptionName(int nOption);
 
 // Reads the root's "Wind" child into wind; groups that are absent keep
 // their values. Never fails.
-void ReadRawWind(const QDomElement& root, SRawWind& wind);
+void ReadRawWind(const pugi::xml_node& root, SRawWind& wind);

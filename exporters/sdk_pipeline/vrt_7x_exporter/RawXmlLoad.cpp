@@ -2,9 +2,7 @@
 
 #include "ExporterConsole.h"
 #include "ExporterUtilities.h"
-
-#include <QDomElement>
-#include <QString>
+#include "RawXmlValues.h"
 
 uint32_t RawMaterialIndex(const RawMaterialIndexMap& mapIndices, int32_t nMaterialID)
 {
@@ -17,15 +15,15 @@ CRawXmlLoad::CRawXmlLoad(int64_t nFileBytes)
 {
 }
 
-bool CRawXmlLoad::ReadCount(const QDomElement& element, int& nCount)
+bool CRawXmlLoad::ReadCount(const pugi::xml_node& element, int& nCount)
 {
     nCount = 0;
-    ReadIntAttribute(element, QStringLiteral("Count"), nCount);
+    ReadIntAttribute(element, "Count", nCount);
     if (nCount < 0)
         nCount = 0;
     if (nCount > m_nFileBytes)
     {
-        Fail(FormatText("\"%s\" declares %d entries", element.tagName().toStdString().c_str(), nCount));
+        Fail(FormatText("\"%s\" declares %d entries", element.name(), nCount));
         nCount = 0;
         return false;
     }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <pugixml.hpp>
+
 #include <cstdint>
 #include <map>
 #include <string>
-
-class QDomElement;
 
 // Material ID -> position in the tree's materials list. An ID the map does
 // not hold stands for position 0.
@@ -26,7 +26,7 @@ public:
 
     // The element's "Count" (0 when absent) into nCount; false, noted, when
     // it exceeds the file's size. A negative count reads as 0.
-    bool ReadCount(const QDomElement& element, int& nCount);
+    bool ReadCount(const pugi::xml_node& element, int& nCount);
     // Notes a fault of its own; the first one is kept.
     void Fail(const std::string& strFault);
     bool Failed() const { return !m_strFault.empty(); }

@@ -1,23 +1,35 @@
 #pragma once
 
+#include <pugixml.hpp>
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
-class QDomElement;
-class QString;
+// Value rules of the raw tree file: an attribute that is absent or empty
+// leaves its target unchanged. Numbers follow the exporter's parsers
+// (ExporterUtilities.h).
 
-// Value rules of the raw tree file beyond the exporter's number readers: an
-// attribute that is absent or empty leaves its target unchanged.
-
-// The attribute's text as UTF-8.
-void ReadStringAttribute(const QDomElement& element, const QString& strName, std::string& strTarget);
+// The attribute's text (UTF-8).
+void ReadStringAttribute(const pugi::xml_node& element, const char* strName, std::string& strTarget);
 // True exactly when the text is "true" in any letter case.
-void ReadBoolAttribute(const QDomElement& element, const QString& strName, bool& bTarget);
+void ReadBoolAttribute(const pugi::xml_node& element, const char* strName, bool& bTarget);
 // A bool attribute into one bit of a flag word.
-void ReadFlagAttribute(const QDomElement& element, const QString& strName, uint32_t uiBit, uint32_t& uiFlags);
+void ReadFlagAttribute(const pugi::xml_node& element, const char* strName, uint32_t uiBit, uint32_t& uiFlags);
+void ReadIntAttribute(const pugi::xml_node& element, const char* strName, int& nTarget);
 // An integer attribute read as its 32-bit pattern (packed colours arrive
 // as unsigned decimal text).
-void ReadUnsignedAttribute(const QDomElement& element, const QString& strName, uint32_t& uiTarget);
+void ReadUnsignedAttribute(const pugi::xml_node& element, const char* strName, uint32_t& uiTarget);
+void ReadFloatAttribute(const pugi::xml_node& element, const char* strName, float& fTarget);
+// The attributes "X", "Y" and "Z" of the first child element of that name
+// into afTarget[0..2]; nothing changes without such a child.
+void ReadVec3Element(const pugi::xml_node& element, const char* strChild, float* afTarget);
+
+// Up to nCount numbers of the element's text into targets nStride bytes
+// apart (ParseFloatArray / ParseIntArray). The text is all the element's
+// character data, as one string.
+void ReadFloatText(const pugi::xml_node& element, float* pFirst, size_t nStride, int nCount);
+void ReadIntText(const pugi::xml_node& element, int* pFirst, size_t nStride, int nCount);
 // Up to nCount floats from the text of the child element strChild; nothing
 // changes without such a child.
-void ReadFloatList(const QDomElement& element, const QString& strChild, float* pFirst, int nCount);
+void ReadFloatList(const pugi::xml_node& element, const char* strChild, float* pFirst, int nCount);

@@ -1,0 +1,50 @@
+#include "node/NodeRecordBlock.h"
+
+#include "node/NodeRecordPool.h"
+
+#include <new>
+#include <utility>
+
+NodeRecordBlock::~NodeRecordBlock()
+{
+    Free();
+}
+
+NodeRecordBlock::NodeRecordBlock(NodeRecordBlock&& other) noexcept
+    : m_pRecords(std::exchange(other.m_pRecords, nullptr)), m_nCount(std::exchange(other.m_nCount, 0))
+{
+}
+
+NodeRecordBlock& NodeRecordBlock::operator=(NodeRecordBlock&& other) noexcept
+{
+    if (this != &other)
+    {
+        Free();
+        m_pRecords = std::exchange(other.m_pRecords, nullptr);
+        m_nCount = std::exchange(other.m_nCount, 0);
+    }
+    return *this;
+}
+
+void NodeRecordBlock::Reset(size_t nCount)
+{
+    Free();
+    if (nCount == 0)
+        return;
+    void* pStorage = NodeRecordPool::Instance().Take(nCount * sizeof(NodePropertyRecord));
+    m_pRecords = static_cast<NodePropertyRecord*>(pStorage);
+    for (size_t i = 0; i < nCount; ++i)
+        new (m_pRecords + i) NodePropertyRecord();
+    m_nCount = nCount;
+}
+
+void NodeRecordBlock::Free()
+{
+    if (m_pRecords == nullptr)
+        return;
+    for (size_t i = 0; i < m_nCount; ++i)
+        m_pRecords[i].~NodePropertyRecord();
+    NodeRecordPool::Instance().Give(m_pRecords, m_nCount * sizeof(NodePropertyRecord));
+    m_pRecords = nullptr;
+    m_nCount = 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "node/NodePropertyRecord.h"
+
+#include <cstddef>
+
+// A node's property records in one block from the record pool: as many
+// default records as its template has entries. Owns the records; moves,
+// never copies.
+class NodeRecordBlock
+{
+public:
+    NodeRecordBlock() = default;
+    ~NodeRecordBlock();
+    NodeRecordBlock(NodeRecordBlock&& other) noexcept;
+    NodeRecordBlock& operator=(NodeRecordBlock&& other) noexcept;
+    NodeRecordBlock(const NodeRecordBlock&) = delete;
+    NodeRecordBlock& operator=(const NodeRecordBlock&) = delete;
+
+    // nCount default records in place of the current ones (which are freed).
+    void Reset(size_t nCount);
+
+    size_t size() const { return m_nCount; }
+    bool empty() const { return m_nCount == 0; }
+    NodePropertyRecord& operator[](size_t i) { return m_pRecords[i]; }
+    const NodePropertyRecord& operator[](size_t i) const { return m_pRecords[i]; }
+    NodePropertyRecord* begin() { return m_pRecords; }
+    NodePropertyRecord* end() { return m_pRecords + m_nCount; }
+    const NodePropertyRecord* begin() const { return m_pRecords; }
+    const NodePropertyRecord* end() const { return m_pRecords + m_nCount; }
+
+private:
+    void Free();
+
+    NodePropertyRecord* m_pRecords = nullptr;
+    size_t m_nCount = 0;
+};

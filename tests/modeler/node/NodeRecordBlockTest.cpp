@@ -1,0 +1,72 @@
+#include "node/NodeRecordBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+
+namespace
+{
+// A record is at its defaults: Real 0, no second value, no curve, no edit, no flags.
+void ExpectDefault(const NodePropertyRecord& record)
+{
+    EXPECT_EQ(ZelVariant::FromFloat(0.0f), record.GetValue());
+    EXPECT_EQ(nullptr, record.GetSecondaryValue());
+    EXPECT_EQ(nullptr, record.GetCurve());
+    EXPECT_EQ(nullptr, record.GetEditLink());
+    EXPECT_EQ(0, record.GetFlags());
+}
+
+// Gives every record a text, a second value, an edit link and flags.
+void Dirty(NodeRecordBlock& block)
+{
+    for (NodePropertyRecord& record : block)
+    {
+        record.Assign(ZelVariant("a text long enough to live on the heap"), nullptr);
+        record.SetSecondaryValue(ZelVariant::FromInt(7));
+        record.SetEditLink(std::make_unique<NodeEditLink>());
+        record.SetFlags(NodePropertyRecord::kIndexEdit);
+    }
+}
+} // namespace
+
+// Blocks are reused between nodes: a node never sees what an earlier one
+// left in the same storage, whether the block was freed or replaced.
+TEST(NodeRecordBlock, ReusedStorageStartsAtTheDefaults)
+{
+    const size_t nCount = 82;
+    for (int nPass = 0; nPass < 3; ++nPass)
+    {
+        NodeRecordBlock block;
+        block.Reset(nCount);
+        ASSERT_EQ(nCount, block.size());
+        for (const NodePropertyRecord& record : block)
+            ExpectDefault(record);
+        Dirty(block);
+        block.Reset(nCount);
+        for (const NodePropertyRecord& record : block)
+            ExpectDefault(record);
+        Dirty(block);
+    }
+}
+
+TEST(NodeRecordBlock, MovesHandOverTheRecordsAndResetToNoneFrees)
+{
+    NodeRecordBlock from;
+    from.Reset(3);
+    from[2].AssignFloat(2.5f, nullptr);
+    NodeRecordBlock to(std::move(from));
+    EXPECT_TRUE(from.empty());
+    ASSERT_EQ(3u, to.size());
+    EXPECT_EQ(2.5f, to[2].GetRawFloat());
+
+    NodeRecordBlock other;
+    other.Reset(5);
+    other = std::move(to);
+    ASSERT_EQ(3u, other.size());
+    EXPECT_EQ(2.5f, other[2].GetRawFloat());
+
+    other.Reset(0);
+    EXPECT_TRUE(other.empty());
+    EXPECT_EQ(other.begin(), other.end());
+}
