@@ -150,6 +150,14 @@ struct WholeTree
                 SetValue(pGenerator, "Segments:Length", static_cast<float>(nLength));
     }
 
+    size_t CountNodes() const
+    {
+        size_t n = 0;
+        for (const CGenerator* pGenerator : m_model.GetGenerators())
+            n += pGenerator->GetNodes().size();
+        return n;
+    }
+
     // Seconds of one full recompute on the thread count.
     double ComputeSeconds(int nThreads)
     {
@@ -214,6 +222,7 @@ void WholeTreeRecompute(benchmark::State& state, const TreeShape& shape)
     const double dOne = Median(vOne);
     const double dAll = Median(vAll);
     state.counters["triangles"] = tree.m_dTriangles;
+    state.counters["nodes"] = static_cast<double>(tree.CountNodes());
     state.counters["threads"] = nCores;
     state.counters["one_thread_ms"] = dOne * 1e3;
     state.counters["all_cores_ms"] = dAll * 1e3;
