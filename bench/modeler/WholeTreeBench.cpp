@@ -20,6 +20,7 @@
 #include "ZelBezierSpline.h"
 #include "ZelProperty.h"
 #include "generation/CGenerator.h"
+#include "generation/NewGeneratorSeeds.h"
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 #include "node/AddSplineProperty.h"
@@ -107,6 +108,9 @@ struct WholeTree
 {
     explicit WholeTree(const TreeShape& shape)
     {
+        // New generators take their seeds from the clock: a fixed one makes
+        // every run build the same tree.
+        NewGeneratorSeeds::SetClock([]() -> uint32_t { return 1765000000u; });
         const ZelBezierSpline shorterUp = Line(1.0f, 0.45f);
         CGenerator* pTrunk = Add(m_model.GetTreeGenerator(), CTreeModel::kTemplateSpine, 11, 1.0f, 0.0f, 1.0f);
         Wood(pTrunk, 30.0f, 1.1f, 0.0f, 16, 24, nullptr);
