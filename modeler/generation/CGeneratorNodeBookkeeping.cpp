@@ -146,9 +146,6 @@ void CGenerator::PrepareTemplateData()
 
 void CGenerator::PrepareCurves()
 {
-    // A worker's read of a property would otherwise run the pending update.
-    if (NeedsUpdate())
-        UpdateProperties();
     for (ZelProperty* pProperty : GetPropertyList())
     {
         if (const auto* pCurve = dynamic_cast<const CSplineProperty*>(pProperty))
