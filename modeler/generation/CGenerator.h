@@ -173,8 +173,8 @@ public:
     void ShowAllNodes();
     void RevealHiddenNodes();
     void PrepareTemplateData();
-    // Brings the properties (a pending update) and their curves' caches up to
-    // date before the compute's workers read them many at a time.
+    // Brings the curves' caches up to date before the compute's workers read
+    // them many at a time.
     void PrepareCurves();
     void UpdateCountRange();
     void GetCountRange(unsigned& uiMin, unsigned& uiMax) const override;
