@@ -232,11 +232,14 @@ TEST(CompileRoad, AnUnwritableAtlasFolderFailsTheRunWithTheSystemsReason)
                                                    "XDG_RUNTIME_DIR=" + strRun};
     const SProgramRun run = RunProgram(LAUNCHER_PATH, {"-compile", strSettings}, strRun, vEnvironment);
     EXPECT_EQ(run.m_nExitCode, 1) << run.m_strOut << run.m_strError;
-    const std::string strLine =
-        "Could not save tree [" + strBlocker + "/branch_ribbon.xml]: " + std::strerror(ENOTDIR) + "\n";
-    const size_t nAt = run.m_strOut.find(strLine);
-    EXPECT_NE(nAt, std::string::npos) << run.m_strOut;
+    // The path as the run makes it: the output folder, the atlas, the tree.
+    const std::string strEnd = "branch_ribbon_Atlas/branch_ribbon.xml]: " + std::string(std::strerror(ENOTDIR)) + "\n";
+    const size_t nAt = run.m_strOut.find("Could not save tree [" + strRun + "/");
+    ASSERT_NE(nAt, std::string::npos) << run.m_strOut;
+    const size_t nLineEnd = run.m_strOut.find('\n', nAt) + 1;
+    EXPECT_EQ(run.m_strOut.find(strEnd, nAt), nLineEnd - strEnd.size()) << run.m_strOut;
     EXPECT_EQ(run.m_strOut.find("Could not save tree", nAt + 1), std::string::npos) << run.m_strOut;
+    EXPECT_EQ(run.m_strOut.find(std::strerror(ENOTDIR), nLineEnd), std::string::npos) << run.m_strOut;
     EXPECT_EQ(run.m_strOut.find("exporter"), std::string::npos) << run.m_strOut;
 
     std::vector<std::string> vAfter;
