@@ -1,5 +1,7 @@
 #include "ZelXMLInterfaceDef.h"
 
+#include "ZelXmlSaveError.h"
+
 #include "GzipXmlWriter.h"
 #include "StringXmlWriter.h"
 
@@ -162,11 +164,25 @@ bool WriteAll(int fd, const char* data, size_t size)
 
 // Flushes and closes the finished temporary file and moves it over the target.
 // On any failure the temporary file is removed and the target left as it was.
-bool CommitTemp(int fd, bool written, const std::string& tempPath, const std::string& target)
+// error keeps the first failure's errno (a failed write's on entry).
+bool CommitTemp(int fd, bool written, const std::string& tempPath, const std::string& target, int& error)
 {
-    bool ok = written && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    ok = ok && std::rename(tempPath.c_str(), target.c_str()) == 0;
+    bool ok = written;
+    if (ok && fsync(fd) != 0)
+    {
+        error = errno;
+        ok = false;
+    }
+    if (close(fd) != 0 && ok)
+    {
+        error = errno;
+        ok = false;
+    }
+    if (ok && std::rename(tempPath.c_str(), target.c_str()) != 0)
+    {
+        error = errno;
+        ok = false;
+    }
     if (!ok)
     {
         unlink(tempPath.c_str());
@@ -180,6 +196,21 @@ bool CommitTemp(int fd, bool written, const std::string& tempPath, const std::st
         close(dirfd);
     }
     return true;
+}
+
+// The calling thread's reason for its last failed save.
+std::string& LastSaveError()
+{
+    thread_local std::string t_reason;
+    return t_reason;
+}
+
+// The system's text for an errno value; safe on any thread.
+std::string SystemErrorText(int error)
+{
+    char buffer[256];
+    // The GNU form answers the text, which need not be in the buffer.
+    return strerror_r(error, buffer, sizeof(buffer));
 }
 
 // Keeps the permissions of a file being replaced.
@@ -505,17 +536,25 @@ void ZelXMLInterfaceDef::Serialise(pugi::xml_writer& writer) const
 
 bool ZelXMLInterfaceDef::SaveFile(const char* path, bool compress) const
 {
+    std::string& reason = LastSaveError();
     if (!IsOpen() || path == nullptr || *path == '\0')
+    {
+        reason = IsOpen() ? "no file name" : "no document";
         return false;
+    }
     const std::string target(path);
     RemoveStaleTemps(target);
     std::string tempPath;
     const int fd = CreateTempBeside(target, tempPath);
     if (fd < 0)
+    {
+        reason = SystemErrorText(errno);
         return false;
+    }
     CopyMode(fd, target);
 
     bool written = false;
+    int error = 0;
     if (compress)
     {
         // gzclose closes the descriptor it was given; keep our own for the flush.
@@ -523,6 +562,7 @@ bool ZelXMLInterfaceDef::SaveFile(const char* path, bool compress) const
         gzFile file = gzfd >= 0 ? gzdopen(gzfd, "wb") : nullptr;
         if (file == nullptr)
         {
+            error = errno;
             if (gzfd >= 0)
                 close(gzfd);
         }
@@ -530,8 +570,11 @@ bool ZelXMLInterfaceDef::SaveFile(const char* path, bool compress) const
         {
             GzipXmlWriter writer(file);
             Serialise(writer);
+            const int writeError = writer.Failed() ? errno : 0;
+            errno = 0;
             const bool closed = gzclose_w(file) == Z_OK;
             written = !writer.Failed() && closed;
+            error = writeError != 0 ? writeError : errno;
         }
     }
     else
@@ -539,8 +582,12 @@ bool ZelXMLInterfaceDef::SaveFile(const char* path, bool compress) const
         StringXmlWriter writer;
         Serialise(writer);
         written = WriteAll(fd, writer.m_strText.data(), writer.m_strText.size());
+        error = errno;
     }
-    return CommitTemp(fd, written, tempPath, target);
+    if (CommitTemp(fd, written, tempPath, target, error))
+        return true;
+    reason = error != 0 ? SystemErrorText(error) : std::string("the write did not complete");
+    return false;
 }
 
 unsigned char* ZelXMLInterfaceDef::SaveToBuffer(int& count) const
@@ -724,4 +771,9 @@ pugi::xml_attribute ZelXMLInterfaceDef::FindAttribute(const char* name) const
     if (!IsOpen() || name == nullptr || !IsElement(m_xCursor))
         return pugi::xml_attribute();
     return m_xCursor.attribute(name);
+}
+
+const std::string& ZelLastXmlSaveError()
+{
+    return LastSaveError();
 }

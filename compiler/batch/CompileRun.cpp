@@ -173,7 +173,11 @@ bool CompileRun::CompileAndExport(bool bExport, const std::string& strExporterNa
     // A tree whose model did not load (reported then) or whose raw file was
     // not saved fails the run; the trees that were written still go on.
     const bool bEveryTreeWritten = !bExportTrees || CountTreesNotWritten() == 0;
-    if (!bCompiled || bRawOnly || !bExportTrees || !m_services.StepProgress(0, "Converting trees to output format"))
+    // With every tree failed there is nothing to convert (an atlas without
+    // trees still goes to the exporter).
+    const bool bNothingToConvert = !bEveryTreeWritten && GetWrittenRawFiles().empty();
+    if (!bCompiled || bRawOnly || !bExportTrees || bNothingToConvert ||
+        !m_services.StepProgress(0, "Converting trees to output format"))
     {
         if (CCompileState::Instance().IsCancelled())
             m_services.PrintConsole("\nCompilation cancelled.\n");

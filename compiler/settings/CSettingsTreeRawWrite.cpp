@@ -3,6 +3,7 @@
 #include "ZelMasterXMLInterface.h"
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
+#include "ZelXmlSaveError.h"
 #include "export/OutputNames.h"
 #include "raw/CRawTreeWriter.h"
 #include "raw/SRawTreeSource.h"
@@ -83,6 +84,7 @@ bool CSettingsTree::WriteRawTree(const std::string& strAtlasFolder, CSettingsDoc
     // file under the final name.
     if (xml.SaveFile(strPath.c_str(), false))
         return true;
-    ZelPrintf(ZelSysApp::Instance(), "<error>Could not save tree [%s%s.xml]\n", strAtlasFolder.c_str(), GetName());
+    ZelPrintf(ZelSysApp::Instance(), "<error>Could not save tree [%s]: %s\n", strPath.c_str(),
+              ZelLastXmlSaveError().c_str());
     return false;
 }

@@ -88,12 +88,17 @@ void COctree::SortNearestFirst(std::vector<LeafEntry>& vLeaves)
 
 void COctree::StoreLastRay(const ZelVector3& vOrigin, const ZelVector3& vDirection)
 {
-    m_afLastRay[0] = vOrigin.x;
-    m_afLastRay[1] = vOrigin.y;
-    m_afLastRay[2] = vOrigin.z;
-    m_afLastRay[3] = vDirection.x;
-    m_afLastRay[4] = vDirection.y;
-    m_afLastRay[5] = vDirection.z;
+    const float afRay[6] = {vOrigin.x, vOrigin.y, vOrigin.z, vDirection.x, vDirection.y, vDirection.z};
+    for (int i = 0; i < 6; ++i)
+        m_afLastRay[i].store(afRay[i], std::memory_order_relaxed);
+}
+
+std::array<float, 6> COctree::GetLastRay() const
+{
+    std::array<float, 6> afRay;
+    for (int i = 0; i < 6; ++i)
+        afRay[static_cast<size_t>(i)] = m_afLastRay[i].load(std::memory_order_relaxed);
+    return afRay;
 }
 
 bool COctree::IntersectRay(const ZelVector3& vOrigin, const ZelVector3& vDirection, NodeSkinVertex& vertex,

@@ -3,6 +3,8 @@
 #include "ZelBox.h"
 #include "ZelVector3.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstddef>
 #include <vector>
@@ -54,8 +56,8 @@ public:
     const COctreeNode* GetRoot() const { return m_pRoot; }
     const std::vector<COctreeNode*>& GetLeaves() const { return m_vLeaves; }
     std::uint64_t GetLeafCount() const { return m_ulLeafCount; }
-    // Origin and direction of the latest ray query.
-    const float* GetLastRay() const { return m_afLastRay; }
+    // Origin and direction of the latest ray query (of any thread).
+    std::array<float, 6> GetLastRay() const;
 
 private:
     struct LeafEntry
@@ -69,7 +71,9 @@ private:
     void StoreLastRay(const ZelVector3& vOrigin, const ZelVector3& vDirection);
     static void SortNearestFirst(std::vector<LeafEntry>& vLeaves);
 
-    float m_afLastRay[6];
+    // Ray queries run on many threads at once: each value is stored on its
+    // own, so a reader racing a query may see a mix of two rays, never a torn float.
+    std::atomic<float> m_afLastRay[6];
     const NodeSkin* m_pSkin;
     COctreeNode* m_pRoot;
     std::vector<COctreeNode*> m_vLeaves;

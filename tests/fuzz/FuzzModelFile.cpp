@@ -9,14 +9,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
+    // One document for the whole run: a load replaces the whole model (a
+    // refused file leaves it as it was), and building a document (its node
+    // templates, drawing buffers and wind curves) costs more than reading a
+    // small file. Kept to the end, so that the leak check sees it.
+    static CTreeDocument* s_pDocument = new CTreeDocument();
     FuzzHost& host = FuzzHost::Get();
     const std::string strPath = fuzz::WriteScratchFile("input.vpm", pData, nSize);
-    {
-        CTreeDocument document;
-        host.m_pDocument = &document;
-        document.Load(strPath);
-        host.m_pDocument = nullptr;
-    }
+    host.m_pDocument = s_pDocument;
+    s_pDocument->Load(strPath);
+    host.m_pDocument = nullptr;
     host.ClearRecords();
     return 0;
 }

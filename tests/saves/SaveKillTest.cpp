@@ -1,17 +1,23 @@
 // Saves that survive a killed process: a child process saves the same file
 // over and over with a rising version number and is killed (SIGKILL) at
-// random moments. After every kill the file must load and hold one whole
+// random moments. The kinds: the XML writer, the model file, the run-time
+// file writer and a texture output. After every kill the file must load and hold one whole
 // version, the last one the child reported saved or the one it was writing,
 // and once the child has completed a save no temporary file of an earlier,
 // dead process may remain beside the target.
 
 #include "RecordingSysApp.h"
+#include "VrtFileUtility.h"
 #include "ZelMasterXMLInterface.h"
 #include "document/TreeDocument.h"
 #include "generation/CGenerator.h"
+#include "images/TgaImageWriter.h"
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 #include "nodes/StartNode.h"
+
+#include <QColor>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +30,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -88,6 +97,85 @@ public:
     // The version the file holds; -1 when it does not load or is not one
     // whole version.
     virtual int Load(const std::string& strPath) = 0;
+    // The start of the names of the temporary files a process writes beside
+    // strName; these writers give each process a name of its own.
+    virtual std::string TempPrefix(const std::string& strName, pid_t pid) const
+    {
+        return strName + ".tmp" + std::to_string(pid) + "_";
+    }
+};
+
+std::string ReadBytes(const std::string& strPath)
+{
+    std::ifstream in(strPath, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A run-time file through the exporter's file writer: the version in every
+// word. Its temporary name is the same for every process.
+class VrtFile : public SavedFile
+{
+public:
+    bool Save(const std::string& strPath, int nVersion) override
+    {
+        Verdaxion::CVrtFileUtility file;
+        if (!file.Open(strPath.c_str()))
+            return false;
+        for (int i = 0; i < kWords; ++i)
+            file.PutInt(static_cast<uint32_t>(nVersion));
+        return file.Close();
+    }
+    int Load(const std::string& strPath) override
+    {
+        const std::string strBytes = ReadBytes(strPath);
+        if (strBytes.size() != static_cast<size_t>(kWords) * 4)
+            return -1;
+        uint32_t uiFirst = 0;
+        std::memcpy(&uiFirst, strBytes.data(), 4);
+        for (size_t i = 4; i < strBytes.size(); i += 4)
+        {
+            if (std::memcmp(strBytes.data() + i, &uiFirst, 4) != 0)
+                return -1;
+        }
+        return static_cast<int>(uiFirst);
+    }
+    std::string TempPrefix(const std::string& strName, pid_t) const override { return strName + ".tmp"; }
+
+private:
+    static const int kWords = 1 << 16;
+};
+
+// A texture output: an opaque Targa image whose every pixel carries the
+// version in its colour. Its temporary name is the same for every process.
+class TextureFile : public SavedFile
+{
+public:
+    bool Save(const std::string& strPath, int nVersion) override
+    {
+        QImage image(kSide, kSide, QImage::Format_RGBA8888);
+        image.fill(QColor(nVersion & 0xFF, (nVersion >> 8) & 0xFF, (nVersion >> 16) & 0xFF));
+        return WriteTgaImage(image, true, strPath);
+    }
+    int Load(const std::string& strPath) override
+    {
+        const std::string strBytes = ReadBytes(strPath);
+        const size_t nHeader = 18;
+        if (strBytes.size() != nHeader + static_cast<size_t>(kSide) * kSide * 3)
+            return -1;
+        // Stored B, G, R.
+        const std::string strPixel = strBytes.substr(nHeader, 3);
+        for (size_t i = nHeader; i < strBytes.size(); i += 3)
+        {
+            if (strBytes.compare(i, 3, strPixel) != 0)
+                return -1;
+        }
+        const auto Byte = [&](int n) { return static_cast<int>(static_cast<unsigned char>(strPixel[n])); };
+        return Byte(2) | (Byte(1) << 8) | (Byte(0) << 16);
+    }
+    std::string TempPrefix(const std::string& strName, pid_t) const override { return strName + ".partial"; }
+
+private:
+    static const int kSide = 256;
 };
 
 // A settings-style document written through the XML interface, plain and
@@ -203,8 +291,9 @@ int LastReported(const std::string& strOutput, int nLast)
 
 struct KillCase
 {
-    const char* m_pName;
+    const char* m_pName; // the file's extension
     std::unique_ptr<SavedFile> (*m_fnMake)();
+    const char* m_pTestName;
 };
 
 void PrintTo(const KillCase& sCase, std::ostream* pStream)
@@ -228,7 +317,6 @@ TEST_P(SaveKillTest, EveryKillLeavesOneWholeVersionAndNoStaleTemporaryFile)
     std::unique_ptr<SavedFile> pFile = GetParam().m_fnMake();
     const std::string strName = std::string("saved.") + GetParam().m_pName;
     const std::string strPath = m_dir.File(strName);
-    const std::string strOwnTemp = strName + ".tmp";
 
     // Version 0 from here; the time of a few saves sets the kill window.
     ASSERT_TRUE(pFile->Save(strPath, 0));
@@ -286,7 +374,7 @@ TEST_P(SaveKillTest, EveryKillLeavesOneWholeVersionAndNoStaleTemporaryFile)
 
         // Temporary files: at most the killed child's own, and once it has
         // completed a save none of an earlier process.
-        const std::string strChildTemp = strOwnTemp + std::to_string(pid) + "_";
+        const std::string strChildTemp = pFile->TempPrefix(strName, pid);
         int nChildTemps = 0;
         for (const std::string& strLeft : m_dir.Others(strName))
         {
@@ -314,11 +402,12 @@ TEST_P(SaveKillTest, EveryKillLeavesOneWholeVersionAndNoStaleTemporaryFile)
     EXPECT_GE(nMidSave, kKills / 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(FileKinds, SaveKillTest,
-                         ::testing::Values(KillCase{"settings", [] { return std::unique_ptr<SavedFile>(new SettingsFile); }},
-                                           KillCase{"vpm", [] { return std::unique_ptr<SavedFile>(new ModelFile); }}),
-                         [](const ::testing::TestParamInfo<KillCase>& info) {
-                             return std::string(info.param.m_pName) == "vpm" ? std::string("ModelFile")
-                                                                             : std::string("SettingsFile");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    FileKinds, SaveKillTest,
+    ::testing::Values(
+        KillCase{"settings", [] { return std::unique_ptr<SavedFile>(new SettingsFile); }, "SettingsFile"},
+        KillCase{"vpm", [] { return std::unique_ptr<SavedFile>(new ModelFile); }, "ModelFile"},
+        KillCase{"vrt", [] { return std::unique_ptr<SavedFile>(new VrtFile); }, "RunTimeFile"},
+        KillCase{"tga", [] { return std::unique_ptr<SavedFile>(new TextureFile); }, "TextureFile"}),
+    [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.m_pTestName); });
 } // namespace

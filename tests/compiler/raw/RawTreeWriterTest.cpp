@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -424,7 +426,8 @@ TEST_F(RawTreeWriterTest, AFailedSaveIsReportedAndLeavesNoFile)
     m_fixture.m_host.App().ClearRecords();
     m_fixture.m_tree.WriteRawTree(strFolder, m_fixture.m_document);
     EXPECT_EQ(m_fixture.m_host.App().ConsoleLines(),
-              std::vector<std::string>{"<error>Could not save tree [" + strFolder + "Oak.xml]\n"});
+              std::vector<std::string>{"<error>Could not save tree [" + strFolder + "Oak.xml]: " +
+                                       std::strerror(ENOENT) + "\n"});
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(strFolder + "Oak.xml")));
 }
 } // namespace

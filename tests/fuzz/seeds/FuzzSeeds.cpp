@@ -2,12 +2,14 @@
 // the folder given, from the same fixtures and golden files the tests use:
 // the run-time trees of the reader tests, the frozen DDS and Targa files,
 // test fonts, and files the system's own writers produce (XML documents,
-// skins, node blocks, model files, undo snapshots).
+// skins, node blocks, model files, undo snapshots, templates, wind data,
+// settings files, raw tree files).
 //
 // Usage: fuzz_seeds <output folder>
 
 #include "FuzzHost.h"
 #include "FuzzInput.h"
+#include "RawTreeFixture.h"
 #include "TestBitmapFont.h"
 #include "VrtTestTrees.h"
 #include "VrtTestWriter.h"
@@ -25,6 +27,10 @@
 #include "node/HandDrawnRecord.h"
 #include "node/NodeSkin.h"
 #include "nodes/StartNode.h"
+#include "raw/RawTreeWriteFixture.h"
+#include "settings/CSettingsDocument.h"
+#include "shell/FileDialogs.h"
+#include "wind/CFan.h"
 
 #include <cstdio>
 #include <cstring>
@@ -457,6 +463,142 @@ void ModelFileSeeds()
     host.m_pDocument = nullptr;
     host.ClearRecords();
 }
+// ---- templates and wind data ------------------------------------------------------------------
+
+// Dialogs that answer one path.
+class SeedFileDialogs : public FileDialogs
+{
+public:
+    std::string GetSaveFileName(const char*, const char*) override { return m_strPath; }
+    std::string GetOpenFileName(const char*, const char*) override { return m_strPath; }
+
+    std::string m_strPath;
+};
+
+void TemplateAndWindSeeds()
+{
+    FuzzHost& host = FuzzHost::Get();
+    CTreeDocument document;
+    host.m_pDocument = &document;
+    BuildModel(document);
+
+    // The generators below the tree generator, selected, as a template; the
+    // first byte picks the load's form (see the harness).
+    for (CGenerator* pGenerator : document.GetTreeModel().GetGenerators())
+        pGenerator->SetSelected(pGenerator != document.GetTreeModel().GetTreeGenerator());
+    const fs::path path = g_root / "template.vtp.tmp";
+    if (document.SaveAsTemplate(path.string()))
+    {
+        const std::string strPlain = ReadFile(path);
+        for (uint8_t uiForm = 0; uiForm < 4; ++uiForm)
+            Put("template_file", ("template_" + std::to_string(uiForm) + ".vtp").c_str(), WithByte(uiForm, strPlain));
+        Put("template_file", "template_gzip.vtp",
+            WithByte(0, fuzz::GzipBytes(reinterpret_cast<const uint8_t*>(strPlain.data()), strPlain.size())));
+    }
+    fs::remove(path);
+
+    // The fan's export, as the menu writes it.
+    SeedFileDialogs dialogs;
+    dialogs.m_strPath = (g_root / "wind.vqd.tmp").string();
+    FileDialogs::Install(&dialogs);
+    host.m_pActiveDisplaySystem = &document;
+    document.GetTreeModel().GetFan()->ExportWindData();
+    host.m_pActiveDisplaySystem = nullptr;
+    FileDialogs::Install(nullptr);
+    const std::string strWind = ReadFile(dialogs.m_strPath);
+    fs::remove(dialogs.m_strPath);
+    if (!strWind.empty())
+    {
+        Put("wind_data", "fan.vqd", strWind);
+        Put("wind_data", "fan_gzip.vqd",
+            fuzz::GzipBytes(reinterpret_cast<const uint8_t*>(strWind.data()), strWind.size()));
+    }
+    host.m_pDocument = nullptr;
+    host.ClearRecords();
+}
+
+// ---- the Compiler's files ------------------------------------------------------------------------
+
+void SettingsFileSeeds()
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(VERDAXION_SETTINGS_FIXTURES, ec))
+    {
+        if (entry.is_regular_file(ec))
+            Put("settings_file", entry.path().filename().string().c_str(), ReadFile(entry.path()));
+    }
+    // Two atlases, one with a tree whose model is not there.
+    CSettingsDocument document;
+    document.InsertNewAtlas();
+    document.InsertNewTree(1, (g_root / "missing.vpm").string());
+    const fs::path path = g_root / "settings.vqs.tmp";
+    if (document.SaveFile(path.string()))
+        Put("settings_file", "two_atlases.vqs", ReadFile(path));
+    fs::remove(path);
+    FuzzHost::Get().ClearRecords();
+}
+
+void CompilerModelFileSeeds()
+{
+    // A model with embedded geometry, and the model files the Modeler writes.
+    Put("compiler_model_file", "branch_ribbon.vpm", ReadFile(VERDAXION_COMPILER_MODEL_FIXTURE));
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(g_root / "model_file", ec))
+    {
+        if (entry.is_regular_file(ec))
+            Put("compiler_model_file", entry.path().filename().string().c_str(), ReadFile(entry.path()));
+    }
+}
+
+void DescriptorSeeds()
+{
+    for (int nForm = 0; nForm < 2; ++nForm)
+    {
+        ZelMasterXMLInterface xml;
+        xml.New("VerdaxionMeshExporter");
+        xml.WriteString("Name", "Engine");
+        xml.WriteString("Executable", "engine_tool");
+        xml.WriteString("FileFilter", "Engine files (*.eng)");
+        xml.WriteString("ExtraArguments", "-a \"two words\"");
+        xml.WriteInt("Rank", 5);
+        const fs::path path = g_root / "descriptor.vme.tmp";
+        if (xml.SaveFile(path.string().c_str(), nForm == 1))
+            Put("exporter_descriptor", nForm == 1 ? "gzip.vme" : "plain.vme", ReadFile(path));
+        fs::remove(path);
+    }
+}
+
+// ---- raw tree files ----------------------------------------------------------------------------
+
+void RawTreeSeeds()
+{
+    // The Compiler's writer on its tests' fixture tree.
+    {
+        CRawTreeWriteFixture fixture;
+        fixture.BuildFixtureTree();
+        if (fixture.m_tree.WriteRawTree(fixture.AtlasFolder(), fixture.m_document))
+            Put("raw_tree_xml", "oak.xml", ReadFile(fixture.FilePath()));
+    }
+    // A small tree of every geometry kind.
+    std::vector<VerdaxionExporter::SGeometry> vGeometries;
+    for (ERawGeometryKind eKind : {RAW_GEOMETRY_BRANCH, RAW_GEOMETRY_FROND, RAW_GEOMETRY_LEAF})
+        vGeometries.push_back(MakeRawGeometry(eKind, 5, 4));
+    Put("raw_tree_xml", "small.xml",
+        RawTreeXml(RawMaterialsXml({5}) + "<Lods Count=\"1\">" + RawLodXml(0, vGeometries) + "</Lods>",
+                   "UsedAsGrass=\"false\""));
+
+    // LOD geometry files: blocks of each kind, and one cut short.
+    CRawLodFileBuilder builder;
+    for (const VerdaxionExporter::SGeometry& geometry : vGeometries)
+        builder.Block(geometry);
+    const std::vector<unsigned char>& vBytes = builder.Data();
+    Put("raw_lod_file", "three_blocks.bin", vBytes);
+    Put("raw_lod_file", "cut.bin", Bytes(vBytes.begin(), vBytes.begin() + static_cast<std::ptrdiff_t>(vBytes.size() / 2)));
+    CRawLodFileBuilder leaf;
+    leaf.Block(MakeRawGeometry(RAW_GEOMETRY_LEAF, 5, 3));
+    Put("raw_lod_file", "leaf.bin", leaf.Data());
+}
+
 // ---- scene files ------------------------------------------------------------------------------
 
 // The hand-written fixtures of the scene reader's tests, whole and cut in half.
@@ -500,6 +642,11 @@ int main(int argc, char** argv)
     NodePersistenceSeeds();
     ModelFileSeeds();
     SceneFileSeeds();
+    TemplateAndWindSeeds();
+    SettingsFileSeeds();
+    CompilerModelFileSeeds();
+    DescriptorSeeds();
+    RawTreeSeeds();
 
     std::printf("wrote %d seed files below %s\n", g_nWritten, g_root.string().c_str());
     return g_nWritten > 0 ? 0 : 1;

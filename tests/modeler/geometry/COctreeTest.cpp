@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <random>
@@ -243,7 +244,7 @@ TEST_F(COctreeTest, HitVertexBlendsTheTriangleAndKeepsOtherFields)
     EXPECT_EQ(v.m_afWindBranch[0], 42.0f);
     EXPECT_EQ(e.m_afGrowthVelocity[0], -1.0f);
     EXPECT_EQ(e.m_nBoneId, 9);
-    const float* pRay = skin.GetOctree()->GetLastRay();
+    const std::array<float, 6> pRay = skin.GetOctree()->GetLastRay();
     EXPECT_EQ(pRay[0], 1.0f);
     EXPECT_EQ(pRay[2], 5.0f);
     EXPECT_EQ(pRay[5], -1.0f);

@@ -11,7 +11,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -206,5 +209,50 @@ TEST(CompileRoad, ATreeThatDidNotLoadExportsNothingAndKeepsAnOldRawFile)
     Verdaxion::CCore tree;
     EXPECT_TRUE(tree.LoadTree((strAtlasFolder + "branch_ribbon.vrt").c_str())) << run.m_strOut;
     EXPECT_FALSE(fs::exists(strAtlasFolder + "branch_ribbon.xml")) << "the raw file this run wrote is deleted";
+}
+// An atlas folder that cannot be written (a file has its name: a read-only
+// folder would still be written where tests run as root) fails the run with
+// the system's reason, printed once; no exporter starts and nothing is
+// deleted.
+TEST(CompileRoad, AnUnwritableAtlasFolderFailsTheRunWithTheSystemsReason)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string strRun = folder.path().toStdString();
+    fs::create_directories(strRun + "/temp");
+    const std::string strSettings = WriteHandOverSettings(strRun, TestDataPath("compiler/branch_ribbon.vpm"), 0);
+    const std::string strBlocker = strRun + "/branch_ribbon_Atlas";
+    const std::string strBlockerText = "a file where the atlas folder goes";
+    std::ofstream(strBlocker) << strBlockerText;
+    std::vector<std::string> vBefore;
+    for (const auto& entry : fs::recursive_directory_iterator(strRun))
+        vBefore.push_back(entry.path().string());
+
+    const std::vector<std::string> vEnvironment = {"TMPDIR=" + strRun + "/temp", "XDG_CONFIG_HOME=" + strRun,
+                                                   "XDG_RUNTIME_DIR=" + strRun};
+    const SProgramRun run = RunProgram(LAUNCHER_PATH, {"-compile", strSettings}, strRun, vEnvironment);
+    EXPECT_EQ(run.m_nExitCode, 1) << run.m_strOut << run.m_strError;
+    // The path as the run makes it: the output folder, the atlas, the tree.
+    const std::string strEnd = "branch_ribbon_Atlas/branch_ribbon.xml]: " + std::string(std::strerror(ENOTDIR)) + "\n";
+    const size_t nAt = run.m_strOut.find("Could not save tree [" + strRun + "/");
+    ASSERT_NE(nAt, std::string::npos) << run.m_strOut;
+    const size_t nLineEnd = run.m_strOut.find('\n', nAt) + 1;
+    EXPECT_EQ(run.m_strOut.find(strEnd, nAt), nLineEnd - strEnd.size()) << run.m_strOut;
+    EXPECT_EQ(run.m_strOut.find("Could not save tree", nAt + 1), std::string::npos) << run.m_strOut;
+    EXPECT_EQ(run.m_strOut.find(std::strerror(ENOTDIR), nLineEnd), std::string::npos) << run.m_strOut;
+    EXPECT_EQ(run.m_strOut.find("exporter"), std::string::npos) << run.m_strOut;
+
+    std::vector<std::string> vAfter;
+    for (const auto& entry : fs::recursive_directory_iterator(strRun))
+    {
+        // The run's own settings and temporary files may come and go.
+        if (entry.path().parent_path() == fs::path(strRun + "/temp"))
+            continue;
+        vAfter.push_back(entry.path().string());
+    }
+    for (const std::string& strPath : vBefore)
+        EXPECT_NE(std::find(vAfter.begin(), vAfter.end(), strPath), vAfter.end()) << strPath << " was deleted";
+    std::ifstream blocker(strBlocker);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(blocker)), std::istreambuf_iterator<char>()), strBlockerText);
 }
 } // namespace
