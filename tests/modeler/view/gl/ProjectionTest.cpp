@@ -6,7 +6,10 @@
 #include "ZelMasterXMLInterface.h"
 #include "ZelMouseState.h"
 #include "ZelViewportOffset.h"
+#include "gl/ZelTextureText.h"
 
+#include "RecordingSysApp.h"
+#include "TestBitmapFont.h"
 #include "XmlTestHelpers.h"
 #include "gl/GlTestContext.h"
 
@@ -288,4 +291,42 @@ TEST_F(ProjectionTest, GroundGridCoversTheSceneWithASpareCell)
     }
     EXPECT_FALSE(glIsEnabled(GL_BLEND)) << "the enable bits are restored";
     ZelGridRenderer::Install(nullptr);
+}
+
+TEST_F(ProjectionTest, LabelIsMeasuredUnlessAScreenshotIsTaken)
+{
+    GlTestContext context(96, 64);
+    REQUIRE_GL_CONTEXT(context);
+    RecordingSysApp app;
+    // Every glyph of "Stub" half the font height wide: 4 x 7 pixels at size 14.
+    TestBitmapFont font(16, 16, 20);
+    for (unsigned char c : {'S', 't', 'u', 'b'})
+    {
+        TestGlyph& glyph = font.Glyph(c);
+        glyph.uiTop = 16;
+        glyph.uiRight = 16;
+        glyph.uiPresent = 1;
+        glyph.fAdvance = 0.5f;
+    }
+    const std::vector<unsigned char> bytes = font.Bytes();
+    ASSERT_TRUE(ZelTextureText::LoadFont(bytes.data(), bytes.size()));
+    m_projection.SetViewportSize(96, 64);
+    glViewport(0, 0, 96, 64);
+    const float afColor[4] = {1, 1, 1, 1};
+
+    app.m_bRenderingScreenshot = true;
+    m_projection.DrawLabel(true, afColor, true);
+    EXPECT_EQ(m_projection.GetLabelWidth(), 0);
+    EXPECT_EQ(m_view.m_aiLabelViewport[2], 96);
+
+    app.m_bRenderingScreenshot = false;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(5.0f, 6.0f, 7.0f);
+    m_projection.DrawLabel(false, afColor, true);
+    EXPECT_EQ(m_projection.GetLabelWidth(), 32);
+    float afModelview[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, afModelview);
+    EXPECT_EQ(afModelview[12], 5.0f) << "the modelview is restored";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
