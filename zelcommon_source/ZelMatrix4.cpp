@@ -120,7 +120,9 @@ void ZelMatrix4::LookAt(const ZelVector3& viewpoint, const ZelVector3& target, c
 {
     const ZelVector3 f = Normalised(target - viewpoint);
     const ZelVector3 u = Normalised(up);
-    const ZelVector3 s = Cross(f, u);
+    // The side axis is normalised too: with an up vector oblique to the view
+    // the cross product is shorter than 1 and the view would scale x and y.
+    const ZelVector3 s = Normalised(Cross(f, u));
     const ZelVector3 uPrime = Cross(s, f);
 
     ZelMatrix4 view;

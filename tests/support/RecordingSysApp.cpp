@@ -214,11 +214,52 @@ ZelProperty* RecordingSysApp::CreateCurveProperty(ZelPropertyContainer* pContain
     return nullptr;
 }
 
+ZelNavigationInput RecordingSysApp::CurrentInput() const
+{
+    ZelNavigationInput input;
+    input.m_nControlScheme = m_nControlScheme;
+    input.m_bLeft = m_abNavigationInput[0];
+    input.m_bMiddle = m_abNavigationInput[1];
+    input.m_bRight = m_abNavigationInput[2];
+    input.m_bAlt = m_bAltDown;
+    input.m_bControl = m_bControlDown;
+    input.m_bShift = m_bShiftDown;
+    return input;
+}
+
 bool RecordingSysApp::IsNavigationInput(int nKind)
 {
-    if (nKind < 0 || nKind > 2)
-        return false;
-    return m_abNavigationInput[nKind];
+    return CurrentInput().IsNavigationInput(nKind);
+}
+
+bool RecordingSysApp::IsRotateInput()
+{
+    return CurrentInput().IsRotateInput();
+}
+
+bool RecordingSysApp::IsPanInput(bool bAlsoPlainMiddle)
+{
+    return CurrentInput().IsPanInput(bAlsoPlainMiddle);
+}
+
+bool RecordingSysApp::IsZoomInput(bool bAlsoPlain)
+{
+    return CurrentInput().IsZoomInput(bAlsoPlain);
+}
+
+bool RecordingSysApp::IsAltNavigation()
+{
+    return CurrentInput().IsAltNavigation();
+}
+
+bool RecordingSysApp::UsesAlternateScheme()
+{
+    return CurrentInput().ReversesWheelZoom();
+}
+
+bool RecordingSysApp::IsReversedScheme()
+{
+    return CurrentInput().ReversesDragZoom();
 }
 
 std::string RecordingSysApp::MakeRelativePath(const char* pPath)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZelNavigationInput.h"
 #include "ZelSysApp.h"
 
 #include <cstdint>
@@ -75,7 +76,11 @@ public:
     bool m_bControlDown = false;
     bool m_bShiftDown = false;
     bool m_bAltDown = false;
+    // The mouse buttons held: left, middle (or an extra button), right. The
+    // navigation queries apply the control scheme's rule to them and to the
+    // modifiers above.
     bool m_abNavigationInput[3] = {false, false, false};
+    int m_nControlScheme = 0;
     bool m_bRenderingScreenshot = false;
     // "show" for each ShowGlobalProperties, then each opened group's name.
     std::vector<std::string> m_vGlobalProperties;
@@ -116,11 +121,20 @@ public:
     bool IsShiftDown() override { return m_bShiftDown; }
     bool IsAltDown() override { return m_bAltDown; }
     bool IsNavigationInput(int nKind) override;
+    int GetControlScheme() override { return m_nControlScheme; }
+    bool IsRotateInput() override;
+    bool IsPanInput(bool bAlsoPlainMiddle) override;
+    bool IsZoomInput(bool bAlsoPlain) override;
+    bool IsAltNavigation() override;
+    bool UsesAlternateScheme() override;
+    bool IsReversedScheme() override;
     bool IsRenderingScreenshot() override { return m_bRenderingScreenshot; }
     void ShowGlobalProperties() override { m_vGlobalProperties.emplace_back("show"); }
     void OpenPropertyGroup(const char* pName) override { m_vGlobalProperties.emplace_back(pName != nullptr ? pName : ""); }
 
 private:
+    ZelNavigationInput CurrentInput() const;
+
     mutable std::mutex m_mutex;
     std::vector<std::string> m_vConsole;
     std::vector<UndoPush> m_vUndo;
