@@ -2,12 +2,14 @@
 
 // What the model benchmarks share: a host that hands out identifiers (and,
 // when asked for a thread count, applies the compute's multithreading
-// switch), and hanging a node by hand below a parent.
+// switch), hanging a node by hand below a parent, and timing a full compute.
 
 #include "ZelSysApp.h"
 #include "generation/CGenerator.h"
+#include "model/TreeModel.h"
 #include "node/CNode.h"
 
+#include <chrono>
 #include <cstdint>
 
 #ifdef _OPENMP
@@ -50,4 +52,16 @@ inline CNode* AddBenchNode(CGenerator* pGenerator, CNode* pParent, uint32_t uiSe
     pGenerator->AddNode(pNode);
     pParent->AddChild(pNode, true);
     return pNode;
+}
+
+// Seconds of one full compute of the model on the thread count; bOk turns
+// false when the compute fails.
+inline double TimeFullCompute(BenchTreeHost& host, CTreeModel& model, int nThreads, bool& bOk)
+{
+    host.m_nThreads = nThreads;
+    host.SetMultithreading(true);
+    model.InvalidateTree();
+    const auto start = std::chrono::steady_clock::now();
+    bOk = model.Compute() && bOk;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

@@ -5,7 +5,6 @@
 // leaves on each branch) with generators of the model's own node kinds.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -87,15 +86,7 @@ struct TreeFixture
     }
 
     // Seconds of one full compute on the thread count.
-    double ComputeSeconds(int nThreads)
-    {
-        m_app.m_nThreads = nThreads;
-        m_app.SetMultithreading(true);
-        m_model.InvalidateTree();
-        const auto start = std::chrono::steady_clock::now();
-        m_bOk = m_model.Compute() && m_bOk;
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    double ComputeSeconds(int nThreads) { return TimeFullCompute(m_app, m_model, nThreads, m_bOk); }
 
     BenchTreeHost m_app;
     CTreeModel m_model;

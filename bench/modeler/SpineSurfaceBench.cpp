@@ -6,7 +6,6 @@
 // many bytes, measured in the same run).
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -73,15 +72,7 @@ struct SpineTreeFixture
     }
 
     // Seconds of one full compute on the thread count.
-    double ComputeSeconds(int nThreads)
-    {
-        m_app.m_nThreads = nThreads;
-        m_app.SetMultithreading(true);
-        m_model.InvalidateTree();
-        const auto start = std::chrono::steady_clock::now();
-        m_bOk = m_model.Compute() && m_bOk;
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    double ComputeSeconds(int nThreads) { return TimeFullCompute(m_app, m_model, nThreads, m_bOk); }
 
     // Branch-surface triangles and skin bytes of every level of every node.
     void Count(double& dTriangles, double& dBytes) const

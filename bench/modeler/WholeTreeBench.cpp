@@ -163,15 +163,7 @@ struct WholeTree
     }
 
     // Seconds of one full recompute on the thread count.
-    double ComputeSeconds(int nThreads)
-    {
-        m_app.m_nThreads = nThreads;
-        m_app.SetMultithreading(true);
-        m_model.InvalidateTree();
-        const auto start = std::chrono::steady_clock::now();
-        m_bOk = m_model.Compute() && m_bOk;
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    double ComputeSeconds(int nThreads) { return TimeFullCompute(m_app, m_model, nThreads, m_bOk); }
 
     // Seconds of the property update and of the compute after it, for one
     // change of the twigs' start angle on the thread count.
