@@ -1,0 +1,42 @@
+#include "CProgressDialog.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CProgressDialog::CProgressDialog(QWidget* pParent, int nSteps, bool bCancellable)
+    : QDialog(pParent, Qt::WindowTitleHint | Qt::CustomizeWindowHint),
+      m_pwLabel(new QLabel(this)),
+      m_pwBar(new QProgressBar(this)),
+      m_bBusy(nSteps < 1)
+{
+    setWindowModality(Qt::WindowModal);
+    setFixedSize(250, bCancellable ? 110 : 75);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins(6, 6, 6, 6);
+    m_pwLabel->setAlignment(Qt::AlignCenter);
+    pLayout->addWidget(m_pwLabel);
+    // A range of 0 to 0 is the bar's busy indicator.
+    m_pwBar->setRange(0, m_bBusy ? 0 : nSteps);
+    m_pwBar->setTextVisible(false);
+    pLayout->addWidget(m_pwBar);
+    if (bCancellable)
+    {
+        m_pwCancel = new QPushButton(tr("Cancel"), this);
+        connect(m_pwCancel, &QPushButton::clicked, this, &CProgressDialog::Cancel);
+        pLayout->addWidget(m_pwCancel);
+    }
+}
+
+void CProgressDialog::SetProgress(int nValue, const QString& strText)
+{
+    if (!m_bBusy)
+        m_pwBar->setValue(nValue);
+    m_pwLabel->setText(strText);
+}
+
+void CProgressDialog::Cancel()
+{
+    m_bCancelled = true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// The modal progress window of long operations. It never closes itself;
+// its owner polls IsCancelled and deletes it.
+class CProgressDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    CProgressDialog(QWidget* pParent, int nSteps, bool bCancellable);
+
+    void SetProgress(int nValue, const QString& strText);
+    bool IsCancelled() const { return m_bCancelled; }
+
+    QProgressBar* GetProgressBar() const { return m_pwBar; }
+    QLabel* GetLabel() const { return m_pwLabel; }
+    // Null when the dialog cannot be cancelled.
+    QPushButton* GetCancelButton() const { return m_pwCancel; }
+
+public slots:
+    void Cancel();
+
+private:
+    QLabel* m_pwLabel;
+    QProgressBar* m_pwBar;
+    QPushButton* m_pwCancel = nullptr;
+    bool m_bBusy;
+    bool m_bCancelled = false;
+};
