@@ -284,11 +284,13 @@ void CMiniColorDialog::LastClicked()
 void CMiniColorDialog::SyncControls()
 {
     m_bUpdating = true;
+    // A grey has no hue; the bars show hue 0 while the colour stays the grey
+    // it is (a saturation set on a grey must not tint it red).
     QColor cHsv = m_cColor.toHsv();
     if (cHsv.hsvHue() == -1)
     {
         cHsv.setHsv(0, cHsv.hsvSaturation(), cHsv.value(), cHsv.alpha());
-        m_cColor = cHsv.toRgb();
+        m_cColor = m_cColor.toRgb();
     }
     const int nRed = m_cColor.red();
     const int nGreen = m_cColor.green();
