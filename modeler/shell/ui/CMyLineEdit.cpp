@@ -1,0 +1,10 @@
+#include "shell/ui/CMyLineEdit.h"
+
+#include "shell/ui/CCMyLineEditBuddy.h"
+
+void CMyLineEdit::focusInEvent(QFocusEvent* pEvent)
+{
+    QLineEdit::focusInEvent(pEvent);
+    if (m_pBuddy != nullptr)
+        m_pBuddy->OnLineEditFocusIn(this);
+}
