@@ -283,7 +283,7 @@ public:
     // the mesh replaces it. Every force then hears of the changed mesh, or,
     // while the compute defers mesh-force updates, the mesh id is queued.
     void CopyMeshIntoGeometry(const NodeSkin* pSkin, int nMeshId, const ZelVector3& vPoint, int nCategory,
-                              const float* pTransform);
+                              const float* pTransform) override;
     const ModelComputeState& GetComputeState() const override { return m_sComputeState; }
     bool IsNodeEditingMode() const override { return m_bNodeEditing; }
     bool HasPlacementLimit() const override { return false; }
