@@ -8,6 +8,11 @@
 #include "ZelViewMath.h"
 
 #include "RecordingSysApp.h"
+#include "TestDataFiles.h"
+#include "gl/GlTestContext.h"
+#include "node/gl/ModelerGlRenderers.h"
+
+#include <GL/glew.h>
 
 #include <gtest/gtest.h>
 
@@ -104,4 +109,40 @@ TEST_F(FbxCameraTest, TheCameraNameIsKeptButNotThroughUndo)
     m_app.m_bApplyingUndo = false;
     EXPECT_TRUE(read.ReadXml(xml));
     EXPECT_EQ(read.GetCameraName(), "Shot 1");
+}
+
+TEST_F(FbxCameraTest, ApplyLooksThroughTheSceneCameraAndPicksInsideTheLetterbox)
+{
+    GlTestContext context(64, 64);
+    REQUIRE_GL_CONTEXT(context);
+    InstallModelerGlRenderers();
+    FbxPreviewCreate(m_owner.m_scene, TestDataPath("scenes/yup_scene.fbx").c_str());
+    ASSERT_TRUE(m_owner.m_scene);
+    ASSERT_TRUE(m_owner.m_scene->LoadFile()) << m_owner.m_scene->GetImportError();
+    m_projection.SetCameraName("CamParent");
+    m_projection.SetViewportSize(64, 64);
+    EXPECT_NEAR(m_projection.GetFixedAspect(), 4.0f / 3.0f, 1e-5f);
+    glViewport(0, 8, 64, 48);
+    CProjection::SetLetterboxOffset(0, 8);
+    m_projection.OnHover(20, 30);
+    m_view.m_bOrthographic = 1;
+
+    m_projection.Apply(true);
+    CProjection::SetLetterboxOffset(0, 0);
+    EXPECT_NEAR(m_view.m_fNear, 2.0f, 1e-6f);
+    EXPECT_NEAR(m_projection.GetAspectRatio(), 4.0f / 3.0f, 1e-5f);
+    EXPECT_EQ(m_view.m_bOrthographic, 0);
+    double adPerspective[16];
+    ZelViewMath::Perspective(m_view.m_fFieldOfView, m_projection.GetAspectRatio(), m_view.m_fNear, m_view.m_fFar,
+                             adPerspective);
+    double adRegion[16];
+    double adPick[16];
+    const int aiViewport[4] = {0, 8, 64, 48};
+    ZelViewMath::PickMatrix(20.0, 30.0, 6.0, 6.0, aiViewport, adRegion);
+    ZelViewMath::Multiply(adRegion, adPerspective, adPick);
+    for (int i = 0; i < 16; ++i)
+    {
+        EXPECT_NEAR(m_view.m_adProjection[i], adPerspective[i], 1e-5) << i;
+        EXPECT_NEAR(m_view.m_adPickProjection[i], adPick[i], 1e-4) << i;
+    }
 }
