@@ -147,6 +147,32 @@ TEST_F(OrthoProjectionTest, ARubberBandInXZSpansXAndZAndAllOfY)
     EXPECT_EQ(m_grid.GetDragMode(), 1);
 }
 
+TEST_F(OrthoProjectionTest, AShiftDragZoomsToItsBoxUnlessItIsNarrow)
+{
+    CXYPlane plane(&m_grid, &m_view);
+    m_app.m_bShiftDown = true;
+    m_app.m_abNavigationInput[0] = true;
+    const struct
+    {
+        int nReleaseX;
+        bool bZooms;
+    } aCases[] = {{400, true}, {105, false}};
+    for (const auto& c : aCases)
+    {
+        PixelsAreUnits(m_grid, 1000);
+        const ZelRect before = m_grid.GetView();
+        plane.OnLeftPress(100, 100, m_state, true, false);
+        plane.OnDrag(c.nReleaseX, 400, c.nReleaseX - 100, 300, m_state, true, nullptr);
+        plane.OnLeftRelease(c.nReleaseX, 400, m_state, true);
+        if (c.bZooms)
+            EXPECT_LT(m_grid.GetView().Height(), 0.5f * before.Height());
+        else
+            EXPECT_EQ(m_grid.GetView(), before);
+        ZelBox box;
+        EXPECT_FALSE(plane.GetRubberBandBox(box)) << "a zoom box selects nothing";
+    }
+}
+
 TEST_F(OrthoProjectionTest, ZoomBoxScalesTheRectangleAboutItsCentre)
 {
     CXZPlane plane(&m_grid, &m_view);
