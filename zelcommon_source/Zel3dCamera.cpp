@@ -21,18 +21,19 @@ struct Zel3dCamera::Def
         (void)state;
         (void)nDelta;
     }
-    void OnMouseDrag(ZelMouseState& state, float fDx, float fDy)
+    void OnMouseDrag(ZelMouseState& state, float fDx, float fDy, bool* pConsumed)
     {
         (void)state;
         (void)fDx;
         (void)fDy;
+        (void)pConsumed;
     }
-    void FrameBox(const ZelBox& box, const float afDirection[3], const float afUp[3], float fScale)
+    void FrameBox(const ZelBox& box, const float afRight[3], const float afUp[3], float fMargin)
     {
         (void)box;
-        (void)afDirection;
+        (void)afRight;
         (void)afUp;
-        (void)fScale;
+        (void)fMargin;
     }
     void GetNavigationProperties(std::vector<ZelProperty*>& properties) { (void)properties; }
     void SelectFocalPoint() {}
@@ -90,14 +91,14 @@ void Zel3dCamera::OnMouseWheel(ZelMouseState& state, int16_t nDelta)
     m_pDef->OnMouseWheel(state, nDelta);
 }
 
-void Zel3dCamera::OnMouseDrag(ZelMouseState& state, float fDx, float fDy)
+void Zel3dCamera::OnMouseDrag(ZelMouseState& state, float fDx, float fDy, bool* pConsumed)
 {
-    m_pDef->OnMouseDrag(state, fDx, fDy);
+    m_pDef->OnMouseDrag(state, fDx, fDy, pConsumed);
 }
 
-void Zel3dCamera::FrameBox(const ZelBox& box, const float afDirection[3], const float afUp[3], float fScale)
+void Zel3dCamera::FrameBox(const ZelBox& box, const float afRight[3], const float afUp[3], float fMargin)
 {
-    m_pDef->FrameBox(box, afDirection, afUp, fScale);
+    m_pDef->FrameBox(box, afRight, afUp, fMargin);
 }
 
 void Zel3dCamera::GetNavigationProperties(std::vector<ZelProperty*>& properties)
@@ -123,6 +124,26 @@ ZelProperty* Zel3dCamera::GetNavigationTypeProperty() const
 float Zel3dCamera::GetGridHalfSize() const
 {
     return m_pDef->GetGridHalfSize();
+}
+
+bool Zel3dCamera::Animate()
+{
+    return false;
+}
+
+void Zel3dCamera::DrawViewOverlay(RenderContext* pContext)
+{
+    (void)pContext;
+}
+
+void Zel3dCamera::ScaleView(float fFactor)
+{
+    (void)fFactor;
+}
+
+CNavigation* Zel3dCamera::GetNavigation() const
+{
+    return nullptr;
 }
 
 ZelRgba Zel3dCamera::GetIconColor() const

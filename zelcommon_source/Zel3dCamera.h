@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class CNavigation;
 class ZelBox;
 class ZelMouseState;
 class ZelProperty;
@@ -34,9 +35,11 @@ public:
     virtual void OnMousePress(ZelMouseState& state);
     virtual void OnMouseRelease(ZelMouseState& state);
     virtual void OnMouseWheel(ZelMouseState& state, int16_t nDelta);
-    virtual void OnMouseDrag(ZelMouseState& state, float fDx, float fDy);
-    // Frames the box seen along the direction with the up vector.
-    virtual void FrameBox(const ZelBox& box, const float afDirection[3], const float afUp[3], float fScale);
+    // pConsumed (may be null) becomes true when the step moved the camera.
+    virtual void OnMouseDrag(ZelMouseState& state, float fDx, float fDy, bool* pConsumed);
+    // Frames the box, each half-extent times the margin; right and up are the
+    // view's axes, which schemes that turn the camera take as its own.
+    virtual void FrameBox(const ZelBox& box, const float afRight[3], const float afUp[3], float fMargin);
     virtual void GetNavigationProperties(std::vector<ZelProperty*>& properties);
     virtual void SelectFocalPoint();
     virtual void FrameParent();
@@ -44,6 +47,15 @@ public:
     virtual ZelProperty* GetNavigationTypeProperty() const;
     // Half the size of the view's ground grid; 10 here.
     virtual float GetGridHalfSize() const;
+    // True while the camera still moves by itself; false here.
+    bool Animate() override;
+    // The camera's own drawing over a view that looks through it; nothing here.
+    virtual void DrawViewOverlay(RenderContext* pContext);
+    // Scales the camera's placement about the origin (a rescaled scene);
+    // nothing here.
+    virtual void ScaleView(float fFactor);
+    // The scheme that moves the camera; null here.
+    virtual CNavigation* GetNavigation() const;
 
     // The camera's icon colour: (1, 1, 0, 1) selected, (0.9, 0.8, 1, 1)
     // otherwise; the GL library makes it the current colour

@@ -52,3 +52,12 @@ void RenderContext::Capture(const double adModelview[16], const double adProject
     if (fPixels != 0.0f)
         m_fWorldPerPixel = 1.0f / fPixels;
 }
+
+void RenderContext::TakeCamera(const ZelMatrix4& world, float fFieldOfView)
+{
+    m_matModelview = world;
+    m_matCameraToWorld = world;
+    m_matCameraToWorld.Invert();
+    m_bAutoClip = 1;
+    m_fFieldOfView = fFieldOfView;
+}

@@ -70,6 +70,11 @@ public:
     // copies, the camera frame, the projection's pixel size and the world
     // size of a pixel. With bPick the pick projection is left as the pick
     // pass set it; a depth pass keeps the viewport.
+    // What a camera hands the view before the frame: its world matrix as the
+    // modelview, the inverse (the view matrix the projection loads), its
+    // field of view, and near and far following the scene.
+    void TakeCamera(const ZelMatrix4& world, float fFieldOfView);
+
     void Capture(const double adModelview[16], const double adProjection[16], const int32_t aiViewport[4],
                  uint32_t uiWidth, uint32_t uiHeight, bool bPick);
 };

@@ -85,6 +85,8 @@ public:
     // "show" for each ShowGlobalProperties, then each opened group's name.
     std::vector<std::string> m_vGlobalProperties;
     double m_dTimeSeconds = 0.0;
+    // Answers GetSceneCameras.
+    std::vector<Zel3dCamera*> m_vSceneCameras;
     // Answers CreateCurveProperty when set.
     std::function<ZelProperty*(ZelPropertyContainer*, const char*, bool)> m_fnCreateCurveProperty;
     // Answer MakeRelativePath and MakeAbsolutePath when set.
@@ -114,6 +116,7 @@ public:
     bool IsAutoSaving() override { return m_bAutoSaving; }
     std::string GetAppDirectory() override { return m_strAppDirectory; }
     double GetTimeSeconds() override { return m_dTimeSeconds; }
+    void GetSceneCameras(std::vector<Zel3dCamera*>& cameras) override { cameras = m_vSceneCameras; }
     ZelProperty* CreateCurveProperty(ZelPropertyContainer* pContainer, const char* pName, bool bPersistent) override;
     std::string MakeRelativePath(const char* pPath) override;
     std::string MakeAbsolutePath(const char* pPath) override;

@@ -1,5 +1,7 @@
 #include "Zel3dCamera.h"
 
+#include "ZelMouseState.h"
+
 #include "RecordingSysApp.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,12 @@ TEST_F(Zel3dCameraTest, ANewCameraAnswersTheNeutralDefaults)
     std::vector<ZelProperty*> properties;
     m_camera.GetNavigationProperties(properties);
     EXPECT_TRUE(properties.empty());
+    EXPECT_FALSE(m_camera.Animate());
+    EXPECT_EQ(m_camera.GetNavigation(), nullptr);
+    ZelMouseState state;
+    bool bConsumed = false;
+    m_camera.OnMouseDrag(state, 5.0f, 5.0f, &bConsumed);
+    EXPECT_FALSE(bConsumed);
 
     m_camera.SetProjectionType(1);
     EXPECT_EQ(m_camera.GetProjectionType(), 1);

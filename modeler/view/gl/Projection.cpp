@@ -6,6 +6,7 @@
 #include "ZelMasterXMLInterface.h"
 #include "ZelRect.h"
 #include "ZelSysApp.h"
+#include "ZelViewMath.h"
 #include "ZelViewportOffset.h"
 #include "gl/ZelTextureText.h"
 
@@ -342,4 +343,38 @@ void CProjection::DrawGroundGrid()
     m_pGrid->SetView(ZelRect(-fHalf, -fHalf, fHalf, fHalf));
     m_pGrid->DrawGridInView();
     glPopAttrib();
+}
+
+void CProjection::BuildPickProjection(ViewMatrices& matrices, const int32_t aiViewport[4], int nOffsetX,
+                                      int nOffsetY) const
+{
+    const int aiView[4] = {aiViewport[0], aiViewport[1], aiViewport[2], aiViewport[3]};
+    double adPick[16];
+    ZelViewMath::PickMatrix(static_cast<double>(m_nLastX + aiViewport[0] - nOffsetX),
+                            static_cast<double>(aiViewport[1] + m_nLastY - nOffsetY), 6.0, 6.0, aiView, adPick);
+    ZelViewMath::Multiply(adPick, matrices.m_adProjection, matrices.m_adPickProjection);
+    matrices.m_bPick = true;
+}
+
+void CProjection::LoadView(const ViewMatrices& matrices, bool bPick)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(matrices.m_adProjection);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(matrices.m_adModelview);
+    if (bPick && matrices.m_bPick)
+    {
+        for (int i = 0; i < 16; ++i)
+            m_pView->m_adPickProjection[i] = matrices.m_adPickProjection[i];
+    }
+    m_pView->m_bOrthographic = matrices.m_bOrthographic ? 1 : 0;
+    CaptureView(bPick);
+}
+
+void CProjection::ReadViewport(int32_t aiViewport[4])
+{
+    GLint aiView[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, aiView);
+    for (int i = 0; i < 4; ++i)
+        aiViewport[i] = aiView[i];
 }

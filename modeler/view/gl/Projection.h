@@ -1,6 +1,7 @@
 #pragma once
 
 #include "view/FrustumCull.h"
+#include "view/ViewMatrices.h"
 
 #include "ZelBox.h"
 
@@ -111,6 +112,14 @@ public:
 protected:
     // The ground grid of the perspective views, covering the scene bounds.
     void DrawGroundGrid();
+    // The pick projection: the 6 x 6 pixel region about the last pointer
+    // position (shifted by the offset) in front of the projection.
+    void BuildPickProjection(ViewMatrices& matrices, const int32_t aiViewport[4], int nOffsetX, int nOffsetY) const;
+    // Loads both matrices, stores the pick projection when picking and the
+    // orthographic flag, then captures the view.
+    void LoadView(const ViewMatrices& matrices, bool bPick);
+    // The GL viewport.
+    static void ReadViewport(int32_t aiViewport[4]);
 
     ZelGrid* m_pGrid;
     RenderContext* m_pView;
