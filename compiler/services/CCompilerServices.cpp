@@ -1,12 +1,12 @@
 #include "services/CCompilerServices.h"
 
+#include "ZelConsoleTags.h"
 #include "ZelProperty.h"
 #include "ZelQtImage.h"
 #include "ZelRandomGuid.h"
 #include "ZelStoredPath.h"
 #include "services/CompilerSurfaceFormat.h"
 #include "services/ConsoleOutput.h"
-#include "services/ConsoleTags.h"
 #include "services/DocumentSelection.h"
 #include "services/TextureInvalidation.h"
 #include "services/gl/TexturePurge.h"
