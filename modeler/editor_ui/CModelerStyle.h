@@ -16,12 +16,12 @@ public:
     CModelerStyle(const CModelerStyle&) = delete;
     CModelerStyle& operator=(const CModelerStyle&) = delete;
 
-    int styleHint(StyleHint eHint, const QStyleOption* pOption, const QWidget* pWidget,
-                  QStyleHintReturn* pReturnData) const override;
+    int styleHint(StyleHint eHint, const QStyleOption* pOption = nullptr, const QWidget* pWidget = nullptr,
+                  QStyleHintReturn* pReturnData = nullptr) const override;
     QSize sizeFromContents(ContentsType eType, const QStyleOption* pOption, const QSize& size,
-                           const QWidget* pWidget) const override;
+                           const QWidget* pWidget = nullptr) const override;
     void drawPrimitive(PrimitiveElement eElement, const QStyleOption* pOption, QPainter* pPainter,
-                       const QWidget* pWidget) const override;
+                       const QWidget* pWidget = nullptr) const override;
 
 private:
     // Answers the sizes and the two indicators; owned here, never the
