@@ -146,6 +146,10 @@ TEST_F(ModelerProgramTest, AFailedRawExportSaysWhyAndWritesNothing)
         {{"-export_raw", Path("out/x.raw"), Path("models/garbage.vpm")}, "invalid or corrupt"},
         {{"-export_raw", Path("out/missing/x.raw"), Path("models/rock.vpm")}, "could not be opened for writing"},
         {{"-export_raw", Path("out/x.raw")}, "needs a model file"},
+        // Neither job waits for a box.
+        {{"-store_process", Path("out/store"), Path("models/missing.vpm")}, "cannot be found"},
+        {{"-store_process", Path("out/store"), Path("models/rock.vpm")}, "is not supported"},
+        {{"-dbimages", Path("models/missing.txt")}, "cannot be read"},
     };
     for (const auto& testCase : cases)
     {

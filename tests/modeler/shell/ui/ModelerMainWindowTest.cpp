@@ -63,10 +63,10 @@ QStringList FilesBelow(const QString& strFolder)
 }
 
 // A window of each kind over a fresh settings store and a scratch folder.
-class MainWindowTest : public ::testing::Test
+class ModelerMainWindowTest : public ::testing::Test
 {
 protected:
-    MainWindowTest() { EnsureWidgetsApplication(); }
+    ModelerMainWindowTest() { EnsureWidgetsApplication(); }
 
     void SetUp() override
     {
@@ -88,7 +88,7 @@ protected:
     QTemporaryDir m_folder;
 };
 
-TEST_F(MainWindowTest, ABatchWindowBuildsNoWidgetNorTimerAndNeverTouchesTheStore)
+TEST_F(ModelerMainWindowTest, ABatchWindowBuildsNoWidgetNorTimerAndNeverTouchesTheStore)
 {
     {
         MainWindow window(false);
@@ -103,7 +103,20 @@ TEST_F(MainWindowTest, ABatchWindowBuildsNoWidgetNorTimerAndNeverTouchesTheStore
     EXPECT_TRUE(FilesBelow(m_store.Path()).isEmpty()) << FilesBelow(m_store.Path()).join(' ').toStdString();
 }
 
-TEST_F(MainWindowTest, OnlyAShownWindowReadsAndStoresThePreferences)
+TEST_F(ModelerMainWindowTest, BatchConsoleOutputKeepsOnlyFailuresOnTheErrorStream)
+{
+    MainWindow window(false);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    for (const char* pText : {"<error>no texture\n", "<warning>dropped\n", "plain, dropped\n",
+                              "<t+><alert>File [a.vpm] cannot be found.\n"})
+        window.PrintConsole(pText);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "no texture\nFile [a.vpm] cannot be found.\n");
+    EXPECT_EXIT(window.PrintConsole("<fatal>out of memory\n"), testing::ExitedWithCode(1), "out of memory");
+}
+
+TEST_F(ModelerMainWindowTest, OnlyAShownWindowReadsAndStoresThePreferences)
 {
     const struct
     {
@@ -127,7 +140,7 @@ TEST_F(MainWindowTest, OnlyAShownWindowReadsAndStoresThePreferences)
     EXPECT_EQ(store.allKeys().size(), SAppPreferences::kKeyCount);
 }
 
-TEST_F(MainWindowTest, LoadImageGivesBottomRowFirstInBlueGreenRedOrderWithPaddedRows)
+TEST_F(ModelerMainWindowTest, LoadImageGivesBottomRowFirstInBlueGreenRedOrderWithPaddedRows)
 {
     const struct
     {
@@ -169,7 +182,7 @@ TEST_F(MainWindowTest, LoadImageGivesBottomRowFirstInBlueGreenRedOrderWithPadded
     }
 }
 
-TEST_F(MainWindowTest, StoredPathsAreRelativeToTheActiveModelsFolder)
+TEST_F(ModelerMainWindowTest, StoredPathsAreRelativeToTheActiveModelsFolder)
 {
     MainWindow window(false);
     const std::string strAppFolder = window.GetAppDirectory();
@@ -192,7 +205,7 @@ TEST_F(MainWindowTest, StoredPathsAreRelativeToTheActiveModelsFolder)
     EXPECT_EQ(window.MakeRelativePath((strFolder + "/tex/bark.png").c_str()), "tex/bark.png");
 }
 
-TEST_F(MainWindowTest, ASavedModelKeepsItsTexturePathsWhereverItMoves)
+TEST_F(ModelerMainWindowTest, ASavedModelKeepsItsTexturePathsWhereverItMoves)
 {
     ASSERT_TRUE(QDir(m_folder.path()).mkpath("first/tex"));
     ASSERT_TRUE(QDir(m_folder.path()).mkpath("second/tex"));
@@ -220,7 +233,7 @@ TEST_F(MainWindowTest, ASavedModelKeepsItsTexturePathsWhereverItMoves)
     EXPECT_TRUE(bFound) << "the texture path was stored relative to the model";
 }
 
-TEST_F(MainWindowTest, TimeCountsFromConstructionAndMultithreadingFollowsTheCompute)
+TEST_F(ModelerMainWindowTest, TimeCountsFromConstructionAndMultithreadingFollowsTheCompute)
 {
     MainWindow window(false);
     const double dStart = window.GetTimeSeconds();
@@ -249,7 +262,7 @@ TEST_F(MainWindowTest, TimeCountsFromConstructionAndMultithreadingFollowsTheComp
 #endif
 }
 
-TEST_F(MainWindowTest, AModelThatCannotBeOpenedLeavesNoWindowAndTheRecentFiles)
+TEST_F(ModelerMainWindowTest, AModelThatCannotBeOpenedLeavesNoWindowAndTheRecentFiles)
 {
     const QString strMissing = Scratch("gone.vpm");
     const QString strOther = Scratch("kept.vpm");
@@ -260,7 +273,7 @@ TEST_F(MainWindowTest, AModelThatCannotBeOpenedLeavesNoWindowAndTheRecentFiles)
     EXPECT_EQ(QSettings().value("recentFileList").toStringList(), QStringList{strOther});
 }
 
-TEST_F(MainWindowTest, TheCommandLineSlotsAreCalledByName)
+TEST_F(ModelerMainWindowTest, TheCommandLineSlotsAreCalledByName)
 {
     MainWindow window(false);
     bool bResult = true;
