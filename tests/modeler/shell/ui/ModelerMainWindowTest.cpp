@@ -19,6 +19,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMetaObject>
 #include <QSettings>
@@ -231,6 +233,22 @@ TEST_F(ModelerMainWindowTest, ASavedModelKeepsItsTexturePathsWhereverItMoves)
     for (size_t i = 0; assets.GetMaterialAt(i) != nullptr; ++i)
         bFound = bFound || assets.GetMaterialAt(i)->LayerFile[0] == Scratch("second/tex/bark.png").toStdString();
     EXPECT_TRUE(bFound) << "the texture path was stored relative to the model";
+}
+
+TEST_F(ModelerMainWindowTest, ElidingKeepsBothEndsOfALongPath)
+{
+    const QFontMetrics metrics(QFont("Sans", 10));
+    const QString strPath = "/models/broadleaf/autumn/oak_with_a_very_long_name_007.vpm";
+    const int nFull = metrics.horizontalAdvance(strPath);
+    EXPECT_EQ(MainWindow::ElideTextMiddle(strPath, nFull, metrics), strPath) << "it fits";
+
+    const QString strElided = MainWindow::ElideTextMiddle(strPath, nFull / 2, metrics);
+    EXPECT_LT(metrics.horizontalAdvance(strElided), nFull / 2);
+    EXPECT_TRUE(strElided.startsWith("/models/")) << strElided.toStdString();
+    EXPECT_TRUE(strElided.endsWith("007.vpm")) << strElided.toStdString();
+    EXPECT_TRUE(strElided.contains("...")) << strElided.toStdString();
+
+    EXPECT_EQ(MainWindow::ElideTextMiddle(strPath, 1, metrics), strPath) << "no cut fits";
 }
 
 TEST_F(ModelerMainWindowTest, TimeCountsFromConstructionAndMultithreadingFollowsTheCompute)
