@@ -3,9 +3,9 @@
 #include "model/ModelFileReader.h"
 
 #include "ZelMasterXMLInterface.h"
+#include "ZelStoredPath.h"
 #include "ZelSysApp.h"
 #include "host/CCompilerHost.h"
-#include "host/StoredPath.h"
 #include "tree/WindComparison.h"
 
 #include <map>

@@ -1,5 +1,7 @@
 #include "CApplication.h"
 
+#include "CModelerStyle.h"
+
 const char* const CApplication::kOrganization = "Tamrel, Inc.";
 const char* const CApplication::kDomain = "tamrel.com";
 
@@ -16,6 +18,8 @@ int& SetAttributesFirst(int& nArgc)
 CApplication::CApplication(int& nArgc, char** apArgv, const char* pApplicationName)
     : QApplication(SetAttributesFirst(nArgc), apArgv)
 {
+    // The application owns the style.
+    setStyle(new CModelerStyle);
     setOrganizationName(QString::fromLatin1(kOrganization));
     setOrganizationDomain(QString::fromLatin1(kDomain));
     setApplicationName(QString::fromLatin1(pApplicationName));

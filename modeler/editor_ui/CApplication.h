@@ -2,10 +2,10 @@
 
 #include <QApplication>
 
-// The application object of the suite's GUI programs. Its organisation and
-// application names select the program's persistent settings store; GL
-// contexts of all windows share their objects, so that a render context
-// made once serves every view.
+// The application object of the suite's GUI programs, in the shared look
+// (CModelerStyle). Its organisation and application names select the
+// program's persistent settings store; GL contexts of all windows share
+// their objects, so that a render context made once serves every view.
 class CApplication : public QApplication
 {
 public:

@@ -1,4 +1,5 @@
 #include "ForceTestFixture.h"
+#include "TriangleMeshForce.h"
 
 #include "TestDataFiles.h"
 #include "XmlTestHelpers.h"
@@ -47,12 +48,9 @@ float ReadF32(const std::vector<unsigned char>& v, std::size_t uiOffset)
     return f;
 }
 
-// An included mesh force "Big Rock" with material 3 over one triangle with
-// corners (0, 0, 0), (1, 0, 0) and (0, 1, 0) whose normals (0, 0, 2) are
-// twice too long, at two levels of detail, moved by (0, 0, 5) and turned a
-// quarter about X (+Z turns to -Y, +Y to +Z). Its occlusion values make the
-// unoccluded shading factor (1 + 0 - 0.5) x 0.5 + 0.5 = 0.75. Material 7
-// was exported before, so material 3 is number 2 of the material cache.
+// An included mesh force "Big Rock" with material 3 over one triangle (see
+// AddTriangleMeshForce). Material 7 was exported before, so material 3 is
+// number 2 of the material cache.
 class ForceRawExportTest : public ForceTest
 {
 protected:
@@ -64,55 +62,7 @@ protected:
         m_pForce = MakeForce();
     }
 
-    CForceObject* MakeForce()
-    {
-        CAssets& assets = m_model.GetAssets();
-        SMeshAsset& mesh = *assets.GetMeshAt(assets.AddMesh("Triangle", -1));
-        m_pLod = &mesh.Lods[0];
-        const float afCorners[3][2] = {{0, 0}, {1, 0}, {0, 1}};
-        for (const auto& corner : afCorners)
-        {
-            SMeshVertex v;
-            v.Position = ZelVector3(corner[0], corner[1], 0.0f);
-            v.Normal = ZelVector3(0, 0, 2);
-            v.Tangent = ZelVector3(0, 1, 0);
-            v.Binormal = ZelVector3(1, 0, 0);
-            v.TexCoords[0] = 0.5f + corner[0];
-            v.TexCoords[1] = 0.25f + corner[1];
-            v.TexCoords2[0] = corner[1];
-            v.TexCoords2[1] = corner[0];
-            v.LightmapTexCoords[0] = 0.5f * corner[0];
-            v.LightmapTexCoords[1] = 0.5f * corner[1];
-            m_pLod->Vertices.push_back(v);
-        }
-        m_pLod->Indices = {0, 1, 2};
-        m_pLod->OrigScale = 1.0f;
-
-        CForceObject* pForce = NewForce("Big Rock");
-        Prop(pForce, "Force:Type")->SetInt(CForceObject::kMesh);
-        AssetLibrary::AssetList meshes;
-        assets.GetMeshList(meshes);
-        pForce->SetMeshList(meshes);
-        pForce->SetMaterialList({{"Bark", kMaterial}});
-        Prop(pForce, "Mesh:Mesh")->SetInt(mesh.ID);
-        Prop(pForce, "Mesh:Material:Material")->SetInt(kMaterial);
-        Prop(pForce, "Mesh:Include in model")->SetBool(true);
-        Prop(pForce, "Mesh:Material:Ambient Occlusion:Offset")->SetFloat(0.0);
-        Prop(pForce, "Mesh:Material:Ambient Occlusion:Contrast")->SetFloat(0.5);
-        Prop(pForce, "Mesh:Material:Ambient Occlusion:Min")->SetFloat(0.1);
-        Prop(pForce, "Mesh:Material:Ambient Occlusion:Max")->SetFloat(1.0);
-        pForce->SetTranslation({0, 0, 5});
-        pForce->SetRotation(ZelAxisAngle(1, 0, 0, 90));
-        // The view places the object by its local matrix.
-        ZelMatrix4 matPlace;
-        pForce->GetMatrix(matPlace);
-        pForce->SetLocalMatrix(matPlace);
-        pForce->UpdateFromProperties();
-        pForce->SetLodCount(2, true);
-        // A change of kind named the force after it.
-        pForce->SetName("Big Rock");
-        return pForce;
-    }
+    CForceObject* MakeForce() { return AddTriangleMeshForce(m_model, "Big Rock", kMaterial, &m_pLod); }
 
     // What WriteRawGeometry appended to an empty file (nothing when it
     // answered false).

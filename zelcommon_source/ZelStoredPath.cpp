@@ -1,4 +1,4 @@
-#include "host/StoredPath.h"
+#include "ZelStoredPath.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "services/RandomGuid.h"
+#include "ZelRandomGuid.h"
 
 #include <QUuid>
 

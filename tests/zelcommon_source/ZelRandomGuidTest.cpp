@@ -1,4 +1,4 @@
-#include "services/RandomGuid.h"
+#include "ZelRandomGuid.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace
 {
 
-TEST(RandomGuid, EveryIdentifierIsANewVersionFourUuidInFieldOrder)
+TEST(ZelRandomGuid, EveryIdentifierIsANewVersionFourUuidInFieldOrder)
 {
     std::set<ZelGuid> seen;
     for (int i = 0; i < 1000; ++i)

@@ -2,7 +2,8 @@
 
 #include <string>
 
-// The Compiler's rules for paths stored in its files and in model files.
+// The rules for paths stored in settings and model files, shared by both
+// programs: a stored path is relative to the folder of the file holding it.
 
 // The folder part of a path: everything up to and including its last '/' or
 // '\\'; empty when it has neither.

@@ -1,4 +1,4 @@
-#include "host/StoredPath.h"
+#include "ZelStoredPath.h"
 
 #include <QDir>
 
@@ -7,14 +7,14 @@
 namespace
 {
 
-TEST(StoredPath, FolderFromPathKeepsTheLastSeparator)
+TEST(ZelStoredPath, FolderFromPathKeepsTheLastSeparator)
 {
     EXPECT_EQ(FolderFromPath("/work/trees/oak.vpm"), "/work/trees/");
     EXPECT_EQ(FolderFromPath("C:\\trees\\oak.vpm"), "C:\\trees\\");
     EXPECT_EQ(FolderFromPath("oak.vpm"), "");
 }
 
-TEST(StoredPath, StoredPathsResolveByTheCompilersRules)
+TEST(ZelStoredPath, StoredPathsResolveByTheCompilersRules)
 {
     struct Case
     {

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "ZelSysApp.h"
+#include "shell/SAppPreferences.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CTreeDocument;
+class QFontMetrics;
+
+// The Modeler's top-level window and its one application object: every
+// part of the Modeler reaches the console, undo, paths, images, time and
+// the preferences through the ZelSysApp operations answered here.
+//
+// Built to be shown or in batch mode. A batch window (the command line's
+// raw export) builds no widget and no timer, never reads or writes the
+// settings store and keeps the preferences' defaults; it owns the tree
+// windows it opens and acts on the one opened last. Batch console output
+// is dropped, except failures ("<error>", "<alert>", "<fatal>"), which go
+// to standard error without their tags; a fatal one ends the process with 1.
+//
+// The tree windows are documents here; the screen form with its document
+// area, docks and idle loop grows on this class.
+class MainWindow : public QMainWindow, public ZelSysApp
+{
+    Q_OBJECT
+
+public:
+    // bShow false: batch mode.
+    explicit MainWindow(bool bShow);
+    // A shown window stores its preferences; a batch one stores nothing.
+    ~MainWindow() override;
+
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // The tree window being opened while a load runs, else the one opened
+    // last; null without one.
+    CTreeDocument* GetActiveTreeWindow() const;
+    // A copy of the document's file path (empty for a new document).
+    static std::string GetDocumentPath(const CTreeDocument& document);
+    // The folder paths in the document's files are relative to, ending with
+    // '/': the folder of the file being read or written, else of the last
+    // file loaded or saved, else the application folder.
+    std::string GetDocumentFolder(const CTreeDocument& document);
+    // The text, or its middle elided ("abc...xyz") until it is narrower than
+    // nWidth pixels in the metrics; unchanged when no such cut fits.
+    static QString ElideTextMiddle(const QString& strText, int nWidth, const QFontMetrics& metrics);
+
+    // Opens a model file in a new tree window, which becomes the one opened
+    // last. On failure (the document says why) the path leaves the recent
+    // files, no window is left and false is answered.
+    bool OpenFile(const QString& strPath);
+
+    SAppPreferences& GetPreferences() { return m_sPreferences; }
+    const SAppPreferences& GetPreferences() const { return m_sPreferences; }
+    // Stops undo recording (PushUndo does nothing) while set.
+    void SetUndoSuspended(bool bSuspended) { m_bUndoSuspended = bSuspended; }
+
+public Q_SLOTS:
+    // --- the command line's operations, on the tree window opened last ------------------------
+    // A full compute, then leaf collision and culling; false without a tree
+    // window or when the compute did not finish.
+    bool ComputeCommandLineTree();
+    // With bUseBinary, the raw LOD geometry file beside strRawFile (see
+    // ExportRawLodFile); without, nothing is written. False without a tree
+    // window or when the file was not written whole.
+    bool ExportCommandLineTree(const QString& strRawFile, bool bUseBinary);
+    bool ExportCommandLineTree(const QString& strRawFile) { return ExportCommandLineTree(strRawFile, false); }
+    // -1: new seeds for every generator; any other value seeds the C
+    // library's generator first, so one seed gives one tree.
+    void RandomizeCommandLineTree(int nSeed);
+    // A failure is reported on the error stream ("Unable to set property").
+    void EditCommandLineTreeProperty(const QString& strGenerator, const QString& strProperty,
+                                     const QString& strValue);
+    // Starts the system-information tool beside the application, detached.
+    void SystemInformation();
+
+public:
+    // --- ZelSysApp ------------------------------------------------------------------------------
+    ZelGuid NewGuid() override;
+    // The shown window's active tree window; none in batch mode.
+    ZelDisplaySystem* GetActiveDisplaySystem() override;
+    void SetBatchMode(bool bBatch) override { m_bBatchMode = bBatch; }
+    bool IsBatchMode() override { return m_bBatchMode; }
+    int GetSampleCount() override { return m_sPreferences.GetShadowSampleCount(); }
+    bool WarnOnNodeEditLoss() override { return m_sPreferences.m_bWarnAboutNodeEditLosses; }
+    bool HighlightsSelectedGeneratorsNodes() override { return m_sPreferences.m_bHighlightSelectedGeneratorsNodes; }
+    bool AreSlidersShown() override { return m_sPreferences.m_bUseSliders; }
+    bool IsGradientBackground() override { return m_sPreferences.m_bGradientBackground; }
+    float GetOverlaySize() override { return m_sPreferences.m_fSizeIndicator; }
+    int GetWindDisplayMode() override { return m_sPreferences.m_nFanVisibility; }
+    void SetWindDisplayMode(int nMode) override { m_sPreferences.m_nFanVisibility = nMode; }
+    int GetControlScheme() override { return m_sPreferences.m_eControlScheme; }
+    // One thread per processor when bOn and the multithreading preference
+    // are both on, else one: the next parallel region runs with that.
+    void SetMultithreading(bool bOn) override;
+    // Serialised; may be called from OpenMP workers.
+    void PrintConsole(const char* pText) override;
+    // Into the open undo step of the active display system's document;
+    // nothing while undo is suspended or without one.
+    void PushUndo(ZelPropertyContainer* pObject, const char* pDescription, bool bCreated) override;
+    // The document states of the active tree window, so that a batch load
+    // reads like an interactive one.
+    bool IsLoadingModelFile() override;
+    bool IsSavingDocument() override;
+    bool IsActiveViewBusy() override;
+    bool IsApplyingUndo() override;
+    bool IsAutoSaving() override { return m_bAutoSaving; }
+    // The application folder, no trailing '/'.
+    std::string GetAppDirectory() override { return m_strAppDirectory; }
+    // Against the active tree window's document folder, else the
+    // application folder (ResolveStoredPath and RelativeStoredPath).
+    std::string MakeRelativePath(const char* pPath) override;
+    std::string MakeAbsolutePath(const char* pPath) override;
+    bool CopyFile(const char* pSource, const char* pDestination) override;
+    bool LoadImage(const char* pPath, bool bPadRows, int& nWidth, int& nHeight, int& nChannels,
+                   unsigned char*& pPixels) override;
+    unsigned char* ScaleImage(int nWidth, int nHeight, int nChannels, const unsigned char* pPixels, int nNewWidth,
+                              int nNewHeight) override;
+    // Seconds since construction, at single precision.
+    double GetTimeSeconds() override;
+    ZelProperty* CreateCurveProperty(ZelPropertyContainer* pContainer, const char* pName, bool bPersistent) override;
+
+private:
+    // The base of the stored paths: the active tree window's document
+    // folder, else the application folder and '/'.
+    std::string StoredPathBase();
+    // The failed path leaves the settings' recent-file list (not in batch
+    // mode, which never touches the store).
+    void ForgetRecentFile(const QString& strPath);
+
+    SAppPreferences m_sPreferences;
+    std::string m_strAppDirectory;
+    const std::chrono::steady_clock::time_point m_clockStart;
+    bool m_bBatchMode;
+    bool m_bConstructing = true;
+    bool m_bAutoSaving = false;
+    bool m_bUndoSuspended = false;
+    // Batch mode owns its tree windows; the shown form keeps them in its
+    // document area.
+    std::vector<std::unique_ptr<CTreeDocument>> m_vTreeWindows;
+    CTreeDocument* m_pLastOpenedTreeWindow = nullptr;
+    CTreeDocument* m_pLoadingTreeWindow = nullptr;
+    std::mutex m_consoleMutex;
+};

@@ -1,0 +1,117 @@
+#include "shell/ui/ModelerMain.h"
+
+#include "CApplication.h"
+#include "shell/ModelerCommandLine.h"
+#include "shell/ModelerMessageHandler.h"
+#include "shell/ui/MainWindow.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+const char* const kApplicationName = "VerdaxionModeler7";
+
+void PrintError(const std::string& strText)
+{
+    std::fputs(strText.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+// Relative to the folder the program was started in: the window's theme
+// may change the current folder later.
+void MakeAbsolute(std::string& strPath)
+{
+    if (!strPath.empty())
+        strPath = QFileInfo(QString::fromLocal8Bit(strPath.c_str())).absoluteFilePath().toLocal8Bit().toStdString();
+}
+
+// A batch run needs no screen: without one it runs on Qt's offscreen
+// platform instead of failing to start.
+void UseOffscreenPlatformWithoutDisplay()
+{
+    if (std::getenv("QT_QPA_PLATFORM") != nullptr || std::getenv("DISPLAY") != nullptr ||
+        std::getenv("WAYLAND_DISPLAY") != nullptr)
+        return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+bool IsReadableFile(const std::string& strPath)
+{
+    const QFileInfo info(QString::fromLocal8Bit(strPath.c_str()));
+    return info.isFile() && info.isReadable();
+}
+
+int RunRawExport(MainWindow& window, const SModelerCommandLine& commandLine)
+{
+    if (commandLine.m_strModelPath.empty())
+    {
+        PrintError("<verdaxion error> Option '-export_raw' needs a model file to export.\n");
+        return 1;
+    }
+    // The document and the export print their own reasons.
+    if (!window.OpenFile(QString::fromLocal8Bit(commandLine.m_strModelPath.c_str())))
+        return 1;
+    if (!window.ComputeCommandLineTree())
+    {
+        PrintError("<verdaxion error> The model [" + commandLine.m_strModelPath + "] could not be computed.\n");
+        return 1;
+    }
+    return window.ExportCommandLineTree(QString::fromLocal8Bit(commandLine.m_strRawFile.c_str()), true) ? 0 : 1;
+}
+} // namespace
+
+int ModelerMain(int nArgc, char** apArgv)
+{
+    qInstallMessageHandler(ModelerMessageHandler);
+    SModelerCommandLine commandLine = ParseModelerCommandLine(nArgc, apArgv);
+    if (commandLine.m_bExit)
+    {
+        PrintError(commandLine.m_strMessage);
+        return commandLine.m_nExitCode;
+    }
+    for (std::string* pPath : {&commandLine.m_strModelPath, &commandLine.m_strRawFile,
+                               &commandLine.m_strStoreFolder, &commandLine.m_strJobFile})
+        MakeAbsolute(*pPath);
+
+    // Neither job waits for a box: both end here with a message.
+    if (commandLine.m_bDatabaseImages)
+    {
+        if (!IsReadableFile(commandLine.m_strJobFile))
+            PrintError("<verdaxion error> The job file [" + commandLine.m_strJobFile + "] cannot be read.\n");
+        else
+            PrintError("<verdaxion error> Option '-dbimages' is not supported by this program.\n");
+        return 1;
+    }
+    if (!commandLine.m_bShowWindow || commandLine.m_bStoreProcess)
+        UseOffscreenPlatformWithoutDisplay();
+
+    CApplication application(nArgc, apArgv, kApplicationName);
+    if (commandLine.m_bStoreProcess)
+    {
+        MainWindow window(false);
+        if (commandLine.m_strModelPath.empty() ||
+            !window.OpenFile(QString::fromLocal8Bit(commandLine.m_strModelPath.c_str())))
+        {
+            PrintError("<verdaxion error> Option '-store_process' needs a model file that opens.\n");
+            return 1;
+        }
+        PrintError("<verdaxion error> Option '-store_process' is not supported by this program.\n");
+        return 1;
+    }
+    if (!commandLine.m_bShowWindow)
+    {
+        MainWindow window(false);
+        return RunRawExport(window, commandLine);
+    }
+
+    MainWindow window(true);
+    window.show();
+    if (!commandLine.m_strModelPath.empty())
+        window.OpenFile(QString::fromLocal8Bit(commandLine.m_strModelPath.c_str()));
+    return application.exec();
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+// The Modeler's whole run, from the command line alone:
+// - "-h" or an option without its value: the text on standard error, 255;
+// - "-export_raw <file> <model>": a batch run without any widget (see
+//   MainWindow): the model is opened and computed and its raw LOD geometry
+//   file written beside <file>; 0 only when all of that succeeded, else a
+//   message on standard error and 1;
+// - "-store_process <folder>" and "-dbimages <job file>": jobs that end the
+//   process by themselves and never wait for a box; a model or job file
+//   that cannot be opened gives a message and 1. This program runs neither
+//   job: it says so and answers 1;
+// - otherwise the shown window (with the model when one is named) and its
+//   event loop, whose result is answered.
+// Paths on the command line are made absolute before anything else runs.
+int ModelerMain(int nArgc, char** apArgv);

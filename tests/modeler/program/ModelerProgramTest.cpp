@@ -1,0 +1,174 @@
+// The built "Verdaxion Modeler" run as a build pipeline runs it.
+
+#include "../forces/TriangleMeshForce.h"
+#include "ProgramRun.h"
+#include "RecordingSysApp.h"
+
+#include "CSplineProperty.h"
+#include "assets/CAssets.h"
+#include "document/TreeDocument.h"
+#include "forces/CForceObject.h"
+#include "model/TreeModel.h"
+#include "node/AddSplineProperty.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::vector<unsigned char> FileBytes(const std::string& strPath)
+{
+    std::ifstream file(strPath, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The host a batch Modeler is for the model's own code: curve cells are
+// curve properties and the document answers its state.
+class BatchHost : public RecordingSysApp
+{
+public:
+    BatchHost()
+    {
+        m_bBatchMode = true;
+        m_fnCreateCurveProperty = [](ZelPropertyContainer* pContainer, const char* pName, bool) -> ZelProperty* {
+            return AddSplineProperty(pContainer, pName);
+        };
+    }
+    bool IsLoadingModelFile() override { return m_pDocument != nullptr && m_pDocument->IsLoadingFile(); }
+    bool IsSavingDocument() override { return m_pDocument != nullptr && m_pDocument->IsSaving(); }
+    bool IsActiveViewBusy() override { return m_pDocument != nullptr && m_pDocument->IsLoading(); }
+
+    const CTreeDocument* m_pDocument = nullptr;
+};
+
+class ModelerProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(QDir(m_folder.path()).mkpath("models"));
+        ASSERT_TRUE(QDir(m_folder.path()).mkpath("out"));
+        ASSERT_TRUE(QDir(m_folder.path()).mkpath("scratch"));
+    }
+
+    std::string Path(const char* pRelative) const { return (m_folder.path() + "/" + pRelative).toStdString(); }
+
+    // A model with one mesh force; the block that force writes once the
+    // model is loaded back and computed.
+    std::vector<unsigned char> WriteModelWithOneMeshForce(const std::string& strModel)
+    {
+        BatchHost host;
+        {
+            auto pWritten = std::make_unique<CTreeDocument>();
+            host.m_pDocument = pWritten.get();
+            CAssets& assets = pWritten->GetTreeModel().GetAssets();
+            AddTriangleMeshForce(pWritten->GetTreeModel(), "Rock",
+                                 assets.GetMaterialAt(assets.AddMaterial("Stone", -1))->ID);
+            // The model file carries the mesh itself.
+            assets.GetMeshAt(0)->Embedded = true;
+            EXPECT_TRUE(pWritten->Save(strModel, false));
+            host.m_pDocument = nullptr;
+        }
+        auto pRead = std::make_unique<CTreeDocument>();
+        host.m_pDocument = pRead.get();
+        CTreeModel& model = pRead->GetTreeModel();
+        EXPECT_TRUE(pRead->Load(strModel));
+        EXPECT_TRUE(model.Compute());
+        EXPECT_EQ(model.GetForces().size(), 1u);
+        std::vector<unsigned char> vBlock;
+        std::FILE* pFile = std::tmpfile();
+        if (pFile != nullptr && !model.GetForces().empty())
+        {
+            model.GetForces()[0]->WriteRawGeometry(pFile);
+            std::rewind(pFile);
+            for (int c = std::fgetc(pFile); c != EOF; c = std::fgetc(pFile))
+                vBlock.push_back(static_cast<unsigned char>(c));
+        }
+        if (pFile != nullptr)
+            std::fclose(pFile);
+        host.m_pDocument = nullptr;
+        return vBlock;
+    }
+
+    // Runs without a display: a batch run needs none.
+    SProgramRun Run(const std::vector<std::string>& vArguments) const
+    {
+        return RunProgram(MODELER_PATH, vArguments, Path("scratch"), {},
+                          {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+    }
+
+    QStringList OutputFiles() const
+    {
+        return QDir(m_folder.path() + "/out").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir m_folder;
+};
+
+TEST_F(ModelerProgramTest, RawExportWritesTheMeshForceBlockAndNothingElse)
+{
+    const std::vector<unsigned char> vBlock = WriteModelWithOneMeshForce(Path("models/rock.vpm"));
+    ASSERT_FALSE(vBlock.empty());
+
+    const SProgramRun run = Run({"-export_raw", Path("out/x.raw"), Path("models/rock.vpm")});
+    EXPECT_EQ(run.m_nExitCode, 0) << run.m_strError;
+    EXPECT_EQ(OutputFiles(), QStringList{"x_LOD0.bin"}) << "no raw file, no XML";
+    EXPECT_EQ(FileBytes(Path("out/x_LOD0.bin")), vBlock);
+}
+
+TEST_F(ModelerProgramTest, AFailedRawExportSaysWhyAndWritesNothing)
+{
+    ASSERT_FALSE(WriteModelWithOneMeshForce(Path("models/rock.vpm")).empty());
+    {
+        QFile garbage(QString::fromStdString(Path("models/garbage.vpm")));
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write("not a model at all");
+    }
+    const struct
+    {
+        std::vector<std::string> m_vArguments;
+        const char* m_pMessage;
+    } cases[] = {
+        {{"-export_raw", Path("out/x.raw"), Path("models/missing.vpm")}, "cannot be found"},
+        {{"-export_raw", Path("out/x.raw"), Path("models/garbage.vpm")}, "invalid or corrupt"},
+        {{"-export_raw", Path("out/missing/x.raw"), Path("models/rock.vpm")}, "could not be opened for writing"},
+        {{"-export_raw", Path("out/x.raw")}, "needs a model file"},
+        // Neither job waits for a box.
+        {{"-store_process", Path("out/store"), Path("models/missing.vpm")}, "cannot be found"},
+        {{"-store_process", Path("out/store"), Path("models/rock.vpm")}, "is not supported"},
+        {{"-dbimages", Path("models/missing.txt")}, "cannot be read"},
+    };
+    for (const auto& testCase : cases)
+    {
+        const SProgramRun run = Run(testCase.m_vArguments);
+        EXPECT_EQ(run.m_nExitCode, 1) << testCase.m_pMessage;
+        EXPECT_NE(run.m_strError.find(testCase.m_pMessage), std::string::npos) << run.m_strError;
+        EXPECT_TRUE(OutputFiles().isEmpty()) << testCase.m_pMessage;
+    }
+}
+
+TEST_F(ModelerProgramTest, HelpAndMissingOptionValuesExitWith255)
+{
+    const SProgramRun help = Run({"-h"});
+    EXPECT_EQ(help.m_nExitCode, 255);
+    EXPECT_EQ(help.m_strError.rfind("usage: ", 0), 0u) << help.m_strError;
+    const SProgramRun noFile = Run({Path("models/rock.vpm"), "-export_raw"});
+    EXPECT_EQ(noFile.m_nExitCode, 255);
+    EXPECT_EQ(noFile.m_strError, "<verdaxion error> Option '-export_raw' must be followed by a filename.\n");
+    EXPECT_TRUE(OutputFiles().isEmpty());
+}
+
+} // namespace
