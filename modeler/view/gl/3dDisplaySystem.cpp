@@ -649,54 +649,48 @@ void C3dDisplaySystem::SetGridSpacing(int nSpacing)
     ForTargetGrids([nSpacing](ZelGrid& grid) { grid.SetSpacing(nSpacing); });
 }
 
-// The snap setters change one member of the current grid's pair and write
-// the pair to the target grids.
+// The snap setters change one member of the current grid's pair (switch,
+// units) and write the pair to the target grids.
+void C3dDisplaySystem::SetSnap(SnapGetter get, SnapSetter set, const bool* pOn, const float* pUnits)
+{
+    bool bOn = false;
+    float fUnits = 0.0f;
+    (m_apGrid[m_layout.GetCurrentSlot()].get()->*get)(bOn, fUnits);
+    if (pOn != nullptr)
+        bOn = *pOn;
+    if (pUnits != nullptr)
+        fUnits = *pUnits;
+    ForTargetGrids([set, bOn, fUnits](ZelGrid& grid) { (grid.*set)(bOn, fUnits); });
+}
+
 void C3dDisplaySystem::SetTransSnapEnabled(bool bOn)
 {
-    bool bOld = false;
-    float fUnits = 0.0f;
-    m_apGrid[m_layout.GetCurrentSlot()]->GetTransSnap(bOld, fUnits);
-    ForTargetGrids([bOn, fUnits](ZelGrid& grid) { grid.SetTransSnap(bOn, fUnits); });
+    SetSnap(&ZelGrid::GetTransSnap, &ZelGrid::SetTransSnap, &bOn, nullptr);
 }
 
 void C3dDisplaySystem::SetTransSnapSpacing(float fSpacing)
 {
-    bool bOn = false;
-    float fOld = 0.0f;
-    m_apGrid[m_layout.GetCurrentSlot()]->GetTransSnap(bOn, fOld);
-    ForTargetGrids([bOn, fSpacing](ZelGrid& grid) { grid.SetTransSnap(bOn, fSpacing); });
+    SetSnap(&ZelGrid::GetTransSnap, &ZelGrid::SetTransSnap, nullptr, &fSpacing);
 }
 
 void C3dDisplaySystem::SetRotSnapEnabled(bool bOn)
 {
-    bool bOld = false;
-    float fUnits = 0.0f;
-    m_apGrid[m_layout.GetCurrentSlot()]->GetRotSnap(bOld, fUnits);
-    ForTargetGrids([bOn, fUnits](ZelGrid& grid) { grid.SetRotSnap(bOn, fUnits); });
+    SetSnap(&ZelGrid::GetRotSnap, &ZelGrid::SetRotSnap, &bOn, nullptr);
 }
 
 void C3dDisplaySystem::SetRotSnapUnits(float fUnits)
 {
-    bool bOn = false;
-    float fOld = 0.0f;
-    m_apGrid[m_layout.GetCurrentSlot()]->GetRotSnap(bOn, fOld);
-    ForTargetGrids([bOn, fUnits](ZelGrid& grid) { grid.SetRotSnap(bOn, fUnits); });
+    SetSnap(&ZelGrid::GetRotSnap, &ZelGrid::SetRotSnap, nullptr, &fUnits);
 }
 
 void C3dDisplaySystem::SetScaleSnapEnabled(bool bOn)
 {
-    bool bOld = false;
-    float fUnits = 0.0f;
-    m_apGrid[m_layout.GetCurrentSlot()]->GetScaleSnap(bOld, fUnits);
-    ForTargetGrids([bOn, fUnits](ZelGrid& grid) { grid.SetScaleSnap(bOn, fUnits); });
+    SetSnap(&ZelGrid::GetScaleSnap, &ZelGrid::SetScaleSnap, &bOn, nullptr);
 }
 
 void C3dDisplaySystem::SetScaleSnapUnits(float fUnits)
 {
-    bool bOn = false;
-    float fOld = 0.0f;
-    m_apGrid[m_layout.GetCurrentSlot()]->GetScaleSnap(bOn, fOld);
-    ForTargetGrids([bOn, fUnits](ZelGrid& grid) { grid.SetScaleSnap(bOn, fUnits); });
+    SetSnap(&ZelGrid::GetScaleSnap, &ZelGrid::SetScaleSnap, nullptr, &fUnits);
 }
 
 bool C3dDisplaySystem::IsGridShown() const

@@ -221,6 +221,10 @@ private:
     void FrameCurrentSlot();
     std::vector<Zel3dCamera*> CollectSceneCameras() const;
     template <typename Function> void ForTargetGrids(Function function);
+    using SnapGetter = void (ZelGrid::*)(bool&, float&) const;
+    using SnapSetter = void (ZelGrid::*)(bool, float);
+    // Null leaves that member of the pair as the current grid has it.
+    void SetSnap(SnapGetter get, SnapSetter set, const bool* pOn, const float* pUnits);
     RenderContext* const* Views() const { return m_apViewRaw; }
 
     // CViewStateSlots.
