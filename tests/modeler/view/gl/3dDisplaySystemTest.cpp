@@ -130,6 +130,14 @@ TEST_F(DisplaySystemTest, PointerAndSplittersGoThroughTheWindow)
     EXPECT_EQ(x, 7);
     ASSERT_EQ(m_owner.m_vErrors.size(), 1u);
     EXPECT_EQ(m_owner.m_vErrors[0], "Default reached in ConvertMouseToProjectionCoordinates( ) (LO_TWO_VERTICAL)\n");
+
+    m_display.SetLayout(9);
+    EXPECT_EQ(m_display.DetermineProjection(At(1, 1)), CViewportLayout::PT_UPPER_RIGHT);
+    m_display.ConvertMouseToProjectionCoordinates(At(1, 1), x, y);
+    const std::vector<std::string> errors = {
+        "Default reached in ConvertMouseToProjectionCoordinates( ) (LO_TWO_VERTICAL)\n",
+        "Default reached in DetermineProjection( )\n", "Default reached in ConvertMouseToProjectionCoordinates( )\n"};
+    EXPECT_EQ(m_owner.m_vErrors, errors);
 }
 
 TEST_F(DisplaySystemTest, ProjectionTypeRequestsOnTheCurrentSlot)
