@@ -1,0 +1,263 @@
+#pragma once
+
+#include "model/FrameViewSource.h"
+#include "view/SceneFraming.h"
+#include "view/ViewStateXml.h"
+#include "view/ViewportLayout.h"
+
+#include "ZelBox.h"
+#include "ZelDisplaySystem.h"
+#include "ZelMouseState.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDisplaySystemOwner;
+class CProjection;
+class CTreeModel;
+class RenderContext;
+class Zel3dCamera;
+class ZelGrid;
+class ZelMasterXMLInterface;
+
+// The viewport manager of a tree window: four viewports (slots), each with
+// its grid, render context and projection, shown one, two or four at a time;
+// the scene objects it draws (not owned), the scene bounds and the clipping
+// distances derived from them, framing, and the view part of the window's XML.
+class C3dDisplaySystem : public ZelDisplaySystem, public FrameViewSource, private CViewStateSlots
+{
+public:
+    // The slots start as XY plane (upper left), XZ plane (lower left),
+    // perspective (upper right) and YZ plane (lower right), all framed on
+    // the default scene.
+    C3dDisplaySystem();
+    ~C3dDisplaySystem() override;
+    C3dDisplaySystem(const C3dDisplaySystem&) = delete;
+    C3dDisplaySystem& operator=(const C3dDisplaySystem&) = delete;
+
+    // The window sets both right after construction, before any projection
+    // is replaced (an imported-camera view keeps the owner it was made with).
+    void SetOwner(CDisplaySystemOwner* pOwner) { m_pOwner = pOwner; }
+    CDisplaySystemOwner* GetOwner() const { return m_pOwner; }
+    void SetModel(CTreeModel* pModel) { m_pModel = pModel; }
+
+    // --- ZelDisplaySystem ---------------------------------------------------------
+    // Held by its window, never made by a factory: no class id of its own.
+    ZelGuid GetClassId() const override;
+    const char* GetTypeName() const override;
+    void Resize(int32_t nWidth, int32_t nHeight) override;
+    // The middle button toggles the maximised view of the slot under the
+    // pointer.
+    void OnMouseDoubleClick(ZelMouseState& state) override;
+    std::vector<ZelDisplayObject*>* GetDisplayObjects() override { return &m_vecScene; }
+    void CopyDisplayObjects(std::vector<ZelDisplayObject*>& objects) override;
+    // Once per object; objects that ask to be drawn first go to the front
+    // unless a document loads.
+    void AddDisplayObject(ZelDisplayObject* pObject) override;
+    // Views through a removed camera become perspective views.
+    void RemoveDisplayObject(ZelDisplayObject* pObject) override;
+    // Kind 0 frames everything, 1 the selection, in the current slot.
+    void ZoomExtents(int32_t nKind) override;
+    // The colour of the bars about a letterboxed viewport.
+    ZelRgba GetBackgroundColor() const override;
+
+    // --- FrameViewSource ------------------------------------------------------------
+    // The view of the slot drawn last (or being drawn); false before its
+    // projection captured a viewport.
+    bool GetFrameView(FrameView& view) const override;
+
+    // --- scene list -------------------------------------------------------------------
+    // The object is being deleted: it leaves the pick result, the views and
+    // the scene list.
+    void ForgetObject(ZelDisplayObject* pObject);
+    int GetSceneObjects(std::vector<ZelDisplayObject*>& objects) const;
+    // Hook of the manipulators after the scene changed; nothing yet.
+    virtual void RefreshManipulators() {}
+
+    // --- layout and the pointer ------------------------------------------------------
+    void SetLayout(int nLayout);
+    int GetLayout() const { return m_layout.GetLayout(); }
+    int GetPreviousLayout() const { return m_layout.GetPreviousLayout(); }
+    CViewportLayout& GetViewportLayout() { return m_layout; }
+    const CViewportLayout& GetViewportLayout() const { return m_layout; }
+    int GetCurrentSlot() const { return m_layout.GetCurrentSlot(); }
+    int DetermineProjection(const ZelMouseState& state);
+    // Pointer relative to the current slot's viewport; unchanged (with an
+    // error) for a slot the layout does not show.
+    void ConvertMouseToProjectionCoordinates(const ZelMouseState& state, int& nX, int& nY);
+    // Sets the splitter cursor on the window's widget.
+    bool HitTestSplitter(const ZelMouseState& state, bool bPeek);
+    void DragSplitter(float fDx, float fDy) { m_layout.DragSplitter(fDx, fDy); }
+    float GetHorizontalSplitY() const { return m_layout.GetHorizontalSplitY(); }
+    bool IsOverViewportLabel(const ZelMouseState* pState) const;
+    // The node manipulator or a screen-space drag holds the pointer; neither
+    // is attached yet.
+    bool IsDragging() const { return false; }
+    // Makes the viewport the one drawn and lets its projection load its view.
+    void PrepareViewport(const CViewportLayout::Viewport& viewport, int nOrderIndex, int nViewportCount,
+                         bool bPick);
+
+    // --- projections -----------------------------------------------------------------
+    void SetProjectionType(int nSlot, int nType);
+    void SetCurrentProjectionType(int nType, Zel3dCamera* pCamera, const char* pCameraName);
+    void SelectCameraByName(const char* pName);
+    void SelectCameraByPointer(Zel3dCamera* pCamera);
+    // Before navigating a scene-camera view: false when its camera is locked;
+    // a frozen camera's view becomes a perspective view in its place.
+    bool LeaveCameraViewForNavigation();
+    int GetCurrentProjectionType() const;
+    Zel3dCamera* GetCurrentCamera() const;
+    RenderContext* GetCurrentView() const;
+    bool IsCurrentProjectionOrthographic() const;
+    CProjection* GetProjection(int nSlot) const { return m_apProjection[nSlot].get(); }
+    RenderContext* GetView(int nSlot) const { return m_apView[nSlot].get(); }
+    ZelGrid* GetGrid(int nSlot) const { return m_apGrid[nSlot].get(); }
+    // 0 copy, 1 paste, 2 reset the current view's camera.
+    void CameraAction(int nAction);
+    void ToggleBackgroundImage();
+    void CollectProjectionCameras(std::vector<Zel3dCamera*>& cameras) const;
+    // Every projection animates; true when any moved.
+    bool Animate() override;
+
+    // --- bounds, clipping, framing -----------------------------------------------------
+    ZelBox ComputeSceneBounds() const;
+    const ZelBox& GetSceneBounds() const { return m_cSceneBounds; }
+    void UpdateAutomaticClipPlanes();
+    void ApplyClipPlanes();
+    void ZoomAll(bool bAllSlots);
+    void ZoomSelected(bool bAllSlots);
+    void ScaleViews(float fFactor);
+    void SetIconMode(int nMode);
+    void SetIconScale(float fScale);
+    void UpdateIconValues();
+    SceneFraming::ClipPlanes& GetClipPlanes() { return m_clip; }
+    void SetZoomBias(float fBias) { m_fZoomBias = fBias; }
+    void SetSelectedCount(int nCount) { m_nSelectedCount = nCount; }
+
+    // --- grids ---------------------------------------------------------------------------
+    void SetApplyGridToAll(bool bAll) { m_bApplyGridToAll = bAll; }
+    void SetGridColor(const float afColor[4]);
+    void SetGridLineStyle(int nStyle);
+    void SetGridShown(bool bShown);
+    void SetGridSpacing(int nSpacing);
+    void SetTransSnapEnabled(bool bOn);
+    void SetTransSnapSpacing(float fSpacing);
+    void SetRotSnapEnabled(bool bOn);
+    void SetRotSnapUnits(float fUnits);
+    void SetScaleSnapEnabled(bool bOn);
+    void SetScaleSnapUnits(float fUnits);
+    bool IsGridShown() const;
+    // The current grid's snapping, as the manipulators read it at a press.
+    void CaptureSnapSettings();
+
+    void SetBackgroundColor(const float afColor[4]);
+    void SetSplitterColor(const float afColor[4]);
+    const float* GetSplitterColor() const { return m_afSplitterColor; }
+    // Width / height; 1 for a window without height.
+    double GetAspect() const { return m_dAspect; }
+    // The scene list changed since the frame last handed the bounds on.
+    bool HaveBoundsChanged() const { return m_bBoundsChanged; }
+    void SetBoundsChanged(bool bChanged) { m_bBoundsChanged = bChanged; }
+
+    // --- view state ------------------------------------------------------------------------
+    void WriteXml(ZelMasterXMLInterface& xml);
+    void ReadXml(ZelMasterXMLInterface& xml);
+
+    // The fixed-function states and switches the frame applies (set from the
+    // window's properties), and the snapping captured at the last press.
+    struct RenderSettings
+    {
+        bool m_bFrustumCulling = true;
+        bool m_bPickCulling = true;
+        bool m_bScreenSizeLod = true;
+        int m_nStateInitMode = 0;
+        bool m_bLighting = false;
+        bool m_bWireframe = false;
+        bool m_bTextureMapping = true;
+        bool m_bBlending = true;
+        bool m_bBackfaceCulling = false;
+        float m_fLineWidth = 1.0f;
+        bool m_bLineSmooth = true;
+        bool m_bAlphaTest = true;
+        float m_fAlphaTestValue = 0.333f;
+        float m_fPointSize = 2.0f;
+        bool m_bPointSmooth = true;
+        bool m_bHeadlight = true;
+        float m_afLightAmbient[4] = {0.1f, 0.1f, 0.1f, 1.0f};
+        float m_afLightDiffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        float m_afLightSpecular[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+        bool m_bTwoSidedLighting = false;
+        float m_afModelAmbient[4] = {0.05f, 0.05f, 0.05f, 1.0f};
+        bool m_bDepthPass = false;
+        bool m_bGroundShadowAllowed = true;
+        bool m_bShowGround = true;
+        bool m_bStencilMark = false;
+        bool m_bPrintSceneGraph = false;
+        bool m_bCheckGlErrors = false;
+        bool m_bTransSnap = false;
+        float m_fTransSnapUnits = 1.0f;
+        bool m_bRotSnap = false;
+        float m_fRotSnapUnits = 1.0f;
+        bool m_bScaleSnap = false;
+        float m_fScaleSnapUnits = 1.0f;
+    };
+    RenderSettings& GetRenderSettings() { return m_settings; }
+    const RenderSettings& GetRenderSettings() const { return m_settings; }
+    const ZelMouseState& GetMouseState() const { return m_cMouseState; }
+
+private:
+    static constexpr int SLOT_COUNT = CViewportLayout::SLOT_COUNT;
+
+    void Report(bool bError, const char* pText) const;
+    std::unique_ptr<CProjection> CreateProjection(int nSlot, int nType, Zel3dCamera* pCamera);
+    // Puts the new projection in the slot with the old one's background switch.
+    void ReplaceProjection(int nSlot, std::unique_ptr<CProjection> pProjection);
+    // A fresh perspective view in the slot, the current slot framed unless an
+    // undo applies, and the scene bounds handed on.
+    void ResetToPerspective(int nSlot);
+    // The selection when there is one, else everything.
+    void FrameCurrentSlot();
+    std::vector<Zel3dCamera*> CollectSceneCameras() const;
+    template <typename Function> void ForTargetGrids(Function function);
+    using SnapGetter = void (ZelGrid::*)(bool&, float&) const;
+    using SnapSetter = void (ZelGrid::*)(bool, float);
+    // Null leaves that member of the pair as the current grid has it.
+    void SetSnap(SnapGetter get, SnapSetter set, const bool* pOn, const float* pUnits);
+    RenderContext* const* Views() const { return m_apViewRaw; }
+
+    // CViewStateSlots.
+    int GetSlotProjectionType(int nSlot) override;
+    void SetSlotProjectionType(int nSlot, int nType) override;
+    ZelGrid* GetSlotGrid(int nSlot) override;
+    void WriteSlotProjection(int nSlot, ZelMasterXMLInterface& xml) override;
+    bool ReadSlotProjection(int nSlot, ZelMasterXMLInterface& xml) override;
+    void ResetSlotToPerspective(int nSlot) override;
+    void ReportViewStateError(const char* pText) override;
+
+    ZelBox m_cSceneBounds;
+    SceneFraming::ClipPlanes m_clip;
+    int m_nIconMode = 2;
+    float m_fIconScale = 1.0f;
+    std::vector<ZelDisplayObject*> m_vecScene;
+    int m_nSelectedCount = 0;
+    double m_dAspect = 1.0;
+    bool m_bBoundsChanged = true;
+    float m_fZoomBias = 1.0f;
+    CDisplaySystemOwner* m_pOwner = nullptr;
+    ZelDisplayObject* m_pHotObject = nullptr;
+    RenderSettings m_settings;
+    ZelMouseState m_cMouseState;
+    CViewportLayout m_layout;
+    float m_afSplitterColor[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    float m_afBackgroundColor[4] = {0.2f, 0.3f, 0.4f, 1.0f};
+    std::unique_ptr<ZelGrid> m_apGrid[SLOT_COUNT];
+    std::unique_ptr<RenderContext> m_apView[SLOT_COUNT];
+    RenderContext* m_apViewRaw[SLOT_COUNT] = {};
+    std::unique_ptr<CProjection> m_apProjection[SLOT_COUNT];
+    int m_eDrawingProjection = CViewportLayout::PT_UPPER_RIGHT;
+    bool m_bApplyGridToAll = true;
+    CTreeModel* m_pModel = nullptr;
+    ZelDisplayObject* m_pPickedObject = nullptr;
+};
