@@ -68,6 +68,8 @@ void CNode::Update(int nSkipAfterCompute, ChildGenerationPlan* pPlan)
         }
         else
         {
+            // Made here: the shared lists take one node at a time.
+#pragma omp critical(verdaxion_node_children)
             GenerateChildren();
         }
     }
