@@ -168,6 +168,21 @@ bool CSplineProperty::RandomPositionOnProfile(uint32_t& cursor, ZelBezierPoint& 
     return m_pProfileCurve ? m_pProfileCurve->RandomPosition(cursor, position, pExtra) : false;
 }
 
+void CSplineProperty::PrepareCurveTables() const
+{
+    for (ZelBezierSpline* pCurve : {m_pParentCurve.get(), m_pProfileCurve.get()})
+    {
+        if (pCurve != nullptr && pCurve->IsTableDirty())
+            pCurve->BuildTable(true);
+    }
+}
+
+void CSplineProperty::PrepareProfileDraws() const
+{
+    if (m_pProfileCurve)
+        m_pProfileCurve->PrepareRandomPositions();
+}
+
 float CSplineProperty::ProfileInverse(float x, ZelBezierSpline* pExtra) const
 {
     return m_pProfileCurve ? m_pProfileCurve->SampleInverse(x, pExtra) : 0.0f;

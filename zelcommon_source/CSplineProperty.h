@@ -74,6 +74,12 @@ public:
     // Profile sampling for the generation algorithms; without a profile curve
     // they answer false, 0 or leave the output untouched.
     bool RandomPositionOnProfile(uint32_t& cursor, ZelBezierPoint& position, ZelBezierSpline* pExtra = nullptr) const;
+    // Builds the tables of both curves where they are out of date, as the
+    // first evaluation would (for callers about to start many readers).
+    void PrepareCurveTables() const;
+    // Makes the profile's answers for RandomPositionOnProfile without an
+    // extra curve ahead of the draws.
+    void PrepareProfileDraws() const;
     float ProfileInverse(float x, ZelBezierSpline* pExtra = nullptr) const;
     void ProfileDistribution(unsigned count, std::vector<float>& out, ZelBezierSpline* pExtra = nullptr,
                              bool bInvert = false) const;

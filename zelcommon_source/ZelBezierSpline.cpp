@@ -98,7 +98,8 @@ ZelBezierSpline& ZelBezierSpline::operator=(const ZelBezierSpline& other)
         m_fMaximum = other.m_fMaximum;
         m_nShape.store(other.m_nShape.load(std::memory_order_relaxed), std::memory_order_relaxed);
         const uint8_t kept = m_uiFlags.load(std::memory_order_relaxed) & ~FlagsAll;
-        m_uiFlags.store(kept | (other.m_uiFlags.load(std::memory_order_relaxed) & FlagsAll),
+        // The random answers are not copied: they must be made again.
+        m_uiFlags.store(kept | (other.m_uiFlags.load(std::memory_order_relaxed) & FlagsAll) | FlagRandomStale,
                         std::memory_order_release);
         // Distributions cached for the old points would be served for the new
         // ones, since the copied area may be up to date.
@@ -154,7 +155,7 @@ void ZelBezierSpline::AddPoint(float x, float y, float tangentX, float tangentY,
     m_vecPoints.push_back({x, y, tangentX, tangentY, length});
     m_vecPolygon.push_back({x, y});
     m_vecTable.clear();
-    m_uiFlags.fetch_or(FlagTableDirty | FlagAreaDirty, std::memory_order_release);
+    m_uiFlags.fetch_or(FlagTableDirty | FlagAreaDirty | FlagRandomStale, std::memory_order_release);
     MarkEdited();
 }
 
@@ -241,6 +242,7 @@ void ZelBezierSpline::BuildTable(bool detectShapes)
 // with shape 0, so the table is filled before either is published.
 void ZelBezierSpline::BuildTableLocked(bool detectShapes)
 {
+    m_uiFlags.fetch_or(FlagRandomStale, std::memory_order_release);
     const int shape = detectShapes ? DetectShape() : ShapeGeneral;
     if (shape != ShapeGeneral)
     {
@@ -358,6 +360,7 @@ void ZelBezierSpline::UpdateArea()
             for (const ZelBezierPoint& entry : m_vecTable)
                 area += std::max(entry.y, 0.0f);
             m_fArea = area;
+            m_uiFlags.fetch_or(FlagRandomStale, std::memory_order_release);
             m_uiFlags.fetch_and(static_cast<uint8_t>(~FlagAreaDirty), std::memory_order_release);
         }
     }
@@ -431,6 +434,14 @@ bool ZelBezierSpline::RandomPosition(uint32_t& randomIndex, ZelBezierPoint& poin
     const float total = m_fArea + (other ? other->m_fArea : 0.0f);
     if (!(total > 0.0f))
         return false;
+    if (other == nullptr && (m_uiFlags.load(std::memory_order_acquire) & FlagRandomStale) == 0)
+    {
+        RandomTableNext(randomIndex);
+        const RandomHit& answer = m_vecRandomHits[randomIndex];
+        if (answer.hit)
+            point = answer.point;
+        return answer.hit;
+    }
     float r = total * RandomTableNext(randomIndex);
     size_t count = m_vecTable.size();
     if (other)
@@ -448,9 +459,63 @@ bool ZelBezierSpline::RandomPosition(uint32_t& randomIndex, ZelBezierPoint& poin
     return false;
 }
 
+void ZelBezierSpline::PrepareRandomPositions()
+{
+    if (IsAreaDirty())
+        UpdateArea();
+#pragma omp critical(ZelBezierSpline)
+    {
+        if ((m_uiFlags.load(std::memory_order_relaxed) & FlagRandomStale) != 0 && m_fArea > 0.0f)
+            BuildRandomHitsLocked();
+    }
+}
+
+// The walk of RandomPosition for every cursor at once, with the very same
+// float steps: the cursors in the order of their table values (so of their
+// start values), all stepped through the table together. Subtracting a
+// weight keeps the order of the running values, so the draws that stop at an
+// entry are always the lowest ones still walking.
+void ZelBezierSpline::BuildRandomHitsLocked()
+{
+    const std::vector<uint32_t>& order = RandomTableOrder();
+    const size_t n = order.size();
+    std::vector<float> running(n);
+    for (size_t j = 0; j < n; ++j)
+        running[j] = m_fArea * RandomTable[order[j]];
+    m_vecRandomHits.assign(RandomTableSize, RandomHit{{0.0f, 0.0f}, false});
+    size_t first = 0;
+    for (size_t i = 0; i < m_vecTable.size() && first < n; ++i)
+    {
+        const float weight = m_vecTable[i].y + TableY(nullptr, i);
+        while (first < n && running[first] - weight <= 0.0f)
+        {
+            m_vecRandomHits[order[first]] = RandomHit{{m_vecTable[i].x, running[first]}, true};
+            ++first;
+        }
+        float* pRunning = running.data();
+        for (size_t j = first; j < n; ++j)
+            pRunning[j] -= weight;
+    }
+    m_uiFlags.fetch_and(static_cast<uint8_t>(~FlagRandomStale), std::memory_order_release);
+}
+
+const std::vector<uint32_t>& ZelBezierSpline::RandomTableOrder()
+{
+    static const std::vector<uint32_t> order = [] {
+        std::vector<uint32_t> indices(RandomTableSize);
+        for (uint32_t i = 0; i < RandomTableSize; ++i)
+            indices[i] = i;
+        std::stable_sort(indices.begin(), indices.end(),
+                         [](uint32_t a, uint32_t b) { return RandomTable[a] < RandomTable[b]; });
+        return indices;
+    }();
+    return order;
+}
+
 void ZelBezierSpline::ComputeDistribution(unsigned count, std::vector<float>& out, float power)
 {
     BuildTable(false);
+    m_uiFlags.fetch_or(FlagRandomStale, std::memory_order_release);
     float area = 0.0f;
     for (ZelBezierPoint& entry : m_vecTable)
     {

@@ -63,6 +63,10 @@ public:
     // Advances the random cursor once (only when the curve has area) and picks an
     // x weighted by the curve's value.
     bool RandomPosition(uint32_t& randomIndex, ZelBezierPoint& point, ZelBezierSpline* other = nullptr);
+    // Brings table and area up to date and answers RandomPosition (without an
+    // other curve) for every cursor at once, so that later draws look their
+    // answer up instead of walking the table. Kept until the curve changes.
+    void PrepareRandomPositions();
     // Raises the table values to the power (in place) and splits the powered
     // weight into count equal parts. Meant for a scratch curve.
     void ComputeDistribution(unsigned count, std::vector<float>& out, float power);
@@ -91,7 +95,15 @@ private:
         FlagTableDirty = 0x01,
         FlagAreaDirty = 0x02,
         FlagFresh = 0x04,
-        FlagsAll = FlagTableDirty | FlagAreaDirty | FlagFresh,
+        // The answers of PrepareRandomPositions are out of date (or absent).
+        FlagRandomStale = 0x08,
+        FlagsAll = FlagTableDirty | FlagAreaDirty | FlagFresh | FlagRandomStale,
+    };
+    // One cursor's answer: whether the draw lands and where.
+    struct RandomHit
+    {
+        ZelBezierPoint point;
+        bool hit;
     };
 
     struct CacheKey
@@ -110,6 +122,9 @@ private:
     };
 
     void BuildTableLocked(bool detectShapes);
+    void BuildRandomHitsLocked();
+    // The random table's entries in the order of their values.
+    static const std::vector<uint32_t>& RandomTableOrder();
     int DetectShape() const;
     void MarkEdited();
     void ClearCache();
@@ -119,6 +134,7 @@ private:
     std::map<CacheKey, CacheEntry> m_mapDistributionCache;
     std::vector<ZelBezierPoint> m_vecPolygon;
     std::vector<ZelBezierPoint> m_vecTable;
+    std::vector<RandomHit> m_vecRandomHits; // per random table entry
     float m_fArea = 0.0f;
     float m_fMinimum = 0.0f;
     float m_fMaximum = 1.0f;

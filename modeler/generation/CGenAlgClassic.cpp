@@ -209,6 +209,13 @@ float CGenAlgClassic::CurveAt(CSplineProperty* pProperty, float fX)
     return pProperty->Evaluate(fX, nullptr, true);
 }
 
+void CGenAlgClassic::PrepareCompute()
+{
+    // Without steps every child draws its position along the frequency profile.
+    if (HasAllProperties() && !m_pStepsEnabled->GetBool())
+        m_pFrequency->PrepareProfileDraws();
+}
+
 bool CGenAlgClassic::ComputePlacements(uint32_t uiParentSeedId, std::vector<ChildPlacement>& placements,
                                        float fLengthScale, CNode* pParent)
 {

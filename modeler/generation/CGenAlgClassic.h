@@ -38,6 +38,7 @@ public:
     void UpdateChangeFlags() override;
     bool ComputePlacements(uint32_t uiParentSeedId, std::vector<ChildPlacement>& placements, float fLengthScale,
                            CNode* pParent) override;
+    void PrepareCompute() override;
     // Back to the defaults, then count children per parent, absolute, no steps.
     void AdoptChildCount(uint32_t uiCount) override;
     void ResetAlignment() override;

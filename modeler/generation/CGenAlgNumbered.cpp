@@ -73,6 +73,13 @@ void CGenAlgNumbered::ResetAlignment()
         m_pAlign->SetBool(false);
 }
 
+void CGenAlgNumbered::PrepareCompute()
+{
+    // Children beyond the favoured splits draw their position along the profile.
+    if (HasAllProperties())
+        m_pNumber->PrepareProfileDraws();
+}
+
 bool CGenAlgNumbered::ComputePlacements(uint32_t uiParentSeedId, std::vector<ChildPlacement>& placements,
                                         float fLengthScale, CNode* pParent)
 {

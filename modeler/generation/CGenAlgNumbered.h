@@ -31,6 +31,7 @@ public:
     void UpdateChangeFlags() override;
     bool ComputePlacements(uint32_t uiParentSeedId, std::vector<ChildPlacement>& placements, float fLengthScale,
                            CNode* pParent) override;
+    void PrepareCompute() override;
     // Switches Align off.
     void ResetAlignment() override;
 

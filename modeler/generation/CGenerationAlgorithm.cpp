@@ -60,6 +60,8 @@ void CGenerationAlgorithm::AdoptChildCount(uint32_t uiCount)
 
 void CGenerationAlgorithm::ResetAlignment() {}
 
+void CGenerationAlgorithm::PrepareCompute() {}
+
 // --- shared routines -------------------------------------------------------------------------
 
 float CGenerationAlgorithm::GetLengthFactor(CNode* pParent) const

@@ -22,9 +22,9 @@ struct PlacementStreams;
 // Placements are regenerated from stored seeds on every load and edit, so the
 // order of every draw and every rounding in a mode is part of its behaviour.
 //
-// Threads: ComputePlacements runs on compute workers, but only inside the
-// critical section in which a parent regenerates its children. Everything
-// else runs on the GUI thread.
+// Threads: ComputePlacements runs on compute workers, for many parents at
+// once: it reads the generator and the parent and writes only the parent and
+// the output. Everything else runs on the GUI thread.
 class CGenerationAlgorithm
 {
 public:
@@ -57,6 +57,10 @@ public:
     bool LayoutChanged() const { return m_bLayoutChanged; }
     // Switches the mode's alignment option off; nothing here.
     virtual void ResetAlignment();
+    // Readies on the calling thread what ComputePlacements will read on many
+    // workers at once (the answers of random draws along a profile); nothing
+    // here.
+    virtual void PrepareCompute();
 
     CGenerator* GetGenerator() const { return m_pGenerator; }
 

@@ -38,9 +38,11 @@ class ZelProperty;
 // lists of the nodes made from the template. Each node receives its own copy
 // of the values, drawn through its own random streams.
 //
-// Threads: ComputePlacements, CreateNode and ApplyPropertiesToNode run on
-// compute workers inside the node base's children critical section; AddNode
-// takes its own critical section. Everything else is for the GUI thread.
+// Threads: ComputePlacements runs on compute workers, many parents at once;
+// CreateNode and AddNode run where the compute joins the children, one
+// parent at a time (AddNode also keeps its own critical section);
+// ApplyPropertiesToNode runs there and on the workers of a seed update.
+// Everything else is for the GUI thread.
 class CGenerator : public ZelInput, public CVerdaxionBaseObject, public CNodeGenerator
 {
 public:
@@ -171,6 +173,9 @@ public:
     void ShowAllNodes();
     void RevealHiddenNodes();
     void PrepareTemplateData();
+    // Brings the curves' caches up to date before the compute's workers read
+    // them many at a time.
+    void PrepareCurves();
     void UpdateCountRange();
     void GetCountRange(unsigned& uiMin, unsigned& uiMax) const override;
     void UpdateClosestNode(CNode* pNode, float fValue) override;

@@ -5,7 +5,9 @@
 
 #include "generation/CGenerator.h"
 
+#include "CSplineProperty.h"
 #include "ZelBox.h"
+#include "generation/CGenerationAlgorithm.h"
 #include "generation/CGenerationModel.h"
 #include "node/DeleteSubtree.h"
 #include "node/CNode.h"
@@ -140,6 +142,17 @@ void CGenerator::PrepareTemplateData()
 {
     if (m_pTemplate != nullptr)
         m_pTemplate->PrepareGeneratorCompute(this, m_vProperties);
+}
+
+void CGenerator::PrepareCurves()
+{
+    for (ZelProperty* pProperty : GetPropertyList())
+    {
+        if (const auto* pCurve = dynamic_cast<const CSplineProperty*>(pProperty))
+            pCurve->PrepareCurveTables();
+    }
+    if (CGenerationAlgorithm* pAlgorithm = GetAlgorithm(m_nMode))
+        pAlgorithm->PrepareCompute();
 }
 
 void CGenerator::UpdateCountRange()

@@ -28,8 +28,11 @@ struct CGenerator::UpdateFlags
 
 namespace
 {
-// Below this many nodes the seed update runs on the calling thread.
-const long kParallelNodeThreshold = 256;
+// Below this many nodes the seed update runs on the calling thread: a node
+// takes a few microseconds, so a team (its start, its slowest member and its
+// workers spinning on into the compute that follows) costs an edit more than
+// it saves until the generator has thousands of nodes.
+const long kParallelNodeThreshold = 4096;
 
 void RefreshPropertyBar(ZelSysApp* pApp)
 {

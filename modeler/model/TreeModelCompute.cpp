@@ -14,6 +14,7 @@
 #include "generation/CGenerator.h"
 #include "node/Bone.h"
 #include "node/CNode.h"
+#include "node/ChildGenerationPlan.h"
 #include "nodes/StartNode.h"
 #include "wind/CFan.h"
 
@@ -34,6 +35,12 @@ namespace
 const char* const kLodNearFarError = "LOD Error: 'Near' must be less than 'Far'";
 const char* const kLodFarBillboardError = "LOD Error: 'Billboard start' must be greater than 'Far'";
 const char* const kLodBillboardEndError = "LOD Error: 'Billboard end' must be greater than 'Billboard start'";
+
+// Levels with fewer nodes run on the master thread: sharing them costs more
+// than they take.
+const int kParallelLevelMin = 8;
+// Nodes a thread takes at a time: their cost varies with their children.
+const int kNodesPerTake = 2;
 
 int CurrentThread()
 {
@@ -270,6 +277,9 @@ bool CTreeModel::Compute()
 
     for (CGenerator* pGenerator : m_vGenerators)
         pGenerator->PrepareTemplateData();
+    // The curves' caches are built here, not by the first of many workers.
+    for (CGenerator* pGenerator : m_vGenerators)
+        pGenerator->PrepareCurves();
 
     if (!m_bTimelinePlaying && pApp != nullptr && !pApp->BeginProgress("Compute", 0, true))
         return false;
@@ -376,45 +386,63 @@ bool CTreeModel::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chang
     bool bOrdered = false;
     const bool bSkipSelected = m_bDegraded && m_sComputeState.m_bDegradationEnabled;
 
-    while (!current.empty() || !next.empty())
-    {
-        const int n = static_cast<int>(current.size());
+    // One plan per node of the level, kept over the levels for their capacity.
+    std::vector<ChildGenerationPlan> plans;
+    // Set by the master thread only; the others read it before each node so a
+    // cancel stops the level everywhere.
+    std::atomic<bool> bCancelled{false};
+    // Nodes updated so far, by every thread.
+    std::atomic<long> nProgress{0};
+    const bool bReport = !m_bTimelinePlaying && pApp != nullptr;
+
+    // Shared by the team; written by the master thread between barriers.
+    int n = 0;
+    bool bLevelParallel = false;
+    bool bDone = false;
+
+    auto prepareLevel = [&]() {
+        n = static_cast<int>(current.size());
+        bDone = n == 0;
+        if (bDone)
+            return;
         m_bDeferMeshForceUpdates = bFeedOk;
         if (bOrdered && !bSerial)
         {
             for (CNode* pNode : current)
                 pNode->ComputeSkeletonIfDirty();
         }
+        if (plans.size() < current.size())
+            plans.resize(current.size());
+        // A level that must keep its order (meshes gathered into collections)
+        // or is too small to share runs on the master thread alone.
+        bLevelParallel = n >= kParallelLevelMin && !(bCollections && bSerial);
+    };
 
-        // One byte written by the master thread only; the others read it
-        // before each node so a cancel stops the level everywhere.
-        std::atomic<bool> bCancelled{false};
-        const bool bReport = !m_bTimelinePlaying && pApp != nullptr;
-#pragma omp parallel for schedule(static)
-        for (int i = 0; i < n; ++i)
+    auto updateNode = [&](int i) {
+        if (bReport && CurrentThread() == 0)
         {
-            if (bReport && CurrentThread() == 0)
-            {
-                if (!pApp->StepProgress(0, "Computing..."))
-                    bCancelled.store(true, std::memory_order_relaxed);
-            }
-            if (!bCancelled.load(std::memory_order_relaxed))
-                current[static_cast<size_t>(i)]->Update(nPass);
+            if (!pApp->StepProgress(static_cast<int>(nProgress.load(std::memory_order_relaxed)), "Computing..."))
+                bCancelled.store(true, std::memory_order_relaxed);
         }
+        if (bCancelled.load(std::memory_order_relaxed))
+            return;
+        current[static_cast<size_t>(i)]->Update(nPass, &plans[static_cast<size_t>(i)]);
+        nProgress.fetch_add(1, std::memory_order_relaxed);
+    };
+
+    // After the level: children joined in level order (so the generators'
+    // lists and the ids of new nodes do not depend on the thread count), then
+    // the next level gathered. False when cancelled.
+    auto finishLevel = [&]() {
+        for (int i = 0; i < n; ++i)
+            current[static_cast<size_t>(i)]->JoinChildren(plans[static_cast<size_t>(i)]);
 
         if (nPass == 0 && bCollections && bFeedOk)
             ApplyDeferredMeshChanges();
         // The level's nodes are all alive here; later levels never delete them.
         RunQueuedControlPointUpdates();
         if (bCancelled.load(std::memory_order_relaxed))
-        {
-            if (pApp != nullptr)
-            {
-                pApp->CancelCurrentAction();
-                pApp->EndProgress();
-            }
             return false;
-        }
 
         for (CNode* pNode : current)
         {
@@ -474,6 +502,32 @@ bool CTreeModel::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chang
 
         current.clear();
         current.swap(next);
+        return true;
+    };
+
+    bool bStopped = false;
+    prepareLevel();
+    while (!bDone)
+    {
+#pragma omp parallel for schedule(dynamic, kNodesPerTake) if (bLevelParallel)
+        for (int i = 0; i < n; ++i)
+            updateNode(i);
+        if (!finishLevel())
+        {
+            bStopped = true;
+            break;
+        }
+        prepareLevel();
+    }
+
+    if (bStopped)
+    {
+        if (pApp != nullptr)
+        {
+            pApp->CancelCurrentAction();
+            pApp->EndProgress();
+        }
+        return false;
     }
     return true;
 }

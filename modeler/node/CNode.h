@@ -28,6 +28,7 @@ class CNodeGenerator;
 class CNodeTreeModel;
 class CSplineProperty;
 class LightmapLayout;
+struct ChildGenerationPlan;
 class NodeSkin;
 class PlacementContext;
 class RenderBatch;
@@ -543,13 +544,20 @@ public:
     // --- compute cycle (not virtual) --------------------------------------------------------
     // One compute step: skeleton, geometry, children, each when dirty; then
     // AfterCompute when something was computed and nSkipAfterCompute is 0.
-    void Update(int nSkipAfterCompute);
+    // With a plan the children are only planned (safe beside other nodes'
+    // updates); JoinChildren applies the plan later, on one thread.
+    void Update(int nSkipAfterCompute, ChildGenerationPlan* pPlan = nullptr);
     // The skeleton part of Update alone.
     void ComputeSkeletonIfDirty();
     // Reconciles the child list with the placements of every generator
-    // linked below this node's generator. Runs inside the children critical
-    // section (Update takes it).
+    // linked below this node's generator: plan and join at once.
     void GenerateChildren();
+    // Asks every linked generator for its placements on this node. Writes
+    // only this node and the plan.
+    void PlanChildren(ChildGenerationPlan& plan);
+    // Applies a plan: creates, reuses and deletes children. Touches the
+    // model's shared lists, so one node at a time.
+    void JoinChildren(ChildGenerationPlan& plan);
     // Deletes every child node through the model's node deletion.
     void DeleteAllChildren();
     // Resolves position and frames on the parent; the result is also the

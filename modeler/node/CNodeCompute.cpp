@@ -5,6 +5,7 @@
 
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
+#include "node/ChildGenerationPlan.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/HandDrawnRecord.h"
@@ -16,7 +17,7 @@
 
 // --- update ----------------------------------------------------------------------------------
 
-void CNode::Update(int nSkipAfterCompute)
+void CNode::Update(int nSkipAfterCompute, ChildGenerationPlan* pPlan)
 {
     if (IsHidden() || HasNodeFlag(kNodeDisabled))
         return;
@@ -59,10 +60,15 @@ void CNode::Update(int nSkipAfterCompute)
         {
             SetStateFlag(kStateChildrenDirty, false);
         }
-        else
+        else if (pPlan != nullptr)
         {
             // Child lists, generator node lists and the object registry are
-            // shared by all nodes of a level.
+            // shared by all nodes of a level: the caller joins the plan.
+            PlanChildren(*pPlan);
+        }
+        else
+        {
+            // Made here: the shared lists take one node at a time.
 #pragma omp critical(verdaxion_node_children)
             GenerateChildren();
         }
@@ -103,26 +109,31 @@ bool CNode::IsSparedByDegradation() const
 
 void CNode::GenerateChildren()
 {
+    ChildGenerationPlan plan;
+    PlanChildren(plan);
+    JoinChildren(plan);
+}
+
+void CNode::PlanChildren(ChildGenerationPlan& plan)
+{
+    plan.Reset();
     CNodeTreeModel* pModel = GetTreeModel();
     if (pModel == nullptr)
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error>Failed to find generation information.  Compute halted.\n");
-        SetStateFlag(kStateChildrenDirty, false);
+        plan.m_eStep = ChildGenerationPlan::kNoModel;
         return;
     }
 
-    std::vector<CNodeGenerator*> targets;
-    pModel->GetLinkTargetsFrom(m_pGenerator, targets);
-    if (targets.empty())
+    pModel->GetLinkTargetsFrom(m_pGenerator, plan.m_vTargets);
+    if (plan.m_vTargets.empty())
     {
-        DeleteAllChildren();
-        // Clean now: a node without linked generators must not stay dirty and
-        // be regenerated on every pass.
-        SetStateFlag(kStateChildrenDirty, false);
+        plan.m_eStep = ChildGenerationPlan::kDeleteAll;
         return;
     }
 
-    std::vector<std::vector<ChildPlacement>> lists(targets.size());
+    const std::vector<CNodeGenerator*>& targets = plan.m_vTargets;
+    if (plan.m_vLists.size() < targets.size())
+        plan.m_vLists.resize(targets.size());
     const float fSize = GetSizeScalar();
     const float fInverse = fSize != 0.0f ? 1.0f / fSize : 0.0f;
     const float fLength = GetLength() * fInverse;
@@ -130,12 +141,34 @@ void CNode::GenerateChildren()
     for (size_t i = 0; i < targets.size(); ++i)
     {
         // Every generator is asked, also after one aborted.
-        if (targets[i] != nullptr && targets[i]->ComputePlacements(m_uiSeedId, lists[i], fLength, this))
+        if (targets[i] != nullptr && targets[i]->ComputePlacements(m_uiSeedId, plan.m_vLists[i], fLength, this))
             SetNodeFlag(kNodeGenerationFailed, true);
     }
-    if (!HasNodeFlag(kNodeGenerationFailed))
-        ReconcileChildren(pModel, targets, lists);
+    plan.m_bFailed = HasNodeFlag(kNodeGenerationFailed);
+    plan.m_eStep = ChildGenerationPlan::kReconcile;
+}
+
+void CNode::JoinChildren(ChildGenerationPlan& plan)
+{
+    switch (plan.m_eStep)
+    {
+    case ChildGenerationPlan::kNothing:
+        return;
+    case ChildGenerationPlan::kNoModel:
+        ZelPrintf(ZelSysApp::Instance(), "<error>Failed to find generation information.  Compute halted.\n");
+        break;
+    case ChildGenerationPlan::kDeleteAll:
+        DeleteAllChildren();
+        // Clean now: a node without linked generators must not stay dirty and
+        // be regenerated on every pass.
+        break;
+    case ChildGenerationPlan::kReconcile:
+        if (!plan.m_bFailed)
+            ReconcileChildren(GetTreeModel(), plan.m_vTargets, plan.m_vLists);
+        break;
+    }
     SetStateFlag(kStateChildrenDirty, false);
+    plan.m_eStep = ChildGenerationPlan::kNothing;
 }
 
 void CNode::ReconcileChildren(CNodeTreeModel* pModel, const std::vector<CNodeGenerator*>& targets,

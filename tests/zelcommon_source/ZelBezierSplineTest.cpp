@@ -6,6 +6,7 @@
 #include <omp.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -284,6 +285,51 @@ TEST(ZelBezierSpline, RandomPosition)
     ASSERT_TRUE(zero.RandomPosition(index, point, &rising));
     EXPECT_EQ(index, 1u);
     EXPECT_NEAR(point.x, std::sqrt(RandomTable[1]), 3e-3f);
+}
+
+// The answers made ahead for every cursor are those of the walk through the
+// table, bit for bit (the drawn point's y too), and follow the curve once it
+// changes after they were made.
+TEST(ZelBezierSpline, PreparedRandomPositionsAnswerAsTheWalk)
+{
+    struct Case
+    {
+        const char* pName;
+        int nPreset;
+        int nEditTo; // 0: no edit after preparing
+    };
+    const Case cases[] = {
+        {"flat one", 1, 0},        {"rising", 3, 0},       {"s-curve", 5, 0},    {"bell", 9, 0},
+        {"plateau", 13, 0},        {"falling half", 8, 0}, {"edited to bell", 1, 9},
+        {"edited to zero", 3, 2},
+    };
+    auto bits = [](float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof(u));
+        return u;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        ZelBezierSpline prepared = Preset(c.nPreset);
+        prepared.PrepareRandomPositions();
+        if (c.nEditTo != 0)
+            prepared.SetPreset(c.nEditTo);
+        ZelBezierSpline walked = Preset(c.nEditTo != 0 ? c.nEditTo : c.nPreset);
+        for (uint32_t uiStart = 0; uiStart < RandomTableSize; ++uiStart)
+        {
+            uint32_t uiA = uiStart;
+            uint32_t uiB = uiStart;
+            ZelBezierPoint a{-1.0f, -1.0f};
+            ZelBezierPoint b{-1.0f, -1.0f};
+            const bool bA = prepared.RandomPosition(uiA, a);
+            const bool bB = walked.RandomPosition(uiB, b);
+            ASSERT_EQ(bA, bB) << "cursor " << uiStart;
+            ASSERT_EQ(uiA, uiB) << "cursor " << uiStart;
+            ASSERT_EQ(bits(a.x), bits(b.x)) << "cursor " << uiStart;
+            ASSERT_EQ(bits(a.y), bits(b.y)) << "cursor " << uiStart;
+        }
+    }
 }
 
 TEST(ZelBezierSpline, ComputeDistribution)

@@ -225,6 +225,39 @@ TEST_F(TreeModelComputeTest, OneAndEightThreadsGiveIdenticalTrees)
     EXPECT_EQ(m_app.CountConsole("<error>"), 0u);
 }
 
+// Children are made where the compute joins each level, parent by parent in
+// level order: the identifiers new nodes take from the host follow the tree
+// on any thread count, so a saved model does not depend on it.
+TEST_F(TreeModelComputeTest, NewNodesTakeIdentifiersInTheSameOrderOnOneAndEightThreads)
+{
+    auto identifiers = [this](int nThreads) {
+        m_app.m_nThreads = nThreads;
+        m_app.SetMultithreading(true);
+        TreeFixture tree(true);
+        EXPECT_TRUE(tree.m_model.Compute());
+        // Counted from the tree's first identifier: the host's counter runs on.
+        std::vector<uint64_t> counts;
+        std::vector<CNode*> stack = {tree.m_model.GetRootNode()};
+        while (!stack.empty())
+        {
+            CNode* pNode = stack.back();
+            stack.pop_back();
+            counts.push_back((static_cast<uint64_t>(pNode->m_guid.m_auiData[2]) << 32) | pNode->m_guid.m_auiData[3]);
+            const auto& children = pNode->GetChildren();
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                stack.push_back(dynamic_cast<CNode*>(*it));
+        }
+        const uint64_t uiFirst = *std::min_element(counts.begin(), counts.end());
+        for (uint64_t& uiCount : counts)
+            uiCount -= uiFirst;
+        return counts;
+    };
+    const std::vector<uint64_t> one = identifiers(1);
+    EXPECT_EQ(one.size(), 1u + 3u + 18u + 54u);
+    for (int nRun = 0; nRun < 4; ++nRun)
+        EXPECT_EQ(identifiers(8), one);
+}
+
 // The threads add the nodes they make to the generators in whatever order
 // they finish; after the compute each generator lists its nodes in the
 // tree's depth-first order, so sums over them match on any thread count.

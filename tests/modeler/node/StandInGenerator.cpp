@@ -34,13 +34,16 @@ bool StandInGenerator::ComputePlacements(uint32_t uiParentSeedId, std::vector<Ch
 {
     (void)pParent;
     ++m_nPlacementCalls;
-    m_vLengths.push_back(fLength);
-    if (m_bAbort)
-        return true;
-    if (m_fnPlace)
     {
-        m_fnPlace(uiParentSeedId, placements);
-        return false;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_vLengths.push_back(fLength);
+        if (m_bAbort)
+            return true;
+        if (m_fnPlace)
+        {
+            m_fnPlace(uiParentSeedId, placements);
+            return false;
+        }
     }
     RandomStream angles(m_uiGenerationSeed + uiParentSeedId);
     for (int k = 0; k < m_nChildren; ++k)

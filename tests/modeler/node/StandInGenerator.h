@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 class StandInTreeModel;
@@ -13,7 +14,8 @@ class StandInTreeModel;
 // m_nChildren children evenly along the parent (angles drawn from its
 // generation seed and the parent's seed id), makes StandInNode children that
 // the model owns, and pushes its length and seeds into them. Calls are
-// counted and the placement lengths it was asked with are kept.
+// counted and the placement lengths it was asked with are kept. Placements
+// run on many compute threads at once, so what they record is locked.
 class StandInGenerator : public ZelDisplayObject, public CNodeGenerator
 {
 public:
@@ -59,13 +61,14 @@ public:
     uint32_t m_auiSeedValues[2] = {1234, 4321};
     uint32_t m_uiGenerationSeed = 77;
     std::vector<int> m_vMaskIds; // the generator's placement masks
-    // Replaces the placement rule when set.
+    // Replaces the placement rule when set; called under m_mutex.
     std::function<void(uint32_t, std::vector<ChildPlacement>&)> m_fnPlace;
 
     std::atomic<int> m_nPlacementCalls{0};
     std::atomic<int> m_nApplyCalls{0};
-    std::vector<float> m_vLengths; // written inside the children critical section
+    std::vector<float> m_vLengths; // under m_mutex
 
 private:
+    std::mutex m_mutex; // the lengths and the placement rule, between compute threads
     std::vector<CNode*> m_vNodes;
 };

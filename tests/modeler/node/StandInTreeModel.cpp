@@ -2,6 +2,7 @@
 
 #include "StandInGenerator.h"
 #include "StandInNode.h"
+#include "node/ChildGenerationPlan.h"
 
 
 StandInTreeModel::StandInTreeModel() = default;
@@ -107,6 +108,7 @@ bool StandInTreeModel::AnyDirty(CNode* pNode) const
 int StandInTreeModel::Compute(CNode* pRoot, int nThreads, int nSkipAfterCompute, int nPasses)
 {
     int nPass = 0;
+    std::vector<ChildGenerationPlan> plans;
     while (nPass < nPasses && AnyDirty(pRoot))
     {
         ++nPass;
@@ -114,9 +116,15 @@ int StandInTreeModel::Compute(CNode* pRoot, int nThreads, int nSkipAfterCompute,
         while (!level.empty())
         {
             const int nCount = static_cast<int>(level.size());
+            if (plans.size() < level.size())
+                plans.resize(level.size());
+            // As the tree model does: children planned on the threads, made
+            // one parent at a time in level order.
 #pragma omp parallel for num_threads(nThreads) schedule(dynamic, 1)
             for (int i = 0; i < nCount; ++i)
-                level[static_cast<size_t>(i)]->Update(nSkipAfterCompute);
+                level[static_cast<size_t>(i)]->Update(nSkipAfterCompute, &plans[static_cast<size_t>(i)]);
+            for (int i = 0; i < nCount; ++i)
+                level[static_cast<size_t>(i)]->JoinChildren(plans[static_cast<size_t>(i)]);
 
             std::vector<CNode*> next;
             for (CNode* pNode : level)

@@ -13,12 +13,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -165,6 +167,34 @@ TEST(CompileRoad, ModelFilesBecomeRunTimeFilesThroughTheLauncher)
         for (const std::string& strImage : testCase.vImages)
             EXPECT_TRUE(fs::exists(strAtlasFolder + strImage)) << strImage << "\n" << run.m_strOut;
     }
+}
+
+// The tree the model writer computes does not depend on when or on how many
+// threads it runs: new generators take their seeds from the clock's second,
+// so runs a second apart must still write the same trunk, four branches and
+// twelve leaves on each.
+TEST(CompileRoad, TheModelWriterWritesTheSameTreeInAnySecondOnAnyThreadCount)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string strFolder = folder.path().toStdString();
+    const std::string strBark = WriteTestTga(strFolder + "/bark.tga", 16, 32, false);
+    const std::string strLeaf = WriteTestTga(strFolder + "/leaf.tga", 16, 16, true);
+    std::vector<std::string> vOutputs;
+    for (const char* pThreads : {"OMP_NUM_THREADS=1", "OMP_NUM_THREADS=8"})
+    {
+        if (!vOutputs.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        const SProgramRun written =
+            RunProgram(MODEL_WRITER_PATH, {strFolder + "/tree.vpm", strBark, strLeaf}, strFolder, {pThreads});
+        ASSERT_EQ(written.m_nExitCode, 0) << written.m_strOut << written.m_strError;
+        vOutputs.push_back(written.m_strOut);
+    }
+    int nLevels = 0;
+    unsigned uNodes = 0;
+    ASSERT_EQ(2, std::sscanf(vOutputs[0].c_str(), "levels %d nodes %u", &nLevels, &uNodes)) << vOutputs[0];
+    EXPECT_EQ(uNodes, 1u + 1u + 4u + 4u * 12u);
+    EXPECT_EQ(vOutputs[0], vOutputs[1]);
 }
 
 // A tree whose model does not load is not exported: a raw file an earlier

@@ -5,8 +5,12 @@
 //
 //   compile_road_model_writer <model.vpm> <bark.tga> <leaf.tga>
 //
-// Prints "levels <n>" (the trunk's computed levels of detail) and exits 0,
-// or prints what failed and exits 1.
+// Prints "levels <n> nodes <n> shape <hash>" (the trunk's computed levels of
+// detail, the tree's node count, a hash of every node's length and position
+// bits) and exits 0, or prints what failed and exits 1.
+//
+// New generators take their seeds from the clock's second; the program sets
+// the clock, so every run writes the same tree.
 
 #include "RecordingSysApp.h"
 
@@ -15,12 +19,16 @@
 #include "assets/CAssets.h"
 #include "document/TreeDocument.h"
 #include "generation/CGenerator.h"
+#include "generation/NewGeneratorSeeds.h"
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 #include "node/AddSplineProperty.h"
 #include "nodes/SpineNode.h"
+#include "nodes/StartNode.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -97,12 +105,33 @@ bool SetMaterial(CGenerator* pGenerator, const char* pName, int nMaterial)
     pGenerator->UpdateProperties();
     return true;
 }
+
+// Node count and an FNV-1a hash over every node's length and position, bit
+// for bit, depth first.
+void HashTree(CNode* pNode, size_t& nNodes, uint64_t& uiHash)
+{
+    ++nNodes;
+    const float afValues[] = {pNode->GetLength(), pNode->GetPosition().x, pNode->GetPosition().y,
+                              pNode->GetPosition().z};
+    for (float fValue : afValues)
+    {
+        uint32_t uiBits = 0;
+        std::memcpy(&uiBits, &fValue, sizeof(uiBits));
+        uiHash = (uiHash ^ uiBits) * 1099511628211ull;
+    }
+    for (ZelDisplayObject* pChild : pNode->GetChildren())
+    {
+        if (auto* pChildNode = dynamic_cast<CNode*>(pChild))
+            HashTree(pChildNode, nNodes, uiHash);
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 4)
         return Fail("usage: compile_road_model_writer <model.vpm> <bark.tga> <leaf.tga>");
+    NewGeneratorSeeds::SetClock([]() -> uint32_t { return 1765000000u; });
     WriterHost host(argv[1]);
     CTreeDocument document;
     host.m_pDocument = &document;
@@ -145,6 +174,9 @@ int main(int argc, char** argv)
     }
     if (!document.Save(argv[1], false))
         return Fail("the model was not saved: " + host.ConsoleText());
-    std::printf("levels %zu\n", nLevels);
+    size_t nNodes = 0;
+    uint64_t uiHash = 14695981039346656037ull;
+    HashTree(model.GetRootNode(), nNodes, uiHash);
+    std::printf("levels %zu nodes %zu shape %016llx\n", nLevels, nNodes, static_cast<unsigned long long>(uiHash));
     return 0;
 }
