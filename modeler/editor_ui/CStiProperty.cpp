@@ -78,9 +78,12 @@ bool CStiProperty::ValuesDiffer() const
 {
     if (m_vProperties.size() < 2)
         return false;
-    const std::string strFirst = m_vProperties.front()->GetString();
+    // A colour's text is empty, so colours are told apart by their number.
+    const ZelProperty* pFirst = m_vProperties.front();
+    const std::string strFirst = pFirst->GetString();
+    const uint32_t uiFirst = pFirst->GetColor();
     for (size_t i = 1; i < m_vProperties.size(); ++i)
-        if (m_vProperties[i]->GetString() != strFirst)
+        if (m_vProperties[i]->GetString() != strFirst || m_vProperties[i]->GetColor() != uiFirst)
             return true;
     return false;
 }

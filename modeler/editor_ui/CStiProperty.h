@@ -55,7 +55,8 @@ protected:
     int ValueRight() const;
     // The first property's enabled flag, and not in variance mode.
     bool AreValueWidgetsEnabled() const;
-    // Whether any bound property's text differs from the first one's.
+    // Whether any bound property's text or packed colour differs from the
+    // first one's.
     bool ValuesDiffer() const;
     static void PushUndo(ZelProperty* pProperty, const char* pAction);
     static void RequestViewUpdate();

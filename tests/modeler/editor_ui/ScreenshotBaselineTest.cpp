@@ -1,5 +1,5 @@
-// Pictures of the picker's pages, a disabled wheel and a translucent colour
-// button, compared with stored PNGs under tests/data/editor_ui with a
+// Pictures of the picker's pages, a disabled wheel, a translucent colour
+// button and a toolbox with stacked group headers, compared with stored PNGs under tests/data/editor_ui with a
 // per-channel tolerance. After a deliberate change of their look, rewrite
 // them under the test display with
 //   VERDAXION_REWRITE_BASELINES=1 tests/editor_ui_tests --gtest_filter='ScreenshotBaseline*'
@@ -8,6 +8,7 @@
 #include "CColorButton.h"
 #include "CMiniColorDialog.h"
 #include "EditorUiFixture.h"
+#include "ToolboxFixture.h"
 #include "gl/CColorWheel.h"
 
 #include <QAction>
@@ -97,6 +98,20 @@ TEST_F(ScreenshotBaselineTest, ColourButtonAtHalfAlpha)
     CColorButton button(nullptr, QColor(0, 0, 255, 128));
     button.resize(60, 25);
     ExpectMatchesBaseline(button.grab().toImage(), "color_button_alpha128");
+}
+
+using ScreenshotBaselineToolboxTest = ToolboxTest;
+
+TEST_F(ScreenshotBaselineToolboxTest, TwoStackedHeadersWithShadow)
+{
+    ShowToolbox(260, 200);
+    AddRowGroup("Alpha", 10);
+    AddRowGroup("Beta", 10);
+    AddRowGroup("Gamma", 10);
+    Paint();
+    // Alpha and Beta stacked at the top, Beta's rows 50 pixels under it.
+    ScrollTo(275);
+    ExpectMatchesBaseline(m_toolbox.grab().toImage(), "toolbox_stacked_headers");
 }
 
 } // namespace
