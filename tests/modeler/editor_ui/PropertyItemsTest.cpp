@@ -151,6 +151,19 @@ TEST_F(PropertyItemsTest, VarianceModeDisablesButtonBoxAndColourButNotText)
         EXPECT_EQ(pRow->GetGroupButton()->isEnabled(), bEnabled) << pRow->GetLabel().toStdString();
 }
 
+TEST_F(PropertyItemsTest, ACompactToolboxNeverDrawsInVarianceModeAndKeepsItForOthers)
+{
+    m_toolbox.m_bCompact = true;
+    CStiCheckbox* pRow = AddRow<CStiCheckbox>("Look:Visible");
+    CStiColor* pColor = AddRow<CStiColor>("Look:Tint");
+    ToolboxMetrics().m_bVarianceMode = true;
+    Show();
+    EXPECT_TRUE(pRow->GetGroupButton()->isEnabled());
+    EXPECT_TRUE(ToolboxMetrics().m_bVarianceMode);
+    const int nRight = pColor->GetRowRect().right() - ToolboxMetrics().m_nIndentAllowance - 5;
+    EXPECT_EQ(pColor->GetGroupButton()->geometry().right(), nRight);
+}
+
 TEST_F(PropertyItemsTest, ARowScrolledOutAndBackShowsFreshValues)
 {
     for (int i = 0; i < 30; ++i)
