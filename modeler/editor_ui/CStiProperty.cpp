@@ -245,6 +245,12 @@ void CStiProperty::Paint(QPainter& painter, int nDepth)
     const int nHalf = (m_rRow.bottom() - m_rRow.top() + 1) / 2;
     const QRect rBox(QPoint(m_rFrame.left() + metrics.m_nIndentStep / 2, m_rFrame.top() + nHalf),
                      QPoint(m_rFrame.right() - nDepth * metrics.m_nIndentStep, m_rFrame.bottom() - nHalf));
+    PaintGroupBox(painter, rBox, nDepth, 1);
+}
+
+void CStiProperty::PaintGroupBox(QPainter& painter, const QRect& rBox, int nDepth, int nFrameInset)
+{
+    const SToolboxMetrics& metrics = ToolboxMetrics();
     QColor cFill = m_pToolbox->palette().color(QPalette::Window).toHsv();
     const int nValue = cFill.value() - 10 * nDepth;
     cFill.setHsv(cFill.hue(), cFill.saturation(), nValue <= 0 ? 0 : nValue, 255);
@@ -260,7 +266,7 @@ void CStiProperty::Paint(QPainter& painter, int nDepth)
         painter.setClipRegion(QRegion(rBox.adjusted(0, 0, 1, 1)).subtracted(QRegion(rText)));
     }
     painter.setBrush(Qt::NoBrush);
-    const QRect rFrame = rBox.adjusted(0, 0, -1, -1);
+    const QRect rFrame = rBox.adjusted(0, 0, -nFrameInset, -nFrameInset);
     painter.setPen(cFill.lighter(125));
     painter.drawRect(rFrame.translated(1, 1));
     painter.setPen(cFill.darker(125));

@@ -58,6 +58,9 @@ protected:
     // Whether any bound property's text or packed colour differs from the
     // first one's.
     bool ValuesDiffer() const;
+    // The filled box of a nested group with its title (not for table rows)
+    // and a sunken frame whose right and bottom edges move in by nFrameInset.
+    void PaintGroupBox(QPainter& painter, const QRect& rBox, int nDepth, int nFrameInset);
     static void PushUndo(ZelProperty* pProperty, const char* pAction);
     static void RequestViewUpdate();
     static void RefreshPropertyBar(bool bRebuild, bool bNow);

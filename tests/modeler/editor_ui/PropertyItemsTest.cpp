@@ -2,6 +2,7 @@
 #include "CStiButton.h"
 #include "CStiCheckbox.h"
 #include "CStiColor.h"
+#include "CStiMultiGroup.h"
 #include "CStiString.h"
 #include "PropertyClipboard.h"
 #include "TestPropertyContainer.h"
@@ -287,6 +288,102 @@ TEST_F(PropertyItemsTest, ARowDeleteRemovesTheRowItStandsForNotItsPlace)
     ASSERT_FALSE(m_app.PropertyBarRefreshes().empty());
     EXPECT_TRUE(m_app.PropertyBarRefreshes().back().m_bRebuild);
     EXPECT_TRUE(m_app.PropertyBarRefreshes().back().m_bNow);
+}
+
+// A table on each selected object, shown as a heading row with one row
+// group per table row.
+class MultiGroupTest : public PropertyItemsTest
+{
+protected:
+    void AddTables(int nFirstRows, int nSecondRows)
+    {
+        int nRows[2] = {nFirstRows, nSecondRows};
+        for (int i = 0; i < 2; ++i)
+        {
+            TestPropertyContainer& object = i == 0 ? m_first : m_second;
+            m_apTables[i] = object.CreateMultiProperty("Look:Sizes", {":%d:Size"}, {ZEL_TYPE_INTEGER}, true);
+            for (int n = 0; n < nRows[i]; ++n)
+                m_apTables[i]->AddRow();
+        }
+        m_pHeading = m_toolbox.TakeItem<CStiMultiGroup>();
+        m_pHeading->SetLabel("Sizes");
+        m_pHeading->SetProperties({m_apTables[0], m_apTables[1]});
+        for (int n = 0; n < m_apTables[0]->GetRowCount(); ++n)
+        {
+            CStiProperty* pRow = m_toolbox.TakeItem<CStiProperty>();
+            pRow->SetLabel(QString::number(n));
+            m_pHeading->AddChild(pRow);
+        }
+        m_pGroup->AddChild(m_pHeading);
+        Show();
+    }
+    QPushButton* Button(const char* pName) const
+    {
+        for (QPushButton* pButton : m_toolbox.viewport()->findChildren<QPushButton*>(pName))
+            if (pButton->isVisible())
+                return pButton;
+        return nullptr;
+    }
+
+    ZelMultiProperty* m_apTables[2] = {};
+    CStiMultiGroup* m_pHeading = nullptr;
+};
+
+TEST_F(MultiGroupTest, AddStopsAtTheMaximumWithAWarningPerFullTable)
+{
+    const struct
+    {
+        int nMax;
+        int nRows;
+        int nAfter;
+    } aCases[] = {{4, 4, 4}, {4, 3, 4}, {-1, 9, 10}};
+    for (const auto& c : aCases)
+    {
+        m_toolbox.Clear();
+        m_app.ClearRecords();
+        m_first.DeleteProperty(m_first.FindProperty("Look:Sizes"));
+        m_second.DeleteProperty(m_second.FindProperty("Look:Sizes"));
+        m_pGroup = m_toolbox.TakeItem<CStiProperty>();
+        m_pGroup->SetLabel("Look");
+        AddTables(c.nRows, 0);
+        m_apTables[0]->SetMaxRows(c.nMax);
+        m_apTables[1]->SetMaxRows(0);
+        QPushButton* pAdd = Button("PropertyAdd");
+        ASSERT_NE(pAdd, nullptr);
+        QTest::mouseClick(pAdd, Qt::LeftButton);
+        EXPECT_EQ(m_apTables[0]->GetRowCount(), c.nAfter) << c.nMax << " " << c.nRows;
+        const size_t nFull = (c.nAfter == c.nRows ? 1 : 0) + 1;
+        EXPECT_EQ(m_app.CountConsole("<warning> Max number of children groups has been reached\n"), nFull);
+        EXPECT_EQ(m_app.UndoPushesOf("multiproperty change").size(), c.nAfter - c.nRows);
+    }
+}
+
+TEST_F(MultiGroupTest, RemoveTakesTheLastRowOfTablesThatHaveRows)
+{
+    AddTables(2, 0);
+    QTest::mouseClick(Button("PropertyRemove"), Qt::LeftButton);
+    EXPECT_EQ(m_apTables[0]->GetRowCount(), 1);
+    EXPECT_EQ(m_apTables[1]->GetRowCount(), 0);
+    EXPECT_EQ(Undone("multiproperty change"), std::vector<ZelPropertyContainer*>{&m_first});
+}
+
+TEST_F(MultiGroupTest, EveryRowGetsItsOwnDeleteButton)
+{
+    AddTables(3, 3);
+    int nDeletes = 0;
+    for (QPushButton* pButton : m_toolbox.viewport()->findChildren<QPushButton*>("PropertyDelete"))
+        nDeletes += pButton->isVisible() ? 1 : 0;
+    EXPECT_EQ(nDeletes, 3);
+}
+
+TEST_F(MultiGroupTest, TheCompilersWarningHasNoBlankAfterTheTag)
+{
+    m_host.m_eProgram = CEditorHost::EProgram::Compiler;
+    AddTables(1, 1);
+    m_apTables[0]->SetMaxRows(1);
+    m_apTables[1]->SetMaxRows(1);
+    QTest::mouseClick(Button("PropertyAdd"), Qt::LeftButton);
+    EXPECT_EQ(m_app.CountConsole("<warning>Max number of children groups has been reached\n"), 2u);
 }
 
 } // namespace
