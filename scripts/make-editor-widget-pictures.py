@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the pictures of the shared editor widgets into app_data/ as RGBA PNG
 files: the filter field's clear button, the colour picker's drag, reset,
-eyedropper and selector-type buttons, and the drag cursor of colour and
-asset drags. Run from the repository root; standard library only.
+eyedropper and selector-type buttons, the drag cursor of colour and asset
+drags, and the randomize button of seed rows. Run from the repository root; standard library only.
 """
 import math
 import os
@@ -74,6 +74,15 @@ def drag_cursor():
     ]
 
 
+def dice():
+    """A die showing five: a new random seed."""
+    marks = [(DARK, lambda x, y: max(abs(x - 8), abs(y - 8)), 6.5),
+             (WHITE, lambda x, y: max(abs(x - 8), abs(y - 8)), 5.3)]
+    for cx, cy in ((5, 5), (11, 5), (8, 8), (5, 11), (11, 11)):
+        marks.append((DARK, lambda x, y, a=cx, b=cy: math.hypot(x - a, y - b), 1.3))
+    return marks
+
+
 # relative path -> (size, marks, opacity)
 PICTURES = {
     "Property Bar/PropertyFilterClear.png": (12, clear_button, 1.0),
@@ -82,6 +91,7 @@ PICTURES = {
     "AppStyle/eyedropper.png": (16, eyedropper, 1.0),
     "AppStyle/ColorType.png": (16, colour_type, 1.0),
     "Cursors/dragdrop_true.png": (32, drag_cursor, 1.0),
+    "Property Bar/RandomizeButton.png": (16, dice, 1.0),
 }
 
 

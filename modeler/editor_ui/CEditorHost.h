@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 class QColor;
 class QObject;
@@ -51,4 +52,16 @@ public:
     virtual bool PasteProperties(const std::string& strGroup, ZelProperty* pTarget, bool bTestOnly) = 0;
     // The "Animate scrolling" preference, read at every scroll step.
     virtual bool IsAnimateScrolling() const = 0;
+
+    // --- assets of the active model (the Compiler has none) --------------------------
+    // Whether the object is a node of the tree (its offsets are node edits).
+    virtual bool IsNode(const ZelPropertyContainer* pObject) const { (void)pObject; return false; }
+    // The ids of the active model's materials and meshes, in list order.
+    virtual std::vector<int> GetMaterialIds() const { return {}; }
+    virtual std::vector<int> GetMeshIds() const { return {}; }
+    // The import commands; a cancelled import adds nothing.
+    virtual void ImportMaterialAsset() {}
+    virtual void AddMeshAsset() {}
+    // Shows the asset pane of the kind with the asset selected.
+    virtual void ShowAsset(int nKind, int nId, bool bFocus) { (void)nKind; (void)nId; (void)bFocus; }
 };

@@ -11,6 +11,7 @@
 
 #include <QPainter>
 #include <QPushButton>
+#include <QSlider>
 
 namespace
 {
@@ -86,6 +87,81 @@ bool CStiProperty::ValuesDiffer() const
         if (m_vProperties[i]->GetString() != strFirst || m_vProperties[i]->GetColor() != uiFirst)
             return true;
     return false;
+}
+
+namespace
+{
+// The value and its clamp of a curve or a Real property; false for any
+// other property or when the clamp is not bounded on both sides.
+bool BoundedValue(const ZelProperty* pProperty, double& dValue, float& fMinimum, float& fMaximum)
+{
+    if (const auto* pCurve = dynamic_cast<const CSplineProperty*>(pProperty))
+    {
+        dValue = pCurve->GetCurveValue();
+        return pCurve->GetValueClamp(fMinimum, fMaximum) == 3;
+    }
+    if (pProperty->GetType() != ZEL_TYPE_REAL)
+        return false;
+    dValue = pProperty->GetFloat();
+    return pProperty->GetClamp(fMinimum, fMaximum) == 3;
+}
+} // namespace
+
+bool CStiProperty::HasSliderRange(const ZelProperty* pProperty)
+{
+    double dValue = 0.0;
+    float fMinimum = 0.0f;
+    float fMaximum = 0.0f;
+    if (!BoundedValue(pProperty, dValue, fMinimum, fMaximum))
+        return false;
+    if (const auto* pCurve = dynamic_cast<const CSplineProperty*>(pProperty))
+        return !pCurve->HasFlagsB(CSplineProperty::kRounded) && dValue >= fMinimum && dValue <= fMaximum;
+    return true;
+}
+
+void CStiProperty::UpdateSliderFromValue(const ZelProperty* pProperty, QSlider* pSlider)
+{
+    double dValue = 0.0;
+    float fMinimum = 0.0f;
+    float fMaximum = 0.0f;
+    if (pSlider == nullptr || !BoundedValue(pProperty, dValue, fMinimum, fMaximum) || fMaximum <= fMinimum)
+        return;
+    const double dSpan = pSlider->maximum() - pSlider->minimum();
+    pSlider->setValue(static_cast<int>((dValue - fMinimum) / (fMaximum - fMinimum) * dSpan + pSlider->minimum() + 0.5));
+    pSlider->setToolTip(QString::number(dValue, 'g', 6));
+}
+
+double CStiProperty::SetValueFromSlider(ZelProperty* pProperty, const QSlider* pSlider)
+{
+    double dValue = 0.0;
+    float fMinimum = 0.0f;
+    float fMaximum = 0.0f;
+    if (pSlider == nullptr || !BoundedValue(pProperty, dValue, fMinimum, fMaximum) || fMaximum <= fMinimum ||
+        pSlider->minimum() >= pSlider->maximum())
+        return 0.0;
+    const double dNew = double(pSlider->value() - pSlider->minimum()) / (pSlider->maximum() - pSlider->minimum()) *
+                            (fMaximum - fMinimum) + fMinimum;
+    auto* pCurve = dynamic_cast<CSplineProperty*>(pProperty);
+    if (pCurve == nullptr)
+    {
+        pProperty->SetFloat(dNew);
+        return dNew;
+    }
+    const float fNew = static_cast<float>(dNew);
+    if (pCurve->HasFlagsA(CSplineProperty::kHasValue))
+    {
+        if (pCurve->GetCurveValue() != fNew)
+        {
+            pCurve->SetCurveValue(fNew);
+            pCurve->Changed();
+        }
+    }
+    else if (pCurve->HasFlagsA(CSplineProperty::kHasVariance) && pCurve->GetVariance() != fNew)
+    {
+        pCurve->SetVariance(fNew);
+        pCurve->Changed();
+    }
+    return dNew;
 }
 
 void CStiProperty::PushUndo(ZelProperty* pProperty, const char* pAction)

@@ -5,6 +5,7 @@
 #include <vector>
 
 class QPushButton;
+class QSlider;
 class ZelProperty;
 
 // A property row of the toolbox, bound to the like-named property of every
@@ -61,6 +62,12 @@ protected:
     // The filled box of a nested group with its title (not for table rows)
     // and a sunken frame whose right and bottom edges move in by nFrameInset.
     void PaintGroupBox(QPainter& painter, const QRect& rBox, int nDepth, int nFrameInset);
+    // Slider helpers shared with the curve item. A slider edits a Real or a
+    // curve value bounded on both sides, over the slider's range.
+    static bool HasSliderRange(const ZelProperty* pProperty);
+    static void UpdateSliderFromValue(const ZelProperty* pProperty, QSlider* pSlider);
+    // The value set, or 0 when nothing was set.
+    static double SetValueFromSlider(ZelProperty* pProperty, const QSlider* pSlider);
     static void PushUndo(ZelProperty* pProperty, const char* pAction);
     static void RequestViewUpdate();
     static void RefreshPropertyBar(bool bRebuild, bool bNow);

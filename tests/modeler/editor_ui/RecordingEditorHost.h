@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,16 @@ public:
         return m_bPasteAnswer;
     }
     bool IsAnimateScrolling() const override { return m_bAnimateScrolling; }
+    bool IsNode(const ZelPropertyContainer* pObject) const override
+    {
+        return std::find(m_nodes.begin(), m_nodes.end(), pObject) != m_nodes.end();
+    }
+    std::vector<int> GetMaterialIds() const override { return m_materials; }
+    std::vector<int> GetMeshIds() const override { return m_meshes; }
+    // Adds m_nImportedId when set, else is cancelled.
+    void ImportMaterialAsset() override { Import(m_materials); }
+    void AddMeshAsset() override { Import(m_meshes); }
+    void ShowAsset(int nKind, int nId, bool) override { m_vShownAssets.emplace_back(nKind, nId); }
 
     EProgram m_eProgram = EProgram::Modeler;
     bool m_bAnimateScrolling = false;
@@ -62,4 +73,18 @@ public:
     std::vector<QString> m_vFileRequests;
     std::vector<std::pair<ZelPropertyContainer*, QString>> m_vHelp;
     std::vector<Paste> m_vPastes;
+    std::vector<const ZelPropertyContainer*> m_nodes;
+    std::vector<int> m_materials;
+    std::vector<int> m_meshes;
+    int m_nImportedId = 0;
+    int m_nImports = 0;
+    std::vector<std::pair<int, int>> m_vShownAssets;
+
+private:
+    void Import(std::vector<int>& ids)
+    {
+        ++m_nImports;
+        if (m_nImportedId != 0)
+            ids.push_back(m_nImportedId);
+    }
 };
