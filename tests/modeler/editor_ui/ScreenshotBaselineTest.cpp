@@ -1,5 +1,5 @@
 // Pictures of the picker's pages, a disabled wheel, a translucent colour
-// button and a toolbox with stacked group headers, compared with stored PNGs under tests/data/editor_ui with a
+// button, a toolbox with stacked group headers and curve buttons, compared with stored PNGs under tests/data/editor_ui with a
 // per-channel tolerance. After a deliberate change of their look, rewrite
 // them under the test display with
 //   VERDAXION_REWRITE_BASELINES=1 tests/editor_ui_tests --gtest_filter='ScreenshotBaseline*'
@@ -7,6 +7,9 @@
 
 #include "CColorButton.h"
 #include "CMiniColorDialog.h"
+#include "CSplineButton.h"
+#include "CSplineProperty.h"
+#include "TestPropertyContainer.h"
 #include "EditorUiFixture.h"
 #include "ToolboxFixture.h"
 #include "gl/CColorWheel.h"
@@ -98,6 +101,55 @@ TEST_F(ScreenshotBaselineTest, ColourButtonAtHalfAlpha)
     CColorButton button(nullptr, QColor(0, 0, 255, 128));
     button.resize(60, 25);
     ExpectMatchesBaseline(button.grab().toImage(), "color_button_alpha128");
+}
+
+// Parent curve of preset 5 (level 1: badge "2"), profile curves of preset 9
+// in the plain, alternative and distribution colours, a profile rising to
+// 1.5 (drawn scaled to fit), and a disabled parent button.
+TEST_F(ScreenshotBaselineTest, CurveButtons)
+{
+    TestPropertyContainer object;
+    const struct
+    {
+        int nWhich;
+        int nPreset;
+        uint8_t uiFlagsA;
+        uint8_t uiFlagsB;
+        bool bEnabled;
+    } aButtons[] = {
+        {CSplineButton::ParentCurve, 5, 0, 0, true},
+        {CSplineButton::ProfileCurve, 9, 0, 0, true},
+        {CSplineButton::ProfileCurve, 9, 0, CSplineProperty::kProfileAltColor, true},
+        {CSplineButton::ProfileCurve, 9, CSplineProperty::kProfileIsDistribution, 0, true},
+        {CSplineButton::ProfileCurve, -1, 0, 0, true},
+        {CSplineButton::ParentCurve, 5, 0, 0, false},
+    };
+    QWidget strip;
+    strip.resize(6 * 64, 22);
+    int nButton = 0;
+    for (const auto& b : aButtons)
+    {
+        auto* pCurve = new CSplineProperty(std::to_string(nButton).c_str(), &object);
+        object.AddProperty(pCurve);
+        pCurve->SetAllFlags(pCurve->GetFlagsA() | b.uiFlagsA, pCurve->GetFlagsB() | b.uiFlagsB);
+        ZelBezierSpline* pSpline = b.nWhich == CSplineButton::ParentCurve ? pCurve->EnableParentSpline()
+                                                                          : pCurve->EnableProfileSpline();
+        if (b.nPreset > 0)
+            pSpline->SetPreset(b.nPreset);
+        else
+        {
+            pSpline->Clear();
+            pSpline->AddPoint(0.0f, 0.2f, 1.0f, 0.0f, 0.3f);
+            pSpline->AddPoint(1.0f, 1.5f, 1.0f, 0.0f, 0.3f);
+        }
+        pCurve->SetParentLevel(b.nWhich == CSplineButton::ParentCurve ? 1 : 0);
+        auto* pButton = new CSplineButton(&strip);
+        pButton->setGeometry(nButton * 64, 0, 60, 22);
+        pButton->setEnabled(b.bEnabled);
+        pButton->SetProperties({pCurve}, b.nWhich, false);
+        ++nButton;
+    }
+    ExpectMatchesBaseline(strip.grab().toImage(), "curve_buttons");
 }
 
 using ScreenshotBaselineToolboxTest = ToolboxTest;
