@@ -2,7 +2,8 @@
 """Writes the pictures of the shared editor widgets into app_data/ as RGBA PNG
 files: the filter field's clear button, the colour picker's drag, reset,
 eyedropper and selector-type buttons, the drag cursor of colour and asset
-drags, and the randomize button of seed rows. Run from the repository root; standard library only.
+drags, the randomize button of seed rows and the variance mark of curve
+fields. Run from the repository root; standard library only.
 """
 import math
 import os
@@ -83,6 +84,15 @@ def dice():
     return marks
 
 
+def variance_mark():
+    """A small plus-minus sign at the left of a field."""
+    return [
+        (DARK, lambda x, y: segment_distance(x, y, 1.5, 3.5, 6.5, 3.5), 0.6),
+        (DARK, lambda x, y: segment_distance(x, y, 4, 1, 4, 6), 0.6),
+        (DARK, lambda x, y: segment_distance(x, y, 1.5, 7.5, 6.5, 7.5), 0.6),
+    ]
+
+
 # relative path -> (size, marks, opacity)
 PICTURES = {
     "Property Bar/PropertyFilterClear.png": (12, clear_button, 1.0),
@@ -92,6 +102,7 @@ PICTURES = {
     "AppStyle/ColorType.png": (16, colour_type, 1.0),
     "Cursors/dragdrop_true.png": (32, drag_cursor, 1.0),
     "Property Bar/RandomizeButton.png": (16, dice, 1.0),
+    "Property Bar/VarianceIcon.png": (9, variance_mark, 1.0),
 }
 
 

@@ -64,4 +64,24 @@ public:
     virtual void AddMeshAsset() {}
     // Shows the asset pane of the kind with the asset selected.
     virtual void ShowAsset(int nKind, int nId, bool bFocus) { (void)nKind; (void)nId; (void)bFocus; }
+
+    // --- curve rows ------------------------------------------------------------------
+    // Selects the force named like the label for the generator of the object
+    // (a generator, or a node that has one); nothing for other objects.
+    virtual void SelectForceByName(ZelPropertyContainer* pObject, const QString& strLabel)
+    {
+        (void)pObject;
+        (void)strLabel;
+    }
+    // Opens the curve editor on the properties' parent (mode 1) or profile
+    // (mode 2) curves, at the screen position, over x from fMinimum to fMaximum.
+    virtual void OpenCurveEditor(const std::vector<ZelProperty*>& properties, int nMode, const QPoint& ptScreen,
+                                 float fMinimum, float fMaximum)
+    {
+        (void)properties;
+        (void)nMode;
+        (void)ptScreen;
+        (void)fMinimum;
+        (void)fMaximum;
+    }
 };

@@ -1,5 +1,6 @@
 // Pictures of the picker's pages, a disabled wheel, a translucent colour
-// button, a toolbox with stacked group headers and curve buttons, compared with stored PNGs under tests/data/editor_ui with a
+// button, a toolbox with stacked group headers, curve buttons and a curve
+// row in value and in variance mode, compared with stored PNGs under tests/data/editor_ui with a
 // per-channel tolerance. After a deliberate change of their look, rewrite
 // them under the test display with
 //   VERDAXION_REWRITE_BASELINES=1 tests/editor_ui_tests --gtest_filter='ScreenshotBaseline*'
@@ -9,6 +10,8 @@
 #include "CMiniColorDialog.h"
 #include "CSplineButton.h"
 #include "CSplineProperty.h"
+#include "CStiSpline.h"
+#include "ToolboxMetrics.h"
 #include "TestPropertyContainer.h"
 #include "EditorUiFixture.h"
 #include "ToolboxFixture.h"
@@ -164,6 +167,36 @@ TEST_F(ScreenshotBaselineToolboxTest, TwoStackedHeadersWithShadow)
     // Alpha and Beta stacked at the top, Beta's rows 50 pixels under it.
     ScrollTo(275);
     ExpectMatchesBaseline(m_toolbox.grab().toImage(), "toolbox_stacked_headers");
+}
+
+TEST_F(ScreenshotBaselineToolboxTest, CurveRowInValueAndVarianceMode)
+{
+    ShowToolbox(400, 100);
+    TestPropertyContainer object;
+    auto* pCurve = new CSplineProperty("Shape:Length", &object);
+    object.AddProperty(pCurve);
+    pCurve->SetAllFlags(CSplineProperty::kHasValue | CSplineProperty::kHasVariance | CSplineProperty::kHasParentCurve |
+                            CSplineProperty::kHasProfileCurve,
+                        0);
+    pCurve->SetValueClamp(0.0f, 10.0f);
+    pCurve->SetCurveValue(2.5f);
+    pCurve->SetVariance(0.25f);
+    pCurve->EnableParentSpline()->SetPreset(5);
+    pCurve->EnableProfileSpline()->SetPreset(9);
+    CStiProperty* pGroup = m_toolbox.TakeItem<CStiProperty>();
+    pGroup->SetLabel("Shape");
+    CStiSpline* pRow = m_toolbox.TakeItem<CStiSpline>();
+    pRow->SetLabel("Length");
+    pRow->SetProperties({pCurve});
+    pGroup->AddChild(pRow);
+    m_toolbox.AddItem(pGroup);
+    Paint();
+    ExpectMatchesBaseline(m_toolbox.grab().toImage(), "curve_row_value");
+    ToolboxMetrics().m_bVarianceMode = true;
+    m_toolbox.Relayout();
+    Paint();
+    ExpectMatchesBaseline(m_toolbox.grab().toImage(), "curve_row_variance");
+    ToolboxMetrics().m_bVarianceMode = false;
 }
 
 } // namespace
