@@ -295,6 +295,19 @@ TEST_F(NumberItemTest, AnImportThatAddsAnAssetSelectsIt)
     EXPECT_EQ(Property(1, "Leaf:Material")->GetInt(), 12);
 }
 
+TEST_F(NumberItemTest, TheMaskLabelShowsTheChosenMask)
+{
+    AddRow("Masks:Mask", ZEL_TYPE_INTEGER, 1, SetThreeOptions);
+    Show();
+    QPushButton* pLabel = Lent<QPushButton>("MaskLabel");
+    ASSERT_NE(pLabel, nullptr);
+    QTest::mouseClick(pLabel, Qt::LeftButton);
+    EXPECT_TRUE(m_host.m_vShownAssets.empty());
+    Property(0, "Masks:Mask")->SetInt(2);
+    QTest::mouseClick(pLabel, Qt::LeftButton);
+    EXPECT_EQ(m_host.m_vShownAssets, (std::vector<std::pair<int, int>>{{5, 2}}));
+}
+
 TEST_F(NumberItemTest, RandomizeGivesEveryObjectOneSeed)
 {
     AddRow("Group:Seed", ZEL_TYPE_INTEGER);

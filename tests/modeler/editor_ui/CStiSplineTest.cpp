@@ -14,6 +14,10 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+
 namespace
 {
 
@@ -183,6 +187,29 @@ TEST_F(CurveItemTest, ARoundedValueMovesByPixelsAndWholeSteps)
     }
     for (int i = 0; i < 2; ++i)
         EXPECT_NEAR(Curve(i, "Shape:Count")->GetCurveValue(), 1.0f + 0.25f + 1.0f, 1e-5);
+}
+
+TEST_F(CurveItemTest, OnlyTheButtonOfDifferingCurvesPaintsTheMixedBackground)
+{
+    CStiSpline* pRow = AddRow("Shape:Length", kFull, 0);
+    Curve(0, "Shape:Length")->EnableParentSpline()->SetPreset(3);
+    Curve(1, "Shape:Length")->EnableParentSpline()->SetPreset(3);
+    Curve(0, "Shape:Length")->EnableProfileSpline()->SetPreset(1);
+    Curve(1, "Shape:Length")->EnableProfileSpline()->SetPreset(5);
+    Show();
+    const std::vector<CSplineButton*> buttons = InRow<CSplineButton>(pRow, "CurveButton");
+    ASSERT_EQ(buttons.size(), 2u);
+    const QColor cMixed = buttons[0]->palette().color(QPalette::Disabled, QPalette::Window).darker(110);
+    const QColor cPlain = buttons[0]->palette().color(QPalette::Active, QPalette::Window);
+    // Row 1 lies above the thumbnail: the button's background shows there.
+    auto distance = [](CSplineButton* pButton, const QColor& cExpected) {
+        const QColor cShown = pButton->grab().toImage().pixelColor(pButton->width() / 2, 1);
+        return std::max({std::abs(cShown.red() - cExpected.red()), std::abs(cShown.green() - cExpected.green()),
+                         std::abs(cShown.blue() - cExpected.blue())});
+    };
+    const bool bParentLeft = buttons[0]->x() < buttons[1]->x();
+    EXPECT_LE(distance(bParentLeft ? buttons[0] : buttons[1], cPlain), 2);
+    EXPECT_LE(distance(bParentLeft ? buttons[1] : buttons[0], cMixed), 2);
 }
 
 } // namespace
