@@ -1,10 +1,12 @@
-"""Shared drawing of the generator icons: 32 x 32 true-colour TGA images with
-alpha (uncompressed, origin at the bottom left), each a list of marks
+"""Shared drawing of the small pictures of app_data: each a list of marks
 (colour, distance function, half width) blended in order with antialiased
-edges. Standard library only.
+edges. The generator icons are 32 x 32 true-colour TGA images with alpha
+(uncompressed, origin at the bottom left); the widget pictures are RGBA PNG
+images of any square size (first row at the top). Standard library only.
 """
 import math
 import struct
+import zlib
 
 SIZE = 32
 
@@ -30,3 +32,44 @@ def write_icon(path, marks):
     rows = b"".join(pixel(x, y, marks) for y in range(SIZE) for x in range(SIZE))
     with open(path, "wb") as out:
         out.write(header + rows)
+
+
+def arc_distance(px, py, cx, cy, radius, start, end):
+    """Distance to the circle arc from angle start to end (radians, counter-
+    clockwise with y pointing down the picture, so angles run clockwise on
+    screen)."""
+    angle = math.atan2(py - cy, px - cx)
+    span = (end - start) % (2.0 * math.pi)
+    if (angle - start) % (2.0 * math.pi) <= span:
+        return abs(math.hypot(px - cx, py - cy) - radius)
+    ends = [(cx + radius * math.cos(a), cy + radius * math.sin(a)) for a in (start, end)]
+    return min(math.hypot(px - x, py - y) for x, y in ends)
+
+
+def triangle_distance(px, py, a, b, c):
+    """0 inside the triangle abc, else the distance to its edges."""
+    def side(p, q):
+        return (q[0] - p[0]) * (py - p[1]) - (q[1] - p[1]) * (px - p[0])
+    signs = [side(a, b), side(b, c), side(c, a)]
+    if all(s >= 0 for s in signs) or all(s <= 0 for s in signs):
+        return 0.0
+    return min(segment_distance(px, py, *p, *q) for p, q in ((a, b), (b, c), (c, a)))
+
+
+def _png_chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+
+def write_png(path, size, marks, opacity=1.0):
+    """An RGBA PNG of size x size; opacity scales every pixel's alpha (the
+    faded pictures)."""
+    def rgba(x, y):
+        b, g, r, a = pixel(x, y, marks)
+        return bytes((r, g, b, int(round(a * opacity))))
+    rows = b"".join(b"\x00" + b"".join(rgba(x, y) for x in range(size)) for y in range(size))
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n")
+        out.write(_png_chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)))
+        out.write(_png_chunk(b"IDAT", zlib.compress(rows, 9)))
+        out.write(_png_chunk(b"IEND", b""))

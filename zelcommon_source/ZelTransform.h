@@ -80,11 +80,12 @@ public:
     bool HasScale() const { return GetTransformProperty(SCALE_X) != nullptr; }
     bool HasMatrix() const { return m_pMatrix != nullptr; }
     bool IsMatrixDirty() const { return (m_uiTransformFlags & kFlagMatrixDirty) != 0; }
+    // Editors that write a transform property mark the matrix themselves.
+    void MarkMatrixDirty() { m_uiTransformFlags |= kFlagMatrixDirty; }
 
 protected:
     // Called once, by the constructors of scene classes, with their choice of groups.
     void CreateTransformProperties(bool bTranslation, bool bRotation, bool bScale);
-    void MarkMatrixDirty() { m_uiTransformFlags |= kFlagMatrixDirty; }
 
 private:
     static const uint8_t kFlagMatrixDirty = 0x01;

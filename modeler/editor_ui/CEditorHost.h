@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QColor;
+class QObject;
+class QPoint;
+class QWidget;
+class ZelProperty;
+class ZelPropertyContainer;
+
+// What the shared editor widgets need from the program around them (the
+// Modeler's or the Compiler's main window). Each program installs one host
+// at start; without a host the widgets still work, but opening the colour
+// picker, browsing, help and paste do nothing.
+class CEditorHost
+{
+public:
+    enum class EProgram
+    {
+        Modeler,
+        Compiler
+    };
+
+    virtual ~CEditorHost();
+
+    // The installed host or null. Installing replaces the previous one; a
+    // host uninstalls itself when destroyed.
+    static CEditorHost* Instance();
+    static void Install(CEditorHost* pHost);
+    // The Compiler's items differ in a few rules; false without a host.
+    static bool IsCompiler();
+
+    virtual EProgram GetProgram() const = 0;
+
+    // Opens the shared colour picker at the screen position; every colour
+    // change goes to the receiver's slot (a SLOT() signature) until the
+    // picker closes.
+    virtual void OpenColorDialog(const QString& strTitle, const QColor& cColor, QObject* pReceiver,
+                                 const char* pSlot, const QPoint& ptScreen) = 0;
+    // Asks for a file to open; empty when cancelled.
+    virtual QString GetOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
+                                    const QString& strStartFile) = 0;
+    // Opens the help page of a property group of the container.
+    virtual void ShowPropertyHelp(ZelPropertyContainer* pContainer, const QString& strLabel) = 0;
+    // Pastes the program-wide property clipboard, copied from the group
+    // strGroup, onto the selected objects (bTestOnly: only answers whether
+    // anything would be pasted). The Compiler answers false.
+    virtual bool PasteProperties(const std::string& strGroup, ZelProperty* pTarget, bool bTestOnly) = 0;
+    // The "Animate scrolling" preference, read at every scroll step.
+    virtual bool IsAnimateScrolling() const = 0;
+
+    // --- assets of the active model (the Compiler has none) --------------------------
+    // Whether the object is a node of the tree (its offsets are node edits).
+    virtual bool IsNode(const ZelPropertyContainer* pObject) const { (void)pObject; return false; }
+    // The ids of the active model's materials and meshes, in list order.
+    virtual std::vector<int> GetMaterialIds() const { return {}; }
+    virtual std::vector<int> GetMeshIds() const { return {}; }
+    // The import commands; a cancelled import adds nothing.
+    virtual void ImportMaterialAsset() {}
+    virtual void AddMeshAsset() {}
+    // Shows the asset pane of the kind with the asset selected.
+    virtual void ShowAsset(int nKind, int nId, bool bFocus) { (void)nKind; (void)nId; (void)bFocus; }
+
+    // --- curve rows ------------------------------------------------------------------
+    // Selects the force named like the label for the generator of the object
+    // (a generator, or a node that has one); nothing for other objects.
+    virtual void SelectForceByName(ZelPropertyContainer* pObject, const QString& strLabel)
+    {
+        (void)pObject;
+        (void)strLabel;
+    }
+    // Opens the curve editor on the properties' parent (mode 1) or profile
+    // (mode 2) curves, at the screen position, over x from fMinimum to fMaximum.
+    virtual void OpenCurveEditor(const std::vector<ZelProperty*>& properties, int nMode, const QPoint& ptScreen,
+                                 float fMinimum, float fMaximum)
+    {
+        (void)properties;
+        (void)nMode;
+        (void)ptScreen;
+        (void)fMinimum;
+        (void)fMaximum;
+    }
+};

@@ -1,0 +1,7 @@
+#include "CurveClipboard.h"
+
+SCurveClipboard& CurveClipboard()
+{
+    static SCurveClipboard clipboard;
+    return clipboard;
+}

@@ -1,0 +1,7 @@
+#include "ToolboxMetrics.h"
+
+SToolboxMetrics& ToolboxMetrics()
+{
+    static SToolboxMetrics metrics;
+    return metrics;
+}

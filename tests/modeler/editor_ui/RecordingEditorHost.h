@@ -1,0 +1,90 @@
+#pragma once
+
+#include "CEditorHost.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+// A test host for the shared editor widgets: installed while it lives,
+// records what the widgets ask of the program and answers from fields.
+class RecordingEditorHost : public CEditorHost
+{
+public:
+    struct ColorDialogOpening
+    {
+        QString m_strTitle;
+        QColor m_cColor;
+        QObject* m_pReceiver;
+        std::string m_strSlot;
+    };
+    struct Paste
+    {
+        std::string m_strGroup;
+        ZelProperty* m_pTarget;
+        bool m_bTestOnly;
+    };
+
+    RecordingEditorHost() { Install(this); }
+    ~RecordingEditorHost() override { Install(nullptr); }
+
+    EProgram GetProgram() const override { return m_eProgram; }
+    void OpenColorDialog(const QString& strTitle, const QColor& cColor, QObject* pReceiver, const char* pSlot,
+                         const QPoint&) override
+    {
+        m_vColorDialogs.push_back({strTitle, cColor, pReceiver, pSlot});
+    }
+    QString GetOpenFileName(QWidget*, const QString&, const QString& strFilter, const QString& strStart) override
+    {
+        m_vFileRequests.push_back(strFilter + "|" + strStart);
+        return m_strOpenFileAnswer;
+    }
+    void ShowPropertyHelp(ZelPropertyContainer* pContainer, const QString& strLabel) override
+    {
+        m_vHelp.emplace_back(pContainer, strLabel);
+    }
+    bool PasteProperties(const std::string& strGroup, ZelProperty* pTarget, bool bTestOnly) override
+    {
+        m_vPastes.push_back({strGroup, pTarget, bTestOnly});
+        return m_bPasteAnswer;
+    }
+    bool IsAnimateScrolling() const override { return m_bAnimateScrolling; }
+    bool IsNode(const ZelPropertyContainer* pObject) const override
+    {
+        return std::find(m_nodes.begin(), m_nodes.end(), pObject) != m_nodes.end();
+    }
+    std::vector<int> GetMaterialIds() const override { return m_materials; }
+    std::vector<int> GetMeshIds() const override { return m_meshes; }
+    // Adds m_nImportedId when set, else is cancelled.
+    void ImportMaterialAsset() override { Import(m_materials); }
+    void AddMeshAsset() override { Import(m_meshes); }
+    void ShowAsset(int nKind, int nId, bool) override { m_vShownAssets.emplace_back(nKind, nId); }
+
+    EProgram m_eProgram = EProgram::Modeler;
+    bool m_bAnimateScrolling = false;
+    bool m_bPasteAnswer = false;
+    QString m_strOpenFileAnswer;
+    std::vector<ColorDialogOpening> m_vColorDialogs;
+    std::vector<QString> m_vFileRequests;
+    std::vector<std::pair<ZelPropertyContainer*, QString>> m_vHelp;
+    std::vector<Paste> m_vPastes;
+    std::vector<const ZelPropertyContainer*> m_nodes;
+    std::vector<int> m_materials;
+    std::vector<int> m_meshes;
+    int m_nImportedId = 0;
+    int m_nImports = 0;
+    std::vector<std::pair<int, int>> m_vShownAssets;
+
+private:
+    void Import(std::vector<int>& ids)
+    {
+        ++m_nImports;
+        if (m_nImportedId != 0)
+            ids.push_back(m_nImportedId);
+    }
+};
