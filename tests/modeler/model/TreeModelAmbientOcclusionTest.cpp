@@ -1,5 +1,6 @@
 #include "ModelTestFixture.h"
 
+#include "model/AmbientOcclusionSample.h"
 #include "model/FrameView.h"
 #include "model/OcclusionQueryRenderer.h"
 #include "model/PlaceholderNode.h"
