@@ -47,7 +47,7 @@ TEST(AmbientOcclusionOctreeTest, SplitsPastAHundredPointsAndStopsAtDepthTen)
 
     // 101 identical points descend into the same octant down to depth 10.
     CAmbientOcclusionOctree same(unit);
-    InsertAt(same, 0.1f, 0.1f, 0.1f, 101);
+    InsertAt(same, 0.0f, 0.0f, 0.0f, 101);
     const CAmbientOcclusionOctree* pCell = &same;
     while (pCell->HasChildren())
         pCell = &pCell->GetChild(0);

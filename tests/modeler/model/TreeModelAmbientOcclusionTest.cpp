@@ -15,23 +15,33 @@
 
 namespace
 {
-// The host with a progress display that records what it shows and answers
-// false from one step on.
+// The host with a progress display that records what the bake shows (not
+// the computes it runs) and answers false from one step on.
 class BakeTestApp : public ModelTestApp
 {
 public:
     bool BeginProgress(const char* pTitle, int nSteps, bool) override
     {
-        m_vTitles.push_back(std::string(pTitle) + " " + std::to_string(nSteps));
+        m_bBake = std::string(pTitle) == "Ambient Occlusion";
+        if (m_bBake)
+            m_vTitles.push_back(std::string(pTitle) + " " + std::to_string(nSteps));
         ++m_nOpen;
         return true;
     }
     bool StepProgress(int nStep, const char* pMessage) override
     {
+        if (!m_bBake)
+            return true;
         m_vSteps.push_back(std::to_string(nStep) + " " + pMessage);
         return m_nCancelAt < 0 || nStep < m_nCancelAt;
     }
-    void EndProgress() override { --m_nOpen; }
+    void EndProgress() override
+    {
+        m_bBake = false;
+        --m_nOpen;
+    }
+
+    bool m_bBake = false;
 
     int m_nCancelAt = -1; // never
     std::vector<std::string> m_vTitles;
@@ -136,6 +146,8 @@ protected:
         settings.m_fBlur = 0.0f;
         settings.m_fGlobalOffset = 0.0f;
         settings.m_fGroundHeight = 0.0f;
+        // The stand-in nodes are placed by hand: no compute may regenerate them.
+        m_model.ToggleComputeFreeze();
     }
 
     OcclusionPointsNode& AddNode(std::vector<std::vector<ZelVector3>> levels)
@@ -307,7 +319,8 @@ TEST_F(TreeModelAmbientOcclusionTest, AConsumerAskingForMoreReadsNothingPastTheR
     node.m_nExtra = 2;
     m_model.ComputeAmbientOcclusion();
     EXPECT_EQ(node.m_vReceived[0].size(), 3u);
-    EXPECT_EQ(m_app.CountConsole("<error>"), 1u);
+    EXPECT_EQ(m_app.CountConsole("<error>Ambient occlusion: level 0 asked for 5 results but 3 points"), 1u);
+    EXPECT_EQ(m_app.CountConsole("asked for"), 1u);
 }
 
 TEST(AmbientOcclusionSettingsTest, OutOfRangeValuesTakeTheirDefaults)
