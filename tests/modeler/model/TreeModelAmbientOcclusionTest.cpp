@@ -1,5 +1,9 @@
 #include "ModelTestFixture.h"
 
+#include "ZelProperty.h"
+#include "assets/CAssets.h"
+#include "forces/CForceObject.h"
+
 #include "model/AmbientOcclusionSample.h"
 #include "model/FrameView.h"
 #include "model/OcclusionQueryRenderer.h"
@@ -72,7 +76,7 @@ public:
         ++m_nCameras;
     }
     void BeginLevel() override {}
-    void PushLocalMatrix(const float*) override {}
+    void PushLocalMatrix(const float*) override { ++m_nOccluders; }
     void PopLocalMatrix() override {}
     void BeginPoints() override {}
     void QueryPoints(const float* pPositions, size_t nCount, uint32_t* puiPassed) override
@@ -90,6 +94,7 @@ public:
     int m_nBegun = 0;
     int m_nEnded = 0;
     int m_nCameras = 0;
+    int m_nOccluders = 0; // mesh forces drawn
     std::vector<size_t> m_vBatches;
 };
 
@@ -321,6 +326,60 @@ TEST_F(TreeModelAmbientOcclusionTest, AConsumerAskingForMoreReadsNothingPastTheR
     EXPECT_EQ(node.m_vReceived[0].size(), 3u);
     EXPECT_EQ(m_app.CountConsole("<error>Ambient occlusion: level 0 asked for 5 results but 3 points"), 1u);
     EXPECT_EQ(m_app.CountConsole("asked for"), 1u);
+}
+
+// A mesh force over one upward triangle at height z, with a material; only
+// occluding unless included.
+CForceObject* AddTriangleForce(CTreeModel& model, float z, bool bIncluded)
+{
+    CAssets& assets = model.GetAssets();
+    SMeshAsset& mesh = *assets.GetMeshAt(assets.AddMesh("Triangle", -1));
+    SMeshLod& lod = mesh.Lods[0];
+    const float afCorners[3][2] = {{0, 0}, {1, 0}, {0, 1}};
+    for (const auto& corner : afCorners)
+    {
+        SMeshVertex v;
+        v.Position = ZelVector3(corner[0], corner[1], z);
+        v.Normal = ZelVector3(0, 0, 1);
+        lod.Vertices.push_back(v);
+    }
+    lod.Indices = {0, 1, 2};
+    lod.OrigScale = 1.0f;
+    auto* pForce = new CForceObject(&model);
+    model.AddForce(pForce, "Mesh");
+    pForce->FindProperty("Force:Type")->SetInt(CForceObject::kMesh);
+    AssetLibrary::AssetList meshes;
+    assets.GetMeshList(meshes);
+    pForce->SetMeshList(meshes);
+    pForce->SetMaterialList({{"Bark", 3}});
+    pForce->FindProperty("Mesh:Mesh")->SetInt(mesh.ID);
+    pForce->FindProperty("Mesh:Material:Material")->SetInt(3);
+    pForce->FindProperty("Mesh:Ambient occluder")->SetBool(true);
+    pForce->FindProperty("Mesh:Include in model")->SetBool(bIncluded);
+    pForce->FindProperty("Mesh:Material:Material")->SetInt(3);
+    ZelMatrix4 matPlace;
+    pForce->GetMatrix(matPlace);
+    pForce->SetLocalMatrix(matPlace);
+    pForce->UpdateFromProperties();
+    pForce->UpdateCachedFrame();
+    pForce->SetLodCount(1, true);
+    pForce->RebuildLodMeshes();
+    pForce->RebuildCollisionSkin();
+    return pForce;
+}
+
+TEST_F(TreeModelAmbientOcclusionTest, AnOccludingForceIsDrawnButGetsNoValues)
+{
+    AddNode({{{0, 0, 0}, {0, 0, 3}}});
+    AddTriangleForce(m_model, 2.0f, true);
+    CForceObject* pOccluder = AddTriangleForce(m_model, 1.0f, false);
+    m_renderer.m_fShadowHeight = 2.5f;
+    m_model.ComputeAmbientOcclusion();
+    // Both drawn once per sample and level.
+    EXPECT_EQ(m_renderer.m_nOccluders, 2 * 4);
+    const NodeSkinVertexExtra* pOccluderExtras = pOccluder->GetMeshLods()[0].m_cSkin.GetExtras();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pOccluderExtras[i].m_afAmbientOcclusion[3], 1.0f) << i; // untouched
 }
 
 TEST(AmbientOcclusionSettingsTest, OutOfRangeValuesTakeTheirDefaults)
