@@ -5,6 +5,7 @@
 #include "document/TreeDocument.h"
 
 #include "ZelMasterXMLInterface.h"
+#include "ZelSysApp.h"
 #include "document/BlockField.h"
 #include "forces/CCollisionObject.h"
 #include "model/UnwrapSettings.h"
@@ -142,6 +143,9 @@ void CTreeDocument::SerializeAmbientOcclusionDialog(ZelMasterXMLInterface& xml, 
         xml.ToParent();
     }
     ReadBlockFields(xml, kAmbientOcclusionBlock, settings, kAmbientOcclusionFields);
+    if (RepairAmbientOcclusionSettings(settings))
+        ZelPrintf(ZelSysApp::Instance(), "<warning>The model file's ambient occlusion settings held values out of "
+                                         "range; those took their defaults.\n");
 }
 
 void CTreeDocument::SerializeCollisionDialog(ZelMasterXMLInterface& xml, bool bWrite)

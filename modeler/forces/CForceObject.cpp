@@ -225,6 +225,11 @@ bool CForceObject::IsIncludedInModel(bool bMaterialRequired) const
     return GetForceType() == kMesh && m_pIncludeInModel->GetBool() && (!bMaterialRequired || MaterialId() > 0);
 }
 
+bool CForceObject::OccludesAmbientLight() const
+{
+    return IsIncludedInModel(false) || (GetForceType() == kMesh && m_pAmbientOccluder->GetBool());
+}
+
 int CForceObject::MaterialId() const
 {
     return m_pMaterial->GetInt();

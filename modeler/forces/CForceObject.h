@@ -172,6 +172,9 @@ public:
     // A mesh force with "Mesh:Include in model" on (and, with
     // bMaterialRequired, a material above 0).
     bool IsIncludedInModel(bool bMaterialRequired) const;
+    // A mesh force the ambient-occlusion bake draws as an occluder: included
+    // in the model or marked "Mesh:Ambient occluder".
+    bool OccludesAmbientLight() const;
     CTreeModel* GetTreeModel() const { return m_pTreeModel; }
     bool IsUsed() const { return m_bUsedBySelection; }
 

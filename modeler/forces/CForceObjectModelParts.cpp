@@ -125,8 +125,7 @@ void CForceObject::ApplyAmbientOcclusion()
 {
     if (GetForceType() != kMesh)
         return;
-    // No model setting discards the baked values yet.
-    const bool bDiscard = false;
+    const bool bDiscard = m_pTreeModel != nullptr && m_pTreeModel->DropsSavedAmbientOcclusion();
     for (SForceMeshLod& piece : m_vLods)
         piece.m_cSkin.ApplyAmbientOcclusion(true, bDiscard);
     m_bReloadIndicators = true;

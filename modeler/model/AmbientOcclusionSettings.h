@@ -19,3 +19,7 @@ inline AmbientOcclusionSettings& InitAmbientOcclusionSettings(AmbientOcclusionSe
     settings = AmbientOcclusionSettings();
     return settings;
 }
+
+// Every float field that is not finite or is negative (values read from a
+// file) goes back to the dialog's initial value; answers whether any did.
+bool RepairAmbientOcclusionSettings(AmbientOcclusionSettings& settings);

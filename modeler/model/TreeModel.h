@@ -53,8 +53,10 @@ class ZelPropertyContainer;
 class ZelDisplaySystem;
 class ZelLight;
 class ZelProperty;
+struct AmbientOcclusionPointSet;
 struct FrameView;
 struct SColorSetAsset;
+class OcclusionQueryRenderer;
 
 // The edited scene of one tree window: it owns the generation graph
 // (generators and links), the node templates from which generators make
@@ -395,6 +397,25 @@ public:
     bool IsWindRescalePending() const { return m_bWindRescalePending; }
     void SetAmbientOcclusionBaking(bool bBaking) { m_bAmbientOcclusionBaking = bBaking; }
     bool IsRenderingOcclusionBake() const override { return m_bAmbientOcclusionBaking; }
+    // The level of detail follows the current level instead of the view
+    // (the bake draws every level in turn).
+    void SetLodByIndex(bool bOn) { m_bLodByIndex = bOn; }
+    bool IsLodByIndex() const { return m_bLodByIndex; }
+    // The baked occlusion matches the geometry.
+    void SetAmbientOcclusionCurrent(bool bCurrent) { m_bAmbientOcclusionCurrent = bCurrent; }
+    bool IsAmbientOcclusionCurrent() const { return m_bAmbientOcclusionCurrent; }
+    // While a bake or a clear rebuilds the geometry, skins drop the occlusion
+    // lists saved with them once applied, so stale values never come back.
+    bool DropsSavedAmbientOcclusion() const override { return m_bDropSavedAmbientOcclusion; }
+
+    // --- ambient occlusion (TreeModelAmbientOcclusion.cpp) -------------------------------------
+    // Bakes occlusion and bent normals into every vertex of every level and
+    // of the included mesh forces, with the model's settings, through the
+    // installed occlusion query renderer in the current GL context. Shows a
+    // cancellable progress display; a cancel clears the occlusion.
+    void ComputeAmbientOcclusion();
+    // Rebuilds the geometry with default occlusion.
+    void ClearAmbientOcclusion();
 
     // --- wind (TreeModelWind.cpp) ----------------------------------------------------------------
     WindSimulationState& GetWindState() { return m_sWind; }
@@ -986,6 +1007,14 @@ private:
     bool m_bLodByIndex = false;
     bool m_bAmbientOcclusionCurrent = false;
     bool m_bKeepAmbientOcclusion = false;
+    bool m_bDropSavedAmbientOcclusion = false;
+    // The ambient-occlusion bake's steps (TreeModelAmbientOcclusion.cpp).
+    ZelBox AmbientOcclusionSceneBox() const;
+    void GatherAmbientOcclusionPoints(std::vector<AmbientOcclusionPointSet>& sets);
+    void DrawAmbientOcclusionLevel(OcclusionQueryRenderer& renderer, const FrameView& view, int nLod);
+    void DistributeAmbientOcclusion(const std::vector<AmbientOcclusionPointSet>& sets);
+    // The batches, selection batches and guides are rebuilt at the next frame.
+    void InvalidateDrawing();
     bool m_bTimelinePlaying = false;
     bool m_bSelectionBatchesDirty = true;
     bool m_bGuidesDirty = false;
