@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
 
 namespace
 {
@@ -35,6 +38,39 @@ bool HandleSlopeIs(const ZelBezierPoint& from, const ZelBezierPoint& to, float s
     if (Near(dx, 0.0f))
         return true;
     return Near((to.y - from.y) / dx, slope);
+}
+
+// A general-shape table with its range, as built from one set of points.
+struct SharedTable
+{
+    std::vector<ZelBezierPoint> table;
+    float minimum;
+    float maximum;
+};
+
+// Built tables by the bytes of the points and the polygon they came from: many
+// curves are equal (every new model's wind curves, the defaults of every
+// generator), and building a table evaluates the curve a thousand times.
+// Touched only inside the curves' critical section; emptied when full.
+constexpr size_t kMaxSharedTables = 256;
+
+std::unordered_map<std::string, SharedTable>& SharedTables()
+{
+    // Never destroyed: curves of static objects may be evaluated at exit.
+    static auto* pTables = new std::unordered_map<std::string, SharedTable>();
+    return *pTables;
+}
+
+std::string TableKey(const std::vector<ZelBezierControlPoint>& points, const std::vector<ZelBezierPoint>& polygon)
+{
+    const size_t nPoints = points.size() * sizeof(ZelBezierControlPoint);
+    std::string key(sizeof(size_t) + nPoints + polygon.size() * sizeof(ZelBezierPoint), '\0');
+    std::memcpy(&key[0], &nPoints, sizeof(size_t));
+    if (!points.empty())
+        std::memcpy(&key[sizeof(size_t)], points.data(), nPoints);
+    if (!polygon.empty())
+        std::memcpy(&key[sizeof(size_t) + nPoints], polygon.data(), polygon.size() * sizeof(ZelBezierPoint));
+    return key;
 }
 
 struct PresetPoint
@@ -254,6 +290,19 @@ void ZelBezierSpline::BuildTableLocked(bool detectShapes)
         return;
     }
 
+    std::string key = TableKey(m_vecPoints, m_vecPolygon);
+    std::unordered_map<std::string, SharedTable>& shared = SharedTables();
+    const auto found = shared.find(key);
+    if (found != shared.end())
+    {
+        m_vecTable = found->second.table;
+        m_fMinimum = found->second.minimum;
+        m_fMaximum = found->second.maximum;
+        m_nShape.store(ShapeGeneral, std::memory_order_release);
+        m_uiFlags.fetch_and(static_cast<uint8_t>(~FlagTableDirty), std::memory_order_release);
+        return;
+    }
+
     std::vector<ZelBezierPoint> samples(TableSize);
     for (int i = 0; i < TableSize; ++i)
         samples[i] = EvaluateCurve(static_cast<float>(i) / 1000.0f);
@@ -299,6 +348,9 @@ void ZelBezierSpline::BuildTableLocked(bool detectShapes)
     }
     m_fMinimum = minimum;
     m_fMaximum = maximum;
+    if (shared.size() >= kMaxSharedTables)
+        shared.clear();
+    shared.emplace(std::move(key), SharedTable{m_vecTable, minimum, maximum});
     m_nShape.store(ShapeGeneral, std::memory_order_release);
     m_uiFlags.fetch_and(static_cast<uint8_t>(~FlagTableDirty), std::memory_order_release);
 }

@@ -4,6 +4,7 @@
 
 #include "assets/CAssets.h"
 
+#include "ZelFileNames.h"
 #include "assets/CheckFilenameCharacters.h"
 
 #include <cctype>
@@ -31,19 +32,9 @@ bool FileExists(const std::string& strPath)
     return std::filesystem::exists(std::filesystem::path(strPath), error);
 }
 
-// The path up to its last '.' (all of it without one), and the text after.
-void SplitAtLastDot(const std::string& strPath, std::string& strStem, std::string& strExtension)
-{
-    const size_t nDot = strPath.rfind('.');
-    strStem = nDot == std::string::npos ? strPath : strPath.substr(0, nDot);
-    strExtension = nDot == std::string::npos ? std::string() : strPath.substr(nDot + 1);
-}
-
 bool IsArchive(const std::string& strPath)
 {
-    std::string strStem;
-    std::string strExtension;
-    SplitAtLastDot(strPath, strStem, strExtension);
+    std::string strExtension = GetExtension(strPath, '.');
     for (char& c : strExtension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return strExtension == kArchiveExtension;
@@ -69,10 +60,7 @@ bool SwitchGroupToArchive(SMaterialAsset& material, int nBase, int nLast)
     const std::string& strFile = material.LayerFile[nBase];
     if (IsArchive(strFile))
         return false;
-    std::string strStem;
-    std::string strExtension;
-    SplitAtLastDot(strFile, strStem, strExtension);
-    const std::string strArchive = strStem + "." + kArchiveExtension;
+    const std::string strArchive = RemoveExtension(strFile, '.') + "." + kArchiveExtension;
     if (!FileExists(strArchive))
         return false;
     material.LayerFile[nBase] = strArchive;
@@ -91,11 +79,9 @@ int CAssets::AddMaterialFromTexture(const std::string& strPath, int nColorSetId,
     if (strPath.empty() || !CheckFilenameCharacters(strPath.c_str()))
         return -1;
 
-    std::string strStem;
-    std::string strExtension;
-    SplitAtLastDot(strPath, strStem, strExtension);
-    const size_t nSeparator = strStem.find_last_of("/\\");
-    const std::string strName = nSeparator == std::string::npos ? strStem : strStem.substr(nSeparator + 1);
+    const std::string strStem = RemoveExtension(strPath, '.');
+    const std::string strExtension = GetExtension(strPath, '.');
+    const std::string strName = GetFilename(strStem, "/\\");
 
     const unsigned nIndex = AddMaterial(strName, -1);
     SMaterialAsset& material = m_vMaterials[nIndex];

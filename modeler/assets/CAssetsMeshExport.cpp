@@ -2,6 +2,7 @@
 
 #include "assets/CAssets.h"
 
+#include "ZelFileNames.h"
 #include "ZelSysApp.h"
 #include "assets/ObjMeshFile.h"
 #include "assets/TextMeshFile.h"
@@ -15,10 +16,7 @@ namespace
 {
 bool EndsInTextMeshExtension(const std::string& strFileName)
 {
-    const size_t nDot = strFileName.rfind('.');
-    if (nDot == std::string::npos)
-        return false;
-    std::string strExtension = strFileName.substr(nDot + 1);
+    std::string strExtension = GetExtension(strFileName, '.');
     for (char& c : strExtension)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return strExtension == "VQM";

@@ -4,6 +4,7 @@
 
 #include "assets/CAssets.h"
 
+#include "ZelFileNames.h"
 #include "ZelSysApp.h"
 #include "ZelTextScanner.h"
 #include "assets/MeshFiniteCheck.h"
@@ -42,8 +43,7 @@ enum class EMeshReader
 // The text after the file name's last dot decides, in any letter case.
 EMeshReader ReaderFor(const std::string& strFileName)
 {
-    const size_t nDot = strFileName.rfind('.');
-    std::string strExtension = nDot == std::string::npos ? std::string() : strFileName.substr(nDot + 1);
+    std::string strExtension = GetExtension(strFileName, '.');
     for (char& c : strExtension)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (strExtension == "VRT")

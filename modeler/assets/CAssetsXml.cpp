@@ -1,5 +1,6 @@
 // The library's element of the model file and of undo snapshots.
 
+#include "ZelFileNames.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelSysApp.h"
 #include "assets/CAssets.h"
@@ -110,8 +111,7 @@ std::string CAssets::MakeStoredPath(std::string& strPath, bool bWithAssets)
             return std::string();
         return pApp != nullptr ? pApp->MakeRelativePath(strPath.c_str()) : strPath;
     }
-    const size_t nSlash = strPath.find_last_of("/\\");
-    const std::string strName = nSlash == std::string::npos ? strPath : strPath.substr(nSlash + 1);
+    const std::string strName = GetFilename(strPath, "/\\");
     if (strName.empty() || pApp == nullptr)
         return strName;
     const std::string strDestination = pApp->MakeAbsolutePath(strName.c_str());

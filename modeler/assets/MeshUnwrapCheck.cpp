@@ -1,5 +1,6 @@
 #include "assets/MeshUnwrapCheck.h"
 
+#include "ZelSegments.h"
 #include "ZelSysApp.h"
 
 #include <algorithm>
@@ -10,31 +11,6 @@
 
 namespace
 {
-// (b - a) x (c - a), in double precision: in float, segments lying on almost
-// the same line (the diagonals of a grid unwrap) can get orientations of
-// inconsistent sign and be taken as crossing however far apart they are.
-double Cross2D(const float* a, const float* b, const float* c)
-{
-    const double dBx = static_cast<double>(b[0]) - a[0];
-    const double dBy = static_cast<double>(b[1]) - a[1];
-    const double dCx = static_cast<double>(c[0]) - a[0];
-    const double dCy = static_cast<double>(c[1]) - a[1];
-    return dBx * dCy - dBy * dCx;
-}
-
-int Orientation(const float* a, const float* b, const float* c)
-{
-    const double d = Cross2D(a, b, c);
-    return (d > 0.0) - (d < 0.0);
-}
-
-// Whether p lies within the box of the segment a, b (bounds included).
-bool WithinSegmentBox(const float* a, const float* b, const float* p)
-{
-    return p[0] >= std::min(a[0], b[0]) && p[0] <= std::max(a[0], b[0]) && p[1] >= std::min(a[1], b[1]) &&
-           p[1] <= std::max(a[1], b[1]);
-}
-
 // A triangle of the working array: its corners pulled towards the centroid,
 // and its texture-space box.
 struct UvTriangle
@@ -63,8 +39,16 @@ UvTriangle MakeUvTriangle(const SMeshVertex& v0, const SMeshVertex& v1, const SM
     tri.m_bFinite = true;
     for (int k = 0; k < 3; ++k)
         tri.m_bFinite = tri.m_bFinite && std::isfinite(tri.m_aafCorner[k][0]) && std::isfinite(tri.m_aafCorner[k][1]);
-    tri.m_bFlat = Cross2D(tri.m_aafCorner[0], tri.m_aafCorner[1], tri.m_aafCorner[2]) == 0.0;
+    tri.m_bFlat = Collinear(ZelVector2::Load(tri.m_aafCorner[0]), ZelVector2::Load(tri.m_aafCorner[1]),
+                            ZelVector2::Load(tri.m_aafCorner[2]));
     return tri;
+}
+
+// Whether a's first corner lies inside b.
+bool CornerInside(const UvTriangle& a, const UvTriangle& b)
+{
+    return PointInTriangle(ZelVector2::Load(a.m_aafCorner[0]), ZelVector2::Load(b.m_aafCorner[0]),
+                           ZelVector2::Load(b.m_aafCorner[1]), ZelVector2::Load(b.m_aafCorner[2]));
 }
 
 // Both orders of the pair: every edge of A against every edge of B, and each
@@ -73,11 +57,15 @@ bool Overlap(const UvTriangle& a, const UvTriangle& b)
 {
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            if (SegmentsIntersect2D(a.m_aafCorner[i], a.m_aafCorner[(i + 1) % 3], b.m_aafCorner[j],
-                                    b.m_aafCorner[(j + 1) % 3]))
+        {
+            const float* p = a.m_aafCorner[i];
+            const float* q = a.m_aafCorner[(i + 1) % 3];
+            const float* r = b.m_aafCorner[j];
+            const float* s = b.m_aafCorner[(j + 1) % 3];
+            if (SegmentsIntersect(p[0], p[1], q[0], q[1], r[0], r[1], s[0], s[1]))
                 return true;
-    return PointInTriangle2D(a.m_aafCorner[0], b.m_aafCorner[0], b.m_aafCorner[1], b.m_aafCorner[2]) ||
-           PointInTriangle2D(b.m_aafCorner[0], a.m_aafCorner[0], a.m_aafCorner[1], a.m_aafCorner[2]);
+        }
+    return CornerInside(a, b) || CornerInside(b, a);
 }
 
 bool BoxesMeet(const UvTriangle& a, const UvTriangle& b, float fMargin)
@@ -234,26 +222,6 @@ private:
     size_t m_nRows = 1;
 };
 } // namespace
-
-bool SegmentsIntersect2D(const float* p1, const float* p2, const float* p3, const float* p4)
-{
-    const int o1 = Orientation(p1, p2, p3);
-    const int o2 = Orientation(p1, p2, p4);
-    const int o3 = Orientation(p3, p4, p1);
-    const int o4 = Orientation(p3, p4, p2);
-    if (o1 != o2 && o3 != o4)
-        return true;
-    return (o1 == 0 && WithinSegmentBox(p1, p2, p3)) || (o2 == 0 && WithinSegmentBox(p1, p2, p4)) ||
-           (o3 == 0 && WithinSegmentBox(p3, p4, p1)) || (o4 == 0 && WithinSegmentBox(p3, p4, p2));
-}
-
-bool PointInTriangle2D(const float* p, const float* a, const float* b, const float* c)
-{
-    const bool b1 = Cross2D(a, b, p) < 0.0;
-    const bool b2 = Cross2D(b, c, p) < 0.0;
-    const bool b3 = Cross2D(c, a, p) < 0.0;
-    return b1 == b2 && b2 == b3;
-}
 
 void CheckUnwrappedUVs(SMeshAsset& mesh, int nLevel)
 {

@@ -5,6 +5,7 @@
 // writer and reader; the non-object blocks are in TreeDocumentBlocks.cpp.
 #include "document/TreeDocument.h"
 
+#include "ZelFileNames.h"
 #include "ZelLight.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelSysApp.h"
@@ -48,16 +49,18 @@ const char* const kObjectLists[][2] = {
     {"CollisionObjects", "CollisionObject"},
 };
 
+const char* const kSeparators = "/\\";
+
 size_t LastSeparator(const std::string& strPath)
 {
-    return strPath.find_last_of("/\\");
+    return strPath.find_last_of(kSeparators);
 }
 
 // The path up to and including its last separator; the whole path without one.
 std::string FolderOf(const std::string& strPath)
 {
-    const size_t nSeparator = LastSeparator(strPath);
-    return nSeparator == std::string::npos ? strPath : strPath.substr(0, nSeparator + 1);
+    const std::string strFolder = GetPath(strPath, kSeparators);
+    return strFolder.empty() ? strPath : strFolder;
 }
 
 bool CanOpenForReading(const std::string& strPath)
@@ -291,8 +294,7 @@ bool CTreeDocument::Load(const std::string& strPath)
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
     // Case-sensitive: "tree.VRT" and "tree.vrtx" are tried as model files.
-    const size_t nDot = strPath.rfind('.');
-    if (nDot != std::string::npos && strPath.compare(nDot + 1, std::string::npos, "vrt") == 0)
+    if (GetExtension(strPath, '.') == "vrt")
     {
         WarnCompiledModelFile();
         return false;
@@ -459,8 +461,7 @@ bool CTreeDocument::SaveIncremental()
 
 void CTreeDocument::UpdateTitle()
 {
-    const size_t nSeparator = LastSeparator(m_strFileName);
-    std::string strTitle = nSeparator == std::string::npos ? m_strFileName : m_strFileName.substr(nSeparator + 1);
+    std::string strTitle = GetFilename(m_strFileName, kSeparators);
     if (strTitle.empty())
         strTitle = kUntitled;
     if (m_bModified)

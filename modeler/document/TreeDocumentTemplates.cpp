@@ -6,6 +6,7 @@
 // their defaults left out). File paths inside it are relative to its folder.
 #include "document/TreeDocument.h"
 
+#include "ZelFileNames.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelSysApp.h"
 #include "document/NumericLocaleScope.h"
@@ -27,13 +28,6 @@ const char* const kRootName = "Verdaxion";
 const char* const kRootType = "Tree";
 const char* const kUndoName = "load template";
 const float kDefaultVersion = 7.0f;
-
-// The path up to and including its last separator; empty without one.
-std::string FolderOf(const std::string& strPath)
-{
-    const size_t nSeparator = strPath.find_last_of("/\\");
-    return nSeparator == std::string::npos ? std::string() : strPath.substr(0, nSeparator + 1);
-}
 
 bool CanOpenForReading(const std::string& strPath)
 {
@@ -84,7 +78,7 @@ bool CTreeDocument::SaveAsTemplate(const std::string& strPath)
     const bool bWasSaving = m_bSaving;
     m_bSerializing = true;
     m_bSaving = true;
-    m_strSerializeFolder = FolderOf(strPath);
+    m_strSerializeFolder = GetPath(strPath, "/\\");
     bool bResult = false;
     {
         ZelMasterXMLInterface xml;
@@ -156,7 +150,7 @@ bool CTreeDocument::LoadTemplate(const std::string& strPath, bool bQuiet, bool b
         else
         {
             m_bLoading = true;
-            m_strSerializeFolder = FolderOf(strPath);
+            m_strSerializeFolder = GetPath(strPath, "/\\");
             {
                 NumericLocaleScope numericLocale;
                 ZelMasterXMLInterface xml;

@@ -1,5 +1,6 @@
 #include "import/CSceneFileReader.h"
 
+#include "ZelFileNames.h"
 #include "import/LimitedIOSystem.h"
 #include "import/SImportedScene.h"
 #include "import/SceneFileBudget.h"
@@ -34,11 +35,8 @@ void Configure(Assimp::Importer& importer)
 
 std::string Extension(const std::string& strPath)
 {
-    const size_t nDot = strPath.find_last_of('.');
-    const size_t nSlash = strPath.find_last_of("/\\");
-    if (nDot == std::string::npos || (nSlash != std::string::npos && nDot < nSlash))
-        return std::string();
-    std::string strExtension = strPath.substr(nDot + 1);
+    // Only a dot in the file's own name starts the extension.
+    std::string strExtension = GetExtension(GetFilename(strPath, "/\\"), '.');
     for (char& c : strExtension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return strExtension;

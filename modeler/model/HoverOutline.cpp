@@ -17,13 +17,17 @@ void AppendDescendants(CNode& node, std::vector<CNode*>& nodes)
 }
 } // namespace
 
-HoverOutline::HoverOutline()
-{
-    for (std::unique_ptr<NodeDrawBuffers>& pBuffers : m_apBuffers)
-        pBuffers = std::make_unique<NodeDrawBuffers>();
-}
+HoverOutline::HoverOutline() = default;
 
 HoverOutline::~HoverOutline() = default;
+
+NodeDrawBuffers& HoverOutline::Buffers(int nCategory)
+{
+    std::unique_ptr<NodeDrawBuffers>& pBuffers = m_apBuffers[nCategory];
+    if (pBuffers == nullptr)
+        pBuffers = std::make_unique<NodeDrawBuffers>();
+    return *pBuffers;
+}
 
 void HoverOutline::CollectNodes(CNode& node, bool bNodeEditing, bool bSpaceBar, int nFocusPickMode,
                                 std::vector<CNode*>& nodes)
@@ -44,7 +48,7 @@ void HoverOutline::Fill(const std::vector<CNode*>& nodes, int nLod)
 {
     for (int c = 0; c < kCategoryCount; ++c)
     {
-        ZelImmediateModeBuffer& buffer = m_apBuffers[c]->Solid();
+        ZelImmediateModeBuffer& buffer = Buffers(c).Solid();
         buffer.Reset();
         RenderBatch target(&buffer);
         for (CNode* pNode : nodes)
@@ -80,6 +84,6 @@ void HoverOutline::Fill(const std::vector<CNode*>& nodes, int nLod)
                 break;
             }
         }
-        m_apBuffers[c]->Finish();
+        Buffers(c).Finish();
     }
 }

@@ -36,7 +36,9 @@ public:
     // (each node alone, its children only when collected themselves).
     void Fill(const std::vector<CNode*>& nodes, int nLod);
 
-    NodeDrawBuffers& Buffers(int nCategory) { return *m_apBuffers[nCategory]; }
+    // Created on first use: most models are never hovered (batch runs,
+    // loads), and the buffers reserve room for thousands of vertices.
+    NodeDrawBuffers& Buffers(int nCategory);
 
 private:
     std::unique_ptr<NodeDrawBuffers> m_apBuffers[kCategoryCount];

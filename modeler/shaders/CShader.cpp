@@ -1,5 +1,6 @@
 #include "shaders/CShader.h"
 
+#include "ZelFileNames.h"
 #include "shaders/CShaderManager.h"
 #include "shaders/ShaderBackend.h"
 #include "shaders/ShaderBindings.h"
@@ -59,7 +60,7 @@ uint32_t CShader::CompileShaderFile(ShaderBackend& backend, const std::string& s
         if (result.m_bHasLog)
         {
             m_strError = result.m_bLogRetrieved
-                             ? "[" + ShaderSource::FileName(strPath) + "] " + result.m_strLog
+                             ? "[" + GetFilename(strPath, "/\\") + "] " + result.m_strLog
                              : std::string("Error compiling shader (failed to retrieve error string)");
         }
         backend.DeleteShader(uiShader);
@@ -100,7 +101,7 @@ bool CShader::Compile(const std::string& strVertexPath, const std::string& strVe
     {
         s_density.m_pBackend = pBackend;
         s_density.m_uiObject =
-            CompileShaderFile(*pBackend, ShaderSource::Folder(strFragmentPath) + "/fs_density.fx", false, strFragmentPrefix);
+            CompileShaderFile(*pBackend, GetPath(strFragmentPath, "/\\") + "/fs_density.fx", false, strFragmentPrefix);
     }
     if (m_uiVertex == 0 || m_uiFragment == 0)
         return false;

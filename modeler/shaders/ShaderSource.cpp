@@ -1,5 +1,6 @@
 #include "shaders/ShaderSource.h"
 
+#include "ZelFileNames.h"
 #include "ZelFormat.h"
 
 #include <cstdio>
@@ -102,23 +103,11 @@ bool Load(const std::string& strPath, std::string& strOutput, std::string& strEr
         strError += ZelFormat("Failed to read file [%s]\n", strPath.c_str());
         return false;
     }
-    Expansion state{strPath, Folder(strPath), {}, {Normalised(strPath)}, strError};
+    Expansion state{strPath, GetPath(strPath, "/\\"), {}, {Normalised(strPath)}, strError};
     if (!Expand(state, lines))
         return false;
     for (const std::string& strLine : state.m_vLines)
         strOutput += strLine;
     return true;
-}
-
-std::string FileName(const std::string& strPath)
-{
-    const size_t n = strPath.find_last_of("/\\");
-    return n == std::string::npos ? strPath : strPath.substr(n + 1);
-}
-
-std::string Folder(const std::string& strPath)
-{
-    const size_t n = strPath.find_last_of("/\\");
-    return n == std::string::npos ? std::string() : strPath.substr(0, n + 1);
 }
 } // namespace ShaderSource

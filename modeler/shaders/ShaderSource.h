@@ -20,9 +20,4 @@ bool ReadLines(const std::string& strPath, std::vector<std::string>& lines);
 // others, fails. On failure the reason is appended to strError and strOutput
 // is left as it was.
 bool Load(const std::string& strPath, std::string& strOutput, std::string& strError);
-
-// The part of a path after its last '/' or '\'.
-std::string FileName(const std::string& strPath);
-// The part of a path up to and including its last '/' or '\'; empty when it has none.
-std::string Folder(const std::string& strPath);
 } // namespace ShaderSource

@@ -108,6 +108,39 @@ TEST(ZelBezierSpline, GeneralCurvesUseTheTable)
     EXPECT_EQ(s.Evaluate(std::nanf("")), s.Evaluate(0.0f));
 }
 
+TEST(ZelBezierSpline, EqualCurvesGetEqualTablesThatTheyOwnApart)
+{
+    ZelBezierSpline first = Preset(11);
+    first.Evaluate(0.5f);
+    const std::vector<ZelBezierPoint> table = first.GetTable();
+
+    // A second curve of the same points powers its own table in place; the
+    // first curve's and any later one's stay as built.
+    ZelBezierSpline powered = Preset(11);
+    std::vector<float> out;
+    powered.ComputeDistribution(4, out, 2.0f);
+    ZelBezierSpline later = Preset(11);
+    later.Evaluate(0.5f);
+    for (const ZelBezierSpline* pCurve : {&first, &later})
+    {
+        ASSERT_EQ(pCurve->GetTable().size(), table.size());
+        for (size_t i = 0; i < table.size(); ++i)
+        {
+            EXPECT_EQ(pCurve->GetTable()[i].x, table[i].x) << i;
+            EXPECT_EQ(pCurve->GetTable()[i].y, table[i].y) << i;
+        }
+    }
+    EXPECT_NE(powered.GetTable()[500].y, table[500].y);
+
+    // Other points, other table: the curve edited after its table was built
+    // reads like a new curve of its new points.
+    later.SetPreset(9);
+    ZelBezierSpline fresh = Preset(9);
+    for (float x : Grid())
+        ASSERT_EQ(later.Evaluate(x), fresh.Evaluate(x)) << x;
+    EXPECT_NE(later.Evaluate(0.2f), first.Evaluate(0.2f));
+}
+
 TEST(ZelBezierSpline, OtherCurveIsAdded)
 {
     ZelBezierSpline rising = Preset(3);

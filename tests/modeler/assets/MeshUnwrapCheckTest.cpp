@@ -3,6 +3,7 @@
 
 #include "MeshTestUtil.h"
 #include "RecordingSysApp.h"
+#include "ZelSegments.h"
 #include "assets/MeshUnwrapCheck.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,17 @@ SMeshLod Square(const float (&uv)[4][2], std::vector<uint32_t> indices = {0, 1, 
 }
 
 const float kUnitSquare[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+// The check's planar tests on points of two consecutive floats.
+bool SegmentsIntersect2D(const float* p1, const float* p2, const float* p3, const float* p4)
+{
+    return SegmentsIntersect(p1[0], p1[1], p2[0], p2[1], p3[0], p3[1], p4[0], p4[1]);
+}
+
+bool PointInTriangle2D(const float* p, const float* a, const float* b, const float* c)
+{
+    return PointInTriangle(ZelVector2::Load(p), ZelVector2::Load(a), ZelVector2::Load(b), ZelVector2::Load(c));
+}
 
 // Every pair of triangles compared, as the check is defined.
 bool OverlapByEveryPair(const SMeshLod& lod)

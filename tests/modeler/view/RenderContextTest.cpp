@@ -45,6 +45,16 @@ TEST(RenderContextTest, DefaultsDescribeAViewAlongMinusYWithZUp)
         EXPECT_EQ(context.m_adPickProjection[i], 0.0);
         EXPECT_EQ(context.m_matCameraToWorld[i], i % 5 == 0 ? 1.0f : 0.0f);
     }
+    // The three matrices are identity and affine; the three tables zero.
+    for (const ZelMatrix4* pMatrix : {&context.m_matModelview, &context.m_matCameraToWorld, &context.m_matProjection})
+    {
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ((*pMatrix)[i], i % 5 == 0 ? 1.0f : 0.0f) << i;
+        EXPECT_FALSE(pMatrix->m_bProjective);
+    }
+    for (const double* pTable : {context.m_adModelview, context.m_adProjection, context.m_adPickProjection})
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(pTable[i], 0.0) << i;
     EXPECT_EQ(context.m_fFieldOfView, 45.0f);
     EXPECT_EQ(context.m_fNear, 0.1f);
     EXPECT_EQ(context.m_fFar, 100.0f);
