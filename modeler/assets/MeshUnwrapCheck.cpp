@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <vector>
 
@@ -44,10 +45,14 @@ UvTriangle MakeUvTriangle(const SMeshVertex& v0, const SMeshVertex& v1, const SM
     return tri;
 }
 
-// Whether a's first corner lies inside b.
+// Whether a's first corner lies inside b. A triangle whose three corners
+// coincide covers nothing, although the point test answers true for it: a
+// mesh holding one would otherwise be reported as overlapping everywhere.
 bool CornerInside(const UvTriangle& a, const UvTriangle& b)
 {
-    return PointInTriangle(ZelVector2::Load(a.m_aafCorner[0]), ZelVector2::Load(b.m_aafCorner[0]),
+    const bool bPoint = std::memcmp(b.m_aafCorner[0], b.m_aafCorner[1], sizeof(b.m_aafCorner[0])) == 0 &&
+                        std::memcmp(b.m_aafCorner[0], b.m_aafCorner[2], sizeof(b.m_aafCorner[0])) == 0;
+    return !bPoint && PointInTriangle(ZelVector2::Load(a.m_aafCorner[0]), ZelVector2::Load(b.m_aafCorner[0]),
                            ZelVector2::Load(b.m_aafCorner[1]), ZelVector2::Load(b.m_aafCorner[2]));
 }
 

@@ -72,7 +72,9 @@ bool OverlapByEveryPair(const SMeshLod& lod)
                 for (int f = 0; f < 3; ++f)
                     if (SegmentsIntersect2D(a + 2 * e, a + 2 * ((e + 1) % 3), b + 2 * f, b + 2 * ((f + 1) % 3)))
                         return true;
-            if (PointInTriangle2D(a, b, b + 2, b + 4))
+            // A triangle whose corners coincide covers nothing.
+            const bool bOtherPoint = b[0] == b[2] && b[0] == b[4] && b[1] == b[3] && b[1] == b[5];
+            if (!bOtherPoint && PointInTriangle2D(a, b, b + 2, b + 4))
                 return true;
         }
     return false;
@@ -292,4 +294,18 @@ TEST_F(UnwrapCheck, AgreesWithComparingEveryPair)
     EXPECT_GT(overlapping, 3);
     EXPECT_LT(overlapping, static_cast<int>(layouts.size()) - 3);
     EXPECT_FALSE(OverlapByEveryPair(Grid(20)));
+}
+
+TEST_F(UnwrapCheck, ATriangleShrunkToAPointAmongCleanOnesOverlapsNothing)
+{
+    // On one of the clean grid's texture corners, and far from the grid.
+    for (float fAt : {0.5f, 7.0f})
+    {
+        SMeshLod lod = Grid(10);
+        const uint32_t base = static_cast<uint32_t>(lod.Vertices.size());
+        for (int k = 0; k < 3; ++k)
+            lod.Vertices.push_back(Vertex(ZelVector3(), ZelVector3(), fAt, fAt));
+        lod.Indices.insert(lod.Indices.end(), {base, base + 1, base + 2});
+        EXPECT_FALSE(Check(lod)) << fAt;
+    }
 }
