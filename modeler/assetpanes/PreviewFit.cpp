@@ -58,3 +58,12 @@ float MeshCameraDistance(int nViewWidth, int nViewHeight)
     // camera moves back by the aspect (moving it closer would crop the mesh).
     return fAspect < 1.0f && fAspect > 0.0f ? 7.0f / fAspect : 7.0f;
 }
+
+void PivotFromCursor(int px, int py, int w, int h, int tw, int th, float& x, float& y)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    const SPreviewFit sFit = FitImageToView(tw, th, w, h);
+    x = std::clamp((2.0f * static_cast<float>(px) / static_cast<float>(w) - 1.0f) * sFit.sx, -1.0f, 1.0f);
+    y = std::clamp((1.0f - 2.0f * static_cast<float>(py) / static_cast<float>(h)) * sFit.sy, -1.0f, 1.0f);
+}

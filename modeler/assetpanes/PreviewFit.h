@@ -26,3 +26,7 @@ int PreviewHeightForWidth(int nWidth, float fHeightOverWidth);
 // Distance of the orbit camera that keeps a unit mesh in view at the 20-degree
 // field of view, further away for views taller than wide.
 float MeshCameraDistance(int nViewWidth, int nViewHeight);
+
+// The image point under a cursor at (px, py) of a w x h view showing an
+// image of tw x th fitted as above, in [-1, 1] (clamped to the image).
+void PivotFromCursor(int px, int py, int w, int h, int tw, int th, float& x, float& y);
