@@ -504,8 +504,10 @@ void COpenGLPreview::DrawGreyImage(const std::vector<float>& vPixels, int nWidth
             glGenTextures(1, &nName);
         m_nSlot = static_cast<int>(nName);
         glBindTexture(GL_TEXTURE_2D, nName);
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gluBuild2DMipmaps(GL_TEXTURE_2D, GL_LUMINANCE, nWidth, nHeight, GL_LUMINANCE, GL_UNSIGNED_BYTE, vBytes.data());
+        glPopClientAttrib();
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         m_bRebuild = false;

@@ -20,6 +20,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace
 {
 
@@ -204,6 +207,34 @@ COptimalMeshDialog::COptimalMeshDialog(CAssets* pAssets, QWidget* pParent)
         m_pwReplace->setEnabled(!bNew);
         m_pwLODChoice->setEnabled(!bNew);
     });
+    const std::pair<QWidget*, const char*> aNames[] = {
+        {m_pwStyle, "m_pwStyle"},
+        {m_pwAdaptivePoints, "m_pwAdaptivePoints"},
+        {m_pwAdaptiveCenter, "m_pwAdaptiveCenter"},
+        {m_pwGridWidthSteps, "m_pwGridWidthSteps"},
+        {m_pwGridHeightSteps, "m_pwGridHeightSteps"},
+        {m_pwGridCenter, "m_pwGridCenter"},
+        {m_pwFalloffFrom, "m_pwFalloffFrom"},
+        {m_pwFalloffAmount, "m_pwFalloffAmount"},
+        {m_pwZOffset, "m_pwZOffset"},
+        {m_pwOrientation, "m_pwOrientation"},
+        {m_pwFlip, "m_pwFlip"},
+        {m_pwMinArea, "m_pwMinArea"},
+        {m_pwDoubleSided, "m_pwDoubleSided"},
+        {m_pwNewMeshRadio, "m_pwNewMeshRadio"},
+        {m_pwReplaceMeshRadio, "m_pwReplaceMeshRadio"},
+        {m_pwName, "m_pwName"},
+        {m_pwReplace, "m_pwReplace"},
+        {m_pwLODChoice, "m_pwLODChoice"},
+        {m_pwVertices, "m_pwVertices"},
+        {m_pwTriangles, "m_pwTriangles"},
+        {m_pwCoverage, "m_pwCoverage"},
+        {m_pwSave, "m_pwSave"},
+        {m_pwOK, "m_pwOK"},
+        {m_pwCancel, "m_pwCancel"},
+    };
+    for (const auto& name : aNames)
+        name.first->setObjectName(name.second);
     m_pwMeshPreview->SetMesh(&m_workingMesh);
 }
 

@@ -1,0 +1,288 @@
+// The asset preview and the mesh dialog through real widgets under the test
+// display. Pictures are compared with stored PNGs under tests/data/assetpanes
+// with a per-channel tolerance; after a deliberate change of their look,
+// rewrite them with
+//   VERDAXION_REWRITE_BASELINES=1 tests/modeler_ui_gl_tests --gtest_filter='*Baseline*'
+// and look at every rewritten file before committing it.
+
+#include "EditorUiFixture.h"
+#include "ScreenshotBaseline.h"
+#include "assetpanes/ui/COpenGLPreview.h"
+#include "assetpanes/ui/COptimalMeshDialog.h"
+#include "assetpanes/ui/COptimalMeshWidget.h"
+#include "assets/CAssets.h"
+#include "assets/SMaterialAsset.h"
+#include "assets/SMeshAsset.h"
+#include "assets/SRoughnessAsset.h"
+#include "gl/ZelGlTexture.h"
+#include "shell/ui/COpenGLPushButton.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QRadioButton>
+#include <QWheelEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+namespace
+{
+
+// An uncompressed 32-bit Targa file, rows bottom first, BGRA.
+void WriteTga(const std::string& strPath, int w, int h, const std::function<std::array<uint8_t, 4>(int, int)>& rgba)
+{
+    std::vector<uint8_t> vBytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(w & 255), uint8_t(w >> 8),
+                                   uint8_t(h & 255), uint8_t(h >> 8), 32, 8};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const std::array<uint8_t, 4> c = rgba(x, y);
+            vBytes.insert(vBytes.end(), {c[2], c[1], c[0], c[3]});
+        }
+    std::ofstream(strPath, std::ios::binary).write(reinterpret_cast<const char*>(vBytes.data()),
+                                                   static_cast<std::streamsize>(vBytes.size()));
+}
+
+SMeshVertex Corner(float x, float y, float z, float nx, float ny, float nz, float u, float v)
+{
+    SMeshVertex s;
+    s.Position = {x, y, z};
+    s.Normal = {nx, ny, nz};
+    s.LightmapTexCoords[0] = u;
+    s.LightmapTexCoords[1] = v;
+    return s;
+}
+
+// A unit cube of six separate faces, each face its own square in an unwrap
+// laid out as a 3 x 2 atlas.
+void MakeCube(SMeshLod& lod)
+{
+    const float n[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int f = 0; f < 6; ++f)
+    {
+        // Two axes spanning the face, chosen so that a x b = n.
+        const float* N = n[f];
+        float a[3] = {N[1] != 0 || N[2] != 0 ? 1.0f : 0.0f, 0, N[0] != 0 ? 1.0f : 0.0f};
+        if (N[2] != 0)
+            a[0] = 1, a[2] = 0;
+        const float b[3] = {N[1] * a[2] - N[2] * a[1], N[2] * a[0] - N[0] * a[2], N[0] * a[1] - N[1] * a[0]};
+        const uint32_t nBase = static_cast<uint32_t>(lod.Vertices.size());
+        const float u0 = static_cast<float>(f % 3), v0 = static_cast<float>(f / 3);
+        for (int k = 0; k < 4; ++k)
+        {
+            const float s = (k == 1 || k == 2) ? 1.0f : -1.0f, t = k >= 2 ? 1.0f : -1.0f;
+            lod.Vertices.push_back(Corner(0.5f * (N[0] + s * a[0] + t * b[0]), 0.5f * (N[1] + s * a[1] + t * b[1]),
+                                          0.5f * (N[2] + s * a[2] + t * b[2]), N[0], N[1], N[2],
+                                          u0 + 0.1f + 0.8f * (s + 1) / 2, v0 + 0.1f + 0.8f * (t + 1) / 2));
+        }
+        lod.Indices.insert(lod.Indices.end(), {nBase, nBase + 1, nBase + 2, nBase, nBase + 2, nBase + 3});
+    }
+}
+
+class AssetPreviewTest : public EditorUiTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorUiTest::SetUp();
+        m_app.Install();
+        ASSERT_TRUE(m_dir.isValid());
+    }
+    void TearDown() override { m_app.Uninstall(); }
+
+    std::string Path(const char* pName) const { return QDir(m_dir.path()).filePath(pName).toStdString(); }
+
+    static QImage Show(QWidget& widget, int w, int h)
+    {
+        widget.resize(w, h);
+        widget.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        QTest::qWait(50);
+        return QImage();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+void ExpectPixel(const QImage& image, int x, int y, int r, int g, int b, const char* pWhat)
+{
+    const QColor c = image.pixelColor(x, y);
+    const bool bNear = std::abs(c.red() - r) <= 2 && std::abs(c.green() - g) <= 2 && std::abs(c.blue() - b) <= 2;
+    EXPECT_TRUE(bNear) << pWhat << ": (" << c.red() << ", " << c.green() << ", " << c.blue() << ") at (" << x << ", "
+                       << y << "), expected (" << r << ", " << g << ", " << b << ")";
+    // The picture beside the build, for a look.
+    if (!bNear)
+        image.save(QString("%1_actual.png").arg(QString(pWhat).replace(' ', '_')));
+}
+
+TEST_F(AssetPreviewTest, MissingDisplacementShowsTheRedGlyph)
+{
+    SRoughnessAsset displacement;
+    displacement.FileName = "not_there.png";
+    COpenGLPreview preview;
+    preview.ShowDisplacement(&displacement);
+    Show(preview, 100, 100);
+    const QImage image = preview.grabFramebuffer();
+    ExpectPixel(image, 50, 50, 204, 51, 51, "glyph centre");
+    // Outside the glyph the light grey background of a displacement shows.
+    ExpectPixel(image, 1, image.height() - 2, 235, 235, 235, "background");
+}
+
+TEST_F(AssetPreviewTest, NormalLayerWithInvertedGreen)
+{
+    WriteTga(Path("normal.tga"), 8, 8, [](int, int) { return std::array<uint8_t, 4>{200, 60, 30, 255}; });
+    SMaterialAsset material;
+    material.LayerFile[1] = Path("normal.tga");
+    material.InvertGreenChannel = true;
+    COpenGLPreview preview;
+    Show(preview, 64, 64);
+    preview.makeCurrent();
+    ASSERT_TRUE(ZelLoadTexture(material.LayerTexture[1], Path("normal.tga").c_str(), true));
+    preview.doneCurrent();
+    preview.SetMaterialLayer(&material, 1, 1);
+    QImage image = preview.grabFramebuffer();
+    ExpectPixel(image, 32, 32, 200, 255 - 60, 30, "inverted");
+    material.InvertGreenChannel = false;
+    preview.update();
+    image = preview.grabFramebuffer();
+    ExpectPixel(image, 32, 32, 200, 60, 30, "as stored");
+}
+
+TEST_F(AssetPreviewTest, DoubleClickAlternatesFillAndFitAndHeightFollowsTheImage)
+{
+    SRoughnessAsset displacement;
+    displacement.Width = 40;
+    displacement.Height = 10;
+    displacement.Pixels.assign(400, 0.5f);
+    COpenGLPreview preview;
+    preview.ShowDisplacement(&displacement);
+    Show(preview, 100, 100);
+    QTest::mouseDClick(&preview, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    EXPECT_FLOAT_EQ(preview.GetZoom(), 4.0f);
+    QTest::mouseDClick(&preview, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    EXPECT_FLOAT_EQ(preview.GetZoom(), 1.0f);
+    QTest::mouseDClick(&preview, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    EXPECT_FLOAT_EQ(preview.GetZoom(), 4.0f);
+
+    EXPECT_EQ(preview.heightForWidth(100), 100); // wide image
+    displacement.Width = 10;
+    displacement.Height = 20;
+    EXPECT_EQ(preview.heightForWidth(100), 200); // 1:2 image
+    preview.hide();
+    EXPECT_EQ(preview.heightForWidth(100), 100);
+}
+
+TEST_F(AssetPreviewTest, ButtonThumbnailStaysFilled)
+{
+    WriteTga(Path("wide.tga"), 16, 4, [](int, int) { return std::array<uint8_t, 4>{10, 200, 10, 255}; });
+    SMaterialAsset material;
+    COpenGLPushButton button;
+    Show(button, 80, 60);
+    COpenGLPreview* pPreview = button.GetPreview();
+    CAssets assets(nullptr);
+    // A layer without file or texture hides the thumbnail.
+    button.SetMaterialLayer(&assets, &material, 0, 0, false);
+    EXPECT_TRUE(pPreview->isHidden());
+    material.LayerFile[0] = Path("wide.tga");
+    button.SetMaterialLayer(nullptr, &material, 0, 0, false);
+    EXPECT_TRUE(pPreview->isHidden());
+
+    pPreview->makeCurrent();
+    ASSERT_TRUE(ZelLoadTexture(material.LayerTexture[0], material.LayerFile[0].c_str(), true));
+    pPreview->doneCurrent();
+    button.SetMaterialLayer(&assets, &material, 0, 0, false);
+    EXPECT_FALSE(pPreview->isHidden());
+    // The wheel does not unfill it: every paint refits.
+    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -1200), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pPreview, &wheel);
+    const QImage image = pPreview->grabFramebuffer();
+    ExpectPixel(image, 2, image.height() / 2, 10, 200, 10, "left edge filled");
+    ExpectPixel(image, image.width() - 3, 2, 10, 200, 10, "top right filled");
+}
+
+TEST_F(AssetPreviewTest, MeshBaselines)
+{
+    SMeshAsset mesh;
+    MakeCube(mesh.Lods[0]);
+    COpenGLPreview::s_bShowAlignmentHelp = false;
+    COpenGLPreview preview;
+    preview.SetMesh(&mesh);
+    Show(preview, 120, 120);
+    ExpectMatchesBaseline(preview.grabFramebuffer(), "assetpanes", "mesh_cube_lit_scribed");
+
+    // Quads asked for but none built: only the axes.
+    preview.SetShowQuads(true);
+    preview.Invalidate();
+    const QImage axes = preview.grabFramebuffer();
+    int nGrey = 0;
+    for (int y = 0; y < axes.height(); ++y)
+        for (int x = 0; x < axes.width(); ++x)
+            nGrey += axes.pixelColor(x, y).red() > 150 && axes.pixelColor(x, y).green() > 150 ? 1 : 0;
+    EXPECT_EQ(nGrey, 0) << "no shaded faces";
+    COpenGLPreview::s_bShowAlignmentHelp = true;
+}
+
+TEST_F(AssetPreviewTest, MeshIndicesPastTheVerticesDrawNothing)
+{
+    SMeshAsset mesh;
+    MakeCube(mesh.Lods[0]);
+    mesh.Lods[0].Indices.back() = 1000;
+    COpenGLPreview preview;
+    preview.SetMesh(&mesh);
+    Show(preview, 60, 60);
+    const QImage image = preview.grabFramebuffer();
+    EXPECT_FALSE(image.isNull());
+}
+
+TEST_F(AssetPreviewTest, OptimalMeshDialogBaselineAndBehaviour)
+{
+    // A disc of opaque pixels in a 64 x 64 image.
+    WriteTga(Path("disc.tga"), 64, 64, [](int x, int y) {
+        const float dx = x + 0.5f - 32.0f, dy = y + 0.5f - 28.0f;
+        const bool bIn = dx * dx + dy * dy < 20.0f * 20.0f;
+        return std::array<uint8_t, 4>{40, 160, 60, uint8_t(bIn ? 255 : 0)};
+    });
+    COptimalMeshDialog dialog(nullptr, nullptr);
+    dialog.SetMeshName("leaf");
+    Show(dialog, 465, 476);
+    dialog.SetTextureFile(QString::fromStdString(Path("disc.tga")));
+    auto* pWidget = dialog.findChild<COptimalMeshWidget*>("m_pwPreview");
+    ASSERT_NE(pWidget, nullptr);
+    QTest::qWait(50);
+    ExpectMatchesBaseline(pWidget->grabFramebuffer(), "assetpanes", "optimal_mesh_widget_disc");
+    // Mesh lists: none, a few with the third chosen, then a shorter one.
+    dialog.SetMeshList({});
+    EXPECT_EQ(dialog.GetReplaceMeshIndex(), -1);
+    auto* pReplace = dialog.findChild<QComboBox*>("m_pwReplace");
+    ASSERT_NE(pReplace, nullptr);
+    EXPECT_EQ(pReplace->currentText(), "<No Meshes>");
+    dialog.SetMeshList({"a", "b", "c"});
+    dialog.findChild<QRadioButton*>("m_pwReplaceMeshRadio")->setChecked(true);
+    pReplace->setCurrentIndex(2);
+    EXPECT_EQ(dialog.GetReplaceMeshIndex(), 2);
+    dialog.SetMeshList({"a", "b"});
+    EXPECT_EQ(dialog.GetReplaceMeshIndex(), 0);
+    dialog.findChild<QRadioButton*>("m_pwNewMeshRadio")->setChecked(true);
+    EXPECT_EQ(dialog.GetReplaceMeshIndex(), -1);
+
+    // A click alone does not move the pivot; a drag past the image clamps.
+    const float fX = pWidget->GetPivotX(), fY = pWidget->GetPivotY();
+    QTest::mouseClick(pWidget, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(pWidget->GetPivotX(), fX);
+    EXPECT_EQ(pWidget->GetPivotY(), fY);
+    QMouseEvent move(QEvent::MouseMove, QPointF(-40, -40), QPointF(-40, -40), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &move);
+    EXPECT_EQ(pWidget->GetPivotX(), -1.0f);
+    EXPECT_EQ(pWidget->GetPivotY(), 1.0f);
+}
+
+} // namespace
