@@ -426,7 +426,10 @@ void COpenGLPreview::DrawTextureLayer()
 {
     if (m_pRecord == nullptr)
         return;
-    const SMaterialAsset& material = *static_cast<const SMaterialAsset*>(m_pRecord);
+    SMaterialAsset& material = *static_cast<SMaterialAsset*>(m_pRecord);
+    // A layer whose file changed loads here, with this widget's context current.
+    if (m_pAssets != nullptr && material.LayerReload[m_nSlot] && CAssets::HasTextureLayerFile(material, m_nSlot))
+        m_pAssets->LoadTextureLayer(material, m_nSlot);
     int tw = 0, th = 0;
     if (!GetImageSize(tw, th))
     {
@@ -534,8 +537,10 @@ void COpenGLPreview::DrawMeshGeometry(bool bQuads, bool bPositionsOnly)
     const SMeshLod& lod = static_cast<const SMeshAsset*>(m_pRecord)->Lods[m_nLevel];
     const std::vector<uint32_t>& vIndices = bQuads ? lod.QuadIndices : lod.Indices;
     const size_t nCorners = bQuads ? 4 : 3;
+    // Whole faces only.
+    const size_t nEnd = vIndices.size() - vIndices.size() % nCorners;
     glBegin(bQuads ? GL_QUADS : GL_TRIANGLES);
-    for (size_t i = 0; i + nCorners <= vIndices.size(); ++i)
+    for (size_t i = 0; i < nEnd; ++i)
     {
         const SMeshVertex& v = lod.Vertices[vIndices[i]];
         if (!bPositionsOnly)
@@ -612,7 +617,10 @@ void COpenGLPreview::DrawMesh()
     {
         if (bLevelValid && !pMesh->Lods[m_nLevel].FileName.empty() && !pMesh->Collection)
         {
-            DrawMissingImage();
+            if (pMesh->RunTimeModel)
+                DrawRuntimeModelLogo();
+            else
+                DrawMissingImage();
             return;
         }
         if (!bLevelValid || pMesh->Lods[m_nLevel].Vertices.empty())
@@ -698,8 +706,9 @@ void COpenGLPreview::DrawUnwrappedUVs()
     glLoadIdentity();
     glColor3f(1, 1, 1);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    const size_t nEnd = lod.Indices.size() - lod.Indices.size() % 3;
     glBegin(GL_TRIANGLES);
-    for (size_t i = 0; i + 3 <= lod.Indices.size(); ++i)
+    for (size_t i = 0; i < nEnd; ++i)
         glVertex2fv(lod.Vertices[lod.Indices[i]].LightmapTexCoords);
     glEnd();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -720,6 +729,28 @@ void COpenGLPreview::DrawOverlapWarning()
     glColor4f(0, 0, 0, 0.5f);
     glRectf(0, 0, static_cast<float>(m_nWidth), 25);
     glDisable(GL_BLEND);
+}
+
+void COpenGLPreview::DrawRuntimeModelLogo()
+{
+    if (!m_logo.IsLoaded())
+        ZelLoadTexture(m_logo, AppDataPath("VRT.png").toUtf8().constData(), false);
+    if (!ZelBindTexture(m_logo))
+        return;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor3f(1, 1, 1);
+    glScalef(0.55f, 0.55f, 1);
+    ImageQuad();
+    glLoadIdentity();
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void COpenGLPreview::DrawColorSet()

@@ -8,6 +8,7 @@
 
 #include <QOpenGLWidget>
 
+class CAssets;
 struct SColorSetAsset;
 struct SMaterialAsset;
 struct SMeshAsset;
@@ -47,8 +48,13 @@ public:
     // The layer fills the view (cropped on one axis), now and at every paint.
     void FillTexture();
     void SetDimmed(bool bDimmed) { m_bDimmed = bDimmed; }
+    // The library that loads a material layer marked for reloading when it is
+    // drawn; without one such a layer shows what it has.
+    void SetAssets(CAssets* pAssets) { m_pAssets = pAssets; }
     // Whether the quad lists of meshes are shown in place of the triangles.
     void SetShowQuads(bool bQuads) { m_bShowQuads = bQuads; }
+    // The unwrapped texture coordinates in place of the 3D view (its menu entry).
+    void SetShowUniqueUVs(bool bShow) { m_bShowUniqueUVs = bShow; }
 
     int GetKind() const { return m_nKind; }
     // Kinds 1, 3, 4: zoom and pan live in the first three view values.
@@ -87,6 +93,7 @@ private:
     void DrawUnwrappedUVs();
     void DrawOverlapWarning();
     void DrawColorSet();
+    void DrawRuntimeModelLogo();
     void BindGreenInversion();
     void RedrawNow();
 
@@ -109,4 +116,6 @@ private:
     bool m_bShowUniqueUVs = false;
     bool m_bShowQuads = false;
     ZelTexture m_alignment;
+    ZelTexture m_logo;
+    CAssets* m_pAssets = nullptr;
 };

@@ -18,12 +18,13 @@ COpenGLPushButton::COpenGLPushButton(QWidget* pParent) : QPushButton(pParent), m
     pLayout->addWidget(m_pwPreview);
 }
 
-void COpenGLPushButton::SetMaterialLayer(const CAssets* pAssets, SMaterialAsset* pMaterial, int nLayer, int nChannels,
+void COpenGLPushButton::SetMaterialLayer(CAssets* pAssets, SMaterialAsset* pMaterial, int nLayer, int nChannels,
                                          bool bDimmed)
 {
     if (pAssets != nullptr && pMaterial != nullptr &&
         (CAssets::IsTextureLayerLoaded(*pMaterial, nLayer) || CAssets::HasTextureLayerFile(*pMaterial, nLayer)))
     {
+        m_pwPreview->SetAssets(pAssets);
         m_pwPreview->SetMaterialLayer(pMaterial, nLayer, nChannels);
         m_pwPreview->FillTexture();
         m_pwPreview->SetDimmed(bDimmed);

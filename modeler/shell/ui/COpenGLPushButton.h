@@ -19,7 +19,7 @@ public:
     // With a library and a material whose layer has a loaded texture or names
     // a file, the preview fills the face with that layer (dimmed when asked)
     // and is shown; otherwise it is hidden.
-    void SetMaterialLayer(const CAssets* pAssets, SMaterialAsset* pMaterial, int nLayer, int nChannels,
+    void SetMaterialLayer(CAssets* pAssets, SMaterialAsset* pMaterial, int nLayer, int nChannels,
                           bool bDimmed);
 
 private:

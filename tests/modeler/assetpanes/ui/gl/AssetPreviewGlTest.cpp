@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRadioButton>
 #include <QWheelEvent>
@@ -35,16 +36,20 @@
 namespace
 {
 
-// An uncompressed 32-bit Targa file, rows bottom first, BGRA.
-void WriteTga(const std::string& strPath, int w, int h, const std::function<std::array<uint8_t, 4>(int, int)>& rgba)
+// An uncompressed 32-bit Targa file (24-bit without alpha), rows bottom
+// first, BGR(A).
+void WriteTga(const std::string& strPath, int w, int h, const std::function<std::array<uint8_t, 4>(int, int)>& rgba,
+              bool bAlpha = true)
 {
     std::vector<uint8_t> vBytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(w & 255), uint8_t(w >> 8),
-                                   uint8_t(h & 255), uint8_t(h >> 8), 32, 8};
+                                   uint8_t(h & 255), uint8_t(h >> 8), uint8_t(bAlpha ? 32 : 24), uint8_t(bAlpha ? 8 : 0)};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
         {
             const std::array<uint8_t, 4> c = rgba(x, y);
-            vBytes.insert(vBytes.end(), {c[2], c[1], c[0], c[3]});
+            vBytes.insert(vBytes.end(), {c[2], c[1], c[0]});
+            if (bAlpha)
+                vBytes.push_back(c[3]);
         }
     std::ofstream(strPath, std::ios::binary).write(reinterpret_cast<const char*>(vBytes.data()),
                                                    static_cast<std::streamsize>(vBytes.size()));
@@ -196,6 +201,7 @@ TEST_F(AssetPreviewTest, ButtonThumbnailStaysFilled)
 
     pPreview->makeCurrent();
     ASSERT_TRUE(ZelLoadTexture(material.LayerTexture[0], material.LayerFile[0].c_str(), true));
+    material.LayerReload[0] = false;
     pPreview->doneCurrent();
     button.SetMaterialLayer(&assets, &material, 0, 0, false);
     EXPECT_FALSE(pPreview->isHidden());
@@ -283,6 +289,67 @@ TEST_F(AssetPreviewTest, OptimalMeshDialogBaselineAndBehaviour)
     QApplication::sendEvent(pWidget, &move);
     EXPECT_EQ(pWidget->GetPivotX(), -1.0f);
     EXPECT_EQ(pWidget->GetPivotY(), 1.0f);
+}
+
+std::array<uint8_t, 4> OpaqueWhite(int, int) { return {255, 255, 255, 255}; }
+
+QString Text(const QWidget& parent, const char* pName)
+{
+    const QLabel* pLabel = parent.findChild<QLabel*>(pName);
+    return pLabel != nullptr ? pLabel->text() : QString("<missing>");
+}
+
+TEST_F(AssetPreviewTest, OptimalMeshDialogGeneratesStoresAndSaves)
+{
+    WriteTga(Path("opaque.tga"), 512, 512, OpaqueWhite);
+    WriteTga(Path("rgb.tga"), 64, 64, OpaqueWhite, false);
+    CAssets assets(nullptr);
+    COptimalMeshDialog dialog(&assets, nullptr);
+    dialog.findChild<QComboBox*>("m_pwStyle")->setCurrentIndex(1);
+    dialog.SetTextureFile(QString::fromStdString(Path("opaque.tga")));
+    EXPECT_EQ(Text(dialog, "m_pwVertices"), "10");
+    EXPECT_EQ(Text(dialog, "m_pwTriangles"), "8");
+    EXPECT_EQ(Text(dialog, "m_pwCoverage"), "99.6098%");
+
+    // Stored into LOD 2 of a mesh: unit size, the other levels as they were.
+    SMeshAsset mesh;
+    mesh.Lods[0].Vertices.resize(5);
+    dialog.findChild<QComboBox*>("m_pwLODChoice")->setCurrentIndex(2);
+    dialog.StoreMeshLod(mesh);
+    EXPECT_EQ(mesh.Lods[0].Vertices.size(), 5u);
+    EXPECT_TRUE(mesh.Lods[1].Vertices.empty());
+    EXPECT_EQ(mesh.Lods[2].Vertices.size(), 10u);
+    EXPECT_NEAR(mesh.Lods[2].OrigScale, 2.0f, 0.01f);
+
+    // Saved as the text format whatever the letter case, or as OBJ.
+    EXPECT_TRUE(dialog.SaveTo(Path("card.VQM")));
+    EXPECT_TRUE(dialog.SaveTo(Path("card.obj")));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Path("card.VQM"))));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Path("card.obj"))));
+
+    // No alpha, or no readable file: nothing generated, labels kept, no file.
+    for (const char* pFile : {"rgb.tga", "not_there.tga"})
+    {
+        dialog.SetTextureFile(QString::fromStdString(Path(pFile)));
+        EXPECT_EQ(Text(dialog, "m_pwVertices"), "10") << pFile;
+        EXPECT_EQ(Text(dialog, "m_pwCoverage"), "99.6098%") << pFile;
+        dialog.StoreMeshLod(mesh);
+        EXPECT_TRUE(mesh.Lods[2].Vertices.empty()) << pFile;
+        EXPECT_EQ(mesh.Lods[2].OrigScale, 1.0f) << pFile;
+        EXPECT_FALSE(dialog.SaveTo(Path("empty.obj"))) << pFile;
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("empty.obj")))) << pFile;
+    }
+}
+
+TEST_F(AssetPreviewTest, UnwrapBaseline)
+{
+    SMeshAsset mesh;
+    MakeCube(mesh.Lods[0]);
+    COpenGLPreview preview;
+    preview.SetMesh(&mesh);
+    preview.SetShowUniqueUVs(true);
+    Show(preview, 120, 120);
+    ExpectMatchesBaseline(preview.grabFramebuffer(), "assetpanes", "mesh_cube_unwrap");
 }
 
 } // namespace
