@@ -15,12 +15,15 @@
 #include "assets/SMeshAsset.h"
 #include "assets/SRoughnessAsset.h"
 #include "gl/ZelGlTexture.h"
+#include "shell/FileDialogs.h"
 #include "shell/ui/COpenGLPushButton.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QWheelEvent>
 #include <QTemporaryDir>
@@ -127,6 +130,31 @@ void ExpectPixel(const QImage& image, int x, int y, int r, int g, int b, const c
         image.save(QString("%1_actual.png").arg(QString(pWhat).replace(' ', '_')));
 }
 
+// Pixels of the mesh's light grey faces (the background greys are darker).
+int CountShadedPixels(const QImage& image)
+{
+    int nShaded = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            nShaded += image.pixelColor(x, y).red() > 150 && image.pixelColor(x, y).green() > 150 ? 1 : 0;
+    return nShaded;
+}
+
+// Answers the save dialog with a set path and keeps the filter it was shown.
+class FakeFileDialogs : public FileDialogs
+{
+public:
+    std::string GetSaveFileName(const char*, const char* pFilter) override
+    {
+        m_strFilter = pFilter;
+        return m_strAnswer;
+    }
+    std::string GetOpenFileName(const char*, const char*) override { return std::string(); }
+
+    std::string m_strAnswer;
+    std::string m_strFilter;
+};
+
 TEST_F(AssetPreviewTest, MissingDisplacementShowsTheRedGlyph)
 {
     SRoughnessAsset displacement;
@@ -227,12 +255,7 @@ TEST_F(AssetPreviewTest, MeshBaselines)
     // Quads asked for but none built: only the axes.
     preview.SetShowQuads(true);
     preview.Invalidate();
-    const QImage axes = preview.grabFramebuffer();
-    int nGrey = 0;
-    for (int y = 0; y < axes.height(); ++y)
-        for (int x = 0; x < axes.width(); ++x)
-            nGrey += axes.pixelColor(x, y).red() > 150 && axes.pixelColor(x, y).green() > 150 ? 1 : 0;
-    EXPECT_EQ(nGrey, 0) << "no shaded faces";
+    EXPECT_EQ(CountShadedPixels(preview.grabFramebuffer()), 0) << "no shaded faces";
     COpenGLPreview::s_bShowAlignmentHelp = true;
 }
 
@@ -244,8 +267,10 @@ TEST_F(AssetPreviewTest, MeshIndicesPastTheVerticesDrawNothing)
     COpenGLPreview preview;
     preview.SetMesh(&mesh);
     Show(preview, 60, 60);
-    const QImage image = preview.grabFramebuffer();
-    EXPECT_FALSE(image.isNull());
+    EXPECT_EQ(CountShadedPixels(preview.grabFramebuffer()), 0);
+    mesh.Lods[0].Indices.back() = 0;
+    preview.Invalidate();
+    EXPECT_GT(CountShadedPixels(preview.grabFramebuffer()), 0);
 }
 
 TEST_F(AssetPreviewTest, OptimalMeshDialogBaselineAndBehaviour)
@@ -321,11 +346,23 @@ TEST_F(AssetPreviewTest, OptimalMeshDialogGeneratesStoresAndSaves)
     EXPECT_EQ(mesh.Lods[2].Vertices.size(), 10u);
     EXPECT_NEAR(mesh.Lods[2].OrigScale, 2.0f, 0.01f);
 
+    // Save asks with the full filter list and writes the chosen file.
+    FakeFileDialogs fake;
+    fake.m_strAnswer = Path("asked.obj");
+    FileDialogs::Install(&fake);
+    dialog.findChild<QPushButton*>("m_pwSave")->pressed();
+    FileDialogs::Install(nullptr);
+    EXPECT_EQ(fake.m_strFilter, "Supported meshes (*.vqm *.obj);;Verdaxion mesh (*.vqm);;Wavefront object (*.obj)");
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Path("asked.obj"))));
+
     // Saved as the text format whatever the letter case, or as OBJ.
     EXPECT_TRUE(dialog.SaveTo(Path("card.VQM")));
     EXPECT_TRUE(dialog.SaveTo(Path("card.obj")));
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Path("card.VQM"))));
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Path("card.obj"))));
+    QFile vqm(QString::fromStdString(Path("card.VQM"))), obj(QString::fromStdString(Path("card.obj")));
+    ASSERT_TRUE(vqm.open(QIODevice::ReadOnly) && obj.open(QIODevice::ReadOnly));
+    EXPECT_NE(vqm.readAll(), obj.readAll()) << "the letter case of .vqm is ignored";
 
     // No alpha, or no readable file: nothing generated, labels kept, no file.
     for (const char* pFile : {"rgb.tga", "not_there.tga"})
