@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QMouseEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -204,6 +205,17 @@ TEST_F(AssetPreviewTest, DoubleClickAlternatesFillAndFitAndHeightFollowsTheImage
     QTest::mouseDClick(&preview, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     EXPECT_FLOAT_EQ(preview.GetZoom(), 4.0f);
 
+    // A left drag pans by 2 / zoom per view width; the paint keeps the pan
+    // where the image still covers the view (none across the short side).
+    QTest::mousePress(&preview, Qt::LeftButton, Qt::NoModifier, QPoint(20, 50));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(70, 30), QPointF(70, 30), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&preview, &drag);
+    QTest::mouseRelease(&preview, Qt::LeftButton, Qt::NoModifier, QPoint(70, 30));
+    preview.grabFramebuffer();
+    EXPECT_FLOAT_EQ(preview.GetPanX(), 0.25f);
+    EXPECT_FLOAT_EQ(preview.GetPanY(), 0.0f);
+
     EXPECT_EQ(preview.heightForWidth(100), 100); // wide image
     displacement.Width = 10;
     displacement.Height = 20;
@@ -257,6 +269,28 @@ TEST_F(AssetPreviewTest, MeshBaselines)
     preview.Invalidate();
     EXPECT_EQ(CountShadedPixels(preview.grabFramebuffer()), 0) << "no shaded faces";
     COpenGLPreview::s_bShowAlignmentHelp = true;
+}
+
+TEST_F(AssetPreviewTest, OverlapBannerOverTheMesh)
+{
+    SMeshAsset mesh;
+    MakeCube(mesh.Lods[0]);
+    mesh.HasUnwrappedUVs = false;
+    COpenGLPreview preview;
+    preview.SetMesh(&mesh);
+    Show(preview, 200, 120);
+    const QImage image = preview.grabFramebuffer();
+    // Orange text on the darkened bottom bar, nothing orange above it.
+    int nOrangeInBar = 0, nOrangeAbove = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+        {
+            const QColor c = image.pixelColor(x, y);
+            const bool bOrange = c.red() > 200 && c.green() > 100 && c.green() < 200 && c.blue() < 120;
+            (y >= image.height() - 25 ? nOrangeInBar : nOrangeAbove) += bOrange ? 1 : 0;
+        }
+    EXPECT_GT(nOrangeInBar, 20);
+    EXPECT_EQ(nOrangeAbove, 0);
 }
 
 TEST_F(AssetPreviewTest, MeshIndicesPastTheVerticesDrawNothing)
