@@ -1,8 +1,8 @@
 """Shared drawing of the small pictures of app_data: each a list of marks
 (colour, distance function, half width) blended in order with antialiased
-edges. The generator icons are 32 x 32 true-colour TGA images with alpha
-(uncompressed, origin at the bottom left); the widget pictures are RGBA PNG
-images of any square size (first row at the top). Standard library only.
+edges, written as true-colour TGA with alpha (uncompressed, origin at the
+bottom left; the generator icons are 32 x 32) or as RGBA PNG. Standard
+library only.
 """
 import math
 import struct
@@ -27,11 +27,16 @@ def pixel(x, y, marks):
     return bytes((colour[2], colour[1], colour[0], int(round(255 * alpha))))
 
 
-def write_icon(path, marks):
-    header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, SIZE, SIZE, 32, 8)
-    rows = b"".join(pixel(x, y, marks) for y in range(SIZE) for x in range(SIZE))
+def write_tga(path, width, height, marks):
+    """Rows from the bottom up, BGRA."""
+    header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 32, 8)
+    rows = b"".join(pixel(x, y, marks) for y in range(height) for x in range(width))
     with open(path, "wb") as out:
         out.write(header + rows)
+
+
+def write_icon(path, marks):
+    write_tga(path, SIZE, SIZE, marks)
 
 
 def arc_distance(px, py, cx, cy, radius, start, end):
@@ -61,15 +66,15 @@ def _png_chunk(kind, data):
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
 
-def write_png(path, size, marks, opacity=1.0):
-    """An RGBA PNG of size x size; opacity scales every pixel's alpha (the
-    faded pictures)."""
+def write_png(path, width, height, marks, opacity=1.0, y_up=False):
+    """RGBA rows from the top down; y in the marks grows downward, or upward
+    with y_up. opacity scales every pixel's alpha (the faded pictures)."""
     def rgba(x, y):
-        b, g, r, a = pixel(x, y, marks)
+        b, g, r, a = pixel(x, height - 1 - y if y_up else y, marks)
         return bytes((r, g, b, int(round(a * opacity))))
-    rows = b"".join(b"\x00" + b"".join(rgba(x, y) for x in range(size)) for y in range(size))
+    rows = b"".join(b"\x00" + b"".join(rgba(x, y) for x in range(width)) for y in range(height))
     with open(path, "wb") as out:
         out.write(b"\x89PNG\r\n\x1a\n")
-        out.write(_png_chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)))
+        out.write(_png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
         out.write(_png_chunk(b"IDAT", zlib.compress(rows, 9)))
         out.write(_png_chunk(b"IEND", b""))

@@ -110,7 +110,7 @@ def main(folder):
     for relative, (size, marks, opacity) in PICTURES.items():
         path = os.path.join(folder, relative)
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        write_png(path, size, marks(), opacity)
+        write_png(path, size, size, marks(), opacity)
 
 
 if __name__ == "__main__":

@@ -102,7 +102,7 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
         const float fBulge = fLargest > 0.0f
             ? s.m_fFalloff * SquaredDistanceFrom(p, fOriginX, fOriginY, bAdaptive) / (fLargest * fLargest)
             : 0.0f;
-        v.Position = ZelVector3(sx * (p.x - s.m_fPivotX), sy * (p.y - s.m_fPivotY), fBulge);
+        v.Position = ZelVector3(sx * (p.x - s.m_fPivotX), sy * (p.y - s.m_fPivotY), s.m_fZOffset + fBulge);
         v.TexCoords[0] = (p.x + 1.0f) * 0.5f;
         v.TexCoords[1] = (p.y + 1.0f) * 0.5f;
         v.Color[0] = v.Color[1] = v.Color[2] = 1.0f;
@@ -146,6 +146,7 @@ void BuildCutoutCard(const std::vector<SCutoutPoint>& vPoints, const std::vector
             SMeshVertex v = vVerts[i];
             v.Position.z -= 0.001f;
             v.Normal = -v.Normal;
+            v.TexCoords[0] += s.m_fBackUOffset;
             vVerts.push_back(v);
         }
         const size_t nFrontIndices = vTris.size();

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// What the simplify dialog asks of a cutout card.
+// What the simplify and the mesh dialogs ask of a cutout card.
 struct CutoutSettings
 {
     uint32_t m_eAlgorithm = 0;    // 0 "Adaptive", 1 "Grid"; other values fit nothing
@@ -18,4 +18,7 @@ struct CutoutSettings
     float m_fMinArea = 0.01f;     // smaller mesh triangles are dropped
     float m_fFalloff = 0.0f;      // height of the z bulge
     bool m_bDoubleSided = false;
+    // The mesh dialog's additions; the defaults keep the simplify dialog's card.
+    float m_fZOffset = 0.0f;      // added to every z before orientation
+    float m_fBackUOffset = 0.0f;  // added to u of the back copies (1 keeps them on a texture of their own)
 };

@@ -38,6 +38,9 @@ bool ZelUploadImageTexture(const ZelImage& image, ZelTextureDef& def)
         image.GetHeight() > ZelImage::MAX_DIMENSION)
         return false;
 
+    // The pixel-store state is the context's: put it back, or a later read
+    // of the frame buffer (a widget grab) would use this image's row length.
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_LSB_FIRST, 0);
     glPixelStorei(GL_PACK_ROW_LENGTH, image.GetWidth());
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
@@ -48,7 +51,10 @@ bool ZelUploadImageTexture(const ZelImage& image, ZelTextureDef& def)
     GLuint uiName = 0;
     glGenTextures(1, &uiName);
     if (uiName == 0)
+    {
+        glPopClientAttrib();
         return false;
+    }
     glBindTexture(GL_TEXTURE_2D, uiName);
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -69,6 +75,7 @@ bool ZelUploadImageTexture(const ZelImage& image, ZelTextureDef& def)
                           image.GetPixels());
     }
     glBindTexture(GL_TEXTURE_2D, 0);
+    glPopClientAttrib();
 
     def.uiName = uiName;
     def.uiWidth = static_cast<uint16_t>(image.GetWidth());

@@ -1,8 +1,11 @@
 #include "shell/ui/COpenGLPushButton.h"
 
+#include "assetpanes/ui/COpenGLPreview.h"
+#include "assets/CAssets.h"
+
 #include <QVBoxLayout>
 
-COpenGLPushButton::COpenGLPushButton(QWidget* pParent) : QPushButton(pParent), m_pwPreview(new QWidget(this))
+COpenGLPushButton::COpenGLPushButton(QWidget* pParent) : QPushButton(pParent), m_pwPreview(new COpenGLPreview(this))
 {
     setObjectName("OpenGLPushButton");
     auto* pLayout = new QVBoxLayout(this);
@@ -13,4 +16,22 @@ COpenGLPushButton::COpenGLPushButton(QWidget* pParent) : QPushButton(pParent), m
     m_pwPreview->setFocusPolicy(Qt::NoFocus);
     m_pwPreview->hide();
     pLayout->addWidget(m_pwPreview);
+}
+
+void COpenGLPushButton::SetMaterialLayer(CAssets* pAssets, SMaterialAsset* pMaterial, int nLayer, int nChannels,
+                                         bool bDimmed)
+{
+    if (pAssets != nullptr && pMaterial != nullptr &&
+        (CAssets::IsTextureLayerLoaded(*pMaterial, nLayer) || CAssets::HasTextureLayerFile(*pMaterial, nLayer)))
+    {
+        m_pwPreview->SetAssets(pAssets);
+        m_pwPreview->SetMaterialLayer(pMaterial, nLayer, nChannels);
+        m_pwPreview->FillTexture();
+        m_pwPreview->SetDimmed(bDimmed);
+        m_pwPreview->update();
+        if (m_pwPreview->isHidden())
+            m_pwPreview->show();
+    }
+    else if (!m_pwPreview->isHidden())
+        m_pwPreview->hide();
 }

@@ -1,17 +1,27 @@
 #pragma once
 
+#include "assetpanes/ui/COpenGLPreview.h"
+
 #include <QPushButton>
 
-// A push button that can lay a preview over its face. The preview is a plain
-// widget for now, hidden at first; its owner shows it when there is
-// something to show.
+class CAssets;
+struct SMaterialAsset;
+
+// A push button that lays a preview over its face, hidden at first; it shows
+// a material layer's thumbnail when there is one to show.
 class COpenGLPushButton : public QPushButton
 {
 public:
     explicit COpenGLPushButton(QWidget* pParent = nullptr);
 
-    QWidget* GetPreview() const { return m_pwPreview; }
+    COpenGLPreview* GetPreview() const { return m_pwPreview; }
+
+    // With a library and a material whose layer has a loaded texture or names
+    // a file, the preview fills the face with that layer (dimmed when asked)
+    // and is shown; otherwise it is hidden.
+    void SetMaterialLayer(CAssets* pAssets, SMaterialAsset* pMaterial, int nLayer, int nChannels,
+                          bool bDimmed);
 
 private:
-    QWidget* m_pwPreview;
+    COpenGLPreview* m_pwPreview;
 };

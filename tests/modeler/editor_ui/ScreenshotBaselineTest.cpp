@@ -15,58 +15,19 @@
 #include "TestPropertyContainer.h"
 #include "EditorUiFixture.h"
 #include "ToolboxFixture.h"
+#include "ScreenshotBaseline.h"
 #include "gl/CColorWheel.h"
 
 #include <QAction>
 #include <QImage>
 #include <QTest>
 
-#include <algorithm>
-#include <cstdlib>
-
 namespace
 {
 
-constexpr int kTolerance = 8;
-
-QString BaselinePath(const char* pName)
-{
-    const char* pData = std::getenv("VERDAXION_TEST_DATA");
-    return QString(pData != nullptr ? pData : ".") + "/editor_ui/" + pName + ".png";
-}
-
-// Compares with the stored picture, or rewrites it when asked to; the
-// difference is saved beside the build for a look when it fails.
 void ExpectMatchesBaseline(const QImage& image, const char* pName)
 {
-    const QImage actual = image.convertToFormat(QImage::Format_ARGB32);
-    if (std::getenv("VERDAXION_REWRITE_BASELINES") != nullptr)
-    {
-        ASSERT_TRUE(actual.save(BaselinePath(pName)));
-        return;
-    }
-    const QImage expected = QImage(BaselinePath(pName)).convertToFormat(QImage::Format_ARGB32);
-    ASSERT_FALSE(expected.isNull()) << "no baseline " << BaselinePath(pName).toStdString();
-    ASSERT_EQ(actual.size(), expected.size()) << pName;
-    int nWorst = 0;
-    int nBadPixels = 0;
-    for (int y = 0; y < actual.height(); ++y)
-    {
-        const QRgb* pActual = reinterpret_cast<const QRgb*>(actual.constScanLine(y));
-        const QRgb* pExpected = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
-        for (int x = 0; x < actual.width(); ++x)
-        {
-            const int nDiff = std::max({std::abs(qRed(pActual[x]) - qRed(pExpected[x])),
-                                        std::abs(qGreen(pActual[x]) - qGreen(pExpected[x])),
-                                        std::abs(qBlue(pActual[x]) - qBlue(pExpected[x])),
-                                        std::abs(qAlpha(pActual[x]) - qAlpha(pExpected[x]))});
-            nWorst = std::max(nWorst, nDiff);
-            nBadPixels += nDiff > kTolerance ? 1 : 0;
-        }
-    }
-    if (nBadPixels > 0)
-        actual.save(QString("%1_actual.png").arg(pName));
-    EXPECT_EQ(nBadPixels, 0) << pName << ": worst channel difference " << nWorst;
+    ::ExpectMatchesBaseline(image, "editor_ui", pName);
 }
 
 using ScreenshotBaselineTest = EditorUiTest;

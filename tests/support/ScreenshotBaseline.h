@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QImage>
+
+// Compares a picture with the stored PNG <test data>/<folder>/<name>.png,
+// allowing kTolerance per channel, or rewrites the PNG when the environment
+// sets VERDAXION_REWRITE_BASELINES. A mismatch is saved as
+// <name>_actual.png in the working folder for a look.
+void ExpectMatchesBaseline(const QImage& image, const char* pFolder, const char* pName);
