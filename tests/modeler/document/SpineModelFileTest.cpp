@@ -7,6 +7,7 @@
 
 #include "../generation/FixedSeedClock.h"
 #include "../model/CpuOcclusionRenderer.h"
+#include "../model/MeshForceStandIn.h"
 #include "../nodes/SpineSkinDump.h"
 
 #include "CSplineProperty.h"
@@ -103,6 +104,9 @@ protected:
                                 append(pPart->m_pFrondSkin.get());
                                 append(pPart->m_pFrondMeshSkin.get());
                             }
+        for (const CForceObject* pForce : model.GetForces())
+            for (const SForceMeshLod& piece : pForce->GetMeshLods())
+                append(&piece.m_cSkin);
         return values;
     }
 };
@@ -133,6 +137,10 @@ TEST_F(SpineModelFile, BakedOcclusionComesBackAfterSaveAndLoad)
         fLow = std::min(fLow, positions[i]);
         fHigh = std::max(fHigh, positions[i]);
     }
+    // An included mesh force across the shadow height.
+    const ZelVector3 vUp(0, 0, 1);
+    const CForceObject* pForce =
+        AddMeshForce(model, {{0, 0, fLow}, {1, 0, fLow}, {0, 1, fHigh}}, {vUp, vUp, vUp}, {0, 1, 2}, true);
     CpuOcclusionRenderer renderer;
     renderer.m_fShadowHeight = 0.5f * (fLow + fHigh);
     model.ComputeAmbientOcclusion();
@@ -147,6 +155,7 @@ TEST_F(SpineModelFile, BakedOcclusionComesBackAfterSaveAndLoad)
         fMax = std::max(fMax, baked[i]);
     }
     ASSERT_LT(fMin + 0.1f, fMax) << "the bake shades some vertices and not others";
+    ASSERT_LT(pForce->GetMeshLods()[0].m_cSkin.GetExtras()[0].m_afAmbientOcclusion[3], 0.5f) << "the force is baked";
 
     const std::string strPath = PathOf("baked.vpm");
     ASSERT_TRUE(settled.Save(strPath, false));
