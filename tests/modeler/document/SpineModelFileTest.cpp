@@ -6,11 +6,16 @@
 #include "ModelFileFixture.h"
 
 #include "../generation/FixedSeedClock.h"
+#include "../model/CpuOcclusionRenderer.h"
+#include "../model/MeshForceStandIn.h"
 #include "../nodes/SpineSkinDump.h"
 
 #include "CSplineProperty.h"
 #include "ZelProperty.h"
 #include "nodes/SpineNode.h"
+#include "nodes/SpinePart.h"
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -77,7 +82,91 @@ protected:
         }
         return out;
     }
+
+    // The four occlusion values of every vertex of every spine skin, in
+    // generator, node, level and part order.
+    static std::vector<float> OcclusionValues(const CTreeModel& model)
+    {
+        std::vector<float> values;
+        const auto append = [&values](const NodeSkin* pSkin) {
+            for (uint32_t i = 0; pSkin != nullptr && i < pSkin->GetVertexCount(); ++i)
+                values.insert(values.end(), std::begin(pSkin->GetExtras()[i].m_afAmbientOcclusion),
+                              std::end(pSkin->GetExtras()[i].m_afAmbientOcclusion));
+        };
+        for (const CGenerator* pGenerator : model.GetGenerators())
+            for (const CNode* pNode : pGenerator->GetNodes())
+                if (const auto* pSpine = dynamic_cast<const CSpineNode*>(pNode))
+                    for (const SpineLod& lod : pSpine->m_vLods)
+                        for (const auto& pPart : lod.m_apParts)
+                            if (pPart != nullptr)
+                            {
+                                append(pPart->m_pBranchSkin.get());
+                                append(pPart->m_pFrondSkin.get());
+                                append(pPart->m_pFrondMeshSkin.get());
+                            }
+        for (const CForceObject* pForce : model.GetForces())
+            for (const SForceMeshLod& piece : pForce->GetMeshLods())
+                append(&piece.m_cSkin);
+        return values;
+    }
 };
+
+TEST_F(SpineModelFile, BakedOcclusionComesBackAfterSaveAndLoad)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildModel());
+    // Baked on the model a file gives, as the test below explains.
+    const std::string strSettled = PathOf("settled.vpm");
+    ASSERT_TRUE(m_document.Save(strSettled, false));
+    CTreeDocument settled;
+    m_app.m_pActive = &settled;
+    ASSERT_TRUE(settled.Load(strSettled));
+    CTreeModel& model = settled.GetTreeModel();
+    ASSERT_TRUE(model.Compute());
+    model.GetAmbientOcclusionSettings().m_nSamples = 4;
+    // Shade the lower half of the tree so the values differ from vertex to
+    // vertex.
+    std::vector<float> positions;
+    std::vector<float> normals;
+    std::vector<uint8_t> twoSided;
+    model.GetRootNode()->GatherOcclusionGeometry(0, 0x2F, positions, normals, twoSided);
+    ASSERT_FALSE(positions.empty());
+    float fLow = positions[2];
+    float fHigh = positions[2];
+    for (size_t i = 2; i < positions.size(); i += 3)
+    {
+        fLow = std::min(fLow, positions[i]);
+        fHigh = std::max(fHigh, positions[i]);
+    }
+    // An included mesh force across the shadow height.
+    const ZelVector3 vUp(0, 0, 1);
+    const CForceObject* pForce =
+        AddMeshForce(model, {{0, 0, fLow}, {1, 0, fLow}, {0, 1, fHigh}}, {vUp, vUp, vUp}, {0, 1, 2}, true);
+    CpuOcclusionRenderer renderer;
+    renderer.m_fShadowHeight = 0.5f * (fLow + fHigh);
+    model.ComputeAmbientOcclusion();
+    ASSERT_TRUE(model.IsAmbientOcclusionCurrent());
+    const std::vector<float> baked = OcclusionValues(model);
+    ASSERT_FALSE(baked.empty());
+    float fMin = 1.0f;
+    float fMax = 0.0f;
+    for (size_t i = 3; i < baked.size(); i += 4)
+    {
+        fMin = std::min(fMin, baked[i]);
+        fMax = std::max(fMax, baked[i]);
+    }
+    ASSERT_LT(fMin + 0.1f, fMax) << "the bake shades some vertices and not others";
+    ASSERT_LT(pForce->GetMeshLods()[0].m_cSkin.GetExtras()[0].m_afAmbientOcclusion[3], 0.5f) << "the force is baked";
+
+    const std::string strPath = PathOf("baked.vpm");
+    ASSERT_TRUE(settled.Save(strPath, false));
+    CTreeDocument loaded;
+    m_app.m_pActive = &loaded;
+    m_app.ClearRecords();
+    ASSERT_TRUE(loaded.Load(strPath));
+    EXPECT_EQ(0u, m_app.CountConsole("<")) << m_app.ConsoleText();
+    ASSERT_TRUE(loaded.GetTreeModel().Compute());
+    EXPECT_EQ(baked, OcclusionValues(loaded.GetTreeModel()));
+}
 
 TEST_F(SpineModelFile, ATreeOfSpinesComesBackWithTheSameSkinsAfterSaveLoadAndRecompute)
 {

@@ -1,3 +1,5 @@
+#include "CpuOcclusionRenderer.h"
+#include "MeshForceStandIn.h"
 #include "ModelTestFixture.h"
 
 #include "ZelProperty.h"
@@ -6,7 +8,6 @@
 
 #include "model/AmbientOcclusionSample.h"
 #include "model/FrameView.h"
-#include "model/OcclusionQueryRenderer.h"
 #include "model/PlaceholderNode.h"
 #include "nodes/StartNode.h"
 
@@ -51,51 +52,6 @@ public:
     std::vector<std::string> m_vTitles;
     std::vector<std::string> m_vSteps;
     int m_nOpen = 0;
-};
-
-// Visibility on the CPU: a point passes unless it lies below the shadow
-// height (a stand-in for geometry covering it).
-class CpuOcclusionRenderer : public OcclusionQueryRenderer
-{
-public:
-    CpuOcclusionRenderer() { Install(this); }
-    ~CpuOcclusionRenderer() override { Install(nullptr); }
-
-    bool SupportsQueries() override { return m_bQueries; }
-    bool Begin(int nSize) override
-    {
-        m_nSize = nSize;
-        ++m_nBegun;
-        return true;
-    }
-    void SetCamera(const AmbientOcclusionSample& sample, const float afTarget[3], FrameView& view) override
-    {
-        (void)afTarget;
-        for (int k = 0; k < 3; ++k)
-            view.m_afCameraPosition[k] = sample.m_afPosition[k];
-        ++m_nCameras;
-    }
-    void BeginLevel() override {}
-    void PushLocalMatrix(const float*) override { ++m_nOccluders; }
-    void PopLocalMatrix() override {}
-    void BeginPoints() override {}
-    void QueryPoints(const float* pPositions, size_t nCount, uint32_t* puiPassed) override
-    {
-        m_vBatches.push_back(nCount);
-        for (size_t i = 0; i < nCount; ++i)
-            puiPassed[i] = pPositions[3 * i + 2] < m_fShadowHeight ? 0u : 4u;
-    }
-    void EndPoints() override {}
-    void End() override { ++m_nEnded; }
-
-    bool m_bQueries = true;
-    float m_fShadowHeight = -1.0f;
-    int m_nSize = 0;
-    int m_nBegun = 0;
-    int m_nEnded = 0;
-    int m_nCameras = 0;
-    int m_nOccluders = 0; // mesh forces drawn
-    std::vector<size_t> m_vBatches;
 };
 
 // A node with its own two-sided points per level (normal +Z) that keeps the
@@ -328,44 +284,12 @@ TEST_F(TreeModelAmbientOcclusionTest, AConsumerAskingForMoreReadsNothingPastTheR
     EXPECT_EQ(m_app.CountConsole("asked for"), 1u);
 }
 
-// A mesh force over one upward triangle at height z, with a material; only
-// occluding unless included.
+// A mesh force over one upward triangle at height z; only occluding unless
+// included.
 CForceObject* AddTriangleForce(CTreeModel& model, float z, bool bIncluded)
 {
-    CAssets& assets = model.GetAssets();
-    SMeshAsset& mesh = *assets.GetMeshAt(assets.AddMesh("Triangle", -1));
-    SMeshLod& lod = mesh.Lods[0];
-    const float afCorners[3][2] = {{0, 0}, {1, 0}, {0, 1}};
-    for (const auto& corner : afCorners)
-    {
-        SMeshVertex v;
-        v.Position = ZelVector3(corner[0], corner[1], z);
-        v.Normal = ZelVector3(0, 0, 1);
-        lod.Vertices.push_back(v);
-    }
-    lod.Indices = {0, 1, 2};
-    lod.OrigScale = 1.0f;
-    auto* pForce = new CForceObject(&model);
-    model.AddForce(pForce, "Mesh");
-    pForce->FindProperty("Force:Type")->SetInt(CForceObject::kMesh);
-    AssetLibrary::AssetList meshes;
-    assets.GetMeshList(meshes);
-    pForce->SetMeshList(meshes);
-    pForce->SetMaterialList({{"Bark", 3}});
-    pForce->FindProperty("Mesh:Mesh")->SetInt(mesh.ID);
-    pForce->FindProperty("Mesh:Material:Material")->SetInt(3);
-    pForce->FindProperty("Mesh:Ambient occluder")->SetBool(true);
-    pForce->FindProperty("Mesh:Include in model")->SetBool(bIncluded);
-    pForce->FindProperty("Mesh:Material:Material")->SetInt(3);
-    ZelMatrix4 matPlace;
-    pForce->GetMatrix(matPlace);
-    pForce->SetLocalMatrix(matPlace);
-    pForce->UpdateFromProperties();
-    pForce->UpdateCachedFrame();
-    pForce->SetLodCount(1, true);
-    pForce->RebuildLodMeshes();
-    pForce->RebuildCollisionSkin();
-    return pForce;
+    const ZelVector3 vUp(0, 0, 1);
+    return AddMeshForce(model, {{0, 0, z}, {1, 0, z}, {0, 1, z}}, {vUp, vUp, vUp}, {0, 1, 2}, bIncluded);
 }
 
 TEST_F(TreeModelAmbientOcclusionTest, AnOccludingForceIsDrawnButGetsNoValues)
@@ -380,6 +304,24 @@ TEST_F(TreeModelAmbientOcclusionTest, AnOccludingForceIsDrawnButGetsNoValues)
     const NodeSkinVertexExtra* pOccluderExtras = pOccluder->GetMeshLods()[0].m_cSkin.GetExtras();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(pOccluderExtras[i].m_afAmbientOcclusion[3], 1.0f) << i; // untouched
+}
+
+TEST_F(TreeModelAmbientOcclusionTest, IncludedForcesGetTheirOwnValues)
+{
+    AddNode({{{0, 0, 0}, {0, 0, 3}}});
+    CForceObject* pShaded = AddTriangleForce(m_model, 1.0f, true);
+    CForceObject* pLit = AddTriangleForce(m_model, 3.0f, true);
+    ASSERT_GT(pShaded->FindProperty("Mesh:Material:Material")->GetInt(), 0);
+    ASSERT_GT(pLit->FindProperty("Mesh:Material:Material")->GetInt(), 0);
+    m_renderer.m_fShadowHeight = 2.5f;
+    m_model.ComputeAmbientOcclusion();
+    const NodeSkinVertexExtra* pShadedExtras = pShaded->GetMeshLods()[0].m_cSkin.GetExtras();
+    const NodeSkinVertexExtra* pLitExtras = pLit->GetMeshLods()[0].m_cSkin.GetExtras();
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_LT(pShadedExtras[i].m_afAmbientOcclusion[3], 0.5f) << i;
+        EXPECT_GT(pLitExtras[i].m_afAmbientOcclusion[3], 0.5f) << i;
+    }
 }
 
 TEST(AmbientOcclusionSettingsTest, OutOfRangeValuesTakeTheirDefaults)
