@@ -22,7 +22,8 @@ if [ ! -f "$archer" ]; then
   archer="$(ls /usr/lib/llvm-*/lib/libarcher.so 2>/dev/null | head -n 1)"
 fi
 export OMP_TOOL_LIBRARIES="$archer"
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1${TSAN_OPTIONS:+ $TSAN_OPTIONS}"
+# The OpenMP runtime itself is not instrumented: its own locks are not races.
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1${TSAN_OPTIONS:+ $TSAN_OPTIONS}"
 export VERDAXION_TEST_DATA="$root/tests/data"
 filter="--gtest_filter=*Compute*:*Collision*:*Threads*"
 [ $# -gt 0 ] && filter=""

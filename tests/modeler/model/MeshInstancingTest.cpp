@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -21,7 +22,9 @@ namespace
 
 // A node kind that hands a triangle to a collection mesh after its compute,
 // as the node kinds that feed collections do, and notes whether the model
-// queued the mesh for the forces at that moment.
+// queued the mesh for the forces at that moment. Nodes of one level finish
+// on several threads: the recording is serialised so the test reads whole
+// answers (the model's own contribution path locks for itself).
 class CollectingNode : public CNodeKind<CollectingNode, StandInNode>
 {
 public:
@@ -30,6 +33,7 @@ public:
         StandInNode::AfterCompute();
         if (s_pModel == nullptr)
             return;
+        const std::lock_guard<std::mutex> lock(s_recording);
         s_pModel->CopyMeshIntoGeometry(s_pSkin, s_nMeshId, ZelVector3(), 0, nullptr);
         s_bQueued = s_pModel->GetDeferredMeshIds().count(s_nMeshId) != 0;
         ++s_nContributions;
@@ -40,6 +44,7 @@ public:
     static inline int s_nMeshId = -1;
     static inline bool s_bQueued = false;
     static inline int s_nContributions = 0;
+    static inline std::mutex s_recording;
 };
 
 class MeshInstancing : public ModelTest
