@@ -11,6 +11,7 @@
 #include "assets/SMeshAsset.h"
 #include "assets/SRoughnessAsset.h"
 #include "gl/ZelGlTexture.h"
+#include "model/TreeModel.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -90,11 +91,20 @@ using PfnBindProgram = void (*)(GLenum, GLuint);
 using PfnProgramString = void (*)(GLenum, GLenum, GLsizei, const void*);
 using PfnDeletePrograms = void (*)(GLsizei, const GLuint*);
 using PfnUseProgram = void (*)(GLuint);
+using PfnVertexAttrib3f = void (*)(GLuint, GLfloat, GLfloat, GLfloat);
+using PfnVertexAttrib4f = void (*)(GLuint, GLfloat, GLfloat, GLfloat, GLfloat);
 
 template <typename T> T Entry(const char* pName)
 {
     QOpenGLContext* pContext = QOpenGLContext::currentContext();
     return pContext != nullptr ? reinterpret_cast<T>(pContext->getProcAddress(pName)) : nullptr;
+}
+
+// The colour-set sphere, one for every preview, loaded on first need.
+SMeshAsset& ColorSetSphere()
+{
+    static SMeshAsset s_sphere;
+    return s_sphere;
 }
 
 } // namespace
@@ -756,8 +766,59 @@ void COpenGLPreview::DrawRuntimeModelLogo()
 void COpenGLPreview::DrawColorSet()
 {
     SquareViewport(m_nWidth, m_nHeight);
-    // The sphere is drawn by the tree model's preview shading, which needs an
-    // active tree window; without one only the background shows.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 1.0, 0.001, 10.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const ZelVector3 vEye(-2.5f * m_view.At(1, 0), -2.5f * m_view.At(1, 1), -2.5f * m_view.At(1, 2));
+    gluLookAt(vEye.x, vEye.y, vEye.z, 0, 0, 0, m_view.At(2, 0), m_view.At(2, 1), m_view.At(2, 2));
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The sphere is shaded by the tree model's preview programs.
+    if (m_pRecord == nullptr || m_pModel == nullptr)
+        return;
+    const auto pAttrib3 = Entry<PfnVertexAttrib3f>("glVertexAttrib3f");
+    const auto pAttrib4 = Entry<PfnVertexAttrib4f>("glVertexAttrib4f");
+    if (pAttrib3 == nullptr || pAttrib4 == nullptr)
+        return;
+    SMeshAsset& sphere = ColorSetSphere();
+    SMeshLod& lod = sphere.Lods[0];
+    if (lod.Vertices.empty())
+    {
+        // Taken as the file has it: no load-time corrections.
+        lod.FileName = AppDataPath("Asset Bars/sphere.obj").toStdString();
+        sphere.FixWinding = false;
+        sphere.FlipNormals = false;
+        sphere.Embedded = false;
+        sphere.Flip = 0;
+        sphere.Orient = SMeshAsset().Orient;
+        m_pModel->GetAssets().LoadMeshLod(sphere, -1);
+    }
+    m_pModel->DrawGeometryPreview(*static_cast<SColorSetAsset*>(m_pRecord), vEye);
+    const std::size_t nVertices = lod.Vertices.size();
+    const float s = lod.OrigScale;
+    const std::vector<uint32_t>& vIndices = lod.Indices;
+    glBegin(GL_TRIANGLES);
+    for (std::size_t t = 0; t + 3 <= vIndices.size(); t += 3)
+    {
+        if (vIndices[t] >= nVertices || vIndices[t + 1] >= nVertices || vIndices[t + 2] >= nVertices)
+            continue;
+        for (std::size_t c = t; c < t + 3; ++c)
+        {
+            const SMeshVertex& v = lod.Vertices[vIndices[c]];
+            pAttrib4(3, 1.0f, 1.0f, 1.0f, 0.0f);
+            pAttrib3(2, v.Normal.x, v.Normal.y, v.Normal.z);
+            pAttrib3(8, 0.0f, 0.0f, 0.0f);
+            pAttrib3(9, v.Tangent.x, v.Tangent.y, v.Tangent.z);
+            pAttrib3(10, v.Binormal.x, v.Binormal.y, v.Binormal.z);
+            // Location 0 last: it emits the vertex.
+            pAttrib3(0, v.Position.x * s, v.Position.y * s, v.Position.z * s);
+        }
+    }
+    glEnd();
+    m_pModel->UnbindShaderIfUsed();
 }
 
 void COpenGLPreview::mousePressEvent(QMouseEvent* pEvent)

@@ -9,6 +9,7 @@
 #include <QOpenGLWidget>
 
 class CAssets;
+class CTreeModel;
 struct SColorSetAsset;
 struct SMaterialAsset;
 struct SMeshAsset;
@@ -51,6 +52,9 @@ public:
     // The library that loads a material layer marked for reloading when it is
     // drawn; without one such a layer shows what it has.
     void SetAssets(CAssets* pAssets) { m_pAssets = pAssets; }
+    // The model whose preview shading draws the colour-set sphere (the active
+    // tree window's); without one a colour set shows only the background.
+    void SetTreeModel(CTreeModel* pModel) { m_pModel = pModel; }
     // Whether the quad lists of meshes are shown in place of the triangles.
     void SetShowQuads(bool bQuads) { m_bShowQuads = bQuads; }
     // The unwrapped texture coordinates in place of the 3D view (its menu entry).
@@ -118,4 +122,5 @@ private:
     ZelTexture m_alignment;
     ZelTexture m_logo;
     CAssets* m_pAssets = nullptr;
+    CTreeModel* m_pModel = nullptr;
 };

@@ -11,10 +11,14 @@
 #include "assetpanes/ui/COptimalMeshDialog.h"
 #include "assetpanes/ui/COptimalMeshWidget.h"
 #include "assets/CAssets.h"
+#include "assets/SColorSetAsset.h"
 #include "assets/SMaterialAsset.h"
 #include "assets/SMeshAsset.h"
 #include "assets/SRoughnessAsset.h"
+#include "gl/GlewLoader.h"
 #include "gl/ZelGlTexture.h"
+#include "model/TreeModel.h"
+#include "node/gl/ModelerGlRenderers.h"
 #include "shell/FileDialogs.h"
 #include "shell/ui/COpenGLPushButton.h"
 
@@ -269,6 +273,47 @@ TEST_F(AssetPreviewTest, MeshBaselines)
     preview.Invalidate();
     EXPECT_EQ(CountShadedPixels(preview.grabFramebuffer()), 0) << "no shaded faces";
     COpenGLPreview::s_bShowAlignmentHelp = true;
+}
+
+// The colour set on the sphere, shaded by a tree model's preview programs
+// (which light it white: they read no colour-set colour); without a model
+// only the background shows.
+TEST_F(AssetPreviewTest, ColorSetSphereBaseline)
+{
+    SColorSetAsset colorSet;
+    colorSet.Diffuse = 0xFFE08030u; // opaque
+    colorSet.LinkedAmbient = true;
+    colorSet.LightScalar = 1.0f;
+    colorSet.DiffuseAlphaScalar = 1.0f;
+    colorSet.Contrast = 0.5f;
+    colorSet.Shininess = 20.0f;
+    COpenGLPreview preview;
+    preview.ShowColorSet(&colorSet);
+    Show(preview, 120, 120);
+    const QImage background = preview.grabFramebuffer();
+
+    CTreeModel model;
+    preview.makeCurrent();
+    std::string strError;
+    ASSERT_TRUE(LoadGlewOnCurrentContext(strError)) << strError;
+    InstallModelerGlRenderers();
+    // The shaders lie in app_data here, one folder above any folder of it.
+    const std::string strAppDirectory = m_app.m_strAppDirectory;
+    m_app.m_strAppDirectory = strAppDirectory + "/../app_data/Asset Bars";
+    model.LoadDisplayResources();
+    m_app.m_strAppDirectory = strAppDirectory;
+    preview.doneCurrent();
+    ASSERT_FALSE(model.IsShaderLoadFailed()) << model.GetShaderManager().GetLastError();
+
+    preview.SetTreeModel(&model);
+    preview.update();
+    const QImage image = preview.grabFramebuffer();
+    // The sphere covers the middle in shades brighter than either checker grey.
+    EXPECT_GT(CountShadedPixels(image), 5000);
+    EXPECT_EQ(CountShadedPixels(background), 0) << "no sphere without a model";
+    EXPECT_EQ(image.pixelColor(2, 2), background.pixelColor(2, 2)) << "the corner keeps the background";
+    ExpectMatchesBaseline(image, "assetpanes", "color_set_sphere");
+    preview.SetTreeModel(nullptr);
 }
 
 TEST_F(AssetPreviewTest, OverlapBannerOverTheMesh)
