@@ -6,6 +6,7 @@
 #include "shell/QtGuiLayer.h"
 
 #include "ZelMouseState.h"
+#include "ZelRgba.h"
 #include "ZelSysApp.h"
 
 #include <QDragEnterEvent>
@@ -13,6 +14,8 @@
 #include <QFrame>
 #include <QMimeData>
 #include <QToolBar>
+
+#include "gl/ZelGlRenderers.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,7 @@ public:
         m_vPresses.push_back(press);
     }
     void OnMouseRelease(ZelMouseState& state) override { m_vReleases.push_back(state.GetCurrentButton()); }
+    ZelRgba GetBackgroundColor() const override { return ZelRgba(1.0f, 0.5f, 0.0f, 1.0f); }
     void KeyPress(QKeyEvent* pEvent) override { m_vKeys.push_back(pEvent->key()); }
     void Drop(QDropEvent* pEvent) override { m_vDrops.push_back(pEvent->mimeData()->formats().join(",").toStdString()); }
     void DragMove(QDragMoveEvent* pEvent) override { (void)pEvent; ++m_nDragMoves; }
@@ -67,6 +71,8 @@ protected:
     void SetUp() override
     {
         EditorUiTest::SetUp();
+        // The GL host of the views: frame start with viewport and clear.
+        InstallZelGlRenderers();
         m_pView = new RecordingView;
         m_pWindow = new ViewTestWindow(m_pView, ZelDisplaySystemHost::RefreshKind::ViewUpdate, 300, 400);
     }
@@ -168,5 +174,18 @@ TEST_F(DisplaySystemWidgetTest, PaintInsidePaintDoesNothingAndTreeWindowCountsDo
     m_pWindow->Grab();
     EXPECT_EQ(m_pView->m_nDraws, nBefore + 1);
     EXPECT_EQ(m_pWindow->GetGLWidget()->GetPaintsBeforeSwap(), nCountBefore > 0 ? nCountBefore - 1 : 0);
+}
+
+TEST_F(DisplaySystemWidgetTest, PaintClearsTheWholeViewToItsBackground)
+{
+    const QImage image = m_pWindow->Grab();
+    ASSERT_EQ(image.size(), QSize(300, 400));
+    for (const QPoint& corner : {QPoint(0, 0), QPoint(299, 0), QPoint(0, 399), QPoint(299, 399), QPoint(150, 200)})
+    {
+        const QColor colour = image.pixelColor(corner);
+        EXPECT_EQ(colour.red(), 255) << corner.x() << "," << corner.y();
+        EXPECT_NEAR(colour.green(), 128, 1) << corner.x() << "," << corner.y();
+        EXPECT_EQ(colour.blue(), 0) << corner.x() << "," << corner.y();
+    }
 }
 } // namespace
