@@ -6,6 +6,7 @@
 #include "forces/gl/GlControlPointRenderer.h"
 #include "forces/gl/GlForceRenderer.h"
 #include "import/gl/GlCameraProjectionRenderer.h"
+#include "model/gl/GlAxisRenderer.h"
 #include "model/gl/GlOverlayRenderer.h"
 #include "model/gl/GlSceneRenderer.h"
 #include "node/gl/GlNodeDrawRenderer.h"
@@ -38,6 +39,8 @@ void InstallModelerGlRenderers()
     OverlayRenderer::Install(&s_overlays);
     static GlSceneRenderer s_scene;
     SceneRenderer::Install(&s_scene);
+    static GlAxisRenderer s_axis;
+    AxisRenderer::Install(&s_axis);
     static GlFanRenderer s_fan;
     FanRenderer::Install(&s_fan);
     static GlForceRenderer s_forces;
