@@ -17,6 +17,7 @@
 #include "nodes/gl/GlSkinFrameRenderer.h"
 #include "nodes/gl/GlSpineOverlayRenderer.h"
 #include "shaders/gl/GlShaderBackend.h"
+#include "view/gl/ViewReaders.h"
 #include "wind/gl/GlFanRenderer.h"
 
 void InstallModelerGlRenderers()
@@ -39,6 +40,7 @@ void InstallModelerGlRenderers()
     OverlayRenderer::Install(&s_overlays);
     static GlSceneRenderer s_scene;
     SceneRenderer::Install(&s_scene);
+    ViewReaders::Install();
     static GlAxisRenderer s_axis;
     AxisRenderer::Install(&s_axis);
     static GlFanRenderer s_fan;
