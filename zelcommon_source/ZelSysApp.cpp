@@ -9,6 +9,12 @@ namespace
 std::atomic<ZelSysApp*> g_pInstance{nullptr};
 }
 
+CInputState& ZelSysApp::GetInputState()
+{
+    static CInputState s_input;
+    return s_input;
+}
+
 ZelSysApp::ZelSysApp()
 {
     Register();

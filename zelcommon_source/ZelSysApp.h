@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CInputState.h"
 #include "ZelGuid.h"
 
 #include <cstdint>
@@ -263,14 +264,17 @@ public:
     }
 
     // --- keyboard and mouse ----------------------------------------------------
-    virtual bool IsControlDown() { return false; }
-    virtual bool IsShiftDown() { return false; }
-    virtual bool IsAltDown() { return false; }
+    // The process-wide keys, modifiers and buttons that the view widgets feed
+    // from their Qt events; the defaults below answer from it.
+    static CInputState& GetInputState();
+    virtual bool IsControlDown() { return GetInputState().IsControlDown(); }
+    virtual bool IsShiftDown() { return GetInputState().IsShiftDown(); }
+    virtual bool IsAltDown() { return GetInputState().IsAltDown(); }
     // Mouse input of kind 0 (left), 1 (middle) or 2 (right) is active, after
     // the control scheme's substitutions.
     virtual bool IsNavigationInput(int nKind) { (void)nKind; return false; }
     // The key of that character (case-insensitive) is held; ' ' is the space bar.
-    virtual bool IsKeyDown(int nCharacter) { (void)nCharacter; return false; }
+    virtual bool IsKeyDown(int nCharacter) { return GetInputState().IsKeyDown(nCharacter); }
 
     // --- scene helpers -------------------------------------------------------------
     // A screenshot is being rendered: editing helpers stay out of it.

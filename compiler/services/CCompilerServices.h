@@ -3,7 +3,7 @@
 #include "ZelSysApp.h"
 #include "host/CCompilerHost.h"
 #include "preferences/SCompilerPreferences.h"
-#include "services/CInputState.h"
+#include "CInputState.h"
 #include "settings/CSettingsDocument.h"
 
 #include <atomic>

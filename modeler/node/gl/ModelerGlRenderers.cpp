@@ -6,6 +6,7 @@
 #include "forces/gl/GlControlPointRenderer.h"
 #include "forces/gl/GlForceRenderer.h"
 #include "import/gl/GlCameraProjectionRenderer.h"
+#include "model/gl/GlAxisRenderer.h"
 #include "model/gl/GlOcclusionQueryRenderer.h"
 #include "model/gl/GlOverlayRenderer.h"
 #include "model/gl/GlSceneRenderer.h"
@@ -17,6 +18,7 @@
 #include "nodes/gl/GlSkinFrameRenderer.h"
 #include "nodes/gl/GlSpineOverlayRenderer.h"
 #include "shaders/gl/GlShaderBackend.h"
+#include "view/gl/ViewReaders.h"
 #include "wind/gl/GlFanRenderer.h"
 
 void InstallModelerGlRenderers()
@@ -41,6 +43,9 @@ void InstallModelerGlRenderers()
     SceneRenderer::Install(&s_scene);
     static GlOcclusionQueryRenderer s_occlusionQueries;
     OcclusionQueryRenderer::Install(&s_occlusionQueries);
+    ViewReaders::Install();
+    static GlAxisRenderer s_axis;
+    AxisRenderer::Install(&s_axis);
     static GlFanRenderer s_fan;
     FanRenderer::Install(&s_fan);
     static GlForceRenderer s_forces;

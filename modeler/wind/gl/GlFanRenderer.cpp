@@ -4,6 +4,7 @@
 #include "gl/ZelGlContextCurrent.h"
 #include "gl/ZelGlTexture.h"
 #include "gl/ZelGlViewport.h"
+#include "view/gl/CornerIndicatorGl.h"
 #include "wind/FanDrawing.h"
 #include "wind/FanResources.h"
 #include "wind/WindNoiseTexels.h"
@@ -142,11 +143,6 @@ void GlFanRenderer::DrawIndicator(const FanDrawing& drawing, const FanResources&
     if (resources.uiBladesList != 0)
         glCallList(resources.uiBladesList);
 
-    glPopAttrib();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glDepthRange(0.0, 1.0);
+    EndCornerIndicator();
     glPopAttrib(); // the view's viewport and scissor box
 }

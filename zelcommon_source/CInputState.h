@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// The keyboard and mouse state the main window keeps from the events it sees:
+// The keyboard and mouse state a program keeps from the events its windows see:
 // Shift, Alt and Control, the left, middle and right mouse buttons and one
 // flag per key code below 128 (codes 32 to 126 are kept). Everything starts
 // released; a run without a window never sees an event, so every query stays

@@ -1,4 +1,4 @@
-#include "services/CInputState.h"
+#include "CInputState.h"
 
 namespace
 {
