@@ -142,8 +142,10 @@ public:
     const std::vector<CNode*>& GetNodes() const override { return m_vNodes; }
     const std::vector<CNode*>& GetVisibleNodes() const { return m_vVisibleNodes; }
     // Node-list upkeep for the tree model and the object manager
-    // (CGeneratorNodeLists.cpp). RemoveNode compares addresses only.
+    // (CGeneratorNodeLists.cpp). RemoveNode compares addresses only; inside
+    // a NodeRemovalBatch the lists keep the address until the batch ends.
     void RemoveNode(CNode* pNode) override;
+    void FlushRemovedNodes() override;
     // Both lists in the nodes' tree order (CNode::m_uiTreeOrder, stable).
     void SortNodesByTreeOrder();
     // Each node deleted with its subtree; then both lists are emptied.
@@ -336,6 +338,9 @@ public:
     void ApplyDroppedColorSet(int nColorSetId, int nIndex);
 
 private:
+    // The listed nodes with no listed node above them in the tree; deleting
+    // their subtrees deletes every listed node. Read before anything goes.
+    std::vector<CNode*> TopmostListedNodes() const;
     // The generators linked into this one.
     std::vector<CGenerator*> FindParentGenerators() const;
     std::vector<CNodeGenerator*> GetParentNodeGenerators() const override
@@ -395,6 +400,7 @@ private:
     bool m_bIsRootGenerator = false;
     std::vector<CNode*> m_vNodes;
     uint32_t m_uiNumNodes = 0;
+    std::vector<const CNode*> m_vLeavingNodes; // removed inside a batch, not yet out of the lists
     std::vector<CNode*> m_vVisibleNodes;
     uint32_t m_uiNumVisibleNodes = 0;
     std::vector<PropertyTemplateRecord> m_vDescriptors;

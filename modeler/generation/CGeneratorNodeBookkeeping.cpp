@@ -11,8 +11,8 @@
 #include "generation/CGenerationModel.h"
 #include "node/DeleteSubtree.h"
 #include "node/CNode.h"
+#include "node/NodeRemovalBatch.h"
 
-#include <algorithm>
 #include <string>
 
 namespace
@@ -35,16 +35,16 @@ std::string WithThousands(uint32_t uiValue)
 void CGenerator::DiscardNodes()
 {
     InvalidateParents();
-    const std::vector<CNode*> nodes = m_vNodes;
-    for (CNode* pNode : nodes)
     {
-        // A node below another node of this generator went with that subtree.
-        if (std::find(m_vNodes.begin(), m_vNodes.end(), pNode) == m_vNodes.end())
-            continue;
-        ZelDisplayObject* pParent = pNode->GetParent();
-        if (pParent != nullptr)
-            pParent->RemoveChild(pNode, true);
-        DeleteSubtree(pNode, true, true, true);
+        NodeRemovalBatch batch;
+        for (CNode* pNode : TopmostListedNodes())
+        {
+            ZelDisplayObject* pParent = pNode->GetParent();
+            if (pParent != nullptr)
+                pParent->RemoveChild(pNode, true);
+            DeleteSubtree(pNode, true, true, true);
+        }
+        m_vLeavingNodes.clear();
     }
     m_vNodes.clear();
     m_vVisibleNodes.clear();
@@ -54,6 +54,8 @@ void CGenerator::DiscardNodes()
 
 void CGenerator::RebuildVisibleNodeList()
 {
+    // The rebuild reads the nodes: no address of a destroyed one may be left.
+    FlushRemovedNodes();
     m_vVisibleNodes.clear();
     for (CNode* pNode : m_vNodes)
     {

@@ -6,8 +6,10 @@
 
 #include "node/DeleteSubtree.h"
 #include "node/CNode.h"
+#include "node/NodeRemovalBatch.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -17,36 +19,91 @@ void EraseFirst(std::vector<CNode*>& nodes, const CNode* pNode)
     if (it != nodes.end())
         nodes.erase(it);
 }
+
+// Keeps the order of the rest; `leaving` is sorted by address.
+void EraseAll(std::vector<CNode*>& nodes, const std::vector<const CNode*>& leaving)
+{
+    auto gone = [&leaving](const CNode* pNode)
+    { return std::binary_search(leaving.begin(), leaving.end(), pNode, std::less<const CNode*>()); };
+    nodes.erase(std::remove_if(nodes.begin(), nodes.end(), gone), nodes.end());
+}
 } // namespace
 
 void CGenerator::RemoveNode(CNode* pNode)
 {
 #pragma omp critical(GeneratorRemoveNode)
     {
-        EraseFirst(m_vNodes, pNode);
-        EraseFirst(m_vVisibleNodes, pNode);
-        m_uiNumNodes = static_cast<uint32_t>(m_vNodes.size());
-        m_uiNumVisibleNodes = static_cast<uint32_t>(m_vVisibleNodes.size());
+        if (NodeRemovalBatch::IsOpen())
+        {
+            if (m_vLeavingNodes.empty())
+                NodeRemovalBatch::Enlist(this);
+            m_vLeavingNodes.push_back(pNode);
+        }
+        else
+        {
+            EraseFirst(m_vNodes, pNode);
+            EraseFirst(m_vVisibleNodes, pNode);
+            m_uiNumNodes = static_cast<uint32_t>(m_vNodes.size());
+            m_uiNumVisibleNodes = static_cast<uint32_t>(m_vVisibleNodes.size());
+        }
+    }
+}
+
+void CGenerator::FlushRemovedNodes()
+{
+#pragma omp critical(GeneratorRemoveNode)
+    {
+        if (!m_vLeavingNodes.empty())
+        {
+            std::sort(m_vLeavingNodes.begin(), m_vLeavingNodes.end(), std::less<const CNode*>());
+            EraseAll(m_vNodes, m_vLeavingNodes);
+            EraseAll(m_vVisibleNodes, m_vLeavingNodes);
+            m_vLeavingNodes.clear();
+            m_uiNumNodes = static_cast<uint32_t>(m_vNodes.size());
+            m_uiNumVisibleNodes = static_cast<uint32_t>(m_vVisibleNodes.size());
+        }
     }
 }
 
 void CGenerator::SortNodesByTreeOrder()
 {
+    // The sort reads the nodes: no address of a destroyed one may be left.
+    FlushRemovedNodes();
     auto before = [](const CNode* a, const CNode* b) { return a->m_uiTreeOrder < b->m_uiTreeOrder; };
     std::stable_sort(m_vNodes.begin(), m_vNodes.end(), before);
     std::stable_sort(m_vVisibleNodes.begin(), m_vVisibleNodes.end(), before);
 }
 
-void CGenerator::DeleteNodes()
+std::vector<CNode*> CGenerator::TopmostListedNodes() const
 {
     // A node may lie below another node of the same generator (a generator
-    // linked below itself); it then went with that node's subtree and has
-    // left the list.
-    const std::vector<CNode*> nodes = m_vNodes;
-    for (CNode* pNode : nodes)
+    // linked below itself); it then goes with that node's subtree.
+    std::vector<const CNode*> listed(m_vNodes.begin(), m_vNodes.end());
+    std::sort(listed.begin(), listed.end(), std::less<const CNode*>());
+    auto isListed = [&listed](const ZelDisplayObject* pObject)
     {
-        if (std::find(m_vNodes.begin(), m_vNodes.end(), pNode) != m_vNodes.end())
+        return std::binary_search(listed.begin(), listed.end(), dynamic_cast<const CNode*>(pObject),
+                                  std::less<const CNode*>());
+    };
+    std::vector<CNode*> topmost;
+    for (CNode* pNode : m_vNodes)
+    {
+        const ZelDisplayObject* pAbove = pNode->GetParent();
+        while (pAbove != nullptr && !isListed(pAbove))
+            pAbove = pAbove->GetParent();
+        if (pAbove == nullptr)
+            topmost.push_back(pNode);
+    }
+    return topmost;
+}
+
+void CGenerator::DeleteNodes()
+{
+    {
+        NodeRemovalBatch batch;
+        for (CNode* pNode : TopmostListedNodes())
             DeleteSubtree(pNode, false, true, false);
+        m_vLeavingNodes.clear();
     }
     m_vNodes.clear();
     m_vVisibleNodes.clear();

@@ -67,6 +67,9 @@ public:
     // Takes the node out of the generator's node lists (the node itself is
     // not destroyed).
     virtual void RemoveNode(CNode* pNode) = 0;
+    // Applies the removals a NodeRemovalBatch deferred; nothing to do for a
+    // generator that removes at once.
+    virtual void FlushRemovedNodes() {}
     // Seeds, property values and force strengths for the node (only changed
     // properties unless bAll), then the node's MarkDirty.
     virtual void ApplyPropertiesToNode(CNode* pNode, bool bChangedOnly, bool bAll) = 0;

@@ -4,6 +4,7 @@
 #include "ZelSysApp.h"
 #include "node/CNode.h"
 #include "node/CNodeGenerator.h"
+#include "node/NodeRemovalBatch.h"
 
 #include <vector>
 
@@ -14,12 +15,9 @@ void RemoveFromGenerator(CNode* pNode)
     if (CNodeGenerator* pGenerator = pNode->GetGenerator())
         pGenerator->RemoveNode(pNode);
 }
-} // namespace
 
-void DeleteSubtree(CNode* pNode, bool bRemoveFromGenerator, bool bDetachChildren, bool bCallerDetaches)
+void DeleteDescendants(CNode* pNode, bool bDetachChildren)
 {
-    if (pNode == nullptr)
-        return;
     // The child list changes while children go: walk a copy.
     const std::vector<ZelDisplayObject*> children(pNode->GetChildren().begin(), pNode->GetChildren().end());
     for (ZelDisplayObject* pChild : children)
@@ -39,8 +37,20 @@ void DeleteSubtree(CNode* pNode, bool bRemoveFromGenerator, bool bDetachChildren
             delete pObject;
         }
     }
-    if (bRemoveFromGenerator)
-        RemoveFromGenerator(pNode);
+}
+} // namespace
+
+void DeleteSubtree(CNode* pNode, bool bRemoveFromGenerator, bool bDetachChildren, bool bCallerDetaches)
+{
+    if (pNode == nullptr)
+        return;
+    {
+        // One compaction per generator list, not one per node.
+        NodeRemovalBatch batch;
+        DeleteDescendants(pNode, bDetachChildren);
+        if (bRemoveFromGenerator)
+            RemoveFromGenerator(pNode);
+    }
     if (!pNode->IsDeleted())
         pNode->Delete();
     if (bCallerDetaches)

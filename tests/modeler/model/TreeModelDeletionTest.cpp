@@ -7,6 +7,7 @@
 #include "node/HandDrawnRecord.h"
 #include "nodes/StartNode.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -250,6 +251,91 @@ TEST_F(TreeModelDeletion, ANodeLeftInItsListsIsForTheCallerToRemove)
     EXPECT_EQ(1u, m_pANode->GetChildren().size());
     m_pB->RemoveNode(pNode);
     EXPECT_EQ((std::vector<CNode*>{m_vBNodes[1]}), m_pB->GetNodes());
+}
+
+TEST_F(TreeModelDeletion, DeletingManySubtreesKeepsTheOrderOfTheRest)
+{
+    // Forty B nodes, each with C nodes added round by round (so C's list
+    // interleaves the B subtrees) and one more C level below the first.
+    std::vector<CNode*> bNodes = m_vBNodes;
+    std::vector<std::vector<CNode*>> cBelow(bNodes.size());
+    cBelow[0] = {m_pCNode};
+    for (CNode* pNode : AddNodes(m_pB, m_pANode, 40))
+    {
+        bNodes.push_back(pNode);
+        cBelow.emplace_back();
+    }
+    std::vector<CNode*> cNodes = m_pC->GetNodes();
+    for (int nRound = 0; nRound < 2; ++nRound)
+    {
+        for (size_t i = bNodes.size(); i-- > 0;)
+        {
+            CNode* pNode = AddNodes(m_pC, bNodes[i], 1)[0];
+            cBelow[i].push_back(pNode);
+            cNodes.push_back(pNode);
+        }
+    }
+    for (size_t i = 0; i < bNodes.size(); ++i)
+    {
+        CNode* pNode = AddNodes(m_pC, cBelow[i].back(), 1)[0];
+        cBelow[i].push_back(pNode);
+        cNodes.push_back(pNode);
+    }
+
+    // Every third subtree goes, detached or not; the rest keep their order.
+    std::vector<CNode*> bLeft;
+    std::vector<CNode*> gone;
+    for (size_t i = 0; i < bNodes.size(); ++i)
+    {
+        if (i % 3 != 1)
+        {
+            bLeft.push_back(bNodes[i]);
+            continue;
+        }
+        gone.insert(gone.end(), cBelow[i].begin(), cBelow[i].end());
+        DeleteSubtree(bNodes[i], true, i % 2 == 0, false);
+    }
+    std::vector<CNode*> cLeft;
+    for (CNode* pNode : cNodes)
+    {
+        if (std::find(gone.begin(), gone.end(), pNode) == gone.end())
+            cLeft.push_back(pNode);
+    }
+    EXPECT_EQ(bLeft, m_pB->GetNodes());
+    EXPECT_EQ(bLeft, m_pB->GetVisibleNodes());
+    EXPECT_EQ(cLeft, m_pC->GetNodes());
+    EXPECT_EQ(cLeft, m_pC->GetVisibleNodes());
+    EXPECT_EQ(bLeft.size(), m_pB->GetNodeCount());
+    EXPECT_EQ(cLeft.size(), m_pC->GetNodeCount());
+    EXPECT_EQ(cLeft.size(), m_pC->GetVisibleNodeCount());
+    EXPECT_EQ(bLeft.size(), m_pANode->GetChildren().size());
+}
+
+TEST_F(TreeModelDeletion, EmptyingAGeneratorDeletesItsNodesBelowItsOwnNodesOnce)
+{
+    for (bool bDiscard : {true, false})
+    {
+        SCOPED_TRACE(bDiscard);
+        // B linked below itself: a B node below the second one, and one
+        // listed before the B node it hangs below.
+        AddNodes(m_pB, m_vBNodes[1], 1);
+        CNode* pInner = m_pB->CreateNode();
+        pInner->m_pGenerator = m_pB;
+        m_pB->AddNode(pInner);
+        CNode* pOuter = AddNodes(m_pB, m_pANode, 1)[0];
+        pOuter->AddChild(pInner, true);
+        AddNodes(m_pC, pInner, 2);
+        if (bDiscard)
+            m_pB->DiscardNodes();
+        else
+            m_pB->DeleteNodes();
+        EXPECT_TRUE(m_pB->GetNodes().empty());
+        EXPECT_EQ(0u, m_pB->GetNodeCount());
+        EXPECT_TRUE(m_pC->GetNodes().empty());
+        EXPECT_EQ(0u, m_pC->GetVisibleNodeCount());
+        EXPECT_TRUE(m_pANode->GetChildren().empty());
+        m_vBNodes = AddNodes(m_pB, m_pANode, 2);
+    }
 }
 
 TEST_F(TreeModelDeletion, ACallerThatDetachesErasesTheParentsEntryItself)

@@ -1,0 +1,83 @@
+// Deleting a subtree: every node leaves its generator's lists. One run times
+// subtrees of 10,000 and 40,000 nodes; "per_node_ratio" is the time per node
+// at 40,000 over that at 10,000. Near 1 the deletion is linear in the
+// subtree; near 4 each node costs a pass over its generator's list.
+
+#include "BenchTreeHost.h"
+
+#include "model/ObjectManager.h"
+#include "node/DeleteSubtree.h"
+#include "nodes/StartNode.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace
+{
+struct Fixture
+{
+    Fixture()
+    {
+        m_pTop = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        m_pBelow = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        for (CGenerator* pGenerator : {m_pTop, m_pBelow})
+            pGenerator->SetHandDrawnFlag(true);
+        CreateLink(&m_model, m_model.GetTreeGenerator(), m_pTop);
+        CreateLink(&m_model, m_pTop, m_pBelow);
+    }
+
+    // Seconds to delete one top node with nCount nodes below it, in rows of
+    // ten (the lower generator lists all of them).
+    double DeletionSeconds(int nCount)
+    {
+        CNode* pTop = AddBenchNode(m_pTop, m_model.GetRootNode(), 0);
+        CNode* pRow = nullptr;
+        for (int i = 0; i < nCount; ++i)
+        {
+            CNode* pParent = i % 10 == 0 ? pTop : pRow;
+            CNode* pNode = AddBenchNode(m_pBelow, pParent, static_cast<uint32_t>(i));
+            if (i % 10 == 0)
+                pRow = pNode;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        DeleteSubtree(pTop, true, true, false);
+        const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        m_bOk = m_bOk && m_pBelow->GetNodes().empty() && m_pTop->GetNodes().empty();
+        return dSeconds;
+    }
+
+    BenchTreeHost m_app;
+    CTreeModel m_model;
+    CGenerator* m_pTop = nullptr;
+    CGenerator* m_pBelow = nullptr;
+    bool m_bOk = true;
+};
+
+void DeleteSubtreeOfNodes(benchmark::State& state)
+{
+    Fixture fixture;
+    const int kSmall = 10000;
+    const int kLarge = 40000;
+    double dSmall = 1e30;
+    double dLarge = 1e30;
+    for (auto _ : state)
+    {
+        dSmall = std::min(dSmall, fixture.DeletionSeconds(kSmall));
+        dLarge = std::min(dLarge, fixture.DeletionSeconds(kLarge));
+    }
+    if (!fixture.m_bOk)
+    {
+        state.SkipWithError("nodes left in a generator's lists");
+        return;
+    }
+    const double dSmallPerNode = dSmall / kSmall;
+    const double dLargePerNode = dLarge / kLarge;
+    state.counters["ns_per_node_10k"] = dSmallPerNode * 1e9;
+    state.counters["ns_per_node_40k"] = dLargePerNode * 1e9;
+    state.counters["per_node_ratio"] = dLargePerNode / dSmallPerNode;
+}
+BENCHMARK(DeleteSubtreeOfNodes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
