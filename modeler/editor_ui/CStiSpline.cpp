@@ -1,5 +1,7 @@
 #include "CStiSpline.h"
 
+#include "AppDataPath.h"
+
 #include "CDoubleSpinBox.h"
 #include "CEditorHost.h"
 #include "CScrollableToolbox.h"
@@ -21,9 +23,13 @@
 namespace
 {
 constexpr double kFloatLimit = 3.4028234663852886e38;
-const char* const kVarianceIcon =
-    "background-image:url('../app_data/Property Bar/VarianceIcon.png') center left; background-repeat:no-repeat; "
-    "padding-left:9px;";
+// The variance mark comes from the application's data folder, wherever the
+// program was started from (a relative url would follow the working folder).
+QString VarianceIconStyle()
+{
+    return "background-image:url('" + AppDataPath("Property Bar/VarianceIcon.png") +
+           "') center left; background-repeat:no-repeat; padding-left:9px;";
+}
 
 QString Background(const QColor& cColor)
 {
@@ -328,7 +334,7 @@ void CStiSpline::ShowValues()
         pSpin->setValue(pFirst->GetVariance());
         const QString strStyle =
             bVariancesMixed ? strMixedVariance : (bValue && pFirst->GetVariance() != 0.0f ? strNode : QString());
-        pSpin->setStyleSheet(strStyle + kVarianceIcon);
+        pSpin->setStyleSheet(strStyle + VarianceIconStyle());
         if (m_pwVariance != nullptr)
         {
             m_pwVariance->setText("#");
