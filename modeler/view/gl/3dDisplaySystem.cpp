@@ -9,7 +9,7 @@
 #include "view/gl/Camera.h"
 #include "view/gl/FbxCamera.h"
 #include "view/gl/OrthoProjection.h"
-#include "view/gl/Perspective.h"
+#include "view/gl/PerspView.h"
 #include "view/gl/XYPlane.h"
 #include "view/gl/XZPlane.h"
 #include "view/gl/YZPlane.h"

@@ -1,7 +1,7 @@
 #include "view/3dCamera.h"
 #include "view/Navigation.h"
 #include "view/RenderContext.h"
-#include "view/gl/Perspective.h"
+#include "view/gl/PerspView.h"
 
 #include "ZelGrid.h"
 #include "ZelMasterXMLInterface.h"

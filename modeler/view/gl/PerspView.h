@@ -9,7 +9,7 @@
 
 class C3dCamera;
 
-// The free perspective view: it owns a navigable 3D camera ("Perspective
+// CPerspective, the free perspective view: it owns a navigable 3D camera ("Perspective
 // Camera"), remembers the camera it read from a file as its home view, and
 // shares one camera copy buffer with every other perspective view.
 class CPerspective : public CProjection

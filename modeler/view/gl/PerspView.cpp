@@ -1,4 +1,4 @@
-#include "view/gl/Perspective.h"
+#include "view/gl/PerspView.h"
 
 #include "view/3dCamera.h"
 #include "view/Navigation.h"
