@@ -4,6 +4,7 @@
 #include "Zel3dCamera.h"
 #include "assetpanes/MeshFraming.h"
 #include "assetpanes/PreviewFit.h"
+#include "assetpanes/ui/ImageQuad.h"
 #include "assets/CAssets.h"
 #include "assets/SColorSetAsset.h"
 #include "assets/SMaskAsset.h"
@@ -67,16 +68,6 @@ void Checker(int w, int h, int nCell, float fOdd, float fAlpha)
             glVertex2f(x + nCell, y + nCell);
             glVertex2f(x, y + nCell);
         }
-    glEnd();
-}
-
-void ImageQuad()
-{
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0); glVertex2f(-1, -1);
-    glTexCoord2f(1, 0); glVertex2f(1, -1);
-    glTexCoord2f(1, 1); glVertex2f(1, 1);
-    glTexCoord2f(0, 1); glVertex2f(-1, 1);
     glEnd();
 }
 
@@ -470,7 +461,7 @@ void COpenGLPreview::DrawTextureLayer()
     }
     else if (m_nChannels == 2)
     {
-        ImageQuad();
+        DrawImageQuad();
         glColor4f(0, 0, 0, 1);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA);
@@ -481,7 +472,7 @@ void COpenGLPreview::DrawTextureLayer()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (material.InvertGreenChannel && (m_nSlot == 1 || m_nSlot == 4))
         BindGreenInversion();
-    ImageQuad();
+    DrawImageQuad();
     glDisable(GL_FRAGMENT_PROGRAM_ARB);
     glGetError();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -537,7 +528,7 @@ void COpenGLPreview::DrawGreyImage(const std::vector<float>& vPixels, int nWidth
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_nSlot));
     glColor3f(1, 1, 1);
-    ImageQuad();
+    DrawImageQuad();
     glDisable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
@@ -756,7 +747,7 @@ void COpenGLPreview::DrawRuntimeModelLogo()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor3f(1, 1, 1);
     glScalef(0.55f, 0.55f, 1);
-    ImageQuad();
+    DrawImageQuad();
     glLoadIdentity();
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);

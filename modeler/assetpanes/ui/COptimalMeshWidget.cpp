@@ -1,6 +1,7 @@
 #include "assetpanes/ui/COptimalMeshWidget.h"
 
 #include "assetpanes/PreviewFit.h"
+#include "assetpanes/ui/ImageQuad.h"
 #include "gl/ZelGlTexture.h"
 
 #include <QMouseEvent>
@@ -76,12 +77,7 @@ void COptimalMeshWidget::paintGL()
     {
         glEnable(GL_TEXTURE_2D);
         glColor3f(1, 1, 1);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0); glVertex2f(-1, -1);
-        glTexCoord2f(1, 0); glVertex2f(1, -1);
-        glTexCoord2f(1, 1); glVertex2f(1, 1);
-        glTexCoord2f(0, 1); glVertex2f(-1, 1);
-        glEnd();
+        DrawImageQuad();
         glDisable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
