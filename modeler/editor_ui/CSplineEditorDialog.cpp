@@ -402,8 +402,12 @@ void CSplineEditorDialog::XYValueChanged(double)
 
 void CSplineEditorDialog::XYEditingFinished()
 {
-    if (!m_bUpdating)
-        ApplyPointFields(false);
+    if (m_bUpdating)
+        return;
+    // The editor's own undo point is held back while the fields apply, so a
+    // typed position gets its undo step here, as a typed cascade does.
+    PushCurveUndo();
+    ApplyPointFields(false);
 }
 
 void CSplineEditorDialog::CurveEdited(bool bWithLevel)

@@ -217,7 +217,9 @@ TEST_F(CurveDialogTest, PointFieldsShowAndSetTheSelectedPointOverTheXRange)
     EXPECT_DOUBLE_EQ(m_dialog.Form().m_pwY->value(), 2.0) << "y is shown times the value";
     m_dialog.Form().m_pwX->setValue(14.0);
     m_dialog.Form().m_pwY->setValue(1.0);
+    m_app.ClearRecords();
     m_dialog.XYEditingFinished();
+    EXPECT_EQ(PushesFor(&m_objects[0]), 1u) << "a typed position can be undone";
     const auto& point = m_apCurves[0]->GetProfileCurve()->GetControlPoints()[1];
     EXPECT_NEAR(point.x, 0.4f, 1e-5f);
     EXPECT_NEAR(point.y, 0.5f, 1e-5f);
