@@ -1,16 +1,6 @@
 #pragma once
 
-// One grabbable spot of the curve editor: a control point or one of its two
-// tangent handles, in curve units.
-struct BezierHandle
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    bool selected = false;
-    bool hovered = false;
-    bool isTangent = false;
-    bool visible = true;
-};
+#include "BezierHandle.h"
 
 // A control point with its in- and out-handle, which always mirror each
 // other through the point. Without tangents both handles sit on the point and

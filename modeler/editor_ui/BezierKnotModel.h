@@ -236,5 +236,4 @@ private:
     ZelBezierSpline m_cToggleCandidate;
     bool m_bToggleOffered = false;
     float m_fMenuPivotY = 0.0f;
-    bool m_bInsideMenu = false;
 };

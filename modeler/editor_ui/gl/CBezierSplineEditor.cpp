@@ -263,7 +263,12 @@ void CBezierSplineEditor::paintGL()
     }
     frameShadow();
 
-    std::vector<const BezierHandle*> points, handles, selectedPoints, selectedHandles;
+    std::vector<const BezierHandle*>& points = m_vPoints;
+    std::vector<const BezierHandle*>& handles = m_vHandles;
+    std::vector<const BezierHandle*>& selectedPoints = m_vSelectedPoints;
+    std::vector<const BezierHandle*>& selectedHandles = m_vSelectedHandles;
+    for (auto* pList : {&points, &handles, &selectedPoints, &selectedHandles})
+        pList->clear();
     for (const BezierKnot& knot : m_model.Knots())
     {
         points.push_back(&knot.point);

@@ -54,4 +54,9 @@ private:
 
     CBezierKnotModel m_model;
     std::vector<float> m_vSamples;
+    // Kept between paints so that drawing allocates only when the curve grows.
+    std::vector<const BezierHandle*> m_vPoints;
+    std::vector<const BezierHandle*> m_vHandles;
+    std::vector<const BezierHandle*> m_vSelectedPoints;
+    std::vector<const BezierHandle*> m_vSelectedHandles;
 };
