@@ -73,6 +73,13 @@ public:
         (void)pObject;
         (void)strLabel;
     }
+    // Whether the model of the property's object degrades while the user
+    // drags and then may not recompute for curve edits.
+    virtual bool ForbidsCurveEditCompute(ZelProperty* pProperty) const
+    {
+        (void)pProperty;
+        return false;
+    }
     // Opens the curve editor on the properties' parent (mode 1) or profile
     // (mode 2) curves, at the screen position, over x from fMinimum to fMaximum.
     virtual void OpenCurveEditor(const std::vector<ZelProperty*>& properties, int nMode, const QPoint& ptScreen,

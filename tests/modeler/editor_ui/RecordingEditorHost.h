@@ -64,10 +64,12 @@ public:
     void ImportMaterialAsset() override { Import(m_materials); }
     void AddMeshAsset() override { Import(m_meshes); }
     void ShowAsset(int nKind, int nId, bool) override { m_vShownAssets.emplace_back(nKind, nId); }
+    bool ForbidsCurveEditCompute(ZelProperty*) const override { return m_bForbidCurveEditCompute; }
 
     EProgram m_eProgram = EProgram::Modeler;
     bool m_bAnimateScrolling = false;
     bool m_bPasteAnswer = false;
+    bool m_bForbidCurveEditCompute = false;
     QString m_strOpenFileAnswer;
     std::vector<ColorDialogOpening> m_vColorDialogs;
     std::vector<QString> m_vFileRequests;

@@ -1,6 +1,6 @@
 // Pictures of the picker's pages, a disabled wheel, a translucent colour
-// button, a toolbox with stacked group headers, curve buttons and a curve
-// row in value and in variance mode, compared with stored PNGs under tests/data/editor_ui with a
+// button, a toolbox with stacked group headers, curve buttons, a curve
+// row in value and in variance mode and the curve editor, compared with stored PNGs under tests/data/editor_ui with a
 // per-channel tolerance. After a deliberate change of their look, rewrite
 // them under the test display with
 //   VERDAXION_REWRITE_BASELINES=1 tests/editor_ui_tests --gtest_filter='ScreenshotBaseline*'
@@ -16,6 +16,7 @@
 #include "EditorUiFixture.h"
 #include "ToolboxFixture.h"
 #include "ScreenshotBaseline.h"
+#include "gl/CBezierSplineEditor.h"
 #include "gl/CColorWheel.h"
 
 #include <QAction>
@@ -114,6 +115,30 @@ TEST_F(ScreenshotBaselineTest, CurveButtons)
         ++nButton;
     }
     ExpectMatchesBaseline(strip.grab().toImage(), "curve_buttons");
+}
+
+// The round preset's parent curve with its middle point selected: highlight,
+// both handles with their line, shadows and the variance band around it.
+TEST_F(ScreenshotBaselineTest, CurveEditorWithSelectionAndVarianceBand)
+{
+    TestPropertyContainer object;
+    auto* pCurve = new CSplineProperty("Length", &object);
+    object.AddProperty(pCurve);
+    pCurve->SetAllFlags(CSplineProperty::kHasValue | CSplineProperty::kHasVariance | CSplineProperty::kHasParentCurve,
+                        0);
+    pCurve->SetCurveValue(2.0f);
+    pCurve->SetVariance(0.2f);
+    pCurve->EnableParentSpline()->SetPreset(9);
+    CBezierSplineEditor editor;
+    editor.resize(300, 200);
+    editor.SetSplineProperty(pCurve, false);
+    editor.RebuildKnots();
+    editor.SetDisabled(false);
+    editor.Model().Knots()[1].point.selected = true;
+    editor.FrameView(false);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    ExpectMatchesBaseline(editor.grabFramebuffer(), "curve_editor_round");
 }
 
 using ScreenshotBaselineToolboxTest = ToolboxTest;
