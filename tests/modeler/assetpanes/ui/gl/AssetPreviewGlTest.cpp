@@ -6,6 +6,7 @@
 // and look at every rewritten file before committing it.
 
 #include "EditorUiFixture.h"
+#include "PopupMenuChoice.h"
 #include "ScreenshotBaseline.h"
 #include "assetpanes/ui/COpenGLPreview.h"
 #include "assetpanes/ui/COptimalMeshDialog.h"
@@ -466,6 +467,79 @@ TEST_F(AssetPreviewTest, UnwrapBaseline)
     preview.SetShowUniqueUVs(true);
     Show(preview, 120, 120);
     ExpectMatchesBaseline(preview.grabFramebuffer(), "assetpanes", "mesh_cube_unwrap");
+}
+
+// The right button opens the channel menu on a texture layer and the
+// checkable view menu on a mesh; the chosen entry takes effect at once.
+// Other kinds open no menu.
+TEST_F(AssetPreviewTest, RightButtonMenus)
+{
+    const auto RightClick = [](QWidget& widget) { QTest::mouseClick(&widget, Qt::RightButton, {}, QPoint(30, 30)); };
+
+    WriteTga(Path("layer.tga"), 8, 8, [](int, int) { return std::array<uint8_t, 4>{200, 60, 30, 128}; });
+    SMaterialAsset material;
+    material.LayerFile[0] = Path("layer.tga");
+    COpenGLPreview layer;
+    Show(layer, 64, 64);
+    layer.makeCurrent();
+    ASSERT_TRUE(ZelLoadTexture(material.LayerTexture[0], Path("layer.tga").c_str(), true));
+    layer.doneCurrent();
+    layer.SetMaterialLayer(&material, 0, 0);
+    {
+        PopupMenuChoice choice("Show Alpha");
+        RightClick(layer);
+        ASSERT_TRUE(choice.WasChosen());
+        ASSERT_EQ(choice.GetEntries().size(), 3u);
+        EXPECT_EQ(choice.GetEntries()[0].strText, "Show RGBA");
+        EXPECT_EQ(choice.GetEntries()[1].strText, "Show RGB");
+        EXPECT_EQ(choice.GetEntries()[2].strText, "Show Alpha");
+        EXPECT_EQ(layer.GetChannelMode(), 2);
+    }
+    {
+        // Closing the menu without a choice keeps the mode.
+        PopupMenuChoice choice("");
+        RightClick(layer);
+        EXPECT_TRUE(choice.WasShown());
+        EXPECT_EQ(layer.GetChannelMode(), 2);
+    }
+
+    SMeshAsset mesh;
+    MakeCube(mesh.Lods[0]);
+    COpenGLPreview meshView;
+    meshView.SetMesh(&mesh);
+    Show(meshView, 120, 120);
+    {
+        PopupMenuChoice choice("Show unique uvs");
+        RightClick(meshView);
+        ASSERT_TRUE(choice.WasChosen());
+        const char* apTexts[4] = {"Lit", "Cull backfaces", "Scribed", "Show unique uvs"};
+        const bool abChecked[4] = {true, false, true, false};
+        ASSERT_EQ(choice.GetEntries().size(), 4u);
+        for (size_t i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(choice.GetEntries()[i].strText, apTexts[i]);
+            EXPECT_TRUE(choice.GetEntries()[i].bCheckable) << apTexts[i];
+            EXPECT_EQ(choice.GetEntries()[i].bChecked, abChecked[i]) << apTexts[i];
+        }
+    }
+    // The chosen entry toggled: the unwrap shows in place of the cube.
+    ExpectMatchesBaseline(meshView.grabFramebuffer(), "assetpanes", "mesh_cube_unwrap");
+    {
+        PopupMenuChoice choice("");
+        RightClick(meshView);
+        ASSERT_TRUE(choice.WasShown());
+        EXPECT_TRUE(choice.GetEntries()[3].bChecked) << "the menu shows the toggled flag";
+    }
+
+    SRoughnessAsset displacement;
+    displacement.FileName = "not_there.png";
+    COpenGLPreview displacementView;
+    displacementView.ShowDisplacement(&displacement);
+    Show(displacementView, 64, 64);
+    PopupMenuChoice none("");
+    RightClick(displacementView);
+    QTest::qWait(100);
+    EXPECT_FALSE(none.WasShown());
 }
 
 } // namespace
