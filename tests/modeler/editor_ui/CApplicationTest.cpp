@@ -11,6 +11,10 @@ namespace
 // The only application object of this program, on Qt's offscreen platform.
 TEST(CApplication, NamesTheSettingsStoreAndSharesGlContexts)
 {
+    // A program has one application: this test makes its own, so it runs
+    // only in a process of its own (as the test runner starts every test).
+    if (QCoreApplication::instance() != nullptr)
+        GTEST_SKIP() << "needs a process without an application";
     int nArgc = 3;
     char acProgram[] = "editor_ui_tests";
     char acPlatformSwitch[] = "-platform";

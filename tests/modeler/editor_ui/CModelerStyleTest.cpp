@@ -31,6 +31,12 @@ QImage Painted(const QStyle& style, QStyle::PrimitiveElement eElement)
 // The application of this test, on Qt's offscreen platform.
 TEST(CModelerStyle, FusionWithTheWindowsSizesAndIndicatorsAndThreeHintsOff)
 {
+    // A program has one application: this test makes its own, so it runs
+    // only in a process of its own (as the test runner starts every test).
+    // Ending another test's application would leave the later widget tests
+    // without one.
+    if (QCoreApplication::instance() != nullptr)
+        GTEST_SKIP() << "needs a process without an application";
     int nArgc = 3;
     char acProgram[] = "editor_ui_tests";
     char acPlatformSwitch[] = "-platform";
