@@ -2,6 +2,8 @@
 
 #include "CScrollableToolboxItem.h"
 #include "CStiProperty.h"
+#include "ZelProperty.h"
+#include "ZelPropertyContainer.h"
 
 #include <string>
 #include <vector>
