@@ -309,6 +309,11 @@ std::string ZelProperty::GetLabel() const
     return m_pLabel != nullptr ? *m_pLabel : std::string(GetName());
 }
 
+std::string_view ZelProperty::GetLabelView() const
+{
+    return m_pLabel != nullptr ? std::string_view(*m_pLabel) : std::string_view(GetName());
+}
+
 std::string ZelProperty::GetFullName() const
 {
     ZelPropertyContainer* pContainer = GetContainer();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ZelDisplayObject;
@@ -103,6 +104,8 @@ public:
     void SetLabel(const std::string& strLabel);
     // The label, or the name when none is set.
     std::string GetLabel() const;
+    // The same text without a copy, valid while the label and name stay.
+    std::string_view GetLabelView() const;
     // "container.name", or "(no container).name".
     std::string GetFullName() const;
     // Low 0.0, high 1.0, true.

@@ -65,6 +65,26 @@ public:
     // Shows the asset pane of the kind with the asset selected.
     virtual void ShowAsset(int nKind, int nId, bool bFocus) { (void)nKind; (void)nId; (void)bFocus; }
 
+    // --- the property bar ----------------------------------------------------------
+    // Opens the preferences dialog on the page.
+    virtual void slotPreferences(int nPage) { (void)nPage; }
+    // Opens the documentation page of the key.
+    virtual void OpenHelpPage(const QString& strKey) { (void)strKey; }
+    virtual void OpenUrl(const QString& strUrl) { (void)strUrl; }
+    // Asks for sample trees and opens each one chosen.
+    virtual void OpenSampleTree() {}
+    // The model panel's actions on the active tree window's model; the bar
+    // calls them only while a tree window is active.
+    virtual void SelectTreeGenerator() {}
+    virtual void SelectWindObject() {}
+    virtual void RunWindWizard() {}
+    // New seeds for every generator of the model.
+    virtual void RandomizeSeeds() {}
+    // Whether the object is a control point (which an undo step may delete).
+    virtual bool IsControlPoint(const ZelPropertyContainer* pObject) const { (void)pObject; return false; }
+    // Stores the "Use group stacking" preference.
+    virtual void StoreGroupStacking(bool bStacking) { (void)bStacking; }
+
     // --- curve rows ------------------------------------------------------------------
     // Selects the force named like the label for the generator of the object
     // (a generator, or a node that has one); nothing for other objects.

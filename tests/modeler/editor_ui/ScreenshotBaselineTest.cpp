@@ -1,17 +1,22 @@
 // Pictures of the picker's pages, a disabled wheel, a translucent colour
 // button, a toolbox with stacked group headers, curve buttons, a curve
-// row in value and in variance mode and the curve editor, compared with stored PNGs under tests/data/editor_ui with a
+// row in value and in variance mode, the curve editor and the property bar,
+// compared with stored PNGs under tests/data/editor_ui with a
 // per-channel tolerance. After a deliberate change of their look, rewrite
 // them under the test display with
 //   VERDAXION_REWRITE_BASELINES=1 tests/editor_ui_tests --gtest_filter='ScreenshotBaseline*'
 // and look at every rewritten file before committing it.
 
+#include "BarTestObject.h"
 #include "CColorButton.h"
+#include "CPropertyBar.h"
+#include "CScrollableToolbox.h"
 #include "CMiniColorDialog.h"
 #include "CSplineButton.h"
 #include "CSplineProperty.h"
 #include "CStiSpline.h"
 #include "ToolboxMetrics.h"
+#include "ZelMultiProperty.h"
 #include "TestPropertyContainer.h"
 #include "EditorUiFixture.h"
 #include "ToolboxFixture.h"
@@ -183,6 +188,43 @@ TEST_F(ScreenshotBaselineToolboxTest, CurveRowInValueAndVarianceMode)
     Paint();
     ExpectMatchesBaseline(m_toolbox.grab().toImage(), "curve_row_variance");
     ToolboxMetrics().m_bVarianceMode = false;
+}
+
+} // namespace
+
+namespace
+{
+
+// The Modeler's bar on one object with filter tabs, a curve row, a table of
+// two rows and a colour row.
+TEST_F(ScreenshotBaselineTest, PropertyBarWithTabsCurveTableAndColour)
+{
+    RecordingEditorHost host;
+    BarTestObject object("Trunk", "SpineGenerator");
+    object.m_vTabs = {{"Spine", "Shape:", ""}, {"Look", "Look:", ""}};
+    auto* pCurve = new CSplineProperty("Shape:Length", &object);
+    object.AddProperty(pCurve);
+    pCurve->SetAllFlags(CSplineProperty::kHasValue | CSplineProperty::kHasVariance | CSplineProperty::kHasParentCurve |
+                            CSplineProperty::kHasProfileCurve,
+                        0);
+    pCurve->SetValueClamp(0.0f, 10.0f);
+    pCurve->SetCurveValue(2.5f);
+    pCurve->EnableParentSpline()->SetPreset(5);
+    pCurve->EnableProfileSpline()->SetPreset(9);
+    ZelMultiProperty* pTable = object.CreateListProperty("Shape:Offsets", ZEL_TYPE_REAL, true);
+    pTable->AddRow()->SetFloat(0.5);
+    pTable->AddRow()->SetFloat(1.5);
+    object.CreateProperty("Look:Tint", ZEL_TYPE_COLOR, true)->SetColor(0xFF3080E0u);
+    object.CreateProperty("Look:Visible", ZEL_TYPE_BOOLEAN, true)->SetBool(true);
+
+    CPropertyBar bar;
+    bar.resize(360, 300);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    bar.SetSelection({&object}, false);
+    QTest::qWait(50);
+    bar.GetToolbox()->viewport()->repaint();
+    ExpectMatchesBaseline(bar.grab().toImage(), "property_bar");
 }
 
 } // namespace
