@@ -23,11 +23,6 @@
 
 namespace
 {
-ZelVector3 Row(const ZelMatrix3& m, int nRow)
-{
-    return ZelVector3::Load(m.m_af + 3 * nRow);
-}
-
 void DeleteBranchSkins(SpinePart& part)
 {
     part.m_pBranchSkin.reset();
@@ -449,7 +444,7 @@ void CSpineNode::ApplySink()
     const std::vector<SpineVertex>& main = m_vLods[0].m_apParts[0]->m_vSpine;
     if (main.size() < 2)
         return;
-    const ZelVector3 vSink = GetScaledSink() * Row(main[1].m_mFrame, 2);
+    const ZelVector3 vSink = GetScaledSink() * main[1].m_mFrame.Column(2);
     if (LengthSquared(vSink) == 0.0f)
         return;
     for (SpineLod& lod : m_vLods)

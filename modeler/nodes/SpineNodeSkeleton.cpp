@@ -26,11 +26,6 @@ const float kRadiusShare = 0.85f;
 
 const ZelVector3 kAxisZ(0.0f, 0.0f, 1.0f);
 
-ZelVector3 Row(const ZelMatrix3& m, int nRow)
-{
-    return ZelVector3::Load(m.m_af + 3 * nRow);
-}
-
 float Clamp(float f, float fLow, float fHigh)
 {
     return std::min(std::max(f, fLow), fHigh);
@@ -104,7 +99,7 @@ void CSpineNode::ComputeSkeleton()
         ResetSkeleton();
         return;
     }
-    m_vStartUp = Row(m_matFrame, 1);
+    m_vStartUp = m_matFrame.Column(1);
     m_fSpineLength = 0.0f;
     m_fLength = 0.0f;
     m_fGeometryLength = 0.0f;
@@ -209,7 +204,7 @@ void CSpineNode::GrowProceduralSkeleton()
     {
         ZelMatrix3 reference = m_matFrame;
         reference.RotateZ(-360.0f * (GetEditValue(&NodeEditRecord::m_pRotation) + m_fAngleStartPercent));
-        if (Dot(Row(frame, 2), Row(reference, 1)) < 0.0f)
+        if (Dot(frame.Column(2), reference.Column(1)) < 0.0f)
         {
             SetSpineFlag(kFlagOrientationFlipped, true);
             frame.RotateZ(180.0f);
@@ -223,11 +218,11 @@ void CSpineNode::GrowProceduralSkeleton()
     const float fAlignment = RecordFloat(kSpineAlignment);
     if (fAlignment != 0.0f)
     {
-        const ZelVector3 vSide = Row(frame, 0);
+        const ZelVector3 vSide = frame.Column(0);
         if (AngleDegrees(vSide, kAxisZ) > 0.001f)
         {
             // Turn the side axis towards the part of Z across the spine.
-            const ZelVector3 vDirection = Row(frame, 2);
+            const ZelVector3 vDirection = frame.Column(2);
             const ZelVector3 vNormal = Normalised(Cross(vDirection, kAxisZ));
             const ZelVector3 vAcross = Normalised(Cross(vNormal, vDirection));
             const float fAlpha = AngleDegrees(vSide, vAcross);
@@ -235,7 +230,7 @@ void CSpineNode::GrowProceduralSkeleton()
             first.RotateZ(fAlpha * fAlignment * fSign);
             ZelMatrix3 second = frame;
             second.RotateZ(-fAlpha * fAlignment * fSign);
-            frame = AngleDegrees(Row(second, 0), kAxisZ) < AngleDegrees(Row(first, 0), kAxisZ) ? second : first;
+            frame = AngleDegrees(second.Column(0), kAxisZ) < AngleDegrees(first.Column(0), kAxisZ) ? second : first;
         }
     }
     const float fRoll = RecordFloat(kSpineRoll);
@@ -275,8 +270,8 @@ void CSpineNode::GrowProceduralSkeleton()
         fForkAngle = RecordFloat(kBifurcationAngle);
     }
 
-    const ZelVector3 vStartDirection = Row(m_matFrame, 2);
-    const ZelVector3 vInitialDirection = Row(frame, 2);
+    const ZelVector3 vStartDirection = m_matFrame.Column(2);
+    const ZelVector3 vInitialDirection = frame.Column(2);
     const std::vector<NodeForceProperty>& forces = m_vForceProperties;
     std::vector<char> collided(forces.size(), 0);
     const NodePropertyRecord* pForkAngleRecord = GetPropertyRecord(kBifurcationAngle);
@@ -340,7 +335,7 @@ void CSpineNode::GrowProceduralSkeleton()
                 }
             }
 
-            const ZelVector3 vOldDirection = Row(frame, 2);
+            const ZelVector3 vOldDirection = frame.Column(2);
             if (!forces.empty() && !bStopped)
             {
                 ZelVector3 vSum = vOldDirection;
@@ -370,7 +365,7 @@ void CSpineNode::GrowProceduralSkeleton()
             frame.RotateY(fYaw);
             frame.RotateX(fPitch);
 
-            ZelVector3 vDirection = Row(frame, 2);
+            ZelVector3 vDirection = frame.Column(2);
             ZelVector3 vNext = vPoint + vDirection * fStep;
 
             if (!forces.empty() && !bStopped)
@@ -426,7 +421,7 @@ void CSpineNode::GrowProceduralSkeleton()
                 if (bDeflected)
                 {
                     TurnFrameBetween(frame, vBefore, vDirection, 0.0f);
-                    vNext = vPoint + Row(frame, 2) * fStep;
+                    vNext = vPoint + frame.Column(2) * fStep;
                 }
                 if (bCut && m_afCutPercent[p] < 0.0f)
                 {
