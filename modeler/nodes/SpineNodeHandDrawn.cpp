@@ -11,6 +11,7 @@
 #include "geometry/PolylineFitting.h"
 #include "node/CNodeForce.h"
 #include "node/CNodeTreeModel.h"
+#include "node/CollisionStep.h"
 #include "node/HandDrawnRecord.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
@@ -129,7 +130,7 @@ void CSpineNode::OnHandDrawnChanged(ZelVector3&, float&, ZelVector3& vDirection)
     const SpinePart& part = *m_vLods[0].m_apParts[0];
     if (!part.m_pBranchSkin || part.m_pBranchSkin->GetVertexCount() == 0 || part.m_vSpine.empty())
         return;
-    vDirection = (part.m_vSpine.front().m_mFrame).Column(0);
+    vDirection = part.m_vSpine.front().m_mFrame.Column(0);
 }
 
 bool CSpineNode::LeaveHandDrawn()
@@ -373,8 +374,10 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
         {
             const float fRadius = std::max(RecordProfile(kBranchRadius, u) * m_fStartRadius, 0.0f);
             const ZelVector3 vBefore = vDirection;
-            bool bDeflected = false;
-            bool bCut = false;
+            // A drawn spine turns after every deflecting binding, and only a
+            // turn that happened moves the next point.
+            bool bTurned = false;
+            CollisionStep step;
             for (size_t k = 0; k < forces.size(); ++k)
             {
                 const NodeForceProperty& entry = forces[k];
@@ -382,39 +385,27 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
                     continue;
                 const int nResult = entry.m_pForce->TestCollision(D0, vPosition, vDirection, fStep, fRadius,
                                                                   fTipRadius, fStep * static_cast<float>(j));
-                switch (nResult)
-                {
-                case CNodeForce::kCollisionNone:
+                if (!step.Take(nResult, GetName()) || nResult == CNodeForce::kCollisionNone)
                     continue;
-                case CNodeForce::kCollisionDeflected:
-                    break;
-                case CNodeForce::kCollisionStop:
-                    bStopped = true;
-                    break;
-                case CNodeForce::kCollisionCut:
-                    bCut = true;
-                    break;
-                case CNodeForce::kCollisionRemove:
+                if (step.m_bRemoved)
+                {
                     ResetSkeleton();
                     return;
-                default:
-                    ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR - '%s']Invalid collision type.\n",
-                              GetName());
-                    continue;
                 }
                 hit[k] = 1;
-                if (entry.m_pForce->AreCollisionsOn() && entry.m_pForce->GetKeepAction() == CNodeForce::kKeepMisses)
+                if (RemovesNodeOnHit(*entry.m_pForce))
                 {
                     ResetSkeleton();
                     return;
                 }
                 if (nResult == CNodeForce::kCollisionDeflected &&
                     TurnFrameBetween(M, vBefore, vDirection, 0.0001f))
-                    bDeflected = true;
+                    bTurned = true;
             }
-            if (bDeflected)
+            bStopped = step.m_bStopped;
+            if (bTurned)
                 vNext = vPosition + M.Column(2) * fStep;
-            if (bCut)
+            if (step.m_bCut)
                 m_afCutPercent[0] = u; // a later cut wins
         }
         vPosition = vNext;

@@ -9,6 +9,7 @@
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
+#include "node/CollisionStep.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
@@ -373,8 +374,7 @@ void CSpineNode::GrowProceduralSkeleton()
                 const float fRadius =
                     std::max(RecordProfile(kBranchRadius, t) * (bGrowth ? m_fGrowthRadius : m_fStartRadius), 0.0f);
                 const ZelVector3 vBefore = vDirection;
-                bool bDeflected = false;
-                bool bCut = false;
+                CollisionStep step;
                 for (size_t i = 0; i < forces.size(); ++i)
                 {
                     const NodeForceProperty& entry = forces[i];
@@ -383,47 +383,35 @@ void CSpineNode::GrowProceduralSkeleton()
                     const int nResult = entry.m_pForce->TestCollision(vOldDirection, vPoint, vDirection, fStep,
                                                                       fRadius, fTipRadius,
                                                                       static_cast<float>(j) * fStep);
-                    switch (nResult)
+                    if (!step.Take(nResult, GetName()))
+                        continue;
+                    if (step.m_bRemoved)
                     {
-                    case CNodeForce::kCollisionNone:
-                        break;
-                    case CNodeForce::kCollisionDeflected:
-                        bDeflected = true;
-                        break;
-                    case CNodeForce::kCollisionStop:
-                        bStopped = true;
-                        break;
-                    case CNodeForce::kCollisionCut:
-                        bCut = true;
-                        break;
-                    case CNodeForce::kCollisionRemove:
                         ResetSkeleton();
                         return;
-                    default:
-                        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR - '%s']Invalid collision type.\n",
-                                  GetName());
-                        continue;
                     }
                     if (nResult != CNodeForce::kCollisionNone)
                     {
                         collided[i] = 1;
-                        if (entry.m_pForce->AreCollisionsOn() &&
-                            entry.m_pForce->GetKeepAction() == CNodeForce::kKeepMisses)
+                        if (RemovesNodeOnHit(*entry.m_pForce))
                         {
                             ResetSkeleton();
                             return;
                         }
                     }
-                    if (bStopped)
+                    if (step.m_bStopped)
+                    {
+                        bStopped = true;
                         anStop[p] = j + 1 == nPoints ? -1 : j + 1;
+                    }
                 }
                 // One turn from the direction before the tests to the final one.
-                if (bDeflected)
+                if (step.m_bDeflected)
                 {
                     TurnFrameBetween(frame, vBefore, vDirection, 0.0f);
                     vNext = vPoint + frame.Column(2) * fStep;
                 }
-                if (bCut && m_afCutPercent[p] < 0.0f)
+                if (step.m_bCut && m_afCutPercent[p] < 0.0f)
                 {
                     // The part ends at its own cut (the resampling applies it);
                     // the length the parts share is shortened by the first cut

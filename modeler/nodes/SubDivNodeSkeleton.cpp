@@ -8,6 +8,7 @@
 #include "ZelBox.h"
 #include "ZelSysApp.h"
 #include "node/CNodeForce.h"
+#include "node/CollisionStep.h"
 #include "node/TruncateToInt.h"
 #include "nodes/FrameTurn.h"
 
@@ -196,8 +197,11 @@ void CSubDivNode::GrowSpine()
             const float fRadius = m_fRadius * RecordProfile(nRadiusProperty, u);
             const ZelVector3 vProposed = frame.Column(2);
             ZelVector3 vDirection = vProposed;
-            bool bDeflected = false;
-            // Every binding is tested, whatever earlier ones answered.
+            // Every binding is tested, whatever earlier ones answered. A
+            // subdivision branch has no cut and keeps no hit list: a cut
+            // answer grows on, and a mesh force's keep action does not
+            // apply to it.
+            CollisionStep step;
             for (const NodeForceProperty& entry : forces)
             {
                 const float k = RecordFloat(kCollisionRadiusScale) * RecordProfile(kCollisionRadiusScale, u);
@@ -205,28 +209,15 @@ void CSubDivNode::GrowSpine()
                     continue;
                 const int nResult = entry.m_pForce->TestCollision(vBefore, vPosition, vDirection, fStep, k * fRadius,
                                                                   fTipRadius, static_cast<float>(t) * fStep);
-                switch (nResult)
+                if (step.Take(nResult, GetName()) && step.m_bRemoved)
                 {
-                case CNodeForce::kCollisionNone:
-                case CNodeForce::kCollisionCut:
-                    break;
-                case CNodeForce::kCollisionDeflected:
-                    bDeflected = true;
-                    break;
-                case CNodeForce::kCollisionStop:
-                    bStopped = true;
-                    break;
-                case CNodeForce::kCollisionRemove:
                     ClearSkeleton();
                     return;
-                default:
-                    ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR - '%s']Invalid collision type.\n",
-                              GetName());
-                    break;
                 }
             }
+            bStopped = step.m_bStopped;
             // One turn from the proposed direction to the last rewritten one.
-            if (bDeflected)
+            if (step.m_bDeflected)
             {
                 TurnFrameBetween(frame, vProposed, vDirection, kMinTurnDegrees);
                 vNext = vPosition + frame.Column(2) * fStep;
