@@ -6,6 +6,7 @@
 #include "nodes/SpineNode.h"
 
 #include "ZelSysApp.h"
+#include "meshing/ScopedMeshPhase.h"
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
@@ -88,6 +89,7 @@ float CSpineNode::RecordVariance(int nIndex) const
 
 void CSpineNode::ComputeSkeleton()
 {
+    ScopedMeshPhase phase(MeshPhase::kSkeleton);
     SetStateFlag(kStateValidPosition, false);
     SetStateFlag(kStateHasSkin, false);
     // The skeleton writes a new start radius for the growth trimming to scale.

@@ -7,6 +7,7 @@
 
 #include "ZelBox.h"
 #include "ZelSysApp.h"
+#include "meshing/ScopedMeshPhase.h"
 #include "node/CNodeForce.h"
 #include "node/CollisionStep.h"
 #include "node/TruncateToInt.h"
@@ -26,6 +27,7 @@ const float kMinTurnDegrees = 0.0001f;
 
 void CSubDivNode::ComputeSkeleton()
 {
+    ScopedMeshPhase phase(MeshPhase::kSkeleton);
     SetStateFlag(kStateValidPosition, false);
     SetStateFlag(kStateHasSkin, false);
     m_bNonManifold = 0;
