@@ -14,6 +14,9 @@ public:
     float operator[](int i) const { return m_af[i]; }
     float& At(int nRow, int nCol) { return m_af[nCol * 3 + nRow]; }
     float At(int nRow, int nCol) const { return m_af[nCol * 3 + nRow]; }
+    // Column n: a frame's axis n (elements 3n .. 3n + 2).
+    ZelVector3 Column(int n) const { return ZelVector3::Load(m_af + 3 * n); }
+    void SetColumn(int n, const ZelVector3& v) { v.Store(m_af + 3 * n); }
 
     void SetIdentity();
 

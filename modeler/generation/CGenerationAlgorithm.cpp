@@ -33,11 +33,6 @@ enum DegradationStyle
     StyleAlways = 2
 };
 
-ZelVector3 Axis(const ZelMatrix3& frame, int nAxis)
-{
-    return ZelVector3::Load(frame.m_af + nAxis * 3);
-}
-
 // The Y axis of a frame turned by the angle about its own Z axis:
 // -sin(a) X + cos(a) Y.
 ZelVector3 TurnedY(const ZelVector3& x, const ZelVector3& y, float fDegrees)
@@ -112,9 +107,9 @@ float CGenerationAlgorithm::ComputeAlignAngle(float fPercent, CNode* pParent) co
         return 0.0f;
 
     const ZelVector3 vWorldZ(0.0f, 0.0f, 1.0f);
-    const ZelVector3 x = Axis(matFrame, 0);
-    const ZelVector3 y = Axis(matFrame, 1);
-    const ZelVector3 z = Axis(matFrame, 2);
+    const ZelVector3 x = matFrame.Column(0);
+    const ZelVector3 y = matFrame.Column(1);
+    const ZelVector3 z = matFrame.Column(2);
 
     // Already aligned: Y along world Z. Y pointing straight away goes on.
     const float fLengths = Length(y) * Length(vWorldZ);

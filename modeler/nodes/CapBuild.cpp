@@ -18,11 +18,6 @@ namespace
 {
 const float kTwoPi = 6.28318530717958647692f;
 
-ZelVector3 Row(const ZelMatrix3& m, int nRow)
-{
-    return ZelVector3::Load(m.m_af + 3 * nRow);
-}
-
 ZelVector3 Position(const NodeSkinVertex& vertex)
 {
     return ZelVector3::Load(vertex.m_afPosition);
@@ -78,7 +73,7 @@ void Cap::Build(NodeSkin& branchSkin, CNodeTreeModel* pModel, int32_t nSource, i
         std::vector<float>().swap(ring.m_vSamples);
 
     if (m_fBorder != 0.0f)
-        ApplyBorder(Row(m_pSpineVertex->m_mFrame, 2), branchSkin);
+        ApplyBorder(m_pSpineVertex->m_mFrame.Column(2), branchSkin);
     else
         ComputeFrames();
 
@@ -174,9 +169,9 @@ void Cap::Displace(bool bGrowth, float fGrowthScale, uint32_t g)
     const uint32_t R = static_cast<uint32_t>(m_nRingCount);
     const float a = m_fAngle;
     m_fTextureAngle = a;
-    const ZelVector3 X = Row(m_pSpineVertex->m_mFrame, 0);
-    const ZelVector3 Y = Row(m_pSpineVertex->m_mFrame, 1);
-    const ZelVector3 D = Row(m_pSpineVertex->m_mFrame, 2);
+    const ZelVector3 X = m_pSpineVertex->m_mFrame.Column(0);
+    const ZelVector3 Y = m_pSpineVertex->m_mFrame.Column(1);
+    const ZelVector3 D = m_pSpineVertex->m_mFrame.Column(2);
     m_vTextureAxis = Normalised(std::cos(a) * X - std::sin(a) * Y);
 
     const float fRange = m_fSampleHighest - m_fSampleLowest;

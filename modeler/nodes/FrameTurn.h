@@ -7,12 +7,6 @@
 // and Z axes; Z is the growth direction), shared by the spine and the
 // subdivision branch skeletons.
 
-// Axis i of the frame.
-inline ZelVector3 FrameAxis(const ZelMatrix3& frame, int nAxis)
-{
-    return ZelVector3::Load(frame.m_af + 3 * nAxis);
-}
-
 // Turns every axis of the frame about a model-space axis (a unit vector).
 inline void TurnFrameAboutModelAxis(ZelMatrix3& frame, const ZelVector3& vAxis, float fDegrees)
 {
@@ -20,7 +14,7 @@ inline void TurnFrameAboutModelAxis(ZelMatrix3& frame, const ZelVector3& vAxis, 
     turn.SetIdentity();
     turn.RotateAxis(vAxis, fDegrees);
     for (int i = 0; i < 3; ++i)
-        (turn * FrameAxis(frame, i)).Store(frame.m_af + 3 * i);
+        frame.SetColumn(i, turn * frame.Column(i));
 }
 
 // Turns the frame so that its Z axis moves from vFrom to vTo, when they

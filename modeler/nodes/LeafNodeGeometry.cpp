@@ -8,6 +8,7 @@
 
 #include "ZelDisplayObject.h"
 #include "ZelMatrix3.h"
+#include "meshing/ScopedMeshPhase.h"
 #include "node/Bone.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
@@ -50,6 +51,7 @@ size_t CLeafNode::GetGeometryLodCount() const
 
 void CLeafNode::ComputeGeometry()
 {
+    ScopedMeshPhase phase(MeshPhase::kLeaves);
     SetStateFlag(kStateHasSkin, false);
     // A degraded interaction without skin compute keeps the skins and bounds
     // of the last full compute.

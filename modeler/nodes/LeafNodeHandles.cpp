@@ -16,11 +16,6 @@ namespace
 {
 const int kHandleCounts[3] = {0, 6, 7};
 
-ZelVector3 Axis(const ZelMatrix3& frame, int nAxis)
-{
-    return ZelVector3::Load(frame.m_af + 3 * nAxis);
-}
-
 ZelMatrix3 RotatedX(ZelMatrix3 frame, float fDegrees)
 {
     frame.RotateX(fDegrees);
@@ -115,16 +110,16 @@ void CLeafNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, in
     {
         // The distance handle points from the base point to the leaf.
         ZelMatrix3 towardLeaf = m_matFrame;
-        const ZelVector3 vZ = Axis(m_matFrame, 2);
+        const ZelVector3 vZ = m_matFrame.Column(2);
         const ZelVector3 vToLeaf = m_vecLeafPosition - vBase;
         if (LengthSquared(vZ) > 0.0f && LengthSquared(vToLeaf) > 0.0f)
             towardLeaf.RotateAxis(Normalised(Cross(vZ, vToLeaf)), AngleDegrees(vZ, vToLeaf));
         const float fParentLength = pParent != nullptr ? pParent->GetLength() : 1.0f;
         handles = {{1, frame, vBase, edits.m_pRotation, 500.0f, true, 1},
                    {0, RotatedY(frame, -90.0f), vBase, EditOf(kPlacementAngle), -500.0f, true, 1},
-                   {2, frame, vBase + s * Axis(frame, 2), edits.m_pPosition, fParentLength, false, 0},
-                   {2, towardLeaf, vBase + s * Axis(towardLeaf, 2), EditOf(kDistance), 1.0f, false, 0},
-                   {2, flipped, vBase + s * Axis(flipped, 2), EditOf(kLeavesSize), 10.0f, false, 0},
+                   {2, frame, vBase + s * frame.Column(2), edits.m_pPosition, fParentLength, false, 0},
+                   {2, towardLeaf, vBase + s * towardLeaf.Column(2), EditOf(kDistance), 1.0f, false, 0},
+                   {2, flipped, vBase + s * flipped.Column(2), EditOf(kLeavesSize), 10.0f, false, 0},
                    {3, frame, vBase, nullptr, 1.0f, false, 0}};
     }
     else
@@ -135,10 +130,10 @@ void CLeafNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, in
         handles = {{1, turnedY, p, EditOf(kMeshesUpRotation), 500.0f, true, 1},
                    {0, turnedX, p, EditOf(kMeshesRightRotation), 500.0f, true, 1},
                    {0, frame, p, EditOf(kMeshesOutRotation), 500.0f, true, 1},
-                   {2, turnedY, p + s * Axis(frame, 0), edits.m_pX, 1.0f, true, 0},
-                   {2, turnedX, p + s * Axis(frame, 1), edits.m_pY, 1.0f, true, 0},
-                   {2, frame, p + s * Axis(frame, 2), edits.m_pZ, 1.0f, true, 0},
-                   {2, flipped, p + s * Axis(flipped, 2), EditOf(kLeavesSize), 10.0f, false, 0}};
+                   {2, turnedY, p + s * frame.Column(0), edits.m_pX, 1.0f, true, 0},
+                   {2, turnedX, p + s * frame.Column(1), edits.m_pY, 1.0f, true, 0},
+                   {2, frame, p + s * frame.Column(2), edits.m_pZ, 1.0f, true, 0},
+                   {2, flipped, p + s * flipped.Column(2), EditOf(kLeavesSize), 10.0f, false, 0}};
     }
 
     for (size_t i = 0; i < handles.size(); ++i)

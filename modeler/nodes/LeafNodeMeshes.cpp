@@ -34,11 +34,6 @@ const int kSeasonLightForce = 8;
 const ZelVector3 kAxisZ(0.0f, 0.0f, 1.0f);
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-ZelVector3 Axis(const ZelMatrix3& m, int n)
-{
-    return ZelVector3::Load(m.m_af + 3 * n);
-}
-
 ZelMatrix3 Identity()
 {
     ZelMatrix3 m;
@@ -76,7 +71,7 @@ void TurnInWorld(ZelMatrix3& M, const ZelVector3& vAxis, float fDegrees)
         return;
     const ZelMatrix3 r = RotationAbout(Normalised(vAxis), fDegrees);
     for (int i = 0; i < 3; ++i)
-        (r * Axis(M, i)).Store(M.m_af + 3 * i);
+        M.SetColumn(i, r * M.Column(i));
 }
 
 ZelVector3 MirrorX(const ZelVector3& v, bool bMirror)
@@ -158,7 +153,7 @@ void CLeafNode::SetUpMeshLeaf(int nMeshId, ZelMatrix3& M, ZelVector3& vZRow, Zel
         ZelMatrix3 unified = m_matFrame;
         const float fTurn = GetEditValue(&NodeEditRecord::m_pRotation) + m_fAngleStartPercent;
         unified.RotateAxis(kAxisZ, -fTurn * 360.0f);
-        bUnifyFlip = Dot(Axis(M, 1), Axis(unified, 0)) < 0.0f;
+        bUnifyFlip = Dot(M.Column(1), unified.Column(0)) < 0.0f;
     }
 
     const float g = GrowthOrientationWeight();
@@ -171,20 +166,20 @@ void CLeafNode::SetUpMeshLeaf(int nMeshId, ZelMatrix3& M, ZelVector3& vZRow, Zel
         // Alignment: of the two turns about the leaf's own Z axis, the one
         // that brings its Y axis closer to up.
         const float fAlignment = RecordFloat(kMeshesAlignment);
-        if (fAlignment != 0.0f && AngleBetween(Axis(M, 1), kAxisZ) > 0.001f)
+        if (fAlignment != 0.0f && AngleBetween(M.Column(1), kAxisZ) > 0.001f)
         {
-            const ZelVector3 z = Axis(M, 2);
+            const ZelVector3 z = M.Column(2);
             const ZelVector3 vTarget = Normalised(Cross(Normalised(Cross(z, kAxisZ)), z));
-            const float fTurn = AngleBetween(vTarget, Axis(M, 1)) * fAlignment * g;
+            const float fTurn = AngleBetween(vTarget, M.Column(1)) * fAlignment * g;
             ZelMatrix3 m1 = M;
             m1.RotateAxis(kAxisZ, fTurn);
             ZelMatrix3 m2 = M;
             m2.RotateAxis(kAxisZ, -fTurn);
-            M = AngleBetween(Axis(m2, 1), kAxisZ) < AngleBetween(Axis(m1, 1), kAxisZ) ? m2 : m1;
+            M = AngleBetween(m2.Column(1), kAxisZ) < AngleBetween(m1.Column(1), kAxisZ) ? m2 : m1;
         }
         // Hang: the Z axis turns towards up.
         const float fHang = RecordFloat(kMeshesHang);
-        const ZelVector3 z = Axis(M, 2);
+        const ZelVector3 z = M.Column(2);
         const float fGamma = AngleBetween(z, kAxisZ);
         if (fHang != 0.0f && fGamma > 0.001f)
             TurnInWorld(M, Cross(z, kAxisZ), fGamma * fHang * g);
@@ -199,7 +194,7 @@ void CLeafNode::SetUpMeshLeaf(int nMeshId, ZelMatrix3& M, ZelVector3& vZRow, Zel
 
     if (nOrientation != kOrientationSkySensitive && !GetForceProperties().empty())
     {
-        const ZelVector3 z0 = Axis(M, 2);
+        const ZelVector3 z0 = M.Column(2);
         const ZelVector3 vSum = Normalised(z0 + SumOrientationForces(M));
         const float fDelta = AngleBetween(z0, vSum);
         if (fDelta > 1e-7f)
@@ -209,9 +204,9 @@ void CLeafNode::SetUpMeshLeaf(int nMeshId, ZelMatrix3& M, ZelVector3& vZRow, Zel
         }
     }
 
-    vZRow = Axis(M, 2);
-    vXRow = Axis(M, 0);
-    vYRow = Axis(M, 1);
+    vZRow = M.Column(2);
+    vXRow = M.Column(0);
+    vYRow = M.Column(1);
 }
 
 void CLeafNode::OrientSkySensitive(ZelMatrix3& M, const ZelVector3& vStart)
@@ -219,14 +214,14 @@ void CLeafNode::OrientSkySensitive(ZelMatrix3& M, const ZelVector3& vStart)
     const float g = GrowthOrientationWeight();
 
     // Away from the placement direction.
-    const ZelVector3 vOut = Axis(m_matFrame, 2);
-    const ZelVector3 w = -Axis(M, 1);
+    const ZelVector3 vOut = m_matFrame.Column(2);
+    const ZelVector3 w = -M.Column(1);
     const float fAngle = RecordFloat(kSensitivityAngle);
     if (fAngle != 0.0f)
         TurnInWorld(M, Cross(w, vOut), AngleBetween(vOut, w) * fAngle * g);
 
     // Rebuilt about its Y axis with X level.
-    const ZelVector3 y = Axis(M, 1);
+    const ZelVector3 y = M.Column(1);
     const ZelVector3 x = Normalised(Cross(y, kAxisZ));
     const ZelVector3 z = Normalised(Cross(x, y));
     x.Store(M.m_af);
@@ -239,13 +234,13 @@ void CLeafNode::OrientSkySensitive(ZelMatrix3& M, const ZelVector3& vStart)
     const float fParent = RecordFloat(kSensitivityParentAmount);
     if (fParent != 0.0f)
     {
-        const ZelVector3 vZ = Axis(M, 2);
+        const ZelVector3 vZ = M.Column(2);
         TurnInWorld(M, Cross(vZ, vAway), AngleBetween(vZ, vAway) * fParent * g);
     }
 
     // Towards the sky.
     const float fSky = RecordFloat(kSensitivitySky);
-    const ZelVector3 vZ = Axis(M, 2);
+    const ZelVector3 vZ = M.Column(2);
     const float fGamma = AngleBetween(vZ, kAxisZ);
     if (fSky != 0.0f && fGamma > 0.001f)
         TurnInWorld(M, Cross(vZ, kAxisZ), fGamma * fSky * g);
@@ -253,7 +248,7 @@ void CLeafNode::OrientSkySensitive(ZelMatrix3& M, const ZelVector3& vStart)
     // The forces pull the Y axis.
     if (GetForceProperties().empty())
         return;
-    const ZelVector3 vY = Axis(M, 1);
+    const ZelVector3 vY = M.Column(1);
     const ZelVector3 vPull = -Normalised(-vY + SumOrientationForces(M));
     const float fLengths = Length(vY) * Length(vPull);
     if (fLengths == 0.0f)
@@ -275,14 +270,14 @@ void CLeafNode::OrientSkySensitive(ZelMatrix3& M, const ZelVector3& vStart)
 ZelVector3 CLeafNode::SumOrientationForces(const ZelMatrix3& M) const
 {
     ZelVector3 vSum;
-    const ZelVector3 vFrameOut = Axis(m_matFrame, 2);
+    const ZelVector3 vFrameOut = m_matFrame.Column(2);
     for (const NodeForceProperty& entry : GetForceProperties())
     {
         if (entry.m_pForce == nullptr || !IsForceActive(entry) || entry.m_pForce->GetForceType() == kSeasonLightForce)
             continue;
         ZelVector3 vOut;
         const ZelMatrix3 copy = M;
-        entry.m_pForce->ApplyForce(ForceStrength(entry, 1.0f), m_vecPosition, copy, m_vecPosition, M, Axis(M, 2),
+        entry.m_pForce->ApplyForce(ForceStrength(entry, 1.0f), m_vecPosition, copy, m_vecPosition, M, M.Column(2),
                                    vFrameOut, vOut);
         vSum += vOut;
     }

@@ -6,6 +6,7 @@
 #include "nodes/LeafNode.h"
 
 #include "ZelMatrix3.h"
+#include "meshing/ScopedMeshPhase.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkinVertex.h"
@@ -41,6 +42,7 @@ ZelMatrix3 SurfaceFrame(const NodeSkinVertex& hit)
 
 void CLeafNode::ComputeSkeleton()
 {
+    ScopedMeshPhase phase(MeshPhase::kSkeleton);
     SetStateFlag(kStateValidPosition, false);
     SetStateFlag(kStateHasSkin, false);
     const bool bWeld = RecordBool(kWeld);

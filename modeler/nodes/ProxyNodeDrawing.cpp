@@ -20,11 +20,6 @@ const uint32_t kRenderStyleMask = 0x4000 | 0x8000;
 // The material property kind proxies bind.
 const int kMaterialKind = 2;
 
-ZelVector3 Axis(const ZelMatrix3& frame, int nAxis)
-{
-    return ZelVector3::Load(frame.m_af + 3 * nAxis);
-}
-
 const NodeDrawModel* DrawModelOf(const CNode& node)
 {
     CNodeTreeModel* pModel = node.GetTreeModel();
@@ -91,7 +86,7 @@ void CProxyNode::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBu
         else if (pFirst != nullptr)
         {
             EmitMark(*pFirst, fAlpha, m_vecPosition);
-            EmitMark(*pFirst, fAlpha, m_vecPosition + m_fSpikeHeight * Axis(m_matFrame, 2));
+            EmitMark(*pFirst, fAlpha, m_vecPosition + m_fSpikeHeight * m_matFrame.Column(2));
         }
     }
     if (bRecurse)

@@ -20,11 +20,6 @@ namespace
 {
 const float kDegreesPerTurn = 360.0f;
 
-ZelVector3 Axis(const ZelMatrix3& frame, int nAxis)
-{
-    return ZelVector3::Load(frame.m_af + 3 * nAxis);
-}
-
 // The largest distance from the point to a corner of the box.
 float FarthestCorner(const ZelBox& box, const ZelVector3& vPoint)
 {
@@ -65,7 +60,7 @@ void CProxyNode::ComputeSkeleton()
         turn.RotateY(kDegreesPerTurn * RecordFloat(kOutRotation));
         turn.RotateX(kDegreesPerTurn * RecordFloat(kRightRotation));
         m_matFrame = MultiplyFrames(turn, m_matFrame);
-        m_vecPosition = m_vecPosition - GetScaledSink() * Axis(m_matFrame, 2);
+        m_vecPosition = m_vecPosition - GetScaledSink() * m_matFrame.Column(2);
         SetStateFlag(kStateValidPosition, true);
     }
     // The skin still holds the last geometry; the geometry step rebuilds it.

@@ -14,11 +14,6 @@ namespace
 {
 const int kHandleCount = 5;
 
-ZelVector3 Axis(const ZelMatrix3& frame, int nAxis)
-{
-    return ZelVector3::Load(frame.m_af + 3 * nAxis);
-}
-
 bool IsOddMode(int nMode)
 {
     return (nMode & 1) != 0;
@@ -94,10 +89,10 @@ void CProxyNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, i
     };
     const Handle handles[kHandleCount] = {
         {1, frame, p, pUp != nullptr ? pUp->GetEditProperty() : nullptr, 500.0f, true, 1},
-        {2, turnedY, p + s * Axis(frame, 0), m_pNodeEdits->m_pX, 1.0f, true, 0},
-        {2, turnedX, p + s * Axis(frame, 1), m_pNodeEdits->m_pY, 1.0f, true, 0},
-        {2, frame, p + s * Axis(frame, 2), m_pNodeEdits->m_pZ, 1.0f, true, 0},
-        {2, slanted, p + s * Axis(slanted, 2), m_pNodeEdits->m_pSize, 100.0f, false, 0},
+        {2, turnedY, p + s * frame.Column(0), m_pNodeEdits->m_pX, 1.0f, true, 0},
+        {2, turnedX, p + s * frame.Column(1), m_pNodeEdits->m_pY, 1.0f, true, 0},
+        {2, frame, p + s * frame.Column(2), m_pNodeEdits->m_pZ, 1.0f, true, 0},
+        {2, slanted, p + s * slanted.Column(2), m_pNodeEdits->m_pSize, 100.0f, false, 0},
     };
     for (int i = 0; i < kHandleCount; ++i)
     {

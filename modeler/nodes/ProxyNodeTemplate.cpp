@@ -9,6 +9,7 @@
 #include "node/NodePropertyTemplate.h"
 #include "node/PropertyTemplateCheck.h"
 #include "node/TemplateFlagBytes.h"
+#include "node/TemplateRow.h"
 #include "node/TemplateRowValues.h"
 
 #include <cfloat>
@@ -22,28 +23,6 @@ constexpr uint32_t kBool = ZEL_TYPE_BOOLEAN;
 constexpr uint32_t kInt = ZEL_TYPE_INTEGER;
 constexpr uint32_t kReal = ZEL_TYPE_REAL;
 
-// One template record; every row draws from the skin seed. The profile
-// preset (aux int B) keeps its default of 3 unless set.
-struct Row
-{
-    int nIndex;
-    const char* pName;
-    uint32_t eType;
-    float fDefault;
-    float fVariance;
-    float fMin;
-    float fMax;
-    uint32_t uiFlagBytes;
-    int nProfilePreset = 3;
-
-    constexpr Row Profile(int nPreset) const
-    {
-        Row row = *this;
-        row.nProfilePreset = nPreset;
-        return row;
-    }
-};
-
 // Byte 3 bit 4 (0x10) marks the rows the bar lists as advanced.
 constexpr uint32_t Plain = FlagBytes(0xA0, 0x00, 0x00, 0x01);
 constexpr uint32_t PlainAdvanced = FlagBytes(0xA0, 0x00, 0x00, 0x11);
@@ -54,18 +33,26 @@ constexpr uint32_t Curve = FlagBytes(0xF2, 0x00, 0x00, 0x01);
 constexpr uint32_t CurveAdvanced = FlagBytes(0xF2, 0x00, 0x00, 0x11);
 constexpr uint32_t ToggleAdvanced = FlagBytes(0xF0, 0x00, 0x00, 0x11);
 
+// A row; every row draws from the skin seed and holds its variance as a Real.
+constexpr TemplateRow P(int nIndex, const char* pName, uint32_t eType, float fDefault, float fVariance, float fMin,
+                        float fMax, uint32_t uiFlagBytes)
+{
+    return TemplateRow{nIndex, pName, eType, eType, fDefault, kReal, fVariance, fMin, fMax, CProxyNode::kSeedSkin,
+                       uiFlagBytes};
+}
+
 // clang-format off
-constexpr Row kRows[] = {
-    Row{0, "Geometry:Spike height", kReal, 20, 0.5f, 0, kMax, Plain},
-    Row{1, "Geometry:Spike radius", kReal, 1, 0.5f, 0, kMax, PlainAdvanced},
-    Row{2, "Geometry:Mesh", kInt, 0, 0, 0, 1, MeshGroup}.Profile(4),
-    Row{3, "Rotation:Up", kReal, 0, 0.5f, 0, kMax, Curve},
-    Row{4, "Rotation:Out", kReal, 0, 0, 0, kMax, Curve},
-    Row{5, "Rotation:Right", kReal, 0, 0, 0, kMax, Curve},
-    Row{6, "Collision:Global scale", kReal, 1, 0, 0, kMax, CurveAdvanced},
-    Row{7, "Collision:Self scale", kReal, 1, 0, 0, kMax, CurveAdvanced},
-    Row{8, "Collision:Weight scale", kReal, 1, 0, 0, kMax, CurveAdvanced},
-    Row{9, "Collision:Allow", kBool, 1, 0, 0, 1, ToggleAdvanced},
+constexpr TemplateRow kRows[] = {
+    P(0, "Geometry:Spike height", kReal, 20, 0.5f, 0, kMax, Plain),
+    P(1, "Geometry:Spike radius", kReal, 1, 0.5f, 0, kMax, PlainAdvanced),
+    P(2, "Geometry:Mesh", kInt, 0, 0, 0, 1, MeshGroup).Profile(4),
+    P(3, "Rotation:Up", kReal, 0, 0.5f, 0, kMax, Curve),
+    P(4, "Rotation:Out", kReal, 0, 0, 0, kMax, Curve),
+    P(5, "Rotation:Right", kReal, 0, 0, 0, kMax, Curve),
+    P(6, "Collision:Global scale", kReal, 1, 0, 0, kMax, CurveAdvanced),
+    P(7, "Collision:Self scale", kReal, 1, 0, 0, kMax, CurveAdvanced),
+    P(8, "Collision:Weight scale", kReal, 1, 0, 0, kMax, CurveAdvanced),
+    P(9, "Collision:Allow", kBool, 1, 0, 0, 1, ToggleAdvanced),
 };
 
 // Display position -> template index: the rotations, the geometry, then
@@ -77,41 +64,11 @@ constexpr size_t kRowCount = std::size(kRows);
 static_assert(kRowCount == CProxyNode::kTemplateSize, "the proxy template has one row per property");
 static_assert(std::size(kOrder) == CProxyNode::kTemplateSize, "the display order lists every property");
 
-// Rows in template order; the order names every index exactly once.
-constexpr bool IsComplete()
-{
-    bool abSeen[CProxyNode::kTemplateSize] = {};
-    for (size_t i = 0; i < kRowCount; ++i)
-    {
-        if (kRows[i].nIndex != static_cast<int>(i))
-            return false;
-        const int32_t nIndex = kOrder[i];
-        if (nIndex < 0 || nIndex >= CProxyNode::kTemplateSize || abSeen[nIndex])
-            return false;
-        abSeen[nIndex] = true;
-    }
-    return true;
-}
-static_assert(IsComplete(), "rows in template order, every index once in the display order");
-
-PropertyTemplateRecord MakeRecord(const Row& row)
-{
-    PropertyTemplateRecord record;
-    record.m_strName = row.pName;
-    record.m_eType = row.eType;
-    record.m_vDefault = TemplateDefaultValue(row.eType, row.fDefault);
-    record.m_vVariance = ZelVariant::FromFloat(row.fVariance);
-    record.m_fMin = row.fMin;
-    record.m_fMax = row.fMax;
-    record.m_nSeedIndex = CProxyNode::kSeedSkin;
-    record.m_nProfileCurvePreset = row.nProfilePreset;
-    ApplyFlagBytes(record, row.uiFlagBytes);
-    return record;
-}
+static_assert(TemplateRowsComplete(kRows, kOrder), "rows in template order, every index once in the display order");
 
 NodePropertyTemplate BuildProxyTemplate()
 {
-    NodePropertyTemplate templ = TemplateFromRows({"Random Seeds:Skin"}, kRows, kOrder, MakeRecord);
+    NodePropertyTemplate templ = TemplateFromRows({"Random Seeds:Skin"}, kRows, kOrder, MakeTemplateRecord);
     CProxyNode::CheckPropertyOrder(templ.m_vRecords.size(), templ.m_vOrder.size());
     return templ;
 }

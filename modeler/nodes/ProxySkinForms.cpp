@@ -12,11 +12,6 @@ namespace
 {
 const float kTwoPi = 6.2831855f;
 
-ZelVector3 Axis(const ZelMatrix3& frame, int nAxis)
-{
-    return ZelVector3::Load(frame.m_af + 3 * nAxis);
-}
-
 ZelVector3 Turn(const ZelVector3& p, const ZelVector3& x, const ZelVector3& y, const ZelVector3& z)
 {
     return p.x * x + p.y * y + p.z * z;
@@ -75,9 +70,9 @@ void ProxySkinForms::BuildSpike(NodeSkin& skin, const ZelVector3& vStart, const 
     if (!skin.ResizeVertices(4))
         return;
     ClearVertices(skin);
-    const ZelVector3 x = Axis(frame, 0);
-    const ZelVector3 y = Axis(frame, 1);
-    const ZelVector3 z = Axis(frame, 2);
+    const ZelVector3 x = frame.Column(0);
+    const ZelVector3 y = frame.Column(1);
+    const ZelVector3 z = frame.Column(2);
     NodeSkinVertex* pVertices = skin.GetVertices();
     for (int i = 0; i < 3; ++i)
     {
@@ -110,13 +105,13 @@ void ProxySkinForms::BuildBillboardCross(NodeSkin& skin, const ZelVector3& vStar
     if (!skin.ResizeVertices(8))
         return;
     ClearVertices(skin);
-    const ZelVector3 z = Axis(frame, 2);
+    const ZelVector3 z = frame.Column(2);
     const int anImages[2] = {0, billboards.QuarterTurnImage()};
     NodeSkinVertex* pVertices = skin.GetVertices();
     for (int nCard = 0; nCard < 2; ++nCard)
     {
         // Card 1 spans X, card 2 spans Y.
-        const ZelVector3 side = Axis(frame, nCard);
+        const ZelVector3 side = frame.Column(nCard);
         const ZelVector3 aCorners[4] = {-w * side + b * z, w * side + b * z, w * side + h * z, -w * side + h * z};
         for (int c = 0; c < 4; ++c)
         {
@@ -141,9 +136,9 @@ void ProxySkinForms::BuildMesh(NodeSkin& skin, const ZelVector3& vStart, const Z
     if (!skin.ResizeVertices(uiVertices))
         return;
     ClearVertices(skin);
-    const ZelVector3 x = Axis(frame, 0);
-    const ZelVector3 y = Axis(frame, 1);
-    const ZelVector3 z = Axis(frame, 2);
+    const ZelVector3 x = frame.Column(0);
+    const ZelVector3 y = frame.Column(1);
+    const ZelVector3 z = frame.Column(2);
     NodeSkinVertex* pVertices = skin.GetVertices();
     NodeSkinVertexExtra* pExtras = skin.GetExtras();
     for (std::uint32_t i = 0; i < uiVertices; ++i)

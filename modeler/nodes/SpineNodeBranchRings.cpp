@@ -20,16 +20,6 @@ namespace
 {
 const float kTwoPi = 6.28318530717958647692f;
 
-ZelVector3 Row(const ZelMatrix3& m, int nRow)
-{
-    return ZelVector3::Load(m.m_af + 3 * nRow);
-}
-
-void SetRow(ZelMatrix3& m, int nRow, const ZelVector3& v)
-{
-    v.Store(m.m_af + 3 * nRow);
-}
-
 ZelVector3 Position(const NodeSkinVertex& vertex)
 {
     return ZelVector3::Load(vertex.m_afPosition);
@@ -160,18 +150,18 @@ void CSpineNode::BuildBranchRings(SpineLod& lod, float h, int nPart)
         ZelMatrix3 frame = point.m_mFrame;
         if (!bForked && fRoll != 0.0f)
         {
-            const ZelVector3 vRow0 = Row(frame, 0);
-            const ZelVector3 vRow1 = Row(frame, 1);
-            SetRow(frame, 0, std::cos(fRoll) * vRow0 + std::sin(fRoll) * vRow1);
-            SetRow(frame, 1, -std::sin(fRoll) * vRow0 + std::cos(fRoll) * vRow1);
+            const ZelVector3 vRow0 = frame.Column(0);
+            const ZelVector3 vRow1 = frame.Column(1);
+            frame.SetColumn(0, std::cos(fRoll) * vRow0 + std::sin(fRoll) * vRow1);
+            frame.SetColumn(1, -std::sin(fRoll) * vRow0 + std::cos(fRoll) * vRow1);
         }
         else if (bForked && nPart > 0)
             point.m_fRadius *= fForkScale;
 
         const int32_t n = point.m_nRingVertexCount;
         point.AllocateRingData(n);
-        const ZelVector3 vRow0 = Row(frame, 0);
-        const ZelVector3 vRow1 = Row(frame, 1);
+        const ZelVector3 vRow0 = frame.Column(0);
+        const ZelVector3 vRow1 = frame.Column(1);
         for (int32_t j = 0; j < n; ++j)
         {
             const float a = kTwoPi * static_cast<float>(j) / static_cast<float>(n - 1);
@@ -273,9 +263,9 @@ void CSpineNode::BuildBranchNormals(SpineLod& lod, int nPart)
             ZelVector3 vBinormal;
             if (bCollapsed || LengthSquared(vTangent) < 1e-20f)
             {
-                vNormal = Row(previous.m_mFrame, 1);
-                vRowTangent = Row(previous.m_mFrame, 0);
-                vBinormal = Row(previous.m_mFrame, 2);
+                vNormal = previous.m_mFrame.Column(1);
+                vRowTangent = previous.m_mFrame.Column(0);
+                vBinormal = previous.m_mFrame.Column(2);
             }
             else
             {

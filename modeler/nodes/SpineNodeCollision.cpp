@@ -16,11 +16,6 @@
 
 namespace
 {
-ZelVector3 Row(const ZelMatrix3& m, int nRow)
-{
-    return ZelVector3::Load(m.m_af + 3 * nRow);
-}
-
 bool HasGeometry(const NodeSkin* pSkin)
 {
     return pSkin != nullptr && pSkin->GetVertexCount() > 0;
@@ -94,7 +89,7 @@ bool CSpineNode::AddCollisionPrimitives(float fEncompass, ZelVector3& vStart, Ze
 
     // The skins were moved down by the sink along the spine's base direction
     // (ApplySink); the capsule follows them.
-    const ZelVector3 vDirection = Row(main.m_vSpine[main.m_vSpine.size() > 1 ? 1 : 0].m_mFrame, 2);
+    const ZelVector3 vDirection = main.m_vSpine[main.m_vSpine.size() > 1 ? 1 : 0].m_mFrame.Column(2);
     const ZelVector3 vSink = GetScaledSink() * vDirection;
     vStart -= vSink;
     vEnd -= vSink;

@@ -28,7 +28,7 @@ void CSpineNode::CreateControlPointObjects()
     // The markers follow the sunk spine.
     ZelVector3 vSink;
     if (!m_vLods.empty() && m_vLods[0].m_apParts[0] && m_vLods[0].m_apParts[0]->m_vSpine.size() > 1)
-        vSink = FrameAxis(m_vLods[0].m_apParts[0]->m_vSpine[1].m_mFrame, 2) * GetScaledSink();
+        vSink = m_vLods[0].m_apParts[0]->m_vSpine[1].m_mFrame.Column(2) * GetScaledSink();
     PlaceControlPointObjects(*this, source, record, F, fScale, m_vecPosition, -vSink);
 }
 

@@ -26,11 +26,6 @@ namespace
 {
 using Frond = SpineFrondProperties;
 
-ZelVector3 Row(const ZelMatrix3& m, int nRow)
-{
-    return ZelVector3::Load(m.m_af + 3 * nRow);
-}
-
 ZelVector3 Load(const float* p)
 {
     return ZelVector3::Load(p);
@@ -397,15 +392,15 @@ void CSpineNode::BuildMeshFronds(int nMeshId, SpineLod& lod, float fLevel, int n
         ZelVector3 ez;
         if (bSpineMode)
         {
-            const ZelVector3 vLowerSide = Row(lower.m_mFrame, 0);
-            const ZelVector3 vUpperSide = Row(upper.m_mFrame, 0);
+            const ZelVector3 vLowerSide = lower.m_mFrame.Column(0);
+            const ZelVector3 vUpperSide = upper.m_mFrame.Column(0);
             ZelVector3 r0 = vLowerSide;
             const float fBetween = AngleDegrees(vLowerSide, vUpperSide);
             if (fBetween >= 0.1f)
                 r0 = Turn(r0, Normalised(Cross(vLowerSide, vUpperSide)), u * fBetween);
-            r0 = Turn(r0, Row(upper.m_mFrame, 2), fRoll * RecordProfile(Frond::kRoll, t));
+            r0 = Turn(r0, upper.m_mFrame.Column(2), fRoll * RecordProfile(Frond::kRoll, t));
             ez = -Normalised(r0);
-            ex = Normalised(Cross(Row(upper.m_mFrame, 2), ez));
+            ex = Normalised(Cross(upper.m_mFrame.Column(2), ez));
             ey = -Normalised(Cross(ex, ez));
         }
         else

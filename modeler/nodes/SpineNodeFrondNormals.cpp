@@ -19,11 +19,6 @@ namespace
 {
 using Frond = SpineFrondProperties;
 
-ZelVector3 Row(const ZelMatrix3& m, int nRow)
-{
-    return ZelVector3::Load(m.m_af + 3 * nRow);
-}
-
 ZelVector3 Load(const float* p)
 {
     return ZelVector3::Load(p);
@@ -83,7 +78,7 @@ void CSpineNode::ComputeFrondNormals(SpineLod& lod, int nPart)
         if (point.m_bFrondRowDropped || point.m_nFrondVertexCount == 0)
             continue;
         if (k == part.m_nFrondStart)
-            fFirstDirection = PackUnitVector(Row(point.m_mFrame, 2));
+            fFirstDirection = PackUnitVector(point.m_mFrame.Column(2));
         NodeSkinVertex* pRow = pVertices + point.m_nFrondFirstVertex;
         const NodeSkinVertex* pNext = pVertices + spine[static_cast<size_t>(NextKeptRow(part, k))].m_nFrondFirstVertex;
         const NodeSkinVertex* pPrevious =
@@ -99,7 +94,7 @@ void CSpineNode::ComputeFrondNormals(SpineLod& lod, int nPart)
             ZelVector3 vBefore = Load(pRow[j > 0 ? j - 1 : j].m_afPosition);
             const ZelVector3 vAfter = Load(pRow[j + 1 < N ? j + 1 : j].m_afPosition);
             if (vBefore == vAfter)
-                vBefore += 0.01f * Row(point.m_mFrame, 0);
+                vBefore += 0.01f * point.m_mFrame.Column(0);
             const ZelVector3 vAcross = vBefore - vAfter;
             const ZelVector3 vAlong = Load(pNext[j].m_afPosition) - Load(pPrevious[j].m_afPosition);
             ZelVector3 vNormal = Normalised(Cross(vAcross, vAlong));
@@ -190,7 +185,7 @@ void CSpineNode::ReplicateFronds(SpineLod& lod, int nPart)
             const float t = fSpan != 0.0f ? std::min(std::max((point.m_fPercent - fFirst) / fSpan, 0.0f), 1.0f) : 0.0f;
             ZelMatrix3 M;
             M.SetIdentity();
-            M.RotateAxis(Row(point.m_mFrame, 2), fStep * static_cast<float>(i) * RecordProfile(Frond::kSpacing, t));
+            M.RotateAxis(point.m_mFrame.Column(2), fStep * static_cast<float>(i) * RecordProfile(Frond::kSpacing, t));
             M.Orthonormalize();
             for (int32_t j = 0; j < N; ++j, ++uiDest)
             {

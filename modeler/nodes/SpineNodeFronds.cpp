@@ -27,11 +27,6 @@ namespace
 {
 using Frond = SpineFrondProperties;
 
-ZelVector3 Row(const ZelMatrix3& m, int nRow)
-{
-    return ZelVector3::Load(m.m_af + 3 * nRow);
-}
-
 float Clamp01(float f)
 {
     return f > 0.0f ? std::min(f, 1.0f) : 0.0f; // NaN gives 0
@@ -319,7 +314,7 @@ void CSpineNode::BuildFrondStrip(SpineLod& lod, float fLevel, int nPart)
         if (pMain != nullptr && pMain->m_vSpine.size() >= 2)
             fDirection = PackUnitVector(Normalised(pMain->m_vSpine.back().m_vPosition - pMain->m_vSpine.front().m_vPosition));
         else
-            fDirection = PackUnitVector(Row(m_matFrame, 0));
+            fDirection = PackUnitVector(m_matFrame.Column(0));
     }
     RandomStream stream = MakeFrondWindStream();
     const float fNodeRandom = 100.0f * stream.Next();
@@ -346,7 +341,8 @@ void CSpineNode::BuildFrondStrip(SpineLod& lod, float fLevel, int nPart)
         if (k != nStart && k != nEnd && nMeshRecord == 0)
         {
             const float tau = std::max(T * RecordProfile(Frond::kSegmentsFrondOptimization, t), 0.0f);
-            const float a = AngleDegrees(Row(point.m_mFrame, 2), Row(spine[static_cast<size_t>(k + 1)].m_mFrame, 2));
+            const float a =
+                AngleDegrees(point.m_mFrame.Column(2), spine[static_cast<size_t>(k + 1)].m_mFrame.Column(2));
             if (tau > a)
             {
                 ++part.m_nFrondDroppedRows;
@@ -367,8 +363,8 @@ void CSpineNode::BuildFrondStrip(SpineLod& lod, float fLevel, int nPart)
             wp = fLift;
         ZelMatrix3 F = point.m_mFrame;
         F.RotateZ(R * RecordProfile(Frond::kRoll, t) + 90.0f);
-        const ZelVector3 vAcross = Row(F, 0);
-        const ZelVector3 vUp = Row(F, 1);
+        const ZelVector3 vAcross = F.Column(0);
+        const ZelVector3 vUp = F.Column(1);
         const float fAmountHere = fAmount * RecordProfile(Frond::kDisplacementAmount, t);
         const float fRippleHere = fRipple * RecordProfile(Frond::kRippleScale, t) * (bGrowth ? fMainGrowth : 1.0f);
         const float fWindExtra1 = std::min(std::max(fWeight * RecordProfile(kWindWeight, point.m_fPercent), -10.0f), 10.0f);

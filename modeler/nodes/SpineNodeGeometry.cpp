@@ -6,6 +6,7 @@
 
 #include "nodes/SpineNode.h"
 
+#include "meshing/ScopedMeshPhase.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/HandDrawnRecord.h"
@@ -23,11 +24,6 @@
 
 namespace
 {
-ZelVector3 Row(const ZelMatrix3& m, int nRow)
-{
-    return ZelVector3::Load(m.m_af + 3 * nRow);
-}
-
 void DeleteBranchSkins(SpinePart& part)
 {
     part.m_pBranchSkin.reset();
@@ -116,46 +112,67 @@ void CSpineNode::BuildBranchGeometry(SpineLod& lod, float fLevel)
 {
     const bool bForked = IsBifurcated();
     const int nParts = bForked ? kPartCount : 1;
-    for (int p = 0; p < nParts; ++p)
-        BuildBranchRings(lod, fLevel, p);
-    if (bForked)
     {
-        SpreadBifurcationRing(lod);
-        SetJoinPoints(lod);
+        ScopedMeshPhase phase(MeshPhase::kRings);
+        for (int p = 0; p < nParts; ++p)
+            BuildBranchRings(lod, fLevel, p);
+        if (bForked)
+        {
+            SpreadBifurcationRing(lod);
+            SetJoinPoints(lod);
+        }
     }
     if ((m_uSpineFlags & kFlagWelding) != 0)
+    {
+        ScopedMeshPhase phase(MeshPhase::kWelding);
         WeldBranch(lod, fLevel);
+    }
 
-    OptimizeSpinePoints(lod, fLevel);
-    // A converted spine's reference side has set its roll alignment by now.
-    if (IsFirstLevel(lod) && m_pHandDrawn)
-        m_pHandDrawn->m_bHasTarget = false;
+    {
+        ScopedMeshPhase phase(MeshPhase::kRings);
+        OptimizeSpinePoints(lod, fLevel);
+        // A converted spine's reference side has set its roll alignment by now.
+        if (IsFirstLevel(lod) && m_pHandDrawn)
+            m_pHandDrawn->m_bHasTarget = false;
 
-    for (int p = 0; p < nParts; ++p)
-        BuildBranchTexCoords(lod, fLevel, p);
+        for (int p = 0; p < nParts; ++p)
+            BuildBranchTexCoords(lod, fLevel, p);
+        if (bForked)
+        {
+            ShapeLeftWeb(lod);
+            ShapeRightWeb(lod);
+        }
+    }
+    {
+        ScopedMeshPhase phase(MeshPhase::kCaps);
+        for (int p = 0; p < nParts; ++p)
+            SetupCap(lod, fLevel, p);
+    }
+
+    {
+        ScopedMeshPhase phase(MeshPhase::kRings);
+        const bool bQuads = AsksForQuads();
+        for (int p = 0; p < nParts; ++p)
+        {
+            SpinePart& part = *lod.m_apParts[p];
+            BuildBranchNormals(lod, p);
+            if (part.m_pBranchSkin && !bQuads)
+                part.m_pBranchSkin->ClearQuadIndices(true);
+            BuildBranchIndices(part);
+            if (bQuads)
+                BuildBranchQuads(part);
+        }
+    }
+    {
+        ScopedMeshPhase phase(MeshPhase::kCaps);
+        for (int p = 0; p < nParts; ++p)
+            FinishPartGeometry(lod, fLevel, p);
+    }
     if (bForked)
     {
-        ShapeLeftWeb(lod);
-        ShapeRightWeb(lod);
-    }
-    for (int p = 0; p < nParts; ++p)
-        SetupCap(lod, fLevel, p);
-
-    const bool bQuads = AsksForQuads();
-    for (int p = 0; p < nParts; ++p)
-    {
-        SpinePart& part = *lod.m_apParts[p];
-        BuildBranchNormals(lod, p);
-        if (part.m_pBranchSkin && !bQuads)
-            part.m_pBranchSkin->ClearQuadIndices(true);
-        BuildBranchIndices(part);
-        if (bQuads)
-            BuildBranchQuads(part);
-    }
-    for (int p = 0; p < nParts; ++p)
-        FinishPartGeometry(lod, fLevel, p);
-    if (bForked)
+        ScopedMeshPhase phase(MeshPhase::kWelding);
         CompleteBifurcation(lod);
+    }
     if (IsFirstLevel(lod))
         SetStateFlag(kStateHasSkin, true);
 }
@@ -254,8 +271,11 @@ void CSpineNode::ComputeGeometry()
 
     UpdateBuildFlags();
     const float fLevelStep = nLevels > 1 ? 1.0f / static_cast<float>(nLevels - 1) : 0.0f;
-    for (int n = 0; n < nLevels; ++n)
-        ResampleSpine(m_vLods[static_cast<size_t>(n)], static_cast<float>(n) * fLevelStep);
+    {
+        ScopedMeshPhase phase(MeshPhase::kResampling);
+        for (int n = 0; n < nLevels; ++n)
+            ResampleSpine(m_vLods[static_cast<size_t>(n)], static_cast<float>(n) * fLevelStep);
+    }
 
     const SpineLod& first = m_vLods[0];
     m_fGeometryLength = first.m_apParts[0]->m_fLength;
@@ -335,6 +355,7 @@ void CSpineNode::ComputeGeometry()
         // No level scales its fronds when any level drops them.
         const float fScale = bFrondsDrop ? 1.0f : 1.0f + h * (fSizeScalar - 1.0f);
         const float fNextScale = bFrondsDrop ? 1.0f : 1.0f + l * (fSizeScalar - 1.0f);
+        ScopedMeshPhase phase(MeshPhase::kFronds);
         for (int p = 0; p < VisitedPartCount(); ++p)
         {
             const SpinePart* pNextPart = pNext != nullptr ? pNext->m_apParts[p].get() : nullptr;
@@ -449,7 +470,7 @@ void CSpineNode::ApplySink()
     const std::vector<SpineVertex>& main = m_vLods[0].m_apParts[0]->m_vSpine;
     if (main.size() < 2)
         return;
-    const ZelVector3 vSink = GetScaledSink() * Row(main[1].m_mFrame, 2);
+    const ZelVector3 vSink = GetScaledSink() * main[1].m_mFrame.Column(2);
     if (LengthSquared(vSink) == 0.0f)
         return;
     for (SpineLod& lod : m_vLods)

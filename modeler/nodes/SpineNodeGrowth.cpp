@@ -20,11 +20,6 @@
 
 namespace
 {
-ZelVector3 Row(const ZelMatrix3& m, int nRow)
-{
-    return ZelVector3::Load(m.m_af + 3 * nRow);
-}
-
 float Clamp01(float f)
 {
     return std::min(std::max(f, 0.0f), 1.0f);
@@ -204,7 +199,7 @@ void CSpineNode::AssignWindData(SpineLod& lod)
         ZelMatrix3 turn;
         turn.SetIdentity();
         turn.RotateZ(fRotation * 360.0f);
-        const ZelVector3 vSide = Row(turn, 0);
+        const ZelVector3 vSide = turn.Column(0);
         ZelVector3 vSum;
         if (lod.m_apParts[0])
         {

@@ -11,6 +11,7 @@
 #include "geometry/PolylineFitting.h"
 #include "node/CNodeForce.h"
 #include "node/CNodeTreeModel.h"
+#include "node/CollisionStep.h"
 #include "node/HandDrawnRecord.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
@@ -129,7 +130,7 @@ void CSpineNode::OnHandDrawnChanged(ZelVector3&, float&, ZelVector3& vDirection)
     const SpinePart& part = *m_vLods[0].m_apParts[0];
     if (!part.m_pBranchSkin || part.m_pBranchSkin->GetVertexCount() == 0 || part.m_vSpine.empty())
         return;
-    vDirection = FrameAxis(part.m_vSpine.front().m_mFrame, 0);
+    vDirection = part.m_vSpine.front().m_mFrame.Column(0);
 }
 
 bool CSpineNode::LeaveHandDrawn()
@@ -221,7 +222,7 @@ void CSpineNode::ComputeHandDrawnFrames(const ZelMatrix3& matPlacement, std::vec
         ZelVector3 D = curve[i + 1] - curve[i];
         if (Length(D) != 0.0f)
             D = Normalised(D);
-        const ZelVector3 vForward = FrameAxis(C, 2);
+        const ZelVector3 vForward = C.Column(2);
         ZelMatrix3& frame = frames[i];
         if (Length(D) * Length(vForward) == 0.0f || AngleDegrees(D, vForward) < 0.001f)
         {
@@ -233,24 +234,24 @@ void CSpineNode::ComputeHandDrawnFrames(const ZelMatrix3& matPlacement, std::vec
         SetRows(frame, U, S, D);
 
         // No half turns between neighbouring segments.
-        if (i > 0 && AngleDegrees(U, FrameAxis(frames[i - 1], 0)) > 90.0f)
+        if (i > 0 && AngleDegrees(U, frames[i - 1].Column(0)) > 90.0f)
             frame.RotateZ(180.0f);
 
         // Alignment turns the side axis towards Z across the segment (the
         // first segment), then towards the previous side axis.
-        if (fAlignment != 0.0f && AngleDegrees(FrameAxis(frame, 0), kAxisZ) > 0.001f)
+        if (fAlignment != 0.0f && AngleDegrees(frame.Column(0), kAxisZ) > 0.001f)
         {
             ZelVector3 V = kAxisZ;
             if (i > 0)
             {
-                V = FrameAxis(frames[i - 1], 0);
+                V = frames[i - 1].Column(0);
                 fAlignment = 1.0f;
             }
             const ZelVector3 P = Normalised(Cross(Normalised(Cross(D, V)), D));
-            const float fPhi = AngleDegrees(P, FrameAxis(frame, 0));
+            const float fPhi = AngleDegrees(P, frame.Column(0));
             const ZelMatrix3 a = TurnedAboutZ(frame, fPhi * fAlignment);
             const ZelMatrix3 b = TurnedAboutZ(frame, -fPhi * fAlignment);
-            frame = AngleDegrees(V, FrameAxis(b, 0)) < AngleDegrees(V, FrameAxis(a, 0)) ? b : a;
+            frame = AngleDegrees(V, b.Column(0)) < AngleDegrees(V, a.Column(0)) ? b : a;
         }
 
         const float v = RecordProfile(kSpineRoll, Fraction(i, n));
@@ -266,11 +267,11 @@ void CSpineNode::ComputeRollAlignment()
     if (!m_pHandDrawn || !m_pHandDrawn->m_bHasTarget || !m_pSpineHandDrawn)
         return;
     const ZelMatrix3& first = m_pSpineHandDrawn->m_matFirstFrame;
-    const ZelVector3 vSide = Normalised(FrameAxis(first, 0));
+    const ZelVector3 vSide = Normalised(first.Column(0));
     const ZelVector3& vReference = m_pHandDrawn->m_vecTargetDirection;
     float fAngle = AngleDegrees(vSide, vReference);
     const ZelVector3 vAxis = Normalised(Cross(vSide, vReference));
-    const ZelVector3 vForward = FrameAxis(first, 2);
+    const ZelVector3 vForward = first.Column(2);
     if (Length(vAxis) * Length(vForward) != 0.0f && AngleDegrees(vAxis, vForward) > 90.0f)
         fAngle = -fAngle;
     m_pHandDrawn->m_fTargetValue = fAngle;
@@ -319,7 +320,7 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
     ComputeRollAlignment();
     const float fRollAlignment = m_pHandDrawn ? m_pHandDrawn->m_fTargetValue : 0.0f;
 
-    const ZelVector3 vStartForward = FrameAxis(M, 2);
+    const ZelVector3 vStartForward = M.Column(2);
     if (!m_apSkeleton[0])
         m_apSkeleton[0] = std::make_unique<std::vector<SpineVertex>>();
     std::vector<SpineVertex>& part = *m_apSkeleton[0];
@@ -335,7 +336,7 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
         if (streamB.Next() < RecordProfile(kSpineJinkFrequency, u) * fJinkFrequency)
             fJink = RecordProfile(kSpineJinkAmount, u) * fJinkAmount;
 
-        const ZelVector3 D0 = FrameAxis(M, 2);
+        const ZelVector3 D0 = M.Column(2);
         if (!forces.empty() && !bStopped)
         {
             ZelVector3 vSum = D0;
@@ -365,7 +366,7 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
 
         // The drawn shape.
         M = MultiplyFrames(turns[j], M);
-        ZelVector3 vDirection = FrameAxis(M, 2);
+        ZelVector3 vDirection = M.Column(2);
         const float fStep = j + 1 < n ? Distance(curve[j], curve[j + 1]) : 0.0f;
         ZelVector3 vNext = vPosition + vDirection * fStep;
 
@@ -373,8 +374,10 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
         {
             const float fRadius = std::max(RecordProfile(kBranchRadius, u) * m_fStartRadius, 0.0f);
             const ZelVector3 vBefore = vDirection;
-            bool bDeflected = false;
-            bool bCut = false;
+            // A drawn spine turns after every deflecting binding, and only a
+            // turn that happened moves the next point.
+            bool bTurned = false;
+            CollisionStep step;
             for (size_t k = 0; k < forces.size(); ++k)
             {
                 const NodeForceProperty& entry = forces[k];
@@ -382,39 +385,27 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
                     continue;
                 const int nResult = entry.m_pForce->TestCollision(D0, vPosition, vDirection, fStep, fRadius,
                                                                   fTipRadius, fStep * static_cast<float>(j));
-                switch (nResult)
-                {
-                case CNodeForce::kCollisionNone:
+                if (!step.Take(nResult, GetName()) || nResult == CNodeForce::kCollisionNone)
                     continue;
-                case CNodeForce::kCollisionDeflected:
-                    break;
-                case CNodeForce::kCollisionStop:
-                    bStopped = true;
-                    break;
-                case CNodeForce::kCollisionCut:
-                    bCut = true;
-                    break;
-                case CNodeForce::kCollisionRemove:
+                if (step.m_bRemoved)
+                {
                     ResetSkeleton();
                     return;
-                default:
-                    ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR - '%s']Invalid collision type.\n",
-                              GetName());
-                    continue;
                 }
                 hit[k] = 1;
-                if (entry.m_pForce->AreCollisionsOn() && entry.m_pForce->GetKeepAction() == CNodeForce::kKeepMisses)
+                if (RemovesNodeOnHit(*entry.m_pForce))
                 {
                     ResetSkeleton();
                     return;
                 }
                 if (nResult == CNodeForce::kCollisionDeflected &&
                     TurnFrameBetween(M, vBefore, vDirection, 0.0001f))
-                    bDeflected = true;
+                    bTurned = true;
             }
-            if (bDeflected)
-                vNext = vPosition + FrameAxis(M, 2) * fStep;
-            if (bCut)
+            bStopped = step.m_bStopped;
+            if (bTurned)
+                vNext = vPosition + M.Column(2) * fStep;
+            if (step.m_bCut)
                 m_afCutPercent[0] = u; // a later cut wins
         }
         vPosition = vNext;
@@ -453,8 +444,8 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
         ZelMatrix3& frame = part[l].m_mFrame;
         if (l == 0)
         {
-            SetRows(frame, Normalised(FrameAxis(frame, 0)), Normalised(FrameAxis(frame, 1)),
-                    Normalised(FrameAxis(frame, 2)));
+            SetRows(frame, Normalised(frame.Column(0)), Normalised(frame.Column(1)),
+                    Normalised(frame.Column(2)));
         }
         else
         {
@@ -465,7 +456,7 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
         }
         if (fRoll != 0.0f)
             frame.RotateZ((RecordProfile(kSpineRoll, Fraction(l, n)) - fRoll0) * fRoll * 180.0f);
-        vSide = Normalised(FrameAxis(frame, 0));
+        vSide = Normalised(frame.Column(0));
     }
     part[q - 1].m_mFrame = part[q - 2].m_mFrame;
 }

@@ -114,9 +114,9 @@ void CSpineNode::FillNodeManipulators(std::vector<NodeManipulatorRecord>& record
     std::vector<Handle> handles = {
         {1, m_matFrame, p, m_pNodeEdits->m_pRotation, 500.0f, true, d},
         {0, Turned(m_matFrame, 1, -90.0f), p, editOf(kSpineStartAngle), 500.0f, true, d},
-        {2, m_matFrame, p + d * FrameAxis(m_matFrame, 2), m_pNodeEdits->m_pPosition,
+        {2, m_matFrame, p + d * m_matFrame.Column(2), m_pNodeEdits->m_pPosition,
          pParent != nullptr ? pParent->GetLength() : 1.0f, false, d},
-        {2, second, p + d * FrameAxis(second, 2), editOf(bPercentLength ? kSpineLengthPercent : kSpineLength),
+        {2, second, p + d * second.Column(2), editOf(bPercentLength ? kSpineLengthPercent : kSpineLength),
          bPercentLength ? 10.0f : 1.0f, false, d},
         {0, m_pHandDrawn ? Turned(m_matFrame, 0, 90.0f) : second, p, editOf(kSpineRoll), 500.0f, true, d},
     };

@@ -31,11 +31,6 @@ float PointJitter(float fFirst, float fSecond, float fThird)
     return stream.Next();
 }
 
-ZelVector3 Row(const ZelMatrix3& m, int nRow)
-{
-    return ZelVector3::Load(m.m_af + 3 * nRow);
-}
-
 const std::vector<SpineVertex>* PartSpine(const std::vector<SpineLod>& lods, int nPart, bool bFullSpine)
 {
     if (lods.empty() || nPart < 0 || nPart >= SpineLod::kPartCount || !lods[0].m_apParts[nPart])
@@ -133,7 +128,7 @@ bool CSpineNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosi
     const std::vector<SpineVertex>* pMain = PartSpine(m_vLods, 0, false);
     const float fSink = GetScaledSink();
     if (fSink != 0.0f && pMain != nullptr && pMain->size() >= 2)
-        vPosition -= fSink * Row((*pMain)[1].m_mFrame, 2);
+        vPosition -= fSink * (*pMain)[1].m_mFrame.Column(2);
 
     if (pGenerator == nullptr)
         return true;
@@ -227,7 +222,7 @@ bool CSpineNode::TestMaskElevation(const ZelVector3& vPoint, const ZelMatrix3& m
     if (!(fLow <= z && z <= fHigh))
         return false;
     // How upright the spine runs there.
-    const float fSlope = std::fabs(Normalised(Row(matFrame, 2)).z);
+    const float fSlope = std::fabs(Normalised(matFrame.Column(2)).z);
     const float fAbsFuzz = std::fabs(fFuzz);
     return !(fSlope < std::max(mask.MinSlope - fAbsFuzz, 0.0f) || fSlope > std::min(mask.MaxSlope + fAbsFuzz, 1.0f));
 }
@@ -237,7 +232,7 @@ bool CSpineNode::CastMaskRay(const ZelVector3& vPoint, const ZelMatrix3& matFram
 {
     ZelMatrix3 turned = matFrame;
     turned.RotateAxis(ZelVector3(-1.0f, 0.0f, 0.0f), 90.0f);
-    const ZelVector3 vDirection = -Row(turned, 2);
+    const ZelVector3 vDirection = -turned.Column(2);
     const float fLength = GetLength();
     const ZelVector3 vOrigin = vPoint - vDirection * (10.0f * fLength);
     NodeSkinVertex hit;

@@ -55,11 +55,6 @@ const float kRadiusShare = 0.85f;
 // exhaust memory.
 const float kMaxSampleCount = 1000000.0f;
 
-ZelVector3 Row(const ZelMatrix3& m, int nRow)
-{
-    return ZelVector3::Load(m.m_af + 3 * nRow);
-}
-
 // Turns every row of the frame about a model-space axis (row vector times
 // the rotation).
 void TurnRows(ZelMatrix3& frame, const ZelVector3& vAxis, float fDegrees)
@@ -68,7 +63,7 @@ void TurnRows(ZelMatrix3& frame, const ZelVector3& vAxis, float fDegrees)
     turn.SetIdentity();
     turn.RotateAxis(vAxis, fDegrees);
     for (int i = 0; i < 3; ++i)
-        (turn * Row(frame, i)).Store(frame.m_af + 3 * i);
+        frame.SetColumn(i, turn * frame.Column(i));
 }
 } // namespace
 
@@ -473,7 +468,7 @@ bool CSpineNode::FillPartSamples(SpineLod& lod, int nPart, const SampleList& lis
         else
             vTangent = spine[i + 1].m_vPosition - spine[i - 1].m_vPosition;
         vTangent = Normalised(vTangent);
-        const ZelVector3 vAxis2 = Row(sample.m_mFrame, 2);
+        const ZelVector3 vAxis2 = sample.m_mFrame.Column(2);
         const float fAngle = AngleDegrees(vAxis2, vTangent);
         if (fAngle != 0.0f)
             TurnRows(sample.m_mFrame, Normalised(Cross(vAxis2, vTangent)), fAngle);

@@ -6,9 +6,11 @@
 #include "nodes/SpineNode.h"
 
 #include "ZelSysApp.h"
+#include "meshing/ScopedMeshPhase.h"
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
+#include "node/CollisionStep.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
@@ -25,11 +27,6 @@ namespace
 const float kRadiusShare = 0.85f;
 
 const ZelVector3 kAxisZ(0.0f, 0.0f, 1.0f);
-
-ZelVector3 Row(const ZelMatrix3& m, int nRow)
-{
-    return ZelVector3::Load(m.m_af + 3 * nRow);
-}
 
 float Clamp(float f, float fLow, float fHigh)
 {
@@ -92,6 +89,7 @@ float CSpineNode::RecordVariance(int nIndex) const
 
 void CSpineNode::ComputeSkeleton()
 {
+    ScopedMeshPhase phase(MeshPhase::kSkeleton);
     SetStateFlag(kStateValidPosition, false);
     SetStateFlag(kStateHasSkin, false);
     // The skeleton writes a new start radius for the growth trimming to scale.
@@ -104,7 +102,7 @@ void CSpineNode::ComputeSkeleton()
         ResetSkeleton();
         return;
     }
-    m_vStartUp = Row(m_matFrame, 1);
+    m_vStartUp = m_matFrame.Column(1);
     m_fSpineLength = 0.0f;
     m_fLength = 0.0f;
     m_fGeometryLength = 0.0f;
@@ -209,7 +207,7 @@ void CSpineNode::GrowProceduralSkeleton()
     {
         ZelMatrix3 reference = m_matFrame;
         reference.RotateZ(-360.0f * (GetEditValue(&NodeEditRecord::m_pRotation) + m_fAngleStartPercent));
-        if (Dot(Row(frame, 2), Row(reference, 1)) < 0.0f)
+        if (Dot(frame.Column(2), reference.Column(1)) < 0.0f)
         {
             SetSpineFlag(kFlagOrientationFlipped, true);
             frame.RotateZ(180.0f);
@@ -223,11 +221,11 @@ void CSpineNode::GrowProceduralSkeleton()
     const float fAlignment = RecordFloat(kSpineAlignment);
     if (fAlignment != 0.0f)
     {
-        const ZelVector3 vSide = Row(frame, 0);
+        const ZelVector3 vSide = frame.Column(0);
         if (AngleDegrees(vSide, kAxisZ) > 0.001f)
         {
             // Turn the side axis towards the part of Z across the spine.
-            const ZelVector3 vDirection = Row(frame, 2);
+            const ZelVector3 vDirection = frame.Column(2);
             const ZelVector3 vNormal = Normalised(Cross(vDirection, kAxisZ));
             const ZelVector3 vAcross = Normalised(Cross(vNormal, vDirection));
             const float fAlpha = AngleDegrees(vSide, vAcross);
@@ -235,7 +233,7 @@ void CSpineNode::GrowProceduralSkeleton()
             first.RotateZ(fAlpha * fAlignment * fSign);
             ZelMatrix3 second = frame;
             second.RotateZ(-fAlpha * fAlignment * fSign);
-            frame = AngleDegrees(Row(second, 0), kAxisZ) < AngleDegrees(Row(first, 0), kAxisZ) ? second : first;
+            frame = AngleDegrees(second.Column(0), kAxisZ) < AngleDegrees(first.Column(0), kAxisZ) ? second : first;
         }
     }
     const float fRoll = RecordFloat(kSpineRoll);
@@ -275,8 +273,8 @@ void CSpineNode::GrowProceduralSkeleton()
         fForkAngle = RecordFloat(kBifurcationAngle);
     }
 
-    const ZelVector3 vStartDirection = Row(m_matFrame, 2);
-    const ZelVector3 vInitialDirection = Row(frame, 2);
+    const ZelVector3 vStartDirection = m_matFrame.Column(2);
+    const ZelVector3 vInitialDirection = frame.Column(2);
     const std::vector<NodeForceProperty>& forces = m_vForceProperties;
     std::vector<char> collided(forces.size(), 0);
     const NodePropertyRecord* pForkAngleRecord = GetPropertyRecord(kBifurcationAngle);
@@ -340,7 +338,7 @@ void CSpineNode::GrowProceduralSkeleton()
                 }
             }
 
-            const ZelVector3 vOldDirection = Row(frame, 2);
+            const ZelVector3 vOldDirection = frame.Column(2);
             if (!forces.empty() && !bStopped)
             {
                 ZelVector3 vSum = vOldDirection;
@@ -370,7 +368,7 @@ void CSpineNode::GrowProceduralSkeleton()
             frame.RotateY(fYaw);
             frame.RotateX(fPitch);
 
-            ZelVector3 vDirection = Row(frame, 2);
+            ZelVector3 vDirection = frame.Column(2);
             ZelVector3 vNext = vPoint + vDirection * fStep;
 
             if (!forces.empty() && !bStopped)
@@ -378,8 +376,7 @@ void CSpineNode::GrowProceduralSkeleton()
                 const float fRadius =
                     std::max(RecordProfile(kBranchRadius, t) * (bGrowth ? m_fGrowthRadius : m_fStartRadius), 0.0f);
                 const ZelVector3 vBefore = vDirection;
-                bool bDeflected = false;
-                bool bCut = false;
+                CollisionStep step;
                 for (size_t i = 0; i < forces.size(); ++i)
                 {
                     const NodeForceProperty& entry = forces[i];
@@ -388,47 +385,35 @@ void CSpineNode::GrowProceduralSkeleton()
                     const int nResult = entry.m_pForce->TestCollision(vOldDirection, vPoint, vDirection, fStep,
                                                                       fRadius, fTipRadius,
                                                                       static_cast<float>(j) * fStep);
-                    switch (nResult)
+                    if (!step.Take(nResult, GetName()))
+                        continue;
+                    if (step.m_bRemoved)
                     {
-                    case CNodeForce::kCollisionNone:
-                        break;
-                    case CNodeForce::kCollisionDeflected:
-                        bDeflected = true;
-                        break;
-                    case CNodeForce::kCollisionStop:
-                        bStopped = true;
-                        break;
-                    case CNodeForce::kCollisionCut:
-                        bCut = true;
-                        break;
-                    case CNodeForce::kCollisionRemove:
                         ResetSkeleton();
                         return;
-                    default:
-                        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR - '%s']Invalid collision type.\n",
-                                  GetName());
-                        continue;
                     }
                     if (nResult != CNodeForce::kCollisionNone)
                     {
                         collided[i] = 1;
-                        if (entry.m_pForce->AreCollisionsOn() &&
-                            entry.m_pForce->GetKeepAction() == CNodeForce::kKeepMisses)
+                        if (RemovesNodeOnHit(*entry.m_pForce))
                         {
                             ResetSkeleton();
                             return;
                         }
                     }
-                    if (bStopped)
+                    if (step.m_bStopped)
+                    {
+                        bStopped = true;
                         anStop[p] = j + 1 == nPoints ? -1 : j + 1;
+                    }
                 }
                 // One turn from the direction before the tests to the final one.
-                if (bDeflected)
+                if (step.m_bDeflected)
                 {
                     TurnFrameBetween(frame, vBefore, vDirection, 0.0f);
-                    vNext = vPoint + Row(frame, 2) * fStep;
+                    vNext = vPoint + frame.Column(2) * fStep;
                 }
-                if (bCut && m_afCutPercent[p] < 0.0f)
+                if (step.m_bCut && m_afCutPercent[p] < 0.0f)
                 {
                     // The part ends at its own cut (the resampling applies it);
                     // the length the parts share is shortened by the first cut

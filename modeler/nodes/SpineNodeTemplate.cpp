@@ -9,6 +9,7 @@
 #include "ZelVariant.h"
 #include "node/NodePropertyTemplate.h"
 #include "node/PropertyTemplateCheck.h"
+#include "node/TemplateRow.h"
 
 #include <cfloat>
 #include <cstdint>
@@ -136,76 +137,123 @@ constexpr Curves Profile(int nPreset)
     return Curves().Profile(nPreset);
 }
 
-// One template record. Bounds of rows without a range stay 0 and 1.
-struct Row
+// The record's flags as packed bytes (node/TemplateFlagBytes.h): the row's
+// flags, and a curve row's curve marks; a row without curves keeps random
+// variance and a value.
+constexpr uint32_t PackFlags(uint32_t uiFlags, bool bCurve, const Curves& curves)
+{
+    uint32_t ui = 0;
+    const auto bit = [&ui](int nBit, bool bOn) {
+        if (bOn)
+            ui |= 1u << nBit;
+    };
+    bit(0, bCurve && curves.nProfile != 0);
+    bit(1, bCurve && curves.nParent != 0);
+    bit(2, bCurve && curves.bDistribution);
+    bit(3, bCurve && curves.bLod);
+    bit(4, !bCurve || curves.bVariance);
+    bit(5, !bCurve || curves.bValue);
+    bit(6, (uiFlags & kSkeleton) != 0);
+    bit(7, (uiFlags & kGeometry) != 0);
+    bit(8, (uiFlags & kMaterial) != 0);
+    bit(9, (uiFlags & kMaterialGroup) != 0);
+    bit(10, (uiFlags & kGeometryColumn) != 0);
+    bit(13, (uiFlags & kDisplacement) != 0);
+    bit(14, (uiFlags & kRebuildPanel) != 0);
+    bit(15, (uiFlags & kRefreshPanel) != 0);
+    bit(16, (uiFlags & kDependents) != 0);
+    bit(19, (uiFlags & kDrawBatches) != 0);
+    bit(22, bCurve && curves.bClampProfile);
+    bit(23, bCurve && curves.bVarianceToNode);
+    bit(24, (uiFlags & kNotSaved) == 0);
+    bit(25, (uiFlags & kRefitHandDrawn) != 0);
+    bit(27, (uiFlags & kPlainEdit) != 0);
+    bit(28, (uiFlags & kBasic) == 0);
+    bit(29, (uiFlags & kInheritedGeometry) != 0);
+    return ui;
+}
+
+// One template record at its display position. Bounds of rows without a
+// range stay 0 and 1.
+struct PlacedRow
 {
     int nPos;
-    int nIndex;
-    const char* pName;
-    uint32_t eType;
-    uint32_t eDefaultKind; // kind of the default value; the type unless stored otherwise
-    float fDefault;
-    float fMin;
-    float fMax;
-    bool bCurve;
-    Curves curves;
-    int nSeed;
-    uint32_t uiFlags;
-    int nLinked;
-    const char* pLabels; // "|"-separated, label i for value i
+    TemplateRow row;
 
     // The default is held as another kind than the type until a value is set.
-    constexpr Row StoredAs(uint32_t eKind, float fValue) const
+    constexpr PlacedRow StoredAs(uint32_t eKind, float fValue) const
     {
-        Row row = *this;
-        row.eDefaultKind = eKind;
-        row.fDefault = fValue;
-        return row;
+        PlacedRow placed = *this;
+        placed.row.eDefaultKind = eKind;
+        placed.row.fDefault = fValue;
+        return placed;
     }
 };
 
-constexpr Row Toggle(int nPos, int nIndex, const char* pName, bool bDefault, uint32_t uiFlags)
+constexpr PlacedRow MakeRow(int nPos, int nIndex, const char* pName, uint32_t eType, float fDefault, float fMin,
+                            float fMax, bool bCurve, const Curves& curves, int nSeed, uint32_t uiFlags, int nLinked,
+                            const char* pLabels)
 {
-    return Row{nPos, nIndex, pName, kBool, kBool, bDefault ? 1.0f : 0.0f, 0.0f, 1.0f, false, Curves(), kNoSeed,
-               uiFlags, -1, nullptr};
+    TemplateRow row{nIndex, pName, eType, eType, fDefault, 0, 0.0f, fMin, fMax, nSeed,
+                    PackFlags(uiFlags, bCurve, curves), pLabels, nLinked};
+    if (bCurve)
+    {
+        if (curves.bVariance)
+        {
+            row.eVarianceKind = eType;
+            row.fVariance = curves.fVariance;
+        }
+        if (curves.nParent != 0)
+            row.nParentPreset = curves.nParent;
+        if (curves.nProfile != 0)
+            row.nProfilePreset = curves.nProfile;
+        row.fCascade = curves.fCascade;
+    }
+    return PlacedRow{nPos, row};
 }
 
-constexpr Row Choice(int nPos, int nIndex, const char* pName, int nDefault, const char* pLabels, uint32_t uiFlags,
-                     int nSeed = kNoSeed)
+constexpr PlacedRow Toggle(int nPos, int nIndex, const char* pName, bool bDefault, uint32_t uiFlags)
 {
-    return Row{nPos, nIndex, pName, kInt, kInt, static_cast<float>(nDefault), 0.0f, 1.0f, false, Curves(), nSeed,
-               uiFlags, -1, pLabels};
+    return MakeRow(nPos, nIndex, pName, kBool, bDefault ? 1.0f : 0.0f, 0.0f, 1.0f, false, Curves(), kNoSeed, uiFlags,
+                   -1, nullptr);
 }
 
-constexpr Row Plain(int nPos, int nIndex, const char* pName, uint32_t eType, float fDefault, float fMin, float fMax,
-                    uint32_t uiFlags)
+constexpr PlacedRow Choice(int nPos, int nIndex, const char* pName, int nDefault, const char* pLabels,
+                           uint32_t uiFlags, int nSeed = kNoSeed)
 {
-    return Row{nPos, nIndex, pName, eType, eType, fDefault, fMin, fMax, false, Curves(), kNoSeed, uiFlags, -1,
-               nullptr};
+    return MakeRow(nPos, nIndex, pName, kInt, static_cast<float>(nDefault), 0.0f, 1.0f, false, Curves(), nSeed,
+                   uiFlags, -1, pLabels);
+}
+
+constexpr PlacedRow Plain(int nPos, int nIndex, const char* pName, uint32_t eType, float fDefault, float fMin,
+                          float fMax, uint32_t uiFlags)
+{
+    return MakeRow(nPos, nIndex, pName, eType, fDefault, fMin, fMax, false, Curves(), kNoSeed, uiFlags, -1, nullptr);
 }
 
 // An Integer id of an asset (material or displacement map), 0 by default.
-constexpr Row Reference(int nPos, int nIndex, const char* pName, int nSeed, uint32_t uiFlags)
+constexpr PlacedRow Reference(int nPos, int nIndex, const char* pName, int nSeed, uint32_t uiFlags)
 {
-    return Row{nPos, nIndex, pName, kInt, kInt, 0.0f, 0.0f, 1.0f, false, Curves(), nSeed, uiFlags, -1, nullptr};
+    return MakeRow(nPos, nIndex, pName, kInt, 0.0f, 0.0f, 1.0f, false, Curves(), nSeed, uiFlags, -1, nullptr);
 }
 
-constexpr Row MaterialGroup(int nPos, int nIndex, const char* pName, int nSeed, int nLinked, uint32_t uiFlags)
+constexpr PlacedRow MaterialGroup(int nPos, int nIndex, const char* pName, int nSeed, int nLinked,
+                                  uint32_t uiFlags)
 {
-    return Row{nPos,  nIndex, pName, kInt, kInt, 0.0f, 0.0f, 1.0f, false, Curves(), nSeed,
-               uiFlags | kMaterial | kMaterialGroup, nLinked, nullptr};
+    return MakeRow(nPos, nIndex, pName, kInt, 0.0f, 0.0f, 1.0f, false, Curves(), nSeed,
+                   uiFlags | kMaterial | kMaterialGroup, nLinked, nullptr);
 }
 
-constexpr Row Real(int nPos, int nIndex, const char* pName, float fDefault, float fMin, float fMax, Curves curves,
-                   int nSeed, uint32_t uiFlags)
+constexpr PlacedRow Real(int nPos, int nIndex, const char* pName, float fDefault, float fMin, float fMax,
+                         Curves curves, int nSeed, uint32_t uiFlags)
 {
-    return Row{nPos, nIndex, pName, kReal, kReal, fDefault, fMin, fMax, true, curves, nSeed, uiFlags, -1, nullptr};
+    return MakeRow(nPos, nIndex, pName, kReal, fDefault, fMin, fMax, true, curves, nSeed, uiFlags, -1, nullptr);
 }
 
-constexpr Row Int(int nPos, int nIndex, const char* pName, float fDefault, float fMin, float fMax, Curves curves,
-                  int nSeed, uint32_t uiFlags)
+constexpr PlacedRow Int(int nPos, int nIndex, const char* pName, float fDefault, float fMin, float fMax,
+                        Curves curves, int nSeed, uint32_t uiFlags)
 {
-    return Row{nPos, nIndex, pName, kInt, kInt, fDefault, fMin, fMax, true, curves, nSeed, uiFlags, -1, nullptr};
+    return MakeRow(nPos, nIndex, pName, kInt, fDefault, fMin, fMax, true, curves, nSeed, uiFlags, -1, nullptr);
 }
 
 constexpr float kSeedMax = 2147483648.0f;
@@ -213,7 +261,7 @@ constexpr const char* kPointStyles = "Corner|Linear|Smooth";
 constexpr const char* kTexCoordStyles = "Relative|U relative|V relative|Absolute";
 
 // clang-format off
-constexpr Row kRows[] = {
+constexpr PlacedRow kRows[] = {
     // Geometry Types
     Toggle(0, 71, "Geometry Types:Frond", false, kGeometry | kBasic | kRefreshPanel),
     Toggle(1, 176, "Geometry Types:Leaf style fronds", false, kSkeleton | kBasic | kRefreshPanel | kDrawBatches),
@@ -451,9 +499,9 @@ static_assert(kRowCount == CSpineNode::kTemplateSize, "the spine template has on
 constexpr bool CoversEveryIndex(bool bPositions)
 {
     bool abSeen[CSpineNode::kTemplateSize] = {};
-    for (const Row& row : kRows)
+    for (const PlacedRow& row : kRows)
     {
-        const int nValue = bPositions ? row.nPos : row.nIndex;
+        const int nValue = bPositions ? row.nPos : row.row.nIndex;
         if (nValue < 0 || nValue >= CSpineNode::kTemplateSize || abSeen[nValue])
             return false;
         abSeen[nValue] = true;
@@ -463,67 +511,18 @@ constexpr bool CoversEveryIndex(bool bPositions)
 static_assert(CoversEveryIndex(true), "every display position once");
 static_assert(CoversEveryIndex(false), "every template index once");
 
-PropertyTemplateRecord MakeRecord(const Row& row)
-{
-    PropertyTemplateRecord record;
-    record.m_vOptions = SplitTemplateLabels(row.pLabels);
-    record.m_strName = row.pName;
-    record.m_vDefault = TemplateDefaultValue(row.eDefaultKind, row.fDefault);
-    record.m_eType = row.eType;
-    record.m_nSeedIndex = row.nSeed;
-    record.m_nLinkedProperty = row.nLinked;
-    record.m_fMin = row.fMin;
-    record.m_fMax = row.fMax;
-    if (row.bCurve)
-    {
-        const Curves& curves = row.curves;
-        record.m_bParentCurve = curves.nParent != 0;
-        if (record.m_bParentCurve)
-            record.m_nParentCurvePreset = curves.nParent;
-        record.m_bProfileCurve = curves.nProfile != 0;
-        if (record.m_bProfileCurve)
-            record.m_nProfileCurvePreset = curves.nProfile;
-        record.m_bDistributionCurve = curves.bDistribution;
-        record.m_bLodCurve = curves.bLod;
-        record.m_bRandomVariance = curves.bVariance;
-        if (curves.bVariance)
-            record.m_vVariance = TemplateDefaultValue(row.eType, curves.fVariance);
-        record.m_bHasValue = curves.bValue;
-        record.m_bVarianceToNode = curves.bVarianceToNode;
-        record.m_bClampProfileCurve = curves.bClampProfile;
-        record.m_fParentCascade = curves.fCascade;
-    }
-    const uint32_t uiFlags = row.uiFlags;
-    record.m_bAffectsSkeleton = (uiFlags & kSkeleton) != 0;
-    record.m_bAffectsGeometry = (uiFlags & kGeometry) != 0;
-    record.m_bMaterialReference = (uiFlags & kMaterial) != 0;
-    record.m_bMaterialGroup = (uiFlags & kMaterialGroup) != 0;
-    record.m_bGeometryColumn = (uiFlags & kGeometryColumn) != 0;
-    record.m_bDisplacementReference = (uiFlags & kDisplacement) != 0;
-    record.m_bRebuildPanel = (uiFlags & kRebuildPanel) != 0;
-    record.m_bRefreshPanel = (uiFlags & kRefreshPanel) != 0;
-    record.m_bUpdatesDependents = (uiFlags & kDependents) != 0;
-    record.m_bRebuildsDrawBatches = (uiFlags & kDrawBatches) != 0;
-    record.m_bSaved = (uiFlags & kNotSaved) == 0;
-    record.m_bRefitsHandDrawn = (uiFlags & kRefitHandDrawn) != 0;
-    record.m_bPlainBooleanEdit = (uiFlags & kPlainEdit) != 0;
-    record.m_bAdvanced = (uiFlags & kBasic) == 0;
-    record.m_bInheritedGeometry = (uiFlags & kInheritedGeometry) != 0;
-    return record;
-}
-
 NodePropertyTemplate BuildSpineTemplate()
 {
     NodePropertyTemplate templ;
     templ.m_vSeedNames = {"Random Seeds:Spine", "Random Seeds:Branch", "Random Seeds:Frond", "Random Seeds:LOD"};
     templ.m_vRecords.resize(kRowCount);
-    for (const Row& row : kRows)
-        templ.m_vRecords[static_cast<size_t>(row.nIndex)] = MakeRecord(row);
+    for (const PlacedRow& row : kRows)
+        templ.m_vRecords[static_cast<size_t>(row.row.nIndex)] = MakeTemplateRecord(row.row);
     // The display order: entry p holds the template index of the row at p.
     RequireMatchingPropertyOrder("SpineNode", "CSpineNode", templ.m_vRecords.size(), kRowCount);
     templ.m_vOrder.resize(kRowCount);
-    for (const Row& row : kRows)
-        templ.m_vOrder[static_cast<size_t>(row.nPos)] = row.nIndex;
+    for (const PlacedRow& row : kRows)
+        templ.m_vOrder[static_cast<size_t>(row.nPos)] = row.row.nIndex;
     return templ;
 }
 

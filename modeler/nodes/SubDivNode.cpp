@@ -2,6 +2,7 @@
 
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
+#include "meshing/ScopedMeshPhase.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
@@ -182,6 +183,7 @@ float CSubDivNode::GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorPr
 
 void CSubDivNode::ComputeGeometry()
 {
+    ScopedMeshPhase phase(MeshPhase::kSubdivision);
     SetStateFlag(kStateHasSkin, false);
     ResetSkin();
     if (m_vecSkeleton.empty() || !HasStateFlag(kStateValidPosition))

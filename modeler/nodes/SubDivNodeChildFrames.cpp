@@ -52,7 +52,7 @@ bool CSubDivNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPos
 
     const float fSink = GetScaledSink();
     if (fSink != 0.0f && m_vecSpine.size() >= 2)
-        vPosition -= fSink * FrameAxis(m_vecSpine[1].m_mFrame, 2);
+        vPosition -= fSink * m_vecSpine[1].m_mFrame.Column(2);
     return true;
 }
 

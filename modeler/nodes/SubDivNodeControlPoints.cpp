@@ -25,7 +25,7 @@ void CSubDivNode::CreateControlPointObjects()
     // The markers follow the sunk skin spine.
     ZelVector3 vSink;
     if (m_vecSpine.size() > 1)
-        vSink = FrameAxis(m_vecSpine[1].m_mFrame, 2) * GetScaledSink();
+        vSink = m_vecSpine[1].m_mFrame.Column(2) * GetScaledSink();
     PlaceControlPointObjects(*this, source, path, MultiplyFrames(GetHandDrawnFrame(), m_matFrame), g, m_vecPosition,
                              -vSink);
 }

@@ -136,7 +136,7 @@ void CSubDivNode::BuildHandDrawnSpine()
     for (size_t j = 0; j + 1 < curve.size(); ++j)
     {
         const ZelVector3 d = Normalised(curve[j + 1] - curve[j]);
-        const ZelVector3 p = FrameAxis(previous, 2);
+        const ZelVector3 p = previous.Column(2);
         const float fLengths = Length(p) * Length(d);
         const float c = fLengths != 0.0f ? Dot(p, d) / fLengths : 1.0f;
         ZelMatrix3& frame = frames[j];
@@ -152,7 +152,7 @@ void CSubDivNode::BuildHandDrawnSpine()
             // No half turns between neighbouring frames.
             if (j > 0)
             {
-                const ZelVector3 vPreviousX = FrameAxis(frames[j - 1], 0);
+                const ZelVector3 vPreviousX = frames[j - 1].Column(0);
                 const float fX = Length(X) * Length(vPreviousX);
                 const float cx = fX != 0.0f ? Dot(X, vPreviousX) / fX : 1.0f;
                 if (cx <= -1.0f || std::acos(std::min(cx, 1.0f)) * kRadiansToDegrees > 90.0f)
@@ -206,8 +206,8 @@ void CSubDivNode::GrowSpineAlongPath(const std::vector<ZelMatrix3>& turns)
     const float fRoll = RecordFloat(kSpineRoll);
     const float fRoll0 = RecordProfile(kSpineRoll, 0.0f);
 
-    const ZelVector3 S0 = FrameAxis(m_matFrame, 2);
-    const ZelVector3 D0 = FrameAxis(F, 2);
+    const ZelVector3 S0 = m_matFrame.Column(2);
+    const ZelVector3 D0 = F.Column(2);
     const std::vector<NodeForceProperty>& forces = m_vForceProperties;
     m_vecSkeleton.assign(N, SpineVertex());
     for (size_t i = 0; i < N; ++i)
@@ -222,7 +222,7 @@ void CSubDivNode::GrowSpineAlongPath(const std::vector<ZelMatrix3>& turns)
 
         if (!forces.empty())
         {
-            const ZelVector3 p = FrameAxis(F, 2);
+            const ZelVector3 p = F.Column(2);
             ZelVector3 d = p;
             for (const NodeForceProperty& entry : forces)
             {
@@ -249,7 +249,7 @@ void CSubDivNode::GrowSpineAlongPath(const std::vector<ZelMatrix3>& turns)
         // The drawn bend, in the frame's own coordinates.
         F = MultiplyFrames(i < turns.size() ? turns[i] : Identity(), F);
         if (i + 1 < N)
-            vPosition += FrameAxis(F, 2) * Distance(curve[i + 1], curve[i]);
+            vPosition += F.Column(2) * Distance(curve[i + 1], curve[i]);
     }
 
     // The frames along the grown points, each side axis carried on from the
@@ -263,8 +263,8 @@ void CSubDivNode::GrowSpineAlongPath(const std::vector<ZelMatrix3>& turns)
         ZelMatrix3& frame = m_vecSkeleton[i].m_mFrame;
         if (i == 0)
         {
-            SetRows(frame, Normalised(FrameAxis(frame, 0)), Normalised(FrameAxis(frame, 1)),
-                    Normalised(FrameAxis(frame, 2)));
+            SetRows(frame, Normalised(frame.Column(0)), Normalised(frame.Column(1)),
+                    Normalised(frame.Column(2)));
         }
         else
         {
@@ -274,7 +274,7 @@ void CSubDivNode::GrowSpineAlongPath(const std::vector<ZelMatrix3>& turns)
         }
         if (fRoll != 0.0f)
             frame.RotateZ((RecordProfile(kSpineRoll, Fraction(i, N)) - fRoll0) * fRoll * 180.0f);
-        vSide = Normalised(FrameAxis(frame, 0));
+        vSide = Normalised(frame.Column(0));
     }
     m_vecSkeleton[L - 1].m_mFrame = m_vecSkeleton[L - 2].m_mFrame;
 }

@@ -101,7 +101,7 @@ void CSubDivNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, 
     if ((pSlot = NodeManipulatorSlot(records, e + 2, GetName(), 3)) == nullptr)
         return;
     const CNode* pParent = GetParentNode();
-    fill(*pSlot, 2, m_matFrame, o + FrameAxis(m_matFrame, 2) * fSize, m_pNodeEdits->m_pPosition,
+    fill(*pSlot, 2, m_matFrame, o + m_matFrame.Column(2) * fSize, m_pNodeEdits->m_pPosition,
          pParent != nullptr ? pParent->GetLength() : 1.0f);
 
     if ((pSlot = NodeManipulatorSlot(records, e + 3, GetName(), 4)) == nullptr)
@@ -121,7 +121,7 @@ void CSubDivNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, 
         nProperty = kSpineLengthPercent;
         fRange = 4.0f;
     }
-    fill(*pSlot, 2, second, o + FrameAxis(second, 2) * fSize, editOf(nProperty), fRange);
+    fill(*pSlot, 2, second, o + second.Column(2) * fSize, editOf(nProperty), fRange);
 
     ZelMatrix3 forceFrame;
     forceFrame.SetIdentity();

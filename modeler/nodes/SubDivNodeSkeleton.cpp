@@ -7,7 +7,9 @@
 
 #include "ZelBox.h"
 #include "ZelSysApp.h"
+#include "meshing/ScopedMeshPhase.h"
 #include "node/CNodeForce.h"
+#include "node/CollisionStep.h"
 #include "node/TruncateToInt.h"
 #include "nodes/FrameTurn.h"
 
@@ -25,6 +27,7 @@ const float kMinTurnDegrees = 0.0001f;
 
 void CSubDivNode::ComputeSkeleton()
 {
+    ScopedMeshPhase phase(MeshPhase::kSkeleton);
     SetStateFlag(kStateValidPosition, false);
     SetStateFlag(kStateHasSkin, false);
     m_bNonManifold = 0;
@@ -106,14 +109,14 @@ void CSubDivNode::GrowSpine()
     ZelVector3 vPosition = m_vecPosition;
     ZelMatrix3 frame = m_matFrame;
     const ZelMatrix3 startFrame = m_matFrame;
-    const ZelVector3 vStartDirection = FrameAxis(startFrame, 2);
+    const ZelVector3 vStartDirection = startFrame.Column(2);
     const float fStartAngle = GetStartAngle();
 
     // On a branch the start moves out toward the skin, fully for a branch
     // that leaves along the parent's spine.
     const CNode* pParent = GetParentNode();
     if (pParent != nullptr && pParent->IsSubdivisionBranch())
-        vPosition += Normalised(FrameAxis(frame, 1)) * std::fabs(std::cos(fStartAngle * kDegreesToRadians)) * m_fRadius;
+        vPosition += Normalised(frame.Column(1)) * std::fabs(std::cos(fStartAngle * kDegreesToRadians)) * m_fRadius;
 
     frame.RotateAxis(ZelVector3(-1.0f, 0.0f, 0.0f), fStartAngle);
     const float fRoll = RecordFloat(kSpineRoll);
@@ -139,8 +142,8 @@ void CSubDivNode::GrowSpine()
     }
 
     m_vecSkeleton.resize(static_cast<size_t>(nPoints));
-    vPosition -= FrameAxis(frame, 2) * GetScaledSink();
-    const ZelVector3 vInitialDirection = FrameAxis(frame, 2);
+    vPosition -= frame.Column(2) * GetScaledSink();
+    const ZelVector3 vInitialDirection = frame.Column(2);
     const std::vector<NodeForceProperty>& forces = m_vForceProperties;
     bool bStopped = false;
 
@@ -159,7 +162,7 @@ void CSubDivNode::GrowSpine()
             nLastJink = t;
         }
 
-        const ZelVector3 vBefore = FrameAxis(frame, 2);
+        const ZelVector3 vBefore = frame.Column(2);
         ZelVector3 vTarget = vBefore + vInitialDirection * (RecordProfile(kPerturbanceReturn, u) * fReturn);
         if (!forces.empty() && !bStopped)
         {
@@ -189,15 +192,18 @@ void CSubDivNode::GrowSpine()
         const float fPitch = (2.0f * rA2 - 1.0f) * fDisturbance * fBend + (2.0f * rB2 - 1.0f) * fJink;
         frame.RotateY(fYaw);
         frame.RotateX(fPitch);
-        ZelVector3 vNext = vPosition + FrameAxis(frame, 2) * fStep;
+        ZelVector3 vNext = vPosition + frame.Column(2) * fStep;
 
         if (!forces.empty() && !bStopped)
         {
             const float fRadius = m_fRadius * RecordProfile(nRadiusProperty, u);
-            const ZelVector3 vProposed = FrameAxis(frame, 2);
+            const ZelVector3 vProposed = frame.Column(2);
             ZelVector3 vDirection = vProposed;
-            bool bDeflected = false;
-            // Every binding is tested, whatever earlier ones answered.
+            // Every binding is tested, whatever earlier ones answered. A
+            // subdivision branch has no cut and keeps no hit list: a cut
+            // answer grows on, and a mesh force's keep action does not
+            // apply to it.
+            CollisionStep step;
             for (const NodeForceProperty& entry : forces)
             {
                 const float k = RecordFloat(kCollisionRadiusScale) * RecordProfile(kCollisionRadiusScale, u);
@@ -205,31 +211,18 @@ void CSubDivNode::GrowSpine()
                     continue;
                 const int nResult = entry.m_pForce->TestCollision(vBefore, vPosition, vDirection, fStep, k * fRadius,
                                                                   fTipRadius, static_cast<float>(t) * fStep);
-                switch (nResult)
+                if (step.Take(nResult, GetName()) && step.m_bRemoved)
                 {
-                case CNodeForce::kCollisionNone:
-                case CNodeForce::kCollisionCut:
-                    break;
-                case CNodeForce::kCollisionDeflected:
-                    bDeflected = true;
-                    break;
-                case CNodeForce::kCollisionStop:
-                    bStopped = true;
-                    break;
-                case CNodeForce::kCollisionRemove:
                     ClearSkeleton();
                     return;
-                default:
-                    ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR - '%s']Invalid collision type.\n",
-                              GetName());
-                    break;
                 }
             }
+            bStopped = step.m_bStopped;
             // One turn from the proposed direction to the last rewritten one.
-            if (bDeflected)
+            if (step.m_bDeflected)
             {
                 TurnFrameBetween(frame, vProposed, vDirection, kMinTurnDegrees);
-                vNext = vPosition + FrameAxis(frame, 2) * fStep;
+                vNext = vPosition + frame.Column(2) * fStep;
             }
         }
         vPosition = vNext;

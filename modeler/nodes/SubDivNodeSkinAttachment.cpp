@@ -158,7 +158,7 @@ bool CSubDivNode::PlacesChildrenOnSkin(ZelVector3& vStart, float& fParentUTileCo
         return false;
     fParentUTileCount = m_fUTileCount;
 
-    const ZelVector3 d = FrameAxis(matStartFrame, 1);
+    const ZelVector3 d = matStartFrame.Column(1);
     ZelVector3 vHit;
     const int32_t nHit = FindSkinHit(vStart, d, vHit);
     if (nHit < 0)

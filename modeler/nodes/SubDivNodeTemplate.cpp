@@ -11,6 +11,7 @@
 #include "node/NodePropertyTemplate.h"
 #include "node/PropertyTemplateCheck.h"
 #include "node/TemplateFlagBytes.h"
+#include "node/TemplateRow.h"
 
 #include <cfloat>
 #include <cstdint>
@@ -30,71 +31,20 @@ constexpr int kSkin = CSubDivNode::kSeedSkin;
 constexpr const char* kTexCoordStyles = "Relative|U relative|V relative|Absolute";
 constexpr const char* kPointStyles = "Corner|Linear|Smooth";
 
-// One template record. A row without a variance keeps the record's default
-// (Integer 0); the spare fields keep theirs unless a modifier sets them.
-struct Row
-{
-    int nIndex;
-    const char* pName;
-    uint32_t eType;
-    uint32_t eDefaultKind; // kind of the default value; the type unless stored otherwise
-    float fDefault;
-    bool bVariance;
-    float fVariance;
-    float fMin;
-    float fMax;
-    int nSeed;
-    uint32_t uiFlagBytes;
-    const char* pLabels = nullptr; // "|"-separated, label i for value i
-    int nProfilePreset = 3;
-    float fCascade = 0.0f;
-    int nLinked = -1;
-
-    constexpr Row Labels(const char* p) const
-    {
-        Row row = *this;
-        row.pLabels = p;
-        return row;
-    }
-    constexpr Row Profile(int nPreset) const
-    {
-        Row row = *this;
-        row.nProfilePreset = nPreset;
-        return row;
-    }
-    constexpr Row Cascade(float f) const
-    {
-        Row row = *this;
-        row.fCascade = f;
-        return row;
-    }
-    constexpr Row Linked(int n) const
-    {
-        Row row = *this;
-        row.nLinked = n;
-        return row;
-    }
-    // The default is held as a Real until a value is set.
-    constexpr Row StoredAsReal() const
-    {
-        Row row = *this;
-        row.eDefaultKind = kReal;
-        return row;
-    }
-};
-
 // With a variance.
-constexpr Row V(int nIndex, const char* pName, uint32_t eType, float fDefault, float fVariance, float fMin,
-                float fMax, int nSeed, uint32_t uiFlagBytes)
+constexpr TemplateRow V(int nIndex, const char* pName, uint32_t eType, float fDefault, float fVariance, float fMin,
+                        float fMax, int nSeed, uint32_t uiFlagBytes)
 {
-    return Row{nIndex, pName, eType, eType, fDefault, true, fVariance, fMin, fMax, nSeed, uiFlagBytes};
+    // A Boolean's variance stays the record's default (Integer 0).
+    return TemplateRow{nIndex, pName, eType, eType, fDefault, eType == kBool ? 0u : eType, fVariance, fMin, fMax,
+                       nSeed, uiFlagBytes};
 }
 
 // Without one.
-constexpr Row N(int nIndex, const char* pName, uint32_t eType, float fDefault, float fMin, float fMax, int nSeed,
-                uint32_t uiFlagBytes)
+constexpr TemplateRow N(int nIndex, const char* pName, uint32_t eType, float fDefault, float fMin, float fMax,
+                        int nSeed, uint32_t uiFlagBytes)
 {
-    return Row{nIndex, pName, eType, eType, fDefault, false, 0.0f, fMin, fMax, nSeed, uiFlagBytes};
+    return TemplateRow{nIndex, pName, eType, eType, fDefault, 0, 0.0f, fMin, fMax, nSeed, uiFlagBytes};
 }
 
 constexpr uint32_t E0 = FlagBytes(0xE0, 0x00, 0x00, 0x01);
@@ -112,7 +62,7 @@ constexpr uint32_t Source = FlagBytes(0xB0, 0x20, 0x00, 0x01); // a displacement
 constexpr uint32_t Occlusion = FlagBytes(0x30, 0x00, 0x08, 0x01);
 
 // clang-format off
-constexpr Row kRows[] = {
+constexpr TemplateRow kRows[] = {
     // Segments
     V(0, "Segments:Accuracy", kInt, 50, 0, 0, 100000, kNone, E0).Profile(1),
     V(1, "Segments:Length Style", kInt, 1, 0, 0, 1, kNone, FlagBytes(0xE0, 0x80, 0x01, 0x01)).Labels("Relative|Absolute"),
@@ -187,16 +137,16 @@ constexpr Row kRows[] = {
     V(65, "Materials:Cap", kInt, 0, 0, 0, 1, kSkin, Material).Profile(4).Linked(75),
     // Displacement
     V(66, "Displacement:Branch:Source", kInt, 0, 0, -kMax, kMax, kNone, Source).Profile(1),
-    V(67, "Displacement:Branch:Mapping", kInt, 1, 0, -kMax, kMax, kNone, B0).Profile(1).StoredAsReal()
+    V(67, "Displacement:Branch:Mapping", kInt, 1, 0, -kMax, kMax, kNone, B0).Profile(1).HeldAs(kReal)
         .Labels("Use base tex coords|Override base tex coords"),
     V(68, "Displacement:Branch:Amount", kReal, 0.5f, 0, -kMax, kMax, kSkin, B3).Profile(1),
     V(69, "Displacement:Branch:Direction offset", kReal, 0, 0, 0, 1, kSkin, B3).Profile(1),
-    V(70, "Displacement:Branch:U tile", kInt, 1, 0, 0, 100000, kSkin, B2).Profile(1).StoredAsReal(),
+    V(70, "Displacement:Branch:U tile", kInt, 1, 0, 0, 100000, kSkin, B2).Profile(1).HeldAs(kReal),
     V(71, "Displacement:Branch:V tile", kReal, 1, 0, -kMax, kMax, kSkin, B2).Profile(1),
     V(72, "Displacement:Branch:U offset", kReal, 0, 0, -kMax, kMax, kSkin, B2).Profile(1),
     V(73, "Displacement:Branch:V offset", kReal, 0, 0, -kMax, kMax, kSkin, B2).Profile(1),
     V(74, "Displacement:Branch:Offset", kReal, 0, 0, -1, 1, kSkin, B2).Profile(1),
-    V(75, "Displacement:Cap:Source", kInt, 0, 0, -kMax, kMax, kNone, Source).Profile(1).StoredAsReal(),
+    V(75, "Displacement:Cap:Source", kInt, 0, 0, -kMax, kMax, kNone, Source).Profile(1).HeldAs(kReal),
     V(76, "Displacement:Cap:Amount", kReal, 0.25f, 0, -kMax, kMax, kSkin, B3).Profile(1),
     V(77, "Displacement:Cap:U offset", kReal, 0, 0, -kMax, kMax, kSkin, B2).Profile(1),
     V(78, "Displacement:Cap:V offset", kReal, 0, 0, -kMax, kMax, kSkin, B2).Profile(1),
@@ -254,46 +204,11 @@ constexpr int32_t kOrder[] = {
 static_assert(std::size(kRows) == CSubDivNode::kTemplateSize, "the subdivision template has one row per property");
 static_assert(std::size(kOrder) == CSubDivNode::kTemplateSize, "one display position per property");
 
-// Rows stand at their own index; the order names every index once.
-constexpr bool RowsAndOrderAreComplete()
-{
-    bool abSeen[CSubDivNode::kTemplateSize] = {};
-    for (size_t i = 0; i < std::size(kRows); ++i)
-    {
-        if (kRows[i].nIndex != static_cast<int>(i))
-            return false;
-        const int32_t nIndex = kOrder[i];
-        if (nIndex < 0 || nIndex >= CSubDivNode::kTemplateSize || abSeen[nIndex])
-            return false;
-        abSeen[nIndex] = true;
-    }
-    return true;
-}
-static_assert(RowsAndOrderAreComplete(), "rows by index, order a permutation");
-
-PropertyTemplateRecord MakeRecord(const Row& row)
-{
-    PropertyTemplateRecord record;
-    record.m_vOptions = SplitTemplateLabels(row.pLabels);
-    record.m_strName = row.pName;
-    record.m_vDefault = TemplateDefaultValue(row.eDefaultKind, row.fDefault);
-    // A Boolean's variance stays the Integer default.
-    if (row.bVariance && row.eType != kBool)
-        record.m_vVariance = TemplateDefaultValue(row.eType, row.fVariance);
-    record.m_eType = row.eType;
-    record.m_nSeedIndex = row.nSeed;
-    record.m_nLinkedProperty = row.nLinked;
-    record.m_fMin = row.fMin;
-    record.m_fMax = row.fMax;
-    record.m_fParentCascade = row.fCascade;
-    record.m_nProfileCurvePreset = row.nProfilePreset;
-    ApplyFlagBytes(record, row.uiFlagBytes);
-    return record;
-}
+static_assert(TemplateRowsComplete(kRows, kOrder), "rows by index, order a permutation");
 
 NodePropertyTemplate BuildSubDivTemplate()
 {
-    NodePropertyTemplate templ = TemplateFromRows({"Random Seeds:Spine", "Random Seeds:Skin"}, kRows, kOrder, MakeRecord);
+    NodePropertyTemplate templ = TemplateFromRows({"Random Seeds:Spine", "Random Seeds:Skin"}, kRows, kOrder, MakeTemplateRecord);
     RequireMatchingPropertyOrder("SubDivNode", "CSubDivNode", templ.m_vRecords.size(), templ.m_vOrder.size());
     return templ;
 }

@@ -62,7 +62,7 @@ void CSubDivNode::ComputeWindData()
     // The wind direction: the mean side axis of the turned frames.
     ZelVector3 vSum;
     for (const SpineVertex& point : m_vecSpine)
-        vSum += FrameAxis(MultiplyFrames(turn, point.m_mFrame), 0);
+        vSum += MultiplyFrames(turn, point.m_mFrame).Column(0);
     const float fCode = PackUnitVector(Normalised(vSum));
     SetBranchWindData(m_nWindLevel, afParent, RecordFloat(kWindWeight), fCode, m_afWindData);
 

@@ -31,11 +31,6 @@ const uint32_t kRenderStyleMask = 0x4000 | 0x8000;
 const int kMaterialKind = 14;
 const float kTwoPi = 6.2831855f;
 
-ZelVector3 Axis(const ZelMatrix3& frame, int nAxis)
-{
-    return ZelVector3::Load(frame.m_af + 3 * nAxis);
-}
-
 const NodeDrawModel* DrawModelOf(const CNode& node)
 {
     CNodeTreeModel* pModel = node.GetTreeModel();
@@ -84,8 +79,8 @@ void EmitMark(ZelImmediateModeBuffer& buffer, float fAlpha, const ZelVector3& vP
 void EmitDisc(const ZelVector3& vCentre, const ZelMatrix3& frame, float fRadius, float fAlpha,
               ZelImmediateModeBuffer* pLines, ZelImmediateModeBuffer* pPoints)
 {
-    const ZelVector3 x = Axis(frame, 0);
-    const ZelVector3 y = Axis(frame, 1);
+    const ZelVector3 x = frame.Column(0);
+    const ZelVector3 y = frame.Column(1);
     if (pPoints != nullptr)
     {
         EmitMark(*pPoints, fAlpha, vCentre);

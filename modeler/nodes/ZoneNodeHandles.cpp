@@ -18,11 +18,6 @@ namespace
 {
 const int kHandleCounts[3] = {0, 7, 6};
 
-ZelVector3 Axis(const ZelMatrix3& frame, int nAxis)
-{
-    return ZelVector3::Load(frame.m_af + 3 * nAxis);
-}
-
 ZelMatrix3 RotatedX(ZelMatrix3 frame, float fDegrees)
 {
     frame.RotateX(fDegrees);
@@ -125,7 +120,7 @@ void CZoneNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, in
         // The distance handle points from the attachment to the centre.
         ZelMatrix3 towardCentre = m_matFrame;
         const ZelVector3 vToCentre = m_vecCenter - vAttachment;
-        const ZelVector3 vZ = Axis(m_matFrame, 2);
+        const ZelVector3 vZ = m_matFrame.Column(2);
         if (LengthSquared(vZ) > 0.0f && LengthSquared(vToCentre) > 0.0f)
             towardCentre.RotateAxis(Normalised(Cross(vZ, vToCentre)), AngleDegrees(vZ, vToCentre));
         const float fParentLength = pParent != nullptr ? pParent->GetLength() : 1.0f;
@@ -150,7 +145,7 @@ void CZoneNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, in
         record.m_pProperty = handle.pProperty;
         record.m_matFrame = handle.frame;
         record.m_vPosition =
-            handle.nAxis >= 0 ? vAttachment + m * Axis(handle.frame, handle.nAxis) : vAttachment;
+            handle.nAxis >= 0 ? vAttachment + m * handle.frame.Column(handle.nAxis) : vAttachment;
         record.m_fScale = m;
         record.m_fRange = handle.fRange;
         if (handle.bSetActive)

@@ -40,11 +40,6 @@ bool IndicesFit(const std::vector<uint32_t>& indices, size_t nVertices)
     return true;
 }
 
-ZelVector3 Axis(const ZelMatrix3& frame, int nAxis)
-{
-    return ZelVector3::Load(frame.m_af + 3 * nAxis);
-}
-
 // a x X + b x Y + c x Z for the frame's axes.
 ZelVector3 Turn(const ZelVector3& v, const ZelVector3& x, const ZelVector3& y, const ZelVector3& z)
 {
@@ -100,9 +95,9 @@ void CZoneNode::BuildMeshSkins()
     const bool bActualSize = RecordBool(kUseActualSize);
     const float fSize = RecordFloat(kMeshesSize);
     const float fSizeScalar = GetSizeScalar();
-    const ZelVector3 x = Axis(m_matFrame, 0);
-    const ZelVector3 y = Axis(m_matFrame, 1);
-    const ZelVector3 z = Axis(m_matFrame, 2);
+    const ZelVector3 x = m_matFrame.Column(0);
+    const ZelVector3 y = m_matFrame.Column(1);
+    const ZelVector3 z = m_matFrame.Column(2);
 
     for (int t = 0; t < nLevels; ++t)
     {

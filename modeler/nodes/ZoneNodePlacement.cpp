@@ -34,16 +34,6 @@ const int kCodeHigh = 0;
 const int kCodeLow = 1;
 const int kCodePass = 2;
 
-ZelVector3 Axis(const ZelMatrix3& frame, int nAxis)
-{
-    return ZelVector3::Load(frame.m_af + 3 * nAxis);
-}
-
-void SetAxis(ZelMatrix3& frame, int nAxis, const ZelVector3& v)
-{
-    v.Store(frame.m_af + 3 * nAxis);
-}
-
 // trunc(f x 2^31) as an unsigned 32-bit number, wrapping below 0; a NaN or
 // a value beyond the 64-bit range gives 0.
 uint32_t CursorBase(float f)
@@ -118,8 +108,8 @@ void CZoneNode::BuildCandidates()
     if (m_vSkins.empty())
         return;
     m_mapMaskCandidates.clear();
-    const ZelVector3 x = Axis(m_matFrame, 0);
-    const ZelVector3 y = Axis(m_matFrame, 1);
+    const ZelVector3 x = m_matFrame.Column(0);
+    const ZelVector3 y = m_matFrame.Column(1);
     const ZelVector3 vPlaneNormal = Normalised(Cross((m_vecCenter + x) - m_vecCenter, (m_vecCenter + y) - m_vecCenter));
     vPlaneNormal.Store(m_afPlane);
     m_afPlane[3] = -Dot(vPlaneNormal, m_vecCenter);
@@ -158,9 +148,9 @@ void CZoneNode::BuildCandidates()
             const ZelVector3 e = Normalised(vEdgeA);
             const ZelVector3 w = Normalised(Cross(n, e));
             ZelMatrix3 frame;
-            SetAxis(frame, 0, -1.0f * w);
-            SetAxis(frame, 1, e);
-            SetAxis(frame, 2, n);
+            frame.SetColumn(0, -1.0f * w);
+            frame.SetColumn(1, e);
+            frame.SetColumn(2, n);
             ZelVector3 vSum;
             for (const NodeForceProperty& entry : m_vForceProperties)
             {
@@ -213,7 +203,7 @@ int CZoneNode::MaskVertexCode(const SMaskAsset& mask, const ZelVector3& vPositio
             return kCodeHigh;
         if (e < fLow)
             return kCodeLow;
-        const float fSlope = (1.0f - Dot(Axis(m_matFrame, 2), vNormal)) * 0.5f;
+        const float fSlope = (1.0f - Dot(m_matFrame.Column(2), vNormal)) * 0.5f;
         const float fMinSlope = std::max(mask.MinSlope - mask.Fuzziness, 0.0f);
         const float fMaxSlope = std::min(mask.MaxSlope + mask.Fuzziness, 1.0f);
         if (fSlope > fMaxSlope)
@@ -304,7 +294,7 @@ bool CZoneNode::PointPassesMask(const SMaskAsset& mask, const ZelVector3& vPosit
         const float e = Dot(ZelVector3::Load(m_afPlane), vPosition) + m_afPlane[3] + fRange * f;
         if (e > fHigh || e < fLow)
             return false;
-        const float fSlope = (1.0f - Dot(Axis(m_matFrame, 2), vNormal)) * 0.5f;
+        const float fSlope = (1.0f - Dot(m_matFrame.Column(2), vNormal)) * 0.5f;
         return std::max(mask.MinSlope - std::fabs(f), 0.0f) <= fSlope &&
                fSlope <= std::min(mask.MaxSlope + std::fabs(f), 1.0f);
     }
@@ -353,8 +343,8 @@ bool CZoneNode::PlaceOnDisc(float fStart, float fAngle, ZelVector3& vPosition, Z
         return false;
     const float fTurn = fAngle * 360.0f;
     const float fRadians = fTurn * 0.017453292f;
-    vPosition = m_vecCenter + fStart * m_fRadius *
-                                  (std::cos(fRadians) * Axis(m_matFrame, 0) + std::sin(fRadians) * Axis(m_matFrame, 1));
+    vPosition = m_vecCenter +
+                fStart * m_fRadius * (std::cos(fRadians) * m_matFrame.Column(0) + std::sin(fRadians) * m_matFrame.Column(1));
     matFrame = m_matFrame;
     matFrame.RotateAxis(ZelVector3(0.0f, 0.0f, 1.0f), fTurn);
     fRadius = m_fParentRadius;
@@ -418,7 +408,7 @@ bool CZoneNode::PlaceOnMesh(float fStart, float fAngle, uint32_t uiSeedId, CNode
     const NodeSkinVertex* pVertices = skin.GetVertices();
     const uint32_t* pIndices = skin.GetIndices();
     const ZelVector3& vAnchor = skin.GetAnchor();
-    const ZelVector3 N = Axis(m_matFrame, 2);
+    const ZelVector3 N = m_matFrame.Column(2);
 
     ZelVector3 vPoint;
     bool bPlaced = false;

@@ -22,37 +22,32 @@ const float kRadiusShare = 0.85f; // parents answer 0.85 x their radius
 const float kMinimumAngle = 0.001f;
 const ZelVector3 kUp(0.0f, 0.0f, 1.0f);
 
-ZelVector3 Axis(const ZelMatrix3& frame, int nAxis)
-{
-    return ZelVector3::Load(frame.m_af + 3 * nAxis);
-}
-
 // The frame turned about its own z axis until its y axis points as far up
 // as the fraction allows, trying both directions of turn.
 void Align(ZelMatrix3& frame, float fAlignment)
 {
-    if (fAlignment == 0.0f || !(AngleDegrees(Axis(frame, 1), kUp) > kMinimumAngle))
+    if (fAlignment == 0.0f || !(AngleDegrees(frame.Column(1), kUp) > kMinimumAngle))
         return;
-    const ZelVector3 n = Axis(frame, 2);
+    const ZelVector3 n = frame.Column(2);
     const ZelVector3 a = Normalised(Cross(n, kUp));
     const ZelVector3 b = Normalised(Cross(a, n));
     if (LengthSquared(b) == 0.0f)
         return;
-    const float fTurn = AngleDegrees(b, Axis(frame, 1)) * fAlignment;
+    const float fTurn = AngleDegrees(b, frame.Column(1)) * fAlignment;
     ZelMatrix3 positive = frame;
     positive.RotateAxis(ZelVector3(0.0f, 0.0f, 1.0f), fTurn);
     ZelMatrix3 negative = frame;
     negative.RotateAxis(ZelVector3(0.0f, 0.0f, 1.0f), -fTurn);
-    frame = AngleDegrees(Axis(negative, 1), kUp) < AngleDegrees(Axis(positive, 1), kUp) ? negative : positive;
+    frame = AngleDegrees(negative.Column(1), kUp) < AngleDegrees(positive.Column(1), kUp) ? negative : positive;
 }
 
 // The frame's z axis turned toward up by the fraction.
 void Hang(ZelMatrix3& frame, float fHang)
 {
-    const float fAngle = AngleDegrees(Axis(frame, 2), kUp);
+    const float fAngle = AngleDegrees(frame.Column(2), kUp);
     if (fHang == 0.0f || !(fAngle > kMinimumAngle))
         return;
-    const ZelVector3 k = Normalised(Cross(Axis(frame, 2), kUp));
+    const ZelVector3 k = Normalised(Cross(frame.Column(2), kUp));
     if (LengthSquared(k) == 0.0f)
         return;
     RotateFrameInModelSpace(frame, k, fAngle * fHang);
@@ -107,7 +102,7 @@ void CZoneNode::ComputeZoneFrame()
         m_matFrameBeforeOrientation.SetIdentity();
         return;
     }
-    m_vecUpAxis = Axis(frame, 2);
+    m_vecUpAxis = frame.Column(2);
     m_matFrameBeforeOrientation = frame;
 
     frame.RotateAxis(ZelVector3(1.0f, 0.0f, 0.0f), RecordFloat(kAngle) * 180.0f);
@@ -125,7 +120,7 @@ void CZoneNode::ComputeZoneFrame()
     // Counted from the parent's surface where the parent has one.
     if (m_fParentRadius >= 0.0f)
         m_fDistance = m_fParentRadius / kRadiusShare + m_fDistance;
-    m_vecCenter = m_vecPosition + m_fDistance * Axis(frame, 2);
+    m_vecCenter = m_vecPosition + m_fDistance * frame.Column(2);
 
     Align(frame, RecordFloat(kAlignment));
     Hang(frame, RecordFloat(kHang));
@@ -138,7 +133,7 @@ void CZoneNode::ComputeZoneFrame()
     m_fArea = r * r * kTwoPi * GetSizeScalar();
     m_fRadius = r * GetSizeScalar();
 
-    m_vecCenter -= GetScaledSink() * Axis(frame, 2);
+    m_vecCenter -= GetScaledSink() * frame.Column(2);
 }
 
 void CZoneNode::BuildOutline()
@@ -156,8 +151,8 @@ void CZoneNode::BuildOutline()
         return;
     }
     m_skinOutline.SetAnchor(ZelVector3(), false);
-    const ZelVector3 x = Axis(m_matFrame, 0);
-    const ZelVector3 y = Axis(m_matFrame, 1);
+    const ZelVector3 x = m_matFrame.Column(0);
+    const ZelVector3 y = m_matFrame.Column(1);
     NodeSkinVertex* pVertices = m_skinOutline.GetVertices();
     NodeSkinVertexExtra* pExtras = m_skinOutline.GetExtras();
     for (uint32_t i = 0; i < n + 2; ++i)

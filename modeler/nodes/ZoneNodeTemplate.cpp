@@ -9,6 +9,7 @@
 #include "node/NodePropertyTemplate.h"
 #include "node/PropertyTemplateCheck.h"
 #include "node/TemplateFlagBytes.h"
+#include "node/TemplateRow.h"
 #include "node/TemplateRowValues.h"
 
 #include <cfloat>
@@ -25,49 +26,18 @@ constexpr int kNoSeed = -1;
 constexpr int kPlacement = CZoneNode::kSeedPlacement;
 constexpr int kSkin = CZoneNode::kSeedSkin;
 
-// One template record. A row without a variance keeps the record's default
-// (Integer 0); the profile preset keeps its default of 3 unless set.
-struct Row
-{
-    int nIndex;
-    const char* pName;
-    uint32_t eType;
-    uint32_t eDefaultKind; // kind of the default value; the type unless held otherwise
-    float fDefault;
-    bool bVariance;
-    float fVariance;
-    float fMin;
-    float fMax;
-    int nSeed;
-    uint32_t uiFlagBytes;
-    int nProfilePreset = 3;
-
-    constexpr Row Profile(int nPreset) const
-    {
-        Row row = *this;
-        row.nProfilePreset = nPreset;
-        return row;
-    }
-    constexpr Row HeldAs(uint32_t eKind) const
-    {
-        Row row = *this;
-        row.eDefaultKind = eKind;
-        return row;
-    }
-};
-
 // With a variance.
-constexpr Row V(int nIndex, const char* pName, uint32_t eType, float fDefault, float fVariance, float fMin,
-                float fMax, int nSeed, uint32_t uiFlagBytes)
+constexpr TemplateRow V(int nIndex, const char* pName, uint32_t eType, float fDefault, float fVariance, float fMin,
+                        float fMax, int nSeed, uint32_t uiFlagBytes)
 {
-    return Row{nIndex, pName, eType, eType, fDefault, true, fVariance, fMin, fMax, nSeed, uiFlagBytes};
+    return TemplateRow{nIndex, pName, eType, eType, fDefault, eType, fVariance, fMin, fMax, nSeed, uiFlagBytes};
 }
 
 // Without one.
-constexpr Row N(int nIndex, const char* pName, uint32_t eType, float fDefault, float fMin, float fMax, int nSeed,
-                uint32_t uiFlagBytes)
+constexpr TemplateRow N(int nIndex, const char* pName, uint32_t eType, float fDefault, float fMin, float fMax,
+                        int nSeed, uint32_t uiFlagBytes)
 {
-    return Row{nIndex, pName, eType, eType, fDefault, false, 0.0f, fMin, fMax, nSeed, uiFlagBytes};
+    return TemplateRow{nIndex, pName, eType, eType, fDefault, 0, 0.0f, fMin, fMax, nSeed, uiFlagBytes};
 }
 
 // Byte 3 bit 4 (0x10) marks the rows the bar lists as advanced.
@@ -79,7 +49,7 @@ constexpr uint32_t Growth = FlagBytes(0xE0, 0x00, 0x00, 0x01);
 constexpr uint32_t GrowthAdvanced = FlagBytes(0xE0, 0x00, 0x00, 0x11);
 
 // clang-format off
-constexpr Row kRows[] = {
+constexpr TemplateRow kRows[] = {
     V(0, "Meshes:Size", kReal, 1, 0, 0, kMax, kSkin, F2),
     N(1, "Meshes:Use actual size", kBool, 1, 0, kMax, kSkin, FlagBytes(0xF0, 0x80, 0x00, 0x01)),
     V(2, "Placement:Orientation:Alignment", kReal, 0, 0, 0, 1, kSkin, F2Advanced),
@@ -122,42 +92,11 @@ constexpr size_t kRowCount = std::size(kRows);
 static_assert(kRowCount == CZoneNode::kTemplateSize, "the zone template has one row per property");
 static_assert(std::size(kOrder) == CZoneNode::kTemplateSize, "the display order lists every property");
 
-// Rows in template order; the order names every index exactly once.
-constexpr bool IsComplete()
-{
-    bool abSeen[CZoneNode::kTemplateSize] = {};
-    for (size_t i = 0; i < kRowCount; ++i)
-    {
-        if (kRows[i].nIndex != static_cast<int>(i))
-            return false;
-        const int32_t nIndex = kOrder[i];
-        if (nIndex < 0 || nIndex >= CZoneNode::kTemplateSize || abSeen[nIndex])
-            return false;
-        abSeen[nIndex] = true;
-    }
-    return true;
-}
-static_assert(IsComplete(), "rows in template order, every index once in the display order");
-
-PropertyTemplateRecord MakeRecord(const Row& row)
-{
-    PropertyTemplateRecord record;
-    record.m_strName = row.pName;
-    record.m_eType = row.eType;
-    record.m_vDefault = TemplateDefaultValue(row.eDefaultKind, row.fDefault);
-    if (row.bVariance)
-        record.m_vVariance = TemplateDefaultValue(row.eType, row.fVariance);
-    record.m_fMin = row.fMin;
-    record.m_fMax = row.fMax;
-    record.m_nSeedIndex = row.nSeed;
-    record.m_nProfileCurvePreset = row.nProfilePreset;
-    ApplyFlagBytes(record, row.uiFlagBytes);
-    return record;
-}
+static_assert(TemplateRowsComplete(kRows, kOrder), "rows in template order, every index once in the display order");
 
 NodePropertyTemplate BuildZoneTemplate()
 {
-    NodePropertyTemplate templ = TemplateFromRows({"Random Seeds:Placement", "Random Seeds:Skin", "Random Seeds:Level of detail"}, kRows, kOrder, MakeRecord);
+    NodePropertyTemplate templ = TemplateFromRows({"Random Seeds:Placement", "Random Seeds:Skin", "Random Seeds:Level of detail"}, kRows, kOrder, MakeTemplateRecord);
     CZoneNode::CheckPropertyOrder(templ.m_vRecords.size(), templ.m_vOrder.size());
     return templ;
 }

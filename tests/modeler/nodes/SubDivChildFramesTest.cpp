@@ -96,12 +96,12 @@ TEST_F(SubDivChildFrames, TheAngleTurnsTheFrameAboutItsSpine)
     for (const Case& c : cases)
     {
         ASSERT_TRUE(FrameAt(0.5f, c.a));
-        const ZelVector3 vX = FrameAxis(m_frame, 0);
+        const ZelVector3 vX = m_frame.Column(0);
         if (c.a == 0.25f)
             EXPECT_NEAR(1.0f, std::fabs(Dot(vX, c.vX)), 1e-5f) << c.a;
         else
             EXPECT_NEAR(1.0f, Dot(vX, c.vX), 1e-5f) << c.a;
-        EXPECT_NEAR(1.0f, FrameAxis(m_frame, 2).z, 1e-5f) << c.a << ": the spine direction stays";
+        EXPECT_NEAR(1.0f, m_frame.Column(2).z, 1e-5f) << c.a << ": the spine direction stays";
         for (int i = 0; i < 9; ++i)
             EXPECT_EQ(m_frame.m_af[i], m_startFrame.m_af[i]);
     }
