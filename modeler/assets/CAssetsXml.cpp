@@ -5,7 +5,7 @@
 #include "ZelSysApp.h"
 #include "assets/CAssets.h"
 #include "assets/EmbeddedMeshData.h"
-#include "model/TreeModel.h"
+#include "node/AssetModel.h"
 #include "nodes/StartNode.h"
 
 #include <algorithm>

@@ -48,7 +48,7 @@ protected:
 
     CForceObject* NewForce(int nKind)
     {
-        auto* pForce = new CForceObject(&m_model);
+        auto* pForce = new CForceObject(&m_model.GetForceModel());
         m_model.AddForce(pForce, "Force");
         pForce->FindProperty("Force:Type")->SetInt(nKind);
         pForce->FindProperty("Attenuation:Type")->SetInt(CForceObject::kAttenuationLinear);
