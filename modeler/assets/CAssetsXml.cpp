@@ -6,7 +6,6 @@
 #include "assets/CAssets.h"
 #include "assets/EmbeddedMeshData.h"
 #include "node/AssetModel.h"
-#include "nodes/StartNode.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include "gl/GlTestContext.h"
 
-#include "model/OverlayRenderer.h"
+#include "node/OverlayRenderer.h"
 #include "node/gl/ModelerGlRenderers.h"
 
 #include <GL/glew.h>

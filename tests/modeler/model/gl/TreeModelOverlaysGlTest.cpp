@@ -10,10 +10,10 @@
 #include "generation/CGenerator.h"
 #include "gl/ZelGlRenderers.h"
 #include "model/ObjectManager.h"
-#include "model/OverlayRenderer.h"
 #include "model/TreeModel.h"
 #include "node/NodeDrawRenderer.h"
 #include "node/NodeDrawTable.h"
+#include "node/OverlayRenderer.h"
 #include "node/gl/ModelerGlRenderers.h"
 #include "nodes/StartNode.h"
 
