@@ -108,25 +108,6 @@ set(exceptions
   # The ray-hit octree is built over a node's skin triangles.
   "modeler/geometry/COctree.cpp|\"node/NodeSkin.h\""
   "modeler/geometry/COctreeNode.cpp|\"node/NodeSkin.h\""
-  # The one call that installs every renderer of the GL library names them all.
-  "modeler/node/gl/ModelerGlRenderers.cpp|\"assets/gl/GlAssetTextureBackend.h\""
-  "modeler/node/gl/ModelerGlRenderers.cpp|\"assets/gl/GlMaterialStateRenderer.h\""
-  "modeler/node/gl/ModelerGlRenderers.cpp|\"forces/gl/GlCollisionShapeRenderer.h\""
-  "modeler/node/gl/ModelerGlRenderers.cpp|\"forces/gl/GlControlPointRenderer.h\""
-  "modeler/node/gl/ModelerGlRenderers.cpp|\"forces/gl/GlForceRenderer.h\""
-  "modeler/node/gl/ModelerGlRenderers.cpp|\"import/gl/GlCameraProjectionRenderer.h\""
-  "modeler/node/gl/ModelerGlRenderers.cpp|\"model/gl/GlAxisRenderer.h\""
-  "modeler/node/gl/ModelerGlRenderers.cpp|\"model/gl/GlOcclusionQueryRenderer.h\""
-  "modeler/node/gl/ModelerGlRenderers.cpp|\"model/gl/GlOverlayRenderer.h\""
-  "modeler/node/gl/ModelerGlRenderers.cpp|\"model/gl/GlSceneRenderer.h\""
-  "modeler/node/gl/ModelerGlRenderers.cpp|\"nodes/gl/GlCageWireRenderer.h\""
-  "modeler/node/gl/ModelerGlRenderers.cpp|\"nodes/gl/GlGeneratorIconBinder.h\""
-  "modeler/node/gl/ModelerGlRenderers.cpp|\"nodes/gl/GlLeafOverlayRenderer.h\""
-  "modeler/node/gl/ModelerGlRenderers.cpp|\"nodes/gl/GlSkinFrameRenderer.h\""
-  "modeler/node/gl/ModelerGlRenderers.cpp|\"nodes/gl/GlSpineOverlayRenderer.h\""
-  "modeler/node/gl/ModelerGlRenderers.cpp|\"shaders/gl/GlShaderBackend.h\""
-  "modeler/node/gl/ModelerGlRenderers.cpp|\"view/gl/ViewReaders.h\""
-  "modeler/node/gl/ModelerGlRenderers.cpp|\"wind/gl/GlFanRenderer.h\""
   # The fan's wind-file commands ask the shell for a file name and read the
   # file with '.' decimals.
   "modeler/wind/CFanWindFiles.cpp|\"document/NumericLocaleScope.h\""

@@ -10,7 +10,7 @@
 #include "forces/gl/GlForceRenderer.h"
 #include "model/SceneRenderer.h"
 #include "model/gl/GlSceneRenderer.h"
-#include "node/gl/ModelerGlRenderers.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include "TestDataFiles.h"
 #include "gl/GlTestContext.h"

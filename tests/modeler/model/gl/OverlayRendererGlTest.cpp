@@ -5,7 +5,7 @@
 #include "gl/GlTestContext.h"
 
 #include "node/OverlayRenderer.h"
-#include "node/gl/ModelerGlRenderers.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

@@ -10,9 +10,9 @@
 #include "gl/ZelGlRenderers.h"
 #include "node/NodeDrawRenderer.h"
 #include "node/OverlayRenderer.h"
-#include "node/gl/ModelerGlRenderers.h"
 #include "nodes/CageWireRenderer.h"
 #include "nodes/SkinFrameRenderer.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
