@@ -105,9 +105,6 @@ set(exceptions
   # The cutout tools build their mesh straight into an asset's level of detail.
   "modeler/geometry/CutoutCard.h|\"assets/SMeshLod.h\""
   "modeler/geometry/CutoutGeometry.h|\"assets/SMeshLod.h\""
-  # The ray-hit octree is built over a node's skin triangles.
-  "modeler/geometry/COctree.cpp|\"node/NodeSkin.h\""
-  "modeler/geometry/COctreeNode.cpp|\"node/NodeSkin.h\""
   # The fan's wind-file commands ask the shell for a file name and read the
   # file with '.' decimals.
   "modeler/wind/CFanWindFiles.cpp|\"document/NumericLocaleScope.h\""
