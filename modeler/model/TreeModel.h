@@ -141,6 +141,8 @@ public:
     const CAssets& GetAssets() const { return m_assets; }
     // The model as the force and collision objects it lists meet it.
     ForceModel& GetForceModel() { return m_adapter; }
+    // The model as its asset library meets it.
+    AssetModel& GetAssetModel() { return m_adapter; }
     // The built-in leaf mesh of leaf meshes without a mesh asset: one card.
     const SMeshAsset& GetSimpleLeaf() const { return m_sSimpleLeaf; }
 
