@@ -143,6 +143,8 @@ public:
     ForceModel& GetForceModel() { return m_adapter; }
     // The model as its asset library meets it.
     AssetModel& GetAssetModel() { return m_adapter; }
+    // The model as its wind fan meets it.
+    WindModel& GetWindModel() { return m_adapter; }
     // The built-in leaf mesh of leaf meshes without a mesh asset: one card.
     const SMeshAsset& GetSimpleLeaf() const { return m_sSimpleLeaf; }
 
