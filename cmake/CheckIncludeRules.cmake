@@ -15,6 +15,24 @@
 # 4. Inside the Compiler, the window (compiler/app/) is the top: only app/ and
 #    the process entry include its headers, so the settings, the tree pipeline
 #    and the batch run (compiler/batch/) never reach a window.
+# 5. Inside the Modeler the folders are layered, lowest first:
+#      geometry
+#      meshing
+#      node
+#      assets, import, shaders
+#      forces
+#      nodes
+#      generation
+#      wind
+#      model
+#      document
+#      assetpanes, shell, tools, ui, view
+#    A file includes headers of its own layer and of the layers below only; a
+#    folder's gl/ and ui/ sub-folders sit in the folder's layer. A need that
+#    points upward becomes an interface in the lower folder (CNodeTreeModel,
+#    ForceModel, WindModel, AssetModel in node/). editor_ui is a library of
+#    its own (rule 2). A folder missing from the order is reported, so that a
+#    new folder gets its place.
 #
 # Each violation is printed as "<file>:<line>: <include>: <why>"; the last line
 # is "include rules: N violation(s)" and the script fails when N > 0.
@@ -57,10 +75,54 @@ set(allowed_exporter_lib core exporter_lib)
 set(allowed_launcher launcher)
 set(gl_free_libraries core zel modeler_model exporter_lib launcher)
 
-# Known, deliberate exceptions: "<file relative to SOURCE_DIR>|<include>".
-# GLU's polygon tesselator runs on the CPU and needs no GL context.
+# The Modeler's folder layers, lowest first (rule 5).
+set(modeler_layers
+  "geometry"
+  "meshing"
+  "node"
+  "assets,import,shaders"
+  "forces"
+  "nodes"
+  "generation"
+  "wind"
+  "model"
+  "document"
+  "assetpanes,shell,tools,ui,view")
+set(layer_index 0)
+foreach(layer IN LISTS modeler_layers)
+  string(REPLACE "," ";" folders "${layer}")
+  foreach(folder IN LISTS folders)
+    set(modeler_layer_${folder} ${layer_index})
+  endforeach()
+  math(EXPR layer_index "${layer_index} + 1")
+endforeach()
+
+# Known, deliberate exceptions: "<file relative to SOURCE_DIR>|<include>",
+# each with its reason.
 set(exceptions
-  "modeler/geometry/Tesselator.cpp|<GL/glu.h>")
+  # GLU's polygon tesselator runs on the CPU and needs no GL context.
+  "modeler/geometry/Tesselator.cpp|<GL/glu.h>"
+  # The cutout tools build their mesh straight into an asset's level of detail.
+  "modeler/geometry/CutoutCard.h|\"assets/SMeshLod.h\""
+  "modeler/geometry/CutoutGeometry.h|\"assets/SMeshLod.h\""
+  # The fan's wind-file commands ask the shell for a file name and read the
+  # file with '.' decimals.
+  "modeler/wind/CFanWindFiles.cpp|\"document/NumericLocaleScope.h\""
+  "modeler/wind/CFanWindFiles.cpp|\"shell/FileDialogs.h\""
+  # The fan and the axis gizmo end their corner drawing with the view's helper.
+  "modeler/wind/gl/GlFanRenderer.cpp|\"view/gl/CornerIndicatorGl.h\""
+  "modeler/model/gl/GlAxisRenderer.cpp|\"view/gl/CornerIndicatorGl.h\""
+  # The axis gizmo sizes itself from the view's render context.
+  "modeler/model/CAxis.cpp|\"view/RenderContext.h\""
+  # The model still reads hover, tool and active document from the document;
+  # that view state moves behind an interface the document implements.
+  "modeler/model/TreeModelAssetDrops.cpp|\"document/TreeDocument.h\""
+  "modeler/model/TreeModelControlPoints.cpp|\"document/TreeDocument.h\""
+  "modeler/model/TreeModelHandDrawn.cpp|\"document/TreeDocument.h\""
+  "modeler/model/TreeModelHover.cpp|\"document/TreeDocument.h\""
+  "modeler/model/TreeModelOverlays.cpp|\"document/TreeDocument.h\""
+  # The document is the one GUI-free owner of the Qt GUI layer it installs.
+  "modeler/document/TreeDocument.h|\"shell/QtGuiLayer.h\"")
 
 # The library of a path relative to SOURCE_DIR, or "" outside every library.
 function(library_of rel out)
@@ -89,6 +151,20 @@ function(library_of rel out)
   set(${out} "${lib}" PARENT_SCOPE)
 endfunction()
 
+# The top folder below modeler/ of a path relative to SOURCE_DIR, or "" for a
+# path outside the Modeler's layered folders (editor_ui/ is a library of its
+# own).
+function(modeler_folder_of rel out)
+  set(folder "")
+  if(rel MATCHES "^modeler/([^/]+)/")
+    set(folder "${CMAKE_MATCH_1}")
+    if(folder STREQUAL "editor_ui")
+      set(folder "")
+    endif()
+  endif()
+  set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
+
 set(files)
 foreach(dir core zelcommon_source modeler compiler exporters launcher)
   if(IS_DIRECTORY "${SOURCE_DIR}/${dir}")
@@ -110,6 +186,7 @@ foreach(file IN LISTS files)
   math(EXPR checked "${checked} + 1")
   list(FIND gl_free_libraries ${lib} gl_free_index)
   get_filename_component(own_dir "${file}" DIRECTORY)
+  modeler_folder_of("${rel}" own_folder)
 
   file(STRINGS "${file}" lines)
   set(line_number 0)
@@ -159,6 +236,15 @@ foreach(file IN LISTS files)
     if(why STREQUAL "" AND NOT target_lib STREQUAL "")
       if(NOT target_lib IN_LIST allowed_${lib})
         set(why "${lib} includes ${target_rel} of ${target_lib}, which it may not use")
+      endif()
+    endif()
+    if(why STREQUAL "" AND NOT own_folder STREQUAL "")
+      modeler_folder_of("${target_rel}" target_folder)
+      if(NOT DEFINED modeler_layer_${own_folder})
+        set(why "the folder modeler/${own_folder}/ has no place in the modeler's folder order")
+      elseif(DEFINED modeler_layer_${target_folder}
+             AND modeler_layer_${target_folder} GREATER modeler_layer_${own_folder})
+        set(why "modeler/${own_folder}/ includes ${target_rel} of the higher folder ${target_folder}/")
       endif()
     endif()
     if(why STREQUAL "" AND target_rel MATCHES "^compiler/app/" AND NOT rel MATCHES "^compiler/(app|entry)/")

@@ -73,7 +73,7 @@ struct Fixture
     {
         for (int nKind = 0; nKind <= 8; ++nKind)
         {
-            auto* pForce = new CForceObject(&m_model);
+            auto* pForce = new CForceObject(&m_model.GetForceModel());
             m_model.AddForce(pForce, "Force");
             pForce->FindProperty("Force:Type")->SetInt(nKind);
             pForce->FindProperty("Attenuation:Type")->SetInt(CForceObject::kAttenuationLinear);

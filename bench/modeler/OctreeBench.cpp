@@ -1,7 +1,7 @@
 // Ray casts and closest-point queries on a dense node skin: through the
 // triangle octree against a loop over every triangle of the same skin.
 
-#include "geometry/COctree.h"
+#include "node/COctree.h"
 #include "node/NodeSkin.h"
 
 #include <benchmark/benchmark.h>

@@ -7,7 +7,7 @@
 
 #include <cassert>
 
-CAssets::CAssets(CTreeModel* pOwner) : m_pOwner(pOwner)
+CAssets::CAssets(AssetModel* pOwner) : m_pOwner(pOwner)
 {
     const unsigned nBark = AddColorSet("Bark", -1);
     m_vColorSets[nBark].Culling = 1;

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-class CTreeModel;
+class AssetModel;
 class NodeSkin;
 struct MaterialBinding;
 struct MaterialTextureBinding;
@@ -50,7 +50,7 @@ public:
     };
 
     // Adds the colour sets "Bark", "Leaves" and "Fronds" and the mask "Terrain".
-    explicit CAssets(CTreeModel* pOwner);
+    explicit CAssets(AssetModel* pOwner);
     ~CAssets() override;
     CAssets(const CAssets&) = delete;
     CAssets& operator=(const CAssets&) = delete;
@@ -62,7 +62,7 @@ public:
     // Some texture file of a material changed or must be loaded.
     virtual bool HaveTexturesChanged() const { return m_bTexturesChanged; }
 
-    CTreeModel* GetOwner() const { return m_pOwner; }
+    AssetModel* GetOwner() const { return m_pOwner; }
 
     // --- the model file's "Assets" element (the cursor on it, bookmark set) ---------------------
     // Writes the built-in colour set "None" and every material, mesh,
@@ -435,7 +435,7 @@ private:
     static void InitialiseEmitter(CAssets& assets, SApexEmitterAsset& emitter);
     static void InitialiseMask(CAssets& assets, SMaskAsset& mask);
 
-    CTreeModel* m_pOwner; // not owned
+    AssetModel* m_pOwner; // not owned
     bool m_bTexturesChanged = false;
     std::vector<SColorSetAsset> m_vColorSets;
     IdMap m_mapColorSets;

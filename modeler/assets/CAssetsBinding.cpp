@@ -8,7 +8,7 @@
 #include "assets/MaterialBinding.h"
 #include "assets/MaterialStateRenderer.h"
 #include "assets/MaterialTextureBinding.h"
-#include "model/TreeModel.h"
+#include "node/AssetModel.h"
 #include "shaders/CShaderManager.h"
 
 namespace

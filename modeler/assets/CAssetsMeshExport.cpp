@@ -6,7 +6,7 @@
 #include "ZelSysApp.h"
 #include "assets/ObjMeshFile.h"
 #include "assets/TextMeshFile.h"
-#include "model/TreeModel.h"
+#include "node/AssetModel.h"
 
 #include <cctype>
 #include <cstdio>

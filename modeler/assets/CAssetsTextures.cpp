@@ -7,7 +7,7 @@
 
 #include "ZelSysApp.h"
 #include "assets/AssetTextureBackend.h"
-#include "model/TreeModel.h"
+#include "node/AssetModel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "assets/CAssets.h"
 
 #include "ZelSysApp.h"
-#include "model/TreeModel.h"
+#include "node/AssetModel.h"
 
 #include <algorithm>
 

@@ -5,8 +5,7 @@
 #include "ZelSysApp.h"
 #include "assets/CAssets.h"
 #include "assets/EmbeddedMeshData.h"
-#include "model/TreeModel.h"
-#include "nodes/StartNode.h"
+#include "node/AssetModel.h"
 
 #include <algorithm>
 #include <cmath>

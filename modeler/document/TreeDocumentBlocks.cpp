@@ -8,7 +8,7 @@
 #include "ZelSysApp.h"
 #include "document/BlockField.h"
 #include "forces/CCollisionObject.h"
-#include "model/UnwrapSettings.h"
+#include "node/UnwrapSettings.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "ZelPropertyType.h"
 #include "ZelSysApp.h"
 #include "forces/SceneDrawPass.h"
-#include "model/TreeModel.h"
+#include "node/ForceModel.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -26,7 +26,7 @@ bool Changed(const ZelProperty* pProperty)
 }
 } // namespace
 
-CCollisionObject::CCollisionObject(CTreeModel* pTreeModel) : m_pTreeModel(pTreeModel)
+CCollisionObject::CCollisionObject(ForceModel* pTreeModel) : m_pTreeModel(pTreeModel)
 {
     m_pType = CreateProperty("Collision object:Type", ZEL_TYPE_INTEGER, true);
     m_pRadius = CreateProperty("Collision object:Radius", ZEL_TYPE_REAL, true);

@@ -7,7 +7,7 @@
 
 #include <string>
 
-class CTreeModel;
+class ForceModel;
 class ZelMatrix4;
 struct GLUquadric;
 struct SceneDrawPass;
@@ -28,7 +28,7 @@ public:
     };
 
     // A sphere of radius 5 at the origin, not yet in the model's list.
-    explicit CCollisionObject(CTreeModel* pTreeModel);
+    explicit CCollisionObject(ForceModel* pTreeModel);
     ~CCollisionObject() override;
 
     // --- framework chain ------------------------------------------------------------------
@@ -58,7 +58,7 @@ public:
     // Frees the quadric with the GL resources.
     void ReleaseDisplayResources();
 
-    CTreeModel* GetTreeModel() const { return m_pTreeModel; }
+    ForceModel* GetTreeModel() const { return m_pTreeModel; }
 
     // --- shape ---------------------------------------------------------------------------------
     // Centre (a capsule's first end), radius, capsule flag, a capsule's other
@@ -88,7 +88,7 @@ private:
     void FillShape(CollisionShapeRenderer::Shape& shape, bool bSimplified);
 
     GLUquadric* m_pQuadric = nullptr;   // made on the first draw
-    CTreeModel* m_pTreeModel;           // not owned
+    ForceModel* m_pTreeModel;           // not owned
     ZelProperty* m_pType = nullptr;     // "Collision object:Type"
     ZelProperty* m_pRadius = nullptr;   // "Collision object:Radius"
     ZelProperty* m_pHeight = nullptr;   // "Collision object:Height"

@@ -5,9 +5,9 @@
 #include "ZelSysApp.h"
 #include "forces/ControlPointRenderer.h"
 #include "forces/SceneDrawPass.h"
-#include "model/TreeModel.h"
 #include "node/CNode.h"
 #include "node/CNodeTreeModel.h"
+#include "node/ForceModel.h"
 
 #include <cmath>
 

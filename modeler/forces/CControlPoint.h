@@ -7,7 +7,7 @@
 
 class CNode;
 class CNodeTreeModel;
-class CTreeModel;
+class ForceModel;
 class ZelProperty;
 struct SceneDrawPass;
 
@@ -113,9 +113,9 @@ public:
     // --- the model's listing ---------------------------------------------------------------
     // The model that lists the point (null when none): the model sets it when
     // it lists the point and clears it when the point leaves its list.
-    CTreeModel* GetListingModel() const { return m_pListingModel; }
+    ForceModel* GetListingModel() const { return m_pListingModel; }
     bool IsListed() const { return m_pListingModel != nullptr; }
-    void SetListingModel(CTreeModel* pModel) { m_pListingModel = pModel; }
+    void SetListingModel(ForceModel* pModel) { m_pListingModel = pModel; }
 
 private:
     // For a moved handle, and after a style change: the opposite handle
@@ -161,5 +161,5 @@ private:
     bool m_bMovedByStyle = false;
     bool m_bPlacing = false;
     bool m_bUpdatesSuppressed = false;
-    CTreeModel* m_pListingModel = nullptr; // not owned
+    ForceModel* m_pListingModel = nullptr; // not owned
 };

@@ -12,8 +12,8 @@
 #include "ZelSysApp.h"
 #include "assets/CAssets.h"
 #include "forces/SyncCheckboxGroup.h"
-#include "model/TreeModel.h"
 #include "node/AddSplineProperty.h"
+#include "node/ForceModel.h"
 
 #include <atomic>
 #include <cassert>
@@ -58,7 +58,7 @@ bool IsReadingObjects()
 }
 } // namespace
 
-CForceObject::CForceObject(CTreeModel* pTreeModel) : m_pTreeModel(pTreeModel)
+CForceObject::CForceObject(ForceModel* pTreeModel) : m_pTreeModel(pTreeModel)
 {
     assert(m_pTreeModel && "m_pTreeModel");
     CreateForceProperties();

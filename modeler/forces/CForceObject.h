@@ -22,7 +22,7 @@
 
 class CSplineProperty;
 class LightmapLayout;
-class CTreeModel;
+class ForceModel;
 struct ForceDrawing;
 struct TreeStatistics;
 class ZelProperty;
@@ -98,7 +98,7 @@ public:
 
     // A force of the model with its properties at their defaults, unnamed
     // and not yet in the model's force list (CTreeModel::AddForce lists it).
-    explicit CForceObject(CTreeModel* pTreeModel);
+    explicit CForceObject(ForceModel* pTreeModel);
     ~CForceObject() override;
 
     // --- ZelBase / ZelSandboxIcon -----------------------------------------------------------------
@@ -175,7 +175,7 @@ public:
     // A mesh force the ambient-occlusion bake draws as an occluder: included
     // in the model or marked "Mesh:Ambient occluder".
     bool OccludesAmbientLight() const;
-    CTreeModel* GetTreeModel() const { return m_pTreeModel; }
+    ForceModel* GetTreeModel() const { return m_pTreeModel; }
     bool IsUsed() const { return m_bUsedBySelection; }
 
     // --- asset links ------------------------------------------------------------------------------
@@ -418,7 +418,7 @@ private:
     void SetEditableStates();
     int MaterialId() const;
 
-    CTreeModel* m_pTreeModel; // not owned
+    ForceModel* m_pTreeModel; // not owned
     bool m_bReloadIndicators = false;
     bool m_bRebuildLodMeshes = true;
     bool m_bComputeAfterRebuild = true;

@@ -5,7 +5,7 @@
 #include "ZelMatrix4.h"
 #include "ZelProperty.h"
 #include "assets/CAssets.h"
-#include "model/TreeModel.h"
+#include "node/ForceModel.h"
 
 void CForceObject::CollectUsedCollections(std::set<int>& ids)
 {

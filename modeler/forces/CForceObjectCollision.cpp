@@ -10,7 +10,7 @@
 #include "assets/CAssets.h"
 #include "forces/PlaneFromNormalAndPoint.h"
 #include "geometry/OctreeRayHit.h"
-#include "model/TreeModel.h"
+#include "node/ForceModel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "forces/CForceObject.h"
 
 #include "ZelProperty.h"
-#include "model/UnwrapSettings.h"
 #include "node/LightmapParts.h"
+#include "node/UnwrapSettings.h"
 
 NodeSkin* CForceObject::LightmapPiece(int nLod, int nFlag)
 {

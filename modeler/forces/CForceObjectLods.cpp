@@ -6,7 +6,8 @@
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
 #include "assets/CAssets.h"
-#include "model/TreeModel.h"
+#include "node/ForceModel.h"
+#include "node/ModelComputeState.h"
 
 #include <algorithm>
 
@@ -68,7 +69,7 @@ void CForceObject::RebuildLodMeshes()
     const bool bBatchMode = pApp != nullptr && pApp->IsBatchMode();
     const uint32_t uiDrawFlags = m_pTreeModel != nullptr ? m_pTreeModel->GetDrawFlags() : 0u;
     const bool bLightmapMode =
-        m_pTreeModel != nullptr && m_pTreeModel->GetRenderMode() == CTreeModel::kLightmapRenderMode;
+        m_pTreeModel != nullptr && m_pTreeModel->GetRenderMode() == ForceModel::kLightmapRenderMode;
     const bool bQuads = m_pTreeModel != nullptr && m_pTreeModel->GetPrimitiveFlagC();
     const int nMaterial = MaterialId();
     float afAo[4] = {1.0f, 1.0f, 0.0f, 1.0f};

@@ -7,8 +7,8 @@
 #include "ZelMatrix4.h"
 #include "ZelProperty.h"
 #include "assets/CAssets.h"
-#include "model/TreeModel.h"
-#include "model/TreeStatistics.h"
+#include "node/ForceModel.h"
+#include "node/TreeStatistics.h"
 
 namespace
 {

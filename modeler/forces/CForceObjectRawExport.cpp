@@ -9,7 +9,7 @@
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
 #include "assets/CAssets.h"
-#include "model/TreeModel.h"
+#include "node/ForceModel.h"
 #include "node/NodeSkinRawExport.h"
 
 #include <algorithm>

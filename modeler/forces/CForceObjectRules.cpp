@@ -8,7 +8,7 @@
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
 #include "assets/CAssets.h"
-#include "model/TreeModel.h"
+#include "node/ForceModel.h"
 
 #include <algorithm>
 #include <cassert>

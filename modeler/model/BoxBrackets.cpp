@@ -1,6 +1,6 @@
 #include "model/BoxBrackets.h"
 
-#include "model/OverlayRenderer.h"
+#include "node/OverlayRenderer.h"
 
 namespace BoxBrackets
 {

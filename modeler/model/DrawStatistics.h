@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/RenderBatchTable.h"
-#include "model/TreeStatistics.h"
+#include "node/TreeStatistics.h"
 
 #include <cstdint>
 

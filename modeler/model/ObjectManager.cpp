@@ -85,7 +85,7 @@ CCollisionObject* CreateCollisionObject(CTreeModel* pModel)
     assert(pModel != NULL && "pModel != NULL");
     if (pModel == nullptr)
         return nullptr;
-    auto* pObject = new CCollisionObject(pModel);
+    auto* pObject = new CCollisionObject(&pModel->GetForceModel());
     pModel->AppendCollisionObject(pObject);
     return pObject;
 }
@@ -95,7 +95,7 @@ CForceObject* CreateForceObject(CTreeModel* pModel)
     assert(pModel != NULL && "pModel != NULL");
     if (pModel == nullptr)
         return nullptr;
-    auto* pForce = new CForceObject(pModel);
+    auto* pForce = new CForceObject(&pModel->GetForceModel());
     pModel->AddForce(pForce, "Force");
     pModel->RefreshMaterialLists(true, false);
     pModel->RefreshMeshLists(true, false);

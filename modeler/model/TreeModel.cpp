@@ -55,7 +55,7 @@ CTreeModel::CTreeModel()
     CreateTreeGenerator();
     m_uiDrawFlags = kDefaultDrawFlags;
     m_pLight = new ZelLight();
-    m_pFan = new CFan(this);
+    m_pFan = new CFan(&m_adapter);
 }
 
 CTreeModel::~CTreeModel()

@@ -13,6 +13,7 @@
 #include "model/DeletionWatch.h"
 #include "model/SCollisionGenerationParams.h"
 #include "model/SelectionCounts.h"
+#include "model/TreeModelAdapter.h"
 #include "model/RenderBatchTable.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeDrawModel.h"
@@ -94,7 +95,7 @@ public:
     static const uint32_t kDefaultDrawFlags = 0xFFFFFE1Fu;
     static const int kDefaultRenderMode = 11;
     // The mode that shows the lightmap; it needs lightmap coordinates.
-    static const int kLightmapRenderMode = 12;
+    static const int kLightmapRenderMode = ModelDrawSettings::kLightmapRenderMode;
 
     CTreeModel();
     ~CTreeModel() override;
@@ -138,6 +139,12 @@ public:
     // The model's asset library, made with the model and destroyed with it.
     CAssets& GetAssets() { return m_assets; }
     const CAssets& GetAssets() const { return m_assets; }
+    // The model as the force and collision objects it lists meet it.
+    ForceModel& GetForceModel() { return m_adapter; }
+    // The model as its asset library meets it.
+    AssetModel& GetAssetModel() { return m_adapter; }
+    // The model as its wind fan meets it.
+    WindModel& GetWindModel() { return m_adapter; }
     // The built-in leaf mesh of leaf meshes without a mesh asset: one card.
     const SMeshAsset& GetSimpleLeaf() const { return m_sSimpleLeaf; }
 
@@ -979,7 +986,8 @@ private:
     ZelLight* m_pLight = nullptr; // owned
     // The library answers lookups from const node queries; its own locks
     // guard what those write.
-    mutable CAssets m_assets{this};
+    TreeModelAdapter m_adapter{*this};
+    mutable CAssets m_assets{&m_adapter};
     SMeshAsset m_sSimpleLeaf;
     CFan* m_pFan = nullptr;       // owned
     WindSimulationState m_sWind;

@@ -33,9 +33,9 @@ void CTreeModel::AddControlPoint(CControlPoint* pPoint)
         return;
     // A point listed by another model leaves that list first, so that no
     // list keeps a point it no longer hears about.
-    if (pPoint->GetListingModel() != nullptr && pPoint->GetListingModel() != this)
+    if (pPoint->GetListingModel() != nullptr && pPoint->GetListingModel() != &GetForceModel())
         pPoint->GetListingModel()->ForgetControlPoint(pPoint);
-    pPoint->SetListingModel(this);
+    pPoint->SetListingModel(&GetForceModel());
     if (std::find(m_vControlPoints.begin(), m_vControlPoints.end(), pPoint) == m_vControlPoints.end())
         m_vControlPoints.push_back(pPoint);
     pDisplay->AddDisplayObject(pPoint);
@@ -46,7 +46,7 @@ void CTreeModel::ForgetControlPoint(CControlPoint* pPoint)
     auto it = std::find(m_vControlPoints.begin(), m_vControlPoints.end(), pPoint);
     if (it != m_vControlPoints.end())
         m_vControlPoints.erase(it);
-    if (pPoint != nullptr && pPoint->GetListingModel() == this)
+    if (pPoint != nullptr && pPoint->GetListingModel() == &GetForceModel())
         pPoint->SetListingModel(nullptr);
 }
 
@@ -92,7 +92,7 @@ void CTreeModel::ReleaseEditingReferences()
 {
     for (CControlPoint* pPoint : m_vControlPoints)
     {
-        if (pPoint->GetListingModel() == this)
+        if (pPoint->GetListingModel() == &GetForceModel())
             pPoint->SetListingModel(nullptr);
     }
     m_vControlPoints.clear();

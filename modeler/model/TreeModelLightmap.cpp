@@ -8,8 +8,8 @@
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "geometry/LightmapLayoutPacker.h"
-#include "model/UnwrapSettings.h"
 #include "node/LightmapLayout.h"
+#include "node/UnwrapSettings.h"
 #include "nodes/StartNode.h"
 
 #include <algorithm>

@@ -9,9 +9,9 @@
 #include "model/BillboardPlane.h"
 #include "model/BoxBrackets.h"
 #include "model/FrameView.h"
-#include "model/OverlayRenderer.h"
 #include "node/CNode.h"
 #include "node/NodeDrawTable.h"
+#include "node/OverlayRenderer.h"
 #include "nodes/StartNode.h"
 
 namespace

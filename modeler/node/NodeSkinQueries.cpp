@@ -4,9 +4,9 @@
 
 #include "node/NodeSkin.h"
 
-#include "geometry/COctree.h"
 #include "geometry/GeometricTests.h"
 #include "geometry/OctreeRayHit.h"
+#include "node/COctree.h"
 
 #include "ZelSysApp.h"
 #include "ZelVector2.h"

@@ -4,8 +4,8 @@
 
 #include "nodes/LeafNode.h"
 
-#include "model/UnwrapSettings.h"
 #include "node/LightmapParts.h"
+#include "node/UnwrapSettings.h"
 
 namespace
 {

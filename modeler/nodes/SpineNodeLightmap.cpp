@@ -9,10 +9,10 @@
 #include "nodes/SpineNode.h"
 
 #include "ZelDisplayObject.h"
-#include "model/UnwrapSettings.h"
 #include "node/CNodeGenerator.h"
 #include "node/LightmapParts.h"
 #include "node/NodeSkin.h"
+#include "node/UnwrapSettings.h"
 #include "nodes/Cap.h"
 #include "nodes/SpinePart.h"
 

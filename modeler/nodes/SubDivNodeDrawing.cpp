@@ -9,12 +9,12 @@
 #include "ZelBox.h"
 #include "ZelImmediateModeBuffer.h"
 #include "ZelSysApp.h"
-#include "model/OverlayRenderer.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodeDrawModel.h"
 #include "node/NodeDrawTable.h"
+#include "node/OverlayRenderer.h"
 #include "node/RenderBatch.h"
 #include "nodes/SkinFrameRenderer.h"
 

@@ -6,9 +6,9 @@
 #include "nodes/SubDivNode.h"
 
 #include "ZelDisplayObject.h"
-#include "model/UnwrapSettings.h"
 #include "node/CNodeGenerator.h"
 #include "node/LightmapParts.h"
+#include "node/UnwrapSettings.h"
 
 #include <algorithm>
 #include <vector>

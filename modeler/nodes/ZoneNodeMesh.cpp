@@ -12,11 +12,11 @@
 #include "node/AssetLibrary.h"
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
-#include "model/UnwrapSettings.h"
 #include "node/CNodeTreeModel.h"
 #include "node/LightmapParts.h"
 #include "node/NodeDrawModel.h"
 #include "node/NodePropertyRecord.h"
+#include "node/UnwrapSettings.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -6,8 +6,8 @@
 #include "ZelProperty.h"
 #include "ZelPropertyType.h"
 #include "ZelSysApp.h"
-#include "model/TreeModel.h"
 #include "node/AddSplineProperty.h"
+#include "node/WindModel.h"
 #include "wind/FanPropertyTable.h"
 #include "wind/FanRenderer.h"
 
@@ -71,7 +71,7 @@ void ConfigureCurve(CSplineProperty& curve, const FanPropertySpec& spec)
 }
 } // namespace
 
-CFan::CFan(CTreeModel* pModel) : m_pModel(pModel)
+CFan::CFan(WindModel* pModel) : m_pModel(pModel)
 {
     SetName("Fan");
     CreateWindProperties();

@@ -12,7 +12,7 @@
 
 class CGenerator;
 class CSplineProperty;
-class CTreeModel;
+class WindModel;
 class ZelMasterXMLInterface;
 class ZelMatrix4;
 class ZelProperty;
@@ -45,7 +45,7 @@ public:
     static constexpr int kStyleSwitchCount = 13;
 
     // The model may be null (no box, no simulation, no shader state).
-    explicit CFan(CTreeModel* pModel);
+    explicit CFan(WindModel* pModel);
     ~CFan() override;
 
     // --- ZelPlugin --------------------------------------------------------------------------
@@ -208,7 +208,7 @@ public:
     int IndexOf(const ZelProperty* pProperty) const;
     // The style mask of a property; 0 for none.
     int GetStyleMask(const ZelProperty* pProperty) const;
-    CTreeModel* GetTreeModel() const { return m_pModel; }
+    WindModel* GetTreeModel() const { return m_pModel; }
 
     // --- drawing (CFanDrawing.cpp) ------------------------------------------------------------
     // The view engine's reader of the projection values the fan draws with.
@@ -270,7 +270,7 @@ private:
     // The generators whose template has leaves, in the model's order.
     std::vector<CGenerator*> GetLeafGenerators() const;
 
-    CTreeModel* m_pModel; // not owned
+    WindModel* m_pModel; // not owned
     bool m_bJustRead = false;
     ZelProperty* m_apProperties[kFanPropertyCount] = {};
     std::unordered_map<const ZelProperty*, int> m_mapIndex;

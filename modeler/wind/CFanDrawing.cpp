@@ -4,7 +4,7 @@
 #include "wind/CFan.h"
 
 #include "ZelSysApp.h"
-#include "model/TreeModel.h"
+#include "node/WindModel.h"
 #include "wind/FanDrawing.h"
 #include "wind/FanRenderer.h"
 #include "wind/WindSimulationState.h"

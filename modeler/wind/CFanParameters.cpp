@@ -8,7 +8,7 @@
 #include "ZelMatrix4.h"
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
-#include "model/TreeModel.h"
+#include "node/WindModel.h"
 #include "wind/WindSimulationState.h"
 
 namespace

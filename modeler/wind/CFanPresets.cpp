@@ -7,9 +7,10 @@
 
 #include "CSplineProperty.h"
 #include "ZelBox.h"
-#include "model/TreeModel.h"
+#include "node/WindModel.h"
 #include "nodes/StartNode.h"
 #include "wind/WindCurveShape.h"
+#include "wind/WindSimulationState.h"
 #include "wind/WindWizardAnswers.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "CSplineProperty.h"
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
-#include "model/TreeModel.h"
+#include "node/WindModel.h"
 
 namespace
 {

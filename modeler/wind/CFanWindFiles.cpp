@@ -3,11 +3,11 @@
 
 #include "wind/CFan.h"
 
-#include "ZelMasterXMLInterface.h"
 #include "ZelDisplaySystem.h"
+#include "ZelMasterXMLInterface.h"
 #include "ZelSysApp.h"
 #include "document/NumericLocaleScope.h"
-#include "model/TreeModel.h"
+#include "node/WindModel.h"
 #include "shell/FileDialogs.h"
 #include "wind/WindDocument.h"
 

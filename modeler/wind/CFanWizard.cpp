@@ -6,7 +6,7 @@
 
 #include "ZelSysApp.h"
 #include "generation/CGenerator.h"
-#include "model/TreeModel.h"
+#include "node/WindModel.h"
 #include "wind/LeafRoleGuess.h"
 #include "wind/WindWizardAnswers.h"
 #include "wind/WindWizardPrompt.h"

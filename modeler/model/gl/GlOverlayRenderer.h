@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/OverlayRenderer.h"
+#include "node/OverlayRenderer.h"
 
 // The tree model's overlays on the current OpenGL context.
 class GlOverlayRenderer : public OverlayRenderer

@@ -6,7 +6,7 @@
 
 #include "ZelMasterXMLInterface.h"
 #include "document/TreeDocument.h"
-#include "model/UnwrapSettings.h"
+#include "node/UnwrapSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -51,7 +51,7 @@ protected:
 
     CForceObject* NewForce(int nKind, const char* pName = "Force")
     {
-        auto* pForce = new CForceObject(&m_model);
+        auto* pForce = new CForceObject(&m_model.GetForceModel());
         m_model.AddForce(pForce, pName);
         pForce->FindProperty("Force:Type")->SetInt(nKind);
         pForce->UpdateProperties();

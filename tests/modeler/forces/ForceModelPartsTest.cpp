@@ -3,8 +3,8 @@
 #include "ZelAxisAngle.h"
 #include "ZelMatrix4.h"
 #include "assets/CAssets.h"
-#include "model/TreeStatistics.h"
-#include "model/UnwrapSettings.h"
+#include "node/TreeStatistics.h"
+#include "node/UnwrapSettings.h"
 #include "node/LightmapLayout.h"
 
 #include <gtest/gtest.h>

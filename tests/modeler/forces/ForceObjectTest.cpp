@@ -46,7 +46,7 @@ protected:
 
 TEST_F(ForceObjectTest, NewForceDefaults)
 {
-    CForceObject* pForce = new CForceObject(&m_model);
+    CForceObject* pForce = new CForceObject(&m_model.GetForceModel());
     EXPECT_EQ(Prop(pForce, "Force:Type")->GetInt(), CForceObject::kDirection);
     EXPECT_TRUE(Prop(pForce, "Force:Enabled")->GetBool());
     EXPECT_FLOAT_EQ(Prop(pForce, "Force:Strength")->GetFloat(), 0.5f);

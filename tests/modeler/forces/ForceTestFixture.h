@@ -16,7 +16,7 @@ class ForceTest : public ModelTest
 protected:
     CForceObject* NewForce(const char* pName = "Force")
     {
-        auto* pForce = new CForceObject(&m_model);
+        auto* pForce = new CForceObject(&m_model.GetForceModel());
         m_model.AddForce(pForce, pName);
         return pForce;
     }

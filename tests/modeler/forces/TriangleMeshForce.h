@@ -42,7 +42,7 @@ inline CForceObject* AddTriangleMeshForce(CTreeModel& model, const char* pName, 
     if (ppLod != nullptr)
         *ppLod = &lod;
 
-    auto* pForce = new CForceObject(&model);
+    auto* pForce = new CForceObject(&model.GetForceModel());
     model.AddForce(pForce, pName);
     pForce->FindProperty("Force:Type")->SetInt(CForceObject::kMesh);
     AssetLibrary::AssetList meshes;

@@ -179,7 +179,7 @@ TEST_F(CollisionPrimitives, ZonesFrondMeshesAndMeshForcesGiveBoxSpheresFromValid
     ShapeNode* pFronds = AddShapeNode(m_pGenerator, Model().GetRootNode(), "Fronds");
     pFronds->m_bFrondMeshes = true;
     pFronds->SetBounds(ZelBox(10.0f, 10.0f, 10.0f, 10.0f, 10.0f, 12.0f));
-    auto* pForce = new IncludedMeshForce(&Model());
+    auto* pForce = new IncludedMeshForce(&Model().GetForceModel());
     pForce->m_box = ZelBox(-4.0f, 0.0f, 0.0f, 4.0f, 0.0f, 0.0f);
     m_app.m_bUndoSuspended = true;
     Model().AddForce(pForce, "Mesh");

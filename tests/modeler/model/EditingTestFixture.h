@@ -35,7 +35,7 @@ public:
 class KindForce : public CForceObject
 {
 public:
-    KindForce(CTreeModel* pModel, int nType) : CForceObject(pModel), m_nType(nType) {}
+    KindForce(CTreeModel* pModel, int nType) : CForceObject(&pModel->GetForceModel()), m_nType(nType) {}
     int GetForceType() const override { return m_nType; }
     void Scale(float fFactor) override { m_vScales.push_back(fFactor); }
 

@@ -20,7 +20,7 @@ class ForceGroupTest : public ModelTest
 protected:
     CForceObject* AddForce(const char* pName)
     {
-        auto* pForce = new CForceObject(&m_model);
+        auto* pForce = new CForceObject(&m_model.GetForceModel());
         m_model.AddForce(pForce, pName);
         return pForce;
     }

@@ -24,7 +24,7 @@ protected:
         m_pGenerator->SetSelected(true);
         for (const char* pName : {"Wind", "Gravity"})
         {
-            auto* pForce = new CForceObject(&m_model);
+            auto* pForce = new CForceObject(&m_model.GetForceModel());
             m_model.AddForce(pForce, pName);
             m_vForces.push_back(pForce);
         }

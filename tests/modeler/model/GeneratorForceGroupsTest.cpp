@@ -18,7 +18,7 @@ class GeneratorForceGroupsTest : public ModelTest
 protected:
     CForceObject* AddForce(const char* pName)
     {
-        auto* pForce = new CForceObject(&m_model);
+        auto* pForce = new CForceObject(&m_model.GetForceModel());
         m_model.AddForce(pForce, pName);
         return pForce;
     }

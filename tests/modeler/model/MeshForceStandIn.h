@@ -30,7 +30,7 @@ inline CForceObject* AddMeshForce(CTreeModel& model, const std::vector<ZelVector
     }
     lod.Indices = indices;
     lod.OrigScale = 1.0f;
-    auto* pForce = new CForceObject(&model);
+    auto* pForce = new CForceObject(&model.GetForceModel());
     model.AddForce(pForce, "Mesh");
     pForce->FindProperty("Force:Type")->SetInt(CForceObject::kMesh);
     AssetLibrary::AssetList meshes;

@@ -79,7 +79,7 @@ TEST_F(MeshFromSelection, TheNewMeshIsEmbeddedFittedAndOneUndoStep)
     MakeTriangle(pNode->m_vGeometry, pNode->m_vIndices, ZelVector3(0, 0, 0), ZelVector3(10, 0, 0),
                  ZelVector3(0, 4, 0));
     pNode->SetSelected(true);
-    IncludedMeshForce* pForce = new IncludedMeshForce(&m_model);
+    IncludedMeshForce* pForce = new IncludedMeshForce(&m_model.GetForceModel());
     MakeTriangle(pForce->m_vGeometry, pForce->m_vIndices, ZelVector3(0, 0, 2), ZelVector3(1, 0, 2),
                  ZelVector3(0, 1, 2));
     m_model.AddForce(pForce, "Mesh");

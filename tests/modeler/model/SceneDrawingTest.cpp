@@ -20,9 +20,9 @@
 #include "model/DrawPlan.h"
 #include "model/FrameView.h"
 #include "model/LightMatrix.h"
-#include "model/OverlayRenderer.h"
 #include "model/SceneRenderer.h"
 #include "node/NodeSkin.h"
+#include "node/OverlayRenderer.h"
 #include "node/RenderBatchRenderer.h"
 #include "wind/CFan.h"
 #include "wind/FanDrawing.h"
@@ -706,7 +706,7 @@ TEST_F(SceneBatches, ASelectedMeshForceShowsTheVertexFramesOfTheLevelDrawn)
         mesh.Lods[l].Indices = {0, 1, 2};
         mesh.Lods[l].OrigScale = 1.0f;
     }
-    auto* pForce = new CForceObject(&m_model);
+    auto* pForce = new CForceObject(&m_model.GetForceModel());
     m_model.AddForce(pForce, "Rock");
     pForce->FindProperty("Force:Type")->SetInt(CForceObject::kMesh);
     AssetLibrary::AssetList meshes;

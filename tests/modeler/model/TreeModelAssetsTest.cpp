@@ -46,7 +46,7 @@ TEST_F(TreeModelAssets, TheModelsLibraryAnswersItsNodesAndGenerators)
     CAssets& assets = m_model.GetAssets();
     EXPECT_STREQ("Assets", assets.GetTypeName());
     EXPECT_EQ((ZelGuid{{0x34cc16bdu, 0x4939a54fu, 0x5726f5a3u, 0xf18fe50du}}), assets.GetClassId());
-    EXPECT_EQ(&m_model, assets.GetOwner());
+    EXPECT_EQ(&m_model.GetAssetModel(), assets.GetOwner());
     EXPECT_EQ(3u, assets.GetColorSets().size());
     ASSERT_NE(nullptr, m_model.GetRootNode());
     EXPECT_EQ(static_cast<AssetLibrary*>(&assets), m_model.GetRootNode()->GetTreeModel()->GetAssetLibrary());

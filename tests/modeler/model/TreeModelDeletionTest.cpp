@@ -112,8 +112,8 @@ TEST_F(TreeModelDeletion, ObjectsTheModelDoesNotHoldAreSkipped)
     CTreeModel other;
     CGenerator* pForeign = CreateGenerator(&other, other.GetNodeTemplate(1));
     CLink* pForeignLink = CreateLink(&other, other.GetTreeGenerator(), pForeign);
-    CForceObject unregistered(&m_model);
-    CCollisionObject strayCollision(&m_model);
+    CForceObject unregistered(&m_model.GetForceModel());
+    CCollisionObject strayCollision(&m_model.GetForceModel());
     CPlaceholderNode strayNode("Spine");
 
     ASSERT_TRUE(m_model.DeleteObjects({pForeign, pForeignLink, &unregistered, &strayCollision, &strayNode}, true));

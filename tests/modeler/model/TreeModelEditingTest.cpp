@@ -5,7 +5,7 @@
 #include "ZelProperty.h"
 #include "ZelPropertyType.h"
 #include "forces/CCollisionObject.h"
-#include "model/TreeStatistics.h"
+#include "node/TreeStatistics.h"
 #include "nodes/StartNode.h"
 #include "wind/CFan.h"
 

@@ -93,7 +93,7 @@ TEST_F(Hover, TheHoverObjectNeverOutlivesItsObject)
 
     // Destroyed without being deleted first.
     {
-        CCollisionObject loose(&m_model);
+        CCollisionObject loose(&m_model.GetForceModel());
         m_model.SetHoverObject(&loose);
         EXPECT_EQ(&loose, m_model.GetHoverObject());
     }

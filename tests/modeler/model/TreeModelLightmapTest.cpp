@@ -3,10 +3,10 @@
 #include "assets/SMaterialAsset.h"
 #include "forces/CForceObject.h"
 #include "model/PlaceholderNode.h"
-#include "model/UnwrapSettings.h"
 #include "node/LightmapLayout.h"
 #include "node/LightmapParts.h"
 #include "node/NodeSkin.h"
+#include "node/UnwrapSettings.h"
 #include "nodes/StartNode.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@ protected:
     // A force registered directly under the given name.
     CForceObject* Register(const char* pName)
     {
-        auto* pForce = new CForceObject(&m_model);
+        auto* pForce = new CForceObject(&m_model.GetForceModel());
         m_model.AddForce(pForce, pName);
         return pForce;
     }
@@ -53,7 +53,7 @@ TEST_F(TreeModelNaming, UniqueForceNamesCountOnAfterTheHighestNumber)
         CTreeModel model;
         for (const char* pName : c.m_vExisting)
         {
-            auto* pForce = new CForceObject(&model);
+            auto* pForce = new CForceObject(&model.GetForceModel());
             model.AddForce(pForce, "placeholder");
             pForce->SetName(pName);
         }

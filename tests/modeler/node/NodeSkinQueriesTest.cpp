@@ -1,7 +1,7 @@
 #include "node/NodeSkin.h"
 
-#include "geometry/COctree.h"
 #include "geometry/OctreeRayHit.h"
+#include "node/COctree.h"
 
 #include "../TestSkins.h"
 #include "RecordingSysApp.h"

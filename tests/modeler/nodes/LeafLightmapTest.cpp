@@ -4,9 +4,9 @@
 
 #include "LeafDrawnFixture.h"
 
-#include "model/UnwrapSettings.h"
 #include "node/LightmapLayout.h"
 #include "node/LightmapLayoutEntry.h"
+#include "node/UnwrapSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "SpinePassFixture.h"
 
-#include "model/UnwrapSettings.h"
 #include "node/LightmapLayout.h"
 #include "node/NodePropertyRecord.h"
+#include "node/UnwrapSettings.h"
 
 #include <set>
 #include <tuple>

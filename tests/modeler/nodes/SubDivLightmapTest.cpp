@@ -2,9 +2,9 @@
 
 #include "ZelBox.h"
 #include "model/PlaceholderNode.h"
-#include "model/UnwrapSettings.h"
 #include "node/LightmapLayout.h"
 #include "node/RenderBatch.h"
+#include "node/UnwrapSettings.h"
 
 #include <gtest/gtest.h>
 

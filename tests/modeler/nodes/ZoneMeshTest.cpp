@@ -1,7 +1,7 @@
 #include "ZoneTestFixture.h"
 
 #include "ZelBox.h"
-#include "model/UnwrapSettings.h"
+#include "node/UnwrapSettings.h"
 #include "nodes/StartNode.h"
 
 #include <gtest/gtest.h>

@@ -30,7 +30,7 @@ private:
 TEST_F(FanTest, TheModelOwnsOneFanOutsideItsDisplayTree)
 {
     ASSERT_NE(m_model.GetFan(), nullptr);
-    EXPECT_EQ(Fan().GetTreeModel(), &m_model);
+    EXPECT_EQ(Fan().GetTreeModel(), &m_model.GetWindModel());
     EXPECT_EQ(Fan().GetParent(), nullptr);
     for (ZelDisplayObject* pChild : m_model.GetChildren())
         EXPECT_NE(pChild, m_model.GetFan());

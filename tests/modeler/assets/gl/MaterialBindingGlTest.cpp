@@ -5,9 +5,9 @@
 #include "assets/CAssets.h"
 #include "assets/gl/GlMaterialStateRenderer.h"
 #include "gl/ZelGlTexture.h"
-#include "node/gl/ModelerGlRenderers.h"
 #include "shaders/CShaderManager.h"
 #include "shaders/gl/GlShaderBackend.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include "RecordingSysApp.h"
 #include "gl/GlTestContext.h"

@@ -10,7 +10,7 @@
 #include "forces/gl/GlForceRenderer.h"
 #include "model/SceneRenderer.h"
 #include "model/gl/GlSceneRenderer.h"
-#include "node/gl/ModelerGlRenderers.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include "TestDataFiles.h"
 #include "gl/GlTestContext.h"
@@ -48,7 +48,7 @@ protected:
 
     CForceObject* NewForce(int nKind)
     {
-        auto* pForce = new CForceObject(&m_model);
+        auto* pForce = new CForceObject(&m_model.GetForceModel());
         m_model.AddForce(pForce, "Force");
         pForce->FindProperty("Force:Type")->SetInt(nKind);
         pForce->FindProperty("Attenuation:Type")->SetInt(CForceObject::kAttenuationLinear);

@@ -10,7 +10,7 @@
 #include "gl/ZelGlRenderers.h"
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
-#include "node/gl/ModelerGlRenderers.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "gl/GlTestContext.h"
 
 #include "import/FbxPreviewHolder.h"
-#include "node/gl/ModelerGlRenderers.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>

@@ -1,8 +1,8 @@
 // The axis gizmo under a real context: where it draws, and when it does not.
 #include "model/AxisRenderer.h"
 #include "model/CAxis.h"
-#include "node/gl/ModelerGlRenderers.h"
 #include "view/RenderContext.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include "RecordingSysApp.h"
 #include "gl/GlTestContext.h"

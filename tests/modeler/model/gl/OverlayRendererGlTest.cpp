@@ -4,8 +4,8 @@
 
 #include "gl/GlTestContext.h"
 
-#include "model/OverlayRenderer.h"
-#include "node/gl/ModelerGlRenderers.h"
+#include "node/OverlayRenderer.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

@@ -13,10 +13,10 @@
 #include "generation/CGenerator.h"
 #include "model/FrameView.h"
 #include "model/ObjectManager.h"
-#include "model/OverlayRenderer.h"
 #include "model/SceneRenderer.h"
 #include "model/TreeModel.h"
 #include "node/NodeDrawTable.h"
+#include "node/OverlayRenderer.h"
 #include "nodes/StartNode.h"
 
 #include <GL/glew.h>

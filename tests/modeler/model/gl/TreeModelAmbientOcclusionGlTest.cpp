@@ -7,7 +7,7 @@
 
 #include "forces/CForceObject.h"
 #include "model/OcclusionQueryRenderer.h"
-#include "node/gl/ModelerGlRenderers.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include "TestDataFiles.h"
 #include "gl/GlTestContext.h"

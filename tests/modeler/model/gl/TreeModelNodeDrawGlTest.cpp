@@ -16,8 +16,8 @@
 #include "node/NodeDrawRenderer.h"
 #include "node/NodeDrawTable.h"
 #include "node/NodeHelperDrawing.h"
-#include "node/gl/ModelerGlRenderers.h"
 #include "nodes/StartNode.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

@@ -10,12 +10,12 @@
 #include "generation/CGenerator.h"
 #include "gl/ZelGlRenderers.h"
 #include "model/ObjectManager.h"
-#include "model/OverlayRenderer.h"
 #include "model/TreeModel.h"
 #include "node/NodeDrawRenderer.h"
 #include "node/NodeDrawTable.h"
-#include "node/gl/ModelerGlRenderers.h"
+#include "node/OverlayRenderer.h"
 #include "nodes/StartNode.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "gl/ZelGlRenderers.h"
 #include "gl/ZelPick.h"
 #include "node/NodeDrawRenderer.h"
-#include "node/gl/ModelerGlRenderers.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

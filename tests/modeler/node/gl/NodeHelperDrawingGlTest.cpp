@@ -9,7 +9,7 @@
 #include "node/NodeDrawTable.h"
 #include "node/NodeHelperDrawing.h"
 #include "gl/ZelGlRenderers.h"
-#include "node/gl/ModelerGlRenderers.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "node/NodeSkin.h"
 #include "node/RenderBatch.h"
 #include "node/RenderBatchRenderer.h"
-#include "node/gl/ModelerGlRenderers.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

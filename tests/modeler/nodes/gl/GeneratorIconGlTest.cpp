@@ -7,11 +7,11 @@
 #include "gl/GlTestContext.h"
 
 #include "node/GeneratorIconBinder.h"
-#include "node/gl/ModelerGlRenderers.h"
 #include "nodes/CageNode.h"
 #include "nodes/LeafNode.h"
 #include "nodes/ProxyNode.h"
 #include "nodes/ZoneNode.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

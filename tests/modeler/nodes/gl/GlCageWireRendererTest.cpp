@@ -1,9 +1,9 @@
 #include "RecordingSysApp.h"
 #include "gl/GlTestContext.h"
 
-#include "node/gl/ModelerGlRenderers.h"
 #include "nodes/CageWireRenderer.h"
 #include "nodes/SubDivNode.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

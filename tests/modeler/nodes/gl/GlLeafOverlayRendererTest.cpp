@@ -4,9 +4,9 @@
 
 #include "../../TestSkins.h"
 #include "ZelImmediateModeBuffer.h"
-#include "node/gl/ModelerGlRenderers.h"
 #include "nodes/LeafNode.h"
 #include "nodes/LeafOverlayRenderer.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

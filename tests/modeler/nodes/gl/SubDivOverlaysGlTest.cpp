@@ -8,11 +8,11 @@
 #include "ZelBox.h"
 #include "ZelGeometryBufferRenderer.h"
 #include "gl/ZelGlRenderers.h"
-#include "model/OverlayRenderer.h"
 #include "node/NodeDrawRenderer.h"
-#include "node/gl/ModelerGlRenderers.h"
+#include "node/OverlayRenderer.h"
 #include "nodes/CageWireRenderer.h"
 #include "nodes/SkinFrameRenderer.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

@@ -12,9 +12,9 @@
 #include "model/ShaderFailureHandler.h"
 #include "model/ShaderPrefixes.h"
 #include "model/TreeModel.h"
-#include "node/gl/ModelerGlRenderers.h"
 #include "shaders/CShader.h"
 #include "shaders/CShaderManager.h"
+#include "view/gl/ModelerGlRenderers.h"
 #include "wind/WindOption.h"
 
 #include <GL/glew.h>

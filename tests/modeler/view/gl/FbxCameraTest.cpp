@@ -10,7 +10,7 @@
 #include "RecordingSysApp.h"
 #include "TestDataFiles.h"
 #include "gl/GlTestContext.h"
-#include "node/gl/ModelerGlRenderers.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include <GL/glew.h>
 

@@ -19,9 +19,9 @@
 #include "gl/GlewLoader.h"
 #include "gl/ZelGlTexture.h"
 #include "model/TreeModel.h"
-#include "node/gl/ModelerGlRenderers.h"
 #include "shell/FileDialogs.h"
 #include "shell/ui/COpenGLPushButton.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include <QComboBox>
 #include <QDir>

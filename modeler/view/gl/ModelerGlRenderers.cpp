@@ -1,4 +1,4 @@
-#include "node/gl/ModelerGlRenderers.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include "assets/gl/GlAssetTextureBackend.h"
 #include "assets/gl/GlMaterialStateRenderer.h"

@@ -1,4 +1,4 @@
-#include "model/TreeStatistics.h"
+#include "node/TreeStatistics.h"
 
 void InitTreeStatistics(TreeStatistics& statistics)
 {

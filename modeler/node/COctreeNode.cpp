@@ -1,4 +1,4 @@
-#include "geometry/COctreeNode.h"
+#include "node/COctreeNode.h"
 
 #include "geometry/GeometricTests.h"
 #include "node/NodeSkin.h"

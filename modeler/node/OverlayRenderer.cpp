@@ -1,4 +1,4 @@
-#include "model/OverlayRenderer.h"
+#include "node/OverlayRenderer.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "assets/AssetTextureBackend.h"
 #include "node/NodeDrawRenderer.h"
 #include "node/RenderBatchRenderer.h"
-#include "node/gl/ModelerGlRenderers.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "geometry/COctree.h"
+#include "node/COctree.h"
 
-#include "geometry/COctreeNode.h"
 #include "geometry/GeometricTests.h"
 #include "geometry/OctreeRayHit.h"
 #include "geometry/RaySlopes.h"
+#include "node/COctreeNode.h"
 #include "node/NodeSkin.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "geometry/COctree.h"
-#include "geometry/COctreeNode.h"
 #include "geometry/GeometricTests.h"
 #include "geometry/OctreeRayHit.h"
+#include "node/COctree.h"
+#include "node/COctreeNode.h"
 #include "node/NodeSkin.h"
 
 #include "../TestSkins.h"

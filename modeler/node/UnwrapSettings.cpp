@@ -1,4 +1,4 @@
-#include "model/UnwrapSettings.h"
+#include "node/UnwrapSettings.h"
 
 UnwrapSettings& GetUnwrapSettings()
 {

@@ -4,9 +4,9 @@
 // past the threshold, offering its list again. The reference below builds
 // that rule literally and the leaves are compared cell by cell.
 
-#include "geometry/COctree.h"
-#include "geometry/COctreeNode.h"
 #include "geometry/GeometricTests.h"
+#include "node/COctree.h"
+#include "node/COctreeNode.h"
 #include "node/NodeSkin.h"
 
 #include "../TestSkins.h"

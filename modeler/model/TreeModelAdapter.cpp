@@ -1,0 +1,195 @@
+#include "model/TreeModelAdapter.h"
+
+#include "model/TreeModel.h"
+
+int TreeModelAdapter::GetRenderMode() const
+{
+    return m_model.GetRenderMode();
+}
+
+bool TreeModelAdapter::GetPrimitiveFlagC() const
+{
+    return m_model.GetPrimitiveFlagC();
+}
+
+CAssets& TreeModelAdapter::GetAssets()
+{
+    return m_model.GetAssets();
+}
+
+const ModelComputeState& TreeModelAdapter::GetComputeState() const
+{
+    return m_model.GetComputeState();
+}
+
+int TreeModelAdapter::GetCurrentLod() const
+{
+    return m_model.GetCurrentLod();
+}
+
+std::uint32_t TreeModelAdapter::GetDrawFlags() const
+{
+    return m_model.GetDrawFlags();
+}
+
+bool TreeModelAdapter::AreShadersInUse() const
+{
+    return m_model.AreShadersInUse();
+}
+
+bool TreeModelAdapter::DropsSavedAmbientOcclusion() const
+{
+    return m_model.DropsSavedAmbientOcclusion();
+}
+
+void TreeModelAdapter::DrawMaterialGeometry(int nMaterialId, RenderBatch& geometry, const ZelMatrix4& world,
+                                            bool bHighlighted, bool bTextured, const ZelRgba& color)
+{
+    m_model.DrawMaterialGeometry(nMaterialId, geometry, world, bHighlighted, bTextured, color);
+}
+
+void TreeModelAdapter::CopyMeshIntoGeometry(const NodeSkin* pSkin, int nMeshId, const ZelVector3& vPoint,
+                                            int nCategory, const float* pTransform)
+{
+    m_model.CopyMeshIntoGeometry(pSkin, nMeshId, vPoint, nCategory, pTransform);
+}
+
+void TreeModelAdapter::AddChangedCollection(int nMeshId)
+{
+    m_model.AddChangedCollection(nMeshId);
+}
+
+std::string TreeModelAdapter::MakeUniqueName(const std::string& strWanted, const CForceObject* pExcluded) const
+{
+    return m_model.MakeUniqueName(strWanted, pExcluded);
+}
+
+void TreeModelAdapter::QueueForceUpdate(CForceObject* pForce)
+{
+    m_model.QueueForceUpdate(pForce);
+}
+
+void TreeModelAdapter::RequestObjectRefresh()
+{
+    m_model.RequestObjectRefresh();
+}
+
+void TreeModelAdapter::RequestCompute()
+{
+    m_model.RequestCompute();
+}
+
+void TreeModelAdapter::ForgetControlPoint(CControlPoint* pPoint)
+{
+    m_model.ForgetControlPoint(pPoint);
+}
+
+WindSimulationState& TreeModelAdapter::GetWindState()
+{
+    return m_model.GetWindState();
+}
+
+bool TreeModelAdapter::IsWindActive() const
+{
+    return m_model.IsWindActive();
+}
+
+bool TreeModelAdapter::IsShaderPreviewReady() const
+{
+    return m_model.IsShaderPreviewReady();
+}
+
+void TreeModelAdapter::ResetWindWeights()
+{
+    m_model.ResetWindWeights();
+}
+
+void TreeModelAdapter::ScaleWindToTree()
+{
+    m_model.ScaleWindToTree();
+}
+
+void TreeModelAdapter::RequestWindRescale()
+{
+    m_model.RequestWindRescale();
+}
+
+CStartNode* TreeModelAdapter::GetRootNode() const
+{
+    return m_model.GetRootNode();
+}
+
+const std::vector<CGenerator*>& TreeModelAdapter::GetGenerators() const
+{
+    return m_model.GetGenerators();
+}
+
+void TreeModelAdapter::GetChildGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& children) const
+{
+    m_model.GetChildGenerators(pGenerator, children);
+}
+
+void TreeModelAdapter::GetAncestorGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& ancestors) const
+{
+    m_model.GetAncestorGenerators(pGenerator, ancestors);
+}
+
+void TreeModelAdapter::ResetGenerators()
+{
+    m_model.ResetGenerators();
+}
+
+bool TreeModelAdapter::Compute()
+{
+    return m_model.Compute();
+}
+
+const ZelBox& TreeModelAdapter::GetBounds() const
+{
+    return m_model.GetBounds();
+}
+
+void TreeModelAdapter::SetShadersDirty(bool bDirty)
+{
+    m_model.SetShadersDirty(bDirty);
+}
+
+void TreeModelAdapter::SetAllBatchesDirty(bool bDirty)
+{
+    m_model.SetAllBatchesDirty(bDirty);
+}
+
+void TreeModelAdapter::CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas) const
+{
+    m_model.CollectMaterialUsage(copies, atlas);
+}
+
+void TreeModelAdapter::RefreshMaterialLists(bool bGenerators, bool bNodes)
+{
+    m_model.RefreshMaterialLists(bGenerators, bNodes);
+}
+
+void TreeModelAdapter::RefreshDisplacementLists(bool bGenerators, bool bNodes)
+{
+    m_model.RefreshDisplacementLists(bGenerators, bNodes);
+}
+
+void TreeModelAdapter::RefreshMeshLists(bool bGenerators, bool bNodes)
+{
+    m_model.RefreshMeshLists(bGenerators, bNodes);
+}
+
+void TreeModelAdapter::RefreshMaskLists(bool bGenerators, bool bNodes)
+{
+    m_model.RefreshMaskLists(bGenerators, bNodes);
+}
+
+bool TreeModelAdapter::IsHighlighting() const
+{
+    return m_model.IsHighlighting();
+}
+
+bool TreeModelAdapter::IsIsolationActive() const
+{
+    return m_model.IsIsolationActive();
+}
