@@ -5,7 +5,7 @@
 CTreeDocument::CTreeDocument()
 {
     // A compute ends the selection history of the document being edited.
-    m_cTreeModel.SetComputeFinishedCallback([this]() {
+    m_cTreeModel.GetCompute().SetComputeFinishedCallback([this]() {
         ZelSysApp* pApp = ZelSysApp::Instance();
         if (pApp != nullptr && pApp->GetActiveDisplaySystem() == this)
             ClearSelectionHistory();

@@ -401,7 +401,7 @@ bool CTreeDocument::Load(const std::string& strPath)
         m_cTreeModel.SyncForceGroups();
         MarkSavePoint();
         UpdateTitle();
-        m_cTreeModel.ClearComputeRequest();
+        m_cTreeModel.GetCompute().ClearComputeRequest();
         if (CNode* pRoot = m_cTreeModel.GetRootNode())
             pRoot->MarkDirty();
         m_cTreeModel.RefreshMaterialLists(true, true);

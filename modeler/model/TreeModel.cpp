@@ -12,6 +12,7 @@
 #include "model/ObjectManager.h"
 #include "node/DeleteSubtree.h"
 #include "model/PlaceholderNode.h"
+#include "model/RenderModeFlags.h"
 #include "model/SimpleLeafMesh.h"
 #include "nodes/CageNode.h"
 #include "nodes/LeafNode.h"
@@ -142,6 +143,20 @@ void CTreeModel::UnbindShader(int nCategory, int nMode)
     UnbindShader();
 }
 
+void CTreeModel::LoadDisplayResources()
+{
+    m_assets.LoadDisplayResources();
+    LoadShaders();
+    // A state made now catches up with a clock that has long been running.
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    GetWindState().Prewarm(0.0f, pApp != nullptr ? static_cast<float>(pApp->GetTimeSeconds()) : 0.0f, 0.2f);
+}
+
+bool CTreeModel::IsShaderPreviewReady() const
+{
+    return !m_bShadersOff && !m_bShaderLoadFailed && !m_bShadersDirty && (m_uiDrawFlags & RenderModeFlags::kShaderBit) != 0;
+}
+
 // --- accessors and registration -----------------------------------------------------------------
 
 CNode* CTreeModel::GetNodeTemplate(unsigned nIndex) const
@@ -207,11 +222,6 @@ void CTreeModel::GetLinkTargetsFrom(const CNodeGenerator* pGenerator, std::vecto
         if (pSource != nullptr && static_cast<const CNodeGenerator*>(pSource) == pGenerator)
             targets.push_back(pLink->GetTarget());
     }
-}
-
-void CTreeModel::RequestCompute()
-{
-    m_bComputeRequested.store(true, std::memory_order_relaxed);
 }
 
 void CTreeModel::DeleteNode(CNode* pNode)

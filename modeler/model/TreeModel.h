@@ -15,18 +15,17 @@
 #include "model/SelectionCounts.h"
 #include "model/TreeModelAdapter.h"
 #include "model/RenderBatchTable.h"
+#include "model/TreeCompute.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeDrawModel.h"
 #include "nodes/DegradationSettings.h"
 #include "nodes/TreeSettingsModel.h"
-#include "model/WindShaderConstants.h"
 #include "model/PreviewShaders.h"
 #include "model/HoverOutline.h"
 #include "model/DrawPlan.h"
 #include "model/DrawStatistics.h"
 #include "ZelMatrix4.h"
 #include "shaders/CShaderManager.h"
-#include "wind/WindSimulationState.h"
 
 #include <atomic>
 #include <cstdint>
@@ -105,7 +104,7 @@ public:
     // "TreeModel".
     const char* GetTypeName() const override;
     // A compute finished and no frame without navigation followed yet.
-    virtual bool WasRecomputed() const { return m_bRecomputed; }
+    virtual bool WasRecomputed() const { return m_compute.WasRecomputed(); }
     bool Supports3DRendering() const override { return true; }
     // The asset library's resources, then the wind brought up to the
     // running clock.
@@ -228,8 +227,7 @@ public:
     void DeleteSelection();
 
     // --- state ----------------------------------------------------------------------------------------------
-    bool IsComputeRequested() const { return m_bComputeRequested.load(std::memory_order_relaxed); }
-    void ClearComputeRequest() { m_bComputeRequested.store(false, std::memory_order_relaxed); }
+    bool IsComputeRequested() const { return m_compute.IsComputeRequested(); }
     uint32_t GetDrawFlags() const override { return m_uiDrawFlags; }
     int GetRenderMode() const { return m_nRenderMode; }
     int GetPreviousRenderMode() const { return m_nPreviousRenderMode; }
@@ -269,7 +267,7 @@ public:
     // --- CNodeTreeModel -----------------------------------------------------------------------------------
     void GetLinkTargetsFrom(const CNodeGenerator* pGenerator, std::vector<CNodeGenerator*>& targets) const override;
     // Only sets the request flag; safe from compute workers.
-    void RequestCompute() override;
+    void RequestCompute() override { m_compute.RequestCompute(); }
     // The object manager's node deletion: the node and its subtree leave
     // their generators and are destroyed; the node leaves its parent's child
     // list as it goes (so a caller's later RemoveChild finds nothing).
@@ -283,17 +281,16 @@ public:
                        std::vector<std::pair<std::string, int>>& displacements,
                        std::vector<std::pair<std::string, int>>& meshes) const override;
     AssetLibrary* GetAssetLibrary() const override { return &m_assets; }
-    float GetGrowthBranchRate() const override { return m_sTimelineData.m_fBranchRate; }
+    float GetGrowthBranchRate() const override { return m_compute.GetTimelineData().m_fBranchRate; }
     // The growth step is the timeline's current frame.
-    uint32_t GetGrowthStep() const override { return m_sTimelineData.m_uiCurrentFrame; }
-    void AddChangedCollection(int nMeshId) override { m_setChangedCollections.insert(nMeshId); }
-    // One contribution to a collection mesh (CAssets::AddGeometryToCollection):
-    // a category 1 or 3 skin that was also the previous such contribution to
-    // the mesh replaces it. Every force then hears of the changed mesh, or,
-    // while the compute defers mesh-force updates, the mesh id is queued.
+    uint32_t GetGrowthStep() const override { return m_compute.GetTimelineData().m_uiCurrentFrame; }
+    void AddChangedCollection(int nMeshId) override { m_compute.AddChangedCollection(nMeshId); }
     void CopyMeshIntoGeometry(const NodeSkin* pSkin, int nMeshId, const ZelVector3& vPoint, int nCategory,
-                              const float* pTransform) override;
-    const ModelComputeState& GetComputeState() const override { return m_sComputeState; }
+                              const float* pTransform) override
+    {
+        m_compute.CopyMeshIntoGeometry(pSkin, nMeshId, vPoint, nCategory, pTransform);
+    }
+    const ModelComputeState& GetComputeState() const override { return m_compute.GetComputeState(); }
     bool IsNodeEditingMode() const override { return m_bNodeEditing; }
     bool HasPlacementLimit() const override { return false; }
     bool IsInstancePass() const override { return false; }
@@ -329,43 +326,32 @@ public:
     void CommitBoundMaterial() override { m_assets.CommitBoundMaterial(); }
 
     // --- CGenerationModel ------------------------------------------------------------------------------------
-    bool IsComputeFrozen() const override { return m_bComputeFrozen; }
-    bool IsDegradationEnabled() const override { return m_sComputeState.m_bDegradationEnabled; }
+    bool IsComputeFrozen() const override { return m_compute.IsComputeFrozen(); }
+    bool IsDegradationEnabled() const override { return m_compute.GetComputeState().m_bDegradationEnabled; }
     float GetDegradationFrequencyScalar() const override { return m_fDegradationFrequencyScalar; }
     bool HasForces() const override { return !m_vForces.empty(); }
     void MarkAllBatchesDirty() override { SetAllBatchesDirty(true); }
 
-    // --- compute and per-frame update (TreeModelCompute.cpp) ------------------------------------
-    // True when the tree is up to date or compute is frozen; false when the
-    // user cancelled (the request stays set) or another progress dialog is open.
-    bool Compute();
+    // --- compute and per-frame update ---------------------------------------------------------------
+    // The compute, its passes, the wind and the timeline (TreeCompute.h).
+    TreeCompute& GetCompute() { return m_compute; }
+    const TreeCompute& GetCompute() const { return m_compute; }
+    // TreeCompute::Compute.
+    bool Compute() { return m_compute.Compute(); }
     // The library's texture loading and filtering, the frame's deferred work,
-    // then a compute when one is pending, then the level-of-detail selection.
-    // pDisplay may be null (no camera).
+    // then a compute when one is pending, then the level-of-detail selection
+    // (TreeModelFrameUpdate.cpp). pDisplay may be null (no camera).
     void UpdateForDraw(ZelDisplaySystem* pDisplay);
-    void InvalidateTree();
-    // Called at the end of every successful compute; the owning document
-    // installs it to clear its selection history, which reaches back only to
-    // the last compute.
-    void SetComputeFinishedCallback(std::function<void()> fnFinished) { m_fnComputeFinished = std::move(fnFinished); }
-    void ToggleComputeFreeze();
-    void PrepareDegradation();
+    // TreeCompute::InvalidateTree.
+    void InvalidateTree() { m_compute.InvalidateTree(); }
+    // Level of detail (TreeModelLod.cpp).
     void ValidateLod(ZelDisplaySystem* pDisplay);
     void SetLodCount(int nCount) override;
     void SetLodEnabled(bool bOn) override;
-    // Bones of every active level of detail; answers how many levels ran.
-    int ComputeBones();
     void RebuildDrawBatches();
     // Isolation: only the objects, their node ancestors and descendants show.
     void ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objects);
     void ShowAllNodes();
-    void QueueForceUpdate(CForceObject* pForce);
-    void ProcessPendingForces();
-    void ApplyDeferredMeshChanges();
-    // After the first compute pass, on this thread: every cage whose
-    // branches ask for it hands its welded control mesh to its collections
-    // (TreeModelCageCollections.cpp).
-    void ContributeCageCollections();
     // --- render batches (TreeModelBatches.cpp) ---------------------------------------------------
     // A node's skin into the cell (category, material) of a column of the
     // level: the selected batch while selected batches are built, else the
@@ -380,8 +366,6 @@ public:
     const RenderBatchTable& GetRenderBatches() const { return m_renderBatches; }
     // False for a level outside the active levels.
     bool IsLodBatchDirty(int nLod) const;
-    // The "interactive enabled" switch of the degradation settings.
-    void SetInteractiveDegradation(bool bEnabled) { m_sComputeState.m_bDegradationEnabled = bEnabled; }
     void SetEditedNode(CNode* pNode) { m_pEditedNode = pNode; }
     void SetManualLod(float fPosition) { m_fManualLod = fPosition; }
     void SetLodDistances(float fNear, float fFar) override { m_fLodNear = fNear; m_fLodFar = fFar; }
@@ -393,15 +377,6 @@ public:
     int GetCurrentLod() const override { return m_nCurrentLod; }
     int GetActiveLodCount() const { return m_nActiveLodCount; }
     float GetLodTransition() const { return m_fLodTransition; }
-    float GetTreeSize() const { return m_fTreeSize; }
-    float GetComputeMilliseconds() const { return m_fComputeMilliseconds; }
-    bool HasComputedOnce() const { return m_bComputedOnce; }
-    bool IsFullCompute() const { return m_sComputeState.m_bDrawEverything; }
-    bool IsDegraded() const { return m_bDegraded; }
-    bool IsDegradationEnded() const { return m_bDegradationEnded; }
-    bool IsDegradedResultShown() const { return m_bDegradedResultShown; }
-    int GetDegradationCutoffLevel() const { return m_sComputeState.m_nLevelLimit; }
-    bool IsWindRescalePending() const { return m_bWindRescalePending; }
     void SetAmbientOcclusionBaking(bool bBaking) { m_bAmbientOcclusionBaking = bBaking; }
     bool IsRenderingOcclusionBake() const override { return m_bAmbientOcclusionBaking; }
     // The level of detail follows the current level instead of the view
@@ -424,31 +399,15 @@ public:
     // Rebuilds the geometry with default occlusion.
     void ClearAmbientOcclusion();
 
-    // --- wind (TreeModelWind.cpp) ----------------------------------------------------------------
-    WindSimulationState& GetWindState() { return m_sWind; }
-    const WindSimulationState& GetWindState() const { return m_sWind; }
-    // The fan's "Settings:Enabled", unless wind is suspended (or there is no fan).
-    bool IsWindActive() const;
+    // --- wind ------------------------------------------------------------------------------------------
+    WindSimulationState& GetWindState() { return m_compute.GetWindState(); }
+    const WindSimulationState& GetWindState() const { return m_compute.GetWindState(); }
     // Wind is switched off while the ambient-occlusion bake runs.
     void SetWindSuspended(bool bSuspended) { m_bWindSuspended = bSuspended; }
     bool IsWindSuspended() const { return m_bWindSuspended; }
-    // The wind anchor (average base of the trunks) and the longest trunk (1
-    // when there is none) into the wind simulation; clears the request.
-    void ScaleWindToTree();
-    // The next frame update scales the wind to the tree again.
-    void RequestWindRescale() { m_bWindRescalePending = true; }
-    // Advances the wind simulation to the application's time (the timeline's
-    // clock while an image sequence is rendered) and fills the wind shader
-    // constants; the wind stands still while frozen, suspended or switched off.
-    void UploadWindConstants(bool bFreeze);
-    void UpdateWindConstants() { UploadWindConstants(false); }
-    const WindShaderConstants& GetWindConstants() const { return m_sWindConstants; }
     // The model draws with its preview shaders: shader drawing is on, the
     // shaders are available and no reload is pending.
     bool IsShaderPreviewReady() const;
-    // Every generator's computed state is reset and the tree recomputes.
-    void ResetGenerators();
-    void SetTimelinePlaying(bool bPlaying) { m_bTimelinePlaying = bPlaying; }
 
     // --- tree-wide settings from the root node (TreeModelRootSettings.cpp) ------------------------
     // Keeps the values the model uses; the interactive values stay fixed (see
@@ -500,50 +459,20 @@ public:
     void SetProxyCullingAmount(float fScale, bool bCullNow) override;
     bool IsProxyCullingOn() const { return m_bProxyCulling; }
     float GetProxyCullingAmount() const { return m_fProxyCullingAmount; }
-    // The passes over the computed leaves and proxies: leaf spreading and
-    // restoring positions (TreeModelLeafSpreading.cpp), leaf culling and
-    // restoring culled leaves (TreeModelLeafCulling.cpp), proxy culling and
-    // restoring (TreeModelProxyCulling.cpp). Each ends its progress display,
-    // marks every render batch for rebuilding and asks for a view update.
-    void SpreadLeaves() override;
-    void CullLeaves() override;
-    void RestoreLeafPositions() override;
-    void RestoreCulledLeaves() override;
-    void CullProxies() override;
-    void RestoreProxies() override;
+    // The passes over the computed leaves and proxies (TreeCompute).
+    void SpreadLeaves() override { m_compute.SpreadLeaves(); }
+    void CullLeaves() override { m_compute.CullLeaves(); }
+    void RestoreLeafPositions() override { m_compute.RestoreLeafPositions(); }
+    void RestoreCulledLeaves() override { m_compute.RestoreCulledLeaves(); }
+    void CullProxies() override { m_compute.CullProxies(); }
+    void RestoreProxies() override { m_compute.RestoreProxies(); }
 
-    // --- timeline (TreeModelTimeline.cpp) ---------------------------------------------------------
-    struct TimelineData
-    {
-        bool m_bGrowth = false;
-        float m_fBranchRateGUI = 1.0f;
-        float m_fLeafRateGUI = 1.0f;
-        float m_fBranchRate = 0.1f;
-        float m_fLeafRate = 0.01f;
-        uint32_t m_uiCurrentFrame = 0;
-        uint32_t m_uiEndFrame = 300;
-        bool m_bSeason = false;
-        CSplineProperty* m_pGrowthCurve = nullptr;
-        CSplineProperty* m_pSeasonCurve = nullptr;
-    };
-    // The record with the model's two curves.
-    TimelineData GetTimelineState() const;
-    void SetTimelineState(const TimelineData& data);
-    void SetCurrentFrame(uint32_t uiFrame);
-    void BeginTimelinePlayback();
-    void AdvanceTimeline(float fSeconds);
-    void EndTimelinePlayback();
-    bool IsTimelinePlaying() const { return m_bTimelinePlaying; }
-    bool IsWindOnTimeline() const { return m_bWindOnTimeline; }
-    float GetTimelineTime() const { return m_fTimelineTime; }
+    // --- timeline (TreeCompute) ------------------------------------------------------------------------
     bool AreShadersDirty() const { return m_bShadersDirty; }
     void SetShadersDirty(bool bDirty) { m_bShadersDirty = bDirty; }
-    // Curve edits: a changed growth (or season) curve in use asks for a redraw.
-    void OnTimelineCurvesChanged();
-    // The timeline record and the two curves as child elements of the cursor.
-    void WriteXml(ZelMasterXMLInterface& xml) override;
-    // Missing elements keep the current values and curves.
-    void ReadXml(ZelMasterXMLInterface& xml) override;
+    // The timeline record and its curves (TreeCompute::WriteXml, ReadXml).
+    void WriteXml(ZelMasterXMLInterface& xml) override { m_compute.WriteXml(xml); }
+    void ReadXml(ZelMasterXMLInterface& xml) override { m_compute.ReadXml(xml); }
 
     // --- selection (TreeModelSelection.cpp, TreeModelSelectionActions.cpp) ----------------------
     // Arguments of ApplySelectionAction (the tree window's "Select" menu).
@@ -651,14 +580,7 @@ public:
     // whether anything matched.
     bool PasteProperties(const std::string& strGroup, ZelProperty* pTargetProperty, bool bTestOnly);
 
-    // --- collision primitives, mesh assets from the selection, displacement ----------------------
-    // Collision objects from the computed tree with the settings of
-    // GetCollisionGenerationParams: capsules around the largest branches,
-    // breadth first from the trunk, and spheres around leaves, frond meshes,
-    // zones and mesh forces merged down to the wanted number. One undo step
-    // "generate collision primitives"; nothing without an active view
-    // (TreeModelCollisionPrimitives.cpp).
-    void GenerateCollisionPrimitives();
+    // --- mesh assets from the selection, displacement ------------------------------------------------
     // The current level's geometry of the selected nodes (and of every node
     // of a selected generator) and of the selected mesh forces as embedded
     // mesh geometry: a new mesh asset (written at level 0) or level nLod of
@@ -672,9 +594,6 @@ public:
     // The asset library's displacement value of a source at (u, v): -2 the
     // built-in noise, -3 the second built-in source with nParameter.
     float SampleDisplacement(int nDisplacementId, int nParameter, float fU, float fV) const;
-    // The mesh ids CopyMeshIntoGeometry queued for the forces while the
-    // compute's level runs; read on the GUI thread.
-    const std::set<int>& GetDeferredMeshIds() const { return m_setDeferredMeshIds; }
 
     // --- hover and highlight (TreeModelHover.cpp) ---------------------------------------------------
     // The object under the mouse; while the view is navigated with the space
@@ -959,11 +878,8 @@ private:
     std::vector<CCollisionObject*> m_vCollisionObjects; // owned, creation order
     bool m_bSelectionHasSubDiv = false;
     bool m_bSelectionHasCage = false;
-    std::atomic<bool> m_bComputeRequested{false};
     bool m_bLeafPassPending = false;
     bool m_bSyncForceGroupsRequested = false;
-    bool m_bRecomputed = false;
-    bool m_bComputeFrozen = false;
     bool m_bNodeEditing = false;
     int m_nRenderMode = kDefaultRenderMode;
     int m_nPreviousRenderMode = 0;
@@ -979,7 +895,6 @@ private:
     int m_nLodCount = 1;
     bool m_bLodEnabled = false;
     float m_fDegradationFrequencyScalar = 1.0f;
-    ModelComputeState m_sComputeState;
     std::vector<CNode*> m_vEditedNodes;            // not owned
     std::unique_ptr<CSplineProperty> m_pGrowthCurve;
     std::unique_ptr<CSplineProperty> m_pSeasonCurve;
@@ -990,27 +905,10 @@ private:
     mutable CAssets m_assets{&m_adapter};
     SMeshAsset m_sSimpleLeaf;
     CFan* m_pFan = nullptr;       // owned
-    WindSimulationState m_sWind;
-    WindShaderConstants m_sWindConstants;
     bool m_bWindSuspended = false;
 
-    // Compute state (TreeModelCompute.cpp).
-    bool RunLevelWalk(int nPass, bool bCollections, std::set<int>& changed, bool& bCollectionsChanged,
-                      ZelBox& box);
-    std::set<CForceObject*> m_setPendingForces;
-    std::set<CForceObject*> m_setDeferredForces;
-    std::set<int> m_setChangedCollections;
-    std::set<int> m_setDeferredMeshIds;
-    // Per collection mesh the last category 1 or 3 skin handed over.
-    std::map<int, const NodeSkin*> m_mapLastReplaceableSkin;
-    std::mutex m_collectionMutex;
     std::map<CNode*, int> m_mapPendingControlPointInserts;
     bool m_bHighlighting = false;
-    bool m_bDeferMeshForceUpdates = false;
-    float m_fComputeMilliseconds = 0.0f;
-    bool m_bComputedOnce = false;
-    float m_fTreeSize = 0.0f;
-    bool m_bWindRescalePending = false;
     bool m_bAmbientOcclusionBaking = false;
     bool m_bLodByIndex = false;
     bool m_bAmbientOcclusionCurrent = false;
@@ -1023,17 +921,12 @@ private:
     void DistributeAmbientOcclusion(const std::vector<AmbientOcclusionPointSet>& sets);
     // The batches, selection batches and guides are rebuilt at the next frame.
     void InvalidateDrawing();
-    bool m_bTimelinePlaying = false;
     bool m_bSelectionBatchesDirty = true;
     bool m_bGuidesDirty = false;
     bool m_bNavigationGuidesDirty = false;
     int m_nSelectionStyle = 1;
-    bool m_bDegraded = false;
-    bool m_bDegradationEnded = false;
     bool m_bNavigationDegraded = false;
     CNode* m_pEditedNode = nullptr;
-    CNode* m_pPreviousEditedNode = nullptr;
-    bool m_bDegradedResultShown = false;
     int m_nActiveLodCount = 1;
     float m_fManualLod = 0.0f;
     int m_nCurrentLod = 0;
@@ -1056,7 +949,6 @@ private:
     bool m_bShadersOff = false;
     bool m_bShaderLoadFailed = false;
     bool m_bPickPass = false;
-    std::function<void()> m_fnComputeFinished;
 
     // Tree-wide settings (TreeModelRootSettings.cpp).
     DegradationSettings m_sDegradation;
@@ -1071,10 +963,6 @@ private:
     bool m_bProxyCulling = false;
     float m_fProxyCullingAmount = 1.0f;
 
-    // Timeline (TreeModelTimeline.cpp).
-    TimelineData m_sTimelineData;
-    bool m_bWindOnTimeline = false;
-    float m_fTimelineTime = 0.0f;
     bool m_bShadersDirty = false;
 
     // Editing commands, selection and control points.
@@ -1149,4 +1037,8 @@ private:
     AssetLibrary::BoundMaterial m_sLastBinding;
     uint32_t m_uiLastBoundMaterial = 0;
     bool m_abBindFlags[3] = {false, false, false};
+
+    // Declared last: it binds references to the fields above.
+    friend class TreeCompute;
+    TreeCompute m_compute{*this};
 };

@@ -44,7 +44,7 @@ void CTreeModel::DrawRenderBatches()
     if (pRow == nullptr)
         return;
     SceneRenderer* pRenderer = SceneRenderer::Get();
-    const bool bSpikes = m_sComputeState.IsDegrading() && m_sComputeState.m_bDrawProxiesAsSpikes;
+    const bool bSpikes = m_compute.GetComputeState().IsDegrading() && m_compute.GetComputeState().m_bDrawProxiesAsSpikes;
     for (RenderBatchTable::Column& column : *pRow)
     {
         for (auto& entry : column)

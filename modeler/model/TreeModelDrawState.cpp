@@ -86,5 +86,5 @@ void CTreeModel::GatherDrawStatistics()
     if (m_sDrawStatistics.m_tree.m_bounds.IsValid())
         SetBounds(m_sDrawStatistics.m_tree.m_bounds);
     if (m_pFan != nullptr)
-        m_pFan->BuildWindParameters(m_sWind);
+        m_pFan->BuildWindParameters(GetWindState());
 }

@@ -32,8 +32,8 @@ void SetGeneratedNodesHidden(const std::vector<CGenerator*>& generators, const C
 
 void CTreeModel::ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objects)
 {
-    const bool bWasFrozen = m_bComputeFrozen;
-    m_bComputeFrozen = true;
+    const bool bWasFrozen = IsComputeFrozen();
+    m_compute.SetComputeFrozen(true);
     SetGeneratedNodesHidden(m_vGenerators, GetTreeGenerator(), true);
     for (ZelDisplayObject* pObject : objects)
     {
@@ -52,12 +52,12 @@ void CTreeModel::ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objects)
     }
     for (CGenerator* pGenerator : m_vGenerators)
         pGenerator->RebuildVisibleNodeList();
-    ClearComputeRequest();
+    m_compute.ClearComputeRequest();
     m_bLeafPassPending = false;
     if (m_pRootNode != nullptr)
         m_pRootNode->MarkDirty();
     RebuildDrawBatches();
-    m_bComputeFrozen = bWasFrozen;
+    m_compute.SetComputeFrozen(bWasFrozen);
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestViewUpdate();
 }

@@ -10,15 +10,15 @@
 GrowthTimeline CTreeModel::GetGrowthTimeline() const
 {
     GrowthTimeline timeline;
-    timeline.m_bGrowth = m_sTimelineData.m_bGrowth;
-    timeline.m_fBranchRate = m_sTimelineData.m_fBranchRate;
-    timeline.m_uiCurrentFrame = m_sTimelineData.m_uiCurrentFrame;
-    timeline.m_fLeafRate = m_sTimelineData.m_fLeafRate;
-    timeline.m_bSeason = m_sTimelineData.m_bSeason;
-    timeline.m_fGrowthValue = m_sTimelineData.m_fLeafRateGUI / 10.0f;
-    if (m_sTimelineData.m_uiEndFrame > 0)
-        timeline.m_fSeasonPosition = static_cast<float>(m_sTimelineData.m_uiCurrentFrame) /
-                                     static_cast<float>(m_sTimelineData.m_uiEndFrame);
+    timeline.m_bGrowth = m_compute.GetTimelineData().m_bGrowth;
+    timeline.m_fBranchRate = m_compute.GetTimelineData().m_fBranchRate;
+    timeline.m_uiCurrentFrame = m_compute.GetTimelineData().m_uiCurrentFrame;
+    timeline.m_fLeafRate = m_compute.GetTimelineData().m_fLeafRate;
+    timeline.m_bSeason = m_compute.GetTimelineData().m_bSeason;
+    timeline.m_fGrowthValue = m_compute.GetTimelineData().m_fLeafRateGUI / 10.0f;
+    if (m_compute.GetTimelineData().m_uiEndFrame > 0)
+        timeline.m_fSeasonPosition = static_cast<float>(m_compute.GetTimelineData().m_uiCurrentFrame) /
+                                     static_cast<float>(m_compute.GetTimelineData().m_uiEndFrame);
     return timeline;
 }
 

@@ -216,7 +216,7 @@ void CTreeModel::DrawNodeGuides()
             m_shaderManager.SetConstantComponent(kGuideAlphaRegister, 1, 0.25f);
             DrawWithSolidProgram(0, set.Solid(), NodeDrawTable::kPrimitiveLines);
             m_shaderManager.SetConstantComponent(kGuideAlphaRegister, 1, 0.6f);
-            UploadWindConstants(true);
+            m_compute.UploadWindConstants(true);
         }
     });
 }

@@ -42,16 +42,16 @@ void CTreeModel::SetDegradationSettings(const DegradationSettings& settings, boo
     m_sDegradation.m_bInteractiveAllowCurveEditCompute = false;
     m_sDegradation.m_bBlockForceCompute = true;
 
-    m_sComputeState.m_bDegradedMode = m_sDegradation.m_bEnabled;
-    m_sComputeState.m_bDegradedAllowWelding = m_sDegradation.m_bAllowWelding;
-    m_sComputeState.m_bInteractiveAllowWelding = m_sDegradation.m_bInteractiveAllowWelding;
-    m_sComputeState.m_bInteractiveAllowSkinCompute = m_sDegradation.m_bInteractiveAllowSkinCompute;
-    m_sComputeState.m_fDegradedSegmentsScalar = m_sDegradation.m_fSegmentsScalar;
-    m_sComputeState.m_fInteractiveSegmentsScalar = m_sDegradation.m_fInteractiveSegmentsScalar;
-    m_sComputeState.m_bUseLowestLodMesh = m_sDegradation.m_bUseLowestLodMesh;
-    m_sComputeState.m_bDrawProxiesAsSpikes = m_sDegradation.m_bDrawProxiesAsSpikes;
+    m_compute.GetComputeState().m_bDegradedMode = m_sDegradation.m_bEnabled;
+    m_compute.GetComputeState().m_bDegradedAllowWelding = m_sDegradation.m_bAllowWelding;
+    m_compute.GetComputeState().m_bInteractiveAllowWelding = m_sDegradation.m_bInteractiveAllowWelding;
+    m_compute.GetComputeState().m_bInteractiveAllowSkinCompute = m_sDegradation.m_bInteractiveAllowSkinCompute;
+    m_compute.GetComputeState().m_fDegradedSegmentsScalar = m_sDegradation.m_fSegmentsScalar;
+    m_compute.GetComputeState().m_fInteractiveSegmentsScalar = m_sDegradation.m_fInteractiveSegmentsScalar;
+    m_compute.GetComputeState().m_bUseLowestLodMesh = m_sDegradation.m_bUseLowestLodMesh;
+    m_compute.GetComputeState().m_bDrawProxiesAsSpikes = m_sDegradation.m_bDrawProxiesAsSpikes;
     m_fDegradationFrequencyScalar = settings.m_fFrequencyScalar;
-    SetInteractiveDegradation(settings.m_bInteractiveEnabled);
+    m_compute.SetInteractiveDegradation(settings.m_bInteractiveEnabled);
 
     if (bRecompute)
     {
@@ -159,7 +159,7 @@ void CTreeModel::ApplyLeafCollisionAndCulling(bool bForce)
 {
     // The pass belongs after the compute (and after the full compute that
     // replaces a degraded result).
-    if (IsComputeRequested() || m_bDegradedResultShown)
+    if (IsComputeRequested() || m_compute.IsDegradedResultShown())
     {
         RequestViewUpdate();
         return;
@@ -168,7 +168,7 @@ void CTreeModel::ApplyLeafCollisionAndCulling(bool bForce)
     if (!m_bLeafPassPending && !(bForce && bGateOpen))
         return;
     RunLeafAutoCollision();
-    ComputeBones();
+    m_compute.ComputeBones();
     if (m_bProxyCulling)
         CullProxies();
     m_bLeafPassPending = false;

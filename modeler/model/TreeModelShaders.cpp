@@ -69,9 +69,9 @@ void CTreeModel::PrepareShaderPrefixes()
     ZelSysApp* pApp = ZelSysApp::Instance();
     ShaderPrefixes::Inputs inputs;
     inputs.m_nShadowSamples = pApp != nullptr ? pApp->GetSampleCount() : 1;
-    inputs.m_pWindOptions = m_sWind.m_abOptions;
+    inputs.m_pWindOptions = GetWindState().m_abOptions;
     inputs.m_bScreenshotAssist = m_afScreenshotAssist[0] > 0.0f;
-    inputs.m_bSeasonBlending = m_sTimelineData.m_bSeason;
+    inputs.m_bSeasonBlending = m_compute.GetTimelineData().m_bSeason;
     m_shaderManager.m_strVertexPrefix = ShaderPrefixes::Vertex(inputs);
     m_shaderManager.m_strFragmentPrefix = ShaderPrefixes::Fragment(inputs);
 
@@ -89,7 +89,7 @@ void CTreeModel::PrepareShaderPrefixes()
                     "disabled (VTF unavailable).\n");
     m_shaderManager.m_strFragmentPrefix = ShaderPrefixes::FragmentWithoutTextureFetch(inputs);
     m_shaderManager.m_strVertexPrefix = ShaderPrefixes::VertexWithoutTextureFetch(inputs);
-    m_sWind.m_abOptions[kRolling] = 0;
+    GetWindState().m_abOptions[kRolling] = 0;
 }
 
 void CTreeModel::LoadShaders()
@@ -99,7 +99,7 @@ void CTreeModel::LoadShaders()
     if (pBackend != nullptr)
         pBackend->DrainErrors();
     if (m_pFan != nullptr)
-        m_pFan->UpdateWindOptions(m_sWind, false);
+        m_pFan->UpdateWindOptions(GetWindState(), false);
     if (!m_bShadersOff && !m_shaderManager.IsSupported())
         m_bShadersOff = true;
     m_previewShaders.Clear();

@@ -354,7 +354,7 @@ void CFan::DoAction(ZelProperty* pProperty)
         if (m_pModel != nullptr)
         {
             m_pModel->ResetWindWeights();
-            m_pModel->ResetGenerators();
+            m_pModel->GetCompute().ResetGenerators();
         }
         break;
     default:

@@ -64,7 +64,7 @@ protected:
     {
         for (CControlPoint* pObject : m_vObjects)
             pObject->UpdateProperties();
-        m_model.ClearComputeRequest();
+        m_model.GetCompute().ClearComputeRequest();
         m_app.ClearRecords();
     }
 

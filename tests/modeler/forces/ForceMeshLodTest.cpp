@@ -146,7 +146,7 @@ TEST_F(ForceMeshLodTest, ADegradedInteractionAskingForLowDetailDrawsTheCoarsestL
         DegradationSettings settings;
         settings.m_bUseLowestLodMesh = c.bUseLowest;
         m_model.SetDegradationSettings(settings, false);
-        m_model.SetInteractiveDegradation(true);
+        m_model.GetCompute().SetInteractiveDegradation(true);
         m_app.m_bInteractiveDrag = c.bDragging;
         CForceObject* pForce = MakeMeshForce(3, c.bEmptyLod2);
         m_model.RequestCompute();

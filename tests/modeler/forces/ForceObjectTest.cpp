@@ -59,7 +59,7 @@ TEST_F(ForceObjectTest, NewForceDefaults)
     EXPECT_FLOAT_EQ(pForce->GetFalloffStart(), 10.0f);
     EXPECT_FLOAT_EQ(pForce->GetFalloffEnd(), 15.0f);
     // Nothing was queued by the constructor.
-    m_model.ProcessPendingForces();
+    m_model.GetCompute().ProcessPendingForces();
     EXPECT_EQ(m_app.CountConsole("<error>"), 0u);
 
     // The table in creation order, then the transform and no checkboxes.
@@ -289,17 +289,17 @@ TEST_F(ForceObjectTest, GrowthChangesQueueTheForceDisplayChangesDoNot)
     CForceObject* pForce = NewForce();
     std::vector<CNode*> nodes = AddNodes(pGenerator, m_model.GetRootNode(), 1);
     pGenerator->BindForcesToNode(nodes[0]);
-    m_model.ProcessPendingForces();
+    m_model.GetCompute().ProcessPendingForces();
 
     nodes[0]->SetStateFlag(CNode::kStateSkeletonDirty, false);
     Prop(pForce, "Force:Color")->SetColor(0xFF0000FFu);
     pForce->UpdateProperties();
-    m_model.ProcessPendingForces();
+    m_model.GetCompute().ProcessPendingForces();
     EXPECT_FALSE(nodes[0]->IsSkeletonDirty());
 
     Prop(pForce, "Force:Strength")->SetFloat(2.0);
     pForce->UpdateProperties();
-    m_model.ProcessPendingForces();
+    m_model.GetCompute().ProcessPendingForces();
     EXPECT_TRUE(nodes[0]->IsSkeletonDirty());
 }
 

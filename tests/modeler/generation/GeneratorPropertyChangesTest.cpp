@@ -488,7 +488,7 @@ TEST(GeneratorModelUpdateTest, ATemplatePlacingItsChildrenAsksForACompute)
     CGenerator* pGenerator = CreateGenerator(&model, &standIn);
     pGenerator->UpdateProperties();
     auto change = [&](float fValue) {
-        model.ClearComputeRequest();
+        model.GetCompute().ClearComputeRequest();
         model.SetAllBatchesDirty(false);
         pGenerator->GetProperty(0)->SetFloat(fValue);
         pGenerator->UpdateProperties();

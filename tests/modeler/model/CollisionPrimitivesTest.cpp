@@ -94,7 +94,7 @@ TEST_F(CollisionPrimitives, CapsulesGoBreadthFirstLargestFirstAndCountAcrossLeve
     Params().m_nBranchCapsules = 3;
     Params().m_fEncompassPercentage = 0.25f;
 
-    Model().GenerateCollisionPrimitives();
+    Model().GetCompute().GenerateCollisionPrimitives();
 
     // Level one: Large before Small; level two: Huge before Middle, and the
     // third capsule ends the step. The counter runs on across levels.
@@ -128,13 +128,13 @@ TEST_F(CollisionPrimitives, NoCapsulesWantedOrNoViewGivesNothing)
 {
     Branch(Model().GetRootNode(), "Trunk", 1.0f);
     Params().m_nBranchCapsules = 0;
-    Model().GenerateCollisionPrimitives();
+    Model().GetCompute().GenerateCollisionPrimitives();
     EXPECT_TRUE(Model().GetCollisionObjects().empty());
 
     Params().m_nBranchCapsules = 3;
     m_app.m_pActiveDisplaySystem = nullptr;
     const int nRecomputes = m_app.RecomputeRequests();
-    Model().GenerateCollisionPrimitives();
+    Model().GetCompute().GenerateCollisionPrimitives();
     EXPECT_TRUE(Model().GetCollisionObjects().empty());
     EXPECT_TRUE(m_app.UndoPushesOf("generate collision primitives").empty());
     EXPECT_EQ(nRecomputes, m_app.RecomputeRequests());
@@ -150,7 +150,7 @@ TEST_F(CollisionPrimitives, TheLargestLeafSpheresStayWithoutMerging)
     Params().m_nLeafSpheres = 3;
     Params().m_fLeafEncompassPercentage = 0.5f;
 
-    Model().GenerateCollisionPrimitives();
+    Model().GetCompute().GenerateCollisionPrimitives();
 
     ASSERT_EQ((std::vector<std::string>{"Leaf Sphere 1", "Leaf Sphere 2", "Leaf Sphere 3"}), CollisionNames());
     // Radii 10, 9 and 8 (x 1.5 for the candidate, x 0.5 for the object),
@@ -205,7 +205,7 @@ TEST_F(CollisionPrimitives, ZonesFrondMeshesAndMeshForcesGiveBoxSpheresFromValid
         Params().m_bSphereLeaves = c.bLeaves;
         Params().m_bSphereZones = c.bZones;
         Params().m_bSphereForces = c.bForces;
-        Model().GenerateCollisionPrimitives();
+        Model().GetCompute().GenerateCollisionPrimitives();
         std::vector<float> radii;
         for (const CCollisionObject* pObject : Model().GetCollisionObjects())
         {
@@ -228,7 +228,7 @@ TEST_F(CollisionPrimitives, OneUndoRemovesTheNewObjectsAndRestoresTheDeleted)
     m_app.m_bUndoSuspended = false;
     const ZelGuid oldGuid = pOld->m_guid;
 
-    Model().GenerateCollisionPrimitives();
+    Model().GetCompute().GenerateCollisionPrimitives();
     m_doc.EndUndoStep();
     ASSERT_EQ(std::vector<std::string>{std::string(Model().GetRootNode()->GetChildren().size() == 1
                                                        ? dynamic_cast<CNode*>(Model().GetRootNode()->GetChildren().front())
@@ -254,8 +254,8 @@ TEST_F(CollisionPrimitives, WithoutClearingOldObjectsStayAndSphereNumbersStartAg
     Params().m_bCapsules = false;
     Params().m_bSpheres = true;
     Params().m_bClearExisting = false;
-    Model().GenerateCollisionPrimitives();
-    Model().GenerateCollisionPrimitives();
+    Model().GetCompute().GenerateCollisionPrimitives();
+    Model().GetCompute().GenerateCollisionPrimitives();
     EXPECT_EQ((std::vector<std::string>{"Leaf Sphere 1", "Leaf Sphere 1"}), CollisionNames());
 }
 

@@ -121,8 +121,8 @@ TEST_F(GeneratorForceGroupsTest, QueuedForceReachesTheNodesOfItsGroup)
     pGenerator->MarkForcesUsed();
     EXPECT_TRUE(pWind->IsUsed());
 
-    m_model.QueueForceUpdate(pWind);
-    m_model.ProcessPendingForces();
+    m_model.GetCompute().QueueForceUpdate(pWind);
+    m_model.GetCompute().ProcessPendingForces();
     EXPECT_TRUE(nodes[0]->IsSkeletonDirty());
     EXPECT_EQ(m_app.CountConsole("<error>"), 0u);
 }

@@ -62,7 +62,7 @@ protected:
         m_pANode = AddNodes(m_pA, m_model.GetRootNode(), 1)[0];
         m_vBNodes = AddNodes(m_pB, m_pANode, 2);
         m_app.ClearRecords();
-        m_model.ClearComputeRequest();
+        m_model.GetCompute().ClearComputeRequest();
         m_model.SetLeafPassPending(false);
     }
 

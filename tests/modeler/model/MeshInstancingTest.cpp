@@ -35,7 +35,7 @@ public:
             return;
         const std::lock_guard<std::mutex> lock(s_recording);
         s_pModel->CopyMeshIntoGeometry(s_pSkin, s_nMeshId, ZelVector3(), 0, nullptr);
-        s_bQueued = s_pModel->GetDeferredMeshIds().count(s_nMeshId) != 0;
+        s_bQueued = s_pModel->GetCompute().GetDeferredMeshIds().count(s_nMeshId) != 0;
         ++s_nContributions;
     }
 
@@ -78,7 +78,7 @@ TEST_F(MeshInstancing, KindsOneAndThreeReplaceARepeatedTargetOthersAppend)
         m_model.CopyMeshIntoGeometry(&skin, nId, ZelVector3(), nKind, nullptr);
         EXPECT_EQ(bReplaces ? 9u : 12u, GatheredVertices(nId)) << "kind " << nKind;
     }
-    EXPECT_TRUE(m_model.GetDeferredMeshIds().empty()) << "outside a compute the forces hear at once";
+    EXPECT_TRUE(m_model.GetCompute().GetDeferredMeshIds().empty()) << "outside a compute the forces hear at once";
 }
 
 TEST_F(MeshInstancing, WhileTheComputeDefersMeshForceUpdatesTheIdIsQueued)
@@ -111,7 +111,7 @@ TEST_F(MeshInstancing, WhileTheComputeDefersMeshForceUpdatesTheIdIsQueued)
     EXPECT_TRUE(m_model.Compute());
     EXPECT_GE(CollectingNode::s_nContributions, 1);
     EXPECT_TRUE(CollectingNode::s_bQueued);
-    EXPECT_TRUE(m_model.GetDeferredMeshIds().empty()) << "handed to the forces after the level";
+    EXPECT_TRUE(m_model.GetCompute().GetDeferredMeshIds().empty()) << "handed to the forces after the level";
     EXPECT_EQ(3u, GatheredVertices(CollectingNode::s_nMeshId));
 
     CollectingNode::s_pModel = nullptr;

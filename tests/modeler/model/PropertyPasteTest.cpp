@@ -62,7 +62,7 @@ TEST_F(PropertyPasteTest, ATestChangesNothingAndRecordsNoUndo)
     pLength->SetFloat(1.0);
     PropertyClipboard() = {RealEntry("Branch:Spine:Length", 7.0)};
     m_app.ClearRecords();
-    m_model.ClearComputeRequest();
+    m_model.GetCompute().ClearComputeRequest();
 
     EXPECT_TRUE(m_model.PasteProperties("", nullptr, true));
     EXPECT_DOUBLE_EQ(1.0, pLength->GetFloat());

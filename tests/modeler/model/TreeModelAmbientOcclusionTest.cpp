@@ -108,7 +108,7 @@ protected:
         settings.m_fGlobalOffset = 0.0f;
         settings.m_fGroundHeight = 0.0f;
         // The stand-in nodes are placed by hand: no compute may regenerate them.
-        m_model.ToggleComputeFreeze();
+        m_model.GetCompute().ToggleComputeFreeze();
     }
 
     OcclusionPointsNode& AddNode(std::vector<std::vector<ZelVector3>> levels)

@@ -117,7 +117,7 @@ protected:
     void Settle()
     {
         m_app.ClearRecords();
-        Model().ClearComputeRequest();
+        Model().GetCompute().ClearComputeRequest();
         CNode* pCage = NodeOf(m_pC);
         pCage->SetStateFlag(CNode::kStateSkeletonDirty, false);
         pCage->SetStateFlag(CNode::kStateGeometryDirty, false);

@@ -201,7 +201,7 @@ TEST_F(TreeModelComputeTest, ComputesEveryLevelToTheFrequency)
     for (CNode* pSpine : m_pSpine->GetNodes())
         EXPECT_EQ(pSpine->GetChildren().size(), 3u);
     EXPECT_FALSE(m_model.IsComputeRequested());
-    EXPECT_TRUE(m_model.HasComputedOnce());
+    EXPECT_TRUE(m_model.GetCompute().HasComputedOnce());
     EXPECT_TRUE(m_model.WasRecomputed());
     EXPECT_TRUE(m_model.IsLeafPassPending());
     EXPECT_EQ(m_app.m_vTitles, std::vector<std::string>{"Compute"});
@@ -290,16 +290,16 @@ TEST_F(TreeModelComputeTest, GeneratorsListTheirNodesInTreeOrderOnEightThreads)
 
 TEST_F(TreeModelComputeTest, FrozenComputeChangesNothing)
 {
-    m_model.ToggleComputeFreeze();
+    m_model.GetCompute().ToggleComputeFreeze();
     EXPECT_TRUE(m_model.Compute());
     EXPECT_TRUE(m_pLeaf->GetNodes().empty());
     EXPECT_TRUE(m_model.GetRootNode()->IsSkeletonDirty());
     EXPECT_TRUE(m_model.IsComputeRequested());
-    EXPECT_FALSE(m_model.HasComputedOnce());
+    EXPECT_FALSE(m_model.GetCompute().HasComputedOnce());
     EXPECT_EQ(m_app.m_nBegins, 0);
 
     // Unfreezing marks the root dirty so the next compute runs.
-    m_model.ToggleComputeFreeze();
+    m_model.GetCompute().ToggleComputeFreeze();
     EXPECT_TRUE(m_model.GetRootNode()->IsSkeletonDirty());
     EXPECT_TRUE(m_model.Compute());
     EXPECT_EQ(m_pLeaf->GetNodes().size(), 9u);
@@ -332,7 +332,7 @@ TEST_F(TreeModelComputeTest, CancelAndRefusalKeepTheRequest)
         m_app.m_nEnds = 0;
         EXPECT_FALSE(m_model.Compute());
         EXPECT_TRUE(m_model.IsComputeRequested());
-        EXPECT_FALSE(m_model.HasComputedOnce());
+        EXPECT_FALSE(m_model.GetCompute().HasComputedOnce());
         EXPECT_EQ(m_app.m_nReverts, c.nReverts);
         EXPECT_EQ(m_app.m_nEnds, c.nEnds);
         EXPECT_EQ(m_pLeaf->GetNodes().size(), c.nLeaves);
@@ -348,13 +348,13 @@ TEST_F(TreeModelComputeTest, CancelAndRefusalKeepTheRequest)
 
 TEST_F(TreeModelComputeTest, TimelinePlaybackComputesWithoutProgress)
 {
-    m_model.BeginTimelinePlayback();
+    m_model.GetCompute().BeginTimelinePlayback();
     ASSERT_TRUE(m_model.Compute());
     EXPECT_EQ(m_app.m_nBegins, 0);
     EXPECT_EQ(m_app.m_nSteps, 0);
     EXPECT_EQ(m_app.m_nEnds, 0);
-    m_model.EndTimelinePlayback();
-    EXPECT_FALSE(m_model.IsTimelinePlaying());
+    m_model.GetCompute().EndTimelinePlayback();
+    EXPECT_FALSE(m_model.GetCompute().IsTimelinePlaying());
 }
 
 TEST_F(TreeModelComputeTest, AmbientOcclusionBakeLeavesTheLeafPassAlone)
@@ -367,25 +367,25 @@ TEST_F(TreeModelComputeTest, AmbientOcclusionBakeLeavesTheLeafPassAlone)
 
 TEST_F(TreeModelComputeTest, DegradedComputeWhileDraggingThenFullOnceTheDragEnds)
 {
-    m_model.SetInteractiveDegradation(true);
+    m_model.GetCompute().SetInteractiveDegradation(true);
     ASSERT_TRUE(m_model.Compute());
-    EXPECT_TRUE(m_model.IsFullCompute());
+    EXPECT_TRUE(m_model.GetCompute().IsFullCompute());
 
     m_app.m_bInteractiveDrag = true;
     m_model.InvalidateTree();
     ASSERT_TRUE(m_model.Compute());
-    EXPECT_TRUE(m_model.IsDegraded());
-    EXPECT_TRUE(m_model.IsDegradedResultShown());
-    EXPECT_FALSE(m_model.IsFullCompute());
+    EXPECT_TRUE(m_model.GetCompute().IsDegraded());
+    EXPECT_TRUE(m_model.GetCompute().IsDegradedResultShown());
+    EXPECT_FALSE(m_model.GetCompute().IsFullCompute());
 
     // The drag ends: the next compute is a full one and ends the degraded state.
     m_app.m_bInteractiveDrag = false;
     m_model.InvalidateTree();
     ASSERT_TRUE(m_model.Compute());
-    EXPECT_FALSE(m_model.IsDegraded());
-    EXPECT_TRUE(m_model.IsDegradationEnded());
-    EXPECT_FALSE(m_model.IsDegradedResultShown());
-    EXPECT_TRUE(m_model.IsFullCompute());
+    EXPECT_FALSE(m_model.GetCompute().IsDegraded());
+    EXPECT_TRUE(m_model.GetCompute().IsDegradationEnded());
+    EXPECT_FALSE(m_model.GetCompute().IsDegradedResultShown());
+    EXPECT_TRUE(m_model.GetCompute().IsFullCompute());
 }
 
 TEST_F(TreeModelComputeTest, IsolationHidesEverythingButTheObjectAndItsLine)
@@ -469,10 +469,10 @@ TEST_F(TreeModelComputeTest, CurrentLodStaysWithinTheLevels)
         m_model.ValidateLod(nullptr);
         EXPECT_EQ(m_model.GetCurrentLod(), c.nLod) << c.fManual;
     }
-    EXPECT_EQ(m_model.ComputeBones(), 3);
+    EXPECT_EQ(m_model.GetCompute().ComputeBones(), 3);
     m_model.SetLodEnabled(false);
     EXPECT_EQ(m_model.GetActiveLodCount(), 1);
-    EXPECT_EQ(m_model.ComputeBones(), 1);
+    EXPECT_EQ(m_model.GetCompute().ComputeBones(), 1);
 }
 
 // --- timeline -----------------------------------------------------------------------------------------------
@@ -480,44 +480,44 @@ TEST_F(TreeModelComputeTest, CurrentLodStaysWithinTheLevels)
 TEST_F(TreeModelComputeTest, TimelineRecordStoresRatesAndMarksShaders)
 {
     ASSERT_TRUE(m_model.Compute());
-    CTreeModel::TimelineData data = m_model.GetTimelineState();
+    TreeCompute::TimelineData data = m_model.GetCompute().GetTimelineState();
     EXPECT_EQ(data.m_pGrowthCurve, m_model.GetGrowthCurve());
     EXPECT_EQ(data.m_uiEndFrame, 300u);
     data.m_fBranchRateGUI = 2.5f;
     data.m_bGrowth = true;
-    m_model.SetTimelineState(data);
-    EXPECT_FLOAT_EQ(m_model.GetTimelineState().m_fBranchRate, 0.25f);
+    m_model.GetCompute().SetTimelineState(data);
+    EXPECT_FLOAT_EQ(m_model.GetCompute().GetTimelineState().m_fBranchRate, 0.25f);
     EXPECT_FALSE(m_model.AreShadersDirty()) << "only a rate changed";
     EXPECT_TRUE(m_model.IsComputeRequested());
     EXPECT_TRUE(m_model.GetRootNode()->IsSkeletonDirty());
 
     data.m_bSeason = true;
-    m_model.SetTimelineState(data);
+    m_model.GetCompute().SetTimelineState(data);
     EXPECT_TRUE(m_model.AreShadersDirty());
 
     // Every compute switches growth and season off.
     ASSERT_TRUE(m_model.Compute());
-    EXPECT_FALSE(m_model.GetTimelineState().m_bGrowth);
-    EXPECT_FALSE(m_model.GetTimelineState().m_bSeason);
+    EXPECT_FALSE(m_model.GetCompute().GetTimelineState().m_bGrowth);
+    EXPECT_FALSE(m_model.GetCompute().GetTimelineState().m_bSeason);
 
-    m_model.BeginTimelinePlayback();
-    m_model.AdvanceTimeline(0.5f);
-    m_model.AdvanceTimeline(0.25f);
-    EXPECT_FLOAT_EQ(m_model.GetTimelineTime(), 0.75f);
-    EXPECT_TRUE(m_model.IsWindOnTimeline());
-    m_model.EndTimelinePlayback();
-    EXPECT_FALSE(m_model.IsWindOnTimeline());
+    m_model.GetCompute().BeginTimelinePlayback();
+    m_model.GetCompute().AdvanceTimeline(0.5f);
+    m_model.GetCompute().AdvanceTimeline(0.25f);
+    EXPECT_FLOAT_EQ(m_model.GetCompute().GetTimelineTime(), 0.75f);
+    EXPECT_TRUE(m_model.GetCompute().IsWindOnTimeline());
+    m_model.GetCompute().EndTimelinePlayback();
+    EXPECT_FALSE(m_model.GetCompute().IsWindOnTimeline());
 }
 
 TEST_F(TreeModelComputeTest, TimelineRecordRoundTripsAndMissingElementsKeepValues)
 {
-    CTreeModel::TimelineData data = m_model.GetTimelineState();
+    TreeCompute::TimelineData data = m_model.GetCompute().GetTimelineState();
     data.m_fBranchRateGUI = 3.0f;
     data.m_fLeafRate = 0.5f;
     data.m_uiEndFrame = 120;
     data.m_uiCurrentFrame = 7;
     data.m_bSeason = true;
-    m_model.SetTimelineState(data);
+    m_model.GetCompute().SetTimelineState(data);
     m_model.GetGrowthCurve()->SetCurveValue(0.625f);
 
     ZelMasterXMLInterface xml;
@@ -529,7 +529,7 @@ TEST_F(TreeModelComputeTest, TimelineRecordRoundTripsAndMissingElementsKeepValue
     ASSERT_TRUE(xml.ToTop());
     ASSERT_TRUE(xml.ToChild("Model"));
     other.m_model.ReadXml(xml);
-    const CTreeModel::TimelineData read = other.m_model.GetTimelineState();
+    const TreeCompute::TimelineData read = other.m_model.GetCompute().GetTimelineState();
     EXPECT_FLOAT_EQ(read.m_fBranchRate, 0.3f);
     EXPECT_FLOAT_EQ(read.m_fBranchRateGUI, 3.0f);
     EXPECT_FLOAT_EQ(read.m_fLeafRate, 0.5f);
@@ -544,7 +544,7 @@ TEST_F(TreeModelComputeTest, TimelineRecordRoundTripsAndMissingElementsKeepValue
     ASSERT_TRUE(empty.AddChild("Model"));
     empty.WriteInt("m_sTimelineData.m_uiEndFrame", -5);
     other.m_model.ReadXml(empty);
-    EXPECT_EQ(other.m_model.GetTimelineState().m_uiEndFrame, 120u) << "a negative frame count is refused";
+    EXPECT_EQ(other.m_model.GetCompute().GetTimelineState().m_uiEndFrame, 120u) << "a negative frame count is refused";
     EXPECT_FLOAT_EQ(other.m_model.GetGrowthCurve()->GetCurveValue(), 0.625f);
 }
 
@@ -555,9 +555,9 @@ TEST_F(TreeModelComputeTest, TimelineRecordRoundTripsAndMissingElementsKeepValue
 TEST_F(TreeModelComputeTest, TimelineGrowthValueIsTheShownLeafRateOverTen)
 {
     EXPECT_FLOAT_EQ(0.1f, m_model.GetGrowthTimeline().m_fGrowthValue);
-    CTreeModel::TimelineData data = m_model.GetTimelineState();
+    TreeCompute::TimelineData data = m_model.GetCompute().GetTimelineState();
     data.m_fLeafRateGUI = 2.5f;
     data.m_fBranchRateGUI = 7.0f;
-    m_model.SetTimelineState(data);
+    m_model.GetCompute().SetTimelineState(data);
     EXPECT_FLOAT_EQ(0.25f, m_model.GetGrowthTimeline().m_fGrowthValue);
 }

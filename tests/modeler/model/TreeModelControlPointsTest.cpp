@@ -32,7 +32,7 @@ protected:
             m_vPoints[i]->SetNeighbours(i > 0 ? m_vPoints[i - 1] : nullptr, i < 6 ? m_vPoints[i + 1] : nullptr);
             m_model.AddControlPoint(m_vPoints[i]);
         }
-        m_model.ClearComputeRequest();
+        m_model.GetCompute().ClearComputeRequest();
     }
 
     void Select(std::initializer_list<int> indices)

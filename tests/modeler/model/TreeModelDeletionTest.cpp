@@ -31,7 +31,7 @@ protected:
         m_pCNode = AddNodes(m_pC, m_vBNodes[0], 1)[0];
         m_app.m_pActiveDisplaySystem = &m_view;
         m_app.ClearRecords();
-        m_model.ClearComputeRequest();
+        m_model.GetCompute().ClearComputeRequest();
         m_model.SetLeafPassPending(false);
         m_model.SetAllBatchesDirty(false);
     }
@@ -92,7 +92,7 @@ TEST_F(TreeModelDeletion, OnlyAForceAsksTheApplicationButSetsNoModelRequest)
     CForceObject* pForce = CreateForceObject(&m_model);
     CCollisionObject* pCollision = CreateCollisionObject(&m_model);
     m_app.ClearRecords();
-    m_model.ClearComputeRequest();
+    m_model.GetCompute().ClearComputeRequest();
 
     ASSERT_TRUE(m_model.DeleteObjects({pForce}, true));
     EXPECT_TRUE(m_model.GetForces().empty());

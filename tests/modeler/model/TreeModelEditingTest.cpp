@@ -183,7 +183,7 @@ protected:
         m_pB->SetSelected(true);
         m_pSeed = m_pB->GetGenerationSeedProperty();
         m_pB->UpdateProperties();
-        m_model.ClearComputeRequest();
+        m_model.GetCompute().ClearComputeRequest();
         m_app.ClearRecords();
     }
 
@@ -240,7 +240,7 @@ TEST_F(Editing, ScaleSceneScalesTheTreeForcesAndCollisionObjects)
     KindForce* pForce = AddForce(0);
     CCollisionObject* pCollision = CreateCollisionObject(&m_model);
     pCollision->SetShape(ZelVector3(1, 2, 3), 0.5f, true, ZelVector3(1, 2, 5));
-    m_model.ClearComputeRequest();
+    m_model.GetCompute().ClearComputeRequest();
     m_app.ClearRecords();
 
     m_model.ScaleScene(2.0f, "Scene unit conversion");

@@ -211,7 +211,7 @@ TEST_F(TreeModelFrameTest, EditedNodesLoseTheirControlPointsUnlessTheViewKeepsTh
     nodes[0]->SetSelected(true);
     for (CNode* pNode : nodes)
         m_model.AddEditedNode(pNode);
-    m_model.ClearComputeRequest();
+    m_model.GetCompute().ClearComputeRequest();
 
     ViewDisplay keeping;
     keeping.m_view.m_bKeepEditedNodes = true;

@@ -94,7 +94,7 @@ TEST_F(TreeModelNaming, CollisionNamesStartAtOne)
 TEST_F(TreeModelNaming, AddForceRegistersSelectsAndRequestsACompute)
 {
     m_app.ClearRecords();
-    m_model.ClearComputeRequest();
+    m_model.GetCompute().ClearComputeRequest();
     CForceObject* pForce = Register("Force");
     ASSERT_EQ((std::vector<CForceObject*>{pForce}), m_model.GetForces());
     EXPECT_EQ(1, pForce->GetLodCount());

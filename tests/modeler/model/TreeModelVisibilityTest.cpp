@@ -22,7 +22,7 @@ protected:
         m_pForce = AddForce(0);
         m_pCollision = CreateCollisionObject(&m_model);
         m_pCollision->SetSelected(false);
-        m_model.ClearComputeRequest();
+        m_model.GetCompute().ClearComputeRequest();
         m_app.ClearRecords();
     }
 
@@ -120,7 +120,7 @@ TEST_F(Visibility, ShowAllClearsBothBitsOfEveryObject)
     m_pA->SetHidden(true);
     m_vBNodes[1]->SetHidden(true);
     m_vBNodes[0]->SetHiddenByParent(true);
-    m_model.ClearComputeRequest();
+    m_model.GetCompute().ClearComputeRequest();
 
     m_model.ApplyVisibilityAction(CTreeModel::kShowAll);
     EXPECT_FALSE(m_model.IsIsolationActive());

@@ -206,7 +206,7 @@ TEST_F(CageNode, AnEditOfEitherRecordRebuildsTheCage)
         pCage->CreateNodeEditProperties(pCage->GetPropertyTemplate());
         pCage->ResetEditProperties(pCage->GetPropertyTemplate());
         pCage->SetStateFlag(kAllDirty, false);
-        m_model.ClearComputeRequest();
+        m_model.GetCompute().ClearComputeRequest();
 
         EditRecord(*pCage->GetPropertyRecord(nRecord));
         pCage->UpdateProperties();

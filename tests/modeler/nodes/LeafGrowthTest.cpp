@@ -78,11 +78,11 @@ protected:
 
     void SetGrowth(bool bGrowth, float fBranchRate, uint32_t uiFrame)
     {
-        CTreeModel::TimelineData timeline = m_model.GetTimelineState();
+        TreeCompute::TimelineData timeline = m_model.GetCompute().GetTimelineState();
         timeline.m_bGrowth = bGrowth;
         timeline.m_fBranchRateGUI = fBranchRate * 10.0f; // the model keeps a tenth of it
         timeline.m_uiCurrentFrame = uiFrame;
-        m_model.SetTimelineState(timeline);
+        m_model.GetCompute().SetTimelineState(timeline);
     }
 
     void SetSync(int nSync) { m_pLeaf->SetRecordValue(Leaf::kGrowthSyncWith, ZelVariant::FromInt(nSync), nullptr); }
@@ -167,9 +167,9 @@ TEST_F(LeafGrowthTest, ATinyRateSaturatesInsteadOfOverflowing)
 
 TEST_F(LeafTest, ALeafWithoutParentNodeStartsAtFrameZero)
 {
-    CTreeModel::TimelineData timeline = m_model.GetTimelineState();
+    TreeCompute::TimelineData timeline = m_model.GetCompute().GetTimelineState();
     timeline.m_bGrowth = true;
-    m_model.SetTimelineState(timeline);
+    m_model.GetCompute().SetTimelineState(timeline);
     CLeafNode* pLeaf = AddLeaf();
     m_model.GetRootNode()->RemoveChild(pLeaf, false);
     pLeaf->m_iPlacementCount = 55;

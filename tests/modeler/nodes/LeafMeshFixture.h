@@ -120,11 +120,11 @@ protected:
     // Season on at position fPosition (frame over end frame).
     void SetSeason(bool bOn, float fPosition)
     {
-        CTreeModel::TimelineData data = m_model.GetTimelineState();
+        TreeCompute::TimelineData data = m_model.GetCompute().GetTimelineState();
         data.m_bSeason = bOn;
         data.m_uiEndFrame = 1000;
         data.m_uiCurrentFrame = static_cast<uint32_t>(std::lround(fPosition * 1000.0f));
-        m_model.SetTimelineState(data);
+        m_model.GetCompute().SetTimelineState(data);
     }
 
     static ZelVector3 PositionOf(const NodeSkin& skin, uint32_t i)

@@ -32,11 +32,11 @@ protected:
 
     void SetGrowth(bool bGrowth, uint32_t uiFrame)
     {
-        CTreeModel::TimelineData timeline = m_model.GetTimelineState();
+        TreeCompute::TimelineData timeline = m_model.GetCompute().GetTimelineState();
         timeline.m_bGrowth = bGrowth;
         timeline.m_fBranchRateGUI = 10.0f;
         timeline.m_uiCurrentFrame = uiFrame;
-        m_model.SetTimelineState(timeline);
+        m_model.GetCompute().SetTimelineState(timeline);
     }
 
     bool HasValidPosition() const { return m_pLeaf->HasStateFlag(CNode::kStateValidPosition); }

@@ -137,7 +137,7 @@ TEST_F(ProxyRules, TheFirstChangedRecordMarksTheNodeOrItsGeometry)
         Compute(pProxy);
         pProxy->SetStateFlag(CNode::kStateSkeletonDirty, false);
         pProxy->SetStateFlag(CNode::kStateGeometryDirty, false);
-        m_model.ClearComputeRequest();
+        m_model.GetCompute().ClearComputeRequest();
         NodePropertyRecord& record = *pProxy->GetPropertyRecord(nIndex);
         if (CSplineProperty* pCurve = record.GetEditCurve())
         {

@@ -40,7 +40,7 @@ protected:
     RootDispatch()
     {
         // Construction applied every value once; start from a computed tree.
-        m_model.ClearComputeRequest();
+        m_model.GetCompute().ClearComputeRequest();
         m_model.m_vPasses.clear();
     }
 
@@ -52,7 +52,7 @@ protected:
     {
         Set(CStartNode::kLeafCollisionAutomatic, ZelVariant::FromInt(nMode));
         Set(CStartNode::kLeafCollisionEnabled, ZelVariant::FromBool(bCollision));
-        m_model.ClearComputeRequest();
+        m_model.GetCompute().ClearComputeRequest();
         m_model.m_vPasses.clear();
     }
 
@@ -334,7 +334,7 @@ TEST_F(RootDispatch, RandomizeWithSeedReseedsEveryGeneratorReproducibly)
         return nCount;
     };
 
-    m_model.ClearComputeRequest();
+    m_model.GetCompute().ClearComputeRequest();
     Set(CStartNode::kRandomizeWithSeed, ZelVariant::FromInt(0));
     EXPECT_EQ(RandomizePushes(), 0);
     EXPECT_EQ(pSeed->GetInt(), 12345);
@@ -362,7 +362,7 @@ TEST_F(RootDispatch, OtherValuesAreOnlyStored)
     EXPECT_EQ(Root()->GetLightmapResolution(false), 512);
 
     Root()->ComputeSkeleton();
-    m_model.ClearComputeRequest();
+    m_model.GetCompute().ClearComputeRequest();
     Set(CStartNode::kUserData1, ZelVariant::FromText(ZEL_TYPE_STRING, "owner"));
     EXPECT_EQ(Root()->GetPropertyRecord(CStartNode::kUserData1)->GetText(), "owner");
     EXPECT_FALSE(Root()->IsSkeletonDirty());

@@ -276,7 +276,7 @@ protected:
         // them again.
         m_branches[0]->SetSelected(true);
         m_branches[0]->CreateControlPointObjects();
-        m_pTree->ClearComputeRequest();
+        m_pTree->GetCompute().ClearComputeRequest();
         ExpectPlacedCleanly("the first placement");
         m_branches[0]->MarkDrawingDirty();
         ASSERT_TRUE(m_pTree->Compute());

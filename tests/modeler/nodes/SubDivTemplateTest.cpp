@@ -217,7 +217,7 @@ TEST_F(SubDivRules, NodeEditsInvalidateByTheirDescriptor)
         pNode->ResetEditProperties(pNode->GetPropertyTemplate());
         for (CNode* p : {static_cast<CNode*>(pCage), static_cast<CNode*>(pNode)})
             p->SetStateFlag(kAllDirty, false);
-        m_model.ClearComputeRequest();
+        m_model.GetCompute().ClearComputeRequest();
 
         EditRecord(*pNode->GetPropertyRecord(c.nIndex));
         pNode->UpdateProperties();

@@ -189,7 +189,7 @@ TEST_F(ZoneRules, AChangedEditMarksTheNodeDirty)
     {
         pZone->SetStateFlag(CNode::kStateSkeletonDirty, false);
         pZone->SetNodeFlag(CNode::kNodeEdited, false);
-        m_model.ClearComputeRequest();
+        m_model.GetCompute().ClearComputeRequest();
         NodePropertyRecord* pRecord = pZone->GetPropertyRecord(i);
         if (CSplineProperty* pCurve = pRecord->GetEditCurve())
         {

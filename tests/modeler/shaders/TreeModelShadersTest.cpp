@@ -123,9 +123,9 @@ TEST_F(TreeModelShaders, AllProgramsLoadWithPrefixesFromTheWindAndSeasonSwitches
 TEST_F(TreeModelShaders, RollingAndSeasonReachThePrefixesOnlyWhenOn)
 {
     SetWind("Rolling:Enabled", true);
-    CTreeModel::TimelineData data = m_model.GetTimelineState();
+    TreeCompute::TimelineData data = m_model.GetCompute().GetTimelineState();
     data.m_bSeason = true;
-    m_model.SetTimelineState(data);
+    m_model.GetCompute().SetTimelineState(data);
     m_model.LoadShaders();
     ASSERT_FALSE(m_model.IsShaderLoadFailed());
     const CShaderManager& manager = m_model.GetShaderManager();
@@ -139,9 +139,9 @@ TEST_F(TreeModelShaders, WithoutVertexTextureFetchRollingIsDroppedFromBothPrefix
 {
     SetWind("Rolling:Enabled", true);
     SetWind("Global Motion:Enabled", true);
-    CTreeModel::TimelineData data = m_model.GetTimelineState();
+    TreeCompute::TimelineData data = m_model.GetCompute().GetTimelineState();
     data.m_bSeason = true;
-    m_model.SetTimelineState(data);
+    m_model.GetCompute().SetTimelineState(data);
     const float afAssist[12] = {1.0f};
     m_model.SetScreenshotAssist(afAssist);
     m_folder.Write("standard_shaders/vs_vtf_check.fx", "#error no texture fetch\n");

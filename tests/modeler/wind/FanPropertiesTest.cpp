@@ -233,7 +233,7 @@ TEST_F(FanTest, CustomOnlyPropertiesAreOfferedOnlyUnderTheCustomStyle)
 TEST_F(FanTest, ANewModelHasItsWindOffUnderNoWindWithEveryMaskedPropertyDisabled)
 {
     EXPECT_FALSE(Fan().IsWindEnabled());
-    EXPECT_FALSE(m_model.IsWindActive());
+    EXPECT_FALSE(m_model.GetCompute().IsWindActive());
     EXPECT_EQ(Int("Presets:Style"), CFan::kStyleNoWind);
     EXPECT_FALSE(Bool("Global Motion:Enabled")) << "the No wind style is applied";
     EXPECT_EQ(Int("Branch Motion:Level 1:Style"), 0);

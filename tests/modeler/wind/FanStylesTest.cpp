@@ -189,9 +189,9 @@ TEST_F(FanStyles, TheWindSwitchFlipsOnlyWhileTheModelDrawsWithShaders)
     const int nRefreshes = m_app.TreeWindowRefreshRequests();
     Fan().ToggleWind();
     EXPECT_TRUE(Fan().IsWindEnabled());
-    EXPECT_TRUE(m_model.IsWindActive());
+    EXPECT_TRUE(m_model.GetCompute().IsWindActive());
     m_model.SetWindSuspended(true);
-    EXPECT_FALSE(m_model.IsWindActive()) << "suspended during the bake";
+    EXPECT_FALSE(m_model.GetCompute().IsWindActive()) << "suspended during the bake";
     m_model.SetWindSuspended(false);
     Fan().ToggleWind();
     EXPECT_FALSE(Fan().IsWindEnabled());

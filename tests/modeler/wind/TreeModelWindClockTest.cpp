@@ -20,10 +20,10 @@ TEST_F(TreeModelWind, TheConstantsFollowTheApplicationsClock)
 {
     SetWindOn(true);
     m_app.m_dTimeSeconds = 2.0;
-    m_model.UpdateWindConstants();
+    m_model.GetCompute().UpdateWindConstants();
     m_app.m_dTimeSeconds = 3.0;
-    m_model.UpdateWindConstants();
-    const WindShaderConstants& constants = m_model.GetWindConstants();
+    m_model.GetCompute().UpdateWindConstants();
+    const WindShaderConstants& constants = m_model.GetCompute().GetWindConstants();
     EXPECT_EQ(3.0f, State().m_fLastTime);
     EXPECT_EQ(1.0f, State().m_fTimeStep);
     EXPECT_FLOAT_EQ(3.0f, constants.m_afTime[0]);
@@ -49,13 +49,13 @@ TEST_F(TreeModelWind, FrozenSuspendedOrSwitchedOffWindStandsStill)
         model.SetWindSuspended(row.bSuspended);
         model.GetWindState().m_sParameters.m_asOscillation[kOscillationGlobal].m_afSamples[0] = 1.0f;
         m_app.m_dTimeSeconds = 1.0;
-        model.UploadWindConstants(row.bFreeze);
+        model.GetCompute().UploadWindConstants(row.bFreeze);
         m_app.m_dTimeSeconds = 2.0;
-        model.UploadWindConstants(row.bFreeze);
+        model.GetCompute().UploadWindConstants(row.bFreeze);
         EXPECT_EQ(0.0f, model.GetWindState().m_afPhases[kOscillationGlobal]);
-        EXPECT_EQ(1.0f, model.GetWindConstants().m_sFrame.m_afValues[WindFrameValues::kInverseHeight])
+        EXPECT_EQ(1.0f, model.GetCompute().GetWindConstants().m_sFrame.m_afValues[WindFrameValues::kInverseHeight])
             << "the column of wind that is off";
-        EXPECT_EQ(row.fSwitch, model.GetWindConstants().m_afTime[3]);
+        EXPECT_EQ(row.fSwitch, model.GetCompute().GetWindConstants().m_afTime[3]);
     }
 }
 
@@ -63,16 +63,16 @@ TEST_F(TreeModelWind, ImageSequencesRunTheWindOnTheTimelinesClock)
 {
     SetWindOn(true);
     m_app.m_dTimeSeconds = 12.5;
-    m_model.UpdateWindConstants();
-    m_model.BeginTimelinePlayback();
-    EXPECT_EQ(12.5f, m_model.GetTimelineTime()) << "the sequence goes on from the wind's time";
-    m_model.AdvanceTimeline(0.5f);
+    m_model.GetCompute().UpdateWindConstants();
+    m_model.GetCompute().BeginTimelinePlayback();
+    EXPECT_EQ(12.5f, m_model.GetCompute().GetTimelineTime()) << "the sequence goes on from the wind's time";
+    m_model.GetCompute().AdvanceTimeline(0.5f);
     m_app.m_dTimeSeconds = 100.0;
-    m_model.UpdateWindConstants();
+    m_model.GetCompute().UpdateWindConstants();
     EXPECT_EQ(13.0f, State().m_fLastTime);
-    EXPECT_EQ(13.0f, m_model.GetWindConstants().m_afTime[0]);
-    m_model.EndTimelinePlayback();
-    m_model.UpdateWindConstants();
+    EXPECT_EQ(13.0f, m_model.GetCompute().GetWindConstants().m_afTime[0]);
+    m_model.GetCompute().EndTimelinePlayback();
+    m_model.GetCompute().UpdateWindConstants();
     EXPECT_EQ(100.0f, State().m_fLastTime);
 }
 

@@ -38,11 +38,11 @@ TEST_F(FanTest, TheModelOwnsOneFanOutsideItsDisplayTree)
 
 TEST_F(FanTest, TheWindAnchorIsTheAverageTrunkBaseAndTheLongestTrunkItsLength)
 {
-    m_model.RequestWindRescale();
-    m_model.ScaleWindToTree();
+    m_model.GetCompute().RequestWindRescale();
+    m_model.GetCompute().ScaleWindToTree();
     EXPECT_EQ(m_model.GetWindState().m_vWindAnchor, ZelVector3());
     EXPECT_EQ(m_model.GetWindState().m_fMaxLevel1Length, 1.0f) << "no trunk: 1, never 0";
-    EXPECT_FALSE(m_model.IsWindRescalePending());
+    EXPECT_FALSE(m_model.GetCompute().IsWindRescalePending());
 
     CStartNode* pRoot = m_model.GetRootNode();
     // Children of the root only: each leaves it again when destroyed.
@@ -50,7 +50,7 @@ TEST_F(FanTest, TheWindAnchorIsTheAverageTrunkBaseAndTheLongestTrunkItsLength)
     TrunkNode second(ZelVector3(3.0f, 2.0f, 0.0f), 9.0f);
     pRoot->AddChild(&first, true);
     pRoot->AddChild(&second, true);
-    m_model.ScaleWindToTree();
+    m_model.GetCompute().ScaleWindToTree();
     EXPECT_EQ(m_model.GetWindState().m_vWindAnchor, ZelVector3(2.0f, 1.0f, 0.0f));
     EXPECT_EQ(m_model.GetWindState().m_fMaxLevel1Length, 9.0f);
 }
@@ -63,11 +63,11 @@ TEST_F(FanTest, AComputeRefillsTheWindRecordAndTheNextFrameRescalesTheWind)
     ASSERT_TRUE(m_model.Compute());
     EXPECT_FLOAT_EQ(m_model.GetWindState().m_sParameters.m_fGustFrequency, 0.25f);
     EXPECT_FLOAT_EQ(m_model.GetWindState().m_fTargetStrength, 0.75f);
-    EXPECT_TRUE(m_model.IsWindRescalePending());
+    EXPECT_TRUE(m_model.GetCompute().IsWindRescalePending());
 
     m_model.GetWindState().m_fMaxLevel1Length = 0.0f;
     m_model.UpdateForDraw(nullptr);
-    EXPECT_FALSE(m_model.IsWindRescalePending());
+    EXPECT_FALSE(m_model.GetCompute().IsWindRescalePending());
     EXPECT_EQ(m_model.GetWindState().m_fMaxLevel1Length, 1.0f);
 }
 
@@ -75,14 +75,14 @@ TEST_F(FanTest, SwitchingTheWindOnAsksForARescaleAtTheNextFrame)
 {
     ASSERT_TRUE(m_model.Compute());
     m_model.UpdateForDraw(nullptr);
-    ASSERT_FALSE(m_model.IsWindRescalePending());
+    ASSERT_FALSE(m_model.GetCompute().IsWindRescalePending());
     Fan().ToggleWind();
     Fan().UpdateProperties();
-    EXPECT_TRUE(m_model.IsWindRescalePending());
+    EXPECT_TRUE(m_model.GetCompute().IsWindRescalePending());
     m_model.UpdateForDraw(nullptr);
     Fan().ToggleWind();
     Fan().UpdateProperties();
-    EXPECT_FALSE(m_model.IsWindRescalePending()) << "switching off asks for nothing";
+    EXPECT_FALSE(m_model.GetCompute().IsWindRescalePending()) << "switching off asks for nothing";
 }
 
 TEST_F(FanTest, ResettingTheWindWeightsResetsEveryGeneratorAndRecomputes)

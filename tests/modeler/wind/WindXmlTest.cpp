@@ -141,14 +141,14 @@ TEST_F(ModelFileTest, TheSaveWritesTheWindOfTheModelsStateBeforeTheObjects)
     model.GetWindState().m_sParameters.m_fGustFrequency = 5.0f;
 
     m_app.m_dTimeSeconds = 1.0;
-    model.UpdateWindConstants();
+    model.GetCompute().UpdateWindConstants();
     const std::string strFirst = PathOf("first.vpm");
     ASSERT_TRUE(m_document.Save(strFirst, false));
     // The simulation runs on between the saves; the element holds targets.
     for (int i = 2; i < 40; ++i)
     {
         m_app.m_dTimeSeconds = 0.25 * i;
-        model.UpdateWindConstants();
+        model.GetCompute().UpdateWindConstants();
     }
     ASSERT_GT(model.GetWindState().m_fCurrentStrength, 0.0f);
     const std::string strSecond = PathOf("second.vpm");

@@ -4,6 +4,8 @@
 // them all again. A proxy whose "Collision:Allow" is off never becomes
 // culled (the node refuses), yet, when kept, it still displaces lighter ones.
 
+#include "model/TreeCompute.h"
+
 #include "model/TreeModel.h"
 
 #include "geometry/NeighbourGrid.h"
@@ -17,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-void CTreeModel::CullProxies()
+void TreeCompute::CullProxies()
 {
     // The gate of the automatic leaf pass.
     if (m_sDegradation.m_bEnabled && !m_sDegradation.m_bAllowCollision)
@@ -93,10 +95,10 @@ void CTreeModel::CullProxies()
         }
     }
     progress.End();
-    FinishCollisionPass();
+    m_model.FinishCollisionPass();
 }
 
-void CTreeModel::RestoreProxies()
+void TreeCompute::RestoreProxies()
 {
     const std::vector<CNode*> proxies = GatherNodesOfKind(m_vGenerators, &CNode::IsProxyKind);
     const int n = static_cast<int>(proxies.size());
@@ -111,5 +113,5 @@ void CTreeModel::RestoreProxies()
             break;
     }
     progress.End();
-    FinishCollisionPass();
+    m_model.FinishCollisionPass();
 }

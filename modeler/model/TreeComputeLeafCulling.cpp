@@ -4,6 +4,8 @@
 // settings loses the same leaves. Leaves with node edits are never culled.
 // Restoring shows every leaf again.
 
+#include "model/TreeCompute.h"
+
 #include "model/TreeModel.h"
 
 #include "ZelSysApp.h"
@@ -54,7 +56,7 @@ ZelBox OctreeBox(const ZelBox& modelBounds, const std::vector<CullItem>& records
 }
 } // namespace
 
-void CTreeModel::CullLeaves()
+void TreeCompute::CullLeaves()
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
     if (IsViewStateBusy(pApp))
@@ -100,7 +102,7 @@ void CTreeModel::CullLeaves()
     PassProgress progress;
     if (bAccelerated)
     {
-        CCullOctree octree(OctreeBox(GetBounds(), records));
+        CCullOctree octree(OctreeBox(m_model.GetBounds(), records));
         for (size_t i = 0; i < n; ++i)
         {
             records[i].m_bCulled = records[i].m_bCulled && leaves[i]->HasValidPosition();
@@ -119,10 +121,10 @@ void CTreeModel::CullLeaves()
     for (size_t i = 0; i < n; ++i)
         leaves[i]->ResetCullState(records[i].m_bCulled);
     progress.End();
-    FinishCollisionPass();
+    m_model.FinishCollisionPass();
 }
 
-void CTreeModel::RestoreCulledLeaves()
+void TreeCompute::RestoreCulledLeaves()
 {
     if (IsViewStateBusy(ZelSysApp::Instance()))
         return;
@@ -140,5 +142,5 @@ void CTreeModel::RestoreCulledLeaves()
             break;
     }
     progress.End();
-    FinishCollisionPass();
+    m_model.FinishCollisionPass();
 }

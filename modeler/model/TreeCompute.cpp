@@ -2,6 +2,8 @@
 // level-by-level walk over the nodes, interactive degradation, and the
 // level-of-detail selection and validation.
 
+#include "model/TreeCompute.h"
+
 #include "model/TreeModel.h"
 
 #include "ZelDisplaySystem.h"
@@ -32,10 +34,6 @@
 
 namespace
 {
-const char* const kLodNearFarError = "LOD Error: 'Near' must be less than 'Far'";
-const char* const kLodFarBillboardError = "LOD Error: 'Billboard start' must be greater than 'Far'";
-const char* const kLodBillboardEndError = "LOD Error: 'Billboard end' must be greater than 'Billboard start'";
-
 // Levels with fewer nodes run on the master thread: sharing them costs more
 // than they take.
 const int kParallelLevelMin = 8;
@@ -85,44 +83,6 @@ void SortLevel(std::vector<CNode*>& level)
     });
 }
 
-// 1 - t, t the share of the screen the model's bounding sphere covers,
-// mapped from [s x 0.005 x s, s x 0.05 x s] onto [0, 1]: the more of the
-// screen the tree fills, the more detailed the level.
-float ScreenAreaFraction(const ZelBox& box, const FrameView& view, float fScale)
-{
-    if (!box.IsValid())
-        return 0.0f; // nothing computed yet: nothing to measure
-    const double adExtent[3] = {static_cast<double>(box.m_vMax.x) - box.m_vMin.x,
-                                static_cast<double>(box.m_vMax.y) - box.m_vMin.y,
-                                static_cast<double>(box.m_vMax.z) - box.m_vMin.z};
-    const double dRadius =
-        0.5 * std::sqrt(adExtent[0] * adExtent[0] + adExtent[1] * adExtent[1] + adExtent[2] * adExtent[2]);
-    const float fArea = static_cast<float>(view.m_aiViewport[2]) * static_cast<float>(view.m_aiViewport[3]);
-    if (!(dRadius > 0.0) || fArea < 0.0f)
-        return 0.0f;
-    const double adCentre[3] = {(static_cast<double>(box.m_vMin.x) + box.m_vMax.x) * 0.5,
-                                (static_cast<double>(box.m_vMin.y) + box.m_vMax.y) * 0.5,
-                                (static_cast<double>(box.m_vMin.z) + box.m_vMax.z) * 0.5};
-    // The camera's up axis in world space: the modelview's second row.
-    const double* m = view.m_adModelview;
-    const double adRim[3] = {adCentre[0] + dRadius * m[1], adCentre[1] + dRadius * m[5],
-                             adCentre[2] + dRadius * m[9]};
-    double adA[3];
-    double adB[3];
-    if (!view.ProjectToWindow(adCentre, adA) || !view.ProjectToWindow(adRim, adB))
-        return 0.0f;
-    const double dx = adB[0] - adA[0];
-    const double dy = adB[1] - adA[1];
-    const double dz = adB[2] - adA[2];
-    const float d = static_cast<float>(std::min(std::sqrt(dx * dx + dy * dy + dz * dz), 1000000.0));
-    const float fLow = fScale * 0.005f * fScale;
-    const float fHigh = fScale * 0.05f * fScale;
-    float t = (d * d / fArea - fLow) / (fHigh - fLow);
-    if (std::isnan(t))
-        t = 0.0f;
-    return 1.0f - std::min(1.0f, std::max(0.0f, t));
-}
-
 bool IsNodeGeneratorSelected(const CNode* pNode)
 {
     const CNodeGenerator* pGenerator = pNode->GetGenerator();
@@ -133,9 +93,29 @@ bool IsNodeGeneratorSelected(const CNode* pNode)
 }
 } // namespace
 
+TreeCompute::TreeCompute(CTreeModel& model)
+    : m_model(model), m_vGenerators(model.m_vGenerators), m_vForces(model.m_vForces),
+      m_vCollisionObjects(model.m_vCollisionObjects), m_pRootNode(model.m_pRootNode), m_pFan(model.m_pFan),
+      m_assets(model.m_assets), m_pGrowthCurve(model.m_pGrowthCurve), m_pSeasonCurve(model.m_pSeasonCurve),
+      m_nRenderMode(model.m_nRenderMode), m_bBatchesDirty(model.m_bBatchesDirty),
+      m_bBatchesDirtyAll(model.m_bBatchesDirtyAll), m_bLeafPassPending(model.m_bLeafPassPending),
+      m_bSelectionBatchesDirty(model.m_bSelectionBatchesDirty), m_bHighlighting(model.m_bHighlighting),
+      m_bShadersDirty(model.m_bShadersDirty), m_bNavigationDegraded(model.m_bNavigationDegraded),
+      m_pEditedNode(model.m_pEditedNode), m_mapPendingControlPointInserts(model.m_mapPendingControlPointInserts),
+      m_bAmbientOcclusionBaking(model.m_bAmbientOcclusionBaking),
+      m_bAmbientOcclusionCurrent(model.m_bAmbientOcclusionCurrent),
+      m_bKeepAmbientOcclusion(model.m_bKeepAmbientOcclusion), m_bWindSuspended(model.m_bWindSuspended),
+      m_bLodEnabled(model.m_bLodEnabled), m_nLodCount(model.m_nLodCount), m_nActiveLodCount(model.m_nActiveLodCount),
+      m_nLeafCollisionStyle(model.m_nLeafCollisionStyle), m_fLeafCullTolerance(model.m_fLeafCullTolerance),
+      m_fLeafSpreadFactor(model.m_fLeafSpreadFactor), m_fProxyCullingAmount(model.m_fProxyCullingAmount),
+      m_sDegradation(model.m_sDegradation), m_sCollisionGeneration(model.m_sCollisionGeneration),
+      m_previewShaders(model.m_previewShaders), m_shaderManager(model.m_shaderManager)
+{
+}
+
 // --- requests --------------------------------------------------------------------------------
 
-void CTreeModel::InvalidateTree()
+void TreeCompute::InvalidateTree()
 {
     if (m_pRootNode != nullptr)
         m_pRootNode->MarkDirty();
@@ -144,7 +124,7 @@ void CTreeModel::InvalidateTree()
         pApp->RequestViewUpdate();
 }
 
-void CTreeModel::ToggleComputeFreeze()
+void TreeCompute::ToggleComputeFreeze()
 {
     const bool bWasFrozen = m_bComputeFrozen;
     m_bComputeFrozen = !m_bComputeFrozen;
@@ -156,7 +136,7 @@ void CTreeModel::ToggleComputeFreeze()
 
 // --- degradation -----------------------------------------------------------------------------
 
-void CTreeModel::PrepareDegradation()
+void TreeCompute::PrepareDegradation()
 {
     // Interactive allow propagation is always off for the model.
     const bool bEnabled = m_sComputeState.m_bDegradationEnabled;
@@ -175,13 +155,13 @@ void CTreeModel::PrepareDegradation()
 
 // --- compute ---------------------------------------------------------------------------------
 
-bool CTreeModel::Compute()
+bool TreeCompute::Compute()
 {
     if (m_bComputeFrozen)
         return true;
     ZelSysApp* pApp = ZelSysApp::Instance();
 
-    if (m_nRenderMode == kLightmapRenderMode && m_pRootNode != nullptr)
+    if (m_nRenderMode == CTreeModel::kLightmapRenderMode && m_pRootNode != nullptr)
         m_pRootNode->MarkDirty();
     PrepareDegradation();
     m_sTimelineData.m_bGrowth = false;
@@ -302,7 +282,7 @@ bool CTreeModel::Compute()
     // The gathering is over: the collection meshes go to unit size once.
     m_assets.FinishCollectionMeshes();
 
-    SetBounds(box);
+    m_model.SetBounds(box);
     m_fTreeSize = 0.0f;
     if (IsBoxUsable(box))
     {
@@ -324,7 +304,7 @@ bool CTreeModel::Compute()
     m_bRecomputed = true;
     m_bAmbientOcclusionCurrent = false;
     m_bSelectionBatchesDirty = true;
-    MarkGuidesDirty();
+    m_model.MarkGuidesDirty();
     if (m_bKeepAmbientOcclusion)
         m_bAmbientOcclusionCurrent = true;
     m_bKeepAmbientOcclusion = false;
@@ -355,8 +335,8 @@ bool CTreeModel::Compute()
         pApp->RequestMeshPaneRefresh(true);
         pApp->RequestViewUpdate();
     }
-    if (m_nRenderMode == kLightmapRenderMode)
-        EnsureLightmapUVs(false);
+    if (m_nRenderMode == CTreeModel::kLightmapRenderMode)
+        m_model.EnsureLightmapUVs(false);
     if (pApp != nullptr && !pApp->IsSavingDocument() && pApp->HighlightsSelectedGeneratorsNodes())
         m_bHighlighting = false;
     m_bComputedOnce = true;
@@ -365,7 +345,7 @@ bool CTreeModel::Compute()
     return true;
 }
 
-bool CTreeModel::RunLevelWalk(int nPass, bool bCollections, std::set<int>& changed, bool& bCollectionsChanged,
+bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& changed, bool& bCollectionsChanged,
                               ZelBox& box)
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
@@ -440,7 +420,7 @@ bool CTreeModel::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chang
         if (nPass == 0 && bCollections && bFeedOk)
             ApplyDeferredMeshChanges();
         // The level's nodes are all alive here; later levels never delete them.
-        RunQueuedControlPointUpdates();
+        m_model.RunQueuedControlPointUpdates();
         if (bCancelled.load(std::memory_order_relaxed))
             return false;
 
@@ -532,7 +512,7 @@ bool CTreeModel::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chang
     return true;
 }
 
-int CTreeModel::ComputeBones()
+int TreeCompute::ComputeBones()
 {
     const int nLevels = m_bLodEnabled ? m_nActiveLodCount : 1;
     for (int l = 0; l < nLevels; ++l)
@@ -547,7 +527,7 @@ int CTreeModel::ComputeBones()
     return nLevels;
 }
 
-void CTreeModel::ApplyDeferredMeshChanges()
+void TreeCompute::ApplyDeferredMeshChanges()
 {
     for (int nMeshId : m_setDeferredMeshIds)
     {
@@ -557,7 +537,7 @@ void CTreeModel::ApplyDeferredMeshChanges()
     m_setDeferredMeshIds.clear();
 }
 
-void CTreeModel::CopyMeshIntoGeometry(const NodeSkin* pSkin, int nMeshId, const ZelVector3& vPoint, int nCategory,
+void TreeCompute::CopyMeshIntoGeometry(const NodeSkin* pSkin, int nMeshId, const ZelVector3& vPoint, int nCategory,
                                       const float* pTransform)
 {
     {
@@ -580,214 +560,4 @@ void CTreeModel::CopyMeshIntoGeometry(const NodeSkin* pSkin, int nMeshId, const 
     }
     for (CForceObject* pForce : m_vForces)
         pForce->OnMeshAssetChanged(nMeshId);
-}
-
-// --- per-frame update ---------------------------------------------------------------------------
-
-void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
-{
-    // Textures first: new layer images refresh the material lists, which
-    // marks the batches rebuilt below.
-    m_assets.ApplyTextureFiltering();
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    const bool bNavigating = pApp != nullptr && (pApp->IsNavigationInput(0) || pApp->IsNavigationInput(1));
-    if (!bNavigating)
-        m_bRecomputed = false;
-    if (m_bRecomputed && pApp != nullptr)
-        pApp->RequestViewUpdate();
-    if (m_bSyncForceGroupsRequested)
-        SyncForceGroups();
-    if (!m_setPendingForces.empty() || !m_setDeferredForces.empty())
-        ProcessPendingForces();
-    if (m_bWindRescalePending)
-        ScaleWindToTree();
-
-    if (IsComputeRequested() || m_bDegradedResultShown)
-    {
-        if (m_bDegradedResultShown && !(pApp != nullptr && pApp->IsInteractiveDrag()))
-        {
-            for (CGenerator* pGenerator : m_vGenerators)
-            {
-                if (pGenerator->GetTemplate() != nullptr && pGenerator->GetTemplate()->IsCage())
-                    pGenerator->InvalidateNodes();
-            }
-        }
-        if (!Compute())
-            return;
-    }
-
-    FrameView view;
-    const bool bHasView = DescribeFrameView(pDisplay, view);
-    if (!(bHasView && view.m_bKeepEditedNodes) && !m_vEditedNodes.empty())
-    {
-        // The compute may have deleted edited nodes with their parents: only
-        // nodes still held by a generator are touched.
-        std::unordered_set<const CNode*> live;
-        for (const CGenerator* pGenerator : m_vGenerators)
-            live.insert(pGenerator->GetNodes().begin(), pGenerator->GetNodes().end());
-        for (CNode* pNode : m_vEditedNodes)
-        {
-            if (live.count(pNode) != 0 && !pNode->IsSelected())
-                RemoveControlPoints(pNode, false);
-        }
-        m_vEditedNodes.clear();
-    }
-    if (m_bGrowControlPoints)
-        GrowControlPointSelection();
-    if (m_bShrinkControlPoints)
-        ShrinkControlPointSelection();
-
-    ValidateLod(pDisplay);
-    PrepareDegradation();
-
-    const bool bInteractive = m_sComputeState.m_bDegradationEnabled;
-    if (bInteractive && m_bSelectionHasCage)
-        m_sComputeState.m_bDegradationEnabled = false;
-    if (m_bBatchesDirtyAll || (m_bBatchesDirty && m_nSelectionStyle == 0))
-    {
-        RebuildDrawBatches();
-        m_bBatchesDirtyAll = false;
-        m_bBatchesDirty = false;
-    }
-    if (!m_bLodByIndex)
-    {
-        m_uiDrawFlags =
-            RenderModeFlags::Derive(m_uiDrawFlags, m_nRenderMode, !(m_bShaderLoadFailed || m_bShadersOff));
-        m_frameColor = ZelRgba(1.0f, 1.0f, 1.0f, 1.0f);
-    }
-    if (IsLodBatchDirty(m_nCurrentLod))
-        RebuildRenderBatches(m_nCurrentLod, false);
-    m_sComputeState.m_bDegradationEnabled = bInteractive;
-}
-
-// --- level of detail ------------------------------------------------------------------------------
-
-void CTreeModel::ValidateLod(ZelDisplaySystem* pDisplay)
-{
-    FrameView view;
-    const bool bHasView = DescribeFrameView(pDisplay, view);
-    bool bValidate = !m_bSkipLodValidation;
-    if (m_bLodByIndex)
-    {
-        m_fLodFraction = m_nActiveLodCount == 1
-                             ? 0.0f
-                             : static_cast<float>(m_nCurrentLod) / static_cast<float>(m_nActiveLodCount - 1);
-        m_fLodTransition = 1.0f;
-    }
-    else
-    {
-        switch (m_nLodPreviewStyle)
-        {
-        case 0:
-            m_fLodFraction = m_fManualLod;
-            break;
-        case 1:
-            // Without a view to measure in, the most detailed level shows.
-            m_fLodFraction = bHasView ? ScreenAreaFraction(GetBounds(), view, m_fLodScreenAreaScale) : 0.0f;
-            break;
-        case 2:
-            if (m_fLodNear == m_fLodFar)
-                m_fLodFraction = 1.0f;
-            else
-            {
-                // Without a view the last known distance stands.
-                if (bHasView)
-                {
-                    m_fCameraDistance = Length(ZelVector3::Load(view.m_afCameraPosition));
-                }
-                const float f = (m_fCameraDistance - m_fLodNear) / (m_fLodFar - m_fLodNear);
-                m_fLodFraction = std::isnan(f) ? 0.0f : std::min(1.0f, std::max(0.0f, f));
-            }
-            break;
-        default:
-            m_fLodFraction = 0.0f;
-            break;
-        }
-
-        const int nOld = m_nCurrentLod;
-        int nLod = static_cast<int>(static_cast<float>(m_nActiveLodCount - 1) * m_fLodFraction);
-        nLod = std::min(nLod, m_nLodCount - 1);
-        m_nCurrentLod = std::max(nLod, 0);
-        if (m_nCurrentLod != nOld)
-        {
-            m_bSelectionBatchesDirty = true;
-            MarkGuidesDirty();
-        }
-
-        const float w = m_fLodTransitionRange;
-        if (w == 0.0f)
-            m_fLodTransition = 1.0f;
-        else
-        {
-            const float f = 1.0f - m_fLodFraction;
-            if (m_nActiveLodCount == 1)
-                m_fLodTransition = std::min(1.0f, f / w);
-            else if (f >= 1.0f)
-                m_fLodTransition = 1.0f;
-            else
-            {
-                const float x = static_cast<float>(m_nActiveLodCount - 1) * f;
-                const float g = x - std::floor(x);
-                m_fLodTransition = (g == 0.0f || g / w > 1.0f) ? 1.0f : g / w;
-            }
-        }
-    }
-
-    if (!bValidate)
-        return;
-    m_bLodValid = false;
-    if (m_nLodPreviewStyle == 0)
-    {
-        if (m_fLodFar > m_fLodNear)
-            m_bLodValid = true;
-        else
-            m_vLodErrors.emplace_back(kLodNearFarError);
-        return;
-    }
-    m_bLodValid = true;
-    if (m_fLodNear >= m_fLodFar)
-    {
-        m_bLodValid = false;
-        m_vLodErrors.emplace_back(kLodNearFarError);
-    }
-    if (m_fLodFar >= m_fBillboardStart)
-    {
-        m_bLodValid = false;
-        m_vLodErrors.emplace_back(kLodFarBillboardError);
-    }
-    if (m_fBillboardStart >= m_fBillboardEnd)
-    {
-        m_bLodValid = false;
-        m_vLodErrors.emplace_back(kLodBillboardEndError);
-    }
-}
-
-void CTreeModel::SetLodCount(int nCount)
-{
-    m_nLodCount = nCount;
-    for (CForceObject* pForce : m_vForces)
-        pForce->SetLodCount(nCount, m_bLodEnabled);
-    RebuildDrawBatches();
-    if (m_bLodEnabled)
-    {
-        m_nActiveLodCount = nCount;
-        if (m_pRootNode != nullptr)
-            m_pRootNode->MarkDirty();
-        RequestCompute();
-    }
-    else
-        m_nActiveLodCount = 1;
-    m_vLodBatchDirty.assign(static_cast<size_t>(std::max(m_nActiveLodCount, 0)), true);
-}
-
-void CTreeModel::SetLodEnabled(bool bOn)
-{
-    if (bOn && !m_bLodEnabled)
-    {
-        if (m_pRootNode != nullptr)
-            m_pRootNode->MarkDirty();
-        RequestCompute();
-    }
-    m_bLodEnabled = bOn;
-    SetLodCount(m_nLodCount);
 }

@@ -2,11 +2,12 @@
 // trunk length, the shader state the wind object reads, and the reset of
 // the generators' wind weights.
 
+#include "model/TreeCompute.h"
+
 #include "model/TreeModel.h"
 
 #include "ZelSysApp.h"
 #include "generation/CGenerator.h"
-#include "model/RenderModeFlags.h"
 #include "nodes/StartNode.h"
 #include "wind/CFan.h"
 
@@ -19,12 +20,12 @@ const int kWindTimeRegister = 38;
 const int kWindFrameRegister = 41;
 } // namespace
 
-bool CTreeModel::IsWindActive() const
+bool TreeCompute::IsWindActive() const
 {
     return !m_bWindSuspended && m_pFan != nullptr && m_pFan->IsWindEnabled();
 }
 
-void CTreeModel::ScaleWindToTree()
+void TreeCompute::ScaleWindToTree()
 {
     ZelVector3 vSum;
     int nCount = 0;
@@ -36,12 +37,7 @@ void CTreeModel::ScaleWindToTree()
     m_bWindRescalePending = false;
 }
 
-bool CTreeModel::IsShaderPreviewReady() const
-{
-    return !m_bShadersOff && !m_bShaderLoadFailed && !m_bShadersDirty && (m_uiDrawFlags & RenderModeFlags::kShaderBit) != 0;
-}
-
-void CTreeModel::ResetGenerators()
+void TreeCompute::ResetGenerators()
 {
     for (CGenerator* pGenerator : m_vGenerators)
         pGenerator->ResetComputedState();
@@ -50,7 +46,7 @@ void CTreeModel::ResetGenerators()
         pApp->RequestTreeWindowRefresh();
 }
 
-void CTreeModel::UploadWindConstants(bool bFreeze)
+void TreeCompute::UploadWindConstants(bool bFreeze)
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
     float t = m_bWindOnTimeline ? m_fTimelineTime : (pApp != nullptr ? static_cast<float>(pApp->GetTimeSeconds()) : 0.0f);
@@ -69,13 +65,4 @@ void CTreeModel::UploadWindConstants(bool bFreeze)
     const float* pValues = m_sWindConstants.m_sFrame.m_afValues;
     for (int i = 0; i < WindFrameValues::kCount; ++i)
         m_shaderManager.SetConstantComponent(kWindFrameRegister + i / 4, i % 4, pValues[i]);
-}
-
-void CTreeModel::LoadDisplayResources()
-{
-    m_assets.LoadDisplayResources();
-    LoadShaders();
-    // A state made now catches up with a clock that has long been running.
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    m_sWind.Prewarm(0.0f, pApp != nullptr ? static_cast<float>(pApp->GetTimeSeconds()) : 0.0f, 0.2f);
 }

@@ -2,6 +2,8 @@
 // largest branches and spheres around leaves, frond meshes, zones and mesh
 // forces, in one undo step.
 
+#include "model/TreeCompute.h"
+
 #include "model/TreeModel.h"
 
 #include "ZelDisplaySystem.h"
@@ -43,7 +45,7 @@ void AddCollisionPrimitive(CTreeModel* pModel, ZelSysApp* pApp, ZelDisplaySystem
 }
 } // namespace
 
-void CTreeModel::GenerateCollisionPrimitives()
+void TreeCompute::GenerateCollisionPrimitives()
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
     ZelDisplaySystem* pDisplay = pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr;
@@ -83,7 +85,7 @@ void CTreeModel::GenerateCollisionPrimitives()
                 if (!pNode->AddCollisionPrimitives(params.m_fEncompassPercentage, vStart, vEnd, fRadius))
                     continue;
                 std::snprintf(szName, sizeof(szName), "%s Cylinder %d", pNode->GetName(), nNumber++);
-                AddCollisionPrimitive(this, pApp, pDisplay, szName, vStart, fRadius, true, vEnd);
+                AddCollisionPrimitive(&m_model, pApp, pDisplay, szName, vStart, fRadius, true, vEnd);
                 --nLeft;
             }
             if (nLeft < 1)
@@ -153,7 +155,7 @@ void CTreeModel::GenerateCollisionPrimitives()
         for (const SCandidateSphere& sphere : candidates)
         {
             std::snprintf(szName, sizeof(szName), "Leaf Sphere %d", nNumber++);
-            AddCollisionPrimitive(this, pApp, pDisplay, szName, sphere.m_vCentre,
+            AddCollisionPrimitive(&m_model, pApp, pDisplay, szName, sphere.m_vCentre,
                                   sphere.m_fRadius * params.m_fLeafEncompassPercentage, false, sphere.m_vCentre);
         }
     }

@@ -1,9 +1,11 @@
+#include "model/TreeCompute.h"
+
 #include "model/TreeModel.h"
 
 #include "generation/CGenerator.h"
 #include "nodes/CageNode.h"
 
-void CTreeModel::ContributeCageCollections()
+void TreeCompute::ContributeCageCollections()
 {
     // Here rather than from the branches' workers: a contribution rewrites
     // the cage's welded mesh and the collection meshes.

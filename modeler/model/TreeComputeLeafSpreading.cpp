@@ -3,6 +3,8 @@
 // puts every leaf back where it grew. Leaves that ignore spreading or carry
 // node edits keep their place either way (the leaf decides).
 
+#include "model/TreeCompute.h"
+
 #include "model/TreeModel.h"
 
 #include "model/GeneratorNodeGathering.h"
@@ -15,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-void CTreeModel::SpreadLeaves()
+void TreeCompute::SpreadLeaves()
 {
     std::vector<CNode*> leaves;
     for (CNode* pLeaf : GatherNodesOfKind(m_vGenerators, &CNode::IsLeafKind))
@@ -43,10 +45,10 @@ void CTreeModel::SpreadLeaves()
     for (size_t i = 0; i < n; ++i)
         leaves[i]->BeginSpread(&reached[4 * i]);
     progress.End();
-    FinishCollisionPass();
+    m_model.FinishCollisionPass();
 }
 
-void CTreeModel::RestoreLeafPositions()
+void TreeCompute::RestoreLeafPositions()
 {
     PassProgress progress;
     int nStep = 0;
@@ -62,5 +64,5 @@ void CTreeModel::RestoreLeafPositions()
         return bGoOn;
     });
     progress.End();
-    FinishCollisionPass();
+    m_model.FinishCollisionPass();
 }

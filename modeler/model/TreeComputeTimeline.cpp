@@ -1,6 +1,8 @@
 // The tree model's growth and season timeline record and the clock used
 // while an image sequence is rendered.
 
+#include "model/TreeCompute.h"
+
 #include "model/TreeModel.h"
 
 #include "CSplineProperty.h"
@@ -8,7 +10,7 @@
 #include "ZelSysApp.h"
 #include "nodes/StartNode.h"
 
-CTreeModel::TimelineData CTreeModel::GetTimelineState() const
+TreeCompute::TimelineData TreeCompute::GetTimelineState() const
 {
     TimelineData data = m_sTimelineData;
     data.m_pGrowthCurve = m_pGrowthCurve.get();
@@ -16,7 +18,7 @@ CTreeModel::TimelineData CTreeModel::GetTimelineState() const
     return data;
 }
 
-void CTreeModel::SetTimelineState(const TimelineData& data)
+void TreeCompute::SetTimelineState(const TimelineData& data)
 {
     const bool bSeason = m_sTimelineData.m_bSeason;
     m_sTimelineData = data;
@@ -33,14 +35,14 @@ void CTreeModel::SetTimelineState(const TimelineData& data)
         pApp->RequestViewUpdate();
 }
 
-void CTreeModel::SetCurrentFrame(uint32_t uiFrame)
+void TreeCompute::SetCurrentFrame(uint32_t uiFrame)
 {
     m_sTimelineData.m_uiCurrentFrame = uiFrame;
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestViewUpdate();
 }
 
-void CTreeModel::BeginTimelinePlayback()
+void TreeCompute::BeginTimelinePlayback()
 {
     // The sequence goes on from where the wind stands (0 before its first step).
     m_fTimelineTime = m_sWind.m_fLastTime < 0.0f ? 0.0f : m_sWind.m_fLastTime;
@@ -48,18 +50,18 @@ void CTreeModel::BeginTimelinePlayback()
     m_bWindOnTimeline = true;
 }
 
-void CTreeModel::AdvanceTimeline(float fSeconds)
+void TreeCompute::AdvanceTimeline(float fSeconds)
 {
     m_fTimelineTime += fSeconds;
 }
 
-void CTreeModel::EndTimelinePlayback()
+void TreeCompute::EndTimelinePlayback()
 {
     m_bTimelinePlaying = false;
     m_bWindOnTimeline = false;
 }
 
-void CTreeModel::OnTimelineCurvesChanged()
+void TreeCompute::OnTimelineCurvesChanged()
 {
     const bool bGrowthChanged = m_sTimelineData.m_bGrowth && m_pGrowthCurve != nullptr && m_pGrowthCurve->IsChanged();
     const bool bAnyChanged =
@@ -75,7 +77,7 @@ void CTreeModel::OnTimelineCurvesChanged()
 
 // --- persistence ---------------------------------------------------------------------------------------
 
-void CTreeModel::WriteXml(ZelMasterXMLInterface& xml)
+void TreeCompute::WriteXml(ZelMasterXMLInterface& xml)
 {
     const TimelineData& data = m_sTimelineData;
     xml.WriteBool("m_sTimelineData.m_bGrowth", data.m_bGrowth);
@@ -100,7 +102,7 @@ void CTreeModel::WriteXml(ZelMasterXMLInterface& xml)
     }
 }
 
-void CTreeModel::ReadXml(ZelMasterXMLInterface& xml)
+void TreeCompute::ReadXml(ZelMasterXMLInterface& xml)
 {
     TimelineData& data = m_sTimelineData;
     data.m_bGrowth = xml.ReadBool("m_sTimelineData.m_bGrowth", data.m_bGrowth);

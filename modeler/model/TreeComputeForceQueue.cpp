@@ -2,12 +2,14 @@
 // degradation on wait until the navigation ends; the rest reach the
 // generators at the next frame.
 
+#include "model/TreeCompute.h"
+
 #include "model/TreeModel.h"
 
 #include "ZelSysApp.h"
 #include "generation/CGenerator.h"
 
-void CTreeModel::QueueForceUpdate(CForceObject* pForce)
+void TreeCompute::QueueForceUpdate(CForceObject* pForce)
 {
     if (pForce == nullptr)
         return;
@@ -21,7 +23,7 @@ void CTreeModel::QueueForceUpdate(CForceObject* pForce)
         pApp->RequestViewUpdate();
 }
 
-void CTreeModel::ProcessPendingForces()
+void TreeCompute::ProcessPendingForces()
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
     if (m_sComputeState.m_bDegradationEnabled && !(pApp != nullptr && pApp->IsNavigationInput(0)))

@@ -1,0 +1,93 @@
+// The tree model's per-frame update: the library's deferred work, a pending
+// compute, the edited nodes' control points, the level of detail and the
+// batches the frame draws.
+
+#include "model/TreeModel.h"
+
+#include "ZelDisplaySystem.h"
+#include "ZelSysApp.h"
+#include "model/FrameView.h"
+#include "model/FrameViewSource.h"
+#include "model/RenderModeFlags.h"
+#include "generation/CGenerator.h"
+#include "node/CNode.h"
+
+#include <unordered_set>
+
+// --- per-frame update ---------------------------------------------------------------------------
+
+void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
+{
+    // Textures first: new layer images refresh the material lists, which
+    // marks the batches rebuilt below.
+    m_assets.ApplyTextureFiltering();
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    const bool bNavigating = pApp != nullptr && (pApp->IsNavigationInput(0) || pApp->IsNavigationInput(1));
+    if (!bNavigating)
+        m_compute.ClearRecomputed();
+    if (m_compute.WasRecomputed() && pApp != nullptr)
+        pApp->RequestViewUpdate();
+    if (m_bSyncForceGroupsRequested)
+        SyncForceGroups();
+    if (m_compute.HasPendingForces())
+        m_compute.ProcessPendingForces();
+    if (m_compute.IsWindRescalePending())
+        m_compute.ScaleWindToTree();
+
+    if (IsComputeRequested() || m_compute.IsDegradedResultShown())
+    {
+        if (m_compute.IsDegradedResultShown() && !(pApp != nullptr && pApp->IsInteractiveDrag()))
+        {
+            for (CGenerator* pGenerator : m_vGenerators)
+            {
+                if (pGenerator->GetTemplate() != nullptr && pGenerator->GetTemplate()->IsCage())
+                    pGenerator->InvalidateNodes();
+            }
+        }
+        if (!Compute())
+            return;
+    }
+
+    FrameView view;
+    const bool bHasView = DescribeFrameView(pDisplay, view);
+    if (!(bHasView && view.m_bKeepEditedNodes) && !m_vEditedNodes.empty())
+    {
+        // The compute may have deleted edited nodes with their parents: only
+        // nodes still held by a generator are touched.
+        std::unordered_set<const CNode*> live;
+        for (const CGenerator* pGenerator : m_vGenerators)
+            live.insert(pGenerator->GetNodes().begin(), pGenerator->GetNodes().end());
+        for (CNode* pNode : m_vEditedNodes)
+        {
+            if (live.count(pNode) != 0 && !pNode->IsSelected())
+                RemoveControlPoints(pNode, false);
+        }
+        m_vEditedNodes.clear();
+    }
+    if (m_bGrowControlPoints)
+        GrowControlPointSelection();
+    if (m_bShrinkControlPoints)
+        ShrinkControlPointSelection();
+
+    ValidateLod(pDisplay);
+    m_compute.PrepareDegradation();
+
+    const bool bInteractive = m_compute.GetComputeState().m_bDegradationEnabled;
+    if (bInteractive && m_bSelectionHasCage)
+        m_compute.GetComputeState().m_bDegradationEnabled = false;
+    if (m_bBatchesDirtyAll || (m_bBatchesDirty && m_nSelectionStyle == 0))
+    {
+        RebuildDrawBatches();
+        m_bBatchesDirtyAll = false;
+        m_bBatchesDirty = false;
+    }
+    if (!m_bLodByIndex)
+    {
+        m_uiDrawFlags =
+            RenderModeFlags::Derive(m_uiDrawFlags, m_nRenderMode, !(m_bShaderLoadFailed || m_bShadersOff));
+        m_frameColor = ZelRgba(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    if (IsLodBatchDirty(m_nCurrentLod))
+        RebuildRenderBatches(m_nCurrentLod, false);
+    m_compute.GetComputeState().m_bDegradationEnabled = bInteractive;
+}
