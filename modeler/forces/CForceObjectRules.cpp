@@ -166,7 +166,7 @@ void CForceObject::UpdateFromProperties()
         m_bRebuildLodMeshes = true;
         m_bComputeAfterRebuild = true;
         if (m_pTreeModel != nullptr)
-            m_pTreeModel->GetCompute().QueueForceUpdate(this);
+            m_pTreeModel->QueueForceUpdate(this);
     }
 
     if ((Changed(m_pMaterial) || Changed(m_pIncludeInModel) || Changed(m_pAttenuationType)) && pApp != nullptr)

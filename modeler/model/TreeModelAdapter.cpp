@@ -66,7 +66,7 @@ std::string TreeModelAdapter::MakeUniqueName(const std::string& strWanted, const
 
 void TreeModelAdapter::QueueForceUpdate(CForceObject* pForce)
 {
-    m_model.QueueForceUpdate(pForce);
+    m_model.GetCompute().QueueForceUpdate(pForce);
 }
 
 void TreeModelAdapter::RequestObjectRefresh()
@@ -91,7 +91,7 @@ WindSimulationState& TreeModelAdapter::GetWindState()
 
 bool TreeModelAdapter::IsWindActive() const
 {
-    return m_model.IsWindActive();
+    return m_model.GetCompute().IsWindActive();
 }
 
 bool TreeModelAdapter::IsShaderPreviewReady() const
@@ -106,12 +106,12 @@ void TreeModelAdapter::ResetWindWeights()
 
 void TreeModelAdapter::ScaleWindToTree()
 {
-    m_model.ScaleWindToTree();
+    m_model.GetCompute().ScaleWindToTree();
 }
 
 void TreeModelAdapter::RequestWindRescale()
 {
-    m_model.RequestWindRescale();
+    m_model.GetCompute().RequestWindRescale();
 }
 
 CStartNode* TreeModelAdapter::GetRootNode() const
@@ -136,7 +136,7 @@ void TreeModelAdapter::GetAncestorGenerators(const CGenerator* pGenerator, std::
 
 void TreeModelAdapter::ResetGenerators()
 {
-    m_model.ResetGenerators();
+    m_model.GetCompute().ResetGenerators();
 }
 
 bool TreeModelAdapter::Compute()

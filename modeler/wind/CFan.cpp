@@ -354,7 +354,7 @@ void CFan::DoAction(ZelProperty* pProperty)
         if (m_pModel != nullptr)
         {
             m_pModel->ResetWindWeights();
-            m_pModel->GetCompute().ResetGenerators();
+            m_pModel->ResetGenerators();
         }
         break;
     default:

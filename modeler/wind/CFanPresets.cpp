@@ -254,7 +254,7 @@ void CFan::ComputeTreeForPreset()
     if (CStartNode* pRoot = m_pModel->GetRootNode())
         pRoot->MarkChildrenDirty();
     m_pModel->Compute();
-    m_pModel->GetCompute().ScaleWindToTree();
+    m_pModel->ScaleWindToTree();
 }
 
 bool CFan::ApplyPlantKindPreset(const WindWizardAnswers& answers)

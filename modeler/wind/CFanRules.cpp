@@ -275,7 +275,7 @@ void CFan::UpdateFromProperties()
     if (IsChanged(GetWindProperty(kFanEnabled)))
     {
         if (BoolOf(kFanEnabled) && m_pModel != nullptr)
-            m_pModel->GetCompute().RequestWindRescale();
+            m_pModel->RequestWindRescale();
         if (m_bConstructed && pApp != nullptr)
             pApp->RequestTreeWindowRefresh();
     }

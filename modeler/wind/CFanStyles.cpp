@@ -169,6 +169,6 @@ void CFan::ApplyWindConditions(int nConditions)
         SetFloatOf(kFanStrength, c.m_fWindStrength);
     }
     // Choosing a condition starts the wind when it can run.
-    if (m_pModel != nullptr && !m_pModel->GetCompute().IsWindActive())
+    if (m_pModel != nullptr && !m_pModel->IsWindActive())
         ToggleWind();
 }
