@@ -7,17 +7,19 @@
 #include "atlas_view/AtlasZoom.h"
 #include "atlas_view/CAtlasPane.h"
 #include "atlas_view/SAtlasPageFrame.h"
+#include "render/gl/FragmentPrograms.h"
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsAtlasTexture.h"
 #include "settings/CSettingsTree.h"
 #include "settings/gl/CAtlasRenderContext.h"
 
+#include <QMessageBox>
 #include <QMouseEvent>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
 #include <QPainter>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
+
+#include <GL/gl.h>
 
 namespace
 {
@@ -264,13 +266,34 @@ void CAtlasView::initializeGL() {}
 
 void CAtlasView::paintGL()
 {
-    QOpenGLFunctions* pGl = context()->functions();
+    const int nWidth = width();
+    const int nHeight = height();
+    glViewport(0, 0, nWidth, nHeight);
     const QColor background = palette().color(QPalette::Window);
-    pGl->glClearColor(background.redF(), background.greenF(), background.blueF(), 1.0f);
-    pGl->glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClearColor(static_cast<float>(background.redF()), static_cast<float>(background.greenF()),
+                 static_cast<float>(background.blueF()), 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     m_vLayerLabelBottoms.clear();
     if (m_pAtlas == nullptr)
         return;
+    // Once per run: without fragment programs the page still draws, only
+    // without the diffuse and normal adjustments. The box does not wait.
+    static bool s_bProgramsChecked = false;
+    const bool bPrograms = LoadFragmentPrograms();
+    if (!s_bProgramsChecked && isVisible())
+    {
+        s_bProgramsChecked = true;
+        if (!bPrograms)
+        {
+            auto* pBox = new QMessageBox(QMessageBox::Information, QStringLiteral("Shader Error"),
+                                         QStringLiteral("OpenGL fragment program support was not detected. Updating "
+                                                        "your video card driver may resolve this issue.\n\nSome "
+                                                        "features will not be available.\n"),
+                                         QMessageBox::Ok, this);
+            pBox->setAttribute(Qt::WA_DeleteOnClose);
+            pBox->open();
+        }
+    }
     // The compile draws in the pane's render context, which shares its
     // textures with this view's.
     if (m_pPane != nullptr && m_pPane->GetRenderContext() != nullptr)
@@ -279,14 +302,72 @@ void CAtlasView::paintGL()
         m_pAtlas->Compile(atlasContext, false);
         makeCurrent();
     }
-    DrawLayerStrip(width(), height());
+    const bool bMerged = IsMerged();
+    glViewport(kAtlasLayerStripWidth, 0, nWidth - kAtlasLayerStripWidth, nHeight);
+    DrawPage(m_nLayer, bMerged, nWidth - kAtlasLayerStripWidth, nHeight, true);
+    DrawLayerStrip(nWidth, nHeight);
 }
 
 void CAtlasView::DrawLayerStrip(int nWidth, int nHeight)
 {
-    (void)nWidth;
+    const bool bMerged = IsMerged();
+    const int nCount = AtlasLayerCount(bMerged);
+    const int nThumbnail = AtlasThumbnailHeight(nHeight, nCount);
     std::vector<int> firstLines;
-    AtlasStripLabelRows(nHeight, IsMerged(), firstLines, m_vLayerLabelBottoms);
+    AtlasStripLabelRows(nHeight, bMerged, firstLines, m_vLayerLabelBottoms);
+
+    glViewport(1, nHeight - (nThumbnail + 37) * nCount, 74, (nThumbnail + 37) * nCount);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1.0, 1.0, -1.0, 1.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.25f);
+    glRectf(-0.99f, -0.99f, 0.99f, 0.99f);
+    glLineWidth(1.0f);
+    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+    glBegin(GL_LINE_LOOP);
+    glVertex2f(-0.99f, -0.99f);
+    glVertex2f(0.99f, -0.99f);
+    glVertex2f(0.99f, 0.99f);
+    glVertex2f(-0.99f, 0.99f);
+    glEnd();
+
+    // Thumbnails show no cutout overlay.
+    const int nCutoutMode = m_nCutoutMode;
+    m_nCutoutMode = 0;
+    for (int i = 0; i < nCount && AtlasThumbnailsShown(nThumbnail); ++i)
+    {
+        // The thumbnail's top edge in widget rows is just under the
+        // previous entry's labels.
+        const int nTop = firstLines[static_cast<size_t>(i)] - 10 - nThumbnail;
+        glViewport(0, nHeight - nTop - nThumbnail, kAtlasLayerStripWidth, nThumbnail);
+        DrawPage(i, bMerged, kAtlasLayerStripWidth, nThumbnail, false);
+        if (i == m_nLayer)
+        {
+            glDisable(GL_TEXTURE_2D);
+            glDisable(GL_BLEND);
+            glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
+            glBegin(GL_LINE_LOOP);
+            glVertex2f(-0.99f, 0.99f);
+            glVertex2f(0.99f, 0.99f);
+            glVertex2f(0.99f, -0.99f);
+            glVertex2f(-0.99f, -0.99f);
+            glEnd();
+        }
+    }
+    m_nCutoutMode = nCutoutMode;
+
+    // Leave the fixed-function state plain for the painter's text.
+    glViewport(0, 0, nWidth, nHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
     QPainter painter(this);
     const QFontMetrics metrics(font());
     for (size_t i = 0; i < firstLines.size(); ++i)
@@ -299,7 +380,7 @@ void CAtlasView::DrawLayerStrip(int nWidth, int nHeight)
         for (const QString& strLine : lines)
         {
             const int nTextWidth = metrics.boundingRect(strLine).width();
-            painter.drawText((5 + (65 - nTextWidth) / 2), nY, strLine);
+            painter.drawText(5 + (65 - nTextWidth) / 2, nY, strLine);
             nY += 10;
         }
     }

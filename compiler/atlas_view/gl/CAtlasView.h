@@ -8,6 +8,7 @@
 
 class CAtlasPane;
 class CSettingsAtlas;
+class CSettingsAtlasTexture;
 
 // The GL view of the atlas pane: one layer of the shown atlas's page, the
 // layer strip at its left, selection by clicking, zoom by the wheel or a
@@ -64,7 +65,17 @@ protected:
     void initializeGL() override;
     void paintGL() override;
 
+    // Draws one layer of a page into the current viewport: the main area
+    // (bFull: zoom, pan, scale warnings, selection outlines) or a thumbnail.
+    // Leaves its projection and modelview in place.
+    void DrawPage(int nLayer, bool bMerged, int nWidth, int nHeight, bool bFull);
+
 private:
+    void DrawPlacedTexture(int nLayer, const CSettingsAtlasTexture& item, bool bAlphaBackdrop, bool bBillboardPass);
+    void DrawSelectionOutlines(int nLayer, bool bMerged);
+    // Calls f for every billboard image of the atlas: per tree its vertical
+    // images, then its horizontal one.
+    template <typename F> void ForEachBillboardImage(F f) const;
     void ResetZoomAndPan();
     void UpdateZoomText();
     // Selects or toggles the items under a page point of the shown layer.
@@ -82,4 +93,7 @@ private:
     bool m_bShowScaleWarnings = false;
     int m_nCutoutMode = 1;
     std::vector<int> m_vLayerLabelBottoms;
+    // Outline corners, kept so that steady drawing allocates nothing.
+    std::vector<ZelVector2> m_vSelectedCorners;
+    std::vector<ZelVector2> m_vRelatedCorners;
 };

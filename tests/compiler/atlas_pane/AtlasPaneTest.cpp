@@ -1,6 +1,7 @@
 // The atlas pane and its view as real widgets under the test display.
 
 #include "EditorUiFixture.h"
+#include "ScreenshotBaseline.h"
 #include "ZelProperty.h"
 #include "atlas_view/CAtlasPane.h"
 #include "atlas_view/gl/CAtlasView.h"
@@ -206,6 +207,41 @@ TEST_F(AtlasPaneTest, WheelNotchesZoomOutDownToTheFloor)
     QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(150, 100));
     EXPECT_FLOAT_EQ(view.GetZoom(), 1.0f);
     view.SetAtlas(nullptr);
+}
+
+// The page's background in the atlas's colour of the shown layer, in the
+// main area and in each thumbnail, read back from the view.
+TEST_F(AtlasPaneTest, PagesShowTheBackgroundColourOfTheirLayer)
+{
+    MakePane();
+    CSettingsAtlas atlas;
+    SetMerged(atlas, false);
+    atlas.SetTexturePageSize(ZelVector2(512.0f, 256.0f));
+    atlas.SetBillboardPageSize(ZelVector2(256.0f, 256.0f));
+    // Red in the low byte.
+    atlas.GetPropertyByNumber(CSettingsAtlas::BACKGROUND_DIFFUSE)->SetColor(0xff204080u);
+    atlas.GetPropertyByNumber(CSettingsAtlas::BACKGROUND_NORMAL)->SetColor(0xff808000u);
+    atlas.GetPropertyByNumber(CSettingsAtlas::BACKGROUND_SPECULAR)->SetColor(0xff000000u);
+    m_pPane->SetAtlas(&atlas);
+    View().SetLayer(1);
+    const QImage image = View().grabFramebuffer();
+    const QColor diffuse(0x80, 0x40, 0x20);
+    const QColor normal(0x00, 0x80, 0x80);
+    const auto expectNear = [&](int nX, int nY, const QColor& expected) {
+        const QColor actual = image.pixelColor(nX, nY);
+        EXPECT_LE(std::abs(actual.red() - expected.red()), 2) << nX << "," << nY;
+        EXPECT_LE(std::abs(actual.green() - expected.green()), 2) << nX << "," << nY;
+        EXPECT_LE(std::abs(actual.blue() - expected.blue()), 2) << nX << "," << nY;
+    };
+    expectNear((75 + image.width()) / 2, image.height() / 2, normal);
+    // The first two thumbnails, diffuse and normal, at their centres.
+    const std::vector<int>& bottoms = View().GetLayerLabelBottoms();
+    ASSERT_EQ(bottoms.size(), 5u);
+    expectNear(37, 3 + 37, diffuse);
+    expectNear(37, bottoms[0] + 37, normal);
+
+    ExpectMatchesBaseline(m_pPane->grab().toImage(), "compiler", "atlas_pane");
+    m_pPane->SetAtlas(nullptr);
 }
 
 TEST_F(AtlasPaneTest, DeletingTheShownAtlasDetachesPaneAndView)
