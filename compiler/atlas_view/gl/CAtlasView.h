@@ -73,6 +73,12 @@ protected:
 private:
     void DrawPlacedTexture(int nLayer, const CSettingsAtlasTexture& item, bool bAlphaBackdrop, bool bBillboardPass);
     void DrawSelectionOutlines(int nLayer, bool bMerged);
+    // Tints through a checkerboard the margin band (orange) and the band
+    // the inner scale gives up (red) of every placed item.
+    void DrawScaleWarnings(int nLayer, bool bMerged);
+    // Stencil 1 over the placed rectangle, 2 over the full-size image, 0
+    // over the image as drawn.
+    void DrawScaleMarks(const CSettingsAtlasTexture& item, bool bBillboardPage);
     // Calls f for every billboard image of the atlas: per tree its vertical
     // images, then its horizontal one.
     template <typename F> void ForEachBillboardImage(F f) const;

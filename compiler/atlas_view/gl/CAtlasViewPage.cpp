@@ -142,6 +142,9 @@ void CAtlasView::DrawPage(int nLayer, bool bMerged, int nWidth, int nHeight, boo
     glVertex3f(-1.0f, 1.0f, 0.0f);
     glEnd();
 
+    if (bFull && m_bShowScaleWarnings)
+        DrawScaleWarnings(nLayer, bMerged);
+
     if (!IsBillboardPageLayer(nLayer))
     {
         for (const auto& entry : m_pAtlas->GetTextureMap())
@@ -298,6 +301,67 @@ void CAtlasView::DrawPlacedTexture(int nLayer, const CSettingsAtlasTexture& item
     }
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_MULTISAMPLE);
+}
+
+void CAtlasView::DrawScaleWarnings(int nLayer, bool bMerged)
+{
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glEnable(GL_STENCIL_TEST);
+    if (!IsBillboardPageLayer(nLayer))
+    {
+        for (const auto& entry : m_pAtlas->GetTextureMap())
+            DrawScaleMarks(*entry.second, false);
+    }
+    if (IsBillboardPageLayer(nLayer) || bMerged)
+    {
+        ForEachBillboardImage(
+            [&](const CSettingsTree&, const CSettingsAtlasTexture& image) { DrawScaleMarks(image, !bMerged); });
+    }
+    // A one-pixel checkerboard: half the pixels of the bands.
+    static const std::array<GLuint, 32> s_auiStipple = [] {
+        std::array<GLuint, 32> rows{};
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i] = (i % 2) == 0 ? 0xAAAAAAAAu : 0x55555555u;
+        return rows;
+    }();
+    glPolygonStipple(reinterpret_cast<const GLubyte*>(s_auiStipple.data()));
+    glEnable(GL_POLYGON_STIPPLE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilFunc(GL_EQUAL, 1, 0xff);
+    glColor4f(1.0f, 0.6f, 0.4f, 0.5f);
+    glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
+    glStencilFunc(GL_EQUAL, 2, 0xff);
+    glColor4f(1.0f, 0.4f, 0.4f, 0.5f);
+    glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_POLYGON_STIPPLE);
+}
+
+void CAtlasView::DrawScaleMarks(const CSettingsAtlasTexture& item, bool bBillboardPage)
+{
+    std::array<ZelVector2, 4> corners;
+    const std::array<float, 4> rect = item.GetPlacedRect(bBillboardPage);
+    glStencilFunc(GL_ALWAYS, 1, 0xff);
+    glRectf(rect[0] * 2.0f - 1.0f, rect[3] * 2.0f - 1.0f, rect[2] * 2.0f - 1.0f, rect[1] * 2.0f - 1.0f);
+    const ZelVector2 page = bBillboardPage ? m_pAtlas->GetBillboardPageSize() : m_pAtlas->GetTexturePageSize();
+    for (const bool bInnerScale : {false, true})
+    {
+        const std::array<ZelVector2, 4> pixels = item.GetPixelCorners(bInnerScale);
+        for (size_t i = 0; i < 4; ++i)
+            corners[i] = ToPage(pixels[i], page);
+        glStencilFunc(GL_ALWAYS, bInnerScale ? 0 : 2, 0xff);
+        glBegin(GL_QUADS);
+        for (const ZelVector2& corner : corners)
+            glVertex2f(corner.x, corner.y);
+        glEnd();
+    }
 }
 
 void CAtlasView::DrawSelectionOutlines(int nLayer, bool bMerged)
