@@ -255,6 +255,14 @@ bool TreeCompute::Compute()
 
     const auto start = std::chrono::steady_clock::now();
 
+    // Pending property updates of the generators run here, as the forces'
+    // do above: otherwise the first worker to read a generator's property
+    // runs its update while the others read.
+    for (CGenerator* pGenerator : m_vGenerators)
+    {
+        if (pGenerator->NeedsUpdate())
+            pGenerator->UpdateProperties();
+    }
     for (CGenerator* pGenerator : m_vGenerators)
         pGenerator->PrepareTemplateData();
     // The curves' caches are built here, not by the first of many workers.
