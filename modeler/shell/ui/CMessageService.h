@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+// Every message box and question of the main window goes through one of
+// these, so that tests and command-line jobs can answer without a box. This
+// one shows modal boxes and ends the process with std::exit; tests replace
+// it with one that records.
+class CMessageService
+{
+public:
+    struct SMessage
+    {
+        QMessageBox::Icon eIcon = QMessageBox::Information;
+        QString strTitle;
+        QString strText;
+        // Shown behind the box's "Show Details..." button when not empty.
+        QString strDetails;
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    };
+
+    virtual ~CMessageService();
+
+    // The button that closed the box (Escape gives the escape button).
+    virtual QMessageBox::StandardButton Show(QWidget* pParent, const SMessage& message);
+    // Ends the process with the code; does not return.
+    virtual void Exit(int nCode);
+};
