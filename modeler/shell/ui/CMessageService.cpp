@@ -1,5 +1,7 @@
 #include "shell/ui/CMessageService.h"
 
+#include "wind/ui/WindWizardDialogPrompt.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,4 +22,9 @@ void CMessageService::Exit(int nCode)
     std::fflush(stdout);
     std::fflush(stderr);
     std::exit(nCode);
+}
+
+bool CMessageService::AskWindWizard(const std::vector<std::string>& leafGenerators, WindWizardAnswers& answers)
+{
+    return WindWizardDialogPrompt().Ask(leafGenerators, answers);
 }

@@ -3,11 +3,16 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <string>
+#include <vector>
+
+struct WindWizardAnswers;
+
 class QWidget;
 
 // Every message box and question of the main window goes through one of
 // these, so that tests and command-line jobs can answer without a box. This
-// one shows modal boxes and ends the process with std::exit; tests replace
+// one shows modal boxes and dialogs and ends the process with std::exit; tests replace
 // it with one that records.
 class CMessageService
 {
@@ -28,4 +33,7 @@ public:
     virtual QMessageBox::StandardButton Show(QWidget* pParent, const SMessage& message);
     // Ends the process with the code; does not return.
     virtual void Exit(int nCode);
+    // The wind wizard's dialog (WindWizardPrompt::Ask): true on OK with the
+    // answers filled in.
+    virtual bool AskWindWizard(const std::vector<std::string>& leafGenerators, WindWizardAnswers& answers);
 };

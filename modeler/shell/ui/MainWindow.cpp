@@ -9,6 +9,7 @@
 #include "model/TreeModel.h"
 #include "node/AddSplineProperty.h"
 #include "shell/RawLodExport.h"
+#include "shell/ui/CMessageService.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,13 +46,16 @@ void SetThreadCount(bool bAllProcessors)
 } // namespace
 
 MainWindow::MainWindow(bool bShow)
-    : QMainWindow(nullptr), m_clockStart(std::chrono::steady_clock::now()), m_bBatchMode(!bShow)
+    : QMainWindow(nullptr), m_clockStart(std::chrono::steady_clock::now()), m_bBatchMode(!bShow),
+      m_pMessages(std::make_unique<CMessageService>())
 {
     Register();
     m_strAppDirectory = QCoreApplication::applicationDirPath().toStdString();
     if (!m_bBatchMode)
     {
         setAcceptDrops(true);
+        ShaderFailureHandler::Install(this);
+        WindWizardPrompt::Install(this);
         m_sPreferences.Load();
         SetThreadCount(m_sPreferences.m_bMultithreading);
         const QString strTitle = QStringLiteral("Modeler v") + QLatin1String(kVersionText);
@@ -63,6 +67,8 @@ MainWindow::MainWindow(bool bShow)
 
 MainWindow::~MainWindow()
 {
+    if (ShaderFailureHandler::Get() == this)
+        ShaderFailureHandler::Install(nullptr);
     if (!m_bBatchMode)
         m_sPreferences.Save();
     // The documents go while this object still answers as the application.
@@ -120,6 +126,7 @@ bool MainWindow::OpenFile(const QString& strPath)
     m_vTreeWindows.push_back(std::move(pOwned));
     m_pLoadingTreeWindow = pWindow;
     m_pLastOpenedTreeWindow = pWindow;
+    InstallQuestionHandler(pWindow->GetTreeModel());
 
     const bool bLoaded = pWindow->Load(strPath.toLocal8Bit().toStdString());
     if (!bLoaded)
@@ -139,6 +146,49 @@ bool MainWindow::OpenFile(const QString& strPath)
     m_pLoadingTreeWindow = nullptr;
     RequestViewUpdate();
     return bLoaded;
+}
+
+void MainWindow::SetMessageService(std::unique_ptr<CMessageService> pService)
+{
+    if (pService != nullptr)
+        m_pMessages = std::move(pService);
+}
+
+void MainWindow::InstallQuestionHandler(CTreeModel& model)
+{
+    if (m_bBatchMode)
+        return;
+    model.SetQuestionHandler(
+        [this](const char* pTitle, const char* pText)
+        {
+            CMessageService::SMessage message;
+            message.eIcon = QMessageBox::Question;
+            message.strTitle = QString::fromUtf8(pTitle);
+            message.strText = QString::fromUtf8(pText);
+            message.buttons = QMessageBox::Yes | QMessageBox::No;
+            return m_pMessages->Show(this, message) == QMessageBox::Yes;
+        });
+}
+
+void MainWindow::ShowShaderFailure(const std::string& strMessage, const std::string& strDetails, bool bMayExit)
+{
+    CMessageService::SMessage message;
+    message.eIcon = QMessageBox::Warning;
+    message.strTitle = QStringLiteral("Shader Error");
+    message.strText = QString::fromStdString(strMessage);
+    message.strDetails = QString::fromStdString(strDetails);
+    message.buttons = QMessageBox::Close;
+    m_pMessages->Show(nullptr, message);
+    if (!bMayExit)
+        return;
+    std::fputs(strMessage.c_str(), stdout);
+    std::fputc('\n', stdout);
+    m_pMessages->Exit(-1);
+}
+
+bool MainWindow::Ask(const std::vector<std::string>& leafGenerators, WindWizardAnswers& answers)
+{
+    return m_pMessages->AskWindWizard(leafGenerators, answers);
 }
 
 void MainWindow::ForgetRecentFile(const QString& strPath)

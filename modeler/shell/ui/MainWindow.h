@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ZelSysApp.h"
+#include "model/ShaderFailureHandler.h"
+#include "wind/WindWizardPrompt.h"
 #include "shell/SAppPreferences.h"
 
 #include <QMainWindow>
@@ -12,7 +14,9 @@
 #include <string>
 #include <vector>
 
+class CMessageService;
 class CTreeDocument;
+class CTreeModel;
 class QFontMetrics;
 
 // The Modeler's top-level window and its one application object: every
@@ -28,7 +32,13 @@ class QFontMetrics;
 //
 // The tree windows are documents here; the screen form with its document
 // area, docks and idle loop grows on this class.
-class MainWindow : public QMainWindow, public ZelSysApp
+//
+// Every box and question of the window goes through its message service;
+// a shown window installs the seams the model and the wind object leave
+// open (the shader failure box, the model's Yes/No questions, the wind
+// wizard) through it. A batch window installs none: the model then prints
+// and answers No, and the wizard does not run.
+class MainWindow : public QMainWindow, public ZelSysApp, public ShaderFailureHandler, public WindWizardPrompt
 {
     Q_OBJECT
 
@@ -58,6 +68,19 @@ public:
     // last. On failure (the document says why) the path leaves the recent
     // files, no window is left and false is answered.
     bool OpenFile(const QString& strPath);
+
+    // Replaces the message service (tests, jobs); never null.
+    void SetMessageService(std::unique_ptr<CMessageService> pService);
+    CMessageService& GetMessageService() { return *m_pMessages; }
+    // The model's questions go to the message service (Yes/No); a batch
+    // window leaves them unanswered (No). Done for every model opened.
+    void InstallQuestionHandler(CTreeModel& model);
+
+    // --- seams installed by a shown window -------------------------------------------------------
+    // A "Shader Error" box; then, when bMayExit, the message on standard
+    // output and the process ends with -1.
+    void ShowShaderFailure(const std::string& strMessage, const std::string& strDetails, bool bMayExit) override;
+    bool Ask(const std::vector<std::string>& leafGenerators, WindWizardAnswers& answers) override;
 
     SAppPreferences& GetPreferences() { return m_sPreferences; }
     const SAppPreferences& GetPreferences() const { return m_sPreferences; }
@@ -150,4 +173,5 @@ private:
     CTreeDocument* m_pLastOpenedTreeWindow = nullptr;
     CTreeDocument* m_pLoadingTreeWindow = nullptr;
     std::mutex m_consoleMutex;
+    std::unique_ptr<CMessageService> m_pMessages;
 };
