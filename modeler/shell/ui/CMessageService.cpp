@@ -2,6 +2,8 @@
 
 #include "wind/ui/WindWizardDialogPrompt.h"
 
+#include <QFileDialog>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,6 +17,11 @@ QMessageBox::StandardButton CMessageService::Show(QWidget* pParent, const SMessa
     // Without a parent the box would be modal to nothing.
     box.setWindowModality(Qt::ApplicationModal);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QString CMessageService::AskOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter)
+{
+    return QFileDialog::getOpenFileName(pParent, strCaption, QString(), strFilter);
 }
 
 void CMessageService::Exit(int nCode)

@@ -31,6 +31,8 @@ public:
 
     // The button that closed the box (Escape gives the escape button).
     virtual QMessageBox::StandardButton Show(QWidget* pParent, const SMessage& message);
+    // A file to open, empty when cancelled.
+    virtual QString AskOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter);
     // Ends the process with the code; does not return.
     virtual void Exit(int nCode);
     // The wind wizard's dialog (WindWizardPrompt::Ask): true on OK with the

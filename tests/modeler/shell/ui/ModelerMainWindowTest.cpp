@@ -1,6 +1,7 @@
 #include "shell/ui/MainWindow.h"
 
 #include "../../forces/TriangleMeshForce.h"
+#include "RecordingMessageService.h"
 #include "TempSettingsStore.h"
 #include "WidgetsApplication.h"
 
@@ -272,6 +273,8 @@ TEST_F(ModelerMainWindowTest, AModelThatCannotBeOpenedLeavesNoWindowAndTheRecent
     const QString strOther = Scratch("kept.vpm");
     QSettings().setValue("recentFileList", QStringList{strMissing, strOther, strMissing});
     MainWindow window(true);
+    // The failure's alert line would wait for a box.
+    window.SetMessageService(std::make_unique<RecordingMessageService>());
     EXPECT_FALSE(window.OpenFile(strMissing));
     EXPECT_EQ(window.GetActiveTreeWindow(), nullptr);
     EXPECT_EQ(QSettings().value("recentFileList").toStringList(), QStringList{strOther});
