@@ -18,8 +18,17 @@ public:
         return m_eAnswer;
     }
     void Exit(int nCode) override { m_vExitCodes.push_back(nCode); }
+    QString AskOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter) override
+    {
+        (void)pParent;
+        (void)strCaption;
+        (void)strFilter;
+        ++m_nOpenFileQuestions;
+        return {};
+    }
 
     QMessageBox::StandardButton m_eAnswer = QMessageBox::Ok;
     std::vector<SMessage> m_vMessages;
     std::vector<int> m_vExitCodes;
+    int m_nOpenFileQuestions = 0;
 };
