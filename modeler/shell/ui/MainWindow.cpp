@@ -1,5 +1,7 @@
 #include "shell/ui/MainWindow.h"
 
+#include "CMiniColorDialog.h"
+#include "CSplineEditorDialog.h"
 #include "CSplineProperty.h"
 #include "ZelConsoleTags.h"
 #include "ZelQtImage.h"
@@ -99,6 +101,7 @@ MainWindow::MainWindow(bool bShow)
         BuildLayout();
         ShaderFailureHandler::Install(this);
         WindWizardPrompt::Install(this);
+        CEditorHost::Install(this);
         m_sPreferences.Load();
         SetThreadCount(m_sPreferences.m_bMultithreading);
         const QString strTitle = QStringLiteral("Modeler v") + QLatin1String(kVersionText);
@@ -653,6 +656,58 @@ QSurfaceFormat MainWindow::GetGLFormat() const
     format.setStencilBufferSize(8);
     format.setSwapInterval(1);
     return format;
+}
+
+// --- CEditorHost --------------------------------------------------------------------------------
+
+void MainWindow::OpenColorDialog(const QString& strTitle, const QColor& cColor, QObject* pReceiver, const char* pSlot,
+                                 const QPoint& ptScreen)
+{
+    if (m_bBatchMode)
+        return;
+    // Made at first use: it holds a GL widget.
+    if (m_pColorDialog == nullptr)
+        m_pColorDialog = new CMiniColorDialog(this);
+    m_pColorDialog->OpenFor(strTitle, cColor, pReceiver, pSlot, ptScreen);
+}
+
+QString MainWindow::GetOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
+                                    const QString& strStartFile)
+{
+    (void)strStartFile;
+    return m_pMessages->AskOpenFileName(pParent, strCaption, strFilter);
+}
+
+void MainWindow::ShowPropertyHelp(ZelPropertyContainer* pContainer, const QString& strLabel)
+{
+    (void)pContainer;
+    (void)strLabel;
+}
+
+bool MainWindow::PasteProperties(const std::string& strGroup, ZelProperty* pTarget, bool bTestOnly)
+{
+    (void)strGroup;
+    (void)pTarget;
+    (void)bTestOnly;
+    return false;
+}
+
+bool MainWindow::ForbidsCurveEditCompute(ZelProperty* pProperty) const
+{
+    (void)pProperty;
+    const CTreeDocument* pWindow = GetActiveTreeWindow();
+    return pWindow != nullptr && pWindow->GetTreeModel().IsDegradationEnabled();
+}
+
+void MainWindow::OpenCurveEditor(const std::vector<ZelProperty*>& properties, int nMode, const QPoint& ptScreen,
+                                 float fMinimum, float fMaximum)
+{
+    if (m_bBatchMode)
+        return;
+    // Made at first use, then kept: it holds a GL widget.
+    if (m_pCurveEditor == nullptr)
+        m_pCurveEditor = new CSplineEditorDialog(this);
+    m_pCurveEditor->Open(properties, nMode, ptScreen, fMinimum, fMaximum);
 }
 
 // --- events ---------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CEditorHost.h"
 #include "ZelSysApp.h"
 #include "model/ShaderFailureHandler.h"
 #include "wind/WindWizardPrompt.h"
@@ -17,6 +18,8 @@
 #include <vector>
 
 class CMdiAreaWithImage;
+class CMiniColorDialog;
+class CSplineEditorDialog;
 class CMessageService;
 class QDockWidget;
 class CTreeDocument;
@@ -46,7 +49,8 @@ class MainWindow : public QMainWindow,
                    public Ui::MainWindow,
                    public ZelSysApp,
                    public ShaderFailureHandler,
-                   public WindWizardPrompt
+                   public WindWizardPrompt,
+                   public CEditorHost
 {
     Q_OBJECT
 
@@ -83,6 +87,25 @@ public:
     // The model's questions go to the message service (Yes/No); a batch
     // window leaves them unanswered (No). Done for every model opened.
     void InstallQuestionHandler(CTreeModel& model);
+
+    // --- CEditorHost (installed by a shown window) ---------------------------------------------
+    EProgram GetProgram() const override { return EProgram::Modeler; }
+    // The one shared colour picker, made at the first call.
+    void OpenColorDialog(const QString& strTitle, const QColor& cColor, QObject* pReceiver, const char* pSlot,
+                         const QPoint& ptScreen) override;
+    QString GetOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
+                            const QString& strStartFile) override;
+    // The help pages and the property clipboard come with their own work.
+    void ShowPropertyHelp(ZelPropertyContainer* pContainer, const QString& strLabel) override;
+    bool PasteProperties(const std::string& strGroup, ZelProperty* pTarget, bool bTestOnly) override;
+    bool IsAnimateScrolling() const override { return m_sPreferences.m_bSmoothScrolling; }
+    // While the active model degrades during a drag, curve edits do not
+    // recompute.
+    bool ForbidsCurveEditCompute(ZelProperty* pProperty) const override;
+    // The one shared curve editor window, made at the first call.
+    void OpenCurveEditor(const std::vector<ZelProperty*>& properties, int nMode, const QPoint& ptScreen,
+                         float fMinimum, float fMaximum) override;
+    CSplineEditorDialog* GetCurveEditor() const { return m_pCurveEditor; }
 
     // --- seams installed by a shown window -------------------------------------------------------
     // A "Shader Error" box; then, when bMayExit, the message on standard
@@ -232,6 +255,8 @@ private:
     QDockWidget* m_pMaskPane = nullptr;
     QDockWidget* m_pDisplacementPane = nullptr;
     QDockWidget* m_pTimeline = nullptr;
+    CSplineEditorDialog* m_pCurveEditor = nullptr;
+    CMiniColorDialog* m_pColorDialog = nullptr;
     int m_iFullscreenMode = 0;
     bool m_bLayoutReset = false;
     bool m_abKeyDown[128] = {};

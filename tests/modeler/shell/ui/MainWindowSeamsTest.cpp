@@ -5,6 +5,7 @@
 #include "TestDataFiles.h"
 #include "WidgetsApplication.h"
 
+#include "CEditorHost.h"
 #include "document/TreeDocument.h"
 #include "model/ShaderFailureHandler.h"
 #include "model/TreeModel.h"
@@ -117,4 +118,24 @@ TEST_P(MainWindowSeamsTest, WindWizardOfAnOpenedModelAsksTheService)
 
 INSTANTIATE_TEST_SUITE_P(ShownAndBatch, MainWindowSeamsTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Shown" : "Batch"; });
+} // namespace
+
+namespace
+{
+TEST_P(MainWindowSeamsTest, AShownWindowIsTheEditorsHost)
+{
+    CEditorHost* pHost = CEditorHost::Instance();
+    if (!Shown())
+    {
+        EXPECT_NE(pHost, static_cast<CEditorHost*>(m_pWindow.get()));
+        return;
+    }
+    ASSERT_EQ(pHost, static_cast<CEditorHost*>(m_pWindow.get()));
+    EXPECT_FALSE(CEditorHost::IsCompiler());
+    // Its GL widget waits for the first use.
+    EXPECT_EQ(m_pWindow->GetCurveEditor(), nullptr);
+    EXPECT_FALSE(pHost->ForbidsCurveEditCompute(nullptr)) << "no model open";
+    m_pWindow.reset();
+    EXPECT_EQ(CEditorHost::Instance(), nullptr);
+}
 } // namespace

@@ -5,6 +5,8 @@
 //   VERDAXION_REWRITE_BASELINES=1 tests/modeler_ui_gl_tests --gtest_filter='MainWindowScreenshot*'
 // and look at the rewritten file before committing it.
 
+#include "CEditorHost.h"
+#include "CSplineEditorDialog.h"
 #include "EditorUiFixture.h"
 #include "ScreenshotBaseline.h"
 #include "shell/ui/CConsoleView.h"
@@ -46,5 +48,27 @@ TEST(MainWindowScreenshot, DefaultLayoutWithoutAModel)
     window.textOutput->UpdateConsole();
     QCoreApplication::processEvents();
     ExpectMatchesBaseline(window.grab().toImage(), "shell", "main_window_default");
+}
+} // namespace
+
+namespace
+{
+TEST(MainWindowCurveEditor, EveryOpenUsesTheOneCurveEditor)
+{
+    EnsureEditorUiApplication();
+    TempSettingsStore store;
+    ASSERT_TRUE(store.IsValid());
+    MainWindow window(true);
+    window.SetMessageService(std::make_unique<SilentMessageService>());
+    CEditorHost* pHost = CEditorHost::Instance();
+    ASSERT_EQ(pHost, static_cast<CEditorHost*>(&window));
+    pHost->OpenCurveEditor({}, CSplineEditorDialog::ProfileMode, QPoint(100, 100), 0.0f, 1.0f);
+    CSplineEditorDialog* pEditor = window.GetCurveEditor();
+    ASSERT_NE(pEditor, nullptr);
+    EXPECT_TRUE(pEditor->IsProfileMode());
+    pHost->OpenCurveEditor({}, CSplineEditorDialog::ParentMode, QPoint(120, 100), 0.0f, 1.0f);
+    EXPECT_EQ(window.GetCurveEditor(), pEditor);
+    EXPECT_FALSE(pEditor->IsProfileMode());
+    EXPECT_EQ(window.findChildren<CSplineEditorDialog*>().size(), 1);
 }
 } // namespace
