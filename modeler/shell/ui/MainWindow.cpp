@@ -22,7 +22,11 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileOpenEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTabBar>
 #include <QUrl>
@@ -471,6 +475,20 @@ void MainWindow::BuildLayout()
     // The property bar lands with its own issue; its dock holds the place.
     m_pPropertyBar = MakeStandInDock(this, "dockPropertyBar", "Properties");
     addDockWidget(Qt::LeftDockWidgetArea, m_pPropertyBar);
+
+    // The menu row ends with the help search field.
+    auto* pMenuWrapper = new QWidget(this);
+    pMenuWrapper->setObjectName(QStringLiteral("MenuWrapper"));
+    auto* pMenuRow = new QHBoxLayout(pMenuWrapper);
+    pMenuRow->setContentsMargins(1, 1, 1, 1);
+    pMenuRow->addWidget(Ui::MainWindow::menuBar);
+    pMenuRow->addStretch(10);
+    pMenuRow->addWidget(new QLabel(tr("Search Help:"), pMenuWrapper));
+    m_pSearchField = new QLineEdit(pMenuWrapper);
+    m_pSearchField->setObjectName(QStringLiteral("m_pSearchField"));
+    m_pSearchField->setMinimumWidth(200);
+    pMenuRow->addWidget(m_pSearchField);
+    setMenuWidget(pMenuWrapper);
 
     m_pColorSetPane = MakeStandInDock(this, "AssetColorSetPane", "Color Sets");
     m_pMaterialPane = MakeStandInDock(this, "AssetMaterialPane", "Materials");

@@ -22,6 +22,7 @@ class CMiniColorDialog;
 class CSplineEditorDialog;
 class CMessageService;
 class QDockWidget;
+class QLineEdit;
 class CTreeDocument;
 class CTreeModel;
 class QFontMetrics;
@@ -255,6 +256,8 @@ private:
     QDockWidget* m_pMaskPane = nullptr;
     QDockWidget* m_pDisplacementPane = nullptr;
     QDockWidget* m_pTimeline = nullptr;
+    // The help search comes with the help pages.
+    QLineEdit* m_pSearchField = nullptr;
     CSplineEditorDialog* m_pCurveEditor = nullptr;
     CMiniColorDialog* m_pColorDialog = nullptr;
     int m_iFullscreenMode = 0;

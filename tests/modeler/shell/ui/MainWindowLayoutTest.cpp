@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QSettings>
 #include <QTabBar>
 
@@ -84,6 +86,13 @@ TEST_F(MainWindowLayoutTest, FirstStartBuildsTheDefaultLayout)
                               "dockTimeline"})
         EXPECT_NE(window.findChild<QDockWidget*>(pName), nullptr) << pName;
     EXPECT_NE(window.findChild<QWidget*>("mdiArea"), nullptr);
+    // The menu row: the menus, then the search field at its right end.
+    ASSERT_NE(window.menuWidget(), nullptr);
+    EXPECT_EQ(window.menuWidget()->objectName(), "MenuWrapper");
+    EXPECT_EQ(window.Ui::MainWindow::menuBar->parentWidget(), window.menuWidget());
+    auto* pSearch = window.menuWidget()->findChild<QLineEdit*>();
+    ASSERT_NE(pSearch, nullptr);
+    EXPECT_GT(pSearch->geometry().left(), window.Ui::MainWindow::menuBar->geometry().right());
     EXPECT_EQ(window.QMainWindow::centralWidget()->objectName(), "mdiArea");
 }
 
