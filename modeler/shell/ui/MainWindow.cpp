@@ -1,5 +1,7 @@
 #include "shell/ui/MainWindow.h"
 
+#include "CMiniColorDialog.h"
+#include "CSplineEditorDialog.h"
 #include "CSplineProperty.h"
 #include "ZelConsoleTags.h"
 #include "ZelQtImage.h"
@@ -9,8 +11,25 @@
 #include "model/TreeModel.h"
 #include "node/AddSplineProperty.h"
 #include "shell/RawLodExport.h"
+#include "shell/ui/CConsoleView.h"
+#include "shell/ui/CMdiAreaWithImage.h"
+#include "shell/ui/CMessageService.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileOpenEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTabBar>
+#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,7 +51,37 @@ namespace
 const char* const kRecentFilesKey = "recentFileList";
 
 // The program's version in the title.
-const char* const kVersionText = "7.0";
+const char* const kVersionText = "7.1.7";
+
+const char* const kGeometryKey = "MainWindow/Geometry";
+const char* const kWidthKey = "MainWindow/Width";
+const char* const kHeightKey = "MainWindow/Height";
+const char* const kMaximizedKey = "MainWindow/Maximized";
+
+// A dock that holds the place of a pane not built yet: its object name is
+// what the stored layout matches.
+QDockWidget* MakeStandInDock(QMainWindow* pWindow, const char* pName, const char* pTitle)
+{
+    auto* pDock = new QDockWidget(QObject::tr(pTitle), pWindow);
+    pDock->setObjectName(QLatin1String(pName));
+    pDock->setWidget(new QWidget(pDock));
+    return pDock;
+}
+
+// Every URL a local file ending in ".vpm" (any case); none is no model.
+bool AreAllModelFiles(const QList<QUrl>& urls)
+{
+    if (urls.isEmpty())
+        return false;
+    for (const QUrl& url : urls)
+    {
+        const QString strFile = url.toLocalFile();
+        const qsizetype nDot = strFile.lastIndexOf(QLatin1Char('.'));
+        if (nDot < 0 || strFile.mid(nDot + 1).toLower() != QLatin1String("vpm"))
+            return false;
+    }
+    return true;
+}
 
 void SetThreadCount(bool bAllProcessors)
 {
@@ -45,26 +94,48 @@ void SetThreadCount(bool bAllProcessors)
 } // namespace
 
 MainWindow::MainWindow(bool bShow)
-    : QMainWindow(nullptr), m_clockStart(std::chrono::steady_clock::now()), m_bBatchMode(!bShow)
+    : QMainWindow(nullptr), m_clockStart(std::chrono::steady_clock::now()), m_bBatchMode(!bShow),
+      m_pMessages(std::make_unique<CMessageService>())
 {
     Register();
     m_strAppDirectory = QCoreApplication::applicationDirPath().toStdString();
     if (!m_bBatchMode)
     {
         setAcceptDrops(true);
+        BuildLayout();
+        ShaderFailureHandler::Install(this);
+        WindWizardPrompt::Install(this);
+        CEditorHost::Install(this);
         m_sPreferences.Load();
         SetThreadCount(m_sPreferences.m_bMultithreading);
         const QString strTitle = QStringLiteral("Modeler v") + QLatin1String(kVersionText);
         ZelPrintf(this, "Verdaxion&reg; %s\n", strTitle.toUtf8().constData());
         setWindowTitle(QStringLiteral("Verdaxion ") + strTitle);
+        m_pMdiArea->setActivationOrder(QMdiArea::StackingOrder);
+        qApp->installEventFilter(this);
+        // The colour sets are not offered yet.
+        m_pColorSetPane->hide();
+        actionColor_Sets->setVisible(false);
+        ZelPrintf(this, "\nReady.\n");
     }
     m_bConstructing = false;
 }
 
 MainWindow::~MainWindow()
 {
+    if (ShaderFailureHandler::Get() == this)
+        ShaderFailureHandler::Install(nullptr);
     if (!m_bBatchMode)
+    {
+        qApp->removeEventFilter(this);
+        if (!m_bLayoutReset)
+            SaveLayout();
         m_sPreferences.Save();
+        textOutput->SetMessageService(nullptr);
+        // The docks still signal while the base class destroys them.
+        for (QObject* pChild : findChildren<QObject*>())
+            pChild->disconnect(this);
+    }
     // The documents go while this object still answers as the application.
     m_pLastOpenedTreeWindow = nullptr;
     m_pLoadingTreeWindow = nullptr;
@@ -120,6 +191,7 @@ bool MainWindow::OpenFile(const QString& strPath)
     m_vTreeWindows.push_back(std::move(pOwned));
     m_pLoadingTreeWindow = pWindow;
     m_pLastOpenedTreeWindow = pWindow;
+    InstallQuestionHandler(pWindow->GetTreeModel());
 
     const bool bLoaded = pWindow->Load(strPath.toLocal8Bit().toStdString());
     if (!bLoaded)
@@ -139,6 +211,52 @@ bool MainWindow::OpenFile(const QString& strPath)
     m_pLoadingTreeWindow = nullptr;
     RequestViewUpdate();
     return bLoaded;
+}
+
+void MainWindow::SetMessageService(std::unique_ptr<CMessageService> pService)
+{
+    if (pService == nullptr)
+        return;
+    m_pMessages = std::move(pService);
+    if (textOutput != nullptr)
+        textOutput->SetMessageService(m_pMessages.get());
+}
+
+void MainWindow::InstallQuestionHandler(CTreeModel& model)
+{
+    if (m_bBatchMode)
+        return;
+    model.SetQuestionHandler(
+        [this](const char* pTitle, const char* pText)
+        {
+            CMessageService::SMessage message;
+            message.eIcon = QMessageBox::Question;
+            message.strTitle = QString::fromUtf8(pTitle);
+            message.strText = QString::fromUtf8(pText);
+            message.buttons = QMessageBox::Yes | QMessageBox::No;
+            return m_pMessages->Show(this, message) == QMessageBox::Yes;
+        });
+}
+
+void MainWindow::ShowShaderFailure(const std::string& strMessage, const std::string& strDetails, bool bMayExit)
+{
+    CMessageService::SMessage message;
+    message.eIcon = QMessageBox::Warning;
+    message.strTitle = QStringLiteral("Shader Error");
+    message.strText = QString::fromStdString(strMessage);
+    message.strDetails = QString::fromStdString(strDetails);
+    message.buttons = QMessageBox::Close;
+    m_pMessages->Show(nullptr, message);
+    if (!bMayExit)
+        return;
+    std::fputs(strMessage.c_str(), stdout);
+    std::fputc('\n', stdout);
+    m_pMessages->Exit(-1);
+}
+
+bool MainWindow::Ask(const std::vector<std::string>& leafGenerators, WindWizardAnswers& answers)
+{
+    return m_pMessages->AskWindWizard(leafGenerators, answers);
 }
 
 void MainWindow::ForgetRecentFile(const QString& strPath)
@@ -226,9 +344,7 @@ void MainWindow::PrintConsole(const char* pText)
         return;
     if (!m_bBatchMode)
     {
-        std::lock_guard<std::mutex> lock(m_consoleMutex);
-        std::fputs(pText, stdout);
-        std::fflush(stdout);
+        textOutput->Print(pText);
         return;
     }
     if (!IsFailureText(pText))
@@ -323,4 +439,353 @@ ZelProperty* MainWindow::CreateCurveProperty(ZelPropertyContainer* pContainer, c
 {
     (void)bPersistent;
     return AddSplineProperty(pContainer, pName);
+}
+
+// --- layout ---------------------------------------------------------------------------------------
+
+void MainWindow::BuildLayout()
+{
+    setupUi(this);
+    textOutput->SetMessageService(m_pMessages.get());
+    connect(textOutput, &CConsoleView::ShowOutputRequested, this, &MainWindow::ShowOutputDock);
+
+    // The document area in place of the form's.
+    m_pMdiArea = new CMdiAreaWithImage(this);
+    m_pMdiArea->setObjectName(QStringLiteral("mdiArea"));
+    m_pMdiArea->setFrameShape(QFrame::StyledPanel);
+    m_pMdiArea->setBackground(QColor(160, 160, 160));
+    m_pMdiArea->setViewMode(QMdiArea::TabbedView);
+    m_pMdiArea->setDocumentMode(true);
+    m_pMdiArea->setTabShape(QTabWidget::Rounded);
+    m_pMdiArea->setTabPosition(QTabWidget::North);
+    m_pMdiArea->setTabsClosable(true);
+    if (QTabBar* pTabs = m_pMdiArea->findChild<QTabBar*>())
+    {
+        pTabs->setExpanding(false);
+        pTabs->setDrawBase(false);
+    }
+    connect(m_pMdiArea, &CMdiAreaWithImage::OpenFileRequested, this, &MainWindow::fileOpen);
+    delete Ui::MainWindow::centralWidget;
+    Ui::MainWindow::centralWidget = nullptr;
+    mdiArea = m_pMdiArea;
+    setCentralWidget(m_pMdiArea);
+    setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+
+    // The property bar lands with its own issue; its dock holds the place.
+    m_pPropertyBar = MakeStandInDock(this, "dockPropertyBar", "Properties");
+    addDockWidget(Qt::LeftDockWidgetArea, m_pPropertyBar);
+
+    // The menu row ends with the help search field.
+    auto* pMenuWrapper = new QWidget(this);
+    pMenuWrapper->setObjectName(QStringLiteral("MenuWrapper"));
+    auto* pMenuRow = new QHBoxLayout(pMenuWrapper);
+    pMenuRow->setContentsMargins(1, 1, 1, 1);
+    pMenuRow->addWidget(Ui::MainWindow::menuBar);
+    pMenuRow->addStretch(10);
+    pMenuRow->addWidget(new QLabel(tr("Search Help:"), pMenuWrapper));
+    m_pSearchField = new QLineEdit(pMenuWrapper);
+    m_pSearchField->setObjectName(QStringLiteral("m_pSearchField"));
+    m_pSearchField->setMinimumWidth(200);
+    pMenuRow->addWidget(m_pSearchField);
+    setMenuWidget(pMenuWrapper);
+
+    m_pColorSetPane = MakeStandInDock(this, "AssetColorSetPane", "Color Sets");
+    m_pMaterialPane = MakeStandInDock(this, "AssetMaterialPane", "Materials");
+    m_pMeshPane = MakeStandInDock(this, "AssetMeshPane", "Meshes");
+    m_pMaskPane = MakeStandInDock(this, "AssetMaskPane", "Masks");
+    m_pDisplacementPane = MakeStandInDock(this, "AssetDisplacementPane", "Displacements");
+    addDockWidget(Qt::RightDockWidgetArea, m_pColorSetPane);
+    splitDockWidget(m_pColorSetPane, dockGenerationEditor, Qt::Vertical);
+    for (QDockWidget* pPane : {m_pMaterialPane, m_pMeshPane, m_pMaskPane, m_pDisplacementPane})
+    {
+        tabifyDockWidget(m_pColorSetPane, pPane);
+        pPane->show();
+    }
+    m_pMaterialPane->raise();
+
+    dockOutput->resize(300, 800);
+    // The output joins the generation editor below the asset panes, then
+    // the editor goes behind it in the tab order and to the front.
+    tabifyDockWidget(dockGenerationEditor, dockOutput);
+    tabifyDockWidget(dockOutput, dockGenerationEditor);
+    dockGenerationEditor->raise();
+
+    m_pTimeline = MakeStandInDock(this, "dockTimeline", "Timeline");
+    addDockWidget(Qt::BottomDockWidgetArea, m_pTimeline);
+    splitDockWidget(dockOutput, m_pTimeline, Qt::Vertical);
+    m_pTimeline->hide();
+
+    const std::pair<QAction*, QDockWidget*> toggled[] = {
+        {actionProperties, m_pPropertyBar},      {actionColor_Sets, m_pColorSetPane},
+        {actionMaterials_2, m_pMaterialPane},    {actionMeshes_2, m_pMeshPane},
+        {actionMasks, m_pMaskPane},              {actionDisplacements, m_pDisplacementPane},
+        {actionGeneration_Editor, dockGenerationEditor}};
+    for (const auto& [pAction, pDock] : toggled)
+    {
+        pAction->setData(QVariant::fromValue(static_cast<QObject*>(pDock)));
+        connect(pAction, &QAction::triggered, this, &MainWindow::SlotToggleVisibilityAndRaise);
+    }
+    connect(actionOutput, &QAction::triggered, dockOutput, &QDockWidget::setVisible);
+    connect(actionTimeline, &QAction::triggered, m_pTimeline, &QDockWidget::setVisible);
+    for (QDockWidget* pDock : findChildren<QDockWidget*>())
+        connect(pDock, &QDockWidget::visibilityChanged, this, &MainWindow::DockingBarsChanged);
+    actionNormal->setData(0);
+    actionFullscreen_2->setData(1);
+    actionFullscreen_no_bars->setData(2);
+    for (QAction* pAction : {actionNormal, actionFullscreen_2, actionFullscreen_no_bars})
+        connect(pAction, &QAction::triggered, this, &MainWindow::ToggleFullscreen);
+    connect(m_pwMenuResetLayout, &QAction::triggered, this, &MainWindow::ResetLayout);
+
+    QSettings store;
+    restoreState(store.value(kGeometryKey).toByteArray(), 0);
+    resize(store.value(kWidthKey, width()).toInt(), store.value(kHeightKey, height()).toInt());
+    dockGenerationEditor->show();
+    if (store.value(kMaximizedKey, true).toBool())
+        showMaximized();
+    else
+        show();
+    UpdateDockActions();
+}
+
+void MainWindow::SaveLayout()
+{
+    QSettings store;
+    store.setValue(kGeometryKey, saveState(0));
+    store.setValue(kWidthKey, width());
+    store.setValue(kHeightKey, height());
+    store.setValue(kMaximizedKey, isMaximized());
+}
+
+void MainWindow::ResetLayout()
+{
+    CMessageService::SMessage question;
+    question.eIcon = QMessageBox::Question;
+    question.strTitle = tr("Reset Layout");
+    question.strText =
+        tr("This will reset all docking bars to their original location. Are you sure you wish to continue?");
+    question.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    if (m_pMessages->Show(this, question) != QMessageBox::Ok)
+        return;
+    m_bLayoutReset = true;
+    QSettings store;
+    for (const char* pKey : {kGeometryKey, kWidthKey, kHeightKey, kMaximizedKey})
+        store.remove(pKey);
+    CMessageService::SMessage info;
+    info.strTitle = tr("Reset Layout");
+    info.strText = tr("Restart the application for the changes to take effect.");
+    m_pMessages->Show(this, info);
+}
+
+void MainWindow::ToggleFullscreen()
+{
+    auto* pAction = qobject_cast<QAction*>(sender());
+    const int nMode = pAction != nullptr ? pAction->data().toInt() : (m_iFullscreenMode + 1) % 3;
+    SetFullscreenMode(nMode);
+}
+
+void MainWindow::SetFullscreenMode(int nMode)
+{
+    if (nMode == m_iFullscreenMode || nMode < 0 || nMode > 2)
+    {
+        UpdateDockActions();
+        return;
+    }
+    QSettings store;
+    if (m_iFullscreenMode == 2)
+        restoreState(store.value(kGeometryKey).toByteArray(), 0);
+    if (nMode == 2)
+        store.setValue(kGeometryKey, saveState(0));
+    m_iFullscreenMode = nMode;
+    if (nMode == 0)
+        showMaximized();
+    else
+    {
+        showFullScreen();
+        if (nMode == 2)
+            for (QDockWidget* pDock : findChildren<QDockWidget*>())
+                pDock->hide();
+    }
+    UpdateDockActions();
+}
+
+void MainWindow::SlotToggleVisibilityAndRaise()
+{
+    auto* pAction = qobject_cast<QAction*>(sender());
+    auto* pDock = pAction != nullptr ? qobject_cast<QDockWidget*>(pAction->data().value<QObject*>()) : nullptr;
+    if (pDock == nullptr)
+        return;
+    pDock->setVisible(!pDock->isVisible());
+    if (pDock->isVisible())
+        pDock->raise();
+    UpdateDockActions();
+}
+
+void MainWindow::DockingBarsChanged(bool bVisible)
+{
+    (void)bVisible;
+    UpdateDockActions();
+}
+
+void MainWindow::UpdateDockActions()
+{
+    if (m_bBatchMode || m_pTimeline == nullptr)
+        return;
+    const std::pair<QAction*, QDockWidget*> docks[] = {
+        {actionProperties, m_pPropertyBar},      {actionColor_Sets, m_pColorSetPane},
+        {actionMaterials_2, m_pMaterialPane},    {actionMeshes_2, m_pMeshPane},
+        {actionMasks, m_pMaskPane},              {actionDisplacements, m_pDisplacementPane},
+        {actionGeneration_Editor, dockGenerationEditor}, {actionOutput, dockOutput},
+        {actionTimeline, m_pTimeline}};
+    for (const auto& [pAction, pDock] : docks)
+        pAction->setChecked(pDock->isVisible());
+    actionNormal->setChecked(m_iFullscreenMode == 0);
+    actionFullscreen_2->setChecked(m_iFullscreenMode == 1);
+    actionFullscreen_no_bars->setChecked(m_iFullscreenMode == 2);
+}
+
+void MainWindow::ShowOutputDock()
+{
+    dockOutput->show();
+    dockOutput->raise();
+}
+
+void MainWindow::fileOpen()
+{
+    const QString strPath =
+        m_pMessages->AskOpenFileName(this, tr("Open"), QStringLiteral("Verdaxion Model Files (*.vpm)"));
+    if (!strPath.isEmpty())
+        OpenFile(strPath);
+}
+
+QSurfaceFormat MainWindow::GetGLFormat() const
+{
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    const int nSamples = m_sPreferences.m_nSamples;
+    format.setSamples(nSamples >= 1 && nSamples <= 3 ? 1 << nSamples : 0);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    format.setAlphaBufferSize(8);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    format.setSwapInterval(1);
+    return format;
+}
+
+// --- CEditorHost --------------------------------------------------------------------------------
+
+void MainWindow::OpenColorDialog(const QString& strTitle, const QColor& cColor, QObject* pReceiver, const char* pSlot,
+                                 const QPoint& ptScreen)
+{
+    if (m_bBatchMode)
+        return;
+    // Made at first use: it holds a GL widget.
+    if (m_pColorDialog == nullptr)
+        m_pColorDialog = new CMiniColorDialog(this);
+    m_pColorDialog->OpenFor(strTitle, cColor, pReceiver, pSlot, ptScreen);
+}
+
+QString MainWindow::GetOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
+                                    const QString& strStartFile)
+{
+    (void)strStartFile;
+    return m_pMessages->AskOpenFileName(pParent, strCaption, strFilter);
+}
+
+void MainWindow::ShowPropertyHelp(ZelPropertyContainer* pContainer, const QString& strLabel)
+{
+    (void)pContainer;
+    (void)strLabel;
+}
+
+bool MainWindow::PasteProperties(const std::string& strGroup, ZelProperty* pTarget, bool bTestOnly)
+{
+    (void)strGroup;
+    (void)pTarget;
+    (void)bTestOnly;
+    return false;
+}
+
+bool MainWindow::ForbidsCurveEditCompute(ZelProperty* pProperty) const
+{
+    (void)pProperty;
+    const CTreeDocument* pWindow = GetActiveTreeWindow();
+    return pWindow != nullptr && pWindow->GetTreeModel().IsDegradationEnabled();
+}
+
+void MainWindow::OpenCurveEditor(const std::vector<ZelProperty*>& properties, int nMode, const QPoint& ptScreen,
+                                 float fMinimum, float fMaximum)
+{
+    if (m_bBatchMode)
+        return;
+    // Made at first use, then kept: it holds a GL widget.
+    if (m_pCurveEditor == nullptr)
+        m_pCurveEditor = new CSplineEditorDialog(this);
+    m_pCurveEditor->Open(properties, nMode, ptScreen, fMinimum, fMaximum);
+}
+
+// --- events ---------------------------------------------------------------------------------------
+
+bool MainWindow::IsKeyDown(int nCharacter)
+{
+    const int nKey = (nCharacter >= 'a' && nCharacter <= 'z') ? nCharacter - 'a' + 'A' : nCharacter;
+    return nKey >= 32 && nKey <= 126 && m_abKeyDown[nKey];
+}
+
+bool MainWindow::event(QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::WindowDeactivate)
+        std::fill(std::begin(m_abKeyDown), std::end(m_abKeyDown), false);
+    return QMainWindow::event(pEvent);
+}
+
+bool MainWindow::eventFilter(QObject* pObject, QEvent* pEvent)
+{
+    switch (pEvent->type())
+    {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    {
+        const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
+        if (nKey >= 32 && nKey <= 126)
+            m_abKeyDown[nKey] = pEvent->type() == QEvent::KeyPress;
+        break;
+    }
+    case QEvent::FileOpen:
+        OpenFile(static_cast<QFileOpenEvent*>(pEvent)->file());
+        return true;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(pObject, pEvent);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* pEvent)
+{
+    if ((pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter) &&
+        (pEvent->modifiers() & Qt::AltModifier) != 0)
+    {
+        SetFullscreenMode((m_iFullscreenMode + 1) % 3);
+        return;
+    }
+    QWidget::keyPressEvent(pEvent);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* pEvent)
+{
+    if (pEvent->mimeData()->hasUrls() && AreAllModelFiles(pEvent->mimeData()->urls()))
+        pEvent->acceptProposedAction();
+    else
+        pEvent->ignore();
+}
+
+void MainWindow::dropEvent(QDropEvent* pEvent)
+{
+    for (const QUrl& url : pEvent->mimeData()->urls())
+        OpenFile(url.toLocalFile());
+    pEvent->acceptProposedAction();
 }

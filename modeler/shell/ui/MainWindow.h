@@ -1,10 +1,15 @@
 #pragma once
 
+#include "CEditorHost.h"
 #include "ZelSysApp.h"
+#include "model/ShaderFailureHandler.h"
+#include "wind/WindWizardPrompt.h"
 #include "shell/SAppPreferences.h"
+#include "shell/ui/Ui_MainWindow.h"
 
 #include <QMainWindow>
 #include <QString>
+#include <QSurfaceFormat>
 
 #include <chrono>
 #include <memory>
@@ -12,7 +17,14 @@
 #include <string>
 #include <vector>
 
+class CMdiAreaWithImage;
+class CMiniColorDialog;
+class CSplineEditorDialog;
+class CMessageService;
+class QDockWidget;
+class QLineEdit;
 class CTreeDocument;
+class CTreeModel;
 class QFontMetrics;
 
 // The Modeler's top-level window and its one application object: every
@@ -28,7 +40,18 @@ class QFontMetrics;
 //
 // The tree windows are documents here; the screen form with its document
 // area, docks and idle loop grows on this class.
-class MainWindow : public QMainWindow, public ZelSysApp
+//
+// Every box and question of the window goes through its message service;
+// a shown window installs the seams the model and the wind object leave
+// open (the shader failure box, the model's Yes/No questions, the wind
+// wizard) through it. A batch window installs none: the model then prints
+// and answers No, and the wizard does not run.
+class MainWindow : public QMainWindow,
+                   public Ui::MainWindow,
+                   public ZelSysApp,
+                   public ShaderFailureHandler,
+                   public WindWizardPrompt,
+                   public CEditorHost
 {
     Q_OBJECT
 
@@ -59,12 +82,74 @@ public:
     // files, no window is left and false is answered.
     bool OpenFile(const QString& strPath);
 
+    // Replaces the message service (tests, jobs); never null.
+    void SetMessageService(std::unique_ptr<CMessageService> pService);
+    CMessageService& GetMessageService() { return *m_pMessages; }
+    // The model's questions go to the message service (Yes/No); a batch
+    // window leaves them unanswered (No). Done for every model opened.
+    void InstallQuestionHandler(CTreeModel& model);
+
+    // --- CEditorHost (installed by a shown window) ---------------------------------------------
+    EProgram GetProgram() const override { return EProgram::Modeler; }
+    // The one shared colour picker, made at the first call.
+    void OpenColorDialog(const QString& strTitle, const QColor& cColor, QObject* pReceiver, const char* pSlot,
+                         const QPoint& ptScreen) override;
+    QString GetOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
+                            const QString& strStartFile) override;
+    // The help pages and the property clipboard come with their own work.
+    void ShowPropertyHelp(ZelPropertyContainer* pContainer, const QString& strLabel) override;
+    bool PasteProperties(const std::string& strGroup, ZelProperty* pTarget, bool bTestOnly) override;
+    bool IsAnimateScrolling() const override { return m_sPreferences.m_bSmoothScrolling; }
+    // While the active model degrades during a drag, curve edits do not
+    // recompute.
+    bool ForbidsCurveEditCompute(ZelProperty* pProperty) const override;
+    // The one shared curve editor window, made at the first call.
+    void OpenCurveEditor(const std::vector<ZelProperty*>& properties, int nMode, const QPoint& ptScreen,
+                         float fMinimum, float fMaximum) override;
+    CSplineEditorDialog* GetCurveEditor() const { return m_pCurveEditor; }
+
+    // --- seams installed by a shown window -------------------------------------------------------
+    // A "Shader Error" box; then, when bMayExit, the message on standard
+    // output and the process ends with -1.
+    void ShowShaderFailure(const std::string& strMessage, const std::string& strDetails, bool bMayExit) override;
+    bool Ask(const std::vector<std::string>& leafGenerators, WindWizardAnswers& answers) override;
+
+    // The format of every viewport: 2, 4 or 8 samples for the multisampling
+    // preference 1, 2 or 3 (none otherwise), 24-bit depth, 8-bit stencil
+    // and alpha, compatibility profile, swap interval 1. Qt 6 offers no
+    // accumulation buffer.
+    QSurfaceFormat GetGLFormat() const;
+    int GetFullscreenMode() const { return m_iFullscreenMode; }
+    // The docks that stand in for panes not built yet, and the built ones.
+    QDockWidget* GetPropertyBarDock() const { return m_pPropertyBar; }
+    QDockWidget* GetColorSetPane() const { return m_pColorSetPane; }
+    QDockWidget* GetMaterialPane() const { return m_pMaterialPane; }
+    QDockWidget* GetMeshPane() const { return m_pMeshPane; }
+    QDockWidget* GetMaskPane() const { return m_pMaskPane; }
+    QDockWidget* GetDisplacementPane() const { return m_pDisplacementPane; }
+    QDockWidget* GetTimelineDock() const { return m_pTimeline; }
+    // From the key table (codes 32 to 126, letters either case).
+    bool IsKeyDown(int nCharacter) override;
+
     SAppPreferences& GetPreferences() { return m_sPreferences; }
     const SAppPreferences& GetPreferences() const { return m_sPreferences; }
     // Stops undo recording (PushUndo does nothing) while set.
     void SetUndoSuspended(bool bSuspended) { m_bUndoSuspended = bSuspended; }
 
 public Q_SLOTS:
+    // --- layout -----------------------------------------------------------------------------------
+    // Asks; on OK the four layout keys go and the next start builds the
+    // default layout. The current one stays.
+    void ResetLayout();
+    // The sending action's mode (its data), else the next one: 0 maximized,
+    // 1 full screen, 2 full screen without docks.
+    void ToggleFullscreen();
+    void SlotToggleVisibilityAndRaise();
+    void DockingBarsChanged(bool bVisible);
+    void ShowOutputDock();
+    // Asks for model files and opens them.
+    void fileOpen();
+
     // --- the command line's operations, on the tree window opened last ------------------------
     // A full compute, then leaf collision and culling; false without a tree
     // window or when the compute did not finish.
@@ -129,7 +214,19 @@ public:
     double GetTimeSeconds() override;
     ZelProperty* CreateCurveProperty(ZelPropertyContainer* pContainer, const char* pName, bool bPersistent) override;
 
+protected:
+    bool event(QEvent* pEvent) override;
+    // On the application: keeps the key table and opens file-open events.
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
+
 private:
+    void BuildLayout();
+    void SaveLayout();
+    void SetFullscreenMode(int nMode);
+    void UpdateDockActions();
     // The base of the stored paths: the active tree window's document
     // folder, else the application folder and '/'.
     std::string StoredPathBase();
@@ -150,4 +247,20 @@ private:
     CTreeDocument* m_pLastOpenedTreeWindow = nullptr;
     CTreeDocument* m_pLoadingTreeWindow = nullptr;
     std::mutex m_consoleMutex;
+    std::unique_ptr<CMessageService> m_pMessages;
+    CMdiAreaWithImage* m_pMdiArea = nullptr;
+    QDockWidget* m_pPropertyBar = nullptr;
+    QDockWidget* m_pColorSetPane = nullptr;
+    QDockWidget* m_pMaterialPane = nullptr;
+    QDockWidget* m_pMeshPane = nullptr;
+    QDockWidget* m_pMaskPane = nullptr;
+    QDockWidget* m_pDisplacementPane = nullptr;
+    QDockWidget* m_pTimeline = nullptr;
+    // The help search comes with the help pages.
+    QLineEdit* m_pSearchField = nullptr;
+    CSplineEditorDialog* m_pCurveEditor = nullptr;
+    CMiniColorDialog* m_pColorDialog = nullptr;
+    int m_iFullscreenMode = 0;
+    bool m_bLayoutReset = false;
+    bool m_abKeyDown[128] = {};
 };

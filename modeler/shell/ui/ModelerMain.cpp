@@ -1,6 +1,9 @@
 #include "shell/ui/ModelerMain.h"
 
 #include "CApplication.h"
+#include "assets/gl/LoadModelDisplayList.h"
+#include "gl/ZelGlRenderers.h"
+#include "node/gl/ModelerGlRenderers.h"
 #include "shell/ModelerCommandLine.h"
 #include "shell/ModelerMessageHandler.h"
 #include "shell/ui/MainWindow.h"
@@ -109,6 +112,10 @@ int ModelerMain(int nArgc, char** apArgv)
         return RunRawExport(window, commandLine);
     }
 
+    // The views draw through these; a batch run draws nothing. Installing
+    // makes no GL call: the renderers work in the views' contexts.
+    InstallZelGlRenderers(LoadModelDisplayList);
+    InstallModelerGlRenderers();
     MainWindow window(true);
     window.show();
     if (!commandLine.m_strModelPath.empty())

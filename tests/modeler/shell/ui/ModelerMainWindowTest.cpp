@@ -1,7 +1,9 @@
 #include "shell/ui/MainWindow.h"
 
 #include "../../forces/TriangleMeshForce.h"
+#include "RecordingMessageService.h"
 #include "TempSettingsStore.h"
+#include "WidgetsApplication.h"
 
 #include "ZelProperty.h"
 #include "assets/CAssets.h"
@@ -38,21 +40,6 @@
 
 namespace
 {
-
-void EnsureWidgetsApplication()
-{
-    if (QCoreApplication::instance() != nullptr)
-        return;
-    static int s_nArgc = 3;
-    static char s_acProgram[] = "modeler_ui_tests";
-    static char s_acPlatformSwitch[] = "-platform";
-    static char s_acPlatform[] = "offscreen";
-    static char* s_apArgv[] = {s_acProgram, s_acPlatformSwitch, s_acPlatform, nullptr};
-    static QApplication* s_pApplication = new QApplication(s_nArgc, s_apArgv);
-    (void)s_pApplication;
-    QCoreApplication::setOrganizationName("Tamrel, Inc.");
-    QCoreApplication::setApplicationName("VerdaxionModeler7");
-}
 
 // Every file below the folder, by relative path.
 QStringList FilesBelow(const QString& strFolder)
@@ -286,6 +273,8 @@ TEST_F(ModelerMainWindowTest, AModelThatCannotBeOpenedLeavesNoWindowAndTheRecent
     const QString strOther = Scratch("kept.vpm");
     QSettings().setValue("recentFileList", QStringList{strMissing, strOther, strMissing});
     MainWindow window(true);
+    // The failure's alert line would wait for a box.
+    window.SetMessageService(std::make_unique<RecordingMessageService>());
     EXPECT_FALSE(window.OpenFile(strMissing));
     EXPECT_EQ(window.GetActiveTreeWindow(), nullptr);
     EXPECT_EQ(QSettings().value("recentFileList").toStringList(), QStringList{strOther});
