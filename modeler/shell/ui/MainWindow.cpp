@@ -1,6 +1,7 @@
 #include "shell/ui/MainWindow.h"
 
 #include "CMiniColorDialog.h"
+#include "CPropertyBar.h"
 #include "CSplineEditorDialog.h"
 #include "CSplineProperty.h"
 #include "ZelConsoleTags.h"
@@ -472,8 +473,8 @@ void MainWindow::BuildLayout()
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
 
-    // The property bar lands with its own issue; its dock holds the place.
-    m_pPropertyBar = MakeStandInDock(this, "dockPropertyBar", "Properties");
+    m_pPropertyBar = new CPropertyBar(this);
+    m_pPropertyBar->setObjectName(QStringLiteral("dockPropertyBar"));
     addDockWidget(Qt::LeftDockWidgetArea, m_pPropertyBar);
 
     // The menu row ends with the help search field.
