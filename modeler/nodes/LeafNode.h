@@ -6,6 +6,8 @@
 #include "node/RandomStream.h"
 #include "nodes/LeafLod.h"
 
+#include <array>
+#include <map>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -470,6 +472,10 @@ public:
     uint8_t m_uiLeafFlags = 0;
 
 private:
+    // (largest, smallest) "Leaves:Size" per generator prepared through this
+    // template (the model's own): written before a compute on the GUI
+    // thread, read by the compute's workers.
+    std::map<const CNodeGenerator*, std::array<float, 2>> m_mapSizeRanges;
     // The node's edit property of record i; null without edits.
     ZelProperty* EditOf(int nIndex) const;
     // Record i as the compute reads it; neutral values for a missing record.

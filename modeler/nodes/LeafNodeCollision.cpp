@@ -18,17 +18,6 @@
 
 namespace
 {
-// (largest, smallest) "Leaves:Size" per leaf generator. Written before the
-// compute on the GUI thread, read by the compute's workers; entries are
-// never removed, so a pointer to one stays valid.
-using SizeRangeMap = std::map<const CNodeGenerator*, std::array<float, 2>>;
-
-SizeRangeMap& GetSizeRanges()
-{
-    static SizeRangeMap ranges;
-    return ranges;
-}
-
 // A generator property's scalar: a curve property's value, else the plain
 // value.
 float ScalarOf(const ZelProperty* pProperty)
@@ -118,7 +107,7 @@ void CLeafNode::RestoreLeafPositions()
 
 void CLeafNode::PrepareGeneratorCompute(CNodeGenerator* pGenerator, const GeneratorProperties& properties)
 {
-    std::array<float, 2>& range = GetSizeRanges()[pGenerator]; // made (0, 0) when missing
+    std::array<float, 2>& range = m_mapSizeRanges[pGenerator]; // made (0, 0) when missing
     auto* pSize = dynamic_cast<CSplineProperty*>(const_cast<ZelProperty*>(At(properties, kLeavesSize)));
     if (pSize == nullptr)
         return;
@@ -133,9 +122,13 @@ void CLeafNode::PrepareGeneratorCompute(CNodeGenerator* pGenerator, const Genera
 
 const float* CLeafNode::GetLodBasis(CNodeGenerator* pGenerator) const
 {
-    const SizeRangeMap& ranges = GetSizeRanges();
-    const auto it = ranges.find(pGenerator);
-    if (it != ranges.end())
+    // Kept by the template the generator prepared; any node of the kind
+    // answers for it.
+    const CNode* pTemplate = pGenerator != nullptr ? pGenerator->GetTemplateNode() : nullptr;
+    if (pTemplate != nullptr && pTemplate != this)
+        return pTemplate->GetLodBasis(pGenerator);
+    const auto it = m_mapSizeRanges.find(pGenerator);
+    if (it != m_mapSizeRanges.end())
         return it->second.data();
     const ZelDisplayObject* pObject = pGenerator != nullptr ? pGenerator->AsDisplayObject() : nullptr;
     ZelPrintf(ZelSysApp::Instance(),

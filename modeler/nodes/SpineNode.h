@@ -12,6 +12,8 @@
 #include "nodes/SpineVertex.h"
 #include "nodes/TexCoordSettings.h"
 
+#include <array>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -297,8 +299,8 @@ public:
                                  std::vector<uint32_t>& indices, int& nMaterialId, bool bFlag) const override;
 
     // --- levels of detail (SpineNodeLodBasis.cpp, SpineNodeGeometry.cpp) ------------------
-    // Fills the generator's level-of-detail basis in the process-wide map,
-    // from its "Spine:Length", "Branch:Radius" and "Frond:Shape:Width"
+    // Fills the generator's level-of-detail basis (kept by the model's spine
+    // template, which the generator calls), from its "Spine:Length", "Branch:Radius" and "Frond:Shape:Width"
     // (value x the largest value of the parent curve, plus the variance).
     // Runs on the GUI thread before the compute's workers start.
     void PrepareGeneratorCompute(CNodeGenerator* pGenerator, const GeneratorProperties& properties) override;
@@ -801,6 +803,12 @@ public:
     std::unique_ptr<SpineHandDrawnRecord> m_pSpineHandDrawn;
 
 private:
+    // Per generator prepared through this template: its level-of-detail
+    // basis. Filled on the GUI thread before a compute, read by the compute's
+    // workers; a model's own template, so a generator of another model, or a
+    // deleted one whose address came back, never finds a stale record.
+    using LodBasisRecord = std::array<float, kBasisCount>;
+    std::map<const CNodeGenerator*, LodBasisRecord> m_mapLodBasis;
     // The meshing stages of one level (the branch surface with its caps, the
     // fronds of one part). A level keeps the skins it has until its stage
     // builds them.

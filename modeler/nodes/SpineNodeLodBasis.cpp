@@ -13,31 +13,11 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <mutex>
-#include <shared_mutex>
 
 const char* const CSpineNode::kTemplateName = "CSpineNode Template";
 
 namespace
 {
-using LodBasisRecord = std::array<float, CSpineNode::kBasisCount>;
-
-// One record per spine generator. Filled before each compute on the GUI
-// thread, read by the compute's workers; records are never removed, so a
-// pointer to one stays valid while the map grows. The lock keeps two models
-// preparing at once from corrupting the map.
-struct LodBasisMap
-{
-    std::shared_mutex m_mutex;
-    std::map<const CNodeGenerator*, LodBasisRecord> m_records;
-};
-
-LodBasisMap& GetLodBasisMap()
-{
-    static LodBasisMap map;
-    return map;
-}
-
 // The largest value a curve property can hand to a node: the absolute
 // variance plus the value times the largest value of its parent curve (made
 // when missing, its table rebuilt when stale). 0 for a property that is not a
@@ -64,9 +44,7 @@ void CSpineNode::PrepareGeneratorCompute(CNodeGenerator* pGenerator, const Gener
     const float L = LargestValue(At(properties, kSpineLength));
     const float R = LargestValue(At(properties, kBranchRadius));
     const float W = LargestValue(At(properties, kFrondShapeWidth));
-    LodBasisMap& map = GetLodBasisMap();
-    std::unique_lock<std::shared_mutex> lock(map.m_mutex);
-    LodBasisRecord& record = map.m_records[pGenerator]; // made zeroed when missing
+    LodBasisRecord& record = m_mapLodBasis[pGenerator]; // made zeroed when missing
     record[kBasisBranchVolume] = R * L * R;
     record[kBasisRadius] = R;
     record[kBasisFrondArea] = W * L * 0.5f;
@@ -75,13 +53,14 @@ void CSpineNode::PrepareGeneratorCompute(CNodeGenerator* pGenerator, const Gener
 
 const float* CSpineNode::GetLodBasis(CNodeGenerator* pGenerator) const
 {
-    LodBasisMap& map = GetLodBasisMap();
-    {
-        std::shared_lock<std::shared_mutex> lock(map.m_mutex);
-        const auto it = map.m_records.find(pGenerator);
-        if (it != map.m_records.end())
-            return it->second.data();
-    }
+    // Kept by the template the generator prepared; any node of the kind
+    // answers for it.
+    const CNode* pTemplate = pGenerator != nullptr ? pGenerator->GetTemplateNode() : nullptr;
+    if (pTemplate != nullptr && pTemplate != this)
+        return pTemplate->GetLodBasis(pGenerator);
+    const auto it = m_mapLodBasis.find(pGenerator);
+    if (it != m_mapLodBasis.end())
+        return it->second.data();
     const ZelDisplayObject* pObject = pGenerator != nullptr ? pGenerator->AsDisplayObject() : nullptr;
     ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR - %s]Failed to find LOD basis data for generator '%s'.\n",
               kTemplateName, pObject != nullptr ? pObject->GetName() : "");
