@@ -6,9 +6,9 @@
 #include "model/TreeModel.h"
 
 #include "ZelSysApp.h"
-#include "document/TreeDocument.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
+#include "model/TreeViewState.h"
 #include "node/AssetLibrary.h"
 #include "node/CNode.h"
 #include "nodes/StartNode.h"
@@ -317,7 +317,7 @@ void CTreeModel::DropMesh(const AssetDropRecord& record, ZelDisplayObject* pTarg
     // Anywhere else (empty space, a generator icon, a collision object): a
     // new mesh force, once the tree window's popup agreed unless Alt is held.
     ZelSysApp* pApp = ZelSysApp::Instance();
-    auto* pWindow = dynamic_cast<CTreeDocument*>(pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr);
+    TreeViewState* pWindow = TreeViewState::Active();
     if (pWindow == nullptr)
         return;
     if (!pApp->IsAltDown() && !pWindow->AskToAddMeshForce())

@@ -5,8 +5,8 @@
 
 #include "ZelDisplaySystem.h"
 #include "ZelSysApp.h"
-#include "document/TreeDocument.h"
 #include "forces/CControlPoint.h"
+#include "model/TreeViewState.h"
 #include "node/CNode.h"
 
 #include <algorithm>
@@ -57,7 +57,7 @@ void CTreeModel::RemoveControlPoints(CNode* pNode, bool bAll)
     ZelDisplaySystem* pDisplay = ActiveDisplaySystem();
     if (bAll)
     {
-        if (auto* pWindow = dynamic_cast<CTreeDocument*>(pDisplay))
+        if (TreeViewState* pWindow = TreeViewState::Active())
             pWindow->DropManipulatorTargets();
     }
     else

@@ -7,7 +7,6 @@
 #include "ZelFormat.h"
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
-#include "document/TreeDocument.h"
 #include "forces/CControlPoint.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
@@ -15,6 +14,7 @@
 #include "geometry/PolylineFitting.h"
 #include "model/HandDrawnSeed.h"
 #include "model/ObjectManager.h"
+#include "model/TreeViewState.h"
 #include "node/CNode.h"
 #include "node/HandDrawnRecord.h"
 #include "node/NodeEditRecord.h"
@@ -71,12 +71,11 @@ CGenerator* FindTargetBelow(const CTreeModel& model, const CGenerator* pSource)
     return nullptr;
 }
 
-// The document of this model when it is the active display system.
-CTreeDocument* ActiveDocumentOf(const CTreeModel& model)
+// The window of this model when it is the active display system.
+TreeViewState* ActiveDocumentOf(const CTreeModel& model)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    auto* pDocument = dynamic_cast<CTreeDocument*>(pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr);
-    return pDocument != nullptr && &pDocument->GetTreeModel() == &model ? pDocument : nullptr;
+    TreeViewState* pDocument = TreeViewState::Active();
+    return pDocument != nullptr && pDocument->ShowsModel(model) ? pDocument : nullptr;
 }
 } // namespace
 
@@ -240,7 +239,7 @@ CGenerator* CTreeModel::FindOrMakeHandDrawnTarget(CGenerator*& pSource, bool bSu
 
     const std::set<const CGenerator*> before(m_vGenerators.begin(), m_vGenerators.end());
     const std::set<const CLink*> linksBefore(m_vLinks.begin(), m_vLinks.end());
-    if (CTreeDocument* pDocument = ActiveDocumentOf(*this))
+    if (TreeViewState* pDocument = ActiveDocumentOf(*this))
     {
         ZelSysApp* pApp = ZelSysApp::Instance();
         const std::string strPath = (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + pFile;
