@@ -440,7 +440,7 @@ bool CTreeModel::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chang
         if (nPass == 0 && bCollections && bFeedOk)
             ApplyDeferredMeshChanges();
         // The level's nodes are all alive here; later levels never delete them.
-        RunQueuedControlPointUpdates();
+        m_editTools.RunQueuedControlPointUpdates();
         if (bCancelled.load(std::memory_order_relaxed))
             return false;
 
@@ -632,10 +632,10 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
         }
         m_vEditedNodes.clear();
     }
-    if (m_bGrowControlPoints)
-        GrowControlPointSelection();
-    if (m_bShrinkControlPoints)
-        ShrinkControlPointSelection();
+    if (m_editTools.IsControlPointGrowRequested())
+        m_editTools.GrowControlPointSelection();
+    if (m_editTools.IsControlPointShrinkRequested())
+        m_editTools.ShrinkControlPointSelection();
 
     ValidateLod(pDisplay);
     PrepareDegradation();

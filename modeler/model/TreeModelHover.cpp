@@ -65,7 +65,7 @@ void CTreeModel::OnHeldObjectDeleted(ZelBase* pObject)
 
 void CTreeModel::ToggleHighlighting()
 {
-    for (CControlPoint* pPoint : m_vControlPoints)
+    for (CControlPoint* pPoint : m_editTools.GetControlPoints())
         pPoint->SetHidden(!m_bHighlighting);
 }
 

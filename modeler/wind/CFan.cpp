@@ -353,7 +353,7 @@ void CFan::DoAction(ZelProperty* pProperty)
         // generator recomputes with them.
         if (m_pModel != nullptr)
         {
-            m_pModel->ResetWindWeights();
+            m_pModel->GetEditTools().ResetWindWeights();
             m_pModel->ResetGenerators();
         }
         break;

@@ -71,7 +71,7 @@ void CFan::SetGeneratorWindWeights(const WindWizardAnswers& answers)
     const bool bFern = nKind == WindWizardAnswers::kFern;
     // The wind-weight curves start from their defaults, so the result
     // depends on the answers and the tree alone.
-    m_pModel->ResetWindWeights();
+    m_pModel->GetEditTools().ResetWindWeights();
     const std::vector<CGenerator*>& generators = m_pModel->GetGenerators();
     for (CGenerator* pGenerator : generators)
     {
