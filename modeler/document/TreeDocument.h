@@ -2,6 +2,7 @@
 
 #include "document/UndoRecord.h"
 #include "model/TreeModel.h"
+#include "model/TreeViewState.h"
 #include "shell/QtGuiLayer.h"
 #include "wind/WindDocument.h"
 
@@ -31,7 +32,7 @@ class ZelPropertyContainer;
 //
 // Everything here runs on the GUI thread. m_bSerializing is a re-entrancy
 // guard, not a lock between threads.
-class CTreeDocument : public CQtGuiLayer, public WindDocument
+class CTreeDocument : public CQtGuiLayer, public WindDocument, public TreeViewState
 {
 public:
     // Kinds of objects an undo record names as created.
@@ -55,21 +56,16 @@ public:
     const char* GetTypeName() const override;
     // Deletes the selected scene objects; the tree window supplies the body.
     virtual void DeleteSelection() {}
-    // The view is navigated with the space bar held; the tree window answers.
-    virtual bool IsSpaceBarNavigation() const { return false; }
-    // Tree-window hooks of asset drops and control points; a document
-    // without a window answers no and does nothing.
-    // The popup menu at the cursor with "Add mesh force to the scene" and
-    // "Cancel": true only when the first entry was chosen.
-    virtual bool AskToAddMeshForce() { return false; }
-    // A force in front of the camera, with an undo step: kinds 0 to 8 are
-    // the force kinds, 9 + n a mesh force of entry n of the mesh list.
-    virtual void AddForceOfKind(int nKind) { (void)nKind; }
-    // The window's manipulators let go of their targets.
-    virtual void DropManipulatorTargets() {}
-    // What a click in the view picks: 0 objects, 1 a navigation focus, 2 a
-    // compute focus; the tree window answers.
-    virtual int GetFocusPickMode() const { return 0; }
+
+    // --- TreeViewState ----------------------------------------------------------------------------
+    // The tree window answers; a document without a window answers no and
+    // does nothing.
+    bool IsSpaceBarNavigation() const override { return false; }
+    bool AskToAddMeshForce() override { return false; }
+    void AddForceOfKind(int nKind) override { (void)nKind; }
+    void DropManipulatorTargets() override {}
+    int GetFocusPickMode() const override { return 0; }
+    bool ShowsModel(const CTreeModel& model) const override { return &m_cTreeModel == &model; }
 
     // --- state (TreeDocument.cpp) ---------------------------------------------------------------
     CTreeModel& GetTreeModel() { return m_cTreeModel; }
@@ -152,7 +148,7 @@ public:
     // selected generator (unless bQuiet, which also keeps them out of the undo
     // buffer and prints file problems as errors instead of alerts). False when
     // the file cannot be read as a template.
-    bool LoadTemplate(const std::string& strPath, bool bQuiet, bool bLeaveUnselected);
+    bool LoadTemplate(const std::string& strPath, bool bQuiet, bool bLeaveUnselected) override;
 
     // --- WindDocument (TreeDocumentWind.cpp) ------------------------------------------------------
     void WriteWindObject(CFan& fan, ZelMasterXMLInterface& xml) override;

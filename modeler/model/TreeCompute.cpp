@@ -428,7 +428,7 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
         if (nPass == 0 && bCollections && bFeedOk)
             ApplyDeferredMeshChanges();
         // The level's nodes are all alive here; later levels never delete them.
-        m_model.RunQueuedControlPointUpdates();
+        m_model.GetEditTools().RunQueuedControlPointUpdates();
         if (bCancelled.load(std::memory_order_relaxed))
             return false;
 

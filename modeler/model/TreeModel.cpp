@@ -66,7 +66,7 @@ CTreeModel::~CTreeModel()
     delete m_pFan;
     m_pFan = nullptr;
     Clear(true, true);
-    ReleaseEditingReferences();
+    m_editTools.ReleaseEditingReferences();
 }
 
 void CTreeModel::CreateNodeTemplates()

@@ -10,12 +10,12 @@
 #include "ZelVector3.h"
 #include "model/AmbientOcclusionSettings.h"
 #include "model/AssetDropRecord.h"
-#include "model/DeletionWatch.h"
 #include "model/SCollisionGenerationParams.h"
 #include "model/SelectionCounts.h"
 #include "model/TreeModelAdapter.h"
 #include "model/RenderBatchTable.h"
 #include "model/TreeCompute.h"
+#include "model/TreeEditTools.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeDrawModel.h"
 #include "nodes/DegradationSettings.h"
@@ -118,6 +118,12 @@ public:
     bool OverridesTraversal() const override { return true; }
     bool IsCullable() const override { return false; }
 
+    // --- parts ------------------------------------------------------------------------------------
+    // Selection and editing tools: the selection, editing commands, property
+    // paste, hand-drawn strokes, control points and asset drops.
+    TreeEditTools& GetEditTools() { return m_editTools; }
+    const TreeEditTools& GetEditTools() const { return m_editTools; }
+
     // --- accessors --------------------------------------------------------------------------------
     ZelLight* GetLight() const { return m_pLight; }
     // The model's one wind object, made with the model.
@@ -174,9 +180,8 @@ public:
     // Every selected force, then every selected control point, leaving out pExcluded.
     void CollectSelectedManipulables(std::vector<ZelDisplayObject*>& selected, const ZelDisplayObject* pExcluded) const;
     // The model and the node tree below it, every generator, link, force,
-    // collision object and listed control point take the selected state
-    // (TreeModelSelection.cpp).
-    void SelectAll(bool bSelect);
+    // collision object and listed control point take the selected state.
+    void SelectAll(bool bSelect) { m_editTools.SelectAll(bSelect); }
     // The selection changed: its render batches are rebuilt at the next frame.
     void MarkSelectionChanged() { m_bSelectionBatchesDirty = true; }
     bool IsSelectionChangeMarked() const { return m_bSelectionBatchesDirty; }
@@ -258,8 +263,12 @@ public:
     bool AreBatchesDirty() const { return m_bBatchesDirty; }
     bool AreAllBatchesDirty() const { return m_bBatchesDirtyAll; }
     void SetAllBatchesDirty(bool bDirty) { m_bBatchesDirtyAll = bDirty; }
+    void MarkBatchesDirty() { m_bBatchesDirty = true; }
     bool SelectionHasSubDiv() const override { return m_bSelectionHasSubDiv; }
     bool SelectionHasCage() const { return m_bSelectionHasCage; }
+    // The gathering of the selection sets what the selected templates are.
+    void SetSelectionHasSubDiv(bool bHas) { m_bSelectionHasSubDiv = bHas; }
+    void SetSelectionHasCage(bool bHas) { m_bSelectionHasCage = bHas; }
     int GetLodCount() const override { return m_nLodCount; }
     bool IsLodEnabled() const override { return m_bLodEnabled; }
     const std::vector<CNode*>& GetEditedNodes() const { return m_vEditedNodes; }
@@ -274,8 +283,8 @@ public:
     void DeleteNode(CNode* pNode) override;
     // The node's listed control points leave the list and the active view,
     // then the node releases its point objects; without bAll nothing leaves
-    // while one of the node's points is selected (TreeModelControlPoints.cpp).
-    void RemoveControlPoints(CNode* pNode, bool bAll) override;
+    // while one of the node's points is selected (the edit tools).
+    void RemoveControlPoints(CNode* pNode, bool bAll) override { m_editTools.RemoveControlPoints(pNode, bAll); }
     void AddEditedNode(CNode* pNode) override;
     bool GetAssetLists(std::vector<std::pair<std::string, int>>& materials,
                        std::vector<std::pair<std::string, int>>& displacements,
@@ -302,11 +311,22 @@ public:
     const SMeshAsset* GetBuiltInLeafMesh() const override { return &m_sSimpleLeaf; }
     ZelSandboxIcon* GetTreeGeneratorObject() const override;
     ZelSandboxIcon* GetWindFanObject() const override;
-    // The action buttons' hand-drawn conversion (TreeModelHandDrawnActions.cpp):
+    // The action buttons' hand-drawn conversion (the edit tools):
     // SetNodeHandDrawn as a toggle, and ToggleHandDrawn of the model's
     // generator behind the node generator (nothing for one the model lacks).
-    void ToggleNodeHandDrawn(CNode* pNode) override;
-    void ConvertGeneratorToHandDrawn(CNodeGenerator* pGenerator) override;
+    void ToggleNodeHandDrawn(CNode* pNode) override { m_editTools.ToggleNodeHandDrawn(pNode); }
+    void ConvertGeneratorToHandDrawn(CNodeGenerator* pGenerator) override
+    {
+        m_editTools.ConvertGeneratorToHandDrawn(pGenerator);
+    }
+    // The node side's control points (the edit tools): the point is listed
+    // and handed to the active view; nothing without one.
+    void AddControlPoint(CControlPoint* pPoint) override { m_editTools.AddControlPoint(pPoint); }
+    void RequestControlPointGrow() override { m_editTools.RequestControlPointGrow(); }
+    void RequestControlPointShrink() override { m_editTools.RequestControlPointShrink(); }
+    void QueueControlPointUpdate(CNode* pNode) override { m_editTools.QueueControlPointUpdate(pNode); }
+    // A listed point going away leaves the list.
+    void ForgetControlPoint(CControlPoint* pPoint) { m_editTools.ForgetControlPoint(pPoint); }
 
     // --- NodeDrawModel (the drawing state a node's own drawing reads) ----------------------------
     // Quads where the root node's geometry settings ask for them: branches
@@ -367,6 +387,8 @@ public:
     // False for a level outside the active levels.
     bool IsLodBatchDirty(int nLod) const;
     void SetEditedNode(CNode* pNode) { m_pEditedNode = pNode; }
+    // The node being edited (a hand-drawn stroke's node); null when none.
+    CNode* GetEditedNode() const { return m_pEditedNode; }
     void SetManualLod(float fPosition) { m_fManualLod = fPosition; }
     void SetLodDistances(float fNear, float fFar) override { m_fLodNear = fNear; m_fLodFar = fFar; }
     void SetLodPreviewStyle(int nStyle) override { m_nLodPreviewStyle = nStyle; }
@@ -474,32 +496,6 @@ public:
     void WriteXml(ZelMasterXMLInterface& xml) override { m_compute.WriteXml(xml); }
     void ReadXml(ZelMasterXMLInterface& xml) override { m_compute.ReadXml(xml); }
 
-    // --- selection (TreeModelSelection.cpp, TreeModelSelectionActions.cpp) ----------------------
-    // Arguments of ApplySelectionAction (the tree window's "Select" menu).
-    enum SelectionAction
-    {
-        kSelectParent = 0,
-        kSelectNextSibling = 1,
-        kSelectPreviousSibling = 2,
-        kSelectAllSiblings = 3,
-        kSelectChild = 4,
-        kSelectAllChildren = 5,
-        kSelectDescendants = 6
-    };
-    // Appends the selected objects (forces, links, collision objects and
-    // control points first, unless only generators and nodes are asked for;
-    // then generators, then nodes) and counts them; every generator with a
-    // selected node remembers which of its nodes are selected.
-    void GatherSelection(std::vector<ZelDisplayObject*>& selected, bool bGeneratorsAndNodesOnly);
-    const SelectionCounts& GetSelectionCounts() const { return m_sSelectionCounts; }
-    // Some object of the list is selected.
-    static bool AnyObjectSelected(const std::vector<ZelDisplayObject*>& objects);
-    // The counts of the last gathering, plus the light when selected.
-    int CountSelectedObjects() const;
-    // Moves the selection through the tree (nodes while node editing, else
-    // generators); nothing found leaves the selection as it is.
-    void ApplySelectionAction(int nAction);
-
     // --- visibility (TreeModelVisibility.cpp) ------------------------------------------------------
     // Arguments of ApplyVisibilityAction.
     enum VisibilityAction
@@ -523,32 +519,7 @@ public:
     void ToggleForceVisibility();
     void ToggleMeshForceVisibility();
 
-    // --- editing commands (TreeModelEditing.cpp) ----------------------------------------------------
-    // Node editing on: selected generators hand their selection to their
-    // remembered nodes; off: generators take the selection back from theirs.
-    void ToggleNodeEditing();
-    // New seeds for all (or the selected) generators, after the user agreed
-    // to lose the node edits they would discard.
-    void RandomizeSelectedGenerators(bool bSelectedOnly);
-    // The selected generators' node edits go (each edited node with an undo
-    // entry "reset"), after the user agreed.
-    void ClearNodeEditsOfSelectedGenerators();
-    // Flips the lock of every selected generator as a hand-drawn source.
-    void ToggleLockSelectedGenerators();
-    // Every selected hand-drawn generator becomes its source's only target,
-    // or stops being a target.
-    void TargetSelectedGenerators();
-    // Scales the tree, its forces and collision objects; every object first
-    // joins the current undo step under the label.
-    void ScaleScene(float fFactor, const char* pUndoLabel);
-    // Generators' wind-weight curves back to their defaults, and the
-    // wind-weight node edits of the whole tree cleared.
-    void ResetWindWeights();
-    // The command line's property edit: the value text set on the first
-    // generator of that name; failures are reported on the error stream.
-    void SetGeneratorPropertyByName(const char* pGenerator, const char* pProperty, const char* pValue);
-    // The last force of the list, or null.
-    CForceObject* GetLastForce() const;
+    // --- selection style and highlight (TreeModelDrawState.cpp) ---------------------------------
     // Keeps one of 1 "Outline", 2 "Wireframe" and 4 "Box": 0 becomes 1, 3 and
     // 5 become 4.
     void SetSelectionStyle(int nStyle);
@@ -568,17 +539,7 @@ public:
     void SetNavigationDegraded(bool bOn) { m_bNavigationDegraded = bOn; }
     // Cages rebuild: every cage with null, else the cages above a cage or a
     // cage-dependent generator.
-    void InvalidateCageGenerators(CGenerator* pGenerator) override;
-
-    // --- property paste (TreeModelPropertyPaste.cpp) ------------------------------------------------
-    // Pastes the PropertyClipboard onto the selected objects (the light, the
-    // wind object and the active view included; the Tree generator when
-    // nothing is selected): each copied value onto the property whose name
-    // within the group equals its own, and one copied value also onto the
-    // property named like pTargetProperty when the types agree. One undo
-    // entry "Paste" per changed object. bTestOnly changes nothing. Answers
-    // whether anything matched.
-    bool PasteProperties(const std::string& strGroup, ZelProperty* pTargetProperty, bool bTestOnly);
+    void InvalidateCageGenerators(CGenerator* pGenerator) override { m_editTools.InvalidateCageGenerators(pGenerator); }
 
     // --- mesh assets from the selection, displacement ------------------------------------------------
     // The current level's geometry of the selected nodes (and of every node
@@ -670,77 +631,10 @@ public:
     NodeDrawBuffers& GetGuideBuffers(int nSet) { return m_aGuideBuffers[nSet]; }
     NodeDrawBuffers& GetNavigationGuideBuffers(int nSet) { return m_aNavigationGuideBuffers[nSet]; }
 
-    // --- control points (TreeModelControlPoints.cpp) -----------------------------------------------
-    // Lists the point and hands it to the active view; nothing without one.
-    void AddControlPoint(CControlPoint* pPoint) override;
-    const std::vector<CControlPoint*>& GetControlPoints() const { return m_vControlPoints; }
-    // A listed point going away leaves the list.
-    void ForgetControlPoint(CControlPoint* pPoint);
-    void RequestControlPointGrow() override { m_bGrowControlPoints = true; }
-    void RequestControlPointShrink() override { m_bShrinkControlPoints = true; }
-    bool IsControlPointGrowRequested() const { return m_bGrowControlPoints; }
-    bool IsControlPointShrinkRequested() const { return m_bShrinkControlPoints; }
-    // Selects the unselected neighbours of every selected point; clears the request.
-    void GrowControlPointSelection();
-    // Deselects every selected point that lacks a selected neighbour on
-    // either side; clears the request.
-    void ShrinkControlPointSelection();
-    // Control points of nodes computed on workers are made on the main
-    // thread: a worker queues its node (serialised), the level walk runs the
-    // queue once the level is computed.
-    void QueueControlPointUpdate(CNode* pNode) override;
-    void RunQueuedControlPointUpdates();
-
-    // --- asset drops (TreeModelAssetDrops.cpp) ------------------------------------------------------
-    // A dropped asset on the object under the drop point (null: nothing
-    // there): dispatched by kind, then every cage generator's nodes rebuild.
-    // The material id and slot the view picked at the drop point come from
-    // the asset library.
-    void HandleAssetDrop(const AssetDropRecord& record, ZelDisplayObject* pTarget);
-    void DropColorSet(const AssetDropRecord& record, ZelDisplayObject* pTarget);
-    void DropMaterial(const AssetDropRecord& record, ZelDisplayObject* pTarget);
-    void DropMesh(const AssetDropRecord& record, ZelDisplayObject* pTarget);
-    void DropDisplacement(const AssetDropRecord& record, ZelDisplayObject* pTarget);
-    void DropMask(const AssetDropRecord& record, ZelDisplayObject* pTarget);
-    // Every selected generator (model order) when the generator is selected,
-    // else the generator alone; appended.
-    void CollectDropTargets(CGenerator* pGenerator, std::vector<CGenerator*>& targets) const;
-    // Every selected node of the tree when the node is selected, else the
-    // node alone; appended.
-    void CollectNodeDropTargets(CNode* pNode, std::vector<CNode*>& targets);
-    // Every selected force (model order) when the force is selected, else
-    // the force alone; appended.
-    void CollectForceDropTargets(CForceObject* pForce, std::vector<CForceObject*>& targets) const;
-
-    // --- hand-drawn conversion and strokes (TreeModelHandDrawn.cpp) ----------------------------
-    // A generator and all its nodes become hand drawn (one undo step); nothing
-    // for a hand-drawn generator or one without nodes.
-    void ToggleHandDrawn(CGenerator* pGenerator);
-    // Switches one node: with bExplicit it is set to bOn, else toggled. The
-    // result bits of leaving the hand-drawn state, else 0.
-    uint8_t SetNodeHandDrawn(CNode* pNode, bool bExplicit, bool bOn, bool bKeep);
-    // Toggles every selected node.
-    void ToggleHandDrawnOnSelection();
-    // The node a stroke starts on (the tree window's pick); null ends the wish.
-    void SetHandDrawParent(CNode* pNode);
-    // Null once the node was deleted.
-    CNode* GetHandDrawParent() const;
-    // The node the current stroke draws; null outside a stroke or once deleted.
-    CNode* GetStrokeNode() const;
-    // -1 outside a stroke.
-    float GetStrokeStart() const { return m_fStrokeStart; }
-    // Starts a stroke on the hand-draw parent at the start and angle percents
-    // on spine part nPart (0 main spine, 1 and 2 the arms of a fork): a new
-    // hand-drawn node of the parent generator's hand-drawn target, made
-    // first from the shipped hand-drawn templates when there is none.
-    void BeginHandDrawnNode(float fStart, float fAngle, int nPart);
-    // The stroke drawn so far becomes the drawn node's path.
-    void ApplyHandDrawnStroke(const std::vector<ZelVector3>& polyline);
-    void EndHandDrawnStroke();
     // The node inserts control points after the knot before the next compute.
     void QueueControlPointInsert(CNode* pNode, int nIndex) { m_mapPendingControlPointInserts[pNode] = nIndex; }
     // Recounts the selected control points of point kind 1.
-    int CountSelectedControlPoints() override;
+    int CountSelectedControlPoints() override { return m_editTools.CountSelectedControlPoints(); }
     // Queues the insertion after knot nValue (QueueControlPointInsert).
     void SetControlPointValue(CNode* pNode, int nValue) override { QueueControlPointInsert(pNode, nValue); }
     const std::map<CNode*, int>& GetPendingControlPointInserts() const { return m_mapPendingControlPointInserts; }
@@ -829,20 +723,6 @@ public:
     const DrawStatistics& GetDrawStatistics() const { return m_sDrawStatistics; }
 
 private:
-    // Asset drops (TreeModelAssetDrops.cpp).
-    struct NodeDropKind;
-    // The generator of the model that made the node; null when none.
-    CGenerator* FindGeneratorOfNode(const CNode* pNode) const;
-    // Material, displacement or mesh onto a node: its generators or the
-    // nodes, asking on a conflicting node edit. False when nothing changed.
-    bool DropOnNode(const NodeDropKind& kind, CNode* pNode);
-    void RefreshAfterDrop();
-    // Hand-drawn strokes (TreeModelHandDrawn.cpp).
-    // The target generator of a new stroke below the source, made when
-    // missing; the objects it made are appended.
-    CGenerator* FindOrMakeHandDrawnTarget(CGenerator*& pSource, bool bSubDivParent, bool& bUnderCage,
-                                          std::vector<ZelPropertyContainer*>& created);
-    void ForgetStrokeObject(ZelBase* pObject);
     struct AssetLists
     {
         std::vector<std::pair<std::string, int>> m_vMaterials;
@@ -965,25 +845,12 @@ private:
 
     bool m_bShadersDirty = false;
 
-    // Editing commands, selection and control points.
-    // Unlists every control point and lets go of the hover object.
-    void ReleaseEditingReferences();
-    SelectionCounts m_sSelectionCounts;
+    // Editing commands, selection and control points; made after the object
+    // lists it reads.
+    TreeEditTools m_editTools{*this};
     int m_nComputePass = 0;
     ZelDisplayObject* m_pHoverObject = nullptr; // held, not owned
     bool m_bHoverDirty = false;
-    std::vector<CControlPoint*> m_vControlPoints; // not owned: the points belong to their nodes
-    std::vector<CNode*> m_vControlPointQueue;     // nodes whose control points wait for the main thread
-    bool m_bGrowControlPoints = false;
-    bool m_bShrinkControlPoints = false;
-
-    // Hand-drawn strokes (TreeModelHandDrawn.cpp); the edited node is m_pEditedNode.
-    CNode* m_pHandDrawParent = nullptr; // watched, not owned
-    float m_fStrokeStart = -1.0f;
-    ZelVector3 m_vStrokeStartPosition;
-    ZelMatrix3 m_mStrokeStartFrame;
-    // Hears of the stroke's parent and node being deleted mid-stroke.
-    std::unique_ptr<DeletionWatch> m_pStrokeWatch;
     // Preview shaders (TreeModelShaders.cpp); declared after the manager, the
     // programs are deleted before it.
     CShaderManager m_shaderManager;

@@ -101,7 +101,7 @@ bool TreeModelAdapter::IsShaderPreviewReady() const
 
 void TreeModelAdapter::ResetWindWeights()
 {
-    m_model.ResetWindWeights();
+    m_model.GetEditTools().ResetWindWeights();
 }
 
 void TreeModelAdapter::ScaleWindToTree()

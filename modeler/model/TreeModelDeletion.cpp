@@ -312,7 +312,7 @@ void CTreeModel::DeleteSelection()
     // Control points: a selected curve point (every third index) goes with
     // its handles; each node then deletes what it marked, once.
     std::set<CNode*> editedNodes;
-    for (CControlPoint* pPoint : m_vControlPoints)
+    for (CControlPoint* pPoint : m_editTools.GetControlPoints())
     {
         CNode* pNode = pPoint->GetNode();
         const int nIndex = pPoint->GetIndex();

@@ -1,6 +1,7 @@
 // The tree model's drawing state: the render-mode toggles, the shader switch,
 // the material binding of the nodes' own drawing, the plan of a draw and the
-// draw statistics gathered from the render batches.
+// draw statistics gathered from the render batches; the selection style and
+// the highlight around a compute.
 
 #include "model/TreeModel.h"
 
@@ -87,4 +88,42 @@ void CTreeModel::GatherDrawStatistics()
         SetBounds(m_sDrawStatistics.m_tree.m_bounds);
     if (m_pFan != nullptr)
         m_pFan->BuildWindParameters(GetWindState());
+}
+
+void CTreeModel::SetSelectionStyle(int nStyle)
+{
+    if (nStyle == m_nSelectionStyle)
+        return;
+    if (nStyle == 0)
+    {
+        m_bBatchesDirtyAll = true;
+        m_nSelectionStyle = 1;
+    }
+    else if (nStyle == 3 || nStyle == 5)
+        m_nSelectionStyle = 4;
+    else
+        m_nSelectionStyle = nStyle;
+    m_bSelectionBatchesDirty = true;
+    MarkGuidesDirty();
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        pApp->RequestViewUpdate();
+}
+
+void CTreeModel::BeginComputePass()
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    if (pApp == nullptr || !pApp->IsSavingDocument())
+        m_bHighlighting = true;
+    m_bSelectionBatchesDirty = true;
+    MarkGuidesDirty();
+    m_nComputePass = 1;
+}
+
+bool CTreeModel::DropHighlightOnEdit()
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    const bool bDrop = pApp != nullptr && pApp->HighlightsSelectedGeneratorsNodes();
+    if (bDrop)
+        m_bHighlighting = false;
+    return bDrop;
 }

@@ -64,10 +64,10 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
         }
         m_vEditedNodes.clear();
     }
-    if (m_bGrowControlPoints)
-        GrowControlPointSelection();
-    if (m_bShrinkControlPoints)
-        ShrinkControlPointSelection();
+    if (m_editTools.IsControlPointGrowRequested())
+        m_editTools.GrowControlPointSelection();
+    if (m_editTools.IsControlPointShrinkRequested())
+        m_editTools.ShrinkControlPointSelection();
 
     ValidateLod(pDisplay);
     m_compute.PrepareDegradation();

@@ -135,7 +135,7 @@ void CTreeModel::CollectSelectedManipulables(std::vector<ZelDisplayObject*>& sel
         if (pForce->IsSelected() && pForce != pExcluded)
             selected.push_back(pForce);
     }
-    for (CControlPoint* pPoint : m_vControlPoints)
+    for (CControlPoint* pPoint : m_editTools.GetControlPoints())
     {
         if (pPoint->IsSelected() && pPoint != pExcluded)
             selected.push_back(pPoint);

@@ -3,10 +3,9 @@
 
 #include "model/TreeModel.h"
 
-#include "ZelSysApp.h"
-#include "document/TreeDocument.h"
 #include "forces/CControlPoint.h"
 #include "generation/CGenerator.h"
+#include "model/TreeViewState.h"
 #include "node/CNode.h"
 
 namespace
@@ -16,9 +15,7 @@ namespace
 // hand-drawn source can be hovered.
 bool MayHover(const ZelDisplayObject* pObject)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    const ZelDisplaySystem* pActive = pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr;
-    const auto* pWindow = dynamic_cast<const CTreeDocument*>(pActive);
+    const TreeViewState* pWindow = TreeViewState::Active();
     if (pWindow == nullptr || !pWindow->IsSpaceBarNavigation())
         return true;
     const auto* pNode = dynamic_cast<const CNode*>(pObject);
@@ -68,7 +65,7 @@ void CTreeModel::OnHeldObjectDeleted(ZelBase* pObject)
 
 void CTreeModel::ToggleHighlighting()
 {
-    for (CControlPoint* pPoint : m_vControlPoints)
+    for (CControlPoint* pPoint : m_editTools.GetControlPoints())
         pPoint->SetHidden(!m_bHighlighting);
 }
 

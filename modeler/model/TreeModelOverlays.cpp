@@ -4,11 +4,11 @@
 #include "model/TreeModel.h"
 
 #include "ZelSysApp.h"
-#include "document/TreeDocument.h"
 #include "generation/CGenerator.h"
 #include "model/BillboardPlane.h"
 #include "model/BoxBrackets.h"
 #include "model/FrameView.h"
+#include "model/TreeViewState.h"
 #include "node/CNode.h"
 #include "node/NodeDrawTable.h"
 #include "node/OverlayRenderer.h"
@@ -47,8 +47,7 @@ bool IsSpaceBarDown()
 
 int FocusPickMode()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    const auto* pWindow = dynamic_cast<const CTreeDocument*>(pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr);
+    const TreeViewState* pWindow = TreeViewState::Active();
     return pWindow != nullptr ? pWindow->GetFocusPickMode() : HoverOutline::kFocusPickNone;
 }
 } // namespace

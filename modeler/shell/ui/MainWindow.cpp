@@ -299,7 +299,7 @@ void MainWindow::RandomizeCommandLineTree(int nSeed)
     if (pWindow == nullptr)
         return;
     if (nSeed == -1)
-        pWindow->GetTreeModel().RandomizeSelectedGenerators(false);
+        pWindow->GetTreeModel().GetEditTools().RandomizeSelectedGenerators(false);
     else
         pWindow->GetTreeModel().RandomizeGenerators(nSeed);
 }
@@ -310,7 +310,7 @@ void MainWindow::EditCommandLineTreeProperty(const QString& strGenerator, const 
     CTreeDocument* pWindow = m_pLastOpenedTreeWindow;
     if (pWindow == nullptr)
         return;
-    pWindow->GetTreeModel().SetGeneratorPropertyByName(strGenerator.toUtf8().constData(),
+    pWindow->GetTreeModel().GetEditTools().SetGeneratorPropertyByName(strGenerator.toUtf8().constData(),
                                                        strProperty.toUtf8().constData(),
                                                        strValue.toUtf8().constData());
 }

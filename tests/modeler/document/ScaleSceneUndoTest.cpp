@@ -29,7 +29,7 @@ TEST_F(ScaleSceneUndo, OneUndoStepRestoresTheTreeSettings)
     ASSERT_NE(nullptr, pNoiseSpeed);
     const double dNoiseSpeed = pNoiseSpeed->GetFloat();
 
-    Model().ScaleScene(2.0f, "Arbitrary scene scale");
+    Model().GetEditTools().ScaleScene(2.0f, "Arbitrary scene scale");
     m_doc.EndUndoStep();
     ASSERT_EQ(nSteps + 1, m_doc.GetUndoCount());
     EXPECT_EQ("Arbitrary scene scale", m_doc.GetUndoName());

@@ -263,7 +263,7 @@ TEST_F(ControlPointEditing, ActionsOpenTheHandDrawingSettingsAndResetToThePlaced
     ExpectNear(ZelVector3(), Offset(3));
 
     Press(Point(1), "Select:Grow");
-    EXPECT_TRUE(m_model.IsControlPointGrowRequested());
+    EXPECT_TRUE(m_model.GetEditTools().IsControlPointGrowRequested());
 }
 
 } // namespace

@@ -64,13 +64,13 @@ TEST_F(PropertyPasteTest, ATestChangesNothingAndRecordsNoUndo)
     m_app.ClearRecords();
     m_model.GetCompute().ClearComputeRequest();
 
-    EXPECT_TRUE(m_model.PasteProperties("", nullptr, true));
+    EXPECT_TRUE(m_model.GetEditTools().PasteProperties("", nullptr, true));
     EXPECT_DOUBLE_EQ(1.0, pLength->GetFloat());
     EXPECT_TRUE(m_app.UndoPushes().empty());
     EXPECT_FALSE(m_model.IsComputeRequested());
     EXPECT_TRUE(m_app.PropertyBarRefreshes().empty());
 
-    EXPECT_TRUE(m_model.PasteProperties("", nullptr, false));
+    EXPECT_TRUE(m_model.GetEditTools().PasteProperties("", nullptr, false));
     EXPECT_DOUBLE_EQ(7.0, pLength->GetFloat());
     EXPECT_EQ((std::vector<ZelPropertyContainer*>{&m_view}), m_app.UndoPushesOf("Paste"));
     EXPECT_TRUE(m_model.IsComputeRequested());
@@ -110,7 +110,7 @@ TEST_F(PropertyPasteTest, NamesAreComparedBehindTheGroupText)
             view.CreateProperty(pName, ZEL_TYPE_REAL, true);
         PropertyClipboard() = {RealEntry(test.m_pCopied, 3.0)};
 
-        EXPECT_EQ(test.m_pExpected != nullptr, m_model.PasteProperties(test.m_pGroup, nullptr, false));
+        EXPECT_EQ(test.m_pExpected != nullptr, m_model.GetEditTools().PasteProperties(test.m_pGroup, nullptr, false));
         for (const char* pName : apNames)
         {
             const bool bTaken = test.m_pExpected != nullptr && std::string(pName) == test.m_pExpected;
@@ -171,8 +171,8 @@ TEST_F(PropertyPasteTest, OneCopiedValueLandsOnTheTargetPropertyWhenTheTypesAgre
         }
         PropertyClipboard() = {ValueEntry("Elsewhere:Copied", copied, test.m_uiCopied)};
 
-        EXPECT_EQ(test.m_bMatches, m_model.PasteProperties("", pTarget, true));
-        EXPECT_EQ(test.m_bMatches, m_model.PasteProperties("", pTarget, false));
+        EXPECT_EQ(test.m_bMatches, m_model.GetEditTools().PasteProperties("", pTarget, true));
+        EXPECT_EQ(test.m_bMatches, m_model.GetEditTools().PasteProperties("", pTarget, false));
         EXPECT_EQ(test.m_bMatches ? copied : before, pTarget->GetValue());
     }
     m_app.m_pActiveDisplaySystem = &m_view;
@@ -183,7 +183,7 @@ TEST_F(PropertyPasteTest, OneCopiedValueAlsoLandsOnTheSameNamedPropertyOfTheGrou
     ZelProperty* pLength = AddProperty("Branch:Spine:Length", ZEL_TYPE_REAL);
     ZelProperty* pRadius = AddProperty("Other:Radius", ZEL_TYPE_REAL);
     PropertyClipboard() = {RealEntry("Spine:Length", 4.0)};
-    ASSERT_TRUE(m_model.PasteProperties("Spine", pRadius, false));
+    ASSERT_TRUE(m_model.GetEditTools().PasteProperties("Spine", pRadius, false));
     EXPECT_DOUBLE_EQ(4.0, pRadius->GetFloat()) << "by type";
     EXPECT_DOUBLE_EQ(4.0, pLength->GetFloat()) << "by name within the group";
     EXPECT_EQ(1u, m_app.UndoPushesOf("Paste").size());
@@ -191,7 +191,7 @@ TEST_F(PropertyPasteTest, OneCopiedValueAlsoLandsOnTheSameNamedPropertyOfTheGrou
     // Two copied values never go by type.
     pRadius->SetFloat(0.0);
     PropertyClipboard() = {RealEntry("Spine:Length", 5.0), RealEntry("Spine:Width", 6.0)};
-    ASSERT_TRUE(m_model.PasteProperties("Spine", pRadius, false));
+    ASSERT_TRUE(m_model.GetEditTools().PasteProperties("Spine", pRadius, false));
     EXPECT_DOUBLE_EQ(0.0, pRadius->GetFloat());
     EXPECT_DOUBLE_EQ(5.0, pLength->GetFloat());
 }
@@ -222,7 +222,7 @@ TEST_F(PropertyPasteTest, OptionListsMatchByTheirNamesInOrderAndCurvesOnlyCurves
         entry.m_vOptionNames = test.m_vCopiedOptions;
         entry.m_bIsCurve = test.m_bCopiedIsCurve;
         PropertyClipboard() = {entry};
-        EXPECT_EQ(test.m_bMatches, m_model.PasteProperties("", pTarget, true));
+        EXPECT_EQ(test.m_bMatches, m_model.GetEditTools().PasteProperties("", pTarget, true));
     }
 
     // A curve takes a curve's members, each one.
@@ -240,7 +240,7 @@ TEST_F(PropertyPasteTest, OptionListsMatchByTheirNamesInOrderAndCurvesOnlyCurves
     curve.m_fParentCascade = 0.75f;
     curve.m_nParentLevel = 2;
     PropertyClipboard() = {curve};
-    ASSERT_TRUE(m_model.PasteProperties("", pCurve, false));
+    ASSERT_TRUE(m_model.GetEditTools().PasteProperties("", pCurve, false));
     EXPECT_FLOAT_EQ(0.25f, pCurve->GetCurveValue());
     EXPECT_FLOAT_EQ(0.5f, pCurve->GetVariance());
     ASSERT_NE(nullptr, pCurve->GetParentCurve());
@@ -263,7 +263,7 @@ TEST_F(PropertyPasteTest, ATableTakesTheCopiedRowCountAndTheCellsTheirValues)
     table.m_nRowCount = 3;
     PropertyClipboard() = {table, RealEntry("Rows:0:Value", 1.0), RealEntry("Rows:1:Value", 2.0),
                            RealEntry("Rows:2:Value", 3.0)};
-    ASSERT_TRUE(m_model.PasteProperties("", nullptr, false));
+    ASSERT_TRUE(m_model.GetEditTools().PasteProperties("", nullptr, false));
 
     ASSERT_EQ(3, pRows->GetRowCount());
     for (int i = 0; i < 3; ++i)
@@ -289,7 +289,7 @@ TEST_F(PropertyPasteTest, EveryChangedObjectIsRecordedOnce)
                            ValueEntry("Go", ZelVariant::FromBool(true), ZEL_TYPE_BOOLEAN)};
     pClamp->SetBool(true);
     m_app.ClearRecords();
-    ASSERT_TRUE(m_model.PasteProperties("", nullptr, false));
+    ASSERT_TRUE(m_model.GetEditTools().PasteProperties("", nullptr, false));
 
     EXPECT_FALSE(pBranch->FindProperty("Branch:Clamp radius")->GetBool());
     EXPECT_FALSE(pClamp->GetBool());
@@ -302,15 +302,15 @@ TEST_F(PropertyPasteTest, WithNothingSelectedTheTreeGeneratorIsTheTarget)
 {
     m_view.SetSelected(false);
     PropertyClipboard() = {ValueEntry("Custom:User data 1", ZelVariant("pasted"), ZEL_TYPE_STRING)};
-    ASSERT_TRUE(m_model.PasteProperties("", nullptr, false));
+    ASSERT_TRUE(m_model.GetEditTools().PasteProperties("", nullptr, false));
     EXPECT_EQ("pasted", m_model.GetTreeGenerator()->FindProperty("Custom:User data 1")->GetString());
 
     // Without a Tree generator there is no target at all.
     m_model.Clear(true, false);
     ASSERT_EQ(nullptr, m_model.GetTreeGenerator());
     m_app.ClearRecords();
-    EXPECT_FALSE(m_model.PasteProperties("", nullptr, true));
-    EXPECT_FALSE(m_model.PasteProperties("", nullptr, false));
+    EXPECT_FALSE(m_model.GetEditTools().PasteProperties("", nullptr, true));
+    EXPECT_FALSE(m_model.GetEditTools().PasteProperties("", nullptr, false));
     EXPECT_TRUE(m_app.UndoPushes().empty());
 }
 
@@ -329,7 +329,7 @@ TEST_F(PropertyPasteTest, TheWindObjectAndTheLightAreTargetsWhenSelected)
     const bool bEnabled = pEnabled->GetBool();
     PropertyClipboard() = {ValueEntry("Icon:Show influence", ZelVariant::FromBool(!bInfluence), ZEL_TYPE_BOOLEAN),
                            ValueEntry("Settings:Enabled", ZelVariant::FromBool(!bEnabled), ZEL_TYPE_BOOLEAN)};
-    ASSERT_TRUE(m_model.PasteProperties("", nullptr, false));
+    ASSERT_TRUE(m_model.GetEditTools().PasteProperties("", nullptr, false));
     EXPECT_EQ(!bInfluence, pInfluence->GetBool());
     EXPECT_EQ(!bEnabled, pEnabled->GetBool());
     EXPECT_EQ((std::vector<ZelPropertyContainer*>{pFan, pLight}), m_app.UndoPushesOf("Paste"));

@@ -130,7 +130,7 @@ protected:
         record.m_nKind = nKind;
         record.m_nRow = nRow;
         record.m_nAssetId = nId;
-        Model().HandleAssetDrop(record, pTarget);
+        Model().GetEditTools().HandleAssetDrop(record, pTarget);
     }
 
     bool CageRefreshed() { return NodeOf(m_pC)->IsSkeletonDirty(); }

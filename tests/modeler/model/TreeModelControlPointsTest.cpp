@@ -75,7 +75,7 @@ TEST_F(ControlPoints, IdentityAndListing)
     EXPECT_EQ(CControlPoint::kPoint, point.GetKind());
     EXPECT_EQ(-1, point.GetIndex());
 
-    EXPECT_EQ(m_vPoints, m_model.GetControlPoints());
+    EXPECT_EQ(m_vPoints, m_model.GetEditTools().GetControlPoints());
     EXPECT_TRUE(m_vPoints[0]->IsListed());
     EXPECT_EQ(std::vector<ZelDisplayObject*>(m_vPoints.begin(), m_vPoints.end()), m_view.m_vAdded);
 
@@ -83,7 +83,7 @@ TEST_F(ControlPoints, IdentityAndListing)
     m_app.m_pActiveDisplaySystem = nullptr;
     m_model.AddControlPoint(&point);
     EXPECT_FALSE(point.IsListed());
-    EXPECT_EQ(7u, m_model.GetControlPoints().size());
+    EXPECT_EQ(7u, m_model.GetEditTools().GetControlPoints().size());
 }
 
 TEST_F(ControlPoints, GrowAndShrinkRunAtTheNextFrame)
@@ -110,8 +110,8 @@ TEST_F(ControlPoints, GrowAndShrinkRunAtTheNextFrame)
         EXPECT_EQ(std::vector<int>(c.start), Selected()) << "nothing changes before the frame";
         m_model.UpdateForDraw(nullptr);
         EXPECT_EQ(c.expected, Selected());
-        EXPECT_FALSE(m_model.IsControlPointGrowRequested());
-        EXPECT_FALSE(m_model.IsControlPointShrinkRequested());
+        EXPECT_FALSE(m_model.GetEditTools().IsControlPointGrowRequested());
+        EXPECT_FALSE(m_model.GetEditTools().IsControlPointShrinkRequested());
     }
 
     // Any number of requests in one frame make one step; with nothing
@@ -126,26 +126,26 @@ TEST_F(ControlPoints, GrowAndShrinkRunAtTheNextFrame)
     Press(0, "Select:Shrink");
     m_model.UpdateForDraw(nullptr);
     EXPECT_TRUE(Selected().empty());
-    EXPECT_FALSE(m_model.IsControlPointGrowRequested());
-    EXPECT_FALSE(m_model.IsControlPointShrinkRequested());
+    EXPECT_FALSE(m_model.GetEditTools().IsControlPointGrowRequested());
+    EXPECT_FALSE(m_model.GetEditTools().IsControlPointShrinkRequested());
 }
 
 TEST_F(ControlPoints, ListedPointsNeverOutliveTheirObjects)
 {
     m_vOwned[2].reset();
-    EXPECT_EQ(6u, m_model.GetControlPoints().size());
+    EXPECT_EQ(6u, m_model.GetEditTools().GetControlPoints().size());
     m_vPoints[3]->SetSelected(true);
     m_vPoints[1]->SetNeighbours(m_vPoints[0], nullptr);
     m_vPoints[3]->SetNeighbours(nullptr, m_vPoints[4]);
-    m_model.GrowControlPointSelection();
+    m_model.GetEditTools().GrowControlPointSelection();
 
     // While one of the node's points is selected, none leaves with bAll false.
     m_model.RemoveControlPoints(m_pNode, false);
-    EXPECT_EQ(6u, m_model.GetControlPoints().size());
+    EXPECT_EQ(6u, m_model.GetEditTools().GetControlPoints().size());
     EXPECT_TRUE(m_vPoints[0]->IsListed());
     EXPECT_TRUE(m_view.m_vRemoved.empty());
     m_model.RemoveControlPoints(m_pNode, true);
-    EXPECT_TRUE(m_model.GetControlPoints().empty());
+    EXPECT_TRUE(m_model.GetEditTools().GetControlPoints().empty());
     EXPECT_FALSE(m_vPoints[0]->IsListed());
     EXPECT_EQ(6u, m_view.m_vRemoved.size());
 
@@ -171,7 +171,7 @@ TEST_F(ControlPoints, DeletingASelectedCurvePointTakesItsHandles)
     m_model.DeleteSelection();
     EXPECT_EQ(4u, m_pNode->m_pHandDrawn->m_vTransformedControlPoints.size());
     EXPECT_EQ((std::vector<ZelPropertyContainer*>{m_pNode}), Pushed("object deletion"));
-    EXPECT_TRUE(m_model.GetControlPoints().empty()) << "the node's points leave with its edit";
+    EXPECT_TRUE(m_model.GetEditTools().GetControlPoints().empty()) << "the node's points leave with its edit";
 }
 
 TEST_F(ControlPoints, HighlightingShowsTheControlPoints)

@@ -29,23 +29,23 @@ TEST_F(Editing, NodeEditingReselectsTheRememberedIndices)
     nodes[3]->SetSelected(true);
     m_app.ClearRecords();
 
-    m_model.ToggleNodeEditing();
+    m_model.GetEditTools().ToggleNodeEditing();
     EXPECT_FALSE(m_model.IsNodeEditingMode());
     EXPECT_EQ((std::vector<CGenerator*>{pB}), SelectedOf(m_model.GetGenerators()));
     EXPECT_TRUE(SelectedOf(nodes).empty());
     EXPECT_TRUE(m_model.AreAllBatchesDirty());
     EXPECT_EQ(1, m_app.RecomputeRequests());
 
-    m_model.ToggleNodeEditing();
+    m_model.GetEditTools().ToggleNodeEditing();
     EXPECT_TRUE(m_model.IsNodeEditingMode());
     EXPECT_EQ((std::vector<CNode*>{nodes[1], nodes[3]}), SelectedOf(nodes));
     EXPECT_TRUE(SelectedOf(m_model.GetGenerators()).empty());
 
     // B's nodes are made anew, one fewer than before: the indices wrap.
-    m_model.ToggleNodeEditing();
+    m_model.GetEditTools().ToggleNodeEditing();
     pB->DiscardNodes();
     nodes = AddNodes(pB, m_model.GetRootNode(), 3);
-    m_model.ToggleNodeEditing();
+    m_model.GetEditTools().ToggleNodeEditing();
     EXPECT_EQ((std::vector<CNode*>{nodes[0], nodes[1]}), SelectedOf(nodes));
 }
 
@@ -95,7 +95,7 @@ protected:
     std::string Set(const char* pGenerator, const char* pProperty, const char* pValue)
     {
         testing::internal::CaptureStderr();
-        m_model.SetGeneratorPropertyByName(pGenerator, pProperty, pValue);
+        m_model.GetEditTools().SetGeneratorPropertyByName(pGenerator, pProperty, pValue);
         return testing::internal::GetCapturedStderr();
     }
 
@@ -198,8 +198,8 @@ TEST_F(NodeEditLoss, DecliningChangesNothing)
     const int nSeed = m_pSeed->GetInt();
     m_app.m_bConfirm = false;
 
-    m_model.RandomizeSelectedGenerators(true);
-    m_model.ClearNodeEditsOfSelectedGenerators();
+    m_model.GetEditTools().RandomizeSelectedGenerators(true);
+    m_model.GetEditTools().ClearNodeEditsOfSelectedGenerators();
     EXPECT_EQ((std::vector<unsigned>{2, 2}), m_app.m_vConfirmations);
     EXPECT_EQ(nSeed, m_pSeed->GetInt());
     EXPECT_EQ(4u, m_pB->GetNodes().size());
@@ -210,7 +210,7 @@ TEST_F(NodeEditLoss, DecliningChangesNothing)
 
 TEST_F(NodeEditLoss, ClearingRecordsEachEditedNodeAsReset)
 {
-    m_model.ClearNodeEditsOfSelectedGenerators();
+    m_model.GetEditTools().ClearNodeEditsOfSelectedGenerators();
     EXPECT_EQ((std::vector<ZelPropertyContainer*>{m_vNodes[0], m_vNodes[2]}), Pushed("reset"));
     for (CNode* pNode : m_vNodes)
         EXPECT_FALSE(pNode->IsEdited());
@@ -221,7 +221,7 @@ TEST_F(NodeEditLoss, ClearingRecordsEachEditedNodeAsReset)
 TEST_F(NodeEditLoss, RandomizingAllGivesNewSeedsAfterAgreement)
 {
     m_pB->SetSelected(false);
-    m_model.RandomizeSelectedGenerators(false);
+    m_model.GetEditTools().RandomizeSelectedGenerators(false);
     EXPECT_EQ((std::vector<unsigned>{2}), m_app.m_vConfirmations);
     EXPECT_EQ(m_model.GetGenerators().size(), Pushed("randomize").size());
     EXPECT_TRUE(m_model.IsComputeRequested());
@@ -243,7 +243,7 @@ TEST_F(Editing, ScaleSceneScalesTheTreeForcesAndCollisionObjects)
     m_model.GetCompute().ClearComputeRequest();
     m_app.ClearRecords();
 
-    m_model.ScaleScene(2.0f, "Scene unit conversion");
+    m_model.GetEditTools().ScaleScene(2.0f, "Scene unit conversion");
     EXPECT_FLOAT_EQ(3.0f, pSize->GetCurveValue());
     for (const char* pPath : apPaths)
         EXPECT_DOUBLE_EQ(6.0, pTree->FindProperty(pPath)->GetFloat()) << pPath;
@@ -266,7 +266,7 @@ TEST_F(Editing, ScaleSceneScalesTheTreeForcesAndCollisionObjects)
     // Without a root node nothing is scaled.
     m_model.Clear(true, false);
     m_app.ClearRecords();
-    m_model.ScaleScene(2.0f, "Scene unit conversion");
+    m_model.GetEditTools().ScaleScene(2.0f, "Scene unit conversion");
     EXPECT_TRUE(m_app.UndoPushes().empty());
 }
 
@@ -283,22 +283,22 @@ TEST_F(Editing, LockAndTargetOfHandDrawnGenerators)
     pComputed->SetSelected(true);
     m_app.ClearRecords();
 
-    m_model.ToggleLockSelectedGenerators();
+    m_model.GetEditTools().ToggleLockSelectedGenerators();
     EXPECT_FALSE(pSecond->IsHandDrawnSource());
     EXPECT_TRUE(pFirst->IsHandDrawnSource());
     EXPECT_EQ(1, m_app.EditorRedrawRequests());
 
     // One target per source; a target selected again stops being one.
-    m_model.TargetSelectedGenerators();
+    m_model.GetEditTools().TargetSelectedGenerators();
     EXPECT_FALSE(pFirst->IsHandDrawnTarget());
     EXPECT_TRUE(pSecond->IsHandDrawnTarget());
     EXPECT_FALSE(pComputed->IsHandDrawnTarget()) << "only hand-drawn generators are targets";
-    m_model.TargetSelectedGenerators();
+    m_model.GetEditTools().TargetSelectedGenerators();
     EXPECT_FALSE(pSecond->IsHandDrawnTarget());
 
     // Several selected siblings at once: the last in model order wins.
     pFirst->SetSelected(true);
-    m_model.TargetSelectedGenerators();
+    m_model.GetEditTools().TargetSelectedGenerators();
     EXPECT_FALSE(pFirst->IsHandDrawnTarget());
     EXPECT_TRUE(pSecond->IsHandDrawnTarget());
 }
@@ -322,10 +322,10 @@ TEST_F(Editing, ComputePassAndHighlight)
 
 TEST_F(Editing, LastForceAndEmptyStatistics)
 {
-    EXPECT_EQ(nullptr, m_model.GetLastForce());
+    EXPECT_EQ(nullptr, m_model.GetEditTools().GetLastForce());
     AddForce(0);
     KindForce* pLast = AddForce(0);
-    EXPECT_EQ(pLast, m_model.GetLastForce());
+    EXPECT_EQ(pLast, m_model.GetEditTools().GetLastForce());
 
     TreeStatistics statistics;
     statistics.m_aCategories[16].m_uiTriangles = 9;

@@ -49,11 +49,11 @@ TEST_F(GatherSelection, ListsAndCountsEveryKindInItsOrder)
         pObject->SetSelected(true);
 
     std::vector<ZelDisplayObject*> selected;
-    m_model.GatherSelection(selected, false);
+    m_model.GetEditTools().GatherSelection(selected, false);
     EXPECT_EQ((std::vector<ZelDisplayObject*>{m_pMesh, pLink, m_pCollision, m_pAnchor.get(), m_pHandle.get(), m_pB,
                                              m_vNodes[0], m_vNodes[2]}),
               selected);
-    const SelectionCounts& counts = m_model.GetSelectionCounts();
+    const SelectionCounts& counts = m_model.GetEditTools().GetSelectionCounts();
     EXPECT_EQ(2, counts.m_nForces);
     EXPECT_EQ(1, counts.m_nMeshForces);
     EXPECT_EQ(1, counts.m_nSelectedForces);
@@ -65,28 +65,28 @@ TEST_F(GatherSelection, ListsAndCountsEveryKindInItsOrder)
     EXPECT_EQ(1, counts.m_nSelectedAnchorPoints);
     EXPECT_EQ(1, counts.m_nSelectedGenerators);
     EXPECT_EQ(2, counts.m_nSelectedNodes);
-    EXPECT_EQ(8, m_model.CountSelectedObjects());
+    EXPECT_EQ(8, m_model.GetEditTools().CountSelectedObjects());
     // B remembers exactly its selected nodes, whatever it remembered before.
     EXPECT_EQ((std::vector<uint32_t>{0, 2}), m_pB->GetRememberedNodes());
     EXPECT_TRUE(m_pB->HasModelMark());
     m_model.GetLight()->SetSelected(true);
-    EXPECT_EQ(9, m_model.CountSelectedObjects());
+    EXPECT_EQ(9, m_model.GetEditTools().CountSelectedObjects());
 
     // Generators and nodes only: the scene objects stay out and uncounted.
     m_vNodes[0]->SetSelected(false);
     selected.clear();
-    m_model.GatherSelection(selected, true);
+    m_model.GetEditTools().GatherSelection(selected, true);
     EXPECT_EQ((std::vector<ZelDisplayObject*>{m_pB, m_vNodes[2]}), selected);
-    EXPECT_EQ(0, m_model.GetSelectionCounts().m_nSelectedForces);
-    EXPECT_EQ(0, m_model.GetSelectionCounts().m_nForces);
+    EXPECT_EQ(0, m_model.GetEditTools().GetSelectionCounts().m_nSelectedForces);
+    EXPECT_EQ(0, m_model.GetEditTools().GetSelectionCounts().m_nForces);
     EXPECT_EQ((std::vector<uint32_t>{2}), m_pB->GetRememberedNodes());
-    EXPECT_TRUE(CTreeModel::AnyObjectSelected(selected));
+    EXPECT_TRUE(TreeEditTools::AnyObjectSelected(selected));
     m_model.SelectAll(false);
-    EXPECT_FALSE(CTreeModel::AnyObjectSelected(selected));
+    EXPECT_FALSE(TreeEditTools::AnyObjectSelected(selected));
 
     // Without a selected generator to mark them, the used marks start over.
     m_pMesh->SetUsed(true);
-    m_model.GatherSelection(selected, false);
+    m_model.GetEditTools().GatherSelection(selected, false);
     EXPECT_FALSE(m_pMesh->IsUsed());
 }
 

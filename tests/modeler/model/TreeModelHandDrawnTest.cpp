@@ -70,10 +70,10 @@ protected:
 
     void Stroke(CNode* pParent)
     {
-        Model().SetHandDrawParent(pParent);
-        Model().BeginHandDrawnNode(0.5f, 0.25f, 0);
-        Model().ApplyHandDrawnStroke({ZelVector3(0, 0, 0), ZelVector3(0, 0, 1), ZelVector3(0, 1, 2)});
-        Model().EndHandDrawnStroke();
+        Model().GetEditTools().SetHandDrawParent(pParent);
+        Model().GetEditTools().BeginHandDrawnNode(0.5f, 0.25f, 0);
+        Model().GetEditTools().ApplyHandDrawnStroke({ZelVector3(0, 0, 0), ZelVector3(0, 0, 1), ZelVector3(0, 1, 2)});
+        Model().GetEditTools().EndHandDrawnStroke();
     }
 
     std::vector<CGenerator*> ChildrenOf(const CGenerator* pGenerator)
@@ -111,8 +111,8 @@ TEST_F(HandDrawn, FirstStrokeLoadsTheBranchTemplateAndASecondJoinsIt)
     EXPECT_FLOAT_EQ(0.5f, pFirst->GetAbsoluteStartPercent());
     EXPECT_FLOAT_EQ(0.25f, pFirst->GetAngleStartPercent());
     EXPECT_EQ(3u, pFirst->m_pHandDrawn->m_vPathPoints.size());
-    EXPECT_EQ(nullptr, Model().GetStrokeNode());
-    EXPECT_FLOAT_EQ(-1.0f, Model().GetStrokeStart());
+    EXPECT_EQ(nullptr, Model().GetEditTools().GetStrokeNode());
+    EXPECT_FLOAT_EQ(-1.0f, Model().GetEditTools().GetStrokeStart());
 
     // The second stroke: no template, the undo step holds parent, target and node.
     m_app.ClearRecords();
@@ -162,26 +162,26 @@ TEST_F(HandDrawn, AFailedTemplateLoadGivesANewSpineGenerator)
 
 TEST_F(HandDrawn, AStrokeWhoseNodeOrParentGoesEndsWithoutTouchingThem)
 {
-    Model().SetHandDrawParent(m_pTrunkNode);
-    Model().BeginHandDrawnNode(0.5f, 0.0f, 0);
-    CNode* pNode = Model().GetStrokeNode();
+    Model().GetEditTools().SetHandDrawParent(m_pTrunkNode);
+    Model().GetEditTools().BeginHandDrawnNode(0.5f, 0.0f, 0);
+    CNode* pNode = Model().GetEditTools().GetStrokeNode();
     ASSERT_NE(nullptr, pNode);
     Model().DeleteNode(pNode);
-    EXPECT_EQ(nullptr, Model().GetStrokeNode());
-    Model().ApplyHandDrawnStroke({ZelVector3(0, 0, 0), ZelVector3(0, 0, 1)});
-    Model().EndHandDrawnStroke();
+    EXPECT_EQ(nullptr, Model().GetEditTools().GetStrokeNode());
+    Model().GetEditTools().ApplyHandDrawnStroke({ZelVector3(0, 0, 0), ZelVector3(0, 0, 1)});
+    Model().GetEditTools().EndHandDrawnStroke();
 
     // The parent going with its subtree.
-    Model().SetHandDrawParent(m_pTrunkNode);
-    Model().BeginHandDrawnNode(0.5f, 0.0f, 0);
-    ASSERT_NE(nullptr, Model().GetStrokeNode());
+    Model().GetEditTools().SetHandDrawParent(m_pTrunkNode);
+    Model().GetEditTools().BeginHandDrawnNode(0.5f, 0.0f, 0);
+    ASSERT_NE(nullptr, Model().GetEditTools().GetStrokeNode());
     m_pTrunkNode->GetParentNode()->RemoveChild(m_pTrunkNode, true);
     Model().DeleteNode(m_pTrunkNode);
-    EXPECT_EQ(nullptr, Model().GetHandDrawParent());
-    EXPECT_EQ(nullptr, Model().GetStrokeNode());
-    Model().ApplyHandDrawnStroke({ZelVector3(0, 0, 0), ZelVector3(0, 0, 1)});
-    Model().EndHandDrawnStroke();
-    EXPECT_FLOAT_EQ(-1.0f, Model().GetStrokeStart());
+    EXPECT_EQ(nullptr, Model().GetEditTools().GetHandDrawParent());
+    EXPECT_EQ(nullptr, Model().GetEditTools().GetStrokeNode());
+    Model().GetEditTools().ApplyHandDrawnStroke({ZelVector3(0, 0, 0), ZelVector3(0, 0, 1)});
+    Model().GetEditTools().EndHandDrawnStroke();
+    EXPECT_FLOAT_EQ(-1.0f, Model().GetEditTools().GetStrokeStart());
 }
 
 TEST(HandDrawnSeedTest, PartsPickTheParity)
@@ -211,7 +211,7 @@ TEST_F(HandDrawn, ConversionResamplesToAtLeastAHundredPoints)
         SCOPED_TRACE(c.nPoints);
         CNode* pNode = AddNode(m_pTrunk, Model().GetRootNode(), new StandInSpine(c.nPoints));
         m_app.ClearRecords();
-        EXPECT_EQ(0, Model().SetNodeHandDrawn(pNode, true, true, false));
+        EXPECT_EQ(0, Model().GetEditTools().SetNodeHandDrawn(pNode, true, true, false));
         ASSERT_NE(nullptr, pNode->m_pHandDrawn);
         std::vector<ZelVector3> points;
         pNode->GetHandDrawnPoints(points);
@@ -220,14 +220,14 @@ TEST_F(HandDrawn, ConversionResamplesToAtLeastAHundredPoints)
 
         // Explicitly on again: nothing changes and nothing is recorded.
         m_app.ClearRecords();
-        EXPECT_EQ(0, Model().SetNodeHandDrawn(pNode, true, true, false));
+        EXPECT_EQ(0, Model().GetEditTools().SetNodeHandDrawn(pNode, true, true, false));
         EXPECT_TRUE(m_app.UndoPushes().empty());
         points.clear();
         pNode->GetHandDrawnPoints(points);
         EXPECT_EQ(c.nExpected, points.size());
 
         // A toggle switches it off.
-        Model().SetNodeHandDrawn(pNode, false, false, false);
+        Model().GetEditTools().SetNodeHandDrawn(pNode, false, false, false);
         EXPECT_EQ(nullptr, pNode->m_pHandDrawn);
     }
 }
@@ -235,7 +235,7 @@ TEST_F(HandDrawn, ConversionResamplesToAtLeastAHundredPoints)
 TEST_F(HandDrawn, ConvertingAGeneratorOnceOnly)
 {
     CNode* pNode = AddNode(m_pTrunk, Model().GetRootNode(), new StandInSpine(20));
-    Model().ToggleHandDrawn(m_pTrunk);
+    Model().GetEditTools().ToggleHandDrawn(m_pTrunk);
     EXPECT_TRUE(m_pTrunk->IsHandDrawn());
     EXPECT_TRUE(m_pTrunk->IsHandDrawnTarget());
     EXPECT_NE(nullptr, pNode->m_pHandDrawn);
@@ -243,7 +243,7 @@ TEST_F(HandDrawn, ConvertingAGeneratorOnceOnly)
     EXPECT_EQ(nullptr, m_pTrunkNode->m_pHandDrawn);
 
     m_app.ClearRecords();
-    Model().ToggleHandDrawn(m_pTrunk);
+    Model().GetEditTools().ToggleHandDrawn(m_pTrunk);
     EXPECT_TRUE(m_app.UndoPushes().empty());
     EXPECT_NE(nullptr, pNode->m_pHandDrawn);
 }
@@ -258,13 +258,13 @@ TEST_F(HandDrawn, RemovingControlPointsKeepsAllWhileOneIsSelected)
         points.back()->SetIndex(3 * i);
         Model().AddControlPoint(points.back().get());
     }
-    ASSERT_EQ(3u, Model().GetControlPoints().size());
+    ASSERT_EQ(3u, Model().GetEditTools().GetControlPoints().size());
     points[1]->SetSelected(true);
     EXPECT_EQ(1, Model().CountSelectedControlPoints());
     Model().RemoveControlPoints(m_pTrunkNode, false);
-    EXPECT_EQ(3u, Model().GetControlPoints().size());
+    EXPECT_EQ(3u, Model().GetEditTools().GetControlPoints().size());
     Model().RemoveControlPoints(m_pTrunkNode, true);
-    EXPECT_TRUE(Model().GetControlPoints().empty());
+    EXPECT_TRUE(Model().GetEditTools().GetControlPoints().empty());
     EXPECT_EQ(0, Model().CountSelectedControlPoints());
 }
 } // namespace
@@ -276,10 +276,10 @@ TEST_F(HandDrawn, TogglingTheSelectionSwitchesSelectedNodesBackAndForth)
     CNode* pNode = AddNode(m_pTrunk, Model().GetRootNode(), new StandInSpine(30));
     Model().SetNodeEditing(true);
     pNode->SetSelected(true);
-    Model().ToggleHandDrawnOnSelection();
+    Model().GetEditTools().ToggleHandDrawnOnSelection();
     EXPECT_NE(nullptr, pNode->m_pHandDrawn);
     EXPECT_EQ(nullptr, m_pTrunkNode->m_pHandDrawn);
-    Model().ToggleHandDrawnOnSelection();
+    Model().GetEditTools().ToggleHandDrawnOnSelection();
     EXPECT_EQ(nullptr, pNode->m_pHandDrawn);
     EXPECT_EQ(2u, m_app.UndoPushesOf("Toggle hand drawn").size());
 }
@@ -298,7 +298,7 @@ TEST_F(HandDrawn, ConversionKeepsTheSideAxisAtTheBase)
     const ZelMatrix3 before = pSpine->m_vLods[0].m_apParts[0]->m_vSpine.front().m_mFrame;
     const ZelVector3 vSide = ZelVector3::Load(before.m_af);
 
-    EXPECT_EQ(0, Model().SetNodeHandDrawn(pSpine, true, true, false));
+    EXPECT_EQ(0, Model().GetEditTools().SetNodeHandDrawn(pSpine, true, true, false));
     ASSERT_NE(nullptr, pSpine->m_pHandDrawn);
     EXPECT_TRUE(pSpine->m_pHandDrawn->m_bHasTarget);
     ASSERT_TRUE(Model().Compute());

@@ -102,7 +102,7 @@ TEST_F(Hover, TheHoverObjectNeverOutlivesItsObject)
 
     // Switching node editing forgets the object under the mouse.
     m_model.SetHoverObject(m_pLeaf);
-    m_model.ToggleNodeEditing();
+    m_model.GetEditTools().ToggleNodeEditing();
     EXPECT_EQ(nullptr, m_model.GetHoverObject());
 }
 

@@ -64,30 +64,30 @@ TEST_F(NodeSelectionActions, EachActionMovesTheSelectionThroughTheNodes)
         std::vector<ZelDisplayObject*> expected;
     };
     const Case cases[] = {
-        {"next sibling", {b[1]}, CTreeModel::kSelectNextSibling, {b[2]}},
-        {"next sibling wraps to the first", {b[3]}, CTreeModel::kSelectNextSibling, {b[0]}},
-        {"previous sibling", {b[1]}, CTreeModel::kSelectPreviousSibling, {b[0]}},
-        {"previous sibling wraps to the last", {b[0]}, CTreeModel::kSelectPreviousSibling, {b[3]}},
-        {"next sibling of an only child", {d0}, CTreeModel::kSelectNextSibling, {d0}},
-        {"previous sibling of an only child", {d0}, CTreeModel::kSelectPreviousSibling, {d0}},
-        {"next sibling of each selected sibling", {b[0], b[1]}, CTreeModel::kSelectNextSibling, {b[1], b[2]}},
-        {"all siblings", {b[2]}, CTreeModel::kSelectAllSiblings, {b[0], b[1], b[2], b[3]}},
-        {"parent", {c0}, CTreeModel::kSelectParent, {b[1]}},
-        {"parent of several children", {b[0], b[3], c1}, CTreeModel::kSelectParent, {a0, b[1]}},
-        {"parent below the root node keeps the selection", {a0}, CTreeModel::kSelectParent, {a0}},
-        {"child never selected before is the first", {a0}, CTreeModel::kSelectChild, {b[0]}},
-        {"child of a node without children keeps the selection", {c0}, CTreeModel::kSelectChild, {c0}},
-        {"all children", {a0}, CTreeModel::kSelectAllChildren, {b[0], b[1], b[2], b[3]}},
-        {"all children replace the rest of the selection", {b[1], m_pForce}, CTreeModel::kSelectAllChildren,
+        {"next sibling", {b[1]}, TreeEditTools::kSelectNextSibling, {b[2]}},
+        {"next sibling wraps to the first", {b[3]}, TreeEditTools::kSelectNextSibling, {b[0]}},
+        {"previous sibling", {b[1]}, TreeEditTools::kSelectPreviousSibling, {b[0]}},
+        {"previous sibling wraps to the last", {b[0]}, TreeEditTools::kSelectPreviousSibling, {b[3]}},
+        {"next sibling of an only child", {d0}, TreeEditTools::kSelectNextSibling, {d0}},
+        {"previous sibling of an only child", {d0}, TreeEditTools::kSelectPreviousSibling, {d0}},
+        {"next sibling of each selected sibling", {b[0], b[1]}, TreeEditTools::kSelectNextSibling, {b[1], b[2]}},
+        {"all siblings", {b[2]}, TreeEditTools::kSelectAllSiblings, {b[0], b[1], b[2], b[3]}},
+        {"parent", {c0}, TreeEditTools::kSelectParent, {b[1]}},
+        {"parent of several children", {b[0], b[3], c1}, TreeEditTools::kSelectParent, {a0, b[1]}},
+        {"parent below the root node keeps the selection", {a0}, TreeEditTools::kSelectParent, {a0}},
+        {"child never selected before is the first", {a0}, TreeEditTools::kSelectChild, {b[0]}},
+        {"child of a node without children keeps the selection", {c0}, TreeEditTools::kSelectChild, {c0}},
+        {"all children", {a0}, TreeEditTools::kSelectAllChildren, {b[0], b[1], b[2], b[3]}},
+        {"all children replace the rest of the selection", {b[1], m_pForce}, TreeEditTools::kSelectAllChildren,
          {c0, c1}},
-        {"descendants add the shown ones", {b[1], m_pForce}, CTreeModel::kSelectDescendants, {b[1], c0, m_pForce}},
+        {"descendants add the shown ones", {b[1], m_pForce}, TreeEditTools::kSelectDescendants, {b[1], c0, m_pForce}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pName);
         Select(c.start);
         m_app.ClearRecords();
-        m_model.ApplySelectionAction(c.nAction);
+        m_model.GetEditTools().ApplySelectionAction(c.nAction);
         EXPECT_EQ(c.expected, Selected());
         EXPECT_EQ(1, m_app.RecomputeRequests());
         EXPECT_EQ(1, m_app.ViewUpdateRequests());
@@ -98,12 +98,12 @@ TEST_F(NodeSelectionActions, ChildReturnsToTheChildSelectedLast)
 {
     Select({b[2]});
     std::vector<ZelDisplayObject*> gathered;
-    m_model.GatherSelection(gathered, true);
-    m_model.ApplySelectionAction(CTreeModel::kSelectParent);
+    m_model.GetEditTools().GatherSelection(gathered, true);
+    m_model.GetEditTools().ApplySelectionAction(TreeEditTools::kSelectParent);
     ASSERT_EQ((std::vector<ZelDisplayObject*>{a0}), Selected());
-    m_model.GatherSelection(gathered, true);
+    m_model.GetEditTools().GatherSelection(gathered, true);
 
-    m_model.ApplySelectionAction(CTreeModel::kSelectChild);
+    m_model.GetEditTools().ApplySelectionAction(TreeEditTools::kSelectChild);
     EXPECT_EQ((std::vector<ZelDisplayObject*>{b[2]}), Selected());
 }
 
@@ -139,20 +139,20 @@ TEST_F(GeneratorSelectionActions, EachActionMovesTheSelectionThroughTheLinks)
         std::vector<CGenerator*> expected;
     };
     const Case cases[] = {
-        {"next sibling", {m_pB}, CTreeModel::kSelectNextSibling, {m_pC}},
-        {"next sibling wraps to the first", {m_pD}, CTreeModel::kSelectNextSibling, {m_pB}},
-        {"previous sibling", {m_pC}, CTreeModel::kSelectPreviousSibling, {m_pB}},
-        {"previous sibling wraps to the last", {m_pB}, CTreeModel::kSelectPreviousSibling, {m_pD}},
-        {"next sibling of an only child", {m_pE}, CTreeModel::kSelectNextSibling, {m_pE}},
-        {"previous sibling of an only child", {m_pE}, CTreeModel::kSelectPreviousSibling, {m_pE}},
-        {"all siblings", {m_pC}, CTreeModel::kSelectAllSiblings, {m_pB, m_pC, m_pD}},
-        {"the root generator has no siblings", {m_pTree}, CTreeModel::kSelectNextSibling, {m_pTree}},
-        {"parent", {m_pE}, CTreeModel::kSelectParent, {m_pB}},
-        {"parent of the root generator keeps the selection", {m_pTree}, CTreeModel::kSelectParent, {m_pTree}},
-        {"child is the first child", {m_pA}, CTreeModel::kSelectChild, {m_pB}},
-        {"child of a generator without children keeps the selection", {m_pD}, CTreeModel::kSelectChild, {m_pD}},
-        {"all children", {m_pA}, CTreeModel::kSelectAllChildren, {m_pB, m_pC, m_pD}},
-        {"descendants add", {m_pB, m_pD}, CTreeModel::kSelectDescendants, {m_pB, m_pD, m_pE}},
+        {"next sibling", {m_pB}, TreeEditTools::kSelectNextSibling, {m_pC}},
+        {"next sibling wraps to the first", {m_pD}, TreeEditTools::kSelectNextSibling, {m_pB}},
+        {"previous sibling", {m_pC}, TreeEditTools::kSelectPreviousSibling, {m_pB}},
+        {"previous sibling wraps to the last", {m_pB}, TreeEditTools::kSelectPreviousSibling, {m_pD}},
+        {"next sibling of an only child", {m_pE}, TreeEditTools::kSelectNextSibling, {m_pE}},
+        {"previous sibling of an only child", {m_pE}, TreeEditTools::kSelectPreviousSibling, {m_pE}},
+        {"all siblings", {m_pC}, TreeEditTools::kSelectAllSiblings, {m_pB, m_pC, m_pD}},
+        {"the root generator has no siblings", {m_pTree}, TreeEditTools::kSelectNextSibling, {m_pTree}},
+        {"parent", {m_pE}, TreeEditTools::kSelectParent, {m_pB}},
+        {"parent of the root generator keeps the selection", {m_pTree}, TreeEditTools::kSelectParent, {m_pTree}},
+        {"child is the first child", {m_pA}, TreeEditTools::kSelectChild, {m_pB}},
+        {"child of a generator without children keeps the selection", {m_pD}, TreeEditTools::kSelectChild, {m_pD}},
+        {"all children", {m_pA}, TreeEditTools::kSelectAllChildren, {m_pB, m_pC, m_pD}},
+        {"descendants add", {m_pB, m_pD}, TreeEditTools::kSelectDescendants, {m_pB, m_pD, m_pE}},
     };
     for (const Case& c : cases)
     {
@@ -160,7 +160,7 @@ TEST_F(GeneratorSelectionActions, EachActionMovesTheSelectionThroughTheLinks)
         m_model.SelectAll(false);
         for (CGenerator* pGenerator : c.start)
             pGenerator->SetSelected(true);
-        m_model.ApplySelectionAction(c.nAction);
+        m_model.GetEditTools().ApplySelectionAction(c.nAction);
         EXPECT_EQ(c.expected, SelectedOf(m_model.GetGenerators()));
     }
 }

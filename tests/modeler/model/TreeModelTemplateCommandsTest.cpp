@@ -128,7 +128,7 @@ TEST_F(TemplateCommands, CagesAboveAnEditRebuild)
 
 TEST_F(TemplateCommands, ResetWindWeightsResetsCurvesAndNodeEdits)
 {
-    m_model.ResetWindWeights();
+    m_model.GetEditTools().ResetWindWeights();
     EXPECT_EQ(2, m_cage.m_nCurveResets);
     EXPECT_EQ(1, m_subdivision.m_nCurveResets);
     EXPECT_EQ(1, m_plain.m_nCurveResets);
@@ -141,7 +141,7 @@ TEST_F(TemplateCommands, ResetWindWeightsResetsCurvesAndNodeEdits)
     // Without a root node only the property bar refreshes.
     m_model.Clear(true, false);
     m_app.ClearRecords();
-    m_model.ResetWindWeights();
+    m_model.GetEditTools().ResetWindWeights();
     EXPECT_EQ(2, m_cage.m_nCurveResets);
     EXPECT_EQ(1u, m_app.PropertyBarRefreshes().size());
 }

@@ -148,7 +148,7 @@ protected:
         m_pCage->UpdateProperties();
         ASSERT_TRUE(m_pTree->Compute());
 
-        m_pTree->ToggleHandDrawn(m_pBranches);
+        m_pTree->GetEditTools().ToggleHandDrawn(m_pBranches);
         ASSERT_TRUE(m_pBranches->IsHandDrawn());
         for (CSubDivNode* pBranch : BranchesInSeedOrder(m_pBranches))
         {
@@ -212,7 +212,7 @@ TEST_F(SubDivHandDrawnBaseline, SwitchingABranchBackKeepsEverySkin)
 
     // The cage queues and refines all its branches together: the switch
     // recomputes it, the drawn sibling included.
-    m_pTree->SetNodeHandDrawn(branches[0], true, false, false);
+    m_pTree->GetEditTools().SetNodeHandDrawn(branches[0], true, false, false);
     ASSERT_TRUE(m_pTree->Compute());
     EXPECT_EQ(nullptr, branches[0]->m_pHandDrawn);
     EXPECT_EQ(nullptr, branches[0]->m_pDrawnPath);

@@ -62,7 +62,7 @@ TEST_F(WindWeightsTest, TheResetActionGivesBackTheResetCurves)
     };
     CGenerator* pTrunk = AddTrunk();
     ASSERT_TRUE(Compute());
-    Model().ResetWindWeights();
+    Model().GetEditTools().ResetWindWeights();
     const std::vector<ZelBezierControlPoint> reset = WeightPoints(pTrunk);
 
     Fan().SetGeneratorWindWeights(Answers(WindWizardAnswers::kShadeTree));

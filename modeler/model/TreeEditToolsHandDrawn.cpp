@@ -2,12 +2,11 @@
 // and drawing new nodes with the mouse (a stroke), which makes the parent's
 // hand-drawn generator from the shipped hand-drawn templates when it has none.
 
-#include "model/TreeModel.h"
+#include "model/TreeEditTools.h"
 
 #include "ZelFormat.h"
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
-#include "document/TreeDocument.h"
 #include "forces/CControlPoint.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
@@ -15,6 +14,8 @@
 #include "geometry/PolylineFitting.h"
 #include "model/HandDrawnSeed.h"
 #include "model/ObjectManager.h"
+#include "model/TreeModel.h"
+#include "model/TreeViewState.h"
 #include "node/CNode.h"
 #include "node/HandDrawnRecord.h"
 #include "node/NodeEditRecord.h"
@@ -71,18 +72,17 @@ CGenerator* FindTargetBelow(const CTreeModel& model, const CGenerator* pSource)
     return nullptr;
 }
 
-// The document of this model when it is the active display system.
-CTreeDocument* ActiveDocumentOf(const CTreeModel& model)
+// The window of this model when it is the active display system.
+TreeViewState* ActiveDocumentOf(const CTreeModel& model)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    auto* pDocument = dynamic_cast<CTreeDocument*>(pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr);
-    return pDocument != nullptr && &pDocument->GetTreeModel() == &model ? pDocument : nullptr;
+    TreeViewState* pDocument = TreeViewState::Active();
+    return pDocument != nullptr && pDocument->ShowsModel(model) ? pDocument : nullptr;
 }
 } // namespace
 
 // --- converting --------------------------------------------------------------------------------------
 
-void CTreeModel::ToggleHandDrawn(CGenerator* pGenerator)
+void TreeEditTools::ToggleHandDrawn(CGenerator* pGenerator)
 {
     if (pGenerator == nullptr || pGenerator->IsHandDrawn() || pGenerator->GetNodes().empty())
         return;
@@ -92,11 +92,11 @@ void CTreeModel::ToggleHandDrawn(CGenerator* pGenerator)
     for (CNode* pNode : nodes)
         SetNodeHandDrawn(pNode, true, true, true);
     pGenerator->SetHandDrawn(true);
-    SetHandDrawnTarget(pGenerator);
-    RefreshAfterConversion(*this);
+    m_model.SetHandDrawnTarget(pGenerator);
+    RefreshAfterConversion(m_model);
 }
 
-uint8_t CTreeModel::SetNodeHandDrawn(CNode* pNode, bool bExplicit, bool bOn, bool bKeep)
+uint8_t TreeEditTools::SetNodeHandDrawn(CNode* pNode, bool bExplicit, bool bOn, bool bKeep)
 {
     if (pNode == nullptr || !pNode->SupportsHandDrawn())
         return 0;
@@ -154,11 +154,11 @@ uint8_t CTreeModel::SetNodeHandDrawn(CNode* pNode, bool bExplicit, bool bOn, boo
         pNode->SetHandDrawnPoints(resampled, fSpacing, pNode->GetHandDrawnPointStyle());
         pNode->MarkDirty();
     }
-    RequestCompute();
+    m_model.RequestCompute();
     return uiResult;
 }
 
-void CTreeModel::ToggleHandDrawnOnSelection()
+void TreeEditTools::ToggleHandDrawnOnSelection()
 {
     std::vector<ZelDisplayObject*> selected;
     GatherSelection(selected, true);
@@ -167,58 +167,58 @@ void CTreeModel::ToggleHandDrawnOnSelection()
         if (auto* pNode = dynamic_cast<CNode*>(pObject))
             SetNodeHandDrawn(pNode, false, false, false);
     }
-    RefreshAfterConversion(*this);
+    RefreshAfterConversion(m_model);
 }
 
 // --- strokes ---------------------------------------------------------------------------------------------
 
-void CTreeModel::SetHandDrawParent(CNode* pNode)
+void TreeEditTools::SetHandDrawParent(CNode* pNode)
 {
     if (!m_pStrokeWatch)
         m_pStrokeWatch = std::make_unique<DeletionWatch>([this](ZelBase* pObject) { ForgetStrokeObject(pObject); });
-    if (m_pHandDrawParent != nullptr && m_pHandDrawParent != m_pEditedNode)
+    if (m_pHandDrawParent != nullptr && m_pHandDrawParent != m_model.GetEditedNode())
         m_pStrokeWatch->Unwatch(m_pHandDrawParent);
     m_pHandDrawParent = pNode;
     if (pNode != nullptr)
         m_pStrokeWatch->Watch(pNode);
 }
 
-CNode* CTreeModel::GetHandDrawParent() const
+CNode* TreeEditTools::GetHandDrawParent() const
 {
     return m_pStrokeWatch && m_pStrokeWatch->IsWatching(m_pHandDrawParent) ? m_pHandDrawParent : nullptr;
 }
 
-CNode* CTreeModel::GetStrokeNode() const
+CNode* TreeEditTools::GetStrokeNode() const
 {
-    return m_pStrokeWatch && m_pStrokeWatch->IsWatching(m_pEditedNode) ? m_pEditedNode : nullptr;
+    return m_pStrokeWatch && m_pStrokeWatch->IsWatching(m_model.GetEditedNode()) ? m_model.GetEditedNode() : nullptr;
 }
 
-void CTreeModel::ForgetStrokeObject(ZelBase* pObject)
+void TreeEditTools::ForgetStrokeObject(ZelBase* pObject)
 {
     if (pObject == m_pHandDrawParent)
         m_pHandDrawParent = nullptr;
-    if (pObject == m_pEditedNode)
-        m_pEditedNode = nullptr;
+    if (pObject == m_model.GetEditedNode())
+        m_model.SetEditedNode(nullptr);
 }
 
-CGenerator* CTreeModel::FindOrMakeHandDrawnTarget(CGenerator*& pSource, bool bSubDivParent, bool& bUnderCage,
+CGenerator* TreeEditTools::FindOrMakeHandDrawnTarget(CGenerator*& pSource, bool bSubDivParent, bool& bUnderCage,
                                                   std::vector<ZelPropertyContainer*>& created)
 {
     bUnderCage = false;
-    CGenerator* pTarget = FindTargetBelow(*this, pSource);
+    CGenerator* pTarget = FindTargetBelow(m_model, pSource);
     if (pTarget == nullptr)
     {
         // A cage below the source carries the stroke: its own children are
         // searched, and a new target hangs under it.
         std::vector<CGenerator*> children;
-        GetChildGenerators(pSource, children);
+        m_model.GetChildGenerators(pSource, children);
         for (CGenerator* pChild : children)
         {
             if (pChild == nullptr || pChild->GetTemplate() == nullptr || !pChild->GetTemplate()->IsCage())
                 continue;
             pSource = pChild;
             bUnderCage = true;
-            pTarget = FindTargetBelow(*this, pChild);
+            pTarget = FindTargetBelow(m_model, pChild);
             if (pTarget != nullptr)
                 break;
         }
@@ -240,7 +240,7 @@ CGenerator* CTreeModel::FindOrMakeHandDrawnTarget(CGenerator*& pSource, bool bSu
 
     const std::set<const CGenerator*> before(m_vGenerators.begin(), m_vGenerators.end());
     const std::set<const CLink*> linksBefore(m_vLinks.begin(), m_vLinks.end());
-    if (CTreeDocument* pDocument = ActiveDocumentOf(*this))
+    if (TreeViewState* pDocument = ActiveDocumentOf(m_model))
     {
         ZelSysApp* pApp = ZelSysApp::Instance();
         const std::string strPath = (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + pFile;
@@ -273,7 +273,7 @@ CGenerator* CTreeModel::FindOrMakeHandDrawnTarget(CGenerator*& pSource, bool bSu
     }
     if (pTarget == nullptr)
     {
-        pTarget = CreateGenerator(this, GetNodeTemplate(kTemplateSpine));
+        pTarget = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
         if (pTarget == nullptr)
             return nullptr;
         created.push_back(pTarget);
@@ -284,13 +284,13 @@ CGenerator* CTreeModel::FindOrMakeHandDrawnTarget(CGenerator*& pSource, bool bSu
     pTarget->SetHandDrawnTarget(true);
     if (!bSubDivParent && !bUnderCage)
         pTarget->SetName(nLevel == 1 ? "Trunk" : "Branches");
-    if (CLink* pLink = CreateLink(this, pSource, pTarget))
+    if (CLink* pLink = CreateLink(&m_model, pSource, pTarget))
         created.push_back(pLink);
     pTarget->SetEverBeenLinked(true);
     return pTarget;
 }
 
-void CTreeModel::BeginHandDrawnNode(float fStart, float fAngle, int nPart)
+void TreeEditTools::BeginHandDrawnNode(float fStart, float fAngle, int nPart)
 {
     CNode* pParent = GetHandDrawParent();
     if (pParent == nullptr)
@@ -302,7 +302,7 @@ void CTreeModel::BeginHandDrawnNode(float fStart, float fAngle, int nPart)
     const bool bSubDivParent = pParent->IsCageDependent();
 
     PushUndo(pParent, kStrokeLabel, false);
-    SetHoverObject(nullptr);
+    m_model.SetHoverObject(nullptr);
 
     std::vector<ZelPropertyContainer*> created;
     bool bUnderCage = false;
@@ -343,7 +343,7 @@ void CTreeModel::BeginHandDrawnNode(float fStart, float fAngle, int nPart)
     const float fSpacing = pNode->GetHandDrawnPointSpacing();
     pNode->SetHandDrawn(true, m_vStrokeStartPosition, m_mStrokeStartFrame, fSpacing, true);
     pNode->SetHandDrawnFrame(m_mStrokeStartFrame);
-    m_pEditedNode = pNode;
+    m_model.SetEditedNode(pNode);
     m_pStrokeWatch->Watch(pNode);
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestViewUpdate();
@@ -353,17 +353,17 @@ void CTreeModel::BeginHandDrawnNode(float fStart, float fAngle, int nPart)
         PushUndo(pObject, kStrokeLabel, true);
 }
 
-void CTreeModel::ApplyHandDrawnStroke(const std::vector<ZelVector3>& polyline)
+void TreeEditTools::ApplyHandDrawnStroke(const std::vector<ZelVector3>& polyline)
 {
     CNode* pNode = GetStrokeNode();
     if (pNode == nullptr)
         return;
     pNode->SetHandDrawnPoints(polyline, pNode->GetHandDrawnPointSpacing(), pNode->GetHandDrawnPointStyle());
-    if (m_pRootNode != nullptr)
-        m_pRootNode->MarkDirty();
+    if (m_model.GetRootNode() != nullptr)
+        m_model.GetRootNode()->MarkDirty();
 }
 
-void CTreeModel::EndHandDrawnStroke()
+void TreeEditTools::EndHandDrawnStroke()
 {
     if (CNode* pNode = GetStrokeNode())
     {
@@ -372,17 +372,17 @@ void CTreeModel::EndHandDrawnStroke()
     }
     if (m_pStrokeWatch)
     {
-        m_pStrokeWatch->Unwatch(m_pEditedNode);
+        m_pStrokeWatch->Unwatch(m_model.GetEditedNode());
         m_pStrokeWatch->Unwatch(m_pHandDrawParent);
     }
     m_fStrokeStart = -1.0f;
-    m_pEditedNode = nullptr;
+    m_model.SetEditedNode(nullptr);
     m_pHandDrawParent = nullptr;
 }
 
 // --- control points ----------------------------------------------------------------------------------------
 
-int CTreeModel::CountSelectedControlPoints()
+int TreeEditTools::CountSelectedControlPoints()
 {
     int nCount = 0;
     for (const CControlPoint* pPoint : m_vControlPoints)

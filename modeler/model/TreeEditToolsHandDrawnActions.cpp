@@ -1,16 +1,17 @@
 // The hand-drawn conversion as the action buttons of nodes and generators
 // ask for it through the node side of the model.
 
-#include "model/TreeModel.h"
+#include "model/TreeEditTools.h"
 
 #include "generation/CGenerator.h"
+#include "model/TreeModel.h"
 
-void CTreeModel::ToggleNodeHandDrawn(CNode* pNode)
+void TreeEditTools::ToggleNodeHandDrawn(CNode* pNode)
 {
     SetNodeHandDrawn(pNode, false, false, false);
 }
 
-void CTreeModel::ConvertGeneratorToHandDrawn(CNodeGenerator* pGenerator)
+void TreeEditTools::ConvertGeneratorToHandDrawn(CNodeGenerator* pGenerator)
 {
     for (CGenerator* pOwn : m_vGenerators)
     {

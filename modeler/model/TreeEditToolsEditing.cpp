@@ -1,9 +1,8 @@
 // The tree model's editing commands: node editing, randomizing, clearing
 // node edits, the hand-drawn lock and target, scaling the scene, resetting
-// wind weights, the command line's property edit, the selection style and
-// the small helpers around the compute and the highlight.
+// wind weights, the command line's property edit and the cage rebuild.
 
-#include "model/TreeModel.h"
+#include "model/TreeEditTools.h"
 
 #include "CSplineProperty.h"
 #include "ZelNumberText.h"
@@ -13,6 +12,7 @@
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
+#include "model/TreeModel.h"
 #include "nodes/StartNode.h"
 #include "wind/CFan.h"
 
@@ -81,13 +81,13 @@ bool SetPropertyFromText(ZelProperty* pProperty, const char* pValue)
 }
 } // namespace
 
-void CTreeModel::ToggleNodeEditing()
+void TreeEditTools::ToggleNodeEditing()
 {
-    if (!m_bNodeEditing)
+    if (!m_model.IsNodeEditingMode())
     {
         // Set first: selecting a node while node editing selects the node
         // itself instead of its generator.
-        m_bNodeEditing = true;
+        m_model.SetNodeEditing(true);
         for (CGenerator* pGenerator : m_vGenerators)
             pGenerator->RestoreNodeSelection();
     }
@@ -95,35 +95,35 @@ void CTreeModel::ToggleNodeEditing()
     {
         for (CGenerator* pGenerator : m_vGenerators)
             pGenerator->SelectGeneratorForNodes();
-        if (m_pRootNode != nullptr)
-            m_pRootNode->SetSelectedRecursive(false);
-        m_bNodeEditing = false;
+        if (m_model.GetRootNode() != nullptr)
+            m_model.GetRootNode()->SetSelectedRecursive(false);
+        m_model.SetNodeEditing(false);
     }
-    SetHoverObject(nullptr);
-    m_bBatchesDirty = true;
-    m_bBatchesDirtyAll = true;
+    m_model.SetHoverObject(nullptr);
+    m_model.MarkBatchesDirty();
+    m_model.SetAllBatchesDirty(true);
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestRecompute();
 }
 
-void CTreeModel::RandomizeSelectedGenerators(bool bSelectedOnly)
+void TreeEditTools::RandomizeSelectedGenerators(bool bSelectedOnly)
 {
     const std::vector<CGenerator*> generators = bSelectedOnly ? SelectedOf(m_vGenerators) : m_vGenerators;
-    if (!ConfirmLosses(CountNodeEditLosses(generators, true)))
+    if (!ConfirmLosses(m_model.CountNodeEditLosses(generators, true)))
         return;
     for (CGenerator* pGenerator : generators)
         pGenerator->Randomize();
-    RequestCompute();
-    m_bBatchesDirty = true;
-    m_bBatchesDirtyAll = true;
+    m_model.RequestCompute();
+    m_model.MarkBatchesDirty();
+    m_model.SetAllBatchesDirty(true);
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestViewUpdate();
 }
 
-void CTreeModel::ClearNodeEditsOfSelectedGenerators()
+void TreeEditTools::ClearNodeEditsOfSelectedGenerators()
 {
     const std::vector<CGenerator*> generators = SelectedOf(m_vGenerators);
-    if (!ConfirmLosses(CountNodeEditLosses(generators, false)))
+    if (!ConfirmLosses(m_model.CountNodeEditLosses(generators, false)))
         return;
     for (CGenerator* pGenerator : generators)
     {
@@ -134,14 +134,14 @@ void CTreeModel::ClearNodeEditsOfSelectedGenerators()
         }
         pGenerator->ClearNodeEditsAfterLevelChange();
     }
-    RequestCompute();
-    m_bBatchesDirty = true;
-    m_bBatchesDirtyAll = true;
+    m_model.RequestCompute();
+    m_model.MarkBatchesDirty();
+    m_model.SetAllBatchesDirty(true);
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestViewUpdate();
 }
 
-void CTreeModel::ToggleLockSelectedGenerators()
+void TreeEditTools::ToggleLockSelectedGenerators()
 {
     for (CGenerator* pGenerator : m_vGenerators)
     {
@@ -152,7 +152,7 @@ void CTreeModel::ToggleLockSelectedGenerators()
         pApp->RequestEditorRedraw(false);
 }
 
-void CTreeModel::TargetSelectedGenerators()
+void TreeEditTools::TargetSelectedGenerators()
 {
     for (CGenerator* pGenerator : m_vGenerators)
     {
@@ -164,12 +164,12 @@ void CTreeModel::TargetSelectedGenerators()
             continue;
         }
         std::vector<CGenerator*> parents;
-        GetParentGenerators(pGenerator, parents);
+        m_model.GetParentGenerators(pGenerator, parents);
         if (parents.empty() || parents.front() == nullptr)
             continue;
         // One target per source: the siblings give up theirs.
         std::vector<CGenerator*> siblings;
-        GetChildGenerators(parents.front(), siblings);
+        m_model.GetChildGenerators(parents.front(), siblings);
         for (CGenerator* pSibling : siblings)
         {
             if (pSibling != nullptr)
@@ -181,18 +181,18 @@ void CTreeModel::TargetSelectedGenerators()
         pApp->RequestEditorRedraw(false);
 }
 
-void CTreeModel::ScaleScene(float fFactor, const char* pUndoLabel)
+void TreeEditTools::ScaleScene(float fFactor, const char* pUndoLabel)
 {
-    if (m_pRootNode == nullptr)
+    if (m_model.GetRootNode() == nullptr)
         return;
-    PushUndo(m_pRootNode, pUndoLabel);
-    if (CGenerator* pTreeGenerator = GetTreeGenerator())
+    PushUndo(m_model.GetRootNode(), pUndoLabel);
+    if (CGenerator* pTreeGenerator = m_model.GetTreeGenerator())
         PushUndo(pTreeGenerator, pUndoLabel);
-    if (m_pFan != nullptr)
-        PushUndo(m_pFan, pUndoLabel);
-    m_pRootNode->ScaleScene(fFactor, pUndoLabel);
-    if (m_pFan != nullptr)
-        m_pFan->ScaleBy(fFactor);
+    if (m_model.GetFan() != nullptr)
+        PushUndo(m_model.GetFan(), pUndoLabel);
+    m_model.GetRootNode()->ScaleScene(fFactor, pUndoLabel);
+    if (m_model.GetFan() != nullptr)
+        m_model.GetFan()->ScaleBy(fFactor);
     for (CForceObject* pForce : m_vForces)
     {
         PushUndo(pForce, pUndoLabel);
@@ -203,12 +203,12 @@ void CTreeModel::ScaleScene(float fFactor, const char* pUndoLabel)
         PushUndo(pObject, pUndoLabel);
         pObject->ScaleBy(fFactor);
     }
-    m_pRootNode->MarkDirty();
+    m_model.GetRootNode()->MarkDirty();
 }
 
-void CTreeModel::ResetWindWeights()
+void TreeEditTools::ResetWindWeights()
 {
-    if (m_pRootNode != nullptr)
+    if (m_model.GetRootNode() != nullptr)
     {
         for (CGenerator* pGenerator : m_vGenerators)
         {
@@ -217,13 +217,13 @@ void CTreeModel::ResetWindWeights()
             for (CNode* pNode : pGenerator->GetVisibleNodes())
                 pNode->MarkDirty();
         }
-        m_pRootNode->ResetGeneration();
+        m_model.GetRootNode()->ResetGeneration();
     }
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RefreshPropertyBar(false, false);
 }
 
-void CTreeModel::SetGeneratorPropertyByName(const char* pGenerator, const char* pProperty, const char* pValue)
+void TreeEditTools::SetGeneratorPropertyByName(const char* pGenerator, const char* pProperty, const char* pValue)
 {
     const char* pGeneratorName = pGenerator != nullptr ? pGenerator : "";
     const char* pPropertyName = pProperty != nullptr ? pProperty : "";
@@ -245,50 +245,12 @@ void CTreeModel::SetGeneratorPropertyByName(const char* pGenerator, const char* 
     }
 }
 
-CForceObject* CTreeModel::GetLastForce() const
+CForceObject* TreeEditTools::GetLastForce() const
 {
     return m_vForces.empty() ? nullptr : m_vForces.back();
 }
 
-void CTreeModel::SetSelectionStyle(int nStyle)
-{
-    if (nStyle == m_nSelectionStyle)
-        return;
-    if (nStyle == 0)
-    {
-        m_bBatchesDirtyAll = true;
-        m_nSelectionStyle = 1;
-    }
-    else if (nStyle == 3 || nStyle == 5)
-        m_nSelectionStyle = 4;
-    else
-        m_nSelectionStyle = nStyle;
-    m_bSelectionBatchesDirty = true;
-    MarkGuidesDirty();
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestViewUpdate();
-}
-
-void CTreeModel::BeginComputePass()
-{
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pApp == nullptr || !pApp->IsSavingDocument())
-        m_bHighlighting = true;
-    m_bSelectionBatchesDirty = true;
-    MarkGuidesDirty();
-    m_nComputePass = 1;
-}
-
-bool CTreeModel::DropHighlightOnEdit()
-{
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    const bool bDrop = pApp != nullptr && pApp->HighlightsSelectedGeneratorsNodes();
-    if (bDrop)
-        m_bHighlighting = false;
-    return bDrop;
-}
-
-void CTreeModel::InvalidateCageGenerators(CGenerator* pGenerator)
+void TreeEditTools::InvalidateCageGenerators(CGenerator* pGenerator)
 {
     auto IsCageGenerator = [](const CGenerator* p) {
         return p != nullptr && p->GetTemplate() != nullptr && p->GetTemplate()->IsCage();
@@ -307,12 +269,12 @@ void CTreeModel::InvalidateCageGenerators(CGenerator* pGenerator)
         return;
     // The parents, then every ancestor of them.
     std::vector<CGenerator*> above;
-    GetParentGenerators(pGenerator, above);
+    m_model.GetParentGenerators(pGenerator, above);
     const size_t nParents = above.size();
     for (size_t i = 0; i < nParents; ++i)
     {
         if (above[i] != nullptr)
-            GetAncestorGenerators(above[i], above);
+            m_model.GetAncestorGenerators(above[i], above);
     }
     for (CGenerator* pEach : above)
     {

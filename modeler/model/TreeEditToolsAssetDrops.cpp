@@ -3,12 +3,13 @@
 // generator under the drop point; a mesh dropped elsewhere becomes a mesh
 // force.
 
-#include "model/TreeModel.h"
+#include "model/TreeEditTools.h"
 
 #include "ZelSysApp.h"
-#include "document/TreeDocument.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
+#include "model/TreeModel.h"
+#include "model/TreeViewState.h"
 #include "node/AssetLibrary.h"
 #include "node/CNode.h"
 #include "nodes/StartNode.h"
@@ -16,7 +17,7 @@
 #include <functional>
 
 // What a material, displacement or mesh drop on a node does.
-struct CTreeModel::NodeDropKind
+struct TreeEditTools::NodeDropKind
 {
     const char* m_pUndoLabel;
     const char* m_pExplanation;
@@ -67,7 +68,7 @@ void ReadPick(const CTreeModel& model, int& nMaterial, int& nSlot)
 
 // --- dispatch --------------------------------------------------------------------------------------------
 
-void CTreeModel::HandleAssetDrop(const AssetDropRecord& record, ZelDisplayObject* pTarget)
+void TreeEditTools::HandleAssetDrop(const AssetDropRecord& record, ZelDisplayObject* pTarget)
 {
     if (pTarget == nullptr && record.m_nKind != AssetDropRecord::kMesh)
         return;
@@ -124,22 +125,22 @@ void CollectSelectedOrSelf(T* pObject, const std::vector<T*>& all, std::vector<T
 }
 } // namespace
 
-void CTreeModel::CollectDropTargets(CGenerator* pGenerator, std::vector<CGenerator*>& targets) const
+void TreeEditTools::CollectDropTargets(CGenerator* pGenerator, std::vector<CGenerator*>& targets) const
 {
     CollectSelectedOrSelf(pGenerator, m_vGenerators, targets);
 }
 
-void CTreeModel::CollectNodeDropTargets(CNode* pNode, std::vector<CNode*>& targets)
+void TreeEditTools::CollectNodeDropTargets(CNode* pNode, std::vector<CNode*>& targets)
 {
     if (pNode == nullptr)
         return;
-    if (!pNode->IsSelected() || m_pRootNode == nullptr)
+    if (!pNode->IsSelected() || m_model.GetRootNode() == nullptr)
     {
         targets.push_back(pNode);
         return;
     }
     std::vector<ZelDisplayObject*> selected;
-    CollectSelectedNodes(m_pRootNode, selected);
+    m_model.CollectSelectedNodes(m_model.GetRootNode(), selected);
     for (ZelDisplayObject* pObject : selected)
     {
         if (auto* pSelected = dynamic_cast<CNode*>(pObject))
@@ -147,12 +148,12 @@ void CTreeModel::CollectNodeDropTargets(CNode* pNode, std::vector<CNode*>& targe
     }
 }
 
-void CTreeModel::CollectForceDropTargets(CForceObject* pForce, std::vector<CForceObject*>& targets) const
+void TreeEditTools::CollectForceDropTargets(CForceObject* pForce, std::vector<CForceObject*>& targets) const
 {
     CollectSelectedOrSelf(pForce, m_vForces, targets);
 }
 
-CGenerator* CTreeModel::FindGeneratorOfNode(const CNode* pNode) const
+CGenerator* TreeEditTools::FindGeneratorOfNode(const CNode* pNode) const
 {
     const CNodeGenerator* pOwner = pNode != nullptr ? pNode->GetGenerator() : nullptr;
     if (pOwner == nullptr)
@@ -167,10 +168,10 @@ CGenerator* CTreeModel::FindGeneratorOfNode(const CNode* pNode) const
 
 // --- drops on nodes -----------------------------------------------------------------------------------------
 
-bool CTreeModel::DropOnNode(const NodeDropKind& kind, CNode* pNode)
+bool TreeEditTools::DropOnNode(const NodeDropKind& kind, CNode* pNode)
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
-    bool bToNodes = m_bNodeEditing;
+    bool bToNodes = m_model.IsNodeEditingMode();
     if (!bToNodes && kind.m_fnHasConflict(*pNode))
     {
         if (pApp != nullptr)
@@ -214,11 +215,11 @@ bool CTreeModel::DropOnNode(const NodeDropKind& kind, CNode* pNode)
     return true;
 }
 
-void CTreeModel::RefreshAfterDrop()
+void TreeEditTools::RefreshAfterDrop()
 {
-    RequestCompute();
-    m_bBatchesDirty = true;
-    m_bBatchesDirtyAll = true;
+    m_model.RequestCompute();
+    m_model.MarkBatchesDirty();
+    m_model.SetAllBatchesDirty(true);
     if (ZelSysApp* pApp = ZelSysApp::Instance())
     {
         pApp->RequestViewUpdate();
@@ -228,7 +229,7 @@ void CTreeModel::RefreshAfterDrop()
 
 // --- the five kinds ----------------------------------------------------------------------------------------
 
-void CTreeModel::DropMaterial(const AssetDropRecord& record, ZelDisplayObject* pTarget)
+void TreeEditTools::DropMaterial(const AssetDropRecord& record, ZelDisplayObject* pTarget)
 {
     if (auto* pForce = dynamic_cast<CForceObject*>(pTarget))
     {
@@ -243,7 +244,7 @@ void CTreeModel::DropMaterial(const AssetDropRecord& record, ZelDisplayObject* p
         return;
     int nPicked = 0;
     int nSlot = -1;
-    ReadPick(*this, nPicked, nSlot);
+    ReadPick(m_model, nPicked, nSlot);
     const int nAsset = record.m_nAssetId;
     const NodeDropKind kind{
         "dropped material",
@@ -257,14 +258,14 @@ void CTreeModel::DropMaterial(const AssetDropRecord& record, ZelDisplayObject* p
         RefreshAfterDrop();
 }
 
-void CTreeModel::DropDisplacement(const AssetDropRecord& record, ZelDisplayObject* pTarget)
+void TreeEditTools::DropDisplacement(const AssetDropRecord& record, ZelDisplayObject* pTarget)
 {
     auto* pNode = dynamic_cast<CNode*>(pTarget);
     if (pNode == nullptr)
         return;
     int nPicked = 0;
     int nSlot = -1;
-    ReadPick(*this, nPicked, nSlot);
+    ReadPick(m_model, nPicked, nSlot);
     // The displacement property paired with the picked material property.
     const int nDisplacement = pNode->GetDescriptorSecondIndex(nSlot);
     if (nDisplacement == -1)
@@ -282,7 +283,7 @@ void CTreeModel::DropDisplacement(const AssetDropRecord& record, ZelDisplayObjec
         RefreshAfterDrop();
 }
 
-void CTreeModel::DropMesh(const AssetDropRecord& record, ZelDisplayObject* pTarget)
+void TreeEditTools::DropMesh(const AssetDropRecord& record, ZelDisplayObject* pTarget)
 {
     if (auto* pForce = dynamic_cast<CForceObject*>(pTarget))
     {
@@ -296,7 +297,7 @@ void CTreeModel::DropMesh(const AssetDropRecord& record, ZelDisplayObject* pTarg
     {
         int nPicked = 0;
         int nSlot = -1;
-        ReadPick(*this, nPicked, nSlot);
+        ReadPick(m_model, nPicked, nSlot);
         const int nAsset = record.m_nAssetId;
         const NodeDropKind kind{
             "dropped mesh",
@@ -317,7 +318,7 @@ void CTreeModel::DropMesh(const AssetDropRecord& record, ZelDisplayObject* pTarg
     // Anywhere else (empty space, a generator icon, a collision object): a
     // new mesh force, once the tree window's popup agreed unless Alt is held.
     ZelSysApp* pApp = ZelSysApp::Instance();
-    auto* pWindow = dynamic_cast<CTreeDocument*>(pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr);
+    TreeViewState* pWindow = TreeViewState::Active();
     if (pWindow == nullptr)
         return;
     if (!pApp->IsAltDown() && !pWindow->AskToAddMeshForce())
@@ -325,17 +326,17 @@ void CTreeModel::DropMesh(const AssetDropRecord& record, ZelDisplayObject* pTarg
     pWindow->AddForceOfKind(record.m_nRow + kMeshForceKindBase);
 }
 
-void CTreeModel::DropColorSet(const AssetDropRecord& record, ZelDisplayObject* pTarget)
+void TreeEditTools::DropColorSet(const AssetDropRecord& record, ZelDisplayObject* pTarget)
 {
     int nPicked = 0;
     int nSlot = -1;
-    ReadPick(*this, nPicked, nSlot);
+    ReadPick(m_model, nPicked, nSlot);
     if (auto* pNode = dynamic_cast<CNode*>(pTarget))
     {
-        if (m_bNodeEditing)
+        if (m_model.IsNodeEditingMode())
         {
             // Only the picked material changes, wherever it is used.
-            if (AssetLibrary* pLibrary = GetAssetLibrary())
+            if (AssetLibrary* pLibrary = m_model.GetAssetLibrary())
                 pLibrary->SetMaterialColorSet(nPicked, record.m_nAssetId);
         }
         else if (CGenerator* pOwner = FindGeneratorOfNode(pNode))
@@ -357,11 +358,11 @@ void CTreeModel::DropColorSet(const AssetDropRecord& record, ZelDisplayObject* p
             pEach->ApplyDroppedColorSet(record.m_nAssetId);
     }
     // Colours live in the batches' materials: rebuilt, nothing recomputed.
-    m_bBatchesDirty = true;
-    m_bBatchesDirtyAll = true;
+    m_model.MarkBatchesDirty();
+    m_model.SetAllBatchesDirty(true);
 }
 
-void CTreeModel::DropMask(const AssetDropRecord& record, ZelDisplayObject* pTarget)
+void TreeEditTools::DropMask(const AssetDropRecord& record, ZelDisplayObject* pTarget)
 {
     if (auto* pNode = dynamic_cast<CNode*>(pTarget))
     {

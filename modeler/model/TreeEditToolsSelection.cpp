@@ -1,6 +1,6 @@
 // Selecting everything, and gathering and counting the selection.
 
-#include "model/TreeModel.h"
+#include "model/TreeEditTools.h"
 
 #include "ZelLight.h"
 #include "forces/CCollisionObject.h"
@@ -8,14 +8,15 @@
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
+#include "model/TreeModel.h"
 #include "nodes/StartNode.h"
 #include "wind/CFan.h"
 
 #include <algorithm>
 
-void CTreeModel::SelectAll(bool bSelect)
+void TreeEditTools::SelectAll(bool bSelect)
 {
-    SetSelectedRecursive(bSelect);
+    m_model.SetSelectedRecursive(bSelect);
     for (CGenerator* pGenerator : m_vGenerators)
         pGenerator->SetSelected(bSelect);
     for (CLink* pLink : m_vLinks)
@@ -28,18 +29,18 @@ void CTreeModel::SelectAll(bool bSelect)
         pPoint->SetSelected(bSelect);
 }
 
-bool CTreeModel::AnyObjectSelected(const std::vector<ZelDisplayObject*>& objects)
+bool TreeEditTools::AnyObjectSelected(const std::vector<ZelDisplayObject*>& objects)
 {
     return std::any_of(objects.begin(), objects.end(),
                        [](const ZelDisplayObject* pObject) { return pObject != nullptr && pObject->IsSelected(); });
 }
 
-void CTreeModel::GatherSelection(std::vector<ZelDisplayObject*>& selected, bool bGeneratorsAndNodesOnly)
+void TreeEditTools::GatherSelection(std::vector<ZelDisplayObject*>& selected, bool bGeneratorsAndNodesOnly)
 {
     SelectionCounts& counts = m_sSelectionCounts;
     counts = SelectionCounts();
-    m_bSelectionHasSubDiv = false;
-    m_bSelectionHasCage = false;
+    m_model.SetSelectionHasSubDiv(false);
+    m_model.SetSelectionHasCage(false);
 
     if (!bGeneratorsAndNodesOnly)
     {
@@ -97,14 +98,14 @@ void CTreeModel::GatherSelection(std::vector<ZelDisplayObject*>& selected, bool 
         if (const CNode* pTemplate = pGenerator->GetTemplate())
         {
             if (pTemplate->IsCageDependent())
-                m_bSelectionHasSubDiv = true;
+                m_model.SetSelectionHasSubDiv(true);
             if (pTemplate->IsCage())
-                m_bSelectionHasCage = true;
+                m_model.SetSelectionHasCage(true);
         }
     }
 
     const size_t nFirstNode = selected.size();
-    CollectSelectedNodes(m_pRootNode, selected);
+    m_model.CollectSelectedNodes(m_model.GetRootNode(), selected);
     counts.m_nSelectedNodes = static_cast<int32_t>(selected.size() - nFirstNode);
 
     // Each generator with selected nodes remembers exactly those (the node
@@ -124,14 +125,14 @@ void CTreeModel::GatherSelection(std::vector<ZelDisplayObject*>& selected, bool 
         pGenerator->RememberSelectedNodes();
 }
 
-int CTreeModel::CountSelectedObjects() const
+int TreeEditTools::CountSelectedObjects() const
 {
     const SelectionCounts& counts = m_sSelectionCounts;
     int nCount = counts.m_nSelectedGenerators + counts.m_nSelectedLinks + counts.m_nSelectedNodes +
                  counts.m_nSelectedForces + counts.m_nSelectedCollisionObjects + counts.m_nSelectedControlPoints;
-    if (m_pLight != nullptr && m_pLight->IsSelected())
+    if (m_model.GetLight() != nullptr && m_model.GetLight()->IsSelected())
         ++nCount;
-    if (m_pFan != nullptr && m_pFan->IsSelected())
+    if (m_model.GetFan() != nullptr && m_model.GetFan()->IsSelected())
         ++nCount;
     return nCount;
 }

@@ -2,7 +2,7 @@
 // selected objects, matched by name within a group, or, for one copied
 // value, onto a named property of a compatible type.
 
-#include "model/TreeModel.h"
+#include "model/TreeEditTools.h"
 
 #include "CSplineProperty.h"
 #include "PropertyClipboard.h"
@@ -12,6 +12,7 @@
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
 #include "generation/CGenerator.h"
+#include "model/TreeModel.h"
 #include "wind/CFan.h"
 
 #include <map>
@@ -186,7 +187,7 @@ bool ApplyEntry(ZelProperty& property, const PropertyClipboardEntry& entry)
 }
 } // namespace
 
-bool CTreeModel::PasteProperties(const std::string& strGroup, ZelProperty* pTargetProperty, bool bTestOnly)
+bool TreeEditTools::PasteProperties(const std::string& strGroup, ZelProperty* pTargetProperty, bool bTestOnly)
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
 
@@ -194,16 +195,16 @@ bool CTreeModel::PasteProperties(const std::string& strGroup, ZelProperty* pTarg
     std::vector<ZelDisplayObject*> selected;
     GatherSelection(selected, false);
     targets.assign(selected.begin(), selected.end());
-    if (m_pFan != nullptr && m_pFan->IsSelected())
-        targets.push_back(m_pFan);
-    if (m_pLight != nullptr && m_pLight->IsSelected())
-        targets.push_back(m_pLight);
+    if (m_model.GetFan() != nullptr && m_model.GetFan()->IsSelected())
+        targets.push_back(m_model.GetFan());
+    if (m_model.GetLight() != nullptr && m_model.GetLight()->IsSelected())
+        targets.push_back(m_model.GetLight());
     ZelDisplaySystem* pView = pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr;
     if (pView != nullptr && pView->IsSelected())
         targets.push_back(pView);
     if (targets.empty())
     {
-        CGenerator* pTree = GetTreeGenerator();
+        CGenerator* pTree = m_model.GetTreeGenerator();
         if (pTree == nullptr)
             return false;
         targets.push_back(pTree);
@@ -249,7 +250,7 @@ bool CTreeModel::PasteProperties(const std::string& strGroup, ZelProperty* pTarg
 
     if (bMatched && !bTestOnly)
     {
-        RequestCompute();
+        m_model.RequestCompute();
         if (pApp != nullptr)
         {
             pApp->RefreshPropertyBar(true, false);

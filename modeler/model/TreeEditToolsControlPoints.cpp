@@ -1,12 +1,13 @@
 // The tree model's list of control points: listing and unlisting them, and
 // growing and shrinking the control-point selection at the per-frame update.
 
-#include "model/TreeModel.h"
+#include "model/TreeEditTools.h"
 
 #include "ZelDisplaySystem.h"
 #include "ZelSysApp.h"
-#include "document/TreeDocument.h"
 #include "forces/CControlPoint.h"
+#include "model/TreeModel.h"
+#include "model/TreeViewState.h"
 #include "node/CNode.h"
 
 #include <algorithm>
@@ -26,38 +27,38 @@ bool IsPresentAndSelected(const CControlPoint* pPoint)
 }
 } // namespace
 
-void CTreeModel::AddControlPoint(CControlPoint* pPoint)
+void TreeEditTools::AddControlPoint(CControlPoint* pPoint)
 {
     ZelDisplaySystem* pDisplay = ActiveDisplaySystem();
     if (pPoint == nullptr || pDisplay == nullptr)
         return;
     // A point listed by another model leaves that list first, so that no
     // list keeps a point it no longer hears about.
-    if (pPoint->GetListingModel() != nullptr && pPoint->GetListingModel() != &GetForceModel())
+    if (pPoint->GetListingModel() != nullptr && pPoint->GetListingModel() != &m_model.GetForceModel())
         pPoint->GetListingModel()->ForgetControlPoint(pPoint);
-    pPoint->SetListingModel(&GetForceModel());
+    pPoint->SetListingModel(&m_model.GetForceModel());
     if (std::find(m_vControlPoints.begin(), m_vControlPoints.end(), pPoint) == m_vControlPoints.end())
         m_vControlPoints.push_back(pPoint);
     pDisplay->AddDisplayObject(pPoint);
 }
 
-void CTreeModel::ForgetControlPoint(CControlPoint* pPoint)
+void TreeEditTools::ForgetControlPoint(CControlPoint* pPoint)
 {
     auto it = std::find(m_vControlPoints.begin(), m_vControlPoints.end(), pPoint);
     if (it != m_vControlPoints.end())
         m_vControlPoints.erase(it);
-    if (pPoint != nullptr && pPoint->GetListingModel() == &GetForceModel())
+    if (pPoint != nullptr && pPoint->GetListingModel() == &m_model.GetForceModel())
         pPoint->SetListingModel(nullptr);
 }
 
-void CTreeModel::RemoveControlPoints(CNode* pNode, bool bAll)
+void TreeEditTools::RemoveControlPoints(CNode* pNode, bool bAll)
 {
     if (m_vControlPoints.empty() || pNode == nullptr)
         return;
     ZelDisplaySystem* pDisplay = ActiveDisplaySystem();
     if (bAll)
     {
-        if (auto* pWindow = dynamic_cast<CTreeDocument*>(pDisplay))
+        if (TreeViewState* pWindow = TreeViewState::Active())
             pWindow->DropManipulatorTargets();
     }
     else
@@ -88,18 +89,18 @@ void CTreeModel::RemoveControlPoints(CNode* pNode, bool bAll)
     pNode->ReleaseControlPointObjects();
 }
 
-void CTreeModel::ReleaseEditingReferences()
+void TreeEditTools::ReleaseEditingReferences()
 {
     for (CControlPoint* pPoint : m_vControlPoints)
     {
-        if (pPoint->GetListingModel() == &GetForceModel())
+        if (pPoint->GetListingModel() == &m_model.GetForceModel())
             pPoint->SetListingModel(nullptr);
     }
     m_vControlPoints.clear();
-    SetHoverObject(nullptr);
+    m_model.SetHoverObject(nullptr);
 }
 
-void CTreeModel::GrowControlPointSelection()
+void TreeEditTools::GrowControlPointSelection()
 {
     // Collected first, so that a point selected here does not grow further
     // in the same step; the set takes each neighbour once.
@@ -119,7 +120,7 @@ void CTreeModel::GrowControlPointSelection()
     m_bGrowControlPoints = false;
 }
 
-void CTreeModel::ShrinkControlPointSelection()
+void TreeEditTools::ShrinkControlPointSelection()
 {
     std::set<CControlPoint*> shrunk;
     for (CControlPoint* pPoint : m_vControlPoints)
@@ -134,7 +135,7 @@ void CTreeModel::ShrinkControlPointSelection()
     m_bShrinkControlPoints = false;
 }
 
-void CTreeModel::QueueControlPointUpdate(CNode* pNode)
+void TreeEditTools::QueueControlPointUpdate(CNode* pNode)
 {
     if (pNode == nullptr)
         return;
@@ -142,7 +143,7 @@ void CTreeModel::QueueControlPointUpdate(CNode* pNode)
     m_vControlPointQueue.push_back(pNode);
 }
 
-void CTreeModel::RunQueuedControlPointUpdates()
+void TreeEditTools::RunQueuedControlPointUpdates()
 {
     // Taken first: making control points may queue nothing further, but the
     // list must not change under the walk.

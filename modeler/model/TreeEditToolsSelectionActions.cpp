@@ -2,10 +2,11 @@
 // children or the descendants, of nodes while node editing and of
 // generators otherwise.
 
-#include "model/TreeModel.h"
+#include "model/TreeEditTools.h"
 
 #include "ZelSysApp.h"
 #include "generation/CGenerator.h"
+#include "model/TreeModel.h"
 #include "nodes/StartNode.h"
 
 #include <algorithm>
@@ -61,23 +62,23 @@ public:
         auto* pParent = dynamic_cast<CNode*>(pNode->GetParent());
         switch (m_nAction)
         {
-        case CTreeModel::kSelectParent:
+        case TreeEditTools::kSelectParent:
             if (pParent != nullptr && pParent != m_pRoot)
                 targets.push_back(pParent);
             break;
-        case CTreeModel::kSelectNextSibling:
-        case CTreeModel::kSelectPreviousSibling:
+        case TreeEditTools::kSelectNextSibling:
+        case TreeEditTools::kSelectPreviousSibling:
             if (pParent != nullptr)
             {
                 const Family& family = FamilyOf(pParent);
                 const auto it = family.m_mapPositions.find(pNode);
                 const size_t nPosition = it != family.m_mapPositions.end() ? it->second : family.m_vChildren.size();
                 if (CNode* pSibling =
-                        Neighbour(family.m_vChildren, nPosition, m_nAction == CTreeModel::kSelectNextSibling))
+                        Neighbour(family.m_vChildren, nPosition, m_nAction == TreeEditTools::kSelectNextSibling))
                     targets.push_back(pSibling);
             }
             break;
-        case CTreeModel::kSelectAllSiblings:
+        case TreeEditTools::kSelectAllSiblings:
             // Once per parent: the siblings of one selected node are those of all.
             if (pParent != nullptr && m_setParentsDone.insert(pParent).second)
             {
@@ -85,14 +86,14 @@ public:
                     targets.push_back(pSibling);
             }
             break;
-        case CTreeModel::kSelectChild:
+        case TreeEditTools::kSelectChild:
             CollectChild(pNode, targets);
             break;
-        case CTreeModel::kSelectAllChildren:
+        case TreeEditTools::kSelectAllChildren:
             for (CNode* pChild : ChildNodesOf(pNode))
                 targets.push_back(pChild);
             break;
-        case CTreeModel::kSelectDescendants:
+        case TreeEditTools::kSelectDescendants:
         {
             // Added to the selection at once.
             pNode->SetSelected(true);
@@ -174,14 +175,14 @@ private:
 };
 } // namespace
 
-void CTreeModel::ApplySelectionAction(int nAction)
+void TreeEditTools::ApplySelectionAction(int nAction)
 {
     std::vector<ZelDisplayObject*> targets;
-    if (m_bNodeEditing)
+    if (m_model.IsNodeEditingMode())
     {
         std::vector<ZelDisplayObject*> selected;
-        CollectSelectedNodes(m_pRootNode, selected);
-        NodeTargets collector(nAction, m_pRootNode);
+        m_model.CollectSelectedNodes(m_model.GetRootNode(), selected);
+        NodeTargets collector(nAction, m_model.GetRootNode());
         for (ZelDisplayObject* pObject : selected)
         {
             if (auto* pNode = dynamic_cast<CNode*>(pObject))
@@ -201,7 +202,7 @@ void CTreeModel::ApplySelectionAction(int nAction)
         {
             generators.clear();
             std::vector<CGenerator*> parents;
-            GetParentGenerators(pGenerator, parents);
+            m_model.GetParentGenerators(pGenerator, parents);
             switch (nAction)
             {
             case kSelectParent:
@@ -215,7 +216,7 @@ void CTreeModel::ApplySelectionAction(int nAction)
                 if (parents.empty() || parents.front() == nullptr)
                     break;
                 std::vector<CGenerator*> siblings;
-                GetChildGenerators(parents.front(), siblings);
+                m_model.GetChildGenerators(parents.front(), siblings);
                 if (nAction == kSelectAllSiblings)
                     generators = siblings;
                 else if (CGenerator* pSibling = Neighbour(siblings, PositionOf(siblings, pGenerator),
@@ -224,18 +225,18 @@ void CTreeModel::ApplySelectionAction(int nAction)
                 break;
             }
             case kSelectChild:
-                GetChildGenerators(pGenerator, generators);
+                m_model.GetChildGenerators(pGenerator, generators);
                 if (generators.size() > 1)
                     generators.resize(1);
                 break;
             case kSelectAllChildren:
-                GetChildGenerators(pGenerator, generators);
+                m_model.GetChildGenerators(pGenerator, generators);
                 break;
             case kSelectDescendants:
             {
                 // Added to the selection at once.
                 std::vector<CGenerator*> descendants;
-                GetDescendantGenerators(pGenerator, descendants);
+                m_model.GetDescendantGenerators(pGenerator, descendants);
                 for (CGenerator* pDescendant : descendants)
                 {
                     if (pDescendant != nullptr)
