@@ -114,13 +114,6 @@ set(exceptions
   "modeler/model/gl/GlAxisRenderer.cpp|\"view/gl/CornerIndicatorGl.h\""
   # The axis gizmo sizes itself from the view's render context.
   "modeler/model/CAxis.cpp|\"view/RenderContext.h\""
-  # The model still reads hover, tool and active document from the document;
-  # that view state moves behind an interface the document implements.
-  "modeler/model/TreeModelAssetDrops.cpp|\"document/TreeDocument.h\""
-  "modeler/model/TreeModelControlPoints.cpp|\"document/TreeDocument.h\""
-  "modeler/model/TreeModelHandDrawn.cpp|\"document/TreeDocument.h\""
-  "modeler/model/TreeModelHover.cpp|\"document/TreeDocument.h\""
-  "modeler/model/TreeModelOverlays.cpp|\"document/TreeDocument.h\""
   # The document is the one GUI-free owner of the Qt GUI layer it installs.
   "modeler/document/TreeDocument.h|\"shell/QtGuiLayer.h\"")
 
