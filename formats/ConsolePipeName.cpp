@@ -1,4 +1,4 @@
-#include "ConsolePipeName.h"
+#include "Formats/ConsolePipeName.h"
 
 #include <cstdlib>
 
