@@ -9,30 +9,30 @@ namespace
 // u and v of the four corners from the children "TexcoordU" and "TexcoordV".
 void ReadCorners(const pugi::xml_node& element, float (&aafTexcoords)[4][2])
 {
-    const pugi::xml_node u = element.child("TexcoordU");
+    const pugi::xml_node u = element.child(RawTreeElement::kTexcoordU);
     if (u)
         ReadFloatText(u, &aafTexcoords[0][0], sizeof(aafTexcoords[0]), 4);
-    const pugi::xml_node v = element.child("TexcoordV");
+    const pugi::xml_node v = element.child(RawTreeElement::kTexcoordV);
     if (v)
         ReadFloatText(v, &aafTexcoords[0][1], sizeof(aafTexcoords[0]), 4);
 }
 
 void ReadCutout(const pugi::xml_node& cutout, SRawBillboards& billboards, CRawXmlLoad& load)
 {
-    const pugi::xml_node vertices = cutout.child("Vertices");
+    const pugi::xml_node vertices = cutout.child(RawTreeElement::kVertices);
     int nCount = 0;
     if (vertices && load.ReadCount(vertices, nCount) && nCount > 0)
     {
         billboards.m_vCutoutVertices.assign(static_cast<size_t>(nCount), SRawCutoutVertex());
-        const pugi::xml_node x = vertices.child("InterpolateX");
+        const pugi::xml_node x = vertices.child(RawTreeElement::kInterpolateX);
         if (x)
             ReadFloatText(x, &billboards.m_vCutoutVertices[0].m_fX, sizeof(SRawCutoutVertex), nCount);
-        const pugi::xml_node y = vertices.child("InterpolateY");
+        const pugi::xml_node y = vertices.child(RawTreeElement::kInterpolateY);
         if (y)
             ReadFloatText(y, &billboards.m_vCutoutVertices[0].m_fY, sizeof(SRawCutoutVertex), nCount);
     }
 
-    const pugi::xml_node indices = cutout.child("Indices");
+    const pugi::xml_node indices = cutout.child(RawTreeElement::kIndices);
     if (indices && load.ReadCount(indices, nCount) && nCount > 0)
     {
         billboards.m_vCutoutIndices.assign(static_cast<size_t>(nCount), 0);
@@ -46,17 +46,17 @@ void ReadRawBillboards(const pugi::xml_node& root, SRawTree& tree, CRawXmlLoad& 
     tree.m_fBillboardStart = tree.m_fFar + 100.0f;
     tree.m_fBillboardEnd = tree.m_fBillboardStart + 100.0f;
 
-    const pugi::xml_node element = root.child("Billboards");
+    const pugi::xml_node element = root.child(RawTreeElement::kBillboards);
     if (!element)
         return;
     SRawBillboards& billboards = tree.m_sBillboards;
 
-    const pugi::xml_node vertical = element.child("Vertical");
+    const pugi::xml_node vertical = element.child(RawTreeElement::kVertical);
     int nCount = 0;
     if (vertical && load.ReadCount(vertical, nCount))
     {
         billboards.m_vVertical.reserve(static_cast<size_t>(nCount));
-        const char* const strBillboard = "Billboard";
+        const char* const strBillboard = RawTreeElement::kBillboard;
         for (pugi::xml_node child = vertical.child(strBillboard); child;
              child = child.next_sibling(strBillboard))
         {
@@ -73,7 +73,7 @@ void ReadRawBillboards(const pugi::xml_node& root, SRawTree& tree, CRawXmlLoad& 
         }
     }
 
-    const pugi::xml_node horizontal = element.child("Horizontal");
+    const pugi::xml_node horizontal = element.child(RawTreeElement::kHorizontal);
     if (horizontal)
     {
         billboards.m_bHorizontal = true;
@@ -89,7 +89,7 @@ void ReadRawBillboards(const pugi::xml_node& root, SRawTree& tree, CRawXmlLoad& 
     ReadFloatAttribute(element, "Far", tree.m_fBillboardEnd);
     ReadIntAttribute(element, "MaterialID", billboards.m_nMaterialID);
     billboards.m_uiMaterialIndex = RawMaterialIndex(load.m_mapMaterialIndices, billboards.m_nMaterialID);
-    const pugi::xml_node cutout = element.child("Cutout");
+    const pugi::xml_node cutout = element.child(RawTreeElement::kCutout);
     if (cutout)
         ReadCutout(cutout, billboards, load);
     if (billboards.m_vCutoutVertices.empty() || billboards.m_vCutoutIndices.empty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Formats/RawTreeSchema.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,8 +34,8 @@ struct SRawVertex
     float   m_fUOffset = 0.0f;
 };
 
-const size_t RAW_VERTEX_FIELD_COUNT = 43;
-const size_t RAW_VERTEX_BYTES = 172;
+const size_t RAW_VERTEX_FIELD_COUNT = kRawLodVertexValues;
+const size_t RAW_VERTEX_BYTES = kRawLodVertexBytes;
 static_assert(sizeof(SRawVertex) == RAW_VERTEX_BYTES, "SRawVertex must match the 172-byte file record");
 static_assert(offsetof(SRawVertex, m_nBoneID) == 124, "BoneID lies at byte 124 of the record");
 static_assert(offsetof(SRawVertex, m_fWindFlag) == 152, "the wind flag lies at byte 152 of the record");
@@ -51,23 +53,11 @@ struct SRawVertexComponent
 // The 39 components in field order (no wind flag and no extra values).
 const std::vector<SRawVertexComponent>& RawVertexComponents();
 
-// Geometry kinds: the "Type" of an inline geometry and the tag of a block in
-// a LOD geometry file, compared exactly.
-enum ERawGeometryKind : int32_t
-{
-    RAW_GEOMETRY_NONE = 0,
-    RAW_GEOMETRY_BRANCH = 1,
-    RAW_GEOMETRY_FROND = 2,
-    RAW_GEOMETRY_CAP = 3,
-    RAW_GEOMETRY_FACING_LEAF = 4,
-    RAW_GEOMETRY_LEAF = 5,
-    RAW_GEOMETRY_MESH = 6
-};
-
 // The kind whose word is exactly strWord; RAW_GEOMETRY_NONE when none is.
-ERawGeometryKind RawGeometryKindOf(const std::string& strWord);
-// "Branch" ... "Mesh"; empty text for anything else.
-const char* RawGeometryKindWord(int32_t nKind);
+inline ERawGeometryKind RawGeometryKindOf(const std::string& strWord)
+{
+    return RawGeometryKindOf(strWord.c_str());
+}
 
 namespace VerdaxionExporter
 {

@@ -1,5 +1,7 @@
 #include "RawLodFile.h"
 
+#include "Formats/RawTreeSchema.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -8,7 +10,7 @@
 namespace
 {
 // Longest piece of a string read at once.
-const int64_t STRING_CHUNK = 1023;
+const int64_t STRING_CHUNK = static_cast<int64_t>(kRawLodStringChunk);
 } // namespace
 
 CRawLodFile::~CRawLodFile()

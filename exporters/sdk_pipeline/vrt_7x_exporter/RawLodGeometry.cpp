@@ -17,7 +17,8 @@ const size_t RESERVED_ITEMS = 1000;
 // The path of the LOD geometry file of level nLevel beside strPath.
 QString LodFilePath(const QString& strFolder, const QString& strBase, int nLevel)
 {
-    return strFolder + QLatin1Char('/') + strBase + QStringLiteral("_LOD%1.bin").arg(nLevel);
+    return strFolder + QLatin1Char('/') + strBase + QLatin1String(kRawLodFileInfix) + QString::number(nLevel) +
+           QLatin1String(kRawLodFileExtension);
 }
 
 // Reads a count of entries and then the entries into vList.

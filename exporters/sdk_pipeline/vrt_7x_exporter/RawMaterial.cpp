@@ -6,13 +6,6 @@
 
 namespace
 {
-const char* const g_astrTextureAttributes[RAW_TEXTURE_LAYER_COUNT] = {"Diffuse", "Normal", "Specular", "Detail",
-                                                                      "DetailNormal"};
-
-const char* const g_astrRenderStateAttributes[RAW_RENDER_STATE_VALUE_COUNT] = {
-    "LightingModel", "Contrast",     "Specular",      "Transmission",       "Detail",       "Lod",         "WindEffect",
-    "ShadowCast",    "ShadowReceive", "ShadowSmooth", "BranchSeamBlending", "HueVariation", "ImageAmbient"};
-
 void ReadMaterial(const pugi::xml_node& element, SRawMaterial& material)
 {
     ReadIntAttribute(element, "ID", material.m_nID);
@@ -40,20 +33,20 @@ void ReadMaterial(const pugi::xml_node& element, SRawMaterial& material)
     ReadFlagAttribute(element, "WindLeafGroup2", RAW_MATERIAL_WIND_LEAF_GROUP2, material.m_uiFlags);
     ReadFlagAttribute(element, "FlipNormalGreen", RAW_MATERIAL_FLIP_NORMAL_GREEN, material.m_uiFlags);
 
-    const pugi::xml_node textures = element.child("Textures");
+    const pugi::xml_node textures = element.child(RawTreeElement::kTextures);
     if (textures)
         for (int nLayer = 0; nLayer < RAW_TEXTURE_LAYER_COUNT; ++nLayer)
-            ReadStringAttribute(textures, g_astrTextureAttributes[nLayer], material.m_astrTextures[nLayer]);
+            ReadStringAttribute(textures, RawTextureLayerName(nLayer), material.m_astrTextures[nLayer]);
 
-    const pugi::xml_node renderState = element.child("RenderState");
+    const pugi::xml_node renderState = element.child(RawTreeElement::kRenderState);
     if (renderState)
     {
         for (int nValue = 0; nValue < RAW_RENDER_STATE_VALUE_COUNT; ++nValue)
-            ReadIntAttribute(renderState, g_astrRenderStateAttributes[nValue], material.m_anRenderStates[nValue]);
+            ReadIntAttribute(renderState, RawRenderStateName(nValue), material.m_anRenderStates[nValue]);
         ReadFlagAttribute(renderState, "FadeToBillboard", RAW_MATERIAL_FADE_TO_BILLBOARD, material.m_uiFlags);
     }
 
-    const pugi::xml_node adjustment = element.child("ColorAdjustment");
+    const pugi::xml_node adjustment = element.child(RawTreeElement::kColorAdjustment);
     if (adjustment)
     {
         ReadUnsignedAttribute(adjustment, "DiffuseColor", material.m_uiDiffuseColor);
@@ -66,13 +59,13 @@ void ReadMaterial(const pugi::xml_node& element, SRawMaterial& material)
 
 void ReadRawMaterials(const pugi::xml_node& root, SRawTree& tree, CRawXmlLoad& load)
 {
-    const pugi::xml_node materials = root.child("Materials");
+    const pugi::xml_node materials = root.child(RawTreeElement::kMaterials);
     int nCount = 0;
     if (!materials || !load.ReadCount(materials, nCount))
         return;
     tree.m_vMaterials.reserve(static_cast<size_t>(nCount) + 1);
 
-    const char* const strMaterial = "Material";
+    const char* const strMaterial = RawTreeElement::kMaterial;
     for (pugi::xml_node element = materials.child(strMaterial); element;
          element = element.next_sibling(strMaterial))
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Formats/RawTreeSchema.h"
+
 #include <cstdint>
 #include <string>
 
@@ -22,36 +24,6 @@ enum ERawMaterialFlag : uint32_t
     RAW_MATERIAL_USED_BY_FACING_LEAF = 1u << 11,
     RAW_MATERIAL_USED_BY_FROND = 1u << 12,
     RAW_MATERIAL_USED_BY_MESH = 1u << 13
-};
-
-// Texture layers, in the order of a material's texture paths.
-enum ERawTextureLayer
-{
-    RAW_TEXTURE_DIFFUSE,
-    RAW_TEXTURE_NORMAL,
-    RAW_TEXTURE_SPECULAR,
-    RAW_TEXTURE_DETAIL,
-    RAW_TEXTURE_DETAIL_NORMAL,
-    RAW_TEXTURE_LAYER_COUNT
-};
-
-// Render-state values, in the order of a material's render-state table.
-enum ERawRenderStateValue
-{
-    RAW_RENDER_LIGHTING_MODEL,
-    RAW_RENDER_CONTRAST,
-    RAW_RENDER_SPECULAR,
-    RAW_RENDER_TRANSMISSION,
-    RAW_RENDER_DETAIL,
-    RAW_RENDER_LOD,
-    RAW_RENDER_WIND_EFFECT,
-    RAW_RENDER_SHADOW_CAST,
-    RAW_RENDER_SHADOW_RECEIVE,
-    RAW_RENDER_SHADOW_SMOOTH,
-    RAW_RENDER_BRANCH_SEAM_BLENDING,
-    RAW_RENDER_HUE_VARIATION,
-    RAW_RENDER_IMAGE_AMBIENT,
-    RAW_RENDER_STATE_VALUE_COUNT
 };
 
 // The name of the blank material the reader appends after the file's own.

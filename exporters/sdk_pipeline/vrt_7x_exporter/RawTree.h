@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-const int RAW_USER_DATA_COUNT = 5;
-
 // A loaded raw tree: the XML raw tree file with the LOD geometry files
 // beside it. Every field holds its default when a load begins.
 struct SRawTree

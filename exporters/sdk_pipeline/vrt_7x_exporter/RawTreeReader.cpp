@@ -96,18 +96,18 @@ bool SRawTree::LoadRawTreeXml(const std::string& strPath)
     int64_t nFileBytes = 0;
     bool bResult = ParseFile(strPath, document, nFileBytes);
     const pugi::xml_node root = document.document_element();
-    bResult = bResult && std::strcmp(root.name(), "VerdaxionRaw") == 0;
+    bResult = bResult && std::strcmp(root.name(), RawTreeElement::kRoot) == 0;
 
     if (bResult)
     {
         ReadBoolAttribute(root, "UsedAsGrass", m_bUsedAsGrass);
-        const pugi::xml_node bounds = Child(root, "Bounds");
+        const pugi::xml_node bounds = Child(root, RawTreeElement::kBounds);
         if (bounds)
         {
-            ReadVec3Element(bounds, "Min", m_afBoundsMin);
-            ReadVec3Element(bounds, "Max", m_afBoundsMax);
+            ReadVec3Element(bounds, RawTreeElement::kMin, m_afBoundsMin);
+            ReadVec3Element(bounds, RawTreeElement::kMax, m_afBoundsMax);
         }
-        const pugi::xml_node userData = Child(root, "UserData");
+        const pugi::xml_node userData = Child(root, RawTreeElement::kUserData);
         if (userData)
             for (int nData = 0; nData < RAW_USER_DATA_COUNT; ++nData)
                 ReadStringAttribute(userData, ("Data" + std::to_string(nData)).c_str(), m_astrUserData[nData]);
@@ -137,7 +137,7 @@ bool SRawTree::LoadRawTreeXml(const std::string& strPath)
 
 void ReadRawLods(const pugi::xml_node& root, SRawTree& tree, CRawXmlLoad& load)
 {
-    const pugi::xml_node lods = Child(root, "Lods");
+    const pugi::xml_node lods = Child(root, RawTreeElement::kLods);
     if (!lods)
         return;
     ReadBoolAttribute(lods, "LodEnabled", tree.m_bLodEnabled);
@@ -153,7 +153,7 @@ void ReadRawLods(const pugi::xml_node& root, SRawTree& tree, CRawXmlLoad& load)
     }
     tree.m_aLods.resize(static_cast<size_t>(std::max(nCount, 0)));
 
-    ForEachChild(lods, "Lod", [&](const pugi::xml_node& lodElement) {
+    ForEachChild(lods, RawTreeElement::kLod, [&](const pugi::xml_node& lodElement) {
         if (load.Failed())
             return;
         int nLevel = 0;
@@ -176,10 +176,10 @@ void ReadRawLods(const pugi::xml_node& root, SRawTree& tree, CRawXmlLoad& load)
 
 void ReadRawGeometries(const pugi::xml_node& lodElement, SRawLod& lod, CRawXmlLoad& load)
 {
-    const pugi::xml_node geometries = Child(lodElement, "Geometries");
+    const pugi::xml_node geometries = Child(lodElement, RawTreeElement::kGeometries);
     if (!geometries)
         return;
-    ForEachChild(geometries, "Geometry", [&](const pugi::xml_node& element) {
+    ForEachChild(geometries, RawTreeElement::kGeometry, [&](const pugi::xml_node& element) {
         std::string strType;
         ReadStringAttribute(element, "Type", strType);
         std::vector<VerdaxionExporter::SGeometry>* pList = lod.GeometryList(RawGeometryKindOf(strType));
@@ -193,9 +193,9 @@ void ReadRawGeometries(const pugi::xml_node& lodElement, SRawLod& lod, CRawXmlLo
         ReadStringAttribute(element, "ParentNode", geometry.m_strParentNode);
         ReadIntAttribute(element, "MaterialID", geometry.m_nMaterialID);
         geometry.m_uiMaterialIndex = RawMaterialIndex(load.m_mapMaterialIndices, geometry.m_nMaterialID);
-        ReadIndexList(Child(element, "Indices"), geometry.m_vIndices, load);
-        ReadIndexList(Child(element, "QuadIndices"), geometry.m_vQuadIndices, load);
-        const pugi::xml_node vertices = Child(element, "Vertices");
+        ReadIndexList(Child(element, RawTreeElement::kIndices), geometry.m_vIndices, load);
+        ReadIndexList(Child(element, RawTreeElement::kQuadIndices), geometry.m_vQuadIndices, load);
+        const pugi::xml_node vertices = Child(element, RawTreeElement::kVertices);
         if (vertices)
             ReadGeometryVertices(vertices, geometry, load);
     });
@@ -203,12 +203,12 @@ void ReadRawGeometries(const pugi::xml_node& lodElement, SRawLod& lod, CRawXmlLo
 
 void ReadRawBones(const pugi::xml_node& lodElement, SRawLod& lod, CRawXmlLoad& load)
 {
-    const pugi::xml_node bones = Child(lodElement, "Bones");
+    const pugi::xml_node bones = Child(lodElement, RawTreeElement::kBones);
     int nCount = 0;
     if (!bones || !load.ReadCount(bones, nCount))
         return;
     lod.m_vBones.reserve(lod.m_vBones.size() + static_cast<size_t>(nCount));
-    ForEachChild(bones, "Bone", [&](const pugi::xml_node& element) {
+    ForEachChild(bones, RawTreeElement::kBone, [&](const pugi::xml_node& element) {
         SRawBone bone;
         ReadIntAttribute(element, "ID", bone.m_nID);
         ReadIntAttribute(element, "ParentID", bone.m_nParentID);
@@ -218,20 +218,20 @@ void ReadRawBones(const pugi::xml_node& lodElement, SRawLod& lod, CRawXmlLoad& l
         ReadFloatAttribute(element, "Mass", bone.m_fMass);
         ReadFloatAttribute(element, "MassWithChildren", bone.m_fMassWithChildren);
         ReadBoolAttribute(element, "Breakable", bone.m_bBreakable);
-        ReadVec3Element(element, "Start", bone.m_afStart);
-        ReadVec3Element(element, "End", bone.m_afEnd);
+        ReadVec3Element(element, RawTreeElement::kStart, bone.m_afStart);
+        ReadVec3Element(element, RawTreeElement::kEnd, bone.m_afEnd);
         lod.m_vBones.push_back(std::move(bone));
     });
 }
 
 void ReadRawSpines(const pugi::xml_node& lodElement, SRawLod& lod, CRawXmlLoad& load)
 {
-    const pugi::xml_node spines = Child(lodElement, "Spines");
+    const pugi::xml_node spines = Child(lodElement, RawTreeElement::kSpines);
     int nCount = 0;
     if (!spines || !load.ReadCount(spines, nCount))
         return;
     lod.m_vSpines.reserve(lod.m_vSpines.size() + static_cast<size_t>(nCount));
-    ForEachChild(spines, "Spine", [&](const pugi::xml_node& element) {
+    ForEachChild(spines, RawTreeElement::kSpine, [&](const pugi::xml_node& element) {
         if (load.Failed())
             return;
         SRawSpine spine;
@@ -241,7 +241,7 @@ void ReadRawSpines(const pugi::xml_node& lodElement, SRawLod& lod, CRawXmlLoad& 
         ReadStringAttribute(element, "Node", spine.m_strNode);
         ReadIntAttribute(element, "MaterialID", spine.m_nMaterialID);
         spine.m_uiMaterialIndex = RawMaterialIndex(load.m_mapMaterialIndices, spine.m_nMaterialID);
-        const pugi::xml_node vertices = Child(element, "Vertices");
+        const pugi::xml_node vertices = Child(element, RawTreeElement::kVertices);
         int nVertices = 0;
         if (vertices && load.ReadCount(vertices, nVertices) && nVertices > 0)
         {
