@@ -1,6 +1,7 @@
 #include "RawWind.h"
 
 #include "ExporterUtilities.h"
+#include "Formats/WindBlock.h"
 #include "RawXmlValues.h"
 
 
@@ -8,20 +9,6 @@
 
 namespace
 {
-const char* const g_astrOptionNames[RAW_WIND_OPTION_COUNT] = {
-    "GlobalWind",         "GlobalPreserveShape",     "BranchSimple1",           "BranchDirectional1",
-    "BranchDirectionalFrond1", "BranchTurbulence1",  "BranchWhip1",             "BranchRolling1",
-    "BranchOscillationComplex1", "BranchSimple2",    "BranchDirectional2",      "BranchDirectionalFrond2",
-    "BranchTurbulence2",  "BranchWhip2",             "BranchRolling2",          "BranchOscillationComplex2",
-    "LeafRippleVertexNormal1", "LeafRippleComputed1", "LeafTumble1",            "LeafTwitch1",
-    "LeafRoll1",          "LeafOcclusion1",          "LeafRippleVertexNormal2", "LeafRippleComputed2",
-    "LeafTumble2",        "LeafTwitch2",             "LeafRoll2",               "LeafOcclusion2",
-    "FrondRippleOneSided", "FrondRippleTwoSided",    "FrondRippleAdjustLighting", "Rolling"};
-
-const char* const g_astrOscillationNames[RAW_WIND_OSCILLATION_CURVES] = {
-    "Global",      "Branch1",     "Branch2",     "LeafRipple1", "LeafTumble1",
-    "LeafTwitch1", "LeafRipple2", "LeafTumble2", "LeafTwitch2", "FrondRipple"};
-
 // An attribute name and the float it fills.
 struct SFloatAttribute
 {
@@ -81,33 +68,33 @@ SRawWind::SRawWind()
 
 const char* RawWindOptionName(int nOption)
 {
-    return nOption >= 0 && nOption < RAW_WIND_OPTION_COUNT ? g_astrOptionNames[nOption] : nullptr;
+    return nOption >= 0 && nOption < RAW_WIND_OPTION_COUNT ? WindBlock::OptionName(nOption) : nullptr;
 }
 
 void ReadRawWind(const pugi::xml_node& root, SRawWind& wind)
 {
-    const pugi::xml_node windElement = Child(root, "Wind");
+    const pugi::xml_node windElement = Child(root, WindBlock::kWind);
     if (!windElement)
         return;
 
-    const pugi::xml_node options = Child(windElement, "EffectOptions");
+    const pugi::xml_node options = Child(windElement, WindBlock::kEffectOptions);
     if (options)
         for (int nOption = 0; nOption < RAW_WIND_OPTION_COUNT; ++nOption)
-            ReadBoolAttribute(options, g_astrOptionNames[nOption], wind.m_abOptions[nOption]);
+            ReadBoolAttribute(options, WindBlock::OptionName(nOption), wind.m_abOptions[nOption]);
 
-    const pugi::xml_node settings = Child(windElement, "Settings");
+    const pugi::xml_node settings = Child(windElement, WindBlock::kSettings);
     if (settings)
         ReadFloats(settings, {{"StrengthResponse", &wind.m_fStrengthResponse},
                               {"DirectionResponse", &wind.m_fDirectionResponse},
                               {"AnchorOffset", &wind.m_fAnchorOffset},
                               {"AnchorDistanceScale", &wind.m_fAnchorDistanceScale}});
 
-    const pugi::xml_node oscillation = Child(windElement, "Oscillation");
+    const pugi::xml_node oscillation = Child(windElement, WindBlock::kOscillation);
     if (oscillation)
         for (int nCurve = 0; nCurve < RAW_WIND_OSCILLATION_CURVES; ++nCurve)
-            ReadCurve(oscillation, g_astrOscillationNames[nCurve], wind.m_aafOscillation[nCurve]);
+            ReadCurve(oscillation, WindBlock::OscillationName(nCurve), wind.m_aafOscillation[nCurve]);
 
-    const pugi::xml_node global = Child(windElement, "Global");
+    const pugi::xml_node global = Child(windElement, WindBlock::kGlobal);
     if (global)
     {
         ReadFloats(global, {{"Height", &wind.m_fGlobalHeight}, {"HeightExponent", &wind.m_fGlobalHeightExponent}});
@@ -115,7 +102,7 @@ void ReadRawWind(const pugi::xml_node& root, SRawWind& wind)
         ReadCurve(global, "DirectionAdherence", wind.m_afGlobalDirectionAdherence);
     }
 
-    const pugi::xml_node branch = Child(windElement, "Branch");
+    const pugi::xml_node branch = Child(windElement, WindBlock::kBranch);
     if (branch)
     {
         for (int nLevel = 0; nLevel < 2; ++nLevel)
@@ -134,7 +121,7 @@ void ReadRawWind(const pugi::xml_node& root, SRawWind& wind)
                             {"WindAnchorZ", &wind.m_afBranchWindAnchor[2]}});
     }
 
-    const pugi::xml_node leaf = Child(windElement, "Leaf");
+    const pugi::xml_node leaf = Child(windElement, WindBlock::kLeaf);
     if (leaf)
         for (int nGroup = 0; nGroup < 2; ++nGroup)
         {
@@ -143,7 +130,7 @@ void ReadRawWind(const pugi::xml_node& root, SRawWind& wind)
                 ReadLeafGroup(group, wind.m_asLeafGroups[nGroup]);
         }
 
-    const pugi::xml_node frond = Child(windElement, "Frond");
+    const pugi::xml_node frond = Child(windElement, WindBlock::kFrond);
     if (frond)
     {
         ReadCurve(frond, "RippleDistance", wind.m_afFrondRippleDistance);
@@ -151,7 +138,7 @@ void ReadRawWind(const pugi::xml_node& root, SRawWind& wind)
                            {"RippleLightingScalar", &wind.m_fFrondRippleLightingScalar}});
     }
 
-    const pugi::xml_node rolling = Child(windElement, "Rolling");
+    const pugi::xml_node rolling = Child(windElement, WindBlock::kRolling);
     if (rolling)
         ReadFloats(rolling, {{"NoiseSize", &wind.m_fRollingNoiseSize},
                              {"NoiseTwist", &wind.m_fRollingNoiseTwist},
@@ -165,7 +152,7 @@ void ReadRawWind(const pugi::xml_node& root, SRawWind& wind)
                              {"LeafRippleMin", &wind.m_fRollingLeafRippleMin},
                              {"LeafTumbleMin", &wind.m_fRollingLeafTumbleMin}});
 
-    const pugi::xml_node gusting = Child(windElement, "Gusting");
+    const pugi::xml_node gusting = Child(windElement, WindBlock::kGusting);
     if (gusting)
         ReadFloats(gusting, {{"Frequency", &wind.m_fGustFrequency},
                              {"StrengthMin", &wind.m_fGustStrengthMin},
@@ -175,7 +162,7 @@ void ReadRawWind(const pugi::xml_node& root, SRawWind& wind)
                              {"RiseScalar", &wind.m_fGustRiseScalar},
                              {"FallScalar", &wind.m_fGustFallScalar}});
 
-    const pugi::xml_node modeler = Child(windElement, "Modeler");
+    const pugi::xml_node modeler = Child(windElement, WindBlock::kModeler);
     if (modeler)
         ReadFloats(modeler, {{"Strength", &wind.m_fModelerStrength},
                              {"DirX", &wind.m_afModelerDirection[0]},
