@@ -181,7 +181,7 @@ void CRawTreeWriter::WriteUserData(ZelMasterXMLInterface& xml) const
     if (!xml.AddChild(RawTreeElement::kUserData))
         return;
     for (int nData = 0; nData < SCompilerTreeRecord::kUserDataCount; ++nData)
-        xml.WriteAttributeString(("Data" + std::to_string(nData)).c_str(), m_record.m_astrUserData[nData]);
+        xml.WriteAttributeString((kRawUserDataPrefix + std::to_string(nData)).c_str(), m_record.m_astrUserData[nData]);
     xml.ToParent();
 }
 

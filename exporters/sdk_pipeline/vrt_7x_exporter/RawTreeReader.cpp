@@ -110,7 +110,7 @@ bool SRawTree::LoadRawTreeXml(const std::string& strPath)
         const pugi::xml_node userData = Child(root, RawTreeElement::kUserData);
         if (userData)
             for (int nData = 0; nData < RAW_USER_DATA_COUNT; ++nData)
-                ReadStringAttribute(userData, ("Data" + std::to_string(nData)).c_str(), m_astrUserData[nData]);
+                ReadStringAttribute(userData, (kRawUserDataPrefix + std::to_string(nData)).c_str(), m_astrUserData[nData]);
 
         CRawXmlLoad load(nFileBytes);
         ReadRawMaterials(root, *this, load);

@@ -53,6 +53,7 @@ constexpr const char* kInterpolateY = "InterpolateY";
 
 // "Data0" ... "Data4" of "UserData".
 const int RAW_USER_DATA_COUNT = 5;
+constexpr const char* kRawUserDataPrefix = "Data";
 
 // --- geometry kinds -----------------------------------------------------------------------------
 
