@@ -3,10 +3,9 @@
 // the same place. Values differ per option and per curve, so a name read
 // into a neighbour's place shows.
 
-#include "../compiler/raw/RawTreeWriteFixture.h"
+#include "RawTreeExchange.h"
 
 #include "Formats/WindBlock.h"
-#include "RawTree.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +29,10 @@ TEST(WindBlockRoundTrip, EveryOptionAndOscillationCurveArrivesInItsPlace)
         for (int nCurve = 0; nCurve < WindBlock::OSCILLATION_COUNT; ++nCurve)
             for (int nSample = 0; nSample < WindBlock::kCurvePoints; ++nSample)
                 wind.m_aafOscillation[nCurve][nSample] = static_cast<float>(nCurve * 16 + nSample + 1) / 8.0f;
-        fixture.m_tree.WriteRawTree(fixture.AtlasFolder(), fixture.m_document);
 
         SRawTree tree;
-        testing::internal::CaptureStdout();
-        const bool bLoaded = tree.LoadRawTreeXml(fixture.FilePath());
-        const std::string strConsole = testing::internal::GetCapturedStdout();
+        std::string strConsole;
+        const bool bLoaded = WriteAndReadRawTree(fixture, tree, strConsole);
         ASSERT_TRUE(bLoaded) << strConsole;
         for (int nOption = 0; nOption < WindBlock::kOptionCount; ++nOption)
             EXPECT_EQ(tree.m_sWind.m_abOptions[nOption], wind.m_abEffectOptions[nOption])
