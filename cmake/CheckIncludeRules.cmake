@@ -48,6 +48,7 @@ set(include_roots
   "${SOURCE_DIR}/modeler/editor_ui"
   "${SOURCE_DIR}/compiler"
   "${SOURCE_DIR}/exporters"
+  "${SOURCE_DIR}/exporters/sdk_pipeline/vrt_7x_exporter"
   "${SOURCE_DIR}/launcher")
 
 # What each library may include (itself and everything below it).

@@ -5,7 +5,7 @@
 
 #include "../compiler/raw/RawTreeWriteFixture.h"
 
-#include "RawTree.h"
+#include "raw/RawTree.h"
 
 #include <gtest/gtest.h>
 
