@@ -1,15 +1,19 @@
 # Checks the include rules of the libraries, run as a script:
 #   cmake -DSOURCE_DIR=<tree> -P CheckIncludeRules.cmake
 #
-# 1. A GL-free library (core, zel, modeler_model, exporter_lib, the launcher)
+# 1. A GL-free library (core, formats, zel, modeler_model, exporter_lib, the
+#    launcher)
 #    includes no GL header: <GL/...>, <QOpenGL...>, <QtOpenGL...>, or a
 #    project header under a gl/ folder.
 # 2. A library includes headers of itself and of the libraries below it only:
 #      zel <- zel_gl <- editor_ui
-#      core, zel <- modeler_model <- modeler_gl <- modeler_ui
-#      zel_gl, editor_ui <- compiler_lib
-#      core <- exporter_lib
-#    core uses no other project library.
+#      core, zel, formats <- modeler_model <- modeler_gl <- modeler_ui
+#      formats, zel_gl, editor_ui <- compiler_lib
+#      formats, core <- exporter_lib
+#      formats <- launcher
+#    core and formats use no other project library.
+#    formats also includes no Qt header: both programs and the launcher,
+#    which has no Qt, read the names it holds.
 # 3. The scene import library's headers (<assimp/...>) are included only by
 #    the source files of modeler/import/, so none of its types leaks out.
 # 4. Inside the Compiler, the window (compiler/app/) is the top: only app/ and
@@ -38,9 +42,10 @@
 # is "include rules: N violation(s)" and the script fails when N > 0.
 #
 # Which library a file belongs to follows the source globs of the CMake files:
-# core/ is core; zelcommon_source/gl/ is zel_gl, the rest of zelcommon_source/
-# is zel; below modeler/, editor_ui/ is editor_ui, every other gl/ folder is
-# modeler_gl, every ui/ folder modeler_ui and the rest modeler_model;
+# core/ is core; formats/ is formats; zelcommon_source/gl/ is zel_gl, the
+# rest of zelcommon_source/ is zel; below modeler/, editor_ui/ is editor_ui,
+# every other gl/ folder is modeler_gl, every ui/ folder modeler_ui and the
+# rest modeler_model;
 # compiler/, exporters/ and launcher/ are compiler_lib, exporter_lib and the
 # launcher.
 
@@ -55,25 +60,28 @@ get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 # the including file's folder (the include directories of the targets).
 set(include_roots
   "${SOURCE_DIR}/core/Include"
+  "${SOURCE_DIR}/formats/Include"
   "${SOURCE_DIR}/zelcommon_source"
   "${SOURCE_DIR}/modeler"
   "${SOURCE_DIR}/modeler/editor_ui"
   "${SOURCE_DIR}/compiler"
   "${SOURCE_DIR}/exporters"
+  "${SOURCE_DIR}/exporters/sdk_pipeline/vrt_7x_exporter"
   "${SOURCE_DIR}/launcher")
 
 # What each library may include (itself and everything below it).
 set(allowed_core core)
+set(allowed_formats formats)
 set(allowed_zel zel)
 set(allowed_zel_gl zel zel_gl)
 set(allowed_editor_ui zel zel_gl editor_ui)
-set(allowed_modeler_model core zel modeler_model)
-set(allowed_modeler_gl core zel zel_gl modeler_model modeler_gl)
-set(allowed_modeler_ui core zel zel_gl editor_ui modeler_model modeler_gl modeler_ui)
-set(allowed_compiler_lib zel zel_gl editor_ui compiler_lib)
-set(allowed_exporter_lib core exporter_lib)
-set(allowed_launcher launcher)
-set(gl_free_libraries core zel modeler_model exporter_lib launcher)
+set(allowed_modeler_model core formats zel modeler_model)
+set(allowed_modeler_gl core formats zel zel_gl modeler_model modeler_gl)
+set(allowed_modeler_ui core formats zel zel_gl editor_ui modeler_model modeler_gl modeler_ui)
+set(allowed_compiler_lib formats zel zel_gl editor_ui compiler_lib)
+set(allowed_exporter_lib core formats exporter_lib)
+set(allowed_launcher formats launcher)
+set(gl_free_libraries core formats zel modeler_model exporter_lib launcher)
 
 # The Modeler's folder layers, lowest first (rule 5).
 set(modeler_layers
@@ -122,6 +130,8 @@ function(library_of rel out)
   set(lib "")
   if(rel MATCHES "^core/")
     set(lib core)
+  elseif(rel MATCHES "^formats/")
+    set(lib formats)
   elseif(rel MATCHES "^zelcommon_source/gl/")
     set(lib zel_gl)
   elseif(rel MATCHES "^zelcommon_source/")
@@ -159,7 +169,7 @@ function(modeler_folder_of rel out)
 endfunction()
 
 set(files)
-foreach(dir core zelcommon_source modeler compiler exporters launcher)
+foreach(dir core formats zelcommon_source modeler compiler exporters launcher)
   if(IS_DIRECTORY "${SOURCE_DIR}/${dir}")
     file(GLOB_RECURSE found "${SOURCE_DIR}/${dir}/*.h" "${SOURCE_DIR}/${dir}/*.hpp"
       "${SOURCE_DIR}/${dir}/*.cpp" "${SOURCE_DIR}/${dir}/*.inl")
@@ -225,6 +235,9 @@ foreach(file IN LISTS files)
       elseif(target_rel MATCHES "(^|/)gl/")
         set(why "header of a gl/ folder (${target_rel}) in the GL-free library ${lib}")
       endif()
+    endif()
+    if(why STREQUAL "" AND lib STREQUAL "formats" AND name MATCHES "^Q")
+      set(why "Qt header in the Qt-free library formats")
     endif()
     if(why STREQUAL "" AND NOT target_lib STREQUAL "")
       if(NOT target_lib IN_LIST allowed_${lib})

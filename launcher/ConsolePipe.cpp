@@ -1,6 +1,6 @@
 #include "ConsolePipe.h"
 
-#include "ConsolePipeName.h"
+#include "Formats/ConsolePipeName.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -23,11 +23,11 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
-#include "ExportRun.h"
-#include "ExporterCommandLine.h"
+#include "run/ExportRun.h"
+#include "run/ExporterCommandLine.h"
 #include "ExporterUtilities.h"
 #include "RawTreeFixture.h"
-#include "Vrt70Exporter.h"
+#include "run/Vrt70Exporter.h"
 
 namespace
 {

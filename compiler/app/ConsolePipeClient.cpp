@@ -1,6 +1,6 @@
 #include "app/ConsolePipeClient.h"
 
-#include "app/ConsolePipeName.h"
+#include "Formats/ConsolePipeName.h"
 
 #include <cerrno>
 #include <chrono>

@@ -2,6 +2,7 @@
 // colour-set and collision-object readers.
 #include "model/ModelFileReader.h"
 
+#include "Formats/ModelFileBlocks.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelStoredPath.h"
 #include "ZelSysApp.h"
@@ -14,8 +15,6 @@
 
 namespace
 {
-const char* const kRootName = "Verdaxion";
-
 // Colours in the model file are 32-bit integers written in decimal.
 uint32_t ReadColor(const ZelMasterXMLInterface& xml, const char* pName, uint32_t uiDefault)
 {
@@ -133,7 +132,7 @@ bool ModelFileReader::Read()
         ZelPrintf(pApp, "<error>Could not load tree file [%s]\n", pFile);
         return false;
     }
-    if (xml.GetCurrentName() != kRootName)
+    if (xml.GetCurrentName() != ModelFileBlock::kRoot)
     {
         ZelPrintf(pApp, "<error>The file [%s] is not not a valid Verdaxion Procedural Model (vpm) file\n", pFile);
         return false;
@@ -145,7 +144,8 @@ bool ModelFileReader::Read()
     ReadMaterials(xml);
     ReadCollisionObjects(xml);
     bool bGeometry = false;
-    const std::pair<const char*, const char*> groups[] = {{"Nodes", "Node"}, {"Forces", "Force"}};
+    const std::pair<const char*, const char*> groups[] = {{ModelFileBlock::kNodes, ModelFileBlock::kNode},
+                                                          {ModelFileBlock::kForces, ModelFileBlock::kForce}};
     for (const auto& group : groups)
     {
         if (!xml.ToChild(group.first))
@@ -232,7 +232,7 @@ bool ModelFileReader::Read()
 
 void ModelFileReader::ReadMaterials(ZelMasterXMLInterface& xml)
 {
-    if (!xml.ToChild("Assets"))
+    if (!xml.ToChild(ModelFileBlock::kAssets))
         return;
     // Colour-set ID -> index into the record's colour sets; only sets read so
     // far are known to a material.
@@ -282,7 +282,7 @@ void ModelFileReader::ReadMaterials(ZelMasterXMLInterface& xml)
 
 void ModelFileReader::ReadCollisionObjects(ZelMasterXMLInterface& xml)
 {
-    if (!xml.ToChild("CoreCollisionObjects"))
+    if (!xml.ToChild(ModelFileBlock::kCoreCollisionObjects))
         return;
     if (xml.ToFirstChild())
     {

@@ -4,6 +4,7 @@
 // except the effect options, which are off unless given.
 #include "model/ModelFileReader.h"
 
+#include "Formats/WindBlock.h"
 #include "ZelMasterXMLInterface.h"
 #include "tree/FloatText.h"
 
@@ -74,17 +75,17 @@ void ReadNumbered(ZelMasterXMLInterface& xml, const char* pPrefix, T (&records)[
 
 void ModelFileReader::ReadWind(ZelMasterXMLInterface& xml)
 {
-    if (!xml.ToChild("Wind"))
+    if (!xml.ToChild(WindBlock::kWind))
         return;
     SCompilerWind& wind = m_record.m_sWind;
 
-    if (xml.ToChild("EffectOptions"))
+    if (xml.ToChild(WindBlock::kEffectOptions))
     {
         for (int i = 0; i < SCompilerWind::kEffectOptionCount; ++i)
             wind.m_abEffectOptions[i] = xml.ReadAttributeBool(SCompilerWind::EffectOptionName(i), false);
         xml.ToParent();
     }
-    if (xml.ToChild("Settings"))
+    if (xml.ToChild(WindBlock::kSettings))
     {
         ReadScalars(xml, {{"StrengthResponse", &wind.m_fStrengthResponse},
                           {"DirectionResponse", &wind.m_fDirectionResponse},
@@ -92,31 +93,23 @@ void ModelFileReader::ReadWind(ZelMasterXMLInterface& xml)
                           {"AnchorDistanceScale", &wind.m_fAnchorDistanceScale}});
         xml.ToParent();
     }
-    if (xml.ToChild("Oscillation"))
+    if (xml.ToChild(WindBlock::kOscillation))
     {
-        auto& osc = wind.m_aafOscillation;
-        ReadCurves(xml, {{"Global", osc[SCompilerWind::OSCILLATION_GLOBAL]},
-                         {"Branch1", osc[SCompilerWind::OSCILLATION_BRANCH1]},
-                         {"Branch2", osc[SCompilerWind::OSCILLATION_BRANCH2]},
-                         {"FrondRipple", osc[SCompilerWind::OSCILLATION_FROND_RIPPLE]},
-                         {"LeafRipple1", osc[SCompilerWind::OSCILLATION_LEAF_RIPPLE1]},
-                         {"LeafTumble1", osc[SCompilerWind::OSCILLATION_LEAF_TUMBLE1]},
-                         {"LeafTwitch1", osc[SCompilerWind::OSCILLATION_LEAF_TWITCH1]},
-                         {"LeafRipple2", osc[SCompilerWind::OSCILLATION_LEAF_RIPPLE2]},
-                         {"LeafTumble2", osc[SCompilerWind::OSCILLATION_LEAF_TUMBLE2]},
-                         {"LeafTwitch2", osc[SCompilerWind::OSCILLATION_LEAF_TWITCH2]}});
+        for (int nCurve = 0; nCurve < WindBlock::OSCILLATION_COUNT; ++nCurve)
+            ParseFloatList(xml.ReadStringView(WindBlock::OscillationName(nCurve), std::string_view()),
+                           wind.m_aafOscillation[nCurve], sizeof(float), kCompilerWindCurvePoints);
         xml.ToParent();
     }
-    if (xml.ToChild("Global"))
+    if (xml.ToChild(WindBlock::kGlobal))
     {
         ReadScalars(xml, {{"Height", &wind.m_fGlobalHeight}, {"HeightExponent", &wind.m_fGlobalHeightExponent}});
         ReadCurves(xml, {{"Distance", wind.m_afGlobalDistance},
                          {"DirectionAdherence", wind.m_afGlobalDirectionAdherence}});
         xml.ToParent();
     }
-    if (xml.ToChild("Branch"))
+    if (xml.ToChild(WindBlock::kBranch))
     {
-        ReadNumbered(xml, "Level", wind.m_asBranchLevels, ReadBranchLevel);
+        ReadNumbered(xml, WindBlock::kBranchLevelPrefix, wind.m_asBranchLevels, ReadBranchLevel);
         ReadScalars(xml, {{"RollingMaxScale", &wind.m_fRollingMaxScale},
                           {"RollingMinScale", &wind.m_fRollingMinScale},
                           {"RollingSpeed", &wind.m_fRollingSpeed},
@@ -127,19 +120,19 @@ void ModelFileReader::ReadWind(ZelMasterXMLInterface& xml)
                           {"WindAnchorZ", &wind.m_vWindAnchor.z}});
         xml.ToParent();
     }
-    if (xml.ToChild("Leaf"))
+    if (xml.ToChild(WindBlock::kLeaf))
     {
-        ReadNumbered(xml, "Group", wind.m_asLeafGroups, ReadLeafGroup);
+        ReadNumbered(xml, WindBlock::kLeafGroupPrefix, wind.m_asLeafGroups, ReadLeafGroup);
         xml.ToParent();
     }
-    if (xml.ToChild("Frond"))
+    if (xml.ToChild(WindBlock::kFrond))
     {
         ReadScalars(xml, {{"RippleTile", &wind.m_fFrondRippleTile},
                           {"RippleLightingScalar", &wind.m_fFrondRippleLightingScalar}});
         ReadCurves(xml, {{"RippleDistance", wind.m_afFrondRippleDistance}});
         xml.ToParent();
     }
-    if (xml.ToChild("Rolling"))
+    if (xml.ToChild(WindBlock::kRolling))
     {
         ReadScalars(xml, {{"NoiseSize", &wind.m_fNoiseSize},
                           {"NoiseTwist", &wind.m_fNoiseTwist},
@@ -154,7 +147,7 @@ void ModelFileReader::ReadWind(ZelMasterXMLInterface& xml)
                           {"LeafTumbleMin", &wind.m_fLeafTumbleMin}});
         xml.ToParent();
     }
-    if (xml.ToChild("Gusting"))
+    if (xml.ToChild(WindBlock::kGusting))
     {
         ReadScalars(xml, {{"Frequency", &wind.m_fGustFrequency},
                           {"StrengthMin", &wind.m_fGustStrengthMin},
@@ -165,7 +158,7 @@ void ModelFileReader::ReadWind(ZelMasterXMLInterface& xml)
                           {"FallScalar", &wind.m_fGustFallScalar}});
         xml.ToParent();
     }
-    if (xml.ToChild("Modeler"))
+    if (xml.ToChild(WindBlock::kModeler))
     {
         ReadScalars(xml, {{"Strength", &wind.m_fStrength},
                           {"DirX", &wind.m_vDirection.x},

@@ -1,5 +1,6 @@
 #include "raw/CRawTreeWriter.h"
 
+#include "Formats/RawTreeSchema.h"
 #include "ZelMasterXMLInterface.h"
 #include "raw/RawIndexList.h"
 #include "raw/RawNumberText.h"
@@ -20,6 +21,8 @@ namespace
 const char* const kMaterialNameAtlas = "Atlas";
 const char* const kMaterialNameBillboards = "Billboards";
 const char* const kBillboardPageSuffix = "_Billboards";
+
+static_assert(SCompilerTreeRecord::kUserDataCount == RAW_USER_DATA_COUNT, "one raw user text per tree user text");
 
 const SCompilerColorSet& DefaultColorSet()
 {
@@ -123,7 +126,7 @@ void CRawTreeWriter::Write(ZelMasterXMLInterface& xml)
     m_mapDistinctIds.clear();
     m_nBillboardMaterialId = -1;
 
-    xml.New("VerdaxionRaw");
+    xml.New(RawTreeElement::kRoot);
     xml.WriteAttributeString("Exporter", "Compiler");
     xml.WriteAttributeInt("VersionMajor", 6);
     xml.WriteAttributeInt("VersionMinor", 0);
@@ -166,37 +169,37 @@ void CRawTreeWriter::WriteBounds(ZelMasterXMLInterface& xml) const
         max = ZelVector3(std::max(max.x, lod.m_vBoundsMax.x), std::max(max.y, lod.m_vBoundsMax.y),
                          std::max(max.z, lod.m_vBoundsMax.z));
     }
-    if (!bAny || !xml.AddChild("Bounds"))
+    if (!bAny || !xml.AddChild(RawTreeElement::kBounds))
         return;
-    WritePosition(xml, "Min", min.x, min.y, min.z);
-    WritePosition(xml, "Max", max.x, max.y, max.z);
+    WritePosition(xml, RawTreeElement::kMin, min.x, min.y, min.z);
+    WritePosition(xml, RawTreeElement::kMax, max.x, max.y, max.z);
     xml.ToParent();
 }
 
 void CRawTreeWriter::WriteUserData(ZelMasterXMLInterface& xml) const
 {
-    if (!xml.AddChild("UserData"))
+    if (!xml.AddChild(RawTreeElement::kUserData))
         return;
     for (int nData = 0; nData < SCompilerTreeRecord::kUserDataCount; ++nData)
-        xml.WriteAttributeString(("Data" + std::to_string(nData)).c_str(), m_record.m_astrUserData[nData]);
+        xml.WriteAttributeString((kRawUserDataPrefix + std::to_string(nData)).c_str(), m_record.m_astrUserData[nData]);
     xml.ToParent();
 }
 
 void CRawTreeWriter::WriteCollisionObjects(ZelMasterXMLInterface& xml) const
 {
-    if (!xml.AddChild("CollisionObjects"))
+    if (!xml.AddChild(RawTreeElement::kCollisionObjects))
         return;
     xml.WriteAttributeInt("Count", static_cast<int>(m_record.m_vCollisionObjects.size()));
     for (const SCompilerCollisionObject& object : m_record.m_vCollisionObjects)
     {
-        if (!xml.AddChild("CollisionObject"))
+        if (!xml.AddChild(RawTreeElement::kCollisionObject))
             break;
         xml.WriteAttributeString("Type", object.m_bCapsule ? "Capsule" : "Sphere");
         xml.WriteAttributeFloat("Radius", object.m_fRadius * m_fS);
         xml.WriteAttributeString("UserData", object.m_strUserData);
-        WritePosition(xml, "Position", object.m_vPosition.x, object.m_vPosition.y, object.m_vPosition.z);
+        WritePosition(xml, RawTreeElement::kPosition, object.m_vPosition.x, object.m_vPosition.y, object.m_vPosition.z);
         if (object.m_bCapsule)
-            WritePosition(xml, "Position2", object.m_vPosition2.x, object.m_vPosition2.y, object.m_vPosition2.z);
+            WritePosition(xml, RawTreeElement::kPosition2, object.m_vPosition2.x, object.m_vPosition2.y, object.m_vPosition2.z);
         xml.ToParent();
     }
     xml.ToParent();
@@ -278,7 +281,7 @@ SRawMaterial CRawTreeWriter::MakeRawMaterial(size_t nMaterial, bool bGroup2, boo
 void CRawTreeWriter::WriteMaterial(ZelMasterXMLInterface& xml, int32_t nId, const std::string& strName,
                                    const SRawMaterial& material) const
 {
-    if (!xml.AddChild("Material"))
+    if (!xml.AddChild(RawTreeElement::kMaterial))
         return;
     xml.WriteAttributeInt("ID", nId);
     xml.WriteAttributeString("Name", strName);
@@ -302,31 +305,31 @@ void CRawTreeWriter::WriteMaterial(ZelMasterXMLInterface& xml, int32_t nId, cons
     xml.WriteAttributeFloat("BranchBlendContrast", material.m_fBranchBlendContrast);
     xml.WriteAttributeBool("WindLeafGroup2", material.m_bWindLeafGroup2);
 
-    if (xml.AddChild("Textures"))
+    if (xml.AddChild(RawTreeElement::kTextures))
     {
         for (int nLayer = 0; nLayer < SCompilerMaterial::LAYER_COUNT; ++nLayer)
         {
             if (!material.m_astrTextures[nLayer].empty())
-                xml.WriteAttributeString(SCompilerMaterial::LayerName(nLayer), material.m_astrTextures[nLayer]);
+                xml.WriteAttributeString(RawTextureLayerName(nLayer), material.m_astrTextures[nLayer]);
         }
         xml.ToParent();
     }
-    if (xml.AddChild("RenderState"))
+    if (xml.AddChild(RawTreeElement::kRenderState))
     {
-        xml.WriteAttributeInt("LightingModel", material.m_anEffects[SRawMaterial::LIGHTING_MODEL]);
-        xml.WriteAttributeInt("Contrast", material.m_anEffects[SRawMaterial::CONTRAST]);
-        xml.WriteAttributeInt("Specular", material.m_anEffects[SRawMaterial::SPECULAR]);
-        xml.WriteAttributeInt("Transmission", material.m_anEffects[SRawMaterial::TRANSMISSION]);
-        xml.WriteAttributeInt("Detail", material.m_anEffects[SRawMaterial::DETAIL]);
-        xml.WriteAttributeInt("Lod", material.m_anEffects[SRawMaterial::LOD]);
-        xml.WriteAttributeInt("ShadowCast", material.m_anEffects[SRawMaterial::SHADOW_CAST]);
-        xml.WriteAttributeInt("ShadowReceive", material.m_anEffects[SRawMaterial::SHADOW_RECEIVE]);
-        xml.WriteAttributeInt("ShadowSmooth", material.m_anEffects[SRawMaterial::SHADOW_SMOOTH]);
-        xml.WriteAttributeInt("WindEffect", material.m_nWindEffect);
+        xml.WriteAttributeInt(RawRenderStateName(RAW_RENDER_LIGHTING_MODEL), material.m_anEffects[SRawMaterial::LIGHTING_MODEL]);
+        xml.WriteAttributeInt(RawRenderStateName(RAW_RENDER_CONTRAST), material.m_anEffects[SRawMaterial::CONTRAST]);
+        xml.WriteAttributeInt(RawRenderStateName(RAW_RENDER_SPECULAR), material.m_anEffects[SRawMaterial::SPECULAR]);
+        xml.WriteAttributeInt(RawRenderStateName(RAW_RENDER_TRANSMISSION), material.m_anEffects[SRawMaterial::TRANSMISSION]);
+        xml.WriteAttributeInt(RawRenderStateName(RAW_RENDER_DETAIL), material.m_anEffects[SRawMaterial::DETAIL]);
+        xml.WriteAttributeInt(RawRenderStateName(RAW_RENDER_LOD), material.m_anEffects[SRawMaterial::LOD]);
+        xml.WriteAttributeInt(RawRenderStateName(RAW_RENDER_SHADOW_CAST), material.m_anEffects[SRawMaterial::SHADOW_CAST]);
+        xml.WriteAttributeInt(RawRenderStateName(RAW_RENDER_SHADOW_RECEIVE), material.m_anEffects[SRawMaterial::SHADOW_RECEIVE]);
+        xml.WriteAttributeInt(RawRenderStateName(RAW_RENDER_SHADOW_SMOOTH), material.m_anEffects[SRawMaterial::SHADOW_SMOOTH]);
+        xml.WriteAttributeInt(RawRenderStateName(RAW_RENDER_WIND_EFFECT), material.m_nWindEffect);
         xml.WriteAttributeBool("FadeToBillboard", material.m_bFadeToBillboard);
-        xml.WriteAttributeInt("BranchSeamBlending", material.m_anEffects[SRawMaterial::BRANCH_SEAM_BLENDING]);
-        xml.WriteAttributeInt("HueVariation", material.m_anEffects[SRawMaterial::HUE_VARIATION]);
-        xml.WriteAttributeInt("ImageAmbient", m_source.m_bAmbientImage ? 1 : 0);
+        xml.WriteAttributeInt(RawRenderStateName(RAW_RENDER_BRANCH_SEAM_BLENDING), material.m_anEffects[SRawMaterial::BRANCH_SEAM_BLENDING]);
+        xml.WriteAttributeInt(RawRenderStateName(RAW_RENDER_HUE_VARIATION), material.m_anEffects[SRawMaterial::HUE_VARIATION]);
+        xml.WriteAttributeInt(RawRenderStateName(RAW_RENDER_IMAGE_AMBIENT), m_source.m_bAmbientImage ? 1 : 0);
         xml.ToParent();
     }
     xml.ToParent();
@@ -334,7 +337,7 @@ void CRawTreeWriter::WriteMaterial(ZelMasterXMLInterface& xml, int32_t nId, cons
 
 void CRawTreeWriter::WriteMaterials(ZelMasterXMLInterface& xml)
 {
-    if (!xml.AddChild("Materials"))
+    if (!xml.AddChild(RawTreeElement::kMaterials))
         return;
     for (size_t nLod = 0; nLod < m_record.m_vLods.size(); ++nLod)
     {
@@ -378,25 +381,25 @@ void CRawTreeWriter::WriteBillboardMaterial(ZelMasterXMLInterface& xml)
     if (!bVertical && m_source.m_pHorizontalImage == nullptr)
         return;
     m_nBillboardMaterialId = static_cast<int32_t>(m_mapDistinctIds.size()) + 1;
-    if (!xml.AddChild("Material"))
+    if (!xml.AddChild(RawTreeElement::kMaterial))
         return;
     xml.WriteAttributeInt("ID", m_nBillboardMaterialId);
     xml.WriteAttributeString("Name", kMaterialNameBillboards);
     const std::string strPage = m_source.m_strAtlasName + (m_source.m_bMerged ? "" : kBillboardPageSuffix);
-    if (xml.AddChild("Textures"))
+    if (xml.AddChild(RawTreeElement::kTextures))
     {
-        xml.WriteAttributeString("Diffuse", strPage + m_source.m_astrSuffixes[SRawTreeSource::SUFFIX_DIFFUSE] + "." +
+        xml.WriteAttributeString(RawTextureLayerName(RAW_TEXTURE_DIFFUSE), strPage + m_source.m_astrSuffixes[SRawTreeSource::SUFFIX_DIFFUSE] + "." +
                                                 m_source.m_astrExtensions[SRawTreeSource::OUTPUT_ATLAS]);
-        xml.WriteAttributeString("Normal", strPage + m_source.m_astrSuffixes[SRawTreeSource::SUFFIX_NORMAL] + "." +
+        xml.WriteAttributeString(RawTextureLayerName(RAW_TEXTURE_NORMAL), strPage + m_source.m_astrSuffixes[SRawTreeSource::SUFFIX_NORMAL] + "." +
                                                m_source.m_astrExtensions[SRawTreeSource::OUTPUT_ATLAS_NORMAL]);
         xml.ToParent();
     }
-    if (!m_record.m_vMaterials.empty() && xml.AddChild("RenderState"))
+    if (!m_record.m_vMaterials.empty() && xml.AddChild(RawTreeElement::kRenderState))
     {
         // The wind LOD chosen for the first material at the last LOD.
         const std::vector<SEffectLod>& effectLods = m_record.m_vMaterials.front().m_vEffectLods;
         const size_t nLast = m_record.m_vLods.size() - 1;
-        xml.WriteAttributeInt("WindEffect",
+        xml.WriteAttributeInt(RawRenderStateName(RAW_RENDER_WIND_EFFECT),
                               nLast < effectLods.size() ? effectLods[nLast].m_nWindLod : SEffectLod().m_nWindLod);
         xml.ToParent();
     }
@@ -450,11 +453,11 @@ void CRawTreeWriter::MergeLod(size_t nLod, MergedLod& merged) const
 void CRawTreeWriter::WriteGeometry(ZelMasterXMLInterface& xml, const std::string& strKind, int32_t nId,
                                    const SMergedGeometry& geometry)
 {
-    if (!xml.AddChild("Geometry"))
+    if (!xml.AddChild(RawTreeElement::kGeometry))
         return;
     xml.WriteAttributeString("Type", strKind);
     xml.WriteAttributeInt("MaterialID", nId);
-    if (xml.AddChild("Vertices"))
+    if (xml.AddChild(RawTreeElement::kVertices))
     {
         xml.WriteAttributeInt("Count", static_cast<int>(geometry.m_vVertices.size()));
         const size_t nComponents = strKind == SCompilerLod::GeometryKindName(SCompilerLod::BRANCH)
@@ -465,19 +468,19 @@ void CRawTreeWriter::WriteGeometry(ZelMasterXMLInterface& xml, const std::string
             xml.WriteString(RawVertexComponentName(nComponent), m_vComponentTexts[nComponent]);
         xml.ToParent();
     }
-    WriteRawIndexList(xml, "Indices", geometry.m_vIndices);
+    WriteRawIndexList(xml, RawTreeElement::kIndices, geometry.m_vIndices);
     xml.ToParent();
 }
 
 void CRawTreeWriter::WriteBones(ZelMasterXMLInterface& xml, size_t nLod) const
 {
-    if (!xml.AddChild("Bones"))
+    if (!xml.AddChild(RawTreeElement::kBones))
         return;
     const std::vector<SCompilerBone>& bones = m_record.m_vLods[nLod].m_vBones;
     xml.WriteAttributeInt("Count", static_cast<int>(bones.size()));
     for (const SCompilerBone& bone : bones)
     {
-        if (!xml.AddChild("Bone"))
+        if (!xml.AddChild(RawTreeElement::kBone))
             break;
         xml.WriteAttributeInt("ID", bone.m_nId);
         xml.WriteAttributeInt("ParentID", bone.m_nParentId);
@@ -485,8 +488,8 @@ void CRawTreeWriter::WriteBones(ZelMasterXMLInterface& xml, size_t nLod) const
         xml.WriteAttributeFloat("Mass", bone.m_fMass);
         xml.WriteAttributeFloat("MassWithChildren", bone.m_fMassWithChildren);
         xml.WriteAttributeBool("Breakable", bone.m_bBreakable);
-        WritePosition(xml, "Start", bone.m_vStart.x, bone.m_vStart.y, bone.m_vStart.z);
-        WritePosition(xml, "End", bone.m_vEnd.x, bone.m_vEnd.y, bone.m_vEnd.z);
+        WritePosition(xml, RawTreeElement::kStart, bone.m_vStart.x, bone.m_vStart.y, bone.m_vStart.z);
+        WritePosition(xml, RawTreeElement::kEnd, bone.m_vEnd.x, bone.m_vEnd.y, bone.m_vEnd.z);
         xml.ToParent();
     }
     xml.ToParent();
@@ -494,7 +497,7 @@ void CRawTreeWriter::WriteBones(ZelMasterXMLInterface& xml, size_t nLod) const
 
 void CRawTreeWriter::WriteLods(ZelMasterXMLInterface& xml)
 {
-    if (!xml.AddChild("Lods"))
+    if (!xml.AddChild(RawTreeElement::kLods))
         return;
     xml.WriteAttributeBool("LodEnabled", m_record.m_bLodEnabled);
     xml.WriteAttributeInt("Count", static_cast<int>(m_record.m_vLods.size()));
@@ -502,10 +505,10 @@ void CRawTreeWriter::WriteLods(ZelMasterXMLInterface& xml)
     xml.WriteAttributeFloat("Far", m_record.m_fLodFar * m_fD);
     for (size_t nLod = 0; nLod < m_record.m_vLods.size(); ++nLod)
     {
-        if (!xml.AddChild("Lod"))
+        if (!xml.AddChild(RawTreeElement::kLod))
             break;
         xml.WriteAttributeInt("Level", static_cast<int>(nLod));
-        if (xml.AddChild("Geometries"))
+        if (xml.AddChild(RawTreeElement::kGeometries))
         {
             int nWritten = 0;
             {
@@ -543,16 +546,16 @@ void CRawTreeWriter::WriteCorners(ZelMasterXMLInterface& xml, const CSettingsAtl
         FloatToSpacedText(strU, page.x > 0.0f ? corner.x / page.x : 0.0f);
         FloatToSpacedText(strV, page.y > 0.0f ? corner.y / page.y : 0.0f);
     }
-    xml.WriteString("TexcoordU", strU);
-    xml.WriteString("TexcoordV", strV);
+    xml.WriteString(RawTreeElement::kTexcoordU, strU);
+    xml.WriteString(RawTreeElement::kTexcoordV, strV);
 }
 
 void CRawTreeWriter::WriteCutout(ZelMasterXMLInterface& xml) const
 {
     if (m_source.m_pCutoutIndices == nullptr || m_source.m_pCutoutIndices->empty() ||
-        m_source.m_pCutoutVertices == nullptr || !xml.AddChild("Cutout"))
+        m_source.m_pCutoutVertices == nullptr || !xml.AddChild(RawTreeElement::kCutout))
         return;
-    if (xml.AddChild("Vertices"))
+    if (xml.AddChild(RawTreeElement::kVertices))
     {
         const std::vector<ZelVector2>& points = *m_source.m_pCutoutVertices;
         xml.WriteAttributeInt("Count", static_cast<int>(points.size()));
@@ -563,17 +566,17 @@ void CRawTreeWriter::WriteCutout(ZelMasterXMLInterface& xml) const
             FloatToSpacedText(strX, point.x);
             FloatToSpacedText(strY, point.y);
         }
-        xml.WriteString("InterpolateX", strX);
-        xml.WriteString("InterpolateY", strY);
+        xml.WriteString(RawTreeElement::kInterpolateX, strX);
+        xml.WriteString(RawTreeElement::kInterpolateY, strY);
         xml.ToParent();
     }
-    WriteRawIndexList(xml, "Indices", *m_source.m_pCutoutIndices);
+    WriteRawIndexList(xml, RawTreeElement::kIndices, *m_source.m_pCutoutIndices);
     xml.ToParent();
 }
 
 void CRawTreeWriter::WriteBillboards(ZelMasterXMLInterface& xml) const
 {
-    if (!xml.AddChild("Billboards"))
+    if (!xml.AddChild(RawTreeElement::kBillboards))
         return;
     xml.WriteAttributeInt("MaterialID", m_nBillboardMaterialId);
     xml.WriteAttributeFloat("Near", m_record.m_fBillboardStart * m_fD);
@@ -587,7 +590,7 @@ void CRawTreeWriter::WriteBillboards(ZelMasterXMLInterface& xml) const
     const float fWidth = 2.0f * last.m_fRadius * m_fS;
 
     const std::vector<CSettingsAtlasTexture*>* pImages = m_source.m_pBillboardImages;
-    if (pImages != nullptr && !pImages->empty() && xml.AddChild("Vertical"))
+    if (pImages != nullptr && !pImages->empty() && xml.AddChild(RawTreeElement::kVertical))
     {
         xml.WriteAttributeInt("Count", static_cast<int>(pImages->size()));
         xml.WriteAttributeFloat("Width", fWidth);
@@ -595,7 +598,7 @@ void CRawTreeWriter::WriteBillboards(ZelMasterXMLInterface& xml) const
         xml.WriteAttributeFloat("Base", fMinZ * m_fS);
         for (const CSettingsAtlasTexture* pImage : *pImages)
         {
-            if (!xml.AddChild("Billboard"))
+            if (!xml.AddChild(RawTreeElement::kBillboard))
                 break;
             xml.WriteAttributeBool("Rotated", pImage->IsRotated());
             WriteCorners(xml, *pImage);
@@ -603,7 +606,7 @@ void CRawTreeWriter::WriteBillboards(ZelMasterXMLInterface& xml) const
         }
         xml.ToParent();
     }
-    if (m_source.m_pHorizontalImage != nullptr && xml.AddChild("Horizontal"))
+    if (m_source.m_pHorizontalImage != nullptr && xml.AddChild(RawTreeElement::kHorizontal))
     {
         xml.WriteAttributeFloat("Width", fWidth);
         xml.WriteAttributeFloat("Z", (fMinZ + fHeight * m_source.m_fHorizontalHeight) * m_fS);

@@ -1,5 +1,6 @@
 #include "raw/RawTreeWind.h"
 
+#include "Formats/WindBlock.h"
 #include "ZelMasterXMLInterface.h"
 #include "raw/RawNumberText.h"
 #include "tree/SCompilerWind.h"
@@ -8,26 +9,6 @@
 
 namespace
 {
-// The oscillation curves in file order: the record keeps the frond ripple
-// last, the file puts it fourth.
-struct SOscillationCurve
-{
-    const char* m_pName;
-    SCompilerWind::EOscillation m_eCurve;
-};
-const SOscillationCurve kOscillationCurves[SCompilerWind::OSCILLATION_COUNT] = {
-    {"Global", SCompilerWind::OSCILLATION_GLOBAL},
-    {"Branch1", SCompilerWind::OSCILLATION_BRANCH1},
-    {"Branch2", SCompilerWind::OSCILLATION_BRANCH2},
-    {"FrondRipple", SCompilerWind::OSCILLATION_FROND_RIPPLE},
-    {"LeafRipple1", SCompilerWind::OSCILLATION_LEAF_RIPPLE1},
-    {"LeafTumble1", SCompilerWind::OSCILLATION_LEAF_TUMBLE1},
-    {"LeafTwitch1", SCompilerWind::OSCILLATION_LEAF_TWITCH1},
-    {"LeafRipple2", SCompilerWind::OSCILLATION_LEAF_RIPPLE2},
-    {"LeafTumble2", SCompilerWind::OSCILLATION_LEAF_TUMBLE2},
-    {"LeafTwitch2", SCompilerWind::OSCILLATION_LEAF_TWITCH2},
-};
-
 // A value per length: divided by S, kept when S is 0.
 float PerLength(float fValue, float fSizeScale)
 {
@@ -58,7 +39,7 @@ void WriteWindCurve(ZelMasterXMLInterface& xml, const char* pName, const float (
 void WriteWindBranchLevel(ZelMasterXMLInterface& xml, const SCompilerWindBranchLevel& level, int nLevel,
                           float fSizeScale)
 {
-    const std::string strName = "Level" + std::to_string(nLevel);
+    const std::string strName = WindBlock::kBranchLevelPrefix + std::to_string(nLevel);
     if (!Open(xml, strName.c_str()))
         return;
     WriteWindCurve(xml, "Distance", level.m_afDistance, fSizeScale);
@@ -73,7 +54,7 @@ void WriteWindBranchLevel(ZelMasterXMLInterface& xml, const SCompilerWindBranchL
 void WriteWindLeafGroup(ZelMasterXMLInterface& xml, const SCompilerWindLeafGroup& group, int nGroup,
                         float fSizeScale)
 {
-    const std::string strName = "Group" + std::to_string(nGroup);
+    const std::string strName = WindBlock::kLeafGroupPrefix + std::to_string(nGroup);
     if (!Open(xml, strName.c_str()))
         return;
     WriteWindCurve(xml, "RippleDistance", group.m_afRippleDistance, fSizeScale);
@@ -92,16 +73,16 @@ void WriteWindLeafGroup(ZelMasterXMLInterface& xml, const SCompilerWindLeafGroup
 
 void WriteRawWind(ZelMasterXMLInterface& xml, const SCompilerWind& wind, float fSizeScale)
 {
-    if (!Open(xml, "Wind"))
+    if (!Open(xml, WindBlock::kWind))
         return;
 
-    if (Open(xml, "EffectOptions"))
+    if (Open(xml, WindBlock::kEffectOptions))
     {
         for (int nOption = 0; nOption < SCompilerWind::kEffectOptionCount; ++nOption)
             xml.WriteAttributeBool(SCompilerWind::EffectOptionName(nOption), wind.m_abEffectOptions[nOption]);
         xml.ToParent();
     }
-    if (Open(xml, "Settings"))
+    if (Open(xml, WindBlock::kSettings))
     {
         xml.WriteAttributeFloat("StrengthResponse", wind.m_fStrengthResponse);
         xml.WriteAttributeFloat("DirectionResponse", wind.m_fDirectionResponse);
@@ -109,13 +90,13 @@ void WriteRawWind(ZelMasterXMLInterface& xml, const SCompilerWind& wind, float f
         xml.WriteAttributeFloat("AnchorDistanceScale", wind.m_fAnchorDistanceScale);
         xml.ToParent();
     }
-    if (Open(xml, "Oscillation"))
+    if (Open(xml, WindBlock::kOscillation))
     {
-        for (const SOscillationCurve& curve : kOscillationCurves)
-            WriteWindCurve(xml, curve.m_pName, wind.m_aafOscillation[curve.m_eCurve], 1.0f);
+        for (const WindBlock::EOscillation eCurve : WindBlock::kOscillationFileOrder)
+            WriteWindCurve(xml, WindBlock::OscillationName(eCurve), wind.m_aafOscillation[eCurve], 1.0f);
         xml.ToParent();
     }
-    if (Open(xml, "Global"))
+    if (Open(xml, WindBlock::kGlobal))
     {
         xml.WriteAttributeFloat("Height", wind.m_fGlobalHeight * fSizeScale);
         xml.WriteAttributeFloat("HeightExponent", wind.m_fGlobalHeightExponent);
@@ -123,7 +104,7 @@ void WriteRawWind(ZelMasterXMLInterface& xml, const SCompilerWind& wind, float f
         WriteWindCurve(xml, "DirectionAdherence", wind.m_afGlobalDirectionAdherence, 1.0f);
         xml.ToParent();
     }
-    if (Open(xml, "Branch"))
+    if (Open(xml, WindBlock::kBranch))
     {
         xml.WriteAttributeFloat("RollingMaxScale", wind.m_fRollingMaxScale);
         xml.WriteAttributeFloat("RollingMinScale", wind.m_fRollingMinScale);
@@ -137,20 +118,20 @@ void WriteRawWind(ZelMasterXMLInterface& xml, const SCompilerWind& wind, float f
             WriteWindBranchLevel(xml, wind.m_asBranchLevels[nLevel], nLevel, fSizeScale);
         xml.ToParent();
     }
-    if (Open(xml, "Leaf"))
+    if (Open(xml, WindBlock::kLeaf))
     {
         for (int nGroup = 0; nGroup < SCompilerWind::kLeafGroupCount; ++nGroup)
             WriteWindLeafGroup(xml, wind.m_asLeafGroups[nGroup], nGroup, fSizeScale);
         xml.ToParent();
     }
-    if (Open(xml, "Frond"))
+    if (Open(xml, WindBlock::kFrond))
     {
         WriteWindCurve(xml, "RippleDistance", wind.m_afFrondRippleDistance, fSizeScale);
         xml.WriteAttributeFloat("RippleTile", wind.m_fFrondRippleTile);
         xml.WriteAttributeFloat("RippleLightingScalar", wind.m_fFrondRippleLightingScalar);
         xml.ToParent();
     }
-    if (Open(xml, "Rolling"))
+    if (Open(xml, WindBlock::kRolling))
     {
         xml.WriteAttributeFloat("NoiseSize", wind.m_fNoiseSize);
         xml.WriteAttributeFloat("NoiseTwist", wind.m_fNoiseTwist);
@@ -165,7 +146,7 @@ void WriteRawWind(ZelMasterXMLInterface& xml, const SCompilerWind& wind, float f
         xml.WriteAttributeFloat("LeafTumbleMin", wind.m_fLeafTumbleMin);
         xml.ToParent();
     }
-    if (Open(xml, "Gusting"))
+    if (Open(xml, WindBlock::kGusting))
     {
         xml.WriteAttributeFloat("Frequency", wind.m_fGustFrequency);
         xml.WriteAttributeFloat("StrengthMin", wind.m_fGustStrengthMin);
@@ -176,7 +157,7 @@ void WriteRawWind(ZelMasterXMLInterface& xml, const SCompilerWind& wind, float f
         xml.WriteAttributeFloat("FallScalar", wind.m_fGustFallScalar);
         xml.ToParent();
     }
-    if (Open(xml, "Modeler"))
+    if (Open(xml, WindBlock::kModeler))
     {
         xml.WriteAttributeFloat("Strength", wind.m_fStrength);
         xml.WriteAttributeFloat("DirX", wind.m_vDirection.x);

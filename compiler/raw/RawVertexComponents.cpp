@@ -7,24 +7,6 @@
 
 namespace
 {
-const char* const kComponentNames[kRawBranchComponentCount] = {
-    "AnchorX",          "AnchorY",          "AnchorZ",
-    "OffsetX",          "OffsetY",          "OffsetZ",
-    "LodOffsetX",       "LodOffsetY",       "LodOffsetZ",
-    "NormalX",          "NormalY",          "NormalZ",
-    "TangentX",         "TangentY",         "TangentZ",
-    "BinormalX",        "BinormalY",        "BinormalZ",
-    "TexcoordU",        "TexcoordV",
-    "DetailTexcoordU",  "DetailTexcoordV",
-    "LightmapTexcoordU", "LightmapTexcoordV",
-    "WindBranchX",      "WindBranchY",      "WindBranchZ",      "WindBranchW",
-    "WindNonBranchX",   "WindNonBranchY",   "WindNonBranchZ",
-    "AmbientOcclusion",
-    "BoneID",
-    "BranchBlendTexCoordU", "BranchBlendTexCoordV", "BranchBlendTexCoordW",
-    "BranchBlendDetailTexCoordU", "BranchBlendDetailTexCoordV",
-};
-
 // The longest "%f " text of a usual value ("-1234.567890 ").
 const size_t kTypicalValueChars = 13;
 
@@ -51,11 +33,6 @@ void FormatComponent(const std::vector<SCompilerVertex>& vVertices, size_t nComp
     }
 }
 } // namespace
-
-const char* RawVertexComponentName(size_t nComponent)
-{
-    return nComponent < kRawBranchComponentCount ? kComponentNames[nComponent] : "";
-}
 
 void FormatVertexComponentLists(const std::vector<SCompilerVertex>& vVertices, size_t nComponents,
                                 std::vector<std::string>& vTexts)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Formats/WindBlock.h"
 #include "ZelVector3.h"
 #include "tree/CompilerWindCurve.h"
 #include "tree/SCompilerWindBranchLevel.h"
@@ -18,21 +19,9 @@ struct SCompilerWind
     static const int kBranchLevelCount = 2;
     static const int kLeafGroupCount = 2;
 
-    // The oscillation curves, in memory order.
-    enum EOscillation
-    {
-        OSCILLATION_GLOBAL,
-        OSCILLATION_BRANCH1,
-        OSCILLATION_BRANCH2,
-        OSCILLATION_LEAF_RIPPLE1,
-        OSCILLATION_LEAF_TUMBLE1,
-        OSCILLATION_LEAF_TWITCH1,
-        OSCILLATION_LEAF_RIPPLE2,
-        OSCILLATION_LEAF_TUMBLE2,
-        OSCILLATION_LEAF_TWITCH2,
-        OSCILLATION_FROND_RIPPLE,
-        OSCILLATION_COUNT
-    };
+    // The oscillation curves, in memory order: the wind block's
+    // (WindBlock::OSCILLATION_GLOBAL ...).
+    static const int OSCILLATION_COUNT = WindBlock::OSCILLATION_COUNT;
 
     // The 32 effect options in the order of the "EffectOptions" attributes.
     bool m_abEffectOptions[kEffectOptionCount] = {};

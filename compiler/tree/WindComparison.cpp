@@ -41,7 +41,7 @@ bool WindParamsPairsEqual(const SCompilerWind& wind)
         return false;
 
     const auto& osc = wind.m_aafOscillation;
-    return !WindCurvesDiffer(osc[SCompilerWind::OSCILLATION_LEAF_RIPPLE1], osc[SCompilerWind::OSCILLATION_LEAF_RIPPLE2]) &&
-           !WindCurvesDiffer(osc[SCompilerWind::OSCILLATION_LEAF_TUMBLE1], osc[SCompilerWind::OSCILLATION_LEAF_TUMBLE2]) &&
-           !WindCurvesDiffer(osc[SCompilerWind::OSCILLATION_LEAF_TWITCH1], osc[SCompilerWind::OSCILLATION_LEAF_TWITCH2]);
+    return !WindCurvesDiffer(osc[WindBlock::OSCILLATION_LEAF_RIPPLE1], osc[WindBlock::OSCILLATION_LEAF_RIPPLE2]) &&
+           !WindCurvesDiffer(osc[WindBlock::OSCILLATION_LEAF_TUMBLE1], osc[WindBlock::OSCILLATION_LEAF_TUMBLE2]) &&
+           !WindCurvesDiffer(osc[WindBlock::OSCILLATION_LEAF_TWITCH1], osc[WindBlock::OSCILLATION_LEAF_TWITCH2]);
 }

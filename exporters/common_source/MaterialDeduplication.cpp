@@ -1,8 +1,8 @@
 #include "MaterialDeduplication.h"
 
 #include "MaterialOrder.h"
-#include "MaterialUsage.h"
-#include "RawTree.h"
+#include "materials/MaterialUsage.h"
+#include "raw/RawTree.h"
 
 #include <cstddef>
 #include <cstdint>

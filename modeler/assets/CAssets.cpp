@@ -3,6 +3,7 @@
 
 #include "assets/CAssets.h"
 
+#include "Formats/ModelFileBlocks.h"
 #include "ZelSysApp.h"
 
 #include <cassert>
@@ -31,7 +32,7 @@ ZelGuid CAssets::GetClassId() const
 
 const char* CAssets::GetTypeName() const
 {
-    return "Assets";
+    return ModelFileBlock::kAssets;
 }
 
 const SColorSetAsset& CAssets::GetNoneColorSet()

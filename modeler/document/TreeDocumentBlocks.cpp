@@ -4,6 +4,7 @@
 // when its block is missing.
 #include "document/TreeDocument.h"
 
+#include "Formats/ModelFileBlocks.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelSysApp.h"
 #include "document/BlockField.h"
@@ -103,7 +104,7 @@ void CTreeDocument::WriteStatistics(ZelMasterXMLInterface& xml)
 
 void CTreeDocument::WriteCoreCollisionObjects(ZelMasterXMLInterface& xml)
 {
-    xml.AddChild("CoreCollisionObjects");
+    xml.AddChild(ModelFileBlock::kCoreCollisionObjects);
     for (const CCollisionObject* pObject : m_cTreeModel.GetCollisionObjects())
     {
         ZelVector3 vFirst;

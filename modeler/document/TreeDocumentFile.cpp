@@ -5,6 +5,7 @@
 // writer and reader; the non-object blocks are in TreeDocumentBlocks.cpp.
 #include "document/TreeDocument.h"
 
+#include "Formats/ModelFileBlocks.h"
 #include "ZelFileNames.h"
 #include "ZelLight.h"
 #include "ZelMasterXMLInterface.h"
@@ -32,7 +33,7 @@
 
 namespace
 {
-const char* const kRootName = "Verdaxion";
+const char* const kRootName = ModelFileBlock::kRoot;
 const char* const kUntitled = "New Verdaxion";
 const char* const kMissing = "&$UNKNOWN&$";
 const char* const kLockError = "<error>Serializer should not be used during another serialization.\n";
@@ -42,10 +43,10 @@ const float kDefaultVersion = 7.0f;
 // generator binds its force groups to the forces already read, links and
 // nodes find their generators, nodes their parents.
 const char* const kObjectLists[][2] = {
-    {"Forces", "Force"},
+    {ModelFileBlock::kForces, ModelFileBlock::kForce},
     {"Generators", "Generator"},
     {"Links", "Link"},
-    {"Nodes", "Node"},
+    {ModelFileBlock::kNodes, ModelFileBlock::kNode},
     {"CollisionObjects", "CollisionObject"},
 };
 

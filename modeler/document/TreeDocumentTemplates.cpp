@@ -6,6 +6,7 @@
 // their defaults left out). File paths inside it are relative to its folder.
 #include "document/TreeDocument.h"
 
+#include "Formats/ModelFileBlocks.h"
 #include "ZelFileNames.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelSysApp.h"
@@ -24,7 +25,7 @@
 
 namespace
 {
-const char* const kRootName = "Verdaxion";
+const char* const kRootName = ModelFileBlock::kRoot;
 const char* const kRootType = "Tree";
 const char* const kUndoName = "load template";
 const float kDefaultVersion = 7.0f;

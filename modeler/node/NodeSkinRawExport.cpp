@@ -21,28 +21,24 @@ constexpr int kTextDigits = 7;
 // Below this squared cross-product length a triangle spans no area.
 constexpr float kDegenerateArea2 = 1e-9f;
 
-constexpr std::array<const char*, NodeSkinRawExport::kExtendedColumns> kColumnNames = {
-    "AnchorX",          "AnchorY",
-    "AnchorZ",          "OffsetX",
-    "OffsetY",          "OffsetZ",
-    "LodOffsetX",       "LodOffsetY",
-    "LodOffsetZ",       "NormalX",
-    "NormalY",          "NormalZ",
-    "TangentX",         "TangentY",
-    "TangentZ",         "BinormalX",
-    "BinormalY",        "BinormalZ",
-    "TexcoordU",        "TexcoordV",
-    "DetailTexcoordU",  "DetailTexcoordV",
-    "WindBranchX",      "WindBranchY",
-    "WindBranchZ",      "WindBranchW",
-    "WindNonBranchX",   "WindNonBranchY",
-    "WindNonBranchZ",   "AmbientOcclusion",
-    "BoneID",           "UOffset",
-    "BranchBlendTexCoordU", "BranchBlendTexCoordV",
-    "BranchBlendTexCoordW", "BranchBlendDetailTexCoordU",
-    "BranchBlendDetailTexCoordV"};
+// The text columns are the raw tree's vertex components without the two
+// lightmap coordinates, with the unwrapped U offset after the bone id.
+constexpr int kUOffsetComponent = -1;
+constexpr int ColumnComponent(int nColumn)
+{
+    if (nColumn < RAW_LIGHTMAP_TEXCOORD_U)
+        return nColumn;
+    if (nColumn < NodeSkinRawExport::kUOffsetColumn)
+        return nColumn + 2;
+    if (nColumn == NodeSkinRawExport::kUOffsetColumn)
+        return kUOffsetComponent;
+    return nColumn + 1;
+}
 
 constexpr int kBoneIdColumn = 30;
+static_assert(ColumnComponent(kBoneIdColumn) == RAW_BONE_ID &&
+                  ColumnComponent(NodeSkinRawExport::kExtendedColumns - 1) == RAW_VERTEX_COMPONENT_COUNT - 1,
+              "the text columns follow the raw tree's vertex components");
 
 // Program-wide working storage of the exports, made on first use.
 struct ExportStorage
@@ -139,7 +135,9 @@ const char* NodeSkinRawExport::ColumnName(int nColumn)
 {
     if (nColumn < 0 || nColumn >= kExtendedColumns)
         return nullptr;
-    return kColumnNames[static_cast<std::size_t>(nColumn)];
+    const int nComponent = ColumnComponent(nColumn);
+    return nComponent == kUOffsetComponent ? kRawUOffsetName
+                                           : RawVertexComponentName(static_cast<std::size_t>(nComponent));
 }
 
 void NodeSkinRawExport::CompactTriangles(const NodeSkin& skin, std::vector<NodeSkinVertex>& vVertices,
@@ -244,7 +242,7 @@ bool NodeSkinRawExport::WriteRawText(const NodeSkin& skin, ZelMasterXMLInterface
     {
         std::string& str = pColumns[c];
         if (!(c == kUOffsetColumn && bRelative))
-            bOk = xml.WriteString(kColumnNames[static_cast<std::size_t>(c)], str) && bOk;
+            bOk = xml.WriteString(ColumnName(c), str) && bOk;
         str.clear();
     }
     xml.ToParent();

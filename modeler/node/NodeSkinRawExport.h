@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Formats/RawTreeSchema.h"
 #include "node/NodeSkinVertex.h"
 #include "node/NodeSkinVertexExtra.h"
 
@@ -21,8 +22,8 @@ class ZelMasterXMLInterface;
 class NodeSkinRawExport
 {
 public:
-    static constexpr std::size_t kRecordValues = 43;
-    static constexpr std::size_t kRecordBytes = 4 * kRecordValues;
+    static constexpr std::size_t kRecordValues = kRawLodVertexValues;
+    static constexpr std::size_t kRecordBytes = kRawLodVertexBytes;
     static constexpr int kPlainColumns = 33;
     static constexpr int kExtendedColumns = 37;
     // The "UOffset" column, left out when positions are relative.

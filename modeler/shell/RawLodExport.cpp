@@ -1,5 +1,6 @@
 #include "shell/RawLodExport.h"
 
+#include "Formats/RawTreeSchema.h"
 #include "ZelSysApp.h"
 #include "forces/CForceObject.h"
 #include "model/TreeModel.h"
@@ -21,7 +22,9 @@ constexpr int kWholeTreeLevel = -1;
 std::string RawLodFilePath(const std::string& strRawFile)
 {
     const QFileInfo info(QString::fromStdString(strRawFile));
-    return (info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_LOD0.bin"))
+    // The Modeler writes the first level only.
+    return (info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1String(kRawLodFileInfix) +
+            QLatin1Char('0') + QLatin1String(kRawLodFileExtension))
         .toStdString();
 }
 

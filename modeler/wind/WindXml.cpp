@@ -1,5 +1,6 @@
 #include "wind/WindXml.h"
 
+#include "Formats/WindBlock.h"
 #include "GcvtText.h"
 #include "ZelMasterXMLInterface.h"
 #include "wind/WindSimulationState.h"
@@ -7,6 +8,11 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+
+static_assert(static_cast<int>(kOscillationCount) == static_cast<int>(WindBlock::OSCILLATION_COUNT) &&
+                  static_cast<int>(kOscillationLeafRipple1) == static_cast<int>(WindBlock::OSCILLATION_LEAF_RIPPLE1) &&
+                  static_cast<int>(kOscillationFrondRipple) == static_cast<int>(WindBlock::OSCILLATION_FROND_RIPPLE),
+              "the wind parameters keep the wind block's curve order");
 
 namespace
 {
@@ -51,7 +57,7 @@ void WriteWindCurveXml(const char* pName, const float afValues[10], ZelMasterXML
 
 void WriteWindLevelXml(const WindBranchLevel& level, int nIndex, ZelMasterXMLInterface& xml)
 {
-    if (!xml.AddChild(Numbered("Level", nIndex).c_str()))
+    if (!xml.AddChild(Numbered(WindBlock::kBranchLevelPrefix, nIndex).c_str()))
         return;
     Curve(xml, "Distance", level.m_sDistance);
     Curve(xml, "DirectionAdherence", level.m_sDirectionAdherence);
@@ -64,7 +70,7 @@ void WriteWindLevelXml(const WindBranchLevel& level, int nIndex, ZelMasterXMLInt
 
 void WriteWindLeafGroupXml(const WindLeafGroup& group, int nIndex, ZelMasterXMLInterface& xml)
 {
-    if (!xml.AddChild(Numbered("Group", nIndex).c_str()))
+    if (!xml.AddChild(Numbered(WindBlock::kLeafGroupPrefix, nIndex).c_str()))
         return;
     Curve(xml, "RippleDistance", group.m_sRippleDistance);
     Curve(xml, "TumbleFlip", group.m_sTumbleFlip);
@@ -78,16 +84,16 @@ void WriteWindLeafGroupXml(const WindLeafGroup& group, int nIndex, ZelMasterXMLI
 void WriteWindXml(const WindSimulationState& state, ZelMasterXMLInterface& xml)
 {
     const WindParameters& p = state.m_sParameters;
-    if (!xml.AddChild("Wind"))
+    if (!xml.AddChild(WindBlock::kWind))
         return;
 
-    if (xml.AddChild("EffectOptions"))
+    if (xml.AddChild(WindBlock::kEffectOptions))
     {
         for (int i = 0; i < kWindOptionCount; ++i)
             xml.WriteAttributeBool(GetWindOptionXmlName(i), state.m_abOptions[i] != 0);
         xml.ToParent();
     }
-    if (xml.AddChild("Settings"))
+    if (xml.AddChild(WindBlock::kSettings))
     {
         Attributes(xml, {{"StrengthResponse", p.m_fStrengthResponse},
                          {"DirectionResponse", p.m_fDirectionResponse},
@@ -95,29 +101,21 @@ void WriteWindXml(const WindSimulationState& state, ZelMasterXMLInterface& xml)
                          {"AnchorDistanceScale", p.m_fAnchorDistanceScale}});
         xml.ToParent();
     }
-    if (xml.AddChild("Oscillation"))
+    if (xml.AddChild(WindBlock::kOscillation))
     {
-        // The frond curve comes fourth here, though it is the record's last.
-        Curve(xml, "Global", p.m_asOscillation[kOscillationGlobal]);
-        Curve(xml, "Branch1", p.m_asOscillation[kOscillationBranch1]);
-        Curve(xml, "Branch2", p.m_asOscillation[kOscillationBranch2]);
-        Curve(xml, "FrondRipple", p.m_asOscillation[kOscillationFrondRipple]);
-        Curve(xml, "LeafRipple1", p.m_asOscillation[kOscillationLeafRipple1]);
-        Curve(xml, "LeafTumble1", p.m_asOscillation[kOscillationLeafTumble1]);
-        Curve(xml, "LeafTwitch1", p.m_asOscillation[kOscillationLeafTwitch1]);
-        Curve(xml, "LeafRipple2", p.m_asOscillation[kOscillationLeafRipple2]);
-        Curve(xml, "LeafTumble2", p.m_asOscillation[kOscillationLeafTumble2]);
-        Curve(xml, "LeafTwitch2", p.m_asOscillation[kOscillationLeafTwitch2]);
+        // The frond curve comes fourth in the file, though it is the record's last.
+        for (const WindBlock::EOscillation eCurve : WindBlock::kOscillationFileOrder)
+            Curve(xml, WindBlock::OscillationName(eCurve), p.m_asOscillation[eCurve]);
         xml.ToParent();
     }
-    if (xml.AddChild("Global"))
+    if (xml.AddChild(WindBlock::kGlobal))
     {
         Attributes(xml, {{"Height", p.m_fHeight}, {"HeightExponent", p.m_fHeightExponent}});
         Curve(xml, "Distance", p.m_sGlobalDistance);
         Curve(xml, "DirectionAdherence", p.m_sGlobalDirectionAdherence);
         xml.ToParent();
     }
-    if (xml.AddChild("Branch"))
+    if (xml.AddChild(WindBlock::kBranch))
     {
         Attributes(xml, {{"MaxLevel1Length", state.m_fMaxLevel1Length},
                          {"WindAnchorX", state.m_vWindAnchor.x},
@@ -127,19 +125,19 @@ void WriteWindXml(const WindSimulationState& state, ZelMasterXMLInterface& xml)
         WriteWindLevelXml(p.m_asBranch[1], 1, xml);
         xml.ToParent();
     }
-    if (xml.AddChild("Leaf"))
+    if (xml.AddChild(WindBlock::kLeaf))
     {
         WriteWindLeafGroupXml(p.m_asLeaf[0], 0, xml);
         WriteWindLeafGroupXml(p.m_asLeaf[1], 1, xml);
         xml.ToParent();
     }
-    if (xml.AddChild("Frond"))
+    if (xml.AddChild(WindBlock::kFrond))
     {
         Curve(xml, "RippleDistance", p.m_sFrondRippleDistance);
         Attributes(xml, {{"RippleTile", p.m_fFrondRippleTile}, {"RippleLightingScalar", p.m_fFrondRippleLightingScalar}});
         xml.ToParent();
     }
-    if (xml.AddChild("Gusting"))
+    if (xml.AddChild(WindBlock::kGusting))
     {
         Attributes(xml, {{"Frequency", p.m_fGustFrequency},
                          {"StrengthMin", p.m_fGustStrengthMin},
@@ -150,7 +148,7 @@ void WriteWindXml(const WindSimulationState& state, ZelMasterXMLInterface& xml)
                          {"FallScalar", p.m_fGustFallScalar}});
         xml.ToParent();
     }
-    if (xml.AddChild("Rolling"))
+    if (xml.AddChild(WindBlock::kRolling))
     {
         Attributes(xml, {{"NoiseSize", p.m_fNoiseSize},
                          {"NoiseTwist", p.m_fNoiseTwist},
@@ -165,7 +163,7 @@ void WriteWindXml(const WindSimulationState& state, ZelMasterXMLInterface& xml)
                          {"LeafTumbleMin", p.m_fLeafTumbleMin}});
         xml.ToParent();
     }
-    if (xml.AddChild("Modeler"))
+    if (xml.AddChild(WindBlock::kModeler))
     {
         // The targets, not the eased current values.
         Attributes(xml, {{"Strength", state.m_fTargetStrength},

@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "BillboardRenderState.h"
+#include "materials/BillboardRenderState.h"
 #include "Core/CoreAssert.h"
-#include "PassRenderStates.h"
-#include "RenderStates.h"
-#include "ShaderNaming.h"
-#include "VertexDecls.h"
+#include "materials/PassRenderStates.h"
+#include "materials/RenderStates.h"
+#include "shaders/ShaderNaming.h"
+#include "shaders/VertexDecls.h"
 
 using namespace Verdaxion;
 

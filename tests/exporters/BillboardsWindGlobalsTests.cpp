@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Billboards.h"
+#include "convert/Billboards.h"
 #include "Core/CoordSys.h"
 #include "Core/HalfFloat.h"
-#include "TreeGlobals.h"
-#include "TreeWind.h"
-#include "WindOption.h"
+#include "convert/TreeGlobals.h"
+#include "convert/TreeWind.h"
+#include "convert/WindOption.h"
 
 using namespace Verdaxion;
 

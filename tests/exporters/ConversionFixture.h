@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Core/CoreAssert.h"
-#include "RawTree.h"
-#include "TreeData70.h"
+#include "raw/RawTree.h"
+#include "convert/TreeData70.h"
 
 namespace ConversionTest
 {

@@ -2,11 +2,11 @@
 // and LOD lines, the draw-call lines with their shader labels, and what each
 // report level prints.
 
-#include "ExportReports.h"
+#include "run/ExportReports.h"
 
-#include "PassRenderStates.h"
-#include "ShaderNaming.h"
-#include "Vrt70Exporter.h"
+#include "materials/PassRenderStates.h"
+#include "shaders/ShaderNaming.h"
+#include "run/Vrt70Exporter.h"
 
 #include <gtest/gtest.h>
 

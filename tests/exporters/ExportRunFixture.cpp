@@ -1,7 +1,7 @@
 #include "ExportRunFixture.h"
 
-#include "ExportRun.h"
-#include "ExporterCommandLine.h"
+#include "run/ExportRun.h"
+#include "run/ExporterCommandLine.h"
 #include "ExporterUtilities.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // exporter on a command line.
 
 #include "RawTreeFixture.h"
-#include "Vrt70Exporter.h"
+#include "run/Vrt70Exporter.h"
 
 #include <memory>
 #include <string>

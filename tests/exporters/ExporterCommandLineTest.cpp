@@ -1,5 +1,5 @@
-#include "ExporterCommandLine.h"
-#include "Vrt70Exporter.h"
+#include "run/ExporterCommandLine.h"
+#include "run/Vrt70Exporter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ExporterConsole.h"
+#include "run/ExporterConsole.h"
 
 #include "DecimalCommaLocale.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TreeData70.h"
+#include "convert/TreeData70.h"
 
 namespace ExporterTest
 {

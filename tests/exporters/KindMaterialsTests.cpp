@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "ConversionFixture.h"
-#include "KindMaterials.h"
-#include "MaterialUsage.h"
+#include "materials/KindMaterials.h"
+#include "materials/MaterialUsage.h"
 
 using namespace Verdaxion;
 using ConversionTest::AddItem;

@@ -10,8 +10,8 @@
 
 #include "ConversionFixture.h"
 #include "Core/VertexDecl.h"
-#include "DrawCallOrder.h"
-#include "LodBuild.h"
+#include "convert/DrawCallOrder.h"
+#include "convert/LodBuild.h"
 
 using namespace Verdaxion;
 using ConversionTest::AddItem;

@@ -1,6 +1,6 @@
-#include "MaterialBlend.h"
-#include "MaterialMatch.h"
-#include "RawMaterial.h"
+#include "materials/MaterialBlend.h"
+#include "materials/MaterialMatch.h"
+#include "raw/RawMaterial.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "MaterialDeduplication.h"
-#include "MaterialMerger.h"
+#include "materials/MaterialMerger.h"
 #include "MaterialOrder.h"
-#include "MaterialPreparation.h"
-#include "MaterialUsage.h"
-#include "RawTree.h"
-#include "VrtMaterialComparator.h"
+#include "materials/MaterialPreparation.h"
+#include "materials/MaterialUsage.h"
+#include "raw/RawTree.h"
+#include "materials/VrtMaterialComparator.h"
 
 #include "Core/CoreAssert.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PackedDirection.h"
+#include "convert/PackedDirection.h"
 
 using namespace Verdaxion;
 

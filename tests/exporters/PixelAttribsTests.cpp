@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "PixelAttribs.h"
-#include "TreeData70.h"
+#include "shaders/PixelAttribs.h"
+#include "convert/TreeData70.h"
 
 using namespace Verdaxion;
 

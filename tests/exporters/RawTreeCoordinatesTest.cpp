@@ -1,6 +1,6 @@
-#include "RawTree.h"
-#include "RawTreeCoordinates.h"
-#include "WindLeafGroup.h"
+#include "raw/RawTree.h"
+#include "raw/RawTreeCoordinates.h"
+#include "convert/WindLeafGroup.h"
 
 #include <gtest/gtest.h>
 

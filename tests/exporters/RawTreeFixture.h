@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RawGeometry.h"
+#include "raw/RawGeometry.h"
 
 #include <QTemporaryDir>
 

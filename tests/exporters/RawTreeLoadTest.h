@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RawTree.h"
+#include "raw/RawTree.h"
 #include "RawTreeFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The render-state and vertex-declaration reports of the very detailed
 // export report: wording, value names and the texts of empty textures.
 
-#include "RenderStateReports.h"
+#include "materials/RenderStateReports.h"
 
 #include "DecimalCommaLocale.h"
-#include "TreeData70.h"
+#include "convert/TreeData70.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "RenderStates.h"
-#include "ShaderNaming.h"
+#include "materials/RenderStates.h"
+#include "shaders/ShaderNaming.h"
 
 using namespace Verdaxion;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ShaderCompiler.h"
+#include "shaders/ShaderCompiler.h"
 
 #include <QSettings>
 #include <QStandardPaths>

@@ -2,9 +2,9 @@
 // the arguments a compiler receives (no shell between), how success is
 // decided, the listing's instruction count and the files left behind.
 
-#include "ShaderCompileDriver.h"
-#include "ShaderCompileRequest.h"
-#include "ShaderCompileResult.h"
+#include "shaders/ShaderCompileDriver.h"
+#include "shaders/ShaderCompileRequest.h"
+#include "shaders/ShaderCompileResult.h"
 
 #include "FakeShaderCompiler.h"
 #include "ScratchSettingsStore.h"

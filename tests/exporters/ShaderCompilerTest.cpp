@@ -1,6 +1,6 @@
-#include "ShaderCompiler.h"
-#include "ShaderGate.h"
-#include "Vrt70ExporterConfig.h"
+#include "shaders/ShaderCompiler.h"
+#include "shaders/ShaderGate.h"
+#include "run/Vrt70ExporterConfig.h"
 
 #include "ScratchSettingsStore.h"
 

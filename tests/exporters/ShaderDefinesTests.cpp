@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include "PixelAttribs.h"
-#include "ShaderDefines.h"
-#include "ShaderSymbols.h"
-#include "StringTextSink.h"
+#include "shaders/PixelAttribs.h"
+#include "shaders/ShaderDefines.h"
+#include "shaders/ShaderSymbols.h"
+#include "run/StringTextSink.h"
 #include "TestDataFiles.h"
-#include "TreeData70.h"
-#include "WindOption.h"
+#include "convert/TreeData70.h"
+#include "convert/WindOption.h"
 
 using namespace Verdaxion;
 

@@ -1,6 +1,6 @@
 #include "ShaderJobTrees.h"
 
-#include "ShaderSourceGenerator.h"
+#include "shaders/ShaderSourceGenerator.h"
 
 #include <QDir>
 #include <QFile>

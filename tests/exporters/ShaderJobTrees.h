@@ -4,7 +4,7 @@
 // render states whose shader names are known, and templates that name
 // themselves so a generated source tells which template it came from.
 
-#include "TreeData70.h"
+#include "convert/TreeData70.h"
 
 #include <string>
 

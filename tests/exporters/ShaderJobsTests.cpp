@@ -2,9 +2,9 @@
 // template its source comes from, what its compile hands the driver, and
 // the order that makes equal jobs one.
 
-#include "ShaderFileNames.h"
-#include "ShaderJobs.h"
-#include "Vrt70ExporterConfig.h"
+#include "shaders/ShaderFileNames.h"
+#include "shaders/ShaderJobs.h"
+#include "run/Vrt70ExporterConfig.h"
 
 #include "FakeShaderCompiler.h"
 #include "ScratchSettingsStore.h"

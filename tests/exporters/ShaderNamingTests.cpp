@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ShaderNaming.h"
-#include "TreeData70.h"
-#include "WindOption.h"
+#include "shaders/ShaderNaming.h"
+#include "convert/TreeData70.h"
+#include "convert/WindOption.h"
 
 using namespace Verdaxion;
 

@@ -3,9 +3,9 @@
 // their files go, what the console shows per report level, failures, the
 // erasing of earlier files, and the same outcome on one thread and several.
 
-#include "ShaderGate.h"
-#include "ShaderPhase.h"
-#include "Vrt70Exporter.h"
+#include "shaders/ShaderGate.h"
+#include "shaders/ShaderPhase.h"
+#include "run/Vrt70Exporter.h"
 
 #include "FakeShaderCompiler.h"
 #include "ScratchSettingsStore.h"

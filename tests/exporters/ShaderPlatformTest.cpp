@@ -1,4 +1,4 @@
-#include "ShaderPlatform.h"
+#include "shaders/ShaderPlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "ShaderPreprocessor.h"
+#include "shaders/ShaderPreprocessor.h"
 
 using namespace Verdaxion;
 

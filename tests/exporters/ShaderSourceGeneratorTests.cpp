@@ -12,9 +12,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "ShaderSourceGenerator.h"
-#include "ExporterConsole.h"
-#include "ShaderSymbols.h"
+#include "shaders/ShaderSourceGenerator.h"
+#include "run/ExporterConsole.h"
+#include "shaders/ShaderSymbols.h"
 
 using namespace Verdaxion;
 

@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 
 #include "ExporterTestTrees.h"
-#include "ShaderSourceGenerator.h"
+#include "shaders/ShaderSourceGenerator.h"
 #include "TestDataFiles.h"
 
 using namespace Verdaxion;

@@ -2,9 +2,9 @@
 // converter runs with their exact arguments (a fake converter script records
 // them), the written names, alpha records, and every failure noticed.
 
-#include "TextureCopying.h"
+#include "materials/TextureCopying.h"
 
-#include "RawTree.h"
+#include "raw/RawTree.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ConversionFixture.h"
-#include "TreeConversion.h"
+#include "convert/TreeConversion.h"
 
 using namespace Verdaxion;
 using ConversionTest::AddItem;

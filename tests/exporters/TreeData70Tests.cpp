@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Lod.h"
-#include "TreeData70.h"
+#include "convert/Lod.h"
+#include "convert/TreeData70.h"
 
 using namespace Verdaxion;
 

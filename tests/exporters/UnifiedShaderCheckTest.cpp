@@ -1,6 +1,6 @@
-#include "ShaderPlatform.h"
-#include "UnifiedShaderCheck.h"
-#include "Vrt70ExporterConfig.h"
+#include "shaders/ShaderPlatform.h"
+#include "shaders/UnifiedShaderCheck.h"
+#include "run/Vrt70ExporterConfig.h"
 
 #include <gtest/gtest.h>
 

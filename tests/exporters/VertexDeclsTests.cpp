@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "Core/CoreAssert.h"
-#include "RenderStates.h"
-#include "VertexDeclPacking.h"
-#include "VertexDecls.h"
-#include "WindOption.h"
+#include "materials/RenderStates.h"
+#include "shaders/VertexDeclPacking.h"
+#include "shaders/VertexDecls.h"
+#include "convert/WindOption.h"
 
 using namespace Verdaxion;
 

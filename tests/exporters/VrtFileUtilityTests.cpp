@@ -12,7 +12,7 @@
 
 #include "../core/CoreTestUtil.h"
 #include "ExporterTestTrees.h"
-#include "VrtFileUtility.h"
+#include "vrt/VrtFileUtility.h"
 
 using namespace Verdaxion;
 

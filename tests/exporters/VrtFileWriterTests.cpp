@@ -21,8 +21,8 @@
 #include "Core/VertexAccess.h"
 #include "ExporterTestTrees.h"
 #include "TestDataFiles.h"
-#include "TreeData70.h"
-#include "VrtFileWriter.h"
+#include "convert/TreeData70.h"
+#include "vrt/VrtFileWriter.h"
 
 using namespace Verdaxion;
 

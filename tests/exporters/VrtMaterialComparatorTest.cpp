@@ -1,5 +1,5 @@
-#include "RawMaterial.h"
-#include "VrtMaterialComparator.h"
+#include "raw/RawMaterial.h"
+#include "materials/VrtMaterialComparator.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // (SRawTree::LoadRawTreeXml reads the file, then checks the geometry).
 
 #include "FuzzInput.h"
-#include "RawTree.h"
+#include "raw/RawTree.h"
 
 #include <cstdint>
 #include <cstring>

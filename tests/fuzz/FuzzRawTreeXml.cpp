@@ -2,7 +2,7 @@
 // written from the input bytes, with no LOD geometry file beside it.
 
 #include "FuzzInput.h"
-#include "RawTree.h"
+#include "raw/RawTree.h"
 
 #include <cstdint>
 

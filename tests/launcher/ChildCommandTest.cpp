@@ -1,5 +1,5 @@
 #include "ChildCommand.h"
-#include "ConsolePipeName.h"
+#include "Formats/ConsolePipeName.h"
 
 #include <gtest/gtest.h>
 

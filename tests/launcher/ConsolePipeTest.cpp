@@ -1,5 +1,5 @@
 #include "ConsolePipe.h"
-#include "ConsolePipeName.h"
+#include "Formats/ConsolePipeName.h"
 #include "child/FloodText.h"
 
 #include <gtest/gtest.h>

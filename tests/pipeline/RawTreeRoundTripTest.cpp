@@ -1,9 +1,8 @@
 // The raw tree file from both ends: the Compiler's writer produces it, the
 // exporter's reader must get back what was written.
 
-#include "../compiler/raw/RawTreeWriteFixture.h"
+#include "RawTreeExchange.h"
 
-#include "RawTree.h"
 #include "raw/RawVertexComponents.h"
 
 #include <algorithm>
@@ -48,10 +47,7 @@ protected:
     {
         ASSERT_TRUE(m_fixture.m_folder.isValid());
         m_fixture.BuildFixtureTree();
-        m_fixture.m_tree.WriteRawTree(m_fixture.AtlasFolder(), m_fixture.m_document);
-        testing::internal::CaptureStdout();
-        m_bLoaded = m_tree.LoadRawTreeXml(m_fixture.FilePath());
-        m_strConsole = testing::internal::GetCapturedStdout();
+        m_bLoaded = WriteAndReadRawTree(m_fixture, m_tree, m_strConsole);
         m_rect = m_fixture.m_atlas.GetTextureMap().begin()->second->GetImageRect();
     }
 
@@ -226,7 +222,7 @@ TEST_F(RawTreeRoundTripTest, TheReaderGetsBackMaterialsWindAndBillboards)
     for (int i = 0; i < SCompilerWind::kCurvePoints; ++i)
     {
         ExpectNear(m_tree.m_sWind.m_aafOscillation[RAW_OSCILLATION_FROND_RIPPLE][i],
-                   wind.m_aafOscillation[SCompilerWind::OSCILLATION_FROND_RIPPLE][i], "frond ripple");
+                   wind.m_aafOscillation[WindBlock::OSCILLATION_FROND_RIPPLE][i], "frond ripple");
         ExpectNear(m_tree.m_sWind.m_afGlobalDistance[i], wind.m_afGlobalDistance[i] * 3.0f, "distance x S");
         ExpectNear(m_tree.m_sWind.m_asBranchLevels[1].m_afWhip[i], 1.0f, "whip");
     }

@@ -7,7 +7,7 @@
 // dead process may remain beside the target.
 
 #include "RecordingSysApp.h"
-#include "VrtFileUtility.h"
+#include "vrt/VrtFileUtility.h"
 #include "ZelMasterXMLInterface.h"
 #include "document/TreeDocument.h"
 #include "generation/CGenerator.h"

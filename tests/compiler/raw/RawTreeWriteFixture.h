@@ -275,7 +275,7 @@ public:
         wind.m_fStrengthResponse = 5.0f;
         for (int i = 0; i < SCompilerWind::kCurvePoints; ++i)
         {
-            wind.m_aafOscillation[SCompilerWind::OSCILLATION_FROND_RIPPLE][i] = 0.05f * static_cast<float>(i);
+            wind.m_aafOscillation[WindBlock::OSCILLATION_FROND_RIPPLE][i] = 0.05f * static_cast<float>(i);
             wind.m_afGlobalDistance[i] = 0.1f * static_cast<float>(i);
             wind.m_asBranchLevels[1].m_afWhip[i] = 1.0f;
             wind.m_asLeafGroups[0].m_afRippleDistance[i] = 0.25f;

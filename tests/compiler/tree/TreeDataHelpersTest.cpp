@@ -97,7 +97,7 @@ TEST(TreeDataHelpers, WindParamsPairsEqualComparesTheTwoLeafGroups)
              w.m_asLeafGroups[1].m_fRollSpeed = std::numeric_limits<float>::quiet_NaN();
          }},
         {"twitch oscillation",
-         [](SCompilerWind& w) { w.m_aafOscillation[SCompilerWind::OSCILLATION_LEAF_TWITCH2][0] = 1.0f; }},
+         [](SCompilerWind& w) { w.m_aafOscillation[WindBlock::OSCILLATION_LEAF_TWITCH2][0] = 1.0f; }},
     };
     for (const Case& testCase : cases)
     {
@@ -110,7 +110,7 @@ TEST(TreeDataHelpers, WindParamsPairsEqualComparesTheTwoLeafGroups)
     wind.m_abEffectOptions[0] = true;
     wind.m_abEffectOptions[28] = true;
     wind.m_asLeafGroups[1].m_afRippleDistance[0] = 0.0005f;
-    wind.m_aafOscillation[SCompilerWind::OSCILLATION_GLOBAL][0] = 3.0f;
+    wind.m_aafOscillation[WindBlock::OSCILLATION_GLOBAL][0] = 3.0f;
     EXPECT_TRUE(WindParamsPairsEqual(wind));
 }
 

@@ -10,7 +10,7 @@
 //   stat          prints the pipe's permission bits and whether it is ours
 //   touch PATH    makes the file (the run reached the program at all)
 #include "app/ConsolePipeClient.h"
-#include "app/ConsolePipeName.h"
+#include "Formats/ConsolePipeName.h"
 #include "FloodText.h"
 
 #include <chrono>

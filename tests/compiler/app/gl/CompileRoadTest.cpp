@@ -3,8 +3,8 @@
 #include "TestDataFiles.h"
 
 #include "Core/Core.h"
-#include "RawLod.h"
-#include "RawTree.h"
+#include "raw/RawLod.h"
+#include "raw/RawTree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,23 @@
+#include "convert/WindOption.h"
+
+namespace Verdaxion
+{
+
+const char* GetWindOptionName(int nOption)
+{
+    static const char* const c_apNames[NUM_WIND_OPTIONS] =
+    {
+        "GLOBAL_WIND", "GLOBAL_PRESERVE_SHAPE",
+        "BRANCH_SIMPLE_1", "BRANCH_DIRECTIONAL_1", "BRANCH_DIRECTIONAL_FROND_1", "BRANCH_TURBULENCE_1",
+        "BRANCH_WHIP_1", "BRANCH_OSC_COMPLEX_1",
+        "BRANCH_SIMPLE_2", "BRANCH_DIRECTIONAL_2", "BRANCH_DIRECTIONAL_FROND_2", "BRANCH_TURBULENCE_2",
+        "BRANCH_WHIP_2", "BRANCH_OSC_COMPLEX_2",
+        "LEAF_RIPPLE_VERTEX_NORMAL_1", "LEAF_RIPPLE_COMPUTED_1", "LEAF_TUMBLE_1", "LEAF_TWITCH_1", "LEAF_OCCLUSION_1",
+        "LEAF_RIPPLE_VERTEX_NORMAL_2", "LEAF_RIPPLE_COMPUTED_2", "LEAF_TUMBLE_2", "LEAF_TWITCH_2", "LEAF_OCCLUSION_2",
+        "FROND_RIPPLE_ONE_SIDED", "FROND_RIPPLE_TWO_SIDED", "FROND_RIPPLE_ADJUST_LIGHTING",
+        "ROLLING_ON_THIS_LOD"
+    };
+    return (nOption >= 0 && nOption < NUM_WIND_OPTIONS) ? c_apNames[nOption] : "";
+}
+
+} // namespace Verdaxion

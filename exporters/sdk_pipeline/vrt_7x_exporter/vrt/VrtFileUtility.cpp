@@ -1,0 +1,294 @@
+#include "vrt/VrtFileUtility.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Core/CoreAssert.h"
+#include "Core/ErrorHandler.h"
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "records are appended in the machine's order, taken as little-endian");
+
+namespace Verdaxion
+{
+
+namespace
+{
+
+void ReverseBytes(unsigned char* pBytes, size_t uiCount)
+{
+    for (size_t i = 0; i < uiCount / 2; ++i)
+    {
+        const unsigned char uiTemp = pBytes[i];
+        pBytes[i] = pBytes[uiCount - 1 - i];
+        pBytes[uiCount - 1 - i] = uiTemp;
+    }
+}
+
+size_t PaddedLength(size_t uiLength)
+{
+    return (uiLength + 1 + 3) & ~size_t(3);
+}
+
+} // namespace
+
+CVrtFileUtility::CVrtFileUtility(void)
+    : m_bSwap(false), m_uiSizeLimit(c_uiMaxFileSize + 1)
+{
+    m_aBuffer.SetAllocationName("CVrtFileUtility buffer");
+    m_aStringTable.SetAllocationName("CVrtFileUtility strings");
+}
+
+///////////////////////////////////////////////////////////////////////
+//  Open and Close
+
+bool CVrtFileUtility::Open(const char* pPath)
+{
+    m_strPath = "";
+    if (!m_aBuffer.empty( ) || !pPath || pPath[0] == '\0')
+    {
+        std::fprintf(stderr, "CVrtFileUtility::Open() called twice without CVrtFileUtility::Close() between them\n");
+        return false;
+    }
+    m_strPath = pPath;
+    return true;
+}
+
+bool CVrtFileUtility::Close(void)
+{
+    bool bSuccess = false;
+    if (m_strPath.empty( ))
+        std::fprintf(stderr, "CVrtFileUtility::Close() will not work if CVrtFileUtility::Open() failed\n");
+    else if (m_aBuffer.size( ) >= m_uiSizeLimit)
+        std::fprintf(stderr, "CVrtFileUtility::Close() refused to write [%s]: %zu bytes reach the limit of %zu bytes of a VRT file\n",
+                     m_strPath.c_str( ), m_aBuffer.size( ), m_uiSizeLimit);
+    else
+    {
+        const std::string strTemp = std::string(m_strPath.c_str( )) + ".tmp";
+        bSuccess = WriteBuffer(strTemp.c_str( ));
+    }
+
+    if (!m_aBuffer.IsExternalMemory( ))
+        m_aBuffer.clear( );
+    m_aBuffer.resize(0);
+    return bSuccess;
+}
+
+bool CVrtFileUtility::WriteBuffer(const char* pTempPath)
+{
+    char szError[c_uiSystemErrorTextSize];
+    FILE* pFile = std::fopen(pTempPath, "wb");
+    if (!pFile)
+    {
+        GetSystemErrorText(errno, szError, sizeof(szError));
+        std::fprintf(stderr, "CVrtFileUtility::Close() could not write to [%s]: %s\n", m_strPath.c_str( ), szError);
+        return false;
+    }
+
+    bool bWritten = true;
+    bool bEmpty = m_aBuffer.empty( );
+    if (bEmpty)
+        std::fprintf(stderr, "Warning: VRT file is empty\n");
+    else if (std::fwrite(m_aBuffer.data( ), m_aBuffer.size( ), 1, pFile) != 1)
+    {
+        std::fprintf(stderr, "Failed to write complete %d-byte block to %s\n", static_cast<int>(m_aBuffer.size( )), m_strPath.c_str( ));
+        bWritten = false;
+    }
+    // Buffered bytes reach the disk only here: a failed close is a failed write.
+    if (std::fclose(pFile) != 0)
+    {
+        std::printf("CVrtFileUtility::Close, fclose() failed\n");
+        bWritten = false;
+    }
+
+    if (bWritten && std::rename(pTempPath, m_strPath.c_str( )) != 0)
+    {
+        GetSystemErrorText(errno, szError, sizeof(szError));
+        std::fprintf(stderr, "CVrtFileUtility::Close() could not replace [%s]: %s\n", m_strPath.c_str( ), szError);
+        bWritten = false;
+    }
+    if (!bWritten)
+        std::remove(pTempPath);
+    // An empty file is written, but reported as a failure.
+    return bWritten && !bEmpty;
+}
+
+///////////////////////////////////////////////////////////////////////
+//  Appending
+
+void CVrtFileUtility::Append(const void* pBytes, size_t uiCount)
+{
+    if (uiCount == 0)
+        return;
+    const size_t uiSize = m_aBuffer.size( );
+    const size_t uiNeeded = uiSize + uiCount;
+    if (uiNeeded > m_aBuffer.capacity( ))
+    {
+        if (m_aBuffer.IsExternalMemory( ))
+            return;
+        // Grows as appending element by element would: twice the capacity plus one.
+        const size_t uiBase = m_aBuffer.capacity( ) < 8 ? 8 : m_aBuffer.capacity( );
+        size_t uiCapacity = 2 * uiBase + 1;
+        while (uiCapacity < uiNeeded)
+            uiCapacity = 2 * uiCapacity + 1;
+        if (!m_aBuffer.reserve(uiCapacity))
+            return;
+    }
+    m_aBuffer.resize(uiNeeded);
+    std::memcpy(m_aBuffer.data( ) + uiSize, pBytes, uiCount);
+}
+
+void CVrtFileUtility::PutOrdered(uint32_t uiValue, int nBytes)
+{
+    unsigned char auiBytes[4];
+    for (int i = 0; i < nBytes; ++i)
+    {
+        const int nShift = 8 * (m_bSwap ? nBytes - 1 - i : i);
+        auiBytes[i] = static_cast<unsigned char>(uiValue >> nShift);
+    }
+    Append(auiBytes, static_cast<size_t>(nBytes));
+}
+
+void CVrtFileUtility::PutByte(uint32_t uiValue)
+{
+    const unsigned char uiByte = static_cast<unsigned char>(uiValue);
+    Append(&uiByte, 1);
+}
+
+void CVrtFileUtility::PutShort(uint16_t uiValue)
+{
+    PutOrdered(uiValue, 2);
+}
+
+void CVrtFileUtility::PutInt(uint32_t uiValue)
+{
+    PutOrdered(uiValue, 4);
+}
+
+void CVrtFileUtility::PutFloat(float fValue)
+{
+    uint32_t uiBits;
+    std::memcpy(&uiBits, &fValue, 4);
+    PutInt(uiBits);
+}
+
+void CVrtFileUtility::PutVec3(float fX, float fY, float fZ)
+{
+    PutFloat(fX);
+    PutFloat(fY);
+    PutFloat(fZ);
+}
+
+void CVrtFileUtility::PutHalf(const uint16_t* pHalf)
+{
+    PutShort(*pHalf);
+}
+
+void CVrtFileUtility::PutBytes(const void* pBytes, size_t uiCount)
+{
+    Append(pBytes, uiCount);
+}
+
+void CVrtFileUtility::PutFixedString(const char* pText, int nLength)
+{
+    if (!CORE_ASSERT(nLength >= 0 && nLength < c_nBufferSize, "nMaxLength < c_nBufferSize"))
+        return;
+    char szBuffer[c_nBufferSize] = { };
+    std::snprintf(szBuffer, sizeof(szBuffer), "%s", pText ? pText : "");
+    Append(szBuffer, static_cast<size_t>(nLength));
+}
+
+void CVrtFileUtility::PutStruct(const void* pStruct, const SMemberInfo* pMemberInfo)
+{
+    if (!CORE_ASSERT(pStruct, "pStruct") || !CORE_ASSERT(pMemberInfo, "pMemberInfo"))
+        return;
+
+    int nRows = 0;
+    while (pMemberInfo[nRows].m_nOffset != -1)
+        ++nRows;
+    if (nRows == 0)
+        return;
+    const size_t uiSize = static_cast<size_t>(pMemberInfo[nRows - 1].m_nOffset);
+    if (!m_bSwap)
+    {
+        Append(pStruct, uiSize);
+        return;
+    }
+
+    // Every record the writer stores is a few hundred bytes; the wind, the
+    // largest, is 1332.
+    unsigned char auiCopy[c_nBufferSize];
+    if (!CORE_ASSERT(uiSize <= sizeof(auiCopy), "PutStruct record size"))
+        return;
+    std::memcpy(auiCopy, pStruct, uiSize);
+    for (int nRow = 0; nRow + 1 < nRows; ++nRow)
+    {
+        unsigned char* pMember = auiCopy + pMemberInfo[nRow].m_nOffset;
+        const int nMemberSize = pMemberInfo[nRow + 1].m_nOffset - pMemberInfo[nRow].m_nOffset;
+        if (pMemberInfo[nRow].m_nKind == SMemberInfo::SCALAR)
+        {
+            if (nMemberSize == 4 || nMemberSize == 8)
+                ReverseBytes(pMember, 4);
+            else if (nMemberSize == 2)
+                ReverseBytes(pMember, 2);
+        }
+        else if (pMemberInfo[nRow].m_nKind == SMemberInfo::WORDS)
+        {
+            for (int nWord = 0; nWord < nMemberSize / 4; ++nWord)
+                ReverseBytes(pMember + 4 * nWord, 4);
+        }
+    }
+    Append(auiCopy, uiSize);
+}
+
+void CVrtFileUtility::PadToFour(void)
+{
+    static const unsigned char c_auiZeros[3] = { };
+    Append(c_auiZeros, (4 - m_aBuffer.size( ) % 4) % 4);
+}
+
+///////////////////////////////////////////////////////////////////////
+//  String table
+
+uint32_t CVrtFileUtility::AddString(const char* pText)
+{
+    const CBasicString strText(pText ? pText : "");
+    for (size_t i = 0; i < m_aStringTable.size( ); ++i)
+        if (m_aStringTable[i] == strText)
+            return static_cast<uint32_t>(i);
+    m_aStringTable.push_back(strText);
+    return static_cast<uint32_t>(m_aStringTable.size( ) - 1);
+}
+
+void CVrtFileUtility::InsertStringTable(uint32_t uiOffset)
+{
+    if (!CORE_ASSERT(uiOffset <= m_aBuffer.size( ), "CArray index out of range"))
+        return;
+
+    CArray<unsigned char, 1> aSaved(m_aBuffer);
+    m_aBuffer.resize(0);
+
+    PutInt(static_cast<uint32_t>(m_aStringTable.size( )));
+    for (size_t i = 0; i < m_aStringTable.size( ); ++i)
+    {
+        PutInt(0u);
+        PutInt(static_cast<uint32_t>(PaddedLength(m_aStringTable[i].length( ))));
+    }
+    static const unsigned char c_auiZeros[4] = { };
+    for (size_t i = 0; i < m_aStringTable.size( ); ++i)
+    {
+        const size_t uiLength = m_aStringTable[i].length( );
+        Append(m_aStringTable[i].c_str( ), uiLength);
+        Append(c_auiZeros, PaddedLength(uiLength) - uiLength);
+    }
+
+    CArray<unsigned char, 1> aTable(m_aBuffer);
+    m_aBuffer.resize(0);
+    Append(aSaved.data( ), uiOffset);
+    Append(aTable.data( ), aTable.size( ));
+    Append(aSaved.data( ) + uiOffset, aSaved.size( ) - uiOffset);
+    CORE_ASSERT(!m_aBuffer.empty( ), "!aNewBuffer.empty( )");
+}
+
+} // namespace Verdaxion
