@@ -3,7 +3,7 @@
 #include "CApplication.h"
 #include "assets/gl/LoadModelDisplayList.h"
 #include "gl/ZelGlRenderers.h"
-#include "node/gl/ModelerGlRenderers.h"
+#include "view/gl/ModelerGlRenderers.h"
 #include "shell/ModelerCommandLine.h"
 #include "shell/ModelerMessageHandler.h"
 #include "shell/ui/MainWindow.h"
