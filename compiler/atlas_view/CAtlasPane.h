@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZelBase.h"
+#include "compile/CCompileView.h"
 
 #include <QWidget>
 
@@ -18,8 +19,9 @@ class QToolButton;
 // The Compiler's atlas pane: a toolbar (merge box, alpha display, cutout
 // display button with its menu, scale warnings, zoom box) above the atlas
 // view. It holds the shown atlas, so deleting the atlas detaches it, and
-// owns the render context the atlas compiles run in for its whole life.
-class CAtlasPane : public QWidget, public ZelBase
+// owns the render context the atlas compiles run in for its whole life. The
+// interactive compile asks it which atlas it shows.
+class CAtlasPane : public QWidget, public ZelBase, public CCompileView
 {
     Q_OBJECT
 
@@ -31,6 +33,7 @@ public:
     // resyncs the merge box and the layer.
     void SetAtlas(CSettingsAtlas* pAtlas);
     CSettingsAtlas* GetAtlas() const { return m_pAtlas; }
+    const CSettingsAtlas* GetShownAtlas() const override { return m_pAtlas; }
     // The view's zoom percentage, whole, into the zoom box.
     void UpdateZoomText();
     void OnHeldObjectDeleted(ZelBase* pObject) override;

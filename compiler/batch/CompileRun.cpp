@@ -3,6 +3,7 @@
 #include "ZelProperty.h"
 #include "compile/CCompileRenderer.h"
 #include "compile/CCompileState.h"
+#include "compile/CCompileView.h"
 #include "export/ExporterCommand.h"
 #include "export/ExporterDescriptors.h"
 #include "export/ExporterOutputRelay.h"
@@ -362,7 +363,9 @@ bool CompileRun::CompileAtlases(bool bSkipImages)
             m_nTreesNotWritten += WriteAtlasTrees(pAtlas->GetTrees(), strFolder, document, m_vWrittenRawFiles);
         FlushImageWrites(bBoostAlpha);
         state.ClearHandledTextures();
-        if (m_services.IsBatchMode() || BoolOf(general, CSettingsGeneral::UNLOAD_HIDDEN_DATA))
+        // The shown atlas keeps its data: the view would load it again at once.
+        const bool bShown = m_pView != nullptr && m_pView->GetShownAtlas() == pAtlas;
+        if (m_services.IsBatchMode() || (BoolOf(general, CSettingsGeneral::UNLOAD_HIDDEN_DATA) && !bShown))
             pAtlas->ReloadTrees();
     }
     m_pRenderer.reset();

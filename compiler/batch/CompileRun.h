@@ -10,6 +10,7 @@
 #include <vector>
 
 class CCompileRenderer;
+class CCompileView;
 class CCompilerServices;
 class CSettingsAtlas;
 class QProcess;
@@ -62,6 +63,11 @@ public:
     // folder, no GL context, or cancelled. The raw files written by this
     // run, and the count of trees that wrote none, are kept until the next.
     bool CompileAtlases(bool bSkipImages);
+    // The window's atlas view, or none (a batch run has none). With
+    // "Memory:Unload hidden data" an interactive compile unloads every atlas
+    // but the one it shows. Not owned; it outlives this run or is set back
+    // to none first.
+    void SetCompileView(CCompileView* pView) { m_pView = pView; }
     const std::vector<std::string>& GetWrittenRawFiles() const { return m_vWrittenRawFiles; }
     int CountTreesNotWritten() const { return m_nTreesNotWritten; }
 
@@ -92,6 +98,7 @@ private:
     // deleted, never one an earlier run left.
     std::vector<std::string> m_vWrittenRawFiles;
     int m_nTreesNotWritten = 0;
+    CCompileView* m_pView = nullptr;
     // The compile's render context while a compile runs.
     std::unique_ptr<CCompileRenderer> m_pRenderer;
 };
