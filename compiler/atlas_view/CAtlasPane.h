@@ -8,7 +8,7 @@
 #include <memory>
 
 class CAtlasView;
-class CRenderContext;
+class CCompileRenderer;
 class CSettingsAtlas;
 class QCheckBox;
 class QComboBox;
@@ -39,9 +39,10 @@ public:
     void OnHeldObjectDeleted(ZelBase* pObject) override;
 
     CAtlasView* GetView() const { return m_pView; }
-    // The compile's render context, made on first use; none when no GL
-    // context could be made (then nothing compiles from the view).
-    CRenderContext* GetRenderContext();
+    // The renderer in the render context every atlas compile of the view
+    // and of the interactive compile runs in, made on first use; none when
+    // no GL context could be made (then nothing compiles from the view).
+    CCompileRenderer* GetRenderer() override;
 
 public slots:
     void ChannelChange(int iIndex);
@@ -66,6 +67,6 @@ private:
     // Set while the toolbar is built or synced, so its slots do nothing.
     bool m_bUpdating = true;
     CSettingsAtlas* m_pAtlas = nullptr; // held, not owned
-    std::unique_ptr<CRenderContext> m_pRenderContext;
-    bool m_bRenderContextTried = false;
+    std::unique_ptr<CCompileRenderer> m_pRenderer;
+    bool m_bRendererTried = false;
 };

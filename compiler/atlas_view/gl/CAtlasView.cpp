@@ -7,11 +7,11 @@
 #include "atlas_view/AtlasZoom.h"
 #include "atlas_view/CAtlasPane.h"
 #include "atlas_view/SAtlasPageFrame.h"
+#include "compile/CCompileRenderer.h"
 #include "render/gl/FragmentPrograms.h"
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsAtlasTexture.h"
 #include "settings/CSettingsTree.h"
-#include "settings/gl/CAtlasRenderContext.h"
 
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -296,10 +296,9 @@ void CAtlasView::paintGL()
     }
     // The compile draws in the pane's render context, which shares its
     // textures with this view's.
-    if (m_pPane != nullptr && m_pPane->GetRenderContext() != nullptr)
+    if (CCompileRenderer* pRenderer = m_pPane != nullptr ? m_pPane->GetRenderer() : nullptr)
     {
-        CAtlasRenderContext atlasContext(*m_pPane->GetRenderContext());
-        m_pAtlas->Compile(atlasContext, false);
+        m_pAtlas->Compile(*pRenderer, false);
         makeCurrent();
     }
     const bool bMerged = IsMerged();
