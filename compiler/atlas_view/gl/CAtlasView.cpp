@@ -2,6 +2,7 @@
 
 #include "Zel3dCamera.h"
 #include "ZelSysApp.h"
+#include "atlas_view/AtlasInfoRows.h"
 #include "atlas_view/AtlasLayerStrip.h"
 #include "atlas_view/AtlasLayers.h"
 #include "atlas_view/AtlasZoom.h"
@@ -13,6 +14,7 @@
 #include "settings/CSettingsAtlasTexture.h"
 #include "settings/CSettingsTree.h"
 
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +22,8 @@
 #include <QWheelEvent>
 
 #include <GL/gl.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -305,6 +309,39 @@ void CAtlasView::paintGL()
     glViewport(kAtlasLayerStripWidth, 0, nWidth - kAtlasLayerStripWidth, nHeight);
     DrawPage(m_nLayer, bMerged, nWidth - kAtlasLayerStripWidth, nHeight, true);
     DrawLayerStrip(nWidth, nHeight);
+    DrawInfoBox(nWidth);
+}
+
+void CAtlasView::DrawInfoBox(int nWidth)
+{
+    const std::vector<SAtlasInfoRow> rows = AtlasInfoRows(*m_pAtlas, m_nLayer);
+    if (rows.empty())
+        return;
+    const QFontMetrics metrics(font());
+    int nLabels = 0;
+    int nValues = 0;
+    int nHeights = 0;
+    for (const SAtlasInfoRow& row : rows)
+    {
+        nLabels = std::max(nLabels, metrics.boundingRect(row.m_strLabel).width());
+        const QRect value = metrics.boundingRect(row.m_strValue);
+        nValues = std::max(nValues, value.width());
+        nHeights += value.height();
+    }
+    const int nBoxWidth = nLabels + nValues + 10;
+    const QRectF box(nWidth - nBoxWidth - 2, 2, nBoxWidth, nHeights * 0.925 + 5.0);
+    QPainter painter(this);
+    painter.fillRect(box, QColor(255, 255, 255, 204));
+    painter.setPen(QColor(0, 0, 0));
+    painter.drawRect(box);
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const int nY = 14 + 12 * static_cast<int>(i);
+        if (!rows[i].m_strLabel.isEmpty())
+            painter.drawText(nWidth - nValues - 10 - metrics.boundingRect(rows[i].m_strLabel).width(), nY,
+                             rows[i].m_strLabel);
+        painter.drawText(nWidth - nValues - 5, nY, rows[i].m_strValue);
+    }
 }
 
 void CAtlasView::DrawLayerStrip(int nWidth, int nHeight)

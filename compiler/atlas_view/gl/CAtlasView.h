@@ -88,6 +88,10 @@ private:
     void PickAt(const ZelVector2& point, bool bToggle);
     // Rebuilds the strip's label bottoms and draws its labels.
     void DrawLayerStrip(int nWidth, int nHeight);
+    // The description of the selected items at the top right, over the
+    // page; nothing without a selection. Needs the plain state the strip
+    // leaves.
+    void DrawInfoBox(int nWidth);
 
     CSettingsAtlas* m_pAtlas = nullptr; // not owned
     CAtlasPane* m_pPane = nullptr;      // not owned; the parent
