@@ -57,6 +57,43 @@ bool PlacedRectContains(const CSettingsAtlasTexture& item, bool bBillboardPage, 
     return fLeft < point.x && point.x < fRight && fBottom < point.y && point.y < fTop;
 }
 
+// Draws a premultiplied image over the whole current viewport, row 0 at the
+// top, through a texture made for this draw.
+void DrawOverlayImage(const QImage& image)
+{
+    GLuint uiTexture = 0;
+    glGenTextures(1, &uiTexture);
+    glBindTexture(GL_TEXTURE_2D, uiTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.constBits());
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, 1.0, 1.0, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(0.0f, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(1.0f, 0.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(0.0f, 1.0f);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &uiTexture);
+}
+
 void SelectOrToggle(CSettingsAtlasTexture& item, bool bToggle)
 {
     item.SetSelected(bToggle ? !item.IsSelected() : true);
@@ -308,11 +345,28 @@ void CAtlasView::paintGL()
     const bool bMerged = IsMerged();
     glViewport(kAtlasLayerStripWidth, 0, nWidth - kAtlasLayerStripWidth, nHeight);
     DrawPage(m_nLayer, bMerged, nWidth - kAtlasLayerStripWidth, nHeight, true);
-    DrawLayerStrip(nWidth, nHeight);
-    DrawInfoBox(nWidth);
+    // The texts go through an image drawn by the raster painter: the GL
+    // painter over this fixed-function drawing drew nothing at all.
+    QImage text(nWidth, nHeight, QImage::Format_RGBA8888_Premultiplied);
+    text.fill(Qt::transparent);
+    {
+        QPainter painter(&text);
+        painter.setFont(font());
+        DrawLayerStrip(nHeight, painter);
+        DrawInfoBox(nWidth, painter);
+    }
+    glViewport(0, 0, nWidth, nHeight);
+    DrawOverlayImage(text);
+    // The view is opaque, but blending wrote its alpha too (25 % black over
+    // the strip left 0.81): composed as a translucent frame, the strip came
+    // out nearly as light as the window and its white labels vanished.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-void CAtlasView::DrawInfoBox(int nWidth)
+void CAtlasView::DrawInfoBox(int nWidth, QPainter& painter)
 {
     const std::vector<SAtlasInfoRow> rows = AtlasInfoRows(*m_pAtlas, m_nLayer);
     if (rows.empty())
@@ -330,7 +384,6 @@ void CAtlasView::DrawInfoBox(int nWidth)
     }
     const int nBoxWidth = nLabels + nValues + 10;
     const QRectF box(nWidth - nBoxWidth - 2, 2, nBoxWidth, nHeights * 0.925 + 5.0);
-    QPainter painter(this);
     painter.fillRect(box, QColor(255, 255, 255, 204));
     painter.setPen(QColor(0, 0, 0));
     painter.drawRect(box);
@@ -344,7 +397,7 @@ void CAtlasView::DrawInfoBox(int nWidth)
     }
 }
 
-void CAtlasView::DrawLayerStrip(int nWidth, int nHeight)
+void CAtlasView::DrawLayerStrip(int nHeight, QPainter& painter)
 {
     const bool bMerged = IsMerged();
     const int nCount = AtlasLayerCount(bMerged);
@@ -396,15 +449,6 @@ void CAtlasView::DrawLayerStrip(int nWidth, int nHeight)
     }
     m_nCutoutMode = nCutoutMode;
 
-    // Leave the fixed-function state plain for the painter's text.
-    glViewport(0, 0, nWidth, nHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
-    QPainter painter(this);
     const QFontMetrics metrics(font());
     for (size_t i = 0; i < firstLines.size(); ++i)
     {
