@@ -38,6 +38,7 @@ public:
         return m_run.CompileAndExport(bExport, strExporterName, bSkipTextures);
     }
     bool CompileAtlases(bool bSkipImages) { return m_run.CompileAtlases(bSkipImages); }
+    void SetCompileView(CCompileView* pView) { m_run.SetCompileView(pView); }
     const std::vector<std::string>& GetWrittenRawFiles() const { return m_run.GetWrittenRawFiles(); }
     int CountTreesNotWritten() const { return m_run.CountTreesNotWritten(); }
     void ExportOutputAvailable(QProcess* pProcess) { m_run.ExportOutputAvailable(pProcess); }

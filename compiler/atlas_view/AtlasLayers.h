@@ -27,5 +27,6 @@ int AtlasLayerForAtlas(int nLayer, bool bMerged);
 // The strip's label lines of a layer ("Specular/", "Transmission" for 2).
 QStringList AtlasLayerLabels(int nLayer);
 // "512x256": each side truncated to a whole number; a side that is not a
-// finite number or out of int range shows as 0.
+// finite number or out of int range shows as 0. Also the information box's
+// sizes.
 QString AtlasPageSizeLabel(const ZelVector2& pageSize);

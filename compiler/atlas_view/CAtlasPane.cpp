@@ -4,7 +4,7 @@
 #include "ZelSysApp.h"
 #include "atlas_view/AtlasLayers.h"
 #include "atlas_view/gl/CAtlasView.h"
-#include "render/gl/CRenderContext.h"
+#include "compile/CCompileRenderer.h"
 #include "settings/CSettingsAtlas.h"
 
 #include <QAction>
@@ -121,18 +121,18 @@ QString CAtlasPane::IconFolder(const char* pSubFolder) const
     return strApp + QStringLiteral("/../app_data/") + QString::fromLatin1(pSubFolder) + QLatin1Char('/');
 }
 
-CRenderContext* CAtlasPane::GetRenderContext()
+CCompileRenderer* CAtlasPane::GetRenderer()
 {
-    if (!m_bRenderContextTried)
+    if (!m_bRendererTried)
     {
-        m_bRenderContextTried = true;
-        auto pContext = std::make_unique<CRenderContext>();
-        if (pContext->IsValid())
-            m_pRenderContext = std::move(pContext);
+        m_bRendererTried = true;
+        std::unique_ptr<CCompileRenderer> pRenderer = CreateCompileRenderer();
+        if (pRenderer->IsValid())
+            m_pRenderer = std::move(pRenderer);
         else
-            qWarning("Atlas view: no render context for the atlas compile: %s", pContext->GetError().c_str());
+            qWarning("Atlas view: no render context for the atlas compile: %s", pRenderer->GetError().c_str());
     }
-    return m_pRenderContext.get();
+    return m_pRenderer.get();
 }
 
 void CAtlasPane::SetAtlas(CSettingsAtlas* pAtlas)

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "ZelBase.h"
+#include "compile/CCompileView.h"
 
 #include <QWidget>
 
 #include <memory>
 
 class CAtlasView;
-class CRenderContext;
+class CCompileRenderer;
 class CSettingsAtlas;
 class QCheckBox;
 class QComboBox;
@@ -18,8 +19,9 @@ class QToolButton;
 // The Compiler's atlas pane: a toolbar (merge box, alpha display, cutout
 // display button with its menu, scale warnings, zoom box) above the atlas
 // view. It holds the shown atlas, so deleting the atlas detaches it, and
-// owns the render context the atlas compiles run in for its whole life.
-class CAtlasPane : public QWidget, public ZelBase
+// owns the render context the atlas compiles run in for its whole life. The
+// interactive compile asks it which atlas it shows.
+class CAtlasPane : public QWidget, public ZelBase, public CCompileView
 {
     Q_OBJECT
 
@@ -31,14 +33,16 @@ public:
     // resyncs the merge box and the layer.
     void SetAtlas(CSettingsAtlas* pAtlas);
     CSettingsAtlas* GetAtlas() const { return m_pAtlas; }
+    const CSettingsAtlas* GetShownAtlas() const override { return m_pAtlas; }
     // The view's zoom percentage, whole, into the zoom box.
     void UpdateZoomText();
     void OnHeldObjectDeleted(ZelBase* pObject) override;
 
     CAtlasView* GetView() const { return m_pView; }
-    // The compile's render context, made on first use; none when no GL
-    // context could be made (then nothing compiles from the view).
-    CRenderContext* GetRenderContext();
+    // The renderer in the render context every atlas compile of the view
+    // and of the interactive compile runs in, made on first use; none when
+    // no GL context could be made (then nothing compiles from the view).
+    CCompileRenderer* GetRenderer() override;
 
 public slots:
     void ChannelChange(int iIndex);
@@ -63,6 +67,6 @@ private:
     // Set while the toolbar is built or synced, so its slots do nothing.
     bool m_bUpdating = true;
     CSettingsAtlas* m_pAtlas = nullptr; // held, not owned
-    std::unique_ptr<CRenderContext> m_pRenderContext;
-    bool m_bRenderContextTried = false;
+    std::unique_ptr<CCompileRenderer> m_pRenderer;
+    bool m_bRendererTried = false;
 };

@@ -3,6 +3,7 @@
 #include "ZelProperty.h"
 #include "compile/CCompileRenderer.h"
 #include "compile/CCompileState.h"
+#include "compile/CCompileView.h"
 #include "export/ExporterCommand.h"
 #include "export/ExporterDescriptors.h"
 #include "export/ExporterOutputRelay.h"
@@ -316,6 +317,7 @@ bool CompileRun::CompileAtlases(bool bSkipImages)
     const bool bBoostAlpha = BoolOf(textures, CSettingsTextures::DEFAULT_BOOST_MIPMAP_ALPHA);
 
     bool bWentThrough = true;
+    CCompileRenderer* pRenderer = nullptr;
     for (CSettingsAtlas* pAtlas : document.GetAtlases())
     {
         if (state.IsCancelled())
@@ -328,43 +330,64 @@ bool CompileRun::CompileAtlases(bool bSkipImages)
 
         pAtlas->UpdateProperties();
         // An atlas without trees draws nothing and needs no context.
-        if (!pAtlas->GetTrees().empty() && m_pRenderer == nullptr)
+        if (!pAtlas->GetTrees().empty() && pRenderer == nullptr)
         {
-            m_pRenderer = CreateCompileRenderer();
-            if (!m_pRenderer->IsValid())
+            pRenderer = StartRenderer();
+            if (pRenderer == nullptr)
             {
-                m_services.PrintConsole(
-                    ("<error>The compile has no OpenGL context: " + m_pRenderer->GetError() + "\n").c_str());
-                m_pRenderer.reset();
                 bWentThrough = false;
                 break;
             }
-            if (!m_pRenderer->LoadFragmentPrograms())
-                m_services.PrintConsole("<warning>OpenGL fragment program support was not detected. Updating your "
-                                        "video card driver may resolve this issue. Some features will not be "
-                                        "available.");
         }
-        if (m_pRenderer != nullptr)
+        if (pRenderer != nullptr)
         {
-            m_pRenderer->MakeCurrent();
+            pRenderer->MakeCurrent();
             LoadModels(*pAtlas);
-            pAtlas->Compile(*m_pRenderer, bRenderBillboards);
+            pAtlas->Compile(*pRenderer, bRenderBillboards);
             if (bImages)
-                m_pRenderer->CreateAtlasLayers(*pAtlas, document, strFolder);
+                pRenderer->CreateAtlasLayers(*pAtlas, document, strFolder);
         }
         for (CSettingsTree* pTree : pAtlas->GetTrees())
         {
             pTree->UpdateProperties();
-            if (!bSkipImages && bCopyTextures && m_pRenderer != nullptr)
-                m_pRenderer->CopyTextures(*pTree, document, strFolder);
+            if (!bSkipImages && bCopyTextures && pRenderer != nullptr)
+                pRenderer->CopyTextures(*pTree, document, strFolder);
         }
         if (bExportTrees && state.ReportProgress(-1, "Writing trees"))
             m_nTreesNotWritten += WriteAtlasTrees(pAtlas->GetTrees(), strFolder, document, m_vWrittenRawFiles);
         FlushImageWrites(bBoostAlpha);
         state.ClearHandledTextures();
-        if (m_services.IsBatchMode() || BoolOf(general, CSettingsGeneral::UNLOAD_HIDDEN_DATA))
+        // The shown atlas keeps its data: the view would load it again at once.
+        const bool bShown = m_pView != nullptr && m_pView->GetShownAtlas() == pAtlas;
+        if (m_services.IsBatchMode() || (BoolOf(general, CSettingsGeneral::UNLOAD_HIDDEN_DATA) && !bShown))
             pAtlas->ReloadTrees();
     }
-    m_pRenderer.reset();
+    m_pOwnRenderer.reset();
     return bWentThrough && !state.IsCancelled();
+}
+
+CCompileRenderer* CompileRun::StartRenderer()
+{
+    if (m_pView != nullptr && !m_services.IsBatchMode())
+    {
+        if (CCompileRenderer* pRenderer = m_pView->GetRenderer())
+        {
+            // The view tells the user itself when programs are missing.
+            pRenderer->LoadFragmentPrograms();
+            return pRenderer;
+        }
+    }
+    m_pOwnRenderer = CreateCompileRenderer();
+    if (!m_pOwnRenderer->IsValid())
+    {
+        m_services.PrintConsole(
+            ("<error>The compile has no OpenGL context: " + m_pOwnRenderer->GetError() + "\n").c_str());
+        m_pOwnRenderer.reset();
+        return nullptr;
+    }
+    if (!m_pOwnRenderer->LoadFragmentPrograms())
+        m_services.PrintConsole("<warning>OpenGL fragment program support was not detected. Updating your "
+                                "video card driver may resolve this issue. Some features will not be "
+                                "available.");
+    return m_pOwnRenderer.get();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CCompileRenderer;
+class CCompileView;
 class CCompilerServices;
 class CSettingsAtlas;
 class QProcess;
@@ -62,6 +63,11 @@ public:
     // folder, no GL context, or cancelled. The raw files written by this
     // run, and the count of trees that wrote none, are kept until the next.
     bool CompileAtlases(bool bSkipImages);
+    // The window's atlas view, or none (a batch run has none). An
+    // interactive compile renders in the view's context, and with
+    // "Memory:Unload hidden data" unloads every atlas but the one it shows.
+    // Not owned; it outlives this run or is set back to none first.
+    void SetCompileView(CCompileView* pView) { m_pView = pView; }
     const std::vector<std::string>& GetWrittenRawFiles() const { return m_vWrittenRawFiles; }
     int CountTreesNotWritten() const { return m_nTreesNotWritten; }
 
@@ -81,6 +87,10 @@ private:
     // Reads the model of every tree of the atlas whose file name changed
     // since its last read.
     static void LoadModels(CSettingsAtlas& atlas);
+    // The view's renderer in an interactive run that has one, else a new
+    // one of the compile's own; none (reported) when no GL context could
+    // be made.
+    CCompileRenderer* StartRenderer();
 
     CCompilerServices& m_services;
     // The exporter process's parent and the receiver of its notices.
@@ -92,6 +102,7 @@ private:
     // deleted, never one an earlier run left.
     std::vector<std::string> m_vWrittenRawFiles;
     int m_nTreesNotWritten = 0;
-    // The compile's render context while a compile runs.
-    std::unique_ptr<CCompileRenderer> m_pRenderer;
+    CCompileView* m_pView = nullptr;
+    // The compile's own render context while a compile runs without a view.
+    std::unique_ptr<CCompileRenderer> m_pOwnRenderer;
 };

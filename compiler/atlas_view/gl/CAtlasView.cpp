@@ -2,17 +2,19 @@
 
 #include "Zel3dCamera.h"
 #include "ZelSysApp.h"
+#include "atlas_view/AtlasInfoRows.h"
 #include "atlas_view/AtlasLayerStrip.h"
 #include "atlas_view/AtlasLayers.h"
 #include "atlas_view/AtlasZoom.h"
 #include "atlas_view/CAtlasPane.h"
 #include "atlas_view/SAtlasPageFrame.h"
+#include "compile/CCompileRenderer.h"
 #include "render/gl/FragmentPrograms.h"
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsAtlasTexture.h"
 #include "settings/CSettingsTree.h"
-#include "settings/gl/CAtlasRenderContext.h"
 
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +22,8 @@
 #include <QWheelEvent>
 
 #include <GL/gl.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -51,6 +55,43 @@ bool PlacedRectContains(const CSettingsAtlasTexture& item, bool bBillboardPage, 
     const float fRight = rect[2] * 2.0f - 1.0f;
     const float fBottom = rect[3] * 2.0f - 1.0f;
     return fLeft < point.x && point.x < fRight && fBottom < point.y && point.y < fTop;
+}
+
+// Draws a premultiplied image over the whole current viewport, row 0 at the
+// top, through a texture made for this draw.
+void DrawOverlayImage(const QImage& image)
+{
+    GLuint uiTexture = 0;
+    glGenTextures(1, &uiTexture);
+    glBindTexture(GL_TEXTURE_2D, uiTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.constBits());
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, 1.0, 1.0, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(0.0f, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(1.0f, 0.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(0.0f, 1.0f);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &uiTexture);
 }
 
 void SelectOrToggle(CSettingsAtlasTexture& item, bool bToggle)
@@ -296,19 +337,67 @@ void CAtlasView::paintGL()
     }
     // The compile draws in the pane's render context, which shares its
     // textures with this view's.
-    if (m_pPane != nullptr && m_pPane->GetRenderContext() != nullptr)
+    if (CCompileRenderer* pRenderer = m_pPane != nullptr ? m_pPane->GetRenderer() : nullptr)
     {
-        CAtlasRenderContext atlasContext(*m_pPane->GetRenderContext());
-        m_pAtlas->Compile(atlasContext, false);
+        m_pAtlas->Compile(*pRenderer, false);
         makeCurrent();
     }
     const bool bMerged = IsMerged();
     glViewport(kAtlasLayerStripWidth, 0, nWidth - kAtlasLayerStripWidth, nHeight);
     DrawPage(m_nLayer, bMerged, nWidth - kAtlasLayerStripWidth, nHeight, true);
-    DrawLayerStrip(nWidth, nHeight);
+    // The texts go through an image drawn by the raster painter: the GL
+    // painter over this fixed-function drawing drew nothing at all.
+    QImage text(nWidth, nHeight, QImage::Format_RGBA8888_Premultiplied);
+    text.fill(Qt::transparent);
+    {
+        QPainter painter(&text);
+        painter.setFont(font());
+        DrawLayerStrip(nHeight, painter);
+        DrawInfoBox(nWidth, painter);
+    }
+    glViewport(0, 0, nWidth, nHeight);
+    DrawOverlayImage(text);
+    // The view is opaque, but blending wrote its alpha too (25 % black over
+    // the strip left 0.81): composed as a translucent frame, the strip came
+    // out nearly as light as the window and its white labels vanished.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-void CAtlasView::DrawLayerStrip(int nWidth, int nHeight)
+void CAtlasView::DrawInfoBox(int nWidth, QPainter& painter)
+{
+    const std::vector<SAtlasInfoRow> rows = AtlasInfoRows(*m_pAtlas, m_nLayer);
+    if (rows.empty())
+        return;
+    const QFontMetrics metrics(font());
+    int nLabels = 0;
+    int nValues = 0;
+    int nHeights = 0;
+    for (const SAtlasInfoRow& row : rows)
+    {
+        nLabels = std::max(nLabels, metrics.boundingRect(row.m_strLabel).width());
+        const QRect value = metrics.boundingRect(row.m_strValue);
+        nValues = std::max(nValues, value.width());
+        nHeights += value.height();
+    }
+    const int nBoxWidth = nLabels + nValues + 10;
+    const QRectF box(nWidth - nBoxWidth - 2, 2, nBoxWidth, nHeights * 0.925 + 5.0);
+    painter.fillRect(box, QColor(255, 255, 255, 204));
+    painter.setPen(QColor(0, 0, 0));
+    painter.drawRect(box);
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const int nY = 14 + 12 * static_cast<int>(i);
+        if (!rows[i].m_strLabel.isEmpty())
+            painter.drawText(nWidth - nValues - 10 - metrics.boundingRect(rows[i].m_strLabel).width(), nY,
+                             rows[i].m_strLabel);
+        painter.drawText(nWidth - nValues - 5, nY, rows[i].m_strValue);
+    }
+}
+
+void CAtlasView::DrawLayerStrip(int nHeight, QPainter& painter)
 {
     const bool bMerged = IsMerged();
     const int nCount = AtlasLayerCount(bMerged);
@@ -360,15 +449,6 @@ void CAtlasView::DrawLayerStrip(int nWidth, int nHeight)
     }
     m_nCutoutMode = nCutoutMode;
 
-    // Leave the fixed-function state plain for the painter's text.
-    glViewport(0, 0, nWidth, nHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
-    QPainter painter(this);
     const QFontMetrics metrics(font());
     for (size_t i = 0; i < firstLines.size(); ++i)
     {

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CAtlasPane;
+class QPainter;
 class CSettingsAtlas;
 class CSettingsAtlasTexture;
 
@@ -86,8 +87,13 @@ private:
     void UpdateZoomText();
     // Selects or toggles the items under a page point of the shown layer.
     void PickAt(const ZelVector2& point, bool bToggle);
-    // Rebuilds the strip's label bottoms and draws its labels.
-    void DrawLayerStrip(int nWidth, int nHeight);
+    // Rebuilds the strip's label bottoms and draws its thumbnails; its
+    // labels go to the painter of the view's text image.
+    void DrawLayerStrip(int nHeight, QPainter& painter);
+    // The description of the selected items at the top right, over the
+    // page, into the painter of the view's text image; nothing without a
+    // selection.
+    void DrawInfoBox(int nWidth, QPainter& painter);
 
     CSettingsAtlas* m_pAtlas = nullptr; // not owned
     CAtlasPane* m_pPane = nullptr;      // not owned; the parent

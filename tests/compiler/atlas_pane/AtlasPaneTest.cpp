@@ -35,6 +35,15 @@ void SetMerged(CSettingsAtlas& atlas, bool bMerged)
     atlas.GetPropertyByNumber(CSettingsAtlas::MERGE_ATLASES)->SetBool(bMerged);
 }
 
+// As after a compile: the paint's compile then keeps the page sizes a test
+// sets. Pending edits would mark the atlas out of date again.
+void MarkLaidOut(CSettingsAtlas& atlas)
+{
+    atlas.UpdateProperties();
+    atlas.SetTexturesDirty(false);
+    atlas.SetBillboardsDirty(false);
+}
+
 class AtlasPaneTest : public EditorUiTest
 {
 protected:
@@ -222,6 +231,7 @@ TEST_F(AtlasPaneTest, PagesShowTheBackgroundColourOfTheirLayer)
     atlas.GetPropertyByNumber(CSettingsAtlas::BACKGROUND_DIFFUSE)->SetColor(0xff204080u);
     atlas.GetPropertyByNumber(CSettingsAtlas::BACKGROUND_NORMAL)->SetColor(0xff808000u);
     atlas.GetPropertyByNumber(CSettingsAtlas::BACKGROUND_SPECULAR)->SetColor(0xff000000u);
+    MarkLaidOut(atlas);
     m_pPane->SetAtlas(&atlas);
     View().SetLayer(1);
     const QImage image = View().grabFramebuffer();
@@ -258,4 +268,72 @@ TEST_F(AtlasPaneTest, DeletingTheShownAtlasDetachesPaneAndView)
     EXPECT_EQ(ZoomText(), QStringLiteral("0"));
 }
 
+// The strip's background darkens the window by a quarter, opaque, so its
+// white labels stand out; the frame's alpha stays whole under the blending,
+// and the labels are drawn at all.
+TEST_F(AtlasPaneTest, StripBackgroundDarkensTheWindowOpaquely)
+{
+    MakePane();
+    CSettingsAtlas atlas;
+    m_pPane->SetAtlas(&atlas);
+    Paint();
+    const std::vector<int> bottoms = View().GetLayerLabelBottoms();
+    ASSERT_EQ(bottoms.size(), 5u);
+    const QImage image = View().grabFramebuffer();
+    const QColor window = View().palette().color(QPalette::Window);
+    // Left of the centred label text of the first entry, and outside the
+    // strip beside it.
+    const QColor strip = image.pixelColor(8, bottoms[0] - 3);
+    EXPECT_EQ(strip.alpha(), 255);
+    EXPECT_NEAR(strip.red(), window.red() * 0.75, 2);
+    EXPECT_NEAR(strip.green(), window.green() * 0.75, 2);
+    EXPECT_NEAR(strip.blue(), window.blue() * 0.75, 2);
+    EXPECT_EQ(image.pixelColor(80, bottoms[0] - 3).alpha(), 255);
+    // The second entry's two label lines ("Normal", its page size) are
+    // drawn in white.
+    int nWhite = 0;
+    for (int nY = bottoms[1] - 20; nY < bottoms[1]; ++nY)
+    {
+        for (int nX = 0; nX < 75; ++nX)
+        {
+            const QColor colour = image.pixelColor(nX, nY);
+            nWhite += colour.red() > 240 && colour.green() > 240 && colour.blue() > 240 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(nWhite, 20);
+    m_pPane->SetAtlas(nullptr);
+}
+
+// Painting lays out an atlas that is out of date, which sets its page sizes
+// (a new atlas's page starts square); one laid out already keeps them, and
+// a 512 x 256 page is drawn twice as wide as high.
+TEST_F(AtlasPaneTest, PaintingLaysOutOnlyAnAtlasThatIsOutOfDate)
+{
+    MakePane();
+    for (bool bLaidOut : {false, true})
+    {
+        SCOPED_TRACE(bLaidOut ? "laid out" : "out of date");
+        CSettingsAtlas atlas;
+        SetMerged(atlas, false);
+        atlas.SetTexturePageSize(ZelVector2(512.0f, 256.0f));
+        if (bLaidOut)
+            MarkLaidOut(atlas);
+        m_pPane->SetAtlas(&atlas);
+        Paint();
+        const ZelVector2 page = atlas.GetTexturePageSize();
+        EXPECT_EQ(page.x == 512.0f && page.y == 256.0f, bLaidOut) << page.x << "x" << page.y;
+        if (bLaidOut)
+        {
+            // The page fills the 525-pixel width of its area, so it is
+            // about 256 pixels high: 60 above the centre is on it, 200
+            // above is the window.
+            const QImage image = View().grabFramebuffer();
+            const int nX = (75 + image.width()) / 2;
+            const QRgb window = View().palette().color(QPalette::Window).rgb();
+            EXPECT_EQ(image.pixel(nX, image.height() / 2 - 200), window);
+            EXPECT_NE(image.pixel(nX, image.height() / 2 - 60), window);
+        }
+        m_pPane->SetAtlas(nullptr);
+    }
+}
 } // namespace
