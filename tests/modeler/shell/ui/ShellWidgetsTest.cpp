@@ -4,6 +4,8 @@
 #include "shell/ui/CMyLineEdit.h"
 #include "shell/ui/COpenGLPushButton.h"
 
+#include "WidgetsApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,19 +16,6 @@
 
 namespace
 {
-void EnsureWidgetsApplication()
-{
-    if (QCoreApplication::instance() != nullptr)
-        return;
-    static int s_nArgc = 3;
-    static char s_acProgram[] = "modeler_ui_tests";
-    static char s_acPlatformSwitch[] = "-platform";
-    static char s_acPlatform[] = "offscreen";
-    static char* s_apArgv[] = {s_acProgram, s_acPlatformSwitch, s_acPlatform, nullptr};
-    static QApplication* s_pApplication = new QApplication(s_nArgc, s_apArgv);
-    (void)s_pApplication;
-}
-
 class RecordingBuddy : public CCMyLineEditBuddy
 {
 public:

@@ -9,6 +9,8 @@
 #include "wind/ui/WindWizardDialogPrompt.h"
 #include "wind/ui/WindWizardForm.h"
 
+#include "WidgetsApplication.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,22 +28,6 @@
 
 namespace
 {
-// The widgets application, made once for the program.
-void EnsureWidgetsApplication()
-{
-    if (QCoreApplication::instance() != nullptr)
-        return;
-    static int s_nArgc = 3;
-    static char s_acProgram[] = "modeler_ui_tests";
-    static char s_acPlatformSwitch[] = "-platform";
-    static char s_acPlatform[] = "offscreen";
-    static char* s_apArgv[] = {s_acProgram, s_acPlatformSwitch, s_acPlatform, nullptr};
-    static QApplication* s_pApplication = new QApplication(s_nArgc, s_apArgv);
-    (void)s_pApplication;
-    QCoreApplication::setOrganizationName("Tamrel, Inc.");
-    QCoreApplication::setApplicationName("VerdaxionModeler7");
-}
-
 // The folder the icons are found from: app_data lies beside tests/.
 std::string AppDirectory()
 {

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-// The widgets application of the shell's window tests, on Qt's offscreen
+// The widgets application of the widget tests, on Qt's offscreen
 // platform. Made at the first call and kept for the rest of the program.
 inline void EnsureWidgetsApplication()
 {
