@@ -473,8 +473,12 @@ void MainWindow::BuildLayout()
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
 
-    m_pPropertyBar = new CPropertyBar(this);
-    m_pPropertyBar->setObjectName(QStringLiteral("dockPropertyBar"));
+    auto* pPropertyBar = new CPropertyBar(this);
+    pPropertyBar->setObjectName(QStringLiteral("dockPropertyBar"));
+    // Nothing is selected yet: the simple page, its model panel only with a
+    // tree window.
+    pPropertyBar->SetSelection({}, true);
+    m_pPropertyBar = pPropertyBar;
     addDockWidget(Qt::LeftDockWidgetArea, m_pPropertyBar);
 
     // The menu row ends with the help search field.
