@@ -741,7 +741,6 @@ private:
 
     void CreateNodeTemplates();
     void CreateTreeGenerator();
-    bool HoldsNode(const CNode* pNode) const;
     void RemoveLink(CLink* pLink);
     void RemoveGenerator(CGenerator* pGenerator);
     using NeighbourQuery = void (CTreeModel::*)(const CGenerator*, std::vector<CGenerator*>&) const;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 namespace
 {
@@ -37,6 +38,37 @@ void PushUndo(ZelPropertyContainer* pObject)
 {
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->PushUndo(pObject, kDeletionAction, false);
+}
+
+// Which listed nodes the node pass deletes, decided before anything goes.
+// Listed nodes are taken in list order; one goes unless the model does not
+// hold it or it lies in the subtree of one deleted before it (or is listed
+// twice). One set of held nodes and a walk up each node's parents keep this
+// linear in the model's size plus the list's depth, where asking every
+// generator's list per entry was quadratic.
+std::vector<bool> NodesToDelete(const std::vector<CGenerator*>& generators, const std::vector<CNode*>& listed,
+                                const CNode* pRoot)
+{
+    std::unordered_set<const ZelDisplayObject*> held;
+    for (const CGenerator* pGenerator : generators)
+        held.insert(pGenerator->GetNodes().begin(), pGenerator->GetNodes().end());
+
+    std::vector<bool> doomed(listed.size(), false);
+    std::unordered_set<const ZelDisplayObject*> deleted;
+    for (size_t i = 0; i < listed.size(); ++i)
+    {
+        const CNode* pNode = listed[i];
+        if (pNode == nullptr || pNode == pRoot || held.count(pNode) == 0)
+            continue;
+        bool bGone = false;
+        for (const ZelDisplayObject* pAbove = pNode; pAbove != nullptr && !bGone; pAbove = pAbove->GetParent())
+            bGone = deleted.count(pAbove) != 0;
+        if (bGone)
+            continue;
+        doomed[i] = true;
+        deleted.insert(pNode);
+    }
+    return doomed;
 }
 
 bool IsRootTemplate(const CNode* pTemplate)
@@ -90,17 +122,6 @@ void CTreeModel::Clear(bool bObjects, bool bTemplates)
         m_vNodeTemplates.clear();
     }
     m_pRootNode = nullptr;
-}
-
-bool CTreeModel::HoldsNode(const CNode* pNode) const
-{
-    // Compares addresses only: the node may already be destroyed.
-    for (const CGenerator* pGenerator : m_vGenerators)
-    {
-        if (Contains(pGenerator->GetNodes(), pNode))
-            return true;
-    }
-    return false;
 }
 
 void CTreeModel::RemoveLink(CLink* pLink)
@@ -170,6 +191,10 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
 
     if (bRecordUndo)
     {
+        std::unordered_set<const CLink*> listedLinks;
+        for (const Entry& entry : entries)
+            if (entry.m_pLink != nullptr)
+                listedLinks.insert(entry.m_pLink);
         for (const Entry& entry : entries)
         {
             CGenerator* pGenerator = entry.m_pGenerator;
@@ -179,8 +204,7 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
             for (CLink* pLink : m_vLinks)
             {
                 if ((pLink->GetSource() == pGenerator || pLink->GetTarget() == pGenerator) &&
-                    std::none_of(entries.begin(), entries.end(),
-                                 [pLink](const Entry& other) { return other.m_pLink == pLink; }))
+                    listedLinks.count(pLink) == 0)
                     attached.push_back(pLink);
             }
             for (CLink* pLink : attached)
@@ -192,13 +216,18 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
         }
     }
 
-    // Pass 1: nodes, each with its subtree.
-    for (Entry& entry : entries)
+    // Pass 1: nodes, each with its subtree. The root node stays while its
+    // Tree generator does: a model without one could be saved but never
+    // opened again.
+    std::vector<CNode*> listedNodes(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        listedNodes[i] = entries[i].m_bDone ? nullptr : entries[i].m_pNode;
+    const std::vector<bool> doomed = NodesToDelete(m_vGenerators, listedNodes, m_pRootNode);
+    for (size_t i = 0; i < entries.size(); ++i)
     {
+        Entry& entry = entries[i];
         CNode* pNode = entry.m_pNode;
-        // The root node stays while its Tree generator does: a model without
-        // one could be saved but never opened again.
-        if (pNode == nullptr || entry.m_bDone || !HoldsNode(pNode) || pNode == m_pRootNode)
+        if (!doomed[i])
             continue;
         bLeafPass = bLeafPass || pNode->NeedsLeafPass();
         bCageDependent = bCageDependent || pNode->IsCageDependent();

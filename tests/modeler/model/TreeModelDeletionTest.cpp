@@ -135,6 +135,14 @@ TEST_F(TreeModelDeletion, ANodeListedWithItsDescendantGoesOnce)
     EXPECT_EQ((std::vector<ZelPropertyContainer*>{m_vBNodes[0]}), Pushed("object deletion"));
 }
 
+TEST_F(TreeModelDeletion, ADescendantListedBeforeItsAncestorGoesFirstAndAlone)
+{
+    ASSERT_TRUE(m_model.DeleteObjects({m_pCNode, m_vBNodes[0], m_pCNode}, true));
+    EXPECT_EQ((std::vector<CNode*>{m_vBNodes[1]}), m_pB->GetNodes());
+    EXPECT_TRUE(m_pC->GetNodes().empty());
+    EXPECT_EQ((std::vector<ZelPropertyContainer*>{m_pCNode, m_vBNodes[0]}), Pushed("object deletion"));
+}
+
 TEST_F(TreeModelDeletion, SelectedComputedNodesAreMarkedDeletedHandDrawnOnesRemoved)
 {
     CNode* pComputed = m_vBNodes[1];
