@@ -112,6 +112,8 @@ void CShaderLodDialog::BuildForm()
         pPresets->appendRow(new QStandardItem(QString::fromLatin1(pText)));
     pPresets->item(0)->setEnabled(false);
     m_pPreset->setModel(pPresets);
+    // The box would start on the first enabled item otherwise.
+    m_pPreset->setCurrentIndex(0);
     pGrid->addWidget(m_pPreset, 0, 0);
     pGrid->addWidget(NewLodHeading(pForm), 0, 1);
     QFrame* pLine = new QFrame(pForm);

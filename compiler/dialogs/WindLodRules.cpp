@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace
+{
+// A copy: vectors take their fill value by reference.
+const int32_t kFull = SEffectLod::kWindFull;
+} // namespace
+
 std::vector<int32_t> WindPreset(int nPreset, int nLodCount)
 {
     if (nLodCount <= 0 || nPreset <= WIND_PRESET_HEADING || nPreset > WIND_PRESET_NONE)
@@ -13,12 +19,12 @@ std::vector<int32_t> WindPreset(int nPreset, int nLodCount)
     case WIND_PRESET_STANDARD:
     {
         std::vector<int32_t> vLevels(nCount, 2);
-        vLevels.front() = SEffectLod::kWindFull;
+        vLevels.front() = kFull;
         vLevels.back() = 1;
         return vLevels;
     }
     case WIND_PRESET_FULL:
-        return std::vector<int32_t>(nCount, SEffectLod::kWindFull);
+        return std::vector<int32_t>(nCount, kFull);
     case WIND_PRESET_GLOBAL:
         return std::vector<int32_t>(nCount, 1);
     default:
@@ -28,7 +34,7 @@ std::vector<int32_t> WindPreset(int nPreset, int nLodCount)
 
 std::vector<int32_t> WindLodsOf(const SCompilerMaterial* pMaterial, int nLodCount)
 {
-    std::vector<int32_t> vLevels(nLodCount > 0 ? static_cast<size_t>(nLodCount) : 0, SEffectLod::kWindFull);
+    std::vector<int32_t> vLevels(nLodCount > 0 ? static_cast<size_t>(nLodCount) : 0, kFull);
     if (pMaterial == nullptr)
         return vLevels;
     const size_t nKnown = std::min(vLevels.size(), pMaterial->m_vEffectLods.size());
