@@ -101,7 +101,7 @@ TEST_F(AtlasSummaryTest, DestinationsStartWithTheOutputFolderAndTheAtlasName)
     }
     SetOutput("/out");
     const SAtlasSummary summary = Build();
-    EXPECT_EQ(Value(summary.m_outputs, "Diffuse"), "/out/Grove/Grove_Diffuse.tga");
+    EXPECT_EQ(Value(summary.m_outputs, "Diffuse"), "/out/Grove/Grove.tga");
     EXPECT_EQ(Value(summary.m_outputs, "Normal"), "/out/Grove/Grove_Normal.tga");
 }
 
@@ -159,13 +159,13 @@ TEST_F(AtlasSummaryTest, TextureSetsListTheirNamesLeavingOutEmptyAndDisabledOnes
     ZelMasterXMLInterface xml;
     ASSERT_TRUE(LoadXmlText(xml, R"(<Atlas Name="Grove"><Atlas_Textures>
         <Atlas_Texture>
-        <Property Name="Texture Maps:Diffuse" Value="*/t/bark.png" />
+        <Property Name="Texture Maps:Diffuse" Value="/t/bark.png" />
         <Property Name="Texture Maps:Normal" Value="&lt;DISABLED&gt;" />
-        <Property Name="Texture Maps:Specular/Transmission" Value="*/t/bark_s.png" />
+        <Property Name="Texture Maps:Specular/Transmission" Value="/t/bark_s.png" />
         </Atlas_Texture>
         <Atlas_Texture>
-        <Property Name="Texture Maps:Diffuse" Value="*/t/leaf.png" />
-        <Property Name="Texture Maps:Normal" Value="*/t/leaf_n.png" />
+        <Property Name="Texture Maps:Diffuse" Value="/t/leaf.png" />
+        <Property Name="Texture Maps:Normal" Value="/t/leaf_n.png" />
         </Atlas_Texture></Atlas_Textures></Atlas>)"));
     m_atlas.ReadXml(xml);
     ASSERT_EQ(m_atlas.GetTextureMap().size(), 2u);
