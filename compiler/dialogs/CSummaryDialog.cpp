@@ -37,9 +37,15 @@ QVBoxLayout* AddTab(QTabWidget* pTabs, const char* pTitle, const char* pPage, co
 
 QGroupBox* NewGroup(const std::string& strTitle)
 {
-    QGroupBox* pGroup = new QGroupBox(QString::fromStdString(strTitle));
-    pGroup->setContentsMargins(4, 0, 4, 4);
-    return pGroup;
+    return new QGroupBox(QString::fromStdString(strTitle));
+}
+
+// The group's own margins leave room for its title; its layout adds these.
+QVBoxLayout* NewList(QGroupBox* pGroup)
+{
+    QVBoxLayout* pList = new QVBoxLayout(pGroup);
+    pList->setContentsMargins(4, 0, 4, 4);
+    return pList;
 }
 
 QFormLayout* NewForm(QGroupBox* pGroup)
@@ -90,12 +96,12 @@ CSummaryDialog::CSummaryDialog(const CSettingsAtlas& atlas, CSettingsDocument& d
 
     QVBoxLayout* pAtlas = AddTab(m_pTabs, "Atlas textures", "AtlasTab", "AtlasScroll", "AtlasScrollContents");
     QGroupBox* pInput = NewGroup("Input");
-    QVBoxLayout* pInputLayout = new QVBoxLayout(pInput);
+    QVBoxLayout* pInputLayout = NewList(pInput);
     const char* const apInputTitles[SAtlasSummary::INPUT_COUNT] = {"Diffuse", "Normal", "Specular/Transmission"};
     for (int nInput = 0; nInput < SAtlasSummary::INPUT_COUNT; ++nInput)
     {
         QGroupBox* pLayer = NewGroup(apInputTitles[nInput]);
-        QVBoxLayout* pLayerLayout = new QVBoxLayout(pLayer);
+        QVBoxLayout* pLayerLayout = NewList(pLayer);
         for (const std::string& strName : summary.m_avInputs[nInput])
             pLayerLayout->addWidget(new QLabel(QString::fromStdString(strName)));
         pLayerLayout->addStretch();
