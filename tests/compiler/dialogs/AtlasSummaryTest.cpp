@@ -171,7 +171,8 @@ TEST_F(AtlasSummaryTest, TextureSetsListTheirNamesLeavingOutEmptyAndDisabledOnes
     ASSERT_EQ(m_atlas.GetTextureMap().size(), 2u);
 
     const SAtlasSummary summary = Build();
-    EXPECT_EQ(summary.m_avInputs[SAtlasSummary::INPUT_DIFFUSE], (std::vector<std::string>{"/t/bark.png", "/t/leaf.png"}));
+    EXPECT_EQ(summary.m_avInputs[SAtlasSummary::INPUT_DIFFUSE],
+              (std::vector<std::string>{"/t/bark.png", "/t/leaf.png"}));
     EXPECT_EQ(summary.m_avInputs[SAtlasSummary::INPUT_NORMAL], (std::vector<std::string>{"/t/leaf_n.png"}));
     EXPECT_EQ(summary.m_avInputs[SAtlasSummary::INPUT_SPECULAR], (std::vector<std::string>{"/t/bark_s.png"}));
     EXPECT_TRUE(summary.m_vTrees.empty());

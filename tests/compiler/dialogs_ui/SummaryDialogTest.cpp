@@ -28,6 +28,21 @@ protected:
         ASSERT_TRUE(m_store.IsValid());
         m_pWindow = std::make_unique<MainWindow>(nullptr, true, false);
     }
+    // Presses the atlas's summary button; a dialog it opens is closed again.
+    static bool PressSummaryOpensADialog(CSettingsAtlas& atlas)
+    {
+        bool bOpened = false;
+        QTimer::singleShot(0, [&bOpened]() {
+            if (QWidget* pModal = QApplication::activeModalWidget())
+            {
+                bOpened = true;
+                pModal->close();
+            }
+        });
+        atlas.DoAction(atlas.GetPropertyByNumber(CSettingsAtlas::COMPILE_SUMMARY));
+        QCoreApplication::processEvents();
+        return bOpened;
+    }
 
     TempSettingsStore m_store;
     std::unique_ptr<MainWindow> m_pWindow;
@@ -73,13 +88,21 @@ TEST_F(SummaryDialogTest, TheButtonOpensOneModalSummaryPerClick)
         EXPECT_TRUE(seen.m_bModal);
         EXPECT_EQ(seen.m_nDialogs, 1);
         EXPECT_EQ(seen.m_tabs, (QStringList{"Trees", "Atlas textures", "Copied textures"}));
-        EXPECT_TRUE(seen.m_treeTexts.contains(QStringLiteral("<not set>/Atlas/Oak.vrt"))) << seen.m_treeTexts.join('|').toStdString();
+        EXPECT_TRUE(seen.m_treeTexts.contains(QStringLiteral("<not set>/Atlas/Oak.vrt")))
+            << seen.m_treeTexts.join('|').toStdString();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         int nLeft = 0;
         for (QWidget* pWidget : QApplication::topLevelWidgets())
             nLeft += pWidget->objectName() == QStringLiteral("SummaryDialog") ? 1 : 0;
         EXPECT_EQ(nLeft, 0) << "the dialog goes with its run";
     }
+}
+
+TEST_F(SummaryDialogTest, ABatchRunShowsNoSummary)
+{
+    m_pWindow.reset();
+    m_pWindow = std::make_unique<MainWindow>(nullptr, false, false);
+    EXPECT_FALSE(PressSummaryOpensADialog(*m_pWindow->GetDocument().GetAtlases().front()));
 }
 
 } // namespace
