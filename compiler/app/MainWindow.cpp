@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "dialogs/CSummaryDialog.h"
+
 #include <QSettings>
 #include <QTimer>
 
@@ -52,4 +54,12 @@ void MainWindow::ScheduleIdle()
     if (m_pIdleTimer == nullptr || m_pIdleTimer->isActive())
         return;
     m_pIdleTimer->start(0);
+}
+
+void MainWindow::ShowAtlasSummary(CSettingsAtlas* pAtlas)
+{
+    if (pAtlas == nullptr || IsBatchMode())
+        return;
+    CSummaryDialog dialog(*pAtlas, GetDocument(), this);
+    dialog.exec();
 }

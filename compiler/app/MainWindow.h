@@ -48,6 +48,9 @@ public:
     const std::vector<std::string>& GetRawFiles() const { return m_run.GetRawFiles(); }
     bool OpenSettingsFile(const std::string& strPath) { return m_run.OpenSettingsFile(strPath); }
 
+    // The atlas's compile summary, modal; nothing in a batch run.
+    void ShowAtlasSummary(CSettingsAtlas* pAtlas) override;
+
 protected:
     // Starts the idle timer without delay, when the window has one, it is
     // not running and the caller is not an OpenMP worker.

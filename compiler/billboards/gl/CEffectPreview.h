@@ -23,6 +23,8 @@ public:
     // those indices into its materials highlighted, and repaints.
     void SetTree(CSettingsTree* pTree, const std::vector<uint32_t>& highlighted);
 
+    CSettingsTree* GetTree() const { return m_pTree; }
+    const std::vector<uint32_t>& GetHighlighted() const { return m_vHighlighted; }
     float GetYaw() const { return m_fYaw; }
     float GetPitch() const { return m_fPitch; }
 
