@@ -1,5 +1,9 @@
 #include "app/MainWindow.h"
 
+#include "CPropertyBar.h"
+#include "dialogs/CAppPreferencesDialog.h"
+#include "preferences/ApplyCompilerPreferences.h"
+
 #include <QSettings>
 #include <QTimer>
 
@@ -18,7 +22,8 @@ const char* const kMaximizedKey = "MainWindow/Maximized";
 MainWindow::MainWindow(QWidget* pParent, bool bInteractive, bool bForceSoftware)
     : QMainWindow(pParent),
       CCompilerServices(bInteractive, bForceSoftware),
-      m_run(*this)
+      m_run(*this),
+      m_extraCompileDialog(this)
 {
 }
 
@@ -29,6 +34,23 @@ MainWindow::~MainWindow()
     if (!HasStateFlag(STATE_LAYOUT_RESET))
         StoreWindowSettings();
     GetPreferences().Save();
+}
+
+void MainWindow::EditPreferences()
+{
+    CAppPreferencesDialog dialog(this);
+    dialog.ShowPreferences(GetPreferences());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.ReadPreferences(GetPreferences());
+    GetPreferences().Save();
+    // The window's property bar, whichever member holds it.
+    ApplyCompilerPreferences(GetPreferences(), findChild<CPropertyBar*>());
+}
+
+void MainWindow::CompileExtraShaders()
+{
+    m_extraCompileDialog.exec();
 }
 
 void MainWindow::StoreWindowSettings()

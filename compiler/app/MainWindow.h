@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/CompileRun.h"
+#include "dialogs/CExtraCompileDialog.h"
 #include "services/CCompilerServices.h"
 
 #include <QMainWindow>
@@ -48,6 +49,13 @@ public:
     const std::vector<std::string>& GetRawFiles() const { return m_run.GetRawFiles(); }
     bool OpenSettingsFile(const std::string& strPath) { return m_run.OpenSettingsFile(strPath); }
 
+    // The preferences dialog on the window's record; on OK the record is
+    // stored and put into effect (navigation, the property bar).
+    void EditPreferences();
+    // "Compile extra shaders...": the window's one extra compile dialog, modal.
+    void CompileExtraShaders();
+    CExtraCompileDialog& GetExtraCompileDialog() { return m_extraCompileDialog; }
+
 protected:
     // Starts the idle timer without delay, when the window has one, it is
     // not running and the caller is not an OpenMP worker.
@@ -59,4 +67,5 @@ private:
 
     QTimer* m_pIdleTimer = nullptr; // child of the window; none in a batch run
     CompileRun m_run;
+    CExtraCompileDialog m_extraCompileDialog;
 };
