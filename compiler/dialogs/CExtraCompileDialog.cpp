@@ -95,6 +95,10 @@ CExtraCompileDialog::~CExtraCompileDialog()
     // report to a dialog half gone.
     for (QProcess* pProcess : m_vProcesses)
         pProcess->disconnect(this);
+    // So would a field losing the focus as the widgets go.
+    for (QWidget* pwField : {static_cast<QWidget*>(m_pwDirectory), static_cast<QWidget*>(m_pwOptions),
+                             static_cast<QWidget*>(m_pwExtraCompileExtra)})
+        pwField->disconnect(this);
     if (m_bRunning)
         QApplication::restoreOverrideCursor();
 }

@@ -23,6 +23,12 @@
 
 #include <memory>
 
+// Readable lists in failure messages.
+void PrintTo(const QString& strText, std::ostream* pStream)
+{
+    *pStream << '"' << strText.toStdString() << '"';
+}
+
 namespace
 {
 
@@ -77,6 +83,9 @@ protected:
         m_pDialog = std::make_unique<CExtraCompileDialog>(nullptr, &m_prompts);
         m_pDialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_pDialog.get()));
+        // Focus changes, and so finished edits, need the active window.
+        m_pDialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_pDialog.get()));
         return *m_pDialog;
     }
     template <typename Widget>
@@ -92,7 +101,8 @@ protected:
         QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(&edit, Qt::Key_Backspace);
         QTest::keyClicks(&edit, strText);
-        QTest::keyClick(&edit, Qt::Key_Return);
+        // Leaving the field finishes the edit (Return would press Compile).
+        QTest::keyClick(&edit, Qt::Key_Tab);
     }
     // Clicks Compile and waits for the run's end.
     void CompileAndWait()

@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -60,7 +62,15 @@ void Click(QWidget& parent, const char* pName)
 {
     QAbstractButton& button = Find<QAbstractButton>(parent, pName);
     ASSERT_TRUE(button.isVisible()) << pName;
-    QTest::mouseClick(&button, Qt::LeftButton);
+    // A check box without text takes clicks on its indicator only.
+    QPoint at = button.rect().center();
+    if (QCheckBox* pwBox = qobject_cast<QCheckBox*>(&button))
+    {
+        QStyleOptionButton option;
+        option.initFrom(pwBox);
+        at = pwBox->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, pwBox).center();
+    }
+    QTest::mouseClick(&button, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 void Finish(CAppPreferencesDialog& dialog, QDialogButtonBox::StandardButton eButton)
