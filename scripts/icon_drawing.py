@@ -61,6 +61,21 @@ def triangle_distance(px, py, a, b, c):
     return min(segment_distance(px, py, *p, *q) for p, q in ((a, b), (b, c), (c, a)))
 
 
+def stroke(colour, *segments, width=0.8):
+    """Marks of line segments (x0, y0, x1, y1) of the given half width."""
+    return [(colour, lambda x, y, s=s: segment_distance(x, y, *s), width) for s in segments]
+
+
+def box(colour, x0, y0, x1, y1, width=0.7):
+    """Marks of a rectangle's outline."""
+    return stroke(colour, (x0, y0, x1, y0), (x1, y0, x1, y1), (x1, y1, x0, y1), (x0, y1, x0, y0), width=width)
+
+
+def filled(colour, x0, y0, x1, y1):
+    """A mark covering the rectangle."""
+    return [(colour, lambda x, y: 0.0 if x0 <= x <= x1 and y0 <= y <= y1 else 9.0, 0.5)]
+
+
 def _png_chunk(kind, data):
     body = kind + data
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)

@@ -8,7 +8,7 @@ import math
 import os
 import sys
 
-from icon_drawing import segment_distance, triangle_distance, write_png
+from icon_drawing import box, filled, stroke, triangle_distance, write_png
 
 SIZE = 19
 DARK = (40, 40, 40)
@@ -17,18 +17,6 @@ CYAN = (0, 190, 200)
 ORANGE = (240, 140, 60)
 RED = (220, 60, 60)
 GREEN = (40, 160, 60)
-
-
-def stroke(colour, *segments, width=0.8):
-    return [(colour, lambda x, y, s=s: segment_distance(x, y, *s), width) for s in segments]
-
-
-def box(colour, x0, y0, x1, y1, width=0.7):
-    return stroke(colour, (x0, y0, x1, y0), (x1, y0, x1, y1), (x1, y1, x0, y1), (x0, y1, x0, y0), width=width)
-
-
-def filled(colour, x0, y0, x1, y1):
-    return [(colour, lambda x, y: 0.0 if x0 <= x <= x1 and y0 <= y <= y1 else 9.0, 0.5)]
 
 
 def alpha():
