@@ -5,6 +5,7 @@ bottom left; the generator icons are 32 x 32) or as RGBA PNG. Standard
 library only.
 """
 import math
+import os
 import struct
 import zlib
 
@@ -74,6 +75,15 @@ def box(colour, x0, y0, x1, y1, width=0.7):
 def filled(colour, x0, y0, x1, y1):
     """A mark covering the rectangle."""
     return [(colour, lambda x, y: 0.0 if x0 <= x <= x1 and y0 <= y <= y1 else 9.0, 0.5)]
+
+
+def write_pngs(root, size, pictures):
+    """Square PNGs of the given size: pictures maps a path below root to
+    its marks; missing folders are made."""
+    for name, marks in pictures.items():
+        path = os.path.join(root, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        write_png(path, size, size, marks)
 
 
 def _png_chunk(kind, data):

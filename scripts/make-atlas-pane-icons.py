@@ -5,10 +5,9 @@ and the check marks of the cutout menu. Run from the repository root;
 standard library only.
 """
 import math
-import os
 import sys
 
-from icon_drawing import box, filled, stroke, triangle_distance, write_png
+from icon_drawing import box, filled, stroke, triangle_distance, write_pngs
 
 SIZE = 19
 DARK = (40, 40, 40)
@@ -57,10 +56,7 @@ def main():
         "Tree Window ToolBar/checked.png": checked(),
         "Tree Window ToolBar/unchecked.png": unchecked(),
     }
-    for name, marks in pictures.items():
-        path = os.path.join(root, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        write_png(path, SIZE, SIZE, marks)
+    write_pngs(root, SIZE, pictures)
 
 
 if __name__ == "__main__":

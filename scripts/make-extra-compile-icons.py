@@ -4,10 +4,9 @@ dialog into app_data/ as 19 x 19 RGBA PNG files: save, add and delete a
 preset, browse for a folder and for a file. Run from the repository root;
 standard library only.
 """
-import os
 import sys
 
-from icon_drawing import box, filled, stroke, triangle_distance, write_png
+from icon_drawing import box, filled, stroke, triangle_distance, write_pngs
 
 SIZE = 19
 DARK = (40, 40, 40)
@@ -57,10 +56,7 @@ def main():
         "Settings Bar/browse_folder.png": browse_folder(),
         "Settings Bar/browse_file.png": browse_file(),
     }
-    for name, marks in pictures.items():
-        path = os.path.join(root, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        write_png(path, SIZE, SIZE, marks)
+    write_pngs(root, SIZE, pictures)
 
 
 if __name__ == "__main__":

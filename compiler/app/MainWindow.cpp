@@ -2,6 +2,7 @@
 
 #include "CPropertyBar.h"
 #include "dialogs/CAppPreferencesDialog.h"
+#include "dialogs/CExtraCompileDialog.h"
 #include "preferences/ApplyCompilerPreferences.h"
 
 #include <QSettings>
@@ -22,9 +23,10 @@ const char* const kMaximizedKey = "MainWindow/Maximized";
 MainWindow::MainWindow(QWidget* pParent, bool bInteractive, bool bForceSoftware)
     : QMainWindow(pParent),
       CCompilerServices(bInteractive, bForceSoftware),
-      m_run(*this),
-      m_extraCompileDialog(this)
+      m_run(*this)
 {
+    if (!IsBatchMode())
+        m_pExtraCompileDialog = std::make_unique<CExtraCompileDialog>(this);
 }
 
 MainWindow::~MainWindow()
@@ -50,7 +52,8 @@ void MainWindow::EditPreferences()
 
 void MainWindow::CompileExtraShaders()
 {
-    m_extraCompileDialog.exec();
+    if (m_pExtraCompileDialog != nullptr)
+        m_pExtraCompileDialog->exec();
 }
 
 void MainWindow::StoreWindowSettings()

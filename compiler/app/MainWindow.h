@@ -1,14 +1,15 @@
 #pragma once
 
 #include "batch/CompileRun.h"
-#include "dialogs/CExtraCompileDialog.h"
 #include "services/CCompilerServices.h"
 
 #include <QMainWindow>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class CExtraCompileDialog;
 class QProcess;
 class QTimer;
 
@@ -54,7 +55,8 @@ public:
     void EditPreferences();
     // "Compile extra shaders...": the window's one extra compile dialog, modal.
     void CompileExtraShaders();
-    CExtraCompileDialog& GetExtraCompileDialog() { return m_extraCompileDialog; }
+    // None in a batch window, which builds no widgets.
+    CExtraCompileDialog* GetExtraCompileDialog() const { return m_pExtraCompileDialog.get(); }
 
 protected:
     // Starts the idle timer without delay, when the window has one, it is
@@ -67,5 +69,5 @@ private:
 
     QTimer* m_pIdleTimer = nullptr; // child of the window; none in a batch run
     CompileRun m_run;
-    CExtraCompileDialog m_extraCompileDialog;
+    std::unique_ptr<CExtraCompileDialog> m_pExtraCompileDialog;
 };

@@ -51,6 +51,28 @@ QLabel* MakeLabel(const char* pObjectName, const char* pText, int nMinimumWidth,
     return pwLabel;
 }
 
+// A splitter page whose grid fills it to the edges.
+QGridLayout* AddGridPage(QSplitter* pwSplitter, const char* pPageName, const char* pGridName)
+{
+    QWidget* pwPage = new QWidget;
+    pwPage->setObjectName(Name(pPageName));
+    QGridLayout* pGrid = new QGridLayout(pwPage);
+    pGrid->setObjectName(Name(pGridName));
+    pGrid->setContentsMargins(0, 0, 0, 0);
+    pwSplitter->addWidget(pwPage);
+    return pGrid;
+}
+
+QTextEdit* MakeTextEdit(const char* pObjectName, const char* pToolTip)
+{
+    QTextEdit* pwEdit = new QTextEdit;
+    pwEdit->setObjectName(Name(pObjectName));
+    pwEdit->setLineWrapMode(QTextEdit::NoWrap);
+    pwEdit->setAcceptRichText(false);
+    pwEdit->setToolTip(Text(pToolTip));
+    return pwEdit;
+}
+
 QSpacerItem* MakeHorizontalSpacer()
 {
     return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
@@ -122,7 +144,8 @@ void CExtraCompileDialog::BuildForm()
     pPresetRow->setContentsMargins(4, 0, 4, 4);
     m_pwPresets = new QComboBox;
     m_pwPresets->setObjectName(QStringLiteral("m_pwPresets"));
-    m_pwSavePreset = MakeToolButton("m_pwSavePreset", "Save settings back to this preset", "Tree Window ToolBar/save.png");
+    m_pwSavePreset =
+        MakeToolButton("m_pwSavePreset", "Save settings back to this preset", "Tree Window ToolBar/save.png");
     m_pwAddPreset =
         MakeToolButton("m_pwAddPreset", "Add new preset with these settings", "Tree Window ToolBar/add_only.png");
     m_pwDeletePreset = MakeToolButton("m_pwDeletePreset", "Delete this preset", "Tree Window ToolBar/delete.png");
@@ -136,11 +159,7 @@ void CExtraCompileDialog::BuildForm()
     m_pwSplitter = new QSplitter(Qt::Vertical);
     m_pwSplitter->setObjectName(QStringLiteral("m_pwSplitter"));
     m_pwSplitter->setChildrenCollapsible(false);
-    QWidget* pwFieldsPage = new QWidget;
-    pwFieldsPage->setObjectName(QStringLiteral("layoutWidget"));
-    QGridLayout* pFields = new QGridLayout(pwFieldsPage);
-    pFields->setObjectName(QStringLiteral("gridLayout_3"));
-    pFields->setContentsMargins(0, 0, 0, 0);
+    QGridLayout* pFields = AddGridPage(m_pwSplitter, "layoutWidget", "gridLayout_3");
 
     pFields->addWidget(MakeLabel("label", "Directory or file", 90, Qt::AlignVCenter), 0, 0);
     QHBoxLayout* pDirectoryRow = new QHBoxLayout;
@@ -204,28 +223,16 @@ void CExtraCompileDialog::BuildForm()
     pFields->addWidget(m_pwOptions, 3, 2);
 
     pFields->addWidget(MakeLabel("label_3", "Additional code", 80, Qt::AlignTop), 4, 0);
-    m_pwExtraCompileExtra = new QTextEdit;
-    m_pwExtraCompileExtra->setObjectName(Name(SExtraCompileFields::kExtraCodeName));
-    m_pwExtraCompileExtra->setLineWrapMode(QTextEdit::NoWrap);
-    m_pwExtraCompileExtra->setAcceptRichText(false);
-    m_pwExtraCompileExtra->setToolTip(
-        Text("Additional shader code to add at the beginning of the shader before compilation"));
+    m_pwExtraCompileExtra =
+        MakeTextEdit(SExtraCompileFields::kExtraCodeName,
+                     "Additional shader code to add at the beginning of the shader before compilation");
     pFields->addWidget(m_pwExtraCompileExtra, 4, 2);
-    m_pwSplitter->addWidget(pwFieldsPage);
 
-    QWidget* pwOutputPage = new QWidget;
-    pwOutputPage->setObjectName(QStringLiteral("gridLayoutWidget"));
-    QGridLayout* pOutput = new QGridLayout(pwOutputPage);
-    pOutput->setObjectName(QStringLiteral("gridLayout_2"));
-    pOutput->setContentsMargins(0, 0, 0, 0);
+    QGridLayout* pOutput = AddGridPage(m_pwSplitter, "gridLayoutWidget", "gridLayout_2");
     pOutput->addWidget(MakeLabel("label_4", "Output", 90, Qt::AlignTop), 0, 0);
-    m_pwExtraCompileOutput = new QTextEdit;
-    m_pwExtraCompileOutput->setObjectName(QStringLiteral("m_pwExtraCompileOutput"));
-    m_pwExtraCompileOutput->setLineWrapMode(QTextEdit::NoWrap);
+    m_pwExtraCompileOutput = MakeTextEdit("m_pwExtraCompileOutput", "Output from shader compilation");
     m_pwExtraCompileOutput->setReadOnly(true);
-    m_pwExtraCompileOutput->setToolTip(Text("Output from shader compilation"));
     pOutput->addWidget(m_pwExtraCompileOutput, 0, 1);
-    m_pwSplitter->addWidget(pwOutputPage);
     pLayout->addWidget(m_pwSplitter);
 
     // Compile, centred.

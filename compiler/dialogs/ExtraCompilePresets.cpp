@@ -1,10 +1,6 @@
 #include "dialogs/ExtraCompilePresets.h"
 
-#include "preferences/SCompilerPreferences.h"
-
-#include <QSettings>
-
-#include <memory>
+#include "preferences/CompilerSettingsStore.h"
 
 const char* const kCustomPresetName = "<Custom>";
 
@@ -14,9 +10,7 @@ const char* const kPresetGroup = "ExtraCompile";
 
 std::unique_ptr<QSettings> OpenPresetGroup()
 {
-    auto pStore = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                              QString::fromLatin1(SCompilerPreferences::kOrganization),
-                                              QString::fromLatin1(SCompilerPreferences::kApplication));
+    std::unique_ptr<QSettings> pStore = OpenCompilerSettingsStore();
     pStore->beginGroup(QString::fromLatin1(kPresetGroup));
     return pStore;
 }

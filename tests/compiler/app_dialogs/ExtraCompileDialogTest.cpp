@@ -4,11 +4,12 @@
 #include "CLineEditWithClear.h"
 #include "DialogScreenshots.h"
 #include "EditorUiFixture.h"
+#include "FindWidget.h"
 #include "RecordingPrompts.h"
 #include "app/MainWindow.h"
 #include "dialogs/CExtraCompileDialog.h"
 #include "dialogs/ExtraCompilePresets.h"
-#include "preferences/SCompilerPreferences.h"
+#include "preferences/CompilerSettingsStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,15 +32,6 @@ void PrintTo(const QString& strText, std::ostream* pStream)
 
 namespace
 {
-
-template <typename Widget>
-Widget& Find(QWidget& parent, const char* pName)
-{
-    Widget* pwChild = parent.findChild<Widget*>(QString::fromLatin1(pName));
-    if (pwChild == nullptr)
-        throw std::runtime_error(std::string("no widget ") + pName);
-    return *pwChild;
-}
 
 // Writes its arguments, NUL-terminated, beside itself, then a line to each
 // stream; the tail runs after that.
@@ -91,7 +83,7 @@ protected:
     template <typename Widget>
     Widget& Field(const char* pName)
     {
-        return Find<Widget>(*m_pDialog, pName);
+        return FindWidget<Widget>(*m_pDialog, pName);
     }
     void Click(const char* pName) { QTest::mouseClick(&Field<QAbstractButton>(pName), Qt::LeftButton); }
     void Type(const char* pName, const QString& strText)
@@ -123,11 +115,6 @@ protected:
         return vArguments;
     }
     QString ShaderFolder() const { return m_tools.filePath("shaders"); }
-    static QSettings Store()
-    {
-        return QSettings(QSettings::NativeFormat, QSettings::UserScope, SCompilerPreferences::kOrganization,
-                         SCompilerPreferences::kApplication);
-    }
     QStringList PresetEntries()
     {
         QStringList vEntries;
@@ -160,8 +147,8 @@ TEST_F(ExtraCompileDialogTest, TheDefaultsRunTheToolWithTheirArgumentsAndShowWha
     EXPECT_TRUE(QTest::qWaitFor([&]() { return Field<QPushButton>("m_pwCompile").isEnabled(); }, 10000));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-    const QStringList vExpected = {"-p",       "dx9", "-p", "glsl", "-extra", SExtraCompileFields::Defaults().m_strExtraCode,
-                                   "-recurse", ShaderFolder()};
+    const QStringList vExpected = {"-p", "dx9", "-p", "glsl", "-extra",
+                                   SExtraCompileFields::Defaults().m_strExtraCode, "-recurse", ShaderFolder()};
     EXPECT_EQ(RecordedArguments(), vExpected);
     EXPECT_TRUE(Output().contains("kz_usc: 2 shaders compiled\n")) << Output().toStdString();
     EXPECT_TRUE(Output().contains("kz_usc: warning X3206\n")) << Output().toStdString();
@@ -317,7 +304,7 @@ TEST_F(ExtraCompileDialogTest, AddingAPresetStoresTheFieldsUnderItsNameAndSelect
     m_prompts.m_bAnswerName = false;
     Click("m_pwAddPreset");
     EXPECT_EQ(PresetEntries(), QStringList({"<Custom>"}));
-    EXPECT_TRUE(Store().childGroups().isEmpty());
+    EXPECT_TRUE(OpenCompilerSettingsStore()->childGroups().isEmpty());
 
     m_prompts.m_bAnswerName = true;
     m_prompts.m_strName = "A";
@@ -326,16 +313,16 @@ TEST_F(ExtraCompileDialogTest, AddingAPresetStoresTheFieldsUnderItsNameAndSelect
     EXPECT_EQ(PresetEntries(), QStringList({"<Custom>", "A"}));
     EXPECT_EQ(Field<QComboBox>("m_pwPresets").currentText(), "A");
     EXPECT_TRUE(DeleteEnabled());
-    EXPECT_EQ(Store().value("ExtraCompile/A/m_pwDirectory").toString(), "/work/fx");
-    EXPECT_EQ(Store().value("ExtraCompile/A/m_pwPlatformDX11").toString(), "true");
-    EXPECT_EQ(Store().value("ExtraCompile/A/m_pwExtraCompileExtra").toString(),
+    EXPECT_EQ(OpenCompilerSettingsStore()->value("ExtraCompile/A/m_pwDirectory").toString(), "/work/fx");
+    EXPECT_EQ(OpenCompilerSettingsStore()->value("ExtraCompile/A/m_pwPlatformDX11").toString(), "true");
+    EXPECT_EQ(OpenCompilerSettingsStore()->value("ExtraCompile/A/m_pwExtraCompileExtra").toString(),
               SExtraCompileFields::Defaults().m_strExtraCode);
 
     // The same name again overwrites that preset under its one entry.
     Type("m_pwDirectory", "/work/other");
     Click("m_pwAddPreset");
     EXPECT_EQ(PresetEntries(), QStringList({"<Custom>", "A"}));
-    EXPECT_EQ(Store().value("ExtraCompile/A/m_pwDirectory").toString(), "/work/other");
+    EXPECT_EQ(OpenCompilerSettingsStore()->value("ExtraCompile/A/m_pwDirectory").toString(), "/work/other");
     EXPECT_TRUE(m_prompts.m_vWarnings.empty());
 }
 
@@ -349,7 +336,7 @@ TEST_F(ExtraCompileDialogTest, NamesThatCannotNameAPresetAreRefusedWithAMessage)
         Click("m_pwAddPreset");
         EXPECT_EQ(m_prompts.m_vWarnings.size(), 1u) << pName;
         EXPECT_EQ(PresetEntries(), QStringList({"<Custom>"})) << pName;
-        EXPECT_TRUE(Store().allKeys().filter("ExtraCompile").isEmpty()) << pName;
+        EXPECT_TRUE(OpenCompilerSettingsStore()->allKeys().filter("ExtraCompile").isEmpty()) << pName;
     }
 }
 
@@ -374,17 +361,17 @@ TEST_F(ExtraCompileDialogTest, DeletingReselectsCustomWithTheFieldsUnchanged)
     EXPECT_FALSE(SaveEnabled());
     EXPECT_EQ(m_pDialog->GetFields().m_strDirectory, "/work/ps3");
     EXPECT_TRUE(m_pDialog->GetFields().m_abPlatforms[SExtraCompileFields::PLATFORM_PS3]);
-    EXPECT_EQ(Store().childGroups(), QStringList({"ExtraCompile"}));
+    EXPECT_EQ(OpenCompilerSettingsStore()->childGroups(), QStringList({"ExtraCompile"}));
     EXPECT_EQ(ListExtraCompilePresets(), QStringList({"Keep"}));
 }
 
 TEST_F(ExtraCompileDialogTest, AHandEditedPresetOfWrongTypesLoadsTheFieldDefaults)
 {
     {
-        QSettings store = Store();
-        store.setValue("ExtraCompile/Hand/m_pwPlatformDX9", "perhaps");
-        store.setValue("ExtraCompile/Hand/m_pwOptions", QStringList({"-O3", "-g"}));
-        store.setValue("ExtraCompile/Hand/m_pwDirectory", "/work/hand");
+        const std::unique_ptr<QSettings> pStore = OpenCompilerSettingsStore();
+        pStore->setValue("ExtraCompile/Hand/m_pwPlatformDX9", "perhaps");
+        pStore->setValue("ExtraCompile/Hand/m_pwOptions", QStringList({"-O3", "-g"}));
+        pStore->setValue("ExtraCompile/Hand/m_pwDirectory", "/work/hand");
     }
     MakeDialog();
     QComboBox& presets = Field<QComboBox>("m_pwPresets");
@@ -470,7 +457,8 @@ TEST_F(ExtraCompileDialogTest, TheMainWindowRunsItsOneDialogModally)
 {
     m_app.Uninstall();
     MainWindow window(nullptr, true, false);
-    CExtraCompileDialog* pHeld = &window.GetExtraCompileDialog();
+    CExtraCompileDialog* pHeld = window.GetExtraCompileDialog();
+    ASSERT_NE(pHeld, nullptr);
     EXPECT_EQ(pHeld->parentWidget(), &window);
     for (int nRun = 0; nRun < 2; ++nRun)
     {
@@ -482,7 +470,7 @@ TEST_F(ExtraCompileDialogTest, TheMainWindowRunsItsOneDialogModally)
         window.CompileExtraShaders();
         EXPECT_TRUE(bShown) << nRun;
     }
-    EXPECT_EQ(&window.GetExtraCompileDialog(), pHeld);
+    EXPECT_EQ(window.GetExtraCompileDialog(), pHeld);
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 #include "CScrollableToolbox.h"
 #include "DialogScreenshots.h"
 #include "EditorUiFixture.h"
+#include "FindWidget.h"
 #include "TempSettingsStore.h"
 #include "Zel3dCamera.h"
 #include "app/MainWindow.h"
 #include "dialogs/CAppPreferencesDialog.h"
+#include "preferences/CompilerSettingsStore.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -42,15 +44,6 @@ const char* const kLineEdits[] = {
     "m_pwCompilerPS3", "m_pwCompilerPS4",  "m_pwCompilerPSVita",
 };
 
-template <typename Widget>
-Widget& Find(QWidget& parent, const char* pName)
-{
-    Widget* pwChild = parent.findChild<Widget*>(QString::fromLatin1(pName));
-    if (pwChild == nullptr)
-        throw std::runtime_error(std::string("no widget ") + pName);
-    return *pwChild;
-}
-
 void ShowTab(CAppPreferencesDialog& dialog, int nTab)
 {
     QTabBar* pwBar = dialog.GetTabs()->tabBar();
@@ -60,7 +53,7 @@ void ShowTab(CAppPreferencesDialog& dialog, int nTab)
 
 void Click(QWidget& parent, const char* pName)
 {
-    QAbstractButton& button = Find<QAbstractButton>(parent, pName);
+    QAbstractButton& button = FindWidget<QAbstractButton>(parent, pName);
     ASSERT_TRUE(button.isVisible()) << pName;
     // A check box without text takes clicks on its indicator only.
     QPoint at = button.rect().center();
@@ -75,7 +68,7 @@ void Click(QWidget& parent, const char* pName)
 
 void Finish(CAppPreferencesDialog& dialog, QDialogButtonBox::StandardButton eButton)
 {
-    QTest::mouseClick(Find<QDialogButtonBox>(dialog, "buttonBox").button(eButton), Qt::LeftButton);
+    QTest::mouseClick(FindWidget<QDialogButtonBox>(dialog, "buttonBox").button(eButton), Qt::LeftButton);
 }
 
 void Retype(QLineEdit& edit, const QString& strText)
@@ -120,9 +113,7 @@ protected:
     }
     static QVariant Stored(const char* pKey)
     {
-        return QSettings(QSettings::NativeFormat, QSettings::UserScope, SCompilerPreferences::kOrganization,
-                         SCompilerPreferences::kApplication)
-            .value(pKey);
+        return OpenCompilerSettingsStore()->value(pKey);
     }
     SCompilerPreferences& Preferences() { return m_pWindow->GetPreferences(); }
 
@@ -139,9 +130,9 @@ TEST_F(PreferencesDialogTest, ResettingTheCompilersStoresNothingUntilOk)
 
     Edit([](CAppPreferencesDialog& dialog) {
         EXPECT_EQ(dialog.GetTabs()->currentIndex(), 0);
-        EXPECT_EQ(Find<QLineEdit>(dialog, "m_pwCompilerPS4").text(), "/custom/compiler");
+        EXPECT_EQ(FindWidget<QLineEdit>(dialog, "m_pwCompilerPS4").text(), "/custom/compiler");
         Click(dialog, "m_pwResetShaderCompilers");
-        EXPECT_EQ(Find<QLineEdit>(dialog, "m_pwCompilerPS4").text(),
+        EXPECT_EQ(FindWidget<QLineEdit>(dialog, "m_pwCompilerPS4").text(),
                   "%SCE_ORBIS_SDK_DIR%/host_tools/bin/orbis-psslc.exe");
         Finish(dialog, QDialogButtonBox::Cancel);
     });
@@ -176,17 +167,17 @@ TEST_F(PreferencesDialogTest, ThePropertyBarAndNavigationResetsChangeOnlyTheirCo
 
     Edit([](CAppPreferencesDialog& dialog) {
         ShowTab(dialog, 1);
-        EXPECT_EQ(Find<QComboBox>(dialog, "m_pwGroupClick").currentText(), "Slams to top");
+        EXPECT_EQ(FindWidget<QComboBox>(dialog, "m_pwGroupClick").currentText(), "Slams to top");
         Click(dialog, "m_pwResetPropertyBar");
-        EXPECT_EQ(Find<QComboBox>(dialog, "m_pwGroupClick").currentText(), "Reveals");
-        EXPECT_TRUE(Find<QCheckBox>(dialog, "m_pwSmoothScrolling").isChecked());
-        EXPECT_TRUE(Find<QCheckBox>(dialog, "m_pwUseGroupStacking").isChecked());
+        EXPECT_EQ(FindWidget<QComboBox>(dialog, "m_pwGroupClick").currentText(), "Reveals");
+        EXPECT_TRUE(FindWidget<QCheckBox>(dialog, "m_pwSmoothScrolling").isChecked());
+        EXPECT_TRUE(FindWidget<QCheckBox>(dialog, "m_pwUseGroupStacking").isChecked());
         ShowTab(dialog, 2);
-        EXPECT_TRUE(Find<QCheckBox>(dialog, "m_pwReverseRotating").isChecked());
+        EXPECT_TRUE(FindWidget<QCheckBox>(dialog, "m_pwReverseRotating").isChecked());
         Click(dialog, "m_pwResetNavigation");
         for (const char* pBox : {"m_pwReversePanning", "m_pwReverseRotating", "m_pwReverseZooming"})
-            EXPECT_FALSE(Find<QCheckBox>(dialog, pBox).isChecked()) << pBox;
-        EXPECT_EQ(Find<QLineEdit>(dialog, "m_pwCompilerDX11").text(), "/kept/fxc");
+            EXPECT_FALSE(FindWidget<QCheckBox>(dialog, pBox).isChecked()) << pBox;
+        EXPECT_EQ(FindWidget<QLineEdit>(dialog, "m_pwCompilerDX11").text(), "/kept/fxc");
         Finish(dialog, QDialogButtonBox::Cancel);
     });
     EXPECT_EQ(Stored("preferences/m_iGroupClick").toInt(), 1);
@@ -225,7 +216,7 @@ TEST_F(PreferencesDialogTest, PathsAreStoredExactlyAsTyped)
     for (const SCase& c : kCases)
     {
         Edit([&](CAppPreferencesDialog& dialog) {
-            Retype(Find<QLineEdit>(dialog, kLineEdits[c.m_nRow]), QString::fromLatin1(c.m_pTyped));
+            Retype(FindWidget<QLineEdit>(dialog, kLineEdits[c.m_nRow]), QString::fromLatin1(c.m_pTyped));
             Finish(dialog, QDialogButtonBox::Ok);
         });
         EXPECT_EQ(Stored(kPathKeys[c.m_nRow]).toString(), QString::fromLatin1(c.m_pTyped)) << c.m_pTyped;
@@ -243,7 +234,7 @@ TEST_F(PreferencesDialogTest, AfterOkThePropertyBarAndTheNavigationFollowAtOnce)
     Edit([](CAppPreferencesDialog& dialog) {
         ShowTab(dialog, 1);
         Click(dialog, "m_pwUseGroupStacking");
-        QComboBox& groupClick = Find<QComboBox>(dialog, "m_pwGroupClick");
+        QComboBox& groupClick = FindWidget<QComboBox>(dialog, "m_pwGroupClick");
         groupClick.setFocus();
         QTest::keyClick(&groupClick, Qt::Key_Down);
         ShowTab(dialog, 2);

@@ -22,7 +22,8 @@ TEST(ExtraCompileCommand, TheDefaultsGiveTheirPlatformsTheCodeRecursionAndTheFol
     fields.m_strDirectory = "/shaders/extra";
     const SExtraCompileCommand command = BuildExtraCompileCommand(fields, kAppFolder);
     EXPECT_TRUE(command.m_strProblem.isEmpty());
-    const QStringList vExpected = {"-p", "dx9", "-p", "glsl", "-extra", fields.m_strExtraCode, "-recurse", "/shaders/extra"};
+    const QStringList vExpected = {"-p",      "dx9",     "-p", "glsl", "-extra", fields.m_strExtraCode,
+                                   "-recurse", "/shaders/extra"};
     EXPECT_EQ(command.m_vArguments, vExpected);
     EXPECT_TRUE(fields.m_strExtraCode.startsWith("#include <Include_Symbols.fx>\n\n/////"));
     EXPECT_TRUE(fields.m_strExtraCode.endsWith("#define KZ_VISUALIZE_ROLLING_WIND 0\n"));

@@ -1,6 +1,6 @@
 #include "TempSettingsStore.h"
 #include "dialogs/ExtraCompilePresets.h"
-#include "preferences/SCompilerPreferences.h"
+#include "preferences/CompilerSettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,6 @@ class ExtraCompilePresetsTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(m_folder.IsValid()); }
-    static QSettings Store()
-    {
-        return QSettings(QSettings::NativeFormat, QSettings::UserScope, SCompilerPreferences::kOrganization,
-                         SCompilerPreferences::kApplication);
-    }
     static SExtraCompileFields Sample()
     {
         SExtraCompileFields fields;
@@ -49,8 +44,8 @@ TEST_F(ExtraCompilePresetsTest, APresetKeepsItsElevenValuesUnderItsOwnGroup)
     ExpectSame(ReadExtraCompilePreset("Fast"), Sample());
     ExpectSame(ReadExtraCompilePreset("Plain"), SExtraCompileFields());
 
-    QSettings store = Store();
-    QStringList vKeys = store.allKeys().filter("ExtraCompile/Fast/");
+    const std::unique_ptr<QSettings> pStore = OpenCompilerSettingsStore();
+    QStringList vKeys = pStore->allKeys().filter("ExtraCompile/Fast/");
     vKeys.sort();
     EXPECT_EQ(vKeys, QStringList({"ExtraCompile/Fast/m_pwDirectory", "ExtraCompile/Fast/m_pwExtraCompileExtra",
                                   "ExtraCompile/Fast/m_pwOptions", "ExtraCompile/Fast/m_pwPathDirectory",
@@ -68,15 +63,15 @@ TEST_F(ExtraCompilePresetsTest, APresetKeepsItsElevenValuesUnderItsOwnGroup)
 TEST_F(ExtraCompilePresetsTest, MissingOrWronglyTypedValuesReadAsTheFieldDefaults)
 {
     {
-        QSettings store = Store();
-        store.setValue("ExtraCompile/Hand/m_pwPlatformDX9", "maybe");
-        store.setValue("ExtraCompile/Hand/m_pwPlatformDX11", 1);
-        store.setValue("ExtraCompile/Hand/m_pwPlatformPS3", QStringList({"true", "false"}));
-        store.setValue("ExtraCompile/Hand/m_pwPlatformOpenGL", "true");
-        store.setValue("ExtraCompile/Hand/m_pwOptions", QStringList({"-O3", "-g"}));
-        store.setValue("ExtraCompile/Hand/m_pwDirectory", QByteArray("\x01\x02", 2));
-        store.setValue("ExtraCompile/Hand/m_pwExtraCompileExtra", QVariantMap{{"a", 1}});
-        store.setValue("ExtraCompile/Hand/m_pwPathDirectory", "/ok");
+        const std::unique_ptr<QSettings> pStore = OpenCompilerSettingsStore();
+        pStore->setValue("ExtraCompile/Hand/m_pwPlatformDX9", "maybe");
+        pStore->setValue("ExtraCompile/Hand/m_pwPlatformDX11", 1);
+        pStore->setValue("ExtraCompile/Hand/m_pwPlatformPS3", QStringList({"true", "false"}));
+        pStore->setValue("ExtraCompile/Hand/m_pwPlatformOpenGL", "true");
+        pStore->setValue("ExtraCompile/Hand/m_pwOptions", QStringList({"-O3", "-g"}));
+        pStore->setValue("ExtraCompile/Hand/m_pwDirectory", QByteArray("\x01\x02", 2));
+        pStore->setValue("ExtraCompile/Hand/m_pwExtraCompileExtra", QVariantMap{{"a", 1}});
+        pStore->setValue("ExtraCompile/Hand/m_pwPathDirectory", "/ok");
     }
     const SExtraCompileFields fields = ReadExtraCompilePreset("Hand");
     SExtraCompileFields expected;

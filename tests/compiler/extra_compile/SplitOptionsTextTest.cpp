@@ -57,7 +57,8 @@ TEST(SplitOptionsText, AnUnmatchedQuoteIsAProblemAndGivesNoWords)
         QString strProblem;
         EXPECT_FALSE(SplitOptionsText(QString::fromUtf8(c.m_pText), vWords, strProblem)) << c.m_pText;
         EXPECT_TRUE(vWords.isEmpty()) << c.m_pText;
-        EXPECT_TRUE(strProblem.contains(QString::fromLatin1(c.m_pNamed))) << c.m_pText << ": " << strProblem.toStdString();
+        EXPECT_TRUE(strProblem.contains(QString::fromLatin1(c.m_pNamed)))
+            << c.m_pText << ": " << strProblem.toStdString();
         EXPECT_FALSE(strProblem.contains(u'\n')) << c.m_pText;
     }
 }
