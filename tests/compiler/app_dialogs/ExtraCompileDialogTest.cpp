@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -75,9 +76,6 @@ protected:
         m_pDialog = std::make_unique<CExtraCompileDialog>(nullptr, &m_prompts);
         m_pDialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_pDialog.get()));
-        // Focus changes, and so finished edits, need the active window.
-        m_pDialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_pDialog.get()));
         return *m_pDialog;
     }
     template <typename Widget>
@@ -89,12 +87,18 @@ protected:
     void Type(const char* pName, const QString& strText)
     {
         QLineEdit& edit = Field<QLineEdit>(pName);
-        edit.setFocus();
         QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(&edit, Qt::Key_Backspace);
         QTest::keyClicks(&edit, strText);
-        // Leaving the field finishes the edit (Return would press Compile).
-        QTest::keyClick(&edit, Qt::Key_Tab);
+        Leave(edit);
+    }
+    // The field loses the focus, which finishes an edit (Return would also
+    // press Compile). Sent, not asked of the window system: test programs
+    // sharing the display take the focus from each other.
+    static void Leave(QWidget& field)
+    {
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(&field, &focusOut);
     }
     // Clicks Compile and waits for the run's end.
     void CompileAndWait()
@@ -249,7 +253,6 @@ TEST_F(ExtraCompileDialogTest, AStoredPresetLoadsItsValuesAndAnEditEnablesSave)
     EXPECT_FALSE(SaveEnabled());
     EXPECT_FALSE(DeleteEnabled());
     QComboBox& presets = Field<QComboBox>("m_pwPresets");
-    presets.setFocus();
     QTest::keyClick(&presets, Qt::Key_Down);
     ASSERT_EQ(presets.currentText(), "Fast");
     EXPECT_TRUE(DeleteEnabled());
@@ -284,13 +287,11 @@ TEST_F(ExtraCompileDialogTest, EditingTheCodeOrOptionsOfAPresetEnablesSave)
     {
         MakeDialog();
         QComboBox& presets = Field<QComboBox>("m_pwPresets");
-        presets.setFocus();
         QTest::keyClick(&presets, Qt::Key_Down);
         ASSERT_FALSE(SaveEnabled()) << pField;
         QWidget& field = Field<QWidget>(pField);
-        field.setFocus();
         QTest::keyClicks(&field, "x");
-        QTest::keyClick(&field, Qt::Key_Tab);
+        Leave(field);
         EXPECT_TRUE(SaveEnabled()) << pField;
     }
 }
@@ -349,7 +350,6 @@ TEST_F(ExtraCompileDialogTest, DeletingReselectsCustomWithTheFieldsUnchanged)
     WriteExtraCompilePreset("Old", stored);
     MakeDialog();
     QComboBox& presets = Field<QComboBox>("m_pwPresets");
-    presets.setFocus();
     QTest::keyClick(&presets, Qt::Key_Down);
     QTest::keyClick(&presets, Qt::Key_Down);
     ASSERT_EQ(presets.currentText(), "Old");
@@ -375,7 +375,6 @@ TEST_F(ExtraCompileDialogTest, AHandEditedPresetOfWrongTypesLoadsTheFieldDefault
     }
     MakeDialog();
     QComboBox& presets = Field<QComboBox>("m_pwPresets");
-    presets.setFocus();
     QTest::keyClick(&presets, Qt::Key_Down);
     const SExtraCompileFields shown = m_pDialog->GetFields();
     EXPECT_EQ(shown.m_abPlatforms, SExtraCompileFields().m_abPlatforms);
@@ -425,7 +424,6 @@ TEST_F(ExtraCompileDialogTest, TheLineEditsShowTheTintAndClearButtonOnlyWithText
         CLineEditWithClear& edit = Field<CLineEditWithClear>(pName);
         EXPECT_FALSE(edit.GetClearButton()->isVisible()) << pName;
         EXPECT_FALSE(edit.styleSheet().contains("#EBF9FB")) << pName;
-        edit.setFocus();
         QTest::keyClicks(&edit, "ab");
         EXPECT_EQ(edit.styleSheet(), "background-color:#EBF9FB;") << pName;
         EXPECT_TRUE(edit.GetClearButton()->isVisible()) << pName;

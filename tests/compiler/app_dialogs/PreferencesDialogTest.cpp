@@ -73,7 +73,6 @@ void Finish(CAppPreferencesDialog& dialog, QDialogButtonBox::StandardButton eBut
 
 void Retype(QLineEdit& edit, const QString& strText)
 {
-    edit.setFocus();
     QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&edit, Qt::Key_Backspace);
     QTest::keyClicks(&edit, strText);
@@ -235,7 +234,6 @@ TEST_F(PreferencesDialogTest, AfterOkThePropertyBarAndTheNavigationFollowAtOnce)
         ShowTab(dialog, 1);
         Click(dialog, "m_pwUseGroupStacking");
         QComboBox& groupClick = FindWidget<QComboBox>(dialog, "m_pwGroupClick");
-        groupClick.setFocus();
         QTest::keyClick(&groupClick, Qt::Key_Down);
         ShowTab(dialog, 2);
         Click(dialog, "m_pwReversePanning");
