@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace
 {
 QString Text(const char* pText)
@@ -61,6 +63,17 @@ QGridLayout* AddGridPage(QSplitter* pwSplitter, const char* pPageName, const cha
     pGrid->setContentsMargins(0, 0, 0, 0);
     pwSplitter->addWidget(pwPage);
     return pGrid;
+}
+
+// A field and its buttons side by side in the grid's field column.
+QHBoxLayout* AddRow(QGridLayout* pGrid, int nRow, const char* pLayoutName, std::initializer_list<QWidget*> widgets)
+{
+    QHBoxLayout* pRow = new QHBoxLayout;
+    pRow->setObjectName(Name(pLayoutName));
+    for (QWidget* pwWidget : widgets)
+        pRow->addWidget(pwWidget);
+    pGrid->addLayout(pRow, nRow, 2);
+    return pRow;
 }
 
 QTextEdit* MakeTextEdit(const char* pObjectName, const char* pToolTip)
@@ -162,29 +175,19 @@ void CExtraCompileDialog::BuildForm()
     QGridLayout* pFields = AddGridPage(m_pwSplitter, "layoutWidget", "gridLayout_3");
 
     pFields->addWidget(MakeLabel("label", "Directory or file", 90, Qt::AlignVCenter), 0, 0);
-    QHBoxLayout* pDirectoryRow = new QHBoxLayout;
-    pDirectoryRow->setObjectName(QStringLiteral("horizontalLayout_2"));
-    pDirectoryRow->setSpacing(4);
     m_pwDirectory = new CLineEditWithClear;
     m_pwDirectory->setObjectName(Name(SExtraCompileFields::kDirectoryName));
     m_pwDirectory->setToolTip(Text("Directory to search for shaders (all shaders in directory will be compiled)"));
     m_pwBrowseDir = MakeToolButton("m_pwBrowseDir", "Browse for directory", "Settings Bar/browse_folder.png");
     m_pwBrowseFile = MakeToolButton("m_pwBrowseFile", "Browse for file", "Settings Bar/browse_file.png");
-    pDirectoryRow->addWidget(m_pwDirectory);
-    pDirectoryRow->addWidget(m_pwBrowseDir);
-    pDirectoryRow->addWidget(m_pwBrowseFile);
-    pFields->addLayout(pDirectoryRow, 0, 2);
+    AddRow(pFields, 0, "horizontalLayout_2", {m_pwDirectory, m_pwBrowseDir, m_pwBrowseFile})->setSpacing(4);
 
     pFields->addWidget(MakeLabel("label_6", "Include path", 0, Qt::AlignVCenter), 1, 0);
-    QHBoxLayout* pPathRow = new QHBoxLayout;
-    pPathRow->setObjectName(QStringLiteral("horizontalLayout_4"));
     m_pwPathDirectory = new CLineEditWithClear;
     m_pwPathDirectory->setObjectName(Name(SExtraCompileFields::kPathDirectoryName));
     m_pwPathBrowseDir = MakeToolButton("m_pwPathBrowseDir", "Browse for include path override directory",
                                        "Settings Bar/browse_folder.png");
-    pPathRow->addWidget(m_pwPathDirectory);
-    pPathRow->addWidget(m_pwPathBrowseDir);
-    pFields->addLayout(pPathRow, 1, 2);
+    AddRow(pFields, 1, "horizontalLayout_4", {m_pwPathDirectory, m_pwPathBrowseDir});
 
     pFields->addWidget(MakeLabel("label_2", "Platforms", 80, Qt::AlignVCenter), 2, 0);
     QGridLayout* pPlatforms = new QGridLayout;
