@@ -5,6 +5,7 @@ bottom left; the generator icons are 32 x 32) or as RGBA PNG. Standard
 library only.
 """
 import math
+import os
 import struct
 import zlib
 
@@ -59,6 +60,30 @@ def triangle_distance(px, py, a, b, c):
     if all(s >= 0 for s in signs) or all(s <= 0 for s in signs):
         return 0.0
     return min(segment_distance(px, py, *p, *q) for p, q in ((a, b), (b, c), (c, a)))
+
+
+def stroke(colour, *segments, width=0.8):
+    """Marks of line segments (x0, y0, x1, y1) of the given half width."""
+    return [(colour, lambda x, y, s=s: segment_distance(x, y, *s), width) for s in segments]
+
+
+def box(colour, x0, y0, x1, y1, width=0.7):
+    """Marks of a rectangle's outline."""
+    return stroke(colour, (x0, y0, x1, y0), (x1, y0, x1, y1), (x1, y1, x0, y1), (x0, y1, x0, y0), width=width)
+
+
+def filled(colour, x0, y0, x1, y1):
+    """A mark covering the rectangle."""
+    return [(colour, lambda x, y: 0.0 if x0 <= x <= x1 and y0 <= y <= y1 else 9.0, 0.5)]
+
+
+def write_pngs(root, size, pictures):
+    """Square PNGs of the given size: pictures maps a path below root to
+    its marks; missing folders are made."""
+    for name, marks in pictures.items():
+        path = os.path.join(root, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        write_png(path, size, size, marks)
 
 
 def _png_chunk(kind, data):

@@ -5,10 +5,9 @@ and the check marks of the cutout menu. Run from the repository root;
 standard library only.
 """
 import math
-import os
 import sys
 
-from icon_drawing import segment_distance, triangle_distance, write_png
+from icon_drawing import box, filled, stroke, triangle_distance, write_pngs
 
 SIZE = 19
 DARK = (40, 40, 40)
@@ -17,18 +16,6 @@ CYAN = (0, 190, 200)
 ORANGE = (240, 140, 60)
 RED = (220, 60, 60)
 GREEN = (40, 160, 60)
-
-
-def stroke(colour, *segments, width=0.8):
-    return [(colour, lambda x, y, s=s: segment_distance(x, y, *s), width) for s in segments]
-
-
-def box(colour, x0, y0, x1, y1, width=0.7):
-    return stroke(colour, (x0, y0, x1, y0), (x1, y0, x1, y1), (x1, y1, x0, y1), (x0, y1, x0, y0), width=width)
-
-
-def filled(colour, x0, y0, x1, y1):
-    return [(colour, lambda x, y: 0.0 if x0 <= x <= x1 and y0 <= y <= y1 else 9.0, 0.5)]
 
 
 def alpha():
@@ -69,10 +56,7 @@ def main():
         "Tree Window ToolBar/checked.png": checked(),
         "Tree Window ToolBar/unchecked.png": unchecked(),
     }
-    for name, marks in pictures.items():
-        path = os.path.join(root, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        write_png(path, SIZE, SIZE, marks)
+    write_pngs(root, SIZE, pictures)
 
 
 if __name__ == "__main__":

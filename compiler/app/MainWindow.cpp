@@ -1,6 +1,10 @@
 #include "app/MainWindow.h"
 
 #include "dialogs/CSummaryDialog.h"
+#include "CPropertyBar.h"
+#include "dialogs/CAppPreferencesDialog.h"
+#include "dialogs/CExtraCompileDialog.h"
+#include "preferences/ApplyCompilerPreferences.h"
 
 #include <QSettings>
 #include <QTimer>
@@ -22,6 +26,8 @@ MainWindow::MainWindow(QWidget* pParent, bool bInteractive, bool bForceSoftware)
       CCompilerServices(bInteractive, bForceSoftware),
       m_run(*this)
 {
+    if (!IsBatchMode())
+        m_pExtraCompileDialog = std::make_unique<CExtraCompileDialog>(this);
 }
 
 MainWindow::~MainWindow()
@@ -31,6 +37,24 @@ MainWindow::~MainWindow()
     if (!HasStateFlag(STATE_LAYOUT_RESET))
         StoreWindowSettings();
     GetPreferences().Save();
+}
+
+void MainWindow::EditPreferences()
+{
+    CAppPreferencesDialog dialog(this);
+    dialog.ShowPreferences(GetPreferences());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.ReadPreferences(GetPreferences());
+    GetPreferences().Save();
+    // The window's property bar, whichever member holds it.
+    ApplyCompilerPreferences(GetPreferences(), findChild<CPropertyBar*>());
+}
+
+void MainWindow::CompileExtraShaders()
+{
+    if (m_pExtraCompileDialog != nullptr)
+        m_pExtraCompileDialog->exec();
 }
 
 void MainWindow::StoreWindowSettings()

@@ -5,9 +5,11 @@
 
 #include <QMainWindow>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class CExtraCompileDialog;
 class QProcess;
 class QTimer;
 
@@ -51,6 +53,14 @@ public:
     // The atlas's compile summary, modal; nothing in a batch run.
     void ShowAtlasSummary(CSettingsAtlas* pAtlas) override;
 
+    // The preferences dialog on the window's record; on OK the record is
+    // stored and put into effect (navigation, the property bar).
+    void EditPreferences();
+    // "Compile extra shaders...": the window's one extra compile dialog, modal.
+    void CompileExtraShaders();
+    // None in a batch window, which builds no widgets.
+    CExtraCompileDialog* GetExtraCompileDialog() const { return m_pExtraCompileDialog.get(); }
+
 protected:
     // Starts the idle timer without delay, when the window has one, it is
     // not running and the caller is not an OpenMP worker.
@@ -62,4 +72,5 @@ private:
 
     QTimer* m_pIdleTimer = nullptr; // child of the window; none in a batch run
     CompileRun m_run;
+    std::unique_ptr<CExtraCompileDialog> m_pExtraCompileDialog;
 };

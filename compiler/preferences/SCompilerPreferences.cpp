@@ -1,5 +1,7 @@
 #include "preferences/SCompilerPreferences.h"
 
+#include "preferences/CompilerSettingsStore.h"
+
 #include <QSettings>
 
 #include <memory>
@@ -10,14 +12,6 @@ const char* const SCompilerPreferences::kApplication = "VerdaxionCompiler";
 namespace
 {
 const char* const kWindowsKitCompiler = "C:/Program Files (x86)/Windows Kits/8.1/bin/x64/fxc.exe";
-
-// The Compiler's store, whatever names the running application carries.
-std::unique_ptr<QSettings> OpenStore()
-{
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QString::fromLatin1(SCompilerPreferences::kOrganization),
-                                       QString::fromLatin1(SCompilerPreferences::kApplication));
-}
 
 // The keys in store order, each bound to its member: one table serves both
 // directions, so loading and saving cannot drift apart.
@@ -90,7 +84,7 @@ SCompilerPreferences::SCompilerPreferences()
 void SCompilerPreferences::Load()
 {
     {
-        const std::unique_ptr<QSettings> pStore = OpenStore();
+        const std::unique_ptr<QSettings> pStore = OpenCompilerSettingsStore();
         VisitKeys(*this, SReader{*pStore});
     }
     Save();
@@ -98,7 +92,7 @@ void SCompilerPreferences::Load()
 
 void SCompilerPreferences::Save() const
 {
-    const std::unique_ptr<QSettings> pStore = OpenStore();
+    const std::unique_ptr<QSettings> pStore = OpenCompilerSettingsStore();
     VisitKeys(*this, SWriter{*pStore});
     pStore->sync();
 }
