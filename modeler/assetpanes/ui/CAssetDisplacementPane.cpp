@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace
@@ -40,7 +41,6 @@ CAssetDisplacementPane::CAssetDisplacementPane(QWidget* pParent)
 {
     resize(488, 616);
     BuildRows();
-    m_pwPreview->show();
     connect(m_pwBrowse, &QPushButton::clicked, this, &CAssetDisplacementPane::Browse);
     connect(m_pwReload, &QPushButton::clicked, this, &CAssetDisplacementPane::Reload);
     connect(m_pwFilename, &QLineEdit::editingFinished, this, &CAssetDisplacementPane::Filename);
@@ -119,17 +119,37 @@ void CAssetDisplacementPane::BuildRows()
     pChannelRow->addWidget(m_pwSmoothing);
     pLayout->addLayout(pChannelRow);
 
-    auto* pPreviewBox = new QVBoxLayout();
-    pPreviewBox->setObjectName(QStringLiteral("verticalLayout_2"));
-    pPreviewBox->setSpacing(0);
-    pPreviewBox->setContentsMargins(2, 0, 2, 0);
-    m_pwPreview = new COpenGLPreview(pContents);
-    m_pwPreview->setObjectName(QStringLiteral("m_pwPreview"));
-    m_pwPreview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    pPreviewBox->addWidget(m_pwPreview);
-    pLayout->addLayout(pPreviewBox);
+    m_pPreviewBox = new QVBoxLayout();
+    m_pPreviewBox->setObjectName(QStringLiteral("verticalLayout_2"));
+    m_pPreviewBox->setSpacing(0);
+    m_pPreviewBox->setContentsMargins(2, 0, 2, 0);
+    pLayout->addLayout(m_pPreviewBox);
     pLayout->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
     pLayout->setStretch(pLayout->count() - 1, 1);
+}
+
+void CAssetDisplacementPane::showEvent(QShowEvent* pEvent)
+{
+    CAssetPane::showEvent(pEvent);
+    // A dock tabbed behind another is shown for a moment while the window
+    // lays out: the preview waits until the pane is still visible after that.
+    if (m_pwPreview == nullptr)
+        QTimer::singleShot(0, this, [this]() {
+            if (m_pwPreview != nullptr || !isVisible() || visibleRegion().isEmpty())
+                return;
+            m_pwPreview = new COpenGLPreview(GetContents());
+            m_pwPreview->setObjectName(QStringLiteral("m_pwPreview"));
+            m_pwPreview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            m_pwPreview->setEnabled(m_pwFilename->isEnabled());
+            m_pPreviewBox->addWidget(m_pwPreview);
+            m_pwPreview->ShowDisplacement(Current());
+        });
+}
+
+void CAssetDisplacementPane::ShowInPreview(SRoughnessAsset* pRecord)
+{
+    if (m_pwPreview != nullptr)
+        m_pwPreview->ShowDisplacement(pRecord);
 }
 
 SRoughnessAsset* CAssetDisplacementPane::Current() const
@@ -150,12 +170,12 @@ void CAssetDisplacementPane::LoadFields(int nIndex)
     m_pwFilename->setText(QString::fromStdString(pRecord->FileName));
     m_pwChannel->setCurrentIndex(pRecord->Channel);
     m_pwSmoothing->setValue(static_cast<double>(pRecord->Smooth));
-    m_pwPreview->ShowDisplacement(pRecord);
+    ShowInPreview(pRecord);
 }
 
 void CAssetDisplacementPane::ClearFields()
 {
-    m_pwPreview->ShowDisplacement(nullptr);
+    ShowInPreview(nullptr);
 }
 
 void CAssetDisplacementPane::CopyToClipboard(int nIndex)
@@ -272,6 +292,6 @@ void CAssetDisplacementPane::SmoothDone()
         return;
     pRecord->Smooth = static_cast<float>(m_pwSmoothing->value());
     CAssets::LoadDisplacementImage(*pRecord);
-    m_pwPreview->ShowDisplacement(pRecord);
+    ShowInPreview(pRecord);
     RefreshModelLists();
 }

@@ -8,6 +8,7 @@ class CNoWheelComboBox;
 class COpenGLPreview;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 // The displacement maps of the bound model: the image file, the channel read
 // from it and the smoothing, with a preview of the loaded map. Each change
@@ -37,6 +38,7 @@ protected:
     std::string GetClipboardName() const override { return m_clipboard.Name; }
     void PasteOnto(int nIndex) override;
     void SetUpFromFile(int nIndex, const std::string& strPath) override;
+    void showEvent(QShowEvent* pEvent) override;
 
 private:
     void BuildRows();
@@ -44,6 +46,8 @@ private:
     SRoughnessAsset* Current() const;
     // Reads the record's image again, refreshes the pane and the model's lists.
     void ReloadCurrent(SRoughnessAsset& record);
+    // The preview shows the record when it exists.
+    void ShowInPreview(SRoughnessAsset* pRecord);
 
     // Settings only: its pixels are always empty.
     SRoughnessAsset m_clipboard;
@@ -53,5 +57,8 @@ private:
     QPushButton* m_pwReload = nullptr;
     CNoWheelComboBox* m_pwChannel = nullptr;
     CDoubleSpinBox* m_pwSmoothing = nullptr;
+    // Made at the pane's first show: a GL view in a window that never shows
+    // it would make the whole window draw through GL.
     COpenGLPreview* m_pwPreview = nullptr;
+    QVBoxLayout* m_pPreviewBox = nullptr;
 };

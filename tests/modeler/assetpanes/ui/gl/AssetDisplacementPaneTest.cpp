@@ -5,6 +5,7 @@
 #include "EditorUiFixture.h"
 #include "CDoubleSpinBox.h"
 #include "PopupMenuChoice.h"
+#include "ScreenshotBaseline.h"
 #include "assetpanes/ui/CAssetAddRemoveDialog.h"
 #include "assetpanes/ui/CAssetDisplacementPane.h"
 #include "assets/CAssets.h"
@@ -511,6 +512,28 @@ TEST_F(AssetDisplacementPaneTest, FilenameReloadsStoresOrPutsBack)
     Child<QComboBox>("m_pwChannel")->setCurrentIndex(4);
     EXPECT_EQ(record.Channel, 4);
     EXPECT_EQ(TakeUndo(), (std::vector<std::string>{"channel change"}));
+}
+
+} // namespace
+
+namespace
+{
+
+// The pane showing a ramp displacement, against tests/data/assetpanes; after
+// a deliberate change of its look rewrite it with
+//   VERDAXION_REWRITE_BASELINES=1 tests/modeler_ui_gl_tests --gtest_filter='*PaneBaseline*'
+TEST_F(AssetDisplacementPaneTest, PaneBaseline)
+{
+    AddDisplacement("Bark");
+    Bind(&m_model);
+    // The folder of the temporary file differs per run: a fixed text.
+    Child<QLineEdit>("m_pwFilename")->setText("maps/ramp.tga");
+    m_pPane->resize(320, 420);
+    m_pPane->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPane.get()));
+    QTest::qWait(100);
+    const QImage image = m_pPane->grab().toImage();
+    ExpectMatchesBaseline(image, "assetpanes", "displacement_pane");
 }
 
 } // namespace
