@@ -460,6 +460,13 @@ TEST_F(AssetDisplacementPaneTest, SmoothingFollowsTheNumberFieldProtocol)
     QApplication::processEvents();
     EXPECT_TRUE(TakeUndo().empty());
 
+    // A click on the up arrow: one step of 0.001, applied.
+    const QPoint arrow(pBox->width() - 5, 4);
+    send(QEvent::MouseButtonPress, arrow, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, arrow, Qt::NoButton);
+    EXPECT_NEAR(record.Smooth, 2.001f, 1e-4f);
+    EXPECT_EQ(TakeUndo(), (std::vector<std::string>{"smoothing change"}));
+
     // A typed value with Enter: one step.
     pBox->setFocus();
     pBox->selectAll();
