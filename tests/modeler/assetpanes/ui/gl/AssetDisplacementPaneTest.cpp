@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -535,6 +536,8 @@ TEST_F(AssetDisplacementPaneTest, PaneBaseline)
     Bind(&m_model);
     // The folder of the temporary file differs per run: a fixed text.
     Child<QLineEdit>("m_pwFilename")->setText("maps/ramp.tga");
+    // No hover look: the pointer away from the pane (earlier drags leave it anywhere).
+    QCursor::setPos(QPoint(1200, 1000));
     m_pPane->resize(320, 420);
     m_pPane->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPane.get()));
