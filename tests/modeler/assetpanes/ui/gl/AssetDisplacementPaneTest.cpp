@@ -431,6 +431,9 @@ TEST_F(AssetDisplacementPaneTest, SmoothingFollowsTheNumberFieldProtocol)
     AddDisplacement("Bark");
     Bind(&m_model);
     auto* pBox = Child<CDoubleSpinBox>("m_pwSmoothing");
+    // The drag puts the shared pointer on the box: there it rests over the
+    // empty document area of any main window another test shows meanwhile.
+    m_pPane->move(500, 300);
     m_pPane->resize(300, 400);
     m_pPane->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPane.get()));
@@ -536,8 +539,10 @@ TEST_F(AssetDisplacementPaneTest, PaneBaseline)
     Bind(&m_model);
     // The folder of the temporary file differs per run: a fixed text.
     Child<QLineEdit>("m_pwFilename")->setText("maps/ramp.tga");
-    // No hover look: the pointer away from the pane (earlier drags leave it anywhere).
-    QCursor::setPos(QPoint(1200, 1000));
+    // No hover look: the pane in a corner where no other test's window puts
+    // the pointer, the pointer in another (number field drags move it).
+    QCursor::setPos(QPoint(5, 1015));
+    m_pPane->move(900, 540);
     m_pPane->resize(320, 420);
     m_pPane->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPane.get()));
