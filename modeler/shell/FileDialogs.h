@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The Modeler's file dialogs, which remember their folder per filter. The
 // main window implements them and installs itself; GL-free objects that ask
@@ -14,6 +15,9 @@ public:
     // The chosen path, empty when cancelled.
     virtual std::string GetSaveFileName(const char* pTitle, const char* pFilter) = 0;
     virtual std::string GetOpenFileName(const char* pTitle, const char* pFilter) = 0;
+    // Several files to open, none when cancelled; by default the one file
+    // GetOpenFileName chooses.
+    virtual std::vector<std::string> GetOpenFileNames(const char* pTitle, const char* pFilter);
 
     static void Install(FileDialogs* pDialogs);
     // The installed dialogs, or null.

@@ -8,6 +8,8 @@
 #include "ZelQtImage.h"
 #include "ZelRandomGuid.h"
 #include "ZelStoredPath.h"
+#include "assetpanes/AssetKind.h"
+#include "assetpanes/ui/CAssetDisplacementPane.h"
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
 #include "node/AddSplineProperty.h"
@@ -18,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -208,6 +211,7 @@ bool MainWindow::OpenFile(const QString& strPath)
         QSettings store;
         store.setValue(QStringLiteral("FilterDirectories/Verdaxion Model Files (*.vpm)"),
                        QFileInfo(strPath).absolutePath());
+        SetAssetPanesModel();
     }
     m_pLoadingTreeWindow = nullptr;
     RequestViewUpdate();
@@ -499,7 +503,12 @@ void MainWindow::BuildLayout()
     m_pMaterialPane = MakeStandInDock(this, "AssetMaterialPane", "Materials");
     m_pMeshPane = MakeStandInDock(this, "AssetMeshPane", "Meshes");
     m_pMaskPane = MakeStandInDock(this, "AssetMaskPane", "Masks");
-    m_pDisplacementPane = MakeStandInDock(this, "AssetDisplacementPane", "Displacements");
+    auto* pDisplacementPane = new CAssetDisplacementPane(this);
+    m_apAssetPanes[pDisplacementPane->GetKind().nCode] = pDisplacementPane;
+    m_pDisplacementPane = pDisplacementPane;
+    for (CAssetPane* pPane : m_apAssetPanes)
+        if (pPane != nullptr)
+            connect(pPane, &CAssetPane::LibraryChanged, this, &MainWindow::SetAssetPanesModel);
     addDockWidget(Qt::RightDockWidgetArea, m_pColorSetPane);
     splitDockWidget(m_pColorSetPane, dockGenerationEditor, Qt::Vertical);
     for (QDockWidget* pPane : {m_pMaterialPane, m_pMeshPane, m_pMaskPane, m_pDisplacementPane})
@@ -679,6 +688,58 @@ QSurfaceFormat MainWindow::GetGLFormat() const
     format.setStencilBufferSize(8);
     format.setSwapInterval(1);
     return format;
+}
+
+// --- asset panes ---------------------------------------------------------------------------------
+
+void MainWindow::SetAssetPanesModel()
+{
+    if (m_bBatchMode)
+        return;
+    CTreeDocument* pWindow = GetActiveTreeWindow();
+    CTreeModel* pModel = pWindow != nullptr ? &pWindow->GetTreeModel() : nullptr;
+    // Colour sets first: the other kinds show lists of them.
+    for (int nKind : {1, 3, 2, 5, 4})
+        if (m_apAssetPanes[nKind] != nullptr)
+            m_apAssetPanes[nKind]->SetModel(pModel);
+}
+
+void MainWindow::RefreshAssetPanes()
+{
+    for (int nKind : {2, 1, 3, 5, 4})
+        if (m_apAssetPanes[nKind] != nullptr)
+            m_apAssetPanes[nKind]->Refresh();
+}
+
+void MainWindow::ShowAsset(int nKind, int nValue, bool bIsIndex)
+{
+    CTreeDocument* pWindow = GetActiveTreeWindow();
+    if (m_bBatchMode || pWindow == nullptr)
+        return;
+    if (nKind == 1)
+    {
+        m_pColorSetPane->hide();
+        return;
+    }
+    QDockWidget* const docks[] = {nullptr, nullptr, m_pMaterialPane, m_pMeshPane, m_pDisplacementPane, m_pMaskPane};
+    const AssetKind* pKind = AssetKind::Find(nKind);
+    if (pKind == nullptr || docks[nKind] == nullptr)
+        return;
+    docks[nKind]->show();
+    docks[nKind]->raise();
+    int nIndex = nValue;
+    if (!bIsIndex)
+    {
+        const CAssets& assets = pWindow->GetTreeModel().GetAssets();
+        nIndex = -1;
+        for (size_t i = 0, n = pKind->fnCount(assets); i < n && nIndex < 0; ++i)
+            if (pKind->fnIdAt(assets, i) == nValue)
+                nIndex = static_cast<int>(i);
+    }
+    if (nIndex < 0)
+        return;
+    if (auto* pCombo = docks[nKind]->findChild<QComboBox*>(QStringLiteral("m_pwNameCombo")))
+        pCombo->setCurrentIndex(nIndex);
 }
 
 // --- CEditorHost --------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class CAssetPane;
 class CMdiAreaWithImage;
 class CMiniColorDialog;
 class CSplineEditorDialog;
@@ -130,6 +131,16 @@ public:
     QDockWidget* GetTimelineDock() const { return m_pTimeline; }
     // From the key table (codes 32 to 126, letters either case).
     bool IsKeyDown(int nCharacter) override;
+
+    // --- asset panes -------------------------------------------------------------------------
+    // The active tree window's model, or none, to every built pane.
+    void SetAssetPanesModel();
+    void RefreshAssetPanes();
+    // Shows and raises the pane of the kind (2 material, 3 mesh, 4
+    // displacement, 5 mask) and selects the asset, given by id unless
+    // bIsIndex; kind 1 hides the colour sets. Nothing in batch mode or
+    // without a tree window.
+    void ShowAsset(int nKind, int nValue, bool bIsIndex);
 
     SAppPreferences& GetPreferences() { return m_sPreferences; }
     const SAppPreferences& GetPreferences() const { return m_sPreferences; }
@@ -256,6 +267,8 @@ private:
     QDockWidget* m_pMaskPane = nullptr;
     QDockWidget* m_pDisplacementPane = nullptr;
     QDockWidget* m_pTimeline = nullptr;
+    // The built asset panes by kind code (1 to 5); null for a stand-in.
+    CAssetPane* m_apAssetPanes[6] = {};
     // The help search comes with the help pages.
     QLineEdit* m_pSearchField = nullptr;
     CSplineEditorDialog* m_pCurveEditor = nullptr;

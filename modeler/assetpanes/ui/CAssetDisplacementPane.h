@@ -1,0 +1,64 @@
+#pragma once
+
+#include "assetpanes/ui/CAssetPane.h"
+#include "assets/SRoughnessAsset.h"
+
+class CDoubleSpinBox;
+class CNoWheelComboBox;
+class COpenGLPreview;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+// The displacement maps of the bound model: the image file, the channel read
+// from it and the smoothing, with a preview of the loaded map. Each change
+// reloads the image at once.
+class CAssetDisplacementPane : public CAssetPane
+{
+    Q_OBJECT
+public:
+    explicit CAssetDisplacementPane(QWidget* pParent);
+    ~CAssetDisplacementPane() override;
+
+    const SRoughnessAsset& GetClipboard() const { return m_clipboard; }
+
+public Q_SLOTS:
+    void Browse();
+    void Reload();
+    void Filename();
+    void Channel(int nRow);
+    void SmoothStartScroll();
+    void SmoothChanged(double dValue);
+    void SmoothDone();
+
+protected:
+    void LoadFields(int nIndex) override;
+    void ClearFields() override;
+    void CopyToClipboard(int nIndex) override;
+    std::string GetClipboardName() const override { return m_clipboard.Name; }
+    void PasteOnto(int nIndex) override;
+    void SetUpFromFile(int nIndex, const std::string& strPath) override;
+    void showEvent(QShowEvent* pEvent) override;
+
+private:
+    void BuildRows();
+    // The current record, or null.
+    SRoughnessAsset* Current() const;
+    // Reads the record's image again, refreshes the pane and the model's lists.
+    void ReloadCurrent(SRoughnessAsset& record);
+    // The preview shows the record when it exists.
+    void ShowInPreview(SRoughnessAsset* pRecord);
+
+    // Settings only: its pixels are always empty.
+    SRoughnessAsset m_clipboard;
+
+    QLineEdit* m_pwFilename = nullptr;
+    QPushButton* m_pwBrowse = nullptr;
+    QPushButton* m_pwReload = nullptr;
+    CNoWheelComboBox* m_pwChannel = nullptr;
+    CDoubleSpinBox* m_pwSmoothing = nullptr;
+    // Made at the pane's first show: a GL view in a window that never shows
+    // it would make the whole window draw through GL.
+    COpenGLPreview* m_pwPreview = nullptr;
+    QVBoxLayout* m_pPreviewBox = nullptr;
+};
