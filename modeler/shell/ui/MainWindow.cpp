@@ -14,7 +14,12 @@
 #include "shell/RawLodExport.h"
 #include "shell/ui/CConsoleView.h"
 #include "shell/ui/CMdiAreaWithImage.h"
+#include "shell/ui/CMainWindowIdleHost.h"
 #include "shell/ui/CMessageService.h"
+#include "shell/ui/CModelerCursors.h"
+#include "shell/ui/CProgressService.h"
+#include "shell/ui/CQtIdleTimer.h"
+#include "shell/IdlePass.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QMimeData>
@@ -96,10 +102,19 @@ void SetThreadCount(bool bAllProcessors)
 
 MainWindow::MainWindow(bool bShow)
     : QMainWindow(nullptr), m_clockStart(std::chrono::steady_clock::now()), m_bBatchMode(!bShow),
-      m_pMessages(std::make_unique<CMessageService>())
+      m_pMessages(std::make_unique<CMessageService>()), m_pIdleTimer(std::make_unique<CQtIdleTimer>(this)),
+      m_idleRequests(*m_pIdleTimer)
 {
     Register();
     m_strAppDirectory = QCoreApplication::applicationDirPath().toStdString();
+    const auto clockStart = m_clockStart;
+    m_fnClock = [clockStart]()
+    { return std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count(); };
+    m_idleRequests.SetBatchMode(m_bBatchMode);
+    m_pIdleHost = std::make_unique<CMainWindowIdleHost>(*this);
+    m_pProgress = std::make_unique<CProgressService>(this, [this]() { return GetTimeSeconds(); });
+    m_pCursors = std::make_unique<CModelerCursors>(m_strAppDirectory);
+    connect(GetIdleTimer(), &QTimer::timeout, this, &MainWindow::OnIdle);
     if (!m_bBatchMode)
     {
         setAcceptDrops(true);
@@ -124,6 +139,9 @@ MainWindow::MainWindow(bool bShow)
 
 MainWindow::~MainWindow()
 {
+    m_idleRequests.SetClosing(true);
+    GetIdleTimer()->stop();
+    m_pProgress.reset();
     if (ShaderFailureHandler::Get() == this)
         ShaderFailureHandler::Install(nullptr);
     if (!m_bBatchMode)
@@ -432,8 +450,7 @@ unsigned char* MainWindow::ScaleImage(int nWidth, int nHeight, int nChannels, co
 
 double MainWindow::GetTimeSeconds()
 {
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - m_clockStart;
-    return static_cast<double>(static_cast<float>(elapsed.count()));
+    return static_cast<double>(static_cast<float>(m_fnClock()));
 }
 
 ZelProperty* MainWindow::CreateCurveProperty(ZelPropertyContainer* pContainer, const char* pName, bool bPersistent)
@@ -466,6 +483,7 @@ void MainWindow::BuildLayout()
         pTabs->setDrawBase(false);
     }
     connect(m_pMdiArea, &CMdiAreaWithImage::OpenFileRequested, this, &MainWindow::fileOpen);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &MainWindow::WindowActivated);
     delete Ui::MainWindow::centralWidget;
     Ui::MainWindow::centralWidget = nullptr;
     mdiArea = m_pMdiArea;
@@ -479,6 +497,7 @@ void MainWindow::BuildLayout()
     // tree window.
     pPropertyBar->SetSelection({}, true);
     m_pPropertyBar = pPropertyBar;
+    m_pPropertyBarWidget = pPropertyBar;
     addDockWidget(Qt::LeftDockWidgetArea, m_pPropertyBar);
 
     // The menu row ends with the help search field.
@@ -658,7 +677,7 @@ void MainWindow::ShowOutputDock()
 void MainWindow::fileOpen()
 {
     const QString strPath =
-        m_pMessages->AskOpenFileName(this, tr("Open"), QStringLiteral("Verdaxion Model Files (*.vpm)"));
+        GetOpenFileName(this, tr("Open"), QStringLiteral("Verdaxion Model Files (*.vpm)"), QString());
     if (!strPath.isEmpty())
         OpenFile(strPath);
 }
@@ -698,7 +717,12 @@ QString MainWindow::GetOpenFileName(QWidget* pParent, const QString& strCaption,
                                     const QString& strStartFile)
 {
     (void)strStartFile;
-    return m_pMessages->AskOpenFileName(pParent, strCaption, strFilter);
+    // An animating view does not keep the idle loop busy meanwhile.
+    const bool bWasOpen = m_bFileDialogOpen;
+    m_bFileDialogOpen = true;
+    const QString strPath = m_pMessages->AskOpenFileName(pParent, strCaption, strFilter);
+    m_bFileDialogOpen = bWasOpen;
+    return strPath;
 }
 
 void MainWindow::ShowPropertyHelp(ZelPropertyContainer* pContainer, const QString& strLabel)
@@ -745,7 +769,29 @@ bool MainWindow::event(QEvent* pEvent)
 {
     if (pEvent->type() == QEvent::WindowDeactivate)
         std::fill(std::begin(m_abKeyDown), std::end(m_abKeyDown), false);
+    else if (pEvent->type() == QEvent::WindowActivate)
+    {
+        // The tree window's viewport takes the focus back once the
+        // sub-windows hold viewports; its display system redraws.
+        if (CTreeDocument* pWindow = GetActiveTreeWindow())
+        {
+            if (QWidget* pHost = pWindow->GetHostWidget())
+            {
+                pHost->raise();
+                pHost->activateWindow();
+                pHost->setFocus(Qt::OtherFocusReason);
+            }
+            pWindow->RequestRedraw();
+        }
+    }
     return QMainWindow::event(pEvent);
+}
+
+void MainWindow::changeEvent(QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::ActivationChange)
+        RequestIdle(0.0f);
+    QMainWindow::changeEvent(pEvent);
 }
 
 bool MainWindow::eventFilter(QObject* pObject, QEvent* pEvent)
@@ -763,6 +809,9 @@ bool MainWindow::eventFilter(QObject* pObject, QEvent* pEvent)
     case QEvent::FileOpen:
         OpenFile(static_cast<QFileOpenEvent*>(pEvent)->file());
         return true;
+    case QEvent::MouseButtonRelease:
+        RequestIdle(static_cast<float>(CIdleRequests::kRequestDelay));
+        break;
     default:
         break;
     }
