@@ -363,20 +363,22 @@ TEST_F(MainWindowIdleTest, ARenderingFailurePrintsNineLinesAndEndsVertexBuffers)
     EXPECT_TRUE(m_pWindow->UseVertexBuffers());
     m_pWindow->OnRenderingFailure("out of memory");
     m_pWindow->textOutput->UpdateConsole();
-    const QString strText = m_pWindow->textOutput->toPlainText();
-    const char* const apLines[] = {"High speed rendering has failed.",
-                                   "reason: out of memory",
-                                   "The application may be in an unstable state.  Please save your work.",
-                                   "Consider using the tree_window setting 'Conserve graphics card memory'",
-                                   "on this tree if it is a high polygon model.'",
-                                   "Immediate mode rendering will be used for the rest of the session."};
-    qsizetype nAt = 0;
-    for (const char* pLine : apLines)
-    {
-        const qsizetype nFound = strText.indexOf(QLatin1String(pLine), nAt);
-        EXPECT_GE(nFound, nAt) << pLine;
-        nAt = std::max(nAt, nFound);
-    }
+    // The console shows each error line behind its marker; the view folds
+    // runs of spaces.
+    QStringList errorLines;
+    for (const QString& strLine : m_pWindow->textOutput->toPlainText().split(QLatin1Char('\n')))
+        if (strLine.contains(QLatin1String("[ERROR]")))
+            errorLines << strLine.mid(strLine.indexOf(QLatin1String("[ERROR]")) + 7).simplified();
+    const QStringList expected = {"High speed rendering has failed.",
+                                  "",
+                                  "reason: out of memory",
+                                  "",
+                                  "The application may be in an unstable state. Please save your work.",
+                                  "Consider using the tree_window setting 'Conserve graphics card memory'",
+                                  "on this tree if it is a high polygon model.'",
+                                  "",
+                                  "Immediate mode rendering will be used for the rest of the session."};
+    EXPECT_EQ(errorLines, expected);
     EXPECT_FALSE(m_pWindow->UseVertexBuffers());
     // A tree window opened later does not bring them back.
     OpenModel();
@@ -394,7 +396,7 @@ TEST_F(MainWindowIdleTest, KeysAndNavigationButtonsFromTheWindowsEvents)
 
     // Alt with the left button is the middle button in scheme 0.
     ASSERT_EQ(m_pWindow->GetControlScheme(), 0);
-    QWidget* pArea = m_pWindow->centralWidget();
+    QWidget* pArea = m_pWindow->QMainWindow::centralWidget();
     QTest::mousePress(pArea, Qt::LeftButton, Qt::AltModifier, QPoint(40, 40));
     EXPECT_FALSE(m_pWindow->IsNavigationInput(0));
     EXPECT_TRUE(m_pWindow->IsNavigationInput(1));
@@ -430,7 +432,7 @@ TEST_F(MainWindowIdleTest, DegradationRecoveryUpdatesTheViewOnceTheButtonsAreUp)
     ASSERT_NE(pRecovery, nullptr);
     EXPECT_TRUE(pRecovery->isActive());
     EXPECT_EQ(pRecovery->interval(), 2);
-    QWidget* pArea = m_pWindow->centralWidget();
+    QWidget* pArea = m_pWindow->QMainWindow::centralWidget();
     QTest::mousePress(pArea, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
     WaitForIdle();
     QTest::qWait(20);
