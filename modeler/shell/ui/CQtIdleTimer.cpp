@@ -1,12 +1,17 @@
 #include "shell/ui/CQtIdleTimer.h"
 
-CQtIdleTimer::CQtIdleTimer(QObject* pParent) : m_pTimer(new QTimer(pParent))
+void CQtIdleTimer::Create(QObject* pParent)
 {
+    if (m_pTimer != nullptr)
+        return;
+    m_pTimer = new QTimer(pParent);
     m_pTimer->setSingleShot(true);
 }
 
 void CQtIdleTimer::Start(int nMilliseconds)
 {
+    if (m_pTimer == nullptr)
+        return;
     m_pTimer->setSingleShot(true);
     m_pTimer->start(nMilliseconds);
 }

@@ -102,7 +102,7 @@ void SetThreadCount(bool bAllProcessors)
 
 MainWindow::MainWindow(bool bShow)
     : QMainWindow(nullptr), m_clockStart(std::chrono::steady_clock::now()), m_bBatchMode(!bShow),
-      m_pMessages(std::make_unique<CMessageService>()), m_pIdleTimer(std::make_unique<CQtIdleTimer>(this)),
+      m_pMessages(std::make_unique<CMessageService>()), m_pIdleTimer(std::make_unique<CQtIdleTimer>()),
       m_idleRequests(*m_pIdleTimer)
 {
     Register();
@@ -114,9 +114,10 @@ MainWindow::MainWindow(bool bShow)
     m_pIdleHost = std::make_unique<CMainWindowIdleHost>(*this);
     m_pProgress = std::make_unique<CProgressService>(this, [this]() { return GetTimeSeconds(); });
     m_pCursors = std::make_unique<CModelerCursors>(m_strAppDirectory);
-    connect(GetIdleTimer(), &QTimer::timeout, this, &MainWindow::OnIdle);
     if (!m_bBatchMode)
     {
+        m_pIdleTimer->Create(this);
+        connect(GetIdleTimer(), &QTimer::timeout, this, &MainWindow::OnIdle);
         setAcceptDrops(true);
         BuildLayout();
         ShaderFailureHandler::Install(this);
@@ -140,7 +141,8 @@ MainWindow::MainWindow(bool bShow)
 MainWindow::~MainWindow()
 {
     m_idleRequests.SetClosing(true);
-    GetIdleTimer()->stop();
+    if (QTimer* pTimer = GetIdleTimer())
+        pTimer->stop();
     m_pProgress.reset();
     if (ShaderFailureHandler::Get() == this)
         ShaderFailureHandler::Install(nullptr);

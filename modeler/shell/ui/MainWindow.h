@@ -149,6 +149,7 @@ public:
     // Arms the idle timer (see CIdleRequests::RequestIdle).
     void RequestIdle(float fMilliseconds) { m_idleRequests.RequestIdle(fMilliseconds); }
     CIdleRequests& GetIdleRequests() { return m_idleRequests; }
+    // Null in batch mode.
     QTimer* GetIdleTimer() const;
     QTimer* GetRecoveryTimer() const { return m_pRecoveryTimer; }
     bool IsConstructing() const { return m_bConstructing; }

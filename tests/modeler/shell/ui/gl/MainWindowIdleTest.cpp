@@ -112,7 +112,8 @@ TEST_F(MainWindowIdleTest, ABatchWindowNeverArmsTheTimer)
     batch.RequestRecompute();
     batch.RequestRedraw();
     batch.SetPropertyFilter("Leaf Collision");
-    EXPECT_FALSE(batch.GetIdleTimer()->isActive());
+    EXPECT_EQ(batch.GetIdleTimer(), nullptr);
+    EXPECT_TRUE(batch.findChildren<QTimer*>().isEmpty());
 }
 
 TEST_F(MainWindowIdleTest, AComputeAskedDuringProgressRunsAfterEndProgress)
