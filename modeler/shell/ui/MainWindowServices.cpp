@@ -4,6 +4,8 @@
 
 #include "CDoubleSpinBox.h"
 #include "CPropertyBar.h"
+#include "CThumbWheel.h"
+#include "gl/CBezierSplineEditor.h"
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
 #include "shell/NavigationInput.h"
@@ -166,16 +168,17 @@ bool MainWindow::IsInteractiveDrag()
     if (!IsNavigationInput(0) || IsNavigationInput(1))
         return false;
     const QWidget* pFocus = QApplication::focusWidget();
+    // The value widgets that drag a value.
     if (pFocus != nullptr && (qobject_cast<const CDoubleSpinBox*>(pFocus) != nullptr ||
                               qobject_cast<const QSlider*>(pFocus) != nullptr ||
-                              pFocus->inherits("CThumbWheel") || pFocus->inherits("CBezierSplineEditor")))
+                              qobject_cast<const CThumbWheel*>(pFocus) != nullptr ||
+                              dynamic_cast<const CBezierSplineEditor*>(pFocus) != nullptr))
         return true;
-    CTreeDocument* pWindow = GetActiveTreeWindow();
+    const CTreeDocument* pWindow = GetActiveTreeWindow();
     if (pWindow == nullptr)
         return false;
-    std::vector<ZelDisplayObject*> selected;
-    pWindow->GetTreeModel().GetEditTools().GatherSelection(selected, false);
-    return !selected.empty() || pWindow->IsSpaceBarNavigation();
+    // Read only: the compute asks this from its workers.
+    return pWindow->GetTreeModel().GetEditTools().CountSelectedObjects() > 0 || pWindow->IsSpaceBarNavigation();
 }
 
 // --- progress, cursors, questions -----------------------------------------------------------------------
