@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/TreeWindowRenderState.h"
 #include "document/UndoRecord.h"
 #include "model/TreeModel.h"
 #include "model/TreeViewState.h"
@@ -69,6 +70,8 @@ public:
 
     // --- state (TreeDocument.cpp) ---------------------------------------------------------------
     CTreeModel& GetTreeModel() { return m_cTreeModel; }
+    CTreeWindowRenderState& GetRenderState() { return m_sRenderState; }
+    const CTreeWindowRenderState& GetRenderState() const { return m_sRenderState; }
     const CTreeModel& GetTreeModel() const { return m_cTreeModel; }
     const std::string& GetFileName() const { return m_strFileName; }
     bool IsModified() const { return m_bModified; }
@@ -202,6 +205,7 @@ protected:
     void CaptureObjectsOfRecord(ZelMasterXMLInterface& xmlRecord, ZelMasterXMLInterface& xmlTarget);
 
     CTreeModel m_cTreeModel;
+    CTreeWindowRenderState m_sRenderState;
     std::string m_strFileName;
     bool m_bModified = false;
     std::string m_strSerializeFolder;

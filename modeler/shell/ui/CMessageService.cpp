@@ -3,6 +3,8 @@
 #include "wind/ui/WindWizardDialogPrompt.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QPushButton>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,9 +16,36 @@ QMessageBox::StandardButton CMessageService::Show(QWidget* pParent, const SMessa
     QMessageBox box(message.eIcon, message.strTitle, message.strText, message.buttons, pParent);
     if (!message.strDetails.isEmpty())
         box.setDetailedText(message.strDetails);
+    if (!message.strInformative.isEmpty())
+        box.setInformativeText(message.strInformative);
     // Without a parent the box would be modal to nothing.
     box.setWindowModality(Qt::ApplicationModal);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+int CMessageService::Choose(QWidget* pParent, const SMessage& message, const std::vector<SButton>& buttons)
+{
+    QMessageBox box(message.eIcon, message.strTitle, message.strText, QMessageBox::NoButton, pParent);
+    if (!message.strInformative.isEmpty())
+        box.setInformativeText(message.strInformative);
+    std::vector<QAbstractButton*> vButtons;
+    for (const SButton& button : buttons)
+        vButtons.push_back(box.addButton(button.strText, button.eRole));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    for (size_t i = 0; i < vButtons.size(); ++i)
+        if (box.clickedButton() == vButtons[i])
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool CMessageService::AskText(QWidget* pParent, const QString& strTitle, const QString& strLabel, QString& strText)
+{
+    bool bOk = false;
+    const QString strAnswer = QInputDialog::getText(pParent, strTitle, strLabel, QLineEdit::Normal, strText, &bOk);
+    if (bOk)
+        strText = strAnswer;
+    return bOk;
 }
 
 QString CMessageService::AskOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter)

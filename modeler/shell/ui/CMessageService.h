@@ -25,12 +25,25 @@ public:
         // Shown behind the box's "Show Details..." button when not empty.
         QString strDetails;
         QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+        // Below the text when not empty.
+        QString strInformative;
+    };
+    // A button of its own text, for Choose.
+    struct SButton
+    {
+        QString strText;
+        QMessageBox::ButtonRole eRole;
     };
 
     virtual ~CMessageService();
 
     // The button that closed the box (Escape gives the escape button).
     virtual QMessageBox::StandardButton Show(QWidget* pParent, const SMessage& message);
+    // A box with the buttons in order (the standard buttons of the message
+    // are ignored): the index of the one pressed, -1 when closed otherwise.
+    virtual int Choose(QWidget* pParent, const SMessage& message, const std::vector<SButton>& buttons);
+    // One line of text; false when cancelled.
+    virtual bool AskText(QWidget* pParent, const QString& strTitle, const QString& strLabel, QString& strText);
     // A file to open, empty when cancelled.
     virtual QString AskOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter);
     // Ends the process with the code; does not return.

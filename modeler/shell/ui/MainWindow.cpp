@@ -16,7 +16,12 @@
 #include "shell/RawLodExport.h"
 #include "shell/ui/CConsoleView.h"
 #include "shell/ui/CMdiAreaWithImage.h"
+#include "shell/ui/CMainWindowIdleHost.h"
 #include "shell/ui/CMessageService.h"
+#include "shell/ui/CModelerCursors.h"
+#include "shell/ui/CProgressService.h"
+#include "shell/ui/CQtIdleTimer.h"
+#include "shell/IdlePass.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QMimeData>
@@ -99,12 +105,22 @@ void SetThreadCount(bool bAllProcessors)
 
 MainWindow::MainWindow(bool bShow)
     : QMainWindow(nullptr), m_clockStart(std::chrono::steady_clock::now()), m_bBatchMode(!bShow),
-      m_pMessages(std::make_unique<CMessageService>())
+      m_pMessages(std::make_unique<CMessageService>()), m_pIdleTimer(std::make_unique<CQtIdleTimer>()),
+      m_idleRequests(*m_pIdleTimer)
 {
     Register();
     m_strAppDirectory = QCoreApplication::applicationDirPath().toStdString();
+    const auto clockStart = m_clockStart;
+    m_fnClock = [clockStart]()
+    { return std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count(); };
+    m_idleRequests.SetBatchMode(m_bBatchMode);
+    m_pIdleHost = std::make_unique<CMainWindowIdleHost>(*this);
+    m_pProgress = std::make_unique<CProgressService>(this, [this]() { return GetTimeSeconds(); });
+    m_pCursors = std::make_unique<CModelerCursors>(m_strAppDirectory);
     if (!m_bBatchMode)
     {
+        m_pIdleTimer->Create(this);
+        connect(GetIdleTimer(), &QTimer::timeout, this, &MainWindow::OnIdle);
         setAcceptDrops(true);
         BuildLayout();
         ShaderFailureHandler::Install(this);
@@ -127,6 +143,10 @@ MainWindow::MainWindow(bool bShow)
 
 MainWindow::~MainWindow()
 {
+    m_idleRequests.SetClosing(true);
+    if (QTimer* pTimer = GetIdleTimer())
+        pTimer->stop();
+    m_pProgress.reset();
     if (ShaderFailureHandler::Get() == this)
         ShaderFailureHandler::Install(nullptr);
     if (!m_bBatchMode)
@@ -436,8 +456,7 @@ unsigned char* MainWindow::ScaleImage(int nWidth, int nHeight, int nChannels, co
 
 double MainWindow::GetTimeSeconds()
 {
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - m_clockStart;
-    return static_cast<double>(static_cast<float>(elapsed.count()));
+    return static_cast<double>(static_cast<float>(m_fnClock()));
 }
 
 ZelProperty* MainWindow::CreateCurveProperty(ZelPropertyContainer* pContainer, const char* pName, bool bPersistent)
@@ -470,6 +489,7 @@ void MainWindow::BuildLayout()
         pTabs->setDrawBase(false);
     }
     connect(m_pMdiArea, &CMdiAreaWithImage::OpenFileRequested, this, &MainWindow::fileOpen);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &MainWindow::WindowActivated);
     delete Ui::MainWindow::centralWidget;
     Ui::MainWindow::centralWidget = nullptr;
     mdiArea = m_pMdiArea;
@@ -483,6 +503,7 @@ void MainWindow::BuildLayout()
     // tree window.
     pPropertyBar->SetSelection({}, true);
     m_pPropertyBar = pPropertyBar;
+    m_pPropertyBarWidget = pPropertyBar;
     addDockWidget(Qt::LeftDockWidgetArea, m_pPropertyBar);
 
     // The menu row ends with the help search field.
@@ -667,7 +688,7 @@ void MainWindow::ShowOutputDock()
 void MainWindow::fileOpen()
 {
     const QString strPath =
-        m_pMessages->AskOpenFileName(this, tr("Open"), QStringLiteral("Verdaxion Model Files (*.vpm)"));
+        GetOpenFileName(this, tr("Open"), QStringLiteral("Verdaxion Model Files (*.vpm)"), QString());
     if (!strPath.isEmpty())
         OpenFile(strPath);
 }
@@ -759,7 +780,12 @@ QString MainWindow::GetOpenFileName(QWidget* pParent, const QString& strCaption,
                                     const QString& strStartFile)
 {
     (void)strStartFile;
-    return m_pMessages->AskOpenFileName(pParent, strCaption, strFilter);
+    // An animating view does not keep the idle loop busy meanwhile.
+    const bool bWasOpen = m_bFileDialogOpen;
+    m_bFileDialogOpen = true;
+    const QString strPath = m_pMessages->AskOpenFileName(pParent, strCaption, strFilter);
+    m_bFileDialogOpen = bWasOpen;
+    return strPath;
 }
 
 void MainWindow::ShowPropertyHelp(ZelPropertyContainer* pContainer, const QString& strLabel)
@@ -806,7 +832,29 @@ bool MainWindow::event(QEvent* pEvent)
 {
     if (pEvent->type() == QEvent::WindowDeactivate)
         std::fill(std::begin(m_abKeyDown), std::end(m_abKeyDown), false);
+    else if (pEvent->type() == QEvent::WindowActivate)
+    {
+        // The tree window's viewport takes the focus back once the
+        // sub-windows hold viewports; its display system redraws.
+        if (CTreeDocument* pWindow = GetActiveTreeWindow())
+        {
+            if (QWidget* pHost = pWindow->GetHostWidget())
+            {
+                pHost->raise();
+                pHost->activateWindow();
+                pHost->setFocus(Qt::OtherFocusReason);
+            }
+            pWindow->RequestRedraw();
+        }
+    }
     return QMainWindow::event(pEvent);
+}
+
+void MainWindow::changeEvent(QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::ActivationChange)
+        RequestIdle(0.0f);
+    QMainWindow::changeEvent(pEvent);
 }
 
 bool MainWindow::eventFilter(QObject* pObject, QEvent* pEvent)
@@ -824,6 +872,9 @@ bool MainWindow::eventFilter(QObject* pObject, QEvent* pEvent)
     case QEvent::FileOpen:
         OpenFile(static_cast<QFileOpenEvent*>(pEvent)->file());
         return true;
+    case QEvent::MouseButtonRelease:
+        RequestIdle(static_cast<float>(CIdleRequests::kRequestDelay));
+        break;
     default:
         break;
     }

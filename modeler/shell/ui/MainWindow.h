@@ -4,6 +4,7 @@
 #include "ZelSysApp.h"
 #include "model/ShaderFailureHandler.h"
 #include "wind/WindWizardPrompt.h"
+#include "shell/IdleRequests.h"
 #include "shell/SAppPreferences.h"
 #include "shell/ui/Ui_MainWindow.h"
 
@@ -12,13 +13,22 @@
 #include <QSurfaceFormat>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 class CAssetPane;
+class CMainWindowIdleHost;
 class CMdiAreaWithImage;
+class CModelerCursors;
+class CProgressService;
+class CPropertyBar;
+class CQtIdleTimer;
+class QCursor;
+class QMdiSubWindow;
+class QTimer;
 class CMiniColorDialog;
 class CSplineEditorDialog;
 class CMessageService;
@@ -40,7 +50,11 @@ class QFontMetrics;
 // to standard error without their tags; a fatal one ends the process with 1.
 //
 // The tree windows are documents here; the screen form with its document
-// area, docks and idle loop grows on this class.
+// area and docks grows on this class.
+//
+// Nothing recomputes, refreshes or redraws in answer to an edit: every
+// request sets a flag (CIdleRequests) and arms the single-shot idle timer;
+// its pass (CIdlePass) serves them all in one fixed order.
 //
 // Every box and question of the window goes through its message service;
 // a shown window installs the seams the model and the wind object leave
@@ -142,12 +156,38 @@ public:
     // without a tree window.
     void ShowAsset(int nKind, int nValue, bool bIsIndex);
 
+    // --- idle loop --------------------------------------------------------------------------------
+    // Arms the idle timer (see CIdleRequests::RequestIdle).
+    void RequestIdle(float fMilliseconds) { m_idleRequests.RequestIdle(fMilliseconds); }
+    CIdleRequests& GetIdleRequests() { return m_idleRequests; }
+    // Null in batch mode.
+    QTimer* GetIdleTimer() const;
+    QTimer* GetRecoveryTimer() const { return m_pRecoveryTimer; }
+    bool IsConstructing() const { return m_bConstructing; }
+    bool IsProgressOpen() const;
+    CProgressService& GetProgress() { return *m_pProgress; }
+    bool IsFileDialogOpen() const { return m_bFileDialogOpen; }
+    void SetFileDialogOpen(bool bOpen) { m_bFileDialogOpen = bOpen; }
+    // Replaces the clock of GetTimeSeconds (seconds; tests).
+    void SetClock(std::function<double()> fnClock) { m_fnClock = std::move(fnClock); }
+    CPropertyBar* GetPropertyBar() const { return m_pPropertyBarWidget; }
+
     SAppPreferences& GetPreferences() { return m_sPreferences; }
     const SAppPreferences& GetPreferences() const { return m_sPreferences; }
     // Stops undo recording (PushUndo does nothing) while set.
     void SetUndoSuspended(bool bSuspended) { m_bUndoSuspended = bSuspended; }
 
 public Q_SLOTS:
+    // --- idle loop -------------------------------------------------------------------------------
+    void OnIdle();
+    // Back to full quality once the navigation buttons are released.
+    void SlotRecoverFromInteractiveDegradation();
+    // The generation editor follows the active sub-window.
+    void WindowActivated();
+    // Built once from the application data and kept.
+    QCursor GetSizeAllCursor();
+    QCursor GetRotateCursor();
+
     // --- layout -----------------------------------------------------------------------------------
     // Asks; on OK the four layout keys go and the next start builds the
     // default layout. The current one stays.
@@ -184,7 +224,11 @@ public:
     ZelGuid NewGuid() override;
     // The shown window's active tree window; none in batch mode.
     ZelDisplaySystem* GetActiveDisplaySystem() override;
-    void SetBatchMode(bool bBatch) override { m_bBatchMode = bBatch; }
+    void SetBatchMode(bool bBatch) override
+    {
+        m_bBatchMode = bBatch;
+        m_idleRequests.SetBatchMode(bBatch);
+    }
     bool IsBatchMode() override { return m_bBatchMode; }
     int GetSampleCount() override { return m_sPreferences.GetShadowSampleCount(); }
     bool WarnOnNodeEditLoss() override { return m_sPreferences.m_bWarnAboutNodeEditLosses; }
@@ -225,7 +269,67 @@ public:
     double GetTimeSeconds() override;
     ZelProperty* CreateCurveProperty(ZelPropertyContainer* pContainer, const char* pName, bool bPersistent) override;
 
+    // --- requests (served by the idle pass) ---------------------------------------------------------
+    void RequestRecompute() override { m_idleRequests.RequestCompute(); }
+    void RequestRedraw() override { m_idleRequests.RequestRedraw(); }
+    void RequestViewUpdate() override { m_idleRequests.RequestViewUpdate(); }
+    void RequestEditorRedraw(bool bAlsoViews) override { m_idleRequests.RequestEditorRedraw(bAlsoViews); }
+    void RefreshPropertyBar(bool bRebuild, bool bNow) override;
+    void RequestTreeWindowRefresh() override { m_idleRequests.RequestTreeWindowRefresh(); }
+    void RequestAssetPaneRefresh() override { m_idleRequests.RequestMaterialPaneRefresh(); }
+    void RequestMeshPaneRefresh(int nValue) override { m_idleRequests.RequestMeshPaneRefresh(nValue != 0); }
+    // Both name a property group that becomes the bar's filter in the next pass.
+    void SetPropertyFilter(const char* pText) override;
+    void OpenPropertyGroup(const char* pName) override { SetPropertyFilter(pName); }
+    void StartDegradationRecovery() override;
+    void UpdateMainWindowState() override;
+
+    // --- selection and undo ---------------------------------------------------------------------------
+    void SelectAll(bool bSelect) override;
+    // Also ShowGlobalProperties: deselects everything and shows the window's settings.
+    void ShowWindowProperties() override;
+    void ShowGlobalProperties() override { ShowWindowProperties(); }
+    void RenameSelected() override;
+    void CancelCurrentAction() override;
+
+    // --- keys, modifiers, navigation ------------------------------------------------------------------
+    bool IsControlDown() override;
+    bool IsShiftDown() override;
+    bool IsAltDown() override;
+    bool IsNavigationInput(int nKind) override;
+    bool IsRotateInput() override;
+    bool IsPanInput(bool bAlsoPlainMiddle) override;
+    bool IsZoomInput(bool bAlsoPlain) override;
+    bool IsAltNavigation() override;
+    bool UsesAlternateScheme() override;
+    bool IsReversedScheme() override;
+    bool IsInteractiveDrag() override;
+
+    // --- progress, cursors, questions -------------------------------------------------------------------
+    bool BeginProgress(const char* pTitle, int nSteps, bool bFlag) override;
+    bool StepProgress(int nStep, const char* pMessage) override;
+    void EndProgress() override;
+    void SetWaitCursor() override;
+    void RestoreCursor() override;
+    bool ConfirmNodeEditLoss(unsigned int nCount) override;
+    int ResolveNodeGeneratorConflict(const char* pText, const char* pDetails) override;
+
+    // --- rendering state of the active tree window ------------------------------------------------------
+    bool UseVertexBuffers() override;
+    void OnRenderingFailure(const char* pReason) override;
+    void RequestAnotherPass() override;
+    void InvalidateTreeWindow() override;
+    void NotifyRenderModeChanged() override;
+    bool AreExtrasShown() override;
+    bool UsesShaders() override;
+    float GetHandleScale() override;
+    // Both: a screenshot of the active tree window is being rendered.
+    bool IsRenderingScreenshot() override;
+    bool HideGuides() override { return IsRenderingScreenshot(); }
+    void ToggleSliders() override;
+
 protected:
+    void changeEvent(QEvent* pEvent) override;
     bool event(QEvent* pEvent) override;
     // On the application: keeps the key table and opens file-open events.
     bool eventFilter(QObject* pObject, QEvent* pEvent) override;
@@ -276,4 +380,17 @@ private:
     int m_iFullscreenMode = 0;
     bool m_bLayoutReset = false;
     bool m_abKeyDown[128] = {};
+
+    CPropertyBar* m_pPropertyBarWidget = nullptr;
+    std::function<double()> m_fnClock;
+    std::unique_ptr<CQtIdleTimer> m_pIdleTimer;
+    CIdleRequests m_idleRequests;
+    std::unique_ptr<CMainWindowIdleHost> m_pIdleHost;
+    QTimer* m_pRecoveryTimer = nullptr;
+    std::unique_ptr<CProgressService> m_pProgress;
+    std::unique_ptr<CModelerCursors> m_pCursors;
+    // The sub-window whose activation was handled last.
+    QMdiSubWindow* m_pLastSubWindow = nullptr;
+    bool m_bFileDialogOpen = false;
+    bool m_bVertexBuffersFailed = false;
 };

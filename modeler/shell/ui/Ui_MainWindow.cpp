@@ -49,6 +49,8 @@ void Ui_MainWindow::setupUi(QMainWindow* pWindow)
         MakeAction(pWindow, "actionGeneration_Editor", QObject::tr("&Generation editor"), "F4", true);
     actionOutput = MakeAction(pWindow, "actionOutput", QObject::tr("&Output"), {}, true);
     actionTimeline = MakeAction(pWindow, "actionTimeline", QObject::tr("Timeline"), {}, true);
+    actionUndo = MakeAction(pWindow, "actionUndo", QObject::tr("&Undo"), QStringLiteral("Ctrl+Z"));
+    actionRedo = MakeAction(pWindow, "actionRedo", QObject::tr("&Redo"), QStringLiteral("Ctrl+Y"));
     actionNormal = MakeAction(pWindow, "actionNormal", QObject::tr("Normal"), {}, true);
     actionFullscreen_2 = MakeAction(pWindow, "actionFullscreen_2", QObject::tr("Full screen"), {}, true);
     actionFullscreen_no_bars =

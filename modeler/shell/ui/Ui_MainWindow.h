@@ -49,6 +49,10 @@ public:
     QAction* actionFullscreen_2 = nullptr;
     QAction* actionFullscreen_no_bars = nullptr;
     QAction* m_pwMenuResetLayout = nullptr;
+    // Their captions name the newest undo and redo steps; the Edit menu
+    // places them with its work.
+    QAction* actionUndo = nullptr;
+    QAction* actionRedo = nullptr;
 };
 
 namespace Ui

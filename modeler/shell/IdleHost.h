@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class IdleTreeWindow;
+class ZelPropertyContainer;
+
+// The main window as the idle pass sees it. The hooks with a body serve
+// components that may be absent (generation editor, timeline, dock
+// re-tabbing, asset panes, viewport widget): absent, they do nothing.
+class IdleHost
+{
+public:
+    virtual ~IdleHost() = default;
+
+    virtual bool IsConstructing() const = 0;
+    virtual bool IsProgressOpen() const = 0;
+    virtual bool IsFileDialogOpen() const = 0;
+    // The left or the middle navigation button is held.
+    virtual bool IsNavigationHeld() = 0;
+    // Null without one.
+    virtual IdleTreeWindow* GetActiveTreeWindow() = 0;
+    // Every other tree window's animation step; true when one goes on.
+    virtual bool AdvanceOtherWindows() { return false; }
+    virtual void UpdateMainWindowState() = 0;
+
+    // --- property bar -------------------------------------------------------------------------------
+    virtual void SetPropertyBarSelection(const std::vector<ZelPropertyContainer*>& objects) = 0;
+    virtual void RebuildPropertyBar() = 0;
+    virtual void RefreshPropertyBarValues() = 0;
+    virtual void SetPropertyBarFilter(const std::string& strFilter) = 0;
+
+    // --- components of their own ----------------------------------------------------------------------
+    virtual void RefreshMaterialPane() {}
+    virtual void RefreshMeshPane(bool bReload) { (void)bReload; }
+    virtual void UpdateAssetPanes() {}
+    // A dock tab bar waits for its order to be applied.
+    virtual bool HasRearrangedTabBar() const { return false; }
+    // False while the left button is held (the tab bar stays pending).
+    virtual bool RetabDocks() { return true; }
+    virtual bool HasGenerationEditor() const { return false; }
+    // The generation editor shows the active tree window's model (none
+    // without one) and lays itself out again.
+    virtual void ShowActiveModelInEditor() {}
+    // The generation editor's animation step; false without one.
+    virtual bool AdvanceEditorAnimation() { return false; }
+    virtual void RefreshGenerationEditorDock() {}
+    virtual void RedrawGenerationEditor() {}
+    // The timeline's playback step; false without one.
+    virtual bool AdvanceTimeline() { return false; }
+    virtual void RefreshTimeline() {}
+    // Schedules an update of the viewport's GL widget, repainting at once
+    // with bRepaintNow; false without a viewport.
+    virtual bool UpdateViewport(bool bRepaintNow) { (void)bRepaintNow; return false; }
+    // After a progress dialog the viewport swaps by hand for a few frames:
+    // true while it does (the view is updated again); at the end of the
+    // countdown it goes back to swapping by itself.
+    virtual bool StepBufferSwapCountdown() { return false; }
+    // Saves and ends the process when the command line asked for it.
+    virtual void SaveAndExitIfRequested() {}
+};

@@ -1,0 +1,71 @@
+#include "shell/ui/CMainWindowIdleHost.h"
+
+#include "CPropertyBar.h"
+#include "shell/ui/CTreeDocumentIdleWindow.h"
+#include "shell/ui/MainWindow.h"
+
+CMainWindowIdleHost::CMainWindowIdleHost(MainWindow& window) : m_window(window)
+{
+}
+
+CMainWindowIdleHost::~CMainWindowIdleHost() = default;
+
+bool CMainWindowIdleHost::IsConstructing() const
+{
+    return m_window.IsConstructing();
+}
+
+bool CMainWindowIdleHost::IsProgressOpen() const
+{
+    return m_window.IsProgressOpen();
+}
+
+bool CMainWindowIdleHost::IsFileDialogOpen() const
+{
+    return m_window.IsFileDialogOpen();
+}
+
+bool CMainWindowIdleHost::IsNavigationHeld()
+{
+    return m_window.IsNavigationInput(0) || m_window.IsNavigationInput(1);
+}
+
+IdleTreeWindow* CMainWindowIdleHost::GetActiveTreeWindow()
+{
+    CTreeDocument* pDocument = m_window.GetActiveTreeWindow();
+    if (pDocument != m_pDocument)
+    {
+        m_pDocument = pDocument;
+        m_pTreeWindow = pDocument != nullptr ? std::make_unique<CTreeDocumentIdleWindow>(*pDocument) : nullptr;
+    }
+    return m_pTreeWindow.get();
+}
+
+void CMainWindowIdleHost::UpdateMainWindowState()
+{
+    m_window.UpdateMainWindowState();
+}
+
+void CMainWindowIdleHost::SetPropertyBarSelection(const std::vector<ZelPropertyContainer*>& objects)
+{
+    if (CPropertyBar* pBar = m_window.GetPropertyBar())
+        pBar->SetSelection(objects, false);
+}
+
+void CMainWindowIdleHost::RebuildPropertyBar()
+{
+    if (CPropertyBar* pBar = m_window.GetPropertyBar())
+        pBar->Rebuild();
+}
+
+void CMainWindowIdleHost::RefreshPropertyBarValues()
+{
+    if (CPropertyBar* pBar = m_window.GetPropertyBar())
+        pBar->RefreshValues();
+}
+
+void CMainWindowIdleHost::SetPropertyBarFilter(const std::string& strFilter)
+{
+    if (CPropertyBar* pBar = m_window.GetPropertyBar())
+        pBar->SetFilter(QString::fromStdString(strFilter));
+}

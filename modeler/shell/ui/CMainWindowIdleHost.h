@@ -1,0 +1,37 @@
+#pragma once
+
+#include "shell/IdleHost.h"
+
+#include <memory>
+
+class CTreeDocument;
+class CTreeDocumentIdleWindow;
+class MainWindow;
+
+// The Modeler's main window as the idle pass sees it. The components of
+// later work (generation editor, timeline, dock re-tabbing, asset panes,
+// the viewport's GL widget) keep the empty hooks of IdleHost until they land.
+class CMainWindowIdleHost : public IdleHost
+{
+public:
+    explicit CMainWindowIdleHost(MainWindow& window);
+    ~CMainWindowIdleHost() override;
+
+    bool IsConstructing() const override;
+    bool IsProgressOpen() const override;
+    bool IsFileDialogOpen() const override;
+    bool IsNavigationHeld() override;
+    IdleTreeWindow* GetActiveTreeWindow() override;
+    void UpdateMainWindowState() override;
+
+    void SetPropertyBarSelection(const std::vector<ZelPropertyContainer*>& objects) override;
+    void RebuildPropertyBar() override;
+    void RefreshPropertyBarValues() override;
+    void SetPropertyBarFilter(const std::string& strFilter) override;
+
+private:
+    MainWindow& m_window;
+    // The pass's view of the active tree document, made again when that changes.
+    CTreeDocument* m_pDocument = nullptr;
+    std::unique_ptr<CTreeDocumentIdleWindow> m_pTreeWindow;
+};

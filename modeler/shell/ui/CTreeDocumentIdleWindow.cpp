@@ -1,0 +1,45 @@
+#include "shell/ui/CTreeDocumentIdleWindow.h"
+
+#include "document/TreeDocument.h"
+#include "model/TreeModel.h"
+
+bool CTreeDocumentIdleWindow::HasOpenUndoStep() const
+{
+    return m_document.IsUndoStepOpen();
+}
+
+void CTreeDocumentIdleWindow::EndUndoStep()
+{
+    m_document.EndUndoStep();
+}
+
+void CTreeDocumentIdleWindow::ApplyLeafCollisionAndCulling()
+{
+    m_document.GetTreeModel().ApplyLeafCollisionAndCulling(false);
+}
+
+void CTreeDocumentIdleWindow::Compute()
+{
+    m_document.GetTreeModel().Compute();
+}
+
+std::vector<ZelPropertyContainer*> CTreeDocumentIdleWindow::GetSelection()
+{
+    std::vector<ZelDisplayObject*> selected;
+    m_document.GetTreeModel().GetEditTools().GatherSelection(selected, false);
+    std::vector<ZelPropertyContainer*> objects(selected.begin(), selected.end());
+    // The window's own settings, when it marks itself selected.
+    if (m_document.GetRenderState().m_bWindowSelected)
+        objects.insert(objects.begin(), &m_document);
+    return objects;
+}
+
+void CTreeDocumentIdleWindow::TrackSelectionHistory()
+{
+    m_document.TrackSelectionHistory();
+}
+
+void CTreeDocumentIdleWindow::RefreshToolbarState()
+{
+    m_document.UpdateToolbar();
+}

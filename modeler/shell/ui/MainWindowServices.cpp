@@ -1,0 +1,339 @@
+// The main window's interactive services: selection, renaming, input state,
+// progress, cursors, questions and the active tree window's rendering state.
+#include "shell/ui/MainWindow.h"
+
+#include "CDoubleSpinBox.h"
+#include "CPropertyBar.h"
+#include "CThumbWheel.h"
+#include "gl/CBezierSplineEditor.h"
+#include "document/TreeDocument.h"
+#include "model/TreeModel.h"
+#include "shell/NavigationInput.h"
+#include "shell/ui/CMessageService.h"
+#include "shell/ui/CModelerCursors.h"
+#include "shell/ui/CProgressService.h"
+#include "wind/CFan.h"
+
+#include "ZelLight.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QSlider>
+
+#include <algorithm>
+
+namespace
+{
+CNavigationInput ReadNavigationInput(int nControlScheme)
+{
+    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+    CNavigationInput::SState sState;
+    sState.m_bLeft = (buttons & Qt::LeftButton) != 0;
+    sState.m_bMiddle = (buttons & Qt::MiddleButton) != 0;
+    sState.m_bRight = (buttons & Qt::RightButton) != 0;
+    sState.m_bExtra = (buttons & (Qt::XButton1 | Qt::XButton2)) != 0;
+    sState.m_bAlt = (modifiers & Qt::AltModifier) != 0;
+    sState.m_bShift = (modifiers & Qt::ShiftModifier) != 0;
+    sState.m_bControl = (modifiers & Qt::ControlModifier) != 0;
+    return CNavigationInput(sState, nControlScheme);
+}
+} // namespace
+
+// --- selection and undo -------------------------------------------------------------------------------
+
+void MainWindow::SelectAll(bool bSelect)
+{
+    if (m_bBatchMode)
+        return;
+    if (CTreeDocument* pWindow = GetActiveTreeWindow())
+    {
+        CTreeModel& model = pWindow->GetTreeModel();
+        if (ZelLight* pLight = model.GetLight())
+            pLight->SetSelected(bSelect);
+        if (CFan* pFan = model.GetFan())
+            pFan->SetSelected(bSelect);
+        model.SelectAll(bSelect);
+        pWindow->GetRenderState().m_bWindowSelected = false;
+    }
+    RequestRecompute();
+}
+
+void MainWindow::ShowWindowProperties()
+{
+    SelectAll(false);
+    if (CTreeDocument* pWindow = GetActiveTreeWindow())
+        pWindow->GetRenderState().m_bWindowSelected = true;
+    if (m_pPropertyBar != nullptr)
+    {
+        m_pPropertyBar->show();
+        m_pPropertyBar->raise();
+    }
+}
+
+void MainWindow::RenameSelected()
+{
+    CTreeDocument* pWindow = m_bBatchMode ? nullptr : GetActiveTreeWindow();
+    if (pWindow == nullptr)
+        return;
+    std::vector<ZelDisplayObject*> selected;
+    pWindow->GetTreeModel().GetEditTools().GatherSelection(selected, false);
+    if (selected.empty())
+        return;
+    const bool bOne = selected.size() == 1;
+    QString strName = bOne ? QString::fromUtf8(selected.front()->GetName()) : QString();
+    const bool bAnswered = m_pMessages->AskText(
+        this, tr("Rename Selected"), bOne ? tr("New name") : tr("New name (multiple selected)"), strName);
+    if (bAnswered && !strName.isEmpty())
+    {
+        const std::string strNew = strName.toStdString();
+        for (ZelDisplayObject* pObject : selected)
+        {
+            PushUndo(pObject, "rename", false);
+            pObject->SetName(strNew.c_str());
+        }
+    }
+    RequestRecompute();
+    RequestRedraw();
+    RefreshPropertyBar(true, false);
+}
+
+void MainWindow::CancelCurrentAction()
+{
+    if (CTreeDocument* pWindow = m_bBatchMode ? nullptr : GetActiveTreeWindow())
+    {
+        pWindow->GetRenderState().m_bWindowSelected = false;
+        pWindow->GetTreeModel().SelectAll(false);
+        pWindow->CancelUndoStep();
+    }
+    RequestRecompute();
+    RefreshPropertyBar(true, false);
+    RequestViewUpdate();
+}
+
+// --- keys, modifiers, navigation ----------------------------------------------------------------------
+
+bool MainWindow::IsControlDown()
+{
+    return (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
+}
+
+bool MainWindow::IsShiftDown()
+{
+    return (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
+}
+
+bool MainWindow::IsAltDown()
+{
+    return (QGuiApplication::keyboardModifiers() & Qt::AltModifier) != 0;
+}
+
+bool MainWindow::IsNavigationInput(int nKind)
+{
+    return ReadNavigationInput(GetControlScheme()).IsNavigationInput(nKind);
+}
+
+bool MainWindow::IsRotateInput()
+{
+    return ReadNavigationInput(GetControlScheme()).IsRotateInput();
+}
+
+bool MainWindow::IsPanInput(bool bAlsoPlainMiddle)
+{
+    return ReadNavigationInput(GetControlScheme()).IsPanInput(bAlsoPlainMiddle);
+}
+
+bool MainWindow::IsZoomInput(bool bAlsoPlain)
+{
+    return ReadNavigationInput(GetControlScheme()).IsZoomInput(bAlsoPlain);
+}
+
+bool MainWindow::IsAltNavigation()
+{
+    return ReadNavigationInput(GetControlScheme()).IsAltNavigation();
+}
+
+bool MainWindow::UsesAlternateScheme()
+{
+    return CNavigationInput::IsWheelInverted(GetControlScheme());
+}
+
+bool MainWindow::IsReversedScheme()
+{
+    return CNavigationInput::IsDragZoomInverted(GetControlScheme());
+}
+
+bool MainWindow::IsInteractiveDrag()
+{
+    if (!IsNavigationInput(0) || IsNavigationInput(1))
+        return false;
+    const QWidget* pFocus = QApplication::focusWidget();
+    // The value widgets that drag a value.
+    if (pFocus != nullptr && (qobject_cast<const CDoubleSpinBox*>(pFocus) != nullptr ||
+                              qobject_cast<const QSlider*>(pFocus) != nullptr ||
+                              qobject_cast<const CThumbWheel*>(pFocus) != nullptr ||
+                              dynamic_cast<const CBezierSplineEditor*>(pFocus) != nullptr))
+        return true;
+    const CTreeDocument* pWindow = GetActiveTreeWindow();
+    if (pWindow == nullptr)
+        return false;
+    // Read only: the compute asks this from its workers.
+    return pWindow->GetTreeModel().GetEditTools().CountSelectedObjects() > 0 || pWindow->IsSpaceBarNavigation();
+}
+
+// --- progress, cursors, questions -----------------------------------------------------------------------
+
+bool MainWindow::BeginProgress(const char* pTitle, int nSteps, bool bFlag)
+{
+    if (m_bBatchMode)
+        return true;
+    return m_pProgress->Begin(pTitle, nSteps, bFlag);
+}
+
+bool MainWindow::StepProgress(int nStep, const char* pMessage)
+{
+    if (m_bBatchMode)
+        return true;
+    return m_pProgress->Step(nStep, pMessage);
+}
+
+void MainWindow::EndProgress()
+{
+    if (m_bBatchMode || !m_pProgress->IsOpen())
+        return;
+    // A key released while the dialog had the focus would stay held.
+    if (m_pProgress->End())
+        std::fill(std::begin(m_abKeyDown), std::end(m_abKeyDown), false);
+    RequestIdle(static_cast<float>(CIdleRequests::kRequestDelay));
+    MakeCurrent();
+}
+
+void MainWindow::SetWaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void MainWindow::RestoreCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+QCursor MainWindow::GetSizeAllCursor()
+{
+    return m_pCursors->GetSizeAllCursor();
+}
+
+QCursor MainWindow::GetRotateCursor()
+{
+    return m_pCursors->GetRotateCursor();
+}
+
+bool MainWindow::ConfirmNodeEditLoss(unsigned int nCount)
+{
+    if (m_bBatchMode || !m_sPreferences.m_bWarnAboutNodeEditLosses)
+        return true;
+    CMessageService::SMessage message;
+    message.eIcon = QMessageBox::Warning;
+    message.strTitle = tr("Confirm Node Edit Loss");
+    message.strText = nCount == 1 ? tr("Warning: this action will result in the loss of 1 node edit.")
+                                  : tr("Warning: this action will result in the loss of %1 node edits.").arg(nCount);
+    message.strInformative = tr("Continue?");
+    const int nAnswer = m_pMessages->Choose(nullptr, message,
+                                            {{tr("Always (don't ask again)"), QMessageBox::YesRole},
+                                             {tr("Yes"), QMessageBox::YesRole},
+                                             {tr("No"), QMessageBox::RejectRole}});
+    if (nAnswer == 0)
+        m_sPreferences.m_bWarnAboutNodeEditLosses = false;
+    return nAnswer == 0 || nAnswer == 1;
+}
+
+int MainWindow::ResolveNodeGeneratorConflict(const char* pText, const char* pDetails)
+{
+    CMessageService::SMessage message;
+    message.eIcon = QMessageBox::Warning;
+    message.strTitle = tr("Resolve Node/Generator Conflict");
+    message.strText = QString::fromUtf8(pText != nullptr ? pText : "");
+    message.strInformative = QString::fromUtf8(pDetails != nullptr ? pDetails : "");
+    const int nAnswer = m_pMessages->Choose(nullptr, message,
+                                            {{tr("Generator"), QMessageBox::YesRole},
+                                             {tr("Generator (clearing the conflicting node edit)"), QMessageBox::YesRole},
+                                             {tr("Node"), QMessageBox::YesRole},
+                                             {tr("Cancel"), QMessageBox::RejectRole}});
+    return nAnswer >= 0 && nAnswer <= 2 ? nAnswer : 3;
+}
+
+// --- rendering state of the active tree window ------------------------------------------------------------
+
+bool MainWindow::UseVertexBuffers()
+{
+    const CTreeDocument* pWindow = GetActiveTreeWindow();
+    return !m_bVertexBuffersFailed && (pWindow == nullptr || !pWindow->GetRenderState().m_bConserveGraphicsMemory);
+}
+
+void MainWindow::OnRenderingFailure(const char* pReason)
+{
+    ZelPrintf(this, "<error>High speed rendering has failed.\n");
+    ZelPrintf(this, "<error>\n");
+    ZelPrintf(this, "<error>reason: %s\n", pReason != nullptr ? pReason : "");
+    ZelPrintf(this, "<error>\n");
+    ZelPrintf(this, "<error>The application may be in an unstable state.  Please save your work.\n");
+    ZelPrintf(this, "<error>Consider using the tree_window setting 'Conserve graphics card memory'\n");
+    ZelPrintf(this, "<error>on this tree if it is a high polygon model.'\n");
+    ZelPrintf(this, "<error>\n");
+    ZelPrintf(this, "<error>Immediate mode rendering will be used for the rest of the session.\n\n");
+    m_bVertexBuffersFailed = true;
+    if (CTreeDocument* pWindow = GetActiveTreeWindow())
+    {
+        pWindow->GetRenderState().m_bGeometryBuffersOff = true;
+        pWindow->GetRenderState().m_bBatchCacheOff = true;
+    }
+    RequestViewUpdate();
+}
+
+void MainWindow::RequestAnotherPass()
+{
+    if (CTreeDocument* pWindow = GetActiveTreeWindow())
+        pWindow->GetRenderState().m_bAnotherPassRequested = true;
+}
+
+void MainWindow::InvalidateTreeWindow()
+{
+    if (CTreeDocument* pWindow = GetActiveTreeWindow())
+        pWindow->GetRenderState().m_bFullDrawRequested = true;
+}
+
+void MainWindow::NotifyRenderModeChanged()
+{
+    if (CTreeDocument* pWindow = GetActiveTreeWindow())
+        pWindow->GetRenderState().m_bDisplayRefreshRequested = true;
+}
+
+bool MainWindow::AreExtrasShown()
+{
+    const CTreeDocument* pWindow = GetActiveTreeWindow();
+    return pWindow != nullptr && pWindow->GetRenderState().m_bExtrasShown;
+}
+
+bool MainWindow::UsesShaders()
+{
+    const CTreeDocument* pWindow = GetActiveTreeWindow();
+    return pWindow != nullptr && pWindow->GetTreeModel().AreShadersInUse();
+}
+
+float MainWindow::GetHandleScale()
+{
+    const CTreeDocument* pWindow = GetActiveTreeWindow();
+    return pWindow != nullptr ? pWindow->GetRenderState().m_fHelperScale : 1.0f;
+}
+
+bool MainWindow::IsRenderingScreenshot()
+{
+    const CTreeDocument* pWindow = GetActiveTreeWindow();
+    return pWindow != nullptr && pWindow->GetRenderState().m_bRenderingScreenshot;
+}
+
+void MainWindow::ToggleSliders()
+{
+    m_sPreferences.m_bUseSliders = !m_sPreferences.m_bUseSliders;
+    RefreshPropertyBar(true, false);
+}
