@@ -69,3 +69,8 @@ void CMainWindowIdleHost::SetPropertyBarFilter(const std::string& strFilter)
     if (CPropertyBar* pBar = m_window.GetPropertyBar())
         pBar->SetFilter(QString::fromStdString(strFilter));
 }
+
+void CMainWindowIdleHost::UpdateAssetPanes()
+{
+    m_window.SetAssetPanesModel();
+}

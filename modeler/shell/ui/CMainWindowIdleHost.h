@@ -9,7 +9,7 @@ class CTreeDocumentIdleWindow;
 class MainWindow;
 
 // The Modeler's main window as the idle pass sees it. The components of
-// later work (generation editor, timeline, dock re-tabbing, asset panes,
+// later work (generation editor, timeline, dock re-tabbing,
 // the viewport's GL widget) keep the empty hooks of IdleHost until they land.
 class CMainWindowIdleHost : public IdleHost
 {
@@ -28,6 +28,8 @@ public:
     void RebuildPropertyBar() override;
     void RefreshPropertyBarValues() override;
     void SetPropertyBarFilter(const std::string& strFilter) override;
+
+    void UpdateAssetPanes() override;
 
 private:
     MainWindow& m_window;
