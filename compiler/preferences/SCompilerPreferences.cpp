@@ -7,17 +7,16 @@
 const char* const SCompilerPreferences::kOrganization = "Tamrel, Inc.";
 const char* const SCompilerPreferences::kApplication = "VerdaxionCompiler";
 
-namespace
-{
-const char* const kWindowsKitCompiler = "C:/Program Files (x86)/Windows Kits/8.1/bin/x64/fxc.exe";
-
-// The Compiler's store, whatever names the running application carries.
-std::unique_ptr<QSettings> OpenStore()
+std::unique_ptr<QSettings> SCompilerPreferences::OpenStore()
 {
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                        QString::fromLatin1(SCompilerPreferences::kOrganization),
                                        QString::fromLatin1(SCompilerPreferences::kApplication));
 }
+
+namespace
+{
+const char* const kWindowsKitCompiler = "C:/Program Files (x86)/Windows Kits/8.1/bin/x64/fxc.exe";
 
 // The keys in store order, each bound to its member: one table serves both
 // directions, so loading and saving cannot drift apart.

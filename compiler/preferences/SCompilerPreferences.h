@@ -3,6 +3,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+
+class QSettings;
 
 // The Compiler's application preferences, kept in its settings store
 // (organisation "Tamrel, Inc.", application "VerdaxionCompiler", native
@@ -16,6 +19,8 @@ struct SCompilerPreferences
     // The store's organisation and application names.
     static const char* const kOrganization;
     static const char* const kApplication;
+    // The Compiler's store, whatever names the running application carries.
+    static std::unique_ptr<QSettings> OpenStore();
 
     // The defaults.
     SCompilerPreferences();

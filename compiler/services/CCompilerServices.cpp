@@ -63,6 +63,33 @@ std::string CCompilerServices::GetPendingFilterText() const
     return m_strPendingFilterText;
 }
 
+std::string CCompilerServices::TakePendingFilterText()
+{
+    std::lock_guard<std::mutex> lock(m_filterMutex);
+    std::string strText;
+    strText.swap(m_strPendingFilterText);
+    return strText;
+}
+
+std::set<CSettingsAtlas*> CCompilerServices::TakePendingAtlases()
+{
+    std::set<CSettingsAtlas*> atlases;
+    atlases.swap(m_pendingAtlases);
+    return atlases;
+}
+
+std::vector<uint32_t> CCompilerServices::TakeTexturesToDelete()
+{
+    std::vector<uint32_t> vNames;
+    vNames.swap(m_vTexturesToDelete);
+    return vNames;
+}
+
+void CCompilerServices::WriteConsole(const char* pText)
+{
+    WriteConsoleText(pText);
+}
+
 void CCompilerServices::StartTranscript()
 {
     std::lock_guard<std::mutex> lock(m_transcriptMutex);
@@ -140,7 +167,7 @@ void CCompilerServices::PrintConsole(const char* pText)
     std::lock_guard<std::mutex> lock(m_transcriptMutex);
     if (m_bTranscript && pText != nullptr)
         m_strTranscript += pText;
-    WriteConsoleText(pText);
+    WriteConsole(pText);
 }
 
 bool CCompilerServices::IsBatchMode()
