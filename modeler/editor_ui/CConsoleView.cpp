@@ -137,6 +137,8 @@ void CConsoleView::ShowAlerts(const std::vector<std::string>& vAlerts)
 
 void CConsoleView::UpdateConsole()
 {
+    // This render serves the one the timer waits for.
+    m_pUpdateTimer->stop();
     std::string strNew;
     bool bFatal = false;
     {
