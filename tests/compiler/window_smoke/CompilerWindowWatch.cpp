@@ -1,7 +1,9 @@
 // The Compiler's program (its whole entry, CompilerMain) with a watcher
 // that reports what the shown window holds and then closes it as a user
 // would: once the main window is exposed, its title and console text go to
-// standard output and a close event is posted to it.
+// standard output and a close event is posted to it. With
+// COMPILER_WATCH_SCREENSHOT set, a picture of the window is saved there
+// first.
 
 #include "CConsoleView.h"
 #include "app/CompilerMain.h"
@@ -12,6 +14,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -26,6 +29,8 @@ void Watch()
         if (pConsole != nullptr)
             pConsole->UpdateConsole();
         const QString strConsole = pConsole != nullptr ? pConsole->toPlainText() : QString();
+        if (const char* pShot = std::getenv("COMPILER_WATCH_SCREENSHOT"))
+            pWidget->grab().save(QString::fromLocal8Bit(pShot));
         std::printf("title: %s\n", qPrintable(pWidget->windowTitle()));
         std::printf("console: %s\n", qPrintable(QString(strConsole).replace(QLatin1Char('\n'), QLatin1Char('|'))));
         std::fflush(stdout);
