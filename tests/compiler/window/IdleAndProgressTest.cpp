@@ -3,6 +3,7 @@
 
 #include "WindowFixture.h"
 
+#include "CPropertyBar.h"
 #include "CProgressDialog.h"
 #include "atlas_view/CAtlasPane.h"
 #include "settings/CSettingsAtlas.h"
@@ -54,6 +55,29 @@ TEST_F(CompilerWindowTest, TheIdlePassShowsTheAtlasOfTheSelection)
         EXPECT_EQ(Form().m_pwView->GetAtlas(), c.pExpected) << c.pWhat;
     }
     m_pWindow->SetSelectedObjects({});
+}
+
+TEST_F(CompilerWindowTest, TheIdlePassServesDeferredPackingTheFilterAndTextureDeletion)
+{
+    ShowWindow();
+    RunIdle();
+    CSettingsAtlas* pAtlas = m_pWindow->GetDocument().GetAtlases().front();
+    pAtlas->SetBillboardsDirty(false);
+    // Dragging a control: the atlas packs without extra space and waits.
+    QTest::mousePress(Form().m_pwView, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    m_pWindow->UseExtraSpaceNow(pAtlas);
+    QTest::qWait(30);
+    EXPECT_FALSE(pAtlas->AreBillboardsDirty());
+    EXPECT_EQ(m_pWindow->GetPendingAtlases().size(), 1u);
+    QTest::mouseRelease(Form().m_pwView, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(WaitFor([this]() { return m_pWindow->GetPendingAtlases().empty(); }));
+    EXPECT_TRUE(pAtlas->AreBillboardsDirty());
+
+    m_pWindow->SetPropertyFilter("Seed");
+    m_pWindow->QueueTextureDeletion(123456u);
+    EXPECT_TRUE(WaitFor([this]() { return m_pWindow->GetTexturesToDelete().empty(); }));
+    EXPECT_EQ(m_pWindow->GetPendingFilterText(), "");
+    EXPECT_EQ(Form().dockPropertyBar->GetFilterText(), "Seed");
 }
 
 TEST_F(CompilerWindowTest, ARedrawAskedByAWorkerRunsAfterTheProgressCloses)
