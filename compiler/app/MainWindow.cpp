@@ -97,6 +97,8 @@ void MainWindow::BuildWindow()
     ConnectDock(m_form.actionActions, m_form.dockActions);
 
     m_pColorDialog = new CMiniColorDialog(this);
+    // Compiles render in the atlas pane's context and keep its atlas loaded.
+    m_run.SetCompileView(m_form.m_pwView);
 
     const std::unique_ptr<QSettings> pStore = SCompilerPreferences::OpenStore();
     restoreState(pStore->value(QString::fromLatin1(kGeometryKey)).toByteArray(), 0);
@@ -117,6 +119,7 @@ MainWindow::~MainWindow()
     if (IsBatchMode())
         return;
     qApp->removeEventFilter(this);
+    m_run.SetCompileView(nullptr);
     // The docks hide as the widgets go, after this part of the window.
     for (QObject* pChild : findChildren<QObject*>())
         disconnect(pChild, nullptr, this, nullptr);
