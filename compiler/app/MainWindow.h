@@ -121,6 +121,9 @@ public:
     void PushUndo(ZelPropertyContainer* pObject, const char* pDescription, bool bCreated) override;
     // A dialog shown only after one second.
     bool BeginProgress(const char* pTitle, int nSteps, bool bCancellable) override;
+    // Interactive: into the console view, from any thread (the view keeps
+    // each text whole); batch: standard output.
+    void PrintConsole(const char* pText) override;
     bool StepProgress(int nStep, const char* pMessage) override;
     void EndProgress() override;
 
@@ -148,9 +151,6 @@ protected:
     // Starts the idle timer without delay, when the window has one, it is
     // not running and the caller is not an OpenMP worker.
     void ScheduleIdle() override;
-    // Interactive: into the console view (from any thread); batch: standard
-    // output.
-    void WriteConsole(const char* pText) override;
     // Every event of the application passes here (never consumed): mouse
     // buttons (Alt with the left button is the middle one), keys and
     // modifiers into the input state; a deactivated application releases

@@ -7,6 +7,7 @@
 #include "app/CActionBar.h"
 #include "CPropertyBar.h"
 #include "CProgressDialog.h"
+#include "ZelConsoleTags.h"
 #include "ZelProperty.h"
 #include "app/CCompilerMessageService.h"
 #include "app/CFileChooser.h"
@@ -363,13 +364,17 @@ bool MainWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
 
 // --- console and choosers ------------------------------------------------------------------------------
 
-void MainWindow::WriteConsole(const char* pText)
+void MainWindow::PrintConsole(const char* pText)
 {
     if (m_form.m_pwOutputText == nullptr)
     {
-        CCompilerServices::WriteConsole(pText);
+        CCompilerServices::PrintConsole(pText);
         return;
     }
+    if (IsFailureText(pText))
+        SetStateFlags(STATE_FAILURE_PRINTED);
+    // Not under the services' lock: an alert's box runs events, and the
+    // exporter's output relayed meanwhile prints again.
     m_form.m_pwOutputText->Print(pText);
 }
 

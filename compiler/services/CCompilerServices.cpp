@@ -85,11 +85,6 @@ std::vector<uint32_t> CCompilerServices::TakeTexturesToDelete()
     return vNames;
 }
 
-void CCompilerServices::WriteConsole(const char* pText)
-{
-    WriteConsoleText(pText);
-}
-
 void CCompilerServices::StartTranscript()
 {
     std::lock_guard<std::mutex> lock(m_transcriptMutex);
@@ -167,7 +162,7 @@ void CCompilerServices::PrintConsole(const char* pText)
     std::lock_guard<std::mutex> lock(m_transcriptMutex);
     if (m_bTranscript && pText != nullptr)
         m_strTranscript += pText;
-    WriteConsole(pText);
+    WriteConsoleText(pText);
 }
 
 bool CCompilerServices::IsBatchMode()

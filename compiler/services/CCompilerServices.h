@@ -138,9 +138,6 @@ protected:
     std::set<CSettingsAtlas*> TakePendingAtlases();
     std::vector<uint32_t> TakeTexturesToDelete();
     std::string TakePendingFilterText();
-    // Where PrintConsole's text goes, under the console lock: standard
-    // output here.
-    virtual void WriteConsole(const char* pText);
     // A request is waiting for the idle handler; nothing here, where no idle
     // handler runs. Called from OpenMP workers too.
     virtual void ScheduleIdle() {}

@@ -80,6 +80,16 @@ TEST(CompilerConsoleTags, MarkTheLineAndColourTheWarning)
     EXPECT_EQ(reader.GetWarningCount(), 1);
 }
 
+TEST_F(ConsoleTest, TextPrintedWhileAnAlertBoxIsOpenIsShown)
+{
+    m_pMessages->m_onShow = [this]() { m_pWindow->PrintConsole("relayed meanwhile\n"); };
+    Print("<alert>Disk full\n");
+    m_pMessages->m_onShow = nullptr;
+    Console().UpdateConsole();
+    ASSERT_EQ(m_pMessages->m_vMessages.size(), 1u);
+    EXPECT_EQ(Lines().join('|').toStdString(), "> [ALERT] Disk full|> relayed meanwhile");
+}
+
 TEST_F(ConsoleTest, TagsAndCharactersShowAsTheCompilerShowsThem)
 {
     struct SCase

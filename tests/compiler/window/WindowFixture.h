@@ -28,6 +28,8 @@ public:
     {
         (void)pParent;
         m_vMessages.push_back(message);
+        if (m_onShow)
+            m_onShow();
         return m_eAnswer;
     }
     void Exit(int nCode) override { m_vExitCodes.push_back(nCode); }
@@ -39,6 +41,8 @@ public:
     }
 
     QMessageBox::StandardButton m_eAnswer = QMessageBox::Ok;
+    // Runs while a box is "open", as the events a real box runs would.
+    std::function<void()> m_onShow;
     std::vector<SMessage> m_vMessages;
     std::vector<int> m_vExitCodes;
     std::vector<QString> m_vUrls;
