@@ -60,7 +60,7 @@ struct MainWindowForm
     QCheckBox* m_pwSkipImageCreation = nullptr;
     QDockWidget* dockOutput = nullptr;
     CConsoleView* m_pwOutputText = nullptr;
-    // Filled by the settings bar's issue; a plain dock until then.
+    // A plain dock until the settings bar fills it.
     QDockWidget* dockSettings = nullptr;
     CPropertyBar* dockPropertyBar = nullptr;
 };
