@@ -25,8 +25,11 @@ TEST_F(CompilerWindowTest, TheProgramShowsItsWindowWithTheFileAndEndsWithZeroWhe
     for (const SCase& c : {SCase{strPath, "Verdaxion v7.0.1 Compiler Orvane - " + strPath, false},
                            SCase{strMissing, "Verdaxion v7.0.1 Compiler Orvane", true}})
     {
-        const SProgramRun run = RunProgram(COMPILER_WATCH_PATH, {c.strFile}, folder.path().toStdString(),
-                                           {"QT_QPA_PLATFORM=xcb", "ASAN_OPTIONS=detect_leaks=0"});
+        // A settings store of its own, so the window starts as on a first start.
+        QTemporaryDir config;
+        const SProgramRun run =
+            RunProgram(COMPILER_WATCH_PATH, {c.strFile}, folder.path().toStdString(),
+                       {"QT_QPA_PLATFORM=xcb", "ASAN_OPTIONS=detect_leaks=0", "XDG_CONFIG_HOME=" + config.path().toStdString()});
         EXPECT_EQ(run.m_nExitCode, 0) << run.m_strError;
         EXPECT_NE(run.m_strOut.find("title: " + c.strTitle + "\n"), std::string::npos) << run.m_strOut;
         EXPECT_NE(run.m_strOut.find("Ready."), std::string::npos) << run.m_strOut;
