@@ -27,6 +27,8 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <set>
+
 #ifdef _OPENMP
 #include <omp.h>
 #endif
@@ -80,8 +82,11 @@ void MainWindow::OnIdle()
             StartIdleTimer(0);
         else
         {
-            for (CSettingsAtlas* pAtlas : TakePendingAtlases())
-                pAtlas->SetBillboardsDirty(true);
+            // Only atlases still in the document: one deleted meanwhile is gone.
+            const std::set<CSettingsAtlas*> pending = TakePendingAtlases();
+            for (CSettingsAtlas* pAtlas : GetDocument().GetAtlases())
+                if (pending.count(pAtlas) != 0)
+                    pAtlas->SetBillboardsDirty(true);
             SetStateFlags(STATE_VIEW_UPDATE_REQUESTED);
         }
     }
