@@ -49,7 +49,7 @@ SCompileRequest RequestOf(const SCompilerSwitches& switches)
 
 int RunInteractive(CApplication& application, MainWindow& window, const SCompilerSwitches& switches)
 {
-    window.show();
+    window.ShowRestored();
     window.repaint();
     if (!switches.m_strSettingsPath.empty())
         window.OpenSettingsFile(switches.m_strSettingsPath);

@@ -1,17 +1,37 @@
 #include "app/MainWindow.h"
 
-#include "dialogs/CSummaryDialog.h"
-#include "CPropertyBar.h"
 #include "dialogs/CAppPreferencesDialog.h"
 #include "dialogs/CExtraCompileDialog.h"
+#include "dialogs/CSummaryDialog.h"
 #include "preferences/ApplyCompilerPreferences.h"
+#include "preferences/CompilerSettingsStore.h"
+#include "AppDataPath.h"
+#include "CConsoleView.h"
+#include "CMiniColorDialog.h"
+#include "CPropertyBar.h"
+#include "CProgressDialog.h"
+#include "Zel3dCamera.h"
+#include "ZelPropertyContainer.h"
+#include "app/CActionBar.h"
+#include "app/CCompilerMessageService.h"
+#include "app/CFileChooser.h"
+#include "app/CompilerConsoleTags.h"
+#include "atlas_view/CAtlasPane.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QIcon>
 #include <QSettings>
+#include <QTextStream>
 #include <QTimer>
+#include <QUrl>
 
-#ifdef _OPENMP
-#include <omp.h>
-#endif
+const char* const MainWindow::kTitle = "Verdaxion v7.0.1 Compiler Orvane";
 
 namespace
 {
@@ -19,6 +39,14 @@ const char* const kGeometryKey = "MainWindow/Geometry";
 const char* const kWidthKey = "MainWindow/Width";
 const char* const kHeightKey = "MainWindow/Height";
 const char* const kMaximizedKey = "MainWindow/Maximized";
+const char* const kStyleKey = "preferences/Style";
+const char* const kStyleSheet = "AppStyleCompiler_Dark.css";
+
+// Lower case with blanks as '_', as the documentation's page ids are.
+QString PageIdPart(const QString& strText)
+{
+    return strText.toLower().replace(QLatin1Char(' '), QLatin1Char('_'));
+}
 } // namespace
 
 MainWindow::MainWindow(QWidget* pParent, bool bInteractive, bool bForceSoftware)
@@ -26,14 +54,85 @@ MainWindow::MainWindow(QWidget* pParent, bool bInteractive, bool bForceSoftware)
       CCompilerServices(bInteractive, bForceSoftware),
       m_run(*this)
 {
-    if (!IsBatchMode())
-        m_pExtraCompileDialog = std::make_unique<CExtraCompileDialog>(this);
+    if (IsBatchMode())
+        return;
+    BuildWindow();
+}
+
+void MainWindow::BuildWindow()
+{
+    m_pMessages = std::make_unique<CCompilerMessageService>();
+    m_pChooser = std::make_unique<CFileChooser>(QString::fromStdString(GetAppDirectory()));
+    setAcceptDrops(true);
+    m_pIdleTimer = new QTimer(this);
+    m_pIdleTimer->setSingleShot(true);
+    connect(m_pIdleTimer, &QTimer::timeout, this, &MainWindow::OnIdle);
+
+    SConsoleViewSetup console;
+    console.pTags = &CompilerConsoleTags();
+    console.bEscapeBackslashes = true;
+    console.nRenderInterval = 250;
+    console.bRenderAtOnceWhenIdle = false;
+    console.chooseSaveFile = [this](QWidget* pParent, const QString& strCaption, const QString& strFilter)
+    { return GetSaveFileName(pParent, strCaption, strFilter, QString()); };
+    m_form.Setup(this, console);
+    setWindowIcon(QIcon(AppDataPath(QStringLiteral("app.ico"))));
+    m_form.m_pwOutputText->SetMessageService(m_pMessages.get());
+    connect(m_form.m_pwOutputText, &CConsoleView::ShowOutputRequested, this, &MainWindow::ShowOutputDock);
+
+    m_pExtraCompileDialog = std::make_unique<CExtraCompileDialog>(this);
+    connect(m_form.actionNew, &QAction::triggered, this, &MainWindow::FileNew);
+    connect(m_form.actionPreferences, &QAction::triggered, this, &MainWindow::EditPreferences);
+    connect(m_form.actionCompile_extra_shaders, &QAction::triggered, this, &MainWindow::CompileExtraShaders);
+    connect(m_form.actionExit, &QAction::triggered, this, &QWidget::close);
+    connect(m_form.actionUndo, &QAction::triggered, this, &MainWindow::EditUndo);
+    connect(m_form.actionRedo, &QAction::triggered, this, &MainWindow::EditRedo);
+    connect(m_form.m_pwMenuResetLayout, &QAction::triggered, this, &MainWindow::WindowResetLayout);
+    connect(m_form.actionUser_manual, &QAction::triggered, this, &MainWindow::HelpUserManual);
+    connect(m_form.actionAbout_Verdaxion_Compiler, &QAction::triggered, this, &MainWindow::HelpAbout);
+    m_form.actionRedo->setShortcuts({QKeySequence(tr("Ctrl+Y")), QKeySequence(tr("Ctrl+Shift+Z"))});
+    UpdateMainWindowState();
+
+    setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+    SlotWindowChangeTheme();
+
+    m_form.dockPropertyBar->BuildContents();
+    ConnectDock(m_form.actionProperties, m_form.dockPropertyBar);
+    ConnectDock(m_form.actionSettings, m_form.dockSettings);
+    ConnectDock(m_form.actionOutput, m_form.dockOutput);
+    m_form.dockOutput->hide();
+    ConnectDock(m_form.actionActions, m_form.dockActions);
+
+    m_pColorDialog = new CMiniColorDialog(this);
+    // Compiles render in the atlas pane's context and keep its atlas loaded.
+    m_run.SetCompileView(m_form.m_pwView);
+
+    const std::unique_ptr<QSettings> pStore = OpenCompilerSettingsStore();
+    restoreState(pStore->value(QString::fromLatin1(kGeometryKey)).toByteArray(), 0);
+    resize(pStore->value(QString::fromLatin1(kWidthKey), width()).toInt(),
+           pStore->value(QString::fromLatin1(kHeightKey), height()).toInt());
+
+    ApplyPreferences();
+    PrintConsole("Verdaxion&reg; v7.0.1 Compiler Orvane\n");
+    PrintConsole("Ready.\n");
+    SlotWindowChangeTheme();
+    SetTitleFile(std::string());
+    CEditorHost::Install(this);
+    qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow()
 {
     if (IsBatchMode())
         return;
+    qApp->removeEventFilter(this);
+    m_run.SetCompileView(nullptr);
+    // The docks hide as the widgets go, after this part of the window.
+    for (QObject* pChild : findChildren<QObject*>())
+        disconnect(pChild, nullptr, this, nullptr);
+    delete m_pProgress;
+    m_pProgress = nullptr;
     if (!HasStateFlag(STATE_LAYOUT_RESET))
         StoreWindowSettings();
     GetPreferences().Save();
@@ -47,8 +146,7 @@ void MainWindow::EditPreferences()
         return;
     dialog.ReadPreferences(GetPreferences());
     GetPreferences().Save();
-    // The window's property bar, whichever member holds it.
-    ApplyCompilerPreferences(GetPreferences(), findChild<CPropertyBar*>());
+    ApplyPreferences();
 }
 
 void MainWindow::CompileExtraShaders()
@@ -57,27 +155,205 @@ void MainWindow::CompileExtraShaders()
         m_pExtraCompileDialog->exec();
 }
 
-void MainWindow::StoreWindowSettings()
+void MainWindow::ShowRestored()
 {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope,
-                    QString::fromLatin1(SCompilerPreferences::kOrganization),
-                    QString::fromLatin1(SCompilerPreferences::kApplication));
-    store.setValue(QString::fromLatin1(kGeometryKey), saveState(0));
-    store.setValue(QString::fromLatin1(kWidthKey), width());
-    store.setValue(QString::fromLatin1(kHeightKey), height());
-    store.setValue(QString::fromLatin1(kMaximizedKey), isMaximized());
+    const std::unique_ptr<QSettings> pStore = OpenCompilerSettingsStore();
+    if (pStore->value(QString::fromLatin1(kMaximizedKey), false).toBool())
+        showMaximized();
+    else
+        showNormal();
 }
 
-void MainWindow::ScheduleIdle()
+void MainWindow::ConnectDock(QAction* pAction, QDockWidget* pDock)
 {
-#ifdef _OPENMP
-    // A thread other than the first of a parallel region may only set bits.
-    if (omp_in_parallel() != 0 && omp_get_thread_num() != 0)
+    connect(pAction, &QAction::triggered, pDock, &QWidget::setVisible);
+    connect(pDock, &QDockWidget::visibilityChanged, this, [this](bool) { UpdateMainWindowState(); });
+}
+
+void MainWindow::ApplyPreferences()
+{
+    ApplyCompilerPreferences(GetPreferences(), m_form.dockPropertyBar);
+}
+
+void MainWindow::StoreWindowSettings()
+{
+    const std::unique_ptr<QSettings> pStore = OpenCompilerSettingsStore();
+    pStore->setValue(QString::fromLatin1(kGeometryKey), saveState(0));
+    pStore->setValue(QString::fromLatin1(kWidthKey), width());
+    pStore->setValue(QString::fromLatin1(kHeightKey), height());
+    pStore->setValue(QString::fromLatin1(kMaximizedKey), isMaximized());
+}
+
+void MainWindow::SetTitleFile(const std::string& strPath)
+{
+    if (IsBatchMode())
         return;
-#endif
-    if (m_pIdleTimer == nullptr || m_pIdleTimer->isActive())
+    QString strTitle = QString::fromLatin1(kTitle);
+    if (!strPath.empty())
+        strTitle += QStringLiteral(" - ") + QString::fromStdString(strPath);
+    setWindowTitle(strTitle);
+}
+
+bool MainWindow::OpenSettingsFile(const std::string& strPath)
+{
+    const bool bLoaded = m_run.OpenSettingsFile(strPath);
+    SetTitleFile(bLoaded ? strPath : std::string());
+    UpdateMainWindowState();
+    RequestRecompute();
+    return bLoaded;
+}
+
+void MainWindow::SetMessageService(std::unique_ptr<CCompilerMessageService> pService)
+{
+    m_pMessages = std::move(pService);
+    if (m_form.m_pwOutputText != nullptr)
+        m_form.m_pwOutputText->SetMessageService(m_pMessages.get());
+}
+
+void MainWindow::SetFileChooser(std::unique_ptr<CFileChooser> pChooser)
+{
+    m_pChooser = std::move(pChooser);
+}
+
+// --- commands --------------------------------------------------------------------------------------
+
+void MainWindow::FileNew()
+{
+    // Whether unsaved changes may go is asked by the settings-file commands.
+    m_vSelection.clear();
+    GetDocument().New();
+    SetTitleFile(std::string());
+    m_undo.Clear();
+    UpdateMainWindowState();
+    RefreshPropertyBar(true, false);
+    RequestRecompute();
+    SetStateFlags(STATE_DOCUMENT_UNCHANGED);
+}
+
+void MainWindow::SlotWindowChangeTheme()
+{
+    OpenCompilerSettingsStore()->setValue(QString::fromLatin1(kStyleKey), 1);
+    QDir::setCurrent(QString::fromStdString(GetAppDirectory()));
+    QFile file(AppDataPath(QString::fromLatin1(kStyleSheet)));
+    // Without the file the current look stays, silently.
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+        qApp->setStyleSheet(QTextStream(&file).readAll());
+    UpdateMainWindowState();
+}
+
+void MainWindow::WindowResetLayout()
+{
+    CMessageBoxService::SMessage question;
+    question.eIcon = QMessageBox::Question;
+    question.strTitle = tr("Reset Layout");
+    question.strText =
+        tr("This will reset all docking bars to their original location. Are you sure you wish to continue?");
+    question.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    if (m_pMessages->Show(this, question) != QMessageBox::Ok)
         return;
-    m_pIdleTimer->start(0);
+    SetStateFlags(STATE_LAYOUT_RESET);
+    const std::unique_ptr<QSettings> pStore = OpenCompilerSettingsStore();
+    for (const char* pKey : {kGeometryKey, kWidthKey, kHeightKey, kMaximizedKey})
+        pStore->remove(QString::fromLatin1(pKey));
+    CMessageBoxService::SMessage info;
+    info.strTitle = tr("Reset Layout");
+    info.strText = tr("Restart the application for the changes to take effect.");
+    m_pMessages->Show(this, info);
+}
+
+void MainWindow::HelpAbout()
+{
+    m_pMessages->ShowAbout(this);
+}
+
+void MainWindow::HelpUserManual()
+{
+    m_pMessages->OpenUrl(QUrl(QString::fromLatin1(CPropertyBar::kDocumentationPage) + QStringLiteral("compiler")));
+}
+
+void MainWindow::ShowOutputDock()
+{
+    if (m_form.dockOutput == nullptr)
+        return;
+    m_form.dockOutput->show();
+    m_form.dockOutput->raise();
+}
+
+// --- CCompilerHost ---------------------------------------------------------------------------------
+
+bool MainWindow::IsImageCreationSkipped()
+{
+    return m_form.m_pwSkipImageCreation != nullptr && m_form.m_pwSkipImageCreation->isChecked();
+}
+
+void MainWindow::ShowLodWarning(const std::string& strTreeName)
+{
+    if (IsBatchMode())
+        return;
+    CMessageBoxService::SMessage message;
+    message.eIcon = QMessageBox::Warning;
+    message.strTitle = tr("LOD Warning");
+    message.strText = tr("The tree \"%1\" has a different number of LODs than before.\n\nThe Effect LOD and Wind LOD "
+                         "settings have been reset to the defaults.")
+                          .arg(QString::fromStdString(strTreeName));
+    m_pMessages->Show(QApplication::activeWindow(), message);
+}
+
+void MainWindow::ShowInformation(const std::string& strTitle, const std::string& strText)
+{
+    if (IsBatchMode())
+        return;
+    CMessageBoxService::SMessage message;
+    message.strTitle = QString::fromStdString(strTitle);
+    message.strText = QString::fromStdString(strText);
+    m_pMessages->Show(QApplication::activeWindow(), message);
+}
+
+// --- CEditorHost -----------------------------------------------------------------------------------
+
+void MainWindow::OpenColorDialog(const QString& strTitle, const QColor& cColor, QObject* pReceiver, const char* pSlot,
+                                 const QPoint& ptScreen)
+{
+    if (m_pColorDialog != nullptr)
+        m_pColorDialog->OpenFor(strTitle, cColor, pReceiver, pSlot, ptScreen);
+}
+
+void MainWindow::ShowPropertyHelp(ZelPropertyContainer* pContainer, const QString& strLabel)
+{
+    if (pContainer == nullptr || m_pMessages == nullptr)
+        return;
+    const QString strPage = QStringLiteral("compiler_") + PageIdPart(QString::fromLatin1(pContainer->GetTypeName())) +
+                            QLatin1Char('#') + PageIdPart(strLabel);
+    m_pMessages->OpenUrl(QUrl(QString::fromLatin1(CPropertyBar::kDocumentationPage) + strPage));
+}
+
+bool MainWindow::PasteProperties(const std::string& strGroup, ZelProperty* pTarget, bool bTestOnly)
+{
+    (void)strGroup;
+    (void)pTarget;
+    (void)bTestOnly;
+    return false;
+}
+
+bool MainWindow::IsAnimateScrolling() const
+{
+    return GetPreferences().m_bSmoothScrolling;
+}
+
+void MainWindow::StoreGroupStacking(bool bStacking)
+{
+    GetPreferences().m_bUseGroupStacking = bStacking;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* pEvent)
+{
+    // A drop target that takes nothing.
+    (void)pEvent;
+}
+
+void MainWindow::dropEvent(QDropEvent* pEvent)
+{
+    (void)pEvent;
 }
 
 void MainWindow::ShowAtlasSummary(CSettingsAtlas* pAtlas)

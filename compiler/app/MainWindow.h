@@ -1,38 +1,61 @@
 #pragma once
 
+#include "CEditorHost.h"
+#include "app/MainWindowForm.h"
 #include "batch/CompileRun.h"
 #include "services/CCompilerServices.h"
+#include "services/CSettingsUndo.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+class CCompilerMessageService;
 class CExtraCompileDialog;
+class CFileChooser;
+class CMiniColorDialog;
+class CProgressDialog;
 class QProcess;
+class QTabBar;
 class QTimer;
 
-// The Compiler's main window: a thin GUI over the window-free application
+// The Compiler's main window: the atlas pane in the centre, the Actions,
+// Output, Settings and Properties docks, the menus, and the application
 // services it extends (printing, paths, the document, the host services)
-// and the compile run its commands call. It adds the idle timer that serves
-// the requests and the window settings it stores at exit.
+// with what needs widgets: the console, the progress dialog, undo, the idle
+// pass that serves the refresh requests, and the input state seen by its
+// event filter. Its commands call the compile run.
 //
 // A batch run builds no window at all (CompilerMain runs CompileRun on the
 // services alone); a window built with interactive false behaves as those
-// services do and is never shown.
-class MainWindow : public QMainWindow, public CCompilerServices
+// services do, builds no widget and is never shown.
+//
+// Boxes and browser pages go through one replaceable message service, file
+// dialogs through one replaceable chooser, so tests answer without either.
+class MainWindow : public QMainWindow, public CCompilerServices, public CEditorHost
 {
 public:
-    // The services' start-up (see CCompilerServices).
+    // The base title; the open file's path follows " - ".
+    static const char* const kTitle;
+
+    // The services' start-up (see CCompilerServices); an interactive window
+    // then builds its form, restores the stored layout and size (not yet
+    // shown: ShowRestored), applies the preferences and the theme, prints
+    // the banner and watches every event of the application.
     MainWindow(QWidget* pParent, bool bInteractive, bool bForceSoftware);
-    // An interactive window then stores its window settings and
-    // preferences; a batch one stores nothing. The services remove the
-    // atlases afterwards.
+    // An interactive window then stores its window settings (unless the
+    // layout was reset) and preferences; a batch one stores nothing. The
+    // services remove the atlases afterwards.
     ~MainWindow() override;
 
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
+
+    // Shows the window maximized when it was stored so, else normally.
+    void ShowRestored();
 
     // The menu commands, run by the compile run (see CompileRun).
     bool CompileAndExport(bool bExport, const std::string& strExporterName, bool bSkipTextures)
@@ -48,7 +71,82 @@ public:
     void ExportError() { m_run.ExportError(); }
     void CancelExport() { m_run.CancelExport(); }
     const std::vector<std::string>& GetRawFiles() const { return m_run.GetRawFiles(); }
-    bool OpenSettingsFile(const std::string& strPath) { return m_run.OpenSettingsFile(strPath); }
+    // Opens the file; the title names it when it loaded.
+    bool OpenSettingsFile(const std::string& strPath);
+
+    // The widgets; all null in a batch window.
+    const MainWindowForm& GetForm() const { return m_form; }
+    CSettingsUndo& GetUndo() { return m_undo; }
+    // The open progress dialog, or null.
+    CProgressDialog* GetProgressDialog() const { return m_pProgress; }
+    // The objects selected in the Settings dock, which the idle pass gives
+    // the property bar and the atlas pane.
+    void SetSelectedObjects(const std::vector<ZelPropertyContainer*>& objects) { m_vSelection = objects; }
+
+    void SetMessageService(std::unique_ptr<CCompilerMessageService> pService);
+    void SetFileChooser(std::unique_ptr<CFileChooser> pChooser);
+    // The three file choosers (CFileChooser); the Settings-file commands'
+    // busy bit is set while one is open; a view update follows.
+    QString GetSaveFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
+                            const QString& strDefaultName);
+    QStringList GetOpenFileNames(QWidget* pParent, const QString& strCaption, const QString& strFilter,
+                                 const QString& strDefaultName);
+
+    // --- commands ---------------------------------------------------------------------------------
+    // A new document with nothing to undo, the title without a file.
+    void FileNew();
+    void EditUndo();
+    void EditRedo();
+    // The dark style sheet of the application data, when it can be read.
+    void SlotWindowChangeTheme();
+    // After a confirmation: the stored layout and size are removed and not
+    // stored at exit, so the next start has the form's layout.
+    void WindowResetLayout();
+    void HelpAbout();
+    void HelpUserManual();
+    void ShowOutputDock();
+    // The dock tabs of the bar are put in the order the user dragged them
+    // to, in the idle pass once the mouse button is up.
+    void SlotRearrangeTab(QTabBar* pTabBar);
+
+    // The idle pass: carries out the requests gathered since the last one
+    // (once the progress dialog is closed) and opens a new undo group.
+    void OnIdle();
+
+    // --- ZelSysApp -------------------------------------------------------------------------------
+    // The actions' texts and states, the dock check marks and the dock tab
+    // bars.
+    void UpdateMainWindowState() override;
+    // Records the document before its change (CSettingsUndo), one record
+    // per idle cycle.
+    void PushUndo(ZelPropertyContainer* pObject, const char* pDescription, bool bCreated) override;
+    // A dialog shown only after one second.
+    bool BeginProgress(const char* pTitle, int nSteps, bool bCancellable) override;
+    // Interactive: into the console view, from any thread (the view keeps
+    // each text whole); batch: standard output.
+    void PrintConsole(const char* pText) override;
+    bool StepProgress(int nStep, const char* pMessage) override;
+    void EndProgress() override;
+
+    // --- CCompilerHost ---------------------------------------------------------------------------
+    bool IsImageCreationSkipped() override;
+    void ShowLodWarning(const std::string& strTreeName) override;
+    void ShowInformation(const std::string& strTitle, const std::string& strText) override;
+
+    // --- CCompilerServices -----------------------------------------------------------------------
+    void ClearConsole() override;
+
+    // --- CEditorHost -----------------------------------------------------------------------------
+    EProgram GetProgram() const override { return EProgram::Compiler; }
+    void OpenColorDialog(const QString& strTitle, const QColor& cColor, QObject* pReceiver, const char* pSlot,
+                         const QPoint& ptScreen) override;
+    QString GetOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
+                            const QString& strStartFile) override;
+    // The page "compiler_<type name>#<label>", lower case, blanks as '_'.
+    void ShowPropertyHelp(ZelPropertyContainer* pContainer, const QString& strLabel) override;
+    bool PasteProperties(const std::string& strGroup, ZelProperty* pTarget, bool bTestOnly) override;
+    bool IsAnimateScrolling() const override;
+    void StoreGroupStacking(bool bStacking) override;
 
     // The atlas's compile summary, modal; nothing in a batch run.
     void ShowAtlasSummary(CSettingsAtlas* pAtlas) override;
@@ -65,12 +163,38 @@ protected:
     // Starts the idle timer without delay, when the window has one, it is
     // not running and the caller is not an OpenMP worker.
     void ScheduleIdle() override;
+    // Every event of the application passes here (never consumed): mouse
+    // buttons (Alt with the left button is the middle one), keys and
+    // modifiers into the input state; a deactivated application releases
+    // everything.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
 
 private:
+    void BuildWindow();
+    void ConnectDock(QAction* pAction, QDockWidget* pDock);
+    void ApplyPreferences();
+    void SetTitleFile(const std::string& strPath);
+    // Undo or redo, then the refreshes either way.
+    void RestoreUndoState(bool bUndo);
+    void RearrangeDockTabs(QTabBar* pTabBar);
+    void ReleaseAllInput();
+    void StartIdleTimer(int nMilliseconds);
     // The window's size, state and dock layout, into the Compiler's store.
     void StoreWindowSettings();
 
+    MainWindowForm m_form;
     QTimer* m_pIdleTimer = nullptr; // child of the window; none in a batch run
+    CMiniColorDialog* m_pColorDialog = nullptr;
+    std::unique_ptr<CCompilerMessageService> m_pMessages;
+    std::unique_ptr<CFileChooser> m_pChooser;
+    CSettingsUndo m_undo;
+    std::vector<ZelPropertyContainer*> m_vSelection;
+    QPointer<QTabBar> m_pPendingTabBar;
+    CProgressDialog* m_pProgress = nullptr;
+    double m_dProgressLastUpdate = 0.0;
+    bool m_bProgressCursor = false;
     CompileRun m_run;
     std::unique_ptr<CExtraCompileDialog> m_pExtraCompileDialog;
 };

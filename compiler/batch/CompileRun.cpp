@@ -284,6 +284,8 @@ bool CompileRun::CompileAtlases(bool bSkipImages)
     CSettingsGeneral& general = document.GetGeneral();
     CSettingsTextures& textures = document.GetTextures();
     const bool bMakeAtlases = BoolOf(general, CSettingsGeneral::MAKE_ATLASES);
+    if (BoolOf(general, CSettingsGeneral::CLEAR_OUTPUT))
+        m_services.ClearConsole();
     CCompileState& state = CCompileState::Instance();
     state.ClearHandledTextures();
     m_vWrittenRawFiles.clear();
@@ -390,4 +392,9 @@ CCompileRenderer* CompileRun::StartRenderer()
                                 "video card driver may resolve this issue. Some features will not be "
                                 "available.");
     return m_pOwnRenderer.get();
+}
+
+bool CompileRun::IsExporting() const
+{
+    return m_pExportProcess != nullptr && m_pExportProcess->state() != QProcess::NotRunning;
 }

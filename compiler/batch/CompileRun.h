@@ -80,6 +80,8 @@ public:
     void ExportError();
     // The user cancelled while the exporter ran.
     void CancelExport();
+    // Whether an exporter process runs.
+    bool IsExporting() const;
     // The raw tree files handed to the running exporter.
     const std::vector<std::string>& GetRawFiles() const { return m_vRawFiles; }
 

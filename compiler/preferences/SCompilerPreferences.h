@@ -3,6 +3,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+
+class QSettings;
 
 // The Compiler's application preferences, kept in its settings store
 // (organisation "Tamrel, Inc.", application "VerdaxionCompiler", native

@@ -63,6 +63,28 @@ std::string CCompilerServices::GetPendingFilterText() const
     return m_strPendingFilterText;
 }
 
+std::string CCompilerServices::TakePendingFilterText()
+{
+    std::lock_guard<std::mutex> lock(m_filterMutex);
+    std::string strText;
+    strText.swap(m_strPendingFilterText);
+    return strText;
+}
+
+std::set<CSettingsAtlas*> CCompilerServices::TakePendingAtlases()
+{
+    std::set<CSettingsAtlas*> atlases;
+    atlases.swap(m_pendingAtlases);
+    return atlases;
+}
+
+std::vector<uint32_t> CCompilerServices::TakeTexturesToDelete()
+{
+    std::vector<uint32_t> vNames;
+    vNames.swap(m_vTexturesToDelete);
+    return vNames;
+}
+
 void CCompilerServices::StartTranscript()
 {
     std::lock_guard<std::mutex> lock(m_transcriptMutex);

@@ -58,6 +58,7 @@ public:
 
     CSettingsDocument& GetDocument() { return m_document; }
     SCompilerPreferences& GetPreferences() { return m_preferences; }
+    const SCompilerPreferences& GetPreferences() const { return m_preferences; }
     uint32_t GetStateFlags() const { return m_uiStateFlags.load(); }
     bool HasStateFlag(EStateFlag eFlag) const { return (m_uiStateFlags.load() & eFlag) != 0; }
     CInputState& GetInputState() { return m_input; }
@@ -66,6 +67,10 @@ public:
     std::string GetPendingFilterText() const;
     // GL texture names to delete with the atlas view's context current.
     const std::vector<uint32_t>& GetTexturesToDelete() const { return m_vTexturesToDelete; }
+
+    // Empties the console before a compile that asks for it ("Steps:Clear
+    // output"); standard output, here, keeps everything.
+    virtual void ClearConsole() {}
 
     // Console text printed from here on is also kept, until TakeTranscript
     // hands it over (as printed) and stops keeping it.
@@ -128,6 +133,11 @@ public:
 
 protected:
     void SetStateFlags(uint32_t uiFlags) { m_uiStateFlags.fetch_or(uiFlags); }
+    void ClearStateFlags(uint32_t uiFlags) { m_uiStateFlags.fetch_and(~uiFlags); }
+    // The idle handler's work, handed over and forgotten here.
+    std::set<CSettingsAtlas*> TakePendingAtlases();
+    std::vector<uint32_t> TakeTexturesToDelete();
+    std::string TakePendingFilterText();
     // A request is waiting for the idle handler; nothing here, where no idle
     // handler runs. Called from OpenMP workers too.
     virtual void ScheduleIdle() {}

@@ -22,18 +22,37 @@ CProgressDialog::CProgressDialog(QWidget* pParent, int nSteps, bool bCancellable
     m_pwBar->setTextVisible(false);
     pLayout->addWidget(m_pwBar);
     if (bCancellable)
-    {
-        m_pwCancel = new QPushButton(tr("Cancel"), this);
-        connect(m_pwCancel, &QPushButton::clicked, this, &CProgressDialog::Cancel);
-        pLayout->addWidget(m_pwCancel);
-    }
+        AddCancelButton();
+}
+
+void CProgressDialog::AddCancelButton()
+{
+    m_pwCancel = new QPushButton(tr("Cancel"), this);
+    connect(m_pwCancel, &QPushButton::clicked, this, &CProgressDialog::Cancel);
+    layout()->addWidget(m_pwCancel);
 }
 
 void CProgressDialog::SetProgress(int nValue, const QString& strText)
 {
-    if (!m_bBusy)
+    if (!m_bBusy && nValue >= 0)
         m_pwBar->setValue(nValue);
-    m_pwLabel->setText(strText);
+    if (!strText.isEmpty())
+        m_pwLabel->setText(strText);
+}
+
+void CProgressDialog::Reset(int nSteps, bool bCancellable)
+{
+    m_bBusy = nSteps < 1;
+    m_pwBar->setRange(0, m_bBusy ? 0 : nSteps);
+    m_pwBar->setValue(0);
+    if (!bCancellable && m_pwCancel != nullptr)
+    {
+        delete m_pwCancel;
+        m_pwCancel = nullptr;
+    }
+    else if (bCancellable && m_pwCancel == nullptr)
+        AddCancelButton();
+    setFixedSize(250, bCancellable ? 110 : 75);
 }
 
 void CProgressDialog::Cancel()

@@ -14,7 +14,12 @@ class CProgressDialog : public QDialog
 public:
     CProgressDialog(QWidget* pParent, int nSteps, bool bCancellable);
 
+    // The bar's value while the dialog counts steps and the value is 0 or
+    // more; the label unless the text is empty.
     void SetProgress(int nValue, const QString& strText);
+    // Counts nSteps anew from 0 (none: indeterminate) and adds or removes the
+    // Cancel button; a cancel already asked for stays.
+    void Reset(int nSteps, bool bCancellable);
     bool IsCancelled() const { return m_bCancelled; }
 
     QProgressBar* GetProgressBar() const { return m_pwBar; }
@@ -26,6 +31,8 @@ public slots:
     void Cancel();
 
 private:
+    void AddCancelButton();
+
     QLabel* m_pwLabel;
     QProgressBar* m_pwBar;
     QPushButton* m_pwCancel = nullptr;

@@ -29,7 +29,9 @@ const std::vector<SConsoleTag>& ModelerConsoleTags()
     return tags;
 }
 
-CConsoleTagReader::CConsoleTagReader(const std::vector<SConsoleTag>& tags) : m_tags(tags)
+CConsoleTagReader::CConsoleTagReader(const std::vector<SConsoleTag>& tags, bool bEscapeBackslashes)
+    : m_tags(tags),
+      m_bEscapeBackslashes(bEscapeBackslashes)
 {
     m_strTag.reserve(16);
 }
@@ -132,7 +134,26 @@ void CConsoleTagReader::TextRun(const char* pRun, std::size_t nLength)
     LineStart();
     if (m_bAlertPending)
         m_strAlertText.append(pRun, nLength);
-    m_strHtml.append(pRun, nLength);
+    if (m_bEscapeBackslashes)
+        AppendEscaped(pRun, nLength);
+    else
+        m_strHtml.append(pRun, nLength);
+}
+
+void CConsoleTagReader::AppendEscaped(const char* pRun, std::size_t nLength)
+{
+    std::size_t nStart = 0;
+    for (std::size_t i = 0; i < nLength; ++i)
+    {
+        const char c = pRun[i];
+        if (c != '\\' && c != '{' && c != '}')
+            continue;
+        m_strHtml.append(pRun + nStart, i - nStart);
+        m_strHtml += '\\';
+        m_strHtml += c;
+        nStart = i + 1;
+    }
+    m_strHtml.append(pRun + nStart, nLength - nStart);
 }
 
 void CConsoleTagReader::Text(char c)
@@ -170,6 +191,8 @@ void CConsoleTagReader::CompleteTag()
     }
     if (pTag == nullptr && IsColourTag(m_strTag))
         return;
+    if (pTag != nullptr && pTag->eKind == EConsoleTagKind::Silent)
+        return;
     LineStart();
     if (pTag == nullptr)
     {
@@ -183,6 +206,10 @@ void CConsoleTagReader::CompleteTag()
         m_strHtml += bOpen ? pClose : pOpen;
         bOpen = !bOpen;
     };
+    if (pTag->eCount == EConsoleCount::Warning)
+        ++m_nWarnings;
+    else if (pTag->eCount == EConsoleCount::Error)
+        ++m_nErrors;
     switch (pTag->eKind)
     {
     case EConsoleTagKind::Bold:

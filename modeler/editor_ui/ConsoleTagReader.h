@@ -15,7 +15,16 @@ enum class EConsoleTagKind
     Italic,
     Underline,
     IndentIn,  // one indentation level more, writes nothing
-    IndentOut  // one level less, never below 0
+    IndentOut, // one level less, never below 0
+    Silent     // consumed, writes nothing (another program's progress tags)
+};
+
+// Which of the reader's counters a tag raises.
+enum class EConsoleCount
+{
+    None,
+    Warning,
+    Error
 };
 
 struct SConsoleTag
@@ -24,6 +33,7 @@ struct SConsoleTag
     EConsoleTagKind eKind;
     // The HTML written for marker tags; null for the others.
     const char* pMarker;
+    EConsoleCount eCount = EConsoleCount::None;
 };
 
 // The Modeler's console tags.
@@ -34,14 +44,16 @@ const std::vector<SConsoleTag>& ModelerConsoleTags();
 // with "<br/>&gt;&nbsp;" and three "&nbsp;" per indentation level. A tag
 // that is not in the table, or a broken one, is shown as written, except the
 // colour tags ("fc" or "bc" and up to six characters), which are dropped.
-// Text is not escaped: only '<' has a meaning. No widgets here: the view
-// reads the HTML and the requests (show the output, alerts, flush) after
-// each text.
+// Text is not escaped: only '<' has a meaning; with bEscapeBackslashes a
+// backslash is doubled and a brace gets one in front ("\\", "\{"). No
+// widgets here: the view reads the HTML, the requests (show the output,
+// alerts, flush) and the warning and error counts after each text.
 class CConsoleTagReader
 {
 public:
     // The table must outlive the reader.
-    explicit CConsoleTagReader(const std::vector<SConsoleTag>& tags = ModelerConsoleTags());
+    explicit CConsoleTagReader(const std::vector<SConsoleTag>& tags = ModelerConsoleTags(),
+                               bool bEscapeBackslashes = false);
 
     void Feed(const char* pText, std::size_t nLength);
     void Feed(const std::string& strText) { Feed(strText.data(), strText.size()); }
@@ -60,6 +72,14 @@ public:
     // The texts of the alert lines completed since, in order.
     std::vector<std::string> TakeAlerts();
     bool IsFatal() const { return m_bFatal; }
+    // Tags read that count as a warning or an error, since ResetCounts.
+    int GetWarningCount() const { return m_nWarnings; }
+    int GetErrorCount() const { return m_nErrors; }
+    void ResetCounts()
+    {
+        m_nWarnings = 0;
+        m_nErrors = 0;
+    }
 
 private:
     static bool Take(bool& bFlag)
@@ -74,6 +94,7 @@ private:
     void Text(char c);
     // Characters without '<' and newline.
     void TextRun(const char* pRun, std::size_t nLength);
+    void AppendEscaped(const char* pRun, std::size_t nLength);
     void CompleteTag();
 
     const std::vector<SConsoleTag>& m_tags;
@@ -82,6 +103,9 @@ private:
     std::string m_strAlertText;
     std::vector<std::string> m_vAlerts;
     unsigned int m_nIndent = 0;
+    int m_nWarnings = 0;
+    int m_nErrors = 0;
+    const bool m_bEscapeBackslashes;
     bool m_bInTag = false;
     bool m_bLineStart = true;
     bool m_bAlertPending = false;

@@ -6,23 +6,6 @@
 #include <QInputDialog>
 #include <QPushButton>
 
-#include <cstdio>
-#include <cstdlib>
-
-CMessageService::~CMessageService() = default;
-
-QMessageBox::StandardButton CMessageService::Show(QWidget* pParent, const SMessage& message)
-{
-    QMessageBox box(message.eIcon, message.strTitle, message.strText, message.buttons, pParent);
-    if (!message.strDetails.isEmpty())
-        box.setDetailedText(message.strDetails);
-    if (!message.strInformative.isEmpty())
-        box.setInformativeText(message.strInformative);
-    // Without a parent the box would be modal to nothing.
-    box.setWindowModality(Qt::ApplicationModal);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
-}
-
 int CMessageService::Choose(QWidget* pParent, const SMessage& message, const std::vector<SButton>& buttons)
 {
     QMessageBox box(message.eIcon, message.strTitle, message.strText, QMessageBox::NoButton, pParent);
@@ -51,13 +34,6 @@ bool CMessageService::AskText(QWidget* pParent, const QString& strTitle, const Q
 QString CMessageService::AskOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter)
 {
     return QFileDialog::getOpenFileName(pParent, strCaption, QString(), strFilter);
-}
-
-void CMessageService::Exit(int nCode)
-{
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::exit(nCode);
 }
 
 bool CMessageService::AskWindWizard(const std::vector<std::string>& leafGenerators, WindWizardAnswers& answers)

@@ -1,6 +1,6 @@
 #include "shell/ui/Ui_MainWindow.h"
 
-#include "shell/ui/CConsoleView.h"
+#include "shell/ui/ModelerConsoleSetup.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -82,7 +82,7 @@ void Ui_MainWindow::setupUi(QMainWindow* pWindow)
     verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
     verticalLayout->setSpacing(6);
     verticalLayout->setContentsMargins(0, 0, 0, 4);
-    textOutput = new CConsoleView(dockOutputContents);
+    textOutput = new CConsoleView(ModelerConsoleSetup(), dockOutputContents);
     textOutput->setObjectName(QStringLiteral("textOutput"));
     verticalLayout->addWidget(textOutput);
     dockOutput->setWidget(dockOutputContents);

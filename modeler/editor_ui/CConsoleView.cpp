@@ -1,7 +1,6 @@
-#include "shell/ui/CConsoleView.h"
+#include "CConsoleView.h"
 
-#include "shell/FileDialogs.h"
-#include "shell/ui/CMessageService.h"
+#include "CMessageBoxService.h"
 
 #include <QContextMenuEvent>
 #include <QFile>
@@ -21,10 +20,17 @@
 namespace
 {
 const char* const kWordWrapKey = "Console/WordWrap";
-const int kRenderInterval = 50;
 } // namespace
 
-CConsoleView::CConsoleView(QWidget* pParent) : QTextEdit(pParent), m_pUpdateTimer(new QTimer(this))
+CConsoleView::CConsoleView(QWidget* pParent) : CConsoleView(SConsoleViewSetup(), pParent)
+{
+}
+
+CConsoleView::CConsoleView(const SConsoleViewSetup& setup, QWidget* pParent)
+    : QTextEdit(pParent),
+      m_setup(setup),
+      m_reader(setup.pTags != nullptr ? *setup.pTags : ModelerConsoleTags(), setup.bEscapeBackslashes),
+      m_pUpdateTimer(new QTimer(this))
 {
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -56,12 +62,12 @@ void CConsoleView::Print(const char* pText)
     }
     if (QThread::currentThread() != thread())
     {
-        // Alerts read off the GUI thread are shown by ServeRequests.
-        if (!vAlerts.empty() || bShowOutput)
+        // Requests read off the GUI thread are served by ServeRequests.
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_vQueuedAlerts.insert(m_vQueuedAlerts.end(), vAlerts.begin(), vAlerts.end());
             m_bQueuedShowOutput = m_bQueuedShowOutput || bShowOutput;
+            m_bQueuedFlush = m_bQueuedFlush || bFlush;
         }
         if (!m_bRequestsQueued.exchange(true))
             QMetaObject::invokeMethod(this, "ServeRequests", Qt::QueuedConnection);
@@ -69,14 +75,21 @@ void CConsoleView::Print(const char* pText)
     }
     if (bShowOutput)
         Q_EMIT ShowOutputRequested();
-    if (bFlush || m_lastRender.elapsed() > kRenderInterval)
+    if (bFlush || (m_setup.bRenderAtOnceWhenIdle && m_lastRender.elapsed() > m_setup.nRenderInterval))
     {
         m_pUpdateTimer->stop();
         UpdateConsole();
     }
-    else if (!m_pUpdateTimer->isActive())
-        m_pUpdateTimer->start(kRenderInterval);
+    else
+        StartUpdateTimer();
     ShowAlerts(vAlerts);
+}
+
+void CConsoleView::StartUpdateTimer()
+{
+    // Later prints of the burst do not push the render back.
+    if (!m_pUpdateTimer->isActive())
+        m_pUpdateTimer->start(m_setup.nRenderInterval);
 }
 
 void CConsoleView::ServeRequests()
@@ -84,16 +97,24 @@ void CConsoleView::ServeRequests()
     m_bRequestsQueued = false;
     std::vector<std::string> vAlerts;
     bool bShowOutput = false;
+    bool bFlush = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         vAlerts.swap(m_vQueuedAlerts);
         bShowOutput = m_bQueuedShowOutput;
+        bFlush = m_bQueuedFlush;
         m_bQueuedShowOutput = false;
+        m_bQueuedFlush = false;
     }
     if (bShowOutput)
         Q_EMIT ShowOutputRequested();
-    if (!m_pUpdateTimer->isActive())
-        m_pUpdateTimer->start(kRenderInterval);
+    if (bFlush)
+    {
+        m_pUpdateTimer->stop();
+        UpdateConsole();
+    }
+    else
+        StartUpdateTimer();
     ShowAlerts(vAlerts);
 }
 
@@ -106,7 +127,7 @@ void CConsoleView::ShowAlerts(const std::vector<std::string>& vAlerts)
             std::fprintf(stderr, "%s\n", strAlert.c_str());
             continue;
         }
-        CMessageService::SMessage message;
+        CMessageBoxService::SMessage message;
         message.eIcon = QMessageBox::Warning;
         message.strTitle = tr("Alert");
         message.strText = QString::fromUtf8(strAlert.c_str());
@@ -116,6 +137,8 @@ void CConsoleView::ShowAlerts(const std::vector<std::string>& vAlerts)
 
 void CConsoleView::UpdateConsole()
 {
+    // This render serves the one the timer waits for.
+    m_pUpdateTimer->stop();
     std::string strNew;
     bool bFatal = false;
     {
@@ -138,7 +161,7 @@ void CConsoleView::UpdateConsole()
     if (bFatal && !m_bExiting)
     {
         m_bExiting = true;
-        CMessageService::SMessage message;
+        CMessageBoxService::SMessage message;
         message.eIcon = QMessageBox::Critical;
         message.strTitle = tr("Error");
         message.strText = tr("A fatal error has occured");
@@ -148,7 +171,7 @@ void CConsoleView::UpdateConsole()
             m_pMessages->Exit(1);
         }
         else
-            CMessageService().Exit(1);
+            CMessageBoxService().Exit(1);
     }
 }
 
@@ -162,15 +185,32 @@ void CConsoleView::Reset()
     clear();
 }
 
+int CConsoleView::GetWarningCount()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_reader.GetWarningCount();
+}
+
+int CConsoleView::GetErrorCount()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_reader.GetErrorCount();
+}
+
+void CConsoleView::ResetErrors()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_reader.ResetCounts();
+}
+
 void CConsoleView::Save()
 {
-    FileDialogs* pDialogs = FileDialogs::Get();
-    if (pDialogs == nullptr)
+    if (!m_setup.chooseSaveFile)
         return;
-    const std::string strPath =
-        pDialogs->GetSaveFileName("Save Console Text", "Text files (*.txt);;HTML files (*.htm *.html);;");
-    if (!strPath.empty())
-        SaveTo(QString::fromLocal8Bit(strPath.c_str()));
+    const QString strPath =
+        m_setup.chooseSaveFile(this, tr("Save Console Text"), QStringLiteral("Text files (*.txt);;HTML files (*.htm *.html);;"));
+    if (!strPath.isEmpty())
+        SaveTo(strPath);
 }
 
 bool CConsoleView::SaveTo(const QString& strPath)
@@ -180,7 +220,7 @@ bool CConsoleView::SaveTo(const QString& strPath)
     {
         if (m_pMessages != nullptr)
         {
-            CMessageService::SMessage message;
+            CMessageBoxService::SMessage message;
             message.eIcon = QMessageBox::Warning;
             message.strTitle = tr("File error");
             message.strText = tr("The selected output file could not be opened");

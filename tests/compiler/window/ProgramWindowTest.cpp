@@ -1,0 +1,41 @@
+// The program in its window mode under the test display: started with a
+// settings file it shows the window with the file open; closed, it ends
+// with 0.
+
+#include "WindowFixture.h"
+
+#include "ProgramRun.h"
+
+#include <QTemporaryDir>
+
+namespace
+{
+TEST_F(CompilerWindowTest, TheProgramShowsItsWindowWithTheFileAndEndsWithZeroWhenClosed)
+{
+    QTemporaryDir folder;
+    const std::string strPath = folder.filePath("trees.vqs").toStdString();
+    ASSERT_TRUE(m_pWindow->GetDocument().SaveFile(strPath));
+    const std::string strMissing = folder.filePath("missing.vqs").toStdString();
+    struct SCase
+    {
+        const std::string& strFile;
+        std::string strTitle;
+        bool bError;
+    };
+    for (const SCase& c : {SCase{strPath, "Verdaxion v7.0.1 Compiler Orvane - " + strPath, false},
+                           SCase{strMissing, "Verdaxion v7.0.1 Compiler Orvane", true}})
+    {
+        // A settings store of its own, so the window starts as on a first start.
+        QTemporaryDir config;
+        const SProgramRun run =
+            RunProgram(COMPILER_WATCH_PATH, {c.strFile}, folder.path().toStdString(),
+                       {"QT_QPA_PLATFORM=xcb", "ASAN_OPTIONS=detect_leaks=0", "XDG_CONFIG_HOME=" + config.path().toStdString()});
+        EXPECT_EQ(run.m_nExitCode, 0) << run.m_strError;
+        EXPECT_NE(run.m_strOut.find("title: " + c.strTitle + "\n"), std::string::npos) << run.m_strOut;
+        EXPECT_NE(run.m_strOut.find("Ready."), std::string::npos) << run.m_strOut;
+        EXPECT_EQ(run.m_strOut.find("[ERROR] Could not load the file [" + strMissing + "]") != std::string::npos,
+                  c.bError)
+            << run.m_strOut;
+    }
+}
+} // namespace
