@@ -3,6 +3,7 @@
 #include "ZelSysApp.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
+#include "generation_editor/GeneratorLinkMap.h"
 #include "generation_editor/GraphMapping.h"
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -69,54 +71,37 @@ double Now()
     return pApp != nullptr ? pApp->GetTimeSeconds() : 0.0;
 }
 
-// The sources of the links into each generator, in link order: one pass over
-// the links instead of one per generator.
-std::unordered_map<const CGenerator*, std::vector<CGenerator*>> ParentsByChild(const CTreeModel& model)
+// Memo of the leaf-only walk, sorted by pointer: 0 unknown, 1 on the path,
+// 2 not leaf-only, 3 leaf-only.
+using StateTable = std::vector<std::pair<const CGenerator*, int>>;
+
+int* FindState(StateTable& table, const CGenerator* pGenerator)
 {
-    std::unordered_map<const CGenerator*, std::vector<CGenerator*>> parents;
-    for (const CLink* pLink : model.GetLinks())
-    {
-        if (pLink != nullptr && pLink->GetTarget() != nullptr)
-            parents[pLink->GetTarget()].push_back(pLink->GetSource());
-    }
-    return parents;
+    const auto it = std::lower_bound(table.begin(), table.end(), pGenerator, [](const auto& entry, const CGenerator* p) {
+        return std::less<const CGenerator*>()(entry.first, p);
+    });
+    return it != table.end() && it->first == pGenerator ? &it->second : nullptr;
 }
 
-std::unordered_map<const CGenerator*, std::vector<CGenerator*>> ChildrenByParent(const CTreeModel& model)
+// Leaf-only: every descendant has a leaf template (or there is none). A
+// generator met again on the current path counts as leaf-only so that a
+// cycle ends.
+bool OnlyLeavesBelow(const CGenerator* pGenerator, const GeneratorLinkMap& children, StateTable& table)
 {
-    std::unordered_map<const CGenerator*, std::vector<CGenerator*>> children;
-    for (const CLink* pLink : model.GetLinks())
-    {
-        if (pLink != nullptr && pLink->GetSource() != nullptr && pLink->GetTarget() != nullptr)
-            children[pLink->GetSource()].push_back(pLink->GetTarget());
-    }
-    return children;
-}
-
-// Leaf-only: every descendant has a leaf template (or there is none).
-// Memoised over the graph; a generator met again on the current path counts
-// as leaf-only so that a cycle ends.
-bool OnlyLeavesBelow(const CGenerator* pGenerator,
-                     const std::unordered_map<const CGenerator*, std::vector<CGenerator*>>& children,
-                     std::unordered_map<const CGenerator*, int>& state)
-{
-    int& nState = state[pGenerator];
-    if (nState != 0)
-        return nState != 2; // 1 on the path, 2 known false, 3 known true
-    nState = 1;
+    int* pState = FindState(table, pGenerator);
+    if (pState == nullptr)
+        return true;
+    if (*pState != 0)
+        return *pState != 2;
+    *pState = 1;
     bool bOnly = true;
-    const auto it = children.find(pGenerator);
-    if (it != children.end())
-    {
-        for (const CGenerator* pChild : it->second)
-        {
-            const CNode* pTemplate = pChild->GetTemplateNode();
-            const bool bLeaf = pTemplate != nullptr && pTemplate->IsLeafKind();
-            if (!OnlyLeavesBelow(pChild, children, state) || !bLeaf)
-                bOnly = false;
-        }
-    }
-    state[pGenerator] = bOnly ? 3 : 2;
+    children.ForEach(pGenerator, [&](const CGenerator* pChild) {
+        const CNode* pTemplate = pChild->GetTemplateNode();
+        const bool bLeaf = pTemplate != nullptr && pTemplate->IsLeafKind();
+        if (!OnlyLeavesBelow(pChild, children, table) || !bLeaf)
+            bOnly = false;
+    });
+    *FindState(table, pGenerator) = bOnly ? 3 : 2;
     return bOnly;
 }
 } // namespace
@@ -177,19 +162,65 @@ void GenerationEditorLayout::UpdateLayout()
 
 void GenerationEditorLayout::PlaceCollapsedSubtrees()
 {
-    if (CGenerator* pTree = m_pModel->GetTreeGenerator())
-        pTree->FollowCollapsedParent(m_fAnimationFactor);
+    // What CGenerator::FollowCollapsedParent does from the Tree generator,
+    // over one map of the links instead of a pass over them per generator.
+    const std::vector<CGenerator*>& generators = m_pModel->GetGenerators();
+    CGenerator* pTree = m_pModel->GetTreeGenerator();
+    if (pTree == nullptr || std::none_of(generators.begin(), generators.end(), [](const CGenerator* pGenerator) {
+            return pGenerator != nullptr && pGenerator->IsCollapsed();
+        }))
+        return;
+    const GeneratorLinkMap children(*m_pModel, GeneratorLinkMap::kChildrenOfParent);
+    auto forEachChild = [&children](const CGenerator* pGenerator, auto&& fn) { children.ForEach(pGenerator, fn); };
+    // Parents before children, so that a collapsed generator inside a
+    // collapsed subtree gathers its own subtree last.
+    std::unordered_set<const CGenerator*> seen{pTree};
+    std::vector<CGenerator*> stack{pTree};
+    std::vector<CGenerator*> below;
+    while (!stack.empty())
+    {
+        CGenerator* pGenerator = stack.back();
+        stack.pop_back();
+        if (pGenerator->IsCollapsed())
+        {
+            const EditorPoint point = pGenerator->AnimateEditorPosition(m_fAnimationFactor);
+            std::unordered_set<const CGenerator*> reached{pGenerator};
+            below.assign(1, pGenerator);
+            while (!below.empty())
+            {
+                CGenerator* pAbove = below.back();
+                below.pop_back();
+                forEachChild(pAbove, [&](CGenerator* pChild) {
+                    if (!reached.insert(pChild).second)
+                        return;
+                    pChild->SetEditorPosition(point, false);
+                    below.push_back(pChild);
+                });
+            }
+        }
+        // Reversed onto the stack, so that children are visited in link order.
+        const size_t nFirst = stack.size();
+        forEachChild(pGenerator, [&](CGenerator* pChild) {
+            if (seen.insert(pChild).second)
+                stack.push_back(pChild);
+        });
+        std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(nFirst), stack.end());
+    }
 }
 
 void GenerationEditorLayout::UpdateLeafOnlyFlags()
 {
-    const auto children = ChildrenByParent(*m_pModel);
-    std::unordered_map<const CGenerator*, int> state;
-    state.reserve(m_pModel->GetGenerators().size());
+    const GeneratorLinkMap children(*m_pModel, GeneratorLinkMap::kChildrenOfParent);
+    StateTable table;
+    table.reserve(m_pModel->GetGenerators().size());
+    for (const CGenerator* pGenerator : m_pModel->GetGenerators())
+        table.emplace_back(pGenerator, 0);
+    std::sort(table.begin(), table.end(),
+              [](const auto& a, const auto& b) { return std::less<const CGenerator*>()(a.first, b.first); });
     for (CGenerator* pGenerator : m_pModel->GetGenerators())
     {
         if (pGenerator != nullptr)
-            pGenerator->SetOnlyLeavesBelow(OnlyLeavesBelow(pGenerator, children, state));
+            pGenerator->SetOnlyLeavesBelow(OnlyLeavesBelow(pGenerator, children, table));
     }
 }
 
@@ -235,7 +266,7 @@ void GenerationEditorLayout::SortLevelByParent(int nLevel)
     position.reserve(generators.size());
     for (size_t i = 0; i < generators.size(); ++i)
         position[generators[i]] = static_cast<int>(i);
-    const auto parents = ParentsByChild(*m_pModel);
+    const GeneratorLinkMap parents(*m_pModel, GeneratorLinkMap::kParentsOfChild);
 
     std::vector<std::pair<int, CGenerator*>> level;
     std::vector<CGenerator*> rest;
@@ -248,10 +279,9 @@ void GenerationEditorLayout::SortLevelByParent(int nLevel)
             continue;
         }
         int nKey = -1;
-        const auto it = parents.find(pGenerator);
-        if (it != parents.end() && it->second.size() == 1)
+        if (parents.Count(pGenerator) == 1)
         {
-            const auto found = position.find(it->second.front());
+            const auto found = position.find(parents.First(pGenerator));
             if (found != position.end())
                 nKey = found->second;
         }
@@ -272,8 +302,8 @@ void GenerationEditorLayout::ArrangeGenerators()
     if (m_pModel == nullptr)
         return;
     const std::vector<CGenerator*>& generators = m_pModel->GetGenerators();
-    const auto parents = ParentsByChild(*m_pModel);
-    const auto children = ChildrenByParent(*m_pModel);
+    const GeneratorLinkMap parents(*m_pModel, GeneratorLinkMap::kParentsOfChild);
+    const GeneratorLinkMap children(*m_pModel, GeneratorLinkMap::kChildrenOfParent);
 
     std::vector<CGenerator*> order;
     order.reserve(generators.size());
@@ -281,22 +311,19 @@ void GenerationEditorLayout::ArrangeGenerators()
     placed.reserve(generators.size());
     for (CGenerator* pGenerator : generators)
     {
-        if (pGenerator != nullptr && parents.find(pGenerator) == parents.end() && placed.insert(pGenerator).second)
+        if (pGenerator != nullptr && parents.Count(pGenerator) == 0 && placed.insert(pGenerator).second)
             order.push_back(pGenerator);
     }
     // Breadth first: the order list is the queue.
     for (size_t i = 0; i < order.size(); ++i)
     {
-        const auto it = children.find(order[i]);
-        if (it == children.end())
-            continue;
-        for (CGenerator* pChild : it->second)
-        {
+        CGenerator* pParent = order[i];
+        children.ForEach(pParent, [&](CGenerator* pChild) {
             if (!placed.insert(pChild).second)
-                continue;
-            pChild->SetLevel(order[i]->GetLevel() + 1);
+                return;
+            pChild->SetLevel(pParent->GetLevel() + 1);
             order.push_back(pChild);
-        }
+        });
     }
     // Generators only reachable through a cycle keep their level and place.
     for (CGenerator* pGenerator : generators)

@@ -131,6 +131,24 @@ TEST_F(GenerationEditorLayoutTest, GlideEasesOutAndARelayoutStartsFromTheCurrent
     EXPECT_EQ(nRedraws + 1, m_app.EditorRedrawRequests());
 }
 
+TEST_F(GenerationEditorLayoutTest, CollapsedSubtreesGatherOnTheirGeneratorAndLeaveTheRows)
+{
+    m_pA = Add("A", m_pTree, 1);
+    m_pB = Add("B", m_pA, 2);
+    m_pC = Add("C", m_pB, 3);
+    m_pD = Add("D", m_pTree, 1);
+    m_pE = Add("E", m_pD, 2);
+    m_layout.SetModel(&m_model);
+    for (CGenerator* pGenerator : m_model.GetGenerators())
+        pGenerator->SetEditorPosition(pGenerator->GetEditorTarget(), true);
+    m_pA->ToggleCollapsed(1.0f);
+    m_layout.UpdateLayout();
+    // B and C glide into A; E alone is left on row 2, at its centre.
+    ExpectPoint(-2.0f, 4.0f, m_pB->GetEditorTarget());
+    ExpectPoint(-2.0f, 4.0f, m_pC->GetEditorTarget());
+    ExpectPoint(0.0f, 8.0f, m_pE->GetEditorTarget());
+}
+
 TEST_F(GenerationEditorLayoutTest, ArrangeClosesLevelGapsAndListsBreadthFirst)
 {
     // Listed deepest first; B hangs at level 5 under A at level 1.
