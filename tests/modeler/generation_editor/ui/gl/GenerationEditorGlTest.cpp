@@ -31,6 +31,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -262,5 +263,31 @@ TEST_F(GenerationEditorGlTest, AFontFileThatIsNoBitmapFontLoadsNothing)
     EXPECT_FALSE(ZelTextureText::IsFontLoaded());
     EXPECT_EQ(GLenum(GL_NO_ERROR), GlError());
     ExpectMatchesBaseline(image, "generation_editor", "fixture_without_font");
+}
+} // namespace
+
+namespace
+{
+// The orientation preferences are read once, when the editor is made; without
+// them the editor starts in portrait with automatic orientation.
+TEST_F(GenerationEditorGlTest, OrientationPreferencesAreReadAtConstruction)
+{
+    {
+        CGenerationEditor editor;
+        EXPECT_FALSE(editor.GetLayout().IsLandscape());
+        EXPECT_TRUE(editor.GetLayout().IsAutoLandscape());
+        EXPECT_STREQ("GenerationEditor", editor.GetTypeName());
+        EXPECT_STREQ("Generation Editor", editor.GetName());
+        const ZelGuid id = editor.GetClassId();
+        EXPECT_EQ(0x934fccf0u, id.m_auiData[0]);
+        EXPECT_EQ(0x7193d30du, id.m_auiData[3]);
+    }
+    QSettings settings;
+    settings.setValue("preferences/generation_editor_landscape", true);
+    settings.setValue("preferences/generation_editor_auto_landscape", false);
+    settings.sync();
+    CGenerationEditor editor;
+    EXPECT_TRUE(editor.GetLayout().IsLandscape());
+    EXPECT_FALSE(editor.GetLayout().IsAutoLandscape());
 }
 } // namespace
