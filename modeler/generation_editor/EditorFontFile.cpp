@@ -49,8 +49,8 @@ bool ReadEditorFontFile(const std::string& strPath, std::vector<unsigned char>& 
     catch (const std::bad_alloc&)
     {
         bytes.clear();
-        ZelPrintf(pApp, "<error>Font load failure - only read %d of %d from %s [%s]\n", 0, static_cast<int>(nSize), pPath,
-                  std::strerror(ENOMEM));
+        ZelPrintf(pApp, "<error>Font load failure - only read %d of %d from %s [%s]\n", 0, static_cast<int>(nSize),
+                  pPath, std::strerror(ENOMEM));
         return false;
     }
     const size_t nRead = std::fread(bytes.data(), 1, bytes.size(), file.get());

@@ -77,9 +77,10 @@ using StateTable = std::vector<std::pair<const CGenerator*, int>>;
 
 int* FindState(StateTable& table, const CGenerator* pGenerator)
 {
-    const auto it = std::lower_bound(table.begin(), table.end(), pGenerator, [](const auto& entry, const CGenerator* p) {
-        return std::less<const CGenerator*>()(entry.first, p);
-    });
+    const auto it =
+        std::lower_bound(table.begin(), table.end(), pGenerator, [](const auto& entry, const CGenerator* p) {
+            return std::less<const CGenerator*>()(entry.first, p);
+        });
     return it != table.end() && it->first == pGenerator ? &it->second : nullptr;
 }
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -76,7 +77,8 @@ void SetColor(const ZelRgba& color)
 bool AnyNodeSelected(const CGenerator& generator)
 {
     const std::vector<CNode*>& nodes = generator.GetNodes();
-    return std::any_of(nodes.begin(), nodes.end(), [](const CNode* pNode) { return pNode != nullptr && pNode->IsSelected(); });
+    return std::any_of(nodes.begin(), nodes.end(),
+                       [](const CNode* pNode) { return pNode != nullptr && pNode->IsSelected(); });
 }
 
 // One section below the root: the objects it counts and how many are selected.
@@ -222,8 +224,13 @@ void GenerationEditorRenderer::Draw(GenerationEditorLayout& layout, const Palett
         DrawNoModel(palette);
     else
     {
-        Frame frame{layout,          *pModel, layout.IsLandscape(), grid.GetWorldPerPixel(), view,
-                    layout.GetMouseGraph(), layout.GetAnimationFactor()};
+        Frame frame{layout,
+                    *pModel,
+                    layout.IsLandscape(),
+                    grid.GetWorldPerPixel(),
+                    view,
+                    layout.GetMouseGraph(),
+                    layout.GetAnimationFactor()};
         // Current positions for this frame: links and icons read them.
         for (CGenerator* pGenerator : pModel->GetGenerators())
         {
@@ -319,7 +326,8 @@ void GenerationEditorRenderer::DrawLinks(const Frame& frame)
 
         const EditorPoint mid(0.5f * (p.x + c.x), 0.5f * (p.y + c.y));
         DrawPicture(kLink, frame.ToView(mid), 0.4f, color);
-        const EditorPoint label = frame.bLandscape ? EditorPoint(mid.y, -mid.x - 0.3f) : EditorPoint(mid.x + 0.24f, mid.y);
+        const EditorPoint label =
+            frame.bLandscape ? EditorPoint(mid.y, -mid.x - 0.3f) : EditorPoint(mid.x + 0.24f, mid.y);
         DrawText(label, pChild->GetNodeCountText().c_str(), 0.45f, kAlignLeftCentred, color);
     }
 }
@@ -518,8 +526,9 @@ void GenerationEditorRenderer::DrawOverlays(const Frame& frame)
             const EditorPoint p = end(pParent);
             const EditorPoint c = end(pChild);
             const float fLength = std::hypot(c.x - p.x, c.y - p.y);
-            const int nCount =
-                2 + (frame.fWorldPerPixel > 0.0f ? static_cast<int>(std::min(1.0e6f, 2.1f * fLength / frame.fWorldPerPixel)) : 0);
+            const int nCount = 2 + (frame.fWorldPerPixel > 0.0f
+                                        ? static_cast<int>(std::min(1.0e6f, 2.1f * fLength / frame.fWorldPerPixel))
+                                        : 0);
             DrawCurve(frame, p, c, nCount, 0.85f);
         }
         glEnable(GL_TEXTURE_2D);
@@ -534,9 +543,11 @@ void GenerationEditorRenderer::DrawOverlays(const Frame& frame)
     const std::string strTotal =
         "Total: " + FormatWithThousands(static_cast<int32_t>(std::min<int64_t>(nTotal, INT32_MAX)));
     if (frame.bLandscape)
-        DrawText(EditorPoint(0.0f, -1.0f), strTotal.c_str(), 0.28125f, kAlignLeftHanging, ZelRgba(1.0f, 1.0f, 1.0f, 0.8f));
+        DrawText(EditorPoint(0.0f, -1.0f), strTotal.c_str(), 0.28125f, kAlignLeftHanging,
+                 ZelRgba(1.0f, 1.0f, 1.0f, 0.8f));
     else
-        DrawText(EditorPoint(-1.0f, 0.0f), strTotal.c_str(), 0.28125f, kAlignRightHanging, ZelRgba(1.0f, 1.0f, 1.0f, 0.8f));
+        DrawText(EditorPoint(-1.0f, 0.0f), strTotal.c_str(), 0.28125f, kAlignRightHanging,
+                 ZelRgba(1.0f, 1.0f, 1.0f, 0.8f));
     // 6. What moves with the mouse.
     DrawDragged(frame);
 }
