@@ -4,8 +4,8 @@
 // what the layout reads (level and target) and writes an order value.
 
 #include "BenchTreeHost.h"
+#include "GeneratorFan.h"
 #include "generation_editor/GenerationEditorLayout.h"
-#include "model/ObjectManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,19 +14,6 @@
 
 namespace
 {
-void BuildFanTree(CTreeModel& model, int nCount)
-{
-    std::vector<CGenerator*> made{model.GetTreeGenerator()};
-    for (int i = 1; i < nCount; ++i)
-    {
-        CGenerator* pParent = made[static_cast<size_t>((i - 1) / 10)];
-        CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
-        pGenerator->SetLevel(pParent->GetLevel() + 1);
-        CreateLink(&model, pParent, pGenerator);
-        made.push_back(pGenerator);
-    }
-}
-
 double PlainPassSeconds(const std::vector<CGenerator*>& generators, int nPasses)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -47,7 +34,7 @@ void BM_GenerationEditorLayout(benchmark::State& state)
 {
     BenchTreeHost host;
     CTreeModel model;
-    BuildFanTree(model, 1000);
+    BuildGeneratorFan(model, 1000);
     GenerationEditorLayout layout;
     layout.SetModel(&model);
     int nLayouts = 0;

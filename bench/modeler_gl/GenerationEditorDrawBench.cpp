@@ -4,6 +4,7 @@
 // generator list reading what the layout reads. Needs a display with GLX:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a bench/modeler_gl_bench
 
+#include "../modeler/GeneratorFan.h"
 #include "ZelQtImage.h"
 #include "ZelSysApp.h"
 #include "ZelViewRenderer.h"
@@ -11,7 +12,6 @@
 #include "generation_editor/GenerationEditorLayout.h"
 #include "generation_editor/gl/GenerationEditorRenderer.h"
 #include "gl/ZelGlRenderers.h"
-#include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 
 #include <QGuiApplication>
@@ -44,19 +44,6 @@ public:
 private:
     uint32_t m_uiCounter = 0;
 };
-
-void BuildFanTree(CTreeModel& model, int nCount)
-{
-    std::vector<CGenerator*> made{model.GetTreeGenerator()};
-    for (int i = 1; i < nCount; ++i)
-    {
-        CGenerator* pParent = made[static_cast<size_t>((i - 1) / 10)];
-        CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
-        pGenerator->SetLevel(pParent->GetLevel() + 1);
-        CreateLink(&model, pParent, pGenerator);
-        made.push_back(pGenerator);
-    }
-}
 
 double PlainPassSeconds(const std::vector<CGenerator*>& generators, int nPasses)
 {
@@ -98,7 +85,7 @@ void BM_GenerationEditorLayoutAndDraw(benchmark::State& state)
         pRenderer->InitializeExtensions(strError);
 
     CTreeModel model;
-    BuildFanTree(model, 1000);
+    BuildGeneratorFan(model, 1000);
     GenerationEditorLayout layout;
     layout.Resize(400, 600);
     layout.SetModel(&model);
