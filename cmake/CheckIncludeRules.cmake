@@ -30,7 +30,7 @@
 #      wind
 #      model
 #      document
-#      assetpanes, shell, tools, ui, view
+#      assetpanes, generation_editor, shell, tools, ui, view
 #    A file includes headers of its own layer and of the layers below only; a
 #    folder's gl/ and ui/ sub-folders sit in the folder's layer. A need that
 #    points upward becomes an interface in the lower folder (CNodeTreeModel,
@@ -95,7 +95,7 @@ set(modeler_layers
   "wind"
   "model"
   "document"
-  "assetpanes,shell,tools,ui,view")
+  "assetpanes,generation_editor,shell,tools,ui,view")
 set(layer_index 0)
 foreach(layer IN LISTS modeler_layers)
   string(REPLACE "," ";" folders "${layer}")

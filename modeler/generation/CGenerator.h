@@ -269,6 +269,8 @@ public:
     void SelectForceByName(const std::string& strName);
     const std::vector<ForceGroup>& GetForceGroups() const { return m_vForceGroups; }
     int GetOrderValue() const { return m_nOrderValue; }
+    // The generation editor's running index over its rows (read by the compute).
+    void SetOrderValue(int nOrder) { m_nOrderValue = nOrder; }
 
     // --- persistence (CGeneratorPersistence.cpp) -----------------------------------------------
     // The generator's own members below the object's cursor; the document

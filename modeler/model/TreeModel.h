@@ -157,6 +157,10 @@ public:
     void AppendGenerator(CGenerator* pGenerator);
     void AppendLink(CLink* pLink);
     void AppendCollisionObject(CCollisionObject* pObject);
+    // The generator list in a new order (the generation editor's rows follow
+    // it). Refused (false, list unchanged) unless the order holds exactly the
+    // model's generators, each once.
+    bool SetGeneratorOrder(const std::vector<CGenerator*>& order);
     // A root node read from a file becomes the root node and the model's
     // display child; refused (false) while the model has another root node.
     bool AdoptRootNode(CStartNode* pNode);

@@ -91,6 +91,20 @@ void CTreeModel::GetLinksFrom(const CGenerator* pGenerator, std::vector<CLink*>&
     }
 }
 
+bool CTreeModel::SetGeneratorOrder(const std::vector<CGenerator*>& order)
+{
+    if (order.size() != m_vGenerators.size())
+        return false;
+    std::vector<CGenerator*> sortedNew(order);
+    std::vector<CGenerator*> sortedOld(m_vGenerators);
+    std::sort(sortedNew.begin(), sortedNew.end());
+    std::sort(sortedOld.begin(), sortedOld.end());
+    if (sortedNew != sortedOld || std::adjacent_find(sortedNew.begin(), sortedNew.end()) != sortedNew.end())
+        return false;
+    m_vGenerators = order;
+    return true;
+}
+
 bool CTreeModel::HasIncomingLink(const CGenerator* pGenerator) const
 {
     return std::any_of(m_vLinks.begin(), m_vLinks.end(),
