@@ -8,6 +8,8 @@
 #include "view/RenderContext.h"
 #include "view/gl/Camera.h"
 #include "view/gl/FbxCamera.h"
+#include "view/gl/FrameRenderer.h"
+#include "view/gl/FrameStatesGl.h"
 #include "view/gl/OrthoProjection.h"
 #include "view/gl/PerspView.h"
 #include "view/gl/XYPlane.h"
@@ -76,11 +78,13 @@ C3dDisplaySystem::C3dDisplaySystem()
         m_apViewRaw[i] = m_apView[i].get();
         m_apProjection[i] = CreateProjection(i, kaiTypes[i], nullptr);
     }
+    m_pFrame = std::make_unique<CFrameRenderer>(*this);
     ZoomAll(true);
 }
 
 C3dDisplaySystem::~C3dDisplaySystem()
 {
+    m_pFrame.reset();
     // Projections point at their slot's grid and context: they go first.
     for (auto& pProjection : m_apProjection)
         pProjection.reset();
@@ -301,11 +305,40 @@ void C3dDisplaySystem::PrepareViewport(const CViewportLayout::Viewport& viewport
     context.m_bCurrent = nSlot == m_layout.GetCurrentSlot() ? 1 : 0;
     context.m_pHovered = m_pHotObject;
     const int32_t* aiRect = viewport.m_aiRect;
-    ZelSetViewport(aiRect[0], aiRect[1], aiRect[2], aiRect[3]);
     CProjection& projection = *m_apProjection[nSlot];
+    const FrameGeometry::Rect rect{aiRect[0], aiRect[1], aiRect[2], aiRect[3]};
+    FrameStatesGl::SetViewportRect(rect, projection.GetFixedAspect(), m_afBackgroundColor);
     projection.SetViewportSize(static_cast<unsigned int>(std::max(aiRect[2], 0)),
                                static_cast<unsigned int>(std::max(aiRect[3], 0)));
+    context.m_bDepthPass = 0;
     projection.Apply(bPick);
+}
+
+void C3dDisplaySystem::Render()
+{
+    m_pFrame->Render();
+}
+
+void C3dDisplaySystem::RenderDepthPass(int nSize)
+{
+    m_pFrame->RenderDepthPass(nSize);
+}
+
+void C3dDisplaySystem::LoadDisplayResources()
+{
+    m_pFrame->LoadDisplayResources();
+}
+
+void C3dDisplaySystem::ReleaseGLResources()
+{
+    m_pFrame->ReleaseGLResources();
+}
+
+void C3dDisplaySystem::RefreshSceneBounds()
+{
+    m_cSceneBounds = ComputeSceneBounds();
+    for (auto& pProjection : m_apProjection)
+        pProjection->SetSceneBounds(m_cSceneBounds);
 }
 
 // --- projections ------------------------------------------------------------------------
