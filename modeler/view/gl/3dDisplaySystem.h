@@ -55,6 +55,7 @@ public:
     CFrameRenderer& GetFrame() { return *m_pFrame; }
     // The slot being drawn (or drawn last).
     int GetDrawingSlot() const { return m_eDrawingProjection; }
+    void SetDrawingSlot(int nSlot) { m_eDrawingProjection = nSlot; }
     ZelDisplayObject* GetHotObject() const { return m_pHotObject; }
     void SetHotObject(ZelDisplayObject* pObject) { m_pHotObject = pObject; }
     // The scene bounds measured again and handed to every projection.

@@ -235,6 +235,7 @@ void CFrameRenderer::RenderDepthPass(int nSize)
     m_bDepthPass = true;
     UpdateAllWorldMatrices(true);
     const int nSlot = CViewportLayout::PT_UPPER_RIGHT;
+    m_display.SetDrawingSlot(nSlot);
     RenderContext& view = *m_display.GetView(nSlot);
     CProjection& projection = *m_display.GetProjection(nSlot);
     view.m_nOrderIndex = 0;

@@ -160,9 +160,10 @@ void SetViewportRect(const FrameGeometry::Rect& rect, float fFixedAspect, const 
         glEnable(GL_SCISSOR_TEST);
         glColor4f(afBackground[0] * 0.85f, afBackground[1] * 0.85f, afBackground[2] * 0.85f, 1.0f);
         DrawFullViewportQuad();
+        // The offset moves every viewport set from now on (and the pointer
+        // the projections map) onto the inner rectangle.
         CProjection::SetLetterboxOffset(box.m_nOffsetX, box.m_nOffsetY);
-        const FrameGeometry::Rect& inner = box.m_inner;
-        ZelSetViewport(inner.m_nX, inner.m_nY, inner.m_nWidth, inner.m_nHeight);
+        ZelSetViewport(rect.m_nX, rect.m_nY, box.m_inner.m_nWidth, box.m_inner.m_nHeight);
         glColor4f(afBackground[0], afBackground[1], afBackground[2], 1.0f);
         DrawFullViewportQuad();
     }
