@@ -297,6 +297,13 @@ bool C3dDisplaySystem::IsOverViewportLabel(const ZelMouseState* pState) const
 void C3dDisplaySystem::PrepareViewport(const CViewportLayout::Viewport& viewport, int nOrderIndex,
                                        int nViewportCount, bool bPick)
 {
+    SetDrawingViewport(viewport, nOrderIndex, nViewportCount);
+    ApplyDrawingProjection(bPick);
+}
+
+void C3dDisplaySystem::SetDrawingViewport(const CViewportLayout::Viewport& viewport, int nOrderIndex,
+                                          int nViewportCount)
+{
     const int nSlot = viewport.m_nSlot;
     m_eDrawingProjection = nSlot;
     RenderContext& context = *m_apView[nSlot];
@@ -311,7 +318,11 @@ void C3dDisplaySystem::PrepareViewport(const CViewportLayout::Viewport& viewport
     projection.SetViewportSize(static_cast<unsigned int>(std::max(aiRect[2], 0)),
                                static_cast<unsigned int>(std::max(aiRect[3], 0)));
     context.m_bDepthPass = 0;
-    projection.Apply(bPick);
+}
+
+void C3dDisplaySystem::ApplyDrawingProjection(bool bPick)
+{
+    m_apProjection[m_eDrawingProjection]->Apply(bPick);
 }
 
 void C3dDisplaySystem::Render()

@@ -120,6 +120,10 @@ public:
     // fixed aspect) and lets its projection load its view.
     void PrepareViewport(const CViewportLayout::Viewport& viewport, int nOrderIndex, int nViewportCount,
                          bool bPick);
+    // The two halves of PrepareViewport: the drawn slot with its rectangle,
+    // then its projection's view (a frame draws the background between).
+    void SetDrawingViewport(const CViewportLayout::Viewport& viewport, int nOrderIndex, int nViewportCount);
+    void ApplyDrawingProjection(bool bPick);
 
     // --- projections -----------------------------------------------------------------
     void SetProjectionType(int nSlot, int nType);

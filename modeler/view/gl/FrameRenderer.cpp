@@ -137,9 +137,10 @@ void CFrameRenderer::RenderViewport(const CViewportLayout::Viewport& viewport, i
     const bool bPickFrustum = settings.m_bFrustumCulling && settings.m_bPickCulling &&
                               (projection.IsPickRequested() || m_pick.m_bHoverHandled || m_pick.m_bClickSelect ||
                                m_pick.m_bDropPick);
-    m_display.PrepareViewport(viewport, nOrder, nCount, bPickFrustum);
-    RenderContext& view = *m_display.GetView(viewport.m_nSlot);
-    DrawBackgroundImage(viewport.m_nSlot, view);
+    m_display.SetDrawingViewport(viewport, nOrder, nCount);
+    // Behind everything, the plane views' grids included.
+    DrawBackgroundImage(viewport.m_nSlot);
+    m_display.ApplyDrawingProjection(bPickFrustum);
     RenderScene(viewport.m_nSlot);
     CProjection::SetLetterboxOffset(0, 0);
     const int32_t* aiRect = viewport.m_aiRect;
@@ -313,14 +314,17 @@ void CFrameRenderer::UpdateBackgroundImage()
     m_strBackgroundFile.clear();
 }
 
-void CFrameRenderer::DrawBackgroundImage(int nSlot, const RenderContext& view)
+void CFrameRenderer::DrawBackgroundImage(int nSlot)
 {
     const C3dDisplaySystem::RenderSettings& settings = m_display.GetRenderSettings();
     if (settings.m_nBackgroundStyle == FrameGeometry::BG_NONE || !m_cBackgroundTexture.IsLoaded() ||
         !m_display.GetProjection(nSlot)->IsShowingBackground() || IsRenderModeWithoutHelpers())
         return;
-    FrameStatesGl::DrawBackgroundImage(m_cBackgroundTexture, settings.m_nBackgroundStyle, view.m_aiViewport[2],
-                                       view.m_aiViewport[3]);
+    // The viewport just set: the inner rectangle of a letterbox.
+    GLint aiViewport[4];
+    glGetIntegerv(GL_VIEWPORT, aiViewport);
+    FrameStatesGl::DrawBackgroundImage(m_cBackgroundTexture, settings.m_nBackgroundStyle, aiViewport[2],
+                                       aiViewport[3]);
 }
 
 bool CFrameRenderer::IsRenderModeWithoutHelpers() const

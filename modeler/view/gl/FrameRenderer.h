@@ -81,7 +81,7 @@ private:
     void UpdateWorldMatrices(ZelDisplayObject& object, const ZelMatrix4& parent, int& nSelected);
     void UpdateAllWorldMatrices(bool bIncludeModel);
     void UpdateBackgroundImage();
-    void DrawBackgroundImage(int nSlot, const RenderContext& view);
+    void DrawBackgroundImage(int nSlot);
     void DrawGroundShadow(const RenderContext& view);
     void DrawHeightIndicator(int nSlot, const RenderContext& view);
     void DrawWindMarker();

@@ -58,8 +58,10 @@ void DrawFigure(const SceneHelpersGl::HeightRuler& ruler, const RenderContext& v
     const float fFoot = -0.033f * w;
     glPushMatrix();
     glTranslatef(fX0, 0.0f, 0.0f);
-    // Turned with the view so that the picture faces the camera.
-    const float fAngle = std::atan2(view.m_vecDirection[1], view.m_vecDirection[0]) * ZelMatrix4::RAD_TO_DEG;
+    // Turned with the view so that the picture faces the camera: the quad
+    // spans x, so x turns square to the viewing direction.
+    const float fAngle =
+        std::atan2(view.m_vecDirection[1], view.m_vecDirection[0]) * ZelMatrix4::RAD_TO_DEG - 90.0f;
     glRotatef(fAngle, 0.0f, 0.0f, 1.0f);
     glDepthMask(GL_FALSE);
     glEnable(GL_TEXTURE_2D);
@@ -143,6 +145,10 @@ void DrawGroundShadow(const ZelBox& bounds, const RenderContext& view, const Zel
     glEnd();
     // The ring: transparent outside, as dark as the disc at its edge.
     glBegin(GL_TRIANGLE_STRIP);
+    // The centre first: its one triangle is hidden under the disc, and it
+    // turns the ring's triangles to face up.
+    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+    glVertex3f(cx, cy, 0.0f);
     for (int i = 0; i < n; ++i)
     {
         const float fAngle = static_cast<float>(i) / static_cast<float>(n - 1) * kTwoPi;
