@@ -1,4 +1,4 @@
-// Frames of the 3D view on a computed tree of about 400,000 triangles, at
+// Frames of the 3D view on a computed tree of about 370,000 triangles, at
 // 800 x 600 in one and in four viewports: frames per second, and the ratio
 // of a frame to the tree model's own draw of the same batches in the same
 // viewports, measured in the same run. What the frame adds (states, reset
@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <vector>
 
 #include "WholeTree.h"
 #include "gl/GlTestContext.h"
