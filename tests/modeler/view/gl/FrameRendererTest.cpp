@@ -5,8 +5,12 @@
 #include "view/gl/FrameRenderer.h"
 #include "view/gl/FrameStatesGl.h"
 #include "view/gl/Projection.h"
+#include "view/gl/ViewReaders.h"
 
 #include "ZelDisplayObject.h"
+#include "ZelLight.h"
+#include "ZelLightRenderer.h"
+#include "ZelLightView.h"
 #include "ZelViewportOffset.h"
 
 #include "RecordingSysApp.h"
@@ -58,6 +62,19 @@ public:
     std::vector<bool> m_vCulled;
     std::vector<int> m_vDetails;
     bool m_bLeaveError = false;
+};
+
+// Keeps the view each light draw was handed.
+class RecordingLightRenderer : public ZelLightRenderer
+{
+public:
+    void LoadResources(ZelLightResources&, const std::string&) override {}
+    void FreeResources(ZelLightResources&) override {}
+    void ApplyToGL(const ZelLightGlSettings&) override {}
+    void Draw(ZelLight&, const ZelLightView& view, bool) override { m_vViews.push_back(view); }
+    void DrawGizmo(ZelLight&, const ZelLightView&) override {}
+
+    std::vector<ZelLightView> m_vViews;
 };
 
 class FrameRendererTest : public testing::Test
@@ -205,4 +222,39 @@ TEST_F(FrameRendererTest, TheDepthPassDrawsFromTheUpperRightSlotWithoutCulling)
     EXPECT_EQ(aiViewport[2], 32);
     EXPECT_EQ(aiViewport[3], 32);
     EXPECT_FALSE(m_display.GetRenderSettings().m_bDepthPass);
+}
+
+TEST_F(FrameRendererTest, LightsAreDrawnOnlyWhenShownEachWithItsViewportsView)
+{
+    GlTestContext context(64, 64);
+    REQUIRE_GL_CONTEXT(context);
+    RecordingLightRenderer renderer;
+    ZelLightRenderer::Install(&renderer);
+    ViewReaders::Install();
+    ZelLight light;
+    m_display.AddDisplayObject(&light);
+    m_display.SetLayout(CViewportLayout::LO_FOUR);
+    Render(64, 64);
+    EXPECT_TRUE(renderer.m_vViews.empty()) << "lights are hidden unless shown";
+
+    m_display.GetRenderSettings().m_bPickLights = true;
+    Render(64, 64);
+    CViewportLayout::Viewport aViewports[CViewportLayout::SLOT_COUNT];
+    ASSERT_EQ(m_display.GetViewportLayout().GetViewports(aViewports), 4);
+    ASSERT_EQ(renderer.m_vViews.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+    {
+        // The plane views and the perspective view each hand their own.
+        const RenderContext& view = *m_display.GetView(aViewports[i].m_nSlot);
+        const ZelLightView& drawn = renderer.m_vViews[static_cast<size_t>(i)];
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(drawn.anViewport[k], view.m_aiViewport[k]) << "viewport " << i;
+        EXPECT_FLOAT_EQ(drawn.fFarClip, view.m_fFar);
+        EXPECT_FLOAT_EQ(drawn.vRight.x, view.m_vecRight[0]);
+        EXPECT_FLOAT_EQ(drawn.vViewDirection.z, view.m_vecDirection[2]);
+    }
+    EXPECT_NE(renderer.m_vViews[0].vViewDirection.z, renderer.m_vViews[1].vViewDirection.z)
+        << "the top view and the front view look along different axes";
+    m_display.RemoveDisplayObject(&light);
+    ZelLightRenderer::Install(nullptr);
 }
