@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace
@@ -70,18 +71,14 @@ public:
     {
         LoadBlockFont();
         m_display.LoadDisplayResources();
-        if (m_bShaders)
-        {
-            m_model.SetUseShaders(true);
-            m_model.LoadShaders();
-            m_model.SetShadersDirty(false);
-        }
+        m_model.SetUseShaders(true);
+        m_model.LoadShaders();
+        m_model.SetShadersDirty(false);
     }
     void Draw() override { m_display.Render(); }
 
     C3dDisplaySystem m_display;
     CTreeModel& m_model;
-    bool m_bShaders = false;
 };
 
 int Luminance(const QColor& colour)
@@ -89,9 +86,31 @@ int Luminance(const QColor& colour)
     return colour.red() + colour.green() + colour.blue();
 }
 
+// The suite's one view: the block font and the figure picture live in its
+// GL context, which the widgets of other tests do not share.
+struct SceneFixture
+{
+    SceneFixture()
+    {
+        // A tree 25 units tall and 6 across, nothing computed.
+        m_model.SetBounds(ZelBox(-3.0f, -3.0f, 0.0f, 3.0f, 3.0f, 25.0f));
+        m_pView = new SceneView(m_model);
+        m_pView->m_display.AddDisplayObject(&m_model);
+        m_pView->m_display.AddDisplayObject(m_model.GetAxis());
+        m_pWindow = std::make_unique<ViewTestWindow>(m_pView, ZelDisplaySystemHost::RefreshKind::ViewUpdate, kWidth,
+                                                     kHeight);
+    }
+
+    CTreeModel m_model;
+    SceneView* m_pView = nullptr; // owned by the window's widget
+    std::unique_ptr<ViewTestWindow> m_pWindow;
+};
+
 class SceneViewTest : public EditorUiTest
 {
 protected:
+    static void TearDownTestSuite() { s_pScene.reset(); }
+
     void SetUp() override
     {
         EditorUiTest::SetUp();
@@ -99,32 +118,30 @@ protected:
         m_app.m_strAppDirectory = QCoreApplication::applicationDirPath().toStdString();
         InstallZelGlRenderers();
         InstallModelerGlRenderers();
-        // A tree 25 units tall and 6 across, nothing computed.
-        m_model.SetBounds(ZelBox(-3.0f, -3.0f, 0.0f, 3.0f, 3.0f, 25.0f));
-        m_pView = new SceneView(m_model);
-        C3dDisplaySystem& display = m_pView->m_display;
-        display.AddDisplayObject(&m_model);
-        display.AddDisplayObject(m_model.GetAxis());
-        display.ZoomAll(true);
-        m_app.m_pActiveDisplaySystem = &display;
+        if (!s_pScene)
+            s_pScene = std::make_unique<SceneFixture>();
+        m_app.m_pActiveDisplaySystem = &Display();
+        // What the tests change goes back to the start.
+        Display().SetLayout(CViewportLayout::LO_SINGLE);
+        Display().GetViewportLayout().SetSingleSlot(CViewportLayout::PT_UPPER_RIGHT);
+        Display().GetViewportLayout().SetCurrentSlot(CViewportLayout::PT_UPPER_RIGHT);
+        Display().SetGridShown(true);
+        Display().GetRenderSettings().m_bDrawAxis = true;
+        Display().GetFrame().SetGroundBounds(ZelBox());
+        Display().ZoomAll(true);
+        m_pWindow = s_pScene->m_pWindow.get();
     }
-    void TearDown() override
-    {
-        m_app.m_pActiveDisplaySystem = nullptr;
-        delete m_pWindow;
-    }
+    void TearDown() override { m_app.m_pActiveDisplaySystem = nullptr; }
 
-    void Open()
-    {
-        m_pWindow = new ViewTestWindow(m_pView, ZelDisplaySystemHost::RefreshKind::ViewUpdate, kWidth, kHeight);
-    }
-    C3dDisplaySystem& Display() { return m_pView->m_display; }
-    // One slot alone in the window, current.
+    C3dDisplaySystem& Display() { return s_pScene->m_pView->m_display; }
+    // One slot alone in the window, current, framed at the size it is drawn.
     void ShowSlot(int nSlot)
     {
         Display().SetLayout(CViewportLayout::LO_SINGLE);
         Display().GetViewportLayout().SetSingleSlot(nSlot);
         Display().GetViewportLayout().SetCurrentSlot(nSlot);
+        m_pWindow->Grab();
+        Display().ZoomAll(true);
     }
     // Where a world point lands in the grabbed picture (y down), through the
     // view the slot drew last.
@@ -138,19 +155,17 @@ protected:
                       kHeight - 1 - static_cast<int>(std::lround(adWindow[1] - 0.5)));
     }
 
-    CTreeModel m_model;
-    SceneView* m_pView = nullptr;
+    static std::unique_ptr<SceneFixture> s_pScene;
     ViewTestWindow* m_pWindow = nullptr;
 };
+
+std::unique_ptr<SceneFixture> SceneViewTest::s_pScene;
 } // namespace
 
 TEST_F(SceneViewTest, HeightRulerTicksEverySpacingBelowTheTop)
 {
-    Open();
     ShowSlot(CViewportLayout::PT_LOWER_LEFT);
     Display().SetGridShown(false);
-    Display().ZoomAll(true);
-    m_pWindow->Grab();
     const QImage image = m_pWindow->Grab();
     const ZelGrid& grid = *Display().GetGrid(CViewportLayout::PT_LOWER_LEFT);
     ASSERT_EQ(grid.GetSpacing(), 10);
@@ -173,9 +188,7 @@ TEST_F(SceneViewTest, HeightRulerTicksEverySpacingBelowTheTop)
 
 TEST_F(SceneViewTest, GroundShadowIsDarkestAtItsCentreAndGoneBeyondThreeRadii)
 {
-    m_pView->m_bShaders = true;
-    Open();
-    ASSERT_TRUE(m_model.IsShaderPreviewReady()) << m_app.ConsoleText();
+    ASSERT_TRUE(s_pScene->m_model.IsShaderPreviewReady()) << m_app.ConsoleText();
     ShowSlot(CViewportLayout::PT_UPPER_LEFT);
     // A shadow of radius e = 1 under a small box, the view looking down on it.
     Display().GetFrame().SetGroundBounds(ZelBox(-0.5f, -0.5f, 0.0f, 0.5f, 0.5f, 1.0f));
@@ -185,7 +198,7 @@ TEST_F(SceneViewTest, GroundShadowIsDarkestAtItsCentreAndGoneBeyondThreeRadii)
     const int nSlot = CViewportLayout::PT_UPPER_LEFT;
     const QColor centre = image.pixelColor(ToImage(nSlot, 0.0f, 0.0f, 0.0f));
     const QColor ring = image.pixelColor(ToImage(nSlot, 2.0f, 0.0f, 0.0f));
-    const QPoint past = ToImage(nSlot, 0.0f, -3.5f, 0.0f);
+    const QPoint past = ToImage(nSlot, 3.5f, 0.0f, 0.0f);
     ASSERT_TRUE(image.rect().contains(past));
     const QColor background = image.pixelColor(5, kHeight / 2);
     EXPECT_LT(Luminance(centre), Luminance(ring));
@@ -195,7 +208,6 @@ TEST_F(SceneViewTest, GroundShadowIsDarkestAtItsCentreAndGoneBeyondThreeRadii)
 
 TEST_F(SceneViewTest, AxisGizmoStaysInItsCornerSquareAndOutOfScreenshots)
 {
-    Open();
     ShowSlot(CViewportLayout::PT_UPPER_RIGHT);
     const QImage withAxis = m_pWindow->Grab();
     Display().GetRenderSettings().m_bDrawAxis = false;
@@ -226,7 +238,6 @@ TEST_F(SceneViewTest, AxisGizmoStaysInItsCornerSquareAndOutOfScreenshots)
 
 TEST_F(SceneViewTest, LayoutsMatchTheirPictures)
 {
-    Open();
     struct Case
     {
         int m_nLayout;
@@ -234,9 +245,10 @@ TEST_F(SceneViewTest, LayoutsMatchTheirPictures)
     };
     for (const Case& c : {Case{CViewportLayout::LO_SINGLE, "LO_SINGLE"}, Case{CViewportLayout::LO_FOUR, "LO_FOUR"}})
     {
+        // Framed at the sizes this layout gives the viewports.
         Display().SetLayout(c.m_nLayout);
-        Display().ZoomAll(true);
         m_pWindow->Grab();
+        Display().ZoomAll(true);
         ExpectMatchesBaseline(m_pWindow->Grab(), "view", c.m_pName);
     }
 }
