@@ -18,7 +18,6 @@
 
 #include "ZelFormat.h"
 #include "gl/ZelGlContextCurrent.h"
-#include "gl/ZelGlViewport.h"
 #include "ZelGrid.h"
 #include "ZelMatrix4.h"
 #include "gl/ZelPick.h"

@@ -28,7 +28,6 @@
 #include <GL/glu.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 namespace
