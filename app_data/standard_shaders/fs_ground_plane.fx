@@ -1,4 +1,4 @@
-// The ground plane: the draw colour darkened in the tree's shadow.
+// The ground plane: the vertex colour darkened in the tree's shadow.
 uniform vec4 AA_avUniformsGLSL[93];
 uniform sampler2D g_samShadow;
 
@@ -14,7 +14,7 @@ void main()
     }
     // Register 40.w weighs the ground shadow.
     float fWeight = clamp(AA_avUniformsGLSL[40].w, 0.0, 1.0);
-    vec4 vColor = AA_avUniformsGLSL[60];
+    vec4 vColor = gl_Color;
     vColor.rgb *= mix(1.0, fShadow, fWeight);
     gl_FragColor = vColor;
 }

@@ -40,6 +40,10 @@ public:
         return AddSplineProperty(pContainer, pName);
     }
     bool IsBatchMode() override { return true; }
+    // The view benchmarks draw the tree through a display system.
+    ZelDisplaySystem* GetActiveDisplaySystem() override { return m_pActiveDisplaySystem; }
+
+    ZelDisplaySystem* m_pActiveDisplaySystem = nullptr;
 };
 
 // Counts per parent of each level and the mesh resolution of the twigs.

@@ -3,6 +3,7 @@
 #include "CSplineProperty.h"
 #include "ZelBezierSpline.h"
 #include "ZelLight.h"
+#include "model/CAxis.h"
 #include "ZelSysApp.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
@@ -57,6 +58,7 @@ CTreeModel::CTreeModel()
     m_uiDrawFlags = kDefaultDrawFlags;
     m_pLight = new ZelLight();
     m_pFan = new CFan(&m_adapter);
+    m_pAxis = new CAxis(this);
 }
 
 CTreeModel::~CTreeModel()
@@ -65,6 +67,8 @@ CTreeModel::~CTreeModel()
     m_pLight = nullptr;
     delete m_pFan;
     m_pFan = nullptr;
+    delete m_pAxis;
+    m_pAxis = nullptr;
     Clear(true, true);
     m_editTools.ReleaseEditingReferences();
 }

@@ -38,6 +38,7 @@
 #include <utility>
 #include <vector>
 
+class CAxis;
 class CCollisionObject;
 class CControlPoint;
 class CFan;
@@ -128,6 +129,8 @@ public:
     ZelLight* GetLight() const { return m_pLight; }
     // The model's one wind object, made with the model.
     CFan* GetFan() const { return m_pFan; }
+    // The orientation gizmo the views draw in a corner, made with the model.
+    CAxis* GetAxis() const { return m_pAxis; }
     size_t GetNodeTemplateCount() const { return m_vNodeTemplates.size(); }
     // Null, with an internal-error message, for an index not below the count.
     CNode* GetNodeTemplate(unsigned nIndex) const;
@@ -684,6 +687,8 @@ public:
     void SetShadowPass(bool bOn) { m_bShadowPass = bOn; }
     bool IsShadowPass() const { return m_bShadowPass; }
     void SetShadowViewProjection(const ZelMatrix4& matrix) { m_mShadowViewProjection = matrix; }
+    // Also the matrix the views' ground shadow hands its program.
+    const ZelMatrix4& GetShadowViewProjection() const { return m_mShadowViewProjection; }
     // The screenshot renderer leaves the tree out of a picture.
     void SetSuppressDraw(bool bSuppress) { m_bSuppressDraw = bSuppress; }
     // "Edges": a wireframe in the colour over the shaded geometry.
@@ -788,6 +793,7 @@ private:
     mutable CAssets m_assets{&m_adapter};
     SMeshAsset m_sSimpleLeaf;
     CFan* m_pFan = nullptr;       // owned
+    CAxis* m_pAxis = nullptr;     // owned
     bool m_bWindSuspended = false;
 
     std::map<CNode*, int> m_mapPendingControlPointInserts;

@@ -101,9 +101,11 @@ public:
     bool HasLayoutChanged() const { return m_bLayoutChanged; }
     void SetLayoutChanged(bool bChanged) { m_bLayoutChanged = bChanged; }
 
-private:
+    // The splitters' centre lines in pixels.
     int SplitX() const;
     int SplitY() const;
+
+private:
 
     uint32_t m_uiWidth = 1;
     uint32_t m_uiHeight = 1;

@@ -8,6 +8,8 @@
 #include "view/RenderContext.h"
 #include "view/gl/Camera.h"
 #include "view/gl/FbxCamera.h"
+#include "view/gl/FrameRenderer.h"
+#include "view/gl/FrameStatesGl.h"
 #include "view/gl/OrthoProjection.h"
 #include "view/gl/PerspView.h"
 #include "view/gl/XYPlane.h"
@@ -16,7 +18,6 @@
 
 #include "ZelFormat.h"
 #include "gl/ZelGlContextCurrent.h"
-#include "gl/ZelGlViewport.h"
 #include "ZelGrid.h"
 #include "ZelMatrix4.h"
 #include "gl/ZelPick.h"
@@ -76,11 +77,13 @@ C3dDisplaySystem::C3dDisplaySystem()
         m_apViewRaw[i] = m_apView[i].get();
         m_apProjection[i] = CreateProjection(i, kaiTypes[i], nullptr);
     }
+    m_pFrame = std::make_unique<CFrameRenderer>(*this);
     ZoomAll(true);
 }
 
 C3dDisplaySystem::~C3dDisplaySystem()
 {
+    m_pFrame.reset();
     // Projections point at their slot's grid and context: they go first.
     for (auto& pProjection : m_apProjection)
         pProjection.reset();
@@ -293,6 +296,13 @@ bool C3dDisplaySystem::IsOverViewportLabel(const ZelMouseState* pState) const
 void C3dDisplaySystem::PrepareViewport(const CViewportLayout::Viewport& viewport, int nOrderIndex,
                                        int nViewportCount, bool bPick)
 {
+    SetDrawingViewport(viewport, nOrderIndex, nViewportCount);
+    ApplyDrawingProjection(bPick);
+}
+
+void C3dDisplaySystem::SetDrawingViewport(const CViewportLayout::Viewport& viewport, int nOrderIndex,
+                                          int nViewportCount)
+{
     const int nSlot = viewport.m_nSlot;
     m_eDrawingProjection = nSlot;
     RenderContext& context = *m_apView[nSlot];
@@ -301,11 +311,44 @@ void C3dDisplaySystem::PrepareViewport(const CViewportLayout::Viewport& viewport
     context.m_bCurrent = nSlot == m_layout.GetCurrentSlot() ? 1 : 0;
     context.m_pHovered = m_pHotObject;
     const int32_t* aiRect = viewport.m_aiRect;
-    ZelSetViewport(aiRect[0], aiRect[1], aiRect[2], aiRect[3]);
     CProjection& projection = *m_apProjection[nSlot];
+    const FrameGeometry::Rect rect{aiRect[0], aiRect[1], aiRect[2], aiRect[3]};
+    FrameStatesGl::SetViewportRect(rect, projection.GetFixedAspect(), m_afBackgroundColor);
     projection.SetViewportSize(static_cast<unsigned int>(std::max(aiRect[2], 0)),
                                static_cast<unsigned int>(std::max(aiRect[3], 0)));
-    projection.Apply(bPick);
+    context.m_bDepthPass = 0;
+}
+
+void C3dDisplaySystem::ApplyDrawingProjection(bool bPick)
+{
+    m_apProjection[m_eDrawingProjection]->Apply(bPick);
+}
+
+void C3dDisplaySystem::Render()
+{
+    m_pFrame->Render();
+}
+
+void C3dDisplaySystem::RenderDepthPass(int nSize)
+{
+    m_pFrame->RenderDepthPass(nSize);
+}
+
+void C3dDisplaySystem::LoadDisplayResources()
+{
+    m_pFrame->LoadDisplayResources();
+}
+
+void C3dDisplaySystem::ReleaseGLResources()
+{
+    m_pFrame->ReleaseGLResources();
+}
+
+void C3dDisplaySystem::RefreshSceneBounds()
+{
+    m_cSceneBounds = ComputeSceneBounds();
+    for (auto& pProjection : m_apProjection)
+        pProjection->SetSceneBounds(m_cSceneBounds);
 }
 
 // --- projections ------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CDisplaySystemOwner;
+class CFrameRenderer;
 class CProjection;
 class CTreeModel;
 class RenderContext;
@@ -42,6 +43,26 @@ public:
     void SetOwner(CDisplaySystemOwner* pOwner) { m_pOwner = pOwner; }
     CDisplaySystemOwner* GetOwner() const { return m_pOwner; }
     void SetModel(CTreeModel* pModel) { m_pModel = pModel; }
+    CTreeModel* GetModel() const { return m_pModel; }
+
+    // --- frames (drawn by the frame renderer) -----------------------------------------
+    // Every viewport of the layout and the splitters.
+    void Render();
+    // The scene depth-only from the upper-right slot into an n x n viewport.
+    void RenderDepthPass(int nSize);
+    void LoadDisplayResources() override;
+    void ReleaseGLResources() override;
+    CFrameRenderer& GetFrame() { return *m_pFrame; }
+    // The slot being drawn (or drawn last).
+    int GetDrawingSlot() const { return m_eDrawingProjection; }
+    void SetDrawingSlot(int nSlot) { m_eDrawingProjection = nSlot; }
+    ZelDisplayObject* GetHotObject() const { return m_pHotObject; }
+    void SetHotObject(ZelDisplayObject* pObject) { m_pHotObject = pObject; }
+    // The scene bounds measured again and handed to every projection.
+    void RefreshSceneBounds();
+    int GetSelectedCount() const { return m_nSelectedCount; }
+    // Through the window's console when there is one.
+    void Report(bool bError, const char* pText) const;
 
     // --- ZelDisplaySystem ---------------------------------------------------------
     // Held by its window, never made by a factory: no class id of its own.
@@ -95,9 +116,14 @@ public:
     // The node manipulator or a screen-space drag holds the pointer; neither
     // is attached yet.
     bool IsDragging() const { return false; }
-    // Makes the viewport the one drawn and lets its projection load its view.
+    // Makes the viewport the one drawn (letterboxed when its projection has a
+    // fixed aspect) and lets its projection load its view.
     void PrepareViewport(const CViewportLayout::Viewport& viewport, int nOrderIndex, int nViewportCount,
                          bool bPick);
+    // The two halves of PrepareViewport: the drawn slot with its rectangle,
+    // then its projection's view (a frame draws the background between).
+    void SetDrawingViewport(const CViewportLayout::Viewport& viewport, int nOrderIndex, int nViewportCount);
+    void ApplyDrawingProjection(bool bPick);
 
     // --- projections -----------------------------------------------------------------
     void SetProjectionType(int nSlot, int nType);
@@ -202,6 +228,19 @@ public:
         float m_fRotSnapUnits = 1.0f;
         bool m_bScaleSnap = false;
         float m_fScaleSnapUnits = 1.0f;
+        // What the frame shows besides the objects.
+        float m_fFogStart = 1.0f;
+        float m_fFogExponent = 1.0f;
+        bool m_bPickLights = false;
+        bool m_bDrawAxis = true;
+        bool m_bShowHeight = true;
+        // Labels unless 2.
+        int m_nLabelMode = 0;
+        float m_afLabelColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        // 0 full frame, 1 letterbox, 2 stretch, 3 none.
+        int m_nBackgroundStyle = 0;
+        bool m_bShowOverlay = true;
+        bool m_bNavigating = false;
     };
     RenderSettings& GetRenderSettings() { return m_settings; }
     const RenderSettings& GetRenderSettings() const { return m_settings; }
@@ -210,7 +249,6 @@ public:
 private:
     static constexpr int SLOT_COUNT = CViewportLayout::SLOT_COUNT;
 
-    void Report(bool bError, const char* pText) const;
     std::unique_ptr<CProjection> CreateProjection(int nSlot, int nType, Zel3dCamera* pCamera);
     // Puts the new projection in the slot with the old one's background switch.
     void ReplaceProjection(int nSlot, std::unique_ptr<CProjection> pProjection);
@@ -260,4 +298,5 @@ private:
     bool m_bApplyGridToAll = true;
     CTreeModel* m_pModel = nullptr;
     ZelDisplayObject* m_pPickedObject = nullptr;
+    std::unique_ptr<CFrameRenderer> m_pFrame;
 };

@@ -4,17 +4,17 @@
 // generator list reading what the layout reads. Needs a display with GLX:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a bench/modeler_gl_bench
 
-#include "../modeler/GeneratorFan.h"
+#include "GeneratorFan.h"
 #include "ZelQtImage.h"
 #include "ZelSysApp.h"
 #include "ZelViewRenderer.h"
 #include "generation/CGenerator.h"
 #include "generation_editor/GenerationEditorLayout.h"
 #include "generation_editor/gl/GenerationEditorRenderer.h"
+#include "gl/GlTestContext.h"
 #include "gl/ZelGlRenderers.h"
 #include "model/TreeModel.h"
 
-#include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
@@ -60,11 +60,8 @@ double PlainPassSeconds(const std::vector<CGenerator*>& generators, int nPasses)
 
 void BM_GenerationEditorLayoutAndDraw(benchmark::State& state)
 {
-    static int s_nArgc = 1;
-    static char s_acName[] = "modeler_gl_bench";
-    static char* s_apArgv[] = {s_acName, nullptr};
-    static QGuiApplication* s_pApp = new QGuiApplication(s_nArgc, s_apArgv);
-    (void)s_pApp;
+    // One application object for the whole program (the view benchmark's too).
+    EnsureGlTestApplication();
 
     QSurfaceFormat format;
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
