@@ -7,7 +7,6 @@
 #include "assetpanes/ui/COpenGLPreview.h"
 #include "assetpanes/ui/PaneFields.h"
 #include "assets/CAssets.h"
-#include "assets/CheckFilenameCharacters.h"
 #include "model/AssetDropRecord.h"
 #include "shell/FileDialogs.h"
 
@@ -197,21 +196,8 @@ void CAssetDisplacementPane::Filename()
     SRoughnessAsset* pRecord = Current();
     if (IsBusy() || pRecord == nullptr)
         return;
-    const std::string strText = m_pwFilename->text().toStdString();
-    if (strText == pRecord->FileName)
-    {
-        ReloadCurrent(*pRecord);
-        return;
-    }
-    if (CheckFilenameCharacters(strText.c_str()))
-    {
-        PushUndo("load displacement");
-        pRecord->FileName = strText;
-        CAssets::LoadDisplacementImage(*pRecord);
-        RefreshModelLists();
-    }
-    // A refused name gives way to the stored one.
-    Refresh();
+    ApplyFileName(pRecord->FileName, m_pwFilename->text().toStdString(), "load displacement",
+                  [pRecord]() { CAssets::LoadDisplacementImage(*pRecord); });
 }
 
 void CAssetDisplacementPane::Browse()

@@ -6,7 +6,6 @@
 #include "assetpanes/ui/COpenGLPreview.h"
 #include "assetpanes/ui/PaneFields.h"
 #include "assets/CAssets.h"
-#include "assets/CheckFilenameCharacters.h"
 #include "model/AssetDropRecord.h"
 #include "shell/FileDialogs.h"
 
@@ -440,21 +439,8 @@ void CAssetMaskPane::Filename()
     SMaskAsset* pRecord = Current();
     if (IsBusy() || pRecord == nullptr)
         return;
-    const std::string strText = m_pwFilename->text().toStdString();
-    if (strText == pRecord->FileName)
-    {
-        Apply(*pRecord, true);
-        return;
-    }
-    if (CheckFilenameCharacters(strText.c_str()))
-    {
-        PushUndo("load mask");
-        pRecord->FileName = strText;
-        CAssets::LoadMaskImage(*pRecord);
-        RefreshModelLists();
-    }
-    // A refused name gives way to the stored one.
-    Refresh();
+    ApplyFileName(pRecord->FileName, m_pwFilename->text().toStdString(), "load mask",
+                  [pRecord]() { CAssets::LoadMaskImage(*pRecord); });
 }
 
 void CAssetMaskPane::Browse()

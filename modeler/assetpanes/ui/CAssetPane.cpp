@@ -435,3 +435,23 @@ void CAssetPane::ConnectNumberField(CDoubleSpinBox* pBox, const char* pUndoName,
     connect(pBox, &QDoubleSpinBox::editingFinished, this, fnDone);
     connect(pBox, &CDoubleSpinBox::EndSpin, this, &CAssetPane::EndScroll);
 }
+
+void CAssetPane::ApplyFileName(std::string& strStored, const std::string& strText, const char* pUndoName,
+                               const std::function<void()>& fnLoad)
+{
+    if (strText == strStored)
+    {
+        fnLoad();
+        Refresh();
+        RefreshModelLists();
+        return;
+    }
+    if (CheckFilenameCharacters(strText.c_str()))
+    {
+        PushUndo(pUndoName);
+        strStored = strText;
+        fnLoad();
+        RefreshModelLists();
+    }
+    Refresh();
+}

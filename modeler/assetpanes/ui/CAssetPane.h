@@ -97,6 +97,12 @@ protected:
     // to apply, after the undo step; a value that is not finite is refused
     // and the record shown again.
     void ConnectNumberField(CDoubleSpinBox* pBox, const char* pUndoName, std::function<void(double)> fnApply);
+    // The file name field's text for the record's stored name: the same
+    // name is read again; another passing the character check is stored
+    // after the undo step and read; a refused one gives way to the stored
+    // one. fnLoad reads the record's file.
+    void ApplyFileName(std::string& strStored, const std::string& strText, const char* pUndoName,
+                       const std::function<void()>& fnLoad);
     // After records were added: the last one current, every list refreshed.
     void FinishAdding(int nLastAdded);
     // The preview goes into the box at the pane's first lasting show: a GL

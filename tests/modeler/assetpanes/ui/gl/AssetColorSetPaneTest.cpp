@@ -5,8 +5,6 @@
 #include "AssetPaneTestSupport.h"
 #include "CColorButton.h"
 #include "CDoubleSpinBox.h"
-#include "EditorUiFixture.h"
-#include "PopupMenuChoice.h"
 #include "RecordingEditorHost.h"
 #include "ScreenshotBaseline.h"
 #include "assetpanes/ui/CAssetColorSetPane.h"
@@ -37,32 +35,18 @@
 namespace
 {
 
-class AssetColorSetPaneTest : public EditorUiTest
+class AssetColorSetPaneTest : public AssetPaneFixture<CAssetColorSetPane>
 {
 protected:
     void SetUp() override
     {
-        EditorUiTest::SetUp();
-        m_app.Install();
+        AssetPaneFixture::SetUp();
         // A new model starts with colour sets of its own.
         while (!Assets().GetColorSets().empty())
             Assets().RemoveColorSet(0);
-        m_pPane = std::make_unique<CAssetColorSetPane>(nullptr);
-        QObject::connect(m_pPane.get(), &CAssetPane::LibraryChanged, [this]() { m_pPane->SetModel(m_pBound); });
-    }
-    void TearDown() override
-    {
-        m_pPane.reset();
-        m_app.Uninstall();
     }
 
-    CAssets& Assets() { return m_model.GetAssets(); }
     SColorSetAsset& Record(size_t n) { return *Assets().GetColorSetAt(n); }
-    void Bind(CTreeModel* pModel)
-    {
-        m_pBound = pModel;
-        m_pPane->SetModel(pModel);
-    }
     // A colour set with every field apart from the defaults.
     int AddColorSet(const char* pName)
     {
@@ -83,31 +67,7 @@ protected:
         record.Culling = 0;
         return record.ID;
     }
-    template <class T>
-    T* Child(const char* pName) const
-    {
-        T* pChild = m_pPane->findChild<T*>(QLatin1String(pName));
-        EXPECT_NE(pChild, nullptr) << pName;
-        return pChild;
-    }
-    std::vector<std::string> TakeUndo()
-    {
-        std::vector<std::string> names;
-        for (const auto& push : m_app.UndoPushes())
-        {
-            EXPECT_EQ(push.m_pObject, static_cast<ZelPropertyContainer*>(&Assets()));
-            names.push_back(push.m_strDescription);
-        }
-        m_app.ClearRecords();
-        return names;
-    }
-    void ShowPane()
-    {
-        m_pPane->move(500, 300);
-        m_pPane->resize(330, 460);
-        m_pPane->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPane.get()));
-    }
+    void ShowPane() { AssetPaneFixture::ShowPane(330, 460); }
     // Every edit: batches rebuilt at the next frame, one redraw asked, no
     // recompute, no list or property-bar refresh.
     void ExpectEditEpilogue(const char* pWhat)
@@ -132,9 +92,6 @@ protected:
     }
 
     RecordingEditorHost m_host;
-    CTreeModel m_model;
-    CTreeModel* m_pBound = nullptr;
-    std::unique_ptr<CAssetColorSetPane> m_pPane;
 };
 
 // Every control of the form: names, tooltips, ranges and form defaults, then

@@ -4,8 +4,6 @@
 
 #include "AssetPaneTestSupport.h"
 #include "CDoubleSpinBox.h"
-#include "EditorUiFixture.h"
-#include "PopupMenuChoice.h"
 #include "assetpanes/ui/CAssetAddRemoveDialog.h"
 #include "assetpanes/ui/CAssetMaskPane.h"
 #include "assets/CAssets.h"
@@ -34,36 +32,26 @@
 namespace
 {
 
-class AssetMaskPaneTest : public EditorUiTest
+class AssetMaskPaneTest : public AssetPaneFixture<CAssetMaskPane>
 {
 protected:
     void SetUp() override
     {
-        EditorUiTest::SetUp();
-        m_app.Install();
+        AssetPaneFixture::SetUp();
         ASSERT_TRUE(m_dir.isValid());
         FileDialogs::Install(&m_dialogs);
         // A new model starts with masks of its own.
         while (!Assets().GetMasks().empty())
             Assets().RemoveMask(0);
-        m_pPane = std::make_unique<CAssetMaskPane>(nullptr);
-        QObject::connect(m_pPane.get(), &CAssetPane::LibraryChanged, [this]() { m_pPane->SetModel(m_pBound); });
     }
     void TearDown() override
     {
-        m_pPane.reset();
         FileDialogs::Install(nullptr);
-        m_app.Uninstall();
+        AssetPaneFixture::TearDown();
     }
 
     std::string Path(const char* pName) const { return QDir(m_dir.path()).filePath(pName).toStdString(); }
-    CAssets& Assets() { return m_model.GetAssets(); }
     SMaskAsset& Record(size_t n) { return *Assets().GetMaskAt(n); }
-    void Bind(CTreeModel* pModel)
-    {
-        m_pBound = pModel;
-        m_pPane->SetModel(pModel);
-    }
     // A mask of the type; Image masks read a ramp image.
     int AddMask(const char* pName, int nType)
     {
@@ -75,24 +63,6 @@ protected:
             CAssets::LoadMaskImage(record);
         return record.ID;
     }
-    template <class T>
-    T* Child(const char* pName) const
-    {
-        T* pChild = m_pPane->findChild<T*>(QLatin1String(pName));
-        EXPECT_NE(pChild, nullptr) << pName;
-        return pChild;
-    }
-    std::vector<std::string> TakeUndo()
-    {
-        std::vector<std::string> names;
-        for (const auto& push : m_app.UndoPushes())
-        {
-            EXPECT_EQ(push.m_pObject, static_cast<ZelPropertyContainer*>(&Assets()));
-            names.push_back(push.m_strDescription);
-        }
-        m_app.ClearRecords();
-        return names;
-    }
     std::vector<std::string> Names()
     {
         std::vector<std::string> names;
@@ -100,19 +70,7 @@ protected:
             names.push_back(record.Name);
         return names;
     }
-    void Choose(const char* pEntry)
-    {
-        PopupMenuChoice choice(pEntry);
-        QTest::mouseClick(Child<QToolButton>("m_pwCopyPaste"), Qt::LeftButton);
-        EXPECT_TRUE(choice.WasChosen()) << pEntry;
-    }
-    void ShowPane()
-    {
-        m_pPane->move(500, 300);
-        m_pPane->resize(420, 460);
-        m_pPane->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPane.get()));
-    }
+    void ShowPane() { AssetPaneFixture::ShowPane(420, 460); }
     // The mask lists reached the generators: the property bar and the view
     // were asked to follow.
     bool TakeListRefresh()
@@ -124,9 +82,6 @@ protected:
 
     QTemporaryDir m_dir;
     ScriptedPaneFileDialogs m_dialogs;
-    CTreeModel m_model;
-    CTreeModel* m_pBound = nullptr;
-    std::unique_ptr<CAssetMaskPane> m_pPane;
 };
 
 // Every control of the form: names, items, tooltips, ranges, then the undo
@@ -370,18 +325,12 @@ TEST_F(AssetMaskPaneTest, PasteNamesAndARemovedOriginal)
 
     // Oak removed in the dialog, then pasted to new: Oak again, a new id.
     Child<QComboBox>("m_pwNameCombo")->setCurrentIndex(0);
-    bool bEdited = false;
-    QTimer::singleShot(0, [&]() {
-        auto* pDialog = qobject_cast<CAssetAddRemoveDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(pDialog, nullptr);
-        EXPECT_EQ(pDialog->windowTitle(), "Masks");
-        pDialog->findChild<QListWidget*>("m_pwList")->item(0)->setSelected(true);
-        QTest::mouseClick(pDialog->findChild<QAbstractButton*>("m_pwRemove"), Qt::LeftButton);
-        QTest::mouseClick(pDialog->findChild<QAbstractButton*>("okButton"), Qt::LeftButton);
-        bEdited = true;
+    RunDialog([](CAssetAddRemoveDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Masks");
+        dialog.findChild<QListWidget*>("m_pwList")->item(0)->setSelected(true);
+        QTest::mouseClick(dialog.findChild<QAbstractButton*>("m_pwRemove"), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QAbstractButton*>("okButton"), Qt::LeftButton);
     });
-    QTest::mouseClick(Child<QPushButton>("m_pwAddRemove"), Qt::LeftButton);
-    ASSERT_TRUE(bEdited);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Oak Copy", "Oak Copy 2"}));
     EXPECT_EQ(TakeUndo(), std::vector<std::string>{"masks change"});
     Choose("Paste to new mask");
