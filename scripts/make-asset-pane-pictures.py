@@ -72,6 +72,8 @@ def main():
     write_png(os.path.join(bars, "copy_paste.png"), 18, 20, copy_paste())
     write_png(os.path.join(bars, "lock.png"), 16, 16, lock(True))
     write_png(os.path.join(bars, "empty_lock.png"), 16, 16, lock(False))
+    # The colour-set pane's ambient lock, released.
+    write_png(os.path.join(bars, "unlock.png"), 16, 16, lock(False))
     write_png(os.path.join(bars, "move_up.png"), 16, 16, arrow(True))
     write_png(os.path.join(bars, "move_down.png"), 16, 16, arrow(False))
     write_png(os.path.join(resources, "ASSET_DRAG.png"), 32, 32, drag())

@@ -35,15 +35,16 @@ double CDoubleSpinBox::valueFromText(const QString& strText) const
 {
     bool bNumber = false;
     const double dValue = strText.toDouble(&bNumber);
-    return bNumber ? dValue : 0.0;
+    return bNumber && std::isfinite(dValue) ? dValue : 0.0;
 }
 
 QValidator::State CDoubleSpinBox::validate(QString& strText, int& nPosition) const
 {
     (void)nPosition;
     bool bNumber = false;
-    strText.toDouble(&bNumber);
-    return bNumber ? QValidator::Acceptable : QValidator::Invalid;
+    const double dValue = strText.toDouble(&bNumber);
+    // "inf" and "nan" read as numbers, but no field can hold them.
+    return bNumber && std::isfinite(dValue) ? QValidator::Acceptable : QValidator::Invalid;
 }
 
 bool CDoubleSpinBox::eventFilter(QObject* pObject, QEvent* pEvent)

@@ -41,6 +41,13 @@ public:
     // picker closes.
     virtual void OpenColorDialog(const QString& strTitle, const QColor& cColor, QObject* pReceiver,
                                  const char* pSlot, const QPoint& ptScreen) = 0;
+    // The picker stops sending to that slot of the receiver and stays on
+    // screen.
+    virtual void DetachColorDialog(QObject* pReceiver, const char* pSlot)
+    {
+        (void)pReceiver;
+        (void)pSlot;
+    }
     // Asks for a file to open; empty when cancelled.
     virtual QString GetOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
                                     const QString& strStartFile) = 0;

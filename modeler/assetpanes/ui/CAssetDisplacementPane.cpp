@@ -5,8 +5,8 @@
 #include "ZelFileNames.h"
 #include "assetpanes/AssetKind.h"
 #include "assetpanes/ui/COpenGLPreview.h"
+#include "assetpanes/ui/PaneFields.h"
 #include "assets/CAssets.h"
-#include "assets/CheckFilenameCharacters.h"
 #include "model/AssetDropRecord.h"
 #include "shell/FileDialogs.h"
 
@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpacerItem>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace
@@ -26,14 +25,6 @@ const char* const kSmoothingTip =
 const char* const kChannelTip = "Select which channel of the image to use.";
 const char* const kFilenameTip = "Select the filename for the image.";
 
-QLabel* MakeLabel(QWidget* pParent, const char* pName, const QString& strText, const char* pTip)
-{
-    auto* pLabel = new QLabel(strText, pParent);
-    pLabel->setObjectName(QLatin1String(pName));
-    pLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    pLabel->setToolTip(QObject::tr(pTip));
-    return pLabel;
-}
 } // namespace
 
 CAssetDisplacementPane::CAssetDisplacementPane(QWidget* pParent)
@@ -70,7 +61,7 @@ void CAssetDisplacementPane::BuildRows()
     auto* pFileRow = new QHBoxLayout();
     pFileRow->setObjectName(QStringLiteral("horizontalLayout_2"));
     pFileRow->setSpacing(3);
-    QLabel* pFileLabel = MakeLabel(pContents, "label", tr("Filename"), kFilenameTip);
+    QLabel* pFileLabel = MakePaneLabel(pContents, "label", tr("Filename"), kFilenameTip);
     pFileLabel->setFixedWidth(92);
     pFileRow->addWidget(pFileLabel);
     m_pwFilename = new QLineEdit(pContents);
@@ -96,7 +87,7 @@ void CAssetDisplacementPane::BuildRows()
     pChannelRow->setObjectName(QStringLiteral("horizontalLayout_3"));
     pChannelRow->setSpacing(6);
     pChannelRow->setContentsMargins(2, 0, 2, 0);
-    QLabel* pChannelLabel = MakeLabel(pContents, "label_7", tr("Channel"), kChannelTip);
+    QLabel* pChannelLabel = MakePaneLabel(pContents, "label_7", tr("Channel"), kChannelTip);
     pChannelLabel->setMinimumWidth(89);
     pChannelRow->addWidget(pChannelLabel);
     m_pwChannel = new CNoWheelComboBox(pContents);
@@ -106,50 +97,33 @@ void CAssetDisplacementPane::BuildRows()
     m_pwChannel->setToolTip(tr(kChannelTip));
     m_pwChannel->addItems({tr("Greyscale"), tr("Red"), tr("Green"), tr("Blue"), tr("Alpha")});
     pChannelRow->addWidget(m_pwChannel);
-    QLabel* pSmoothLabel = MakeLabel(pContents, "label_8", tr("Smoothing"), kSmoothingTip);
+    QLabel* pSmoothLabel = MakePaneLabel(pContents, "label_8", tr("Smoothing"), kSmoothingTip);
     pSmoothLabel->setMinimumWidth(55);
     pChannelRow->addWidget(pSmoothLabel);
-    m_pwSmoothing = new CDoubleSpinBox(pContents);
-    m_pwSmoothing->setObjectName(QStringLiteral("m_pwSmoothing"));
+    m_pwSmoothing = MakePaneSpinBox(pContents, "m_pwSmoothing", 0.0, 10.0, kSmoothingTip);
     m_pwSmoothing->setMinimumWidth(55);
-    m_pwSmoothing->setDecimals(3);
-    m_pwSmoothing->setRange(0.0, 10.0);
-    m_pwSmoothing->setSingleStep(0.001);
-    m_pwSmoothing->setToolTip(tr(kSmoothingTip));
     pChannelRow->addWidget(m_pwSmoothing);
     pLayout->addLayout(pChannelRow);
 
-    m_pPreviewBox = new QVBoxLayout();
-    m_pPreviewBox->setObjectName(QStringLiteral("verticalLayout_2"));
-    m_pPreviewBox->setSpacing(0);
-    m_pPreviewBox->setContentsMargins(2, 0, 2, 0);
-    pLayout->addLayout(m_pPreviewBox);
+    auto* pPreviewBox = new QVBoxLayout();
+    pPreviewBox->setObjectName(QStringLiteral("verticalLayout_2"));
+    pPreviewBox->setSpacing(0);
+    pPreviewBox->setContentsMargins(2, 0, 2, 0);
+    pLayout->addLayout(pPreviewBox);
+    SetPreviewBox(pPreviewBox);
     pLayout->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
     pLayout->setStretch(pLayout->count() - 1, 1);
 }
 
-void CAssetDisplacementPane::showEvent(QShowEvent* pEvent)
+void CAssetDisplacementPane::PreviewMade()
 {
-    CAssetPane::showEvent(pEvent);
-    // A dock tabbed behind another is shown for a moment while the window
-    // lays out: the preview waits until the pane is still visible after that.
-    if (m_pwPreview == nullptr)
-        QTimer::singleShot(0, this, [this]() {
-            if (m_pwPreview != nullptr || !isVisible() || visibleRegion().isEmpty())
-                return;
-            m_pwPreview = new COpenGLPreview(GetContents());
-            m_pwPreview->setObjectName(QStringLiteral("m_pwPreview"));
-            m_pwPreview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-            m_pwPreview->setEnabled(m_pwFilename->isEnabled());
-            m_pPreviewBox->addWidget(m_pwPreview);
-            m_pwPreview->ShowDisplacement(Current());
-        });
+    ShowInPreview(Current());
 }
 
 void CAssetDisplacementPane::ShowInPreview(SRoughnessAsset* pRecord)
 {
-    if (m_pwPreview != nullptr)
-        m_pwPreview->ShowDisplacement(pRecord);
+    if (COpenGLPreview* pPreview = GetPreview())
+        pPreview->ShowDisplacement(pRecord);
 }
 
 SRoughnessAsset* CAssetDisplacementPane::Current() const
@@ -222,21 +196,8 @@ void CAssetDisplacementPane::Filename()
     SRoughnessAsset* pRecord = Current();
     if (IsBusy() || pRecord == nullptr)
         return;
-    const std::string strText = m_pwFilename->text().toStdString();
-    if (strText == pRecord->FileName)
-    {
-        ReloadCurrent(*pRecord);
-        return;
-    }
-    if (CheckFilenameCharacters(strText.c_str()))
-    {
-        PushUndo("load displacement");
-        pRecord->FileName = strText;
-        CAssets::LoadDisplacementImage(*pRecord);
-        RefreshModelLists();
-    }
-    // A refused name gives way to the stored one.
-    Refresh();
+    ApplyFileName(pRecord->FileName, m_pwFilename->text().toStdString(), "load displacement",
+                  [pRecord]() { CAssets::LoadDisplacementImage(*pRecord); });
 }
 
 void CAssetDisplacementPane::Browse()

@@ -5,10 +5,8 @@
 
 class CDoubleSpinBox;
 class CNoWheelComboBox;
-class COpenGLPreview;
 class QLineEdit;
 class QPushButton;
-class QVBoxLayout;
 
 // The displacement maps of the bound model: the image file, the channel read
 // from it and the smoothing, with a preview of the loaded map. Each change
@@ -38,7 +36,7 @@ protected:
     std::string GetClipboardName() const override { return m_clipboard.Name; }
     void PasteOnto(int nIndex) override;
     void SetUpFromFile(int nIndex, const std::string& strPath) override;
-    void showEvent(QShowEvent* pEvent) override;
+    void PreviewMade() override;
 
 private:
     void BuildRows();
@@ -57,8 +55,4 @@ private:
     QPushButton* m_pwReload = nullptr;
     CNoWheelComboBox* m_pwChannel = nullptr;
     CDoubleSpinBox* m_pwSmoothing = nullptr;
-    // Made at the pane's first show: a GL view in a window that never shows
-    // it would make the whole window draw through GL.
-    COpenGLPreview* m_pwPreview = nullptr;
-    QVBoxLayout* m_pPreviewBox = nullptr;
 };

@@ -1,11 +1,13 @@
 #include "assetpanes/ui/CAssetPane.h"
 
+#include "CDoubleSpinBox.h"
 #include "CNoWheelComboBox.h"
 #include "ZelSysApp.h"
 #include "assetpanes/AssetKind.h"
 #include "assetpanes/AssetListEdit.h"
 #include "assetpanes/AssetNames.h"
 #include "assetpanes/ui/CAssetAddRemoveDialog.h"
+#include "assetpanes/ui/COpenGLPreview.h"
 #include "assets/CAssets.h"
 #include "assets/CheckFilenameCharacters.h"
 #include "model/AssetDropRecord.h"
@@ -13,6 +15,7 @@
 #include "shell/FileDialogs.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QByteArray>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -24,10 +27,13 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 CAssetPane::CAssetPane(const AssetKind& kind, QWidget* pParent) : QDockWidget(pParent), m_kind(kind)
@@ -186,6 +192,7 @@ void CAssetPane::NameComboChange(int nRow)
 {
     if (m_bBusy || nRow == m_nCurrentIndex)
         return;
+    CurrentChanging();
     m_nCurrentIndex = nRow;
     Refresh();
 }
@@ -386,4 +393,65 @@ bool CAssetPane::BeginFieldDone(const char* pUndoName)
 void CAssetPane::EndScroll()
 {
     m_bScrolling = false;
+}
+
+void CAssetPane::showEvent(QShowEvent* pEvent)
+{
+    QDockWidget::showEvent(pEvent);
+    // A dock tabbed behind another is shown for a moment while the window
+    // lays out: the preview waits until the pane is still visible after that.
+    if (m_pPreviewBox != nullptr && m_pwPreview == nullptr)
+        QTimer::singleShot(0, this, [this]() {
+            if (m_pwPreview != nullptr || !isVisible() || visibleRegion().isEmpty())
+                return;
+            m_pwPreview = new COpenGLPreview(m_pContents);
+            m_pwPreview->setObjectName(QStringLiteral("m_pwPreview"));
+            m_pwPreview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            m_pwPreview->setEnabled(m_pwNameCombo->isEnabled());
+            m_pPreviewBox->addWidget(m_pwPreview);
+            PreviewMade();
+        });
+}
+
+void CAssetPane::ConnectNumberField(CDoubleSpinBox* pBox, const char* pUndoName, std::function<void(double)> fnApply)
+{
+    auto fnDone = [this, pBox, pUndoName, fnApply = std::move(fnApply)]() {
+        const double dValue = pBox->value();
+        if (m_bBusy)
+            return;
+        if (!std::isfinite(dValue))
+        {
+            Refresh();
+            return;
+        }
+        if (BeginFieldDone(pUndoName))
+            fnApply(dValue);
+    };
+    connect(pBox, &CDoubleSpinBox::StartSpin, this, [this, pUndoName]() { StartScroll(pUndoName); });
+    connect(pBox, &QDoubleSpinBox::valueChanged, this, [this, fnDone]() {
+        if (m_bScrolling)
+            fnDone();
+    });
+    connect(pBox, &QDoubleSpinBox::editingFinished, this, fnDone);
+    connect(pBox, &CDoubleSpinBox::EndSpin, this, &CAssetPane::EndScroll);
+}
+
+void CAssetPane::ApplyFileName(std::string& strStored, const std::string& strText, const char* pUndoName,
+                               const std::function<void()>& fnLoad)
+{
+    if (strText == strStored)
+    {
+        fnLoad();
+        Refresh();
+        RefreshModelLists();
+        return;
+    }
+    if (CheckFilenameCharacters(strText.c_str()))
+    {
+        PushUndo(pUndoName);
+        strStored = strText;
+        fnLoad();
+        RefreshModelLists();
+    }
+    Refresh();
 }

@@ -2,12 +2,16 @@
 
 #include <QDockWidget>
 
+#include <functional>
 #include <string>
 
 class CAssets;
+class CDoubleSpinBox;
 class CNoWheelComboBox;
+class COpenGLPreview;
 class CTreeModel;
 class QAction;
+class QBoxLayout;
 class QFrame;
 class QMimeData;
 class QPushButton;
@@ -67,6 +71,10 @@ protected:
     virtual void PasteOnto(int nIndex) = 0;
     // A record just added for a file: it takes the path and loads it.
     virtual void SetUpFromFile(int nIndex, const std::string& strPath) = 0;
+    // Another record is about to be chosen in the name combo.
+    virtual void CurrentChanging() {}
+    // The preview was just made: it shows the current record.
+    virtual void PreviewMade() {}
 
     // --- for the kind's pane ------------------------------------------------------------------
     // The layout below the header row, where the kind's rows go.
@@ -85,8 +93,26 @@ protected:
     // True when the committed value should be applied now (not busy, a
     // record current); pushes the step when no drag holds one open.
     bool BeginFieldDone(const char* pUndoName);
+    // The whole number-field protocol for the box: fnApply takes each value
+    // to apply, after the undo step; a value that is not finite is refused
+    // and the record shown again.
+    void ConnectNumberField(CDoubleSpinBox* pBox, const char* pUndoName, std::function<void(double)> fnApply);
+    // The file name field's text for the record's stored name: the same
+    // name is read again; another passing the character check is stored
+    // after the undo step and read; a refused one gives way to the stored
+    // one. fnLoad reads the record's file.
+    void ApplyFileName(std::string& strStored, const std::string& strText, const char* pUndoName,
+                       const std::function<void()>& fnLoad);
     // After records were added: the last one current, every list refreshed.
     void FinishAdding(int nLastAdded);
+    // The preview goes into the box at the pane's first lasting show: a GL
+    // view in a window that never shows it would make the whole window draw
+    // through GL. Null until then.
+    void SetPreviewBox(QBoxLayout* pBox) { m_pPreviewBox = pBox; }
+    COpenGLPreview* GetPreview() const { return m_pwPreview; }
+    void showEvent(QShowEvent* pEvent) override;
+    // A picture shipped in the folder of app_data.
+    std::string AppPicture(const char* pFolder, const char* pName) const;
 
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
     void dropEvent(QDropEvent* pEvent) override;
@@ -96,7 +122,6 @@ private:
     // Adds one record for the file, after the undo step; false when the path
     // is empty or refused.
     bool AddFromFile(const std::string& strPath, bool bPushUndo, int& nLastAdded);
-    std::string AppPicture(const char* pFolder, const char* pName) const;
 
     const AssetKind& m_kind;
     CTreeModel* m_pModel = nullptr;
@@ -114,4 +139,6 @@ private:
     QPushButton* m_pwAddSpecial = nullptr;
     QToolButton* m_pwCopyPaste = nullptr;
     QAction* m_apActions[4] = {nullptr, nullptr, nullptr, nullptr};
+    QBoxLayout* m_pPreviewBox = nullptr;
+    COpenGLPreview* m_pwPreview = nullptr;
 };

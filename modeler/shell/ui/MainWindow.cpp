@@ -9,7 +9,9 @@
 #include "ZelRandomGuid.h"
 #include "ZelStoredPath.h"
 #include "assetpanes/AssetKind.h"
+#include "assetpanes/ui/CAssetColorSetPane.h"
 #include "assetpanes/ui/CAssetDisplacementPane.h"
+#include "assetpanes/ui/CAssetMaskPane.h"
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
 #include "node/AddSplineProperty.h"
@@ -520,10 +522,14 @@ void MainWindow::BuildLayout()
     pMenuRow->addWidget(m_pSearchField);
     setMenuWidget(pMenuWrapper);
 
-    m_pColorSetPane = MakeStandInDock(this, "AssetColorSetPane", "Color Sets");
+    auto* pColorSetPane = new CAssetColorSetPane(this);
+    m_apAssetPanes[pColorSetPane->GetKind().nCode] = pColorSetPane;
+    m_pColorSetPane = pColorSetPane;
     m_pMaterialPane = MakeStandInDock(this, "AssetMaterialPane", "Materials");
     m_pMeshPane = MakeStandInDock(this, "AssetMeshPane", "Meshes");
-    m_pMaskPane = MakeStandInDock(this, "AssetMaskPane", "Masks");
+    auto* pMaskPane = new CAssetMaskPane(this);
+    m_apAssetPanes[pMaskPane->GetKind().nCode] = pMaskPane;
+    m_pMaskPane = pMaskPane;
     auto* pDisplacementPane = new CAssetDisplacementPane(this);
     m_apAssetPanes[pDisplacementPane->GetKind().nCode] = pDisplacementPane;
     m_pDisplacementPane = pDisplacementPane;
@@ -774,6 +780,12 @@ void MainWindow::OpenColorDialog(const QString& strTitle, const QColor& cColor, 
     if (m_pColorDialog == nullptr)
         m_pColorDialog = new CMiniColorDialog(this);
     m_pColorDialog->OpenFor(strTitle, cColor, pReceiver, pSlot, ptScreen);
+}
+
+void MainWindow::DetachColorDialog(QObject* pReceiver, const char* pSlot)
+{
+    if (m_pColorDialog != nullptr)
+        m_pColorDialog->Detach(pReceiver, pSlot);
 }
 
 QString MainWindow::GetOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,

@@ -109,6 +109,7 @@ public:
     // The one shared colour picker, made at the first call.
     void OpenColorDialog(const QString& strTitle, const QColor& cColor, QObject* pReceiver, const char* pSlot,
                          const QPoint& ptScreen) override;
+    void DetachColorDialog(QObject* pReceiver, const char* pSlot) override;
     QString GetOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
                             const QString& strStartFile) override;
     // The help pages and the property clipboard come with their own work.

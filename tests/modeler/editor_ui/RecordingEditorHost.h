@@ -3,12 +3,14 @@
 #include "CEditorHost.h"
 
 #include <QColor>
+#include <QMetaObject>
 #include <QObject>
 #include <QPoint>
 #include <QString>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A test host for the shared editor widgets: installed while it lives,
@@ -38,6 +40,25 @@ public:
                          const QPoint&) override
     {
         m_vColorDialogs.push_back({strTitle, cColor, pReceiver, pSlot});
+        // One opening serves one slot, as the picker's does.
+        m_vConnected = {{pReceiver, pSlot}};
+    }
+    void DetachColorDialog(QObject* pReceiver, const char* pSlot) override
+    {
+        m_vDetached.emplace_back(pReceiver, pSlot);
+        m_vConnected.erase(std::remove(m_vConnected.begin(), m_vConnected.end(),
+                                       std::pair<QObject*, std::string>(pReceiver, pSlot)),
+                           m_vConnected.end());
+    }
+    // The picker sets a colour: every slot still connected hears it.
+    void SendColor(const QColor& cColor)
+    {
+        for (const auto& [pReceiver, strSlot] : std::vector<std::pair<QObject*, std::string>>(m_vConnected))
+        {
+            // The signature after its SLOT() code, without the argument list.
+            const std::string strName = strSlot.substr(1, strSlot.find('(') - 1);
+            QMetaObject::invokeMethod(pReceiver, strName.c_str(), Qt::DirectConnection, Q_ARG(QColor, cColor));
+        }
     }
     QString GetOpenFileName(QWidget*, const QString&, const QString& strFilter, const QString& strStart) override
     {
@@ -72,6 +93,8 @@ public:
     bool m_bForbidCurveEditCompute = false;
     QString m_strOpenFileAnswer;
     std::vector<ColorDialogOpening> m_vColorDialogs;
+    std::vector<std::pair<QObject*, std::string>> m_vDetached;
+    std::vector<std::pair<QObject*, std::string>> m_vConnected;
     std::vector<QString> m_vFileRequests;
     std::vector<std::pair<ZelPropertyContainer*, QString>> m_vHelp;
     std::vector<Paste> m_vPastes;

@@ -2,9 +2,8 @@
 // the test display; file dialogs answered by a scripted chooser, undo steps
 // read from the recording host.
 
-#include "EditorUiFixture.h"
+#include "AssetPaneTestSupport.h"
 #include "CDoubleSpinBox.h"
-#include "PopupMenuChoice.h"
 #include "ScreenshotBaseline.h"
 #include "assetpanes/ui/CAssetAddRemoveDialog.h"
 #include "assetpanes/ui/CAssetDisplacementPane.h"
@@ -42,66 +41,22 @@
 namespace
 {
 
-// A grey 8 x 8 Targa image with a vertical ramp.
-void WriteRampTga(const std::string& strPath)
-{
-    std::vector<uint8_t> vBytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 8, 0, 24, 0};
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            vBytes.insert(vBytes.end(), 3, static_cast<uint8_t>(y * 32));
-    std::ofstream(strPath, std::ios::binary)
-        .write(reinterpret_cast<const char*>(vBytes.data()), static_cast<std::streamsize>(vBytes.size()));
-}
-
-class ScriptedFileDialogs : public FileDialogs
-{
-public:
-    std::string GetSaveFileName(const char*, const char*) override { return std::string(); }
-    std::string GetOpenFileName(const char* pTitle, const char*) override
-    {
-        m_vTitles.emplace_back(pTitle);
-        return m_strOne;
-    }
-    std::vector<std::string> GetOpenFileNames(const char* pTitle, const char* pFilter) override
-    {
-        m_vTitles.emplace_back(pTitle);
-        m_strFilter = pFilter;
-        return m_vMany;
-    }
-
-    std::string m_strOne;
-    std::vector<std::string> m_vMany;
-    std::vector<std::string> m_vTitles;
-    std::string m_strFilter;
-};
-
-class AssetDisplacementPaneTest : public EditorUiTest
+class AssetDisplacementPaneTest : public AssetPaneFixture<CAssetDisplacementPane>
 {
 protected:
     void SetUp() override
     {
-        EditorUiTest::SetUp();
-        m_app.Install();
+        AssetPaneFixture::SetUp();
         ASSERT_TRUE(m_dir.isValid());
         FileDialogs::Install(&m_dialogs);
-        m_pPane = std::make_unique<CAssetDisplacementPane>(nullptr);
-        // The main window rebinds every pane after a change to the list.
-        QObject::connect(m_pPane.get(), &CAssetPane::LibraryChanged, [this]() { m_pPane->SetModel(m_pBound); });
     }
     void TearDown() override
     {
-        m_pPane.reset();
         FileDialogs::Install(nullptr);
-        m_app.Uninstall();
+        AssetPaneFixture::TearDown();
     }
 
     std::string Path(const char* pName) const { return QDir(m_dir.path()).filePath(pName).toStdString(); }
-    CAssets& Assets() { return m_model.GetAssets(); }
-    void Bind(CTreeModel* pModel)
-    {
-        m_pBound = pModel;
-        m_pPane->SetModel(pModel);
-    }
     // Adds a displacement reading an existing ramp image.
     int AddDisplacement(const char* pName)
     {
@@ -112,26 +67,7 @@ protected:
         CAssets::LoadDisplacementImage(record);
         return record.ID;
     }
-    template <class T>
-    T* Child(const char* pName) const
-    {
-        T* pChild = m_pPane->findChild<T*>(QLatin1String(pName));
-        EXPECT_NE(pChild, nullptr) << pName;
-        return pChild;
-    }
     QAction* Action(int nData) const { return Child<QToolButton>("m_pwCopyPaste")->actions().at(nData); }
-    // Undo pushes since the last call, by name; every push names the library.
-    std::vector<std::string> TakeUndo()
-    {
-        std::vector<std::string> names;
-        for (const auto& push : m_app.UndoPushes())
-        {
-            EXPECT_EQ(push.m_pObject, static_cast<ZelPropertyContainer*>(&Assets()));
-            names.push_back(push.m_strDescription);
-        }
-        m_app.ClearRecords();
-        return names;
-    }
     std::vector<std::string> Names()
     {
         std::vector<std::string> names;
@@ -139,47 +75,13 @@ protected:
             names.push_back(record.Name);
         return names;
     }
-    void Choose(const char* pEntry)
-    {
-        PopupMenuChoice choice(pEntry);
-        QTest::mouseClick(Child<QToolButton>("m_pwCopyPaste"), Qt::LeftButton);
-        EXPECT_TRUE(choice.WasChosen()) << pEntry;
-    }
-    // Runs the pane's add/remove dialog, editing it with fnEdit once shown.
-    void RunDialog(const std::function<void(CAssetAddRemoveDialog&)>& fnEdit)
-    {
-        bool bEdited = false;
-        QTimer::singleShot(0, [&]() {
-            auto* pDialog = qobject_cast<CAssetAddRemoveDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(pDialog, nullptr);
-            fnEdit(*pDialog);
-            bEdited = true;
-        });
-        QTest::mouseClick(Child<QPushButton>("m_pwAddRemove"), Qt::LeftButton);
-        EXPECT_TRUE(bEdited);
-    }
     static void Drop(QWidget& target, const QStringList& files, bool& bAccepted)
     {
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const QString& strFile : files)
-            urls.push_back(QUrl::fromLocalFile(strFile));
-        data.setUrls(urls);
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        enter.ignore();
-        QApplication::sendEvent(&target, &enter);
-        bAccepted = enter.isAccepted();
-        if (!bAccepted)
-            return;
-        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&target, &drop);
+        bAccepted = DropFiles(target, files);
     }
 
     QTemporaryDir m_dir;
-    ScriptedFileDialogs m_dialogs;
-    CTreeModel m_model;
-    CTreeModel* m_pBound = nullptr;
-    std::unique_ptr<CAssetDisplacementPane> m_pPane;
+    ScriptedPaneFileDialogs m_dialogs;
 };
 
 TEST_F(AssetDisplacementPaneTest, UnboundEmptyAndClipboardStates)
