@@ -253,20 +253,35 @@ void CAssetPane::FinishAdding(int nLastAdded)
     emit LibraryChanged();
 }
 
-void CAssetPane::AddSpecial()
+const char* CAssetPane::GetFileFilter() const
 {
+    return AssetKind::ImageFileFilter();
+}
+
+int CAssetPane::AddChosenFiles(int& nLastAdded)
+{
+    nLastAdded = -1;
     m_pwAddSpecial->setDown(false);
     FileDialogs* pDialogs = FileDialogs::Get();
     if (m_pAssets == nullptr || pDialogs == nullptr || m_kind.pAddCaption == nullptr)
-        return;
-    const std::vector<std::string> paths = pDialogs->GetOpenFileNames(m_kind.pAddCaption, AssetKind::ImageFileFilter());
+        return 0;
+    const std::vector<std::string> paths = pDialogs->GetOpenFileNames(m_kind.pAddCaption, GetFileFilter());
+    // The dialog's loop may have unbound the pane.
     if (m_pAssets == nullptr)
-        return;
-    int nLastAdded = -1;
+        return 0;
+    int nAdded = 0;
     for (const std::string& strPath : paths)
-        AddFromFile(strPath, true, nLastAdded);
+        if (AddFromFile(strPath, true, nLastAdded))
+            ++nAdded;
     if (nLastAdded >= 0)
         FinishAdding(nLastAdded);
+    return nAdded;
+}
+
+void CAssetPane::AddSpecial()
+{
+    int nLastAdded = -1;
+    AddChosenFiles(nLastAdded);
 }
 
 void CAssetPane::dragEnterEvent(QDragEnterEvent* pEvent)
@@ -274,7 +289,7 @@ void CAssetPane::dragEnterEvent(QDragEnterEvent* pEvent)
     const QMimeData* pData = pEvent->mimeData();
     if (m_pAssets == nullptr || pData == nullptr || !pData->hasUrls())
         return;
-    const std::string strFilter = AssetKind::ImageFileFilter();
+    const std::string strFilter = GetFileFilter();
     for (const QUrl& url : pData->urls())
         if (!PassesExtensionFilter(url.toLocalFile().toStdString(), strFilter))
             return;

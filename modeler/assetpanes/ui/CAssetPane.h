@@ -67,6 +67,8 @@ protected:
     virtual void PasteOnto(int nIndex) = 0;
     // A record just added for a file: it takes the path and loads it.
     virtual void SetUpFromFile(int nIndex, const std::string& strPath) = 0;
+    // The file dialog's filter of the add button, also the drag test's.
+    virtual const char* GetFileFilter() const;
 
     // --- for the kind's pane ------------------------------------------------------------------
     // The layout below the header row, where the kind's rows go.
@@ -87,16 +89,21 @@ protected:
     bool BeginFieldDone(const char* pUndoName);
     // After records were added: the last one current, every list refreshed.
     void FinishAdding(int nLastAdded);
+    // The add button's files, one record each; how many were added, the
+    // last one's index in nLastAdded.
+    int AddChosenFiles(int& nLastAdded);
 
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
     void dropEvent(QDropEvent* pEvent) override;
+
+    // A picture file of the application's data folder.
+    std::string AppPicture(const char* pFolder, const char* pName) const;
 
 private:
     void BuildHeader();
     // Adds one record for the file, after the undo step; false when the path
     // is empty or refused.
     bool AddFromFile(const std::string& strPath, bool bPushUndo, int& nLastAdded);
-    std::string AppPicture(const char* pFolder, const char* pName) const;
 
     const AssetKind& m_kind;
     CTreeModel* m_pModel = nullptr;

@@ -10,6 +10,7 @@
 #include "ZelStoredPath.h"
 #include "assetpanes/AssetKind.h"
 #include "assetpanes/ui/CAssetDisplacementPane.h"
+#include "assetpanes/ui/CAssetMeshPane.h"
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
 #include "node/AddSplineProperty.h"
@@ -522,11 +523,13 @@ void MainWindow::BuildLayout()
 
     m_pColorSetPane = MakeStandInDock(this, "AssetColorSetPane", "Color Sets");
     m_pMaterialPane = MakeStandInDock(this, "AssetMaterialPane", "Materials");
-    m_pMeshPane = MakeStandInDock(this, "AssetMeshPane", "Meshes");
     m_pMaskPane = MakeStandInDock(this, "AssetMaskPane", "Masks");
     auto* pDisplacementPane = new CAssetDisplacementPane(this);
     m_apAssetPanes[pDisplacementPane->GetKind().nCode] = pDisplacementPane;
     m_pDisplacementPane = pDisplacementPane;
+    m_pAssetMeshPane = new CAssetMeshPane(this);
+    m_apAssetPanes[m_pAssetMeshPane->GetKind().nCode] = m_pAssetMeshPane;
+    m_pMeshPane = m_pAssetMeshPane;
     for (CAssetPane* pPane : m_apAssetPanes)
         if (pPane != nullptr)
             connect(pPane, &CAssetPane::LibraryChanged, this, &MainWindow::SetAssetPanesModel);
