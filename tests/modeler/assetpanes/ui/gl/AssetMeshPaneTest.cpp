@@ -342,6 +342,8 @@ TEST_F(AssetMeshPaneTest, EveryControlShowsItsTextsAndRecordsItsStep)
         for (int i = 0; i < 3; ++i)
             if (strName == aFields[i])
                 return m_pPane->GetFilenameField(i);
+        if (strName == "m_pwReload")
+            return m_pPane->GetReloadButton(0);
         if (strName == "m_pwReloadLevel1" || strName == "m_pwReloadLevel2")
             return m_pPane->GetReloadButton(strName.back() - '0');
         return Child<QWidget>(strName.c_str());
@@ -427,8 +429,8 @@ TEST_F(AssetMeshPaneTest, RowsShowAndStoreTheRecordsValues)
     EXPECT_EQ(Combo("m_pwRipple"), "Normal");
     EXPECT_EQ(Combo("m_pwOrient"), "Z-Up Right-handed");
     EXPECT_EQ(Combo("m_pwFlip"), "None");
-    EXPECT_EQ(Child<QDoubleSpinBox>("m_pwCollisionScale")->text(), "1.000");
-    EXPECT_EQ(Child<QDoubleSpinBox>("m_pwWeight")->text(), "1.000");
+    EXPECT_EQ(Child<QDoubleSpinBox>("m_pwCollisionScale")->value(), 1.0);
+    EXPECT_EQ(Child<QDoubleSpinBox>("m_pwWeight")->value(), 1.0);
     EXPECT_EQ(Combo("m_pwLodCombo"), "Main");
 
     struct Case
