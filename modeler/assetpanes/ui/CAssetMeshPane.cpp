@@ -25,6 +25,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMimeData>
+#include <QOpenGLContext>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpacerItem>
@@ -117,6 +118,17 @@ QCheckBox* MakeFloatingBox(QWidget* pParent, const char* pName, const char* pTex
     pBox->show();
     pBox->raise();
     return pBox;
+}
+
+// A platform without GL (the offscreen one) cannot show a GL view at all:
+// the pane then goes without its preview.
+bool CanDrawGL()
+{
+    static const bool s_bCan = []() {
+        QOpenGLContext context;
+        return context.create();
+    }();
+    return s_bCan;
 }
 
 // The level of a file field, browse or reload button; -1 for another object.
@@ -566,7 +578,7 @@ void CAssetMeshPane::showEvent(QShowEvent* pEvent)
     // lays out: the preview waits until the pane is still visible after that.
     if (m_pwPreview == nullptr)
         QTimer::singleShot(0, this, [this]() {
-            if (m_pwPreview != nullptr || !isVisible() || visibleRegion().isEmpty())
+            if (m_pwPreview != nullptr || !isVisible() || visibleRegion().isEmpty() || !CanDrawGL())
                 return;
             m_pwPreview = new COpenGLPreview(GetContents());
             m_pwPreview->setObjectName(QStringLiteral("m_pwPreview"));
