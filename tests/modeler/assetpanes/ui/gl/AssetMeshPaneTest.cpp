@@ -30,6 +30,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
@@ -536,6 +537,42 @@ TEST_F(AssetMeshPaneTest, UnitizeEmbedMarksAndCollection)
     for (const char* pName : {"m_pwSpineCollectionStyle", "m_pwPivotStyle", "m_pwUnitize"})
         EXPECT_TRUE(Child<QWidget>(pName)->isEnabled()) << pName;
     EXPECT_EQ(m_pPane->GetFilenameField(0)->objectName(), "") << "a collection holds no file geometry";
+}
+
+TEST_F(AssetMeshPaneTest, FocusAndBrowseMoveTheShownLevel)
+{
+    AddMesh("Rock");
+    Bind();
+    Show();
+    auto focusIn = [](QWidget* pField) {
+        QFocusEvent event(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(pField, &event);
+    };
+    // LOD 2 without geometry or name: the shown level stays.
+    focusIn(m_pPane->GetFilenameField(2));
+    EXPECT_EQ(Combo("m_pwLodCombo"), "Main");
+    m_pPane->GetFilenameField(2)->setText("typed.obj");
+    focusIn(m_pPane->GetFilenameField(2));
+    EXPECT_EQ(Combo("m_pwLodCombo"), "LOD 2");
+    EXPECT_EQ(m_pPane->GetShownLod(), 2);
+    EXPECT_EQ(Child<QLabel>("m_pwVertices")->text(), "0");
+
+    // "..." moves to its level before the dialog, also when it is cancelled.
+    m_app.ClearRecords();
+    m_dialogs.m_strOne.clear();
+    QTest::mouseClick(Child<QPushButton>("m_pwBrowseLevel1"), Qt::LeftButton);
+    EXPECT_EQ(Combo("m_pwLodCombo"), "LOD 1");
+    EXPECT_TRUE(TakeUndo().empty());
+
+    // The idle pass's refresh keeps the level and its counts.
+    m_pPane->IdleRefresh(true);
+    EXPECT_EQ(m_pPane->GetShownLod(), 1);
+    // Another mesh is shown at "Main".
+    AddMesh("Stone");
+    m_pPane->Refresh();
+    Child<QComboBox>("m_pwNameCombo")->setCurrentIndex(1);
+    EXPECT_EQ(Combo("m_pwLodCombo"), "Main");
+    EXPECT_EQ(Child<QLabel>("m_pwVertices")->text(), QString::number(Mesh(1).Lods[0].Vertices.size()));
 }
 
 // --- adding -------------------------------------------------------------------------------------------
