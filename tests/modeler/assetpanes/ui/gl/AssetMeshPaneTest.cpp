@@ -760,6 +760,8 @@ TEST_F(AssetMeshPaneTest, MeshPaneBaseline)
     Bind();
     // The folder of the temporary file differs per run: a fixed text.
     m_pPane->GetFilenameField(0)->setText("meshes/rock.obj");
+    // The alignment figure has a picture test of its own.
+    Child<QCheckBox>("m_pwShowAlignmentHelp")->setChecked(false);
     QCursor::setPos(QPoint(5, 1015));
     m_pPane->move(600, 420);
     m_pPane->resize(652, 565);
