@@ -86,3 +86,10 @@ const char* AssetKind::ImageFileFilter()
 {
     return CAssets::GetImageFileFilter();
 }
+
+const char* AssetKind::MeshFileFilter()
+{
+    return "Supported meshes (*.vqm *.obj *.vrt *.fbx *.dae *.3ds);;Verdaxion mesh (*.vqm);;Wavefront object "
+           "(*.obj);;Verdaxion runtime model (*.vrt);;Autodesk FBX (*.fbx);;Collada (*.dae);;Autodesk 3DS "
+           "(*.3ds);;All files (*.*)";
+}

@@ -52,4 +52,6 @@ struct AssetKind
     static const AssetKind* Find(int nCode);
     // The image file filter of the displacement and mask panes.
     static const char* ImageFileFilter();
+    // The mesh pane's file dialog and drag test.
+    static const char* MeshFileFilter();
 };

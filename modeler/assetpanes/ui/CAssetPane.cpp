@@ -27,6 +27,7 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
+#include <QOpenGLContext>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -260,20 +261,35 @@ void CAssetPane::FinishAdding(int nLastAdded)
     emit LibraryChanged();
 }
 
-void CAssetPane::AddSpecial()
+const char* CAssetPane::GetFileFilter() const
 {
+    return AssetKind::ImageFileFilter();
+}
+
+int CAssetPane::AddChosenFiles(int& nLastAdded)
+{
+    nLastAdded = -1;
     m_pwAddSpecial->setDown(false);
     FileDialogs* pDialogs = FileDialogs::Get();
     if (m_pAssets == nullptr || pDialogs == nullptr || m_kind.pAddCaption == nullptr)
-        return;
-    const std::vector<std::string> paths = pDialogs->GetOpenFileNames(m_kind.pAddCaption, AssetKind::ImageFileFilter());
+        return 0;
+    const std::vector<std::string> paths = pDialogs->GetOpenFileNames(m_kind.pAddCaption, GetFileFilter());
+    // The dialog's loop may have unbound the pane.
     if (m_pAssets == nullptr)
-        return;
-    int nLastAdded = -1;
+        return 0;
+    int nAdded = 0;
     for (const std::string& strPath : paths)
-        AddFromFile(strPath, true, nLastAdded);
+        if (AddFromFile(strPath, true, nLastAdded))
+            ++nAdded;
     if (nLastAdded >= 0)
         FinishAdding(nLastAdded);
+    return nAdded;
+}
+
+void CAssetPane::AddSpecial()
+{
+    int nLastAdded = -1;
+    AddChosenFiles(nLastAdded);
 }
 
 void CAssetPane::dragEnterEvent(QDragEnterEvent* pEvent)
@@ -281,7 +297,7 @@ void CAssetPane::dragEnterEvent(QDragEnterEvent* pEvent)
     const QMimeData* pData = pEvent->mimeData();
     if (m_pAssets == nullptr || pData == nullptr || !pData->hasUrls())
         return;
-    const std::string strFilter = AssetKind::ImageFileFilter();
+    const std::string strFilter = GetFileFilter();
     for (const QUrl& url : pData->urls())
         if (!PassesExtensionFilter(url.toLocalFile().toStdString(), strFilter))
             return;
@@ -395,6 +411,17 @@ void CAssetPane::EndScroll()
     m_bScrolling = false;
 }
 
+// A platform without GL (the offscreen one) cannot show a GL view at all:
+// the pane then goes without its preview.
+static bool CanDrawGL()
+{
+    static const bool s_bCan = []() {
+        QOpenGLContext context;
+        return context.create();
+    }();
+    return s_bCan;
+}
+
 void CAssetPane::showEvent(QShowEvent* pEvent)
 {
     QDockWidget::showEvent(pEvent);
@@ -402,7 +429,7 @@ void CAssetPane::showEvent(QShowEvent* pEvent)
     // lays out: the preview waits until the pane is still visible after that.
     if (m_pPreviewBox != nullptr && m_pwPreview == nullptr)
         QTimer::singleShot(0, this, [this]() {
-            if (m_pwPreview != nullptr || !isVisible() || visibleRegion().isEmpty())
+            if (m_pwPreview != nullptr || !isVisible() || visibleRegion().isEmpty() || !CanDrawGL())
                 return;
             m_pwPreview = new COpenGLPreview(m_pContents);
             m_pwPreview->setObjectName(QStringLiteral("m_pwPreview"));

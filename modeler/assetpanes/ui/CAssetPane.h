@@ -32,6 +32,9 @@ class CAssetPane : public QDockWidget
 {
     Q_OBJECT
 public:
+    // Made at the pane's first lasting show (never where GL cannot draw);
+    // null before.
+    COpenGLPreview* GetPreview() const { return m_pwPreview; }
     CAssetPane(const AssetKind& kind, QWidget* pParent);
     ~CAssetPane() override;
 
@@ -75,6 +78,8 @@ protected:
     virtual void CurrentChanging() {}
     // The preview was just made: it shows the current record.
     virtual void PreviewMade() {}
+    // The file dialog's filter of the add button, also the drag test's.
+    virtual const char* GetFileFilter() const;
 
     // --- for the kind's pane ------------------------------------------------------------------
     // The layout below the header row, where the kind's rows go.
@@ -109,13 +114,16 @@ protected:
     // view in a window that never shows it would make the whole window draw
     // through GL. Null until then.
     void SetPreviewBox(QBoxLayout* pBox) { m_pPreviewBox = pBox; }
-    COpenGLPreview* GetPreview() const { return m_pwPreview; }
     void showEvent(QShowEvent* pEvent) override;
     // A picture shipped in the folder of app_data.
     std::string AppPicture(const char* pFolder, const char* pName) const;
+    // The add button's files, one record each; how many were added, the
+    // last one's index in nLastAdded.
+    int AddChosenFiles(int& nLastAdded);
 
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
     void dropEvent(QDropEvent* pEvent) override;
+
 
 private:
     void BuildHeader();

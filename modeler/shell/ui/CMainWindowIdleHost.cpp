@@ -1,6 +1,7 @@
 #include "shell/ui/CMainWindowIdleHost.h"
 
 #include "CPropertyBar.h"
+#include "assetpanes/ui/CAssetMeshPane.h"
 #include "shell/ui/CTreeDocumentIdleWindow.h"
 #include "shell/ui/MainWindow.h"
 
@@ -73,4 +74,10 @@ void CMainWindowIdleHost::SetPropertyBarFilter(const std::string& strFilter)
 void CMainWindowIdleHost::UpdateAssetPanes()
 {
     m_window.SetAssetPanesModel();
+}
+
+void CMainWindowIdleHost::RefreshMeshPane(bool bReload)
+{
+    if (CAssetMeshPane* pPane = m_window.GetAssetMeshPane())
+        pPane->IdleRefresh(bReload);
 }

@@ -30,6 +30,7 @@ public:
     void SetPropertyBarFilter(const std::string& strFilter) override;
 
     void UpdateAssetPanes() override;
+    void RefreshMeshPane(bool bReload) override;
 
 private:
     MainWindow& m_window;

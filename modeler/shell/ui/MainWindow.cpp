@@ -12,6 +12,7 @@
 #include "assetpanes/ui/CAssetColorSetPane.h"
 #include "assetpanes/ui/CAssetDisplacementPane.h"
 #include "assetpanes/ui/CAssetMaskPane.h"
+#include "assetpanes/ui/CAssetMeshPane.h"
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
 #include "node/AddSplineProperty.h"
@@ -526,13 +527,15 @@ void MainWindow::BuildLayout()
     m_apAssetPanes[pColorSetPane->GetKind().nCode] = pColorSetPane;
     m_pColorSetPane = pColorSetPane;
     m_pMaterialPane = MakeStandInDock(this, "AssetMaterialPane", "Materials");
-    m_pMeshPane = MakeStandInDock(this, "AssetMeshPane", "Meshes");
     auto* pMaskPane = new CAssetMaskPane(this);
     m_apAssetPanes[pMaskPane->GetKind().nCode] = pMaskPane;
     m_pMaskPane = pMaskPane;
     auto* pDisplacementPane = new CAssetDisplacementPane(this);
     m_apAssetPanes[pDisplacementPane->GetKind().nCode] = pDisplacementPane;
     m_pDisplacementPane = pDisplacementPane;
+    m_pAssetMeshPane = new CAssetMeshPane(this);
+    m_apAssetPanes[m_pAssetMeshPane->GetKind().nCode] = m_pAssetMeshPane;
+    m_pMeshPane = m_pAssetMeshPane;
     for (CAssetPane* pPane : m_apAssetPanes)
         if (pPane != nullptr)
             connect(pPane, &CAssetPane::LibraryChanged, this, &MainWindow::SetAssetPanesModel);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class CAssetMeshPane;
 class CAssetPane;
 class CMainWindowIdleHost;
 class CMdiAreaWithImage;
@@ -143,6 +144,7 @@ public:
     QDockWidget* GetMeshPane() const { return m_pMeshPane; }
     QDockWidget* GetMaskPane() const { return m_pMaskPane; }
     QDockWidget* GetDisplacementPane() const { return m_pDisplacementPane; }
+    CAssetMeshPane* GetAssetMeshPane() const { return m_pAssetMeshPane; }
     QDockWidget* GetTimelineDock() const { return m_pTimeline; }
     // From the key table (codes 32 to 126, letters either case).
     bool IsKeyDown(int nCharacter) override;
@@ -374,6 +376,7 @@ private:
     QDockWidget* m_pTimeline = nullptr;
     // The built asset panes by kind code (1 to 5); null for a stand-in.
     CAssetPane* m_apAssetPanes[6] = {};
+    CAssetMeshPane* m_pAssetMeshPane = nullptr;
     // The help search comes with the help pages.
     QLineEdit* m_pSearchField = nullptr;
     CSplineEditorDialog* m_pCurveEditor = nullptr;
