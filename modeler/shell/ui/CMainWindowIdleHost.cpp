@@ -74,3 +74,13 @@ void CMainWindowIdleHost::UpdateAssetPanes()
 {
     m_window.SetAssetPanesModel();
 }
+
+bool CMainWindowIdleHost::HasRearrangedTabBar() const
+{
+    return m_window.HasRearrangedTabBar();
+}
+
+bool CMainWindowIdleHost::RetabDocks()
+{
+    return m_window.RetabDocks();
+}
