@@ -38,13 +38,15 @@
 
 namespace
 {
-// Opens up the count of a signal's connections.
+// Opens up the count of a signal's connections (a pointer to the protected
+// member, no cast of the tab bar).
 class TabBarReceivers : public QTabBar
 {
 public:
     static int TabMovedConnections(QTabBar* pBar)
     {
-        return static_cast<TabBarReceivers*>(pBar)->receivers(SIGNAL(tabMoved(int, int)));
+        int (QObject::*pReceivers)(const char*) const = &TabBarReceivers::receivers;
+        return (pBar->*pReceivers)(SIGNAL(tabMoved(int, int)));
     }
 };
 
