@@ -120,7 +120,7 @@ QLineEdit, QTextEdit, QPlainTextEdit {
     color: #e6e6e6;
     border: 1px solid #1e1e1e;
 }
-QLabel {
+QLabel, QAbstractButton, QCheckBox {
     color: #dcdcdc;
 }
 QToolTip {

@@ -299,9 +299,15 @@ TEST_F(MainWindowMenusTest, AMovedDockTabKeepsItsPlaceAfterARestart)
     const int nMeshes = TabIndex(pBar, QStringLiteral("Meshes"));
     ASSERT_LT(nMaterials, nMeshes);
     pBar->moveTab(nMeshes, nMaterials);
+    const QString strCurrent = pBar->tabText(pBar->currentIndex());
     EXPECT_TRUE(m_pWindow->HasRearrangedTabBar());
     WaitForIdle();
     EXPECT_FALSE(m_pWindow->HasRearrangedTabBar());
+    // Re-tabbing the docks keeps the tab the user looked at.
+    pBar = TabBarHolding(QStringLiteral("Materials"));
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_EQ(pBar->tabText(pBar->currentIndex()), strCurrent);
+    EXPECT_LT(TabIndex(pBar, QStringLiteral("Meshes")), TabIndex(pBar, QStringLiteral("Materials")));
 
     m_pWindow.reset();
     OpenWindow();
