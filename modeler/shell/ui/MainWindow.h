@@ -195,9 +195,10 @@ public:
 
     // --- help and web links (MainWindowHelp.cpp) ----------------------------------------------------
     // Opens the address in the browser, through the opener when one is set (tests).
-    void OpenUrl(const QString& strAddress);
+    void OpenUrl(const QString& strAddress) override;
     void SetUrlOpener(std::function<void(const QUrl&)> fnOpener) { m_fnUrlOpener = std::move(fnOpener); }
-    void OpenHelpPage(const QString& strKey);
+    // The wiki page of the key (the property bar's simple-mode buttons).
+    void OpenHelpPage(const QString& strKey) override;
     QLineEdit* GetSearchField() const { return m_pSearchField; }
 
 public Q_SLOTS:

@@ -11,9 +11,11 @@
 #include "generation/CGenerator.h"
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
+#include "CPropertyBar.h"
 #include "shell/ui/CConsoleView.h"
 #include "shell/ui/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -380,6 +382,16 @@ TEST_F(MainWindowMenusTest, HelpSearchAndPropertyHelpOpenTheirAddresses)
     QTest::keyClick(pField, Qt::Key_Return);
     EXPECT_EQ(QUrlQuery(m_vOpened.back()).queryItemValue("id", QUrl::FullyDecoded), "bark+&+moss+#2");
     EXPECT_TRUE(m_vOpened.back().fragment().isEmpty());
+
+    // The property bar's simple-mode buttons open their pages here too.
+    QAbstractButton* pGettingStarted = nullptr;
+    for (QAbstractButton* pButton : w.GetPropertyBar()->findChildren<QAbstractButton*>())
+        if (pButton->text() == "Getting started")
+            pGettingStarted = pButton;
+    ASSERT_NE(pGettingStarted, nullptr);
+    pGettingStarted->click();
+    EXPECT_TRUE(m_vOpened.back().toString().endsWith("doku.php?id=gettingstarted"))
+        << m_vOpened.back().toString().toStdString();
 
     CTreeDocument& document = OpenSavedModel();
     CTreeModel& model = document.GetTreeModel();
