@@ -37,7 +37,7 @@ BUTTONS = {
 }
 
 MEDIA = {
-    # A bird's wing over a blue disc.
+    # A wing stroke over a blue disc.
     "twitter.png": disc((29, 155, 240), 8.0, 8.0, 7.5)
     + stroke(WHITE, (4.0, 9.0, 7.0, 11.0), (7.0, 11.0, 12.0, 5.5), width=0.9),
     # A play button.

@@ -133,7 +133,9 @@ void Ui_MainWindow::setupMenus(QMainWindow* pWindow)
 {
     for (const SActionRow& row : kActions)
     {
-        const QString strText = row.pText != nullptr ? QObject::tr(row.pText) : QString::fromLatin1(CHelpLinks::kSiteName);
+        // The web-site entry reads as the site's domain name.
+        const QString strText =
+            row.pText != nullptr ? QObject::tr(row.pText) : QString::fromLatin1(CHelpLinks::kSiteName);
         auto* pAction = new QAction(strText, pWindow);
         pAction->setObjectName(QLatin1String(row.pName));
         if (row.pShortcut != nullptr)

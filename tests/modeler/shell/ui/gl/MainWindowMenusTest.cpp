@@ -136,7 +136,8 @@ TEST_F(MainWindowMenusTest, TheMenusHoldTheirEntriesDataAndStartStates)
     QStringList titles;
     for (const QAction* pAction : w.Ui::MainWindow::menuBar->actions())
         titles << pAction->text();
-    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Add Geometry", "&View", "&Tools", "&Window", "Media", "&Help "}));
+    EXPECT_EQ(titles,
+              QStringList({"&File", "&Edit", "&Add Geometry", "&View", "&Tools", "&Window", "Media", "&Help "}));
 
     EXPECT_EQ(w.actionLeaves->data().toInt(), 3);
     EXPECT_EQ(w.actionCages->data().toInt(), 1048576);
@@ -145,7 +146,8 @@ TEST_F(MainWindowMenusTest, TheMenusHoldTheirEntriesDataAndStartStates)
         fullscreenModes.push_back(pAction->data().toInt());
     EXPECT_EQ(fullscreenModes, std::vector<int>({0, 2, 1}));
     EXPECT_EQ(w.actionRedo->shortcuts(),
-              QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+              QList<QKeySequence>(
+                  {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
 
     EXPECT_EQ(VisibleTexts(w.menuAssets), QStringList({"&Materials", "M&eshes", "&Displacements", "M&asks"}));
     EXPECT_TRUE(w.actionRecentFiles->isVisible());
@@ -334,8 +336,8 @@ TEST_F(MainWindowMenusTest, ATreeWindowTabsSystemMenuShowsTheStylePictures)
                 ++nFound;
                 const QImage expected = QImage(strStyle + pFile).convertToFormat(QImage::Format_ARGB32_Premultiplied);
                 ASSERT_FALSE(expected.isNull()) << pFile;
-                EXPECT_EQ(pAction->icon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                          expected)
+                const QImage shown = pAction->icon().pixmap(expected.size()).toImage();
+                EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied), expected)
                     << pText;
             }
     EXPECT_EQ(nFound, 3);
@@ -375,7 +377,8 @@ TEST_F(MainWindowMenusTest, HelpSearchAndPropertyHelpOpenTheirAddresses)
     pField->setText(QStringLiteral("leaf mesh"));
     QTest::keyClick(pField, Qt::Key_Return);
     ASSERT_EQ(m_vOpened.size(), 1u);
-    EXPECT_TRUE(m_vOpened.back().toString().endsWith("do=search&id=leaf+mesh")) << m_vOpened.back().toString().toStdString();
+    EXPECT_TRUE(m_vOpened.back().toString().endsWith("do=search&id=leaf+mesh"))
+        << m_vOpened.back().toString().toStdString();
     EXPECT_TRUE(pField->text().isEmpty());
     // Characters that would cut the address stay inside the search text.
     pField->setText(QStringLiteral("bark & moss #2"));
