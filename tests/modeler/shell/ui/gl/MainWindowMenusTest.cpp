@@ -185,7 +185,7 @@ TEST_F(MainWindowMenusTest, WithoutATreeWindowTheDocumentCommandsAndMenusAreOff)
     EXPECT_FALSE(w.actionUndo->isEnabled());
 
     // A saved model: everything on, Save incremental too; nothing selected.
-    OpenSavedModel();
+    CTreeDocument& document = OpenSavedModel();
     for (QAction* pAction : {w.actionSave, w.actionSaveIncremental, w.actionClose, w.actionImport_mesh_asset})
         EXPECT_TRUE(pAction->isEnabled()) << pAction->objectName().toStdString();
     for (QMenu* pMenu : {w.menuView, w.menuTools, w.menuGeometry})
@@ -193,6 +193,18 @@ TEST_F(MainWindowMenusTest, WithoutATreeWindowTheDocumentCommandsAndMenusAreOff)
     EXPECT_TRUE(w.actionClear_ambient_occlusion->isEnabled());
     EXPECT_FALSE(w.actionGenerate_mesh_asset_from_selection->isEnabled());
     EXPECT_FALSE(w.actionExport->isEnabled());
+
+    // A selection turns the two selection tools on; the tab shows the
+    // model's unsaved changes.
+    auto* pSubWindow = w.mdiArea->addSubWindow(new QWidget());
+    pSubWindow->show();
+    w.mdiArea->setActiveSubWindow(pSubWindow);
+    document.GetTreeModel().GetTreeGenerator()->SetSelected(true);
+    document.SetModified(true);
+    w.UpdateMainWindowState();
+    EXPECT_TRUE(w.actionGenerate_mesh_asset_from_selection->isEnabled());
+    EXPECT_TRUE(w.actionCreate_collection_from_selection->isEnabled());
+    EXPECT_TRUE(pSubWindow->isWindowModified());
 }
 
 TEST_F(MainWindowMenusTest, AnUntitledModelCanBeSavedButNotIncrementally)
