@@ -81,3 +81,13 @@ void CMainWindowIdleHost::RefreshMeshPane(bool bReload)
     if (CAssetMeshPane* pPane = m_window.GetAssetMeshPane())
         pPane->IdleRefresh(bReload);
 }
+
+bool CMainWindowIdleHost::HasRearrangedTabBar() const
+{
+    return m_window.HasRearrangedTabBar();
+}
+
+bool CMainWindowIdleHost::RetabDocks()
+{
+    return m_window.RetabDocks();
+}

@@ -9,8 +9,7 @@ class CTreeDocumentIdleWindow;
 class MainWindow;
 
 // The Modeler's main window as the idle pass sees it. The components of
-// later work (generation editor, timeline, dock re-tabbing,
-// the viewport's GL widget) keep the empty hooks of IdleHost until they land.
+// later work (generation editor, timeline, the viewport's GL widget) keep the empty hooks of IdleHost until they land.
 class CMainWindowIdleHost : public IdleHost
 {
 public:
@@ -31,6 +30,8 @@ public:
 
     void UpdateAssetPanes() override;
     void RefreshMeshPane(bool bReload) override;
+    bool HasRearrangedTabBar() const override;
+    bool RetabDocks() override;
 
 private:
     MainWindow& m_window;

@@ -134,7 +134,9 @@ MainWindow::MainWindow(bool bShow)
         const QString strTitle = QStringLiteral("Modeler v") + QLatin1String(kVersionText);
         ZelPrintf(this, "Verdaxion&reg; %s\n", strTitle.toUtf8().constData());
         setWindowTitle(QStringLiteral("Verdaxion ") + strTitle);
+        SetupActions();
         m_pMdiArea->setActivationOrder(QMdiArea::StackingOrder);
+        TriggerStartTheme();
         qApp->installEventFilter(this);
         // The colour sets are not offered yet.
         m_pColorSetPane->hide();
@@ -155,6 +157,8 @@ MainWindow::~MainWindow()
     if (!m_bBatchMode)
     {
         qApp->removeEventFilter(this);
+        if (m_bThemeApplied)
+            qApp->setStyleSheet(m_strPreviousStyleSheet);
         if (!m_bLayoutReset)
             SaveLayout();
         m_sPreferences.Save();
@@ -499,6 +503,8 @@ void MainWindow::BuildLayout()
     setCentralWidget(m_pMdiArea);
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+    TriggerStartTheme();
+    SlotChangeTheme();
 
     auto* pPropertyBar = new CPropertyBar(this);
     pPropertyBar->setObjectName(QStringLiteral("dockPropertyBar"));
@@ -520,6 +526,7 @@ void MainWindow::BuildLayout()
     m_pSearchField = new QLineEdit(pMenuWrapper);
     m_pSearchField->setObjectName(QStringLiteral("m_pSearchField"));
     m_pSearchField->setMinimumWidth(200);
+    connect(m_pSearchField, &QLineEdit::returnPressed, this, &MainWindow::SearchHelp);
     pMenuRow->addWidget(m_pSearchField);
     setMenuWidget(pMenuWrapper);
 
@@ -801,12 +808,6 @@ QString MainWindow::GetOpenFileName(QWidget* pParent, const QString& strCaption,
     const QString strPath = m_pMessages->AskOpenFileName(pParent, strCaption, strFilter);
     m_bFileDialogOpen = bWasOpen;
     return strPath;
-}
-
-void MainWindow::ShowPropertyHelp(ZelPropertyContainer* pContainer, const QString& strLabel)
-{
-    (void)pContainer;
-    (void)strLabel;
 }
 
 bool MainWindow::PasteProperties(const std::string& strGroup, ZelProperty* pTarget, bool bTestOnly)

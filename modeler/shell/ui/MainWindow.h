@@ -9,6 +9,7 @@
 #include "shell/ui/Ui_MainWindow.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QSurfaceFormat>
 
@@ -38,6 +39,8 @@ class QLineEdit;
 class CTreeDocument;
 class CTreeModel;
 class QFontMetrics;
+class QTabBar;
+class QUrl;
 
 // The Modeler's top-level window and its one application object: every
 // part of the Modeler reaches the console, undo, paths, images, time and
@@ -113,8 +116,9 @@ public:
     void DetachColorDialog(QObject* pReceiver, const char* pSlot) override;
     QString GetOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
                             const QString& strStartFile) override;
-    // The help pages and the property clipboard come with their own work.
+    // The wiki page of the object's kind at the group's anchor.
     void ShowPropertyHelp(ZelPropertyContainer* pContainer, const QString& strLabel) override;
+    // The property clipboard comes with its own work.
     bool PasteProperties(const std::string& strGroup, ZelProperty* pTarget, bool bTestOnly) override;
     bool IsAnimateScrolling() const override { return m_sPreferences.m_bSmoothScrolling; }
     // While the active model degrades during a drag, curve edits do not
@@ -180,6 +184,26 @@ public:
     // Stops undo recording (PushUndo does nothing) while set.
     void SetUndoSuspended(bool bSuspended) { m_bUndoSuspended = bSuspended; }
 
+    // --- menus, dock tabs, theme (MainWindowActions.cpp, MainWindowMenuState.cpp,
+    // MainWindowTheme.cpp) --------------------------------------------------------------------------
+    // Wires the actions once the form and the docks are built.
+    void SetupActions();
+    // A dock tab bar waits for its order to be applied to the docks.
+    bool HasRearrangedTabBar() const { return !m_pRearrangedTabBar.isNull(); }
+    // The idle pass's step for a moved dock tab: false (still pending) while
+    // the left button is held; otherwise the docks take the tab bar's order.
+    bool RetabDocks();
+    // The folder the application data is found beside (tests).
+    void SetAppDirectory(const std::string& strFolder) { m_strAppDirectory = strFolder; }
+
+    // --- help and web links (MainWindowHelp.cpp) ----------------------------------------------------
+    // Opens the address in the browser, through the opener when one is set (tests).
+    void OpenUrl(const QString& strAddress) override;
+    void SetUrlOpener(std::function<void(const QUrl&)> fnOpener) { m_fnUrlOpener = std::move(fnOpener); }
+    // The wiki page of the key (the property bar's simple-mode buttons).
+    void OpenHelpPage(const QString& strKey) override;
+    QLineEdit* GetSearchField() const { return m_pSearchField; }
+
 public Q_SLOTS:
     // --- idle loop -------------------------------------------------------------------------------
     void OnIdle();
@@ -221,6 +245,40 @@ public Q_SLOTS:
                                      const QString& strValue);
     // Starts the system-information tool beside the application, detached.
     void SystemInformation();
+
+    // --- menu commands (MainWindowActions.cpp) ------------------------------------------------------
+    void SlotUndo();
+    void SlotRedo();
+    void UndoSelection();
+    void RedoSelection();
+    void SlotDrawEdges();
+    void SlotFanAlways() { SetFanMode(0); }
+    void SlotFanWhenWindIsOn() { SetFanMode(1); }
+    void SlotFanNever() { SetFanMode(2); }
+    void Cascade();
+    void Tile();
+    void SlotClearAmbientOcclusion();
+    void SlotWindWizard();
+    void SlotRemoveUnusedAssets();
+    void SlotResetLightmapScalars();
+    // Remembers the moved tab's bar; the idle pass applies its order.
+    void SlotRearrangeTab(int nFrom, int nTo);
+    // The one theme; the argument is not used.
+    void SlotChangeTheme(int nTheme);
+    void SlotChangeTheme() { SlotChangeTheme(0); }
+
+    // --- help and web links (MainWindowHelp.cpp) ----------------------------------------------------
+    void Help();
+    // The search field's text, then the field is emptied.
+    void SearchHelp();
+    void SlotWebSite();
+    void SlotOrvaneModelingIssues();
+    void SlotOrvaneIssues();
+    void SlotShopForTrees();
+    void SlotVideoTutorials();
+    void SlotYouTube();
+    void SlotTwitter();
+    void SlotFacebook();
 
 public:
     // --- ZelSysApp ------------------------------------------------------------------------------
@@ -342,6 +400,14 @@ protected:
 
 private:
     void BuildLayout();
+    // Triggers the theme action the stored style names (dark by default).
+    void TriggerStartTheme();
+    void SetFanMode(int nMode);
+    void ApplyUndoStep(bool bRedo);
+    // UpdateMainWindowState's steps apart from the captions.
+    void UpdateMenuChecks(const CTreeDocument* pWindow);
+    void DecorateTabBars();
+    void DecorateSubWindows();
     void SaveLayout();
     void SetFullscreenMode(int nMode);
     void UpdateDockActions();
@@ -397,4 +463,10 @@ private:
     QMdiSubWindow* m_pLastSubWindow = nullptr;
     bool m_bFileDialogOpen = false;
     bool m_bVertexBuffersFailed = false;
+    // The dock tab bar whose tab was moved last; null when nothing waits.
+    QPointer<QTabBar> m_pRearrangedTabBar;
+    std::function<void(const QUrl&)> m_fnUrlOpener;
+    // The application's style sheet before the first theme, given back at the end.
+    QString m_strPreviousStyleSheet;
+    bool m_bThemeApplied = false;
 };

@@ -83,19 +83,6 @@ void MainWindow::SlotRecoverFromInteractiveDegradation()
     RequestViewUpdate();
 }
 
-void MainWindow::UpdateMainWindowState()
-{
-    if (m_bBatchMode || actionUndo == nullptr)
-        return;
-    const CTreeDocument* pWindow = GetActiveTreeWindow();
-    const bool bUndo = pWindow != nullptr && pWindow->GetUndoCount() > 0;
-    const bool bRedo = pWindow != nullptr && pWindow->GetRedoCount() > 0;
-    actionUndo->setEnabled(bUndo);
-    actionUndo->setText(bUndo ? tr("Undo ") + QString::fromStdString(pWindow->GetUndoName()) : tr("Nothing to undo"));
-    actionRedo->setEnabled(bRedo);
-    actionRedo->setText(bRedo ? tr("Redo ") + QString::fromStdString(pWindow->GetRedoName()) : tr("Nothing to redo"));
-}
-
 void MainWindow::WindowActivated()
 {
     QMdiSubWindow* pCurrent = m_pMdiArea != nullptr ? m_pMdiArea->currentSubWindow() : nullptr;

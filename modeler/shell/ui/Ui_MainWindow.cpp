@@ -105,17 +105,7 @@ void Ui_MainWindow::setupUi(QMainWindow* pWindow)
     dockGenerationEditor->setWidget(dockWidgetContents_3);
     pWindow->addDockWidget(Qt::RightDockWidgetArea, dockGenerationEditor);
 
-    menuFile->addAction(actionExit);
-    for (QAction* pAction : {actionProperties, actionColor_Sets, actionMaterials_2, actionMeshes_2, actionMasks,
-                             actionDisplacements, actionGeneration_Editor, actionOutput, actionTimeline})
-        menuWindow->addAction(pAction);
-    menuWindow->addSeparator();
-    menuFullscreen = menuWindow->addMenu(QObject::tr("Full screen"));
-    menuFullscreen->setObjectName(QStringLiteral("menuFullscreen"));
-    menuFullscreen->addAction(actionNormal);
-    menuFullscreen->addAction(actionFullscreen_2);
-    menuFullscreen->addAction(actionFullscreen_no_bars);
-    menuWindow->addAction(m_pwMenuResetLayout);
+    setupMenus(pWindow);
 
     pWindow->setWindowTitle(QObject::tr("Verdaxion Modeler"));
     QObject::connect(actionExit, &QAction::triggered, pWindow, &QWidget::close);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/Ui_MainWindowMenus.h"
+
 class CConsoleView;
 class QAction;
 class QDockWidget;
@@ -14,8 +16,9 @@ class QWidget;
 // The main window's form: the document area, the menu bar, the output dock
 // with the console, the generation editor's dock, the status bar and the
 // actions that show the docks, switch full screen and reset the layout.
-// The window builds the other docks and arranges them.
-class Ui_MainWindow
+// The window builds the other docks and arranges them. The menus are built
+// by setupMenus (Ui_MainWindowMenus.cpp).
+class Ui_MainWindow : public Ui_MainWindowMenus
 {
 public:
     void setupUi(QMainWindow* pWindow);
@@ -25,7 +28,6 @@ public:
     QMenuBar* menuBar = nullptr;
     QMenu* menuFile = nullptr;
     QMenu* menuWindow = nullptr;
-    QMenu* menuFullscreen = nullptr;
     QDockWidget* dockOutput = nullptr;
     QWidget* dockOutputContents = nullptr;
     QVBoxLayout* verticalLayout = nullptr;
@@ -49,10 +51,12 @@ public:
     QAction* actionFullscreen_2 = nullptr;
     QAction* actionFullscreen_no_bars = nullptr;
     QAction* m_pwMenuResetLayout = nullptr;
-    // Their captions name the newest undo and redo steps; the Edit menu
-    // places them with its work.
+    // Their captions name the newest undo and redo steps.
     QAction* actionUndo = nullptr;
     QAction* actionRedo = nullptr;
+
+private:
+    void setupMenus(QMainWindow* pWindow);
 };
 
 namespace Ui

@@ -1,0 +1,216 @@
+// The main window's actions wired to their commands, and the small commands
+// that forward to the active tree window.
+#include "shell/ui/MainWindow.h"
+
+#include "CPropertyBar.h"
+#include "document/TreeDocument.h"
+#include "model/TreeModel.h"
+#include "shell/ui/CMdiAreaWithImage.h"
+#include "wind/CFan.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+
+namespace
+{
+// The draw-flag mask each View entry toggles (both leaf bits for Leaves).
+struct SDrawFlagEntry
+{
+    QAction* Ui_MainWindowMenus::*pAction;
+    int nMask;
+};
+const SDrawFlagEntry kDrawFlagEntries[] = {
+    {&Ui_MainWindowMenus::actionLeaves, 3},    {&Ui_MainWindowMenus::actionFronds, 8},
+    {&Ui_MainWindowMenus::actionBranches, 4},  {&Ui_MainWindowMenus::actionZones, 512},
+    {&Ui_MainWindowMenus::actionProxies, 1024}, {&Ui_MainWindowMenus::actionBones, 32},
+    {&Ui_MainWindowMenus::actionNormals, 256}, {&Ui_MainWindowMenus::actionFrame, 64},
+    {&Ui_MainWindowMenus::actionHints, 128},   {&Ui_MainWindowMenus::actionCages, 1048576},
+};
+
+void HideAndDisable(std::initializer_list<QAction*> actions)
+{
+    for (QAction* pAction : actions)
+    {
+        pAction->setEnabled(false);
+        pAction->setVisible(false);
+    }
+}
+} // namespace
+
+void MainWindow::SetupActions()
+{
+    // The Add Geometry entries come with the generation editor's templates.
+
+    // File. New, Close, the saves, imports and exports are wired by the
+    // document and asset commands.
+    connect(actionOpen, &QAction::triggered, this, &MainWindow::fileOpen, Qt::UniqueConnection);
+    HideAndDisable({actionExport, actionExportSelected, actionExport_variations});
+    actionExport_cages->setEnabled(false);
+
+    actionRedo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
+
+    connect(actionUndo, &QAction::triggered, this, &MainWindow::SlotUndo);
+    connect(actionRedo, &QAction::triggered, this, &MainWindow::SlotRedo);
+    connect(actionUndo_selection, &QAction::triggered, this, &MainWindow::UndoSelection);
+    connect(actionRedo_selection, &QAction::triggered, this, &MainWindow::RedoSelection);
+
+    // The draw flags' slot reads the mask of the sending entry.
+    for (const SDrawFlagEntry& entry : kDrawFlagEntries)
+        (this->*entry.pAction)->setData(entry.nMask);
+    actionEdges->setCheckable(true);
+    connect(actionEdges, &QAction::triggered, this, &MainWindow::SlotDrawEdges);
+    connect(actionAlways, &QAction::triggered, this, &MainWindow::SlotFanAlways);
+    connect(actionWhen_wind_is_on, &QAction::triggered, this, &MainWindow::SlotFanWhenWindIsOn);
+    connect(actionNever, &QAction::triggered, this, &MainWindow::SlotFanNever);
+    connect(actionClear_ambient_occlusion, &QAction::triggered, this, &MainWindow::SlotClearAmbientOcclusion);
+    connect(actionWind_wizard, &QAction::triggered, this, &MainWindow::SlotWindWizard);
+    connect(actionRemove_unused_assets, &QAction::triggered, this, &MainWindow::SlotRemoveUnusedAssets);
+    connect(actionReset_lightmap_scalars, &QAction::triggered, this, &MainWindow::SlotResetLightmapScalars);
+    actionSwitch_to_Substances_where_possible->setVisible(false);
+    actionGrowth_wizard->setVisible(false);
+    HideAndDisable({actionExport_growth_sequence});
+
+    connect(actionCascade, &QAction::triggered, this, &MainWindow::Cascade);
+    connect(actionTile, &QAction::triggered, this, &MainWindow::Tile);
+    actionNormal->setData(0);
+    actionFullscreen_2->setData(1);
+    actionFullscreen_no_bars->setData(2);
+    for (QAction* pTheme : {actionDefault, actionDark})
+    {
+        connect(pTheme, &QAction::triggered, this, qOverload<>(&MainWindow::SlotChangeTheme));
+        pTheme->setCheckable(true);
+    }
+
+    const QString strAppData = QString::fromStdString(GetAppDirectory()) + QStringLiteral("/../app_data/");
+    const std::pair<QAction*, const char*> media[] = {{actionFollow_us_on_Twitter, "twitter.png"},
+                                                      {actionYouTube_channel, "youtube.png"},
+                                                      {actionWeb_site, "verdaxion.png"},
+                                                      {actionFacebook, "facebook.png"}};
+    for (const auto& [pAction, pFile] : media)
+        pAction->setIcon(QIcon(strAppData + QLatin1String(pFile)));
+    connect(actionFollow_us_on_Twitter, &QAction::triggered, this, &MainWindow::SlotTwitter);
+    connect(actionYouTube_channel, &QAction::triggered, this, &MainWindow::SlotYouTube);
+    connect(actionWeb_site, &QAction::triggered, this, &MainWindow::SlotWebSite);
+    connect(actionFacebook, &QAction::triggered, this, &MainWindow::SlotFacebook);
+
+    // About comes with the main window's dialogs.
+    connect(actionUser_manual, &QAction::triggered, this, &MainWindow::Help);
+    connect(actionVideo_tutorials, &QAction::triggered, this, &MainWindow::SlotVideoTutorials);
+    connect(actionShop_for_tree_models, &QAction::triggered, this, &MainWindow::SlotShopForTrees);
+    connect(actionShop_for_tree_models_2, &QAction::triggered, this, &MainWindow::SlotShopForTrees);
+    connect(actionSupport_for_Orvane_integration_issues, &QAction::triggered, this, &MainWindow::SlotOrvaneIssues);
+    connect(actionSupport_for_modeling_issues, &QAction::triggered, this, &MainWindow::SlotOrvaneModelingIssues);
+
+    HideAndDisable({actionCheck_for_updates, actionExport_image_sequence});
+    actionExport_cages->setVisible(false);
+
+    UpdateMainWindowState();
+    // Only a place-holder: the recent files are listed in front of it.
+    actionRecentFiles->setEnabled(false);
+}
+
+// --- commands ---------------------------------------------------------------------------------------
+
+void MainWindow::SlotUndo()
+{
+    ApplyUndoStep(false);
+}
+
+void MainWindow::SlotRedo()
+{
+    ApplyUndoStep(true);
+}
+
+void MainWindow::ApplyUndoStep(bool bRedo)
+{
+    // A selected control point of a hand-drawn spine may not survive the step.
+    if (m_pPropertyBarWidget != nullptr && m_pPropertyBarWidget->HasControlPointSelected())
+        m_pPropertyBarWidget->SetSelection({}, false);
+    if (CTreeDocument* pWindow = GetActiveTreeWindow())
+    {
+        if (bRedo)
+            pWindow->Redo();
+        else
+            pWindow->Undo();
+    }
+    SetAssetPanesModel();
+    RequestViewUpdate();
+    RefreshPropertyBar(true, false);
+    UpdateMainWindowState();
+}
+
+void MainWindow::UndoSelection()
+{
+    if (CTreeDocument* pWindow = GetActiveTreeWindow())
+        pWindow->UndoSelection();
+    RequestRecompute();
+}
+
+void MainWindow::RedoSelection()
+{
+    if (CTreeDocument* pWindow = GetActiveTreeWindow())
+        pWindow->RedoSelection();
+    RequestRecompute();
+}
+
+void MainWindow::SlotDrawEdges()
+{
+    CTreeDocument* pWindow = GetActiveTreeWindow();
+    if (pWindow == nullptr)
+        return;
+    CTreeModel& model = pWindow->GetTreeModel();
+    model.SetShowEdges(!model.IsShowingEdges());
+    UpdateMainWindowState();
+    RequestTreeWindowRefresh();
+    RequestViewUpdate();
+}
+
+void MainWindow::SetFanMode(int nMode)
+{
+    m_sPreferences.m_nFanVisibility = nMode;
+    RequestViewUpdate();
+    UpdateMainWindowState();
+}
+
+void MainWindow::Cascade()
+{
+    if (m_pMdiArea == nullptr)
+        return;
+    m_pMdiArea->setActivationOrder(QMdiArea::StackingOrder);
+    m_pMdiArea->cascadeSubWindows();
+    RequestRedraw();
+}
+
+void MainWindow::Tile()
+{
+    if (m_pMdiArea == nullptr)
+        return;
+    m_pMdiArea->tileSubWindows();
+    RequestRedraw();
+}
+
+void MainWindow::SlotClearAmbientOcclusion()
+{
+    if (CTreeDocument* pWindow = GetActiveTreeWindow())
+        pWindow->GetTreeModel().ClearAmbientOcclusion();
+}
+
+void MainWindow::SlotWindWizard()
+{
+    CTreeDocument* pWindow = GetActiveTreeWindow();
+    if (CFan* pFan = pWindow != nullptr ? pWindow->GetTreeModel().GetFan() : nullptr)
+        pFan->RunWindWizard();
+}
+
+void MainWindow::SlotRemoveUnusedAssets()
+{
+    if (CTreeDocument* pWindow = GetActiveTreeWindow())
+        pWindow->GetTreeModel().RemoveUnusedAssets();
+}
+
+void MainWindow::SlotResetLightmapScalars()
+{
+    if (CTreeDocument* pWindow = GetActiveTreeWindow())
+        pWindow->GetTreeModel().ResetLightmapScalars();
+}
