@@ -98,6 +98,7 @@ void MainWindow::UpdateMainWindowState()
 
 void MainWindow::WindowActivated()
 {
+    FollowActiveSubWindow();
     QMdiSubWindow* pCurrent = m_pMdiArea != nullptr ? m_pMdiArea->currentSubWindow() : nullptr;
     if (m_pIdleHost->HasGenerationEditor() && pCurrent != m_pLastSubWindow)
     {
