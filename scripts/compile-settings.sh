@@ -4,11 +4,12 @@
 # tests/modeler/shell/CompileSettingsTextTest.cpp compares the two writers.
 # Sourced by run.sh.
 
-# XML text with the five special characters escaped.
+# XML text with the five special characters escaped. The replacements are
+# quoted: bash 5.2 reads an unquoted '&' there as the matched text.
 xml_escape() {
   local text="$1"
-  text="${text//&/&amp;}"; text="${text//</&lt;}"; text="${text//>/&gt;}"
-  text="${text//\"/&quot;}"; text="${text//\'/&apos;}"
+  text="${text//&/"&amp;"}"; text="${text//</"&lt;"}"; text="${text//>/"&gt;"}"
+  text="${text//\"/"&quot;"}"; text="${text//\'/"&apos;"}"
   printf '%s' "$text"
 }
 

@@ -408,6 +408,10 @@ private:
     // Deletes the current sub-window and its document.
     void CloseCurrentSubWindow();
     QStringList AskModelFiles(const QString& strStartPath);
+    // Runs fnAsk with the dialog's start (see CFolderMemory) and remembers
+    // the folder of the first path chosen; nothing in batch mode.
+    QStringList AskInRememberedFolder(const QString& strFilter, const QString& strStartPath, bool bSave,
+                                      const std::function<QStringList(const QString&)>& fnAsk);
 
     SAppPreferences m_sPreferences;
     std::string m_strAppDirectory;

@@ -78,40 +78,23 @@ QString PathOf(const CTreeDocument& document)
 
 // --- file dialogs -----------------------------------------------------------------------------------
 
-QString MainWindow::GetSaveFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
-                                    const QString& strStartPath, QString* pSelectedFilter,
-                                    QFileDialog::Options options)
+QStringList MainWindow::AskInRememberedFolder(const QString& strFilter, const QString& strStartPath, bool bSave,
+                                              const std::function<QStringList(const QString&)>& fnAsk)
 {
     // A batch run never waits for a dialog.
-    if (m_bBatchMode)
-        return QString();
-    QSettings store;
-    CFolderMemory folders(store);
-    const QString strStart = folders.SaveDialogStart(
-        strFilter, strStartPath, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    // An animating view does not keep the idle loop busy meanwhile.
-    const bool bWasOpen = m_bFileDialogOpen;
-    m_bFileDialogOpen = true;
-    const QString strPath = m_pMessages->AskSaveFileName(pParent, strCaption, strStart, strFilter, pSelectedFilter,
-                                                         options);
-    m_bFileDialogOpen = bWasOpen;
-    folders.Remember(strFilter, strPath);
-    RequestViewUpdate();
-    return strPath;
-}
-
-QStringList MainWindow::GetOpenFileNames(QWidget* pParent, const QString& strCaption, const QString& strFilter,
-                                         const QString& strStartPath, QFileDialog::Options options)
-{
     if (m_bBatchMode)
         return QStringList();
     QSettings store;
     CFolderMemory folders(store);
     const QString strStart =
-        folders.OpenDialogStart(strFilter, strStartPath, QString::fromStdString(m_strAppDirectory) + "/../samples/");
+        bSave ? folders.SaveDialogStart(strFilter, strStartPath,
+                                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+              : folders.OpenDialogStart(strFilter, strStartPath,
+                                        QString::fromStdString(m_strAppDirectory) + QStringLiteral("/../samples/"));
+    // An animating view does not keep the idle loop busy meanwhile.
     const bool bWasOpen = m_bFileDialogOpen;
     m_bFileDialogOpen = true;
-    const QStringList paths = m_pMessages->AskOpenFileNames(pParent, strCaption, strStart, strFilter, options);
+    const QStringList paths = fnAsk(strStart);
     m_bFileDialogOpen = bWasOpen;
     if (!paths.isEmpty())
         folders.Remember(strFilter, paths.first());
@@ -119,22 +102,36 @@ QStringList MainWindow::GetOpenFileNames(QWidget* pParent, const QString& strCap
     return paths;
 }
 
+QString MainWindow::GetSaveFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
+                                    const QString& strStartPath, QString* pSelectedFilter,
+                                    QFileDialog::Options options)
+{
+    const QStringList paths = AskInRememberedFolder(
+        strFilter, strStartPath, true,
+        [&](const QString& strStart)
+        {
+            return QStringList{
+                m_pMessages->AskSaveFileName(pParent, strCaption, strStart, strFilter, pSelectedFilter, options)};
+        });
+    return paths.isEmpty() ? QString() : paths.first();
+}
+
+QStringList MainWindow::GetOpenFileNames(QWidget* pParent, const QString& strCaption, const QString& strFilter,
+                                         const QString& strStartPath, QFileDialog::Options options)
+{
+    return AskInRememberedFolder(strFilter, strStartPath, false,
+                                 [&](const QString& strStart)
+                                 { return m_pMessages->AskOpenFileNames(pParent, strCaption, strStart, strFilter, options); });
+}
+
 QString MainWindow::GetOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
                                     const QString& strStartFile)
 {
-    if (m_bBatchMode)
-        return QString();
-    QSettings store;
-    CFolderMemory folders(store);
-    const QString strStart =
-        folders.OpenDialogStart(strFilter, strStartFile, QString::fromStdString(m_strAppDirectory) + "/../samples/");
-    const bool bWasOpen = m_bFileDialogOpen;
-    m_bFileDialogOpen = true;
-    const QString strPath = m_pMessages->AskOpenFileName(pParent, strCaption, strStart, strFilter, {});
-    m_bFileDialogOpen = bWasOpen;
-    folders.Remember(strFilter, strPath);
-    RequestViewUpdate();
-    return strPath;
+    const QStringList paths = AskInRememberedFolder(
+        strFilter, strStartFile, false,
+        [&](const QString& strStart)
+        { return QStringList{m_pMessages->AskOpenFileName(pParent, strCaption, strStart, strFilter, {})}; });
+    return paths.isEmpty() ? QString() : paths.first();
 }
 
 std::string MainWindow::GetSaveFileName(const char* pTitle, const char* pFilter)
