@@ -261,6 +261,11 @@ public Q_SLOTS:
     // A failure is reported on the error stream ("Unable to set property").
     void EditCommandLineTreeProperty(const QString& strGenerator, const QString& strProperty,
                                      const QString& strValue);
+    // The store job on the tree window opened last: a full compute, the
+    // model saved into the folder under its own name, "<path>: <triangles>"
+    // appended to the folder's "triangle_counts.txt" and a compile (not for
+    // "_Maker" models). The process's exit code: -1 when stored, 1 when not.
+    int StoreProcess(const QString& strFolder);
     // Starts the system-information tool beside the application, detached.
     void SystemInformation();
 

@@ -8,6 +8,7 @@
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
 #include "nodes/StartNode.h"
+#include "wind/CFan.h"
 #include "shell/CompileSettingsText.h"
 #include "shell/CompilerRun.h"
 #include "shell/FolderMemory.h"
@@ -31,6 +32,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace
 {
@@ -609,4 +611,35 @@ bool MainWindow::CompileTree()
         ZelPrintf(this, "<warning> There may have been a problem with the Verdaxion Compiler.\n");
     QDir(strTemp).removeRecursively();
     return false;
+}
+
+int MainWindow::StoreProcess(const QString& strFolder)
+{
+    CTreeDocument* pWindow = GetActiveTreeWindow();
+    if (pWindow == nullptr || !QDir().mkpath(strFolder))
+        return 1;
+    CTreeModel& model = pWindow->GetTreeModel();
+    model.RemoveUnusedAssets();
+    ComputeCommandLineTree();
+    if (CFan* pFan = model.GetFan())
+        pFan->DisableGusting();
+    // No view draws here: the current level's batches are filled for the count.
+    model.RebuildDrawBatches();
+    model.RebuildRenderBatches(model.GetCurrentLod(), false);
+    const QString strSaved = QDir(strFolder).filePath(FileNameOf(PathOf(*pWindow)));
+    if (!pWindow->Save(strSaved.toLocal8Bit().toStdString(), false))
+    {
+        std::fprintf(stderr, "<verdaxion error> The model could not be saved into [%s].\n",
+                     strFolder.toLocal8Bit().constData());
+        return 1;
+    }
+    QFile counts(QDir(strFolder).filePath(QStringLiteral("triangle_counts.txt")));
+    if (counts.open(QIODevice::Append | QIODevice::Text))
+        counts.write(QStringLiteral("%1: %2\n")
+                         .arg(strSaved, QString::number(model.GetDrawStatistics().TotalTriangles()))
+                         .toLocal8Bit());
+    counts.close();
+    if (!strSaved.contains(QLatin1String("_Maker")))
+        CompileTree();
+    return -1;
 }
