@@ -43,37 +43,12 @@ rm -rf "$work"
 staging="$work/staging"
 mkdir -p "$staging"
 
-# XML text with the five special characters escaped.
-xml_escape() {
-  local text="$1"
-  text="${text//&/&amp;}"; text="${text//</&lt;}"; text="${text//>/&gt;}"
-  text="${text//\"/&quot;}"; text="${text//\'/&apos;}"
-  printf '%s' "$text"
-}
-
 # The settings a user starts from: one atlas holding every tree, eight
 # billboard views per tree, wind on, absolute paths marked by '*'. Shader
 # generation stays off: the Compiler asks the exporter for no platform, and
 # every platform but OpenGL needs a shader compiler that is not installed.
-{
-  printf '%s' '<?xml version="1.0" encoding="UTF-8"?>' \
-    '<VerdaxionCompiler VersionMajor="6" VersionMinor="3">' \
-    "<General><Property Name=\"General:Output directory\" Value=\"*$(xml_escape "$staging")/\"/></General>" \
-    '<Textures><Property Name="Default:File type" Value="9"/></Textures>' \
-    '<Compile><Property Name="Platforms:DirectX 9" Value="false"/>' \
-    '<Property Name="Effects:Flip texcoords" Value="true"/><Property Name="Effects:Enable wind" Value="true"/>' \
-    '<Property Name="Shader Types:3D" Value="false"/><Property Name="Shader Types:Billboard" Value="false"/>' \
-    '<Property Name="Shader Compilation:Material merging" Value="6"/></Compile>' \
-    "<Atlases Count=\"1\"><Atlas Name=\"$(xml_escape "$atlas")\">" \
-    '<Property Name="Layout:Billboards:Atlas size" Value="4"/>' \
-    "<Trees Count=\"${#models[@]}\">"
-  for i in "${!models[@]}"; do
-    printf '%s' "<Tree Name=\"$(xml_escape "${trees[$i]}")\">" \
-      "<Property Name=\"Tree:Filename\" Value=\"*$(xml_escape "${models[$i]}")\"/>" \
-      '<Property Name="Billboards:Number" Value="8"/></Tree>'
-  done
-  printf '%s' '</Trees></Atlas></Atlases></VerdaxionCompiler>'
-} > "$work/run.vqs"
+. "$root/scripts/compile-settings.sh"
+write_compile_settings "$staging/" "$atlas" "${models[@]}" > "$work/run.vqs"
 
 launcher="$build_dir/bin/Verdaxion Compiler Orvane.com"
 log="$work/compile.log"

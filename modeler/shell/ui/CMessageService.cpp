@@ -31,9 +31,23 @@ bool CMessageService::AskText(QWidget* pParent, const QString& strTitle, const Q
     return bOk;
 }
 
-QString CMessageService::AskOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter)
+QString CMessageService::AskSaveFileName(QWidget* pParent, const QString& strCaption, const QString& strStart,
+                                         const QString& strFilter, QString* pSelectedFilter,
+                                         QFileDialog::Options options)
 {
-    return QFileDialog::getOpenFileName(pParent, strCaption, QString(), strFilter);
+    return QFileDialog::getSaveFileName(pParent, strCaption, strStart, strFilter, pSelectedFilter, options);
+}
+
+QString CMessageService::AskOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strStart,
+                                         const QString& strFilter, QFileDialog::Options options)
+{
+    return QFileDialog::getOpenFileName(pParent, strCaption, strStart, strFilter, nullptr, options);
+}
+
+QStringList CMessageService::AskOpenFileNames(QWidget* pParent, const QString& strCaption, const QString& strStart,
+                                              const QString& strFilter, QFileDialog::Options options)
+{
+    return QFileDialog::getOpenFileNames(pParent, strCaption, strStart, strFilter, nullptr, options);
 }
 
 bool CMessageService::AskWindWizard(const std::vector<std::string>& leafGenerators, WindWizardAnswers& answers)

@@ -2,7 +2,9 @@
 
 #include "CMessageBoxService.h"
 
+#include <QFileDialog>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <vector>
@@ -29,8 +31,14 @@ public:
     virtual int Choose(QWidget* pParent, const SMessage& message, const std::vector<SButton>& buttons);
     // One line of text; false when cancelled.
     virtual bool AskText(QWidget* pParent, const QString& strTitle, const QString& strLabel, QString& strText);
-    // A file to open, empty when cancelled.
-    virtual QString AskOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter);
+    // The file dialogs, starting at strStart: the chosen path(s), empty
+    // when cancelled.
+    virtual QString AskSaveFileName(QWidget* pParent, const QString& strCaption, const QString& strStart,
+                                    const QString& strFilter, QString* pSelectedFilter, QFileDialog::Options options);
+    virtual QString AskOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strStart,
+                                    const QString& strFilter, QFileDialog::Options options);
+    virtual QStringList AskOpenFileNames(QWidget* pParent, const QString& strCaption, const QString& strStart,
+                                         const QString& strFilter, QFileDialog::Options options);
     // The wind wizard's dialog (WindWizardPrompt::Ask): true on OK with the
     // answers filled in.
     virtual bool AskWindWizard(const std::vector<std::string>& leafGenerators, WindWizardAnswers& answers);

@@ -61,8 +61,6 @@
 
 namespace
 {
-const char* const kRecentFilesKey = "recentFileList";
-
 // The program's version in the title.
 const char* const kVersionText = "7.1.7";
 
@@ -129,6 +127,7 @@ MainWindow::MainWindow(bool bShow)
         ShaderFailureHandler::Install(this);
         WindWizardPrompt::Install(this);
         CEditorHost::Install(this);
+        FileDialogs::Install(this);
         m_sPreferences.Load();
         SetThreadCount(m_sPreferences.m_bMultithreading);
         const QString strTitle = QStringLiteral("Modeler v") + QLatin1String(kVersionText);
@@ -154,6 +153,8 @@ MainWindow::~MainWindow()
     m_pProgress.reset();
     if (ShaderFailureHandler::Get() == this)
         ShaderFailureHandler::Install(nullptr);
+    if (FileDialogs::Get() == this)
+        FileDialogs::Install(nullptr);
     if (!m_bBatchMode)
     {
         qApp->removeEventFilter(this);
@@ -215,36 +216,6 @@ QString MainWindow::ElideTextMiddle(const QString& strText, int nWidth, const QF
     return strText;
 }
 
-bool MainWindow::OpenFile(const QString& strPath)
-{
-    auto pOwned = std::make_unique<CTreeDocument>();
-    CTreeDocument* pWindow = pOwned.get();
-    m_vTreeWindows.push_back(std::move(pOwned));
-    m_pLoadingTreeWindow = pWindow;
-    m_pLastOpenedTreeWindow = pWindow;
-    InstallQuestionHandler(pWindow->GetTreeModel());
-
-    const bool bLoaded = pWindow->Load(strPath.toLocal8Bit().toStdString());
-    if (!bLoaded)
-    {
-        ForgetRecentFile(strPath);
-        m_pLastOpenedTreeWindow = nullptr;
-        m_pLoadingTreeWindow = nullptr;
-        m_vTreeWindows.pop_back();
-        RequestRecompute();
-    }
-    else if (!m_bBatchMode)
-    {
-        QSettings store;
-        store.setValue(QStringLiteral("FilterDirectories/Verdaxion Model Files (*.vpm)"),
-                       QFileInfo(strPath).absolutePath());
-        SetAssetPanesModel();
-    }
-    m_pLoadingTreeWindow = nullptr;
-    RequestViewUpdate();
-    return bLoaded;
-}
-
 void MainWindow::SetMessageService(std::unique_ptr<CMessageService> pService)
 {
     if (pService == nullptr)
@@ -289,16 +260,6 @@ void MainWindow::ShowShaderFailure(const std::string& strMessage, const std::str
 bool MainWindow::Ask(const std::vector<std::string>& leafGenerators, WindWizardAnswers& answers)
 {
     return m_pMessages->AskWindWizard(leafGenerators, answers);
-}
-
-void MainWindow::ForgetRecentFile(const QString& strPath)
-{
-    if (m_bBatchMode)
-        return;
-    QSettings store;
-    QStringList recent = store.value(QLatin1String(kRecentFilesKey)).toStringList();
-    recent.removeAll(strPath);
-    store.setValue(QLatin1String(kRecentFilesKey), recent);
 }
 
 // --- command-line operations ------------------------------------------------------------------
@@ -494,6 +455,7 @@ void MainWindow::BuildLayout()
     {
         pTabs->setExpanding(false);
         pTabs->setDrawBase(false);
+        connect(pTabs, &QTabBar::tabCloseRequested, this, &MainWindow::SlotCloseTab);
     }
     connect(m_pMdiArea, &CMdiAreaWithImage::OpenFileRequested, this, &MainWindow::fileOpen);
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &MainWindow::WindowActivated);
@@ -701,14 +663,6 @@ void MainWindow::ShowOutputDock()
     dockOutput->raise();
 }
 
-void MainWindow::fileOpen()
-{
-    const QString strPath =
-        GetOpenFileName(this, tr("Open"), QStringLiteral("Verdaxion Model Files (*.vpm)"), QString());
-    if (!strPath.isEmpty())
-        OpenFile(strPath);
-}
-
 QSurfaceFormat MainWindow::GetGLFormat() const
 {
     QSurfaceFormat format;
@@ -798,18 +752,6 @@ void MainWindow::DetachColorDialog(QObject* pReceiver, const char* pSlot)
         m_pColorDialog->Detach(pReceiver, pSlot);
 }
 
-QString MainWindow::GetOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
-                                    const QString& strStartFile)
-{
-    (void)strStartFile;
-    // An animating view does not keep the idle loop busy meanwhile.
-    const bool bWasOpen = m_bFileDialogOpen;
-    m_bFileDialogOpen = true;
-    const QString strPath = m_pMessages->AskOpenFileName(pParent, strCaption, strFilter);
-    m_bFileDialogOpen = bWasOpen;
-    return strPath;
-}
-
 bool MainWindow::PasteProperties(const std::string& strGroup, ZelProperty* pTarget, bool bTestOnly)
 {
     (void)strGroup;
@@ -885,6 +827,14 @@ bool MainWindow::eventFilter(QObject* pObject, QEvent* pEvent)
             m_abKeyDown[nKey] = pEvent->type() == QEvent::KeyPress;
         break;
     }
+    case QEvent::Close:
+        // A document's tab closes through SlotCloseTab, which asks first.
+        if (auto* pSubWindow = qobject_cast<QMdiSubWindow*>(pObject); GetTreeWindowOf(pSubWindow) != nullptr)
+        {
+            pEvent->ignore();
+            return true;
+        }
+        break;
     case QEvent::FileOpen:
         OpenFile(static_cast<QFileOpenEvent*>(pEvent)->file());
         return true;

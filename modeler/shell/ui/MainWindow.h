@@ -3,14 +3,17 @@
 #include "CEditorHost.h"
 #include "ZelSysApp.h"
 #include "model/ShaderFailureHandler.h"
+#include "shell/FileDialogs.h"
 #include "wind/WindWizardPrompt.h"
 #include "shell/IdleRequests.h"
 #include "shell/SAppPreferences.h"
 #include "shell/ui/Ui_MainWindow.h"
 
+#include <QFileDialog>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QSurfaceFormat>
 
 #include <chrono>
@@ -22,6 +25,8 @@
 
 class CAssetMeshPane;
 class CAssetPane;
+class QAction;
+class QCloseEvent;
 class CMainWindowIdleHost;
 class CMdiAreaWithImage;
 class CModelerCursors;
@@ -70,7 +75,8 @@ class MainWindow : public QMainWindow,
                    public ZelSysApp,
                    public ShaderFailureHandler,
                    public WindWizardPrompt,
-                   public CEditorHost
+                   public CEditorHost,
+                   public FileDialogs
 {
     Q_OBJECT
 
@@ -100,6 +106,30 @@ public:
     // last. On failure (the document says why) the path leaves the recent
     // files, no window is left and false is answered.
     bool OpenFile(const QString& strPath);
+
+    // --- documents and file dialogs (MainWindowDocuments.cpp) ----------------------------------
+    // The file dialogs of the message service, started in the folder last
+    // used with the filter (see CFolderMemory); the chosen file's folder is
+    // remembered. Empty when cancelled.
+    QString GetSaveFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
+                            const QString& strStartPath, QString* pSelectedFilter = nullptr,
+                            QFileDialog::Options options = {});
+    QStringList GetOpenFileNames(QWidget* pParent, const QString& strCaption, const QString& strFilter,
+                                 const QString& strStartPath, QFileDialog::Options options = {});
+    std::string GetSaveFileName(const char* pTitle, const char* pFilter) override;
+    std::string GetOpenFileName(const char* pTitle, const char* pFilter) override;
+    std::vector<std::string> GetOpenFileNames(const char* pTitle, const char* pFilter) override;
+    // Asks for a name (an untitled model or a backup starts from none) and
+    // saves there, then compiles; false when cancelled or not saved.
+    bool SaveAs(bool bWithAssets);
+    // The active document's file: first in the recent files, in the title.
+    void SetCurrentFile(const QString& strPath);
+    void UpdateRecentFileActions();
+    // Asks before the active document closes; false keeps it open.
+    bool MaybeSave();
+    // The console launcher CompileTree starts (tests); by default the one
+    // in the application folder.
+    void SetCompilerLauncher(const QString& strPath) { m_strCompilerLauncher = strPath; }
 
     // Replaces the message service (tests, jobs); never null.
     void SetMessageService(std::unique_ptr<CMessageService> pService);
@@ -228,6 +258,21 @@ public Q_SLOTS:
     // Asks for model files and opens them.
     void fileOpen();
 
+    // --- documents (MainWindowDocuments.cpp) ------------------------------------------------------
+    void fileNew();
+    void OpenSampleTree();
+    void SlotRecentFile();
+    void SlotSave();
+    bool Save();
+    void SlotSaveIncremental();
+    void SlotSaveAs();
+    void SlotSaveAsWithAssets();
+    void SlotClose();
+    void SlotCloseTab(int nWhich);
+    // Hands the active model's file to the Compiler and takes its run-time
+    // files back beside it. Always false.
+    bool CompileTree();
+
     // --- the command line's operations, on the tree window opened last ------------------------
     // A full compute, then leaf collision and culling; false without a tree
     // window or when the compute did not finish.
@@ -243,6 +288,11 @@ public Q_SLOTS:
     // A failure is reported on the error stream ("Unable to set property").
     void EditCommandLineTreeProperty(const QString& strGenerator, const QString& strProperty,
                                      const QString& strValue);
+    // The store job on the tree window opened last: a full compute, the
+    // model saved into the folder under its own name, "<path>: <triangles>"
+    // appended to the folder's "triangle_counts.txt" and a compile (not for
+    // "_Maker" models). The process's exit code: -1 when stored, 1 when not.
+    int StoreProcess(const QString& strFolder);
     // Starts the system-information tool beside the application, detached.
     void SystemInformation();
 
@@ -390,6 +440,8 @@ public:
     void ToggleSliders() override;
 
 protected:
+    // Asks for every modified document; a Cancel keeps the window open.
+    void closeEvent(QCloseEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
     bool event(QEvent* pEvent) override;
     // On the application: keeps the key table and opens file-open events.
@@ -417,6 +469,23 @@ private:
     // The failed path leaves the settings' recent-file list (not in batch
     // mode, which never touches the store).
     void ForgetRecentFile(const QString& strPath);
+    // --- documents (MainWindowDocuments.cpp) ---
+    // Shows the document in a new sub-window of the document area.
+    void CreateViewportWindow(CTreeDocument* pWindow);
+    CTreeDocument* GetTreeWindowOf(QMdiSubWindow* pSubWindow) const;
+    // The document area's current sub-window, else the one active last.
+    QMdiSubWindow* CurrentSubWindow() const;
+    // The tree window the commands act on: none in batch mode.
+    CTreeDocument* ActiveDocument();
+    // The active tree window follows the document area's current sub-window.
+    void FollowActiveSubWindow();
+    // Deletes the current sub-window and its document.
+    void CloseCurrentSubWindow();
+    QStringList AskModelFiles(const QString& strStartPath);
+    // Runs fnAsk with the dialog's start (see CFolderMemory) and remembers
+    // the folder of the first path chosen; nothing in batch mode.
+    QStringList AskInRememberedFolder(const QString& strFilter, const QString& strStartPath, bool bSave,
+                                      const std::function<QStringList(const QString&)>& fnAsk);
 
     SAppPreferences m_sPreferences;
     std::string m_strAppDirectory;
@@ -462,6 +531,8 @@ private:
     // The sub-window whose activation was handled last.
     QMdiSubWindow* m_pLastSubWindow = nullptr;
     bool m_bFileDialogOpen = false;
+    std::vector<QAction*> m_vRecentFileActions;
+    QString m_strCompilerLauncher;
     bool m_bVertexBuffersFailed = false;
     // The dock tab bar whose tab was moved last; null when nothing waits.
     QPointer<QTabBar> m_pRearrangedTabBar;

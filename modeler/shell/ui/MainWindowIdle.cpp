@@ -85,6 +85,7 @@ void MainWindow::SlotRecoverFromInteractiveDegradation()
 
 void MainWindow::WindowActivated()
 {
+    FollowActiveSubWindow();
     QMdiSubWindow* pCurrent = m_pMdiArea != nullptr ? m_pMdiArea->currentSubWindow() : nullptr;
     if (m_pIdleHost->HasGenerationEditor() && pCurrent != m_pLastSubWindow)
     {

@@ -103,8 +103,7 @@ int ModelerMain(int nArgc, char** apArgv)
             PrintError("<verdaxion error> Option '-store_process' needs a model file that opens.\n");
             return 1;
         }
-        PrintError("<verdaxion error> Option '-store_process' is not supported by this program.\n");
-        return 1;
+        return window.StoreProcess(QString::fromLocal8Bit(commandLine.m_strStoreFolder.c_str()));
     }
     if (!commandLine.m_bShowWindow)
     {

@@ -3,6 +3,7 @@
 #include "../forces/TriangleMeshForce.h"
 #include "ProgramRun.h"
 #include "RecordingSysApp.h"
+#include "TestDataFiles.h"
 
 #include "CSplineProperty.h"
 #include "assets/CAssets.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -148,7 +150,6 @@ TEST_F(ModelerProgramTest, AFailedRawExportSaysWhyAndWritesNothing)
         {{"-export_raw", Path("out/x.raw")}, "needs a model file"},
         // Neither job waits for a box.
         {{"-store_process", Path("out/store"), Path("models/missing.vpm")}, "cannot be found"},
-        {{"-store_process", Path("out/store"), Path("models/rock.vpm")}, "is not supported"},
         {{"-dbimages", Path("models/missing.txt")}, "cannot be read"},
     };
     for (const auto& testCase : cases)
@@ -158,6 +159,26 @@ TEST_F(ModelerProgramTest, AFailedRawExportSaysWhyAndWritesNothing)
         EXPECT_NE(run.m_strError.find(testCase.m_pMessage), std::string::npos) << run.m_strError;
         EXPECT_TRUE(OutputFiles().isEmpty()) << testCase.m_pMessage;
     }
+}
+
+TEST_F(ModelerProgramTest, TheStoreJobSavesTheComputedModelAndCountsItsTriangles)
+{
+    const std::string strSample = TestDataPath("../../samples/broadleaf.vpm");
+    const SProgramRun run = Run({"-store_process", Path("out/store"), strSample});
+    EXPECT_EQ(run.m_nExitCode, 255) << run.m_strError;
+    const std::string strSaved = Path("out/store/broadleaf.vpm");
+    BatchHost host;
+    CTreeDocument document;
+    host.m_pDocument = &document;
+    EXPECT_TRUE(document.Load(strSaved));
+    host.m_pDocument = nullptr;
+    QFile counts(QString::fromStdString(Path("out/store/triangle_counts.txt")));
+    ASSERT_TRUE(counts.open(QIODevice::ReadOnly));
+    const std::string strLine = counts.readAll().toStdString();
+    const std::string strPrefix = strSaved + ": ";
+    ASSERT_EQ(strLine.rfind(strPrefix, 0), 0u) << strLine;
+    EXPECT_GT(std::atoi(strLine.c_str() + strPrefix.size()), 0) << strLine;
+    EXPECT_EQ(strLine.back(), '\n');
 }
 
 TEST_F(ModelerProgramTest, HelpAndMissingOptionValuesExitWith255)

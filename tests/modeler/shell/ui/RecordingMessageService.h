@@ -2,7 +2,9 @@
 
 #include "shell/ui/CMessageService.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QStringList>
 
 #include <vector>
 
@@ -15,16 +17,31 @@ public:
     {
         (void)pParent;
         m_vMessages.push_back(message);
-        return m_eAnswer;
+        const size_t nIndex = m_vMessages.size() - 1;
+        return nIndex < m_vAnswers.size() ? m_vAnswers[nIndex] : m_eAnswer;
     }
     void Exit(int nCode) override { m_vExitCodes.push_back(nCode); }
-    QString AskOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter) override
+    // The file dialogs record their caption, start and filter and answer
+    // the next scripted list of paths (nothing once the script is used up).
+    QString AskSaveFileName(QWidget* pParent, const QString& strCaption, const QString& strStart,
+                            const QString& strFilter, QString* pSelectedFilter, QFileDialog::Options options) override
     {
-        (void)pParent;
-        (void)strCaption;
-        (void)strFilter;
+        (void)pSelectedFilter;
+        const QStringList answer = AnswerFileQuestion(pParent, strCaption, strStart, strFilter, options);
+        return answer.isEmpty() ? QString() : answer.first();
+    }
+    QString AskOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strStart,
+                            const QString& strFilter, QFileDialog::Options options) override
+    {
         ++m_nOpenFileQuestions;
-        return {};
+        const QStringList answer = AnswerFileQuestion(pParent, strCaption, strStart, strFilter, options);
+        return answer.isEmpty() ? QString() : answer.first();
+    }
+    QStringList AskOpenFileNames(QWidget* pParent, const QString& strCaption, const QString& strStart,
+                                 const QString& strFilter, QFileDialog::Options options) override
+    {
+        ++m_nOpenFileQuestions;
+        return AnswerFileQuestion(pParent, strCaption, strStart, strFilter, options);
     }
 
     int Choose(QWidget* pParent, const SMessage& message, const std::vector<SButton>& buttons) override
@@ -43,7 +60,18 @@ public:
         return m_bTextAnswered;
     }
 
+    struct SFileQuestion
+    {
+        QString strCaption;
+        QString strStart;
+        QString strFilter;
+    };
+    std::vector<SFileQuestion> m_vFileQuestions;
+    std::vector<QStringList> m_vFileAnswers;
+
     QMessageBox::StandardButton m_eAnswer = QMessageBox::Ok;
+    // The answers of the first boxes in order; m_eAnswer after them.
+    std::vector<QMessageBox::StandardButton> m_vAnswers;
     // Choose answers this index; AskText this text (or cancels).
     int m_nChoice = -1;
     std::vector<std::vector<SButton>> m_vChoices;
@@ -54,4 +82,15 @@ public:
     std::vector<SMessage> m_vMessages;
     std::vector<int> m_vExitCodes;
     int m_nOpenFileQuestions = 0;
+
+private:
+    QStringList AnswerFileQuestion(QWidget* pParent, const QString& strCaption, const QString& strStart,
+                                   const QString& strFilter, QFileDialog::Options options)
+    {
+        (void)pParent;
+        (void)options;
+        m_vFileQuestions.push_back({strCaption, strStart, strFilter});
+        const size_t nIndex = m_vFileQuestions.size() - 1;
+        return nIndex < m_vFileAnswers.size() ? m_vFileAnswers[nIndex] : QStringList();
+    }
 };

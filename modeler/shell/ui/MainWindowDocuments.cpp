@@ -1,0 +1,645 @@
+// The main window's document commands: the file dialogs with their
+// remembered folders, New, Open, Save, Close, the recent files and the
+// Compiler run after a save.
+#include "shell/ui/MainWindow.h"
+
+#include "CPropertyBar.h"
+#include "assets/CAssets.h"
+#include "document/TreeDocument.h"
+#include "model/TreeModel.h"
+#include "nodes/StartNode.h"
+#include "wind/CFan.h"
+#include "shell/CompileSettingsText.h"
+#include "shell/CompilerRun.h"
+#include "shell/FolderMemory.h"
+#include "shell/RecentFileList.h"
+#include "shell/ui/CMessageService.h"
+#include "shell/ui/CMdiAreaWithImage.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTimer>
+#include <QVariant>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+const char* const kModelFilter = "Verdaxion Model Files (*.vpm)";
+const char* const kRecentFilesKey = "recentFileList";
+// The document a sub-window shows.
+const char* const kTreeWindowProperty = "treeWindow";
+const char* const kLauncherName = "Verdaxion Compiler Orvane.com";
+
+QString FileNameOf(const QString& strPath)
+{
+    return strPath.mid(CFolderMemory::FolderPart(strPath).size());
+}
+
+// Backups (auto-saves, "~name.vbk") are saved under a name of the user's.
+bool IsBackupPath(const QString& strPath)
+{
+    return FileNameOf(strPath).startsWith(QLatin1Char('~'));
+}
+
+// The auto-save file of a model: "<folder>~<name without extension>.vbk".
+QString BackupPathOf(const QString& strPath)
+{
+    QString strName = FileNameOf(strPath);
+    const qsizetype nDot = strName.lastIndexOf(QLatin1Char('.'));
+    if (nDot >= 0)
+        strName.truncate(nDot);
+    return CFolderMemory::FolderPart(strPath) + QLatin1Char('~') + strName + QStringLiteral(".vbk");
+}
+
+void DeleteBackupOf(const QString& strPath)
+{
+    if (strPath.isEmpty())
+        return;
+    const QString strBackup = BackupPathOf(strPath);
+    if (QFile::exists(strBackup))
+        QFile::remove(strBackup);
+}
+
+QString PathOf(const CTreeDocument& document)
+{
+    return QString::fromLocal8Bit(document.GetFileName());
+}
+} // namespace
+
+// --- file dialogs -----------------------------------------------------------------------------------
+
+QStringList MainWindow::AskInRememberedFolder(const QString& strFilter, const QString& strStartPath, bool bSave,
+                                              const std::function<QStringList(const QString&)>& fnAsk)
+{
+    // A batch run never waits for a dialog.
+    if (m_bBatchMode)
+        return QStringList();
+    QSettings store;
+    CFolderMemory folders(store);
+    const QString strStart =
+        bSave ? folders.SaveDialogStart(strFilter, strStartPath,
+                                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+              : folders.OpenDialogStart(strFilter, strStartPath,
+                                        QString::fromStdString(m_strAppDirectory) + QStringLiteral("/../samples/"));
+    // An animating view does not keep the idle loop busy meanwhile.
+    const bool bWasOpen = m_bFileDialogOpen;
+    m_bFileDialogOpen = true;
+    const QStringList paths = fnAsk(strStart);
+    m_bFileDialogOpen = bWasOpen;
+    if (!paths.isEmpty())
+        folders.Remember(strFilter, paths.first());
+    RequestViewUpdate();
+    return paths;
+}
+
+QString MainWindow::GetSaveFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
+                                    const QString& strStartPath, QString* pSelectedFilter,
+                                    QFileDialog::Options options)
+{
+    const QStringList paths = AskInRememberedFolder(
+        strFilter, strStartPath, true,
+        [&](const QString& strStart)
+        {
+            return QStringList{
+                m_pMessages->AskSaveFileName(pParent, strCaption, strStart, strFilter, pSelectedFilter, options)};
+        });
+    return paths.isEmpty() ? QString() : paths.first();
+}
+
+QStringList MainWindow::GetOpenFileNames(QWidget* pParent, const QString& strCaption, const QString& strFilter,
+                                         const QString& strStartPath, QFileDialog::Options options)
+{
+    return AskInRememberedFolder(strFilter, strStartPath, false,
+                                 [&](const QString& strStart)
+                                 { return m_pMessages->AskOpenFileNames(pParent, strCaption, strStart, strFilter, options); });
+}
+
+QString MainWindow::GetOpenFileName(QWidget* pParent, const QString& strCaption, const QString& strFilter,
+                                    const QString& strStartFile)
+{
+    const QStringList paths = AskInRememberedFolder(
+        strFilter, strStartFile, false,
+        [&](const QString& strStart)
+        { return QStringList{m_pMessages->AskOpenFileName(pParent, strCaption, strStart, strFilter, {})}; });
+    return paths.isEmpty() ? QString() : paths.first();
+}
+
+std::string MainWindow::GetSaveFileName(const char* pTitle, const char* pFilter)
+{
+    return GetSaveFileName(this, QString::fromUtf8(pTitle), QString::fromUtf8(pFilter), QString())
+        .toLocal8Bit()
+        .toStdString();
+}
+
+std::string MainWindow::GetOpenFileName(const char* pTitle, const char* pFilter)
+{
+    return GetOpenFileName(this, QString::fromUtf8(pTitle), QString::fromUtf8(pFilter), QString())
+        .toLocal8Bit()
+        .toStdString();
+}
+
+std::vector<std::string> MainWindow::GetOpenFileNames(const char* pTitle, const char* pFilter)
+{
+    std::vector<std::string> paths;
+    for (const QString& strPath : GetOpenFileNames(this, QString::fromUtf8(pTitle), QString::fromUtf8(pFilter),
+                                                   QString()))
+        paths.push_back(strPath.toLocal8Bit().toStdString());
+    return paths;
+}
+
+// --- sub-windows --------------------------------------------------------------------------------------
+
+void MainWindow::CreateViewportWindow(CTreeDocument* pWindow)
+{
+    if (m_pMdiArea == nullptr)
+        return;
+    // The tree window's GL view takes this place once it is built here.
+    auto* pView = new QWidget;
+    pView->setObjectName(QStringLiteral("treeWindowView"));
+    auto* pSubWindow = new QMdiSubWindow;
+    pSubWindow->setWidget(pView);
+    // Set before adding: the activation that follows asks for it.
+    pSubWindow->setProperty(kTreeWindowProperty, QVariant::fromValue(static_cast<void*>(pWindow)));
+    m_pMdiArea->addSubWindow(pSubWindow);
+    pSubWindow->show();
+    m_pMdiArea->setActiveSubWindow(pSubWindow);
+}
+
+CTreeDocument* MainWindow::ActiveDocument()
+{
+    // The commands act on the shown tree window; a batch run has none.
+    return m_bBatchMode ? nullptr : GetActiveTreeWindow();
+}
+
+CTreeDocument* MainWindow::GetTreeWindowOf(QMdiSubWindow* pSubWindow) const
+{
+    if (pSubWindow == nullptr)
+        return nullptr;
+    const void* pTagged = pSubWindow->property(kTreeWindowProperty).value<void*>();
+    for (const auto& pWindow : m_vTreeWindows)
+        if (pWindow.get() == pTagged)
+            return pWindow.get();
+    return nullptr;
+}
+
+QMdiSubWindow* MainWindow::CurrentSubWindow() const
+{
+    if (m_pMdiArea == nullptr)
+        return nullptr;
+    if (QMdiSubWindow* pCurrent = m_pMdiArea->currentSubWindow())
+        return pCurrent;
+    // An inactive application may report none while sub-windows remain.
+    const QList<QMdiSubWindow*> history = m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    return history.isEmpty() ? nullptr : history.last();
+}
+
+void MainWindow::FollowActiveSubWindow()
+{
+    if (m_bBatchMode || m_pMdiArea == nullptr || m_pLoadingTreeWindow != nullptr)
+        return;
+    m_pLastOpenedTreeWindow = GetTreeWindowOf(CurrentSubWindow());
+}
+
+void MainWindow::CloseCurrentSubWindow()
+{
+    QMdiSubWindow* pSubWindow = CurrentSubWindow();
+    if (pSubWindow == nullptr)
+        return;
+    CTreeDocument* pWindow = GetTreeWindowOf(pSubWindow);
+    pSubWindow->setFocus(Qt::OtherFocusReason);
+    m_pMdiArea->setActiveSubWindow(pSubWindow);
+    if (m_pLastSubWindow == pSubWindow)
+        m_pLastSubWindow = nullptr;
+    delete pSubWindow;
+    if (m_pLastOpenedTreeWindow == pWindow)
+        m_pLastOpenedTreeWindow = nullptr;
+    m_vTreeWindows.erase(std::remove_if(m_vTreeWindows.begin(), m_vTreeWindows.end(),
+                                        [pWindow](const std::unique_ptr<CTreeDocument>& pOwned)
+                                        { return pOwned.get() == pWindow; }),
+                         m_vTreeWindows.end());
+    FollowActiveSubWindow();
+}
+
+// --- New, Open ----------------------------------------------------------------------------------------
+
+void MainWindow::fileNew()
+{
+    m_vTreeWindows.push_back(std::make_unique<CTreeDocument>());
+    CTreeDocument* pWindow = m_vTreeWindows.back().get();
+    InstallQuestionHandler(pWindow->GetTreeModel());
+    m_pLastOpenedTreeWindow = pWindow;
+    if (!m_bBatchMode)
+    {
+        dockGenerationEditor->raise();
+        CreateViewportWindow(pWindow);
+        m_pLastOpenedTreeWindow = pWindow;
+    }
+    SetCurrentFile(QString());
+    RequestRecompute();
+}
+
+QStringList MainWindow::AskModelFiles(const QString& strStartPath)
+{
+    return GetOpenFileNames(this, tr("Open Verdaxion Model File"), QLatin1String(kModelFilter), strStartPath);
+}
+
+void MainWindow::fileOpen()
+{
+    for (const QString& strPath : AskModelFiles(QString()))
+        OpenFile(strPath);
+}
+
+void MainWindow::OpenSampleTree()
+{
+    // The shipped samples may lie at the top of the samples folder.
+    const QString strSamples = QString::fromStdString(m_strAppDirectory) + QStringLiteral("/../samples/");
+    const QString strTrees = strSamples + QStringLiteral("Trees/");
+    for (const QString& strPath : AskModelFiles(QDir(strTrees).exists() ? strTrees : strSamples))
+        OpenFile(strPath);
+}
+
+void MainWindow::SlotRecentFile()
+{
+    if (auto* pAction = qobject_cast<QAction*>(sender()))
+        OpenFile(pAction->data().toString());
+}
+
+bool MainWindow::OpenFile(const QString& strPath)
+{
+    m_vTreeWindows.push_back(std::make_unique<CTreeDocument>());
+    CTreeDocument* pWindow = m_vTreeWindows.back().get();
+    if (!m_bBatchMode)
+        dockGenerationEditor->raise();
+    // Everything that asks for the active tree window during the load gets this one.
+    m_pLoadingTreeWindow = pWindow;
+    m_pLastOpenedTreeWindow = pWindow;
+    InstallQuestionHandler(pWindow->GetTreeModel());
+
+    const bool bLoaded = pWindow->Load(strPath.toLocal8Bit().toStdString());
+    if (!bLoaded)
+    {
+        ForgetRecentFile(strPath);
+        UpdateRecentFileActions();
+        m_pLoadingTreeWindow = nullptr;
+        m_pLastOpenedTreeWindow = nullptr;
+        m_vTreeWindows.pop_back();
+        // The models open before stay as they were, the shown one active.
+        FollowActiveSubWindow();
+        RequestRecompute();
+    }
+    else if (!m_bBatchMode)
+    {
+        m_pLoadingTreeWindow = nullptr;
+        CreateViewportWindow(pWindow);
+        m_pLastOpenedTreeWindow = pWindow;
+        SetCurrentFile(strPath);
+        RequestRedraw();
+        QSettings store;
+        CFolderMemory(store).Remember(QLatin1String(kModelFilter), strPath);
+        SetAssetPanesModel();
+    }
+    m_pLoadingTreeWindow = nullptr;
+    UpdateMainWindowState();
+    RequestViewUpdate();
+    return bLoaded;
+}
+
+// --- current file and recent files ----------------------------------------------------------------
+
+void MainWindow::SetCurrentFile(const QString& strPath)
+{
+    if (m_bBatchMode)
+        return;
+    if (!strPath.isEmpty())
+    {
+        QSettings store;
+        store.setValue(QLatin1String(kRecentFilesKey),
+                       CRecentFileList::Push(store.value(QLatin1String(kRecentFilesKey)).toStringList(), strPath));
+        UpdateRecentFileActions();
+    }
+    if (QMdiSubWindow* pSubWindow = CurrentSubWindow())
+    {
+        if (strPath.isEmpty())
+            pSubWindow->setWindowTitle(QStringLiteral("New Verdaxion[*]"));
+        else
+        {
+            pSubWindow->setWindowTitle(FileNameOf(strPath) + QStringLiteral("[*]"));
+            const QList<QTabBar*> tabBars = m_pMdiArea->findChildren<QTabBar*>();
+            if (tabBars.size() == 1)
+                tabBars.first()->setTabToolTip(tabBars.first()->currentIndex(), strPath);
+        }
+    }
+    UpdateMainWindowState();
+}
+
+void MainWindow::ForgetRecentFile(const QString& strPath)
+{
+    if (m_bBatchMode)
+        return;
+    QSettings store;
+    QStringList recent = store.value(QLatin1String(kRecentFilesKey)).toStringList();
+    recent.removeAll(strPath);
+    store.setValue(QLatin1String(kRecentFilesKey), recent);
+}
+
+void MainWindow::UpdateRecentFileActions()
+{
+    if (m_bBatchMode || menuFile == nullptr)
+        return;
+    // The menus may not hold the anchor yet: then it goes before Exit.
+    auto* pAnchor = findChild<QAction*>(QStringLiteral("actionRecentFiles"));
+    if (pAnchor == nullptr)
+    {
+        pAnchor = new QAction(tr("Recent Files"), this);
+        pAnchor->setObjectName(QStringLiteral("actionRecentFiles"));
+        menuFile->insertAction(actionExit, pAnchor);
+    }
+    const QStringList recent = QSettings().value(QLatin1String(kRecentFilesKey)).toStringList();
+    std::vector<QAction*> entries;
+    const QFontMetrics metrics(menuFile->font());
+    for (int i = 0; i < std::min<int>(static_cast<int>(recent.size()), CRecentFileList::kMaxEntries); ++i)
+    {
+        auto* pEntry = new QAction(ElideTextMiddle(CRecentFileList::EntryText(i, recent[i]), 300, metrics), this);
+        pEntry->setData(recent[i]);
+        connect(pEntry, &QAction::triggered, this, &MainWindow::SlotRecentFile);
+        menuFile->insertAction(pAnchor, pEntry);
+        entries.push_back(pEntry);
+    }
+    // An entry may be the sender that opened the file: it goes later.
+    for (QAction* pOld : m_vRecentFileActions)
+    {
+        menuFile->removeAction(pOld);
+        pOld->deleteLater();
+    }
+    m_vRecentFileActions = std::move(entries);
+    pAnchor->setVisible(recent.isEmpty());
+    pAnchor->setEnabled(false);
+}
+
+// --- Save -----------------------------------------------------------------------------------------------
+
+bool MainWindow::Save()
+{
+    CTreeDocument* pWindow = ActiveDocument();
+    if (pWindow == nullptr)
+        return false;
+    const QString strPath = PathOf(*pWindow);
+    // Save As compiles after its own save.
+    if (strPath.isEmpty() || IsBackupPath(strPath))
+        return SaveAs(false);
+    if (!pWindow->Save(std::string(), false))
+        return false;
+    SetCurrentFile(PathOf(*pWindow));
+    CompileTree();
+    return true;
+}
+
+void MainWindow::SlotSave()
+{
+    Save();
+}
+
+bool MainWindow::SaveAs(bool bWithAssets)
+{
+    CTreeDocument* pWindow = ActiveDocument();
+    if (pWindow == nullptr)
+        return false;
+    const QString strOldPath = PathOf(*pWindow);
+    const QString strStart = IsBackupPath(strOldPath) ? QString() : strOldPath;
+    const QString strPath =
+        GetSaveFileName(this, tr("Save Verdaxion Model File"), tr(kModelFilter), strStart);
+    if (strPath.isEmpty())
+        return false;
+    DeleteBackupOf(strOldPath);
+    if (!pWindow->Save(strPath.toLocal8Bit().toStdString(), bWithAssets))
+        return false;
+    SetCurrentFile(strPath);
+    CompileTree();
+    return true;
+}
+
+void MainWindow::SlotSaveAs()
+{
+    SaveAs(false);
+}
+
+void MainWindow::SlotSaveAsWithAssets()
+{
+    SaveAs(true);
+}
+
+void MainWindow::SlotSaveIncremental()
+{
+    // A numbered copy: no compile follows.
+    if (CTreeDocument* pWindow = ActiveDocument())
+        if (pWindow->SaveIncremental())
+            SetCurrentFile(PathOf(*pWindow));
+    UpdateMainWindowState();
+}
+
+// --- Close ----------------------------------------------------------------------------------------------
+
+bool MainWindow::MaybeSave()
+{
+    if (isMinimized())
+        showMaximized();
+    CTreeDocument* pWindow = ActiveDocument();
+    if (pWindow == nullptr)
+        return true;
+
+    std::vector<std::string> meshes;
+    pWindow->GetTreeModel().GetAssets().GetUnembeddedMeshes(meshes);
+    if (!meshes.empty())
+    {
+        CMessageService::SMessage message;
+        message.eIcon = QMessageBox::Warning;
+        message.strTitle = windowTitle();
+        message.strText = tr("The following meshes were unembedded but their ") +
+                          tr("associated files have not been confirmed via ") + tr("reloading or reassigning.\n\n");
+        for (const std::string& strMesh : meshes)
+            message.strText += QString::fromLocal8Bit(strMesh) + QLatin1Char('\n');
+        message.strInformative = tr("Close anyway?");
+        message.buttons = QMessageBox::Close | QMessageBox::Cancel;
+        if (m_pMessages->Show(this, message) != QMessageBox::Close)
+            return false;
+    }
+    if (!pWindow->IsModified())
+        return true;
+    const QString strPath = PathOf(*pWindow);
+    CMessageService::SMessage question;
+    question.eIcon = QMessageBox::Warning;
+    question.strTitle = windowTitle();
+    question.strText = strPath.isEmpty() ? tr("This tree has been modified.")
+                                         : tr("The tree [%1] has been modified.").arg(FileNameOf(strPath));
+    question.strInformative = tr("Do you wish to save your changes?");
+    question.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    switch (m_pMessages->Show(this, question))
+    {
+    case QMessageBox::No:
+        return true;
+    case QMessageBox::Yes:
+        return Save();
+    default:
+        return false;
+    }
+}
+
+void MainWindow::SlotClose()
+{
+    if (CurrentSubWindow() != nullptr && MaybeSave())
+    {
+        m_idleRequests.SetClosing(true);
+        if (m_pPropertyBarWidget != nullptr)
+            m_pPropertyBarWidget->SetSelection({}, false);
+        RefreshPropertyBar(true, false);
+        if (const CTreeDocument* pWindow = GetActiveTreeWindow())
+            DeleteBackupOf(PathOf(*pWindow));
+        CloseCurrentSubWindow();
+        m_idleRequests.SetClosing(false);
+    }
+    SetAssetPanesModel();
+    RequestRecompute();
+}
+
+void MainWindow::SlotCloseTab(int nWhich)
+{
+    if (m_pMdiArea == nullptr)
+        return;
+    const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList(QMdiArea::CreationOrder);
+    if (nWhich < 0 || nWhich >= windows.size())
+        return;
+    m_pMdiArea->setActiveSubWindow(windows[nWhich]);
+    FollowActiveSubWindow();
+    SlotClose();
+}
+
+void MainWindow::closeEvent(QCloseEvent* pEvent)
+{
+    if (m_bBatchMode || m_pMdiArea == nullptr)
+    {
+        pEvent->accept();
+        return;
+    }
+    m_pPropertyBarWidget->SetSelection({}, false);
+    RefreshPropertyBar(true, false);
+    // Back to the normal mode before the layout is stored.
+    actionNormal->trigger();
+    m_idleRequests.SetClosing(true);
+    if (QTimer* pTimer = GetIdleTimer())
+        pTimer->stop();
+    while (QMdiSubWindow* pSubWindow = CurrentSubWindow())
+    {
+        m_pMdiArea->setActiveSubWindow(pSubWindow);
+        FollowActiveSubWindow();
+        if (!MaybeSave())
+        {
+            m_idleRequests.SetClosing(false);
+            pEvent->ignore();
+            return;
+        }
+        if (const CTreeDocument* pWindow = GetActiveTreeWindow())
+            DeleteBackupOf(PathOf(*pWindow));
+        CloseCurrentSubWindow();
+    }
+    m_pPropertyBarWidget->SetSelection({}, true);
+    pEvent->accept();
+}
+
+// --- the Compiler -----------------------------------------------------------------------------------------
+
+bool MainWindow::CompileTree()
+{
+    CTreeDocument* pWindow = GetActiveTreeWindow();
+    if (pWindow == nullptr)
+        return false;
+    bool bHorizontal = false;
+    int nAtlasSize = 4;
+    const CStartNode* pRoot = pWindow->GetTreeModel().GetRootNode();
+    const bool bBillboards = pRoot != nullptr && pRoot->GetBillboardSettings(bHorizontal, nAtlasSize);
+
+    // Only a model file that exists and may be written is compiled; the
+    // check creates no file.
+    const std::string strModel = pWindow->GetFileName();
+    const QString strModelPath = QString::fromLocal8Bit(strModel);
+    {
+        QFile model(strModelPath);
+        if (strModelPath.isEmpty() || !model.exists() || !model.open(QIODevice::Append))
+            return false;
+    }
+    const QString strTemp = CCompilerRun::MakePrivateTempFolder();
+    if (strTemp.isEmpty())
+    {
+        ZelPrintf(this, "<warning> There may have been a problem with the Verdaxion Compiler.\n");
+        return false;
+    }
+    const std::string strAtlas = CompileSettingsText::AtlasName(strModel);
+    const QString strSettings = strTemp + QStringLiteral("temp.vqs");
+    {
+        QFile settings(strSettings);
+        if (settings.open(QIODevice::WriteOnly))
+            settings.write(QByteArray::fromStdString(CompileSettingsText::Write(
+                strTemp.toLocal8Bit().toStdString(), strAtlas, nAtlasSize, {{strModel, bBillboards, bHorizontal}})));
+    }
+
+    const char* pLabel = bBillboards ? "Rendering billboards" : "Creating atlas";
+    BeginProgress("Compiling Tree", 0, false);
+    const QString strLauncher =
+        !m_strCompilerLauncher.isEmpty()
+            ? m_strCompilerLauncher
+            : QDir(QString::fromStdString(m_strAppDirectory) + QLatin1Char('/') + QLatin1String(kLauncherName))
+                  .canonicalPath();
+    const CCompilerRun::SResult result =
+        CCompilerRun::Run(strLauncher, strSettings, [this, pLabel]() { StepProgress(0, pLabel); });
+    const int nRunTimeFiles = CCompilerRun::CopyResults(strTemp + QString::fromLocal8Bit(strAtlas),
+                                                        QFileInfo(strModelPath).absolutePath());
+    EndProgress();
+    // The launcher ends with the Compiler's code; a run that brought no
+    // run-time file back failed too.
+    if (!result.Succeeded() || nRunTimeFiles == 0)
+        ZelPrintf(this, "<warning> There may have been a problem with the Verdaxion Compiler.\n");
+    QDir(strTemp).removeRecursively();
+    return false;
+}
+
+int MainWindow::StoreProcess(const QString& strFolder)
+{
+    CTreeDocument* pWindow = GetActiveTreeWindow();
+    if (pWindow == nullptr || !QDir().mkpath(strFolder))
+        return 1;
+    CTreeModel& model = pWindow->GetTreeModel();
+    model.RemoveUnusedAssets();
+    ComputeCommandLineTree();
+    if (CFan* pFan = model.GetFan())
+        pFan->DisableGusting();
+    // No view draws here: the current level's batches are filled for the count.
+    model.RebuildDrawBatches();
+    model.RebuildRenderBatches(model.GetCurrentLod(), false);
+    const QString strSaved = QDir(strFolder).filePath(FileNameOf(PathOf(*pWindow)));
+    if (!pWindow->Save(strSaved.toLocal8Bit().toStdString(), false))
+    {
+        std::fprintf(stderr, "<verdaxion error> The model could not be saved into [%s].\n",
+                     strFolder.toLocal8Bit().constData());
+        return 1;
+    }
+    QFile counts(QDir(strFolder).filePath(QStringLiteral("triangle_counts.txt")));
+    if (counts.open(QIODevice::Append | QIODevice::Text))
+        counts.write(QStringLiteral("%1: %2\n")
+                         .arg(strSaved, QString::number(model.GetDrawStatistics().TotalTriangles()))
+                         .toLocal8Bit());
+    counts.close();
+    if (!strSaved.contains(QLatin1String("_Maker")))
+        CompileTree();
+    return -1;
+}
