@@ -42,9 +42,16 @@ void MainWindow::SetupActions()
 {
     // The Add Geometry entries come with the generation editor's templates.
 
-    // File. New, Close, the saves, imports and exports are wired by the
-    // document and asset commands.
+    // File: the document commands; imports and exports are wired by the
+    // asset commands.
+    connect(actionNew, &QAction::triggered, this, &MainWindow::fileNew, Qt::UniqueConnection);
     connect(actionOpen, &QAction::triggered, this, &MainWindow::fileOpen, Qt::UniqueConnection);
+    connect(actionClose, &QAction::triggered, this, &MainWindow::SlotClose, Qt::UniqueConnection);
+    connect(actionSave, &QAction::triggered, this, &MainWindow::SlotSave, Qt::UniqueConnection);
+    connect(actionSaveIncremental, &QAction::triggered, this, &MainWindow::SlotSaveIncremental, Qt::UniqueConnection);
+    connect(actionSaveAs, &QAction::triggered, this, &MainWindow::SlotSaveAs, Qt::UniqueConnection);
+    connect(actionSaveAsWithAssets, &QAction::triggered, this, &MainWindow::SlotSaveAsWithAssets,
+            Qt::UniqueConnection);
     HideAndDisable({actionExport, actionExportSelected, actionExport_variations});
     actionExport_cages->setEnabled(false);
 

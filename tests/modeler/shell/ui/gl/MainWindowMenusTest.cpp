@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -194,11 +195,10 @@ TEST_F(MainWindowMenusTest, WithoutATreeWindowTheDocumentCommandsAndMenusAreOff)
     EXPECT_FALSE(w.actionGenerate_mesh_asset_from_selection->isEnabled());
     EXPECT_FALSE(w.actionExport->isEnabled());
 
-    // A selection turns the two selection tools on; the tab shows the
-    // model's unsaved changes.
-    auto* pSubWindow = w.mdiArea->addSubWindow(new QWidget());
-    pSubWindow->show();
-    w.mdiArea->setActiveSubWindow(pSubWindow);
+    // A selection turns the two selection tools on; the model's tab shows
+    // its unsaved changes.
+    QMdiSubWindow* pSubWindow = w.mdiArea->activeSubWindow();
+    ASSERT_NE(pSubWindow, nullptr);
     document.GetTreeModel().GetTreeGenerator()->SetSelected(true);
     document.SetModified(true);
     w.UpdateMainWindowState();
@@ -449,7 +449,9 @@ TEST_F(MainWindowMenusTest, ScreenshotOfTheThemedWindowWithASampleModel)
     WaitForIdle();
     w.setGeometry(w.screen()->availableGeometry());
     QTest::qWait(200);
-    // The load's lines name the checkout's folder.
+    // The load's lines and the recent-file entry name the checkout's folder.
+    QSettings().remove(QStringLiteral("recentFileList"));
+    w.UpdateRecentFileActions();
     w.textOutput->Reset();
     w.textOutput->UpdateConsole();
     QCoreApplication::processEvents();
