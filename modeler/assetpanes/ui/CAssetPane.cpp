@@ -21,13 +21,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMenu>
 #include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
-#include <QOpenGLContext>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -411,15 +411,13 @@ void CAssetPane::EndScroll()
     m_bScrolling = false;
 }
 
-// A platform without GL (the offscreen one) cannot show a GL view at all:
-// the pane then goes without its preview.
-static bool CanDrawGL()
+// The offscreen and minimal platforms cannot show a GL widget at all (even
+// where they can make a GL context, as the offscreen one can beside an X
+// display): the pane then goes without its preview.
+static bool CanShowGLWidgets()
 {
-    static const bool s_bCan = []() {
-        QOpenGLContext context;
-        return context.create();
-    }();
-    return s_bCan;
+    const QString strPlatform = QGuiApplication::platformName();
+    return strPlatform != QLatin1String("offscreen") && strPlatform != QLatin1String("minimal");
 }
 
 void CAssetPane::showEvent(QShowEvent* pEvent)
@@ -429,7 +427,7 @@ void CAssetPane::showEvent(QShowEvent* pEvent)
     // lays out: the preview waits until the pane is still visible after that.
     if (m_pPreviewBox != nullptr && m_pwPreview == nullptr)
         QTimer::singleShot(0, this, [this]() {
-            if (m_pwPreview != nullptr || !isVisible() || visibleRegion().isEmpty() || !CanDrawGL())
+            if (m_pwPreview != nullptr || !isVisible() || visibleRegion().isEmpty() || !CanShowGLWidgets())
                 return;
             m_pwPreview = new COpenGLPreview(m_pContents);
             m_pwPreview->setObjectName(QStringLiteral("m_pwPreview"));

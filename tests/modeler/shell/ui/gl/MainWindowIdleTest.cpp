@@ -441,7 +441,8 @@ TEST_F(MainWindowIdleTest, DegradationRecoveryUpdatesTheViewOnceTheButtonsAreUp)
     EXPECT_TRUE(pRecovery->isActive());
     QTest::mouseRelease(pArea, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
     m_pWindow->GetIdleRequests().Clear(CIdleRequests::VIEW_UPDATE);
-    QTest::qWait(20);
-    EXPECT_FALSE(pRecovery->isActive());
+    // Its next poll sees the buttons up and stops (however late a loaded
+    // machine runs it).
+    EXPECT_TRUE(QTest::qWaitFor([pRecovery]() { return !pRecovery->isActive(); }, 5000));
 }
 } // namespace
