@@ -9,6 +9,7 @@
 #include "TempSettingsStore.h"
 #include "Zel3dCamera.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowForm.h"
 #include "dialogs/CAppPreferencesDialog.h"
 #include "preferences/CompilerSettingsStore.h"
 
@@ -225,8 +226,8 @@ TEST_F(PreferencesDialogTest, PathsAreStoredExactlyAsTyped)
 
 TEST_F(PreferencesDialogTest, AfterOkThePropertyBarAndTheNavigationFollowAtOnce)
 {
-    CPropertyBar* pBar = new CPropertyBar(m_pWindow.get(), CPropertyBar::EForm::Compiler);
-    pBar->BuildContents();
+    CPropertyBar* pBar = m_pWindow->GetForm().dockPropertyBar;
+    ASSERT_NE(pBar, nullptr);
     ASSERT_TRUE(pBar->GetToolbox()->IsGroupStacking());
     ASSERT_TRUE(pBar->GetToolbox()->IsRevealMode());
 
