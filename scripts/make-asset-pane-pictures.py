@@ -78,7 +78,7 @@ def main():
     write_png(os.path.join(bars, "move_down.png"), 16, 16, arrow(False))
     write_png(os.path.join(resources, "ASSET_DRAG.png"), 32, 32, drag())
     write_png(os.path.join(resources, "ASSET_COPY_PASTE.png"), 18, 20, copy_paste())
-    write_png(os.path.join(resources, "ASSET_ADD_SPECIAL.png"), 18, 16, add_special())
+    write_png(os.path.join(resources, "ASSET_ADD_FILES.png"), 18, 16, add_special())
     write_png(os.path.join(resources, "ASSET_RELOAD.png"), 16, 16, reload_picture())
     write_png(os.path.join(resources, "ASSET_LOCK.png"), 16, 16, lock(True))
     write_png(os.path.join(resources, "ASSET_UNLOCK.png"), 16, 16, lock(False))

@@ -101,7 +101,7 @@ void CAssetPane::BuildHeader()
     m_pwAddSpecial = new QPushButton(m_pContents);
     m_pwAddSpecial->setObjectName(QStringLiteral("m_pwAddSpecial"));
     m_pwAddSpecial->setFixedSize(25, 23);
-    m_pwAddSpecial->setIcon(QIcon(QStringLiteral(":/ASSET_ADD_SPECIAL")));
+    m_pwAddSpecial->setIcon(QIcon(QStringLiteral(":/ASSET_ADD_FILES")));
     pRow->addWidget(m_pwAddSpecial);
     m_pwCopyPaste = new QToolButton(m_pContents);
     m_pwCopyPaste->setObjectName(QStringLiteral("m_pwCopyPaste"));

@@ -1,16 +1,15 @@
 // The online help and the web links, opened in the system's browser.
 #include "shell/ui/MainWindow.h"
 
-#include "document/TreeDocument.h"
-#include "forces/CCollisionObject.h"
-#include "forces/CForceObject.h"
+#include "ZelPropertyContainer.h"
 #include "shell/HelpLinks.h"
-#include "wind/CFan.h"
-#include "ZelLight.h"
 
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QUrl>
+
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -19,20 +18,19 @@ QString Address(const std::string& strAddress)
     return QString::fromStdString(strAddress);
 }
 
-// The wiki page of an object: by its class, else by its type name.
-std::string HelpPageOf(ZelPropertyContainer* pObject)
+// The wiki page of an object by its type name: the scene objects have pages
+// of their own, every other object is a generator's.
+std::string HelpPageOf(const ZelPropertyContainer* pObject)
 {
-    if (dynamic_cast<CCollisionObject*>(pObject) != nullptr)
-        return "collision_object";
-    if (dynamic_cast<CForceObject*>(pObject) != nullptr)
-        return "force_object";
-    if (dynamic_cast<CTreeDocument*>(pObject) != nullptr)
-        return "tree_window";
-    if (dynamic_cast<CFan*>(pObject) != nullptr)
-        return "fan";
-    if (dynamic_cast<ZelLight*>(pObject) != nullptr)
-        return "light";
-    return CHelpLinks::GeneratorPage(pObject->GetTypeName());
+    static const std::pair<const char*, const char*> kScenePages[] = {
+        {"Collision", "collision_object"}, {"Force", "force_object"}, {"TreeDocument", "tree_window"},
+        {"Fan", "fan"},                    {"Light", "light"},
+    };
+    const std::string strType = pObject->GetTypeName();
+    for (const auto& page : kScenePages)
+        if (strType == page.first)
+            return page.second;
+    return CHelpLinks::GeneratorPage(strType);
 }
 } // namespace
 
