@@ -186,12 +186,11 @@ void CFrameRenderer::RenderScene(int nSlot)
     TraverseScene(nSlot, view, bColorPicked || m_pick.m_bClickSelect);
     if (pModel != nullptr)
         pModel->SetPickPass(false);
-    for (ZelDisplayObject* pObject : *m_display.GetDisplayObjects())
-    {
-        // Collision objects draw a second, see-through pass over the scene.
-        if (auto* pCollision = dynamic_cast<CCollisionObject*>(pObject))
+    // The model's collision objects draw a second, see-through pass over the
+    // scene.
+    if (pModel != nullptr)
+        for (CCollisionObject* pCollision : pModel->GetCollisionObjects())
             pCollision->Draw(SceneTraversal::kFullDetail, false, &view);
-    }
     if (!m_pick.m_bPickPending)
     {
         DrawHeightIndicator(nSlot, view);
