@@ -2,6 +2,7 @@
 // the host's boxes and the dock tabs.
 
 #include "WindowFixture.h"
+#include "ActivateWindow.h"
 
 #include "CConsoleView.h"
 #include "CPropertyBar.h"
@@ -94,8 +95,7 @@ TEST_F(CompilerWindowTest, AConfirmedLayoutResetDropsTheStoredLayoutAtExitCancel
 TEST_F(CompilerWindowTest, CtrlYAndCtrlShiftZBothRedo)
 {
     ShowWindow();
-    m_pWindow->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pWindow.get()));
+    ASSERT_TRUE(ActivateForKeys(m_pWindow.get()));
     ZelProperty* pSize = m_pWindow->GetDocument().GetGeneral().FindProperty("General:Size scalar");
     ASSERT_NE(pSize, nullptr);
     const float fBefore = pSize->GetFloat();

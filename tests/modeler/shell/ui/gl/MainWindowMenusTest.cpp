@@ -1,5 +1,6 @@
 // The main window's menus, their state, the dock tabs, the theme and the
 // help links, through the real window under the test display.
+#include "ActivateWindow.h"
 #include "../RecordingMessageService.h"
 #include "EditorUiFixture.h"
 #include "ScreenshotBaseline.h"
@@ -103,8 +104,7 @@ protected:
     }
     void Press(const QKeySequence& keys)
     {
-        m_pWindow->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_pWindow.get()));
+        EXPECT_TRUE(ActivateForKeys(m_pWindow.get()));
         QTest::keySequence(m_pWindow.get(), keys);
         QCoreApplication::processEvents();
     }
