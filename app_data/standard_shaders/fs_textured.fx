@@ -1,78 +1,9 @@
 // Textured and lit geometry: diffuse texture times the draw colour
-// (register 60), lit by the light vector (29) and colours (30-33), with
-// ambient occlusion, transmission (25, 27), depth-map shadows and fog.
+// (register 60), lit as fs_lighting_include.fx says.
 
-#ifndef NUM_SHADOW_SAMPLES
-#define NUM_SHADOW_SAMPLES 1
-#endif
-
-uniform vec4 AA_avUniformsGLSL[93];
 uniform sampler2D g_samDiffuse;
-uniform sampler2D g_samShadow;
-uniform sampler2D g_samNoiseKernel;
 
-varying vec4 v_vTexCoords;
-varying vec3 v_vNormal;
-varying vec4 v_vShading;
-varying vec4 v_vShadowCoord;
-varying vec3 v_vWorldPosition;
-
-#define REG(n) AA_avUniformsGLSL[n]
-
-// The sample offsets in rings (the first 1, 5, 9, 17 or 25 form whole patterns).
-const vec2 c_avShadowOffsets[25] = vec2[25](
-    vec2(0.0, 0.0), vec2(1.0, 1.0), vec2(-1.0, 1.0), vec2(-1.0, -1.0), vec2(1.0, -1.0),
-    vec2(0.0, 1.0), vec2(-1.0, 0.0), vec2(0.0, -1.0), vec2(1.0, 0.0),
-    vec2(2.0, 2.0), vec2(-2.0, 2.0), vec2(-2.0, -2.0), vec2(2.0, -2.0),
-    vec2(0.0, 2.0), vec2(-2.0, 0.0), vec2(0.0, -2.0), vec2(2.0, 0.0),
-    vec2(2.0, 1.0), vec2(1.0, 2.0), vec2(-1.0, 2.0), vec2(-2.0, 1.0),
-    vec2(-2.0, -1.0), vec2(-1.0, -2.0), vec2(1.0, -2.0), vec2(2.0, -1.0));
-
-float ShadowFactor()
-{
-    // Register 37: (bias, 1 / shadow resolution, 0, shadows on); 34.x marks the shadow pass.
-    if (REG(37).w < 0.5 || REG(34).x > 0.5 || v_vShadowCoord.w <= 0.0)
-        return 1.0;
-    vec3 vCoord = v_vShadowCoord.xyz / v_vShadowCoord.w;
-    float fLit = 0.0;
-    for (int i = 0; i < NUM_SHADOW_SAMPLES; ++i)
-    {
-        float fDepth = texture2D(g_samShadow, vCoord.xy + c_avShadowOffsets[i] * REG(37).y).x;
-        fLit += vCoord.z - REG(37).x <= fDepth ? 1.0 : 0.0;
-    }
-    return fLit / float(NUM_SHADOW_SAMPLES);
-}
-
-vec3 LightVector()
-{
-    // w = 0: a direction; otherwise a position (w = -1 lights from behind it).
-    if (REG(29).w == 0.0)
-        return -normalize(REG(29).xyz);
-    return normalize(REG(29).xyz - v_vWorldPosition) * sign(REG(29).w);
-}
-
-vec4 ShadeTexel(vec4 vTexel)
-{
-    vec3 vNormal = normalize(v_vNormal);
-    if (!gl_FrontFacing)
-        vNormal = -vNormal;
-    vec3 vLight = LightVector();
-    float fDiffuse = max(dot(vNormal, vLight), 0.0) * ShadowFactor();
-    // Light through thin geometry from behind, coloured by the transmission colour.
-    float fBack = max(-dot(vNormal, vLight), 0.0) * REG(26).w;
-    vec3 vLit = REG(30).rgb * v_vShading.x + REG(31).rgb * fDiffuse * v_vShading.w + REG(25).rgb * fBack;
-#ifdef ROLLING
-    vLit *= 0.9 + 0.2 * texture2D(g_samNoiseKernel, v_vWorldPosition.xy * 0.05).x;
-#endif
-    vec4 vColor = vTexel * REG(60);
-    vColor.rgb *= vLit;
-    vColor.rgb = mix(vColor.rgb, REG(66).rgb, v_vShading.z);
-#ifdef SCREENSHOT_ASSIST
-    // Screenshots may ask for flat alpha (register 34.y) instead of the texture's.
-    vColor.a = mix(vColor.a, 1.0, clamp(REG(34).y, 0.0, 1.0));
-#endif
-    return vColor;
-}
+#include "fs_lighting_include.fx"
 
 void main()
 {
