@@ -1,5 +1,5 @@
 // Lighting shared by the textured fragment programs: the light vector
-// (29), the light's colours (30-32) times the colour set's (22-25),
+// (29), the light's colours (30-32) times the colour set's (22-26),
 // ambient occlusion, transmission (25, 26.w), depth-map shadows and fog.
 
 #ifndef NUM_SHADOW_SAMPLES
@@ -62,7 +62,8 @@ vec4 ShadeTexel(vec4 vTexel)
     float fSpecular = pow(max(dot(vNormal, normalize(vLight + vView)), 0.0), max(REG(26).y, 1.0)) * fShadow;
     // Light through thin geometry from behind, coloured by the transmission colour.
     float fBack = max(-dot(vNormal, vLight), 0.0) * REG(26).w;
-    vec3 vLit = REG(30).rgb * REG(22).rgb * v_vShading.x + REG(31).rgb * REG(23).rgb * fDiffuse * v_vShading.w +
+    // The colour set's contrast (26.z = 1 - contrast) dims the ambient part.
+    vec3 vLit = REG(30).rgb * REG(22).rgb * REG(26).z * v_vShading.x + REG(31).rgb * REG(23).rgb * fDiffuse * v_vShading.w +
                 REG(32).rgb * REG(24).rgb * fSpecular + REG(25).rgb * fBack;
 #ifdef ROLLING
     vLit *= 0.9 + 0.2 * texture2D(g_samNoiseKernel, v_vWorldPosition.xy * 0.05).x;

@@ -460,6 +460,8 @@ TEST_F(AssetColorSetPaneTest, ColorSetPreviewBaseline)
     m_host.SendColor(QColor(224, 128, 48));
     const QImage image = pPreview->grabFramebuffer();
     ASSERT_EQ(image.size(), QSize(128, 128) * pPreview->devicePixelRatio());
+    const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+    EXPECT_GT(centre.red(), centre.blue() + 60) << "the sphere takes the new orange, not the old blue";
     ExpectMatchesBaseline(image, "assetpanes", "color_set_pane_preview");
     pPreview->SetTreeModel(nullptr);
 }

@@ -309,9 +309,17 @@ TEST_F(AssetPreviewTest, ColorSetSphereBaseline)
     preview.SetTreeModel(&model);
     preview.update();
     const QImage image = preview.grabFramebuffer();
-    // The sphere covers the middle in shades brighter than either checker grey.
-    EXPECT_GT(CountShadedPixels(image), 5000);
-    EXPECT_EQ(CountShadedPixels(background), 0) << "no sphere without a model";
+    // The sphere covers the middle in the colour set's diffuse colour (blue
+    // well above red), which no grey of the checker background has.
+    const auto countDiffuseColoured = [](const QImage& picture) {
+        int nColoured = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                nColoured += picture.pixelColor(x, y).blue() > picture.pixelColor(x, y).red() + 60 ? 1 : 0;
+        return nColoured;
+    };
+    EXPECT_GT(countDiffuseColoured(image), 5000);
+    EXPECT_EQ(countDiffuseColoured(background), 0) << "no sphere without a model";
     EXPECT_EQ(image.pixelColor(2, 2), background.pixelColor(2, 2)) << "the corner keeps the background";
     ExpectMatchesBaseline(image, "assetpanes", "color_set_sphere");
     preview.SetTreeModel(nullptr);

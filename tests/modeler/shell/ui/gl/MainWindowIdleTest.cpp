@@ -122,6 +122,9 @@ TEST_F(MainWindowIdleTest, AComputeAskedDuringProgressRunsAfterEndProgress)
     Bar().SetSelection({&box}, false);
     ASSERT_TRUE(m_pWindow->BeginProgress("Computing", 10, false));
     m_pWindow->RequestRecompute();
+    // The pass that finds the progress running comes after the short first
+    // interval; a loaded machine may take longer to run it.
+    EXPECT_TRUE(QTest::qWaitFor([this]() { return m_nPasses >= 1; }, 5000));
     QTest::qWait(60);
     EXPECT_EQ(m_nPasses, 1);
     EXPECT_TRUE(m_pWindow->GetIdleTimer()->isActive());
