@@ -8,6 +8,8 @@
 #include "view/gl/Projection.h"
 #include "wind/CFan.h"
 
+#include "TestDataFiles.h"
+
 #include "ZelGrid.h"
 #include "ZelLight.h"
 #include "ZelPropertyType.h"
@@ -366,4 +368,41 @@ TEST_F(TreeWindowTest, DeletionReleasesHoldsAndTheWindowResetsTheBar)
     m_window.ReleaseViewportCameras();
     EXPECT_FALSE(m_window.IsHolding(&m_camera));
     EXPECT_TRUE(m_window.GetHeldCameras().empty());
+}
+
+TEST_F(TreeWindowTest, CameraFileDrivesTheCurrentViewAndAFailedOneChangesNothing)
+{
+    m_window.UpdateProperties();
+    const int nSlot = Display().GetCurrentSlot();
+    const int nTimeline = m_app.m_nTimelineRefreshes;
+    Property(kTwCameraFbxFile).SetString(TestDataPath("scenes/yup_scene.fbx"));
+    m_window.UpdateProperties();
+    ASSERT_TRUE(m_window.GetFbxCameraScene());
+    EXPECT_EQ(TypeOf(nSlot), 5);
+    EXPECT_EQ(m_app.m_nTimelineRefreshes, nTimeline + 1);
+
+    // An empty name drops the scene and still refreshes the timeline.
+    Property(kTwCameraFbxFile).SetString("");
+    m_window.UpdateProperties();
+    EXPECT_FALSE(m_window.GetFbxCameraScene());
+    EXPECT_EQ(m_app.m_nTimelineRefreshes, nTimeline + 2);
+
+    // A file that cannot be read: an error, no scene, the views as they were.
+    Display().SetCurrentProjectionType(1, nullptr, nullptr);
+    Property(kTwCameraFbxFile).SetString("/nowhere/shot.fbx");
+    m_window.UpdateProperties();
+    EXPECT_FALSE(m_window.GetFbxCameraScene());
+    EXPECT_EQ(m_app.CountConsole("Failed to load '/nowhere/shot.fbx'"), 1u);
+    EXPECT_EQ(Property(kTwCameraFbxFile).GetString(), "/nowhere/shot.fbx");
+    EXPECT_EQ(TypeOf(nSlot), 1);
+}
+
+TEST_F(TreeWindowTest, RemovingListedObjectsSkipsThoseThatAreNoDisplayObjects)
+{
+    m_camera.SetName("Cam");
+    m_window.AddDisplayObject(&m_camera);
+    m_window.RemoveDisplayObjects({&m_camera, &m_window});
+    const std::vector<ZelDisplayObject*>& scene = *Display().GetDisplayObjects();
+    EXPECT_EQ(std::count(scene.begin(), scene.end(), &m_camera), 0);
+    EXPECT_EQ(scene.size(), 3u);
 }
