@@ -100,13 +100,16 @@ TEST_F(TreeWindowFileTest, AFileCannotSetForeignBitsSlashesOrValuesOutOfRange)
 {
     Property(m_window, kTwBackgroundImage).SetString("/home/u/dusk.png");
     Property(m_window, kTwManualFarClip).SetFloat(250.0);
+    Property(m_window, kTwTransparency).SetInt(2);
+    Property(m_window, kTwAlphaTestValue).SetFloat(0.75);
     const std::string strPath = PathOf("edited.vpm");
     ASSERT_TRUE(m_window.Save(strPath, false));
     std::string strText = PlainText(strPath);
     for (const auto& edit : std::vector<std::pair<std::string, std::string>>{
              {"/home/u/dusk.png", "C:\\u\\dusk.png"},
              {"<Value>250</Value>", "<Value>0.01</Value>"},
-             {"<RestoreExtras>32</RestoreExtras>", "<RestoreExtras>65535</RestoreExtras>"}})
+             {"<RestoreExtras>32</RestoreExtras>", "<RestoreExtras>65535</RestoreExtras>"},
+             {"General Rendering:Transparency", "General Rendering:Gone"}})
     {
         const size_t nAt = strText.find(edit.first);
         ASSERT_NE(nAt, std::string::npos) << edit.first;
@@ -121,7 +124,9 @@ TEST_F(TreeWindowFileTest, AFileCannotSetForeignBitsSlashesOrValuesOutOfRange)
     EXPECT_EQ(Property(loaded, kTwBackgroundImage).GetString(), "C:/u/dusk.png");
     EXPECT_FLOAT_EQ(static_cast<float>(Property(loaded, kTwManualFarClip).GetFloat()), 0.1001f);
     EXPECT_EQ(loaded.GetSavedExtras(), 0x1E0u);
-    // The rest of the window is read.
+    // An unknown name is skipped and the rest of the window is read.
+    EXPECT_EQ(Property(loaded, kTwTransparency).GetInt(), 0);
+    EXPECT_FLOAT_EQ(static_cast<float>(Property(loaded, kTwAlphaTestValue).GetFloat()), 0.75f);
     EXPECT_TRUE(loaded.GetSavedLowDetailNavigation());
 }
 
