@@ -406,3 +406,29 @@ TEST_F(TreeWindowTest, RemovingListedObjectsSkipsThoseThatAreNoDisplayObjects)
     EXPECT_EQ(std::count(scene.begin(), scene.end(), &m_camera), 0);
     EXPECT_EQ(scene.size(), 3u);
 }
+
+TEST_F(TreeWindowTest, DeletingTheHoveredObjectClearsTheReadoutAndTheHotObject)
+{
+    m_camera.SetName("Hovered");
+    m_window.AddDisplayObject(&m_camera);
+    Display().SetHotObject(&m_camera);
+    Property(kTwHoverObject).SetObject(&m_camera);
+    m_window.Hold(&m_camera);
+    m_camera.Delete();
+    EXPECT_EQ(Display().GetHotObject(), nullptr);
+    EXPECT_EQ(Property(kTwHoverObject).GetValue().GetObject(), nullptr);
+    EXPECT_FALSE(m_window.IsHolding(&m_camera));
+    const std::vector<ZelDisplayObject*>& scene = *Display().GetDisplayObjects();
+    EXPECT_EQ(std::count(scene.begin(), scene.end(), &m_camera), 0);
+}
+
+TEST_F(TreeWindowTest, TheClippingActionFollowsTheSceneAndAsksForAView)
+{
+    m_window.GetTreeModel().SetBounds(ZelBox(-1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 50.0f));
+    m_window.AddDisplayObject(&m_window.GetTreeModel());
+    const float fFar = Display().GetClipPlanes().m_fAutoFar;
+    const int nViews = m_app.ViewUpdateRequests();
+    Property(kTwUpdateClipNow).SetBool(true);
+    EXPECT_NE(Display().GetClipPlanes().m_fAutoFar, fFar);
+    EXPECT_GT(m_app.ViewUpdateRequests(), nViews);
+}
