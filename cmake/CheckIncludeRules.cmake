@@ -31,6 +31,7 @@
 #      model
 #      document
 #      assetpanes, generation_editor, shell, tools, ui, view
+#      treewindow
 #    A file includes headers of its own layer and of the layers below only; a
 #    folder's gl/ and ui/ sub-folders sit in the folder's layer. A need that
 #    points upward becomes an interface in the lower folder (CNodeTreeModel,
@@ -95,7 +96,8 @@ set(modeler_layers
   "wind"
   "model"
   "document"
-  "assetpanes,generation_editor,shell,tools,ui,view")
+  "assetpanes,generation_editor,shell,tools,ui,view"
+  "treewindow")
 set(layer_index 0)
 foreach(layer IN LISTS modeler_layers)
   string(REPLACE "," ";" folders "${layer}")

@@ -1,0 +1,208 @@
+#pragma once
+
+#include "document/TreeDocument.h"
+#include "import/FbxPreviewHolder.h"
+#include "treewindow/TreeWindowProperties.h"
+#include "view/DemoCamera.h"
+#include "view/DisplaySystemOwner.h"
+#include "view/gl/3dDisplaySystem.h"
+
+#include "CVerdaxionBaseObject.h"
+
+#include <QObject>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CTreeWindowShell;
+class ZelSandboxIcon;
+
+// One open tree: the document of the tree (model, file, undo) and the 3D
+// view that shows it, with the 101 window properties the property bar edits
+// like any scene object's. The window is saved with its model: the model
+// file's "Window" element holds the properties and the "Extra" block written
+// here. Everything runs on the GUI thread.
+class CTreeWindow : public QObject, public CVerdaxionBaseObject, public CTreeDocument, public CDisplaySystemOwner
+{
+    Q_OBJECT
+
+public:
+    // The transform manipulator's settings as the window properties set
+    // them; the manipulator reads them when it is built.
+    struct ManipulatorSettings
+    {
+        uint32_t m_uiToolFlags = 0;
+        int m_nCoordinateSystem = 0;
+        bool m_bShowText = false;
+        bool m_bSmoothLines = true;
+        float m_fSizeScale = 1.0f;
+        bool m_bShowNodeManipulator = true;
+    };
+    // Values of the window properties that belong to the tree model's
+    // drawing and hand drawing, kept here for the frame to hand on.
+    struct ModelSettings
+    {
+        std::array<float, 8> m_afUserConstants{};
+        std::array<float, 4> m_afScribeColor{};
+        bool m_bRenderStatesDirty = false;
+        bool m_bAbsoluteSpacing = true;
+        float m_fRelativeSpacing = 0.01f;
+        float m_fAbsoluteSpacing = 0.01f;
+        bool m_bHoverTracking = false;
+        bool m_bLayoutChanged = false;
+    };
+
+    // pShell: what the window asks of the main window; may be null.
+    explicit CTreeWindow(CTreeWindowShell* pShell = nullptr);
+    ~CTreeWindow() override;
+
+    // --- framework chain ----------------------------------------------------------------
+    ZelGuid GetClassId() const override;
+    const char* GetTypeName() const override;
+    const char* GetHelpFileName() const override;
+    void Delete() override;
+    void OnHeldObjectDeleted(ZelBase* pObject) override;
+    ZelTexture* GetIconTexture() const override;
+    bool Animate() override;
+    void WriteXml(ZelMasterXMLInterface& xml) override;
+    void ReadXml(ZelMasterXMLInterface& xml) override;
+    bool ExecuteCommand(const std::string& strCommand, const std::vector<ZelVariant>& args) override;
+    const std::vector<std::string>& GetCommandList() const override;
+
+    // --- properties (CTreeWindowUpdate.cpp) -------------------------------------------------
+    void UpdateFromProperties() override;
+    void DoAction(ZelProperty* pProperty) override;
+    std::string GetPropertyHelp(ZelProperty* pProperty) const override;
+    bool IsActionProperty(ZelProperty* pProperty) const override;
+    // Also CVerdaxionBaseObject's: false for the properties the bar does not list.
+    bool IsPropertyEnabled(ZelProperty* pProperty) const override;
+    ZelProperty* GetWindowProperty(int nSlot) const;
+    // The slot of one of the window's properties, else -1.
+    int SlotOf(const ZelProperty* pProperty) const;
+    // Loads the scene whose cameras can drive a viewport; an empty path drops it.
+    void LoadCameraFbxFile(const std::string& strPath);
+
+    // --- display system -----------------------------------------------------------------------
+    void Resize(int32_t nWidth, int32_t nHeight) override;
+    void RequestRedraw() override;
+    void LoadDisplayResources() override;
+    void Draw() override;
+    void SetAnotherPassRequested(bool bRequested) override { m_bNeedsAnotherPass = bRequested; }
+    bool NeedsAnotherPass() const override { return m_bNeedsAnotherPass; }
+    std::vector<ZelDisplayObject*>* GetDisplayObjects() override { return m_cDisplaySystem.GetDisplayObjects(); }
+    void CopyDisplayObjects(std::vector<ZelDisplayObject*>& objects) override;
+    void AddDisplayObject(ZelDisplayObject* pObject) override { m_cDisplaySystem.AddDisplayObject(pObject); }
+    void RemoveDisplayObject(ZelDisplayObject* pObject) override { m_cDisplaySystem.RemoveDisplayObject(pObject); }
+    void ZoomExtents(int32_t nKind) override { m_cDisplaySystem.ZoomExtents(nKind); }
+    // The frame's clear colour (CTreeWindowBackground.cpp).
+    ZelRgba GetBackgroundColor() const override;
+    C3dDisplaySystem& GetDisplaySystem() { return m_cDisplaySystem; }
+
+    // Sets "Viewport:Layout" to the display system's and holds the scene
+    // cameras the viewports look through.
+    void SyncViewportCameras();
+    void ReleaseViewportCameras();
+    const std::vector<ZelBase*>& GetHeldCameras() const { return m_vHeldCameras; }
+    // Applies the gradient preference to "Viewport:Background image".
+    void ApplyGradientBackground();
+    // The model asks for one more frame (the next Animate answers true once).
+    void RequestRedrawOnce() { m_bRedrawOnce = true; }
+    // A physical simulation runs: the background brightens.
+    void SetSimulationRunning(bool bRunning) { m_bSimulationRunning = bRunning; }
+    // Refreshes the ribbon's check states; the ribbon is built elsewhere.
+    virtual void RefreshToolbarState() {}
+
+    const ManipulatorSettings& GetManipulatorSettings() const { return m_sManipulator; }
+    const ModelSettings& GetModelSettings() const { return m_sModel; }
+    bool IsShadowBufferDirty() const { return m_bShadowBufferDirty; }
+    uint32_t GetViewWidth() const { return m_uiViewWidth; }
+    uint32_t GetViewHeight() const { return m_uiViewHeight; }
+    double GetViewAspect() const { return m_dViewAspect; }
+    bool GetSavedLowDetailNavigation() const { return m_bSavedLowDetailNavigation; }
+    bool GetSavedInteractiveDegradation() const { return m_bSavedInteractiveDegradation; }
+    bool GetSavedDegradation() const { return m_bSavedDegradation; }
+    uint32_t GetSavedExtras() const { return m_uiSavedExtras; }
+    void SetSavedDegradationStates(bool bLowDetail, bool bInteractive, bool bDegradation);
+    void SetSavedExtras(uint32_t uiExtras) { m_uiSavedExtras = uiExtras; }
+    FbxPreviewHolder& GetFbxCameraScene() { return m_pFbxCameraScene; }
+
+    // --- document hooks (answered by the window's input and menus) --------------------------------
+    void DeleteSelection() override;
+    bool IsSpaceBarNavigation() const override { return false; }
+    int GetFocusPickMode() const override { return m_ePostDrawAction; }
+    bool AskToAddMeshForce() override { return false; }
+    void AddForceOfKind(int nKind) override { (void)nKind; }
+    void DropManipulatorTargets() override {}
+
+    // --- CDisplaySystemOwner ---------------------------------------------------------------------------
+    FbxPreviewHolder* GetFbxScene() override { return &m_pFbxCameraScene; }
+    void StepTimelineFrames(int nFrames) override;
+    void ReportError(const char* pText) override;
+    void ReportWarning(const char* pText) override;
+    void SetViewCursor(Cursor eCursor) override;
+    bool IsOverlayShown() const override;
+    bool IsHandDrawing() const override { return false; }
+    bool IsFocusModeArmed() const override { return m_ePostDrawAction == 2; }
+
+    // Removes the listed display objects from the display system; others are skipped.
+    Q_INVOKABLE void RemoveDisplayObjects(const std::vector<ZelSandboxIcon*>& objects);
+
+public slots:
+    void SlotSelectBackgroundImage();
+    void SlotClearBackgroundImage();
+    void SlotEditBackground();
+    void SlotViewportDisableBackground();
+    void SlotWindowProperties(bool bShow);
+    void SlotWindowProperties() { SlotWindowProperties(true); }
+
+private:
+    void CreateWindowProperties();
+    void SetDefaults();
+    void ApplyViewportReset();
+    void SetEditable(int nSlot, bool bEditable);
+    bool IsChanged(int nSlot) const;
+    bool BoolOf(int nSlot) const;
+    int IntOf(int nSlot) const;
+    float FloatOf(int nSlot) const;
+    uint32_t ColorOf(int nSlot) const;
+    // The update steps in their fixed order, in four groups.
+    void ApplyViewSteps(bool bLoading);
+    void ApplyDisplaySteps(bool bLoading);
+    void ApplyModelSteps();
+    void ApplyViewportSteps();
+    // The path in the property with forward slashes, stored back when it had others.
+    std::string NormalizedPath(int nSlot);
+    void ApplyBackgroundImage();
+
+    std::vector<ZelProperty*> m_vProperties;
+    C3dDisplaySystem m_cDisplaySystem;
+    CTreeWindowShell* m_pShell = nullptr;
+    uint32_t m_uiViewWidth = 1;
+    uint32_t m_uiViewHeight = 1;
+    double m_dViewAspect = 1.0;
+    std::vector<ZelBase*> m_vHeldCameras;
+    bool m_bNeedsAnotherPass = false;
+    bool m_bRequestAnotherPass = false;
+    float m_afMouseRay[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    uint32_t m_uiShadowFramebuffer = 0;
+    uint32_t m_uiShadowDepthTexture = 0;
+    int m_nShadowResolution = 1024;
+    bool m_bDepthShadowsAvailable = true;
+    bool m_bShadowBufferDirty = true;
+    CDemoCamera m_cDemoCamera;
+    bool m_bUpdatingToolbar = false;
+    bool m_bRefreshManipulators = false;
+    bool m_bSavedLowDetailNavigation = true;
+    bool m_bSavedInteractiveDegradation = false;
+    bool m_bSavedDegradation = false;
+    uint32_t m_uiSavedExtras = 32;
+    FbxPreviewHolder m_pFbxCameraScene;
+    int m_ePostDrawAction = 0;
+    bool m_bPostDrawAction = false;
+    bool m_bRedrawOnce = false;
+    bool m_bSimulationRunning = false;
+    ManipulatorSettings m_sManipulator;
+    ModelSettings m_sModel;
+};
