@@ -428,7 +428,7 @@ TEST_F(GenerationEditorInputTest, RightClicksOpenTheEmptyOrTheSelectionMenu)
     for (const std::string& strEntry : m_vMenu)
         nDefaults += strEntry.rfind("Add default ", 0) == 0 ? 1 : 0;
     EXPECT_EQ(static_cast<int>(Model().GetNodeTemplateCount()) - 1, nDefaults);
-    EXPECT_TRUE(Has(m_vMenu, "Add default Spine Generator") || Has(m_vMenu, "Add default Spine"));
+    EXPECT_TRUE(Has(m_vMenu, "Add default Spine"));
     m_app.m_bShiftDown = false;
 
     // On a generator it is selected alone; with two the "like" entries are off.
