@@ -289,8 +289,9 @@ void GenerationEditorCommands::MoveSelectedUp()
         const int nLevel = pGenerator->GetLevel();
         std::vector<CGenerator*> children;
         pModel->GetChildGenerators(pGenerator, children);
-        const auto blocker = std::find_if(children.begin(), children.end(),
-                                          [nLevel](const CGenerator* pChild) { return pChild->GetLevel() <= nLevel + 1; });
+        const auto blocker = std::find_if(children.begin(), children.end(), [nLevel](const CGenerator* pChild) {
+            return pChild->GetLevel() <= nLevel + 1;
+        });
         if (blocker != children.end())
         {
             ZelPrintf(App(), "<warning>'%s' cannot move up a level due to its link to '%s'\n", pGenerator->GetName(),
@@ -318,8 +319,9 @@ void GenerationEditorCommands::MoveSelectedDown()
         }
         std::vector<CGenerator*> parents;
         pModel->GetParentGenerators(pGenerator, parents);
-        const auto blocker = std::find_if(parents.begin(), parents.end(),
-                                          [nLevel](const CGenerator* pParent) { return pParent->GetLevel() >= nLevel - 1; });
+        const auto blocker = std::find_if(parents.begin(), parents.end(), [nLevel](const CGenerator* pParent) {
+            return pParent->GetLevel() >= nLevel - 1;
+        });
         if (blocker != parents.end())
         {
             ZelPrintf(App(), "<warning>'%s' cannot move down a level due to its link from '%s'.\n",

@@ -192,6 +192,34 @@ TEST_F(GenerationEditorInteractionTest, BandsReachIconsWithinSevenTenthsAndOther
     EXPECT_FALSE(LinkInto(m_pC)->IsSelected());
 }
 
+TEST_F(GenerationEditorInteractionTest, HoverAnswersOnlyChangesAndPicksTheCursor)
+{
+    struct Step
+    {
+        float fX, fY;
+        bool bChanged;
+        bool bOnA;
+        Cursor eCursor;
+        bool bIcon;
+    };
+    const Step steps[] = {
+        {-2.5f, 4.2f, true, true, Cursor::kPoint, false},    // onto A
+        {-1.5f, 3.8f, false, true, Cursor::kPoint, false},   // still A
+        {1.98f, -1.5f, true, false, Cursor::kArrow, true},     // the mesh forces icon
+        {7.0f, 1.0f, true, false, Cursor::kArrow, false},      // empty space
+        {7.0f, 2.0f, false, false, Cursor::kArrow, false},
+    };
+    for (const Step& step : steps)
+    {
+        m_layout.GetGrid().PixelToWorld(static_cast<int>(std::lround((step.fX + 10.0f) * 100.0f)),
+                                        static_cast<int>(std::lround((step.fY + 10.0f) * 100.0f)));
+        EXPECT_EQ(step.bChanged, m_interaction.UpdateHover()) << step.fX << ", " << step.fY;
+        EXPECT_EQ(step.bOnA ? m_pA : nullptr, m_layout.GetHoveredGenerator());
+        EXPECT_EQ(step.eCursor, m_interaction.GetCursor());
+        EXPECT_EQ(step.bIcon, m_interaction.IsIconHovered());
+    }
+}
+
 TEST_F(GenerationEditorInteractionTest, DraggingOntoAHigherGeneratorLinksTheSubtreeBelowIt)
 {
     DragFromTo(2.0f, 4.0f, -2.0f, 4.0f); // B with E onto A
