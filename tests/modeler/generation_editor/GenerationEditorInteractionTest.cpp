@@ -1,6 +1,7 @@
 #include "../model/ModelTestFixture.h"
 
 #include "generation/CLink.h"
+#include "node/CNode.h"
 #include "generation_editor/GenerationEditorCommands.h"
 #include "generation_editor/GenerationEditorInteraction.h"
 #include "generation_editor/GenerationEditorLayout.h"
@@ -245,6 +246,27 @@ TEST_F(GenerationEditorInteractionTest, DraggingOntoAHigherGeneratorLinksTheSubt
     EXPECT_EQ(1, nCreated);
     EXPECT_TRUE(m_layout.GetDragged().empty());
     EXPECT_FALSE(m_interaction.IsPressedOnGenerator());
+}
+
+// When the user keeps B's node edits, the old link stays: the drop is no link
+// and B's subtree keeps its levels and goes home.
+TEST_F(GenerationEditorInteractionTest, ADeclinedRelinkSendsTheSubtreeHome)
+{
+    CNode* pNode = m_pB->CreateNode();
+    pNode->m_pGenerator = m_pB;
+    m_pB->AddNode(pNode);
+    m_model.GetRootNode()->AddChild(pNode, true);
+    pNode->SetNodeFlag(CNode::kNodeEdited, true);
+    m_app.m_bConfirm = false;
+
+    DragFromTo(2.0f, 4.0f, -2.0f, 4.0f); // B with E onto A
+    m_interaction.DropGenerators(m_layout.GetMouseGraph());
+    EXPECT_EQ(1u, m_app.m_vConfirmations.size());
+    EXPECT_TRUE(Linked(m_pTree, m_pB));
+    EXPECT_EQ(1, m_pB->GetLevel());
+    EXPECT_EQ(2, m_pE->GetLevel());
+    ExpectPoint(2.0f, 4.0f, m_pB->GetEditorTarget());
+    EXPECT_TRUE(m_layout.GetDragged().empty());
 }
 
 TEST_F(GenerationEditorInteractionTest, DroppingOnTheOwnParentSendsItHome)
