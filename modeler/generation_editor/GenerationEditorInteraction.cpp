@@ -80,6 +80,21 @@ CGenerator* FirstParent(const CTreeModel& model, const CGenerator* pGenerator)
     return parents.empty() ? nullptr : parents.front();
 }
 
+// A hand-drawn generator with a single parent becomes the hand-drawn target
+// among that parent's children; its siblings lose the mark.
+void MakeHandDrawnTarget(const CTreeModel& model, CGenerator* pGenerator)
+{
+    std::vector<CGenerator*> parents;
+    model.GetParentGenerators(pGenerator, parents);
+    if (!pGenerator->IsHandDrawn() || parents.size() != 1)
+        return;
+    std::vector<CGenerator*> siblings;
+    model.GetChildGenerators(parents.front(), siblings);
+    for (CGenerator* pSibling : siblings)
+        pSibling->SetHandDrawnTarget(pSibling == pGenerator);
+    pGenerator->SetHandDrawnTarget(true);
+}
+
 bool Shown(const CGenerator* pGenerator)
 {
     return pGenerator != nullptr && !pGenerator->IsHiddenByCollapse();
@@ -140,6 +155,9 @@ bool GenerationEditorInteraction::SelectAt(bool bClear, bool bRightHeld)
     if (bClear && !ControlOrShift())
         DeselectEverything();
     CGenerator* pHit = HitTestGenerators(bRightHeld);
+    ZelSysApp* pApp = App();
+    if (pHit != nullptr && pApp != nullptr && pApp->IsKeyDown(' '))
+        MakeHandDrawnTarget(*pModel, pHit);
     if (pHit == nullptr && !HitTestLinks())
         return false;
     RequestCompute();

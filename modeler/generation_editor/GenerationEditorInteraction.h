@@ -39,6 +39,7 @@ public:
     bool HitTestLinks();
     // Clears first (unless Ctrl or Shift), then a generator or a link under
     // the mouse; true when a generator ended up selected and nothing is dragged.
+    // With the space bar held a hand-drawn generator becomes its siblings' target.
     bool SelectAt(bool bClear, bool bRightHeld);
     // The band in view units, grown by 0.7: the generators strictly inside,
     // or when there are none the links whose midpoints are.

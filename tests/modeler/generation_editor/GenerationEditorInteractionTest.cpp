@@ -168,6 +168,23 @@ TEST_F(GenerationEditorInteractionTest, ClicksSelectGeneratorsLinksOrNothing)
     EXPECT_TRUE(Selected().empty());
 }
 
+TEST_F(GenerationEditorInteractionTest, ASpaceClickMakesAHandDrawnGeneratorItsSiblingsTarget)
+{
+    m_pC->SetHandDrawnFlag(true);
+    m_pD->SetHandDrawnFlag(true);
+    m_pD->SetHandDrawnTarget(true);
+    MouseAt(-4.0f, 8.0f);
+    EXPECT_TRUE(m_interaction.SelectAt(true, false));
+    EXPECT_FALSE(m_pC->IsHandDrawnTarget()); // no space bar, no change
+    m_app.m_bSpaceHeld = true;
+    EXPECT_TRUE(m_interaction.SelectAt(true, false));
+    EXPECT_TRUE(m_pC->IsHandDrawnTarget());
+    EXPECT_FALSE(m_pD->IsHandDrawnTarget());
+    MouseAt(2.0f, 4.0f); // B is not hand drawn
+    m_interaction.SelectAt(true, false);
+    EXPECT_FALSE(m_pB->IsHandDrawnTarget());
+}
+
 TEST_F(GenerationEditorInteractionTest, BandsReachIconsWithinSevenTenthsAndOtherwiseTakeLinks)
 {
     struct Case
