@@ -8,6 +8,7 @@
 #include "generation/CLink.h"
 #include "generation_editor/EditorFontFile.h"
 #include "generation_editor/GenerationEditorLayout.h"
+#include "generation_editor/SectionIcons.h"
 #include "gl/ZelGlTexture.h"
 #include "model/TreeModel.h"
 #include "node/CNode.h"
@@ -52,7 +53,6 @@ const ZelRgba kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const float kIconSize = 2.0f;
 const float kShadowSize = 2.2f;
 const float kSectionIconSize = 1.32f;
-const float kSectionReach = 0.66f;
 const float kLinkEndOffset = 0.5f;
 const float kNameScale = 0.75f;
 const float kNameWidth = 4.0f;
@@ -441,9 +441,9 @@ void GenerationEditorRenderer::DrawSections(const Frame& frame)
         SectionState state;
     };
     const Section sections[] = {
-        {EditorPoint(-1.98f, -1.875f), kForceIcon, kForceIconHover, "Forces", forces},
-        {EditorPoint(1.98f, -1.875f), kMeshForceIcon, kMeshForceIconHover, "Mesh Forces", meshForces},
-        {EditorPoint(0.0f, -2.5f), kCollisionIcon, kCollisionIconHover, "Collision", collisions},
+        {SectionIconPosition(kSectionForces), kForceIcon, kForceIconHover, "Forces", forces},
+        {SectionIconPosition(kSectionMeshForces), kMeshForceIcon, kMeshForceIconHover, "Mesh Forces", meshForces},
+        {SectionIconPosition(kSectionCollision), kCollisionIcon, kCollisionIconHover, "Collision", collisions},
     };
     for (const Section& section : sections)
     {
@@ -464,7 +464,7 @@ void GenerationEditorRenderer::DrawSections(const Frame& frame)
     // 3. of the overlays: a section under the mouse shows its hover picture.
     for (const Section& section : sections)
     {
-        if (std::hypot(frame.mouse.x - section.position.x, frame.mouse.y - section.position.y) < kSectionReach)
+        if (std::hypot(frame.mouse.x - section.position.x, frame.mouse.y - section.position.y) < kSectionIconReach)
             DrawPicture(section.eHover, frame.ToView(section.position), kSectionIconSize, kWhite);
     }
 }
