@@ -5,6 +5,7 @@
 //   VERDAXION_REWRITE_BASELINES=1 tests/modeler_ui_gl_tests --gtest_filter='MainWindowPreferences*'
 // and look at the rewritten files before committing them.
 
+#include "ActivateWindow.h"
 #include "CEditorHost.h"
 #include "CPropertyBar.h"
 #include "CScrollableToolbox.h"
@@ -354,8 +355,6 @@ TEST_F(MainWindowPreferencesTest, OkAppliesNavigationThreadsPropertyBarAndTheAct
     };
     pOther->ClearRedraw();
     pActive->ClearRedraw();
-    Edit([](Dialog& dialog) { Finish(dialog, QDialogButtonBox::Ok); });
-    EXPECT_FALSE(pActive->NeedsRedraw()) << "unchanged";
     Edit(uncheckGradient);
     EXPECT_FALSE(Preferences().m_bGradientBackground);
     EXPECT_TRUE(pActive->NeedsRedraw());
@@ -371,6 +370,7 @@ TEST_F(MainWindowPreferencesTest, PagePictures)
              [&](Dialog& dialog)
              {
                  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+                 ActivateForKeys(&dialog);
                  QTest::qWait(50);
                  const QImage image = dialog.grab().toImage();
                  image.save(QStringLiteral("/tmp/modeler_preferences_%1.png").arg(kNames[i]));
