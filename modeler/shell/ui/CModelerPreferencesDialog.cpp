@@ -224,8 +224,8 @@ CModelerPreferencesDialog::CModelerPreferencesDialog(QWidget* pParent)
     navigation.AddRow("Reverse panning", m_pwReversePanning = MakeCheck("m_pwReversePanning"));
     navigation.AddRow("Reverse rotating", m_pwReverseRotating = MakeCheck("m_pwReverseRotating"));
     navigation.AddRow("Reverse zooming", m_pwReverseZooming = MakeCheck("m_pwReverseZooming"));
-    navigation.AddRow("Control scheme", m_pwControlScheme = MakeCombo("m_pwControlScheme",
-                                                                      {"Default", "Autodesk Maya", "Autodesk 3ds Max"}));
+    m_pwControlScheme = MakeCombo("m_pwControlScheme", {"Default", "Autodesk Maya", "Autodesk 3ds Max"});
+    navigation.AddRow("Control scheme", m_pwControlScheme);
     connect(navigation.AddReset("pResetGeneral_2", "Reset navigation preferences"), &QPushButton::clicked, this,
             &CModelerPreferencesDialog::ResetNavigation);
 
