@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <climits>
+
 namespace
 {
 // One visit per member, in declaration order, for both directions.
@@ -96,4 +98,15 @@ int SAppPreferences::GetShadowSampleCount() const
     if (m_nShadowSamples < 0 || m_nShadowSamples > 4)
         return 1;
     return kCounts[m_nShadowSamples];
+}
+
+int SAppPreferences::GetAutoSaveMilliseconds() const
+{
+    if (!m_bEnableAutosave || !(m_fAutosaveInterval > 0.0f))
+        return 0;
+    const float fMilliseconds = m_fAutosaveInterval * 1000.0f * 60.0f;
+    // A hand-edited store may hold any number; the conversion must not overflow.
+    if (!(fMilliseconds < static_cast<float>(INT_MAX)))
+        return INT_MAX;
+    return static_cast<int>(fMilliseconds);
 }

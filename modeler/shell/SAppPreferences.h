@@ -48,6 +48,11 @@ struct SAppPreferences
     void Load();
     void Save() const;
 
+    // The auto-save interval in milliseconds: minutes x 1000 x 60 in single
+    // precision, truncated (at most INT_MAX). 0 when auto-save is off or
+    // the interval is not above 0, which would save without pause.
+    int GetAutoSaveMilliseconds() const;
+
     // m_nShadowSamples 0 to 4 give 1, 5, 9, 17, 25 samples; any other value 1.
     int GetShadowSampleCount() const;
 };

@@ -259,10 +259,24 @@ public:
         return nFirst == nLast ? nFirst : -1;
     }
 
-private:
+protected:
     std::unique_ptr<CTreeDocument> m_pDocument;
+
+private:
     std::unique_ptr<CTreeDocument> m_pReader;
     CGenerator* m_apGenerators[2] = {nullptr, nullptr};
+};
+
+// The auto-save's backup: the same model written while the application
+// answers that it is auto-saving (see SaveKillTest::SetUp). The document
+// never takes the backup's name as its own.
+class BackupFile : public ModelFile
+{
+public:
+    bool Save(const std::string& strPath, int nVersion) override
+    {
+        return ModelFile::Save(strPath, nVersion) && m_pDocument->GetFileName().empty();
+    }
 };
 
 // The child: saves versions from nFirst on, reporting each completed save
@@ -306,7 +320,11 @@ class SaveKillTest : public ::testing::TestWithParam<KillCase>
 protected:
     // No OpenMP worker threads: a fork copies only the calling thread, and a
     // child must not meet a thread pool it does not have.
-    void SetUp() override { omp_set_num_threads(1); }
+    void SetUp() override
+    {
+        omp_set_num_threads(1);
+        m_app.m_bAutoSaving = std::string(GetParam().m_pName) == "vbk";
+    }
 
     RecordingSysApp m_app;
     KillScratchDir m_dir;
@@ -407,6 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KillCase{"settings", [] { return std::unique_ptr<SavedFile>(new SettingsFile); }, "SettingsFile"},
         KillCase{"vpm", [] { return std::unique_ptr<SavedFile>(new ModelFile); }, "ModelFile"},
+        KillCase{"vbk", [] { return std::unique_ptr<SavedFile>(new BackupFile); }, "AutoSavedBackup"},
         KillCase{"vrt", [] { return std::unique_ptr<SavedFile>(new VrtFile); }, "RunTimeFile"},
         KillCase{"tga", [] { return std::unique_ptr<SavedFile>(new TextureFile); }, "TextureFile"}),
     [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.m_pTestName); });

@@ -13,7 +13,12 @@ int CMessageService::Choose(QWidget* pParent, const SMessage& message, const std
         box.setInformativeText(message.strInformative);
     std::vector<QAbstractButton*> vButtons;
     for (const SButton& button : buttons)
-        vButtons.push_back(box.addButton(button.strText, button.eRole));
+    {
+        QPushButton* pButton = box.addButton(button.strText, button.eRole);
+        if (button.bDefault)
+            box.setDefaultButton(pButton);
+        vButtons.push_back(pButton);
+    }
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     for (size_t i = 0; i < vButtons.size(); ++i)

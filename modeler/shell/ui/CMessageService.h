@@ -24,6 +24,8 @@ public:
     {
         QString strText;
         QMessageBox::ButtonRole eRole;
+        // Pressed by Enter.
+        bool bDefault = false;
     };
 
     // A box with the buttons in order (the standard buttons of the message

@@ -129,13 +129,14 @@ MainWindow::MainWindow(bool bShow)
         CEditorHost::Install(this);
         FileDialogs::Install(this);
         m_sPreferences.Load();
-        SetThreadCount(m_sPreferences.m_bMultithreading);
+        ApplyStartPreferences();
         const QString strTitle = QStringLiteral("Modeler v") + QLatin1String(kVersionText);
         ZelPrintf(this, "Verdaxion&reg; %s\n", strTitle.toUtf8().constData());
         setWindowTitle(QStringLiteral("Verdaxion ") + strTitle);
         SetupActions();
         m_pMdiArea->setActivationOrder(QMdiArea::StackingOrder);
         TriggerStartTheme();
+        OfferBackupRecovery();
         qApp->installEventFilter(this);
         // The colour sets are not offered yet.
         m_pColorSetPane->hide();

@@ -209,6 +209,16 @@ public:
     void SetClock(std::function<double()> fnClock) { m_fnClock = std::move(fnClock); }
     CPropertyBar* GetPropertyBar() const { return m_pPropertyBarWidget; }
 
+    // --- auto-save and preferences (MainWindowAutoSave.cpp, MainWindowPreferences.cpp) ----------
+    // Stops the auto-save timer and, when auto-save is on, arms it once for
+    // one full interval; a batch window never auto-saves.
+    void RestartAutoSaveTimer();
+    // Null until first armed.
+    QTimer* GetAutoSaveTimer() const { return m_pAutoSaveTimer; }
+    // Offers the backup the last auto-save recorded when it still exists
+    // (through the message service); nothing in batch mode.
+    void OfferBackupRecovery();
+
     SAppPreferences& GetPreferences() { return m_sPreferences; }
     const SAppPreferences& GetPreferences() const { return m_sPreferences; }
     // Stops undo recording (PushUndo does nothing) while set.
@@ -257,6 +267,14 @@ public Q_SLOTS:
     void ShowOutputDock();
     // Asks for model files and opens them.
     void fileOpen();
+
+    // Writes the active model's backup beside it, unless the model has no
+    // file yet; waits while the document or a progress dialog is busy.
+    void SlotAutoSave();
+    // The preferences dialog on the page (0 General, 2 Property Bar); on OK
+    // the record takes its values and they are applied.
+    void slotPreferences() { slotPreferences(0); }
+    void slotPreferences(int nPage) override;
 
     // --- documents (MainWindowDocuments.cpp) ------------------------------------------------------
     void fileNew();
@@ -452,6 +470,10 @@ protected:
 
 private:
     void BuildLayout();
+    // The loaded preferences at start: navigation, property bar, threads,
+    // then the auto-save timer.
+    void ApplyStartPreferences();
+    void ApplyPropertyBarPreferences();
     // Triggers the theme action the stored style names (dark by default).
     void TriggerStartTheme();
     void SetFanMode(int nMode);
@@ -493,6 +515,7 @@ private:
     bool m_bBatchMode;
     bool m_bConstructing = true;
     bool m_bAutoSaving = false;
+    QTimer* m_pAutoSaveTimer = nullptr;
     bool m_bUndoSuspended = false;
     // Batch mode owns its tree windows; the shown form keeps them in its
     // document area.

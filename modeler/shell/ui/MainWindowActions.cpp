@@ -57,6 +57,7 @@ void MainWindow::SetupActions()
 
     actionRedo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
 
+    connect(actionPreferences, &QAction::triggered, this, qOverload<>(&MainWindow::slotPreferences));
     connect(actionUndo, &QAction::triggered, this, &MainWindow::SlotUndo);
     connect(actionRedo, &QAction::triggered, this, &MainWindow::SlotRedo);
     connect(actionUndo_selection, &QAction::triggered, this, &MainWindow::UndoSelection);

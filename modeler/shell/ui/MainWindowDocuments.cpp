@@ -9,6 +9,7 @@
 #include "model/TreeModel.h"
 #include "nodes/StartNode.h"
 #include "wind/CFan.h"
+#include "shell/BackupFile.h"
 #include "shell/CompileSettingsText.h"
 #include "shell/CompilerRun.h"
 #include "shell/FolderMemory.h"
@@ -44,32 +45,7 @@ const char* const kLauncherName = "Verdaxion Compiler Orvane.com";
 
 QString FileNameOf(const QString& strPath)
 {
-    return strPath.mid(CFolderMemory::FolderPart(strPath).size());
-}
-
-// Backups (auto-saves, "~name.vbk") are saved under a name of the user's.
-bool IsBackupPath(const QString& strPath)
-{
-    return FileNameOf(strPath).startsWith(QLatin1Char('~'));
-}
-
-// The auto-save file of a model: "<folder>~<name without extension>.vbk".
-QString BackupPathOf(const QString& strPath)
-{
-    QString strName = FileNameOf(strPath);
-    const qsizetype nDot = strName.lastIndexOf(QLatin1Char('.'));
-    if (nDot >= 0)
-        strName.truncate(nDot);
-    return CFolderMemory::FolderPart(strPath) + QLatin1Char('~') + strName + QStringLiteral(".vbk");
-}
-
-void DeleteBackupOf(const QString& strPath)
-{
-    if (strPath.isEmpty())
-        return;
-    const QString strBackup = BackupPathOf(strPath);
-    if (QFile::exists(strBackup))
-        QFile::remove(strBackup);
+    return CBackupFile::FileNameOf(strPath);
 }
 
 QString PathOf(const CTreeDocument& document)
@@ -397,12 +373,18 @@ bool MainWindow::Save()
         return false;
     const QString strPath = PathOf(*pWindow);
     // Save As compiles after its own save.
-    if (strPath.isEmpty() || IsBackupPath(strPath))
-        return SaveAs(false);
+    if (strPath.isEmpty() || CBackupFile::IsBackup(strPath))
+    {
+        if (!SaveAs(false))
+            return false;
+        RestartAutoSaveTimer();
+        return true;
+    }
     if (!pWindow->Save(std::string(), false))
         return false;
     SetCurrentFile(PathOf(*pWindow));
     CompileTree();
+    RestartAutoSaveTimer();
     return true;
 }
 
@@ -417,12 +399,12 @@ bool MainWindow::SaveAs(bool bWithAssets)
     if (pWindow == nullptr)
         return false;
     const QString strOldPath = PathOf(*pWindow);
-    const QString strStart = IsBackupPath(strOldPath) ? QString() : strOldPath;
+    const QString strStart = CBackupFile::IsBackup(strOldPath) ? QString() : strOldPath;
     const QString strPath =
         GetSaveFileName(this, tr("Save Verdaxion Model File"), tr(kModelFilter), strStart);
     if (strPath.isEmpty())
         return false;
-    DeleteBackupOf(strOldPath);
+    CBackupFile::RemoveFor(strOldPath);
     if (!pWindow->Save(strPath.toLocal8Bit().toStdString(), bWithAssets))
         return false;
     SetCurrentFile(strPath);
@@ -505,7 +487,7 @@ void MainWindow::SlotClose()
             m_pPropertyBarWidget->SetSelection({}, false);
         RefreshPropertyBar(true, false);
         if (const CTreeDocument* pWindow = GetActiveTreeWindow())
-            DeleteBackupOf(PathOf(*pWindow));
+            CBackupFile::RemoveFor(PathOf(*pWindow));
         CloseCurrentSubWindow();
         m_idleRequests.SetClosing(false);
     }
@@ -550,7 +532,7 @@ void MainWindow::closeEvent(QCloseEvent* pEvent)
             return;
         }
         if (const CTreeDocument* pWindow = GetActiveTreeWindow())
-            DeleteBackupOf(PathOf(*pWindow));
+            CBackupFile::RemoveFor(PathOf(*pWindow));
         CloseCurrentSubWindow();
     }
     m_pPropertyBarWidget->SetSelection({}, true);

@@ -86,3 +86,28 @@ TEST(SAppPreferences, ShadowSamplesAreAnIndex)
 }
 
 } // namespace
+
+namespace
+{
+// Minutes to the auto-save timer's milliseconds: single precision, truncated;
+// nothing armed when off or not above 0.
+TEST(SAppPreferencesAutoSave, IntervalInMilliseconds)
+{
+    const struct
+    {
+        bool bEnabled;
+        float fMinutes;
+        int nMilliseconds;
+    } kCases[] = {
+        {true, 5.0f, 300000}, {true, 0.5f, 30000},  {true, 0.001f, 60},    {true, 1000.0f, 60000000},
+        {false, 5.0f, 0},     {true, 0.0f, 0},      {true, -2.0f, 0},      {true, 1.0e30f, 2147483647},
+    };
+    for (const auto& c : kCases)
+    {
+        SAppPreferences preferences;
+        preferences.m_bEnableAutosave = c.bEnabled;
+        preferences.m_fAutosaveInterval = c.fMinutes;
+        EXPECT_EQ(preferences.GetAutoSaveMilliseconds(), c.nMilliseconds) << c.bEnabled << " " << c.fMinutes;
+    }
+}
+} // namespace

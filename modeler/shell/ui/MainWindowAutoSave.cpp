@@ -1,0 +1,106 @@
+// The main window's auto-save: a single-shot timer writes the active model's
+// backup beside it through the document's one save path, and the next start
+// offers the backup a run left behind.
+#include "shell/ui/MainWindow.h"
+
+#include "document/TreeDocument.h"
+#include "shell/BackupFile.h"
+#include "shell/ui/CMessageService.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTimer>
+
+namespace
+{
+const char* const kLastBackupKey = "LastBackupFile";
+// While the document or a progress dialog is busy the auto-save waits this
+// long and tries again.
+const int kBusyRetryMilliseconds = 2000;
+} // namespace
+
+void MainWindow::RestartAutoSaveTimer()
+{
+    if (m_pAutoSaveTimer != nullptr)
+        m_pAutoSaveTimer->stop();
+    const int nMilliseconds = m_sPreferences.GetAutoSaveMilliseconds();
+    if (m_bBatchMode || nMilliseconds <= 0)
+        return;
+    if (m_pAutoSaveTimer == nullptr)
+    {
+        m_pAutoSaveTimer = new QTimer(this);
+        m_pAutoSaveTimer->setObjectName(QStringLiteral("autoSaveTimer"));
+        m_pAutoSaveTimer->setSingleShot(true);
+        connect(m_pAutoSaveTimer, &QTimer::timeout, this, &MainWindow::SlotAutoSave);
+    }
+    m_pAutoSaveTimer->start(nMilliseconds);
+}
+
+void MainWindow::SlotAutoSave()
+{
+    // The timer may fire inside a compute, a compile or a load that runs
+    // the event loop: a save then would write a half-made model.
+    if (IsProgressOpen() || IsLoadingModelFile() || IsSavingDocument() || IsApplyingUndo())
+    {
+        if (m_pAutoSaveTimer != nullptr)
+            m_pAutoSaveTimer->start(kBusyRetryMilliseconds);
+        return;
+    }
+    CTreeDocument* pWindow = GetActiveTreeWindow();
+    const QString strModel = pWindow != nullptr ? QString::fromLocal8Bit(GetDocumentPath(*pWindow)) : QString();
+    if (!strModel.isEmpty())
+    {
+        const QString strBackup = CBackupFile::PathFor(strModel);
+        const bool bNotify = m_sPreferences.m_bNotifyInConsole;
+        if (bNotify)
+            ZelPrintf(this, "Autosaving '%s' ... ", CBackupFile::FileNameOf(strBackup).toUtf8().constData());
+        m_bAutoSaving = true;
+        const bool bSaved = pWindow->Save(strBackup.toLocal8Bit().toStdString(), false);
+        m_bAutoSaving = false;
+        if (bNotify)
+            ZelPrintf(this, bSaved ? "success.\n" : "failed.\n");
+        // A failed write must not leave an older backup to be offered.
+        QSettings().setValue(QLatin1String(kLastBackupKey), bSaved ? strBackup : QString());
+    }
+    RestartAutoSaveTimer();
+}
+
+void MainWindow::OfferBackupRecovery()
+{
+    if (m_bBatchMode)
+        return;
+    const QSettings store;
+    if (!store.contains(QLatin1String(kLastBackupKey)))
+        return;
+    const QString strBackup = store.value(QLatin1String(kLastBackupKey)).toString();
+    // A backup removed by a normal close is not offered.
+    if (strBackup.isEmpty() || !QFile(strBackup).open(QIODevice::ReadOnly))
+        return;
+
+    CMessageService::SMessage message;
+    message.eIcon = QMessageBox::Information;
+    message.strTitle = tr("Backup File Detected");
+    message.strText =
+        tr("The Verdaxion Modeler has detected the presence of the following recovery file: '%1'").arg(strBackup);
+    message.strInformative = tr("Would you like to load this file now?");
+    const std::vector<CMessageService::SButton> buttons = {
+        {tr("&Yes"), QMessageBox::YesRole, true},
+        {tr("&No"), QMessageBox::NoRole},
+        {tr("No (and delete the file)"), QMessageBox::RejectRole},
+    };
+    switch (m_pMessages->Choose(this, message, buttons))
+    {
+    case 0:
+        // Its name begins with "~": its first Save asks for a name.
+        OpenFile(strBackup);
+        break;
+    case 1:
+        // Kept, and offered again at the next start.
+        break;
+    default:
+        // Whatever the store holds, only a backup file is deleted.
+        if (CBackupFile::IsBackupName(strBackup))
+            QFile::remove(strBackup);
+        break;
+    }
+}
