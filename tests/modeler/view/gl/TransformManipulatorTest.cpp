@@ -1,4 +1,6 @@
+#include "StandInNode.h"
 #include "forces/CControlPoint.h"
+#include "node/HandDrawnRecord.h"
 #include "view/ManipulatorFrame.h"
 #include "view/TransformTool.h"
 #include "view/gl/TransformManipulator.h"
@@ -402,6 +404,26 @@ TEST_F(TransformManipulatorTest, APressRecordsOneUndoStepPerObjectBeforeAnything
     m_manipulator.Drag(TopView(), Mouse(290, 200), 20, 0, {});
     ExpectVector(a.GetTranslation(), ZelVector3(2, 0, 0));
     EXPECT_EQ(m_app.UndoPushes().size(), 2u);
+}
+
+TEST_F(TransformManipulatorTest, APointOfACurveRecordsItsNodeOnce)
+{
+    StandInNode node;
+    node.m_pHandDrawn = std::make_unique<HandDrawnRecord>();
+    CControlPoint point;
+    point.SetIndex(3);
+    Place(point, ZelVector3(0, 0, 0));
+    point.SetNode(&node);
+    Placed other;
+    Place(other, ZelVector3(2, 0, 0));
+    Attach(kTranslate, kGlobal, {&point, &other}, TopView());
+    ASSERT_EQ(m_manipulator.GetAttached().size(), 2u);
+    // The pivot is the curve point.
+    ASSERT_TRUE(m_manipulator.BeginManipulation(TopView(), Mouse(250, 200)));
+    EXPECT_EQ(m_app.UndoPushesOf("cp manipulation"), (std::vector<ZelPropertyContainer*>{&node}));
+    EXPECT_EQ(m_app.UndoPushesOf("manipulation"), (std::vector<ZelPropertyContainer*>{&other}));
+    EXPECT_TRUE(node.m_pHandDrawn->m_bFrameChanged);
+    point.SetNode(nullptr);
 }
 
 TEST_F(TransformManipulatorTest, AStepWithoutAHitMovesNothing)
