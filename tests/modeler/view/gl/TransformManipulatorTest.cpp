@@ -6,6 +6,7 @@
 #include "view/gl/TransformManipulator.h"
 #include "wind/CFan.h"
 
+#include "Zel3dCamera.h"
 #include "ZelDisplayObject.h"
 #include "ZelLight.h"
 #include "ZelMouseState.h"
@@ -29,6 +30,17 @@ public:
     Placed() { CreateTransformProperties(true, true, true); }
     ZelGuid GetClassId() const override { return ZelGuid{{0x7a, 0x11, 0x2b, 0x33}}; }
     const char* GetTypeName() const override { return "Placed"; }
+};
+
+// A camera that turns towards a target from wherever it stands.
+class TargetCamera : public Zel3dCamera
+{
+public:
+    TargetCamera() { CreateTransformProperties(true, true, true); }
+    ZelGuid GetClassId() const override { return ZelGuid{{0x7a, 0x11, 0x2b, 0x34}}; }
+    const char* GetTypeName() const override { return "TargetCamera"; }
+    void ApplyToRenderContext(RenderContext*) override {}
+    bool HasTarget() const override { return true; }
 };
 
 // Sets the transform and caches the world matrix as the traversal would.
@@ -424,6 +436,26 @@ TEST_F(TransformManipulatorTest, APointOfACurveRecordsItsNodeOnce)
     EXPECT_EQ(m_app.UndoPushesOf("manipulation"), (std::vector<ZelPropertyContainer*>{&other}));
     EXPECT_TRUE(node.m_pHandDrawn->m_bFrameChanged);
     point.SetNode(nullptr);
+}
+
+TEST_F(TransformManipulatorTest, LocalModeLeavesCamerasWithATargetWhereTheyAre)
+{
+    TargetCamera camera;
+    Placed other;
+    Place(camera, ZelVector3(-1, 0, 0));
+    Place(other, ZelVector3(1, 0, 0));
+    for (int32_t nSystem : {kGlobal, kLocal})
+    {
+        m_app.ClearRecords();
+        Place(camera, ZelVector3(-1, 0, 0));
+        Place(other, ZelVector3(1, 0, 0));
+        Attach(kTranslate, nSystem, {&camera, &other}, TopView());
+        ASSERT_TRUE(PressAndDrag(TopView(), 250, 200, 20, 0));
+        const bool bLocal = nSystem == kLocal;
+        ExpectVector(camera.GetTranslation(), ZelVector3(bLocal ? -1.0f : 0.0f, 0, 0));
+        ExpectVector(other.GetTranslation(), ZelVector3(2, 0, 0));
+        EXPECT_EQ(m_app.CountConsole("can not be transformed with manipulators in \"Local\" mode"), bLocal ? 1u : 0u);
+    }
 }
 
 TEST_F(TransformManipulatorTest, AStepWithoutAHitMovesNothing)
