@@ -203,6 +203,15 @@ TEST_F(TransformManipulatorTest, LightAndFanGetAHalfSizeGizmoInTheTopRightCorner
         EXPECT_NEAR(fEndX - fX, 35.0f, 0.2f);
     }
     EXPECT_EQ(m_app.CountConsole("Failed to compute overlay"), 0u);
+
+    // A view that cannot be unprojected: reported once, the gizmo still placed.
+    RenderContext broken = TopView();
+    for (double& d : broken.m_adProjection)
+        d = 0.0;
+    Attach(kRotate, kGlobal, {&light}, broken);
+    EXPECT_EQ(m_app.CountConsole("<error>Failed to compute overlay manipulator position\n"), 1u);
+    EXPECT_EQ(m_manipulator.GetAttached().size(), 1u);
+    EXPECT_TRUE(std::isfinite(m_manipulator.GetPivot().x));
 }
 
 TEST_F(TransformManipulatorTest, HoverLabelsAndReadouts)
