@@ -31,14 +31,15 @@ namespace
 const int kWidth = 400;
 const int kHeight = 300;
 
-// A unit cube (the display object's default drawing) that can be moved.
+// A cube of half-size 1 (the display object's default drawing) that can be
+// moved; its box is wider, so that the framed view leaves room about it.
 class Block : public ZelDisplayObject
 {
 public:
     Block()
     {
         CreateTransformProperties(true, true, true);
-        SetBounds(ZelBox(-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f));
+        SetBounds(ZelBox(-4.0f, -4.0f, -4.0f, 4.0f, 4.0f, 4.0f));
     }
     ZelGuid GetClassId() const override { return ZelGuid{{0x5b, 0x0c, 0x4e, 0x21}}; }
     const char* GetTypeName() const override { return "Block"; }
@@ -92,6 +93,8 @@ protected:
         Display().GetViewportLayout().SetCurrentSlot(CViewportLayout::PT_UPPER_RIGHT);
         Display().SetGridShown(false);
         Display().GetRenderSettings().m_bDrawAxis = false;
+        // The block's plain faces: no texture left bound by the labels.
+        Display().GetRenderSettings().m_bTextureMapping = false;
         m_pWindow->Grab();
         Display().ZoomAll(true);
         m_pWindow->Grab();
