@@ -4,6 +4,7 @@
 #include "view/SceneFraming.h"
 #include "view/ViewStateXml.h"
 #include "view/ViewportLayout.h"
+#include "view/gl/TransformManipulator.h"
 
 #include "ZelBox.h"
 #include "ZelDisplaySystem.h"
@@ -245,6 +246,8 @@ public:
     RenderSettings& GetRenderSettings() { return m_settings; }
     const RenderSettings& GetRenderSettings() const { return m_settings; }
     const ZelMouseState& GetMouseState() const { return m_cMouseState; }
+    // The gizmo that moves, turns and scales the selection.
+    CTransformManipulator& GetTransformManipulator() { return m_transformManipulator; }
 
 private:
     static constexpr int SLOT_COUNT = CViewportLayout::SLOT_COUNT;
@@ -299,4 +302,5 @@ private:
     CTreeModel* m_pModel = nullptr;
     ZelDisplayObject* m_pPickedObject = nullptr;
     std::unique_ptr<CFrameRenderer> m_pFrame;
+    CTransformManipulator m_transformManipulator;
 };
