@@ -106,6 +106,9 @@ void C3dDisplaySystem::OnMousePress(ZelMouseState& state)
 bool C3dDisplaySystem::OnMouseMove(ZelMouseState& state, float fDx, float fDy, bool& bIgnored)
 {
     CFrameRenderer::PickState& pick = m_pFrame->GetPickState();
+    const bool bHandDrawing = m_pOwner != nullptr && m_pOwner->IsHandDrawing();
+    if (!state.IsNavigating(0) && !bHandDrawing)
+        m_pPicking->GetStroke().Stop();
     pick.m_bHoverHandled = false;
     if (PickResolver::IsMoveIgnored(fDx))
     {
@@ -122,7 +125,6 @@ bool C3dDisplaySystem::OnMouseMove(ZelMouseState& state, float fDx, float fDy, b
     ConvertMouseToProjectionCoordinates(state, nX, nY);
     bool bDefault = false;
     const int nHover = m_layout.DetermineSlot(state.GetX(), state.GetY(), bDefault);
-    const bool bHandDrawing = m_pOwner != nullptr && m_pOwner->IsHandDrawing();
     CNodeManipulator& nodes = m_pPicking->GetNodeManipulator();
     ViewTransformTool* pTool = m_pPicking->GetTransformTool();
     bool bChanged = false;
@@ -178,7 +180,10 @@ bool C3dDisplaySystem::OnMouseMove(ZelMouseState& state, float fDx, float fDy, b
         {
             if (pTool != nullptr)
                 pTool->RebuildHandles(view);
-            if (LeaveCameraViewForNavigation() && !bHandDrawing)
+            const bool bAllowed = LeaveCameraViewForNavigation();
+            if (bAllowed && m_pPicking->GetStroke().IsDrawing())
+                m_pPicking->GetStroke().Continue(view, state.GetX(), state.GetY());
+            else if (bAllowed && !bHandDrawing)
             {
                 CProjection& projection = *m_apProjection[m_layout.GetCurrentSlot()];
                 projection.SetDragScale(1.0f);
@@ -231,8 +236,10 @@ void C3dDisplaySystem::OnMouseRelease(ZelMouseState& state)
             projection.OnLeftRelease(nX, nY, state, true);
             // A moved selection or a key's own pick keeps the click from
             // selecting.
-            if (m_pPicking->GetScreenDrag().HasMoved() || IsPickKeyDown())
+            if (m_pPicking->GetStroke().IsDrawing() || m_pPicking->GetScreenDrag().HasMoved() || IsPickKeyDown())
                 projection.SetPickRequested(false);
+            if (m_pOwner == nullptr || !m_pOwner->IsHandDrawing())
+                m_pPicking->GetStroke().Stop();
             ZelBox box;
             if (projection.GetRubberBandBox(box))
             {

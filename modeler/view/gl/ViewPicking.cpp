@@ -210,6 +210,12 @@ void CViewPicking::ResolveViewportPick(RenderContext& context)
     candidates.m_fColorDepth = m_fColorPickedDepth;
     m_pColorPickedNode = nullptr;
     CTreeModel* pModel = m_display.GetModel();
+    const CDisplaySystemOwner* pOwner = m_display.GetOwner();
+    if (pOwner != nullptr && pOwner->IsHandDrawing() && !pOwner->IsFocusModeArmed())
+    {
+        ResolveHandDrawing(candidates, pick.m_bHoverHandled);
+        return;
+    }
     if (pick.m_bDropPick && pModel != nullptr)
     {
         pick.m_bDropPick = false;
@@ -228,6 +234,33 @@ void CViewPicking::ResolveViewportPick(RenderContext& context)
     }
     if (pick.m_bClickSelect)
         StartScreenDrag(pPicked);
+}
+
+void CViewPicking::ResolveHandDrawing(const PickResolver::Candidates& candidates, bool bHover)
+{
+    CTreeModel* pModel = m_display.GetModel();
+    ZelDisplayObject* pPicked = nullptr;
+    float fDepth = 1.0f;
+    PickResolver::Choose(candidates, pPicked, fDepth);
+    if (bHover)
+    {
+        if (m_stroke.IsDrawing())
+        {
+            if (pModel != nullptr)
+                pModel->SetHoverObject(nullptr);
+            return;
+        }
+        m_display.SetHotObject(pPicked);
+        if (pModel != nullptr)
+            pModel->SetHoverObject(pPicked);
+    }
+    if (m_stroke.IsDrawing() || !m_display.GetMouseState().IsButtonDown(0))
+        return;
+    m_strokeModel.SetModel(pModel);
+    float afPoint[3];
+    if (pPicked == nullptr || !UnprojectPointer(fDepth, afPoint))
+        return;
+    m_stroke.Start(dynamic_cast<CNode*>(pPicked), ZelVector3::Load(afPoint), *m_display.GetCurrentView());
 }
 
 void CViewPicking::DrawManipulators(RenderContext& context, bool bCurrent)

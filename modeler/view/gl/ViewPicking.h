@@ -3,6 +3,8 @@
 #include "model/AssetDropRecord.h"
 #include "view/PickResolver.h"
 #include "view/ScreenSpaceDrag.h"
+#include "view/StrokeCapture.h"
+#include "view/TreeStrokeModel.h"
 #include "view/gl/FrameInteraction.h"
 #include "view/gl/NodeManipulator.h"
 
@@ -31,6 +33,8 @@ public:
 
     CNodeManipulator& GetNodeManipulator() { return m_nodeManipulator; }
     CScreenSpaceDrag& GetScreenDrag() { return m_screenDrag; }
+    // The hand-drawn stroke started by a pick while the space bar is held.
+    CStrokeCapture& GetStroke() { return m_stroke; }
     PickResolver& GetResolver() { return m_resolver; }
     const PickResolver& GetResolver() const { return m_resolver; }
     // Null: no transform manipulator.
@@ -75,10 +79,15 @@ private:
     void GetTranslation(ZelDisplayObject& object, float afPoint[3]) override;
 
     PickResolver::Click ReadClick() const;
+    // With the space bar held: the hovered node takes the pick and a stroke
+    // starts on it while the left button is down.
+    void ResolveHandDrawing(const PickResolver::Candidates& candidates, bool bHover);
 
     C3dDisplaySystem& m_display;
     CNodeManipulator m_nodeManipulator;
     CScreenSpaceDrag m_screenDrag;
+    TreeStrokeModel m_strokeModel;
+    CStrokeCapture m_stroke{m_strokeModel};
     PickResolver m_resolver;
     ViewTransformTool* m_pTransformTool = nullptr;
     bool m_bHoverTracking = false;
