@@ -17,6 +17,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -211,5 +212,53 @@ TEST_F(ViewPickingTest, AJumpOfMoreThan300PixelsOnXIsIgnoredAndChangesNothing)
     m_display.OnMouseMove(up, 0.0f, 390.0f, bIgnored);
     EXPECT_FALSE(bIgnored) << "only x jumps are ignored";
     EXPECT_EQ(m_display.GetMouseState().GetY(), 400);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ViewPickingTest, AHoverMoveWithTrackingMakesTheObjectUnderThePointerHot)
+{
+    GlTestContext context(64, 64);
+    REQUIRE_GL_CONTEXT(context);
+    Slab slab("slab", ZelBox(-2.0f, -2.0f, 0.0f, 2.0f, 2.0f, 0.0f));
+    m_display.AddDisplayObject(&slab);
+    m_display.ZoomAll(true);
+    Render();
+    m_display.GetPicking().SetHoverTracking(true);
+    ZelMouseState over = MouseAt(32, 32, ZelMouseState::kNoButton, false);
+    bool bIgnored = false;
+    EXPECT_TRUE(m_display.OnMouseMove(over, 1.0f, 0.0f, bIgnored));
+    Render();
+    EXPECT_EQ(m_display.GetHotObject(), &slab);
+    EXPECT_FALSE(slab.IsSelected()) << "hovering selects nothing";
+
+    ZelMouseState away = MouseAt(1, 1, ZelMouseState::kNoButton, false);
+    m_display.OnMouseMove(away, 1.0f, 0.0f, bIgnored);
+    Render();
+    EXPECT_EQ(m_display.GetHotObject(), nullptr);
+    m_display.ForgetObject(&slab);
+}
+
+TEST_F(ViewPickingTest, BoxSelectionTakesOnlyBoxesStrictlyInsideAndAFailedRayUsesTheDefault)
+{
+    Slab inside("inside", ZelBox(-1.0f, -1.0f, 0.5f, 1.0f, 1.0f, 0.5f));
+    Slab touching("touching", ZelBox(-2.0f, -1.0f, 0.5f, 1.0f, 1.0f, 0.5f));
+    m_display.AddDisplayObject(&inside);
+    m_display.AddDisplayObject(&touching);
+    m_display.SelectInBox(ZelBox(-2.0f, -2.0f, 0.0f, 2.0f, 2.0f, 1.0f));
+    EXPECT_TRUE(inside.IsSelected());
+    EXPECT_FALSE(touching.IsSelected());
+
+    // No view captured yet: the pointer's ray cannot be unprojected.
+    std::fill_n(m_display.GetCurrentView()->m_adProjection, 16, 0.0);
+    float afRay[6];
+    m_display.ComputeForceLocation(afRay);
+    EXPECT_EQ(m_app.CountConsole("<warning> Failed to compute automatic force location\n"), 1u);
+    const float afExpected[6] = {0.0f, -10.0f, 0.0f, 0.0f, 10.0f, 0.0f};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(afRay[i], afExpected[i]) << i;
+    m_display.ForgetObject(&inside);
+    m_display.ForgetObject(&touching);
 }
 } // namespace
