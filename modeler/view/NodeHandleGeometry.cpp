@@ -78,6 +78,24 @@ void UnprojectRay(const RenderContext& view, double dX, double dY, ZelVector3& v
     vFar = ZelVector3(static_cast<float>(adFar[0]), static_cast<float>(adFar[1]), static_cast<float>(adFar[2]));
 }
 
+bool IntersectPointerWithPlane(const RenderContext& view, int nX, int nY, const ZelVector3& vNormal, float fDistance,
+                               ZelVector3& vHit)
+{
+    ZelVector3 vNear;
+    ZelVector3 vFar;
+    bool bNear = false;
+    bool bFar = false;
+    UnprojectRay(view, nX, nY, vNear, vFar, bNear, bFar);
+    if (!bNear || !bFar)
+        return false;
+    const ZelVector3 vDirection = Normalised(vFar - vNear);
+    const float fDenominator = Dot(vNormal, vDirection);
+    if (fDenominator == 0.0f)
+        return false;
+    vHit = vNear - ((Dot(vNormal, vNear) + fDistance) / fDenominator) * vDirection;
+    return true;
+}
+
 bool ProjectToWindow(const RenderContext& view, const ZelVector3& vPoint, ZelVector3& vWindow)
 {
     const double adObject[3] = {vPoint.x, vPoint.y, vPoint.z};

@@ -31,6 +31,10 @@ float SegmentDistanceSquared(float fX, float fY, const ZelVector3& a, const ZelV
 // succeeded (a point that failed is left at the origin).
 void UnprojectRay(const RenderContext& view, double dX, double dY, ZelVector3& vNear, ZelVector3& vFar,
                   bool& bNearOk, bool& bFarOk);
+// Where the pointer's ray at the window pixel meets the plane n.x + d = 0;
+// false when the ray cannot be unprojected or runs parallel to the plane.
+bool IntersectPointerWithPlane(const RenderContext& view, int nX, int nY, const ZelVector3& vNormal, float fDistance,
+                               ZelVector3& vHit);
 // The window position (x, y, 0) of a world point; false when it cannot be
 // projected.
 bool ProjectToWindow(const RenderContext& view, const ZelVector3& vPoint, ZelVector3& vWindow);

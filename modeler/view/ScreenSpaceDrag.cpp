@@ -82,19 +82,10 @@ void CScreenSpaceDrag::Drag(const RenderContext& view, int nX, int nY)
 {
     if (m_vEntries.empty())
         return;
-    ZelVector3 vNear;
-    ZelVector3 vFar;
-    bool bNear = false;
-    bool bFar = false;
-    NodeHandleGeometry::UnprojectRay(view, nX, nY, vNear, vFar, bNear, bFar);
-    if (!bNear || !bFar)
+    ZelVector3 vHit;
+    if (!NodeHandleGeometry::IntersectPointerWithPlane(view, nX, nY, m_vNormal, m_fDistance, vHit))
         return;
-    const ZelVector3 vDirection = Normalised(vFar - vNear);
-    const float fDenominator = Dot(m_vNormal, vDirection);
-    if (fDenominator == 0.0f)
-        return;
-    const float t = -(Dot(m_vNormal, vNear) + m_fDistance) / fDenominator;
-    const ZelVector3 vDelta = vNear + t * vDirection - m_vAnchor;
+    const ZelVector3 vDelta = vHit - m_vAnchor;
     if (vDelta == ZelVector3())
         return;
     for (Entry& entry : m_vEntries)

@@ -52,19 +52,9 @@ bool CStrokeCapture::Continue(const RenderContext& view, int nX, int nY)
         m_bDrawing = false;
         return false;
     }
-    ZelVector3 vNear;
-    ZelVector3 vFar;
-    bool bNear = false;
-    bool bFar = false;
-    NodeHandleGeometry::UnprojectRay(view, nX, nY, vNear, vFar, bNear, bFar);
-    if (!bNear || !bFar)
+    ZelVector3 vHit;
+    if (!NodeHandleGeometry::IntersectPointerWithPlane(view, nX, nY, m_vPlaneNormal, m_fPlaneDistance, vHit))
         return false;
-    const ZelVector3 vDirection = Normalised(vFar - vNear);
-    const float fDenominator = Dot(m_vPlaneNormal, vDirection);
-    if (fDenominator == 0.0f)
-        return false;
-    const float t = -(Dot(m_vPlaneNormal, vNear) + m_fPlaneDistance) / fDenominator;
-    const ZelVector3 vHit = vNear + t * vDirection;
     if (Distance(vHit, m_vPoints.back()) <= m_fSpacing)
         return false;
     m_vPoints.push_back(vHit);
