@@ -34,6 +34,13 @@ namespace
 // Nodes are drawn whole in the colour pick: no level of detail.
 const int kColorPickDetail = 10000000;
 const int kColorRegister = 64;
+
+// Only nodes that outline themselves under the mouse become hot.
+ZelDisplayObject* HoverTarget(ZelDisplayObject* pObject)
+{
+    const CNode* pNode = dynamic_cast<const CNode*>(pObject);
+    return pNode != nullptr && !pNode->IsHoverable() ? nullptr : pObject;
+}
 } // namespace
 
 CViewPicking::CViewPicking(C3dDisplaySystem& display) : m_display(display), m_resolver(*this)
@@ -228,9 +235,9 @@ void CViewPicking::ResolveViewportPick(RenderContext& context)
     ZelDisplayObject* pPicked = m_resolver.Resolve(candidates, ReadClick(), pick.m_bPickPending);
     if (pick.m_bHoverHandled)
     {
-        m_display.SetHotObject(pPicked);
+        m_display.SetHotObject(HoverTarget(pPicked));
         if (pModel != nullptr)
-            pModel->SetHoverObject(pPicked);
+            pModel->SetHoverObject(HoverTarget(pPicked));
     }
     if (pick.m_bClickSelect)
         StartScreenDrag(pPicked);
@@ -250,9 +257,9 @@ void CViewPicking::ResolveHandDrawing(const PickResolver::Candidates& candidates
                 pModel->SetHoverObject(nullptr);
             return;
         }
-        m_display.SetHotObject(pPicked);
+        m_display.SetHotObject(HoverTarget(pPicked));
         if (pModel != nullptr)
-            pModel->SetHoverObject(pPicked);
+            pModel->SetHoverObject(HoverTarget(pPicked));
     }
     if (m_stroke.IsDrawing() || !m_display.GetMouseState().IsButtonDown(0))
         return;
