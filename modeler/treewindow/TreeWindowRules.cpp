@@ -31,21 +31,6 @@ std::array<float, 4> ColorToFloats(uint32_t uiColor)
     return afColor;
 }
 
-uint32_t ToolFlagsForMode(int nMode)
-{
-    switch (nMode)
-    {
-    case 1:
-        return 0x7u;
-    case 2:
-        return 0x38u;
-    case 3:
-        return 0x2C0u;
-    default:
-        return 0u;
-    }
-}
-
 ClipEditability ClipEditabilityFor(bool bAutomatic)
 {
     ClipEditability editability;

@@ -32,8 +32,6 @@ uint32_t ComponentToByte(float fComponent);
 // The four bytes of a packed colour as floats 0..1, red first.
 std::array<float, 4> ColorToFloats(uint32_t uiColor);
 
-// "Manipulator:Mode": the transform manipulator's tool flags.
-uint32_t ToolFlagsForMode(int nMode);
 
 // Which clipping properties are editable under "Frustum:Automatic clipping planes".
 struct ClipEditability

@@ -15,7 +15,11 @@ public:
         // Over the vertical splitter: the bar moves left and right.
         CURSOR_SPLIT_HORIZONTAL = 1,
         // Over the horizontal splitter: the bar moves up and down.
-        CURSOR_SPLIT_VERTICAL = 2
+        CURSOR_SPLIT_VERTICAL = 2,
+        // Over nothing to grab.
+        CURSOR_ARROW = 3,
+        // Over a rotation handle of the transform manipulator.
+        CURSOR_ROTATE = 4
     };
 
     // A finished console line, posted under the window's name.

@@ -4,6 +4,10 @@
 // viewports, measured in the same run. What the frame adds (states, reset
 // list, grids, labels, ruler, gizmo, splitters, the walk) should stay small
 // beside the geometry: the ratio is reported against kRatioLimit.
+// Click and hover picks per second in one viewport, with the ratio of a
+// click pick's frame to a plain frame of the same run: the pick frustum keeps
+// the colour pass to the nodes under the pointer, so a pick stays within
+// kPickRatioLimit plain frames.
 
 #include <GL/glew.h>
 
@@ -19,6 +23,8 @@
 #include "model/FrameView.h"
 #include "view/RenderContext.h"
 #include "view/gl/3dDisplaySystem.h"
+#include "view/gl/FrameRenderer.h"
+#include "view/gl/Projection.h"
 #include "view/gl/FrameStatesGl.h"
 #include "view/gl/ModelerGlRenderers.h"
 
@@ -30,6 +36,7 @@ const int kWidth = 800;
 const int kHeight = 600;
 // A frame may cost this much more than the model's own draws.
 const double kRatioLimit = 1.5;
+const double kPickRatioLimit = 2.0;
 
 struct ViewBench
 {
@@ -83,6 +90,21 @@ struct ViewBench
     FrameStatesGl::ResetLists m_lists;
 };
 
+// One computed tree for every benchmark of the run; null (with the error
+// reported) when it did not compute.
+ViewBench* SharedBench(benchmark::State& state)
+{
+    static std::unique_ptr<ViewBench> s_pBench;
+    if (!s_pBench)
+        s_pBench = std::make_unique<ViewBench>();
+    if (!s_pBench->m_tree.m_bOk || s_pBench->m_tree.m_dTriangles < 200000.0)
+    {
+        state.SkipWithError("the tree did not compute to 200,000 triangles");
+        return nullptr;
+    }
+    return s_pBench.get();
+}
+
 template <typename Work> double Seconds(Work work)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -98,15 +120,10 @@ void BM_ViewFrame(benchmark::State& state)
         state.SkipWithError(("no GL context: " + context.error()).c_str());
         return;
     }
-    static std::unique_ptr<ViewBench> s_pBench;
-    if (!s_pBench)
-        s_pBench = std::make_unique<ViewBench>();
-    ViewBench& bench = *s_pBench;
-    if (!bench.m_tree.m_bOk || bench.m_tree.m_dTriangles < 200000.0)
-    {
-        state.SkipWithError("the tree did not compute to 200,000 triangles");
+    ViewBench* pBench = SharedBench(state);
+    if (pBench == nullptr)
         return;
-    }
+    ViewBench& bench = *pBench;
     bench.m_display.SetLayout(static_cast<int>(state.range(0)));
     // The first frames and draws build the reset list, the batches and
     // their buffers: both are warm before either is measured.
@@ -137,7 +154,64 @@ void BM_ViewFrame(benchmark::State& state)
     state.counters["ratio_limit"] = kRatioLimit;
     state.counters["within_limit"] = dModel > 0.0 && dFrame / dModel <= kRatioLimit ? 1.0 : 0.0;
 }
+// A click pick (the projection's request) or a hover pick at the window's
+// centre, alternating with plain frames.
+void BM_ViewPick(benchmark::State& state)
+{
+    GlTestContext context(kWidth, kHeight);
+    if (!context.valid())
+    {
+        state.SkipWithError(("no GL context: " + context.error()).c_str());
+        return;
+    }
+    ViewBench* pBench = SharedBench(state);
+    if (pBench == nullptr)
+        return;
+    ViewBench& bench = *pBench;
+    const bool bHover = state.range(0) != 0;
+    C3dDisplaySystem& display = bench.m_display;
+    display.SetLayout(CViewportLayout::LO_SINGLE);
+    ZelMouseState pointer;
+    pointer.SetPosition(kWidth / 2.0f, kHeight / 2.0f);
+    pointer.SetCurrentButton(ZelMouseState::kNoButton);
+    bool bIgnored = false;
+    display.OnMouseMove(pointer, 0.0f, 0.0f, bIgnored);
+    auto pick = [&display, &bench, bHover]() {
+        CFrameRenderer::PickState& pickState = display.GetFrame().GetPickState();
+        if (bHover)
+            pickState.m_bHoverHandled = true;
+        else
+            display.GetProjection(display.GetCurrentSlot())->SetPickRequested(true);
+        bench.Frame();
+        pickState.m_bHoverHandled = false;
+    };
+    for (int i = 0; i < 2; ++i)
+    {
+        bench.Frame();
+        pick();
+    }
+    double dPicks = 0.0;
+    double dFrames = 0.0;
+    for (auto _ : state)
+    {
+        const double dSeconds = Seconds(pick);
+        state.SetIterationTime(dSeconds);
+        dPicks += dSeconds;
+        dFrames += Seconds([&bench]() { bench.Frame(); });
+    }
+    const double dCount = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    const double dPick = dPicks / dCount;
+    const double dFrame = dFrames / dCount;
+    state.counters["picks_per_second"] = dPick > 0.0 ? 1.0 / dPick : 0.0;
+    state.counters["pick_ms"] = dPick * 1000.0;
+    state.counters["frame_ms"] = dFrame * 1000.0;
+    state.counters["ratio_to_frame"] = dFrame > 0.0 ? dPick / dFrame : 0.0;
+    state.counters["ratio_limit"] = kPickRatioLimit;
+    state.counters["within_limit"] = dFrame > 0.0 && dPick / dFrame <= kPickRatioLimit ? 1.0 : 0.0;
+}
 } // namespace
+
+BENCHMARK(BM_ViewPick)->ArgName("hover")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK(BM_ViewFrame)
     ->Arg(CViewportLayout::LO_SINGLE)

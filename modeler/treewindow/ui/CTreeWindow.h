@@ -29,17 +29,6 @@ class CTreeWindow : public QObject, public CVerdaxionBaseObject, public CTreeDoc
     Q_OBJECT
 
 public:
-    // The transform manipulator's settings as the window properties set
-    // them; the manipulator reads them when it is built.
-    struct ManipulatorSettings
-    {
-        uint32_t m_uiToolFlags = 0;
-        int m_nCoordinateSystem = 0;
-        bool m_bShowText = false;
-        bool m_bSmoothLines = true;
-        float m_fSizeScale = 1.0f;
-        bool m_bShowNodeManipulator = true;
-    };
     // Values of the window properties that belong to the tree model's
     // drawing and hand drawing, kept here for the frame to hand on.
     struct ModelSettings
@@ -114,7 +103,6 @@ public:
     // Refreshes the ribbon's check states; the ribbon is built elsewhere.
     virtual void RefreshToolbarState() {}
 
-    const ManipulatorSettings& GetManipulatorSettings() const { return m_sManipulator; }
     const ModelSettings& GetModelSettings() const { return m_sModel; }
     bool IsShadowBufferDirty() const { return m_bShadowBufferDirty; }
     uint32_t GetViewWidth() const { return m_uiViewWidth; }
@@ -203,6 +191,5 @@ private:
     bool m_bPostDrawAction = false;
     bool m_bRedrawOnce = false;
     bool m_bSimulationRunning = false;
-    ManipulatorSettings m_sManipulator;
     ModelSettings m_sModel;
 };

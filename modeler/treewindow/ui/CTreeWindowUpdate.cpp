@@ -7,6 +7,9 @@
 #include "nodes/StartNode.h"
 #include "treewindow/TreeWindowRules.h"
 #include "view/ProjectionChoice.h"
+#include "view/TransformTool.h"
+#include "view/gl/NodeManipulator.h"
+#include "view/gl/TransformManipulator.h"
 
 #include "ZelDisplayObject.h"
 #include "ZelProperty.h"
@@ -127,7 +130,8 @@ void CTreeWindow::ApplyViewSteps(bool bLoading)
         m_cDisplaySystem.SetLayout(IntOf(kTwLayout));
     if (IsChanged(kTwManipulatorMode))
     {
-        m_sManipulator.m_uiToolFlags = TreeWindowRules::ToolFlagsForMode(IntOf(kTwManipulatorMode));
+        const int32_t nToolFlags = TransformTool::FlagsFromMode(IntOf(kTwManipulatorMode));
+        m_cDisplaySystem.GetTransformManipulator().SetToolFlags(nToolFlags);
         SyncViewportCameras();
         m_cDisplaySystem.RefreshManipulators();
         m_sModel.m_bLayoutChanged = true;
@@ -135,22 +139,22 @@ void CTreeWindow::ApplyViewSteps(bool bLoading)
     }
     if (IsChanged(kTwCoordinateSystem))
     {
-        m_sManipulator.m_nCoordinateSystem = IntOf(kTwCoordinateSystem);
+        m_cDisplaySystem.GetTransformManipulator().SetCoordinateSystem(IntOf(kTwCoordinateSystem));
         m_cDisplaySystem.RefreshManipulators();
     }
     if (IsChanged(kTwManipulatorShowText))
     {
-        m_sManipulator.m_bShowText = BoolOf(kTwManipulatorShowText);
+        m_cDisplaySystem.GetTransformManipulator().SetShowText(BoolOf(kTwManipulatorShowText));
         m_cDisplaySystem.RefreshManipulators();
     }
     if (IsChanged(kTwManipulatorSmoothLines))
     {
-        m_sManipulator.m_bSmoothLines = BoolOf(kTwManipulatorSmoothLines);
+        m_cDisplaySystem.GetTransformManipulator().SetSmoothLines(BoolOf(kTwManipulatorSmoothLines));
         m_cDisplaySystem.RefreshManipulators();
     }
     if (IsChanged(kTwManipulatorSizeScale))
     {
-        m_sManipulator.m_fSizeScale = FloatOf(kTwManipulatorSizeScale);
+        m_cDisplaySystem.GetTransformManipulator().SetSizeScale(FloatOf(kTwManipulatorSizeScale));
         m_cDisplaySystem.RefreshManipulators();
     }
     C3dDisplaySystem::RenderSettings& settings = m_cDisplaySystem.GetRenderSettings();
@@ -293,7 +297,7 @@ void CTreeWindow::ApplyViewportSteps()
     if (IsChanged(kTwShowLight))
         settings.m_bPickLights = BoolOf(kTwShowLight);
     if (IsChanged(kTwShowNodeManipulator))
-        m_sManipulator.m_bShowNodeManipulator = BoolOf(kTwShowNodeManipulator);
+        m_cDisplaySystem.GetNodeManipulator().SetEnabled(BoolOf(kTwShowNodeManipulator));
     if (IsChanged(kTwShowOverlay))
         SetEditable(kTwReportVertices, BoolOf(kTwShowOverlay));
     if (IsChanged(kTwShowHeight))

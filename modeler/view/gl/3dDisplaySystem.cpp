@@ -10,6 +10,8 @@
 #include "view/gl/FbxCamera.h"
 #include "view/gl/FrameRenderer.h"
 #include "view/gl/FrameStatesGl.h"
+#include "view/gl/TransformManipulatorTool.h"
+#include "view/gl/ViewPicking.h"
 #include "view/gl/OrthoProjection.h"
 #include "view/gl/PerspView.h"
 #include "view/gl/XYPlane.h"
@@ -78,12 +80,20 @@ C3dDisplaySystem::C3dDisplaySystem()
         m_apProjection[i] = CreateProjection(i, kaiTypes[i], nullptr);
     }
     m_pFrame = std::make_unique<CFrameRenderer>(*this);
+    m_pPicking = std::make_unique<CViewPicking>(*this);
+    m_pFrame->SetInteraction(m_pPicking.get());
+    const CTransformManipulatorTool::Snap snap = {&m_settings.m_bTransSnap, &m_settings.m_fTransSnapUnits,
+                                                  &m_settings.m_bRotSnap,   &m_settings.m_fRotSnapUnits,
+                                                  &m_settings.m_bScaleSnap, &m_settings.m_fScaleSnapUnits};
+    m_pTransformTool = std::make_unique<CTransformManipulatorTool>(m_transformManipulator, snap);
+    m_pPicking->SetTransformTool(m_pTransformTool.get());
     ZoomAll(true);
 }
 
 C3dDisplaySystem::~C3dDisplaySystem()
 {
     m_pFrame.reset();
+    m_pPicking.reset();
     // Projections point at their slot's grid and context: they go first.
     for (auto& pProjection : m_apProjection)
         pProjection.reset();
@@ -135,14 +145,6 @@ void C3dDisplaySystem::Resize(int32_t nWidth, int32_t nHeight)
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
 }
 
-void C3dDisplaySystem::OnMouseDoubleClick(ZelMouseState& state)
-{
-    m_cMouseState = state;
-    if (state.GetCurrentButton() != 1)
-        return;
-    m_layout.ToggleMaximised(DetermineProjection(state));
-}
-
 void C3dDisplaySystem::CopyDisplayObjects(std::vector<ZelDisplayObject*>& objects)
 {
     GetSceneObjects(objects);
@@ -180,6 +182,7 @@ void C3dDisplaySystem::RemoveDisplayObject(ZelDisplayObject* pObject)
 {
     if (m_pHotObject == pObject)
         m_pHotObject = nullptr;
+    m_pPicking->Forget(pObject);
     const auto it = std::find(m_vecScene.begin(), m_vecScene.end(), pObject);
     if (it != m_vecScene.end())
         m_vecScene.erase(it);
@@ -193,6 +196,9 @@ void C3dDisplaySystem::RemoveDisplayObject(ZelDisplayObject* pObject)
 
 void C3dDisplaySystem::ForgetObject(ZelDisplayObject* pObject)
 {
+    if (m_pHotObject == pObject)
+        m_pHotObject = nullptr;
+    m_pPicking->Forget(pObject);
     if (pObject == ZelGetPickedObject() || pObject == m_pPickedObject)
     {
         m_pPickedObject = nullptr;

@@ -18,8 +18,13 @@
 class CDisplaySystemOwner;
 class CFrameRenderer;
 class CProjection;
+class CNodeManipulator;
 class CTreeModel;
+class CViewPicking;
 class RenderContext;
+class ViewTransformTool;
+class CTransformManipulatorTool;
+struct AssetDropRecord;
 class Zel3dCamera;
 class ZelGrid;
 class ZelMasterXMLInterface;
@@ -70,9 +75,17 @@ public:
     ZelGuid GetClassId() const override;
     const char* GetTypeName() const override;
     void Resize(int32_t nWidth, int32_t nHeight) override;
+    // --- mouse (3dDisplaySystemMouse.cpp) ------------------------------------------------
+    // Routed to the node handles, the transform manipulator, the splitters
+    // and the projection under the pointer; clicks pick in the next frame.
+    void OnMousePress(ZelMouseState& state) override;
     // The middle button toggles the maximised view of the slot under the
-    // pointer.
+    // pointer; the left frames the scene, or looks at the picked point.
     void OnMouseDoubleClick(ZelMouseState& state) override;
+    void OnMouseRelease(ZelMouseState& state) override;
+    // A jump of more than 300 pixels on x is ignored (bIgnored set, false).
+    bool OnMouseMove(ZelMouseState& state, float fDx, float fDy, bool& bIgnored) override;
+    void OnMouseWheel(ZelMouseState& state, int32_t nDelta) override;
     std::vector<ZelDisplayObject*>* GetDisplayObjects() override { return &m_vecScene; }
     void CopyDisplayObjects(std::vector<ZelDisplayObject*>& objects) override;
     // Once per object; objects that ask to be drawn first go to the front
@@ -95,8 +108,28 @@ public:
     // the scene list.
     void ForgetObject(ZelDisplayObject* pObject);
     int GetSceneObjects(std::vector<ZelDisplayObject*>& objects) const;
-    // Hook of the manipulators after the scene changed; nothing yet.
-    virtual void RefreshManipulators() {}
+    // The manipulators take the selection again.
+    virtual void RefreshManipulators();
+    // The node handles are rebuilt from the selection.
+    void ResetNodeManipulator();
+    // Both manipulators let go of their targets.
+    void DropManipulatorTargets();
+    // The current view turns to the last pick point.
+    void LookAtPickPoint();
+    // 0 or above 17 the arrow, 7-10 rotation, others the size-all cursor.
+    void SetHandleCursor(int nHandle);
+    // Selects the objects whose boxes lie strictly inside (without Ctrl the
+    // selection is replaced).
+    void SelectInBox(const ZelBox& box);
+    // Near (0-2) and far (3-5) points of the ray under the pointer.
+    void ComputeForceLocation(float afOut[6]);
+    // The asset dropped at the window pixel goes to the object picked there
+    // in the next frame.
+    void PickAtDropPoint(const AssetDropRecord& record, int nX, int nY);
+    CViewPicking& GetPicking() { return *m_pPicking; }
+    CNodeManipulator& GetNodeManipulator();
+    // Not owned; null for none.
+    void SetTransformTool(ViewTransformTool* pTool);
 
     // --- layout and the pointer ------------------------------------------------------
     void SetLayout(int nLayout);
@@ -114,9 +147,8 @@ public:
     void DragSplitter(float fDx, float fDy) { m_layout.DragSplitter(fDx, fDy); }
     float GetHorizontalSplitY() const { return m_layout.GetHorizontalSplitY(); }
     bool IsOverViewportLabel(const ZelMouseState* pState) const;
-    // The node manipulator or a screen-space drag holds the pointer; neither
-    // is attached yet.
-    bool IsDragging() const { return false; }
+    // The node manipulator or a screen-space drag holds the pointer.
+    bool IsDragging() const;
     // Makes the viewport the one drawn (letterboxed when its projection has a
     // fixed aspect) and lets its projection load its view.
     void PrepareViewport(const CViewportLayout::Viewport& viewport, int nOrderIndex, int nViewportCount,
@@ -303,4 +335,11 @@ private:
     ZelDisplayObject* m_pPickedObject = nullptr;
     std::unique_ptr<CFrameRenderer> m_pFrame;
     CTransformManipulator m_transformManipulator;
+    std::unique_ptr<CTransformManipulatorTool> m_pTransformTool;
+    std::unique_ptr<CViewPicking> m_pPicking;
+    // The layout or a view changed: the transform handles are placed again.
+    bool m_bLayoutChanged = false;
+    // The transform handle under the pointer at the last hover.
+    int m_nHoverHandle = 0;
+    bool m_bNavigating = false;
 };

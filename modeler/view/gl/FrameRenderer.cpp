@@ -202,7 +202,6 @@ void CFrameRenderer::RenderScene(int nSlot)
     m_pInteraction->ResolveViewportPick(view);
     ZelDisableClipPlanes();
     projection.DrawGrid();
-    m_display.GetTransformManipulator().Draw(view, bCurrent);
     m_pInteraction->DrawManipulators(view, bCurrent);
 }
 

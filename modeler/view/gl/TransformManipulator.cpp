@@ -210,6 +210,12 @@ void CTransformManipulator::Cancel()
     m_vDragOffset = ZelVector3();
 }
 
+void CTransformManipulator::Detach()
+{
+    Cancel();
+    ClearAttachment();
+}
+
 std::string CTransformManipulator::GetAbsoluteReadout() const
 {
     return m_vAttached.size() > 1 ? std::string("a[multiple selections]") : m_strAbsolute;

@@ -83,6 +83,8 @@ public:
     int32_t HitTest(float fX, float fY, bool bRememberDirection);
     // Active handle and drag offset cleared.
     void Cancel();
+    // Lets go of every attached object (they are about to change).
+    void Detach();
 
     // --- drawing (GL context current) -------------------------------------------------
     // The gizmo after the scene; the readouts in the active viewport.

@@ -78,11 +78,6 @@ TEST(TreeWindowRules, ClippingFloorAndEditabilityFollowTheAutomaticSwitch)
     const ClipEditability manual = ClipEditabilityFor(false);
     EXPECT_FALSE(manual.m_bUpdateNow || manual.m_bScales);
     EXPECT_TRUE(manual.m_bManualPlanes);
-
-    EXPECT_EQ(ToolFlagsForMode(0), 0u);
-    EXPECT_EQ(ToolFlagsForMode(1), 0x7u);
-    EXPECT_EQ(ToolFlagsForMode(2), 0x38u);
-    EXPECT_EQ(ToolFlagsForMode(3), 0x2C0u);
 }
 
 TEST(TreeWindowRules, ViewportResetSetsTheSixteenConstructionDefaults)

@@ -143,7 +143,7 @@ TEST_F(TreeWindowTest, UpdateStepsClampLockSyncAndSkipGridsWhileLoading)
     const int nRibbon = m_window.m_nToolbarRefreshes;
     Property(kTwManipulatorMode).SetInt(0);
     m_window.UpdateProperties();
-    EXPECT_EQ(m_window.GetManipulatorSettings().m_uiToolFlags, 0u);
+    EXPECT_EQ(Display().GetTransformManipulator().GetToolFlags(), 0);
     EXPECT_EQ(m_window.m_nToolbarRefreshes, nRibbon + 1);
     EXPECT_EQ(m_window.GetHeldCameras(), std::vector<ZelBase*>{&m_camera});
     EXPECT_EQ(Property(kTwLayout).GetInt(), CViewportLayout::LO_FOUR);
