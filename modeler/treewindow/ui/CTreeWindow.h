@@ -122,7 +122,7 @@ public:
     int GetFocusPickMode() const override { return m_ePostDrawAction; }
     bool AskToAddMeshForce() override { return false; }
     void AddForceOfKind(int nKind) override { (void)nKind; }
-    void DropManipulatorTargets() override {}
+    void DropManipulatorTargets() override { m_cDisplaySystem.DropManipulatorTargets(); }
 
     // --- CDisplaySystemOwner ---------------------------------------------------------------------------
     FbxPreviewHolder* GetFbxScene() override { return &m_pFbxCameraScene; }

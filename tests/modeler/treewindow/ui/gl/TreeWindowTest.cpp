@@ -6,6 +6,7 @@
 #include "treewindow/TreeWindowRules.h"
 #include "view/3dCamera.h"
 #include "view/gl/Projection.h"
+#include "view/gl/TransformManipulator.h"
 #include "wind/CFan.h"
 
 #include "TestDataFiles.h"
@@ -405,6 +406,20 @@ TEST_F(TreeWindowTest, RemovingListedObjectsSkipsThoseThatAreNoDisplayObjects)
     const std::vector<ZelDisplayObject*>& scene = *Display().GetDisplayObjects();
     EXPECT_EQ(std::count(scene.begin(), scene.end(), &m_camera), 0);
     EXPECT_EQ(scene.size(), 3u);
+}
+
+// Edits that rebuild the selected objects (a control point's curve) first
+// make the window's manipulators let go of them.
+TEST_F(TreeWindowTest, DroppingManipulatorTargetsDetachesTheTransformManipulator)
+{
+    m_window.AddDisplayObject(&m_camera);
+    m_camera.SetSelected(true);
+    Property(kTwManipulatorMode).SetInt(1);
+    m_window.UpdateProperties();
+    ASSERT_EQ(Display().GetTransformManipulator().GetAttached().size(), 1u);
+    m_window.DropManipulatorTargets();
+    EXPECT_TRUE(Display().GetTransformManipulator().GetAttached().empty());
+    m_camera.SetSelected(false);
 }
 
 TEST_F(TreeWindowTest, DeletingTheHoveredObjectClearsTheReadoutAndTheHotObject)
