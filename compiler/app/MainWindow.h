@@ -9,6 +9,7 @@
 #include "settings_bar/ISettingsBarHost.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QList>
 #include <QPointer>
 
@@ -26,6 +27,7 @@ class CShaderLodDialog;
 class CWindLodDialog;
 class QAction;
 class QProcess;
+class QPushButton;
 class QTabBar;
 class QTimer;
 
@@ -246,6 +248,13 @@ private:
     // The trees the LOD commands edit, and their common LOD count; empty
     // (after the warning titled strTitle) when the counts differ.
     std::vector<CSettingsTree*> LodTreesToEdit(const QString& strTitle, int& nLodCount);
+    // A box through the message service (parented to the window when no
+    // parent is given); the button that closed it.
+    QMessageBox::StandardButton Ask(QMessageBox::Icon eIcon, const QString& strTitle, const QString& strText,
+                                    QMessageBox::StandardButtons buttons, const QString& strInformative = QString(),
+                                    QWidget* pParent = nullptr);
+    // A compile started by the button, which is raised again after.
+    void RunFromButton(QPushButton* pButton, bool bExport);
     void ConnectDock(QAction* pAction, QDockWidget* pDock);
     void ApplyPreferences();
     void SetTitleFile(const std::string& strPath);

@@ -13,22 +13,23 @@ const char* const MainWindow::kRawMeshEntry = "Verdaxion Raw Mesh (*.xml)";
 
 void MainWindow::SlotCompile()
 {
-    m_bCompiling = true;
-    UpdateMainWindowState();
-    CompileAndExport(false, std::string(), false);
-    m_bCompiling = false;
-    UpdateMainWindowState();
-    m_form.m_pwCompile->setDown(false);
+    RunFromButton(m_form.m_pwCompile, false);
 }
 
 void MainWindow::SlotExportMesh()
 {
+    RunFromButton(m_form.m_pwExportMesh, true);
+}
+
+void MainWindow::RunFromButton(QPushButton* pButton, bool bExport)
+{
+    // The buttons stay disabled while the run (and its exporter) goes on.
     m_bCompiling = true;
     UpdateMainWindowState();
-    CompileAndExport(true, std::string(), false);
+    CompileAndExport(bExport, std::string(), false);
     m_bCompiling = false;
     UpdateMainWindowState();
-    m_form.m_pwExportMesh->setDown(false);
+    pButton->setDown(false);
 }
 
 std::string MainWindow::ChooseExporter(const std::vector<SExporterDescriptor>& vDescriptors)

@@ -132,13 +132,8 @@ bool MainWindow::MaybeSave()
 {
     if (HasStateFlag(STATE_DOCUMENT_UNCHANGED))
         return true;
-    CMessageBoxService::SMessage question;
-    question.eIcon = QMessageBox::Warning;
-    question.strTitle = windowTitle();
-    question.strText = tr("Some changed settings are unsaved.");
-    question.strInformative = tr("Do you wish to save your changes?");
-    question.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    switch (m_pMessages->Show(this, question))
+    switch (Ask(QMessageBox::Warning, windowTitle(), tr("Some changed settings are unsaved."),
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, tr("Do you wish to save your changes?")))
     {
     case QMessageBox::No:
         return true;
@@ -234,13 +229,8 @@ void MainWindow::closeEvent(QCloseEvent* pEvent)
 {
     if (m_form.m_pwCompile != nullptr && !m_form.m_pwCompile->isEnabled())
     {
-        CMessageBoxService::SMessage question;
-        question.eIcon = QMessageBox::Warning;
-        question.strTitle = windowTitle();
-        question.strText = tr("A compilation process is currently executing.");
-        question.strInformative = tr("Do you still wish to exit?");
-        question.buttons = QMessageBox::Yes | QMessageBox::No;
-        if (m_pMessages->Show(this, question) != QMessageBox::Yes)
+        if (Ask(QMessageBox::Warning, windowTitle(), tr("A compilation process is currently executing."),
+                QMessageBox::Yes | QMessageBox::No, tr("Do you still wish to exit?")) != QMessageBox::Yes)
         {
             pEvent->ignore();
             return;
@@ -266,13 +256,10 @@ void MainWindow::CheckExternallyModified()
             changed.push_back(pTree);
     if (!changed.empty())
     {
-        CMessageBoxService::SMessage question;
-        question.eIcon = QMessageBox::Question;
-        question.strTitle = tr("Trees Modified");
-        question.strText =
-            tr("One or more trees or textures have been modified externally. Do you wish to reload them?");
-        question.buttons = QMessageBox::Yes | QMessageBox::No;
-        const bool bReload = m_pMessages->Show(this, question) == QMessageBox::Yes;
+        const bool bReload =
+            Ask(QMessageBox::Question, tr("Trees Modified"),
+                tr("One or more trees or textures have been modified externally. Do you wish to reload them?"),
+                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
         // The box's own events may have changed the document: only trees still in it.
         for (CSettingsTree* pTree : changed)
         {

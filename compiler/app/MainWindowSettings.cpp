@@ -23,13 +23,9 @@ QStringList MainWindow::ChooseTreeFiles(QWidget* pParent)
 
 bool MainWindow::ConfirmRemoveAtlas(QWidget* pParent, const QString& strAtlasName)
 {
-    CMessageBoxService::SMessage question;
-    question.eIcon = QMessageBox::Question;
-    question.strTitle = tr("Remove Atlas");
-    question.strText =
-        tr("The atlas \"%1\" is currently not empty.\n\nAre you sure you wish to remove it?").arg(strAtlasName);
-    question.buttons = QMessageBox::Yes | QMessageBox::No;
-    return m_pMessages->Show(pParent, question) == QMessageBox::Yes;
+    return Ask(QMessageBox::Question, tr("Remove Atlas"),
+               tr("The atlas \"%1\" is currently not empty.\n\nAre you sure you wish to remove it?").arg(strAtlasName),
+               QMessageBox::Yes | QMessageBox::No, QString(), pParent) == QMessageBox::Yes;
 }
 
 CSettingsAtlas* MainWindow::GetShownAtlas()
@@ -45,6 +41,19 @@ void MainWindow::ForgetSelection()
     m_bSelectionFixed = false;
     if (m_form.dockPropertyBar != nullptr)
         m_form.dockPropertyBar->SetSelection(m_vSelection, true);
+}
+
+QMessageBox::StandardButton MainWindow::Ask(QMessageBox::Icon eIcon, const QString& strTitle, const QString& strText,
+                                            QMessageBox::StandardButtons buttons, const QString& strInformative,
+                                            QWidget* pParent)
+{
+    CMessageBoxService::SMessage message;
+    message.eIcon = eIcon;
+    message.strTitle = strTitle;
+    message.strText = strText;
+    message.strInformative = strInformative;
+    message.buttons = buttons;
+    return m_pMessages->Show(pParent != nullptr ? pParent : this, message);
 }
 
 std::vector<CSettingsTree*> MainWindow::CollectTrees(bool bSelectedOnly)
@@ -68,11 +77,9 @@ std::vector<CSettingsTree*> MainWindow::LodTreesToEdit(const QString& strTitle, 
     for (const CSettingsTree* pTree : trees)
         if (pTree->GetRecord().m_vLods.size() != nLods)
         {
-            CMessageBoxService::SMessage warning;
-            warning.eIcon = QMessageBox::Warning;
-            warning.strTitle = strTitle;
-            warning.strText = tr("These trees have different numbers of LODs, so they cannot be edited concurrently.");
-            m_pMessages->Show(QApplication::activeWindow(), warning);
+            Ask(QMessageBox::Warning, strTitle,
+                tr("These trees have different numbers of LODs, so they cannot be edited concurrently."),
+                QMessageBox::Ok, QString(), QApplication::activeWindow());
             return {};
         }
     nLodCount = static_cast<int>(nLods);

@@ -203,8 +203,15 @@ bool CompileRun::CompileAndExport(bool bExport, const std::string& strExporterNa
     // With every tree failed there is nothing to convert (an atlas without
     // trees still goes to the exporter).
     const bool bNothingToConvert = !bEveryTreeWritten && GetWrittenRawFiles().empty();
-    if (!bCompiled || bRawOnly || !bExportTrees || bNothingToConvert ||
-        !m_services.StepProgress(0, "Converting trees to output format"))
+    bool bConvert = bCompiled && !bRawOnly && bExportTrees && !bNothingToConvert;
+    if (bConvert)
+    {
+        // How long the exporter takes is unknown: the compile's progress
+        // display turns indeterminate, with Cancel.
+        m_services.BeginProgress("Compiling", 0, true);
+        bConvert = m_services.StepProgress(0, "Converting trees to output format");
+    }
+    if (!bConvert)
     {
         if (CCompileState::Instance().IsCancelled())
             m_services.PrintConsole("\nCompilation cancelled.\n");

@@ -250,18 +250,22 @@ void CSettingsBar::AddTreesToAtlas(CSettingsAtlas* pAtlas, bool bRename)
     RequestRefresh();
 }
 
+template <class TObject>
+TObject* CSettingsBar::FirstSelected(TObject* (*objectOf)(const QModelIndex&)) const
+{
+    for (const QModelIndex& index : m_pView->selectionModel()->selectedRows())
+        if (TObject* pObject = objectOf(index))
+            return pObject;
+    return nullptr;
+}
+
 void CSettingsBar::RemoveAtlas()
 {
     if (!IsIdle())
         return;
-    for (;;)
+    // The selection is read again after each removal.
+    while (CSettingsAtlas* pAtlas = FirstSelected(&CSettingsDocument::AtlasOf))
     {
-        CSettingsAtlas* pAtlas = nullptr;
-        for (const QModelIndex& index : m_pView->selectionModel()->selectedRows())
-            if ((pAtlas = CSettingsDocument::AtlasOf(index)) != nullptr)
-                break;
-        if (pAtlas == nullptr)
-            break;
         if (!pAtlas->GetTrees().empty() &&
             !m_pHost->ConfirmRemoveAtlas(this, QString::fromUtf8(pAtlas->GetName())))
             break;
@@ -276,14 +280,8 @@ void CSettingsBar::RemoveTree()
 {
     if (!IsIdle())
         return;
-    for (;;)
+    while (CSettingsTree* pTree = FirstSelected(&CSettingsDocument::TreeOf))
     {
-        CSettingsTree* pTree = nullptr;
-        for (const QModelIndex& index : m_pView->selectionModel()->selectedRows())
-            if ((pTree = CSettingsDocument::TreeOf(index)) != nullptr)
-                break;
-        if (pTree == nullptr)
-            break;
         m_pApp->PushUndo(pTree, "remove tree", false);
         m_pHost->ForgetSelection();
         m_pDocument->DeleteTree(pTree);

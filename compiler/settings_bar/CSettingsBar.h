@@ -73,6 +73,10 @@ private:
     // The objects of the view's selected rows, in selection order.
     std::vector<ZelPropertyContainer*> SelectedRowObjects() const;
     void SelectAlone(const QModelIndex& index);
+    // The first selected row's object of that kind (objectOf answers null
+    // for the other kinds), in selection order; null when none.
+    template <class TObject>
+    TObject* FirstSelected(TObject* (*objectOf)(const QModelIndex&)) const;
     void RequestRefresh();
     bool IsIdle() const { return m_pDocument != nullptr && !m_bUpdating; }
 

@@ -5,6 +5,7 @@
 #include "WindowFixture.h"
 
 #include "CConsoleView.h"
+#include "CProgressDialog.h"
 #include "TestDataFiles.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelProperty.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -157,7 +159,14 @@ TEST_F(InteractiveCompileTest, CancelKillsTheExporterAndACrashGivesTheAlert)
     const QString strRaw = QString::fromStdString(m_pWindow->GetRawFiles()[0]);
     EXPECT_TRUE(QFile::exists(strRaw));
     EXPECT_FALSE(Form().m_pwCompile->isEnabled());
-    m_pWindow->CancelExport();
+    // The progress display waits with Cancel while the exporter runs.
+    CProgressDialog* pProgress = m_pWindow->GetProgressDialog();
+    ASSERT_NE(pProgress, nullptr);
+    EXPECT_EQ(pProgress->findChild<QProgressBar*>()->maximum(), 0);
+    QPushButton* pCancel = pProgress->findChild<QPushButton*>();
+    ASSERT_NE(pCancel, nullptr);
+    pCancel->click();
+    EXPECT_TRUE(WaitFor([this]() { return m_pWindow->GetProgressDialog() == nullptr; }));
     EXPECT_FALSE(QFile::exists(strRaw));
     EXPECT_TRUE(Console().contains("Compilation cancelled.")) << Console().toStdString();
     EXPECT_TRUE(Form().m_pwCompile->isEnabled());

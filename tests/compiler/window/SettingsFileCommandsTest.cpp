@@ -9,6 +9,7 @@
 #include "CConsoleView.h"
 #include "TestDataFiles.h"
 #include "app/IncrementalSaveName.h"
+#include "dialogs/CWindLodDialog.h"
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsTree.h"
 
@@ -20,6 +21,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <set>
 
 namespace
 {
@@ -232,5 +236,99 @@ TEST_F(SettingsFileCommandsTest, LodCommandsRefuseTreesWithDifferentLodCounts)
     Document().GetAtlases()[1]->SetSelected(true);
     EXPECT_EQ(m_pWindow->CollectTrees(true), (std::vector<CSettingsTree*>{Document().GetAtlases()[1]->GetTrees()[0]}));
     EXPECT_EQ(m_pWindow->CollectTrees(false).size(), 3u);
+}
+} // namespace
+
+namespace
+{
+// Two atlases holding the broadleaf sample: two trees in the first, one in
+// the second.
+class LodCommandsTest : public SettingsFileCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        SettingsFileCommandsTest::SetUp();
+        const std::string strSample = TestDataPath("../../samples/broadleaf.vpm");
+        Document().InsertNewTree(0, strSample);
+        Document().InsertNewTree(0, strSample);
+        Document().InsertNewAtlas();
+        Document().InsertNewTree(1, strSample);
+        for (const CSettingsTree* pTree : Trees())
+            ASSERT_FALSE(pTree->GetRecord().m_vMaterials.empty());
+        RunIdle();
+    }
+    std::vector<CSettingsTree*> Trees() { return m_pWindow->CollectTrees(false); }
+    // The wind level of every LOD of every material of the tree.
+    static std::vector<int32_t> WindLevels(const CSettingsTree* pTree)
+    {
+        std::vector<int32_t> levels;
+        for (const SCompilerMaterial& material : pTree->GetRecord().m_vMaterials)
+            for (const SEffectLod& lod : material.m_vEffectLods)
+                levels.push_back(lod.m_nWindLod);
+        return levels;
+    }
+};
+
+TEST_F(LodCommandsTest, WindLodOfASelectedAtlasEditsItsTreesInOneUndoStep)
+{
+    const std::vector<CSettingsTree*> trees = Trees();
+    const std::vector<int32_t> before = WindLevels(trees[0]);
+    Document().GetAtlases()[0]->SetSelected(true);
+    m_pMessages->m_nDialogResult = QDialog::Accepted;
+    m_pMessages->m_onDialog = [](QDialog& dialog) {
+        auto* pWind = qobject_cast<CWindLodDialog*>(&dialog);
+        ASSERT_NE(pWind, nullptr);
+        std::vector<int32_t> levels;
+        pWind->GetLevels(levels);
+        std::fill(levels.begin(), levels.end(), 0);
+        pWind->SetLevels(levels);
+    };
+    m_pWindow->EditWindLod();
+    ASSERT_EQ(m_pMessages->m_nDialogs, 1);
+    for (size_t k = 0; k < 2; ++k)
+        for (int32_t nLevel : WindLevels(trees[k]))
+            EXPECT_EQ(nLevel, 0) << "tree " << k;
+    // The tree of the atlas not selected keeps its levels.
+    EXPECT_EQ(WindLevels(trees[2]), before);
+
+    ASSERT_EQ(m_pWindow->GetUndo().GetUndoRecords().size(), 1u);
+    m_pWindow->EditUndo();
+    // The restored trees take their choices at their next load (whose
+    // materials are not yet merged as the compiled ones were).
+    const std::set<int32_t> levelsBefore(before.begin(), before.end());
+    ASSERT_EQ(levelsBefore.count(0), 0u);
+    for (CSettingsTree* pTree : m_pWindow->CollectTrees(false))
+    {
+        pTree->LoadModel(false);
+        const std::vector<int32_t> after = WindLevels(pTree);
+        ASSERT_FALSE(after.empty());
+        EXPECT_EQ(std::set<int32_t>(after.begin(), after.end()), levelsBefore);
+    }
+}
+
+TEST_F(LodCommandsTest, EffectLodNeverGivesAMaterialSpecularItsLightingLacks)
+{
+    // Every tree (none selected); the first material loses its specular.
+    for (CSettingsTree* pTree : Trees())
+    {
+        SCompilerTreeRecord& record = pTree->GetRecord();
+        SCompilerMaterial& material = record.m_vMaterials.front();
+        ASSERT_LT(static_cast<size_t>(material.m_nColorSetIndex), record.m_vColorSets.size());
+        record.m_vColorSets[static_cast<size_t>(material.m_nColorSetIndex)].m_bUseSpecular = false;
+        for (SEffectLod& lod : material.m_vEffectLods)
+            lod.m_anEffects[SEffectLod::SPECULAR] = 1;
+        pTree->SetBillboardsDirty(false);
+    }
+    m_pMessages->m_nDialogResult = QDialog::Accepted;
+    m_pWindow->EditEffectLod();
+    ASSERT_EQ(m_pMessages->m_nDialogs, 1);
+    for (const CSettingsTree* pTree : Trees())
+    {
+        for (const SEffectLod& lod : pTree->GetRecord().m_vMaterials.front().m_vEffectLods)
+            EXPECT_EQ(lod.m_anEffects[SEffectLod::SPECULAR], 0);
+        EXPECT_TRUE(pTree->AreBillboardsDirty());
+        EXPECT_TRUE(pTree->GetOwningAtlas()->DoBillboardsNeedRender());
+    }
 }
 } // namespace

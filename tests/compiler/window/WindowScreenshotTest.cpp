@@ -40,7 +40,8 @@ TEST_F(CompilerWindowTest, TheWindowWithTheSampleSettingsMatchesItsPicture)
     // The paint compiles the atlas; a second paint shows it settled.
     Form().m_pwView->GetView()->grabFramebuffer();
     RunIdle();
-    QTest::qWait(50);
+    // The property bar's scrolling and the style's fades come to rest.
+    QTest::qWait(600);
     const QImage image = m_pWindow->grab().toImage();
     ExpectMatchesBaseline(image, "compiler", "window_settings_bar");
 
