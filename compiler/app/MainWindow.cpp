@@ -237,7 +237,8 @@ void MainWindow::FileNew()
 {
     ForgetSelection();
     GetDocument().New();
-    m_form.dockSettings->SetDocument(&GetDocument(), true);
+    if (m_form.dockSettings != nullptr)
+        m_form.dockSettings->SetDocument(&GetDocument(), true);
     SetCurrentFile(std::string());
     m_undo.Clear();
     UpdateMainWindowState();

@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -112,6 +113,8 @@ TEST_F(SettingsFileCommandsTest, TheRecentListKeepsTheNewestEightOnceEach)
     EXPECT_TRUE(m_pWindow->GetRecentFileActions()[0]->text().startsWith("&1 "));
     EXPECT_EQ(m_pWindow->GetRecentFileActions()[0]->data().toString(), files[4]);
     EXPECT_EQ(m_pWindow->windowTitle(), "Verdaxion v7.0.1 Compiler Orvane - " + files[4]);
+    EXPECT_EQ(CompilerStore().value("FilterDirectories/Verdaxion Compiler Settings Files (*.vqs)").toString(),
+              QFileInfo(files[4]).absolutePath());
 
     // A file that no longer loads leaves the list and a new document.
     QFile broken(files[8]);
