@@ -3,6 +3,9 @@
 #include "app/CAboutDialog.h"
 
 #include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMenu>
 #include <QUrl>
 
 void CCompilerMessageService::OpenUrl(const QUrl& url)
@@ -16,4 +19,19 @@ void CCompilerMessageService::ShowAbout(QWidget* pParent)
     (void)pParent;
     CAboutDialog dialog;
     dialog.exec();
+}
+
+int CCompilerMessageService::RunDialog(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+QAction* CCompilerMessageService::RunMenu(QMenu& menu, const QPoint& ptGlobal)
+{
+    return menu.exec(ptGlobal);
+}
+
+QString CCompilerMessageService::ChooseFolder(QWidget* pParent, const QString& strTitle)
+{
+    return QFileDialog::getExistingDirectory(pParent, strTitle, QString(), QFileDialog::ShowDirsOnly);
 }

@@ -2,6 +2,10 @@
 
 #include "CMessageBoxService.h"
 
+class QAction;
+class QDialog;
+class QMenu;
+class QPoint;
 class QUrl;
 
 // The Compiler window's boxes and the pages it opens in the desktop's
@@ -12,4 +16,10 @@ public:
     virtual void OpenUrl(const QUrl& url);
     // The About box, modal.
     virtual void ShowAbout(QWidget* pParent);
+    // Runs a dialog of the window modally; its exec() result.
+    virtual int RunDialog(QDialog& dialog);
+    // Pops the menu up at the global position; the action chosen, or null.
+    virtual QAction* RunMenu(QMenu& menu, const QPoint& ptGlobal);
+    // The folder chooser; empty when cancelled.
+    virtual QString ChooseFolder(QWidget* pParent, const QString& strTitle);
 };

@@ -17,6 +17,7 @@
 #include "app/CFileChooser.h"
 #include "app/CompilerConsoleTags.h"
 #include "atlas_view/CAtlasPane.h"
+#include "settings_bar/CSettingsBar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QIcon>
+#include <QPushButton>
 #include <QSettings>
 #include <QTextStream>
 #include <QTimer>
@@ -81,7 +83,11 @@ void MainWindow::BuildWindow()
     connect(m_form.m_pwOutputText, &CConsoleView::ShowOutputRequested, this, &MainWindow::ShowOutputDock);
 
     m_pExtraCompileDialog = std::make_unique<CExtraCompileDialog>(this);
-    connect(m_form.actionNew, &QAction::triggered, this, &MainWindow::FileNew);
+    connect(m_form.actionNew, &QAction::triggered, this, &MainWindow::SlotFileNew);
+    connect(m_form.actionOpen, &QAction::triggered, this, &MainWindow::FileOpen);
+    connect(m_form.actionSave, &QAction::triggered, this, &MainWindow::FileSave);
+    connect(m_form.actionSaveAs, &QAction::triggered, this, &MainWindow::FileSaveAs);
+    connect(m_form.actionSaveIncremental, &QAction::triggered, this, &MainWindow::FileSaveIncremental);
     connect(m_form.actionPreferences, &QAction::triggered, this, &MainWindow::EditPreferences);
     connect(m_form.actionCompile_extra_shaders, &QAction::triggered, this, &MainWindow::CompileExtraShaders);
     connect(m_form.actionExit, &QAction::triggered, this, &QWidget::close);
@@ -98,6 +104,8 @@ void MainWindow::BuildWindow()
     SlotWindowChangeTheme();
 
     m_form.dockPropertyBar->BuildContents();
+    m_form.dockSettings->BuildContents(*this, *this);
+    m_form.dockSettings->SetDocument(&GetDocument(), true);
     ConnectDock(m_form.actionProperties, m_form.dockPropertyBar);
     ConnectDock(m_form.actionSettings, m_form.dockSettings);
     ConnectDock(m_form.actionOutput, m_form.dockOutput);
@@ -107,6 +115,9 @@ void MainWindow::BuildWindow()
     m_pColorDialog = new CMiniColorDialog(this);
     // Compiles render in the atlas pane's context and keep its atlas loaded.
     m_run.SetCompileView(m_form.m_pwView);
+    m_run.SetChoices(this);
+    connect(m_form.m_pwCompile, &QPushButton::clicked, this, &MainWindow::SlotCompile);
+    connect(m_form.m_pwExportMesh, &QPushButton::clicked, this, &MainWindow::SlotExportMesh);
 
     const std::unique_ptr<QSettings> pStore = OpenCompilerSettingsStore();
     restoreState(pStore->value(QString::fromLatin1(kGeometryKey)).toByteArray(), 0);
@@ -118,6 +129,10 @@ void MainWindow::BuildWindow()
     PrintConsole("Ready.\n");
     SlotWindowChangeTheme();
     SetTitleFile(std::string());
+    UpdateRecentFileActions();
+    m_pExternalCheckTimer = new QTimer(this);
+    connect(m_pExternalCheckTimer, &QTimer::timeout, this, &MainWindow::CheckExternallyModified);
+    m_pExternalCheckTimer->start(2000);
     CEditorHost::Install(this);
     qApp->installEventFilter(this);
 }
@@ -128,6 +143,10 @@ MainWindow::~MainWindow()
         return;
     qApp->removeEventFilter(this);
     m_run.SetCompileView(nullptr);
+    m_run.SetChoices(nullptr);
+    // The document goes with the services, after this part of the window:
+    // the bar must not hear of it.
+    m_form.dockSettings->SetDocument(nullptr, false);
     // The docks hide as the widgets go, after this part of the window.
     for (QObject* pChild : findChildren<QObject*>())
         disconnect(pChild, nullptr, this, nullptr);
@@ -194,15 +213,6 @@ void MainWindow::SetTitleFile(const std::string& strPath)
     setWindowTitle(strTitle);
 }
 
-bool MainWindow::OpenSettingsFile(const std::string& strPath)
-{
-    const bool bLoaded = m_run.OpenSettingsFile(strPath);
-    SetTitleFile(bLoaded ? strPath : std::string());
-    UpdateMainWindowState();
-    RequestRecompute();
-    return bLoaded;
-}
-
 void MainWindow::SetMessageService(std::unique_ptr<CCompilerMessageService> pService)
 {
     m_pMessages = std::move(pService);
@@ -217,12 +227,19 @@ void MainWindow::SetFileChooser(std::unique_ptr<CFileChooser> pChooser)
 
 // --- commands --------------------------------------------------------------------------------------
 
+void MainWindow::SlotFileNew()
+{
+    if (MaybeSave())
+        FileNew();
+}
+
 void MainWindow::FileNew()
 {
-    // Whether unsaved changes may go is asked by the settings-file commands.
-    m_vSelection.clear();
+    ForgetSelection();
     GetDocument().New();
-    SetTitleFile(std::string());
+    if (m_form.dockSettings != nullptr)
+        m_form.dockSettings->SetDocument(&GetDocument(), true);
+    SetCurrentFile(std::string());
     m_undo.Clear();
     UpdateMainWindowState();
     RefreshPropertyBar(true, false);

@@ -3,10 +3,14 @@
 #include "CEditorHost.h"
 #include "app/MainWindowForm.h"
 #include "batch/CompileRun.h"
+#include "batch/IRunChoices.h"
 #include "services/CCompilerServices.h"
 #include "services/CSettingsUndo.h"
+#include "settings_bar/ISettingsBarHost.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QList>
 #include <QPointer>
 
 #include <memory>
@@ -18,7 +22,12 @@ class CExtraCompileDialog;
 class CFileChooser;
 class CMiniColorDialog;
 class CProgressDialog;
+class CSettingsTree;
+class CShaderLodDialog;
+class CWindLodDialog;
+class QAction;
 class QProcess;
+class QPushButton;
 class QTabBar;
 class QTimer;
 
@@ -35,7 +44,8 @@ class QTimer;
 //
 // Boxes and browser pages go through one replaceable message service, file
 // dialogs through one replaceable chooser, so tests answer without either.
-class MainWindow : public QMainWindow, public CCompilerServices, public CEditorHost
+class MainWindow : public QMainWindow, public CCompilerServices, public CEditorHost, public ISettingsBarHost,
+                   public IRunChoices
 {
 public:
     // The base title; the open file's path follows " - ".
@@ -71,7 +81,9 @@ public:
     void ExportError() { m_run.ExportError(); }
     void CancelExport() { m_run.CancelExport(); }
     const std::vector<std::string>& GetRawFiles() const { return m_run.GetRawFiles(); }
-    // Opens the file; the title names it when it loaded.
+    // Opens a settings file: on success it becomes the current file (title,
+    // recent list) and its folder the settings files' folder; a file that
+    // does not load leaves a new document and leaves the recent list.
     bool OpenSettingsFile(const std::string& strPath);
 
     // The widgets; all null in a batch window.
@@ -79,9 +91,15 @@ public:
     CSettingsUndo& GetUndo() { return m_undo; }
     // The open progress dialog, or null.
     CProgressDialog* GetProgressDialog() const { return m_pProgress; }
-    // The objects selected in the Settings dock, which the idle pass gives
-    // the property bar and the atlas pane.
-    void SetSelectedObjects(const std::vector<ZelPropertyContainer*>& objects) { m_vSelection = objects; }
+    // The objects the idle pass gives the property bar and the atlas pane
+    // until the user next selects in the Settings dock; otherwise the idle
+    // pass takes the dock's selection.
+    void SetSelectedObjects(const std::vector<ZelPropertyContainer*>& objects)
+    {
+        m_vSelection = objects;
+        m_bSelectionFixed = true;
+    }
+    const std::vector<ZelPropertyContainer*>& GetSelectedObjects() const { return m_vSelection; }
 
     void SetMessageService(std::unique_ptr<CCompilerMessageService> pService);
     void SetFileChooser(std::unique_ptr<CFileChooser> pChooser);
@@ -92,9 +110,47 @@ public:
     QStringList GetOpenFileNames(QWidget* pParent, const QString& strCaption, const QString& strFilter,
                                  const QString& strDefaultName);
 
+    // --- settings-file commands -------------------------------------------------------------------
+    static const char* const kSettingsFilter;
+    static const char* const kRecentFilesKey;
+    static const int kMaxRecentFiles = 8;
+    void FileOpen();
+    // False when the document was not saved.
+    bool FileSave();
+    bool FileSaveAs();
+    // Saves under the next numbered name, never over an existing file.
+    void FileSaveIncremental();
+    // Opens the file of the recent-file action that sent it.
+    void SlotFileRecentFile();
+    // Every 2 s while the window is active: asks whether to reload the
+    // trees of the shown atlas whose files changed on disk.
+    void CheckExternallyModified();
+    // The recent list (unless empty) and the title.
+    void SetCurrentFile(const std::string& strPath);
+    // Whether the document may be dropped: unchanged, or the user answered
+    // No, or Yes and the save went through.
+    bool MaybeSave();
+    void UpdateRecentFileActions();
+    const QList<QAction*>& GetRecentFileActions() const { return m_vRecentFileActions; }
+
+    // --- the interactive run ------------------------------------------------------------------------
+    // The raw entry of the exporter menu.
+    static const char* const kRawMeshEntry;
+    static const int kRawMeshChoice = 999;
+    // Compile: the exporter utility; the button is raised again after.
+    void SlotCompile();
+    // Export meshes: the exporter menu opens at the button.
+    void SlotExportMesh();
+    // The menu of the descriptors' names, then the raw entry.
+    std::string ChooseExporter(const std::vector<SExporterDescriptor>& vDescriptors) override;
+    // "Select Output Directory".
+    std::string ChooseOutputFolder() override;
+
     // --- commands ---------------------------------------------------------------------------------
     // A new document with nothing to undo, the title without a file.
     void FileNew();
+    // File New: FileNew once the unsaved changes may go.
+    void SlotFileNew();
     void EditUndo();
     void EditRedo();
     // The dark style sheet of the application data, when it can be read.
@@ -129,6 +185,13 @@ public:
     void EndProgress() override;
 
     // --- CCompilerHost ---------------------------------------------------------------------------
+    // The wind-LOD or effect-LOD dialog for the selected trees (with none
+    // selected, every tree): trees with different LOD counts are refused
+    // with a warning; on OK one undo step per tree.
+    void EditWindLod() override;
+    void EditEffectLod() override;
+    // Every tree, or only the selected ones and those of selected atlases.
+    std::vector<CSettingsTree*> CollectTrees(bool bSelectedOnly);
     bool IsImageCreationSkipped() override;
     void ShowLodWarning(const std::string& strTreeName) override;
     void ShowInformation(const std::string& strTitle, const std::string& strText) override;
@@ -147,6 +210,13 @@ public:
     bool PasteProperties(const std::string& strGroup, ZelProperty* pTarget, bool bTestOnly) override;
     bool IsAnimateScrolling() const override;
     void StoreGroupStacking(bool bStacking) override;
+
+    // --- ISettingsBarHost ------------------------------------------------------------------------
+    QStringList ChooseTreeFiles(QWidget* pParent) override;
+    bool ConfirmRemoveAtlas(QWidget* pParent, const QString& strAtlasName) override;
+    CSettingsAtlas* GetShownAtlas() override;
+    void ForgetSelection() override;
+    void SettingsSelectionChanged() override { m_bSelectionFixed = false; }
 
     // The atlas's compile summary, modal; nothing in a batch run.
     void ShowAtlasSummary(CSettingsAtlas* pAtlas) override;
@@ -170,9 +240,21 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
     void dropEvent(QDropEvent* pEvent) override;
+    // Asks first while a compile runs, then about unsaved changes.
+    void closeEvent(QCloseEvent* pEvent) override;
 
 private:
     void BuildWindow();
+    // The trees the LOD commands edit, and their common LOD count; empty
+    // (after the warning titled strTitle) when the counts differ.
+    std::vector<CSettingsTree*> LodTreesToEdit(const QString& strTitle, int& nLodCount);
+    // A box through the message service (parented to the window when no
+    // parent is given); the button that closed it.
+    QMessageBox::StandardButton Ask(QMessageBox::Icon eIcon, const QString& strTitle, const QString& strText,
+                                    QMessageBox::StandardButtons buttons, const QString& strInformative = QString(),
+                                    QWidget* pParent = nullptr);
+    // A compile started by the button, which is raised again after.
+    void RunFromButton(QPushButton* pButton, bool bExport);
     void ConnectDock(QAction* pAction, QDockWidget* pDock);
     void ApplyPreferences();
     void SetTitleFile(const std::string& strPath);
@@ -191,10 +273,21 @@ private:
     std::unique_ptr<CFileChooser> m_pChooser;
     CSettingsUndo m_undo;
     std::vector<ZelPropertyContainer*> m_vSelection;
+    bool m_bSelectionFixed = false;
+    // While a Compile or Export meshes command runs its compile.
+    bool m_bCompiling = false;
     QPointer<QTabBar> m_pPendingTabBar;
     CProgressDialog* m_pProgress = nullptr;
     double m_dProgressLastUpdate = 0.0;
     bool m_bProgressCursor = false;
     CompileRun m_run;
     std::unique_ptr<CExtraCompileDialog> m_pExtraCompileDialog;
+    QList<QAction*> m_vRecentFileActions;
+    QTimer* m_pExternalCheckTimer = nullptr;
+    // Set while the external-modification question is open (its event loop
+    // runs the timer again).
+    bool m_bCheckingExternal = false;
+    // Made at first use, kept for the window's life (children of it).
+    CWindLodDialog* m_pWindLodDialog = nullptr;
+    CShaderLodDialog* m_pEffectLodDialog = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "CPropertyBar.h"
 #include "app/CActionBar.h"
 #include "atlas_view/CAtlasPane.h"
+#include "settings_bar/CSettingsBar.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -137,10 +138,9 @@ void MainWindowForm::Setup(QMainWindow* pWindow, const SConsoleViewSetup& consol
     pOutput->addWidget(m_pwOutputText);
     pWindow->addDockWidget(Qt::BottomDockWidgetArea, dockOutput);
 
-    dockSettings = new QDockWidget(pWindow);
+    dockSettings = new CSettingsBar(pWindow);
     dockSettings->setObjectName(QStringLiteral("dockSettings"));
     dockSettings->setMinimumSize(80, 150);
-    DockContents(dockSettings, "dockWidgetContents", "verticalLayout_3", 0, 0);
     pWindow->addDockWidget(Qt::LeftDockWidgetArea, dockSettings);
 
     dockPropertyBar = new CPropertyBar(pWindow, CPropertyBar::EForm::Compiler);

@@ -5,6 +5,7 @@ class CActionBar;
 class CAtlasPane;
 class CConsoleView;
 class CPropertyBar;
+class CSettingsBar;
 class QAction;
 class QCheckBox;
 class QDockWidget;
@@ -60,7 +61,7 @@ struct MainWindowForm
     QCheckBox* m_pwSkipImageCreation = nullptr;
     QDockWidget* dockOutput = nullptr;
     CConsoleView* m_pwOutputText = nullptr;
-    // A plain dock until the settings bar fills it.
-    QDockWidget* dockSettings = nullptr;
+    // Its contents are built by the window (CSettingsBar::BuildContents).
+    CSettingsBar* dockSettings = nullptr;
     CPropertyBar* dockPropertyBar = nullptr;
 };

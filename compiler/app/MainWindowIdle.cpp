@@ -14,6 +14,7 @@
 #include "atlas_view/CAtlasPane.h"
 #include "atlas_view/gl/CAtlasView.h"
 #include "services/AtlasToShow.h"
+#include "settings_bar/CSettingsBar.h"
 #include "services/gl/DeleteTextureNames.h"
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsGeneral.h"
@@ -23,6 +24,7 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QShortcutEvent>
 #include <QTabBar>
 #include <QTimer>
@@ -102,6 +104,8 @@ void MainWindow::OnIdle()
     }
     if (HasStateFlag(STATE_COMPUTE_REQUESTED))
     {
+        if (!m_bSelectionFixed)
+            m_vSelection = m_form.dockSettings->CollectSelection();
         m_form.dockPropertyBar->SetSelection(m_vSelection, HasStateFlag(STATE_PROPERTY_BAR_REBUILD));
         CSettingsAtlas* pShow = AtlasToShow(GetDocument(), m_vSelection, m_form.m_pwView->GetAtlas());
         m_form.m_pwView->SetAtlas(pShow);
@@ -171,6 +175,10 @@ void MainWindow::UpdateMainWindowState()
     if (m_form.actionUndo == nullptr)
         return;
     m_form.actionSaveIncremental->setEnabled(!GetDocument().GetPath().empty());
+    // Closing asks first while these are disabled.
+    const bool bIdle = !m_bCompiling && !m_run.IsExporting();
+    m_form.m_pwCompile->setEnabled(bIdle);
+    m_form.m_pwExportMesh->setEnabled(bIdle);
     m_form.actionUndo->setEnabled(m_undo.CanUndo());
     m_form.actionUndo->setText(m_undo.CanUndo() ? tr("Undo ") + QString::fromStdString(m_undo.GetUndoDescription())
                                                 : tr("Nothing to undo"));
@@ -226,8 +234,8 @@ void MainWindow::RestoreUndoState(bool bUndo)
     if (bRestored)
     {
         // The restored document has new atlases: nothing of the old stays selected.
-        m_vSelection.clear();
-        m_form.dockPropertyBar->SetSelection(m_vSelection, true);
+        ForgetSelection();
+        m_form.dockSettings->SetDocument(&GetDocument(), false);
         RequestRecompute();
     }
     else if (!strError.empty())
@@ -282,6 +290,8 @@ bool MainWindow::StepProgress(int nStep, const char* pMessage)
 
 void MainWindow::EndProgress()
 {
+    // The run's end: the Compile buttons come back.
+    UpdateMainWindowState();
     if (m_pProgress == nullptr)
         return;
     // Releases made while the dialog had the input never reached us.

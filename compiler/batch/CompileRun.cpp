@@ -1,5 +1,7 @@
 #include "batch/CompileRun.h"
 
+#include "batch/IRunChoices.h"
+
 #include "ZelProperty.h"
 #include "compile/CCompileRenderer.h"
 #include "compile/CCompileState.h"
@@ -51,7 +53,6 @@ int WriteAtlasTrees(const std::vector<CSettingsTree*>& vTrees, const std::string
     return nNotWritten;
 }
 
-const char* const kRawExporterName = "raw";
 const int kStartTimeoutMilliseconds = 5000;
 
 std::string NameErrorsOf(const CSettingsDocument& document)
@@ -119,6 +120,25 @@ void CompileRun::LoadModels(CSettingsAtlas& atlas)
         pTree->LoadChangedModel();
 }
 
+std::string CompileRun::OutputFolder(CSettingsGeneral& general, bool bAsk)
+{
+    ZelProperty* pOutput = general.GetPropertyByNumber(CSettingsGeneral::OUTPUT_DIRECTORY);
+    if (!pOutput->GetString().empty())
+        return pOutput->GetString();
+    if (!bAsk || m_pChoices == nullptr)
+    {
+        m_services.PrintConsole("<error>No output directory set\n");
+        return std::string();
+    }
+    // Cancelled: nothing compiled, nothing printed.
+    const std::string strChosen = m_pChoices->ChooseOutputFolder();
+    if (!strChosen.empty())
+        pOutput->SetString(strChosen);
+    return pOutput->GetString();
+}
+
+const char* const CompileRun::kRawExporterName = "raw";
+
 bool CompileRun::CompileAndExport(bool bExport, const std::string& strExporterName, bool bSkipTextures)
 {
     CSettingsDocument& document = m_services.GetDocument();
@@ -130,8 +150,17 @@ bool CompileRun::CompileAndExport(bool bExport, const std::string& strExporterNa
     // Which exporter: a descriptor of the exporters folder, "raw" or the utility.
     bool bRawOnly = false;
     SExporterDescriptor meshExporter;
+    std::string strChosenName = strExporterName;
+    if (bExport && strChosenName.empty() && m_pChoices != nullptr)
+    {
+        // Nothing chosen ends the run without a word.
+        strChosenName = m_pChoices->ChooseExporter(ListExporterDescriptors(strExportersFolder));
+        if (strChosenName.empty())
+            return false;
+    }
     if (bExport)
     {
+        const std::string& strExporterName = strChosenName;
         if (strExporterName == kRawExporterName)
             bRawOnly = true;
         else if (strExporterName.empty())
@@ -155,12 +184,9 @@ bool CompileRun::CompileAndExport(bool bExport, const std::string& strExporterNa
     }
 
     CSettingsGeneral& general = document.GetGeneral();
-    const std::string strOutput = general.GetPropertyByNumber(CSettingsGeneral::OUTPUT_DIRECTORY)->GetString();
+    const std::string strOutput = OutputFolder(general, true);
     if (strOutput.empty())
-    {
-        m_services.PrintConsole("<error>No output directory set\n");
         return false;
-    }
     // Atlas and tree names become folder and file names: none may lead out.
     const std::string strNameErrors = NameErrorsOf(document);
     if (!strNameErrors.empty())
@@ -177,8 +203,15 @@ bool CompileRun::CompileAndExport(bool bExport, const std::string& strExporterNa
     // With every tree failed there is nothing to convert (an atlas without
     // trees still goes to the exporter).
     const bool bNothingToConvert = !bEveryTreeWritten && GetWrittenRawFiles().empty();
-    if (!bCompiled || bRawOnly || !bExportTrees || bNothingToConvert ||
-        !m_services.StepProgress(0, "Converting trees to output format"))
+    bool bConvert = bCompiled && !bRawOnly && bExportTrees && !bNothingToConvert;
+    if (bConvert)
+    {
+        // How long the exporter takes is unknown: the compile's progress
+        // display turns indeterminate, with Cancel.
+        m_services.BeginProgress("Compiling", 0, true);
+        bConvert = m_services.StepProgress(0, "Converting trees to output format");
+    }
+    if (!bConvert)
     {
         if (CCompileState::Instance().IsCancelled())
             m_services.PrintConsole("\nCompilation cancelled.\n");
@@ -291,12 +324,9 @@ bool CompileRun::CompileAtlases(bool bSkipImages)
     m_vWrittenRawFiles.clear();
     m_nTreesNotWritten = 0;
 
-    const std::string strOutput = general.GetPropertyByNumber(CSettingsGeneral::OUTPUT_DIRECTORY)->GetString();
+    const std::string strOutput = OutputFolder(general, false);
     if (strOutput.empty())
-    {
-        m_services.PrintConsole("<error>No output directory set\n");
         return false;
-    }
     const bool bImages = bMakeAtlases && !bSkipImages;
 
     int nSteps = 0;

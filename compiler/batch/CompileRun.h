@@ -13,6 +13,8 @@ class CCompileRenderer;
 class CCompileView;
 class CCompilerServices;
 class CSettingsAtlas;
+class CSettingsGeneral;
+class IRunChoices;
 class QProcess;
 
 // The Compiler's road from a settings file to the exporter's files, without
@@ -25,6 +27,9 @@ class QProcess;
 class CompileRun
 {
 public:
+    // The exporter name that compiles only and keeps the raw tree files.
+    static const char* const kRawExporterName;
+
     explicit CompileRun(CCompilerServices& services);
     // A running exporter is killed with its process object.
     ~CompileRun();
@@ -68,6 +73,9 @@ public:
     // "Memory:Unload hidden data" unloads every atlas but the one it shows.
     // Not owned; it outlives this run or is set back to none first.
     void SetCompileView(CCompileView* pView) { m_pView = pView; }
+    // Who chooses the exporter and the output folder the run was not given;
+    // none (a batch run) refuses instead. Not owned.
+    void SetChoices(IRunChoices* pChoices) { m_pChoices = pChoices; }
     const std::vector<std::string>& GetWrittenRawFiles() const { return m_vWrittenRawFiles; }
     int CountTreesNotWritten() const { return m_nTreesNotWritten; }
 
@@ -93,6 +101,9 @@ private:
     // one of the compile's own; none (reported) when no GL context could
     // be made.
     CCompileRenderer* StartRenderer();
+    // "General:Output directory"; when empty and bAsk, the choices ask for
+    // one (stored), else the refusal is printed. Empty when there is none.
+    std::string OutputFolder(CSettingsGeneral& general, bool bAsk);
 
     CCompilerServices& m_services;
     // The exporter process's parent and the receiver of its notices.
@@ -105,6 +116,7 @@ private:
     std::vector<std::string> m_vWrittenRawFiles;
     int m_nTreesNotWritten = 0;
     CCompileView* m_pView = nullptr;
+    IRunChoices* m_pChoices = nullptr;
     // The compile's own render context while a compile runs without a view.
     std::unique_ptr<CCompileRenderer> m_pOwnRenderer;
 };

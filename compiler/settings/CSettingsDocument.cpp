@@ -221,6 +221,24 @@ bool CSettingsDocument::IsAtlasNameFree(const std::string& strName, const CSetti
     return true;
 }
 
+void CSettingsDocument::RenameAtlasToFree(CSettingsAtlas* pAtlas, const std::string& strBase)
+{
+    const QModelIndex atlasIndex = IndexOfAtlas(pAtlas);
+    if (!atlasIndex.isValid())
+        return;
+    std::set<std::string> taken;
+    for (const CSettingsAtlas* pOther : m_vAtlases)
+        if (pOther != pAtlas)
+            taken.insert(pOther->GetName());
+    pAtlas->SetName(FirstFreeName(strBase, taken).c_str());
+    emit dataChanged(atlasIndex, atlasIndex);
+}
+
+std::string CSettingsDocument::FileBaseName(const std::string& strPath)
+{
+    return TreeBaseName(strPath);
+}
+
 QModelIndex CSettingsDocument::InsertNewAtlas()
 {
     const std::string strName = FirstFreeName(kAtlasBaseName, NamesOf(m_vAtlases));

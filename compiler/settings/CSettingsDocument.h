@@ -75,6 +75,12 @@ public:
     void DeleteAtlas(int nAtlas);
     // Deletes the tree from its atlas; nothing when it is in none.
     void DeleteTree(CSettingsTree* pTree);
+    // Names the atlas strBase, or strBase with " 2", " 3" and so on appended
+    // when another atlas has that name; the views see the new name.
+    void RenameAtlasToFree(CSettingsAtlas* pAtlas, const std::string& strBase);
+    // The file name of a path without folder and extension, as a new tree
+    // is named.
+    static std::string FileBaseName(const std::string& strPath);
     // Gives every atlas and tree row of the selection model the selected
     // state of its object.
     void SyncSelectionToView(QItemSelectionModel* pSelection);
@@ -114,11 +120,13 @@ public:
     // Takes tree rows out of an atlas without deleting the trees (they moved).
     bool removeRows(int nRow, int nCount, const QModelIndex& parent = QModelIndex()) override;
 
-private:
-    // The object of an index; null for the root.
+    // The object of an index (null for the root), and the atlas or tree
+    // it is (null when it is neither).
     static CSettingsObject* ObjectOf(const QModelIndex& index);
     static CSettingsAtlas* AtlasOf(const QModelIndex& index);
     static CSettingsTree* TreeOf(const QModelIndex& index);
+
+private:
     int AtlasNumber(const CSettingsAtlas* pAtlas) const;
     QModelIndex IndexOfTree(CSettingsTree* pTree, int nRow) const;
     // The atlas takes the version record the document reads into.

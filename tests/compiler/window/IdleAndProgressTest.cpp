@@ -61,6 +61,9 @@ TEST_F(CompilerWindowTest, TheIdlePassServesDeferredPackingTheFilterAndTextureDe
 {
     ShowWindow();
     RunIdle();
+    // The window shows the document's first atlas from the start; shown,
+    // its next paint would render the billboards the idle pass marks.
+    Form().m_pwView->SetAtlas(nullptr);
     CSettingsAtlas* pAtlas = m_pWindow->GetDocument().GetAtlases().front();
     pAtlas->SetBillboardsDirty(false);
     // Dragging a control: the atlas packs without extra space and waits.

@@ -2,12 +2,14 @@
 // the host's boxes and the dock tabs.
 
 #include "WindowFixture.h"
+
 #include "ActivateWindow.h"
 
 #include "CConsoleView.h"
 #include "CPropertyBar.h"
 #include "ZelProperty.h"
 #include "app/CActionBar.h"
+#include "settings_bar/CSettingsBar.h"
 #include "app/ElideMiddle.h"
 #include "atlas_view/CAtlasPane.h"
 #include "settings/CSettingsTree.h"
@@ -43,7 +45,7 @@ TEST_F(CompilerWindowTest, FirstStartShowsTheFormsLayoutWithTheBanner)
     EXPECT_FALSE(m_pWindow->isMaximized());
     EXPECT_EQ(m_pWindow->windowTitle(), "Verdaxion v7.0.1 Compiler Orvane");
     EXPECT_FALSE(Form().dockOutput->isVisible());
-    for (QDockWidget* pDock : {static_cast<QDockWidget*>(Form().dockActions), Form().dockSettings,
+    for (QDockWidget* pDock : {static_cast<QDockWidget*>(Form().dockActions), static_cast<QDockWidget*>(Form().dockSettings),
                                static_cast<QDockWidget*>(Form().dockPropertyBar)})
         EXPECT_TRUE(pDock->isVisible()) << pDock->objectName().toStdString();
     EXPECT_EQ(m_pWindow->dockWidgetArea(Form().dockOutput), Qt::BottomDockWidgetArea);

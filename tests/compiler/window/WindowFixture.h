@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QMenu>
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTest>
@@ -40,7 +43,47 @@ public:
         ++m_nAbouts;
     }
 
+    // Dialogs, menus and folder choosers: the prepared answer instead.
+    int RunDialog(QDialog& dialog) override
+    {
+        ++m_nDialogs;
+        if (m_onDialog)
+            m_onDialog(dialog);
+        return m_nDialogResult;
+    }
+    QAction* RunMenu(QMenu& menu, const QPoint& ptGlobal) override
+    {
+        m_vMenus.push_back(MenuTexts(menu));
+        if (m_onShow)
+            m_onShow();
+        m_ptMenu = ptGlobal;
+        const QList<QAction*> actions = menu.actions();
+        return m_nMenuChoice >= 0 && m_nMenuChoice < actions.size() ? actions[m_nMenuChoice] : nullptr;
+    }
+    QString ChooseFolder(QWidget* pParent, const QString& strTitle) override
+    {
+        (void)pParent;
+        m_vFolderTitles.push_back(strTitle);
+        return m_strFolder;
+    }
+    static QStringList MenuTexts(const QMenu& menu)
+    {
+        QStringList texts;
+        for (const QAction* pAction : menu.actions())
+            texts << pAction->text();
+        return texts;
+    }
+
     QMessageBox::StandardButton m_eAnswer = QMessageBox::Ok;
+    std::function<void(QDialog&)> m_onDialog;
+    int m_nDialogResult = 0;
+    int m_nDialogs = 0;
+    // The entry chosen; -1 dismisses the menu.
+    int m_nMenuChoice = -1;
+    std::vector<QStringList> m_vMenus;
+    QPoint m_ptMenu;
+    QString m_strFolder;
+    std::vector<QString> m_vFolderTitles;
     // Runs while a box is "open", as the events a real box runs would.
     std::function<void()> m_onShow;
     std::vector<SMessage> m_vMessages;

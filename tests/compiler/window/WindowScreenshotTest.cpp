@@ -1,0 +1,58 @@
+// The whole window with the sample settings file opened through File Open,
+// a tree selected: the settings bar, the property bar showing the tree and
+// the atlas pane after its paint-time compile, against a stored picture.
+
+#include "WindowFixture.h"
+
+#include "ScreenshotBaseline.h"
+#include "TestDataFiles.h"
+#include "atlas_view/CAtlasPane.h"
+#include "atlas_view/gl/CAtlasView.h"
+#include "settings/CSettingsAtlas.h"
+#include "settings/CSettingsAtlasTexture.h"
+#include "settings_bar/CSettingsBar.h"
+
+#include <QAction>
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QTreeView>
+
+namespace
+{
+TEST_F(CompilerWindowTest, TheWindowWithTheSampleSettingsMatchesItsPicture)
+{
+    const QString strSamples = QDir::cleanPath(QString::fromStdString(TestDataPath("../../samples/samples.vqs")));
+    ASSERT_TRUE(QFile::exists(strSamples)) << strSamples.toStdString();
+    ShowWindow();
+    m_pWindow->resize(1280, 1024);
+    m_pChooser->m_vAnswers = {strSamples};
+    Form().actionOpen->trigger();
+    CSettingsDocument& document = m_pWindow->GetDocument();
+    ASSERT_EQ(document.GetPath(), strSamples.toStdString());
+    ASSERT_EQ(document.GetAtlases().size(), 1u);
+    ASSERT_EQ(document.GetAtlases()[0]->GetTrees().size(), 2u);
+
+    QTreeView* pView = Form().dockSettings->GetView();
+    const QModelIndex tree = document.index(0, 0, document.IndexOfAtlas(document.GetAtlases()[0]));
+    pView->selectionModel()->select(tree, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    RunIdle();
+    Form().m_pwView->GetView()->SetLayer(0);
+    // The paint compiles the atlas; a second paint shows it settled.
+    Form().m_pwView->GetView()->grabFramebuffer();
+    RunIdle();
+    // The property bar's scrolling and the style's fades come to rest.
+    QTest::qWait(600);
+    const QImage image = m_pWindow->grab().toImage();
+    ExpectMatchesBaseline(image, "compiler", "window_settings_bar");
+
+    // A texture picked in the atlas view takes the place of the rows.
+    const CSettingsAtlas::TextureMap& textures = document.GetAtlases()[0]->GetTextureMap();
+    ASSERT_FALSE(textures.empty());
+    CSettingsAtlasTexture* pTexture = textures.begin()->second;
+    pTexture->SetSelected(true);
+    m_pWindow->RequestRecompute();
+    RunIdle();
+    EXPECT_TRUE(pView->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(m_pWindow->GetSelectedObjects(), (std::vector<ZelPropertyContainer*>{pTexture}));
+}
+} // namespace
