@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLineEdit>
 #include <QItemSelectionModel>
 #include <QTreeView>
 
@@ -42,6 +43,14 @@ TEST_F(CompilerWindowTest, TheWindowWithTheSampleSettingsMatchesItsPicture)
     RunIdle();
     // The property bar's scrolling and the style's fades come to rest.
     QTest::qWait(600);
+    // The tree's file field shows the checkout's own folder, whose length
+    // moves the scrolled text on every clone: it shows the name alone.
+    for (QLineEdit* pEdit : m_pWindow->findChildren<QLineEdit*>())
+        if (pEdit->text().endsWith("broadleaf.vpm"))
+        {
+            pEdit->setText("broadleaf.vpm");
+            pEdit->setCursorPosition(0);
+        }
     const QImage image = m_pWindow->grab().toImage();
     ExpectMatchesBaseline(image, "compiler", "window_settings_bar");
 
