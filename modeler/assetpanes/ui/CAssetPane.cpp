@@ -414,7 +414,7 @@ void CAssetPane::EndScroll()
 // The offscreen and minimal platforms cannot show a GL widget at all (even
 // where they can make a GL context, as the offscreen one can beside an X
 // display): the pane then goes without its preview.
-static bool CanShowGLWidgets()
+bool CAssetPane::CanShowGLWidgets()
 {
     const QString strPlatform = QGuiApplication::platformName();
     return strPlatform != QLatin1String("offscreen") && strPlatform != QLatin1String("minimal");

@@ -87,6 +87,10 @@ protected:
     QWidget* GetContents() const { return m_pContents; }
     CTreeModel* GetModel() const { return m_pModel; }
     bool IsBusy() const { return m_bBusy; }
+    // A record handed in from outside fills the clipboard.
+    void SetClipboardFull() { m_bClipboardFull = true; }
+    // Whether the platform can show GL widgets (not offscreen or minimal).
+    static bool CanShowGLWidgets();
     // The undo step of a change to the library, under the action name.
     void PushUndo(const char* pAction);
     // The kind's lists on the model reach generators and nodes.
