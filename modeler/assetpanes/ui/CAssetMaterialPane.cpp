@@ -535,6 +535,8 @@ void CAssetMaterialPane::LoadFields(int nIndex)
     for (QLabel* pLabel : m_apColorAdjustLabels)
         pLabel->setEnabled(bAdjust);
     m_pwTelvonGroup->hide();
+    if (GetPreview() == nullptr)
+        RequestPreview();
 }
 
 void CAssetMaterialPane::ClearFields()

@@ -101,6 +101,9 @@ protected:
     void PasteOnto(int nIndex) override;
     void SetUpFromFile(int nIndex, const std::string& strPath) override;
     void PreviewMade() override;
+    // Only with a material to show: a GL view makes the whole window draw
+    // through GL.
+    bool WantsPreview() const override { return Current() != nullptr; }
     void resizeEvent(QResizeEvent* pEvent) override;
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
     void dropEvent(QDropEvent* pEvent) override;

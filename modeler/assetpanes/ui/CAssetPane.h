@@ -118,6 +118,10 @@ protected:
     // view in a window that never shows it would make the whole window draw
     // through GL. Null until then.
     void SetPreviewBox(QBoxLayout* pBox) { m_pPreviewBox = pBox; }
+    // Makes the preview soon when the pane shows, the platform can and the
+    // kind wants it now.
+    void RequestPreview();
+    virtual bool WantsPreview() const { return true; }
     void showEvent(QShowEvent* pEvent) override;
     // A picture shipped in the folder of app_data.
     std::string AppPicture(const char* pFolder, const char* pName) const;
