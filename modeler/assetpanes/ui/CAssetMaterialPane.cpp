@@ -135,7 +135,6 @@ CAssetMaterialPane::CAssetMaterialPane(QWidget* pParent)
     m_pwColorSet->hide();
     m_pwGotoColorSet->hide();
     m_pwUnwrappedGroupBox->setEnabled(false);
-    m_pOptimalMeshDialog = new COptimalMeshDialog(nullptr, this);
     Refresh();
 }
 
@@ -178,9 +177,22 @@ void CAssetMaterialPane::BuildRows()
     pButtons->setContentsMargins(4, 2, 4, 4);
     QFont smallFont = font();
     smallFont.setPointSize(7);
+    // A GL thumbnail, even hidden, makes its window draw through GL, which
+    // the offscreen and minimal platforms cannot.
+    const bool bThumbnails = CanShowGLWidgets();
     for (int i = 0; i < kLayerCount; ++i)
     {
-        auto* pButton = new COpenGLPushButton(m_pwTexturesGroup);
+        QPushButton* pButton = nullptr;
+        if (bThumbnails)
+        {
+            m_apThumbnailButtons[i] = new COpenGLPushButton(m_pwTexturesGroup);
+            pButton = m_apThumbnailButtons[i];
+        }
+        else
+        {
+            pButton = new QPushButton(m_pwTexturesGroup);
+            pButton->setObjectName(QStringLiteral("OpenGLPushButton"));
+        }
         pButton->setText(tr(kLayers[i].pButtonText));
         pButton->setToolTip(tr(kLayers[i].pTip));
         pButton->setCheckable(true);
@@ -381,7 +393,7 @@ void CAssetMaterialPane::BuildSettingGroups(QWidget* pContents)
 
 void CAssetMaterialPane::Connect()
 {
-    for (COpenGLPushButton* pButton : m_apLayerButtons)
+    for (QPushButton* pButton : m_apLayerButtons)
         connect(pButton, &QPushButton::toggled, this, &CAssetMaterialPane::slotChangeTexture);
     connect(m_pwBrowse, &QPushButton::clicked, this, &CAssetMaterialPane::Browse);
     connect(m_pwReload, &QPushButton::clicked, this, &CAssetMaterialPane::Reload);
@@ -553,14 +565,12 @@ void CAssetMaterialPane::ShowLayers(SMaterialAsset* pMaterial)
 {
     COpenGLPreview* pPreview = GetPreview();
     CAssets* pAssets = GetAssets();
-    // Thumbnails are GL views, which only a display that shows GL can take.
-    const bool bThumbnails = CanShowGLWidgets();
     if (pMaterial == nullptr)
     {
         if (pPreview != nullptr)
             pPreview->SetMaterialLayer(nullptr, 0, 0);
-        if (bThumbnails)
-            for (COpenGLPushButton* pButton : m_apLayerButtons)
+        for (COpenGLPushButton* pButton : m_apThumbnailButtons)
+            if (pButton != nullptr)
                 pButton->SetMaterialLayer(nullptr, nullptr, 0, 0, false);
         return;
     }
@@ -585,10 +595,10 @@ void CAssetMaterialPane::ShowLayers(SMaterialAsset* pMaterial)
         pPreview->SetAssets(pAssets);
         pPreview->SetMaterialLayer(pMaterial, nLayer, kLayers[nLayer].nChannels);
     }
-    if (bThumbnails)
-        for (int i = 0; i < kLayerCount; ++i)
-            m_apLayerButtons[i]->SetMaterialLayer(pAssets, pMaterial, i, kLayers[i].nChannels,
-                                                  !pMaterial->LayerEnabled[i]);
+    for (int i = 0; i < kLayerCount; ++i)
+        if (m_apThumbnailButtons[i] != nullptr)
+            m_apThumbnailButtons[i]->SetMaterialLayer(pAssets, pMaterial, i, kLayers[i].nChannels,
+                                                      !pMaterial->LayerEnabled[i]);
 }
 
 void CAssetMaterialPane::resizeEvent(QResizeEvent* pEvent)
@@ -1060,8 +1070,9 @@ void CAssetMaterialPane::GenerateMesh()
     if (IsBusy() || pMaterial == nullptr)
         return;
     m_pwGenerateMesh->setDown(false);
-    // The dialog saves its card through the library it was made with.
-    if (m_pDialogAssets != pAssets)
+    // Made at the first use (its GL views never reach a window that cannot
+    // show them), again for another library, which it saves its card through.
+    if (m_pOptimalMeshDialog == nullptr || m_pDialogAssets != pAssets)
     {
         delete m_pOptimalMeshDialog;
         m_pOptimalMeshDialog = new COptimalMeshDialog(pAssets, this);

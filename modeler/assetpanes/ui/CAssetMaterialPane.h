@@ -49,11 +49,10 @@ public:
 
     // The checked layer button's layer (0 to 4).
     int CurrentLayer() const;
-    COpenGLPushButton* GetLayerButton(int nLayer) const { return m_apLayerButtons[nLayer]; }
+    QPushButton* GetLayerButton(int nLayer) const { return m_apLayerButtons[nLayer]; }
     // The channel menu of the size button, for the current layer; the
     // caller runs and deletes it.
     QMenu* CreateChannelMenu();
-    COptimalMeshDialog* GetOptimalMeshDialog() const { return m_pOptimalMeshDialog; }
 
     // The layer table: the button's text and tooltip, the group title and the
     // preview's channel mode.
@@ -138,7 +137,10 @@ private:
     CNoWheelComboBox* m_pwColorSet = nullptr;
     QPushButton* m_pwGotoColorSet = nullptr;
     QGroupBox* m_pwTexturesGroup = nullptr;
-    COpenGLPushButton* m_apLayerButtons[kLayerCount] = {};
+    QPushButton* m_apLayerButtons[kLayerCount] = {};
+    // The same buttons with their thumbnails; none where GL cannot show
+    // (the plain buttons stand alone there).
+    COpenGLPushButton* m_apThumbnailButtons[kLayerCount] = {};
     QGroupBox* m_pwPreviewGroupBox = nullptr;
     QComboBox* m_pwSubstanceCombo = nullptr;
     QLineEdit* m_pwFilename = nullptr;
