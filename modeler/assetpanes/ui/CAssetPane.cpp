@@ -414,7 +414,7 @@ void CAssetPane::EndScroll()
 // The offscreen and minimal platforms cannot show a GL widget at all (even
 // where they can make a GL context, as the offscreen one can beside an X
 // display): the pane then goes without its preview.
-static bool CanShowGLWidgets()
+bool CAssetPane::CanShowGLWidgets()
 {
     const QString strPlatform = QGuiApplication::platformName();
     return strPlatform != QLatin1String("offscreen") && strPlatform != QLatin1String("minimal");
@@ -423,11 +423,17 @@ static bool CanShowGLWidgets()
 void CAssetPane::showEvent(QShowEvent* pEvent)
 {
     QDockWidget::showEvent(pEvent);
+    RequestPreview();
+}
+
+void CAssetPane::RequestPreview()
+{
     // A dock tabbed behind another is shown for a moment while the window
     // lays out: the preview waits until the pane is still visible after that.
     if (m_pPreviewBox != nullptr && m_pwPreview == nullptr)
         QTimer::singleShot(0, this, [this]() {
-            if (m_pwPreview != nullptr || !isVisible() || visibleRegion().isEmpty() || !CanShowGLWidgets())
+            if (m_pwPreview != nullptr || !isVisible() || visibleRegion().isEmpty() || !CanShowGLWidgets() ||
+                !WantsPreview())
                 return;
             m_pwPreview = new COpenGLPreview(m_pContents);
             m_pwPreview->setObjectName(QStringLiteral("m_pwPreview"));

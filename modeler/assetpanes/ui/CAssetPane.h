@@ -87,6 +87,10 @@ protected:
     QWidget* GetContents() const { return m_pContents; }
     CTreeModel* GetModel() const { return m_pModel; }
     bool IsBusy() const { return m_bBusy; }
+    // A record handed in from outside fills the clipboard.
+    void SetClipboardFull() { m_bClipboardFull = true; }
+    // Whether the platform can show GL widgets (not offscreen or minimal).
+    static bool CanShowGLWidgets();
     // The undo step of a change to the library, under the action name.
     void PushUndo(const char* pAction);
     // The kind's lists on the model reach generators and nodes.
@@ -114,6 +118,10 @@ protected:
     // view in a window that never shows it would make the whole window draw
     // through GL. Null until then.
     void SetPreviewBox(QBoxLayout* pBox) { m_pPreviewBox = pBox; }
+    // Makes the preview soon when the pane shows, the platform can and the
+    // kind wants it now.
+    void RequestPreview();
+    virtual bool WantsPreview() const { return true; }
     void showEvent(QShowEvent* pEvent) override;
     // A picture shipped in the folder of app_data.
     std::string AppPicture(const char* pFolder, const char* pName) const;

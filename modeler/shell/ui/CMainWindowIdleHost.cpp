@@ -1,6 +1,7 @@
 #include "shell/ui/CMainWindowIdleHost.h"
 
 #include "CPropertyBar.h"
+#include "assetpanes/ui/CAssetMaterialPane.h"
 #include "assetpanes/ui/CAssetMeshPane.h"
 #include "shell/ui/CTreeDocumentIdleWindow.h"
 #include "shell/ui/MainWindow.h"
@@ -74,6 +75,12 @@ void CMainWindowIdleHost::SetPropertyBarFilter(const std::string& strFilter)
 void CMainWindowIdleHost::UpdateAssetPanes()
 {
     m_window.SetAssetPanesModel();
+}
+
+void CMainWindowIdleHost::RefreshMaterialPane()
+{
+    if (CAssetMaterialPane* pPane = m_window.GetAssetMaterialPane())
+        pPane->RefreshFromIdle();
 }
 
 void CMainWindowIdleHost::RefreshMeshPane(bool bReload)

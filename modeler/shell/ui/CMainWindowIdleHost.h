@@ -30,6 +30,7 @@ public:
 
     void UpdateAssetPanes() override;
     void RefreshMeshPane(bool bReload) override;
+    void RefreshMaterialPane() override;
     bool HasRearrangedTabBar() const override;
     bool RetabDocks() override;
 

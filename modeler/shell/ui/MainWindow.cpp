@@ -12,6 +12,7 @@
 #include "assetpanes/ui/CAssetColorSetPane.h"
 #include "assetpanes/ui/CAssetDisplacementPane.h"
 #include "assetpanes/ui/CAssetMaskPane.h"
+#include "assetpanes/ui/CAssetMaterialPane.h"
 #include "assetpanes/ui/CAssetMeshPane.h"
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
@@ -496,7 +497,15 @@ void MainWindow::BuildLayout()
     auto* pColorSetPane = new CAssetColorSetPane(this);
     m_apAssetPanes[pColorSetPane->GetKind().nCode] = pColorSetPane;
     m_pColorSetPane = pColorSetPane;
-    m_pMaterialPane = MakeStandInDock(this, "AssetMaterialPane", "Materials");
+    auto* pMaterialPane = new CAssetMaterialPane(this);
+    m_apAssetPanes[pMaterialPane->GetKind().nCode] = pMaterialPane;
+    m_pMaterialPane = pMaterialPane;
+    m_pAssetMaterialPane = pMaterialPane;
+    // A reloaded file is read again by every open model that uses it.
+    connect(pMaterialPane, &CAssetMaterialPane::ReloadTextureRequested, this, [this](const QString& strFile) {
+        for (const auto& pWindow : m_vTreeWindows)
+            pWindow->GetTreeModel().GetAssets().ReloadTexture(strFile.toStdString());
+    });
     auto* pMaskPane = new CAssetMaskPane(this);
     m_apAssetPanes[pMaskPane->GetKind().nCode] = pMaskPane;
     m_pMaskPane = pMaskPane;

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+class CAssetMaterialPane;
 class CAssetMeshPane;
 class CAssetPane;
 class QAction;
@@ -179,6 +180,7 @@ public:
     QDockWidget* GetMaskPane() const { return m_pMaskPane; }
     QDockWidget* GetDisplacementPane() const { return m_pDisplacementPane; }
     CAssetMeshPane* GetAssetMeshPane() const { return m_pAssetMeshPane; }
+    CAssetMaterialPane* GetAssetMaterialPane() const { return m_pAssetMaterialPane; }
     QDockWidget* GetTimelineDock() const { return m_pTimeline; }
     // From the key table (codes 32 to 126, letters either case).
     bool IsKeyDown(int nCharacter) override;
@@ -535,6 +537,7 @@ private:
     // The built asset panes by kind code (1 to 5); null for a stand-in.
     CAssetPane* m_apAssetPanes[6] = {};
     CAssetMeshPane* m_pAssetMeshPane = nullptr;
+    CAssetMaterialPane* m_pAssetMaterialPane = nullptr;
     // The help search comes with the help pages.
     QLineEdit* m_pSearchField = nullptr;
     CSplineEditorDialog* m_pCurveEditor = nullptr;

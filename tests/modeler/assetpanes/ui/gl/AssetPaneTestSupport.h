@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -40,6 +41,25 @@ inline void WriteRampTga(const std::string& strPath)
             vBytes.insert(vBytes.end(), 3, static_cast<uint8_t>(y * 32));
     std::ofstream(strPath, std::ios::binary)
         .write(reinterpret_cast<const char*>(vBytes.data()), static_cast<std::streamsize>(vBytes.size()));
+}
+
+// An uncompressed 32-bit Targa file (24-bit without alpha), rows bottom
+// first, BGR(A).
+inline void WriteTga(const std::string& strPath, int w, int h, const std::function<std::array<uint8_t, 4>(int, int)>& rgba,
+              bool bAlpha = true)
+{
+    std::vector<uint8_t> vBytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(w & 255), uint8_t(w >> 8),
+                                   uint8_t(h & 255), uint8_t(h >> 8), uint8_t(bAlpha ? 32 : 24), uint8_t(bAlpha ? 8 : 0)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const std::array<uint8_t, 4> c = rgba(x, y);
+            vBytes.insert(vBytes.end(), {c[2], c[1], c[0]});
+            if (bAlpha)
+                vBytes.push_back(c[3]);
+        }
+    std::ofstream(strPath, std::ios::binary).write(reinterpret_cast<const char*>(vBytes.data()),
+                                                   static_cast<std::streamsize>(vBytes.size()));
 }
 
 class ScriptedPaneFileDialogs : public FileDialogs

@@ -5,6 +5,7 @@
 //   VERDAXION_REWRITE_BASELINES=1 tests/modeler_ui_gl_tests --gtest_filter='*Baseline*'
 // and look at every rewritten file before committing it.
 
+#include "AssetPaneTestSupport.h"
 #include "EditorUiFixture.h"
 #include "PopupMenuChoice.h"
 #include "ScreenshotBaseline.h"
@@ -44,25 +45,6 @@
 
 namespace
 {
-
-// An uncompressed 32-bit Targa file (24-bit without alpha), rows bottom
-// first, BGR(A).
-void WriteTga(const std::string& strPath, int w, int h, const std::function<std::array<uint8_t, 4>(int, int)>& rgba,
-              bool bAlpha = true)
-{
-    std::vector<uint8_t> vBytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(w & 255), uint8_t(w >> 8),
-                                   uint8_t(h & 255), uint8_t(h >> 8), uint8_t(bAlpha ? 32 : 24), uint8_t(bAlpha ? 8 : 0)};
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-        {
-            const std::array<uint8_t, 4> c = rgba(x, y);
-            vBytes.insert(vBytes.end(), {c[2], c[1], c[0]});
-            if (bAlpha)
-                vBytes.push_back(c[3]);
-        }
-    std::ofstream(strPath, std::ios::binary).write(reinterpret_cast<const char*>(vBytes.data()),
-                                                   static_cast<std::streamsize>(vBytes.size()));
-}
 
 SMeshVertex Corner(float x, float y, float z, float nx, float ny, float nz, float u, float v)
 {

@@ -454,6 +454,8 @@ TEST_F(MainWindowMenusTest, ScreenshotOfTheThemedWindowWithASampleModel)
     w.UpdateRecentFileActions();
     w.textOutput->Reset();
     w.textOutput->UpdateConsole();
+    // So does the material pane's file line.
+    w.GetMaterialPane()->findChild<QLineEdit*>(QStringLiteral("m_pwFilename"))->setText("samples/broadleaf_bark.tga");
     QCoreApplication::processEvents();
     ExpectMatchesBaseline(w.grab().toImage(), "shell", "main_window_themed");
     for (QMenu* pMenu : {w.menuFile, w.menuView})
