@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -112,6 +113,12 @@ protected:
                           {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
     }
 
+    // The store job's compile renders billboards: it keeps the test display.
+    SProgramRun RunOnTheDisplay(const std::vector<std::string>& vArguments) const
+    {
+        return RunProgram(MODELER_PATH, vArguments, Path("scratch"), {}, {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+    }
+
     QStringList OutputFiles() const
     {
         return QDir(m_folder.path() + "/out").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -164,7 +171,7 @@ TEST_F(ModelerProgramTest, AFailedRawExportSaysWhyAndWritesNothing)
 TEST_F(ModelerProgramTest, TheStoreJobSavesTheComputedModelAndCountsItsTriangles)
 {
     const std::string strSample = TestDataPath("../../samples/broadleaf.vpm");
-    const SProgramRun run = Run({"-store_process", Path("out/store"), strSample});
+    const SProgramRun run = RunOnTheDisplay({"-store_process", Path("out/store"), strSample});
     EXPECT_EQ(run.m_nExitCode, 255) << run.m_strError;
     const std::string strSaved = Path("out/store/broadleaf.vpm");
     BatchHost host;
@@ -179,6 +186,16 @@ TEST_F(ModelerProgramTest, TheStoreJobSavesTheComputedModelAndCountsItsTriangles
     ASSERT_EQ(strLine.rfind(strPrefix, 0), 0u) << strLine;
     EXPECT_GT(std::atoi(strLine.c_str() + strPrefix.size()), 0) << strLine;
     EXPECT_EQ(strLine.back(), '\n');
+    // The Compiler is built beside the Modeler: the saved model is compiled
+    // and its run-time file comes back beside it.
+    const QFileInfo launcher(QFileInfo(QString::fromLocal8Bit(MODELER_PATH)).dir(),
+                             QStringLiteral("Verdaxion Compiler Orvane.com"));
+    if (launcher.exists() && qEnvironmentVariableIsSet("DISPLAY"))
+    {
+        const QFileInfo runTime(QString::fromStdString(Path("out/store/broadleaf.vrt")));
+        EXPECT_TRUE(runTime.exists()) << run.m_strError;
+        EXPECT_GT(runTime.size(), 0);
+    }
 }
 
 TEST_F(ModelerProgramTest, HelpAndMissingOptionValuesExitWith255)
