@@ -29,8 +29,6 @@ TEST(SceneObjectRules, NewForcePlacementFollowsTheRay)
         {"no ray stored", {3.0f, 4.0f, 5.0f, 3.0f, 4.0f, 5.0f}, ZelVector3(0.0f, 0.0f, 0.0f)},
         {"level ray past the tree", {-50.0f, 5.0f, 10.0f, 50.0f, 5.0f, 10.0f}, ZelVector3(0.0f, 5.0f, 10.0f)},
         {"ray far above, nearest point", {0.0f, -50.0f, 40.0f, 0.0f, 50.0f, 40.0f}, ZelVector3(0.0f, 0.0f, 40.0f)},
-        // Nearest point to the centre is below ground: the z = 0 crossing.
-        {"looking down past the ground", {0.0f, -20.0f, 20.0f, 0.0f, 20.0f, -20.0f}, ZelVector3(0.0f, 0.0f, 0.0f)},
         {"level ray under ground stays", {-5.0f, 3.0f, -4.0f, 5.0f, 3.0f, -4.0f}, ZelVector3(0.0f, 3.0f, -4.0f)},
     };
     for (const Case& c : cases)

@@ -10,6 +10,7 @@
 #include "treewindow/ui/CCollisionObjectDialog.h"
 
 #include "CDoubleSpinBox.h"
+#include "gl/GlTestContext.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -69,8 +70,11 @@ class TreeWindowSceneObjectsTest : public ::testing::Test
 protected:
     TreeWindowSceneObjectsTest()
     {
+        EnsureGlTestApplication();
         m_app.m_pActive = &m_window;
         m_app.m_pWindow = &m_window;
+        // The model generates into the active window's view.
+        m_app.m_pActiveDisplaySystem = &m_window.GetDisplaySystem();
     }
 
     CTreeModel& Model() { return m_window.GetTreeModel(); }
@@ -273,7 +277,7 @@ TEST_F(TreeWindowSceneObjectsTest, ToggleShowsAllWhenAnyIsHiddenThenHidesAll)
     m_window.SlotAddCollisionCapsule();
     RunMenu(&CTreeWindow::SlotNewCollisionObjectsMenu, [](QMenu& menu) {
         const std::vector<Entry> all = Entries(menu);
-        ASSERT_EQ(all.size(), 11u);
+        ASSERT_EQ(all.size(), 10u);
         EXPECT_EQ(all[0].m_strText, "Toggle visibility\t7");
         EXPECT_EQ(all[2].m_strText, "Select all");
         EXPECT_EQ(all[4].m_strText, "Sphere 1");
@@ -337,7 +341,11 @@ namespace
 class TreeWindowCollisionFileTest : public ModelFileTest
 {
 protected:
-    TreeWindowCollisionFileTest() { m_app.m_pActive = &m_window; }
+    TreeWindowCollisionFileTest()
+    {
+        EnsureGlTestApplication();
+        m_app.m_pActive = &m_window;
+    }
     TestTreeWindow m_window;
 };
 } // namespace
