@@ -381,3 +381,23 @@ TEST_F(TreeWindowCollisionFileTest, DialogParametersSurviveSaveAndLoad)
     EXPECT_TRUE(bShown);
     m_app.m_pActive = &m_window;
 }
+
+TEST_F(TreeWindowSceneObjectsTest, SceneObjectMenuAddsForcesAndCollisionObjects)
+{
+    RunMenu(&CTreeWindow::SlotAddSceneObject, [](QMenu& menu) {
+        const std::vector<Entry> all = Entries(menu);
+        ASSERT_EQ(all.size(), 2u);
+        QMenu* pForces = Find(menu, "Add force")->menu();
+        ASSERT_NE(pForces, nullptr);
+        for (QAction* pAction : pForces->actions())
+            EXPECT_TRUE(pAction->icon().isNull()) << pAction->text().toStdString();
+        Find(*Find(*pForces, "Mesh")->menu(), "No specified mesh")->trigger();
+        Find(*Find(menu, "Add collision object")->menu(), "Sphere")->trigger();
+    });
+    ASSERT_EQ(Model().GetForces().size(), 1u);
+    EXPECT_EQ(Model().GetForces()[0]->GetForceType(), CForceObject::kMesh);
+    EXPECT_STREQ(Model().GetForces()[0]->GetName(), "Mesh 1");
+    ASSERT_EQ(Model().GetCollisionObjects().size(), 1u);
+    EXPECT_FALSE(Model().GetCollisionObjects()[0]->IsCapsule());
+    EXPECT_STREQ(Model().GetCollisionObjects()[0]->GetName(), "Sphere 1");
+}
