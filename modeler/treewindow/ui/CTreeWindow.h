@@ -13,10 +13,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+class CCollisionObject;
 class CTreeWindowShell;
+class QDialog;
+class QMenu;
 class ZelSandboxIcon;
 
 // One open tree: the document of the tree (model, file, undo) and the 3D
@@ -121,7 +125,7 @@ public:
     bool IsSpaceBarNavigation() const override { return false; }
     int GetFocusPickMode() const override { return m_ePostDrawAction; }
     bool AskToAddMeshForce() override { return false; }
-    void AddForceOfKind(int nKind) override { (void)nKind; }
+    void AddForceOfKind(int nKind) override;
     void DropManipulatorTargets() override { m_cDisplaySystem.DropManipulatorTargets(); }
 
     // --- CDisplaySystemOwner ---------------------------------------------------------------------------
@@ -136,6 +140,54 @@ public:
 
     // Removes the listed display objects from the display system; others are skipped.
     Q_INVOKABLE void RemoveDisplayObjects(const std::vector<ZelSandboxIcon*>& objects);
+
+    // --- forces, collision objects, degradation and wind (CTreeWindowSceneObjects.cpp,
+    // CTreeWindowDegradation.cpp) -----------------------------------------------------------------
+    // Runs a popup menu (at the cursor unless replaced) and a modal dialog
+    // (exec unless replaced); tests replace both so nothing waits.
+    using MenuRunner = std::function<void(QMenu&)>;
+    using DialogRunner = std::function<int(QDialog&)>;
+    void SetMenuRunner(MenuRunner fnRunner) { m_fnRunMenu = std::move(fnRunner); }
+    void SetDialogRunner(DialogRunner fnRunner) { m_fnRunDialog = std::move(fnRunner); }
+    // The last mouse ray: near point, then far point.
+    void SetMouseRay(const float afRay[6]);
+    // Edits the model's collision-generation parameters and, on OK, generates.
+    void GenerateCollisionPrimitives();
+    // While the ribbon's check states are refreshed, its toggle slots return at once.
+    void SetUpdatingToolbar(bool bUpdating) { m_bUpdatingToolbar = bUpdating; }
+
+public slots:
+    void SlotAddForce();
+    void SlotAddCollisionSphere();
+    void SlotAddCollisionCapsule();
+    void SlotSelectForce();
+    void SlotSelectCollisionObject();
+    void SlotToggleForces(bool bChecked);
+    void SlotToggleCollisionObjects(bool bChecked);
+    void SlotNewForcesMenu();
+    void SlotNewCollisionObjectsMenu();
+    void SlotAddSceneObject();
+    void SlotGenerateCollisionPrimitives();
+    void SlotToggleDegradation();
+    void SlotToggleInteractiveDegradation();
+    void SlotToggleLowDetailNav();
+    void SlotFastEdit(bool bChecked);
+    void SlotDegradationButton(bool bChecked);
+    void SlotEditDegradation();
+    void SlotEditInteractiveDegradation();
+    void SlotToggleDisableCompute();
+    void SlotToggleWind(bool bChecked);
+    void SlotNewWindMenu();
+    void SlotWindMenuResult();
+
+private:
+    CCollisionObject* AddCollisionObject(bool bCapsule);
+    void AddForceKindEntries(QMenu& menu, bool bIcons);
+    void RunMenu(QMenu& menu);
+    // After a degradation switch: the model takes the root's settings.
+    void ApplyDegradationChange(bool bRecompute);
+    MenuRunner m_fnRunMenu;
+    DialogRunner m_fnRunDialog;
 
 public slots:
     void SlotSelectBackgroundImage();

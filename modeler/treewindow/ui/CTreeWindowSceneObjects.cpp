@@ -1,0 +1,331 @@
+// The tree window's forces and collision objects: their menus, creation,
+// selection and visibility, and the collision-primitive dialog.
+#include "treewindow/ui/CTreeWindow.h"
+
+#include "forces/CCollisionObject.h"
+#include "forces/CForceObject.h"
+#include "model/ObjectManager.h"
+#include "model/SCollisionGenerationParams.h"
+#include "model/TreeModel.h"
+#include "node/AssetLibrary.h"
+#include "treewindow/SceneObjectRules.h"
+#include "treewindow/ui/CCollisionObjectDialog.h"
+
+#include "AppDataPath.h"
+
+#include "ZelProperty.h"
+#include "ZelSysApp.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QDialog>
+#include <QMenu>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const kForceIcons[SceneObjectRules::kForceKindCount] = {
+    "force-direction.png", "force-magnet.png", "force-gnarl.png",  "force-twist.png",       "force-curl.png",
+    "force-planar.png",    "force-mesh.png",   "force-return.png", "force-seasonlight.png"};
+
+QIcon ToolbarIcon(const char* pFile)
+{
+    return QIcon(AppDataPath(QString("Tree Window ToolBar/") + pFile));
+}
+
+QIcon ForceIcon(int nKind)
+{
+    return nKind >= 0 && nKind < SceneObjectRules::kForceKindCount ? ToolbarIcon(kForceIcons[nKind]) : QIcon();
+}
+
+// Menu entries name their object by identity, looked up when chosen: an
+// object deleted while the menu ran is then simply not found.
+QVariant GuidData(const ZelGuid& guid)
+{
+    return QString::asprintf("%08x%08x%08x%08x", guid.m_auiData[0], guid.m_auiData[1], guid.m_auiData[2],
+                             guid.m_auiData[3]);
+}
+
+template <typename Object>
+Object* FindByGuidData(const std::vector<Object*>& objects, const QVariant& data)
+{
+    for (Object* pObject : objects)
+    {
+        if (pObject != nullptr && GuidData(pObject->m_guid) == data)
+            return pObject;
+    }
+    return nullptr;
+}
+
+// Select-slot data: 0 selects the whole list, otherwise the object's identity.
+template <typename Object>
+void SelectFromData(const std::vector<Object*>& objects, const QVariant& data)
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    if (pApp != nullptr)
+        pApp->SelectAll(false);
+    if (data.typeId() != QMetaType::QString)
+    {
+        if (data.toInt() == 0)
+        {
+            for (Object* pObject : objects)
+                pObject->SetSelected(true);
+        }
+    }
+    else if (Object* pObject = FindByGuidData(objects, data))
+    {
+        pObject->ToggleSelected();
+    }
+    if (pApp != nullptr)
+        pApp->RequestRecompute();
+}
+
+// Any hidden: show all; else hide all.
+template <typename Object>
+void ToggleAllHidden(const std::vector<Object*>& objects)
+{
+    bool bAnyHidden = false;
+    for (Object* pObject : objects)
+        bAnyHidden = bAnyHidden || pObject->IsHidden();
+    for (Object* pObject : objects)
+        pObject->SetHidden(!bAnyHidden);
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    {
+        pApp->RequestTreeWindowRefresh();
+        pApp->RequestViewUpdate();
+    }
+}
+
+// The list's head: visibility toggle, "Select all" for two or more, then one
+// checkable entry per object.
+template <typename Object, typename Receiver>
+void AddObjectEntries(QMenu& menu, const std::vector<Object*>& objects, const char* pToggleText,
+                      const char* pToggleIcon, Receiver* pReceiver, void (Receiver::*fnToggle)(bool),
+                      void (Receiver::*fnSelect)(), const std::function<QIcon(const Object&)>& fnIcon)
+{
+    if (objects.empty())
+        return;
+    QObject::connect(menu.addAction(ToolbarIcon(pToggleIcon), pToggleText), &QAction::triggered, pReceiver,
+                     fnToggle);
+    menu.addSeparator();
+    if (objects.size() >= 2)
+    {
+        QAction* pAll = menu.addAction(ToolbarIcon("selection_only.png"), "Select all");
+        pAll->setData(0);
+        QObject::connect(pAll, &QAction::triggered, pReceiver, fnSelect);
+        menu.addSeparator();
+    }
+    for (Object* pObject : objects)
+    {
+        QAction* pAction = menu.addAction(fnIcon(*pObject), QString::fromUtf8(pObject->GetName()));
+        pAction->setCheckable(true);
+        pAction->setChecked(pObject->IsSelected());
+        pAction->setData(GuidData(pObject->m_guid));
+        QObject::connect(pAction, &QAction::triggered, pReceiver, fnSelect);
+    }
+    menu.addSeparator();
+}
+
+QIcon CollisionIcon(const CCollisionObject& object)
+{
+    return ToolbarIcon(object.IsCapsule() ? "collision_capsule.png" : "collision_sphere.png");
+}
+} // namespace
+
+void CTreeWindow::SetMouseRay(const float afRay[6])
+{
+    std::copy(afRay, afRay + 6, m_afMouseRay);
+}
+
+void CTreeWindow::RunMenu(QMenu& menu)
+{
+    if (m_fnRunMenu)
+        m_fnRunMenu(menu);
+    else
+        menu.exec(QCursor::pos());
+}
+
+void CTreeWindow::AddForceOfKind(int nKind)
+{
+    using namespace SceneObjectRules;
+    CTreeModel& model = GetTreeModel();
+    CForceObject* pForce = CreateForceObject(&model);
+    if (pForce == nullptr)
+        return;
+    pForce->SetTranslation(PlaceNewForce(m_afMouseRay, model.GetBounds()));
+    if (ZelProperty* pType = pForce->FindProperty("Force:Type"))
+        pType->SetInt(nKind < kMeshForceDataBase ? nKind : kMeshForceKind);
+    AddDisplayObject(pForce);
+
+    std::string strBase = pForce->GetKindName();
+    if (nKind >= kMeshForceDataBase)
+    {
+        AssetLibrary::AssetList meshes;
+        model.GetAssets().GetMeshList(meshes);
+        // A position past the list makes a mesh force without a mesh.
+        const size_t nMesh = static_cast<size_t>(nKind - kMeshForceDataBase);
+        if (nMesh < meshes.size())
+        {
+            strBase = meshes[nMesh].first;
+            if (ZelProperty* pMesh = pForce->FindProperty("Mesh:Mesh"))
+                pMesh->SetInt(meshes[nMesh].second);
+        }
+    }
+    pForce->UpdateFromProperties();
+    pForce->SetName(model.MakeUniqueName(strBase + " 1", pForce).c_str());
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        pApp->PushUndo(pForce, "new force", true);
+}
+
+CCollisionObject* CTreeWindow::AddCollisionObject(bool bCapsule)
+{
+    CTreeModel& model = GetTreeModel();
+    CCollisionObject* pObject = CreateCollisionObject(&model);
+    if (pObject == nullptr)
+        return nullptr;
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    if (pApp != nullptr)
+        pApp->SelectAll(false);
+    pObject->SetName(model.MakeUniqueCollisionName(bCapsule ? "Capsule" : "Sphere").c_str());
+    pObject->SetSelected(true);
+    const ZelVector3 vOrigin(0.0f, 0.0f, 0.0f);
+    pObject->SetShape(vOrigin, 5.0f, bCapsule, bCapsule ? ZelVector3(0.0f, 0.0f, 5.0f) : vOrigin);
+    pObject->SetSelected(true);
+    AddDisplayObject(pObject);
+    if (pApp != nullptr)
+        pApp->RequestRecompute();
+    return pObject;
+}
+
+void CTreeWindow::SlotAddForce()
+{
+    auto* pAction = qobject_cast<QAction*>(sender());
+    if (pAction == nullptr)
+        return;
+    AddForceOfKind(pAction->data().toInt());
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        pApp->RequestEditorRedraw(true);
+}
+
+void CTreeWindow::SlotAddCollisionSphere()
+{
+    AddCollisionObject(false);
+}
+
+void CTreeWindow::SlotAddCollisionCapsule()
+{
+    AddCollisionObject(true);
+}
+
+void CTreeWindow::SlotSelectForce()
+{
+    if (auto* pAction = qobject_cast<QAction*>(sender()))
+        SelectFromData(GetTreeModel().GetForces(), pAction->data());
+}
+
+void CTreeWindow::SlotSelectCollisionObject()
+{
+    if (auto* pAction = qobject_cast<QAction*>(sender()))
+        SelectFromData(GetTreeModel().GetCollisionObjects(), pAction->data());
+}
+
+void CTreeWindow::SlotToggleForces(bool bChecked)
+{
+    (void)bChecked;
+    if (!m_bUpdatingToolbar)
+        ToggleAllHidden(GetTreeModel().GetForces());
+}
+
+void CTreeWindow::SlotToggleCollisionObjects(bool bChecked)
+{
+    (void)bChecked;
+    if (!m_bUpdatingToolbar)
+        ToggleAllHidden(GetTreeModel().GetCollisionObjects());
+}
+
+void CTreeWindow::AddForceKindEntries(QMenu& menu, bool bIcons)
+{
+    using namespace SceneObjectRules;
+    for (int nKind = 0; nKind < kForceKindCount; ++nKind)
+    {
+        if (nKind == kMeshForceKind)
+            continue;
+        QAction* pAction =
+            menu.addAction(bIcons ? ForceIcon(nKind) : QIcon(), CForceObject::GetForceTypeName(nKind));
+        pAction->setData(nKind);
+        connect(pAction, &QAction::triggered, this, &CTreeWindow::SlotAddForce);
+    }
+    QMenu* pMesh = menu.addMenu(bIcons ? ForceIcon(kMeshForceKind) : QIcon(), "Mesh");
+    QAction* pNone = pMesh->addAction("No specified mesh");
+    pNone->setData(kMeshForceKind);
+    connect(pNone, &QAction::triggered, this, &CTreeWindow::SlotAddForce);
+    AssetLibrary::AssetList meshes;
+    GetTreeModel().GetAssets().GetMeshList(meshes);
+    if (!meshes.empty())
+        pMesh->addSeparator();
+    for (size_t i = 0; i < meshes.size(); ++i)
+    {
+        QAction* pAction = pMesh->addAction(QString::fromStdString(meshes[i].first));
+        pAction->setData(kMeshForceDataBase + static_cast<int>(i));
+        connect(pAction, &QAction::triggered, this, &CTreeWindow::SlotAddForce);
+    }
+}
+
+void CTreeWindow::SlotNewForcesMenu()
+{
+    QMenu menu;
+    AddObjectEntries<CForceObject, CTreeWindow>(
+        menu, GetTreeModel().GetForces(), "Toggle visibility\t6", "toggle_forces.png", this,
+        &CTreeWindow::SlotToggleForces, &CTreeWindow::SlotSelectForce,
+        [](const CForceObject& force) { return ForceIcon(force.GetForceType()); });
+    AddForceKindEntries(*menu.addMenu(ToolbarIcon("add_only.png"), "Add force"), true);
+    RunMenu(menu);
+}
+
+void CTreeWindow::SlotNewCollisionObjectsMenu()
+{
+    QMenu menu;
+    AddObjectEntries<CCollisionObject, CTreeWindow>(menu, GetTreeModel().GetCollisionObjects(),
+                                                    "Toggle visibility\t7", "toggle_collision_objects.png", this,
+                                                    &CTreeWindow::SlotToggleCollisionObjects,
+                                                    &CTreeWindow::SlotSelectCollisionObject, CollisionIcon);
+    QMenu* pAdd = menu.addMenu(ToolbarIcon("add_only.png"), "Add collision object");
+    connect(pAdd->addAction(ToolbarIcon("collision_sphere.png"), "Sphere"), &QAction::triggered, this,
+            &CTreeWindow::SlotAddCollisionSphere);
+    connect(pAdd->addAction(ToolbarIcon("collision_capsule.png"), "Capsule"), &QAction::triggered, this,
+            &CTreeWindow::SlotAddCollisionCapsule);
+    menu.addSeparator();
+    connect(menu.addAction("Generate collision primitives..."), &QAction::triggered, this,
+            &CTreeWindow::SlotGenerateCollisionPrimitives);
+    RunMenu(menu);
+}
+
+void CTreeWindow::SlotAddSceneObject()
+{
+    QMenu menu;
+    AddForceKindEntries(*menu.addMenu("Add force"), false);
+    QMenu* pCollision = menu.addMenu("Add collision object");
+    connect(pCollision->addAction("Sphere"), &QAction::triggered, this, &CTreeWindow::SlotAddCollisionSphere);
+    connect(pCollision->addAction("Capsule"), &QAction::triggered, this, &CTreeWindow::SlotAddCollisionCapsule);
+    RunMenu(menu);
+}
+
+void CTreeWindow::SlotGenerateCollisionPrimitives()
+{
+    GenerateCollisionPrimitives();
+}
+
+void CTreeWindow::GenerateCollisionPrimitives()
+{
+    SCollisionGenerationParams& params = GetTreeModel().GetCollisionGenerationParams();
+    CCollisionObjectDialog dialog;
+    dialog.Load(params);
+    const int nResult = m_fnRunDialog ? m_fnRunDialog(dialog) : dialog.exec();
+    if (nResult != QDialog::Accepted)
+        return;
+    dialog.Store(params);
+    GetTreeModel().GetCompute().GenerateCollisionPrimitives();
+}

@@ -1,0 +1,195 @@
+// The tree window's degradation switches and its wind menu.
+#include "TreeWindowFixture.h"
+
+#include "forces/CForceObject.h"
+#include "generation/CGenerator.h"
+#include "model/TreeModel.h"
+#include "nodes/StartNode.h"
+#include "treewindow/SceneObjectRules.h"
+#include "wind/CFan.h"
+
+#include "ZelProperty.h"
+#include "gl/GlTestContext.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using SceneObjectRules::DegradationFlags;
+
+namespace
+{
+class TreeWindowDegradationTest : public ::testing::Test
+{
+protected:
+    TreeWindowDegradationTest()
+    {
+        EnsureGlTestApplication();
+        m_app.m_pActive = &m_window;
+    }
+
+    CTreeModel& Model() { return m_window.GetTreeModel(); }
+    CStartNode& Root() { return *Model().GetRootNode(); }
+    DegradationFlags Flags()
+    {
+        const DegradationSettings settings = Root().ReadDegradationSettings();
+        return {settings.m_bEnabled, settings.m_bInteractiveEnabled, settings.m_bInteractiveLowDetailNavigation};
+    }
+    void SetFlags(const DegradationFlags& flags)
+    {
+        Root().SetDegradation(flags.m_bDegradation);
+        Root().SetInteractiveDegradation(flags.m_bInteractive);
+        Root().SetLowDetailNavigation(flags.m_bLowDetail);
+    }
+    void WithWindMenu(const std::function<void(QMenu&)>& fnLook)
+    {
+        m_window.SetMenuRunner(fnLook);
+        m_window.SlotNewWindMenu();
+    }
+    static QAction* Find(const QMenu& menu, const QString& strText)
+    {
+        for (QAction* pAction : menu.actions())
+        {
+            if (pAction->text() == strText)
+                return pAction;
+        }
+        return nullptr;
+    }
+
+    TreeWindowHostApp m_app;
+    RecordingTreeWindowShell m_shell;
+    TestTreeWindow m_window{&m_shell};
+};
+} // namespace
+
+TEST_F(TreeWindowDegradationTest, ButtonSwitchesAllOffAndRestoresTheRemembered)
+{
+    ASSERT_NE(Model().GetRootNode(), nullptr);
+    const DegradationFlags allOff{};
+    const DegradationFlags cases[] = {{true, false, false}, {false, true, true}, {true, true, true}};
+    for (const DegradationFlags& on : cases)
+    {
+        SetFlags(on);
+        m_window.SlotDegradationButton(true);
+        EXPECT_EQ(Flags(), allOff);
+        EXPECT_EQ(m_window.GetSavedDegradation(), on.m_bDegradation);
+        EXPECT_EQ(m_window.GetSavedInteractiveDegradation(), on.m_bInteractive);
+        EXPECT_EQ(m_window.GetSavedLowDetailNavigation(), on.m_bLowDetail);
+        EXPECT_FALSE(Model().IsDegradationEnabled());
+
+        m_window.SlotDegradationButton(false);
+        EXPECT_EQ(Flags(), on);
+        EXPECT_EQ(Model().IsDegradationEnabled(), on.m_bInteractive) << "the model follows the root";
+    }
+
+    // The ribbon's refresh leaves the switches alone.
+    m_window.SetUpdatingToolbar(true);
+    m_window.SlotDegradationButton(true);
+    EXPECT_EQ(Flags(), cases[2]);
+    m_window.SetUpdatingToolbar(false);
+}
+
+TEST_F(TreeWindowDegradationTest, SwitchesFlipOneFlagAndEditSlotsFilterTheGroups)
+{
+    SetFlags(DegradationFlags{});
+    m_window.SlotToggleDegradation();
+    EXPECT_EQ(Flags(), (DegradationFlags{true, false, false}));
+    m_window.SlotFastEdit(true);
+    EXPECT_EQ(Flags(), (DegradationFlags{true, true, false}));
+    m_window.SlotToggleLowDetailNav();
+    EXPECT_EQ(Flags(), (DegradationFlags{true, true, true}));
+    m_window.SlotToggleInteractiveDegradation();
+    EXPECT_EQ(Flags(), (DegradationFlags{true, false, true}));
+
+    m_window.SlotEditDegradation();
+    m_window.SlotEditInteractiveDegradation();
+    const std::vector<std::string> filters = m_app.PropertyFilters();
+    ASSERT_EQ(filters.size(), 2u);
+    EXPECT_EQ(filters[0], "Degradation:");
+    EXPECT_EQ(filters[1], " Degradation:");
+    EXPECT_EQ(filters[1].size(), 13u);
+    ASSERT_NE(Model().GetTreeGenerator(), nullptr);
+    EXPECT_TRUE(Model().GetTreeGenerator()->IsSelected());
+}
+
+TEST_F(TreeWindowDegradationTest, WindMenuEntriesDataAndEnabling)
+{
+    CFan* pFan = Model().GetFan();
+    ASSERT_NE(pFan, nullptr);
+    pFan->FindProperty("Settings:Enabled")->SetBool(false);
+    WithWindMenu([&](QMenu& menu) {
+        std::vector<std::pair<std::string, int>> entries;
+        for (QAction* pAction : menu.actions())
+        {
+            if (!pAction->isSeparator())
+                entries.emplace_back(pAction->text().toStdString(),
+                                     pAction->menu() != nullptr ? -1 : pAction->data().toInt());
+        }
+        const std::vector<std::pair<std::string, int>> expected = {{"Enabled\t8", 0},
+                                                                   {"Gusting", 6},
+                                                                   {"Wind wizard...", 9},
+                                                                   {"Set conditions", -1},
+                                                                   {"Copy", 7},
+                                                                   {"Paste", 8},
+                                                                   {"Edit global wind properties", 1},
+                                                                   {"Edit selected object's wind properties", 2}};
+        EXPECT_EQ(entries, expected);
+        std::vector<std::pair<std::string, int>> conditions;
+        for (QAction* pAction : Find(menu, "Set conditions")->menu()->actions())
+            conditions.emplace_back(pAction->text().toStdString(), pAction->data().toInt());
+        EXPECT_EQ(conditions, (std::vector<std::pair<std::string, int>>{{"Breezy", 100},
+                                                                        {"Calm, occasional gusts", 101},
+                                                                        {"Calm, occasional breezes", 102},
+                                                                        {"Calm", 103},
+                                                                        {"Stormy", 104}}));
+        EXPECT_FALSE(Find(menu, "Enabled\t8")->isChecked());
+        EXPECT_FALSE(Find(menu, "Gusting")->isEnabled()) << "greyed while wind is off";
+        EXPECT_FALSE(Find(menu, "Paste")->isEnabled());
+        EXPECT_FALSE(Find(menu, "Edit selected object's wind properties")->isEnabled());
+        Find(menu, "Copy")->trigger();
+    });
+    ASSERT_TRUE(CFan::HasWindClipboard());
+
+    // Wind on, a generator selected: gusting, paste and the selection entry open.
+    pFan->FindProperty("Settings:Enabled")->SetBool(true);
+    Model().GetTreeGenerator()->SetSelected(true);
+    WithWindMenu([&](QMenu& menu) {
+        EXPECT_TRUE(Find(menu, "Enabled\t8")->isChecked());
+        EXPECT_TRUE(Find(menu, "Gusting")->isEnabled());
+        EXPECT_TRUE(Find(menu, "Paste")->isEnabled());
+        EXPECT_TRUE(Find(menu, "Edit selected object's wind properties")->isEnabled());
+        Find(menu, "Edit selected object's wind properties")->trigger();
+    });
+    EXPECT_EQ(m_app.PropertyFilters().back(), "Wind");
+
+    // Only a force selected: no generators or nodes, the entry is greyed.
+    Model().GetTreeGenerator()->SetSelected(false);
+    m_window.AddForceOfKind(0);
+    Model().GetForces().back()->SetSelected(true);
+    WithWindMenu([&](QMenu& menu) {
+        EXPECT_FALSE(Find(menu, "Edit selected object's wind properties")->isEnabled());
+        const bool bGusting = pFan->FindProperty("Gusting:Enabled")->GetBool();
+        Find(menu, "Gusting")->trigger();
+        EXPECT_NE(pFan->FindProperty("Gusting:Enabled")->GetBool(), bGusting);
+    });
+}
+
+TEST_F(TreeWindowDegradationTest, GuardedWindToggleWaitsForTheRibbon)
+{
+    CFan* pFan = Model().GetFan();
+    ASSERT_NE(pFan, nullptr);
+    const bool bBefore = pFan->IsWindEnabled();
+    m_window.SetUpdatingToolbar(true);
+    m_window.SlotToggleWind(true);
+    EXPECT_EQ(pFan->IsWindEnabled(), bBefore);
+    m_window.SetUpdatingToolbar(false);
+    const int nRefreshes = m_app.TreeWindowRefreshRequests();
+    m_window.SlotToggleWind(true);
+    EXPECT_GT(m_app.TreeWindowRefreshRequests(), nRefreshes);
+}
