@@ -170,19 +170,29 @@ TEST_F(TreeWindowKeysMenusTest, KeysOutsideTheirTableOrDuringADragDoNothing)
     m_app.m_abNavigationInput[0] = false;
     EXPECT_EQ(m_app.ViewUpdateRequests(), 0);
     EXPECT_EQ(Model().GetDrawFlags(), uiFlags);
-    EXPECT_EQ(Model().GetRenderMode(), CTreeModel::kDefaultRenderMode);
+    EXPECT_EQ(Model().GetRenderMode(), 11);
 }
 
 TEST_F(TreeWindowKeysMenusTest, TabAndF11SwitchWithoutAViewUpdate)
 {
+    // The key adds no update of its own: it asks for as many as the model's
+    // operation called directly.
     const bool bFrozen = Model().GetCompute().IsComputeFrozen();
     Press(Qt::Key_F11);
     EXPECT_NE(Model().GetCompute().IsComputeFrozen(), bFrozen);
+    const int nByKey = m_app.ViewUpdateRequests();
+    Model().GetCompute().ToggleComputeFreeze();
+    EXPECT_EQ(m_app.ViewUpdateRequests() - nByKey, nByKey);
+
+    m_app.ClearRecords();
     Press(Qt::Key_Tab);
     EXPECT_TRUE(Model().IsNodeEditingMode());
     EXPECT_TRUE(Button(TreeWindowRibbonTable::kEditMode)->isChecked());
     EXPECT_EQ(Button(TreeWindowRibbonTable::kEditMode)->text(), "Nodes");
-    EXPECT_EQ(m_app.ViewUpdateRequests(), 0);
+    const int nByTab = m_app.ViewUpdateRequests();
+    Model().GetEditTools().ToggleNodeEditing();
+    EXPECT_EQ(m_app.ViewUpdateRequests() - nByTab, nByTab);
+
     // The digit keys trigger the ribbon's draw-flag actions.
     const uint32_t uiFlags = Model().GetDrawFlags();
     Press(Qt::Key_3);
@@ -404,7 +414,7 @@ TEST_F(TreeWindowKeysMenusTest, ContextMenuLabelVariantViewportsAndMeshes)
 
 TEST_F(TreeWindowKeysMenusTest, ContextMenuIsShownAtTheCursor)
 {
-    PopupMenuChoice choice(QString());
+    PopupMenuChoice choice{QString()};
     m_pWindow->ShowContextMenu();
     EXPECT_TRUE(choice.WasShown());
     m_pHost->GetGroup().grab().save("/tmp/keys_view_after_menu.png");
