@@ -284,6 +284,7 @@ TEST_F(TreeWindowKeysMenusTest, RibbonButtonsCompressionAndTheStoredSetting)
         EXPECT_EQ(pButton->isFlat(), row.m_bFlat);
         EXPECT_FALSE(pButton->icon().isNull()) << row.m_pText;
     }
+    QCoreApplication::processEvents();
     m_pHost->GetGroup().grab().save("/tmp/keys_ribbon_expanded.png");
     EXPECT_EQ(Button(TreeWindowRibbonTable::kCompress)->property("iconFile").toString(), "arrow_left.png");
 
@@ -294,6 +295,7 @@ TEST_F(TreeWindowKeysMenusTest, RibbonButtonsCompressionAndTheStoredSetting)
     EXPECT_EQ(nEmpty, 16); // the fifteen emptied and the collapse button's own
     EXPECT_EQ(Button(TreeWindowRibbonTable::kCompress)->property("iconFile").toString(), "arrow_right.png");
     EXPECT_TRUE(QSettings().value("preferences/m_bCompressedToolbar").toBool());
+    QCoreApplication::processEvents();
     m_pHost->GetGroup().grab().save("/tmp/keys_ribbon_compressed.png");
 
     auto* pSecond = new CTreeWindow();
