@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -420,4 +421,66 @@ TEST_F(TreeWindowKeysMenusTest, ContextMenuIsShownAtTheCursor)
     m_pWindow->ShowContextMenu();
     EXPECT_TRUE(choice.WasShown());
     m_pHost->GetGroup().grab().save("/tmp/keys_view_after_menu.png");
+}
+
+TEST_F(TreeWindowKeysMenusTest, MissingPicturesLeaveTextsAndTheArrowCursor)
+{
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    m_app.m_strAppDirectory = empty.path().toStdString() + "/bin";
+    auto* pSecond = new CTreeWindow();
+    ViewTestWindow second(pSecond, ZelDisplaySystemHost::RefreshKind::ViewUpdate, 200, 120);
+    pSecond->BuildToolbarRibbon(&second.GetGroup());
+    QPushButton* pRender = pSecond->GetRibbonButton(TreeWindowRibbonTable::kRender);
+    ASSERT_NE(pRender, nullptr);
+    EXPECT_EQ(pRender->text(), "Render");
+    EXPECT_TRUE(pRender->icon().isNull());
+    ASSERT_NE(pSecond->GetFocusCursor(), nullptr);
+    EXPECT_EQ(pSecond->GetFocusCursor()->shape(), Qt::ArrowCursor);
+    EXPECT_EQ(m_pWindow->GetFocusCursor()->shape(), Qt::BitmapCursor);
+}
+
+TEST_F(TreeWindowKeysMenusTest, AddGeometryMenuOffersDefaultsOnlyWithShift)
+{
+    auto pPlain = m_pWindow->BuildAddGeometryMenu();
+    EXPECT_NE(Submenu(*pPlain, "Branches"), nullptr);
+    EXPECT_EQ(pPlain->actions().back()->text(), "From file...");
+    EXPECT_TRUE(m_templates.m_vDefaults.empty());
+
+    m_app.m_bShiftDown = true;
+    auto pShift = m_pWindow->BuildAddGeometryMenu();
+    m_app.m_bShiftDown = false;
+    const size_t nTemplates = Model().GetNodeTemplateCount();
+    ASSERT_GT(nTemplates, 1u);
+    ASSERT_EQ(m_templates.m_vDefaults.size(), nTemplates - 1);
+    EXPECT_EQ(m_templates.m_vDefaults.front(), 1u);
+    EXPECT_TRUE(pShift->actions().back()->text().startsWith("Add default "));
+
+    // Without a generation editor the popup is empty.
+    m_pWindow->SetTemplateMenuBuilder(nullptr);
+    EXPECT_TRUE(m_pWindow->BuildAddGeometryMenu()->actions().isEmpty());
+}
+
+TEST_F(TreeWindowKeysMenusTest, SelectionStyleEntriesFollowTheModel)
+{
+    Model().GetEditTools().SelectAll(false);
+    std::vector<ZelDisplayObject*> selected;
+    Model().GetEditTools().GatherSelection(selected, false);
+    for (int nStyle : {1, 2, 4})
+    {
+        Model().SetSelectionStyle(nStyle);
+        auto pMenu = m_pWindow->BuildSelectionMenu();
+        EXPECT_FALSE(Find(*pMenu, "Toggle highlighting\t~")->isEnabled());
+        int nChecked = 0;
+        for (QAction* pAction : pMenu->actions())
+            nChecked += pAction->isChecked() ? 1 : 0;
+        EXPECT_EQ(nChecked, 1) << nStyle;
+        auto pShow = m_pWindow->BuildShowMenu();
+        QMenu* pStyles = Submenu(*pShow, "Selection style");
+        ASSERT_NE(pStyles, nullptr);
+        nChecked = 0;
+        for (QAction* pAction : pStyles->actions())
+            nChecked += pAction->isChecked() ? 1 : 0;
+        EXPECT_EQ(nChecked, 1) << nStyle;
+    }
 }
