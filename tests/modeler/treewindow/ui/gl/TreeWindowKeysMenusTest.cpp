@@ -14,6 +14,7 @@
 #include "treewindow/TreeWindowRibbonTable.h"
 #include "treewindow/ui/CTemplateMenuBuilder.h"
 #include "view/gl/ModelerGlRenderers.h"
+#include "view/3dCamera.h"
 #include "view/gl/Projection.h"
 
 #include "gl/ZelGlRenderers.h"
@@ -483,4 +484,19 @@ TEST_F(TreeWindowKeysMenusTest, SelectionStyleEntriesFollowTheModel)
             nChecked += pAction->isChecked() ? 1 : 0;
         EXPECT_EQ(nChecked, 1) << nStyle;
     }
+}
+
+TEST_F(TreeWindowKeysMenusTest, DemoCameraIsCheckedOnlyForTheDemoCamera)
+{
+    C3dDisplaySystem& display = m_pWindow->GetDisplaySystem();
+    C3dCamera camera;
+    display.SetCurrentProjectionType(4, &camera, "Other");
+    ASSERT_EQ(display.GetCurrentProjectionType(), 4);
+    const std::vector<Entry> entries = EntriesOf(*m_pWindow->BuildContextMenu(true));
+    EXPECT_EQ(entries[4].strText, "Demo camera");
+    EXPECT_FALSE(entries[4].bChecked);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_FALSE(entries[i].bChecked) << i;
+    // The camera goes before the window.
+    display.SetCurrentProjectionType(0, nullptr, nullptr);
 }
