@@ -10,6 +10,7 @@
 #include "document/XmlClipboard.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
+#include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 #include "treewindow/TreeWindowRibbonTable.h"
 #include "treewindow/ui/CTemplateMenuBuilder.h"
@@ -62,7 +63,15 @@ public:
         (void)pMessage;
         return !m_bCancel;
     }
+    // As the Modeler does: the active window's model.
+    void SelectAll(bool bSelect) override
+    {
+        TreeWindowHostApp::SelectAll(bSelect);
+        if (m_pModel != nullptr)
+            m_pModel->SelectAll(bSelect);
+    }
     bool m_bCancel = false;
+    CTreeModel* m_pModel = nullptr;
 };
 
 struct Entry
@@ -113,12 +122,17 @@ protected:
         InstallModelerGlRenderers();
         m_pWindow = new CTreeWindow(); // owned by the view widget
         m_pWindow->SetTemplateMenuBuilder(&m_templates);
+        m_app.m_pModel = &m_pWindow->GetTreeModel();
         m_pHost = std::make_unique<ViewTestWindow>(m_pWindow, ZelDisplaySystemHost::RefreshKind::ViewUpdate, 480, 200);
         m_pWindow->BuildToolbarRibbon(&m_pHost->GetGroup());
         m_pWindow->RefreshToolbarState();
         m_app.ClearRecords();
     }
-    void TearDown() override { m_pHost.reset(); }
+    void TearDown() override
+    {
+        m_app.m_pModel = nullptr;
+        m_pHost.reset();
+    }
 
     CTreeModel& Model() { return m_pWindow->GetTreeModel(); }
     void Press(int nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -499,4 +513,29 @@ TEST_F(TreeWindowKeysMenusTest, DemoCameraIsCheckedOnlyForTheDemoCamera)
         EXPECT_FALSE(entries[i].bChecked) << i;
     // The camera goes before the window.
     display.SetCurrentProjectionType(0, nullptr, nullptr);
+}
+
+TEST_F(TreeWindowKeysMenusTest, ArrowsMoveTheSelectionAndTwoGeneratorsAddToSelected)
+{
+    CGenerator* pA = CreateGenerator(&Model(), Model().GetNodeTemplate(CTreeModel::kTemplateSpine));
+    pA->SetLevel(1);
+    CreateLink(&Model(), Model().GetTreeGenerator(), pA);
+    CGenerator* pB = CreateGenerator(&Model(), Model().GetNodeTemplate(CTreeModel::kTemplateSpine));
+    pB->SetLevel(1);
+    CreateLink(&Model(), pA, pB);
+    Model().GetEditTools().SelectAll(false);
+    pA->SetSelected(true);
+    Press(Qt::Key_Up);
+    EXPECT_TRUE(pB->IsSelected());
+    EXPECT_FALSE(pA->IsSelected());
+    Press(Qt::Key_Down);
+    EXPECT_TRUE(pA->IsSelected());
+    EXPECT_FALSE(pB->IsSelected());
+
+    pB->SetSelected(true);
+    std::vector<ZelDisplayObject*> selected;
+    Model().GetEditTools().GatherSelection(selected, false);
+    auto pMenu = m_pWindow->BuildContextMenu(false);
+    EXPECT_NE(Submenu(*pMenu, "Add geometry to selected"), nullptr);
+    EXPECT_EQ(Submenu(*pMenu, "Add geometry"), nullptr);
 }
