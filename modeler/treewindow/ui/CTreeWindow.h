@@ -9,18 +9,26 @@
 
 #include "CVerdaxionBaseObject.h"
 
+#include <QCursor>
 #include <QObject>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CCollisionObject;
+class CDisplaySystemGroupWidget;
+class CTemplateMenuBuilder;
 class CTreeWindowShell;
+class QAction;
 class QDialog;
+class QIcon;
 class QMenu;
+class QPushButton;
+class QVariant;
 class ZelSandboxIcon;
 
 // One open tree: the document of the tree (model, file, undo) and the 3D
@@ -105,7 +113,7 @@ public:
     // A physical simulation runs: the background brightens.
     void SetSimulationRunning(bool bRunning) { m_bSimulationRunning = bRunning; }
     // Refreshes the ribbon's check states; the ribbon is built elsewhere.
-    virtual void RefreshToolbarState() {}
+    virtual void RefreshToolbarState();
 
     const ModelSettings& GetModelSettings() const { return m_sModel; }
     bool IsShadowBufferDirty() const { return m_bShadowBufferDirty; }
@@ -196,6 +204,81 @@ public slots:
     void SlotViewportDisableBackground();
     void SlotWindowProperties(bool bShow);
     void SlotWindowProperties() { SlotWindowProperties(true); }
+
+    // --- keys, view menus, ribbon and context menu (CTreeWindowKeys.cpp,
+    //     CTreeWindowViewMenus.cpp, CTreeWindowRibbon.cpp, CTreeWindowContextMenu.cpp) ---
+public:
+    void KeyPress(QKeyEvent* pEvent) override;
+    // Appends the ten render-mode entries (the render popup and the context menu).
+    void AddRenderModeActions(QMenu* pMenu);
+    // The popups, parentless and built per call so that their checks show the
+    // state of the moment; the slots run them at the cursor.
+    std::unique_ptr<QMenu> BuildRenderModeMenu();
+    std::unique_ptr<QMenu> BuildShowMenu();
+    std::unique_ptr<QMenu> BuildSelectionMenu();
+    std::unique_ptr<QMenu> BuildTransformMenu();
+    std::unique_ptr<QMenu> BuildWindowMenu();
+    std::unique_ptr<QMenu> BuildAddGeometryMenu();
+    // The view's context menu; bOverLabel: only the viewport entries.
+    std::unique_ptr<QMenu> BuildContextMenu(bool bOverLabel);
+    void ShowContextMenu();
+    // Once per window, when the main window makes the view.
+    void BuildToolbarRibbon(CDisplaySystemGroupWidget* pGroup);
+    void ApplyToolbarCompression();
+    bool IsToolbarCompressed() const { return m_bCompressedToolbar; }
+    // By TreeWindowRibbonTable::Button; null before the ribbon is built.
+    QPushButton* GetRibbonButton(int nButton) const;
+    // Leaves, Fronds, Branches, Zones, Proxies.
+    QAction* GetQuickAction(int nIndex) const;
+    const QCursor* GetFocusCursor() const { return m_pFocusCursor.get(); }
+    // What fills the add-geometry menus; null: they stay empty.
+    void SetTemplateMenuBuilder(CTemplateMenuBuilder* pBuilder) { m_pTemplateMenuBuilder = pBuilder; }
+
+public slots:
+    void SlotNewRenderModeMenu();
+    void SlotSetRenderMode();
+    void SlotRenderMode();
+    void SlotNewShowMenu();
+    void SlotToggleDrawFlag();
+    void SlotScribed(bool bChecked);
+    void SlotToggleExtras(bool bChecked);
+    void SlotToggleExtras() { SlotToggleExtras(true); }
+    void SlotToggleHighlighting(bool bChecked);
+    void SlotToggleHighlighting() { SlotToggleHighlighting(true); }
+    void SlotNewSelectionMenu();
+    void SlotAllowNodeEditing();
+    void SlotTransformMenu();
+    void SlotWindowMenu();
+    void SlotAddGeometry();
+    void SlotCompress();
+    void ToggleOverlay();
+    void ToggleLight();
+    void ToggleAxisIndicator();
+    void ToggleHeightIndicator();
+    void ToggleGroundShadow();
+    void ToggleGrid();
+
+private:
+    void RunPopup(std::unique_ptr<QMenu> pMenu);
+    // Connects the entry to the window slot of that signature; a slot the
+    // window does not have yet leaves the entry unconnected and says so.
+    void ConnectToSlot(QAction* pAction, const char* pSignature);
+    QAction* AddEntry(QMenu* pMenu, const QString& strText, const char* pSignature);
+    QAction* AddValueEntry(QMenu* pMenu, const QString& strText, const char* pSignature, const QVariant& value,
+                           bool bCheckable, bool bChecked);
+    // Calls a window slot by name; false when the window has none.
+    bool InvokeSlot(const char* pName);
+    bool InvokeSlot(const char* pName, bool bArgument);
+    void ToggleWindowBool(int nSlot);
+    void AddTemplateSection(QMenu* pMenu);
+    void AddViewportEntries(QMenu* pMenu);
+    QIcon RibbonIcon(const char* pFile) const;
+
+    std::array<QPushButton*, 16> m_apRibbonButtons{};
+    std::array<QAction*, 5> m_apQuickActions{};
+    std::unique_ptr<QCursor> m_pFocusCursor;
+    bool m_bCompressedToolbar = false;
+    CTemplateMenuBuilder* m_pTemplateMenuBuilder = nullptr; // not owned
 
 private:
     void CreateWindowProperties();

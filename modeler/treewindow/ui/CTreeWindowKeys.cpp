@@ -1,0 +1,152 @@
+// The 3D view's keys: the view's widget hands every press here and the key
+// table says what it asks for.
+#include "treewindow/ui/CTreeWindow.h"
+
+#include "document/XmlClipboard.h"
+#include "model/TreeModel.h"
+#include "treewindow/TreeWindowKeys.h"
+#include "view/gl/NodeManipulator.h"
+#include "view/gl/Projection.h"
+#include "wind/CFan.h"
+
+#include "ZelProperty.h"
+#include "ZelSysApp.h"
+
+#include <QAction>
+#include <QKeyEvent>
+
+using TreeWindowKeys::KeyAction;
+
+static_assert(TreeWindowKeys::kKeyTab == Qt::Key_Tab && TreeWindowKeys::kKeyBackspace == Qt::Key_Backspace &&
+                  TreeWindowKeys::kKeyDelete == Qt::Key_Delete && TreeWindowKeys::kKeyLeft == Qt::Key_Left &&
+                  TreeWindowKeys::kKeyUp == Qt::Key_Up && TreeWindowKeys::kKeyRight == Qt::Key_Right &&
+                  TreeWindowKeys::kKeyDown == Qt::Key_Down && TreeWindowKeys::kKeyF2 == Qt::Key_F2 &&
+                  TreeWindowKeys::kKeyF11 == Qt::Key_F11 && TreeWindowKeys::kKeyGrave == Qt::Key_QuoteLeft &&
+                  TreeWindowKeys::kKeyTilde == Qt::Key_AsciiTilde,
+              "the key table's codes are Qt's");
+
+void CTreeWindow::KeyPress(QKeyEvent* pEvent)
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    if (pEvent == nullptr || pApp == nullptr)
+        return;
+    const TreeWindowKeys::KeyCommand command =
+        TreeWindowKeys::LookUp(pEvent->key(), pApp->IsShiftDown(), pApp->IsControlDown(), pApp->IsNavigationInput(0));
+    CTreeModel& model = m_cTreeModel;
+    switch (command.m_eAction)
+    {
+    case KeyAction::None:
+        return;
+    case KeyAction::ResetCamera:
+    {
+        const CProjection* pProjection = m_cDisplaySystem.GetProjection(m_cDisplaySystem.GetCurrentSlot());
+        if (pProjection != nullptr && pProjection->CanResetCamera())
+            m_cDisplaySystem.CameraAction(2);
+        break;
+    }
+    case KeyAction::ToggleWireframe:
+        model.ToggleDefaultRenderMode();
+        break;
+    case KeyAction::SetRenderMode:
+        model.SetRenderMode(command.m_nValue);
+        break;
+    case KeyAction::Copy:
+        WriteSelection(&XmlClipboard(), false);
+        break;
+    case KeyAction::Cut:
+        WriteSelection(&XmlClipboard(), true);
+        break;
+    case KeyAction::Paste:
+        PasteObjects(&XmlClipboard());
+        break;
+    case KeyAction::Duplicate:
+        DuplicateSelection();
+        break;
+    case KeyAction::InvalidateAll:
+        model.InvalidateTree();
+        break;
+    case KeyAction::AdvanceNodeEditCounter:
+        model.IncrementCounter();
+        m_cDisplaySystem.GetNodeManipulator().Clear();
+        m_cDisplaySystem.RefreshManipulators();
+        break;
+    case KeyAction::QuickAction:
+        if (QAction* pAction = GetQuickAction(command.m_nValue))
+            pAction->trigger();
+        break;
+    case KeyAction::ToggleForces:
+        InvokeSlot("SlotToggleForces", true);
+        break;
+    case KeyAction::ToggleCollisionObjects:
+        InvokeSlot("SlotToggleCollisionObjects", true);
+        break;
+    case KeyAction::ToggleWind:
+        if (CFan* pFan = model.GetFan())
+            pFan->ToggleWind();
+        break;
+    case KeyAction::ZoomAll:
+        m_cDisplaySystem.ZoomAll(false);
+        break;
+    case KeyAction::ZoomSmart:
+        if (model.GetEditTools().CountSelectedObjects() != 0)
+            m_cDisplaySystem.ZoomSelected(false);
+        else
+            m_cDisplaySystem.ZoomAll(false);
+        break;
+    case KeyAction::ZoomSelected:
+        m_cDisplaySystem.ZoomSelected(false);
+        break;
+    case KeyAction::SelectTool:
+        if (ZelProperty* pMode = GetWindowProperty(kTwManipulatorMode))
+            pMode->SetInt(0);
+        UpdateFromProperties();
+        pApp->RefreshPropertyBar(false, false);
+        pApp->RequestTreeWindowRefresh();
+        pApp->RequestViewUpdate();
+        RefreshToolbarState();
+        break;
+    case KeyAction::Translate:
+        InvokeSlot("SlotTranslate");
+        break;
+    case KeyAction::Rotate:
+        InvokeSlot("SlotRotate");
+        break;
+    case KeyAction::Scale:
+        InvokeSlot("SlotScale");
+        break;
+    case KeyAction::ArmComputeFocus:
+        m_sModel.m_bHoverTracking = true;
+        m_ePostDrawAction = 2;
+        break;
+    case KeyAction::ArmNavigationFocus:
+        m_sModel.m_bHoverTracking = true;
+        m_ePostDrawAction = 1;
+        break;
+    case KeyAction::VisibilityAction:
+        model.ApplyVisibilityAction(command.m_nValue);
+        break;
+    case KeyAction::ToggleHighlighting:
+        SlotToggleHighlighting(true);
+        break;
+    case KeyAction::NextSelectionStyle:
+        model.SetSelectionStyle((model.GetSelectionStyle() + 1) % TreeWindowKeys::kSelectionStyleCount);
+        break;
+    case KeyAction::ToggleNodeEditing:
+        SlotAllowNodeEditing();
+        break;
+    case KeyAction::DeleteSelection:
+        DeleteSelection();
+        break;
+    case KeyAction::Rename:
+        pApp->RenameSelected();
+        break;
+    case KeyAction::ToggleComputeFreeze:
+        model.GetCompute().ToggleComputeFreeze();
+        break;
+    case KeyAction::SelectionAction:
+        model.GetEditTools().ApplySelectionAction(command.m_nValue);
+        break;
+    }
+    if (command.m_bViewUpdate)
+        pApp->RequestViewUpdate();
+}
