@@ -118,7 +118,9 @@ TEST_F(ConsoleTest, PrintsCloseTogetherRenderOnceAndAFlushRendersAtOnce)
 {
     QSignalSpy renders(&Console(), &QTextEdit::textChanged);
     m_pWindow->PrintConsole("first\n");
-    QTest::qWait(10);
+    // The event loop runs between the two, as between two lines of a run;
+    // a fixed wait here outlasted the render interval on a loaded machine.
+    QCoreApplication::processEvents();
     m_pWindow->PrintConsole("second\n");
     EXPECT_TRUE(Lines().isEmpty());
     EXPECT_TRUE(WaitFor([this]() { return Lines().size() == 2; }));

@@ -13,6 +13,7 @@
 #include "shell/ui/CMessageService.h"
 #include "shell/ui/MainWindow.h"
 
+#include <QCursor>
 #include <QScreen>
 #include <QTest>
 
@@ -46,6 +47,9 @@ TEST(MainWindowScreenshot, DefaultLayoutWithoutAModel)
     window.setGeometry(window.screen()->availableGeometry());
     QTest::qWait(200);
     window.textOutput->UpdateConsole();
+    // Tests running beside this one move the display's one pointer: it is
+    // put back over the view, where nothing shows a hover.
+    QCursor::setPos(window.mapToGlobal(window.rect().center()));
     QCoreApplication::processEvents();
     ExpectMatchesBaseline(window.grab().toImage(), "shell", "main_window_default");
 }
