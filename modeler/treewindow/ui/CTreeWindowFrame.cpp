@@ -108,6 +108,8 @@ void CTreeWindow::Draw()
     SetAnotherPassRequested(m_bRequestAnotherPass);
     m_bRequestAnotherPass = false;
     ApplyScreenshotAssist();
+    if (m_cTreeModel.GetCompute().WasRecomputed())
+        m_cDisplaySystem.GetNodeManipulator().RequestRefresh();
 
     for (int i = 0; i < 6; ++i)
         glDisable(static_cast<GLenum>(GL_CLIP_PLANE0 + i));

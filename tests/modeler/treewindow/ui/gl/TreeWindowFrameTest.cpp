@@ -10,6 +10,7 @@
 #include "ScreenshotBaseline.h"
 
 #include "view/gl/ModelerGlRenderers.h"
+#include "wind/CFan.h"
 
 #include "ZelLight.h"
 #include "ZelMatrix4.h"
@@ -29,8 +30,9 @@
 
 namespace
 {
-const int kWidth = 400;
-const int kHeight = 300;
+// Tall enough for the wind gauges beside the light corner.
+const int kWidth = 520;
+const int kHeight = 440;
 
 void LoadTestFont()
 {
@@ -206,18 +208,20 @@ TEST_F(TreeWindowFrameTest, SafeFrameAndOverlayInTheHud)
     const QImage withOverlay = m_pHost->Grab();
     if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
         withOverlay.save(QString(pFolder) + "/tree_window_hud.png");
-    // A square frame in 400 x 300: x from 50 to 350, the full height.
-    const QColor left = withOverlay.pixelColor(50, kHeight / 2);
+    // A square frame: as wide as the view is tall, centred, the full height.
+    const int nLeft = (kWidth - kHeight) / 2;
+    const QColor left = withOverlay.pixelColor(nLeft, kHeight / 2);
     EXPECT_GT(left.red(), 200);
     EXPECT_LT(left.green(), 60);
-    EXPECT_GT(withOverlay.pixelColor(349, kHeight / 2).red(), 200);
+    EXPECT_GT(withOverlay.pixelColor(nLeft + kHeight - 1, kHeight / 2).red(), 200);
     EXPECT_LT(withOverlay.pixelColor(kWidth / 2, kHeight / 2).red(), 60);
     // The statistics heading sits at the top left in the overlay.
     const auto brightTop = [](const QImage& image) {
         int nBright = 0;
-        for (int y = 20; y < 45; ++y)
-            for (int x = 5; x < 45; ++x)
-                nBright += image.pixelColor(x, y).lightness() > 100 ? 1 : 0;
+        // Right of the safe frame's left edge; white, unlike the frame.
+        for (int y = 25; y < 45; ++y)
+            for (int x = 45; x < 140; ++x)
+                nBright += image.pixelColor(x, y).green() > 150 ? 1 : 0;
         return nBright;
     };
     EXPECT_GT(brightTop(withOverlay), 50);
@@ -225,7 +229,35 @@ TEST_F(TreeWindowFrameTest, SafeFrameAndOverlayInTheHud)
     m_pWindow->ToggleOverlay();
     EXPECT_FALSE(m_pWindow->IsOverlayShown());
     const QImage withoutOverlay = m_pHost->Grab();
+    if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
+        withoutOverlay.save(QString(pFolder) + "/tree_window_hud_off.png");
     EXPECT_EQ(brightTop(withoutOverlay), 0) << "no statistics without the overlay";
-    EXPECT_GT(withoutOverlay.pixelColor(50, kHeight / 2).red(), 200) << "the safe frame stays";
+    EXPECT_GT(withoutOverlay.pixelColor(nLeft, kHeight / 2).red(), 200) << "the safe frame stays";
+}
+
+// The overlay over the default tree with wind and three detail levels, in
+// the plain, shaded and realistic modes. The timing line at the bottom
+// (times and the machine's processor count) is left out of the picture.
+TEST_F(TreeWindowFrameTest, HudBaselinesWithStatisticsSliderAndWindGauges)
+{
+    m_pWindow->GetWindowProperty(kTwBackgroundColor)->SetColor(0xFF302820u);
+    CFan* pFan = Model().GetFan();
+    ASSERT_NE(pFan, nullptr);
+    ZelProperty* pWind = pFan->FindProperty("Settings:Enabled");
+    ASSERT_NE(pWind, nullptr);
+    pWind->SetBool(true);
+    Model().SetLodEnabled(true);
+    Model().SetLodCount(3);
+    Model().SetLodDistances(0.0f, 100.0f);
+    for (int nMode : {0, 4, 11})
+    {
+        Model().SetRenderMode(nMode);
+        m_pHost->Grab();
+        const QImage image = m_pHost->Grab();
+        const std::string strName = "hud_mode_" + std::to_string(nMode);
+        if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
+            image.save(QString(pFolder) + "/" + strName.c_str() + ".png");
+        ExpectMatchesBaseline(image.copy(0, 0, kWidth, kHeight - 20), "treewindow", strName.c_str());
+    }
 }
 } // namespace
