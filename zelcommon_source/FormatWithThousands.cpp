@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-std::string FormatWithThousands(int32_t nCount)
+std::string FormatWithThousands(int64_t nCount)
 {
-    // Widened first, so that the most negative count has a magnitude too.
+    // Negated in unsigned arithmetic, so that the most negative value has a
+    // magnitude too.
     const int64_t lValue = nCount;
-    uint64_t ulMagnitude = static_cast<uint64_t>(lValue < 0 ? -lValue : lValue);
+    uint64_t ulMagnitude = lValue < 0 ? 0u - static_cast<uint64_t>(lValue) : static_cast<uint64_t>(lValue);
 
     // Digits from the right, a comma before every fourth one.
-    char acReversed[16];
+    char acReversed[32];
     int nLength = 0;
     int nDigits = 0;
     do

@@ -6,6 +6,7 @@
 #include "generation/CGenerator.h"
 
 #include "CSplineProperty.h"
+#include "FormatWithThousands.h"
 #include "ZelBox.h"
 #include "generation/CGenerationAlgorithm.h"
 #include "generation/CGenerationModel.h"
@@ -14,23 +15,6 @@
 #include "node/NodeRemovalBatch.h"
 
 #include <string>
-
-namespace
-{
-std::string WithThousands(uint32_t uiValue)
-{
-    std::string digits = std::to_string(uiValue);
-    std::string text;
-    const size_t nCount = digits.size();
-    for (size_t i = 0; i < nCount; ++i)
-    {
-        if (i > 0 && (nCount - i) % 3 == 0)
-            text.push_back(',');
-        text.push_back(digits[i]);
-    }
-    return text;
-}
-} // namespace
 
 void CGenerator::DiscardNodes()
 {
@@ -214,7 +198,7 @@ void CGenerator::SelectEditedNodes()
 
 std::string CGenerator::GetNodeCountText() const
 {
-    return WithThousands(m_uiNumNodes);
+    return FormatWithThousands(m_uiNumNodes);
 }
 
 void CGenerator::SelectGeneratorForNodes()

@@ -12,7 +12,7 @@ TEST(FormatWithThousands, GroupsEveryCountWithItsSign)
 {
     const struct
     {
-        int32_t nCount;
+        int64_t nCount;
         const char* pText;
     } aCases[] = {
         {0, "0"},
@@ -31,6 +31,11 @@ TEST(FormatWithThousands, GroupsEveryCountWithItsSign)
         {-1234, "-1,234"},
         {-1000000, "-1,000,000"},
         {std::numeric_limits<int32_t>::min(), "-2,147,483,648"},
+        // Sums of 32-bit counts and unsigned counts keep every group.
+        {int64_t{std::numeric_limits<uint32_t>::max()}, "4,294,967,295"},
+        {int64_t{std::numeric_limits<uint32_t>::max()} * 3, "12,884,901,885"},
+        {std::numeric_limits<int64_t>::max(), "9,223,372,036,854,775,807"},
+        {std::numeric_limits<int64_t>::min(), "-9,223,372,036,854,775,808"},
     };
     for (const auto& c : aCases)
         EXPECT_EQ(FormatWithThousands(c.nCount), c.pText) << c.nCount;

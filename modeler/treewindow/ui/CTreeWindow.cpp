@@ -256,19 +256,6 @@ void CTreeWindow::RequestRedraw()
     RequestViewUpdate();
 }
 
-void CTreeWindow::LoadDisplayResources()
-{
-    m_cDisplaySystem.LoadDisplayResources();
-    ApplyGradientBackground();
-}
-
-void CTreeWindow::Draw()
-{
-    // The properties reach the display system before it draws.
-    UpdateProperties();
-    m_cDisplaySystem.Render();
-}
-
 void CTreeWindow::CopyDisplayObjects(std::vector<ZelDisplayObject*>& objects)
 {
     m_cDisplaySystem.CopyDisplayObjects(objects);

@@ -8,6 +8,9 @@
 #include "view/gl/3dDisplaySystem.h"
 
 #include "CVerdaxionBaseObject.h"
+#include "ZelTexture.h"
+#include "ZelVector3.h"
+#include "gl/ZelTextureText.h"
 
 #include <QCursor>
 #include <QObject>
@@ -30,6 +33,7 @@ class QMenu;
 class QPushButton;
 class QVariant;
 class ZelSandboxIcon;
+class ZelTransform;
 
 // One open tree: the document of the tree (model, file, undo) and the 3D
 // view that shows it, with the 101 window properties the property bar edits
@@ -279,6 +283,68 @@ private:
     std::unique_ptr<QCursor> m_pFocusCursor;
     bool m_bCompressedToolbar = false;
     CTemplateMenuBuilder* m_pTemplateMenuBuilder = nullptr; // not owned
+
+    // --- frame and heads-up display (CTreeWindowFrame.cpp, CTreeWindowHud.cpp) ----------------
+    void OnHostCreated() override;
+    void InitializeGL() override;
+    void ReleaseGLResources() override;
+    void Recompute() override;
+    void CancelInteraction() override;
+    void SelectAll(bool bSelected);
+    // A drag of (dx, dy) pixels while "V" respectively "F" is held.
+    void RotateLightByDrag(float fDx, float fDy);
+    void RotateFanByDrag(float fDx, float fDy);
+    void DrawHud();
+    void DrawStatistics();
+    void DrawWindGauges();
+    bool IsOverLodSlider(const ZelMouseState& state) const;
+    bool IsOverWindControls(const ZelMouseState& state) const;
+    bool IsOverLightCorner(const ZelMouseState& state) const;
+    bool IsLightShown() const;
+    bool IsHeightIndicatorShown() const;
+    bool IsAxisIndicatorShown() const;
+    bool IsGridShown() const;
+    bool IsGroundShadowShown() const;
+    bool IsConservingGraphicsMemory() const;
+    bool IsWindGustingEnabled() const;
+    // The one-frame warnings the next frame shows and then forgets.
+    void AddHudMessage(const std::string& strMessage) { m_vHudMessages.push_back(strMessage); }
+    std::vector<std::string> GetHudMessages() const { return m_vHudMessages; }
+    // Set while the timeline renders an image sequence: the view draws nothing.
+    void SetSequenceRendering(bool bRendering) { m_bSequenceRendering = bRendering; }
+    void RequestAnotherPass() { m_bRequestAnotherPass = true; }
+    void RequestManipulatorRefresh() { m_bRefreshManipulators = true; }
+    float GetLodSliderTop() const { return m_fLodSliderTop; }
+    float GetLodSliderBottom() const { return m_fLodSliderBottom; }
+    float GetWindIndicatorTop() const { return m_fWindIndicatorTop; }
+    float GetWindIndicatorBottom() const { return m_fWindIndicatorBottom; }
+
+private:
+    void ApplyScreenshotAssist();
+    void ApplyLight();
+    void ApplyTransparency();
+    void ApplyShadowConstants();
+    void ResolvePostDrawAction();
+    void DrawLodSlider();
+    void DrawLightmapPreview();
+    void RotateByDrag(ZelTransform* pObject, const ZelVector3& vReference, float fDx, float fDy);
+
+    ZelTextureText m_cHudFont;
+    ZelTexture m_cStrengthIndicator;
+    ZelTexture m_cStrengthIndicatorOutline;
+    std::vector<std::string> m_vHudMessages;
+    float m_fPreviousAssistEnabled = 0.0f;
+    bool m_bSequenceRendering = false;
+    float m_fLodSliderBottom = 5.0f;
+    float m_fLodSliderTop = 5.0f;
+    float m_fLodSliderHandle = 5.0f;
+    float m_fWindIndicatorBottom = 0.0f;
+    float m_fWindIndicatorTop = 0.0f;
+    float m_fWindStrengthHandle = 0.0f;
+    float m_fGustStrengthHandle = 0.0f;
+    float m_fGustVarianceLow = 0.0f;
+    float m_fGustVarianceHigh = 0.0f;
+    float m_fGustFrequencyHandle = 0.0f;
 
 private:
     void CreateWindowProperties();

@@ -252,3 +252,12 @@ TEST_F(GeneratorNodeBookkeeping, NewGenerationSeedDiscardsTheNodesExceptDuringUn
     }
 }
 } // namespace
+
+TEST_F(GeneratorNodeBookkeeping, NodeCountTextGroupsThousands)
+{
+    EXPECT_EQ(m_generator.GetNodeCountText(), "0");
+    MakeChildren(999);
+    EXPECT_EQ(m_generator.GetNodeCountText(), "999");
+    MakeChildren(1235);
+    EXPECT_EQ(m_generator.GetNodeCountText(), "2,234");
+}

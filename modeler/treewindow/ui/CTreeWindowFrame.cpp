@@ -1,0 +1,308 @@
+// The tree window's frame: the ordered steps of Draw that turn the window's
+// properties and the model's state into GL state and shader registers, the
+// GL life cycle, the scene forwarding and the light and fan drags.
+
+#include "treewindow/ui/CTreeWindow.h"
+
+#include "model/CAxis.h"
+#include "treewindow/TreeWindowFrameRules.h"
+#include "treewindow/TreeWindowRules.h"
+#include "view/gl/NodeManipulator.h"
+#include "wind/CFan.h"
+
+#include "ZelLight.h"
+#include "ZelMatrix4.h"
+#include "ZelProperty.h"
+#include "ZelSysApp.h"
+
+#include <GL/glew.h>
+
+#include <cmath>
+
+namespace
+{
+const int kLightDirectionSteps = 3;
+const int kShadowRegister = 37;
+const int kShadowMatrixRegister = 6;
+const int kScreenshotRegister = 40;
+const int kFogRegister = 65;
+
+void RequestViewUpdate()
+{
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        pApp->RequestViewUpdate();
+}
+
+ZelProperty* LightProperty(ZelLight* pLight, const char* pName)
+{
+    return pLight != nullptr ? pLight->FindProperty(pName) : nullptr;
+}
+
+void UnpackColor(uint32_t uiColor, float afOut[4])
+{
+    const std::array<float, 4> afColor = TreeWindowRules::ColorToFloats(uiColor);
+    for (int i = 0; i < 4; ++i)
+        afOut[i] = afColor[static_cast<size_t>(i)];
+}
+} // namespace
+
+// --- GL life cycle ---------------------------------------------------------------------------------
+
+void CTreeWindow::OnHostCreated()
+{
+    const float afGrey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    m_cDisplaySystem.SetSplitterColor(afGrey);
+}
+
+void CTreeWindow::InitializeGL()
+{
+    if (ZelLight* pLight = m_cTreeModel.GetLight())
+        pLight->LoadDisplayResources();
+    if (CFan* pFan = m_cTreeModel.GetFan())
+        pFan->LoadDisplayResources();
+    if (CAxis* pAxis = m_cTreeModel.GetAxis())
+        pAxis->LoadDisplayResources();
+    m_cTreeModel.LoadDisplayResources();
+    SetAnotherPassRequested(true);
+}
+
+void CTreeWindow::ReleaseGLResources()
+{
+    m_cDisplaySystem.ReleaseGLResources();
+}
+
+void CTreeWindow::Recompute()
+{
+    m_cDisplaySystem.RefreshManipulators();
+    m_cTreeModel.MarkBatchesDirty();
+}
+
+void CTreeWindow::CancelInteraction()
+{
+    m_cDisplaySystem.GetTransformManipulator().Cancel();
+    m_cDisplaySystem.GetNodeManipulator().EndDrag();
+}
+
+void CTreeWindow::SelectAll(bool bSelected)
+{
+    for (ZelDisplayObject* pObject : {static_cast<ZelDisplayObject*>(m_cTreeModel.GetLight()),
+                                      static_cast<ZelDisplayObject*>(m_cTreeModel.GetFan()),
+                                      static_cast<ZelDisplayObject*>(m_cTreeModel.GetAxis())})
+    {
+        if (pObject != nullptr)
+            pObject->SetSelected(bSelected);
+    }
+    m_cTreeModel.SelectAll(bSelected);
+}
+
+// --- the frame ---------------------------------------------------------------------------------------
+
+void CTreeWindow::Draw()
+{
+    // The properties reach the display system before it draws.
+    UpdateProperties();
+    // The store process (saving a batch of trees with pictures) steps here
+    // once the screenshot work exists.
+    if (m_bSequenceRendering)
+        return;
+    SetAnotherPassRequested(m_bRequestAnotherPass);
+    m_bRequestAnotherPass = false;
+    ApplyScreenshotAssist();
+    if (m_cTreeModel.GetCompute().WasRecomputed())
+        m_cDisplaySystem.GetNodeManipulator().RequestRefresh();
+
+    for (int i = 0; i < 6; ++i)
+        glDisable(static_cast<GLenum>(GL_CLIP_PLANE0 + i));
+    glDisable(GL_STENCIL_TEST);
+    ApplyLight();
+    ApplyTransparency();
+
+    const bool bGridBefore = m_cDisplaySystem.IsGridShown();
+    m_cDisplaySystem.SetGridShown(
+        TreeWindowFrameRules::IsGridShownForFrame(BoolOf(kTwShowGrid), m_cTreeModel.GetRenderMode()));
+
+    m_cTreeModel.GetCompute().UploadWindConstants(false);
+    m_cTreeModel.UpdateForDraw(&m_cDisplaySystem);
+
+    if (m_bShadowBufferDirty)
+    {
+        // The depth-shadow target is made here when shaders are usable,
+        // once the shadow pass exists.
+        SetAnotherPassRequested(true);
+        m_bShadowBufferDirty = false;
+    }
+    ApplyShadowConstants();
+
+    m_cDisplaySystem.Render();
+    if (m_bShadowBufferDirty)
+        m_cTreeModel.MarkBatchesDirty();
+
+    CShaderManager& manager = m_cTreeModel.GetShaderManager();
+    manager.SetConstant3(kFogRegister, 0.0f, 0.0f, 1.0f);
+    DrawHud();
+
+    m_cDisplaySystem.SetGridShown(bGridBefore);
+    m_vHudMessages.clear();
+    if (m_bRefreshManipulators)
+    {
+        m_cDisplaySystem.RefreshManipulators();
+        m_bRefreshManipulators = false;
+        SetAnotherPassRequested(true);
+    }
+    ResolvePostDrawAction();
+}
+
+void CTreeWindow::ApplyScreenshotAssist()
+{
+    const float afRecord[12] = {BoolOf(kTwAssistEnabled) ? 1.0f : 0.0f,
+                                FloatOf(kTwVariationHue) * 0.5f,
+                                FloatOf(kTwVariationSaturation),
+                                FloatOf(kTwVariationValue),
+                                FloatOf(kTwBoostHue),
+                                FloatOf(kTwBoostSaturation),
+                                FloatOf(kTwBoostValue),
+                                FloatOf(kTwBoostNormal),
+                                static_cast<float>(IntOf(kTwAssistSeed)) / 0.47f,
+                                FloatOf(kTwVariationChance),
+                                0.0f,
+                                0.0f};
+    m_cTreeModel.SetScreenshotAssist(afRecord);
+    if (m_cTreeModel.AreShadersDirty() || afRecord[0] != m_fPreviousAssistEnabled)
+    {
+        // The switch is compiled into the programs.
+        m_cTreeModel.RebuildDrawBatches();
+        m_cTreeModel.LoadShaders();
+        SetAnotherPassRequested(true);
+    }
+    m_fPreviousAssistEnabled = afRecord[0];
+}
+
+void CTreeWindow::ApplyLight()
+{
+    ZelLight* pLight = m_cTreeModel.GetLight();
+    if (pLight == nullptr)
+        return;
+    CShaderManager& manager = m_cTreeModel.GetShaderManager();
+    ZelMatrix4 world;
+    pLight->GetMatrix(world);
+    ZelVector3 vDirection = world.TransformPoint(ZelVector3(0.0f, 0.0f, -1.0f)) - world.TransformPoint(ZelVector3());
+    const float fLength = Length(vDirection);
+    if (fLength != 0.0f)
+        vDirection = vDirection * (1.0f / fLength);
+    const float afDirection[kLightDirectionSteps] = {vDirection.x, vDirection.y, vDirection.z};
+    std::copy(afDirection, afDirection + kLightDirectionSteps, manager.m_afLightDirection);
+
+    const ZelProperty* pScalar = LightProperty(pLight, "Color:Scalar");
+    const ZelProperty* pDiffuse = LightProperty(pLight, "Color:Diffuse");
+    const ZelProperty* pAmbient = LightProperty(pLight, "Color:Ambient");
+    const ZelProperty* pSpecular = LightProperty(pLight, "Color:Specular");
+    const float fScalar = pScalar != nullptr ? static_cast<float>(pScalar->GetFloat()) : 1.0f;
+    if (pAmbient != nullptr)
+        UnpackColor(pAmbient->GetColor(), manager.m_afAmbient);
+    if (pDiffuse != nullptr)
+    {
+        UnpackColor(pDiffuse->GetColor(), manager.m_afUnscaledDiffuse);
+        for (int i = 0; i < 4; ++i)
+            manager.m_afDiffuse[i] = manager.m_afUnscaledDiffuse[i] * (i < 3 ? fScalar : 1.0f);
+    }
+    if (pSpecular != nullptr)
+        UnpackColor(pSpecular->GetColor(), manager.m_afSpecular);
+}
+
+void CTreeWindow::ApplyTransparency()
+{
+    const int nStyle = IntOf(kTwTransparency);
+    m_cTreeModel.SetTransparencyStyle(nStyle);
+    const TreeWindowFrameRules::TransparencyStates states = TreeWindowFrameRules::TransparencyStatesFor(nStyle);
+    if (GLEW_VERSION_1_3)
+    {
+        if (states.m_bEnableAlphaToCoverage)
+        {
+            glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+            glEnable(GL_MULTISAMPLE);
+        }
+        else if (states.m_bDisableAlphaToCoverage)
+        {
+            glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+        }
+    }
+    C3dDisplaySystem::RenderSettings& settings = m_cDisplaySystem.GetRenderSettings();
+    settings.m_bAlphaTest = states.m_bAlphaTest;
+    settings.m_bBlending = states.m_bBlending;
+    settings.m_bWireframe = false;
+}
+
+void CTreeWindow::ApplyShadowConstants()
+{
+    CShaderManager& manager = m_cTreeModel.GetShaderManager();
+    C3dDisplaySystem::RenderSettings& settings = m_cDisplaySystem.GetRenderSettings();
+    const bool bUsable = m_cTreeModel.AreShadersInUse();
+    const int nMode = m_cTreeModel.GetRenderMode();
+    const bool bRealistic =
+        nMode == TreeWindowFrameRules::kRenderModeRealistic || nMode == TreeWindowFrameRules::kRenderModeShadowed;
+    if (bUsable && bRealistic)
+    {
+        // The depth-shadow map pass writes register 37 here once it exists.
+        settings.m_bGroundShadowAllowed = true;
+        manager.SetConstantComponent(kScreenshotRegister, 3, FloatOf(kTwGroundShadowWeight));
+    }
+    else if (bUsable)
+    {
+        const std::array<float, 4> afShadow =
+            TreeWindowFrameRules::ShadowParameters(FloatOf(kTwShadowBias), m_nShadowResolution, nMode);
+        manager.SetConstantVec4(kShadowRegister, afShadow.data());
+        settings.m_bGroundShadowAllowed = true;
+    }
+    if (m_bDepthShadowsAvailable && bUsable)
+        manager.SetConstantMatrix(kShadowMatrixRegister, m_cTreeModel.GetShadowViewProjection());
+    if (m_cTreeModel.AreShadersDirty())
+        m_bShadowBufferDirty = true;
+}
+
+void CTreeWindow::ResolvePostDrawAction()
+{
+    if (!m_bPostDrawAction)
+        return;
+    if (m_ePostDrawAction == 1)
+    {
+        m_cDisplaySystem.LookAtPickPoint();
+        RequestViewUpdate();
+    }
+    // Mode 2 (hide the hovered node) resolves with the mouse handling.
+    m_bPostDrawAction = false;
+    m_ePostDrawAction = 0;
+}
+
+// --- light and fan drags -------------------------------------------------------------------------------
+
+void CTreeWindow::RotateByDrag(ZelTransform* pObject, const ZelVector3& vReference, float fDx, float fDy)
+{
+    if (pObject == nullptr)
+        return;
+    const bool bShift = ZelSysApp::Instance() != nullptr && ZelSysApp::Instance()->IsShiftDown();
+    const TreeWindowFrameRules::DragTurn turn = TreeWindowFrameRules::DragTurnFor(fDx, fDy, bShift);
+    ZelMatrix4 world;
+    pObject->GetMatrix(world);
+    ZelMatrix4 turnAboutZ;
+    turnAboutZ.RotateAxis(ZelVector3(0.0f, 0.0f, 1.0f), turn.m_fTurnDegrees);
+    ZelMatrix4 tilt;
+    const ZelVector3 vAxis = Cross(world.TransformPoint(vReference), ZelVector3(0.0f, 0.0f, 1.0f));
+    const float fLength = Length(vAxis);
+    if (fLength != 0.0f)
+        tilt.RotateAxis(vAxis * (1.0f / fLength), turn.m_fTiltDegrees);
+    ZelMatrix4 both;
+    tilt.Multiply(both, turnAboutZ);
+    ZelMatrix4 result;
+    both.Multiply(result, world);
+    pObject->SetMatrix(result);
+}
+
+void CTreeWindow::RotateLightByDrag(float fDx, float fDy)
+{
+    RotateByDrag(m_cTreeModel.GetLight(), ZelVector3(0.0f, 0.0f, -1.0f), fDx, fDy);
+}
+
+void CTreeWindow::RotateFanByDrag(float fDx, float fDy)
+{
+    RotateByDrag(m_cTreeModel.GetFan(), ZelVector3(1.0f, 0.0f, 0.0f), fDx, fDy);
+}

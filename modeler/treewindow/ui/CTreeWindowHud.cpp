@@ -1,0 +1,436 @@
+// The tree window's heads-up display: timing and notices, the polygon
+// statistics, the lightmap layout, the handle hover text, the level-of-detail
+// slider, the wind gauges, the safe frame and the one-frame warnings; the
+// hit tests that find the slider and the gauges; the view toggles.
+
+#include "treewindow/ui/CTreeWindow.h"
+
+#include "node/CNodeGenerator.h"
+#include "nodes/StartNode.h"
+#include "treewindow/TreeWindowFrameRules.h"
+#include "treewindow/TreeWindowStatistics.h"
+#include "view/gl/FrameRenderer.h"
+#include "view/gl/NodeManipulator.h"
+#include "wind/CFan.h"
+
+#include "ZelProperty.h"
+#include "ZelSysApp.h"
+#include "gl/ZelGlTexture.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+namespace
+{
+const float kText[4] = {1.0f, 1.0f, 1.0f, 0.75f};
+const float kNotice[4] = {1.0f, 0.5f, 0.0f, 1.0f};
+const float kHighlight[4] = {1.0f, 1.0f, 0.5f, 0.95f};
+const float kHovered[4] = {1.0f, 1.0f, 0.0f, 1.0f};
+const float kWarning[4] = {0.6f, 0.0f, 0.0f, 1.0f};
+const float kSlider[4] = {0.239216f, 0.403922f, 0.576471f, 0.75f};
+const float kStrength[4] = {0.239216f, 0.403922f, 0.576471f, 0.75f};
+// Font alignment codes.
+const int kLeftTop = 0;
+const int kCentreTop = 1;
+const int kRightTop = 2;
+const int kLeftBottom = 9;
+const int kCentreBottom = 10;
+const int kRightBottom = 11;
+
+void Color(const float afColor[4])
+{
+    glColor4fv(afColor);
+}
+
+void Line(float fX0, float fY0, float fX1, float fY1)
+{
+    glBegin(GL_LINES);
+    glVertex2f(fX0, fY0);
+    glVertex2f(fX1, fY1);
+    glEnd();
+}
+
+void Quad(float fX0, float fY0, float fX1, float fY1, GLenum eMode)
+{
+    glBegin(eMode);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(fX0, fY0);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(fX1, fY0);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(fX1, fY1);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(fX0, fY1);
+    glEnd();
+}
+
+// A 12 x 12 knob from x, centred on y: the knob texture, then its outline.
+void Knob(const ZelTexture& knob, const ZelTexture& outline, float fX, float fY, const float afKnob[4],
+          const float afOutline[4])
+{
+    glEnable(GL_TEXTURE_2D);
+    Color(afKnob);
+    if (ZelBindTexture(knob))
+        Quad(fX, fY - 6.0f, fX + 12.0f, fY + 6.0f, GL_QUADS);
+    Color(afOutline);
+    if (ZelBindTexture(outline))
+        Quad(fX, fY - 6.0f, fX + 12.0f, fY + 6.0f, GL_QUADS);
+    glDisable(GL_TEXTURE_2D);
+}
+
+// bRotated: text turned by 90 degrees about its anchor.
+void Text(ZelTextureText& font, const char* pText, float fX, float fY, int nAlignment, const float afColor[4],
+          bool bRotated = false)
+{
+    glPushMatrix();
+    glTranslatef(fX, fY, 0.0f);
+    if (bRotated)
+        glRotatef(90.0f, 0.0f, 0.0f, 1.0f);
+    Color(afColor);
+    font.SetAlignment(nAlignment);
+    ZelTextureText::BeginDraw(true);
+    font.DrawText(pText, 0.0f);
+    glPopMatrix();
+}
+} // namespace
+
+// --- resources ---------------------------------------------------------------------------------
+
+void CTreeWindow::LoadDisplayResources()
+{
+    if (ZelProperty* pLayout = GetWindowProperty(kTwLayout))
+        pLayout->SetInt(m_cDisplaySystem.GetLayout());
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    const std::string strData = (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + "/../app_data/";
+    ZelLoadTexture(m_cStrengthIndicator, (strData + "StrengthIndicator.tga").c_str(), true);
+    ZelLoadTexture(m_cStrengthIndicatorOutline, (strData + "StrengthIndicatorOutline.tga").c_str(), true);
+    m_cDisplaySystem.LoadDisplayResources();
+    m_cHudFont.SetScale(12.0f);
+    // The shadow-resolution choices are built with the shadow pass.
+    ApplyGradientBackground();
+}
+
+// --- overlay ---------------------------------------------------------------------------------------
+
+void CTreeWindow::DrawHud()
+{
+    const float fW = static_cast<float>(m_uiViewWidth);
+    const float fH = static_cast<float>(m_uiViewHeight);
+    const bool bOverlay = BoolOf(kTwShowOverlay);
+    glViewport(0, 0, static_cast<GLsizei>(m_uiViewWidth), static_cast<GLsizei>(m_uiViewHeight));
+    glDisable(GL_SCISSOR_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0.0, fW, 0.0, fH);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_CURRENT_BIT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    if (GLEW_VERSION_1_3)
+        glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    if (glUseProgram != nullptr)
+        glUseProgram(0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    ZelTextureText::BeginDraw(true);
+
+    if (bOverlay)
+    {
+        char acLine[160];
+        std::snprintf(acLine, sizeof(acLine), "[%d cpu(s), %d thread(s)], Last Compute %4.2f ms (draw to draw %4.2f ms)",
+                      static_cast<int>(std::thread::hardware_concurrency()), omp_get_max_threads(), 0.0,
+                      static_cast<double>(m_cTreeModel.GetFrameTime()) * 1000.0);
+        Text(m_cHudFont, acLine, fW - 5.0f, 5.0f, kRightBottom, kText);
+        if (IsConservingGraphicsMemory())
+            Text(m_cHudFont, "Conserve graphics card memory: on", fW - 5.0f, 22.0f, kRightBottom, kNotice);
+        DrawStatistics();
+        if (m_cTreeModel.GetRenderMode() == TreeWindowFrameRules::kRenderModeLightmapDensity)
+            DrawLightmapPreview();
+    }
+
+    const std::string strHover = m_cDisplaySystem.GetNodeManipulator().GetHoveredPropertyName();
+    if (!strHover.empty())
+    {
+        float fX = 0.0f;
+        float fY = 0.0f;
+        m_cDisplaySystem.GetMouseState().GetPosition(fX, fY);
+        fX += 10.0f;
+        fY -= 10.0f;
+        const float fWidth = m_cHudFont.GetTextWidth(strHover.c_str());
+        const float afBox[4] = {0.0f, 0.0f, 0.0f, 0.5f};
+        glDisable(GL_TEXTURE_2D);
+        Color(afBox);
+        Quad(fX - 2.0f, fY + 2.0f, fX + fWidth + 2.0f, fY - m_cHudFont.GetScale() - 2.0f, GL_QUADS);
+        const float afWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        Text(m_cHudFont, strHover.c_str(), fX, fY, kLeftTop, afWhite);
+    }
+
+    if (bOverlay && m_cTreeModel.IsLodEnabled() && m_cTreeModel.GetLodCount() > 1 && m_cTreeModel.IsLodValid())
+        DrawLodSlider();
+    if (bOverlay && m_cTreeModel.GetCompute().IsWindActive())
+        DrawWindGauges();
+
+    if (BoolOf(kTwSafeFrameShow))
+    {
+        const TreeWindowFrameRules::SafeFrame frame = TreeWindowFrameRules::SafeFrameFor(
+            FloatOf(kTwSafeFrameWidth), FloatOf(kTwSafeFrameHeight), m_uiViewWidth, m_uiViewHeight);
+        glDisable(GL_TEXTURE_2D);
+        glLineWidth(2.0f);
+        glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+        Quad(frame.m_fX0, 0.0f, frame.m_fX0 + frame.m_fWidth, fH, GL_LINE_LOOP);
+    }
+
+    for (size_t k = 0; k < m_vHudMessages.size(); ++k)
+    {
+        const std::string& strMessage = m_vHudMessages[m_vHudMessages.size() - 1 - k];
+        Text(m_cHudFont, strMessage.c_str(), fW * 0.5f, 24.0f + 17.0f * static_cast<float>(k), kCentreBottom,
+             kWarning);
+    }
+
+    glPopAttrib();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+void CTreeWindow::DrawStatistics()
+{
+    const float fH = static_cast<float>(m_uiViewHeight);
+    TreeWindowStatistics::Selection selection;
+    const SelectionCounts& counts = m_cTreeModel.GetEditTools().GetSelectionCounts();
+    selection.m_nGenerators = counts.m_nSelectedGenerators;
+    selection.m_nNodes = counts.m_nSelectedNodes;
+    selection.m_nForces = counts.m_nSelectedForces;
+    // The model's own degradation record keeps its flag false for its gates:
+    // the root generator's setting says whether degradation is on.
+    const CStartNode* pRoot = m_cTreeModel.GetRootNode();
+    const CNodeGenerator* pRootGenerator = pRoot != nullptr ? pRoot->GetGenerator() : nullptr;
+    const ZelDisplayObject* pRootObject = pRootGenerator != nullptr ? pRootGenerator->AsDisplayObject() : nullptr;
+    selection.m_bOnlyRootGenerator = pRootObject != nullptr && pRootObject->IsSelected();
+    const bool bDegradation = pRoot != nullptr && pRoot->ReadDegradationSettings().m_bEnabled;
+    const bool bWholeTree = TreeWindowStatistics::ShowsWholeTree(selection);
+    const ::DrawStatistics& records = m_cTreeModel.GetDrawStatistics();
+    const TreeWindowStatistics statistics(bWholeTree ? records.m_tree : records.m_selection, bWholeTree, bDegradation,
+                                          m_cTreeModel.IsIsolationActive(), 0, 0);
+    if (statistics.IsHeadingHighlighted())
+        Text(m_cHudFont, statistics.GetHeading().c_str(), 5.0f, fH - 29.0f, kLeftTop, kHighlight);
+    else
+        Text(m_cHudFont, statistics.GetHeading().c_str(), 90.0f, fH - 29.0f, kCentreTop, kText);
+    float fY = fH - 30.2f;
+    for (const TreeWindowStatistics::Row& row : statistics.GetRows())
+    {
+        fY -= 13.2f;
+        Text(m_cHudFont, row.m_strLabel.c_str(), 90.0f, fY, kRightTop, kText);
+        Text(m_cHudFont, (" " + row.m_strValue).c_str(), 90.0f, fY, kLeftTop, kText);
+    }
+}
+
+void CTreeWindow::DrawLightmapPreview()
+{
+    const float fS = static_cast<float>(std::min(m_uiViewWidth, m_uiViewHeight));
+    const float fM = 0.03f * fS;
+    const float fC = (0.1f + 0.9f * FloatOf(kTwLightmapView)) * 0.97f * fS;
+    char acLine[96];
+    std::snprintf(acLine, sizeof(acLine), "Display: %d, Requested: %d", m_cTreeModel.GetLightmapDisplayResolution(),
+                  m_cTreeModel.GetLightmapTargetSize());
+    Text(m_cHudFont, acLine, fC, fM - 5.0f, kRightTop, kText);
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.35f);
+    Quad(fM, fM, fC, fC, GL_QUADS);
+    const std::vector<float>& uvs = m_cTreeModel.GetUnwrappedCoordinates();
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_TRIANGLES);
+    for (size_t i = 0; i + 5 < uvs.size(); i += 6)
+    {
+        for (size_t v = 0; v < 3; ++v)
+            glVertex2f(fM + (fC - fM) * uvs[i + 2 * v], fM + (fC - fM) * uvs[i + 2 * v + 1]);
+    }
+    glEnd();
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+void CTreeWindow::DrawLodSlider()
+{
+    const int nLevels = m_cTreeModel.GetActiveLodCount() > 1 ? m_cTreeModel.GetActiveLodCount()
+                                                              : m_cTreeModel.GetLodCount();
+    const float fLevel = static_cast<float>(m_cTreeModel.GetCurrentLod()) / static_cast<float>(nLevels - 1);
+    const TreeWindowFrameRules::LodSliderGeometry slider = TreeWindowFrameRules::LodSliderFor(
+        m_cDisplaySystem.GetHorizontalSplitY(), fLevel, false, TreeWindowFrameRules::LodDistances{});
+    m_fLodSliderBottom = slider.m_fBottom;
+    m_fLodSliderTop = slider.m_fTop;
+    if (!slider.m_bShown)
+        return;
+    m_fLodSliderHandle = slider.m_fHandle;
+    const float fBottom = slider.m_fBottom;
+    const float fTop = slider.m_fTop;
+    Text(m_cHudFont, "Low", 20.0f, fBottom, kLeftTop, kText, true);
+    Text(m_cHudFont, "High", 20.0f, fTop, kRightTop, kText, true);
+    glDisable(GL_TEXTURE_2D);
+    const float fT = m_cTreeModel.GetLodTransition();
+    for (int k = 0; k + 1 < nLevels; ++k)
+    {
+        const float fYk = fBottom + static_cast<float>(k) / static_cast<float>(nLevels - 1) * (fTop - fBottom);
+        const float fYn = fBottom + static_cast<float>(k + 1) / static_cast<float>(nLevels - 1) * (fTop - fBottom);
+        const float fStart = fYn + (1.0f - fT) * (fYk - fYn);
+        Color(kSlider);
+        glBegin(GL_POLYGON);
+        glVertex2f(5.0f, fYn);
+        glVertex2f(16.25f, fYn);
+        glVertex2f(16.25f, fStart);
+        glVertex2f(5.0f, fYk);
+        glEnd();
+        glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
+        glBegin(GL_LINE_LOOP);
+        glVertex2f(5.0f, fYn);
+        glVertex2f(16.25f, fYn);
+        glVertex2f(16.25f, fStart);
+        glVertex2f(5.0f, fYk);
+        glEnd();
+        glPointSize(5.0f);
+        glColor4f(1.0f, 1.0f, 1.0f, 0.2f);
+        glBegin(GL_POINTS);
+        glVertex2f(16.25f, fStart);
+        glEnd();
+    }
+    Color(kText);
+    for (int k = 0; k < nLevels; ++k)
+    {
+        const float fYk = fBottom + static_cast<float>(k) / static_cast<float>(nLevels - 1) * (fTop - fBottom);
+        Line(5.0f, fYk, 20.0f, fYk);
+    }
+    Line(5.0f, 5.0f, 5.0f, fTop);
+    Line(5.0f, m_fLodSliderHandle, 22.0f, m_fLodSliderHandle);
+    const bool bHovered = IsOverLodSlider(m_cDisplaySystem.GetMouseState());
+    const float afKnob[4] = {1.0f, 1.0f, 1.0f, 0.5f};
+    Knob(m_cStrengthIndicator, m_cStrengthIndicatorOutline, 20.0f, m_fLodSliderHandle, bHovered ? kHovered : afKnob,
+         bHovered ? kHovered : kText);
+}
+
+void CTreeWindow::DrawWindGauges()
+{
+    CFan* pFan = m_cTreeModel.GetFan();
+    const float fW = static_cast<float>(m_uiViewWidth);
+    if (pFan == nullptr || m_uiViewHeight < 100)
+        return;
+    float fTarget = 0.0f;
+    float fCurrent = 0.0f;
+    float fGustShown = 0.0f;
+    float fGustCurrent = 0.0f;
+    m_cTreeModel.GetWindState().GetStrengths(fTarget, fCurrent);
+    m_cTreeModel.GetWindState().GetGustStrengths(fGustShown, fGustCurrent);
+    TreeWindowFrameRules::WindGaugeInputs inputs;
+    inputs.m_fTopEdge = static_cast<float>(m_cDisplaySystem.GetFrame().GetTopEdge());
+    inputs.m_fSplitY = m_cDisplaySystem.GetHorizontalSplitY();
+    inputs.m_fStrength = fTarget;
+    inputs.m_fGustStrength = pFan->GetGustStrength();
+    inputs.m_fGustVariance = pFan->GetGustStrengthVariance();
+    inputs.m_fGustFrequency = pFan->GetGustFrequency();
+    const TreeWindowFrameRules::WindGaugeGeometry gauges = TreeWindowFrameRules::WindGaugesFor(inputs);
+    m_fWindIndicatorTop = gauges.m_fTop;
+    m_fWindIndicatorBottom = gauges.m_fBottom;
+    m_fWindStrengthHandle = gauges.m_fWindHandle;
+    m_fGustStrengthHandle = gauges.m_fGustHandle;
+    if (!gauges.m_bShown)
+        return;
+    m_fGustVarianceLow = gauges.m_fVarianceLow;
+    m_fGustVarianceHigh = gauges.m_fVarianceHigh;
+    m_fGustFrequencyHandle = gauges.m_fFrequencyHandle;
+    const float fBottom = gauges.m_fBottom;
+    const float fTop = gauges.m_fTop;
+    const float fL = fTop - fBottom;
+    const bool bGusting = IsWindGustingEnabled();
+    const float afG[4] = {0.2f, bGusting ? 0.8f : 0.2f, bGusting ? 0.6f : 0.2f, 0.75f};
+
+    Text(m_cHudFont, "Min", fW - 34.0f, fBottom, kLeftBottom, kText, true);
+    Text(m_cHudFont, "Max", fW - 34.0f, fTop, kRightBottom, kText, true);
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(afG[0], afG[1], afG[2], 0.1125f);
+    Quad(fW - 34.0f, m_fGustVarianceLow, fW - 19.0f, m_fGustVarianceHigh, GL_QUADS);
+    Color(kText);
+    Quad(fW - 34.0f, m_fGustVarianceLow, fW - 19.0f, m_fGustVarianceHigh, GL_LINE_LOOP);
+    const float fY1 = fBottom + fL * fCurrent;
+    Color(kStrength);
+    Quad(fW - 26.5f, fBottom, fW - 19.0f, fY1, GL_QUADS);
+    Color(afG);
+    Quad(fW - 26.5f, fY1, fW - 19.0f, fBottom + fL * fGustCurrent, GL_QUADS);
+    Color(kText);
+    for (int i = 0; i <= 4; ++i)
+    {
+        const float fY = fBottom + fL * 0.25f * static_cast<float>(i);
+        Line(fW - 19.0f, fY, fW - 30.25f, fY);
+    }
+    Line(fW - 19.0f, fBottom, fW - 19.0f, fTop);
+    Line(fW - 19.0f, m_fWindStrengthHandle, fW - 36.0f, m_fWindStrengthHandle);
+    const float afTopGust[4] = {0.25f, 1.25f * afG[1], 1.25f * afG[2], 1.0f};
+    Knob(m_cStrengthIndicator, m_cStrengthIndicatorOutline, fW - 34.0f, m_fGustStrengthHandle,
+         m_fGustStrengthHandle >= fTop ? afTopGust : afG, kText);
+    Knob(m_cStrengthIndicator, m_cStrengthIndicatorOutline, fW - 34.0f, m_fWindStrengthHandle, kStrength, kText);
+    Knob(m_cStrengthIndicator, m_cStrengthIndicatorOutline, fW - 34.0f, m_fGustFrequencyHandle, afG, kText);
+}
+
+// --- hit tests --------------------------------------------------------------------------------------
+
+bool CTreeWindow::IsOverLodSlider(const ZelMouseState& state) const
+{
+    float fX = 0.0f;
+    float fY = 0.0f;
+    state.GetPosition(fX, fY);
+    return TreeWindowFrameRules::IsOverLodSlider(m_fLodSliderTop, m_fLodSliderBottom, fX, fY);
+}
+
+bool CTreeWindow::IsOverWindControls(const ZelMouseState& state) const
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    float fX = 0.0f;
+    float fY = 0.0f;
+    state.GetPosition(fX, fY);
+    return TreeWindowFrameRules::IsOverWindControls(m_cTreeModel.GetCompute().IsWindActive(), m_fWindIndicatorTop,
+                                                    m_fWindIndicatorBottom,
+                                                    pApp != nullptr && pApp->IsNavigationInput(0), fX, fY,
+                                                    m_uiViewWidth, m_uiViewHeight);
+}
+
+bool CTreeWindow::IsOverLightCorner(const ZelMouseState& state) const
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    float fX = 0.0f;
+    float fY = 0.0f;
+    state.GetPosition(fX, fY);
+    return TreeWindowFrameRules::IsOverLightCorner(pApp != nullptr && pApp->IsNavigationInput(0), fX, fY,
+                                                   m_uiViewWidth, m_uiViewHeight);
+}
+
+// --- toggles --------------------------------------------------------------------------------------------
+
+bool CTreeWindow::IsLightShown() const { return BoolOf(kTwShowLight); }
+bool CTreeWindow::IsHeightIndicatorShown() const { return BoolOf(kTwShowHeight); }
+bool CTreeWindow::IsAxisIndicatorShown() const { return BoolOf(kTwShowAxisIndicator); }
+bool CTreeWindow::IsGridShown() const { return BoolOf(kTwShowGrid); }
+bool CTreeWindow::IsGroundShadowShown() const { return BoolOf(kTwShowGround); }
+
+bool CTreeWindow::IsConservingGraphicsMemory() const
+{
+    return BoolOf(kTwConserveMemory);
+}
+
+bool CTreeWindow::IsWindGustingEnabled() const
+{
+    CFan* pFan = m_cTreeModel.GetFan();
+    const ZelProperty* pGusting = pFan != nullptr ? pFan->FindProperty("Gusting:Enabled") : nullptr;
+    return pGusting != nullptr && pGusting->GetBool();
+}
+

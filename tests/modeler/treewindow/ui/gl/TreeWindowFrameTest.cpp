@@ -1,0 +1,263 @@
+// The tree window's frame in a real view widget: the GL state and shader
+// registers each frame leaves, the grid, sequence and screenshot-assist
+// passes, the light drag and the heads-up display's safe frame and overlay.
+#include "TreeWindowFixture.h"
+
+#include "TestBitmapFont.h"
+#include "view/ViewTestWindow.h"
+
+#include "EditorUiFixture.h"
+#include "ScreenshotBaseline.h"
+
+#include "view/gl/ModelerGlRenderers.h"
+#include "wind/CFan.h"
+
+#include "ZelLight.h"
+#include "ZelMatrix4.h"
+#include "gl/ZelGlRenderers.h"
+#include "gl/ZelTextureText.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace
+{
+// Tall enough for the wind gauges beside the light corner.
+const int kWidth = 520;
+const int kHeight = 440;
+
+void LoadTestFont()
+{
+    // Every printable glyph a filled square: text shows as solid blocks.
+    TestBitmapFont font(8, 8, 12);
+    for (unsigned c = 32; c < 128; ++c)
+    {
+        TestGlyph& glyph = font.Glyph(static_cast<unsigned char>(c));
+        glyph.uiTop = 8;
+        glyph.uiRight = 8;
+        glyph.uiPresent = 1;
+        glyph.fAdvance = 0.6f;
+    }
+    std::fill(font.Bitmap().begin(), font.Bitmap().end(), static_cast<unsigned char>(255));
+    const std::vector<unsigned char> bytes = font.Bytes();
+    ZelTextureText::LoadFont(bytes.data(), bytes.size());
+}
+
+class TreeWindowFrameTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { EnsureEditorUiApplication(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_store.IsValid());
+        const char* pData = std::getenv("VERDAXION_TEST_DATA");
+        m_app.m_strAppDirectory = std::string(pData != nullptr ? pData : ".") + "/..";
+        InstallZelGlRenderers();
+        InstallModelerGlRenderers();
+        m_pWindow = new CTreeWindow(); // owned by the view widget
+        m_pWindow->GetWindowProperty(kTwShowGrid)->SetBool(false);
+        m_pHost = std::make_unique<ViewTestWindow>(m_pWindow, ZelDisplaySystemHost::RefreshKind::ViewUpdate, kWidth,
+                                                   kHeight);
+        m_pHost->Grab();
+        LoadTestFont();
+    }
+    void TearDown() override { m_pHost.reset(); }
+
+    // One frame drawn straight, with the widget's context current.
+    void DrawFrame()
+    {
+        m_pHost->GetGLWidget()->makeCurrent();
+        m_pWindow->Draw();
+        m_pHost->GetGLWidget()->doneCurrent();
+    }
+
+    C3dDisplaySystem::RenderSettings& Settings() { return m_pWindow->GetDisplaySystem().GetRenderSettings(); }
+    CTreeModel& Model() { return m_pWindow->GetTreeModel(); }
+
+    TreeWindowHostApp m_app;
+    TempSettingsStore m_store;
+    CTreeWindow* m_pWindow = nullptr;
+    std::unique_ptr<ViewTestWindow> m_pHost;
+};
+
+TEST_F(TreeWindowFrameTest, TransparencySetsTheDisplaySystemsStatesAndWireframeGoesOff)
+{
+    const struct
+    {
+        int nStyle;
+        bool bAlphaTest, bBlending;
+    } aCases[] = {{0, true, false}, {1, true, false}, {2, false, true},
+                  {3, true, true},  {4, false, false}, {9, true, false}};
+    for (const auto& c : aCases)
+    {
+        m_pWindow->GetWindowProperty(kTwTransparency)->SetInt(c.nStyle);
+        Settings().m_bWireframe = true;
+        DrawFrame();
+        EXPECT_EQ(Settings().m_bAlphaTest, c.bAlphaTest) << c.nStyle;
+        EXPECT_EQ(Settings().m_bBlending, c.bBlending) << c.nStyle;
+        EXPECT_FALSE(Settings().m_bWireframe) << c.nStyle;
+        EXPECT_EQ(Model().GetTransparencyStyle(), c.nStyle);
+    }
+}
+
+TEST_F(TreeWindowFrameTest, FlatModesHideTheGridForTheFrameOnly)
+{
+    m_pWindow->GetWindowProperty(kTwShowGrid)->SetBool(true);
+    for (int nMode : {0, 1, 6, 7, 11})
+    {
+        Model().SetRenderMode(nMode);
+        DrawFrame();
+        EXPECT_TRUE(m_pWindow->GetDisplaySystem().IsGridShown()) << nMode;
+    }
+}
+
+TEST_F(TreeWindowFrameTest, ASequenceRenderDrawsNothingAndMovesNoFlag)
+{
+    DrawFrame();
+    DrawFrame();
+    m_pWindow->SetSequenceRendering(true);
+    m_pWindow->RequestAnotherPass();
+    m_pWindow->AddHudMessage("kept");
+    const bool bBefore = m_pWindow->NeedsAnotherPass();
+    DrawFrame();
+    EXPECT_EQ(m_pWindow->NeedsAnotherPass(), bBefore);
+    EXPECT_EQ(m_pWindow->GetHudMessages().size(), 1u);
+    m_pWindow->SetSequenceRendering(false);
+    DrawFrame();
+    EXPECT_TRUE(m_pWindow->NeedsAnotherPass()) << "the request waited for a drawn frame";
+    EXPECT_TRUE(m_pWindow->GetHudMessages().empty()) << "one-frame warnings are gone after a frame";
+}
+
+TEST_F(TreeWindowFrameTest, SwitchingScreenshotAssistOnAsksForOneMorePass)
+{
+    for (int i = 0; i < 3; ++i)
+        DrawFrame();
+    ASSERT_FALSE(m_pWindow->NeedsAnotherPass());
+    m_pWindow->GetWindowProperty(kTwAssistEnabled)->SetBool(true);
+    DrawFrame();
+    EXPECT_TRUE(m_pWindow->NeedsAnotherPass());
+    DrawFrame();
+    DrawFrame();
+    EXPECT_FALSE(m_pWindow->NeedsAnotherPass()) << "leaving it on reloads nothing";
+}
+
+TEST_F(TreeWindowFrameTest, ShadowAndFogRegistersAfterAFrame)
+{
+    m_pWindow->GetWindowProperty(kTwShadowBias)->SetFloat(0.001);
+    Model().SetRenderMode(4);
+    for (int i = 0; i < 3; ++i)
+        DrawFrame();
+    const CShaderManager& manager = Model().GetShaderManager();
+    if (Model().AreShadersInUse())
+    {
+        const float* pShadow = manager.GetConstant(37);
+        EXPECT_FLOAT_EQ(pShadow[0], 0.001f);
+        EXPECT_FLOAT_EQ(pShadow[1], 1.0f / 1024.0f);
+        EXPECT_EQ(pShadow[2], 0.0f);
+        EXPECT_EQ(pShadow[3], 0.0f);
+    }
+    const float* pFog = manager.GetConstant(65);
+    EXPECT_EQ(pFog[0], 0.0f);
+    EXPECT_EQ(pFog[1], 0.0f);
+    EXPECT_EQ(pFog[2], 1.0f);
+}
+
+TEST_F(TreeWindowFrameTest, ShiftDoublesTheLightsTurnNotItsTilt)
+{
+    ZelLight* pLight = Model().GetLight();
+    ASSERT_NE(pLight, nullptr);
+    const auto heading = [pLight]() {
+        ZelMatrix4 world;
+        pLight->GetMatrix(world);
+        const ZelVector3 v = world.TransformPoint(ZelVector3(0.0f, 0.0f, -1.0f)) - world.TransformPoint(ZelVector3());
+        return std::atan2(v.y, v.x) * 57.29578f;
+    };
+    const auto turned = [&heading](const std::function<void()>& drag) {
+        const float fBefore = heading();
+        drag();
+        float fDelta = heading() - fBefore;
+        while (fDelta > 180.0f)
+            fDelta -= 360.0f;
+        while (fDelta < -180.0f)
+            fDelta += 360.0f;
+        return fDelta;
+    };
+    const float fPlain = turned([this]() { m_pWindow->RotateLightByDrag(10.0f, 3.0f); });
+    m_app.m_bShiftDown = true;
+    const float fShift = turned([this]() { m_pWindow->RotateLightByDrag(10.0f, 3.0f); });
+    EXPECT_NEAR(std::fabs(fPlain), 10.0f, 0.05f);
+    EXPECT_NEAR(fShift, 2.0f * fPlain, 0.05f);
+    // A vertical drag tilts: the heading about Z stays.
+    EXPECT_NEAR(turned([this]() { m_pWindow->RotateLightByDrag(1.0f, 8.0f); }), 0.0f, 0.05f);
+}
+
+TEST_F(TreeWindowFrameTest, SafeFrameAndOverlayInTheHud)
+{
+    m_pWindow->GetWindowProperty(kTwSafeFrameShow)->SetBool(true);
+    m_pWindow->GetWindowProperty(kTwSafeFrameWidth)->SetFloat(1024.0);
+    m_pWindow->GetWindowProperty(kTwSafeFrameHeight)->SetFloat(1024.0);
+    m_pWindow->GetWindowProperty(kTwBackgroundColor)->SetColor(0xFF000000u);
+    const QImage withOverlay = m_pHost->Grab();
+    if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
+        withOverlay.save(QString(pFolder) + "/tree_window_hud.png");
+    // A square frame: as wide as the view is tall, centred, the full height.
+    const int nLeft = (kWidth - kHeight) / 2;
+    const QColor left = withOverlay.pixelColor(nLeft, kHeight / 2);
+    EXPECT_GT(left.red(), 200);
+    EXPECT_LT(left.green(), 60);
+    EXPECT_GT(withOverlay.pixelColor(nLeft + kHeight - 1, kHeight / 2).red(), 200);
+    EXPECT_LT(withOverlay.pixelColor(kWidth / 2, kHeight / 2).red(), 60);
+    // The statistics heading sits at the top left in the overlay.
+    const auto brightTop = [](const QImage& image) {
+        int nBright = 0;
+        // Right of the safe frame's left edge; white, unlike the frame.
+        for (int y = 25; y < 45; ++y)
+            for (int x = 45; x < 140; ++x)
+                nBright += image.pixelColor(x, y).green() > 150 ? 1 : 0;
+        return nBright;
+    };
+    EXPECT_GT(brightTop(withOverlay), 50);
+
+    m_pWindow->ToggleOverlay();
+    EXPECT_FALSE(m_pWindow->IsOverlayShown());
+    const QImage withoutOverlay = m_pHost->Grab();
+    if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
+        withoutOverlay.save(QString(pFolder) + "/tree_window_hud_off.png");
+    EXPECT_EQ(brightTop(withoutOverlay), 0) << "no statistics without the overlay";
+    EXPECT_GT(withoutOverlay.pixelColor(nLeft, kHeight / 2).red(), 200) << "the safe frame stays";
+}
+
+// The overlay over the default tree with wind and three detail levels, in
+// the plain, shaded and realistic modes. The timing line at the bottom
+// (times and the machine's processor count) is left out of the picture.
+TEST_F(TreeWindowFrameTest, HudBaselinesWithStatisticsSliderAndWindGauges)
+{
+    m_pWindow->GetWindowProperty(kTwBackgroundColor)->SetColor(0xFF302820u);
+    CFan* pFan = Model().GetFan();
+    ASSERT_NE(pFan, nullptr);
+    ZelProperty* pWind = pFan->FindProperty("Settings:Enabled");
+    ASSERT_NE(pWind, nullptr);
+    pWind->SetBool(true);
+    Model().SetLodEnabled(true);
+    Model().SetLodCount(3);
+    Model().SetLodDistances(0.0f, 100.0f);
+    for (int nMode : {0, 4, 11})
+    {
+        Model().SetRenderMode(nMode);
+        m_pHost->Grab();
+        const QImage image = m_pHost->Grab();
+        const std::string strName = "hud_mode_" + std::to_string(nMode);
+        if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
+            image.save(QString(pFolder) + "/" + strName.c_str() + ".png");
+        ExpectMatchesBaseline(image.copy(0, 0, kWidth, kHeight - 20), "treewindow", strName.c_str());
+    }
+}
+} // namespace
