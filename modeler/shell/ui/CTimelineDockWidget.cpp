@@ -270,8 +270,8 @@ void CTimelineDockWidget::SlotEditingFinished()
     m_frames.SetCurrent(TimelineFrames::ParseFrameText(m_pwFrameBox->text().trimmed().toStdString()));
     ShowSliderPosition();
     ShowFrame();
-    m_pwFrameBox->selectAll();
     Refresh();
+    m_pwFrameBox->selectAll();
     RequestViewUpdate();
 }
 

@@ -145,7 +145,10 @@ TEST_F(MainWindowDialogsTest, AmbientOcclusionCancelKeepsEverythingAndOkStoresTh
         return Press(dialog, QDialogButtonBox::Ok);
     });
     m_pWindow->SlotComputeAmbientOcclusion();
-    EXPECT_EQ(document.GetUndoCount(), nSteps + 1);
+    // The settings' step, closed at once so that it keeps the settings of
+    // before, and the bake's own step, still open.
+    ASSERT_EQ(document.GetUndoCount(), nSteps + 2);
+    EXPECT_EQ(document.GetUndoRecords()[nSteps].m_strName, "ambient occlusion");
     EXPECT_EQ(document.GetUndoName(), "ambient occlusion");
     EXPECT_EQ(settings.m_nSamples, 12);
     EXPECT_FLOAT_EQ(settings.m_fBlur, 0.5f);
@@ -176,7 +179,9 @@ TEST_F(MainWindowDialogsTest, WithTheBypassTheOKeyBakesAtOnceAndTheMenuStillAsks
         EXPECT_TRUE(dialog.findChild<QCheckBox*>("m_pwBypass")->isChecked());
         return Press(dialog, QDialogButtonBox::Cancel);
     });
-    m_pWindow->findChild<QAction*>("actionCompute_ambient_occlusion")->trigger();
+    m_pWindow->UpdateMainWindowState();
+    ASSERT_TRUE(m_pWindow->actionCompute_ambient_occlusion->isEnabled());
+    m_pWindow->actionCompute_ambient_occlusion->trigger();
     EXPECT_EQ(m_vTitles, QStringList{"Ambient Occlusion"});
     EXPECT_FALSE(document.IsUndoStepOpen());
 
@@ -351,7 +356,9 @@ TEST_F(MainWindowDialogsTest, AboutShowsTheBuildAndTheVersion)
                   QString::fromUtf8("Verdaxion\u00AE Modeler version 7.1.7"));
         return Press(dialog, QDialogButtonBox::Close);
     });
-    m_pWindow->findChild<QAction*>("actionAbout_Verdaxion_Modeler")->trigger();
+    m_pWindow->UpdateMainWindowState();
+    ASSERT_TRUE(m_pWindow->actionAbout_Verdaxion_Modeler->isEnabled());
+    m_pWindow->actionAbout_Verdaxion_Modeler->trigger();
     EXPECT_EQ(m_vTitles.size(), 1);
 }
 } // namespace
