@@ -12,6 +12,8 @@
 #include "model/TreeModel.h"
 #include "nodes/StartNode.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/Ui_CreateMeshDialog.h"
+#include "CNoWheelComboBox.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,6 +23,8 @@
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -360,5 +364,30 @@ TEST_F(MainWindowDialogsTest, AboutShowsTheBuildAndTheVersion)
     ASSERT_TRUE(m_pWindow->actionAbout_Verdaxion_Modeler->isEnabled());
     m_pWindow->actionAbout_Verdaxion_Modeler->trigger();
     EXPECT_EQ(m_vTitles.size(), 1);
+}
+
+TEST(CreateMeshFormTest, StartsWithANewMeshAndTheRadiosSwitchTheirFields)
+{
+    EnsureEditorUiApplication();
+    InputDialog<Ui_CreateMeshDialog> dialog(nullptr);
+    EXPECT_EQ(dialog.objectName(), "CreateMeshDialog");
+    EXPECT_EQ(dialog.windowTitle(), "Create Mesh Asset From Selection");
+    EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(dialog.m_pwNewRadio->isChecked());
+    EXPECT_EQ(dialog.m_pwName->text(), "New mesh");
+    EXPECT_TRUE(dialog.m_pwName->isEnabled());
+    EXPECT_FALSE(dialog.m_pwReplace->isEnabled());
+    EXPECT_FALSE(dialog.m_pwLODChoice->isEnabled());
+    EXPECT_EQ(dialog.m_pwOrientation->count(), 8);
+    EXPECT_EQ(dialog.m_pwFlip->itemText(7), "XYZ");
+    EXPECT_FALSE(dialog.m_pwMeshForce->isChecked());
+
+    QTest::mouseClick(dialog.m_pwReplaceRadio, Qt::LeftButton);
+    EXPECT_FALSE(dialog.m_pwName->isEnabled());
+    EXPECT_TRUE(dialog.m_pwReplace->isEnabled());
+    EXPECT_TRUE(dialog.m_pwLODChoice->isEnabled());
+    QTest::mouseClick(dialog.m_pwNewRadio, Qt::LeftButton);
+    EXPECT_TRUE(dialog.m_pwName->isEnabled());
+    EXPECT_FALSE(dialog.m_pwReplace->isEnabled());
 }
 } // namespace
