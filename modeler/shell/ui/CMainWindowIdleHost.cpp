@@ -3,6 +3,7 @@
 #include "CPropertyBar.h"
 #include "assetpanes/ui/CAssetMaterialPane.h"
 #include "assetpanes/ui/CAssetMeshPane.h"
+#include "shell/ui/CTimelineDockWidget.h"
 #include "shell/ui/CTreeDocumentIdleWindow.h"
 #include "shell/ui/MainWindow.h"
 
@@ -97,4 +98,16 @@ bool CMainWindowIdleHost::HasRearrangedTabBar() const
 bool CMainWindowIdleHost::RetabDocks()
 {
     return m_window.RetabDocks();
+}
+
+bool CMainWindowIdleHost::AdvanceTimeline()
+{
+    CTimelineDockWidget* pTimeline = m_window.GetTimelineWidget();
+    return pTimeline != nullptr && pTimeline->AdvancePlayback();
+}
+
+void CMainWindowIdleHost::RefreshTimeline()
+{
+    if (CTimelineDockWidget* pTimeline = m_window.GetTimelineWidget())
+        pTimeline->Refresh();
 }

@@ -33,6 +33,8 @@ public:
     void RefreshMaterialPane() override;
     bool HasRearrangedTabBar() const override;
     bool RetabDocks() override;
+    bool AdvanceTimeline() override;
+    void RefreshTimeline() override;
 
 private:
     MainWindow& m_window;

@@ -52,6 +52,8 @@
 #include <QSettings>
 #include <QStringList>
 
+#include "shell/ModelerVersion.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -62,23 +64,10 @@
 
 namespace
 {
-// The program's version in the title.
-const char* const kVersionText = "7.1.7";
-
 const char* const kGeometryKey = "MainWindow/Geometry";
 const char* const kWidthKey = "MainWindow/Width";
 const char* const kHeightKey = "MainWindow/Height";
 const char* const kMaximizedKey = "MainWindow/Maximized";
-
-// A dock that holds the place of a pane not built yet: its object name is
-// what the stored layout matches.
-QDockWidget* MakeStandInDock(QMainWindow* pWindow, const char* pName, const char* pTitle)
-{
-    auto* pDock = new QDockWidget(QObject::tr(pTitle), pWindow);
-    pDock->setObjectName(QLatin1String(pName));
-    pDock->setWidget(new QWidget(pDock));
-    return pDock;
-}
 
 // Every URL a local file ending in ".vpm" (any case); none is no model.
 bool AreAllModelFiles(const QList<QUrl>& urls)
@@ -131,7 +120,7 @@ MainWindow::MainWindow(bool bShow)
         FileDialogs::Install(this);
         m_sPreferences.Load();
         ApplyStartPreferences();
-        const QString strTitle = QStringLiteral("Modeler v") + QLatin1String(kVersionText);
+        const QString strTitle = QStringLiteral("Modeler v") + QString::fromStdString(ModelerVersionText());
         ZelPrintf(this, "Verdaxion&reg; %s\n", strTitle.toUtf8().constData());
         setWindowTitle(QStringLiteral("Verdaxion ") + strTitle);
         SetupActions();
@@ -534,7 +523,7 @@ void MainWindow::BuildLayout()
     tabifyDockWidget(dockOutput, dockGenerationEditor);
     dockGenerationEditor->raise();
 
-    m_pTimeline = MakeStandInDock(this, "dockTimeline", "Timeline");
+    BuildTimelineDock();
     addDockWidget(Qt::BottomDockWidgetArea, m_pTimeline);
     splitDockWidget(dockOutput, m_pTimeline, Qt::Vertical);
     m_pTimeline->hide();

@@ -2,11 +2,14 @@
 
 #include "CEditorHost.h"
 #include "ZelSysApp.h"
+#include "model/AmbientOcclusionSettings.h"
 #include "model/ShaderFailureHandler.h"
 #include "shell/FileDialogs.h"
 #include "wind/WindWizardPrompt.h"
 #include "shell/IdleRequests.h"
 #include "shell/SAppPreferences.h"
+#include "shell/ui/InputDialog.h"
+#include "shell/ui/Ui_AmbientOcclusionDialog.h"
 #include "shell/ui/Ui_MainWindow.h"
 
 #include <QFileDialog>
@@ -24,6 +27,8 @@
 #include <vector>
 
 class CAssetMaterialPane;
+class CTimelineDockWidget;
+class QDialog;
 class CAssetMeshPane;
 class CAssetPane;
 class QAction;
@@ -349,6 +354,47 @@ public Q_SLOTS:
     void SlotYouTube();
     void SlotTwitter();
     void SlotFacebook();
+
+    // --- main-window dialogs and the timeline dock (MainWindowDialogs.cpp) -----------------------
+    // Bakes ambient occlusion on the active model: after the settings dialog,
+    // or at once when the O key is held and its bypass is set.
+    void SlotComputeAmbientOcclusion();
+    // The settings dialog's copy (action data 0) and paste (1) entries.
+    void SlotAmbientOcclusionCopyPastePressed(bool bChecked);
+    void SlotArbitrarySceneScale();
+    void SlotSceneUnitConversion();
+    void SlotAbout();
+
+public:
+    // Runs the commands' dialogs modally (QDialog::exec by default); tests
+    // answer in place of the user.
+    void SetDialogRunner(std::function<int(QDialog&)> fnRunner) { m_fnDialogRunner = std::move(fnRunner); }
+    // The view's share of a scene scale (its cameras), run after the model's
+    // with the same factor and undo name; nothing by default.
+    void SetViewScaler(std::function<void(CTreeDocument&, float, const char*)> fnScaler)
+    {
+        m_fnViewScaler = std::move(fnScaler);
+    }
+    const AmbientOcclusionSettings& GetAmbientOcclusionClipboard() const { return m_sAmbientOcclusionClipboard; }
+    bool IsAmbientOcclusionClipboardValid() const { return m_bAmbientOcclusionClipboardValid; }
+    CTimelineDockWidget* GetTimelineWidget() const { return m_pTimelineWidget; }
+    // The timeline moves by the step, clamped to its range.
+    void StepTimeline(int nStep);
+
+private:
+    int RunDialog(QDialog& dialog);
+    // The model's scale, then the view's, then a redraw.
+    void ScaleActiveScene(float fFactor, const char* pUndoName);
+    void BuildTimelineDock();
+    void ConnectDialogActions();
+
+    AmbientOcclusionSettings m_sAmbientOcclusionClipboard;
+    bool m_bAmbientOcclusionClipboardValid = false;
+    // The settings dialog while it runs: the one its copy and paste act on.
+    InputDialog<Ui_AmbientOcclusionDialog>* m_pAmbientOcclusionDialog = nullptr;
+    std::function<int(QDialog&)> m_fnDialogRunner;
+    std::function<void(CTreeDocument&, float, const char*)> m_fnViewScaler;
+    CTimelineDockWidget* m_pTimelineWidget = nullptr;
 
 public:
     // --- ZelSysApp ------------------------------------------------------------------------------

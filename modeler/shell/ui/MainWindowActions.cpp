@@ -102,7 +102,7 @@ void MainWindow::SetupActions()
     connect(actionWeb_site, &QAction::triggered, this, &MainWindow::SlotWebSite);
     connect(actionFacebook, &QAction::triggered, this, &MainWindow::SlotFacebook);
 
-    // About comes with the main window's dialogs.
+    ConnectDialogActions();
     connect(actionUser_manual, &QAction::triggered, this, &MainWindow::Help);
     connect(actionVideo_tutorials, &QAction::triggered, this, &MainWindow::SlotVideoTutorials);
     connect(actionShop_for_tree_models, &QAction::triggered, this, &MainWindow::SlotShopForTrees);
