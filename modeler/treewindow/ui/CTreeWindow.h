@@ -284,6 +284,7 @@ private:
     bool m_bCompressedToolbar = false;
     CTemplateMenuBuilder* m_pTemplateMenuBuilder = nullptr; // not owned
 
+public:
     // --- frame and heads-up display (CTreeWindowFrame.cpp, CTreeWindowHud.cpp) ----------------
     void OnHostCreated() override;
     void InitializeGL() override;
