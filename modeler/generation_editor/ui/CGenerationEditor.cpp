@@ -47,7 +47,6 @@ ZelRgba NoModelTextColor(const QColor& window)
 CGenerationEditor::CGenerationEditor(QObject* pParent) : QObject(pParent)
 {
     SetName("Generation Editor");
-    connect(&m_summaryTimer, &QTimer::timeout, this, &CGenerationEditor::SlotSimplifySummary);
     QSettings settings;
     if (settings.contains("preferences/generation_editor_landscape"))
         m_layout.SetLandscape(settings.value("preferences/generation_editor_landscape").toBool());

@@ -185,6 +185,8 @@ void CGenerationEditor::SlotSimplify()
                 pApp->RequestEditorRedraw(false);
             }
             m_summaryTimer.setSingleShot(true);
+            connect(&m_summaryTimer, &QTimer::timeout, this, &CGenerationEditor::SlotSimplifySummary,
+                    Qt::UniqueConnection);
             m_summaryTimer.start(30);
             return;
         }

@@ -34,6 +34,13 @@ public:
     bool HasRearrangedTabBar() const override;
     bool RetabDocks() override;
 
+    // The generation editor's dock (CMainWindowIdleHostGenerationEditor.cpp).
+    bool HasGenerationEditor() const override;
+    void ShowActiveModelInEditor() override;
+    bool AdvanceEditorAnimation() override;
+    void RefreshGenerationEditorDock() override;
+    void RedrawGenerationEditor() override;
+
 private:
     MainWindow& m_window;
     // The pass's view of the active tree document, made again when that changes.

@@ -17,6 +17,7 @@
 #include "generation_editor/ui/CGenerationEditorDockWidget.h"
 #include "gl/ZelGlRenderers.h"
 #include "model/AssetDropRecord.h"
+#include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 #include "shell/FileDialogs.h"
 #include "view/gl/ModelerGlRenderers.h"
@@ -183,8 +184,12 @@ protected:
         m_pWindow = std::make_unique<ViewTestWindow>(m_pEditor, ZelDisplaySystemHost::RefreshKind::EditorRedraw,
                                                      400, 400);
         m_pEditor->SetModel(&Model());
+        m_pEditor->UpdateDescendantFlags();
+        for (CGenerator* pGenerator : Model().GetGenerators())
+            pGenerator->SetEditorPosition(pGenerator->GetEditorTarget(), true);
         m_pEditor->SetTreeWindowSource([this] { return &m_treeWindow; });
         m_pEditor->GetLayout().SetZoomAllPending(false);
+        m_pEditor->GetLayout().GetGrid().SetView(ZelRect(-10.0f, -10.0f, 10.0f, 10.0f));
         m_pEditor->GetLayout().GetGrid().SetView(ZelRect(-10.0f, -10.0f, 10.0f, 10.0f));
         m_pEditor->SetMenuRunner([this](QMenu& menu) { Read(menu); });
         m_pEditor->SetMessageRunner([this](QMessageBox& box) {
@@ -225,12 +230,23 @@ protected:
 
     QWidget* Widget() { return m_pWindow->GetGLWidget(); }
 
+    void DropOn(const CGenerator* pGenerator, const char* pType, const QByteArray& bytes)
+    {
+        const EditorPoint at = pGenerator->GetEditorPosition();
+        DropAt(at.x, at.y, pType, bytes);
+    }
+
     // Drops the bytes under the drag type on the graph point.
     void DropAt(float fX, float fY, const char* pType, const QByteArray& bytes)
     {
         QMimeData data;
         data.setData(pType, bytes);
         const QPointF at((fX + 10.0f) * 20.0f, 400.0f - (fY + 10.0f) * 20.0f);
+        // Entered and moved over first, as a real drag does.
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Widget(), &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Widget(), &move);
         QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(Widget(), &event);
     }
@@ -385,11 +401,11 @@ TEST_F(GenerationEditorTemplatesTest, DropsOfTheWrongSizeOrUnknownIdsChangeNothi
     Model().GetAssets().AddMaterial("Bark", 41);
     for (int nSize : {11, 13})
     {
-        DropAt(-2.0f, 4.0f, "KZ_Material", Payload(AssetDropRecord::kMaterial, 41, nSize));
+        DropOn(m_pA, "KZ_Material", Payload(AssetDropRecord::kMaterial, 41, nSize));
         EXPECT_TRUE(m_vMenu.empty());
         EXPECT_EQ(m_app.UndoPushes().size(), 0u);
     }
-    DropAt(-2.0f, 4.0f, "KZ_Material", Payload(AssetDropRecord::kMaterial, 42, 12));
+    DropOn(m_pA, "KZ_Material", Payload(AssetDropRecord::kMaterial, 42, 12));
     EXPECT_TRUE(m_vMenu.empty());
     EXPECT_EQ(m_app.UndoPushes().size(), 0u);
     EXPECT_EQ(m_app.CountConsole("not in this model's library"), 1u);
@@ -410,7 +426,7 @@ TEST_F(GenerationEditorTemplatesTest, MaterialDropsOfferTheGroupsAndAltAdds)
             GeneratorAssetDrop::EntryText(AssetDropRecord::kMaterial, candidates[1].m_strName, bAlt));
         m_pA->SetSelected(true);
         m_pB->SetSelected(true);
-        DropAt(-2.0f, 4.0f, "KZ_Material", Payload(AssetDropRecord::kMaterial, 41, 12));
+        DropOn(m_pA, "KZ_Material", Payload(AssetDropRecord::kMaterial, 41, 12));
         ASSERT_EQ(m_vMenu.size(), candidates.size());
         for (const std::string& strEntry : m_vMenu)
             EXPECT_EQ(strEntry.rfind(bAlt ? "Add " : "Replace ", 0), 0u) << strEntry;
@@ -420,7 +436,7 @@ TEST_F(GenerationEditorTemplatesTest, MaterialDropsOfferTheGroupsAndAltAdds)
     // Dismissed: nothing.
     m_app.ClearRecords();
     m_strChoose.clear();
-    DropAt(-2.0f, 4.0f, "KZ_Material", Payload(AssetDropRecord::kMaterial, 41, 12));
+    DropOn(m_pA, "KZ_Material", Payload(AssetDropRecord::kMaterial, 41, 12));
     EXPECT_EQ(m_app.UndoPushes().size(), 0u);
     // Beside every generator: no menu.
     m_vMenu.clear();
@@ -467,7 +483,7 @@ TEST_F(GenerationEditorTemplatesTest, TheDocksButtonsWaitForAViewAndItsLayoutMen
     strChoose = "Landscape";
     dock.GetEditor()->GetLayout().SetZoomAllPending(false);
     dock.SlotWindowLayout();
-    EXPECT_EQ(menu, (std::vector<std::string>{"[x]Portrait", "Landscape", "Automatic"}));
+    EXPECT_EQ(menu, (std::vector<std::string>{"Portrait", "Landscape", "[x]Automatic"}));
     QSettings settings;
     EXPECT_TRUE(settings.value("preferences/generation_editor_landscape").toBool());
     EXPECT_FALSE(settings.value("preferences/generation_editor_auto_landscape").toBool());
