@@ -122,6 +122,26 @@ PICTURES = {
 }
 
 
+# The dock's button pictures, in "Generation ToolBar" (and the Add button's in
+# "Tree Window ToolBar").
+TOOLBAR = {
+    "Generation ToolBar/actions.png": [(DARK, box(10, 12, 54, 20), 0.5), (DARK, box(10, 28, 54, 36), 0.5),
+                                       (DARK, box(10, 44, 54, 52), 0.5), (WHITE, box(13, 15, 51, 17), 0.0),
+                                       (WHITE, box(13, 31, 51, 33), 0.0), (WHITE, box(13, 47, 51, 49), 0.0)],
+    "Generation ToolBar/randomize.png": [(DARK, box(8, 8, 56, 56), 2.0), (WHITE, box(10, 10, 54, 54), 0.5),
+                                         (DARK, disc(20, 20, 5), 0.5), (DARK, disc(C, C, 5), 0.5),
+                                         (DARK, disc(44, 44, 5), 0.5)],
+    "Generation ToolBar/simplify.png": [(GREEN, tri((C, 6), (10, 40), (54, 40)), 0.5), (EARTH, box(28, 40, 36, 56), 0.5),
+                                        (WHITE, box(16, 20, 48, 44), 0.0), (DARK, circle(C, 32, 26), 2.0)],
+    "Generation ToolBar/target.png": [(RED, circle(C, C, 22), 3.0), (RED, circle(C, C, 12), 3.0),
+                                      (RED, disc(C, C, 4), 0.5)],
+    "Generation ToolBar/lock.png": [(DARK, circle(C, 24, 12), 4.0), (DARK, box(14, 28, 50, 56), 1.5),
+                                    (YELLOW, box(16, 30, 48, 54), 0.5), (DARK, disc(C, 42, 4), 0.5)],
+    "Tree Window ToolBar/add_icon.png": [(GREEN, disc(C, C, 28), 0.5), (WHITE, line(C, 16, C, 48), 3.5),
+                                         (WHITE, line(16, C, 48, C), 3.5)],
+}
+
+
 # --- cursors -------------------------------------------------------------------------------------
 
 def hand(fist):
@@ -173,6 +193,9 @@ def main(folder):
     os.makedirs(cursors, exist_ok=True)
     write_cursor(cursors, "hand_point", False)
     write_cursor(cursors, "hand_grab", True)
+    for name, marks in TOOLBAR.items():
+        os.makedirs(os.path.dirname(os.path.join(folder, name)), exist_ok=True)
+        write_png(os.path.join(folder, name), S, S, marks, 1.0)
 
 
 if __name__ == "__main__":

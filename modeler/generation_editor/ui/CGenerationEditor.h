@@ -4,11 +4,13 @@
 #include "generation_editor/GenerationEditorCommands.h"
 #include "generation_editor/GenerationEditorInteraction.h"
 #include "generation_editor/GenerationEditorLayout.h"
+#include "generation_editor/GeneratorSimplifier.h"
 #include "generation_editor/gl/GenerationEditorRenderer.h"
 #include "shell/QtGuiLayer.h"
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariant>
 
 #include <functional>
@@ -19,6 +21,7 @@ class GenerationEditorTreeWindow;
 class QAction;
 class QCursor;
 class QMenu;
+class QMessageBox;
 
 // The two-dimensional editor of the generator graph, drawn into the GL
 // widget that hosts it. The layout and the view live in
@@ -59,6 +62,8 @@ public:
     bool OnMouseMove(ZelMouseState& state, float fDx, float fDy, bool& bResync) override;
     void KeyPress(QKeyEvent* pEvent) override;
     void DragMove(QDragMoveEvent* pEvent) override;
+    // An asset dropped on a generator box (CGenerationEditorDrops.cpp).
+    void Drop(QDropEvent* pEvent) override;
     // Hover, hand cursor and section icon; true when the drawing changes.
     bool UpdateHover();
     bool UpdateLevelUnderMouse() { return m_interaction.UpdateLevelUnderMouse(); }
@@ -91,6 +96,25 @@ public:
     {
         m_commands.SetTreeWindowSource(std::move(fnSource));
     }
+
+    // --- templates, simplify and drops (CGenerationEditorTemplates.cpp, CGenerationEditorDrops.cpp)
+    // Sub-folders as submenus and template files as entries; an empty folder
+    // means the templates folder, whose menu ends with "From file...". A
+    // missing folder adds nothing.
+    void BuildTemplateMenu(QMenu& menu, const QString& strFolder = QString());
+    // Message boxes go to the runner, which answers the button pressed (tests
+    // answer without opening them); by default they open modally.
+    using MessageRunner = std::function<int(QMessageBox&)>;
+    void SetMessageRunner(MessageRunner fnRunner) { m_fnRunMessage = std::move(fnRunner); }
+    // The simplify tool's dialog maker, and the main window's flag that is
+    // set while its dialog runs.
+    void SetSimplifier(GeneratorSimplifier::Factory fnFactory, std::function<void(bool)> fnSetRunning)
+    {
+        m_fnMakeSimplifier = std::move(fnFactory);
+        m_fnSetSimplifyRunning = std::move(fnSetRunning);
+    }
+    bool HasSimplifyDialog() const { return m_pSimplifier != nullptr; }
+    QTimer& GetSummaryTimer() { return m_summaryTimer; }
 
     // --- commands (CGenerationEditorMenus.cpp) ------------------------------------------------
     void AddDefaultGenerator(int nIndex) { m_commands.AddDefaultGenerator(nIndex); }
@@ -140,6 +164,12 @@ public slots:
     void SlotSelectAllLike();
     void SlotSelectAllLikeLevel();
     void SlotSelectAndRevealHiddenNodes();
+    // Templates and simplify (CGenerationEditorTemplates.cpp).
+    void SlotAddTemplate();
+    void SlotAddTemplateFromFile();
+    void SlotSaveAsTemplate();
+    void SlotSimplify();
+    void SlotSimplifySummary();
 
 public:
 
@@ -168,6 +198,11 @@ private:
     bool OpenSectionMenu(const EditorPoint& graph);
     void ApplyCursor();
     void RunMenu(std::unique_ptr<QMenu> pMenu);
+    void RunMenu(QMenu& menu);
+    int RunMessage(QMessageBox& box);
+    void SetSimplifyRunning(bool bRunning);
+    // The simplify dialog's end: hidden states back, the dialog gone.
+    void DropSimplifier();
     // The data of the action that sent the running slot; invalid without one.
     QVariant SenderData() const;
     // Selects the edited nodes or reveals the hidden ones of the selected generators.
@@ -188,4 +223,9 @@ private:
     QString m_strTemplatesFolder;
     std::unique_ptr<QCursor> m_pPointCursor;
     std::unique_ptr<QCursor> m_pGrabCursor;
+    MessageRunner m_fnRunMessage;
+    GeneratorSimplifier::Factory m_fnMakeSimplifier;
+    std::function<void(bool)> m_fnSetSimplifyRunning;
+    std::unique_ptr<GeneratorSimplifier> m_pSimplifier;
+    QTimer m_summaryTimer;
 };

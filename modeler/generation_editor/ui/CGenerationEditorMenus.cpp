@@ -86,12 +86,16 @@ bool IsMeshForce(const CForceObject* pForce)
 
 void CGenerationEditor::RunMenu(std::unique_ptr<QMenu> pMenu)
 {
-    if (pMenu == nullptr)
-        return;
+    if (pMenu != nullptr)
+        RunMenu(*pMenu);
+}
+
+void CGenerationEditor::RunMenu(QMenu& menu)
+{
     if (m_fnRunMenu)
-        m_fnRunMenu(*pMenu);
+        m_fnRunMenu(menu);
     else
-        pMenu->exec(QCursor::pos());
+        menu.exec(QCursor::pos());
 }
 
 std::unique_ptr<QMenu> CGenerationEditor::BuildContextMenu()
@@ -176,14 +180,14 @@ std::unique_ptr<QMenu> CGenerationEditor::BuildSelectionMenu()
 
     if (bAccepts)
     {
-        menu.addMenu("Add geometry to selected");
-        menu.addAction("Save selected as template...")->setEnabled(bAnySelected);
+        BuildTemplateMenu(*menu.addMenu("Add geometry to selected"));
+        add("Save selected as template...", &CGenerationEditor::SlotSaveAsTemplate, bAnySelected);
         menu.addSeparator();
         AddDefaultEntries(menu, *pModel, this, &CGenerationEditor::SlotAddDefault);
     }
     else
     {
-        menu.addAction("Save selected as template...")->setEnabled(bAnySelected);
+        add("Save selected as template...", &CGenerationEditor::SlotSaveAsTemplate, bAnySelected);
         menu.addSeparator();
     }
     AddOrganizeMenu(menu);
@@ -228,7 +232,7 @@ std::unique_ptr<QMenu> CGenerationEditor::BuildEmptyMenu()
     if (pModel == nullptr)
         return pMenu;
     QMenu& menu = *pMenu;
-    menu.addMenu("Add geometry");
+    BuildTemplateMenu(*menu.addMenu("Add geometry"));
     menu.addSeparator();
     AddDefaultEntries(menu, *pModel, this, &CGenerationEditor::SlotAddDefault);
     AddOrganizeMenu(menu);

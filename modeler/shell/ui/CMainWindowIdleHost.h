@@ -36,6 +36,13 @@ public:
     bool AdvanceTimeline() override;
     void RefreshTimeline() override;
 
+    // The generation editor's dock (CMainWindowIdleHostGenerationEditor.cpp).
+    bool HasGenerationEditor() const override;
+    void ShowActiveModelInEditor() override;
+    bool AdvanceEditorAnimation() override;
+    void RefreshGenerationEditorDock() override;
+    void RedrawGenerationEditor() override;
+
 private:
     MainWindow& m_window;
     // The pass's view of the active tree document, made again when that changes.

@@ -114,6 +114,7 @@ MainWindow::MainWindow(bool bShow)
         connect(GetIdleTimer(), &QTimer::timeout, this, &MainWindow::OnIdle);
         setAcceptDrops(true);
         BuildLayout();
+        BuildGenerationEditorDock();
         ShaderFailureHandler::Install(this);
         WindWizardPrompt::Install(this);
         CEditorHost::Install(this);

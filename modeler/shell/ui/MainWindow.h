@@ -2,6 +2,7 @@
 
 #include "CEditorHost.h"
 #include "ZelSysApp.h"
+#include "generation_editor/GenerationEditorTreeWindow.h"
 #include "model/AmbientOcclusionSettings.h"
 #include "model/ShaderFailureHandler.h"
 #include "shell/FileDialogs.h"
@@ -612,4 +613,15 @@ private:
     // The application's style sheet before the first theme, given back at the end.
     QString m_strPreviousStyleSheet;
     bool m_bThemeApplied = false;
+
+    // --- the generation editor's dock (MainWindowGenerationEditor.cpp) --------------------------
+public:
+    // Set while the simplify tool's dialog runs; the views skip painting then.
+    bool IsSimplifyRunning() const { return m_bSimplifyRunning; }
+
+private:
+    // Builds the dock's editor and hands it the active tree window.
+    void BuildGenerationEditorDock();
+    bool m_bSimplifyRunning = false;
+    std::unique_ptr<GenerationEditorTreeWindow> m_pEditorTreeWindow;
 };

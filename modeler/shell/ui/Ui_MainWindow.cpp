@@ -1,5 +1,6 @@
 #include "shell/ui/Ui_MainWindow.h"
 
+#include "generation_editor/ui/CGenerationEditorDockWidget.h"
 #include "shell/ui/ModelerConsoleSetup.h"
 
 #include <QAction>
@@ -95,7 +96,8 @@ void Ui_MainWindow::setupUi(QMainWindow* pWindow)
     statusBar->setSizeGripEnabled(true);
     pWindow->setStatusBar(statusBar);
 
-    dockGenerationEditor = new QDockWidget(pWindow);
+    generationEditorDock = new CGenerationEditorDockWidget(pWindow);
+    dockGenerationEditor = generationEditorDock;
     dockGenerationEditor->setObjectName(QStringLiteral("dockGenerationEditor"));
     dockGenerationEditor->setWindowTitle(QObject::tr("Generation"));
     dockGenerationEditor->setAcceptDrops(true);

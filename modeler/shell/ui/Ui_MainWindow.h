@@ -3,6 +3,7 @@
 #include "shell/ui/Ui_MainWindowMenus.h"
 
 class CConsoleView;
+class CGenerationEditorDockWidget;
 class QAction;
 class QDockWidget;
 class QMainWindow;
@@ -32,8 +33,9 @@ public:
     QWidget* dockOutputContents = nullptr;
     QVBoxLayout* verticalLayout = nullptr;
     CConsoleView* textOutput = nullptr;
-    // Holds the generation editor once it lands; a plain dock until then.
+    // The generation editor's dock, seen as a dock and as itself.
     QDockWidget* dockGenerationEditor = nullptr;
+    CGenerationEditorDockWidget* generationEditorDock = nullptr;
     QWidget* dockWidgetContents_3 = nullptr;
     QStatusBar* statusBar = nullptr;
 

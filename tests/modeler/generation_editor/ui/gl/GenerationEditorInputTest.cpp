@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -416,6 +417,13 @@ TEST_F(GenerationEditorInputTest, RightClicksOpenTheEmptyOrTheSelectionMenu)
     RightClick(At(7.0f, 1.0f));
     EXPECT_EQ(1, m_nMenus);
     EXPECT_TRUE(Selected().empty());
+    // "Add geometry" lists the templates folder (its own tests cover it).
+    const auto itAdd = std::find(m_vMenu.begin(), m_vMenu.end(), "Add geometry");
+    ASSERT_NE(itAdd, m_vMenu.end());
+    const auto itAfter =
+        std::find_if(itAdd + 1, m_vMenu.end(), [](const std::string& s) { return s.rfind("  ", 0) != 0; });
+    EXPECT_EQ(*(itAfter - 1), "  From file...");
+    m_vMenu.erase(itAdd + 1, itAfter);
     EXPECT_EQ((std::vector<std::string>{"Add geometry", "-", "Organize", "  Arrange generators", "  -",
                                         "  [x]Portrait", "  Landscape", "  Automatic", "Zoom all\tA", "-",
                                         "Randomize", "Paste\tCtrl+V (off)"}),

@@ -1,0 +1,53 @@
+// The main window's part in the generation editor: its dock's contents, the
+// active tree window and the simplify-running flag.
+
+#include "shell/ui/MainWindow.h"
+
+#include "document/TreeDocument.h"
+#include "generation_editor/GenerationEditorTreeWindow.h"
+#include "generation_editor/ui/CGenerationEditor.h"
+#include "generation_editor/ui/CGenerationEditorDockWidget.h"
+
+#include <QGuiApplication>
+
+namespace
+{
+// The active tree window as the editor's commands see it. Scene commands the
+// tree window does not offer yet do nothing.
+class ActiveTreeWindow : public GenerationEditorTreeWindow
+{
+public:
+    explicit ActiveTreeWindow(MainWindow& window) : m_window(window) {}
+    CTreeDocument* GetDocument() override { return m_window.GetActiveTreeWindow(); }
+    void AddForceOfKind(int nKind) override
+    {
+        if (CTreeDocument* pDocument = GetDocument())
+            pDocument->AddForceOfKind(nKind);
+    }
+    void AddCollisionSphere() override {}
+    void AddCollisionCapsule() override {}
+    void GenerateCollisionPrimitives() override {}
+    void DeleteSelectedSceneObjects() override {}
+
+private:
+    MainWindow& m_window;
+};
+} // namespace
+
+void MainWindow::BuildGenerationEditorDock()
+{
+    // The editor's GL widget makes its window draw through GL, which the
+    // offscreen and minimal platforms cannot: the dock stays empty there.
+    const QString strPlatform = QGuiApplication::platformName();
+    if (generationEditorDock == nullptr || strPlatform == "offscreen" || strPlatform == "minimal")
+        return;
+    generationEditorDock->BuildContents();
+    CGenerationEditor* pEditor = generationEditorDock->GetEditor();
+    m_pEditorTreeWindow = std::make_unique<ActiveTreeWindow>(*this);
+    pEditor->SetTreeWindowSource([this]() -> GenerationEditorTreeWindow* {
+        return GetActiveTreeWindow() != nullptr ? m_pEditorTreeWindow.get() : nullptr;
+    });
+    // The simplify tool installs its dialog maker here once it lands; until
+    // then the editor's Simplify reports it missing.
+    pEditor->SetSimplifier(nullptr, [this](bool bRunning) { m_bSimplifyRunning = bRunning; });
+}
