@@ -308,11 +308,6 @@ void CTreeWindow::RemoveDisplayObjects(const std::vector<ZelSandboxIcon*>& objec
     }
 }
 
-void CTreeWindow::DeleteSelection()
-{
-    m_cTreeModel.DeleteSelection();
-}
-
 // --- CDisplaySystemOwner ---------------------------------------------------------------------------
 
 void CTreeWindow::StepTimelineFrames(int nFrames)
