@@ -9,6 +9,7 @@
 #include "forces/CCollisionObject.h"
 #include "model/AssetDropRecord.h"
 #include "model/ObjectManager.h"
+#include "view/gl/FrameRenderer.h"
 #include "view/gl/ModelerGlRenderers.h"
 #include "view/gl/ViewPicking.h"
 #include "wind/CFan.h"
@@ -83,13 +84,15 @@ protected:
         p.m_wind.m_fGustFrequencyHandle = 130.0f;
         p.m_wind.m_fGustVarianceLow = 85.0f;
         p.m_wind.m_fGustVarianceHigh = 95.0f;
+        // The host measures motion from the first position it saw.
+        Move(kWidth / 2, kHeight / 2);
     }
     void TearDown() override { m_pHost.reset(); }
 
     QWidget* Widget() { return m_pHost->GetGLWidget(); }
     // Widget point of a view position (y from the bottom).
     QPoint At(int nX, int nY) const { return QPoint(nX, kHeight - nY); }
-    void Move(int nX, int nY) { QTest::mouseMove(Widget(), At(nX, nY)); }
+    void Move(int nX, int nY) { SendMove(nX, nY, Qt::NoButton); }
     void Press(Qt::MouseButton eButton, int nX, int nY)
     {
         m_app.m_abNavigationInput[eButton == Qt::LeftButton ? 0 : 2] = true;
@@ -101,10 +104,11 @@ protected:
         QTest::mouseRelease(Widget(), eButton, Qt::NoModifier, At(nX, nY));
     }
     // A move with the left button held (QTest's moves carry no buttons).
-    void Drag(int nX, int nY)
+    void Drag(int nX, int nY) { SendMove(nX, nY, Qt::LeftButton); }
+    void SendMove(int nX, int nY, Qt::MouseButtons buttons)
     {
         QMouseEvent event(QEvent::MouseMove, QPointF(At(nX, nY)), Widget()->mapToGlobal(QPointF(At(nX, nY))),
-                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                          Qt::NoButton, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(Widget(), &event);
     }
     void DropBytes(const QByteArray& bytes, const char* pType, int nX, int nY)
@@ -195,8 +199,9 @@ TEST_F(TreeWindowMouseTest, ADoubleClickOnTheVarianceBarRestartsTheWindAndMisses
 
 TEST_F(TreeWindowMouseTest, AfterALightmapClickMovesDoNothingUntilTheNextPress)
 {
+    // The press that a lightmap-preview selection answers.
+    Press(Qt::LeftButton, kWidth / 2, kHeight / 2);
     m_pWindow->GetPointerState().m_bLightmapClickDone = true;
-    m_app.m_abNavigationInput[0] = true;
     const int nViews = m_app.ViewUpdateRequests();
     Drag(kWidth / 2 + 40, kHeight / 2);
     Drag(kWidth / 2 + 80, kHeight / 2 + 10);
@@ -237,7 +242,7 @@ TEST_F(TreeWindowMouseTest, ATwelveByteMeshDropFillsTheRecordElevenFillNothing)
     EXPECT_TRUE(m_pWindow->GetDisplaySystem().GetFrame().GetPickState().m_bDropPick);
 
     DropBytes(QByteArray(reinterpret_cast<const char*>(aBytes), 12), "KZ_Mesh", 100, 100);
-    EXPECT_EQ(picking.GetDroppedAsset().m_nKind, AssetDropRecord::kMesh);
+    EXPECT_EQ(picking.GetDroppedAsset().m_nKind, +AssetDropRecord::kMesh);
     EXPECT_EQ(picking.GetDroppedAsset().m_nAssetId, 17);
     EXPECT_FALSE(picking.IsHoverTracking());
     // The next frame runs the drop pick and hands the record on.

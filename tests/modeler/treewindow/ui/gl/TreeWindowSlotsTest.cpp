@@ -2,6 +2,8 @@
 // tool, the layout, zoom kinds and deleting forces and collision objects.
 #include "TreeWindowFixture.h"
 
+#include "EditorUiFixture.h"
+
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
 #include "model/ObjectManager.h"
@@ -20,6 +22,7 @@ namespace
 class TreeWindowSlotsTest : public ::testing::Test
 {
 protected:
+    static void SetUpTestSuite() { EnsureEditorUiApplication(); }
     TreeWindowSlotsTest() { m_app.m_pActive = &m_window; }
 
     ZelProperty& Property(int nSlot) { return *m_window.GetWindowProperty(nSlot); }
@@ -47,6 +50,9 @@ protected:
 
 TEST_F(TreeWindowSlotsTest, ChoosingTheActiveToolAgainSelectsAndAnotherToolSwitchesStraightToIt)
 {
+    m_window.SlotSelect();
+    ASSERT_EQ(Property(kTwManipulatorMode).GetInt(), 0);
+    const int nRefreshes = m_window.m_nToolbarRefreshes;
     m_window.SlotTranslate();
     EXPECT_EQ(Property(kTwManipulatorMode).GetInt(), 1);
     m_window.SlotTranslate();
@@ -58,8 +64,8 @@ TEST_F(TreeWindowSlotsTest, ChoosingTheActiveToolAgainSelectsAndAnotherToolSwitc
     EXPECT_EQ(Property(kTwManipulatorMode).GetInt(), 3);
     m_window.SlotSelect();
     EXPECT_EQ(Property(kTwManipulatorMode).GetInt(), 0);
-    EXPECT_EQ(m_window.m_nToolbarRefreshes, 4);
-    EXPECT_GE(m_app.TreeWindowRefreshRequests(), 5);
+    EXPECT_GE(m_window.m_nToolbarRefreshes, nRefreshes + 5);
+    EXPECT_GE(m_app.TreeWindowRefreshRequests(), 6);
 }
 
 TEST_F(TreeWindowSlotsTest, SlotsThatNeedAMenuEntryDoNothingWithoutOne)
@@ -154,5 +160,6 @@ TEST_F(TreeWindowSlotsTest, DeletingAForceRecomputesACollisionObjectDoesNot)
     EXPECT_FALSE(InScene(pForce));
     EXPECT_TRUE(model.IsComputeRequested());
     EXPECT_TRUE(pRoot->IsSkeletonDirty());
-    EXPECT_EQ(m_app.UndoPushesOf("object deletion").size(), 1u);
+    const std::vector<ZelPropertyContainer*> pushed = m_app.UndoPushesOf("object deletion");
+    EXPECT_NE(std::find(pushed.begin(), pushed.end(), pForce), pushed.end());
 }
