@@ -51,6 +51,19 @@ public:
     std::vector<float> m_vLodValues;
 };
 
+// The application's "select all" reaches the window's model, as the main
+// window's does for the active window.
+class SelectingHostApp : public TreeWindowHostApp
+{
+public:
+    void SelectAll(bool bSelect) override
+    {
+        if (m_pWindow != nullptr)
+            m_pWindow->GetTreeModel().SelectAll(bSelect);
+    }
+    CTreeWindow* m_pWindow = nullptr;
+};
+
 class TreeWindowMouseTest : public ::testing::Test
 {
 protected:
@@ -64,6 +77,7 @@ protected:
         InstallModelerGlRenderers();
         m_pWindow = new MouseTreeWindow(); // owned by the view widget
         m_app.m_pActive = m_pWindow;
+        m_app.m_pWindow = m_pWindow;
         m_pWindow->GetWindowProperty(kTwShowGrid)->SetBool(false);
         m_pHost = std::make_unique<ViewTestWindow>(m_pWindow, ZelDisplaySystemHost::RefreshKind::ViewUpdate, kWidth,
                                                    kHeight);
@@ -119,7 +133,7 @@ protected:
         m_pWindow->Drop(&event);
     }
 
-    TreeWindowHostApp m_app;
+    SelectingHostApp m_app;
     TempSettingsStore m_store;
     MouseTreeWindow* m_pWindow = nullptr;
     std::unique_ptr<ViewTestWindow> m_pHost;
@@ -248,4 +262,29 @@ TEST_F(TreeWindowMouseTest, ATwelveByteMeshDropFillsTheRecordElevenFillNothing)
     // The next frame runs the drop pick and hands the record on.
     m_pHost->Grab();
     EXPECT_FALSE(m_pWindow->GetDisplaySystem().GetFrame().GetPickState().m_bDropPick);
+}
+
+TEST_F(TreeWindowMouseTest, ALeftClickSelectsTheObjectUnderItAndOneOnTheBackgroundClears)
+{
+    CCollisionObject* pObject = CreateCollisionObject(&m_pWindow->GetTreeModel());
+    m_pWindow->AddDisplayObject(pObject);
+    pObject->SetSelected(false);
+    m_pWindow->GetWindowProperty(kTwLayout)->SetInt(0);
+    m_pWindow->UpdateProperties();
+    C3dDisplaySystem& display = m_pWindow->GetDisplaySystem();
+    display.SetCurrentProjectionType(0, nullptr, nullptr);
+    display.ZoomAll(true);
+    m_pHost->Grab();
+
+    Press(Qt::LeftButton, kWidth / 2, kHeight / 2);
+    Release(Qt::LeftButton, kWidth / 2, kHeight / 2);
+    const QImage image = m_pHost->Grab();
+    if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
+        image.save(QString(pFolder) + "/tree_window_click_select.png");
+    EXPECT_TRUE(pObject->IsSelected());
+
+    Press(Qt::LeftButton, kWidth - 20, kHeight / 2);
+    Release(Qt::LeftButton, kWidth - 20, kHeight / 2);
+    m_pHost->Grab();
+    EXPECT_FALSE(pObject->IsSelected());
 }
