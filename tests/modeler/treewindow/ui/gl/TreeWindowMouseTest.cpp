@@ -9,6 +9,9 @@
 #include "forces/CCollisionObject.h"
 #include "model/AssetDropRecord.h"
 #include "model/ObjectManager.h"
+#include "model/TreeModel.h"
+#include "nodes/StartNode.h"
+#include "view/RenderContext.h"
 #include "view/gl/FrameRenderer.h"
 #include "view/gl/ModelerGlRenderers.h"
 #include "view/gl/ViewPicking.h"
@@ -107,14 +110,18 @@ protected:
     // Widget point of a view position (y from the bottom).
     QPoint At(int nX, int nY) const { return QPoint(nX, kHeight - nY); }
     void Move(int nX, int nY) { SendMove(nX, nY, Qt::NoButton); }
+    static int Kind(Qt::MouseButton eButton)
+    {
+        return eButton == Qt::LeftButton ? 0 : (eButton == Qt::MiddleButton ? 1 : 2);
+    }
     void Press(Qt::MouseButton eButton, int nX, int nY)
     {
-        m_app.m_abNavigationInput[eButton == Qt::LeftButton ? 0 : 2] = true;
+        m_app.m_abNavigationInput[Kind(eButton)] = true;
         QTest::mousePress(Widget(), eButton, Qt::NoModifier, At(nX, nY));
     }
     void Release(Qt::MouseButton eButton, int nX, int nY)
     {
-        m_app.m_abNavigationInput[eButton == Qt::LeftButton ? 0 : 2] = false;
+        m_app.m_abNavigationInput[Kind(eButton)] = false;
         QTest::mouseRelease(Widget(), eButton, Qt::NoModifier, At(nX, nY));
     }
     // A move with the left button held (QTest's moves carry no buttons).
@@ -287,4 +294,39 @@ TEST_F(TreeWindowMouseTest, ALeftClickSelectsTheObjectUnderItAndOneOnTheBackgrou
     Release(Qt::LeftButton, kWidth - 20, kHeight / 2);
     m_pHost->Grab();
     EXPECT_FALSE(pObject->IsSelected());
+}
+
+TEST_F(TreeWindowMouseTest, NavigatingAComputedTreeComputesNoNode)
+{
+    CTreeModel& model = m_pWindow->GetTreeModel();
+    model.Compute();
+    m_pHost->Grab();
+    model.GetCompute().ClearComputeRequest();
+    CStartNode* pRoot = model.GetRootNode();
+    ASSERT_NE(pRoot, nullptr);
+    pRoot->SetStateFlag(CNode::kStateSkeletonDirty, false);
+    const int nCx = kWidth * 3 / 4;
+    const int nCy = kHeight * 3 / 4;
+    const RenderContext& view = *m_pWindow->GetDisplaySystem().GetView(CViewportLayout::PT_UPPER_RIGHT);
+    const ZelVector3 vBefore(view.m_vecPosition[0], view.m_vecPosition[1], view.m_vecPosition[2]);
+    // Orbit and pan: middle-button drags; then the wheel.
+    for (Qt::Key eModifier : {Qt::Key_unknown, Qt::Key_Shift})
+    {
+        m_app.m_bShiftDown = eModifier == Qt::Key_Shift;
+        Press(Qt::MiddleButton, nCx, nCy);
+        SendMove(nCx + 20, nCy + 10, Qt::MiddleButton);
+        SendMove(nCx + 40, nCy + 5, Qt::MiddleButton);
+        Release(Qt::MiddleButton, nCx + 40, nCy + 5);
+        m_pHost->Grab();
+    }
+    m_app.m_bShiftDown = false;
+    QWheelEvent wheel(QPointF(At(nCx, nCy)), Widget()->mapToGlobal(QPointF(At(nCx, nCy))), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(Widget(), &wheel);
+    m_pHost->Grab();
+    // The view did move.
+    const ZelVector3 vAfter(view.m_vecPosition[0], view.m_vecPosition[1], view.m_vecPosition[2]);
+    EXPECT_GT(Length(vAfter - vBefore), 0.0f);
+    EXPECT_FALSE(model.IsComputeRequested());
+    EXPECT_FALSE(pRoot->IsSkeletonDirty());
 }
