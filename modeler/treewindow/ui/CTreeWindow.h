@@ -121,7 +121,8 @@ public:
     void DeleteSelection() override;
     bool IsSpaceBarNavigation() const override;
     int GetFocusPickMode() const override { return m_ePostDrawAction; }
-    bool AskToAddMeshForce() override { return false; }
+    // A popup at the cursor; false in batch mode or without a view widget.
+    bool AskToAddMeshForce() override;
     void AddForceOfKind(int nKind) override { (void)nKind; }
     void DropManipulatorTargets() override { m_cDisplaySystem.DropManipulatorTargets(); }
 

@@ -430,6 +430,17 @@ void CTreeWindow::ShowLodMenu()
 
 // --- drag and drop --------------------------------------------------------------------------------
 
+bool CTreeWindow::AskToAddMeshForce()
+{
+    ZelSysApp* pApp = App();
+    if (pApp == nullptr || pApp->IsBatchMode() || GetHostWidget() == nullptr)
+        return false;
+    QMenu menu(GetHostWidget());
+    QAction* pAdd = menu.addAction(QStringLiteral("Add mesh force to the scene"));
+    menu.addAction(QStringLiteral("Cancel"));
+    return menu.exec(QCursor::pos()) == pAdd;
+}
+
 void CTreeWindow::DragMove(QDragMoveEvent* pEvent)
 {
     m_cDisplaySystem.GetPicking().SetHoverTracking(true);

@@ -110,6 +110,8 @@ TEST_F(TreeWindowSlotsTest, ScreenshotSettingsBeforeAnyDialogAndShellServices)
 {
     EXPECT_EQ(m_window.GetScreenshotFrameRate(), 30);
     EXPECT_FALSE(m_window.GetScreenshotIncludeWind());
+    // Without a view widget nothing waits for the mesh-force popup.
+    EXPECT_FALSE(m_window.AskToAddMeshForce());
     EXPECT_FLOAT_EQ(m_window.GetControlPointSize(), static_cast<float>(Property(kTwControlPointSize).GetFloat()));
 
     const float fScale = static_cast<float>(Property(kTwIconScale).GetFloat());
