@@ -14,4 +14,6 @@ public:
     // The open-file dialog starting in the folder last used with the filter;
     // empty when the user cancels.
     virtual std::string GetOpenFileName(const std::string& strCaption, const std::string& strFilter) = 0;
+    // Runs the application's ambient occlusion computation; nothing by default.
+    virtual void ComputeAmbientOcclusion() {}
 };

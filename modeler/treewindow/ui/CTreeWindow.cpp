@@ -295,11 +295,6 @@ void CTreeWindow::RemoveDisplayObjects(const std::vector<ZelSandboxIcon*>& objec
     }
 }
 
-void CTreeWindow::DeleteSelection()
-{
-    m_cTreeModel.DeleteSelection();
-}
-
 // --- CDisplaySystemOwner ---------------------------------------------------------------------------
 
 void CTreeWindow::StepTimelineFrames(int nFrames)
@@ -325,8 +320,13 @@ void CTreeWindow::SetViewCursor(Cursor eCursor)
     QWidget* pWidget = GetHostWidget();
     if (pWidget == nullptr)
         return;
-    static const Qt::CursorShape aeShapes[] = {Qt::SizeAllCursor, Qt::SplitHCursor, Qt::SplitVCursor};
-    pWidget->setCursor(QCursor(aeShapes[static_cast<int>(eCursor)]));
+    // One shape per CDisplaySystemOwner::Cursor, in its order.
+    static const Qt::CursorShape aeShapes[] = {Qt::SizeAllCursor, Qt::SplitHCursor, Qt::SplitVCursor,
+                                               Qt::ArrowCursor, Qt::OpenHandCursor};
+    const int nIndex = static_cast<int>(eCursor);
+    if (nIndex < 0 || nIndex >= static_cast<int>(sizeof(aeShapes) / sizeof(aeShapes[0])))
+        return;
+    pWidget->setCursor(QCursor(aeShapes[nIndex]));
 }
 
 bool CTreeWindow::IsOverlayShown() const

@@ -2,6 +2,7 @@
 
 #include "document/TreeDocument.h"
 #include "import/FbxPreviewHolder.h"
+#include "treewindow/TreeWindowPointerState.h"
 #include "treewindow/TreeWindowProperties.h"
 #include "view/DemoCamera.h"
 #include "view/DisplaySystemOwner.h"
@@ -100,7 +101,7 @@ public:
     void CopyDisplayObjects(std::vector<ZelDisplayObject*>& objects) override;
     void AddDisplayObject(ZelDisplayObject* pObject) override { m_cDisplaySystem.AddDisplayObject(pObject); }
     void RemoveDisplayObject(ZelDisplayObject* pObject) override { m_cDisplaySystem.RemoveDisplayObject(pObject); }
-    void ZoomExtents(int32_t nKind) override { m_cDisplaySystem.ZoomExtents(nKind); }
+    void ZoomExtents(int32_t nKind) override;
     // The frame's clear colour (CTreeWindowBackground.cpp).
     ZelRgba GetBackgroundColor() const override;
     C3dDisplaySystem& GetDisplaySystem() { return m_cDisplaySystem; }
@@ -134,9 +135,10 @@ public:
 
     // --- document hooks (answered by the window's input and menus) --------------------------------
     void DeleteSelection() override;
-    bool IsSpaceBarNavigation() const override { return false; }
+    bool IsSpaceBarNavigation() const override;
     int GetFocusPickMode() const override { return m_ePostDrawAction; }
-    bool AskToAddMeshForce() override { return false; }
+    // A popup at the cursor; false in batch mode or without a view widget.
+    bool AskToAddMeshForce() override;
     void AddForceOfKind(int nKind) override;
     void DropManipulatorTargets() override { m_cDisplaySystem.DropManipulatorTargets(); }
 
@@ -147,7 +149,7 @@ public:
     void ReportWarning(const char* pText) override;
     void SetViewCursor(Cursor eCursor) override;
     bool IsOverlayShown() const override;
-    bool IsHandDrawing() const override { return false; }
+    bool IsHandDrawing() const override { return IsSpaceBarNavigation(); }
     bool IsFocusModeArmed() const override { return m_ePostDrawAction == 2; }
 
     // Removes the listed display objects from the display system; others are skipped.
@@ -200,6 +202,83 @@ private:
     void ApplyDegradationChange(bool bRecompute);
     MenuRunner m_fnRunMenu;
     DialogRunner m_fnRunDialog;
+
+    // --- selection, clipboard and view slots (CTreeWindowSlots.cpp) -------------------------------
+    // Slots sent by a QAction read its data; called otherwise they take their default.
+public slots:
+    void SlotSelection();
+    void SlotSelectAction();
+    void SlotZoomAll();
+    void SlotZoomSelected();
+    void SlotZoomResult();
+    void SlotZoomSmart();
+    void SlotSelect();
+    void SlotTranslate();
+    void SlotRotate();
+    void SlotScale();
+    void SlotCamera();
+    void SlotNavigation();
+    void SlotLayout();
+    void SlotViewport();
+    void SlotSelectionStyleResult();
+    void SlotNavigationFocus();
+    void SlotComputeFocus();
+    void SlotEndComputeFocus();
+    void SlotCut();
+    void SlotCopy();
+    void SlotPaste();
+    void SlotDuplicate();
+    void SlotDelete();
+    void SlotVisibilityAction(bool bChecked);
+    void SlotConvertToHandDrawn();
+    void SlotAO();
+
+public:
+    bool IsDrawingWithShaders() const;
+    void ScaleViewForScene(float fFactor, const char* pUndoName);
+    float GetControlPointSize() const;
+    // 30 and false until a screenshot dialog exists.
+    int GetScreenshotFrameRate() const;
+    bool GetScreenshotIncludeWind() const;
+    // The light, the fan and the axis when selected, then the model's
+    // selection; the window itself when that is empty and it is selected.
+    void GetSelectedObjects(std::vector<ZelPropertyContainer*>& objects);
+    RenderContext* GetCurrentView() const { return m_cDisplaySystem.GetCurrentView(); }
+
+    // --- mouse and drops (CTreeWindowMouse.cpp) ---------------------------------------------------
+    void OnMousePress(ZelMouseState& state) override;
+    void OnMouseDoubleClick(ZelMouseState& state) override;
+    void OnMouseRelease(ZelMouseState& state) override;
+    void OnMouseWheel(ZelMouseState& state, int32_t nDelta) override;
+    bool OnMouseMove(ZelMouseState& state, float fDx, float fDy, bool& bResync) override;
+    void Drop(QDropEvent* pEvent) override;
+    void DragMove(QDragMoveEvent* pEvent) override;
+    TreeWindowPointerState& GetPointerState() { return m_pointer; }
+    const float* GetMouseRay() const { return m_afMouseRay; }
+    // Right clicks on the slider and the wind column (menus of their own).
+    virtual void ShowLodMenu();
+    virtual void ShowWindMenu() { SlotNewWindMenu(); }
+    // A right click elsewhere; the viewport context menu is built elsewhere.
+    virtual void ShowViewportContextMenu() { ShowContextMenu(); }
+    // The slider's value (1 at the top) for the model's manual level of detail.
+    virtual void SetManualLod(float fValue) { m_cTreeModel.SetManualLod(fValue); }
+    // A left drag with V (light) or F (fan, bFan) held turns that object.
+    virtual void TurnByDrag(bool bFan, float fDx, float fDy)
+    {
+        if (bFan)
+            RotateFanByDrag(fDx, fDy);
+        else
+            RotateLightByDrag(fDx, fDy);
+    }
+
+private:
+    void SetModeProperty(int nMode);
+    void ApplyLayoutToProperty();
+    void SetPointerCursor(Qt::CursorShape eShape);
+    // Slider and wind handling of a move; answers whether to redraw.
+    bool MoveHudControls(const ZelMouseState& state, float fDy, bool bOverSlider);
+    void StopHoverTracking();
+    TreeWindowPointerState m_pointer;
 
 public slots:
     void SlotSelectBackgroundImage();

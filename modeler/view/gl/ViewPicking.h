@@ -47,6 +47,7 @@ public:
     // The asset dropped at the pointer goes to the object picked there in
     // the next frame.
     void SetDroppedAsset(const AssetDropRecord& record) { m_droppedAsset = record; }
+    const AssetDropRecord& GetDroppedAsset() const { return m_droppedAsset; }
     ZelDisplayObject* GetColorPickedNode() const { return m_pColorPickedNode; }
     float GetColorPickedDepth() const { return m_fColorPickedDepth; }
     // The object is being deleted.
