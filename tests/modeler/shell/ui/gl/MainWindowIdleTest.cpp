@@ -14,6 +14,9 @@
 #include "shell/ui/CConsoleView.h"
 #include "shell/ui/CProgressService.h"
 #include "shell/ui/MainWindow.h"
+#include "view/gl/ModelerGlRenderers.h"
+
+#include "gl/ZelGlRenderers.h"
 
 #include <QAction>
 #include <QLabel>
@@ -31,7 +34,13 @@ namespace
 class MainWindowIdleTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { EnsureEditorUiApplication(); }
+    // As the program does at start: the docks' views draw through the GL renderers.
+    static void SetUpTestSuite()
+    {
+        EnsureEditorUiApplication();
+        InstallZelGlRenderers();
+        InstallModelerGlRenderers();
+    }
     void SetUp() override
     {
         ASSERT_TRUE(m_store.IsValid());
@@ -382,7 +391,7 @@ TEST_F(MainWindowIdleTest, ARenderingFailurePrintsNineLinesAndEndsVertexBuffers)
                                   "on this tree if it is a high polygon model.'",
                                   "",
                                   "Immediate mode rendering will be used for the rest of the session."};
-    EXPECT_EQ(errorLines, expected);
+    EXPECT_EQ(errorLines, expected) << errorLines.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(m_pWindow->UseVertexBuffers());
     // A tree window opened later does not bring them back.
     OpenModel();

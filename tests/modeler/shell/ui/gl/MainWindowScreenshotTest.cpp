@@ -12,6 +12,8 @@
 #include "shell/ui/CConsoleView.h"
 #include "shell/ui/CMessageService.h"
 #include "shell/ui/MainWindow.h"
+#include "gl/ZelGlRenderers.h"
+#include "view/gl/ModelerGlRenderers.h"
 
 #include <QCursor>
 #include <QScreen>
@@ -36,6 +38,9 @@ public:
 TEST(MainWindowScreenshot, DefaultLayoutWithoutAModel)
 {
     EnsureEditorUiApplication();
+    // As the program does at start: the docks' views draw through these.
+    InstallZelGlRenderers();
+    InstallModelerGlRenderers();
     TempSettingsStore store;
     ASSERT_TRUE(store.IsValid());
     MainWindow window(true);
