@@ -164,3 +164,13 @@ void ZelGetReverseNavigation(bool& bPanning, bool& bRotating, bool& bZooming)
     bRotating = s_bReverseRotating;
     bZooming = s_bReverseZooming;
 }
+
+bool ZelIsReversePanning()
+{
+    return s_bReversePanning;
+}
+
+bool ZelIsReverseZooming()
+{
+    return s_bReverseZooming;
+}

@@ -71,3 +71,5 @@ private:
 // by every interactive view; the zooming switch reverses wheel zoom.
 void ZelSetReverseNavigation(bool bPanning, bool bRotating, bool bZooming);
 void ZelGetReverseNavigation(bool& bPanning, bool& bRotating, bool& bZooming);
+bool ZelIsReversePanning();
+bool ZelIsReverseZooming();

@@ -27,23 +27,6 @@
 
 namespace
 {
-bool ReverseZooming()
-{
-    bool bPanning = false;
-    bool bRotating = false;
-    bool bZooming = false;
-    ZelGetReverseNavigation(bPanning, bRotating, bZooming);
-    return bZooming;
-}
-
-bool ReversePanning()
-{
-    bool bPanning = false;
-    bool bRotating = false;
-    bool bZooming = false;
-    ZelGetReverseNavigation(bPanning, bRotating, bZooming);
-    return bPanning;
-}
 
 // The placed rectangle of an item mapped from 0..1 to the page's -1..1,
 // tested strictly inside.
@@ -271,9 +254,9 @@ void CAtlasView::mouseMoveEvent(QMouseEvent* pEvent)
     const bool bLeft = (buttons & Qt::LeftButton) != 0;
     const bool bMiddle = (buttons & Qt::MiddleButton) != 0;
     if (bLeft && bMiddle)
-        m_fZoom = AtlasDragZoom(m_fZoom, delta.y(), ReverseZooming());
+        m_fZoom = AtlasDragZoom(m_fZoom, delta.y(), ZelIsReverseZooming());
     else if (bLeft || bMiddle)
-        m_pan = AtlasDragPan(m_pan, delta.x(), delta.y(), width(), height(), m_fZoom, ReversePanning());
+        m_pan = AtlasDragPan(m_pan, delta.x(), delta.y(), width(), height(), m_fZoom, ZelIsReversePanning());
     UpdateZoomText();
     update();
 }
@@ -282,7 +265,7 @@ void CAtlasView::wheelEvent(QWheelEvent* pEvent)
 {
     if (m_pAtlas == nullptr)
         return;
-    m_fZoom = AtlasWheelZoom(m_fZoom, pEvent->angleDelta().y(), ReverseZooming());
+    m_fZoom = AtlasWheelZoom(m_fZoom, pEvent->angleDelta().y(), ZelIsReverseZooming());
     update();
     UpdateZoomText();
 }

@@ -41,23 +41,6 @@ void RequestEditorRedraw(bool bAlsoViews)
         pApp->RequestEditorRedraw(bAlsoViews);
 }
 
-bool ReverseZooming()
-{
-    bool bPanning = false;
-    bool bRotating = false;
-    bool bZooming = false;
-    ZelGetReverseNavigation(bPanning, bRotating, bZooming);
-    return bZooming;
-}
-
-bool ReversePanning()
-{
-    bool bPanning = false;
-    bool bRotating = false;
-    bool bZooming = false;
-    ZelGetReverseNavigation(bPanning, bRotating, bZooming);
-    return bPanning;
-}
 } // namespace
 
 EditorPoint CGenerationEditor::MouseView(const ZelMouseState& state)
@@ -172,7 +155,7 @@ bool CGenerationEditor::PanOrZoom(float fDx, float fDy)
     ZelGrid& grid = m_layout.GetGrid();
     if (pApp->IsPanInput(true))
     {
-        const int nSign = ReversePanning() ? -1 : 1;
+        const int nSign = ZelIsReversePanning() ? -1 : 1;
         grid.PanByPixels(nSign * static_cast<int>(fDx), nSign * static_cast<int>(fDy));
         return true;
     }
@@ -182,7 +165,7 @@ bool CGenerationEditor::PanOrZoom(float fDx, float fDy)
     int nB = static_cast<int>(fDy);
     if (pApp->IsReversedScheme())
         nB = -nB;
-    if (ReverseZooming())
+    if (ZelIsReverseZooming())
     {
         nA = -nA;
         nB = -nB;
@@ -300,7 +283,7 @@ void CGenerationEditor::OnMouseWheel(ZelMouseState& state, int32_t nDelta)
 {
     (void)state;
     int nSteps = static_cast<int16_t>(nDelta) / 4;
-    if (ReverseZooming() != AppSays(&ZelSysApp::UsesAlternateScheme))
+    if (ZelIsReverseZooming() != AppSays(&ZelSysApp::UsesAlternateScheme))
         nSteps = -nSteps;
     m_layout.GetGrid().ZoomByPixels(0, nSteps);
     if (ZelSysApp* pApp = App())
