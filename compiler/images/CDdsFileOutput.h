@@ -1,6 +1,6 @@
 #pragma once
 
-#include "images/CStagedFile.h"
+#include "CStagedFile.h"
 
 #include <nvtt/nvtt.h>
 

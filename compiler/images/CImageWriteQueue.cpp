@@ -5,7 +5,7 @@
 #include "images/DdsImageWriter.h"
 #include "images/ImagePaths.h"
 #include "images/TextureConverter.h"
-#include "images/TgaImageWriter.h"
+#include "TgaImageWriter.h"
 
 #include <QDir>
 #include <QImage>

@@ -7,11 +7,11 @@
 // dead process may remain beside the target.
 
 #include "RecordingSysApp.h"
+#include "TgaImageWriter.h"
 #include "vrt/VrtFileUtility.h"
 #include "ZelMasterXMLInterface.h"
 #include "document/TreeDocument.h"
 #include "generation/CGenerator.h"
-#include "images/TgaImageWriter.h"
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 #include "nodes/StartNode.h"

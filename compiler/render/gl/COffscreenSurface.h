@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render/gl/CAccumulationBuffer.h"
-#include "render/gl/CFramebuffer.h"
+#include "gl/CAccumulationBuffer.h"
+#include "gl/CFramebuffer.h"
 
 #include <memory>
 

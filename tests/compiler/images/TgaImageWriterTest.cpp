@@ -1,5 +1,5 @@
 #include "ImageTestHelpers.h"
-#include "images/TgaImageWriter.h"
+#include "TgaImageWriter.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "render/gl/CAccumulationBuffer.h"
+#include "gl/CAccumulationBuffer.h"
 
 #include <GL/glew.h>
 

@@ -1,4 +1,4 @@
-#include "images/CStagedFile.h"
+#include "CStagedFile.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "images/TgaImageWriter.h"
+#include "TgaImageWriter.h"
 
-#include "images/CStagedFile.h"
+#include "CStagedFile.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/gl/CFramebuffer.h"
+#include "gl/CFramebuffer.h"
 
 // The accumulation buffer of an off-screen surface. Framebuffer objects have
 // none (glAccum fails on them), so it is a floating-point RGBA target of the

@@ -1,4 +1,4 @@
-#include "render/gl/CFramebuffer.h"
+#include "gl/CFramebuffer.h"
 
 #include <GL/glew.h>
 
