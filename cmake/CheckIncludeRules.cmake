@@ -115,9 +115,7 @@ set(exceptions
   # The cutout tools build their mesh straight into an asset's level of detail.
   "modeler/geometry/CutoutCard.h|\"assets/SMeshLod.h\""
   "modeler/geometry/CutoutGeometry.h|\"assets/SMeshLod.h\""
-  # The fan's wind-file commands ask the shell for a file name and read the
-  # file with '.' decimals.
-  "modeler/wind/CFanWindFiles.cpp|\"document/NumericLocaleScope.h\""
+  # The fan's wind-file commands ask the shell for a file name.
   "modeler/wind/CFanWindFiles.cpp|\"shell/FileDialogs.h\""
   # The fan and the axis gizmo end their corner drawing with the view's helper.
   "modeler/wind/gl/GlFanRenderer.cpp|\"view/gl/CornerIndicatorGl.h\""

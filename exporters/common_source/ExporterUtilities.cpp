@@ -1,6 +1,6 @@
 #include "ExporterUtilities.h"
 
-#include "ClassicLocaleScope.h"
+#include "Formats/ClassicLocaleScope.h"
 
 #include "Core/CoreAssert.h"
 

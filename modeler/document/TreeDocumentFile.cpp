@@ -11,7 +11,7 @@
 #include "ZelMasterXMLInterface.h"
 #include "ZelSysApp.h"
 #include "document/LoadNodeIndex.h"
-#include "document/NumericLocaleScope.h"
+#include "Formats/ClassicLocaleScope.h"
 #include "document/TextViewSet.h"
 #include "document/WarnCompiledModelFile.h"
 #include "forces/CCollisionObject.h"
@@ -213,7 +213,7 @@ bool CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
         m_strLastFolder = m_strSerializeFolder;
         {
             ZelMasterXMLInterface xml;
-            NumericLocaleScope numericLocale;
+            CClassicLocaleScope numericLocale;
             WriteRootElement(&xml);
             // Every object write takes the lock again for itself.
             m_bSerializing = false;
@@ -328,7 +328,7 @@ bool CTreeDocument::Load(const std::string& strPath)
     bool bResult = false;
     {
         ZelMasterXMLInterface xml;
-        NumericLocaleScope numericLocale;
+        CClassicLocaleScope numericLocale;
         bParsed = xml.LoadFile(strPath.c_str());
         if (bParsed)
         {

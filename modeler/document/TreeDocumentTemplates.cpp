@@ -10,7 +10,7 @@
 #include "ZelFileNames.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelSysApp.h"
-#include "document/NumericLocaleScope.h"
+#include "Formats/ClassicLocaleScope.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
 #include "model/ObjectManager.h"
@@ -86,7 +86,7 @@ bool CTreeDocument::SaveAsTemplate(const std::string& strPath)
         WriteRootElement(&xml);
         // Every object write takes the lock again for itself.
         m_bSerializing = false;
-        NumericLocaleScope numericLocale;
+        CClassicLocaleScope numericLocale;
 
         // The root generator is never part of a template.
         std::vector<CGenerator*> generators;
@@ -153,7 +153,7 @@ bool CTreeDocument::LoadTemplate(const std::string& strPath, bool bQuiet, bool b
             m_bLoading = true;
             m_strSerializeFolder = GetPath(strPath, "/\\");
             {
-                NumericLocaleScope numericLocale;
+                CClassicLocaleScope numericLocale;
                 ZelMasterXMLInterface xml;
                 bParsed = xml.LoadFile(strPath.c_str());
                 if (!bParsed || xml.GetCurrentName() != kRootName)

@@ -3,7 +3,7 @@
 #include "ZelLight.h"
 #include "ZelSysApp.h"
 #include "document/GuidText.h"
-#include "document/NumericLocaleScope.h"
+#include "Formats/ClassicLocaleScope.h"
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
@@ -379,7 +379,7 @@ void CTreeDocument::ApplyUndoRecord(std::vector<SUndoRecord>* pSource, std::vect
         SUndoRecord record = std::move(pSource->back());
         pSource->pop_back();
         // Numbers of the record are read under the "C" numeric locale.
-        NumericLocaleScope locale;
+        CClassicLocaleScope locale;
 
         // A record whose compression failed still holds its document.
         std::unique_ptr<ZelMasterXMLInterface> pRecordXml = std::move(record.m_pSnapshot);

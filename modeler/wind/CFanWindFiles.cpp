@@ -6,7 +6,7 @@
 #include "ZelDisplaySystem.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelSysApp.h"
-#include "document/NumericLocaleScope.h"
+#include "Formats/ClassicLocaleScope.h"
 #include "node/WindModel.h"
 #include "shell/FileDialogs.h"
 #include "wind/WindDocument.h"
@@ -139,7 +139,7 @@ void CFan::ImportWindData()
     if (strPath.empty())
         return;
     {
-        NumericLocaleScope numericLocale;
+        CClassicLocaleScope numericLocale;
         ZelMasterXMLInterface xml;
         // A file that is no XML, or holds no wind object, changes nothing.
         if (xml.LoadFile(strPath.c_str()) && HoldsFanElement(xml))

@@ -30,14 +30,14 @@ class HookedDocument : public CTreeDocument
 public:
     void WriteXml(ZelMasterXMLInterface& xml) override
     {
-        m_strWriteLocale = std::setlocale(LC_NUMERIC, nullptr);
+        m_strWritePoint = std::localeconv()->decimal_point;
         m_strWriteFolder = GetSerializeFolder();
         m_bWriteSaving = IsSaving();
         CTreeDocument::WriteXml(xml);
     }
     void ReadXml(ZelMasterXMLInterface& xml) override
     {
-        m_strReadLocale = std::setlocale(LC_NUMERIC, nullptr);
+        m_strReadPoint = std::localeconv()->decimal_point;
         m_strReadFolder = GetSerializeFolder();
         m_bReadLoading = IsLoading() && IsLoadingFile() && IsSerializing();
         CTreeDocument::ReadXml(xml);
@@ -47,10 +47,11 @@ public:
     void SetLoadingFlag(bool bLoading) { m_bLoading = bLoading; }
     void SetSavingFlag(bool bSaving) { m_bSaving = bSaving; }
 
-    std::string m_strWriteLocale;
+    // The decimal point in use on the thread that writes or reads.
+    std::string m_strWritePoint;
     std::string m_strWriteFolder;
     bool m_bWriteSaving = false;
-    std::string m_strReadLocale;
+    std::string m_strReadPoint;
     std::string m_strReadFolder;
     bool m_bReadLoading = false;
 };
@@ -244,8 +245,8 @@ TEST_F(ModelFileSave, RunsUnderTheCNumericLocaleAndRestoresIt)
 
     ASSERT_TRUE(bSaved);
     ASSERT_TRUE(bLoaded);
-    EXPECT_EQ("C", document.m_strWriteLocale);
-    EXPECT_EQ("C", document.m_strReadLocale);
+    EXPECT_EQ(".", document.m_strWritePoint);
+    EXPECT_EQ(".", document.m_strReadPoint);
     EXPECT_EQ(locale.Name(), strAfterSave);
     EXPECT_EQ(locale.Name(), strAfterLoad);
     EXPECT_NE(std::string::npos, PlainText(strPath).find("<GlobalOffset>0.3</GlobalOffset>"));

@@ -1,6 +1,6 @@
 #include "run/ExporterConsole.h"
 
-#include "ClassicLocaleScope.h"
+#include "Formats/ClassicLocaleScope.h"
 
 #include <cstdarg>
 #include <cstdio>

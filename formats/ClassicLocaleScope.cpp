@@ -1,4 +1,4 @@
-#include "ClassicLocaleScope.h"
+#include "Formats/ClassicLocaleScope.h"
 
 namespace
 {
