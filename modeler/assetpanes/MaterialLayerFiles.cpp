@@ -10,15 +10,6 @@
 
 namespace
 {
-enum Layer
-{
-    kDiffuse = 0,
-    kNormal = 1,
-    kSpecular = 2,
-    kDetail = 3,
-    kDetailNormal = 4
-};
-
 bool FileExists(const std::string& strPath)
 {
     std::error_code error;
@@ -70,14 +61,14 @@ void SetMaterialLayerFile(SMaterialAsset& material, int nLayer, const std::strin
 
 void MoveCompanionLayers(SMaterialAsset& material, int nLayer, const std::string& strOld, const std::string& strNew)
 {
-    if (nLayer == kDiffuse)
+    if (nLayer == SMaterialAsset::kDiffuse)
     {
-        FollowCompanion(material, kNormal, strOld, strNew, "_Normal.");
-        if (!FollowCompanion(material, kSpecular, strOld, strNew, "_Spec."))
-            FollowCompanion(material, kSpecular, strOld, strNew, "_Specular.");
+        FollowCompanion(material, SMaterialAsset::kNormal, strOld, strNew, "_Normal.");
+        if (!FollowCompanion(material, SMaterialAsset::kSpecular, strOld, strNew, "_Spec."))
+            FollowCompanion(material, SMaterialAsset::kSpecular, strOld, strNew, "_Specular.");
     }
-    else if (nLayer == kDetail)
-        FollowCompanion(material, kDetailNormal, strOld, strNew, "_Normal.");
+    else if (nLayer == SMaterialAsset::kDetail)
+        FollowCompanion(material, SMaterialAsset::kDetailNormal, strOld, strNew, "_Normal.");
 }
 
 std::string LayerSizeText(int nWidth, int nHeight, bool bAlpha)

@@ -17,15 +17,6 @@ namespace
 {
 const char* const kArchiveExtension = "sbsar";
 
-enum Layer
-{
-    kDiffuse = 0,
-    kNormal = 1,
-    kSpecular = 2,
-    kDetail = 3,
-    kDetailNormal = 4
-};
-
 bool FileExists(const std::string& strPath)
 {
     std::error_code error;
@@ -87,13 +78,13 @@ int CAssets::AddMaterialFromTexture(const std::string& strPath, int nColorSetId,
     SMaterialAsset& material = m_vMaterials[nIndex];
     if (nColorSetId != -1)
         material.ColorID = nColorSetId;
-    material.LayerFile[kDiffuse] = strPath;
-    material.LayerFile[kNormal] = FindCompanion(strStem, strExtension, {"_Normal."});
-    material.LayerFile[kSpecular] = FindCompanion(strStem, strExtension, {"_Spec.", "_Specular."});
-    material.LayerFile[kDetail] = FindCompanion(strStem, strExtension, {"_Detail."});
-    material.LayerFile[kDetailNormal] = FindCompanion(strStem, strExtension, {"_Detail_Normal."});
-    material.LayerEnabled[kNormal] = bLayers;
-    material.LayerEnabled[kSpecular] = bLayers;
+    material.LayerFile[SMaterialAsset::kDiffuse] = strPath;
+    material.LayerFile[SMaterialAsset::kNormal] = FindCompanion(strStem, strExtension, {"_Normal."});
+    material.LayerFile[SMaterialAsset::kSpecular] = FindCompanion(strStem, strExtension, {"_Spec.", "_Specular."});
+    material.LayerFile[SMaterialAsset::kDetail] = FindCompanion(strStem, strExtension, {"_Detail."});
+    material.LayerFile[SMaterialAsset::kDetailNormal] = FindCompanion(strStem, strExtension, {"_Detail_Normal."});
+    material.LayerEnabled[SMaterialAsset::kNormal] = bLayers;
+    material.LayerEnabled[SMaterialAsset::kSpecular] = bLayers;
     m_bTexturesChanged = true;
     return material.ID;
 }
@@ -104,9 +95,9 @@ void CAssets::ConvertSubstanceMaterials(SMaterialAsset* pMaterial)
     {
         if (pMaterial != nullptr && &material != pMaterial)
             continue;
-        if (SwitchGroupToArchive(material, kDiffuse, kSpecular))
+        if (SwitchGroupToArchive(material, SMaterialAsset::kDiffuse, SMaterialAsset::kSpecular))
             m_bTexturesChanged = true;
-        if (SwitchGroupToArchive(material, kDetail, kDetailNormal))
+        if (SwitchGroupToArchive(material, SMaterialAsset::kDetail, SMaterialAsset::kDetailNormal))
             m_bTexturesChanged = true;
     }
 }

@@ -14,15 +14,6 @@
 
 namespace
 {
-enum Layer
-{
-    kDiffuse = 0,
-    kNormal = 1,
-    kSpecular = 2,
-    kDetail = 3,
-    kDetailNormal = 4
-};
-
 // Fallback colours as 0xRRGGBBAA, indexed by CAssets::FallbackTexture.
 const uint32_t kFallbackColors[4] = {
     0xFFFFFFFFu, // colour: white
@@ -39,15 +30,15 @@ void ResetDependentLayers(SMaterialAsset& material, int nLayer)
 {
     int nFirst = 0;
     int nLast = -1;
-    if (nLayer == kDiffuse)
+    if (nLayer == SMaterialAsset::kDiffuse)
     {
-        nFirst = kNormal;
-        nLast = kSpecular;
+        nFirst = SMaterialAsset::kNormal;
+        nLast = SMaterialAsset::kSpecular;
     }
-    else if (nLayer == kDetail)
+    else if (nLayer == SMaterialAsset::kDetail)
     {
-        nFirst = kDetailNormal;
-        nLast = kDetailNormal;
+        nFirst = SMaterialAsset::kDetailNormal;
+        nLast = SMaterialAsset::kDetailNormal;
     }
     for (int i = nFirst; i <= nLast; ++i)
     {
@@ -62,10 +53,10 @@ CAssets::FallbackTexture CAssets::GetLayerFallback(int nLayer)
 {
     switch (nLayer)
     {
-    case kNormal:
-    case kDetailNormal:
+    case SMaterialAsset::kNormal:
+    case SMaterialAsset::kDetailNormal:
         return kFallbackNormal;
-    case kDetail:
+    case SMaterialAsset::kDetail:
         return kFallbackDetail;
     default:
         return kFallbackColor;

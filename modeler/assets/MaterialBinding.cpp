@@ -13,15 +13,6 @@ const uint32_t kLit = 0x8000u;
 const uint32_t kLightingOutput = 0x40000u;
 const int kLightmapPreviewMode = 12;
 
-enum Layer
-{
-    kDiffuse = 0,
-    kNormal = 1,
-    kSpecular = 2,
-    kDetail = 3,
-    kDetailNormal = 4
-};
-
 enum Register
 {
     kAmbientRegister = 22,
@@ -174,16 +165,16 @@ void MaterialBinding::DecideShaderMaterial(const Inputs& inputs, bool bHighlight
 
     if ((uiFlags & kTexturing) != 0 && !inputs.m_bUntextured)
     {
-        m_auiUnits[0] = LayerOr(material, kDiffuse, f.m_uiColor);
-        m_auiUnits[1] = LayerOr(material, kNormal, f.m_uiNormal);
+        m_auiUnits[0] = LayerOr(material, SMaterialAsset::kDiffuse, f.m_uiColor);
+        m_auiUnits[1] = LayerOr(material, SMaterialAsset::kNormal, f.m_uiNormal);
         if (inputs.m_nRenderMode == kLightmapPreviewMode)
             m_auiUnits[2] = f.m_uiLightmapGrid != 0 ? f.m_uiLightmapGrid : f.m_uiColor;
         else
-            m_auiUnits[2] = LayerOr(material, kDetail, f.m_uiDetail);
-        m_auiUnits[3] = LayerOr(material, kDetailNormal, f.m_uiNormal);
+            m_auiUnits[2] = LayerOr(material, SMaterialAsset::kDetail, f.m_uiDetail);
+        m_auiUnits[3] = LayerOr(material, SMaterialAsset::kDetailNormal, f.m_uiNormal);
         // A capture shot takes the mask only from a layer that names a file.
-        const bool bMaskFile = !inputs.m_bCaptureB || !material.LayerFile[kSpecular].empty();
-        m_auiUnits[4] = bMaskFile ? LayerOr(material, kSpecular, f.m_uiSpecularMask) : f.m_uiSpecularMask;
+        const bool bMaskFile = !inputs.m_bCaptureB || !material.LayerFile[SMaterialAsset::kSpecular].empty();
+        m_auiUnits[4] = bMaskFile ? LayerOr(material, SMaterialAsset::kSpecular, f.m_uiSpecularMask) : f.m_uiSpecularMask;
         Write1(kNormalMapRegister, 0, material.InvertGreenChannel ? -1.0f : 1.0f);
     }
     else
@@ -340,11 +331,11 @@ void MaterialBinding::DecideFixedMaterial(const Inputs& inputs, bool bHighlightA
     }
     Copy(result, m_afResult);
     m_fixed.m_fShininess = c.Shininess;
-    const bool bDiffuse = material.LayerTexture[kDiffuse].IsLoaded() && (inputs.m_uiDrawFlags & kTexturing) != 0;
+    const bool bDiffuse = material.LayerTexture[SMaterialAsset::kDiffuse].IsLoaded() && (inputs.m_uiDrawFlags & kTexturing) != 0;
     for (uint32_t& uiUnit : m_auiUnits)
         uiUnit = f.m_uiColor;
     if (bDiffuse)
-        m_auiUnits[0] = material.LayerTexture[kDiffuse].GetName();
+        m_auiUnits[0] = material.LayerTexture[SMaterialAsset::kDiffuse].GetName();
 }
 
 void MaterialBinding::DecideFixedUnknown(const Inputs& inputs, bool bHighlightA, bool bHighlightB)

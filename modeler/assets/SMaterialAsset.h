@@ -13,6 +13,15 @@
 struct SMaterialAsset
 {
     static const int NUM_TEXTURE_LAYERS = 5;
+    // The layers by number, as the arrays below index them.
+    enum Layer
+    {
+        kDiffuse = 0,
+        kNormal = 1,
+        kSpecular = 2,
+        kDetail = 3,
+        kDetailNormal = 4
+    };
 
     std::string Name;
     int ID = -1;
