@@ -6,6 +6,8 @@
 
 #include <QMessageBox>
 
+#include <utility>
+
 namespace
 {
 using Item = CSettingsAtlasTexture;
@@ -97,10 +99,17 @@ TEST_F(AtlasPageDrawTest, EachLayerDrawsItsItemsOrTheirFlatColours)
         {true, 2, kOakImage, specularBackground, "merged: billboard images have no specular layer"},
         {true, 2, kTextureC, QColor(200, 200, 200), "merged: c's specular"},
     };
+    // One read-back per layer: the cases come in layer order.
+    QImage image;
+    std::pair<bool, int> shown(false, -1);
     for (const SCase& testCase : cases)
     {
-        SetMerged(testCase.m_bMerged);
-        const QImage image = Grab(testCase.m_nLayer);
+        if (shown != std::make_pair(testCase.m_bMerged, testCase.m_nLayer))
+        {
+            shown = std::make_pair(testCase.m_bMerged, testCase.m_nLayer);
+            SetMerged(testCase.m_bMerged);
+            image = Grab(testCase.m_nLayer);
+        }
         ExpectColour(At(image, testCase.m_point), testCase.m_colour.red(), testCase.m_colour.green(),
                      testCase.m_colour.blue(), std::string(testCase.m_pWhat) + " on layer " +
                                                    std::to_string(testCase.m_nLayer));
