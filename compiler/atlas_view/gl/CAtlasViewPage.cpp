@@ -253,7 +253,9 @@ void CAtlasView::DrawPlacedTexture(int nLayer, const CSettingsAtlasTexture& item
     }
     else
     {
-        // Never a stale texture for a layer that did not load: a flat colour.
+        // Never a stale texture for a layer that did not load: a flat colour,
+        // which no program may replace by what it samples.
+        DisableFragmentProgram();
         glDisable(GL_TEXTURE_2D);
         if (nTextureLayer == 1)
             glColor4f(0.5f, 0.5f, 1.0f, 1.0f);

@@ -147,7 +147,8 @@ TEST_F(AtlasPageDrawTest, AlphaDisplaySkipsImagesWithoutAlphaOnlyOnNormalAndSpec
 }
 
 // The item's "Normal Map:Invert green" turns the document's setting back:
-// the green channel is inverted when exactly one of them is on.
+// the green channel is inverted when exactly one of them is on. A normal
+// map that did not load keeps its flat colour either way.
 TEST_F(AtlasPageDrawTest, EqualInvertGreenFlagsCancel)
 {
     for (const bool bDocument : {false, true})
@@ -156,9 +157,12 @@ TEST_F(AtlasPageDrawTest, EqualInvertGreenFlagsCancel)
         {
             Document().GetTextures().GetPropertyByNumber(CSettingsTextures::NORMAL_MAP_INVERT_GREEN)->SetBool(bDocument);
             Texture(0).GetPropertyByNumber(Item::NORMAL_MAP_INVERT_GREEN)->SetBool(bItem);
+            Texture(1).GetPropertyByNumber(Item::NORMAL_MAP_INVERT_GREEN)->SetBool(bItem);
             const QImage image = Grab(1);
-            ExpectColour(At(image, kTextureA), 100, bDocument != bItem ? 205 : 50, 200,
-                         std::string("document ") + (bDocument ? "on" : "off") + ", item " + (bItem ? "on" : "off"));
+            const std::string strFlags =
+                std::string("document ") + (bDocument ? "on" : "off") + ", item " + (bItem ? "on" : "off");
+            ExpectColour(At(image, kTextureA), 100, bDocument != bItem ? 205 : 50, 200, strFlags);
+            ExpectColour(At(image, kTextureB), 128, 128, 255, "flat, " + strFlags);
         }
     }
 }
