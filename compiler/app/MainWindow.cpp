@@ -326,6 +326,12 @@ void MainWindow::ShowInformation(const std::string& strTitle, const std::string&
     m_pMessages->Show(QApplication::activeWindow(), message);
 }
 
+void MainWindow::UpdateZoomText()
+{
+    if (m_form.m_pwView != nullptr)
+        m_form.m_pwView->UpdateZoomText();
+}
+
 // --- CEditorHost -----------------------------------------------------------------------------------
 
 void MainWindow::OpenColorDialog(const QString& strTitle, const QColor& cColor, QObject* pReceiver, const char* pSlot,

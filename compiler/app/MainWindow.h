@@ -195,6 +195,8 @@ public:
     bool IsImageCreationSkipped() override;
     void ShowLodWarning(const std::string& strTreeName) override;
     void ShowInformation(const std::string& strTitle, const std::string& strText) override;
+    // The atlas pane's zoom box; nothing in batch mode.
+    void UpdateZoomText() override;
 
     // --- CCompilerServices -----------------------------------------------------------------------
     void ClearConsole() override;

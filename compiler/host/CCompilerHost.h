@@ -5,6 +5,7 @@
 
 class CSettingsAtlas;
 class CSettingsCompile;
+class CSettingsTextures;
 
 // The services of the Compiler application that the settings objects and
 // the tree pipeline call directly, beside the application interface
@@ -54,6 +55,8 @@ public:
     virtual void ShowAtlasSummary(CSettingsAtlas* pAtlas) { (void)pAtlas; }
     // The compile settings of the open settings document; none here.
     virtual const CSettingsCompile* GetCompileSettings() { return nullptr; }
+    // The texture settings of the open settings document; none here.
+    virtual const CSettingsTextures* GetTextureSettings() { return nullptr; }
     // An information box with an OK button over the active window. No box in
     // batch mode.
     virtual void ShowInformation(const std::string& strTitle, const std::string& strText)

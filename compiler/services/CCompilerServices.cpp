@@ -306,6 +306,11 @@ const CSettingsCompile* CCompilerServices::GetCompileSettings()
     return &m_document.GetCompile();
 }
 
+const CSettingsTextures* CCompilerServices::GetTextureSettings()
+{
+    return &m_document.GetTextures();
+}
+
 void CCompilerServices::SetModelFolder(const std::string& strFolder)
 {
     m_strModelFolder = strFolder;

@@ -129,6 +129,7 @@ public:
     bool UseExtraSpaceNow(CSettingsAtlas* pAtlas) override;
     void QueueTextureDeletion(uint32_t uiTextureName) override;
     const CSettingsCompile* GetCompileSettings() override;
+    const CSettingsTextures* GetTextureSettings() override;
     void SetModelFolder(const std::string& strFolder) override;
 
 protected:

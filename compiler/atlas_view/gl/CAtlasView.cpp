@@ -81,7 +81,18 @@ void SelectOrToggle(CSettingsAtlasTexture& item, bool bToggle)
 {
     item.SetSelected(bToggle ? !item.IsSelected() : true);
 }
+
+// The missing-programs box shows once per run, on the first paint of a
+// visible view.
+bool g_bShaderCheckDone = false;
+bool g_bProgramsMissingForTest = false;
 } // namespace
+
+void CAtlasView::SimulateMissingFragmentPrograms(bool bMissing)
+{
+    g_bProgramsMissingForTest = bMissing;
+    g_bShaderCheckDone = false;
+}
 
 CAtlasView::CAtlasView(CAtlasPane* pPane, QWidget* pParent) : QOpenGLWidget(pParent), m_pPane(pPane)
 {
@@ -302,12 +313,11 @@ void CAtlasView::paintGL()
         return;
     // Once per run: without fragment programs the page still draws, only
     // without the diffuse and normal adjustments. The box does not wait.
-    static bool s_bProgramsChecked = false;
-    const bool bPrograms = LoadFragmentPrograms();
-    if (!s_bProgramsChecked && isVisible())
+    m_bFragmentPrograms = LoadFragmentPrograms() && !g_bProgramsMissingForTest;
+    if (!g_bShaderCheckDone && isVisible())
     {
-        s_bProgramsChecked = true;
-        if (!bPrograms)
+        g_bShaderCheckDone = true;
+        if (!m_bFragmentPrograms)
         {
             auto* pBox = new QMessageBox(QMessageBox::Information, QStringLiteral("Shader Error"),
                                          QStringLiteral("OpenGL fragment program support was not detected. Updating "

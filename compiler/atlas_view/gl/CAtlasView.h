@@ -48,6 +48,10 @@ public:
     const ZelVector2& GetPan() const { return m_pan; }
     void SetPan(const ZelVector2& pan) { m_pan = pan; }
 
+    // Test switch: paints act as if the driver offered no fragment programs,
+    // and the run's one "Shader Error" box may show again.
+    static void SimulateMissingFragmentPrograms(bool bMissing);
+
     // The size of the page a layer is drawn on.
     ZelVector2 PageSizeOfLayer(int nLayer) const;
     bool IsMerged() const;
@@ -72,6 +76,8 @@ protected:
     void DrawPage(int nLayer, bool bMerged, int nWidth, int nHeight, bool bFull);
 
 private:
+    // Program 5 with its parameters; nothing without fragment programs.
+    void UseDiffuseProgram(float fX, float fY, float fZ, float fW) const;
     void DrawPlacedTexture(int nLayer, const CSettingsAtlasTexture& item, bool bAlphaBackdrop, bool bBillboardPass);
     void DrawSelectionOutlines(int nLayer, bool bMerged);
     // Tints through a checkerboard the margin band (orange) and the band
@@ -105,6 +111,9 @@ private:
     bool m_bShowScaleWarnings = false;
     int m_nCutoutMode = 1;
     std::vector<int> m_vLayerLabelBottoms;
+    // As of the current paint.
+    bool m_bFragmentPrograms = false;
+    bool m_bDocumentInvertsGreen = false;
     // Outline corners, kept so that steady drawing allocates nothing.
     std::vector<ZelVector2> m_vSelectedCorners;
     std::vector<ZelVector2> m_vRelatedCorners;

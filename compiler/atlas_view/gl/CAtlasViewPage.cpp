@@ -10,9 +10,11 @@
 #include "atlas_view/AtlasLayers.h"
 #include "atlas_view/SAtlasPageFrame.h"
 #include "gl/ZelGlTexture.h"
+#include "host/CCompilerHost.h"
 #include "render/gl/FragmentPrograms.h"
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsAtlasTexture.h"
+#include "settings/CSettingsTextures.h"
 #include "settings/CSettingsTree.h"
 
 #include <array>
@@ -73,7 +75,22 @@ void SetDiffuseParameters(float fX, float fY, float fZ, float fW)
     if (glProgramEnvParameter4fARB != nullptr)
         glProgramEnvParameter4fARB(GL_FRAGMENT_PROGRAM_ARB, 0, fX, fY, fZ, fW);
 }
+
+// The document-wide flag; off without a settings document.
+bool DocumentInvertsGreen()
+{
+    const CSettingsTextures* pTextures = CCompilerHost::Current().GetTextureSettings();
+    return pTextures != nullptr && pTextures->GetPropertyByNumber(CSettingsTextures::NORMAL_MAP_INVERT_GREEN)->GetBool();
+}
 } // namespace
+
+void CAtlasView::UseDiffuseProgram(float fX, float fY, float fZ, float fW) const
+{
+    if (!m_bFragmentPrograms)
+        return;
+    UseFragmentProgram(5);
+    SetDiffuseParameters(fX, fY, fZ, fW);
+}
 
 template <typename F> void CAtlasView::ForEachBillboardImage(F f) const
 {
@@ -114,6 +131,7 @@ void CAtlasView::DrawPage(int nLayer, bool bMerged, int nWidth, int nHeight, boo
     }
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
+    m_bDocumentInvertsGreen = DocumentInvertsGreen();
 
     const int nTextureLayer = TextureLayerOfAtlasLayer(nLayer);
     bool bAlphaBackdrop = false;
@@ -190,10 +208,7 @@ void CAtlasView::DrawPlacedTexture(int nLayer, const CSettingsAtlasTexture& item
         glBlendFunc(GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA);
         glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
         if (nTextureLayer == 0)
-        {
-            UseFragmentProgram(5);
-            SetDiffuseParameters(0.0f, 100.0f, 0.0f, 2.0f - Float(item, Item::DIFFUSE_ALPHA));
-        }
+            UseDiffuseProgram(0.0f, 100.0f, 0.0f, 2.0f - Float(item, Item::DIFFUSE_ALPHA));
     }
     else
     {
@@ -207,19 +222,16 @@ void CAtlasView::DrawPlacedTexture(int nLayer, const CSettingsAtlasTexture& item
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         if (nTextureLayer == 1)
         {
-            // Only the item's own flag here: the document-wide flag is not
-            // reachable from the view yet.
-            if (item.GetPropertyByNumber(Item::NORMAL_MAP_INVERT_GREEN)->GetBool())
+            // The item's flag turns the document's back: equal flags cancel.
+            if (m_bFragmentPrograms &&
+                item.GetPropertyByNumber(Item::NORMAL_MAP_INVERT_GREEN)->GetBool() != m_bDocumentInvertsGreen)
                 UseFragmentProgram(2);
             else
                 DisableFragmentProgram();
         }
         if (nTextureLayer == 0)
-        {
-            UseFragmentProgram(5);
-            SetDiffuseParameters(Float(item, Item::DIFFUSE_SATURATION), 2.0f - Float(item, Item::DIFFUSE_BRIGHTNESS),
-                                 Float(item, Item::DIFFUSE_CONTRAST), 2.0f - Float(item, Item::DIFFUSE_ALPHA));
-        }
+            UseDiffuseProgram(Float(item, Item::DIFFUSE_SATURATION), 2.0f - Float(item, Item::DIFFUSE_BRIGHTNESS),
+                              Float(item, Item::DIFFUSE_CONTRAST), 2.0f - Float(item, Item::DIFFUSE_ALPHA));
     }
 
     bool bTextured = false;
@@ -241,7 +253,9 @@ void CAtlasView::DrawPlacedTexture(int nLayer, const CSettingsAtlasTexture& item
     }
     else
     {
-        // Never a stale texture for a layer that did not load: a flat colour.
+        // Never a stale texture for a layer that did not load: a flat colour,
+        // which no program may replace by what it samples.
+        DisableFragmentProgram();
         glDisable(GL_TEXTURE_2D);
         if (nTextureLayer == 1)
             glColor4f(0.5f, 0.5f, 1.0f, 1.0f);

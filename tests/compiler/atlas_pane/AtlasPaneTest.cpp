@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
@@ -124,6 +125,31 @@ TEST_F(AtlasPaneTest, CutoutButtonStepsTheModeAndTheMenuSetsIt)
     // Built anew each time it opens: still three entries.
     emit pMenu->aboutToShow();
     EXPECT_EQ(pMenu->actions().size(), 3);
+}
+
+// The menu marks the current mode, and only that one, with the check icon.
+TEST_F(AtlasPaneTest, CutoutMenuChecksTheCurrentModeOnly)
+{
+    QSettings().setValue("View/Cutout", 0);
+    MakePane();
+    const QString strIcons = QString::fromStdString(m_app.m_strAppDirectory) + "/../app_data/Tree Window ToolBar/";
+    const QImage checked = QIcon(strIcons + "checked.png").pixmap(16, 16).toImage();
+    const QImage unchecked = QIcon(strIcons + "unchecked.png").pixmap(16, 16).toImage();
+    ASSERT_FALSE(checked.isNull());
+    ASSERT_NE(checked, unchecked);
+    QMenu* pMenu = CutoutButton().menu();
+    for (int nChoice : {2, 0, 1})
+    {
+        emit pMenu->aboutToShow();
+        pMenu->actions()[nChoice]->trigger();
+        EXPECT_EQ(View().GetCutoutMode(), nChoice);
+        EXPECT_EQ(QSettings().value("View/Cutout").toInt(), nChoice);
+        emit pMenu->aboutToShow();
+        ASSERT_EQ(pMenu->actions().size(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(pMenu->actions()[i]->icon().pixmap(16, 16).toImage(), i == nChoice ? checked : unchecked)
+                << "choice " << nChoice << ", entry " << i;
+    }
 }
 
 // A merged atlas has no billboard page: its billboard layers show as the
