@@ -172,18 +172,25 @@ void CSimplifyDialog::SlotOK()
     m_pRenderer->SetBusy(true);
     PassProgress progress;
     progress.Begin("Simplify", static_cast<int>(entries.size()) + 1);
+    // A stop shows again what the view showed before OK.
+    const int nShownNode = m_nCurrentNode;
+    const ShotViewState shownView = m_pRenderer->GetViewState();
+    auto stop = [&]() {
+        progress.End();
+        ShowSourceNode(nShownNode, false);
+        m_pRenderer->ApplyViewState(shownView);
+        EndOK(false);
+    };
     std::vector<RenderedShot> rendered;
     if (!RenderShots(entries, progress, rendered))
     {
-        progress.End();
-        EndOK(false);
+        stop();
         return;
     }
     if (!progress.Step(static_cast<int>(entries.size()), "Applying"))
     {
         DeleteWrittenFolders();
-        progress.End();
-        EndOK(false);
+        stop();
         return;
     }
     progress.End();
