@@ -15,6 +15,7 @@
 #include "imagetools/SimplifiedTemplateWriter.h"
 #include "imagetools/SimplifyRules.h"
 #include "imagetools/SimplifyShotRenderer.h"
+#include "model/ObjectManager.h"
 #include "model/PassProgress.h"
 #include "model/TreeModel.h"
 #include "node/CNode.h"
@@ -299,6 +300,8 @@ void CSimplifyDialog::ApplyShots(const std::vector<RenderedShot>& rendered, cons
         }
         else
         {
+            // Without a replacement the source is linked again, so the tree keeps its branches.
+            CreateLink(&m_model, pParent, &m_source);
             SaveSettings();
             Warn("Error", "Unable to locate or create new 'Simplified' generator.");
             EndOK(true);

@@ -189,7 +189,7 @@ TEST(SimplifiedTemplates, ThreeFrondTemplatesLoadOneGeneratorEach)
         ASSERT_NE(pTree, nullptr);
         model.SelectAll(false);
         pTree->SetSelected(true);
-        ASSERT_TRUE(document.LoadTemplate((temp.m_path / file.first).string(), true, false));
+        ASSERT_TRUE(document.LoadTemplate((temp.m_path / file.first).string(), false, false));
         std::vector<CGenerator*> children;
         model.GetChildGenerators(pTree, children);
         ASSERT_EQ(children.size(), 1u);

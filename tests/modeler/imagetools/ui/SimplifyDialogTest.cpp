@@ -475,6 +475,44 @@ TEST_F(SimplifyDialogTest, CancelRestoresHiddenStatesAndWritesNoKey)
     EXPECT_FALSE(Find<QCheckBox>(*pSecond, "m_pwFoldMeshes")->isChecked());
 }
 
+TEST_F(SimplifyDialogTest, DecliningTheEditLossOrAnEmptyTemplateKeepsTheSourceLinked)
+{
+    auto linkedBelowTree = [this]() {
+        std::vector<CGenerator*> children;
+        Model().GetChildGenerators(Model().GetTreeGenerator(), children);
+        std::vector<std::string> names;
+        for (CGenerator* pChild : children)
+            names.emplace_back(pChild->GetName());
+        return names;
+    };
+    // Declining: no template is loaded, the graph stays.
+    m_pSource->GetNodes()[0]->SetNodeFlag(CNode::kNodeEdited, true);
+    m_app.m_bConfirm = false;
+    {
+        auto pDialog = MakeDialog();
+        const size_t nGenerators = Model().GetGenerators().size();
+        pDialog->SlotOK();
+        EXPECT_EQ(m_app.m_vConfirmations.size(), 1u);
+        EXPECT_EQ(linkedBelowTree(), std::vector<std::string>{"Twigs"});
+        EXPECT_EQ(Model().GetGenerators().size(), nGenerators);
+    }
+    // A template that adds no generator: the error box, the source linked again.
+    m_app.m_bConfirm = true;
+    {
+        CTreeDocument empty;
+        empty.GetTreeModel().SelectAll(false);
+        for (const char* pFile : {SimplifiedTemplateWriter::kFronds, SimplifiedTemplateWriter::kFrondMeshes,
+                                  SimplifiedTemplateWriter::kFrondMeshesFolded})
+            empty.SaveAsTemplate((m_root / "app_data" / pFile).string());
+    }
+    m_vMessages.clear();
+    auto pDialog = MakeDialog();
+    pDialog->SlotOK();
+    EXPECT_EQ(pDialog->result(), 1);
+    EXPECT_EQ(m_vMessages, std::vector<std::string>{"Error: Unable to locate or create new 'Simplified' generator."});
+    EXPECT_EQ(linkedBelowTree(), std::vector<std::string>{"Twigs"});
+}
+
 TEST_F(SimplifyDialogTest, ToolFactoryMakesTheDialogForTheActiveDocument)
 {
     FakeShotRenderer renderer;
