@@ -30,7 +30,7 @@
 #      wind
 #      model
 #      document
-#      assetpanes, generation_editor, shell, tools, ui, view
+#      assetpanes, generation_editor, imagetools, shell, tools, ui, view
 #      treewindow
 #    A file includes headers of its own layer and of the layers below only; a
 #    folder's gl/ and ui/ sub-folders sit in the folder's layer. A need that
@@ -96,7 +96,7 @@ set(modeler_layers
   "wind"
   "model"
   "document"
-  "assetpanes,generation_editor,shell,tools,ui,view"
+  "assetpanes,generation_editor,imagetools,shell,tools,ui,view"
   "treewindow")
 set(layer_index 0)
 foreach(layer IN LISTS modeler_layers)
