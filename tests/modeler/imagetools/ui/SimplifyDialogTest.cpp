@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -511,6 +512,60 @@ TEST_F(SimplifyDialogTest, DecliningTheEditLossOrAnEmptyTemplateKeepsTheSourceLi
     EXPECT_EQ(pDialog->result(), 1);
     EXPECT_EQ(m_vMessages, std::vector<std::string>{"Error: Unable to locate or create new 'Simplified' generator."});
     EXPECT_EQ(linkedBelowTree(), std::vector<std::string>{"Twigs"});
+}
+
+TEST_F(SimplifyDialogTest, ShotsKeepTheirCutoutControlsAndRemovedOnesAreNotRendered)
+{
+    auto pDialog = MakeDialog();
+    Find<QPushButton>(*pDialog, "m_pwAdd")->click();
+    Find<QPushButton>(*pDialog, "m_pwAdd")->click();
+    auto* pList = Find<QListWidget>(*pDialog, "m_pwList");
+    auto* pType = Find<QComboBox>(*pDialog, "m_pwType");
+    auto* pGroup = Find<QGroupBox>(*pDialog, "m_pwGenerateMeshes");
+    // Shot 2 becomes a grid without a mesh; shot 1 keeps the adaptive mesh.
+    pList->setCurrentRow(1);
+    pType->setCurrentIndex(1);
+    pGroup->setChecked(false);
+    pList->setCurrentRow(0);
+    EXPECT_EQ(pType->currentIndex(), 0);
+    EXPECT_TRUE(pGroup->isChecked());
+    pList->setCurrentRow(1);
+    EXPECT_EQ(pType->currentIndex(), 1);
+    EXPECT_FALSE(pGroup->isChecked());
+    EXPECT_EQ(pDialog->GetShotRecords()[1].m_settings.m_eAlgorithm, 1u);
+    EXPECT_EQ(pDialog->GetShotRecords()[0].m_settings.m_eAlgorithm, 0u);
+
+    // The third shot removed: two shots rendered, four channels each.
+    pList->setCurrentRow(2);
+    Find<QPushButton>(*pDialog, "m_pwRemove")->click();
+    ASSERT_EQ(pList->count(), 2);
+    const size_t nMeshes = Model().GetAssets().GetMeshes().size();
+    pDialog->SlotOK();
+    EXPECT_EQ(m_renderer.m_vRenders.size(), 8u);
+    EXPECT_EQ(FilesBelow(fs::u8path(pDialog->GetOutputFolder())).size(), 8u);
+    // Only the shot with the Cutout Mesh group on made a mesh.
+    EXPECT_EQ(Model().GetAssets().GetMeshes().size(), nMeshes + 1);
+}
+
+TEST_F(SimplifyDialogTest, EachOkMakesOneColourSetNumberedOnFromTheLast)
+{
+    auto numberOfLastSet = [this]() {
+        const std::string& strName = Model().GetAssets().GetColorSets().back().Name;
+        return std::stoi(strName.substr(std::string("Simplify ").size()));
+    };
+    MakeDialog()->SlotOK();
+    const int nFirst = numberOfLastSet();
+    const size_t nSets = Model().GetAssets().GetColorSets().size();
+    // A second generator of the same tree, simplified next.
+    CGenerator* pOther = CreateGenerator(&Model(), Model().GetNodeTemplate(CTreeModel::kTemplateSpine));
+    CreateLink(&Model(), Model().GetTreeGenerator(), pOther);
+    CNode* pNode = pOther->CreateNode();
+    pNode->m_pGenerator = pOther;
+    pOther->AddNode(pNode);
+    Model().GetRootNode()->AddChild(pNode, true);
+    CSimplifyDialog(*pOther, m_document, &m_renderer, nullptr, m_hooks).SlotOK();
+    EXPECT_EQ(Model().GetAssets().GetColorSets().size(), nSets + 1);
+    EXPECT_EQ(numberOfLastSet(), nFirst + 1);
 }
 
 TEST_F(SimplifyDialogTest, ToolFactoryMakesTheDialogForTheActiveDocument)
