@@ -423,7 +423,12 @@ void CSimplifyDialog::LoadSettings()
 {
     QSettings settings;
     if (settings.contains(Key("m_pwResolution")))
-        m_pwResolution->setCurrentIndex(settings.value(Key("m_pwResolution")).toInt());
+    {
+        const int nIndex = settings.value(Key("m_pwResolution")).toInt();
+        m_pwResolution->setCurrentIndex(nIndex);
+        if (m_pwResolution->currentIndex() != nIndex)
+            m_nUnusableResolution = nIndex;
+    }
     if (settings.contains(Key("m_pwExtraMaps")))
         m_pwExtraMaps->setChecked(settings.value(Key("m_pwExtraMaps")).toBool());
     if (settings.contains(Key("m_pwFoldMeshes")))

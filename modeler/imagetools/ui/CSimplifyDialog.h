@@ -146,6 +146,8 @@ private:
     int m_nCurrentShot = -1;
     std::string m_strOutputFolder;
     bool m_bReady = false;
+    // A Resolution index from the settings that names no size; OK refuses it.
+    int m_nUnusableResolution = -1;
     std::vector<std::string> m_vWrittenFolders;
 
     // The form.

@@ -61,7 +61,8 @@ bool CSimplifyDialog::CheckBeforeRendering(const std::vector<QListWidgetItem*>& 
     const int nResolution = m_pwResolution->currentIndex();
     if (ShotResolutionForIndex(nResolution) == 0)
     {
-        Warn("Warning", QString("The resolution setting (index %1) is out of range.").arg(nResolution));
+        const int nNamed = nResolution < 0 && m_nUnusableResolution != -1 ? m_nUnusableResolution : nResolution;
+        Warn("Warning", QString("The resolution setting (index %1) is out of range.").arg(nNamed));
         return false;
     }
     for (QListWidgetItem* pItem : entries)

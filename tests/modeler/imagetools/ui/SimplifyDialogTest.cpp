@@ -455,6 +455,14 @@ TEST_F(SimplifyDialogTest, EachOkFailureGivesItsBoxAndWritesNothing)
         ASSERT_TRUE(SimplifiedTemplateWriter::WriteAll((m_root / "app_data").string(), strError));
     }
     EXPECT_FALSE(QSettings().contains("Simplify/m_pwResolution"));
+
+    // A Resolution index from the settings that names no size is refused by name.
+    QSettings().setValue("Simplify/m_pwResolution", 12);
+    m_vMessages.clear();
+    auto pDialog = MakeDialog();
+    pDialog->SlotOK();
+    EXPECT_EQ(m_vMessages, std::vector<std::string>{"Warning: The resolution setting (index 12) is out of range."});
+    EXPECT_TRUE(FilesBelow(fs::u8path(pDialog->GetOutputFolder())).empty());
 }
 
 TEST_F(SimplifyDialogTest, CancelRestoresHiddenStatesAndWritesNoKey)
