@@ -7,6 +7,7 @@
 #include "generation_editor/GenerationEditorTreeWindow.h"
 #include "generation_editor/ui/CGenerationEditor.h"
 #include "generation_editor/ui/CGenerationEditorDockWidget.h"
+#include "imagetools/ui/SimplifyTool.h"
 
 #include <QGuiApplication>
 
@@ -47,7 +48,8 @@ void MainWindow::BuildGenerationEditorDock()
     pEditor->SetTreeWindowSource([this]() -> GenerationEditorTreeWindow* {
         return GetActiveTreeWindow() != nullptr ? m_pEditorTreeWindow.get() : nullptr;
     });
-    // The simplify tool installs its dialog maker here once it lands; until
-    // then the editor's Simplify reports it missing.
-    pEditor->SetSimplifier(nullptr, [this](bool bRunning) { m_bSimplifyRunning = bRunning; });
+    // The shot view is installed with the shot maker; until then the dialog
+    // opens with its placeholder and OK reports that it cannot render.
+    pEditor->SetSimplifier(SimplifyTool::MakeFactory([this]() { return GetActiveTreeWindow(); }, nullptr),
+                           [this](bool bRunning) { m_bSimplifyRunning = bRunning; });
 }
