@@ -141,7 +141,12 @@ void COpenGLShotMaker::SetCutoutSettings(bool bGenerateMesh, const CutoutSetting
 
 // --- the widget ---------------------------------------------------------------------------
 
-void COpenGLShotMaker::initializeGL() {}
+void COpenGLShotMaker::initializeGL()
+{
+    // The program has GLEW's entry points already; a widget shown alone
+    // (tests) starts them here.
+    ShotPasses::InitializeExtensions();
+}
 
 void COpenGLShotMaker::resizeGL(int nWidth, int nHeight)
 {

@@ -146,9 +146,12 @@ void CScreenshotDialog::BuildForm()
     pImage->addRow(m_pwAspectLabel, m_pwAspect);
     m_pwWidth = NumberBox(m_pwImageBox, "m_pwWidth", kSmallestSide, kLargestBoxSide, 0, 1.0, kSmallestSide);
     m_pwWidth->setMinimumWidth(70);
+    // A size is checked once it is typed in full, not digit by digit.
+    m_pwWidth->setKeyboardTracking(false);
     pImage->addRow(Label(m_pwImageBox, nullptr, "Width"), m_pwWidth);
     m_pwHeight = NumberBox(m_pwImageBox, "m_pwHeight", kSmallestSide, kLargestBoxSide, 0, 1.0, kSmallestSide);
     m_pwHeight->setMinimumWidth(70);
+    m_pwHeight->setKeyboardTracking(false);
     pImage->addRow(Label(m_pwImageBox, nullptr, "Height"), m_pwHeight);
     m_pwAntiAliasingLabel = Label(m_pwImageBox, "m_pwAntiAliasingLabel", "Antialiasing");
     m_pwAntialiasing = CheckBox(m_pwImageBox, "m_pwAntialiasing");
@@ -332,7 +335,7 @@ bool CScreenshotDialog::AcceptsSize(double dWidth, double dHeight) const
     ZelPrintf(ZelSysApp::Instance(),
               "<warning>An image of %g x %g pixels cannot be rendered: width and height must be 1 to %g; "
               "the size stays %g x %g.\n",
-              dWidth, dHeight, dLargest, m_pwWidth->value(), m_pwHeight->value());
+              dWidth, dHeight, dLargest, m_dGoodWidth, m_dGoodHeight);
     return false;
 }
 

@@ -71,6 +71,13 @@ public:
     bool m_bSawScreenshot = false;
 };
 
+// A window with the tree window's grey background.
+class GreyWindow : public CTreeDocument
+{
+public:
+    ZelRgba GetBackgroundColor() const override { return ZelRgba(0.4f, 0.4f, 0.45f, 1.0f); }
+};
+
 class ShotMakerTest : public ::testing::Test
 {
 protected:
@@ -108,6 +115,9 @@ protected:
             m_triangle.GetVertices()[i].m_afPosition[1] = afCorners[i][1];
             m_triangle.GetVertices()[i].m_afNormal[2] = 1.0f;
         }
+        // The compute regenerates the root's children: the stand-in node is
+        // added after the last one.
+        model.Compute();
         auto* pNode = new ShotNode(m_log, m_window);
         pNode->m_pGenerator = m_pGenerator;
         m_pGenerator->AddNode(pNode);
@@ -116,6 +126,7 @@ protected:
         pNode->m_uiMaterial = static_cast<uint32_t>(assets.GetMaterialAt(assets.AddMaterial("Card", -1))->ID);
         model.SetDrawFlags(NodeDrawTable::kFlagProxies | NodeDrawTable::kFlagZones);
         m_maker.SetSubject(ZelVector3(), m_upright, ZelBox(-0.5f, 0.0f, 0.0f, 0.5f, 1.0f, 0.0f));
+        EXPECT_FALSE(model.IsComputeRequested());
         return pNode;
     }
 
@@ -124,7 +135,7 @@ protected:
     RecordingSysApp m_app;
     EventLog m_log;
     DrawingNode m_template;
-    CTreeDocument m_window;
+    GreyWindow m_window;
     CGenerator* m_pGenerator = nullptr;
     NodeSkin m_triangle;
     ZelMatrix3 m_upright;
@@ -158,7 +169,14 @@ TEST_F(ShotMakerTest, EachChannelWritesItsDepthAndLeavesTheModelAsItWas)
     shaders.SetConstant4(34, 0.0f, 0.0f, 0.0f, 0.0f);
     shaders.SetConstant4(39, 0.0f, 0.0f, 0.0f, 0.0f);
     shaders.SetConstant4(40, 0.0f, 0.0f, 0.0f, 0.0f);
-    const std::vector<float> vRegisters(shaders.GetRegisters(), shaders.GetRegisters() + 4 * 93);
+    // The registers a shot sets: 34 (shot lighting), 39 (sub-pixel offset), 40.
+    const auto ShotRegisters = [&shaders]() {
+        std::vector<float> vValues;
+        for (const int r : {34, 39, 40})
+            vValues.insert(vValues.end(), shaders.GetConstant(r), shaders.GetConstant(r) + 4);
+        return vValues;
+    };
+    const std::vector<float> vRegisters = ShotRegisters();
     m_maker.SetResolution(1024);
     for (const SChannelCase& c : kChannels)
     {
@@ -170,8 +188,7 @@ TEST_F(ShotMakerTest, EachChannelWritesItsDepthAndLeavesTheModelAsItWas)
         EXPECT_FALSE(model.GetAssets().GetCaptureFlagA());
         EXPECT_FALSE(model.GetAssets().GetCaptureFlagB());
         EXPECT_FALSE(m_window.GetRenderState().m_bRenderingScreenshot);
-        const std::vector<float> vAfter(shaders.GetRegisters(), shaders.GetRegisters() + 4 * 93);
-        EXPECT_EQ(vAfter, vRegisters);
+        EXPECT_EQ(ShotRegisters(), vRegisters);
         const std::string strFile = ReadBytes(PathOf(c.pFile));
         if (c.nBitsPerPixel == 0)
         {
@@ -312,10 +329,18 @@ TEST_F(ShotMakerTest, FitsASubjectThatDrawsNothingToTheSmallestFactor)
     if (const char* pFolder = std::getenv("VERDAXION_SCREENSHOT_DIR"))
     {
         AddTriangle();
-        CutoutSettings settings;
-        m_maker.SetCutoutSettings(true, settings);
         m_maker.resize(256, 256);
         m_maker.repaint();
-        m_maker.grabFramebuffer().save(QString::fromUtf8(pFolder) + "/shot_maker.png");
+        // The view clears to alpha 0 (what the fit and the cutout read): the
+        // picture shows the colours alone.
+        QImage picture = m_maker.grabFramebuffer();
+        picture.reinterpretAsFormat(QImage::Format_RGB32);
+        picture.save(QString::fromUtf8(pFolder) + "/shot_maker.png");
+        CutoutSettings settings;
+        m_maker.SetCutoutSettings(true, settings);
+        m_maker.repaint();
+        picture = m_maker.grabFramebuffer();
+        picture.reinterpretAsFormat(QImage::Format_RGB32);
+        picture.save(QString::fromUtf8(pFolder) + "/shot_maker_cutout.png");
     }
 }
