@@ -31,7 +31,12 @@ Subject FrameSubject(const ZelVector3& vBase, const ZelMatrix3& mFrame, const Ze
     mTurn.SetIdentity();
     if (subject.m_fAngle != 0.0f)
     {
-        subject.m_mFrame.RotateAxis(subject.m_vAxis, subject.m_fAngle);
+        // The frame's axes turn in the model, as the subject does.
+        ZelMatrix3 mRotation;
+        mRotation.SetIdentity();
+        mRotation.RotateAxis(subject.m_vAxis, subject.m_fAngle);
+        for (int i = 0; i < 3; ++i)
+            subject.m_mFrame.SetColumn(i, mRotation * mFrame.Column(i));
         mTurn.RotateAxis(subject.m_vAxis, subject.m_fAngle);
     }
     ZelMatrix4 mTranslation;

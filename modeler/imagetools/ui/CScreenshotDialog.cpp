@@ -363,36 +363,35 @@ void CScreenshotDialog::ColorChanged(QColor cColor)
 
 void CScreenshotDialog::WidthChanged(double dWidth)
 {
-    if (m_bBlockUpdates)
-        return;
-    if (!AcceptsSize(dWidth, m_pwHeight->value()))
-    {
-        SetSizeQuietly(m_pwWidth, m_dGoodWidth);
-        return;
-    }
-    m_dGoodWidth = dWidth;
-    if (!isVisible() || !m_pwAspect->isChecked() || m_nAspectWidth <= 0)
-        return;
-    const double dHeight = dWidth / m_nAspectWidth * m_nAspectHeight;
-    if (AcceptsSize(dWidth, dHeight))
-        SetSizeQuietly(m_pwHeight, dHeight);
+    SizeChanged(true, dWidth);
 }
 
 void CScreenshotDialog::HeightChanged(double dHeight)
 {
+    SizeChanged(false, dHeight);
+}
+
+void CScreenshotDialog::SizeChanged(bool bWidth, double dValue)
+{
     if (m_bBlockUpdates)
         return;
-    if (!AcceptsSize(m_pwWidth->value(), dHeight))
+    CDoubleSpinBox* pChanged = bWidth ? m_pwWidth : m_pwHeight;
+    CDoubleSpinBox* pOther = bWidth ? m_pwHeight : m_pwWidth;
+    double& dGood = bWidth ? m_dGoodWidth : m_dGoodHeight;
+    if (!(bWidth ? AcceptsSize(dValue, pOther->value()) : AcceptsSize(pOther->value(), dValue)))
     {
-        SetSizeQuietly(m_pwHeight, m_dGoodHeight);
+        SetSizeQuietly(pChanged, dGood);
         return;
     }
-    m_dGoodHeight = dHeight;
-    if (!isVisible() || !m_pwAspect->isChecked() || m_nAspectHeight <= 0)
+    dGood = dValue;
+    const int nReference = bWidth ? m_nAspectWidth : m_nAspectHeight;
+    const int nOtherReference = bWidth ? m_nAspectHeight : m_nAspectWidth;
+    if (!isVisible() || !m_pwAspect->isChecked() || nReference <= 0)
         return;
-    const double dWidth = dHeight / m_nAspectHeight * m_nAspectWidth;
-    if (AcceptsSize(dWidth, dHeight))
-        SetSizeQuietly(m_pwWidth, dWidth);
+    // The other side follows the ratio the dialog opened with.
+    const double dOther = dValue / nReference * nOtherReference;
+    if (bWidth ? AcceptsSize(dValue, dOther) : AcceptsSize(dOther, dValue))
+        SetSizeQuietly(pOther, dOther);
 }
 
 void CScreenshotDialog::AspectChanged(int nState)

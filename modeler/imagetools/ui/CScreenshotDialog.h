@@ -74,6 +74,9 @@ private:
     // False, with a console warning naming both sizes, when the size cannot
     // be rendered.
     bool AcceptsSize(double dWidth, double dHeight) const;
+    // A width (bWidth) or height typed in: refused when the target cannot
+    // take it, else the other side follows a kept aspect ratio.
+    void SizeChanged(bool bWidth, double dValue);
     // Sets a size box without running its slots.
     void SetSizeQuietly(CDoubleSpinBox* pBox, double dValue);
 

@@ -292,16 +292,39 @@ TEST_F(ShotMakerTest, OtherFormatsAreFlippedAndFailuresAreReported)
         << m_app.ConsoleText();
     EXPECT_FALSE(m_maker.RenderShot(PathOf("none.tga"), 5));
     EXPECT_EQ(m_app.CountConsole("none.tga"), 1u);
+    // Far beyond any driver's largest framebuffer.
+    m_maker.SetResolution(1 << 20);
+    EXPECT_FALSE(m_maker.RenderShot(PathOf("huge.tga"), COpenGLShotMaker::kDiffuse));
+    EXPECT_EQ(m_app.CountConsole("<error>No 1048576 x 1048576 off-screen target for the shot \"" +
+                                 PathOf("huge.tga") + "\""),
+              1u)
+        << m_app.ConsoleText();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("huge.tga"))));
     EXPECT_FALSE(m_window.GetRenderState().m_bRenderingScreenshot);
 }
 
-// The merge of the back-lit channel is the tree window's transmission
-// alpha at a whole scalar of 10: 255 above red 5, red x 50 below.
-TEST(ShotMakerBackLit, AlphaIsTheTransmissionAlphaOfScalarTen)
+// The back-lit channel's alpha is the tree window's transmission alpha at a
+// whole scalar of 10 (255 above red 5, red x 50 below) of what the channel
+// renders alone, over the colours of the kept specular image.
+TEST_F(ShotMakerTest, BackLitAlphaIsTheTransmissionAlphaOverTheSpecularColours)
 {
-    for (int nRed = 0; nRed < 256; ++nRed)
-        EXPECT_EQ(ScreenshotPixels::TransmissionAlpha(10.0, static_cast<uint8_t>(nRed)), nRed > 5 ? 255 : nRed * 50)
-            << nRed;
+    AddTriangle();
+    m_maker.SetResolution(64);
+    ASSERT_TRUE(m_maker.RenderShot(PathOf("alone.tga"), COpenGLShotMaker::kBackLit));
+    ASSERT_TRUE(m_maker.RenderShot(PathOf("specular.tga"), COpenGLShotMaker::kSpecular));
+    ASSERT_TRUE(m_maker.RenderShot(PathOf("merged.tga"), COpenGLShotMaker::kBackLit));
+    const std::string strAlone = ReadBytes(PathOf("alone.tga"));
+    const std::string strMerged = ReadBytes(PathOf("merged.tga"));
+    ASSERT_EQ(strAlone.size(), 18u + 64u * 64u * 4u);
+    ASSERT_EQ(strMerged.size(), strAlone.size());
+    size_t nCovered = 0;
+    for (size_t i = 18; i < strMerged.size(); i += 4)
+    {
+        const uint8_t uiRed = static_cast<uint8_t>(strAlone[i + 2]);
+        EXPECT_EQ(static_cast<uint8_t>(strMerged[i + 3]), ScreenshotPixels::TransmissionAlpha(10.0, uiRed)) << i;
+        nCovered += uiRed > 5 ? 1u : 0u;
+    }
+    EXPECT_GT(nCovered, 50u) << "the triangle is in the picture";
 }
 
 // The widget: square by its layout's rule; a subject that draws nothing
