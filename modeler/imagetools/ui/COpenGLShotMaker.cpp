@@ -6,6 +6,7 @@
 #include "assets/CAssets.h"
 #include "document/TreeDocument.h"
 #include "gl/CFramebuffer.h"
+#include "gl/ZelOffscreenFormat.h"
 #include "imagetools/ScreenshotPixels.h"
 #include "imagetools/ShotFraming.h"
 #include "imagetools/ShotLight.h"
@@ -359,13 +360,7 @@ bool COpenGLShotMaker::MakeShotContextCurrent()
         return false;
     if (!m_pShotContext)
     {
-        QSurfaceFormat format;
-        format.setRenderableType(QSurfaceFormat::OpenGL);
-        format.setProfile(QSurfaceFormat::CompatibilityProfile);
-        format.setVersion(2, 1);
-        format.setAlphaBufferSize(8);
-        format.setDepthBufferSize(24);
-        format.setStencilBufferSize(8);
+        QSurfaceFormat format = ZelOffscreenFormat();
         format.setSamples(0);
         auto pSurface = std::make_unique<QOffscreenSurface>();
         pSurface->setFormat(format);
