@@ -118,8 +118,14 @@ void ApplyEdgeStreak(uint8_t* pBgra, int nWidth, int nHeight)
 
 void RenormalizeNormals(uint8_t* pBgra, int nWidth, int nHeight)
 {
+    AdjustNormalIntensity(pBgra, nWidth, nHeight, 0.0f);
+}
+
+void AdjustNormalIntensity(uint8_t* pBgra, int nWidth, int nHeight, float fK)
+{
     if (pBgra == nullptr || nWidth <= 0 || nHeight <= 0)
         return;
+    const double dK = fK;
     const std::ptrdiff_t nPixels = static_cast<std::ptrdiff_t>(nWidth) * nHeight;
 #pragma omp parallel for schedule(static)
     for (std::ptrdiff_t i = 0; i < nPixels; ++i)
@@ -128,6 +134,7 @@ void RenormalizeNormals(uint8_t* pBgra, int nWidth, int nHeight)
         double adN[3];
         for (int c = 0; c < 3; ++c)
             adN[c] = pPixel[c] / 255.0 - 0.5;
+        adN[0] += dK * (1.0 - adN[0]);
         const double dLength = std::sqrt(adN[0] * adN[0] + adN[1] * adN[1] + adN[2] * adN[2]);
         for (int c = 0; c < 3; ++c)
         {

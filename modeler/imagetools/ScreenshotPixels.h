@@ -24,6 +24,11 @@ void ApplyEdgeStreak(uint8_t* pBgra, int nWidth, int nHeight);
 // [-0.5, 0.5] is scaled to unit length and encoded back; alpha is kept.
 void RenormalizeNormals(uint8_t* pBgra, int nWidth, int nHeight);
 
+// Tilts every encoded normal towards the blue axis by k (x += k (1 - x) on
+// B read as x in [-0.5, 0.5]), re-normalises it and encodes it back; alpha is
+// kept. k = 0 only re-normalises.
+void AdjustNormalIntensity(uint8_t* pBgra, int nWidth, int nHeight, float fK);
+
 // The alpha of a transmission pass: min(255, floor(fScalar) x red x 5), so a
 // scalar below 1 gives 0 everywhere. Negative or non-finite scalars give 0.
 uint8_t TransmissionAlpha(double fScalar, uint8_t uiRed);

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <cstdint>
+#include "ZelMatrix4.h"
 
-// What a shot's view is: the zoom (half the width of the orthographic view in
-// model units) and the view matrix with its identity flag.
+// How the shot maker looks at its subject: the zoom (half the width of the
+// orthographic view in model units) and the view matrix. The simplify tool
+// keeps one per shot and hands it back.
 struct ShotViewState
 {
     float m_fZoom = 1.0f;
-    float m_afMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    int32_t m_nIsIdentity = 1;
+    ZelMatrix4 m_mView;
+    bool m_bViewIdentity = true;
 };

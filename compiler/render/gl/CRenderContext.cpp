@@ -1,6 +1,7 @@
 #include "render/gl/CRenderContext.h"
 
 #include "gl/ZelGlViewRenderer.h"
+#include "gl/ZelOffscreenFormat.h"
 #include "render/gl/COffscreenSurfaceCache.h"
 
 #include <QGuiApplication>
@@ -18,13 +19,7 @@ CRenderContext::CRenderContext()
         return;
     }
 
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setVersion(2, 1);
-    format.setAlphaBufferSize(8);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8);
+    const QSurfaceFormat format = ZelOffscreenFormat();
 
     m_pSurface = std::make_unique<QOffscreenSurface>();
     m_pSurface->setFormat(format);

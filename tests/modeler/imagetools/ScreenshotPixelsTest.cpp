@@ -107,6 +107,7 @@ TEST(ScreenshotPixels, PassesGiveTheSameBytesOnOneAndEightThreads)
         std::vector<uint8_t> vTransmission = Disc(nSize);
         ScreenshotPixels::ApplyEdgeStreak(vImage.data(), nSize, nSize);
         ScreenshotPixels::RenormalizeNormals(vImage.data(), nSize, nSize);
+        ScreenshotPixels::AdjustNormalIntensity(vImage.data(), nSize, nSize, 0.3f);
         ScreenshotPixels::MergeTransmissionAlpha(vImage.data(), vTransmission.data(), nSize, nSize, 2.0);
         vResults.push_back(vImage);
     }
@@ -134,6 +135,35 @@ TEST(ScreenshotPixels, NormalsAreReencodedAtUnitLength)
         EXPECT_EQ(out.b, c.out.b) << c.in.b << "," << c.in.g << "," << c.in.r;
         EXPECT_EQ(out.g, c.out.g);
         EXPECT_EQ(out.r, c.out.r);
+        EXPECT_EQ(out.a, c.out.a);
+    }
+}
+
+// k = 1 - the normal intensity tilts x towards +1 before the normal is
+// re-normalised; alpha is kept. Intensity 1 (k = 0) keeps a unit normal.
+TEST(ScreenshotPixels, NormalIntensityTiltsTowardsTheBlueAxis)
+{
+    struct SCase
+    {
+        SPixel in;
+        float fK;
+        SPixel out;
+    };
+    const SCase aCases[] = {
+        {{255, 128, 128, 255}, 0.0f, {255, 128, 128, 255}}, {{128, 128, 255, 9}, 0.0f, {128, 128, 255, 9}},
+        {{128, 128, 255, 200}, 0.5f, {218, 128, 218, 200}}, {{128, 128, 255, 255}, 1.0f, {242, 128, 185, 255}},
+        {{0, 0, 0, 0}, 0.0f, {54, 54, 54, 0}},              {{0, 128, 128, 17}, 1.0f, {255, 128, 128, 17}},
+        {{64, 200, 30, 128}, 0.1f, {95, 201, 28, 128}},
+    };
+    for (const SCase& c : aCases)
+    {
+        std::vector<uint8_t> vPixel = {static_cast<uint8_t>(c.in.b), static_cast<uint8_t>(c.in.g),
+                                       static_cast<uint8_t>(c.in.r), static_cast<uint8_t>(c.in.a)};
+        ScreenshotPixels::AdjustNormalIntensity(vPixel.data(), 1, 1, c.fK);
+        const SPixel out = PixelAt(vPixel, 1, 0, 0);
+        EXPECT_EQ(out.b, c.out.b) << c.in.b << "," << c.in.g << "," << c.in.r << " k " << c.fK;
+        EXPECT_EQ(out.g, c.out.g) << c.in.b << "," << c.in.g << "," << c.in.r << " k " << c.fK;
+        EXPECT_EQ(out.r, c.out.r) << c.in.b << "," << c.in.g << "," << c.in.r << " k " << c.fK;
         EXPECT_EQ(out.a, c.out.a);
     }
 }
