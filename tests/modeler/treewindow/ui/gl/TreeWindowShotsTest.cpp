@@ -157,10 +157,7 @@ protected:
     std::string File(const char* pName) const { return (m_dir.path() + "/" + pName).toStdString(); }
     bool ConsoleHas(const std::string& strPart) const
     {
-        for (const std::string& strLine : m_app.m_vConsole)
-            if (strLine.find(strPart) != std::string::npos)
-                return true;
-        return false;
+        return m_app.CountConsole(strPart) > 0;
     }
 
     ShotHostApp m_app;
