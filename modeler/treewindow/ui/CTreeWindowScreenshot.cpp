@@ -11,6 +11,8 @@
 #include "treewindow/TreeWindowRules.h"
 #include "treewindow/TreeWindowShotRules.h"
 #include "treewindow/ui/CShotSurface.h"
+#include "view/gl/Projection.h"
+#include "view/gl/ViewReaders.h"
 
 #include "TgaImageWriter.h"
 #include "ZelImage.h"
@@ -290,6 +292,7 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
     const bool bAlphaTest = settings.m_bAlphaTest;
     const bool bBlending = settings.m_bBlending;
 
+    ViewReaders::SetGroundHidden(!shot.m_bGround);
     bool bWritten = false;
     std::string strError;
     CShotSurface surface;
@@ -383,6 +386,9 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
                 manager.SetConstant4(kJitterRegister, 0.0f, 0.0f, fX, fY);
             else
                 manager.SetConstant4(kJitterRegister, fX, fY, 0.0f, 0.0f);
+            // The preview programs take their projection from the loaded
+            // view, so the shift goes there (a pixel is 2 / size wide).
+            CProjection::SetSampleJitter(2.0f * fX, 2.0f * fY);
             settings.m_bStencilMark = shot.m_bAlpha;
             if (shot.m_bAlpha)
             {
@@ -414,6 +420,7 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
         glFinish();
         std::vector<uint8_t> vPixels = ReadBgra(nWidth, nHeight);
         manager.SetConstant4(kJitterRegister, 0.0f, 0.0f, 0.0f, 0.0f);
+        CProjection::SetSampleJitter(0.0f, 0.0f);
         surface.End();
 
         if (IsNormalMode(m_cTreeModel.GetRenderMode()))
@@ -422,6 +429,7 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
     }
 
     // --- restore ---
+    ViewReaders::SetGroundHidden(false);
     m_bRenderingScreenshot = false;
     GetRenderState().m_bRenderingScreenshot = false;
     m_cTreeModel.SetWindSuspended(bWindSuspended);

@@ -1,5 +1,8 @@
 // The tree window's depth-shadow target, off-screen shots, material export
 // and store process in a real view widget, with the export dialog scripted.
+// GLEW before anything that brings Qt's GL header.
+#include <GL/glew.h>
+
 #include "TreeWindowFixture.h"
 
 #include "view/ViewTestWindow.h"
@@ -9,6 +12,7 @@
 
 #include "view/gl/ModelerGlRenderers.h"
 
+#include "ZelDisplayObject.h"
 #include "gl/GlTestContext.h"
 #include "gl/ZelGlRenderers.h"
 
@@ -20,6 +24,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 namespace
 {
@@ -93,6 +98,49 @@ public:
     bool HideGuides() override { return IsRenderingScreenshot(); }
     bool IsRenderingScreenshot() override { return m_pWindow != nullptr && m_pWindow->IsRenderingScreenshot(); }
     const CTreeWindow* m_pWindow = nullptr;
+};
+
+// A flat quad facing the camera over the middle half of the view, drawn
+// without lighting, texture or program, through whatever projection the
+// view loaded (so a shot's sample shifts move it).
+class FacingQuad : public ZelDisplayObject
+{
+public:
+    FacingQuad(float fRed, float fGreen, float fBlue) : m_afColor{fRed, fGreen, fBlue} { SetName("quad"); }
+    ZelGuid GetClassId() const override { return ZelGuid(); }
+    const char* GetTypeName() const override { return "FacingQuad"; }
+    void Draw(int, bool, RenderContext*) override
+    {
+        GLdouble adProjection[16];
+        glGetDoublev(GL_PROJECTION_MATRIX, adProjection);
+        // The eye depth at the middle of the depth range; w there (1 when orthographic).
+        const double dZ = -adProjection[14] / adProjection[10];
+        const double dW = adProjection[11] != 0.0 ? -dZ : 1.0;
+        const double dX = 0.5 * dW / adProjection[0];
+        const double dY = 0.5 * dW / adProjection[5];
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(0);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glColor4f(m_afColor[0], m_afColor[1], m_afColor[2], 1.0f);
+        glBegin(GL_QUADS);
+        glVertex3d(-dX, -dY, dZ);
+        glVertex3d(dX, -dY, dZ);
+        glVertex3d(dX, dY, dZ);
+        glVertex3d(-dX, dY, dZ);
+        glEnd();
+        glPopMatrix();
+        glPopAttrib();
+    }
+
+private:
+    float m_afColor[3];
 };
 
 QByteArray ReadFile(const QString& strPath)
@@ -331,13 +379,74 @@ TEST_F(TreeWindowShotsTest, TransmissionPassWithoutSpecularWritesItsRender)
     EXPECT_TRUE(QFile::exists(QString::fromStdString(File("k_Spec.tga"))));
 }
 
-// The default tree cut out with alpha and streaked colour behind it.
+// The distinct alpha values along the middle row (a 32-bit Targa, bottom row first).
+std::set<int> AlphaLevelsOfMiddleRow(const QByteArray& bytes, int nWidth, int nHeight)
+{
+    std::set<int> levels;
+    const int nRow = 18 + (nHeight / 2) * nWidth * 4;
+    for (int x = 0; x < nWidth; ++x)
+        levels.insert(static_cast<uint8_t>(bytes[nRow + x * 4 + 3]));
+    return levels;
+}
+
+TEST_F(TreeWindowShotsTest, AQuadWithAlphaIsOpaqueInsideClearOutsideAndAntialiasedAtItsEdge)
+{
+    FacingQuad quad(1.0f, 1.0f, 1.0f);
+    m_pWindow->AddDisplayObject(&quad);
+    const int nSide = 64;
+    for (bool bAntialiasing : {false, true})
+    {
+        SetShot(nSide, nSide, true, false, bAntialiasing);
+        const std::string strPath = File("quad.tga");
+        ASSERT_TRUE(m_pWindow->RenderScreenshot(strPath, false, 0, false));
+        const QByteArray bytes = ReadFile(QString::fromStdString(strPath));
+        ASSERT_EQ(bytes.size(), 18 + nSide * nSide * 4);
+        const int nCentre = 18 + ((nSide / 2) * nSide + nSide / 2) * 4;
+        EXPECT_EQ(static_cast<uint8_t>(bytes[nCentre + 3]), 255) << bAntialiasing;
+        EXPECT_EQ(static_cast<uint8_t>(bytes[nCentre + 0]), 255) << bAntialiasing;
+        EXPECT_EQ(static_cast<uint8_t>(bytes[18 + 3]), 0) << "corner, " << bAntialiasing;
+        const std::set<int> levels = AlphaLevelsOfMiddleRow(bytes, nSide, nSide);
+        if (bAntialiasing)
+            EXPECT_GE(levels.size(), 3u);
+        else
+            EXPECT_EQ(levels, (std::set<int>{0, 255}));
+    }
+    m_pWindow->RemoveDisplayObject(&quad);
+}
+
+// Without alpha an empty scene is the background everywhere: no light,
+// fan, axis, grid, label or height figure shows.
+TEST_F(TreeWindowShotsTest, GuidesNeverAppearInAShot)
+{
+    m_pWindow->GetWindowProperty(kTwShowGrid)->SetBool(true);
+    SetShot(96, 64, false, false, true);
+    ExportImageOptions options = Dialog().GetOptions();
+    options.auiBackground[0] = 10;
+    options.auiBackground[1] = 20;
+    options.auiBackground[2] = 30;
+    Dialog().SetOptions(options);
+    const std::string strPath = File("empty.png");
+    const bool bGridBefore = m_pWindow->GetDisplaySystem().IsGridShown();
+    ASSERT_TRUE(m_pWindow->RenderScreenshot(strPath, false, 0, false));
+    const QImage image = QImage(QString::fromStdString(strPath)).convertToFormat(QImage::Format_RGB32);
+    int nOther = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            nOther += image.pixel(x, y) != qRgb(10, 20, 30) ? 1 : 0;
+    EXPECT_EQ(nOther, 0);
+    EXPECT_EQ(m_pWindow->GetDisplaySystem().IsGridShown(), bGridBefore) << "the grid is put back";
+}
+
+// An orange quad cut out with alpha and its colour streaked behind it.
 TEST_F(TreeWindowShotsTest, AlphaAndStreakBaseline)
 {
-    Model().SetRenderMode(4);
+    FacingQuad quad(1.0f, 0.5f, 0.0f);
+    m_pWindow->AddDisplayObject(&quad);
     SetShot(128, 128, true, true, true);
     const std::string strPath = File("baseline.png");
-    ASSERT_TRUE(m_pWindow->RenderScreenshot(strPath, false, 0, false));
+    const bool bWritten = m_pWindow->RenderScreenshot(strPath, false, 0, false);
+    m_pWindow->RemoveDisplayObject(&quad);
+    ASSERT_TRUE(bWritten);
     const QImage image(QString::fromStdString(strPath));
     ASSERT_EQ(image.size(), QSize(128, 128));
     if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
