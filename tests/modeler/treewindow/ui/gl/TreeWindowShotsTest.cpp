@@ -252,6 +252,11 @@ TEST_F(TreeWindowShotsTest, ShadowSizesFollowTheDriverAndAnUnofferedSizeNeverRea
 TEST_F(TreeWindowShotsTest, AResolutionChangeRecreatesTheTargetNextFrame)
 {
     Model().SetRenderMode(11);
+    m_pHost->GetGLWidget()->makeCurrent();
+    Model().SetUseShaders(true);
+    Model().LoadShaders();
+    Model().SetShadersDirty(false);
+    m_pHost->GetGLWidget()->doneCurrent();
     DrawFrame();
     if (!Model().AreShadersInUse())
         GTEST_SKIP() << "no preview shaders on this driver";
