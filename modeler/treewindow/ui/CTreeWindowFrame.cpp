@@ -126,11 +126,12 @@ void CTreeWindow::Draw()
     m_cTreeModel.GetCompute().UploadWindConstants(false);
     m_cTreeModel.UpdateForDraw(&m_cDisplaySystem);
 
-    if (m_bShadowBufferDirty)
+    // The target waits while shaders are off: asking for passes then would
+    // repaint for ever.
+    if (m_bShadowBufferDirty && m_cTreeModel.AreShadersInUse())
     {
         SetAnotherPassRequested(true);
-        if (m_cTreeModel.AreShadersInUse())
-            CreateShadowFramebuffer();
+        CreateShadowFramebuffer();
     }
     ApplyShadowConstants();
 
