@@ -162,8 +162,8 @@ protected:
     {
         ASSERT_TRUE(m_store.IsValid());
         ASSERT_TRUE(m_dir.isValid());
-        const char* pData = std::getenv("VERDAXION_TEST_DATA");
-        m_app.m_strAppDirectory = std::string(pData != nullptr ? pData : ".") + "/..";
+        // The build folder: the shaders and app_data lie beside the tests' folder.
+        m_app.m_strAppDirectory = QCoreApplication::applicationDirPath().toStdString();
         InstallZelGlRenderers();
         InstallModelerGlRenderers();
         m_pWindow = new CTreeWindow(&m_shell); // owned by the view widget
@@ -259,7 +259,7 @@ TEST_F(TreeWindowShotsTest, AResolutionChangeRecreatesTheTargetNextFrame)
     m_pHost->GetGLWidget()->doneCurrent();
     DrawFrame();
     if (!Model().AreShadersInUse())
-        GTEST_SKIP() << "no preview shaders on this driver";
+        GTEST_SKIP() << "no preview shaders on this driver ";
     EXPECT_TRUE(m_pWindow->AreDepthShadowsAvailable());
     EXPECT_EQ(m_pWindow->GetShadowResolution(), 1024);
     EXPECT_NE(m_pWindow->GetShadowDepthTexture(), 0u);
