@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+class ExportOptionsDialog;
 
 // What a tree window asks of the main window that hosts it, beyond what the
 // application object offers every scene object. The Modeler's main window
@@ -16,4 +19,15 @@ public:
     virtual std::string GetOpenFileName(const std::string& strCaption, const std::string& strFilter) = 0;
     // Runs the application's ambient occlusion computation; nothing by default.
     virtual void ComputeAmbientOcclusion() {}
+    // The image exports' options dialog, asked for once per window on the
+    // first export; null: no dialog, nothing renders.
+    virtual std::unique_ptr<ExportOptionsDialog> CreateExportDialog();
+    // The save-file dialog with the proposed path; empty when cancelled.
+    virtual std::string GetSaveFileName(const std::string& strCaption, const std::string& strFilter,
+                                        const std::string& strProposed);
+    // The store process: compiles the saved model and waits for the compile;
+    // false with the reason when it failed. Nothing (success) by default.
+    virtual bool CompileTree(const std::string& strPath, std::string& strError);
+    // Ends the program with the exit code; nothing by default.
+    virtual void ExitProcess(int nCode) { (void)nCode; }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/TreeDocument.h"
+#include "imagetools/ExportOptionsDialog.h"
 #include "import/FbxPreviewHolder.h"
 #include "treewindow/TreeWindowPointerState.h"
 #include "treewindow/TreeWindowProperties.h"
@@ -9,6 +10,7 @@
 #include "view/gl/3dDisplaySystem.h"
 
 #include "CVerdaxionBaseObject.h"
+#include "ZelBox.h"
 #include "ZelTexture.h"
 #include "ZelVector3.h"
 #include "gl/ZelTextureText.h"
@@ -473,4 +475,53 @@ private:
     bool m_bRedrawOnce = false;
     bool m_bSimulationRunning = false;
     ModelSettings m_sModel;
+
+    // --- depth shadows, screenshots, material export and the store process
+    //     (CTreeWindowShadows.cpp, CTreeWindowScreenshot.cpp, CTreeWindowStoreProcess.cpp) ---
+public:
+    // Offers the shadow-map sizes the driver can take ("Insufficient
+    // hardware" and the shadow properties off without framebuffer objects).
+    void BuildShadowResolutionOptions(bool bFramebufferObjects, int nMaxRenderbufferSize);
+    // With the context current; a size not offered disables depth shadows.
+    void CreateShadowFramebuffer();
+    void RenderShadowMap();
+    bool AreDepthShadowsAvailable() const { return m_bDepthShadowsAvailable; }
+    int GetShadowResolution() const { return m_nShadowResolution; }
+    uint32_t GetShadowDepthTexture() const { return m_uiShadowDepthTexture; }
+    const ZelBox& GetShadowGroundBounds() const { return m_cShadowGroundBounds; }
+    void DeleteShadowFramebuffer();
+
+    // Presets and runs the export dialog; true when the caller should render.
+    bool ShowExportDialog(std::string& strOutPath, bool bMaterial, unsigned nFrames, bool bQuiet);
+    // Renders and writes one image of type 0 (shot) or 1-4 (material passes);
+    // false with a console message when nothing was written.
+    bool RenderScreenshot(const std::string& strPath, bool bMaterial, int nType, bool bStore);
+    // The four material passes to base.ext, base_Normal.ext and base_Spec.ext
+    // with the tree generator hidden.
+    bool ExportMaterialImages(const std::string& strBasePath);
+    // The edge-streaked image (BGRA) as a texture; the pixels are changed.
+    static uint32_t CreateStreakTexture(uint8_t* pBgra, int nWidth, int nHeight);
+    ExportOptionsDialog* GetExportDialog() const { return m_pExportDialog.get(); }
+    bool IsRenderingScreenshot() const { return m_bRenderingScreenshot; }
+    bool HasKeptMaterialImage() const { return !m_vMaterialExportImage.empty(); }
+
+    void BeginStoreProcess(const std::string& strFolder);
+    void StepStoreProcess();
+    void StoreScreenshot();
+    int GetStoreProcessStep() const { return m_nStoreProcessStep; }
+
+private:
+    bool WriteShotImage(const std::string& strPath, std::vector<uint8_t>& vBgra, int nWidth, int nHeight, bool bAlpha,
+                        int nType, const ExportImageOptions& options);
+    std::vector<int> m_vShadowSizes;
+    ZelBox m_cShadowGroundBounds;
+    std::unique_ptr<ExportOptionsDialog> m_pExportDialog;
+    bool m_bExportNormalBackground = false;
+    bool m_bRenderingScreenshot = false;
+    // The specular pass (BGRA) kept for the transmission pass.
+    std::vector<uint8_t> m_vMaterialExportImage;
+    int m_nMaterialExportWidth = 0;
+    int m_nMaterialExportHeight = 0;
+    int m_nStoreProcessStep = 0;
+    std::string m_strStoreProcessFolder;
 };

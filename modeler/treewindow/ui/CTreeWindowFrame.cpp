@@ -68,6 +68,7 @@ void CTreeWindow::InitializeGL()
 
 void CTreeWindow::ReleaseGLResources()
 {
+    DeleteShadowFramebuffer();
     m_cDisplaySystem.ReleaseGLResources();
 }
 
@@ -101,8 +102,9 @@ void CTreeWindow::Draw()
 {
     // The properties reach the display system before it draws.
     UpdateProperties();
-    // The store process (saving a batch of trees with pictures) steps here
-    // once the screenshot work exists.
+    // The store process (saving a batch of trees with pictures) steps here.
+    if (m_nStoreProcessStep > 0)
+        StepStoreProcess();
     if (m_bSequenceRendering)
         return;
     SetAnotherPassRequested(m_bRequestAnotherPass);
@@ -124,12 +126,12 @@ void CTreeWindow::Draw()
     m_cTreeModel.GetCompute().UploadWindConstants(false);
     m_cTreeModel.UpdateForDraw(&m_cDisplaySystem);
 
-    if (m_bShadowBufferDirty)
+    // The target waits while shaders are off: asking for passes then would
+    // repaint for ever.
+    if (m_bShadowBufferDirty && m_cTreeModel.AreShadersInUse())
     {
-        // The depth-shadow target is made here when shaders are usable,
-        // once the shadow pass exists.
         SetAnotherPassRequested(true);
-        m_bShadowBufferDirty = false;
+        CreateShadowFramebuffer();
     }
     ApplyShadowConstants();
 
@@ -242,7 +244,8 @@ void CTreeWindow::ApplyShadowConstants()
         nMode == TreeWindowFrameRules::kRenderModeRealistic || nMode == TreeWindowFrameRules::kRenderModeShadowed;
     if (bUsable && bRealistic)
     {
-        // The depth-shadow map pass writes register 37 here once it exists.
+        if (m_bDepthShadowsAvailable)
+            RenderShadowMap();
         settings.m_bGroundShadowAllowed = true;
         manager.SetConstantComponent(kScreenshotRegister, 3, FloatOf(kTwGroundShadowWeight));
     }
@@ -251,6 +254,8 @@ void CTreeWindow::ApplyShadowConstants()
         const std::array<float, 4> afShadow =
             TreeWindowFrameRules::ShadowParameters(FloatOf(kTwShadowBias), m_nShadowResolution, nMode);
         manager.SetConstantVec4(kShadowRegister, afShadow.data());
+        if (!m_bDepthShadowsAvailable)
+            manager.SetConstantComponent(kShadowRegister, 1, 0.0f);
         settings.m_bGroundShadowAllowed = true;
     }
     if (m_bDepthShadowsAvailable && bUsable)

@@ -112,7 +112,11 @@ void CTreeWindow::LoadDisplayResources()
     ZelLoadTexture(m_cStrengthIndicatorOutline, (strData + "StrengthIndicatorOutline.tga").c_str(), true);
     m_cDisplaySystem.LoadDisplayResources();
     m_cHudFont.SetScale(12.0f);
-    // The shadow-resolution choices are built with the shadow pass.
+    GLint nMaxRenderbuffer = 0;
+    const bool bFramebufferObjects = GLEW_EXT_framebuffer_object || GLEW_ARB_framebuffer_object;
+    if (bFramebufferObjects)
+        glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &nMaxRenderbuffer);
+    BuildShadowResolutionOptions(bFramebufferObjects, nMaxRenderbuffer);
     ApplyGradientBackground();
 }
 

@@ -34,6 +34,8 @@ float& At(ZelVector3& v, int i)
 }
 } // namespace
 
+float CProjection::s_afSampleJitter[2] = {0.0f, 0.0f};
+
 CProjection::CProjection(ZelGrid* pGrid, RenderContext* pView)
     : m_pGrid(pGrid), m_pView(pView), m_boxExtents(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f)
 {
@@ -356,10 +358,29 @@ void CProjection::BuildPickProjection(ViewMatrices& matrices, const int32_t aiVi
     matrices.m_bPick = true;
 }
 
+void CProjection::SetSampleJitter(float fX, float fY)
+{
+    s_afSampleJitter[0] = fX;
+    s_afSampleJitter[1] = fY;
+}
+
 void CProjection::LoadView(const ViewMatrices& matrices, bool bPick)
 {
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixd(matrices.m_adProjection);
+    if (s_afSampleJitter[0] != 0.0f || s_afSampleJitter[1] != 0.0f)
+    {
+        // A translation in clip space after the projection: x += jx w, y += jy w.
+        double adJittered[16];
+        for (int i = 0; i < 16; ++i)
+            adJittered[i] = matrices.m_adProjection[i];
+        for (int nColumn = 0; nColumn < 4; ++nColumn)
+        {
+            adJittered[nColumn * 4 + 0] += s_afSampleJitter[0] * matrices.m_adProjection[nColumn * 4 + 3];
+            adJittered[nColumn * 4 + 1] += s_afSampleJitter[1] * matrices.m_adProjection[nColumn * 4 + 3];
+        }
+        glLoadMatrixd(adJittered);
+    }
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixd(matrices.m_adModelview);
     if (bPick && matrices.m_bPick)

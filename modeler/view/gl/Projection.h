@@ -98,6 +98,10 @@ public:
     // viewport (0, 0 at start).
     static void SetLetterboxOffset(int nX, int nY);
     static void GetLetterboxOffset(int& nX, int& nY);
+    // The program-wide sub-pixel shift of an anti-aliased shot's sample, in
+    // normalised device units, applied to every view loaded (0, 0 outside
+    // shots): the preview shaders and fixed-function objects move alike.
+    static void SetSampleJitter(float fX, float fY);
 
     float GetAspectRatio() const { return m_fAspectRatio; }
     unsigned int GetWidth() const { return m_uiWidth; }
@@ -139,4 +143,5 @@ protected:
     float m_fDragScale = 1.0f;
     int32_t m_nLabelWidth = 0;
     uint8_t m_bShowBackground = 1;
+    static float s_afSampleJitter[2];
 };

@@ -12,6 +12,8 @@
 
 namespace
 {
+bool s_bGroundHidden = false;
+
 ZelVector3 Vector(const float af[3])
 {
     return ZelVector3(af[0], af[1], af[2]);
@@ -51,8 +53,14 @@ bool ReadLightView(const RenderContext* pContext, ZelLightView& view)
     return true;
 }
 
+void SetGroundHidden(bool bHidden)
+{
+    s_bGroundHidden = bHidden;
+}
+
 bool ReadForceView(const RenderContext* pContext, ForceDrawView& view)
 {
+    view.bHideGround = s_bGroundHidden;
     if (pContext == nullptr)
         return false;
     view.bPicking = pContext->m_bPicking != 0;

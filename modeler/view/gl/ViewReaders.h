@@ -16,4 +16,6 @@ bool ReadLightView(const RenderContext* pContext, ZelLightView& view);
 bool ReadForceView(const RenderContext* pContext, ForceDrawView& view);
 bool ReadFanView(const RenderContext* pContext, FanView& view);
 bool ReadPickingFlag(const RenderContext* pContext);
+// A shot without ground: the forces named "ground" stay out of it.
+void SetGroundHidden(bool bHidden);
 } // namespace ViewReaders

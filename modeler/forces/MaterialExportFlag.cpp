@@ -1,0 +1,3 @@
+#include "forces/MaterialExportFlag.h"
+
+bool g_bMaterialExport = false;

@@ -1,0 +1,498 @@
+// The tree window's depth-shadow target, off-screen shots, material export
+// and store process in a real view widget, with the export dialog scripted.
+// GLEW before anything that brings Qt's GL header.
+#include <GL/glew.h>
+
+#include "TreeWindowFixture.h"
+
+#include "view/ViewTestWindow.h"
+
+#include "ScreenshotBaseline.h"
+#include "TempSettingsStore.h"
+
+#include "view/gl/ModelerGlRenderers.h"
+
+#include "ZelDisplayObject.h"
+#include "gl/GlTestContext.h"
+#include "gl/ZelGlRenderers.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+
+namespace
+{
+const int kWidth = 320;
+const int kHeight = 240;
+
+// The export dialog as a script: the options it answers with, and what it
+// was asked.
+class ScriptedExportDialog : public ExportOptionsDialog
+{
+public:
+    void SetOptions(const ExportImageOptions& options) override { m_options = options; }
+    ExportImageOptions GetOptions() const override { return m_options; }
+    void Prepare(const std::string& strTitle, bool bMaterialMode, unsigned nFrames) override
+    {
+        m_strTitle = strTitle;
+        m_bMaterialMode = bMaterialMode;
+        m_nFrames = nFrames;
+    }
+    bool Run() override
+    {
+        ++m_nRuns;
+        return m_bAccept;
+    }
+
+    ExportImageOptions m_options;
+    std::string m_strTitle;
+    bool m_bMaterialMode = false;
+    unsigned m_nFrames = 0;
+    int m_nRuns = 0;
+    bool m_bAccept = true;
+};
+
+class ShotShell : public RecordingTreeWindowShell
+{
+public:
+    std::unique_ptr<ExportOptionsDialog> CreateExportDialog() override
+    {
+        auto pDialog = std::make_unique<ScriptedExportDialog>();
+        m_pDialog = pDialog.get();
+        return pDialog;
+    }
+    std::string GetSaveFileName(const std::string& strCaption, const std::string&, const std::string& strProposed) override
+    {
+        m_vCaptions.push_back(strCaption);
+        m_strProposed = strProposed;
+        return m_strSaveAnswer;
+    }
+    bool CompileTree(const std::string& strPath, std::string& strError) override
+    {
+        m_vCompiled.push_back(strPath);
+        strError = m_strCompileError;
+        return m_strCompileError.empty();
+    }
+    void ExitProcess(int nCode) override { m_vExitCodes.push_back(nCode); }
+    void ComputeAmbientOcclusion() override { ++m_nBakes; }
+
+    ScriptedExportDialog* m_pDialog = nullptr;
+    std::string m_strSaveAnswer;
+    std::string m_strProposed;
+    std::vector<std::string> m_vCompiled;
+    std::string m_strCompileError;
+    std::vector<int> m_vExitCodes;
+    int m_nBakes = 0;
+};
+
+// Guides stay out of a shot exactly while the window renders one.
+class ShotHostApp : public TreeWindowHostApp
+{
+public:
+    bool HideGuides() override { return IsRenderingScreenshot(); }
+    bool IsRenderingScreenshot() override { return m_pWindow != nullptr && m_pWindow->IsRenderingScreenshot(); }
+    const CTreeWindow* m_pWindow = nullptr;
+};
+
+// A flat quad facing the camera over the middle half of the view, drawn
+// without lighting, texture or program, through whatever projection the
+// view loaded (so a shot's sample shifts move it).
+class FacingQuad : public ZelDisplayObject
+{
+public:
+    FacingQuad(float fRed, float fGreen, float fBlue) : m_afColor{fRed, fGreen, fBlue} { SetName("quad"); }
+    ZelGuid GetClassId() const override { return ZelGuid(); }
+    const char* GetTypeName() const override { return "FacingQuad"; }
+    void Draw(int, bool, RenderContext*) override
+    {
+        GLdouble adProjection[16];
+        glGetDoublev(GL_PROJECTION_MATRIX, adProjection);
+        // The eye depth at the middle of the depth range; w there (1 when orthographic).
+        const double dZ = -adProjection[14] / adProjection[10];
+        const double dW = adProjection[11] != 0.0 ? -dZ : 1.0;
+        const double dX = 0.5 * dW / adProjection[0];
+        const double dY = 0.5 * dW / adProjection[5];
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(0);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glColor4f(m_afColor[0], m_afColor[1], m_afColor[2], 1.0f);
+        glBegin(GL_QUADS);
+        glVertex3d(-dX, -dY, dZ);
+        glVertex3d(dX, -dY, dZ);
+        glVertex3d(dX, dY, dZ);
+        glVertex3d(-dX, dY, dZ);
+        glEnd();
+        glPopMatrix();
+        glPopAttrib();
+    }
+
+private:
+    float m_afColor[3];
+};
+
+QByteArray ReadFile(const QString& strPath)
+{
+    QFile file(strPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int Le16(const QByteArray& bytes, int nAt)
+{
+    return static_cast<uint8_t>(bytes[nAt]) | (static_cast<uint8_t>(bytes[nAt + 1]) << 8);
+}
+
+class TreeWindowShotsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { EnsureGlTestApplication(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_store.IsValid());
+        ASSERT_TRUE(m_dir.isValid());
+        // The build folder: the shaders and app_data lie beside the tests' folder.
+        m_app.m_strAppDirectory = QCoreApplication::applicationDirPath().toStdString();
+        InstallZelGlRenderers();
+        InstallModelerGlRenderers();
+        m_pWindow = new CTreeWindow(&m_shell); // owned by the view widget
+        m_app.m_pWindow = m_pWindow;
+        m_app.m_pActive = m_pWindow;
+        m_pWindow->GetWindowProperty(kTwShowGrid)->SetBool(false);
+        m_pHost = std::make_unique<ViewTestWindow>(m_pWindow, ZelDisplaySystemHost::RefreshKind::ViewUpdate, kWidth,
+                                                   kHeight);
+        m_pHost->Grab();
+    }
+    void TearDown() override { m_pHost.reset(); }
+
+    void DrawFrame()
+    {
+        m_pHost->GetGLWidget()->makeCurrent();
+        m_pWindow->Draw();
+        m_pHost->GetGLWidget()->doneCurrent();
+    }
+    CTreeModel& Model() { return m_pWindow->GetTreeModel(); }
+    ScriptedExportDialog& Dialog()
+    {
+        std::string strPath;
+        if (m_shell.m_pDialog == nullptr)
+            m_pWindow->ShowExportDialog(strPath, false, 0, true);
+        return *m_shell.m_pDialog;
+    }
+    void SetShot(int nWidth, int nHeight, bool bAlpha, bool bStreak, bool bAntialiasing)
+    {
+        ExportImageOptions options = Dialog().GetOptions();
+        options.nWidth = nWidth;
+        options.nHeight = nHeight;
+        options.bAlpha = bAlpha;
+        options.bStreak = bStreak;
+        options.bAntialiasing = bAntialiasing;
+        options.bGround = false;
+        options.bKeepAspect = false;
+        Dialog().SetOptions(options);
+    }
+    std::string File(const char* pName) const { return (m_dir.path() + "/" + pName).toStdString(); }
+    bool ConsoleHas(const std::string& strPart) const
+    {
+        return m_app.CountConsole(strPart) > 0;
+    }
+
+    ShotHostApp m_app;
+    TempSettingsStore m_store;
+    QTemporaryDir m_dir;
+    ShotShell m_shell;
+    CTreeWindow* m_pWindow = nullptr;
+    std::unique_ptr<ViewTestWindow> m_pHost;
+};
+
+TEST_F(TreeWindowShotsTest, ShadowSizesFollowTheDriverAndAnUnofferedSizeNeverReachesGl)
+{
+    ZelProperty* pResolution = m_pWindow->GetWindowProperty(kTwShadowResolution);
+    std::vector<std::string> vNames;
+    std::vector<int32_t> vValues;
+    ASSERT_TRUE(pResolution->GetOptions(vNames, vValues)) << "built when the view loaded its resources";
+    ASSERT_FALSE(vValues.empty());
+    EXPECT_EQ(vValues.front(), 64);
+    EXPECT_EQ(pResolution->GetInt(), 1024) << "the value stays";
+
+    m_pWindow->BuildShadowResolutionOptions(true, 8192);
+    ASSERT_TRUE(pResolution->GetOptions(vNames, vValues));
+    EXPECT_EQ(vNames.back(), "4096");
+    EXPECT_EQ(vValues.size(), 7u);
+
+    // Without framebuffer objects: the placeholder, the property 0 and off,
+    // and no GL target whatever the frame asks.
+    m_pWindow->BuildShadowResolutionOptions(false, 0);
+    ASSERT_TRUE(pResolution->GetOptions(vNames, vValues));
+    ASSERT_EQ(vNames.size(), 1u);
+    EXPECT_EQ(vNames[0], "Insufficient hardware");
+    EXPECT_EQ(pResolution->GetInt(), 0);
+    EXPECT_FALSE(IsEditable(pResolution));
+    EXPECT_FALSE(IsEditable(m_pWindow->GetWindowProperty(kTwShadowBias)));
+    EXPECT_FALSE(IsEditable(m_pWindow->GetWindowProperty(kTwShowGround)));
+    m_pHost->GetGLWidget()->makeCurrent();
+    m_pWindow->CreateShadowFramebuffer();
+    m_pHost->GetGLWidget()->doneCurrent();
+    EXPECT_FALSE(m_pWindow->AreDepthShadowsAvailable());
+    EXPECT_EQ(m_pWindow->GetShadowDepthTexture(), 0u);
+    EXPECT_FALSE(m_pWindow->IsShadowBufferDirty());
+}
+
+TEST_F(TreeWindowShotsTest, AResolutionChangeRecreatesTheTargetNextFrame)
+{
+    Model().SetRenderMode(11);
+    m_pHost->GetGLWidget()->makeCurrent();
+    Model().SetUseShaders(true);
+    Model().LoadShaders();
+    Model().SetShadersDirty(false);
+    m_pHost->GetGLWidget()->doneCurrent();
+    DrawFrame();
+    if (!Model().AreShadersInUse())
+        GTEST_SKIP() << "no preview shaders on this driver ";
+    EXPECT_TRUE(m_pWindow->AreDepthShadowsAvailable());
+    EXPECT_EQ(m_pWindow->GetShadowResolution(), 1024);
+    EXPECT_NE(m_pWindow->GetShadowDepthTexture(), 0u);
+
+    m_pWindow->GetWindowProperty(kTwShadowResolution)->SetInt(256);
+    m_pWindow->UpdateFromProperties();
+    EXPECT_TRUE(m_pWindow->IsShadowBufferDirty());
+    DrawFrame();
+    EXPECT_FALSE(m_pWindow->IsShadowBufferDirty());
+    EXPECT_EQ(m_pWindow->GetShadowResolution(), 256);
+    EXPECT_TRUE(m_pWindow->NeedsAnotherPass());
+    const float* pShadow = Model().GetShaderManager().GetConstant(37);
+    EXPECT_FLOAT_EQ(pShadow[1], 1.0f / 256.0f);
+    EXPECT_FLOAT_EQ(pShadow[3], 1.0f);
+}
+
+TEST_F(TreeWindowShotsTest, DialogPresetsTitlesAndTheSaveDialog)
+{
+    m_pWindow->GetWindowProperty(kTwBackgroundColor)->SetColor(0xFF102030u);
+    std::string strPath;
+    m_shell.m_strSaveAnswer = File("shot.png");
+    ASSERT_TRUE(m_pWindow->ShowExportDialog(strPath, false, 0, false));
+    ScriptedExportDialog& dialog = *m_shell.m_pDialog;
+    EXPECT_EQ(strPath, File("shot.png"));
+    EXPECT_EQ(dialog.m_strTitle, "Export Tree Image");
+    EXPECT_FALSE(dialog.m_bMaterialMode);
+    EXPECT_EQ(dialog.GetOptions().nWidth, kWidth);
+    EXPECT_EQ(dialog.GetOptions().nHeight, kHeight);
+    EXPECT_TRUE(dialog.GetOptions().bKeepAspect);
+    ASSERT_EQ(m_shell.m_vCaptions.size(), 1u);
+    EXPECT_EQ(m_shell.m_vCaptions[0], "Save screenshot");
+    EXPECT_EQ(m_shell.m_strProposed.substr(m_shell.m_strProposed.size() - 4), ".jpg");
+
+    // Keep aspect: the height follows the view's; the normal-map modes preset their colour.
+    ExportImageOptions options = dialog.GetOptions();
+    options.nWidth = 640;
+    dialog.SetOptions(options);
+    Model().SetRenderMode(7);
+    ASSERT_TRUE(m_pWindow->ShowExportDialog(strPath, true, 0, false));
+    EXPECT_EQ(dialog.GetOptions().nHeight, 480);
+    EXPECT_EQ(dialog.m_strTitle, "Export Material");
+    EXPECT_TRUE(dialog.m_bMaterialMode);
+    EXPECT_EQ(dialog.GetOptions().auiBackground[0], 127);
+    EXPECT_EQ(dialog.GetOptions().auiBackground[2], 255);
+    EXPECT_EQ(m_shell.m_strProposed.substr(m_shell.m_strProposed.size() - 4), ".tga");
+
+    ASSERT_TRUE(m_pWindow->ShowExportDialog(strPath, false, 12, false));
+    EXPECT_EQ(dialog.m_strTitle, "Export Image Sequence");
+    EXPECT_EQ(dialog.m_nFrames, 12u);
+
+    // Cancelled dialog or file dialog: nothing to render.
+    dialog.m_bAccept = false;
+    EXPECT_FALSE(m_pWindow->ShowExportDialog(strPath, false, 0, false));
+    dialog.m_bAccept = true;
+    m_shell.m_strSaveAnswer.clear();
+    EXPECT_FALSE(m_pWindow->ShowExportDialog(strPath, false, 0, false));
+}
+
+TEST_F(TreeWindowShotsTest, TargaWidthsDepthsAndOtherFormatsMirrored)
+{
+    const struct
+    {
+        bool bAlpha;
+        int nWidth, nBits;
+    } cases[] = {{false, 1004, 24}, {true, 1001, 32}};
+    for (const auto& c : cases)
+    {
+        SetShot(1001, 8, c.bAlpha, false, false);
+        const std::string strPath = File("wide.TgA");
+        ASSERT_TRUE(m_pWindow->RenderScreenshot(strPath, false, 0, false));
+        const QByteArray bytes = ReadFile(QString::fromStdString(strPath));
+        ASSERT_EQ(bytes.size(), 18 + c.nWidth * 8 * c.nBits / 8) << c.bAlpha;
+        EXPECT_EQ(bytes[2], 2);
+        EXPECT_EQ(Le16(bytes, 12), c.nWidth);
+        EXPECT_EQ(Le16(bytes, 14), 8);
+        EXPECT_EQ(static_cast<int>(bytes[16]), c.nBits);
+        EXPECT_EQ(static_cast<int>(bytes[17]), 8);
+    }
+    EXPECT_EQ(m_pWindow->GetViewWidth(), static_cast<uint32_t>(kWidth)) << "the view is restored";
+    EXPECT_FALSE(m_pWindow->IsRenderingScreenshot());
+
+    SetShot(64, 32, false, false, false);
+    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("shot.png"), false, 0, false));
+    const QImage png(QString::fromStdString(File("shot.png")));
+    EXPECT_EQ(png.size(), QSize(64, 32));
+}
+
+TEST_F(TreeWindowShotsTest, TooLargeOrUnwritableShotsAreRefusedAndTheViewRestored)
+{
+    SetShot(200000, 16, false, false, false);
+    EXPECT_FALSE(m_pWindow->RenderScreenshot(File("huge.tga"), false, 0, false));
+    EXPECT_TRUE(ConsoleHas("200000 x 16")) << "names the asked size";
+    EXPECT_TRUE(ConsoleHas("largest off-screen image of")) << "and the largest";
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(File("huge.tga"))));
+    EXPECT_EQ(m_pWindow->GetViewWidth(), static_cast<uint32_t>(kWidth));
+    EXPECT_EQ(m_pWindow->GetViewHeight(), static_cast<uint32_t>(kHeight));
+
+    SetShot(16, 16, false, false, false);
+    const std::string strMissing = File("no/such/folder/shot.tga");
+    EXPECT_FALSE(m_pWindow->RenderScreenshot(strMissing, false, 0, false));
+    EXPECT_TRUE(ConsoleHas("<error>The image could not be written to " + strMissing));
+}
+
+TEST_F(TreeWindowShotsTest, TransmissionPassWithoutSpecularWritesItsRender)
+{
+    SetShot(16, 16, false, false, false);
+    ExportImageOptions options = Dialog().GetOptions();
+    options.dTransmissionScalar = 3.0;
+    Dialog().SetOptions(options);
+    EXPECT_FALSE(m_pWindow->HasKeptMaterialImage());
+    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("t_Spec.tga"), true, 4, false));
+    const QByteArray bytes = ReadFile(QString::fromStdString(File("t_Spec.tga")));
+    ASSERT_EQ(bytes.size(), 18 + 16 * 16 * 4);
+    EXPECT_EQ(static_cast<int>(bytes[16]), 32);
+
+    // Pass 3 keeps its image, writes nothing; pass 4 consumes it.
+    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("k_Spec.tga"), true, 3, false));
+    EXPECT_TRUE(m_pWindow->HasKeptMaterialImage());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(File("k_Spec.tga"))));
+    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("k_Spec.tga"), true, 4, false));
+    EXPECT_FALSE(m_pWindow->HasKeptMaterialImage());
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(File("k_Spec.tga"))));
+}
+
+// The distinct alpha values along the middle row (a 32-bit Targa, bottom row first).
+std::set<int> AlphaLevelsOfMiddleRow(const QByteArray& bytes, int nWidth, int nHeight)
+{
+    std::set<int> levels;
+    const int nRow = 18 + (nHeight / 2) * nWidth * 4;
+    for (int x = 0; x < nWidth; ++x)
+        levels.insert(static_cast<uint8_t>(bytes[nRow + x * 4 + 3]));
+    return levels;
+}
+
+TEST_F(TreeWindowShotsTest, AQuadWithAlphaIsOpaqueInsideClearOutsideAndAntialiasedAtItsEdge)
+{
+    FacingQuad quad(1.0f, 1.0f, 1.0f);
+    m_pWindow->AddDisplayObject(&quad);
+    const int nSide = 64;
+    for (bool bAntialiasing : {false, true})
+    {
+        SetShot(nSide, nSide, true, false, bAntialiasing);
+        const std::string strPath = File("quad.tga");
+        ASSERT_TRUE(m_pWindow->RenderScreenshot(strPath, false, 0, false));
+        const QByteArray bytes = ReadFile(QString::fromStdString(strPath));
+        ASSERT_EQ(bytes.size(), 18 + nSide * nSide * 4);
+        const int nCentre = 18 + ((nSide / 2) * nSide + nSide / 2) * 4;
+        EXPECT_EQ(static_cast<uint8_t>(bytes[nCentre + 3]), 255) << bAntialiasing;
+        EXPECT_EQ(static_cast<uint8_t>(bytes[nCentre + 0]), 255) << bAntialiasing;
+        EXPECT_EQ(static_cast<uint8_t>(bytes[18 + 3]), 0) << "corner, " << bAntialiasing;
+        const std::set<int> levels = AlphaLevelsOfMiddleRow(bytes, nSide, nSide);
+        if (bAntialiasing)
+            EXPECT_GE(levels.size(), 3u);
+        else
+            EXPECT_EQ(levels, (std::set<int>{0, 255}));
+    }
+    m_pWindow->RemoveDisplayObject(&quad);
+}
+
+// Without alpha an empty scene is the background everywhere: no light,
+// fan, axis, grid, label or height figure shows.
+TEST_F(TreeWindowShotsTest, GuidesNeverAppearInAShot)
+{
+    m_pWindow->GetWindowProperty(kTwShowGrid)->SetBool(true);
+    SetShot(96, 64, false, false, true);
+    ExportImageOptions options = Dialog().GetOptions();
+    options.auiBackground[0] = 10;
+    options.auiBackground[1] = 20;
+    options.auiBackground[2] = 30;
+    Dialog().SetOptions(options);
+    const std::string strPath = File("empty.png");
+    const bool bGridBefore = m_pWindow->GetDisplaySystem().IsGridShown();
+    ASSERT_TRUE(m_pWindow->RenderScreenshot(strPath, false, 0, false));
+    const QImage image = QImage(QString::fromStdString(strPath)).convertToFormat(QImage::Format_RGB32);
+    int nOther = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            nOther += image.pixel(x, y) != qRgb(10, 20, 30) ? 1 : 0;
+    EXPECT_EQ(nOther, 0);
+    EXPECT_EQ(m_pWindow->GetDisplaySystem().IsGridShown(), bGridBefore) << "the grid is put back";
+}
+
+// An orange quad cut out with alpha and its colour streaked behind it.
+TEST_F(TreeWindowShotsTest, AlphaAndStreakBaseline)
+{
+    FacingQuad quad(1.0f, 0.5f, 0.0f);
+    m_pWindow->AddDisplayObject(&quad);
+    SetShot(128, 128, true, true, true);
+    const std::string strPath = File("baseline.png");
+    const bool bWritten = m_pWindow->RenderScreenshot(strPath, false, 0, false);
+    m_pWindow->RemoveDisplayObject(&quad);
+    ASSERT_TRUE(bWritten);
+    const QImage image(QString::fromStdString(strPath));
+    ASSERT_EQ(image.size(), QSize(128, 128));
+    if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
+        image.save(QString(pFolder) + "/tree_window_shot.png");
+    ExpectMatchesBaseline(image.convertToFormat(QImage::Format_ARGB32), "treewindow", "shot_alpha_streak");
+}
+
+TEST_F(TreeWindowShotsTest, StoreProcessSavesShootsCountsCompilesAndExits)
+{
+    const std::string strModel = File("oak.vpm");
+    ASSERT_TRUE(m_pWindow->Save(strModel, false));
+    const std::string strFolder = File("store");
+    m_pWindow->BeginStoreProcess(strFolder);
+    EXPECT_EQ(m_pWindow->GetStoreProcessStep(), 3);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(strFolder)));
+    // Steps 3, 2, 1 over three frames.
+    for (int nStep : {2, 1})
+    {
+        DrawFrame();
+        EXPECT_EQ(m_pWindow->GetStoreProcessStep(), nStep);
+    }
+    EXPECT_EQ(m_shell.m_nBakes, 1);
+    DrawFrame();
+    EXPECT_EQ(m_pWindow->GetStoreProcessStep(), 0);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(strFolder + "/oak.vpm")));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(strFolder + "/oak.jpg")));
+    const QByteArray counts = ReadFile(QString::fromStdString(strFolder + "/triangle_counts.txt"));
+    EXPECT_TRUE(counts.startsWith("oak.vpm: ")) << counts.toStdString();
+    EXPECT_TRUE(counts.endsWith("\n"));
+    ASSERT_EQ(m_shell.m_vCompiled.size(), 1u);
+    EXPECT_EQ(m_shell.m_vCompiled[0], strFolder + "/oak.vpm");
+    EXPECT_EQ(m_shell.m_vExitCodes, std::vector<int>{0});
+
+    // A failed compile ends the program with 1 and says why.
+    m_shell.m_strCompileError = "exporter missing";
+    m_pWindow->BeginStoreProcess(strFolder);
+    DrawFrame();
+    DrawFrame();
+    DrawFrame();
+    EXPECT_EQ(m_shell.m_vExitCodes, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(ConsoleHas("exporter missing"));
+    EXPECT_EQ(ReadFile(QString::fromStdString(strFolder + "/triangle_counts.txt")).count('\n'), 2);
+}
+} // namespace
