@@ -16,4 +16,14 @@ public:
     virtual std::string GetOpenFileName(const std::string& strCaption, const std::string& strFilter) = 0;
     // Runs the application's ambient occlusion computation; nothing by default.
     virtual void ComputeAmbientOcclusion() {}
+    // The save-file dialog starting at strStart (in the folder last used
+    // with the filter when strStart has none); empty when cancelled or by default.
+    virtual std::string GetSaveFileName(const std::string& strCaption, const std::string& strFilter,
+                                        const std::string& strStart)
+    {
+        (void)strCaption;
+        (void)strFilter;
+        (void)strStart;
+        return std::string();
+    }
 };

@@ -7,6 +7,7 @@
 #include "generation_editor/GenerationEditorTreeWindow.h"
 #include "generation_editor/ui/CGenerationEditor.h"
 #include "generation_editor/ui/CGenerationEditorDockWidget.h"
+#include "shell/HostedTreeWindow.h"
 
 #include <QGuiApplication>
 
@@ -44,8 +45,12 @@ void MainWindow::BuildGenerationEditorDock()
     generationEditorDock->BuildContents();
     CGenerationEditor* pEditor = generationEditorDock->GetEditor();
     m_pEditorTreeWindow = std::make_unique<ActiveTreeWindow>(*this);
+    // A hosted tree window answers the scene commands itself.
     pEditor->SetTreeWindowSource([this]() -> GenerationEditorTreeWindow* {
-        return GetActiveTreeWindow() != nullptr ? m_pEditorTreeWindow.get() : nullptr;
+        CTreeDocument* pActive = GetActiveTreeWindow();
+        if (HostedTreeWindow* pHosted = GetHostedTreeWindow(pActive))
+            return pHosted;
+        return pActive != nullptr ? m_pEditorTreeWindow.get() : nullptr;
     });
     // The simplify tool installs its dialog maker here once it lands; until
     // then the editor's Simplify reports it missing.

@@ -473,4 +473,9 @@ private:
     bool m_bRedrawOnce = false;
     bool m_bSimulationRunning = false;
     ModelSettings m_sModel;
+
+    // --- hosted in the main window (CTreeWindowHosting) ----------------------------------------
+public:
+    // The idle pass's tool-state refresh is the ribbon's.
+    void UpdateToolbar() override { RefreshToolbarState(); }
 };
