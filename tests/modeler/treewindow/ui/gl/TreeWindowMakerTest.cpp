@@ -217,6 +217,15 @@ TEST_F(TreeWindowMakerTest, ARibbonButtonClickTogglesItsWindowState)
     QTest::mouseClick(pMode, Qt::LeftButton);
     EXPECT_EQ(pWindow->GetTreeModel().IsNodeEditingMode(), bNodes);
 
+    // "AO" runs the main window's ambient-occlusion command: its dialog.
+    QStringList titles;
+    m_fnDialog = [&titles](QDialog& dialog) {
+        titles.push_back(dialog.objectName());
+        return static_cast<int>(QDialog::Rejected);
+    };
+    QTest::mouseClick(pWindow->GetRibbonButton(TreeWindowRibbonTable::kAo), Qt::LeftButton);
+    EXPECT_EQ(titles, QStringList{QStringLiteral("AmbientOcclusionDialog")});
+
     QPushButton* pCompress = pWindow->GetRibbonButton(TreeWindowRibbonTable::kCompress);
     QTest::mouseClick(pCompress, Qt::LeftButton);
     EXPECT_TRUE(pWindow->IsToolbarCompressed());
