@@ -30,12 +30,15 @@
 #      wind
 #      model
 #      document
-#      assetpanes, generation_editor, imagetools, shell, tools, ui, view
+#      assetpanes, generation_editor, imagetools, shell, tools, view
 #      treewindow
+#      ui
 #    A file includes headers of its own layer and of the layers below only; a
 #    folder's gl/ and ui/ sub-folders sit in the folder's layer. A need that
 #    points upward becomes an interface in the lower folder (CNodeTreeModel,
-#    ForceModel, WindModel, AssetModel in node/). editor_ui is a library of
+#    ForceModel, WindModel, AssetModel in node/). The top folder ui/ holds
+#    the program's entry, which hands the main window (shell/) the maker of
+#    its tree windows (treewindow/). editor_ui is a library of
 #    its own (rule 2). A folder missing from the order is reported, so that a
 #    new folder gets its place.
 #
@@ -96,8 +99,10 @@ set(modeler_layers
   "wind"
   "model"
   "document"
-  "assetpanes,generation_editor,imagetools,shell,tools,ui,view"
-  "treewindow")
+  "assetpanes,generation_editor,imagetools,shell,tools,view"
+  "treewindow"
+  # The program's entry: it hands the shell the maker of the tree windows.
+  "ui")
 set(layer_index 0)
 foreach(layer IN LISTS modeler_layers)
   string(REPLACE "," ";" folders "${layer}")

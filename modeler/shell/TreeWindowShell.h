@@ -22,7 +22,8 @@ public:
     // The image exports' options dialog, asked for once per window on the
     // first export; null: no dialog, nothing renders.
     virtual std::unique_ptr<ExportOptionsDialog> CreateExportDialog();
-    // The save-file dialog with the proposed path; empty when cancelled.
+    // The save-file dialog starting at strProposed (in the folder last used
+    // with the filter when it has none); empty when cancelled or by default.
     virtual std::string GetSaveFileName(const std::string& strCaption, const std::string& strFilter,
                                         const std::string& strProposed);
     // The store process: compiles the saved model and waits for the compile;

@@ -111,3 +111,8 @@ void CMainWindowIdleHost::RefreshTimeline()
     if (CTimelineDockWidget* pTimeline = m_window.GetTimelineWidget())
         pTimeline->Refresh();
 }
+
+bool CMainWindowIdleHost::UpdateViewport(bool bRepaintNow)
+{
+    return m_window.UpdateActiveView(bRepaintNow);
+}

@@ -35,6 +35,7 @@ public:
     bool RetabDocks() override;
     bool AdvanceTimeline() override;
     void RefreshTimeline() override;
+    bool UpdateViewport(bool bRepaintNow) override;
 
     // The generation editor's dock (CMainWindowIdleHostGenerationEditor.cpp).
     bool HasGenerationEditor() const override;

@@ -8,6 +8,11 @@ bool CTreeDocumentIdleWindow::HasOpenUndoStep() const
     return m_document.IsUndoStepOpen();
 }
 
+bool CTreeDocumentIdleWindow::AdvanceAnimation()
+{
+    return m_document.Animate();
+}
+
 void CTreeDocumentIdleWindow::EndUndoStep()
 {
     m_document.EndUndoStep();

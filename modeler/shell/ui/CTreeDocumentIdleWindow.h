@@ -4,8 +4,8 @@
 
 class CTreeDocument;
 
-// A tree document as the idle pass sees its tree window. The document has
-// no animations of its own: its animation step ends at once.
+// A tree document as the idle pass sees its tree window. A plain document
+// has no animations of its own: its animation step ends at once.
 class CTreeDocumentIdleWindow : public IdleTreeWindow
 {
 public:
@@ -13,7 +13,7 @@ public:
 
     bool HasOpenUndoStep() const override;
     void EndUndoStep() override;
-    bool AdvanceAnimation() override { return false; }
+    bool AdvanceAnimation() override;
     void ApplyLeafCollisionAndCulling() override;
     void Compute() override;
     std::vector<ZelPropertyContainer*> GetSelection() override;

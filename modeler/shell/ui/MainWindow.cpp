@@ -17,7 +17,10 @@
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
 #include "node/AddSplineProperty.h"
+#include "shell/HostedTreeWindow.h"
 #include "shell/RawLodExport.h"
+#include "shell/SequenceRenderer.h"
+#include "shell/TreeWindowShell.h"
 #include "shell/ui/CConsoleView.h"
 #include "shell/ui/CMdiAreaWithImage.h"
 #include "shell/ui/CMainWindowIdleHost.h"
@@ -94,12 +97,18 @@ void SetThreadCount(bool bAllProcessors)
 }
 } // namespace
 
-MainWindow::MainWindow(bool bShow)
+MainWindow::MainWindow(bool bShow) : MainWindow(bShow, nullptr)
+{
+}
+
+MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory)
     : QMainWindow(nullptr), m_clockStart(std::chrono::steady_clock::now()), m_bBatchMode(!bShow),
       m_pMessages(std::make_unique<CMessageService>()), m_pIdleTimer(std::make_unique<CQtIdleTimer>()),
       m_idleRequests(*m_pIdleTimer)
 {
     Register();
+    // A batch run hosts no view.
+    m_pTreeWindowFactory = bShow ? pFactory : nullptr;
     m_strAppDirectory = QCoreApplication::applicationDirPath().toStdString();
     const auto clockStart = m_clockStart;
     m_fnClock = [clockStart]()
@@ -125,6 +134,7 @@ MainWindow::MainWindow(bool bShow)
         ZelPrintf(this, "Verdaxion&reg; %s\n", strTitle.toUtf8().constData());
         setWindowTitle(QStringLiteral("Verdaxion ") + strTitle);
         SetupActions();
+        HostTreeWindows();
         m_pMdiArea->setActivationOrder(QMdiArea::StackingOrder);
         TriggerStartTheme();
         OfferBackupRecovery();
@@ -139,6 +149,8 @@ MainWindow::MainWindow(bool bShow)
 
 MainWindow::~MainWindow()
 {
+    // The views go first: nothing draws while the window comes apart.
+    ReleaseHostedTreeWindows();
     m_idleRequests.SetClosing(true);
     if (QTimer* pTimer = GetIdleTimer())
         pTimer->stop();

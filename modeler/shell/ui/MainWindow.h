@@ -50,6 +50,10 @@ class QDockWidget;
 class QLineEdit;
 class CTreeDocument;
 class CTreeModel;
+class CTreeWindowFactory;
+class CTreeWindowShell;
+class HostedTreeWindow;
+class SequenceRenderer;
 class QFontMetrics;
 class QTabBar;
 class QUrl;
@@ -624,4 +628,32 @@ private:
     void BuildGenerationEditorDock();
     bool m_bSimplifyRunning = false;
     std::unique_ptr<GenerationEditorTreeWindow> m_pEditorTreeWindow;
+
+    // --- tree windows made by the program's factory (MainWindowTreeWindows.cpp) ----------------
+public:
+    // A shown window with a factory (not owned; it outlives the window)
+    // makes every document a tree window shown in its sub-window; without
+    // one, and in batch mode, documents are plain and show no view.
+    MainWindow(bool bShow, CTreeWindowFactory* pFactory);
+    // The hosted form of a document; null for a plain one or null.
+    HostedTreeWindow* GetHostedTreeWindow(const CTreeDocument* pDocument) const;
+    // Schedules a repaint of the active tree window's view (at once with
+    // bNow); false without one.
+    bool UpdateActiveView(bool bNow);
+
+public Q_SLOTS:
+    // The timeline dock's image sequence of the active tree window.
+    void SlotImageSequence();
+
+private:
+    void HostTreeWindows();
+    CTreeDocument* AddTreeWindow();
+    void RemoveTreeWindow(const CTreeDocument* pDocument);
+    // The hosted windows' views go before their windows.
+    void ReleaseHostedTreeWindows();
+    void UpdateImageSequenceAction();
+    CTreeWindowFactory* m_pTreeWindowFactory = nullptr;
+    std::unique_ptr<CTreeWindowShell> m_pTreeWindowShell;
+    std::unique_ptr<SequenceRenderer> m_pActiveSequenceRenderer;
+    std::vector<std::unique_ptr<HostedTreeWindow>> m_vHostedTreeWindows;
 };

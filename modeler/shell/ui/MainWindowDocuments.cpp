@@ -12,6 +12,7 @@
 #include "shell/BackupFile.h"
 #include "shell/CompileSettingsText.h"
 #include "shell/CompilerRun.h"
+#include "shell/HostedTreeWindow.h"
 #include "shell/FolderMemory.h"
 #include "shell/RecentFileList.h"
 #include "shell/ui/CMessageService.h"
@@ -141,16 +142,29 @@ void MainWindow::CreateViewportWindow(CTreeDocument* pWindow)
 {
     if (m_pMdiArea == nullptr)
         return;
-    // The tree window's GL view takes this place once it is built here.
-    auto* pView = new QWidget;
-    pView->setObjectName(QStringLiteral("treeWindowView"));
+    // A plain document shows a place-holder where a tree window shows its view.
+    HostedTreeWindow* pHosted = GetHostedTreeWindow(pWindow);
+    QWidget* pView = pHosted != nullptr ? pHosted->GetViewWidget() : nullptr;
+    if (pView == nullptr)
+    {
+        pView = new QWidget;
+        pView->setObjectName(QStringLiteral("treeWindowView"));
+    }
     auto* pSubWindow = new QMdiSubWindow;
     pSubWindow->setWidget(pView);
     // Set before adding: the activation that follows asks for it.
     pSubWindow->setProperty(kTreeWindowProperty, QVariant::fromValue(static_cast<void*>(pWindow)));
     m_pMdiArea->addSubWindow(pSubWindow);
-    pSubWindow->show();
+    if (pHosted != nullptr)
+        pSubWindow->showMaximized();
+    else
+        pSubWindow->show();
     m_pMdiArea->setActiveSubWindow(pSubWindow);
+    if (pHosted != nullptr)
+    {
+        pHosted->UpdateView(false);
+        pView->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 CTreeDocument* MainWindow::ActiveDocument()
@@ -201,10 +215,7 @@ void MainWindow::CloseCurrentSubWindow()
     delete pSubWindow;
     if (m_pLastOpenedTreeWindow == pWindow)
         m_pLastOpenedTreeWindow = nullptr;
-    m_vTreeWindows.erase(std::remove_if(m_vTreeWindows.begin(), m_vTreeWindows.end(),
-                                        [pWindow](const std::unique_ptr<CTreeDocument>& pOwned)
-                                        { return pOwned.get() == pWindow; }),
-                         m_vTreeWindows.end());
+    RemoveTreeWindow(pWindow);
     FollowActiveSubWindow();
 }
 
@@ -212,13 +223,15 @@ void MainWindow::CloseCurrentSubWindow()
 
 void MainWindow::fileNew()
 {
-    m_vTreeWindows.push_back(std::make_unique<CTreeDocument>());
-    CTreeDocument* pWindow = m_vTreeWindows.back().get();
+    CTreeDocument* pWindow = AddTreeWindow();
     InstallQuestionHandler(pWindow->GetTreeModel());
     m_pLastOpenedTreeWindow = pWindow;
     if (!m_bBatchMode)
     {
         dockGenerationEditor->raise();
+        // A new tree window frames its model before it is first shown.
+        if (GetHostedTreeWindow(pWindow) != nullptr)
+            pWindow->ZoomExtents(0);
         CreateViewportWindow(pWindow);
         m_pLastOpenedTreeWindow = pWindow;
     }
@@ -254,8 +267,7 @@ void MainWindow::SlotRecentFile()
 
 bool MainWindow::OpenFile(const QString& strPath)
 {
-    m_vTreeWindows.push_back(std::make_unique<CTreeDocument>());
-    CTreeDocument* pWindow = m_vTreeWindows.back().get();
+    CTreeDocument* pWindow = AddTreeWindow();
     if (!m_bBatchMode)
         dockGenerationEditor->raise();
     // Everything that asks for the active tree window during the load gets this one.
@@ -270,7 +282,7 @@ bool MainWindow::OpenFile(const QString& strPath)
         UpdateRecentFileActions();
         m_pLoadingTreeWindow = nullptr;
         m_pLastOpenedTreeWindow = nullptr;
-        m_vTreeWindows.pop_back();
+        RemoveTreeWindow(pWindow);
         // The models open before stay as they were, the shown one active.
         FollowActiveSubWindow();
         RequestRecompute();

@@ -8,6 +8,7 @@
 #include "generation_editor/ui/CGenerationEditor.h"
 #include "generation_editor/ui/CGenerationEditorDockWidget.h"
 #include "imagetools/ui/SimplifyTool.h"
+#include "shell/HostedTreeWindow.h"
 
 #include <QGuiApplication>
 
@@ -45,8 +46,12 @@ void MainWindow::BuildGenerationEditorDock()
     generationEditorDock->BuildContents();
     CGenerationEditor* pEditor = generationEditorDock->GetEditor();
     m_pEditorTreeWindow = std::make_unique<ActiveTreeWindow>(*this);
+    // A hosted tree window answers the scene commands itself.
     pEditor->SetTreeWindowSource([this]() -> GenerationEditorTreeWindow* {
-        return GetActiveTreeWindow() != nullptr ? m_pEditorTreeWindow.get() : nullptr;
+        CTreeDocument* pActive = GetActiveTreeWindow();
+        if (HostedTreeWindow* pHosted = GetHostedTreeWindow(pActive))
+            return pHosted;
+        return pActive != nullptr ? m_pEditorTreeWindow.get() : nullptr;
     });
     // The shot view is installed with the shot maker; until then the dialog
     // opens with its placeholder and OK reports that it cannot render.

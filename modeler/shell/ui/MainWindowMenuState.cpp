@@ -71,6 +71,7 @@ void MainWindow::UpdateMainWindowState()
     actionRedo->setText(bRedo ? tr("Redo ") + QString::fromStdString(pWindow->GetRedoName()) : tr("Nothing to redo"));
 
     UpdateMenuChecks(pWindow);
+    UpdateImageSequenceAction();
     DecorateTabBars();
     DecorateSubWindows();
 }

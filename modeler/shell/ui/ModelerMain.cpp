@@ -70,6 +70,11 @@ int RunRawExport(MainWindow& window, const SModelerCommandLine& commandLine)
 
 int ModelerMain(int nArgc, char** apArgv)
 {
+    return ModelerMain(nArgc, apArgv, nullptr);
+}
+
+int ModelerMain(int nArgc, char** apArgv, CTreeWindowFactory* pFactory)
+{
     qInstallMessageHandler(ModelerMessageHandler);
     SModelerCommandLine commandLine = ParseModelerCommandLine(nArgc, apArgv);
     if (commandLine.m_bExit)
@@ -115,7 +120,7 @@ int ModelerMain(int nArgc, char** apArgv)
     // makes no GL call: the renderers work in the views' contexts.
     InstallZelGlRenderers(LoadModelDisplayList);
     InstallModelerGlRenderers();
-    MainWindow window(true);
+    MainWindow window(true, pFactory);
     window.show();
     if (!commandLine.m_strModelPath.empty())
         window.OpenFile(QString::fromLocal8Bit(commandLine.m_strModelPath.c_str()));

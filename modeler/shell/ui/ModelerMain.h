@@ -1,5 +1,7 @@
 #pragma once
 
+class CTreeWindowFactory;
+
 // The Modeler's whole run, from the command line alone:
 // - "-h" or an option without its value: the text on standard error, 255;
 // - "-export_raw <file> <model>": a batch run without any widget (see
@@ -13,4 +15,7 @@
 // - otherwise the shown window (with the model when one is named) and its
 //   event loop, whose result is answered.
 // Paths on the command line are made absolute before anything else runs.
+// pFactory (not owned) makes the tree windows the shown window hosts;
+// without one its documents show no view.
 int ModelerMain(int nArgc, char** apArgv);
+int ModelerMain(int nArgc, char** apArgv, CTreeWindowFactory* pFactory);

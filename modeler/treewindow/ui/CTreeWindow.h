@@ -524,4 +524,9 @@ private:
     int m_nMaterialExportHeight = 0;
     int m_nStoreProcessStep = 0;
     std::string m_strStoreProcessFolder;
+
+    // --- hosted in the main window (CTreeWindowHosting) ----------------------------------------
+public:
+    // The idle pass's tool-state refresh is the ribbon's.
+    void UpdateToolbar() override { RefreshToolbarState(); }
 };

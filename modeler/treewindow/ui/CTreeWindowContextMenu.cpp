@@ -197,12 +197,12 @@ std::unique_ptr<QMenu> CTreeWindow::BuildContextMenu(bool bOverLabel)
     // M. Visibility; N. Manipulator.
     QMenu* pVisibility =
         pMenu->addMenu(AppIcon("/../app_data/Generation ToolBar/toggle_visibility_only.png"), "Visibility");
-    AddValueEntry(pVisibility, "Toggle selected\tH", "SlotVisibilityAction()", 0, false, false)
+    AddValueEntry(pVisibility, "Toggle selected\tH", "SlotVisibilityAction(bool)", 0, false, false)
         ->setEnabled(bAnySelected);
-    AddValueEntry(pVisibility, "Toggle isolation\tI", "SlotVisibilityAction()", 1, false, false)
+    AddValueEntry(pVisibility, "Toggle isolation\tI", "SlotVisibilityAction(bool)", 1, false, false)
         ->setEnabled(bAnySelected);
     pVisibility->addSeparator();
-    AddValueEntry(pVisibility, "Show all", "SlotVisibilityAction()", 2, false, false);
+    AddValueEntry(pVisibility, "Show all", "SlotVisibilityAction(bool)", 2, false, false);
     QMenu* pManipulator = pMenu->addMenu(AppIcon("/../app_data/Tree Window ToolBar/translate.png"), "Manipulator");
     AddEntry(pManipulator, "Translate", "SlotTranslate()");
     AddEntry(pManipulator, "Scale", "SlotScale()");

@@ -77,6 +77,23 @@ void CDisplaySystemWidget::SetDisplaySystem(CQtGuiLayer* pView, ZelDisplaySystem
     }
 }
 
+CQtGuiLayer* CDisplaySystemWidget::ReleaseDisplaySystem()
+{
+    CQtGuiLayer* pView = m_pView;
+    if (pView != nullptr && m_bGlReady)
+    {
+        makeCurrent();
+        pView->ReleaseGLResources();
+        doneCurrent();
+    }
+    delete m_pHost;
+    m_pHost = nullptr;
+    m_pView = nullptr;
+    if (pView != nullptr)
+        pView->SetHostWidget(nullptr);
+    return pView;
+}
+
 bool CDisplaySystemWidget::HasAssetType(const QMimeData* pData)
 {
     if (pData == nullptr)

@@ -32,6 +32,9 @@ public:
     // changed the view asks for a refresh (a tree window: view updates).
     void SetDisplaySystem(CQtGuiLayer* pView, ZelDisplaySystemHost::RefreshKind eRefresh);
     CQtGuiLayer* GetDisplaySystem() const { return m_pView; }
+    // Gives the view back without deleting it, for a view owned elsewhere:
+    // its GL objects are released first and it forgets this widget.
+    CQtGuiLayer* ReleaseDisplaySystem();
 
     // The paints left before the first paints stop presenting themselves:
     // counted down by a tree window's paints, 0 for other views, -1 once the

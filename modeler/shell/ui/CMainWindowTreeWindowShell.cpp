@@ -1,0 +1,32 @@
+#include "shell/ui/CMainWindowTreeWindowShell.h"
+
+#include "CPropertyBar.h"
+#include "shell/ui/MainWindow.h"
+
+void CMainWindowTreeWindowShell::ResetPropertyBar()
+{
+    if (CPropertyBar* pBar = m_window.GetPropertyBar())
+        pBar->SetSelection({}, false);
+}
+
+std::string CMainWindowTreeWindowShell::GetOpenFileName(const std::string& strCaption, const std::string& strFilter)
+{
+    return m_window.GetOpenFileName(&m_window, QString::fromStdString(strCaption), QString::fromStdString(strFilter),
+                                    QString())
+        .toLocal8Bit()
+        .toStdString();
+}
+
+void CMainWindowTreeWindowShell::ComputeAmbientOcclusion()
+{
+    m_window.SlotComputeAmbientOcclusion();
+}
+
+std::string CMainWindowTreeWindowShell::GetSaveFileName(const std::string& strCaption, const std::string& strFilter,
+                                                        const std::string& strStart)
+{
+    return m_window.GetSaveFileName(&m_window, QString::fromStdString(strCaption), QString::fromStdString(strFilter),
+                                    QString::fromLocal8Bit(strStart.c_str()))
+        .toLocal8Bit()
+        .toStdString();
+}

@@ -1,0 +1,134 @@
+// The tree windows the program's factory makes: documents that show their
+// view in their sub-window, the view's repaints, its share of a scene scale
+// and the timeline's image sequences through it.
+#include "shell/ui/MainWindow.h"
+
+#include "document/TreeDocument.h"
+#include "generation_editor/ui/CGenerationEditorDockWidget.h"
+#include "shell/HostedTreeWindow.h"
+#include "shell/SequenceRenderer.h"
+#include "shell/TreeWindowFactory.h"
+#include "shell/ui/CMainWindowTreeWindowShell.h"
+#include "shell/ui/CTimelineDockWidget.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+
+namespace
+{
+// The timeline dock renders through whichever tree window is active when
+// it asks.
+class ActiveSequenceRenderer : public SequenceRenderer
+{
+public:
+    explicit ActiveSequenceRenderer(MainWindow& window) : m_window(window) {}
+
+    bool AskSequence(unsigned int uiFrames, Options& options) override
+    {
+        SequenceRenderer* pRenderer = Active();
+        return pRenderer != nullptr && pRenderer->AskSequence(uiFrames, options);
+    }
+    void RenderFrame(const std::string& strPath) override
+    {
+        if (SequenceRenderer* pRenderer = Active())
+            pRenderer->RenderFrame(strPath);
+    }
+
+private:
+    SequenceRenderer* Active()
+    {
+        HostedTreeWindow* pHosted = m_window.GetHostedTreeWindow(m_window.GetActiveTreeWindow());
+        return pHosted != nullptr ? &pHosted->GetSequenceRenderer() : nullptr;
+    }
+
+    MainWindow& m_window;
+};
+} // namespace
+
+void MainWindow::HostTreeWindows()
+{
+    if (m_pTreeWindowFactory == nullptr)
+        return;
+    m_pTreeWindowShell = std::make_unique<CMainWindowTreeWindowShell>(*this);
+    m_pActiveSequenceRenderer = std::make_unique<ActiveSequenceRenderer>(*this);
+    if (m_pTimelineWidget != nullptr)
+        m_pTimelineWidget->SetSequenceRenderer(m_pActiveSequenceRenderer.get());
+    SetViewScaler([this](CTreeDocument& document, float fFactor, const char* pUndoName) {
+        if (HostedTreeWindow* pHosted = GetHostedTreeWindow(&document))
+            pHosted->ScaleView(fFactor, pUndoName);
+    });
+    connect(actionExport_image_sequence, &QAction::triggered, this, &MainWindow::SlotImageSequence);
+    UpdateImageSequenceAction();
+}
+
+HostedTreeWindow* MainWindow::GetHostedTreeWindow(const CTreeDocument* pDocument) const
+{
+    if (pDocument == nullptr)
+        return nullptr;
+    for (const auto& pHosted : m_vHostedTreeWindows)
+    {
+        if (pHosted->GetDocument() == pDocument)
+            return pHosted.get();
+    }
+    return nullptr;
+}
+
+CTreeDocument* MainWindow::AddTreeWindow()
+{
+    if (m_pTreeWindowFactory == nullptr || m_pTreeWindowShell == nullptr)
+    {
+        m_vTreeWindows.push_back(std::make_unique<CTreeDocument>());
+        return m_vTreeWindows.back().get();
+    }
+    CGenerationEditor* pEditor = generationEditorDock != nullptr ? generationEditorDock->GetEditor() : nullptr;
+    CTreeWindowFactory::SWindow made = m_pTreeWindowFactory->MakeTreeWindow(*m_pTreeWindowShell, pEditor);
+    CTreeDocument* pDocument = made.pDocument.get();
+    m_vTreeWindows.push_back(std::move(made.pDocument));
+    if (made.pHosted != nullptr)
+        m_vHostedTreeWindows.push_back(std::move(made.pHosted));
+    return pDocument;
+}
+
+void MainWindow::RemoveTreeWindow(const CTreeDocument* pDocument)
+{
+    // The view refers to the document: it goes first.
+    m_vHostedTreeWindows.erase(std::remove_if(m_vHostedTreeWindows.begin(), m_vHostedTreeWindows.end(),
+                                              [pDocument](const std::unique_ptr<HostedTreeWindow>& pHosted)
+                                              { return pHosted->GetDocument() == pDocument; }),
+                               m_vHostedTreeWindows.end());
+    m_vTreeWindows.erase(std::remove_if(m_vTreeWindows.begin(), m_vTreeWindows.end(),
+                                        [pDocument](const std::unique_ptr<CTreeDocument>& pOwned)
+                                        { return pOwned.get() == pDocument; }),
+                         m_vTreeWindows.end());
+}
+
+void MainWindow::ReleaseHostedTreeWindows()
+{
+    if (m_pTimelineWidget != nullptr)
+        m_pTimelineWidget->SetSequenceRenderer(nullptr);
+    m_vHostedTreeWindows.clear();
+}
+
+bool MainWindow::UpdateActiveView(bool bNow)
+{
+    HostedTreeWindow* pHosted = m_bBatchMode ? nullptr : GetHostedTreeWindow(GetActiveTreeWindow());
+    return pHosted != nullptr && pHosted->UpdateView(bNow);
+}
+
+void MainWindow::SlotImageSequence()
+{
+    if (m_pTimelineWidget != nullptr)
+        m_pTimelineWidget->SlotRender();
+}
+
+void MainWindow::UpdateImageSequenceAction()
+{
+    if (m_pTreeWindowFactory == nullptr || actionExport_image_sequence == nullptr)
+        return;
+    const bool bHosted = GetHostedTreeWindow(GetActiveTreeWindow()) != nullptr;
+    actionExport_image_sequence->setVisible(bHosted);
+    actionExport_image_sequence->setEnabled(bHosted);
+}

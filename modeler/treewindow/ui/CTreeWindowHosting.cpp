@@ -1,0 +1,75 @@
+#include "treewindow/ui/CTreeWindowHosting.h"
+
+#include "treewindow/ui/CTreeWindow.h"
+#include "treewindow/ui/CTreeWindowViewWidget.h"
+#include "view/ui/CDisplaySystemWidget.h"
+
+CTreeWindowHosting::CTreeWindowHosting(CTreeWindow& window, CTreeWindowShell* pShell, CGenerationEditor* pEditor)
+    : m_window(window),
+      m_templates(pEditor),
+      m_sequence(window, pShell,
+                 [this]() -> CDisplaySystemWidget* { return m_pView != nullptr ? m_pView->GetGLWidget() : nullptr; })
+{
+    m_window.SetTemplateMenuBuilder(&m_templates);
+}
+
+CTreeWindowHosting::~CTreeWindowHosting()
+{
+    m_window.SetTemplateMenuBuilder(nullptr);
+    // A view still shown lets go of the window before the window goes.
+    delete m_pView.data();
+}
+
+CTreeDocument* CTreeWindowHosting::GetDocument()
+{
+    return &m_window;
+}
+
+void CTreeWindowHosting::AddForceOfKind(int nKind)
+{
+    m_window.AddForceOfKind(nKind);
+}
+
+void CTreeWindowHosting::AddCollisionSphere()
+{
+    m_window.SlotAddCollisionSphere();
+}
+
+void CTreeWindowHosting::AddCollisionCapsule()
+{
+    m_window.SlotAddCollisionCapsule();
+}
+
+void CTreeWindowHosting::GenerateCollisionPrimitives()
+{
+    m_window.GenerateCollisionPrimitives();
+}
+
+void CTreeWindowHosting::DeleteSelectedSceneObjects()
+{
+    m_window.DeleteSelection();
+}
+
+QWidget* CTreeWindowHosting::GetViewWidget()
+{
+    if (m_pView == nullptr)
+        m_pView = new CTreeWindowViewWidget(m_window);
+    return m_pView;
+}
+
+bool CTreeWindowHosting::UpdateView(bool bNow)
+{
+    if (m_pView == nullptr)
+        return false;
+    CDisplaySystemWidget* pView = m_pView->GetGLWidget();
+    if (bNow)
+        pView->repaint();
+    else
+        pView->update();
+    return true;
+}
+
+void CTreeWindowHosting::ScaleView(float fFactor, const char* pUndoName)
+{
+    m_window.ScaleViewForScene(fFactor, pUndoName);
+}

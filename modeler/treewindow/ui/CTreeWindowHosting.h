@@ -1,0 +1,47 @@
+#pragma once
+
+#include "shell/HostedTreeWindow.h"
+#include "treewindow/ui/CEditorTemplateMenuBuilder.h"
+#include "treewindow/ui/CTreeWindowSequenceRenderer.h"
+
+#include <QPointer>
+
+class CTreeWindow;
+class CTreeWindowViewWidget;
+
+// A tree window as the main window hosts it: its view widget with the
+// ribbon, repaints, the cameras' share of a scene scale, its image
+// sequences and the scene commands the generation editor calls.
+class CTreeWindowHosting : public HostedTreeWindow
+{
+public:
+    // pEditor (may be null) fills the window's add-geometry menus.
+    CTreeWindowHosting(CTreeWindow& window, CTreeWindowShell* pShell, CGenerationEditor* pEditor);
+    ~CTreeWindowHosting() override;
+
+    CTreeWindowHosting(const CTreeWindowHosting&) = delete;
+    CTreeWindowHosting& operator=(const CTreeWindowHosting&) = delete;
+
+    // --- GenerationEditorTreeWindow ---
+    CTreeDocument* GetDocument() override;
+    void AddForceOfKind(int nKind) override;
+    void AddCollisionSphere() override;
+    void AddCollisionCapsule() override;
+    void GenerateCollisionPrimitives() override;
+    void DeleteSelectedSceneObjects() override;
+
+    // --- HostedTreeWindow ---
+    QWidget* GetViewWidget() override;
+    bool UpdateView(bool bNow) override;
+    void ScaleView(float fFactor, const char* pUndoName) override;
+    SequenceRenderer& GetSequenceRenderer() override { return m_sequence; }
+
+    CTreeWindow& GetTreeWindow() { return m_window; }
+
+private:
+    CTreeWindow& m_window;
+    CEditorTemplateMenuBuilder m_templates;
+    CTreeWindowSequenceRenderer m_sequence;
+    // Owned by its sub-window once shown.
+    QPointer<CTreeWindowViewWidget> m_pView;
+};

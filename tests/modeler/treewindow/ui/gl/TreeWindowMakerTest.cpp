@@ -1,0 +1,275 @@
+// The Modeler's main window with the program's tree-window maker: documents
+// are tree windows whose view, ribbon and context menu live in their
+// sub-window, scene scales reach the view and the timeline's image sequence
+// renders it. Driven through the real widgets under the test display.
+#include "../../../shell/ui/RecordingMessageService.h"
+#include "EditorUiFixture.h"
+#include "PopupMenuChoice.h"
+#include "TempSettingsStore.h"
+#include "TestDataFiles.h"
+
+#include "forces/CForceObject.h"
+#include "model/TreeModel.h"
+#include "shell/HostedTreeWindow.h"
+#include "shell/ui/CTimelineDockWidget.h"
+#include "shell/ui/MainWindow.h"
+#include "treewindow/TreeWindowProperties.h"
+#include "treewindow/TreeWindowRibbonTable.h"
+#include "treewindow/ui/CTreeWindow.h"
+#include "treewindow/ui/CTreeWindowMaker.h"
+#include "view/gl/ModelerGlRenderers.h"
+#include "view/ui/CDisplaySystemWidget.h"
+
+#include "ZelProperty.h"
+#include "gl/ZelGlRenderers.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDockWidget>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace
+{
+class TreeWindowMakerTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        EnsureEditorUiApplication();
+        // As the program does at start: the views draw through these.
+        InstallZelGlRenderers();
+        InstallModelerGlRenderers();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_store.IsValid());
+        ASSERT_TRUE(m_output.isValid());
+        m_pWindow = std::make_unique<MainWindow>(true, &m_maker);
+        auto pMessages = std::make_unique<RecordingMessageService>();
+        m_pMessages = pMessages.get();
+        m_pWindow->SetMessageService(std::move(pMessages));
+        m_pWindow->SetDialogRunner([this](QDialog& dialog) { return m_fnDialog ? m_fnDialog(dialog) : 0; });
+        m_pWindow->resize(1280, 1000);
+        m_pWindow->showNormal();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow.get()));
+    }
+    void TearDown() override { m_pWindow.reset(); }
+
+    // Opens the broadleaf sample; the window shows it in its tree window.
+    CTreeWindow* OpenSample()
+    {
+        const std::string strPath = TestDataPath("../../samples/broadleaf.vpm");
+        EXPECT_TRUE(m_pWindow->OpenFile(QString::fromStdString(strPath)));
+        CTreeDocument* pDocument = m_pWindow->GetActiveTreeWindow();
+        EXPECT_NE(m_pWindow->GetHostedTreeWindow(pDocument), nullptr);
+        QCoreApplication::processEvents();
+        return dynamic_cast<CTreeWindow*>(pDocument);
+    }
+    CDisplaySystemWidget* View(CTreeWindow* pWindow) const
+    {
+        return pWindow != nullptr ? static_cast<CDisplaySystemWidget*>(pWindow->GetHostWidget()) : nullptr;
+    }
+    // The idle pass runs until nothing waits (compute, redraws).
+    void Settle()
+    {
+        for (int i = 0; i < 20; ++i)
+        {
+            m_pWindow->OnIdle();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    TempSettingsStore m_store;
+    QTemporaryDir m_output;
+    CTreeWindowMaker m_maker;
+    std::unique_ptr<MainWindow> m_pWindow;
+    RecordingMessageService* m_pMessages = nullptr;
+    std::function<int(QDialog&)> m_fnDialog;
+};
+
+TEST_F(TreeWindowMakerTest, AnOpenedSampleIsATreeWindowWhoseViewDrawsUnderItsRibbon)
+{
+    CTreeWindow* pWindow = OpenSample();
+    ASSERT_NE(pWindow, nullptr);
+    CDisplaySystemWidget* pView = View(pWindow);
+    ASSERT_NE(pView, nullptr);
+    QMdiSubWindow* pSubWindow = m_pWindow->findChild<QMdiArea*>()->currentSubWindow();
+    ASSERT_NE(pSubWindow, nullptr);
+    EXPECT_TRUE(pSubWindow->widget()->isAncestorOf(pView));
+    ASSERT_NE(pWindow->GetRibbonButton(TreeWindowRibbonTable::kRender), nullptr);
+    EXPECT_TRUE(pWindow->GetRibbonButton(TreeWindowRibbonTable::kRender)->isVisible());
+    EXPECT_TRUE(m_pWindow->actionExport_image_sequence->isVisible());
+    EXPECT_TRUE(m_pWindow->actionExport_image_sequence->isEnabled());
+    // The view gets the room the docks take.
+    for (QDockWidget* pDock : m_pWindow->findChildren<QDockWidget*>())
+        pDock->hide();
+    // Framed as a new model is: the ground grid lies in view.
+    pWindow->ZoomExtents(0);
+    Settle();
+
+    // The frame holds more than its background: the model's ground grid,
+    // the heads-up display and the fan differ from the background at the
+    // end of their row.
+    const QImage image = pView->grabFramebuffer();
+    ASSERT_FALSE(image.isNull());
+    int nDrawn = 0;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        const QColor rowStart = image.pixelColor(image.width() - 2, y);
+        for (int x = 0; x < image.width(); ++x)
+        {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - rowStart.red()) + std::abs(c.green() - rowStart.green()) +
+                    std::abs(c.blue() - rowStart.blue()) > 20)
+                ++nDrawn;
+        }
+    }
+    EXPECT_GT(nDrawn, 2000);
+    image.save("/tmp/host/tree_window_view.png");
+    m_pWindow->grab().save("/tmp/host/main_window_tree.png");
+}
+
+TEST_F(TreeWindowMakerTest, EveryMenuAndRibbonEntryReachesAWindowSlot)
+{
+    CTreeWindow* pWindow = OpenSample();
+    ASSERT_NE(pWindow, nullptr);
+    const QMetaObject* pMeta = pWindow->metaObject();
+    int nChecked = 0;
+    auto expectSlot = [&](const QObject* pEntry) {
+        const QString strSlot = pEntry->property("windowSlot").toString();
+        if (strSlot.isEmpty())
+            return;
+        ++nChecked;
+        EXPECT_GE(pMeta->indexOfSlot(QMetaObject::normalizedSignature(strSlot.toLatin1().constData())), 0)
+            << strSlot.toStdString() << " of " << pEntry->property("text").toString().toStdString();
+    };
+    std::function<void(const QMenu&)> walk = [&](const QMenu& menu) {
+        for (QAction* pAction : menu.actions())
+        {
+            expectSlot(pAction);
+            if (pAction->menu() != nullptr)
+                walk(*pAction->menu());
+        }
+    };
+    for (const auto& pMenu : {pWindow->BuildContextMenu(false), pWindow->BuildContextMenu(true),
+                              pWindow->BuildRenderModeMenu(), pWindow->BuildShowMenu(),
+                              pWindow->BuildSelectionMenu(), pWindow->BuildTransformMenu(),
+                              pWindow->BuildWindowMenu(), pWindow->BuildAddGeometryMenu()})
+        walk(*pMenu);
+    for (int nButton = 0; nButton < TreeWindowRibbonTable::kButtonCount; ++nButton)
+        expectSlot(pWindow->GetRibbonButton(nButton));
+    EXPECT_GT(nChecked, 100);
+}
+
+TEST_F(TreeWindowMakerTest, ARightClickOpensTheContextMenuWhoseEntriesAct)
+{
+    CTreeWindow* pWindow = OpenSample();
+    ASSERT_NE(pWindow, nullptr);
+    CDisplaySystemWidget* pView = View(pWindow);
+    ASSERT_NE(pView, nullptr);
+    Settle();
+    CTreeModel& model = pWindow->GetTreeModel();
+    pWindow->AddForceOfKind(0);
+    ASSERT_EQ(model.GetForces().size(), 1u);
+    model.GetForces().front()->SetSelected(true);
+    model.GetEditTools().CountSelectedObjects();
+    const QPoint ptCenter = pView->rect().center();
+    QCursor::setPos(pView->mapToGlobal(ptCenter));
+
+    PopupMenuChoice choice(QStringLiteral("Duplicate\tCtrl+D"));
+    QTest::mousePress(pView, Qt::RightButton, Qt::NoModifier, ptCenter);
+    QTest::mouseRelease(pView, Qt::RightButton, Qt::NoModifier, ptCenter);
+    QTRY_VERIFY_WITH_TIMEOUT(choice.WasShown(), 3000);
+    std::vector<QString> texts;
+    for (const PopupMenuEntry& entry : choice.GetEntries())
+        texts.push_back(entry.strText);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("Add force")), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("Window")), texts.end());
+    EXPECT_TRUE(choice.WasChosen());
+    EXPECT_EQ(model.GetForces().size(), 2u);
+}
+
+TEST_F(TreeWindowMakerTest, ARibbonButtonClickTogglesItsWindowState)
+{
+    CTreeWindow* pWindow = OpenSample();
+    ASSERT_NE(pWindow, nullptr);
+    QPushButton* pMode = pWindow->GetRibbonButton(TreeWindowRibbonTable::kEditMode);
+    ASSERT_NE(pMode, nullptr);
+    const bool bNodes = pWindow->GetTreeModel().IsNodeEditingMode();
+    QTest::mouseClick(pMode, Qt::LeftButton);
+    EXPECT_NE(pWindow->GetTreeModel().IsNodeEditingMode(), bNodes);
+    QTest::mouseClick(pMode, Qt::LeftButton);
+    EXPECT_EQ(pWindow->GetTreeModel().IsNodeEditingMode(), bNodes);
+
+    // "AO" runs the main window's ambient-occlusion command: its dialog.
+    QStringList titles;
+    m_fnDialog = [&titles](QDialog& dialog) {
+        titles.push_back(dialog.objectName());
+        return static_cast<int>(QDialog::Rejected);
+    };
+    QTest::mouseClick(pWindow->GetRibbonButton(TreeWindowRibbonTable::kAo), Qt::LeftButton);
+    EXPECT_EQ(titles, QStringList{QStringLiteral("AmbientOcclusionDialog")});
+
+    QPushButton* pCompress = pWindow->GetRibbonButton(TreeWindowRibbonTable::kCompress);
+    QTest::mouseClick(pCompress, Qt::LeftButton);
+    EXPECT_TRUE(pWindow->IsToolbarCompressed());
+    EXPECT_TRUE(pWindow->GetRibbonButton(TreeWindowRibbonTable::kRender)->text().isEmpty());
+}
+
+TEST_F(TreeWindowMakerTest, ASceneScaleScalesTheViewUnderTheSameUndoStep)
+{
+    CTreeWindow* pWindow = OpenSample();
+    ASSERT_NE(pWindow, nullptr);
+    ZelProperty* pIconScale = pWindow->GetWindowProperty(kTwIconScale);
+    const double dBefore = pIconScale->GetFloat();
+    m_fnDialog = [](QDialog& dialog) {
+        dialog.findChild<QDoubleSpinBox*>("m_pwScale")->setValue(2.0);
+        return static_cast<int>(QDialog::Accepted);
+    };
+    const size_t nSteps = pWindow->GetUndoCount();
+    m_pWindow->SlotArbitrarySceneScale();
+    EXPECT_NEAR(pIconScale->GetFloat(), dBefore * 2.0, 1e-5);
+    pWindow->EndUndoStep();
+    EXPECT_EQ(pWindow->GetUndoCount(), nSteps + 1);
+    EXPECT_EQ(pWindow->GetUndoName(), "Arbitrary scene scale");
+}
+
+TEST_F(TreeWindowMakerTest, AThreeFrameImageSequenceWritesThreePicturesOfTheView)
+{
+    CTreeWindow* pWindow = OpenSample();
+    ASSERT_NE(pWindow, nullptr);
+    Settle();
+    TreeCompute& compute = pWindow->GetTreeModel().GetCompute();
+    TreeCompute::TimelineData data = compute.GetTimelineState();
+    data.m_uiEndFrame = 2;
+    compute.SetTimelineState(data);
+    m_pWindow->GetTimelineWidget()->Refresh();
+    const QString strBase = m_output.filePath("seq");
+    m_pMessages->m_vFileAnswers = {QStringList{strBase + ".png"}};
+    m_pWindow->actionExport_image_sequence->trigger();
+    for (int i = 0; i < 3; ++i)
+    {
+        const QString strFile = strBase + QString::asprintf("_%05d.png", i);
+        const QImage image(strFile);
+        EXPECT_FALSE(image.isNull()) << strFile.toStdString();
+        EXPECT_EQ(image.size(), View(pWindow)->size() * View(pWindow)->devicePixelRatio());
+    }
+    EXPECT_FALSE(QFileInfo::exists(strBase + "_00003.png"));
+}
+} // namespace
