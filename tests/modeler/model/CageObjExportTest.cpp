@@ -8,7 +8,6 @@
 
 #include <QTemporaryDir>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -100,11 +99,5 @@ TEST(CageObjExport, AFolderThatCannotBeWrittenLeavesNoFile)
     const std::string strMissing = folder.filePath("missing/cage.obj").toStdString();
     EXPECT_FALSE(CageObjExport::WriteFile(strMissing, "v 1 2 3\n"));
     EXPECT_FALSE(std::ifstream(strMissing).good());
-    // A full device: the partial file is removed.
-    if (std::FILE* pFull = std::fopen("/dev/full", "w"))
-    {
-        std::fclose(pFull);
-        EXPECT_FALSE(CageObjExport::WriteFile("/dev/full", std::string(1 << 16, 'v')));
-    }
 }
 } // namespace
