@@ -8,6 +8,8 @@
 #include "CNoWheelComboBox.h"
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
+#include "nodes/CageNode.h"
+#include "nodes/StartNode.h"
 #include "shell/ui/MainWindow.h"
 
 #include <QAction>
@@ -24,6 +26,7 @@
 
 #include <deque>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -177,7 +180,7 @@ TEST_F(MainWindowAssetCommandsTest, ShowAssetTakesTheIdAndTheDrawFlagTogglesItsB
     EXPECT_EQ(model.GetDrawFlags(), uiStart ^ 4u);
 }
 
-TEST_F(MainWindowAssetCommandsTest, ExportCagesWithoutCagesSaysSoAndAsksForNoFile)
+TEST_F(MainWindowAssetCommandsTest, ExportCagesWritesTheFileOrSaysWhyNot)
 {
     m_pWindow->fileNew();
     m_pWindow->ExportCages();
@@ -185,6 +188,31 @@ TEST_F(MainWindowAssetCommandsTest, ExportCagesWithoutCagesSaysSoAndAsksForNoFil
     EXPECT_EQ(m_pMessages->m_vMessages[0].strTitle, "File error");
     EXPECT_EQ(m_pMessages->m_vMessages[0].strText, "There are no cages in this model to be exported.");
     EXPECT_TRUE(m_pMessages->m_vFileQuestions.empty());
+
+    // One cage's control mesh (a single quad) below the root, for this test only.
+    ZelDisplayObject* pRoot = m_pWindow->GetActiveTreeWindow()->GetTreeModel().GetRootNode();
+    ASSERT_NE(pRoot, nullptr);
+    CCageNode cage;
+    cage.m_vecCageVertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    cage.m_vecCageFaceVertices = {0, 1, 2, 3};
+    pRoot->AddChild(&cage, true);
+    QTemporaryDir folder;
+    const QString strGood = folder.filePath("cage.obj");
+    m_pMessages->m_vFileAnswers = {{}, {strGood}, {folder.filePath("missing/cage.obj")}};
+    m_pWindow->ExportCages(); // cancelled
+    m_pWindow->ExportCages();
+    m_pWindow->ExportCages();
+    pRoot->RemoveChild(&cage, true);
+
+    ASSERT_EQ(m_pMessages->m_vFileQuestions.size(), 3u);
+    EXPECT_EQ(m_pMessages->m_vFileQuestions[0].strCaption, "Export Cages");
+    EXPECT_EQ(m_pMessages->m_vFileQuestions[0].strFilter, "Wavefront OBJ (*.obj)");
+    std::ifstream written(strGood.toStdString());
+    const std::string strText(std::istreambuf_iterator<char>(written), {});
+    EXPECT_NE(strText.find("v 1 1 0\nv 0 1 0\nf 1 2 3 4\n"), std::string::npos) << strText;
+    ASSERT_EQ(m_pMessages->m_vMessages.size(), 2u);
+    EXPECT_EQ(m_pMessages->m_vMessages[1].strText, "Cages could not be exported");
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("missing/cage.obj")));
 }
 
 struct SRendered
