@@ -14,6 +14,7 @@
 #include "shell/CompilerRun.h"
 #include "shell/FolderMemory.h"
 #include "shell/RecentFileList.h"
+#include "shell/ui/CMainWindowIdleHost.h"
 #include "shell/ui/CMessageService.h"
 #include "shell/ui/CMdiAreaWithImage.h"
 
@@ -206,6 +207,9 @@ void MainWindow::CloseCurrentSubWindow()
                                         { return pOwned.get() == pWindow; }),
                          m_vTreeWindows.end());
     FollowActiveSubWindow();
+    // The activation that follows may not reach the editor (the closed
+    // sub-window was the last one handled): it must not keep the freed model.
+    m_pIdleHost->ShowActiveModelInEditor();
 }
 
 // --- New, Open ----------------------------------------------------------------------------------------

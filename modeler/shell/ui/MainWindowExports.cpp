@@ -84,6 +84,7 @@ void MainWindow::CloseJobTreeWindow()
     if (!m_bBatchMode)
     {
         CloseCurrentSubWindow();
+        SetAssetPanesModel();
         return;
     }
     CTreeDocument* pWindow = m_pLastOpenedTreeWindow;
