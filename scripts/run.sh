@@ -1,13 +1,29 @@
 #!/usr/bin/env bash
-# The main job: install what is missing, build everything (Release), then
-# compile model files in one batch run of the Compiler, through its console
-# launcher, into run-time files: the two sample trees (samples/broadleaf.vpm,
-# samples/conifer.vpm) into build/sample/output/Samples/, or the model files
-# given as arguments into build/sample/output/<first model>_Atlas/.
+# The main job: install what is missing and build everything (Release), then
+# - without a display: compile model files in one batch run of the Compiler,
+#   through its console launcher, into run-time files: the two sample trees
+#   (samples/broadleaf.vpm, samples/conifer.vpm) into
+#   build/sample/output/Samples/, or the model files given as arguments into
+#   build/sample/output/<first model>_Atlas/;
+# - with a display (DISPLAY set): start the Modeler on the first model given,
+#   else on the broadleaf sample tree; the script ends with the Modeler.
+# A model argument that does not exist stops the script before anything is
+# installed, built or started.
 #
 #   scripts/run.sh [MODEL.vpm ...]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+
+models=("$@")
+for i in "${!models[@]}"; do
+  model="${models[$i]}"
+  if [ ! -f "$model" ] || [ ! -r "$model" ]; then
+    echo "run.sh: the model file '$model' does not exist or cannot be read" >&2
+    exit 1
+  fi
+  models[$i]="$(cd "$(dirname "$model")" && pwd)/$(basename "$model")"
+done
+
 if [ -n "${DISPLAY:-}" ]; then
   "$root/scripts/install-deps.sh"
 else
@@ -17,20 +33,20 @@ build_dir="${BUILD_DIR:-$root/build}"
 # Warnings are errors here too: the optimiser finds some the test build does not.
 BUILD_DIR="$build_dir" "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=Release -DVERDAXION_WERROR=ON
 
-models=("$@")
+if [ -n "${DISPLAY:-}" ]; then
+  # The Modeler opens one model; its window's title names it.
+  model="${models[0]:-$root/samples/broadleaf.vpm}"
+  [ ${#models[@]} -le 1 ] || echo "run.sh: the Modeler opens the first model, '$model'" >&2
+  exec "$build_dir/bin/Verdaxion Modeler" "$model"
+fi
+
 atlas=""
 if [ ${#models[@]} -eq 0 ]; then
   models=("$root/samples/broadleaf.vpm" "$root/samples/conifer.vpm")
   atlas="Samples"
 fi
 trees=()
-for i in "${!models[@]}"; do
-  model="${models[$i]}"
-  if [ ! -f "$model" ] || [ ! -r "$model" ]; then
-    echo "run.sh: the model file '$model' does not exist or cannot be read" >&2
-    exit 1
-  fi
-  models[$i]="$(cd "$(dirname "$model")" && pwd)/$(basename "$model")"
+for model in "${models[@]}"; do
   tree="$(basename "$model")"
   trees+=("${tree%.*}")
 done
@@ -54,11 +70,7 @@ launcher="$build_dir/bin/Verdaxion Compiler Orvane.com"
 log="$work/compile.log"
 status=0
 # The Compiler renders with OpenGL: without a display it runs under Xvfb.
-if [ -n "${DISPLAY:-}" ]; then
-  "$launcher" -compile "$work/run.vqs" > "$log" 2>&1 || status=$?
-else
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$launcher" -compile "$work/run.vqs" > "$log" 2>&1 || status=$?
-fi
+xvfb-run -a -s "-screen 0 1280x1024x24" "$launcher" -compile "$work/run.vqs" > "$log" 2>&1 || status=$?
 missing=()
 for tree in "${trees[@]}"; do
   [ -s "$staging/$atlas/$tree.vrt" ] || missing+=("$tree")

@@ -3,6 +3,7 @@
 #include "assets/CAssets.h"
 #include "model/AssetDropRecord.h"
 #include "model/TreeModel.h"
+#include "node/ModelerTexts.h"
 
 #include <utility>
 
@@ -89,7 +90,5 @@ const char* AssetKind::ImageFileFilter()
 
 const char* AssetKind::MeshFileFilter()
 {
-    return "Supported meshes (*.vqm *.obj *.vrt *.fbx *.dae *.3ds);;Verdaxion mesh (*.vqm);;Wavefront object "
-           "(*.obj);;Verdaxion runtime model (*.vrt);;Autodesk FBX (*.fbx);;Collada (*.dae);;Autodesk 3DS "
-           "(*.3ds);;All files (*.*)";
+    return ModelerTexts::kMeshImportFilter;
 }

@@ -8,6 +8,7 @@
 #include "generation/ForceGroup.h"
 #include "generation/GeneratorSeed.h"
 #include "node/CNodeGenerator.h"
+#include "node/ModelerTexts.h"
 #include "node/PropertyTemplateRecord.h"
 
 #include <array>
@@ -424,7 +425,7 @@ private:
     ZelProperty* m_pForcesSeedProperty = nullptr;
     ZelProperty* m_pAllowForcesProperty = nullptr;
 
-    std::string m_strForcePrefix = "Forces:";
+    std::string m_strForcePrefix = ModelerTexts::kForceGroupPrefix;
     std::vector<ForceGroup> m_vForceGroups;
     std::vector<CollectionSwitch> m_vCollections;
     std::string m_strTypeName;

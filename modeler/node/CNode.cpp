@@ -9,6 +9,7 @@
 #include "node/CNodeTreeModel.h"
 #include "GcvtText.h"
 #include "node/HandDrawnRecord.h"
+#include "node/ModelerTexts.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodeHelperDrawing.h"
@@ -19,7 +20,6 @@ namespace
 {
 const char* const kClearEditsName = "Common:Clear node edits";
 const char* const kAllowForcesName = "Forces:Allow forces";
-const char* const kForcePrefix = "Forces:";
 // Preset of the flat curve at 0: a curve edit at rest adds nothing.
 const int kZeroPreset = 2;
 // Digits of the position in a node's name.
@@ -348,7 +348,7 @@ void CNode::CreateForceCurveProperty(NodeForceProperty& entry)
 {
     if (entry.m_pForce == nullptr)
         return;
-    const std::string strName = std::string(kForcePrefix) + entry.m_pForce->GetForceName();
+    const std::string strName = std::string(ModelerTexts::kForceGroupPrefix) + entry.m_pForce->GetForceName();
     entry.m_pProperty = AddSplineProperty(this, strName.c_str());
     MakeZeroOffsetCurve(entry.m_pProperty);
 }
@@ -401,7 +401,7 @@ void CNode::RenameForceProperty(int nIndex, const char* pName)
     }
     CSplineProperty* pCurve = m_vForceProperties[static_cast<size_t>(nIndex)].m_pProperty;
     if (pCurve != nullptr)
-        pCurve->SetName((std::string(kForcePrefix) + (pName != nullptr ? pName : "")).c_str());
+        pCurve->SetName((std::string(ModelerTexts::kForceGroupPrefix) + (pName != nullptr ? pName : "")).c_str());
 }
 
 void CNode::OnForceChanged(int nIndex)

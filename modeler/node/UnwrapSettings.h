@@ -1,5 +1,7 @@
 #pragma once
 
+#include "node/ModelerTexts.h"
+
 #include <string>
 
 // Settings of the texture-coordinate unwrapping for lightmaps. One record
@@ -11,7 +13,7 @@
 // entry per object and index.
 struct UnwrapSettings
 {
-    std::string m_strSuffix = "_Unwrapped";
+    std::string m_strSuffix = ModelerTexts::kUnwrapSuffix;
     int m_nTextureSize = 2048;
     float m_fFavor = 0.6f;
     float m_fMargin = 0.05f;

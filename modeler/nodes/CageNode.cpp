@@ -6,6 +6,7 @@
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
+#include "node/ModelerTexts.h"
 #include "node/NodeDrawModel.h"
 #include "node/NodeDrawTable.h"
 #include "node/NodeEditRecord.h"
@@ -115,7 +116,7 @@ bool CCageNode::IsPropertyEnabled(ZelProperty* pProperty) const
 {
     if (pProperty == nullptr)
         return true;
-    if (std::strstr(pProperty->GetName(), "Forces:") != nullptr)
+    if (std::strstr(pProperty->GetName(), ModelerTexts::kForceGroupPrefix) != nullptr)
         return false;
     const NodeEditRecord* pEdits = GetNodeEdits();
     return !(pEdits != nullptr && pProperty == pEdits->m_pChildrenCount);
@@ -123,7 +124,7 @@ bool CCageNode::IsPropertyEnabled(ZelProperty* pProperty) const
 
 bool CCageNode::IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties&, bool) const
 {
-    return pProperty == nullptr || std::strstr(pProperty->GetName(), "Forces:") == nullptr;
+    return pProperty == nullptr || std::strstr(pProperty->GetName(), ModelerTexts::kForceGroupPrefix) == nullptr;
 }
 
 void CCageNode::ReadXml(ZelMasterXMLInterface& xml)

@@ -6,6 +6,7 @@
 #include "assetpanes/ui/COpenGLPreview.h"
 #include "assetpanes/ui/COptimalMeshWidget.h"
 #include "assets/CAssets.h"
+#include "node/ModelerTexts.h"
 #include "shell/FileDialogs.h"
 
 #include <QCheckBox>
@@ -349,6 +350,5 @@ void COptimalMeshDialog::Save()
     FileDialogs* pDialogs = FileDialogs::Get();
     if (pDialogs == nullptr)
         return;
-    SaveTo(pDialogs->GetSaveFileName("Save Mesh",
-                                     "Supported meshes (*.vqm *.obj);;Verdaxion mesh (*.vqm);;Wavefront object (*.obj)"));
+    SaveTo(pDialogs->GetSaveFileName("Save Mesh", ModelerTexts::kMeshSaveFilter));
 }

@@ -77,6 +77,9 @@ CMeshWizardDialog::CMeshWizardDialog(QWidget* pParent)
                    "added in the 'Generation Editor'.  Add 'Spine', 'Leaf', or 'Proxy' generators as a child of the "
                    "'Zone' to grow objects from it.");
     m_pwAddAsModelMesh = AddChoice(this, pLayout, "m_pwAddAsModelMesh", "As an object that is part of the model");
+    QFont modelFont = m_pwAddAsModelMesh->font();
+    modelFont.setFamily(QStringLiteral("MS Shell Dlg 2"));
+    m_pwAddAsModelMesh->setFont(modelFont);
     AddExplanation(this, pLayout, "label_5",
                    "The new mesh will be added to the list on the 'Meshes' asset bar. A new force mesh will be added "
                    "to the scene at the origin with 'Include in model' checked.  You can assign a material to the "

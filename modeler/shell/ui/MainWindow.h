@@ -656,4 +656,43 @@ private:
     std::unique_ptr<CTreeWindowShell> m_pTreeWindowShell;
     std::unique_ptr<SequenceRenderer> m_pActiveSequenceRenderer;
     std::vector<std::unique_ptr<HostedTreeWindow>> m_vHostedTreeWindows;
+
+    // --- exports and asset commands (MainWindowExports.cpp, MainWindowAssets.cpp) ---------------
+public:
+    // Renders the tree window's picture into the file, width and height the
+    // size, on the packed background colour; false when nothing was written.
+    using DatabaseImageRenderer = std::function<bool(CTreeDocument&, const QString&, int, int)>;
+    void SetDatabaseImageRenderer(DatabaseImageRenderer fnRenderer)
+    {
+        m_fnDatabaseImageRenderer = std::move(fnRenderer);
+    }
+    // The database image job of the file: 0 when every record ran; 1 when the
+    // file cannot be read or any record failed (the others still run).
+    int RunDatabaseImageJob(const QString& strJobFile);
+    bool IsUndoSuspended() const { return m_bUndoSuspended; }
+    // The mesh pane's add command without the mesh wizard.
+    void AddMeshAsset() override;
+
+public Q_SLOTS:
+    // The active model's cages as a Wavefront OBJ file.
+    void ExportCages();
+    void ImportMaterialAsset() override;
+    // The mesh pane's add command, offering the mesh wizard.
+    void ImportMeshAsset();
+    void GenerateMeshFromSelection();
+    void CreateCollectionFromSelection();
+    void SlotSubstancify();
+    // The sending action's data is the mask of draw flags it toggles.
+    void SlotDrawFlag();
+
+private:
+    void ConnectAssetActions();
+    // The mesh pane shows the mesh at the index, unless in batch mode.
+    void ShowMeshAtIndex(int nIndex);
+    // The job's tree window goes without a prompt.
+    void CloseJobTreeWindow();
+    DatabaseImageRenderer m_fnDatabaseImageRenderer;
+    // The create-mesh dialog's choices of the last run.
+    bool m_bLastMeshWasNew = true;
+    int m_nLastReplacedMeshId = 0;
 };

@@ -103,6 +103,7 @@ void MainWindow::SetupActions()
     connect(actionFacebook, &QAction::triggered, this, &MainWindow::SlotFacebook);
 
     ConnectDialogActions();
+    ConnectAssetActions();
     connect(actionUser_manual, &QAction::triggered, this, &MainWindow::Help);
     connect(actionVideo_tutorials, &QAction::triggered, this, &MainWindow::SlotVideoTutorials);
     connect(actionShop_for_tree_models, &QAction::triggered, this, &MainWindow::SlotShopForTrees);

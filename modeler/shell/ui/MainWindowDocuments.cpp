@@ -15,6 +15,7 @@
 #include "shell/HostedTreeWindow.h"
 #include "shell/FolderMemory.h"
 #include "shell/RecentFileList.h"
+#include "shell/ui/CMainWindowIdleHost.h"
 #include "shell/ui/CMessageService.h"
 #include "shell/ui/CMdiAreaWithImage.h"
 
@@ -217,6 +218,9 @@ void MainWindow::CloseCurrentSubWindow()
         m_pLastOpenedTreeWindow = nullptr;
     RemoveTreeWindow(pWindow);
     FollowActiveSubWindow();
+    // The activation that follows may not reach the editor (the closed
+    // sub-window was the last one handled): it must not keep the freed model.
+    m_pIdleHost->ShowActiveModelInEditor();
 }
 
 // --- New, Open ----------------------------------------------------------------------------------------

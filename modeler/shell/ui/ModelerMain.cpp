@@ -87,18 +87,22 @@ int ModelerMain(int nArgc, char** apArgv, CTreeWindowFactory* pFactory)
         MakeAbsolute(*pPath);
 
     // Neither job waits for a box: both end here with a message.
-    if (commandLine.m_bDatabaseImages)
+    if (commandLine.m_bDatabaseImages && !IsReadableFile(commandLine.m_strJobFile))
     {
-        if (!IsReadableFile(commandLine.m_strJobFile))
-            PrintError("<verdaxion error> The job file [" + commandLine.m_strJobFile + "] cannot be read.\n");
-        else
-            PrintError("<verdaxion error> Option '-dbimages' is not supported by this program.\n");
+        PrintError("<verdaxion error> The job file [" + commandLine.m_strJobFile + "] cannot be read.\n");
         return 1;
     }
-    if (!commandLine.m_bShowWindow || commandLine.m_bStoreProcess)
+    if (!commandLine.m_bShowWindow || commandLine.m_bStoreProcess || commandLine.m_bDatabaseImages)
         UseOffscreenPlatformWithoutDisplay();
 
     CApplication application(nArgc, apArgv, kApplicationName);
+    if (commandLine.m_bDatabaseImages)
+    {
+        // No tree window draws here yet: a record that needs a picture fails
+        // with a message, and its model is still archived.
+        MainWindow window(false);
+        return window.RunDatabaseImageJob(QString::fromLocal8Bit(commandLine.m_strJobFile.c_str()));
+    }
     if (commandLine.m_bStoreProcess)
     {
         MainWindow window(false);

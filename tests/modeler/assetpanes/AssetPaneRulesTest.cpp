@@ -36,6 +36,16 @@ TEST(AssetPaneRulesTest, NamesFromFilesAndTheFilterTest)
                  {"/x/p.jp", true},  {"/dir.obj/c.png", true}, {"/dir.png/m.obj", false}};
     for (const auto& c : files)
         EXPECT_EQ(PassesExtensionFilter(c.pPath, strFilter), c.bPasses) << c.pPath;
+
+    // The mesh pane's drops: scene formats in either case, no pictures.
+    const std::string strMeshFilter = AssetKind::MeshFileFilter();
+    const struct
+    {
+        const char* pPath;
+        bool bPasses;
+    } meshes[] = {{"/x/tree.fbx", true}, {"/x/SCENE.DAE", true}, {"/x/bark.png", false}};
+    for (const auto& c : meshes)
+        EXPECT_EQ(PassesExtensionFilter(c.pPath, strMeshFilter), c.bPasses) << c.pPath;
 }
 
 TEST(AssetPaneRulesTest, PasteAndCounterNames)

@@ -1,0 +1,165 @@
+// The main window's exports: the cages as OBJ and the database image job.
+#include "shell/ui/MainWindow.h"
+
+#include "document/TreeDocument.h"
+#include "forces/CCollisionObject.h"
+#include "forces/CForceObject.h"
+#include "generation/CGenerator.h"
+#include "model/CageObjExport.h"
+#include "model/TreeModel.h"
+#include "nodes/StartNode.h"
+#include "shell/DatabaseImageJob.h"
+#include "shell/ui/CMessageService.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <algorithm>
+
+#include <cstdio>
+
+namespace
+{
+// The render mode the job's pictures are taken in.
+const int kDatabaseRenderMode = 11;
+const int kMeshForceType = 6;
+
+bool Exists(const std::string& strPath)
+{
+    return QFileInfo::exists(QString::fromLocal8Bit(strPath.c_str()));
+}
+
+void PrintJobError(const std::string& strText)
+{
+    std::fprintf(stderr, "<verdaxion error> %s\n", strText.c_str());
+    std::fflush(stderr);
+}
+
+// Only the picture's subject shows: no generator icon, no collision object
+// and no force but the mesh forces that belong to the model.
+void HideHelpers(CTreeModel& model)
+{
+    if (CGenerator* pGenerator = model.GetTreeGenerator())
+        pGenerator->SetHidden(true);
+    for (CCollisionObject* pObject : model.GetCollisionObjects())
+        pObject->SetHidden(true);
+    for (CForceObject* pForce : model.GetForces())
+        if (!(pForce->GetForceType() == kMeshForceType && pForce->IsIncludedInModel(false)))
+            pForce->SetHidden(true);
+}
+} // namespace
+
+void MainWindow::ExportCages()
+{
+    CTreeDocument* pWindow = GetActiveTreeWindow();
+    if (pWindow == nullptr || pWindow->GetTreeModel().GetRootNode() == nullptr)
+        return;
+    const std::vector<const CCageNode*> cages = CageObjExport::CollectCages(*pWindow->GetTreeModel().GetRootNode());
+    CMessageService::SMessage message;
+    message.eIcon = QMessageBox::Warning;
+    message.strTitle = tr("File error");
+    if (cages.empty())
+    {
+        message.strText = tr("There are no cages in this model to be exported.");
+        m_pMessages->Show(this, message);
+        return;
+    }
+    const QString strStart =
+        QString::fromLocal8Bit(CageObjExport::DefaultFileName(GetDocumentPath(*pWindow)).c_str());
+    const QString strPath = GetSaveFileName(this, tr("Export Cages"), QStringLiteral("Wavefront OBJ (*.obj)"), strStart);
+    if (strPath.isEmpty())
+        return;
+    if (!CageObjExport::WriteFile(strPath.toLocal8Bit().toStdString(),
+                                  CageObjExport::WriteText(CageObjExport::MeshesOf(cages))))
+    {
+        message.strText = tr("Cages could not be exported");
+        m_pMessages->Show(this, message);
+    }
+}
+
+void MainWindow::CloseJobTreeWindow()
+{
+    if (!m_bBatchMode)
+    {
+        CloseCurrentSubWindow();
+        SetAssetPanesModel();
+        return;
+    }
+    CTreeDocument* pWindow = m_pLastOpenedTreeWindow;
+    m_pLastOpenedTreeWindow = nullptr;
+    m_vTreeWindows.erase(std::remove_if(m_vTreeWindows.begin(), m_vTreeWindows.end(),
+                                        [pWindow](const std::unique_ptr<CTreeDocument>& pOwned)
+                                        { return pOwned.get() == pWindow; }),
+                         m_vTreeWindows.end());
+}
+
+int MainWindow::RunDatabaseImageJob(const QString& strJobFile)
+{
+    DatabaseImageJob job;
+    if (!job.Read(strJobFile.toLocal8Bit().toStdString()))
+    {
+        PrintJobError("The job file [" + strJobFile.toStdString() + "] cannot be read.");
+        return 1;
+    }
+    const DatabaseImageJob::Header& header = job.GetHeader();
+    bool bFailed = false;
+    const bool bWasSuspended = m_bUndoSuspended;
+    m_bUndoSuspended = true;
+    for (const DatabaseImageJob::Record& record : job.GetRecords())
+    {
+        // The name becomes a folder below "Trees".
+        if (!DatabaseImageJob::IsSafeName(record.strName))
+        {
+            PrintJobError("The record name [" + record.strName + "] is not a folder name; the record is skipped.");
+            bFailed = true;
+            continue;
+        }
+        const DatabaseImageJob::Plan plan = job.MakePlan(record, Exists);
+        if (plan.bSkip)
+            continue;
+        // A failed open reports itself and leaves no tree window.
+        if (record.strModel.empty() || !OpenFile(QString::fromLocal8Bit(record.strModel.c_str())))
+        {
+            PrintJobError("The model [" + record.strModel + "] of the record [" + record.strName +
+                          "] could not be opened.");
+            bFailed = true;
+            continue;
+        }
+        CTreeDocument* pWindow = GetActiveTreeWindow();
+        CTreeModel& model = pWindow->GetTreeModel();
+        model.ApplyLeafCollisionAndCulling(false);
+        if (plan.bSave)
+        {
+            const QString strFolder = QString::fromLocal8Bit(plan.strSaveFolder.c_str());
+            const QString strSaved =
+                QDir(strFolder).filePath(QFileInfo(QString::fromLocal8Bit(record.strModel.c_str())).fileName());
+            if (!QDir().mkpath(strFolder) || !pWindow->Save(strSaved.toLocal8Bit().toStdString(), true))
+            {
+                PrintJobError("The model of the record [" + record.strName + "] could not be saved into [" +
+                              plan.strSaveFolder + "].");
+                bFailed = true;
+            }
+        }
+        if (plan.bRender)
+        {
+            model.SetRenderMode(kDatabaseRenderMode);
+            HideHelpers(model);
+            model.MarkBatchesDirty();
+            QCoreApplication::processEvents();
+            OnIdle();
+            const QString strPicture = QString::fromLocal8Bit(record.strPicture.c_str());
+            if (!m_fnDatabaseImageRenderer ||
+                !m_fnDatabaseImageRenderer(*pWindow, strPicture, header.PictureSize(), header.nBackground))
+            {
+                PrintJobError("The picture [" + record.strPicture + "] could not be rendered.");
+                bFailed = true;
+            }
+        }
+        CloseJobTreeWindow();
+        QCoreApplication::processEvents();
+    }
+    m_bUndoSuspended = bWasSuspended;
+    return bFailed ? 1 : 0;
+}
