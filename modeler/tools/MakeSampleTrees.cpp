@@ -345,6 +345,8 @@ CGenerator* AddGenerator(CTreeModel& model, CGenerator* pParent, CTreeModel::Nod
                          const char* pName, int nSeed, float fCount, float fFirst, float fLast)
 {
     CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(eTemplate));
+    // One level below its parent, as linking in the generation editor gives.
+    pGenerator->SetLevel(pParent->GetLevel() + 1);
     pGenerator->SetName(pName);
     pGenerator->GetGenerationSeedProperty()->SetInt(nSeed);
     pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
