@@ -1,0 +1,160 @@
+// A left double-click on a picked object of a tree: with Alt a node is
+// isolated (only it, its node ancestors and descendants stay shown);
+// without Alt the view looks at the pick point.
+
+#include "generation/CGenerator.h"
+#include "model/ObjectManager.h"
+#include "model/TreeModel.h"
+#include "nodes/StartNode.h"
+#include "view/DisplaySystemOwner.h"
+#include "view/PickResolver.h"
+#include "view/gl/3dDisplaySystem.h"
+#include "view/gl/ViewPicking.h"
+
+#include "ZelMouseState.h"
+#include "ZelViewportOffset.h"
+
+#include "RecordingSysApp.h"
+#include "gl/GlTestContext.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+class OwnerStandIn : public CDisplaySystemOwner
+{
+public:
+    FbxPreviewHolder* GetFbxScene() override { return nullptr; }
+    void StepTimelineFrames(int) override {}
+    void ReportError(const char*) override {}
+    void ReportWarning(const char*) override {}
+    void SetViewCursor(Cursor) override {}
+    bool IsOverlayShown() const override { return true; }
+    bool IsHandDrawing() const override { return false; }
+    bool IsFocusModeArmed() const override { return false; }
+};
+
+// Deselecting everything reaches the model, as the Modeler's host does it.
+class SelectingApp : public RecordingSysApp
+{
+public:
+    void SelectAll(bool bSelect) override
+    {
+        m_vSelectAll.push_back(bSelect);
+        if (m_pModel != nullptr)
+            m_pModel->SelectAll(bSelect);
+    }
+    CTreeModel* m_pModel = nullptr;
+    std::vector<bool> m_vSelectAll;
+};
+
+class ViewDoubleClickTest : public testing::Test
+{
+protected:
+    ViewDoubleClickTest()
+    {
+        m_app.m_pModel = &m_model;
+        m_display.SetOwner(&m_owner);
+        m_display.SetModel(&m_model);
+        m_display.AddDisplayObject(&m_model);
+        m_app.m_pActiveDisplaySystem = &m_display;
+        m_pA = Make("A", 2);
+        m_pB = Make("B", 1);
+    }
+    ~ViewDoubleClickTest() override
+    {
+        m_app.m_pActiveDisplaySystem = nullptr;
+        ZelSetViewportOffset(0, 0, 0, 0, 0, 0);
+    }
+
+    CGenerator* Make(const char* pName, int nNodes)
+    {
+        CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        pGenerator->SetName(pName);
+        pGenerator->SetLevel(1);
+        CreateLink(&m_model, m_model.GetTreeGenerator(), pGenerator);
+        for (int i = 0; i < nNodes; ++i)
+        {
+            CNode* pNode = pGenerator->CreateNode();
+            pNode->m_pGenerator = pGenerator;
+            pGenerator->AddNode(pNode);
+            m_model.GetRootNode()->AddChild(pNode, true);
+        }
+        return pGenerator;
+    }
+
+    void Render()
+    {
+        ZelSetViewportOffset(0, 0, 64, 64, 64, 64);
+        m_display.Resize(64, 64);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        m_display.Render();
+    }
+
+    // The frame's resolution as it ends on a click over the object: picked
+    // at mid depth, with a pick point.
+    void Pick(ZelDisplayObject* pObject)
+    {
+        PickResolver::Candidates candidates;
+        candidates.m_pDepthObject = pObject;
+        candidates.m_fDepth = 0.5f;
+        m_display.GetPicking().GetResolver().Resolve(candidates, PickResolver::Click(), false);
+        ASSERT_TRUE(m_display.GetPicking().GetResolver().IsPickPointValid());
+    }
+
+    void DoubleClick(bool bAlt)
+    {
+        m_app.m_bAltDown = bAlt;
+        ZelMouseState state;
+        state.SetPosition(32.0f, 32.0f);
+        state.SetCurrentButton(0);
+        m_display.OnMouseDoubleClick(state);
+        m_app.m_bAltDown = false;
+    }
+
+    SelectingApp m_app;
+    OwnerStandIn m_owner;
+    CTreeModel m_model;
+    C3dDisplaySystem m_display;
+    CGenerator* m_pA = nullptr;
+    CGenerator* m_pB = nullptr;
+};
+} // namespace
+
+TEST_F(ViewDoubleClickTest, AltDoubleClickOnANodeIsolatesItAndClearsTheSelection)
+{
+    GlTestContext context(64, 64);
+    REQUIRE_GL_CONTEXT(context);
+    Render();
+    CNode* pPicked = m_pA->GetNodes()[0];
+    m_pB->GetNodes()[0]->SetSelected(true);
+    Pick(pPicked);
+
+    // Without Alt the view only turns to the point.
+    DoubleClick(false);
+    EXPECT_FALSE(pPicked->IsHiddenSelf());
+    EXPECT_FALSE(m_pB->GetNodes()[0]->IsHiddenSelf());
+    EXPECT_TRUE(m_app.m_vSelectAll.size() == 1u && !m_app.m_vSelectAll[0]) << "looking at deselects";
+
+    m_pB->GetNodes()[0]->SetSelected(true);
+    const int nUpdates = m_app.ViewUpdateRequests();
+    DoubleClick(true);
+    EXPECT_FALSE(pPicked->IsHiddenSelf());
+    EXPECT_TRUE(m_pA->GetNodes()[1]->IsHiddenSelf());
+    EXPECT_TRUE(m_pB->GetNodes()[0]->IsHiddenSelf());
+    EXPECT_FALSE(m_model.GetRootNode()->IsHiddenSelf());
+    EXPECT_EQ(m_pA->GetVisibleNodes().size(), 1u);
+    EXPECT_TRUE(m_pB->GetVisibleNodes().empty());
+    EXPECT_FALSE(m_pB->GetNodes()[0]->IsSelected());
+    EXPECT_GT(m_app.ViewUpdateRequests(), nUpdates);
+
+    // A generator is no node: nothing is hidden, the view looks at it.
+    m_model.ShowAllNodes();
+    Pick(m_model.GetTreeGenerator());
+    DoubleClick(true);
+    EXPECT_FALSE(m_pA->GetNodes()[1]->IsHiddenSelf());
+    EXPECT_FALSE(m_pB->GetNodes()[0]->IsHiddenSelf());
+}
