@@ -1,6 +1,7 @@
-// A left double-click on a picked object of a tree: with Alt a node is
-// isolated (only it, its node ancestors and descendants stay shown);
-// without Alt the view looks at the pick point.
+// Picking on a tree's nodes: a left double-click with Alt isolates a node
+// (only it, its node ancestors and descendants stay shown), without Alt the
+// view looks at the pick point; while the space bar draws strokes only
+// nodes that take them can be picked.
 
 #include "generation/CGenerator.h"
 #include "model/ObjectManager.h"
@@ -9,6 +10,8 @@
 #include "view/DisplaySystemOwner.h"
 #include "view/PickResolver.h"
 #include "view/gl/3dDisplaySystem.h"
+#include "view/gl/FrameRenderer.h"
+#include "view/gl/SceneTraversal.h"
 #include "view/gl/ViewPicking.h"
 
 #include "ZelMouseState.h"
@@ -33,8 +36,9 @@ public:
     void ReportWarning(const char*) override {}
     void SetViewCursor(Cursor) override {}
     bool IsOverlayShown() const override { return true; }
-    bool IsHandDrawing() const override { return false; }
+    bool IsHandDrawing() const override { return m_bHandDrawing; }
     bool IsFocusModeArmed() const override { return false; }
+    bool m_bHandDrawing = false;
 };
 
 // Deselecting everything reaches the model, as the Modeler's host does it.
@@ -51,10 +55,10 @@ public:
     std::vector<bool> m_vSelectAll;
 };
 
-class ViewDoubleClickTest : public testing::Test
+class TreePickingTest : public testing::Test
 {
 protected:
-    ViewDoubleClickTest()
+    TreePickingTest()
     {
         m_app.m_pModel = &m_model;
         m_display.SetOwner(&m_owner);
@@ -63,16 +67,17 @@ protected:
         m_app.m_pActiveDisplaySystem = &m_display;
         m_pA = Make("A", 2);
         m_pB = Make("B", 1);
+        m_pLeaves = Make("Leaves", 1, CTreeModel::kTemplateLeaf);
     }
-    ~ViewDoubleClickTest() override
+    ~TreePickingTest() override
     {
         m_app.m_pActiveDisplaySystem = nullptr;
         ZelSetViewportOffset(0, 0, 0, 0, 0, 0);
     }
 
-    CGenerator* Make(const char* pName, int nNodes)
+    CGenerator* Make(const char* pName, int nNodes, CTreeModel::NodeTemplate eKind = CTreeModel::kTemplateSpine)
     {
-        CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplate(eKind));
         pGenerator->SetName(pName);
         pGenerator->SetLevel(1);
         CreateLink(&m_model, m_model.GetTreeGenerator(), pGenerator);
@@ -121,10 +126,11 @@ protected:
     C3dDisplaySystem m_display;
     CGenerator* m_pA = nullptr;
     CGenerator* m_pB = nullptr;
+    CGenerator* m_pLeaves = nullptr;
 };
 } // namespace
 
-TEST_F(ViewDoubleClickTest, AltDoubleClickOnANodeIsolatesItAndClearsTheSelection)
+TEST_F(TreePickingTest, AltDoubleClickOnANodeIsolatesItAndClearsTheSelection)
 {
     GlTestContext context(64, 64);
     REQUIRE_GL_CONTEXT(context);
@@ -157,4 +163,22 @@ TEST_F(ViewDoubleClickTest, AltDoubleClickOnANodeIsolatesItAndClearsTheSelection
     DoubleClick(true);
     EXPECT_FALSE(m_pA->GetNodes()[1]->IsHiddenSelf());
     EXPECT_FALSE(m_pB->GetNodes()[0]->IsHiddenSelf());
+}
+
+// The frame's pick test: a leaf never counts while strokes are drawn; a
+// spine node always may be picked.
+TEST_F(TreePickingTest, WhileDrawingStrokesOnlyStrokeTakingNodesArePicked)
+{
+    SceneTraversal::Frame& frame = m_display.GetFrame();
+    CNode* pSpine = m_pA->GetNodes()[0];
+    CNode* pLeaf = m_pLeaves->GetNodes()[0];
+    ASSERT_TRUE(pSpine->SupportsHandDrawn());
+    ASSERT_FALSE(pLeaf->SupportsHandDrawn());
+    for (bool bHandDrawing : {false, true})
+    {
+        m_owner.m_bHandDrawing = bHandDrawing;
+        EXPECT_FALSE(frame.IsOutsidePick(*pSpine, true)) << bHandDrawing;
+        EXPECT_EQ(frame.IsOutsidePick(*pLeaf, true), bHandDrawing);
+        EXPECT_FALSE(frame.IsOutsidePick(*m_model.GetTreeGenerator(), false)) << "not a node";
+    }
 }
