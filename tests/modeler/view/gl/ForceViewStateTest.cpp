@@ -8,19 +8,15 @@
 #include "forces/ForceDrawing.h"
 #include "forces/ForceRenderer.h"
 #include "model/TreeModel.h"
-#include "view/DisplaySystemOwner.h"
 #include "view/RenderContext.h"
-#include "view/gl/3dDisplaySystem.h"
-#include "view/gl/ModelerGlRenderers.h"
 #include "view/gl/ViewReaders.h"
 
 #include "ZelProperty.h"
-#include "ZelViewportOffset.h"
 
 #include "RecordingSysApp.h"
 #include "gl/GlTestContext.h"
+#include "view/ModelViewFixture.h"
 
-#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,19 +24,6 @@
 
 namespace
 {
-class OwnerStandIn : public CDisplaySystemOwner
-{
-public:
-    FbxPreviewHolder* GetFbxScene() override { return nullptr; }
-    void StepTimelineFrames(int) override {}
-    void ReportError(const char*) override {}
-    void ReportWarning(const char*) override {}
-    void SetViewCursor(Cursor) override {}
-    bool IsOverlayShown() const override { return true; }
-    bool IsHandDrawing() const override { return false; }
-    bool IsFocusModeArmed() const override { return false; }
-};
-
 // Records what the forces hand to their renderer.
 class RecordingForceRenderer : public ForceRenderer
 {
@@ -55,39 +38,17 @@ public:
     std::vector<ForceDrawing> m_vDraws;
 };
 
-class ForceViewStateTest : public testing::Test
+class ForceViewStateTest : public testing::Test, protected ModelView<RecordingSysApp>
 {
 protected:
-    ForceViewStateTest()
-    {
-        InstallModelerGlRenderers();
-        m_display.SetOwner(&m_owner);
-        m_display.SetModel(&m_model);
-        m_display.AddDisplayObject(&m_model);
-        m_app.m_pActiveDisplaySystem = &m_display;
-    }
-    ~ForceViewStateTest() override
-    {
-        m_app.m_pActiveDisplaySystem = nullptr;
-        ZelSetViewportOffset(0, 0, 0, 0, 0, 0);
-    }
-
     // Draws a frame and reads the force view of the current slot.
     ForceDrawView RenderAndRead()
     {
-        ZelSetViewportOffset(0, 0, 64, 64, 64, 64);
-        m_display.Resize(64, 64);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        m_display.Render();
+        Render(64);
         ForceDrawView view;
         EXPECT_TRUE(ViewReaders::ReadForceView(m_display.GetCurrentView(), view));
         return view;
     }
-
-    RecordingSysApp m_app;
-    OwnerStandIn m_owner;
-    CTreeModel m_model;
-    C3dDisplaySystem m_display;
 };
 } // namespace
 

@@ -7,40 +7,23 @@
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 #include "nodes/StartNode.h"
-#include "view/DisplaySystemOwner.h"
 #include "view/PickResolver.h"
-#include "view/gl/3dDisplaySystem.h"
 #include "view/gl/FrameRenderer.h"
 #include "view/gl/SceneTraversal.h"
 #include "view/gl/ViewPicking.h"
 
 #include "ZelMouseState.h"
-#include "ZelViewportOffset.h"
 
 #include "RecordingSysApp.h"
 #include "gl/GlTestContext.h"
+#include "view/ModelViewFixture.h"
 
-#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace
 {
-class OwnerStandIn : public CDisplaySystemOwner
-{
-public:
-    FbxPreviewHolder* GetFbxScene() override { return nullptr; }
-    void StepTimelineFrames(int) override {}
-    void ReportError(const char*) override {}
-    void ReportWarning(const char*) override {}
-    void SetViewCursor(Cursor) override {}
-    bool IsOverlayShown() const override { return true; }
-    bool IsHandDrawing() const override { return m_bHandDrawing; }
-    bool IsFocusModeArmed() const override { return false; }
-    bool m_bHandDrawing = false;
-};
-
 // Deselecting everything reaches the model, as the Modeler's host does it.
 class SelectingApp : public RecordingSysApp
 {
@@ -55,24 +38,15 @@ public:
     std::vector<bool> m_vSelectAll;
 };
 
-class TreePickingTest : public testing::Test
+class TreePickingTest : public testing::Test, protected ModelView<SelectingApp>
 {
 protected:
     TreePickingTest()
     {
         m_app.m_pModel = &m_model;
-        m_display.SetOwner(&m_owner);
-        m_display.SetModel(&m_model);
-        m_display.AddDisplayObject(&m_model);
-        m_app.m_pActiveDisplaySystem = &m_display;
         m_pA = Make("A", 2);
         m_pB = Make("B", 1);
         m_pLeaves = Make("Leaves", 1, CTreeModel::kTemplateLeaf);
-    }
-    ~TreePickingTest() override
-    {
-        m_app.m_pActiveDisplaySystem = nullptr;
-        ZelSetViewportOffset(0, 0, 0, 0, 0, 0);
     }
 
     CGenerator* Make(const char* pName, int nNodes, CTreeModel::NodeTemplate eKind = CTreeModel::kTemplateSpine)
@@ -91,13 +65,7 @@ protected:
         return pGenerator;
     }
 
-    void Render()
-    {
-        ZelSetViewportOffset(0, 0, 64, 64, 64, 64);
-        m_display.Resize(64, 64);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        m_display.Render();
-    }
+    void Render() { ModelView::Render(64); }
 
     // The frame's resolution as it ends on a click over the object: picked
     // at mid depth, with a pick point.
@@ -120,10 +88,6 @@ protected:
         m_app.m_bAltDown = false;
     }
 
-    SelectingApp m_app;
-    OwnerStandIn m_owner;
-    CTreeModel m_model;
-    C3dDisplaySystem m_display;
     CGenerator* m_pA = nullptr;
     CGenerator* m_pB = nullptr;
     CGenerator* m_pLeaves = nullptr;
