@@ -12,10 +12,15 @@
 #include "gl/GlTestContext.h"
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
+#include <QPainter>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +69,23 @@ protected:
     {
         m_window.SetMenuRunner(fnLook);
         m_window.SlotNewWindMenu();
+    }
+    // A look at a menu with its submenu open, for a person (not compared).
+    static void SavePopup(QMenu& menu, QMenu& submenu, const QString& strPath)
+    {
+        menu.popup(QPoint(20, 20));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        submenu.popup(menu.geometry().topRight());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&submenu));
+        QImage picture(menu.width() + submenu.width(), std::max(menu.height(), submenu.height()), QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.drawImage(0, 0, menu.grab().toImage());
+        painter.drawImage(menu.width(), submenu.y() - menu.y(), submenu.grab().toImage());
+        painter.end();
+        picture.save(strPath);
+        submenu.hide();
+        menu.hide();
     }
     static QAction* Find(const QMenu& menu, const QString& strText)
     {
@@ -237,6 +259,9 @@ TEST_F(TreeWindowDegradationTest, ShowFanEntriesFollowAndSetTheApplicationsMode)
         const int nMainWindowUpdates = m_app.m_nMainWindowUpdates;
         WithWindMenu([&](QMenu& menu) {
             ASSERT_NE(Find(menu, "Show fan"), nullptr);
+            if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
+                SavePopup(menu, *Find(menu, "Show fan")->menu(), QString(pFolder) + "/wind_menu_fan_mode_" +
+                                                                     QString::number(nMode) + ".png");
             lookAt(*Find(menu, "Show fan")->menu(), nMode, nChoose);
         });
         EXPECT_EQ(m_app.m_nFanMode, nChoose);
@@ -246,6 +271,9 @@ TEST_F(TreeWindowDegradationTest, ShowFanEntriesFollowAndSetTheApplicationsMode)
         m_app.m_nFanMode = nMode;
         std::unique_ptr<QMenu> pWindowMenu = m_window.BuildWindowMenu();
         ASSERT_NE(Find(*pWindowMenu, "Show fan"), nullptr);
+        if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
+            SavePopup(*pWindowMenu, *Find(*pWindowMenu, "Show fan")->menu(),
+                      QString(pFolder) + "/window_menu_fan_mode_" + QString::number(nMode) + ".png");
         lookAt(*Find(*pWindowMenu, "Show fan")->menu(), nMode, nChoose);
         EXPECT_EQ(m_app.m_nFanMode, nChoose);
     }
