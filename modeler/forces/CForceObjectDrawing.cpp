@@ -84,6 +84,7 @@ void CForceObject::Draw(int nDetail, bool bCulled, RenderContext* pContext)
     ForceDrawViewReader pReader = ViewReader();
     if (pReader != nullptr && pContext != nullptr && !pReader(pContext, view))
         view = ForceDrawView();
+    view.bCurrentObject = view.bCurrentObject || (view.pCurrentObject != nullptr && view.pCurrentObject == this);
     DrawInView(view);
 }
 

@@ -4,6 +4,7 @@
 #include "ZelVector3.h"
 
 class RenderContext;
+class ZelDisplayObject;
 
 // What a force reads from the view and the model state it is drawn with.
 // The view engine, which owns RenderContext, fills it through the reader it
@@ -29,8 +30,10 @@ struct ForceDrawView
     bool bSelectionOutlines = false;
     int nOutlineMode = 0;
     ZelRgba outlineColor{1.0f, 1.0f, 0.0f, 1.0f};
-    // The force is the model's current object.
+    // The force is the model's current object: set by the force itself
+    // when it is the current object the reader gives.
     bool bCurrentObject = false;
+    const ZelDisplayObject* pCurrentObject = nullptr;
 };
 
 // Fills the view from a render context; false when it cannot (the defaults

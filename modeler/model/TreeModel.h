@@ -544,6 +544,7 @@ public:
     // Set by the tree window while the view is navigated in low-detail mode:
     // the draw shows brackets and the simplified guides.
     void SetNavigationDegraded(bool bOn) { m_bNavigationDegraded = bOn; }
+    bool IsNavigationDegraded() const { return m_bNavigationDegraded; }
     // Cages rebuild: every cage with null, else the cages above a cage or a
     // cage-dependent generator.
     void InvalidateCageGenerators(CGenerator* pGenerator) override { m_editTools.InvalidateCageGenerators(pGenerator); }
@@ -694,6 +695,7 @@ public:
     // "Edges": a wireframe in the colour over the shaded geometry.
     void SetShowEdges(bool bShow) { m_bShowEdges = bShow; }
     void SetEdgeColor(const ZelRgba& color) { m_cEdgeColor = color; }
+    const ZelRgba& GetEdgeColor() const { return m_cEdgeColor; }
     bool IsShowingEdges() const { return m_bShowEdges; }
     // Seconds between the last two draws outside the shadow pass.
     float GetFrameTime() const { return m_fFrameTime; }

@@ -60,6 +60,17 @@ const std::vector<ValueEntry>& ShowMenuSelectionStyleEntries()
     return s_entries;
 }
 
+const std::vector<ValueEntry>& FanDisplayEntries()
+{
+    static const std::vector<ValueEntry> s_entries = {{"Always", 3}, {"When wind is on", 4}, {"Never", 5}};
+    return s_entries;
+}
+
+int FanDisplayModeOf(int nData)
+{
+    return (nData >= 3 && nData <= 5) ? nData - 3 : -1;
+}
+
 ExtrasToggle ToggleExtras(uint32_t uiFlags, uint32_t uiSavedExtras)
 {
     ExtrasToggle result;

@@ -27,6 +27,12 @@ const std::vector<ValueEntry>& ContextMenuFlagEntries();
 // The selection styles: all six, and the three the show menu offers.
 const std::vector<ValueEntry>& SelectionStyleEntries();
 const std::vector<ValueEntry>& ShowMenuSelectionStyleEntries();
+// The "Show fan" entries of the window and wind menus: data 3, 4 and 5 set
+// the application's fan display mode 0 (always), 1 (when wind is on) and 2
+// (never).
+const std::vector<ValueEntry>& FanDisplayEntries();
+// The fan display mode an entry's data stands for; -1 for any other data.
+int FanDisplayModeOf(int nData);
 
 const uint32_t kExtrasMask = 0x1E0u;
 const uint32_t kBonesFlag = 32u;

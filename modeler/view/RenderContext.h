@@ -64,6 +64,15 @@ public:
     // The shadow depth pass draws through this context: the capture keeps
     // the viewport.
     uint8_t m_bDepthPass = 0;
+    // The tree model's drawing state the scene helpers (forces) follow,
+    // copied per viewport: navigation in low-detail mode hides them; the
+    // selection style, the edge outlines and their colour; the object under
+    // the mouse.
+    uint8_t m_bHideHelpers = 0;
+    int32_t m_nSelectionStyle = 1;
+    uint8_t m_bShowEdges = 0;
+    float m_afEdgeColor[4] = {1.0f, 1.0f, 0.0f, 1.0f};
+    const ZelDisplayObject* m_pCurrentObject = nullptr;
 
     // Fills the context from the matrices and viewport the projection loaded
     // (read back from GL, or the values it loaded: the same numbers): matrix

@@ -5,6 +5,7 @@
 #include "model/TreeModel.h"
 #include "nodes/StartNode.h"
 #include "treewindow/SceneObjectRules.h"
+#include "treewindow/TreeWindowViewRules.h"
 #include "wind/CFan.h"
 
 #include "ZelProperty.h"
@@ -172,6 +173,15 @@ void CTreeWindow::SlotNewWindMenu()
     std::vector<ZelDisplayObject*> selected;
     model.GetEditTools().GatherSelection(selected, true);
     add(menu, "Edit selected object's wind properties", kWindEditSelected)->setEnabled(!selected.empty());
+    menu.addSeparator();
+    QMenu* pShowFan = menu.addMenu("Show fan");
+    const int nFanMode = ZelSysApp::Instance() != nullptr ? ZelSysApp::Instance()->GetWindDisplayMode() : 0;
+    for (const TreeWindowViewRules::ValueEntry& entry : TreeWindowViewRules::FanDisplayEntries())
+    {
+        QAction* pAction = add(*pShowFan, entry.m_pText, entry.m_nValue);
+        pAction->setCheckable(true);
+        pAction->setChecked(TreeWindowViewRules::FanDisplayModeOf(entry.m_nValue) == nFanMode);
+    }
     RunMenu(menu);
 }
 
@@ -204,6 +214,17 @@ void CTreeWindow::SlotWindMenuResult()
     case kWindEditSelected:
         if (pApp != nullptr)
             pApp->SetPropertyFilter("Wind");
+        return;
+    case kWindFanAlways:
+    case kWindFanWhenOn:
+    case kWindFanNever:
+        // An application preference: every open document shows the fan alike.
+        if (pApp != nullptr)
+        {
+            pApp->SetWindDisplayMode(TreeWindowViewRules::FanDisplayModeOf(nValue));
+            pApp->UpdateMainWindowState();
+            pApp->RequestViewUpdate();
+        }
         return;
     default:
         break;

@@ -293,9 +293,10 @@ std::unique_ptr<QMenu> CTreeWindow::BuildWindowMenu()
     toggle("Overlay", "ToggleOverlay()", kTwShowOverlay);
     toggle("Light", "ToggleLight()", kTwShowLight);
     QMenu* pFan = pMenu->addMenu("Show fan");
-    const ValueEntry fanEntries[3] = {{"Always", 3}, {"When wind is on", 4}, {"Never", 5}};
-    for (const ValueEntry& entry : fanEntries)
-        AddValueEntry(pFan, entry.m_pText, "SlotWindMenuResult()", entry.m_nValue, true, false);
+    const int nFanMode = ZelSysApp::Instance() != nullptr ? ZelSysApp::Instance()->GetWindDisplayMode() : 0;
+    for (const ValueEntry& entry : TreeWindowViewRules::FanDisplayEntries())
+        AddValueEntry(pFan, entry.m_pText, "SlotWindMenuResult()", entry.m_nValue, true,
+                      TreeWindowViewRules::FanDisplayModeOf(entry.m_nValue) == nFanMode);
     toggle("Axis indicator", "ToggleAxisIndicator()", kTwShowAxisIndicator);
     toggle("Height indicator", "ToggleHeightIndicator()", kTwShowHeight);
     toggle("Ground", "ToggleGroundShadow()", kTwShowGround);

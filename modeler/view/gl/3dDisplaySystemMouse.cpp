@@ -279,8 +279,11 @@ void C3dDisplaySystem::OnMouseDoubleClick(ZelMouseState& state)
             ZoomAll(false);
             break;
         case PickResolver::DOUBLE_HIDE_NODE:
+            // Isolates the node: only it, its ancestors and descendants stay shown.
             if (pApp != nullptr)
                 pApp->SelectAll(false);
+            if (m_pModel != nullptr)
+                m_pModel->ShowOnlyObjects({resolver.GetPicked()});
             break;
         case PickResolver::DOUBLE_LOOK_AT:
             LookAtPickPoint();

@@ -4,6 +4,7 @@
 #include "model/CAxis.h"
 #include "model/PreviewShaders.h"
 #include "model/TreeModel.h"
+#include "node/CNode.h"
 #include "view/DisplaySystemOwner.h"
 #include "view/FrameGeometry.h"
 #include "view/RenderContext.h"
@@ -51,6 +52,23 @@ ZelMatrix4 DrawMatrix(const ZelDisplayObject& object, bool bInsideModel)
     return bInsideModel ? ZelMatrix4() : object.GetLocalMatrix();
 }
 
+// What the forces read of the model through the view: without a model the
+// context keeps its defaults.
+void CopyModelDrawState(const CTreeModel* pModel, RenderContext& view)
+{
+    if (pModel == nullptr)
+        return;
+    view.m_bHideHelpers = pModel->IsNavigationDegraded() ? 1 : 0;
+    view.m_nSelectionStyle = pModel->GetSelectionStyle();
+    view.m_bShowEdges = pModel->IsShowingEdges() ? 1 : 0;
+    const ZelRgba& edge = pModel->GetEdgeColor();
+    view.m_afEdgeColor[0] = edge.r;
+    view.m_afEdgeColor[1] = edge.g;
+    view.m_afEdgeColor[2] = edge.b;
+    view.m_afEdgeColor[3] = edge.a;
+    view.m_pCurrentObject = pModel->GetHoverObject();
+}
+
 // The first check of the process reads what GL set up before any object
 // was drawn: those errors are nobody's.
 bool g_bFirstErrorCheck = true;
@@ -88,9 +106,15 @@ void CFrameRenderer::Render()
     RenderLayout();
     if (PickRuns())
     {
+        // A click's pick (not a hover, press or drop pick) changed the
+        // selection: the compute pass brings the panels and highlight along.
+        const bool bClickPick = !m_pick.m_bHoverHandled && !m_pick.m_bClickSelect && !m_pick.m_bDropPick;
         m_pick.m_bPickPending = false;
         m_display.GetProjection(m_display.GetCurrentSlot())->ClearPickRequest();
         m_display.RefreshManipulators();
+        if (bClickPick)
+            if (ZelSysApp* pApp = ZelSysApp::Instance())
+                pApp->RequestRecompute();
     }
     if (m_display.HaveBoundsChanged())
     {
@@ -167,6 +191,7 @@ void CFrameRenderer::RenderScene(int nSlot)
     view.m_bNavigating = settings.m_bNavigating ? 1 : 0;
     view.m_pHovered = m_display.GetHotObject();
     view.m_bDepthPass = 0;
+    CopyModelDrawState(m_display.GetModel(), view);
     m_pInteraction->BeginViewportPick(view, bCurrent);
     m_cViewCull.SetFromMatrices(view.m_adModelview, view.m_adProjection);
     if (settings.m_bPickCulling && PickRuns())
@@ -463,6 +488,13 @@ bool CFrameRenderer::IsCulled(ZelDisplayObject& object, bool bInsideModel)
 bool CFrameRenderer::IsOutsidePick(ZelDisplayObject& object, bool bInsideModel)
 {
     const C3dDisplaySystem::RenderSettings& settings = m_display.GetRenderSettings();
+    // While the space bar draws strokes only nodes that take them are picked.
+    if (const CDisplaySystemOwner* pOwner = m_display.GetOwner(); pOwner != nullptr && pOwner->IsHandDrawing())
+    {
+        const auto* pNode = dynamic_cast<const CNode*>(&object);
+        if (pNode != nullptr && !pNode->SupportsHandDrawn())
+            return true;
+    }
     if (m_pMeasured != &object)
         Measure(object, bInsideModel);
     if (!settings.m_bPickCulling || m_nSlot != m_pick.m_nHoverSlot || !PickRuns() || m_fRadius <= 0.0f)

@@ -70,6 +70,14 @@ bool ReadForceView(const RenderContext* pContext, ForceDrawView& view)
     view.vBackward = ZelVector3(-pContext->m_vecDirection[0], -pContext->m_vecDirection[1], -pContext->m_vecDirection[2]);
     for (int i = 0; i < 16; ++i)
         view.afViewMatrix[i] = pContext->m_matModelview[i];
+    view.bHideHelpers = pContext->m_bHideHelpers != 0;
+    // The shadow pass draws the casters plain.
+    view.bPlainDrawing = pContext->m_bDepthPass != 0;
+    view.nOutlineMode = pContext->m_nSelectionStyle;
+    view.bSelectionOutlines = pContext->m_bShowEdges != 0;
+    view.outlineColor = ZelRgba(pContext->m_afEdgeColor[0], pContext->m_afEdgeColor[1], pContext->m_afEdgeColor[2],
+                                pContext->m_afEdgeColor[3]);
+    view.pCurrentObject = pContext->m_pCurrentObject;
     return true;
 }
 

@@ -2,16 +2,13 @@
 // the model to compute.
 
 #include "model/TreeModel.h"
-#include "view/DisplaySystemOwner.h"
 #include "view/RenderContext.h"
-#include "view/gl/3dDisplaySystem.h"
-#include "view/gl/ModelerGlRenderers.h"
 
 #include "ZelMouseState.h"
-#include "ZelViewportOffset.h"
 
 #include "RecordingSysApp.h"
 #include "gl/GlTestContext.h"
+#include "view/ModelViewFixture.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -22,19 +19,6 @@
 
 namespace
 {
-class OwnerStandIn : public CDisplaySystemOwner
-{
-public:
-    FbxPreviewHolder* GetFbxScene() override { return nullptr; }
-    void StepTimelineFrames(int) override {}
-    void ReportError(const char*) override {}
-    void ReportWarning(const char*) override {}
-    void SetViewCursor(Cursor) override {}
-    bool IsOverlayShown() const override { return true; }
-    bool IsHandDrawing() const override { return false; }
-    bool IsFocusModeArmed() const override { return false; }
-};
-
 ZelMouseState MouseAt(int nX, int nY, int nButton, bool bDown)
 {
     ZelMouseState state;
@@ -44,30 +28,10 @@ ZelMouseState MouseAt(int nX, int nY, int nButton, bool bDown)
     return state;
 }
 
-class NavigationComputeTest : public testing::Test
+class NavigationComputeTest : public testing::Test, protected ModelView<RecordingSysApp>
 {
 protected:
-    NavigationComputeTest()
-    {
-        InstallModelerGlRenderers();
-        m_display.SetOwner(&m_owner);
-        m_display.SetModel(&m_model);
-        m_display.AddDisplayObject(&m_model);
-        m_app.m_pActiveDisplaySystem = &m_display;
-    }
-    ~NavigationComputeTest() override
-    {
-        m_app.m_pActiveDisplaySystem = nullptr;
-        ZelSetViewportOffset(0, 0, 0, 0, 0, 0);
-    }
-
-    void Render()
-    {
-        ZelSetViewportOffset(0, 0, 128, 128, 128, 128);
-        m_display.Resize(128, 128);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        m_display.Render();
-    }
+    void Render() { ModelView::Render(128); }
 
     // A press, three moves with the buttons held and a release.
     void Drag(int nButton, int nX, int nY, int nDx, int nDy)
@@ -87,11 +51,6 @@ protected:
         m_display.OnMouseRelease(release);
         Render();
     }
-
-    RecordingSysApp m_app;
-    OwnerStandIn m_owner;
-    CTreeModel m_model;
-    C3dDisplaySystem m_display;
 };
 
 TEST_F(NavigationComputeTest, OrbitPanDollyWheelSplittersAndLayoutsComputeNothing)

@@ -198,6 +198,41 @@ TEST_F(ViewPickingTest, AClickSelectsTheNearerOfTwoOverlappingObjects)
     EXPECT_EQ(m_display.GetPicking().GetResolver().GetPicked(), nullptr);
 }
 
+// Only the pick of a click ends with a compute request (the new selection
+// reaches the panels); the press pick and hover picks ask for none.
+TEST_F(ViewPickingTest, OnlyAClickPickRequestsACompute)
+{
+    GlTestContext context(64, 64);
+    REQUIRE_GL_CONTEXT(context);
+    Slab slab("slab", ZelBox(-2.0f, -2.0f, 0.0f, 2.0f, 2.0f, 0.0f));
+    m_display.AddDisplayObject(&slab);
+    m_display.ZoomAll(true);
+    Render();
+    const int nBefore = m_app.RecomputeRequests();
+    ZelMouseState press = MouseAt(32, 32, 0, true);
+    m_app.m_abNavigationInput[0] = true;
+    m_display.OnMousePress(press);
+    Render();
+    EXPECT_EQ(m_app.RecomputeRequests(), nBefore) << "the press frame's pick";
+    ZelMouseState release = MouseAt(32, 32, 0, false);
+    m_app.m_abNavigationInput[0] = false;
+    m_display.OnMouseRelease(release);
+    Render();
+    EXPECT_TRUE(slab.IsSelected());
+    EXPECT_EQ(m_app.RecomputeRequests(), nBefore + 1) << "the click's pick";
+    Render();
+    EXPECT_EQ(m_app.RecomputeRequests(), nBefore + 1) << "a frame without a pick";
+
+    m_display.GetPicking().SetHoverTracking(true);
+    ZelMouseState over = MouseAt(30, 30, ZelMouseState::kNoButton, false);
+    bool bIgnored = false;
+    m_display.OnMouseMove(over, 1.0f, 0.0f, bIgnored);
+    Render();
+    EXPECT_EQ(m_display.GetHotObject(), &slab);
+    EXPECT_EQ(m_app.RecomputeRequests(), nBefore + 1) << "a hover pick";
+    m_display.ForgetObject(&slab);
+}
+
 TEST_F(ViewPickingTest, AJumpOfMoreThan300PixelsOnXIsIgnoredAndChangesNothing)
 {
     GlTestContext context(64, 64);

@@ -9,7 +9,9 @@
 #include "model/TreeModel.h"
 #include "treewindow/ui/CCollisionObjectDialog.h"
 
+#include "ActivateWindow.h"
 #include "CDoubleSpinBox.h"
+#include "ScreenshotBaseline.h"
 #include "gl/GlTestContext.h"
 
 #include <QAction>
@@ -18,6 +20,7 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -334,6 +337,31 @@ TEST_F(TreeWindowSceneObjectsTest, CollisionDialogCancelKeepsAndOkWritesBack)
     EXPECT_EQ(params.m_nLeafSpheres, 7);
     EXPECT_FLOAT_EQ(params.m_fEncompassPercentage, 0.3f);
     EXPECT_FLOAT_EQ(params.m_fLeafEncompassPercentage, 1.0f);
+}
+
+// The dialog as it opens on a new model's parameters. After a deliberate
+// change of its look, rewrite the picture under the test display with
+//   VERDAXION_REWRITE_BASELINES=1 tests/modeler_ui_gl_tests --gtest_filter='*CollisionDialogPicture*'
+// and look at it before committing it.
+TEST_F(TreeWindowSceneObjectsTest, CollisionDialogPictureMatchesItsBaseline)
+{
+    bool bShown = false;
+    m_window.SetDialogRunner([&](QDialog& dialog) {
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ActivateForKeys(&dialog);
+        QTest::qWait(50);
+        // 317 x 262 as made; the layout's minimum may add height in this font.
+        EXPECT_EQ(dialog.width(), 317);
+        EXPECT_GE(dialog.height(), 262);
+        const QImage image = dialog.grab().toImage();
+        image.save(QStringLiteral("/tmp/treewindow_collision_object_dialog.png"));
+        ExpectMatchesBaseline(image, "treewindow", "collision_object_dialog");
+        bShown = true;
+        return static_cast<int>(QDialog::Rejected);
+    });
+    m_window.GenerateCollisionPrimitives();
+    EXPECT_TRUE(bShown);
 }
 
 namespace

@@ -1,0 +1,148 @@
+// Picking on a tree's nodes: a left double-click with Alt isolates a node
+// (only it, its node ancestors and descendants stay shown), without Alt the
+// view looks at the pick point; while the space bar draws strokes only
+// nodes that take them can be picked.
+
+#include "generation/CGenerator.h"
+#include "model/ObjectManager.h"
+#include "model/TreeModel.h"
+#include "nodes/StartNode.h"
+#include "view/PickResolver.h"
+#include "view/gl/FrameRenderer.h"
+#include "view/gl/SceneTraversal.h"
+#include "view/gl/ViewPicking.h"
+
+#include "ZelMouseState.h"
+
+#include "RecordingSysApp.h"
+#include "gl/GlTestContext.h"
+#include "view/ModelViewFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+// Deselecting everything reaches the model, as the Modeler's host does it.
+class SelectingApp : public RecordingSysApp
+{
+public:
+    void SelectAll(bool bSelect) override
+    {
+        m_vSelectAll.push_back(bSelect);
+        if (m_pModel != nullptr)
+            m_pModel->SelectAll(bSelect);
+    }
+    CTreeModel* m_pModel = nullptr;
+    std::vector<bool> m_vSelectAll;
+};
+
+class TreePickingTest : public testing::Test, protected ModelView<SelectingApp>
+{
+protected:
+    TreePickingTest()
+    {
+        m_app.m_pModel = &m_model;
+        m_pA = Make("A", 2);
+        m_pB = Make("B", 1);
+        m_pLeaves = Make("Leaves", 1, CTreeModel::kTemplateLeaf);
+    }
+
+    CGenerator* Make(const char* pName, int nNodes, CTreeModel::NodeTemplate eKind = CTreeModel::kTemplateSpine)
+    {
+        CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplate(eKind));
+        pGenerator->SetName(pName);
+        pGenerator->SetLevel(1);
+        CreateLink(&m_model, m_model.GetTreeGenerator(), pGenerator);
+        for (int i = 0; i < nNodes; ++i)
+        {
+            CNode* pNode = pGenerator->CreateNode();
+            pNode->m_pGenerator = pGenerator;
+            pGenerator->AddNode(pNode);
+            m_model.GetRootNode()->AddChild(pNode, true);
+        }
+        return pGenerator;
+    }
+
+    void Render() { ModelView::Render(64); }
+
+    // The frame's resolution as it ends on a click over the object: picked
+    // at mid depth, with a pick point.
+    void Pick(ZelDisplayObject* pObject)
+    {
+        PickResolver::Candidates candidates;
+        candidates.m_pDepthObject = pObject;
+        candidates.m_fDepth = 0.5f;
+        m_display.GetPicking().GetResolver().Resolve(candidates, PickResolver::Click(), false);
+        ASSERT_TRUE(m_display.GetPicking().GetResolver().IsPickPointValid());
+    }
+
+    void DoubleClick(bool bAlt)
+    {
+        m_app.m_bAltDown = bAlt;
+        ZelMouseState state;
+        state.SetPosition(32.0f, 32.0f);
+        state.SetCurrentButton(0);
+        m_display.OnMouseDoubleClick(state);
+        m_app.m_bAltDown = false;
+    }
+
+    CGenerator* m_pA = nullptr;
+    CGenerator* m_pB = nullptr;
+    CGenerator* m_pLeaves = nullptr;
+};
+} // namespace
+
+TEST_F(TreePickingTest, AltDoubleClickOnANodeIsolatesItAndClearsTheSelection)
+{
+    GlTestContext context(64, 64);
+    REQUIRE_GL_CONTEXT(context);
+    Render();
+    CNode* pPicked = m_pA->GetNodes()[0];
+    m_pB->GetNodes()[0]->SetSelected(true);
+    Pick(pPicked);
+
+    // Without Alt the view only turns to the point.
+    DoubleClick(false);
+    EXPECT_FALSE(pPicked->IsHiddenSelf());
+    EXPECT_FALSE(m_pB->GetNodes()[0]->IsHiddenSelf());
+    EXPECT_TRUE(m_app.m_vSelectAll.size() == 1u && !m_app.m_vSelectAll[0]) << "looking at deselects";
+
+    m_pB->GetNodes()[0]->SetSelected(true);
+    const int nUpdates = m_app.ViewUpdateRequests();
+    DoubleClick(true);
+    EXPECT_FALSE(pPicked->IsHiddenSelf());
+    EXPECT_TRUE(m_pA->GetNodes()[1]->IsHiddenSelf());
+    EXPECT_TRUE(m_pB->GetNodes()[0]->IsHiddenSelf());
+    EXPECT_FALSE(m_model.GetRootNode()->IsHiddenSelf());
+    EXPECT_EQ(m_pA->GetVisibleNodes().size(), 1u);
+    EXPECT_TRUE(m_pB->GetVisibleNodes().empty());
+    EXPECT_FALSE(m_pB->GetNodes()[0]->IsSelected());
+    EXPECT_GT(m_app.ViewUpdateRequests(), nUpdates);
+
+    // A generator is no node: nothing is hidden, the view looks at it.
+    m_model.ShowAllNodes();
+    Pick(m_model.GetTreeGenerator());
+    DoubleClick(true);
+    EXPECT_FALSE(m_pA->GetNodes()[1]->IsHiddenSelf());
+    EXPECT_FALSE(m_pB->GetNodes()[0]->IsHiddenSelf());
+}
+
+// The frame's pick test: a leaf never counts while strokes are drawn; a
+// spine node always may be picked.
+TEST_F(TreePickingTest, WhileDrawingStrokesOnlyStrokeTakingNodesArePicked)
+{
+    SceneTraversal::Frame& frame = m_display.GetFrame();
+    CNode* pSpine = m_pA->GetNodes()[0];
+    CNode* pLeaf = m_pLeaves->GetNodes()[0];
+    ASSERT_TRUE(pSpine->SupportsHandDrawn());
+    ASSERT_FALSE(pLeaf->SupportsHandDrawn());
+    for (bool bHandDrawing : {false, true})
+    {
+        m_owner.m_bHandDrawing = bHandDrawing;
+        EXPECT_FALSE(frame.IsOutsidePick(*pSpine, true)) << bHandDrawing;
+        EXPECT_EQ(frame.IsOutsidePick(*pLeaf, true), bHandDrawing);
+        EXPECT_FALSE(frame.IsOutsidePick(*m_model.GetTreeGenerator(), false)) << "not a node";
+    }
+}
