@@ -8,12 +8,14 @@
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "geometry/LightmapLayoutPacker.h"
+#include "node/CNodeGenerator.h"
 #include "node/LightmapLayout.h"
 #include "node/UnwrapSettings.h"
 #include "nodes/StartNode.h"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace
 {
@@ -35,6 +37,41 @@ void PrepareUnwrapSettings()
     settings.m_nMeshMode = 2;
     settings.m_nNonFacingLeafMode = 2;
     settings.m_fMargin = 0.05f;
+}
+
+// The owner of every triangle of the gathered coordinates, from the marks
+// the pieces left; the pieces name themselves by their own address.
+std::vector<LightmapTriangleOwner> TriangleOwners(const std::vector<CGenerator*>& generators,
+                                                  const std::vector<CForceObject*>& forces,
+                                                  const std::vector<LightmapLayout::OwnerMark>& marks,
+                                                  size_t uiTriangles)
+{
+    std::unordered_map<const void*, LightmapTriangleOwner> owners;
+    for (CGenerator* pGenerator : generators)
+    {
+        for (CNode* pNode : pGenerator->GetNodes())
+        {
+            CNodeGenerator* pNodeGenerator = pNode->GetGenerator();
+            owners[dynamic_cast<const void*>(pNode)] = {
+                pNode, pNodeGenerator != nullptr ? pNodeGenerator->AsDisplayObject() : nullptr};
+        }
+    }
+    for (CForceObject* pForce : forces)
+    {
+        if (pForce != nullptr)
+            owners[dynamic_cast<const void*>(pForce)] = {pForce, nullptr};
+    }
+    std::vector<LightmapTriangleOwner> result(uiTriangles);
+    for (size_t m = 0; m < marks.size(); ++m)
+    {
+        const auto it = owners.find(marks[m].m_pObject);
+        if (it == owners.end())
+            continue;
+        const size_t uiEnd = std::min(m + 1 < marks.size() ? marks[m + 1].m_uiFirstPair / 3 : uiTriangles, uiTriangles);
+        for (size_t t = marks[m].m_uiFirstPair / 3; t < uiEnd; ++t)
+            result[t] = it->second;
+    }
+    return result;
 }
 
 const char* const kComputingArea = "Computing area...";
@@ -101,6 +138,7 @@ bool CTreeModel::ComputeLightmapUVs()
     m_afLightmapAtlasSize[1] = afSize[1];
     m_vUnwrappedCoordinates.clear();
     m_vUnwrappedIndexTable.clear();
+    layout.SetOwnerSink(&m_vUnwrappedCoordinates);
     for (int j = 0; j < nLevels; ++j)
     {
         m_pRootNode->GatherUnwrappedUvs(j, 0, layout, m_vUnwrappedCoordinates, m_vUnwrappedIndexTable, 0, true);
@@ -110,65 +148,8 @@ bool CTreeModel::ComputeLightmapUVs()
                 pForce->GatherUnwrappedUvs(j, 0, layout, m_vUnwrappedCoordinates, m_vUnwrappedIndexTable, 0, true);
         }
     }
+    layout.SetOwnerSink(nullptr);
+    m_vUnwrappedOwners =
+        TriangleOwners(m_vGenerators, m_vForces, layout.GetOwnerMarks(), m_vUnwrappedCoordinates.size() / 6);
     return true;
-}
-
-bool CTreeModel::EnsureLightmapUVs(bool bAskOnCancel)
-{
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    const bool bOpened = pApp != nullptr && pApp->BeginProgress("Lightmap", 0, true);
-    const bool bComputed = ComputeLightmapUVs();
-    if (bOpened)
-        pApp->EndProgress();
-    if (bComputed)
-        return true;
-
-    bool bAnswer = false;
-    if (bAskOnCancel)
-        bAnswer = AskQuestion("Save", "You cancelled lightmap computation.\n\nDo you wish to save the tree anyway, "
-                                      "without lightmap UVs?");
-    // The lightmap preview has nothing to show. Set directly: this may run
-    // inside SetRenderMode, and the mode before the preview stays the
-    // previous one.
-    if (m_nRenderMode == kLightmapRenderMode)
-    {
-        m_nRenderMode = kDefaultRenderMode;
-        m_bBatchesDirty = true;
-        m_bBatchesDirtyAll = true;
-        if (pApp != nullptr)
-            pApp->NotifyRenderModeChanged();
-    }
-    if (pApp != nullptr)
-        pApp->RequestViewUpdate();
-    return bAnswer;
-}
-
-bool CTreeModel::ResetLightmapScalars()
-{
-    if (m_pRootNode != nullptr)
-        m_pRootNode->ResetLightmapScalar();
-    for (CForceObject* pForce : m_vForces)
-    {
-        if (pForce != nullptr)
-            pForce->ResetLightmapScalar();
-    }
-    for (CGenerator* pGenerator : m_vGenerators)
-    {
-        if (pGenerator != nullptr)
-            pGenerator->ResetLightmapScalars();
-    }
-    m_assets.ResetUnwrapScales();
-    if (m_pRootNode != nullptr)
-        m_pRootNode->MarkDirty();
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-    {
-        pApp->RefreshPropertyBar(false, true);
-        pApp->RequestAssetPaneRefresh();
-    }
-    return EnsureLightmapUVs(false);
-}
-
-bool CTreeModel::AskQuestion(const char* pTitle, const char* pText) const
-{
-    return m_fnAskQuestion ? m_fnAskQuestion(pTitle, pText) : false;
 }
