@@ -153,3 +153,63 @@ bool CTreeModel::ComputeLightmapUVs()
         TriangleOwners(m_vGenerators, m_vForces, layout.GetOwnerMarks(), m_vUnwrappedCoordinates.size() / 6);
     return true;
 }
+
+bool CTreeModel::EnsureLightmapUVs(bool bAskOnCancel)
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    const bool bOpened = pApp != nullptr && pApp->BeginProgress("Lightmap", 0, true);
+    const bool bComputed = ComputeLightmapUVs();
+    if (bOpened)
+        pApp->EndProgress();
+    if (bComputed)
+        return true;
+
+    bool bAnswer = false;
+    if (bAskOnCancel)
+        bAnswer = AskQuestion("Save", "You cancelled lightmap computation.\n\nDo you wish to save the tree anyway, "
+                                      "without lightmap UVs?");
+    // The lightmap preview has nothing to show. Set directly: this may run
+    // inside SetRenderMode, and the mode before the preview stays the
+    // previous one.
+    if (m_nRenderMode == kLightmapRenderMode)
+    {
+        m_nRenderMode = kDefaultRenderMode;
+        m_bBatchesDirty = true;
+        m_bBatchesDirtyAll = true;
+        if (pApp != nullptr)
+            pApp->NotifyRenderModeChanged();
+    }
+    if (pApp != nullptr)
+        pApp->RequestViewUpdate();
+    return bAnswer;
+}
+
+bool CTreeModel::ResetLightmapScalars()
+{
+    if (m_pRootNode != nullptr)
+        m_pRootNode->ResetLightmapScalar();
+    for (CForceObject* pForce : m_vForces)
+    {
+        if (pForce != nullptr)
+            pForce->ResetLightmapScalar();
+    }
+    for (CGenerator* pGenerator : m_vGenerators)
+    {
+        if (pGenerator != nullptr)
+            pGenerator->ResetLightmapScalars();
+    }
+    m_assets.ResetUnwrapScales();
+    if (m_pRootNode != nullptr)
+        m_pRootNode->MarkDirty();
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    {
+        pApp->RefreshPropertyBar(false, true);
+        pApp->RequestAssetPaneRefresh();
+    }
+    return EnsureLightmapUVs(false);
+}
+
+bool CTreeModel::AskQuestion(const char* pTitle, const char* pText) const
+{
+    return m_fnAskQuestion ? m_fnAskQuestion(pTitle, pText) : false;
+}

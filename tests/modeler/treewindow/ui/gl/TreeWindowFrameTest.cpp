@@ -81,6 +81,22 @@ protected:
         m_pHost->GetGLWidget()->doneCurrent();
     }
 
+    // The plain, shaded and realistic modes against their stored pictures.
+    // The timing line at the bottom (times and the machine's processor
+    // count) is left out of the picture.
+    void ExpectHudBaselines(const std::string& strPrefix)
+    {
+        for (int nMode : {0, 4, 11})
+        {
+            Model().SetRenderMode(nMode);
+            m_pHost->Grab();
+            const QImage image = m_pHost->Grab();
+            const std::string strName = strPrefix + std::to_string(nMode);
+            if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
+                image.save(QString(pFolder) + "/" + strName.c_str() + ".png");
+            ExpectMatchesBaseline(image.copy(0, 0, kWidth, kHeight - 20), "treewindow", strName.c_str());
+        }
+    }
     C3dDisplaySystem::RenderSettings& Settings() { return m_pWindow->GetDisplaySystem().GetRenderSettings(); }
     CTreeModel& Model() { return m_pWindow->GetTreeModel(); }
 
@@ -251,16 +267,7 @@ TEST_F(TreeWindowFrameTest, HudBaselinesWithStatisticsSliderAndWindGauges)
     Model().SetLodEnabled(true);
     Model().SetLodCount(3);
     Model().SetLodDistances(0.0f, 100.0f);
-    for (int nMode : {0, 4, 11})
-    {
-        Model().SetRenderMode(nMode);
-        m_pHost->Grab();
-        const QImage image = m_pHost->Grab();
-        const std::string strName = "hud_mode_" + std::to_string(nMode);
-        if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
-            image.save(QString(pFolder) + "/" + strName.c_str() + ".png");
-        ExpectMatchesBaseline(image.copy(0, 0, kWidth, kHeight - 20), "treewindow", strName.c_str());
-    }
+    ExpectHudBaselines("hud_mode_");
 }
 
 // What the overlay drew is what the pointer hits: the slider and the wind
@@ -367,16 +374,7 @@ TEST_F(TreeWindowFrameTest, HudBaselinesOverAFixtureTree)
     Model().SetLodCount(3);
     m_pWindow->GetDisplaySystem().ZoomAll(true);
     ASSERT_GT(Model().GetDrawStatistics().m_tree.m_total.m_uiTriangles + 1u, 1u);
-    for (int nMode : {0, 4, 11})
-    {
-        Model().SetRenderMode(nMode);
-        m_pHost->Grab();
-        const QImage image = m_pHost->Grab();
-        const std::string strName = "hud_tree_mode_" + std::to_string(nMode);
-        if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
-            image.save(QString(pFolder) + "/" + strName.c_str() + ".png");
-        ExpectMatchesBaseline(image.copy(0, 0, kWidth, kHeight - 20), "treewindow", strName.c_str());
-    }
+    ExpectHudBaselines("hud_tree_mode_");
 }
 
 // The lightmap layout of a computed tree: every triangle has its node and
