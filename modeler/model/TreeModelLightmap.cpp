@@ -52,14 +52,17 @@ std::vector<LightmapTriangleOwner> TriangleOwners(const std::vector<CGenerator*>
         for (CNode* pNode : pGenerator->GetNodes())
         {
             CNodeGenerator* pNodeGenerator = pNode->GetGenerator();
-            owners[dynamic_cast<const void*>(pNode)] = {
-                pNode, pNodeGenerator != nullptr ? pNodeGenerator->AsDisplayObject() : nullptr};
+            const LightmapTriangleOwner owner{pNode,
+                                              pNodeGenerator != nullptr ? pNodeGenerator->AsDisplayObject() : nullptr};
+            // A node kind names itself as its own class does.
+            owners[static_cast<const void*>(pNode)] = owner;
+            owners[dynamic_cast<const void*>(pNode)] = owner;
         }
     }
     for (CForceObject* pForce : forces)
     {
         if (pForce != nullptr)
-            owners[dynamic_cast<const void*>(pForce)] = {pForce, nullptr};
+            owners[static_cast<const void*>(pForce)] = {pForce, nullptr};
     }
     std::vector<LightmapTriangleOwner> result(uiTriangles);
     for (size_t m = 0; m < marks.size(); ++m)

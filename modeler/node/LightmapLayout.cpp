@@ -39,8 +39,10 @@ void LightmapLayout::Clear()
 
 void LightmapLayout::SetOwnerSink(const std::vector<float>* pCoordinates)
 {
+    // Ending the record (null) keeps its marks for the reader.
+    if (pCoordinates != nullptr)
+        m_vOwnerMarks.clear();
     m_pOwnerSink = pCoordinates;
-    m_vOwnerMarks.clear();
 }
 
 void LightmapLayout::NoteOwner(const void* pObject)

@@ -29,7 +29,8 @@ public:
 
     // Owner marks: while a sink is set, every piece applied notes its object
     // and where its coordinates start in the sink (pairs of floats), so the
-    // coordinates gathered after it can be traced back to their object.
+    // coordinates gathered after it can be traced back to their object. A
+    // new sink starts a new record; a null one ends it, keeping the marks.
     struct OwnerMark
     {
         const void* m_pObject = nullptr;

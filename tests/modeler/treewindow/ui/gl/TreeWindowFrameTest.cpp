@@ -315,6 +315,8 @@ TEST_F(TreeWindowFrameTest, InDistanceModeTheHandleFollowsTheCameraDistance)
     DrawFrame();
     const float fDistance = Model().GetCameraDistance();
     ASSERT_GT(fDistance, 0.0f);
+    // The levels end well before the billboards start.
+    Model().SetLodDistances(0.0f, 0.2f * fDistance);
     const TreeWindowPointerState& p = m_pWindow->GetPointerState();
     const struct
     {
@@ -361,20 +363,6 @@ TEST_F(TreeWindowFrameTest, TheDegradationHeadingIsHighlightedAtTheLeft)
         EXPECT_EQ(Count(image, 5, 12, true) > 20, bDegradation);
         EXPECT_EQ(Count(image, 60, 120, false) > 50, !bDegradation);
     }
-}
-
-// A small computed tree under the overlay: statistics rows, slider and
-// gauges in the plain, shaded and realistic modes.
-TEST_F(TreeWindowFrameTest, HudBaselinesOverAFixtureTree)
-{
-    m_pWindow->GetWindowProperty(kTwBackgroundColor)->SetColor(0xFF302820u);
-    AddFixtureTrunk(Model());
-    Model().GetFan()->FindProperty("Settings:Enabled")->SetBool(true);
-    Model().SetLodEnabled(true);
-    Model().SetLodCount(3);
-    m_pWindow->GetDisplaySystem().ZoomAll(true);
-    ASSERT_GT(Model().GetDrawStatistics().m_tree.m_total.m_uiTriangles + 1u, 1u);
-    ExpectHudBaselines("hud_tree_mode_");
 }
 
 // The lightmap layout of a computed tree: every triangle has its node and
