@@ -3,6 +3,7 @@
 // level-of-detail selection and validation.
 
 #include "model/TreeCompute.h"
+#include "model/GeneratorNodeGathering.h"
 
 #include "model/TreeModel.h"
 
@@ -523,16 +524,25 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
 int TreeCompute::ComputeBones()
 {
     const int nLevels = m_bLodEnabled ? m_nActiveLodCount : 1;
+    m_vBoneCounts.assign(static_cast<size_t>(std::max(nLevels, 0)), 0);
     for (int l = 0; l < nLevels; ++l)
     {
         Bone root;
         if (m_pRootNode != nullptr)
             m_pRootNode->FinishGeometry(l, &root);
         root.ComputeMassWithChildren();
-        root.CountDescendants();
+        // The temporary root is no bone of the tree.
+        m_vBoneCounts[static_cast<size_t>(l)] = root.CountDescendants() - 1;
         root.ComputeDepth(0);
     }
+    m_nProxyObjects = static_cast<int>(GatherNodesOfKind(m_vGenerators, &CNode::IsProxyKind).size());
     return nLevels;
+}
+
+int TreeCompute::GetBoneCount(int nLod) const
+{
+    return nLod >= 0 && static_cast<size_t>(nLod) < m_vBoneCounts.size() ? m_vBoneCounts[static_cast<size_t>(nLod)]
+                                                                          : 0;
 }
 
 void TreeCompute::ApplyDeferredMeshChanges()

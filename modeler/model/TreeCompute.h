@@ -97,6 +97,10 @@ public:
     void SetInteractiveDegradation(bool bEnabled) { m_sComputeState.m_bDegradationEnabled = bEnabled; }
     float GetTreeSize() const { return m_fTreeSize; }
     float GetComputeMilliseconds() const { return m_fComputeMilliseconds; }
+    // What the last compute made: the bones of a level of detail (0 for a
+    // level it did not build) and the proxy objects of the tree.
+    int GetBoneCount(int nLod) const;
+    int GetProxyObjectCount() const { return m_nProxyObjects; }
     bool HasComputedOnce() const { return m_bComputedOnce; }
     bool IsFullCompute() const { return m_sComputeState.m_bDrawEverything; }
     bool IsDegraded() const { return m_bDegraded; }
@@ -234,6 +238,8 @@ private:
     std::mutex m_collectionMutex;
     bool m_bDeferMeshForceUpdates = false;
     float m_fComputeMilliseconds = 0.0f;
+    std::vector<int> m_vBoneCounts;
+    int m_nProxyObjects = 0;
     bool m_bComputedOnce = false;
     float m_fTreeSize = 0.0f;
     std::function<void()> m_fnComputeFinished;

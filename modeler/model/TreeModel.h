@@ -24,6 +24,7 @@
 #include "model/HoverOutline.h"
 #include "model/DrawPlan.h"
 #include "model/DrawStatistics.h"
+#include "model/LightmapTriangleOwner.h"
 #include "ZelMatrix4.h"
 #include "shaders/CShaderManager.h"
 
@@ -406,6 +407,10 @@ public:
     int GetCurrentLod() const override { return m_nCurrentLod; }
     int GetActiveLodCount() const { return m_nActiveLodCount; }
     float GetLodTransition() const { return m_fLodTransition; }
+    // The slider's position (0 the most detailed level) and, in the near/far
+    // style, the camera's distance it was taken from.
+    float GetLodFraction() const { return m_fLodFraction; }
+    float GetCameraDistance() const { return m_fCameraDistance; }
     void SetAmbientOcclusionBaking(bool bBaking) { m_bAmbientOcclusionBaking = bBaking; }
     bool IsRenderingOcclusionBake() const override { return m_bAmbientOcclusionBaking; }
     // The level of detail follows the current level instead of the view
@@ -666,6 +671,8 @@ public:
     const float* GetLightmapAtlasSize() const { return m_afLightmapAtlasSize; }
     const std::vector<float>& GetUnwrappedCoordinates() const { return m_vUnwrappedCoordinates; }
     const std::vector<uint32_t>& GetUnwrappedIndexTable() const { return m_vUnwrappedIndexTable; }
+    // One owner per triangle of the unwrapped coordinates.
+    const std::vector<LightmapTriangleOwner>& GetUnwrappedOwners() const { return m_vUnwrappedOwners; }
 
     // --- scene drawing (TreeModelDrawState.cpp, TreeModelDrawing.cpp, TreeModelBatchDrawing.cpp) ---
     // In mode 0 back to the previous mode; otherwise the current mode becomes
@@ -896,6 +903,7 @@ private:
     float m_afLightmapAtlasSize[2] = {0.0f, 0.0f};
     std::vector<float> m_vUnwrappedCoordinates;
     std::vector<uint32_t> m_vUnwrappedIndexTable;
+    std::vector<LightmapTriangleOwner> m_vUnwrappedOwners;
 
     // Scene drawing (TreeModelDrawState.cpp, TreeModelDrawing.cpp, TreeModelBatchDrawing.cpp).
     void DrawDegradedBrackets();

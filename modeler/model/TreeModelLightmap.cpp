@@ -8,12 +8,14 @@
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "geometry/LightmapLayoutPacker.h"
+#include "node/CNodeGenerator.h"
 #include "node/LightmapLayout.h"
 #include "node/UnwrapSettings.h"
 #include "nodes/StartNode.h"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace
 {
@@ -35,6 +37,44 @@ void PrepareUnwrapSettings()
     settings.m_nMeshMode = 2;
     settings.m_nNonFacingLeafMode = 2;
     settings.m_fMargin = 0.05f;
+}
+
+// The owner of every triangle of the gathered coordinates, from the marks
+// the pieces left; the pieces name themselves by their own address.
+std::vector<LightmapTriangleOwner> TriangleOwners(const std::vector<CGenerator*>& generators,
+                                                  const std::vector<CForceObject*>& forces,
+                                                  const std::vector<LightmapLayout::OwnerMark>& marks,
+                                                  size_t uiTriangles)
+{
+    std::unordered_map<const void*, LightmapTriangleOwner> owners;
+    for (CGenerator* pGenerator : generators)
+    {
+        for (CNode* pNode : pGenerator->GetNodes())
+        {
+            CNodeGenerator* pNodeGenerator = pNode->GetGenerator();
+            const LightmapTriangleOwner owner{pNode,
+                                              pNodeGenerator != nullptr ? pNodeGenerator->AsDisplayObject() : nullptr};
+            // A node kind names itself as its own class does.
+            owners[static_cast<const void*>(pNode)] = owner;
+            owners[dynamic_cast<const void*>(pNode)] = owner;
+        }
+    }
+    for (CForceObject* pForce : forces)
+    {
+        if (pForce != nullptr)
+            owners[static_cast<const void*>(pForce)] = {pForce, nullptr};
+    }
+    std::vector<LightmapTriangleOwner> result(uiTriangles);
+    for (size_t m = 0; m < marks.size(); ++m)
+    {
+        const auto it = owners.find(marks[m].m_pObject);
+        if (it == owners.end())
+            continue;
+        const size_t uiEnd = std::min(m + 1 < marks.size() ? marks[m + 1].m_uiFirstPair / 3 : uiTriangles, uiTriangles);
+        for (size_t t = marks[m].m_uiFirstPair / 3; t < uiEnd; ++t)
+            result[t] = it->second;
+    }
+    return result;
 }
 
 const char* const kComputingArea = "Computing area...";
@@ -101,6 +141,7 @@ bool CTreeModel::ComputeLightmapUVs()
     m_afLightmapAtlasSize[1] = afSize[1];
     m_vUnwrappedCoordinates.clear();
     m_vUnwrappedIndexTable.clear();
+    layout.SetOwnerSink(&m_vUnwrappedCoordinates);
     for (int j = 0; j < nLevels; ++j)
     {
         m_pRootNode->GatherUnwrappedUvs(j, 0, layout, m_vUnwrappedCoordinates, m_vUnwrappedIndexTable, 0, true);
@@ -110,6 +151,9 @@ bool CTreeModel::ComputeLightmapUVs()
                 pForce->GatherUnwrappedUvs(j, 0, layout, m_vUnwrappedCoordinates, m_vUnwrappedIndexTable, 0, true);
         }
     }
+    layout.SetOwnerSink(nullptr);
+    m_vUnwrappedOwners =
+        TriangleOwners(m_vGenerators, m_vForces, layout.GetOwnerMarks(), m_vUnwrappedCoordinates.size() / 6);
     return true;
 }
 

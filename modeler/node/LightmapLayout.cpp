@@ -34,4 +34,25 @@ void LightmapLayout::Clear()
 {
     m_entries.clear();
     m_index.clear();
+    m_vOwnerMarks.clear();
+}
+
+void LightmapLayout::SetOwnerSink(const std::vector<float>* pCoordinates)
+{
+    // Ending the record (null) keeps its marks for the reader.
+    if (pCoordinates != nullptr)
+        m_vOwnerMarks.clear();
+    m_pOwnerSink = pCoordinates;
+}
+
+void LightmapLayout::NoteOwner(const void* pObject)
+{
+    if (m_pOwnerSink == nullptr)
+        return;
+    const std::size_t uiFirst = m_pOwnerSink->size() / 2;
+    // A piece that gathered nothing gives its place to the next one.
+    if (!m_vOwnerMarks.empty() && m_vOwnerMarks.back().m_uiFirstPair == uiFirst)
+        m_vOwnerMarks.back().m_pObject = pObject;
+    else
+        m_vOwnerMarks.push_back({pObject, uiFirst});
 }

@@ -27,8 +27,23 @@ public:
     std::vector<LightmapPackEntry*> GetPackEntries();
     void Clear();
 
+    // Owner marks: while a sink is set, every piece applied notes its object
+    // and where its coordinates start in the sink (pairs of floats), so the
+    // coordinates gathered after it can be traced back to their object. A
+    // new sink starts a new record; a null one ends it, keeping the marks.
+    struct OwnerMark
+    {
+        const void* m_pObject = nullptr;
+        std::size_t m_uiFirstPair = 0;
+    };
+    void SetOwnerSink(const std::vector<float>* pCoordinates);
+    void NoteOwner(const void* pObject);
+    const std::vector<OwnerMark>& GetOwnerMarks() const { return m_vOwnerMarks; }
+
 private:
     using Key = std::tuple<const void*, unsigned, unsigned>;
     std::deque<LightmapLayoutEntry> m_entries;
     std::map<Key, std::size_t> m_index;
+    const std::vector<float>* m_pOwnerSink = nullptr;
+    std::vector<OwnerMark> m_vOwnerMarks;
 };

@@ -114,6 +114,8 @@ void GatherLightmapPart(int nMode, LightmapLayout& layout, const void* pObject, 
 void ApplyLightmapLayout(int nMode, LightmapLayout& layout, const void* pObject, NodeSkin* pSkin, unsigned uiKind,
                          unsigned uiSub, const NodePropertyRecord* pRecord)
 {
+    // The piece's coordinates are gathered right after it is applied.
+    layout.NoteOwner(pObject);
     if (nMode == 0 || pSkin == nullptr || pSkin->GetExtras() == nullptr)
         return;
     MakeKey(nMode, pObject, uiKind);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "treewindow/TreeWindowFrameRules.h"
 #include "treewindow/TreeWindowPointerRules.h"
+
+#include <cstdint>
 
 // The tree window's heads-up interaction between press and release: which
 // slider or wind handle the pointer is near, which one is dragged and where
@@ -26,7 +29,8 @@ struct TreeWindowPointerState
     // the next press.
     bool m_bLightmapClickDone = false;
 
-    // Written by the heads-up drawing each frame.
+    // Written by the heads-up drawing on every frame that draws the slider
+    // or the gauges; the hit tests answer from the last such frame.
     float m_fLodSliderBottom = 0.0f;
     float m_fLodSliderTop = 0.0f;
     float m_fLodSliderHandle = 0.0f;
@@ -38,18 +42,19 @@ struct TreeWindowPointerState
     float m_fWindColumnLeft = 0.0f;
     bool m_bWindShown = false;
 
-    // The slider's column, reaching a handle's width past its ends.
+    // The slider's column (the hit rule is the heads-up display's).
     bool IsOverLodSlider(float fX, float fY) const
     {
-        return m_fLodSliderRight > m_fLodSliderLeft && fX >= m_fLodSliderLeft && fX <= m_fLodSliderRight &&
-               fY >= m_fLodSliderBottom - TreeWindowPointerRules::kHandleReach &&
-               fY <= m_fLodSliderTop + TreeWindowPointerRules::kHandleReach;
+        return fX >= m_fLodSliderLeft && fX <= m_fLodSliderRight &&
+               TreeWindowFrameRules::IsOverLodSlider(m_fLodSliderTop, m_fLodSliderBottom, fX, fY);
     }
-    bool IsOverWindControls(float fX, float fY, float fWidth) const
+    // The wind column only; the window adds the wind square below the light
+    // corner, which needs the view's height.
+    bool IsOverWindColumn(float fX, float fY, float fWidth) const
     {
-        return m_bWindShown && fX >= m_fWindColumnLeft && fX <= fWidth &&
-               fY >= m_wind.m_fBottom - TreeWindowPointerRules::kHandleReach &&
-               fY <= m_wind.m_fTop + TreeWindowPointerRules::kHandleReach;
+        return fX >= m_fWindColumnLeft && fX <= fWidth &&
+               TreeWindowFrameRules::IsOverWindControls(m_bWindShown, m_wind.m_fTop, m_wind.m_fBottom, true, fX, fY,
+                                                        static_cast<uint32_t>(fWidth), 0);
     }
     bool AnyWindDrag() const
     {

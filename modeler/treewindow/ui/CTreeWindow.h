@@ -260,6 +260,13 @@ public:
     // Right clicks on the slider and the wind column (menus of their own).
     virtual void ShowLodMenu();
     virtual void ShowWindMenu() { SlotNewWindMenu(); }
+    // A right click on the light corner: copy or paste the light's settings.
+    virtual void ShowLightClipboardMenu();
+    // Render mode 12 with the left button down over the layout's square.
+    bool IsOverLightmapPreview(const ZelMouseState& state) const;
+    // Selects the owner of the first layout triangle under the pointer (its
+    // generator outside node editing); false when none is hit.
+    bool SelectFromLightmapPreview(const ZelMouseState& state);
     // A right click elsewhere; the viewport context menu is built elsewhere.
     virtual void ShowViewportContextMenu() { ShowContextMenu(); }
     // The slider's value (1 at the top) for the model's manual level of detail.
@@ -396,10 +403,10 @@ public:
     void SetSequenceRendering(bool bRendering) { m_bSequenceRendering = bRendering; }
     void RequestAnotherPass() { m_bRequestAnotherPass = true; }
     void RequestManipulatorRefresh() { m_bRefreshManipulators = true; }
-    float GetLodSliderTop() const { return m_fLodSliderTop; }
-    float GetLodSliderBottom() const { return m_fLodSliderBottom; }
-    float GetWindIndicatorTop() const { return m_fWindIndicatorTop; }
-    float GetWindIndicatorBottom() const { return m_fWindIndicatorBottom; }
+    float GetLodSliderTop() const { return m_pointer.m_fLodSliderTop; }
+    float GetLodSliderBottom() const { return m_pointer.m_fLodSliderBottom; }
+    float GetWindIndicatorTop() const { return m_pointer.m_wind.m_fTop; }
+    float GetWindIndicatorBottom() const { return m_pointer.m_wind.m_fBottom; }
 
 private:
     void ApplyScreenshotAssist();
@@ -409,6 +416,7 @@ private:
     void ResolvePostDrawAction();
     void DrawLodSlider();
     void DrawLightmapPreview();
+    bool IsLightmapOwnerSelected(const LightmapTriangleOwner& owner) const;
     void RotateByDrag(ZelTransform* pObject, const ZelVector3& vReference, float fDx, float fDy);
 
     ZelTextureText m_cHudFont;
@@ -417,16 +425,6 @@ private:
     std::vector<std::string> m_vHudMessages;
     float m_fPreviousAssistEnabled = 0.0f;
     bool m_bSequenceRendering = false;
-    float m_fLodSliderBottom = 5.0f;
-    float m_fLodSliderTop = 5.0f;
-    float m_fLodSliderHandle = 5.0f;
-    float m_fWindIndicatorBottom = 0.0f;
-    float m_fWindIndicatorTop = 0.0f;
-    float m_fWindStrengthHandle = 0.0f;
-    float m_fGustStrengthHandle = 0.0f;
-    float m_fGustVarianceLow = 0.0f;
-    float m_fGustVarianceHigh = 0.0f;
-    float m_fGustFrequencyHandle = 0.0f;
 
 private:
     void CreateWindowProperties();

@@ -100,8 +100,12 @@ void CTreeWindow::SelectAll(bool bSelected)
 
 void CTreeWindow::Draw()
 {
-    // The properties reach the display system before it draws.
-    UpdateProperties();
+    // Changed properties reach the display system before it draws. Only
+    // then: the full update re-applies texture filtering to every material
+    // and asks for another view update, which made every frame pay for it
+    // and kept the view repainting.
+    if (NeedsUpdate())
+        UpdateProperties();
     // The store process (saving a batch of trees with pictures) steps here.
     if (m_nStoreProcessStep > 0)
         StepStoreProcess();

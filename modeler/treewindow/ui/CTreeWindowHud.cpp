@@ -8,6 +8,7 @@
 #include "node/CNodeGenerator.h"
 #include "nodes/StartNode.h"
 #include "treewindow/TreeWindowFrameRules.h"
+#include "treewindow/TreeWindowPointerState.h"
 #include "treewindow/TreeWindowStatistics.h"
 #include "view/gl/FrameRenderer.h"
 #include "view/gl/NodeManipulator.h"
@@ -30,6 +31,15 @@ namespace
 {
 const float kText[4] = {1.0f, 1.0f, 1.0f, 0.75f};
 const float kNotice[4] = {1.0f, 0.5f, 0.0f, 1.0f};
+const float kDisabled[4] = {1.0f, 0.75f, 0.0f, 1.0f};
+const float kDistance[4] = {0.2f, 0.8f, 0.6f, 0.5f};
+const float kInRange[4] = {1.0f, 1.0f, 0.5f, 0.75f};
+const float kOwnerSelected[4] = {0.0f, 1.0f, 1.0f, 1.0f};
+const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+// The slider's column: hit from the left edge to here.
+const float kLodColumnRight = 37.0f;
+// The wind column's left edge, from the view's right edge.
+const float kWindColumnWidth = 51.0f;
 const float kHighlight[4] = {1.0f, 1.0f, 0.5f, 0.95f};
 const float kHovered[4] = {1.0f, 1.0f, 0.0f, 1.0f};
 const float kWarning[4] = {0.6f, 0.0f, 0.0f, 1.0f};
@@ -152,11 +162,18 @@ void CTreeWindow::DrawHud()
 
     if (bOverlay)
     {
-        char acLine[160];
-        std::snprintf(acLine, sizeof(acLine), "[%d cpu(s), %d thread(s)], Last Compute %4.2f ms (draw to draw %4.2f ms)",
-                      static_cast<int>(std::thread::hardware_concurrency()), omp_get_max_threads(), 0.0,
-                      static_cast<double>(m_cTreeModel.GetFrameTime()) * 1000.0);
-        Text(m_cHudFont, acLine, fW - 5.0f, 5.0f, kRightBottom, kText);
+        if (m_cTreeModel.IsComputeFrozen())
+            Text(m_cHudFont, "Computing disabled - press F11 to resume", fW - 5.0f, 5.0f, kRightBottom, kDisabled);
+        else
+        {
+            char acLine[160];
+            std::snprintf(acLine, sizeof(acLine),
+                          "[%d cpu(s), %d thread(s)], Last Compute %4.2f ms (draw to draw %4.2f ms)",
+                          static_cast<int>(std::thread::hardware_concurrency()), omp_get_max_threads(),
+                          static_cast<double>(m_cTreeModel.GetCompute().GetComputeMilliseconds()),
+                          static_cast<double>(m_cTreeModel.GetFrameTime()) * 1000.0);
+            Text(m_cHudFont, acLine, fW - 5.0f, 5.0f, kRightBottom, kText);
+        }
         if (IsConservingGraphicsMemory())
             Text(m_cHudFont, "Conserve graphics card memory: on", fW - 5.0f, 22.0f, kRightBottom, kNotice);
         DrawStatistics();
@@ -181,6 +198,9 @@ void CTreeWindow::DrawHud()
         Text(m_cHudFont, strHover.c_str(), fX, fY, kLeftTop, afWhite);
     }
 
+    // A slider or gauge column not drawn this frame is not hit either.
+    m_pointer.m_fLodSliderLeft = m_pointer.m_fLodSliderRight = 0.0f;
+    m_pointer.m_bWindShown = false;
     if (bOverlay && m_cTreeModel.IsLodEnabled() && m_cTreeModel.GetLodCount() > 1 && m_cTreeModel.IsLodValid())
         DrawLodSlider();
     if (bOverlay && m_cTreeModel.GetCompute().IsWindActive())
@@ -228,7 +248,9 @@ void CTreeWindow::DrawStatistics()
     const bool bWholeTree = TreeWindowStatistics::ShowsWholeTree(selection);
     const ::DrawStatistics& records = m_cTreeModel.GetDrawStatistics();
     const TreeWindowStatistics statistics(bWholeTree ? records.m_tree : records.m_selection, bWholeTree, bDegradation,
-                                          m_cTreeModel.IsIsolationActive(), 0, 0);
+                                          m_cTreeModel.IsIsolationActive(),
+                                          m_cTreeModel.GetCompute().GetBoneCount(m_cTreeModel.GetCurrentLod()),
+                                          m_cTreeModel.GetCompute().GetProxyObjectCount());
     if (statistics.IsHeadingHighlighted())
         Text(m_cHudFont, statistics.GetHeading().c_str(), 5.0f, fH - 29.0f, kLeftTop, kHighlight);
     else
@@ -255,11 +277,14 @@ void CTreeWindow::DrawLightmapPreview()
     glColor4f(0.0f, 0.0f, 0.0f, 0.35f);
     Quad(fM, fM, fC, fC, GL_QUADS);
     const std::vector<float>& uvs = m_cTreeModel.GetUnwrappedCoordinates();
+    const std::vector<LightmapTriangleOwner>& owners = m_cTreeModel.GetUnwrappedOwners();
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBegin(GL_TRIANGLES);
     for (size_t i = 0; i + 5 < uvs.size(); i += 6)
     {
+        const size_t t = i / 6;
+        const bool bSelected = t < owners.size() && IsLightmapOwnerSelected(owners[t]);
+        Color(bSelected ? kOwnerSelected : kWhite);
         for (size_t v = 0; v < 3; ++v)
             glVertex2f(fM + (fC - fM) * uvs[i + 2 * v], fM + (fC - fM) * uvs[i + 2 * v + 1]);
     }
@@ -271,16 +296,33 @@ void CTreeWindow::DrawLodSlider()
 {
     const int nLevels = m_cTreeModel.GetActiveLodCount() > 1 ? m_cTreeModel.GetActiveLodCount()
                                                               : m_cTreeModel.GetLodCount();
-    const float fLevel = static_cast<float>(m_cTreeModel.GetCurrentLod()) / static_cast<float>(nLevels - 1);
+    const bool bDistanceMode = m_cTreeModel.GetLodPreviewStyle() == 2;
+    TreeWindowFrameRules::LodDistances distances;
+    distances.m_fNear = m_cTreeModel.GetLodNear();
+    distances.m_fFar = m_cTreeModel.GetLodFar();
+    distances.m_fBillboardStart = m_cTreeModel.GetBillboardStart();
+    distances.m_fBillboardEnd = m_cTreeModel.GetBillboardEnd();
+    distances.m_fCurrent = m_cTreeModel.GetCameraDistance();
     const TreeWindowFrameRules::LodSliderGeometry slider = TreeWindowFrameRules::LodSliderFor(
-        m_cDisplaySystem.GetHorizontalSplitY(), fLevel, false, TreeWindowFrameRules::LodDistances{});
-    m_fLodSliderBottom = slider.m_fBottom;
-    m_fLodSliderTop = slider.m_fTop;
+        m_cDisplaySystem.GetHorizontalSplitY(), m_cTreeModel.GetLodFraction(), bDistanceMode, distances);
+    TreeWindowPointerState& p = m_pointer;
+    p.m_fLodSliderBottom = slider.m_fBottom;
+    p.m_fLodSliderTop = slider.m_fTop;
     if (!slider.m_bShown)
         return;
-    m_fLodSliderHandle = slider.m_fHandle;
+    p.m_fLodSliderHandle = slider.m_fHandle;
+    p.m_fLodSliderRight = kLodColumnRight;
     const float fBottom = slider.m_fBottom;
     const float fTop = slider.m_fTop;
+    if (bDistanceMode)
+    {
+        Text(m_cHudFont, "(LOD level set based on distance)", 32.0f, (fTop + 5.0f) * 0.5f, kCentreTop, kText, true);
+        char acDistance[32];
+        std::snprintf(acDistance, sizeof(acDistance), "%4.2f", static_cast<double>(distances.m_fCurrent));
+        const bool bInRange =
+            distances.m_fNear <= distances.m_fCurrent && distances.m_fCurrent < distances.m_fBillboardEnd;
+        Text(m_cHudFont, acDistance, 5.0f, fTop + 5.0f, kLeftBottom, bInRange ? kInRange : kText);
+    }
     Text(m_cHudFont, "Low", 20.0f, fBottom, kLeftTop, kText, true);
     Text(m_cHudFont, "High", 20.0f, fTop, kRightTop, kText, true);
     glDisable(GL_TEXTURE_2D);
@@ -316,12 +358,42 @@ void CTreeWindow::DrawLodSlider()
         const float fYk = fBottom + static_cast<float>(k) / static_cast<float>(nLevels - 1) * (fTop - fBottom);
         Line(5.0f, fYk, 20.0f, fYk);
     }
+    if (bDistanceMode)
+    {
+        // The billboard zone below the billboard start.
+        const float fYb = TreeWindowFrameRules::LodDistanceY(fTop, distances, distances.m_fBillboardStart);
+        Color(kSlider);
+        glBegin(GL_TRIANGLES);
+        glVertex2f(5.0f, 5.0f);
+        glVertex2f(16.25f, 5.0f);
+        glVertex2f(16.25f, fYb);
+        glVertex2f(5.0f, 5.0f);
+        glVertex2f(16.25f, fYb);
+        glVertex2f(5.0f, fYb);
+        glEnd();
+        glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
+        Quad(5.0f, 5.0f, 16.25f, fYb, GL_LINE_LOOP);
+        Color(kText);
+        Line(5.0f, 5.0f, 20.0f, 5.0f);
+        Line(5.0f, fYb, 20.0f, fYb);
+        Text(m_cHudFont, "BB", 15.0f, 5.0f + (fYb - 5.0f) * 0.5f, kCentreTop, kText, true);
+        glDisable(GL_TEXTURE_2D);
+        Color(kText);
+    }
+    const float fLevelY = fBottom + (fTop - fBottom) * (1.0f - m_cTreeModel.GetLodFraction());
     Line(5.0f, 5.0f, 5.0f, fTop);
-    Line(5.0f, m_fLodSliderHandle, 22.0f, m_fLodSliderHandle);
-    const bool bHovered = IsOverLodSlider(m_cDisplaySystem.GetMouseState());
+    Line(5.0f, fLevelY, 22.0f, fLevelY);
+    const bool bHovered = p.m_bLodSliderHover;
     const float afKnob[4] = {1.0f, 1.0f, 1.0f, 0.5f};
-    Knob(m_cStrengthIndicator, m_cStrengthIndicatorOutline, 20.0f, m_fLodSliderHandle, bHovered ? kHovered : afKnob,
-         bHovered ? kHovered : kText);
+    const float* pKnob = bHovered ? kHovered : (bDistanceMode ? kDistance : afKnob);
+    const float* pOutline = bDistanceMode ? kWhite : (bHovered ? kHovered : kText);
+    Knob(m_cStrengthIndicator, m_cStrengthIndicatorOutline, 20.0f, p.m_fLodSliderHandle, pKnob, pOutline);
+}
+
+bool CTreeWindow::IsLightmapOwnerSelected(const LightmapTriangleOwner& owner) const
+{
+    return (owner.m_pObject != nullptr && owner.m_pObject->IsSelected()) ||
+           (owner.m_pGenerator != nullptr && owner.m_pGenerator->IsSelected());
 }
 
 void CTreeWindow::DrawWindGauges()
@@ -344,15 +416,18 @@ void CTreeWindow::DrawWindGauges()
     inputs.m_fGustVariance = pFan->GetGustStrengthVariance();
     inputs.m_fGustFrequency = pFan->GetGustFrequency();
     const TreeWindowFrameRules::WindGaugeGeometry gauges = TreeWindowFrameRules::WindGaugesFor(inputs);
-    m_fWindIndicatorTop = gauges.m_fTop;
-    m_fWindIndicatorBottom = gauges.m_fBottom;
-    m_fWindStrengthHandle = gauges.m_fWindHandle;
-    m_fGustStrengthHandle = gauges.m_fGustHandle;
+    TreeWindowPointerRules::WindGauge& g = m_pointer.m_wind;
+    g.m_fTop = gauges.m_fTop;
+    g.m_fBottom = gauges.m_fBottom;
+    g.m_fStrengthHandle = gauges.m_fWindHandle;
+    g.m_fGustStrengthHandle = gauges.m_fGustHandle;
     if (!gauges.m_bShown)
         return;
-    m_fGustVarianceLow = gauges.m_fVarianceLow;
-    m_fGustVarianceHigh = gauges.m_fVarianceHigh;
-    m_fGustFrequencyHandle = gauges.m_fFrequencyHandle;
+    m_pointer.m_bWindShown = true;
+    m_pointer.m_fWindColumnLeft = fW - kWindColumnWidth;
+    g.m_fGustVarianceLow = gauges.m_fVarianceLow;
+    g.m_fGustVarianceHigh = gauges.m_fVarianceHigh;
+    g.m_fGustFrequencyHandle = gauges.m_fFrequencyHandle;
     const float fBottom = gauges.m_fBottom;
     const float fTop = gauges.m_fTop;
     const float fL = fTop - fBottom;
@@ -361,11 +436,23 @@ void CTreeWindow::DrawWindGauges()
 
     Text(m_cHudFont, "Min", fW - 34.0f, fBottom, kLeftBottom, kText, true);
     Text(m_cHudFont, "Max", fW - 34.0f, fTop, kRightBottom, kText, true);
+    const TreeWindowPointerState& p = m_pointer;
+    const char* pHoverName = p.m_bWindStrengthHover ? "Wind strength" : nullptr;
+    if (bGusting && pHoverName == nullptr)
+        pHoverName = p.m_bGustStrengthHover    ? "Gust strength"
+                     : p.m_bGustFrequencyHover ? "Gust frequency"
+                     : p.m_bGustVarianceHover  ? "Gust variance (double click = gust)"
+                                               : nullptr;
+    if (pHoverName != nullptr)
+        Text(m_cHudFont, pHoverName, fW - 19.0f, fBottom, kLeftTop, kText, true);
     glDisable(GL_TEXTURE_2D);
-    glColor4f(afG[0], afG[1], afG[2], 0.1125f);
-    Quad(fW - 34.0f, m_fGustVarianceLow, fW - 19.0f, m_fGustVarianceHigh, GL_QUADS);
+    if (p.m_bGustVarianceHover && bGusting)
+        glColor4f(1.0f, 1.0f, 0.0f, 0.1125f);
+    else
+        glColor4f(afG[0], afG[1], afG[2], 0.1125f);
+    Quad(fW - 34.0f, g.m_fGustVarianceLow, fW - 19.0f, g.m_fGustVarianceHigh, GL_QUADS);
     Color(kText);
-    Quad(fW - 34.0f, m_fGustVarianceLow, fW - 19.0f, m_fGustVarianceHigh, GL_LINE_LOOP);
+    Quad(fW - 34.0f, g.m_fGustVarianceLow, fW - 19.0f, g.m_fGustVarianceHigh, GL_LINE_LOOP);
     const float fY1 = fBottom + fL * fCurrent;
     Color(kStrength);
     Quad(fW - 26.5f, fBottom, fW - 19.0f, fY1, GL_QUADS);
@@ -378,12 +465,16 @@ void CTreeWindow::DrawWindGauges()
         Line(fW - 19.0f, fY, fW - 30.25f, fY);
     }
     Line(fW - 19.0f, fBottom, fW - 19.0f, fTop);
-    Line(fW - 19.0f, m_fWindStrengthHandle, fW - 36.0f, m_fWindStrengthHandle);
+    Line(fW - 19.0f, g.m_fStrengthHandle, fW - 36.0f, g.m_fStrengthHandle);
     const float afTopGust[4] = {0.25f, 1.25f * afG[1], 1.25f * afG[2], 1.0f};
-    Knob(m_cStrengthIndicator, m_cStrengthIndicatorOutline, fW - 34.0f, m_fGustStrengthHandle,
-         m_fGustStrengthHandle >= fTop ? afTopGust : afG, kText);
-    Knob(m_cStrengthIndicator, m_cStrengthIndicatorOutline, fW - 34.0f, m_fWindStrengthHandle, kStrength, kText);
-    Knob(m_cStrengthIndicator, m_cStrengthIndicatorOutline, fW - 34.0f, m_fGustFrequencyHandle, afG, kText);
+    const float* pGust = p.m_bGustStrengthHover && bGusting
+                             ? kHovered
+                             : (g.m_fGustStrengthHandle >= fTop ? afTopGust : afG);
+    Knob(m_cStrengthIndicator, m_cStrengthIndicatorOutline, fW - 34.0f, g.m_fGustStrengthHandle, pGust, kText);
+    Knob(m_cStrengthIndicator, m_cStrengthIndicatorOutline, fW - 34.0f, g.m_fStrengthHandle,
+         p.m_bWindStrengthHover ? kHovered : kStrength, kText);
+    Knob(m_cStrengthIndicator, m_cStrengthIndicatorOutline, fW - 34.0f, g.m_fGustFrequencyHandle,
+         p.m_bGustFrequencyHover && bGusting ? kHovered : afG, kText);
 }
 
 // --- hit tests --------------------------------------------------------------------------------------
@@ -393,7 +484,7 @@ bool CTreeWindow::IsOverLodSlider(const ZelMouseState& state) const
     float fX = 0.0f;
     float fY = 0.0f;
     state.GetPosition(fX, fY);
-    return TreeWindowFrameRules::IsOverLodSlider(m_fLodSliderTop, m_fLodSliderBottom, fX, fY);
+    return m_pointer.IsOverLodSlider(fX, fY);
 }
 
 bool CTreeWindow::IsOverWindControls(const ZelMouseState& state) const
@@ -402,10 +493,10 @@ bool CTreeWindow::IsOverWindControls(const ZelMouseState& state) const
     float fX = 0.0f;
     float fY = 0.0f;
     state.GetPosition(fX, fY);
-    return TreeWindowFrameRules::IsOverWindControls(m_cTreeModel.GetCompute().IsWindActive(), m_fWindIndicatorTop,
-                                                    m_fWindIndicatorBottom,
-                                                    pApp != nullptr && pApp->IsNavigationInput(0), fX, fY,
-                                                    m_uiViewWidth, m_uiViewHeight);
+    // The gauge column as last drawn, or the wind square below the light corner.
+    return m_pointer.IsOverWindColumn(fX, fY, static_cast<float>(m_uiViewWidth)) ||
+           TreeWindowFrameRules::IsOverWindControls(false, 0.0f, 0.0f, pApp != nullptr && pApp->IsNavigationInput(0),
+                                                    fX, fY, m_uiViewWidth, m_uiViewHeight);
 }
 
 bool CTreeWindow::IsOverLightCorner(const ZelMouseState& state) const

@@ -7,6 +7,7 @@
 #include "model/AssetDropRecord.h"
 #include "model/TreeModel.h"
 #include "nodes/StartNode.h"
+#include "treewindow/TreeWindowFrameRules.h"
 #include "treewindow/TreeWindowPointerRules.h"
 #include "view/StrokeCapture.h"
 #include "view/gl/FrameRenderer.h"
@@ -15,6 +16,7 @@
 #include "wind/CFan.h"
 #include "wind/FanProperties.h"
 
+#include "ZelLight.h"
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
 
@@ -129,7 +131,7 @@ void CTreeWindow::OnMousePress(ZelMouseState& state)
     float fX = 0.0f;
     float fY = 0.0f;
     state.GetPosition(fX, fY);
-    if (p.IsOverLodSlider(fX, fY))
+    if (IsOverLodSlider(state))
     {
         p.m_bLodSliderDrag = false;
         if (bRight)
@@ -140,7 +142,7 @@ void CTreeWindow::OnMousePress(ZelMouseState& state)
             p.m_fLodSliderGrab = fY - p.m_fLodSliderHandle;
         }
     }
-    else if (p.IsOverWindControls(fX, fY, static_cast<float>(m_uiViewWidth)))
+    else if (IsOverWindControls(state))
     {
         p.ClearWindDrags();
         if (bRight)
@@ -163,6 +165,13 @@ void CTreeWindow::OnMousePress(ZelMouseState& state)
         else if (p.m_bGustVarianceHover)
             p.m_bGustVarianceDrag = true;
     }
+    else if (IsOverLightCorner(state))
+    {
+        if (bRight)
+            ShowLightClipboardMenu();
+    }
+    else if (IsOverLightmapPreview(state))
+        SelectFromLightmapPreview(state);
     else
     {
         p.m_bLodSliderDrag = false;
@@ -285,10 +294,10 @@ bool CTreeWindow::OnMouseMove(ZelMouseState& state, float fDx, float fDy, bool& 
     const bool bLeft = Input(0);
     const bool bNavigation = Input(1);
     bool bRedraw = false;
-    if ((p.IsOverLodSlider(fX, fY) && m_cTreeModel.GetLodPreviewStyle() == 0 && !bLeft && !bNavigation) ||
+    if ((IsOverLodSlider(state) && m_cTreeModel.GetLodPreviewStyle() == 0 && !bLeft && !bNavigation) ||
         p.m_bLodSliderDrag)
         bRedraw = MoveHudControls(state, fDy, true);
-    else if ((p.IsOverWindControls(fX, fY, static_cast<float>(m_uiViewWidth)) && !bLeft && !bNavigation) ||
+    else if ((IsOverWindControls(state) && !bLeft && !bNavigation) ||
              p.AnyWindDrag())
         bRedraw = MoveHudControls(state, fDy, false);
     else if (p.m_bLightmapClickDone)
@@ -373,11 +382,7 @@ void CTreeWindow::OnMouseRelease(ZelMouseState& state)
 void CTreeWindow::OnMouseDoubleClick(ZelMouseState& state)
 {
     TreeWindowPointerState& p = m_pointer;
-    float fX = 0.0f;
-    float fY = 0.0f;
-    state.GetPosition(fX, fY);
-    if (m_cTreeModel.GetWindModel().IsWindActive() &&
-        p.IsOverWindControls(fX, fY, static_cast<float>(m_uiViewWidth)))
+    if (m_cTreeModel.GetWindModel().IsWindActive() && IsOverWindControls(state))
     {
         if (p.m_bGustVarianceHover)
             m_cTreeModel.GetWindState().RequestRestart();
@@ -426,6 +431,76 @@ void CTreeWindow::ShowLodMenu()
         if (pChosen != nullptr && pChosen == apStyle[i])
             pRoot->SetLodPreviewStyle(i);
     }
+}
+
+void CTreeWindow::ShowLightClipboardMenu()
+{
+    ZelLight* pLight = m_cTreeModel.GetLight();
+    ZelSysApp* pApp = App();
+    if (pLight == nullptr || pApp == nullptr || pApp->IsBatchMode())
+        return;
+    QMenu menu(GetHostWidget());
+    QAction* pCopy = menu.addAction(QStringLiteral("Copy"));
+    QAction* pPaste = menu.addAction(QStringLiteral("Paste"));
+    pPaste->setEnabled(ZelLight::HasCopiedSettings());
+    QAction* pChosen = menu.exec(QCursor::pos());
+    if (pChosen == pCopy)
+        pLight->CopySettings();
+    else if (pChosen == pPaste)
+        pLight->PasteSettings();
+    pApp->RequestViewUpdate();
+    pApp->RefreshPropertyBar(false, false);
+}
+
+// --- lightmap preview ------------------------------------------------------------------------------
+
+bool CTreeWindow::IsOverLightmapPreview(const ZelMouseState& state) const
+{
+    if (m_cTreeModel.GetRenderMode() != TreeWindowFrameRules::kRenderModeLightmapDensity || !Input(0))
+        return false;
+    float fX = 0.0f;
+    float fY = 0.0f;
+    state.GetPosition(fX, fY);
+    return LightmapPreviewSquare(static_cast<float>(m_uiViewWidth), static_cast<float>(m_uiViewHeight),
+                                 FloatOf(kTwLightmapView))
+        .Contains(fX, fY);
+}
+
+bool CTreeWindow::SelectFromLightmapPreview(const ZelMouseState& state)
+{
+    const PreviewSquare square = LightmapPreviewSquare(static_cast<float>(m_uiViewWidth),
+                                                       static_cast<float>(m_uiViewHeight), FloatOf(kTwLightmapView));
+    float fX = 0.0f;
+    float fY = 0.0f;
+    state.GetPosition(fX, fY);
+    const std::vector<float>& uvs = m_cTreeModel.GetUnwrappedCoordinates();
+    const std::vector<LightmapTriangleOwner>& owners = m_cTreeModel.GetUnwrappedOwners();
+    const float fSpan = square.m_fEdge - square.m_fMargin;
+    for (size_t t = 0; t < owners.size() && 6 * t + 5 < uvs.size(); ++t)
+    {
+        float afCorner[3][2];
+        for (size_t v = 0; v < 3; ++v)
+        {
+            afCorner[v][0] = square.m_fMargin + uvs[6 * t + 2 * v] * fSpan;
+            afCorner[v][1] = square.m_fMargin + uvs[6 * t + 2 * v + 1] * fSpan;
+        }
+        if (!TriangleContains(afCorner[0], afCorner[1], afCorner[2], fX, fY))
+            continue;
+        const LightmapTriangleOwner& owner = owners[t];
+        ZelSysApp* pApp = App();
+        if (pApp != nullptr && !pApp->IsControlDown())
+            pApp->SelectAll(false);
+        ZelDisplayObject* pChosen = owner.m_pGenerator != nullptr && !m_cTreeModel.IsNodeEditingMode()
+                                        ? owner.m_pGenerator
+                                        : owner.m_pObject;
+        if (pChosen != nullptr)
+            pChosen->SetSelected(true);
+        m_cTreeModel.MarkSelectionChanged();
+        m_cTreeModel.RequestCompute();
+        m_pointer.m_bLightmapClickDone = true;
+        return true;
+    }
+    return false;
 }
 
 // --- drag and drop --------------------------------------------------------------------------------

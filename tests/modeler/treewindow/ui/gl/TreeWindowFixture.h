@@ -4,6 +4,8 @@
 
 #include "shell/TreeWindowShell.h"
 #include "treewindow/TreeWindowProperties.h"
+#include "generation/CGenerator.h"
+#include "model/ObjectManager.h"
 #include "treewindow/ui/CTreeWindow.h"
 
 #include "ZelProperty.h"
@@ -70,4 +72,15 @@ public:
 inline bool IsEditable(const ZelProperty* pProperty)
 {
     return (pProperty->GetFlags() & ZelProperty::kFlagEnabled) != 0;
+}
+
+// A small tree: one spine generator on the tree's root generator, computed.
+inline CGenerator* AddFixtureTrunk(CTreeModel& model)
+{
+    CGenerator* pTrunk = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+    pTrunk->SetName("Trunk");
+    pTrunk->SetLevel(1);
+    CreateLink(&model, model.GetTreeGenerator(), pTrunk);
+    model.Compute();
+    return pTrunk;
 }

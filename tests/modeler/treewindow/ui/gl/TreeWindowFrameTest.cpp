@@ -9,6 +9,8 @@
 #include "EditorUiFixture.h"
 #include "ScreenshotBaseline.h"
 
+#include "nodes/StartNode.h"
+#include "treewindow/TreeWindowFrameRules.h"
 #include "view/gl/ModelerGlRenderers.h"
 #include "wind/CFan.h"
 
@@ -79,6 +81,22 @@ protected:
         m_pHost->GetGLWidget()->doneCurrent();
     }
 
+    // The plain, shaded and realistic modes against their stored pictures.
+    // The timing line at the bottom (times and the machine's processor
+    // count) is left out of the picture.
+    void ExpectHudBaselines(const std::string& strPrefix)
+    {
+        for (int nMode : {0, 4, 11})
+        {
+            Model().SetRenderMode(nMode);
+            m_pHost->Grab();
+            const QImage image = m_pHost->Grab();
+            const std::string strName = strPrefix + std::to_string(nMode);
+            if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
+                image.save(QString(pFolder) + "/" + strName.c_str() + ".png");
+            ExpectMatchesBaseline(image.copy(0, 0, kWidth, kHeight - 20), "treewindow", strName.c_str());
+        }
+    }
     C3dDisplaySystem::RenderSettings& Settings() { return m_pWindow->GetDisplaySystem().GetRenderSettings(); }
     CTreeModel& Model() { return m_pWindow->GetTreeModel(); }
 
@@ -249,15 +267,138 @@ TEST_F(TreeWindowFrameTest, HudBaselinesWithStatisticsSliderAndWindGauges)
     Model().SetLodEnabled(true);
     Model().SetLodCount(3);
     Model().SetLodDistances(0.0f, 100.0f);
-    for (int nMode : {0, 4, 11})
+    ExpectHudBaselines("hud_mode_");
+}
+
+// What the overlay drew is what the pointer hits: the slider and the wind
+// column answer from the frame that drew them, and a column a frame left
+// out (level of detail or wind switched off) is hit no more.
+TEST_F(TreeWindowFrameTest, TheHudWritesThePointerStateAndAColumnNotDrawnIsNotHit)
+{
+    ZelProperty* pWind = Model().GetFan()->FindProperty("Settings:Enabled");
+    pWind->SetBool(true);
+    Model().SetLodEnabled(true);
+    Model().SetLodCount(3);
+    DrawFrame();
+    DrawFrame();
+    const TreeWindowPointerState& p = m_pWindow->GetPointerState();
+    ASSERT_TRUE(p.m_bWindShown);
+    ASSERT_GT(p.m_fLodSliderTop - p.m_fLodSliderBottom, TreeWindowFrameRules::kMinimumColumnHeight);
+    const auto Hit = [this](float fX, float fY, bool bSlider) {
+        ZelMouseState state;
+        state.SetPosition(fX, fY);
+        return bSlider ? m_pWindow->IsOverLodSlider(state) : m_pWindow->IsOverWindControls(state);
+    };
+    const float fSliderMiddle = 0.5f * (p.m_fLodSliderTop + p.m_fLodSliderBottom);
+    const float fWindMiddle = 0.5f * (p.m_wind.m_fTop + p.m_wind.m_fBottom);
+    EXPECT_EQ(m_pWindow->GetWindIndicatorTop(), p.m_wind.m_fTop);
+    EXPECT_LT(p.m_wind.m_fBottom, p.m_wind.m_fStrengthHandle + 0.001f);
+    EXPECT_TRUE(Hit(20.0f, fSliderMiddle, true));
+    EXPECT_TRUE(Hit(kWidth - 30.0f, fWindMiddle, false));
+    EXPECT_FALSE(Hit(kWidth / 2.0f, fWindMiddle, false));
+
+    pWind->SetBool(false);
+    Model().SetLodEnabled(false);
+    DrawFrame();
+    EXPECT_FALSE(Hit(20.0f, fSliderMiddle, true));
+    EXPECT_FALSE(Hit(kWidth - 30.0f, fWindMiddle, false));
+}
+
+// Near/far style: the handle sits at the camera's distance on a scale
+// from the near distance (top) to the billboard end (5 pixels).
+TEST_F(TreeWindowFrameTest, InDistanceModeTheHandleFollowsTheCameraDistance)
+{
+    Model().SetLodEnabled(true);
+    Model().SetLodCount(3);
+    Model().SetLodPreviewStyle(2);
+    Model().SetLodDistances(0.0f, 1.0e6f);
+    DrawFrame();
+    const float fDistance = Model().GetCameraDistance();
+    ASSERT_GT(fDistance, 0.0f);
+    // The levels end well before the billboards start.
+    Model().SetLodDistances(0.0f, 0.2f * fDistance);
+    const TreeWindowPointerState& p = m_pWindow->GetPointerState();
+    const struct
     {
-        Model().SetRenderMode(nMode);
-        m_pHost->Grab();
-        const QImage image = m_pHost->Grab();
-        const std::string strName = "hud_mode_" + std::to_string(nMode);
-        if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
-            image.save(QString(pFolder) + "/" + strName.c_str() + ".png");
-        ExpectMatchesBaseline(image.copy(0, 0, kWidth, kHeight - 20), "treewindow", strName.c_str());
+        float fBillboardEnd;
+        float fExpectedFraction; // of the way from 5 pixels to the top
+    } aCases[] = {{fDistance, 0.0f}, {2.0f * fDistance, 0.5f}, {4.0f * fDistance, 0.75f}};
+    for (const auto& c : aCases)
+    {
+        Model().SetBillboardRange(0.5f * c.fBillboardEnd, c.fBillboardEnd);
+        DrawFrame();
+        ASSERT_GT(p.m_fLodSliderTop, 45.0f);
+        EXPECT_NEAR((p.m_fLodSliderHandle - 5.0f) / (p.m_fLodSliderTop - 5.0f), c.fExpectedFraction, 0.01f)
+            << c.fBillboardEnd;
     }
+}
+
+// The heading follows the root generator's degradation switch: highlighted
+// at the left edge while it is on, plain and centred at 90 otherwise.
+TEST_F(TreeWindowFrameTest, TheDegradationHeadingIsHighlightedAtTheLeft)
+{
+    m_pWindow->GetWindowProperty(kTwBackgroundColor)->SetColor(0xFF000000u);
+    CStartNode* pRoot = Model().GetRootNode();
+    ASSERT_NE(pRoot, nullptr);
+    const auto Count = [](const QImage& image, int nX0, int nX1, bool bYellow) {
+        int n = 0;
+        for (int y = 25; y < 40; ++y)
+            for (int x = nX0; x < nX1; ++x)
+            {
+                const QColor c = image.pixelColor(x, y);
+                const bool bBright = c.red() > 150 && c.green() > 150;
+                n += bBright && (bYellow == (c.blue() < c.red() - 40)) ? 1 : 0;
+            }
+        return n;
+    };
+    for (bool bDegradation : {true, false})
+    {
+        pRoot->SetDegradation(bDegradation);
+        ASSERT_EQ(pRoot->ReadDegradationSettings().m_bEnabled, bDegradation);
+        const QImage image = m_pHost->Grab();
+        if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
+            image.save(QString(pFolder) + (bDegradation ? "/hud_degradation_on.png" : "/hud_degradation_off.png"));
+        // The highlighted heading starts at x 5; the plain one is centred
+        // at 90 and, shorter, leaves the first pixels dark.
+        EXPECT_EQ(Count(image, 5, 12, true) > 20, bDegradation);
+        EXPECT_EQ(Count(image, 60, 120, false) > 50, !bDegradation);
+    }
+}
+
+// The lightmap layout of a computed tree: every triangle has its node and
+// generator; the triangles of a selected generator turn cyan.
+TEST_F(TreeWindowFrameTest, LightmapTrianglesKnowTheirOwnerAndShowItsSelection)
+{
+    m_pWindow->GetWindowProperty(kTwBackgroundColor)->SetColor(0xFF000000u);
+    CGenerator* pTrunk = AddFixtureTrunk(Model());
+    Model().SetRenderMode(TreeWindowFrameRules::kRenderModeLightmapDensity);
+    Model().EnsureLightmapUVs(false);
+    const std::vector<float>& uvs = Model().GetUnwrappedCoordinates();
+    const std::vector<LightmapTriangleOwner>& owners = Model().GetUnwrappedOwners();
+    ASSERT_FALSE(uvs.empty());
+    ASSERT_EQ(owners.size(), uvs.size() / 6);
+    for (const LightmapTriangleOwner& owner : owners)
+    {
+        ASSERT_NE(owner.m_pObject, nullptr);
+        EXPECT_EQ(owner.m_pGenerator, pTrunk);
+    }
+    const auto Cyan = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+            {
+                const QColor c = image.pixelColor(x, y);
+                n += c.red() < 60 && c.green() > 200 && c.blue() > 200 ? 1 : 0;
+            }
+        return n;
+    };
+    Model().SelectAll(false);
+    const QImage plain = m_pHost->Grab();
+    pTrunk->SetSelected(true);
+    const QImage selected = m_pHost->Grab();
+    if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
+        selected.save(QString(pFolder) + "/hud_lightmap_selected.png");
+    EXPECT_EQ(Cyan(plain), 0);
+    EXPECT_GT(Cyan(selected), 20);
 }
 } // namespace

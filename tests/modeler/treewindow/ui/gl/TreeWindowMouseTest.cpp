@@ -16,6 +16,8 @@
 #include "view/gl/ModelerGlRenderers.h"
 #include "view/gl/ViewPicking.h"
 #include "wind/CFan.h"
+#include "treewindow/TreeWindowFrameRules.h"
+#include "treewindow/TreeWindowPointerRules.h"
 #include "wind/FanProperties.h"
 
 #include "gl/ZelGlRenderers.h"
@@ -27,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace
@@ -42,6 +45,7 @@ public:
     void ShowLodMenu() override { ++m_nLodMenus; }
     void ShowWindMenu() override { ++m_nWindMenus; }
     void ShowViewportContextMenu() override { ++m_nContextMenus; }
+    void ShowLightClipboardMenu() override { ++m_nLightMenus; }
     void SetManualLod(float fValue) override
     {
         m_vLodValues.push_back(fValue);
@@ -51,6 +55,7 @@ public:
     int m_nLodMenus = 0;
     int m_nWindMenus = 0;
     int m_nContextMenus = 0;
+    int m_nLightMenus = 0;
     std::vector<float> m_vLodValues;
 };
 
@@ -329,4 +334,83 @@ TEST_F(TreeWindowMouseTest, NavigatingAComputedTreeComputesNoNode)
     EXPECT_GT(Length(vAfter - vBefore), 0.0f);
     EXPECT_FALSE(model.IsComputeRequested());
     EXPECT_FALSE(pRoot->IsSkeletonDirty());
+}
+
+// The light corner answers the right button only; a left press there is
+// the view's (the light's gizmo sits in that corner).
+TEST_F(TreeWindowMouseTest, ARightClickOnTheLightCornerOpensTheLightMenu)
+{
+    const int nX = kWidth - 20;
+    const int nY = kHeight - 20;
+    Press(Qt::RightButton, nX, nY);
+    Release(Qt::RightButton, nX, nY);
+    EXPECT_EQ(m_pWindow->m_nLightMenus, 1);
+    EXPECT_EQ(m_pWindow->m_nContextMenus, 0);
+    EXPECT_EQ(m_pWindow->m_nWindMenus, 0);
+    const int nViews = m_app.ViewUpdateRequests();
+    Press(Qt::LeftButton, nX, nY);
+    Release(Qt::LeftButton, nX, nY);
+    EXPECT_EQ(m_pWindow->m_nLightMenus, 1);
+    EXPECT_NE(m_app.ViewUpdateRequests(), nViews) << "the press reached the view";
+}
+
+// A click on a triangle of the lightmap layout selects its generator, or
+// its node while node editing; the rest of the selection goes unless Ctrl
+// is held, and moves do nothing until the next press.
+TEST_F(TreeWindowMouseTest, AClickInTheLightmapPreviewSelectsTheTrianglesOwner)
+{
+    CTreeModel& model = m_pWindow->GetTreeModel();
+    CGenerator* pTrunk = AddFixtureTrunk(model);
+    model.SetRenderMode(TreeWindowFrameRules::kRenderModeLightmapDensity);
+    model.EnsureLightmapUVs(false);
+    const std::vector<float>& uvs = model.GetUnwrappedCoordinates();
+    const std::vector<LightmapTriangleOwner>& owners = model.GetUnwrappedOwners();
+    ASSERT_FALSE(owners.empty());
+    // The largest triangle of the layout, at its centroid.
+    const TreeWindowPointerRules::PreviewSquare square = TreeWindowPointerRules::LightmapPreviewSquare(
+        kWidth, kHeight, static_cast<float>(m_pWindow->GetWindowProperty(kTwLightmapView)->GetFloat()));
+    const float fSpan = square.m_fEdge - square.m_fMargin;
+    size_t uiBest = 0;
+    float fBestArea = -1.0f;
+    for (size_t t = 0; t < owners.size(); ++t)
+    {
+        const float* p = &uvs[6 * t];
+        const float fArea = std::fabs((p[2] - p[0]) * (p[5] - p[1]) - (p[4] - p[0]) * (p[3] - p[1]));
+        if (fArea > fBestArea)
+        {
+            fBestArea = fArea;
+            uiBest = t;
+        }
+    }
+    const float* p = &uvs[6 * uiBest];
+    const int nX = static_cast<int>(std::lround(square.m_fMargin + fSpan * (p[0] + p[2] + p[4]) / 3.0f));
+    const int nY = static_cast<int>(std::lround(square.m_fMargin + fSpan * (p[1] + p[3] + p[5]) / 3.0f));
+    ZelDisplayObject* pOther = model.GetTreeGenerator();
+    // No slider in this window: the layout starts at its left edge.
+    m_pWindow->GetPointerState().m_fLodSliderRight = 0.0f;
+
+    const struct
+    {
+        bool bNodeEditing;
+        bool bCtrl;
+        ZelDisplayObject* pExpected;
+        bool bOtherKept;
+    } aCases[] = {{false, false, pTrunk, false},
+                  {true, false, owners[uiBest].m_pObject, false},
+                  {false, true, pTrunk, true}};
+    for (const auto& c : aCases)
+    {
+        model.SelectAll(false);
+        pOther->SetSelected(true);
+        model.SetNodeEditing(c.bNodeEditing);
+        m_app.m_bControlDown = c.bCtrl;
+        Press(Qt::LeftButton, nX, nY);
+        EXPECT_TRUE(c.pExpected->IsSelected()) << c.bNodeEditing << c.bCtrl;
+        EXPECT_EQ(pOther->IsSelected(), c.bOtherKept) << c.bNodeEditing << c.bCtrl;
+        EXPECT_TRUE(m_pWindow->GetPointerState().m_bLightmapClickDone);
+        Release(Qt::LeftButton, nX, nY);
+    }
+    m_app.m_bControlDown = false;
+    model.SetNodeEditing(false);
+    EXPECT_EQ(m_pWindow->m_nContextMenus, 0);
 }
