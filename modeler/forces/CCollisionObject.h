@@ -34,6 +34,8 @@ public:
     // --- framework chain ------------------------------------------------------------------
     // Selecting an object also shows it.
     void SetSelected(bool bSelected) override;
+    // Placed directly in a 3D view's scene.
+    bool Supports3DRendering() const override { return true; }
     ZelGuid GetClassId() const override;
     // "Collision".
     const char* GetTypeName() const override;

@@ -59,6 +59,8 @@ public:
     void OnTransformChanged(bool bFromParent) override;
     // The scene traversal's drawing: the marker in a default view.
     void Draw(int nDetail, bool bCulled, RenderContext* pContext) override;
+    // Placed directly in a 3D view's scene.
+    bool Supports3DRendering() const override { return true; }
 
     // --- drawing -------------------------------------------------------------------------------
     // The marker over everything: a textured quad facing the camera (not for

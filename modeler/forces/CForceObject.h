@@ -132,6 +132,8 @@ public:
     // A selected force shows no bounding box.
     void DrawBounds(int nDetail, bool bCulled, RenderContext* pContext) override;
     bool IsCullable() const override { return false; }
+    // Placed directly in a 3D view's scene.
+    bool Supports3DRendering() const override { return true; }
 
     // --- CNodeForce -----------------------------------------------------------------------------
     const char* GetForceName() const override { return GetName(); }

@@ -2,6 +2,8 @@
 
 #include "generation_editor/GenerationEditorTreeWindow.h"
 
+#include <string>
+
 class QWidget;
 class SequenceRenderer;
 
@@ -22,4 +24,16 @@ public:
     // the same undo name.
     virtual void ScaleView(float fFactor, const char* pUndoName) = 0;
     virtual SequenceRenderer& GetSequenceRenderer() = 0;
+
+    // --- image exports ---
+    // Presets and runs the export options dialog (then the save dialog,
+    // unless the picture goes to the clipboard); true when the caller should
+    // render. bQuiet only presets.
+    virtual bool ShowImageExportDialog(std::string& strPath, bool bMaterial, unsigned nFrames, bool bQuiet) = 0;
+    // One picture of kind 0 (the view) or 1-4 (the material passes); false,
+    // with a console message, when nothing was written.
+    virtual bool RenderScreenshot(const std::string& strPath, bool bMaterial, int nKind) = 0;
+    // The material passes to the chosen name and its "_Normal" and "_Spec"
+    // companions, the tree generator hidden meanwhile.
+    virtual bool ExportMaterialImages(const std::string& strPath) = 0;
 };

@@ -42,6 +42,8 @@ public:
     static ZelGuid ClassId();
     ZelGuid GetClassId() const override;
     const char* GetTypeName() const override;
+    // Placed directly in a 3D view's scene.
+    bool Supports3DRendering() const override { return true; }
     const float* GetColor() const override;
     bool IncludeInBounds() const override;
 

@@ -22,6 +22,8 @@ public:
 
     ZelGuid GetClassId() const override;
     const char* GetTypeName() const override;
+    // Placed directly in a 3D view's scene.
+    bool Supports3DRendering() const override { return true; }
 
     // Always moving: true.
     bool Animate() override;

@@ -53,6 +53,8 @@ public:
     ZelGuid GetClassId() const override;
     // "Fan".
     const char* GetTypeName() const override;
+    // Placed directly in a 3D view's scene.
+    bool Supports3DRendering() const override { return true; }
     // The XML is not read here (the document reads the properties): the wind
     // parameters are rebuilt and the object notes that it was just read.
     void ReadXml(ZelMasterXMLInterface& xml) override;

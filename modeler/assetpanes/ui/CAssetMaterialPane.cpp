@@ -624,6 +624,15 @@ void CAssetMaterialPane::PasteOnto(int nIndex)
     }
 }
 
+void CAssetMaterialPane::TakeMaterial(const SMaterialAsset& material)
+{
+    if (SMaterialAsset* pTarget = Current())
+    {
+        PasteMaterial(*pTarget, MakeClipboardMaterial(material), *GetAssets());
+        TexturesChanged();
+    }
+}
+
 void CAssetMaterialPane::SetClipboardMaterial(const SMaterialAsset& material)
 {
     m_clipboard = MakeClipboardMaterial(material);

@@ -45,6 +45,9 @@ public:
     void ClearSubstancePanel();
     // The exported record becomes the clipboard.
     void SetClipboardMaterial(const SMaterialAsset& material);
+    // The record's settings and layers onto the material being edited (a
+    // material export's images); nothing without one.
+    void TakeMaterial(const SMaterialAsset& material);
     const SMaterialAsset& GetClipboard() const { return m_clipboard; }
 
     // The checked layer button's layer (0 to 4).

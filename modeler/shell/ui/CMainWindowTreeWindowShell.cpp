@@ -1,6 +1,7 @@
 #include "shell/ui/CMainWindowTreeWindowShell.h"
 
 #include "CPropertyBar.h"
+#include "imagetools/ExportOptionsDialog.h"
 #include "shell/ui/MainWindow.h"
 
 void CMainWindowTreeWindowShell::ResetPropertyBar()
@@ -29,4 +30,9 @@ std::string CMainWindowTreeWindowShell::GetSaveFileName(const std::string& strCa
                                     QString::fromLocal8Bit(strStart.c_str()))
         .toLocal8Bit()
         .toStdString();
+}
+
+std::unique_ptr<ExportOptionsDialog> CMainWindowTreeWindowShell::CreateExportDialog()
+{
+    return m_window.MakeExportDialog();
 }

@@ -17,6 +17,7 @@ public:
     void ComputeAmbientOcclusion() override;
     std::string GetSaveFileName(const std::string& strCaption, const std::string& strFilter,
                                 const std::string& strStart) override;
+    std::unique_ptr<ExportOptionsDialog> CreateExportDialog() override;
 
 private:
     MainWindow& m_window;

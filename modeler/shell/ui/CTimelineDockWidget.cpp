@@ -9,6 +9,7 @@
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
 #include "shell/SequenceRenderer.h"
+#include "wind/CFan.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -446,6 +447,11 @@ void CTimelineDockWidget::SlotRender()
     auto pProgress = std::make_unique<CProgressDialog>(this, nEnd, true);
     pProgress->setWindowTitle(tr("Rendering Sequence"));
     const float fStep = options.m_fFrameRate > 0.0f ? 1.0f / options.m_fFrameRate : 0.033f;
+    // The wind as the dialog chose, for the sequence only.
+    CFan* pFan = pModel->GetFan();
+    const bool bToggleWind = pFan != nullptr && options.m_bIncludeWind != pModel->GetCompute().IsWindActive();
+    if (bToggleWind)
+        pFan->ToggleWind();
     ZelSysApp* pApp = ZelSysApp::Instance();
     pModel->GetCompute().BeginTimelinePlayback();
     for (int i = 0; m_bRendering; ++i)
@@ -473,6 +479,8 @@ void CTimelineDockWidget::SlotRender()
         if (i >= nEnd)
             break;
     }
+    if (bToggleWind && ActiveModel() == pModel)
+        pFan->ToggleWind();
     pProgress.reset();
     if (pApp != nullptr)
         pApp->SetBatchMode(false);

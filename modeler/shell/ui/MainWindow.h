@@ -28,6 +28,7 @@
 #include <vector>
 
 class CAssetMaterialPane;
+class ExportOptionsDialog;
 class CTimelineDockWidget;
 class QDialog;
 class CAssetMeshPane;
@@ -695,4 +696,19 @@ private:
     // The create-mesh dialog's choices of the last run.
     bool m_bLastMeshWasNew = true;
     int m_nLastReplacedMeshId = 0;
+
+    // --- the tree window's image exports (MainWindowImageExports.cpp) ------------------------------
+public:
+    using ExportDialogMaker = std::function<std::unique_ptr<ExportOptionsDialog>()>;
+    // What each tree window's exports ask for once; by default the
+    // screenshot dialog. Tests script it.
+    void SetExportDialogMaker(ExportDialogMaker fnMaker) { m_fnExportDialogMaker = std::move(fnMaker); }
+    std::unique_ptr<ExportOptionsDialog> MakeExportDialog();
+
+public Q_SLOTS:
+    void SlotScreenshot();
+    void SlotExportMaterial();
+
+private:
+    ExportDialogMaker m_fnExportDialogMaker;
 };

@@ -7,6 +7,7 @@
 #include "generation_editor/GenerationEditorTreeWindow.h"
 #include "generation_editor/ui/CGenerationEditor.h"
 #include "generation_editor/ui/CGenerationEditorDockWidget.h"
+#include "imagetools/ui/CSimplifyShotView.h"
 #include "imagetools/ui/SimplifyTool.h"
 #include "shell/HostedTreeWindow.h"
 
@@ -53,8 +54,14 @@ void MainWindow::BuildGenerationEditorDock()
             return pHosted;
         return pActive != nullptr ? m_pEditorTreeWindow.get() : nullptr;
     });
-    // The shot view is installed with the shot maker; until then the dialog
-    // opens with its placeholder and OK reports that it cannot render.
-    pEditor->SetSimplifier(SimplifyTool::MakeFactory([this]() { return GetActiveTreeWindow(); }, nullptr),
+    // Each simplify dialog gets its own shot view of the active document; a
+    // batch run draws nothing, so its dialog keeps the placeholder.
+    auto fnShotView = [this]() -> SimplifyTool::ShotView {
+        if (m_bBatchMode)
+            return {};
+        auto* pView = new CSimplifyShotView(GetActiveTreeWindow());
+        return {pView, pView};
+    };
+    pEditor->SetSimplifier(SimplifyTool::MakeFactory([this]() { return GetActiveTreeWindow(); }, fnShotView),
                            [this](bool bRunning) { m_bSimplifyRunning = bRunning; });
 }

@@ -61,6 +61,8 @@ void MainWindow::HostTreeWindows()
             pHosted->ScaleView(fFactor, pUndoName);
     });
     connect(actionExport_image_sequence, &QAction::triggered, this, &MainWindow::SlotImageSequence);
+    connect(actionSave_screenshot, &QAction::triggered, this, &MainWindow::SlotScreenshot);
+    connect(actionExport_material, &QAction::triggered, this, &MainWindow::SlotExportMaterial);
     UpdateImageSequenceAction();
 }
 

@@ -277,7 +277,8 @@ void CTreeWindow::ResolvePostDrawAction()
         m_cDisplaySystem.LookAtPickPoint();
         RequestViewUpdate();
     }
-    // Mode 2 (hide the hovered node) resolves with the mouse handling.
+    else if (m_ePostDrawAction == 2)
+        m_cDisplaySystem.IsolatePickedNode();
     m_bPostDrawAction = false;
     m_ePostDrawAction = 0;
 }

@@ -4,11 +4,10 @@
 #include "treewindow/ui/CTreeWindowViewWidget.h"
 #include "view/ui/CDisplaySystemWidget.h"
 
-CTreeWindowHosting::CTreeWindowHosting(CTreeWindow& window, CTreeWindowShell* pShell, CGenerationEditor* pEditor)
+CTreeWindowHosting::CTreeWindowHosting(CTreeWindow& window, CGenerationEditor* pEditor)
     : m_window(window),
       m_templates(pEditor),
-      m_sequence(window, pShell,
-                 [this]() -> CDisplaySystemWidget* { return m_pView != nullptr ? m_pView->GetGLWidget() : nullptr; })
+      m_sequence(window)
 {
     m_window.SetTemplateMenuBuilder(&m_templates);
 }
@@ -72,4 +71,19 @@ bool CTreeWindowHosting::UpdateView(bool bNow)
 void CTreeWindowHosting::ScaleView(float fFactor, const char* pUndoName)
 {
     m_window.ScaleViewForScene(fFactor, pUndoName);
+}
+
+bool CTreeWindowHosting::ShowImageExportDialog(std::string& strPath, bool bMaterial, unsigned nFrames, bool bQuiet)
+{
+    return m_window.ShowExportDialog(strPath, bMaterial, nFrames, bQuiet);
+}
+
+bool CTreeWindowHosting::RenderScreenshot(const std::string& strPath, bool bMaterial, int nKind)
+{
+    return m_window.RenderScreenshot(strPath, bMaterial, nKind, false);
+}
+
+bool CTreeWindowHosting::ExportMaterialImages(const std::string& strPath)
+{
+    return m_window.ExportMaterialImages(strPath);
 }

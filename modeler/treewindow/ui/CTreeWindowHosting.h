@@ -16,7 +16,7 @@ class CTreeWindowHosting : public HostedTreeWindow
 {
 public:
     // pEditor (may be null) fills the window's add-geometry menus.
-    CTreeWindowHosting(CTreeWindow& window, CTreeWindowShell* pShell, CGenerationEditor* pEditor);
+    CTreeWindowHosting(CTreeWindow& window, CGenerationEditor* pEditor);
     ~CTreeWindowHosting() override;
 
     CTreeWindowHosting(const CTreeWindowHosting&) = delete;
@@ -35,6 +35,9 @@ public:
     bool UpdateView(bool bNow) override;
     void ScaleView(float fFactor, const char* pUndoName) override;
     SequenceRenderer& GetSequenceRenderer() override { return m_sequence; }
+    bool ShowImageExportDialog(std::string& strPath, bool bMaterial, unsigned nFrames, bool bQuiet) override;
+    bool RenderScreenshot(const std::string& strPath, bool bMaterial, int nKind) override;
+    bool ExportMaterialImages(const std::string& strPath) override;
 
     CTreeWindow& GetTreeWindow() { return m_window; }
 

@@ -4,6 +4,8 @@
 
 #include "treewindow/ui/CTreeWindow.h"
 
+#include "imagetools/ExportOptionsDialog.h"
+
 #include "document/XmlClipboard.h"
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
@@ -369,14 +371,16 @@ float CTreeWindow::GetControlPointSize() const
     return pSize != nullptr ? static_cast<float>(pSize->GetFloat()) : 1.0f;
 }
 
+// The export dialog's sequence options once it exists; its defaults before.
 int CTreeWindow::GetScreenshotFrameRate() const
 {
-    return 30;
+    const double dRate = m_pExportDialog ? m_pExportDialog->GetOptions().dFrameRate : 30.0;
+    return static_cast<int>(dRate);
 }
 
 bool CTreeWindow::GetScreenshotIncludeWind() const
 {
-    return false;
+    return m_pExportDialog ? m_pExportDialog->GetOptions().bWind : false;
 }
 
 void CTreeWindow::GetSelectedObjects(std::vector<ZelPropertyContainer*>& objects)

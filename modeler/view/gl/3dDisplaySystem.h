@@ -116,6 +116,9 @@ public:
     void DropManipulatorTargets();
     // The current view turns to the last pick point.
     void LookAtPickPoint();
+    // Hides everything but the picked node's line (compute focus, Alt +
+    // double-click); nothing when the pick is no node.
+    void IsolatePickedNode();
     // 0 or above 17 the arrow, 7-10 rotation, others the size-all cursor.
     void SetHandleCursor(int nHandle);
     // Selects the objects whose boxes lie strictly inside (without Ctrl the

@@ -261,6 +261,18 @@ void C3dDisplaySystem::OnMouseRelease(ZelMouseState& state)
     m_pPicking->GetScreenDrag().End();
 }
 
+void C3dDisplaySystem::IsolatePickedNode()
+{
+    ZelDisplayObject* pPicked = m_pPicking->GetResolver().GetPicked();
+    if (dynamic_cast<const CNode*>(pPicked) == nullptr)
+        return;
+    // Only the node, its ancestors and descendants stay shown.
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        pApp->SelectAll(false);
+    if (m_pModel != nullptr)
+        m_pModel->ShowOnlyObjects({pPicked});
+}
+
 void C3dDisplaySystem::OnMouseDoubleClick(ZelMouseState& state)
 {
     m_cMouseState = state;
@@ -279,11 +291,7 @@ void C3dDisplaySystem::OnMouseDoubleClick(ZelMouseState& state)
             ZoomAll(false);
             break;
         case PickResolver::DOUBLE_HIDE_NODE:
-            // Isolates the node: only it, its ancestors and descendants stay shown.
-            if (pApp != nullptr)
-                pApp->SelectAll(false);
-            if (m_pModel != nullptr)
-                m_pModel->ShowOnlyObjects({resolver.GetPicked()});
+            IsolatePickedNode();
             break;
         case PickResolver::DOUBLE_LOOK_AT:
             LookAtPickPoint();

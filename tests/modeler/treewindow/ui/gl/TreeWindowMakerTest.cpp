@@ -8,7 +8,9 @@
 #include "TempSettingsStore.h"
 #include "TestDataFiles.h"
 
+#include "assets/CAssets.h"
 #include "forces/CForceObject.h"
+#include "imagetools/ExportOptionsDialog.h"
 #include "model/TreeModel.h"
 #include "shell/HostedTreeWindow.h"
 #include "shell/ui/CTimelineDockWidget.h"
@@ -46,6 +48,26 @@
 
 namespace
 {
+// The export options dialog, accepted with what the window preset, small.
+class AcceptingExportDialog : public ExportOptionsDialog
+{
+public:
+    void SetOptions(const ExportImageOptions& options) override { m_options = options; }
+    ExportImageOptions GetOptions() const override
+    {
+        ExportImageOptions options = m_options;
+        options.nWidth = 64;
+        options.nHeight = 48;
+        options.bAntialiasing = false;
+        return options;
+    }
+    void Prepare(const std::string& strTitle, bool, unsigned) override { m_strTitle = strTitle; }
+    bool Run() override { return true; }
+
+    ExportImageOptions m_options;
+    std::string m_strTitle;
+};
+
 class TreeWindowMakerTest : public ::testing::Test
 {
 protected:
@@ -123,26 +145,38 @@ TEST_F(TreeWindowMakerTest, AnOpenedSampleIsATreeWindowWhoseViewDrawsUnderItsRib
     pWindow->ZoomExtents(0);
     Settle();
 
-    // The frame holds more than its background: the model's ground grid,
-    // the heads-up display and the fan differ from the background at the
-    // end of their row.
-    const QImage image = pView->grabFramebuffer();
-    ASSERT_FALSE(image.isNull());
-    int nDrawn = 0;
-    for (int y = 0; y < image.height(); ++y)
-    {
-        const QColor rowStart = image.pixelColor(image.width() - 2, y);
-        for (int x = 0; x < image.width(); ++x)
+    // The frame holds more than its background (the ground grid, the
+    // heads-up display, the fan), and the tree itself: leaving the tree out
+    // of the drawing takes many pixels away. The tree is drawn through the
+    // fixed-function path: through the preview shaders its batches come out
+    // as scattered triangles in this view, a fault still open.
+    pWindow->GetTreeModel().SetUseShaders(false);
+    pView->update();
+    Settle();
+    auto countDrawn = [pView]() {
+        const QImage image = pView->grabFramebuffer();
+        int nDrawn = 0;
+        for (int y = 0; y < image.height(); ++y)
         {
-            const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - rowStart.red()) + std::abs(c.green() - rowStart.green()) +
-                    std::abs(c.blue() - rowStart.blue()) > 20)
-                ++nDrawn;
+            const QColor rowStart = image.pixelColor(image.width() - 2, y);
+            for (int x = 0; x < image.width(); ++x)
+            {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - rowStart.red()) + std::abs(c.green() - rowStart.green()) +
+                        std::abs(c.blue() - rowStart.blue()) > 20)
+                    ++nDrawn;
+            }
         }
-    }
-    EXPECT_GT(nDrawn, 2000);
-    image.save("/tmp/host/tree_window_view.png");
-    m_pWindow->grab().save("/tmp/host/main_window_tree.png");
+        return nDrawn;
+    };
+    const int nWithTree = countDrawn();
+    EXPECT_GT(nWithTree, 2000);
+    pWindow->GetTreeModel().SetSuppressDraw(true);
+    pView->update();
+    Settle();
+    const int nWithoutTree = countDrawn();
+    pWindow->GetTreeModel().SetSuppressDraw(false);
+    EXPECT_GT(nWithTree, nWithoutTree + 2000);
 }
 
 TEST_F(TreeWindowMakerTest, EveryMenuAndRibbonEntryReachesAWindowSlot)
@@ -252,6 +286,7 @@ TEST_F(TreeWindowMakerTest, ASceneScaleScalesTheViewUnderTheSameUndoStep)
 
 TEST_F(TreeWindowMakerTest, AThreeFrameImageSequenceWritesThreePicturesOfTheView)
 {
+    m_pWindow->SetExportDialogMaker([]() { return std::make_unique<AcceptingExportDialog>(); });
     CTreeWindow* pWindow = OpenSample();
     ASSERT_NE(pWindow, nullptr);
     Settle();
@@ -268,8 +303,38 @@ TEST_F(TreeWindowMakerTest, AThreeFrameImageSequenceWritesThreePicturesOfTheView
         const QString strFile = strBase + QString::asprintf("_%05d.png", i);
         const QImage image(strFile);
         EXPECT_FALSE(image.isNull()) << strFile.toStdString();
-        EXPECT_EQ(image.size(), View(pWindow)->size() * View(pWindow)->devicePixelRatio());
+        // The size the export dialog answered.
+        EXPECT_EQ(image.size(), QSize(64, 48));
     }
     EXPECT_FALSE(QFileInfo::exists(strBase + "_00003.png"));
+}
+
+// "Export tree image" and "Export material" run the window's options dialog,
+// then the save dialog, and write the pictures; the material's three images
+// become the material being edited.
+TEST_F(TreeWindowMakerTest, TreeImageAndMaterialExportsWriteTheirPictures)
+{
+    m_pWindow->SetExportDialogMaker([]() { return std::make_unique<AcceptingExportDialog>(); });
+    CTreeWindow* pWindow = OpenSample();
+    ASSERT_NE(pWindow, nullptr);
+    Settle();
+    const QString strShot = m_output.filePath("shot");
+    const QString strBark = m_output.filePath("bark");
+    m_pMessages->m_vFileAnswers = {QStringList{strShot}, QStringList{strBark}};
+
+    m_pWindow->actionSave_screenshot->trigger();
+    const QImage shot(strShot + ".jpg");
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.height(), 48);
+
+    m_pWindow->actionExport_material->trigger();
+    for (const char* pSuffix : {".tga", "_Normal.tga", "_Spec.tga"})
+        EXPECT_TRUE(QFileInfo::exists(strBark + pSuffix)) << pSuffix;
+    CAssets& assets = pWindow->GetTreeModel().GetAssets();
+    bool bTaken = false;
+    for (size_t i = 0; SMaterialAsset* pMaterial = assets.GetMaterialAt(i); ++i)
+        bTaken = bTaken || (pMaterial->Name == "bark" &&
+                            pMaterial->LayerFile[SMaterialAsset::kNormal] == (strBark + "_Normal.tga").toStdString());
+    EXPECT_TRUE(bTaken);
 }
 } // namespace

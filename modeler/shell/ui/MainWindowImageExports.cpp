@@ -1,0 +1,71 @@
+// The active tree window's pictures: the tree image and the material
+// export, through the window's options dialog and off-screen renderer.
+#include "shell/ui/MainWindow.h"
+
+#include "assetpanes/ui/CAssetMaterialPane.h"
+#include "assets/SMaterialAsset.h"
+#include "imagetools/ExportOptionsDialog.h"
+#include "imagetools/ui/CScreenshotDialog.h"
+#include "shell/HostedTreeWindow.h"
+
+#include <string>
+
+namespace
+{
+// The chosen name with the extension added when it has none.
+std::string WithExtension(const std::string& strPath, const char* pExtension)
+{
+    const size_t nSlash = strPath.find_last_of("/\\");
+    const size_t nDot = strPath.find_last_of('.');
+    if (nDot != std::string::npos && (nSlash == std::string::npos || nDot > nSlash))
+        return strPath;
+    return strPath + pExtension;
+}
+} // namespace
+
+std::unique_ptr<ExportOptionsDialog> MainWindow::MakeExportDialog()
+{
+    if (m_fnExportDialogMaker)
+        return m_fnExportDialogMaker();
+    return MakeScreenshotDialog(this);
+}
+
+void MainWindow::SlotScreenshot()
+{
+    HostedTreeWindow* pHosted = GetHostedTreeWindow(GetActiveTreeWindow());
+    if (pHosted == nullptr)
+        return;
+    std::string strPath;
+    if (!pHosted->ShowImageExportDialog(strPath, false, 0, false))
+        return;
+    // An empty name: the dialog chose the clipboard.
+    if (!strPath.empty())
+        strPath = WithExtension(strPath, ".jpg");
+    pHosted->RenderScreenshot(strPath, false, 0);
+}
+
+void MainWindow::SlotExportMaterial()
+{
+    HostedTreeWindow* pHosted = GetHostedTreeWindow(GetActiveTreeWindow());
+    if (pHosted == nullptr)
+        return;
+    std::string strPath;
+    if (!pHosted->ShowImageExportDialog(strPath, true, 0, false) || strPath.empty())
+        return;
+    strPath = WithExtension(strPath, ".tga");
+    if (!pHosted->ExportMaterialImages(strPath))
+        return;
+
+    // The three written images become the material being edited.
+    const size_t nDot = strPath.find_last_of('.');
+    const std::string strBase = strPath.substr(0, nDot);
+    const std::string strExtension = strPath.substr(nDot + 1);
+    const size_t nSlash = strBase.find_last_of("/\\");
+    SMaterialAsset material;
+    material.Name = nSlash == std::string::npos ? strBase : strBase.substr(nSlash + 1);
+    material.LayerFile[SMaterialAsset::kDiffuse] = strBase + "." + strExtension;
+    material.LayerFile[SMaterialAsset::kNormal] = strBase + "_Normal." + strExtension;
+    material.LayerFile[SMaterialAsset::kSpecular] = strBase + "_Spec." + strExtension;
+    if (CAssetMaterialPane* pPane = GetAssetMaterialPane())
+        pPane->TakeMaterial(material);
+}
