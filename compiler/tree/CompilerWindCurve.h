@@ -1,4 +1,6 @@
 #pragma once
 
+#include "Formats/WindBlock.h"
+
 // A wind curve of the compiler's wind records: ten samples.
-constexpr int kCompilerWindCurvePoints = 10;
+constexpr int kCompilerWindCurvePoints = WindBlock::kCurvePoints;

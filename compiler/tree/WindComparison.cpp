@@ -22,8 +22,8 @@ bool WindParamsPairsEqual(const SCompilerWind& wind)
 {
     for (int i = 0; i < kLeafOptionCount; ++i)
     {
-        if (wind.m_abEffectOptions[kFirstLeafOption + i] !=
-            wind.m_abEffectOptions[kFirstLeafOption + kLeafOptionCount + i])
+        if (wind.m_abOptions[kFirstLeafOption + i] !=
+            wind.m_abOptions[kFirstLeafOption + kLeafOptionCount + i])
             return false;
     }
 

@@ -53,3 +53,8 @@ const char* GetWindOptionXmlName(int nOption)
 {
     return (nOption >= 0 && nOption < kWindOptionCount) ? WindBlock::OptionName(kNames[nOption].m_eBlockOption) : "";
 }
+
+int GetWindOptionBlockIndex(int nOption)
+{
+    return (nOption >= 0 && nOption < kWindOptionCount) ? kNames[nOption].m_eBlockOption : -1;
+}

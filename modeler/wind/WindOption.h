@@ -42,3 +42,6 @@ const char* GetWindOptionMacro(int nOption);
 // The XML attribute name of an option ("GlobalWind", ... "Rolling"); "" outside
 // the table.
 const char* GetWindOptionXmlName(int nOption);
+// The option's place among the wind block's options (WindBlock::EOption);
+// -1 outside the table.
+int GetWindOptionBlockIndex(int nOption);

@@ -1,13 +1,12 @@
 #include "wind/WindXml.h"
 
-#include "Formats/WindBlock.h"
+#include "Formats/WindBlockIo.h"
 #include "GcvtText.h"
 #include "ZelMasterXMLInterface.h"
 #include "wind/WindSimulationState.h"
 
-#include <initializer_list>
+#include <algorithm>
 #include <string>
-#include <utility>
 
 static_assert(static_cast<int>(kOscillationCount) == static_cast<int>(WindBlock::OSCILLATION_COUNT) &&
                   static_cast<int>(kOscillationLeafRipple1) == static_cast<int>(WindBlock::OSCILLATION_LEAF_RIPPLE1) &&
@@ -18,21 +17,94 @@ namespace
 {
 const int kCurveDigits = 6;
 
-void Curve(ZelMasterXMLInterface& xml, const char* pName, const WindCurve& curve)
+void CopyCurve(float (&afTarget)[WindBlock::kCurvePoints], const WindCurve& curve)
 {
-    WriteWindCurveXml(pName, curve.m_afSamples, xml);
+    static_assert(WindCurve::kSampleCount == WindBlock::kCurvePoints, "the wind block's curves");
+    std::copy(curve.m_afSamples, curve.m_afSamples + WindCurve::kSampleCount, afTarget);
 }
 
-void Attributes(ZelMasterXMLInterface& xml, std::initializer_list<std::pair<const char*, float>> values)
+void CopyBranchLevel(WindBlock::SBranchLevel& target, const WindBranchLevel& level)
 {
-    for (const auto& value : values)
-        xml.WriteAttributeFloat(value.first, value.second);
+    CopyCurve(target.m_afDistance, level.m_sDistance);
+    CopyCurve(target.m_afDirectionAdherence, level.m_sDirectionAdherence);
+    CopyCurve(target.m_afWhip, level.m_sWhip);
+    target.m_fTurbulence = level.m_fTurbulence;
+    target.m_fTwitch = level.m_fTwitch;
+    target.m_fTwitchFrequencyScale = level.m_fTwitchFrequencyScale;
 }
 
-// "Level0", "Group1": the prefix and the index.
-std::string Numbered(const char* pPrefix, int nIndex)
+// The Modeler has no rolling values per leaf group; they stay 0 and the
+// model file leaves them out.
+void CopyLeafGroup(WindBlock::SLeafGroup& target, const WindLeafGroup& group)
 {
-    return pPrefix + std::to_string(nIndex);
+    CopyCurve(target.m_afRippleDistance, group.m_sRippleDistance);
+    CopyCurve(target.m_afTumbleFlip, group.m_sTumbleFlip);
+    CopyCurve(target.m_afTumbleTwist, group.m_sTumbleTwist);
+    CopyCurve(target.m_afTumbleDirectionAdherence, group.m_sTumbleDirectionAdherence);
+    CopyCurve(target.m_afTwitchThrow, group.m_sTwitchThrow);
+    target.m_fTwitchSharpness = group.m_fTwitchSharpness;
+    target.m_fLeewardScalar = group.m_fLeewardScalar;
+}
+
+// The state's values as the wind block's record: the parameters, the
+// options, the anchor, and the targets, not the eased current values.
+WindBlock::SRecord RecordOf(const WindSimulationState& state)
+{
+    const WindParameters& p = state.m_sParameters;
+    WindBlock::SRecord r;
+    for (int i = 0; i < kWindOptionCount; ++i)
+        r.m_abOptions[GetWindOptionBlockIndex(i)] = state.m_abOptions[i] != 0;
+
+    r.m_fStrengthResponse = p.m_fStrengthResponse;
+    r.m_fDirectionResponse = p.m_fDirectionResponse;
+    r.m_fAnchorOffset = p.m_fAnchorOffset;
+    r.m_fAnchorDistanceScale = p.m_fAnchorDistanceScale;
+    for (int i = 0; i < kOscillationCount; ++i)
+        CopyCurve(r.m_aafOscillation[i], p.m_asOscillation[i]);
+
+    r.m_fGlobalHeight = p.m_fHeight;
+    r.m_fGlobalHeightExponent = p.m_fHeightExponent;
+    CopyCurve(r.m_afGlobalDistance, p.m_sGlobalDistance);
+    CopyCurve(r.m_afGlobalDirectionAdherence, p.m_sGlobalDirectionAdherence);
+
+    for (int i = 0; i < WindBlock::kBranchLevelCount; ++i)
+        CopyBranchLevel(r.m_asBranchLevels[i], p.m_asBranch[i]);
+    r.m_fBranchMaxLevel1Length = state.m_fMaxLevel1Length;
+    r.m_afBranchWindAnchor[0] = state.m_vWindAnchor.x;
+    r.m_afBranchWindAnchor[1] = state.m_vWindAnchor.y;
+    r.m_afBranchWindAnchor[2] = state.m_vWindAnchor.z;
+    for (int i = 0; i < WindBlock::kLeafGroupCount; ++i)
+        CopyLeafGroup(r.m_asLeafGroups[i], p.m_asLeaf[i]);
+
+    CopyCurve(r.m_afFrondRippleDistance, p.m_sFrondRippleDistance);
+    r.m_fFrondRippleTile = p.m_fFrondRippleTile;
+    r.m_fFrondRippleLightingScalar = p.m_fFrondRippleLightingScalar;
+
+    r.m_fRollingNoiseSize = p.m_fNoiseSize;
+    r.m_fRollingNoiseTwist = p.m_fNoiseTwist;
+    r.m_fRollingNoiseTurbulence = p.m_fNoiseTurbulence;
+    r.m_fRollingNoisePeriod = p.m_fNoisePeriod;
+    r.m_fRollingNoiseSpeed = p.m_fNoiseSpeed;
+    r.m_fRollingBranchRipple = p.m_fBranchRipple;
+    r.m_fRollingBranchFieldMin = p.m_fBranchFieldMin;
+    r.m_fRollingBranchLightingAdjust = p.m_fBranchLightingAdjust;
+    r.m_fRollingBranchVerticalOffset = p.m_fBranchVerticalOffset;
+    r.m_fRollingLeafRippleMin = p.m_fLeafRippleMin;
+    r.m_fRollingLeafTumbleMin = p.m_fLeafTumbleMin;
+
+    r.m_fGustFrequency = p.m_fGustFrequency;
+    r.m_fGustStrengthMin = p.m_fGustStrengthMin;
+    r.m_fGustStrengthMax = p.m_fGustStrengthMax;
+    r.m_fGustDurationMin = p.m_fGustDurationMin;
+    r.m_fGustDurationMax = p.m_fGustDurationMax;
+    r.m_fGustRiseScalar = p.m_fGustRiseScalar;
+    r.m_fGustFallScalar = p.m_fGustFallScalar;
+
+    r.m_fModelerStrength = state.m_fTargetStrength;
+    r.m_afModelerDirection[0] = state.m_vTargetDirection.x;
+    r.m_afModelerDirection[1] = state.m_vTargetDirection.y;
+    r.m_afModelerDirection[2] = state.m_vTargetDirection.z;
+    return r;
 }
 } // namespace
 
@@ -55,122 +127,9 @@ void WriteWindCurveXml(const char* pName, const float afValues[10], ZelMasterXML
     }
 }
 
-void WriteWindLevelXml(const WindBranchLevel& level, int nIndex, ZelMasterXMLInterface& xml)
-{
-    if (!xml.AddChild(Numbered(WindBlock::kBranchLevelPrefix, nIndex).c_str()))
-        return;
-    Curve(xml, "Distance", level.m_sDistance);
-    Curve(xml, "DirectionAdherence", level.m_sDirectionAdherence);
-    Curve(xml, "Whip", level.m_sWhip);
-    Attributes(xml, {{"Turbulence", level.m_fTurbulence},
-                     {"Twitch", level.m_fTwitch},
-                     {"TwitchFrequencyScale", level.m_fTwitchFrequencyScale}});
-    xml.ToParent();
-}
-
-void WriteWindLeafGroupXml(const WindLeafGroup& group, int nIndex, ZelMasterXMLInterface& xml)
-{
-    if (!xml.AddChild(Numbered(WindBlock::kLeafGroupPrefix, nIndex).c_str()))
-        return;
-    Curve(xml, "RippleDistance", group.m_sRippleDistance);
-    Curve(xml, "TumbleFlip", group.m_sTumbleFlip);
-    Curve(xml, "TumbleTwist", group.m_sTumbleTwist);
-    Curve(xml, "TumbleDirectionAdherence", group.m_sTumbleDirectionAdherence);
-    Curve(xml, "TwitchThrow", group.m_sTwitchThrow);
-    Attributes(xml, {{"TwitchSharpness", group.m_fTwitchSharpness}, {"LeewardScalar", group.m_fLeewardScalar}});
-    xml.ToParent();
-}
-
 void WriteWindXml(const WindSimulationState& state, ZelMasterXMLInterface& xml)
 {
-    const WindParameters& p = state.m_sParameters;
-    if (!xml.AddChild(WindBlock::kWind))
-        return;
-
-    if (xml.AddChild(WindBlock::kEffectOptions))
-    {
-        for (int i = 0; i < kWindOptionCount; ++i)
-            xml.WriteAttributeBool(GetWindOptionXmlName(i), state.m_abOptions[i] != 0);
-        xml.ToParent();
-    }
-    if (xml.AddChild(WindBlock::kSettings))
-    {
-        Attributes(xml, {{"StrengthResponse", p.m_fStrengthResponse},
-                         {"DirectionResponse", p.m_fDirectionResponse},
-                         {"AnchorOffset", p.m_fAnchorOffset},
-                         {"AnchorDistanceScale", p.m_fAnchorDistanceScale}});
-        xml.ToParent();
-    }
-    if (xml.AddChild(WindBlock::kOscillation))
-    {
-        // The frond curve comes fourth in the file, though it is the record's last.
-        for (const WindBlock::EOscillation eCurve : WindBlock::kOscillationFileOrder)
-            Curve(xml, WindBlock::OscillationName(eCurve), p.m_asOscillation[eCurve]);
-        xml.ToParent();
-    }
-    if (xml.AddChild(WindBlock::kGlobal))
-    {
-        Attributes(xml, {{"Height", p.m_fHeight}, {"HeightExponent", p.m_fHeightExponent}});
-        Curve(xml, "Distance", p.m_sGlobalDistance);
-        Curve(xml, "DirectionAdherence", p.m_sGlobalDirectionAdherence);
-        xml.ToParent();
-    }
-    if (xml.AddChild(WindBlock::kBranch))
-    {
-        Attributes(xml, {{"MaxLevel1Length", state.m_fMaxLevel1Length},
-                         {"WindAnchorX", state.m_vWindAnchor.x},
-                         {"WindAnchorY", state.m_vWindAnchor.y},
-                         {"WindAnchorZ", state.m_vWindAnchor.z}});
-        WriteWindLevelXml(p.m_asBranch[0], 0, xml);
-        WriteWindLevelXml(p.m_asBranch[1], 1, xml);
-        xml.ToParent();
-    }
-    if (xml.AddChild(WindBlock::kLeaf))
-    {
-        WriteWindLeafGroupXml(p.m_asLeaf[0], 0, xml);
-        WriteWindLeafGroupXml(p.m_asLeaf[1], 1, xml);
-        xml.ToParent();
-    }
-    if (xml.AddChild(WindBlock::kFrond))
-    {
-        Curve(xml, "RippleDistance", p.m_sFrondRippleDistance);
-        Attributes(xml, {{"RippleTile", p.m_fFrondRippleTile}, {"RippleLightingScalar", p.m_fFrondRippleLightingScalar}});
-        xml.ToParent();
-    }
-    if (xml.AddChild(WindBlock::kGusting))
-    {
-        Attributes(xml, {{"Frequency", p.m_fGustFrequency},
-                         {"StrengthMin", p.m_fGustStrengthMin},
-                         {"StrengthMax", p.m_fGustStrengthMax},
-                         {"DurationMin", p.m_fGustDurationMin},
-                         {"DurationMax", p.m_fGustDurationMax},
-                         {"RiseScalar", p.m_fGustRiseScalar},
-                         {"FallScalar", p.m_fGustFallScalar}});
-        xml.ToParent();
-    }
-    if (xml.AddChild(WindBlock::kRolling))
-    {
-        Attributes(xml, {{"NoiseSize", p.m_fNoiseSize},
-                         {"NoiseTwist", p.m_fNoiseTwist},
-                         {"NoiseTurbulence", p.m_fNoiseTurbulence},
-                         {"NoisePeriod", p.m_fNoisePeriod},
-                         {"NoiseSpeed", p.m_fNoiseSpeed},
-                         {"BranchFieldMin", p.m_fBranchFieldMin},
-                         {"BranchLightingAdjust", p.m_fBranchLightingAdjust},
-                         {"BranchVerticalOffset", p.m_fBranchVerticalOffset},
-                         {"BranchRipple", p.m_fBranchRipple},
-                         {"LeafRippleMin", p.m_fLeafRippleMin},
-                         {"LeafTumbleMin", p.m_fLeafTumbleMin}});
-        xml.ToParent();
-    }
-    if (xml.AddChild(WindBlock::kModeler))
-    {
-        // The targets, not the eased current values.
-        Attributes(xml, {{"Strength", state.m_fTargetStrength},
-                         {"DirX", state.m_vTargetDirection.x},
-                         {"DirY", state.m_vTargetDirection.y},
-                         {"DirZ", state.m_vTargetDirection.z}});
-        xml.ToParent();
-    }
-    xml.ToParent();
+    WindBlock::WriteWindBlock(RecordOf(state), WindBlock::EFile::MODEL_FILE, 1.0f, xml,
+                              [](ZelMasterXMLInterface& cursor, const char* pName, const float* afSamples)
+                              { WriteWindCurveXml(pName, afSamples, cursor); });
 }

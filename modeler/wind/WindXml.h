@@ -1,8 +1,6 @@
 #pragma once
 
 class ZelMasterXMLInterface;
-struct WindBranchLevel;
-struct WindLeafGroup;
 struct WindSimulationState;
 
 // The "Wind" element of the model file: the wind parameter record, the wind
@@ -13,9 +11,5 @@ struct WindSimulationState;
 
 // Writes the whole element at the cursor; the cursor stays where it was.
 void WriteWindXml(const WindSimulationState& state, ZelMasterXMLInterface& xml);
-// Appends "Level0" or "Level1" (branch level 1 or 2) and returns to the parent.
-void WriteWindLevelXml(const WindBranchLevel& level, int nIndex, ZelMasterXMLInterface& xml);
-// Appends "Group0" or "Group1" (leaf group 1 or 2) and returns to the parent.
-void WriteWindLeafGroupXml(const WindLeafGroup& group, int nIndex, ZelMasterXMLInterface& xml);
 // Appends the curve element and returns to the parent.
 void WriteWindCurveXml(const char* pName, const float afValues[10], ZelMasterXMLInterface& xml);

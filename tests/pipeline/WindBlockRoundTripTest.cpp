@@ -25,7 +25,7 @@ TEST(WindBlockRoundTrip, EveryOptionAndOscillationCurveArrivesInItsPlace)
         fixture.BuildFixtureTree();
         SCompilerWind& wind = fixture.m_tree.GetRecord().m_sWind;
         for (int nOption = 0; nOption < WindBlock::kOptionCount; ++nOption)
-            wind.m_abEffectOptions[nOption] = nOption % 2 == nOnWhenOdd;
+            wind.m_abOptions[nOption] = nOption % 2 == nOnWhenOdd;
         for (int nCurve = 0; nCurve < WindBlock::OSCILLATION_COUNT; ++nCurve)
             for (int nSample = 0; nSample < WindBlock::kCurvePoints; ++nSample)
                 wind.m_aafOscillation[nCurve][nSample] = static_cast<float>(nCurve * 16 + nSample + 1) / 8.0f;
@@ -35,7 +35,7 @@ TEST(WindBlockRoundTrip, EveryOptionAndOscillationCurveArrivesInItsPlace)
         const bool bLoaded = WriteAndReadRawTree(fixture, tree, strConsole);
         ASSERT_TRUE(bLoaded) << strConsole;
         for (int nOption = 0; nOption < WindBlock::kOptionCount; ++nOption)
-            EXPECT_EQ(tree.m_sWind.m_abOptions[nOption], wind.m_abEffectOptions[nOption])
+            EXPECT_EQ(tree.m_sWind.m_abOptions[nOption], wind.m_abOptions[nOption])
                 << WindBlock::OptionName(nOption);
         for (int nCurve = 0; nCurve < WindBlock::OSCILLATION_COUNT; ++nCurve)
             for (int nSample = 0; nSample < WindBlock::kCurvePoints; ++nSample)

@@ -270,8 +270,8 @@ public:
         record.m_vCollisionObjects = {sphere, capsule};
 
         SCompilerWind& wind = record.m_sWind;
-        wind.m_abEffectOptions[0] = true;
-        wind.m_abEffectOptions[31] = true;
+        wind.m_abOptions[0] = true;
+        wind.m_abOptions[31] = true;
         wind.m_fStrengthResponse = 5.0f;
         for (int i = 0; i < SCompilerWind::kCurvePoints; ++i)
         {
@@ -281,8 +281,8 @@ public:
             wind.m_asLeafGroups[0].m_afRippleDistance[i] = 0.25f;
         }
         wind.m_fGlobalHeight = 10.0f;
-        wind.m_fRollingRipple = 0.3f;
-        wind.m_vWindAnchor = ZelVector3(0.0f, 0.0f, 1.0f);
+        wind.m_fBranchRollingRipple = 0.3f;
+        wind.m_afBranchWindAnchor[2] = 1.0f;
         wind.m_asLeafGroups[1].m_fRollSeparation = 0.6f;
         wind.m_asLeafGroups[1].m_fRollSpeed = 0.6f;
         wind.m_fGustFrequency = 2.5f;

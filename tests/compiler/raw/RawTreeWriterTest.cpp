@@ -204,7 +204,7 @@ TEST_F(RawTreeWriterTest, LengthsTakeTheSizeScaleAndDistancesTheDistanceScale)
         capsule.m_bCapsule = true;
         capsule.m_fRadius = 0.5f;
         Record().m_vCollisionObjects.push_back(capsule);
-        Record().m_sWind.m_fRollingRipple = 0.3f;
+        Record().m_sWind.m_fBranchRollingRipple = 0.3f;
         Record().m_sWind.m_asLeafGroups[0].m_fRollSeparation = 0.6f;
         Record().m_sWind.m_asLeafGroups[0].m_afTwitchThrow[0] = 0.5f;
         Record().m_fLodNear = 5.0f;

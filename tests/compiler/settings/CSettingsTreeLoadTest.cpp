@@ -616,7 +616,7 @@ TEST_F(SettingsTreeLoadTest, FilesThatCannotBeUsedAreReportedAndLeaveTheRecordEm
         // Only a model without geometry leaves its wind and collision objects.
         const bool bRead = testCase.m_strPath == strEmpty;
         EXPECT_EQ(Record().m_vCollisionObjects.size(), bRead ? 2u : 0u);
-        EXPECT_EQ(Record().m_sWind.m_fStrength, bRead ? 0.75f : 0.3f);
+        EXPECT_EQ(Record().m_sWind.m_fModelerStrength, bRead ? 0.75f : 0.3f);
         EXPECT_EQ(Record().m_bLodEnabled, bRead);
         // The choices of the model loaded before wait for a later load.
         EXPECT_EQ(m_tree.GetPendingWindLods().size(), 3u);
@@ -888,7 +888,7 @@ TEST_F(SettingsTreeLoadTest, WindCurvesOptionsAndScalarsFollowTheElement)
 
     const SCompilerWind& wind = Record().m_sWind;
     for (int i = 0; i < SCompilerWind::kEffectOptionCount; ++i)
-        EXPECT_EQ(wind.m_abEffectOptions[i], i == 0) << i;
+        EXPECT_EQ(wind.m_abOptions[i], i == 0) << i;
     EXPECT_EQ(wind.m_fStrengthResponse, 4.0f);
     EXPECT_EQ(wind.m_fAnchorOffset, 0.0f) << "a missing scalar keeps its default";
     for (int i = 0; i < 10; ++i)
@@ -896,9 +896,9 @@ TEST_F(SettingsTreeLoadTest, WindCurvesOptionsAndScalarsFollowTheElement)
     const float afWhip[10] = {-1.5f, 25.0f, 0.5f};
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(wind.m_asBranchLevels[1].m_afWhip[i], afWhip[i]) << i;
-    EXPECT_EQ(wind.m_vWindAnchor.z, 2.0f);
-    EXPECT_EQ(wind.m_fStrength, 0.3f);
-    EXPECT_EQ(wind.m_vDirection.x, 1.0f);
+    EXPECT_EQ(wind.m_afBranchWindAnchor[2], 2.0f);
+    EXPECT_EQ(wind.m_fModelerStrength, 0.3f);
+    EXPECT_EQ(wind.m_afModelerDirection[0], 1.0f);
 }
 
 TEST_F(SettingsTreeLoadTest, AModelWithoutWindHasTheDefaultWind)
@@ -908,7 +908,7 @@ TEST_F(SettingsTreeLoadTest, AModelWithoutWindHasTheDefaultWind)
     SaveAndLoad(model);
     const SCompilerWind defaults;
     EXPECT_EQ(std::memcmp(&Record().m_sWind, &defaults, sizeof(defaults)), 0);
-    EXPECT_EQ(Record().m_sWind.m_fStrength, 0.3f);
+    EXPECT_EQ(Record().m_sWind.m_fModelerStrength, 0.3f);
 }
 
 TEST_F(SettingsTreeLoadTest, AlikeLeafGroupsLeaveBothGroupTwoMapsEmpty)

@@ -56,12 +56,12 @@ inline std::string DumpTreeRecord(const SCompilerTreeRecord& record, const std::
 
     const SCompilerWind& wind = record.m_sWind;
     std::string strOptions;
-    for (bool bOption : wind.m_abEffectOptions)
+    for (bool bOption : wind.m_abOptions)
         strOptions += bOption ? '1' : '0';
     line("wind options " + strOptions);
     // Everything after the options is floats.
-    static_assert((sizeof(SCompilerWind) - sizeof(wind.m_abEffectOptions)) % sizeof(float) == 0, "floats only");
-    const size_t nWindFloats = (sizeof(SCompilerWind) - sizeof(wind.m_abEffectOptions)) / sizeof(float);
+    static_assert((sizeof(SCompilerWind) - sizeof(wind.m_abOptions)) % sizeof(float) == 0, "floats only");
+    const size_t nWindFloats = (sizeof(SCompilerWind) - sizeof(wind.m_abOptions)) / sizeof(float);
     const float* pWindFloats = reinterpret_cast<const float*>(&wind.m_fStrengthResponse);
     line("wind values " + DumpFloats(pWindFloats, nWindFloats));
 

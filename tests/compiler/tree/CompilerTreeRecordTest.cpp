@@ -144,15 +144,15 @@ TEST(CompilerTreeRecord, ColorSetDefaultsAndEquality)
 TEST(CompilerTreeRecord, TheDefaultWindIsZeroExceptStrengthAndDirection)
 {
     SCompilerWind wind;
-    EXPECT_FLOAT_EQ(wind.m_fStrength, 0.3f);
-    EXPECT_EQ(wind.m_vDirection.x, 1.0f);
-    EXPECT_EQ(wind.m_vDirection.y, 0.0f);
-    EXPECT_EQ(wind.m_vDirection.z, 0.0f);
+    EXPECT_FLOAT_EQ(wind.m_fModelerStrength, 0.3f);
+    EXPECT_EQ(wind.m_afModelerDirection[0], 1.0f);
+    EXPECT_EQ(wind.m_afModelerDirection[1], 0.0f);
+    EXPECT_EQ(wind.m_afModelerDirection[2], 0.0f);
 
     // Every other byte is zero (the record holds four-byte fields and 32
     // flags, so it has no padding).
-    wind.m_fStrength = 0.0f;
-    wind.m_vDirection.x = 0.0f;
+    wind.m_fModelerStrength = 0.0f;
+    wind.m_afModelerDirection[0] = 0.0f;
     std::vector<unsigned char> zeros(sizeof(SCompilerWind), 0);
     EXPECT_EQ(std::memcmp(&wind, zeros.data(), sizeof(SCompilerWind)), 0);
 }
@@ -185,7 +185,7 @@ TEST(CompilerTreeRecord, MaterialsAndANewRecord)
     EXPECT_TRUE(record.m_vLods.empty());
     EXPECT_TRUE(record.m_vMaterials.empty());
     EXPECT_TRUE(record.m_mapMaterialIndexById.empty());
-    EXPECT_FLOAT_EQ(record.m_sWind.m_fStrength, 0.3f);
+    EXPECT_FLOAT_EQ(record.m_sWind.m_fModelerStrength, 0.3f);
 }
 
 } // namespace

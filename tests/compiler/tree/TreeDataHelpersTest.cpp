@@ -88,8 +88,8 @@ TEST(TreeDataHelpers, WindParamsPairsEqualComparesTheTwoLeafGroups)
         void (*m_fnChange)(SCompilerWind&);
     };
     const Case cases[] = {
-        {"option 21", [](SCompilerWind& w) { w.m_abEffectOptions[21] = true; }},
-        {"option 22", [](SCompilerWind& w) { w.m_abEffectOptions[22] = true; }},
+        {"option 21", [](SCompilerWind& w) { w.m_abOptions[21] = true; }},
+        {"option 22", [](SCompilerWind& w) { w.m_abOptions[22] = true; }},
         {"tumble twist", [](SCompilerWind& w) { w.m_asLeafGroups[1].m_afTumbleTwist[9] = 0.01f; }},
         {"leeward scalar", [](SCompilerWind& w) { w.m_asLeafGroups[0].m_fLeewardScalar = 1e-7f; }},
         {"NaN", [](SCompilerWind& w) {
@@ -107,8 +107,8 @@ TEST(TreeDataHelpers, WindParamsPairsEqualComparesTheTwoLeafGroups)
     }
     // Options outside the leaf groups and curves within the tolerance do not count.
     SCompilerWind wind;
-    wind.m_abEffectOptions[0] = true;
-    wind.m_abEffectOptions[28] = true;
+    wind.m_abOptions[0] = true;
+    wind.m_abOptions[28] = true;
     wind.m_asLeafGroups[1].m_afRippleDistance[0] = 0.0005f;
     wind.m_aafOscillation[WindBlock::OSCILLATION_GLOBAL][0] = 3.0f;
     EXPECT_TRUE(WindParamsPairsEqual(wind));

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "Formats/WindBlock.h"
+#include "Formats/WindRecord.h"
 
 const int RAW_WIND_CURVE_POINTS = WindBlock::kCurvePoints;
 const int RAW_WIND_OPTION_COUNT = WindBlock::kOptionCount;
@@ -61,93 +62,13 @@ enum ERawWindOscillation
     RAW_OSCILLATION_FROND_RIPPLE = WindBlock::OSCILLATION_FROND_RIPPLE
 };
 
-struct SRawWindBranchLevel
-{
-    float m_afDistance[RAW_WIND_CURVE_POINTS];
-    float m_afDirectionAdherence[RAW_WIND_CURVE_POINTS];
-    float m_afWhip[RAW_WIND_CURVE_POINTS];
-    float m_fTurbulence;
-    float m_fTwitch;
-    float m_fTwitchFrequencyScale;
-};
+// The tree's wind parameters as the raw file carries them: the wind block's
+// one record (32 option bytes and 346 floats).
+using SRawWindBranchLevel = WindBlock::SBranchLevel;
+using SRawWindLeafGroup = WindBlock::SLeafGroup;
+using SRawWind = WindBlock::SRecord;
 
-struct SRawWindLeafGroup
-{
-    float m_afRippleDistance[RAW_WIND_CURVE_POINTS];
-    float m_afTumbleFlip[RAW_WIND_CURVE_POINTS];
-    float m_afTumbleTwist[RAW_WIND_CURVE_POINTS];
-    float m_afTumbleDirectionAdherence[RAW_WIND_CURVE_POINTS];
-    float m_afTwitchThrow[RAW_WIND_CURVE_POINTS];
-    float m_fTwitchSharpness;
-    float m_fRollMaxScale;
-    float m_fRollMinScale;
-    float m_fRollSpeed;
-    float m_fRollSeparation;
-    float m_fLeewardScalar;
-};
-
-// The tree's wind parameters as the raw file carries them: 32 option bytes
-// and 346 floats. Everything is false or 0 by default except the modeler's
-// Strength (0.3) and DirX (1.0).
-struct SRawWind
-{
-    SRawWind();
-
-    bool                m_abOptions[RAW_WIND_OPTION_COUNT];
-
-    float               m_fStrengthResponse;
-    float               m_fDirectionResponse;
-    float               m_fAnchorOffset;
-    float               m_fAnchorDistanceScale;
-
-    float               m_aafOscillation[RAW_WIND_OSCILLATION_CURVES][RAW_WIND_CURVE_POINTS];
-
-    float               m_fGlobalHeight;
-    float               m_fGlobalHeightExponent;
-    float               m_afGlobalDistance[RAW_WIND_CURVE_POINTS];
-    float               m_afGlobalDirectionAdherence[RAW_WIND_CURVE_POINTS];
-
-    SRawWindBranchLevel m_asBranchLevels[2];
-    float               m_fBranchRollingMaxScale;
-    float               m_fBranchRollingMinScale;
-    float               m_fBranchRollingSpeed;
-    float               m_fBranchRollingRipple;
-    float               m_fBranchMaxLevel1Length;
-    float               m_afBranchWindAnchor[3];
-
-    SRawWindLeafGroup   m_asLeafGroups[2];
-
-    float               m_afFrondRippleDistance[RAW_WIND_CURVE_POINTS];
-    float               m_fFrondRippleTile;
-    float               m_fFrondRippleLightingScalar;
-
-    float               m_fRollingNoiseSize;
-    float               m_fRollingNoiseTwist;
-    float               m_fRollingNoiseTurbulence;
-    float               m_fRollingNoisePeriod;
-    float               m_fRollingNoiseSpeed;
-    float               m_fRollingBranchRipple;
-    float               m_fRollingBranchFieldMin;
-    float               m_fRollingBranchLightingAdjust;
-    float               m_fRollingBranchVerticalOffset;
-    float               m_fRollingLeafRippleMin;
-    float               m_fRollingLeafTumbleMin;
-
-    float               m_fGustFrequency;
-    float               m_fGustStrengthMin;
-    float               m_fGustStrengthMax;
-    float               m_fGustDurationMin;
-    float               m_fGustDurationMax;
-    float               m_fGustRiseScalar;
-    float               m_fGustFallScalar;
-
-    float               m_fModelerStrength;
-    float               m_afModelerDirection[3];
-};
-
-const int RAW_WIND_FLOAT_COUNT = 346;
-static_assert(sizeof(SRawWind) == RAW_WIND_OPTION_COUNT + RAW_WIND_FLOAT_COUNT * sizeof(float),
-              "the wind record holds 32 option bytes and 346 floats");
+const int RAW_WIND_FLOAT_COUNT = WindBlock::kRecordFloatCount;
 
 // The attribute name of an option of "EffectOptions"; null outside 0..31.
 const char* RawWindOptionName(int nOption);
