@@ -1,5 +1,6 @@
 #include "document/HandDrawnTemplateWriter.h"
 
+#include "document/TemplateFileSet.h"
 #include "document/TreeDocument.h"
 #include "generation/CGenerator.h"
 #include "model/ObjectManager.h"
@@ -38,17 +39,5 @@ bool WriteOne(const TemplateFile& file, const std::string& strPath)
 
 bool HandDrawnTemplateWriter::WriteAll(const std::string& strFolder, std::string& strError)
 {
-    std::string strPrefix = strFolder;
-    if (!strPrefix.empty() && strPrefix.back() != '/')
-        strPrefix += '/';
-    for (const TemplateFile& file : kFiles)
-    {
-        const std::string strPath = strPrefix + file.m_pFileName;
-        if (!WriteOne(file, strPath))
-        {
-            strError = "cannot write " + strPath;
-            return false;
-        }
-    }
-    return true;
+    return WriteTemplateFiles(strFolder, kFiles, WriteOne, strError);
 }

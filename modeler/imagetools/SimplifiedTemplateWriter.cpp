@@ -1,6 +1,7 @@
 #include "imagetools/SimplifiedTemplateWriter.h"
 
 #include "ZelProperty.h"
+#include "document/TemplateFileSet.h"
 #include "document/TreeDocument.h"
 #include "generation/CGenerator.h"
 #include "imagetools/SimplifiedGenerator.h"
@@ -55,17 +56,5 @@ bool WriteOne(const TemplateFile& file, const std::string& strPath)
 bool SimplifiedTemplateWriter::WriteAll(const std::string& strFolder, std::string& strError)
 {
     const TemplateFile kFiles[] = {{kFronds, false, 0.0f}, {kFrondMeshes, true, 0.0f}, {kFrondMeshesFolded, true, 0.25f}};
-    std::string strPrefix = strFolder;
-    if (!strPrefix.empty() && strPrefix.back() != '/')
-        strPrefix += '/';
-    for (const TemplateFile& file : kFiles)
-    {
-        const std::string strPath = strPrefix + file.m_pFileName;
-        if (!WriteOne(file, strPath))
-        {
-            strError = "cannot write " + strPath;
-            return false;
-        }
-    }
-    return true;
+    return WriteTemplateFiles(strFolder, kFiles, WriteOne, strError);
 }

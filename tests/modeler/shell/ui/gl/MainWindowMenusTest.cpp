@@ -197,7 +197,9 @@ TEST_F(MainWindowMenusTest, WithoutATreeWindowTheDocumentCommandsAndMenusAreOff)
 
     // A selection turns the two selection tools on; the model's tab shows
     // its unsaved changes.
-    QMdiSubWindow* pSubWindow = w.mdiArea->activeSubWindow();
+    // The current sub-window: the active one is null while the test window
+    // itself is not active (a loaded display without a window manager).
+    QMdiSubWindow* pSubWindow = w.mdiArea->currentSubWindow();
     ASSERT_NE(pSubWindow, nullptr);
     document.GetTreeModel().GetTreeGenerator()->SetSelected(true);
     document.SetModified(true);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Writes a set of template files into the folder, one by one through the
+// writer, and stops at the first that cannot be written ("cannot write
+// <path>" in strError).
+template <typename File, std::size_t N, typename Writer>
+bool WriteTemplateFiles(const std::string& strFolder, const File (&files)[N], Writer writeOne, std::string& strError)
+{
+    std::string strPrefix = strFolder;
+    if (!strPrefix.empty() && strPrefix.back() != '/')
+        strPrefix += '/';
+    for (const File& file : files)
+    {
+        const std::string strPath = strPrefix + file.m_pFileName;
+        if (!writeOne(file, strPath))
+        {
+            strError = "cannot write " + strPath;
+            return false;
+        }
+    }
+    return true;
+}
