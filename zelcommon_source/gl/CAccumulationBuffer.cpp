@@ -1,5 +1,7 @@
 #include "gl/CAccumulationBuffer.h"
 
+#include "gl/ZelGlClipQuad.h"
+
 #include <GL/glew.h>
 
 #include <cstring>
@@ -164,16 +166,7 @@ void CAccumulationBuffer::DrawScaled(unsigned int uiTexture, int nWidth, int nHe
     glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, m_uiProgram);
     glProgramLocalParameter4fARB(GL_FRAGMENT_PROGRAM_ARB, 0, fScale, fScale, fScale, fScale);
 
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(-1.0f, -1.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(1.0f, -1.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(1.0f, 1.0f);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(-1.0f, 1.0f);
-    glEnd();
+    DrawTexturedClipQuad();
 
     glMatrixMode(GL_TEXTURE);
     glPopMatrix();

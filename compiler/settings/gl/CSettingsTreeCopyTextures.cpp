@@ -6,6 +6,7 @@
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
 #include "compile/CCompileState.h"
+#include "gl/ZelGlClipQuad.h"
 #include "gl/ZelGlTexture.h"
 #include "images/CImageWriteQueue.h"
 #include "render/gl/COffscreenTarget.h"
@@ -118,16 +119,7 @@ void CSettingsTree::CopyTextures(CRenderContext& context, CSettingsDocument& doc
                 do
                 {
                     glClear(GL_COLOR_BUFFER_BIT);
-                    glBegin(GL_QUADS);
-                    glTexCoord2f(0.0f, 0.0f);
-                    glVertex2f(-1.0f, -1.0f);
-                    glTexCoord2f(1.0f, 0.0f);
-                    glVertex2f(1.0f, -1.0f);
-                    glTexCoord2f(1.0f, 1.0f);
-                    glVertex2f(1.0f, 1.0f);
-                    glTexCoord2f(0.0f, 1.0f);
-                    glVertex2f(-1.0f, 1.0f);
-                    glEnd();
+                    DrawTexturedClipQuad();
                 } while (target.EndTile());
                 DisableFragmentProgram();
                 glBindTexture(GL_TEXTURE_2D, 0);

@@ -18,6 +18,7 @@
 #include "ZelImage.h"
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
+#include "gl/ZelGlClipQuad.h"
 
 #include <GL/glew.h>
 
@@ -60,16 +61,7 @@ void DrawWholeTarget()
     glPushMatrix();
     glLoadIdentity();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(-1.0f, -1.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(1.0f, -1.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(1.0f, 1.0f);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(-1.0f, 1.0f);
-    glEnd();
+    DrawTexturedClipQuad();
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
