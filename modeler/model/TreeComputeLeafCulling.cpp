@@ -89,7 +89,8 @@ void TreeCompute::CullLeaves()
     }
 
     FrameView view;
-    if (bViewBased && n > 0 && pApp != nullptr && DescribeFrameView(pApp->GetActiveDisplaySystem(), view))
+    const FrameViewSource* pViewSource = m_model.GetFrameViewSource();
+    if (bViewBased && n > 0 && pViewSource != nullptr && pViewSource->GetFrameView(view))
     {
         for (size_t i = 0; i < n; ++i)
         {

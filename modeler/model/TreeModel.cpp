@@ -119,13 +119,19 @@ void CTreeModel::Draw(int nDetail, bool bCulled, RenderContext* pContext)
     (void)nDetail;
     (void)bCulled;
     (void)pContext;
-    // The view describes its frame through the active display system.
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    const auto* pSource = dynamic_cast<const FrameViewSource*>(pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr);
+    const FrameViewSource* pSource = GetFrameViewSource();
     FrameView view;
     if (pSource != nullptr && !pSource->GetFrameView(view))
         return;
     Draw(view);
+}
+
+const FrameViewSource* CTreeModel::GetFrameViewSource() const
+{
+    if (m_pFrameViewSource != nullptr)
+        return m_pFrameViewSource;
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    return dynamic_cast<const FrameViewSource*>(pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr);
 }
 
 void CTreeModel::DrawBounds(int nDetail, bool bCulled, RenderContext* pContext)

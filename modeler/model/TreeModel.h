@@ -53,6 +53,7 @@ class NodeSkin;
 class ZelBase;
 class ZelPropertyContainer;
 class ZelDisplaySystem;
+class FrameViewSource;
 class ZelLight;
 class ZelProperty;
 struct AmbientOcclusionPointSet;
@@ -715,6 +716,11 @@ public:
     DrawPlan PlanDraw(const FrameView& view) const;
     // The scene: the batches of the current level, then the overlays.
     void Draw(const FrameView& view);
+    // The view that draws this model, handed in by its owner (each window
+    // draws its own model); without one, the application's active display
+    // system when it can describe its view.
+    void SetFrameViewSource(const FrameViewSource* pSource) { m_pFrameViewSource = pSource; }
+    const FrameViewSource* GetFrameViewSource() const;
     // The full batches of the current level, each shown category with its
     // state, material and program, then the nodes' overlays (not in the
     // shadow pass). Nothing without a row for the level.
@@ -914,6 +920,7 @@ private:
     bool m_bShadowPass = false;
     ZelMatrix4 m_mShadowViewProjection;
     bool m_bSuppressDraw = false;
+    const FrameViewSource* m_pFrameViewSource = nullptr;
     float m_fFrameTime = 0.0f;
     ZelMatrix4 m_mLightMatrix;
     bool m_bShowEdges = false;

@@ -45,6 +45,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -147,36 +148,51 @@ TEST_F(TreeWindowMakerTest, AnOpenedSampleIsATreeWindowWhoseViewDrawsUnderItsRib
 
     // The frame holds more than its background (the ground grid, the
     // heads-up display, the fan), and the tree itself: leaving the tree out
-    // of the drawing takes many pixels away. The tree is drawn through the
-    // fixed-function path: through the preview shaders its batches come out
-    // as scattered triangles in this view, a fault still open.
-    pWindow->GetTreeModel().SetUseShaders(false);
-    pView->update();
-    Settle();
-    auto countDrawn = [pView]() {
-        const QImage image = pView->grabFramebuffer();
-        int nDrawn = 0;
-        for (int y = 0; y < image.height(); ++y)
-        {
-            const QColor rowStart = image.pixelColor(image.width() - 2, y);
-            for (int x = 0; x < image.width(); ++x)
+    // of the drawing takes many pixels away.
+    auto grab = [this, pView]() {
+        pView->update();
+        Settle();
+        return pView->grabFramebuffer();
+    };
+    CTreeModel& model = pWindow->GetTreeModel();
+    model.SetSuppressDraw(true);
+    const QImage background = grab();
+    model.SetSuppressDraw(false);
+    // The pixels the tree changes against the frame without it.
+    auto treePixels = [&background](const QImage& image) {
+        std::vector<bool> vTree(static_cast<size_t>(image.width() * image.height()), false);
+        for (int y = 0; y < image.height() && y < background.height(); ++y)
+            for (int x = 0; x < image.width() && x < background.width(); ++x)
             {
                 const QColor c = image.pixelColor(x, y);
-                if (std::abs(c.red() - rowStart.red()) + std::abs(c.green() - rowStart.green()) +
-                        std::abs(c.blue() - rowStart.blue()) > 20)
-                    ++nDrawn;
+                const QColor b = background.pixelColor(x, y);
+                vTree[static_cast<size_t>(y * image.width() + x)] =
+                    std::abs(c.red() - b.red()) + std::abs(c.green() - b.green()) + std::abs(c.blue() - b.blue()) > 20;
             }
-        }
-        return nDrawn;
+        return vTree;
     };
-    const int nWithTree = countDrawn();
-    EXPECT_GT(nWithTree, 2000);
-    pWindow->GetTreeModel().SetSuppressDraw(true);
-    pView->update();
-    Settle();
-    const int nWithoutTree = countDrawn();
-    pWindow->GetTreeModel().SetSuppressDraw(false);
-    EXPECT_GT(nWithTree, nWithoutTree + 2000);
+    ASSERT_TRUE(model.AreShadersInUse());
+    const std::vector<bool> vShaded = treePixels(grab());
+    model.SetUseShaders(false);
+    const std::vector<bool> vFixed = treePixels(grab());
+    model.SetUseShaders(true);
+    ASSERT_EQ(vShaded.size(), vFixed.size());
+    size_t nShaded = 0, nFixed = 0, nBoth = 0, nEither = 0;
+    for (size_t i = 0; i < vShaded.size(); ++i)
+    {
+        nShaded += vShaded[i];
+        nFixed += vFixed[i];
+        nBoth += vShaded[i] && vFixed[i];
+        nEither += vShaded[i] || vFixed[i];
+    }
+    EXPECT_GT(nFixed, 2000u);
+    EXPECT_GT(nShaded, 2000u);
+    // The preview programs place every vertex where the fixed-function path
+    // does (wind and lighting move edges and colours a little): the tree
+    // covers much the same pixels both ways.
+    ASSERT_GT(nEither, 0u);
+    EXPECT_GT(static_cast<double>(nBoth) / static_cast<double>(nEither), 0.7)
+        << nShaded << " pixels shaded, " << nFixed << " fixed-function, " << nBoth << " both";
 }
 
 TEST_F(TreeWindowMakerTest, EveryMenuAndRibbonEntryReachesAWindowSlot)
