@@ -42,6 +42,37 @@ const char* const kOptionNames[WindBlock::kOptionCount] = {
     "Rolling",
 };
 
+constexpr WindBlock::EOption kShaderOptions[WindBlock::kShaderOptionCount] = {
+    WindBlock::OPTION_GLOBAL_WIND,
+    WindBlock::OPTION_GLOBAL_PRESERVE_SHAPE,
+    WindBlock::OPTION_BRANCH_SIMPLE1,
+    WindBlock::OPTION_BRANCH_DIRECTIONAL1,
+    WindBlock::OPTION_BRANCH_DIRECTIONAL_FROND1,
+    WindBlock::OPTION_BRANCH_TURBULENCE1,
+    WindBlock::OPTION_BRANCH_WHIP1,
+    WindBlock::OPTION_BRANCH_OSCILLATION_COMPLEX1,
+    WindBlock::OPTION_BRANCH_SIMPLE2,
+    WindBlock::OPTION_BRANCH_DIRECTIONAL2,
+    WindBlock::OPTION_BRANCH_DIRECTIONAL_FROND2,
+    WindBlock::OPTION_BRANCH_TURBULENCE2,
+    WindBlock::OPTION_BRANCH_WHIP2,
+    WindBlock::OPTION_BRANCH_OSCILLATION_COMPLEX2,
+    WindBlock::OPTION_LEAF_RIPPLE_VERTEX_NORMAL1,
+    WindBlock::OPTION_LEAF_RIPPLE_COMPUTED1,
+    WindBlock::OPTION_LEAF_TUMBLE1,
+    WindBlock::OPTION_LEAF_TWITCH1,
+    WindBlock::OPTION_LEAF_OCCLUSION1,
+    WindBlock::OPTION_LEAF_RIPPLE_VERTEX_NORMAL2,
+    WindBlock::OPTION_LEAF_RIPPLE_COMPUTED2,
+    WindBlock::OPTION_LEAF_TUMBLE2,
+    WindBlock::OPTION_LEAF_TWITCH2,
+    WindBlock::OPTION_LEAF_OCCLUSION2,
+    WindBlock::OPTION_FROND_RIPPLE_ONE_SIDED,
+    WindBlock::OPTION_FROND_RIPPLE_TWO_SIDED,
+    WindBlock::OPTION_FROND_RIPPLE_ADJUST_LIGHTING,
+    WindBlock::OPTION_ROLLING,
+};
+
 constexpr const char* kOscillationNames[WindBlock::OSCILLATION_COUNT] = {
     "Global",      "Branch1",     "Branch2",     "LeafRipple1", "LeafTumble1",
     "LeafTwitch1", "LeafRipple2", "LeafTumble2", "LeafTwitch2", "FrondRipple"};
@@ -200,6 +231,11 @@ bool WindBlock::IsOptionInModelFile(int nOption)
     // The Modeler has no branch or leaf rolling options.
     return nOption >= 0 && nOption < kOptionCount && nOption != OPTION_BRANCH_ROLLING1 &&
            nOption != OPTION_BRANCH_ROLLING2 && nOption != OPTION_LEAF_ROLL1 && nOption != OPTION_LEAF_ROLL2;
+}
+
+int WindBlock::ShaderOptionBlockIndex(int nShaderOption)
+{
+    return nShaderOption >= 0 && nShaderOption < kShaderOptionCount ? kShaderOptions[nShaderOption] : -1;
 }
 
 const char* WindBlock::OptionName(int nOption)

@@ -148,12 +148,12 @@ TEST_F(RawWindTest, EffectOptionsByName)
                          " FrondRippleOneSided=\"true\" Rolling=\"true\" LeafTumble1=\"yes\" globalwind=\"true\"/>"
                          "</Wind>"));
     std::vector<bool> vExpected(RAW_WIND_OPTION_COUNT, false);
-    vExpected[RAW_WIND_GLOBAL_WIND] = true;
+    vExpected[WindBlock::OPTION_GLOBAL_WIND] = true;
     vExpected[27] = true; // LeafOcclusion2
     vExpected[28] = true; // FrondRippleOneSided
     vExpected[31] = true; // Rolling
     EXPECT_EQ(Options(m_tree.m_sWind), vExpected);
-    EXPECT_STREQ(RawWindOptionName(RAW_WIND_BRANCH_WHIP1), "BranchWhip1");
+    EXPECT_STREQ(RawWindOptionName(WindBlock::OPTION_BRANCH_WHIP1), "BranchWhip1");
     EXPECT_EQ(RawWindOptionName(RAW_WIND_OPTION_COUNT), nullptr);
 }
 
@@ -162,12 +162,12 @@ TEST_F(RawWindTest, ShortAndLongCurves)
     ASSERT_TRUE(LoadBody("<Wind><Oscillation><Global>1 2 3 </Global>"
                          "<Branch1>1 2 3 4 5 6 7 8 9 10 11 12 </Branch1></Oscillation></Wind>"));
     const SRawWind& wind = m_tree.m_sWind;
-    EXPECT_EQ(std::vector<float>(wind.m_aafOscillation[RAW_OSCILLATION_GLOBAL],
-                                 wind.m_aafOscillation[RAW_OSCILLATION_GLOBAL] + RAW_WIND_CURVE_POINTS),
+    EXPECT_EQ(std::vector<float>(wind.m_aafOscillation[WindBlock::OSCILLATION_GLOBAL],
+                                 wind.m_aafOscillation[WindBlock::OSCILLATION_GLOBAL] + RAW_WIND_CURVE_POINTS),
               (std::vector<float>{1, 2, 3, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(std::vector<float>(wind.m_aafOscillation[RAW_OSCILLATION_BRANCH1],
-                                 wind.m_aafOscillation[RAW_OSCILLATION_BRANCH1] + RAW_WIND_CURVE_POINTS),
+    EXPECT_EQ(std::vector<float>(wind.m_aafOscillation[WindBlock::OSCILLATION_BRANCH1],
+                                 wind.m_aafOscillation[WindBlock::OSCILLATION_BRANCH1] + RAW_WIND_CURVE_POINTS),
               (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-    EXPECT_EQ(wind.m_aafOscillation[RAW_OSCILLATION_BRANCH2][0], 0.0f) << "the 11th value stays in its curve";
+    EXPECT_EQ(wind.m_aafOscillation[WindBlock::OSCILLATION_BRANCH2][0], 0.0f) << "the 11th value stays in its curve";
 }
 } // namespace

@@ -221,7 +221,7 @@ TEST_F(RawTreeRoundTripTest, TheReaderGetsBackMaterialsWindAndBillboards)
     ExpectNear(m_tree.m_sWind.m_fGlobalHeight, 30.0f, "wind height x S");
     for (int i = 0; i < SCompilerWind::kCurvePoints; ++i)
     {
-        ExpectNear(m_tree.m_sWind.m_aafOscillation[RAW_OSCILLATION_FROND_RIPPLE][i],
+        ExpectNear(m_tree.m_sWind.m_aafOscillation[WindBlock::OSCILLATION_FROND_RIPPLE][i],
                    wind.m_aafOscillation[WindBlock::OSCILLATION_FROND_RIPPLE][i], "frond ripple");
         ExpectNear(m_tree.m_sWind.m_afGlobalDistance[i], wind.m_afGlobalDistance[i] * 3.0f, "distance x S");
         ExpectNear(m_tree.m_sWind.m_asBranchLevels[1].m_afWhip[i], 1.0f, "whip");

@@ -47,6 +47,13 @@ enum EOption
     OPTION_COUNT
 };
 constexpr int kOptionCount = OPTION_COUNT;
+// The options a wind shader compiles: the block's without the branch and
+// leaf rolling ones, in the order the Modeler's wind state and a run-time
+// tree number their option bytes.
+constexpr int kShaderOptionCount = 28;
+// The block option (EOption) of a shader option; -1 outside
+// 0..kShaderOptionCount - 1.
+int ShaderOptionBlockIndex(int nShaderOption);
 constexpr int kBranchLevelCount = 2;
 constexpr int kLeafGroupCount = 2;
 

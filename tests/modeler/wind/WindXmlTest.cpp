@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -127,6 +128,44 @@ TEST(WindXml, CurvesAndAttributesComeFromTheirFields)
     xml.ToParent();
     ASSERT_TRUE(xml.ToChild("Modeler"));
     EXPECT_EQ("0.5", xml.ReadAttributeString("Strength", ""));
+}
+
+TEST(WindXml, EveryParameterLandsOnceInTheRecordAndTheLeafRollingValuesStayZero)
+{
+    WindSimulationState state;
+    float* pParameters = reinterpret_cast<float*>(&state.m_sParameters);
+    const int nParameters = static_cast<int>(sizeof(WindParameters) / sizeof(float));
+    for (int i = 0; i < nParameters; ++i)
+        pParameters[i] = 1000.0f + static_cast<float>(i);
+
+    const WindBlock::SRecord record = WindRecordOf(state);
+    const float* pRecord = reinterpret_cast<const float*>(&record.m_fStrengthResponse);
+    std::vector<int> anFound(nParameters, 0);
+    for (int i = 0; i < WindBlock::kRecordFloatCount; ++i)
+    {
+        const int nParameter = static_cast<int>(pRecord[i]) - 1000;
+        if (nParameter >= 0 && nParameter < nParameters)
+            ++anFound[nParameter];
+    }
+    for (int i = 0; i < nParameters; ++i)
+        EXPECT_EQ(anFound[i], 1) << "parameter float " << i;
+
+    // The values whose places differ between the two layouts.
+    const WindParameters& p = state.m_sParameters;
+    EXPECT_EQ(record.m_fRollingBranchRipple, p.m_fBranchRipple);
+    EXPECT_EQ(record.m_fRollingBranchFieldMin, p.m_fBranchFieldMin);
+    EXPECT_EQ(record.m_fRollingBranchVerticalOffset, p.m_fBranchVerticalOffset);
+    EXPECT_EQ(record.m_fRollingLeafRippleMin, p.m_fLeafRippleMin);
+    for (int g = 0; g < WindBlock::kLeafGroupCount; ++g)
+    {
+        EXPECT_EQ(record.m_asLeafGroups[g].m_fTwitchSharpness, p.m_asLeaf[g].m_fTwitchSharpness) << g;
+        EXPECT_EQ(record.m_asLeafGroups[g].m_fLeewardScalar, p.m_asLeaf[g].m_fLeewardScalar) << g;
+        EXPECT_EQ(record.m_asLeafGroups[g].m_fRollMaxScale, 0.0f) << g;
+        EXPECT_EQ(record.m_asLeafGroups[g].m_fRollSeparation, 0.0f) << g;
+    }
+    EXPECT_EQ(record.m_afGlobalDirectionAdherence[9], p.m_sGlobalDirectionAdherence.m_afSamples[9]);
+    EXPECT_EQ(record.m_asBranchLevels[1].m_fTwitchFrequencyScale, p.m_asBranch[1].m_fTwitchFrequencyScale);
+    EXPECT_EQ(record.m_fGustFallScalar, p.m_fGustFallScalar);
 }
 
 TEST_F(ModelFileTest, TheSaveWritesTheWindOfTheModelsStateBeforeTheObjects)

@@ -1,108 +1,40 @@
 #include "convert/TreeWind.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "Core/HalfFloat.h"
+#include "Formats/WindRecordRuns.h"
 #include "convert/WindOption.h"
 
 namespace Verdaxion
 {
 
+static_assert(Verdaxion::NUM_WIND_OPTIONS == WindBlock::kShaderOptionCount, "a run-time tree has the shader options");
+
 namespace
 {
 
-// The raw option behind each run-time option; the raw rolling options of the
-// branch levels and leaf groups have none.
-const ERawWindOption c_aeRawOptionOf[NUM_WIND_OPTIONS] =
+using WindBlock::SFloatRun;
+
+constexpr size_t c_uiFloat = sizeof(float);
+
+// Where the run-time parameters sit in the raw record: all in its order,
+// without the raw branch values after the levels (rolling, level-1 length,
+// anchor) and with the rolling branch ripple and field minimum as halves.
+constexpr SFloatRun c_asParameterRuns[] =
 {
-    RAW_WIND_GLOBAL_WIND, RAW_WIND_GLOBAL_PRESERVE_SHAPE,
-    RAW_WIND_BRANCH_SIMPLE1, RAW_WIND_BRANCH_DIRECTIONAL1, RAW_WIND_BRANCH_DIRECTIONAL_FROND1,
-    RAW_WIND_BRANCH_TURBULENCE1, RAW_WIND_BRANCH_WHIP1, RAW_WIND_BRANCH_OSCILLATION_COMPLEX1,
-    RAW_WIND_BRANCH_SIMPLE2, RAW_WIND_BRANCH_DIRECTIONAL2, RAW_WIND_BRANCH_DIRECTIONAL_FROND2,
-    RAW_WIND_BRANCH_TURBULENCE2, RAW_WIND_BRANCH_WHIP2, RAW_WIND_BRANCH_OSCILLATION_COMPLEX2,
-    RAW_WIND_LEAF_RIPPLE_VERTEX_NORMAL1, RAW_WIND_LEAF_RIPPLE_COMPUTED1, RAW_WIND_LEAF_TUMBLE1,
-    RAW_WIND_LEAF_TWITCH1, RAW_WIND_LEAF_OCCLUSION1,
-    RAW_WIND_LEAF_RIPPLE_VERTEX_NORMAL2, RAW_WIND_LEAF_RIPPLE_COMPUTED2, RAW_WIND_LEAF_TUMBLE2,
-    RAW_WIND_LEAF_TWITCH2, RAW_WIND_LEAF_OCCLUSION2,
-    RAW_WIND_FROND_RIPPLE_ONE_SIDED, RAW_WIND_FROND_RIPPLE_TWO_SIDED, RAW_WIND_FROND_RIPPLE_ADJUST_LIGHTING,
-    RAW_WIND_ROLLING
+    // Settings, oscillation, whole tree and both branch levels.
+    {offsetof(SRawWind, m_fStrengthResponse), offsetof(SWindParams, m_fStrengthResponse),
+     (offsetof(SWindParams, m_asLeaf) - offsetof(SWindParams, m_fStrengthResponse)) / c_uiFloat},
+    // Leaf groups, fronds and the rolling noise.
+    {offsetof(SRawWind, m_asLeafGroups), offsetof(SWindParams, m_asLeaf),
+     (offsetof(SWindParams, m_uiBranchRipple) - offsetof(SWindParams, m_asLeaf)) / c_uiFloat},
+    // The rest of the rolling values and the gusts.
+    {offsetof(SRawWind, m_fRollingBranchLightingAdjust), offsetof(SWindParams, m_fBranchLightingAdjust),
+     (sizeof(SWindParams) - offsetof(SWindParams, m_fBranchLightingAdjust)) / c_uiFloat},
 };
-
-template <size_t N>
-void CopyCurve(float (&afTarget)[N], const float (&afSource)[N])
-{
-    std::copy(afSource, afSource + N, afTarget);
-}
-
-void CopyBranchLevel(SWindParams::SBranchLevel& sTarget, const SRawWindBranchLevel& sSource)
-{
-    CopyCurve(sTarget.m_afDistance, sSource.m_afDistance);
-    CopyCurve(sTarget.m_afDirectionAdherence, sSource.m_afDirectionAdherence);
-    CopyCurve(sTarget.m_afWhip, sSource.m_afWhip);
-    sTarget.m_fTurbulence = sSource.m_fTurbulence;
-    sTarget.m_fTwitch = sSource.m_fTwitch;
-    sTarget.m_fTwitchFreqScale = sSource.m_fTwitchFrequencyScale;
-}
-
-void CopyLeafGroup(SWindParams::SLeafGroup& sTarget, const SRawWindLeafGroup& sSource)
-{
-    CopyCurve(sTarget.m_afRippleDistance, sSource.m_afRippleDistance);
-    CopyCurve(sTarget.m_afTumbleFlip, sSource.m_afTumbleFlip);
-    CopyCurve(sTarget.m_afTumbleTwist, sSource.m_afTumbleTwist);
-    CopyCurve(sTarget.m_afTumbleDirectionAdherence, sSource.m_afTumbleDirectionAdherence);
-    CopyCurve(sTarget.m_afTwitchThrow, sSource.m_afTwitchThrow);
-    sTarget.m_fTwitchSharpness = sSource.m_fTwitchSharpness;
-    sTarget.m_fRollMaxScale = sSource.m_fRollMaxScale;
-    sTarget.m_fRollMinScale = sSource.m_fRollMinScale;
-    sTarget.m_fRollSpeed = sSource.m_fRollSpeed;
-    sTarget.m_fRollSeparation = sSource.m_fRollSeparation;
-    sTarget.m_fLeewardScalar = sSource.m_fLeewardScalar;
-}
-
-void CopyParams(SWindParams& sParams, const SRawWind& sRaw)
-{
-    sParams.m_fStrengthResponse = sRaw.m_fStrengthResponse;
-    sParams.m_fDirectionResponse = sRaw.m_fDirectionResponse;
-    sParams.m_fAnchorOffset = sRaw.m_fAnchorOffset;
-    sParams.m_fAnchorDistanceScale = sRaw.m_fAnchorDistanceScale;
-    for (int i = 0; i < WIND_OSCILLATION_CURVE_COUNT; ++i)
-        CopyCurve(sParams.m_aafOscillation[i], sRaw.m_aafOscillation[i]);
-
-    sParams.m_fGlobalHeight = sRaw.m_fGlobalHeight;
-    sParams.m_fGlobalHeightExponent = sRaw.m_fGlobalHeightExponent;
-    CopyCurve(sParams.m_afGlobalDistance, sRaw.m_afGlobalDistance);
-    CopyCurve(sParams.m_afGlobalDirectionAdherence, sRaw.m_afGlobalDirectionAdherence);
-
-    for (int i = 0; i < 2; ++i)
-    {
-        CopyBranchLevel(sParams.m_asBranch[i], sRaw.m_asBranchLevels[i]);
-        CopyLeafGroup(sParams.m_asLeaf[i], sRaw.m_asLeafGroups[i]);
-    }
-
-    CopyCurve(sParams.m_afFrondRippleDistance, sRaw.m_afFrondRippleDistance);
-    sParams.m_fFrondRippleTile = sRaw.m_fFrondRippleTile;
-    sParams.m_fFrondRippleLightingScalar = sRaw.m_fFrondRippleLightingScalar;
-
-    sParams.m_fRollingNoiseSize = sRaw.m_fRollingNoiseSize;
-    sParams.m_fRollingNoiseTwist = sRaw.m_fRollingNoiseTwist;
-    sParams.m_fRollingNoiseTurbulence = sRaw.m_fRollingNoiseTurbulence;
-    sParams.m_fRollingNoisePeriod = sRaw.m_fRollingNoisePeriod;
-    sParams.m_fRollingNoiseSpeed = sRaw.m_fRollingNoiseSpeed;
-    sParams.m_uiBranchRipple = FloatToHalf(sRaw.m_fRollingBranchRipple);
-    sParams.m_uiBranchFieldMin = FloatToHalf(sRaw.m_fRollingBranchFieldMin);
-    sParams.m_fBranchLightingAdjust = sRaw.m_fRollingBranchLightingAdjust;
-    sParams.m_fBranchVerticalOffset = sRaw.m_fRollingBranchVerticalOffset;
-    sParams.m_fLeafRippleMin = sRaw.m_fRollingLeafRippleMin;
-    sParams.m_fLeafTumbleMin = sRaw.m_fRollingLeafTumbleMin;
-
-    sParams.m_fGustFrequency = sRaw.m_fGustFrequency;
-    sParams.m_fGustStrengthMin = sRaw.m_fGustStrengthMin;
-    sParams.m_fGustStrengthMax = sRaw.m_fGustStrengthMax;
-    sParams.m_fGustDurationMin = sRaw.m_fGustDurationMin;
-    sParams.m_fGustDurationMax = sRaw.m_fGustDurationMax;
-    sParams.m_fGustRiseScalar = sRaw.m_fGustRiseScalar;
-    sParams.m_fGustFallScalar = sRaw.m_fGustFallScalar;
-}
+static_assert(WindBlock::RunsFit(c_asParameterRuns, sizeof(SWindParams)), "the runs lie inside both records");
 
 } // namespace
 
@@ -111,10 +43,12 @@ bool BuildWind(STreeData70& sTree, const SRawTree& sRawTree, const SVrt70Exporte
     SWind& sWind = sTree.m_sWind;
     const SRawWind& sRaw = sRawTree.m_sWind;
 
-    CopyParams(sWind.m_sParams, sRaw);
+    WindBlock::CopyRunsOutOfRecord(sRaw, c_asParameterRuns, sWind.m_sParams);
+    sWind.m_sParams.m_uiBranchRipple = FloatToHalf(sRaw.m_fRollingBranchRipple);
+    sWind.m_sParams.m_uiBranchFieldMin = FloatToHalf(sRaw.m_fRollingBranchFieldMin);
     // The options switch shader code on; without -wind the tree sways nowhere.
     for (int i = 0; i < NUM_WIND_OPTIONS; ++i)
-        sWind.m_abOptions[i] = (sConfig.m_bWind && sRaw.m_abOptions[c_aeRawOptionOf[i]]) ? 1 : 0;
+        sWind.m_abOptions[i] = (sConfig.m_bWind && sRaw.m_abOptions[WindBlock::ShaderOptionBlockIndex(i)]) ? 1 : 0;
     std::copy(sRaw.m_afBranchWindAnchor, sRaw.m_afBranchWindAnchor + 3, sWind.m_afAnchor);
     sWind.m_fAnchorDistance = sRaw.m_fBranchMaxLevel1Length;
     return true;
