@@ -97,6 +97,19 @@ protected:
             ExpectMatchesBaseline(image.copy(0, 0, kWidth, kHeight - 20), "treewindow", strName.c_str());
         }
     }
+    // Wind on, three detail levels, a dark background.
+    void ShowWindAndDetailLevels()
+    {
+        m_pWindow->GetWindowProperty(kTwBackgroundColor)->SetColor(0xFF302820u);
+        CFan* pFan = Model().GetFan();
+        ASSERT_NE(pFan, nullptr);
+        ZelProperty* pWind = pFan->FindProperty("Settings:Enabled");
+        ASSERT_NE(pWind, nullptr);
+        pWind->SetBool(true);
+        Model().SetLodEnabled(true);
+        Model().SetLodCount(3);
+        Model().SetLodDistances(0.0f, 100.0f);
+    }
     C3dDisplaySystem::RenderSettings& Settings() { return m_pWindow->GetDisplaySystem().GetRenderSettings(); }
     CTreeModel& Model() { return m_pWindow->GetTreeModel(); }
 
@@ -258,16 +271,18 @@ TEST_F(TreeWindowFrameTest, SafeFrameAndOverlayInTheHud)
 // (times and the machine's processor count) is left out of the picture.
 TEST_F(TreeWindowFrameTest, HudBaselinesWithStatisticsSliderAndWindGauges)
 {
-    m_pWindow->GetWindowProperty(kTwBackgroundColor)->SetColor(0xFF302820u);
-    CFan* pFan = Model().GetFan();
-    ASSERT_NE(pFan, nullptr);
-    ZelProperty* pWind = pFan->FindProperty("Settings:Enabled");
-    ASSERT_NE(pWind, nullptr);
-    pWind->SetBool(true);
-    Model().SetLodEnabled(true);
-    Model().SetLodCount(3);
-    Model().SetLodDistances(0.0f, 100.0f);
+    ShowWindAndDetailLevels();
     ExpectHudBaselines("hud_mode_");
+}
+
+// A computed fixture tree in the window's scene, as the tree window maker
+// adds it, counts its triangles after a frame.
+TEST_F(TreeWindowFrameTest, AFixtureTreeInTheWindowsSceneCountsItsTriangles)
+{
+    AddFixtureTrunk(Model());
+    m_pWindow->AddDisplayObject(&Model());
+    DrawFrame();
+    EXPECT_GT(Model().GetDrawStatistics().m_uiTriangles, 0u);
 }
 
 // What the overlay drew is what the pointer hits: the slider and the wind
