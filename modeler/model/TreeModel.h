@@ -698,6 +698,18 @@ public:
     void SetShadowViewProjection(const ZelMatrix4& matrix) { m_mShadowViewProjection = matrix; }
     // Also the matrix the views' ground shadow hands its program.
     const ZelMatrix4& GetShadowViewProjection() const { return m_mShadowViewProjection; }
+    // The depth map of the last shadow pass (0: none). Texture bindings
+    // belong to a context, so the frame binds it again for the shaders in
+    // whichever context draws the model (a view or a shot target).
+    void SetShadowTexture(uint32_t uiTexture) { m_uiShadowTexture = uiTexture; }
+    uint32_t GetShadowTexture() const { return m_uiShadowTexture; }
+    // A material shot's outputs: the specular response alone (lit surfaces
+    // black), or the light through the leaves alone. The material bindings
+    // of the preview shaders read them.
+    void SetSpecularOutput(bool bOn) { m_assets.SetCaptureFlags(bOn, m_assets.GetCaptureFlagB()); }
+    void SetTransmissionOutput(bool bOn) { m_assets.SetCaptureFlags(m_assets.GetCaptureFlagA(), bOn); }
+    bool IsSpecularOutput() const { return m_assets.GetCaptureFlagA(); }
+    bool IsTransmissionOutput() const { return m_assets.GetCaptureFlagB(); }
     // The screenshot renderer leaves the tree out of a picture.
     void SetSuppressDraw(bool bSuppress) { m_bSuppressDraw = bSuppress; }
     // "Edges": a wireframe in the colour over the shaded geometry.
@@ -919,6 +931,7 @@ private:
     bool m_bHighlightRequest = false;
     bool m_bShadowPass = false;
     ZelMatrix4 m_mShadowViewProjection;
+    uint32_t m_uiShadowTexture = 0;
     bool m_bSuppressDraw = false;
     const FrameViewSource* m_pFrameViewSource = nullptr;
     float m_fFrameTime = 0.0f;

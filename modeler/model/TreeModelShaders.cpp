@@ -29,6 +29,7 @@ const uint32_t kLitBit = 0x8000u;
 const int kOverdrawMode = 6;
 // Units 0-4 the material layers, 5 the shadow map, 6 the wind texture.
 const int kPreviewTextureUnits = 7;
+const int kShadowMapUnit = 5;
 
 // Process-wide: a load succeeded once, a failure was shown, a failure is being shown.
 bool s_bShadersLoadedOnce = false;
@@ -248,6 +249,9 @@ void CTreeModel::UploadFrameConstants(const FrameView& view)
             fWorldScale = pScale->GetFloat();
     }
     m.SetConstant4(70, fResolution, fWorldScale, 0.0f, 0.0f);
+    // Not while the map itself is drawn: it would be read and written at once.
+    if (!m_bShadowPass && m_uiShadowTexture != 0)
+        m.BindTexture(m_uiShadowTexture, kShadowMapUnit);
 }
 
 void CTreeModel::DrawGeometryPreview(SColorSetAsset& colorSet, const ZelVector3& vViewer)

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CCollisionObject;
@@ -488,6 +489,10 @@ public:
     uint32_t GetShadowDepthTexture() const { return m_uiShadowDepthTexture; }
     const ZelBox& GetShadowGroundBounds() const { return m_cShadowGroundBounds; }
     void DeleteShadowFramebuffer();
+    // Answers the status of the bound shadow target in place of the
+    // driver's check (a complete target cannot be made to fail on demand);
+    // empty restores the driver's.
+    void SetShadowTargetCheck(std::function<uint32_t()> fnStatus) { m_fnShadowTargetStatus = std::move(fnStatus); }
 
     // Presets and runs the export dialog; true when the caller should render.
     bool ShowExportDialog(std::string& strOutPath, bool bMaterial, unsigned nFrames, bool bQuiet);
@@ -513,6 +518,7 @@ private:
                         int nType, const ExportImageOptions& options);
     std::vector<int> m_vShadowSizes;
     ZelBox m_cShadowGroundBounds;
+    std::function<uint32_t()> m_fnShadowTargetStatus;
     std::unique_ptr<ExportOptionsDialog> m_pExportDialog;
     bool m_bExportNormalBackground = false;
     bool m_bRenderingScreenshot = false;

@@ -250,6 +250,8 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
     m_cTreeModel.MarkBatchesDirty();
     manager.SetConstantComponent(kMaterialRegister, 1, 0.0f);
     manager.SetConstantComponent(kMaterialRegister, 2, shot.m_bTransmissionOutput ? 1.0f : 0.0f);
+    m_cTreeModel.SetSpecularOutput(shot.m_bSpecularOutput);
+    m_cTreeModel.SetTransmissionOutput(shot.m_bTransmissionOutput);
     const int nModeBefore = m_cTreeModel.GetRenderMode();
     if (shot.m_nRenderMode >= 0)
         m_cTreeModel.SetRenderMode(shot.m_nRenderMode);
@@ -328,6 +330,7 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
         {
             manager.SetConstantMatrix(kShadowMatrixRegister, m_cTreeModel.GetShadowViewProjection());
             manager.BindTexture(m_uiShadowDepthTexture, kShadowTextureUnit);
+            m_cTreeModel.SetShadowTexture(m_uiShadowDepthTexture);
         }
 
         uint32_t uiStreakTexture = 0;
@@ -431,6 +434,8 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
     settings.m_nBackgroundStyle = nBackgroundStyle;
     manager.SetConstantComponent(kMaterialRegister, 1, 0.0f);
     manager.SetConstantComponent(kMaterialRegister, 2, 0.0f);
+    m_cTreeModel.SetSpecularOutput(false);
+    m_cTreeModel.SetTransmissionOutput(false);
     if (shot.m_nRenderMode >= 0)
         m_cTreeModel.SetRenderMode(nModeBefore);
     if (pApp != nullptr)

@@ -65,6 +65,7 @@ void CTreeWindow::DeleteShadowFramebuffer()
         glDeleteTextures(1, &m_uiShadowDepthTexture);
     m_uiShadowFramebuffer = 0;
     m_uiShadowDepthTexture = 0;
+    m_cTreeModel.SetShadowTexture(0);
 }
 
 void CTreeWindow::CreateShadowFramebuffer()
@@ -117,7 +118,8 @@ void CTreeWindow::CreateShadowFramebuffer()
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_uiShadowDepthTexture, 0);
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
-        const GLenum eStatus = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        const GLenum eStatus = m_fnShadowTargetStatus ? static_cast<GLenum>(m_fnShadowTargetStatus())
+                                                      : glCheckFramebufferStatus(GL_FRAMEBUFFER);
         if (eStatus == GL_FRAMEBUFFER_UNSUPPORTED)
         {
             Print("<warning>OpenGL framebuffer configuration not supported -- depth shadows disabled.\n");
@@ -232,5 +234,6 @@ void CTreeWindow::RenderShadowMap()
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, afWhite);
     glBindTexture(GL_TEXTURE_2D, 0);
     manager.BindTexture(m_uiShadowDepthTexture, kShadowTextureUnit);
+    m_cTreeModel.SetShadowTexture(m_uiShadowDepthTexture);
     m_cTreeModel.SetShadowPass(false);
 }

@@ -54,7 +54,8 @@ public:
     // --- frames (drawn by the frame renderer) -----------------------------------------
     // Every viewport of the layout and the splitters.
     void Render();
-    // The scene depth-only from the upper-right slot into an n x n viewport.
+    // The scene depth-only from the upper-right slot into an n x n viewport,
+    // through the matrices the caller loaded (the light's for a shadow map).
     void RenderDepthPass(int nSize);
     void LoadDisplayResources() override;
     void ReleaseGLResources() override;

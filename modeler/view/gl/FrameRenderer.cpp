@@ -271,10 +271,10 @@ void CFrameRenderer::RenderDepthPass(int nSize)
     ZelSetViewport(0, 0, nSize, nSize);
     glEnable(GL_SCISSOR_TEST);
     projection.SetViewportSize(static_cast<unsigned>(std::max(nSize, 0)), static_cast<unsigned>(std::max(nSize, 0)));
-    const bool bPickFrustum = settings.m_bFrustumCulling && settings.m_bPickCulling &&
-                              (projection.IsPickRequested() || m_pick.m_bHoverHandled || m_pick.m_bClickSelect ||
-                               m_pick.m_bDropPick);
-    projection.Apply(bPickFrustum);
+    // The caller loaded the light's matrices: applying the viewport's camera
+    // here would draw the map from the camera. The context takes the loaded
+    // view, so objects that read it see the light too.
+    projection.CaptureView(false);
     TraverseScene(nSlot, view, false);
     view.m_bDepthPass = 0;
     m_bDepthPass = false;

@@ -42,7 +42,8 @@ public:
     CFrameRenderer& operator=(const CFrameRenderer&) = delete;
 
     void Render();
-    // The scene depth-only from the upper-right slot into an n x n viewport.
+    // The scene depth-only from the upper-right slot into an n x n viewport,
+    // through the projection and modelview matrices loaded by the caller.
     void RenderDepthPass(int nSize);
     // With the context current: the driver's separate specular colour, the
     // label text and the figure picture.

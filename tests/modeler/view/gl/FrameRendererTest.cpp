@@ -55,12 +55,17 @@ public:
     {
         m_vCulled.push_back(bCulled);
         m_vDetails.push_back(nDetail);
+        GLfloat afProjection[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, afProjection);
+        m_vProjectionScales.push_back(afProjection[0]);
         if (m_bLeaveError)
             glEnable(0xFFFFu);
     }
 
     std::vector<bool> m_vCulled;
     std::vector<int> m_vDetails;
+    // Element 0 of the projection loaded at each draw.
+    std::vector<float> m_vProjectionScales;
     bool m_bLeaveError = false;
 };
 
@@ -213,9 +218,18 @@ TEST_F(FrameRendererTest, TheDepthPassDrawsFromTheUpperRightSlotWithoutCulling)
     REQUIRE_GL_CONTEXT(context);
     m_display.SetLayout(CViewportLayout::LO_FOUR);
     Render(64, 64);
+    // The caller's (the light's) projection, not the viewport camera's.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-4.0, 4.0, -4.0, 4.0, 1.0, 40.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
     m_display.RenderDepthPass(32);
     ASSERT_EQ(m_far.m_vCulled.size(), 5u);
     EXPECT_FALSE(m_far.m_vCulled[4]);
+    EXPECT_FLOAT_EQ(m_far.m_vProjectionScales[4], 0.25f) << "drawn through the loaded projection";
+    EXPECT_FLOAT_EQ(m_display.GetView(CViewportLayout::PT_UPPER_RIGHT)->m_matProjection.m_af[0], 0.25f)
+        << "the pass's context holds the view it drew";
     EXPECT_EQ(m_display.GetDrawingSlot(), CViewportLayout::PT_UPPER_RIGHT);
     GLint aiViewport[4];
     glGetIntegerv(GL_VIEWPORT, aiViewport);

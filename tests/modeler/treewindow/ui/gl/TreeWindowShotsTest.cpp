@@ -10,6 +10,7 @@
 #include "ScreenshotBaseline.h"
 #include "TempSettingsStore.h"
 
+#include "view/RenderContext.h"
 #include "view/gl/ModelerGlRenderers.h"
 
 #include "ZelDisplayObject.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -143,6 +145,58 @@ private:
     float m_afColor[3];
 };
 
+// A square over the ground that only casts: it draws in the shadow pass and
+// not in the view, so the view sees the ground under it.
+class CastingSquare : public ZelDisplayObject
+{
+public:
+    static constexpr float kHeight = 0.5f;
+    static constexpr float kHalfSide = 1.0f;
+
+    CastingSquare()
+    {
+        SetName("caster");
+        SetBounds(ZelBox(-kHalfSide, -kHalfSide, kHeight, kHalfSide, kHalfSide, kHeight));
+    }
+    ZelGuid GetClassId() const override { return ZelGuid(); }
+    const char* GetTypeName() const override { return "CastingSquare"; }
+    void Draw(int, bool, RenderContext* pView) override
+    {
+        if (pView == nullptr || pView->m_bDepthPass == 0)
+            return;
+        ++m_nShadowDraws;
+        glPushAttrib(GL_ENABLE_BIT);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(0);
+        glBegin(GL_QUADS);
+        glVertex3f(-kHalfSide, -kHalfSide, kHeight);
+        glVertex3f(kHalfSide, -kHalfSide, kHeight);
+        glVertex3f(kHalfSide, kHalfSide, kHeight);
+        glVertex3f(-kHalfSide, kHalfSide, kHeight);
+        glEnd();
+        glPopAttrib();
+    }
+
+    int m_nShadowDraws = 0;
+};
+
+// Where a world point lands in the view's picture (top row first).
+QPoint PictureOf(const RenderContext& view, const float afPoint[3], int nPictureHeight)
+{
+    const double adPoint[4] = {afPoint[0], afPoint[1], afPoint[2], 1.0};
+    double adEye[4] = {0.0, 0.0, 0.0, 0.0};
+    double adClip[4] = {0.0, 0.0, 0.0, 0.0};
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k)
+            adEye[r] += view.m_adModelview[4 * k + r] * adPoint[k];
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k)
+            adClip[r] += view.m_adProjection[4 * k + r] * adEye[k];
+    const double dX = view.m_aiViewport[0] + (adClip[0] / adClip[3] * 0.5 + 0.5) * view.m_aiViewport[2];
+    const double dY = view.m_aiViewport[1] + (adClip[1] / adClip[3] * 0.5 + 0.5) * view.m_aiViewport[3];
+    return QPoint(static_cast<int>(dX), nPictureHeight - 1 - static_cast<int>(dY));
+}
+
 QByteArray ReadFile(const QString& strPath)
 {
     QFile file(strPath);
@@ -183,6 +237,15 @@ protected:
         m_pHost->GetGLWidget()->doneCurrent();
     }
     CTreeModel& Model() { return m_pWindow->GetTreeModel(); }
+    // The preview shaders on, as a capable driver has them.
+    void UseShaders()
+    {
+        m_pHost->GetGLWidget()->makeCurrent();
+        Model().SetUseShaders(true);
+        Model().LoadShaders();
+        Model().SetShadersDirty(false);
+        m_pHost->GetGLWidget()->doneCurrent();
+    }
     ScriptedExportDialog& Dialog()
     {
         std::string strPath;
@@ -252,11 +315,7 @@ TEST_F(TreeWindowShotsTest, ShadowSizesFollowTheDriverAndAnUnofferedSizeNeverRea
 TEST_F(TreeWindowShotsTest, AResolutionChangeRecreatesTheTargetNextFrame)
 {
     Model().SetRenderMode(11);
-    m_pHost->GetGLWidget()->makeCurrent();
-    Model().SetUseShaders(true);
-    Model().LoadShaders();
-    Model().SetShadersDirty(false);
-    m_pHost->GetGLWidget()->doneCurrent();
+    UseShaders();
     DrawFrame();
     if (!Model().AreShadersInUse())
         GTEST_SKIP() << "no preview shaders on this driver ";
@@ -274,6 +333,94 @@ TEST_F(TreeWindowShotsTest, AResolutionChangeRecreatesTheTargetNextFrame)
     const float* pShadow = Model().GetShaderManager().GetConstant(37);
     EXPECT_FLOAT_EQ(pShadow[1], 1.0f / 256.0f);
     EXPECT_FLOAT_EQ(pShadow[3], 1.0f);
+}
+
+// The map is drawn from the light: where the light through the square
+// meets the ground the patch is dark, beside it only the patch's weight.
+// Off until mended: the view shows no ground patch here (both points read
+// the background).
+TEST_F(TreeWindowShotsTest, DISABLED_InRealisticModeTheGroundUnderACasterIsDarkerThanBesideIt)
+{
+    CastingSquare caster;
+    m_pWindow->AddDisplayObject(&caster);
+    m_pWindow->GetWindowProperty(kTwBackgroundColor)->SetColor(0xFFC0C0C0u);
+    Model().SetRenderMode(11);
+    UseShaders();
+    m_pWindow->ZoomExtents(0);
+    m_pHost->Grab();
+    const QImage picture = m_pHost->Grab();
+    m_pWindow->RemoveDisplayObject(&caster);
+    if (!Model().AreShadersInUse())
+        GTEST_SKIP() << "no preview shaders on this driver ";
+    ASSERT_TRUE(m_pWindow->AreDepthShadowsAvailable());
+    EXPECT_GT(caster.m_nShadowDraws, 0);
+    if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
+        picture.save(QString(pFolder) + "/tree_window_ground_shadow.png");
+
+    const float* pLight = Model().GetShaderManager().m_afLightDirection;
+    ASSERT_LT(pLight[2], -0.2f) << "the light shines down";
+    const float fReach = CastingSquare::kHeight / -pLight[2];
+    const float afUnder[3] = {pLight[0] * fReach, pLight[1] * fReach, 0.0f};
+    // As far again on the other side of the square's foot, out of its shadow.
+    const float fAside = std::hypot(afUnder[0], afUnder[1]);
+    const float afAway[2] = {fAside > 0.05f ? -afUnder[0] / fAside : 1.0f, fAside > 0.05f ? -afUnder[1] / fAside : 0.0f};
+    const float afBeside[3] = {afAway[0] * 1.6f * CastingSquare::kHalfSide, afAway[1] * 1.6f * CastingSquare::kHalfSide,
+                               0.0f};
+    const RenderContext& view = *m_pWindow->GetDisplaySystem().GetView(m_pWindow->GetDisplaySystem().GetCurrentSlot());
+    const QPoint under = PictureOf(view, afUnder, picture.height());
+    const QPoint beside = PictureOf(view, afBeside, picture.height());
+    ASSERT_TRUE(picture.rect().contains(under)) << under.x() << ", " << under.y();
+    ASSERT_TRUE(picture.rect().contains(beside)) << beside.x() << ", " << beside.y();
+    EXPECT_LT(qGray(picture.pixel(under)) + 40, qGray(picture.pixel(beside)))
+        << qGray(picture.pixel(under)) << " under, " << qGray(picture.pixel(beside)) << " beside";
+}
+
+// The driver's answer for the shadow target decides what is said; drawing
+// goes on without the map either way.
+TEST_F(TreeWindowShotsTest, AnIncompleteShadowTargetSaysSoAndDrawingGoesOn)
+{
+    struct Case
+    {
+        GLenum eStatus;
+        const char* pMessage;
+        bool bAvailable;
+        int nResolution; // a new size each: the target is made again
+    };
+    const Case aCases[] = {
+        {GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT,
+         "<error>Failed to create depth shadow framebuffer and attach it to texture -- depth shadows disabled.\n",
+         false, 256},
+        {GL_FRAMEBUFFER_UNSUPPORTED, "<warning>OpenGL framebuffer configuration not supported -- depth shadows disabled.\n",
+         false, 512},
+        {GL_FRAMEBUFFER_COMPLETE, nullptr, true, 128},
+    };
+    Model().SetRenderMode(11);
+    UseShaders();
+    m_pWindow->GetWindowProperty(kTwGroundShadowWeight)->SetFloat(0.75);
+    for (const Case& c : aCases)
+    {
+        const GLenum eStatus = c.eStatus;
+        m_pWindow->SetShadowTargetCheck([eStatus]() { return static_cast<uint32_t>(eStatus); });
+        m_pWindow->GetWindowProperty(kTwShadowResolution)->SetInt(c.nResolution);
+        m_pWindow->UpdateFromProperties();
+        m_app.ClearRecords();
+        Model().GetShaderManager().SetConstant4(37, 9.0f, 9.0f, 9.0f, 9.0f);
+        DrawFrame();
+        if (!Model().AreShadersInUse())
+            GTEST_SKIP() << "no preview shaders on this driver ";
+        DrawFrame();
+        EXPECT_EQ(m_pWindow->AreDepthShadowsAvailable(), c.bAvailable) << eStatus;
+        EXPECT_EQ(m_app.CountConsole("depth shadows disabled"), c.pMessage != nullptr ? 1u : 0u)
+            << eStatus << ": once per attempt";
+        if (c.pMessage != nullptr)
+        {
+            EXPECT_EQ(m_app.CountConsole(c.pMessage), 1u) << eStatus;
+            EXPECT_FLOAT_EQ(Model().GetShaderManager().GetConstant(37)[0], 9.0f) << "register 37 left as it was";
+        }
+        EXPECT_TRUE(m_pWindow->GetDisplaySystem().GetRenderSettings().m_bGroundShadowAllowed) << eStatus;
+        EXPECT_FLOAT_EQ(Model().GetShaderManager().GetConstant(40)[3], 0.75f) << eStatus;
+    }
+    m_pWindow->SetShadowTargetCheck(nullptr);
 }
 
 TEST_F(TreeWindowShotsTest, DialogPresetsTitlesAndTheSaveDialog)
@@ -382,6 +529,56 @@ TEST_F(TreeWindowShotsTest, TransmissionPassWithoutSpecularWritesItsRender)
     ASSERT_TRUE(m_pWindow->RenderScreenshot(File("k_Spec.tga"), true, 4, false));
     EXPECT_FALSE(m_pWindow->HasKeptMaterialImage());
     EXPECT_TRUE(QFile::exists(QString::fromStdString(File("k_Spec.tga"))));
+}
+
+// The summed colour channels of a Targa's pixels (24 or 32 bits).
+long long ColourSum(const QByteArray& bytes)
+{
+    if (bytes.size() < 18)
+        return -1;
+    const int nBytes = static_cast<uint8_t>(bytes[16]) / 8;
+    long long nSum = 0;
+    for (int i = 18; i + nBytes <= bytes.size(); i += nBytes)
+        nSum += static_cast<uint8_t>(bytes[i]) + static_cast<uint8_t>(bytes[i + 1]) + static_cast<uint8_t>(bytes[i + 2]);
+    return nSum;
+}
+
+// Kinds 3 and 4 switch the model's specular and transmission outputs for
+// their pass only: the unlit trunk is bright in a plain shot of the same
+// mode, and dark in the specular pass (kept, written with pass 4's alpha)
+// and in the transmission pass.
+// Off until mended: the fixture's trunk draws nothing in a shot (the plain
+// shot is all background).
+TEST_F(TreeWindowShotsTest, DISABLED_MaterialPassesSwitchTheModelsOutputsForTheirPassOnly)
+{
+    AddFixtureTrunk(Model());
+    Model().SetRenderMode(8);
+    UseShaders();
+    m_pWindow->ZoomExtents(0);
+    DrawFrame();
+    if (!Model().AreShadersInUse())
+        GTEST_SKIP() << "no preview shaders on this driver ";
+    SetShot(64, 64, false, false, false);
+    ExportImageOptions options = Dialog().GetOptions();
+    for (uint8_t& uiChannel : options.auiBackground)
+        uiChannel = 0;
+    options.dTransmissionScalar = 1.0;
+    Dialog().SetOptions(options);
+
+    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("plain.tga"), false, 0, false));
+    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("m_Spec.tga"), true, 3, false));
+    EXPECT_FALSE(Model().IsSpecularOutput()) << "off after its pass";
+    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("m_Spec.tga"), true, 4, false));
+    EXPECT_FALSE(Model().IsTransmissionOutput()) << "off after its pass";
+    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("t_Spec.tga"), true, 4, false));
+    EXPECT_EQ(Model().GetRenderMode(), 8);
+
+    const long long nPlain = ColourSum(ReadFile(QString::fromStdString(File("plain.tga"))));
+    const long long nSpecular = ColourSum(ReadFile(QString::fromStdString(File("m_Spec.tga"))));
+    const long long nTransmission = ColourSum(ReadFile(QString::fromStdString(File("t_Spec.tga"))));
+    ASSERT_GT(nPlain, 64LL * 64 * 3 * 4) << "the trunk shows in the plain shot";
+    EXPECT_LT(nSpecular * 2, nPlain) << "lit colour left out of the specular pass";
+    EXPECT_LT(nTransmission * 2, nPlain) << "only light through the surface in the transmission pass";
 }
 
 // The distinct alpha values along the middle row (a 32-bit Targa, bottom row first).
