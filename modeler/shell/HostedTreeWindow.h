@@ -36,4 +36,7 @@ public:
     // The material passes to the chosen name and its "_Normal" and "_Spec"
     // companions, the tree generator hidden meanwhile.
     virtual bool ExportMaterialImages(const std::string& strPath) = 0;
+    // Presets the export options for a batch picture (nSize square, the
+    // packed background colour); false when nothing can render.
+    virtual bool ConfigureBatchScreenshot(int nSize, int nBackground) = 0;
 };

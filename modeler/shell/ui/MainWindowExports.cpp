@@ -9,6 +9,7 @@
 #include "model/TreeModel.h"
 #include "nodes/StartNode.h"
 #include "shell/DatabaseImageJob.h"
+#include "shell/ui/CConsoleView.h"
 #include "shell/ui/CMessageService.h"
 
 #include <QCoreApplication>
@@ -107,6 +108,9 @@ int MainWindow::RunDatabaseImageJob(const QString& strJobFile)
     bool bFailed = false;
     const bool bWasSuspended = m_bUndoSuspended;
     m_bUndoSuspended = true;
+    // The console's alerts go to standard error: the job waits for no box.
+    if (textOutput != nullptr)
+        textOutput->SetMessageService(nullptr);
     for (const DatabaseImageJob::Record& record : job.GetRecords())
     {
         // The name becomes a folder below "Trees".
@@ -144,6 +148,8 @@ int MainWindow::RunDatabaseImageJob(const QString& strJobFile)
         }
         if (plan.bRender)
         {
+            // A model file need not hold a view: the picture frames the tree.
+            pWindow->ZoomExtents(0);
             model.SetRenderMode(kDatabaseRenderMode);
             HideHelpers(model);
             model.MarkBatchesDirty();
@@ -161,5 +167,7 @@ int MainWindow::RunDatabaseImageJob(const QString& strJobFile)
         QCoreApplication::processEvents();
     }
     m_bUndoSuspended = bWasSuspended;
+    if (textOutput != nullptr)
+        textOutput->SetMessageService(m_pMessages.get());
     return bFailed ? 1 : 0;
 }

@@ -60,6 +60,13 @@ void MainWindow::HostTreeWindows()
         if (HostedTreeWindow* pHosted = GetHostedTreeWindow(&document))
             pHosted->ScaleView(fFactor, pUndoName);
     });
+    // The database job's pictures: the job's window renders off screen at
+    // the job's size and background.
+    SetDatabaseImageRenderer([this](CTreeDocument& document, const QString& strPath, int nSize, int nBackground) {
+        HostedTreeWindow* pHosted = GetHostedTreeWindow(&document);
+        return pHosted != nullptr && pHosted->ConfigureBatchScreenshot(nSize, nBackground) &&
+               pHosted->RenderScreenshot(strPath.toLocal8Bit().toStdString(), false, 0);
+    });
     connect(actionExport_image_sequence, &QAction::triggered, this, &MainWindow::SlotImageSequence);
     connect(actionSave_screenshot, &QAction::triggered, this, &MainWindow::SlotScreenshot);
     connect(actionExport_material, &QAction::triggered, this, &MainWindow::SlotExportMaterial);

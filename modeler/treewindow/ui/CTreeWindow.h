@@ -496,6 +496,10 @@ public:
 
     // Presets and runs the export dialog; true when the caller should render.
     bool ShowExportDialog(std::string& strOutPath, bool bMaterial, unsigned nFrames, bool bQuiet);
+    // Presets the export dialog for a batch picture: nSize square, no kept
+    // aspect, antialiased, ground drawn, on the packed colour (red in the low
+    // byte); false when the window has no dialog.
+    bool ConfigureBatchScreenshot(int nSize, int nBackground);
     // Renders and writes one image of type 0 (shot) or 1-4 (material passes);
     // false with a console message when nothing was written.
     bool RenderScreenshot(const std::string& strPath, bool bMaterial, int nType, bool bStore);

@@ -87,3 +87,8 @@ bool CTreeWindowHosting::ExportMaterialImages(const std::string& strPath)
 {
     return m_window.ExportMaterialImages(strPath);
 }
+
+bool CTreeWindowHosting::ConfigureBatchScreenshot(int nSize, int nBackground)
+{
+    return m_window.ConfigureBatchScreenshot(nSize, nBackground);
+}

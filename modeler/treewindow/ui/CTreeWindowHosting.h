@@ -38,6 +38,7 @@ public:
     bool ShowImageExportDialog(std::string& strPath, bool bMaterial, unsigned nFrames, bool bQuiet) override;
     bool RenderScreenshot(const std::string& strPath, bool bMaterial, int nKind) override;
     bool ExportMaterialImages(const std::string& strPath) override;
+    bool ConfigureBatchScreenshot(int nSize, int nBackground) override;
 
     CTreeWindow& GetTreeWindow() { return m_window; }
 

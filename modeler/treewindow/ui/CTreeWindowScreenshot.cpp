@@ -203,6 +203,25 @@ bool CTreeWindow::ShowExportDialog(std::string& strOutPath, bool bMaterial, unsi
     return !strOutPath.empty();
 }
 
+bool CTreeWindow::ConfigureBatchScreenshot(int nSize, int nBackground)
+{
+    std::string strUnused;
+    if (!ShowExportDialog(strUnused, false, 0, true))
+        return false;
+    ExportImageOptions options = m_pExportDialog->GetOptions();
+    options.bKeepAspect = false;
+    options.nWidth = nSize;
+    options.nHeight = nSize;
+    options.bAntialiasing = true;
+    options.bGround = true;
+    options.bToClipboard = false;
+    const std::array<float, 4> afBackground = TreeWindowRules::ColorToFloats(static_cast<uint32_t>(nBackground));
+    for (size_t i = 0; i < 3; ++i)
+        options.auiBackground[i] = static_cast<uint8_t>(afBackground[i] * 255.0f + 0.5f);
+    m_pExportDialog->SetOptions(options);
+    return true;
+}
+
 uint32_t CTreeWindow::CreateStreakTexture(uint8_t* pBgra, int nWidth, int nHeight)
 {
     ScreenshotPixels::ApplyEdgeStreak(pBgra, nWidth, nHeight);

@@ -10,6 +10,7 @@
 
 #include "assets/CAssets.h"
 #include "forces/CForceObject.h"
+#include "generation/CGenerator.h"
 #include "imagetools/ExportOptionsDialog.h"
 #include "model/TreeModel.h"
 #include "shell/HostedTreeWindow.h"
@@ -26,7 +27,9 @@
 #include "gl/ZelGlRenderers.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
@@ -42,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -352,5 +356,69 @@ TEST_F(TreeWindowMakerTest, TreeImageAndMaterialExportsWriteTheirPictures)
         bTaken = bTaken || (pMaterial->Name == "bark" &&
                             pMaterial->LayerFile[SMaterialAsset::kNormal] == (strBark + "_Normal.tga").toStdString());
     EXPECT_TRUE(bTaken);
+}
+} // namespace
+
+namespace
+{
+// The create-mesh box with "mesh force" checked: the tree window adds a
+// mesh force on the new mesh, and the command puts it at the origin
+// unrotated.
+TEST_F(TreeWindowMakerTest, TheCreateMeshBoxAddsAMeshForceOnTheNewMeshAtTheOrigin)
+{
+    CTreeWindow* pWindow = OpenSample();
+    ASSERT_NE(pWindow, nullptr);
+    Settle();
+    CTreeModel& model = pWindow->GetTreeModel();
+    // The force is first placed in front of the camera, away from the origin.
+    pWindow->ZoomExtents(0);
+    for (CGenerator* pGenerator : model.GetGenerators())
+        pGenerator->SetSelected(true);
+    const size_t nForces = model.GetForces().size();
+    m_fnDialog = [](QDialog& dialog) {
+        dialog.findChild<QCheckBox*>("m_pwMeshForce")->setChecked(true);
+        return static_cast<int>(QDialog::Accepted);
+    };
+    m_pWindow->GenerateMeshFromSelection();
+    const std::vector<SMeshAsset>& meshes = model.GetAssets().GetMeshes();
+    ASSERT_FALSE(meshes.empty());
+    ASSERT_EQ(model.GetForces().size(), nForces + 1);
+    CForceObject* pForce = model.GetForces().back();
+    EXPECT_EQ(pForce->FindProperty("Force:Type")->GetInt(), 6);
+    EXPECT_EQ(pForce->FindProperty("Mesh:Mesh")->GetInt(), meshes.back().ID);
+    for (const char* pName :
+         {"Transform:Rotation:Angle", "Transform:Translation:X", "Transform:Translation:Y", "Transform:Translation:Z"})
+        EXPECT_EQ(pForce->FindProperty(pName)->GetFloat(), 0.0f) << pName;
+    const ZelVector3 position = pForce->GetTranslation();
+    EXPECT_EQ(position.x, 0.0f);
+    EXPECT_EQ(position.y, 0.0f);
+    EXPECT_EQ(position.z, 0.0f);
+}
+
+// "-dbimages" through the program's tree windows: each record's picture is
+// the window's off-screen render at the job's size on the job's background.
+TEST_F(TreeWindowMakerTest, TheDatabaseJobWritesPicturesOfTheTreeAtTheJobsSizeAndBackground)
+{
+    const std::string strModel = TestDataPath("../../samples/broadleaf.vpm");
+    ASSERT_TRUE(QDir().mkpath(m_output.filePath("db/pictures")));
+    const QString strPicture = m_output.filePath("db/pictures/broadleaf.png");
+    // Skip nothing, 40 pixels times 2, pure blue (red in the low byte), no archive.
+    std::ofstream(m_output.filePath("job.txt").toStdString())
+        << "0 40 2 " << 0xFF0000 << " 0\nbroadleaf\n" << strModel << "\n" << strPicture.toStdString() << "\n";
+    EXPECT_EQ(m_pWindow->RunDatabaseImageJob(m_output.filePath("job.txt")), 0);
+    EXPECT_EQ(m_pWindow->GetActiveTreeWindow(), nullptr);
+
+    const QImage picture(strPicture);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(80, 80));
+    // The background (its edge softened by the antialiasing), and more: the tree.
+    auto isBackground = [](const QColor& c) { return c.red() < 24 && c.green() < 24 && c.blue() > 231; };
+    EXPECT_TRUE(isBackground(picture.pixelColor(0, 0)));
+    int nDrawn = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (!isBackground(picture.pixelColor(x, y)))
+                ++nDrawn;
+    EXPECT_GT(nDrawn, 200);
 }
 } // namespace
