@@ -9,7 +9,6 @@
 #include "shell/ui/MainWindow.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QString>
 
 #include <cstdio>
@@ -99,18 +98,9 @@ int ModelerMain(int nArgc, char** apArgv, CTreeWindowFactory* pFactory)
     CApplication application(nArgc, apArgv, kApplicationName);
     if (commandLine.m_bDatabaseImages)
     {
-        // The pictures are the tree windows' own renders: with a screen the
-        // job runs in the shown window. Without one nothing draws: a record
-        // that needs a picture fails with a message, its model still archived.
-        const bool bViews = pFactory != nullptr && QGuiApplication::platformName() != QLatin1String("offscreen");
-        if (bViews)
-        {
-            InstallZelGlRenderers(LoadModelDisplayList);
-            InstallModelerGlRenderers();
-        }
-        MainWindow window(bViews, pFactory);
-        if (bViews)
-            window.show();
+        // No tree window draws here yet: a record that needs a picture fails
+        // with a message, and its model is still archived.
+        MainWindow window(false);
         return window.RunDatabaseImageJob(QString::fromLocal8Bit(commandLine.m_strJobFile.c_str()));
     }
     if (commandLine.m_bStoreProcess)
