@@ -4,6 +4,7 @@
 #include "shell/ui/MainWindow.h"
 
 #include "CPropertyBar.h"
+#include "assetpanes/ui/CAssetPane.h"
 #include "assets/CAssets.h"
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
@@ -213,6 +214,11 @@ void MainWindow::CloseCurrentSubWindow()
     m_pMdiArea->setActiveSubWindow(pSubWindow);
     if (m_pLastSubWindow == pSubWindow)
         m_pLastSubWindow = nullptr;
+    // The asset panes let go of the closing model first: a layout pass while
+    // the window goes asks their previews for pictures of its assets.
+    for (CAssetPane* pPane : m_apAssetPanes)
+        if (pPane != nullptr)
+            pPane->SetModel(nullptr);
     delete pSubWindow;
     if (m_pLastOpenedTreeWindow == pWindow)
         m_pLastOpenedTreeWindow = nullptr;
@@ -221,6 +227,7 @@ void MainWindow::CloseCurrentSubWindow()
     // The activation that follows may not reach the editor (the closed
     // sub-window was the last one handled): it must not keep the freed model.
     m_pIdleHost->ShowActiveModelInEditor();
+    SetAssetPanesModel();
 }
 
 // --- New, Open ----------------------------------------------------------------------------------------

@@ -199,6 +199,21 @@ TEST_F(TreeWindowMakerTest, AnOpenedSampleIsATreeWindowWhoseViewDrawsUnderItsRib
         << nShaded << " pixels shaded, " << nFixed << " fixed-function, " << nBoth << " both";
 }
 
+TEST_F(TreeWindowMakerTest, ClosingTheWindowWithAnOpenTreeLetsTheAssetPanesGoFirst)
+{
+    CTreeWindow* pWindow = OpenSample();
+    ASSERT_NE(pWindow, nullptr);
+    Settle();
+    // The panes show the tree's assets, and their previews are asked for
+    // picture sizes by every layout pass, also while the window closes.
+    for (QDockWidget* pDock : m_pWindow->findChildren<QDockWidget*>())
+        pDock->show();
+    Settle();
+    EXPECT_TRUE(m_pWindow->close());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_pWindow->GetActiveTreeWindow(), nullptr);
+}
+
 TEST_F(TreeWindowMakerTest, EveryMenuAndRibbonEntryReachesAWindowSlot)
 {
     CTreeWindow* pWindow = OpenSample();
