@@ -7,7 +7,7 @@
 #endif
 
 uniform vec4 AA_avUniformsGLSL[93];
-uniform sampler2DShadow g_samShadow;
+uniform sampler2D g_samShadow;
 uniform sampler2D g_samNoiseKernel;
 
 varying vec4 v_vTexCoords;
@@ -32,12 +32,13 @@ float ShadowFactor()
     // Register 37: (bias, 1 / shadow resolution, 0, shadows on); 34.x marks the shadow pass.
     if (REG(37).w < 0.5 || REG(34).x > 0.5 || v_vShadowCoord.w <= 0.0)
         return 1.0;
-    // Clip space of the light to the map's texture and depth range; the map
-    // compares (less or equal) and answers 1 where the light arrives.
-    vec3 vCoord = v_vShadowCoord.xyz / v_vShadowCoord.w * 0.5 + 0.5;
+    vec3 vCoord = v_vShadowCoord.xyz / v_vShadowCoord.w;
     float fLit = 0.0;
     for (int i = 0; i < NUM_SHADOW_SAMPLES; ++i)
-        fLit += shadow2D(g_samShadow, vec3(vCoord.xy + c_avShadowOffsets[i] * REG(37).y, vCoord.z - REG(37).x)).x;
+    {
+        float fDepth = texture2D(g_samShadow, vCoord.xy + c_avShadowOffsets[i] * REG(37).y).x;
+        fLit += vCoord.z - REG(37).x <= fDepth ? 1.0 : 0.0;
+    }
     return fLit / float(NUM_SHADOW_SAMPLES);
 }
 
