@@ -9,13 +9,13 @@
 #include "gl/ZelOffscreenFormat.h"
 #include "imagetools/ScreenshotPixels.h"
 #include "imagetools/ShotFraming.h"
-#include "imagetools/ShotLight.h"
 #include "imagetools/ShotMakerOwner.h"
 #include "imagetools/gl/EdgeBleedTexture.h"
 #include "imagetools/gl/ShotPasses.h"
 #include "model/FrameView.h"
 #include "model/TreeModel.h"
 #include "shaders/CShaderManager.h"
+#include "shaders/SceneLightConstants.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -477,7 +477,8 @@ bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
 
     // 5, 6. Pixel store, clear state and light.
     ShotPasses::PrepareTarget(nWidth, nHeight);
-    ApplyShotLight(model);
+    if (ZelLight* pLight = model.GetLight())
+        LoadSceneLight(*pLight, model.GetShaderManager());
 
     // 7. B, G, R, A bytes, bottom row first.
     QImage image(nWidth, nHeight, QImage::Format_ARGB32);

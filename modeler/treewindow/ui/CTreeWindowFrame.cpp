@@ -5,6 +5,7 @@
 #include "treewindow/ui/CTreeWindow.h"
 
 #include "model/CAxis.h"
+#include "shaders/SceneLightConstants.h"
 #include "treewindow/TreeWindowFrameRules.h"
 #include "treewindow/TreeWindowRules.h"
 #include "view/gl/NodeManipulator.h"
@@ -12,7 +13,6 @@
 
 #include "ZelLight.h"
 #include "ZelMatrix4.h"
-#include "ZelProperty.h"
 #include "ZelSysApp.h"
 
 #include <GL/glew.h>
@@ -21,7 +21,6 @@
 
 namespace
 {
-const int kLightDirectionSteps = 3;
 const int kShadowRegister = 37;
 const int kShadowMatrixRegister = 6;
 const int kScreenshotRegister = 40;
@@ -33,17 +32,6 @@ void RequestViewUpdate()
         pApp->RequestViewUpdate();
 }
 
-ZelProperty* LightProperty(ZelLight* pLight, const char* pName)
-{
-    return pLight != nullptr ? pLight->FindProperty(pName) : nullptr;
-}
-
-void UnpackColor(uint32_t uiColor, float afOut[4])
-{
-    const std::array<float, 4> afColor = TreeWindowRules::ColorToFloats(uiColor);
-    for (int i = 0; i < 4; ++i)
-        afOut[i] = afColor[static_cast<size_t>(i)];
-}
 } // namespace
 
 // --- GL life cycle ---------------------------------------------------------------------------------
@@ -185,34 +173,8 @@ void CTreeWindow::ApplyScreenshotAssist()
 
 void CTreeWindow::ApplyLight()
 {
-    ZelLight* pLight = m_cTreeModel.GetLight();
-    if (pLight == nullptr)
-        return;
-    CShaderManager& manager = m_cTreeModel.GetShaderManager();
-    ZelMatrix4 world;
-    pLight->GetMatrix(world);
-    ZelVector3 vDirection = world.TransformPoint(ZelVector3(0.0f, 0.0f, -1.0f)) - world.TransformPoint(ZelVector3());
-    const float fLength = Length(vDirection);
-    if (fLength != 0.0f)
-        vDirection = vDirection * (1.0f / fLength);
-    const float afDirection[kLightDirectionSteps] = {vDirection.x, vDirection.y, vDirection.z};
-    std::copy(afDirection, afDirection + kLightDirectionSteps, manager.m_afLightDirection);
-
-    const ZelProperty* pScalar = LightProperty(pLight, "Color:Scalar");
-    const ZelProperty* pDiffuse = LightProperty(pLight, "Color:Diffuse");
-    const ZelProperty* pAmbient = LightProperty(pLight, "Color:Ambient");
-    const ZelProperty* pSpecular = LightProperty(pLight, "Color:Specular");
-    const float fScalar = pScalar != nullptr ? static_cast<float>(pScalar->GetFloat()) : 1.0f;
-    if (pAmbient != nullptr)
-        UnpackColor(pAmbient->GetColor(), manager.m_afAmbient);
-    if (pDiffuse != nullptr)
-    {
-        UnpackColor(pDiffuse->GetColor(), manager.m_afUnscaledDiffuse);
-        for (int i = 0; i < 4; ++i)
-            manager.m_afDiffuse[i] = manager.m_afUnscaledDiffuse[i] * (i < 3 ? fScalar : 1.0f);
-    }
-    if (pSpecular != nullptr)
-        UnpackColor(pSpecular->GetColor(), manager.m_afSpecular);
+    if (ZelLight* pLight = m_cTreeModel.GetLight())
+        LoadSceneLight(*pLight, m_cTreeModel.GetShaderManager());
 }
 
 void CTreeWindow::ApplyTransparency()

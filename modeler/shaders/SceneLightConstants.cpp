@@ -1,9 +1,8 @@
-#include "imagetools/ShotLight.h"
+#include "shaders/SceneLightConstants.h"
 
 #include "ZelLight.h"
 #include "ZelMatrix4.h"
 #include "ZelProperty.h"
-#include "model/TreeModel.h"
 #include "shaders/CShaderManager.h"
 
 #include <cstdint>
@@ -18,24 +17,20 @@ void Unpack(uint32_t uiColor, float afOut[4])
 }
 } // namespace
 
-void ApplyShotLight(CTreeModel& model)
+void LoadSceneLight(ZelLight& light, CShaderManager& manager)
 {
-    ZelLight* pLight = model.GetLight();
-    if (pLight == nullptr)
-        return;
-    CShaderManager& manager = model.GetShaderManager();
     ZelMatrix4 world;
-    pLight->GetMatrix(world);
+    light.GetMatrix(world);
     ZelVector3 vDirection = -ZelVector3::Load(world.m_af + 8);
     const float fLength = Length(vDirection);
     if (fLength != 0.0f)
         vDirection = vDirection / fLength;
     vDirection.Store(manager.m_afLightDirection);
 
-    const ZelProperty* pScalar = pLight->FindProperty("Color:Scalar");
-    const ZelProperty* pDiffuse = pLight->FindProperty("Color:Diffuse");
-    const ZelProperty* pAmbient = pLight->FindProperty("Color:Ambient");
-    const ZelProperty* pSpecular = pLight->FindProperty("Color:Specular");
+    const ZelProperty* pScalar = light.FindProperty("Color:Scalar");
+    const ZelProperty* pDiffuse = light.FindProperty("Color:Diffuse");
+    const ZelProperty* pAmbient = light.FindProperty("Color:Ambient");
+    const ZelProperty* pSpecular = light.FindProperty("Color:Specular");
     const float fScalar = pScalar != nullptr ? static_cast<float>(pScalar->GetFloat()) : 1.0f;
     if (pAmbient != nullptr)
         Unpack(pAmbient->GetColor(), manager.m_afAmbient);
