@@ -137,6 +137,15 @@ QImage ToQImage(const std::vector<uint8_t>& vBgra, int nWidth, int nHeight, bool
     }
     return image;
 }
+// The size and aspect rule of a shot, antialiased and on the ground.
+void PresetAntialiasedShot(ExportImageOptions& options, int nWidth, int nHeight, bool bKeepAspect)
+{
+    options.bKeepAspect = bKeepAspect;
+    options.nWidth = nWidth;
+    options.nHeight = nHeight;
+    options.bAntialiasing = true;
+    options.bGround = true;
+}
 } // namespace
 
 bool CTreeWindow::ShowExportDialog(std::string& strOutPath, bool bMaterial, unsigned nFrames, bool bQuiet)
@@ -157,11 +166,7 @@ bool CTreeWindow::ShowExportDialog(std::string& strOutPath, bool bMaterial, unsi
         if (!m_pExportDialog)
             return false;
         ExportImageOptions options = m_pExportDialog->GetOptions();
-        options.bKeepAspect = true;
-        options.nWidth = nViewWidth;
-        options.nHeight = nViewHeight;
-        options.bAntialiasing = true;
-        options.bGround = true;
+        PresetAntialiasedShot(options, nViewWidth, nViewHeight, true);
         setBackground(options, bNormalMode);
         m_bExportNormalBackground = bNormalMode;
         m_pExportDialog->SetOptions(options);
@@ -209,15 +214,11 @@ bool CTreeWindow::ConfigureBatchScreenshot(int nSize, int nBackground)
     if (!ShowExportDialog(strUnused, false, 0, true))
         return false;
     ExportImageOptions options = m_pExportDialog->GetOptions();
-    options.bKeepAspect = false;
-    options.nWidth = nSize;
-    options.nHeight = nSize;
-    options.bAntialiasing = true;
-    options.bGround = true;
+    PresetAntialiasedShot(options, nSize, nSize, false);
     options.bToClipboard = false;
-    const std::array<float, 4> afBackground = TreeWindowRules::ColorToFloats(static_cast<uint32_t>(nBackground));
+    // Packed as 0xAABBGGRR.
     for (size_t i = 0; i < 3; ++i)
-        options.auiBackground[i] = static_cast<uint8_t>(afBackground[i] * 255.0f + 0.5f);
+        options.auiBackground[i] = static_cast<uint8_t>((static_cast<uint32_t>(nBackground) >> (8 * i)) & 0xFFu);
     m_pExportDialog->SetOptions(options);
     return true;
 }
