@@ -208,9 +208,6 @@ private:
     bool& m_bNavigationDegraded;
     CNode* const& m_pEditedNode;
     std::map<CNode*, int>& m_mapPendingControlPointInserts;
-    const bool& m_bAmbientOcclusionBaking;
-    bool& m_bAmbientOcclusionCurrent;
-    bool& m_bKeepAmbientOcclusion;
     const bool& m_bWindSuspended;
     const bool& m_bLodEnabled;
     const int& m_nLodCount;

@@ -8,12 +8,12 @@
 #include "generation/CGenerationModel.h"
 #include "ZelMatrix3.h"
 #include "ZelVector3.h"
-#include "model/AmbientOcclusionSettings.h"
 #include "model/AssetDropRecord.h"
 #include "model/SCollisionGenerationParams.h"
 #include "model/SelectionCounts.h"
 #include "model/TreeModelAdapter.h"
 #include "model/RenderBatchTable.h"
+#include "model/TreeBakeTools.h"
 #include "model/TreeCompute.h"
 #include "model/TreeEditTools.h"
 #include "node/ModelComputeState.h"
@@ -24,7 +24,6 @@
 #include "model/HoverOutline.h"
 #include "model/DrawPlan.h"
 #include "model/DrawStatistics.h"
-#include "model/LightmapTriangleOwner.h"
 #include "ZelMatrix4.h"
 #include "shaders/CShaderManager.h"
 
@@ -55,10 +54,8 @@ class ZelPropertyContainer;
 class ZelDisplaySystem;
 class ZelLight;
 class ZelProperty;
-struct AmbientOcclusionPointSet;
 struct FrameView;
 struct SColorSetAsset;
-class OcclusionQueryRenderer;
 
 // The edited scene of one tree window: it owns the generation graph
 // (generators and links), the node templates from which generators make
@@ -125,6 +122,9 @@ public:
     // paste, hand-drawn strokes, control points and asset drops.
     TreeEditTools& GetEditTools() { return m_editTools; }
     const TreeEditTools& GetEditTools() const { return m_editTools; }
+    // The lightmap coordinates and the ambient-occlusion bake.
+    TreeBakeTools& GetBakeTools() { return m_bakeTools; }
+    const TreeBakeTools& GetBakeTools() const { return m_bakeTools; }
 
     // --- accessors --------------------------------------------------------------------------------
     ZelLight* GetLight() const { return m_pLight; }
@@ -249,15 +249,13 @@ public:
     const ZelRgba& GetFrameColor() const { return m_frameColor; }
     // Both mark the batches and guides for rebuilding and ask for a view update.
     void SetDrawFlags(uint32_t uiFlags);
+    // The batches, selection batches and guides are rebuilt at the next frame.
+    void InvalidateDrawing();
     void SetRenderMode(int nMode);
     // Stores the node-editing switch as read from a file, without the
     // toggle's side effects.
     void SetNodeEditing(bool bOn) { m_bNodeEditing = bOn; }
-    // The lightmap coordinates for the whole tree; false when the user
-    // cancelled and (asked, with bAskOnCancel) declined to go on without them.
-    bool EnsureLightmapUVs(bool bAskOnCancel);
     // Dialog settings saved with the model.
-    AmbientOcclusionSettings& GetAmbientOcclusionSettings() { return m_sAmbientOcclusion; }
     SCollisionGenerationParams& GetCollisionGenerationParams() { return m_sCollisionGeneration; }
     // The model-file version last read; written back unchanged.
     float GetVersion() const { return m_fVersion; }
@@ -411,27 +409,13 @@ public:
     // style, the camera's distance it was taken from.
     float GetLodFraction() const { return m_fLodFraction; }
     float GetCameraDistance() const { return m_fCameraDistance; }
-    void SetAmbientOcclusionBaking(bool bBaking) { m_bAmbientOcclusionBaking = bBaking; }
-    bool IsRenderingOcclusionBake() const override { return m_bAmbientOcclusionBaking; }
+    bool IsRenderingOcclusionBake() const override { return m_bakeTools.IsRenderingOcclusionBake(); }
     // The level of detail follows the current level instead of the view
     // (the bake draws every level in turn).
     void SetLodByIndex(bool bOn) { m_bLodByIndex = bOn; }
     bool IsLodByIndex() const { return m_bLodByIndex; }
-    // The baked occlusion matches the geometry.
-    void SetAmbientOcclusionCurrent(bool bCurrent) { m_bAmbientOcclusionCurrent = bCurrent; }
-    bool IsAmbientOcclusionCurrent() const { return m_bAmbientOcclusionCurrent; }
-    // While a bake or a clear rebuilds the geometry, skins drop the occlusion
-    // lists saved with them once applied, so stale values never come back.
-    bool DropsSavedAmbientOcclusion() const override { return m_bDropSavedAmbientOcclusion; }
-
-    // --- ambient occlusion (TreeModelAmbientOcclusion.cpp) -------------------------------------
-    // Bakes occlusion and bent normals into every vertex of every level and
-    // of the included mesh forces, with the model's settings, through the
-    // installed occlusion query renderer in the current GL context. Shows a
-    // cancellable progress display; a cancel clears the occlusion.
-    void ComputeAmbientOcclusion();
-    // Rebuilds the geometry with default occlusion.
-    void ClearAmbientOcclusion();
+    // While a bake or a clear rebuilds the geometry (TreeBakeTools).
+    bool DropsSavedAmbientOcclusion() const override { return m_bakeTools.DropsSavedAmbientOcclusion(); }
 
     // --- wind ------------------------------------------------------------------------------------------
     WindSimulationState& GetWindState() { return m_compute.GetWindState(); }
@@ -652,28 +636,6 @@ public:
     void SetControlPointValue(CNode* pNode, int nValue) override { QueueControlPointInsert(pNode, nValue); }
     const std::map<CNode*, int>& GetPendingControlPointInserts() const { return m_mapPendingControlPointInserts; }
 
-    // --- lightmap pass (TreeModelLightmap.cpp) ----------------------------------------------------
-    // Gathers every piece of the tree and of the forces into one layout,
-    // sizes, packs and applies it; false without a root node, when the
-    // packer fails or when the user cancels. The caller opens the progress.
-    bool ComputeLightmapUVs();
-    // Every lightmap scalar, generator lightmap property and material unwrap
-    // scale back to 1, then the coordinates again (without the question).
-    bool ResetLightmapScalars();
-    // Answers a Yes/No question (title, text): true for Yes. Without a
-    // handler (batch runs, tests) every question is answered No.
-    using QuestionHandler = std::function<bool(const char* pTitle, const char* pText)>;
-    void SetQuestionHandler(QuestionHandler fnAsk) { m_fnAskQuestion = std::move(fnAsk); }
-    // Results of the last successful pass.
-    int GetLightmapTargetSize() const { return m_nLightmapTargetSize; }
-    int GetLightmapPackedWidth() const { return m_nLightmapPackedWidth; }
-    int GetLightmapDisplayResolution() const { return m_nLightmapDisplayResolution; }
-    const float* GetLightmapAtlasSize() const { return m_afLightmapAtlasSize; }
-    const std::vector<float>& GetUnwrappedCoordinates() const { return m_vUnwrappedCoordinates; }
-    const std::vector<uint32_t>& GetUnwrappedIndexTable() const { return m_vUnwrappedIndexTable; }
-    // One owner per triangle of the unwrapped coordinates.
-    const std::vector<LightmapTriangleOwner>& GetUnwrappedOwners() const { return m_vUnwrappedOwners; }
-
     // --- scene drawing (TreeModelDrawState.cpp, TreeModelDrawing.cpp, TreeModelBatchDrawing.cpp) ---
     // In mode 0 back to the previous mode; otherwise the current mode becomes
     // the previous one and mode 0 is set (with SetRenderMode's marks, no
@@ -782,7 +744,6 @@ private:
     int m_nPreviousRenderMode = 0;
     uint32_t m_uiDrawFlags = kDefaultDrawFlags;
     ZelRgba m_frameColor;
-    AmbientOcclusionSettings m_sAmbientOcclusion;
     SCollisionGenerationParams m_sCollisionGeneration;
     float m_fVersion = 7.0f;
     bool m_bIsolationActive = false;
@@ -807,18 +768,7 @@ private:
 
     std::map<CNode*, int> m_mapPendingControlPointInserts;
     bool m_bHighlighting = false;
-    bool m_bAmbientOcclusionBaking = false;
     bool m_bLodByIndex = false;
-    bool m_bAmbientOcclusionCurrent = false;
-    bool m_bKeepAmbientOcclusion = false;
-    bool m_bDropSavedAmbientOcclusion = false;
-    // The ambient-occlusion bake's steps (TreeModelAmbientOcclusion.cpp).
-    ZelBox AmbientOcclusionSceneBox() const;
-    void GatherAmbientOcclusionPoints(std::vector<AmbientOcclusionPointSet>& sets);
-    void DrawAmbientOcclusionLevel(OcclusionQueryRenderer& renderer, const FrameView& view, int nLod);
-    void DistributeAmbientOcclusion(const std::vector<AmbientOcclusionPointSet>& sets);
-    // The batches, selection batches and guides are rebuilt at the next frame.
-    void InvalidateDrawing();
     bool m_bSelectionBatchesDirty = true;
     bool m_bGuidesDirty = false;
     bool m_bNavigationGuidesDirty = false;
@@ -894,17 +844,6 @@ private:
     // The buffer with the solid program of the category when shaders are in use.
     void DrawWithSolidProgram(int nCategory, ZelImmediateModeBuffer& buffer, int nPrimitive);
 
-    // Lightmap pass (TreeModelLightmap.cpp).
-    bool AskQuestion(const char* pTitle, const char* pText) const;
-    QuestionHandler m_fnAskQuestion;
-    int m_nLightmapTargetSize = 0;
-    int m_nLightmapPackedWidth = 0;
-    int m_nLightmapDisplayResolution = 0;
-    float m_afLightmapAtlasSize[2] = {0.0f, 0.0f};
-    std::vector<float> m_vUnwrappedCoordinates;
-    std::vector<uint32_t> m_vUnwrappedIndexTable;
-    std::vector<LightmapTriangleOwner> m_vUnwrappedOwners;
-
     // Scene drawing (TreeModelDrawState.cpp, TreeModelDrawing.cpp, TreeModelBatchDrawing.cpp).
     void DrawDegradedBrackets();
     // The fan's indicator with the wind-plane program.
@@ -924,6 +863,9 @@ private:
     uint32_t m_uiLastBoundMaterial = 0;
     bool m_abBindFlags[3] = {false, false, false};
 
+    // The bakes write the drawing state directly and restore it after.
+    friend class TreeBakeTools;
+    TreeBakeTools m_bakeTools{*this};
     // Declared last: it binds references to the fields above.
     friend class TreeCompute;
     TreeCompute m_compute{*this};

@@ -178,6 +178,14 @@ void CTreeModel::MarkGuidesDirty()
     m_bNavigationGuidesDirty = true;
 }
 
+void CTreeModel::InvalidateDrawing()
+{
+    m_bBatchesDirty = true;
+    m_bBatchesDirtyAll = true;
+    m_bSelectionBatchesDirty = true;
+    MarkGuidesDirty();
+}
+
 void CTreeModel::DrawNodeGuides()
 {
     if ((m_uiDrawFlags & kFrameBit) == 0)

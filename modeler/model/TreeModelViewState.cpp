@@ -44,7 +44,7 @@ void CTreeModel::SetRenderMode(int nMode)
     m_bSelectionBatchesDirty = true;
     MarkGuidesDirty();
     if (nMode == kLightmapRenderMode)
-        EnsureLightmapUVs(false);
+        m_bakeTools.EnsureLightmapUVs(false);
     m_bBatchesDirty = true;
     m_bBatchesDirtyAll = true;
     if (ZelSysApp* pApp = ZelSysApp::Instance())

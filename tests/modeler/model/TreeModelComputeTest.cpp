@@ -360,7 +360,7 @@ TEST_F(TreeModelComputeTest, TimelinePlaybackComputesWithoutProgress)
 TEST_F(TreeModelComputeTest, AmbientOcclusionBakeLeavesTheLeafPassAlone)
 {
     m_model.SetLeafPassPending(false);
-    m_model.SetAmbientOcclusionBaking(true);
+    m_model.GetBakeTools().SetAmbientOcclusionBaking(true);
     ASSERT_TRUE(m_model.Compute());
     EXPECT_FALSE(m_model.IsLeafPassPending());
 }

@@ -372,9 +372,9 @@ TEST_F(TreeWindowFrameTest, LightmapTrianglesKnowTheirOwnerAndShowItsSelection)
     m_pWindow->GetWindowProperty(kTwBackgroundColor)->SetColor(0xFF000000u);
     CGenerator* pTrunk = AddFixtureTrunk(Model());
     Model().SetRenderMode(TreeWindowFrameRules::kRenderModeLightmapDensity);
-    Model().EnsureLightmapUVs(false);
-    const std::vector<float>& uvs = Model().GetUnwrappedCoordinates();
-    const std::vector<LightmapTriangleOwner>& owners = Model().GetUnwrappedOwners();
+    Model().GetBakeTools().EnsureLightmapUVs(false);
+    const std::vector<float>& uvs = Model().GetBakeTools().GetUnwrappedCoordinates();
+    const std::vector<LightmapTriangleOwner>& owners = Model().GetBakeTools().GetUnwrappedOwners();
     ASSERT_FALSE(uvs.empty());
     ASSERT_EQ(owners.size(), uvs.size() / 6);
     for (const LightmapTriangleOwner& owner : owners)
