@@ -23,7 +23,7 @@ void ApplyShotLight(CTreeModel& model)
     ZelLight* pLight = model.GetLight();
     if (pLight == nullptr)
         return;
-    CShaderManager& manager = model.GetShaderManager();
+    CShaderManager& manager = model.GetBatches().GetShaderManager();
     ZelMatrix4 world;
     pLight->GetMatrix(world);
     ZelVector3 vDirection = -ZelVector3::Load(world.m_af + 8);

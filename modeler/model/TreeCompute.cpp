@@ -101,14 +101,12 @@ TreeCompute::TreeCompute(CTreeModel& model)
       m_nRenderMode(model.m_nRenderMode), m_bBatchesDirty(model.m_bBatchesDirty),
       m_bBatchesDirtyAll(model.m_bBatchesDirtyAll), m_bLeafPassPending(model.m_bLeafPassPending),
       m_bSelectionBatchesDirty(model.m_bSelectionBatchesDirty), m_bHighlighting(model.m_bHighlighting),
-      m_bShadersDirty(model.m_bShadersDirty), m_bNavigationDegraded(model.m_bNavigationDegraded),
-      m_pEditedNode(model.m_pEditedNode), m_mapPendingControlPointInserts(model.m_mapPendingControlPointInserts),
-      m_bWindSuspended(model.m_bWindSuspended),
+      m_bNavigationDegraded(model.m_bNavigationDegraded), m_pEditedNode(model.m_pEditedNode),
+      m_mapPendingControlPointInserts(model.m_mapPendingControlPointInserts), m_bWindSuspended(model.m_bWindSuspended),
       m_bLodEnabled(model.m_bLodEnabled), m_nLodCount(model.m_nLodCount), m_nActiveLodCount(model.m_nActiveLodCount),
       m_nLeafCollisionStyle(model.m_nLeafCollisionStyle), m_fLeafCullTolerance(model.m_fLeafCullTolerance),
       m_fLeafSpreadFactor(model.m_fLeafSpreadFactor), m_fProxyCullingAmount(model.m_fProxyCullingAmount),
-      m_sDegradation(model.m_sDegradation), m_sCollisionGeneration(model.m_sCollisionGeneration),
-      m_previewShaders(model.m_previewShaders), m_shaderManager(model.m_shaderManager)
+      m_sDegradation(model.m_sDegradation), m_sCollisionGeneration(model.m_sCollisionGeneration)
 {
 }
 

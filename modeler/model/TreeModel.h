@@ -12,20 +12,18 @@
 #include "model/SCollisionGenerationParams.h"
 #include "model/SelectionCounts.h"
 #include "model/TreeModelAdapter.h"
-#include "model/RenderBatchTable.h"
 #include "model/TreeBakeTools.h"
 #include "model/TreeCompute.h"
+#include "model/TreeRenderBatches.h"
 #include "model/TreeEditTools.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeDrawModel.h"
 #include "nodes/DegradationSettings.h"
 #include "nodes/TreeSettingsModel.h"
-#include "model/PreviewShaders.h"
 #include "model/HoverOutline.h"
 #include "model/DrawPlan.h"
 #include "model/DrawStatistics.h"
 #include "ZelMatrix4.h"
-#include "shaders/CShaderManager.h"
 
 #include <atomic>
 #include <cstdint>
@@ -251,6 +249,8 @@ public:
     void SetDrawFlags(uint32_t uiFlags);
     // The batches, selection batches and guides are rebuilt at the next frame.
     void InvalidateDrawing();
+    // Both guide kinds are gathered anew at their next draw.
+    void MarkGuidesDirty();
     void SetRenderMode(int nMode);
     // Stores the node-editing switch as read from a file, without the
     // toggle's side effects.
@@ -374,24 +374,18 @@ public:
     void ValidateLod(ZelDisplaySystem* pDisplay);
     void SetLodCount(int nCount) override;
     void SetLodEnabled(bool bOn) override;
-    void RebuildDrawBatches();
     // Isolation: only the objects, their node ancestors and descendants show.
     void ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objects);
     void ShowAllNodes();
-    // --- render batches (TreeModelBatches.cpp) ---------------------------------------------------
-    // A node's skin into the cell (category, material) of a column of the
-    // level: the selected batch while selected batches are built, else the
-    // full one. Called from the parallel batch pass, each worker in its own
-    // column; nothing for an empty skin or a level or column outside the table.
+    // --- render batches and preview shaders (TreeRenderBatches.h) ---------------------------------
+    TreeRenderBatches& GetBatches() { return m_batches; }
+    const TreeRenderBatches& GetBatches() const { return m_batches; }
+    // The parallel batch pass's NodeDrawModel entry (TreeRenderBatches::AddToRenderBatch).
     void AddToRenderBatch(int nCategory, int nLod, int nColumn, uint32_t uiMaterial, NodeSkin* pSkin,
-                          int nTriangles, int nVertices) override;
-    // Refills the level's full (or selected) batches from the nodes' batch
-    // pass, one column per worker; the caller emptied them.
-    void RebuildRenderBatches(int nLod, bool bSelected);
-    void ClearRenderBatches();
-    const RenderBatchTable& GetRenderBatches() const { return m_renderBatches; }
-    // False for a level outside the active levels.
-    bool IsLodBatchDirty(int nLod) const;
+                          int nTriangles, int nVertices) override
+    {
+        m_batches.AddToRenderBatch(nCategory, nLod, nColumn, uiMaterial, pSkin, nTriangles, nVertices);
+    }
     void SetEditedNode(CNode* pNode) { m_pEditedNode = pNode; }
     // The node being edited (a hand-drawn stroke's node); null when none.
     CNode* GetEditedNode() const { return m_pEditedNode; }
@@ -423,9 +417,6 @@ public:
     // Wind is switched off while the ambient-occlusion bake runs.
     void SetWindSuspended(bool bSuspended) { m_bWindSuspended = bSuspended; }
     bool IsWindSuspended() const { return m_bWindSuspended; }
-    // The model draws with its preview shaders: shader drawing is on, the
-    // shaders are available and no reload is pending.
-    bool IsShaderPreviewReady() const;
 
     // --- tree-wide settings from the root node (TreeModelRootSettings.cpp) ------------------------
     // Keeps the values the model uses; the interactive values stay fixed (see
@@ -486,8 +477,6 @@ public:
     void RestoreProxies() override { m_compute.RestoreProxies(); }
 
     // --- timeline (TreeCompute) ------------------------------------------------------------------------
-    bool AreShadersDirty() const { return m_bShadersDirty; }
-    void SetShadersDirty(bool bDirty) { m_bShadersDirty = bDirty; }
     // The timeline record and its curves (TreeCompute::WriteXml, ReadXml).
     void WriteXml(ZelMasterXMLInterface& xml) override { m_compute.WriteXml(xml); }
     void ReadXml(ZelMasterXMLInterface& xml) override { m_compute.ReadXml(xml); }
@@ -570,42 +559,6 @@ public:
     // The hover object going away leaves no hover object.
     void OnHeldObjectDeleted(ZelBase* pObject) override;
 
-    // --- preview shaders (TreeModelShaders.cpp) -------------------------------------------------
-    // (Re)loads the 25 preview programs from "<app dir>/../standard_shaders/"
-    // with the defines of the current wind and view options. A failed load
-    // leaves no programs (everything draws fixed-function) and reports why.
-    void LoadShaders();
-    // Shaders are in use: neither switched off nor waiting for a reload, and
-    // draw flag 0x800 set.
-    bool AreShadersInUse() const;
-    // When shaders are in use: with bPick the category's pick program;
-    // otherwise, when the category has a main program, its solid program in
-    // render mode 6 or with either solid flag, else the main program. In
-    // every other case no program is bound.
-    void BindCategoryShader(int nCategory, bool bPick, bool bSolid, bool bSecondSolid);
-    void UnbindShader();
-    void UnbindShaderIfUsed();
-    // The per-frame registers from the view (nothing before the branch main
-    // program exists); also caches the camera position and direction.
-    void UploadFrameConstants(const FrameView& view);
-    // The colour-set preview: clamps the record's values in place, sets the
-    // material registers from it and the matrices from GL, then binds the
-    // mesh main program; only when shaders are in use.
-    void DrawGeometryPreview(SColorSetAsset& colorSet, const ZelVector3& vViewer);
-    // Vertex arrays and generic attribute arrays off.
-    void ResetClientState();
-    CShaderManager& GetShaderManager() { return m_shaderManager; }
-    const PreviewShaders& GetPreviewShaders() const { return m_previewShaders; }
-    bool IsShaderLoadFailed() const { return m_bShaderLoadFailed; }
-    bool AreShadersOff() const { return m_bShadersOff; }
-    // The tree window's screenshot-assist record (registers 67-69; the first
-    // value above 0 switches SCREENSHOT_ASSIST on) and its preference vector
-    // (register 63).
-    void SetScreenshotAssist(const float afValues[12]);
-    void SetPreferenceVector(const float afValues[4]);
-    const ZelVector3& GetCameraPosition() const { return m_vCameraPosition; }
-    const ZelVector3& GetCameraDirection() const { return m_vCameraDirection; }
-
     // --- overlays (TreeModelOverlays.cpp) -------------------------------------------------------
     // The selection in the selection style while highlighting is on (the
     // selected batches rebuilt first when marked).
@@ -636,7 +589,7 @@ public:
     void SetControlPointValue(CNode* pNode, int nValue) override { QueueControlPointInsert(pNode, nValue); }
     const std::map<CNode*, int>& GetPendingControlPointInserts() const { return m_mapPendingControlPointInserts; }
 
-    // --- scene drawing (TreeModelDrawState.cpp, TreeModelDrawing.cpp, TreeModelBatchDrawing.cpp) ---
+    // --- scene drawing (TreeModelDrawState.cpp, TreeModelDrawing.cpp) ---
     // In mode 0 back to the previous mode; otherwise the current mode becomes
     // the previous one and mode 0 is set (with SetRenderMode's marks, no
     // lightmap preparation).
@@ -677,20 +630,6 @@ public:
     DrawPlan PlanDraw(const FrameView& view) const;
     // The scene: the batches of the current level, then the overlays.
     void Draw(const FrameView& view);
-    // The full batches of the current level, each shown category with its
-    // state, material and program, then the nodes' overlays (not in the
-    // shadow pass). Nothing without a row for the level.
-    void DrawRenderBatches();
-    // The selected batches of the shown categories in the colour given
-    // (cyan without one), without per-category state or materials.
-    void DrawSelectedBatches();
-    void DrawSelectedBatches(const ZelRgba& color);
-    // One cell: its program, its full (or, in highlight mode, selected)
-    // batch, then the zone wireframe and the "Edges" pass.
-    void DrawBatch(int nCategory, RenderBatchCell& cell, uint32_t uiMaterial, bool bHighlight = false);
-    // Binds through the asset library and remembers the binding.
-    void BindBatchMaterial(uint32_t uiMaterial, bool bProxy);
-    uint32_t GetLastBoundMaterial() const { return m_uiLastBoundMaterial; }
     // Geometry of a force or collision object with a material, in the
     // object's space given by the column-major world matrix.
     void DrawMaterialGeometry(int nMaterialId, RenderBatch& geometry, const ZelMatrix4& world, bool bHighlighted,
@@ -791,11 +730,6 @@ private:
     float m_fLodTransition = 0.0f;
     bool m_bSkipLodValidation = false;
     std::vector<std::string> m_vLodErrors;
-    std::vector<bool> m_vLodBatchDirty = std::vector<bool>(1, true);
-    RenderBatchTable m_renderBatches;
-    bool m_bBuildingSelected = false;
-    bool m_bShadersOff = false;
-    bool m_bShaderLoadFailed = false;
     bool m_bPickPass = false;
 
     // Tree-wide settings (TreeModelRootSettings.cpp).
@@ -811,25 +745,14 @@ private:
     bool m_bProxyCulling = false;
     float m_fProxyCullingAmount = 1.0f;
 
-    bool m_bShadersDirty = false;
-
     // Editing commands, selection and control points; made after the object
     // lists it reads.
     TreeEditTools m_editTools{*this};
     int m_nComputePass = 0;
     ZelDisplayObject* m_pHoverObject = nullptr; // held, not owned
     bool m_bHoverDirty = false;
-    // Preview shaders (TreeModelShaders.cpp); declared after the manager, the
-    // programs are deleted before it.
-    CShaderManager m_shaderManager;
-    PreviewShaders m_previewShaders;
-    float m_afScreenshotAssist[12] = {};
-    float m_afPreferenceVector[4] = {};
-    ZelVector3 m_vCameraPosition;
-    ZelVector3 m_vCameraDirection;
-    // Sets the fresh prefixes and runs the vertex texture fetch check.
-    void PrepareShaderPrefixes();
-    void ReportShaderLoadFailure();
+    // The render batches and the preview shaders.
+    TreeRenderBatches m_batches{*this};
     // Overlays (TreeModelOverlays.cpp).
     HoverOutline m_hoverOutline;
     std::vector<CNode*> m_vHoverNodes;
@@ -837,14 +760,12 @@ private:
     NodeDrawBuffers m_aGuideBuffers[2];
     // The simplified lines shown while navigating in low-detail mode.
     NodeDrawBuffers m_aNavigationGuideBuffers[2];
-    // Both guide kinds are gathered anew at their next draw.
-    void MarkGuidesDirty();
     // The colour made current and put into register 60 (overdraw red in mode 6).
     void SetOverlayColor(const ZelRgba& color);
     // The buffer with the solid program of the category when shaders are in use.
     void DrawWithSolidProgram(int nCategory, ZelImmediateModeBuffer& buffer, int nPrimitive);
 
-    // Scene drawing (TreeModelDrawState.cpp, TreeModelDrawing.cpp, TreeModelBatchDrawing.cpp).
+    // Scene drawing (TreeModelDrawState.cpp, TreeModelDrawing.cpp).
     void DrawDegradedBrackets();
     // The fan's indicator with the wind-plane program.
     void DrawWindPlane(const FrameView& view);
@@ -859,9 +780,6 @@ private:
     ZelRgba m_cEdgeColor{0.0f, 0.0f, 0.0f, 0.0f};
     bool m_bDegradedDisplay = false;
     DrawStatistics m_sDrawStatistics;
-    AssetLibrary::BoundMaterial m_sLastBinding;
-    uint32_t m_uiLastBoundMaterial = 0;
-    bool m_abBindFlags[3] = {false, false, false};
 
     // The bakes write the drawing state directly and restore it after.
     friend class TreeBakeTools;

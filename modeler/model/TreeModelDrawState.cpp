@@ -38,21 +38,22 @@ void CTreeModel::ToggleDefaultRenderMode()
 
 void CTreeModel::SetUseShaders(bool bOn)
 {
-    m_bShadersOff = m_bShaderLoadFailed || !bOn;
-    if (m_bShadersOff)
+    m_batches.SetShadersOff(m_batches.IsShaderLoadFailed() || !bOn);
+    if (m_batches.AreShadersOff())
         m_uiDrawFlags &= ~RenderModeFlags::kShaderBit;
     else
         m_uiDrawFlags |= RenderModeFlags::kShaderBit;
     m_bBatchesDirty = true;
     m_bBatchesDirtyAll = true;
-    m_bShadersDirty = true;
+    m_batches.SetShadersDirty(true);
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestViewUpdate();
 }
 
 void CTreeModel::BindMaterial(int nKind, int nMaterialId)
 {
-    m_assets.BindMaterial(nKind, nMaterialId, m_uiDrawFlags, AreShadersInUse() ? &m_shaderManager : nullptr);
+    m_assets.BindMaterial(nKind, nMaterialId, m_uiDrawFlags,
+                          m_batches.AreShadersInUse() ? &m_batches.GetShaderManager() : nullptr);
 }
 
 DrawPlan CTreeModel::PlanDraw(const FrameView& view) const
@@ -64,7 +65,7 @@ DrawPlan CTreeModel::PlanDraw(const FrameView& view) const
     inputs.m_bPicking = view.m_bPicking;
     inputs.m_bSuppressDraw = m_bSuppressDraw;
     inputs.m_bLodByIndex = m_bLodByIndex;
-    inputs.m_bShadersInUse = AreShadersInUse();
+    inputs.m_bShadersInUse = m_batches.AreShadersInUse();
     inputs.m_bNavigationDegraded = m_bNavigationDegraded;
     inputs.m_bWindPlane = !m_bWindSuspended && m_pFan != nullptr && m_pFan->IsWindEnabled();
     return DrawPlan::Build(inputs);
@@ -74,7 +75,7 @@ void CTreeModel::GatherDrawStatistics()
 {
     if (m_nCurrentLod < 0)
         return;
-    const RenderBatchTable::Row* pRow = m_renderBatches.GetRow(static_cast<size_t>(m_nCurrentLod));
+    const RenderBatchTable::Row* pRow = m_batches.GetRenderBatches().GetRow(static_cast<size_t>(m_nCurrentLod));
     if (pRow == nullptr)
         return;
     m_sDrawStatistics.Reset();

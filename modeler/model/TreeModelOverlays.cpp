@@ -55,27 +55,27 @@ int FocusPickMode()
 void CTreeModel::SetOverlayColor(const ZelRgba& color)
 {
     const ZelRgba drawn = m_nRenderMode == kOverdrawMode ? kOverdrawColor : color;
-    m_shaderManager.SetConstant4(kColorRegister, drawn.r, drawn.g, drawn.b, drawn.a);
+    m_batches.GetShaderManager().SetConstant4(kColorRegister, drawn.r, drawn.g, drawn.b, drawn.a);
     if (OverlayRenderer* pRenderer = OverlayRenderer::Get())
         pRenderer->SetColor(drawn);
 }
 
 void CTreeModel::DrawWithSolidProgram(int nCategory, ZelImmediateModeBuffer& buffer, int nPrimitive)
 {
-    const bool bShaders = AreShadersInUse();
+    const bool bShaders = m_batches.AreShadersInUse();
     if (bShaders)
-        BindCategoryShader(nCategory, false, true, false);
+        m_batches.BindCategoryShader(nCategory, false, true, false);
     buffer.DrawIndexed(nPrimitive);
     if (bShaders)
-        UnbindShader();
+        m_batches.UnbindShader();
 }
 
 void CTreeModel::DrawSelectionHighlight()
 {
     if (m_bSelectionBatchesDirty)
     {
-        m_renderBatches.ResetSelected();
-        RebuildRenderBatches(m_nCurrentLod, true);
+        m_batches.GetRenderBatches().ResetSelected();
+        m_batches.RebuildRenderBatches(m_nCurrentLod, true);
         m_bSelectionBatchesDirty = false;
     }
     OverlayRenderer* pRenderer = OverlayRenderer::Get();
@@ -91,21 +91,21 @@ void CTreeModel::DrawSelectionHighlight()
     if (m_nSelectionStyle != kStyleOutline && m_nSelectionStyle != kStyleWireframe)
         return;
 
-    const bool bShaders = AreShadersInUse();
+    const bool bShaders = m_batches.AreShadersInUse();
     auto fnColor = [this, bShaders]() {
         SetOverlayColor(kOutlineColor);
         if (bShaders)
-            m_shaderManager.SetConstant4(kDiffuseRegister, kOutlineColor.r, kOutlineColor.g, kOutlineColor.b,
-                                         kOutlineColor.a);
+            m_batches.GetShaderManager().SetConstant4(kDiffuseRegister, kOutlineColor.r, kOutlineColor.g,
+                                                      kOutlineColor.b, kOutlineColor.a);
     };
     // The highlight's own colour: the selected batches' default would paint
     // over it.
     auto fnDraw = [this]() {
-        DrawSelectedBatches(kOutlineColor);
-        UnbindShaderIfUsed();
+        m_batches.DrawSelectedBatches(kOutlineColor);
+        m_batches.UnbindShaderIfUsed();
     };
     pRenderer->DrawSelectionOutline(m_nSelectionStyle == kStyleOutline, fnColor, fnDraw);
-    m_shaderManager.SetConstantVec4(kDiffuseRegister, m_shaderManager.m_afDiffuse);
+    m_batches.GetShaderManager().SetConstantVec4(kDiffuseRegister, m_batches.GetShaderManager().m_afDiffuse);
 }
 
 void CTreeModel::DrawHoverOutline()
@@ -220,9 +220,9 @@ void CTreeModel::DrawNodeGuides()
             NodeDrawBuffers& set = aSets[i];
             DrawWithSolidProgram(0, set.Lines(), NodeDrawTable::kPrimitiveLines);
             DrawWithSolidProgram(0, set.Points(), NodeDrawTable::kPrimitivePoints);
-            m_shaderManager.SetConstantComponent(kGuideAlphaRegister, 1, 0.25f);
+            m_batches.GetShaderManager().SetConstantComponent(kGuideAlphaRegister, 1, 0.25f);
             DrawWithSolidProgram(0, set.Solid(), NodeDrawTable::kPrimitiveLines);
-            m_shaderManager.SetConstantComponent(kGuideAlphaRegister, 1, 0.6f);
+            m_batches.GetShaderManager().SetConstantComponent(kGuideAlphaRegister, 1, 0.6f);
             m_compute.UploadWindConstants(true);
         }
     });

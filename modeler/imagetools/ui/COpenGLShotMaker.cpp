@@ -411,7 +411,7 @@ bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
     const SChannel channel = ChannelOf(nChannel);
     CTreeModel& model = m_pTreeWindow->GetTreeModel();
     CAssets& assets = model.GetAssets();
-    CShaderManager& shaders = model.GetShaderManager();
+    CShaderManager& shaders = model.GetBatches().GetShaderManager();
     CTreeWindowRenderState& renderState = m_pTreeWindow->GetRenderState();
 
     // 1. The channel's state.

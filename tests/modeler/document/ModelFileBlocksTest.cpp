@@ -388,8 +388,8 @@ TEST_F(ModelFileBlocks, StatisticsCountTheBranchAndLeafTrianglesOfTheLastGatheri
     node_draw_test::MakeSkin(branch, 2, false);
     node_draw_test::MakeSkin(leaves, 3, false);
     node_draw_test::MakeSkin(zone, 5, false);
-    model.RebuildDrawBatches();
-    model.RebuildRenderBatches(0, false); // the columns of the first level
+    model.GetBatches().RebuildDrawBatches();
+    model.GetBatches().RebuildRenderBatches(0, false); // the columns of the first level
     model.AddToRenderBatch(0, 0, 0, 0, &branch, 2, 6);
     model.AddToRenderBatch(5, 0, 0, 0, &leaves, 3, 9);
     model.AddToRenderBatch(13, 0, 0, 0, &zone, 5, 15);

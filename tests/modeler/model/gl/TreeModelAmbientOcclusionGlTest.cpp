@@ -33,9 +33,9 @@ protected:
         InstallModelerGlRenderers();
         // "<source>/tests/data/.." + "/../app_data/..." is <source>/app_data.
         m_app.m_strAppDirectory = TestDataPath("") + "..";
-        m_model.SetShadersDirty(false);
+        m_model.GetBatches().SetShadersDirty(false);
         m_model.SetUseShaders(false);
-        m_model.SetShadersDirty(false);
+        m_model.GetBatches().SetShadersDirty(false);
         m_model.GetBakeTools().GetAmbientOcclusionSettings().m_nSamples = 16;
         m_view.Resize(GetParam(), GetParam());
         m_app.m_pActiveDisplaySystem = &m_view;

@@ -173,8 +173,8 @@ TEST_F(TreeWindowFrameTest, ShadowAndFogRegistersAfterAFrame)
     Model().SetRenderMode(4);
     for (int i = 0; i < 3; ++i)
         DrawFrame();
-    const CShaderManager& manager = Model().GetShaderManager();
-    if (Model().AreShadersInUse())
+    const CShaderManager& manager = Model().GetBatches().GetShaderManager();
+    if (Model().GetBatches().AreShadersInUse())
     {
         const float* pShadow = manager.GetConstant(37);
         EXPECT_FLOAT_EQ(pShadow[0], 0.001f);

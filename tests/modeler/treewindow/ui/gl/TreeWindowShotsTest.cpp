@@ -254,11 +254,11 @@ TEST_F(TreeWindowShotsTest, AResolutionChangeRecreatesTheTargetNextFrame)
     Model().SetRenderMode(11);
     m_pHost->GetGLWidget()->makeCurrent();
     Model().SetUseShaders(true);
-    Model().LoadShaders();
-    Model().SetShadersDirty(false);
+    Model().GetBatches().LoadShaders();
+    Model().GetBatches().SetShadersDirty(false);
     m_pHost->GetGLWidget()->doneCurrent();
     DrawFrame();
-    if (!Model().AreShadersInUse())
+    if (!Model().GetBatches().AreShadersInUse())
         GTEST_SKIP() << "no preview shaders on this driver ";
     EXPECT_TRUE(m_pWindow->AreDepthShadowsAvailable());
     EXPECT_EQ(m_pWindow->GetShadowResolution(), 1024);
@@ -271,7 +271,7 @@ TEST_F(TreeWindowShotsTest, AResolutionChangeRecreatesTheTargetNextFrame)
     EXPECT_FALSE(m_pWindow->IsShadowBufferDirty());
     EXPECT_EQ(m_pWindow->GetShadowResolution(), 256);
     EXPECT_TRUE(m_pWindow->NeedsAnotherPass());
-    const float* pShadow = Model().GetShaderManager().GetConstant(37);
+    const float* pShadow = Model().GetBatches().GetShaderManager().GetConstant(37);
     EXPECT_FLOAT_EQ(pShadow[1], 1.0f / 256.0f);
     EXPECT_FLOAT_EQ(pShadow[3], 1.0f);
 }
