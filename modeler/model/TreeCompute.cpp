@@ -309,7 +309,7 @@ bool TreeCompute::Compute()
     m_bRecomputed = true;
     m_model.GetBakeTools().SetAmbientOcclusionCurrent(false);
     m_bSelectionBatchesDirty = true;
-    m_model.MarkGuidesDirty();
+    m_model.GetOverlays().MarkGuidesDirty();
 
     if (m_pFan != nullptr)
         m_pFan->BuildWindParameters(m_sWind);

@@ -14,13 +14,13 @@
 #include "model/TreeModelAdapter.h"
 #include "model/TreeBakeTools.h"
 #include "model/TreeCompute.h"
+#include "model/TreeOverlays.h"
 #include "model/TreeRenderBatches.h"
 #include "model/TreeEditTools.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeDrawModel.h"
 #include "nodes/DegradationSettings.h"
 #include "nodes/TreeSettingsModel.h"
-#include "model/HoverOutline.h"
 #include "model/DrawPlan.h"
 #include "model/DrawStatistics.h"
 #include "ZelMatrix4.h"
@@ -191,6 +191,8 @@ public:
     // The selection changed: its render batches are rebuilt at the next frame.
     void MarkSelectionChanged() { m_bSelectionBatchesDirty = true; }
     bool IsSelectionChangeMarked() const { return m_bSelectionBatchesDirty; }
+    // The selected batches were rebuilt.
+    void ClearSelectionChange() { m_bSelectionBatchesDirty = false; }
 
     // --- naming and forces ----------------------------------------------------------------------------
     // Node edits lost by changing the generators (and, when bDeep, by their
@@ -249,8 +251,6 @@ public:
     void SetDrawFlags(uint32_t uiFlags);
     // The batches, selection batches and guides are rebuilt at the next frame.
     void InvalidateDrawing();
-    // Both guide kinds are gathered anew at their next draw.
-    void MarkGuidesDirty();
     void SetRenderMode(int nMode);
     // Stores the node-editing switch as read from a file, without the
     // toggle's side effects.
@@ -517,8 +517,6 @@ public:
     bool DropHighlightOnEdit();
     bool IsHighlighting() const { return m_bHighlighting; }
     void SetHighlighting(bool bOn) { m_bHighlighting = bOn; }
-    bool AreGuidesDirty() const { return m_bGuidesDirty; }
-    bool AreNavigationGuidesDirty() const { return m_bNavigationGuidesDirty; }
     // Set by the tree window while the view is navigated in low-detail mode:
     // the draw shows brackets and the simplified guides.
     void SetNavigationDegraded(bool bOn) { m_bNavigationDegraded = bOn; }
@@ -559,27 +557,9 @@ public:
     // The hover object going away leaves no hover object.
     void OnHeldObjectDeleted(ZelBase* pObject) override;
 
-    // --- overlays (TreeModelOverlays.cpp) -------------------------------------------------------
-    // The selection in the selection style while highlighting is on (the
-    // selected batches rebuilt first when marked).
-    void DrawSelectionHighlight();
-    // A 4-pixel outline around the hovered node's outline set (see
-    // HoverOutline) or the hovered generator's last one.
-    void DrawHoverOutline();
-    // Each category's first hover buffer with the category's solid program.
-    void DrawCategoryBuffers();
-    // The node frames of both guide sets (refilled by the root's guide pass
-    // when marked) while draw flag 0x40 is set; while the view is navigated
-    // in low-detail mode the two low-detail sets with their simplified lines.
-    void DrawNodeGuides();
-    // The billboard transition plane of the distance preview.
-    void DrawBillboardPlane(const FrameView& view);
-    // The nodes the hover outline covers, after the last DrawHoverOutline.
-    const std::vector<CNode*>& GetHoverNodes() const { return m_vHoverNodes; }
-    // The colour of the last hover stencil pass.
-    const ZelRgba& GetHoverColor() const { return m_hoverColor; }
-    NodeDrawBuffers& GetGuideBuffers(int nSet) { return m_aGuideBuffers[nSet]; }
-    NodeDrawBuffers& GetNavigationGuideBuffers(int nSet) { return m_aNavigationGuideBuffers[nSet]; }
+    // --- overlays (TreeOverlays.h) -----------------------------------------------------------------
+    TreeOverlays& GetOverlays() { return m_overlays; }
+    const TreeOverlays& GetOverlays() const { return m_overlays; }
 
     // The node inserts control points after the knot before the next compute.
     void QueueControlPointInsert(CNode* pNode, int nIndex) { m_mapPendingControlPointInserts[pNode] = nIndex; }
@@ -709,8 +689,6 @@ private:
     bool m_bHighlighting = false;
     bool m_bLodByIndex = false;
     bool m_bSelectionBatchesDirty = true;
-    bool m_bGuidesDirty = false;
-    bool m_bNavigationGuidesDirty = false;
     int m_nSelectionStyle = 1;
     bool m_bNavigationDegraded = false;
     CNode* m_pEditedNode = nullptr;
@@ -753,17 +731,8 @@ private:
     bool m_bHoverDirty = false;
     // The render batches and the preview shaders.
     TreeRenderBatches m_batches{*this};
-    // Overlays (TreeModelOverlays.cpp).
-    HoverOutline m_hoverOutline;
-    std::vector<CNode*> m_vHoverNodes;
-    ZelRgba m_hoverColor;
-    NodeDrawBuffers m_aGuideBuffers[2];
-    // The simplified lines shown while navigating in low-detail mode.
-    NodeDrawBuffers m_aNavigationGuideBuffers[2];
-    // The colour made current and put into register 60 (overdraw red in mode 6).
-    void SetOverlayColor(const ZelRgba& color);
-    // The buffer with the solid program of the category when shaders are in use.
-    void DrawWithSolidProgram(int nCategory, ZelImmediateModeBuffer& buffer, int nPrimitive);
+    // The overlays over the batches.
+    TreeOverlays m_overlays{*this};
 
     // Scene drawing (TreeModelDrawState.cpp, TreeModelDrawing.cpp).
     void DrawDegradedBrackets();

@@ -26,7 +26,7 @@ void CTreeModel::ToggleDefaultRenderMode()
     m_nPreviousRenderMode = m_nRenderMode;
     m_nRenderMode = kWireframeMode;
     m_bSelectionBatchesDirty = true;
-    MarkGuidesDirty();
+    m_overlays.MarkGuidesDirty();
     m_bBatchesDirty = true;
     m_bBatchesDirtyAll = true;
     if (ZelSysApp* pApp = ZelSysApp::Instance())
@@ -34,6 +34,14 @@ void CTreeModel::ToggleDefaultRenderMode()
         pApp->RequestTreeWindowRefresh();
         pApp->RequestViewUpdate();
     }
+}
+
+void CTreeModel::InvalidateDrawing()
+{
+    m_bBatchesDirty = true;
+    m_bBatchesDirtyAll = true;
+    m_bSelectionBatchesDirty = true;
+    m_overlays.MarkGuidesDirty();
 }
 
 void CTreeModel::SetUseShaders(bool bOn)
@@ -105,7 +113,7 @@ void CTreeModel::SetSelectionStyle(int nStyle)
     else
         m_nSelectionStyle = nStyle;
     m_bSelectionBatchesDirty = true;
-    MarkGuidesDirty();
+    m_overlays.MarkGuidesDirty();
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestViewUpdate();
 }
@@ -116,7 +124,7 @@ void CTreeModel::BeginComputePass()
     if (pApp == nullptr || !pApp->IsSavingDocument())
         m_bHighlighting = true;
     m_bSelectionBatchesDirty = true;
-    MarkGuidesDirty();
+    m_overlays.MarkGuidesDirty();
     m_nComputePass = 1;
 }
 

@@ -115,21 +115,21 @@ void CTreeModel::Draw(const FrameView& view)
         switch (plan.m_aSteps[i])
         {
         case DrawPlan::kBillboardPlane:
-            DrawBillboardPlane(view);
+            m_overlays.DrawBillboardPlane(view);
             break;
         case DrawPlan::kSelectionHighlight:
-            DrawSelectionHighlight();
+            m_overlays.DrawSelectionHighlight();
             break;
         case DrawPlan::kHoverOutline:
-            DrawHoverOutline();
+            m_overlays.DrawHoverOutline();
             break;
         case DrawPlan::kNodeGuides:
-            DrawNodeGuides();
+            m_overlays.DrawNodeGuides();
             break;
         case DrawPlan::kDegradedBrackets:
             DrawDegradedBrackets();
             // The frame bit forced for this draw shows the simplified guides.
-            DrawNodeGuides();
+            m_overlays.DrawNodeGuides();
             break;
         case DrawPlan::kWindPlane:
             DrawWindPlane(view);

@@ -108,7 +108,7 @@ void CTreeModel::ValidateLod(ZelDisplaySystem* pDisplay)
         if (m_nCurrentLod != nOld)
         {
             m_bSelectionBatchesDirty = true;
-            MarkGuidesDirty();
+            m_overlays.MarkGuidesDirty();
         }
 
         const float w = m_fLodTransitionRange;

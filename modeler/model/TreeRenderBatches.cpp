@@ -101,5 +101,5 @@ void TreeRenderBatches::RebuildDrawBatches()
     }
     m_renderBatches.ResetAll();
     m_model.MarkSelectionChanged();
-    m_model.MarkGuidesDirty();
+    m_model.GetOverlays().MarkGuidesDirty();
 }

@@ -67,7 +67,7 @@ TEST_F(SceneDrawingState, TheDefaultModeToggleGoesToWireframeAndBack)
     EXPECT_EQ(11, m_model.GetPreviousRenderMode());
     EXPECT_TRUE(m_model.AreAllBatchesDirty());
     EXPECT_TRUE(m_model.IsSelectionChangeMarked());
-    EXPECT_TRUE(m_model.AreGuidesDirty());
+    EXPECT_TRUE(m_model.GetOverlays().AreGuidesDirty());
     EXPECT_EQ(1, m_app.ViewUpdateRequests());
     EXPECT_EQ(1, m_app.TreeWindowRefreshRequests());
 
@@ -660,11 +660,11 @@ TEST_F(SceneBatches, BoxSelectionBracketsTheBoundsOfTheSelectedBatches)
     Rebuild();
     LineListRecorder overlays;
 
-    m_model.DrawSelectionHighlight();
+    m_model.GetOverlays().DrawSelectionHighlight();
     EXPECT_TRUE(overlays.m_vLists.empty()) << "no brackets while highlighting is off";
 
     m_model.SetHighlighting(true);
-    m_model.DrawSelectionHighlight();
+    m_model.GetOverlays().DrawSelectionHighlight();
     ASSERT_EQ(1u, overlays.m_vLists.size());
     EXPECT_TRUE(SameColor(ZelRgba(0, 1, 1, 1), overlays.m_vColors[0]));
     ZelBox drawn;
@@ -796,8 +796,8 @@ TEST_F(SceneBatches, NavigatingInLowDetailDrawsTheSimplifiedGuidesFromTheirOwnSe
     m_model.SetDrawFlags(CTreeModel::kDefaultDrawFlags | 0x40u);
     m_model.Draw(view);
     EXPECT_EQ((Asked{{false, false}}), pNode->m_vAsked) << "the still view gathers the node frames";
-    EXPECT_FALSE(m_model.GetGuideBuffers(0).Lines().IsEmpty());
-    EXPECT_TRUE(m_model.GetNavigationGuideBuffers(0).Lines().IsEmpty());
+    EXPECT_FALSE(m_model.GetOverlays().GetGuideBuffers(0).Lines().IsEmpty());
+    EXPECT_TRUE(m_model.GetOverlays().GetNavigationGuideBuffers(0).Lines().IsEmpty());
     ASSERT_EQ(1u, overlays.m_vColors.size());
     EXPECT_TRUE(SameColor(ZelRgba(0, 1, 1, 1), overlays.m_vColors[0]));
 
@@ -809,8 +809,8 @@ TEST_F(SceneBatches, NavigatingInLowDetailDrawsTheSimplifiedGuidesFromTheirOwnSe
     m_model.Draw(view);
     m_model.Draw(view);
     EXPECT_EQ((Asked{{true, true}}), pNode->m_vAsked) << "gathered once into the low-detail sets";
-    EXPECT_FALSE(m_model.GetNavigationGuideBuffers(0).Lines().IsEmpty());
-    EXPECT_FALSE(m_model.AreNavigationGuidesDirty());
+    EXPECT_FALSE(m_model.GetOverlays().GetNavigationGuideBuffers(0).Lines().IsEmpty());
+    EXPECT_FALSE(m_model.GetOverlays().AreNavigationGuidesDirty());
     ASSERT_EQ(3u, overlays.m_vColors.size());
     EXPECT_TRUE(SameColor(ZelRgba(0, 0, 0, 0.5f), overlays.m_vColors[2]));
 
