@@ -79,7 +79,7 @@ void BM_AmbientOcclusionSamples(benchmark::State& state)
     BuildGeneratedTree(model, 4);
     bool bOk = true;
     TimeFullCompute(host, model, 8, bOk);
-    AmbientOcclusionSettings& settings = model.GetAmbientOcclusionSettings();
+    AmbientOcclusionSettings& settings = model.GetBakeTools().GetAmbientOcclusionSettings();
     settings.m_nSamples = 16;
     settings.m_fBlur = 0.0f;
     CountingRenderer renderer;
@@ -89,7 +89,7 @@ void BM_AmbientOcclusionSamples(benchmark::State& state)
     {
         renderer.m_nQueries = 0;
         const auto start = std::chrono::steady_clock::now();
-        model.ComputeAmbientOcclusion();
+        model.GetBakeTools().ComputeAmbientOcclusion();
         dBake += Seconds(start);
     }
     const double dQueries = static_cast<double>(renderer.m_nQueries);

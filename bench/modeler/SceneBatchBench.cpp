@@ -103,7 +103,7 @@ public:
     {
         nVertexBytes = 0;
         nIndexBytes = 0;
-        const RenderBatchTable::Row* pRow = m_model.GetRenderBatches().GetRow(0);
+        const RenderBatchTable::Row* pRow = m_model.GetBatches().GetRenderBatches().GetRow(0);
         for (const RenderBatchTable::Column& column : *pRow)
         {
             for (const auto& entry : column)
@@ -150,8 +150,8 @@ void RefillAndGatherBatches(benchmark::State& state)
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
-        tree.m_model.RebuildDrawBatches();
-        tree.m_model.RebuildRenderBatches(0, false);
+        tree.m_model.GetBatches().RebuildDrawBatches();
+        tree.m_model.GetBatches().RebuildRenderBatches(0, false);
         benchmark::DoNotOptimize(tree.m_model.GetDrawStatistics().m_uiTriangles);
         benchmark::ClobberMemory();
         dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

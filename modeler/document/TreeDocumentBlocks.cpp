@@ -128,7 +128,7 @@ void CTreeDocument::WriteCoreCollisionObjects(ZelMasterXMLInterface& xml)
 
 void CTreeDocument::SerializeAmbientOcclusionDialog(ZelMasterXMLInterface& xml, bool bWrite)
 {
-    AmbientOcclusionSettings& settings = m_cTreeModel.GetAmbientOcclusionSettings();
+    AmbientOcclusionSettings& settings = m_cTreeModel.GetBakeTools().GetAmbientOcclusionSettings();
     if (bWrite)
     {
         WriteBlockFields(xml, kAmbientOcclusionBlock, settings, kAmbientOcclusionFields);

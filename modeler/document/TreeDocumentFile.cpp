@@ -183,7 +183,7 @@ void WarnCompiledModelFile()
 
 bool CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
 {
-    if (!m_cTreeModel.EnsureLightmapUVs(true))
+    if (!m_cTreeModel.GetBakeTools().EnsureLightmapUVs(true))
         return false;
 
     ZelSysApp* pApp = ZelSysApp::Instance();

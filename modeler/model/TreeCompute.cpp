@@ -101,16 +101,12 @@ TreeCompute::TreeCompute(CTreeModel& model)
       m_nRenderMode(model.m_nRenderMode), m_bBatchesDirty(model.m_bBatchesDirty),
       m_bBatchesDirtyAll(model.m_bBatchesDirtyAll), m_bLeafPassPending(model.m_bLeafPassPending),
       m_bSelectionBatchesDirty(model.m_bSelectionBatchesDirty), m_bHighlighting(model.m_bHighlighting),
-      m_bShadersDirty(model.m_bShadersDirty), m_bNavigationDegraded(model.m_bNavigationDegraded),
-      m_pEditedNode(model.m_pEditedNode), m_mapPendingControlPointInserts(model.m_mapPendingControlPointInserts),
-      m_bAmbientOcclusionBaking(model.m_bAmbientOcclusionBaking),
-      m_bAmbientOcclusionCurrent(model.m_bAmbientOcclusionCurrent),
-      m_bKeepAmbientOcclusion(model.m_bKeepAmbientOcclusion), m_bWindSuspended(model.m_bWindSuspended),
+      m_bNavigationDegraded(model.m_bNavigationDegraded), m_pEditedNode(model.m_pEditedNode),
+      m_mapPendingControlPointInserts(model.m_mapPendingControlPointInserts), m_bWindSuspended(model.m_bWindSuspended),
       m_bLodEnabled(model.m_bLodEnabled), m_nLodCount(model.m_nLodCount), m_nActiveLodCount(model.m_nActiveLodCount),
       m_nLeafCollisionStyle(model.m_nLeafCollisionStyle), m_fLeafCullTolerance(model.m_fLeafCullTolerance),
       m_fLeafSpreadFactor(model.m_fLeafSpreadFactor), m_fProxyCullingAmount(model.m_fProxyCullingAmount),
-      m_sDegradation(model.m_sDegradation), m_sCollisionGeneration(model.m_sCollisionGeneration),
-      m_previewShaders(model.m_previewShaders), m_shaderManager(model.m_shaderManager)
+      m_sDegradation(model.m_sDegradation), m_sCollisionGeneration(model.m_sCollisionGeneration)
 {
 }
 
@@ -168,7 +164,7 @@ bool TreeCompute::Compute()
     m_sTimelineData.m_bGrowth = false;
     m_sTimelineData.m_bSeason = false;
 
-    const bool bCollections = m_assets.HasMeshCollection() && !m_bAmbientOcclusionBaking;
+    const bool bCollections = m_assets.HasMeshCollection() && !m_model.GetBakeTools().IsRenderingOcclusionBake();
     if (bCollections && m_pRootNode != nullptr)
         m_pRootNode->MarkDirty();
     std::set<int> changed = m_setChangedCollections;
@@ -220,7 +216,7 @@ bool TreeCompute::Compute()
     }
 
     m_bBatchesDirty = true;
-    if (!m_bAmbientOcclusionBaking)
+    if (!m_model.GetBakeTools().IsRenderingOcclusionBake())
         m_bLeafPassPending = true;
     m_bBatchesDirtyAll = true;
 
@@ -311,12 +307,9 @@ bool TreeCompute::Compute()
 
     ClearComputeRequest();
     m_bRecomputed = true;
-    m_bAmbientOcclusionCurrent = false;
+    m_model.GetBakeTools().SetAmbientOcclusionCurrent(false);
     m_bSelectionBatchesDirty = true;
-    m_model.MarkGuidesDirty();
-    if (m_bKeepAmbientOcclusion)
-        m_bAmbientOcclusionCurrent = true;
-    m_bKeepAmbientOcclusion = false;
+    m_model.GetOverlays().MarkGuidesDirty();
 
     if (m_pFan != nullptr)
         m_pFan->BuildWindParameters(m_sWind);
@@ -345,7 +338,7 @@ bool TreeCompute::Compute()
         pApp->RequestViewUpdate();
     }
     if (m_nRenderMode == CTreeModel::kLightmapRenderMode)
-        m_model.EnsureLightmapUVs(false);
+        m_model.GetBakeTools().EnsureLightmapUVs(false);
     if (pApp != nullptr && !pApp->IsSavingDocument() && pApp->HighlightsSelectedGeneratorsNodes())
         m_bHighlighting = false;
     m_bComputedOnce = true;
@@ -369,7 +362,8 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
         current.push_back(m_pRootNode);
     box = ZelBox(FLT_MAX, FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX);
 
-    const bool bAoFlag = m_bAmbientOcclusionCurrent && !(pApp != nullptr && pApp->IsSavingDocument());
+    const bool bAoFlag =
+        m_model.GetBakeTools().IsAmbientOcclusionCurrent() && !(pApp != nullptr && pApp->IsSavingDocument());
     bool bFeedOk = false;
     bool bSerial = false;
     bool bOrdered = false;
@@ -461,7 +455,7 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
                 {
                     if (!bSerial && pChild->UsesAnyMesh(bAoFlag, changed))
                         bSerial = true;
-                    else if (m_bAmbientOcclusionBaking && pChild->IsLeafKind())
+                    else if (m_model.GetBakeTools().IsRenderingOcclusionBake() && pChild->IsLeafKind())
                         bSerial = true;
                     pChild->CollectBeforeForces(changed);
                     if (bFeedOk)

@@ -22,12 +22,10 @@ class CFan;
 class CForceObject;
 class CGenerator;
 class CNode;
-class CShaderManager;
 class CSplineProperty;
 class CStartNode;
 class CTreeModel;
 class NodeSkin;
-class PreviewShaders;
 class ZelMasterXMLInterface;
 struct DegradationSettings;
 struct SCollisionGenerationParams;
@@ -204,13 +202,9 @@ private:
     bool& m_bLeafPassPending;
     bool& m_bSelectionBatchesDirty;
     bool& m_bHighlighting;
-    bool& m_bShadersDirty;
     bool& m_bNavigationDegraded;
     CNode* const& m_pEditedNode;
     std::map<CNode*, int>& m_mapPendingControlPointInserts;
-    const bool& m_bAmbientOcclusionBaking;
-    bool& m_bAmbientOcclusionCurrent;
-    bool& m_bKeepAmbientOcclusion;
     const bool& m_bWindSuspended;
     const bool& m_bLodEnabled;
     const int& m_nLodCount;
@@ -221,8 +215,6 @@ private:
     const float& m_fProxyCullingAmount;
     const DegradationSettings& m_sDegradation;
     const SCollisionGenerationParams& m_sCollisionGeneration;
-    const PreviewShaders& m_previewShaders;
-    CShaderManager& m_shaderManager;
 
     // Requests and the compute's state.
     std::atomic<bool> m_bComputeRequested{false};

@@ -27,7 +27,7 @@ void TreeCompute::SetTimelineState(const TimelineData& data)
     m_sTimelineData.m_pSeasonCurve = m_pSeasonCurve.get();
     m_sTimelineData.m_fBranchRate = m_sTimelineData.m_fBranchRateGUI / 10.0f;
     if (m_sTimelineData.m_bSeason != bSeason)
-        m_bShadersDirty = true;
+        m_model.GetBatches().SetShadersDirty(true);
     if (m_pRootNode != nullptr)
         m_pRootNode->MarkDirty();
     RequestCompute();

@@ -59,10 +59,12 @@ void TreeCompute::UploadWindConstants(bool bFreeze)
     m_sWindConstants.m_afTime[2] = std::sin(t) + 1.0f;
     m_sWindConstants.m_afTime[3] = m_pFan != nullptr && m_pFan->IsWindEnabled() ? 1.0f : 0.0f;
     // The registers wait for the programs.
-    if (m_previewShaders.Get(PreviewShaders::kBranchMain) == nullptr)
+    TreeRenderBatches& batches = m_model.GetBatches();
+    if (batches.GetPreviewShaders().Get(PreviewShaders::kBranchMain) == nullptr)
         return;
-    m_shaderManager.SetConstantVec4(kWindTimeRegister, m_sWindConstants.m_afTime);
+    CShaderManager& shaders = batches.GetShaderManager();
+    shaders.SetConstantVec4(kWindTimeRegister, m_sWindConstants.m_afTime);
     const float* pValues = m_sWindConstants.m_sFrame.m_afValues;
     for (int i = 0; i < WindFrameValues::kCount; ++i)
-        m_shaderManager.SetConstantComponent(kWindFrameRegister + i / 4, i % 4, pValues[i]);
+        shaders.SetConstantComponent(kWindFrameRegister + i / 4, i % 4, pValues[i]);
 }

@@ -143,28 +143,23 @@ void CTreeModel::DrawBounds(int nDetail, bool bCulled, RenderContext* pContext)
 
 void CTreeModel::BindCategoryShader(int nCategory, int nMode)
 {
-    BindCategoryShader(nCategory, nMode != 0, false, false);
+    m_batches.BindCategoryShader(nCategory, nMode != 0, false, false);
 }
 
 void CTreeModel::UnbindShader(int nCategory, int nMode)
 {
     (void)nCategory;
     (void)nMode;
-    UnbindShader();
+    m_batches.UnbindShader();
 }
 
 void CTreeModel::LoadDisplayResources()
 {
     m_assets.LoadDisplayResources();
-    LoadShaders();
+    m_batches.LoadShaders();
     // A state made now catches up with a clock that has long been running.
     ZelSysApp* pApp = ZelSysApp::Instance();
     GetWindState().Prewarm(0.0f, pApp != nullptr ? static_cast<float>(pApp->GetTimeSeconds()) : 0.0f, 0.2f);
-}
-
-bool CTreeModel::IsShaderPreviewReady() const
-{
-    return !m_bShadersOff && !m_bShaderLoadFailed && !m_bShadersDirty && (m_uiDrawFlags & RenderModeFlags::kShaderBit) != 0;
 }
 
 // --- accessors and registration -----------------------------------------------------------------

@@ -8,25 +8,22 @@
 #include "generation/CGenerationModel.h"
 #include "ZelMatrix3.h"
 #include "ZelVector3.h"
-#include "model/AmbientOcclusionSettings.h"
 #include "model/AssetDropRecord.h"
 #include "model/SCollisionGenerationParams.h"
 #include "model/SelectionCounts.h"
 #include "model/TreeModelAdapter.h"
-#include "model/RenderBatchTable.h"
+#include "model/TreeBakeTools.h"
 #include "model/TreeCompute.h"
+#include "model/TreeOverlays.h"
+#include "model/TreeRenderBatches.h"
 #include "model/TreeEditTools.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeDrawModel.h"
 #include "nodes/DegradationSettings.h"
 #include "nodes/TreeSettingsModel.h"
-#include "model/PreviewShaders.h"
-#include "model/HoverOutline.h"
 #include "model/DrawPlan.h"
 #include "model/DrawStatistics.h"
-#include "model/LightmapTriangleOwner.h"
 #include "ZelMatrix4.h"
-#include "shaders/CShaderManager.h"
 
 #include <atomic>
 #include <cstdint>
@@ -56,10 +53,8 @@ class ZelDisplaySystem;
 class FrameViewSource;
 class ZelLight;
 class ZelProperty;
-struct AmbientOcclusionPointSet;
 struct FrameView;
 struct SColorSetAsset;
-class OcclusionQueryRenderer;
 
 // The edited scene of one tree window: it owns the generation graph
 // (generators and links), the node templates from which generators make
@@ -126,6 +121,9 @@ public:
     // paste, hand-drawn strokes, control points and asset drops.
     TreeEditTools& GetEditTools() { return m_editTools; }
     const TreeEditTools& GetEditTools() const { return m_editTools; }
+    // The lightmap coordinates and the ambient-occlusion bake.
+    TreeBakeTools& GetBakeTools() { return m_bakeTools; }
+    const TreeBakeTools& GetBakeTools() const { return m_bakeTools; }
 
     // --- accessors --------------------------------------------------------------------------------
     ZelLight* GetLight() const { return m_pLight; }
@@ -194,6 +192,8 @@ public:
     // The selection changed: its render batches are rebuilt at the next frame.
     void MarkSelectionChanged() { m_bSelectionBatchesDirty = true; }
     bool IsSelectionChangeMarked() const { return m_bSelectionBatchesDirty; }
+    // The selected batches were rebuilt.
+    void ClearSelectionChange() { m_bSelectionBatchesDirty = false; }
 
     // --- naming and forces ----------------------------------------------------------------------------
     // Node edits lost by changing the generators (and, when bDeep, by their
@@ -250,15 +250,13 @@ public:
     const ZelRgba& GetFrameColor() const { return m_frameColor; }
     // Both mark the batches and guides for rebuilding and ask for a view update.
     void SetDrawFlags(uint32_t uiFlags);
+    // The batches, selection batches and guides are rebuilt at the next frame.
+    void InvalidateDrawing();
     void SetRenderMode(int nMode);
     // Stores the node-editing switch as read from a file, without the
     // toggle's side effects.
     void SetNodeEditing(bool bOn) { m_bNodeEditing = bOn; }
-    // The lightmap coordinates for the whole tree; false when the user
-    // cancelled and (asked, with bAskOnCancel) declined to go on without them.
-    bool EnsureLightmapUVs(bool bAskOnCancel);
     // Dialog settings saved with the model.
-    AmbientOcclusionSettings& GetAmbientOcclusionSettings() { return m_sAmbientOcclusion; }
     SCollisionGenerationParams& GetCollisionGenerationParams() { return m_sCollisionGeneration; }
     // The model-file version last read; written back unchanged.
     float GetVersion() const { return m_fVersion; }
@@ -377,24 +375,18 @@ public:
     void ValidateLod(ZelDisplaySystem* pDisplay);
     void SetLodCount(int nCount) override;
     void SetLodEnabled(bool bOn) override;
-    void RebuildDrawBatches();
     // Isolation: only the objects, their node ancestors and descendants show.
     void ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objects);
     void ShowAllNodes();
-    // --- render batches (TreeModelBatches.cpp) ---------------------------------------------------
-    // A node's skin into the cell (category, material) of a column of the
-    // level: the selected batch while selected batches are built, else the
-    // full one. Called from the parallel batch pass, each worker in its own
-    // column; nothing for an empty skin or a level or column outside the table.
+    // --- render batches and preview shaders (TreeRenderBatches.h) ---------------------------------
+    TreeRenderBatches& GetBatches() { return m_batches; }
+    const TreeRenderBatches& GetBatches() const { return m_batches; }
+    // The parallel batch pass's NodeDrawModel entry (TreeRenderBatches::AddToRenderBatch).
     void AddToRenderBatch(int nCategory, int nLod, int nColumn, uint32_t uiMaterial, NodeSkin* pSkin,
-                          int nTriangles, int nVertices) override;
-    // Refills the level's full (or selected) batches from the nodes' batch
-    // pass, one column per worker; the caller emptied them.
-    void RebuildRenderBatches(int nLod, bool bSelected);
-    void ClearRenderBatches();
-    const RenderBatchTable& GetRenderBatches() const { return m_renderBatches; }
-    // False for a level outside the active levels.
-    bool IsLodBatchDirty(int nLod) const;
+                          int nTriangles, int nVertices) override
+    {
+        m_batches.AddToRenderBatch(nCategory, nLod, nColumn, uiMaterial, pSkin, nTriangles, nVertices);
+    }
     void SetEditedNode(CNode* pNode) { m_pEditedNode = pNode; }
     // The node being edited (a hand-drawn stroke's node); null when none.
     CNode* GetEditedNode() const { return m_pEditedNode; }
@@ -412,27 +404,13 @@ public:
     // style, the camera's distance it was taken from.
     float GetLodFraction() const { return m_fLodFraction; }
     float GetCameraDistance() const { return m_fCameraDistance; }
-    void SetAmbientOcclusionBaking(bool bBaking) { m_bAmbientOcclusionBaking = bBaking; }
-    bool IsRenderingOcclusionBake() const override { return m_bAmbientOcclusionBaking; }
+    bool IsRenderingOcclusionBake() const override { return m_bakeTools.IsRenderingOcclusionBake(); }
     // The level of detail follows the current level instead of the view
     // (the bake draws every level in turn).
     void SetLodByIndex(bool bOn) { m_bLodByIndex = bOn; }
     bool IsLodByIndex() const { return m_bLodByIndex; }
-    // The baked occlusion matches the geometry.
-    void SetAmbientOcclusionCurrent(bool bCurrent) { m_bAmbientOcclusionCurrent = bCurrent; }
-    bool IsAmbientOcclusionCurrent() const { return m_bAmbientOcclusionCurrent; }
-    // While a bake or a clear rebuilds the geometry, skins drop the occlusion
-    // lists saved with them once applied, so stale values never come back.
-    bool DropsSavedAmbientOcclusion() const override { return m_bDropSavedAmbientOcclusion; }
-
-    // --- ambient occlusion (TreeModelAmbientOcclusion.cpp) -------------------------------------
-    // Bakes occlusion and bent normals into every vertex of every level and
-    // of the included mesh forces, with the model's settings, through the
-    // installed occlusion query renderer in the current GL context. Shows a
-    // cancellable progress display; a cancel clears the occlusion.
-    void ComputeAmbientOcclusion();
-    // Rebuilds the geometry with default occlusion.
-    void ClearAmbientOcclusion();
+    // While a bake or a clear rebuilds the geometry (TreeBakeTools).
+    bool DropsSavedAmbientOcclusion() const override { return m_bakeTools.DropsSavedAmbientOcclusion(); }
 
     // --- wind ------------------------------------------------------------------------------------------
     WindSimulationState& GetWindState() { return m_compute.GetWindState(); }
@@ -440,9 +418,6 @@ public:
     // Wind is switched off while the ambient-occlusion bake runs.
     void SetWindSuspended(bool bSuspended) { m_bWindSuspended = bSuspended; }
     bool IsWindSuspended() const { return m_bWindSuspended; }
-    // The model draws with its preview shaders: shader drawing is on, the
-    // shaders are available and no reload is pending.
-    bool IsShaderPreviewReady() const;
 
     // --- tree-wide settings from the root node (TreeModelRootSettings.cpp) ------------------------
     // Keeps the values the model uses; the interactive values stay fixed (see
@@ -503,8 +478,6 @@ public:
     void RestoreProxies() override { m_compute.RestoreProxies(); }
 
     // --- timeline (TreeCompute) ------------------------------------------------------------------------
-    bool AreShadersDirty() const { return m_bShadersDirty; }
-    void SetShadersDirty(bool bDirty) { m_bShadersDirty = bDirty; }
     // The timeline record and its curves (TreeCompute::WriteXml, ReadXml).
     void WriteXml(ZelMasterXMLInterface& xml) override { m_compute.WriteXml(xml); }
     void ReadXml(ZelMasterXMLInterface& xml) override { m_compute.ReadXml(xml); }
@@ -545,8 +518,6 @@ public:
     bool DropHighlightOnEdit();
     bool IsHighlighting() const { return m_bHighlighting; }
     void SetHighlighting(bool bOn) { m_bHighlighting = bOn; }
-    bool AreGuidesDirty() const { return m_bGuidesDirty; }
-    bool AreNavigationGuidesDirty() const { return m_bNavigationGuidesDirty; }
     // Set by the tree window while the view is navigated in low-detail mode:
     // the draw shows brackets and the simplified guides.
     void SetNavigationDegraded(bool bOn) { m_bNavigationDegraded = bOn; }
@@ -587,63 +558,9 @@ public:
     // The hover object going away leaves no hover object.
     void OnHeldObjectDeleted(ZelBase* pObject) override;
 
-    // --- preview shaders (TreeModelShaders.cpp) -------------------------------------------------
-    // (Re)loads the 25 preview programs from "<app dir>/../standard_shaders/"
-    // with the defines of the current wind and view options. A failed load
-    // leaves no programs (everything draws fixed-function) and reports why.
-    void LoadShaders();
-    // Shaders are in use: neither switched off nor waiting for a reload, and
-    // draw flag 0x800 set.
-    bool AreShadersInUse() const;
-    // When shaders are in use: with bPick the category's pick program;
-    // otherwise, when the category has a main program, its solid program in
-    // render mode 6 or with either solid flag, else the main program. In
-    // every other case no program is bound.
-    void BindCategoryShader(int nCategory, bool bPick, bool bSolid, bool bSecondSolid);
-    void UnbindShader();
-    void UnbindShaderIfUsed();
-    // The per-frame registers from the view (nothing before the branch main
-    // program exists); also caches the camera position and direction.
-    void UploadFrameConstants(const FrameView& view);
-    // The colour-set preview: clamps the record's values in place, sets the
-    // material registers from it and the matrices from GL, then binds the
-    // mesh main program; only when shaders are in use.
-    void DrawGeometryPreview(SColorSetAsset& colorSet, const ZelVector3& vViewer);
-    // Vertex arrays and generic attribute arrays off.
-    void ResetClientState();
-    CShaderManager& GetShaderManager() { return m_shaderManager; }
-    const PreviewShaders& GetPreviewShaders() const { return m_previewShaders; }
-    bool IsShaderLoadFailed() const { return m_bShaderLoadFailed; }
-    bool AreShadersOff() const { return m_bShadersOff; }
-    // The tree window's screenshot-assist record (registers 67-69; the first
-    // value above 0 switches SCREENSHOT_ASSIST on) and its preference vector
-    // (register 63).
-    void SetScreenshotAssist(const float afValues[12]);
-    void SetPreferenceVector(const float afValues[4]);
-    const ZelVector3& GetCameraPosition() const { return m_vCameraPosition; }
-    const ZelVector3& GetCameraDirection() const { return m_vCameraDirection; }
-
-    // --- overlays (TreeModelOverlays.cpp) -------------------------------------------------------
-    // The selection in the selection style while highlighting is on (the
-    // selected batches rebuilt first when marked).
-    void DrawSelectionHighlight();
-    // A 4-pixel outline around the hovered node's outline set (see
-    // HoverOutline) or the hovered generator's last one.
-    void DrawHoverOutline();
-    // Each category's first hover buffer with the category's solid program.
-    void DrawCategoryBuffers();
-    // The node frames of both guide sets (refilled by the root's guide pass
-    // when marked) while draw flag 0x40 is set; while the view is navigated
-    // in low-detail mode the two low-detail sets with their simplified lines.
-    void DrawNodeGuides();
-    // The billboard transition plane of the distance preview.
-    void DrawBillboardPlane(const FrameView& view);
-    // The nodes the hover outline covers, after the last DrawHoverOutline.
-    const std::vector<CNode*>& GetHoverNodes() const { return m_vHoverNodes; }
-    // The colour of the last hover stencil pass.
-    const ZelRgba& GetHoverColor() const { return m_hoverColor; }
-    NodeDrawBuffers& GetGuideBuffers(int nSet) { return m_aGuideBuffers[nSet]; }
-    NodeDrawBuffers& GetNavigationGuideBuffers(int nSet) { return m_aNavigationGuideBuffers[nSet]; }
+    // --- overlays (TreeOverlays.h) -----------------------------------------------------------------
+    TreeOverlays& GetOverlays() { return m_overlays; }
+    const TreeOverlays& GetOverlays() const { return m_overlays; }
 
     // The node inserts control points after the knot before the next compute.
     void QueueControlPointInsert(CNode* pNode, int nIndex) { m_mapPendingControlPointInserts[pNode] = nIndex; }
@@ -653,29 +570,7 @@ public:
     void SetControlPointValue(CNode* pNode, int nValue) override { QueueControlPointInsert(pNode, nValue); }
     const std::map<CNode*, int>& GetPendingControlPointInserts() const { return m_mapPendingControlPointInserts; }
 
-    // --- lightmap pass (TreeModelLightmap.cpp) ----------------------------------------------------
-    // Gathers every piece of the tree and of the forces into one layout,
-    // sizes, packs and applies it; false without a root node, when the
-    // packer fails or when the user cancels. The caller opens the progress.
-    bool ComputeLightmapUVs();
-    // Every lightmap scalar, generator lightmap property and material unwrap
-    // scale back to 1, then the coordinates again (without the question).
-    bool ResetLightmapScalars();
-    // Answers a Yes/No question (title, text): true for Yes. Without a
-    // handler (batch runs, tests) every question is answered No.
-    using QuestionHandler = std::function<bool(const char* pTitle, const char* pText)>;
-    void SetQuestionHandler(QuestionHandler fnAsk) { m_fnAskQuestion = std::move(fnAsk); }
-    // Results of the last successful pass.
-    int GetLightmapTargetSize() const { return m_nLightmapTargetSize; }
-    int GetLightmapPackedWidth() const { return m_nLightmapPackedWidth; }
-    int GetLightmapDisplayResolution() const { return m_nLightmapDisplayResolution; }
-    const float* GetLightmapAtlasSize() const { return m_afLightmapAtlasSize; }
-    const std::vector<float>& GetUnwrappedCoordinates() const { return m_vUnwrappedCoordinates; }
-    const std::vector<uint32_t>& GetUnwrappedIndexTable() const { return m_vUnwrappedIndexTable; }
-    // One owner per triangle of the unwrapped coordinates.
-    const std::vector<LightmapTriangleOwner>& GetUnwrappedOwners() const { return m_vUnwrappedOwners; }
-
-    // --- scene drawing (TreeModelDrawState.cpp, TreeModelDrawing.cpp, TreeModelBatchDrawing.cpp) ---
+    // --- scene drawing (TreeModelDrawState.cpp, TreeModelDrawing.cpp) ---
     // In mode 0 back to the previous mode; otherwise the current mode becomes
     // the previous one and mode 0 is set (with SetRenderMode's marks, no
     // lightmap preparation).
@@ -733,20 +628,6 @@ public:
     // system when it can describe its view.
     void SetFrameViewSource(const FrameViewSource* pSource) { m_pFrameViewSource = pSource; }
     const FrameViewSource* GetFrameViewSource() const;
-    // The full batches of the current level, each shown category with its
-    // state, material and program, then the nodes' overlays (not in the
-    // shadow pass). Nothing without a row for the level.
-    void DrawRenderBatches();
-    // The selected batches of the shown categories in the colour given
-    // (cyan without one), without per-category state or materials.
-    void DrawSelectedBatches();
-    void DrawSelectedBatches(const ZelRgba& color);
-    // One cell: its program, its full (or, in highlight mode, selected)
-    // batch, then the zone wireframe and the "Edges" pass.
-    void DrawBatch(int nCategory, RenderBatchCell& cell, uint32_t uiMaterial, bool bHighlight = false);
-    // Binds through the asset library and remembers the binding.
-    void BindBatchMaterial(uint32_t uiMaterial, bool bProxy);
-    uint32_t GetLastBoundMaterial() const { return m_uiLastBoundMaterial; }
     // Geometry of a force or collision object with a material, in the
     // object's space given by the column-major world matrix.
     void DrawMaterialGeometry(int nMaterialId, RenderBatch& geometry, const ZelMatrix4& world, bool bHighlighted,
@@ -800,7 +681,6 @@ private:
     int m_nPreviousRenderMode = 0;
     uint32_t m_uiDrawFlags = kDefaultDrawFlags;
     ZelRgba m_frameColor;
-    AmbientOcclusionSettings m_sAmbientOcclusion;
     SCollisionGenerationParams m_sCollisionGeneration;
     float m_fVersion = 7.0f;
     bool m_bIsolationActive = false;
@@ -825,21 +705,8 @@ private:
 
     std::map<CNode*, int> m_mapPendingControlPointInserts;
     bool m_bHighlighting = false;
-    bool m_bAmbientOcclusionBaking = false;
     bool m_bLodByIndex = false;
-    bool m_bAmbientOcclusionCurrent = false;
-    bool m_bKeepAmbientOcclusion = false;
-    bool m_bDropSavedAmbientOcclusion = false;
-    // The ambient-occlusion bake's steps (TreeModelAmbientOcclusion.cpp).
-    ZelBox AmbientOcclusionSceneBox() const;
-    void GatherAmbientOcclusionPoints(std::vector<AmbientOcclusionPointSet>& sets);
-    void DrawAmbientOcclusionLevel(OcclusionQueryRenderer& renderer, const FrameView& view, int nLod);
-    void DistributeAmbientOcclusion(const std::vector<AmbientOcclusionPointSet>& sets);
-    // The batches, selection batches and guides are rebuilt at the next frame.
-    void InvalidateDrawing();
     bool m_bSelectionBatchesDirty = true;
-    bool m_bGuidesDirty = false;
-    bool m_bNavigationGuidesDirty = false;
     int m_nSelectionStyle = 1;
     bool m_bNavigationDegraded = false;
     CNode* m_pEditedNode = nullptr;
@@ -859,11 +726,6 @@ private:
     float m_fLodTransition = 0.0f;
     bool m_bSkipLodValidation = false;
     std::vector<std::string> m_vLodErrors;
-    std::vector<bool> m_vLodBatchDirty = std::vector<bool>(1, true);
-    RenderBatchTable m_renderBatches;
-    bool m_bBuildingSelected = false;
-    bool m_bShadersOff = false;
-    bool m_bShaderLoadFailed = false;
     bool m_bPickPass = false;
 
     // Tree-wide settings (TreeModelRootSettings.cpp).
@@ -879,51 +741,18 @@ private:
     bool m_bProxyCulling = false;
     float m_fProxyCullingAmount = 1.0f;
 
-    bool m_bShadersDirty = false;
-
     // Editing commands, selection and control points; made after the object
     // lists it reads.
     TreeEditTools m_editTools{*this};
     int m_nComputePass = 0;
     ZelDisplayObject* m_pHoverObject = nullptr; // held, not owned
     bool m_bHoverDirty = false;
-    // Preview shaders (TreeModelShaders.cpp); declared after the manager, the
-    // programs are deleted before it.
-    CShaderManager m_shaderManager;
-    PreviewShaders m_previewShaders;
-    float m_afScreenshotAssist[12] = {};
-    float m_afPreferenceVector[4] = {};
-    ZelVector3 m_vCameraPosition;
-    ZelVector3 m_vCameraDirection;
-    // Sets the fresh prefixes and runs the vertex texture fetch check.
-    void PrepareShaderPrefixes();
-    void ReportShaderLoadFailure();
-    // Overlays (TreeModelOverlays.cpp).
-    HoverOutline m_hoverOutline;
-    std::vector<CNode*> m_vHoverNodes;
-    ZelRgba m_hoverColor;
-    NodeDrawBuffers m_aGuideBuffers[2];
-    // The simplified lines shown while navigating in low-detail mode.
-    NodeDrawBuffers m_aNavigationGuideBuffers[2];
-    // Both guide kinds are gathered anew at their next draw.
-    void MarkGuidesDirty();
-    // The colour made current and put into register 60 (overdraw red in mode 6).
-    void SetOverlayColor(const ZelRgba& color);
-    // The buffer with the solid program of the category when shaders are in use.
-    void DrawWithSolidProgram(int nCategory, ZelImmediateModeBuffer& buffer, int nPrimitive);
+    // The render batches and the preview shaders.
+    TreeRenderBatches m_batches{*this};
+    // The overlays over the batches.
+    TreeOverlays m_overlays{*this};
 
-    // Lightmap pass (TreeModelLightmap.cpp).
-    bool AskQuestion(const char* pTitle, const char* pText) const;
-    QuestionHandler m_fnAskQuestion;
-    int m_nLightmapTargetSize = 0;
-    int m_nLightmapPackedWidth = 0;
-    int m_nLightmapDisplayResolution = 0;
-    float m_afLightmapAtlasSize[2] = {0.0f, 0.0f};
-    std::vector<float> m_vUnwrappedCoordinates;
-    std::vector<uint32_t> m_vUnwrappedIndexTable;
-    std::vector<LightmapTriangleOwner> m_vUnwrappedOwners;
-
-    // Scene drawing (TreeModelDrawState.cpp, TreeModelDrawing.cpp, TreeModelBatchDrawing.cpp).
+    // Scene drawing (TreeModelDrawState.cpp, TreeModelDrawing.cpp).
     void DrawDegradedBrackets();
     // The fan's indicator with the wind-plane program.
     void DrawWindPlane(const FrameView& view);
@@ -940,10 +769,10 @@ private:
     ZelRgba m_cEdgeColor{0.0f, 0.0f, 0.0f, 0.0f};
     bool m_bDegradedDisplay = false;
     DrawStatistics m_sDrawStatistics;
-    AssetLibrary::BoundMaterial m_sLastBinding;
-    uint32_t m_uiLastBoundMaterial = 0;
-    bool m_abBindFlags[3] = {false, false, false};
 
+    // The bakes write the drawing state directly and restore it after.
+    friend class TreeBakeTools;
+    TreeBakeTools m_bakeTools{*this};
     // Declared last: it binds references to the fields above.
     friend class TreeCompute;
     TreeCompute m_compute{*this};

@@ -34,7 +34,7 @@ std::uint32_t TreeModelAdapter::GetDrawFlags() const
 
 bool TreeModelAdapter::AreShadersInUse() const
 {
-    return m_model.AreShadersInUse();
+    return m_model.GetBatches().AreShadersInUse();
 }
 
 bool TreeModelAdapter::DropsSavedAmbientOcclusion() const
@@ -96,7 +96,7 @@ bool TreeModelAdapter::IsWindActive() const
 
 bool TreeModelAdapter::IsShaderPreviewReady() const
 {
-    return m_model.IsShaderPreviewReady();
+    return m_model.GetBatches().IsShaderPreviewReady();
 }
 
 void TreeModelAdapter::ResetWindWeights()
@@ -151,7 +151,7 @@ const ZelBox& TreeModelAdapter::GetBounds() const
 
 void TreeModelAdapter::SetShadersDirty(bool bDirty)
 {
-    m_model.SetShadersDirty(bDirty);
+    m_model.GetBatches().SetShadersDirty(bDirty);
 }
 
 void TreeModelAdapter::SetAllBatchesDirty(bool bDirty)

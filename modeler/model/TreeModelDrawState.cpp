@@ -26,7 +26,7 @@ void CTreeModel::ToggleDefaultRenderMode()
     m_nPreviousRenderMode = m_nRenderMode;
     m_nRenderMode = kWireframeMode;
     m_bSelectionBatchesDirty = true;
-    MarkGuidesDirty();
+    m_overlays.MarkGuidesDirty();
     m_bBatchesDirty = true;
     m_bBatchesDirtyAll = true;
     if (ZelSysApp* pApp = ZelSysApp::Instance())
@@ -36,23 +36,32 @@ void CTreeModel::ToggleDefaultRenderMode()
     }
 }
 
+void CTreeModel::InvalidateDrawing()
+{
+    m_bBatchesDirty = true;
+    m_bBatchesDirtyAll = true;
+    m_bSelectionBatchesDirty = true;
+    m_overlays.MarkGuidesDirty();
+}
+
 void CTreeModel::SetUseShaders(bool bOn)
 {
-    m_bShadersOff = m_bShaderLoadFailed || !bOn;
-    if (m_bShadersOff)
+    m_batches.SetShadersOff(m_batches.IsShaderLoadFailed() || !bOn);
+    if (m_batches.AreShadersOff())
         m_uiDrawFlags &= ~RenderModeFlags::kShaderBit;
     else
         m_uiDrawFlags |= RenderModeFlags::kShaderBit;
     m_bBatchesDirty = true;
     m_bBatchesDirtyAll = true;
-    m_bShadersDirty = true;
+    m_batches.SetShadersDirty(true);
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestViewUpdate();
 }
 
 void CTreeModel::BindMaterial(int nKind, int nMaterialId)
 {
-    m_assets.BindMaterial(nKind, nMaterialId, m_uiDrawFlags, AreShadersInUse() ? &m_shaderManager : nullptr);
+    m_assets.BindMaterial(nKind, nMaterialId, m_uiDrawFlags,
+                          m_batches.AreShadersInUse() ? &m_batches.GetShaderManager() : nullptr);
 }
 
 DrawPlan CTreeModel::PlanDraw(const FrameView& view) const
@@ -64,7 +73,7 @@ DrawPlan CTreeModel::PlanDraw(const FrameView& view) const
     inputs.m_bPicking = view.m_bPicking;
     inputs.m_bSuppressDraw = m_bSuppressDraw;
     inputs.m_bLodByIndex = m_bLodByIndex;
-    inputs.m_bShadersInUse = AreShadersInUse();
+    inputs.m_bShadersInUse = m_batches.AreShadersInUse();
     inputs.m_bNavigationDegraded = m_bNavigationDegraded;
     inputs.m_bWindPlane = !m_bWindSuspended && m_pFan != nullptr && m_pFan->IsWindEnabled();
     return DrawPlan::Build(inputs);
@@ -74,7 +83,7 @@ void CTreeModel::GatherDrawStatistics()
 {
     if (m_nCurrentLod < 0)
         return;
-    const RenderBatchTable::Row* pRow = m_renderBatches.GetRow(static_cast<size_t>(m_nCurrentLod));
+    const RenderBatchTable::Row* pRow = m_batches.GetRenderBatches().GetRow(static_cast<size_t>(m_nCurrentLod));
     if (pRow == nullptr)
         return;
     m_sDrawStatistics.Reset();
@@ -104,7 +113,7 @@ void CTreeModel::SetSelectionStyle(int nStyle)
     else
         m_nSelectionStyle = nStyle;
     m_bSelectionBatchesDirty = true;
-    MarkGuidesDirty();
+    m_overlays.MarkGuidesDirty();
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestViewUpdate();
 }
@@ -115,7 +124,7 @@ void CTreeModel::BeginComputePass()
     if (pApp == nullptr || !pApp->IsSavingDocument())
         m_bHighlighting = true;
     m_bSelectionBatchesDirty = true;
-    MarkGuidesDirty();
+    m_overlays.MarkGuidesDirty();
     m_nComputePass = 1;
 }
 

@@ -50,7 +50,7 @@ float SecondsSinceLastFrame()
 void CTreeModel::SetDrawColor(const ZelRgba& color)
 {
     const ZelRgba drawn = m_nRenderMode == kOverdrawMode ? kOverdrawColor : color;
-    m_shaderManager.SetConstant4(kColorRegister, drawn.r, drawn.g, drawn.b, drawn.a);
+    m_batches.GetShaderManager().SetConstant4(kColorRegister, drawn.r, drawn.g, drawn.b, drawn.a);
     if (SceneRenderer* pRenderer = SceneRenderer::Get())
         pRenderer->SetColor(drawn);
 }
@@ -66,7 +66,8 @@ void CTreeModel::Draw(const FrameView& view)
         m_bHighlighting = true;
     }
     const ZelVector3 vDirection =
-        m_bShadowPass ? ZelVector3::Load(m_shaderManager.m_afLightDirection) : ZelVector3::Load(view.m_afCameraDirection);
+        m_bShadowPass ? ZelVector3::Load(m_batches.GetShaderManager().m_afLightDirection)
+                      : ZelVector3::Load(view.m_afCameraDirection);
     m_mLightMatrix = LightMatrix::FromDirection(vDirection);
     LightMatrix::Publish(m_mLightMatrix);
 
@@ -74,7 +75,7 @@ void CTreeModel::Draw(const FrameView& view)
     if (plan.m_bPickOnly)
     {
         if (plan.m_bUploadConstants)
-            UploadFrameConstants(view);
+            m_batches.UploadFrameConstants(view);
         if (pRenderer != nullptr)
             pRenderer->ApplyPickState();
         return;
@@ -91,44 +92,44 @@ void CTreeModel::Draw(const FrameView& view)
         m_bDegradedDisplay = true;
         m_uiDrawFlags |= kFrameBit;
     }
-    UnbindShader();
+    m_batches.UnbindShader();
     if (plan.m_eTransparency == DrawPlan::kTransparencyInvalid)
         ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR] Invalid transparency style [%d].\n",
                   m_nTransparencyStyle);
     SetDrawColor(kDefaultColor);
     if (plan.m_bUploadConstants)
     {
-        UploadFrameConstants(view);
-        if (m_bShadowPass && m_previewShaders.Get(PreviewShaders::kBranchMain) != nullptr)
+        m_batches.UploadFrameConstants(view);
+        if (m_bShadowPass && m_batches.GetPreviewShaders().Get(PreviewShaders::kBranchMain) != nullptr)
         {
-            m_shaderManager.SetConstantMatrix(0, m_mShadowViewProjection);
-            m_shaderManager.SetConstantComponent(34, 0, 1.0f);
+            m_batches.GetShaderManager().SetConstantMatrix(0, m_mShadowViewProjection);
+            m_batches.GetShaderManager().SetConstantComponent(34, 0, 1.0f);
         }
     }
-    DrawRenderBatches();
+    m_batches.DrawRenderBatches();
     pRenderer->EndFrame();
-    UnbindShader();
+    m_batches.UnbindShader();
 
     for (int i = 0; i < plan.m_nSteps; ++i)
     {
         switch (plan.m_aSteps[i])
         {
         case DrawPlan::kBillboardPlane:
-            DrawBillboardPlane(view);
+            m_overlays.DrawBillboardPlane(view);
             break;
         case DrawPlan::kSelectionHighlight:
-            DrawSelectionHighlight();
+            m_overlays.DrawSelectionHighlight();
             break;
         case DrawPlan::kHoverOutline:
-            DrawHoverOutline();
+            m_overlays.DrawHoverOutline();
             break;
         case DrawPlan::kNodeGuides:
-            DrawNodeGuides();
+            m_overlays.DrawNodeGuides();
             break;
         case DrawPlan::kDegradedBrackets:
             DrawDegradedBrackets();
             // The frame bit forced for this draw shows the simplified guides.
-            DrawNodeGuides();
+            m_overlays.DrawNodeGuides();
             break;
         case DrawPlan::kWindPlane:
             DrawWindPlane(view);
@@ -146,7 +147,7 @@ void CTreeModel::Draw(const FrameView& view)
 
 void CTreeModel::DrawDegradedBrackets()
 {
-    UnbindShader();
+    m_batches.UnbindShader();
     DrawBoxBrackets(GetBounds(), kDegradedBracketColor, 1.0f);
     for (CForceObject* pForce : m_vForces)
     {
@@ -159,9 +160,10 @@ void CTreeModel::DrawWindPlane(const FrameView& view)
 {
     if (m_pFan == nullptr)
         return;
-    CShader* pProgram = AreShadersInUse() ? m_previewShaders.Get(PreviewShaders::kWindPlane) : nullptr;
+    CShader* pProgram =
+        m_batches.AreShadersInUse() ? m_batches.GetPreviewShaders().Get(PreviewShaders::kWindPlane) : nullptr;
     if (pProgram == nullptr || !pProgram->Bind(false))
-        UnbindShader();
+        m_batches.UnbindShader();
     FanView fanView;
     for (int i = 0; i < 4; ++i)
         fanView.anViewport[i] = view.m_aiViewport[i];
@@ -169,7 +171,7 @@ void CTreeModel::DrawWindPlane(const FrameView& view)
     fanView.vUp = ZelVector3::Load(view.m_afCameraUp);
     fanView.vViewDirection = ZelVector3::Load(view.m_afCameraDirection);
     m_pFan->DrawFanIndicator(fanView);
-    UnbindShader();
+    m_batches.UnbindShader();
 }
 
 void CTreeModel::DrawMaterialGeometry(int nMaterialId, RenderBatch& geometry, const ZelMatrix4& world,
@@ -178,13 +180,13 @@ void CTreeModel::DrawMaterialGeometry(int nMaterialId, RenderBatch& geometry, co
     (void)bHighlighted; // the highlight does not change what is drawn
     SceneRenderer* pRenderer = SceneRenderer::Get();
     m_assets.BindMaterialAndColorSet(kNoMaterialSlot, nMaterialId, false, 0u, m_uiDrawFlags,
-                                     AreShadersInUse() ? &m_shaderManager : nullptr);
+                                     m_batches.AreShadersInUse() ? &m_batches.GetShaderManager() : nullptr);
     const bool bSolid = !bTextured || m_nRenderMode == kOverdrawMode;
     SetDrawColor(bSolid ? kDefaultColor : color);
     CShader* pProgram = nullptr;
-    if (AreShadersInUse())
+    if (m_batches.AreShadersInUse())
     {
-        CShaderManager& m = m_shaderManager;
+        CShaderManager& m = m_batches.GetShaderManager();
         m.SetConstant4(35, 0.0f, 0.0f, 0.0f, 1.0f);
         m.SetConstant4(29, m.m_afLightDirection[0], m.m_afLightDirection[1], m.m_afLightDirection[2], 0.0f);
         const bool bLit = (m_uiDrawFlags & kLitBit) != 0;
@@ -218,14 +220,14 @@ void CTreeModel::DrawMaterialGeometry(int nMaterialId, RenderBatch& geometry, co
             inverseWorld.Multiply(camera, frameCamera);
             m.SetConstantMatrix(14, camera);
         }
-        pProgram = m_previewShaders.Get(bSolid ? PreviewShaders::kMeshSolid : PreviewShaders::kMeshMain);
+        pProgram = m_batches.GetPreviewShaders().Get(bSolid ? PreviewShaders::kMeshSolid : PreviewShaders::kMeshMain);
     }
     if (pProgram == nullptr || !pProgram->Bind(!bSolid && m_nRenderMode == kLightmapMode))
-        UnbindShader();
+        m_batches.UnbindShader();
     if (pRenderer != nullptr)
         pRenderer->PushWorldMatrix(world.Data());
     geometry.Draw();
     if (pRenderer != nullptr)
         pRenderer->PopWorldMatrix();
-    UnbindShaderIfUsed();
+    m_batches.UnbindShaderIfUsed();
 }

@@ -77,17 +77,17 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
         m_compute.GetComputeState().m_bDegradationEnabled = false;
     if (m_bBatchesDirtyAll || (m_bBatchesDirty && m_nSelectionStyle == 0))
     {
-        RebuildDrawBatches();
+        m_batches.RebuildDrawBatches();
         m_bBatchesDirtyAll = false;
         m_bBatchesDirty = false;
     }
     if (!m_bLodByIndex)
     {
-        m_uiDrawFlags =
-            RenderModeFlags::Derive(m_uiDrawFlags, m_nRenderMode, !(m_bShaderLoadFailed || m_bShadersOff));
+        const bool bShadersAvailable = !(m_batches.IsShaderLoadFailed() || m_batches.AreShadersOff());
+        m_uiDrawFlags = RenderModeFlags::Derive(m_uiDrawFlags, m_nRenderMode, bShadersAvailable);
         m_frameColor = ZelRgba(1.0f, 1.0f, 1.0f, 1.0f);
     }
-    if (IsLodBatchDirty(m_nCurrentLod))
-        RebuildRenderBatches(m_nCurrentLod, false);
+    if (m_batches.IsLodBatchDirty(m_nCurrentLod))
+        m_batches.RebuildRenderBatches(m_nCurrentLod, false);
     m_compute.GetComputeState().m_bDegradationEnabled = bInteractive;
 }

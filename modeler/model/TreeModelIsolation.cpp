@@ -56,7 +56,7 @@ void CTreeModel::ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objects)
     m_bLeafPassPending = false;
     if (m_pRootNode != nullptr)
         m_pRootNode->MarkDirty();
-    RebuildDrawBatches();
+    m_batches.RebuildDrawBatches();
     m_compute.SetComputeFrozen(bWasFrozen);
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestViewUpdate();
@@ -69,7 +69,7 @@ void CTreeModel::ShowAllNodes()
         pGenerator->RebuildVisibleNodeList();
     if (m_pRootNode != nullptr)
         m_pRootNode->MarkDirty();
-    RebuildDrawBatches();
+    m_batches.RebuildDrawBatches();
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestViewUpdate();
 }

@@ -108,7 +108,7 @@ void CTreeModel::ValidateLod(ZelDisplaySystem* pDisplay)
         if (m_nCurrentLod != nOld)
         {
             m_bSelectionBatchesDirty = true;
-            MarkGuidesDirty();
+            m_overlays.MarkGuidesDirty();
         }
 
         const float w = m_fLodTransitionRange;
@@ -164,7 +164,7 @@ void CTreeModel::SetLodCount(int nCount)
     m_nLodCount = nCount;
     for (CForceObject* pForce : m_vForces)
         pForce->SetLodCount(nCount, m_bLodEnabled);
-    RebuildDrawBatches();
+    m_batches.RebuildDrawBatches();
     if (m_bLodEnabled)
     {
         m_nActiveLodCount = nCount;
@@ -174,7 +174,7 @@ void CTreeModel::SetLodCount(int nCount)
     }
     else
         m_nActiveLodCount = 1;
-    m_vLodBatchDirty.assign(static_cast<size_t>(std::max(m_nActiveLodCount, 0)), true);
+    m_batches.MarkLodBatchesDirty(std::max(m_nActiveLodCount, 0));
 }
 
 void CTreeModel::SetLodEnabled(bool bOn)

@@ -26,7 +26,7 @@ void CTreeModel::SetDrawFlags(uint32_t uiFlags)
 {
     m_uiDrawFlags = uiFlags;
     m_bSelectionBatchesDirty = true;
-    MarkGuidesDirty();
+    m_overlays.MarkGuidesDirty();
     m_bBatchesDirty = true;
     m_bBatchesDirtyAll = true;
     if (ZelSysApp* pApp = ZelSysApp::Instance())
@@ -42,9 +42,9 @@ void CTreeModel::SetRenderMode(int nMode)
         m_nPreviousRenderMode = m_nRenderMode;
     m_nRenderMode = nMode;
     m_bSelectionBatchesDirty = true;
-    MarkGuidesDirty();
+    m_overlays.MarkGuidesDirty();
     if (nMode == kLightmapRenderMode)
-        EnsureLightmapUVs(false);
+        m_bakeTools.EnsureLightmapUVs(false);
     m_bBatchesDirty = true;
     m_bBatchesDirtyAll = true;
     if (ZelSysApp* pApp = ZelSysApp::Instance())

@@ -440,7 +440,7 @@ void CAssetMaterialPane::Connect()
             pMaterial->UnwrapScale = static_cast<float>(dValue);
         MaterialsChanged();
         if (CTreeModel* pModel = GetModel())
-            pModel->EnsureLightmapUVs(false);
+            pModel->GetBakeTools().EnsureLightmapUVs(false);
         RequestViewUpdate();
     });
     ConnectNumberField(m_pwColorAdjustmentAmountDiffuse, kAmountUndo, [this](double dValue) {

@@ -787,7 +787,7 @@ void COpenGLPreview::DrawColorSet()
         sphere.Orient = SMeshAsset().Orient;
         m_pModel->GetAssets().LoadMeshLod(sphere, -1);
     }
-    m_pModel->DrawGeometryPreview(*static_cast<SColorSetAsset*>(m_pRecord), vEye);
+    m_pModel->GetBatches().DrawGeometryPreview(*static_cast<SColorSetAsset*>(m_pRecord), vEye);
     const std::size_t nVertices = lod.Vertices.size();
     const float s = lod.OrigScale;
     const std::vector<uint32_t>& vIndices = lod.Indices;
@@ -809,7 +809,7 @@ void COpenGLPreview::DrawColorSet()
         }
     }
     glEnd();
-    m_pModel->UnbindShaderIfUsed();
+    m_pModel->GetBatches().UnbindShaderIfUsed();
 }
 
 void COpenGLPreview::mousePressEvent(QMouseEvent* pEvent)

@@ -411,7 +411,7 @@ bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
     const SChannel channel = ChannelOf(nChannel);
     CTreeModel& model = m_pTreeWindow->GetTreeModel();
     CAssets& assets = model.GetAssets();
-    CShaderManager& shaders = model.GetShaderManager();
+    CShaderManager& shaders = model.GetBatches().GetShaderManager();
     CTreeWindowRenderState& renderState = m_pTreeWindow->GetRenderState();
 
     // 1. The channel's state.
@@ -478,7 +478,7 @@ bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
     // 5, 6. Pixel store, clear state and light.
     ShotPasses::PrepareTarget(nWidth, nHeight);
     if (ZelLight* pLight = model.GetLight())
-        LoadSceneLight(*pLight, model.GetShaderManager());
+        LoadSceneLight(*pLight, model.GetBatches().GetShaderManager());
 
     // 7. B, G, R, A bytes, bottom row first.
     QImage image(nWidth, nHeight, QImage::Format_ARGB32);

@@ -233,7 +233,7 @@ void MainWindow::InstallQuestionHandler(CTreeModel& model)
 {
     if (m_bBatchMode)
         return;
-    model.SetQuestionHandler(
+    model.GetBakeTools().SetQuestionHandler(
         [this](const char* pTitle, const char* pText)
         {
             CMessageService::SMessage message;

@@ -202,7 +202,7 @@ void MainWindow::Tile()
 void MainWindow::SlotClearAmbientOcclusion()
 {
     if (CTreeDocument* pWindow = GetActiveTreeWindow())
-        pWindow->GetTreeModel().ClearAmbientOcclusion();
+        pWindow->GetTreeModel().GetBakeTools().ClearAmbientOcclusion();
 }
 
 void MainWindow::SlotWindWizard()
@@ -221,5 +221,5 @@ void MainWindow::SlotRemoveUnusedAssets()
 void MainWindow::SlotResetLightmapScalars()
 {
     if (CTreeDocument* pWindow = GetActiveTreeWindow())
-        pWindow->GetTreeModel().ResetLightmapScalars();
+        pWindow->GetTreeModel().GetBakeTools().ResetLightmapScalars();
 }

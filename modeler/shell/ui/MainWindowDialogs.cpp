@@ -79,7 +79,7 @@ void MainWindow::SlotComputeAmbientOcclusion()
         for (QAction* pAction : {pCopy, pPaste})
             connect(pAction, &QAction::triggered, this, &MainWindow::SlotAmbientOcclusionCopyPastePressed);
         dialog.m_pwCopyPaste->setMenu(pMenu);
-        WriteFields(dialog, model.GetAmbientOcclusionSettings());
+        WriteFields(dialog, model.GetBakeTools().GetAmbientOcclusionSettings());
         dialog.m_pwBypass->setChecked(m_sPreferences.m_bOBypassesAODialog);
 
         m_pAmbientOcclusionDialog = &dialog;
@@ -89,10 +89,10 @@ void MainWindow::SlotComputeAmbientOcclusion()
             return;
         PushUndo(model.GetRootNode(), "ambient occlusion", false);
         pDocument->EndUndoStep();
-        model.GetAmbientOcclusionSettings() = ReadFields(dialog);
+        model.GetBakeTools().GetAmbientOcclusionSettings() = ReadFields(dialog);
         m_sPreferences.m_bOBypassesAODialog = dialog.m_pwBypass->isChecked();
     }
-    model.ComputeAmbientOcclusion();
+    model.GetBakeTools().ComputeAmbientOcclusion();
 }
 
 void MainWindow::SlotAmbientOcclusionCopyPastePressed(bool bChecked)

@@ -629,8 +629,8 @@ int MainWindow::StoreProcess(const QString& strFolder)
     if (CFan* pFan = model.GetFan())
         pFan->DisableGusting();
     // No view draws here: the current level's batches are filled for the count.
-    model.RebuildDrawBatches();
-    model.RebuildRenderBatches(model.GetCurrentLod(), false);
+    model.GetBatches().RebuildDrawBatches();
+    model.GetBatches().RebuildRenderBatches(model.GetCurrentLod(), false);
     const QString strSaved = QDir(strFolder).filePath(FileNameOf(PathOf(*pWindow)));
     if (!pWindow->Save(strSaved.toLocal8Bit().toStdString(), false))
     {

@@ -317,7 +317,7 @@ bool MainWindow::AreExtrasShown()
 bool MainWindow::UsesShaders()
 {
     const CTreeDocument* pWindow = GetActiveTreeWindow();
-    return pWindow != nullptr && pWindow->GetTreeModel().AreShadersInUse();
+    return pWindow != nullptr && pWindow->GetTreeModel().GetBatches().AreShadersInUse();
 }
 
 float MainWindow::GetHandleScale()

@@ -120,7 +120,7 @@ void CTreeWindow::Draw()
 
     // The target waits while shaders are off: asking for passes then would
     // repaint for ever.
-    if (m_bShadowBufferDirty && m_cTreeModel.AreShadersInUse())
+    if (m_bShadowBufferDirty && m_cTreeModel.GetBatches().AreShadersInUse())
     {
         SetAnotherPassRequested(true);
         CreateShadowFramebuffer();
@@ -131,7 +131,7 @@ void CTreeWindow::Draw()
     if (m_bShadowBufferDirty)
         m_cTreeModel.MarkBatchesDirty();
 
-    CShaderManager& manager = m_cTreeModel.GetShaderManager();
+    CShaderManager& manager = m_cTreeModel.GetBatches().GetShaderManager();
     manager.SetConstant3(kFogRegister, 0.0f, 0.0f, 1.0f);
     DrawHud();
 
@@ -160,12 +160,12 @@ void CTreeWindow::ApplyScreenshotAssist()
                                 FloatOf(kTwVariationChance),
                                 0.0f,
                                 0.0f};
-    m_cTreeModel.SetScreenshotAssist(afRecord);
-    if (m_cTreeModel.AreShadersDirty() || afRecord[0] != m_fPreviousAssistEnabled)
+    m_cTreeModel.GetBatches().SetScreenshotAssist(afRecord);
+    if (m_cTreeModel.GetBatches().AreShadersDirty() || afRecord[0] != m_fPreviousAssistEnabled)
     {
         // The switch is compiled into the programs.
-        m_cTreeModel.RebuildDrawBatches();
-        m_cTreeModel.LoadShaders();
+        m_cTreeModel.GetBatches().RebuildDrawBatches();
+        m_cTreeModel.GetBatches().LoadShaders();
         SetAnotherPassRequested(true);
     }
     m_fPreviousAssistEnabled = afRecord[0];
@@ -174,7 +174,7 @@ void CTreeWindow::ApplyScreenshotAssist()
 void CTreeWindow::ApplyLight()
 {
     if (ZelLight* pLight = m_cTreeModel.GetLight())
-        LoadSceneLight(*pLight, m_cTreeModel.GetShaderManager());
+        LoadSceneLight(*pLight, m_cTreeModel.GetBatches().GetShaderManager());
 }
 
 void CTreeWindow::ApplyTransparency()
@@ -202,9 +202,9 @@ void CTreeWindow::ApplyTransparency()
 
 void CTreeWindow::ApplyShadowConstants()
 {
-    CShaderManager& manager = m_cTreeModel.GetShaderManager();
+    CShaderManager& manager = m_cTreeModel.GetBatches().GetShaderManager();
     C3dDisplaySystem::RenderSettings& settings = m_cDisplaySystem.GetRenderSettings();
-    const bool bUsable = m_cTreeModel.AreShadersInUse();
+    const bool bUsable = m_cTreeModel.GetBatches().AreShadersInUse();
     const int nMode = m_cTreeModel.GetRenderMode();
     const bool bRealistic =
         nMode == TreeWindowFrameRules::kRenderModeRealistic || nMode == TreeWindowFrameRules::kRenderModeShadowed;
@@ -226,7 +226,7 @@ void CTreeWindow::ApplyShadowConstants()
     }
     if (m_bDepthShadowsAvailable && bUsable)
         manager.SetConstantMatrix(kShadowMatrixRegister, m_cTreeModel.GetShadowViewProjection());
-    if (m_cTreeModel.AreShadersDirty())
+    if (m_cTreeModel.GetBatches().AreShadersDirty())
         m_bShadowBufferDirty = true;
 }
 

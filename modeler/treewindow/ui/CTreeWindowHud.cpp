@@ -270,14 +270,15 @@ void CTreeWindow::DrawLightmapPreview()
     const float fM = 0.03f * fS;
     const float fC = (0.1f + 0.9f * FloatOf(kTwLightmapView)) * 0.97f * fS;
     char acLine[96];
-    std::snprintf(acLine, sizeof(acLine), "Display: %d, Requested: %d", m_cTreeModel.GetLightmapDisplayResolution(),
-                  m_cTreeModel.GetLightmapTargetSize());
+    const TreeBakeTools& bake = m_cTreeModel.GetBakeTools();
+    std::snprintf(acLine, sizeof(acLine), "Display: %d, Requested: %d", bake.GetLightmapDisplayResolution(),
+                  bake.GetLightmapTargetSize());
     Text(m_cHudFont, acLine, fC, fM - 5.0f, kRightTop, kText);
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.0f, 0.0f, 0.0f, 0.35f);
     Quad(fM, fM, fC, fC, GL_QUADS);
-    const std::vector<float>& uvs = m_cTreeModel.GetUnwrappedCoordinates();
-    const std::vector<LightmapTriangleOwner>& owners = m_cTreeModel.GetUnwrappedOwners();
+    const std::vector<float>& uvs = bake.GetUnwrappedCoordinates();
+    const std::vector<LightmapTriangleOwner>& owners = bake.GetUnwrappedOwners();
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glBegin(GL_TRIANGLES);
     for (size_t i = 0; i + 5 < uvs.size(); i += 6)

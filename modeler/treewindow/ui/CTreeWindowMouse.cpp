@@ -473,8 +473,8 @@ bool CTreeWindow::SelectFromLightmapPreview(const ZelMouseState& state)
     float fX = 0.0f;
     float fY = 0.0f;
     state.GetPosition(fX, fY);
-    const std::vector<float>& uvs = m_cTreeModel.GetUnwrappedCoordinates();
-    const std::vector<LightmapTriangleOwner>& owners = m_cTreeModel.GetUnwrappedOwners();
+    const std::vector<float>& uvs = m_cTreeModel.GetBakeTools().GetUnwrappedCoordinates();
+    const std::vector<LightmapTriangleOwner>& owners = m_cTreeModel.GetBakeTools().GetUnwrappedOwners();
     const float fSpan = square.m_fEdge - square.m_fMargin;
     for (size_t t = 0; t < owners.size() && 6 * t + 5 < uvs.size(); ++t)
     {

@@ -260,7 +260,7 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
     }
 
     ZelSysApp* pApp = ZelSysApp::Instance();
-    CShaderManager& manager = m_cTreeModel.GetShaderManager();
+    CShaderManager& manager = m_cTreeModel.GetBatches().GetShaderManager();
     C3dDisplaySystem::RenderSettings& settings = m_cDisplaySystem.GetRenderSettings();
 
     // --- state for the shot, all of it restored below ---
@@ -310,7 +310,7 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
     {
         if (shot.m_bGround)
         {
-            if (m_bShadowBufferDirty && m_cTreeModel.AreShadersInUse())
+            if (m_bShadowBufferDirty && m_cTreeModel.GetBatches().AreShadersInUse())
             {
                 SetAnotherPassRequested(true);
                 CreateShadowFramebuffer();
@@ -345,7 +345,7 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
         settings.m_bBlending = false;
         settings.m_bWireframe = false;
         m_cTreeModel.MarkBatchesDirty();
-        const bool bShaders = m_cTreeModel.AreShadersInUse();
+        const bool bShaders = m_cTreeModel.GetBatches().AreShadersInUse();
         if (m_bDepthShadowsAvailable && bShaders)
         {
             manager.SetConstantMatrix(kShadowMatrixRegister, m_cTreeModel.GetShadowViewProjection());

@@ -145,9 +145,9 @@ void CTreeWindow::CreateShadowFramebuffer()
 
 void CTreeWindow::RenderShadowMap()
 {
-    if (!m_cTreeModel.AreShadersInUse())
+    if (!m_cTreeModel.GetBatches().AreShadersInUse())
         return;
-    CShaderManager& manager = m_cTreeModel.GetShaderManager();
+    CShaderManager& manager = m_cTreeModel.GetBatches().GetShaderManager();
     const int nMode = m_cTreeModel.GetRenderMode();
     const std::array<float, 4> afShadow =
         TreeWindowFrameRules::ShadowParameters(FloatOf(kTwShadowBias), m_nShadowResolution, nMode);

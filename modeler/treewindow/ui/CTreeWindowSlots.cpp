@@ -351,7 +351,7 @@ void CTreeWindow::SlotAO()
 
 bool CTreeWindow::IsDrawingWithShaders() const
 {
-    return !m_cTreeModel.AreShadersOff() && !m_cTreeModel.IsShaderLoadFailed() && !m_cTreeModel.AreShadersDirty() &&
+    return !m_cTreeModel.GetBatches().AreShadersOff() && !m_cTreeModel.GetBatches().IsShaderLoadFailed() && !m_cTreeModel.GetBatches().AreShadersDirty() &&
            (m_cTreeModel.GetDrawFlags() & 0x800u) != 0;
 }
 

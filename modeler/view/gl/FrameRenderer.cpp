@@ -364,7 +364,7 @@ void CFrameRenderer::WriteFogRegister(const RenderContext& view)
     const C3dDisplaySystem::RenderSettings& settings = m_display.GetRenderSettings();
     float afFog[3];
     FrameGeometry::ComputeFogConstants(view.m_fFar, settings.m_fFogStart, settings.m_fFogExponent, afFog);
-    CShaderManager& manager = pModel->GetShaderManager();
+    CShaderManager& manager = pModel->GetBatches().GetShaderManager();
     for (int i = 0; i < 3; ++i)
         manager.SetConstantComponent(65, i, afFog[i]);
 }
@@ -372,9 +372,9 @@ void CFrameRenderer::WriteFogRegister(const RenderContext& view)
 void CFrameRenderer::BindWindNoise()
 {
     CTreeModel* pModel = m_display.GetModel();
-    if (pModel == nullptr || pModel->GetFan() == nullptr || !pModel->IsShaderPreviewReady())
+    if (pModel == nullptr || pModel->GetFan() == nullptr || !pModel->GetBatches().IsShaderPreviewReady())
         return;
-    pModel->GetShaderManager().BindTexture(pModel->GetFan()->GetNoiseTexture(), 6);
+    pModel->GetBatches().GetShaderManager().BindTexture(pModel->GetFan()->GetNoiseTexture(), 6);
 }
 
 void CFrameRenderer::DrawGroundShadow(const RenderContext& view)
@@ -382,13 +382,13 @@ void CFrameRenderer::DrawGroundShadow(const RenderContext& view)
     const C3dDisplaySystem::RenderSettings& settings = m_display.GetRenderSettings();
     CTreeModel* pModel = m_display.GetModel();
     if (!settings.m_bGroundShadowAllowed || !settings.m_bShowGround || pModel == nullptr ||
-        !pModel->IsShaderPreviewReady())
+        !pModel->GetBatches().IsShaderPreviewReady())
         return;
-    CShader* pShader = pModel->GetPreviewShaders().Get(PreviewShaders::kGroundPlane);
+    CShader* pShader = pModel->GetBatches().GetPreviewShaders().Get(PreviewShaders::kGroundPlane);
     if (pShader == nullptr)
         return;
     SceneHelpersGl::DrawGroundShadow(m_cGroundBounds, view, pModel->GetShadowViewProjection(),
-                                     pModel->GetShaderManager(), *pShader);
+                                     pModel->GetBatches().GetShaderManager(), *pShader);
 }
 
 void CFrameRenderer::DrawHeightIndicator(int nSlot, const RenderContext& view)

@@ -151,7 +151,7 @@ void CViewPicking::DrawForColorPick(ZelDisplayObject& object, uint32_t uiIndex, 
                                            static_cast<unsigned char>((uiIndex >> 24) & 0xFFu)};
         if (pModel != nullptr)
             for (int i = 0; i < 4; ++i)
-                pModel->GetShaderManager().SetConstantComponent(kColorRegister, i,
+                pModel->GetBatches().GetShaderManager().SetConstantComponent(kColorRegister, i,
                                                                 static_cast<float>(aubColor[i]) / 255.0f);
         glColor3ubv(aubColor);
         object.Draw(kColorPickDetail, false, &view);

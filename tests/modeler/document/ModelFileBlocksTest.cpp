@@ -133,14 +133,14 @@ TEST_F(ModelFileBlocks, BlurIsReadAsAPercentageOrAFraction)
         ZelMasterXMLInterface xml;
         ASSERT_TRUE(LoadXmlText(xml, RootWith(c.pBlock)));
         document.SerializeAmbientOcclusionDialog(xml, false);
-        EXPECT_EQ(c.fBlur, document.GetTreeModel().GetAmbientOcclusionSettings().m_fBlur);
+        EXPECT_EQ(c.fBlur, document.GetTreeModel().GetBakeTools().GetAmbientOcclusionSettings().m_fBlur);
         EXPECT_EQ("Verdaxion", xml.GetCurrentName()) << "the cursor stays on the root";
     }
 }
 
 TEST_F(ModelFileBlocks, DialogSettingsTravelWithTheModel)
 {
-    AmbientOcclusionSettings& ao = m_document.GetTreeModel().GetAmbientOcclusionSettings();
+    AmbientOcclusionSettings& ao = m_document.GetTreeModel().GetBakeTools().GetAmbientOcclusionSettings();
     ao = {4, 0.5f, 0.25f, 0.75f, 1.5f, 0.375f};
     SCollisionGenerationParams& collision = m_document.GetTreeModel().GetCollisionGenerationParams();
     collision = {false, false, 7, 0.25f, false, false, true, false, 9, 0.125f};
@@ -170,7 +170,7 @@ TEST_F(ModelFileBlocks, DialogSettingsTravelWithTheModel)
     CTreeDocument other;
     other.SerializeAmbientOcclusionDialog(xml, false);
     other.SerializeCollisionDialog(xml, false);
-    const AmbientOcclusionSettings& aoRead = other.GetTreeModel().GetAmbientOcclusionSettings();
+    const AmbientOcclusionSettings& aoRead = other.GetTreeModel().GetBakeTools().GetAmbientOcclusionSettings();
     EXPECT_EQ(4, aoRead.m_nSamples);
     EXPECT_EQ(0.5f, aoRead.m_fBlur);
     EXPECT_EQ(0.375f, aoRead.m_fGroundHeight);
@@ -279,7 +279,7 @@ TEST_F(ModelFileBlocks, UnwrapSettingsAreSharedByEveryDocument)
 TEST_F(ModelFileBlocks, EveryFieldOfTheReadBlocksRoundTrips)
 {
     CTreeModel& model = m_document.GetTreeModel();
-    AmbientOcclusionSettings& ao = model.GetAmbientOcclusionSettings();
+    AmbientOcclusionSettings& ao = model.GetBakeTools().GetAmbientOcclusionSettings();
     ao.m_nSamples = 3;
     ao.m_fBlur = 0.5f;
     ao.m_fGlobalOffset = 0.75f;
@@ -335,7 +335,7 @@ TEST_F(ModelFileBlocks, EveryFieldOfTheReadBlocksRoundTrips)
     other.SerializeUnwrapDialog(file, false);
     CTreeModel& read = other.GetTreeModel();
 
-    ExpectEveryFieldRoundTrips(file, "AmbientOcclusionDialog", ao, read.GetAmbientOcclusionSettings());
+    ExpectEveryFieldRoundTrips(file, "AmbientOcclusionDialog", ao, read.GetBakeTools().GetAmbientOcclusionSettings());
     ExpectEveryFieldRoundTrips(file, "GenerateCollisionDialog", collision, read.GetCollisionGenerationParams());
     ExpectEveryFieldRoundTrips(file, "DrawFlags", DrawStateOf(model), DrawStateOf(read));
     ExpectEveryFieldRoundTrips(file, "UnwrapDialog", unwrapWritten, GetUnwrapSettings());
@@ -388,8 +388,8 @@ TEST_F(ModelFileBlocks, StatisticsCountTheBranchAndLeafTrianglesOfTheLastGatheri
     node_draw_test::MakeSkin(branch, 2, false);
     node_draw_test::MakeSkin(leaves, 3, false);
     node_draw_test::MakeSkin(zone, 5, false);
-    model.RebuildDrawBatches();
-    model.RebuildRenderBatches(0, false); // the columns of the first level
+    model.GetBatches().RebuildDrawBatches();
+    model.GetBatches().RebuildRenderBatches(0, false); // the columns of the first level
     model.AddToRenderBatch(0, 0, 0, 0, &branch, 2, 6);
     model.AddToRenderBatch(5, 0, 0, 0, &leaves, 3, 9);
     model.AddToRenderBatch(13, 0, 0, 0, &zone, 5, 15);

@@ -18,7 +18,7 @@ TEST_F(ModelFileLightmapSave, FailedLightmapPassAsksBeforeSaving)
 
     int nAsked = 0;
     bool bAnswer = false;
-    model.SetQuestionHandler([&](const char* pTitle, const char*) {
+    model.GetBakeTools().SetQuestionHandler([&](const char* pTitle, const char*) {
         ++nAsked;
         EXPECT_STREQ(pTitle, "Save");
         return bAnswer;

@@ -235,7 +235,7 @@ TEST_F(ModelFileSave, RunsUnderTheCNumericLocaleAndRestoresIt)
     if (!locale.IsActive())
         GTEST_SKIP() << DecimalCommaLocale::MissingMessage();
     HookedDocument document;
-    document.GetTreeModel().GetAmbientOcclusionSettings().m_fGlobalOffset = 0.3f;
+    document.GetTreeModel().GetBakeTools().GetAmbientOcclusionSettings().m_fGlobalOffset = 0.3f;
     const std::string strPath = PathOf("locale.vpm");
     const bool bSaved = document.Save(strPath, false);
     const std::string strAfterSave = std::setlocale(LC_NUMERIC, nullptr);
@@ -250,7 +250,7 @@ TEST_F(ModelFileSave, RunsUnderTheCNumericLocaleAndRestoresIt)
     EXPECT_EQ(locale.Name(), strAfterSave);
     EXPECT_EQ(locale.Name(), strAfterLoad);
     EXPECT_NE(std::string::npos, PlainText(strPath).find("<GlobalOffset>0.3</GlobalOffset>"));
-    EXPECT_EQ(0.3f, document.GetTreeModel().GetAmbientOcclusionSettings().m_fGlobalOffset);
+    EXPECT_EQ(0.3f, document.GetTreeModel().GetBakeTools().GetAmbientOcclusionSettings().m_fGlobalOffset);
 }
 
 TEST_F(ModelFileSave, FlagsAreRaisedOnlyWhileObjectsAreWrittenAndRead)

@@ -122,7 +122,7 @@ TEST_F(SpineModelFile, BakedOcclusionComesBackAfterSaveAndLoad)
     ASSERT_TRUE(settled.Load(strSettled));
     CTreeModel& model = settled.GetTreeModel();
     ASSERT_TRUE(model.Compute());
-    model.GetAmbientOcclusionSettings().m_nSamples = 4;
+    model.GetBakeTools().GetAmbientOcclusionSettings().m_nSamples = 4;
     // Shade the lower half of the tree so the values differ from vertex to
     // vertex.
     std::vector<float> positions;
@@ -143,8 +143,8 @@ TEST_F(SpineModelFile, BakedOcclusionComesBackAfterSaveAndLoad)
         AddMeshForce(model, {{0, 0, fLow}, {1, 0, fLow}, {0, 1, fHigh}}, {vUp, vUp, vUp}, {0, 1, 2}, true);
     CpuOcclusionRenderer renderer;
     renderer.m_fShadowHeight = 0.5f * (fLow + fHigh);
-    model.ComputeAmbientOcclusion();
-    ASSERT_TRUE(model.IsAmbientOcclusionCurrent());
+    model.GetBakeTools().ComputeAmbientOcclusion();
+    ASSERT_TRUE(model.GetBakeTools().IsAmbientOcclusionCurrent());
     const std::vector<float> baked = OcclusionValues(model);
     ASSERT_FALSE(baked.empty());
     float fMin = 1.0f;

@@ -326,7 +326,7 @@ TEST_F(UndoTest, UndoOfACreatedGeneratorTakesLinksTheStepDidNotName)
 // The ambient-occlusion command closes its step before the new values come.
 TEST_F(UndoTest, TheDialogValuesOfAStepComeBackWithIt)
 {
-    AmbientOcclusionSettings& settings = Model().GetAmbientOcclusionSettings();
+    AmbientOcclusionSettings& settings = Model().GetBakeTools().GetAmbientOcclusionSettings();
     settings.m_nSamples = 12;
     m_app.PushUndo(Model().GetRootNode(), "ambient occlusion", false);
     m_doc.EndUndoStep();

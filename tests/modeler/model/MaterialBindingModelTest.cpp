@@ -84,7 +84,7 @@ TEST_F(MaterialBindingModel, TheLightmapPreviewModeOfTheOwnerReplacesTheDetailUn
 TEST_F(MaterialBindingModel, NodesBindOnShaderUnitZeroOnlyWhileShadersAreInUse)
 {
     RecordingMaterialRenderer renderer;
-    ASSERT_TRUE(m_model.AreShadersInUse());
+    ASSERT_TRUE(m_model.GetBatches().AreShadersInUse());
     m_model.BindMaterial(16, m_nMaterial);
     m_model.SetUseShaders(false);
     m_model.BindMaterial(16, m_nMaterial);
@@ -98,14 +98,14 @@ TEST_F(MaterialBindingModel, NodesBindOnShaderUnitZeroOnlyWhileShadersAreInUse)
 TEST_F(MaterialBindingModel, BatchBindingRecordsNoMaterialPropertyAndFollowsTheShaderSwitch)
 {
     RecordingMaterialRenderer renderer;
-    m_model.BindBatchMaterial(static_cast<uint32_t>(m_nMaterial), false);
+    m_model.GetBatches().BindBatchMaterial(static_cast<uint32_t>(m_nMaterial), false);
     m_model.SetUseShaders(false);
-    m_model.BindBatchMaterial(static_cast<uint32_t>(m_nMaterial), false);
+    m_model.GetBatches().BindBatchMaterial(static_cast<uint32_t>(m_nMaterial), false);
     ASSERT_EQ(2u, renderer.m_vBindings.size());
     EXPECT_TRUE(renderer.m_vBindings[0].m_bShaders);
     EXPECT_FALSE(renderer.m_vBindings[1].m_bShaders);
     EXPECT_EQ(-1, m_model.GetAssets().GetBoundColorSetId());
-    EXPECT_EQ(static_cast<uint32_t>(m_nMaterial), m_model.GetLastBoundMaterial());
+    EXPECT_EQ(static_cast<uint32_t>(m_nMaterial), m_model.GetBatches().GetLastBoundMaterial());
 }
 
 TEST_F(MaterialBindingModel, TheModelsCommitMakesTheBoundPairThePickedOne)

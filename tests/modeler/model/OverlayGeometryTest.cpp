@@ -168,8 +168,8 @@ protected:
     {
         m_model.SetHoverObject(nullptr);
         m_model.SetHoverObject(pNode);
-        m_model.DrawHoverOutline();
-        return m_model.GetHoverNodes();
+        m_model.GetOverlays().DrawHoverOutline();
+        return m_model.GetOverlays().GetHoverNodes();
     }
 
     SpaceBarApp m_app;
@@ -184,7 +184,7 @@ protected:
 TEST_F(HoverSet, ANodeOutlinesItsGeneratorsNodesItselfOrItsSubtree)
 {
     EXPECT_EQ(Outlined(m_vBranches[1]), m_vBranches);
-    EXPECT_TRUE(SameColor(m_model.GetHoverColor(), ZelRgba(1.0f, 1.0f, 1.0f, 1.0f)));
+    EXPECT_TRUE(SameColor(m_model.GetOverlays().GetHoverColor(), ZelRgba(1.0f, 1.0f, 1.0f, 1.0f)));
 
     // Holding the space bar (branch nodes stay hoverable): the node alone.
     m_app.m_bSpaceBar = true;
@@ -198,7 +198,7 @@ TEST_F(HoverSet, ANodeOutlinesItsGeneratorsNodesItselfOrItsSubtree)
     // Picking a compute focus: the node and its descendants, in orange.
     m_window.m_nFocusPick = HoverOutline::kFocusPickCompute;
     EXPECT_EQ(Outlined(m_vBranches[0]), (std::vector<CNode*>{m_vBranches[0], m_pTwig, m_pTwigOfTwig}));
-    EXPECT_TRUE(SameColor(m_model.GetHoverColor(), ZelRgba(1.0f, 0.5f, 0.0f, 1.0f)));
+    EXPECT_TRUE(SameColor(m_model.GetOverlays().GetHoverColor(), ZelRgba(1.0f, 0.5f, 0.0f, 1.0f)));
     m_window.m_nFocusPick = HoverOutline::kFocusPickNone;
 
     // Node editing: the node alone.
@@ -213,12 +213,12 @@ TEST_F(HoverSet, TheRootsGuidePassPutsItsDiscIntoTheGuideSetsOnceMarked)
     m_model.GetTreeGenerator()->SetSelected(true);
     // Without the frame bit nothing is gathered.
     m_model.SetDrawFlags(CTreeModel::kDefaultDrawFlags & ~0x40u);
-    m_model.DrawNodeGuides();
-    EXPECT_TRUE(m_model.GetGuideBuffers(0).Lines().IsEmpty());
+    m_model.GetOverlays().DrawNodeGuides();
+    EXPECT_TRUE(m_model.GetOverlays().GetGuideBuffers(0).Lines().IsEmpty());
     m_model.SetDrawFlags(CTreeModel::kDefaultDrawFlags | 0x40u);
-    m_model.DrawNodeGuides();
-    EXPECT_FALSE(m_model.GetGuideBuffers(0).Lines().IsEmpty());
-    EXPECT_FALSE(m_model.GetGuideBuffers(0).Points().IsEmpty());
-    EXPECT_TRUE(m_model.GetGuideBuffers(1).Lines().IsEmpty()) << "the root carries no node edits";
-    EXPECT_FALSE(m_model.AreGuidesDirty());
+    m_model.GetOverlays().DrawNodeGuides();
+    EXPECT_FALSE(m_model.GetOverlays().GetGuideBuffers(0).Lines().IsEmpty());
+    EXPECT_FALSE(m_model.GetOverlays().GetGuideBuffers(0).Points().IsEmpty());
+    EXPECT_TRUE(m_model.GetOverlays().GetGuideBuffers(1).Lines().IsEmpty()) << "the root carries no node edits";
+    EXPECT_FALSE(m_model.GetOverlays().AreGuidesDirty());
 }

@@ -67,7 +67,7 @@ TEST_F(SceneDrawingState, TheDefaultModeToggleGoesToWireframeAndBack)
     EXPECT_EQ(11, m_model.GetPreviousRenderMode());
     EXPECT_TRUE(m_model.AreAllBatchesDirty());
     EXPECT_TRUE(m_model.IsSelectionChangeMarked());
-    EXPECT_TRUE(m_model.AreGuidesDirty());
+    EXPECT_TRUE(m_model.GetOverlays().AreGuidesDirty());
     EXPECT_EQ(1, m_app.ViewUpdateRequests());
     EXPECT_EQ(1, m_app.TreeWindowRefreshRequests());
 
@@ -85,20 +85,20 @@ TEST_F(SceneDrawingState, TheDefaultModeToggleGoesToWireframeAndBack)
 
 TEST_F(SceneDrawingState, SwitchingShadersOffClearsTheShaderBitAndAsksForAReload)
 {
-    m_model.SetShadersDirty(false);
+    m_model.GetBatches().SetShadersDirty(false);
     m_model.SetAllBatchesDirty(false);
     m_app.ClearRecords();
     m_model.SetUseShaders(false);
     EXPECT_EQ(0u, m_model.GetDrawFlags() & 0x800u);
-    EXPECT_TRUE(m_model.AreShadersOff());
-    EXPECT_TRUE(m_model.AreShadersDirty());
+    EXPECT_TRUE(m_model.GetBatches().AreShadersOff());
+    EXPECT_TRUE(m_model.GetBatches().AreShadersDirty());
     EXPECT_TRUE(m_model.AreAllBatchesDirty());
     EXPECT_EQ(1, m_app.ViewUpdateRequests());
 
     m_model.SetUseShaders(true);
     EXPECT_NE(0u, m_model.GetDrawFlags() & 0x800u);
-    EXPECT_FALSE(m_model.AreShadersOff());
-    EXPECT_FALSE(m_model.AreShadersInUse()) << "not before the reload";
+    EXPECT_FALSE(m_model.GetBatches().AreShadersOff());
+    EXPECT_FALSE(m_model.GetBatches().AreShadersInUse()) << "not before the reload";
 }
 
 TEST_F(SceneDrawingState, TheLightMatrixStaysFiniteForADirectionSlightlyOffUnitLength)
@@ -369,14 +369,14 @@ protected:
 
     void Rebuild()
     {
-        m_model.RebuildDrawBatches();
-        m_model.RebuildRenderBatches(0, false);
+        m_model.GetBatches().RebuildDrawBatches();
+        m_model.GetBatches().RebuildRenderBatches(0, false);
     }
 
     size_t CellCount() const
     {
         size_t nCells = 0;
-        if (const RenderBatchTable::Row* pRow = m_model.GetRenderBatches().GetRow(0))
+        if (const RenderBatchTable::Row* pRow = m_model.GetBatches().GetRenderBatches().GetRow(0))
             for (const RenderBatchTable::Column& column : *pRow)
                 nCells += column.size();
         return nCells;
@@ -408,15 +408,15 @@ TEST_F(SceneBatches, OneKeyInTwoColumnsGivesTwoCellsDrawnInTurn)
     AddNode(&one, 5, 3, 0);
     AddNode(&two, 5, 3, 1);
     Rebuild();
-    ASSERT_EQ(2u, m_model.GetRenderBatches().GetColumnCount(0));
+    ASSERT_EQ(2u, m_model.GetBatches().GetRenderBatches().GetColumnCount(0));
     EXPECT_EQ(2u, CellCount());
 
     RecordingRenderers renderers;
-    m_model.DrawRenderBatches();
+    m_model.GetBatches().DrawRenderBatches();
     EXPECT_EQ((std::vector<std::string>{"category", "draw 3", "end category", "category", "draw 6", "end category",
                                         "overlays", "end overlays"}),
               renderers.m_vLog);
-    EXPECT_EQ(3u, m_model.GetLastBoundMaterial());
+    EXPECT_EQ(3u, m_model.GetBatches().GetLastBoundMaterial());
     EXPECT_EQ(3u, m_model.GetDrawStatistics().m_tree.m_aCategories[5].m_uiTriangles);
     EXPECT_EQ(3u, m_model.GetDrawStatistics().m_uiTriangles);
     EXPECT_EQ(9u, m_model.GetDrawStatistics().m_uiVertices);
@@ -460,12 +460,12 @@ TEST_F(SceneBatches, ALevelBeyondTheTableDrawsAndGathersNothing)
     Rebuild();
     ASSERT_EQ(2u, m_model.GetDrawStatistics().m_tree.m_aCategories[0].m_uiTriangles);
 
-    m_model.ClearRenderBatches();
+    m_model.GetBatches().ClearRenderBatches();
     m_model.SetDrawFlags(0u);
     m_model.GatherDrawStatistics();
     EXPECT_EQ(2u, m_model.GetDrawStatistics().m_tree.m_aCategories[0].m_uiTriangles) << "left as it was";
     RecordingRenderers renderers;
-    m_model.DrawRenderBatches();
+    m_model.GetBatches().DrawRenderBatches();
     EXPECT_TRUE(renderers.m_vLog.empty());
 }
 
@@ -478,8 +478,8 @@ TEST_F(SceneBatches, BoxSelectionKeepsOnlyTheBoundsOfTheSelection)
     AddNode(&other, 0, 0, 0, CreateGenerator(&m_model, &m_template));
     m_model.SetSelectionStyle(4);
     Rebuild();
-    m_model.RebuildRenderBatches(0, true);
-    const RenderBatchTable::Row& row = *m_model.GetRenderBatches().GetRow(0);
+    m_model.GetBatches().RebuildRenderBatches(0, true);
+    const RenderBatchTable::Row& row = *m_model.GetBatches().GetRenderBatches().GetRow(0);
     for (const RenderBatchTable::Column& column : row)
         for (const auto& entry : column)
             EXPECT_EQ(0u, entry.second->m_selected.GetIndexCount());
@@ -490,7 +490,7 @@ TEST_F(SceneBatches, BoxSelectionKeepsOnlyTheBoundsOfTheSelection)
 
     // The highlight has nothing to draw.
     RecordingRenderers renderers;
-    m_model.DrawSelectedBatches();
+    m_model.GetBatches().DrawSelectedBatches();
     EXPECT_TRUE(renderers.m_vLog.empty());
     ASSERT_EQ(1u, renderers.m_vColors.size());
     EXPECT_TRUE(SameColor(ZelRgba(0, 1, 1, 1), renderers.m_vColors[0]));
@@ -502,7 +502,7 @@ TEST_F(SceneBatches, TranslucentVolumesAreMarkedDrawnWhiteAndLeftOutOfTheShadowM
     MakeGeometry(volume, 1, false, ZelBox(0, 0, 0, 1, 1, 1));
     AddNode(&volume, 14, 0, 0);
     Rebuild();
-    const RenderBatchTable::Row& row = *m_model.GetRenderBatches().GetRow(0);
+    const RenderBatchTable::Row& row = *m_model.GetBatches().GetRenderBatches().GetRow(0);
     size_t nMarked = 0;
     for (const RenderBatchTable::Column& column : row)
         for (const auto& entry : column)
@@ -510,7 +510,7 @@ TEST_F(SceneBatches, TranslucentVolumesAreMarkedDrawnWhiteAndLeftOutOfTheShadowM
     EXPECT_EQ(1u, nMarked);
 
     RecordingRenderers renderers;
-    m_model.DrawRenderBatches();
+    m_model.GetBatches().DrawRenderBatches();
     EXPECT_EQ((std::vector<std::string>{"category translucent", "draw 3", "end category", "overlays", "end overlays"}),
               renderers.m_vLog);
     ASSERT_FALSE(renderers.m_vColors.empty());
@@ -518,7 +518,7 @@ TEST_F(SceneBatches, TranslucentVolumesAreMarkedDrawnWhiteAndLeftOutOfTheShadowM
 
     renderers.m_vLog.clear();
     m_model.SetShadowPass(true);
-    m_model.DrawRenderBatches();
+    m_model.GetBatches().DrawRenderBatches();
     EXPECT_TRUE(renderers.m_vLog.empty()) << "neither the volume nor the overlays";
 }
 
@@ -660,11 +660,11 @@ TEST_F(SceneBatches, BoxSelectionBracketsTheBoundsOfTheSelectedBatches)
     Rebuild();
     LineListRecorder overlays;
 
-    m_model.DrawSelectionHighlight();
+    m_model.GetOverlays().DrawSelectionHighlight();
     EXPECT_TRUE(overlays.m_vLists.empty()) << "no brackets while highlighting is off";
 
     m_model.SetHighlighting(true);
-    m_model.DrawSelectionHighlight();
+    m_model.GetOverlays().DrawSelectionHighlight();
     ASSERT_EQ(1u, overlays.m_vLists.size());
     EXPECT_TRUE(SameColor(ZelRgba(0, 1, 1, 1), overlays.m_vColors[0]));
     ZelBox drawn;
@@ -731,16 +731,16 @@ TEST_F(SceneBatches, ASelectedMeshForceShowsTheVertexFramesOfTheLevelDrawn)
         m_model.SetManualLod(static_cast<float>(nLevel));
         m_model.ValidateLod(nullptr);
         ASSERT_EQ(nLevel, m_model.GetCurrentLod());
-        m_model.RebuildDrawBatches();
-        m_model.RebuildRenderBatches(nLevel, false);
+        m_model.GetBatches().RebuildDrawBatches();
+        m_model.GetBatches().RebuildRenderBatches(nLevel, false);
         forces.m_vPieces.clear();
-        m_model.DrawRenderBatches();
+        m_model.GetBatches().DrawRenderBatches();
         EXPECT_EQ(std::vector<const NodeSkin*>{&pForce->GetMeshLods()[static_cast<size_t>(nLevel)].m_cSkin},
                   forces.m_vPieces);
     }
     pForce->SetSelected(false);
     forces.m_vPieces.clear();
-    m_model.DrawRenderBatches();
+    m_model.GetBatches().DrawRenderBatches();
     EXPECT_TRUE(forces.m_vPieces.empty()) << "only a selected force";
 }
 
@@ -796,8 +796,8 @@ TEST_F(SceneBatches, NavigatingInLowDetailDrawsTheSimplifiedGuidesFromTheirOwnSe
     m_model.SetDrawFlags(CTreeModel::kDefaultDrawFlags | 0x40u);
     m_model.Draw(view);
     EXPECT_EQ((Asked{{false, false}}), pNode->m_vAsked) << "the still view gathers the node frames";
-    EXPECT_FALSE(m_model.GetGuideBuffers(0).Lines().IsEmpty());
-    EXPECT_TRUE(m_model.GetNavigationGuideBuffers(0).Lines().IsEmpty());
+    EXPECT_FALSE(m_model.GetOverlays().GetGuideBuffers(0).Lines().IsEmpty());
+    EXPECT_TRUE(m_model.GetOverlays().GetNavigationGuideBuffers(0).Lines().IsEmpty());
     ASSERT_EQ(1u, overlays.m_vColors.size());
     EXPECT_TRUE(SameColor(ZelRgba(0, 1, 1, 1), overlays.m_vColors[0]));
 
@@ -809,8 +809,8 @@ TEST_F(SceneBatches, NavigatingInLowDetailDrawsTheSimplifiedGuidesFromTheirOwnSe
     m_model.Draw(view);
     m_model.Draw(view);
     EXPECT_EQ((Asked{{true, true}}), pNode->m_vAsked) << "gathered once into the low-detail sets";
-    EXPECT_FALSE(m_model.GetNavigationGuideBuffers(0).Lines().IsEmpty());
-    EXPECT_FALSE(m_model.AreNavigationGuidesDirty());
+    EXPECT_FALSE(m_model.GetOverlays().GetNavigationGuideBuffers(0).Lines().IsEmpty());
+    EXPECT_FALSE(m_model.GetOverlays().AreNavigationGuidesDirty());
     ASSERT_EQ(3u, overlays.m_vColors.size());
     EXPECT_TRUE(SameColor(ZelRgba(0, 0, 0, 0.5f), overlays.m_vColors[2]));
 

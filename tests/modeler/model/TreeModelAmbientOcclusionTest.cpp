@@ -102,7 +102,7 @@ class TreeModelAmbientOcclusionTest : public ::testing::Test
 protected:
     TreeModelAmbientOcclusionTest()
     {
-        AmbientOcclusionSettings& settings = m_model.GetAmbientOcclusionSettings();
+        AmbientOcclusionSettings& settings = m_model.GetBakeTools().GetAmbientOcclusionSettings();
         settings.m_nSamples = 4;
         settings.m_fBlur = 0.0f;
         settings.m_fGlobalOffset = 0.0f;
@@ -135,7 +135,7 @@ TEST_F(TreeModelAmbientOcclusionTest, EachLevelGetsItsOwnRecordsInOrder)
 {
     OcclusionPointsNode& node = AddNode(TwoLevels());
     m_renderer.m_fShadowHeight = 1.0f;
-    m_model.ComputeAmbientOcclusion();
+    m_model.GetBakeTools().ComputeAmbientOcclusion();
 
     EXPECT_EQ(m_renderer.m_nCameras, 4);
     EXPECT_EQ(m_renderer.m_nSize, 16); // no view: the smallest target
@@ -154,7 +154,7 @@ TEST_F(TreeModelAmbientOcclusionTest, EachLevelGetsItsOwnRecordsInOrder)
             EXPECT_GT(vBent.z, fExpected == 0.0f ? 0.999f : 0.0f);
         }
     }
-    EXPECT_TRUE(m_model.IsAmbientOcclusionCurrent());
+    EXPECT_TRUE(m_model.GetBakeTools().IsAmbientOcclusionCurrent());
     EXPECT_FALSE(m_model.IsRenderingOcclusionBake());
     EXPECT_FALSE(m_model.IsLodByIndex());
     EXPECT_FALSE(m_model.IsWindSuspended());
@@ -182,8 +182,8 @@ TEST_F(TreeModelAmbientOcclusionTest, ProgressCountsSamplesAndNeverPassesItsTota
         SCOPED_TRACE(c.fBlur);
         m_app.m_vTitles.clear();
         m_app.m_vSteps.clear();
-        m_model.GetAmbientOcclusionSettings().m_fBlur = c.fBlur;
-        m_model.ComputeAmbientOcclusion();
+        m_model.GetBakeTools().GetAmbientOcclusionSettings().m_fBlur = c.fBlur;
+        m_model.GetBakeTools().ComputeAmbientOcclusion();
         ASSERT_EQ(m_app.m_vTitles.size(), 1u);
         EXPECT_EQ(m_app.m_vTitles[0], c.fBlur > 0.0f ? "Ambient Occlusion 7" : "Ambient Occlusion 5");
         EXPECT_EQ(m_app.m_vSteps, c.steps);
@@ -197,7 +197,7 @@ TEST_F(TreeModelAmbientOcclusionTest, CancelWritesNothingAndRestoresTheModel)
     const uint32_t uiFlags = m_model.GetDrawFlags();
     const int nMode = m_model.GetRenderMode();
     m_app.m_nCancelAt = 3; // during the last sample
-    m_model.ComputeAmbientOcclusion();
+    m_model.GetBakeTools().ComputeAmbientOcclusion();
 
     EXPECT_EQ(m_renderer.m_nCameras, 4); // the sample under way still finishes
     EXPECT_TRUE(node.m_vReceived[0].empty());
@@ -206,7 +206,7 @@ TEST_F(TreeModelAmbientOcclusionTest, CancelWritesNothingAndRestoresTheModel)
     EXPECT_EQ(m_model.GetDrawFlags(), uiFlags);
     EXPECT_EQ(m_model.GetRenderMode(), nMode);
     EXPECT_EQ(m_model.GetCurrentLod(), 0);
-    EXPECT_TRUE(m_model.IsAmbientOcclusionCurrent());
+    EXPECT_TRUE(m_model.GetBakeTools().IsAmbientOcclusionCurrent());
     EXPECT_FALSE(m_model.IsRenderingOcclusionBake());
     EXPECT_FALSE(m_model.IsLodByIndex());
     EXPECT_FALSE(m_model.IsWindSuspended());
@@ -217,7 +217,7 @@ TEST_F(TreeModelAmbientOcclusionTest, WithoutQueriesOnlyTheMessageAndTheUndoStep
 {
     AddNode(TwoLevels());
     m_renderer.m_bQueries = false;
-    m_model.ComputeAmbientOcclusion();
+    m_model.GetBakeTools().ComputeAmbientOcclusion();
     EXPECT_EQ(m_app.ConsoleLines(),
               std::vector<std::string>{"<error>Ambient occlusion computations require a graphics card that supports "
                                        "hardware occlusion queries.\n"});
@@ -228,10 +228,10 @@ TEST_F(TreeModelAmbientOcclusionTest, WithoutQueriesOnlyTheMessageAndTheUndoStep
 
 TEST_F(TreeModelAmbientOcclusionTest, AnEmptyTreeBakesNothingAndIsCurrent)
 {
-    m_model.ComputeAmbientOcclusion();
+    m_model.GetBakeTools().ComputeAmbientOcclusion();
     EXPECT_EQ(m_renderer.m_nBegun, 0);
     EXPECT_TRUE(m_app.m_vTitles.empty());
-    EXPECT_TRUE(m_model.IsAmbientOcclusionCurrent());
+    EXPECT_TRUE(m_model.GetBakeTools().IsAmbientOcclusionCurrent());
     EXPECT_FALSE(m_model.IsRenderingOcclusionBake());
 }
 
@@ -241,18 +241,18 @@ TEST_F(TreeModelAmbientOcclusionTest, TwentyThousandPointsRunThreeBatchesTheLast
     for (int i = 0; i < 20000; ++i)
         points.emplace_back(static_cast<float>(i % 200), static_cast<float>(i / 200), 0.0f);
     AddNode({points});
-    m_model.GetAmbientOcclusionSettings().m_nSamples = 1;
-    m_model.ComputeAmbientOcclusion();
+    m_model.GetBakeTools().GetAmbientOcclusionSettings().m_nSamples = 1;
+    m_model.GetBakeTools().ComputeAmbientOcclusion();
     EXPECT_EQ(m_renderer.m_vBatches, (std::vector<size_t>{10000, 10000, 0}));
 }
 
 TEST_F(TreeModelAmbientOcclusionTest, NoSamplesGiveTheOffsetAndTheOwnNormal)
 {
     OcclusionPointsNode& node = AddNode(TwoLevels());
-    AmbientOcclusionSettings& settings = m_model.GetAmbientOcclusionSettings();
+    AmbientOcclusionSettings& settings = m_model.GetBakeTools().GetAmbientOcclusionSettings();
     settings.m_nSamples = -3; // as none
     settings.m_fGlobalOffset = 0.25f;
-    m_model.ComputeAmbientOcclusion();
+    m_model.GetBakeTools().ComputeAmbientOcclusion();
     EXPECT_EQ(m_renderer.m_nCameras, 0);
     ASSERT_EQ(node.m_vReceived[1].size(), 2u);
     for (const auto& record : node.m_vReceived[1])
@@ -263,11 +263,11 @@ TEST_F(TreeModelAmbientOcclusionTest, GroundBandLimitsLowPoints)
 {
     // Box z from 0 to 2; the band is its lowest quarter (0.5) with exponent 1.
     OcclusionPointsNode& node = AddNode({{{0, 0, 0}, {1, 0, 0.25f}, {0, 1, 2}}});
-    AmbientOcclusionSettings& settings = m_model.GetAmbientOcclusionSettings();
+    AmbientOcclusionSettings& settings = m_model.GetBakeTools().GetAmbientOcclusionSettings();
     settings.m_fGroundHeight = 0.25f;
     settings.m_fGroundEffect = 0.1f;
     settings.m_fGlobalOffset = 0.1f;
-    m_model.ComputeAmbientOcclusion();
+    m_model.GetBakeTools().ComputeAmbientOcclusion();
     ASSERT_EQ(node.m_vReceived[0].size(), 3u);
     EXPECT_NEAR(node.m_vReceived[0][0][3], 0.1f, 1e-6f);
     EXPECT_NEAR(node.m_vReceived[0][1][3], 0.6f, 1e-6f);
@@ -278,7 +278,7 @@ TEST_F(TreeModelAmbientOcclusionTest, AConsumerAskingForMoreReadsNothingPastTheR
 {
     OcclusionPointsNode& node = AddNode(TwoLevels());
     node.m_nExtra = 2;
-    m_model.ComputeAmbientOcclusion();
+    m_model.GetBakeTools().ComputeAmbientOcclusion();
     EXPECT_EQ(node.m_vReceived[0].size(), 3u);
     EXPECT_EQ(m_app.CountConsole("<error>Ambient occlusion: level 0 asked for 5 results but 3 points"), 1u);
     EXPECT_EQ(m_app.CountConsole("asked for"), 1u);
@@ -298,7 +298,7 @@ TEST_F(TreeModelAmbientOcclusionTest, AnOccludingForceIsDrawnButGetsNoValues)
     AddTriangleForce(m_model, 2.0f, true);
     CForceObject* pOccluder = AddTriangleForce(m_model, 1.0f, false);
     m_renderer.m_fShadowHeight = 2.5f;
-    m_model.ComputeAmbientOcclusion();
+    m_model.GetBakeTools().ComputeAmbientOcclusion();
     // Both drawn once per sample and level.
     EXPECT_EQ(m_renderer.m_nOccluders, 2 * 4);
     const NodeSkinVertexExtra* pOccluderExtras = pOccluder->GetMeshLods()[0].m_cSkin.GetExtras();
@@ -314,7 +314,7 @@ TEST_F(TreeModelAmbientOcclusionTest, IncludedForcesGetTheirOwnValues)
     ASSERT_GT(pShaded->FindProperty("Mesh:Material:Material")->GetInt(), 0);
     ASSERT_GT(pLit->FindProperty("Mesh:Material:Material")->GetInt(), 0);
     m_renderer.m_fShadowHeight = 2.5f;
-    m_model.ComputeAmbientOcclusion();
+    m_model.GetBakeTools().ComputeAmbientOcclusion();
     const NodeSkinVertexExtra* pShadedExtras = pShaded->GetMeshLods()[0].m_cSkin.GetExtras();
     const NodeSkinVertexExtra* pLitExtras = pLit->GetMeshLods()[0].m_cSkin.GetExtras();
     for (int i = 0; i < 3; ++i)

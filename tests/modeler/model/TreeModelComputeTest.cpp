@@ -360,7 +360,7 @@ TEST_F(TreeModelComputeTest, TimelinePlaybackComputesWithoutProgress)
 TEST_F(TreeModelComputeTest, AmbientOcclusionBakeLeavesTheLeafPassAlone)
 {
     m_model.SetLeafPassPending(false);
-    m_model.SetAmbientOcclusionBaking(true);
+    m_model.GetBakeTools().SetAmbientOcclusionBaking(true);
     ASSERT_TRUE(m_model.Compute());
     EXPECT_FALSE(m_model.IsLeafPassPending());
 }
@@ -487,13 +487,13 @@ TEST_F(TreeModelComputeTest, TimelineRecordStoresRatesAndMarksShaders)
     data.m_bGrowth = true;
     m_model.GetCompute().SetTimelineState(data);
     EXPECT_FLOAT_EQ(m_model.GetCompute().GetTimelineState().m_fBranchRate, 0.25f);
-    EXPECT_FALSE(m_model.AreShadersDirty()) << "only a rate changed";
+    EXPECT_FALSE(m_model.GetBatches().AreShadersDirty()) << "only a rate changed";
     EXPECT_TRUE(m_model.IsComputeRequested());
     EXPECT_TRUE(m_model.GetRootNode()->IsSkeletonDirty());
 
     data.m_bSeason = true;
     m_model.GetCompute().SetTimelineState(data);
-    EXPECT_TRUE(m_model.AreShadersDirty());
+    EXPECT_TRUE(m_model.GetBatches().AreShadersDirty());
 
     // Every compute switches growth and season off.
     ASSERT_TRUE(m_model.Compute());

@@ -310,7 +310,7 @@ TEST_F(Editing, ComputePassAndHighlight)
     m_model.BeginComputePass();
     EXPECT_FALSE(m_model.IsHighlighting()) << "a save shows no highlight";
     EXPECT_EQ(1, m_model.GetComputePass());
-    EXPECT_TRUE(m_model.AreGuidesDirty());
+    EXPECT_TRUE(m_model.GetOverlays().AreGuidesDirty());
     m_app.m_bSavingDocument = false;
     m_model.BeginComputePass();
     EXPECT_TRUE(m_model.IsHighlighting());

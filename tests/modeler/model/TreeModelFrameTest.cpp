@@ -293,7 +293,7 @@ protected:
     std::map<std::vector<int>, uint32_t> Vertices() const
     {
         std::map<std::vector<int>, uint32_t> counts;
-        const RenderBatchTable& table = m_model.GetRenderBatches();
+        const RenderBatchTable& table = m_model.GetBatches().GetRenderBatches();
         for (size_t nRow = 0; nRow < table.GetRowCount(); ++nRow)
         {
             const RenderBatchTable::Row& row = *table.GetRow(nRow);
@@ -332,9 +332,9 @@ TEST_F(TreeModelBatchTest, FrameFillsTheCurrentLevelOnceEachNodeInItsColumn)
         m_model.UpdateForDraw(nullptr);
         ASSERT_EQ(m_pGenerator->GetNodes().size(), kNodes);
         // One row per level of detail, whether levels are on or not.
-        ASSERT_EQ(m_model.GetRenderBatches().GetRowCount(), static_cast<size_t>(m_model.GetLodCount()));
-        EXPECT_EQ(m_model.GetRenderBatches().GetColumnCount(0), static_cast<size_t>(nThreads));
-        EXPECT_FALSE(m_model.IsLodBatchDirty(0));
+        ASSERT_EQ(m_model.GetBatches().GetRenderBatches().GetRowCount(), static_cast<size_t>(m_model.GetLodCount()));
+        EXPECT_EQ(m_model.GetBatches().GetRenderBatches().GetColumnCount(0), static_cast<size_t>(nThreads));
+        EXPECT_FALSE(m_model.GetBatches().IsLodBatchDirty(0));
 
         // Node i: column i mod threads, category 0 for even ids, 5 for odd.
         std::map<std::vector<int>, uint32_t> expected;
@@ -353,7 +353,7 @@ TEST_F(TreeModelBatchTest, OnlyTheShownLevelIsFilledAndTheOthersStayMarked)
     m_model.UpdateForDraw(nullptr);
     m_model.SetLodEnabled(true);
     m_model.SetLodCount(3);
-    ASSERT_EQ(m_model.GetRenderBatches().GetRowCount(), 3u);
+    ASSERT_EQ(m_model.GetBatches().GetRenderBatches().GetRowCount(), 3u);
     EXPECT_TRUE(Vertices().empty()); // the marks emptied every batch
 
     m_model.SetManualLod(1.0f);
@@ -366,14 +366,14 @@ TEST_F(TreeModelBatchTest, OnlyTheShownLevelIsFilledAndTheOthersStayMarked)
         uiTotal += entry.second;
     }
     EXPECT_EQ(uiTotal, 3 * kNodes);
-    EXPECT_TRUE(m_model.IsLodBatchDirty(0));
-    EXPECT_TRUE(m_model.IsLodBatchDirty(1));
-    EXPECT_FALSE(m_model.IsLodBatchDirty(2));
+    EXPECT_TRUE(m_model.GetBatches().IsLodBatchDirty(0));
+    EXPECT_TRUE(m_model.GetBatches().IsLodBatchDirty(1));
+    EXPECT_FALSE(m_model.GetBatches().IsLodBatchDirty(2));
 
     // A level outside the table is left alone.
-    m_model.RebuildRenderBatches(5, false);
-    m_model.RebuildRenderBatches(-1, false);
-    EXPECT_EQ(m_model.GetRenderBatches().GetRowCount(), 3u);
+    m_model.GetBatches().RebuildRenderBatches(5, false);
+    m_model.GetBatches().RebuildRenderBatches(-1, false);
+    EXPECT_EQ(m_model.GetBatches().GetRenderBatches().GetRowCount(), 3u);
 }
 
 } // namespace

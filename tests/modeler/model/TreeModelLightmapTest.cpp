@@ -111,7 +111,7 @@ class TreeModelLightmapTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_model.SetQuestionHandler([this](const char* pTitle, const char* pText) {
+        m_model.GetBakeTools().SetQuestionHandler([this](const char* pTitle, const char* pText) {
             m_vQuestions.push_back(std::string(pTitle) + "|" + pText);
             return m_bAnswer;
         });
@@ -143,7 +143,7 @@ TEST_F(TreeModelLightmapTest, PassesThroughProgressAndStoresResults)
     GetUnwrapSettings().m_nFrondMode = 0;
     GetUnwrapSettings().m_fMargin = 0.3f;
 
-    ASSERT_TRUE(m_model.EnsureLightmapUVs(true));
+    ASSERT_TRUE(m_model.GetBakeTools().EnsureLightmapUVs(true));
     EXPECT_TRUE(m_vQuestions.empty());
     ASSERT_EQ(m_app.m_vTitles.size(), 1u);
     EXPECT_EQ(m_app.m_vTitles[0], "Lightmap 0");
@@ -160,11 +160,12 @@ TEST_F(TreeModelLightmapTest, PassesThroughProgressAndStoresResults)
     }
     EXPECT_FLOAT_EQ(settings.m_fMargin, 0.05f);
 
-    EXPECT_EQ(m_model.GetLightmapTargetSize(), 64);
-    EXPECT_EQ(m_model.GetLightmapPackedWidth(), 64);
-    EXPECT_FLOAT_EQ(m_model.GetLightmapAtlasSize()[1], 64.0f);
-    EXPECT_EQ(m_model.GetLightmapDisplayResolution(), m_model.GetRootNode()->GetLightmapResolution(true));
-    const size_t uiCoordinates = m_model.GetUnwrappedCoordinates().size();
+    EXPECT_EQ(m_model.GetBakeTools().GetLightmapTargetSize(), 64);
+    EXPECT_EQ(m_model.GetBakeTools().GetLightmapPackedWidth(), 64);
+    EXPECT_FLOAT_EQ(m_model.GetBakeTools().GetLightmapAtlasSize()[1], 64.0f);
+    EXPECT_EQ(m_model.GetBakeTools().GetLightmapDisplayResolution(),
+              m_model.GetRootNode()->GetLightmapResolution(true));
+    const size_t uiCoordinates = m_model.GetBakeTools().GetUnwrappedCoordinates().size();
     EXPECT_GT(uiCoordinates, 0u);
     // The piece lies inside the atlas.
     for (int i = 0; i < 4; ++i)
@@ -176,8 +177,8 @@ TEST_F(TreeModelLightmapTest, PassesThroughProgressAndStoresResults)
     }
 
     // A second pass refills the list rather than appending to it.
-    ASSERT_TRUE(m_model.ComputeLightmapUVs());
-    EXPECT_EQ(m_model.GetUnwrappedCoordinates().size(), uiCoordinates);
+    ASSERT_TRUE(m_model.GetBakeTools().ComputeLightmapUVs());
+    EXPECT_EQ(m_model.GetBakeTools().GetUnwrappedCoordinates().size(), uiCoordinates);
 }
 
 // Root area a = sqrt(surface); requested size ((d - a) / 2 + a) times the
@@ -195,7 +196,7 @@ TEST_F(TreeModelLightmapTest, RequestedSizesFollowAreaExtentAndScales)
     {
         m_vPieces.clear();
         LightmapPieceNode& piece = AddPiece(c.fSide, c.fSide, 4.0f, 6.0f);
-        ASSERT_TRUE(m_model.ComputeLightmapUVs()) << c.fSide;
+        ASSERT_TRUE(m_model.GetBakeTools().ComputeLightmapUVs()) << c.fSide;
         EXPECT_FLOAT_EQ(piece.m_afRequested[0], (4.0f - c.fExpectedRoot) * 0.5f + c.fExpectedRoot) << c.fSide;
         EXPECT_FLOAT_EQ(piece.m_afRequested[1], (6.0f - c.fExpectedRoot) * 0.5f + c.fExpectedRoot) << c.fSide;
     }
@@ -204,7 +205,7 @@ TEST_F(TreeModelLightmapTest, RequestedSizesFollowAreaExtentAndScales)
     m_vPieces.clear();
     LightmapPieceNode& small = AddPiece(0.25f, 0.25f, 2.0f, 2.0f);
     LightmapPieceNode& large = AddPiece(0.5f, 0.5f, 2.0f, 2.0f);
-    ASSERT_TRUE(m_model.ComputeLightmapUVs());
+    ASSERT_TRUE(m_model.GetBakeTools().ComputeLightmapUVs());
     EXPECT_FLOAT_EQ(small.m_afRequested[0], 2.0f * 0.5f + 1.0f * 0.5f);
     EXPECT_FLOAT_EQ(large.m_afRequested[0], 2.0f);
 
@@ -214,11 +215,11 @@ TEST_F(TreeModelLightmapTest, RequestedSizesFollowAreaExtentAndScales)
     m_model.GetAssets().GetMaterial(1)->UnwrapScale = 2.0f;
     LightmapPieceNode& scaled = AddPiece(3.0f, 3.0f, 4.0f, 6.0f);
     scaled.m_fScalar = 1.5f;
-    ASSERT_TRUE(m_model.ComputeLightmapUVs());
+    ASSERT_TRUE(m_model.GetBakeTools().ComputeLightmapUVs());
     EXPECT_FLOAT_EQ(scaled.m_afRequested[0], 3.5f * 3.0f);
 
     // Resetting the scalars puts the material back to 1 and runs the pass.
-    EXPECT_TRUE(m_model.ResetLightmapScalars());
+    EXPECT_TRUE(m_model.GetBakeTools().ResetLightmapScalars());
     EXPECT_FLOAT_EQ(m_model.GetAssets().GetMaterialUnwrapScale(1), 1.0f);
     EXPECT_FLOAT_EQ(scaled.m_afRequested[0], 3.5f * 1.5f);
 }
@@ -227,14 +228,14 @@ TEST_F(TreeModelLightmapTest, LevelsOfDetailGatherAndApplyPerLevel)
 {
     LightmapPieceNode& piece = AddPiece(1.0f, 1.0f, 1.0f, 1.0f);
     m_model.SetLodCount(3);
-    ASSERT_TRUE(m_model.ComputeLightmapUVs());
+    ASSERT_TRUE(m_model.GetBakeTools().ComputeLightmapUVs());
     EXPECT_EQ(piece.m_vGathered, std::vector<int>({0}));
     EXPECT_EQ(piece.m_vApplied, std::vector<int>({0}));
 
     piece.m_vGathered.clear();
     piece.m_vApplied.clear();
     m_model.SetLodEnabled(true);
-    ASSERT_TRUE(m_model.ComputeLightmapUVs());
+    ASSERT_TRUE(m_model.GetBakeTools().ComputeLightmapUVs());
     EXPECT_EQ(piece.m_vGathered, std::vector<int>({0, 1, 2}));
     EXPECT_EQ(piece.m_vApplied, std::vector<int>({0, 1, 2}));
 }
@@ -271,7 +272,7 @@ TEST_F(TreeModelLightmapTest, FailureAsksWhetherToSave)
             model.Clear(true, true);
         if (c.bHandler)
         {
-            model.SetQuestionHandler([this](const char* pTitle, const char* pText) {
+            model.GetBakeTools().SetQuestionHandler([this](const char* pTitle, const char* pText) {
                 m_vQuestions.push_back(std::string(pTitle) + "|" + pText);
                 return m_bAnswer;
             });
@@ -282,9 +283,9 @@ TEST_F(TreeModelLightmapTest, FailureAsksWhetherToSave)
         m_app.m_nEnded = 0;
         if (!c.bRoot)
         {
-            EXPECT_FALSE(model.ComputeLightmapUVs());
+            EXPECT_FALSE(model.GetBakeTools().ComputeLightmapUVs());
         }
-        EXPECT_EQ(model.EnsureLightmapUVs(c.bAsk), c.bExpected) << c.pCancelAt << c.bAnswer;
+        EXPECT_EQ(model.GetBakeTools().EnsureLightmapUVs(c.bAsk), c.bExpected) << c.pCancelAt << c.bAnswer;
         EXPECT_EQ(m_app.m_nEnded, 1);
         ASSERT_EQ(m_vQuestions.size(), c.bAsked ? 1u : 0u) << c.pCancelAt;
         if (c.bAsked)

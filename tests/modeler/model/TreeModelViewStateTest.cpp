@@ -115,7 +115,7 @@ TEST_F(TreeModelViewState, NewModelCarriesTheDialogDefaultsAndVersion)
 {
     EXPECT_EQ(7.0f, m_model.GetVersion());
     EXPECT_FALSE(m_model.IsIsolationActive());
-    const AmbientOcclusionSettings& ao = m_model.GetAmbientOcclusionSettings();
+    const AmbientOcclusionSettings& ao = m_model.GetBakeTools().GetAmbientOcclusionSettings();
     EXPECT_EQ(10, ao.m_nSamples);
     EXPECT_EQ(0.01f, ao.m_fBlur);
     EXPECT_EQ(0.125f, ao.m_fGroundHeight);

@@ -223,7 +223,7 @@ TEST_F(RootDrawing, SelectedGuidesNeedSelectionOrForceAndVisibleGuides)
 
 TEST_F(RootDrawing, TheDiscGoesIntoOneTranslucentBatch)
 {
-    m_model.RebuildDrawBatches();
+    m_model.GetBatches().RebuildDrawBatches();
     const uint32_t uiDiscVertices = Root()->GetGroundDisc().GetVertexCount();
     ASSERT_EQ(uiDiscVertices, 44u);
     struct Case
@@ -242,9 +242,9 @@ TEST_F(RootDrawing, TheDiscGoesIntoOneTranslucentBatch)
     {
         SCOPED_TRACE(c.pName);
         Root()->ZelSandboxIcon::SetSelected(c.bRootSelected);
-        m_model.RebuildDrawBatches();
-        m_model.RebuildRenderBatches(0, c.bSelectedBatches);
-        const RenderBatchTable::Row* pRow = m_model.GetRenderBatches().GetRow(0);
+        m_model.GetBatches().RebuildDrawBatches();
+        m_model.GetBatches().RebuildRenderBatches(0, c.bSelectedBatches);
+        const RenderBatchTable::Row* pRow = m_model.GetBatches().GetRenderBatches().GetRow(0);
         ASSERT_NE(pRow, nullptr);
         uint32_t uiVertices = 0;
         int nCells = 0;

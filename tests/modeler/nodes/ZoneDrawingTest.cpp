@@ -41,7 +41,7 @@ protected:
     void SetOccasion(Occasion eOccasion)
     {
         m_app.m_bHideGuides = eOccasion == Occasion::kScreenshot;
-        m_model.SetAmbientOcclusionBaking(eOccasion == Occasion::kBake);
+        m_model.GetBakeTools().SetAmbientOcclusionBaking(eOccasion == Occasion::kBake);
     }
 
     CZoneNode* AddDisc(float fRadius)

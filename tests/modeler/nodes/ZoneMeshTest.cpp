@@ -413,7 +413,7 @@ TEST_F(ZoneMesh, ALightmapLayoutGivesEachMeshZoneCoordinatesInsideItsOwnCell)
         pZone->ComputeSkeleton();
         ASSERT_TRUE(pZone->IsActiveInTree());
     }
-    ASSERT_TRUE(m_model.ComputeLightmapUVs());
+    ASSERT_TRUE(m_model.GetBakeTools().ComputeLightmapUVs());
     GetUnwrapSettings() = saved;
 
     float afBox[2][4]; // min u, min v, max u, max v
@@ -444,6 +444,6 @@ TEST_F(ZoneMesh, ALightmapLayoutGivesEachMeshZoneCoordinatesInsideItsOwnCell)
     const bool bApartInU = afBox[0][2] <= afBox[1][0] || afBox[1][2] <= afBox[0][0];
     const bool bApartInV = afBox[0][3] <= afBox[1][1] || afBox[1][3] <= afBox[0][1];
     EXPECT_TRUE(bApartInU || bApartInV) << "each zone has its own cell";
-    EXPECT_FALSE(m_model.GetUnwrappedCoordinates().empty());
+    EXPECT_FALSE(m_model.GetBakeTools().GetUnwrappedCoordinates().empty());
 }
 } // namespace

@@ -96,11 +96,11 @@ TEST_F(TreeModelShaders, AllProgramsLoadWithPrefixesFromTheWindAndSeasonSwitches
 {
     SetWind("Rolling:Enabled", false);
     SetWind("Global Motion:Enabled", true);
-    m_model.LoadShaders();
-    EXPECT_FALSE(m_model.IsShaderLoadFailed());
-    EXPECT_FALSE(m_model.AreShadersDirty());
-    EXPECT_EQ(m_model.GetPreviewShaders().CountLoaded(), PreviewShaders::kProgramCount);
-    const CShaderManager& manager = m_model.GetShaderManager();
+    m_model.GetBatches().LoadShaders();
+    EXPECT_FALSE(m_model.GetBatches().IsShaderLoadFailed());
+    EXPECT_FALSE(m_model.GetBatches().AreShadersDirty());
+    EXPECT_EQ(m_model.GetBatches().GetPreviewShaders().CountLoaded(), PreviewShaders::kProgramCount);
+    const CShaderManager& manager = m_model.GetBatches().GetShaderManager();
     for (const std::string* pPrefix : {&manager.m_strVertexPrefix, &manager.m_strFragmentPrefix})
     {
         EXPECT_EQ(pPrefix->find("ROLLING"), std::string::npos);
@@ -111,7 +111,7 @@ TEST_F(TreeModelShaders, AllProgramsLoadWithPrefixesFromTheWindAndSeasonSwitches
     EXPECT_EQ(m_backend.CountCompiles("// vs_branch_standard.fx"), 1);
     EXPECT_EQ(m_backend.CountCompiles("// fs_textured.fx"), 1);
     // Slots: translucent volumes draw with the zone's solid program as main.
-    const PreviewShaders& shaders = m_model.GetPreviewShaders();
+    const PreviewShaders& shaders = m_model.GetBatches().GetPreviewShaders();
     EXPECT_EQ(shaders.GetCategory(14, PreviewShaders::kSlotMain), shaders.Get(PreviewShaders::kZoneSolid));
     EXPECT_EQ(shaders.GetCategory(5, PreviewShaders::kSlotPick), shaders.Get(PreviewShaders::kLeafFacing1Pick));
     EXPECT_EQ(shaders.GetCategory(6, PreviewShaders::kSlotSolidAgain), shaders.Get(PreviewShaders::kLeafMesh1Solid));
@@ -126,9 +126,9 @@ TEST_F(TreeModelShaders, RollingAndSeasonReachThePrefixesOnlyWhenOn)
     TreeCompute::TimelineData data = m_model.GetCompute().GetTimelineState();
     data.m_bSeason = true;
     m_model.GetCompute().SetTimelineState(data);
-    m_model.LoadShaders();
-    ASSERT_FALSE(m_model.IsShaderLoadFailed());
-    const CShaderManager& manager = m_model.GetShaderManager();
+    m_model.GetBatches().LoadShaders();
+    ASSERT_FALSE(m_model.GetBatches().IsShaderLoadFailed());
+    const CShaderManager& manager = m_model.GetBatches().GetShaderManager();
     EXPECT_NE(manager.m_strVertexPrefix.find("#define ROLLING true\n"), std::string::npos);
     EXPECT_NE(manager.m_strFragmentPrefix.find("#define ROLLING true\n"), std::string::npos);
     EXPECT_NE(manager.m_strFragmentPrefix.find("#define SEASON_BLENDING true\n"), std::string::npos);
@@ -143,14 +143,14 @@ TEST_F(TreeModelShaders, WithoutVertexTextureFetchRollingIsDroppedFromBothPrefix
     data.m_bSeason = true;
     m_model.GetCompute().SetTimelineState(data);
     const float afAssist[12] = {1.0f};
-    m_model.SetScreenshotAssist(afAssist);
+    m_model.GetBatches().SetScreenshotAssist(afAssist);
     m_folder.Write("standard_shaders/vs_vtf_check.fx", "#error no texture fetch\n");
-    m_model.LoadShaders();
-    ASSERT_FALSE(m_model.IsShaderLoadFailed());
+    m_model.GetBatches().LoadShaders();
+    ASSERT_FALSE(m_model.GetBatches().IsShaderLoadFailed());
     EXPECT_EQ(m_app.CountConsole("<warning>Rolling wind effects are not supported on this hardware configuration and "
                                  "have been disabled (VTF unavailable).\n"),
               1u);
-    const CShaderManager& manager = m_model.GetShaderManager();
+    const CShaderManager& manager = m_model.GetBatches().GetShaderManager();
     EXPECT_EQ(manager.m_strFragmentPrefix, "#version 120\n#define NUM_SHADOW_SAMPLES 1\n");
     // The wind options other than ROLLING stay; the view options go.
     EXPECT_EQ(manager.m_strVertexPrefix.rfind("#version 120\n#define NUM_SHADOW_SAMPLES 1\n", 0), 0u);
@@ -159,7 +159,7 @@ TEST_F(TreeModelShaders, WithoutVertexTextureFetchRollingIsDroppedFromBothPrefix
         EXPECT_EQ(manager.m_strVertexPrefix.find(pGone), std::string::npos) << pGone;
     EXPECT_EQ(m_model.GetWindState().m_abOptions[kRolling], 0);
     // The programs were built with the rebuilt prefixes.
-    const CShader* pBranch = m_model.GetPreviewShaders().Get(PreviewShaders::kBranchMain);
+    const CShader* pBranch = m_model.GetBatches().GetPreviewShaders().Get(PreviewShaders::kBranchMain);
     ASSERT_NE(pBranch, nullptr);
     EXPECT_EQ(m_backend.m_mapSource[pBranch->GetVertexObject()].find("ROLLING"), std::string::npos);
 }
@@ -167,9 +167,9 @@ TEST_F(TreeModelShaders, WithoutVertexTextureFetchRollingIsDroppedFromBothPrefix
 TEST_F(TreeModelShaders, AMissingPickShaderStopsTheLoadAtBranchPickAndReportsOnce)
 {
     std::remove(m_folder.Path("standard_shaders/fs_pick.fx").c_str());
-    m_model.LoadShaders();
-    EXPECT_TRUE(m_model.IsShaderLoadFailed());
-    EXPECT_EQ(m_model.GetPreviewShaders().CountLoaded(), 0);
+    m_model.GetBatches().LoadShaders();
+    EXPECT_TRUE(m_model.GetBatches().IsShaderLoadFailed());
+    EXPECT_EQ(m_model.GetBatches().GetPreviewShaders().CountLoaded(), 0);
     // Nothing after the branch pick program was tried.
     EXPECT_EQ(m_backend.CountCompiles("// vs_frond_standard.fx"), 0);
     EXPECT_EQ(m_backend.CountCompiles("// fs_solid.fx"), 1) << "only the texture fetch check's";
@@ -183,15 +183,15 @@ TEST_F(TreeModelShaders, AMissingPickShaderStopsTheLoadAtBranchPickAndReportsOnc
     EXPECT_NE(m_handler.m_strDetails.find("fs_pick.fx]"), std::string::npos);
     EXPECT_EQ(m_app.CountConsole("The Verdaxion shaders have failed to load"), 1u);
     // Drawing goes on without programs.
-    EXPECT_FALSE(m_model.AreShadersDirty());
+    EXPECT_FALSE(m_model.GetBatches().AreShadersDirty());
 }
 
 TEST_F(TreeModelShaders, InBatchModeAFailureIsOnlyPrinted)
 {
     m_app.m_bBatchMode = true;
     std::remove(m_folder.Path("standard_shaders/fs_pick.fx").c_str());
-    m_model.LoadShaders();
-    EXPECT_TRUE(m_model.IsShaderLoadFailed());
+    m_model.GetBatches().LoadShaders();
+    EXPECT_TRUE(m_model.GetBatches().IsShaderLoadFailed());
     EXPECT_TRUE(m_handler.m_vMessages.empty());
     EXPECT_EQ(m_app.CountConsole("The Verdaxion shaders have failed to load"), 1u);
 }
@@ -199,9 +199,9 @@ TEST_F(TreeModelShaders, InBatchModeAFailureIsOnlyPrinted)
 TEST_F(TreeModelShaders, UnsupportedHardwareLoadsNothingAndReportsNothing)
 {
     m_backend.m_bSupported = false;
-    m_model.LoadShaders();
-    EXPECT_TRUE(m_model.AreShadersOff());
-    EXPECT_FALSE(m_model.IsShaderLoadFailed());
+    m_model.GetBatches().LoadShaders();
+    EXPECT_TRUE(m_model.GetBatches().AreShadersOff());
+    EXPECT_FALSE(m_model.GetBatches().IsShaderLoadFailed());
     EXPECT_TRUE(m_backend.m_vCompiled.empty());
     EXPECT_TRUE(m_handler.m_vMessages.empty());
 }
@@ -244,7 +244,7 @@ TEST_F(TreeModelShaders, TheRequirementsFormReachesTheHandlerWithTheInjectedLimi
 {
     m_backend.m_limits = {6, 4096, "Six Varyings"};
     std::remove(m_folder.Path("standard_shaders/fs_pick.fx").c_str());
-    m_model.LoadShaders();
+    m_model.GetBatches().LoadShaders();
     ASSERT_EQ(m_handler.m_vMessages.size(), 1u);
     const std::string& strMessage = m_handler.m_vMessages[0];
     EXPECT_NE(strMessage.find("This graphics card (Six Varyings) did not meet"), std::string::npos);

@@ -239,7 +239,7 @@ TEST_F(FanTest, ANewModelHasItsWindOffUnderNoWindWithEveryMaskedPropertyDisabled
     EXPECT_EQ(Int("Branch Motion:Level 1:Style"), 0);
     EXPECT_FALSE(Bool("Leaf Motion:Enabled"));
     EXPECT_TRUE(Fan().IsRollingLocked());
-    EXPECT_FALSE(m_model.AreShadersDirty()) << "a new model's wind marks nothing stale";
+    EXPECT_FALSE(m_model.GetBatches().AreShadersDirty()) << "a new model's wind marks nothing stale";
     EXPECT_EQ(m_model.GetWindState().m_abOptions[kGlobalPreserveShape], 1) << "the option bytes are filled";
     EXPECT_EQ(m_model.GetWindState().m_fTargetStrength, 0.25f) << "and the wind parameters";
     EXPECT_EQ(m_app.CountConsole("<"), 0u);

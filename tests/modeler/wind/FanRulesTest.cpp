@@ -20,7 +20,7 @@ protected:
     bool Offered(const std::string& strPath)
     {
         Fan().UpdateProperties();
-        m_model.SetShadersDirty(!m_bShaders);
+        m_model.GetBatches().SetShadersDirty(!m_bShaders);
         return Fan().IsPropertyEnabled(Prop(strPath));
     }
     bool Editable(const std::string& strPath) { return Prop(strPath)->IsEnabled(); }

@@ -208,7 +208,7 @@ TEST_F(FanStyles, TheWindSwitchFlipsOnlyWhileTheModelDrawsWithShaders)
 
     m_model.SetDrawFlags(m_model.GetDrawFlags() & ~0x800u);
     RegainShaderPreview();
-    EXPECT_FALSE(m_model.IsShaderPreviewReady()) << "shader drawing is off";
+    EXPECT_FALSE(m_model.GetBatches().IsShaderPreviewReady()) << "shader drawing is off";
 }
 
 TEST_F(FanStyles, GustSwitchesAndAccessors)

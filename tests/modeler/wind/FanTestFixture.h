@@ -33,6 +33,6 @@ protected:
         Fan().UpdateProperties();
     }
     // The model draws without its shaders: wind shows but cannot be edited.
-    void LoseShaderPreview() { m_model.SetShadersDirty(true); }
-    void RegainShaderPreview() { m_model.SetShadersDirty(false); }
+    void LoseShaderPreview() { m_model.GetBatches().SetShadersDirty(true); }
+    void RegainShaderPreview() { m_model.GetBatches().SetShadersDirty(false); }
 };

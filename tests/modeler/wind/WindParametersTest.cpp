@@ -163,31 +163,31 @@ TEST_F(WindRecord, OptionsAreRecomputedAndAChangeIsNotifiedOnce)
     for (int i = kLeafRippleVertexNormal1; i <= kLeafOcclusion2; ++i)
         EXPECT_EQ(m_state.m_abOptions[i], 0) << GetWindOptionMacro(i);
 
-    m_model.SetShadersDirty(false);
+    m_model.GetBatches().SetShadersDirty(false);
     m_model.SetAllBatchesDirty(false);
     EXPECT_FALSE(Fan().UpdateWindOptions(m_state, true)) << "unchanged";
-    EXPECT_FALSE(m_model.AreShadersDirty());
+    EXPECT_FALSE(m_model.GetBatches().AreShadersDirty());
     EXPECT_FALSE(m_model.AreAllBatchesDirty());
 
     Prop("Rolling:Enabled")->SetBool(true);
     Fan().UpdateProperties(); // the model's own state takes the change first
-    m_model.SetShadersDirty(false);
+    m_model.GetBatches().SetShadersDirty(false);
     m_model.SetAllBatchesDirty(false);
     const int nUpdates = m_app.ViewUpdateRequests();
     EXPECT_TRUE(Fan().UpdateWindOptions(m_state, true));
     EXPECT_EQ(m_app.ViewUpdateRequests(), nUpdates + 1);
-    EXPECT_TRUE(m_model.AreShadersDirty());
+    EXPECT_TRUE(m_model.GetBatches().AreShadersDirty());
     EXPECT_TRUE(m_model.AreAllBatchesDirty());
     EXPECT_EQ(m_state.m_abOptions[kRolling], 1);
-    m_model.SetShadersDirty(false);
+    m_model.GetBatches().SetShadersDirty(false);
     EXPECT_FALSE(Fan().UpdateWindOptions(m_state, true));
-    EXPECT_FALSE(m_model.AreShadersDirty());
+    EXPECT_FALSE(m_model.GetBatches().AreShadersDirty());
 
     // The object's own reaction reaches the model's state.
     Prop("Rolling:Enabled")->SetBool(false);
     Fan().UpdateProperties();
     EXPECT_EQ(m_model.GetWindState().m_abOptions[kRolling], 0);
-    EXPECT_TRUE(m_model.AreShadersDirty());
+    EXPECT_TRUE(m_model.GetBatches().AreShadersDirty());
 }
 
 TEST_F(WindRecord, OptionNamesForShadersAndFiles)

@@ -210,9 +210,9 @@ TEST_F(ForceGlTest, AMeshPieceGoesThroughTheMaterialBindingWithShadersAndLandsWh
     // The programs are read from "<application folder>/../standard_shaders/".
     const std::string strForceFolder = m_app.m_strAppDirectory;
     m_app.m_strAppDirectory = TestDataPath("../../app_data/standard_shaders");
-    m_model.LoadShaders();
+    m_model.GetBatches().LoadShaders();
     m_app.m_strAppDirectory = strForceFolder;
-    ASSERT_FALSE(m_model.IsShaderLoadFailed()) << m_model.GetShaderManager().GetLastError();
+    ASSERT_FALSE(m_model.GetBatches().IsShaderLoadFailed()) << m_model.GetBatches().GetShaderManager().GetLastError();
 
     CAssets& assets = m_model.GetAssets();
     const int nMaterial = assets.GetMaterialAt(assets.AddMaterial("Bark", -1))->ID;
@@ -231,7 +231,7 @@ TEST_F(ForceGlTest, AMeshPieceGoesThroughTheMaterialBindingWithShadersAndLandsWh
         SCOPED_TRACE(bShaders ? "shaders" : "fixed-function");
         if (!bShaders)
             m_model.SetUseShaders(false);
-        ASSERT_EQ(bShaders, m_model.AreShadersInUse());
+        ASSERT_EQ(bShaders, m_model.GetBatches().AreShadersInUse());
         scene.m_vWorlds.clear();
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

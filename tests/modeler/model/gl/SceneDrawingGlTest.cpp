@@ -74,9 +74,9 @@ protected:
     SceneDrawingGl() : m_template(m_log)
     {
         m_pGenerator = CreateGenerator(&m_model, &m_template);
-        m_model.SetShadersDirty(false);
+        m_model.GetBatches().SetShadersDirty(false);
         m_model.SetUseShaders(false);
-        m_model.SetShadersDirty(false);
+        m_model.GetBatches().SetShadersDirty(false);
         // The geometry carries a material of the library, which draws in
         // its colour set's white without shaders (an unknown one is grey).
         CAssets& assets = m_model.GetAssets();
@@ -103,8 +103,8 @@ protected:
     void DrawFrame(uint32_t uiFlags, const FrameView& view = FrameView())
     {
         m_model.SetDrawFlags(uiFlags);
-        m_model.RebuildDrawBatches();
-        m_model.RebuildRenderBatches(0, false);
+        m_model.GetBatches().RebuildDrawBatches();
+        m_model.GetBatches().RebuildRenderBatches(0, false);
         Clear();
         m_model.Draw(view);
         glFinish();
@@ -221,15 +221,15 @@ TEST_P(SceneDrawingGl, EdgesDrawTheEdgeColourOverShadedGeometry)
     // The shipped programs: the application folder's "../standard_shaders".
     m_app.m_strAppDirectory = TestDataPath("../../app_data/standard_shaders");
     m_model.SetUseShaders(true);
-    m_model.LoadShaders();
-    ASSERT_FALSE(m_model.IsShaderLoadFailed()) << m_model.GetShaderManager().GetLastError() << m_app.ConsoleText();
+    m_model.GetBatches().LoadShaders();
+    ASSERT_FALSE(m_model.GetBatches().IsShaderLoadFailed()) << m_model.GetBatches().GetShaderManager().GetLastError() << m_app.ConsoleText();
     NodeSkin triangle;
     MakeTriangle(triangle, {{8, 8}, {24, 8}, {8, 24}});
     AddNode(NodeDrawTable::kCategoryProxy, triangle);
     const unsigned kGreen = 0x00FF00FFu;
 
     DrawFrame(kProxyFlags | 0x800u);
-    ASSERT_TRUE(m_model.AreShadersInUse());
+    ASSERT_TRUE(m_model.GetBatches().AreShadersInUse());
     EXPECT_NE(ctx.readPixel(16, 8), kGreen) << "the control: no edges unless asked";
 
     m_model.SetShowEdges(true);
@@ -279,13 +279,13 @@ TEST_P(SceneDrawingGl, TheSelectionHighlightDrawsInItsOwnColourOnlyOverShownCate
         {
             bLoaded = true;
             m_model.SetUseShaders(true);
-            m_model.LoadShaders();
-            ASSERT_FALSE(m_model.IsShaderLoadFailed()) << m_model.GetShaderManager().GetLastError();
+            m_model.GetBatches().LoadShaders();
+            ASSERT_FALSE(m_model.GetBatches().IsShaderLoadFailed()) << m_model.GetBatches().GetShaderManager().GetLastError();
         }
         m_model.SetSelectionStyle(c.nStyle);
         m_model.MarkSelectionChanged();
         DrawFrame(kProxyFlags | (c.bShaders ? 0x800u : 0u));
-        ASSERT_EQ(c.bShaders, m_model.AreShadersInUse());
+        ASSERT_EQ(c.bShaders, m_model.GetBatches().AreShadersInUse());
         // (0.5, 1, 0.75, 1)
         const unsigned uiPixel = ctx.readPixel(c.x, c.y);
         EXPECT_NEAR(static_cast<int>(uiPixel >> 24), 128, 1) << std::hex << uiPixel;

@@ -33,10 +33,10 @@ protected:
         InstallModelerGlRenderers();
         // "<source>/tests/data/.." + "/../app_data/..." is <source>/app_data.
         m_app.m_strAppDirectory = TestDataPath("") + "..";
-        m_model.SetShadersDirty(false);
+        m_model.GetBatches().SetShadersDirty(false);
         m_model.SetUseShaders(false);
-        m_model.SetShadersDirty(false);
-        m_model.GetAmbientOcclusionSettings().m_nSamples = 16;
+        m_model.GetBatches().SetShadersDirty(false);
+        m_model.GetBakeTools().GetAmbientOcclusionSettings().m_nSamples = 16;
         m_view.Resize(GetParam(), GetParam());
         m_app.m_pActiveDisplaySystem = &m_view;
     }
@@ -109,9 +109,9 @@ TEST_P(TreeModelAmbientOcclusionGl, VerticesUnderTheBoxEndWellBelowExposedOnes)
 {
     CForceObject* pGround = AddGround();
     AddBox();
-    m_model.ComputeAmbientOcclusion();
+    m_model.GetBakeTools().ComputeAmbientOcclusion();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    EXPECT_TRUE(m_model.IsAmbientOcclusionCurrent());
+    EXPECT_TRUE(m_model.GetBakeTools().IsAmbientOcclusionCurrent());
     EXPECT_EQ(m_app.CountConsole("<error>"), 0u) << m_app.ConsoleText();
 
     const NodeSkin& skin = pGround->GetMeshLods()[0].m_cSkin;

@@ -63,10 +63,10 @@ TEST_P(TreeModelOverlaysGl, TheHoveredNodeGetsAWhiteRimOutsideItsGeometry)
     Clear();
     glClearStencil(0);
     glClear(GL_STENCIL_BUFFER_BIT);
-    m_model.DrawHoverOutline();
+    m_model.GetOverlays().DrawHoverOutline();
     glFinish();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    EXPECT_EQ(m_model.GetHoverNodes(), std::vector<CNode*>{m_pNode});
+    EXPECT_EQ(m_model.GetOverlays().GetHoverNodes(), std::vector<CNode*>{m_pNode});
     const unsigned kWhite = 0xFFFFFFFFu;
     // The diagonal is the triangle's only edge inside the view.
     EXPECT_EQ(ctx.readPixel(8, 8), kBlack) << "the inside is not drawn over";

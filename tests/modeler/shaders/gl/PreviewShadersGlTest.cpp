@@ -129,15 +129,15 @@ TEST(TreeModelShadersGl, TheModelLoadsTheInstalledSetAndReportsAMissingFileOnce)
     ShaderFailureHandler::Install(&handler);
     {
         CTreeModel model;
-        model.LoadShaders();
-        EXPECT_FALSE(model.IsShaderLoadFailed()) << model.GetShaderManager().GetLastError();
-        EXPECT_EQ(model.GetPreviewShaders().CountLoaded(), PreviewShaders::kProgramCount);
+        model.GetBatches().LoadShaders();
+        EXPECT_FALSE(model.GetBatches().IsShaderLoadFailed()) << model.GetBatches().GetShaderManager().GetLastError();
+        EXPECT_EQ(model.GetBatches().GetPreviewShaders().CountLoaded(), PreviewShaders::kProgramCount);
         EXPECT_EQ(app.CountConsole("OpenGL error"), 0u) << app.ConsoleText();
 
         installed.Remove("fs_pick.fx");
-        model.LoadShaders();
-        EXPECT_TRUE(model.IsShaderLoadFailed());
-        EXPECT_EQ(model.GetPreviewShaders().CountLoaded(), 0);
+        model.GetBatches().LoadShaders();
+        EXPECT_TRUE(model.GetBatches().IsShaderLoadFailed());
+        EXPECT_EQ(model.GetBatches().GetPreviewShaders().CountLoaded(), 0);
         EXPECT_EQ(handler.m_nCalls, 1);
         EXPECT_NE(handler.m_strDetails.find("fs_pick.fx"), std::string::npos) << handler.m_strDetails;
     }
@@ -154,7 +154,7 @@ TEST(TreeModelShadersGl, APreviewSamplesTheLibrarysFallbacksNotTheTexturesLeftBo
     app.m_strAppDirectory = installed.AppDirectory();
     CTreeModel model;
     model.LoadDisplayResources();
-    ASSERT_FALSE(model.IsShaderLoadFailed()) << model.GetShaderManager().GetLastError();
+    ASSERT_FALSE(model.GetBatches().IsShaderLoadFailed()) << model.GetBatches().GetShaderManager().GetLastError();
     const CAssets& assets = model.GetAssets();
     const GLint nColor = static_cast<GLint>(assets.GetFallbackTexture(CAssets::kFallbackColor));
     const GLint nNormal = static_cast<GLint>(assets.GetFallbackTexture(CAssets::kFallbackNormal));
@@ -174,7 +174,7 @@ TEST(TreeModelShadersGl, APreviewSamplesTheLibrarysFallbacksNotTheTexturesLeftBo
     glActiveTexture(GL_TEXTURE0);
 
     SColorSetAsset colorSet;
-    model.DrawGeometryPreview(colorSet, ZelVector3(0.0f, -5.0f, 0.0f));
+    model.GetBatches().DrawGeometryPreview(colorSet, ZelVector3(0.0f, -5.0f, 0.0f));
     GLint nProgram = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &nProgram);
     EXPECT_NE(0, nProgram) << "the mesh program";

@@ -86,7 +86,7 @@ TEST_P(MainWindowSeamsTest, LightmapQuestionGetsTheAnswerOfTheService)
         m_pWindow->InstallQuestionHandler(model);
         m_pService->m_eAnswer = eAnswer;
         m_pService->m_vMessages.clear();
-        const bool bSave = model.EnsureLightmapUVs(true);
+        const bool bSave = model.GetBakeTools().EnsureLightmapUVs(true);
         if (!Shown())
         {
             EXPECT_FALSE(bSave);

@@ -72,8 +72,8 @@ public:
         LoadBlockFont();
         m_display.LoadDisplayResources();
         m_model.SetUseShaders(true);
-        m_model.LoadShaders();
-        m_model.SetShadersDirty(false);
+        m_model.GetBatches().LoadShaders();
+        m_model.GetBatches().SetShadersDirty(false);
     }
     void Draw() override { m_display.Render(); }
 
@@ -188,7 +188,7 @@ TEST_F(SceneViewTest, HeightRulerTicksEverySpacingBelowTheTop)
 
 TEST_F(SceneViewTest, GroundShadowIsDarkestAtItsCentreAndGoneBeyondThreeRadii)
 {
-    ASSERT_TRUE(s_pScene->m_model.IsShaderPreviewReady()) << m_app.ConsoleText();
+    ASSERT_TRUE(s_pScene->m_model.GetBatches().IsShaderPreviewReady()) << m_app.ConsoleText();
     ShowSlot(CViewportLayout::PT_UPPER_LEFT);
     // A shadow of radius e = 1 under a small box, the view looking down on it.
     Display().GetFrame().SetGroundBounds(ZelBox(-0.5f, -0.5f, 0.0f, 0.5f, 0.5f, 1.0f));

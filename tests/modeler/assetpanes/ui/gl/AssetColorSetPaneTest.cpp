@@ -454,7 +454,7 @@ TEST_F(AssetColorSetPaneTest, ColorSetPreviewBaseline)
     m_model.LoadDisplayResources();
     m_app.m_strAppDirectory = strAppDirectory;
     pPreview->doneCurrent();
-    ASSERT_FALSE(m_model.IsShaderLoadFailed()) << m_model.GetShaderManager().GetLastError();
+    ASSERT_FALSE(m_model.GetBatches().IsShaderLoadFailed()) << m_model.GetBatches().GetShaderManager().GetLastError();
     // An edit repaints the preview with the new colour at once.
     QTest::mouseClick(Child<QPushButton>("m_pwDiffuse"), Qt::LeftButton);
     m_host.SendColor(QColor(224, 128, 48));

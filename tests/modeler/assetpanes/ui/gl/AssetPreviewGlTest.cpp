@@ -286,7 +286,7 @@ TEST_F(AssetPreviewTest, ColorSetSphereBaseline)
     model.LoadDisplayResources();
     m_app.m_strAppDirectory = strAppDirectory;
     preview.doneCurrent();
-    ASSERT_FALSE(model.IsShaderLoadFailed()) << model.GetShaderManager().GetLastError();
+    ASSERT_FALSE(model.GetBatches().IsShaderLoadFailed()) << model.GetBatches().GetShaderManager().GetLastError();
 
     preview.SetTreeModel(&model);
     preview.update();

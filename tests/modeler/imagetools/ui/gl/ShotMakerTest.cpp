@@ -88,9 +88,9 @@ protected:
         InstallZelGlRenderers();
         InstallModelerGlRenderers();
         CTreeModel& model = m_window.GetTreeModel();
-        model.SetShadersDirty(false);
+        model.GetBatches().SetShadersDirty(false);
         model.SetUseShaders(false);
-        model.SetShadersDirty(false);
+        model.GetBatches().SetShadersDirty(false);
         m_pGenerator = CreateGenerator(&model, &m_template);
         m_maker.SetTreeWindow(&m_window);
         m_maker.resize(64, 64);
@@ -162,7 +162,7 @@ const SChannelCase kChannels[] = {
 TEST_F(ShotMakerTest, EachChannelWritesItsDepthAndLeavesTheModelAsItWas)
 {
     CTreeModel& model = m_window.GetTreeModel();
-    CShaderManager& shaders = model.GetShaderManager();
+    CShaderManager& shaders = model.GetBatches().GetShaderManager();
     model.SetRenderMode(11);
     model.SetDrawFlags(0xFFFFFFFFu);
     model.SetTransparencyStyle(3);

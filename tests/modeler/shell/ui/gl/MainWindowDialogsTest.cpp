@@ -136,7 +136,7 @@ TEST_F(MainWindowDialogsTest, AmbientOcclusionCancelKeepsEverythingAndOkStoresTh
     });
     m_pWindow->SlotComputeAmbientOcclusion();
     ASSERT_EQ(m_vTitles, QStringList{"Ambient Occlusion"});
-    const AmbientOcclusionSettings& settings = document.GetTreeModel().GetAmbientOcclusionSettings();
+    const AmbientOcclusionSettings& settings = document.GetTreeModel().GetBakeTools().GetAmbientOcclusionSettings();
     EXPECT_EQ(settings.m_nSamples, 10);
     EXPECT_FALSE(m_pWindow->GetPreferences().m_bOBypassesAODialog);
     EXPECT_EQ(document.GetUndoCount(), nSteps);
@@ -175,7 +175,7 @@ TEST_F(MainWindowDialogsTest, WithTheBypassTheOKeyBakesAtOnceAndTheMenuStillAsks
     PressKeyO(QEvent::KeyRelease);
     EXPECT_TRUE(m_vTitles.isEmpty());
     EXPECT_TRUE(document.IsUndoStepOpen()) << "the bake ran";
-    EXPECT_EQ(document.GetTreeModel().GetAmbientOcclusionSettings().m_nSamples, 10);
+    EXPECT_EQ(document.GetTreeModel().GetBakeTools().GetAmbientOcclusionSettings().m_nSamples, 10);
     document.EndUndoStep();
 
     // The menu entry, without the key: the dialog, with the box checked.
@@ -228,8 +228,8 @@ TEST_F(MainWindowDialogsTest, CopyInOneTreeAndPasteInAnotherSetsAllSixFields)
         return Press(dialog, QDialogButtonBox::Ok);
     });
     m_pWindow->SlotComputeAmbientOcclusion();
-    EXPECT_EQ(second.GetTreeModel().GetAmbientOcclusionSettings().m_nSamples, 13);
-    EXPECT_FLOAT_EQ(second.GetTreeModel().GetAmbientOcclusionSettings().m_fBlur, 100.0f);
+    EXPECT_EQ(second.GetTreeModel().GetBakeTools().GetAmbientOcclusionSettings().m_nSamples, 13);
+    EXPECT_FLOAT_EQ(second.GetTreeModel().GetBakeTools().GetAmbientOcclusionSettings().m_fBlur, 100.0f);
 }
 
 TEST_F(MainWindowDialogsTest, ArbitrarySceneScaleOfTwoIsUndoneWholeByOneUndo)

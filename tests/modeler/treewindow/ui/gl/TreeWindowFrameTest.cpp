@@ -186,8 +186,8 @@ TEST_F(TreeWindowFrameTest, ShadowAndFogRegistersAfterAFrame)
     Model().SetRenderMode(4);
     for (int i = 0; i < 3; ++i)
         DrawFrame();
-    const CShaderManager& manager = Model().GetShaderManager();
-    if (Model().AreShadersInUse())
+    const CShaderManager& manager = Model().GetBatches().GetShaderManager();
+    if (Model().GetBatches().AreShadersInUse())
     {
         const float* pShadow = manager.GetConstant(37);
         EXPECT_FLOAT_EQ(pShadow[0], 0.001f);
@@ -387,9 +387,9 @@ TEST_F(TreeWindowFrameTest, LightmapTrianglesKnowTheirOwnerAndShowItsSelection)
     m_pWindow->GetWindowProperty(kTwBackgroundColor)->SetColor(0xFF000000u);
     CGenerator* pTrunk = AddFixtureTrunk(Model());
     Model().SetRenderMode(TreeWindowFrameRules::kRenderModeLightmapDensity);
-    Model().EnsureLightmapUVs(false);
-    const std::vector<float>& uvs = Model().GetUnwrappedCoordinates();
-    const std::vector<LightmapTriangleOwner>& owners = Model().GetUnwrappedOwners();
+    Model().GetBakeTools().EnsureLightmapUVs(false);
+    const std::vector<float>& uvs = Model().GetBakeTools().GetUnwrappedCoordinates();
+    const std::vector<LightmapTriangleOwner>& owners = Model().GetBakeTools().GetUnwrappedOwners();
     ASSERT_FALSE(uvs.empty());
     ASSERT_EQ(owners.size(), uvs.size() / 6);
     for (const LightmapTriangleOwner& owner : owners)

@@ -175,7 +175,7 @@ TEST_F(TreeWindowMakerTest, AnOpenedSampleIsATreeWindowWhoseViewDrawsUnderItsRib
             }
         return vTree;
     };
-    ASSERT_TRUE(model.AreShadersInUse());
+    ASSERT_TRUE(model.GetBatches().AreShadersInUse());
     const std::vector<bool> vShaded = treePixels(grab());
     model.SetUseShaders(false);
     const std::vector<bool> vFixed = treePixels(grab());

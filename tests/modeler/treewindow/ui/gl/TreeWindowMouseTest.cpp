@@ -362,9 +362,9 @@ TEST_F(TreeWindowMouseTest, AClickInTheLightmapPreviewSelectsTheTrianglesOwner)
     CTreeModel& model = m_pWindow->GetTreeModel();
     CGenerator* pTrunk = AddFixtureTrunk(model);
     model.SetRenderMode(TreeWindowFrameRules::kRenderModeLightmapDensity);
-    model.EnsureLightmapUVs(false);
-    const std::vector<float>& uvs = model.GetUnwrappedCoordinates();
-    const std::vector<LightmapTriangleOwner>& owners = model.GetUnwrappedOwners();
+    model.GetBakeTools().EnsureLightmapUVs(false);
+    const std::vector<float>& uvs = model.GetBakeTools().GetUnwrappedCoordinates();
+    const std::vector<LightmapTriangleOwner>& owners = model.GetBakeTools().GetUnwrappedOwners();
     ASSERT_FALSE(owners.empty());
     // The largest triangle of the layout, at its centroid.
     const TreeWindowPointerRules::PreviewSquare square = TreeWindowPointerRules::LightmapPreviewSquare(

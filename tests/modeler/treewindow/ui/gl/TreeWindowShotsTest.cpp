@@ -242,8 +242,8 @@ protected:
     {
         m_pHost->GetGLWidget()->makeCurrent();
         Model().SetUseShaders(true);
-        Model().LoadShaders();
-        Model().SetShadersDirty(false);
+        Model().GetBatches().LoadShaders();
+        Model().GetBatches().SetShadersDirty(false);
         m_pHost->GetGLWidget()->doneCurrent();
     }
     ScriptedExportDialog& Dialog()
@@ -317,7 +317,7 @@ TEST_F(TreeWindowShotsTest, AResolutionChangeRecreatesTheTargetNextFrame)
     Model().SetRenderMode(11);
     UseShaders();
     DrawFrame();
-    if (!Model().AreShadersInUse())
+    if (!Model().GetBatches().AreShadersInUse())
         GTEST_SKIP() << "no preview shaders on this driver ";
     EXPECT_TRUE(m_pWindow->AreDepthShadowsAvailable());
     EXPECT_EQ(m_pWindow->GetShadowResolution(), 1024);
@@ -330,7 +330,7 @@ TEST_F(TreeWindowShotsTest, AResolutionChangeRecreatesTheTargetNextFrame)
     EXPECT_FALSE(m_pWindow->IsShadowBufferDirty());
     EXPECT_EQ(m_pWindow->GetShadowResolution(), 256);
     EXPECT_TRUE(m_pWindow->NeedsAnotherPass());
-    const float* pShadow = Model().GetShaderManager().GetConstant(37);
+    const float* pShadow = Model().GetBatches().GetShaderManager().GetConstant(37);
     EXPECT_FLOAT_EQ(pShadow[1], 1.0f / 256.0f);
     EXPECT_FLOAT_EQ(pShadow[3], 1.0f);
 }
@@ -350,14 +350,14 @@ TEST_F(TreeWindowShotsTest, DISABLED_InRealisticModeTheGroundUnderACasterIsDarke
     m_pHost->Grab();
     const QImage picture = m_pHost->Grab();
     m_pWindow->RemoveDisplayObject(&caster);
-    if (!Model().AreShadersInUse())
+    if (!Model().GetBatches().AreShadersInUse())
         GTEST_SKIP() << "no preview shaders on this driver ";
     ASSERT_TRUE(m_pWindow->AreDepthShadowsAvailable());
     EXPECT_GT(caster.m_nShadowDraws, 0);
     if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
         picture.save(QString(pFolder) + "/tree_window_ground_shadow.png");
 
-    const float* pLight = Model().GetShaderManager().m_afLightDirection;
+    const float* pLight = Model().GetBatches().GetShaderManager().m_afLightDirection;
     ASSERT_LT(pLight[2], -0.2f) << "the light shines down";
     const float fReach = CastingSquare::kHeight / -pLight[2];
     const float afUnder[3] = {pLight[0] * fReach, pLight[1] * fReach, 0.0f};
@@ -404,9 +404,9 @@ TEST_F(TreeWindowShotsTest, AnIncompleteShadowTargetSaysSoAndDrawingGoesOn)
         m_pWindow->GetWindowProperty(kTwShadowResolution)->SetInt(c.nResolution);
         m_pWindow->UpdateFromProperties();
         m_app.ClearRecords();
-        Model().GetShaderManager().SetConstant4(37, 9.0f, 9.0f, 9.0f, 9.0f);
+        Model().GetBatches().GetShaderManager().SetConstant4(37, 9.0f, 9.0f, 9.0f, 9.0f);
         DrawFrame();
-        if (!Model().AreShadersInUse())
+        if (!Model().GetBatches().AreShadersInUse())
             GTEST_SKIP() << "no preview shaders on this driver ";
         DrawFrame();
         EXPECT_EQ(m_pWindow->AreDepthShadowsAvailable(), c.bAvailable) << eStatus;
@@ -415,10 +415,10 @@ TEST_F(TreeWindowShotsTest, AnIncompleteShadowTargetSaysSoAndDrawingGoesOn)
         if (c.pMessage != nullptr)
         {
             EXPECT_EQ(m_app.CountConsole(c.pMessage), 1u) << eStatus;
-            EXPECT_FLOAT_EQ(Model().GetShaderManager().GetConstant(37)[0], 9.0f) << "register 37 left as it was";
+            EXPECT_FLOAT_EQ(Model().GetBatches().GetShaderManager().GetConstant(37)[0], 9.0f) << "register 37 left as it was";
         }
         EXPECT_TRUE(m_pWindow->GetDisplaySystem().GetRenderSettings().m_bGroundShadowAllowed) << eStatus;
-        EXPECT_FLOAT_EQ(Model().GetShaderManager().GetConstant(40)[3], 0.75f) << eStatus;
+        EXPECT_FLOAT_EQ(Model().GetBatches().GetShaderManager().GetConstant(40)[3], 0.75f) << eStatus;
     }
     m_pWindow->SetShadowTargetCheck(nullptr);
 }
@@ -556,7 +556,7 @@ TEST_F(TreeWindowShotsTest, DISABLED_MaterialPassesSwitchTheModelsOutputsForThei
     UseShaders();
     m_pWindow->ZoomExtents(0);
     DrawFrame();
-    if (!Model().AreShadersInUse())
+    if (!Model().GetBatches().AreShadersInUse())
         GTEST_SKIP() << "no preview shaders on this driver ";
     SetShot(64, 64, false, false, false);
     ExportImageOptions options = Dialog().GetOptions();

@@ -2,6 +2,8 @@
 // the nodes' parallel batch pass that fills one level, and the marks that
 // make the per-frame update refill them.
 
+#include "model/TreeRenderBatches.h"
+
 #include "model/TreeModel.h"
 
 #include "model/DrawCategory.h"
@@ -29,7 +31,9 @@ int WorkerCount()
 }
 } // namespace
 
-void CTreeModel::AddToRenderBatch(int nCategory, int nLod, int nColumn, uint32_t uiMaterial, NodeSkin* pSkin,
+TreeRenderBatches::TreeRenderBatches(CTreeModel& model) : m_model(model) {}
+
+void TreeRenderBatches::AddToRenderBatch(int nCategory, int nLod, int nColumn, uint32_t uiMaterial, NodeSkin* pSkin,
                                   int nTriangles, int nVertices)
 {
     if (pSkin == nullptr || pSkin->GetVertexCount() == 0 || nLod < 0 || nColumn < 0)
@@ -40,9 +44,9 @@ void CTreeModel::AddToRenderBatch(int nCategory, int nLod, int nColumn, uint32_t
         return;
     RenderBatch& batch = m_bBuildingSelected ? pCell->m_selected : pCell->m_full;
     // The "Box" selection style draws brackets only: bounds and counts suffice.
-    if (m_bBuildingSelected && m_nSelectionStyle == kBoxSelectionStyle)
+    if (m_bBuildingSelected && m_model.GetSelectionStyle() == kBoxSelectionStyle)
         batch.AccountSkin(*pSkin);
-    else if (!batch.AddSkin(*pSkin, false, m_nRenderMode == kLightmapRenderMode))
+    else if (!batch.AddSkin(*pSkin, false, m_model.GetRenderMode() == kLightmapRenderMode))
         return; // the batch reported why; its totals stay those of its geometry
     if (nCategory == DrawCategory::kTranslucent)
         batch.SetTranslucent(true);
@@ -50,7 +54,7 @@ void CTreeModel::AddToRenderBatch(int nCategory, int nLod, int nColumn, uint32_t
     batch.AddToTotal(1, static_cast<uint32_t>(std::max(nVertices, 0)));
 }
 
-void CTreeModel::RebuildRenderBatches(int nLod, bool bSelected)
+void TreeRenderBatches::RebuildRenderBatches(int nLod, bool bSelected)
 {
     m_bBuildingSelected = bSelected;
     if (nLod < 0 || static_cast<size_t>(nLod) >= m_renderBatches.GetRowCount())
@@ -58,44 +62,44 @@ void CTreeModel::RebuildRenderBatches(int nLod, bool bSelected)
     const size_t nRow = static_cast<size_t>(nLod);
     const int nColumns = WorkerCount();
     m_renderBatches.SetColumnCount(nRow, static_cast<size_t>(nColumns));
-    CStartNode* pRoot = m_pRootNode;
+    CStartNode* pRoot = m_model.GetRootNode();
     if (pRoot != nullptr)
     {
         // Each node adds only in the column of its own number, so no two
         // workers share a column's cells.
 #pragma omp parallel for schedule(static)
         for (int k = 0; k < nColumns; ++k)
-            pRoot->AddInstanceGeometry(this, nLod, k, nColumns, bSelected);
+            pRoot->AddInstanceGeometry(&m_model, nLod, k, nColumns, bSelected);
     }
     m_renderBatches.FinishRow(nRow, bSelected);
     if (nRow < m_vLodBatchDirty.size())
         m_vLodBatchDirty[nRow] = false;
-    GatherDrawStatistics();
+    m_model.GatherDrawStatistics();
 }
 
-void CTreeModel::ClearRenderBatches()
+void TreeRenderBatches::ClearRenderBatches()
 {
     m_renderBatches.Clear();
 }
 
-bool CTreeModel::IsLodBatchDirty(int nLod) const
+bool TreeRenderBatches::IsLodBatchDirty(int nLod) const
 {
     const size_t nIndex = static_cast<size_t>(nLod);
     return nLod >= 0 && nIndex < m_vLodBatchDirty.size() && m_vLodBatchDirty[nIndex];
 }
 
-void CTreeModel::RebuildDrawBatches()
+void TreeRenderBatches::RebuildDrawBatches()
 {
     // Unbinding the program and the forces' own batches belong to the GL
     // drawing; here the batches are emptied and every level marked.
     m_vLodBatchDirty.assign(m_vLodBatchDirty.size(), true);
-    const size_t nRows = static_cast<size_t>(std::max(m_nLodCount, 0));
+    const size_t nRows = static_cast<size_t>(std::max(m_model.GetLodCount(), 0));
     if (m_renderBatches.GetRowCount() != nRows)
     {
         ClearRenderBatches();
         m_renderBatches.SetRowCount(nRows);
     }
     m_renderBatches.ResetAll();
-    m_bSelectionBatchesDirty = true;
-    MarkGuidesDirty();
+    m_model.MarkSelectionChanged();
+    m_model.GetOverlays().MarkGuidesDirty();
 }

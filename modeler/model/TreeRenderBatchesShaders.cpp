@@ -2,6 +2,8 @@
 // for the geometry categories and filling the constant registers the shader
 // files read.
 
+#include "model/TreeRenderBatches.h"
+
 #include "model/TreeModel.h"
 
 #include "ZelSysApp.h"
@@ -50,29 +52,35 @@ void Unpack(uint32_t uiColor, float afOut[4])
 }
 } // namespace
 
-bool CTreeModel::AreShadersInUse() const
+bool TreeRenderBatches::AreShadersInUse() const
 {
-    return !m_bShadersOff && !m_bShadersDirty && (m_uiDrawFlags & RenderModeFlags::kShaderBit) != 0;
+    return !m_bShadersOff && !m_bShadersDirty && (m_model.GetDrawFlags() & RenderModeFlags::kShaderBit) != 0;
 }
 
-void CTreeModel::SetScreenshotAssist(const float afValues[12])
+bool TreeRenderBatches::IsShaderPreviewReady() const
+{
+    return !m_bShadersOff && !m_bShaderLoadFailed && !m_bShadersDirty &&
+           (m_model.GetDrawFlags() & RenderModeFlags::kShaderBit) != 0;
+}
+
+void TreeRenderBatches::SetScreenshotAssist(const float afValues[12])
 {
     std::copy(afValues, afValues + 12, m_afScreenshotAssist);
 }
 
-void CTreeModel::SetPreferenceVector(const float afValues[4])
+void TreeRenderBatches::SetPreferenceVector(const float afValues[4])
 {
     std::copy(afValues, afValues + 4, m_afPreferenceVector);
 }
 
-void CTreeModel::PrepareShaderPrefixes()
+void TreeRenderBatches::PrepareShaderPrefixes()
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
     ShaderPrefixes::Inputs inputs;
     inputs.m_nShadowSamples = pApp != nullptr ? pApp->GetSampleCount() : 1;
-    inputs.m_pWindOptions = GetWindState().m_abOptions;
+    inputs.m_pWindOptions = m_model.GetWindState().m_abOptions;
     inputs.m_bScreenshotAssist = m_afScreenshotAssist[0] > 0.0f;
-    inputs.m_bSeasonBlending = m_compute.GetTimelineData().m_bSeason;
+    inputs.m_bSeasonBlending = m_model.GetCompute().GetTimelineData().m_bSeason;
     m_shaderManager.m_strVertexPrefix = ShaderPrefixes::Vertex(inputs);
     m_shaderManager.m_strFragmentPrefix = ShaderPrefixes::Fragment(inputs);
 
@@ -90,17 +98,17 @@ void CTreeModel::PrepareShaderPrefixes()
                     "disabled (VTF unavailable).\n");
     m_shaderManager.m_strFragmentPrefix = ShaderPrefixes::FragmentWithoutTextureFetch(inputs);
     m_shaderManager.m_strVertexPrefix = ShaderPrefixes::VertexWithoutTextureFetch(inputs);
-    GetWindState().m_abOptions[kRolling] = 0;
+    m_model.GetWindState().m_abOptions[kRolling] = 0;
 }
 
-void CTreeModel::LoadShaders()
+void TreeRenderBatches::LoadShaders()
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
     ShaderBackend* pBackend = m_shaderManager.GetBackend();
     if (pBackend != nullptr)
         pBackend->DrainErrors();
-    if (m_pFan != nullptr)
-        m_pFan->UpdateWindOptions(GetWindState(), false);
+    if (m_model.GetFan() != nullptr)
+        m_model.GetFan()->UpdateWindOptions(m_model.GetWindState(), false);
     if (!m_bShadersOff && !m_shaderManager.IsSupported())
         m_bShadersOff = true;
     m_previewShaders.Clear();
@@ -140,7 +148,7 @@ void CTreeModel::LoadShaders()
         pApp->RefreshPropertyBar(false, false);
 }
 
-void CTreeModel::ReportShaderLoadFailure()
+void TreeRenderBatches::ReportShaderLoadFailure()
 {
     ShaderBackend* pBackend = m_shaderManager.GetBackend();
     const std::string strMessage =
@@ -160,7 +168,7 @@ void CTreeModel::ReportShaderLoadFailure()
     s_bFailureShowing = false;
 }
 
-void CTreeModel::BindCategoryShader(int nCategory, bool bPick, bool bSolid, bool bSecondSolid)
+void TreeRenderBatches::BindCategoryShader(int nCategory, bool bPick, bool bSolid, bool bSecondSolid)
 {
     CShader* pProgram = nullptr;
     if (AreShadersInUse())
@@ -168,33 +176,35 @@ void CTreeModel::BindCategoryShader(int nCategory, bool bPick, bool bSolid, bool
         if (bPick)
             pProgram = m_previewShaders.GetCategory(nCategory, PreviewShaders::kSlotPick);
         else if (m_previewShaders.GetCategory(nCategory, PreviewShaders::kSlotMain) != nullptr)
-            pProgram = m_previewShaders.GetCategory(
-                nCategory, m_nRenderMode == kOverdrawMode || bSolid || bSecondSolid ? PreviewShaders::kSlotSolid
-                                                                                    : PreviewShaders::kSlotMain);
+        {
+            const bool bSolidSlot = m_model.GetRenderMode() == kOverdrawMode || bSolid || bSecondSolid;
+            const int nSlot = bSolidSlot ? PreviewShaders::kSlotSolid : PreviewShaders::kSlotMain;
+            pProgram = m_previewShaders.GetCategory(nCategory, nSlot);
+        }
     }
     if (pProgram == nullptr || !pProgram->Bind(false))
         UnbindShader();
 }
 
-void CTreeModel::UnbindShader()
+void TreeRenderBatches::UnbindShader()
 {
     if (ShaderBackend* pBackend = m_shaderManager.GetBackend())
         pBackend->UseProgram(0);
 }
 
-void CTreeModel::UnbindShaderIfUsed()
+void TreeRenderBatches::UnbindShaderIfUsed()
 {
     if (AreShadersInUse())
         UnbindShader();
 }
 
-void CTreeModel::ResetClientState()
+void TreeRenderBatches::ResetClientState()
 {
     if (ShaderBackend* pBackend = m_shaderManager.GetBackend())
         pBackend->ResetClientState();
 }
 
-void CTreeModel::UploadFrameConstants(const FrameView& view)
+void TreeRenderBatches::UploadFrameConstants(const FrameView& view)
 {
     m_vCameraPosition = ZelVector3(static_cast<float>(view.m_adInverseModelview[12]),
                                    static_cast<float>(view.m_adInverseModelview[13]),
@@ -225,7 +235,7 @@ void CTreeModel::UploadFrameConstants(const FrameView& view)
     m.SetConstantBlock(14, inverse.Data());
     m.SetConstantBlock(18, LightMatrix::FromDirection(Vector(view.m_afCameraDirection)).Data());
     m.SetConstant4(29, m.m_afLightDirection[0], m.m_afLightDirection[1], m.m_afLightDirection[2], 0.0f);
-    const bool bLit = (m_uiDrawFlags & kLitBit) != 0;
+    const bool bLit = (m_model.GetDrawFlags() & kLitBit) != 0;
     const float afWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     m.SetConstantVec4(30, bLit ? m.m_afAmbient : afWhite);
     m.SetConstantVec4(31, bLit ? m.m_afDiffuse : afWhite);
@@ -233,8 +243,8 @@ void CTreeModel::UploadFrameConstants(const FrameView& view)
     m.SetConstantVec4(33, bLit ? m.m_afUnscaledDiffuse : afWhite);
     m.SetConstantComponent(34, 0, 0.0f);
     m.SetConstantComponent(34, 2, 0.0f);
-    if (m_bLodEnabled)
-        m.SetConstant4(36, m_fLodTransition, m_fLodFraction, 0.0f, 0.0f);
+    if (m_model.IsLodEnabled())
+        m.SetConstant4(36, m_model.GetLodTransition(), m_model.GetLodFraction(), 0.0f, 0.0f);
     else
         m.SetConstant4(36, 1.0f, 0.0f, 0.0f, 0.0f);
     m.SetConstantVec4(63, m_afPreferenceVector);
@@ -242,19 +252,19 @@ void CTreeModel::UploadFrameConstants(const FrameView& view)
         m.SetConstantVec4(67 + i, m_afScreenshotAssist + i * 4);
     float fResolution = 0.0f;
     float fWorldScale = 0.0f;
-    if (m_pRootNode != nullptr)
+    if (CStartNode* pRootNode = m_model.GetRootNode())
     {
-        fResolution = static_cast<float>(m_pRootNode->GetLightmapResolution(true));
-        if (const NodePropertyRecord* pScale = m_pRootNode->GetPropertyRecord(CStartNode::kLightmapWorldUnitsScale))
+        fResolution = static_cast<float>(pRootNode->GetLightmapResolution(true));
+        if (const NodePropertyRecord* pScale = pRootNode->GetPropertyRecord(CStartNode::kLightmapWorldUnitsScale))
             fWorldScale = pScale->GetFloat();
     }
     m.SetConstant4(70, fResolution, fWorldScale, 0.0f, 0.0f);
     // Not while the map itself is drawn: it would be read and written at once.
-    if (!m_bShadowPass && m_uiShadowTexture != 0)
-        m.BindTexture(m_uiShadowTexture, kShadowMapUnit);
+    if (!m_model.IsShadowPass() && m_model.GetShadowTexture() != 0)
+        m.BindTexture(m_model.GetShadowTexture(), kShadowMapUnit);
 }
 
-void CTreeModel::DrawGeometryPreview(SColorSetAsset& colorSet, const ZelVector3& vViewer)
+void TreeRenderBatches::DrawGeometryPreview(SColorSetAsset& colorSet, const ZelVector3& vViewer)
 {
     if (!AreShadersInUse())
         return;
@@ -299,9 +309,9 @@ void CTreeModel::DrawGeometryPreview(SColorSetAsset& colorSet, const ZelVector3&
     // The previewed geometry has no material: every unit the programs sample
     // shows the library's stand-ins, as a material without textures would,
     // never what the last draw left bound.
-    const uint32_t uiColor = m_assets.GetFallbackTexture(CAssets::kFallbackColor);
-    const uint32_t uiNormal = m_assets.GetFallbackTexture(CAssets::kFallbackNormal);
-    const uint32_t uiDetail = m_assets.GetFallbackTexture(CAssets::kFallbackDetail);
+    const uint32_t uiColor = m_model.GetAssets().GetFallbackTexture(CAssets::kFallbackColor);
+    const uint32_t uiNormal = m_model.GetAssets().GetFallbackTexture(CAssets::kFallbackNormal);
+    const uint32_t uiDetail = m_model.GetAssets().GetFallbackTexture(CAssets::kFallbackDetail);
     const uint32_t auiUnits[kPreviewTextureUnits] = {uiColor, uiNormal, uiDetail, uiNormal, uiDetail, uiColor, uiColor};
     for (int i = 0; i < kPreviewTextureUnits; ++i)
         m.BindTexture(auiUnits[i], i);
@@ -314,7 +324,7 @@ void CTreeModel::DrawGeometryPreview(SColorSetAsset& colorSet, const ZelVector3&
     m.SetConstant4(29, 0.0f, 0.0f, -1.0f, 0.0f);
     for (int r = 30; r <= 33; ++r)
         m.SetConstant4(r, 1.0f, 1.0f, 1.0f, 1.0f);
-    if (m_nRenderMode == kOverdrawMode)
+    if (m_model.GetRenderMode() == kOverdrawMode)
         m.SetConstant4(60, 1.0f, 0.0f, 0.0f, 0.05f);
     else
         m.SetConstant4(60, 1.0f, 1.0f, 1.0f, 1.0f);

@@ -3,6 +3,8 @@
 // batches as a highlight; the zone wireframe and the "Edges" pass; the
 // overlays of the nodes and the forces for the level.
 
+#include "model/TreeRenderBatches.h"
+
 #include "model/TreeModel.h"
 
 #include "forces/CForceObject.h"
@@ -37,27 +39,28 @@ uint32_t HighlightFlags(const bool abFlags[3])
 }
 } // namespace
 
-void CTreeModel::DrawRenderBatches()
+void TreeRenderBatches::DrawRenderBatches()
 {
     RenderBatchTable::Row* pRow =
-        m_nCurrentLod >= 0 ? m_renderBatches.GetRow(static_cast<size_t>(m_nCurrentLod)) : nullptr;
+        m_model.GetCurrentLod() >= 0 ? m_renderBatches.GetRow(static_cast<size_t>(m_model.GetCurrentLod())) : nullptr;
     if (pRow == nullptr)
         return;
     SceneRenderer* pRenderer = SceneRenderer::Get();
-    const bool bSpikes = m_compute.GetComputeState().IsDegrading() && m_compute.GetComputeState().m_bDrawProxiesAsSpikes;
+    const ModelComputeState& compute = m_model.GetCompute().GetComputeState();
+    const bool bSpikes = compute.IsDegrading() && compute.m_bDrawProxiesAsSpikes;
     for (RenderBatchTable::Column& column : *pRow)
     {
         for (auto& entry : column)
         {
             const int nCategory = entry.first.first;
-            if (!DrawCategory::IsShown(nCategory, m_uiDrawFlags) ||
-                (m_bShadowPass && nCategory == DrawCategory::kTranslucent))
+            if (!DrawCategory::IsShown(nCategory, m_model.GetDrawFlags()) ||
+                (m_model.IsShadowPass() && nCategory == DrawCategory::kTranslucent))
                 continue;
             const DrawCategory::State state = DrawCategory::BatchState(nCategory);
             if (pRenderer != nullptr)
                 pRenderer->BeginCategory(state);
             if (state.m_bTranslucentBlend)
-                SetDrawColor(kDefaultColor);
+                m_model.SetDrawColor(kDefaultColor);
             if (HasContent(*entry.second))
             {
                 BindBatchMaterial(entry.first.second, nCategory == DrawCategory::kProxy && bSpikes);
@@ -67,30 +70,30 @@ void CTreeModel::DrawRenderBatches()
                 pRenderer->EndCategory();
         }
     }
-    if (m_bShadowPass)
+    if (m_model.IsShadowPass())
         return;
     UnbindShader();
     if (pRenderer != nullptr)
         pRenderer->BeginNodeOverlays();
-    if (m_pRootNode != nullptr)
-        m_pRootNode->DrawOverlays(true, m_nCurrentLod);
+    if (m_model.GetRootNode() != nullptr)
+        m_model.GetRootNode()->DrawOverlays(true, m_model.GetCurrentLod());
     // A mesh force shows the piece of the level drawn.
-    for (CForceObject* pForce : m_vForces)
-        pForce->DrawVertexFrames(m_nCurrentLod);
+    for (CForceObject* pForce : m_model.GetForces())
+        pForce->DrawVertexFrames(m_model.GetCurrentLod());
     if (pRenderer != nullptr)
         pRenderer->EndNodeOverlays();
 }
 
-void CTreeModel::DrawSelectedBatches()
+void TreeRenderBatches::DrawSelectedBatches()
 {
     DrawSelectedBatches(kSelectedColor);
 }
 
-void CTreeModel::DrawSelectedBatches(const ZelRgba& color)
+void TreeRenderBatches::DrawSelectedBatches(const ZelRgba& color)
 {
-    SetDrawColor(color);
+    m_model.SetDrawColor(color);
     RenderBatchTable::Row* pRow =
-        m_nCurrentLod >= 0 ? m_renderBatches.GetRow(static_cast<size_t>(m_nCurrentLod)) : nullptr;
+        m_model.GetCurrentLod() >= 0 ? m_renderBatches.GetRow(static_cast<size_t>(m_model.GetCurrentLod())) : nullptr;
     if (pRow == nullptr)
         return;
     for (RenderBatchTable::Column& column : *pRow)
@@ -98,15 +101,15 @@ void CTreeModel::DrawSelectedBatches(const ZelRgba& color)
         for (auto& entry : column)
         {
             const int nCategory = entry.first.first;
-            if (!DrawCategory::IsShown(nCategory, m_uiDrawFlags) ||
-                (m_bShadowPass && nCategory == DrawCategory::kTranslucent))
+            if (!DrawCategory::IsShown(nCategory, m_model.GetDrawFlags()) ||
+                (m_model.IsShadowPass() && nCategory == DrawCategory::kTranslucent))
                 continue;
             DrawBatch(nCategory, *entry.second, entry.first.second, true);
         }
     }
 }
 
-void CTreeModel::DrawBatch(int nCategory, RenderBatchCell& cell, uint32_t uiMaterial, bool bHighlight)
+void TreeRenderBatches::DrawBatch(int nCategory, RenderBatchCell& cell, uint32_t uiMaterial, bool bHighlight)
 {
     CShader* pMain = m_previewShaders.GetCategory(nCategory, PreviewShaders::kSlotMain);
     CShader* pSolid = m_previewShaders.GetCategory(nCategory, PreviewShaders::kSlotSolid);
@@ -115,22 +118,22 @@ void CTreeModel::DrawBatch(int nCategory, RenderBatchCell& cell, uint32_t uiMate
     bool bDensity = false;
     if (bShaders && pMain != nullptr)
     {
-        if (m_bShadowPass)
+        if (m_model.IsShadowPass())
             pProgram = m_previewShaders.GetCategory(nCategory, PreviewShaders::kSlotPick);
         else if (bHighlight)
             pProgram = pSolid;
-        else if (m_nRenderMode == kOverdrawMode && pSolid != nullptr)
+        else if (m_model.GetRenderMode() == kOverdrawMode && pSolid != nullptr)
             pProgram = pSolid;
         else
         {
             pProgram = pMain;
-            bDensity = m_nRenderMode == kLightmapMode;
+            bDensity = m_model.GetRenderMode() == kLightmapMode;
         }
     }
     if (pProgram == nullptr || !pProgram->Bind(bDensity))
         UnbindShader();
     (bHighlight ? cell.m_selected : cell.m_full).Draw();
-    if (bHighlight || m_bShadowPass || pSolid == nullptr)
+    if (bHighlight || m_model.IsShadowPass() || pSolid == nullptr)
         return;
 
     SceneRenderer* pRenderer = SceneRenderer::Get();
@@ -149,12 +152,13 @@ void CTreeModel::DrawBatch(int nCategory, RenderBatchCell& cell, uint32_t uiMate
         if (pRenderer != nullptr)
             pRenderer->EndLinePass();
     }
-    if (m_bShowEdges && m_nRenderMode != kWireframeMode && m_nRenderMode != kOverdrawMode)
+    const int nRenderMode = m_model.GetRenderMode();
+    if (m_model.IsShowingEdges() && nRenderMode != kWireframeMode && nRenderMode != kOverdrawMode)
     {
         if (pRenderer != nullptr)
             pRenderer->BeginLinePass(true);
-        SetDrawColor(m_cEdgeColor);
-        m_shaderManager.SetConstantComponent(kGuideAlphaRegister, 1, m_cEdgeColor.a);
+        m_model.SetDrawColor(m_model.GetEdgeColor());
+        m_shaderManager.SetConstantComponent(kGuideAlphaRegister, 1, m_model.GetEdgeColor().a);
         fnBindSolid();
         cell.m_full.Draw();
         if (pRenderer != nullptr)
@@ -162,20 +166,20 @@ void CTreeModel::DrawBatch(int nCategory, RenderBatchCell& cell, uint32_t uiMate
     }
 }
 
-void CTreeModel::BindBatchMaterial(uint32_t uiMaterial, bool bProxy)
+void TreeRenderBatches::BindBatchMaterial(uint32_t uiMaterial, bool bProxy)
 {
     for (bool& bFlag : m_abBindFlags)
         bFlag = false;
     const bool bShaders = AreShadersInUse();
     // Proxies drawn as spikes have no texture coordinates; no material
     // property stands behind a batch.
-    m_sLastBinding = m_assets.BindMaterialAndColorSet(kNoMaterialSlot, static_cast<int>(uiMaterial), bProxy,
-                                                      HighlightFlags(m_abBindFlags), m_uiDrawFlags,
+    m_sLastBinding = m_model.GetAssets().BindMaterialAndColorSet(kNoMaterialSlot, static_cast<int>(uiMaterial), bProxy,
+                                                      HighlightFlags(m_abBindFlags), m_model.GetDrawFlags(),
                                                       bShaders ? &m_shaderManager : nullptr);
     // The fixed-function binding sets the current colour, which stands for
     // the solid program's draw colour: overdraw keeps its red as it does
     // with shaders.
-    if (!bShaders && m_nRenderMode == kOverdrawMode)
-        SetDrawColor(kDefaultColor);
+    if (!bShaders && m_model.GetRenderMode() == kOverdrawMode)
+        m_model.SetDrawColor(kDefaultColor);
     m_uiLastBoundMaterial = uiMaterial;
 }

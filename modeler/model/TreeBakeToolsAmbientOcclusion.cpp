@@ -3,6 +3,8 @@
 // with one occlusion query per vertex and direction; the shares seen, limited
 // near the ground and blurred, become the vertices' occlusion and bent normals.
 
+#include "model/TreeBakeTools.h"
+
 #include "model/TreeModel.h"
 
 #include "ZelDisplaySystem.h"
@@ -41,19 +43,11 @@ int TargetSize(ZelSysApp* pApp)
 }
 } // namespace
 
-void CTreeModel::InvalidateDrawing()
+ZelBox TreeBakeTools::AmbientOcclusionSceneBox() const
 {
-    m_bBatchesDirty = true;
-    m_bBatchesDirtyAll = true;
-    m_bSelectionBatchesDirty = true;
-    MarkGuidesDirty();
-}
-
-ZelBox CTreeModel::AmbientOcclusionSceneBox() const
-{
-    ZelBox box = GetBounds();
-    m_pRootNode->ExpandBounds(box);
-    for (CForceObject* pForce : m_vForces)
+    ZelBox box = m_model.GetBounds();
+    m_model.GetRootNode()->ExpandBounds(box);
+    for (CForceObject* pForce : m_model.GetForces())
     {
         if (!pForce->IsIncludedInModel(true))
             continue;
@@ -64,15 +58,16 @@ ZelBox CTreeModel::AmbientOcclusionSceneBox() const
     return box;
 }
 
-void CTreeModel::GatherAmbientOcclusionPoints(std::vector<AmbientOcclusionPointSet>& sets)
+void TreeBakeTools::GatherAmbientOcclusionPoints(std::vector<AmbientOcclusionPointSet>& sets)
 {
+    CStartNode* const pRootNode = m_model.GetRootNode();
     const int nLevels = static_cast<int>(sets.size());
 #pragma omp parallel for schedule(static)
     for (int nLod = 0; nLod < nLevels; ++nLod)
     {
         AmbientOcclusionPointSet& set = sets[static_cast<size_t>(nLod)];
-        m_pRootNode->GatherOcclusionGeometry(nLod, kBakeMask, set.m_vPositions, set.m_vNormals, set.m_vTwoSided);
-        for (const CForceObject* pForce : m_vForces)
+        pRootNode->GatherOcclusionGeometry(nLod, kBakeMask, set.m_vPositions, set.m_vNormals, set.m_vTwoSided);
+        for (const CForceObject* pForce : m_model.GetForces())
         {
             if (pForce->IsIncludedInModel(false))
                 pForce->GatherAmbientOcclusionGeometry(nLod, kBakeMask, set.m_vPositions, set.m_vNormals,
@@ -82,12 +77,12 @@ void CTreeModel::GatherAmbientOcclusionPoints(std::vector<AmbientOcclusionPointS
     }
 }
 
-void CTreeModel::DrawAmbientOcclusionLevel(OcclusionQueryRenderer& renderer, const FrameView& view, int nLod)
+void TreeBakeTools::DrawAmbientOcclusionLevel(OcclusionQueryRenderer& renderer, const FrameView& view, int nLod)
 {
     renderer.BeginLevel();
-    m_nCurrentLod = nLod;
-    UpdateForDraw(nullptr);
-    Draw(view);
+    m_model.m_nCurrentLod = nLod;
+    m_model.UpdateForDraw(nullptr);
+    m_model.Draw(view);
     ForceDrawView forceView;
     forceView.bPlainDrawing = true;
     for (int i = 0; i < 16; ++i)
@@ -95,7 +90,7 @@ void CTreeModel::DrawAmbientOcclusionLevel(OcclusionQueryRenderer& renderer, con
     forceView.vRight = ZelVector3::Load(view.m_afCameraRight);
     forceView.vUp = ZelVector3::Load(view.m_afCameraUp);
     forceView.vBackward = ZelVector3::Load(view.m_afCameraDirection) * -1.0f;
-    for (CForceObject* pForce : m_vForces)
+    for (CForceObject* pForce : m_model.GetForces())
     {
         if (!pForce->OccludesAmbientLight())
             continue;
@@ -105,7 +100,7 @@ void CTreeModel::DrawAmbientOcclusionLevel(OcclusionQueryRenderer& renderer, con
     }
 }
 
-void CTreeModel::DistributeAmbientOcclusion(const std::vector<AmbientOcclusionPointSet>& sets)
+void TreeBakeTools::DistributeAmbientOcclusion(const std::vector<AmbientOcclusionPointSet>& sets)
 {
     const int nLevels = static_cast<int>(sets.size());
     std::vector<size_t> vNodeEnds(sets.size(), 0);
@@ -114,7 +109,7 @@ void CTreeModel::DistributeAmbientOcclusion(const std::vector<AmbientOcclusionPo
     {
         // The nodes count floats, four per record.
         size_t nIndex = 0;
-        m_pRootNode->ApplyOcclusion(nLod, kBakeMask, sets[static_cast<size_t>(nLod)].GetResults(), nIndex);
+        m_model.GetRootNode()->ApplyOcclusion(nLod, kBakeMask, sets[static_cast<size_t>(nLod)].GetResults(), nIndex);
         vNodeEnds[static_cast<size_t>(nLod)] = nIndex / 4;
     }
     // The forces mark their own rebuild flags: on this thread only.
@@ -123,7 +118,7 @@ void CTreeModel::DistributeAmbientOcclusion(const std::vector<AmbientOcclusionPo
     {
         const AmbientOcclusionPointSet& set = sets[static_cast<size_t>(nLod)];
         size_t nCursor = vNodeEnds[static_cast<size_t>(nLod)];
-        for (CForceObject* pForce : m_vForces)
+        for (CForceObject* pForce : m_model.GetForces())
         {
             if (pForce->IsIncludedInModel(true))
                 pForce->SetAmbientOcclusionValues(nLod, kBakeMask, set.GetResults(), nCursor);
@@ -139,15 +134,16 @@ void CTreeModel::DistributeAmbientOcclusion(const std::vector<AmbientOcclusionPo
     }
 }
 
-void CTreeModel::ComputeAmbientOcclusion()
+void TreeBakeTools::ComputeAmbientOcclusion()
 {
-    if (m_pRootNode == nullptr)
+    CStartNode* const pRootNode = m_model.GetRootNode();
+    if (pRootNode == nullptr)
         return;
     ZelSysApp* pApp = ZelSysApp::Instance();
     // Before every other check: a bake that stops early still leaves its step.
     if (pApp != nullptr)
     {
-        pApp->PushUndo(m_pRootNode, "ambient occlusion", false);
+        pApp->PushUndo(pRootNode, "ambient occlusion", false);
         pApp->MakeCurrent();
     }
     OcclusionQueryRenderer* pRenderer = OcclusionQueryRenderer::ForDrawing();
@@ -164,9 +160,9 @@ void CTreeModel::ComputeAmbientOcclusion()
     m_bAmbientOcclusionBaking = true;
     // Lists loaded with the model describe the old geometry: dropped as applied.
     m_bDropSavedAmbientOcclusion = true;
-    Compute();
+    m_model.Compute();
     m_bDropSavedAmbientOcclusion = false;
-    m_bLeafPassPending = false;
+    m_model.SetLeafPassPending(false);
 
     const ZelBox box = AmbientOcclusionSceneBox();
     const float fRadius = box.IsValid() ? Distance(box.m_vMin, box.m_vMax) : 0.0f;
@@ -187,7 +183,7 @@ void CTreeModel::ComputeAmbientOcclusion()
     if (pApp != nullptr)
         pApp->MakeCurrent();
     const int nSize = TargetSize(pApp);
-    std::vector<AmbientOcclusionPointSet> sets(static_cast<size_t>(std::max(m_nLodCount, 1)));
+    std::vector<AmbientOcclusionPointSet> sets(static_cast<size_t>(std::max(m_model.GetLodCount(), 1)));
     GatherAmbientOcclusionPoints(sets);
     if (!pRenderer->Begin(nSize))
     {
@@ -196,15 +192,15 @@ void CTreeModel::ComputeAmbientOcclusion()
         return;
     }
 
-    const uint32_t uiDrawFlags = m_uiDrawFlags;
-    const int nRenderMode = m_nRenderMode;
-    const int nLod = m_nCurrentLod;
-    m_bWindSuspended = true;
-    m_uiDrawFlags = (uiDrawFlags & kShaderDrawBit) != 0 ? kBakeShaderDrawFlags : kBakeDrawFlags;
-    m_nRenderMode = kBakeRenderMode;
-    SetDrawColor(ZelRgba(1.0f, 1.0f, 1.0f, 1.0f));
-    InvalidateDrawing();
-    m_bLodByIndex = true;
+    const uint32_t uiDrawFlags = m_model.m_uiDrawFlags;
+    const int nRenderMode = m_model.m_nRenderMode;
+    const int nLod = m_model.m_nCurrentLod;
+    m_model.SetWindSuspended(true);
+    m_model.m_uiDrawFlags = (uiDrawFlags & kShaderDrawBit) != 0 ? kBakeShaderDrawFlags : kBakeDrawFlags;
+    m_model.m_nRenderMode = kBakeRenderMode;
+    m_model.SetDrawColor(ZelRgba(1.0f, 1.0f, 1.0f, 1.0f));
+    m_model.InvalidateDrawing();
+    m_model.SetLodByIndex(true);
 
     const int nSamples = static_cast<int>(samples.size());
     const int nLevels = static_cast<int>(sets.size());
@@ -266,31 +262,32 @@ void CTreeModel::ComputeAmbientOcclusion()
     progress.End();
     if (bCancelled)
         ClearAmbientOcclusion();
-    m_uiDrawFlags = uiDrawFlags;
-    m_nCurrentLod = nLod;
-    m_nRenderMode = nRenderMode;
+    m_model.m_uiDrawFlags = uiDrawFlags;
+    m_model.m_nCurrentLod = nLod;
+    m_model.m_nRenderMode = nRenderMode;
     pRenderer->End();
-    InvalidateDrawing();
+    m_model.InvalidateDrawing();
     if (pApp != nullptr)
         pApp->RequestViewUpdate();
     m_bAmbientOcclusionCurrent = true;
-    m_bWindSuspended = false;
+    m_model.SetWindSuspended(false);
     m_bAmbientOcclusionBaking = false;
-    m_bLodByIndex = false;
+    m_model.SetLodByIndex(false);
     if (pApp != nullptr)
         pApp->RequestViewUpdate();
 }
 
-void CTreeModel::ClearAmbientOcclusion()
+void TreeBakeTools::ClearAmbientOcclusion()
 {
-    if (m_pRootNode != nullptr)
-        m_pRootNode->MarkDirty();
+    CStartNode* const pRootNode = m_model.GetRootNode();
+    if (pRootNode != nullptr)
+        pRootNode->MarkDirty();
     m_bDropSavedAmbientOcclusion = true;
-    Compute();
-    for (CForceObject* pForce : m_vForces)
+    m_model.Compute();
+    for (CForceObject* pForce : m_model.GetForces())
         pForce->ApplyAmbientOcclusion();
     m_bDropSavedAmbientOcclusion = false;
-    InvalidateDrawing();
+    m_model.InvalidateDrawing();
     if (ZelSysApp* pApp = ZelSysApp::Instance())
     {
         pApp->SwapBuffers();

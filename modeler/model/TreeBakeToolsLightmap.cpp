@@ -1,7 +1,9 @@
-// CTreeModel: the lightmap pass. Every piece of geometry of the tree and of
+// The lightmap pass. Every piece of geometry of the tree and of
 // the forces gets one rectangle in a square atlas, sized by its coordinate
 // extent, its surface, its material's unwrap scale and its own scalar; the
 // packed rectangles become the pieces' unwrapped coordinates.
+#include "model/TreeBakeTools.h"
+
 #include "model/TreeModel.h"
 
 #include "ZelSysApp.h"
@@ -80,21 +82,25 @@ std::vector<LightmapTriangleOwner> TriangleOwners(const std::vector<CGenerator*>
 const char* const kComputingArea = "Computing area...";
 } // namespace
 
-bool CTreeModel::ComputeLightmapUVs()
+TreeBakeTools::TreeBakeTools(CTreeModel& model) : m_model(model) {}
+
+bool TreeBakeTools::ComputeLightmapUVs()
 {
-    if (m_pRootNode == nullptr)
+    const std::vector<CForceObject*>& forces = m_model.GetForces();
+    CStartNode* const pRootNode = m_model.GetRootNode();
+    if (pRootNode == nullptr)
         return false;
     if (!Step(0, "Gathering parts..."))
         return false;
     PrepareUnwrapSettings();
     LightmapLayout layout;
 
-    const int nLevels = m_bLodEnabled ? std::max(1, m_nLodCount) : 1;
+    const int nLevels = m_model.IsLodEnabled() ? std::max(1, m_model.GetLodCount()) : 1;
     for (int i = 0; i < nLevels; ++i)
-        m_pRootNode->RemapTexCoordsForLightmap(i, 0, layout);
+        pRootNode->RemapTexCoordsForLightmap(i, 0, layout);
     // A force's pieces are its own (level 0) at every level, and gathering a
     // piece again changes nothing, so every force gathers once.
-    for (CForceObject* pForce : m_vForces)
+    for (CForceObject* pForce : forces)
     {
         if (pForce != nullptr)
             pForce->GatherLightmapParts(0, 0, layout);
@@ -122,12 +128,13 @@ bool CTreeModel::ComputeLightmapUVs()
         const float fDu = entry.m_afMaxUv[0] - entry.m_afMinUv[0];
         const float fDv = entry.m_afMaxUv[1] - entry.m_afMinUv[1];
         const float a = bRescale ? entry.m_fArea / (fLargest * 0.5f) : entry.m_fArea;
-        const float fScale = m_assets.GetMaterialUnwrapScale(static_cast<int>(entry.m_uiSub)) * entry.m_fScalar;
+        const float fScale =
+            m_model.GetAssets().GetMaterialUnwrapScale(static_cast<int>(entry.m_uiSub)) * entry.m_fScalar;
         entry.m_sPack.m_fWidth = ((fDu - a) * 0.5f + a) * fScale;
         entry.m_sPack.m_fHeight = ((fDv - a) * 0.5f + a) * fScale;
     }
 
-    const int nTarget = m_pRootNode->GetLightmapResolution(false);
+    const int nTarget = pRootNode->GetLightmapResolution(false);
     m_nLightmapTargetSize = nTarget;
     float afSize[2] = {static_cast<float>(nTarget), static_cast<float>(nTarget)};
     if (!LightmapLayoutPacker::ComputeLightmapLayout(layout.GetPackEntries(), afSize))
@@ -136,7 +143,7 @@ bool CTreeModel::ComputeLightmapUVs()
         return false;
 
     m_nLightmapPackedWidth = static_cast<int>(std::lround(afSize[0]));
-    m_nLightmapDisplayResolution = m_pRootNode->GetLightmapResolution(true);
+    m_nLightmapDisplayResolution = pRootNode->GetLightmapResolution(true);
     m_afLightmapAtlasSize[0] = afSize[0];
     m_afLightmapAtlasSize[1] = afSize[1];
     m_vUnwrappedCoordinates.clear();
@@ -144,8 +151,8 @@ bool CTreeModel::ComputeLightmapUVs()
     layout.SetOwnerSink(&m_vUnwrappedCoordinates);
     for (int j = 0; j < nLevels; ++j)
     {
-        m_pRootNode->GatherUnwrappedUvs(j, 0, layout, m_vUnwrappedCoordinates, m_vUnwrappedIndexTable, 0, true);
-        for (CForceObject* pForce : m_vForces)
+        pRootNode->GatherUnwrappedUvs(j, 0, layout, m_vUnwrappedCoordinates, m_vUnwrappedIndexTable, 0, true);
+        for (CForceObject* pForce : forces)
         {
             if (pForce != nullptr)
                 pForce->GatherUnwrappedUvs(j, 0, layout, m_vUnwrappedCoordinates, m_vUnwrappedIndexTable, 0, true);
@@ -153,11 +160,11 @@ bool CTreeModel::ComputeLightmapUVs()
     }
     layout.SetOwnerSink(nullptr);
     m_vUnwrappedOwners =
-        TriangleOwners(m_vGenerators, m_vForces, layout.GetOwnerMarks(), m_vUnwrappedCoordinates.size() / 6);
+        TriangleOwners(m_model.GetGenerators(), forces, layout.GetOwnerMarks(), m_vUnwrappedCoordinates.size() / 6);
     return true;
 }
 
-bool CTreeModel::EnsureLightmapUVs(bool bAskOnCancel)
+bool TreeBakeTools::EnsureLightmapUVs(bool bAskOnCancel)
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
     const bool bOpened = pApp != nullptr && pApp->BeginProgress("Lightmap", 0, true);
@@ -174,11 +181,11 @@ bool CTreeModel::EnsureLightmapUVs(bool bAskOnCancel)
     // The lightmap preview has nothing to show. Set directly: this may run
     // inside SetRenderMode, and the mode before the preview stays the
     // previous one.
-    if (m_nRenderMode == kLightmapRenderMode)
+    if (m_model.m_nRenderMode == CTreeModel::kLightmapRenderMode)
     {
-        m_nRenderMode = kDefaultRenderMode;
-        m_bBatchesDirty = true;
-        m_bBatchesDirtyAll = true;
+        m_model.m_nRenderMode = CTreeModel::kDefaultRenderMode;
+        m_model.MarkBatchesDirty();
+        m_model.SetAllBatchesDirty(true);
         if (pApp != nullptr)
             pApp->NotifyRenderModeChanged();
     }
@@ -187,23 +194,24 @@ bool CTreeModel::EnsureLightmapUVs(bool bAskOnCancel)
     return bAnswer;
 }
 
-bool CTreeModel::ResetLightmapScalars()
+bool TreeBakeTools::ResetLightmapScalars()
 {
-    if (m_pRootNode != nullptr)
-        m_pRootNode->ResetLightmapScalar();
-    for (CForceObject* pForce : m_vForces)
+    CStartNode* const pRootNode = m_model.GetRootNode();
+    if (pRootNode != nullptr)
+        pRootNode->ResetLightmapScalar();
+    for (CForceObject* pForce : m_model.GetForces())
     {
         if (pForce != nullptr)
             pForce->ResetLightmapScalar();
     }
-    for (CGenerator* pGenerator : m_vGenerators)
+    for (CGenerator* pGenerator : m_model.GetGenerators())
     {
         if (pGenerator != nullptr)
             pGenerator->ResetLightmapScalars();
     }
-    m_assets.ResetUnwrapScales();
-    if (m_pRootNode != nullptr)
-        m_pRootNode->MarkDirty();
+    m_model.GetAssets().ResetUnwrapScales();
+    if (pRootNode != nullptr)
+        pRootNode->MarkDirty();
     if (ZelSysApp* pApp = ZelSysApp::Instance())
     {
         pApp->RefreshPropertyBar(false, true);
@@ -212,7 +220,7 @@ bool CTreeModel::ResetLightmapScalars()
     return EnsureLightmapUVs(false);
 }
 
-bool CTreeModel::AskQuestion(const char* pTitle, const char* pText) const
+bool TreeBakeTools::AskQuestion(const char* pTitle, const char* pText) const
 {
     return m_fnAskQuestion ? m_fnAskQuestion(pTitle, pText) : false;
 }

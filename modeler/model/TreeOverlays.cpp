@@ -1,6 +1,8 @@
 // The overlays the tree model draws after its render batches: the selection
 // highlight, the hover outline, the node guides and the billboard plane.
 
+#include "model/TreeOverlays.h"
+
 #include "model/TreeModel.h"
 
 #include "ZelSysApp.h"
@@ -52,65 +54,68 @@ int FocusPickMode()
 }
 } // namespace
 
-void CTreeModel::SetOverlayColor(const ZelRgba& color)
+TreeOverlays::TreeOverlays(CTreeModel& model) : m_model(model) {}
+
+void TreeOverlays::SetOverlayColor(const ZelRgba& color)
 {
-    const ZelRgba drawn = m_nRenderMode == kOverdrawMode ? kOverdrawColor : color;
-    m_shaderManager.SetConstant4(kColorRegister, drawn.r, drawn.g, drawn.b, drawn.a);
+    const ZelRgba drawn = m_model.GetRenderMode() == kOverdrawMode ? kOverdrawColor : color;
+    m_model.GetBatches().GetShaderManager().SetConstant4(kColorRegister, drawn.r, drawn.g, drawn.b, drawn.a);
     if (OverlayRenderer* pRenderer = OverlayRenderer::Get())
         pRenderer->SetColor(drawn);
 }
 
-void CTreeModel::DrawWithSolidProgram(int nCategory, ZelImmediateModeBuffer& buffer, int nPrimitive)
+void TreeOverlays::DrawWithSolidProgram(int nCategory, ZelImmediateModeBuffer& buffer, int nPrimitive)
 {
-    const bool bShaders = AreShadersInUse();
+    const bool bShaders = m_model.GetBatches().AreShadersInUse();
     if (bShaders)
-        BindCategoryShader(nCategory, false, true, false);
+        m_model.GetBatches().BindCategoryShader(nCategory, false, true, false);
     buffer.DrawIndexed(nPrimitive);
     if (bShaders)
-        UnbindShader();
+        m_model.GetBatches().UnbindShader();
 }
 
-void CTreeModel::DrawSelectionHighlight()
+void TreeOverlays::DrawSelectionHighlight()
 {
-    if (m_bSelectionBatchesDirty)
+    if (m_model.IsSelectionChangeMarked())
     {
-        m_renderBatches.ResetSelected();
-        RebuildRenderBatches(m_nCurrentLod, true);
-        m_bSelectionBatchesDirty = false;
+        m_model.GetBatches().GetRenderBatches().ResetSelected();
+        m_model.GetBatches().RebuildRenderBatches(m_model.GetCurrentLod(), true);
+        m_model.ClearSelectionChange();
     }
     OverlayRenderer* pRenderer = OverlayRenderer::Get();
-    if (!m_bHighlighting || pRenderer == nullptr)
+    if (!m_model.IsHighlighting() || pRenderer == nullptr)
         return;
-    if (m_nSelectionStyle == kStyleBox)
+    if (m_model.GetSelectionStyle() == kStyleBox)
     {
         // The selected batches of this style hold only the bounds of the
         // selection, gathered with the statistics.
-        DrawBoxBrackets(m_sDrawStatistics.m_selection.m_bounds, kBracketColor, 2.0f);
+        DrawBoxBrackets(m_model.GetDrawStatistics().m_selection.m_bounds, kBracketColor, 2.0f);
         return;
     }
-    if (m_nSelectionStyle != kStyleOutline && m_nSelectionStyle != kStyleWireframe)
+    if (m_model.GetSelectionStyle() != kStyleOutline && m_model.GetSelectionStyle() != kStyleWireframe)
         return;
 
-    const bool bShaders = AreShadersInUse();
-    auto fnColor = [this, bShaders]() {
+    TreeRenderBatches& batches = m_model.GetBatches();
+    CShaderManager& shaders = batches.GetShaderManager();
+    const bool bShaders = batches.AreShadersInUse();
+    auto fnColor = [this, &shaders, bShaders]() {
         SetOverlayColor(kOutlineColor);
         if (bShaders)
-            m_shaderManager.SetConstant4(kDiffuseRegister, kOutlineColor.r, kOutlineColor.g, kOutlineColor.b,
-                                         kOutlineColor.a);
+            shaders.SetConstant4(kDiffuseRegister, kOutlineColor.r, kOutlineColor.g, kOutlineColor.b, kOutlineColor.a);
     };
     // The highlight's own colour: the selected batches' default would paint
     // over it.
-    auto fnDraw = [this]() {
-        DrawSelectedBatches(kOutlineColor);
-        UnbindShaderIfUsed();
+    auto fnDraw = [&batches]() {
+        batches.DrawSelectedBatches(kOutlineColor);
+        batches.UnbindShaderIfUsed();
     };
-    pRenderer->DrawSelectionOutline(m_nSelectionStyle == kStyleOutline, fnColor, fnDraw);
-    m_shaderManager.SetConstantVec4(kDiffuseRegister, m_shaderManager.m_afDiffuse);
+    pRenderer->DrawSelectionOutline(m_model.GetSelectionStyle() == kStyleOutline, fnColor, fnDraw);
+    shaders.SetConstantVec4(kDiffuseRegister, shaders.m_afDiffuse);
 }
 
-void CTreeModel::DrawHoverOutline()
+void TreeOverlays::DrawHoverOutline()
 {
-    ZelDisplayObject* pHover = GetHoverObject();
+    ZelDisplayObject* pHover = m_model.GetHoverObject();
     auto* pNode = dynamic_cast<CNode*>(pHover);
     auto* pGenerator = dynamic_cast<CGenerator*>(pHover);
     const bool bSpaceBar = IsSpaceBarDown();
@@ -119,13 +124,13 @@ void CTreeModel::DrawHoverOutline()
     if (pNode != nullptr && bSpaceBar && !IsBranchNode(pNode))
         return;
     const int nFocusPick = FocusPickMode();
-    if (m_bHoverDirty && pNode != nullptr)
+    if (m_model.IsHoverDirty() && pNode != nullptr)
     {
         m_vHoverNodes.clear();
-        HoverOutline::CollectNodes(*pNode, m_bNodeEditing, bSpaceBar, nFocusPick, m_vHoverNodes);
-        m_hoverOutline.Fill(m_vHoverNodes, m_nCurrentLod);
+        HoverOutline::CollectNodes(*pNode, m_model.IsNodeEditingMode(), bSpaceBar, nFocusPick, m_vHoverNodes);
+        m_hoverOutline.Fill(m_vHoverNodes, m_model.GetCurrentLod());
     }
-    m_bHoverDirty = false;
+    m_model.ClearHoverDirty();
     m_hoverColor = nFocusPick == HoverOutline::kFocusPickCompute ? kComputeFocusColor : kHoverColor;
     OverlayRenderer* pRenderer = OverlayRenderer::Get();
     if (pRenderer == nullptr)
@@ -133,32 +138,33 @@ void CTreeModel::DrawHoverOutline()
     pRenderer->DrawHoverOutline([this]() { SetOverlayColor(m_hoverColor); }, [this]() { DrawCategoryBuffers(); });
 }
 
-void CTreeModel::DrawCategoryBuffers()
+void TreeOverlays::DrawCategoryBuffers()
 {
-    const int nQuadLeaves = m_bQuadLeaves ? NodeDrawTable::kPrimitiveQuads : NodeDrawTable::kPrimitiveTriangles;
+    const auto primitive = [](bool bQuads) {
+        return bQuads ? NodeDrawTable::kPrimitiveQuads : NodeDrawTable::kPrimitiveTriangles;
+    };
+    const int nQuadLeaves = primitive(m_model.IsQuadLeaves());
     const auto solid = [this](int nCategory) -> ZelImmediateModeBuffer& {
         return m_hoverOutline.Buffers(nCategory).Solid();
     };
-    if ((m_uiDrawFlags & NodeDrawTable::kFlagBranches) != 0)
+    if ((m_model.GetDrawFlags() & NodeDrawTable::kFlagBranches) != 0)
     {
-        DrawWithSolidProgram(0, solid(0),
-                             m_bQuadBranches ? NodeDrawTable::kPrimitiveQuads : NodeDrawTable::kPrimitiveTriangles);
-        DrawWithSolidProgram(1, solid(1),
-                             m_bQuadSubdivision ? NodeDrawTable::kPrimitiveQuads : NodeDrawTable::kPrimitiveTriangles);
+        DrawWithSolidProgram(0, solid(0), primitive(m_model.IsQuadBranches()));
+        DrawWithSolidProgram(1, solid(1), primitive(m_model.IsQuadSubdivision()));
     }
-    if ((m_uiDrawFlags & NodeDrawTable::kFlagFronds) != 0)
+    if ((m_model.GetDrawFlags() & NodeDrawTable::kFlagFronds) != 0)
         DrawWithSolidProgram(4, solid(4), nQuadLeaves);
-    if ((m_uiDrawFlags & NodeDrawTable::kFlagFacingLeaves) != 0)
+    if ((m_model.GetDrawFlags() & NodeDrawTable::kFlagFacingLeaves) != 0)
     {
         DrawWithSolidProgram(5, solid(5), nQuadLeaves);
         DrawWithSolidProgram(7, solid(7), nQuadLeaves);
     }
-    if ((m_uiDrawFlags & NodeDrawTable::kFlagLeafMeshes) != 0)
+    if ((m_model.GetDrawFlags() & NodeDrawTable::kFlagLeafMeshes) != 0)
     {
         DrawWithSolidProgram(6, solid(6), nQuadLeaves);
         DrawWithSolidProgram(8, solid(8), nQuadLeaves);
     }
-    if ((m_uiDrawFlags & NodeDrawTable::kFlagZones) != 0)
+    if ((m_model.GetDrawFlags() & NodeDrawTable::kFlagZones) != 0)
     {
         NodeDrawBuffers& zone = m_hoverOutline.Buffers(NodeDrawTable::kCategoryZone);
         DrawWithSolidProgram(NodeDrawTable::kCategoryZone, zone.Solid(), nQuadLeaves);
@@ -167,24 +173,24 @@ void CTreeModel::DrawCategoryBuffers()
         DrawWithSolidProgram(NodeDrawTable::kCategoryZone, zone.Lines(), NodeDrawTable::kPrimitiveLines);
         DrawWithSolidProgram(NodeDrawTable::kCategoryZone, zone.Points(), NodeDrawTable::kPrimitivePoints);
     }
-    if ((m_uiDrawFlags & NodeDrawTable::kFlagProxies) != 0)
+    if ((m_model.GetDrawFlags() & NodeDrawTable::kFlagProxies) != 0)
         DrawWithSolidProgram(NodeDrawTable::kCategoryProxy, solid(NodeDrawTable::kCategoryProxy),
                              NodeDrawTable::kPrimitiveTriangles);
 }
 
-void CTreeModel::MarkGuidesDirty()
+void TreeOverlays::MarkGuidesDirty()
 {
     m_bGuidesDirty = true;
     m_bNavigationGuidesDirty = true;
 }
 
-void CTreeModel::DrawNodeGuides()
+void TreeOverlays::DrawNodeGuides()
 {
-    if ((m_uiDrawFlags & kFrameBit) == 0)
+    if ((m_model.GetDrawFlags() & kFrameBit) == 0)
         return;
     // Navigating in low-detail mode shows the simplified lines, gathered
     // into their own sets so that the frames stay for the still view.
-    const bool bNavigation = m_bNavigationDegraded;
+    const bool bNavigation = m_model.IsNavigationDegraded();
     NodeDrawBuffers* aSets = bNavigation ? m_aNavigationGuideBuffers : m_aGuideBuffers;
     bool& bDirty = bNavigation ? m_bNavigationGuidesDirty : m_bGuidesDirty;
     if (bDirty)
@@ -195,8 +201,8 @@ void CTreeModel::DrawNodeGuides()
             aSets[i].Lines().Reset();
             aSets[i].Points().Reset();
         }
-        if (m_pRootNode != nullptr)
-            m_pRootNode->AddGuideGeometry(true, m_nCurrentLod, &aSets[0], &aSets[1], bNavigation, bNavigation);
+        if (CStartNode* pRootNode = m_model.GetRootNode())
+            pRootNode->AddGuideGeometry(true, m_model.GetCurrentLod(), &aSets[0], &aSets[1], bNavigation, bNavigation);
         for (int i = 0; i < 2; ++i)
             aSets[i].Finish();
         bDirty = false;
@@ -212,24 +218,24 @@ void CTreeModel::DrawNodeGuides()
             NodeDrawBuffers& set = aSets[i];
             DrawWithSolidProgram(0, set.Lines(), NodeDrawTable::kPrimitiveLines);
             DrawWithSolidProgram(0, set.Points(), NodeDrawTable::kPrimitivePoints);
-            m_shaderManager.SetConstantComponent(kGuideAlphaRegister, 1, 0.25f);
+            m_model.GetBatches().GetShaderManager().SetConstantComponent(kGuideAlphaRegister, 1, 0.25f);
             DrawWithSolidProgram(0, set.Solid(), NodeDrawTable::kPrimitiveLines);
-            m_shaderManager.SetConstantComponent(kGuideAlphaRegister, 1, 0.6f);
-            m_compute.UploadWindConstants(true);
+            m_model.GetBatches().GetShaderManager().SetConstantComponent(kGuideAlphaRegister, 1, 0.6f);
+            m_model.GetCompute().UploadWindConstants(true);
         }
     });
 }
 
-void CTreeModel::DrawBillboardPlane(const FrameView& view)
+void TreeOverlays::DrawBillboardPlane(const FrameView& view)
 {
     BillboardPlane::Inputs inputs;
-    inputs.m_nLodPreviewStyle = m_nLodPreviewStyle;
-    inputs.m_fBillboardStart = m_fBillboardStart;
-    inputs.m_fBillboardEnd = m_fBillboardEnd;
-    inputs.m_fCameraDistance = m_fCameraDistance;
+    inputs.m_nLodPreviewStyle = m_model.GetLodPreviewStyle();
+    inputs.m_fBillboardStart = m_model.GetBillboardStart();
+    inputs.m_fBillboardEnd = m_model.GetBillboardEnd();
+    inputs.m_fCameraDistance = m_model.GetCameraDistance();
     inputs.m_vCameraDirection = ZelVector3::Load(view.m_afCameraDirection);
     inputs.m_vCameraRight = ZelVector3::Load(view.m_afCameraRight);
-    inputs.m_bounds = GetBounds();
+    inputs.m_bounds = m_model.GetBounds();
     BillboardPlane plane;
     OverlayRenderer* pRenderer = OverlayRenderer::Get();
     if (!plane.Build(inputs) || pRenderer == nullptr)
