@@ -301,15 +301,16 @@ public:
     // Set by the view for the duration of a picking draw.
     void SetRecordingPick(bool bOn) { m_bRecordingPick = bOn; }
     bool IsRecordingPick() const { return m_bRecordingPick; }
-    // Set by the shot renderer: A black lit surfaces with a fixed specular,
-    // B transmission only (the depth range follows it).
-    void SetCaptureFlags(bool bA, bool bB)
+    // Set by the shot renderer: the specular shot draws lit surfaces black
+    // under a fixed specular, the back-light shot transmission only (the
+    // depth range follows it).
+    void SetCaptureFlags(bool bSpecular, bool bBackLight)
     {
-        m_bCaptureA = bA;
-        m_bCaptureB = bB;
+        m_bCaptureA = bSpecular;
+        m_bCaptureB = bBackLight;
     }
-    bool GetCaptureFlagA() const { return m_bCaptureA; }
-    bool GetCaptureFlagB() const { return m_bCaptureB; }
+    bool IsCapturingSpecular() const { return m_bCaptureA; }
+    bool IsCapturingBackLight() const { return m_bCaptureB; }
 
     // The wanted name when no record of the kind carries it, else its text
     // before the last space (all of it without a space) followed by " n",
@@ -394,7 +395,7 @@ public:
     // The number of (material id, flag, blend), blend being the material's
     // BlendBranchIntersections when bAskBlend and the id names a material
     // other than 0, else false: 1, 2, 3, ... in order of first request.
-    int LookupMaterialCacheEntry(int nMaterialId, bool bFlag, bool bAskBlend);
+    int LookupMaterialCacheEntry(int nMaterialId, bool bSeparateEntry, bool bAskBlend);
 
 private:
     using IdMap = std::map<int, int>;
@@ -485,7 +486,7 @@ private:
     struct MaterialCacheKey
     {
         uint32_t uiId;
-        bool bFlag;
+        bool bSeparateEntry;
         bool bBlend;
     };
     // By id, then flag and blend, true before false.
@@ -495,8 +496,8 @@ private:
         {
             if (a.uiId != b.uiId)
                 return a.uiId < b.uiId;
-            if (a.bFlag != b.bFlag)
-                return a.bFlag;
+            if (a.bSeparateEntry != b.bSeparateEntry)
+                return a.bSeparateEntry;
             return a.bBlend != b.bBlend && a.bBlend;
         }
     };

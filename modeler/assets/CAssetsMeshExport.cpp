@@ -56,7 +56,7 @@ void CAssets::WriteObjFile(const SMeshAsset& mesh, int nLevel, const std::string
     if (EndsInTextMeshExtension(strFileName))
         bComplete = WriteTextMeshLod(lod, fScale, strText);
     else
-        bComplete = WriteObjMeshLod(lod, fScale, m_pOwner != nullptr && m_pOwner->GetPrimitiveFlagC(), strText);
+        bComplete = WriteObjMeshLod(lod, fScale, m_pOwner != nullptr && m_pOwner->GetQuadLeaves(), strText);
     if (!bComplete)
     {
         ZelPrintf(pApp, "<error>Mesh [%s]: level %d has an index past its vertices; [%s] was not written.\n",

@@ -340,9 +340,9 @@ public:
     // Quads where the root node's geometry settings ask for them: branches
     // and caps (categories 0, 2), subdivision branches and caps (1, 3), the
     // leaves, fronds, meshes and zones.
-    bool GetPrimitiveFlagA() const override { return m_bQuadBranches; }
-    bool GetPrimitiveFlagB() const override { return m_bQuadSubdivision; }
-    bool GetPrimitiveFlagC() const override { return m_bQuadLeaves; }
+    bool GetQuadBranches() const override { return m_bQuadBranches; }
+    bool GetQuadSubdivision() const override { return m_bQuadSubdivision; }
+    bool GetQuadLeaves() const override { return m_bQuadLeaves; }
     bool IsPickPass() const override { return m_bPickPass; }
     // The view marks the passes in which it picks (the picking flag of its
     // projection data) around its drawing.
