@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZelDisplayObject.h"
+#include "ZelFileResult.h"
 #include "assets/SApexEmitterAsset.h"
 #include "assets/SColorSetAsset.h"
 #include "assets/SMaskAsset.h"
@@ -108,9 +109,10 @@ public:
     // Writes one level of the mesh as a text mesh when the name ends in
     // ".vqm" (any letter case), else as OBJ (quad faces when the owner's
     // leaf, frond and mesh quad switch is on), positions back in the units
-    // of the source file. An empty name does nothing; a file that cannot be
-    // opened or written prints "<error> Could not save file [%s]\n".
-    void WriteObjFile(const SMeshAsset& mesh, int nLevel, const std::string& strFileName) const;
+    // of the source file. An empty name does nothing (a failure without a
+    // message); a file that cannot be opened or written is a failure saying
+    // "<error> Could not save file [%s]\n".
+    ZelFileResult WriteObjFile(const SMeshAsset& mesh, int nLevel, const std::string& strFileName) const;
     // Removes every material, mesh, displacement map and mask whose id is
     // not in its set, then every colour set no remaining material uses;
     // emitters stay. Then the owner's four asset lists reach generators and

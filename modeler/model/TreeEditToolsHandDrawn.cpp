@@ -244,7 +244,7 @@ CGenerator* TreeEditTools::FindOrMakeHandDrawnTarget(CGenerator*& pSource, bool 
     {
         ZelSysApp* pApp = ZelSysApp::Instance();
         const std::string strPath = (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + pFile;
-        pDocument->LoadTemplate(strPath, true, true);
+        pDocument->LoadTemplate(strPath, true, true).Report(pApp);
         std::vector<CGenerator*> added;
         for (CGenerator* pGenerator : m_vGenerators)
         {
