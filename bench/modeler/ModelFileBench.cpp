@@ -212,7 +212,7 @@ void LoadModelFile(benchmark::State& state, bool bGenerated)
     {
         const auto start = std::chrono::steady_clock::now();
         const double dCpu = ThreadCpuSeconds();
-        const bool bLoaded = document.Load(fixture.m_strPath);
+        const bool bLoaded = document.Load(fixture.m_strPath).Report(ZelSysApp::Instance());
         dLoadCpuSeconds += ThreadCpuSeconds() - dCpu;
         dLoadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!bLoaded)

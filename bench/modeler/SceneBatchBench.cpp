@@ -33,14 +33,14 @@ class BenchSkinNode : public CNodeKind<BenchSkinNode, CPlaceholderNode>
 public:
     BenchSkinNode() : CNodeKind<BenchSkinNode, CPlaceholderNode>(std::string("BenchSkin")) {}
 
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                              bool bSelectedOnly) override
     {
         if (nThreadCount > 0 && static_cast<int>(m_uiSeedId % static_cast<uint32_t>(nThreadCount)) == nThread)
-            pModel->AddToRenderBatch(m_nCategory, nPass, nThread, m_uiMaterial, &m_skin,
+            pModel->AddToRenderBatch(m_nCategory, nLod, nThread, m_uiMaterial, &m_skin,
                                      static_cast<int>(m_skin.GetIndexCount() / 3),
                                      static_cast<int>(m_skin.GetVertexCount()));
-        CNode::AddInstanceGeometry(pModel, nPass, nThread, nThreadCount, bSelectedOnly);
+        CNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
     }
 
     // A strip of uiVertices vertices at the offset.

@@ -68,12 +68,12 @@ public:
     float GetLength() const override { return 1.0f; }
 
     bool ComputeChildFrame(float, float, ZelVector3& vPosition, ZelMatrix3& matFrame, ZelMatrix3& matStartFrame,
-                           float& fScratch, PlacementContext*, uint32_t, CNodeGenerator*, bool) override
+                           float& fBaseDistance, PlacementContext*, uint32_t, CNodeGenerator*, bool) override
     {
         vPosition = ZelVector3();
         matFrame.SetIdentity();
         matStartFrame = matFrame;
-        fScratch = 0.0f;
+        fBaseDistance = 0.0f;
         return true;
     }
 };

@@ -168,11 +168,8 @@ bool MainWindow::FileSave()
     const std::string strPath = GetDocument().GetPath();
     if (strPath.empty())
         return FileSaveAs();
-    if (!GetDocument().SaveFile(strPath))
-    {
-        PrintConsole(("<alert>Could not save the file [" + strPath + "]\n").c_str());
+    if (!GetDocument().SaveFile(strPath).Report(this))
         return false;
-    }
     SetCurrentFile(strPath);
     SetStateFlags(STATE_DOCUMENT_UNCHANGED);
     UpdateMainWindowState();
@@ -189,11 +186,8 @@ bool MainWindow::FileSaveAs()
                                             QString::fromLatin1(kSettingsFilter), strDefault);
     if (strPath.isEmpty())
         return false;
-    if (!GetDocument().SaveFile(strPath.toStdString()))
-    {
-        PrintConsole(("<alert>Could not save the file [" + strPath.toStdString() + "]\n").c_str());
+    if (!GetDocument().SaveFile(strPath.toStdString()).Report(this))
         return false;
-    }
     SetCurrentFile(strPath.toStdString());
     SetStateFlags(STATE_DOCUMENT_UNCHANGED);
     UpdateMainWindowState();
@@ -212,11 +206,7 @@ void MainWindow::FileSaveIncremental()
         const QFileInfo target(QString::fromStdString(strPath));
         if (target.exists() || target.isSymLink())
             PrintConsole("<alert>Incremented file already exists. File not saved.\n");
-        else if (!GetDocument().SaveFile(strPath))
-        {
-            PrintConsole(("<alert>Could not save the file [" + strPath + "]\n").c_str());
-        }
-        else
+        else if (GetDocument().SaveFile(strPath).Report(this))
         {
             SetCurrentFile(strPath);
             SetStateFlags(STATE_DOCUMENT_UNCHANGED);

@@ -83,8 +83,7 @@ SCompileRunResult CompileRun::Run(const SCompileRequest& request)
     SCompileRunResult result;
     if (request.m_strSettingsPath.empty())
         m_services.PrintConsole("<error>No settings file was named on the command line; nothing is compiled.\n");
-    // LoadFile prints its own message on failure.
-    else if (m_services.GetDocument().LoadFile(request.m_strSettingsPath))
+    else if (m_services.GetDocument().LoadFile(request.m_strSettingsPath).Report(&m_services))
     {
         const bool bWentThrough =
             CompileAndExport(request.m_bExport, request.m_strExporterName, request.m_bSkipTextures);
@@ -108,7 +107,7 @@ bool CompileRun::OpenSettingsFile(const std::string& strPath)
 {
     CSettingsDocument& document = m_services.GetDocument();
     document.New();
-    if (document.LoadFile(strPath))
+    if (document.LoadFile(strPath).Report(&m_services))
         return true;
     document.New();
     return false;

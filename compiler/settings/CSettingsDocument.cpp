@@ -158,7 +158,7 @@ bool CSettingsDocument::Read(ZelMasterXMLInterface& xml)
     return true;
 }
 
-bool CSettingsDocument::LoadFile(const std::string& strPath)
+ZelFileResult CSettingsDocument::LoadFile(const std::string& strPath)
 {
     // First, so that relative paths in the file resolve against its folder.
     m_strPath = strPath;
@@ -166,23 +166,23 @@ bool CSettingsDocument::LoadFile(const std::string& strPath)
     if (xml.LoadFile(strPath.c_str()) && xml.GetTopName() == kRootElement)
     {
         xml.ToTop();
-        return Read(xml);
+        Read(xml);
+        return ZelFileResult::Success();
     }
-    ZelPrintf(App(), "<error>Could not load the file [%s]\n", strPath.c_str());
     m_strPath.clear();
-    return false;
+    return ZelFileResult::Failed("<error>Could not load the file [%s]\n", strPath.c_str());
 }
 
-bool CSettingsDocument::SaveFile(const std::string& strPath)
+ZelFileResult CSettingsDocument::SaveFile(const std::string& strPath)
 {
     // First, so that relative paths are made against the destination folder.
     m_strPath = strPath;
     ZelMasterXMLInterface xml;
     Write(xml);
     if (xml.SaveFile(strPath.c_str(), false))
-        return true;
+        return ZelFileResult::Success();
     m_strPath.clear();
-    return false;
+    return ZelFileResult::Failed("<alert>Could not save the file [%s]\n", strPath.c_str());
 }
 
 // --- atlases and trees --------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZelFileResult.h"
 #include "settings/CSettingsCompile.h"
 #include "settings/CSettingsGeneral.h"
 #include "settings/CSettingsObject.h"
@@ -53,12 +54,13 @@ public:
     bool Read(ZelMasterXMLInterface& xml);
     // Loads a plain or gzip-compressed .vqs file. The path is the document's
     // from the start, so relative paths resolve against its folder; on
-    // failure (no such file, not XML, another root) "<error>Could not load the
-    // file [path]" is printed, the path is cleared and false answered.
-    bool LoadFile(const std::string& strPath);
+    // failure (no such file, not XML, another root) the path is cleared and
+    // the result says "<error>Could not load the file [path]".
+    ZelFileResult LoadFile(const std::string& strPath);
     // Writes the document as plain XML to the path, which becomes the
-    // document's first; on failure the path is cleared and false answered.
-    bool SaveFile(const std::string& strPath);
+    // document's first; on failure the path is cleared and the result says
+    // "<alert>Could not save the file [path]".
+    ZelFileResult SaveFile(const std::string& strPath);
 
     // --- atlases and trees -------------------------------------------------------------------
     // Deletes every atlas with its trees and textures.

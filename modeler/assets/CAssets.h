@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZelDisplayObject.h"
+#include "ZelFileResult.h"
 #include "assets/SApexEmitterAsset.h"
 #include "assets/SColorSetAsset.h"
 #include "assets/SMaskAsset.h"
@@ -108,9 +109,10 @@ public:
     // Writes one level of the mesh as a text mesh when the name ends in
     // ".vqm" (any letter case), else as OBJ (quad faces when the owner's
     // leaf, frond and mesh quad switch is on), positions back in the units
-    // of the source file. An empty name does nothing; a file that cannot be
-    // opened or written prints "<error> Could not save file [%s]\n".
-    void WriteObjFile(const SMeshAsset& mesh, int nLevel, const std::string& strFileName) const;
+    // of the source file. An empty name does nothing (a failure without a
+    // message); a file that cannot be opened or written is a failure saying
+    // "<error> Could not save file [%s]\n".
+    ZelFileResult WriteObjFile(const SMeshAsset& mesh, int nLevel, const std::string& strFileName) const;
     // Removes every material, mesh, displacement map and mask whose id is
     // not in its set, then every colour set no remaining material uses;
     // emitters stay. Then the owner's four asset lists reach generators and
@@ -301,15 +303,16 @@ public:
     // Set by the view for the duration of a picking draw.
     void SetRecordingPick(bool bOn) { m_bRecordingPick = bOn; }
     bool IsRecordingPick() const { return m_bRecordingPick; }
-    // Set by the shot renderer: A black lit surfaces with a fixed specular,
-    // B transmission only (the depth range follows it).
-    void SetCaptureFlags(bool bA, bool bB)
+    // Set by the shot renderer: the specular shot draws lit surfaces black
+    // under a fixed specular, the back-light shot transmission only (the
+    // depth range follows it).
+    void SetCaptureFlags(bool bSpecular, bool bBackLight)
     {
-        m_bCaptureA = bA;
-        m_bCaptureB = bB;
+        m_bCaptureA = bSpecular;
+        m_bCaptureB = bBackLight;
     }
-    bool GetCaptureFlagA() const { return m_bCaptureA; }
-    bool GetCaptureFlagB() const { return m_bCaptureB; }
+    bool IsCapturingSpecular() const { return m_bCaptureA; }
+    bool IsCapturingBackLight() const { return m_bCaptureB; }
 
     // The wanted name when no record of the kind carries it, else its text
     // before the last space (all of it without a space) followed by " n",
@@ -394,7 +397,7 @@ public:
     // The number of (material id, flag, blend), blend being the material's
     // BlendBranchIntersections when bAskBlend and the id names a material
     // other than 0, else false: 1, 2, 3, ... in order of first request.
-    int LookupMaterialCacheEntry(int nMaterialId, bool bFlag, bool bAskBlend);
+    int LookupMaterialCacheEntry(int nMaterialId, bool bSeparateEntry, bool bAskBlend);
 
 private:
     using IdMap = std::map<int, int>;
@@ -485,7 +488,7 @@ private:
     struct MaterialCacheKey
     {
         uint32_t uiId;
-        bool bFlag;
+        bool bSeparateEntry;
         bool bBlend;
     };
     // By id, then flag and blend, true before false.
@@ -495,8 +498,8 @@ private:
         {
             if (a.uiId != b.uiId)
                 return a.uiId < b.uiId;
-            if (a.bFlag != b.bFlag)
-                return a.bFlag;
+            if (a.bSeparateEntry != b.bSeparateEntry)
+                return a.bSeparateEntry;
             return a.bBlend != b.bBlend && a.bBlend;
         }
     };

@@ -3,7 +3,6 @@
 #include "assets/CAssets.h"
 
 #include "ZelFileNames.h"
-#include "ZelSysApp.h"
 #include "assets/ObjMeshFile.h"
 #include "assets/TextMeshFile.h"
 #include "node/AssetModel.h"
@@ -34,16 +33,14 @@ bool WriteWholeFile(const std::string& strFileName, const std::string& strText)
 }
 } // namespace
 
-void CAssets::WriteObjFile(const SMeshAsset& mesh, int nLevel, const std::string& strFileName) const
+ZelFileResult CAssets::WriteObjFile(const SMeshAsset& mesh, int nLevel, const std::string& strFileName) const
 {
     if (strFileName.empty())
-        return;
-    ZelSysApp* pApp = ZelSysApp::Instance();
+        return ZelFileResult::Failure(std::string());
     if (nLevel < 0 || nLevel >= SMeshAsset::kLodCount)
     {
-        ZelPrintf(pApp, "<error>[INTERNAL ERROR - CAssets::WriteObjFile]nLevel < %d (%d)\n", SMeshAsset::kLodCount,
-                  nLevel);
-        return;
+        return ZelFileResult::Failed("<error>[INTERNAL ERROR - CAssets::WriteObjFile]nLevel < %d (%d)\n",
+                                     SMeshAsset::kLodCount, nLevel);
     }
 
     // Back to the units of the source file: levels of a Unitized mesh were
@@ -56,13 +53,14 @@ void CAssets::WriteObjFile(const SMeshAsset& mesh, int nLevel, const std::string
     if (EndsInTextMeshExtension(strFileName))
         bComplete = WriteTextMeshLod(lod, fScale, strText);
     else
-        bComplete = WriteObjMeshLod(lod, fScale, m_pOwner != nullptr && m_pOwner->GetPrimitiveFlagC(), strText);
+        bComplete = WriteObjMeshLod(lod, fScale, m_pOwner != nullptr && m_pOwner->GetQuadLeaves(), strText);
     if (!bComplete)
     {
-        ZelPrintf(pApp, "<error>Mesh [%s]: level %d has an index past its vertices; [%s] was not written.\n",
-                  mesh.Name.c_str(), nLevel, strFileName.c_str());
-        return;
+        return ZelFileResult::Failed(
+            "<error>Mesh [%s]: level %d has an index past its vertices; [%s] was not written.\n", mesh.Name.c_str(),
+            nLevel, strFileName.c_str());
     }
     if (!WriteWholeFile(strFileName, strText))
-        ZelPrintf(pApp, "<error> Could not save file [%s]\n", strFileName.c_str());
+        return ZelFileResult::Failed("<error> Could not save file [%s]\n", strFileName.c_str());
+    return ZelFileResult::Success();
 }

@@ -128,7 +128,7 @@ float CAssets::SampleDisplacement(int nSource, int nMaterial, float fU, float fV
     }
 }
 
-int CAssets::LookupMaterialCacheEntry(int nMaterialId, bool bFlag, bool bAskBlend)
+int CAssets::LookupMaterialCacheEntry(int nMaterialId, bool bSeparateEntry, bool bAskBlend)
 {
     bool bBlend = false;
     if (bAskBlend && nMaterialId != 0)
@@ -136,7 +136,7 @@ int CAssets::LookupMaterialCacheEntry(int nMaterialId, bool bFlag, bool bAskBlen
         const SMaterialAsset* pMaterial = Find(m_vMaterials, m_mapMaterials, nMaterialId);
         bBlend = pMaterial != nullptr && pMaterial->BlendBranchIntersections;
     }
-    const MaterialCacheKey key{static_cast<uint32_t>(nMaterialId), bFlag, bBlend};
+    const MaterialCacheKey key{static_cast<uint32_t>(nMaterialId), bSeparateEntry, bBlend};
     const auto it = m_materialCache.find(key);
     if (it != m_materialCache.end())
         return it->second;

@@ -183,15 +183,13 @@ void ReadTextMeshLod(ZelTextScanner& scanner, SMeshAsset& mesh, int nLevel, cons
     WeldInto(vRead, lod);
 }
 
-bool LoadTextMeshFile(const char* pFileName, SMeshAsset& mesh)
+ZelFileResult LoadTextMeshFile(const char* pFileName, SMeshAsset& mesh)
 {
-    if (pFileName == nullptr || pFileName[0] == '\0')
-        return false;
     ZelTextScanner scanner;
-    if (!scanner.Open(pFileName))
-        return false;
+    if (pFileName == nullptr || pFileName[0] == '\0' || !scanner.Open(pFileName))
+        return ZelFileResult::Failed("<error>Failed to load model '%s'.\n", pFileName != nullptr ? pFileName : "");
     ReadTextMeshLod(scanner, mesh, 0, pFileName);
-    return true;
+    return ZelFileResult::Success();
 }
 
 namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZelFileResult.h"
 #include "assets/SMeshAsset.h"
 
 #include <string>
@@ -16,9 +17,10 @@ class ZelTextScanner;
 // naming pSourceName. Nothing happens for a level outside 0 to 2.
 void ReadTextMeshLod(ZelTextScanner& scanner, SMeshAsset& mesh, int nLevel, const char* pSourceName);
 
-// Reads the file into the mesh's level 0. False when the name is empty or the
-// file does not open; true otherwise, whatever the file holds.
-bool LoadTextMeshFile(const char* pFileName, SMeshAsset& mesh);
+// Reads the file into the mesh's level 0. A failure ("Failed to load model")
+// when the name is empty or the file does not open; a success otherwise,
+// whatever the file holds.
+ZelFileResult LoadTextMeshFile(const char* pFileName, SMeshAsset& mesh);
 
 // Appends the level as a text mesh: the triangle count, then for every entry
 // of the triangle list the full vertex it names on one line (positions times

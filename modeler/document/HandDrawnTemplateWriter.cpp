@@ -21,13 +21,13 @@ const TemplateFile kFiles[] = {{"Branch.vtp", CTreeModel::kTemplateSpine, "Branc
 
 // A fresh document holding one selected hand-drawn generator of the kind,
 // saved as a template.
-bool WriteOne(const TemplateFile& file, const std::string& strPath)
+ZelFileResult WriteOne(const TemplateFile& file, const std::string& strPath)
 {
     CTreeDocument document;
     CTreeModel& model = document.GetTreeModel();
     CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(file.m_eKind));
     if (pGenerator == nullptr)
-        return false;
+        return ZelFileResult::Failure(std::string());
     pGenerator->SetName(file.m_pGeneratorName);
     pGenerator->SetLevel(1);
     pGenerator->SetHandDrawn(true);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ZelFileResult.h"
+
 #include <cstddef>
 #include <string>
 
 // Writes a set of template files into the folder, one by one through the
-// writer, and stops at the first that cannot be written ("cannot write
-// <path>" in strError).
+// writer (which answers a ZelFileResult), and stops at the first that cannot
+// be written (its message, then "cannot write <path>", in strError).
 template <typename File, std::size_t N, typename Writer>
 bool WriteTemplateFiles(const std::string& strFolder, const File (&files)[N], Writer writeOne, std::string& strError)
 {
@@ -15,9 +17,10 @@ bool WriteTemplateFiles(const std::string& strFolder, const File (&files)[N], Wr
     for (const File& file : files)
     {
         const std::string strPath = strPrefix + file.m_pFileName;
-        if (!writeOne(file, strPath))
+        const ZelFileResult result = writeOne(file, strPath);
+        if (!result)
         {
-            strError = "cannot write " + strPath;
+            strError = result.GetMessage() + "cannot write " + strPath;
             return false;
         }
     }

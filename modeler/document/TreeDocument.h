@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZelFileResult.h"
 #include "document/TreeWindowRenderState.h"
 #include "document/UndoRecord.h"
 #include "model/TreeModel.h"
@@ -88,13 +89,14 @@ public:
     // --- model file (TreeDocumentFile.cpp) -----------------------------------------------------
     // Writes the gzip-compressed model file; an empty path saves under the
     // document's own file name. With assets, the asset library copies its
-    // files beside the model and a compute is requested afterwards.
-    bool Save(const std::string& strPath, bool bWithAssets);
-    // Replaces the model by the file's; false leaves the model as it was when
-    // the file is missing, unreadable or no model file.
-    bool Load(const std::string& strPath);
+    // files beside the model and a compute is requested afterwards. The
+    // result's message is for the caller to show.
+    ZelFileResult Save(const std::string& strPath, bool bWithAssets);
+    // Replaces the model by the file's; a failure leaves the model as it was
+    // when the file is missing, unreadable or no model file.
+    ZelFileResult Load(const std::string& strPath);
     // Saves under the next numbered name ("oak_007" -> "oak_008").
-    bool SaveIncremental();
+    ZelFileResult SaveIncremental();
     // The file name without its folder ("New Verdaxion" when untitled), with
     // "*" while modified, as the document's name.
     void UpdateTitle();
@@ -146,12 +148,12 @@ public:
     // --- templates (TreeDocumentTemplates.cpp) ---------------------------------------------------
     // Writes the selected generators (not the root generator) and the links
     // between them as a template file, levels counted from 1.
-    bool SaveAsTemplate(const std::string& strPath);
+    ZelFileResult SaveAsTemplate(const std::string& strPath);
     // Adds the template's generators and links as new objects, hung under the
     // selected generator (unless bQuiet, which also keeps them out of the undo
-    // buffer and prints file problems as errors instead of alerts). False when
-    // the file cannot be read as a template.
-    bool LoadTemplate(const std::string& strPath, bool bQuiet, bool bLeaveUnselected) override;
+    // buffer and tags file problems as errors instead of alerts). A failure
+    // when the file cannot be read as a template.
+    ZelFileResult LoadTemplate(const std::string& strPath, bool bQuiet, bool bLeaveUnselected) override;
 
     // --- WindDocument (TreeDocumentWind.cpp) ------------------------------------------------------
     void WriteWindObject(CFan& fan, ZelMasterXMLInterface& xml) override;

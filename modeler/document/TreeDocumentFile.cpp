@@ -5,13 +5,15 @@
 // writer and reader; the non-object blocks are in TreeDocumentBlocks.cpp.
 #include "document/TreeDocument.h"
 
+#include "Formats/ClassicLocaleScope.h"
 #include "Formats/ModelFileBlocks.h"
 #include "ZelFileNames.h"
+#include "ZelFileResult.h"
+#include "ZelFormat.h"
 #include "ZelLight.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelSysApp.h"
 #include "document/LoadNodeIndex.h"
-#include "Formats/ClassicLocaleScope.h"
 #include "document/TextViewSet.h"
 #include "document/WarnCompiledModelFile.h"
 #include "forces/CCollisionObject.h"
@@ -169,22 +171,25 @@ int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model)
 }
 } // namespace
 
+const char* const kCompiledModelFileWarning =
+    "<alert> WARNING:  You have attempted to open a compiled Verdaxion Model ('.vrt' file).\n"
+    "'.vrt' files are tree models that have been optimized for use in real-time\n"
+    "applications by the Verdaxion Compiler and can not be edited.\n\n"
+    "In order to edit this model you must locate the '.vpm' (Verdaxion Procedural\n"
+    "Model) that was used to generate this file, edit that file in the Verdaxion\n"
+    "Modeler, and recompile it.\n\n"
+    "Please see the help page entitled 'The Verdaxion Pipeline' for more information.";
+
 void WarnCompiledModelFile()
 {
-    ZelPrintf(ZelSysApp::Instance(), "<alert> %s",
-              "WARNING:  You have attempted to open a compiled Verdaxion Model ('.vrt' file).\n"
-              "'.vrt' files are tree models that have been optimized for use in real-time\n"
-              "applications by the Verdaxion Compiler and can not be edited.\n\n"
-              "In order to edit this model you must locate the '.vpm' (Verdaxion Procedural\n"
-              "Model) that was used to generate this file, edit that file in the Verdaxion\n"
-              "Modeler, and recompile it.\n\n"
-              "Please see the help page entitled 'The Verdaxion Pipeline' for more information.");
+    ZelPrintf(ZelSysApp::Instance(), "%s", kCompiledModelFileWarning);
 }
 
-bool CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
+ZelFileResult CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
 {
+    // The lightmap step reports its own failure.
     if (!m_cTreeModel.GetBakeTools().EnsureLightmapUVs(true))
-        return false;
+        return ZelFileResult::Failure(std::string());
 
     ZelSysApp* pApp = ZelSysApp::Instance();
     const bool bAutoSaving = pApp != nullptr && pApp->IsAutoSaving();
@@ -198,8 +203,9 @@ bool CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
 
     const std::string strTarget = bAutoSaving || !strPath.empty() ? strPath : m_strFileName;
     bool bResult = false;
+    std::string strMessage;
     if (!strTarget.empty() && m_bSerializing)
-        ZelPrintf(pApp, "%s", kLockError);
+        strMessage = kLockError;
     else if (!strTarget.empty())
     {
         // A save refused above must not touch the flags of the operation
@@ -283,29 +289,24 @@ bool CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
         }
         else
         {
-            ZelPrintf(pApp, "<alert>There was an error saving to the file [%s]\n", strTarget.c_str());
+            strMessage += ZelFormat("<alert>There was an error saving to the file [%s]\n", strTarget.c_str());
         }
     }
     if (bWithAssets && pApp != nullptr)
         pApp->RequestRecompute();
-    return bResult;
+    return bResult ? ZelFileResult::Success(strMessage) : ZelFileResult::Failure(strMessage);
 }
 
-bool CTreeDocument::Load(const std::string& strPath)
+ZelFileResult CTreeDocument::Load(const std::string& strPath)
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
     // Case-sensitive: "tree.VRT" and "tree.vrtx" are tried as model files.
     if (GetExtension(strPath, '.') == "vrt")
-    {
-        WarnCompiledModelFile();
-        return false;
-    }
+        return ZelFileResult::Failure(kCompiledModelFileWarning);
     if (m_bSerializing)
     {
         // The flags belong to the operation that holds the lock: left alone.
-        ZelPrintf(pApp, "%s", kLockError);
-        ZelPrintf(pApp, "<alert>File [%s] is invalid or corrupt.\n", strPath.c_str());
-        return false;
+        return ZelFileResult::Failed("%s<alert>File [%s] is invalid or corrupt.\n", kLockError, strPath.c_str());
     }
 
     m_bSerializing = true;
@@ -313,11 +314,10 @@ bool CTreeDocument::Load(const std::string& strPath)
     const bool bWasLoadingFile = m_bLoadingFile;
     if (!CanOpenForReading(strPath))
     {
-        ZelPrintf(pApp, "<alert>File [%s] cannot be found.\n", strPath.c_str());
         m_bSerializing = false;
         m_bLoading = bWasLoading;
         m_bLoadingFile = bWasLoadingFile;
-        return false;
+        return ZelFileResult::Failed("<alert>File [%s] cannot be found.\n", strPath.c_str());
     }
 
     m_bLoading = true;
@@ -326,6 +326,7 @@ bool CTreeDocument::Load(const std::string& strPath)
     m_strLastFolder = m_strSerializeFolder;
     bool bParsed = false;
     bool bResult = false;
+    std::string strMessage;
     {
         ZelMasterXMLInterface xml;
         CClassicLocaleScope numericLocale;
@@ -336,14 +337,14 @@ bool CTreeDocument::Load(const std::string& strPath)
             xml.ToTop();
             if (!bModelFile)
             {
-                ZelPrintf(pApp, "<alert>File [%s] is not a valid Verdaxion file.\n", strPath.c_str());
+                strMessage = ZelFormat("<alert>File [%s] is not a valid Verdaxion file.\n", strPath.c_str());
             }
             else if (CountRootNodes(xml, m_cTreeModel) != 1)
             {
                 // Checked before anything is cleared: the current model stays.
-                ZelPrintf(pApp,
-                          "<alert>File [%s] is not a valid Verdaxion file: it needs exactly one root Tree node.\n",
-                          strPath.c_str());
+                strMessage =
+                    ZelFormat("<alert>File [%s] is not a valid Verdaxion file: it needs exactly one root Tree node.\n",
+                              strPath.c_str());
             }
             else
             {
@@ -395,7 +396,7 @@ bool CTreeDocument::Load(const std::string& strPath)
     m_strSerializeFolder.clear();
     m_bSerializing = false;
     if (!bParsed)
-        ZelPrintf(pApp, "<alert>File [%s] is invalid or corrupt.\n", strPath.c_str());
+        strMessage = ZelFormat("<alert>File [%s] is invalid or corrupt.\n", strPath.c_str());
 
     if (bResult)
     {
@@ -414,7 +415,7 @@ bool CTreeDocument::Load(const std::string& strPath)
     }
     m_bLoading = bWasLoading;
     m_bLoadingFile = bWasLoadingFile;
-    return bResult;
+    return bResult ? ZelFileResult::Success() : ZelFileResult::Failure(strMessage);
 }
 
 std::string CTreeDocument::MakeIncrementalName(const std::string& strFileName)
@@ -438,26 +439,24 @@ std::string CTreeDocument::MakeIncrementalName(const std::string& strFileName)
     return bHasExtension ? strStem + strFileName.substr(nDot) : strStem;
 }
 
-bool CTreeDocument::SaveIncremental()
+ZelFileResult CTreeDocument::SaveIncremental()
 {
     if (m_strFileName.empty())
     {
-        ZelPrintf(ZelSysApp::Instance(), "<alert>Cannot save incremental version with no current save file.\n");
         UpdateTitle();
-        return false;
+        return ZelFileResult::Failure("<alert>Cannot save incremental version with no current save file.\n");
     }
     const std::string strName = MakeIncrementalName(m_strFileName);
     if (CanOpenForReading(strName))
     {
-        ZelPrintf(ZelSysApp::Instance(), "<alert>Incremented file already exists. File not saved.\n");
         UpdateTitle();
-        return false;
+        return ZelFileResult::Failure("<alert>Incremented file already exists. File not saved.\n");
     }
-    const bool bResult = Save(strName, false);
-    if (bResult)
+    ZelFileResult result = Save(strName, false);
+    if (result)
         m_bModified = false;
     UpdateTitle();
-    return bResult;
+    return result;
 }
 
 void CTreeDocument::UpdateTitle()

@@ -6,11 +6,12 @@
 // their defaults left out). File paths inside it are relative to its folder.
 #include "document/TreeDocument.h"
 
+#include "Formats/ClassicLocaleScope.h"
 #include "Formats/ModelFileBlocks.h"
 #include "ZelFileNames.h"
+#include "ZelFormat.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelSysApp.h"
-#include "Formats/ClassicLocaleScope.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
 #include "model/ObjectManager.h"
@@ -61,19 +62,15 @@ std::vector<CGenerator*> ChooseTemplateParents(const CTreeModel& model)
 }
 } // namespace
 
-bool CTreeDocument::SaveAsTemplate(const std::string& strPath)
+ZelFileResult CTreeDocument::SaveAsTemplate(const std::string& strPath)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
     if (strPath.empty())
-    {
-        ZelPrintf(pApp, "<alert>There was an error saving to the file [%s]\n", strPath.c_str());
-        return false;
-    }
+        return ZelFileResult::Failed("<alert>There was an error saving to the file [%s]\n", strPath.c_str());
     if (m_bSerializing)
     {
-        ZelPrintf(pApp, "<error>Serializer should not be used during another serialization.\n");
-        ZelPrintf(pApp, "<alert>There was an error saving to the file [%s]\n", strPath.c_str());
-        return false;
+        return ZelFileResult::Failed("<error>Serializer should not be used during another serialization.\n"
+                                     "<alert>There was an error saving to the file [%s]\n",
+                                     strPath.c_str());
     }
 
     const bool bWasSaving = m_bSaving;
@@ -112,13 +109,13 @@ bool CTreeDocument::SaveAsTemplate(const std::string& strPath)
     }
     m_strSerializeFolder.clear();
     m_bSerializing = false;
-    if (!bResult)
-        ZelPrintf(pApp, "<alert>There was an error saving to the file [%s]\n", strPath.c_str());
     m_bSaving = bWasSaving;
-    return bResult;
+    if (!bResult)
+        return ZelFileResult::Failed("<alert>There was an error saving to the file [%s]\n", strPath.c_str());
+    return ZelFileResult::Success();
 }
 
-bool CTreeDocument::LoadTemplate(const std::string& strPath, bool bQuiet, bool bLeaveUnselected)
+ZelFileResult CTreeDocument::LoadTemplate(const std::string& strPath, bool bQuiet, bool bLeaveUnselected)
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
     // Quiet loads (the program's own shipped templates) open no message box.
@@ -135,10 +132,12 @@ bool CTreeDocument::LoadTemplate(const std::string& strPath, bool bQuiet, bool b
 
     const bool bWasLoading = m_bLoading;
     bool bTemplate = false;
+    std::string strMessage;
     if (m_bSerializing)
     {
-        ZelPrintf(pApp, "<error>Serializer should not be used during another serialization.\n");
-        ZelPrintf(pApp, "%sFile [%s] is invalid or corrupt.\n", pTag, strPath.c_str());
+        strMessage = ZelFormat("<error>Serializer should not be used during another serialization.\n"
+                               "%sFile [%s] is invalid or corrupt.\n",
+                               pTag, strPath.c_str());
     }
     else
     {
@@ -146,7 +145,7 @@ bool CTreeDocument::LoadTemplate(const std::string& strPath, bool bQuiet, bool b
         bool bParsed = false;
         if (!CanOpenForReading(strPath))
         {
-            ZelPrintf(pApp, "%sFile [%s] cannot be found.\n", pTag, strPath.c_str());
+            strMessage = ZelFormat("%sFile [%s] cannot be found.\n", pTag, strPath.c_str());
         }
         else
         {
@@ -158,7 +157,8 @@ bool CTreeDocument::LoadTemplate(const std::string& strPath, bool bQuiet, bool b
                 bParsed = xml.LoadFile(strPath.c_str());
                 if (!bParsed || xml.GetCurrentName() != kRootName)
                 {
-                    ZelPrintf(pApp, "<alert>File [%s] is not a valid Verdaxion template file.\n", strPath.c_str());
+                    strMessage =
+                        ZelFormat("<alert>File [%s] is not a valid Verdaxion template file.\n", strPath.c_str());
                 }
                 else
                 {
@@ -182,7 +182,7 @@ bool CTreeDocument::LoadTemplate(const std::string& strPath, bool bQuiet, bool b
     m_cTreeModel.RefreshDisplacementLists(true, true);
     if (pApp != nullptr)
         pApp->RequestRecompute();
-    return bTemplate;
+    return bTemplate ? ZelFileResult::Success() : ZelFileResult::Failure(strMessage);
 }
 
 void CTreeDocument::AddTemplateObjects(ZelMasterXMLInterface& xml, const std::string& strPath,

@@ -70,7 +70,7 @@ void CForceObject::RebuildLodMeshes()
     const uint32_t uiDrawFlags = m_pTreeModel != nullptr ? m_pTreeModel->GetDrawFlags() : 0u;
     const bool bLightmapMode =
         m_pTreeModel != nullptr && m_pTreeModel->GetRenderMode() == ForceModel::kLightmapRenderMode;
-    const bool bQuads = m_pTreeModel != nullptr && m_pTreeModel->GetPrimitiveFlagC();
+    const bool bQuads = m_pTreeModel != nullptr && m_pTreeModel->GetQuadLeaves();
     const int nMaterial = MaterialId();
     float afAo[4] = {1.0f, 1.0f, 0.0f, 1.0f};
     if ((uiDrawFlags & kAmbientOcclusionShown) != 0 && nMaterial > 0 && m_pIncludeInModel->GetBool())

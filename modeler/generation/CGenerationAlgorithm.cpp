@@ -101,8 +101,8 @@ float CGenerationAlgorithm::ComputeAlignAngle(float fPercent, CNode* pParent) co
     ZelMatrix3 matStartFrame;
     matFrame.SetIdentity();
     matStartFrame.SetIdentity();
-    float fScratch = 0.0f;
-    if (!pParent->ComputeChildFrame(fPercent, 0.0f, vPosition, matFrame, matStartFrame, fScratch, nullptr,
+    float fBaseDistance = 0.0f;
+    if (!pParent->ComputeChildFrame(fPercent, 0.0f, vPosition, matFrame, matStartFrame, fBaseDistance, nullptr,
                                     pParent->m_uiSeedId, m_pGenerator, false))
         return 0.0f;
 

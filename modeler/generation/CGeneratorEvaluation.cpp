@@ -393,7 +393,7 @@ void CGenerator::ApplyMaterialGroup(CNode* pNode, unsigned nIndex, RandomStream*
     }
     if (static_cast<int>(nIndex) == m_nFirstMaterialGroup)
         nChosenRow = nChosen;
-    else if (m_pTemplate != nullptr && m_pTemplate->GetGeneratorFlag(m_vProperties) && nChosenRow >= 0 &&
+    else if (m_pTemplate != nullptr && m_pTemplate->ReusesFirstMaterialRow(m_vProperties) && nChosenRow >= 0 &&
              nChosenRow < nRows)
         nChosen = nChosenRow;
 

@@ -29,24 +29,24 @@ bool SetToggle(CGenerator& generator, const char* pName, bool bOn)
 }
 
 // A fresh document holding one selected frond generator, saved as a template.
-bool WriteOne(const TemplateFile& file, const std::string& strPath)
+ZelFileResult WriteOne(const TemplateFile& file, const std::string& strPath)
 {
     CTreeDocument document;
     CTreeModel& model = document.GetTreeModel();
     CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
     if (pGenerator == nullptr)
-        return false;
+        return ZelFileResult::Failure(std::string());
     pGenerator->SetName(file.m_bMeshes ? "Simplified Frond Meshes" : "Simplified Fronds");
     pGenerator->SetLevel(1);
     // Cards only: no branch or cap under the images.
     if (!SetToggle(*pGenerator, "Geometry Types:Frond", true) || !SetToggle(*pGenerator, "Geometry Types:Branch", false) ||
         !SetToggle(*pGenerator, "Geometry Types:Cap", false))
-        return false;
+        return ZelFileResult::Failure(std::string());
     if (!SetGeneratorCurveValue(*pGenerator, "Frond:Shape:Height", file.m_fFoldHeight) ||
         !SetGeneratorCurveValue(*pGenerator, "Frond:Roll", 0.0f))
-        return false;
+        return ZelFileResult::Failure(std::string());
     if (file.m_bMeshes && !SetGeneratorCurveValue(*pGenerator, "Frond:Mesh:Normal bias", 1.0f))
-        return false;
+        return ZelFileResult::Failure(std::string());
     model.SelectAll(false);
     pGenerator->SetSelected(true);
     return document.SaveAsTemplate(strPath);

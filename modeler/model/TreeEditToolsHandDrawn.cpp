@@ -244,7 +244,7 @@ CGenerator* TreeEditTools::FindOrMakeHandDrawnTarget(CGenerator*& pSource, bool 
     {
         ZelSysApp* pApp = ZelSysApp::Instance();
         const std::string strPath = (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + pFile;
-        pDocument->LoadTemplate(strPath, true, true);
+        pDocument->LoadTemplate(strPath, true, true).Report(pApp);
         std::vector<CGenerator*> added;
         for (CGenerator* pGenerator : m_vGenerators)
         {
@@ -317,8 +317,8 @@ void TreeEditTools::BeginHandDrawnNode(float fStart, float fAngle, int nPart)
     m_mStrokeStartFrame.SetIdentity();
     ZelMatrix3 matSecond;
     matSecond.SetIdentity();
-    float fScratch = 0.0f;
-    pParent->ComputeChildFrame(fStart, fAngle, m_vStrokeStartPosition, m_mStrokeStartFrame, matSecond, fScratch,
+    float fBaseDistance = 0.0f;
+    pParent->ComputeChildFrame(fStart, fAngle, m_vStrokeStartPosition, m_mStrokeStartFrame, matSecond, fBaseDistance,
                                nullptr, uiSeedId, pTarget, false);
 
     CNode* pNode = pTarget->CreateNode();

@@ -339,9 +339,9 @@ public:
     // Quads where the root node's geometry settings ask for them: branches
     // and caps (categories 0, 2), subdivision branches and caps (1, 3), the
     // leaves, fronds, meshes and zones.
-    bool GetPrimitiveFlagA() const override { return m_bQuadBranches; }
-    bool GetPrimitiveFlagB() const override { return m_bQuadSubdivision; }
-    bool GetPrimitiveFlagC() const override { return m_bQuadLeaves; }
+    bool GetQuadBranches() const override { return m_bQuadBranches; }
+    bool GetQuadSubdivision() const override { return m_bQuadSubdivision; }
+    bool GetQuadLeaves() const override { return m_bQuadLeaves; }
     bool IsPickPass() const override { return m_bPickPass; }
     // The view marks the passes in which it picks (the picking flag of its
     // projection data) around its drawing.
@@ -601,10 +601,10 @@ public:
     // A material shot's outputs: the specular response alone (lit surfaces
     // black), or the light through the leaves alone. The material bindings
     // of the preview shaders read them.
-    void SetSpecularOutput(bool bOn) { m_assets.SetCaptureFlags(bOn, m_assets.GetCaptureFlagB()); }
-    void SetTransmissionOutput(bool bOn) { m_assets.SetCaptureFlags(m_assets.GetCaptureFlagA(), bOn); }
-    bool IsSpecularOutput() const { return m_assets.GetCaptureFlagA(); }
-    bool IsTransmissionOutput() const { return m_assets.GetCaptureFlagB(); }
+    void SetSpecularOutput(bool bOn) { m_assets.SetCaptureFlags(bOn, m_assets.IsCapturingBackLight()); }
+    void SetTransmissionOutput(bool bOn) { m_assets.SetCaptureFlags(m_assets.IsCapturingSpecular(), bOn); }
+    bool IsSpecularOutput() const { return m_assets.IsCapturingSpecular(); }
+    bool IsTransmissionOutput() const { return m_assets.IsCapturingBackLight(); }
     // The screenshot renderer leaves the tree out of a picture.
     void SetSuppressDraw(bool bSuppress) { m_bSuppressDraw = bSuppress; }
     // "Edges": a wireframe in the colour over the shaded geometry.

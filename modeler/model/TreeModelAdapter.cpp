@@ -7,9 +7,9 @@ int TreeModelAdapter::GetRenderMode() const
     return m_model.GetRenderMode();
 }
 
-bool TreeModelAdapter::GetPrimitiveFlagC() const
+bool TreeModelAdapter::GetQuadLeaves() const
 {
-    return m_model.GetPrimitiveFlagC();
+    return m_model.GetQuadLeaves();
 }
 
 CAssets& TreeModelAdapter::GetAssets()

@@ -19,7 +19,7 @@ public:
 
     // ModelDrawSettings (forces and assets)
     int GetRenderMode() const override;
-    bool GetPrimitiveFlagC() const override;
+    bool GetQuadLeaves() const override;
 
     // ForceModel
     CAssets& GetAssets() override;

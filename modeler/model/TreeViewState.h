@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZelFileResult.h"
+
 #include <string>
 
 class CTreeModel;
@@ -34,6 +36,7 @@ public:
     // The window edits this model.
     virtual bool ShowsModel(const CTreeModel& model) const = 0;
     // Adds the template file's generators and links to the window's model
-    // (see CTreeDocument::LoadTemplate); false when it cannot be read.
-    virtual bool LoadTemplate(const std::string& strPath, bool bQuiet, bool bLeaveUnselected) = 0;
+    // (see CTreeDocument::LoadTemplate); a failure, with its message, when
+    // it cannot be read.
+    virtual ZelFileResult LoadTemplate(const std::string& strPath, bool bQuiet, bool bLeaveUnselected) = 0;
 };

@@ -144,10 +144,10 @@ public:
                                      ZelImmediateModeBuffer* pSecond, bool bSkip, bool bIncludeUnselected);
     // Per-node instance records of one pass, from every thread of a parallel
     // region (each thread takes its share of the nodes).
-    virtual void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+    virtual void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                                      bool bSelectedOnly);
     // Per-generator overlays (normals, bones, hints); the flag is passed on.
-    virtual void DrawOverlays(bool bFlag, int nLod);
+    virtual void DrawOverlays(bool bDrawLit, int nLod);
     // The node frames and guide lines into two buffer sets (plain and edited
     // nodes); with both flags the simplified lines of low-detail navigation.
     // The base only descends into the children.
@@ -240,16 +240,17 @@ public:
     // Position and frames of a child at (start, angle) on this node; false when
     // there is none.
     virtual bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
-                                   ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext,
-                                   uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bFlag) = 0;
+                                   ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext* pContext,
+                                   uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bOnSurface) = 0;
     // Timeline frame at which growth reaches the percent; 0.
-    virtual uint32_t GetCountAt(float fPercent) const;
-    // A ray against the node's surface; false.
-    virtual bool HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fReserved,
+    virtual uint32_t GetGrowthStartStep(float fPercent) const;
+    // A ray against the node's surface; false. fLevelValue (the caller's level
+    // of detail as a fraction) is not read.
+    virtual bool HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fLevelValue,
                                 NodeSkinVertex& hit, NodeSkinVertexExtra& hitExtra, uint32_t uiSeedId, float fSize,
                                 PlacementContext* pContext, int& nOut);
-    // Radius at the start percent; -1 (also written to fAux).
-    virtual float GetRadiusAt(float fStart, uint32_t uiSeedId, float& fAux) const;
+    // Radius at the start percent; -1 (also written to fFullRadius).
+    virtual float GetRadiusAt(float fStart, uint32_t uiSeedId, float& fFullRadius) const;
     // Writes 1 and 1.0.
     virtual void GetPlacementLimits(int& nCount, float& fScale) const;
     // The node's geometry follows its parent's.
@@ -294,7 +295,7 @@ public:
     virtual bool GetCategoryInstance(int nCategory, int nLod, ZelMatrix4& matInstance, int& nMeshId) const;
     // One category of one level as vertices and triangle indices; false.
     virtual bool CreateMeshAssetGeometry(int nCategory, int nLod, std::vector<NodeSkinVertex>& vertices,
-                                         std::vector<uint32_t>& indices, int& nMaterialId, bool bFlag) const;
+                                         std::vector<uint32_t>& indices, int& nMaterialId, bool) const;
     virtual bool GetCategoryInstanceInfo(int nCategory, int& nCount, float& fSize) const;
     // Sets the common edits and every record edit to neutral, resets the
     // force curve edits, un-deletes and un-edits the node.
@@ -307,7 +308,7 @@ public:
     // False.
     virtual bool IsSpecialGeneratorProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const;
     // Later material groups reuse the first group's row; false.
-    virtual bool GetGeneratorFlag(const GeneratorProperties& properties) const;
+    virtual bool ReusesFirstMaterialRow(const GeneratorProperties& properties) const;
     // Template index whose change re-applies every material group; -1.
     virtual int GetDependentPropertyIndex() const;
     // Runs a generator action property.

@@ -74,9 +74,9 @@ void CNode::RebuildControlPoints()
         ZelMatrix3 startFrame;
         N.SetIdentity();
         startFrame.SetIdentity();
-        float fScratch = 0.0f;
+        float fBaseDistance = 0.0f;
         if (CNode* pParent = GetParentNode())
-            pParent->ComputeChildFrame(m_fAbsoluteStartPercent, m_fAngleStartPercent, P, N, startFrame, fScratch,
+            pParent->ComputeChildFrame(m_fAbsoluteStartPercent, m_fAngleStartPercent, P, N, startFrame, fBaseDistance,
                                        nullptr, 0, m_pGenerator, false);
 
         const bool bOffsets = record.m_vControlPointOffsets.size() == transformed.size();

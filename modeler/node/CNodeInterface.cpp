@@ -107,20 +107,20 @@ void CNode::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer*
         pChild->AddSelectionOverlay(true, nLod, pFirst, pSecond, bSkip, bIncludeUnselected);
 }
 
-void CNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount, bool bSelectedOnly)
+void CNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount, bool bSelectedOnly)
 {
     if (!DescendsIntoChildren(RenderPass::Instance, true))
         return;
     for (CNode* pChild : GetChildNodes())
-        pChild->AddInstanceGeometry(pModel, nPass, nThread, nThreadCount, bSelectedOnly);
+        pChild->AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
 }
 
-void CNode::DrawOverlays(bool bFlag, int nLod)
+void CNode::DrawOverlays(bool bDrawLit, int nLod)
 {
     if (!DescendsIntoChildren(RenderPass::Overlays, true))
         return;
     for (CNode* pChild : GetChildNodes())
-        pChild->DrawOverlays(bFlag, nLod);
+        pChild->DrawOverlays(bDrawLit, nLod);
 }
 
 void CNode::AddGuideGeometry(bool bRecurse, int nLod, NodeDrawBuffers* pFirst, NodeDrawBuffers* pSecond,
@@ -256,7 +256,7 @@ void CNode::FinishGeometry(int, Bone*) {}
 
 void CNode::CollectSplitPoints(BendProfile&) const {}
 
-uint32_t CNode::GetCountAt(float) const
+uint32_t CNode::GetGrowthStartStep(float) const
 {
     return 0;
 }
@@ -268,9 +268,9 @@ bool CNode::HitTestSurface(const ZelVector3&, const ZelVector3&, float,
     return false;
 }
 
-float CNode::GetRadiusAt(float, uint32_t, float& fAux) const
+float CNode::GetRadiusAt(float, uint32_t, float& fFullRadius) const
 {
-    fAux = -1.0f;
+    fFullRadius = -1.0f;
     return -1.0f;
 }
 
@@ -440,7 +440,7 @@ bool CNode::IsSpecialGeneratorProperty(ZelProperty*, const GeneratorProperties&)
     return false;
 }
 
-bool CNode::GetGeneratorFlag(const GeneratorProperties&) const
+bool CNode::ReusesFirstMaterialRow(const GeneratorProperties&) const
 {
     return false;
 }

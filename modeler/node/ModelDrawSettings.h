@@ -12,5 +12,5 @@ public:
 
     virtual int GetRenderMode() const = 0;
     // Quads for the leaves, fronds, meshes and zones.
-    virtual bool GetPrimitiveFlagC() const = 0;
+    virtual bool GetQuadLeaves() const = 0;
 };

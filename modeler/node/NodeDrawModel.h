@@ -16,9 +16,9 @@ public:
     // false here.
     virtual bool SelectionHasSubDiv() const { return false; }
     // Quads instead of triangles: categories 0 and 2 / 1 and 3 / the others.
-    virtual bool GetPrimitiveFlagA() const = 0;
-    virtual bool GetPrimitiveFlagB() const = 0;
-    virtual bool GetPrimitiveFlagC() const = 0;
+    virtual bool GetQuadBranches() const = 0;
+    virtual bool GetQuadSubdivision() const = 0;
+    virtual bool GetQuadLeaves() const = 0;
     virtual int GetCurrentLod() const = 0;
     virtual bool IsPickPass() const = 0;
     // The shader of a geometry category, when shaders are in use.

@@ -82,7 +82,7 @@ void NodeHelperDrawing::DrawCategories(CNode& node, NodeDrawModel& model, NodeDr
             fNotedDepth = renderer.GetPickedDepth();
     }
 
-    const bool abQuads[3] = {model.GetPrimitiveFlagA(), model.GetPrimitiveFlagB(), model.GetPrimitiveFlagC()};
+    const bool abQuads[3] = {model.GetQuadBranches(), model.GetQuadSubdivision(), model.GetQuadLeaves()};
 
     for (const NodeDrawTable::Row& row : NodeDrawTable::s_aRows)
     {

@@ -161,14 +161,14 @@ void CCageNode::ComputeGeometry()
 }
 
 bool CCageNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
-                                  ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext,
-                                  uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bFlag)
+                                  ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext* pContext,
+                                  uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bOnSurface)
 {
     if (!HasStateFlag(kStateValidPosition))
         return false;
     if (CNode* pParent = GetParentNode())
-        return pParent->ComputeChildFrame(fStart, fAngle, vPosition, matFrame, matStartFrame, fScratch, pContext,
-                                          uiSeedId, pGenerator, bFlag);
+        return pParent->ComputeChildFrame(fStart, fAngle, vPosition, matFrame, matStartFrame, fBaseDistance, pContext,
+                                          uiSeedId, pGenerator, bOnSurface);
     vPosition = m_vecPosition;
     matFrame = m_matFrame;
     matStartFrame = m_matFrame;
@@ -290,7 +290,7 @@ CageWireRenderer::WireQuads CCageNode::BuildWireQuads() const
     return quads;
 }
 
-void CCageNode::DrawOverlays(bool bFlag, int nLod)
+void CCageNode::DrawOverlays(bool bDrawLit, int nLod)
 {
     if (HasNodeFlag(kNodeDisabled) || HasNodeFlag(kNodeDeleted))
         return;
@@ -300,6 +300,6 @@ void CCageNode::DrawOverlays(bool bFlag, int nLod)
         if (CageWireRenderer* pRenderer = CageWireRenderer::ForDrawing())
             pRenderer->DrawCageWire(quads);
     }
-    if (bFlag)
-        CNode::DrawOverlays(bFlag, nLod);
+    if (bDrawLit)
+        CNode::DrawOverlays(bDrawLit, nLod);
 }

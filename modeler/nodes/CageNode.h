@@ -90,8 +90,8 @@ public:
     // The parent's frame at the place (all arguments passed on); without a
     // parent the cage's own start and frame. False without a valid position.
     bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
-                           ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext, uint32_t uiSeedId,
-                           CNodeGenerator* pGenerator, bool bFlag) override;
+                           ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext* pContext,
+                           uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bOnSurface) override;
     // Queues the branch for the next subdivision (from any worker).
     void RegisterBranch(CSubDivNode* pBranch);
 
@@ -151,9 +151,9 @@ public:
     // Nothing for a disabled, deleted or culled cage.
     void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,
                              ZelImmediateModeBuffer* pSecond, bool bSkip, bool bIncludeUnselected) override;
-    // The wire overlay of the welded control mesh, then (with bFlag) the
+    // The wire overlay of the welded control mesh, then (with bDrawLit) the
     // node base's overlays; nothing at all for a disabled or deleted cage.
-    void DrawOverlays(bool bFlag, int nLod) override;
+    void DrawOverlays(bool bDrawLit, int nLod) override;
     // The overlay's quads and colours: (0, 1, 1) for a quad of a selected
     // branch (or branch generator), (0.9, 1, 1) otherwise; a branch whose
     // patches would make a non-manifold edge (1, 1, 0) and (1, 0, 0).

@@ -203,7 +203,7 @@ void CCageNode::BuildBranchSkins(const float* pPositions, size_t nVertices, cons
     // 4. Hand-over, one branch per iteration.
     CNodeTreeModel* pModel = GetTreeModel();
     NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr;
-    const bool bKeepQuads = pDraw != nullptr && pDraw->GetPrimitiveFlagB();
+    const bool bKeepQuads = pDraw != nullptr && pDraw->GetQuadSubdivision();
     const long nRecords = static_cast<long>(m_vecBranches.size());
     CageBranchRecord* pRecords = m_vecBranches.data();
 #pragma omp parallel for schedule(static)

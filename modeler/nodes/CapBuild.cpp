@@ -78,7 +78,7 @@ void Cap::Build(NodeSkin& branchSkin, CNodeTreeModel* pModel, int32_t nSource, i
         ComputeFrames();
 
     NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr;
-    if (pDraw != nullptr && pDraw->GetPrimitiveFlagA())
+    if (pDraw != nullptr && pDraw->GetQuadBranches())
         BuildQuadIndices();
     else
         m_sSkin.ClearQuadIndices(true);

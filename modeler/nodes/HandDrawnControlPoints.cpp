@@ -128,9 +128,9 @@ ZelMatrix3 PlaceDrawnControlPoints(CNode& node, const HandDrawnRecord& source, S
         frame.SetIdentity();
         ZelMatrix3 second;
         second.SetIdentity();
-        float fScratch = 0.0f;
+        float fBaseDistance = 0.0f;
         if (pParent->ComputeChildFrame(node.m_fAbsoluteStartPercent, node.m_fAngleStartPercent, vPlace, frame, second,
-                                       fScratch, nullptr, node.m_uiSeedId, node.m_pGenerator, false))
+                                       fBaseDistance, nullptr, node.m_uiSeedId, node.m_pGenerator, false))
             placement = frame;
     }
 

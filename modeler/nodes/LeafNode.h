@@ -216,8 +216,8 @@ public:
     // --- placement and the tree model's passes -----------------------------------------------------
     // A leaf hosts no children: false.
     bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
-                           ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext, uint32_t uiSeedId,
-                           CNodeGenerator* pGenerator, bool bFlag) override;
+                           ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext* pContext,
+                           uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bOnSurface) override;
     // Deleting a leaf changes what the leaf passes see: true.
     bool NeedsLeafPass() const override { return true; }
     bool IsLeafKind() const override { return true; }
@@ -374,7 +374,7 @@ public:
     NodeSkin* PresentSkin(int nLod) const;
     // One thread per leaf (the node's seed modulo the thread count) hands the
     // level's skin to the model's batches.
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                              bool bSelectedOnly) override;
     void AddLeafMeshGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
                              RenderBatch* pSecond) override;
@@ -391,7 +391,7 @@ public:
                              bool bSkip, bool bIncludeUnselected) override;
     // Normals at 0.3 x width and the anchor crosses of a selected leaf,
     // through the installed LeafOverlayRenderer.
-    void DrawOverlays(bool bFlag, int nLod) override;
+    void DrawOverlays(bool bDrawLit, int nLod) override;
 
     // Mesh drops and collections (LeafNodeCollections.cpp).
     int GetMeshId() const override { return GetLeafMeshId(); }
@@ -409,7 +409,7 @@ public:
     // The level's vertices and triangles (a mesh leaf's re-wound to agree
     // with its normals); false past the records, inactive or absent.
     bool CreateMeshAssetGeometry(int nCategory, int nLod, std::vector<NodeSkinVertex>& vertices,
-                                 std::vector<uint32_t>& indices, int& nMaterialId, bool bFlag) const override;
+                                 std::vector<uint32_t>& indices, int& nMaterialId, bool) const override;
 
     // Ambient-occlusion bake (LeafNodeOcclusion.cpp). Mask bit 2 (4): facing
     // leaves as seven samples; bit 3 (8): other leaves one per vertex.

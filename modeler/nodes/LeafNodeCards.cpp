@@ -131,7 +131,7 @@ void CLeafNode::BuildCardLod(LeafLod& lod, float t, ZelVector3 vNormal, const Ze
     const NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr;
     // A quad list left allocated but empty would be drawn instead of the
     // triangles, so without quads it is freed.
-    if (pDraw != nullptr && pDraw->GetPrimitiveFlagC() && skin.ResizeQuadIndices(4))
+    if (pDraw != nullptr && pDraw->GetQuadLeaves() && skin.ResizeQuadIndices(4))
         std::copy(kCardQuad, kCardQuad + 4, skin.GetQuadIndices());
     else
         skin.ClearQuadIndices(true);

@@ -96,15 +96,14 @@ NodeSkin* CLeafNode::PresentSkin(int nLod) const
     return lod.pSkin.get();
 }
 
-void CLeafNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
-                                    bool bSelectedOnly)
+void CLeafNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount, bool bSelectedOnly)
 {
-    if (IsRemoved() || nPass < 0 || static_cast<size_t>(nPass) >= m_vecLods.size())
+    if (IsRemoved() || nLod < 0 || static_cast<size_t>(nLod) >= m_vecLods.size())
         return;
     // One thread adds the leaf: the node's number picks it.
     const int nColumns = nThreadCount > 0 ? nThreadCount : 1;
     const bool bOwnThread = ((m_iNodeSeed % nColumns) + nColumns) % nColumns == nThread;
-    NodeSkin* pSkin = PresentSkin(nPass);
+    NodeSkin* pSkin = PresentSkin(nLod);
     if (pModel != nullptr && bOwnThread && pSkin != nullptr && IsShown() &&
         (!bSelectedOnly || IsSelectedWithGenerator()))
     {
@@ -112,10 +111,10 @@ void CLeafNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThre
             pSkin->SetRenderInfo((DrawFlagsOf(*this) & kRenderStyleMask) == 0, RecordFloat(kAoOffset),
                                  RecordFloat(kAoContrast), RecordFloat(kAoMin), RecordFloat(kAoMax), GetBounds(),
                                  false);
-        pModel->AddToRenderBatch(GetDrawCategory(), nPass, nThread, static_cast<uint32_t>(GetLeafMaterialId()),
-                                 pSkin, 0, 0);
+        pModel->AddToRenderBatch(GetDrawCategory(), nLod, nThread, static_cast<uint32_t>(GetLeafMaterialId()), pSkin, 0,
+                                 0);
     }
-    CNode::AddInstanceGeometry(pModel, nPass, nThread, nThreadCount, bSelectedOnly);
+    CNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
 }
 
 void CLeafNode::AddLeafMeshGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
@@ -199,7 +198,7 @@ void CLeafNode::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuf
         CNode::AddSelectionOverlay(bRecurse, nLod, pFirst, pSecond, false, bIncludeUnselected);
 }
 
-void CLeafNode::DrawOverlays(bool bFlag, int nLod)
+void CLeafNode::DrawOverlays(bool bDrawLit, int nLod)
 {
     if (IsRemoved())
         return;
@@ -223,6 +222,6 @@ void CLeafNode::DrawOverlays(bool bFlag, int nLod)
                 pRenderer->DrawAnchorCross(vAnchor, fHalf, ZelRgba(1.0f, 0.5f, 0.0f, 0.5f));
         }
     }
-    if (bFlag)
-        CNode::DrawOverlays(bFlag, nLod);
+    if (bDrawLit)
+        CNode::DrawOverlays(bDrawLit, nLod);
 }

@@ -86,7 +86,7 @@ void CLeafNode::OnStartResolved(float fStart)
     {
         if (nSync == kSyncParent)
         {
-            nStart = pParent->GetCountAt(fPercent);
+            nStart = pParent->GetGrowthStartStep(fPercent);
         }
         else if (nSync == kSyncSiblings)
         {
@@ -100,7 +100,7 @@ void CLeafNode::OnStartResolved(float fStart)
         }
         else if (nSync == kSyncInPlace)
         {
-            nStart = pParent->GetCountAt(fStart);
+            nStart = pParent->GetGrowthStartStep(fStart);
         }
         const float fRate = recordFloat(kGrowthSpeedScale) * timeline.m_fBranchRate;
         if (fRate > 0.0f)

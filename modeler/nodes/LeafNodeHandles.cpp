@@ -88,8 +88,8 @@ void CLeafNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, in
             std::min(std::max(GetEditValue(&NodeEditRecord::m_pPosition) + m_fAbsoluteStartPercent, 0.0f), 1.0f);
         const float fAngle = GetEditValue(&NodeEditRecord::m_pRotation) + m_fAngleStartPercent;
         ZelMatrix3 startFrame;
-        float fScratch = 0.0f;
-        if (!pParent->ComputeChildFrame(fStart, fAngle, vBase, frame, startFrame, fScratch, nullptr, m_uiSeedId,
+        float fBaseDistance = 0.0f;
+        if (!pParent->ComputeChildFrame(fStart, fAngle, vBase, frame, startFrame, fBaseDistance, nullptr, m_uiSeedId,
                                         m_pGenerator, true))
         {
             vBase = m_vecLeafPosition;

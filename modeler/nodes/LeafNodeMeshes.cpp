@@ -472,7 +472,7 @@ void CLeafNode::BuildMeshLod(int nMeshId, LeafLod& lod, float t, const ZelMatrix
     const NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr;
     // A quad list left allocated but empty would be drawn instead of the
     // triangles, so without quads it is freed.
-    if (pDraw != nullptr && pDraw->GetPrimitiveFlagC() && !mesh.QuadIndices.empty() &&
+    if (pDraw != nullptr && pDraw->GetQuadLeaves() && !mesh.QuadIndices.empty() &&
         skin.ResizeQuadIndices(static_cast<uint32_t>(mesh.QuadIndices.size())))
         std::copy(mesh.QuadIndices.begin(), mesh.QuadIndices.end(), skin.GetQuadIndices());
     else

@@ -132,8 +132,8 @@ public:
     void ComputeGeometry() override;
     // A proxy offers no place to children.
     bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
-                           ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext, uint32_t uiSeedId,
-                           CNodeGenerator* pGenerator, bool bFlag) override;
+                           ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext* pContext,
+                           uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bOnSurface) override;
 
     // --- drawing and queries (ProxyNodeDrawing.cpp) ------------------------------------------------
     void AddProxyGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond) override;
@@ -141,15 +141,15 @@ public:
     // points go to the second buffer, the lines to the first.
     void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst, ZelImmediateModeBuffer* pSecond,
                              bool bSkip, bool bIncludeUnselected) override;
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                              bool bSelectedOnly) override;
     // The vertex frames of a selected proxy while the view shows normals.
-    void DrawOverlays(bool bFlag, int nLod) override;
+    void DrawOverlays(bool bDrawLit, int nLod) override;
     // Binds the proxy's material (kind 2) for category 15.
     void PrepareGeometryCategory(int nCategory, int nLod) override;
     // Category 15 only: the skin's vertices (anchor applied) and indices.
     bool CreateMeshAssetGeometry(int nCategory, int nLod, std::vector<NodeSkinVertex>& vertices,
-                                 std::vector<uint32_t>& indices, int& nMaterialId, bool bFlag) const override;
+                                 std::vector<uint32_t>& indices, int& nMaterialId, bool) const override;
     // The proxy's material and mesh, then the children.
     void CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
                            std::set<int>& displacements, std::set<int>& masks) override;

@@ -93,7 +93,7 @@ void CProxyNode::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBu
         CNode::AddSelectionOverlay(bRecurse, nLod, pFirst, pSecond, false, bIncludeUnselected);
 }
 
-void CProxyNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+void CProxyNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                                      bool bSelectedOnly)
 {
     if (HasNodeFlag(kNodeDisabled) || HasNodeFlag(kNodeDeleted))
@@ -106,17 +106,17 @@ void CProxyNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThr
         if (!bSelectedOnly)
         {
             m_skin.SetRenderInfo(true, 1.0f, 1.0f, 0.0f, 1.0f, GetBounds(), false);
-            pModel->AddToRenderBatch(kCategory, nPass, nThread, uiMaterial, &m_skin, 0, 0);
+            pModel->AddToRenderBatch(kCategory, nLod, nThread, uiMaterial, &m_skin, 0, 0);
         }
         else if (IsSelectedOrGeneratorSelected())
         {
-            pModel->AddToRenderBatch(kCategory, nPass, nThread, uiMaterial, &m_skin, 0, 0);
+            pModel->AddToRenderBatch(kCategory, nLod, nThread, uiMaterial, &m_skin, 0, 0);
         }
     }
-    CNode::AddInstanceGeometry(pModel, nPass, nThread, nThreadCount, bSelectedOnly);
+    CNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
 }
 
-void CProxyNode::DrawOverlays(bool bFlag, int nLod)
+void CProxyNode::DrawOverlays(bool bDrawLit, int nLod)
 {
     if (HasNodeFlag(kNodeDisabled) || HasNodeFlag(kNodeDeleted))
         return;
@@ -129,8 +129,8 @@ void CProxyNode::DrawOverlays(bool bFlag, int nLod)
         if (SkinFrameRenderer* pRenderer = SkinFrameRenderer::ForDrawing())
             pRenderer->DrawVertexFrames(m_skin, 0.25f * m_fSpikeHeight);
     }
-    if (bFlag)
-        CNode::DrawOverlays(bFlag, nLod);
+    if (bDrawLit)
+        CNode::DrawOverlays(bDrawLit, nLod);
 }
 
 void CProxyNode::PrepareGeometryCategory(int nCategory, int)

@@ -58,9 +58,9 @@ void CProxyNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, i
         const float fAngle = GetEditValue(&NodeEditRecord::m_pRotation) + m_fAngleStartPercent;
         ZelVector3 vPosition;
         ZelMatrix3 startFrame;
-        float fScratch = 0.0f;
-        if (!pParent->ComputeChildFrame(fStart, fAngle, vPosition, frame, startFrame, fScratch, nullptr, m_uiSeedId,
-                                        m_pGenerator, true))
+        float fBaseDistance = 0.0f;
+        if (!pParent->ComputeChildFrame(fStart, fAngle, vPosition, frame, startFrame, fBaseDistance, nullptr,
+                                        m_uiSeedId, m_pGenerator, true))
             frame = m_matFrame;
     }
     // Sized by the tree, but no larger than the proxy's own sphere allows.

@@ -253,16 +253,16 @@ public:
     float GetLength() const override { return m_fLength; }
     // Places a child at fStart along the level-0 spine (SpineNodePlacement.cpp):
     // position, start frame and second (growth) frame turned by fAngle x 360
-    // degrees about the spine, the distance from the tree's base in fScratch,
+    // degrees about the spine, the distance from the tree's base in fBaseDistance,
     // the segment in pContext. Bit 0 of uiSeedId picks the second fork of a
     // bifurcation. False (not placed) without levels, off the spine, or when
-    // the point fails one of pGenerator's masks. bFlag is not read.
+    // the point fails one of pGenerator's masks. bOnSurface is not read.
     bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
-                           ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext, uint32_t uiSeedId,
-                           CNodeGenerator* pGenerator, bool bFlag) override;
-    // 0.85 x the level-0 radius at fStart, the full radius likewise in fAux;
+                           ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext* pContext,
+                           uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bOnSurface) override;
+    // 0.85 x the level-0 radius at fStart, the full radius likewise in fFullRadius;
     // -1 for both without branch geometry, 0 without levels or off the spine.
-    float GetRadiusAt(float fStart, uint32_t uiSeedId, float& fAux) const override;
+    float GetRadiusAt(float fStart, uint32_t uiSeedId, float& fFullRadius) const override;
     // The skeleton (SpineNodeSkeleton.cpp): placement on the parent, then the
     // procedural growth. A node that cannot be placed or has not started to
     // grow is left empty.
@@ -296,7 +296,7 @@ public:
     // the level, with the material of that kind; false for other categories,
     // a missing level or an inactive node.
     bool CreateMeshAssetGeometry(int nCategory, int nLod, std::vector<NodeSkinVertex>& vertices,
-                                 std::vector<uint32_t>& indices, int& nMaterialId, bool bFlag) const override;
+                                 std::vector<uint32_t>& indices, int& nMaterialId, bool) const override;
 
     // --- levels of detail (SpineNodeLodBasis.cpp, SpineNodeGeometry.cpp) ------------------
     // Fills the generator's level-of-detail basis (kept by the model's spine
@@ -353,8 +353,8 @@ public:
     // SpineNodeBranchIndices.cpp) -------------------------------------------------------------
     // The texture settings of the base and the detail layer; the base reader
     // leaves the clamp fields as they were.
-    void GatherSettingsB(TexCoordSettings& settings) const;
-    void GatherSettingsA(TexCoordSettings& settings) const;
+    void GatherBaseLayerSettings(TexCoordSettings& settings) const;
+    void GatherDetailLayerSettings(TexCoordSettings& settings) const;
     // Ring counts, radii and ring vertices of part nPart at level value h.
     void BuildBranchRings(SpineLod& lod, float h, int nPart);
     // Normals, tangents and binormals of part nPart; frees the ring directions.
@@ -401,9 +401,9 @@ public:
     void OptimizeSpinePoints(SpineLod& lod, float h);
     // A ray against the level-0 branch surface (and the frond meshes when it
     // misses); nOut 1 or 2 for a hit on a fork.
-    bool HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fReserved,
-                        NodeSkinVertex& hit, NodeSkinVertexExtra& hitExtra, uint32_t uiSeedId, float fSize,
-                        PlacementContext* pContext, int& nOut) override;
+    bool HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fLevelValue, NodeSkinVertex& hit,
+                        NodeSkinVertexExtra& hitExtra, uint32_t uiSeedId, float fSize, PlacementContext* pContext,
+                        int& nOut) override;
 
     // --- resampling per level (SpineNodeResample.cpp) ------------------------------------------
     // The skeleton resampled into the record's parts at level value u (0 the
@@ -528,7 +528,7 @@ public:
     void CollectSplitPoints(BendProfile& profile) const override;
     // The growth step at which a child at fPercent starts: 0 unless growing
     // with a level; 5000000 ("never") when speed x branch rate is 0.
-    uint32_t GetCountAt(float fPercent) const override;
+    uint32_t GetGrowthStartStep(float fPercent) const override;
     // The generator's enabled collection ids, then the children.
     void CollectBeforeForces(std::set<int>& ids) override;
     // The generator's "Wind:Apply".
@@ -540,7 +540,7 @@ public:
     bool IsSpecialGeneratorProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const override;
     // "Materials:Sync index" on with several branch rows and several frond
     // or cap rows.
-    bool GetGeneratorFlag(const GeneratorProperties& properties) const override;
+    bool ReusesFirstMaterialRow(const GeneratorProperties& properties) const override;
     // "Wind:Edit global wind" and "Hand Drawn:Toggle hand drawn".
     bool IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const override;
     // Rounding and ranges of the segment and bone counts by "Segments:Style"
@@ -605,11 +605,11 @@ public:
     // unselected nodes.
     void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst, ZelImmediateModeBuffer* pSecond,
                              bool bLevelLimit, bool bIncludeUnselected) override;
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                              bool bSelectedOnly) override;
     // Vertex frames (0x100), bones (0x20) and the weld, skeleton and wind
     // guides (0x80) of the model's draw flags, through SpineOverlayRenderer.
-    void DrawOverlays(bool bFlag, int nLod) override;
+    void DrawOverlays(bool bDrawLit, int nLod) override;
     // Binds the material of a geometry kind (0, 2 or 4) for the node's own
     // drawing when the level holds geometry of that kind.
     void PrepareGeometryCategory(int nCategory, int nLod) override;

@@ -38,7 +38,7 @@ bool CSpineNode::AsksForQuads() const
 {
     CNodeTreeModel* pModel = GetTreeModel();
     const NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr;
-    return pDraw != nullptr && pDraw->GetPrimitiveFlagA();
+    return pDraw != nullptr && pDraw->GetQuadBranches();
 }
 
 void CSpineNode::BuildBranchRings(SpineLod& lod, float h, int nPart)

@@ -45,7 +45,7 @@ float UTile(const TexCoordSettings& settings, bool bLock, float fRadius, float f
 
 // --- settings ----------------------------------------------------------------------------------------
 
-void CSpineNode::GatherSettingsB(TexCoordSettings& settings) const
+void CSpineNode::GatherBaseLayerSettings(TexCoordSettings& settings) const
 {
     const int32_t nStyle = RecordOption(kTexBaseStyle);
     settings.uTile = RecordFloat(kTexBaseStyle + 1);
@@ -65,7 +65,7 @@ void CSpineNode::GatherSettingsB(TexCoordSettings& settings) const
     }
 }
 
-void CSpineNode::GatherSettingsA(TexCoordSettings& settings) const
+void CSpineNode::GatherDetailLayerSettings(TexCoordSettings& settings) const
 {
     const int32_t nStyle = RecordOption(kTexDetailStyle);
     settings.uTile = RecordFloat(kTexDetailStyle + 1);
@@ -138,8 +138,8 @@ void CSpineNode::BuildBranchTexCoords(SpineLod& lod, float, int nPart)
         pSettings->uTile = 0.0f;
         pSettings->vTile = 0.0f;
     }
-    GatherSettingsB(base);
-    GatherSettingsA(detail);
+    GatherBaseLayerSettings(base);
+    GatherDetailLayerSettings(detail);
 
     const float fAmount = RecordFloat(kDisplacementAmount);
     const float fJagged = RecordFloat(kDisplacementJaggedness);

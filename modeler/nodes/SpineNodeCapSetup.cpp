@@ -133,9 +133,9 @@ void CSpineNode::SetupCap(SpineLod& lod, float h, int nPart)
     TexCoordSettings settings;
     settings.uTile = 0.0f;
     settings.vTile = 0.0f;
-    GatherSettingsB(settings);
+    GatherBaseLayerSettings(settings);
     cap.m_sBaseTexCoords = settings;
-    GatherSettingsA(settings);
+    GatherDetailLayerSettings(settings);
     cap.m_sDetailTexCoords = settings;
     if (cap.m_fBorder == 0.0f)
         ReleaseReservedRing(part, bCapsOn);

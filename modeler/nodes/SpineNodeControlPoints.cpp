@@ -75,12 +75,13 @@ bool CSpineNode::GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float
     ZelMatrix3 second;
     G.SetIdentity();
     second.SetIdentity();
-    float fScratch = 0.0f;
+    float fBaseDistance = 0.0f;
     const uint32_t uiSide = nPart == 2 ? 1u : 0u;
     // The placement query of this node answers for its own children; asking
     // it from a const pick leaves the node's state as it was.
     auto* pSelf = const_cast<CSpineNode*>(this);
-    if (!pSelf->ComputeChildFrame(fPercent, 0.0f, vSpot, G, second, fScratch, nullptr, uiSide, m_pGenerator, false))
+    if (!pSelf->ComputeChildFrame(fPercent, 0.0f, vSpot, G, second, fBaseDistance, nullptr, uiSide, m_pGenerator,
+                                  false))
         return false;
     fFrom = fPercent;
     return DrawnChildAngle(vPoint, vClosest, G, vAxisA, vAxisB, vView, fTo);

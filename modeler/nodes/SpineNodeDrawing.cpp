@@ -293,7 +293,7 @@ void CSpineNode::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBu
 
 // --- render batches ------------------------------------------------------------------------------
 
-void CSpineNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+void CSpineNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                                      bool bSelectedOnly)
 {
     if (IsRemovedFromDrawing(*this))
@@ -302,7 +302,7 @@ void CSpineNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThr
     // its skins.
     const int nColumns = std::max(nThreadCount, 1);
     const bool bOwnColumn = ((m_iNodeSeed % nColumns) + nColumns) % nColumns == nThread;
-    if (pModel != nullptr && bOwnColumn && nPass >= 0 && static_cast<size_t>(nPass) < m_vLods.size() &&
+    if (pModel != nullptr && bOwnColumn && nLod >= 0 && static_cast<size_t>(nLod) < m_vLods.size() &&
         !IsHiddenWithGenerator(*this) && (!bSelectedOnly || IsSelectedWithGenerator(*this)))
     {
         const bool bShading = (DrawFlagsOf(*this) & kRenderStyleMask) == 0;
@@ -316,11 +316,11 @@ void CSpineNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThr
                 return;
             if (!bSelectedOnly)
                 pSkin->SetRenderInfo(bShading, afAo[0], afAo[1], afAo[2], afAo[3], GetBounds(), false);
-            pModel->AddToRenderBatch(nKind, nPass, nThread, static_cast<uint32_t>(nMaterial), pSkin,
+            pModel->AddToRenderBatch(nKind, nLod, nThread, static_cast<uint32_t>(nMaterial), pSkin,
                                      static_cast<int>(pSkin->GetTriangleCount()),
                                      static_cast<int>(pSkin->GetVertexCount()));
         };
-        SpineLod& lod = m_vLods[static_cast<size_t>(nPass)];
+        SpineLod& lod = m_vLods[static_cast<size_t>(nLod)];
         for (int p = 0; p < VisitedPartCount(); ++p)
         {
             SpinePart* pPart = lod.m_apParts[p].get();
@@ -333,7 +333,7 @@ void CSpineNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThr
                 pPart->m_pFrondMeshSkin ? pPart->m_pFrondMeshSkin.get() : pPart->m_pFrondSkin.get());
         }
     }
-    CNode::AddInstanceGeometry(pModel, nPass, nThread, nThreadCount, bSelectedOnly);
+    CNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
 }
 
 // --- the node's own drawing ----------------------------------------------------------------------
@@ -384,7 +384,7 @@ void CSpineNode::BindIconTexture(const GeneratorProperties& properties, CNodeGen
 
 // --- overlays ------------------------------------------------------------------------------------
 
-void CSpineNode::DrawOverlays(bool bFlag, int nLod)
+void CSpineNode::DrawOverlays(bool bDrawLit, int nLod)
 {
     if (IsRemovedFromDrawing(*this))
         return;
@@ -396,12 +396,12 @@ void CSpineNode::DrawOverlays(bool bFlag, int nLod)
         if ((uiFlags & kDrawNormals) != 0 && bValidLod && bSelected)
             DrawVertexFrames(m_vLods[static_cast<size_t>(nLod)]);
         if ((uiFlags & kDrawBones) != 0 && bValidLod)
-            DrawBones(m_vLods[static_cast<size_t>(nLod)], bFlag, bSelected);
+            DrawBones(m_vLods[static_cast<size_t>(nLod)], bDrawLit, bSelected);
         if ((uiFlags & kDrawGuides) != 0 && bSelected)
             DrawGuides(bValidLod ? &m_vLods[static_cast<size_t>(nLod)] : nullptr);
     }
-    if (bFlag)
-        CNode::DrawOverlays(bFlag, nLod);
+    if (bDrawLit)
+        CNode::DrawOverlays(bDrawLit, nLod);
 }
 
 void CSpineNode::DrawVertexFrames(const SpineLod& lod) const

@@ -475,7 +475,7 @@ void CSpineNode::BuildFrondIndices(SpineLod& lod, int nPart)
 
     CNodeTreeModel* pModel = GetTreeModel();
     const NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr;
-    if (pDraw == nullptr || !pDraw->GetPrimitiveFlagC() ||
+    if (pDraw == nullptr || !pDraw->GetQuadLeaves() ||
         !skin.ResizeQuadIndices(static_cast<uint32_t>(G * (N - 1) * 4) * uiCopies))
     {
         skin.ClearQuadIndices(true);

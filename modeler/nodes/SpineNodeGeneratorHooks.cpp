@@ -135,7 +135,7 @@ bool CSpineNode::IsSpecialGeneratorProperty(ZelProperty* pProperty, const Genera
     return pProperty != nullptr && pProperty == GeneratorPropertyAt(properties, kPhysicsCapOverrideIndex);
 }
 
-bool CSpineNode::GetGeneratorFlag(const GeneratorProperties& properties) const
+bool CSpineNode::ReusesFirstMaterialRow(const GeneratorProperties& properties) const
 {
     const ZelProperty* pSync = GeneratorPropertyAt(properties, kMaterialsSyncIndex);
     if (pSync == nullptr || !pSync->GetBool() || RowCount(properties, kMaterialsBranch) <= 1)

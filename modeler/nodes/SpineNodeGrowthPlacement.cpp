@@ -91,7 +91,7 @@ void CSpineNode::OnStartResolved(float fStart)
     {
         if (nSync == kSyncParent)
         {
-            nStep = pParent->GetCountAt(fShare);
+            nStep = pParent->GetGrowthStartStep(fShare);
         }
         else if (nSync == kSyncSiblings)
         {
@@ -105,7 +105,7 @@ void CSpineNode::OnStartResolved(float fStart)
         }
         else if (nSync == kSyncInPlace)
         {
-            nStep = pParent->GetCountAt(fStart);
+            nStep = pParent->GetGrowthStartStep(fStart);
         }
         const float fRate = RecordFloat(kGrowthSpeedScale) * pModel->GetGrowthBranchRate();
         if (fRate > 0.0f)
@@ -173,7 +173,7 @@ float CSpineNode::GetSpineScale() const
     return pMain->m_fGrownLength / pMain->m_fLength;
 }
 
-uint32_t CSpineNode::GetCountAt(float fPercent) const
+uint32_t CSpineNode::GetGrowthStartStep(float fPercent) const
 {
     const SpinePart* pMain = MainPart(m_vLods);
     if (!IsGrowthMode() || pMain == nullptr)

@@ -91,7 +91,7 @@ bool CSpineNode::FindSpineSegment(float fX, const SpineVertex*& pLater, const Sp
 }
 
 bool CSpineNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
-                                   ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext,
+                                   ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext* pContext,
                                    uint32_t uiSeedId, CNodeGenerator* pGenerator, bool)
 {
     if (m_vLods.empty())
@@ -114,7 +114,8 @@ bool CSpineNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosi
     vPosition = Lerp(pEarlier->m_vPosition, pLater->m_vPosition, fFraction);
     matStartFrame = InterpolateFrame(*pEarlier, *pLater, fFraction, fAngle);
     matFrame = matStartFrame;
-    fScratch = pEarlier->m_fDistance + (pLater->m_fDistance - pEarlier->m_fDistance) * fFraction + m_fPlacementScratch;
+    fBaseDistance =
+        pEarlier->m_fDistance + (pLater->m_fDistance - pEarlier->m_fDistance) * fFraction + m_fPlacementScratch;
     if (IsGrowthMode())
     {
         // The child's own frame follows the spine before trimming.
@@ -169,18 +170,18 @@ bool CSpineNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosi
     return true;
 }
 
-float CSpineNode::GetRadiusAt(float fStart, uint32_t uiSeedId, float& fAux) const
+float CSpineNode::GetRadiusAt(float fStart, uint32_t uiSeedId, float& fFullRadius) const
 {
     if (!RecordBool(kGeometryTypesBranch))
     {
-        fAux = -1.0f;
+        fFullRadius = -1.0f;
         return -1.0f;
     }
     if (m_vLods.empty())
         return 0.0f;
     if (m_vLods[0].m_bNoBranch)
     {
-        fAux = 0.0f;
+        fFullRadius = 0.0f;
         return 0.0f;
     }
     const SpineVertex* pLater = nullptr;
@@ -191,7 +192,8 @@ float CSpineNode::GetRadiusAt(float fStart, uint32_t uiSeedId, float& fAux) cons
     if (!FindSpineSegment(fStart, pLater, pEarlier, fFraction, nullptr, ChoosePart(fStart, uiSeedId), nLater,
                           nEarlier, false))
         return 0.0f;
-    fAux = kRadiusShare * (pEarlier->m_fFullRadius + (pLater->m_fFullRadius - pEarlier->m_fFullRadius) * fFraction);
+    fFullRadius =
+        kRadiusShare * (pEarlier->m_fFullRadius + (pLater->m_fFullRadius - pEarlier->m_fFullRadius) * fFraction);
     return kRadiusShare * (pEarlier->m_fRadius + (pLater->m_fRadius - pEarlier->m_fRadius) * fFraction);
 }
 

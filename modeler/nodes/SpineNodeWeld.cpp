@@ -191,7 +191,7 @@ void CSpineNode::WeldPart(SpineLod& lod, float h, bool bGrowthFriendly)
     const CSpineNode* pSpineParent = dynamic_cast<const CSpineNode*>(pParent);
     if (pSpineParent != nullptr)
     {
-        pSpineParent->GatherSettingsA(parentSettings);
+        pSpineParent->GatherDetailLayerSettings(parentSettings);
         bNoBlend = bNoBlend || pSpineParent->m_nBranchMaterial != m_nBranchMaterial;
     }
     const bool bClampU = parentSettings.uClamp;

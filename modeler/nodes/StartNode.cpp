@@ -298,8 +298,8 @@ const std::vector<std::string>& CStartNode::GetSeedNameList()
 }
 
 bool CStartNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
-                                   ZelMatrix3& matStartFrame, float& fScratch, PlacementContext*,
-                                   uint32_t, CNodeGenerator*, bool)
+                                   ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext*, uint32_t,
+                                   CNodeGenerator*, bool)
 {
     const NodePropertyRecord* pSink = GetPropertyRecord(kShapeSink);
     const NodePropertyRecord* pRoll = GetPropertyRecord(kShapeRoll);
@@ -311,7 +311,7 @@ bool CStartNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosi
     matFrame.SetIdentity();
     matFrame.RotateAxis(ZelVector3(0.0f, 0.0f, 1.0f), 360.0f * fAngle + 90.0f + 180.0f * fRoll);
     matStartFrame = matFrame;
-    fScratch = 0.0f;
+    fBaseDistance = 0.0f;
     return true;
 }
 

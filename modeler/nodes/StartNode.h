@@ -96,7 +96,7 @@ public:
     void FinishGeometry(int nLod, Bone* pRoot) override;
     // A ray against the ground plane at height -Sink; the hit's frame is the
     // world x, y and up axes.
-    bool HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fReserved, NodeSkinVertex& hit,
+    bool HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fLevelValue, NodeSkinVertex& hit,
                         NodeSkinVertexExtra& hitExtra, uint32_t uiSeedId, float fSize, PlacementContext* pContext,
                         int& nOut) override;
     // The inverse of the child placement for hand drawing: radial and angle
@@ -123,7 +123,7 @@ public:
     void DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties) override;
     // The disc into the translucent batch (category 14) of the node's column,
     // then the node base.
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                              bool bSelectedOnly) override;
     // The node base's block, then the radius and the compiler's values.
     void WriteXml(ZelMasterXMLInterface& xml) override;
@@ -157,8 +157,8 @@ public:
     // ground disc: on the disc at height -Sink, its frame turned about the up
     // axis to face outwards. Always true.
     bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
-                           ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext, uint32_t uiSeedId,
-                           CNodeGenerator* pGenerator, bool bFlag) override;
+                           ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext* pContext,
+                           uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bOnSurface) override;
 
     // The ground disc: a ring of line segments and one radius line around the
     // origin at height -Sink. Empty while the radius is 0.

@@ -99,7 +99,7 @@ void CStartNode::DrawSelectedHelperLines(bool bFirstPass, int nLod, NodeDrawBuff
         CNode::AddSelectionOverlay(true, nLod, &pBuffers->Lines(), &pBuffers->Points(), bSkip, bForce);
 }
 
-void CStartNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+void CStartNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                                      bool bSelectedOnly)
 {
     // One column adds the disc: the node's number picks it.
@@ -108,8 +108,8 @@ void CStartNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThr
     if (bOwnColumn && !IsGuideSkipped() && (!bSelectedOnly || IsSelectedOrGeneratorSelected()))
     {
         if (pModel != nullptr)
-            pModel->AddToRenderBatch(kDiscCategory, nPass, nThread, 0, m_pDisc.get(), 0,
+            pModel->AddToRenderBatch(kDiscCategory, nLod, nThread, 0, m_pDisc.get(), 0,
                                      static_cast<int>(m_pDisc->GetVertexCount()));
     }
-    CNode::AddInstanceGeometry(pModel, nPass, nThread, nThreadCount, bSelectedOnly);
+    CNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
 }

@@ -221,7 +221,7 @@ bool CSubDivNode::FindSpineSegment(float t, size_t& nUpper, size_t& nLower, floa
     return false;
 }
 
-float CSubDivNode::GetRadiusAt(float fStart, uint32_t, float& fAux) const
+float CSubDivNode::GetRadiusAt(float fStart, uint32_t, float& fFullRadius) const
 {
     size_t nUpper = 0;
     size_t nLower = 0;
@@ -229,12 +229,12 @@ float CSubDivNode::GetRadiusAt(float fStart, uint32_t, float& fAux) const
     if (!FindSpineSegment(fStart, nUpper, nLower, fParameter))
     {
         // No radius here: the child gets none for either.
-        fAux = 0.0f;
+        fFullRadius = 0.0f;
         return 0.0f;
     }
     const SpineVertex& lower = m_vecSpine[nLower];
     const SpineVertex& upper = m_vecSpine[nUpper];
-    fAux = 0.85f * (lower.m_fFullRadius + (upper.m_fFullRadius - lower.m_fFullRadius) * fParameter);
+    fFullRadius = 0.85f * (lower.m_fFullRadius + (upper.m_fFullRadius - lower.m_fFullRadius) * fParameter);
     return 0.85f * (lower.m_fRadius + (upper.m_fRadius - lower.m_fRadius) * fParameter);
 }
 

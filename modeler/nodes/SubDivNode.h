@@ -240,11 +240,11 @@ public:
     // the point sinks along the spine by the node's sink. False after a
     // failed attachment or past the spine's end (SubDivNodeChildFrames.cpp).
     bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
-                           ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext, uint32_t uiSeedId,
-                           CNodeGenerator* pGenerator, bool bFlag) override;
+                           ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext* pContext,
+                           uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bOnSurface) override;
     // 0.85 x the skin spine's radius at the parameter (second radius in
-    // fAux); 0 and 0 on an empty spine or past its end.
-    float GetRadiusAt(float fStart, uint32_t uiSeedId, float& fAux) const override;
+    // fFullRadius); 0 and 0 on an empty spine or past its end.
+    float GetRadiusAt(float fStart, uint32_t uiSeedId, float& fFullRadius) const override;
     // 64 gives the branch material, 65 the cap material, others 0.
     int GetMaterialIndexOf(int nPropertyIndex) const override;
     // Asset use (SubDivNodeAssetUsage.cpp), then the children's: the
@@ -324,13 +324,13 @@ public:
     // Skins 1 (branch) and 3 (cap) of the thread's nodes (random key modulo
     // the thread count) into the render batches, with their render
     // information; then the children.
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                              bool bSelectedOnly) override;
     // The patch quads of a branch whose attachment failed (orange, red when
     // the cage found a non-manifold edge) while "Cages" is shown and the
     // branch is selected or Space is held; the normals and hints of a shown,
-    // selected branch; then, with bFlag, the children.
-    void DrawOverlays(bool bFlag, int nLod) override;
+    // selected branch; then, with bDrawLit, the children.
+    void DrawOverlays(bool bDrawLit, int nLod) override;
     // "Normals": the vertex frames of both skins, 0.05 x the bounds' largest side long.
     void DrawVertexFrameOverlay() const;
     // "Hints": the skin spine as an orange line strip and the control

@@ -27,7 +27,7 @@ float BendDegrees(const ZelVector3& a, const ZelVector3& b)
 } // namespace
 
 bool CSubDivNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
-                                    ZelMatrix3& matStartFrame, float& fScratch, PlacementContext*, uint32_t,
+                                    ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext*, uint32_t,
                                     CNodeGenerator*, bool)
 {
     // A branch without its place on its parent carries nothing.
@@ -48,7 +48,7 @@ bool CSubDivNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPos
     frame.RotateAxis(ZelVector3(0.0f, 0.0f, 1.0f), fAngle * 360.0f);
     matStartFrame = frame;
     matFrame = frame;
-    fScratch = lower.m_fDistance + (upper.m_fDistance - lower.m_fDistance) * f + m_fPlacementScratch;
+    fBaseDistance = lower.m_fDistance + (upper.m_fDistance - lower.m_fDistance) * f + m_fPlacementScratch;
 
     const float fSink = GetScaledSink();
     if (fSink != 0.0f && m_vecSpine.size() >= 2)

@@ -53,11 +53,11 @@ bool CSubDivNode::GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, floa
     ZelMatrix3 second;
     M.SetIdentity();
     second.SetIdentity();
-    float fScratch = 0.0f;
+    float fBaseDistance = 0.0f;
     // The placement query of this node answers for its own children; asking
     // it from a const pick leaves the node's state as it was.
     auto* pSelf = const_cast<CSubDivNode*>(this);
-    if (!pSelf->ComputeChildFrame(fPercent, 0.0f, vSpot, M, second, fScratch, nullptr, 0, m_pGenerator, false))
+    if (!pSelf->ComputeChildFrame(fPercent, 0.0f, vSpot, M, second, fBaseDistance, nullptr, 0, m_pGenerator, false))
         return false;
     fFrom = fPercent;
     return DrawnChildAngle(vPoint, vSpot, M, vAxisA, vAxisB, vView, fTo);

@@ -146,7 +146,7 @@ void CSubDivNode::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeB
         CNode::AddSelectionOverlay(bRecurse, nLod, pFirst, pSecond, bSkip, bIncludeUnselected);
 }
 
-void CSubDivNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+void CSubDivNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                                       bool bSelectedOnly)
 {
     if (IsRemovedFromDrawing(*this))
@@ -169,12 +169,12 @@ void CSubDivNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nTh
             if (!bSelectedOnly)
                 skin.SetRenderInfo(bShading, afAo[0], afAo[1], afAo[2], afAo[3], GetBounds(), false);
             if (!bSelectedOnly || !bCages)
-                pModel->AddToRenderBatch(anKinds[s], nPass, nThread, static_cast<std::uint32_t>(s == 0 ? m_nBranchMaterial : m_nCapMaterial),
-                                         &skin, static_cast<int>(skin.GetTriangleCount()),
-                                         static_cast<int>(skin.GetVertexCount()));
+                pModel->AddToRenderBatch(
+                    anKinds[s], nLod, nThread, static_cast<std::uint32_t>(s == 0 ? m_nBranchMaterial : m_nCapMaterial),
+                    &skin, static_cast<int>(skin.GetTriangleCount()), static_cast<int>(skin.GetVertexCount()));
         }
     }
-    CNode::AddInstanceGeometry(pModel, nPass, nThread, nThreadCount, bSelectedOnly);
+    CNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
 }
 
 CageWireRenderer::WireQuads CSubDivNode::BuildPatchQuads(const ZelRgba& color) const
@@ -194,7 +194,7 @@ CageWireRenderer::WireQuads CSubDivNode::BuildPatchQuads(const ZelRgba& color) c
     return quads;
 }
 
-void CSubDivNode::DrawOverlays(bool bFlag, int nLod)
+void CSubDivNode::DrawOverlays(bool bDrawLit, int nLod)
 {
     if (IsRemovedFromDrawing(*this))
         return;
@@ -217,8 +217,8 @@ void CSubDivNode::DrawOverlays(bool bFlag, int nLod)
         if ((uiFlags & kDrawHints) != 0)
             DrawHintOverlay();
     }
-    if (bFlag)
-        CNode::DrawOverlays(bFlag, nLod);
+    if (bDrawLit)
+        CNode::DrawOverlays(bDrawLit, nLod);
 }
 
 void CSubDivNode::DrawVertexFrameOverlay() const

@@ -171,19 +171,19 @@ public:
     // and the point sunk (ZoneNodePlacement.cpp). The choice depends only on
     // start, angle and seed id.
     bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
-                           ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext, uint32_t uiSeedId,
-                           CNodeGenerator* pGenerator, bool bFlag) override;
+                           ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext* pContext,
+                           uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bOnSurface) override;
     // The parent's wind data at the zone's own attachment, whatever percent
     // is asked.
     void GetWindDataAt(float afResult[4], float fPercent, uint32_t uiIndex, int& nCount) const override;
     // A ray against the finest mesh skin: a hit within 20 x fSize.
-    bool HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fReserved,
-                        NodeSkinVertex& hit, NodeSkinVertexExtra& hitExtra, uint32_t uiSeedId, float fSize,
-                        PlacementContext* pContext, int& nOut) override;
+    bool HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fLevelValue, NodeSkinVertex& hit,
+                        NodeSkinVertexExtra& hitExtra, uint32_t uiSeedId, float fSize, PlacementContext* pContext,
+                        int& nOut) override;
     // The finest mesh skin's vertices (anchor applied) and indices, at
     // category 0 only.
     bool CreateMeshAssetGeometry(int nCategory, int nLod, std::vector<NodeSkinVertex>& vertices,
-                                 std::vector<uint32_t>& indices, int& nMaterialId, bool bFlag) const override;
+                                 std::vector<uint32_t>& indices, int& nMaterialId, bool) const override;
 
     // --- generation answers (ZoneNodePlacement.cpp) --------------------------------------------
     // The square root of the zone's area.
@@ -241,7 +241,7 @@ public:
     // with the branch wind), else 13. Neither the bake nor a screenshot shows
     // a disc or a mesh left out of the model; the view draws such a mesh with
     // material 0.
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                              bool bSelectedOnly) override;
     // The mesh of a zone with "Meshes:Apply wind".
     void AddBranchGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond) override;
@@ -254,7 +254,7 @@ public:
                              bool bSkip, bool bIncludeUnselected) override;
     // The vertex frames of a selected mesh zone while the view shows normals,
     // 0.075 x the largest side of the zone's box long.
-    void DrawOverlays(bool bFlag, int nLod) override;
+    void DrawOverlays(bool bDrawLit, int nLod) override;
     // Category 13: the zone's material (kind 14) with meshes, none without.
     void PrepareGeometryCategory(int nCategory, int nLod) override;
 

@@ -113,38 +113,37 @@ bool CZoneNode::IsOutOfModel() const
     return !IsMeshActive() || !RecordBool(kIncludeInModel);
 }
 
-void CZoneNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
-                                    bool bSelectedOnly)
+void CZoneNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount, bool bSelectedOnly)
 {
     if (HasNodeFlag(kNodeDisabled) || HasNodeFlag(kNodeDeleted))
         return;
     // One column adds the zone: the node's number picks it.
     const int nColumns = nThreadCount > 0 ? nThreadCount : 1;
     const bool bMesh = IsMeshActive();
-    const bool bLeftOut = !HasStateFlag(kStateValidPosition) || ((IsBaking(*this) || IsTakingScreenshot()) && IsOutOfModel()) ||
-                          m_iNodeSeed % nColumns != nThread || !IsShown() ||
-                          (bMesh && (nPass < 0 || static_cast<size_t>(nPass) >= m_vSkins.size())) ||
-                          (bSelectedOnly && !PassesSelection(1));
+    const bool bLeftOut =
+        !HasStateFlag(kStateValidPosition) || ((IsBaking(*this) || IsTakingScreenshot()) && IsOutOfModel()) ||
+        m_iNodeSeed % nColumns != nThread || !IsShown() ||
+        (bMesh && (nLod < 0 || static_cast<size_t>(nLod) >= m_vSkins.size())) || (bSelectedOnly && !PassesSelection(1));
     if (!bLeftOut && pModel != nullptr)
     {
         if (!bMesh)
         {
-            pModel->AddToRenderBatch(kCategoryOutline, nPass, nThread, 0, &m_skinOutline, 0, 0);
+            pModel->AddToRenderBatch(kCategoryOutline, nLod, nThread, 0, &m_skinOutline, 0, 0);
         }
         else
         {
             const bool bInModel = RecordBool(kIncludeInModel);
             const uint32_t uiMaterial = bInModel ? static_cast<uint32_t>(GetZoneMaterialId()) : 0u;
-            NodeSkin& skin = m_vSkins[static_cast<size_t>(nPass)];
+            NodeSkin& skin = m_vSkins[static_cast<size_t>(nLod)];
             if (!bSelectedOnly)
                 skin.SetRenderInfo((DrawFlagsOf(*this) & kRenderStyleMask) == 0, RecordFloat(kAoOffset),
                                    RecordFloat(kAoContrast), RecordFloat(kAoMin), RecordFloat(kAoMax), GetBounds(),
                                    false);
-            pModel->AddToRenderBatch(RecordBool(kApplyWind) ? kCategoryBranch : kCategoryMesh, nPass, nThread,
+            pModel->AddToRenderBatch(RecordBool(kApplyWind) ? kCategoryBranch : kCategoryMesh, nLod, nThread,
                                      uiMaterial, &skin, 0, 0);
         }
     }
-    CNode::AddInstanceGeometry(pModel, nPass, nThread, nThreadCount, bSelectedOnly);
+    CNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
 }
 
 void CZoneNode::GatherZoneGeometry(bool bWindPass, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
@@ -227,7 +226,7 @@ void CZoneNode::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuf
         CNode::AddSelectionOverlay(bRecurse, nLod, pFirst, pSecond, false, bIncludeUnselected);
 }
 
-void CZoneNode::DrawOverlays(bool bFlag, int nLod)
+void CZoneNode::DrawOverlays(bool bDrawLit, int nLod)
 {
     if (HasNodeFlag(kNodeDisabled) || HasNodeFlag(kNodeDeleted))
         return;
@@ -239,8 +238,8 @@ void CZoneNode::DrawOverlays(bool bFlag, int nLod)
         if (SkinFrameRenderer* pRenderer = SkinFrameRenderer::ForDrawing())
             pRenderer->DrawVertexFrames(*pSkin, 0.075f * std::max({vSize.x, vSize.y, vSize.z}));
     }
-    if (bFlag)
-        CNode::DrawOverlays(bFlag, nLod);
+    if (bDrawLit)
+        CNode::DrawOverlays(bDrawLit, nLod);
 }
 
 void CZoneNode::PrepareGeometryCategory(int nCategory, int)

@@ -88,9 +88,9 @@ void CZoneNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, in
             std::min(std::max(GetEditValue(&NodeEditRecord::m_pPosition) + m_fAbsoluteStartPercent, 0.0f), 1.0f);
         const float fAngle = GetEditValue(&NodeEditRecord::m_pRotation) + m_fAngleStartPercent;
         ZelMatrix3 startFrame;
-        float fScratch = 0.0f;
-        if (!pParent->ComputeChildFrame(fStart, fAngle, vAttachment, attachmentFrame, startFrame, fScratch, nullptr,
-                                        m_uiSeedId, m_pGenerator, true))
+        float fBaseDistance = 0.0f;
+        if (!pParent->ComputeChildFrame(fStart, fAngle, vAttachment, attachmentFrame, startFrame, fBaseDistance,
+                                        nullptr, m_uiSeedId, m_pGenerator, true))
         {
             vAttachment = m_vecCenter;
             attachmentFrame = m_matFrame;

@@ -91,7 +91,7 @@ void CZoneNode::BuildMeshSkins()
     }
     const bool bApplyWind = RecordBool(kApplyWind);
     const NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr;
-    const bool bQuads = pDraw != nullptr && (bApplyWind ? pDraw->GetPrimitiveFlagA() : pDraw->GetPrimitiveFlagC());
+    const bool bQuads = pDraw != nullptr && (bApplyWind ? pDraw->GetQuadBranches() : pDraw->GetQuadLeaves());
     const bool bActualSize = RecordBool(kUseActualSize);
     const float fSize = RecordFloat(kMeshesSize);
     const float fSizeScalar = GetSizeScalar();

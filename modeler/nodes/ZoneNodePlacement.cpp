@@ -329,9 +329,9 @@ void CZoneNode::RefreshMaskOptions()
 
 bool CZoneNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
                                   ZelMatrix3& matStartFrame, float& fRadius, PlacementContext*, uint32_t uiSeedId,
-                                  CNodeGenerator* pGenerator, bool bSurface)
+                                  CNodeGenerator* pGenerator, bool bOnSurface)
 {
-    if (IsMeshActive() && bSurface)
+    if (IsMeshActive() && bOnSurface)
         return PlaceOnMesh(fStart, fAngle, uiSeedId, pGenerator, vPosition, matFrame, matStartFrame);
     return PlaceOnDisc(fStart, fAngle, vPosition, matFrame, matStartFrame, fRadius);
 }

@@ -528,7 +528,7 @@ bool MakeSample(SampleToolHost& host, const fs::path& folder, const char* pName,
     }
     if (bOk)
     {
-        bOk = document.Save(path.generic_string(), false);
+        bOk = document.Save(path.generic_string(), false).Report(&host);
         if (!bOk)
             std::fprintf(stderr, "%s: the model was not saved\n", pName);
     }

@@ -3,10 +3,12 @@
 #include "CVerdaxionBaseObject.h"
 #include "ZelAxisAngle.h"
 #include "ZelDisplayObject.h"
+#include "ZelFileResult.h"
 #include "wind/FanProperties.h"
 #include "wind/FanResources.h"
 #include "wind/FanView.h"
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -136,6 +138,11 @@ public:
     // Asks for a file and reads its wind settings into this object, keeping
     // the wind switch, strength and direction; one undo step.
     void ImportWindData();
+    // The file parts of the two: the wind object as a wind data file, and a
+    // wind data file's settings into this object (a file that is no XML or
+    // holds no wind object changes nothing).
+    ZelFileResult WriteWindFile(const std::string& strPath);
+    ZelFileResult ReadWindFile(const std::string& strPath);
     // The wind object into the process-wide wind clipboard.
     void CopyWindParameters();
     // The clipboard's wind settings into this object, keeping its direction;

@@ -120,11 +120,17 @@ void CFan::ExportWindData()
         pDialogs != nullptr ? pDialogs->GetSaveFileName("Export Wind Data", kFilter) : std::string();
     if (strPath.empty())
         return;
+    WriteWindFile(strPath).Report(ZelSysApp::Instance());
+}
+
+ZelFileResult CFan::WriteWindFile(const std::string& strPath)
+{
     ZelMasterXMLInterface xml;
     xml.New(kWindFileRoot);
     WriteWindElement(xml);
     if (!xml.SaveFile(strPath.c_str(), false))
-        ZelPrintf(ZelSysApp::Instance(), "<error>Could not write wind data file [%s]\n", strPath.c_str());
+        return ZelFileResult::Failed("<error>Could not write wind data file [%s]\n", strPath.c_str());
+    return ZelFileResult::Success();
 }
 
 void CFan::ImportWindData()
@@ -138,18 +144,21 @@ void CFan::ImportWindData()
         pDialogs != nullptr ? pDialogs->GetOpenFileName("Import Wind Data", kFilter) : std::string();
     if (strPath.empty())
         return;
-    {
-        CClassicLocaleScope numericLocale;
-        ZelMasterXMLInterface xml;
-        // A file that is no XML, or holds no wind object, changes nothing.
-        if (xml.LoadFile(strPath.c_str()) && HoldsFanElement(xml))
-            ReadWindElement(xml);
-        else
-            ZelPrintf(pApp, "<error>File [%s] is not a wind data file.\n", strPath.c_str());
-    }
+    ReadWindFile(strPath).Report(pApp);
     RestoreDirectionAndStrength();
     if (pApp != nullptr)
         pApp->RefreshPropertyBar(true, false);
+}
+
+ZelFileResult CFan::ReadWindFile(const std::string& strPath)
+{
+    CClassicLocaleScope numericLocale;
+    ZelMasterXMLInterface xml;
+    // A file that is no XML, or holds no wind object, changes nothing.
+    if (!xml.LoadFile(strPath.c_str()) || !HoldsFanElement(xml))
+        return ZelFileResult::Failed("<error>File [%s] is not a wind data file.\n", strPath.c_str());
+    ReadWindElement(xml);
+    return ZelFileResult::Success();
 }
 
 void CFan::CopyWindParameters()

@@ -3,6 +3,7 @@
 
 #include "FuzzHost.h"
 #include "FuzzInput.h"
+#include "ZelSysApp.h"
 #include "document/TreeDocument.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     FuzzHost& host = FuzzHost::Get();
     const std::string strPath = fuzz::WriteScratchFile("input.vpm", pData, nSize);
     host.m_pDocument = s_pDocument;
-    s_pDocument->Load(strPath);
+    s_pDocument->Load(strPath).Report(ZelSysApp::Instance());
     host.m_pDocument = nullptr;
     host.ClearRecords();
     return 0;

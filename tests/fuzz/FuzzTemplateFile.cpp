@@ -6,6 +6,7 @@
 
 #include "FuzzHost.h"
 #include "FuzzInput.h"
+#include "ZelSysApp.h"
 #include "document/TreeDocument.h"
 #include "generation/CGenerator.h"
 #include "model/ObjectManager.h"
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         pGenerator->SetLevel(1);
         CreateLink(&model, model.GetTreeGenerator(), pGenerator);
         pGenerator->SetSelected(true);
-        document.LoadTemplate(strPath, (pData[0] & 1) != 0, (pData[0] & 2) != 0);
+        document.LoadTemplate(strPath, (pData[0] & 1) != 0, (pData[0] & 2) != 0).Report(ZelSysApp::Instance());
         host.m_pDocument = nullptr;
     }
     host.ClearRecords();

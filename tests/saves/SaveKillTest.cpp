@@ -8,13 +8,14 @@
 
 #include "RecordingSysApp.h"
 #include "TgaImageWriter.h"
-#include "vrt/VrtFileUtility.h"
 #include "ZelMasterXMLInterface.h"
+#include "ZelSysApp.h"
 #include "document/TreeDocument.h"
 #include "generation/CGenerator.h"
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 #include "nodes/StartNode.h"
+#include "vrt/VrtFileUtility.h"
 
 #include <QColor>
 #include <QImage>
@@ -237,7 +238,7 @@ public:
         }
         m_apGenerators[0]->SetName(("First " + std::to_string(nVersion)).c_str());
         m_apGenerators[1]->SetName(("Last " + std::to_string(nVersion)).c_str());
-        return m_pDocument->Save(strPath, false);
+        return m_pDocument->Save(strPath, false).Report(ZelSysApp::Instance());
     }
     int Load(const std::string& strPath) override
     {

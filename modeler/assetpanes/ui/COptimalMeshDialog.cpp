@@ -2,6 +2,7 @@
 
 #include "CDoubleSpinBox.h"
 #include "CNoWheelComboBox.h"
+#include "ZelSysApp.h"
 #include "assetpanes/CutoutMeshStore.h"
 #include "assetpanes/ui/COpenGLPreview.h"
 #include "assetpanes/ui/COptimalMeshWidget.h"
@@ -341,7 +342,7 @@ bool COptimalMeshDialog::SaveTo(const std::string& strPath)
     // Nothing generated: no file rather than an empty one.
     if (strPath.empty() || !m_bGenerated || m_pAssets == nullptr)
         return false;
-    m_pAssets->WriteObjFile(m_workingMesh, 0, strPath);
+    m_pAssets->WriteObjFile(m_workingMesh, 0, strPath).Report(ZelSysApp::Instance());
     return true;
 }
 

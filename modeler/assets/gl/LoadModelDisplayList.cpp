@@ -9,16 +9,16 @@
 uint32_t LoadModelDisplayList(const std::string& strPath)
 {
     SMeshAsset mesh;
-    const bool bRead = !strPath.empty() && LoadTextMeshFile(strPath.c_str(), mesh);
+    const ZelFileResult read = LoadTextMeshFile(strPath.c_str(), mesh);
     const GLuint uiList = glGenLists(1);
     if (uiList == 0)
         return 0;
     // Compiled even when empty, so the name is a list (glIsList) either way.
     glNewList(uiList, GL_COMPILE);
-    if (!bRead)
+    if (!read)
     {
         glEndList();
-        ZelPrintf(ZelSysApp::Instance(), "<error>Failed to load model '%s'.\n", strPath.c_str());
+        read.Report(ZelSysApp::Instance());
         return uiList;
     }
     const SMeshLod& lod = mesh.Lods[0];

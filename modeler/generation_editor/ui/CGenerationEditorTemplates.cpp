@@ -80,7 +80,7 @@ void CGenerationEditor::SlotAddTemplate()
         if (CGenerator* pTree = model.GetTreeGenerator())
             pTree->SetSelected(true);
     }
-    pDocument->LoadTemplate(data.toString().toStdString(), false, false);
+    pDocument->LoadTemplate(data.toString().toStdString(), false, false).Report(ZelSysApp::Instance());
     model.GetEditTools().TargetSelectedGenerators();
     UpdateLayout();
     ZoomAll();
@@ -94,7 +94,7 @@ void CGenerationEditor::SlotAddTemplateFromFile()
     const std::string strPath = ChooseFile(false, tr("Open Template"));
     if (strPath.empty())
         return;
-    pDocument->LoadTemplate(strPath, false, false);
+    pDocument->LoadTemplate(strPath, false, false).Report(ZelSysApp::Instance());
     UpdateLayout();
 }
 
@@ -105,7 +105,7 @@ void CGenerationEditor::SlotSaveAsTemplate()
         return;
     const std::string strPath = ChooseFile(true, tr("Save Template"));
     if (!strPath.empty())
-        pDocument->SaveAsTemplate(strPath);
+        pDocument->SaveAsTemplate(strPath).Report(ZelSysApp::Instance());
 }
 
 // --- simplify -----------------------------------------------------------------------------------

@@ -287,7 +287,7 @@ void CSimplifyDialog::ApplyShots(const std::vector<RenderedShot>& rendered, cons
         m_model.GetChildGenerators(pParent, before);
         m_model.SelectAll(false);
         pParent->SetSelected(true);
-        m_document.LoadTemplate(strTemplate, false, false);
+        m_document.LoadTemplate(strTemplate, false, false).Report(pApp);
         std::vector<CGenerator*> after;
         m_model.GetChildGenerators(pParent, after);
         if (after.size() > before.size())

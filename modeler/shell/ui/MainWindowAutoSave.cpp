@@ -55,7 +55,7 @@ void MainWindow::SlotAutoSave()
         if (bNotify)
             ZelPrintf(this, "Autosaving '%s' ... ", CBackupFile::FileNameOf(strBackup).toUtf8().constData());
         m_bAutoSaving = true;
-        const bool bSaved = pWindow->Save(strBackup.toLocal8Bit().toStdString(), false);
+        const bool bSaved = pWindow->Save(strBackup.toLocal8Bit().toStdString(), false).Report(this);
         m_bAutoSaving = false;
         if (bNotify)
             ZelPrintf(this, bSaved ? "success.\n" : "failed.\n");

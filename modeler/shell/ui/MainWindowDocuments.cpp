@@ -286,7 +286,7 @@ bool MainWindow::OpenFile(const QString& strPath)
     m_pLastOpenedTreeWindow = pWindow;
     InstallQuestionHandler(pWindow->GetTreeModel());
 
-    const bool bLoaded = pWindow->Load(strPath.toLocal8Bit().toStdString());
+    const bool bLoaded = pWindow->Load(strPath.toLocal8Bit().toStdString()).Report(this);
     if (!bLoaded)
     {
         ForgetRecentFile(strPath);
@@ -403,7 +403,7 @@ bool MainWindow::Save()
         RestartAutoSaveTimer();
         return true;
     }
-    if (!pWindow->Save(std::string(), false))
+    if (!pWindow->Save(std::string(), false).Report(this))
         return false;
     SetCurrentFile(PathOf(*pWindow));
     CompileTree();
@@ -428,7 +428,7 @@ bool MainWindow::SaveAs(bool bWithAssets)
     if (strPath.isEmpty())
         return false;
     CBackupFile::RemoveFor(strOldPath);
-    if (!pWindow->Save(strPath.toLocal8Bit().toStdString(), bWithAssets))
+    if (!pWindow->Save(strPath.toLocal8Bit().toStdString(), bWithAssets).Report(this))
         return false;
     SetCurrentFile(strPath);
     CompileTree();
@@ -449,7 +449,7 @@ void MainWindow::SlotSaveIncremental()
 {
     // A numbered copy: no compile follows.
     if (CTreeDocument* pWindow = ActiveDocument())
-        if (pWindow->SaveIncremental())
+        if (pWindow->SaveIncremental().Report(this))
             SetCurrentFile(PathOf(*pWindow));
     UpdateMainWindowState();
 }
@@ -632,7 +632,7 @@ int MainWindow::StoreProcess(const QString& strFolder)
     model.GetBatches().RebuildDrawBatches();
     model.GetBatches().RebuildRenderBatches(model.GetCurrentLod(), false);
     const QString strSaved = QDir(strFolder).filePath(FileNameOf(PathOf(*pWindow)));
-    if (!pWindow->Save(strSaved.toLocal8Bit().toStdString(), false))
+    if (!pWindow->Save(strSaved.toLocal8Bit().toStdString(), false).Report(this))
     {
         std::fprintf(stderr, "<verdaxion error> The model could not be saved into [%s].\n",
                      strFolder.toLocal8Bit().constData());

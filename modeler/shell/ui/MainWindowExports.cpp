@@ -139,7 +139,7 @@ int MainWindow::RunDatabaseImageJob(const QString& strJobFile)
             const QString strFolder = QString::fromLocal8Bit(plan.strSaveFolder.c_str());
             const QString strSaved =
                 QDir(strFolder).filePath(QFileInfo(QString::fromLocal8Bit(record.strModel.c_str())).fileName());
-            if (!QDir().mkpath(strFolder) || !pWindow->Save(strSaved.toLocal8Bit().toStdString(), true))
+            if (!QDir().mkpath(strFolder) || !pWindow->Save(strSaved.toLocal8Bit().toStdString(), true).Report(this))
             {
                 PrintJobError("The model of the record [" + record.strName + "] could not be saved into [" +
                               plan.strSaveFolder + "].");

@@ -69,7 +69,7 @@ void CTreeWindow::StepStoreProcess()
     const std::string strName = TreeWindowShotRules::FileNameOf(GetFileName());
     const std::string strTarget = m_strStoreProcessFolder + "/" + strName;
     std::string strFailure;
-    if (!Save(strTarget, true))
+    if (!Save(strTarget, true).Report(ZelSysApp::Instance()))
         strFailure = "the model could not be saved to " + strTarget;
     StoreScreenshot();
     m_nStoreProcessStep = 0;

@@ -323,11 +323,24 @@ TEST_F(SettingsDocumentTest, VersionsAreTakenAsTheyComeAndOnlyTheRootNameIsCheck
     {
         m_app.ClearRecords();
         const std::string strPath = TempPath(pName);
-        EXPECT_FALSE(m_document.LoadFile(strPath)) << pName;
+        EXPECT_FALSE(m_document.LoadFile(strPath).Report(&m_app)) << pName;
         EXPECT_EQ(m_document.GetPath(), "") << pName;
         const std::string strMessage = "<error>Could not load the file [" + strPath + "]\n";
         EXPECT_EQ(m_app.ConsoleLines(), (std::vector<std::string>{strMessage})) << pName;
     }
+}
+
+TEST_F(SettingsDocumentTest, FailedLoadsAndSavesCarryTheirMessageForTheCallerToPrint)
+{
+    const std::string strMissing = TempPath("missing.vqs");
+    const std::string strNoFolder = TempPath("no such folder/new.vqs");
+    const ZelFileResult loaded = m_document.LoadFile(strMissing);
+    const ZelFileResult saved = m_document.SaveFile(strNoFolder);
+    EXPECT_FALSE(loaded.IsSuccess());
+    EXPECT_EQ("<error>Could not load the file [" + strMissing + "]\n", loaded.GetMessage());
+    EXPECT_FALSE(saved.IsSuccess());
+    EXPECT_EQ("<alert>Could not save the file [" + strNoFolder + "]\n", saved.GetMessage());
+    EXPECT_TRUE(m_app.ConsoleLines().empty()) << m_app.ConsoleText();
 }
 
 TEST_F(SettingsDocumentTest, NewAtlasesAndTreesGetTheFirstFreeName)

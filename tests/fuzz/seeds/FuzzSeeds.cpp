@@ -15,6 +15,7 @@
 #include "VrtTestWriter.h"
 #include "ZelBase64.h"
 #include "ZelMasterXMLInterface.h"
+#include "ZelSysApp.h"
 #include "assets/CAssets.h"
 #include "document/TreeDocument.h"
 #include "forces/CCollisionObject.h"
@@ -421,7 +422,7 @@ void ModelFileSeeds()
         CTreeDocument empty;
         host.m_pDocument = &empty;
         const fs::path path = g_root / "empty.vpm.tmp";
-        if (empty.Save(path.string(), false))
+        if (empty.Save(path.string(), false).Report(ZelSysApp::Instance()))
             Put("model_file", "empty_gzip.vpm", ReadFile(path));
         fs::remove(path);
         host.m_pDocument = nullptr;
@@ -430,7 +431,7 @@ void ModelFileSeeds()
     host.m_pDocument = &document;
     BuildModel(document);
     const fs::path path = g_root / "model.vpm.tmp";
-    if (document.Save(path.string(), false))
+    if (document.Save(path.string(), false).Report(ZelSysApp::Instance()))
     {
         Put("model_file", "model_gzip.vpm", ReadFile(path));
         ZelMasterXMLInterface xml;
@@ -487,7 +488,7 @@ void TemplateAndWindSeeds()
     for (CGenerator* pGenerator : document.GetTreeModel().GetGenerators())
         pGenerator->SetSelected(pGenerator != document.GetTreeModel().GetTreeGenerator());
     const fs::path path = g_root / "template.vtp.tmp";
-    if (document.SaveAsTemplate(path.string()))
+    if (document.SaveAsTemplate(path.string()).Report(ZelSysApp::Instance()))
     {
         const std::string strPlain = ReadFile(path);
         for (uint8_t uiForm = 0; uiForm < 4; ++uiForm)

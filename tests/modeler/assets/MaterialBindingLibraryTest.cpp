@@ -237,7 +237,7 @@ TEST_F(MaterialBindingLibraryTest, CommittingMakesTheLastBoundPairThePickedOne)
 
 TEST_F(MaterialBindingLibraryTest, CaptureFlagsReachTheDecision)
 {
-    EXPECT_FALSE(m_assets.GetCaptureFlagA());
+    EXPECT_FALSE(m_assets.IsCapturingSpecular());
     EXPECT_FALSE(m_assets.IsRecordingPick());
     m_assets.SetCaptureFlags(false, true);
     const MaterialBinding b = m_assets.DecideMaterialBinding(m_nMaterial, false, 0u, kTextured | kLit, true);

@@ -84,7 +84,7 @@ protected:
     // Writes the level under the name and reads the file back.
     std::string Export(const std::string& strName, int nLevel = 0)
     {
-        m_model.GetAssets().WriteObjFile(m_mesh, nLevel, Path(strName));
+        m_model.GetAssets().WriteObjFile(m_mesh, nLevel, Path(strName)).Report(&m_app);
         return ReadFile(Path(strName));
     }
 
@@ -214,24 +214,24 @@ TEST_F(MeshExport, NumbersUseADecimalPointUnderACommaLocale)
 TEST_F(MeshExport, FailuresWriteNothingAndSaySo)
 {
     // An empty name: nothing at all.
-    m_model.GetAssets().WriteObjFile(m_mesh, 0, "");
+    m_model.GetAssets().WriteObjFile(m_mesh, 0, "").Report(&m_app);
     EXPECT_EQ(0u, m_app.ConsoleCallCount());
 
     // A folder that does not exist.
     const std::string strMissing = Path("missing/card.obj");
-    m_model.GetAssets().WriteObjFile(m_mesh, 0, strMissing);
+    m_model.GetAssets().WriteObjFile(m_mesh, 0, strMissing).Report(&m_app);
     EXPECT_EQ(1u, m_app.CountConsole("<error> Could not save file [" + strMissing + "]\n"));
 
     // A full device: the write or the close fails after the open.
     if (std::filesystem::exists("/dev/full"))
     {
-        m_model.GetAssets().WriteObjFile(m_mesh, 0, "/dev/full");
+        m_model.GetAssets().WriteObjFile(m_mesh, 0, "/dev/full").Report(&m_app);
         EXPECT_EQ(1u, m_app.CountConsole("<error> Could not save file [/dev/full]\n"));
     }
 
     // An index past the vertices: reported, no file.
     m_mesh.Lods[0].Indices.back() = 9;
-    m_model.GetAssets().WriteObjFile(m_mesh, 0, Path("broken.vqm"));
+    m_model.GetAssets().WriteObjFile(m_mesh, 0, Path("broken.vqm")).Report(&m_app);
     EXPECT_FALSE(std::filesystem::exists(Path("broken.vqm")));
     EXPECT_EQ(1u, m_app.CountConsole("index past its vertices"));
 }

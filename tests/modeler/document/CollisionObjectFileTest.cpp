@@ -1,6 +1,7 @@
 #include "ModelFileFixture.h"
 
 #include "ZelProperty.h"
+#include "ZelSysApp.h"
 #include "forces/CCollisionObject.h"
 #include "model/ObjectManager.h"
 
@@ -28,12 +29,12 @@ TEST_F(CollisionObjectFile, ObjectsSaveLoadAndShowInTheCoreCollisionBlock)
     pCapsule->SetUserData("trunk");
     pSphere->SetShape(ZelVector3(-1, 0.5f, 0), 2.0f, false, ZelVector3(9, 9, 9));
     const std::string strPath = PathOf("collision.vpm");
-    ASSERT_TRUE(m_document.Save(strPath, false));
+    ASSERT_TRUE(m_document.Save(strPath, false).Report(ZelSysApp::Instance()));
 
     CTreeDocument loaded;
     m_app.m_pActive = &loaded;
     m_app.ClearRecords();
-    ASSERT_TRUE(loaded.Load(strPath));
+    ASSERT_TRUE(loaded.Load(strPath).Report(ZelSysApp::Instance()));
     EXPECT_EQ(0u, m_app.CountConsole("<")) << m_app.ConsoleText();
     const std::vector<CCollisionObject*>& objects = loaded.GetTreeModel().GetCollisionObjects();
     ASSERT_EQ(2u, objects.size());

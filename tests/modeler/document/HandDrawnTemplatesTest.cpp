@@ -2,6 +2,7 @@
 
 #include "RecordingSysApp.h"
 #include "TestDataFiles.h"
+#include "ZelSysApp.h"
 #include "document/HandDrawnTemplateWriter.h"
 #include "document/TreeDocument.h"
 #include "generation/CGenerator.h"
@@ -36,7 +37,7 @@ void ExpectTemplate(const std::string& strFolder, const Expected& expected)
     CTreeDocument document;
     CTreeModel& model = document.GetTreeModel();
     const size_t nBefore = model.GetGenerators().size();
-    ASSERT_TRUE(document.LoadTemplate(strFolder + "/" + expected.m_pFile, true, true));
+    ASSERT_TRUE(document.LoadTemplate(strFolder + "/" + expected.m_pFile, true, true).Report(ZelSysApp::Instance()));
     ASSERT_EQ(nBefore + 1, model.GetGenerators().size());
     const CGenerator* pGenerator = model.GetGenerators().back();
     EXPECT_STREQ(expected.m_pKind, pGenerator->GetTemplate()->GetTypeName());

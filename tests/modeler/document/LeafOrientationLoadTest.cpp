@@ -1,5 +1,6 @@
 #include "ModelFileFixture.h"
 
+#include "ZelSysApp.h"
 #include "nodes/LeafNode.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,8 @@ protected:
         pFaceCamera->SetBool(bFaceCamera);
         pLeaves->GetProperty(CLeafNode::kOrientation)->SetInt(nOrientation);
         const std::string strPath = PathOf("leaves.vpm");
-        EXPECT_TRUE(m_document.Save(strPath, false));
-        EXPECT_TRUE(m_loaded.Load(strPath));
+        EXPECT_TRUE(m_document.Save(strPath, false).Report(ZelSysApp::Instance()));
+        EXPECT_TRUE(m_loaded.Load(strPath).Report(ZelSysApp::Instance()));
         for (CGenerator* pGenerator : m_loaded.GetTreeModel().GetGenerators())
         {
             if (std::string(pGenerator->GetName()) == "Leaves")

@@ -4,6 +4,7 @@
 
 #include "ModelFileFixture.h"
 
+#include "ZelSysApp.h"
 #include "assets/CAssets.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ TEST_F(ModelFileAssets, TheLibraryIsSavedAndLoaded)
     CAssets& assets = m_document.GetTreeModel().GetAssets();
     AddEmbeddedTriangle(assets);
     const std::string strPath = PathOf("assets.vpm");
-    ASSERT_TRUE(m_document.Save(strPath, false));
+    ASSERT_TRUE(m_document.Save(strPath, false).Report(ZelSysApp::Instance()));
 
     ZelMasterXMLInterface xml;
     ASSERT_TRUE(ParseFile(strPath, xml));
@@ -55,7 +56,7 @@ TEST_F(ModelFileAssets, TheLibraryIsSavedAndLoaded)
 
     CTreeDocument loaded;
     m_app.m_pActive = &loaded;
-    ASSERT_TRUE(loaded.Load(strPath));
+    ASSERT_TRUE(loaded.Load(strPath).Report(ZelSysApp::Instance()));
     CAssets& read = loaded.GetTreeModel().GetAssets();
     EXPECT_TRUE(read.GetColorSets().empty());
     ASSERT_EQ(1u, read.GetMeshes().size());
@@ -72,10 +73,10 @@ TEST_F(ModelFileAssets, MeshFilesThatCannotBeFoundAreReportedExceptInAutoSaves)
     assets.RebuildIdMaps();
     const std::string strWarning = "<warning>Unembedded mesh data detected: Lost: " + PathOf("nowhere.obj") + "\n";
 
-    ASSERT_TRUE(m_document.Save(PathOf("lost.vpm"), false));
+    ASSERT_TRUE(m_document.Save(PathOf("lost.vpm"), false).Report(ZelSysApp::Instance()));
     EXPECT_EQ(1u, m_app.CountConsole(strWarning));
     m_app.ClearRecords();
     m_app.m_bAutoSaving = true;
-    ASSERT_TRUE(m_document.Save(PathOf("auto.vpm"), false));
+    ASSERT_TRUE(m_document.Save(PathOf("auto.vpm"), false).Report(ZelSysApp::Instance()));
     EXPECT_EQ(0u, m_app.CountConsole("Unembedded mesh data detected"));
 }

@@ -1,4 +1,5 @@
 #include "ModelFileFixture.h"
+#include "ZelSysApp.h"
 
 #include <string>
 
@@ -13,7 +14,7 @@ TEST_F(ModelFileLightmapSave, FailedLightmapPassAsksBeforeSaving)
     ASSERT_EQ(model.GetRootNode(), nullptr);
 
     const std::string strUnasked = PathOf("unasked.vpm");
-    EXPECT_FALSE(m_document.Save(strUnasked, false));
+    EXPECT_FALSE(m_document.Save(strUnasked, false).Report(ZelSysApp::Instance()));
     EXPECT_TRUE(ZelTestScratchDir::Read(strUnasked).empty());
 
     int nAsked = 0;
@@ -24,13 +25,13 @@ TEST_F(ModelFileLightmapSave, FailedLightmapPassAsksBeforeSaving)
         return bAnswer;
     });
     const std::string strNo = PathOf("no.vpm");
-    EXPECT_FALSE(m_document.Save(strNo, false));
+    EXPECT_FALSE(m_document.Save(strNo, false).Report(ZelSysApp::Instance()));
     EXPECT_TRUE(ZelTestScratchDir::Read(strNo).empty());
     EXPECT_EQ(nAsked, 1);
 
     bAnswer = true;
     const std::string strYes = PathOf("yes.vpm");
-    EXPECT_TRUE(m_document.Save(strYes, false));
+    EXPECT_TRUE(m_document.Save(strYes, false).Report(ZelSysApp::Instance()));
     EXPECT_FALSE(ZelTestScratchDir::Read(strYes).empty());
     EXPECT_EQ(nAsked, 2);
 }

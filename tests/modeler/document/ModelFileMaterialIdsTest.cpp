@@ -5,6 +5,7 @@
 #include "ModelFileFixture.h"
 
 #include "ZelProperty.h"
+#include "ZelSysApp.h"
 #include "assets/CAssets.h"
 #include "forces/CForceObject.h"
 #include "model/ObjectManager.h"
@@ -45,14 +46,14 @@ TEST_F(MaterialIds, AModelFileKeepsTheMaterialsItsLibraryHolds)
     AddMeshForce(model, "Held wall", nBark);
     AddMeshForce(model, "Lacking wall", nMissing);
     const std::string strPath = PathOf("materials.vpm");
-    ASSERT_TRUE(m_document.Save(strPath, false));
+    ASSERT_TRUE(m_document.Save(strPath, false).Report(ZelSysApp::Instance()));
     // The file names both ids.
     const std::string strText = PlainText(strPath);
     EXPECT_NE(std::string::npos, strText.find("<Value>" + std::to_string(nMissing) + "</Value>"));
 
     CTreeDocument loaded;
     m_app.m_pActive = &loaded;
-    ASSERT_TRUE(loaded.Load(strPath));
+    ASSERT_TRUE(loaded.Load(strPath).Report(ZelSysApp::Instance()));
     CTreeModel& read = loaded.GetTreeModel();
     ASSERT_EQ(3u, read.GetGenerators().size());
     ASSERT_EQ(2u, read.GetForces().size());

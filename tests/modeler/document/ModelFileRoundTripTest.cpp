@@ -4,6 +4,7 @@
 
 #include "CSplineProperty.h"
 #include "ZelProperty.h"
+#include "ZelSysApp.h"
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
 #include "generation/CLink.h"
@@ -215,8 +216,8 @@ TEST_F(ModelFileRoundTrip, SavedAndReloadedModelIsTheSameModel)
     // The trunks save their geometry, which grows from curves the file keeps
     // to six digits: the model compared is the one a file gives.
     const std::string strSettled = PathOf("settled.vpm");
-    ASSERT_TRUE(m_document.Save(strSettled, false));
-    ASSERT_TRUE(m_document.Load(strSettled));
+    ASSERT_TRUE(m_document.Save(strSettled, false).Report(ZelSysApp::Instance()));
+    ASSERT_TRUE(m_document.Load(strSettled).Report(ZelSysApp::Instance()));
     CTreeModel& model = m_document.GetTreeModel();
     ASSERT_TRUE(model.Compute());
     ASSERT_EQ(1u + 3u + 6u, [&] {
@@ -225,12 +226,12 @@ TEST_F(ModelFileRoundTrip, SavedAndReloadedModelIsTheSameModel)
         return nodes.size();
     }());
     const std::string strFirst = PathOf("first.vpm");
-    ASSERT_TRUE(m_document.Save(strFirst, false));
+    ASSERT_TRUE(m_document.Save(strFirst, false).Report(ZelSysApp::Instance()));
 
     CTreeDocument loaded;
     m_app.m_pActive = &loaded;
     m_app.ClearRecords();
-    ASSERT_TRUE(loaded.Load(strFirst));
+    ASSERT_TRUE(loaded.Load(strFirst).Report(ZelSysApp::Instance()));
     EXPECT_EQ(0u, m_app.CountConsole("<")) << m_app.ConsoleText();
     CTreeModel& reloaded = loaded.GetTreeModel();
     ASSERT_TRUE(reloaded.Compute());
@@ -250,7 +251,7 @@ TEST_F(ModelFileRoundTrip, SavedAndReloadedModelIsTheSameModel)
     // anew: forces, links and collision objects, and the new document's own
     // window, light, asset library and model (the root node's parent).
     const std::string strSecond = PathOf("second.vpm");
-    ASSERT_TRUE(loaded.Save(strSecond, false));
+    ASSERT_TRUE(loaded.Save(strSecond, false).Report(ZelSysApp::Instance()));
     ZelMasterXMLInterface first;
     ZelMasterXMLInterface second;
     ASSERT_TRUE(ParseFile(strFirst, first));

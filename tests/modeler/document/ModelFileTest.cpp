@@ -1,7 +1,10 @@
 #include "ModelFileFixture.h"
 
 #include "DecimalCommaLocale.h"
+#include "ZelSysApp.h"
+#include "assets/TextMeshFile.h"
 #include "document/WarnCompiledModelFile.h"
+#include "wind/CFan.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -9,6 +12,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace
@@ -73,7 +77,7 @@ using ModelFileSave = ModelFileTest;
 TEST_F(ModelFileSave, WritesGzipWithTheBlocksInLayoutOrder)
 {
     const std::string strPath = PathOf("fresh.vpm");
-    ASSERT_TRUE(m_document.Save(strPath, false));
+    ASSERT_TRUE(m_document.Save(strPath, false).Report(ZelSysApp::Instance()));
 
     const std::string strBytes = ZelTestScratchDir::Read(strPath);
     ASSERT_GE(strBytes.size(), 2u);
@@ -120,14 +124,14 @@ TEST_F(ModelFileSave, WritesGzipWithTheBlocksInLayoutOrder)
 
 TEST_F(ModelFileSave, AnEmptyPathSavesUnderTheDocumentsName)
 {
-    EXPECT_FALSE(m_document.Save("", false));
+    EXPECT_FALSE(m_document.Save("", false).Report(ZelSysApp::Instance()));
     EXPECT_EQ(1u, m_app.CountConsole("<alert>There was an error saving to the file []\n"));
 
     const std::string strPath = PathOf("named.vpm");
-    ASSERT_TRUE(m_document.Save(strPath, false));
+    ASSERT_TRUE(m_document.Save(strPath, false).Report(ZelSysApp::Instance()));
     AddSpineGenerator(m_document, "Added");
     m_document.SetModified(true);
-    ASSERT_TRUE(m_document.Save("", false));
+    ASSERT_TRUE(m_document.Save("", false).Report(ZelSysApp::Instance()));
     EXPECT_FALSE(m_document.IsModified());
     EXPECT_NE(std::string::npos, PlainText(strPath).find("Added"));
 }
@@ -140,7 +144,7 @@ TEST_F(ModelFileSave, UndoingBackToTheSavedStateLeavesTheDocumentUnmodified)
     m_document.EndUndoStep();
     ASSERT_TRUE(m_document.IsModified());
 
-    ASSERT_TRUE(m_document.Save(PathOf("undo.vpm"), false));
+    ASSERT_TRUE(m_document.Save(PathOf("undo.vpm"), false).Report(ZelSysApp::Instance()));
     EXPECT_FALSE(m_document.IsModified());
     m_document.Undo();
     EXPECT_TRUE(m_document.IsModified());
@@ -151,9 +155,9 @@ TEST_F(ModelFileSave, UndoingBackToTheSavedStateLeavesTheDocumentUnmodified)
 TEST_F(ModelFileSave, WithAssetsRequestsACompute)
 {
     m_app.ClearRecords();
-    ASSERT_TRUE(m_document.Save(PathOf("plain.vpm"), false));
+    ASSERT_TRUE(m_document.Save(PathOf("plain.vpm"), false).Report(ZelSysApp::Instance()));
     EXPECT_EQ(0, m_app.RecomputeRequests());
-    ASSERT_TRUE(m_document.Save(PathOf("assets.vpm"), true));
+    ASSERT_TRUE(m_document.Save(PathOf("assets.vpm"), true).Report(ZelSysApp::Instance()));
     EXPECT_EQ(1, m_app.RecomputeRequests());
     EXPECT_FALSE(m_document.GetSaveOption());
 }
@@ -161,7 +165,7 @@ TEST_F(ModelFileSave, WithAssetsRequestsACompute)
 TEST_F(ModelFileSave, FailureKeepsTheDocumentModifiedAndThePreviousFile)
 {
     const std::string strPath = PathOf("kept.vpm");
-    ASSERT_TRUE(m_document.Save(strPath, false));
+    ASSERT_TRUE(m_document.Save(strPath, false).Report(ZelSysApp::Instance()));
     const std::string strBefore = ZelTestScratchDir::Read(strPath);
     const std::string strListing = m_dir.Listing();
     AddSpineGenerator(m_document, "Unsaved");
@@ -175,7 +179,7 @@ TEST_F(ModelFileSave, FailureKeepsTheDocumentModifiedAndThePreviousFile)
     struct rlimit tiny = previous;
     tiny.rlim_cur = 16;
     ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &tiny));
-    const bool bSaved = m_document.Save(strPath, false);
+    const bool bSaved = m_document.Save(strPath, false).Report(ZelSysApp::Instance());
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, pPreviousHandler);
 
@@ -188,7 +192,7 @@ TEST_F(ModelFileSave, FailureKeepsTheDocumentModifiedAndThePreviousFile)
 
     // A folder that does not exist.
     const std::string strMissing = PathOf("no such folder/tree.vpm");
-    EXPECT_FALSE(m_document.Save(strMissing, false));
+    EXPECT_FALSE(m_document.Save(strMissing, false).Report(ZelSysApp::Instance()));
     EXPECT_EQ(1u, m_app.CountConsole("[" + strMissing + "]"));
     EXPECT_EQ(strPath, m_document.GetFileName());
     EXPECT_TRUE(m_document.IsModified());
@@ -198,7 +202,7 @@ TEST_F(ModelFileSave, FailureKeepsTheDocumentModifiedAndThePreviousFile)
     {
         const std::string strLocked = PathOf("locked");
         ASSERT_EQ(0, mkdir(strLocked.c_str(), 0500));
-        EXPECT_FALSE(m_document.Save(strLocked + "/tree.vpm", false));
+        EXPECT_FALSE(m_document.Save(strLocked + "/tree.vpm", false).Report(ZelSysApp::Instance()));
         EXPECT_TRUE(m_document.IsModified());
         chmod(strLocked.c_str(), 0700);
     }
@@ -208,14 +212,14 @@ TEST_F(ModelFileSave, FailureKeepsTheDocumentModifiedAndThePreviousFile)
 
 TEST_F(ModelFileSave, AutoSaveKeepsNameTitleAndModifiedFlag)
 {
-    ASSERT_TRUE(m_document.Save(PathOf("oak.vpm"), false));
+    ASSERT_TRUE(m_document.Save(PathOf("oak.vpm"), false).Report(ZelSysApp::Instance()));
     m_document.SetModified(true);
     m_document.UpdateTitle();
     m_app.ClearRecords();
     m_app.m_bAutoSaving = true;
 
     const std::string strBackup = PathOf("~oak.vbk");
-    EXPECT_TRUE(m_document.Save(strBackup, false));
+    EXPECT_TRUE(m_document.Save(strBackup, false).Report(ZelSysApp::Instance()));
     ZelMasterXMLInterface xml;
     EXPECT_TRUE(ParseFile(strBackup, xml));
     EXPECT_EQ(PathOf("oak.vpm"), m_document.GetFileName());
@@ -223,8 +227,8 @@ TEST_F(ModelFileSave, AutoSaveKeepsNameTitleAndModifiedFlag)
     EXPECT_STREQ("oak.vpm*", m_document.GetName());
 
     // An auto-save takes the given path only, and fails without a word.
-    EXPECT_FALSE(m_document.Save("", false));
-    EXPECT_FALSE(m_document.Save(PathOf("no such folder/~oak.vbk"), false));
+    EXPECT_FALSE(m_document.Save("", false).Report(ZelSysApp::Instance()));
+    EXPECT_FALSE(m_document.Save(PathOf("no such folder/~oak.vbk"), false).Report(ZelSysApp::Instance()));
     EXPECT_EQ(0u, m_app.ConsoleCallCount());
     EXPECT_TRUE(m_document.IsModified());
 }
@@ -237,9 +241,9 @@ TEST_F(ModelFileSave, RunsUnderTheCNumericLocaleAndRestoresIt)
     HookedDocument document;
     document.GetTreeModel().GetBakeTools().GetAmbientOcclusionSettings().m_fGlobalOffset = 0.3f;
     const std::string strPath = PathOf("locale.vpm");
-    const bool bSaved = document.Save(strPath, false);
+    const bool bSaved = document.Save(strPath, false).Report(ZelSysApp::Instance());
     const std::string strAfterSave = std::setlocale(LC_NUMERIC, nullptr);
-    const bool bLoaded = document.Load(strPath);
+    const bool bLoaded = document.Load(strPath).Report(ZelSysApp::Instance());
     const std::string strAfterLoad = std::setlocale(LC_NUMERIC, nullptr);
     locale.Restore();
 
@@ -257,11 +261,11 @@ TEST_F(ModelFileSave, FlagsAreRaisedOnlyWhileObjectsAreWrittenAndRead)
 {
     HookedDocument document;
     const std::string strPath = PathOf("flags.vpm");
-    ASSERT_TRUE(document.Save(strPath, false));
+    ASSERT_TRUE(document.Save(strPath, false).Report(ZelSysApp::Instance()));
     EXPECT_TRUE(document.m_bWriteSaving);
     EXPECT_EQ(m_dir.Path() + "/", document.m_strWriteFolder);
 
-    ASSERT_TRUE(document.Load(strPath));
+    ASSERT_TRUE(document.Load(strPath).Report(ZelSysApp::Instance()));
     EXPECT_TRUE(document.m_bReadLoading);
     EXPECT_EQ(m_dir.Path() + "/", document.m_strReadFolder);
     EXPECT_FALSE(document.IsLoading());
@@ -274,14 +278,14 @@ TEST_F(ModelFileSave, TheLockRefusesAndLeavesTheHoldersFlags)
 {
     HookedDocument document;
     const std::string strPath = PathOf("locked.vpm");
-    ASSERT_TRUE(document.Save(strPath, false));
+    ASSERT_TRUE(document.Save(strPath, false).Report(ZelSysApp::Instance()));
     m_app.ClearRecords();
 
     document.HoldLock(true);
     document.SetSavingFlag(true);
     document.SetLoadingFlag(true);
-    EXPECT_FALSE(document.Save(strPath, false));
-    EXPECT_FALSE(document.Load(strPath));
+    EXPECT_FALSE(document.Save(strPath, false).Report(ZelSysApp::Instance()));
+    EXPECT_FALSE(document.Load(strPath).Report(ZelSysApp::Instance()));
     const std::vector<std::string> expected = {
         "<error>Serializer should not be used during another serialization.\n",
         "<alert>There was an error saving to the file [" + strPath + "]\n",
@@ -301,13 +305,13 @@ TEST_F(ModelFileLoad, ReplacesTheModelAndClearsTheModifiedFlag)
 {
     const std::string strPath = PathOf("saved.vpm");
     AddSpineGenerator(m_document, "Saved");
-    ASSERT_TRUE(m_document.Save(strPath, false));
+    ASSERT_TRUE(m_document.Save(strPath, false).Report(ZelSysApp::Instance()));
 
     CTreeDocument loaded;
     AddSpineGenerator(loaded, "Discarded");
     loaded.SetModified(true);
     m_app.ClearRecords();
-    ASSERT_TRUE(loaded.Load(strPath));
+    ASSERT_TRUE(loaded.Load(strPath).Report(ZelSysApp::Instance()));
 
     const CTreeModel& model = loaded.GetTreeModel();
     ASSERT_EQ(2u, model.GetGenerators().size());
@@ -328,14 +332,14 @@ TEST_F(ModelFileLoad, APlainXmlCopyLoadsLikeTheCompressedFile)
 {
     const std::string strPath = PathOf("compressed.vpm");
     AddSpineGenerator(m_document, "Plain");
-    ASSERT_TRUE(m_document.Save(strPath, false));
+    ASSERT_TRUE(m_document.Save(strPath, false).Report(ZelSysApp::Instance()));
     const std::string strPlainPath = PathOf("plain.vpm");
     const std::string strText = PlainText(strPath);
     ASSERT_EQ(0, strText.compare(0, 5, "<?xml"));
     ZelTestScratchDir::Write(strPlainPath, strText);
 
     CTreeDocument loaded;
-    ASSERT_TRUE(loaded.Load(strPlainPath));
+    ASSERT_TRUE(loaded.Load(strPlainPath).Report(ZelSysApp::Instance()));
     ASSERT_EQ(2u, loaded.GetTreeModel().GetGenerators().size());
     EXPECT_STREQ("Plain", loaded.GetTreeModel().GetGenerators()[1]->GetName());
 }
@@ -343,14 +347,14 @@ TEST_F(ModelFileLoad, APlainXmlCopyLoadsLikeTheCompressedFile)
 TEST_F(ModelFileLoad, VersionIsReadAndWrittenBack)
 {
     const std::string strPath = PathOf("version.vpm");
-    ASSERT_TRUE(m_document.Save(strPath, false));
+    ASSERT_TRUE(m_document.Save(strPath, false).Report(ZelSysApp::Instance()));
     std::string strText = PlainText(strPath);
     ASSERT_EQ(1, ReplaceAll(strText, "Version=\"7\"", "Version=\"6.5\""));
     ZelTestScratchDir::Write(strPath, strText);
 
-    ASSERT_TRUE(m_document.Load(strPath));
+    ASSERT_TRUE(m_document.Load(strPath).Report(ZelSysApp::Instance()));
     EXPECT_EQ(6.5f, m_document.GetTreeModel().GetVersion());
-    ASSERT_TRUE(m_document.Save(strPath, false));
+    ASSERT_TRUE(m_document.Save(strPath, false).Report(ZelSysApp::Instance()));
     ZelMasterXMLInterface xml;
     ASSERT_TRUE(ParseFile(strPath, xml));
     EXPECT_EQ("6.5", xml.ReadAttributeString("Version", ""));
@@ -358,7 +362,7 @@ TEST_F(ModelFileLoad, VersionIsReadAndWrittenBack)
     strText = PlainText(strPath);
     ASSERT_EQ(1, ReplaceAll(strText, " Version=\"6.5\"", ""));
     ZelTestScratchDir::Write(strPath, strText);
-    ASSERT_TRUE(m_document.Load(strPath));
+    ASSERT_TRUE(m_document.Load(strPath).Report(ZelSysApp::Instance()));
     EXPECT_EQ(7.0f, m_document.GetTreeModel().GetVersion());
 }
 
@@ -366,7 +370,7 @@ TEST_F(ModelFileLoad, RefusalsLeaveTheModelAndDocumentAsTheyWere)
 {
     const std::string strGood = PathOf("good.vpm");
     AddSpineGenerator(m_document, "Good");
-    ASSERT_TRUE(m_document.Save(strGood, false));
+    ASSERT_TRUE(m_document.Save(strGood, false).Report(ZelSysApp::Instance()));
     const std::string strText = PlainText(strGood);
     ASSERT_FALSE(strText.empty());
 
@@ -418,7 +422,7 @@ TEST_F(ModelFileLoad, RefusalsLeaveTheModelAndDocumentAsTheyWere)
         m_app.ClearRecords();
         CNode* pRoot = m_document.GetTreeModel().GetRootNode();
 
-        EXPECT_FALSE(m_document.Load(c.strFile));
+        EXPECT_FALSE(m_document.Load(c.strFile).Report(ZelSysApp::Instance()));
         EXPECT_EQ(1u, m_app.ConsoleCallCount()) << m_app.ConsoleText();
         EXPECT_EQ(1u, m_app.CountConsole(c.strMessage)) << m_app.ConsoleText();
         EXPECT_EQ(strGood, m_document.GetFileName());
@@ -432,14 +436,14 @@ TEST_F(ModelFileLoad, RefusalsLeaveTheModelAndDocumentAsTheyWere)
     }
 
     // The document is still usable.
-    EXPECT_TRUE(m_document.Load(strGood));
+    EXPECT_TRUE(m_document.Load(strGood).Report(ZelSysApp::Instance()));
     EXPECT_FALSE(m_document.IsModified());
 }
 
 TEST_F(ModelFileLoad, CompiledModelFilesAreRefusedWithTheWarning)
 {
     // Refused by name: the file need not exist.
-    EXPECT_FALSE(m_document.Load(PathOf("tree.vrt")));
+    EXPECT_FALSE(m_document.Load(PathOf("tree.vrt")).Report(ZelSysApp::Instance()));
     EXPECT_EQ(std::vector<std::string>{kCompiledWarning}, m_app.ConsoleLines());
     m_app.ClearRecords();
     WarnCompiledModelFile();
@@ -471,17 +475,17 @@ TEST_F(ModelFileIncremental, NextNumberedName)
 
 TEST_F(ModelFileIncremental, SavesUnderTheNextFreeNumberOnly)
 {
-    EXPECT_FALSE(m_document.SaveIncremental());
+    EXPECT_FALSE(m_document.SaveIncremental().Report(ZelSysApp::Instance()));
     EXPECT_EQ(1u, m_app.CountConsole("<alert>Cannot save incremental version with no current save file.\n"));
     EXPECT_STREQ("New Verdaxion", m_document.GetName());
 
-    ASSERT_TRUE(m_document.Save(PathOf("oak_009.vpm"), false));
+    ASSERT_TRUE(m_document.Save(PathOf("oak_009.vpm"), false).Report(ZelSysApp::Instance()));
     const std::string strTaken = PathOf("oak_010.vpm");
     ZelTestScratchDir::Write(strTaken, "taken");
     m_document.SetModified(true);
     m_app.ClearRecords();
 
-    EXPECT_FALSE(m_document.SaveIncremental());
+    EXPECT_FALSE(m_document.SaveIncremental().Report(ZelSysApp::Instance()));
     EXPECT_EQ(std::vector<std::string>{"<alert>Incremented file already exists. File not saved.\n"},
               m_app.ConsoleLines());
     EXPECT_EQ("taken", ZelTestScratchDir::Read(strTaken));
@@ -490,7 +494,7 @@ TEST_F(ModelFileIncremental, SavesUnderTheNextFreeNumberOnly)
     EXPECT_FALSE(ZelTestScratchDir::Read(PathOf("oak_011.vpm")).size() > 0) << "no second attempt";
 
     std::remove(strTaken.c_str());
-    EXPECT_TRUE(m_document.SaveIncremental());
+    EXPECT_TRUE(m_document.SaveIncremental().Report(ZelSysApp::Instance()));
     EXPECT_EQ(strTaken, m_document.GetFileName());
     EXPECT_FALSE(m_document.IsModified());
     EXPECT_STREQ("oak_010.vpm", m_document.GetName());
@@ -526,4 +530,48 @@ TEST_F(ModelFileIncremental, TitleIsTheFileNameWithAStarWhileModified)
     EXPECT_FALSE(m_app.PropertyBarRefreshes().back().m_bNow);
 }
 
+// One failure per file format: the result carries what the user is shown,
+// and nothing reaches the console until the caller reports it.
+TEST_F(ModelFileTest, EachFormatsFailureCarriesItsMessageForTheCallerToPrint)
+{
+    ZelTestScratchDir::Write(PathOf("garbage.vqd"), "not < xml at all");
+    CTreeModel& model = m_document.GetTreeModel();
+    ASSERT_NE(nullptr, model.GetFan());
+    CFan& fan = *model.GetFan();
+    SMeshAsset mesh;
+    const std::string strNoFolder = PathOf("no such folder") + "/";
+    struct Case
+    {
+        const char* pFormat;
+        std::function<ZelFileResult()> run;
+        std::string strMessage;
+    };
+    const Case cases[] = {
+        {".vpm load", [&] { return m_document.Load(PathOf("missing.vpm")); },
+         "<alert>File [" + PathOf("missing.vpm") + "] cannot be found.\n"},
+        {".vpm save", [&] { return m_document.Save(strNoFolder + "a.vpm", false); },
+         "<alert>There was an error saving to the file [" + strNoFolder + "a.vpm]\n"},
+        {".vtp load", [&] { return m_document.LoadTemplate(PathOf("missing.vtp"), true, false); },
+         "<error>File [" + PathOf("missing.vtp") + "] cannot be found.\n"},
+        {".vtp save", [&] { return m_document.SaveAsTemplate(""); },
+         "<alert>There was an error saving to the file []\n"},
+        {".vqm load", [&] { return LoadTextMeshFile(PathOf("missing.vqm").c_str(), mesh); },
+         "<error>Failed to load model '" + PathOf("missing.vqm") + "'.\n"},
+        {"OBJ save", [&] { return model.GetAssets().WriteObjFile(mesh, 0, strNoFolder + "a.obj"); },
+         "<error> Could not save file [" + strNoFolder + "a.obj]\n"},
+        {"wind load", [&] { return fan.ReadWindFile(PathOf("garbage.vqd")); },
+         "<error>File [" + PathOf("garbage.vqd") + "] is not a wind data file.\n"},
+        {"wind save", [&] { return fan.WriteWindFile(strNoFolder + "a.vqd"); },
+         "<error>Could not write wind data file [" + strNoFolder + "a.vqd]\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pFormat);
+        m_app.ClearRecords();
+        const ZelFileResult result = c.run();
+        EXPECT_FALSE(result.IsSuccess());
+        EXPECT_EQ(c.strMessage, result.GetMessage());
+        EXPECT_EQ(0u, m_app.ConsoleCallCount()) << m_app.ConsoleText();
+    }
+}
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "CSplineProperty.h"
 #include "ZelProperty.h"
+#include "ZelSysApp.h"
 #include "nodes/SpineNode.h"
 #include "nodes/SpinePart.h"
 
@@ -116,10 +117,10 @@ TEST_F(SpineModelFile, BakedOcclusionComesBackAfterSaveAndLoad)
     ASSERT_NO_FATAL_FAILURE(BuildModel());
     // Baked on the model a file gives, as the test below explains.
     const std::string strSettled = PathOf("settled.vpm");
-    ASSERT_TRUE(m_document.Save(strSettled, false));
+    ASSERT_TRUE(m_document.Save(strSettled, false).Report(ZelSysApp::Instance()));
     CTreeDocument settled;
     m_app.m_pActive = &settled;
-    ASSERT_TRUE(settled.Load(strSettled));
+    ASSERT_TRUE(settled.Load(strSettled).Report(ZelSysApp::Instance()));
     CTreeModel& model = settled.GetTreeModel();
     ASSERT_TRUE(model.Compute());
     model.GetBakeTools().GetAmbientOcclusionSettings().m_nSamples = 4;
@@ -158,11 +159,11 @@ TEST_F(SpineModelFile, BakedOcclusionComesBackAfterSaveAndLoad)
     ASSERT_LT(pForce->GetMeshLods()[0].m_cSkin.GetExtras()[0].m_afAmbientOcclusion[3], 0.5f) << "the force is baked";
 
     const std::string strPath = PathOf("baked.vpm");
-    ASSERT_TRUE(settled.Save(strPath, false));
+    ASSERT_TRUE(settled.Save(strPath, false).Report(ZelSysApp::Instance()));
     CTreeDocument loaded;
     m_app.m_pActive = &loaded;
     m_app.ClearRecords();
-    ASSERT_TRUE(loaded.Load(strPath));
+    ASSERT_TRUE(loaded.Load(strPath).Report(ZelSysApp::Instance()));
     EXPECT_EQ(0u, m_app.CountConsole("<")) << m_app.ConsoleText();
     ASSERT_TRUE(loaded.GetTreeModel().Compute());
     EXPECT_EQ(baked, OcclusionValues(loaded.GetTreeModel()));
@@ -175,10 +176,10 @@ TEST_F(SpineModelFile, ATreeOfSpinesComesBackWithTheSameSkinsAfterSaveLoadAndRec
     // grows a little differently once saved; the model compared is the one
     // a file gives.
     const std::string strSettled = PathOf("settled.vpm");
-    ASSERT_TRUE(m_document.Save(strSettled, false));
+    ASSERT_TRUE(m_document.Save(strSettled, false).Report(ZelSysApp::Instance()));
     CTreeDocument settled;
     m_app.m_pActive = &settled;
-    ASSERT_TRUE(settled.Load(strSettled));
+    ASSERT_TRUE(settled.Load(strSettled).Report(ZelSysApp::Instance()));
     CTreeModel& model = settled.GetTreeModel();
     ASSERT_TRUE(model.Compute());
     int nBefore = 0;
@@ -217,7 +218,7 @@ TEST_F(SpineModelFile, ATreeOfSpinesComesBackWithTheSameSkinsAfterSaveLoadAndRec
     EXPECT_EQ(1 + 4 - nAbove, nBefore);
 
     const std::string strPath = PathOf("spines.vpm");
-    ASSERT_TRUE(settled.Save(strPath, false));
+    ASSERT_TRUE(settled.Save(strPath, false).Report(ZelSysApp::Instance()));
 
     // The file carries the geometry of every spine node.
     const std::string strText = PlainText(strPath);
@@ -230,7 +231,7 @@ TEST_F(SpineModelFile, ATreeOfSpinesComesBackWithTheSameSkinsAfterSaveLoadAndRec
     CTreeDocument loaded;
     m_app.m_pActive = &loaded;
     m_app.ClearRecords();
-    ASSERT_TRUE(loaded.Load(strPath));
+    ASSERT_TRUE(loaded.Load(strPath).Report(ZelSysApp::Instance()));
     EXPECT_EQ(0u, m_app.CountConsole("<")) << m_app.ConsoleText();
     CTreeModel& reloaded = loaded.GetTreeModel();
     ASSERT_TRUE(reloaded.Compute());

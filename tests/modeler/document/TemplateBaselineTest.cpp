@@ -8,6 +8,7 @@
 #include "DecimalCommaLocale.h"
 #include "TestDataFiles.h"
 #include "ZelProperty.h"
+#include "ZelSysApp.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -70,7 +71,7 @@ protected:
 
         const std::string strPath = m_dir.File("branch.vtp");
         Select({pBranch, pLeaves});
-        EXPECT_TRUE(m_doc.SaveAsTemplate(strPath));
+        EXPECT_TRUE(m_doc.SaveAsTemplate(strPath).Report(ZelSysApp::Instance()));
         ZelMasterXMLInterface xml;
         EXPECT_TRUE(xml.LoadFile(strPath.c_str()));
         return MaskGuids(XmlText(xml));
@@ -110,7 +111,7 @@ TEST_F(TemplateBaselineTest, ATemplateSavedUnderACommaLocaleMatchesTheStoredFile
     // And read back under it.
     ClipboardTestDocument other;
     m_app.m_pDocument = &other;
-    ASSERT_TRUE(other.LoadTemplate(m_dir.File("branch.vtp"), true, true));
+    ASSERT_TRUE(other.LoadTemplate(m_dir.File("branch.vtp"), true, true).Report(ZelSysApp::Instance()));
     m_app.m_pDocument = &m_doc;
     const std::vector<CGenerator*>& loaded = other.GetTreeModel().GetGenerators();
     ASSERT_EQ(3u, loaded.size());

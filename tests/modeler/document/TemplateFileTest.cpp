@@ -4,6 +4,7 @@
 #include "SceneClipboardFixture.h"
 
 #include "ZelProperty.h"
+#include "ZelSysApp.h"
 
 #include <cstdio>
 #include <ostream>
@@ -61,7 +62,7 @@ protected:
     {
         const std::string strPath = m_dir.File("branch.vtp");
         Select({m_pBranch, m_pTwig});
-        EXPECT_TRUE(m_doc.SaveAsTemplate(strPath));
+        EXPECT_TRUE(m_doc.SaveAsTemplate(strPath).Report(ZelSysApp::Instance()));
         return strPath;
     }
 
@@ -94,7 +95,7 @@ TEST_F(TemplateFileTest, TheShallowestSavedGeneratorsGetLevelOne)
     // The Tree generator is never saved, selected or not.
     const std::string strPath = m_dir.File("branch.vtp");
     Select({Model().GetTreeGenerator(), m_pBranch, m_pTwig});
-    ASSERT_TRUE(m_doc.SaveAsTemplate(strPath));
+    ASSERT_TRUE(m_doc.SaveAsTemplate(strPath).Report(ZelSysApp::Instance()));
     EXPECT_EQ((std::vector<TemplateElement>{{1, "Branch"}, {2, "Twig"}}), GeneratorsOf(strPath));
 
     ZelMasterXMLInterface xml;
@@ -131,7 +132,7 @@ TEST_F(TemplateFileTest, UnderALevelFiveGeneratorTheRootsLoadLinkedAtSixAndTheRe
     const size_t nBefore = Model().GetGenerators().size();
     const size_t nLinks = Model().GetLinks().size();
     m_doc.EndUndoStep();
-    ASSERT_TRUE(m_doc.LoadTemplate(strPath, false, false));
+    ASSERT_TRUE(m_doc.LoadTemplate(strPath, false, false).Report(ZelSysApp::Instance()));
 
     ASSERT_EQ(2u, Added(nBefore).size());
     CGenerator* pRoot = AddedNamed(nBefore, "Branch");
@@ -182,7 +183,7 @@ TEST_F(TemplateFileTest, OnlyKindsThatCarryChildGeneratorsTakeTheTemplatesRoots)
                                                                           : AddGenerator("Parent", m_pTwig, test.m_eKind);
         Select({pParent});
         const size_t nBefore = Model().GetGenerators().size();
-        ASSERT_TRUE(m_doc.LoadTemplate(strPath, false, false));
+        ASSERT_TRUE(m_doc.LoadTemplate(strPath, false, false).Report(ZelSysApp::Instance()));
         CGenerator* pRoot = AddedNamed(nBefore, "Branch");
         ASSERT_NE(nullptr, pRoot);
         EXPECT_EQ(test.m_bLinked, LinkInto(Model(), pRoot) != nullptr);
@@ -218,7 +219,7 @@ TEST_F(TemplateFileTest, OfSeveralSelectedParentsOneWithoutVisibleChildGenerator
         for (CGenerator* pGenerator : test.m_vSelected)
             pGenerator->SetSelected(true);
         const size_t nBefore = Model().GetGenerators().size();
-        ASSERT_TRUE(m_doc.LoadTemplate(strPath, false, false));
+        ASSERT_TRUE(m_doc.LoadTemplate(strPath, false, false).Report(ZelSysApp::Instance()));
         CGenerator* pRoot = AddedNamed(nBefore, "Branch");
         ASSERT_NE(nullptr, pRoot);
         ASSERT_NE(nullptr, LinkInto(Model(), pRoot));
@@ -254,7 +255,7 @@ TEST_F(TemplateFileTest, QuietAndUnselectedLoadsLeaveTheirMarks)
         m_doc.ClearUndoHistory(true, true);
         Select({m_pTwig});
         const size_t nBefore = Model().GetGenerators().size();
-        ASSERT_TRUE(m_doc.LoadTemplate(strPath, test.m_bQuiet, test.m_bLeaveUnselected));
+        ASSERT_TRUE(m_doc.LoadTemplate(strPath, test.m_bQuiet, test.m_bLeaveUnselected).Report(ZelSysApp::Instance()));
         EXPECT_EQ(test.m_nSelected, SelectedGenerators(Model()).size());
         EXPECT_FALSE(m_pTwig->IsSelected());
         CGenerator* pRoot = AddedNamed(nBefore, "Branch");
@@ -271,11 +272,11 @@ TEST_F(TemplateFileTest, ATemplateSetsTheModelsVersion)
 {
     const std::string strPath = m_dir.File("versioned.vtp");
     ZelTestScratchDir::Write(strPath, "<Verdaxion Version=\"6.5\"><Generators/></Verdaxion>");
-    ASSERT_TRUE(m_doc.LoadTemplate(strPath, false, false));
+    ASSERT_TRUE(m_doc.LoadTemplate(strPath, false, false).Report(ZelSysApp::Instance()));
     EXPECT_FLOAT_EQ(6.5f, Model().GetVersion());
 
     ZelTestScratchDir::Write(strPath, "<Verdaxion/>");
-    ASSERT_TRUE(m_doc.LoadTemplate(strPath, false, false));
+    ASSERT_TRUE(m_doc.LoadTemplate(strPath, false, false).Report(ZelSysApp::Instance()));
     EXPECT_FLOAT_EQ(7.0f, Model().GetVersion()) << "7 when the attribute is missing";
 }
 
@@ -327,8 +328,10 @@ TEST_F(TemplateFileTest, EveryRefusalPrintsItsMessagesAndFails)
         m_app.ClearRecords();
         m_doc.SetSerializing(test.m_strFile == "locked");
         const size_t nGenerators = Model().GetGenerators().size();
-        const bool bResult = test.m_nOperation == 0 ? m_doc.SaveAsTemplate(strTarget)
-                                                    : m_doc.LoadTemplate(strTarget, test.m_nOperation == 2, false);
+        const bool bResult =
+            test.m_nOperation == 0
+                ? m_doc.SaveAsTemplate(strTarget).Report(ZelSysApp::Instance())
+                : m_doc.LoadTemplate(strTarget, test.m_nOperation == 2, false).Report(ZelSysApp::Instance());
         const bool bWasLocked = m_doc.IsSerializing();
         m_doc.SetSerializing(false);
         EXPECT_FALSE(bResult);
@@ -349,6 +352,6 @@ TEST_F(TemplateFileTest, EveryRefusalPrintsItsMessagesAndFails)
 TEST_F(TemplateFileTest, ASaveToAnEmptyPathFailsAtOnce)
 {
     m_bErrorsExpected = true;
-    EXPECT_FALSE(m_doc.SaveAsTemplate(""));
+    EXPECT_FALSE(m_doc.SaveAsTemplate("").Report(ZelSysApp::Instance()));
     EXPECT_EQ((std::vector<std::string>{"<alert>There was an error saving to the file []\n"}), m_app.ConsoleLines());
 }

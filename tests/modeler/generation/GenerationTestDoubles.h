@@ -105,7 +105,7 @@ public:
         matFrame = m_matTestFrame;
         return true;
     }
-    bool GetGeneratorFlag(const GeneratorProperties&) const override { return m_pKind->m_bMatchGroups; }
+    bool ReusesFirstMaterialRow(const GeneratorProperties&) const override { return m_pKind->m_bMatchGroups; }
     int PlacesChildrenItself() const override { return m_pKind->m_nPlacesItself; }
     void RebuildControlPoints() override { ++m_nRebuilds; }
     void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override

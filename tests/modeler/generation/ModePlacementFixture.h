@@ -33,12 +33,12 @@ public:
         return StandInNode::GetRelativeStartPercent();
     }
     bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
-                           ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext, uint32_t uiSeedId,
-                           CNodeGenerator* pGenerator, bool bFlag) override
+                           ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext* pContext,
+                           uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bOnSurface) override
     {
         m_vFrameStarts.push_back(fStart);
-        return StandInNode::ComputeChildFrame(fStart, fAngle, vPosition, matFrame, matStartFrame, fScratch, pContext,
-                                              uiSeedId, pGenerator, bFlag);
+        return StandInNode::ComputeChildFrame(fStart, fAngle, vPosition, matFrame, matStartFrame, fBaseDistance,
+                                              pContext, uiSeedId, pGenerator, bOnSurface);
     }
 
     mutable int m_nStartReads = 0;

@@ -1,5 +1,6 @@
 #include "../model/EditingTestFixture.h"
 
+#include "ZelSysApp.h"
 #include "assets/SMeshAsset.h"
 #include "document/TreeDocument.h"
 #include "imagetools/SimplifiedGenerator.h"
@@ -189,7 +190,8 @@ TEST(SimplifiedTemplates, ThreeFrondTemplatesLoadOneGeneratorEach)
         ASSERT_NE(pTree, nullptr);
         model.SelectAll(false);
         pTree->SetSelected(true);
-        ASSERT_TRUE(document.LoadTemplate((temp.m_path / file.first).string(), false, false));
+        ASSERT_TRUE(
+            document.LoadTemplate((temp.m_path / file.first).string(), false, false).Report(ZelSysApp::Instance()));
         std::vector<CGenerator*> children;
         model.GetChildGenerators(pTree, children);
         ASSERT_EQ(children.size(), 1u);

@@ -267,18 +267,18 @@ bool SameColor(const ZelRgba& a, const ZelRgba& b)
 class SkinNode : public CNodeKind<SkinNode, StandInNode>
 {
 public:
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                              bool bSelectedOnly) override
     {
         if (m_pSkin != nullptr && nThreadCount > 0 &&
             static_cast<int>(m_uiSeedId % static_cast<uint32_t>(nThreadCount)) == nThread &&
             (!bSelectedOnly || IsSelected() || m_pGenerator->AsDisplayObject()->IsSelected()))
         {
-            pModel->AddToRenderBatch(m_nCategory, nPass, nThread, m_uiMaterial, m_pSkin,
+            pModel->AddToRenderBatch(m_nCategory, nLod, nThread, m_uiMaterial, m_pSkin,
                                      static_cast<int>(m_pSkin->GetPrimitiveCount()),
                                      static_cast<int>(m_pSkin->GetVertexCount()));
         }
-        StandInNode::AddInstanceGeometry(pModel, nPass, nThread, nThreadCount, bSelectedOnly);
+        StandInNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
     }
 
     NodeSkin* m_pSkin = nullptr;

@@ -245,16 +245,15 @@ public:
         for (uint32_t i = 0; i < 3; ++i)
             m_skin.GetIndices()[i] = i;
     }
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                              bool bSelectedOnly) override
     {
         if (nThreadCount > 0 && static_cast<int>(m_uiSeedId % static_cast<uint32_t>(nThreadCount)) == nThread)
         {
             if (pModel != nullptr)
-                pModel->AddToRenderBatch(static_cast<int>(m_uiSeedId % 2) * 5, nPass, nThread, kMaterial, &m_skin, 1,
-                                         3);
+                pModel->AddToRenderBatch(static_cast<int>(m_uiSeedId % 2) * 5, nLod, nThread, kMaterial, &m_skin, 1, 3);
         }
-        StandInNode::AddInstanceGeometry(pModel, nPass, nThread, nThreadCount, bSelectedOnly);
+        StandInNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
     }
 
     static constexpr uint32_t kMaterial = 7;

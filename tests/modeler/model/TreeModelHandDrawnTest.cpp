@@ -4,6 +4,7 @@
 
 #include "TestDataFiles.h"
 #include "ZelProperty.h"
+#include "ZelSysApp.h"
 #include "document/TreeDocument.h"
 #include "forces/CControlPoint.h"
 #include "generation/CLink.h"
@@ -330,8 +331,8 @@ TEST_F(HandDrawn, TheShippedSpineTemplatesHoldHandDrawnSpineGenerators)
         CTreeDocument document;
         CTreeModel& model = document.GetTreeModel();
         const size_t nBefore = model.GetGenerators().size();
-        ASSERT_TRUE(document.LoadTemplate(TestDataPath(std::string("../../templates/_Hand Drawn/") + pFile), true,
-                                          true));
+        ASSERT_TRUE(document.LoadTemplate(TestDataPath(std::string("../../templates/_Hand Drawn/") + pFile), true, true)
+                        .Report(ZelSysApp::Instance()));
         int nSpines = 0;
         for (size_t i = nBefore; i < model.GetGenerators().size(); ++i)
         {

@@ -258,9 +258,9 @@ TEST_F(NodeBaseBehaviour, NeutralBaseAnswers)
     EXPECT_EQ(nCount, 0);
     EXPECT_EQ(afSurface[0], 0.0f);
 
-    float fAux = 0.0f;
-    EXPECT_EQ(m_pRoot->GetRadiusAt(0.5f, 0, fAux), -1.0f);
-    EXPECT_EQ(fAux, -1.0f);
+    float fFullRadius = 0.0f;
+    EXPECT_EQ(m_pRoot->GetRadiusAt(0.5f, 0, fFullRadius), -1.0f);
+    EXPECT_EQ(fFullRadius, -1.0f);
     float fFrom = 0.0f;
     float fTo = 0.0f;
     int nPart = 5;

@@ -43,9 +43,9 @@ public:
     void AddToRenderBatch(int, int, int, std::uint32_t, NodeSkin*, int, int) override {}
 
     std::uint32_t GetDrawFlags() const override { return m_uiDrawFlags; }
-    bool GetPrimitiveFlagA() const override { return m_abQuads[0]; }
-    bool GetPrimitiveFlagB() const override { return m_abQuads[1]; }
-    bool GetPrimitiveFlagC() const override { return m_abQuads[2]; }
+    bool GetQuadBranches() const override { return m_abQuads[0]; }
+    bool GetQuadSubdivision() const override { return m_abQuads[1]; }
+    bool GetQuadLeaves() const override { return m_abQuads[2]; }
     int GetCurrentLod() const override { return m_nLod; }
     bool IsPickPass() const override { return m_bPickPass; }
     void BindCategoryShader(int nCategory, int nMode) override

@@ -299,8 +299,8 @@ TEST_F(NodeHandDrawn, RebuildAfterTheParentMovedCarriesThePath)
     ZelVector3 P;
     ZelMatrix3 N;
     ZelMatrix3 startFrame;
-    float fScratch = 0.0f;
-    pParent->ComputeChildFrame(0.5f, 0.25f, P, N, startFrame, fScratch, nullptr, 0, m_pGenerator, false);
+    float fBaseDistance = 0.0f;
+    pParent->ComputeChildFrame(0.5f, 0.25f, P, N, startFrame, fBaseDistance, nullptr, 0, m_pGenerator, false);
 
     m_pNode->RebuildControlPoints();
     EXPECT_FALSE(Record().m_bFrameChanged);

@@ -68,8 +68,8 @@ RandomStream* StandInNode::GetSeed(int nIndex)
 }
 
 bool StandInNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
-                                    ZelMatrix3& matStartFrame, float& fScratch, PlacementContext*,
-                                    uint32_t, CNodeGenerator*, bool)
+                                    ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext*, uint32_t,
+                                    CNodeGenerator*, bool)
 {
     // Along the own Z axis (elements 6-8 of the frame), then tilted away by
     // 45 degrees at the angle around it.
@@ -83,7 +83,7 @@ bool StandInNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPos
     turn.RotateX(45.0f);
     matFrame = MultiplyFrames(turn, m_matFrame);
     matStartFrame = m_matFrame;
-    fScratch = fDistance;
+    fBaseDistance = fDistance;
     return true;
 }
 
@@ -131,15 +131,15 @@ void StandInNode::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeB
     CNode::AddSelectionOverlay(bRecurse, nLod, pFirst, pSecond, bSkip, bIncludeUnselected);
 }
 
-void StandInNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+void StandInNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                                       bool bSelectedOnly)
 {
     ++m_nInstancePasses;
-    CNode::AddInstanceGeometry(pModel, nPass, nThread, nThreadCount, bSelectedOnly);
+    CNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
 }
 
-void StandInNode::DrawOverlays(bool bFlag, int nLod)
+void StandInNode::DrawOverlays(bool bDrawLit, int nLod)
 {
     ++m_nOverlayPasses;
-    CNode::DrawOverlays(bFlag, nLod);
+    CNode::DrawOverlays(bDrawLit, nLod);
 }

@@ -30,8 +30,8 @@ public:
 
     float GetLength() const override { return m_fLength; }
     bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
-                           ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext, uint32_t uiSeedId,
-                           CNodeGenerator* pGenerator, bool bFlag) override;
+                           ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext* pContext,
+                           uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bOnSurface) override;
     void ComputeSkeleton() override;
     void ComputeGeometry() override;
     void AfterCompute() override;
@@ -46,9 +46,9 @@ public:
                              RenderBatch* pSecond) override;
     void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst, ZelImmediateModeBuffer* pSecond,
                              bool bSkip, bool bIncludeUnselected) override;
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                              bool bSelectedOnly) override;
-    void DrawOverlays(bool bFlag, int nLod) override;
+    void DrawOverlays(bool bDrawLit, int nLod) override;
 
     // The template's only property: the length at size scalar 1.
     static const int kLengthProperty = 0;

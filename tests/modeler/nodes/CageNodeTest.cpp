@@ -65,9 +65,9 @@ TEST_F(CageNode, WithoutAParentItHasNoPositionAndPlacesNothing)
     ZelVector3 vPosition;
     ZelMatrix3 matFrame;
     ZelMatrix3 matStart;
-    float fScratch = 0.0f;
-    EXPECT_FALSE(cage.ComputeChildFrame(0.5f, 0.25f, vPosition, matFrame, matStart, fScratch, nullptr, 0, nullptr,
-                                        true));
+    float fBaseDistance = 0.0f;
+    EXPECT_FALSE(
+        cage.ComputeChildFrame(0.5f, 0.25f, vPosition, matFrame, matStart, fBaseDistance, nullptr, 0, nullptr, true));
 }
 
 TEST_F(CageNode, OnAParentItForwardsPlacementsAndDrawsWithoutASkin)
@@ -85,10 +85,11 @@ TEST_F(CageNode, OnAParentItForwardsPlacementsAndDrawsWithoutASkin)
     ZelMatrix3 matCage;
     ZelMatrix3 matRoot;
     ZelMatrix3 matStart;
-    float fScratch = 0.0f;
-    ASSERT_TRUE(pCage->ComputeChildFrame(0.5f, 0.25f, vCage, matCage, matStart, fScratch, nullptr, 3, nullptr, true));
-    ASSERT_TRUE(m_model.GetRootNode()->ComputeChildFrame(0.5f, 0.25f, vRoot, matRoot, matStart, fScratch, nullptr, 3,
-                                                         nullptr, true));
+    float fBaseDistance = 0.0f;
+    ASSERT_TRUE(
+        pCage->ComputeChildFrame(0.5f, 0.25f, vCage, matCage, matStart, fBaseDistance, nullptr, 3, nullptr, true));
+    ASSERT_TRUE(m_model.GetRootNode()->ComputeChildFrame(0.5f, 0.25f, vRoot, matRoot, matStart, fBaseDistance, nullptr,
+                                                         3, nullptr, true));
     EXPECT_EQ(vRoot, vCage);
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(matRoot.m_af[i], matCage.m_af[i]);

@@ -337,9 +337,9 @@ class BindingRecorder : public NodeDrawModel
 {
 public:
     std::uint32_t GetDrawFlags() const override { return 0; }
-    bool GetPrimitiveFlagA() const override { return false; }
-    bool GetPrimitiveFlagB() const override { return false; }
-    bool GetPrimitiveFlagC() const override { return false; }
+    bool GetQuadBranches() const override { return false; }
+    bool GetQuadSubdivision() const override { return false; }
+    bool GetQuadLeaves() const override { return false; }
     int GetCurrentLod() const override { return 0; }
     bool IsPickPass() const override { return false; }
     void BindCategoryShader(int, int) override {}

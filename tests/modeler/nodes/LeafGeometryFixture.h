@@ -39,7 +39,7 @@ public:
 
     float GetLength() const override { return m_fLength; }
     bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
-                           ZelMatrix3& matStartFrame, float& fScratch, PlacementContext*, uint32_t,
+                           ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext*, uint32_t,
                            CNodeGenerator*, bool) override
     {
         if (!m_bPlaces)
@@ -47,13 +47,13 @@ public:
         vPosition = m_vStart + m_vPerStart * fStart + m_vPerAngle * fAngle;
         matFrame = m_childFrame;
         matStartFrame = m_childFrame;
-        fScratch = m_fRootDistance;
+        fBaseDistance = m_fRootDistance;
         return true;
     }
-    uint32_t GetCountAt(float) const override { return m_uiGrowthStart; }
-    float GetRadiusAt(float, uint32_t, float& fAux) const override
+    uint32_t GetGrowthStartStep(float) const override { return m_uiGrowthStart; }
+    float GetRadiusAt(float, uint32_t, float& fFullRadius) const override
     {
-        fAux = m_fRadius;
+        fFullRadius = m_fRadius;
         return m_fRadius;
     }
     bool HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float, NodeSkinVertex& hit,

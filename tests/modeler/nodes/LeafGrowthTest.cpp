@@ -18,7 +18,7 @@ class GrowingParent : public CPlaceholderNode
 public:
     GrowingParent() : CPlaceholderNode("Spine") {}
 
-    uint32_t GetCountAt(float fPercent) const override
+    uint32_t GetGrowthStartStep(float fPercent) const override
     {
         m_vAskedAt.push_back(fPercent);
         return m_uiStartFrame;

@@ -44,9 +44,9 @@ TEST_F(LeafTest, HostsNoChildren)
     ZelVector3 vPosition;
     ZelMatrix3 matFrame;
     ZelMatrix3 matStart;
-    float fScratch = 0.0f;
-    EXPECT_FALSE(pLeaf->ComputeChildFrame(0.5f, 0.0f, vPosition, matFrame, matStart, fScratch, nullptr, 0, nullptr,
-                                          true));
+    float fBaseDistance = 0.0f;
+    EXPECT_FALSE(
+        pLeaf->ComputeChildFrame(0.5f, 0.0f, vPosition, matFrame, matStart, fBaseDistance, nullptr, 0, nullptr, true));
 }
 
 TEST_F(LeafTest, CategoryFiltersAreRebuiltOnEveryCall)

@@ -96,8 +96,9 @@ TEST(ProxyTemplate, IdentifiersAndConstantAnswers)
     ZelVector3 vPosition;
     ZelMatrix3 frame;
     ZelMatrix3 startFrame;
-    float fScratch = 0.0f;
-    EXPECT_FALSE(node.ComputeChildFrame(0.5f, 0.0f, vPosition, frame, startFrame, fScratch, nullptr, 0, nullptr, true))
+    float fBaseDistance = 0.0f;
+    EXPECT_FALSE(
+        node.ComputeChildFrame(0.5f, 0.0f, vPosition, frame, startFrame, fBaseDistance, nullptr, 0, nullptr, true))
         << "a proxy offers no place to children";
 }
 

@@ -66,14 +66,14 @@ public:
 
     float GetLength() const override { return m_fLength; }
     bool ComputeChildFrame(float, float, ZelVector3& vPosition, ZelMatrix3& matFrame, ZelMatrix3& matStartFrame,
-                           float& fScratch, PlacementContext*, uint32_t, CNodeGenerator*, bool) override
+                           float& fBaseDistance, PlacementContext*, uint32_t, CNodeGenerator*, bool) override
     {
         if (!m_bPlaces)
             return false;
         vPosition = m_vStart;
         matFrame = m_frame;
         matStartFrame = m_frame;
-        fScratch = 0.0f;
+        fBaseDistance = 0.0f;
         return true;
     }
 

@@ -24,18 +24,18 @@ public:
     }
 
     bool ComputeChildFrame(float, float, ZelVector3& vPosition, ZelMatrix3& matFrame, ZelMatrix3& matStartFrame,
-                           float& fScratch, PlacementContext*, uint32_t, CNodeGenerator*, bool) override
+                           float& fBaseDistance, PlacementContext*, uint32_t, CNodeGenerator*, bool) override
     {
         vPosition = m_vPlace;
         matFrame = m_matPlace;
         matStartFrame = m_matPlace;
-        fScratch = 0.0f;
+        fBaseDistance = 0.0f;
         return true;
     }
 
-    float GetRadiusAt(float, uint32_t, float& fAux) const override
+    float GetRadiusAt(float, uint32_t, float& fFullRadius) const override
     {
-        fAux = m_fFullRadius;
+        fFullRadius = m_fFullRadius;
         return m_fRadius;
     }
 

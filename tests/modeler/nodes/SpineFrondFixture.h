@@ -32,9 +32,9 @@ class FrondDrawModel : public NodeDrawModel
 {
 public:
     std::uint32_t GetDrawFlags() const override { return 0; }
-    bool GetPrimitiveFlagA() const override { return m_bQuadBranches; }
-    bool GetPrimitiveFlagB() const override { return false; }
-    bool GetPrimitiveFlagC() const override { return m_bQuadLeaves; }
+    bool GetQuadBranches() const override { return m_bQuadBranches; }
+    bool GetQuadSubdivision() const override { return false; }
+    bool GetQuadLeaves() const override { return m_bQuadLeaves; }
     int GetCurrentLod() const override { return 0; }
     bool IsPickPass() const override { return false; }
     void BindCategoryShader(int, int) override {}

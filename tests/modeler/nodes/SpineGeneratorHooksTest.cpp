@@ -215,7 +215,7 @@ TEST_F(SpineGeneratorHooks, MaterialSyncNeedsSeveralBranchRowsAndSeveralFrondOrC
         setRows("Materials:Branch", c.nBranch);
         setRows("Materials:Frond", c.nFrond);
         setRows("Materials:Cap", c.nCap);
-        EXPECT_EQ(c.bFlag, Template().GetGeneratorFlag(Properties()))
+        EXPECT_EQ(c.bFlag, Template().ReusesFirstMaterialRow(Properties()))
             << c.bSync << " " << c.nBranch << " " << c.nFrond << " " << c.nCap;
     }
 }

@@ -198,7 +198,7 @@ TEST_F(SpineGrowthPlacement, StartStepsSaturateForATinyRate)
     m_child.OnStartResolved(0.8f);
     EXPECT_EQ(INT32_MAX, m_child.m_iPlacementCount);
     EXPECT_EQ(0, m_child.m_nGrowthAge);
-    EXPECT_EQ(static_cast<uint32_t>(INT32_MAX), m_parent.GetCountAt(0.5f));
+    EXPECT_EQ(static_cast<uint32_t>(INT32_MAX), m_parent.GetGrowthStartStep(0.5f));
 }
 
 TEST_F(SpineGrowthPlacement, AttachmentOnTheParent)
@@ -278,7 +278,7 @@ TEST_F(SpineGrowthPlacement, BeyondTheSpineOrWithoutALevelOnlyTheMotionIsZeroed)
 TEST_F(SpineGrowthPlacement, GrowthScaleAndAChildsStartStep)
 {
     EXPECT_FLOAT_EQ(0.5f, m_parent.GetSpineScale());
-    EXPECT_EQ(17u, m_parent.GetCountAt(0.25f));
+    EXPECT_EQ(17u, m_parent.GetGrowthStartStep(0.25f));
 
     struct Case
     {
@@ -308,7 +308,7 @@ TEST_F(SpineGrowthPlacement, GrowthScaleAndAChildsStartStep)
         std::vector<SpineLod> kept;
         if (!c.bLevel)
             kept.swap(m_parent.m_vLods);
-        EXPECT_EQ(c.uiStep, m_parent.GetCountAt(0.25f)) << c.pName;
+        EXPECT_EQ(c.uiStep, m_parent.GetGrowthStartStep(0.25f)) << c.pName;
         EXPECT_FLOAT_EQ(c.fScale, m_parent.GetSpineScale()) << c.pName;
         if (!c.bLevel)
             kept.swap(m_parent.m_vLods);

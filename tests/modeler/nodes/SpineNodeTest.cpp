@@ -229,9 +229,9 @@ TEST_F(SpineNode, ChildFrameIsRefusedWithoutASpine)
     ZelVector3 vPosition;
     ZelMatrix3 matFrame;
     ZelMatrix3 matStart;
-    float fScratch = 0.0f;
-    EXPECT_FALSE(m_node.ComputeChildFrame(0.5f, 0.0f, vPosition, matFrame, matStart, fScratch, nullptr, 0, nullptr,
-                                          true));
+    float fBaseDistance = 0.0f;
+    EXPECT_FALSE(
+        m_node.ComputeChildFrame(0.5f, 0.0f, vPosition, matFrame, matStart, fBaseDistance, nullptr, 0, nullptr, true));
 }
 
 } // namespace

@@ -255,10 +255,10 @@ TEST_F(SpineSurface, ATextureRectangleMaskReadsTheParentsSurface)
         ZelVector3 vPosition;
         ZelMatrix3 matFrame;
         ZelMatrix3 matSecond;
-        float fScratch = 0.0f;
+        float fBaseDistance = 0.0f;
         PlacementContext context;
-        EXPECT_EQ(c.bPlaced, m_node.ComputeChildFrame(0.5f, 0.0f, vPosition, matFrame, matSecond, fScratch, &context,
-                                                      0, m_pGenerator, true))
+        EXPECT_EQ(c.bPlaced, m_node.ComputeChildFrame(0.5f, 0.0f, vPosition, matFrame, matSecond, fBaseDistance,
+                                                      &context, 0, m_pGenerator, true))
             << c.pName;
     }
 }

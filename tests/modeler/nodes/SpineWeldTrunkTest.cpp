@@ -63,11 +63,11 @@ class PlacingTrunk : public CSpineNode
 {
 public:
     bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
-                           ZelMatrix3& matStartFrame, float& fScratch, PlacementContext* pContext, uint32_t uiSeedId,
-                           CNodeGenerator* pGenerator, bool bFlag) override
+                           ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext* pContext,
+                           uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bOnSurface) override
     {
-        if (!CSpineNode::ComputeChildFrame(fStart, fAngle, vPosition, matFrame, matStartFrame, fScratch, pContext,
-                                           uiSeedId, pGenerator, bFlag))
+        if (!CSpineNode::ComputeChildFrame(fStart, fAngle, vPosition, matFrame, matStartFrame, fBaseDistance, pContext,
+                                           uiSeedId, pGenerator, bOnSurface))
             return false;
         matFrame = m_matChild;
         matStartFrame = m_matChild;

@@ -65,9 +65,9 @@ TEST_F(RootGeometry, ProjectingAPlacedPointGivesItsPlaceBack)
         ZelVector3 position;
         ZelMatrix3 frame;
         ZelMatrix3 startFrame;
-        float fScratch = 0.0f;
-        ASSERT_TRUE(Root()->ComputeChildFrame(c.fStart, c.fAngle, position, frame, startFrame, fScratch, nullptr, 0,
-                                              nullptr, true));
+        float fBaseDistance = 0.0f;
+        ASSERT_TRUE(Root()->ComputeChildFrame(c.fStart, c.fAngle, position, frame, startFrame, fBaseDistance, nullptr,
+                                              0, nullptr, true));
         float fFrom = 0.0f;
         float fTo = 0.0f;
         int nPart = 7;

@@ -357,9 +357,9 @@ TEST(StartNode, PlacesChildrenOnTheGroundDisc)
         ZelVector3 position;
         ZelMatrix3 frame;
         ZelMatrix3 startFrame;
-        float fScratch = -1.0f;
-        ASSERT_TRUE(node.ComputeChildFrame(c.m_fStart, c.m_fAngle, position, frame, startFrame, fScratch, nullptr, 0,
-                                           nullptr, true));
+        float fBaseDistance = -1.0f;
+        ASSERT_TRUE(node.ComputeChildFrame(c.m_fStart, c.m_fAngle, position, frame, startFrame, fBaseDistance, nullptr,
+                                           0, nullptr, true));
         EXPECT_NEAR(c.m_fX, position.x, 1e-5f);
         EXPECT_NEAR(c.m_fY, position.y, 1e-5f);
         EXPECT_NEAR(c.m_fZ, position.z, 1e-5f);
@@ -369,7 +369,7 @@ TEST(StartNode, PlacesChildrenOnTheGroundDisc)
         EXPECT_NEAR(1.0f, frame.m_af[8], 1e-5f) << "the up axis stays";
         for (int i = 0; i < 9; ++i)
             EXPECT_EQ(frame.m_af[i], startFrame.m_af[i]);
-        EXPECT_EQ(0.0f, fScratch);
+        EXPECT_EQ(0.0f, fBaseDistance);
     }
 }
 

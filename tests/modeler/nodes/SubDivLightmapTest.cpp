@@ -65,16 +65,16 @@ public:
         m_vPasses.push_back("geometry");
         CNode::AddSubDivGeometry(bRecurse, nMaterial, nLod, pBatch, pSecond);
     }
-    void DrawOverlays(bool bFlag, int nLod) override
+    void DrawOverlays(bool bDrawLit, int nLod) override
     {
         m_vPasses.push_back("overlays");
-        CNode::DrawOverlays(bFlag, nLod);
+        CNode::DrawOverlays(bDrawLit, nLod);
     }
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                              bool bSelectedOnly) override
     {
         m_vPasses.push_back("batches");
-        CNode::AddInstanceGeometry(pModel, nPass, nThread, nThreadCount, bSelectedOnly);
+        CNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
     }
 
     mutable std::vector<std::string> m_vPasses;

@@ -223,11 +223,11 @@ TEST_F(SubDivNode, OnlyBranchesWithPatchesQueueWithTheirCage)
     EXPECT_EQ(pBranch, pCage->m_vecBranches[0].pNode);
     ZelVector3 vPosition;
     ZelMatrix3 matFrame;
-    float fScratch = 0.0f;
+    float fBaseDistance = 0.0f;
     // A branch whose own attachment failed carries no children.
     pBranch->m_bAttachFailed = 1;
-    EXPECT_FALSE(pBranch->ComputeChildFrame(0.5f, 0.0f, vPosition, matFrame, matFrame, fScratch, nullptr, 0, nullptr,
-                                            true));
+    EXPECT_FALSE(pBranch->ComputeChildFrame(0.5f, 0.0f, vPosition, matFrame, matFrame, fBaseDistance, nullptr, 0,
+                                            nullptr, true));
 }
 } // namespace
 

@@ -29,17 +29,17 @@ public:
 
     float GetLength() const override { return m_fLength; }
     bool ComputeChildFrame(float, float, ZelVector3& vPosition, ZelMatrix3& matFrame, ZelMatrix3& matStartFrame,
-                           float& fScratch, PlacementContext*, uint32_t, CNodeGenerator*, bool) override
+                           float& fBaseDistance, PlacementContext*, uint32_t, CNodeGenerator*, bool) override
     {
         vPosition = m_vStart;
         matFrame = m_frame;
         matStartFrame = m_frame;
-        fScratch = 0.0f;
+        fBaseDistance = 0.0f;
         return true;
     }
-    float GetRadiusAt(float, uint32_t, float& fAux) const override
+    float GetRadiusAt(float, uint32_t, float& fFullRadius) const override
     {
-        fAux = m_fRadiusAnswer;
+        fFullRadius = m_fRadiusAnswer;
         return m_fRadiusAnswer;
     }
     void GetWindDataAt(float afResult[4], float fPercent, uint32_t, int& nCount) const override

@@ -6,6 +6,7 @@
 #include "TestDataFiles.h"
 
 #include "CSplineProperty.h"
+#include "ZelSysApp.h"
 #include "assets/CAssets.h"
 #include "document/TreeDocument.h"
 #include "forces/CForceObject.h"
@@ -82,13 +83,13 @@ protected:
                                  assets.GetMaterialAt(assets.AddMaterial("Stone", -1))->ID);
             // The model file carries the mesh itself.
             assets.GetMeshAt(0)->Embedded = true;
-            EXPECT_TRUE(pWritten->Save(strModel, false));
+            EXPECT_TRUE(pWritten->Save(strModel, false).Report(ZelSysApp::Instance()));
             host.m_pDocument = nullptr;
         }
         auto pRead = std::make_unique<CTreeDocument>();
         host.m_pDocument = pRead.get();
         CTreeModel& model = pRead->GetTreeModel();
-        EXPECT_TRUE(pRead->Load(strModel));
+        EXPECT_TRUE(pRead->Load(strModel).Report(ZelSysApp::Instance()));
         EXPECT_TRUE(model.Compute());
         EXPECT_EQ(model.GetForces().size(), 1u);
         std::vector<unsigned char> vBlock;
@@ -177,7 +178,7 @@ TEST_F(ModelerProgramTest, TheStoreJobSavesTheComputedModelAndCountsItsTriangles
     BatchHost host;
     CTreeDocument document;
     host.m_pDocument = &document;
-    EXPECT_TRUE(document.Load(strSaved));
+    EXPECT_TRUE(document.Load(strSaved).Report(ZelSysApp::Instance()));
     host.m_pDocument = nullptr;
     QFile counts(QString::fromStdString(Path("out/store/triangle_counts.txt")));
     ASSERT_TRUE(counts.open(QIODevice::ReadOnly));

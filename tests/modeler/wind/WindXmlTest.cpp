@@ -7,6 +7,7 @@
 
 #include "TestDataFiles.h"
 #include "ZelProperty.h"
+#include "ZelSysApp.h"
 #include "wind/CFan.h"
 #include "wind/WindXml.h"
 
@@ -182,7 +183,7 @@ TEST_F(ModelFileTest, TheSaveWritesTheWindOfTheModelsStateBeforeTheObjects)
     m_app.m_dTimeSeconds = 1.0;
     model.GetCompute().UpdateWindConstants();
     const std::string strFirst = PathOf("first.vpm");
-    ASSERT_TRUE(m_document.Save(strFirst, false));
+    ASSERT_TRUE(m_document.Save(strFirst, false).Report(ZelSysApp::Instance()));
     // The simulation runs on between the saves; the element holds targets.
     for (int i = 2; i < 40; ++i)
     {
@@ -191,7 +192,7 @@ TEST_F(ModelFileTest, TheSaveWritesTheWindOfTheModelsStateBeforeTheObjects)
     }
     ASSERT_GT(model.GetWindState().m_fCurrentStrength, 0.0f);
     const std::string strSecond = PathOf("second.vpm");
-    ASSERT_TRUE(m_document.Save(strSecond, false));
+    ASSERT_TRUE(m_document.Save(strSecond, false).Report(ZelSysApp::Instance()));
 
     const std::string strWind = WindElementOf(PlainText(strFirst));
     ASSERT_FALSE(strWind.empty());

@@ -4,6 +4,7 @@
 #include "WidgetsApplication.h"
 #include "ZelBox.h"
 #include "ZelMatrix3.h"
+#include "ZelSysApp.h"
 #include "assets/CAssets.h"
 #include "document/TreeDocument.h"
 #include "imagetools/SimplifiedTemplateWriter.h"
@@ -143,7 +144,7 @@ protected:
             m_pSource->AddNode(pNode);
             Model().GetRootNode()->AddChild(pNode, true);
         }
-        ASSERT_TRUE(m_document.Save((m_root / "model" / "tree.vpm").string(), false));
+        ASSERT_TRUE(m_document.Save((m_root / "model" / "tree.vpm").string(), false).Report(ZelSysApp::Instance()));
         // The save's own progress display is no part of what the tests watch.
         m_app.m_vTitles.clear();
         m_app.m_vStepCounts.clear();
@@ -373,8 +374,8 @@ TEST_F(SimplifyDialogTest, CancelAtStepTwoLeavesFilesAndModelAsBefore)
     Find<QPushButton>(*pDialog, "m_pwAdd")->click();
     // The file records the name it was saved under before: save twice under one name.
     const fs::path check = m_root / "check.vpm";
-    ASSERT_TRUE(m_document.Save(check.string(), false));
-    ASSERT_TRUE(m_document.Save(check.string(), false));
+    ASSERT_TRUE(m_document.Save(check.string(), false).Report(ZelSysApp::Instance()));
+    ASSERT_TRUE(m_document.Save(check.string(), false).Report(ZelSysApp::Instance()));
     const std::string strBefore = ReadFile(check);
     const size_t nUndo = m_document.GetUndoCount();
     const size_t nPushes = m_app.UndoPushes().size();
@@ -386,7 +387,7 @@ TEST_F(SimplifyDialogTest, CancelAtStepTwoLeavesFilesAndModelAsBefore)
     EXPECT_FALSE(m_renderer.m_bBusy);
     EXPECT_TRUE(FilesBelow(fs::u8path(pDialog->GetOutputFolder())).empty());
     m_app.m_nCancelAt = -1;
-    ASSERT_TRUE(m_document.Save(check.string(), false));
+    ASSERT_TRUE(m_document.Save(check.string(), false).Report(ZelSysApp::Instance()));
     EXPECT_TRUE(ReadFile(check) == strBefore);
     EXPECT_EQ(m_document.GetUndoCount(), nUndo);
     EXPECT_EQ(m_app.UndoPushes().size(), nPushes);
@@ -512,7 +513,7 @@ TEST_F(SimplifyDialogTest, DecliningTheEditLossOrAnEmptyTemplateKeepsTheSourceLi
         empty.GetTreeModel().SelectAll(false);
         for (const char* pFile : {SimplifiedTemplateWriter::kFronds, SimplifiedTemplateWriter::kFrondMeshes,
                                   SimplifiedTemplateWriter::kFrondMeshesFolded})
-            empty.SaveAsTemplate((m_root / "app_data" / pFile).string());
+            empty.SaveAsTemplate((m_root / "app_data" / pFile).string()).Report(ZelSysApp::Instance());
     }
     m_vMessages.clear();
     auto pDialog = MakeDialog();

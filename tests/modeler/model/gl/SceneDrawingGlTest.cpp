@@ -38,17 +38,17 @@ class SceneNode : public DrawingNode
 {
 public:
     using DrawingNode::DrawingNode;
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                              bool bSelectedOnly) override
     {
         if (nThread == 0 && (!bSelectedOnly || m_bInSelection))
         {
             for (const auto& entry : m_skins)
-                pModel->AddToRenderBatch(entry.first, nPass, nThread, m_uiMaterial, entry.second,
+                pModel->AddToRenderBatch(entry.first, nLod, nThread, m_uiMaterial, entry.second,
                                          static_cast<int>(entry.second->GetPrimitiveCount()),
                                          static_cast<int>(entry.second->GetVertexCount()));
         }
-        DrawingNode::AddInstanceGeometry(pModel, nPass, nThread, nThreadCount, bSelectedOnly);
+        DrawingNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
     }
 
     uint32_t m_uiMaterial = 0;

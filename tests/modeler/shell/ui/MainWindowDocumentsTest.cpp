@@ -4,6 +4,7 @@
 #include "TempSettingsStore.h"
 #include "WidgetsApplication.h"
 
+#include "ZelSysApp.h"
 #include "document/TreeDocument.h"
 #include "shell/CompileSettingsText.h"
 #include "shell/FileDialogs.h"
@@ -59,7 +60,7 @@ protected:
     {
         QDir().mkpath(QFileInfo(strPath).absolutePath());
         CTreeDocument document;
-        return document.Save(strPath.toStdString(), false);
+        return document.Save(strPath.toStdString(), false).Report(ZelSysApp::Instance());
     }
 
     // A launcher that records its arguments, the settings file and its

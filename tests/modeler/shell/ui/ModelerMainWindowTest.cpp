@@ -6,6 +6,7 @@
 #include "WidgetsApplication.h"
 
 #include "ZelProperty.h"
+#include "ZelSysApp.h"
 #include "assets/CAssets.h"
 #include "assets/SMaterialAsset.h"
 #include "document/TreeDocument.h"
@@ -70,7 +71,7 @@ protected:
     static bool WriteEmptyModel(const QString& strPath)
     {
         CTreeDocument document;
-        return document.Save(strPath.toStdString(), false);
+        return document.Save(strPath.toStdString(), false).Report(ZelSysApp::Instance());
     }
 
     TempSettingsStore m_store;

@@ -52,18 +52,18 @@ class ShotNode : public DrawingNode
 {
 public:
     ShotNode(EventLog& log, const CTreeDocument& window) : DrawingNode(log), m_window(window) {}
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nPass, int nThread, int nThreadCount,
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                              bool bSelectedOnly) override
     {
         m_bSawScreenshot = m_bSawScreenshot || m_window.GetRenderState().m_bRenderingScreenshot;
         if (nThread == 0 && !bSelectedOnly)
         {
             for (const auto& entry : m_skins)
-                pModel->AddToRenderBatch(entry.first, nPass, nThread, m_uiMaterial, entry.second,
+                pModel->AddToRenderBatch(entry.first, nLod, nThread, m_uiMaterial, entry.second,
                                          static_cast<int>(entry.second->GetPrimitiveCount()),
                                          static_cast<int>(entry.second->GetVertexCount()));
         }
-        DrawingNode::AddInstanceGeometry(pModel, nPass, nThread, nThreadCount, bSelectedOnly);
+        DrawingNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
     }
 
     const CTreeDocument& m_window;
@@ -185,8 +185,8 @@ TEST_F(ShotMakerTest, EachChannelWritesItsDepthAndLeavesTheModelAsItWas)
         EXPECT_EQ(model.GetRenderMode(), 11);
         EXPECT_EQ(model.GetDrawFlags(), 0xFFFFFFFFu);
         EXPECT_EQ(model.GetTransparencyStyle(), 3);
-        EXPECT_FALSE(model.GetAssets().GetCaptureFlagA());
-        EXPECT_FALSE(model.GetAssets().GetCaptureFlagB());
+        EXPECT_FALSE(model.GetAssets().IsCapturingSpecular());
+        EXPECT_FALSE(model.GetAssets().IsCapturingBackLight());
         EXPECT_FALSE(m_window.GetRenderState().m_bRenderingScreenshot);
         EXPECT_EQ(ShotRegisters(), vRegisters);
         const std::string strFile = ReadBytes(PathOf(c.pFile));

@@ -4,6 +4,7 @@
 
 #include "ZelGrid.h"
 #include "ZelMasterXMLInterface.h"
+#include "ZelSysApp.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ protected:
 TEST_F(TreeWindowFileTest, SavingWritesTheSavedPropertiesAndTheExtraBlock)
 {
     const std::string strPath = PathOf("window.vpm");
-    ASSERT_TRUE(m_window.Save(strPath, false));
+    ASSERT_TRUE(m_window.Save(strPath, false).Report(ZelSysApp::Instance()));
     ZelMasterXMLInterface xml;
     ASSERT_TRUE(ParseFile(strPath, xml));
     ASSERT_TRUE(xml.ToChild("Window"));
@@ -78,11 +79,11 @@ TEST_F(TreeWindowFileTest, LoadingGivesBackEveryValue)
     m_window.SetSavedDegradationStates(false, true, true);
     m_window.SetSavedExtras(0x60u);
     const std::string strPath = PathOf("values.vpm");
-    ASSERT_TRUE(m_window.Save(strPath, false));
+    ASSERT_TRUE(m_window.Save(strPath, false).Report(ZelSysApp::Instance()));
 
     TestTreeWindow loaded;
     m_app.m_pActive = &loaded;
-    ASSERT_TRUE(loaded.Load(strPath));
+    ASSERT_TRUE(loaded.Load(strPath).Report(ZelSysApp::Instance()));
     for (int nSlot = 0; nSlot < kTreeWindowPropertyCount; ++nSlot)
         EXPECT_EQ(Property(loaded, nSlot).GetString(), Property(m_window, nSlot).GetString())
             << Property(m_window, nSlot).GetFullName();
@@ -103,7 +104,7 @@ TEST_F(TreeWindowFileTest, AFileCannotSetForeignBitsSlashesOrValuesOutOfRange)
     Property(m_window, kTwTransparency).SetInt(2);
     Property(m_window, kTwAlphaTestValue).SetFloat(0.75);
     const std::string strPath = PathOf("edited.vpm");
-    ASSERT_TRUE(m_window.Save(strPath, false));
+    ASSERT_TRUE(m_window.Save(strPath, false).Report(ZelSysApp::Instance()));
     std::string strText = PlainText(strPath);
     for (const auto& edit : std::vector<std::pair<std::string, std::string>>{
              {"/home/u/dusk.png", "C:\\u\\dusk.png"},
@@ -120,7 +121,7 @@ TEST_F(TreeWindowFileTest, AFileCannotSetForeignBitsSlashesOrValuesOutOfRange)
 
     TestTreeWindow loaded;
     m_app.m_pActive = &loaded;
-    ASSERT_TRUE(loaded.Load(strEdited));
+    ASSERT_TRUE(loaded.Load(strEdited).Report(ZelSysApp::Instance()));
     EXPECT_EQ(Property(loaded, kTwBackgroundImage).GetString(), "C:/u/dusk.png");
     EXPECT_FLOAT_EQ(static_cast<float>(Property(loaded, kTwManualFarClip).GetFloat()), 0.1001f);
     EXPECT_EQ(loaded.GetSavedExtras(), 0x1E0u);

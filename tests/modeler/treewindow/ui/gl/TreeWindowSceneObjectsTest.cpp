@@ -2,6 +2,7 @@
 // steps, the popup menus and the collision-primitive dialog.
 #include "TreeWindowFixture.h"
 
+#include "ZelSysApp.h"
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
 #include "model/ObjectManager.h"
@@ -390,11 +391,11 @@ TEST_F(TreeWindowCollisionFileTest, DialogParametersSurviveSaveAndLoad)
     });
     m_window.GenerateCollisionPrimitives();
     const std::string strPath = PathOf("collision.vpm");
-    ASSERT_TRUE(m_window.Save(strPath, false));
+    ASSERT_TRUE(m_window.Save(strPath, false).Report(ZelSysApp::Instance()));
 
     TestTreeWindow loaded;
     m_app.m_pActive = &loaded;
-    ASSERT_TRUE(loaded.Load(strPath));
+    ASSERT_TRUE(loaded.Load(strPath).Report(ZelSysApp::Instance()));
     bool bShown = false;
     loaded.SetDialogRunner([&](QDialog& dialog) {
         auto& form = static_cast<CCollisionObjectDialog&>(dialog);
