@@ -34,8 +34,10 @@ using Clock = std::chrono::steady_clock;
 const int kResolutionIndex = 5;
 const std::vector<int> kEntryNodes = {0, 21, 42, 63};
 
-// Curve properties as the Modeler makes them; the time of every progress
-// step (the last one starts the apply).
+// Curve properties as the Modeler makes them; the time of every step of the
+// "Simplify" progress (the last one starts the apply). A display opened
+// while another is open is refused, as the Modeler's is: the computes that
+// OK's shots start would otherwise clear and add steps of their own.
 class SimplifyBenchHost : public RecordingSysApp
 {
 public:
@@ -45,18 +47,33 @@ public:
             return AddSplineProperty(pContainer, pName);
         };
     }
-    bool BeginProgress(const char*, int, bool) override
+    bool BeginProgress(const char* pTitle, int, bool) override
     {
-        m_vSteps.clear();
+        if (m_bOpen)
+            return false;
+        m_bOpen = true;
+        m_bSimplify = std::string(pTitle) == "Simplify";
+        if (m_bSimplify)
+            m_vSteps.clear();
         return true;
     }
     bool StepProgress(int, const char*) override
     {
-        m_vSteps.push_back(Clock::now());
+        if (m_bSimplify)
+            m_vSteps.push_back(Clock::now());
         return true;
+    }
+    void EndProgress() override
+    {
+        m_bOpen = false;
+        m_bSimplify = false;
     }
 
     std::vector<Clock::time_point> m_vSteps;
+
+private:
+    bool m_bOpen = false;
+    bool m_bSimplify = false;
 };
 
 CGenerator* MakeSpines(CTreeModel& model)
@@ -118,6 +135,18 @@ void BM_SimplifyOk(benchmark::State& state)
     const std::map<std::string, std::string> eight = FilesOfOk(host, 8);
     omp_set_num_threads(nThreads);
     const bool bIdentical = !one.empty() && one == eight;
+    // Identical empty pictures prove nothing: some diffuse shot must cover a
+    // pixel (32-bit Targa, alpha last).
+    size_t nCovered = 0;
+    for (const auto& file : one)
+    {
+        const std::string& strName = file.first;
+        if (strName.size() < 4 || strName.compare(strName.size() - 4, 4, ".tga") != 0 ||
+            strName.find("_Normal") != std::string::npos || strName.find("_Spec") != std::string::npos)
+            continue;
+        for (size_t i = 18 + 3; i < file.second.size(); i += 4)
+            nCovered += file.second[i] != 0 ? 1u : 0u;
+    }
 
     double dShots = 0.0, dApply = 0.0, dPlain = 0.0;
     bool bOk = true;
@@ -149,8 +178,11 @@ void BM_SimplifyOk(benchmark::State& state)
     state.counters["shots_ratio_to_plain"] = dPlain > 0.0 ? dShots / dPlain : 0.0;
     state.counters["apply_ratio_to_plain"] = dPlain > 0.0 ? dApply / dPlain : 0.0;
     state.counters["1_vs_8_threads_identical"] = bIdentical ? 1.0 : 0.0;
+    state.counters["covered_diffuse_pixels"] = static_cast<double>(nCovered);
     if (!bIdentical)
         state.SkipWithError("the files written on 1 and 8 threads differ");
+    else if (nCovered == 0)
+        state.SkipWithError("every shot OK wrote is empty");
 }
 } // namespace
 

@@ -401,6 +401,12 @@ void C3dDisplaySystem::PickAtDropPoint(const AssetDropRecord& record, int nX, in
 {
     m_pPicking->SetDroppedAsset(record);
     m_cMouseState.SetPosition(static_cast<float>(nX), static_cast<float>(nY));
+    // The pick frustum is built around the projection's last pointer
+    // position: without this it would sit where the pointer last hovered.
+    int nProjectionX = 0;
+    int nProjectionY = 0;
+    ConvertMouseToProjectionCoordinates(m_cMouseState, nProjectionX, nProjectionY);
+    m_apProjection[m_layout.GetCurrentSlot()]->OnHover(nProjectionX, nProjectionY);
     CFrameRenderer::PickState& pick = m_pFrame->GetPickState();
     bool bDefault = false;
     pick.m_nHoverSlot = m_layout.DetermineSlot(nX, nY, bDefault);

@@ -196,12 +196,13 @@ protected:
         return vPixels;
     }
 
-    // A drop at the pixel (bottom row 0); the pick runs in the next frame.
+    // A drop at the pixel (bottom row 0, as the window hands the display
+    // system its pointer); the pick runs in the next frame.
     void DropAt(int nX, int nY)
     {
         AssetDropRecord record;
         record.m_nKind = AssetDropRecord::kColorSet;
-        m_display.PickAtDropPoint(record, nX, kSize - 1 - nY);
+        m_display.PickAtDropPoint(record, nX, nY);
         ModelView::Render(kSize);
     }
 
@@ -211,8 +212,10 @@ protected:
 
 // The pick at a drop point leaves the material under the pointer for the
 // drop to read: the leaf's over a leaf, nothing new over the background.
-// Disabled: over the leaf nothing is recorded yet (the leaf's pick test in
-// its helper drawing does not commit the bound material in the drop frame).
+// Disabled: over the leaf nothing is recorded yet. The leaf's own drawing in
+// the drop frame writes no depth at the pointer, so its pick test never
+// reports it; and without programs a facing card is drawn around the origin,
+// away from its bounds, which the pick volume culls.
 TEST_F(DropPickTest, DISABLED_ADropOverALeafPicksTheLeafsMaterial)
 {
     GlTestContext context(kSize, kSize);

@@ -49,7 +49,13 @@ size_t CoveredPixels(const std::string& strTarga)
 // Two entries on two spines at 64 pixels, OK on one thread and on eight,
 // each in a fresh scene: the same files, byte for byte, and the shots show
 // their spines. Disabled: the diffuse and specular files differ between the
-// two runs (the normal maps match); the cause is not found yet.
+// two runs (the normal maps match, but they are flat in both). It is the
+// second fresh scene, not the thread count: two runs on one thread differ
+// the same way, the second showing the source's other spines beside the
+// isolated one. With a host that refuses a progress display opened inside
+// another (as the Modeler's does, so the computes the shots ask for are not
+// run) the files match, but every shot is empty; freezing the compute during
+// the shots alone does not make them match. Cause still to be found.
 TEST(SimplifyShotView, DISABLED_OkWritesTheSameFilesOnOneAndEightThreads)
 {
     ASSERT_TRUE(EnsureGlTestApplication());
