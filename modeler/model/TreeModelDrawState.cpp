@@ -44,6 +44,14 @@ void CTreeModel::InvalidateDrawing()
     m_overlays.MarkGuidesDirty();
 }
 
+void CTreeModel::FinishCollisionPass()
+{
+    m_bBatchesDirty = true;
+    m_bBatchesDirtyAll = true;
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        pApp->RequestViewUpdate();
+}
+
 void CTreeModel::SetUseShaders(bool bOn)
 {
     m_batches.SetShadersOff(m_batches.IsShaderLoadFailed() || !bOn);

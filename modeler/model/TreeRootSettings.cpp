@@ -1,13 +1,18 @@
-// CTreeModel: the tree-wide settings the root "Tree" node hands to the model
-// (degradation, quad output, randomize with a seed) and the leaf-collision
-// and proxy-culling switches that drive the passes over the computed tree.
+// The tree-wide settings the root "Tree" node hands to the model (levels of
+// detail, degradation, quad output, randomize with a seed) and the
+// leaf-collision and proxy-culling switches that drive the passes over the
+// computed tree.
+
+#include "model/TreeRootSettings.h"
 
 #include "model/TreeModel.h"
 
 #include "ZelSysApp.h"
+#include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "nodes/StartNode.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace
@@ -19,9 +24,45 @@ void RequestViewUpdate()
 }
 } // namespace
 
+TreeRootSettings::TreeRootSettings(CTreeModel& model, SMeshAsset& simpleLeaf) : m_model(model), m_simpleLeaf(simpleLeaf)
+{
+}
+
+// --- levels of detail ---------------------------------------------------------------------------
+
+void TreeRootSettings::SetLodCount(int nCount)
+{
+    m_nLodCount = nCount;
+    for (CForceObject* pForce : m_model.GetForces())
+        pForce->SetLodCount(nCount, m_bLodEnabled);
+    m_model.GetBatches().RebuildDrawBatches();
+    if (m_bLodEnabled)
+    {
+        m_nActiveLodCount = nCount;
+        if (CStartNode* pRoot = m_model.GetRootNode())
+            pRoot->MarkDirty();
+        m_model.RequestCompute();
+    }
+    else
+        m_nActiveLodCount = 1;
+    m_model.GetBatches().MarkLodBatchesDirty(std::max(m_nActiveLodCount, 0));
+}
+
+void TreeRootSettings::SetLodEnabled(bool bOn)
+{
+    if (bOn && !m_bLodEnabled)
+    {
+        if (CStartNode* pRoot = m_model.GetRootNode())
+            pRoot->MarkDirty();
+        m_model.RequestCompute();
+    }
+    m_bLodEnabled = bOn;
+    SetLodCount(m_nLodCount);
+}
+
 // --- degradation, quads, randomize --------------------------------------------------------------
 
-void CTreeModel::SetDegradationSettings(const DegradationSettings& settings, bool bRecompute)
+void TreeRootSettings::SetDegradationSettings(const DegradationSettings& settings, bool bRecompute)
 {
     m_sDegradation.m_fSegmentsScalar = settings.m_fSegmentsScalar;
     m_sDegradation.m_bAllowWelding = settings.m_bAllowWelding;
@@ -42,45 +83,46 @@ void CTreeModel::SetDegradationSettings(const DegradationSettings& settings, boo
     m_sDegradation.m_bInteractiveAllowCurveEditCompute = false;
     m_sDegradation.m_bBlockForceCompute = true;
 
-    m_compute.GetComputeState().m_bDegradedMode = m_sDegradation.m_bEnabled;
-    m_compute.GetComputeState().m_bDegradedAllowWelding = m_sDegradation.m_bAllowWelding;
-    m_compute.GetComputeState().m_bInteractiveAllowWelding = m_sDegradation.m_bInteractiveAllowWelding;
-    m_compute.GetComputeState().m_bInteractiveAllowSkinCompute = m_sDegradation.m_bInteractiveAllowSkinCompute;
-    m_compute.GetComputeState().m_fDegradedSegmentsScalar = m_sDegradation.m_fSegmentsScalar;
-    m_compute.GetComputeState().m_fInteractiveSegmentsScalar = m_sDegradation.m_fInteractiveSegmentsScalar;
-    m_compute.GetComputeState().m_bUseLowestLodMesh = m_sDegradation.m_bUseLowestLodMesh;
-    m_compute.GetComputeState().m_bDrawProxiesAsSpikes = m_sDegradation.m_bDrawProxiesAsSpikes;
-    m_fDegradationFrequencyScalar = settings.m_fFrequencyScalar;
-    m_compute.SetInteractiveDegradation(settings.m_bInteractiveEnabled);
+    TreeCompute& compute = m_model.GetCompute();
+    ModelComputeState& state = compute.GetComputeState();
+    state.m_bDegradedMode = m_sDegradation.m_bEnabled;
+    state.m_bDegradedAllowWelding = m_sDegradation.m_bAllowWelding;
+    state.m_bInteractiveAllowWelding = m_sDegradation.m_bInteractiveAllowWelding;
+    state.m_bInteractiveAllowSkinCompute = m_sDegradation.m_bInteractiveAllowSkinCompute;
+    state.m_fDegradedSegmentsScalar = m_sDegradation.m_fSegmentsScalar;
+    state.m_fInteractiveSegmentsScalar = m_sDegradation.m_fInteractiveSegmentsScalar;
+    state.m_bUseLowestLodMesh = m_sDegradation.m_bUseLowestLodMesh;
+    state.m_bDrawProxiesAsSpikes = m_sDegradation.m_bDrawProxiesAsSpikes;
+    compute.SetInteractiveDegradation(settings.m_bInteractiveEnabled);
 
     if (bRecompute)
     {
-        if (m_pRootNode != nullptr)
-            m_pRootNode->MarkDirty();
-        RequestCompute();
+        if (CStartNode* pRoot = m_model.GetRootNode())
+            pRoot->MarkDirty();
+        m_model.RequestCompute();
     }
-    m_bBatchesDirty = true;
-    m_bBatchesDirtyAll = true;
+    m_model.MarkBatchesDirty();
+    m_model.SetAllBatchesDirty(true);
     RequestViewUpdate();
 }
 
-void CTreeModel::RandomizeGenerators(int nSeed)
+void TreeRootSettings::RandomizeGenerators(int nSeed)
 {
     std::srand(static_cast<unsigned>(nSeed));
     // A copy: randomizing never changes the list, but a generator's update
     // must not be able to invalidate the walk.
-    const std::vector<CGenerator*> generators = m_vGenerators;
+    const std::vector<CGenerator*> generators = m_model.GetGenerators();
     for (CGenerator* pGenerator : generators)
         pGenerator->Randomize();
-    RequestCompute();
-    m_bBatchesDirty = true;
-    m_bBatchesDirtyAll = true;
+    m_model.RequestCompute();
+    m_model.MarkBatchesDirty();
+    m_model.SetAllBatchesDirty(true);
     RequestViewUpdate();
 }
 
 // --- leaf collision -----------------------------------------------------------------------------
 
-void CTreeModel::SetLeafCollisionEnabled(bool bOn)
+void TreeRootSettings::SetLeafCollisionEnabled(bool bOn)
 {
     if (bOn == m_bLeafCollisionEnabled)
         return;
@@ -94,7 +136,7 @@ void CTreeModel::SetLeafCollisionEnabled(bool bOn)
     RestoreLeafPositions();
 }
 
-void CTreeModel::SetLeafAutoCollisionMode(int nMode)
+void TreeRootSettings::SetLeafAutoCollisionMode(int nMode)
 {
     RestoreCulledLeaves();
     RestoreLeafPositions();
@@ -102,7 +144,7 @@ void CTreeModel::SetLeafAutoCollisionMode(int nMode)
     RunLeafAutoCollision();
 }
 
-void CTreeModel::SetLeafCollisionStyle(int nStyle)
+void TreeRootSettings::SetLeafCollisionStyle(int nStyle)
 {
     RestoreCulledLeaves();
     RestoreLeafPositions();
@@ -110,21 +152,21 @@ void CTreeModel::SetLeafCollisionStyle(int nStyle)
     RunLeafAutoCollision();
 }
 
-void CTreeModel::SetLeafCullTolerance(float fTolerance, bool bCullNow)
+void TreeRootSettings::SetLeafCullTolerance(float fTolerance, bool bCullNow)
 {
     m_fLeafCullTolerance = fTolerance;
     if (bCullNow)
         CullLeaves();
 }
 
-void CTreeModel::SetLeafSpreadFactor(float fFactor, bool bSpreadNow)
+void TreeRootSettings::SetLeafSpreadFactor(float fFactor, bool bSpreadNow)
 {
     m_fLeafSpreadFactor = fFactor;
     if (bSpreadNow)
         SpreadLeaves();
 }
 
-void CTreeModel::RunLeafAutoCollision()
+void TreeRootSettings::RunLeafAutoCollision()
 {
     if (!m_bLeafCollisionEnabled || (m_sDegradation.m_bEnabled && !m_sDegradation.m_bAllowCollision))
         return;
@@ -155,28 +197,28 @@ void CTreeModel::RunLeafAutoCollision()
     }
 }
 
-void CTreeModel::ApplyLeafCollisionAndCulling(bool bForce)
+void TreeRootSettings::ApplyLeafCollisionAndCulling(bool bForce)
 {
     // The pass belongs after the compute (and after the full compute that
     // replaces a degraded result).
-    if (IsComputeRequested() || m_compute.IsDegradedResultShown())
+    if (m_model.IsComputeRequested() || m_model.GetCompute().IsDegradedResultShown())
     {
         RequestViewUpdate();
         return;
     }
     const bool bGateOpen = !(m_sDegradation.m_bEnabled && !m_sDegradation.m_bAllowCollision);
-    if (!m_bLeafPassPending && !(bForce && bGateOpen))
+    if (!m_model.IsLeafPassPending() && !(bForce && bGateOpen))
         return;
     RunLeafAutoCollision();
-    m_compute.ComputeBones();
+    m_model.GetCompute().ComputeBones();
     if (m_bProxyCulling)
         CullProxies();
-    m_bLeafPassPending = false;
+    m_model.SetLeafPassPending(false);
 }
 
 // --- proxy culling ------------------------------------------------------------------------------
 
-void CTreeModel::SetProxyCulling(bool bOn)
+void TreeRootSettings::SetProxyCulling(bool bOn)
 {
     m_bProxyCulling = bOn;
     if (bOn)
@@ -185,25 +227,48 @@ void CTreeModel::SetProxyCulling(bool bOn)
         RestoreProxies();
 }
 
-void CTreeModel::SetProxyCullingAmount(float fScale, bool bCullNow)
+void TreeRootSettings::SetProxyCullingAmount(float fScale, bool bCullNow)
 {
     m_fProxyCullingAmount = fScale;
     if (bCullNow)
         CullProxies();
 }
 
-// --- the end of every pass over leaves and proxies ----------------------------------------------
-
-void CTreeModel::FinishCollisionPass()
-{
-    m_bBatchesDirty = true;
-    m_bBatchesDirtyAll = true;
-    RequestViewUpdate();
-}
-
-void CTreeModel::SetQuadLeaves(bool bQuads)
+void TreeRootSettings::SetQuadLeaves(bool bQuads)
 {
     m_bQuadLeaves = bQuads;
     // The built-in leaf is drawn from its triangles whichever form is chosen.
-    m_sSimpleLeaf.Lods[0].QuadIndices.clear();
+    m_simpleLeaf.Lods[0].QuadIndices.clear();
+}
+
+// --- the model's passes -------------------------------------------------------------------------
+
+void TreeRootSettings::SpreadLeaves()
+{
+    m_model.SpreadLeaves();
+}
+
+void TreeRootSettings::CullLeaves()
+{
+    m_model.CullLeaves();
+}
+
+void TreeRootSettings::RestoreLeafPositions()
+{
+    m_model.RestoreLeafPositions();
+}
+
+void TreeRootSettings::RestoreCulledLeaves()
+{
+    m_model.RestoreCulledLeaves();
+}
+
+void TreeRootSettings::CullProxies()
+{
+    m_model.CullProxies();
+}
+
+void TreeRootSettings::RestoreProxies()
+{
+    m_model.RestoreProxies();
 }

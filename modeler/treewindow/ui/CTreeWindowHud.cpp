@@ -295,14 +295,14 @@ void CTreeWindow::DrawLightmapPreview()
 
 void CTreeWindow::DrawLodSlider()
 {
-    const int nLevels = m_cTreeModel.GetActiveLodCount() > 1 ? m_cTreeModel.GetActiveLodCount()
-                                                              : m_cTreeModel.GetLodCount();
-    const bool bDistanceMode = m_cTreeModel.GetLodPreviewStyle() == 2;
+    const int nActiveLods = m_cTreeModel.GetRootSettings().GetActiveLodCount();
+    const int nLevels = nActiveLods > 1 ? nActiveLods : m_cTreeModel.GetLodCount();
+    const bool bDistanceMode = m_cTreeModel.GetRootSettings().GetLodPreviewStyle() == 2;
     TreeWindowFrameRules::LodDistances distances;
-    distances.m_fNear = m_cTreeModel.GetLodNear();
-    distances.m_fFar = m_cTreeModel.GetLodFar();
-    distances.m_fBillboardStart = m_cTreeModel.GetBillboardStart();
-    distances.m_fBillboardEnd = m_cTreeModel.GetBillboardEnd();
+    distances.m_fNear = m_cTreeModel.GetRootSettings().GetLodNear();
+    distances.m_fFar = m_cTreeModel.GetRootSettings().GetLodFar();
+    distances.m_fBillboardStart = m_cTreeModel.GetRootSettings().GetBillboardStart();
+    distances.m_fBillboardEnd = m_cTreeModel.GetRootSettings().GetBillboardEnd();
     distances.m_fCurrent = m_cTreeModel.GetCameraDistance();
     const TreeWindowFrameRules::LodSliderGeometry slider = TreeWindowFrameRules::LodSliderFor(
         m_cDisplaySystem.GetHorizontalSplitY(), m_cTreeModel.GetLodFraction(), bDistanceMode, distances);

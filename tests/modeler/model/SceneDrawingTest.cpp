@@ -720,9 +720,9 @@ TEST_F(SceneBatches, ASelectedMeshForceShowsTheVertexFramesOfTheLevelDrawn)
     pForce->SetSelected(true);
 
     m_model.SetDrawFlags(CTreeModel::kDefaultDrawFlags | 0x100u); // vertex vectors
-    m_model.SetLodEnabled(true);
-    m_model.SetLodCount(2);
-    m_model.SetLodDistances(0.0f, 1.0f);
+    m_model.GetRootSettings().SetLodEnabled(true);
+    m_model.GetRootSettings().SetLodCount(2);
+    m_model.GetRootSettings().SetLodDistances(0.0f, 1.0f);
     RecordingRenderers renderers;
     FrameRecordingForceRenderer forces;
     for (int nLevel : {0, 1})

@@ -113,7 +113,7 @@ protected:
 
     OcclusionPointsNode& AddNode(std::vector<std::vector<ZelVector3>> levels)
     {
-        m_model.SetLodCount(static_cast<int>(levels.size()));
+        m_model.GetRootSettings().SetLodCount(static_cast<int>(levels.size()));
         m_vNodes.push_back(std::make_unique<OcclusionPointsNode>(std::move(levels)));
         m_model.GetRootNode()->AddChild(m_vNodes.back().get(), true);
         return *m_vNodes.back();

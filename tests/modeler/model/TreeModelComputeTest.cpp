@@ -410,7 +410,7 @@ TEST_F(TreeModelComputeTest, IsolationHidesEverythingButTheObjectAndItsLine)
 
 TEST_F(TreeModelComputeTest, NearEqualToFarIsReportedEveryFrame)
 {
-    m_model.SetLodDistances(100.0f, 100.0f);
+    m_model.GetRootSettings().SetLodDistances(100.0f, 100.0f);
     for (int nFrame = 0; nFrame < 3; ++nFrame)
     {
         m_model.UpdateForDraw(nullptr);
@@ -419,7 +419,7 @@ TEST_F(TreeModelComputeTest, NearEqualToFarIsReportedEveryFrame)
         EXPECT_FALSE(m_model.IsLodValid());
         m_model.GetLodErrors().clear(); // the tree window empties it each frame
     }
-    m_model.SetLodDistances(10.0f, 100.0f);
+    m_model.GetRootSettings().SetLodDistances(10.0f, 100.0f);
     m_model.UpdateForDraw(nullptr);
     EXPECT_TRUE(m_model.GetLodErrors().empty());
     EXPECT_TRUE(m_model.IsLodValid());
@@ -439,11 +439,11 @@ TEST_F(TreeModelComputeTest, DistanceStyleChecksBillboardsToo)
         {10, 100, 200, 200, 1},
         {100, 10, 5, 1, 3},
     };
-    m_model.SetLodPreviewStyle(2);
+    m_model.GetRootSettings().SetLodPreviewStyle(2);
     for (const Case& c : cases)
     {
-        m_model.SetLodDistances(c.fNear, c.fFar);
-        m_model.SetBillboardRange(c.fStart, c.fEnd);
+        m_model.GetRootSettings().SetLodDistances(c.fNear, c.fFar);
+        m_model.GetRootSettings().SetBillboardRange(c.fStart, c.fEnd);
         m_model.GetLodErrors().clear();
         m_model.ValidateLod(nullptr);
         EXPECT_EQ(m_model.GetLodErrors().size(), c.nErrors) << c.fNear << " " << c.fFar << " " << c.fStart;
@@ -455,9 +455,9 @@ TEST_F(TreeModelComputeTest, DistanceStyleChecksBillboardsToo)
 
 TEST_F(TreeModelComputeTest, CurrentLodStaysWithinTheLevels)
 {
-    m_model.SetLodEnabled(true);
-    m_model.SetLodCount(3);
-    m_model.SetLodDistances(0.0f, 1.0f);
+    m_model.GetRootSettings().SetLodEnabled(true);
+    m_model.GetRootSettings().SetLodCount(3);
+    m_model.GetRootSettings().SetLodDistances(0.0f, 1.0f);
     const struct
     {
         float fManual;
@@ -470,8 +470,8 @@ TEST_F(TreeModelComputeTest, CurrentLodStaysWithinTheLevels)
         EXPECT_EQ(m_model.GetCurrentLod(), c.nLod) << c.fManual;
     }
     EXPECT_EQ(m_model.GetCompute().ComputeBones(), 3);
-    m_model.SetLodEnabled(false);
-    EXPECT_EQ(m_model.GetActiveLodCount(), 1);
+    m_model.GetRootSettings().SetLodEnabled(false);
+    EXPECT_EQ(m_model.GetRootSettings().GetActiveLodCount(), 1);
     EXPECT_EQ(m_model.GetCompute().ComputeBones(), 1);
 }
 

@@ -106,8 +106,8 @@ class TreeModelFrameLodTest : public ModelTest
 protected:
     TreeModelFrameLodTest()
     {
-        m_model.SetLodEnabled(true);
-        m_model.SetLodCount(3);
+        m_model.GetRootSettings().SetLodEnabled(true);
+        m_model.GetRootSettings().SetLodCount(3);
     }
 
     // A box whose half diagonal is fRadius, centred on the origin.
@@ -135,7 +135,7 @@ TEST_F(TreeModelFrameLodTest, ScreenAreaPicksTheLevelFromTheTreesShareOfTheView)
         {std::sqrt(0.06f), true, 1},  // measured along the camera's up axis, whatever the tilt
         {1.0f, true, 0},
     };
-    m_model.SetLodPreviewStyle(1);
+    m_model.GetRootSettings().SetLodPreviewStyle(1);
     for (const Case& c : cases)
     {
         SetTreeRadius(c.fRadius);
@@ -162,8 +162,8 @@ TEST_F(TreeModelFrameLodTest, ScreenAreaPicksTheLevelFromTheTreesShareOfTheView)
 
 TEST_F(TreeModelFrameLodTest, DistanceStyleUsesTheCameraDistanceAndKeepsTheLastOne)
 {
-    m_model.SetLodPreviewStyle(2);
-    m_model.SetLodDistances(0.0f, 100.0f);
+    m_model.GetRootSettings().SetLodPreviewStyle(2);
+    m_model.GetRootSettings().SetLodDistances(0.0f, 100.0f);
     m_model.ValidateLod(nullptr); // no camera yet: distance 1
     EXPECT_EQ(m_model.GetCurrentLod(), 0);
 
@@ -351,8 +351,8 @@ TEST_F(TreeModelBatchTest, FrameFillsTheCurrentLevelOnceEachNodeInItsColumn)
 TEST_F(TreeModelBatchTest, OnlyTheShownLevelIsFilledAndTheOthersStayMarked)
 {
     m_model.UpdateForDraw(nullptr);
-    m_model.SetLodEnabled(true);
-    m_model.SetLodCount(3);
+    m_model.GetRootSettings().SetLodEnabled(true);
+    m_model.GetRootSettings().SetLodCount(3);
     ASSERT_EQ(m_model.GetBatches().GetRenderBatches().GetRowCount(), 3u);
     EXPECT_TRUE(Vertices().empty()); // the marks emptied every batch
 
