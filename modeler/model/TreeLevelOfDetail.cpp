@@ -1,6 +1,8 @@
 // The tree model's level-of-detail selection: the level the view asks for,
 // the transition between levels and the validation of the distances.
 
+#include "model/TreeLevelOfDetail.h"
+
 #include "model/TreeModel.h"
 
 #include "ZelDisplaySystem.h"
@@ -55,19 +57,21 @@ float ScreenAreaFraction(const ZelBox& box, const FrameView& view, float fScale)
 }
 } // namespace
 
-// --- level of detail ------------------------------------------------------------------------------
+TreeLevelOfDetail::TreeLevelOfDetail(CTreeModel& model, const TreeRootSettings& settings)
+    : m_model(model), m_settings(settings)
+{
+}
 
-void CTreeModel::ValidateLod(ZelDisplaySystem* pDisplay)
+void TreeLevelOfDetail::ValidateLod(ZelDisplaySystem* pDisplay)
 {
     FrameView view;
     const bool bHasView = DescribeFrameView(pDisplay, view);
-    bool bValidate = !m_bSkipLodValidation;
-    const int nActiveLods = m_rootSettings.GetActiveLodCount();
-    const int nStyle = m_rootSettings.GetLodPreviewStyle();
-    const float fNear = m_rootSettings.GetLodNear();
-    const float fFar = m_rootSettings.GetLodFar();
-    const float fBillboardStart = m_rootSettings.GetBillboardStart();
-    const float fBillboardEnd = m_rootSettings.GetBillboardEnd();
+    const int nActiveLods = m_settings.GetActiveLodCount();
+    const int nStyle = m_settings.GetLodPreviewStyle();
+    const float fNear = m_settings.GetLodNear();
+    const float fFar = m_settings.GetLodFar();
+    const float fBillboardStart = m_settings.GetBillboardStart();
+    const float fBillboardEnd = m_settings.GetBillboardEnd();
     if (m_bLodByIndex)
     {
         m_fLodFraction =
@@ -84,7 +88,7 @@ void CTreeModel::ValidateLod(ZelDisplaySystem* pDisplay)
         case 1:
             // Without a view to measure in, the most detailed level shows.
             m_fLodFraction =
-                bHasView ? ScreenAreaFraction(GetBounds(), view, m_rootSettings.GetLodScreenAreaScale()) : 0.0f;
+                bHasView ? ScreenAreaFraction(m_model.GetBounds(), view, m_settings.GetLodScreenAreaScale()) : 0.0f;
             break;
         case 2:
             if (fNear == fFar)
@@ -107,15 +111,15 @@ void CTreeModel::ValidateLod(ZelDisplaySystem* pDisplay)
 
         const int nOld = m_nCurrentLod;
         int nLod = static_cast<int>(static_cast<float>(nActiveLods - 1) * m_fLodFraction);
-        nLod = std::min(nLod, m_rootSettings.GetLodCount() - 1);
+        nLod = std::min(nLod, m_settings.GetLodCount() - 1);
         m_nCurrentLod = std::max(nLod, 0);
         if (m_nCurrentLod != nOld)
         {
-            m_bSelectionBatchesDirty = true;
-            m_overlays.MarkGuidesDirty();
+            m_model.MarkSelectionChanged();
+            m_model.GetOverlays().MarkGuidesDirty();
         }
 
-        const float w = m_rootSettings.GetLodTransitionRange();
+        const float w = m_settings.GetLodTransitionRange();
         if (w == 0.0f)
             m_fLodTransition = 1.0f;
         else
@@ -134,8 +138,6 @@ void CTreeModel::ValidateLod(ZelDisplaySystem* pDisplay)
         }
     }
 
-    if (!bValidate)
-        return;
     m_bLodValid = false;
     if (nStyle == 0)
     {

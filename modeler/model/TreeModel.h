@@ -18,6 +18,7 @@
 #include "model/TreeRenderBatches.h"
 #include "model/TreeRootSettings.h"
 #include "model/TreeEditTools.h"
+#include "model/TreeLevelOfDetail.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeDrawModel.h"
 #include "nodes/DegradationSettings.h"
@@ -373,8 +374,6 @@ public:
     void UpdateForDraw(ZelDisplaySystem* pDisplay);
     // TreeCompute::InvalidateTree.
     void InvalidateTree() { m_compute.InvalidateTree(); }
-    // Level of detail (TreeModelLod.cpp).
-    void ValidateLod(ZelDisplaySystem* pDisplay);
     // Isolation: only the objects, their node ancestors and descendants show.
     void ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objects);
     void ShowAllNodes();
@@ -390,20 +389,8 @@ public:
     void SetEditedNode(CNode* pNode) { m_pEditedNode = pNode; }
     // The node being edited (a hand-drawn stroke's node); null when none.
     CNode* GetEditedNode() const { return m_pEditedNode; }
-    void SetManualLod(float fPosition) { m_fManualLod = fPosition; }
-    std::vector<std::string>& GetLodErrors() { return m_vLodErrors; }
-    bool IsLodValid() const { return m_bLodValid; }
-    int GetCurrentLod() const override { return m_nCurrentLod; }
-    float GetLodTransition() const { return m_fLodTransition; }
-    // The slider's position (0 the most detailed level) and, in the near/far
-    // style, the camera's distance it was taken from.
-    float GetLodFraction() const { return m_fLodFraction; }
-    float GetCameraDistance() const { return m_fCameraDistance; }
+    int GetCurrentLod() const override { return m_levelOfDetail.GetCurrentLod(); }
     bool IsRenderingOcclusionBake() const override { return m_bakeTools.IsRenderingOcclusionBake(); }
-    // The level of detail follows the current level instead of the view
-    // (the bake draws every level in turn).
-    void SetLodByIndex(bool bOn) { m_bLodByIndex = bOn; }
-    bool IsLodByIndex() const { return m_bLodByIndex; }
     // While a bake or a clear rebuilds the geometry (TreeBakeTools).
     bool DropsSavedAmbientOcclusion() const override { return m_bakeTools.DropsSavedAmbientOcclusion(); }
 
@@ -418,6 +405,9 @@ public:
     // Also the root node's TreeSettingsModel (GetTreeSettings).
     TreeRootSettings& GetRootSettings() { return m_rootSettings; }
     const TreeRootSettings& GetRootSettings() const { return m_rootSettings; }
+    // The level of detail drawn (TreeLevelOfDetail.h).
+    TreeLevelOfDetail& GetLevelOfDetail() { return m_levelOfDetail; }
+    const TreeLevelOfDetail& GetLevelOfDetail() const { return m_levelOfDetail; }
     // The passes over the computed leaves and proxies (TreeCompute); the
     // root settings run them through these.
     virtual void SpreadLeaves() { m_compute.SpreadLeaves(); }
@@ -652,23 +642,16 @@ private:
 
     std::map<CNode*, int> m_mapPendingControlPointInserts;
     bool m_bHighlighting = false;
-    bool m_bLodByIndex = false;
     bool m_bSelectionBatchesDirty = true;
     int m_nSelectionStyle = 1;
     bool m_bNavigationDegraded = false;
     CNode* m_pEditedNode = nullptr;
-    float m_fManualLod = 0.0f;
-    int m_nCurrentLod = 0;
-    float m_fLodFraction = 0.0f;
-    float m_fCameraDistance = 1.0f;
-    bool m_bLodValid = false;
-    float m_fLodTransition = 0.0f;
-    bool m_bSkipLodValidation = false;
-    std::vector<std::string> m_vLodErrors;
     bool m_bPickPass = false;
 
     // Tree-wide settings; made after the built-in leaf it reaches.
     TreeRootSettings m_rootSettings{*this, m_sSimpleLeaf};
+    // The level drawn, from the view and the root settings.
+    TreeLevelOfDetail m_levelOfDetail{*this, m_rootSettings};
 
     // Editing commands, selection and control points; made after the object
     // lists it reads.

@@ -232,7 +232,7 @@ void TreeOverlays::DrawBillboardPlane(const FrameView& view)
     inputs.m_nLodPreviewStyle = m_model.GetRootSettings().GetLodPreviewStyle();
     inputs.m_fBillboardStart = m_model.GetRootSettings().GetBillboardStart();
     inputs.m_fBillboardEnd = m_model.GetRootSettings().GetBillboardEnd();
-    inputs.m_fCameraDistance = m_model.GetCameraDistance();
+    inputs.m_fCameraDistance = m_model.GetLevelOfDetail().GetCameraDistance();
     inputs.m_vCameraDirection = ZelVector3::Load(view.m_afCameraDirection);
     inputs.m_vCameraRight = ZelVector3::Load(view.m_afCameraRight);
     inputs.m_bounds = m_model.GetBounds();

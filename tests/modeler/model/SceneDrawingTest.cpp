@@ -728,8 +728,8 @@ TEST_F(SceneBatches, ASelectedMeshForceShowsTheVertexFramesOfTheLevelDrawn)
     for (int nLevel : {0, 1})
     {
         SCOPED_TRACE(nLevel);
-        m_model.SetManualLod(static_cast<float>(nLevel));
-        m_model.ValidateLod(nullptr);
+        m_model.GetLevelOfDetail().SetManualLod(static_cast<float>(nLevel));
+        m_model.GetLevelOfDetail().ValidateLod(nullptr);
         ASSERT_EQ(nLevel, m_model.GetCurrentLod());
         m_model.GetBatches().RebuildDrawBatches();
         m_model.GetBatches().RebuildRenderBatches(nLevel, false);

@@ -414,15 +414,15 @@ TEST_F(TreeModelComputeTest, NearEqualToFarIsReportedEveryFrame)
     for (int nFrame = 0; nFrame < 3; ++nFrame)
     {
         m_model.UpdateForDraw(nullptr);
-        ASSERT_EQ(m_model.GetLodErrors().size(), 1u);
-        EXPECT_EQ(m_model.GetLodErrors()[0], "LOD Error: 'Near' must be less than 'Far'");
-        EXPECT_FALSE(m_model.IsLodValid());
-        m_model.GetLodErrors().clear(); // the tree window empties it each frame
+        ASSERT_EQ(m_model.GetLevelOfDetail().GetLodErrors().size(), 1u);
+        EXPECT_EQ(m_model.GetLevelOfDetail().GetLodErrors()[0], "LOD Error: 'Near' must be less than 'Far'");
+        EXPECT_FALSE(m_model.GetLevelOfDetail().IsLodValid());
+        m_model.GetLevelOfDetail().GetLodErrors().clear(); // the tree window empties it each frame
     }
     m_model.GetRootSettings().SetLodDistances(10.0f, 100.0f);
     m_model.UpdateForDraw(nullptr);
-    EXPECT_TRUE(m_model.GetLodErrors().empty());
-    EXPECT_TRUE(m_model.IsLodValid());
+    EXPECT_TRUE(m_model.GetLevelOfDetail().GetLodErrors().empty());
+    EXPECT_TRUE(m_model.GetLevelOfDetail().IsLodValid());
 }
 
 TEST_F(TreeModelComputeTest, DistanceStyleChecksBillboardsToo)
@@ -444,11 +444,12 @@ TEST_F(TreeModelComputeTest, DistanceStyleChecksBillboardsToo)
     {
         m_model.GetRootSettings().SetLodDistances(c.fNear, c.fFar);
         m_model.GetRootSettings().SetBillboardRange(c.fStart, c.fEnd);
-        m_model.GetLodErrors().clear();
-        m_model.ValidateLod(nullptr);
-        EXPECT_EQ(m_model.GetLodErrors().size(), c.nErrors) << c.fNear << " " << c.fFar << " " << c.fStart;
-        EXPECT_EQ(m_model.IsLodValid(), c.nErrors == 0);
-        for (const std::string& strError : m_model.GetLodErrors())
+        m_model.GetLevelOfDetail().GetLodErrors().clear();
+        m_model.GetLevelOfDetail().ValidateLod(nullptr);
+        EXPECT_EQ(m_model.GetLevelOfDetail().GetLodErrors().size(), c.nErrors)
+            << c.fNear << " " << c.fFar << " " << c.fStart;
+        EXPECT_EQ(m_model.GetLevelOfDetail().IsLodValid(), c.nErrors == 0);
+        for (const std::string& strError : m_model.GetLevelOfDetail().GetLodErrors())
             EXPECT_EQ(strError.rfind("LOD Error: ", 0), 0u);
     }
 }
@@ -465,8 +466,8 @@ TEST_F(TreeModelComputeTest, CurrentLodStaysWithinTheLevels)
     } cases[] = {{0.0f, 0}, {0.49f, 0}, {0.5f, 1}, {0.99f, 1}, {1.0f, 2}, {5.0f, 2}};
     for (const auto& c : cases)
     {
-        m_model.SetManualLod(c.fManual);
-        m_model.ValidateLod(nullptr);
+        m_model.GetLevelOfDetail().SetManualLod(c.fManual);
+        m_model.GetLevelOfDetail().ValidateLod(nullptr);
         EXPECT_EQ(m_model.GetCurrentLod(), c.nLod) << c.fManual;
     }
     EXPECT_EQ(m_model.GetCompute().ComputeBones(), 3);

@@ -328,7 +328,7 @@ TEST_F(TreeWindowFrameTest, InDistanceModeTheHandleFollowsTheCameraDistance)
     Model().GetRootSettings().SetLodPreviewStyle(2);
     Model().GetRootSettings().SetLodDistances(0.0f, 1.0e6f);
     DrawFrame();
-    const float fDistance = Model().GetCameraDistance();
+    const float fDistance = Model().GetLevelOfDetail().GetCameraDistance();
     ASSERT_GT(fDistance, 0.0f);
     // The levels end well before the billboards start.
     Model().GetRootSettings().SetLodDistances(0.0f, 0.2f * fDistance);
