@@ -17,6 +17,7 @@
 #include "model/TreeOverlays.h"
 #include "model/TreeRenderBatches.h"
 #include "model/TreeRootSettings.h"
+#include "model/TreeVisibility.h"
 #include "model/TreeEditTools.h"
 #include "model/TreeLevelOfDetail.h"
 #include "node/ModelComputeState.h"
@@ -261,10 +262,6 @@ public:
     // The model-file version last read; written back unchanged.
     float GetVersion() const { return m_fVersion; }
     void SetVersion(float fVersion) { m_fVersion = fVersion; }
-    // Some node (in node editing), generator, force or collision object is
-    // hidden by isolation; UpdateIsolationState recomputes it.
-    bool IsIsolationActive() const override { return m_bIsolationActive; }
-    void UpdateIsolationState();
     bool IsLeafPassPending() const { return m_bLeafPassPending; }
     void SetLeafPassPending(bool bPending) { m_bLeafPassPending = bPending; }
     bool AreBatchesDirty() const { return m_bBatchesDirty; }
@@ -374,9 +371,6 @@ public:
     void UpdateForDraw(ZelDisplaySystem* pDisplay);
     // TreeCompute::InvalidateTree.
     void InvalidateTree() { m_compute.InvalidateTree(); }
-    // Isolation: only the objects, their node ancestors and descendants show.
-    void ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objects);
-    void ShowAllNodes();
     // --- render batches and preview shaders (TreeRenderBatches.h) ---------------------------------
     TreeRenderBatches& GetBatches() { return m_batches; }
     const TreeRenderBatches& GetBatches() const { return m_batches; }
@@ -422,28 +416,12 @@ public:
     void WriteXml(ZelMasterXMLInterface& xml) override { m_compute.WriteXml(xml); }
     void ReadXml(ZelMasterXMLInterface& xml) override { m_compute.ReadXml(xml); }
 
-    // --- visibility (TreeModelVisibility.cpp) ------------------------------------------------------
-    // Arguments of ApplyVisibilityAction.
-    enum VisibilityAction
-    {
-        kToggleSelectedVisibility = 0,
-        kToggleIsolation = 1,
-        kShowAll = 2
-    };
-    void ApplyVisibilityAction(int nAction);
-    // Flips the hidden bit of the selected forces, collision objects and
-    // nodes (node editing) or generators.
-    void ToggleSelectedVisibility();
-    // Hides every unselected object by its isolation bit, or, with nothing
-    // to isolate, releases the isolation.
-    void ToggleIsolation();
-    // Clears both hidden bits of every force, collision object, node and generator.
-    void ShowAll();
-    // One group each (collision objects; forces other than mesh forces; mesh
-    // forces): any shown hides the group, otherwise all are shown.
-    void ToggleObjectVisibility();
-    void ToggleForceVisibility();
-    void ToggleMeshForceVisibility();
+    // --- visibility and isolation (TreeVisibility.h) ------------------------------------------
+    TreeVisibility& GetVisibility() { return m_visibility; }
+    const TreeVisibility& GetVisibility() const { return m_visibility; }
+    // Some node (in node editing), generator, force or collision object is
+    // hidden by isolation (TreeVisibility::UpdateIsolationState).
+    bool IsIsolationActive() const override { return m_visibility.IsIsolationActive(); }
 
     // --- selection style and highlight (TreeModelDrawState.cpp) ---------------------------------
     // Keeps one of 1 "Outline", 2 "Wireframe" and 4 "Box": 0 becomes 1, 3 and
@@ -623,7 +601,6 @@ private:
     ZelRgba m_frameColor;
     SCollisionGenerationParams m_sCollisionGeneration;
     float m_fVersion = 7.0f;
-    bool m_bIsolationActive = false;
     CStartNode* m_pRootNode = nullptr; // owned by the Tree generator's node list
     bool m_bBatchesDirty = false;
     bool m_bBatchesDirtyAll = false;
@@ -652,6 +629,9 @@ private:
     TreeRootSettings m_rootSettings{*this, m_sSimpleLeaf};
     // The level drawn, from the view and the root settings.
     TreeLevelOfDetail m_levelOfDetail{*this, m_rootSettings};
+
+    // What shows: hiding, showing and isolation.
+    TreeVisibility m_visibility{*this};
 
     // Editing commands, selection and control points; made after the object
     // lists it reads.

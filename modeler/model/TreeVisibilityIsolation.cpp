@@ -1,8 +1,12 @@
 // Isolation: showing only some objects of the tree, and showing all again.
 
+#include "model/TreeVisibility.h"
+
 #include "model/TreeModel.h"
 
 #include "ZelSysApp.h"
+#include "forces/CCollisionObject.h"
+#include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "nodes/StartNode.h"
 
@@ -28,13 +32,25 @@ void SetGeneratedNodesHidden(const std::vector<CGenerator*>& generators, const C
         }
     }
 }
+
+template <typename T>
+bool AnyIsolated(const std::vector<T*>& objects)
+{
+    for (const T* pObject : objects)
+    {
+        if (pObject != nullptr && pObject->IsHiddenByParent())
+            return true;
+    }
+    return false;
+}
 } // namespace
 
-void CTreeModel::ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objects)
+void TreeVisibility::ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objects)
 {
-    const bool bWasFrozen = IsComputeFrozen();
-    m_compute.SetComputeFrozen(true);
-    SetGeneratedNodesHidden(m_vGenerators, GetTreeGenerator(), true);
+    TreeCompute& compute = m_model.GetCompute();
+    const bool bWasFrozen = compute.IsComputeFrozen();
+    compute.SetComputeFrozen(true);
+    SetGeneratedNodesHidden(m_model.GetGenerators(), m_model.GetTreeGenerator(), true);
     for (ZelDisplayObject* pObject : objects)
     {
         for (ZelDisplayObject* p = pObject; p != nullptr; p = p->GetParent())
@@ -50,26 +66,45 @@ void CTreeModel::ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objects)
         for (ZelDisplayObject* p : descendants)
             p->SetHidden(false);
     }
-    for (CGenerator* pGenerator : m_vGenerators)
+    for (CGenerator* pGenerator : m_model.GetGenerators())
         pGenerator->RebuildVisibleNodeList();
-    m_compute.ClearComputeRequest();
-    m_bLeafPassPending = false;
-    if (m_pRootNode != nullptr)
-        m_pRootNode->MarkDirty();
-    m_batches.RebuildDrawBatches();
-    m_compute.SetComputeFrozen(bWasFrozen);
+    compute.ClearComputeRequest();
+    m_model.SetLeafPassPending(false);
+    if (m_model.GetRootNode() != nullptr)
+        m_model.GetRootNode()->MarkDirty();
+    m_model.GetBatches().RebuildDrawBatches();
+    compute.SetComputeFrozen(bWasFrozen);
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestViewUpdate();
 }
 
-void CTreeModel::ShowAllNodes()
+void TreeVisibility::ShowAllNodes()
 {
-    SetGeneratedNodesHidden(m_vGenerators, GetTreeGenerator(), false);
-    for (CGenerator* pGenerator : m_vGenerators)
+    SetGeneratedNodesHidden(m_model.GetGenerators(), m_model.GetTreeGenerator(), false);
+    for (CGenerator* pGenerator : m_model.GetGenerators())
         pGenerator->RebuildVisibleNodeList();
-    if (m_pRootNode != nullptr)
-        m_pRootNode->MarkDirty();
-    m_batches.RebuildDrawBatches();
+    if (m_model.GetRootNode() != nullptr)
+        m_model.GetRootNode()->MarkDirty();
+    m_model.GetBatches().RebuildDrawBatches();
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestViewUpdate();
+}
+
+void TreeVisibility::UpdateIsolationState()
+{
+    bool bActive = false;
+    if (m_model.IsNodeEditingMode())
+    {
+        if (CStartNode* pRoot = m_model.GetRootNode())
+        {
+            std::vector<ZelDisplayObject*> nodes;
+            pRoot->CollectDescendants(nodes, false);
+            bActive = AnyIsolated(nodes);
+        }
+    }
+    else
+    {
+        bActive = AnyIsolated(m_model.GetGenerators());
+    }
+    m_bIsolationActive = bActive || AnyIsolated(m_model.GetForces()) || AnyIsolated(m_model.GetCollisionObjects());
 }

@@ -392,7 +392,7 @@ TEST_F(TreeModelComputeTest, IsolationHidesEverythingButTheObjectAndItsLine)
 {
     ASSERT_TRUE(m_model.Compute());
     CNode* pSpine = m_pSpine->GetNodes()[1];
-    m_model.ShowOnlyObjects({pSpine});
+    m_model.GetVisibility().ShowOnlyObjects({pSpine});
     for (CNode* pNode : m_pSpine->GetNodes())
         EXPECT_EQ(pNode->IsHiddenSelf(), pNode != pSpine);
     for (CNode* pLeaf : m_pLeaf->GetNodes())
@@ -401,7 +401,7 @@ TEST_F(TreeModelComputeTest, IsolationHidesEverythingButTheObjectAndItsLine)
     EXPECT_EQ(m_pSpine->GetVisibleNodes().size(), 1u);
     EXPECT_FALSE(m_model.IsLeafPassPending());
 
-    m_model.ShowAllNodes();
+    m_model.GetVisibility().ShowAllNodes();
     EXPECT_EQ(m_pSpine->GetVisibleNodes().size(), 3u);
     EXPECT_EQ(m_pLeaf->GetVisibleNodes().size(), 9u);
 }
