@@ -47,8 +47,8 @@ struct LeafFixture
 {
     LeafFixture()
     {
-        m_model.SetLodEnabled(true);
-        m_model.SetLodCount(kLods);
+        m_model.GetRootSettings().SetLodEnabled(true);
+        m_model.GetRootSettings().SetLodCount(kLods);
         CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateLeaf));
         pGenerator->SetName("Leaves");
         m_vLeaves.reserve(kLeaves);

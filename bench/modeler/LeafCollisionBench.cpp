@@ -142,7 +142,7 @@ BENCHMARK(BM_SpreadLeaves)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisecond)
 void BM_CullLeaves(benchmark::State& state)
 {
     Crown crown(static_cast<int>(state.range(0)));
-    crown.m_model.SetLeafCollisionStyle(static_cast<int>(state.range(1)));
+    crown.m_model.GetRootSettings().SetLeafCollisionStyle(static_cast<int>(state.range(1)));
     double dPass = 0.0;
     for (auto _ : state)
     {

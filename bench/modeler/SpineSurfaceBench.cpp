@@ -56,8 +56,8 @@ struct SpineTreeFixture
 {
     SpineTreeFixture()
     {
-        m_model.SetLodEnabled(true);
-        m_model.SetLodCount(kLods);
+        m_model.GetRootSettings().SetLodEnabled(true);
+        m_model.GetRootSettings().SetLodCount(kLods);
         m_pTrunks = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
         m_pTrunks->SetName("Trunks");
         m_pBranches = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));

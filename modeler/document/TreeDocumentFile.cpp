@@ -409,7 +409,7 @@ ZelFileResult CTreeDocument::Load(const std::string& strPath)
         m_cTreeModel.RefreshMaterialLists(true, true);
         m_cTreeModel.RefreshMeshLists(true, true);
         m_cTreeModel.RefreshDisplacementLists(true, true);
-        m_cTreeModel.UpdateIsolationState();
+        m_cTreeModel.GetVisibility().UpdateIsolationState();
         if (pApp != nullptr)
             pApp->RequestRecompute();
     }

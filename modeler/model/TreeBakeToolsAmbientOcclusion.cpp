@@ -80,7 +80,7 @@ void TreeBakeTools::GatherAmbientOcclusionPoints(std::vector<AmbientOcclusionPoi
 void TreeBakeTools::DrawAmbientOcclusionLevel(OcclusionQueryRenderer& renderer, const FrameView& view, int nLod)
 {
     renderer.BeginLevel();
-    m_model.m_nCurrentLod = nLod;
+    m_model.GetLevelOfDetail().SetCurrentLod(nLod);
     m_model.UpdateForDraw(nullptr);
     m_model.Draw(view);
     ForceDrawView forceView;
@@ -194,13 +194,13 @@ void TreeBakeTools::ComputeAmbientOcclusion()
 
     const uint32_t uiDrawFlags = m_model.m_uiDrawFlags;
     const int nRenderMode = m_model.m_nRenderMode;
-    const int nLod = m_model.m_nCurrentLod;
+    const int nLod = m_model.GetCurrentLod();
     m_model.SetWindSuspended(true);
     m_model.m_uiDrawFlags = (uiDrawFlags & kShaderDrawBit) != 0 ? kBakeShaderDrawFlags : kBakeDrawFlags;
     m_model.m_nRenderMode = kBakeRenderMode;
     m_model.SetDrawColor(ZelRgba(1.0f, 1.0f, 1.0f, 1.0f));
     m_model.InvalidateDrawing();
-    m_model.SetLodByIndex(true);
+    m_model.GetLevelOfDetail().SetLodByIndex(true);
 
     const int nSamples = static_cast<int>(samples.size());
     const int nLevels = static_cast<int>(sets.size());
@@ -263,7 +263,7 @@ void TreeBakeTools::ComputeAmbientOcclusion()
     if (bCancelled)
         ClearAmbientOcclusion();
     m_model.m_uiDrawFlags = uiDrawFlags;
-    m_model.m_nCurrentLod = nLod;
+    m_model.GetLevelOfDetail().SetCurrentLod(nLod);
     m_model.m_nRenderMode = nRenderMode;
     pRenderer->End();
     m_model.InvalidateDrawing();
@@ -272,7 +272,7 @@ void TreeBakeTools::ComputeAmbientOcclusion()
     m_bAmbientOcclusionCurrent = true;
     m_model.SetWindSuspended(false);
     m_bAmbientOcclusionBaking = false;
-    m_model.SetLodByIndex(false);
+    m_model.GetLevelOfDetail().SetLodByIndex(false);
     if (pApp != nullptr)
         pApp->RequestViewUpdate();
 }

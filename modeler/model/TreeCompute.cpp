@@ -103,10 +103,7 @@ TreeCompute::TreeCompute(CTreeModel& model)
       m_bSelectionBatchesDirty(model.m_bSelectionBatchesDirty), m_bHighlighting(model.m_bHighlighting),
       m_bNavigationDegraded(model.m_bNavigationDegraded), m_pEditedNode(model.m_pEditedNode),
       m_mapPendingControlPointInserts(model.m_mapPendingControlPointInserts), m_bWindSuspended(model.m_bWindSuspended),
-      m_bLodEnabled(model.m_bLodEnabled), m_nLodCount(model.m_nLodCount), m_nActiveLodCount(model.m_nActiveLodCount),
-      m_nLeafCollisionStyle(model.m_nLeafCollisionStyle), m_fLeafCullTolerance(model.m_fLeafCullTolerance),
-      m_fLeafSpreadFactor(model.m_fLeafSpreadFactor), m_fProxyCullingAmount(model.m_fProxyCullingAmount),
-      m_sDegradation(model.m_sDegradation), m_sCollisionGeneration(model.m_sCollisionGeneration)
+      m_settings(model.GetRootSettings()), m_sCollisionGeneration(model.m_sCollisionGeneration)
 {
 }
 
@@ -517,7 +514,7 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
 
 int TreeCompute::ComputeBones()
 {
-    const int nLevels = m_bLodEnabled ? m_nActiveLodCount : 1;
+    const int nLevels = m_settings.IsLodEnabled() ? m_settings.GetActiveLodCount() : 1;
     m_vBoneCounts.assign(static_cast<size_t>(std::max(nLevels, 0)), 0);
     for (int l = 0; l < nLevels; ++l)
     {

@@ -25,9 +25,9 @@ class CNode;
 class CSplineProperty;
 class CStartNode;
 class CTreeModel;
+class TreeRootSettings;
 class NodeSkin;
 class ZelMasterXMLInterface;
-struct DegradationSettings;
 struct SCollisionGenerationParams;
 
 // The tree model's compute: the request flags, the level-by-level walk over
@@ -206,14 +206,7 @@ private:
     CNode* const& m_pEditedNode;
     std::map<CNode*, int>& m_mapPendingControlPointInserts;
     const bool& m_bWindSuspended;
-    const bool& m_bLodEnabled;
-    const int& m_nLodCount;
-    const int& m_nActiveLodCount;
-    const int& m_nLeafCollisionStyle;
-    const float& m_fLeafCullTolerance;
-    const float& m_fLeafSpreadFactor;
-    const float& m_fProxyCullingAmount;
-    const DegradationSettings& m_sDegradation;
+    const TreeRootSettings& m_settings;
     const SCollisionGenerationParams& m_sCollisionGeneration;
 
     // Requests and the compute's state.

@@ -65,8 +65,8 @@ void TreeCompute::CullLeaves()
     const size_t n = leaves.size();
     const bool bViewBased = m_pRootNode != nullptr && m_pRootNode->IsLeafCullingViewBased();
     // Best guess: the octree for a tree with one level of detail.
-    const bool bAccelerated =
-        !bViewBased && (m_nLeafCollisionStyle == 1 || (m_nLeafCollisionStyle == 2 && m_nLodCount < 2));
+    const int nStyle = m_settings.GetLeafCollisionStyle();
+    const bool bAccelerated = !bViewBased && (nStyle == 1 || (nStyle == 2 && m_settings.GetLodCount() < 2));
     const bool bFromGeometry = m_pRootNode != nullptr && m_pRootNode->MeasuresLeavesByGeometry();
 
     RandomStream stream(kCullSeed);
@@ -81,7 +81,7 @@ void TreeCompute::CullLeaves()
         r.m_fX = afSphere[0];
         r.m_fY = afSphere[1];
         r.m_fZ = afSphere[2];
-        r.m_fRadius = afSphere[3] * m_fLeafCullTolerance * fScalar;
+        r.m_fRadius = afSphere[3] * m_settings.GetLeafCullTolerance() * fScalar;
         r.m_bCulled = pLeaf->IsDisabled();
         r.m_fRatio = stream.Next();
         r.m_fSize = fScalar;

@@ -38,7 +38,7 @@ void TreeCompute::SpreadLeaves()
     // Without leaves there is nothing to show progress for (as with proxies).
     if (n > 0)
         progress.Begin("Spreading out leaves", LeafSpreadRelaxation::kIterations);
-    LeafSpreadRelaxation relaxation(std::move(spheres), std::move(weights), m_fLeafSpreadFactor);
+    LeafSpreadRelaxation relaxation(std::move(spheres), std::move(weights), m_settings.GetLeafSpreadFactor());
     relaxation.Run(progress);
     // A cancelled run still moves the leaves as far as it got.
     const std::vector<float>& reached = relaxation.GetSpheres();

@@ -22,7 +22,8 @@
 void TreeCompute::CullProxies()
 {
     // The gate of the automatic leaf pass.
-    if (m_sDegradation.m_bEnabled && !m_sDegradation.m_bAllowCollision)
+    const DegradationSettings& degradation = m_settings.GetDegradationSettings();
+    if (degradation.m_bEnabled && !degradation.m_bAllowCollision)
         return;
     std::vector<std::pair<CNode*, float>> candidates;
     for (CNode* pNode : GatherNodesOfKind(m_vGenerators, &CNode::IsProxyKind))
@@ -50,7 +51,7 @@ void TreeCompute::CullProxies()
         boxes[4 * b + 0] = vPosition.x;
         boxes[4 * b + 1] = vPosition.y;
         boxes[4 * b + 2] = vPosition.z;
-        boxes[4 * b + 3] = std::fabs(pNode->GetProxyCullLimit()) * std::fabs(m_fProxyCullingAmount);
+        boxes[4 * b + 3] = std::fabs(pNode->GetProxyCullLimit()) * std::fabs(m_settings.GetProxyCullingAmount());
         if (std::isfinite(boxes[4 * b + 3]))
             dExtents += boxes[4 * b + 3];
     }
@@ -80,7 +81,7 @@ void TreeCompute::CullProxies()
         const bool bClear = std::none_of(nearby.begin(), nearby.end(), [&](uint32_t k) {
             const CNode* pKept = candidates[k].first;
             return kept[k] != 0 && !(Distance(pKept->GetPosition(), vPosition) >=
-                                     (pKept->GetProxyCullLimit() + fRadius) * m_fProxyCullingAmount);
+                                     (pKept->GetProxyCullLimit() + fRadius) * m_settings.GetProxyCullingAmount());
         });
         if (bClear)
             kept[static_cast<size_t>(b)] = 1;

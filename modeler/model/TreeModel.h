@@ -16,11 +16,13 @@
 #include "model/TreeCompute.h"
 #include "model/TreeOverlays.h"
 #include "model/TreeRenderBatches.h"
+#include "model/TreeRootSettings.h"
+#include "model/TreeVisibility.h"
 #include "model/TreeEditTools.h"
+#include "model/TreeLevelOfDetail.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeDrawModel.h"
 #include "nodes/DegradationSettings.h"
-#include "nodes/TreeSettingsModel.h"
 #include "model/DrawPlan.h"
 #include "model/DrawStatistics.h"
 #include "ZelMatrix4.h"
@@ -72,8 +74,7 @@ struct SColorSetAsset;
 // children critical section).
 class CTreeModel : public ZelDisplayObject,
                    public CGenerationModel,
-                   public NodeDrawModel,
-                   public TreeSettingsModel
+                   public NodeDrawModel
 {
 public:
     // Node template indices, in the order the constructor makes them.
@@ -261,10 +262,6 @@ public:
     // The model-file version last read; written back unchanged.
     float GetVersion() const { return m_fVersion; }
     void SetVersion(float fVersion) { m_fVersion = fVersion; }
-    // Some node (in node editing), generator, force or collision object is
-    // hidden by isolation; UpdateIsolationState recomputes it.
-    bool IsIsolationActive() const override { return m_bIsolationActive; }
-    void UpdateIsolationState();
     bool IsLeafPassPending() const { return m_bLeafPassPending; }
     void SetLeafPassPending(bool bPending) { m_bLeafPassPending = bPending; }
     bool AreBatchesDirty() const { return m_bBatchesDirty; }
@@ -276,8 +273,8 @@ public:
     // The gathering of the selection sets what the selected templates are.
     void SetSelectionHasSubDiv(bool bHas) { m_bSelectionHasSubDiv = bHas; }
     void SetSelectionHasCage(bool bHas) { m_bSelectionHasCage = bHas; }
-    int GetLodCount() const override { return m_nLodCount; }
-    bool IsLodEnabled() const override { return m_bLodEnabled; }
+    int GetLodCount() const override { return m_rootSettings.GetLodCount(); }
+    bool IsLodEnabled() const override { return m_rootSettings.IsLodEnabled(); }
     const std::vector<CNode*>& GetEditedNodes() const { return m_vEditedNodes; }
 
     // --- CNodeTreeModel -----------------------------------------------------------------------------------
@@ -311,7 +308,7 @@ public:
     bool HasPlacementLimit() const override { return false; }
     bool IsInstancePass() const override { return false; }
     NodeDrawModel* GetDrawModel() override { return this; }
-    TreeSettingsModel* GetTreeSettings() override { return this; }
+    TreeSettingsModel* GetTreeSettings() override { return &m_rootSettings; }
     // The timeline's growth switch, branch rate and current frame
     // (TreeModelNodeQueries.cpp, like the two objects below).
     GrowthTimeline GetGrowthTimeline() const override;
@@ -339,9 +336,9 @@ public:
     // Quads where the root node's geometry settings ask for them: branches
     // and caps (categories 0, 2), subdivision branches and caps (1, 3), the
     // leaves, fronds, meshes and zones.
-    bool GetQuadBranches() const override { return m_bQuadBranches; }
-    bool GetQuadSubdivision() const override { return m_bQuadSubdivision; }
-    bool GetQuadLeaves() const override { return m_bQuadLeaves; }
+    bool GetQuadBranches() const override { return m_rootSettings.IsQuadBranches(); }
+    bool GetQuadSubdivision() const override { return m_rootSettings.IsQuadSubdivision(); }
+    bool GetQuadLeaves() const override { return m_rootSettings.IsQuadLeaves(); }
     bool IsPickPass() const override { return m_bPickPass; }
     // The view marks the passes in which it picks (the picking flag of its
     // projection data) around its drawing.
@@ -355,7 +352,10 @@ public:
     // --- CGenerationModel ------------------------------------------------------------------------------------
     bool IsComputeFrozen() const override { return m_compute.IsComputeFrozen(); }
     bool IsDegradationEnabled() const override { return m_compute.GetComputeState().m_bDegradationEnabled; }
-    float GetDegradationFrequencyScalar() const override { return m_fDegradationFrequencyScalar; }
+    float GetDegradationFrequencyScalar() const override
+    {
+        return m_rootSettings.GetDegradationSettings().m_fFrequencyScalar;
+    }
     bool HasForces() const override { return !m_vForces.empty(); }
     void MarkAllBatchesDirty() override { SetAllBatchesDirty(true); }
 
@@ -371,13 +371,6 @@ public:
     void UpdateForDraw(ZelDisplaySystem* pDisplay);
     // TreeCompute::InvalidateTree.
     void InvalidateTree() { m_compute.InvalidateTree(); }
-    // Level of detail (TreeModelLod.cpp).
-    void ValidateLod(ZelDisplaySystem* pDisplay);
-    void SetLodCount(int nCount) override;
-    void SetLodEnabled(bool bOn) override;
-    // Isolation: only the objects, their node ancestors and descendants show.
-    void ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objects);
-    void ShowAllNodes();
     // --- render batches and preview shaders (TreeRenderBatches.h) ---------------------------------
     TreeRenderBatches& GetBatches() { return m_batches; }
     const TreeRenderBatches& GetBatches() const { return m_batches; }
@@ -390,25 +383,8 @@ public:
     void SetEditedNode(CNode* pNode) { m_pEditedNode = pNode; }
     // The node being edited (a hand-drawn stroke's node); null when none.
     CNode* GetEditedNode() const { return m_pEditedNode; }
-    void SetManualLod(float fPosition) { m_fManualLod = fPosition; }
-    void SetLodDistances(float fNear, float fFar) override { m_fLodNear = fNear; m_fLodFar = fFar; }
-    void SetLodPreviewStyle(int nStyle) override { m_nLodPreviewStyle = nStyle; }
-    void SetLodTransitionRange(float fRange) override { m_fLodTransitionRange = fRange; }
-    void SetBillboardRange(float fStart, float fEnd) override { m_fBillboardStart = fStart; m_fBillboardEnd = fEnd; }
-    std::vector<std::string>& GetLodErrors() { return m_vLodErrors; }
-    bool IsLodValid() const { return m_bLodValid; }
-    int GetCurrentLod() const override { return m_nCurrentLod; }
-    int GetActiveLodCount() const { return m_nActiveLodCount; }
-    float GetLodTransition() const { return m_fLodTransition; }
-    // The slider's position (0 the most detailed level) and, in the near/far
-    // style, the camera's distance it was taken from.
-    float GetLodFraction() const { return m_fLodFraction; }
-    float GetCameraDistance() const { return m_fCameraDistance; }
+    int GetCurrentLod() const override { return m_levelOfDetail.GetCurrentLod(); }
     bool IsRenderingOcclusionBake() const override { return m_bakeTools.IsRenderingOcclusionBake(); }
-    // The level of detail follows the current level instead of the view
-    // (the bake draws every level in turn).
-    void SetLodByIndex(bool bOn) { m_bLodByIndex = bOn; }
-    bool IsLodByIndex() const { return m_bLodByIndex; }
     // While a bake or a clear rebuilds the geometry (TreeBakeTools).
     bool DropsSavedAmbientOcclusion() const override { return m_bakeTools.DropsSavedAmbientOcclusion(); }
 
@@ -419,91 +395,33 @@ public:
     void SetWindSuspended(bool bSuspended) { m_bWindSuspended = bSuspended; }
     bool IsWindSuspended() const { return m_bWindSuspended; }
 
-    // --- tree-wide settings from the root node (TreeModelRootSettings.cpp) ------------------------
-    // Keeps the values the model uses; the interactive values stay fixed (see
-    // the definition). bRecompute marks the root node dirty and asks for a
-    // compute; both cases redraw.
-    void SetDegradationSettings(const DegradationSettings& settings, bool bRecompute) override;
-    const DegradationSettings& GetDegradationSettings() const { return m_sDegradation; }
-    float GetLodNear() const override { return m_fLodNear; }
-    float GetLodFar() const override { return m_fLodFar; }
-    float GetBillboardStart() const override { return m_fBillboardStart; }
-    float GetBillboardEnd() const override { return m_fBillboardEnd; }
-    float GetLodTransitionRange() const { return m_fLodTransitionRange; }
-    int GetLodPreviewStyle() const { return m_nLodPreviewStyle; }
-    void SetLodScreenAreaScale(float fScale) override { m_fLodScreenAreaScale = fScale; }
-    float GetLodScreenAreaScale() const { return m_fLodScreenAreaScale; }
-    // Quads instead of triangles: branches and caps, leaves, fronds and
-    // meshes, subdivision geometry.
-    void SetQuadBranches(bool bQuads) override { m_bQuadBranches = bQuads; }
-    // Also empties the quad list of the built-in leaf mesh's first level.
-    void SetQuadLeaves(bool bQuads) override;
-    void SetQuadSubdivision(bool bQuads) override { m_bQuadSubdivision = bQuads; }
-    bool IsQuadBranches() const { return m_bQuadBranches; }
-    bool IsQuadLeaves() const { return m_bQuadLeaves; }
-    bool IsQuadSubdivision() const { return m_bQuadSubdivision; }
-    // Seeds the C library's generator, then gives every generator new seeds
-    // (one undo entry "randomize" each): one seed on one model, one tree.
-    void RandomizeGenerators(int nSeed) override;
-
-    // Leaf collision. Mode: 0 none, 1 cull, 2 spread, 3 spread then cull, 4
-    // cull then spread. Style: 0 classic, 1 accelerated, 2 best guess.
-    void SetLeafCollisionEnabled(bool bOn) override;
-    void SetLeafAutoCollisionMode(int nMode) override;
-    void SetLeafCollisionStyle(int nStyle) override;
-    void SetLeafCullTolerance(float fTolerance, bool bCullNow) override;
-    void SetLeafSpreadFactor(float fFactor, bool bSpreadNow) override;
-    bool IsLeafCollisionEnabled() const { return m_bLeafCollisionEnabled; }
-    int GetLeafAutoCollisionMode() const { return m_nLeafAutoCollisionMode; }
-    int GetLeafCollisionStyle() const { return m_nLeafCollisionStyle; }
-    float GetLeafCullTolerance() const { return m_fLeafCullTolerance; }
-    float GetLeafSpreadFactor() const { return m_fLeafSpreadFactor; }
-    // The passes of the automatic mode, unless leaf collision is off or the
-    // degradation settings forbid collision.
-    void RunLeafAutoCollision();
-    // After a compute: the pending automatic leaf pass (with bForce also a
-    // fresh one), the bones and, when on, proxy culling. Only a view update
-    // while a compute is pending or a degraded result is shown.
-    void ApplyLeafCollisionAndCulling(bool bForce) override;
-    void SetProxyCulling(bool bOn) override;
-    void SetProxyCullingAmount(float fScale, bool bCullNow) override;
-    bool IsProxyCullingOn() const { return m_bProxyCulling; }
-    float GetProxyCullingAmount() const { return m_fProxyCullingAmount; }
-    // The passes over the computed leaves and proxies (TreeCompute).
-    void SpreadLeaves() override { m_compute.SpreadLeaves(); }
-    void CullLeaves() override { m_compute.CullLeaves(); }
-    void RestoreLeafPositions() override { m_compute.RestoreLeafPositions(); }
-    void RestoreCulledLeaves() override { m_compute.RestoreCulledLeaves(); }
-    void CullProxies() override { m_compute.CullProxies(); }
-    void RestoreProxies() override { m_compute.RestoreProxies(); }
+    // --- tree-wide settings from the root node (TreeRootSettings.h) --------------------------------
+    // Also the root node's TreeSettingsModel (GetTreeSettings).
+    TreeRootSettings& GetRootSettings() { return m_rootSettings; }
+    const TreeRootSettings& GetRootSettings() const { return m_rootSettings; }
+    // The level of detail drawn (TreeLevelOfDetail.h).
+    TreeLevelOfDetail& GetLevelOfDetail() { return m_levelOfDetail; }
+    const TreeLevelOfDetail& GetLevelOfDetail() const { return m_levelOfDetail; }
+    // The passes over the computed leaves and proxies (TreeCompute); the
+    // root settings run them through these.
+    virtual void SpreadLeaves() { m_compute.SpreadLeaves(); }
+    virtual void CullLeaves() { m_compute.CullLeaves(); }
+    virtual void RestoreLeafPositions() { m_compute.RestoreLeafPositions(); }
+    virtual void RestoreCulledLeaves() { m_compute.RestoreCulledLeaves(); }
+    virtual void CullProxies() { m_compute.CullProxies(); }
+    virtual void RestoreProxies() { m_compute.RestoreProxies(); }
 
     // --- timeline (TreeCompute) ------------------------------------------------------------------------
     // The timeline record and its curves (TreeCompute::WriteXml, ReadXml).
     void WriteXml(ZelMasterXMLInterface& xml) override { m_compute.WriteXml(xml); }
     void ReadXml(ZelMasterXMLInterface& xml) override { m_compute.ReadXml(xml); }
 
-    // --- visibility (TreeModelVisibility.cpp) ------------------------------------------------------
-    // Arguments of ApplyVisibilityAction.
-    enum VisibilityAction
-    {
-        kToggleSelectedVisibility = 0,
-        kToggleIsolation = 1,
-        kShowAll = 2
-    };
-    void ApplyVisibilityAction(int nAction);
-    // Flips the hidden bit of the selected forces, collision objects and
-    // nodes (node editing) or generators.
-    void ToggleSelectedVisibility();
-    // Hides every unselected object by its isolation bit, or, with nothing
-    // to isolate, releases the isolation.
-    void ToggleIsolation();
-    // Clears both hidden bits of every force, collision object, node and generator.
-    void ShowAll();
-    // One group each (collision objects; forces other than mesh forces; mesh
-    // forces): any shown hides the group, otherwise all are shown.
-    void ToggleObjectVisibility();
-    void ToggleForceVisibility();
-    void ToggleMeshForceVisibility();
+    // --- visibility and isolation (TreeVisibility.h) ------------------------------------------
+    TreeVisibility& GetVisibility() { return m_visibility; }
+    const TreeVisibility& GetVisibility() const { return m_visibility; }
+    // Some node (in node editing), generator, force or collision object is
+    // hidden by isolation (TreeVisibility::UpdateIsolationState).
+    bool IsIsolationActive() const override { return m_visibility.IsIsolationActive(); }
 
     // --- selection style and highlight (TreeModelDrawState.cpp) ---------------------------------
     // Keeps one of 1 "Outline", 2 "Wireframe" and 4 "Box": 0 becomes 1, 3 and
@@ -683,13 +601,9 @@ private:
     ZelRgba m_frameColor;
     SCollisionGenerationParams m_sCollisionGeneration;
     float m_fVersion = 7.0f;
-    bool m_bIsolationActive = false;
     CStartNode* m_pRootNode = nullptr; // owned by the Tree generator's node list
     bool m_bBatchesDirty = false;
     bool m_bBatchesDirtyAll = false;
-    int m_nLodCount = 1;
-    bool m_bLodEnabled = false;
-    float m_fDegradationFrequencyScalar = 1.0f;
     std::vector<CNode*> m_vEditedNodes;            // not owned
     std::unique_ptr<CSplineProperty> m_pGrowthCurve;
     std::unique_ptr<CSplineProperty> m_pSeasonCurve;
@@ -705,41 +619,19 @@ private:
 
     std::map<CNode*, int> m_mapPendingControlPointInserts;
     bool m_bHighlighting = false;
-    bool m_bLodByIndex = false;
     bool m_bSelectionBatchesDirty = true;
     int m_nSelectionStyle = 1;
     bool m_bNavigationDegraded = false;
     CNode* m_pEditedNode = nullptr;
-    int m_nActiveLodCount = 1;
-    float m_fManualLod = 0.0f;
-    int m_nCurrentLod = 0;
-    float m_fLodFraction = 0.0f;
-    float m_fLodNear = 0.0f;
-    float m_fLodFar = 0.0f;
-    float m_fLodTransitionRange = 0.0f;
-    float m_fLodScreenAreaScale = 1.0f;
-    float m_fBillboardStart = 0.0f;
-    float m_fBillboardEnd = 0.0f;
-    float m_fCameraDistance = 1.0f;
-    bool m_bLodValid = false;
-    int m_nLodPreviewStyle = 0;
-    float m_fLodTransition = 0.0f;
-    bool m_bSkipLodValidation = false;
-    std::vector<std::string> m_vLodErrors;
     bool m_bPickPass = false;
 
-    // Tree-wide settings (TreeModelRootSettings.cpp).
-    DegradationSettings m_sDegradation;
-    bool m_bQuadBranches = false;
-    bool m_bQuadLeaves = false;
-    bool m_bQuadSubdivision = false;
-    bool m_bLeafCollisionEnabled = false;
-    int m_nLeafAutoCollisionMode = 4;
-    int m_nLeafCollisionStyle = 2;
-    float m_fLeafCullTolerance = 0.45f;
-    float m_fLeafSpreadFactor = 1.0f;
-    bool m_bProxyCulling = false;
-    float m_fProxyCullingAmount = 1.0f;
+    // Tree-wide settings; made after the built-in leaf it reaches.
+    TreeRootSettings m_rootSettings{*this, m_sSimpleLeaf};
+    // The level drawn, from the view and the root settings.
+    TreeLevelOfDetail m_levelOfDetail{*this, m_rootSettings};
+
+    // What shows: hiding, showing and isolation.
+    TreeVisibility m_visibility{*this};
 
     // Editing commands, selection and control points; made after the object
     // lists it reads.

@@ -44,6 +44,14 @@ void CTreeModel::InvalidateDrawing()
     m_overlays.MarkGuidesDirty();
 }
 
+void CTreeModel::FinishCollisionPass()
+{
+    m_bBatchesDirty = true;
+    m_bBatchesDirtyAll = true;
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        pApp->RequestViewUpdate();
+}
+
 void CTreeModel::SetUseShaders(bool bOn)
 {
     m_batches.SetShadersOff(m_batches.IsShaderLoadFailed() || !bOn);
@@ -72,7 +80,7 @@ DrawPlan CTreeModel::PlanDraw(const FrameView& view) const
     inputs.m_bShadowPass = m_bShadowPass;
     inputs.m_bPicking = view.m_bPicking;
     inputs.m_bSuppressDraw = m_bSuppressDraw;
-    inputs.m_bLodByIndex = m_bLodByIndex;
+    inputs.m_bLodByIndex = m_levelOfDetail.IsLodByIndex();
     inputs.m_bShadersInUse = m_batches.AreShadersInUse();
     inputs.m_bNavigationDegraded = m_bNavigationDegraded;
     inputs.m_bWindPlane = !m_bWindSuspended && m_pFan != nullptr && m_pFan->IsWindEnabled();
@@ -81,9 +89,10 @@ DrawPlan CTreeModel::PlanDraw(const FrameView& view) const
 
 void CTreeModel::GatherDrawStatistics()
 {
-    if (m_nCurrentLod < 0)
+    const int nLod = m_levelOfDetail.GetCurrentLod();
+    if (nLod < 0)
         return;
-    const RenderBatchTable::Row* pRow = m_batches.GetRenderBatches().GetRow(static_cast<size_t>(m_nCurrentLod));
+    const RenderBatchTable::Row* pRow = m_batches.GetRenderBatches().GetRow(static_cast<size_t>(nLod));
     if (pRow == nullptr)
         return;
     m_sDrawStatistics.Reset();

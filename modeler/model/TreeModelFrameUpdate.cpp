@@ -69,7 +69,7 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
     if (m_editTools.IsControlPointShrinkRequested())
         m_editTools.ShrinkControlPointSelection();
 
-    ValidateLod(pDisplay);
+    m_levelOfDetail.ValidateLod(pDisplay);
     m_compute.PrepareDegradation();
 
     const bool bInteractive = m_compute.GetComputeState().m_bDegradationEnabled;
@@ -81,13 +81,14 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
         m_bBatchesDirtyAll = false;
         m_bBatchesDirty = false;
     }
-    if (!m_bLodByIndex)
+    if (!m_levelOfDetail.IsLodByIndex())
     {
         const bool bShadersAvailable = !(m_batches.IsShaderLoadFailed() || m_batches.AreShadersOff());
         m_uiDrawFlags = RenderModeFlags::Derive(m_uiDrawFlags, m_nRenderMode, bShadersAvailable);
         m_frameColor = ZelRgba(1.0f, 1.0f, 1.0f, 1.0f);
     }
-    if (m_batches.IsLodBatchDirty(m_nCurrentLod))
-        m_batches.RebuildRenderBatches(m_nCurrentLod, false);
+    const int nLod = m_levelOfDetail.GetCurrentLod();
+    if (m_batches.IsLodBatchDirty(nLod))
+        m_batches.RebuildRenderBatches(nLod, false);
     m_compute.GetComputeState().m_bDegradationEnabled = bInteractive;
 }

@@ -59,7 +59,8 @@ int CTreeModel::CreateMeshAssetFromSelection(bool bNewAsset, const std::string& 
             pieceVertices.clear();
             pieceIndices.clear();
             int nMaterial = 0;
-            if (pNode->CreateMeshAssetGeometry(nCategory, m_nCurrentLod, pieceVertices, pieceIndices, nMaterial, false))
+            if (pNode->CreateMeshAssetGeometry(nCategory, GetCurrentLod(), pieceVertices, pieceIndices, nMaterial,
+                                               false))
                 AppendPiece(vertices, indices, pieceVertices, pieceIndices);
         }
     });

@@ -136,7 +136,7 @@ void CTreeModel::AddForce(CForceObject* pForce, const std::string& strName)
     if (!Contains(m_vForces, pForce))
     {
         pForce->SetName(MakeUniqueName(strName, nullptr).c_str());
-        pForce->SetLodCount(m_nLodCount, m_bLodEnabled);
+        pForce->SetLodCount(m_rootSettings.GetLodCount(), m_rootSettings.IsLodEnabled());
         m_vForces.push_back(pForce);
     }
     RefreshMeshLists(false, false);

@@ -1,26 +1,7 @@
-// The tree model's draw-state setters and its isolation summary.
+// The tree model's draw-state setters.
 #include "model/TreeModel.h"
 
 #include "ZelSysApp.h"
-#include "forces/CCollisionObject.h"
-#include "forces/CForceObject.h"
-#include "generation/CGenerator.h"
-#include "nodes/StartNode.h"
-
-namespace
-{
-
-template <typename T>
-bool AnyIsolated(const std::vector<T*>& objects)
-{
-    for (const T* pObject : objects)
-    {
-        if (pObject != nullptr && pObject->IsHiddenByParent())
-            return true;
-    }
-    return false;
-}
-} // namespace
 
 void CTreeModel::SetDrawFlags(uint32_t uiFlags)
 {
@@ -52,23 +33,4 @@ void CTreeModel::SetRenderMode(int nMode)
         pApp->RequestTreeWindowRefresh();
         pApp->RequestViewUpdate();
     }
-}
-
-void CTreeModel::UpdateIsolationState()
-{
-    bool bActive = false;
-    if (m_bNodeEditing)
-    {
-        if (m_pRootNode != nullptr)
-        {
-            std::vector<ZelDisplayObject*> nodes;
-            m_pRootNode->CollectDescendants(nodes, false);
-            bActive = AnyIsolated(nodes);
-        }
-    }
-    else
-    {
-        bActive = AnyIsolated(m_vGenerators);
-    }
-    m_bIsolationActive = bActive || AnyIsolated(m_vForces) || AnyIsolated(m_vCollisionObjects);
 }

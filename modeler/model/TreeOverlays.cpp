@@ -143,14 +143,14 @@ void TreeOverlays::DrawCategoryBuffers()
     const auto primitive = [](bool bQuads) {
         return bQuads ? NodeDrawTable::kPrimitiveQuads : NodeDrawTable::kPrimitiveTriangles;
     };
-    const int nQuadLeaves = primitive(m_model.IsQuadLeaves());
+    const int nQuadLeaves = primitive(m_model.GetRootSettings().IsQuadLeaves());
     const auto solid = [this](int nCategory) -> ZelImmediateModeBuffer& {
         return m_hoverOutline.Buffers(nCategory).Solid();
     };
     if ((m_model.GetDrawFlags() & NodeDrawTable::kFlagBranches) != 0)
     {
-        DrawWithSolidProgram(0, solid(0), primitive(m_model.IsQuadBranches()));
-        DrawWithSolidProgram(1, solid(1), primitive(m_model.IsQuadSubdivision()));
+        DrawWithSolidProgram(0, solid(0), primitive(m_model.GetRootSettings().IsQuadBranches()));
+        DrawWithSolidProgram(1, solid(1), primitive(m_model.GetRootSettings().IsQuadSubdivision()));
     }
     if ((m_model.GetDrawFlags() & NodeDrawTable::kFlagFronds) != 0)
         DrawWithSolidProgram(4, solid(4), nQuadLeaves);
@@ -229,10 +229,10 @@ void TreeOverlays::DrawNodeGuides()
 void TreeOverlays::DrawBillboardPlane(const FrameView& view)
 {
     BillboardPlane::Inputs inputs;
-    inputs.m_nLodPreviewStyle = m_model.GetLodPreviewStyle();
-    inputs.m_fBillboardStart = m_model.GetBillboardStart();
-    inputs.m_fBillboardEnd = m_model.GetBillboardEnd();
-    inputs.m_fCameraDistance = m_model.GetCameraDistance();
+    inputs.m_nLodPreviewStyle = m_model.GetRootSettings().GetLodPreviewStyle();
+    inputs.m_fBillboardStart = m_model.GetRootSettings().GetBillboardStart();
+    inputs.m_fBillboardEnd = m_model.GetRootSettings().GetBillboardEnd();
+    inputs.m_fCameraDistance = m_model.GetLevelOfDetail().GetCameraDistance();
     inputs.m_vCameraDirection = ZelVector3::Load(view.m_afCameraDirection);
     inputs.m_vCameraRight = ZelVector3::Load(view.m_afCameraRight);
     inputs.m_bounds = m_model.GetBounds();

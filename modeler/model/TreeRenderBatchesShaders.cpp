@@ -244,7 +244,8 @@ void TreeRenderBatches::UploadFrameConstants(const FrameView& view)
     m.SetConstantComponent(34, 0, 0.0f);
     m.SetConstantComponent(34, 2, 0.0f);
     if (m_model.IsLodEnabled())
-        m.SetConstant4(36, m_model.GetLodTransition(), m_model.GetLodFraction(), 0.0f, 0.0f);
+        m.SetConstant4(36, m_model.GetLevelOfDetail().GetLodTransition(), m_model.GetLevelOfDetail().GetLodFraction(),
+                       0.0f, 0.0f);
     else
         m.SetConstant4(36, 1.0f, 0.0f, 0.0f, 0.0f);
     m.SetConstantVec4(63, m_afPreferenceVector);

@@ -2,7 +2,7 @@
 
 // The degradation values of the root node's "Degradation:" and "Interactive
 // Degradation:" groups as the root hands them to the tree model, which keeps
-// its own copy (CTreeModel::SetDegradationSettings).
+// its own copy (TreeRootSettings::SetDegradationSettings).
 struct DegradationSettings
 {
     bool m_bEnabled = false;

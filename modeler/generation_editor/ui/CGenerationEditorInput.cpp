@@ -314,7 +314,7 @@ void CGenerationEditor::KeyPress(QKeyEvent* pEvent)
         ToggleVisibilityOfSelected();
         break;
     case Qt::Key_I:
-        pModel->ApplyVisibilityAction(CTreeModel::kToggleIsolation);
+        pModel->GetVisibility().ApplyVisibilityAction(TreeVisibility::kToggleIsolation);
         break;
     case Qt::Key_L:
         pModel->GetEditTools().ToggleLockSelectedGenerators();

@@ -521,19 +521,19 @@ void CGenerationEditor::SlotSelectCollisionObject()
 void CGenerationEditor::SlotToggleForceVisibility()
 {
     if (CTreeModel* pModel = GetModel())
-        pModel->ToggleForceVisibility();
+        pModel->GetVisibility().ToggleForceVisibility();
 }
 
 void CGenerationEditor::SlotToggleMeshForceVisibility()
 {
     if (CTreeModel* pModel = GetModel())
-        pModel->ToggleMeshForceVisibility();
+        pModel->GetVisibility().ToggleMeshForceVisibility();
 }
 
 void CGenerationEditor::SlotToggleCollisionObjectVisibility()
 {
     if (CTreeModel* pModel = GetModel())
-        pModel->ToggleObjectVisibility();
+        pModel->GetVisibility().ToggleObjectVisibility();
 }
 
 void CGenerationEditor::SlotAddCollisionSphere()

@@ -586,8 +586,8 @@ void CSimplifyDialog::ShowSourceNode(int nIndex, bool bRedraw)
         return;
     CNode* pNode = nodes[static_cast<size_t>(nIndex)];
     m_nCurrentNode = nIndex;
-    m_model.ShowAllNodes();
-    m_model.ShowOnlyObjects({pNode});
+    m_model.GetVisibility().ShowAllNodes();
+    m_model.GetVisibility().ShowOnlyObjects({pNode});
 
     ZelBox bounds;
     ZelMatrix4 identity;
@@ -737,7 +737,7 @@ void CSimplifyDialog::RestoreHiddenStates()
     for (CGenerator* pGenerator : m_model.GetGenerators())
         pGenerator->RestoreHiddenState();
     // The node isolation of the last shot ends too, after OK as after Cancel.
-    m_model.ShowAllNodes();
+    m_model.GetVisibility().ShowAllNodes();
 }
 
 std::string CSimplifyDialog::MakeSummaryText() const

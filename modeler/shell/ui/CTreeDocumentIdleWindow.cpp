@@ -20,7 +20,7 @@ void CTreeDocumentIdleWindow::EndUndoStep()
 
 void CTreeDocumentIdleWindow::ApplyLeafCollisionAndCulling()
 {
-    m_document.GetTreeModel().ApplyLeafCollisionAndCulling(false);
+    m_document.GetTreeModel().GetRootSettings().ApplyLeafCollisionAndCulling(false);
 }
 
 void CTreeDocumentIdleWindow::Compute()

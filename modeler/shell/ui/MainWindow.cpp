@@ -275,7 +275,7 @@ bool MainWindow::ComputeCommandLineTree()
         return false;
     CTreeModel& model = pWindow->GetTreeModel();
     const bool bComputed = model.Compute();
-    model.ApplyLeafCollisionAndCulling(false);
+    model.GetRootSettings().ApplyLeafCollisionAndCulling(false);
     return bComputed;
 }
 
@@ -297,7 +297,7 @@ void MainWindow::RandomizeCommandLineTree(int nSeed)
     if (nSeed == -1)
         pWindow->GetTreeModel().GetEditTools().RandomizeSelectedGenerators(false);
     else
-        pWindow->GetTreeModel().RandomizeGenerators(nSeed);
+        pWindow->GetTreeModel().GetRootSettings().RandomizeGenerators(nSeed);
 }
 
 void MainWindow::EditCommandLineTreeProperty(const QString& strGenerator, const QString& strProperty,

@@ -133,7 +133,7 @@ int MainWindow::RunDatabaseImageJob(const QString& strJobFile)
         }
         CTreeDocument* pWindow = GetActiveTreeWindow();
         CTreeModel& model = pWindow->GetTreeModel();
-        model.ApplyLeafCollisionAndCulling(false);
+        model.GetRootSettings().ApplyLeafCollisionAndCulling(false);
         if (plan.bSave)
         {
             const QString strFolder = QString::fromLocal8Bit(plan.strSaveFolder.c_str());

@@ -271,7 +271,7 @@ public:
     // A right click elsewhere; the viewport context menu is built elsewhere.
     virtual void ShowViewportContextMenu() { ShowContextMenu(); }
     // The slider's value (1 at the top) for the model's manual level of detail.
-    virtual void SetManualLod(float fValue) { m_cTreeModel.SetManualLod(fValue); }
+    virtual void SetManualLod(float fValue) { m_cTreeModel.GetLevelOfDetail().SetManualLod(fValue); }
     // A left drag with V (light) or F (fan, bFan) held turns that object.
     virtual void TurnByDrag(bool bFan, float fDx, float fDy)
     {

@@ -201,7 +201,8 @@ void CTreeWindow::DrawHud()
     // A slider or gauge column not drawn this frame is not hit either.
     m_pointer.m_fLodSliderLeft = m_pointer.m_fLodSliderRight = 0.0f;
     m_pointer.m_bWindShown = false;
-    if (bOverlay && m_cTreeModel.IsLodEnabled() && m_cTreeModel.GetLodCount() > 1 && m_cTreeModel.IsLodValid())
+    const bool bLodShown = m_cTreeModel.IsLodEnabled() && m_cTreeModel.GetLodCount() > 1;
+    if (bOverlay && bLodShown && m_cTreeModel.GetLevelOfDetail().IsLodValid())
         DrawLodSlider();
     if (bOverlay && m_cTreeModel.GetCompute().IsWindActive())
         DrawWindGauges();
@@ -295,17 +296,18 @@ void CTreeWindow::DrawLightmapPreview()
 
 void CTreeWindow::DrawLodSlider()
 {
-    const int nLevels = m_cTreeModel.GetActiveLodCount() > 1 ? m_cTreeModel.GetActiveLodCount()
-                                                              : m_cTreeModel.GetLodCount();
-    const bool bDistanceMode = m_cTreeModel.GetLodPreviewStyle() == 2;
+    const int nActiveLods = m_cTreeModel.GetRootSettings().GetActiveLodCount();
+    const int nLevels = nActiveLods > 1 ? nActiveLods : m_cTreeModel.GetLodCount();
+    const bool bDistanceMode = m_cTreeModel.GetRootSettings().GetLodPreviewStyle() == 2;
     TreeWindowFrameRules::LodDistances distances;
-    distances.m_fNear = m_cTreeModel.GetLodNear();
-    distances.m_fFar = m_cTreeModel.GetLodFar();
-    distances.m_fBillboardStart = m_cTreeModel.GetBillboardStart();
-    distances.m_fBillboardEnd = m_cTreeModel.GetBillboardEnd();
-    distances.m_fCurrent = m_cTreeModel.GetCameraDistance();
+    distances.m_fNear = m_cTreeModel.GetRootSettings().GetLodNear();
+    distances.m_fFar = m_cTreeModel.GetRootSettings().GetLodFar();
+    distances.m_fBillboardStart = m_cTreeModel.GetRootSettings().GetBillboardStart();
+    distances.m_fBillboardEnd = m_cTreeModel.GetRootSettings().GetBillboardEnd();
+    distances.m_fCurrent = m_cTreeModel.GetLevelOfDetail().GetCameraDistance();
+    const float fFraction = m_cTreeModel.GetLevelOfDetail().GetLodFraction();
     const TreeWindowFrameRules::LodSliderGeometry slider = TreeWindowFrameRules::LodSliderFor(
-        m_cDisplaySystem.GetHorizontalSplitY(), m_cTreeModel.GetLodFraction(), bDistanceMode, distances);
+        m_cDisplaySystem.GetHorizontalSplitY(), fFraction, bDistanceMode, distances);
     TreeWindowPointerState& p = m_pointer;
     p.m_fLodSliderBottom = slider.m_fBottom;
     p.m_fLodSliderTop = slider.m_fTop;
@@ -327,7 +329,7 @@ void CTreeWindow::DrawLodSlider()
     Text(m_cHudFont, "Low", 20.0f, fBottom, kLeftTop, kText, true);
     Text(m_cHudFont, "High", 20.0f, fTop, kRightTop, kText, true);
     glDisable(GL_TEXTURE_2D);
-    const float fT = m_cTreeModel.GetLodTransition();
+    const float fT = m_cTreeModel.GetLevelOfDetail().GetLodTransition();
     for (int k = 0; k + 1 < nLevels; ++k)
     {
         const float fYk = fBottom + static_cast<float>(k) / static_cast<float>(nLevels - 1) * (fTop - fBottom);
@@ -381,7 +383,7 @@ void CTreeWindow::DrawLodSlider()
         glDisable(GL_TEXTURE_2D);
         Color(kText);
     }
-    const float fLevelY = fBottom + (fTop - fBottom) * (1.0f - m_cTreeModel.GetLodFraction());
+    const float fLevelY = fBottom + (fTop - fBottom) * (1.0f - m_cTreeModel.GetLevelOfDetail().GetLodFraction());
     Line(5.0f, 5.0f, 5.0f, fTop);
     Line(5.0f, fLevelY, 22.0f, fLevelY);
     const bool bHovered = p.m_bLodSliderHover;

@@ -123,7 +123,7 @@ void CTreeWindow::KeyPress(QKeyEvent* pEvent)
         m_ePostDrawAction = 1;
         break;
     case KeyAction::VisibilityAction:
-        model.ApplyVisibilityAction(command.m_nValue);
+        model.GetVisibility().ApplyVisibilityAction(command.m_nValue);
         break;
     case KeyAction::ToggleHighlighting:
         SlotToggleHighlighting(true);

@@ -136,7 +136,7 @@ void CTreeWindow::OnMousePress(ZelMouseState& state)
         p.m_bLodSliderDrag = false;
         if (bRight)
             ShowLodMenu();
-        else if (m_cTreeModel.GetLodPreviewStyle() == 0 && p.m_bLodSliderHover)
+        else if (m_cTreeModel.GetRootSettings().GetLodPreviewStyle() == 0 && p.m_bLodSliderHover)
         {
             p.m_bLodSliderDrag = true;
             p.m_fLodSliderGrab = fY - p.m_fLodSliderHandle;
@@ -294,8 +294,8 @@ bool CTreeWindow::OnMouseMove(ZelMouseState& state, float fDx, float fDy, bool& 
     const bool bLeft = Input(0);
     const bool bNavigation = Input(1);
     bool bRedraw = false;
-    if ((IsOverLodSlider(state) && m_cTreeModel.GetLodPreviewStyle() == 0 && !bLeft && !bNavigation) ||
-        p.m_bLodSliderDrag)
+    const bool bManualLod = m_cTreeModel.GetRootSettings().GetLodPreviewStyle() == 0;
+    if ((IsOverLodSlider(state) && bManualLod && !bLeft && !bNavigation) || p.m_bLodSliderDrag)
         bRedraw = MoveHudControls(state, fDy, true);
     else if ((IsOverWindControls(state) && !bLeft && !bNavigation) ||
              p.AnyWindDrag())
@@ -420,7 +420,7 @@ void CTreeWindow::ShowLodMenu()
     {
         apStyle[i] = menu.addAction(QString::fromLatin1(apStyles[i]));
         apStyle[i]->setCheckable(true);
-        apStyle[i]->setChecked(m_cTreeModel.GetLodPreviewStyle() == i);
+        apStyle[i]->setChecked(m_cTreeModel.GetRootSettings().GetLodPreviewStyle() == i);
     }
     apStyle[2]->setVisible(false);
     QAction* pChosen = menu.exec(QCursor::pos());

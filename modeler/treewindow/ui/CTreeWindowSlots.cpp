@@ -266,7 +266,7 @@ void CTreeWindow::SlotComputeFocus()
 
 void CTreeWindow::SlotEndComputeFocus()
 {
-    m_cTreeModel.ShowAllNodes();
+    m_cTreeModel.GetVisibility().ShowAllNodes();
     m_cTreeModel.RequestCompute();
 }
 
@@ -333,7 +333,7 @@ void CTreeWindow::SlotVisibilityAction(bool bChecked)
     if (m_bUpdatingToolbar)
         return;
     QVariant data;
-    m_cTreeModel.ApplyVisibilityAction(SenderData(sender(), data) ? data.toInt() : 0);
+    m_cTreeModel.GetVisibility().ApplyVisibilityAction(SenderData(sender(), data) ? data.toInt() : 0);
 }
 
 void CTreeWindow::SlotConvertToHandDrawn()

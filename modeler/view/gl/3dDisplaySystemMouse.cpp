@@ -270,7 +270,7 @@ void C3dDisplaySystem::IsolatePickedNode()
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->SelectAll(false);
     if (m_pModel != nullptr)
-        m_pModel->ShowOnlyObjects({pPicked});
+        m_pModel->GetVisibility().ShowOnlyObjects({pPicked});
 }
 
 void C3dDisplaySystem::OnMouseDoubleClick(ZelMouseState& state)

@@ -114,7 +114,7 @@ TEST_F(MeshExport, TrianglesWriteVertexLinesThenFacesAsStored)
 
 TEST_F(MeshExport, TheQuadSwitchWritesQuadsAndLoneTriangles)
 {
-    m_model.SetQuadLeaves(true);
+    m_model.GetRootSettings().SetQuadLeaves(true);
     struct Case
     {
         std::vector<uint32_t> m_quads;

@@ -145,7 +145,7 @@ TEST_F(ForceMeshLodTest, ADegradedInteractionAskingForLowDetailDrawsTheCoarsestL
                                         << c.bEmptyLod2);
         DegradationSettings settings;
         settings.m_bUseLowestLodMesh = c.bUseLowest;
-        m_model.SetDegradationSettings(settings, false);
+        m_model.GetRootSettings().SetDegradationSettings(settings, false);
         m_model.GetCompute().SetInteractiveDegradation(true);
         m_app.m_bInteractiveDrag = c.bDragging;
         CForceObject* pForce = MakeMeshForce(3, c.bEmptyLod2);

@@ -57,7 +57,7 @@ TEST_F(MaterialBindingModel, HighlightAShowsOnlyWhileTheModelHighlightsAndIsolat
     EXPECT_EQ(0.0f, TintRed(AssetLibrary::kHighlightA)) << "no isolation";
 
     MakeGenerator("Hidden")->SetHiddenByParent(true);
-    m_model.UpdateIsolationState();
+    m_model.GetVisibility().UpdateIsolationState();
     ASSERT_TRUE(m_model.IsIsolationActive());
     EXPECT_FLOAT_EQ(fTintA, TintRed(AssetLibrary::kHighlightA));
 

@@ -720,16 +720,16 @@ TEST_F(SceneBatches, ASelectedMeshForceShowsTheVertexFramesOfTheLevelDrawn)
     pForce->SetSelected(true);
 
     m_model.SetDrawFlags(CTreeModel::kDefaultDrawFlags | 0x100u); // vertex vectors
-    m_model.SetLodEnabled(true);
-    m_model.SetLodCount(2);
-    m_model.SetLodDistances(0.0f, 1.0f);
+    m_model.GetRootSettings().SetLodEnabled(true);
+    m_model.GetRootSettings().SetLodCount(2);
+    m_model.GetRootSettings().SetLodDistances(0.0f, 1.0f);
     RecordingRenderers renderers;
     FrameRecordingForceRenderer forces;
     for (int nLevel : {0, 1})
     {
         SCOPED_TRACE(nLevel);
-        m_model.SetManualLod(static_cast<float>(nLevel));
-        m_model.ValidateLod(nullptr);
+        m_model.GetLevelOfDetail().SetManualLod(static_cast<float>(nLevel));
+        m_model.GetLevelOfDetail().ValidateLod(nullptr);
         ASSERT_EQ(nLevel, m_model.GetCurrentLod());
         m_model.GetBatches().RebuildDrawBatches();
         m_model.GetBatches().RebuildRenderBatches(nLevel, false);

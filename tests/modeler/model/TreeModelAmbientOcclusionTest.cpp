@@ -113,7 +113,7 @@ protected:
 
     OcclusionPointsNode& AddNode(std::vector<std::vector<ZelVector3>> levels)
     {
-        m_model.SetLodCount(static_cast<int>(levels.size()));
+        m_model.GetRootSettings().SetLodCount(static_cast<int>(levels.size()));
         m_vNodes.push_back(std::make_unique<OcclusionPointsNode>(std::move(levels)));
         m_model.GetRootNode()->AddChild(m_vNodes.back().get(), true);
         return *m_vNodes.back();
@@ -156,7 +156,7 @@ TEST_F(TreeModelAmbientOcclusionTest, EachLevelGetsItsOwnRecordsInOrder)
     }
     EXPECT_TRUE(m_model.GetBakeTools().IsAmbientOcclusionCurrent());
     EXPECT_FALSE(m_model.IsRenderingOcclusionBake());
-    EXPECT_FALSE(m_model.IsLodByIndex());
+    EXPECT_FALSE(m_model.GetLevelOfDetail().IsLodByIndex());
     EXPECT_FALSE(m_model.IsWindSuspended());
     EXPECT_EQ(m_renderer.m_nEnded, 1);
     EXPECT_EQ(m_app.UndoPushesOf("ambient occlusion").size(), 1u);
@@ -208,7 +208,7 @@ TEST_F(TreeModelAmbientOcclusionTest, CancelWritesNothingAndRestoresTheModel)
     EXPECT_EQ(m_model.GetCurrentLod(), 0);
     EXPECT_TRUE(m_model.GetBakeTools().IsAmbientOcclusionCurrent());
     EXPECT_FALSE(m_model.IsRenderingOcclusionBake());
-    EXPECT_FALSE(m_model.IsLodByIndex());
+    EXPECT_FALSE(m_model.GetLevelOfDetail().IsLodByIndex());
     EXPECT_FALSE(m_model.IsWindSuspended());
     EXPECT_FALSE(m_model.DropsSavedAmbientOcclusion());
 }

@@ -144,8 +144,8 @@ TEST_F(TreeModelAssets, TheBuiltInLeafIsOneCardOfTwoTriangles)
 
     // Whichever leaf form is chosen, the built-in card keeps no quads.
     const_cast<SMeshLod&>(lod).QuadIndices = {0, 1, 2, 3};
-    m_model.SetQuadLeaves(true);
-    EXPECT_TRUE(m_model.IsQuadLeaves());
+    m_model.GetRootSettings().SetQuadLeaves(true);
+    EXPECT_TRUE(m_model.GetRootSettings().IsQuadLeaves());
     EXPECT_TRUE(lod.QuadIndices.empty());
 }
 

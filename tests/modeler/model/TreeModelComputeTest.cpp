@@ -392,7 +392,7 @@ TEST_F(TreeModelComputeTest, IsolationHidesEverythingButTheObjectAndItsLine)
 {
     ASSERT_TRUE(m_model.Compute());
     CNode* pSpine = m_pSpine->GetNodes()[1];
-    m_model.ShowOnlyObjects({pSpine});
+    m_model.GetVisibility().ShowOnlyObjects({pSpine});
     for (CNode* pNode : m_pSpine->GetNodes())
         EXPECT_EQ(pNode->IsHiddenSelf(), pNode != pSpine);
     for (CNode* pLeaf : m_pLeaf->GetNodes())
@@ -401,7 +401,7 @@ TEST_F(TreeModelComputeTest, IsolationHidesEverythingButTheObjectAndItsLine)
     EXPECT_EQ(m_pSpine->GetVisibleNodes().size(), 1u);
     EXPECT_FALSE(m_model.IsLeafPassPending());
 
-    m_model.ShowAllNodes();
+    m_model.GetVisibility().ShowAllNodes();
     EXPECT_EQ(m_pSpine->GetVisibleNodes().size(), 3u);
     EXPECT_EQ(m_pLeaf->GetVisibleNodes().size(), 9u);
 }
@@ -410,19 +410,19 @@ TEST_F(TreeModelComputeTest, IsolationHidesEverythingButTheObjectAndItsLine)
 
 TEST_F(TreeModelComputeTest, NearEqualToFarIsReportedEveryFrame)
 {
-    m_model.SetLodDistances(100.0f, 100.0f);
+    m_model.GetRootSettings().SetLodDistances(100.0f, 100.0f);
     for (int nFrame = 0; nFrame < 3; ++nFrame)
     {
         m_model.UpdateForDraw(nullptr);
-        ASSERT_EQ(m_model.GetLodErrors().size(), 1u);
-        EXPECT_EQ(m_model.GetLodErrors()[0], "LOD Error: 'Near' must be less than 'Far'");
-        EXPECT_FALSE(m_model.IsLodValid());
-        m_model.GetLodErrors().clear(); // the tree window empties it each frame
+        ASSERT_EQ(m_model.GetLevelOfDetail().GetLodErrors().size(), 1u);
+        EXPECT_EQ(m_model.GetLevelOfDetail().GetLodErrors()[0], "LOD Error: 'Near' must be less than 'Far'");
+        EXPECT_FALSE(m_model.GetLevelOfDetail().IsLodValid());
+        m_model.GetLevelOfDetail().GetLodErrors().clear(); // the tree window empties it each frame
     }
-    m_model.SetLodDistances(10.0f, 100.0f);
+    m_model.GetRootSettings().SetLodDistances(10.0f, 100.0f);
     m_model.UpdateForDraw(nullptr);
-    EXPECT_TRUE(m_model.GetLodErrors().empty());
-    EXPECT_TRUE(m_model.IsLodValid());
+    EXPECT_TRUE(m_model.GetLevelOfDetail().GetLodErrors().empty());
+    EXPECT_TRUE(m_model.GetLevelOfDetail().IsLodValid());
 }
 
 TEST_F(TreeModelComputeTest, DistanceStyleChecksBillboardsToo)
@@ -439,25 +439,26 @@ TEST_F(TreeModelComputeTest, DistanceStyleChecksBillboardsToo)
         {10, 100, 200, 200, 1},
         {100, 10, 5, 1, 3},
     };
-    m_model.SetLodPreviewStyle(2);
+    m_model.GetRootSettings().SetLodPreviewStyle(2);
     for (const Case& c : cases)
     {
-        m_model.SetLodDistances(c.fNear, c.fFar);
-        m_model.SetBillboardRange(c.fStart, c.fEnd);
-        m_model.GetLodErrors().clear();
-        m_model.ValidateLod(nullptr);
-        EXPECT_EQ(m_model.GetLodErrors().size(), c.nErrors) << c.fNear << " " << c.fFar << " " << c.fStart;
-        EXPECT_EQ(m_model.IsLodValid(), c.nErrors == 0);
-        for (const std::string& strError : m_model.GetLodErrors())
+        m_model.GetRootSettings().SetLodDistances(c.fNear, c.fFar);
+        m_model.GetRootSettings().SetBillboardRange(c.fStart, c.fEnd);
+        m_model.GetLevelOfDetail().GetLodErrors().clear();
+        m_model.GetLevelOfDetail().ValidateLod(nullptr);
+        EXPECT_EQ(m_model.GetLevelOfDetail().GetLodErrors().size(), c.nErrors)
+            << c.fNear << " " << c.fFar << " " << c.fStart;
+        EXPECT_EQ(m_model.GetLevelOfDetail().IsLodValid(), c.nErrors == 0);
+        for (const std::string& strError : m_model.GetLevelOfDetail().GetLodErrors())
             EXPECT_EQ(strError.rfind("LOD Error: ", 0), 0u);
     }
 }
 
 TEST_F(TreeModelComputeTest, CurrentLodStaysWithinTheLevels)
 {
-    m_model.SetLodEnabled(true);
-    m_model.SetLodCount(3);
-    m_model.SetLodDistances(0.0f, 1.0f);
+    m_model.GetRootSettings().SetLodEnabled(true);
+    m_model.GetRootSettings().SetLodCount(3);
+    m_model.GetRootSettings().SetLodDistances(0.0f, 1.0f);
     const struct
     {
         float fManual;
@@ -465,13 +466,13 @@ TEST_F(TreeModelComputeTest, CurrentLodStaysWithinTheLevels)
     } cases[] = {{0.0f, 0}, {0.49f, 0}, {0.5f, 1}, {0.99f, 1}, {1.0f, 2}, {5.0f, 2}};
     for (const auto& c : cases)
     {
-        m_model.SetManualLod(c.fManual);
-        m_model.ValidateLod(nullptr);
+        m_model.GetLevelOfDetail().SetManualLod(c.fManual);
+        m_model.GetLevelOfDetail().ValidateLod(nullptr);
         EXPECT_EQ(m_model.GetCurrentLod(), c.nLod) << c.fManual;
     }
     EXPECT_EQ(m_model.GetCompute().ComputeBones(), 3);
-    m_model.SetLodEnabled(false);
-    EXPECT_EQ(m_model.GetActiveLodCount(), 1);
+    m_model.GetRootSettings().SetLodEnabled(false);
+    EXPECT_EQ(m_model.GetRootSettings().GetActiveLodCount(), 1);
     EXPECT_EQ(m_model.GetCompute().ComputeBones(), 1);
 }
 

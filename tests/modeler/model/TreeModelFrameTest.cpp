@@ -106,8 +106,8 @@ class TreeModelFrameLodTest : public ModelTest
 protected:
     TreeModelFrameLodTest()
     {
-        m_model.SetLodEnabled(true);
-        m_model.SetLodCount(3);
+        m_model.GetRootSettings().SetLodEnabled(true);
+        m_model.GetRootSettings().SetLodCount(3);
     }
 
     // A box whose half diagonal is fRadius, centred on the origin.
@@ -135,7 +135,7 @@ TEST_F(TreeModelFrameLodTest, ScreenAreaPicksTheLevelFromTheTreesShareOfTheView)
         {std::sqrt(0.06f), true, 1},  // measured along the camera's up axis, whatever the tilt
         {1.0f, true, 0},
     };
-    m_model.SetLodPreviewStyle(1);
+    m_model.GetRootSettings().SetLodPreviewStyle(1);
     for (const Case& c : cases)
     {
         SetTreeRadius(c.fRadius);
@@ -143,28 +143,28 @@ TEST_F(TreeModelFrameLodTest, ScreenAreaPicksTheLevelFromTheTreesShareOfTheView)
             std::copy(adTilted, adTilted + 16, m_display.m_view.m_adModelview);
         else
             m_display.m_view = ViewDisplay().m_view;
-        m_model.ValidateLod(&m_display);
+        m_model.GetLevelOfDetail().ValidateLod(&m_display);
         EXPECT_EQ(m_model.GetCurrentLod(), c.nLod) << c.fRadius << (c.bTilted ? " tilted" : "");
     }
 
     // Nothing to measure with or in: the most detailed level.
     SetTreeRadius(0.1f);
-    m_model.ValidateLod(&m_display);
+    m_model.GetLevelOfDetail().ValidateLod(&m_display);
     ASSERT_EQ(m_model.GetCurrentLod(), 2);
     RecordingDisplaySystem plain;
-    m_model.ValidateLod(&plain);
+    m_model.GetLevelOfDetail().ValidateLod(&plain);
     EXPECT_EQ(m_model.GetCurrentLod(), 0);
-    m_model.ValidateLod(&m_display);
+    m_model.GetLevelOfDetail().ValidateLod(&m_display);
     m_model.SetBounds(ZelBox()); // empty: nothing computed
-    m_model.ValidateLod(&m_display);
+    m_model.GetLevelOfDetail().ValidateLod(&m_display);
     EXPECT_EQ(m_model.GetCurrentLod(), 0);
 }
 
 TEST_F(TreeModelFrameLodTest, DistanceStyleUsesTheCameraDistanceAndKeepsTheLastOne)
 {
-    m_model.SetLodPreviewStyle(2);
-    m_model.SetLodDistances(0.0f, 100.0f);
-    m_model.ValidateLod(nullptr); // no camera yet: distance 1
+    m_model.GetRootSettings().SetLodPreviewStyle(2);
+    m_model.GetRootSettings().SetLodDistances(0.0f, 100.0f);
+    m_model.GetLevelOfDetail().ValidateLod(nullptr); // no camera yet: distance 1
     EXPECT_EQ(m_model.GetCurrentLod(), 0);
 
     const struct
@@ -175,12 +175,12 @@ TEST_F(TreeModelFrameLodTest, DistanceStyleUsesTheCameraDistanceAndKeepsTheLastO
     for (const auto& c : cases)
     {
         std::copy(c.afPosition, c.afPosition + 3, m_display.m_view.m_afCameraPosition);
-        m_model.ValidateLod(&m_display);
+        m_model.GetLevelOfDetail().ValidateLod(&m_display);
         EXPECT_EQ(m_model.GetCurrentLod(), c.nLod) << c.afPosition[0] << " " << c.afPosition[1];
     }
     // A view without a camera leaves the distance where the last one put it.
     RecordingDisplaySystem plain;
-    m_model.ValidateLod(&plain);
+    m_model.GetLevelOfDetail().ValidateLod(&plain);
     EXPECT_EQ(m_model.GetCurrentLod(), 1);
 }
 
@@ -350,12 +350,12 @@ TEST_F(TreeModelBatchTest, FrameFillsTheCurrentLevelOnceEachNodeInItsColumn)
 TEST_F(TreeModelBatchTest, OnlyTheShownLevelIsFilledAndTheOthersStayMarked)
 {
     m_model.UpdateForDraw(nullptr);
-    m_model.SetLodEnabled(true);
-    m_model.SetLodCount(3);
+    m_model.GetRootSettings().SetLodEnabled(true);
+    m_model.GetRootSettings().SetLodCount(3);
     ASSERT_EQ(m_model.GetBatches().GetRenderBatches().GetRowCount(), 3u);
     EXPECT_TRUE(Vertices().empty()); // the marks emptied every batch
 
-    m_model.SetManualLod(1.0f);
+    m_model.GetLevelOfDetail().SetManualLod(1.0f);
     m_model.UpdateForDraw(nullptr);
     ASSERT_EQ(m_model.GetCurrentLod(), 2);
     uint32_t uiTotal = 0;

@@ -35,7 +35,7 @@ float CullDrawOf(size_t nLeaf)
 class CullingTest : public LeafPassTest
 {
 protected:
-    CullingTest() { m_model.SetLeafCullTolerance(0.5f, false); }
+    CullingTest() { m_model.GetRootSettings().SetLeafCullTolerance(0.5f, false); }
 
     // Two leaves 0.1 apart; the first reaches the second, not the other way
     // round, and the rule picks the first.
@@ -53,8 +53,8 @@ protected:
 
     void SetStyle(int nStyle, int nLodCount)
     {
-        m_model.SetLeafCollisionStyle(nStyle);
-        m_model.SetLodCount(nLodCount);
+        m_model.GetRootSettings().SetLeafCollisionStyle(nStyle);
+        m_model.GetRootSettings().SetLodCount(nLodCount);
         m_app.Forget();
     }
 };
@@ -431,9 +431,9 @@ using LeafCollisionModes = LeafPassTest;
 TEST_F(LeafCollisionModes, EachModeRunsItsPassesInOrder)
 {
     Leaf(0.0f, 0.0f, 0.0f, 1.0f);
-    m_model.SetLeafAutoCollisionMode(0);
+    m_model.GetRootSettings().SetLeafAutoCollisionMode(0);
     m_app.Forget();
-    m_model.SetLeafCollisionEnabled(true);
+    m_model.GetRootSettings().SetLeafCollisionEnabled(true);
     EXPECT_TRUE(m_app.m_vTitles.empty()) << "on with mode None changes nothing";
 
     struct Case
@@ -450,7 +450,7 @@ TEST_F(LeafCollisionModes, EachModeRunsItsPassesInOrder)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.nMode);
-        m_model.SetLeafAutoCollisionMode(c.nMode);
+        m_model.GetRootSettings().SetLeafAutoCollisionMode(c.nMode);
         // The switch restores, then runs the mode.
         std::vector<std::string> expected = {"Restoring culled leaves 1", "Restoring leaf positions 0"};
         expected.insert(expected.end(), c.titles.begin(), c.titles.end());
@@ -458,16 +458,16 @@ TEST_F(LeafCollisionModes, EachModeRunsItsPassesInOrder)
         m_app.Forget();
     }
 
-    m_model.SetLeafCollisionEnabled(false);
+    m_model.GetRootSettings().SetLeafCollisionEnabled(false);
     EXPECT_EQ((std::vector<std::string>{"Restoring culled leaves 1", "Restoring leaf positions 0"}), m_app.m_vTitles);
 }
 
 TEST_F(LeafCollisionModes, AnUnknownModeIsReported)
 {
-    m_model.SetLeafCollisionEnabled(true);
+    m_model.GetRootSettings().SetLeafCollisionEnabled(true);
     m_app.Forget();
     m_app.ClearRecords();
-    m_model.SetLeafAutoCollisionMode(9);
+    m_model.GetRootSettings().SetLeafAutoCollisionMode(9);
     EXPECT_EQ(1u, m_app.CountConsole("<error>[INTERNAL ERROR] Invalid leaf auto collision style [9].\n"));
     EXPECT_TRUE(m_app.m_vTitles.empty()) << "no leaves, nothing to show progress for";
 }

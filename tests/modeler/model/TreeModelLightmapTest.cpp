@@ -227,14 +227,14 @@ TEST_F(TreeModelLightmapTest, RequestedSizesFollowAreaExtentAndScales)
 TEST_F(TreeModelLightmapTest, LevelsOfDetailGatherAndApplyPerLevel)
 {
     LightmapPieceNode& piece = AddPiece(1.0f, 1.0f, 1.0f, 1.0f);
-    m_model.SetLodCount(3);
+    m_model.GetRootSettings().SetLodCount(3);
     ASSERT_TRUE(m_model.GetBakeTools().ComputeLightmapUVs());
     EXPECT_EQ(piece.m_vGathered, std::vector<int>({0}));
     EXPECT_EQ(piece.m_vApplied, std::vector<int>({0}));
 
     piece.m_vGathered.clear();
     piece.m_vApplied.clear();
-    m_model.SetLodEnabled(true);
+    m_model.GetRootSettings().SetLodEnabled(true);
     ASSERT_TRUE(m_model.GetBakeTools().ComputeLightmapUVs());
     EXPECT_EQ(piece.m_vGathered, std::vector<int>({0, 1, 2}));
     EXPECT_EQ(piece.m_vApplied, std::vector<int>({0, 1, 2}));

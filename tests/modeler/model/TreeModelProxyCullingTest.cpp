@@ -34,7 +34,7 @@ TEST_F(ProxyCullingGrid, OnlyNearbyKeptProxiesAreTestedYetTheResultIsTheFullRule
     for (const float fScale : {1.0f, 0.6f, 0.0f, -1.0f})
     {
         SCOPED_TRACE(fScale);
-        m_model.SetProxyCullingAmount(fScale, true);
+        m_model.GetRootSettings().SetProxyCullingAmount(fScale, true);
         // Heaviest first, model order among equals; each kept one must be
         // clear of every one kept before it.
         std::vector<StandInProxy*> order = proxies;

@@ -71,7 +71,7 @@ TEST_F(TreeModelViewState, IsolationLooksAtNodesOnlyWhileNodeEditing)
         if (c.pIsolated != nullptr)
             c.pIsolated->SetHiddenByParent(true);
         m_model.SetNodeEditing(c.bNodeEditing);
-        m_model.UpdateIsolationState();
+        m_model.GetVisibility().UpdateIsolationState();
         EXPECT_EQ(c.bActive, m_model.IsIsolationActive());
         if (c.pIsolated != nullptr)
             c.pIsolated->SetHiddenByParent(false);
@@ -80,7 +80,7 @@ TEST_F(TreeModelViewState, IsolationLooksAtNodesOnlyWhileNodeEditing)
     // Without a root node, node editing finds nothing to look at.
     m_model.SetNodeEditing(true);
     m_model.Clear(true, false);
-    m_model.UpdateIsolationState();
+    m_model.GetVisibility().UpdateIsolationState();
     EXPECT_FALSE(m_model.IsIsolationActive());
 }
 

@@ -58,7 +58,7 @@ TEST_F(Visibility, IsolationHidesTheUnselectedByItsOwnBit)
 {
     m_pB->SetHidden(true); // hidden by the user
     m_pA->SetSelected(true);
-    m_model.ApplyVisibilityAction(CTreeModel::kToggleIsolation);
+    m_model.GetVisibility().ApplyVisibilityAction(TreeVisibility::kToggleIsolation);
     EXPECT_TRUE(m_model.IsIsolationActive());
     EXPECT_EQ((std::vector<ZelNode*>{m_model.GetTreeGenerator(), m_pB, m_pForce, m_pCollision}), Isolated(Objects()));
     EXPECT_TRUE(m_model.AreAllBatchesDirty());
@@ -67,7 +67,7 @@ TEST_F(Visibility, IsolationHidesTheUnselectedByItsOwnBit)
     // Again: no unselected object shows any more, so the isolation is
     // released; the user's hidden bit stays, a generator shown again
     // regenerates its nodes' children.
-    m_model.ApplyVisibilityAction(CTreeModel::kToggleIsolation);
+    m_model.GetVisibility().ApplyVisibilityAction(TreeVisibility::kToggleIsolation);
     EXPECT_FALSE(m_model.IsIsolationActive());
     EXPECT_TRUE(Isolated(Objects()).empty());
     EXPECT_TRUE(m_pB->IsHiddenSelf());
@@ -85,7 +85,7 @@ TEST_F(Visibility, IsolationWithNothingOrEverythingSelectedReleases)
     {
         SCOPED_TRACE(c.pName);
         m_pA->SetSelected(true);
-        m_model.ToggleIsolation();
+        m_model.GetVisibility().ToggleIsolation();
         ASSERT_TRUE(m_model.IsIsolationActive());
         // A node isolated while node editing was on is released as well.
         m_vBNodes[0]->SetHiddenByParent(true);
@@ -93,7 +93,7 @@ TEST_F(Visibility, IsolationWithNothingOrEverythingSelectedReleases)
         m_model.SelectAll(c.bSelectAll);
         for (ZelNode* pObject : Objects())
             pObject->SetSelected(c.bSelectAll);
-        m_model.ToggleIsolation();
+        m_model.GetVisibility().ToggleIsolation();
         EXPECT_FALSE(m_model.IsIsolationActive());
         EXPECT_TRUE(Isolated(Objects()).empty());
         EXPECT_FALSE(m_vBNodes[0]->IsHidden());
@@ -104,7 +104,7 @@ TEST_F(Visibility, NodeEditingIsolatesNodesAndLeavesGeneratorsAlone)
 {
     m_model.SetNodeEditing(true);
     m_vANodes[1]->SetSelected(true);
-    m_model.ToggleIsolation();
+    m_model.GetVisibility().ToggleIsolation();
     EXPECT_TRUE(m_model.IsIsolationActive());
     EXPECT_FALSE(m_vANodes[1]->IsHiddenByParent());
     EXPECT_TRUE(m_vANodes[0]->IsHiddenByParent());
@@ -115,14 +115,14 @@ TEST_F(Visibility, NodeEditingIsolatesNodesAndLeavesGeneratorsAlone)
 TEST_F(Visibility, ShowAllClearsBothBitsOfEveryObject)
 {
     m_pA->SetSelected(true);
-    m_model.ToggleIsolation();
+    m_model.GetVisibility().ToggleIsolation();
     m_pForce->SetHidden(true);
     m_pA->SetHidden(true);
     m_vBNodes[1]->SetHidden(true);
     m_vBNodes[0]->SetHiddenByParent(true);
     m_model.GetCompute().ClearComputeRequest();
 
-    m_model.ApplyVisibilityAction(CTreeModel::kShowAll);
+    m_model.GetVisibility().ApplyVisibilityAction(TreeVisibility::kShowAll);
     EXPECT_FALSE(m_model.IsIsolationActive());
     for (ZelNode* pObject : Objects())
         EXPECT_FALSE(pObject->IsHidden()) << pObject->GetName();
@@ -137,7 +137,7 @@ TEST_F(Visibility, ToggleSelectedFlipsTheSelectionsHiddenBit)
     m_pA->SetHidden(true);
     m_pA->SetSelected(true);
     m_pCollision->SetSelected(true);
-    m_model.ApplyVisibilityAction(CTreeModel::kToggleSelectedVisibility);
+    m_model.GetVisibility().ApplyVisibilityAction(TreeVisibility::kToggleSelectedVisibility);
     EXPECT_FALSE(m_pA->IsHidden());
     EXPECT_TRUE(m_pCollision->IsHidden());
     EXPECT_FALSE(m_pB->IsHidden());
@@ -145,7 +145,7 @@ TEST_F(Visibility, ToggleSelectedFlipsTheSelectionsHiddenBit)
 
     m_model.SetNodeEditing(true);
     m_vBNodes[0]->SetSelected(true);
-    m_model.ApplyVisibilityAction(CTreeModel::kToggleSelectedVisibility);
+    m_model.GetVisibility().ApplyVisibilityAction(TreeVisibility::kToggleSelectedVisibility);
     EXPECT_TRUE(m_vBNodes[0]->IsHidden());
     EXPECT_FALSE(m_pA->IsHidden()) << "while node editing the selected generator stays as it is";
     EXPECT_EQ(1u, m_pB->GetVisibleNodes().size());
@@ -161,20 +161,20 @@ TEST_F(Visibility, AKindToggleHidesTheGroupWhenAnyIsShown)
     const std::vector<KindForce*> meshForces{pShown, pHidden1, pHidden2};
     m_app.ClearRecords();
 
-    m_model.ToggleMeshForceVisibility();
+    m_model.GetVisibility().ToggleMeshForceVisibility();
     for (KindForce* pForce : meshForces)
         EXPECT_TRUE(pForce->IsHidden());
     EXPECT_FALSE(m_pForce->IsHidden()) << "other forces are another group";
-    m_model.ToggleMeshForceVisibility();
+    m_model.GetVisibility().ToggleMeshForceVisibility();
     for (KindForce* pForce : meshForces)
         EXPECT_FALSE(pForce->IsHidden());
     EXPECT_EQ(2, m_app.ViewUpdateRequests());
     EXPECT_EQ(2, m_app.TreeWindowRefreshRequests());
 
-    m_model.ToggleForceVisibility();
+    m_model.GetVisibility().ToggleForceVisibility();
     EXPECT_TRUE(m_pForce->IsHidden());
     EXPECT_FALSE(pShown->IsHidden());
-    m_model.ToggleObjectVisibility();
+    m_model.GetVisibility().ToggleObjectVisibility();
     EXPECT_TRUE(m_pCollision->IsHidden());
 }
 

@@ -180,7 +180,7 @@ TEST_F(LeafCardTest, QuadListOnlyWithTheModelsQuadFlag)
     for (bool bQuads : {true, false, true})
     {
         SCOPED_TRACE(testing::Message() << "quads " << bQuads);
-        m_model.SetQuadLeaves(bQuads);
+        m_model.GetRootSettings().SetQuadLeaves(bQuads);
         Compute(pLeaf);
         const NodeSkin& skin = Skin(pLeaf);
         EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 0, 2, 3}), Indices(skin));

@@ -160,8 +160,8 @@ protected:
     }
     void SetLods(int nCount)
     {
-        m_model.SetLodEnabled(nCount > 1);
-        m_model.SetLodCount(nCount);
+        m_model.GetRootSettings().SetLodEnabled(nCount > 1);
+        m_model.GetRootSettings().SetLodCount(nCount);
     }
     // Skeleton and geometry, as the compute runs them.
     static void Compute(CLeafNode* pLeaf)

@@ -53,7 +53,7 @@ TEST_F(ProxyCulling, HeavierProxiesClaimTheirSpaceFirst)
     {
         SCOPED_TRACE(c.pWhat);
         const size_t nFirst = m_vProxies.size();
-        m_model.SetProxyCullingAmount(c.fScale, false);
+        m_model.GetRootSettings().SetProxyCullingAmount(c.fScale, false);
         // Radii 1 and 2, 2.5 apart: they overlap at scale 1, not at 0.4.
         Place(ZelVector3(0, 0, 0), 1.0f, 2.0f);
         Place(ZelVector3(2.5f, 0, 0), 2.0f, 1.0f, c.bLightAllowsCulling);
@@ -122,9 +122,9 @@ TEST_F(ProxyCulling, ACancelledRunLeavesAllCulledUntilRestored)
 
     // The automatic switch culls when turned on and shows all when turned off.
     Place(ZelVector3(0.5f, 0, 0), 1.0f, 0.5f);
-    m_model.SetProxyCulling(true);
+    m_model.GetRootSettings().SetProxyCulling(true);
     EXPECT_EQ((std::vector<bool>{false, false, true}), Culled());
-    m_model.SetProxyCulling(false);
+    m_model.GetRootSettings().SetProxyCulling(false);
     EXPECT_EQ((std::vector<bool>{false, false, false}), Culled());
 }
 } // namespace

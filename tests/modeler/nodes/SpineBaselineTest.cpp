@@ -70,8 +70,8 @@ protected:
         // they are made in.
         FixedSeedClock clock(1765675000u);
         CTreeModel model;
-        model.SetLodEnabled(true);
-        model.SetLodCount(3);
+        model.GetRootSettings().SetLodEnabled(true);
+        model.GetRootSettings().SetLodCount(3);
         CGenerator* pTrunk = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
         CGenerator* pBranches = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
         pTrunk->SetName("Trunk");

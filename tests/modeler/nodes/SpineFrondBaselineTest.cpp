@@ -126,8 +126,8 @@ protected:
         (void)nThreads;
         FixedSeedClock clock(1765675000u);
         CTreeModel model;
-        model.SetLodEnabled(true);
-        model.SetLodCount(2);
+        model.GetRootSettings().SetLodEnabled(true);
+        model.GetRootSettings().SetLodCount(2);
         CGenerator* pTrunk = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
         CGenerator* pBranches = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
         CreateLink(&model, model.GetTreeGenerator(), pTrunk);

@@ -108,8 +108,8 @@ protected:
         m_pModel.reset();
         m_pModel = std::make_unique<CTreeModel>();
         CTreeModel& model = *m_pModel;
-        model.SetLodEnabled(true);
-        model.SetLodCount(3);
+        model.GetRootSettings().SetLodEnabled(true);
+        model.GetRootSettings().SetLodCount(3);
         m_pTrunk = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
         m_pBranches = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
         m_pTrunk->SetName("Trunk");

@@ -86,8 +86,9 @@ TEST_F(RootDispatch, LeafCollisionValuesCullOrSpreadAtOnceUnlessTheAutomaticPass
         Prepare(c.nMode, c.bCollision);
         Set(c.nIndex, ZelVariant::FromFloat(0.3f));
         EXPECT_EQ(m_model.m_vPasses, c.passes);
-        const float fStored = c.nIndex == CStartNode::kLeafCullTolerance ? m_model.GetLeafCullTolerance()
-                                                                          : m_model.GetLeafSpreadFactor();
+        const TreeRootSettings& settings = m_model.GetRootSettings();
+        const float fStored = c.nIndex == CStartNode::kLeafCullTolerance ? settings.GetLeafCullTolerance()
+                                                                          : settings.GetLeafSpreadFactor();
         EXPECT_FLOAT_EQ(fStored, 0.3f);
     }
 }
@@ -100,7 +101,7 @@ TEST_F(RootDispatch, TheAutomaticPassWaitsForAPendingCompute)
     Set(CStartNode::kLeafCullTolerance, ZelVariant::FromFloat(0.2f));
     EXPECT_TRUE(m_model.m_vPasses.empty());
     EXPECT_GT(m_app.ViewUpdateRequests(), nUpdates);
-    EXPECT_FLOAT_EQ(m_model.GetLeafCullTolerance(), 0.2f);
+    EXPECT_FLOAT_EQ(m_model.GetRootSettings().GetLeafCullTolerance(), 0.2f);
 }
 
 TEST_F(RootDispatch, ButtonsRunOneStepOrTheWholeAutomaticPass)
@@ -145,14 +146,14 @@ TEST_F(RootDispatch, ButtonsRunOneStepOrTheWholeAutomaticPass)
 TEST_F(RootDispatch, ProxyCullingFollowsItsSwitchAndScale)
 {
     Set(CStartNode::kProxyCollisionAutomatic, ZelVariant::FromBool(true));
-    EXPECT_TRUE(m_model.IsProxyCullingOn());
+    EXPECT_TRUE(m_model.GetRootSettings().IsProxyCullingOn());
     EXPECT_EQ(m_model.m_vPasses, Passes{"cull proxies"});
 
     // Automatic: the scale runs the whole pass after the leaves.
     Prepare(1, true);
     Set(CStartNode::kProxyCollisionScale, ZelVariant::FromFloat(2.0f));
     EXPECT_EQ(m_model.m_vPasses, (Passes{"cull", "cull proxies"}));
-    EXPECT_FLOAT_EQ(m_model.GetProxyCullingAmount(), 2.0f);
+    EXPECT_FLOAT_EQ(m_model.GetRootSettings().GetProxyCullingAmount(), 2.0f);
 
     m_model.m_vPasses.clear();
     Set(CStartNode::kProxyCollisionAutomatic, ZelVariant::FromBool(false));
@@ -162,7 +163,7 @@ TEST_F(RootDispatch, ProxyCullingFollowsItsSwitchAndScale)
     m_model.RequestCompute();
     Set(CStartNode::kProxyCollisionScale, ZelVariant::FromFloat(0.5f));
     EXPECT_EQ(m_model.m_vPasses, Passes{"cull proxies"});
-    EXPECT_FLOAT_EQ(m_model.GetProxyCullingAmount(), 0.5f);
+    EXPECT_FLOAT_EQ(m_model.GetRootSettings().GetProxyCullingAmount(), 0.5f);
 }
 
 TEST_F(RootDispatch, ViewBasedAndCollisionTestRestoreThenCollideAgain)
@@ -173,7 +174,7 @@ TEST_F(RootDispatch, ViewBasedAndCollisionTestRestoreThenCollideAgain)
         Prepare(1, true);
         Set(nIndex, ZelVariant::FromBool(true));
         EXPECT_EQ(m_model.m_vPasses, (Passes{"restore culled", "restore positions", "cull"}));
-        EXPECT_TRUE(m_model.IsLeafCollisionEnabled());
+        EXPECT_TRUE(m_model.GetRootSettings().IsLeafCollisionEnabled());
 
         Prepare(1, false);
         Set(nIndex, ZelVariant::FromInt(1));
@@ -186,25 +187,25 @@ TEST_F(RootDispatch, ModeAndStyleRestoreBeforeTheNewPass)
     Prepare(0, true);
     Set(CStartNode::kLeafCollisionAutomatic, ZelVariant::FromInt(2));
     EXPECT_EQ(m_model.m_vPasses, (Passes{"restore culled", "restore positions", "spread"}));
-    EXPECT_EQ(m_model.GetLeafAutoCollisionMode(), 2);
+    EXPECT_EQ(m_model.GetRootSettings().GetLeafAutoCollisionMode(), 2);
 
     m_model.m_vPasses.clear();
     Set(78, ZelVariant::FromInt(1));
     EXPECT_EQ(m_model.m_vPasses, (Passes{"restore culled", "restore positions", "spread"}));
-    EXPECT_EQ(m_model.GetLeafCollisionStyle(), 1);
+    EXPECT_EQ(m_model.GetRootSettings().GetLeafCollisionStyle(), 1);
 
     // Switching collision off restores both.
     m_model.m_vPasses.clear();
     Set(CStartNode::kLeafCollisionEnabled, ZelVariant::FromBool(false));
     EXPECT_EQ(m_model.m_vPasses, (Passes{"restore culled", "restore positions"}));
-    EXPECT_FALSE(m_model.IsLeafCollisionEnabled());
+    EXPECT_FALSE(m_model.GetRootSettings().IsLeafCollisionEnabled());
     m_model.m_vPasses.clear();
     Set(CStartNode::kLeafCollisionEnabled, ZelVariant::FromBool(false));
     EXPECT_TRUE(m_model.m_vPasses.empty()) << "unchanged: nothing to do";
 
     // An unknown mode reaches the model only through a broken file.
     Prepare(0, true);
-    m_model.SetLeafAutoCollisionMode(9);
+    m_model.GetRootSettings().SetLeafAutoCollisionMode(9);
     EXPECT_EQ(m_app.CountConsole("<error>[INTERNAL ERROR] Invalid leaf auto collision style [9].\n"), 1u);
 }
 
@@ -222,33 +223,35 @@ TEST_F(RootDispatch, ModelSettingsTakeTheValues)
         {"LOD count", CStartNode::kLodCount, ZelVariant::FromInt(2), [](const CTreeModel& m) { return m.GetLodCount(); },
          2.0f},
         {"LOD near", CStartNode::kLodNear, ZelVariant::FromFloat(120.0f),
-         [](const CTreeModel& m) { return m.GetLodNear(); }, 120.0f},
+         [](const CTreeModel& m) { return m.GetRootSettings().GetLodNear(); }, 120.0f},
         {"LOD far", CStartNode::kLodFar, ZelVariant::FromFloat(350.0f),
-         [](const CTreeModel& m) { return m.GetLodFar(); }, 350.0f},
+         [](const CTreeModel& m) { return m.GetRootSettings().GetLodFar(); }, 350.0f},
         {"near kept by far", CStartNode::kLodFar, ZelVariant::FromFloat(360.0f),
-         [](const CTreeModel& m) { return m.GetLodNear(); }, 120.0f},
+         [](const CTreeModel& m) { return m.GetRootSettings().GetLodNear(); }, 120.0f},
         {"billboard start", CStartNode::kBillboardStart, ZelVariant::FromFloat(410.0f),
-         [](const CTreeModel& m) { return m.GetBillboardStart(); }, 410.0f},
+         [](const CTreeModel& m) { return m.GetRootSettings().GetBillboardStart(); }, 410.0f},
         {"billboard end", CStartNode::kBillboardEnd, ZelVariant::FromFloat(520.0f),
-         [](const CTreeModel& m) { return m.GetBillboardEnd(); }, 520.0f},
+         [](const CTreeModel& m) { return m.GetRootSettings().GetBillboardEnd(); }, 520.0f},
         {"start kept by end", CStartNode::kBillboardEnd, ZelVariant::FromFloat(530.0f),
-         [](const CTreeModel& m) { return m.GetBillboardStart(); }, 410.0f},
-        {"preview style", 8, ZelVariant::FromInt(1), [](const CTreeModel& m) { return m.GetLodPreviewStyle(); },
-         1.0f},
+         [](const CTreeModel& m) { return m.GetRootSettings().GetBillboardStart(); }, 410.0f},
+        {"preview style", 8, ZelVariant::FromInt(1),
+         [](const CTreeModel& m) { return m.GetRootSettings().GetLodPreviewStyle(); }, 1.0f},
         {"transition range stays whole", 9, ZelVariant::FromFloat(0.3f),
-         [](const CTreeModel& m) { return m.GetLodTransitionRange(); }, 1.0f},
+         [](const CTreeModel& m) { return m.GetRootSettings().GetLodTransitionRange(); }, 1.0f},
         {"LOD enabled", CStartNode::kLodEnabled, ZelVariant::FromBool(true),
          [](const CTreeModel& m) { return m.IsLodEnabled(); }, 1.0f},
         {"screen area scale", 85, ZelVariant::FromFloat(2.5f),
-         [](const CTreeModel& m) { return m.GetLodScreenAreaScale(); }, 2.5f},
-        {"quad branches", 75, ZelVariant::FromInt(1), [](const CTreeModel& m) { return m.IsQuadBranches(); }, 1.0f},
+         [](const CTreeModel& m) { return m.GetRootSettings().GetLodScreenAreaScale(); }, 2.5f},
+        {"quad branches", 75, ZelVariant::FromInt(1),
+         [](const CTreeModel& m) { return m.GetRootSettings().IsQuadBranches(); }, 1.0f},
         {"quad subdivision", 77, ZelVariant::FromInt(1),
-         [](const CTreeModel& m) { return m.IsQuadSubdivision(); }, 1.0f},
+         [](const CTreeModel& m) { return m.GetRootSettings().IsQuadSubdivision(); }, 1.0f},
         {"subdivision leaves the leaves", 77, ZelVariant::FromInt(1),
-         [](const CTreeModel& m) { return m.IsQuadLeaves(); }, 0.0f},
-        {"quad leaves", 76, ZelVariant::FromInt(1), [](const CTreeModel& m) { return m.IsQuadLeaves(); }, 1.0f},
+         [](const CTreeModel& m) { return m.GetRootSettings().IsQuadLeaves(); }, 0.0f},
+        {"quad leaves", 76, ZelVariant::FromInt(1),
+         [](const CTreeModel& m) { return m.GetRootSettings().IsQuadLeaves(); }, 1.0f},
         {"triangles again", 75, ZelVariant::FromBool(false),
-         [](const CTreeModel& m) { return m.IsQuadBranches(); }, 0.0f},
+         [](const CTreeModel& m) { return m.GetRootSettings().IsQuadBranches(); }, 0.0f},
     };
     for (const Case& c : cases)
     {
@@ -259,7 +262,7 @@ TEST_F(RootDispatch, ModelSettingsTakeTheValues)
     // The stored value stays what the generator gave.
     EXPECT_FLOAT_EQ(Root()->GetPropertyRecord(9)->GetFloat(), 0.3f);
     // Levels of detail on: the count takes effect.
-    EXPECT_EQ(m_model.GetActiveLodCount(), 2);
+    EXPECT_EQ(m_model.GetRootSettings().GetActiveLodCount(), 2);
 }
 
 TEST_F(RootDispatch, DegradationReachesTheModelWithFixedInteractiveValues)
@@ -296,7 +299,7 @@ TEST_F(RootDispatch, DegradationReachesTheModelWithFixedInteractiveValues)
     EXPECT_TRUE(m_model.IsComputeRequested());
     EXPECT_TRUE(Root()->IsSkeletonDirty());
 
-    const DegradationSettings& kept = m_model.GetDegradationSettings();
+    const DegradationSettings& kept = m_model.GetRootSettings().GetDegradationSettings();
     EXPECT_FALSE(kept.m_bEnabled) << "stays off so collision is never gated";
     EXPECT_FLOAT_EQ(kept.m_fSegmentsScalar, 0.5f);
     EXPECT_FALSE(kept.m_bAllowWelding);
@@ -317,7 +320,7 @@ TEST_F(RootDispatch, DegradationReachesTheModelWithFixedInteractiveValues)
 
     // Collision still runs with "allow collision" off: the gate stays open.
     Prepare(1, true);
-    m_model.ApplyLeafCollisionAndCulling(true);
+    m_model.GetRootSettings().ApplyLeafCollisionAndCulling(true);
     EXPECT_EQ(m_model.m_vPasses, Passes{"cull"});
 }
 

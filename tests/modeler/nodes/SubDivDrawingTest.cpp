@@ -159,7 +159,7 @@ TEST_F(SubDivDrawing, PatchQuadsShowWhenSelectedIsolatedOrSpaceHeld)
         if (c.eTrigger == kCageIsolated)
         {
             // Only the cage generator stays shown; the branch is not selected.
-            m_model.ApplyVisibilityAction(CTreeModel::kToggleIsolation);
+            m_model.GetVisibility().ApplyVisibilityAction(TreeVisibility::kToggleIsolation);
             ASSERT_TRUE(m_model.IsIsolationActive());
             m_pCageGenerator->SetSelected(false);
         }
@@ -167,7 +167,7 @@ TEST_F(SubDivDrawing, PatchQuadsShowWhenSelectedIsolatedOrSpaceHeld)
         m_pCage->DrawOverlays(true, 0);
         if (c.eTrigger == kCageIsolated)
         {
-            m_model.ApplyVisibilityAction(CTreeModel::kShowAll);
+            m_model.GetVisibility().ApplyVisibilityAction(TreeVisibility::kShowAll);
             ASSERT_FALSE(m_model.IsIsolationActive());
         }
         ASSERT_EQ(c.bShown ? 1u : 0u, renderer.m_vDrawn.size());

@@ -98,13 +98,13 @@ const char* const kTwoLods = R"(<?xml version="1.0"?>
 
 TEST_F(SubDivSavedForm, AnActiveBranchWritesBothSkinsForEveryLevel)
 {
-    m_model.SetLodCount(2);
-    m_model.SetLodEnabled(true);
+    m_model.GetRootSettings().SetLodCount(2);
+    m_model.GetRootSettings().SetLodEnabled(true);
     CSubDivNode* pBranch = AddPlacedBranch();
     EXPECT_EQ(kTwoLods, WriteExtra(*pBranch));
 
     // Without levels of detail one level is written, whatever the count.
-    m_model.SetLodEnabled(false);
+    m_model.GetRootSettings().SetLodEnabled(false);
     ZelMasterXMLInterface xml;
     xml.New("Extra");
     pBranch->WriteXml(xml);

@@ -115,8 +115,8 @@ protected:
     // Eight disc zones and eight three-level mesh zones with fixed values.
     void BuildZones()
     {
-        m_model.SetLodCount(3);
-        m_model.SetLodEnabled(true);
+        m_model.GetRootSettings().SetLodCount(3);
+        m_model.GetRootSettings().SetLodEnabled(true);
         m_pParent->m_fRadiusAnswer = 0.85f * 0.4f;
         ZelVector3(0.6f, 0.8f, 0.0f).Store(m_pParent->m_frame.m_af);
         ZelVector3(-0.8f, 0.6f, 0.0f).Store(m_pParent->m_frame.m_af + 3);

@@ -34,8 +34,8 @@ protected:
 
     void UseLevels(int nCount)
     {
-        m_model.SetLodCount(nCount);
-        m_model.SetLodEnabled(true);
+        m_model.GetRootSettings().SetLodCount(nCount);
+        m_model.GetRootSettings().SetLodEnabled(true);
     }
 
     // The far corner of a skin's square (vertex 2), in the skin's frame.
@@ -181,8 +181,8 @@ TEST_F(ZoneMesh, QuadListsFollowTheModelsChoiceForTheSkinsKind)
     const int nMesh = AddSquareMesh();
     for (const Case& c : cases)
     {
-        m_model.SetQuadBranches(c.bQuadBranches);
-        m_model.SetQuadLeaves(c.bQuadLeaves);
+        m_model.GetRootSettings().SetQuadBranches(c.bQuadBranches);
+        m_model.GetRootSettings().SetQuadLeaves(c.bQuadLeaves);
         CZoneNode* pZone = AddMeshZone(nMesh);
         SetBool(pZone, Zone::kApplyWind, c.bApplyWind);
         pZone->ComputeSkeleton();

@@ -95,8 +95,8 @@ const char* const kThreeLevels = R"(<?xml version="1.0"?>
 
 TEST_F(ZoneSavedForm, ThreeLevelsSaveTheFinerOnesUnderLods)
 {
-    m_model.SetLodCount(3);
-    m_model.SetLodEnabled(true);
+    m_model.GetRootSettings().SetLodCount(3);
+    m_model.GetRootSettings().SetLodEnabled(true);
     CZoneNode* pZone = AddMeshZone(4242);
     pZone->ComputeSkeleton();
     ASSERT_EQ(3u, pZone->m_vSkins.size());
@@ -150,8 +150,8 @@ TEST_F(ZoneSavedForm, WhatEachZoneWrites)
 
 TEST_F(ZoneSavedForm, SkinsReadBackUnderEitherName)
 {
-    m_model.SetLodCount(3);
-    m_model.SetLodEnabled(true);
+    m_model.GetRootSettings().SetLodCount(3);
+    m_model.GetRootSettings().SetLodEnabled(true);
     const int nMesh = AddSquareMesh({true, true, false});
     for (bool bWind : {false, true})
     {

@@ -129,7 +129,7 @@ TEST_F(TreePickingTest, AltDoubleClickOnANodeIsolatesItAndClearsTheSelection)
     EXPECT_GT(m_app.ViewUpdateRequests(), nUpdates);
 
     // A generator is no node: nothing is hidden, the view looks at it.
-    m_model.ShowAllNodes();
+    m_model.GetVisibility().ShowAllNodes();
     Pick(m_model.GetTreeGenerator());
     DoubleClick(true);
     EXPECT_FALSE(m_pA->GetNodes()[1]->IsHiddenSelf());

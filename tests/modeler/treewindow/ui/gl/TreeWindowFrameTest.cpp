@@ -106,9 +106,9 @@ protected:
         ZelProperty* pWind = pFan->FindProperty("Settings:Enabled");
         ASSERT_NE(pWind, nullptr);
         pWind->SetBool(true);
-        Model().SetLodEnabled(true);
-        Model().SetLodCount(3);
-        Model().SetLodDistances(0.0f, 100.0f);
+        Model().GetRootSettings().SetLodEnabled(true);
+        Model().GetRootSettings().SetLodCount(3);
+        Model().GetRootSettings().SetLodDistances(0.0f, 100.0f);
     }
     C3dDisplaySystem::RenderSettings& Settings() { return m_pWindow->GetDisplaySystem().GetRenderSettings(); }
     CTreeModel& Model() { return m_pWindow->GetTreeModel(); }
@@ -292,8 +292,8 @@ TEST_F(TreeWindowFrameTest, TheHudWritesThePointerStateAndAColumnNotDrawnIsNotHi
 {
     ZelProperty* pWind = Model().GetFan()->FindProperty("Settings:Enabled");
     pWind->SetBool(true);
-    Model().SetLodEnabled(true);
-    Model().SetLodCount(3);
+    Model().GetRootSettings().SetLodEnabled(true);
+    Model().GetRootSettings().SetLodCount(3);
     DrawFrame();
     DrawFrame();
     const TreeWindowPointerState& p = m_pWindow->GetPointerState();
@@ -313,7 +313,7 @@ TEST_F(TreeWindowFrameTest, TheHudWritesThePointerStateAndAColumnNotDrawnIsNotHi
     EXPECT_FALSE(Hit(kWidth / 2.0f, fWindMiddle, false));
 
     pWind->SetBool(false);
-    Model().SetLodEnabled(false);
+    Model().GetRootSettings().SetLodEnabled(false);
     DrawFrame();
     EXPECT_FALSE(Hit(20.0f, fSliderMiddle, true));
     EXPECT_FALSE(Hit(kWidth - 30.0f, fWindMiddle, false));
@@ -323,15 +323,15 @@ TEST_F(TreeWindowFrameTest, TheHudWritesThePointerStateAndAColumnNotDrawnIsNotHi
 // from the near distance (top) to the billboard end (5 pixels).
 TEST_F(TreeWindowFrameTest, InDistanceModeTheHandleFollowsTheCameraDistance)
 {
-    Model().SetLodEnabled(true);
-    Model().SetLodCount(3);
-    Model().SetLodPreviewStyle(2);
-    Model().SetLodDistances(0.0f, 1.0e6f);
+    Model().GetRootSettings().SetLodEnabled(true);
+    Model().GetRootSettings().SetLodCount(3);
+    Model().GetRootSettings().SetLodPreviewStyle(2);
+    Model().GetRootSettings().SetLodDistances(0.0f, 1.0e6f);
     DrawFrame();
-    const float fDistance = Model().GetCameraDistance();
+    const float fDistance = Model().GetLevelOfDetail().GetCameraDistance();
     ASSERT_GT(fDistance, 0.0f);
     // The levels end well before the billboards start.
-    Model().SetLodDistances(0.0f, 0.2f * fDistance);
+    Model().GetRootSettings().SetLodDistances(0.0f, 0.2f * fDistance);
     const TreeWindowPointerState& p = m_pWindow->GetPointerState();
     const struct
     {
@@ -340,7 +340,7 @@ TEST_F(TreeWindowFrameTest, InDistanceModeTheHandleFollowsTheCameraDistance)
     } aCases[] = {{fDistance, 0.0f}, {2.0f * fDistance, 0.5f}, {4.0f * fDistance, 0.75f}};
     for (const auto& c : aCases)
     {
-        Model().SetBillboardRange(0.5f * c.fBillboardEnd, c.fBillboardEnd);
+        Model().GetRootSettings().SetBillboardRange(0.5f * c.fBillboardEnd, c.fBillboardEnd);
         DrawFrame();
         ASSERT_GT(p.m_fLodSliderTop, 45.0f);
         EXPECT_NEAR((p.m_fLodSliderHandle - 5.0f) / (p.m_fLodSliderTop - 5.0f), c.fExpectedFraction, 0.01f)

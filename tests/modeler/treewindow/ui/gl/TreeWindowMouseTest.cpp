@@ -184,7 +184,7 @@ TEST_F(TreeWindowMouseTest, ASliderDragMovesOnlyInManualStyleAndFromNearTheHandl
 
     // Another preview style: the slider does not move.
     m_pWindow->m_vLodValues.clear();
-    m_pWindow->GetTreeModel().SetLodPreviewStyle(1);
+    m_pWindow->GetTreeModel().GetRootSettings().SetLodPreviewStyle(1);
     Move(20, 92);
     Press(Qt::LeftButton, 20, 90);
     Drag(20, 60);

@@ -2,6 +2,8 @@
 // isolation bit, showing everything, and the visibility of each kind of
 // scene object.
 
+#include "model/TreeVisibility.h"
+
 #include "model/TreeModel.h"
 
 #include "ZelSysApp.h"
@@ -49,7 +51,9 @@ struct IsolationEntry
 };
 } // namespace
 
-void CTreeModel::ApplyVisibilityAction(int nAction)
+TreeVisibility::TreeVisibility(CTreeModel& model) : m_model(model) {}
+
+void TreeVisibility::ApplyVisibilityAction(int nAction)
 {
     switch (nAction)
     {
@@ -65,10 +69,10 @@ void CTreeModel::ApplyVisibilityAction(int nAction)
     default:
         break;
     }
-    for (CGenerator* pGenerator : m_vGenerators)
+    for (CGenerator* pGenerator : m_model.GetGenerators())
         pGenerator->RebuildVisibleNodeList();
-    m_bBatchesDirty = true;
-    m_bBatchesDirtyAll = true;
+    m_model.MarkBatchesDirty();
+    m_model.SetAllBatchesDirty(true);
     if (ZelSysApp* pApp = ZelSysApp::Instance())
     {
         pApp->RequestEditorRedraw(true);
@@ -76,22 +80,22 @@ void CTreeModel::ApplyVisibilityAction(int nAction)
     }
 }
 
-void CTreeModel::ToggleSelectedVisibility()
+void TreeVisibility::ToggleSelectedVisibility()
 {
-    for (CForceObject* pForce : m_vForces)
+    for (CForceObject* pForce : m_model.GetForces())
     {
         if (pForce->IsSelected())
             pForce->ToggleHidden();
     }
-    for (CCollisionObject* pObject : m_vCollisionObjects)
+    for (CCollisionObject* pObject : m_model.GetCollisionObjects())
     {
         if (pObject->IsSelected())
             pObject->ToggleHidden();
     }
-    if (m_bNodeEditing)
+    if (m_model.IsNodeEditingMode())
     {
         std::vector<ZelDisplayObject*> selected;
-        CollectSelectedNodes(m_pRootNode, selected);
+        m_model.CollectSelectedNodes(m_model.GetRootNode(), selected);
         for (ZelDisplayObject* pObject : selected)
         {
             if (dynamic_cast<CNode*>(pObject) != nullptr)
@@ -101,7 +105,7 @@ void CTreeModel::ToggleSelectedVisibility()
     else
     {
         bool bShown = false;
-        for (CGenerator* pGenerator : m_vGenerators)
+        for (CGenerator* pGenerator : m_model.GetGenerators())
         {
             if (!pGenerator->IsSelected())
                 continue;
@@ -113,30 +117,31 @@ void CTreeModel::ToggleSelectedVisibility()
             }
         }
         if (bShown)
-            RequestCompute();
+            m_model.RequestCompute();
     }
-    m_bBatchesDirtyAll = true;
+    m_model.SetAllBatchesDirty(true);
 }
 
-void CTreeModel::ToggleIsolation()
+void TreeVisibility::ToggleIsolation()
 {
     m_bIsolationActive = false;
 
     std::vector<IsolationEntry> set;
     std::vector<IsolationEntry> otherKind;
     std::vector<ZelDisplayObject*> nodes;
-    if (m_pRootNode != nullptr)
-        m_pRootNode->CollectDescendants(nodes, false);
+    if (CStartNode* pRoot = m_model.GetRootNode())
+        pRoot->CollectDescendants(nodes, false);
+    const bool bNodeEditing = m_model.IsNodeEditingMode();
     for (ZelDisplayObject* pObject : nodes)
     {
         if (auto* pNode = dynamic_cast<CNode*>(pObject))
-            (m_bNodeEditing ? set : otherKind).push_back({pNode, nullptr, pNode});
+            (bNodeEditing ? set : otherKind).push_back({pNode, nullptr, pNode});
     }
-    for (CGenerator* pGenerator : m_vGenerators)
-        (m_bNodeEditing ? otherKind : set).push_back({pGenerator, pGenerator, nullptr});
-    for (CForceObject* pForce : m_vForces)
+    for (CGenerator* pGenerator : m_model.GetGenerators())
+        (bNodeEditing ? otherKind : set).push_back({pGenerator, pGenerator, nullptr});
+    for (CForceObject* pForce : m_model.GetForces())
         set.push_back({pForce, nullptr, nullptr});
-    for (CCollisionObject* pObject : m_vCollisionObjects)
+    for (CCollisionObject* pObject : m_model.GetCollisionObjects())
         set.push_back({pObject, nullptr, nullptr});
 
     bool bAnySelected = false;
@@ -157,8 +162,8 @@ void CTreeModel::ToggleIsolation()
             entry.m_pObject->SetHiddenByParent(bIsolate);
             m_bIsolationActive = m_bIsolationActive || bIsolate;
         }
-        m_bBatchesDirty = true;
-        m_bBatchesDirtyAll = true;
+        m_model.MarkBatchesDirty();
+        m_model.SetAllBatchesDirty(true);
         return;
     }
 
@@ -178,25 +183,25 @@ void CTreeModel::ToggleIsolation()
         bShown = true;
     }
     if (bShown)
-        RequestCompute();
+        m_model.RequestCompute();
 }
 
-void CTreeModel::ShowAll()
+void TreeVisibility::ShowAll()
 {
-    for (CForceObject* pForce : m_vForces)
+    for (CForceObject* pForce : m_model.GetForces())
     {
         pForce->SetHidden(false);
         pForce->SetHiddenByParent(false);
     }
-    for (CCollisionObject* pObject : m_vCollisionObjects)
+    for (CCollisionObject* pObject : m_model.GetCollisionObjects())
     {
         pObject->SetHidden(false);
         pObject->SetHiddenByParent(false);
     }
-    if (m_pRootNode != nullptr)
+    if (CStartNode* pRoot = m_model.GetRootNode())
     {
         std::vector<ZelDisplayObject*> nodes;
-        m_pRootNode->CollectDescendants(nodes, false);
+        pRoot->CollectDescendants(nodes, false);
         for (ZelDisplayObject* pObject : nodes)
         {
             // A node shown again is brought up to date by its own show; a
@@ -209,7 +214,7 @@ void CTreeModel::ShowAll()
         }
     }
     bool bShown = false;
-    for (CGenerator* pGenerator : m_vGenerators)
+    for (CGenerator* pGenerator : m_model.GetGenerators())
     {
         const bool bWasHidden = pGenerator->IsHidden();
         pGenerator->SetHidden(false);
@@ -221,23 +226,23 @@ void CTreeModel::ShowAll()
         }
     }
     if (bShown)
-        RequestCompute();
+        m_model.RequestCompute();
     m_bIsolationActive = false;
-    m_bBatchesDirty = true;
-    m_bBatchesDirtyAll = true;
+    m_model.MarkBatchesDirty();
+    m_model.SetAllBatchesDirty(true);
 }
 
-void CTreeModel::ToggleObjectVisibility()
+void TreeVisibility::ToggleObjectVisibility()
 {
-    ToggleGroupVisibility(m_vCollisionObjects);
+    ToggleGroupVisibility(m_model.GetCollisionObjects());
 }
 
-void CTreeModel::ToggleForceVisibility()
+void TreeVisibility::ToggleForceVisibility()
 {
-    ToggleGroupVisibility(ForcesOfKind(m_vForces, false));
+    ToggleGroupVisibility(ForcesOfKind(m_model.GetForces(), false));
 }
 
-void CTreeModel::ToggleMeshForceVisibility()
+void TreeVisibility::ToggleMeshForceVisibility()
 {
-    ToggleGroupVisibility(ForcesOfKind(m_vForces, true));
+    ToggleGroupVisibility(ForcesOfKind(m_model.GetForces(), true));
 }

@@ -1,13 +1,13 @@
 // The tree model's level-of-detail selection: the level the view asks for,
 // the transition between levels and the validation of the distances.
 
+#include "model/TreeLevelOfDetail.h"
+
 #include "model/TreeModel.h"
 
 #include "ZelDisplaySystem.h"
 #include "model/FrameView.h"
 #include "model/FrameViewSource.h"
-#include "forces/CForceObject.h"
-#include "nodes/StartNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,33 +57,41 @@ float ScreenAreaFraction(const ZelBox& box, const FrameView& view, float fScale)
 }
 } // namespace
 
-// --- level of detail ------------------------------------------------------------------------------
+TreeLevelOfDetail::TreeLevelOfDetail(CTreeModel& model, const TreeRootSettings& settings)
+    : m_model(model), m_settings(settings)
+{
+}
 
-void CTreeModel::ValidateLod(ZelDisplaySystem* pDisplay)
+void TreeLevelOfDetail::ValidateLod(ZelDisplaySystem* pDisplay)
 {
     FrameView view;
     const bool bHasView = DescribeFrameView(pDisplay, view);
-    bool bValidate = !m_bSkipLodValidation;
+    const int nActiveLods = m_settings.GetActiveLodCount();
+    const int nStyle = m_settings.GetLodPreviewStyle();
+    const float fNear = m_settings.GetLodNear();
+    const float fFar = m_settings.GetLodFar();
+    const float fBillboardStart = m_settings.GetBillboardStart();
+    const float fBillboardEnd = m_settings.GetBillboardEnd();
     if (m_bLodByIndex)
     {
-        m_fLodFraction = m_nActiveLodCount == 1
-                             ? 0.0f
-                             : static_cast<float>(m_nCurrentLod) / static_cast<float>(m_nActiveLodCount - 1);
+        m_fLodFraction =
+            nActiveLods == 1 ? 0.0f : static_cast<float>(m_nCurrentLod) / static_cast<float>(nActiveLods - 1);
         m_fLodTransition = 1.0f;
     }
     else
     {
-        switch (m_nLodPreviewStyle)
+        switch (nStyle)
         {
         case 0:
             m_fLodFraction = m_fManualLod;
             break;
         case 1:
             // Without a view to measure in, the most detailed level shows.
-            m_fLodFraction = bHasView ? ScreenAreaFraction(GetBounds(), view, m_fLodScreenAreaScale) : 0.0f;
+            m_fLodFraction =
+                bHasView ? ScreenAreaFraction(m_model.GetBounds(), view, m_settings.GetLodScreenAreaScale()) : 0.0f;
             break;
         case 2:
-            if (m_fLodNear == m_fLodFar)
+            if (fNear == fFar)
                 m_fLodFraction = 1.0f;
             else
             {
@@ -92,7 +100,7 @@ void CTreeModel::ValidateLod(ZelDisplaySystem* pDisplay)
                 {
                     m_fCameraDistance = Length(ZelVector3::Load(view.m_afCameraPosition));
                 }
-                const float f = (m_fCameraDistance - m_fLodNear) / (m_fLodFar - m_fLodNear);
+                const float f = (m_fCameraDistance - fNear) / (fFar - fNear);
                 m_fLodFraction = std::isnan(f) ? 0.0f : std::min(1.0f, std::max(0.0f, f));
             }
             break;
@@ -102,89 +110,57 @@ void CTreeModel::ValidateLod(ZelDisplaySystem* pDisplay)
         }
 
         const int nOld = m_nCurrentLod;
-        int nLod = static_cast<int>(static_cast<float>(m_nActiveLodCount - 1) * m_fLodFraction);
-        nLod = std::min(nLod, m_nLodCount - 1);
+        int nLod = static_cast<int>(static_cast<float>(nActiveLods - 1) * m_fLodFraction);
+        nLod = std::min(nLod, m_settings.GetLodCount() - 1);
         m_nCurrentLod = std::max(nLod, 0);
         if (m_nCurrentLod != nOld)
         {
-            m_bSelectionBatchesDirty = true;
-            m_overlays.MarkGuidesDirty();
+            m_model.MarkSelectionChanged();
+            m_model.GetOverlays().MarkGuidesDirty();
         }
 
-        const float w = m_fLodTransitionRange;
+        const float w = m_settings.GetLodTransitionRange();
         if (w == 0.0f)
             m_fLodTransition = 1.0f;
         else
         {
             const float f = 1.0f - m_fLodFraction;
-            if (m_nActiveLodCount == 1)
+            if (nActiveLods == 1)
                 m_fLodTransition = std::min(1.0f, f / w);
             else if (f >= 1.0f)
                 m_fLodTransition = 1.0f;
             else
             {
-                const float x = static_cast<float>(m_nActiveLodCount - 1) * f;
+                const float x = static_cast<float>(nActiveLods - 1) * f;
                 const float g = x - std::floor(x);
                 m_fLodTransition = (g == 0.0f || g / w > 1.0f) ? 1.0f : g / w;
             }
         }
     }
 
-    if (!bValidate)
-        return;
     m_bLodValid = false;
-    if (m_nLodPreviewStyle == 0)
+    if (nStyle == 0)
     {
-        if (m_fLodFar > m_fLodNear)
+        if (fFar > fNear)
             m_bLodValid = true;
         else
             m_vLodErrors.emplace_back(kLodNearFarError);
         return;
     }
     m_bLodValid = true;
-    if (m_fLodNear >= m_fLodFar)
+    if (fNear >= fFar)
     {
         m_bLodValid = false;
         m_vLodErrors.emplace_back(kLodNearFarError);
     }
-    if (m_fLodFar >= m_fBillboardStart)
+    if (fFar >= fBillboardStart)
     {
         m_bLodValid = false;
         m_vLodErrors.emplace_back(kLodFarBillboardError);
     }
-    if (m_fBillboardStart >= m_fBillboardEnd)
+    if (fBillboardStart >= fBillboardEnd)
     {
         m_bLodValid = false;
         m_vLodErrors.emplace_back(kLodBillboardEndError);
     }
-}
-
-void CTreeModel::SetLodCount(int nCount)
-{
-    m_nLodCount = nCount;
-    for (CForceObject* pForce : m_vForces)
-        pForce->SetLodCount(nCount, m_bLodEnabled);
-    m_batches.RebuildDrawBatches();
-    if (m_bLodEnabled)
-    {
-        m_nActiveLodCount = nCount;
-        if (m_pRootNode != nullptr)
-            m_pRootNode->MarkDirty();
-        RequestCompute();
-    }
-    else
-        m_nActiveLodCount = 1;
-    m_batches.MarkLodBatchesDirty(std::max(m_nActiveLodCount, 0));
-}
-
-void CTreeModel::SetLodEnabled(bool bOn)
-{
-    if (bOn && !m_bLodEnabled)
-    {
-        if (m_pRootNode != nullptr)
-            m_pRootNode->MarkDirty();
-        RequestCompute();
-    }
-    m_bLodEnabled = bOn;
-    SetLodCount(m_nLodCount);
 }
