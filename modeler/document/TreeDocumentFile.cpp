@@ -9,7 +9,7 @@
 #include "ZelFileNames.h"
 #include "ZelLight.h"
 #include "ZelMasterXMLInterface.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "document/LoadNodeIndex.h"
 #include "Formats/ClassicLocaleScope.h"
 #include "document/TextViewSet.h"
@@ -169,9 +169,9 @@ int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model)
 }
 } // namespace
 
-void WarnCompiledModelFile()
+void WarnCompiledModelFile(HostConsole& console)
 {
-    ZelPrintf(ZelSysApp::Instance(), "<alert> %s",
+    ZelPrintf(&console, "<alert> %s",
               "WARNING:  You have attempted to open a compiled Verdaxion Model ('.vrt' file).\n"
               "'.vrt' files are tree models that have been optimized for use in real-time\n"
               "applications by the Verdaxion Compiler and can not be edited.\n\n"
@@ -186,20 +186,20 @@ bool CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
     if (!m_cTreeModel.EnsureLightmapUVs(true))
         return false;
 
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    const bool bAutoSaving = pApp != nullptr && pApp->IsAutoSaving();
+    HostServices& host = GetHostServices();
+    const bool bAutoSaving = host.IsAutoSaving();
     if (!bAutoSaving)
     {
         std::vector<std::string> unembedded;
         m_cTreeModel.GetAssets().GetUnembeddedMeshes(unembedded);
         for (const std::string& strEntry : unembedded)
-            ZelPrintf(pApp, "<warning>Unembedded mesh data detected: %s\n", strEntry.c_str());
+            ZelPrintf(&host, "<warning>Unembedded mesh data detected: %s\n", strEntry.c_str());
     }
 
     const std::string strTarget = bAutoSaving || !strPath.empty() ? strPath : m_strFileName;
     bool bResult = false;
     if (!strTarget.empty() && m_bSerializing)
-        ZelPrintf(pApp, "%s", kLockError);
+        ZelPrintf(&host, "%s", kLockError);
     else if (!strTarget.empty())
     {
         // A save refused above must not touch the flags of the operation
@@ -283,28 +283,28 @@ bool CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
         }
         else
         {
-            ZelPrintf(pApp, "<alert>There was an error saving to the file [%s]\n", strTarget.c_str());
+            ZelPrintf(&host, "<alert>There was an error saving to the file [%s]\n", strTarget.c_str());
         }
     }
-    if (bWithAssets && pApp != nullptr)
-        pApp->RequestRecompute();
+    if (bWithAssets)
+        host.RequestRecompute();
     return bResult;
 }
 
 bool CTreeDocument::Load(const std::string& strPath)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = GetHostServices();
     // Case-sensitive: "tree.VRT" and "tree.vrtx" are tried as model files.
     if (GetExtension(strPath, '.') == "vrt")
     {
-        WarnCompiledModelFile();
+        WarnCompiledModelFile(GetHostServices());
         return false;
     }
     if (m_bSerializing)
     {
         // The flags belong to the operation that holds the lock: left alone.
-        ZelPrintf(pApp, "%s", kLockError);
-        ZelPrintf(pApp, "<alert>File [%s] is invalid or corrupt.\n", strPath.c_str());
+        ZelPrintf(&host, "%s", kLockError);
+        ZelPrintf(&host, "<alert>File [%s] is invalid or corrupt.\n", strPath.c_str());
         return false;
     }
 
@@ -313,7 +313,7 @@ bool CTreeDocument::Load(const std::string& strPath)
     const bool bWasLoadingFile = m_bLoadingFile;
     if (!CanOpenForReading(strPath))
     {
-        ZelPrintf(pApp, "<alert>File [%s] cannot be found.\n", strPath.c_str());
+        ZelPrintf(&host, "<alert>File [%s] cannot be found.\n", strPath.c_str());
         m_bSerializing = false;
         m_bLoading = bWasLoading;
         m_bLoadingFile = bWasLoadingFile;
@@ -336,12 +336,12 @@ bool CTreeDocument::Load(const std::string& strPath)
             xml.ToTop();
             if (!bModelFile)
             {
-                ZelPrintf(pApp, "<alert>File [%s] is not a valid Verdaxion file.\n", strPath.c_str());
+                ZelPrintf(&host, "<alert>File [%s] is not a valid Verdaxion file.\n", strPath.c_str());
             }
             else if (CountRootNodes(xml, m_cTreeModel) != 1)
             {
                 // Checked before anything is cleared: the current model stays.
-                ZelPrintf(pApp,
+                ZelPrintf(&host,
                           "<alert>File [%s] is not a valid Verdaxion file: it needs exactly one root Tree node.\n",
                           strPath.c_str());
             }
@@ -395,7 +395,7 @@ bool CTreeDocument::Load(const std::string& strPath)
     m_strSerializeFolder.clear();
     m_bSerializing = false;
     if (!bParsed)
-        ZelPrintf(pApp, "<alert>File [%s] is invalid or corrupt.\n", strPath.c_str());
+        ZelPrintf(&host, "<alert>File [%s] is invalid or corrupt.\n", strPath.c_str());
 
     if (bResult)
     {
@@ -409,8 +409,7 @@ bool CTreeDocument::Load(const std::string& strPath)
         m_cTreeModel.RefreshMeshLists(true, true);
         m_cTreeModel.RefreshDisplacementLists(true, true);
         m_cTreeModel.UpdateIsolationState();
-        if (pApp != nullptr)
-            pApp->RequestRecompute();
+        host.RequestRecompute();
     }
     m_bLoading = bWasLoading;
     m_bLoadingFile = bWasLoadingFile;
@@ -442,14 +441,14 @@ bool CTreeDocument::SaveIncremental()
 {
     if (m_strFileName.empty())
     {
-        ZelPrintf(ZelSysApp::Instance(), "<alert>Cannot save incremental version with no current save file.\n");
+        ZelPrintf(&GetHostServices(), "<alert>Cannot save incremental version with no current save file.\n");
         UpdateTitle();
         return false;
     }
     const std::string strName = MakeIncrementalName(m_strFileName);
     if (CanOpenForReading(strName))
     {
-        ZelPrintf(ZelSysApp::Instance(), "<alert>Incremented file already exists. File not saved.\n");
+        ZelPrintf(&GetHostServices(), "<alert>Incremented file already exists. File not saved.\n");
         UpdateTitle();
         return false;
     }
@@ -468,6 +467,5 @@ void CTreeDocument::UpdateTitle()
     if (m_bModified)
         strTitle += "*";
     SetName(strTitle.c_str());
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RefreshPropertyBar(true, false);
+    GetHostServices().RefreshPropertyBar(true, false);
 }

@@ -9,7 +9,7 @@
 #include "Formats/ModelFileBlocks.h"
 #include "ZelFileNames.h"
 #include "ZelMasterXMLInterface.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "Formats/ClassicLocaleScope.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
@@ -63,16 +63,16 @@ std::vector<CGenerator*> ChooseTemplateParents(const CTreeModel& model)
 
 bool CTreeDocument::SaveAsTemplate(const std::string& strPath)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = GetHostServices();
     if (strPath.empty())
     {
-        ZelPrintf(pApp, "<alert>There was an error saving to the file [%s]\n", strPath.c_str());
+        ZelPrintf(&host, "<alert>There was an error saving to the file [%s]\n", strPath.c_str());
         return false;
     }
     if (m_bSerializing)
     {
-        ZelPrintf(pApp, "<error>Serializer should not be used during another serialization.\n");
-        ZelPrintf(pApp, "<alert>There was an error saving to the file [%s]\n", strPath.c_str());
+        ZelPrintf(&host, "<error>Serializer should not be used during another serialization.\n");
+        ZelPrintf(&host, "<alert>There was an error saving to the file [%s]\n", strPath.c_str());
         return false;
     }
 
@@ -113,14 +113,14 @@ bool CTreeDocument::SaveAsTemplate(const std::string& strPath)
     m_strSerializeFolder.clear();
     m_bSerializing = false;
     if (!bResult)
-        ZelPrintf(pApp, "<alert>There was an error saving to the file [%s]\n", strPath.c_str());
+        ZelPrintf(&host, "<alert>There was an error saving to the file [%s]\n", strPath.c_str());
     m_bSaving = bWasSaving;
     return bResult;
 }
 
 bool CTreeDocument::LoadTemplate(const std::string& strPath, bool bQuiet, bool bLeaveUnselected)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = GetHostServices();
     // Quiet loads (the program's own shipped templates) open no message box.
     const char* pTag = bQuiet ? "<error>" : "<alert>";
 
@@ -137,8 +137,8 @@ bool CTreeDocument::LoadTemplate(const std::string& strPath, bool bQuiet, bool b
     bool bTemplate = false;
     if (m_bSerializing)
     {
-        ZelPrintf(pApp, "<error>Serializer should not be used during another serialization.\n");
-        ZelPrintf(pApp, "%sFile [%s] is invalid or corrupt.\n", pTag, strPath.c_str());
+        ZelPrintf(&host, "<error>Serializer should not be used during another serialization.\n");
+        ZelPrintf(&host, "%sFile [%s] is invalid or corrupt.\n", pTag, strPath.c_str());
     }
     else
     {
@@ -146,7 +146,7 @@ bool CTreeDocument::LoadTemplate(const std::string& strPath, bool bQuiet, bool b
         bool bParsed = false;
         if (!CanOpenForReading(strPath))
         {
-            ZelPrintf(pApp, "%sFile [%s] cannot be found.\n", pTag, strPath.c_str());
+            ZelPrintf(&host, "%sFile [%s] cannot be found.\n", pTag, strPath.c_str());
         }
         else
         {
@@ -158,7 +158,7 @@ bool CTreeDocument::LoadTemplate(const std::string& strPath, bool bQuiet, bool b
                 bParsed = xml.LoadFile(strPath.c_str());
                 if (!bParsed || xml.GetCurrentName() != kRootName)
                 {
-                    ZelPrintf(pApp, "<alert>File [%s] is not a valid Verdaxion template file.\n", strPath.c_str());
+                    ZelPrintf(&host, "<alert>File [%s] is not a valid Verdaxion template file.\n", strPath.c_str());
                 }
                 else
                 {
@@ -180,8 +180,7 @@ bool CTreeDocument::LoadTemplate(const std::string& strPath, bool bQuiet, bool b
     m_cTreeModel.RefreshMaterialLists(true, true);
     m_cTreeModel.RefreshMeshLists(true, true);
     m_cTreeModel.RefreshDisplacementLists(true, true);
-    if (pApp != nullptr)
-        pApp->RequestRecompute();
+    host.RequestRecompute();
     return bTemplate;
 }
 
@@ -203,7 +202,7 @@ void CTreeDocument::AddTemplateObjects(ZelMasterXMLInterface& xml, const std::st
             // A tree has one root generator; a saved template never holds one.
             if (xml.ReadAttributeStringView("Type", std::string_view()) == kRootType)
             {
-                ZelPrintf(ZelSysApp::Instance(), "<warning>Template file [%s] holds a 'Tree' generator; it is ignored.\n",
+                ZelPrintf(&GetHostServices(), "<warning>Template file [%s] holds a 'Tree' generator; it is ignored.\n",
                           strPath.c_str());
                 continue;
             }

@@ -4,6 +4,7 @@
 #include "ZelBezierSpline.h"
 #include "ZelLight.h"
 #include "model/CAxis.h"
+#include "PlainHostServices.h"
 #include "ZelSysApp.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
@@ -59,6 +60,15 @@ CTreeModel::CTreeModel()
     m_pLight = new ZelLight();
     m_pFan = new CFan(&m_adapter);
     m_pAxis = new CAxis(this);
+}
+
+HostServices& CTreeModel::GetHostServices() const
+{
+    if (m_pHostServices != nullptr)
+        return *m_pHostServices;
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        return *pApp;
+    return PlainHostServices::Shared();
 }
 
 CTreeModel::~CTreeModel()

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class HostPaths;
+
 struct NodeManipulatorRecord;
 struct SMeshAsset;
 
@@ -186,7 +188,7 @@ public:
     static void CheckPropertyOrder(size_t nRecordCount, size_t nOrderCount);
     // The generation editor's icon: the application folder followed by
     // "/../app_data/generator_leaf.tga".
-    static std::string GetIconFile();
+    static std::string GetIconFile(HostPaths& paths);
     // The same icon relative to the application directory, bound for every
     // leaf generator (LeafNodeIcon.cpp).
     static const char* const s_pIconPath;

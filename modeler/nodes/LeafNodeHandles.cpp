@@ -5,7 +5,7 @@
 
 #include "nodes/LeafNode.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodeManipulatorRecord.h"
 #include "node/NodeManipulatorSlot.h"

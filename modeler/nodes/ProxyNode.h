@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class HostPaths;
+
 struct ProxyBillboardData;
 struct SMeshAsset;
 
@@ -85,7 +87,7 @@ public:
     // with the class's alert.
     static void CheckPropertyOrder(size_t nRecordCount, size_t nOrderCount);
     // The generator icon: the application folder + "/../app_data/generator_proxy.tga".
-    static std::string GetIconFile();
+    static std::string GetIconFile(HostPaths& paths);
     // The same icon relative to the application directory, bound for every
     // proxy generator (ProxyNodeIcon.cpp).
     static const char* const s_pIconPath;

@@ -3,7 +3,7 @@
 
 #include "nodes/ProxyNode.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodeManipulatorSlot.h"
 #include "node/NodePropertyRecord.h"

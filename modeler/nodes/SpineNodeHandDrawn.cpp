@@ -7,7 +7,7 @@
 #include "nodes/SpineNode.h"
 
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "geometry/PolylineFitting.h"
 #include "node/CNodeForce.h"
 #include "node/CNodeTreeModel.h"

@@ -6,7 +6,7 @@
 #include "nodes/SpineNode.h"
 
 #include "CSplineProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/CNodeForce.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodeManipulatorSlot.h"

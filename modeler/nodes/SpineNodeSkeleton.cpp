@@ -5,7 +5,7 @@
 
 #include "nodes/SpineNode.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "meshing/ScopedMeshPhase.h"
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"

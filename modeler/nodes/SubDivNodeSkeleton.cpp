@@ -6,7 +6,7 @@
 #include "nodes/SubDivNode.h"
 
 #include "ZelBox.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "meshing/ScopedMeshPhase.h"
 #include "node/CNodeForce.h"
 #include "node/CollisionStep.h"

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+class HostPaths;
+
 struct SMaskAsset;
 struct SMeshAsset;
 
@@ -115,7 +117,7 @@ public:
     // The generation editor's icon: the application folder followed by
     // "/../app_data/generator_zone_mesh.tga" for a generator with meshes,
     // else "/../app_data/generator_zone.tga".
-    static std::string GetIconFile(bool bMeshes);
+    static std::string GetIconFile(bool bMeshes, HostPaths& paths);
     // The icon relative to the application directory: the mesh variant while
     // the generator's "Meshes:Enable" is on (ZoneNodeIcon.cpp).
     static const char* IconPath(bool bMeshes);

@@ -4,7 +4,7 @@
 
 #include "nodes/ZoneNode.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "assets/SMeshAsset.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeTreeModel.h"

@@ -442,7 +442,7 @@ TEST_F(ModelFileLoad, CompiledModelFilesAreRefusedWithTheWarning)
     EXPECT_FALSE(m_document.Load(PathOf("tree.vrt")));
     EXPECT_EQ(std::vector<std::string>{kCompiledWarning}, m_app.ConsoleLines());
     m_app.ClearRecords();
-    WarnCompiledModelFile();
+    WarnCompiledModelFile(m_app);
     EXPECT_EQ(std::vector<std::string>{kCompiledWarning}, m_app.ConsoleLines());
 }
 
