@@ -4,7 +4,8 @@
 #include "ZelMatrix4.h"
 #include "ZelProperty.h"
 #include "ZelPropertyType.h"
-#include "PlainHostServices.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "forces/SceneDrawPass.h"
 #include "node/ForceModel.h"
 
@@ -30,7 +31,7 @@ HostServices& CCollisionObject::GetHostServices() const
 {
     if (m_pTreeModel != nullptr)
         return m_pTreeModel->GetHostServices();
-    return PlainHostServices::Shared();
+    return UnownedHostServices();
 }
 
 CCollisionObject::CCollisionObject(ForceModel* pTreeModel) : m_pTreeModel(pTreeModel)

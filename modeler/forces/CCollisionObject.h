@@ -62,7 +62,7 @@ public:
     void ReleaseDisplayResources();
 
     ForceModel* GetTreeModel() const { return m_pTreeModel; }
-    // The host services of the listing model; plain ones without a model.
+    // The host services of the listing model; the unowned ones without a model.
     HostServices& GetHostServices() const;
 
     // --- shape ---------------------------------------------------------------------------------

@@ -112,7 +112,7 @@ public:
     bool IsOwnerSelected() const;
     // The model of the owner node, or null.
     CNodeTreeModel* GetOwnerModel() const;
-    // The host services of the owner node's model; plain ones without one.
+    // The host services of the owner node's model; the unowned ones without one.
     HostServices& GetHostServices() const;
 
     // --- the model's listing ---------------------------------------------------------------

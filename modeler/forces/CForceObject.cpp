@@ -9,7 +9,8 @@
 #include "ZelBezierSpline.h"
 #include "ZelProperty.h"
 #include "ZelPropertyType.h"
-#include "PlainHostServices.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "assets/CAssets.h"
 #include "forces/SyncCheckboxGroup.h"
 #include "node/AddSplineProperty.h"
@@ -56,7 +57,7 @@ HostServices& CForceObject::GetHostServices() const
 {
     if (m_pTreeModel != nullptr)
         return m_pTreeModel->GetHostServices();
-    return PlainHostServices::Shared();
+    return UnownedHostServices();
 }
 
 CForceObject::CForceObject(ForceModel* pTreeModel) : m_pTreeModel(pTreeModel)

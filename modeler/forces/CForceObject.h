@@ -179,7 +179,7 @@ public:
     // in the model or marked "Mesh:Ambient occluder".
     bool OccludesAmbientLight() const;
     ForceModel* GetTreeModel() const { return m_pTreeModel; }
-    // The host services of the listing model; plain ones without a model.
+    // The host services of the listing model; the unowned ones without a model.
     HostServices& GetHostServices() const;
     bool IsUsed() const { return m_bUsedBySelection; }
 

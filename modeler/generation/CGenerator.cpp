@@ -4,7 +4,8 @@
 #include "ZelBezierSpline.h"
 #include "ZelMultiProperty.h"
 #include "ZelPropertyType.h"
-#include "PlainHostServices.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "generation/CGenAlgAbsoluteNumber.h"
 #include "generation/CGenAlgAbsoluteSteps.h"
 #include "generation/CGenAlgClassic.h"
@@ -157,7 +158,7 @@ HostServices& CGenerator::GetHostServices() const
 {
     if (m_pModel != nullptr)
         return m_pModel->GetHostServices();
-    return PlainHostServices::Shared();
+    return UnownedHostServices();
 }
 
 bool CGenerator::AnyCollectionEnabled() const

@@ -80,7 +80,7 @@ public:
     ZelDisplayObject* AsDisplayObject() override { return this; }
     const ZelDisplayObject* AsDisplayObject() const override { return this; }
     CNodeTreeModel* GetTreeModel() const override;
-    // The host services of the owning model; plain ones without a model.
+    // The host services of the owning model; the unowned ones without a model.
     HostServices& GetHostServices() const;
     bool HasDescendants() const override { return m_bHasDescendants; }
     bool IsHandDrawn() const override { return m_bHandDrawn; }

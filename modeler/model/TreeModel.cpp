@@ -4,7 +4,8 @@
 #include "ZelBezierSpline.h"
 #include "ZelLight.h"
 #include "model/CAxis.h"
-#include "PlainHostServices.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "ZelSysApp.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
@@ -66,9 +67,7 @@ HostServices& CTreeModel::GetHostServices() const
 {
     if (m_pHostServices != nullptr)
         return *m_pHostServices;
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        return *pApp;
-    return PlainHostServices::Shared();
+    return UnownedHostServices();
 }
 
 CTreeModel::~CTreeModel()

@@ -308,8 +308,8 @@ public:
         m_compute.CopyMeshIntoGeometry(pSkin, nMeshId, vPoint, nCategory, pTransform);
     }
     const ModelComputeState& GetComputeState() const override { return m_compute.GetComputeState(); }
-    // The services handed by SetHostServices; until then the registered
-    // application's (plain ones when none is registered).
+    // The services handed by SetHostServices; until then the unowned ones
+    // (the registered application's, plain ones when none is registered).
     HostServices& GetHostServices() const override;
     // The maker's host services for the model's objects; null returns to the
     // default above. The services outlive the model.

@@ -582,7 +582,7 @@ public:
     const ModelComputeState* GetModelComputeState() const;
     // The tree model of the node's generator, or null.
     CNodeTreeModel* GetTreeModel() const;
-    // The host services of that model; plain ones without a model.
+    // The host services of that model; the unowned ones without a model.
     HostServices& GetHostServices() const;
     // One default record per template entry (earlier records are freed).
     void AllocatePropertyRecords(const std::vector<PropertyTemplateRecord>& templ);

@@ -1,17 +1,18 @@
 #include "node/CNodeTreeModel.h"
 
-#include "PlainHostServices.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "node/CNode.h"
 #include "node/CNodeGenerator.h"
 
 HostServices& CNodeTreeModel::GetHostServices() const
 {
-    return PlainHostServices::Shared();
+    return UnownedHostServices();
 }
 
 HostServices& CNodeTreeModel::HostServicesOf(const CNodeTreeModel* pModel)
 {
-    return pModel != nullptr ? pModel->GetHostServices() : PlainHostServices::Shared();
+    return pModel != nullptr ? pModel->GetHostServices() : UnownedHostServices();
 }
 
 HostServices& CNodeTreeModel::HostServicesOf(const CNodeGenerator* pGenerator)

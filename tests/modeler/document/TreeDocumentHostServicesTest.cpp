@@ -1,7 +1,7 @@
 #include "../../zelcommon_source/ZelTestScratchDir.h"
 #include "RecordingSysApp.h"
 
-#include "PlainHostServices.h"
+#include "RecordingHostServices.h"
 #include "document/TreeDocument.h"
 
 #include <gtest/gtest.h>
@@ -9,27 +9,13 @@
 #include <string>
 #include <vector>
 
-namespace
-{
-// The services of a headless run, keeping what the console was told.
-class ConsoleRecordingServices : public PlainHostServices
-{
-public:
-    void PrintConsole(const char* pText) override { m_vLines.emplace_back(pText != nullptr ? pText : ""); }
-    void RequestRecompute() override { ++m_nRecomputes; }
-
-    std::vector<std::string> m_vLines;
-    int m_nRecomputes = 0;
-};
-} // namespace
-
 // Without any application registered, a document computes, loads and says
 // why a load failed through the services its maker handed in.
 TEST(TreeDocumentHostServices, AHeadlessComputeAndLoadReportToTheServicesHandedIn)
 {
     ASSERT_EQ(nullptr, ZelSysApp::Instance());
     ZelTestScratchDir dir;
-    ConsoleRecordingServices services;
+    RecordingHostServices services;
     CTreeDocument document(&services);
     EXPECT_EQ(&services, &document.GetHostServices());
     EXPECT_EQ(&services, &document.GetTreeModel().GetHostServices());
@@ -45,7 +31,7 @@ TEST(TreeDocumentHostServices, AHeadlessComputeAndLoadReportToTheServicesHandedI
 TEST(TreeDocumentHostServices, TheServicesHandedInWinOverTheRegisteredApplication)
 {
     RecordingSysApp app;
-    ConsoleRecordingServices services;
+    RecordingHostServices services;
     CTreeDocument document(&services);
     EXPECT_FALSE(document.Load("tree.vrt"));
     ASSERT_EQ(1u, services.m_vLines.size());
