@@ -118,7 +118,7 @@ bool CForceObject::WriteRawGeometry(std::FILE* pFile)
         ZelPrintf(&GetHostServices(), "<error> The raw geometry file could not be written.\n");
         return false;
     }
-    return NodeSkinRawExport::WriteRawGeometry(piece, pFile, false);
+    return NodeSkinRawExport::WriteRawGeometry(GetHostServices(), piece, pFile, false);
 }
 
 int CForceObject::WriteGeometryElement(ZelMasterXMLInterface& xml, int nLod)
@@ -139,7 +139,7 @@ int CForceObject::WriteGeometryElement(ZelMasterXMLInterface& xml, int nLod)
     xml.WriteAttributeInt("MaterialID", ExportMaterialNumber());
     xml.WriteAttributeString("Generator", strName);
     xml.WriteAttributeString("Node", strName);
-    NodeSkinRawExport::WriteRawText(piece, xml, false, false);
+    NodeSkinRawExport::WriteRawText(GetHostServices(), piece, xml, false, false);
     xml.ToParent();
     return 1;
 }

@@ -385,7 +385,7 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
                     continue;
                 const int nResult = entry.m_pForce->TestCollision(D0, vPosition, vDirection, fStep, fRadius,
                                                                   fTipRadius, fStep * static_cast<float>(j));
-                if (!step.Take(nResult, GetName()) || nResult == CNodeForce::kCollisionNone)
+                if (!step.Take(GetHostServices(), nResult, GetName()) || nResult == CNodeForce::kCollisionNone)
                     continue;
                 if (step.m_bRemoved)
                 {

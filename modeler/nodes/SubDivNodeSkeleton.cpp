@@ -211,7 +211,7 @@ void CSubDivNode::GrowSpine()
                     continue;
                 const int nResult = entry.m_pForce->TestCollision(vBefore, vPosition, vDirection, fStep, k * fRadius,
                                                                   fTipRadius, static_cast<float>(t) * fStep);
-                if (step.Take(nResult, GetName()) && step.m_bRemoved)
+                if (step.Take(GetHostServices(), nResult, GetName()) && step.m_bRemoved)
                 {
                     ClearSkeleton();
                     return;
