@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class HostConsole;
 class HostPaths;
 
 struct NodeManipulatorRecord;
@@ -185,7 +186,7 @@ public:
     void BuildPropertyTemplate() override;
     // The order check of the build: a display order of another length than
     // the template ends the process with the class's alert.
-    static void CheckPropertyOrder(size_t nRecordCount, size_t nOrderCount);
+    static void CheckPropertyOrder(HostConsole& console, size_t nRecordCount, size_t nOrderCount);
     // The generation editor's icon: the application folder followed by
     // "/../app_data/generator_leaf.tga".
     static std::string GetIconFile(HostPaths& paths);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class HostConsole;
 class HostPaths;
 
 struct SMaskAsset;
@@ -113,7 +114,7 @@ public:
     void BuildPropertyTemplate() override;
     // A display order of another length than the template ends the process
     // with the class's alert.
-    static void CheckPropertyOrder(size_t nRecordCount, size_t nOrderCount);
+    static void CheckPropertyOrder(HostConsole& console, size_t nRecordCount, size_t nOrderCount);
     // The generation editor's icon: the application folder followed by
     // "/../app_data/generator_zone_mesh.tga" for a generator with meshes,
     // else "/../app_data/generator_zone.tga".

@@ -176,7 +176,7 @@ TEST(ZoneTemplateDeathTest, AnOrderOfAnotherLengthEndsTheProcessWithTheAlert)
     EXPECT_EXIT(
         {
             StderrConsoleApp app;
-            CZoneNode::CheckPropertyOrder(31, 30);
+            CZoneNode::CheckPropertyOrder(app, 31, 30);
             std::exit(0);
         },
         ::testing::ExitedWithCode(255),
