@@ -47,14 +47,3 @@ void ZelSysApp::Unregister()
     ZelSysApp* pExpected = this;
     g_pInstance.compare_exchange_strong(pExpected, nullptr);
 }
-
-void ZelPrintf(ZelSysApp* pApp, const char* pFormat, ...)
-{
-    if (pApp == nullptr || pFormat == nullptr || pFormat[0] == '\0')
-        return;
-    va_list args;
-    va_start(args, pFormat);
-    const std::string strText = ZelFormatV(pFormat, args);
-    va_end(args);
-    pApp->PrintConsole(strText.c_str());
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CInputState.h"
+#include "HostServices.h"
 #include "ZelGuid.h"
 
 #include <cstdint>
@@ -18,12 +19,13 @@ class ZelPropertyContainer;
 // host program. Exactly one object of a subclass exists per program; it
 // registers itself as the global instance when it is built. Every operation
 // has a harmless default (false, 0, an empty text or null), so a bare subclass
-// serves batch and test use. The operations keep their slot order.
+// serves batch and test use. The operations keep their slot order. It is
+// also the host services (HostServices) the application hands its models.
 //
 // Request operations (recompute, redraw, refresh) and PrintConsole may be
 // called from OpenMP workers; a host only records such requests and serialises
 // its console. Everything else is meant for the GUI thread.
-class ZelSysApp
+class ZelSysApp : public HostServices
 {
 public:
     // Three 64-bit words answered by one of the reserved queries.
@@ -311,8 +313,3 @@ protected:
     // this too, so no caller is left with a destroyed application).
     void Unregister();
 };
-
-// printf-style front end of ZelSysApp::PrintConsole: the complete formatted
-// text reaches the application in one call. A null application or a null or
-// empty format prints nothing; no tag and no newline are added.
-void ZelPrintf(ZelSysApp* pApp, const char* pFormat, ...) __attribute__((format(printf, 2, 3)));

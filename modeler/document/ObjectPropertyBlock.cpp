@@ -1,13 +1,13 @@
 #include "document/ObjectPropertyBlock.h"
 
 #include "CSplineProperty.h"
+#include "HostPaths.h"
 #include "ZelBezierSpline.h"
 #include "ZelInterpColorProperty.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelMultiProperty.h"
 #include "ZelProperty.h"
 #include "ZelPropertyContainer.h"
-#include "ZelSysApp.h"
 
 #include <cstdio>
 #include <cstring>
@@ -26,19 +26,7 @@ bool Contains(const std::string& strText, const char* pFragment)
     return strText.find(pFragment) != std::string::npos;
 }
 
-std::string ToRelativePath(const std::string& strPath)
-{
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return pApp != nullptr ? pApp->MakeRelativePath(strPath.c_str()) : strPath;
-}
-
-std::string ToAbsolutePath(const std::string& strPath)
-{
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return pApp != nullptr ? pApp->MakeAbsolutePath(strPath.c_str()) : strPath;
-}
-
-void WriteValue(const ZelProperty& property, ZelMasterXMLInterface& xml, bool bTemplateMode)
+void WriteValue(const ZelProperty& property, ZelMasterXMLInterface& xml, HostPaths& paths, bool bTemplateMode)
 {
     switch (property.GetType())
     {
@@ -66,7 +54,7 @@ void WriteValue(const ZelProperty& property, ZelMasterXMLInterface& xml, bool bT
     {
         const std::string strPath = property.GetString();
         if (!strPath.empty())
-            xml.WriteString("Value", ToRelativePath(strPath));
+            xml.WriteString("Value", paths.MakeRelativePath(strPath.c_str()));
         break;
     }
     case ZEL_TYPE_COLOR:
@@ -83,9 +71,9 @@ void WriteValue(const ZelProperty& property, ZelMasterXMLInterface& xml, bool bT
 class PassReader
 {
 public:
-    PassReader(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, bool bIntoTarget, int nChildBound,
-               const ObjectPropertyBlock::MaterialCheck& fnHasMaterial)
-        : m_object(object), m_xml(xml), m_bIntoTarget(bIntoTarget), m_nChildBound(nChildBound),
+    PassReader(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, HostPaths& paths, bool bIntoTarget,
+               int nChildBound, const ObjectPropertyBlock::MaterialCheck& fnHasMaterial)
+        : m_object(object), m_xml(xml), m_paths(paths), m_bIntoTarget(bIntoTarget), m_nChildBound(nChildBound),
           m_fnHasMaterial(fnHasMaterial)
     {
     }
@@ -177,7 +165,7 @@ private:
         case ZEL_TYPE_FOLDER:
         {
             const std::string strPath = m_xml.ReadString("Value", kMissing);
-            property.SetString(strPath == kMissing ? std::string() : ToAbsolutePath(strPath));
+            property.SetString(strPath == kMissing ? std::string() : m_paths.MakeAbsolutePath(strPath.c_str()));
             break;
         }
         case ZEL_TYPE_COLOR:
@@ -214,6 +202,7 @@ private:
 
     ZelPropertyContainer& m_object;
     ZelMasterXMLInterface& m_xml;
+    HostPaths& m_paths;
     bool m_bIntoTarget;
     int m_nChildBound;
     const ObjectPropertyBlock::MaterialCheck& m_fnHasMaterial;
@@ -238,8 +227,8 @@ int CountChildren(ZelMasterXMLInterface& xml)
 }
 } // namespace
 
-void ObjectPropertyBlock::Write(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, bool bTemplateMode,
-                                const SkipRule& fnSkip)
+void ObjectPropertyBlock::Write(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, HostPaths& paths,
+                                bool bTemplateMode, const SkipRule& fnSkip)
 {
     // Bring the object up to date first, so the value reads below cannot
     // remake properties of the list being written.
@@ -269,23 +258,24 @@ void ObjectPropertyBlock::Write(ZelPropertyContainer& object, ZelMasterXMLInterf
         xml.WriteString("Name", pProperty->GetName());
         if (auto* pTable = dynamic_cast<ZelMultiProperty*>(pProperty))
             xml.WriteInt("MultiPropertyChildren", pTable->GetRowCount());
-        WriteValue(*pProperty, xml, bTemplateMode);
+        WriteValue(*pProperty, xml, paths, bTemplateMode);
         xml.ToParent();
     }
     xml.ToParent();
 }
 
-void ObjectPropertyBlock::Read(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, bool bIntoTarget)
+void ObjectPropertyBlock::Read(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, HostPaths& paths,
+                               bool bIntoTarget)
 {
-    Read(object, xml, bIntoTarget, MaterialCheck());
+    Read(object, xml, paths, bIntoTarget, MaterialCheck());
 }
 
-void ObjectPropertyBlock::Read(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, bool bIntoTarget,
-                               const MaterialCheck& fnHasMaterial)
+void ObjectPropertyBlock::Read(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, HostPaths& paths,
+                               bool bIntoTarget, const MaterialCheck& fnHasMaterial)
 {
     if (!xml.ToChild("Properties"))
         return;
-    PassReader reader(object, xml, bIntoTarget, CountChildren(xml), fnHasMaterial);
+    PassReader reader(object, xml, paths, bIntoTarget, CountChildren(xml), fnHasMaterial);
 
     // Pass one records, per considered element, whether it was applied.
     std::vector<bool> applied;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+class HostPaths;
 class ZelMasterXMLInterface;
 class ZelProperty;
 class ZelPropertyContainer;
@@ -22,7 +23,9 @@ public:
     // property that is no action property and not skipped, in container
     // order; the cursor ends where it started. Template mode writes a
     // positive displacement source as -2.
-    static void Write(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, bool bTemplateMode,
+    // File and folder paths are written relative to the document's folder
+    // and read back against it (paths).
+    static void Write(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, HostPaths& paths, bool bTemplateMode,
                       const SkipRule& fnSkip);
 
     // Reads the "Properties" element below the cursor (the object element)
@@ -30,12 +33,12 @@ public:
     // date after the first pass are read in the second. bIntoTarget keeps
     // the object's own seeds and generation settings. The cursor ends where
     // it started.
-    static void Read(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, bool bIntoTarget);
+    static void Read(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, HostPaths& paths, bool bIntoTarget);
     // Answers whether the asset library holds a material id.
     using MaterialCheck = std::function<bool(int)>;
     // As above; an Integer property whose name contains ":Material" and
     // whose id the check does not know reads as 0 ("None").
-    static void Read(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, bool bIntoTarget,
+    static void Read(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, HostPaths& paths, bool bIntoTarget,
                      const MaterialCheck& fnHasMaterial);
 
     // A packed colour from hexadecimal text: each character shifts the value

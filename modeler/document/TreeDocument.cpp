@@ -1,13 +1,14 @@
 #include "document/TreeDocument.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 
-CTreeDocument::CTreeDocument()
+CTreeDocument::CTreeDocument(HostServices* pHostServices)
 {
+    m_cTreeModel.SetHostServices(pHostServices);
     // A compute ends the selection history of the document being edited.
     m_cTreeModel.GetCompute().SetComputeFinishedCallback([this]() {
-        ZelSysApp* pApp = ZelSysApp::Instance();
-        if (pApp != nullptr && pApp->GetActiveDisplaySystem() == this)
+        HostServices& host = GetHostServices();
+        if (host.GetActiveDisplaySystem() == this)
             ClearSelectionHistory();
     });
 }

@@ -18,6 +18,7 @@ class CCollisionObject;
 class CForceObject;
 class CGenerator;
 class CLink;
+class HostServices;
 class CNode;
 class ZelDisplayObject;
 class ZelMasterXMLInterface;
@@ -50,7 +51,10 @@ public:
 
     static const size_t kUndoDepth = 100;
 
-    CTreeDocument();
+    // The document's maker hands in the host services its model and objects
+    // use (they outlive the document); without them the model's default
+    // holds (CTreeModel::GetHostServices).
+    explicit CTreeDocument(HostServices* pHostServices = nullptr);
     ~CTreeDocument() override;
 
     // --- framework chain (TreeDocument.cpp) --------------------------------------------------
@@ -71,6 +75,7 @@ public:
 
     // --- state (TreeDocument.cpp) ---------------------------------------------------------------
     CTreeModel& GetTreeModel() { return m_cTreeModel; }
+    HostServices& GetHostServices() const { return m_cTreeModel.GetHostServices(); }
     CTreeWindowRenderState& GetRenderState() { return m_sRenderState; }
     const CTreeWindowRenderState& GetRenderState() const { return m_sRenderState; }
     const CTreeModel& GetTreeModel() const { return m_cTreeModel; }

@@ -6,7 +6,7 @@
 
 #include "Formats/ModelFileBlocks.h"
 #include "ZelMasterXMLInterface.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "document/BlockField.h"
 #include "forces/CCollisionObject.h"
 #include "node/UnwrapSettings.h"
@@ -145,7 +145,7 @@ void CTreeDocument::SerializeAmbientOcclusionDialog(ZelMasterXMLInterface& xml, 
     }
     ReadBlockFields(xml, kAmbientOcclusionBlock, settings, kAmbientOcclusionFields);
     if (RepairAmbientOcclusionSettings(settings))
-        ZelPrintf(ZelSysApp::Instance(), "<warning>The model file's ambient occlusion settings held values out of "
+        ZelPrintf(&GetHostServices(), "<warning>The model file's ambient occlusion settings held values out of "
                                          "range; those took their defaults.\n");
 }
 

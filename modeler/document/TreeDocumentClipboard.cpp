@@ -7,7 +7,7 @@
 #include "document/TreeDocument.h"
 
 #include "ZelMasterXMLInterface.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "document/XmlClipboard.h"
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
@@ -57,7 +57,7 @@ void CTreeDocument::WriteSelection(ZelMasterXMLInterface* pTarget, bool bCut)
     if (m_bSerializing)
     {
         // Another write or read runs: its lock stays, the target keeps its content.
-        ZelPrintf(ZelSysApp::Instance(), "<error>Serializer should not be used during another serialization.\n");
+        ZelPrintf(&GetHostServices(), "<error>Serializer should not be used during another serialization.\n");
         return;
     }
 
@@ -100,7 +100,7 @@ void CTreeDocument::PasteObjects(ZelMasterXMLInterface* pSource)
     // Nothing copied yet: nothing to paste, the selection stays.
     if (!xml.IsOpen())
         return;
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = GetHostServices();
 
     m_cTreeModel.SelectAll(false);
     const bool bWasLoading = m_bLoading;
@@ -118,7 +118,7 @@ void CTreeDocument::PasteObjects(ZelMasterXMLInterface* pSource)
             // A tree has one root generator.
             if (xml.ReadAttributeStringView("Type", std::string_view()) == kRootType)
             {
-                ZelPrintf(pApp, "<warning> The 'Tree' generator cannot be pasted or duplicated - use 'Paste into' "
+                ZelPrintf(&host, "<warning> The 'Tree' generator cannot be pasted or duplicated - use 'Paste into' "
                                 "instead.\n");
                 continue;
             }
@@ -139,12 +139,9 @@ void CTreeDocument::PasteObjects(ZelMasterXMLInterface* pSource)
     m_cTreeModel.RefreshMeshLists(true, true);
     m_cTreeModel.RefreshDisplacementLists(true, true);
     m_cTreeModel.RefreshMaskLists(true, true);
-    if (pApp != nullptr)
-    {
-        pApp->RequestRecompute();
-        pApp->RefreshPropertyBar(true, false);
-        pApp->RequestViewUpdate();
-    }
+    host.RequestRecompute();
+    host.RefreshPropertyBar(true, false);
+    host.RequestViewUpdate();
 }
 
 void CTreeDocument::DuplicateSelection()
@@ -159,7 +156,7 @@ void CTreeDocument::PasteInto()
     ZelMasterXMLInterface& xml = XmlClipboard();
     if (!xml.IsOpen())
         return;
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = GetHostServices();
     const std::vector<CGenerator*> targets = SelectedOf(m_cTreeModel.GetGenerators());
 
     const bool bWasLoading = m_bLoading;
@@ -170,8 +167,7 @@ void CTreeDocument::PasteInto()
         for (CGenerator* pGenerator : targets)
         {
             // Recorded even when the kinds differ and nothing is read.
-            if (pApp != nullptr)
-                pApp->PushUndo(pGenerator, "Paste into", false);
+            host.PushUndo(pGenerator, "Paste into", false);
             // The reader leaves the cursor on the element for the next target.
             ReadObject(xml, false, false, pGenerator);
             pGenerator->InvalidateNodes();
@@ -188,9 +184,6 @@ void CTreeDocument::PasteInto()
     m_cTreeModel.SetAllBatchesDirty(true);
     m_cTreeModel.RefreshMeshLists(true, true);
     m_cTreeModel.RefreshMaterialLists(true, true);
-    if (pApp != nullptr)
-    {
-        pApp->RequestRedraw();
-        pApp->RefreshPropertyBar(true, false);
-    }
+    host.RequestRedraw();
+    host.RefreshPropertyBar(true, false);
 }

@@ -12,7 +12,7 @@
 #include "ZelFormat.h"
 #include "ZelLight.h"
 #include "ZelMasterXMLInterface.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "document/LoadNodeIndex.h"
 #include "document/TextViewSet.h"
 #include "document/WarnCompiledModelFile.h"
@@ -180,9 +180,9 @@ const char* const kCompiledModelFileWarning =
     "Modeler, and recompile it.\n\n"
     "Please see the help page entitled 'The Verdaxion Pipeline' for more information.";
 
-void WarnCompiledModelFile()
+void WarnCompiledModelFile(HostConsole& console)
 {
-    ZelPrintf(ZelSysApp::Instance(), "%s", kCompiledModelFileWarning);
+    ZelPrintf(&console, "%s", kCompiledModelFileWarning);
 }
 
 ZelFileResult CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
@@ -191,14 +191,14 @@ ZelFileResult CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
     if (!m_cTreeModel.GetBakeTools().EnsureLightmapUVs(true))
         return ZelFileResult::Failure(std::string());
 
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    const bool bAutoSaving = pApp != nullptr && pApp->IsAutoSaving();
+    HostServices& host = GetHostServices();
+    const bool bAutoSaving = host.IsAutoSaving();
     if (!bAutoSaving)
     {
         std::vector<std::string> unembedded;
         m_cTreeModel.GetAssets().GetUnembeddedMeshes(unembedded);
         for (const std::string& strEntry : unembedded)
-            ZelPrintf(pApp, "<warning>Unembedded mesh data detected: %s\n", strEntry.c_str());
+            ZelPrintf(&host, "<warning>Unembedded mesh data detected: %s\n", strEntry.c_str());
     }
 
     const std::string strTarget = bAutoSaving || !strPath.empty() ? strPath : m_strFileName;
@@ -292,14 +292,14 @@ ZelFileResult CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
             strMessage += ZelFormat("<alert>There was an error saving to the file [%s]\n", strTarget.c_str());
         }
     }
-    if (bWithAssets && pApp != nullptr)
-        pApp->RequestRecompute();
+    if (bWithAssets)
+        host.RequestRecompute();
     return bResult ? ZelFileResult::Success(strMessage) : ZelFileResult::Failure(strMessage);
 }
 
 ZelFileResult CTreeDocument::Load(const std::string& strPath)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = GetHostServices();
     // Case-sensitive: "tree.VRT" and "tree.vrtx" are tried as model files.
     if (GetExtension(strPath, '.') == "vrt")
         return ZelFileResult::Failure(kCompiledModelFileWarning);
@@ -410,8 +410,7 @@ ZelFileResult CTreeDocument::Load(const std::string& strPath)
         m_cTreeModel.RefreshMeshLists(true, true);
         m_cTreeModel.RefreshDisplacementLists(true, true);
         m_cTreeModel.GetVisibility().UpdateIsolationState();
-        if (pApp != nullptr)
-            pApp->RequestRecompute();
+        host.RequestRecompute();
     }
     m_bLoading = bWasLoading;
     m_bLoadingFile = bWasLoadingFile;
@@ -467,6 +466,5 @@ void CTreeDocument::UpdateTitle()
     if (m_bModified)
         strTitle += "*";
     SetName(strTitle.c_str());
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RefreshPropertyBar(true, false);
+    GetHostServices().RefreshPropertyBar(true, false);
 }

@@ -4,7 +4,7 @@
 #include "ZelMasterXMLInterface.h"
 #include "ZelNode.h"
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "assets/CAssets.h"
 #include "document/GuidText.h"
 #include "document/LoadNodeIndex.h"
@@ -33,9 +33,9 @@ const char* const kMissing = "&$UNKNOWN&$";
 const char* const kRootType = "Tree";
 const int kFacingOrientation = CLeafNode::kOrientationCameraFacing;
 
-void PrintLockRefusal()
+void PrintLockRefusal(HostConsole& console)
 {
-    ZelPrintf(ZelSysApp::Instance(), "<error>Serializer should not be used during another serialization.\n");
+    ZelPrintf(&console, "<error>Serializer should not be used during another serialization.\n");
 }
 
 // The identifier an element names, when its text decodes. The null
@@ -272,7 +272,7 @@ ZelPropertyContainer* ReadLinkElement(ReadContext& context, ZelMasterXMLInterfac
     bool bKeep = pSource != nullptr && pTarget != nullptr;
     if (bKeep && WouldCloseCycle(model, pLink, pSource, pTarget))
     {
-        ZelPrintf(ZelSysApp::Instance(),
+        ZelPrintf(&document.GetHostServices(),
                   "<warning>Link [%s] found in XML file would close a cycle of generators; it is ignored.\n",
                   xml.ReadString("Name", std::string()).c_str());
         bKeep = false;
@@ -374,7 +374,7 @@ CNode* ReadNodeElement(ReadContext& context, ZelMasterXMLInterface& xml, bool bI
     CStartNode* pRootNode = model.GetRootNode();
     if (bRoot && pRootNode != nullptr && pNode != pRootNode)
     {
-        ZelPrintf(ZelSysApp::Instance(),
+        ZelPrintf(&document.GetHostServices(),
                   "<error>A second root node found in XML file; it is ignored.\n");
         return nullptr;
     }
@@ -428,9 +428,9 @@ CNode* ReadNodeElement(ReadContext& context, ZelMasterXMLInterface& xml, bool bI
 // pTreeNode: the object when it was read as a tree node, which spares a
 // file's many nodes the class queries.
 // assets: the model's library, read before any object, which material ids
-// must name.
+// must name. paths: file paths are read against the document's folder.
 void ReadObjectBody(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, CGenerator* pTarget, CNode* pTreeNode,
-                    CAssets& assets)
+                    CAssets& assets, HostPaths& paths)
 {
     if (pTarget == nullptr)
     {
@@ -449,7 +449,7 @@ void ReadObjectBody(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, CG
         ReadExtra(object, xml);
     }
 
-    ObjectPropertyBlock::Read(object, xml, pTarget != nullptr,
+    ObjectPropertyBlock::Read(object, xml, paths, pTarget != nullptr,
                               [&assets](int nId) { return assets.GetMaterial(nId) != nullptr; });
 
     // A transform's cached matrix follows its properties: the updates below
@@ -489,7 +489,7 @@ void CTreeDocument::WriteObject(ZelPropertyContainer* pObject, ZelMasterXMLInter
 {
     if (m_bSerializing)
     {
-        PrintLockRefusal();
+        PrintLockRefusal(GetHostServices());
         return;
     }
     if (pObject == nullptr)
@@ -533,7 +533,7 @@ void CTreeDocument::WriteObject(ZelPropertyContainer* pObject, ZelMasterXMLInter
         auto* pGenerator = static_cast<CGenerator*>(pObject);
         fnSkip = [pGenerator](ZelProperty* pProperty) { return pGenerator->CanSkipWhenSaving(pProperty); };
     }
-    ObjectPropertyBlock::Write(*pObject, xml, bTemplateMode, fnSkip);
+    ObjectPropertyBlock::Write(*pObject, xml, GetHostServices(), bTemplateMode, fnSkip);
 
     xml.ToParent();
     if (frame.m_pContainer != nullptr)
@@ -545,12 +545,12 @@ void CTreeDocument::SetAppSerializeFolder()
 {
     if (m_bSerializing)
     {
-        PrintLockRefusal();
+        PrintLockRefusal(GetHostServices());
         return;
     }
     m_bSerializing = true;
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    m_strSerializeFolder = (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + "/";
+    HostServices& host = GetHostServices();
+    m_strSerializeFolder = host.GetAppDirectory() + "/";
     m_bSerializing = false;
 }
 
@@ -608,12 +608,12 @@ ZelPropertyContainer* CTreeDocument::ReadObject(ZelMasterXMLInterface& xml, bool
     }
     else
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error>Unknown object [%s] found in XML file.\n", strKind.c_str());
+        ZelPrintf(&GetHostServices(), "<error>Unknown object [%s] found in XML file.\n", strKind.c_str());
         return nullptr;
     }
     if (pObject == nullptr)
         return nullptr;
-    ReadObjectBody(*pObject, xml, pTarget, pTreeNode, m_cTreeModel.GetAssets());
+    ReadObjectBody(*pObject, xml, pTarget, pTreeNode, m_cTreeModel.GetAssets(), GetHostServices());
     return pCreated;
 }
 

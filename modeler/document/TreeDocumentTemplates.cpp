@@ -11,7 +11,7 @@
 #include "ZelFileNames.h"
 #include "ZelFormat.h"
 #include "ZelMasterXMLInterface.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
 #include "model/ObjectManager.h"
@@ -117,7 +117,6 @@ ZelFileResult CTreeDocument::SaveAsTemplate(const std::string& strPath)
 
 ZelFileResult CTreeDocument::LoadTemplate(const std::string& strPath, bool bQuiet, bool bLeaveUnselected)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
     // Quiet loads (the program's own shipped templates) open no message box.
     const char* pTag = bQuiet ? "<error>" : "<alert>";
 
@@ -180,8 +179,7 @@ ZelFileResult CTreeDocument::LoadTemplate(const std::string& strPath, bool bQuie
     m_cTreeModel.RefreshMaterialLists(true, true);
     m_cTreeModel.RefreshMeshLists(true, true);
     m_cTreeModel.RefreshDisplacementLists(true, true);
-    if (pApp != nullptr)
-        pApp->RequestRecompute();
+    GetHostServices().RequestRecompute();
     return bTemplate ? ZelFileResult::Success() : ZelFileResult::Failure(strMessage);
 }
 
@@ -203,7 +201,7 @@ void CTreeDocument::AddTemplateObjects(ZelMasterXMLInterface& xml, const std::st
             // A tree has one root generator; a saved template never holds one.
             if (xml.ReadAttributeStringView("Type", std::string_view()) == kRootType)
             {
-                ZelPrintf(ZelSysApp::Instance(), "<warning>Template file [%s] holds a 'Tree' generator; it is ignored.\n",
+                ZelPrintf(&GetHostServices(), "<warning>Template file [%s] holds a 'Tree' generator; it is ignored.\n",
                           strPath.c_str());
                 continue;
             }

@@ -1,7 +1,7 @@
 #include "document/TreeDocument.h"
 
 #include "ZelLight.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "document/GuidText.h"
 #include "Formats/ClassicLocaleScope.h"
 #include "forces/CCollisionObject.h"
@@ -100,14 +100,14 @@ void InsertSelected(const std::vector<T*>& objects, std::set<ZelDisplayObject*>&
 
 void CTreeDocument::AddToUndo(ZelPropertyContainer* pObject, const char* pName, bool bCreated)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = GetHostServices();
     if (m_bSerializing)
     {
         if (pObject != nullptr)
-            ZelPrintf(pApp, "<error> Object [%s] tried to be added to the undo buffer during a save or load.\n",
+            ZelPrintf(&host, "<error> Object [%s] tried to be added to the undo buffer during a save or load.\n",
                       pObject->GetName());
         else
-            ZelPrintf(pApp, "<error> Null object tried to be added to the undo buffer during a save or load.\n");
+            ZelPrintf(&host, "<error> Null object tried to be added to the undo buffer during a save or load.\n");
         return;
     }
     if (pObject == nullptr)
@@ -493,8 +493,7 @@ void CTreeDocument::ApplyUndoRecord(std::vector<SUndoRecord>* pSource, std::vect
 
     if (m_cTreeModel.GetGenerators().size() != nGenerators)
     {
-        if (ZelSysApp* pApp = ZelSysApp::Instance())
-            pApp->UpdateGenerationEditor(0);
+        GetHostServices().UpdateGenerationEditor(0);
     }
 }
 
@@ -559,11 +558,9 @@ void StepSelection(CTreeModel& model, std::set<ZelDisplayObject*>& current,
     for (ZelDisplayObject* pObject : current)
         pObject->SetSelected(true);
     model.MarkSelectionChanged();
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-    {
-        pApp->RequestRedraw();
-        pApp->RefreshPropertyBar(true, false);
-    }
+    HostRefreshRequests& requests = model.GetHostServices();
+    requests.RequestRedraw();
+    requests.RefreshPropertyBar(true, false);
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #pragma once
 
-// Tells the user (an alert) that run-time model files cannot be edited and
-// where the editable model comes from.
-void WarnCompiledModelFile();
+class HostConsole;
+
+// Tells the user (an alert on the console) that run-time model files cannot
+// be edited and where the editable model comes from.
+void WarnCompiledModelFile(HostConsole& console);

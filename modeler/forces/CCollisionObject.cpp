@@ -4,7 +4,8 @@
 #include "ZelMatrix4.h"
 #include "ZelProperty.h"
 #include "ZelPropertyType.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "forces/SceneDrawPass.h"
 #include "node/ForceModel.h"
 
@@ -25,6 +26,13 @@ bool Changed(const ZelProperty* pProperty)
     return pProperty != nullptr && pProperty->IsChanged();
 }
 } // namespace
+
+HostServices& CCollisionObject::GetHostServices() const
+{
+    if (m_pTreeModel != nullptr)
+        return m_pTreeModel->GetHostServices();
+    return UnownedHostServices();
+}
 
 CCollisionObject::CCollisionObject(ForceModel* pTreeModel) : m_pTreeModel(pTreeModel)
 {
@@ -82,8 +90,7 @@ void CCollisionObject::UpdateFromProperties()
     if (Changed(m_pType) || Changed(m_pRadius) || Changed(m_pHeight))
         UpdateBounds();
     m_pHeight->SetEnabled(IsCapsule());
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestViewUpdate();
+    GetHostServices().RequestViewUpdate();
 }
 
 void CCollisionObject::UpdateBounds()
@@ -198,8 +205,8 @@ bool CCollisionObject::IsDrawn() const
 {
     if (IsHidden())
         return false;
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pApp != nullptr && pApp->IsRenderingScreenshot())
+    HostServices& host = GetHostServices();
+    if (host.IsRenderingScreenshot())
         return false;
     const int nMode = m_pTreeModel != nullptr ? m_pTreeModel->GetRenderMode() : 0;
     return nMode != 1 && nMode != 6 && nMode != 7;
@@ -239,8 +246,7 @@ void CCollisionObject::DrawWireframe(const SceneDrawPass& pass)
     // The simplified pass stands in while the camera moves: the full one follows.
     if (pass.m_bSimplified)
     {
-        if (ZelSysApp* pApp = ZelSysApp::Instance())
-            pApp->RequestRedraw();
+        GetHostServices().RequestRedraw();
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+class HostServices;
 class ForceModel;
 class ZelMatrix4;
 struct GLUquadric;
@@ -61,6 +62,8 @@ public:
     void ReleaseDisplayResources();
 
     ForceModel* GetTreeModel() const { return m_pTreeModel; }
+    // The host services of the listing model; the unowned ones without a model.
+    HostServices& GetHostServices() const;
 
     // --- shape ---------------------------------------------------------------------------------
     // Centre (a capsule's first end), radius, capsule flag, a capsule's other

@@ -2,7 +2,7 @@
 
 #include "ZelProperty.h"
 #include "ZelPropertyType.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "forces/ControlPointRenderer.h"
 #include "forces/SceneDrawPass.h"
 #include "node/CNode.h"
@@ -81,6 +81,11 @@ CNodeTreeModel* CControlPoint::GetOwnerModel() const
     return m_pNode != nullptr ? m_pNode->GetTreeModel() : nullptr;
 }
 
+HostServices& CControlPoint::GetHostServices() const
+{
+    return CNodeTreeModel::HostServicesOf(GetOwnerModel());
+}
+
 // --- placement ------------------------------------------------------------------------------
 
 void CControlPoint::Place(const ZelVector3& vCurvePoint, const ZelVector3& vPosition, const ZelVector3& vPlaced)
@@ -157,7 +162,7 @@ bool CControlPoint::IsOwnerSelected() const
         return pPoint != nullptr && pPoint->IsSelected();
     }
     default:
-        ZelPrintf(ZelSysApp::Instance(), "<error>INTERNAL ERROR: Invalid control point style.\n");
+        ZelPrintf(&GetHostServices(), "<error>INTERNAL ERROR: Invalid control point style.\n");
         return false;
     }
 }
@@ -203,13 +208,11 @@ void CControlPoint::UpdateEditability()
         pProperty->SetEnabled(bEditable);
 }
 
-void CControlPoint::RefreshAfterSelection()
+void CControlPoint::RefreshAfterSelection() const
 {
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-    {
-        pApp->RefreshPropertyBar(true, false);
-        pApp->RequestRecompute();
-    }
+    HostRefreshRequests& requests = GetHostServices();
+    requests.RefreshPropertyBar(true, false);
+    requests.RequestRecompute();
 }
 
 // --- selection ------------------------------------------------------------------------------
@@ -226,8 +229,8 @@ void CControlPoint::SetSelected(bool bSelected)
             pHandle->SetSelected(bSelected);
             pHandle->SetStyle(GetStyle());
         }
-        ZelSysApp* pApp = ZelSysApp::Instance();
-        if (bSelected && m_pNext != nullptr && pApp != nullptr && pApp->IsAltDown())
+        HostServices& host = GetHostServices();
+        if (bSelected && m_pNext != nullptr && host.IsAltDown())
         {
             m_pNext->SetSelected(true);
             RefreshAfterSelection();
@@ -308,10 +311,10 @@ void CControlPoint::DoAction(ZelProperty* pProperty)
     }
     else if (pProperty == m_pEditGlobal)
     {
-        if (ZelSysApp* pApp = ZelSysApp::Instance())
         {
-            pApp->ShowGlobalProperties();
-            pApp->OpenPropertyGroup("Hand Drawing");
+            HostServices& host = GetHostServices();
+            host.ShowGlobalProperties();
+            host.OpenPropertyGroup("Hand Drawing");
         }
     }
     else if (pProperty != nullptr && pProperty == GetTransformProperty(TRANS_RESET))
@@ -438,15 +441,16 @@ void CControlPoint::DrawMarker(const SceneDrawPass& pass)
     ControlPointRenderer* pRenderer = ControlPointRenderer::ForDrawing();
     if (pRenderer == nullptr)
         return;
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = GetHostServices();
     ControlPointRenderer::Marker marker;
     marker.m_matView = pass.m_matView;
     marker.m_vRight = pass.m_vCameraRight;
     marker.m_vUp = pass.m_vCameraUp;
     marker.m_bSimplified = pass.m_bSimplified;
+    marker.m_pPaths = &host;
     // While the camera moves the quick pass keeps the depth test, so markers
     // behind the tree do not flicker over it.
-    marker.m_bOnTop = !(pass.m_bSimplified && pApp != nullptr && pApp->IsNavigationInput(0));
+    marker.m_bOnTop = !(pass.m_bSimplified && host.IsNavigationInput(0));
     marker.m_vCentre = GetTranslation() + m_vDrawOffset;
     if (!pass.m_bSimplified && m_pSecondLink != nullptr)
     {
@@ -456,7 +460,7 @@ void CControlPoint::DrawMarker(const SceneDrawPass& pass)
     if (m_nIndex > 0)
     {
         marker.m_bQuad = true;
-        const float fIconScale = pApp != nullptr ? pApp->GetHandleScale() : 1.0f;
+        const float fIconScale = host.GetHandleScale();
         marker.m_fHalfSize = fIconScale * pass.m_fIconSize * kMarkerScale;
         if (m_nKind != kPoint)
             marker.m_fHalfSize *= kHandleMarkerScale;

@@ -5,6 +5,7 @@
 #include "ZelMatrix3.h"
 #include "ZelVector3.h"
 
+class HostServices;
 class CNode;
 class CNodeTreeModel;
 class ForceModel;
@@ -111,6 +112,8 @@ public:
     bool IsOwnerSelected() const;
     // The model of the owner node, or null.
     CNodeTreeModel* GetOwnerModel() const;
+    // The host services of the owner node's model; the unowned ones without one.
+    HostServices& GetHostServices() const;
 
     // --- the model's listing ---------------------------------------------------------------
     // The model that lists the point (null when none): the model sets it when
@@ -132,7 +135,7 @@ private:
     void UpdateEditability();
     int CountSelectedPoints() const;
     // Rebuilds the property bar and asks for a recompute.
-    static void RefreshAfterSelection();
+    void RefreshAfterSelection() const;
     void InsertAfter(int nIndex);
     void MarkOwnerDirty();
 

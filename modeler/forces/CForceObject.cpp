@@ -9,7 +9,8 @@
 #include "ZelBezierSpline.h"
 #include "ZelProperty.h"
 #include "ZelPropertyType.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "assets/CAssets.h"
 #include "forces/SyncCheckboxGroup.h"
 #include "node/AddSplineProperty.h"
@@ -50,13 +51,14 @@ void SetAssetOptions(ZelProperty* pProperty, const CForceObject::AssetList& asse
     if (!bFound)
         pProperty->SetInt(0);
 }
-
-bool IsReadingObjects()
-{
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return pApp != nullptr && pApp->IsActiveViewBusy();
-}
 } // namespace
+
+HostServices& CForceObject::GetHostServices() const
+{
+    if (m_pTreeModel != nullptr)
+        return m_pTreeModel->GetHostServices();
+    return UnownedHostServices();
+}
 
 CForceObject::CForceObject(ForceModel* pTreeModel) : m_pTreeModel(pTreeModel)
 {
@@ -261,7 +263,7 @@ void CForceObject::SetMeshList(const AssetList& meshes)
         m_bRebuildCollisionSkin = true;
     }
     SyncCheckboxGroup(*this, m_vCollections, meshes, kCollectionsPrefix);
-    if (IsReadingObjects())
+    if (GetHostServices().IsActiveViewBusy())
         UpdateProperties();
 }
 
@@ -275,21 +277,18 @@ void CForceObject::ApplyDroppedMaterial(int nMaterialId)
 {
     if (GetForceType() != kMesh)
         return;
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pApp != nullptr)
-        pApp->PushUndo(this, "dropped material", false);
+    HostServices& host = GetHostServices();
+    host.PushUndo(this, "dropped material", false);
     m_pMaterial->SetInt(nMaterialId);
     m_pIncludeInModel->SetBool(true);
-    if (pApp != nullptr)
-        pApp->RefreshPropertyBar(false, false);
+    host.RefreshPropertyBar(false, false);
 }
 
 void CForceObject::ApplyDroppedMesh(int nMeshId)
 {
     if (GetForceType() != kMesh)
         return;
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->PushUndo(this, "dropped mesh", false);
+    GetHostServices().PushUndo(this, "dropped mesh", false);
     m_pMesh->SetInt(nMeshId);
 }
 
@@ -346,8 +345,7 @@ void CForceObject::SetLodCount(int nCount, bool bEnabled)
         m_bReloadIndicators = true;
         m_bRebuildLodMeshes = true;
     }
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestViewUpdate();
+    GetHostServices().RequestViewUpdate();
 }
 
 void CForceObject::SetAttractAndObstruct()

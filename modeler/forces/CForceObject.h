@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+class HostServices;
 class CSplineProperty;
 class LightmapLayout;
 class ForceModel;
@@ -178,6 +179,8 @@ public:
     // in the model or marked "Mesh:Ambient occluder".
     bool OccludesAmbientLight() const;
     ForceModel* GetTreeModel() const { return m_pTreeModel; }
+    // The host services of the listing model; the unowned ones without a model.
+    HostServices& GetHostServices() const;
     bool IsUsed() const { return m_bUsedBySelection; }
 
     // --- asset links ------------------------------------------------------------------------------

@@ -6,7 +6,7 @@
 #include "ZelAxisAngle.h"
 #include "ZelMatrix4.h"
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "assets/CAssets.h"
 #include "forces/PlaneFromNormalAndPoint.h"
 #include "geometry/OctreeRayHit.h"
@@ -161,7 +161,7 @@ int CForceObject::TestCollision(const ZelVector3& vDirectionBefore, const ZelVec
     case kCollideDestroy:
         return TestStop(vPosition, vDirection, fStep, fStopDistance) == kStopResult ? kDestroyResult : kCollisionNone;
     default:
-        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR - '%s']Invalid collision type.\n", GetName());
+        ZelPrintf(&GetHostServices(), "<error>[INTERNAL ERROR - '%s']Invalid collision type.\n", GetName());
         return kCollisionNone;
     }
 }

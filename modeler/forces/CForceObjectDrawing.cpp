@@ -6,7 +6,7 @@
 
 #include "ZelMatrix4.h"
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "assets/CAssets.h"
 #include "forces/ForceDrawing.h"
 #include "forces/ForceRenderer.h"
@@ -92,10 +92,10 @@ bool CForceObject::IsDrawnInView(const ForceDrawView& view) const
 {
     const bool bMesh = GetForceType() == kMesh;
     const int nRenderMode = m_pTreeModel != nullptr ? m_pTreeModel->GetRenderMode() : 0;
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = GetHostServices();
     if (view.bPicking && !bMesh)
         return false;
-    if (pApp != nullptr && pApp->HideGuides() && !IsIncludedInModel(false))
+    if (host.HideGuides() && !IsIncludedInModel(false))
         return false; // a screenshot shows only meshes that are part of the model
     if (view.bHideHelpers || IsHidden())
         return false;
@@ -127,9 +127,9 @@ void CForceObject::DrawInView(const ForceDrawView& view)
     {
         pRenderer->FreeList(m_uiModelList);
         pRenderer->FreeList(m_uiIndicatorList);
-        ZelSysApp* pApp = ZelSysApp::Instance();
+        HostServices& host = GetHostServices();
         const std::string strFolder =
-            (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + "/../app_data/Force Models/";
+            host.GetAppDirectory() + "/../app_data/Force Models/";
         if (bMesh)
             RebuildLodMeshes();
         else
@@ -221,7 +221,7 @@ void CForceObject::PrepareDrawing(const ForceDrawView& view, ForceDrawing& drawi
         else if (nIndicator == 1)
             bShow = true;
         else if (nIndicator != 2)
-            ZelPrintf(ZelSysApp::Instance(), "<error>Unknown force indicator type [%d].\n", nIndicator);
+            ZelPrintf(&GetHostServices(), "<error>Unknown force indicator type [%d].\n", nIndicator);
         if (bShow)
             PrepareAttenuation(nAttenuation, drawing);
         drawing.bCollectionInModelSpace = bMesh && m_bMeshIsCollection;

@@ -5,7 +5,7 @@
 #include "forces/CForceObject.h"
 
 #include "ZelMatrix4.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "forces/PlaneFromNormalAndPoint.h"
 
 namespace
@@ -113,7 +113,7 @@ void CForceObject::ApplyForce(float fStrength, const ZelVector3& vStart, const Z
         ApplySeasonLightForce(w, vStart, vResult);
         break;
     default:
-        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR - '%s']Invalid force type.\n", GetName());
+        ZelPrintf(&GetHostServices(), "<error>[INTERNAL ERROR - '%s']Invalid force type.\n", GetName());
         break;
     }
 }

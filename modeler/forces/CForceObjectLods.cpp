@@ -4,7 +4,7 @@
 
 #include "CSplineProperty.h"
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "assets/CAssets.h"
 #include "node/ForceModel.h"
 #include "node/ModelComputeState.h"
@@ -65,8 +65,8 @@ void CForceObject::RebuildLodMeshes()
         bVertexCountChanged = true;
     }
 
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    const bool bBatchMode = pApp != nullptr && pApp->IsBatchMode();
+    HostServices& host = GetHostServices();
+    const bool bBatchMode = host.IsBatchMode();
     const uint32_t uiDrawFlags = m_pTreeModel != nullptr ? m_pTreeModel->GetDrawFlags() : 0u;
     const bool bLightmapMode =
         m_pTreeModel != nullptr && m_pTreeModel->GetRenderMode() == ForceModel::kLightmapRenderMode;

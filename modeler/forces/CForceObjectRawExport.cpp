@@ -7,7 +7,7 @@
 #include "ZelMasterXMLInterface.h"
 #include "ZelMatrix4.h"
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "assets/CAssets.h"
 #include "node/ForceModel.h"
 #include "node/NodeSkinRawExport.h"
@@ -51,8 +51,8 @@ bool CForceObject::MayExportPiece(int nLod) const
 void CForceObject::PrepareExport()
 {
     // Nothing draws in batch mode, so nothing else builds the pieces.
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pApp != nullptr && pApp->IsBatchMode() && IsIncludedInModel(true))
+    HostServices& host = GetHostServices();
+    if (host.IsBatchMode() && IsIncludedInModel(true))
         RebuildLodMeshes();
 }
 
@@ -115,10 +115,10 @@ bool CForceObject::WriteRawGeometry(std::FILE* pFile)
     PutString(vHeader, std::string());
     if (std::fwrite(vHeader.data(), 1, vHeader.size(), pFile) != vHeader.size())
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error> The raw geometry file could not be written.\n");
+        ZelPrintf(&GetHostServices(), "<error> The raw geometry file could not be written.\n");
         return false;
     }
-    return NodeSkinRawExport::WriteRawGeometry(piece, pFile, false);
+    return NodeSkinRawExport::WriteRawGeometry(GetHostServices(), piece, pFile, false);
 }
 
 int CForceObject::WriteGeometryElement(ZelMasterXMLInterface& xml, int nLod)
@@ -132,14 +132,14 @@ int CForceObject::WriteGeometryElement(ZelMasterXMLInterface& xml, int nLod)
     const std::string strName = ExportName();
     if (!xml.AddChild("Geometry"))
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error> The raw geometry of force '%s' could not be written.\n", GetName());
+        ZelPrintf(&GetHostServices(), "<error> The raw geometry of force '%s' could not be written.\n", GetName());
         return 0;
     }
     xml.WriteAttributeString("Type", kKindTag);
     xml.WriteAttributeInt("MaterialID", ExportMaterialNumber());
     xml.WriteAttributeString("Generator", strName);
     xml.WriteAttributeString("Node", strName);
-    NodeSkinRawExport::WriteRawText(piece, xml, false, false);
+    NodeSkinRawExport::WriteRawText(GetHostServices(), piece, xml, false, false);
     xml.ToParent();
     return 1;
 }

@@ -6,7 +6,7 @@
 
 #include "CSplineProperty.h"
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "assets/CAssets.h"
 #include "node/ForceModel.h"
 
@@ -20,9 +20,9 @@ bool Changed(const ZelProperty* pProperty)
     return pProperty != nullptr && pProperty->IsChanged();
 }
 
-bool IsReadingObjects(ZelSysApp* pApp)
+bool IsReadingObjects(HostActivity& activity)
 {
-    return pApp != nullptr && pApp->IsActiveViewBusy();
+    return activity.IsActiveViewBusy();
 }
 
 void SetEditable(ZelProperty* pProperty, bool bEditable)
@@ -78,8 +78,8 @@ void CForceObject::UpdateFromProperties()
 {
     ZelDisplayObject::UpdateFromProperties();
     assert(m_pTreeModel && "m_pTreeModel");
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    const bool bReading = IsReadingObjects(pApp);
+    HostServices& host = GetHostServices();
+    const bool bReading = IsReadingObjects(host);
 
     const bool bTypeChanged = Changed(m_pType);
     const bool bMeshChanged = Changed(m_pMesh);
@@ -99,8 +99,7 @@ void CForceObject::UpdateFromProperties()
             SetName(GetForceTypeName(m_nCachedType));
         m_bReloadIndicators = true;
         m_bRebuildCollisionSkin = true;
-        if (pApp != nullptr)
-            pApp->RefreshPropertyBar(true, false);
+        host.RefreshPropertyBar(true, false);
         m_bRebuildAttenuationList = true;
     }
     if (bMeshChanged && m_nCachedType == kMesh)
@@ -118,15 +117,14 @@ void CForceObject::UpdateFromProperties()
         Changed(m_pAoMax) || Changed(m_pMaterial) || Changed(m_pIncludeInModel))
     {
         m_bRebuildLodMeshes = true;
-        if (pApp != nullptr)
-            pApp->RequestViewUpdate();
+        host.RequestViewUpdate();
     }
 
     if (Changed(m_pFalloffDistance) || Changed(m_pAttenuationDistance))
         m_bRebuildAttenuationList = true;
 
-    if (Changed(m_pCollideAction) && pApp != nullptr)
-        pApp->RefreshPropertyBar(false, false);
+    if (Changed(m_pCollideAction))
+        host.RefreshPropertyBar(false, false);
 
     if (AnyCollectionTicked() && (bMeshChanged || bTypeChanged))
     {
@@ -169,8 +167,8 @@ void CForceObject::UpdateFromProperties()
             m_pTreeModel->QueueForceUpdate(this);
     }
 
-    if ((Changed(m_pMaterial) || Changed(m_pIncludeInModel) || Changed(m_pAttenuationType)) && pApp != nullptr)
-        pApp->RefreshPropertyBar(false, false);
+    if ((Changed(m_pMaterial) || Changed(m_pIncludeInModel) || Changed(m_pAttenuationType)))
+        host.RefreshPropertyBar(false, false);
 }
 
 bool CForceObject::IsMeshOnlyProperty(const ZelProperty* pProperty) const

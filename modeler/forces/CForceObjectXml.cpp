@@ -6,7 +6,7 @@
 #include "ZelMasterXMLInterface.h"
 #include "ZelMatrix4.h"
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 
 namespace
 {
@@ -46,10 +46,10 @@ NodeSkin ToModelSpace(const NodeSkin& skin, const ZelMatrix4& placement, const Z
 
 void CForceObject::WriteXml(ZelMasterXMLInterface& xml)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = GetHostServices();
     if (IsHidden() || GetForceType() != kMesh || !m_pIncludeInModel->GetBool())
         return;
-    if (pApp != nullptr && (pApp->IsAutoSaving() || pApp->IsApplyingUndo()))
+    if ((host.IsAutoSaving() || host.IsApplyingUndo()))
         return;
 
     if (xml.AddChild("AmbientOcclusion"))

@@ -4,6 +4,8 @@
 #include "ZelRgba.h"
 #include "ZelVector3.h"
 
+class HostPaths;
+
 // The GL side of a control point's marker. The control point works out where
 // and how the marker goes; the renderer draws the link line and the textured
 // camera-facing quad with the view matrix loaded, and restores the GL state.
@@ -28,6 +30,8 @@ public:
         bool m_bQuad = false;
         float m_fHalfSize = 0.0f;
         ZelRgba m_color;
+        // The marker texture lies under their application directory.
+        HostPaths* m_pPaths = nullptr;
     };
 
     virtual ~ControlPointRenderer();

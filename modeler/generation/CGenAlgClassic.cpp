@@ -4,7 +4,7 @@
 #include "ZelBezierPoint.h"
 #include "ZelBezierSpline.h"
 #include "ZelPropertyType.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "generation/CGenerator.h"
 #include "generation/PlacementStreams.h"
 #include "node/CNode.h"
@@ -347,7 +347,7 @@ bool CGenAlgClassic::PlaceEvenSteps(const Run& run, int nSteps, float fStepsNumb
     }
     if (shares.size() != nBounds)
     {
-        ZelPrintf(ZelSysApp::Instance(),
+        ZelPrintf(&m_pGenerator->GetHostServices(),
                   "<error>[INTERNAL ERROR - %s] Distribution of steps invalid, no children created [steps %d [%d], "
                   "distribution %d].\n",
                   m_pGenerator->GetName(), nSteps, static_cast<int>(bounds.size()), static_cast<int>(shares.size()));

@@ -4,7 +4,8 @@
 #include "ZelBezierSpline.h"
 #include "ZelMultiProperty.h"
 #include "ZelPropertyType.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "generation/CGenAlgAbsoluteNumber.h"
 #include "generation/CGenAlgAbsoluteSteps.h"
 #include "generation/CGenAlgClassic.h"
@@ -153,6 +154,13 @@ CNodeTreeModel* CGenerator::GetTreeModel() const
     return m_pModel;
 }
 
+HostServices& CGenerator::GetHostServices() const
+{
+    if (m_pModel != nullptr)
+        return m_pModel->GetHostServices();
+    return UnownedHostServices();
+}
+
 bool CGenerator::AnyCollectionEnabled() const
 {
     const size_t nPrefix = std::strlen(kCollectionsPrefix);
@@ -169,7 +177,7 @@ ZelProperty* CGenerator::GetProperty(unsigned nIndex) const
 {
     if (nIndex >= m_vProperties.size())
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR]Property for index '%d' on generator '%s' not found.\n",
+        ZelPrintf(&GetHostServices(), "<error>[INTERNAL ERROR]Property for index '%d' on generator '%s' not found.\n",
                   static_cast<int>(nIndex), GetName());
         return nullptr;
     }
@@ -264,7 +272,7 @@ void CGenerator::CreateGenerationProperties()
 
 void CGenerator::PrintNoTemplate() const
 {
-    ZelPrintf(ZelSysApp::Instance(),
+    ZelPrintf(&GetHostServices(),
               "<error>[INTERNAL ERROR - '%s']No template node, computing for this generator disabled.\n", GetName());
 }
 
@@ -285,7 +293,7 @@ void CGenerator::DeriveTemplateProperties()
     // would leave properties out or make one twice.
     if (!IsPermutation(order, m_vDescriptors.size()))
     {
-        ZelPrintf(ZelSysApp::Instance(),
+        ZelPrintf(&GetHostServices(),
                   "<error>[INTERNAL ERROR - %s]Property order vector does not match property record vector - no "
                   "properties added.\n",
                   GetName());
@@ -346,7 +354,7 @@ ZelProperty* CGenerator::CreateDerivedProperty(const PropertyTemplateRecord& des
             pCurve->SetParentLevel(static_cast<uint32_t>(descriptor.m_nParentLevel < 0 ? 0 : descriptor.m_nParentLevel));
         }
         if (!descriptor.m_vOptions.empty())
-            ZelPrintf(ZelSysApp::Instance(),
+            ZelPrintf(&GetHostServices(),
                       "<error>Property '%s' in generator '%s' requested enumeration names for a spline property.\n",
                       pName, GetName());
         pProperty = pCurve;
@@ -379,7 +387,7 @@ ZelProperty* CGenerator::CreateDerivedProperty(const PropertyTemplateRecord& des
             }
             else
             {
-                ZelPrintf(ZelSysApp::Instance(),
+                ZelPrintf(&GetHostServices(),
                           "<error>Property '%s' in generator '%s' requested enumeration names for a non-integer "
                           "property.\n",
                           pName, GetName());
@@ -450,7 +458,7 @@ bool CGenerator::CountsMatch() const
 {
     if (m_vProperties.size() == m_uiNumDescriptors)
         return true;
-    ZelPrintf(ZelSysApp::Instance(),
+    ZelPrintf(&GetHostServices(),
               "<error>[INTERNAL ERROR - '%s']Property records do not match derived properties, computing for this "
               "generator disabled.\n",
               GetName());
@@ -525,7 +533,7 @@ void CGenerator::GiveDescriptorValue(const PropertyTemplateRecord& descriptor, s
         ZelMultiProperty* pGroup = dynamic_cast<ZelMultiProperty*>(pProperty);
         if (pGroup == nullptr)
         {
-            ZelPrintf(ZelSysApp::Instance(),
+            ZelPrintf(&GetHostServices(),
                       "<error>[INTERNAL ERROR - '%s'] property index %d should be a multiproperty but isn't.\n",
                       GetName(), static_cast<int>(nIndex));
             return;
@@ -537,8 +545,8 @@ void CGenerator::GiveDescriptorValue(const PropertyTemplateRecord& descriptor, s
         defaults.push_back(ZelVariant::FromFloat(1.0f));
         pGroup->SetDefaultValues(defaults);
         // A file being read brings its own rows.
-        ZelSysApp* pApp = ZelSysApp::Instance();
-        if (pApp == nullptr || !pApp->IsActiveViewBusy())
+        HostServices& host = GetHostServices();
+        if (!host.IsActiveViewBusy())
             pGroup->AddRow();
         return;
     }
@@ -558,8 +566,7 @@ void CGenerator::GiveDescriptorValue(const PropertyTemplateRecord& descriptor, s
 
 void CGenerator::Randomize()
 {
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->PushUndo(this, "randomize", false);
+    GetHostServices().PushUndo(this, "randomize", false);
     // A hand-drawn generator's nodes are placed by hand: a new generation seed
     // would only discard them.
     if (!m_bHandDrawn && m_pGenerationSeedProperty != nullptr)

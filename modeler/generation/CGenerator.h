@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+class HostServices;
 class CGenerationAlgorithm;
 class CForceObject;
 class CGenerationModel;
@@ -79,6 +80,8 @@ public:
     ZelDisplayObject* AsDisplayObject() override { return this; }
     const ZelDisplayObject* AsDisplayObject() const override { return this; }
     CNodeTreeModel* GetTreeModel() const override;
+    // The host services of the owning model; the unowned ones without a model.
+    HostServices& GetHostServices() const;
     bool HasDescendants() const override { return m_bHasDescendants; }
     bool IsHandDrawn() const override { return m_bHandDrawn; }
     bool HasOnlyLeavesBelow() const override { return m_bOnlyLeavesBelow; }

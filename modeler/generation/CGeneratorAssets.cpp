@@ -6,7 +6,7 @@
 
 #include "ZelMultiProperty.h"
 #include "ZelPropertyType.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/CNode.h"
 
 #include <map>
@@ -97,7 +97,7 @@ bool CGenerator::SetColumnReferences(ZelProperty* pProperty, int nColumn, Refere
         const std::vector<ZelProperty*> row = pGroup->GetRow(nRow);
         if (static_cast<int>(row.size()) != pGroup->GetColumnCount() || nColumn >= static_cast<int>(row.size()))
         {
-            ZelPrintf(ZelSysApp::Instance(),
+            ZelPrintf(&GetHostServices(),
                       "<error>[INTERNAL ERROR - '%s']Multi-material property group has incorrect property count (%d "
                       "instead of 2)\n",
                       GetName(), static_cast<int>(row.size()));
@@ -185,8 +185,8 @@ void CGenerator::SetMeshList(const AssetList& meshes)
         }
     }
     RebuildCollectionSwitches(meshes);
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pApp != nullptr && pApp->IsActiveViewBusy())
+    HostServices& host = GetHostServices();
+    if (host.IsActiveViewBusy())
         UpdateProperties();
 }
 
@@ -267,8 +267,7 @@ void CGenerator::ApplyDroppedMask(int nMaskId)
     ZelProperty* pRow = m_pMasksProperty->AddRow();
     if (pRow == nullptr)
         return;
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->PushUndo(this, "dropped mask", false);
+    GetHostServices().PushUndo(this, "dropped mask", false);
     if (ZelProperty* pCell = m_pMasksProperty->GetChild(m_pMasksProperty->GetRowCount() - 1, 0))
         pCell->SetInt(nMaskId);
 }

@@ -5,19 +5,13 @@
 #include "generation/CGenerator.h"
 
 #include "ZelMultiProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/AssetLibrary.h"
 #include "node/CNode.h"
 #include "node/CNodeTreeModel.h"
 
 namespace
 {
-bool IsAltHeld()
-{
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return pApp != nullptr && pApp->IsAltDown();
-}
-
 // A new row with the cell of the column set; false when no row could be added.
 bool AppendRow(ZelMultiProperty& group, int nColumn, int nValue)
 {
@@ -36,7 +30,7 @@ ZelMultiProperty* CGenerator::FindDropGroup(int nIndex) const
     ZelProperty* pProperty = m_vProperties[static_cast<size_t>(nIndex)];
     if (!pProperty->IsMultiProperty())
     {
-        ZelPrintf(ZelSysApp::Instance(),
+        ZelPrintf(&GetHostServices(),
                   "<error>[INTERNAL ERROR - '%s'] property index %d should be a multiproperty but isn't.\n", GetName(),
                   nIndex);
         return nullptr;
@@ -67,7 +61,7 @@ void CGenerator::ApplyDroppedMaterial(int nMaterialAtDrop, int nNewMaterial, int
     const int nColumn = m_vDescriptors[static_cast<size_t>(nIndex)].m_bGeometryColumn ? 1 : 0;
 
     bool bSet = false;
-    if (!IsAltHeld() && !bAppend)
+    if (!GetHostServices().IsAltDown() && !bAppend)
     {
         const bool bEveryRow = IsSelected() || bReplaceAll;
         // Rows with the material at the drop point; failing that, rows without one.
@@ -102,7 +96,7 @@ void CGenerator::ApplyDroppedMesh(int nMaterialAtDrop, int nGeometryAtDrop, int 
     if (!m_vDescriptors[static_cast<size_t>(nIndex)].m_bGeometryColumn)
         return;
 
-    if (IsAltHeld() || bAppend || pGroup->GetRowCount() == 0)
+    if (GetHostServices().IsAltDown() || bAppend || pGroup->GetRowCount() == 0)
     {
         AppendRow(*pGroup, 0, nNewMesh);
     }

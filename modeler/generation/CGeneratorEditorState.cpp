@@ -4,7 +4,7 @@
 #include "generation/CGenerator.h"
 
 #include "CSplineProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerationModel.h"
 
@@ -163,7 +163,7 @@ float CGenerator::GetFadeFactor(float fT)
         }
         return std::pow(1.0f - fT, 1.5f);
     default:
-        ZelPrintf(ZelSysApp::Instance(), "<error>INTERNAL ERROR:  Invalid fade policy for %s.\n", GetName());
+        ZelPrintf(&GetHostServices(), "<error>INTERNAL ERROR:  Invalid fade policy for %s.\n", GetName());
         return 1.0f;
     }
 }

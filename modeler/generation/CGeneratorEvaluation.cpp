@@ -6,7 +6,7 @@
 #include "CSplineProperty.h"
 #include "ZelBezierSpline.h"
 #include "ZelMultiProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "generation/CGenerationModel.h"
 #include "node/CNode.h"
 #include "node/NodePropertyRecord.h"
@@ -85,12 +85,6 @@ void ApplyForceStrengths(const std::vector<ForceGroup>& groups, const ZelPropert
         }
         pNode->SetForceStrength(static_cast<int>(i), bEnabled, fStrength, pCurve);
     }
-}
-
-bool IsReadingObjects()
-{
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return pApp != nullptr && pApp->IsActiveViewBusy();
 }
 } // namespace
 
@@ -241,7 +235,7 @@ void CGenerator::ApplyPropertyToNode(CNode* pNode, unsigned nIndex, int& nChosen
 {
     if (nIndex >= m_uiNumDescriptors)
     {
-        ZelPrintf(ZelSysApp::Instance(),
+        ZelPrintf(&GetHostServices(),
                   "<error>[INTERNAL ERROR - '%s'] property index out of range (%d not int [0, %d)) in generator "
                   "'%s'\n",
                   GetName(), static_cast<int>(nIndex), static_cast<int>(m_uiNumDescriptors), GetName());
@@ -266,7 +260,7 @@ void CGenerator::ApplyPropertyToNode(CNode* pNode, unsigned nIndex, int& nChosen
     }
     else if (nSeed != -1)
     {
-        ZelPrintf(ZelSysApp::Instance(),
+        ZelPrintf(&GetHostServices(),
                   "<error>[INTERNAL ERROR] '%s' seed reference greater than the number of reported seeds",
                   pProperty->GetName());
         return;
@@ -308,7 +302,7 @@ void CGenerator::ApplyPropertyToNode(CNode* pNode, unsigned nIndex, int& nChosen
     }
 
     ApplyAfterSteps(pNode, descriptor);
-    if (descriptor.m_bRefitsHandDrawn && !IsReadingObjects() && bPropertyChanged)
+    if (descriptor.m_bRefitsHandDrawn && !GetHostServices().IsActiveViewBusy() && bPropertyChanged)
     {
         if (m_pModel != nullptr)
             m_pModel->RemoveControlPoints(pNode, true);
@@ -330,7 +324,7 @@ void CGenerator::ApplyMaterialGroup(CNode* pNode, unsigned nIndex, RandomStream*
     ZelMultiProperty* pGroup = dynamic_cast<ZelMultiProperty*>(m_vProperties[nIndex]);
     if (pGroup == nullptr)
     {
-        ZelPrintf(ZelSysApp::Instance(),
+        ZelPrintf(&GetHostServices(),
                   "<error>[INTERNAL ERROR - '%s']Property index %d should be a multiproperty but isn't.\n", GetName(),
                   static_cast<int>(nIndex));
         pNode->SetRecordValue(static_cast<int>(nIndex), ZelVariant::FromInt(0), nullptr);
@@ -352,7 +346,7 @@ void CGenerator::ApplyMaterialGroup(CNode* pNode, unsigned nIndex, RandomStream*
         const std::vector<ZelProperty*> row = pGroup->GetRow(nRow);
         if (row.size() != nColumns || row.size() <= nWeightColumn || row[nWeightColumn] == nullptr)
         {
-            ZelPrintf(ZelSysApp::Instance(),
+            ZelPrintf(&GetHostServices(),
                       "<error>[INTERNAL ERROR - '%s']Multi-material property group has incorrect property count (%d "
                       "instead of 2)\n",
                       GetName(), static_cast<int>(row.size()));

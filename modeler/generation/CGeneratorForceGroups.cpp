@@ -5,7 +5,7 @@
 
 #include "CSplineProperty.h"
 #include "ZelBezierSpline.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "forces/CForceObject.h"
 #include "node/CNode.h"
 
@@ -146,12 +146,10 @@ void CGenerator::SelectForceByName(const std::string& strName)
     {
         if (group.m_pForceObject == nullptr || strName != group.m_pForceObject->GetName())
             continue;
-        if (ZelSysApp* pApp = ZelSysApp::Instance())
-        {
-            pApp->SelectAll(false);
-            group.m_pForceObject->SetSelected(true);
-            pApp->RequestRecompute();
-        }
+        HostRefreshRequests& requests = GetHostServices();
+        requests.SelectAll(false);
+        group.m_pForceObject->SetSelected(true);
+        requests.RequestRecompute();
         return;
     }
 }

@@ -3,7 +3,7 @@
 
 #include "generation/CGenerator.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "generation/CGenerationAlgorithm.h"
 #include "node/CNode.h"
 
@@ -28,7 +28,7 @@ CNode* CGenerator::CreateNode()
 {
     if (m_pTemplate == nullptr)
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error>Attempting to create nodes from an invalid generator %s\n", GetName());
+        ZelPrintf(&GetHostServices(), "<error>Attempting to create nodes from an invalid generator %s\n", GetName());
         return nullptr;
     }
     return m_pTemplate->CreateInstance();

@@ -4,7 +4,7 @@
 #include "generation/CGenerator.h"
 
 #include "ZelMasterXMLInterface.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 
 void CGenerator::WriteXml(ZelMasterXMLInterface& xml)
 {
@@ -35,8 +35,8 @@ void CGenerator::ReadXml(ZelMasterXMLInterface& xml)
 
     // A pasted generator or a template is a new object in the graph: it
     // keeps the hand-drawn roles and link history it was constructed with.
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pApp != nullptr && (pApp->IsApplyingUndo() || pApp->IsLoadingModelFile()))
+    HostServices& host = GetHostServices();
+    if ((host.IsApplyingUndo() || host.IsLoadingModelFile()))
     {
         m_bHandDrawnTarget = xml.ReadBool("m_bHandDrawnTarget", m_bHandDrawnTarget);
         m_bEverBeenLinked = xml.ReadBool("m_bEverBeenLinked", m_bEverBeenLinked);

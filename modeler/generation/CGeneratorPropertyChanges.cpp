@@ -7,7 +7,7 @@
 
 #include "CSplineProperty.h"
 #include "ZelMultiProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "generation/CGenerationAlgorithm.h"
 #include "generation/CGenerationModel.h"
 #include "node/AssetLibrary.h"
@@ -34,11 +34,10 @@ namespace
 // it saves until the generator has thousands of nodes.
 const long kParallelNodeThreshold = 4096;
 
-void RefreshPropertyBar(ZelSysApp* pApp)
+void RefreshPropertyBar(HostRefreshRequests& requests)
 {
     // Enabled states may have changed, so the bar rebuilds its rows.
-    if (pApp != nullptr)
-        pApp->RefreshPropertyBar(true, false);
+    requests.RefreshPropertyBar(true, false);
 }
 
 bool Changed(const ZelProperty* pProperty)
@@ -60,7 +59,7 @@ bool AnyCellChanged(const ZelMultiProperty* pTable)
 void CGenerator::UpdateFromProperties()
 {
     ZelInput::UpdateFromProperties();
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = GetHostServices();
     UpdateFlags flags;
     flags.bCageDependent = m_pTemplate != nullptr && m_pTemplate->IsCageDependent();
 
@@ -106,7 +105,7 @@ void CGenerator::UpdateFromProperties()
     if (flags.bEnabling && m_pTemplate != nullptr)
     {
         m_pTemplate->OnGeneratorPropertyChanged(m_vProperties);
-        RefreshPropertyBar(pApp);
+        RefreshPropertyBar(host);
     }
 
     if (m_pTemplate != nullptr && m_pTemplate->PlacesChildrenItself() != 0 && !IsHidden())
@@ -118,9 +117,8 @@ void CGenerator::UpdateFromProperties()
     if (flags.bForces)
         ApplyAllowForces();
     if (flags.bRefreshAfter)
-        RefreshPropertyBar(pApp);
-    if (pApp != nullptr)
-        pApp->RequestViewUpdate();
+        RefreshPropertyBar(host);
+    host.RequestViewUpdate();
 }
 
 void CGenerator::UpdateGenerationChanges(UpdateFlags& flags)
@@ -167,12 +165,12 @@ void CGenerator::UpdateGenerationChanges(UpdateFlags& flags)
 
 bool CGenerator::UpdateDerivedProperties(UpdateFlags& flags)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = GetHostServices();
     const size_t nCount = std::min(m_vProperties.size(), m_vDescriptors.size());
     for (size_t i = 0; i < nCount; ++i)
     {
         if (m_vDescriptors[i].m_bMaterialGroup && m_vProperties[i] != nullptr && !m_vProperties[i]->IsMultiProperty())
-            ZelPrintf(pApp, "<error>[INTERNAL ERROR - '%s'] property index %d should be a multiproperty but isn't.\n",
+            ZelPrintf(&host, "<error>[INTERNAL ERROR - '%s'] property index %d should be a multiproperty but isn't.\n",
                       GetName(), static_cast<int>(i));
     }
 
@@ -195,7 +193,7 @@ bool CGenerator::UpdateDerivedProperties(UpdateFlags& flags)
         }
         if (nSeed < 0 || static_cast<size_t>(nSeed) >= m_vSeeds.size())
         {
-            ZelPrintf(pApp, "<error>[INTERNAL ERROR] '%s' seed reference greater than the number of reported seeds.\n",
+            ZelPrintf(&host, "<error>[INTERNAL ERROR] '%s' seed reference greater than the number of reported seeds.\n",
                       m_vProperties[i]->GetName());
             return false;
         }
@@ -204,7 +202,7 @@ bool CGenerator::UpdateDerivedProperties(UpdateFlags& flags)
         return true;
     };
 
-    const bool bReading = pApp != nullptr && pApp->IsActiveViewBusy();
+    const bool bReading = host.IsActiveViewBusy();
     for (size_t i = 0; i < nCount; ++i)
     {
         ZelProperty* pProperty = m_vProperties[i];
@@ -228,7 +226,7 @@ bool CGenerator::UpdateDerivedProperties(UpdateFlags& flags)
         if (!reachNodes(i))
             return false;
         if (descriptor.m_bRebuildPanel)
-            RefreshPropertyBar(pApp);
+            RefreshPropertyBar(host);
         if (descriptor.m_bRebuildsDrawBatches)
         {
             // The model's highlight drop on edit is part of its scene drawing,
@@ -256,7 +254,7 @@ void CGenerator::UpdateForces(UpdateFlags& flags)
     {
         flags.bForces = true;
         if (bAllowChanged)
-            RefreshPropertyBar(ZelSysApp::Instance());
+            RefreshPropertyBar(GetHostServices());
         return;
     }
     for (const ForceGroup& group : m_vForceGroups)

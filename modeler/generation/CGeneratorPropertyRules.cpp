@@ -6,7 +6,7 @@
 
 #include "ZelMultiProperty.h"
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "generation/CGenerationAlgorithm.h"
 #include "generation/CGenerationModel.h"
 #include "node/AssetLibrary.h"
@@ -45,7 +45,7 @@ bool CGenerator::IsPropertyEnabled(ZelProperty* pProperty) const
 {
     if (m_pTemplate == nullptr)
     {
-        ZelPrintf(ZelSysApp::Instance(),
+        ZelPrintf(&GetHostServices(),
                   "<error>[INTERNAL ERROR - '%s']No template node, computing for this generator disabled.\n",
                   GetName());
         return true;
@@ -182,8 +182,8 @@ void CGenerator::ReactToGenerationSeedChange()
     m_nSeenSeed = nSeed;
     if (!bNewSeed)
         return;
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pApp != nullptr && pApp->IsApplyingUndo())
+    HostServices& host = GetHostServices();
+    if (host.IsApplyingUndo())
         return;
     DiscardNodes();
 }

@@ -2,7 +2,7 @@
 
 #include "CSplineProperty.h"
 #include "ZelBezierSpline.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 
@@ -48,8 +48,8 @@ void ForceGroup::AddProperties(CGenerator* pGenerator, const std::string& strPre
     SetFlagA(curve, CSplineProperty::kHasParentCurve, true);
     SetFlagA(curve, CSplineProperty::kHasProfileCurve, true);
     SetFlagA(curve, CSplineProperty::kHasEnable, true);
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    const bool bInteractive = pApp == nullptr || (!pApp->IsActiveViewBusy() && !pApp->IsApplyingUndo());
+    HostActivity& activity = pGenerator->GetHostServices();
+    const bool bInteractive = !activity.IsActiveViewBusy() && !activity.IsApplyingUndo();
     if (bInteractive)
         SetFlagB(curve, CSplineProperty::kEnabled, pGenerator->IsSelected());
     SetFlagB(curve, CSplineProperty::kRounded, false);

@@ -4,6 +4,8 @@
 #include "ZelBezierSpline.h"
 #include "ZelLight.h"
 #include "model/CAxis.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "ZelSysApp.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
@@ -59,6 +61,13 @@ CTreeModel::CTreeModel()
     m_pLight = new ZelLight();
     m_pFan = new CFan(&m_adapter);
     m_pAxis = new CAxis(this);
+}
+
+HostServices& CTreeModel::GetHostServices() const
+{
+    if (m_pHostServices != nullptr)
+        return *m_pHostServices;
+    return UnownedHostServices();
 }
 
 CTreeModel::~CTreeModel()

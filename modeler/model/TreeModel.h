@@ -304,6 +304,12 @@ public:
         m_compute.CopyMeshIntoGeometry(pSkin, nMeshId, vPoint, nCategory, pTransform);
     }
     const ModelComputeState& GetComputeState() const override { return m_compute.GetComputeState(); }
+    // The services handed by SetHostServices; until then the unowned ones
+    // (the registered application's, plain ones when none is registered).
+    HostServices& GetHostServices() const override;
+    // The maker's host services for the model's objects; null returns to the
+    // default above. The services outlive the model.
+    void SetHostServices(HostServices* pServices) { m_pHostServices = pServices; }
     bool IsNodeEditingMode() const override { return m_bNodeEditing; }
     bool HasPlacementLimit() const override { return false; }
     bool IsInstancePass() const override { return false; }
@@ -558,6 +564,7 @@ public:
     const DrawStatistics& GetDrawStatistics() const { return m_sDrawStatistics; }
 
 private:
+    HostServices* m_pHostServices = nullptr; // not owned
     struct AssetLists
     {
         std::vector<std::pair<std::string, int>> m_vMaterials;

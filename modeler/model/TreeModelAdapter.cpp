@@ -1,5 +1,6 @@
 #include "model/TreeModelAdapter.h"
 
+#include "HostServices.h"
 #include "model/TreeModel.h"
 
 int TreeModelAdapter::GetRenderMode() const
@@ -20,6 +21,11 @@ CAssets& TreeModelAdapter::GetAssets()
 const ModelComputeState& TreeModelAdapter::GetComputeState() const
 {
     return m_model.GetComputeState();
+}
+
+HostServices& TreeModelAdapter::GetHostServices() const
+{
+    return m_model.GetHostServices();
 }
 
 int TreeModelAdapter::GetCurrentLod() const

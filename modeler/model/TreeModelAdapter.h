@@ -24,6 +24,7 @@ public:
     // ForceModel
     CAssets& GetAssets() override;
     const ModelComputeState& GetComputeState() const override;
+    HostServices& GetHostServices() const override;
     int GetCurrentLod() const override;
     std::uint32_t GetDrawFlags() const override;
     bool AreShadersInUse() const override;

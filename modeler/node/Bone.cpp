@@ -1,7 +1,7 @@
 #include "node/Bone.h"
 
 #include "ZelMasterXMLInterface.h"
-#include "ZelSysApp.h"
+#include "HostConsole.h"
 
 #include <climits>
 
@@ -104,11 +104,11 @@ void Bone::WriteBonesXml(ZelMasterXMLInterface& xml, const std::vector<Bone>& vB
     xml.ToParent();
 }
 
-bool Bone::ReadBonesXml(ZelMasterXMLInterface& xml, std::vector<Bone>& vBones)
+bool Bone::ReadBonesXml(HostConsole& console, ZelMasterXMLInterface& xml, std::vector<Bone>& vBones)
 {
     if (!xml.ToChild("Bones"))
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error> The bone list is missing.\n");
+        ZelPrintf(&console, "<error> The bone list is missing.\n");
         return false;
     }
     // The count is only checked against the elements, never used to size
@@ -132,12 +132,12 @@ bool Bone::ReadBonesXml(ZelMasterXMLInterface& xml, std::vector<Bone>& vBones)
 
     if (nCount < 0)
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error> The bone list has no valid count; %lld bones were read.\n", nRead);
+        ZelPrintf(&console, "<error> The bone list has no valid count; %lld bones were read.\n", nRead);
         return false;
     }
     if (nRead != nCount)
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error> The bone list announces %d bones but holds %lld.\n", nCount, nRead);
+        ZelPrintf(&console, "<error> The bone list announces %d bones but holds %lld.\n", nCount, nRead);
         return false;
     }
     return true;

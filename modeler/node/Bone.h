@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+class HostConsole;
 class ZelMasterXMLInterface;
 
 // One segment of the tree's skeleton: start and end point, radius and mass,
@@ -49,8 +50,8 @@ public:
     // "Bone" per entry, in order.
     static void WriteBonesXml(ZelMasterXMLInterface& xml, const std::vector<Bone>& vBones);
     // Appends every "Bone" of the "Bones" element under the cursor to vBones.
-    // False, with the fault reported, when there is no such element or its
-    // "Count" is missing, negative or not the number of "Bone" elements; the
-    // bones that were read are kept.
-    static bool ReadBonesXml(ZelMasterXMLInterface& xml, std::vector<Bone>& vBones);
+    // False, with the fault reported to the console, when there is no such
+    // element or its "Count" is missing, negative or not the number of "Bone"
+    // elements; the bones that were read are kept.
+    static bool ReadBonesXml(HostConsole& console, ZelMasterXMLInterface& xml, std::vector<Bone>& vBones);
 };

@@ -1,8 +1,8 @@
 #include "node/CNode.h"
 
 #include "CSplineProperty.h"
+#include "HostServices.h"
 #include "ZelBezierSpline.h"
-#include "ZelSysApp.h"
 #include "node/AddSplineProperty.h"
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
@@ -69,8 +69,7 @@ void CNode::DoAction(ZelProperty* pProperty)
     // their own and handle them before they come here.
     if (!CNode::IsActionProperty(pProperty))
         return;
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->PushUndo(this, "node reset", false);
+    GetHostServices().PushUndo(this, "node reset", false);
     ClearNodeEdits();
 }
 
@@ -90,8 +89,8 @@ void CNode::SetHidden(bool bHidden)
     MarkDirty();
     if (IsHidden() || m_pGenerator == nullptr)
         return;
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pApp != nullptr && pApp->IsActiveViewBusy())
+    HostServices& host = GetHostServices();
+    if (host.IsActiveViewBusy())
         return;
     m_pGenerator->ApplyPropertiesToNode(this, false, true);
 }
@@ -139,6 +138,11 @@ uint32_t CNode::GetPathSeed() const
 CNodeTreeModel* CNode::GetTreeModel() const
 {
     return m_pGenerator != nullptr ? m_pGenerator->GetTreeModel() : nullptr;
+}
+
+HostServices& CNode::GetHostServices() const
+{
+    return CNodeTreeModel::HostServicesOf(GetTreeModel());
 }
 
 const ModelComputeState* CNode::GetModelComputeState() const
@@ -234,7 +238,7 @@ void CNode::OnPropertyChanged()
             if (bEdited)
                 SetNodeFlag(kNodeEdited, true);
         };
-        ZelSysApp* pApp = ZelSysApp::Instance();
+        HostServices& host = GetHostServices();
 
         ZelProperty* apPlacement[] = {edits.m_pPosition, edits.m_pRotation};
         for (ZelProperty* pProperty : apPlacement)
@@ -244,8 +248,7 @@ void CNode::OnPropertyChanged()
             bChanged = true;
             const float fValue = static_cast<float>(pProperty->GetFloat());
             markEdited(fValue != 0.0f);
-            if (pApp != nullptr)
-                pApp->NotifyNodeEdited(fValue);
+            host.NotifyNodeEdited(fValue);
         }
         if (changed(edits.m_pSize))
         {
@@ -300,8 +303,7 @@ void CNode::OnPropertyChanged()
     }
     if (CNodeTreeModel* pModel = GetTreeModel())
         pModel->RequestCompute();
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestViewUpdate();
+    GetHostServices().RequestViewUpdate();
 }
 
 void CNode::ClearNodeEdits()
@@ -334,8 +336,7 @@ void CNode::ClearNodeEdits()
         pCurve->EnableProfileSpline()->SetPreset(kZeroPreset);
         pCurve->Changed();
     }
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RefreshPropertyBar(false, false);
+    GetHostServices().RefreshPropertyBar(false, false);
     MarkDirty();
     UpdateProperties();
     SetNodeFlag(kNodeEdited, false);
@@ -395,7 +396,7 @@ void CNode::RenameForceProperty(int nIndex, const char* pName)
 {
     if (nIndex < 0 || nIndex >= static_cast<int>(m_vForceProperties.size()))
     {
-        ZelPrintf(ZelSysApp::Instance(),
+        ZelPrintf(&GetHostServices(),
                   "<error>Assertion failed: nIndex >= 0 && nIndex < (int) m_vForceProperties.size( )\n");
         return;
     }
@@ -408,7 +409,7 @@ void CNode::OnForceChanged(int nIndex)
 {
     if (nIndex < 0 || nIndex >= static_cast<int>(m_vForceProperties.size()))
     {
-        ZelPrintf(ZelSysApp::Instance(),
+        ZelPrintf(&GetHostServices(),
                   "<error>Assertion failed: nIndex >= 0 && nIndex < (int) m_vForceProperties.size( )\n");
         return;
     }

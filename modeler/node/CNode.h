@@ -26,6 +26,7 @@ class Bone;
 class CNodeForce;
 class CNodeGenerator;
 class CNodeTreeModel;
+class HostServices;
 class CSplineProperty;
 class LightmapLayout;
 struct ChildGenerationPlan;
@@ -582,6 +583,8 @@ public:
     const ModelComputeState* GetModelComputeState() const;
     // The tree model of the node's generator, or null.
     CNodeTreeModel* GetTreeModel() const;
+    // The host services of that model; the unowned ones without a model.
+    HostServices& GetHostServices() const;
     // One default record per template entry (earlier records are freed).
     void AllocatePropertyRecords(const std::vector<PropertyTemplateRecord>& templ);
     size_t GetPropertyRecordCount() const { return m_propertyRecords.size(); }

@@ -4,7 +4,7 @@
 #include "node/CNode.h"
 
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/ChildGenerationPlan.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
@@ -155,7 +155,7 @@ void CNode::JoinChildren(ChildGenerationPlan& plan)
     case ChildGenerationPlan::kNothing:
         return;
     case ChildGenerationPlan::kNoModel:
-        ZelPrintf(ZelSysApp::Instance(), "<error>Failed to find generation information.  Compute halted.\n");
+        ZelPrintf(&GetHostServices(), "<error>Failed to find generation information.  Compute halted.\n");
         break;
     case ChildGenerationPlan::kDeleteAll:
         DeleteAllChildren();
@@ -314,7 +314,7 @@ bool CNode::PrepareCompute(PlacementContext* pContext, const ZelMatrix3* pExtra)
     CNode* pParent = GetParentNode();
     if (pParent == nullptr)
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error>Attempting to compute node with no parent\n");
+        ZelPrintf(&GetHostServices(), "<error>Attempting to compute node with no parent\n");
     }
     else if (pParent->GetLength() > 0.0f)
     {
@@ -452,8 +452,7 @@ void CNode::ScaleScene(float fFactor, const char* pUndoText)
 {
     if (m_pNodeEdits)
     {
-        if (ZelSysApp* pApp = ZelSysApp::Instance())
-            pApp->PushUndo(this, pUndoText, false);
+        GetHostServices().PushUndo(this, pUndoText, false);
         ZelProperty* apOffsets[] = {m_pNodeEdits->m_pX, m_pNodeEdits->m_pY, m_pNodeEdits->m_pZ};
         for (ZelProperty* pProperty : apOffsets)
         {

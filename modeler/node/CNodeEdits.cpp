@@ -5,7 +5,7 @@
 #include "CSplineProperty.h"
 #include "ZelMultiProperty.h"
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/AddSplineProperty.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
@@ -178,7 +178,7 @@ void CNode::CreateNodeEditProperties(const std::vector<PropertyTemplateRecord>& 
     const std::vector<int32_t>& order = GetPropertyOrder();
     if (order.size() != templ.size())
     {
-        ZelPrintf(ZelSysApp::Instance(),
+        ZelPrintf(&GetHostServices(),
                   "<error>[INTERNAL ERROR - %s]Property order vector does not match property record vector - no "
                   "properties added.\n",
                   GetName());
@@ -415,7 +415,7 @@ void CNode::RefreshOptionLists(bool bRecurse)
     const CNodeTreeModel* pModel = GetTreeModel();
     if (pModel == nullptr || !pModel->GetAssetLists(materials, displacements, meshes))
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR - %s]Failed to get assets.\n", GetName());
+        ZelPrintf(&GetHostServices(), "<error>[INTERNAL ERROR - %s]Failed to get assets.\n", GetName());
         return;
     }
     RefreshMaterialOptions(materials, bRecurse);
@@ -445,7 +445,7 @@ void CNode::SetSelected(bool bSelected)
 {
     if (m_pGenerator == nullptr)
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error>Assertion failed: m_pGenerator\n");
+        ZelPrintf(&GetHostServices(), "<error>Assertion failed: m_pGenerator\n");
         ZelDisplayObject::SetSelected(bSelected);
         return;
     }

@@ -3,7 +3,7 @@
 #include "node/CNode.h"
 
 #include "CSplineProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/HandDrawnRecord.h"
@@ -33,7 +33,7 @@ void CNode::MarkControlPointForDeletion(int nIndex)
     const int c = static_cast<int>(record.m_vTransformedControlPoints.size());
     if (c <= 2)
     {
-        ZelPrintf(ZelSysApp::Instance(),
+        ZelPrintf(&GetHostServices(),
                   "<warning> The last two control points cannot be deleted (delete the node instead).\n");
         return;
     }
@@ -129,8 +129,7 @@ void CNode::InsertControlPoints(int nKnot)
             points[static_cast<size_t>(nKnot + 2 + k)] = Lerp(from, to, afSteps[k]);
     }
 
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestRecompute();
+    GetHostServices().RequestRecompute();
     MarkDrawingDirty();
 }
 

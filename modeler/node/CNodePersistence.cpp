@@ -4,7 +4,7 @@
 
 #include "ZelBase64.h"
 #include "ZelMasterXMLInterface.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/CNodeTreeModel.h"
 #include "node/HandDrawnRecord.h"
 

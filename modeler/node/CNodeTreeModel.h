@@ -8,6 +8,7 @@
 #include <vector>
 
 class AssetLibrary;
+class HostServices;
 class CNode;
 class CControlPoint;
 class CNodeGenerator;
@@ -94,6 +95,13 @@ public:
     virtual float GetGrowthBranchRate() const { return 0.0f; }
 
     virtual const ModelComputeState& GetComputeState() const = 0;
+    // The host services the model's maker handed it; the unowned ones
+    // (UnownedHostServices) here.
+    virtual HostServices& GetHostServices() const;
+    // The model's host services; the unowned ones for a null model.
+    static HostServices& HostServicesOf(const CNodeTreeModel* pModel);
+    // Those of the generator's model; the unowned ones for a null generator.
+    static HostServices& HostServicesOf(const CNodeGenerator* pGenerator);
     // The levels of detail a node saves its geometry for: the count, and
     // whether levels of detail are on at all; 1 and off here.
     virtual int GetLodCount() const { return 1; }

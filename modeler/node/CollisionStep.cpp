@@ -1,9 +1,9 @@
 #include "node/CollisionStep.h"
 
-#include "ZelSysApp.h"
+#include "HostConsole.h"
 #include "node/CNodeForce.h"
 
-bool CollisionStep::Take(int nResult, const char* pNodeName)
+bool CollisionStep::Take(HostConsole& console, int nResult, const char* pNodeName)
 {
     switch (nResult)
     {
@@ -22,7 +22,7 @@ bool CollisionStep::Take(int nResult, const char* pNodeName)
         m_bRemoved = true;
         return true;
     default:
-        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR - '%s']Invalid collision type.\n", pNodeName);
+        ZelPrintf(&console, "<error>[INTERNAL ERROR - '%s']Invalid collision type.\n", pNodeName);
         return false;
     }
 }

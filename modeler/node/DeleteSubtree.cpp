@@ -1,7 +1,7 @@
 #include "node/DeleteSubtree.h"
 
+#include "HostServices.h"
 #include "ZelDisplaySystem.h"
-#include "ZelSysApp.h"
 #include "node/CNode.h"
 #include "node/CNodeGenerator.h"
 #include "node/NodeRemovalBatch.h"
@@ -44,6 +44,8 @@ void DeleteSubtree(CNode* pNode, bool bRemoveFromGenerator, bool bDetachChildren
 {
     if (pNode == nullptr)
         return;
+    // Taken while the node still reaches its model through its generator.
+    HostServices& host = pNode->GetHostServices();
     {
         // One compaction per generator list, not one per node.
         NodeRemovalBatch batch;
@@ -57,12 +59,9 @@ void DeleteSubtree(CNode* pNode, bool bRemoveFromGenerator, bool bDetachChildren
         pNode->SetParentDeletingChildren(true);
     if (pNode->IsSelected())
     {
-        if (ZelSysApp* pApp = ZelSysApp::Instance())
-        {
-            pApp->RefreshPropertyBar(true, false);
-            if (ZelDisplaySystem* pDisplay = pApp->GetActiveDisplaySystem())
-                pDisplay->OnHeldObjectDeleted(pNode);
-        }
+        host.RefreshPropertyBar(true, false);
+        if (ZelDisplaySystem* pDisplay = host.GetActiveDisplaySystem())
+            pDisplay->OnHeldObjectDeleted(pNode);
     }
     delete pNode;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 class CAssets;
+class HostServices;
 class CControlPoint;
 class CForceObject;
 class NodeSkin;
@@ -24,6 +25,8 @@ public:
     // The asset library the objects' meshes and materials come from.
     virtual CAssets& GetAssets() = 0;
     virtual const ModelComputeState& GetComputeState() const = 0;
+    // The host services of the model that lists the objects.
+    virtual HostServices& GetHostServices() const = 0;
     virtual int GetCurrentLod() const = 0;
     virtual std::uint32_t GetDrawFlags() const = 0;
     virtual bool AreShadersInUse() const = 0;

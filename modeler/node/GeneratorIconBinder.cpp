@@ -12,9 +12,9 @@ GeneratorIconBinder::~GeneratorIconBinder()
     s_slot.Forget(this);
 }
 
-void GeneratorIconBinder::BindIconOrDefault(const char* pRelativePath)
+void GeneratorIconBinder::BindIconOrDefault(HostPaths& paths, const char* pRelativePath)
 {
-    if (!BindIcon(pRelativePath))
+    if (!BindIcon(paths, pRelativePath))
         BindDefaultIcon();
 }
 

@@ -1,6 +1,6 @@
 #include "node/NodeDrawBuffers.h"
 
-#include "ZelSysApp.h"
+#include "HostActivity.h"
 #include "node/NodeDrawTable.h"
 
 namespace
@@ -29,10 +29,9 @@ void NodeDrawBuffers::Finish()
     }
 }
 
-void NodeDrawBuffers::ResetUnlessBatch()
+void NodeDrawBuffers::ResetUnlessBatch(HostActivity& activity)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pApp != nullptr && pApp->IsBatchMode())
+    if (activity.IsBatchMode())
         return;
     m_solid.Reset();
     m_lines.Reset();

@@ -2,6 +2,8 @@
 
 #include "ZelImmediateModeBuffer.h"
 
+class HostActivity;
+
 // The three immediate-mode buffers a node's helper drawing fills for one
 // geometry category: solid geometry, lines and points.
 class NodeDrawBuffers
@@ -19,7 +21,7 @@ public:
     // indices).
     void Finish();
     // Resets all three, except in batch mode.
-    void ResetUnlessBatch();
+    void ResetUnlessBatch(HostActivity& activity);
     // Draws the solid buffer with its primitive (a NodeDrawTable primitive),
     // then the lines and the points.
     void Draw(int nSolidPrimitive);

@@ -1,5 +1,6 @@
 #include "node/NodeHelperDrawing.h"
 
+#include "HostServices.h"
 #include "node/CNode.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodeDrawBuffers.h"
@@ -98,7 +99,7 @@ void NodeHelperDrawing::DrawCategories(CNode& node, NodeDrawModel& model, NodeDr
             if (!pGroup)
                 pGroup = std::make_unique<NodeDrawBuffers>();
             else
-                pGroup->ResetUnlessBatch();
+                pGroup->ResetUnlessBatch(node.GetHostServices());
 
             {
                 RenderBatch target(&pGroup->Solid());

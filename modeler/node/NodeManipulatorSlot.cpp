@@ -1,23 +1,23 @@
 #include "node/NodeManipulatorSlot.h"
 
-#include "ZelSysApp.h"
+#include "HostConsole.h"
 
-NodeManipulatorRecord* NodeManipulatorSlot(std::vector<NodeManipulatorRecord>& records, size_t nIndex,
-                                           const char* pNodeName)
+NodeManipulatorRecord* NodeManipulatorSlot(HostConsole& console, std::vector<NodeManipulatorRecord>& records,
+                                           size_t nIndex, const char* pNodeName)
 {
     if (nIndex < records.size())
         return &records[nIndex];
-    ZelPrintf(ZelSysApp::Instance(), "<warning>[INTERNAL WARNING]Node manipulator out of bounds [%s, %d].\n", pNodeName,
+    ZelPrintf(&console, "<warning>[INTERNAL WARNING]Node manipulator out of bounds [%s, %d].\n", pNodeName,
               static_cast<int>(nIndex));
     return nullptr;
 }
 
-NodeManipulatorRecord* NodeManipulatorSlot(std::vector<NodeManipulatorRecord>& records, size_t nIndex,
-                                           const char* pNodeName, int nHandleTag)
+NodeManipulatorRecord* NodeManipulatorSlot(HostConsole& console, std::vector<NodeManipulatorRecord>& records,
+                                           size_t nIndex, const char* pNodeName, int nHandleTag)
 {
     if (nIndex < records.size())
         return &records[nIndex];
-    ZelPrintf(ZelSysApp::Instance(), "<warning>[INTERNAL WARNING]Node manipulator out of bounds [%s, %d - %d].\n",
+    ZelPrintf(&console, "<warning>[INTERNAL WARNING]Node manipulator out of bounds [%s, %d - %d].\n",
               pNodeName, static_cast<int>(nIndex), nHandleTag);
     return nullptr;
 }

@@ -4,7 +4,7 @@
 #include "node/NodeSkin.h"
 
 #include "ZelMasterXMLInterface.h"
-#include "ZelSysApp.h"
+#include "HostConsole.h"
 
 #include <array>
 #include <atomic>
@@ -140,7 +140,8 @@ const char* NodeSkinRawExport::ColumnName(int nColumn)
                                            : RawVertexComponentName(static_cast<std::size_t>(nComponent));
 }
 
-void NodeSkinRawExport::CompactTriangles(const NodeSkin& skin, std::vector<NodeSkinVertex>& vVertices,
+void NodeSkinRawExport::CompactTriangles(HostConsole& console, const NodeSkin& skin,
+                                         std::vector<NodeSkinVertex>& vVertices,
                                          std::vector<NodeSkinVertexExtra>& vExtras,
                                          std::vector<std::uint32_t>& vTriangles, std::vector<std::uint32_t>& vQuads,
                                          std::vector<std::uint32_t>& vIndexMap)
@@ -187,13 +188,13 @@ void NodeSkinRawExport::CompactTriangles(const NodeSkin& skin, std::vector<NodeS
         }
     }
     if (uiBadTriangles > 0)
-        ZelPrintf(ZelSysApp::Instance(),
+        ZelPrintf(&console,
                   "<error>[INTERNAL ERROR] %u skin triangles refer past the %u vertices; they were not exported.\n",
                   uiBadTriangles, uiVertices);
 }
 
-bool NodeSkinRawExport::WriteRawText(const NodeSkin& skin, ZelMasterXMLInterface& xml, bool bRelative,
-                                     bool bExtended)
+bool NodeSkinRawExport::WriteRawText(HostConsole& console, const NodeSkin& skin, ZelMasterXMLInterface& xml,
+                                     bool bRelative, bool bExtended)
 {
     if (IsGeometryFileExportActive())
         return true;
@@ -206,11 +207,11 @@ bool NodeSkinRawExport::WriteRawText(const NodeSkin& skin, ZelMasterXMLInterface
     std::vector<std::uint32_t> vTriangles;
     std::vector<std::uint32_t> vQuads;
     std::vector<std::uint32_t> vIndexMap;
-    CompactTriangles(skin, vVertices, vExtras, vTriangles, vQuads, vIndexMap);
+    CompactTriangles(console, skin, vVertices, vExtras, vTriangles, vQuads, vIndexMap);
 
     if (!xml.AddChild("Vertices"))
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error> The raw geometry text could not be written.\n");
+        ZelPrintf(&console, "<error> The raw geometry text could not be written.\n");
         return false;
     }
     bool bOk = xml.WriteAttributeInt("Count", static_cast<int>(vVertices.size()));
@@ -281,7 +282,7 @@ bool NodeSkinRawExport::WriteRawText(const NodeSkin& skin, ZelMasterXMLInterface
     }
 
     if (!bOk)
-        ZelPrintf(ZelSysApp::Instance(), "<error> The raw geometry text could not be written.\n");
+        ZelPrintf(&console, "<error> The raw geometry text could not be written.\n");
     return bOk;
 }
 
@@ -325,11 +326,11 @@ void NodeSkinRawExport::FillRecord(unsigned char* pOut, const NodeSkinVertex& ve
         PutU32(pOut + 4 * k, au[k]);
 }
 
-bool NodeSkinRawExport::WriteRawGeometry(const NodeSkin& skin, std::FILE* pFile, bool bRelative)
+bool NodeSkinRawExport::WriteRawGeometry(HostConsole& console, const NodeSkin& skin, std::FILE* pFile, bool bRelative)
 {
     if (pFile == nullptr)
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error> The raw geometry file is not open.\n");
+        ZelPrintf(&console, "<error> The raw geometry file is not open.\n");
         return false;
     }
 
@@ -341,7 +342,7 @@ bool NodeSkinRawExport::WriteRawGeometry(const NodeSkin& skin, std::FILE* pFile,
     std::vector<std::uint32_t> vTriangles;
     std::vector<std::uint32_t> vQuads;
     std::vector<std::uint32_t> vIndexMap;
-    CompactTriangles(skin, vVertices, vExtras, vTriangles, vQuads, vIndexMap);
+    CompactTriangles(console, skin, vVertices, vExtras, vTriangles, vQuads, vIndexMap);
 
     // Vertex count, records, index count, indices, quad count.
     const std::size_t uiVertices = vVertices.size();
@@ -354,7 +355,7 @@ bool NodeSkinRawExport::WriteRawGeometry(const NodeSkin& skin, std::FILE* pFile,
     }
     catch (const std::bad_alloc&)
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error> Out of memory for the raw geometry of %zu vertices.\n", uiVertices);
+        ZelPrintf(&console, "<error> Out of memory for the raw geometry of %zu vertices.\n", uiVertices);
         return false;
     }
 
@@ -381,7 +382,7 @@ bool NodeSkinRawExport::WriteRawGeometry(const NodeSkin& skin, std::FILE* pFile,
 
     if (std::fwrite(vBuffer.data(), 1, uiBytes, pFile) != uiBytes)
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error> The raw geometry file could not be written.\n");
+        ZelPrintf(&console, "<error> The raw geometry file could not be written.\n");
         return false;
     }
     return true;

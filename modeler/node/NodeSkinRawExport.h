@@ -9,13 +9,15 @@
 #include <cstdio>
 #include <vector>
 
+class HostConsole;
 class NodeSkin;
 class ZelMasterXMLInterface;
 
 // The raw export of a node skin: a compacted copy of its triangles and
 // vertices, written either as one text column per vertex attribute inside an
 // XML document or as 172-byte vertex records of the raw LOD geometry file.
-// The owner of a piece writes its kind tag, material and names itself.
+// The owner of a piece writes its kind tag, material and names itself, and
+// hands in the console its faults are reported to.
 //
 // The column strings and the record buffer are program-wide working storage;
 // exports are serialised by one lock, so they never overlap.
@@ -41,9 +43,10 @@ public:
     // skin's vertex count) tells each skin vertex's output number or
     // kUnmapped. The quad output is only reserved and stays empty. Every
     // output is replaced.
-    static void CompactTriangles(const NodeSkin& skin, std::vector<NodeSkinVertex>& vVertices,
-                                 std::vector<NodeSkinVertexExtra>& vExtras, std::vector<std::uint32_t>& vTriangles,
-                                 std::vector<std::uint32_t>& vQuads, std::vector<std::uint32_t>& vIndexMap);
+    static void CompactTriangles(HostConsole& console, const NodeSkin& skin,
+                                 std::vector<NodeSkinVertex>& vVertices, std::vector<NodeSkinVertexExtra>& vExtras,
+                                 std::vector<std::uint32_t>& vTriangles, std::vector<std::uint32_t>& vQuads,
+                                 std::vector<std::uint32_t>& vIndexMap);
 
     // Writes an element "Vertices" (attribute "Count") with the 33 (or, with
     // bExtended, 37) columns under the cursor, then "Indices" (attributes
@@ -52,12 +55,13 @@ public:
     // the anchor is subtracted. Nothing is written while the raw geometry
     // file is being exported (true). False, reported, when the document
     // refuses the elements.
-    static bool WriteRawText(const NodeSkin& skin, ZelMasterXMLInterface& xml, bool bRelative, bool bExtended);
+    static bool WriteRawText(HostConsole& console, const NodeSkin& skin, ZelMasterXMLInterface& xml, bool bRelative,
+                             bool bExtended);
 
     // Appends the geometry block (vertex count, records, triangle index
     // count, indices, quad count 0; every number little-endian) to the open
     // file. False, reported, when the file is missing or a write fails.
-    static bool WriteRawGeometry(const NodeSkin& skin, std::FILE* pFile, bool bRelative);
+    static bool WriteRawGeometry(HostConsole& console, const NodeSkin& skin, std::FILE* pFile, bool bRelative);
 
     // The one vertex record of vertex/extra, little-endian, into pOut
     // (kRecordBytes bytes).

@@ -1,7 +1,7 @@
 #include "nodes/CageNode.h"
 
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
@@ -84,10 +84,9 @@ RandomStream* CCageNode::GetSeed(int nIndex)
     return &m_aSeedStreams[nIndex];
 }
 
-std::string CCageNode::GetIconFile()
+std::string CCageNode::GetIconFile(HostPaths& paths)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + s_pIconPath;
+    return paths.GetAppDirectory() + s_pIconPath;
 }
 
 // --- property edits and enable rules -----------------------------------------------------------

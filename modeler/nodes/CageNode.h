@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class HostPaths;
 class CSubDivNode;
 class NodeSkin;
 struct SkinPatch;
@@ -61,7 +62,7 @@ public:
     RandomStream* GetSeed(int nIndex) override;
     void BuildPropertyTemplate() override;
     // The generator icon: the application folder + "/../app_data/generator_cage.tga".
-    static std::string GetIconFile();
+    static std::string GetIconFile(HostPaths& paths);
     // The same icon relative to the application directory, bound for every
     // cage generator (CageNodeIcon.cpp).
     static const char* const s_pIconPath;

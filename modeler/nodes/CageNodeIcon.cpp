@@ -3,12 +3,14 @@
 
 #include "nodes/CageNode.h"
 
+#include "HostServices.h"
+#include "node/CNodeTreeModel.h"
 #include "node/GeneratorIconBinder.h"
 
 const char* const CCageNode::s_pIconPath = "/../app_data/generator_cage.tga";
 
-void CCageNode::BindIconTexture(const GeneratorProperties&, CNodeGenerator*)
+void CCageNode::BindIconTexture(const GeneratorProperties&, CNodeGenerator* pGenerator)
 {
     if (GeneratorIconBinder* pBinder = GeneratorIconBinder::ForDrawing())
-        pBinder->BindIconOrDefault(s_pIconPath);
+        pBinder->BindIconOrDefault(CNodeTreeModel::HostServicesOf(pGenerator), s_pIconPath);
 }

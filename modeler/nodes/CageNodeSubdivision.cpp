@@ -4,7 +4,7 @@
 
 #include "nodes/CageNode.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/CNodeTreeModel.h"
 #include "node/ModelComputeState.h"
 #include "node/NodePropertyRecord.h"
@@ -83,8 +83,8 @@ void CCageNode::Subdivide(bool bWeldOnly)
     const NodePropertyRecord* pLevel = GetPropertyRecord(kSubdivisionLevel);
     int nLevel = pLevel != nullptr ? pLevel->GetInt() : 0;
     const ModelComputeState* pState = GetModelComputeState();
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pState != nullptr && pState->m_bDegradingInteractively && pApp != nullptr && pApp->IsInteractiveDrag())
+    HostServices& host = GetHostServices();
+    if (pState != nullptr && pState->m_bDegradingInteractively && host.IsInteractiveDrag())
         nLevel = 0;
     nLevel = std::max(nLevel, 0);
 
@@ -308,7 +308,7 @@ void CCageNode::RefineCage(int nLevel)
     catch (const std::exception&)
     {
         m_sRefinement = CageRefinement::Result();
-        ZelPrintf(ZelSysApp::Instance(), "<error>Subdivision exception encountered, displaying cage instead.\n");
+        ZelPrintf(&GetHostServices(), "<error>Subdivision exception encountered, displaying cage instead.\n");
         BuildSkinsFromCage();
     }
 }

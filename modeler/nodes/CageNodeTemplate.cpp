@@ -3,6 +3,7 @@
 
 #include "nodes/CageNode.h"
 
+#include "HostServices.h"
 #include "ZelPropertyType.h"
 #include "ZelVariant.h"
 #include "node/NodePropertyTemplate.h"
@@ -11,7 +12,7 @@
 
 namespace
 {
-NodePropertyTemplate BuildCageTemplate()
+NodePropertyTemplate BuildCageTemplate(HostConsole& console)
 {
     NodePropertyTemplate templ;
     templ.m_vSeedNames = {"Random Seeds:Cage"};
@@ -37,34 +38,36 @@ NodePropertyTemplate BuildCageTemplate()
     ApplyFlagBytes(relax, FlagBytes(0xE1, 0x00, 0x00, 0x01));
 
     templ.m_vOrder = {CCageNode::kSubdivisionLevel, CCageNode::kSubdivisionRelax};
-    RequireMatchingPropertyOrder("CageNode", "CCageNode", templ.m_vRecords.size(), templ.m_vOrder.size());
+    RequireMatchingPropertyOrder(console, "CageNode", "CCageNode", templ.m_vRecords.size(), templ.m_vOrder.size());
     return templ;
 }
 
 // Built once per process, on first use (also from a worker thread).
-const NodePropertyTemplate& GetCageTemplate()
+// A template whose build is broken is reported to the console of the first
+// caller.
+const NodePropertyTemplate& GetCageTemplate(HostConsole& console)
 {
-    static const NodePropertyTemplate templ = BuildCageTemplate();
+    static const NodePropertyTemplate templ = BuildCageTemplate(console);
     return templ;
 }
 } // namespace
 
 void CCageNode::BuildPropertyTemplate()
 {
-    GetCageTemplate();
+    GetCageTemplate(GetHostServices());
 }
 
 const std::vector<PropertyTemplateRecord>& CCageNode::GetPropertyTemplate() const
 {
-    return GetCageTemplate().m_vRecords;
+    return GetCageTemplate(GetHostServices()).m_vRecords;
 }
 
 const std::vector<int32_t>& CCageNode::GetPropertyOrder() const
 {
-    return GetCageTemplate().m_vOrder;
+    return GetCageTemplate(GetHostServices()).m_vOrder;
 }
 
 const std::vector<std::string>& CCageNode::GetSeedNames() const
 {
-    return GetCageTemplate().m_vSeedNames;
+    return GetCageTemplate(GetHostServices()).m_vSeedNames;
 }

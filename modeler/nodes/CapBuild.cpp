@@ -5,7 +5,7 @@
 
 #include "nodes/Cap.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodeDrawModel.h"
 #include "node/NodePropertyRecord.h"
@@ -49,7 +49,7 @@ void Cap::Build(NodeSkin& branchSkin, CNodeTreeModel* pModel, int32_t nSource, i
     if (bBroken)
     {
         // A broken invariant of the branch stage: no cap rather than a crash.
-        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR]End cap built without %s.\n",
+        ZelPrintf(&CNodeTreeModel::HostServicesOf(pModel), "<error>[INTERNAL ERROR]End cap built without %s.\n",
                   m_pSpineVertex == nullptr ? "a spine vertex" : "an end ring");
     }
     if (bBroken || m_nRingCount < 2)

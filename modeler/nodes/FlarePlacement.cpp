@@ -1,8 +1,9 @@
 #include "nodes/FlarePlacement.h"
 
 #include "CSplineProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/CNodeGenerator.h"
+#include "node/CNodeTreeModel.h"
 #include "node/RandomStream.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ bool FindFlareCurves(const CNodeGenerator* pGenerator, int nLength, int nWidth, 
     }
     if (curves.m_pLength != nullptr && curves.m_pWidth != nullptr && curves.m_pHeight != nullptr)
         return true;
-    ZelPrintf(ZelSysApp::Instance(),
+    ZelPrintf(&CNodeTreeModel::HostServicesOf(pGenerator),
               "<error>[INTERNAL ERROR - '%s']Failed to retrieve flare dimension properties from generator.\n",
               pNodeName != nullptr ? pNodeName : "");
     return false;

@@ -2,7 +2,7 @@
 
 #include "ZelFormat.h"
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "forces/CControlPoint.h"
 #include "node/CNode.h"
 #include "node/CNodeTreeModel.h"
@@ -183,8 +183,8 @@ void ClearEditsForHandDrawn(CNode& node, int nPerturbance, int nRoll, bool bKeep
 
 void RestoreEditsAfterHandDrawn(CNode& node, int nPerturbance, bool bWasHandDrawn)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    const bool bReplaying = pApp != nullptr && (pApp->IsActiveViewBusy() || pApp->IsApplyingUndo());
+    HostActivity& activity = node.GetHostServices();
+    const bool bReplaying = activity.IsActiveViewBusy() || activity.IsApplyingUndo();
     if (!bWasHandDrawn || bReplaying)
         return;
     const NodePropertyRecord* pRecord = node.GetPropertyRecord(nPerturbance);

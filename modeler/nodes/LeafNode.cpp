@@ -1,7 +1,7 @@
 #include "nodes/LeafNode.h"
 
 #include "ZelBox.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "assets/SMeshAsset.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeGenerator.h"
@@ -80,10 +80,9 @@ RandomStream* CLeafNode::GetSeed(int nIndex)
     return &m_aSeedStreams[nIndex];
 }
 
-std::string CLeafNode::GetIconFile()
+std::string CLeafNode::GetIconFile(HostPaths& paths)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + s_pIconPath;
+    return paths.GetAppDirectory() + s_pIconPath;
 }
 
 // --- the property bar ----------------------------------------------------------------------------

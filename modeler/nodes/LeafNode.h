@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+class HostConsole;
+class HostPaths;
+
 struct NodeManipulatorRecord;
 struct SMeshAsset;
 
@@ -183,10 +186,10 @@ public:
     void BuildPropertyTemplate() override;
     // The order check of the build: a display order of another length than
     // the template ends the process with the class's alert.
-    static void CheckPropertyOrder(size_t nRecordCount, size_t nOrderCount);
+    static void CheckPropertyOrder(HostConsole& console, size_t nRecordCount, size_t nOrderCount);
     // The generation editor's icon: the application folder followed by
     // "/../app_data/generator_leaf.tga".
-    static std::string GetIconFile();
+    static std::string GetIconFile(HostPaths& paths);
     // The same icon relative to the application directory, bound for every
     // leaf generator (LeafNodeIcon.cpp).
     static const char* const s_pIconPath;

@@ -5,7 +5,7 @@
 
 #include "nodes/LeafNode.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodeManipulatorRecord.h"
 #include "node/NodeManipulatorSlot.h"
@@ -139,7 +139,7 @@ void CLeafNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, in
     for (size_t i = 0; i < handles.size(); ++i)
     {
         const size_t nIndex = static_cast<size_t>(h) + i;
-        NodeManipulatorRecord* pSlot = NodeManipulatorSlot(records, nIndex, GetName());
+        NodeManipulatorRecord* pSlot = NodeManipulatorSlot(GetHostServices(), records, nIndex, GetName());
         if (pSlot == nullptr)
             return;
         const Handle& handle = handles[i];

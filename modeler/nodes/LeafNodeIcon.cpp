@@ -3,12 +3,14 @@
 
 #include "nodes/LeafNode.h"
 
+#include "HostServices.h"
+#include "node/CNodeTreeModel.h"
 #include "node/GeneratorIconBinder.h"
 
 const char* const CLeafNode::s_pIconPath = "/../app_data/generator_leaf.tga";
 
-void CLeafNode::BindIconTexture(const GeneratorProperties&, CNodeGenerator*)
+void CLeafNode::BindIconTexture(const GeneratorProperties&, CNodeGenerator* pGenerator)
 {
     if (GeneratorIconBinder* pBinder = GeneratorIconBinder::ForDrawing())
-        pBinder->BindIconOrDefault(s_pIconPath);
+        pBinder->BindIconOrDefault(CNodeTreeModel::HostServicesOf(pGenerator), s_pIconPath);
 }

@@ -6,7 +6,7 @@
 
 #include "nodes/LeafNode.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "assets/SMeshAsset.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeTreeModel.h"
@@ -141,7 +141,7 @@ void CLeafNode::ApplyOcclusion(int nLod, int nMask, const std::vector<float>& re
         return;
     if (nIndex > results.size() || (results.size() - nIndex) / 4 < nSamples)
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR - %s]Too few ambient occlusion samples.\n",
+        ZelPrintf(&GetHostServices(), "<error>[INTERNAL ERROR - %s]Too few ambient occlusion samples.\n",
                   GetName());
         return;
     }

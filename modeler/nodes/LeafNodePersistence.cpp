@@ -7,7 +7,7 @@
 #include "nodes/LeafNode.h"
 
 #include "ZelMasterXMLInterface.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/NodePropertyRecord.h"
 
 #include <algorithm>
@@ -75,8 +75,8 @@ void CLeafNode::WriteXml(ZelMasterXMLInterface& xml)
 
     // Auto-save backups and undo steps being applied carry no geometry, and
     // neither does a leaf that is not drawn.
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (!IsActiveInTree() || (pApp != nullptr && (pApp->IsAutoSaving() || pApp->IsApplyingUndo())))
+    HostServices& host = GetHostServices();
+    if (!IsActiveInTree() || ((host.IsAutoSaving() || host.IsApplyingUndo())))
         return;
 
     if (xml.AddChild("AmbientOcclusion"))

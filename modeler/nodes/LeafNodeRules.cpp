@@ -5,7 +5,7 @@
 
 #include "ZelProperty.h"
 #include "ZelSandboxIcon.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
@@ -46,14 +46,10 @@ int IntAt(const CNode::GeneratorProperties& properties, int nIndex)
 
 // "Placement:Edit leaf collision...": the tree-wide leaf collision settings
 // live on the root generator.
-void ShowLeafCollision(CNodeTreeModel* pModel)
+void ShowLeafCollision(CNodeTreeModel* pModel, HostRefreshRequests& requests)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pApp != nullptr)
-    {
-        pApp->SetPropertyFilter("Leaf Collision");
-        pApp->SelectAll(false);
-    }
+    requests.SetPropertyFilter("Leaf Collision");
+    requests.SelectAll(false);
     if (ZelSandboxIcon* pRoot = pModel != nullptr ? pModel->GetTreeGeneratorObject() : nullptr)
         pRoot->SetSelected(true);
 }
@@ -144,7 +140,7 @@ void CLeafNode::UpdateFromProperties()
     const std::vector<PropertyTemplateRecord>& templ = GetPropertyTemplate();
     const size_t nCount =
         std::min({templ.size(), static_cast<size_t>(kTemplateSize), GetPropertyRecordCount()});
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = GetHostServices();
     bool bDependents = false;
     bool bRefreshPanel = false;
     for (size_t i = 0; i < nCount; ++i)
@@ -159,8 +155,7 @@ void CLeafNode::UpdateFromProperties()
         bRefreshPanel |= descriptor.m_bRefreshPanel;
         if (descriptor.m_bRebuildPanel)
         {
-            if (pApp != nullptr)
-                pApp->RefreshPropertyBar(true, false);
+            host.RefreshPropertyBar(true, false);
         }
         else if (descriptor.m_bAffectsSkeleton)
         {
@@ -178,8 +173,8 @@ void CLeafNode::UpdateFromProperties()
     }
     if (bDependents)
         SyncEditedProperties();
-    if (bRefreshPanel && IsSelected() && pApp != nullptr)
-        pApp->RefreshPropertyBar(true, false);
+    if (bRefreshPanel && IsSelected())
+        host.RefreshPropertyBar(true, false);
 }
 
 // --- push buttons --------------------------------------------------------------------------------
@@ -193,10 +188,10 @@ bool CLeafNode::IsActionProperty(ZelProperty* pProperty) const
 
 void CLeafNode::DoAction(ZelProperty* pProperty)
 {
-    if (IsDocumentBusy())
+    if (IsDocumentBusy(GetHostServices()))
         return;
     if (pProperty != nullptr && pProperty == EditOf(kEditGlobalWind))
-        ShowWindFan(GetTreeModel());
+        ShowWindFan(GetTreeModel(), GetHostServices());
     CNode::DoAction(pProperty);
 }
 
@@ -208,10 +203,10 @@ bool CLeafNode::IsGeneratorActionProperty(ZelProperty* pProperty, const Generato
 
 void CLeafNode::DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties)
 {
-    if (pProperty == nullptr || IsDocumentBusy())
+    if (pProperty == nullptr || IsDocumentBusy(GetHostServices()))
         return;
     if (pProperty == At(properties, kEditLeafCollision))
-        ShowLeafCollision(GetTreeModel());
+        ShowLeafCollision(GetTreeModel(), GetHostServices());
     else if (pProperty == At(properties, kEditGlobalWind))
-        ShowWindFan(GetTreeModel());
+        ShowWindFan(GetTreeModel(), GetHostServices());
 }

@@ -6,6 +6,7 @@
 #include "nodes/LeafNode.h"
 #include "node/TemplateRowValues.h"
 
+#include "HostServices.h"
 #include "ZelPropertyType.h"
 #include "ZelVariant.h"
 #include "node/NodePropertyTemplate.h"
@@ -142,43 +143,45 @@ static_assert(std::size(kOrder) == CLeafNode::kTemplateSize, "the display order 
 
 static_assert(TemplateRowsComplete(kRows, kOrder), "rows in template order, every index once in the display order");
 
-NodePropertyTemplate BuildLeafTemplate()
+NodePropertyTemplate BuildLeafTemplate(HostConsole& console)
 {
     NodePropertyTemplate templ = TemplateFromRows({"Random Seeds:Placement", "Random Seeds:Skin", "Random Seeds:Level of detail"}, kRows, kOrder, MakeTemplateRecord);
-    CLeafNode::CheckPropertyOrder(templ.m_vRecords.size(), templ.m_vOrder.size());
+    CLeafNode::CheckPropertyOrder(console, templ.m_vRecords.size(), templ.m_vOrder.size());
     return templ;
 }
 
 // Built once per process, on first use; a function-local static is
 // initialised once even when the first request comes from a worker thread.
-const NodePropertyTemplate& GetLeafTemplate()
+// A template whose build is broken is reported to the console of the first
+// caller.
+const NodePropertyTemplate& GetLeafTemplate(HostConsole& console)
 {
-    static const NodePropertyTemplate templ = BuildLeafTemplate();
+    static const NodePropertyTemplate templ = BuildLeafTemplate(console);
     return templ;
 }
 } // namespace
 
-void CLeafNode::CheckPropertyOrder(size_t nRecordCount, size_t nOrderCount)
+void CLeafNode::CheckPropertyOrder(HostConsole& console, size_t nRecordCount, size_t nOrderCount)
 {
-    RequireMatchingPropertyOrder("LeafNode", kTemplateName, nRecordCount, nOrderCount);
+    RequireMatchingPropertyOrder(console, "LeafNode", kTemplateName, nRecordCount, nOrderCount);
 }
 
 void CLeafNode::BuildPropertyTemplate()
 {
-    GetLeafTemplate();
+    GetLeafTemplate(GetHostServices());
 }
 
 const std::vector<PropertyTemplateRecord>& CLeafNode::GetPropertyTemplate() const
 {
-    return GetLeafTemplate().m_vRecords;
+    return GetLeafTemplate(GetHostServices()).m_vRecords;
 }
 
 const std::vector<int32_t>& CLeafNode::GetPropertyOrder() const
 {
-    return GetLeafTemplate().m_vOrder;
+    return GetLeafTemplate(GetHostServices()).m_vOrder;
 }
 
 const std::vector<std::string>& CLeafNode::GetSeedNames() const
 {
-    return GetLeafTemplate().m_vSeedNames;
+    return GetLeafTemplate(GetHostServices()).m_vSeedNames;
 }

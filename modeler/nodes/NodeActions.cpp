@@ -1,28 +1,22 @@
 #include "nodes/NodeActions.h"
 
+#include "HostServices.h"
 #include "ZelSandboxIcon.h"
-#include "ZelSysApp.h"
 #include "node/CNodeTreeModel.h"
 
 namespace NodeActions
 {
-bool IsDocumentBusy()
+bool IsDocumentBusy(HostActivity& activity)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return pApp != nullptr && (pApp->IsLoadingModelFile() || pApp->IsApplyingUndo());
+    return activity.IsLoadingModelFile() || activity.IsApplyingUndo();
 }
 
-void ShowWindFan(CNodeTreeModel* pModel)
+void ShowWindFan(CNodeTreeModel* pModel, HostRefreshRequests& requests)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pApp != nullptr)
-        pApp->SelectAll(false);
+    requests.SelectAll(false);
     if (ZelSandboxIcon* pFan = pModel != nullptr ? pModel->GetWindFanObject() : nullptr)
         pFan->SetSelected(true);
-    if (pApp != nullptr)
-    {
-        pApp->SetPropertyFilter("");
-        pApp->RequestRecompute();
-    }
+    requests.SetPropertyFilter("");
+    requests.RequestRecompute();
 }
 } // namespace NodeActions

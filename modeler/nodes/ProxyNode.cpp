@@ -1,7 +1,7 @@
 #include "nodes/ProxyNode.h"
 
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodeEditRecord.h"
@@ -55,10 +55,9 @@ RandomStream* CProxyNode::GetSeed(int nIndex)
     return &m_vecSeedStreams[static_cast<size_t>(nIndex)];
 }
 
-std::string CProxyNode::GetIconFile()
+std::string CProxyNode::GetIconFile(HostPaths& paths)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + s_pIconPath;
+    return paths.GetAppDirectory() + s_pIconPath;
 }
 
 // --- property edits and enable rules ---------------------------------------------------------------

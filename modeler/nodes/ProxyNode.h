@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+class HostConsole;
+class HostPaths;
+
 struct ProxyBillboardData;
 struct SMeshAsset;
 
@@ -83,9 +86,9 @@ public:
     void BuildPropertyTemplate() override;
     // A display order of another length than the template ends the process
     // with the class's alert.
-    static void CheckPropertyOrder(size_t nRecordCount, size_t nOrderCount);
+    static void CheckPropertyOrder(HostConsole& console, size_t nRecordCount, size_t nOrderCount);
     // The generator icon: the application folder + "/../app_data/generator_proxy.tga".
-    static std::string GetIconFile();
+    static std::string GetIconFile(HostPaths& paths);
     // The same icon relative to the application directory, bound for every
     // proxy generator (ProxyNodeIcon.cpp).
     static const char* const s_pIconPath;

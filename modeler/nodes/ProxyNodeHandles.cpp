@@ -3,7 +3,7 @@
 
 #include "nodes/ProxyNode.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodeManipulatorSlot.h"
 #include "node/NodePropertyRecord.h"
@@ -97,7 +97,7 @@ void CProxyNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, i
     for (int i = 0; i < kHandleCount; ++i)
     {
         const size_t nIndex = static_cast<size_t>(h + i);
-        NodeManipulatorRecord* pSlot = NodeManipulatorSlot(records, nIndex, GetName());
+        NodeManipulatorRecord* pSlot = NodeManipulatorSlot(GetHostServices(), records, nIndex, GetName());
         if (pSlot == nullptr)
             return;
         const Handle& handle = handles[i];

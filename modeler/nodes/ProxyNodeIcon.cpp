@@ -3,12 +3,14 @@
 
 #include "nodes/ProxyNode.h"
 
+#include "HostServices.h"
+#include "node/CNodeTreeModel.h"
 #include "node/GeneratorIconBinder.h"
 
 const char* const CProxyNode::s_pIconPath = "/../app_data/generator_proxy.tga";
 
-void CProxyNode::BindIconTexture(const GeneratorProperties&, CNodeGenerator*)
+void CProxyNode::BindIconTexture(const GeneratorProperties&, CNodeGenerator* pGenerator)
 {
     if (GeneratorIconBinder* pBinder = GeneratorIconBinder::ForDrawing())
-        pBinder->BindIconOrDefault(s_pIconPath);
+        pBinder->BindIconOrDefault(CNodeTreeModel::HostServicesOf(pGenerator), s_pIconPath);
 }

@@ -4,6 +4,7 @@
 
 #include "nodes/ProxyNode.h"
 
+#include "HostServices.h"
 #include "ZelPropertyType.h"
 #include "ZelVariant.h"
 #include "node/NodePropertyTemplate.h"
@@ -66,42 +67,44 @@ static_assert(std::size(kOrder) == CProxyNode::kTemplateSize, "the display order
 
 static_assert(TemplateRowsComplete(kRows, kOrder), "rows in template order, every index once in the display order");
 
-NodePropertyTemplate BuildProxyTemplate()
+NodePropertyTemplate BuildProxyTemplate(HostConsole& console)
 {
     NodePropertyTemplate templ = TemplateFromRows({"Random Seeds:Skin"}, kRows, kOrder, MakeTemplateRecord);
-    CProxyNode::CheckPropertyOrder(templ.m_vRecords.size(), templ.m_vOrder.size());
+    CProxyNode::CheckPropertyOrder(console, templ.m_vRecords.size(), templ.m_vOrder.size());
     return templ;
 }
 
 // Built once per process, on first use (also from a worker thread).
-const NodePropertyTemplate& GetProxyTemplate()
+// A template whose build is broken is reported to the console of the first
+// caller.
+const NodePropertyTemplate& GetProxyTemplate(HostConsole& console)
 {
-    static const NodePropertyTemplate templ = BuildProxyTemplate();
+    static const NodePropertyTemplate templ = BuildProxyTemplate(console);
     return templ;
 }
 } // namespace
 
-void CProxyNode::CheckPropertyOrder(size_t nRecordCount, size_t nOrderCount)
+void CProxyNode::CheckPropertyOrder(HostConsole& console, size_t nRecordCount, size_t nOrderCount)
 {
-    RequireMatchingPropertyOrder("ProxyNode", kTemplateName, nRecordCount, nOrderCount);
+    RequireMatchingPropertyOrder(console, "ProxyNode", kTemplateName, nRecordCount, nOrderCount);
 }
 
 void CProxyNode::BuildPropertyTemplate()
 {
-    GetProxyTemplate();
+    GetProxyTemplate(GetHostServices());
 }
 
 const std::vector<PropertyTemplateRecord>& CProxyNode::GetPropertyTemplate() const
 {
-    return GetProxyTemplate().m_vRecords;
+    return GetProxyTemplate(GetHostServices()).m_vRecords;
 }
 
 const std::vector<int32_t>& CProxyNode::GetPropertyOrder() const
 {
-    return GetProxyTemplate().m_vOrder;
+    return GetProxyTemplate(GetHostServices()).m_vOrder;
 }
 
 const std::vector<std::string>& CProxyNode::GetSeedNames() const
 {
-    return GetProxyTemplate().m_vSeedNames;
+    return GetProxyTemplate(GetHostServices()).m_vSeedNames;
 }

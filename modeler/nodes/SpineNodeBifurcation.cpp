@@ -5,7 +5,7 @@
 
 #include "nodes/SpineNode.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/NodeSkin.h"
 #include "nodes/SpinePart.h"
 #include "nodes/WeldVertexFrames.h"
@@ -167,13 +167,13 @@ void CSpineNode::CompleteBifurcation(SpineLod& lod) const
         return;
     if (e1 != e0 || e2 != e1)
     {
-        ZelPrintf(ZelSysApp::Instance(),
+        ZelPrintf(&GetHostServices(),
                   "<warning> node '%s' failed to complete bifurcation due to mismatched segment counts.\n", GetName());
         return;
     }
     if (e1 % 2 == 0)
     {
-        ZelPrintf(ZelSysApp::Instance(),
+        ZelPrintf(&GetHostServices(),
                   "<warning> node '%s' failed to complete bifurcation due to an odd segment count at the bifurcation spot.\n",
                   GetName());
         return;

@@ -7,7 +7,7 @@
 
 #include "CSplineProperty.h"
 #include "ZelBezierSpline.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/GeneratorPropertyReads.h"

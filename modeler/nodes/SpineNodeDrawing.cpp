@@ -6,6 +6,7 @@
 
 #include "nodes/SpineNode.h"
 
+#include "HostServices.h"
 #include "ZelDisplayObject.h"
 #include "ZelImmediateModeBuffer.h"
 #include "ZelProperty.h"
@@ -370,7 +371,7 @@ void CSpineNode::PrepareGeometryCategory(int nCategory, int nLod)
     }
 }
 
-void CSpineNode::BindIconTexture(const GeneratorProperties& properties, CNodeGenerator*)
+void CSpineNode::BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator)
 {
     const auto flag = [&](int nIndex) {
         return static_cast<size_t>(nIndex) < properties.size() && properties[static_cast<size_t>(nIndex)] != nullptr &&
@@ -379,7 +380,7 @@ void CSpineNode::BindIconTexture(const GeneratorProperties& properties, CNodeGen
     const char* pPath =
         SpineGeneratorIcons::Choose(flag(kGeometryTypesBranch), flag(kGeometryTypesFrond), flag(kLeafStyleFronds));
     if (GeneratorIconBinder* pBinder = GeneratorIconBinder::ForDrawing())
-        pBinder->BindIconOrDefault(pPath);
+        pBinder->BindIconOrDefault(CNodeTreeModel::HostServicesOf(pGenerator), pPath);
 }
 
 // --- overlays ------------------------------------------------------------------------------------

@@ -6,7 +6,7 @@
 
 #include "nodes/SpineNode.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "assets/SMeshAsset.h"
 #include "node/CNodeTreeModel.h"
 #include "node/ModelComputeState.h"
@@ -443,7 +443,7 @@ void CSpineNode::BuildMeshFronds(int nMeshId, SpineLod& lod, float fLevel, int n
 
     if (bFailed)
     {
-        ZelPrintf(ZelSysApp::Instance(), "<warning> Failed to map mesh to frond for node '%s'.\n", GetName());
+        ZelPrintf(&GetHostServices(), "<warning> Failed to map mesh to frond for node '%s'.\n", GetName());
         ClearFrondGeometry();
         return;
     }

@@ -5,7 +5,7 @@
 
 #include "nodes/SpineNode.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "assets/SMeshAsset.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeTreeModel.h"
@@ -127,7 +127,7 @@ void CSpineNode::DecideFrondFlips(bool& bMirrorU, bool& bReverseContour, bool bR
         bReverseContour = nEdit == 3 || nEdit == 4;
     }
     else if (nEdit != 0 && bReport)
-        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR - %s] Invalid flip setting (%d).\n", GetName(), nEdit);
+        ZelPrintf(&GetHostServices(), "<error>[INTERNAL ERROR - %s] Invalid flip setting (%d).\n", GetName(), nEdit);
 }
 
 RandomStream CSpineNode::MakeFrondWindStream() const

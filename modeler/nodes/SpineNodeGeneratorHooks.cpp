@@ -11,7 +11,7 @@
 #include "ZelMultiProperty.h"
 #include "ZelProperty.h"
 #include "ZelPropertyType.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/CNodeGenerator.h"
 #include "node/NodePropertyRecord.h"
 #include "nodes/GeneratorPropertyAt.h"
@@ -191,8 +191,7 @@ void CSpineNode::SyncEditedProperties()
     }
     if (IsSelected())
     {
-        if (ZelSysApp* pApp = ZelSysApp::Instance())
-            pApp->RefreshPropertyBar(true, true);
+        GetHostServices().RefreshPropertyBar(true, true);
     }
 }
 

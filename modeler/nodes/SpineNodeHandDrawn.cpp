@@ -7,7 +7,7 @@
 #include "nodes/SpineNode.h"
 
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "geometry/PolylineFitting.h"
 #include "node/CNodeForce.h"
 #include "node/CNodeTreeModel.h"
@@ -385,7 +385,7 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
                     continue;
                 const int nResult = entry.m_pForce->TestCollision(D0, vPosition, vDirection, fStep, fRadius,
                                                                   fTipRadius, fStep * static_cast<float>(j));
-                if (!step.Take(nResult, GetName()) || nResult == CNodeForce::kCollisionNone)
+                if (!step.Take(GetHostServices(), nResult, GetName()) || nResult == CNodeForce::kCollisionNone)
                     continue;
                 if (step.m_bRemoved)
                 {

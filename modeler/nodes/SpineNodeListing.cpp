@@ -6,7 +6,7 @@
 
 #include "ZelMultiProperty.h"
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/GeneratorPropertyReads.h"
 #include "node/HandDrawnRecord.h"
 #include "node/NodePropertyRecord.h"
@@ -87,7 +87,7 @@ bool CSpineNode::IsSeedShown(int nSeed, const GeneratorProperties& properties) c
     case kSeedFrond:
         return BoolAt(properties, kGeometryTypesFrond);
     default:
-        ZelPrintf(ZelSysApp::Instance(),
+        ZelPrintf(&GetHostServices(),
                   "<error>[INTERNAL ERROR - '%s'] Generator queried visibility status of an invalid seed (%d)\n",
                   kTemplateName, nSeed);
         return true;

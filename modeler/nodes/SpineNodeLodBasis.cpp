@@ -7,7 +7,7 @@
 #include "CSplineProperty.h"
 #include "ZelBezierSpline.h"
 #include "ZelDisplayObject.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/CNodeGenerator.h"
 
 #include <array>
@@ -62,7 +62,7 @@ const float* CSpineNode::GetLodBasis(CNodeGenerator* pGenerator) const
     if (it != m_mapLodBasis.end())
         return it->second.data();
     const ZelDisplayObject* pObject = pGenerator != nullptr ? pGenerator->AsDisplayObject() : nullptr;
-    ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR - %s]Failed to find LOD basis data for generator '%s'.\n",
+    ZelPrintf(&GetHostServices(), "<error>[INTERNAL ERROR - %s]Failed to find LOD basis data for generator '%s'.\n",
               kTemplateName, pObject != nullptr ? pObject->GetName() : "");
     return nullptr;
 }

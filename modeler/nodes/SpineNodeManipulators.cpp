@@ -6,7 +6,7 @@
 #include "nodes/SpineNode.h"
 
 #include "CSplineProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/CNodeForce.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodeManipulatorSlot.h"
@@ -135,7 +135,7 @@ void CSpineNode::FillNodeManipulators(std::vector<NodeManipulatorRecord>& record
     for (size_t i = 0; i < handles.size(); ++i)
     {
         const size_t nIndex = static_cast<size_t>(m_nManipulatorCount) + i;
-        NodeManipulatorRecord* pSlot = NodeManipulatorSlot(records, nIndex, GetName());
+        NodeManipulatorRecord* pSlot = NodeManipulatorSlot(GetHostServices(), records, nIndex, GetName());
         if (pSlot == nullptr)
             return;
         const Handle& handle = handles[i];

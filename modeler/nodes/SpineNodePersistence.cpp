@@ -6,7 +6,7 @@
 #include "nodes/SpineNode.h"
 
 #include "ZelMasterXMLInterface.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodePropertyRecord.h"
@@ -92,8 +92,8 @@ void CSpineNode::WriteXml(ZelMasterXMLInterface& xml)
     CNode::WriteXml(xml);
     // Auto-save backups and undo records carry no geometry, and neither does
     // a node that is not drawn.
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (!IsActiveInTree() || (pApp != nullptr && (pApp->IsAutoSaving() || pApp->IsApplyingUndo())))
+    HostServices& host = GetHostServices();
+    if (!IsActiveInTree() || ((host.IsAutoSaving() || host.IsApplyingUndo())))
         return;
 
     if (xml.AddChild("AmbientOcclusion"))

@@ -4,7 +4,7 @@
 #include "nodes/SpineNode.h"
 
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/CNodeTreeModel.h"
 #include "node/GeneratorPropertyReads.h"
 #include "node/NodePropertyRecord.h"
@@ -29,7 +29,7 @@ void CSpineNode::UpdateFromProperties()
 
     const std::vector<PropertyTemplateRecord>& templ = GetPropertyTemplate();
     const size_t nCount = std::min({templ.size(), static_cast<size_t>(kTemplateSize), GetPropertyRecordCount()});
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = GetHostServices();
     CNodeTreeModel* pModel = GetTreeModel();
     bool bDependents = false;
     bool bRefreshPanel = false;
@@ -45,8 +45,7 @@ void CSpineNode::UpdateFromProperties()
         // A property that rebuilds the bar only changes what the bar shows.
         if (descriptor.m_bRebuildPanel)
         {
-            if (pApp != nullptr)
-                pApp->RefreshPropertyBar(true, false);
+            host.RefreshPropertyBar(true, false);
         }
         else if (descriptor.m_bAffectsSkeleton)
         {
@@ -57,7 +56,7 @@ void CSpineNode::UpdateFromProperties()
             MarkGeometryDirty();
         }
         // A file being read brings its own control points.
-        if (descriptor.m_bRefitsHandDrawn && (pApp == nullptr || !pApp->IsLoadingModelFile()))
+        if (descriptor.m_bRefitsHandDrawn && !host.IsLoadingModelFile())
         {
             if (pModel != nullptr)
                 pModel->RemoveControlPoints(this, true);
@@ -70,8 +69,8 @@ void CSpineNode::UpdateFromProperties()
     }
     if (bDependents)
         SyncEditedProperties();
-    if (bRefreshPanel && IsSelected() && pApp != nullptr)
-        pApp->RefreshPropertyBar(true, false);
+    if (bRefreshPanel && IsSelected())
+        host.RefreshPropertyBar(true, false);
 }
 
 // --- action buttons -------------------------------------------------------------------------------
@@ -92,34 +91,32 @@ bool CSpineNode::IsActionProperty(ZelProperty* pProperty) const
 
 void CSpineNode::DoAction(ZelProperty* pProperty)
 {
-    if (pProperty == nullptr || NodeActions::IsDocumentBusy())
+    if (pProperty == nullptr || NodeActions::IsDocumentBusy(GetHostServices()))
         return;
     const NodePropertyRecord* pWind = GetPropertyRecord(kEditGlobalWind);
     const NodePropertyRecord* pToggle = GetPropertyRecord(kToggleHandDrawn);
     if (pWind != nullptr && pWind->GetEditProperty() == pProperty)
     {
-        NodeActions::ShowWindFan(GetTreeModel());
+        NodeActions::ShowWindFan(GetTreeModel(), GetHostServices());
     }
     else if (pToggle != nullptr && pToggle->GetEditProperty() == pProperty)
     {
         if (CNodeTreeModel* pModel = GetTreeModel())
             pModel->ToggleNodeHandDrawn(this);
-        if (ZelSysApp* pApp = ZelSysApp::Instance())
-        {
-            pApp->RequestViewUpdate();
-            pApp->RefreshPropertyBar(true, true);
-        }
+        HostServices& host = GetHostServices();
+        host.RequestViewUpdate();
+        host.RefreshPropertyBar(true, true);
     }
     CNode::DoAction(pProperty);
 }
 
 void CSpineNode::DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties)
 {
-    if (pProperty == nullptr || NodeActions::IsDocumentBusy())
+    if (pProperty == nullptr || NodeActions::IsDocumentBusy(GetHostServices()))
         return;
     if (pProperty == GeneratorPropertyReads::At(properties, kEditGlobalWind))
     {
-        NodeActions::ShowWindFan(GetTreeModel());
+        NodeActions::ShowWindFan(GetTreeModel(), GetHostServices());
     }
     else if (pProperty == GeneratorPropertyReads::At(properties, kToggleHandDrawn))
     {

@@ -5,7 +5,7 @@
 
 #include "nodes/SpineNode.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "meshing/ScopedMeshPhase.h"
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
@@ -385,7 +385,7 @@ void CSpineNode::GrowProceduralSkeleton()
                     const int nResult = entry.m_pForce->TestCollision(vOldDirection, vPoint, vDirection, fStep,
                                                                       fRadius, fTipRadius,
                                                                       static_cast<float>(j) * fStep);
-                    if (!step.Take(nResult, GetName()))
+                    if (!step.Take(GetHostServices(), nResult, GetName()))
                         continue;
                     if (step.m_bRemoved)
                     {

@@ -5,6 +5,7 @@
 #include "nodes/SpineNode.h"
 #include "node/TemplateRowValues.h"
 
+#include "HostServices.h"
 #include "ZelPropertyType.h"
 #include "ZelVariant.h"
 #include "node/NodePropertyTemplate.h"
@@ -511,7 +512,7 @@ constexpr bool CoversEveryIndex(bool bPositions)
 static_assert(CoversEveryIndex(true), "every display position once");
 static_assert(CoversEveryIndex(false), "every template index once");
 
-NodePropertyTemplate BuildSpineTemplate()
+NodePropertyTemplate BuildSpineTemplate(HostConsole& console)
 {
     NodePropertyTemplate templ;
     templ.m_vSeedNames = {"Random Seeds:Spine", "Random Seeds:Branch", "Random Seeds:Frond", "Random Seeds:LOD"};
@@ -519,7 +520,7 @@ NodePropertyTemplate BuildSpineTemplate()
     for (const PlacedRow& row : kRows)
         templ.m_vRecords[static_cast<size_t>(row.row.nIndex)] = MakeTemplateRecord(row.row);
     // The display order: entry p holds the template index of the row at p.
-    RequireMatchingPropertyOrder("SpineNode", "CSpineNode", templ.m_vRecords.size(), kRowCount);
+    RequireMatchingPropertyOrder(console, "SpineNode", "CSpineNode", templ.m_vRecords.size(), kRowCount);
     templ.m_vOrder.resize(kRowCount);
     for (const PlacedRow& row : kRows)
         templ.m_vOrder[static_cast<size_t>(row.nPos)] = row.row.nIndex;
@@ -528,29 +529,31 @@ NodePropertyTemplate BuildSpineTemplate()
 
 // Built once per process, on first use; a function-local static is
 // initialised once even when the first request comes from a worker thread.
-const NodePropertyTemplate& GetSpineTemplate()
+// A template whose build is broken is reported to the console of the first
+// caller.
+const NodePropertyTemplate& GetSpineTemplate(HostConsole& console)
 {
-    static const NodePropertyTemplate templ = BuildSpineTemplate();
+    static const NodePropertyTemplate templ = BuildSpineTemplate(console);
     return templ;
 }
 } // namespace
 
 void CSpineNode::BuildPropertyTemplate()
 {
-    GetSpineTemplate();
+    GetSpineTemplate(GetHostServices());
 }
 
 const std::vector<PropertyTemplateRecord>& CSpineNode::GetPropertyTemplate() const
 {
-    return GetSpineTemplate().m_vRecords;
+    return GetSpineTemplate(GetHostServices()).m_vRecords;
 }
 
 const std::vector<int32_t>& CSpineNode::GetPropertyOrder() const
 {
-    return GetSpineTemplate().m_vOrder;
+    return GetSpineTemplate(GetHostServices()).m_vOrder;
 }
 
 const std::vector<std::string>& CSpineNode::GetSeedNames() const
 {
-    return GetSpineTemplate().m_vSeedNames;
+    return GetSpineTemplate(GetHostServices()).m_vSeedNames;
 }

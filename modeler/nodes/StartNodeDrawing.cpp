@@ -4,7 +4,7 @@
 #include "nodes/StartNode.h"
 
 #include "ZelDisplayObject.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/CNodeTreeModel.h"
 #include "node/CNodeGenerator.h"
 #include "node/NodeDrawBuffers.h"
@@ -91,8 +91,8 @@ void CStartNode::DrawSelectedHelperLines(bool bFirstPass, int nLod, NodeDrawBuff
         return;
     if (!bSkip && !IsGuideSkipped() && (IsSelectedOrGeneratorSelected() || bForce))
     {
-        ZelSysApp* pApp = ZelSysApp::Instance();
-        if (pApp == nullptr || !pApp->HideGuides())
+        HostServices& host = GetHostServices();
+        if (!host.HideGuides())
             AppendGuide(*this, RecordFloat(kShapeSink), GuideAlpha(), *pBuffers);
     }
     if (bFirstPass)

@@ -1,7 +1,7 @@
 #include "nodes/SubDivNode.h"
 
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "meshing/ScopedMeshPhase.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeForce.h"
@@ -70,10 +70,9 @@ RandomStream* CSubDivNode::GetSeed(int nIndex)
     return &m_aSeedStreams[nIndex];
 }
 
-std::string CSubDivNode::GetIconFile()
+std::string CSubDivNode::GetIconFile(HostPaths& paths)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + "/../app_data/generator_subdiv.tga";
+    return paths.GetAppDirectory() + "/../app_data/generator_subdiv.tga";
 }
 
 // --- record readers ----------------------------------------------------------------------------

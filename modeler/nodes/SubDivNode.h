@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class HostPaths;
 class CCageNode;
 
 // The node of subdivision branch generators: one branch whose surface is a
@@ -185,7 +186,7 @@ public:
     RandomStream* GetSeed(int nIndex) override;
     void BuildPropertyTemplate() override;
     // The generator icon: the application folder + "/../app_data/generator_subdiv.tga".
-    static std::string GetIconFile();
+    static std::string GetIconFile(HostPaths& paths);
 
     // --- model file (SubDivNodePersistence.cpp) -----------------------------------------------
     // The node base's part; an active node (outside auto-save and undo) adds

@@ -8,7 +8,7 @@
 
 #include "ZelBox.h"
 #include "ZelImmediateModeBuffer.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
@@ -77,8 +77,7 @@ bool PatchQuadsAsked(const CNode& node)
     const NodeDrawModel* pDraw = DrawModelOf(node);
     if (pDraw != nullptr && pDraw->IsIsolationActive())
         return true;
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return pApp != nullptr && pApp->IsKeyDown(kSpaceKey);
+    return node.GetHostServices().IsKeyDown(kSpaceKey);
 }
 
 // One skin of a geometry pass: the material filter, visibility and the

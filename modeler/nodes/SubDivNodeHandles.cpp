@@ -6,6 +6,7 @@
 #include "nodes/SubDivNode.h"
 
 #include "CSplineProperty.h"
+#include "HostServices.h"
 #include "node/CNodeForce.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodeManipulatorRecord.h"
@@ -86,11 +87,12 @@ void CSubDivNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, 
 
     // The first record is in the list (checked above); each later one is
     // looked up with the tag its warning ends in.
+    HostConsole& console = GetHostServices();
     NodeManipulatorRecord& rotation = records[e];
     fill(rotation, 1, m_matFrame, o, m_pNodeEdits->m_pRotation, 500.0f);
     rotation.m_uiActive = 1;
 
-    NodeManipulatorRecord* pSlot = NodeManipulatorSlot(records, e + 1, GetName(), 2);
+    NodeManipulatorRecord* pSlot = NodeManipulatorSlot(console, records, e + 1, GetName(), 2);
     if (pSlot == nullptr)
         return;
     ZelMatrix3 startFrame = m_matFrame;
@@ -98,13 +100,13 @@ void CSubDivNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, 
     fill(*pSlot, 0, startFrame, o, editOf(kSpineStartAngle), 500.0f);
     pSlot->m_uiActive = 1;
 
-    if ((pSlot = NodeManipulatorSlot(records, e + 2, GetName(), 3)) == nullptr)
+    if ((pSlot = NodeManipulatorSlot(console, records, e + 2, GetName(), 3)) == nullptr)
         return;
     const CNode* pParent = GetParentNode();
     fill(*pSlot, 2, m_matFrame, o + m_matFrame.Column(2) * fSize, m_pNodeEdits->m_pPosition,
          pParent != nullptr ? pParent->GetLength() : 1.0f);
 
-    if ((pSlot = NodeManipulatorSlot(records, e + 3, GetName(), 4)) == nullptr)
+    if ((pSlot = NodeManipulatorSlot(console, records, e + 3, GetName(), 4)) == nullptr)
         return;
     // A drawn branch has its length from the drawing: the handle sets its
     // thickness instead.
@@ -128,7 +130,7 @@ void CSubDivNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, 
     forceFrame.RotateY(90.0f);
     for (size_t j = 0; j < m_vForceProperties.size(); ++j)
     {
-        if ((pSlot = NodeManipulatorSlot(records, e + kFixedRecords + j, GetName(), 7)) == nullptr)
+        if ((pSlot = NodeManipulatorSlot(console, records, e + kFixedRecords + j, GetName(), 7)) == nullptr)
             return;
         const NodeForceProperty& entry = m_vForceProperties[j];
         // An arrow twice the force's icon long, its middle at the force.

@@ -3,12 +3,14 @@
 
 #include "nodes/SubDivNode.h"
 
+#include "HostServices.h"
+#include "node/CNodeTreeModel.h"
 #include "node/GeneratorIconBinder.h"
 
 const char* const CSubDivNode::s_pIconPath = "/../app_data/generator_subdiv.tga";
 
-void CSubDivNode::BindIconTexture(const GeneratorProperties&, CNodeGenerator*)
+void CSubDivNode::BindIconTexture(const GeneratorProperties&, CNodeGenerator* pGenerator)
 {
     if (GeneratorIconBinder* pBinder = GeneratorIconBinder::ForDrawing())
-        pBinder->BindIconOrDefault(s_pIconPath);
+        pBinder->BindIconOrDefault(CNodeTreeModel::HostServicesOf(pGenerator), s_pIconPath);
 }

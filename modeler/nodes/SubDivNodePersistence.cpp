@@ -6,15 +6,15 @@
 #include "nodes/SubDivNode.h"
 
 #include "ZelMasterXMLInterface.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeTreeModel.h"
 
 void CSubDivNode::WriteXml(ZelMasterXMLInterface& xml)
 {
     CNode::WriteXml(xml);
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (!IsActiveInTree() || (pApp != nullptr && (pApp->IsAutoSaving() || pApp->IsApplyingUndo())))
+    HostServices& host = GetHostServices();
+    if (!IsActiveInTree() || ((host.IsAutoSaving() || host.IsApplyingUndo())))
         return;
 
     if (xml.AddChild("AmbientOcclusion"))

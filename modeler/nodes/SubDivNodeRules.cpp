@@ -6,7 +6,7 @@
 
 #include "CSplineProperty.h"
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodePropertyRecord.h"
 
@@ -69,12 +69,6 @@ int IndexOfName(const std::vector<PropertyTemplateRecord>& templ, const ZelPrope
 ZelProperty* At(const CNode::GeneratorProperties& properties, int nIndex)
 {
     return static_cast<size_t>(nIndex) < properties.size() ? properties[static_cast<size_t>(nIndex)] : nullptr;
-}
-
-void RefreshPropertyBarNow()
-{
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RefreshPropertyBar(false, true);
 }
 } // namespace
 
@@ -159,7 +153,7 @@ void CSubDivNode::SyncEditedProperties()
     pCurve->SetFlagsB(CSplineProperty::kRounded, RecordOption(kSegmentsLengthStyle) != kSegmentsAbsolute);
     pCurve->Changed();
     if (IsSelected())
-        RefreshPropertyBarNow();
+        GetHostServices().RefreshPropertyBar(false, true);
 }
 
 // --- changed node edits ---------------------------------------------------------------------------
@@ -188,7 +182,7 @@ void CSubDivNode::UpdateFromProperties()
         // A display-only change touches nothing computed.
         if (descriptor.m_bRebuildPanel)
         {
-            RefreshPropertyBarNow();
+            GetHostServices().RefreshPropertyBar(false, true);
             continue;
         }
         CNode* pCage = GetCage();
@@ -211,7 +205,7 @@ void CSubDivNode::UpdateFromProperties()
     if (bRounding)
         SyncEditedProperties();
     if (bRefreshAfter && IsSelected())
-        RefreshPropertyBarNow();
+        GetHostServices().RefreshPropertyBar(false, true);
 }
 
 // --- edits and generator forwards ----------------------------------------------------------------

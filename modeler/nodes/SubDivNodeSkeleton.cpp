@@ -6,7 +6,7 @@
 #include "nodes/SubDivNode.h"
 
 #include "ZelBox.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "meshing/ScopedMeshPhase.h"
 #include "node/CNodeForce.h"
 #include "node/CollisionStep.h"
@@ -211,7 +211,7 @@ void CSubDivNode::GrowSpine()
                     continue;
                 const int nResult = entry.m_pForce->TestCollision(vBefore, vPosition, vDirection, fStep, k * fRadius,
                                                                   fTipRadius, static_cast<float>(t) * fStep);
-                if (step.Take(nResult, GetName()) && step.m_bRemoved)
+                if (step.Take(GetHostServices(), nResult, GetName()) && step.m_bRemoved)
                 {
                     ClearSkeleton();
                     return;

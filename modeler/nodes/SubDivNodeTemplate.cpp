@@ -6,6 +6,7 @@
 #include "nodes/SubDivNode.h"
 #include "node/TemplateRowValues.h"
 
+#include "HostServices.h"
 #include "ZelPropertyType.h"
 #include "ZelVariant.h"
 #include "node/NodePropertyTemplate.h"
@@ -206,37 +207,39 @@ static_assert(std::size(kOrder) == CSubDivNode::kTemplateSize, "one display posi
 
 static_assert(TemplateRowsComplete(kRows, kOrder), "rows by index, order a permutation");
 
-NodePropertyTemplate BuildSubDivTemplate()
+NodePropertyTemplate BuildSubDivTemplate(HostConsole& console)
 {
     NodePropertyTemplate templ = TemplateFromRows({"Random Seeds:Spine", "Random Seeds:Skin"}, kRows, kOrder, MakeTemplateRecord);
-    RequireMatchingPropertyOrder("SubDivNode", "CSubDivNode", templ.m_vRecords.size(), templ.m_vOrder.size());
+    RequireMatchingPropertyOrder(console, "SubDivNode", "CSubDivNode", templ.m_vRecords.size(), templ.m_vOrder.size());
     return templ;
 }
 
 // Built once per process, on first use (also from a worker thread).
-const NodePropertyTemplate& GetSubDivTemplate()
+// A template whose build is broken is reported to the console of the first
+// caller.
+const NodePropertyTemplate& GetSubDivTemplate(HostConsole& console)
 {
-    static const NodePropertyTemplate templ = BuildSubDivTemplate();
+    static const NodePropertyTemplate templ = BuildSubDivTemplate(console);
     return templ;
 }
 } // namespace
 
 void CSubDivNode::BuildPropertyTemplate()
 {
-    GetSubDivTemplate();
+    GetSubDivTemplate(GetHostServices());
 }
 
 const std::vector<PropertyTemplateRecord>& CSubDivNode::GetPropertyTemplate() const
 {
-    return GetSubDivTemplate().m_vRecords;
+    return GetSubDivTemplate(GetHostServices()).m_vRecords;
 }
 
 const std::vector<int32_t>& CSubDivNode::GetPropertyOrder() const
 {
-    return GetSubDivTemplate().m_vOrder;
+    return GetSubDivTemplate(GetHostServices()).m_vOrder;
 }
 
 const std::vector<std::string>& CSubDivNode::GetSeedNames() const
 {
-    return GetSubDivTemplate().m_vSeedNames;
+    return GetSubDivTemplate(GetHostServices()).m_vSeedNames;
 }

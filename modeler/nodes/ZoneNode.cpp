@@ -1,6 +1,6 @@
 #include "nodes/ZoneNode.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/CNodeGenerator.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
@@ -55,10 +55,9 @@ RandomStream* CZoneNode::GetSeed(int nIndex)
     return &m_vecSeedStreams[static_cast<size_t>(nIndex)];
 }
 
-std::string CZoneNode::GetIconFile(bool bMeshes)
+std::string CZoneNode::GetIconFile(bool bMeshes, HostPaths& paths)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + IconPath(bMeshes);
+    return paths.GetAppDirectory() + IconPath(bMeshes);
 }
 
 // --- simple answers ------------------------------------------------------------------------------

@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+class HostConsole;
+class HostPaths;
+
 struct SMaskAsset;
 struct SMeshAsset;
 
@@ -111,11 +114,11 @@ public:
     void BuildPropertyTemplate() override;
     // A display order of another length than the template ends the process
     // with the class's alert.
-    static void CheckPropertyOrder(size_t nRecordCount, size_t nOrderCount);
+    static void CheckPropertyOrder(HostConsole& console, size_t nRecordCount, size_t nOrderCount);
     // The generation editor's icon: the application folder followed by
     // "/../app_data/generator_zone_mesh.tga" for a generator with meshes,
     // else "/../app_data/generator_zone.tga".
-    static std::string GetIconFile(bool bMeshes);
+    static std::string GetIconFile(bool bMeshes, HostPaths& paths);
     // The icon relative to the application directory: the mesh variant while
     // the generator's "Meshes:Enable" is on (ZoneNodeIcon.cpp).
     static const char* IconPath(bool bMeshes);

@@ -6,7 +6,7 @@
 
 #include "ZelDisplayObject.h"
 #include "ZelImmediateModeBuffer.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodeDrawModel.h"
@@ -49,10 +49,9 @@ bool IsBaking(const CNode& node)
     return pDraw != nullptr && pDraw->IsRenderingOcclusionBake();
 }
 
-bool IsTakingScreenshot()
+bool IsTakingScreenshot(const CNode& node)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return pApp != nullptr && pApp->HideGuides();
+    return node.GetHostServices().HideGuides();
 }
 
 // One vertex of a selection mark: colour, the constant attributes, wind
@@ -121,7 +120,7 @@ void CZoneNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThrea
     const int nColumns = nThreadCount > 0 ? nThreadCount : 1;
     const bool bMesh = IsMeshActive();
     const bool bLeftOut =
-        !HasStateFlag(kStateValidPosition) || ((IsBaking(*this) || IsTakingScreenshot()) && IsOutOfModel()) ||
+        !HasStateFlag(kStateValidPosition) || ((IsBaking(*this) || IsTakingScreenshot(*this)) && IsOutOfModel()) ||
         m_iNodeSeed % nColumns != nThread || !IsShown() ||
         (bMesh && (nLod < 0 || static_cast<size_t>(nLod) >= m_vSkins.size())) || (bSelectedOnly && !PassesSelection(1));
     if (!bLeftOut && pModel != nullptr)
@@ -157,7 +156,7 @@ void CZoneNode::GatherZoneGeometry(bool bWindPass, int nMaterial, int nLod, Rend
         return;
     if (IsBaking(*this) && (!bMesh || (!bWindPass && !bInModel)))
         return;
-    if (IsTakingScreenshot() && IsOutOfModel())
+    if (IsTakingScreenshot(*this) && IsOutOfModel())
         return;
     if (!IsShown() || (bMesh && (nLod < 0 || static_cast<size_t>(nLod) >= m_vSkins.size())))
         return;

@@ -4,7 +4,7 @@
 
 #include "nodes/ZoneNode.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "assets/SMeshAsset.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeTreeModel.h"
@@ -135,7 +135,7 @@ void CZoneNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, in
     for (size_t i = 0; i < handles.size(); ++i)
     {
         const size_t nIndex = static_cast<size_t>(m_nManipulatorCount) + i;
-        NodeManipulatorRecord* pSlot = NodeManipulatorSlot(records, nIndex, GetName());
+        NodeManipulatorRecord* pSlot = NodeManipulatorSlot(GetHostServices(), records, nIndex, GetName());
         if (pSlot == nullptr)
             return;
         const Handle& handle = handles[i];

@@ -5,7 +5,7 @@
 #include "nodes/ZoneNode.h"
 
 #include "ZelMasterXMLInterface.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 
 #include <algorithm>
 
@@ -19,8 +19,8 @@ const char* const kWindPrefix = "Branch";
 void CZoneNode::WriteXml(ZelMasterXMLInterface& xml)
 {
     CNode::WriteXml(xml);
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (!IsActiveInTree() || (pApp != nullptr && (pApp->IsAutoSaving() || pApp->IsApplyingUndo())))
+    HostServices& host = GetHostServices();
+    if (!IsActiveInTree() || ((host.IsAutoSaving() || host.IsApplyingUndo())))
         return;
 
     if (IsMeshActive() && !m_vSkins.empty())

@@ -11,7 +11,7 @@
 #include "CSplineProperty.h"
 #include "ZelBezierSpline.h"
 #include "ZelDisplayObject.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "assets/SMaskAsset.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeForce.h"
@@ -558,7 +558,7 @@ const float* CZoneNode::GetLodBasis(CNodeGenerator* pGenerator) const
     if (it != m_mapLodBasis.end())
         return it->second.data();
     const ZelDisplayObject* pObject = pGenerator != nullptr ? pGenerator->AsDisplayObject() : nullptr;
-    ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR - %s]Failed to find LOD basis data for generator '%s'.\n",
+    ZelPrintf(&GetHostServices(), "<error>[INTERNAL ERROR - %s]Failed to find LOD basis data for generator '%s'.\n",
               GetName(), pObject != nullptr ? pObject->GetName() : "");
     return nullptr;
 }

@@ -6,7 +6,7 @@
 
 #include "ZelMultiProperty.h"
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodePropertyRecord.h"
 
@@ -121,7 +121,7 @@ void CZoneNode::UpdateFromProperties()
 
     const std::vector<PropertyTemplateRecord>& templ = GetPropertyTemplate();
     const size_t nCount = std::min({templ.size(), static_cast<size_t>(kTemplateSize), GetPropertyRecordCount()});
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = GetHostServices();
     CNodeTreeModel* pModel = GetTreeModel();
     bool bDependents = false;
     bool bRefreshPanel = false;
@@ -146,15 +146,14 @@ void CZoneNode::UpdateFromProperties()
                 pModel->RequestCompute();
             break;
         }
-        if (pApp != nullptr)
-            pApp->RefreshPropertyBar(true, false);
+        host.RefreshPropertyBar(true, false);
         if (descriptor.m_bRebuildsDrawBatches && pModel != nullptr)
             pModel->MarkAllBatchesDirty();
     }
     if (bDependents)
         SyncEditedProperties();
-    if (bRefreshPanel && IsSelected() && pApp != nullptr)
-        pApp->RefreshPropertyBar(true, false);
+    if (bRefreshPanel && IsSelected())
+        host.RefreshPropertyBar(true, false);
 }
 
 // --- dropped assets and mesh generators ----------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "nodes/ZoneNode.h"
 
+#include "HostServices.h"
 #include "ZelPropertyType.h"
 #include "ZelVariant.h"
 #include "node/NodePropertyTemplate.h"
@@ -94,42 +95,44 @@ static_assert(std::size(kOrder) == CZoneNode::kTemplateSize, "the display order 
 
 static_assert(TemplateRowsComplete(kRows, kOrder), "rows in template order, every index once in the display order");
 
-NodePropertyTemplate BuildZoneTemplate()
+NodePropertyTemplate BuildZoneTemplate(HostConsole& console)
 {
     NodePropertyTemplate templ = TemplateFromRows({"Random Seeds:Placement", "Random Seeds:Skin", "Random Seeds:Level of detail"}, kRows, kOrder, MakeTemplateRecord);
-    CZoneNode::CheckPropertyOrder(templ.m_vRecords.size(), templ.m_vOrder.size());
+    CZoneNode::CheckPropertyOrder(console, templ.m_vRecords.size(), templ.m_vOrder.size());
     return templ;
 }
 
 // Built once per process, on first use (also from a worker thread).
-const NodePropertyTemplate& GetZoneTemplate()
+// A template whose build is broken is reported to the console of the first
+// caller.
+const NodePropertyTemplate& GetZoneTemplate(HostConsole& console)
 {
-    static const NodePropertyTemplate templ = BuildZoneTemplate();
+    static const NodePropertyTemplate templ = BuildZoneTemplate(console);
     return templ;
 }
 } // namespace
 
-void CZoneNode::CheckPropertyOrder(size_t nRecordCount, size_t nOrderCount)
+void CZoneNode::CheckPropertyOrder(HostConsole& console, size_t nRecordCount, size_t nOrderCount)
 {
-    RequireMatchingPropertyOrder("ZoneNode", kTemplateName, nRecordCount, nOrderCount);
+    RequireMatchingPropertyOrder(console, "ZoneNode", kTemplateName, nRecordCount, nOrderCount);
 }
 
 void CZoneNode::BuildPropertyTemplate()
 {
-    GetZoneTemplate();
+    GetZoneTemplate(GetHostServices());
 }
 
 const std::vector<PropertyTemplateRecord>& CZoneNode::GetPropertyTemplate() const
 {
-    return GetZoneTemplate().m_vRecords;
+    return GetZoneTemplate(GetHostServices()).m_vRecords;
 }
 
 const std::vector<int32_t>& CZoneNode::GetPropertyOrder() const
 {
-    return GetZoneTemplate().m_vOrder;
+    return GetZoneTemplate(GetHostServices()).m_vOrder;
 }
 
 const std::vector<std::string>& CZoneNode::GetSeedNames() const
 {
-    return GetZoneTemplate().m_vSeedNames;
+    return GetZoneTemplate(GetHostServices()).m_vSeedNames;
 }

@@ -1,6 +1,6 @@
 #include "forces/gl/GlControlPointRenderer.h"
 
-#include "ZelSysApp.h"
+#include "HostPaths.h"
 #include "ZelTexture.h"
 #include "forces/CControlPoint.h"
 #include "gl/ZelGlTexture.h"
@@ -12,16 +12,15 @@
 namespace
 {
 // The shared marker texture, loaded on first use (a failure is reported once).
-const ZelTexture& MarkerTexture()
+const ZelTexture& MarkerTexture(HostPaths* pPaths)
 {
     static ZelTexture s_texture;
     static bool s_bTried = false;
     if (!s_bTried)
     {
         s_bTried = true;
-        ZelSysApp* pApp = ZelSysApp::Instance();
         const std::string strPath =
-            (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + CControlPoint::kMarkerTexture;
+            (pPaths != nullptr ? pPaths->GetAppDirectory() : std::string()) + CControlPoint::kMarkerTexture;
         ZelLoadTexture(s_texture, strPath.c_str(), true);
     }
     return s_texture;
@@ -74,7 +73,7 @@ void GlControlPointRenderer::DrawMarker(const Marker& marker)
     if (marker.m_bQuad)
     {
         glEnable(GL_TEXTURE_2D);
-        ZelBindTexture(MarkerTexture());
+        ZelBindTexture(MarkerTexture(marker.m_pPaths));
         const ZelVector3 vRight = marker.m_vRight * marker.m_fHalfSize;
         const ZelVector3 vUp = marker.m_vUp * marker.m_fHalfSize;
         const ZelVector3& c = marker.m_vCentre;

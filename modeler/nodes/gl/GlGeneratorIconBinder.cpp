@@ -1,6 +1,6 @@
 #include "nodes/gl/GlGeneratorIconBinder.h"
 
-#include "ZelSysApp.h"
+#include "HostPaths.h"
 #include "assets/gl/GlAssetTextureBackend.h"
 #include "ZelTexture.h"
 #include "gl/ZelGlTexture.h"
@@ -28,7 +28,7 @@ std::map<std::string, Icon>& Icons()
 }
 } // namespace
 
-bool GlGeneratorIconBinder::BindIcon(const char* pRelativePath)
+bool GlGeneratorIconBinder::BindIcon(HostPaths& paths, const char* pRelativePath)
 {
     if (pRelativePath == nullptr)
         return false;
@@ -38,8 +38,7 @@ bool GlGeneratorIconBinder::BindIcon(const char* pRelativePath)
         return false;
     if (bNew || !icon.m_texture.IsLoaded())
     {
-        ZelSysApp* pApp = ZelSysApp::Instance();
-        const std::string strPath = (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + pRelativePath;
+        const std::string strPath = paths.GetAppDirectory() + pRelativePath;
         // A missing image is reported once, when first asked for.
         if (!ZelLoadTexture(icon.m_texture, strPath.c_str(), bNew))
         {

@@ -8,6 +8,6 @@
 class GlGeneratorIconBinder : public GeneratorIconBinder
 {
 public:
-    bool BindIcon(const char* pRelativePath) override;
+    bool BindIcon(HostPaths& paths, const char* pRelativePath) override;
     void BindDefaultIcon() override;
 };

@@ -446,7 +446,7 @@ TEST_F(ModelFileLoad, CompiledModelFilesAreRefusedWithTheWarning)
     EXPECT_FALSE(m_document.Load(PathOf("tree.vrt")).Report(ZelSysApp::Instance()));
     EXPECT_EQ(std::vector<std::string>{kCompiledWarning}, m_app.ConsoleLines());
     m_app.ClearRecords();
-    WarnCompiledModelFile();
+    WarnCompiledModelFile(m_app);
     EXPECT_EQ(std::vector<std::string>{kCompiledWarning}, m_app.ConsoleLines());
 }
 

@@ -60,7 +60,7 @@ protected:
     {
         ZelMasterXMLInterface xml;
         ASSERT_TRUE(LoadXmlText(xml, "<Object><Properties>" + strProperties + "</Properties><After/></Object>"));
-        ObjectPropertyBlock::Read(box, xml, bIntoTarget);
+        ObjectPropertyBlock::Read(box, xml, m_app, bIntoTarget);
         // The cursor is back on the object element.
         EXPECT_EQ("Object", xml.GetCurrentName());
     }
@@ -117,7 +117,7 @@ TEST_F(PropertyBlockTest, WritesEverySavedPropertyInContainerOrder)
 
     ZelMasterXMLInterface xml;
     xml.New("Object");
-    ObjectPropertyBlock::Write(box, xml, false, nullptr);
+    ObjectPropertyBlock::Write(box, xml, m_app, false, nullptr);
     EXPECT_EQ("Object", xml.GetCurrentName());
     const char* const pExpected = "<?xml version=\"1.0\"?>\n"
                                   "<Object>\n"
@@ -198,7 +198,7 @@ TEST_F(PropertyBlockTest, TemplateModeRules)
         box.CreateProperty(c.m_pName, ZEL_TYPE_INTEGER, true)->SetInt(c.m_nValue);
         ZelMasterXMLInterface xml;
         xml.New("Object");
-        ObjectPropertyBlock::Write(box, xml, c.m_bTemplateMode, [](ZelProperty* pProperty) {
+        ObjectPropertyBlock::Write(box, xml, m_app, c.m_bTemplateMode, [](ZelProperty* pProperty) {
             return std::string(pProperty->GetName()) == "Skip:Me";
         });
         ASSERT_TRUE(xml.ToChild("Properties"));
@@ -412,10 +412,10 @@ TEST_F(PropertyBlockTest, WrittenBlockReadsBackIntoAFreshObject)
 
     ZelMasterXMLInterface xml;
     xml.New("Object");
-    ObjectPropertyBlock::Write(source, xml, false, nullptr);
+    ObjectPropertyBlock::Write(source, xml, m_app, false, nullptr);
     PropertyBox copy;
     fill(copy);
-    ObjectPropertyBlock::Read(copy, xml, false);
+    ObjectPropertyBlock::Read(copy, xml, m_app, false);
     EXPECT_TRUE(copy.FindProperty("Flags:On")->GetBool());
     // Six significant digits.
     EXPECT_NEAR(1.0 / 3.0, copy.FindProperty("Shape:Length")->GetFloat(), 1e-6);

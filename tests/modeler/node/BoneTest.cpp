@@ -139,7 +139,7 @@ TEST_F(BoneTest, RoundTripThroughAFile)
     ZelMasterXMLInterface xml;
     ASSERT_TRUE(xml.LoadFile(strPath.c_str()));
     std::vector<Bone> vRead;
-    ASSERT_TRUE(Bone::ReadBonesXml(xml, vRead));
+    ASSERT_TRUE(Bone::ReadBonesXml(m_app, xml, vRead));
     EXPECT_EQ(xml.GetCurrentName(), "Node");
     ASSERT_EQ(vRead.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i)
@@ -191,7 +191,7 @@ TEST_F(BoneTest, CountsReadFromAFileAreChecked)
         ASSERT_TRUE(xml.LoadFile(strPath.c_str()));
         m_app.ClearRecords();
         std::vector<Bone> vRead;
-        EXPECT_EQ(Bone::ReadBonesXml(xml, vRead), k.m_bValid);
+        EXPECT_EQ(Bone::ReadBonesXml(m_app, xml, vRead), k.m_bValid);
         EXPECT_EQ(vRead.size(), k.m_uiRead) << "bones read are kept";
         EXPECT_EQ(m_app.CountConsole("<error>"), k.m_bValid ? 0u : 1u);
         EXPECT_EQ(xml.GetCurrentName(), "Node");

@@ -64,7 +64,7 @@ TEST(NodeDrawBuffers, ResetUnlessBatchKeepsTheGeometryInBatchMode)
         AddTriangle(buffers.Solid());
         AddTriangle(buffers.Lines());
         AddTriangle(buffers.Points());
-        buffers.ResetUnlessBatch();
+        buffers.ResetUnlessBatch(app);
         for (ZelImmediateModeBuffer* pBuffer : {&buffers.Solid(), &buffers.Lines(), &buffers.Points()})
         {
             EXPECT_EQ(pBuffer->IsEmpty(), !bBatch);

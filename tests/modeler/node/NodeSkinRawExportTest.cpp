@@ -118,9 +118,9 @@ struct Compacted
     std::vector<std::uint32_t> m_vQuads;
     std::vector<std::uint32_t> m_vMap;
 
-    explicit Compacted(const NodeSkin& skin)
+    Compacted(HostConsole& console, const NodeSkin& skin)
     {
-        NodeSkinRawExport::CompactTriangles(skin, m_vVertices, m_vExtras, m_vTriangles, m_vQuads, m_vMap);
+        NodeSkinRawExport::CompactTriangles(console, skin, m_vVertices, m_vExtras, m_vTriangles, m_vQuads, m_vMap);
     }
 
     std::vector<float> Ids() const
@@ -143,7 +143,7 @@ protected:
     {
         m_xml.New("Tree");
         m_xml.AddChild("Mesh");
-        m_bWritten = NodeSkinRawExport::WriteRawText(skin, m_xml, bRelative, bExtended);
+        m_bWritten = NodeSkinRawExport::WriteRawText(m_app, skin, m_xml, bRelative, bExtended);
         EXPECT_EQ(m_xml.GetCurrentName(), "Mesh") << "the writer returns to the owner's element";
         m_vMesh = ChildElements(m_xml);
         m_vVertices.clear();
@@ -180,7 +180,7 @@ TEST_F(NodeSkinRawExportTest, CompactionRenumbersInOrderOfFirstUse)
     MakeSkin(skin,
              {{0, 0, 0}, {5, 5, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {2, 0, 0}, {0, 0, 2}},
              {5, 2, 7, 1, 1, 3, 0, 3, 6, 2, 7, 4});
-    Compacted c(skin);
+    Compacted c(m_app, skin);
     EXPECT_EQ(c.Ids(), (std::vector<float>{5, 2, 7, 4}));
     EXPECT_EQ(c.m_vTriangles, (std::vector<std::uint32_t>{0, 1, 2, 1, 2, 3}));
     ASSERT_EQ(c.m_vExtras.size(), 4u);
@@ -213,7 +213,7 @@ TEST_F(NodeSkinRawExportTest, CompactionKeepsOnlyTrianglesWithArea)
         SCOPED_TRACE(c.m_pName);
         NodeSkin skin;
         MakeSkin(skin, {c.m_aCorners[0], c.m_aCorners[1], c.m_aCorners[2]}, {0, 1, 2});
-        Compacted out(skin);
+        Compacted out(m_app, skin);
         EXPECT_EQ(out.m_vTriangles.size(), c.m_bKept ? 3u : 0u);
         EXPECT_EQ(out.m_vVertices.size(), c.m_bKept ? 3u : 0u);
     }
@@ -223,7 +223,7 @@ TEST_F(NodeSkinRawExportTest, IndexPastTheVerticesIsSkippedAndReported)
 {
     NodeSkin skin;
     MakeSkin(skin, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2, 0, 1, 3, 0xFFFFFFFFu, 0, 1});
-    Compacted c(skin);
+    Compacted c(m_app, skin);
     EXPECT_EQ(c.m_vTriangles, (std::vector<std::uint32_t>{0, 1, 2}));
     EXPECT_EQ(m_app.CountConsole("<error>"), 1u);
     EXPECT_EQ(m_app.CountConsole("2 skin triangles"), 1u);
@@ -232,7 +232,7 @@ TEST_F(NodeSkinRawExportTest, IndexPastTheVerticesIsSkippedAndReported)
 TEST_F(NodeSkinRawExportTest, EmptySkinCompactsToNothing)
 {
     NodeSkin skin;
-    Compacted c(skin);
+    Compacted c(m_app, skin);
     EXPECT_TRUE(c.m_vVertices.empty());
     EXPECT_TRUE(c.m_vTriangles.empty());
     EXPECT_TRUE(c.m_vMap.empty());
@@ -240,7 +240,7 @@ TEST_F(NodeSkinRawExportTest, EmptySkinCompactsToNothing)
     // Both writers cope with a skin that has no storage at all.
     std::FILE* pFile = std::tmpfile();
     ASSERT_NE(pFile, nullptr);
-    ASSERT_TRUE(NodeSkinRawExport::WriteRawGeometry(skin, pFile, true));
+    ASSERT_TRUE(NodeSkinRawExport::WriteRawGeometry(m_app, skin, pFile, true));
     EXPECT_EQ(FileBytes(pFile), std::vector<unsigned char>(12, 0));
     std::fclose(pFile);
     WriteText(skin, true, true);
@@ -256,7 +256,7 @@ TEST_F(NodeSkinRawExportTest, GeometryBlockWithFrozenRecord)
     MakeGoldenSkin(skin);
     std::FILE* pFile = std::tmpfile();
     ASSERT_NE(pFile, nullptr);
-    ASSERT_TRUE(NodeSkinRawExport::WriteRawGeometry(skin, pFile, false));
+    ASSERT_TRUE(NodeSkinRawExport::WriteRawGeometry(m_app, skin, pFile, false));
     const std::vector<unsigned char> v = FileBytes(pFile);
     std::fclose(pFile);
 
@@ -314,7 +314,7 @@ TEST_F(NodeSkinRawExportTest, BoneIdsAreWrittenOneLower)
 
         std::FILE* pFile = std::tmpfile();
         ASSERT_NE(pFile, nullptr);
-        ASSERT_TRUE(NodeSkinRawExport::WriteRawGeometry(skin, pFile, false));
+        ASSERT_TRUE(NodeSkinRawExport::WriteRawGeometry(m_app, skin, pFile, false));
         const std::vector<unsigned char> v = FileBytes(pFile);
         std::fclose(pFile);
         EXPECT_EQ(static_cast<std::int32_t>(ReadU32(v, 4 + 4 * 31)), c.m_nWritten);
@@ -331,7 +331,7 @@ TEST_F(NodeSkinRawExportTest, DegenerateSkinWritesEmptyBlocks)
 
     std::FILE* pFile = std::tmpfile();
     ASSERT_NE(pFile, nullptr);
-    ASSERT_TRUE(NodeSkinRawExport::WriteRawGeometry(skin, pFile, false));
+    ASSERT_TRUE(NodeSkinRawExport::WriteRawGeometry(m_app, skin, pFile, false));
     EXPECT_EQ(FileBytes(pFile), std::vector<unsigned char>(12, 0));
     std::fclose(pFile);
 
@@ -425,8 +425,8 @@ TEST_F(NodeSkinRawExportTest, SecondPieceUnderOneParentGetsItsOwnIndexAttributes
     MakeSkin(second, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 1, 2, 0, 1, 3});
     m_xml.New("Tree");
     m_xml.AddChild("Mesh");
-    ASSERT_TRUE(NodeSkinRawExport::WriteRawText(first, m_xml, false, false));
-    ASSERT_TRUE(NodeSkinRawExport::WriteRawText(second, m_xml, false, false));
+    ASSERT_TRUE(NodeSkinRawExport::WriteRawText(m_app, first, m_xml, false, false));
+    ASSERT_TRUE(NodeSkinRawExport::WriteRawText(m_app, second, m_xml, false, false));
 
     std::vector<std::pair<int, int>> vAttributes;
     ASSERT_TRUE(m_xml.ToFirstChild());
@@ -477,19 +477,19 @@ TEST_F(NodeSkinRawExportTest, FailedWritesAreReported)
 {
     NodeSkin skin;
     MakeGoldenSkin(skin);
-    EXPECT_FALSE(NodeSkinRawExport::WriteRawGeometry(skin, nullptr, false));
+    EXPECT_FALSE(NodeSkinRawExport::WriteRawGeometry(m_app, skin, nullptr, false));
     EXPECT_EQ(m_app.CountConsole("<error>"), 1u);
 
     // A stream open only for reading refuses the write.
     std::FILE* pFile = std::fopen("/dev/null", "r");
     ASSERT_NE(pFile, nullptr);
-    EXPECT_FALSE(NodeSkinRawExport::WriteRawGeometry(skin, pFile, false));
+    EXPECT_FALSE(NodeSkinRawExport::WriteRawGeometry(m_app, skin, pFile, false));
     std::fclose(pFile);
     EXPECT_EQ(m_app.CountConsole("could not be written"), 1u);
 
     // A closed document refuses the text.
     ZelMasterXMLInterface closed;
-    EXPECT_FALSE(NodeSkinRawExport::WriteRawText(skin, closed, false, false));
+    EXPECT_FALSE(NodeSkinRawExport::WriteRawText(m_app, skin, closed, false, false));
     EXPECT_EQ(m_app.CountConsole("<error>"), 3u);
 }
 
@@ -523,7 +523,7 @@ TEST_F(NodeSkinRawExportTest, ConcurrentExportsKeepTheirBlocksIntact)
             if (pFile == nullptr)
                 return;
             for (int r = 0; r < 5; ++r)
-                NodeSkinRawExport::WriteRawGeometry(vSkins[t], pFile, true);
+                NodeSkinRawExport::WriteRawGeometry(m_app, vSkins[t], pFile, true);
             vFiles[t] = FileBytes(pFile);
             std::fclose(pFile);
         });

@@ -25,7 +25,7 @@ TEST_F(LeafTest, IdentifiesItselfAsTheLeafKind)
     EXPECT_EQ(sizeof(CLeafNode), pLeaf->GetInstanceSize());
     EXPECT_NE(nullptr, dynamic_cast<CLeafNode*>(std::unique_ptr<CNode>(pLeaf->CreateInstance()).get()));
     m_app.m_strAppDirectory = "/opt/verdaxion/bin";
-    EXPECT_EQ("/opt/verdaxion/bin/../app_data/generator_leaf.tga", CLeafNode::GetIconFile());
+    EXPECT_EQ("/opt/verdaxion/bin/../app_data/generator_leaf.tga", CLeafNode::GetIconFile(m_app));
 }
 
 TEST_F(LeafTest, SeedStreamsAreTheThreeSeedsAndNothingElse)

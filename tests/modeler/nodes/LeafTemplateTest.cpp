@@ -257,7 +257,7 @@ TEST(LeafTemplateDeathTest, AnOrderOfAnotherLengthEndsTheProcessWithTheAlert)
     EXPECT_EXIT(
         {
             StderrConsoleApp app; // registers itself: the test process has no other host
-            CLeafNode::CheckPropertyOrder(82, 81);
+            CLeafNode::CheckPropertyOrder(app, 82, 81);
             std::exit(0);
         },
         ::testing::ExitedWithCode(255),

@@ -1,6 +1,7 @@
 #include "ProxyTestFixture.h"
 
 #include "CSplineProperty.h"
+#include "PlainHostServices.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelProperty.h"
 #include "ZelPropertyType.h"
@@ -92,7 +93,7 @@ TEST(ProxyTemplate, IdentifiersAndConstantAnswers)
     EXPECT_EQ(2, node.GetMeshEditPropertyIndex());
     node.m_fSpikeHeight = 7.5f;
     EXPECT_EQ(7.5f, node.GetLength());
-    EXPECT_NE(std::string::npos, CProxyNode::GetIconFile().find("/../app_data/generator_proxy.tga"));
+    EXPECT_NE(std::string::npos, CProxyNode::GetIconFile(PlainHostServices::Shared()).find("/../app_data/generator_proxy.tga"));
     ZelVector3 vPosition;
     ZelMatrix3 frame;
     ZelMatrix3 startFrame;

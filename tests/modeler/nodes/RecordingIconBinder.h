@@ -12,8 +12,9 @@
 class RecordingIconBinder : public GeneratorIconBinder
 {
 public:
-    bool BindIcon(const char* pPath) override
+    bool BindIcon(HostPaths& paths, const char* pPath) override
     {
+        (void)paths;
         m_vPaths.emplace_back(pPath);
         return m_missing.count(pPath) == 0;
     }

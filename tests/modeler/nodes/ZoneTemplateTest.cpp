@@ -1,5 +1,6 @@
 #include "ZoneTestFixture.h"
 
+#include "PlainHostServices.h"
 #include "ZelPropertyType.h"
 #include "ZelSysApp.h"
 #include "node/TemplateFlagBytes.h"
@@ -143,8 +144,8 @@ TEST(ZoneNodeIdentity, KindAndClassIdentifiers)
 
 TEST(ZoneNodeIdentity, TheGeneratorIconShowsWhetherMeshesAreOn)
 {
-    const std::string strMesh = CZoneNode::GetIconFile(true);
-    const std::string strDisc = CZoneNode::GetIconFile(false);
+    const std::string strMesh = CZoneNode::GetIconFile(true, PlainHostServices::Shared());
+    const std::string strDisc = CZoneNode::GetIconFile(false, PlainHostServices::Shared());
     const std::string strMeshEnd = "/../app_data/generator_zone_mesh.tga";
     const std::string strDiscEnd = "/../app_data/generator_zone.tga";
     ASSERT_GE(strMesh.size(), strMeshEnd.size());
@@ -175,7 +176,7 @@ TEST(ZoneTemplateDeathTest, AnOrderOfAnotherLengthEndsTheProcessWithTheAlert)
     EXPECT_EXIT(
         {
             StderrConsoleApp app;
-            CZoneNode::CheckPropertyOrder(31, 30);
+            CZoneNode::CheckPropertyOrder(app, 31, 30);
             std::exit(0);
         },
         ::testing::ExitedWithCode(255),

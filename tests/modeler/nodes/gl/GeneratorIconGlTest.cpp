@@ -91,9 +91,9 @@ TEST_F(GeneratorIconGl, AMissingImageBindsTheDefaultIconAndIsReportedOnce)
     const GLint nDefault = BoundTexture();
     for (int i = 0; i < 2; ++i)
     {
-        m_pBinder->BindIcon("/../app_data/generator_leaf.tga");
+        m_pBinder->BindIcon(m_app, "/../app_data/generator_leaf.tga");
         ASSERT_NE(nDefault, BoundTexture());
-        m_pBinder->BindIconOrDefault("/../app_data/no_such_generator.tga");
+        m_pBinder->BindIconOrDefault(m_app, "/../app_data/no_such_generator.tga");
         EXPECT_EQ(nDefault, BoundTexture()) << "not the icon bound before";
     }
     // The image reader's refusal and the binder's warning, once.
@@ -113,7 +113,7 @@ TEST_F(GeneratorIconGl, TheLeafZoneProxyAndCageIconsLoad)
     for (const char* pPath : paths)
     {
         SCOPED_TRACE(pPath);
-        EXPECT_TRUE(m_pBinder->BindIcon(pPath));
+        EXPECT_TRUE(m_pBinder->BindIcon(m_app, pPath));
         bound.push_back(BoundTexture());
         EXPECT_NE(nDefault, bound.back());
         GLint nWidth = 0;

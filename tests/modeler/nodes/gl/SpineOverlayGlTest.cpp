@@ -157,7 +157,7 @@ TEST(GeneratorIconBinderGl, TheSixIconsLoadFromTheApplicationDataAndBind)
     for (const char* pPath : SpineGeneratorIcons::s_apPaths)
     {
         SCOPED_TRACE(pPath);
-        EXPECT_TRUE(pBinder->BindIcon(pPath));
+        EXPECT_TRUE(pBinder->BindIcon(app, pPath));
         GLint nBound = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &nBound);
         EXPECT_NE(0, nBound);
@@ -166,13 +166,13 @@ TEST(GeneratorIconBinderGl, TheSixIconsLoadFromTheApplicationDataAndBind)
     }
     // The first icon again binds the texture loaded before.
     GLint nAgain = 0;
-    EXPECT_TRUE(pBinder->BindIcon(SpineGeneratorIcons::s_apPaths[5]));
+    EXPECT_TRUE(pBinder->BindIcon(app, SpineGeneratorIcons::s_apPaths[5]));
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &nAgain);
     EXPECT_EQ(nFirst, nAgain);
     EXPECT_EQ(0u, app.CountConsole("<")) << app.ConsoleText();
     // A missing image binds nothing and is reported once.
-    EXPECT_FALSE(pBinder->BindIcon("/../app_data/no_such_icon.tga"));
-    EXPECT_FALSE(pBinder->BindIcon("/../app_data/no_such_icon.tga"));
+    EXPECT_FALSE(pBinder->BindIcon(app, "/../app_data/no_such_icon.tga"));
+    EXPECT_FALSE(pBinder->BindIcon(app, "/../app_data/no_such_icon.tga"));
     EXPECT_EQ(1u, app.CountConsole("<warning>")) << app.ConsoleText();
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
     GeneratorIconBinder::Install(nullptr);
