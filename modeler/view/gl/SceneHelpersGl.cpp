@@ -126,8 +126,11 @@ void DrawGroundShadow(const ZelBox& bounds, const RenderContext& view, const Zel
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.0f, 2.0f);
+    ZelMatrix4 projection = ToMatrix(view.m_adProjection);
+    // A perspective's bottom row is not (0, 0, 0, 1): the product must keep it.
+    projection.m_bProjective = true;
     ZelMatrix4 viewProjection;
-    ToMatrix(view.m_adProjection).Multiply(viewProjection, ToMatrix(view.m_adModelview));
+    projection.Multiply(viewProjection, ToMatrix(view.m_adModelview));
     manager.SetConstantMatrix(0, viewProjection);
     manager.SetConstantMatrix(6, shadowMatrix);
     shader.Bind(false);
