@@ -116,7 +116,10 @@ void DrawGroundShadow(const ZelBox& bounds, const RenderContext& view, const Zel
                       CShaderManager& manager, CShader& shader)
 {
     const FrameGeometry::GroundShadow shadow = FrameGeometry::ComputeGroundShadow(bounds);
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_POLYGON_BIT);
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_POLYGON_BIT | GL_DEPTH_BUFFER_BIT);
+    // A shade laid on the ground: what the tree has below the ground (roots,
+    // low leaves) still shows through it.
+    glDepthMask(GL_FALSE);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glEnable(GL_CULL_FACE);
