@@ -1,20 +1,15 @@
-// The ground plane: the vertex colour darkened in the tree's shadow.
+// The ground plane: the tree's shadow on the ground. The patch is black
+// with the vertex alpha fading it out at its rim; it covers the ground only
+// where the depth map says the light is blocked, at "Ground shadow weight"
+// (register 40.w), and leaves the ground as it is where the light reaches
+// it or without a map.
 uniform vec4 AA_avUniformsGLSL[93];
-uniform sampler2D g_samShadow;
 
-varying vec4 v_vShadowCoord;
+#include "fs_shadow_include.fx"
 
 void main()
 {
-    float fShadow = 1.0;
-    if (AA_avUniformsGLSL[37].w > 0.5 && v_vShadowCoord.w > 0.0)
-    {
-        vec3 vCoord = v_vShadowCoord.xyz / v_vShadowCoord.w;
-        fShadow = vCoord.z - AA_avUniformsGLSL[37].x <= texture2D(g_samShadow, vCoord.xy).x ? 1.0 : 0.5;
-    }
-    // Register 40.w weighs the ground shadow.
     float fWeight = clamp(AA_avUniformsGLSL[40].w, 0.0, 1.0);
-    vec4 vColor = gl_Color;
-    vColor.rgb *= mix(1.0, fShadow, fWeight);
-    gl_FragColor = vColor;
+    float fBlocked = 1.0 - LitShare(AA_avUniformsGLSL[37]);
+    gl_FragColor = vec4(gl_Color.rgb, gl_Color.a * fWeight * fBlocked);
 }
