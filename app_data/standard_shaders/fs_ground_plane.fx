@@ -1,20 +1,16 @@
-// The ground plane: the vertex colour darkened in the tree's shadow.
+// The ground plane: the soft shadow under the tree. The patch is black with
+// the vertex alpha fading it out at its rim. Without a depth map it lies on
+// the ground as it is; with one it covers the ground only where the map says
+// the light is blocked, at "Ground shadow weight" (register 40.w).
 uniform vec4 AA_avUniformsGLSL[93];
-uniform sampler2D g_samShadow;
 
-varying vec4 v_vShadowCoord;
+#include "fs_shadow_include.fx"
 
 void main()
 {
-    float fShadow = 1.0;
-    if (AA_avUniformsGLSL[37].w > 0.5 && v_vShadowCoord.w > 0.0)
-    {
-        vec3 vCoord = v_vShadowCoord.xyz / v_vShadowCoord.w;
-        fShadow = vCoord.z - AA_avUniformsGLSL[37].x <= texture2D(g_samShadow, vCoord.xy).x ? 1.0 : 0.5;
-    }
-    // Register 40.w weighs the ground shadow.
-    float fWeight = clamp(AA_avUniformsGLSL[40].w, 0.0, 1.0);
-    vec4 vColor = gl_Color;
-    vColor.rgb *= mix(1.0, fShadow, fWeight);
-    gl_FragColor = vColor;
+    float fAlpha = gl_Color.a;
+    vec4 vShadow = AA_avUniformsGLSL[37];
+    if (vShadow.w > 0.5 && vShadow.y > 0.0)
+        fAlpha *= clamp(AA_avUniformsGLSL[40].w, 0.0, 1.0) * (1.0 - LitShare(vShadow));
+    gl_FragColor = vec4(gl_Color.rgb, fAlpha);
 }

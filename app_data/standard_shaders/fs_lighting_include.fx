@@ -2,44 +2,24 @@
 // (29), the light's colours (30-32) times the colour set's (22-26),
 // ambient occlusion, transmission (25, 26.w), depth-map shadows and fog.
 
-#ifndef NUM_SHADOW_SAMPLES
-#define NUM_SHADOW_SAMPLES 1
-#endif
-
 uniform vec4 AA_avUniformsGLSL[93];
-uniform sampler2D g_samShadow;
 uniform sampler2D g_samNoiseKernel;
 
 varying vec4 v_vTexCoords;
 varying vec3 v_vNormal;
 varying vec4 v_vShading;
-varying vec4 v_vShadowCoord;
 varying vec3 v_vWorldPosition;
 
 #define REG(n) AA_avUniformsGLSL[n]
 
-// The sample offsets in rings (the first 1, 5, 9, 17 or 25 form whole patterns).
-const vec2 c_avShadowOffsets[25] = vec2[25](
-    vec2(0.0, 0.0), vec2(1.0, 1.0), vec2(-1.0, 1.0), vec2(-1.0, -1.0), vec2(1.0, -1.0),
-    vec2(0.0, 1.0), vec2(-1.0, 0.0), vec2(0.0, -1.0), vec2(1.0, 0.0),
-    vec2(2.0, 2.0), vec2(-2.0, 2.0), vec2(-2.0, -2.0), vec2(2.0, -2.0),
-    vec2(0.0, 2.0), vec2(-2.0, 0.0), vec2(0.0, -2.0), vec2(2.0, 0.0),
-    vec2(2.0, 1.0), vec2(1.0, 2.0), vec2(-1.0, 2.0), vec2(-2.0, 1.0),
-    vec2(-2.0, -1.0), vec2(-1.0, -2.0), vec2(1.0, -2.0), vec2(2.0, -1.0));
+#include "fs_shadow_include.fx"
 
 float ShadowFactor()
 {
-    // Register 37: (bias, 1 / shadow resolution, 0, shadows on); 34.x marks the shadow pass.
-    if (REG(37).w < 0.5 || REG(34).x > 0.5 || v_vShadowCoord.w <= 0.0)
+    // 34.x marks the shadow pass, which draws the map itself.
+    if (REG(34).x > 0.5)
         return 1.0;
-    vec3 vCoord = v_vShadowCoord.xyz / v_vShadowCoord.w;
-    float fLit = 0.0;
-    for (int i = 0; i < NUM_SHADOW_SAMPLES; ++i)
-    {
-        float fDepth = texture2D(g_samShadow, vCoord.xy + c_avShadowOffsets[i] * REG(37).y).x;
-        fLit += vCoord.z - REG(37).x <= fDepth ? 1.0 : 0.0;
-    }
-    return fLit / float(NUM_SHADOW_SAMPLES);
+    return LitShare(REG(37));
 }
 
 vec3 LightVector()

@@ -190,10 +190,11 @@ void WriteVaryings(vec3 vWorld, vec3 vNormal, float fWindLighting)
     gl_Position = TransformRows(0, vec4(vWorld, 1.0));
     v_vTexCoords = vec4(in_vTexCoords.xy, in_vMultiTexCoord3.xy);
     v_vNormal = vNormal;
-    // Fog: register 65 holds a scale and an offset of the eye distance
-    // (0 and 0 outside fogged views).
+    // Fog: register 65 holds the eye distance where it starts, one over the
+    // distance over which it thickens to the background colour (0: no fog)
+    // and the exponent of that rise.
     float fDistance = length(vWorld - REG(4).xyz);
-    float fFog = clamp(fDistance * REG(65).x + REG(65).y, 0.0, 1.0);
+    float fFog = pow(clamp((fDistance - REG(65).x) * REG(65).y, 0.0, 1.0), max(REG(65).z, 0.0001));
     v_vShading = vec4(in_vPosition.w, in_vMultiTexCoord5.z, fFog, fWindLighting);
     v_vShadowCoord = TransformRows(6, vec4(vWorld, 1.0));
     v_vWorldPosition = vWorld;

@@ -196,14 +196,19 @@ void CTreeModel::DrawMaterialGeometry(int nMaterialId, RenderBatch& geometry, co
         m.SetConstantVec4(32, bLit ? m.m_afSpecular : afWhite);
         m.SetConstantVec4(33, bLit ? m.m_afUnscaledDiffuse : afWhite);
         ZelMatrix4 combined;
+        // Both products keep the bottom row of the view's projection: a
+        // perspective's is not (0, 0, 0, 1).
         if (m_bShadowPass)
         {
-            m_mShadowViewProjection.Multiply(combined, world);
+            ZelMatrix4 shadowViewProjection = m_mShadowViewProjection;
+            shadowViewProjection.m_bProjective = true;
+            shadowViewProjection.Multiply(combined, world);
         }
         else if (ShaderBackend* pBackend = m.GetBackend())
         {
             ZelMatrix4 viewProjection;
             pBackend->GetModelviewProjection(viewProjection.m_af);
+            viewProjection.m_bProjective = true;
             viewProjection.Multiply(combined, world);
         }
         m.SetConstantMatrix(0, combined);

@@ -37,12 +37,24 @@ uint32_t HighlightFlags(const bool abFlags[3])
     return (abFlags[0] ? AssetLibrary::kHighlightA : 0u) | (abFlags[1] ? AssetLibrary::kHighlightB : 0u) |
            (abFlags[2] ? AssetLibrary::kHighlightVariant : 0u);
 }
+// The row of the model's current level of detail; none without a level.
+RenderBatchTable::Row* CurrentRow(RenderBatchTable& table, const CTreeModel& model)
+{
+    return model.GetCurrentLod() >= 0 ? table.GetRow(static_cast<size_t>(model.GetCurrentLod())) : nullptr;
+}
+
+// Whether a category's batches draw: shown by the draw flags, and not
+// translucent in the shadow pass.
+bool IsCategoryDrawn(int nCategory, const CTreeModel& model)
+{
+    return DrawCategory::IsShown(nCategory, model.GetDrawFlags()) &&
+           !(model.IsShadowPass() && nCategory == DrawCategory::kTranslucent);
+}
 } // namespace
 
 void TreeRenderBatches::DrawRenderBatches()
 {
-    RenderBatchTable::Row* pRow =
-        m_model.GetCurrentLod() >= 0 ? m_renderBatches.GetRow(static_cast<size_t>(m_model.GetCurrentLod())) : nullptr;
+    RenderBatchTable::Row* pRow = CurrentRow(m_renderBatches, m_model);
     if (pRow == nullptr)
         return;
     SceneRenderer* pRenderer = SceneRenderer::Get();
@@ -53,8 +65,7 @@ void TreeRenderBatches::DrawRenderBatches()
         for (auto& entry : column)
         {
             const int nCategory = entry.first.first;
-            if (!DrawCategory::IsShown(nCategory, m_model.GetDrawFlags()) ||
-                (m_model.IsShadowPass() && nCategory == DrawCategory::kTranslucent))
+            if (!IsCategoryDrawn(nCategory, m_model))
                 continue;
             const DrawCategory::State state = DrawCategory::BatchState(nCategory);
             if (pRenderer != nullptr)
@@ -92,8 +103,7 @@ void TreeRenderBatches::DrawSelectedBatches()
 void TreeRenderBatches::DrawSelectedBatches(const ZelRgba& color)
 {
     m_model.SetDrawColor(color);
-    RenderBatchTable::Row* pRow =
-        m_model.GetCurrentLod() >= 0 ? m_renderBatches.GetRow(static_cast<size_t>(m_model.GetCurrentLod())) : nullptr;
+    RenderBatchTable::Row* pRow = CurrentRow(m_renderBatches, m_model);
     if (pRow == nullptr)
         return;
     for (RenderBatchTable::Column& column : *pRow)
@@ -101,8 +111,7 @@ void TreeRenderBatches::DrawSelectedBatches(const ZelRgba& color)
         for (auto& entry : column)
         {
             const int nCategory = entry.first.first;
-            if (!DrawCategory::IsShown(nCategory, m_model.GetDrawFlags()) ||
-                (m_model.IsShadowPass() && nCategory == DrawCategory::kTranslucent))
+            if (!IsCategoryDrawn(nCategory, m_model))
                 continue;
             DrawBatch(nCategory, *entry.second, entry.first.second, true);
         }

@@ -182,7 +182,7 @@ void CFrameRenderer::RenderScene(int nSlot)
     m_nSlot = nSlot;
     m_pView = &view;
     m_bDepthPass = false;
-    WriteFogRegister(view);
+    WriteFogRegisters(view);
     const bool bTrace = settings.m_bPrintSceneGraph && bCurrent;
     if (bTrace)
         ZelPrintf(ZelSysApp::Instance(), "----Scene graph begin----\n");
@@ -356,7 +356,7 @@ bool CFrameRenderer::IsRenderModeWithoutHelpers() const
     return pModel != nullptr && IsDataRenderMode(pModel->GetRenderMode());
 }
 
-void CFrameRenderer::WriteFogRegister(const RenderContext& view)
+void CFrameRenderer::WriteFogRegisters(const RenderContext& view)
 {
     CTreeModel* pModel = m_display.GetModel();
     if (pModel == nullptr)
@@ -367,6 +367,9 @@ void CFrameRenderer::WriteFogRegister(const RenderContext& view)
     CShaderManager& manager = pModel->GetBatches().GetShaderManager();
     for (int i = 0; i < 3; ++i)
         manager.SetConstantComponent(65, i, afFog[i]);
+    // The fog thickens to the background colour; nothing else writes it.
+    const ZelRgba background = m_display.GetBackgroundColor();
+    manager.SetConstant4(66, background.r, background.g, background.b, background.a);
 }
 
 void CFrameRenderer::BindWindNoise()

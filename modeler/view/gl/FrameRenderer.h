@@ -86,7 +86,8 @@ private:
     void DrawGroundShadow(const RenderContext& view);
     void DrawHeightIndicator(int nSlot, const RenderContext& view);
     void DrawWindMarker();
-    void WriteFogRegister(const RenderContext& view);
+    // Registers 65 (where the fog starts and thickens) and 66 (its colour).
+    void WriteFogRegisters(const RenderContext& view);
     void BindWindNoise();
     bool ShouldDrawWindObject() const;
     bool IsRenderModeWithoutHelpers() const;

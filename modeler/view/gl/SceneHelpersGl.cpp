@@ -116,7 +116,10 @@ void DrawGroundShadow(const ZelBox& bounds, const RenderContext& view, const Zel
                       CShaderManager& manager, CShader& shader)
 {
     const FrameGeometry::GroundShadow shadow = FrameGeometry::ComputeGroundShadow(bounds);
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_POLYGON_BIT);
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_POLYGON_BIT | GL_DEPTH_BUFFER_BIT);
+    // A shade laid on the ground: what the tree has below the ground (roots,
+    // low leaves) still shows through it.
+    glDepthMask(GL_FALSE);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glEnable(GL_CULL_FACE);
@@ -126,8 +129,11 @@ void DrawGroundShadow(const ZelBox& bounds, const RenderContext& view, const Zel
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.0f, 2.0f);
+    ZelMatrix4 projection = ToMatrix(view.m_adProjection);
+    // A perspective's bottom row is not (0, 0, 0, 1): the product must keep it.
+    projection.m_bProjective = true;
     ZelMatrix4 viewProjection;
-    ToMatrix(view.m_adProjection).Multiply(viewProjection, ToMatrix(view.m_adModelview));
+    projection.Multiply(viewProjection, ToMatrix(view.m_adModelview));
     manager.SetConstantMatrix(0, viewProjection);
     manager.SetConstantMatrix(6, shadowMatrix);
     shader.Bind(false);

@@ -95,6 +95,28 @@ protected:
         return pForce;
     }
 
+    // The model's preview programs, with the display resources they bind.
+    void LoadPreviewPrograms()
+    {
+        InstallModelerGlRenderers();
+        ForceRenderer::Install(&m_renderer);
+        m_model.GetAssets().LoadDisplayResources();
+        // The programs are read from "<application folder>/../standard_shaders/".
+        const std::string strForceFolder = m_app.m_strAppDirectory;
+        m_app.m_strAppDirectory = TestDataPath("../../app_data/standard_shaders");
+        m_model.GetBatches().LoadShaders();
+        m_app.m_strAppDirectory = strForceFolder;
+    }
+    // Whether each pixel differs from the black background.
+    std::vector<bool> CoveredPixels()
+    {
+        std::vector<bool> vCovered;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                vCovered.push_back(m_ctx.readPixel(x, y) != 0x000000FFu);
+        return vCovered;
+    }
+
     GlTestContext m_ctx{kSize, kSize};
     ModelTestApp m_app;
     CTreeModel m_model;
@@ -202,16 +224,9 @@ public:
 
 TEST_F(ForceGlTest, AMeshPieceGoesThroughTheMaterialBindingWithShadersAndLandsWhereFixedFunctionPutsIt)
 {
-    InstallModelerGlRenderers();
-    ForceRenderer::Install(&m_renderer);
+    LoadPreviewPrograms();
     CountingSceneRenderer scene;
     SceneRenderer::Install(&scene);
-    m_model.GetAssets().LoadDisplayResources();
-    // The programs are read from "<application folder>/../standard_shaders/".
-    const std::string strForceFolder = m_app.m_strAppDirectory;
-    m_app.m_strAppDirectory = TestDataPath("../../app_data/standard_shaders");
-    m_model.GetBatches().LoadShaders();
-    m_app.m_strAppDirectory = strForceFolder;
     ASSERT_FALSE(m_model.GetBatches().IsShaderLoadFailed()) << m_model.GetBatches().GetShaderManager().GetLastError();
 
     CAssets& assets = m_model.GetAssets();
@@ -255,5 +270,49 @@ TEST_F(ForceGlTest, AMeshPieceGoesThroughTheMaterialBindingWithShadersAndLandsWh
     EXPECT_EQ((std::vector<unsigned int>{1, 1, 1, 0}), covered[0]) << "the square spans -10..10";
     EXPECT_EQ(covered[0], covered[1]);
     EXPECT_EQ(m_app.CountConsole("<error>"), 0u) << m_app.ConsoleText();
+    SceneRenderer::Install(nullptr);
+}
+
+TEST_F(ForceGlTest, AMeshPieceThroughTheProgramsKeepsTheViewsPerspective)
+{
+    LoadPreviewPrograms();
+    CountingSceneRenderer scene;
+    SceneRenderer::Install(&scene);
+    ASSERT_FALSE(m_model.GetBatches().IsShaderLoadFailed()) << m_model.GetBatches().GetShaderManager().GetLastError();
+    CAssets& assets = m_model.GetAssets();
+    const int nMaterial = assets.GetMaterialAt(assets.AddMaterial("Bark", -1))->ID;
+    CForceObject* pForce = NewMeshForce(AddMesh(false), nMaterial);
+    pForce->SetTranslation(ZelVector3(8.0f, 0.0f, 0.0f));
+    // The square 40 units in front of the eye: a quarter of the view's width.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -40.0f);
+    ForceDrawView view;
+    view.fViewScale = 20.0f;
+    std::vector<bool> vCovered[2];
+    for (bool bShaders : {true, false})
+    {
+        if (!bShaders)
+            m_model.SetUseShaders(false);
+        ASSERT_EQ(bShaders, m_model.GetBatches().AreShadersInUse());
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        pForce->DrawInView(view);
+        vCovered[bShaders ? 1 : 0] = CoveredPixels();
+    }
+    ASSERT_FALSE(scene.m_vWorlds.empty()) << "drawn through the model's material geometry";
+    size_t nFixed = 0, nDiffering = 0;
+    for (size_t i = 0; i < vCovered[0].size(); ++i)
+    {
+        nFixed += vCovered[0][i] ? 1 : 0;
+        nDiffering += vCovered[0][i] != vCovered[1][i] ? 1 : 0;
+    }
+    EXPECT_GT(nFixed, static_cast<size_t>(kSize * kSize / 32));
+    EXPECT_LT(nFixed, static_cast<size_t>(kSize * kSize / 4));
+    // One row or column of edge pixels may round the other way.
+    EXPECT_LE(nDiffering, static_cast<size_t>(2 * kSize)) << "of " << nFixed << " covered pixels";
     SceneRenderer::Install(nullptr);
 }

@@ -176,10 +176,17 @@ TEST_F(TreeWindowMakerTest, AnOpenedSampleIsATreeWindowWhoseViewDrawsUnderItsRib
         return vTree;
     };
     ASSERT_TRUE(model.GetBatches().AreShadersInUse());
-    const std::vector<bool> vShaded = treePixels(grab());
+    const QImage shaded = grab();
+    const std::vector<bool> vShaded = treePixels(shaded);
     model.SetUseShaders(false);
-    const std::vector<bool> vFixed = treePixels(grab());
+    const QImage fixed = grab();
+    const std::vector<bool> vFixed = treePixels(fixed);
     model.SetUseShaders(true);
+    if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
+    {
+        shaded.save(QString(pFolder) + "/tree_window_shaded.png");
+        fixed.save(QString(pFolder) + "/tree_window_fixed.png");
+    }
     ASSERT_EQ(vShaded.size(), vFixed.size());
     size_t nShaded = 0, nFixed = 0, nBoth = 0, nEither = 0;
     for (size_t i = 0; i < vShaded.size(); ++i)
@@ -197,6 +204,27 @@ TEST_F(TreeWindowMakerTest, AnOpenedSampleIsATreeWindowWhoseViewDrawsUnderItsRib
     ASSERT_GT(nEither, 0u);
     EXPECT_GT(static_cast<double>(nBoth) / static_cast<double>(nEither), 0.7)
         << nShaded << " pixels shaded, " << nFixed << " fixed-function, " << nBoth << " both";
+
+    // Lit through the programs about as brightly as through the
+    // fixed-function path: the light, the colour set and the textures reach
+    // the programs (a tree fogged to black, or in shadow everywhere, is far
+    // darker).
+    auto meanGray = [](const QImage& image, const std::vector<bool>& vMask) {
+        double dSum = 0.0;
+        size_t nCount = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (vMask[static_cast<size_t>(y * image.width() + x)])
+                {
+                    dSum += qGray(image.pixel(x, y));
+                    ++nCount;
+                }
+        return nCount > 0 ? dSum / static_cast<double>(nCount) : 0.0;
+    };
+    const double dShadedGray = meanGray(shaded, vShaded);
+    const double dFixedGray = meanGray(fixed, vFixed);
+    EXPECT_GT(dShadedGray, 0.6 * dFixedGray) << "mean grey of the tree: " << dShadedGray << " shaded, " << dFixedGray
+                                              << " fixed-function, render mode " << model.GetRenderMode();
 }
 
 TEST_F(TreeWindowMakerTest, ClosingTheWindowWithAnOpenTreeLetsTheAssetPanesGoFirst)

@@ -336,10 +336,8 @@ TEST_F(TreeWindowShotsTest, AResolutionChangeRecreatesTheTargetNextFrame)
 }
 
 // The map is drawn from the light: where the light through the square
-// meets the ground the patch is dark, beside it only the patch's weight.
-// Off until mended: the view shows no ground patch here (both points read
-// the background).
-TEST_F(TreeWindowShotsTest, DISABLED_InRealisticModeTheGroundUnderACasterIsDarkerThanBesideIt)
+// meets the ground the patch darkens it, beside it the ground is left as it is.
+TEST_F(TreeWindowShotsTest, InRealisticModeTheGroundUnderACasterIsDarkerThanBesideIt)
 {
     CastingSquare caster;
     m_pWindow->AddDisplayObject(&caster);
