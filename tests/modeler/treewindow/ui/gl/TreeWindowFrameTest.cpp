@@ -3,6 +3,8 @@
 // passes, the light drag and the heads-up display's safe frame and overlay.
 #include "TreeWindowFixture.h"
 
+#include "../../../generation/FixedSeedClock.h"
+
 #include "TestBitmapFont.h"
 #include "view/ViewTestWindow.h"
 
@@ -273,6 +275,19 @@ TEST_F(TreeWindowFrameTest, HudBaselinesWithStatisticsSliderAndWindGauges)
 {
     ShowWindAndDetailLevels();
     ExpectHudBaselines("hud_mode_");
+}
+
+// The same overlay over a computed fixture tree, whose rows count its
+// triangles. New generators take their seeds from a fixed clock, so the tree
+// and its counts are the same in every run.
+TEST_F(TreeWindowFrameTest, HudBaselinesOfAFixtureTreeWithStatisticsSliderAndWindGauges)
+{
+    const FixedSeedClock clock(1262304000u);
+    ShowWindAndDetailLevels();
+    AddFixtureTrunk(Model());
+    m_pWindow->AddDisplayObject(&Model());
+    m_pWindow->ZoomExtents(0);
+    ExpectHudBaselines("hud_tree_mode_");
 }
 
 // A computed fixture tree in the window's scene, as the tree window maker
