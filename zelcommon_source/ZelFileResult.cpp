@@ -32,6 +32,16 @@ ZelFileResult ZelFileResult::Failed(const char* pFormat, ...)
 
 bool ZelFileResult::Report(ZelSysApp* pApp) const
 {
+    return PrintTo(pApp);
+}
+
+bool ZelFileResult::Report(HostConsole& console) const
+{
+    return PrintTo(&console);
+}
+
+bool ZelFileResult::PrintTo(HostConsole* pConsole) const
+{
     // The console reads one tag per text: a line that starts a new tag goes
     // out on its own.
     size_t nStart = 0;
@@ -39,7 +49,7 @@ bool ZelFileResult::Report(ZelSysApp* pApp) const
     {
         size_t nEnd = m_strMessage.find("\n<", nStart);
         nEnd = nEnd == std::string::npos ? m_strMessage.size() : nEnd + 1;
-        ZelPrintf(pApp, "%s", m_strMessage.substr(nStart, nEnd - nStart).c_str());
+        ZelPrintf(pConsole, "%s", m_strMessage.substr(nStart, nEnd - nStart).c_str());
         nStart = nEnd;
     }
     return m_bSuccess;

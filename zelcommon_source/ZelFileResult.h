@@ -2,6 +2,7 @@
 
 #include <string>
 
+class HostConsole;
 class ZelSysApp;
 
 // The outcome of loading or saving a file: whether it worked and the message
@@ -23,8 +24,11 @@ public:
     // (each line that starts a tag as a text of its own); answers whether the
     // operation succeeded.
     bool Report(ZelSysApp* pApp) const;
+    // The same, to the console a document's host hands in.
+    bool Report(HostConsole& console) const;
 
 private:
+    bool PrintTo(HostConsole* pConsole) const;
     ZelFileResult(bool bSuccess, std::string strMessage);
 
     bool m_bSuccess = false;

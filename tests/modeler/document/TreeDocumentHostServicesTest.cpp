@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-// Without any application registered, a document computes, loads and says
-// why a load failed through the services its maker handed in.
+// Without any application registered, a document computes, loads and hands
+// out, for the load's message, the services its maker handed in.
 TEST(TreeDocumentHostServices, AHeadlessComputeAndLoadReportToTheServicesHandedIn)
 {
     ASSERT_EQ(nullptr, ZelSysApp::Instance());
@@ -22,7 +22,7 @@ TEST(TreeDocumentHostServices, AHeadlessComputeAndLoadReportToTheServicesHandedI
 
     EXPECT_TRUE(document.GetTreeModel().Compute());
     const std::string strMissing = dir.File("missing.vpm");
-    EXPECT_FALSE(document.Load(strMissing));
+    EXPECT_FALSE(document.Load(strMissing).Report(document.GetHostServices()));
     EXPECT_EQ(std::vector<std::string>{"<alert>File [" + strMissing + "] cannot be found.\n"}, services.m_vLines);
 }
 
@@ -33,7 +33,7 @@ TEST(TreeDocumentHostServices, TheServicesHandedInWinOverTheRegisteredApplicatio
     RecordingSysApp app;
     RecordingHostServices services;
     CTreeDocument document(&services);
-    EXPECT_FALSE(document.Load("tree.vrt"));
+    EXPECT_FALSE(document.Load("tree.vrt").Report(document.GetHostServices()));
     ASSERT_EQ(1u, services.m_vLines.size());
     EXPECT_EQ(0u, services.m_vLines[0].find("<alert> WARNING:  You have attempted to open a compiled"))
         << services.m_vLines[0];
@@ -41,7 +41,7 @@ TEST(TreeDocumentHostServices, TheServicesHandedInWinOverTheRegisteredApplicatio
 
     // A document made without services keeps reporting to the application.
     CTreeDocument plain;
-    EXPECT_FALSE(plain.Load("tree.vrt"));
+    EXPECT_FALSE(plain.Load("tree.vrt").Report(plain.GetHostServices()));
     EXPECT_EQ(1u, app.ConsoleLines().size());
     EXPECT_EQ(1u, services.m_vLines.size());
 }
