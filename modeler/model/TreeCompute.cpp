@@ -18,6 +18,7 @@
 #include "node/Bone.h"
 #include "node/CNode.h"
 #include "node/ChildGenerationPlan.h"
+#include "node/LevelTeam.h"
 #include "nodes/StartNode.h"
 #include "wind/CFan.h"
 
@@ -41,12 +42,13 @@ const int kParallelLevelMin = 8;
 // Nodes a thread takes at a time: their cost varies with their children.
 const int kNodesPerTake = 2;
 
-int CurrentThread()
+// The thread count the host's multithreading switch set for this thread.
+int ComputeThreads()
 {
 #ifdef _OPENMP
-    return omp_get_thread_num();
+    return omp_get_max_threads();
 #else
-    return 0;
+    return 1;
 #endif
 }
 
@@ -366,6 +368,9 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
     bool bOrdered = false;
     const bool bSkipSelected = m_bDegraded && m_sComputeState.m_bDegradationEnabled;
 
+    // Shares the large levels; its threads start at the first one and sleep
+    // between levels (a few thread starts are small beside a walk).
+    LevelTeam team;
     // One plan per node of the level, kept over the levels for their capacity.
     std::vector<ChildGenerationPlan> plans;
     // Set by the master thread only; the others read it before each node so a
@@ -398,8 +403,9 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
         bLevelParallel = n >= kParallelLevelMin && !(bCollections && bSerial);
     };
 
-    auto updateNode = [&](int i) {
-        if (bReport && CurrentThread() == 0)
+    // Thread 0 is the calling one, the only one that may talk to the host.
+    auto updateNode = [&](int i, int nThread) {
+        if (bReport && nThread == 0)
         {
             if (!pApp->StepProgress(static_cast<int>(nProgress.load(std::memory_order_relaxed)), "Computing..."))
                 bCancelled.store(true, std::memory_order_relaxed);
@@ -489,9 +495,13 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
     prepareLevel();
     while (!bDone)
     {
-#pragma omp parallel for schedule(dynamic, kNodesPerTake) if (bLevelParallel)
-        for (int i = 0; i < n; ++i)
-            updateNode(i);
+        if (bLevelParallel)
+            team.Run(ComputeThreads(), n, kNodesPerTake, updateNode);
+        else
+        {
+            for (int i = 0; i < n; ++i)
+                updateNode(i, 0);
+        }
         if (!finishLevel())
         {
             bStopped = true;

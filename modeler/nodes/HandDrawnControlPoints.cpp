@@ -7,6 +7,7 @@
 #include "node/CNode.h"
 #include "node/CNodeTreeModel.h"
 #include "node/HandDrawnRecord.h"
+#include "node/LevelTeam.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
 #include "nodes/SpineHandDrawnRecord.h"
@@ -104,7 +105,8 @@ void PlaceControlPointObjects(CNode& owner, HandDrawnRecord& source, SpineHandDr
 
 void RequestControlPointObjects(CNode& owner, SpineHandDrawnRecord& record)
 {
-    if (!omp_in_parallel())
+    // Other nodes compute beside this one: the model's lists are shared.
+    if (!omp_in_parallel() && !LevelTeam::IsSharingLoop())
     {
         owner.CreateControlPointObjects();
         return;

@@ -1,0 +1,134 @@
+#include "node/LevelTeam.h"
+
+#include <algorithm>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
+namespace
+{
+thread_local bool t_bSharing = false;
+
+// Sets the sharing mark and the OpenMP thread count of nested regions for
+// the scope, and puts both back after.
+class SharingScope
+{
+public:
+    explicit SharingScope(bool bSharing) : m_bWasSharing(t_bSharing)
+    {
+        t_bSharing = bSharing;
+#ifdef _OPENMP
+        m_nThreads = omp_get_max_threads();
+        if (bSharing)
+            omp_set_num_threads(1);
+#endif
+    }
+    ~SharingScope()
+    {
+        t_bSharing = m_bWasSharing;
+#ifdef _OPENMP
+        omp_set_num_threads(m_nThreads);
+#endif
+    }
+    SharingScope(const SharingScope&) = delete;
+    SharingScope& operator=(const SharingScope&) = delete;
+
+private:
+    bool m_bWasSharing;
+    int m_nThreads = 1;
+};
+} // namespace
+
+LevelTeam::~LevelTeam()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bStop = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& thread : m_vThreads)
+        thread.join();
+}
+
+bool LevelTeam::IsSharingLoop()
+{
+    return t_bSharing;
+}
+
+void LevelTeam::Run(int nThreads, int nCount, int nChunk, const std::function<void(int, int)>& fnEach)
+{
+    if (nCount <= 0)
+        return;
+    nChunk = std::max(nChunk, 1);
+    const int nChunks = (nCount - 1) / nChunk + 1;
+    const int nHelpers = std::max(std::min(nThreads, nChunks) - 1, 0);
+    if (nHelpers == 0)
+    {
+        for (int i = 0; i < nCount; ++i)
+            fnEach(i, 0);
+        return;
+    }
+    Grow(nHelpers);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pEach = &fnEach;
+        m_nCount = nCount;
+        m_nChunk = nChunk;
+        m_nHelpers = nHelpers;
+        m_nBusy = nHelpers;
+        m_nNext.store(0, std::memory_order_relaxed);
+        ++m_uiLoop;
+    }
+    m_wake.notify_all();
+    {
+        SharingScope scope(true);
+        TakeIterations(0);
+    }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_finished.wait(lock, [this] { return m_nBusy == 0; });
+    m_pEach = nullptr;
+}
+
+void LevelTeam::Grow(int nHelpers)
+{
+    // Only the starting thread adds threads, and no loop runs meanwhile.
+    while (static_cast<int>(m_vThreads.size()) < nHelpers)
+    {
+        const int nThread = static_cast<int>(m_vThreads.size()) + 1;
+        m_vThreads.emplace_back([this, nThread] { HelperMain(nThread); });
+    }
+}
+
+void LevelTeam::HelperMain(int nThread)
+{
+    const SharingScope scope(true);
+    uint64_t uiSeen = 0;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;)
+    {
+        m_wake.wait(lock, [&] { return m_bStop || (m_uiLoop != uiSeen && nThread <= m_nHelpers); });
+        if (m_bStop)
+            return;
+        uiSeen = m_uiLoop;
+        lock.unlock();
+        TakeIterations(nThread);
+        lock.lock();
+        if (--m_nBusy == 0)
+            m_finished.notify_one();
+    }
+}
+
+void LevelTeam::TakeIterations(int nThread)
+{
+    const std::function<void(int, int)>& fnEach = *m_pEach;
+    for (;;)
+    {
+        const int nStart = m_nNext.fetch_add(m_nChunk, std::memory_order_relaxed);
+        if (nStart >= m_nCount)
+            return;
+        const int nEnd = std::min(nStart + m_nChunk, m_nCount);
+        for (int i = nStart; i < nEnd; ++i)
+            fnEach(i, nThread);
+    }
+}

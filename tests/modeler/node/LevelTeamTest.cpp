@@ -1,0 +1,93 @@
+#include "node/LevelTeam.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
+namespace
+{
+
+struct LoopCase
+{
+    int nThreads;
+    int nCount;
+    int nChunk;
+};
+
+// One team through loops that grow, shrink and regrow the thread count:
+// every index is handed out exactly once, to a thread of the loop's count.
+TEST(LevelTeam, EveryIterationRunsOnceWhateverTheThreadCountBefore)
+{
+    const LoopCase cases[] = {
+        {8, 1000, 2}, {3, 1000, 7}, {1, 10, 2}, {8, 7, 2}, {8, 1, 2},
+        {8, 0, 2},    {2, 5, 0},    {6, 4096, 1}, {8, 999, 3},
+    };
+    LevelTeam team;
+    for (int nRepeat = 0; nRepeat < 3; ++nRepeat)
+    {
+        for (const LoopCase& c : cases)
+        {
+            std::vector<int> vCalls(static_cast<size_t>(c.nCount), 0);
+            std::vector<int> vThread(static_cast<size_t>(c.nCount), -1);
+            team.Run(c.nThreads, c.nCount, c.nChunk, [&](int i, int nThread) {
+                ++vCalls[static_cast<size_t>(i)];
+                vThread[static_cast<size_t>(i)] = nThread;
+            });
+            for (int i = 0; i < c.nCount; ++i)
+            {
+                SCOPED_TRACE(::testing::Message() << c.nThreads << " threads, " << c.nCount << " iterations, index "
+                                                  << i);
+                EXPECT_EQ(1, vCalls[static_cast<size_t>(i)]);
+                EXPECT_GE(vThread[static_cast<size_t>(i)], 0);
+                EXPECT_LT(vThread[static_cast<size_t>(i)], c.nThreads < 1 ? 1 : c.nThreads);
+            }
+        }
+    }
+}
+
+// Inside a shared loop every thread says so and nested OpenMP regions stay
+// on their thread; a loop that runs alone says it is not shared, and the
+// caller's thread count comes back afterwards.
+TEST(LevelTeam, SharedLoopsAreMarkedAndKeepNestedRegionsOnTheirThread)
+{
+    LevelTeam team;
+    const int nIterations = 64;
+    std::atomic<int> nUnmarked{0};
+    std::atomic<int> nWideNested{0};
+    team.Run(4, nIterations, 1, [&](int, int) {
+        if (!LevelTeam::IsSharingLoop())
+            ++nUnmarked;
+#ifdef _OPENMP
+        int nTeam = 0;
+#pragma omp parallel
+        {
+#pragma omp single
+            nTeam = omp_get_num_threads();
+        }
+        if (nTeam != 1)
+            ++nWideNested;
+#endif
+    });
+    EXPECT_EQ(0, nUnmarked.load());
+    EXPECT_EQ(0, nWideNested.load());
+    EXPECT_FALSE(LevelTeam::IsSharingLoop());
+
+    int nMarkedAlone = 0;
+    team.Run(1, nIterations, 1, [&](int, int) { nMarkedAlone += LevelTeam::IsSharingLoop() ? 1 : 0; });
+    EXPECT_EQ(0, nMarkedAlone);
+
+#ifdef _OPENMP
+    const int nBefore = omp_get_max_threads();
+    omp_set_num_threads(3);
+    team.Run(4, nIterations, 1, [](int, int) {});
+    EXPECT_EQ(3, omp_get_max_threads());
+    omp_set_num_threads(nBefore);
+#endif
+}
+
+} // namespace
