@@ -4,7 +4,9 @@
 #include "import/LimitedIOSystem.h"
 #include "import/SImportedScene.h"
 #include "import/SceneFileBudget.h"
+#include "import/SceneImportAnswer.h"
 #include "import/SceneRecordsFromAssimp.h"
+#include "import/TimeLimitedChild.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/config.h>
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <sstream>
 
 namespace
 {
@@ -97,6 +100,58 @@ const aiScene* ReadLeniently(Assimp::Importer& importer, TRead read, std::vector
                             "); the meshes were read and checked without it");
     return pScene;
 }
+
+// Reads the file in this process, with the library.
+void ImportHere(const std::string& strPath, const SImportLimits& limits, SSceneImportAnswer& answer)
+{
+    try
+    {
+        if (!CheckSceneFileBudget(strPath, limits, answer.Error))
+            return;
+        // Outlives the importer, which owns the file access that writes it.
+        std::string strFileRefusal;
+        Assimp::Importer importer;
+        Configure(importer);
+        importer.SetIOHandler(CreateLimitedIOSystem(limits.MaxFileBytes, strFileRefusal));
+        // A name whose extension no reader claims is told by its content.
+        const std::string strExtension = Extension(strPath);
+        std::vector<char> bytes;
+        if ((strExtension.empty() || !importer.IsExtensionSupported("." + strExtension)) && LooksLikeFbx(strPath))
+        {
+            std::ifstream file(strPath, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+        const aiScene* pScene = ReadLeniently(
+            importer,
+            [&](unsigned uSteps) {
+                return bytes.empty() ? importer.ReadFile(strPath, uSteps)
+                                     : importer.ReadFileFromMemory(bytes.data(), bytes.size(), uSteps, "fbx");
+            },
+            answer.Warnings);
+        if (pScene == nullptr && !strFileRefusal.empty())
+        {
+            answer.Error = strFileRefusal;
+            return;
+        }
+        answer.Read = TakeScene(pScene, importer, answer.Scene, answer.Error, answer.Warnings);
+    }
+    catch (const std::bad_alloc&)
+    {
+        answer.Error = "Out of memory while reading the scene file.";
+    }
+    catch (...)
+    {
+        answer.Error = "The scene file could not be read.";
+    }
+}
+
+// The limit as a user would write it: "600", "0.25".
+std::string FormatSeconds(double dSeconds)
+{
+    std::ostringstream text;
+    text << dSeconds;
+    return text.str();
+}
 } // namespace
 
 bool CSceneFileReader::Initialize(const std::string& strPath)
@@ -115,46 +170,35 @@ bool CSceneFileReader::Initialize(const std::string& strPath)
 bool CSceneFileReader::Import(SImportedScene& scene, const SImportLimits& limits)
 {
     m_vWarnings.clear();
-    try
+    const SChildAnswer child = RunInTimeLimitedChild(
+        [&]() {
+            SSceneImportAnswer answer;
+            ImportHere(m_strPath, limits, answer);
+            return WriteSceneImportAnswer(answer);
+        },
+        limits.MaxSeconds);
+    if (child.Outcome == SChildAnswer::EOutcome::TimedOut)
     {
-        if (!CheckSceneFileBudget(m_strPath, limits, m_strError))
-            return false;
-        // Outlives the importer, which owns the file access that writes it.
-        std::string strFileRefusal;
-        Assimp::Importer importer;
-        Configure(importer);
-        importer.SetIOHandler(CreateLimitedIOSystem(limits.MaxFileBytes, strFileRefusal));
-        // A name whose extension no reader claims is told by its content.
-        const std::string strExtension = Extension(m_strPath);
-        std::vector<char> bytes;
-        if ((strExtension.empty() || !importer.IsExtensionSupported("." + strExtension)) && LooksLikeFbx(m_strPath))
-        {
-            std::ifstream file(m_strPath, std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        }
-        const aiScene* pScene = ReadLeniently(
-            importer,
-            [&](unsigned uSteps) {
-                return bytes.empty() ? importer.ReadFile(m_strPath, uSteps)
-                                     : importer.ReadFileFromMemory(bytes.data(), bytes.size(), uSteps, "fbx");
-            },
-            m_vWarnings);
-        if (pScene == nullptr && !strFileRefusal.empty())
-        {
-            m_strError = strFileRefusal;
-            return false;
-        }
-        return TakeScene(pScene, importer, scene, m_strError, m_vWarnings);
+        m_strError = "reading the file took longer than the import limit of " + FormatSeconds(limits.MaxSeconds) +
+                     " seconds; it was stopped";
+        return false;
     }
-    catch (const std::bad_alloc&)
+    SSceneImportAnswer answer;
+    if (child.Outcome != SChildAnswer::EOutcome::Answered)
     {
-        m_strError = "Out of memory while reading the scene file.";
+        m_strError = child.Error;
+        return false;
     }
-    catch (...)
+    if (!ReadSceneImportAnswer(child.Bytes, answer))
     {
-        m_strError = "The scene file could not be read.";
+        m_strError = "the reading process gave back damaged records";
+        return false;
     }
-    return false;
+    m_vWarnings = std::move(answer.Warnings);
+    m_strError = std::move(answer.Error);
+    if (answer.Read)
+        scene = std::move(answer.Scene);
+    return answer.Read;
 }
 
 bool CSceneFileReader::ImportMemory(const void* pData, size_t nSize, const std::string& strHint, SImportedScene& scene,

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
-// What one mesh or scene file import may cost, checked before the scene
-// library is asked to allocate anything. The defaults hold a large
-// production mesh; mesh loading hands the values in use to every import.
+// What one mesh or scene file import may cost. Sizes and counts are checked
+// before the scene library is asked to allocate anything; the time holds the
+// library's reading, which runs in a child process stopped at the limit. The
+// defaults hold a large production mesh; mesh loading hands the values in
+// use to every import.
 struct SImportLimits
 {
     // Bytes of the file itself, and of every further file it names (buffers,
@@ -13,4 +15,6 @@ struct SImportLimits
     // Vertices, and faces, that a file's header may claim.
     uint64_t MaxVertices = 50'000'000;
     uint64_t MaxFaces = 100'000'000;
+    // Seconds the scene library may take to read a file.
+    double MaxSeconds = 600.0;
 };

@@ -489,3 +489,18 @@ TEST_F(MeshFileLoading, FilesBeyondTheImportLimitsAreRefusedNamingTheLimit)
     }
     SetMeshImportLimits(SImportLimits());
 }
+
+// A scene file whose reading passes the time limit fails to load with the
+// limit named, and the next load under the default limit reads it.
+TEST_F(MeshFileLoading, ASceneReadingPastTheTimeLimitFailsNamingTheLimit)
+{
+    const std::string strScene = CopyFixture("scenes/zup_scene.fbx", "scene.fbx");
+    SImportLimits limits;
+    limits.MaxSeconds = 0.0;
+    SetMeshImportLimits(limits);
+    EXPECT_TRUE(Load(strScene).Lods[0].Vertices.empty());
+    SetMeshImportLimits(SImportLimits());
+    EXPECT_EQ(Failures(), FailureLine(strScene, " [reading the file took longer than the import limit of 0 seconds; "
+                                                "it was stopped]"));
+    EXPECT_FALSE(Load(strScene).Lods[0].Vertices.empty());
+}

@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <sys/wait.h>
 
 using namespace import_test;
 
@@ -319,4 +321,23 @@ TEST(SceneFileReader, FilesBeyondTheImportLimitsAreRefusedBeforeReading)
     ASSERT_TRUE(reader.Initialize(WriteText(folder.File("small.gltf"), gltf_test::MakeGltf(kTriangle))));
     EXPECT_TRUE(reader.Import(scene, limits)) << reader.GetError();
     EXPECT_EQ(TriangleCount(scene), 1u);
+}
+
+// The library's reading is held to the time limit: at a limit it cannot meet
+// the reading is stopped and the file refused naming the limit, the scene
+// kept and no process left behind; the same reader then reads the file.
+TEST(SceneFileReader, AReadingPastTheTimeLimitIsStoppedAndRefusedNamingTheLimit)
+{
+    SImportLimits limits;
+    limits.MaxSeconds = 0.0;
+    SImportedScene scene;
+    scene.DefaultCamera = "kept";
+    CSceneFileReader reader;
+    ASSERT_TRUE(reader.Initialize(TestDataPath("scenes/yup_scene.fbx")));
+    EXPECT_FALSE(reader.Import(scene, limits));
+    EXPECT_EQ(reader.GetError(), "reading the file took longer than the import limit of 0 seconds; it was stopped");
+    EXPECT_EQ(scene.DefaultCamera, "kept");
+    EXPECT_TRUE(waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD);
+    ASSERT_TRUE(reader.Import(scene)) << reader.GetError();
+    EXPECT_EQ(scene.Cameras.size(), 3u);
 }
