@@ -8,11 +8,16 @@
 #include "shaders/SceneLightConstants.h"
 #include "treewindow/TreeWindowFrameRules.h"
 #include "treewindow/TreeWindowRules.h"
+#include "view/PickResolver.h"
+#include "view/TransformTool.h"
 #include "view/gl/NodeManipulator.h"
+#include "view/gl/TransformManipulator.h"
+#include "view/gl/ViewPicking.h"
 #include "wind/CFan.h"
 
 #include "ZelLight.h"
 #include "ZelMatrix4.h"
+#include "ZelProperty.h"
 #include "ZelSysApp.h"
 
 #include <GL/glew.h>
@@ -32,6 +37,19 @@ void RequestViewUpdate()
         pApp->RequestViewUpdate();
 }
 
+// A pick on an object that turns switched the transform tool: the window's
+// tool property and the property bar follow it.
+void WriteBackPickedTool(C3dDisplaySystem& display, ZelProperty* pMode)
+{
+    PickResolver& resolver = display.GetPicking().GetResolver();
+    if (!resolver.HasToolChanged())
+        return;
+    resolver.SetToolChanged(false);
+    if (pMode != nullptr)
+        pMode->SetInt(TransformTool::ModeFromFlags(display.GetTransformManipulator().GetToolFlags()));
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        pApp->RefreshPropertyBar(true, false);
+}
 } // namespace
 
 // --- GL life cycle ---------------------------------------------------------------------------------
@@ -134,6 +152,7 @@ void CTreeWindow::Draw()
     CShaderManager& manager = m_cTreeModel.GetBatches().GetShaderManager();
     manager.SetConstant3(kFogRegister, 0.0f, 0.0f, 1.0f);
     DrawHud();
+    WriteBackPickedTool(m_cDisplaySystem, GetWindowProperty(kTwManipulatorMode));
 
     m_cDisplaySystem.SetGridShown(bGridBefore);
     m_vHudMessages.clear();

@@ -13,7 +13,11 @@
 
 #include "nodes/StartNode.h"
 #include "treewindow/TreeWindowFrameRules.h"
+#include "view/PickResolver.h"
+#include "view/TransformTool.h"
 #include "view/gl/ModelerGlRenderers.h"
+#include "view/gl/TransformManipulator.h"
+#include "view/gl/ViewPicking.h"
 #include "wind/CFan.h"
 
 #include "ZelLight.h"
@@ -288,6 +292,28 @@ TEST_F(TreeWindowFrameTest, HudBaselinesOfAFixtureTreeWithStatisticsSliderAndWin
     m_pWindow->AddDisplayObject(&Model());
     m_pWindow->ZoomExtents(0);
     ExpectHudBaselines("hud_tree_mode_");
+}
+
+// A pick on an object that turns switches the transform tool to rotating;
+// the frame after it writes the tool back into the window's tool property
+// once, and the property's next update keeps the rotating tool.
+TEST_F(TreeWindowFrameTest, AToolSwitchedByAPickIsWrittenBackIntoTheToolPropertyAfterTheFrame)
+{
+    ZelProperty* pMode = m_pWindow->GetWindowProperty(kTwManipulatorMode);
+    pMode->SetInt(1);
+    DrawFrame();
+    C3dDisplaySystem& display = m_pWindow->GetDisplaySystem();
+    ASSERT_EQ(display.GetTransformManipulator().GetToolFlags(), TransformTool::FlagsFromMode(1));
+
+    display.GetTransformManipulator().SetToolFlags(TransformTool::kRotate);
+    display.GetPicking().GetResolver().SetToolChanged(true);
+    DrawFrame();
+    EXPECT_EQ(pMode->GetInt(), 2);
+    EXPECT_FALSE(display.GetPicking().GetResolver().HasToolChanged());
+
+    DrawFrame();
+    EXPECT_EQ(display.GetTransformManipulator().GetToolFlags(), TransformTool::kRotate);
+    EXPECT_EQ(pMode->GetInt(), 2);
 }
 
 // A computed fixture tree in the window's scene, as the tree window maker
