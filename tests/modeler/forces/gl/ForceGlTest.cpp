@@ -95,6 +95,21 @@ protected:
         return pForce;
     }
 
+    int AddBarkMaterial()
+    {
+        CAssets& assets = m_model.GetAssets();
+        return assets.GetMaterialAt(assets.AddMaterial("Bark", -1))->ID;
+    }
+    // A mesh force with the bark material, off the view's centre, so that a
+    // matrix applied twice or not at all shows.
+    CForceObject* NewBarkMeshForceOffCentre()
+    {
+        const int nMaterial = AddBarkMaterial();
+        CForceObject* pForce = NewMeshForce(AddMesh(false), nMaterial);
+        pForce->SetTranslation(ZelVector3(8.0f, 0.0f, 0.0f));
+        return pForce;
+    }
+
     // The model's preview programs, with the display resources they bind.
     void LoadPreviewPrograms()
     {
@@ -129,8 +144,7 @@ TEST_F(ForceGlTest, EveryKindDrawsInWireframeOverdrawAndRealisticModesWithoutGlE
     std::vector<CForceObject*> vForces;
     for (int nKind : {0, 1, 2, 3, 4, 5, 7, 8})
         vForces.push_back(NewForce(nKind));
-    CAssets& assets = m_model.GetAssets();
-    const int nMaterial = assets.GetMaterialAt(assets.AddMaterial("Bark", -1))->ID;
+    const int nMaterial = AddBarkMaterial();
     ASSERT_GT(nMaterial, 0);
     vForces.push_back(NewMeshForce(AddMesh(false), 0));
     vForces.push_back(NewMeshForce(AddMesh(false), nMaterial));
@@ -229,11 +243,7 @@ TEST_F(ForceGlTest, AMeshPieceGoesThroughTheMaterialBindingWithShadersAndLandsWh
     SceneRenderer::Install(&scene);
     ASSERT_FALSE(m_model.GetBatches().IsShaderLoadFailed()) << m_model.GetBatches().GetShaderManager().GetLastError();
 
-    CAssets& assets = m_model.GetAssets();
-    const int nMaterial = assets.GetMaterialAt(assets.AddMaterial("Bark", -1))->ID;
-    CForceObject* pForce = NewMeshForce(AddMesh(false), nMaterial);
-    // Off the view's centre, so that a matrix applied twice or not at all shows.
-    pForce->SetTranslation(ZelVector3(8.0f, 0.0f, 0.0f));
+    CForceObject* pForce = NewBarkMeshForceOffCentre();
     ForceDrawView view;
     view.fViewScale = 20.0f;
     const auto pixelAt = [&](float x, float y) {
@@ -279,10 +289,7 @@ TEST_F(ForceGlTest, AMeshPieceThroughTheProgramsKeepsTheViewsPerspective)
     CountingSceneRenderer scene;
     SceneRenderer::Install(&scene);
     ASSERT_FALSE(m_model.GetBatches().IsShaderLoadFailed()) << m_model.GetBatches().GetShaderManager().GetLastError();
-    CAssets& assets = m_model.GetAssets();
-    const int nMaterial = assets.GetMaterialAt(assets.AddMaterial("Bark", -1))->ID;
-    CForceObject* pForce = NewMeshForce(AddMesh(false), nMaterial);
-    pForce->SetTranslation(ZelVector3(8.0f, 0.0f, 0.0f));
+    CForceObject* pForce = NewBarkMeshForceOffCentre();
     // The square 40 units in front of the eye: a quarter of the view's width.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
