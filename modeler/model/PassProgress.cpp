@@ -23,12 +23,17 @@ bool PassProgress::Step(int nStep, const char* pFormat, ...)
 {
     if (m_pApp == nullptr)
         return true;
-    char acText[128];
     va_list args;
     va_start(args, pFormat);
-    std::vsnprintf(acText, sizeof(acText), pFormat, args);
+    std::vsnprintf(m_acText, sizeof(m_acText), pFormat, args);
     va_end(args);
-    return m_pApp->StepProgress(nStep, acText);
+    m_nStep = nStep;
+    return m_pApp->StepProgress(nStep, m_acText);
+}
+
+bool PassProgress::RepeatStep()
+{
+    return m_pApp == nullptr || m_pApp->StepProgress(m_nStep, m_acText);
 }
 
 void PassProgress::End()

@@ -23,10 +23,15 @@ public:
         __attribute__((format(printf, 3, 4)))
 #endif
         ;
+    // The last step and text again, for work nested in this pass that may
+    // run long: the display keeps answering; false once the user has cancelled.
+    bool RepeatStep();
     // Closes the display when Begin opened it; later calls do nothing.
     void End();
 
 private:
     ZelSysApp* m_pApp;
     bool m_bOpen = false;
+    int m_nStep = 0;
+    char m_acText[128] = {};
 };

@@ -12,6 +12,7 @@
 #include "model/FrameView.h"
 #include "model/FrameViewSource.h"
 #include "model/GeneratorNodeOrder.h"
+#include "model/PassProgress.h"
 #include "model/RenderModeFlags.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
@@ -151,6 +152,14 @@ void TreeCompute::PrepareDegradation()
 
 // --- compute ---------------------------------------------------------------------------------
 
+bool TreeCompute::ComputeInsidePass(PassProgress& pass)
+{
+    m_pHoldingPass = &pass;
+    const bool bComputed = Compute();
+    m_pHoldingPass = nullptr;
+    return bComputed;
+}
+
 bool TreeCompute::Compute()
 {
     if (m_bComputeFrozen)
@@ -265,7 +274,8 @@ bool TreeCompute::Compute()
     for (CGenerator* pGenerator : m_vGenerators)
         pGenerator->PrepareCurves();
 
-    if (!m_bTimelinePlaying && pApp != nullptr && !pApp->BeginProgress("Compute", 0, true))
+    const bool bOwnProgress = !m_bTimelinePlaying && m_pHoldingPass == nullptr;
+    if (bOwnProgress && pApp != nullptr && !pApp->BeginProgress("Compute", 0, true))
         return false;
 
     ZelBox box;
@@ -297,7 +307,7 @@ bool TreeCompute::Compute()
 
     if (pApp != nullptr)
     {
-        if (!m_bTimelinePlaying)
+        if (bOwnProgress)
             pApp->EndProgress();
         pApp->SetMultithreading(true);
     }
@@ -378,7 +388,7 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
     std::atomic<bool> bCancelled{false};
     // Nodes updated so far, by every thread.
     std::atomic<long> nProgress{0};
-    const bool bReport = !m_bTimelinePlaying && pApp != nullptr;
+    const bool bReport = !m_bTimelinePlaying && (pApp != nullptr || m_pHoldingPass != nullptr);
 
     // Shared by the team; written by the master thread between barriers.
     int n = 0;
@@ -407,7 +417,11 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
     auto updateNode = [&](int i, int nThread) {
         if (bReport && nThread == 0)
         {
-            if (!pApp->StepProgress(static_cast<int>(nProgress.load(std::memory_order_relaxed)), "Computing..."))
+            const bool bGoOn =
+                m_pHoldingPass != nullptr
+                    ? m_pHoldingPass->RepeatStep()
+                    : pApp->StepProgress(static_cast<int>(nProgress.load(std::memory_order_relaxed)), "Computing...");
+            if (!bGoOn)
                 bCancelled.store(true, std::memory_order_relaxed);
         }
         if (bCancelled.load(std::memory_order_relaxed))
@@ -512,7 +526,8 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
 
     if (bStopped)
     {
-        if (pApp != nullptr)
+        // Inside a pass the cancel is the pass's to answer; no edit started this compute.
+        if (pApp != nullptr && m_pHoldingPass == nullptr)
         {
             pApp->CancelCurrentAction();
             pApp->EndProgress();

@@ -27,6 +27,7 @@ class CStartNode;
 class CTreeModel;
 class TreeRootSettings;
 class NodeSkin;
+class PassProgress;
 class ZelMasterXMLInterface;
 struct SCollisionGenerationParams;
 
@@ -64,6 +65,11 @@ public:
     // True when the tree is up to date or compute is frozen; false when the
     // user cancelled (the request stays set) or another progress dialog is open.
     bool Compute();
+    // Compute inside a longer operation whose pass holds the open progress
+    // display (the host refuses a second one): no display of its own, the
+    // pass's display keeps answering, and a cancel there returns false
+    // without reverting an edit or closing the pass's display.
+    bool ComputeInsidePass(PassProgress& pass);
     void InvalidateTree();
     // Called at the end of every successful compute; the owning document
     // installs it to clear its selection history, which reaches back only to
@@ -242,6 +248,8 @@ private:
     // Timeline.
     TimelineData m_sTimelineData;
     bool m_bTimelinePlaying = false;
+    // Set during ComputeInsidePass only.
+    PassProgress* m_pHoldingPass = nullptr;
     bool m_bWindOnTimeline = false;
     float m_fTimelineTime = 0.0f;
 };

@@ -19,12 +19,12 @@
 
 #include "../GeneratedTree.h"
 #include "SimplifyScene.h"
+#include "SingleProgressDisplayApp.h"
 #include "TempSettingsStore.h"
 #include "gl/GlTestContext.h"
 #include "gl/ZelGlRenderers.h"
 #include "imagetools/SimplifyRules.h"
 #include "imagetools/SimplifyShotRenderer.h"
-#include "node/AddSplineProperty.h"
 #include "view/gl/ModelerGlRenderers.h"
 
 namespace
@@ -34,46 +34,36 @@ using Clock = std::chrono::steady_clock;
 const int kResolutionIndex = 5;
 const std::vector<int> kEntryNodes = {0, 21, 42, 63};
 
-// Curve properties as the Modeler makes them; the time of every step of the
-// "Simplify" progress (the last one starts the apply). A display opened
-// while another is open is refused, as the Modeler's is: the computes that
-// OK's shots start would otherwise clear and add steps of their own.
-class SimplifyBenchHost : public RecordingSysApp
+// The Modeler's one progress display; the time each step of the "Simplify"
+// display starts (the last one starts the apply). The computes inside the
+// display repeat the step they run in.
+class SimplifyBenchHost : public SingleProgressDisplayApp
 {
 public:
-    SimplifyBenchHost()
+    bool BeginProgress(const char* pTitle, int nSteps, bool bCancellable) override
     {
-        m_fnCreateCurveProperty = [](ZelPropertyContainer* pContainer, const char* pName, bool) -> ZelProperty* {
-            return AddSplineProperty(pContainer, pName);
-        };
-    }
-    bool BeginProgress(const char* pTitle, int, bool) override
-    {
-        if (m_bOpen)
-            return false;
-        m_bOpen = true;
-        m_bSimplify = std::string(pTitle) == "Simplify";
-        if (m_bSimplify)
+        const bool bOpened = SingleProgressDisplayApp::BeginProgress(pTitle, nSteps, bCancellable);
+        if (bOpened && GetOpenTitle() == "Simplify")
+        {
             m_vSteps.clear();
-        return true;
+            m_nLastStep = -1;
+        }
+        return bOpened;
     }
-    bool StepProgress(int, const char*) override
+    bool StepProgress(int nStep, const char*) override
     {
-        if (m_bSimplify)
+        if (GetOpenTitle() == "Simplify" && nStep != m_nLastStep)
+        {
             m_vSteps.push_back(Clock::now());
+            m_nLastStep = nStep;
+        }
         return true;
-    }
-    void EndProgress() override
-    {
-        m_bOpen = false;
-        m_bSimplify = false;
     }
 
     std::vector<Clock::time_point> m_vSteps;
 
 private:
-    bool m_bOpen = false;
-    bool m_bSimplify = false;
+    int m_nLastStep = -1;
 };
 
 CGenerator* MakeSpines(CTreeModel& model)

@@ -17,6 +17,7 @@
 #include "imagetools/SimplifyShotRenderer.h"
 #include "model/ObjectManager.h"
 #include "model/PassProgress.h"
+#include "model/TreeCompute.h"
 #include "model/TreeModel.h"
 #include "node/CNode.h"
 #include "nodes/StartNode.h"
@@ -117,6 +118,14 @@ bool CSimplifyDialog::RenderShots(const std::vector<QListWidgetItem*>& entries, 
         ShowSourceNode(record.m_nSourceNode, false);
         m_pRenderer->ApplyViewState(record.m_view);
         ApplyDrawFlags(false);
+        // The isolation asks for a compute. The host refuses the compute a
+        // display of its own while this one is open, so it runs inside this
+        // pass; a cancel there stops OK as one between the shots does.
+        if (m_model.IsComputeRequested() && !m_model.GetCompute().ComputeInsidePass(progress))
+        {
+            DeleteWrittenFolders();
+            return false;
+        }
 
         const std::string strWanted = m_strOutputFolder + "/" + strName;
         const std::string strFolder = MakeUniqueFolder(strWanted);

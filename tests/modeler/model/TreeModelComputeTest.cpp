@@ -5,6 +5,7 @@
 #include "CSplineProperty.h"
 #include "ZelMasterXMLInterface.h"
 #include "generation/CLink.h"
+#include "model/PassProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -344,6 +345,47 @@ TEST_F(TreeModelComputeTest, CancelAndRefusalKeepTheRequest)
     m_model.UpdateForDraw(nullptr);
     EXPECT_FALSE(m_model.IsComputeRequested());
     EXPECT_EQ(m_pLeaf->GetNodes().size(), 9u);
+}
+
+TEST_F(TreeModelComputeTest, InsideAPassTheComputeStepsThePassesDisplayAndLeavesItToThePass)
+{
+    struct Case
+    {
+        const char* pName;
+        int nCancelAfter; // host steps answered true, the pass's own first one included
+        bool bComputed;
+    };
+    // One thread: the pass's step is step 1, the root step 2, the spines steps 3 to 5.
+    const Case cases[] = {
+        {"runs to the end", -1, true},
+        {"cancel at the second spine", 3, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        TreeFixture tree(false);
+        m_app.m_bAllowProgress = true;
+        m_app.m_nCancelAfter = c.nCancelAfter;
+        m_app.m_nSteps = 0;
+        m_app.m_nBegins = 0;
+        m_app.m_nEnds = 0;
+        m_app.m_nReverts = 0;
+        PassProgress pass;
+        pass.Begin("Pass", 2);
+        ASSERT_TRUE(pass.Step(0, "Rendering %s", "shot_1"));
+        // The host refuses a second display while the pass's is open.
+        m_app.m_bAllowProgress = false;
+        EXPECT_EQ(tree.m_model.GetCompute().ComputeInsidePass(pass), c.bComputed);
+        EXPECT_EQ(tree.m_model.IsComputeRequested(), !c.bComputed);
+        EXPECT_EQ(tree.m_pLeaf->GetNodes().size() == 9u, c.bComputed);
+        EXPECT_EQ(m_app.m_nBegins, 1) << "the compute opens no display of its own";
+        EXPECT_GT(m_app.m_nSteps, 2) << "the compute keeps the pass's display answering";
+        EXPECT_EQ(m_app.m_strLastStep, "Rendering shot_1");
+        EXPECT_EQ(m_app.m_nEnds, 0) << "the pass's display stays open";
+        EXPECT_EQ(m_app.m_nReverts, 0) << "no edit started the compute";
+        pass.End();
+        EXPECT_EQ(m_app.m_nEnds, 1);
+    }
 }
 
 TEST_F(TreeModelComputeTest, TimelinePlaybackComputesWithoutProgress)

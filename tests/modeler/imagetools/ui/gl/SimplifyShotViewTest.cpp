@@ -3,6 +3,7 @@
 
 #include "../../../model/ModelTestFixture.h"
 #include "SimplifyScene.h"
+#include "SingleProgressDisplayApp.h"
 
 #include "TempSettingsStore.h"
 #include "gl/GlTestContext.h"
@@ -93,4 +94,40 @@ TEST(SimplifyShotView, DISABLED_OkWritesTheSameFilesOnOneAndEightThreads)
     }
     for (const auto& file : runs[0])
         EXPECT_TRUE(file.second == runs[1][file.first]) << file.first << " differs between 1 and 8 threads";
+}
+
+// OK through a host with one progress display, as the Modeler's: the
+// compute each isolated shot asks for runs inside OK's display, not refused,
+// so the shot shows its spine, and the files are those written through a
+// host that lets a compute open a display of its own.
+TEST(SimplifyShotView, OkThroughAHostWithOneProgressDisplayWritesTheShotsOfAHostThatNestsThem)
+{
+    ASSERT_TRUE(EnsureGlTestApplication());
+    TempSettingsStore store;
+    ASSERT_TRUE(store.IsValid());
+    InstallZelGlRenderers();
+    InstallModelerGlRenderers();
+    std::map<std::string, std::string> nested;
+    {
+        ModelTestApp app;
+        SimplifyScene scene(app, MakeTwigs, {1}, 7);
+        ASSERT_TRUE(scene.IsReady()) << scene.GetError();
+        scene.Dialog().SlotOK();
+        ASSERT_EQ(scene.Dialog().result(), 1);
+        nested = scene.WrittenFiles();
+    }
+    SingleProgressDisplayApp app;
+    SimplifyScene scene(app, MakeTwigs, {1}, 7);
+    ASSERT_TRUE(scene.IsReady()) << scene.GetError();
+    scene.Dialog().SlotOK();
+    EXPECT_EQ(scene.Dialog().result(), 1);
+    EXPECT_TRUE(scene.Messages().empty()) << scene.Messages().front();
+    EXPECT_FALSE(app.IsProgressOpen());
+    EXPECT_EQ(app.CountConsole("<error>"), 0u) << app.ConsoleText();
+    std::map<std::string, std::string> single = scene.WrittenFiles();
+    ASSERT_EQ(single["shot_1/shot_1.tga"].size(), 18u + 64u * 64u * 4u);
+    EXPECT_GT(CoveredPixels(single["shot_1/shot_1.tga"]), 20u) << "the shot shows its spine";
+    EXPECT_EQ(single.size(), 3u);
+    for (const auto& file : nested)
+        EXPECT_TRUE(file.second == single[file.first]) << file.first << " differs between the two hosts";
 }
