@@ -120,8 +120,10 @@ bool CSimplifyDialog::RenderShots(const std::vector<QListWidgetItem*>& entries, 
         ApplyDrawFlags(false);
         // The isolation asks for a compute. The host refuses the compute a
         // display of its own while this one is open, so it runs inside this
-        // pass; a cancel there stops OK as one between the shots does.
-        if (m_model.IsComputeRequested() && !m_model.GetCompute().ComputeInsidePass(progress))
+        // pass; a cancel there stops OK as one between the shots does. A
+        // cancel already given is seen before the compute touches the tree.
+        const bool bCompute = m_model.IsComputeRequested();
+        if (bCompute && (!progress.RepeatStep() || !m_model.GetCompute().ComputeInsidePass(progress)))
         {
             DeleteWrittenFolders();
             return false;

@@ -4,8 +4,11 @@
 // dialog open on it with the real shot view, shown, one entry per chosen
 // node at the chosen Resolution index. What the simplify GL test and the
 // simplify benchmark run OK on. The host's application folder is pointed at
-// the scene's own folder, where the templates are written.
+// the scene's own folder, where the templates are written. New generators
+// take their seeds from a fixed clock while the scene lives, so two scenes
+// made at different seconds hold the same tree.
 
+#include "../../../generation/FixedSeedClock.h"
 #include "RecordingSysApp.h"
 
 #include "document/TreeDocument.h"
@@ -87,13 +90,14 @@ public:
         }
         // The dialog opens with one entry on a node of its own choosing;
         // each entry is put on its node and stored by the view's next paint
-        // (fitted, with its cutout).
+        // (fitted, with its cutout). A grab paints now; repaint() may be
+        // deferred, and the entry would keep the node Add picked at random.
         for (size_t i = 0; i < entryNodes.size(); ++i)
         {
             if (i > 0)
                 m_pDialog->SlotAdd();
             m_pDialog->ShowSourceNode(entryNodes[i], false);
-            m_pView->repaint();
+            m_pView->grabFramebuffer();
         }
     }
 
@@ -122,6 +126,8 @@ public:
     }
 
 private:
+    // First, so the document's own generators are made under it too.
+    FixedSeedClock m_clock{1765675000u};
     QTemporaryDir m_folder;
     CTreeDocument m_document;
     CGenerator* m_pSource = nullptr;

@@ -49,12 +49,8 @@ size_t CoveredPixels(const std::string& strTarga)
 
 // Two entries on two spines at 64 pixels, OK on one thread and on eight,
 // each in a fresh scene: the same files, byte for byte, and the shots show
-// their spines. Disabled: the second-shot diffuse and specular files differ
-// between the two runs (the normal maps match, but they are flat in both).
-// The computes the shots ask for now run while OK's display is open, so both
-// runs' shots show the one isolated spine; the second fresh scene's spine
-// comes out thinner and framed differently. Cause still to be found.
-TEST(SimplifyShotView, DISABLED_OkWritesTheSameFilesOnOneAndEightThreads)
+// their spines.
+TEST(SimplifyShotView, OkWritesTheSameFilesOnOneAndEightThreads)
 {
     ASSERT_TRUE(EnsureGlTestApplication());
     TempSettingsStore store;
