@@ -173,7 +173,11 @@ TEST_F(ModelerProgramTest, TheStoreJobSavesTheComputedModelAndCountsItsTriangles
 {
     const std::string strSample = TestDataPath("../../samples/broadleaf.vpm");
     const SProgramRun run = RunOnTheDisplay({"-store_process", Path("out/store"), strSample});
-    EXPECT_EQ(run.m_nExitCode, 255) << run.m_strError;
+    // The Compiler is built beside the Modeler: the job waits for it and
+    // ends with its success.
+    const QFileInfo launcher(QFileInfo(QString::fromLocal8Bit(MODELER_PATH)).dir(),
+                             QStringLiteral("Verdaxion Compiler Orvane.com"));
+    EXPECT_EQ(run.m_nExitCode, launcher.exists() ? 0 : 1) << run.m_strError;
     const std::string strSaved = Path("out/store/broadleaf.vpm");
     BatchHost host;
     CTreeDocument document;
@@ -183,14 +187,13 @@ TEST_F(ModelerProgramTest, TheStoreJobSavesTheComputedModelAndCountsItsTriangles
     QFile counts(QString::fromStdString(Path("out/store/triangle_counts.txt")));
     ASSERT_TRUE(counts.open(QIODevice::ReadOnly));
     const std::string strLine = counts.readAll().toStdString();
-    const std::string strPrefix = strSaved + ": ";
+    const std::string strPrefix = "broadleaf.vpm: ";
     ASSERT_EQ(strLine.rfind(strPrefix, 0), 0u) << strLine;
     EXPECT_GT(std::atoi(strLine.c_str() + strPrefix.size()), 0) << strLine;
     EXPECT_EQ(strLine.back(), '\n');
-    // The Compiler is built beside the Modeler: the saved model is compiled
-    // and its run-time file comes back beside it.
-    const QFileInfo launcher(QFileInfo(QString::fromLocal8Bit(MODELER_PATH)).dir(),
-                             QStringLiteral("Verdaxion Compiler Orvane.com"));
+    // The shot the tree window's view drew.
+    EXPECT_GT(QFileInfo(QString::fromStdString(Path("out/store/broadleaf.jpg"))).size(), 0);
+    // The saved model is compiled and its run-time file comes back beside it.
     if (launcher.exists() && qEnvironmentVariableIsSet("DISPLAY"))
     {
         const QFileInfo runTime(QString::fromStdString(Path("out/store/broadleaf.vrt")));
