@@ -545,11 +545,14 @@ long long ColourSum(const QByteArray& bytes)
 // their pass only: the unlit trunk is bright in a plain shot of the same
 // mode, and dark in the specular pass (kept, written with pass 4's alpha)
 // and in the transmission pass.
-// Off until mended: the fixture's trunk draws nothing in a shot (the plain
-// shot is all background).
+// Off: the trunk now shows in every pass, but the same in all three. It
+// binds no library material, and an unknown material's binding does not
+// follow the output switches; the trunk needs a library material first.
 TEST_F(TreeWindowShotsTest, DISABLED_MaterialPassesSwitchTheModelsOutputsForTheirPassOnly)
 {
     AddFixtureTrunk(Model());
+    // In the window's scene, as the tree window maker puts it.
+    m_pWindow->AddDisplayObject(&Model());
     Model().SetRenderMode(8);
     UseShaders();
     m_pWindow->ZoomExtents(0);
