@@ -608,11 +608,12 @@ bool MainWindow::CompileTree(std::string& strReason)
 
     const char* pLabel = bBillboards ? "Rendering billboards" : "Creating atlas";
     BeginProgress("Compiling Tree", 0, false);
-    const QString strLauncher =
+    const QString strExpectedLauncher =
         !m_strCompilerLauncher.isEmpty()
             ? m_strCompilerLauncher
-            : QDir(QString::fromStdString(m_strAppDirectory) + QLatin1Char('/') + QLatin1String(kLauncherName))
-                  .canonicalPath();
+            : QString::fromStdString(m_strAppDirectory) + QLatin1Char('/') + QLatin1String(kLauncherName);
+    const QString strLauncher =
+        !m_strCompilerLauncher.isEmpty() ? m_strCompilerLauncher : QDir(strExpectedLauncher).canonicalPath();
     const CCompilerRun::SResult result =
         CCompilerRun::Run(strLauncher, strSettings, [this, pLabel]() { StepProgress(0, pLabel); });
     const int nRunTimeFiles = CCompilerRun::CopyResults(strTemp + QString::fromLocal8Bit(strAtlas),
@@ -622,7 +623,7 @@ bool MainWindow::CompileTree(std::string& strReason)
     // The launcher ends with the Compiler's code; a run that brought no
     // run-time file back failed too.
     if (!result.bStarted)
-        strReason = "the Compiler's launcher [" + strLauncher.toLocal8Bit().toStdString() + "] did not start";
+        strReason = "the Compiler's launcher [" + strExpectedLauncher.toLocal8Bit().toStdString() + "] did not start";
     else if (result.bCrashed)
         strReason = "the Compiler crashed";
     else if (result.nExitCode != 0)
