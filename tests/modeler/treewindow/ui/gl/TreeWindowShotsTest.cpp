@@ -10,10 +10,12 @@
 #include "ScreenshotBaseline.h"
 #include "TempSettingsStore.h"
 
+#include "assets/CAssets.h"
 #include "view/RenderContext.h"
 #include "view/gl/ModelerGlRenderers.h"
 
 #include "ZelDisplayObject.h"
+#include "ZelMultiProperty.h"
 #include "gl/GlTestContext.h"
 #include "gl/ZelGlRenderers.h"
 
@@ -576,12 +578,19 @@ long long ColourSum(const QByteArray& bytes)
 // their pass only: the unlit trunk is bright in a plain shot of the same
 // mode, and dark in the specular pass (kept, written with pass 4's alpha)
 // and in the transmission pass.
-// Off: the trunk now shows in every pass, but the same in all three. It
-// binds no library material, and an unknown material's binding does not
-// follow the output switches; the trunk needs a library material first.
+// Off: the specular pass still carries the light through the back of the
+// trunk (the transmission term), about two thirds of the plain shot's sum.
 TEST_F(TreeWindowShotsTest, DISABLED_MaterialPassesSwitchTheModelsOutputsForTheirPassOnly)
 {
-    AddFixtureTrunk(Model());
+    CGenerator* pTrunk = AddFixtureTrunk(Model());
+    // Bark from the library: an unknown material's binding follows no
+    // output switch.
+    CAssets& assets = Model().GetAssets();
+    const int nBark = assets.GetMaterials()[assets.AddMaterial("Bark", -1)].ID;
+    Model().RefreshMaterialLists(true, true);
+    const int kBranchMaterials = 16;
+    static_cast<ZelMultiProperty*>(pTrunk->GetProperty(kBranchMaterials))->GetChild(0, 0)->SetInt(nBark);
+    Model().Compute();
     // In the window's scene, as the tree window maker puts it.
     m_pWindow->AddDisplayObject(&Model());
     Model().SetRenderMode(8);
