@@ -114,10 +114,14 @@ protected:
                           {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
     }
 
-    // The store job's compile renders billboards: it keeps the test display.
+    // The store job draws its shot and its compile renders billboards: it
+    // keeps the test display. The GL driver's own allocations are not
+    // leaks of ours (as for every GL test), and a leak report would end the
+    // Compiler with 1.
     SProgramRun RunOnTheDisplay(const std::vector<std::string>& vArguments) const
     {
-        return RunProgram(MODELER_PATH, vArguments, Path("scratch"), {}, {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+        return RunProgram(MODELER_PATH, vArguments, Path("scratch"), {"ASAN_OPTIONS=detect_leaks=0"},
+                          {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
     }
 
     QStringList OutputFiles() const
