@@ -39,4 +39,10 @@ public:
     // Presets the export options for a batch picture (nSize square, the
     // packed background colour); false when nothing can render.
     virtual bool ConfigureBatchScreenshot(int nSize, int nBackground) = 0;
+
+    // --- the command line's store job ---
+    // Starts it into the folder; the view's next frames step it.
+    virtual void BeginStoreProcess(const std::string& strFolder) = 0;
+    // 3, 2, 1 while it runs; 0 once it has ended.
+    virtual int GetStoreProcessStep() const = 0;
 };

@@ -36,3 +36,17 @@ std::unique_ptr<ExportOptionsDialog> CMainWindowTreeWindowShell::CreateExportDia
 {
     return m_window.MakeExportDialog();
 }
+
+bool CMainWindowTreeWindowShell::CompileTree(const std::string& strPath, std::string& strError)
+{
+    if (m_window.CompileTree(strError))
+        return true;
+    if (strError.empty())
+        strError = "the model [" + strPath + "] could not be handed to the Compiler";
+    return false;
+}
+
+void CMainWindowTreeWindowShell::ExitProcess(int nCode)
+{
+    m_window.EndStoreProcess(nCode);
+}

@@ -5,8 +5,8 @@
 class MainWindow;
 
 // The Modeler's main window as its tree windows ask it: the property bar,
-// the file dialogs with their remembered folders and the ambient-occlusion
-// command.
+// the file dialogs with their remembered folders, the ambient-occlusion
+// command, and the store job's compile and end.
 class CMainWindowTreeWindowShell : public CTreeWindowShell
 {
 public:
@@ -18,6 +18,9 @@ public:
     std::string GetSaveFileName(const std::string& strCaption, const std::string& strFilter,
                                 const std::string& strStart) override;
     std::unique_ptr<ExportOptionsDialog> CreateExportDialog() override;
+    // The active model, which the store job has just saved at strPath.
+    bool CompileTree(const std::string& strPath, std::string& strError) override;
+    void ExitProcess(int nCode) override;
 
 private:
     MainWindow& m_window;

@@ -22,6 +22,7 @@
 #include "shell/SequenceRenderer.h"
 #include "shell/TreeWindowShell.h"
 #include "shell/ui/CConsoleView.h"
+#include "shell/ui/CMainWindowTreeWindowShell.h"
 #include "shell/ui/CMdiAreaWithImage.h"
 #include "shell/ui/CMainWindowIdleHost.h"
 #include "shell/ui/CMessageService.h"
@@ -107,8 +108,7 @@ MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory)
       m_idleRequests(*m_pIdleTimer)
 {
     Register();
-    // A batch run hosts no view.
-    m_pTreeWindowFactory = bShow ? pFactory : nullptr;
+    m_pTreeWindowFactory = pFactory;
     m_strAppDirectory = QCoreApplication::applicationDirPath().toStdString();
     const auto clockStart = m_clockStart;
     m_fnClock = [clockStart]()
@@ -143,6 +143,11 @@ MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory)
         m_pColorSetPane->hide();
         actionColor_Sets->setVisible(false);
         ZelPrintf(this, "\nReady.\n");
+    }
+    else if (m_pTreeWindowFactory != nullptr)
+    {
+        // The store job's tree windows: no menus, docks or timeline to wire.
+        m_pTreeWindowShell = std::make_unique<CMainWindowTreeWindowShell>(*this);
     }
     m_bConstructing = false;
 }

@@ -30,6 +30,7 @@
 class CAssetMaterialPane;
 class ExportOptionsDialog;
 class CTimelineDockWidget;
+class QEventLoop;
 class QDialog;
 class CAssetMeshPane;
 class CAssetPane;
@@ -303,6 +304,11 @@ public Q_SLOTS:
     // Hands the active model's file to the Compiler and takes its run-time
     // files back beside it. Always false.
     bool CompileTree();
+    // The same, waiting for the Compiler: true when it brought the run-time
+    // file back; false with the reason when it failed, false with none when
+    // there was nothing to compile (no tree window, or its file is missing
+    // or cannot be written).
+    bool CompileTree(std::string& strReason);
 
     // --- the command line's operations, on the tree window opened last ------------------------
     // A full compute, then leaf collision and culling; false without a tree
@@ -319,11 +325,17 @@ public Q_SLOTS:
     // A failure is reported on the error stream ("Unable to set property").
     void EditCommandLineTreeProperty(const QString& strGenerator, const QString& strProperty,
                                      const QString& strValue);
-    // The store job on the tree window opened last: a full compute, the
-    // model saved into the folder under its own name, "<path>: <triangles>"
-    // appended to the folder's "triangle_counts.txt" and a compile (not for
-    // "_Maker" models). The process's exit code: -1 when stored, 1 when not.
+    // The store job on the tree window opened last, in the frames of its
+    // view (shown on its own): a full compute, then the window bakes, saves
+    // the model into the folder, writes its shot and triangle count and
+    // compiles it. Runs its own event loop until the window ends the job;
+    // the process's exit code: 0 when stored and compiled, 1 with the reason
+    // on the error stream when not (also without a view, or when the view
+    // draws no frame for a minute).
     int StoreProcess(const QString& strFolder);
+    // The tree window's end of the store job: its event loop returns the
+    // code. Nothing while no store job runs.
+    void EndStoreProcess(int nCode);
     // Starts the system-information tool beside the application, detached.
     void SystemInformation();
 
@@ -363,7 +375,8 @@ public Q_SLOTS:
 
     // --- main-window dialogs and the timeline dock (MainWindowDialogs.cpp) -----------------------
     // Bakes ambient occlusion on the active model: after the settings dialog,
-    // or at once when the O key is held and its bypass is set.
+    // or at once when the O key is held and its bypass is set, or in batch
+    // mode (on the tree window opened last).
     void SlotComputeAmbientOcclusion();
     // The settings dialog's copy (action data 0) and paste (1) entries.
     void SlotAmbientOcclusionCopyPastePressed(bool bChecked);
@@ -633,8 +646,9 @@ private:
     // --- tree windows made by the program's factory (MainWindowTreeWindows.cpp) ----------------
 public:
     // A shown window with a factory (not owned; it outlives the window)
-    // makes every document a tree window shown in its sub-window; without
-    // one, and in batch mode, documents are plain and show no view.
+    // makes every document a tree window shown in its sub-window; a batch
+    // window with one makes tree windows whose view shows only for the
+    // store job; without one documents are plain and show no view.
     MainWindow(bool bShow, CTreeWindowFactory* pFactory);
     // The hosted form of a document; null for a plain one or null.
     HostedTreeWindow* GetHostedTreeWindow(const CTreeDocument* pDocument) const;
@@ -654,6 +668,8 @@ private:
     void ReleaseHostedTreeWindows();
     void UpdateImageSequenceAction();
     CTreeWindowFactory* m_pTreeWindowFactory = nullptr;
+    // The store job's event loop while it runs.
+    QEventLoop* m_pStoreProcessLoop = nullptr;
     std::unique_ptr<CTreeWindowShell> m_pTreeWindowShell;
     std::unique_ptr<SequenceRenderer> m_pActiveSequenceRenderer;
     std::vector<std::unique_ptr<HostedTreeWindow>> m_vHostedTreeWindows;

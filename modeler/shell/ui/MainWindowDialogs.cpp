@@ -60,11 +60,13 @@ int MainWindow::RunDialog(QDialog& dialog)
 void MainWindow::SlotComputeAmbientOcclusion()
 {
     MakeCurrent();
-    CTreeDocument* pDocument = ActiveDocument();
+    // A batch job (the store process) bakes the model it opened, and no
+    // dialog waits for an answer there.
+    CTreeDocument* pDocument = m_bBatchMode ? GetActiveTreeWindow() : ActiveDocument();
     if (pDocument == nullptr)
         return;
     CTreeModel& model = pDocument->GetTreeModel();
-    const bool bBypass = IsKeyDown(kKeyO) && m_sPreferences.m_bOBypassesAODialog;
+    const bool bBypass = m_bBatchMode || (IsKeyDown(kKeyO) && m_sPreferences.m_bOBypassesAODialog);
     if (!bBypass)
     {
         InputDialog<Ui_AmbientOcclusionDialog> dialog(this);

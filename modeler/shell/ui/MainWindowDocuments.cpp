@@ -9,7 +9,6 @@
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
 #include "nodes/StartNode.h"
-#include "wind/CFan.h"
 #include "shell/BackupFile.h"
 #include "shell/CompileSettingsText.h"
 #include "shell/CompilerRun.h"
@@ -566,6 +565,15 @@ void MainWindow::closeEvent(QCloseEvent* pEvent)
 
 bool MainWindow::CompileTree()
 {
+    std::string strReason;
+    if (!CompileTree(strReason) && !strReason.empty())
+        ZelPrintf(this, "<warning> There may have been a problem with the Verdaxion Compiler.\n");
+    return false;
+}
+
+bool MainWindow::CompileTree(std::string& strReason)
+{
+    strReason.clear();
     CTreeDocument* pWindow = GetActiveTreeWindow();
     if (pWindow == nullptr)
         return false;
@@ -586,7 +594,7 @@ bool MainWindow::CompileTree()
     const QString strTemp = CCompilerRun::MakePrivateTempFolder();
     if (strTemp.isEmpty())
     {
-        ZelPrintf(this, "<warning> There may have been a problem with the Verdaxion Compiler.\n");
+        strReason = "no private temporary folder could be made";
         return false;
     }
     const std::string strAtlas = CompileSettingsText::AtlasName(strModel);
@@ -600,51 +608,27 @@ bool MainWindow::CompileTree()
 
     const char* pLabel = bBillboards ? "Rendering billboards" : "Creating atlas";
     BeginProgress("Compiling Tree", 0, false);
-    const QString strLauncher =
+    const QString strExpectedLauncher =
         !m_strCompilerLauncher.isEmpty()
             ? m_strCompilerLauncher
-            : QDir(QString::fromStdString(m_strAppDirectory) + QLatin1Char('/') + QLatin1String(kLauncherName))
-                  .canonicalPath();
+            : QString::fromStdString(m_strAppDirectory) + QLatin1Char('/') + QLatin1String(kLauncherName);
+    const QString strLauncher =
+        !m_strCompilerLauncher.isEmpty() ? m_strCompilerLauncher : QDir(strExpectedLauncher).canonicalPath();
     const CCompilerRun::SResult result =
         CCompilerRun::Run(strLauncher, strSettings, [this, pLabel]() { StepProgress(0, pLabel); });
     const int nRunTimeFiles = CCompilerRun::CopyResults(strTemp + QString::fromLocal8Bit(strAtlas),
                                                         QFileInfo(strModelPath).absolutePath());
     EndProgress();
+    QDir(strTemp).removeRecursively();
     // The launcher ends with the Compiler's code; a run that brought no
     // run-time file back failed too.
-    if (!result.Succeeded() || nRunTimeFiles == 0)
-        ZelPrintf(this, "<warning> There may have been a problem with the Verdaxion Compiler.\n");
-    QDir(strTemp).removeRecursively();
-    return false;
-}
-
-int MainWindow::StoreProcess(const QString& strFolder)
-{
-    CTreeDocument* pWindow = GetActiveTreeWindow();
-    if (pWindow == nullptr || !QDir().mkpath(strFolder))
-        return 1;
-    CTreeModel& model = pWindow->GetTreeModel();
-    model.RemoveUnusedAssets();
-    ComputeCommandLineTree();
-    if (CFan* pFan = model.GetFan())
-        pFan->DisableGusting();
-    // No view draws here: the current level's batches are filled for the count.
-    model.GetBatches().RebuildDrawBatches();
-    model.GetBatches().RebuildRenderBatches(model.GetCurrentLod(), false);
-    const QString strSaved = QDir(strFolder).filePath(FileNameOf(PathOf(*pWindow)));
-    if (!pWindow->Save(strSaved.toLocal8Bit().toStdString(), false).Report(this))
-    {
-        std::fprintf(stderr, "<verdaxion error> The model could not be saved into [%s].\n",
-                     strFolder.toLocal8Bit().constData());
-        return 1;
-    }
-    QFile counts(QDir(strFolder).filePath(QStringLiteral("triangle_counts.txt")));
-    if (counts.open(QIODevice::Append | QIODevice::Text))
-        counts.write(QStringLiteral("%1: %2\n")
-                         .arg(strSaved, QString::number(model.GetDrawStatistics().TotalTriangles()))
-                         .toLocal8Bit());
-    counts.close();
-    if (!strSaved.contains(QLatin1String("_Maker")))
-        CompileTree();
-    return -1;
+    if (!result.bStarted)
+        strReason = "the Compiler's launcher [" + strExpectedLauncher.toLocal8Bit().toStdString() + "] did not start";
+    else if (result.bCrashed)
+        strReason = "the Compiler crashed";
+    else if (result.nExitCode != 0)
+        strReason = "the Compiler ended with code " + std::to_string(result.nExitCode);
+    else if (nRunTimeFiles == 0)
+        strReason = "the Compiler brought no run-time file back";
+    return strReason.empty();
 }

@@ -1,6 +1,6 @@
 // The tree windows the program's factory makes: documents that show their
-// view in their sub-window, the view's repaints, its share of a scene scale
-// and the timeline's image sequences through it.
+// view in their sub-window, the view's repaints, its share of a scene scale,
+// the timeline's image sequences and the command line's store job through it.
 #include "shell/ui/MainWindow.h"
 
 #include "document/TreeDocument.h"
@@ -12,13 +12,23 @@
 #include "shell/ui/CTimelineDockWidget.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 
 namespace
 {
+// The view the store job draws in; its shot has a size of its own.
+const int kStoreViewWidth = 640;
+const int kStoreViewHeight = 480;
+// A view that draws no frame this long will not draw: the job ends.
+const int kStoreFrameWaitSeconds = 60;
+
 // The timeline dock renders through whichever tree window is active when
 // it asks.
 class ActiveSequenceRenderer : public SequenceRenderer
@@ -140,4 +150,73 @@ void MainWindow::UpdateImageSequenceAction()
     const bool bHosted = GetHostedTreeWindow(GetActiveTreeWindow()) != nullptr;
     actionExport_image_sequence->setVisible(bHosted);
     actionExport_image_sequence->setEnabled(bHosted);
+}
+
+int MainWindow::StoreProcess(const QString& strFolder)
+{
+    HostedTreeWindow* pHosted = GetHostedTreeWindow(GetActiveTreeWindow());
+    if (pHosted == nullptr)
+    {
+        ZelPrintf(this, "<error>The store process needs a tree window that draws; none was opened.\n");
+        return 1;
+    }
+    // The shot and the count are of the whole tree.
+    if (!ComputeCommandLineTree())
+    {
+        ZelPrintf(this, "<error>The store process could not compute the tree.\n");
+        return 1;
+    }
+    QWidget* pView = pHosted->GetViewWidget();
+    pView->resize(kStoreViewWidth, kStoreViewHeight);
+    pView->show();
+    pHosted->BeginStoreProcess(strFolder.toLocal8Bit().toStdString());
+
+    // The window steps the job at the start of each frame and ends it
+    // through EndStoreProcess; a frame is asked for on every turn until then.
+    QEventLoop loop;
+    m_pStoreProcessLoop = &loop;
+    int nLastStep = pHosted->GetStoreProcessStep();
+    QElapsedTimer sinceStep;
+    sinceStep.start();
+    QTimer frames;
+    connect(&frames, &QTimer::timeout, &loop,
+            [&]()
+            {
+                if (m_pStoreProcessLoop == nullptr)
+                    return;
+                const int nStep = pHosted->GetStoreProcessStep();
+                if (nStep == 0)
+                {
+                    ZelPrintf(this, "<error>The store process stopped before it stored the model.\n");
+                    EndStoreProcess(1);
+                    return;
+                }
+                if (nStep != nLastStep)
+                {
+                    nLastStep = nStep;
+                    sinceStep.restart();
+                }
+                else if (sinceStep.elapsed() > kStoreFrameWaitSeconds * 1000LL)
+                {
+                    ZelPrintf(this, "<error>The store process stopped: the tree window's view drew no frame in %d seconds.\n",
+                              kStoreFrameWaitSeconds);
+                    EndStoreProcess(1);
+                    return;
+                }
+                pHosted->UpdateView(false);
+            });
+    frames.start(10);
+    const int nCode = loop.exec();
+    frames.stop();
+    m_pStoreProcessLoop = nullptr;
+    pView->hide();
+    return nCode;
+}
+
+void MainWindow::EndStoreProcess(int nCode)
+{
+    if (m_pStoreProcessLoop == nullptr)
+        return;
+    m_pStoreProcessLoop->exit(nCode);
+    m_pStoreProcessLoop = nullptr;
 }

@@ -105,7 +105,10 @@ int ModelerMain(int nArgc, char** apArgv, CTreeWindowFactory* pFactory)
     }
     if (commandLine.m_bStoreProcess)
     {
-        MainWindow window(false);
+        // The job draws its shot in a tree window's view.
+        InstallZelGlRenderers(LoadModelDisplayList);
+        InstallModelerGlRenderers();
+        MainWindow window(false, pFactory);
         if (commandLine.m_strModelPath.empty() ||
             !window.OpenFile(QString::fromLocal8Bit(commandLine.m_strModelPath.c_str())))
         {

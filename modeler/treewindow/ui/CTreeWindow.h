@@ -514,7 +514,8 @@ public:
 
     void BeginStoreProcess(const std::string& strFolder);
     void StepStoreProcess();
-    void StoreScreenshot();
+    // False when no shot was written (the console says why).
+    bool StoreScreenshot();
     int GetStoreProcessStep() const { return m_nStoreProcessStep; }
 
 private:

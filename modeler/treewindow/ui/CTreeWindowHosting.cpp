@@ -92,3 +92,13 @@ bool CTreeWindowHosting::ConfigureBatchScreenshot(int nSize, int nBackground)
 {
     return m_window.ConfigureBatchScreenshot(nSize, nBackground);
 }
+
+void CTreeWindowHosting::BeginStoreProcess(const std::string& strFolder)
+{
+    m_window.BeginStoreProcess(strFolder);
+}
+
+int CTreeWindowHosting::GetStoreProcessStep() const
+{
+    return m_window.GetStoreProcessStep();
+}

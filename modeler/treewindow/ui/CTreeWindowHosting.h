@@ -39,6 +39,8 @@ public:
     bool RenderScreenshot(const std::string& strPath, bool bMaterial, int nKind) override;
     bool ExportMaterialImages(const std::string& strPath) override;
     bool ConfigureBatchScreenshot(int nSize, int nBackground) override;
+    void BeginStoreProcess(const std::string& strFolder) override;
+    int GetStoreProcessStep() const override;
 
     CTreeWindow& GetTreeWindow() { return m_window; }
 

@@ -1,6 +1,7 @@
 // The command-line store process: over three frames the window bakes the
 // ambient occlusion, saves the model into the store folder with a shot and
-// its triangle count, compiles it and ends the program.
+// its triangle count, compiles it and ends the program: with 0, or with 1
+// and the reason once anything failed.
 
 #include "treewindow/ui/CTreeWindow.h"
 
@@ -71,7 +72,8 @@ void CTreeWindow::StepStoreProcess()
     std::string strFailure;
     if (!Save(strTarget, true).Report(ZelSysApp::Instance()))
         strFailure = "the model could not be saved to " + strTarget;
-    StoreScreenshot();
+    if (!StoreScreenshot() && strFailure.empty())
+        strFailure = "the shot could not be written";
     m_nStoreProcessStep = 0;
 
     const std::string strCounts = m_strStoreProcessFolder + "/triangle_counts.txt";
@@ -99,14 +101,15 @@ void CTreeWindow::StepStoreProcess()
         m_pShell->ExitProcess(strFailure.empty() ? 0 : 1);
 }
 
-void CTreeWindow::StoreScreenshot()
+bool CTreeWindow::StoreScreenshot()
 {
     m_cTreeModel.SetRenderMode(kRealisticMode);
+    // A model file need not hold a view: the shot frames the tree.
+    ZoomExtents(0);
     if (CGenerator* pTree = m_cTreeModel.GetTreeGenerator())
         pTree->SetHidden(true);
     const std::string strPath = TreeWindowShotRules::FolderOf(GetFileName()) + "/" +
                                 TreeWindowShotRules::BaseNameOf(GetFileName()) + ".jpg";
     std::string strUnused;
-    if (ShowExportDialog(strUnused, false, 0, true))
-        RenderScreenshot(strPath, false, 0, true);
+    return ShowExportDialog(strUnused, false, 0, true) && RenderScreenshot(strPath, false, 0, true);
 }

@@ -114,10 +114,14 @@ protected:
                           {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
     }
 
-    // The store job's compile renders billboards: it keeps the test display.
+    // The store job draws its shot and its compile renders billboards: it
+    // keeps the test display. The GL driver's own allocations are not
+    // leaks of ours (as for every GL test), and a leak report would end the
+    // Compiler with 1.
     SProgramRun RunOnTheDisplay(const std::vector<std::string>& vArguments) const
     {
-        return RunProgram(MODELER_PATH, vArguments, Path("scratch"), {}, {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+        return RunProgram(MODELER_PATH, vArguments, Path("scratch"), {"ASAN_OPTIONS=detect_leaks=0"},
+                          {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
     }
 
     QStringList OutputFiles() const
@@ -173,7 +177,11 @@ TEST_F(ModelerProgramTest, TheStoreJobSavesTheComputedModelAndCountsItsTriangles
 {
     const std::string strSample = TestDataPath("../../samples/broadleaf.vpm");
     const SProgramRun run = RunOnTheDisplay({"-store_process", Path("out/store"), strSample});
-    EXPECT_EQ(run.m_nExitCode, 255) << run.m_strError;
+    // The Compiler is built beside the Modeler: the job waits for it and
+    // ends with its success.
+    const QFileInfo launcher(QFileInfo(QString::fromLocal8Bit(MODELER_PATH)).dir(),
+                             QStringLiteral("Verdaxion Compiler Orvane.com"));
+    EXPECT_EQ(run.m_nExitCode, launcher.exists() ? 0 : 1) << run.m_strError;
     const std::string strSaved = Path("out/store/broadleaf.vpm");
     BatchHost host;
     CTreeDocument document;
@@ -183,14 +191,13 @@ TEST_F(ModelerProgramTest, TheStoreJobSavesTheComputedModelAndCountsItsTriangles
     QFile counts(QString::fromStdString(Path("out/store/triangle_counts.txt")));
     ASSERT_TRUE(counts.open(QIODevice::ReadOnly));
     const std::string strLine = counts.readAll().toStdString();
-    const std::string strPrefix = strSaved + ": ";
+    const std::string strPrefix = "broadleaf.vpm: ";
     ASSERT_EQ(strLine.rfind(strPrefix, 0), 0u) << strLine;
     EXPECT_GT(std::atoi(strLine.c_str() + strPrefix.size()), 0) << strLine;
     EXPECT_EQ(strLine.back(), '\n');
-    // The Compiler is built beside the Modeler: the saved model is compiled
-    // and its run-time file comes back beside it.
-    const QFileInfo launcher(QFileInfo(QString::fromLocal8Bit(MODELER_PATH)).dir(),
-                             QStringLiteral("Verdaxion Compiler Orvane.com"));
+    // The shot the tree window's view drew.
+    EXPECT_GT(QFileInfo(QString::fromStdString(Path("out/store/broadleaf.jpg"))).size(), 0);
+    // The saved model is compiled and its run-time file comes back beside it.
     if (launcher.exists() && qEnvironmentVariableIsSet("DISPLAY"))
     {
         const QFileInfo runTime(QString::fromStdString(Path("out/store/broadleaf.vrt")));

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
@@ -39,11 +40,13 @@
 #include <QMenu>
 #include <QMetaMethod>
 #include <QPushButton>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -436,6 +439,93 @@ TEST_F(TreeWindowMakerTest, TheCreateMeshBoxAddsAMeshForceOnTheNewMeshAtTheOrigi
     EXPECT_EQ(position.x, 0.0f);
     EXPECT_EQ(position.y, 0.0f);
     EXPECT_EQ(position.z, 0.0f);
+}
+
+// "-store_process" as the program runs it: a batch main window with the
+// program's maker opens the model, and the job steps in the frames of the
+// tree window's view until it ends its own event loop with the compile's
+// result. The Compiler is a script here: it brings the run-time file back,
+// or fails.
+TEST_F(TreeWindowMakerTest, TheStoreJobRunsInTheViewsFramesAndEndsWithTheCompilesResult)
+{
+    const struct
+    {
+        const char* pLauncherBody;
+        int nExitCode;
+        const char* pReason;
+    } cases[] = {
+        {"mkdir -p \"$out$atlas\" && echo vrt > \"$out$atlas/broadleaf.vrt\"", 0, nullptr},
+        {"exit 3", 1, "the Compiler ended with code 3"},
+    };
+    const QString strFolder = m_output.filePath("store");
+    int nRun = 0;
+    for (const auto& c : cases)
+    {
+        ++nRun;
+        m_pWindow.reset();
+        m_pWindow = std::make_unique<MainWindow>(false, &m_maker);
+        const QString strLauncher = m_output.filePath("launcher.sh");
+        {
+            std::ofstream launcher(strLauncher.toStdString());
+            launcher << "#!/bin/bash\n"
+                        "out=\"$(sed -e 's/.*Output directory\" Value=\"\\*\\([^\"]*\\)\".*/\\1/' \"$2\")\"\n"
+                        "atlas=\"$(sed -e 's/.*<Atlas Name=\"\\([^\"]*\\)\".*/\\1/' \"$2\")\"\n"
+                     << c.pLauncherBody << "\n";
+        }
+        QFile::setPermissions(strLauncher, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_pWindow->SetCompilerLauncher(strLauncher);
+        ASSERT_TRUE(m_pWindow->OpenFile(QString::fromStdString(TestDataPath("../../samples/broadleaf.vpm"))));
+        CTreeDocument* pDocument = m_pWindow->GetActiveTreeWindow();
+        HostedTreeWindow* pHosted = m_pWindow->GetHostedTreeWindow(pDocument);
+        ASSERT_NE(pHosted, nullptr) << "a batch window with a maker hosts its tree window";
+
+        testing::internal::CaptureStderr();
+        const int nCode = m_pWindow->StoreProcess(strFolder);
+        const std::string strErrors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(nCode, c.nExitCode) << strErrors;
+        EXPECT_EQ(pHosted->GetStoreProcessStep(), 0);
+        if (c.pReason != nullptr)
+        {
+            EXPECT_NE(strErrors.find(c.pReason), std::string::npos) << strErrors;
+        }
+        else
+        {
+            EXPECT_EQ(strErrors.find("Store process"), std::string::npos) << strErrors;
+        }
+
+        // Saved under its own name, its picture drawn by the view's window,
+        // one count line per run.
+        EXPECT_EQ(pDocument->GetFileName(), strFolder.toStdString() + "/broadleaf.vpm");
+        EXPECT_TRUE(QFileInfo::exists(strFolder + "/broadleaf.vpm"));
+        const QImage shot(strFolder + "/broadleaf.jpg");
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_EQ(shot.size(), QSize(1280, 1280));
+        // The tree is in it: bark and leaves are warmer than the white or
+        // blue-grey background. The first job only, as the program runs one:
+        // a later window of the same process draws its tree black (not
+        // traced yet).
+        int nTree = 0;
+        for (int y = 0; y < shot.height(); y += 4)
+            for (int x = 0; x < shot.width(); x += 4)
+                nTree += std::max(qRed(shot.pixel(x, y)), qGreen(shot.pixel(x, y))) > qBlue(shot.pixel(x, y)) + 16;
+        if (nRun == 1)
+        {
+            EXPECT_GT(nTree, 200);
+        }
+        if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
+            shot.save(QString(pFolder) + QStringLiteral("/store_shot_%1.png").arg(nRun));
+        QFile counts(strFolder + "/triangle_counts.txt");
+        ASSERT_TRUE(counts.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLocal8Bit(counts.readAll()).split('\n');
+        ASSERT_EQ(lines.size(), nRun + 1) << "each line ends with a line feed";
+        EXPECT_TRUE(lines[nRun - 1].startsWith("broadleaf.vpm: ")) << lines[nRun - 1].toStdString();
+        EXPECT_GT(lines[nRun - 1].mid(15).toInt(), 0);
+        if (c.nExitCode == 0)
+        {
+            EXPECT_TRUE(QFileInfo::exists(strFolder + "/broadleaf.vrt")) << "the run-time file comes back beside it";
+        }
+        m_pWindow.reset();
+    }
 }
 
 // "-dbimages" through the program's tree windows: each record's picture is

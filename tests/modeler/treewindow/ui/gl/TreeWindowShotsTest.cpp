@@ -10,10 +10,12 @@
 #include "ScreenshotBaseline.h"
 #include "TempSettingsStore.h"
 
+#include "assets/CAssets.h"
 #include "view/RenderContext.h"
 #include "view/gl/ModelerGlRenderers.h"
 
 #include "ZelDisplayObject.h"
+#include "ZelMultiProperty.h"
 #include "gl/GlTestContext.h"
 #include "gl/ZelGlRenderers.h"
 
@@ -529,6 +531,37 @@ TEST_F(TreeWindowShotsTest, TransmissionPassWithoutSpecularWritesItsRender)
     EXPECT_TRUE(QFile::exists(QString::fromStdString(File("k_Spec.tga"))));
 }
 
+// Pass 4 writes pass 3's colours with alpha = min(255, whole scalar x the
+// red it rendered x 5): a dim red quad (4 of 255) shows the whole part of
+// the scalar, its saturation, and no alpha at all below 1.
+TEST_F(TreeWindowShotsTest, TransmissionAlphaIsTheWholeScalarTimesTheRedTimesFive)
+{
+    FacingQuad quad(4.0f / 255.0f, 0.0f, 0.0f);
+    m_pWindow->AddDisplayObject(&quad);
+    const int nSide = 16;
+    const struct
+    {
+        double dScalar;
+        int nAlpha;
+    } cases[] = {{0.5, 0}, {1.0, 20}, {2.9, 40}, {100.0, 255}};
+    for (const auto& c : cases)
+    {
+        SetShot(nSide, nSide, false, false, false);
+        ExportImageOptions options = Dialog().GetOptions();
+        options.dTransmissionScalar = c.dScalar;
+        Dialog().SetOptions(options);
+        ASSERT_TRUE(m_pWindow->RenderScreenshot(File("q_Spec.tga"), true, 3, false));
+        ASSERT_TRUE(m_pWindow->RenderScreenshot(File("q_Spec.tga"), true, 4, false));
+        const QByteArray bytes = ReadFile(QString::fromStdString(File("q_Spec.tga")));
+        ASSERT_EQ(bytes.size(), 18 + nSide * nSide * 4) << c.dScalar;
+        const int nCentre = 18 + ((nSide / 2) * nSide + nSide / 2) * 4;
+        EXPECT_EQ(static_cast<uint8_t>(bytes[nCentre + 3]), c.nAlpha) << "inside, scalar " << c.dScalar;
+        EXPECT_EQ(static_cast<uint8_t>(bytes[nCentre + 2]), 4) << "pass 3's red, scalar " << c.dScalar;
+        EXPECT_EQ(static_cast<uint8_t>(bytes[18 + 3]), 0) << "outside, scalar " << c.dScalar;
+    }
+    m_pWindow->RemoveDisplayObject(&quad);
+}
+
 // The summed colour channels of a Targa's pixels (24 or 32 bits).
 long long ColourSum(const QByteArray& bytes)
 {
@@ -545,11 +578,21 @@ long long ColourSum(const QByteArray& bytes)
 // their pass only: the unlit trunk is bright in a plain shot of the same
 // mode, and dark in the specular pass (kept, written with pass 4's alpha)
 // and in the transmission pass.
-// Off until mended: the fixture's trunk draws nothing in a shot (the plain
-// shot is all background).
+// Off: the specular pass still carries the light through the back of the
+// trunk (the transmission term), about two thirds of the plain shot's sum.
 TEST_F(TreeWindowShotsTest, DISABLED_MaterialPassesSwitchTheModelsOutputsForTheirPassOnly)
 {
-    AddFixtureTrunk(Model());
+    CGenerator* pTrunk = AddFixtureTrunk(Model());
+    // Bark from the library: an unknown material's binding follows no
+    // output switch.
+    CAssets& assets = Model().GetAssets();
+    const int nBark = assets.GetMaterials()[assets.AddMaterial("Bark", -1)].ID;
+    Model().RefreshMaterialLists(true, true);
+    const int kBranchMaterials = 16;
+    static_cast<ZelMultiProperty*>(pTrunk->GetProperty(kBranchMaterials))->GetChild(0, 0)->SetInt(nBark);
+    Model().Compute();
+    // In the window's scene, as the tree window maker puts it.
+    m_pWindow->AddDisplayObject(&Model());
     Model().SetRenderMode(8);
     UseShaders();
     m_pWindow->ZoomExtents(0);
