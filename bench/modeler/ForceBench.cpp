@@ -12,6 +12,8 @@
 #include "BenchTreeHost.h"
 #include "RippledFloor.h"
 
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "ZelMatrix3.h"
 #include "ZelProperty.h"
 #include "forces/CForceObject.h"
@@ -151,7 +153,7 @@ double ClosestPointSeconds(const NodeSkin& skin, Points& points)
         {
             ZelVector3 q;
             float d = 0.0f;
-            skin.FindClosestPoint(points.m_vPositions[i], q, d);
+            skin.FindClosestPoint(UnownedHostServices(), points.m_vPositions[i], q, d);
             points.m_vOut[i] = q;
         }
     });

@@ -17,6 +17,8 @@
 #include "BenchTreeHost.h"
 #include "RippledFloor.h"
 
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "ZelProperty.h"
 #include "assets/CAssets.h"
 #include "forces/CForceObject.h"
@@ -136,7 +138,7 @@ double QueriesSeconds(ObstructFixture& f)
                 skin.RayCastAll(f.m_vPositions[i], f.m_vDirections[i], vHits);
                 ZelVector3 q;
                 float d = 0.0f;
-                skin.FindClosestPoint(f.m_vPositions[i] + kStep * f.m_vDirections[i], q, d);
+                skin.FindClosestPoint(UnownedHostServices(), f.m_vPositions[i] + kStep * f.m_vDirections[i], q, d);
                 f.m_vOut[i] = q + ZelVector3(static_cast<float>(vHits.size()), 0.0f, 0.0f);
             }
         }

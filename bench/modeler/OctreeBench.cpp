@@ -2,6 +2,8 @@
 // triangle octree against a loop over every triangle of the same skin.
 
 #include "node/COctree.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "node/NodeSkin.h"
 
 #include <benchmark/benchmark.h>
@@ -91,7 +93,7 @@ struct Scene
     Scene()
     {
         BumpySphere(m_skin);
-        m_skin.BuildOctree(Bounds(m_skin));
+        m_skin.BuildOctree(UnownedHostServices(), Bounds(m_skin));
     }
 };
 
@@ -150,7 +152,7 @@ void BM_ClosestPointOctree(benchmark::State& state)
         const Ray& r = scene.m_vRays[i++ % scene.m_vRays.size()];
         ZelVector3 c;
         float d;
-        benchmark::DoNotOptimize(scene.m_skin.FindClosestPoint(r.o, c, d));
+        benchmark::DoNotOptimize(scene.m_skin.FindClosestPoint(UnownedHostServices(), r.o, c, d));
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -170,7 +172,7 @@ void BM_ClosestPointEveryTriangle(benchmark::State& state)
         const Ray& r = scene.m_vRays[i++ % scene.m_vRays.size()];
         ZelVector3 c;
         float d;
-        benchmark::DoNotOptimize(plain.FindClosestPoint(r.o, c, d));
+        benchmark::DoNotOptimize(plain.FindClosestPoint(UnownedHostServices(), r.o, c, d));
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -182,7 +184,7 @@ void BM_BuildOctree(benchmark::State& state)
     const ZelBox box = Bounds(scene.m_skin);
     NodeSkin& skin = scene.m_skin;
     for (auto _ : state)
-        skin.BuildOctree(box);
+        skin.BuildOctree(UnownedHostServices(), box);
     state.SetItemsProcessed(state.iterations() * skin.GetTriangleCount());
     // One core's build rate; the goal is at least 2 M triangles per second.
     state.counters["triangles/s"] = benchmark::Counter(

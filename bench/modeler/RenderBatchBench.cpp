@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "node/NodeSkin.h"
 #include "node/RenderBatch.h"
 
@@ -98,7 +100,7 @@ void BatchSkins(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         batch.Reset();
         for (const std::unique_ptr<NodeSkin>& pSkin : vSkins)
-            batch.AddSkin(*pSkin, bSkipPreparation, false);
+            batch.AddSkin(UnownedHostServices(), *pSkin, bSkipPreparation, false);
         benchmark::DoNotOptimize(batch.GetVertexBytes());
         benchmark::ClobberMemory();
         dRefillSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

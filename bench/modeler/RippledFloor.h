@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ZelBox.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "node/NodeSkin.h"
 
 #include <cmath>
@@ -38,5 +40,5 @@ inline void RippledFloor(NodeSkin& skin, int nGrid)
     skin.BuildPlaneCache();
     ZelBox box;
     skin.ExpandBounds(box);
-    skin.BuildOctree(box);
+    skin.BuildOctree(UnownedHostServices(), box);
 }

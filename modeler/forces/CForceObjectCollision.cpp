@@ -106,7 +106,7 @@ void CForceObject::RebuildCollisionSkin()
 
     m_cCollisionSkin.BuildPlaneCache();
     m_bRebuildCollisionSkin = false;
-    m_cCollisionSkin.BuildOctree(box);
+    m_cCollisionSkin.BuildOctree(GetHostServices(), box);
     m_cCollisionSkin.ApplyAmbientOcclusion(true, false);
 }
 
@@ -173,8 +173,8 @@ int CForceObject::TestPrune(const ZelVector3& vPosition, const ZelVector3& vDire
         return kPruneResult;
     ZelVector3 vClosest;
     float fDistance = 0.0f;
-    if (m_cCollisionSkin.FindClosestPoint(vPosition + vDirection * fStep, vClosest, fDistance) >= 0 &&
-        fDistance < fStep)
+    const ZelVector3 vAhead = vPosition + vDirection * fStep;
+    if (m_cCollisionSkin.FindClosestPoint(GetHostServices(), vAhead, vClosest, fDistance) >= 0 && fDistance < fStep)
         return kPruneResult;
     return kCollisionNone;
 }
@@ -187,7 +187,8 @@ int CForceObject::TestStop(const ZelVector3& vPosition, const ZelVector3& vDirec
         return kStopResult;
     ZelVector3 vClosest;
     float fDistance = 0.0f;
-    if (m_cCollisionSkin.FindClosestPoint(vPosition + vDirection * fStep, vClosest, fDistance) >= 0 &&
+    const ZelVector3 vAhead = vPosition + vDirection * fStep;
+    if (m_cCollisionSkin.FindClosestPoint(GetHostServices(), vAhead, vClosest, fDistance) >= 0 &&
         fDistance < fStopDistance)
         return kStopResult;
     return kCollisionNone;
@@ -233,7 +234,7 @@ int CForceObject::TestObstruct(const ZelVector3& vBefore, const ZelVector3& vPos
     const ZelVector3 vEnd = vPosition + vDirection * fStep;
     ZelVector3 vClosest;
     float fDistance = 0.0f;
-    if (m_cCollisionSkin.FindClosestPoint(vEnd, vClosest, fDistance) >= 0 && fDistance < fClearance)
+    if (m_cCollisionSkin.FindClosestPoint(GetHostServices(), vEnd, vClosest, fDistance) >= 0 && fDistance < fClearance)
     {
         const ZelVector3 vM = Normalised(vEnd - vClosest);
         const SForcePlane plane = PlaneFromNormalAndPoint(vM, vClosest + vM * fClearance);

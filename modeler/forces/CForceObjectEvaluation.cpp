@@ -176,7 +176,7 @@ void CForceObject::ApplyMeshAvoid(float fStrength, const ZelVector3& vPosition, 
         return;
     ZelVector3 q;
     float fDistance = 0.0f;
-    if (m_cCollisionSkin.FindClosestPoint(vPosition, q, fDistance) < 0)
+    if (m_cCollisionSkin.FindClosestPoint(GetHostServices(), vPosition, q, fDistance) < 0)
         return;
     const float a = Attenuate(fDistance);
     const ZelVector3 vGrowth = Row(matFrame, 2);
@@ -196,7 +196,7 @@ void CForceObject::ApplyMeshAttract(float fStrength, const ZelVector3& vPosition
     vOut = ZelVector3();
     ZelVector3 q;
     float fDistance = 0.0f;
-    if (m_cCollisionSkin.FindClosestPoint(vPosition, q, fDistance) < 0)
+    if (m_cCollisionSkin.FindClosestPoint(GetHostServices(), vPosition, q, fDistance) < 0)
         return;
     const float a = Attenuate(fDistance);
     vOut = Normalised(q - vPosition) * (a * m_fCachedStrength * fStrength);

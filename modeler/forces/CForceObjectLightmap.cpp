@@ -3,6 +3,7 @@
 // per force and material, grouped by the grouping mode of meshes.
 #include "forces/CForceObject.h"
 
+#include "HostServices.h"
 #include "ZelProperty.h"
 #include "node/LightmapParts.h"
 #include "node/UnwrapSettings.h"
@@ -37,8 +38,8 @@ void CForceObject::GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layou
     NodeSkin* pSkin = LightmapPiece(nLod, nFlag);
     if (pSkin == nullptr)
         return;
-    ApplyLightmapLayout(GetUnwrapSettings().m_nMeshMode, layout, this, pSkin, 0, static_cast<unsigned>(MaterialId()),
-                        nullptr);
+    ApplyLightmapLayout(GetHostServices(), GetUnwrapSettings().m_nMeshMode, layout, this, pSkin, 0,
+                        static_cast<unsigned>(MaterialId()), nullptr);
     if (nLod == 0 || !bFinal)
         pSkin->GatherUnwrappedUvs(coordinates, nullptr);
 }

@@ -149,8 +149,8 @@ void CForceObject::RebuildLodMeshes()
         skin.SetRenderInfo(bNoShading, afAo[0], afAo[1], afAo[2], afAo[3], m_cMeshBounds, false);
         if (!bBatchMode)
         {
-            piece.m_pRenderBatch->AddSkin(skin, false, bLightmapMode);
-            piece.m_pRenderBatch->UploadIfBuffered();
+            piece.m_pRenderBatch->AddSkin(GetHostServices(), skin, false, bLightmapMode);
+            piece.m_pRenderBatch->UploadIfBuffered(GetHostServices());
         }
     }
 

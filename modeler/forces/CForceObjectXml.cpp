@@ -73,7 +73,7 @@ void CForceObject::WriteXml(ZelMasterXMLInterface& xml)
         const NodeSkin skin = ToModelSpace(m_vLods[i].m_cSkin, placement, rotation);
         if (i == 0)
         {
-            skin.WriteXml(true, xml, kSkinPrefix, nMaterial, true, false, false);
+            skin.WriteXml(GetHostServices(), true, xml, kSkinPrefix, nMaterial, true, false, false);
             continue;
         }
         if (i == 1)
@@ -83,7 +83,7 @@ void CForceObject::WriteXml(ZelMasterXMLInterface& xml)
         }
         xml.AddChild("LOD");
         xml.WriteAttributeInt("Level", static_cast<int>(i));
-        skin.WriteXml(true, xml, kSkinPrefix, nMaterial, true, false, false);
+        skin.WriteXml(GetHostServices(), true, xml, kSkinPrefix, nMaterial, true, false, false);
         xml.ToParent();
         if (i == n - 1)
             xml.ToParent();
@@ -112,7 +112,7 @@ void CForceObject::ReadXml(ZelMasterXMLInterface& xml)
     }
     m_vLods.clear();
     m_vLods.resize(n);
-    m_vLods[0].m_cSkin.ReadXml(xml, kSkinPrefix, "", true);
+    m_vLods[0].m_cSkin.ReadXml(GetHostServices(), xml, kSkinPrefix, "", true);
     if (n > 1 && xml.ToChild("LODs"))
     {
         if (xml.ToFirstChild())
@@ -123,7 +123,7 @@ void CForceObject::ReadXml(ZelMasterXMLInterface& xml)
                     continue;
                 const int nLevel = xml.ReadAttributeInt("Level", 0);
                 if (nLevel >= 1 && static_cast<size_t>(nLevel) < n)
-                    m_vLods[static_cast<size_t>(nLevel)].m_cSkin.ReadXml(xml, kSkinPrefix, "", true);
+                    m_vLods[static_cast<size_t>(nLevel)].m_cSkin.ReadXml(GetHostServices(), xml, kSkinPrefix, "", true);
             } while (xml.ToNextSibling());
             xml.ToParent();
         }

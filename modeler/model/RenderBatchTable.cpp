@@ -45,7 +45,7 @@ RenderBatchCell* RenderBatchTable::FindOrCreateCell(std::size_t nRow, std::size_
     return pCell.get();
 }
 
-void RenderBatchTable::FinishRow(std::size_t nRow, bool bSelected)
+void RenderBatchTable::FinishRow(HostViewState& host, std::size_t nRow, bool bSelected)
 {
     if (nRow >= m_vRows.size())
         return;
@@ -54,7 +54,7 @@ void RenderBatchTable::FinishRow(std::size_t nRow, bool bSelected)
         for (auto& entry : column)
         {
             RenderBatch& batch = bSelected ? entry.second->m_selected : entry.second->m_full;
-            batch.UploadIfBuffered();
+            batch.UploadIfBuffered(host);
         }
     }
 }

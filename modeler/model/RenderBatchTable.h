@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+class HostViewState;
+
 // The tree model's render batches: one row per level of detail, one column
 // per worker thread of the last rebuild of the row, and in each column one
 // cell per (geometry category, material id), in key order.
@@ -43,8 +45,8 @@ public:
     const Row* GetRow(std::size_t nRow) const { return nRow < m_vRows.size() ? &m_vRows[nRow] : nullptr; }
     Row* GetRow(std::size_t nRow) { return nRow < m_vRows.size() ? &m_vRows[nRow] : nullptr; }
     // The selected (or full) batch of every cell of the row goes to its
-    // buffer objects when the application uses them.
-    void FinishRow(std::size_t nRow, bool bSelected);
+    // buffer objects when the host uses them.
+    void FinishRow(HostViewState& host, std::size_t nRow, bool bSelected);
 
 private:
     std::vector<Row> m_vRows;

@@ -3,6 +3,7 @@
 // forces and collision objects drawn with a material.
 
 #include "model/TreeModel.h"
+#include "HostServices.h"
 
 #include "ZelSysApp.h"
 #include "forces/CForceObject.h"
@@ -231,7 +232,7 @@ void CTreeModel::DrawMaterialGeometry(int nMaterialId, RenderBatch& geometry, co
         m_batches.UnbindShader();
     if (pRenderer != nullptr)
         pRenderer->PushWorldMatrix(world.Data());
-    geometry.Draw();
+    geometry.Draw(GetHostServices());
     if (pRenderer != nullptr)
         pRenderer->PopWorldMatrix();
     m_batches.UnbindShaderIfUsed();

@@ -4,6 +4,7 @@
 
 #include "model/TreeRenderBatches.h"
 
+#include "HostServices.h"
 #include "model/TreeModel.h"
 
 #include "model/DrawCategory.h"
@@ -46,7 +47,7 @@ void TreeRenderBatches::AddToRenderBatch(int nCategory, int nLod, int nColumn, u
     // The "Box" selection style draws brackets only: bounds and counts suffice.
     if (m_bBuildingSelected && m_model.GetSelectionStyle() == kBoxSelectionStyle)
         batch.AccountSkin(*pSkin);
-    else if (!batch.AddSkin(*pSkin, false, m_model.GetRenderMode() == kLightmapRenderMode))
+    else if (!batch.AddSkin(m_model.GetHostServices(), *pSkin, false, m_model.GetRenderMode() == kLightmapRenderMode))
         return; // the batch reported why; its totals stay those of its geometry
     if (nCategory == DrawCategory::kTranslucent)
         batch.SetTranslucent(true);
@@ -71,7 +72,7 @@ void TreeRenderBatches::RebuildRenderBatches(int nLod, bool bSelected)
         for (int k = 0; k < nColumns; ++k)
             pRoot->AddInstanceGeometry(&m_model, nLod, k, nColumns, bSelected);
     }
-    m_renderBatches.FinishRow(nRow, bSelected);
+    m_renderBatches.FinishRow(m_model.GetHostServices(), nRow, bSelected);
     if (nRow < m_vLodBatchDirty.size())
         m_vLodBatchDirty[nRow] = false;
     m_model.GatherDrawStatistics();

@@ -5,6 +5,7 @@
 
 #include "model/TreeRenderBatches.h"
 
+#include "HostServices.h"
 #include "model/TreeModel.h"
 
 #include "forces/CForceObject.h"
@@ -141,7 +142,7 @@ void TreeRenderBatches::DrawBatch(int nCategory, RenderBatchCell& cell, uint32_t
     }
     if (pProgram == nullptr || !pProgram->Bind(bDensity))
         UnbindShader();
-    (bHighlight ? cell.m_selected : cell.m_full).Draw();
+    (bHighlight ? cell.m_selected : cell.m_full).Draw(m_model.GetHostServices());
     if (bHighlight || m_model.IsShadowPass() || pSolid == nullptr)
         return;
 
@@ -157,7 +158,7 @@ void TreeRenderBatches::DrawBatch(int nCategory, RenderBatchCell& cell, uint32_t
         fnBindSolid();
         if (pRenderer != nullptr)
             pRenderer->BeginLinePass(false);
-        cell.m_full.Draw();
+        cell.m_full.Draw(m_model.GetHostServices());
         if (pRenderer != nullptr)
             pRenderer->EndLinePass();
     }
@@ -169,7 +170,7 @@ void TreeRenderBatches::DrawBatch(int nCategory, RenderBatchCell& cell, uint32_t
         m_model.SetDrawColor(m_model.GetEdgeColor());
         m_shaderManager.SetConstantComponent(kGuideAlphaRegister, 1, m_model.GetEdgeColor().a);
         fnBindSolid();
-        cell.m_full.Draw();
+        cell.m_full.Draw(m_model.GetHostServices());
         if (pRenderer != nullptr)
             pRenderer->EndLinePass();
     }

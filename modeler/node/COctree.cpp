@@ -32,12 +32,12 @@ COctree::~COctree()
     delete m_pRoot;
 }
 
-void COctree::Insert(std::uint32_t uiFirst)
+bool COctree::Insert(std::uint32_t uiFirst)
 {
     float afCorners[9];
     if (m_pSkin == nullptr || !m_pSkin->GetTriangleCorners(uiFirst, m_pSkin->IsRelative(), afCorners))
-        return;
-    m_pRoot->Insert(uiFirst, afCorners, 0, kMaxDepth, kSplitThreshold);
+        return true;
+    return m_pRoot->Insert(uiFirst, afCorners, 0, kMaxDepth, kSplitThreshold);
 }
 
 void COctree::CollectLeaves()

@@ -34,8 +34,9 @@ public:
     COctree(const COctree&) = delete;
     COctree& operator=(const COctree&) = delete;
 
-    // Inserts the triangle whose first index is uiFirst.
-    void Insert(std::uint32_t uiFirst);
+    // Inserts the triangle whose first index is uiFirst; false when a cell
+    // found no memory for it.
+    bool Insert(std::uint32_t uiFirst);
     // Rebuilds the list of leaves holding triangles, depth first.
     void CollectLeaves();
 

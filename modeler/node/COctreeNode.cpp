@@ -3,8 +3,6 @@
 #include "geometry/GeometricTests.h"
 #include "node/NodeSkin.h"
 
-#include "ZelSysApp.h"
-
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -79,7 +77,7 @@ COctreeNode::~COctreeNode()
         delete pChild;
 }
 
-void COctreeNode::Insert(std::uint32_t uiFirst, const float afCorners[9], int nDepth, int nMaxDepth,
+bool COctreeNode::Insert(std::uint32_t uiFirst, const float afCorners[9], int nDepth, int nMaxDepth,
                          std::size_t uiThreshold)
 {
     if (HasChildren())
@@ -87,37 +85,37 @@ void COctreeNode::Insert(std::uint32_t uiFirst, const float afCorners[9], int nD
         // The children test the triangle themselves; those its bounds
         // cannot reach are not asked.
         const unsigned int uiReached = ReachedChildren(m_afCentre, m_afHalf, afCorners);
+        bool bStored = true;
         for (int k = 0; k < 8; ++k)
         {
             if ((uiReached >> k) & 1u)
-                m_aChildren[static_cast<std::size_t>(k)]->Insert(uiFirst, afCorners, nDepth + 1, nMaxDepth,
-                                                                  uiThreshold);
+                bStored &= m_aChildren[static_cast<std::size_t>(k)]->Insert(uiFirst, afCorners, nDepth + 1, nMaxDepth,
+                                                                            uiThreshold);
         }
-        return;
+        return bStored;
     }
     if (SeparatedOnBoxAxes(m_afCentre, m_afHalf, afCorners) ||
         !TriangleBoxOverlap(m_afCentre, m_afHalf, afCorners, afCorners + 3, afCorners + 6))
-        return;
+        return true;
     if (!m_aTriangles.push_back(uiFirst))
-    {
-        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR] Out of memory for an octree cell.\n");
-        return;
-    }
+        return false;
     if (nDepth >= nMaxDepth || m_aTriangles.size() <= uiThreshold)
-        return;
+        return true;
     if (!Split(uiThreshold))
-        return;
+        return false;
 
     // Every triangle of the list goes again through this cell, now to the
     // children it overlaps; the list is then freed.
     float afTriangle[9];
+    bool bStored = true;
     for (unsigned int uiTriangle : m_aTriangles)
     {
         if (!m_pSkin->GetTriangleCorners(uiTriangle, m_pSkin->IsRelative(), afTriangle))
             continue;
-        Insert(uiTriangle, afTriangle, nDepth, nMaxDepth, uiThreshold);
+        bStored &= Insert(uiTriangle, afTriangle, nDepth, nMaxDepth, uiThreshold);
     }
     m_aTriangles.clear();
+    return bStored;
 }
 
 bool COctreeNode::Split(std::size_t uiThreshold)
@@ -146,7 +144,6 @@ bool COctreeNode::Split(std::size_t uiThreshold)
             for (COctreeNode* pMade : m_aChildren)
                 delete pMade;
             m_aChildren.clear();
-            ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR] Out of memory for an octree cell.\n");
             return false;
         }
     }

@@ -24,8 +24,9 @@ public:
     // Inserts the triangle whose first index is uiFirst and whose corners
     // (anchor added for anchored skins) are afCorners, at depth nDepth. A
     // leaf that then holds more than uiThreshold triangles and lies above
-    // nMaxDepth splits into eight.
-    void Insert(std::uint32_t uiFirst, const float afCorners[9], int nDepth, int nMaxDepth, std::size_t uiThreshold);
+    // nMaxDepth splits into eight. False when a cell found no memory for the
+    // triangle or its children (the cell then keeps what it holds).
+    bool Insert(std::uint32_t uiFirst, const float afCorners[9], int nDepth, int nMaxDepth, std::size_t uiThreshold);
 
     bool HasChildren() const { return !m_aChildren.empty(); }
     COctreeNode* GetChild(int k) const { return m_aChildren[static_cast<std::size_t>(k)]; }

@@ -111,8 +111,8 @@ void GatherLightmapPart(int nMode, LightmapLayout& layout, const void* pObject, 
     }
 }
 
-void ApplyLightmapLayout(int nMode, LightmapLayout& layout, const void* pObject, NodeSkin* pSkin, unsigned uiKind,
-                         unsigned uiSub, const NodePropertyRecord* pRecord)
+void ApplyLightmapLayout(HostConsole& console, int nMode, LightmapLayout& layout, const void* pObject, NodeSkin* pSkin,
+                         unsigned uiKind, unsigned uiSub, const NodePropertyRecord* pRecord)
 {
     // The piece's coordinates are gathered right after it is applied.
     layout.NoteOwner(pObject);
@@ -135,7 +135,7 @@ void ApplyLightmapLayout(int nMode, LightmapLayout& layout, const void* pObject,
         if (entry.m_bSwapped)
             std::swap(u, v);
         if (pRecord != nullptr)
-            v = pRecord->SampleDistribution(1.0f - v);
+            v = pRecord->SampleDistribution(console, 1.0f - v);
         pUv[0] = u * entry.m_sPack.m_fDu + entry.m_sPack.m_fU;
         pUv[1] = v * entry.m_sPack.m_fDv + entry.m_sPack.m_fV;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+class HostConsole;
 class LightmapLayout;
 class NodePropertyRecord;
 class NodeSkin;
@@ -22,5 +23,5 @@ void GatherLightmapPart(int nMode, LightmapLayout& layout, const void* pObject, 
 // packed rectangle; with a record, v is first redistributed along the
 // record's curve. A piece of zero (or no) width or height maps to the
 // rectangle's corner in that direction. Nothing when the key has no entry.
-void ApplyLightmapLayout(int nMode, LightmapLayout& layout, const void* pObject, NodeSkin* pSkin, unsigned uiKind,
-                         unsigned uiSub, const NodePropertyRecord* pRecord);
+void ApplyLightmapLayout(HostConsole& console, int nMode, LightmapLayout& layout, const void* pObject, NodeSkin* pSkin,
+                         unsigned uiKind, unsigned uiSub, const NodePropertyRecord* pRecord);

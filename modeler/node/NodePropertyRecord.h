@@ -9,6 +9,7 @@
 #include <vector>
 
 class CSplineProperty;
+class HostConsole;
 class ZelBezierSpline;
 class ZelProperty;
 
@@ -85,17 +86,17 @@ public:
     // (made flat at 1 when missing) plus the own curve. A curve edit on a
     // record without an own curve gives the profile alone, and a plain edit
     // gives 0, each with an "improperly treated as curve" error line.
-    float EvaluateProfile(float t) const;
+    float EvaluateProfile(HostConsole& console, float t) const;
     // The smallest parameter where the record's curve plus the edit's
     // profile exceed x; one of them alone when the other is missing; x
     // without curves.
     float EvaluateCurve(float x) const;
     // A distribution sample at x of the curve edit against the record's
     // curve, or of the record's curve alone; x with an error line otherwise.
-    float SampleDistribution(float x) const;
+    float SampleDistribution(HostConsole& console, float x) const;
     // count positions splitting the curve weight evenly (see
     // SampleDistribution); out untouched with an error line without curves.
-    void GetCurvePoints(unsigned nCount, std::vector<float>& out) const;
+    void GetCurvePoints(HostConsole& console, unsigned nCount, std::vector<float>& out) const;
 
     // The edit property, its curve view and the cells of a two-column edit
     // (row 0); null where missing.

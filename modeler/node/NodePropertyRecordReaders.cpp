@@ -4,7 +4,7 @@
 #include "ZelBezierSpline.h"
 #include "ZelMultiProperty.h"
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostConsole.h"
 #include "node/RandomStream.h"
 
 namespace
@@ -206,7 +206,7 @@ std::string NodePropertyRecord::GetText() const
     return m_value.GetText();
 }
 
-float NodePropertyRecord::EvaluateProfile(float t) const
+float NodePropertyRecord::EvaluateProfile(HostConsole& console, float t) const
 {
     const ZelProperty* pEdit = GetEditProperty();
     if (pEdit == nullptr)
@@ -214,15 +214,13 @@ float NodePropertyRecord::EvaluateProfile(float t) const
     CSplineProperty* pCurve = GetEditCurve();
     if (pCurve == nullptr)
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR]Property '%s' improperly treated as curve.\n",
-                  pEdit->GetName());
+        ZelPrintf(&console, "<error>[INTERNAL ERROR]Property '%s' improperly treated as curve.\n", pEdit->GetName());
         return 0.0f;
     }
     ZelBezierSpline* pProfile = pCurve->EnableProfileSpline();
     if (m_pCurve == nullptr)
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR]Property '%s' improperly treated as curve.\n",
-                  pEdit->GetName());
+        ZelPrintf(&console, "<error>[INTERNAL ERROR]Property '%s' improperly treated as curve.\n", pEdit->GetName());
         return pProfile->Evaluate(t);
     }
     return pProfile->Evaluate(t, m_pCurve);
@@ -240,23 +238,22 @@ float NodePropertyRecord::EvaluateCurve(float x) const
     return x;
 }
 
-float NodePropertyRecord::SampleDistribution(float x) const
+float NodePropertyRecord::SampleDistribution(HostConsole& console, float x) const
 {
     if (const CSplineProperty* pCurve = GetEditCurve())
         return pCurve->ProfileInverse(x, m_pCurve);
     if (const ZelProperty* pEdit = GetEditProperty())
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR]Property '%s' improperly treated as curve.\n",
-                  pEdit->GetName());
+        ZelPrintf(&console, "<error>[INTERNAL ERROR]Property '%s' improperly treated as curve.\n", pEdit->GetName());
         return x;
     }
     if (m_pCurve != nullptr)
         return m_pCurve->SampleInverse(x);
-    ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR] COffsetProperty::ComputeDistributionImmediate()\n");
+    ZelPrintf(&console, "<error>[INTERNAL ERROR] COffsetProperty::ComputeDistributionImmediate()\n");
     return x;
 }
 
-void NodePropertyRecord::GetCurvePoints(unsigned nCount, std::vector<float>& out) const
+void NodePropertyRecord::GetCurvePoints(HostConsole& console, unsigned nCount, std::vector<float>& out) const
 {
     if (const CSplineProperty* pCurve = GetEditCurve())
     {
@@ -265,8 +262,7 @@ void NodePropertyRecord::GetCurvePoints(unsigned nCount, std::vector<float>& out
     }
     if (const ZelProperty* pEdit = GetEditProperty())
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR]Property '%s' improperly treated as curve.\n",
-                  pEdit->GetName());
+        ZelPrintf(&console, "<error>[INTERNAL ERROR]Property '%s' improperly treated as curve.\n", pEdit->GetName());
         return;
     }
     if (m_pCurve != nullptr)
@@ -274,5 +270,5 @@ void NodePropertyRecord::GetCurvePoints(unsigned nCount, std::vector<float>& out
         m_pCurve->GetCachedDistribution(nCount, out);
         return;
     }
-    ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR]Property improperly treated as curve.\n");
+    ZelPrintf(&console, "<error>[INTERNAL ERROR]Property improperly treated as curve.\n");
 }

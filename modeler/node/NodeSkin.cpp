@@ -1,7 +1,7 @@
 #include "node/NodeSkin.h"
 
 #include "ZelImmediateModeBuffer.h"
-#include "ZelSysApp.h"
+#include "HostConsole.h"
 
 #include <algorithm>
 #include <cstring>
@@ -89,10 +89,7 @@ bool NodeSkin::ResizeVertices(std::uint32_t uiCount)
         const std::size_t nBytes = static_cast<std::size_t>(uiCount) * (kVertexBytes + kExtraBytes);
         unsigned char* pBlock = static_cast<unsigned char*>(::operator new(nBytes, std::nothrow));
         if (pBlock == nullptr)
-        {
-            ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR] Out of memory for %u skin vertices.\n", uiCount);
             return false;
-        }
         // New storage never shows what the heap held before (results would
         // differ from run to run): writers that keep some extra values, such
         // as the lightmap coordinates through a subdivision refresh, read
@@ -113,10 +110,7 @@ bool NodeSkin::GrowIndexList(std::uint32_t*& puiList, std::uint32_t& uiCapacity,
         return true;
     std::uint32_t* puiNew = new (std::nothrow) std::uint32_t[uiCount];
     if (puiNew == nullptr)
-    {
-        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR] Out of memory for %u skin indices.\n", uiCount);
         return false;
-    }
     if (bKeep && puiList != nullptr)
         std::memcpy(puiNew, puiList, 4 * static_cast<std::size_t>(uiCapacity));
     delete[] puiList;
@@ -235,11 +229,11 @@ void NodeSkin::SetQuads(const std::uint32_t* pQuadIndices, std::uint32_t uiCount
     }
 }
 
-void NodeSkin::SetVertexCount(std::uint32_t uiCount)
+void NodeSkin::SetVertexCount(HostConsole& console, std::uint32_t uiCount)
 {
     if (uiCount > m_uiNumVertices)
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR] Actual vertices used greater than number computed.\n");
+        ZelPrintf(&console, "<error>[INTERNAL ERROR] Actual vertices used greater than number computed.\n");
         return;
     }
     m_uiNumVertices = uiCount;
@@ -250,13 +244,13 @@ void NodeSkin::DropVertices(std::uint32_t uiCount)
     m_uiNumVertices = uiCount > m_uiNumVertices ? 0 : m_uiNumVertices - uiCount;
 }
 
-void NodeSkin::SetIndexCount(std::uint32_t uiCount)
+void NodeSkin::SetIndexCount(HostConsole& console, std::uint32_t uiCount)
 {
     if (uiCount > m_uiIndexCapacity)
     {
         // More indices than were ever stored would read past the list.
-        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR] Index count %u exceeds the %u stored indices.\n",
-                  uiCount, m_uiIndexCapacity);
+        ZelPrintf(&console, "<error>[INTERNAL ERROR] Index count %u exceeds the %u stored indices.\n", uiCount,
+                  m_uiIndexCapacity);
         uiCount = m_uiIndexCapacity;
     }
     m_uiNumIndices = uiCount;

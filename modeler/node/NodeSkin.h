@@ -12,6 +12,7 @@
 #include <vector>
 
 class COctree;
+class HostConsole;
 struct OctreeRayHit;
 class ZelImmediateModeBuffer;
 class ZelMasterXMLInterface;
@@ -56,7 +57,8 @@ public:
     NodeSkin& operator=(const NodeSkin& other);
     ~NodeSkin();
 
-    // Storage. Each answers false (count 0, reported) when memory runs out.
+    // Storage. Each answers false (count 0) when memory runs out; the caller
+    // decides what that means for its geometry.
     bool ResizeVertices(std::uint32_t uiCount);
     bool ResizeIndices(std::uint32_t uiCount);
     bool ResizeQuadIndices(std::uint32_t uiCount); // also known as ResizeBlendedIndices
@@ -69,9 +71,10 @@ public:
     // Triangles (q0, q1, q2) and (q0, q2, q3) per quad; the quad list is kept
     // as a copy with bKeepQuads, else released. Also known as SetQuadIndices.
     void SetQuads(const std::uint32_t* pQuadIndices, std::uint32_t uiCount, bool bKeepQuads);
-    void SetVertexCount(std::uint32_t uiCount);
+    // Internal errors go to the console.
+    void SetVertexCount(HostConsole& console, std::uint32_t uiCount);
     void DropVertices(std::uint32_t uiCount); // also known as ReduceVertexCount
-    void SetIndexCount(std::uint32_t uiCount);
+    void SetIndexCount(HostConsole& console, std::uint32_t uiCount);
 
     std::uint32_t GetVertexCount() const { return m_uiNumVertices; }
     std::uint32_t GetVertexCapacity() const { return m_uiVertexCapacity; }
@@ -140,7 +143,7 @@ public:
     void FlipWinding();
     void Invert();
     void FixWindingByNormals();
-    void MakeDoubleSided();
+    void MakeDoubleSided(HostConsole& console);
     void Translate(const ZelVector3& vPoint);
     // Float 15 of every vertex = distance to the nearest point of the list.
     void StoreNearestPointDistance(const std::vector<ZelVector3>& vPoints);
@@ -156,8 +159,9 @@ public:
                        NodeSkinVertexExtra& extra, float& fDistance) const;
     // First index of the nearest triangle the point is not behind, or -1.
     // Needs the plane cache; the point and result are in stored positions.
-    std::int64_t FindClosestPoint(const ZelVector3& vPoint, ZelVector3& vClosest, float& fDistance) const;
-    bool BuildOctree(const ZelBox& box);
+    std::int64_t FindClosestPoint(HostConsole& console, const ZelVector3& vPoint, ZelVector3& vClosest,
+                                  float& fDistance) const;
+    bool BuildOctree(HostConsole& console, const ZelBox& box);
     const COctree* GetOctree() const { return m_pOctree.get(); }
     // Distance along the ray to the nearest front face it hits (the octree's
     // ray cast; false without an octree or a hit).
@@ -178,11 +182,12 @@ public:
                              NodeSkinVertexExtra& extra) const;
 
     // Persistence.
-    void WriteXml(bool bFull, ZelMasterXMLInterface& xml, const char* pPrefix, int nMaterialId, bool bDetail,
-                  bool bWindExtra, bool bBlend) const;
+    void WriteXml(HostConsole& console, bool bFull, ZelMasterXMLInterface& xml, const char* pPrefix, int nMaterialId,
+                  bool bDetail, bool bWindExtra, bool bBlend) const;
     // Answers false when the element existed but its data did not fit together;
     // the skin's geometry is then dropped and the fault reported.
-    bool ReadXml(ZelMasterXMLInterface& xml, const char* pPrefix, const char* pAltPrefix, bool bFull);
+    bool ReadXml(HostConsole& console, ZelMasterXMLInterface& xml, const char* pPrefix, const char* pAltPrefix,
+                 bool bFull);
 
     float GetAoMinimum() const { return m_fAoMinimum; }
     float GetAoMaximum() const { return m_fAoMaximum; }

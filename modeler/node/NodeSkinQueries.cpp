@@ -8,7 +8,7 @@
 #include "geometry/OctreeRayHit.h"
 #include "node/COctree.h"
 
-#include "ZelSysApp.h"
+#include "HostConsole.h"
 #include "ZelVector2.h"
 
 #include <algorithm>
@@ -149,7 +149,7 @@ void NodeSkin::FixWindingByNormals()
     }
 }
 
-void NodeSkin::MakeDoubleSided()
+void NodeSkin::MakeDoubleSided(HostConsole& console)
 {
     const std::uint32_t n = m_uiNumVertices;
     const std::uint32_t m = m_uiNumIndices;
@@ -159,7 +159,7 @@ void NodeSkin::MakeDoubleSided()
     const std::uint32_t kMax = std::numeric_limits<std::uint32_t>::max() / 2;
     if (n > kMax || m > kMax || q > kMax)
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR] Skin too large to be made double-sided.\n");
+        ZelPrintf(&console, "<error>[INTERNAL ERROR] Skin too large to be made double-sided.\n");
         return;
     }
 
@@ -366,14 +366,14 @@ void NodeSkin::RayCastAll(const ZelVector3& vOrigin, const ZelVector3& vDirectio
         m_pOctree->IntersectRayAll(vOrigin, vDirection, vHits);
 }
 
-std::int64_t NodeSkin::FindClosestPoint(const ZelVector3& vPoint, ZelVector3& vClosest, float& fDistance) const
+std::int64_t NodeSkin::FindClosestPoint(HostConsole& console, const ZelVector3& vPoint, ZelVector3& vClosest,
+                                        float& fDistance) const
 {
     // The plane cache must describe the current triangles; a missing or stale
     // one would be read past its end.
     if (!m_pPlaneCache || m_pPlaneCache->size() != GetTriangleCount())
     {
-        ZelPrintf(ZelSysApp::Instance(),
-                  "<error>[INTERNAL ERROR] Closest point asked of a skin without a current plane cache.\n");
+        ZelPrintf(&console, "<error>[INTERNAL ERROR] Closest point asked of a skin without a current plane cache.\n");
         return -1;
     }
     if (m_pOctree)
@@ -409,17 +409,21 @@ std::int64_t NodeSkin::FindClosestPoint(const ZelVector3& vPoint, ZelVector3& vC
     return nResult;
 }
 
-bool NodeSkin::BuildOctree(const ZelBox& box)
+bool NodeSkin::BuildOctree(HostConsole& console, const ZelBox& box)
 {
     m_pOctree.reset();
     if (!IsFiniteBox(box))
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR] Octree asked over an empty or infinite box.\n");
+        ZelPrintf(&console, "<error>[INTERNAL ERROR] Octree asked over an empty or infinite box.\n");
         return false;
     }
     m_pOctree.reset(new COctree(this, box));
+    bool bStored = true;
     for (std::uint32_t i = 0; i + 2 < m_uiNumIndices; i += 3)
-        m_pOctree->Insert(i);
+        bStored &= m_pOctree->Insert(i);
+    // A cell without memory keeps what it holds, so the tree still answers.
+    if (!bStored)
+        ZelPrintf(&console, "<error>[INTERNAL ERROR] Out of memory for an octree cell.\n");
     m_pOctree->CollectLeaves();
     return true;
 }

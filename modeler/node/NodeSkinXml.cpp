@@ -5,7 +5,7 @@
 
 #include "ZelBase64.h"
 #include "ZelMasterXMLInterface.h"
-#include "ZelSysApp.h"
+#include "HostConsole.h"
 
 #include <climits>
 #include <cstring>
@@ -52,11 +52,12 @@ float GetFloat(const unsigned char* p)
     return f;
 }
 
-void WriteBlock(ZelMasterXMLInterface& xml, const char* pName, const std::vector<unsigned char>& vBytes)
+void WriteBlock(HostConsole& console, ZelMasterXMLInterface& xml, const char* pName,
+                const std::vector<unsigned char>& vBytes)
 {
     if (vBytes.size() > static_cast<std::size_t>(INT_MAX))
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error> Skin data block \"%s\" is too large to be written.\n", pName);
+        ZelPrintf(&console, "<error> Skin data block \"%s\" is too large to be written.\n", pName);
         return;
     }
     xml.WriteBinary(pName, vBytes.data(), static_cast<int>(vBytes.size()));
@@ -125,8 +126,8 @@ float WindFileValue(float f)
 
 // --- persistence ----------------------------------------------------------------
 
-void NodeSkin::WriteXml(bool bFull, ZelMasterXMLInterface& xml, const char* pPrefix, int nMaterialId, bool bDetail,
-                        bool bWindExtra, bool bBlend) const
+void NodeSkin::WriteXml(HostConsole& console, bool bFull, ZelMasterXMLInterface& xml, const char* pPrefix,
+                        int nMaterialId, bool bDetail, bool bWindExtra, bool bBlend) const
 {
     const std::string strElement = std::string(pPrefix != nullptr ? pPrefix : "") + "Skin";
     const std::uint32_t n = m_uiNumVertices;
@@ -141,7 +142,7 @@ void NodeSkin::WriteXml(bool bFull, ZelMasterXMLInterface& xml, const char* pPre
             vBytes.reserve(n);
             for (std::uint32_t i = 0; i < n; ++i)
                 vBytes.push_back(CompressAo(m_pExtras[i].m_afAmbientOcclusion[3]));
-            WriteBlock(xml, "CompressedAO", vBytes);
+            WriteBlock(console, xml, "CompressedAO", vBytes);
         }
         xml.ToParent();
         return;
@@ -164,7 +165,7 @@ void NodeSkin::WriteXml(bool bFull, ZelMasterXMLInterface& xml, const char* pPre
             vBytes.reserve(nRecordBytes * n);
             for (std::uint32_t i = 0; i < n; ++i)
                 put(m_pVertices[i], m_pExtras[i]);
-            WriteBlock(xml, pName, vBytes);
+            WriteBlock(console, xml, pName, vBytes);
         };
         writeVertexBlock("Positions", 12, [&](const NodeSkinVertex& v, const NodeSkinVertexExtra&) {
             for (int k = 0; k < 3; ++k)
@@ -229,7 +230,7 @@ void NodeSkin::WriteXml(bool bFull, ZelMasterXMLInterface& xml, const char* pPre
         vBytes.reserve(4 * vList.size());
         for (std::uint32_t u : vList)
             PutU32(vBytes, u);
-        WriteBlock(xml, pListName, vBytes);
+        WriteBlock(console, xml, pListName, vBytes);
     };
 
     if (!bBlend)
@@ -260,7 +261,8 @@ void NodeSkin::WriteXml(bool bFull, ZelMasterXMLInterface& xml, const char* pPre
     xml.ToParent();
 }
 
-bool NodeSkin::ReadXml(ZelMasterXMLInterface& xml, const char* pPrefix, const char* pAltPrefix, bool bFull)
+bool NodeSkin::ReadXml(HostConsole& console, ZelMasterXMLInterface& xml, const char* pPrefix, const char* pAltPrefix,
+                       bool bFull)
 {
     std::string strElement = std::string(pPrefix != nullptr ? pPrefix : "") + "Skin";
     if (!xml.ToChild(strElement.c_str()))
@@ -320,8 +322,8 @@ bool NodeSkin::ReadXml(ZelMasterXMLInterface& xml, const char* pPrefix, const ch
     if (strFault.empty())
         return true;
 
-    ZelPrintf(ZelSysApp::Instance(), "<error> The model file's \"%s\" is damaged (%s); the skin was dropped.\n",
-              strElement.c_str(), strFault.c_str());
+    ZelPrintf(&console, "<error> The model file's \"%s\" is damaged (%s); the skin was dropped.\n", strElement.c_str(),
+              strFault.c_str());
     if (bFull)
         DropGeometry();
     else

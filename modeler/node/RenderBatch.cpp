@@ -1,6 +1,6 @@
 #include "node/RenderBatch.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "node/NodeSkin.h"
 #include "node/NodeSkinVertex.h"
 #include "node/RenderBatchRenderer.h"
@@ -41,25 +41,21 @@ std::string FormatMegabytes(std::size_t nBytes)
 }
 
 // Uploads one buffer object and hands a failure to the application; true on success.
-bool UploadBuffer(RenderBatchRenderer& renderer, RenderBatchRenderer::Target eTarget, unsigned int& uiName,
-                  const void* pBytes, std::size_t nBytes)
+bool UploadBuffer(HostViewState& view, RenderBatchRenderer& renderer, RenderBatchRenderer::Target eTarget,
+                  unsigned int& uiName, const void* pBytes, std::size_t nBytes)
 {
     const RenderBatchRenderer::UploadResult result = renderer.Upload(eTarget, uiName, pBytes, nBytes);
     uiName = result.m_uiName;
     if (result.m_eError == RenderBatchRenderer::UploadError::None)
         return true;
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
+    if (result.m_eError == RenderBatchRenderer::UploadError::OutOfMemory)
     {
-        if (result.m_eError == RenderBatchRenderer::UploadError::OutOfMemory)
-        {
-            const std::string strText =
-                "OpenGL failed to allocate " + FormatMegabytes(nBytes) + " MB of video RAM\n";
-            pApp->OnRenderingFailure(strText.c_str());
-        }
-        else
-        {
-            pApp->OnRenderingFailure(result.m_strError.c_str());
-        }
+        const std::string strText = "OpenGL failed to allocate " + FormatMegabytes(nBytes) + " MB of video RAM\n";
+        view.OnRenderingFailure(strText.c_str());
+    }
+    else
+    {
+        view.OnRenderingFailure(result.m_strError.c_str());
     }
     return false;
 }
@@ -111,7 +107,7 @@ bool RenderBatch::ReserveVertexBytes(std::size_t nNeeded)
     return true;
 }
 
-bool RenderBatch::AddSkin(NodeSkin& skin, bool bSkipPreparation, bool bWithUnwrapped)
+bool RenderBatch::AddSkin(HostConsole& console, NodeSkin& skin, bool bSkipPreparation, bool bWithUnwrapped)
 {
     if (m_pImmediate != nullptr)
     {
@@ -125,13 +121,12 @@ bool RenderBatch::AddSkin(NodeSkin& skin, bool bSkipPreparation, bool bWithUnwra
     const bool bQuads = skin.HasQuads() && skin.GetQuadIndexCount() > 0;
     const std::uint32_t* puiList = bQuads ? skin.GetQuadIndices() : skin.GetIndices();
     const std::uint32_t uiCount = bQuads ? skin.GetQuadIndexCount() : skin.GetIndexCount();
-    ZelSysApp* pApp = ZelSysApp::Instance();
 
     // 32-bit indices address at most 2^32 vertices per batch.
     if (static_cast<std::uint64_t>(uiBase) + uiVertices > 0xFFFFFFFFull || (uiCount != 0 && puiList == nullptr) ||
         (uiVertices != 0 && skin.GetVertices() == nullptr))
     {
-        ZelPrintf(pApp, "<error> Render batch cannot take a skin of %u vertices and %u indices.\n", uiVertices,
+        ZelPrintf(&console, "<error> Render batch cannot take a skin of %u vertices and %u indices.\n", uiVertices,
                   uiCount);
         return false;
     }
@@ -142,7 +137,7 @@ bool RenderBatch::AddSkin(NodeSkin& skin, bool bSkipPreparation, bool bWithUnwra
     {
         if (puiList[i] >= uiVertices)
         {
-            ZelPrintf(pApp, "<error> Render batch: skin index %u names no vertex (the skin has %u).\n", puiList[i],
+            ZelPrintf(&console, "<error> Render batch: skin index %u names no vertex (the skin has %u).\n", puiList[i],
                       uiVertices);
             return false;
         }
@@ -160,12 +155,12 @@ bool RenderBatch::AddSkin(NodeSkin& skin, bool bSkipPreparation, bool bWithUnwra
     }
     catch (const std::bad_alloc&)
     {
-        ZelPrintf(pApp, "<error> Render batch out of memory for %u indices.\n", uiCount);
+        ZelPrintf(&console, "<error> Render batch out of memory for %u indices.\n", uiCount);
         return false;
     }
     if (!ReserveVertexBytes(nNeeded))
     {
-        ZelPrintf(pApp, "<error> Render batch out of memory for %u vertices.\n", uiVertices);
+        ZelPrintf(&console, "<error> Render batch out of memory for %u vertices.\n", uiVertices);
         return false;
     }
 
@@ -213,26 +208,25 @@ std::uint32_t RenderBatch::GetPrimitiveCount() const
     return GetIndexCount() / (m_nPrimitive == kModeQuads ? 4u : 3u);
 }
 
-void RenderBatch::UploadIfBuffered()
+void RenderBatch::UploadIfBuffered(HostViewState& view)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pApp != nullptr && pApp->UseVertexBuffers())
-        Upload();
+    if (view.UseVertexBuffers())
+        Upload(view);
 }
 
-void RenderBatch::Upload()
+void RenderBatch::Upload(HostViewState& view)
 {
     RenderBatchRenderer* pRenderer = RenderBatchRenderer::Get();
     if (m_vIndices.empty() || pRenderer == nullptr)
         return;
-    const bool bIndices = UploadBuffer(*pRenderer, RenderBatchRenderer::Target::Indices, m_uiIndexBuffer,
+    const bool bIndices = UploadBuffer(view, *pRenderer, RenderBatchRenderer::Target::Indices, m_uiIndexBuffer,
                                        m_vIndices.data(), m_vIndices.size() * sizeof(std::uint32_t));
-    const bool bVertices = UploadBuffer(*pRenderer, RenderBatchRenderer::Target::Vertices, m_uiVertexBuffer,
+    const bool bVertices = UploadBuffer(view, *pRenderer, RenderBatchRenderer::Target::Vertices, m_uiVertexBuffer,
                                         m_pVertexBytes.get(), m_nVertexBytes);
     m_bBuffersCurrent = bIndices && bVertices && m_uiIndexBuffer != 0 && m_uiVertexBuffer != 0;
 }
 
-void RenderBatch::Draw()
+void RenderBatch::Draw(HostServices& host)
 {
     if (m_vIndices.empty())
         return;
@@ -241,14 +235,12 @@ void RenderBatch::Draw()
         return;
     if (m_vIndices.size() > static_cast<std::size_t>(INT_MAX))
     {
-        ZelPrintf(ZelSysApp::Instance(), "<error> Render batch of %zu indices is too large to draw.\n",
-                  m_vIndices.size());
+        ZelPrintf(&host, "<error> Render batch of %zu indices is too large to draw.\n", m_vIndices.size());
         return;
     }
 
-    ZelSysApp* pApp = ZelSysApp::Instance();
     RenderBatchRenderer::DrawCall call;
-    if (pApp != nullptr && pApp->UseVertexBuffers() && m_bBuffersCurrent)
+    if (host.UseVertexBuffers() && m_bBuffersCurrent)
     {
         call.m_uiVertexBuffer = m_uiVertexBuffer;
         call.m_uiIndexBuffer = m_uiIndexBuffer;

@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+class HostConsole;
+class HostServices;
+class HostViewState;
 class NodeSkin;
 class ZelImmediateModeBuffer;
 
@@ -58,8 +61,9 @@ public:
     // Appends the skin's quad indices (when it has any) or triangle indices
     // and its vertices (or forwards the skin to the immediate-mode buffer the
     // batch was made over). False, with the batch unchanged and the fault
-    // reported, when an index names no vertex of the skin or memory runs out.
-    bool AddSkin(NodeSkin& skin, bool bSkipPreparation, bool bWithUnwrapped);
+    // reported to the console, when an index names no vertex of the skin or
+    // memory runs out.
+    bool AddSkin(HostConsole& console, NodeSkin& skin, bool bSkipPreparation, bool bWithUnwrapped);
     // Counts the skin without copying it; returns its primitive count.
     std::uint32_t AccountSkin(const NodeSkin& skin);
     // Empties indices and vertices (capacity kept), totals, counted
@@ -71,12 +75,14 @@ public:
     // primitive's corner count.
     std::uint32_t GetPrimitiveCount() const;
 
-    // Upload when the application uses vertex buffers.
-    void UploadIfBuffered();
+    // Upload when the host uses vertex buffers.
+    void UploadIfBuffered(HostViewState& view);
     // Loads the indices and vertices into the batch's two buffer objects;
-    // failures go to ZelSysApp::OnRenderingFailure.
-    void Upload();
-    void Draw();
+    // failures go to the host's OnRenderingFailure.
+    void Upload(HostViewState& view);
+    // From the buffer objects when the host uses them and they are current,
+    // else from the batch's arrays; faults go to the host's console.
+    void Draw(HostServices& host);
 
     const std::vector<std::uint32_t>& GetIndices() const { return m_vIndices; }
     const unsigned char* GetVertexBytes() const { return m_pVertexBytes.get(); }

@@ -191,7 +191,7 @@ void CCageNode::MoveCageVertices(float fLargestRelaxWeight)
     if (fLargestRelaxWeight > 0.0f && pRelax != nullptr)
     {
         for (long i = 0; i < n; ++i)
-            pSums[i].m_fRelax = pRelax->EvaluateProfile(pSums[i].m_fRelax / fLargestRelaxWeight);
+            pSums[i].m_fRelax = pRelax->EvaluateProfile(GetHostServices(), pSums[i].m_fRelax / fLargestRelaxWeight);
     }
 
     const float fRelax = pRelax != nullptr ? pRelax->GetFloat() : 0.0f;

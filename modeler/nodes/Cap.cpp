@@ -73,12 +73,12 @@ void Cap::SetAmbientOcclusion(const std::vector<NodeSkin::AoRecord>& records, si
     }
 }
 
-void Cap::WriteXml(bool bFull, ZelMasterXMLInterface& xml, int nMaterial) const
+void Cap::WriteXml(HostConsole& console, bool bFull, ZelMasterXMLInterface& xml, int nMaterial) const
 {
-    m_sSkin.WriteXml(bFull, xml, "Cap", nMaterial, false, false, false);
+    m_sSkin.WriteXml(console, bFull, xml, "Cap", nMaterial, false, false, false);
 }
 
-bool Cap::ReadXml(ZelMasterXMLInterface& xml)
+bool Cap::ReadXml(HostConsole& console, ZelMasterXMLInterface& xml)
 {
-    return m_sSkin.ReadXml(xml, "Cap", "", true);
+    return m_sSkin.ReadXml(console, xml, "Cap", "", true);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CNodeTreeModel;
+class HostConsole;
 class NodePropertyRecord;
 class ZelMasterXMLInterface;
 struct SpineVertex;
@@ -56,8 +57,8 @@ public:
     void SetAmbientOcclusion(const std::vector<NodeSkin::AoRecord>& records, size_t& uiCursor);
 
     // The cap skin as element "CapSkin".
-    void WriteXml(bool bFull, ZelMasterXMLInterface& xml, int nMaterial) const;
-    bool ReadXml(ZelMasterXMLInterface& xml);
+    void WriteXml(HostConsole& console, bool bFull, ZelMasterXMLInterface& xml, int nMaterial) const;
+    bool ReadXml(HostConsole& console, ZelMasterXMLInterface& xml);
 
     SpineVertex* m_pSpineVertex = nullptr; // the part's last spine point, not owned
     // Parameters the branch stage sets before the cap is built.
@@ -83,12 +84,12 @@ public:
 
 private:
     // Step by step, in the order Build runs them (CapBuild.cpp).
-    void BuildTopology(uint32_t g);
+    void BuildTopology(HostConsole& console, uint32_t g);
     void PlaceAndSample(const NodeSkin& branchSkin, const CNodeTreeModel* pModel, int32_t nSource, int32_t nMaterial,
                         uint32_t g);
     // The texture axis, then every vertex moved along the spine by its
     // displacement and the slope.
-    void Displace(bool bGrowth, float fGrowthScale, uint32_t g);
+    void Displace(HostConsole& console, bool bGrowth, float fGrowthScale, uint32_t g);
     void SetAttributes(const NodeSkin& branchSkin, bool bFreshExtras);
     void SetTexCoords(uint32_t g);
     void WeldEndRing(NodeSkin& branchSkin, uint32_t g) const;

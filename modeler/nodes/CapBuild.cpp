@@ -63,9 +63,10 @@ void Cap::Build(NodeSkin& branchSkin, CNodeTreeModel* pModel, int32_t nSource, i
 
     const uint32_t g = static_cast<uint32_t>(nEndCount - 1);
     const uint32_t uiOldCount = m_sSkin.GetVertexCount();
-    BuildTopology(g);
+    HostConsole& console = CNodeTreeModel::HostServicesOf(pModel);
+    BuildTopology(console, g);
     PlaceAndSample(branchSkin, pModel, nSource, nMaterial, g);
-    Displace(pModel != nullptr && pModel->GetGrowthTimeline().m_bGrowth, fGrowthScale, g);
+    Displace(console, pModel != nullptr && pModel->GetGrowthTimeline().m_bGrowth, fGrowthScale, g);
     SetAttributes(branchSkin, m_sSkin.GetVertexCount() != uiOldCount);
     SetTexCoords(g);
     WeldEndRing(branchSkin, g);
@@ -86,7 +87,7 @@ void Cap::Build(NodeSkin& branchSkin, CNodeTreeModel* pModel, int32_t nSource, i
     m_sSkin.ApplyAmbientOcclusion(false, pModel != nullptr && pModel->DropsSavedAmbientOcclusion());
 }
 
-void Cap::BuildTopology(uint32_t g)
+void Cap::BuildTopology(HostConsole& console, uint32_t g)
 {
     const uint32_t R = static_cast<uint32_t>(m_nRingCount);
     const uint32_t uiCentre = (R - 1) * g;
@@ -123,7 +124,7 @@ void Cap::BuildTopology(uint32_t g)
         m_sSkin.AddStripIndex(inner(0), uiWrite);
         m_sSkin.AddStripIndex(r * g, uiWrite);
     }
-    m_sSkin.SetIndexCount(uiWrite);
+    m_sSkin.SetIndexCount(console, uiWrite);
 }
 
 void Cap::PlaceAndSample(const NodeSkin& branchSkin, const CNodeTreeModel* pModel, int32_t nSource,
@@ -164,7 +165,7 @@ void Cap::PlaceAndSample(const NodeSkin& branchSkin, const CNodeTreeModel* pMode
     }
 }
 
-void Cap::Displace(bool bGrowth, float fGrowthScale, uint32_t g)
+void Cap::Displace(HostConsole& console, bool bGrowth, float fGrowthScale, uint32_t g)
 {
     const uint32_t R = static_cast<uint32_t>(m_nRingCount);
     const float a = m_fAngle;
@@ -182,7 +183,8 @@ void Cap::Displace(bool bGrowth, float fGrowthScale, uint32_t g)
     {
         CapRing& ring = m_aRings[r];
         const float t = static_cast<float>(r) / static_cast<float>(R - 1);
-        const float c = m_pDisplacementAmount != nullptr ? m_pDisplacementAmount->EvaluateProfile(1.0f - t) : 1.0f;
+        const float c =
+            m_pDisplacementAmount != nullptr ? m_pDisplacementAmount->EvaluateProfile(console, 1.0f - t) : 1.0f;
         for (size_t k = 0; k < ring.m_aVertices.size(); ++k)
         {
             const float N = fRange > 0.0f ? (ring.m_vSamples[k] - m_fSampleLowest) / fRange : 0.0f;

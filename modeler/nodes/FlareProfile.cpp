@@ -10,9 +10,9 @@ namespace
 const float kPi = 3.1415927f;
 const float kTwoPi = 6.2831855f;
 
-float CurveFactor(const NodePropertyRecord* pRecord, float t)
+float CurveFactor(HostConsole& console, const NodePropertyRecord* pRecord, float t)
 {
-    return pRecord != nullptr ? pRecord->EvaluateProfile(t) : 1.0f;
+    return pRecord != nullptr ? pRecord->EvaluateProfile(console, t) : 1.0f;
 }
 } // namespace
 
@@ -33,8 +33,9 @@ void UnwrapAngles(float& fA, float& fB)
     }
 }
 
-float EvaluateScaledCurveProperty(const SkinFlare& flare, float a, float d, const NodePropertyRecord* pAcross,
-                                  const NodePropertyRecord* pAlong, float fPinch, float fTwist)
+float EvaluateScaledCurveProperty(HostConsole& console, const SkinFlare& flare, float a, float d,
+                                  const NodePropertyRecord* pAcross, const NodePropertyRecord* pAlong, float fPinch,
+                                  float fTwist)
 {
     float fAngle = a + kTwoPi * fTwist;
     float fCentre = flare.m_fAngle;
@@ -46,7 +47,7 @@ float EvaluateScaledCurveProperty(const SkinFlare& flare, float a, float d, cons
     if (!(h > 0.0f))
         return 0.0f;
     const float u = fDelta / flare.m_fHalfWidth;
-    const float k = CurveFactor(pAcross, u);
-    const float e = CurveFactor(pAlong, std::min(std::max(d / flare.m_fExtent, 0.0f), 1.0f)) * h;
+    const float k = CurveFactor(console, pAcross, u);
+    const float e = CurveFactor(console, pAlong, std::min(std::max(d / flare.m_fExtent, 0.0f), 1.0f)) * h;
     return ((1.0f - u) * k - fPinch) * flare.m_fAmount * e;
 }

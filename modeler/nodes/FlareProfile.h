@@ -3,6 +3,7 @@
 #include "nodes/Flare.h"
 #include "nodes/SkinFlare.h"
 
+class HostConsole;
 class NodePropertyRecord;
 
 // The two angles of a flare comparison brought within half a turn of each
@@ -15,9 +16,10 @@ void UnwrapAngles(float& fA, float& fB);
 // across by pAcross's curve, and fading from the base to its extent, shaped
 // along by pAlong's curve; fPinch lowers every point inside the flare and
 // fTwist turns the flare by whole turns. 0 outside the flare. Shared by the
-// spine meshing and the subdivision skin.
-float EvaluateScaledCurveProperty(const SkinFlare& flare, float a, float d, const NodePropertyRecord* pAcross,
-                                  const NodePropertyRecord* pAlong, float fPinch, float fTwist);
+// spine meshing and the subdivision skin. Curve faults go to the console.
+float EvaluateScaledCurveProperty(HostConsole& console, const SkinFlare& flare, float a, float d,
+                                  const NodePropertyRecord* pAcross, const NodePropertyRecord* pAlong, float fPinch,
+                                  float fTwist);
 
 // A spine part's flare as the contribution reads it: its length is how far
 // up the spine it reaches, its height how far it bulges.

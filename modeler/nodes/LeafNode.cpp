@@ -209,7 +209,7 @@ bool CLeafNode::RecordBool(int nIndex) const
 float CLeafNode::RecordCurve(int nIndex, float t) const
 {
     const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
-    return pRecord != nullptr ? pRecord->EvaluateProfile(t) : 1.0f;
+    return pRecord != nullptr ? pRecord->EvaluateProfile(GetHostServices(), t) : 1.0f;
 }
 
 int32_t CLeafNode::RecordEditInt(int nIndex) const

@@ -5,6 +5,7 @@
 
 #include "nodes/LeafNode.h"
 
+#include "HostServices.h"
 #include "ZelDisplayObject.h"
 #include "ZelImmediateModeBuffer.h"
 #include "node/CNodeGenerator.h"
@@ -154,7 +155,7 @@ void CLeafNode::GatherLeafGeometry(int nMaterial, int nLod, int nWindGroup, Rend
             pTarget = pSecond;
     }
     if (pTarget != nullptr)
-        pTarget->AddSkin(*pSkin, false, false);
+        pTarget->AddSkin(GetHostServices(), *pSkin, false, false);
 }
 
 void CLeafNode::PrepareGeometryCategory(int nCategory, int nLod)

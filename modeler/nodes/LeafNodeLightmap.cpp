@@ -4,6 +4,7 @@
 
 #include "nodes/LeafNode.h"
 
+#include "HostServices.h"
 #include "node/LightmapParts.h"
 #include "node/UnwrapSettings.h"
 
@@ -47,8 +48,8 @@ void CLeafNode::GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, 
     const uint32_t uiFirst = static_cast<uint32_t>(coordinates.size() / 2);
     if (NodeSkin* pSkin = LightmapSkin(nLod, nFlag))
     {
-        ApplyLightmapLayout(GetLightmapMode(), layout, this, pSkin, kPart, static_cast<unsigned>(GetLeafMaterialId()),
-                            nullptr);
+        ApplyLightmapLayout(GetHostServices(), GetLightmapMode(), layout, this, pSkin, kPart,
+                            static_cast<unsigned>(GetLeafMaterialId()), nullptr);
         if (bKept)
             pSkin->GatherUnwrappedUvs(coordinates, nullptr);
     }

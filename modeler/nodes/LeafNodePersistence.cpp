@@ -109,11 +109,11 @@ void CLeafNode::WriteXml(ZelMasterXMLInterface& xml)
             {
                 NodeSkin rewound(*pSkin);
                 rewound.FixWindingByNormals();
-                rewound.WriteXml(true, xml, kSkinPrefix, nMaterial, false, true, false);
+                rewound.WriteXml(GetHostServices(), true, xml, kSkinPrefix, nMaterial, false, true, false);
             }
             else
             {
-                pSkin->WriteXml(true, xml, kSkinPrefix, nMaterial, false, true, false);
+                pSkin->WriteXml(GetHostServices(), true, xml, kSkinPrefix, nMaterial, false, true, false);
             }
         }
         xml.ToParent(); // LOD
@@ -160,7 +160,7 @@ void CLeafNode::ReadXml(ZelMasterXMLInterface& xml)
             LeafLod& lod = m_vecLods[static_cast<size_t>(nLevel)];
             if (!lod.pSkin)
                 lod.pSkin = std::make_unique<NodeSkin>();
-            lod.pSkin->ReadXml(xml, kSkinPrefix, "", true);
+            lod.pSkin->ReadXml(GetHostServices(), xml, kSkinPrefix, "", true);
         }
         if (bAny)
             xml.ToParent(); // LODs

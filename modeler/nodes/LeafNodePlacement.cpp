@@ -5,6 +5,7 @@
 
 #include "nodes/LeafNode.h"
 
+#include "HostServices.h"
 #include "ZelMatrix3.h"
 #include "meshing/ScopedMeshPhase.h"
 #include "node/CNodeTreeModel.h"
@@ -122,7 +123,7 @@ void CLeafNode::PlaceLeaf()
     const NodePropertyRecord* pMax = GetPropertyRecord(kMaxDistance);
     float fMax = 0.0f;
     if (pMax != nullptr)
-        fMax = pMax->GetRawFloat() * pMax->EvaluateProfile(p) + pMax->GetEditValue().GetFloat();
+        fMax = pMax->GetRawFloat() * pMax->EvaluateProfile(GetHostServices(), p) + pMax->GetEditValue().GetFloat();
     const float fMin = RecordFloat(kMinDistance) * RecordCurve(kMinDistance, p);
     fMax = std::fmax(fMax, fMin);
     float fDistance = RecordFloat(kDistance);

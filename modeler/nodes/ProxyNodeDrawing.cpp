@@ -5,6 +5,7 @@
 
 #include "nodes/ProxyNode.h"
 
+#include "HostServices.h"
 #include "ZelImmediateModeBuffer.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
@@ -63,7 +64,7 @@ void CProxyNode::AddProxyGeometry(bool bRecurse, int nMaterial, int nLod, Render
                 pTarget = pSecond;
         }
         if (pTarget != nullptr)
-            pTarget->AddSkin(m_skin, false, false);
+            pTarget->AddSkin(GetHostServices(), m_skin, false, false);
     }
     if (bRecurse)
         CNode::AddProxyGeometry(bRecurse, nMaterial, nLod, pBatch, pSecond);

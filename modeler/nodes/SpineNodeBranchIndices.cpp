@@ -4,6 +4,7 @@
 
 #include "nodes/SpineNode.h"
 
+#include "HostServices.h"
 #include "meshing/spine/BranchBands.h"
 #include "node/NodeSkin.h"
 #include "nodes/Cap.h"
@@ -61,7 +62,7 @@ void CSpineNode::BuildBranchIndices(SpinePart& part) const
         for (size_t i = starts[s]; i < nEnd; ++i)
             pSkin->AddStripIndex(strips[i], uiWritten);
     }
-    pSkin->SetIndexCount(uiWritten);
+    pSkin->SetIndexCount(GetHostServices(), uiWritten);
 }
 
 void CSpineNode::BuildBranchQuads(SpinePart& part) const

@@ -5,6 +5,7 @@
 
 #include "nodes/SpineNode.h"
 
+#include "HostServices.h"
 #include "node/CNodeTreeModel.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeDrawModel.h"
@@ -171,8 +172,8 @@ void CSpineNode::BuildBranchRings(SpineLod& lod, float h, int nPart)
             {
                 float fFlare = 0.0f;
                 for (const SkinFlare& flare : vFlares)
-                    fFlare += EvaluateScaledCurveProperty(flare, a, point.m_fDistance, pFlareAcross, pFlareAlong,
-                                                          0.0f, 0.0f);
+                    fFlare += EvaluateScaledCurveProperty(GetHostServices(), flare, a, point.m_fDistance, pFlareAcross,
+                                                          pFlareAlong, 0.0f, 0.0f);
                 r *= 1.0f + fFlare;
             }
             NodeSkinVertex& vertex = pVertices[point.m_nFirstRingVertex + j];

@@ -175,7 +175,7 @@ void CSpineNode::AddBranchGeometry(bool bRecurse, int nMaterial, int nLod, Rende
             if (pAssets != nullptr)
                 pAssets->FlagMaterialUse(m_nBranchMaterial, true, false, false);
             if (pTarget != nullptr)
-                pTarget->AddSkin(*pSkin, false, false);
+                pTarget->AddSkin(GetHostServices(), *pSkin, false, false);
         }
     }
     if (bRecurse)
@@ -200,7 +200,7 @@ void CSpineNode::AddCapGeometry(bool bRecurse, int nMaterial, int nLod, RenderBa
                 continue;
             MarkShading(*pSkin, uiDrawFlags);
             if (pTarget != nullptr)
-                pTarget->AddSkin(*pSkin, false, false);
+                pTarget->AddSkin(GetHostServices(), *pSkin, false, false);
         }
     }
     if (bRecurse)
@@ -222,7 +222,7 @@ void CSpineNode::AddFrondSkins(int nMaterial, int nLod, RenderBatch* pBatch, Ren
             continue;
         MarkShading(*pSkin, uiDrawFlags);
         if (pTarget != nullptr)
-            pTarget->AddSkin(*pSkin, false, false);
+            pTarget->AddSkin(GetHostServices(), *pSkin, false, false);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "nodes/SpineNode.h"
 
+#include "HostServices.h"
 #include "node/Bone.h"
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
@@ -214,7 +215,7 @@ void CSpineNode::ReplicateFronds(SpineLod& lod, int nPart)
     for (uint32_t i = 1; i < uiCopies; ++i)
         for (uint32_t n = 0; n < uiIndices; ++n)
             pIndices[i * uiIndices + n] = pIndices[n] + i * F;
-    skin.SetIndexCount(uiIndices * uiCopies);
+    skin.SetIndexCount(GetHostServices(), uiIndices * uiCopies);
     if (skin.HasQuads() && skin.GetQuadIndexCount() > 0)
     {
         const uint32_t q = skin.GetQuadIndexCount() / uiCopies;

@@ -39,7 +39,8 @@ uint32_t Copies(const SpinePart& part)
 }
 
 // The frond's height profile across its width, less its middle value.
-void BuildContour(std::vector<float>& contour, int32_t N, bool bRightSide, const NodePropertyRecord* pContour)
+void BuildContour(HostConsole& console, std::vector<float>& contour, int32_t N, bool bRightSide,
+                  const NodePropertyRecord* pContour)
 {
     contour.resize(static_cast<size_t>(N));
     for (int32_t i = 0; i < N; ++i)
@@ -48,7 +49,7 @@ void BuildContour(std::vector<float>& contour, int32_t N, bool bRightSide, const
         float x = s;
         if (bRightSide)
             x = s < 0.5f ? 1.0f - 2.0f * s : (s - 0.5f) * 2.0f;
-        contour[static_cast<size_t>(i)] = pContour != nullptr ? pContour->EvaluateProfile(x) : 1.0f;
+        contour[static_cast<size_t>(i)] = pContour != nullptr ? pContour->EvaluateProfile(console, x) : 1.0f;
     }
     const size_t m = static_cast<size_t>(N / 2);
     const float fMiddle = N % 2 == 1 ? contour[m] : (contour[m - 1] + contour[m]) * 0.5f;
@@ -188,7 +189,7 @@ void CSpineNode::ComputeFronds(SpineLod& lod, float fLevel, float, int nPart)
     if (pSkin == nullptr)
         return;
     if (RecordBool(Frond::kTwoSided))
-        pSkin->MakeDoubleSided();
+        pSkin->MakeDoubleSided(GetHostServices());
     else if (RecordBool(Frond::kInvert))
         pSkin->Invert();
 }
@@ -286,7 +287,7 @@ void CSpineNode::BuildFrondStrip(SpineLod& lod, float fLevel, int nPart)
     part.m_bFrondFlipped = bMirrorU;
 
     std::vector<float> contour;
-    BuildContour(contour, N, RecordOption(Frond::kContourStyle) == Frond::kContourRightSide,
+    BuildContour(GetHostServices(), contour, N, RecordOption(Frond::kContourStyle) == Frond::kContourRightSide,
                  GetPropertyRecord(Frond::kContour));
 
     // Constants of the strip.
@@ -434,7 +435,7 @@ void CSpineNode::BuildFrondStrip(SpineLod& lod, float fLevel, int nPart)
             pVertices[uiRowStart + static_cast<uint32_t>(j)].m_afTexCoord[0] = bMirrorU ? u : 1.0f - u;
         }
     }
-    skin.SetVertexCount(c * Copies(part));
+    skin.SetVertexCount(GetHostServices(), c * Copies(part));
 }
 
 // --- indices -----------------------------------------------------------------------------------
@@ -471,7 +472,7 @@ void CSpineNode::BuildFrondIndices(SpineLod& lod, int nPart)
             skin.AddStripIndex(b + d, uiWrite);
         }
     }
-    skin.SetIndexCount(uiWrite);
+    skin.SetIndexCount(GetHostServices(), uiWrite);
 
     CNodeTreeModel* pModel = GetTreeModel();
     const NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr;

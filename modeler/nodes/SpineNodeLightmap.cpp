@@ -8,6 +8,7 @@
 
 #include "nodes/SpineNode.h"
 
+#include "HostServices.h"
 #include "ZelDisplayObject.h"
 #include "node/CNodeGenerator.h"
 #include "node/LightmapParts.h"
@@ -159,7 +160,8 @@ void CSpineNode::GatherOwnUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layo
         SpineLod& lod = m_vLods[static_cast<size_t>(nLod)];
         const auto apply = [&](int nMode, NodeSkin* pSkin, unsigned uiPiece, int nMaterial,
                                const NodePropertyRecord* pRecord) {
-            ApplyLightmapLayout(nMode, layout, this, pSkin, uiPiece, static_cast<unsigned>(nMaterial), pRecord);
+            ApplyLightmapLayout(GetHostServices(), nMode, layout, this, pSkin, uiPiece,
+                                static_cast<unsigned>(nMaterial), pRecord);
             if (bGather)
                 pSkin->GatherUnwrappedUvs(coordinates, pPositions);
         };

@@ -24,10 +24,11 @@ const int kMaxLevelsOfDetail = 4;
 
 // A skin of a new part, read under its prefix; a skin whose element turns
 // out broken is dropped rather than kept half read.
-std::unique_ptr<NodeSkin> ReadSkin(ZelMasterXMLInterface& xml, const char* pPrefix, const char* pAltPrefix)
+std::unique_ptr<NodeSkin> ReadSkin(HostConsole& console, ZelMasterXMLInterface& xml, const char* pPrefix,
+                                   const char* pAltPrefix)
 {
     auto pSkin = std::make_unique<NodeSkin>();
-    if (!pSkin->ReadXml(xml, pPrefix, pAltPrefix, true))
+    if (!pSkin->ReadXml(console, xml, pPrefix, pAltPrefix, true))
         return nullptr;
     return pSkin;
 }
@@ -52,33 +53,33 @@ void ReadParts(const CSpineNode& node, ZelMasterXMLInterface& xml, SpineLod& lod
         if (xml.ToChild("BranchSkin"))
         {
             xml.ToParent();
-            pPart->m_pBranchSkin = ReadSkin(xml, "Branch", "");
+            pPart->m_pBranchSkin = ReadSkin(node.GetHostServices(), xml, "Branch", "");
         }
         if (xml.ToChild("FrondSkin"))
         {
             xml.ToParent();
-            pPart->m_pFrondSkin = ReadSkin(xml, "Frond", "");
+            pPart->m_pFrondSkin = ReadSkin(node.GetHostServices(), xml, "Frond", "");
         }
         if (xml.ToChild("FrondMeshSkin"))
         {
             xml.ToParent();
-            pPart->m_pFrondMeshSkin = ReadSkin(xml, "FrondMesh", "LeafMesh");
+            pPart->m_pFrondMeshSkin = ReadSkin(node.GetHostServices(), xml, "FrondMesh", "LeafMesh");
         }
         if (xml.ToChild("LeafMeshSkin"))
         {
             xml.ToParent();
-            pPart->m_pFrondMeshSkin = ReadSkin(xml, "LeafMesh", "FrondMesh");
+            pPart->m_pFrondMeshSkin = ReadSkin(node.GetHostServices(), xml, "LeafMesh", "FrondMesh");
         }
         if (xml.ToChild("LeafFrondSkin"))
         {
             xml.ToParent();
-            pPart->m_pFrondSkin = ReadSkin(xml, "LeafFrond", "Frond");
+            pPart->m_pFrondSkin = ReadSkin(node.GetHostServices(), xml, "LeafFrond", "Frond");
         }
         if (xml.ToChild("CapSkin"))
         {
             xml.ToParent();
             auto pCap = std::make_unique<Cap>();
-            if (pCap->ReadXml(xml))
+            if (pCap->ReadXml(node.GetHostServices(), xml))
                 pPart->m_pCap = std::move(pCap);
         }
         lod.m_apParts[nIndex] = std::move(pPart);
@@ -129,17 +130,18 @@ void CSpineNode::WriteXml(ZelMasterXMLInterface& xml)
             if (pPart != nullptr)
             {
                 if (pPart->m_pBranchSkin)
-                    pPart->m_pBranchSkin->WriteXml(true, xml, "Branch", m_nBranchMaterial, true, false, bBlend);
+                    pPart->m_pBranchSkin->WriteXml(GetHostServices(), true, xml, "Branch", m_nBranchMaterial, true,
+                                                   false, bBlend);
                 if (pPart->m_pCap)
-                    pPart->m_pCap->WriteXml(true, xml, m_nCapMaterial);
+                    pPart->m_pCap->WriteXml(GetHostServices(), true, xml, m_nCapMaterial);
                 const NodeSkin* pMesh = pPart->m_pFrondMeshSkin.get();
                 const NodeSkin* pFrond = pPart->m_pFrondSkin.get();
                 if (pMesh != nullptr && pMesh->GetIndexCount() > 0)
-                    pMesh->WriteXml(true, xml, bLeafStyle ? "LeafMesh" : "FrondMesh", m_nFrondMaterial, true, true,
-                                    false);
+                    pMesh->WriteXml(GetHostServices(), true, xml, bLeafStyle ? "LeafMesh" : "FrondMesh",
+                                    m_nFrondMaterial, true, true, false);
                 else if (pFrond != nullptr && pFrond->GetIndexCount() > 0)
-                    pFrond->WriteXml(true, xml, bLeafStyle ? "LeafFrond" : "Frond", m_nFrondMaterial, false, true,
-                                     false);
+                    pFrond->WriteXml(GetHostServices(), true, xml, bLeafStyle ? "LeafFrond" : "Frond", m_nFrondMaterial,
+                                     false, true, false);
             }
             xml.AddChild("Bones");
             const int nBones = pPart != nullptr ? static_cast<int>(pPart->m_vBones.size()) : 0;

@@ -6,6 +6,7 @@
 
 #include "nodes/SpineNode.h"
 
+#include "HostServices.h"
 #include "node/CNodeTreeModel.h"
 #include "node/ModelComputeState.h"
 #include "node/NodePropertyRecord.h"
@@ -138,7 +139,7 @@ void CSpineNode::ChooseSampleParameters(SpineLod& lod, int nPart, float u, Sampl
     std::vector<float>& params = list.m_vParams;
     params.clear();
     if (const NodePropertyRecord* pRecord = GetPropertyRecord(kSegmentsLength))
-        pRecord->GetCurvePoints(nCount, params);
+        pRecord->GetCurvePoints(GetHostServices(), nCount, params);
     if (params.size() < 2)
         params = {0.0f, 1.0f};
 

@@ -63,7 +63,7 @@ int32_t CSpineNode::RecordOption(int nIndex) const
 float CSpineNode::RecordProfile(int nIndex, float t) const
 {
     const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
-    return pRecord != nullptr ? pRecord->EvaluateProfile(t) : 1.0f;
+    return pRecord != nullptr ? pRecord->EvaluateProfile(GetHostServices(), t) : 1.0f;
 }
 
 uint32_t CSpineNode::RecordSeed(int nIndex) const

@@ -5,6 +5,7 @@
 #include "nodes/StartNode.h"
 
 #include "CSplineProperty.h"
+#include "HostServices.h"
 #include "ZelDisplayObject.h"
 #include "ZelNode.h"
 #include "ZelProperty.h"
@@ -64,8 +65,8 @@ void CStartNode::ComputeSkeleton()
     const uint32_t uiIndices = 2u * static_cast<uint32_t>(nSegments) + 2u;
     if (!m_pDisc->ResizeVertices(uiVertices) || !m_pDisc->ResizeIndices(uiIndices))
         return;
-    m_pDisc->SetVertexCount(uiVertices);
-    m_pDisc->SetIndexCount(uiIndices);
+    m_pDisc->SetVertexCount(GetHostServices(), uiVertices);
+    m_pDisc->SetIndexCount(GetHostServices(), uiIndices);
     NodeSkinVertex* pVertices = m_pDisc->GetVertices();
     for (uint32_t i = 0; i < uiVertices; ++i)
     {

@@ -116,7 +116,7 @@ uint32_t CSubDivNode::RecordSeed(int nIndex) const
 float CSubDivNode::RecordProfile(int nIndex, float t) const
 {
     const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
-    return pRecord != nullptr ? pRecord->EvaluateProfile(t) : 1.0f;
+    return pRecord != nullptr ? pRecord->EvaluateProfile(GetHostServices(), t) : 1.0f;
 }
 
 // --- lengths and radii ---------------------------------------------------------------------------

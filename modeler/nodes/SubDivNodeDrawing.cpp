@@ -95,7 +95,7 @@ void AddSkinToBatches(CSubDivNode& node, NodeSkin& skin, int nSkinMaterial, int 
     if (pSecond != nullptr)
         pTarget = !bSelected ? nullptr : (node.IsEdited() ? pSecond : pBatch);
     if (pTarget != nullptr)
-        pTarget->AddSkin(skin, false, false);
+        pTarget->AddSkin(node.GetHostServices(), skin, false, false);
 }
 
 // One orange vertex with its index, for an immediate draw.

@@ -4,6 +4,7 @@
 
 #include "nodes/SubDivNode.h"
 
+#include "HostServices.h"
 #include "ZelVariant.h"
 #include "node/NodePropertyRecord.h"
 #include "node/TruncateToInt.h"
@@ -60,7 +61,8 @@ float CSubDivNode::SumFlares(float fAngle, float fDistance, float fPinch, float 
     const NodePropertyRecord* pAlong = GetPropertyRecord(kFlaresHeight);
     float fSum = 0.0f;
     for (const SkinFlare& flare : m_vecFlares)
-        fSum += EvaluateScaledCurveProperty(flare, fAngle, fDistance, pAcross, pAlong, fPinch, fTwist);
+        fSum +=
+            EvaluateScaledCurveProperty(GetHostServices(), flare, fAngle, fDistance, pAcross, pAlong, fPinch, fTwist);
     return fSum;
 }
 

@@ -5,6 +5,7 @@
 
 #include "nodes/SubDivNode.h"
 
+#include "HostServices.h"
 #include "ZelDisplayObject.h"
 #include "node/CNodeGenerator.h"
 #include "node/LightmapParts.h"
@@ -88,13 +89,13 @@ void CSubDivNode::GatherOwnUnwrappedUvs(int nLod, int nFlag, LightmapLayout& lay
     const UnwrapSettings& settings = GetUnwrapSettings();
     if (m_sBranchSkin.GetVertexCount() > 0)
     {
-        ApplyLightmapLayout(settings.m_nBranchMode, layout, this, &m_sBranchSkin, kBranchPiece,
+        ApplyLightmapLayout(GetHostServices(), settings.m_nBranchMode, layout, this, &m_sBranchSkin, kBranchPiece,
                             static_cast<unsigned>(m_nBranchMaterial), GetPropertyRecord(kLightmapScale));
         m_sBranchSkin.GatherUnwrappedUvs(coordinates, pPositions);
     }
     if (m_sCapSkin.GetVertexCount() > 0)
     {
-        ApplyLightmapLayout(settings.m_nCapMode, layout, this, &m_sCapSkin, kCapPiece,
+        ApplyLightmapLayout(GetHostServices(), settings.m_nCapMode, layout, this, &m_sCapSkin, kCapPiece,
                             static_cast<unsigned>(m_nCapMaterial), nullptr);
         m_sCapSkin.GatherUnwrappedUvs(coordinates, pPositions);
     }

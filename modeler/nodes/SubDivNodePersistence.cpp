@@ -44,8 +44,8 @@ void CSubDivNode::WriteXml(ZelMasterXMLInterface& xml)
         xml.WriteAttributeInt("Level", i);
         xml.AddChild("Part");
         xml.WriteAttributeInt("Index", 0);
-        m_sBranchSkin.WriteXml(true, xml, "Branch", m_nBranchMaterial, true, false, bBlend);
-        m_sCapSkin.WriteXml(true, xml, "Cap", m_nCapMaterial, false, false, false);
+        m_sBranchSkin.WriteXml(GetHostServices(), true, xml, "Branch", m_nBranchMaterial, true, false, bBlend);
+        m_sCapSkin.WriteXml(GetHostServices(), true, xml, "Cap", m_nCapMaterial, false, false, false);
         xml.AddChild("Bones");
         xml.WriteAttributeInt("Count", static_cast<int>(m_vecBones.size()));
         for (const Bone& bone : m_vecBones)
@@ -70,8 +70,8 @@ void CSubDivNode::ReadXml(ZelMasterXMLInterface& xml)
                 continue;
             if (xml.IsCurrentName("Part"))
             {
-                m_sBranchSkin.ReadXml(xml, "Branch", "", true);
-                m_sCapSkin.ReadXml(xml, "Cap", "", true);
+                m_sBranchSkin.ReadXml(GetHostServices(), xml, "Branch", "", true);
+                m_sCapSkin.ReadXml(GetHostServices(), xml, "Cap", "", true);
             }
             xml.ToParent(); // back to the LOD
         }

@@ -5,6 +5,7 @@
 
 #include "nodes/SubDivNode.h"
 
+#include "HostServices.h"
 #include "ZelBox.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeTreeModel.h"
@@ -172,7 +173,7 @@ void CSubDivNode::BuildSkinSpine()
     }
     std::vector<float> positions;
     if (const NodePropertyRecord* pRecord = GetPropertyRecord(nCurve))
-        pRecord->GetCurvePoints(static_cast<unsigned>(nCount), positions);
+        pRecord->GetCurvePoints(GetHostServices(), static_cast<unsigned>(nCount), positions);
 
     // Out of a parent's skin the first two rings sit at the smoothing
     // distances a and b, the regular rings only beyond them.

@@ -141,7 +141,7 @@ bool CZoneNode::RecordBool(int nIndex) const
 float CZoneNode::RecordCurve(int nIndex, float t) const
 {
     const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
-    return pRecord != nullptr ? pRecord->EvaluateProfile(t) : 1.0f;
+    return pRecord != nullptr ? pRecord->EvaluateProfile(GetHostServices(), t) : 1.0f;
 }
 
 ZelProperty* CZoneNode::EditOf(int nIndex) const

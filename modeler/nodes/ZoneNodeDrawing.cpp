@@ -173,7 +173,7 @@ void CZoneNode::GatherZoneGeometry(bool bWindPass, int nMaterial, int nLod, Rend
         return;
     if (bMesh)
     {
-        pTarget->AddSkin(m_vSkins[static_cast<size_t>(nLod)], false, false);
+        pTarget->AddSkin(GetHostServices(), m_vSkins[static_cast<size_t>(nLod)], false, false);
         return;
     }
     const float fAlpha = PassesSelection(1) ? (IsEdited() ? 0.21f : 0.11f) : 0.0f;

@@ -6,6 +6,7 @@
 #include "nodes/ZoneNode.h"
 
 #include "CSplineProperty.h"
+#include "HostServices.h"
 #include "ZelBezierSpline.h"
 #include "ZelDisplayObject.h"
 #include "assets/SMeshAsset.h"
@@ -349,7 +350,7 @@ void CZoneNode::GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, 
 {
     if (NodeSkin* pSkin = LightmapSkin(nLod, nFlag))
     {
-        ApplyLightmapLayout(GetLightmapMode(), layout, this, pSkin, kLightmapPiece,
+        ApplyLightmapLayout(GetHostServices(), GetLightmapMode(), layout, this, pSkin, kLightmapPiece,
                             static_cast<unsigned>(GetZoneMaterialId()), nullptr);
         if (nLod == 0 || !bFinal)
             pSkin->GatherUnwrappedUvs(coordinates, nullptr);

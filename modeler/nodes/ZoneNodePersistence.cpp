@@ -27,7 +27,7 @@ void CZoneNode::WriteXml(ZelMasterXMLInterface& xml)
     {
         const char* pPrefix = RecordBool(kApplyWind) ? kWindPrefix : kMeshPrefix;
         const int nMaterial = GetZoneMaterialId();
-        m_vSkins[0].WriteXml(true, xml, pPrefix, nMaterial, true, true, false);
+        m_vSkins[0].WriteXml(GetHostServices(), true, xml, pPrefix, nMaterial, true, true, false);
         if (m_vSkins.size() >= 2 && xml.AddChild("LODs"))
         {
             xml.WriteAttributeInt("Count", static_cast<int>(m_vSkins.size()) - 1);
@@ -35,7 +35,7 @@ void CZoneNode::WriteXml(ZelMasterXMLInterface& xml)
             {
                 xml.AddChild("LOD");
                 xml.WriteAttributeInt("Level", static_cast<int>(i));
-                m_vSkins[i].WriteXml(true, xml, pPrefix, nMaterial, true, true, false);
+                m_vSkins[i].WriteXml(GetHostServices(), true, xml, pPrefix, nMaterial, true, true, false);
                 xml.ToParent(); // LOD
             }
             xml.ToParent(); // LODs
@@ -80,7 +80,7 @@ void CZoneNode::ReadXml(ZelMasterXMLInterface& xml)
     }
     m_vSkins.clear();
     m_vSkins.resize(nLevels);
-    m_vSkins[0].ReadXml(xml, kMeshPrefix, kWindPrefix, true);
+    m_vSkins[0].ReadXml(GetHostServices(), xml, kMeshPrefix, kWindPrefix, true);
 
     if (bLods && xml.ToChild("LODs"))
     {
@@ -91,7 +91,7 @@ void CZoneNode::ReadXml(ZelMasterXMLInterface& xml)
                 continue;
             const int nLevel = xml.ReadAttributeInt("Level", 0);
             if (nLevel > 0 && static_cast<size_t>(nLevel) < nLevels)
-                m_vSkins[static_cast<size_t>(nLevel)].ReadXml(xml, kMeshPrefix, kWindPrefix, true);
+                m_vSkins[static_cast<size_t>(nLevel)].ReadXml(GetHostServices(), xml, kMeshPrefix, kWindPrefix, true);
         }
         if (bAny)
             xml.ToParent(); // LODs

@@ -3,6 +3,8 @@
 
 #include "FuzzHost.h"
 #include "FuzzInput.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "ZelMasterXMLInterface.h"
 #include "node/NodeSkin.h"
 
@@ -19,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     if (fuzz::LoadXmlText(xml, pData + 1, nSize - 1))
     {
         NodeSkin skin;
-        if (skin.ReadXml(xml, "Branch", "Frond", bFull))
+        if (skin.ReadXml(UnownedHostServices(), xml, "Branch", "Frond", bFull))
         {
             // Every index of a read skin names one of its vertices.
             const std::uint32_t uiVertices = skin.GetVertexCount();

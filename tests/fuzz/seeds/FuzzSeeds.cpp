@@ -11,6 +11,8 @@
 #include "FuzzInput.h"
 #include "RawTreeFixture.h"
 #include "TestBitmapFont.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "VrtTestTrees.h"
 #include "VrtTestWriter.h"
 #include "ZelBase64.h"
@@ -343,7 +345,7 @@ void NodeSkinSeeds()
         const bool bFull = (nForm & 1) != 0;
         ZelMasterXMLInterface xml;
         xml.New("Tree");
-        skin.WriteXml(bFull, xml, (nForm & 2) != 0 ? "Frond" : "Branch", 3, true, true, bFull);
+        skin.WriteXml(UnownedHostServices(), bFull, xml, (nForm & 2) != 0 ? "Frond" : "Branch", 3, true, true, bFull);
         xml.ToTop();
         Put("node_skin", ("skin_" + std::to_string(nForm) + ".xml").c_str(),
             WithByte(bFull ? 1 : 0, PlainText(xml)));

@@ -1,5 +1,7 @@
 #include "ModelTestFixture.h"
 
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "assets/SMaterialAsset.h"
 #include "forces/CForceObject.h"
 #include "model/PlaceholderNode.h"
@@ -50,7 +52,7 @@ public:
     LightmapPieceNode(float w, float h, float du, float dv) : CPlaceholderNode("Spine")
     {
         m_skin.ResizeVertices(4);
-        m_skin.SetVertexCount(4);
+        m_skin.SetVertexCount(UnownedHostServices(), 4);
         const float afCorner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int i = 0; i < 4; ++i)
         {
@@ -62,7 +64,7 @@ public:
         }
         const uint32_t auiIndices[6] = {0, 1, 2, 0, 2, 3};
         m_skin.ResizeIndices(6);
-        m_skin.SetIndexCount(6);
+        m_skin.SetIndexCount(UnownedHostServices(), 6);
         for (int i = 0; i < 6; ++i)
             m_skin.GetIndices()[i] = auiIndices[i];
     }
@@ -92,7 +94,8 @@ public:
         }
         if (nLod == 0)
         {
-            ApplyLightmapLayout(GetUnwrapSettings().m_nBranchMode, layout, this, &m_skin, 0, 1, nullptr);
+            ApplyLightmapLayout(UnownedHostServices(), GetUnwrapSettings().m_nBranchMode, layout, this, &m_skin, 0, 1,
+                                nullptr);
             m_skin.GatherUnwrappedUvs(coordinates, nullptr);
         }
         CNode::GatherUnwrappedUvs(nLod, nFlag, layout, coordinates, indexTable, nReserved, bFinal);

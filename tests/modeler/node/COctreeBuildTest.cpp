@@ -11,6 +11,8 @@
 
 #include "../TestSkins.h"
 #include "RecordingSysApp.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 
 #include <gtest/gtest.h>
 
@@ -192,7 +194,7 @@ TEST_P(COctreeBuildTest, LeavesMatchThePlainRule)
     skin.ExpandBounds(box);
     if (std::string(GetParam().m_pName) == "triangles on the cell planes")
         box = ZelBox(0, 0, 0, 8, 8, 8);
-    ASSERT_TRUE(skin.BuildOctree(box));
+    ASSERT_TRUE(skin.BuildOctree(UnownedHostServices(), box));
     ASSERT_NE(skin.GetOctree(), nullptr);
 
     const std::vector<std::string> vExpected = ReferenceLeaves(skin, box);

@@ -6,6 +6,8 @@
 
 #include "../TestSkins.h"
 #include "RecordingSysApp.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +134,7 @@ TEST_F(COctreeTest, CellsAtDepthThreeNeverSplit)
     SmallTriangles(vPositions, vIndices, 1000, 0.3f, 0.4f, 3);
     NodeSkin skin;
     TestSkins::Fill(skin, vPositions, vIndices);
-    ASSERT_TRUE(skin.BuildOctree(ZelBox(0, 0, 0, 8, 8, 8)));
+    ASSERT_TRUE(skin.BuildOctree(UnownedHostServices(), ZelBox(0, 0, 0, 8, 8, 8)));
     const COctree* pTree = skin.GetOctree();
     ASSERT_NE(pTree, nullptr);
     ASSERT_EQ(pTree->GetLeafCount(), 1u);
@@ -148,7 +150,7 @@ TEST_F(COctreeTest, TrianglesOutsideTheBoxAreNotIndexed)
     TestSkins::AddTriangle(vPositions, vIndices, {20, 20, 20}, {21, 20, 20}, {20, 21, 20});
     NodeSkin skin;
     TestSkins::Fill(skin, vPositions, vIndices);
-    ASSERT_TRUE(skin.BuildOctree(ZelBox(0, 0, 0, 8, 8, 8)));
+    ASSERT_TRUE(skin.BuildOctree(UnownedHostServices(), ZelBox(0, 0, 0, 8, 8, 8)));
     EXPECT_EQ(skin.GetOctree()->GetLeafCount(), 0u);
 }
 
@@ -161,7 +163,7 @@ TEST_F(COctreeTest, BackFacesAndHitsBehindTheOriginNeverWin)
     TestSkins::AddTriangle(vPositions, vIndices, {-1, -1, -2}, {1, -1, -2}, {0, 1, -2});
     NodeSkin skin;
     TestSkins::Fill(skin, vPositions, vIndices);
-    ASSERT_TRUE(skin.BuildOctree(ZelBox(-4, -4, -4, 4, 4, 4)));
+    ASSERT_TRUE(skin.BuildOctree(UnownedHostServices(), ZelBox(-4, -4, -4, 4, 4, 4)));
 
     struct Case
     {
@@ -219,7 +221,7 @@ TEST_F(COctreeTest, HitVertexBlendsTheTriangleAndKeepsOtherFields)
         e.m_afDetailUSpan[1] = 5 * f;
         e.m_afGrowthVelocity[0] = 100; // not interpolated
     }
-    ASSERT_TRUE(skin.BuildOctree(ZelBox(-1, -1, -1, 5, 5, 1)));
+    ASSERT_TRUE(skin.BuildOctree(UnownedHostServices(), ZelBox(-1, -1, -1, 5, 5, 1)));
 
     NodeSkinVertex v;
     v.m_afWindBranch[0] = 42.0f;
@@ -264,7 +266,7 @@ TEST_F(COctreeTest, NearestHitLiesInALaterLeafThanTheFirstLeafWithAHit)
                                                         {2.5f, 0.8f, 0.2f});
     NodeSkin skin;
     TestSkins::Fill(skin, vPositions, vIndices);
-    ASSERT_TRUE(skin.BuildOctree(ZelBox(0, 0, 0, 4, 4, 4)));
+    ASSERT_TRUE(skin.BuildOctree(UnownedHostServices(), ZelBox(0, 0, 0, 4, 4, 4)));
     const COctree* pTree = skin.GetOctree();
     ASSERT_TRUE(pTree->GetRoot()->HasChildren());
     const auto& vFirstLeaf = pTree->GetRoot()->GetChild(0)->GetTriangles();
@@ -291,7 +293,7 @@ TEST_F(COctreeTest, RayQueriesAgreeWithTestingEveryTriangle)
     NodeSkin skin;
     TestSkins::RandomTriangles(skin, 3000, 10.0f, 4.0f, 5);
     ZelBox box = BoundsOf(skin);
-    ASSERT_TRUE(skin.BuildOctree(box));
+    ASSERT_TRUE(skin.BuildOctree(UnownedHostServices(), box));
     ASSERT_GT(skin.GetOctree()->GetLeafCount(), 64u);
 
     std::mt19937 rng(6);
@@ -350,7 +352,7 @@ TEST_F(COctreeTest, AllHitsReportsATriangleOncePerLeafItCrosses)
                                                         {2.0f, 1.5f, 1});
     NodeSkin skin;
     TestSkins::Fill(skin, vPositions, vIndices);
-    ASSERT_TRUE(skin.BuildOctree(ZelBox(0, 0, 0, 4, 4, 4)));
+    ASSERT_TRUE(skin.BuildOctree(UnownedHostServices(), ZelBox(0, 0, 0, 4, 4, 4)));
 
     // The ray runs down the face shared by the two cells.
     std::vector<OctreeRayHit> vHits;
@@ -377,7 +379,7 @@ TEST_F(COctreeTest, AnchoredSkinIsIndexedAndHitAtAnchoredPositions)
     NodeSkin skin;
     TestSkins::Fill(skin, vPositions, vIndices);
     skin.SetAnchor(ZelVector3(10, 0, 0), true);
-    ASSERT_TRUE(skin.BuildOctree(ZelBox(9, -1, -1, 13, 3, 1)));
+    ASSERT_TRUE(skin.BuildOctree(UnownedHostServices(), ZelBox(9, -1, -1, 13, 3, 1)));
     ASSERT_EQ(skin.GetOctree()->GetLeafCount(), 1u);
 
     NodeSkinVertex v;
@@ -397,7 +399,7 @@ TEST_F(COctreeTest, AnchoredSkinIsIndexedAndHitAtAnchoredPositions)
     skin.BuildPlaneCache();
     ZelVector3 c;
     float fDistance = 0;
-    EXPECT_EQ(skin.FindClosestPoint(ZelVector3(0.5f, 0.5f, 2), c, fDistance), 0);
+    EXPECT_EQ(skin.FindClosestPoint(UnownedHostServices(), ZelVector3(0.5f, 0.5f, 2), c, fDistance), 0);
     EXPECT_FLOAT_EQ(c.x, 0.5f);
     EXPECT_FLOAT_EQ(fDistance, 2.0f);
 }
@@ -410,7 +412,7 @@ TEST_F(COctreeTest, ClosestPointInFrontAndBehindASingleTriangle)
     NodeSkin skin;
     TestSkins::Fill(skin, vPositions, vIndices);
     skin.BuildPlaneCache();
-    ASSERT_TRUE(skin.BuildOctree(ZelBox(-1, -1, -1, 3, 3, 1)));
+    ASSERT_TRUE(skin.BuildOctree(UnownedHostServices(), ZelBox(-1, -1, -1, 3, 3, 1)));
 
     ZelVector3 c(-5, -5, -5);
     float fDistance = -1;
@@ -428,7 +430,7 @@ TEST_F(COctreeTest, ClosestPointInFrontAndBehindASingleTriangle)
     // No leaves at all: outputs untouched.
     NodeSkin empty;
     empty.BuildPlaneCache();
-    ASSERT_TRUE(empty.BuildOctree(ZelBox(0, 0, 0, 1, 1, 1)));
+    ASSERT_TRUE(empty.BuildOctree(UnownedHostServices(), ZelBox(0, 0, 0, 1, 1, 1)));
     fDistance = -1;
     EXPECT_EQ(empty.GetOctree()->ClosestPoint(ZelVector3(0, 0, 0), c, fDistance), -1);
     EXPECT_EQ(fDistance, -1.0f);
@@ -440,7 +442,7 @@ TEST_F(COctreeTest, ClosestPointAgreesWithTestingEveryTriangle)
     TestSkins::Sphere(skin, 5.0f, 30, 40);
     skin.BuildPlaneCache();
     NodeSkin plain(skin);
-    ASSERT_TRUE(skin.BuildOctree(BoundsOf(skin)));
+    ASSERT_TRUE(skin.BuildOctree(UnownedHostServices(), BoundsOf(skin)));
     ASSERT_GT(skin.GetOctree()->GetLeafCount(), 8u);
 
     std::mt19937 rng(9);
@@ -451,8 +453,8 @@ TEST_F(COctreeTest, ClosestPointAgreesWithTestingEveryTriangle)
         const ZelVector3 p(pos(rng), pos(rng), pos(rng));
         ZelVector3 c1, c2;
         float d1 = 0, d2 = 0;
-        const std::int64_t n1 = plain.FindClosestPoint(p, c1, d1);
-        const std::int64_t n2 = skin.FindClosestPoint(p, c2, d2);
+        const std::int64_t n1 = plain.FindClosestPoint(UnownedHostServices(), p, c1, d1);
+        const std::int64_t n2 = skin.FindClosestPoint(UnownedHostServices(), p, c2, d2);
         ASSERT_EQ(n1 < 0, n2 < 0) << "point " << i;
         EXPECT_FLOAT_EQ(d2, d1) << "point " << i;
         if (n1 >= 0)

@@ -1,4 +1,6 @@
 #include "geometry/LightmapLayoutPacker.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "node/LightmapLayout.h"
 #include "node/LightmapParts.h"
 #include "node/NodeSkin.h"
@@ -19,7 +21,7 @@ const float kSettings[4] = {0.1f, 0.2f, 0.3f, 0.4f};
 void MakeQuad(NodeSkin& skin, float w, float h, float u0, float v0, float du, float dv)
 {
     skin.ResizeVertices(5);
-    skin.SetVertexCount(5);
+    skin.SetVertexCount(UnownedHostServices(), 5);
     const float afCorner[5][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.5f, 0.5f}};
     for (int i = 0; i < 5; ++i)
     {
@@ -33,7 +35,7 @@ void MakeQuad(NodeSkin& skin, float w, float h, float u0, float v0, float du, fl
     skin.GetExtras()[4].m_afUnwrappedUv[0] = -100.0f;
     const std::uint32_t auiIndices[6] = {0, 1, 2, 0, 2, 3};
     skin.ResizeIndices(6);
-    skin.SetIndexCount(6);
+    skin.SetIndexCount(UnownedHostServices(), 6);
     for (int i = 0; i < 6; ++i)
         skin.GetIndices()[i] = auiIndices[i];
 }
@@ -91,7 +93,7 @@ TEST(LightmapPartsTest, GatherWithoutIndicesKeepsTheCoordinates)
 {
     NodeSkin skin;
     MakeQuad(skin, 1.0f, 1.0f, 3.0f, 3.0f, 1.0f, 1.0f);
-    skin.SetIndexCount(0);
+    skin.SetIndexCount(UnownedHostServices(), 0);
     LightmapLayout layout;
     GatherLightmapPart(2, layout, &skin, &skin, 0, 0, kSettings, 0, 1.0f);
     EXPECT_FLOAT_EQ(Uv(skin, 0)[0], 3.0f);
@@ -127,7 +129,7 @@ TEST(LightmapPartsTest, ApplyMapsIntoTheRectangle)
         entry.m_sPack.m_fDu = 0.5f;
         entry.m_sPack.m_fDv = 0.25f;
         entry.m_bSwapped = c.bSwapped;
-        ApplyLightmapLayout(2, layout, &skin, &skin, 0, 0, nullptr);
+        ApplyLightmapLayout(UnownedHostServices(), 2, layout, &skin, &skin, 0, 0, nullptr);
         for (int k = 0; k < 2; ++k)
         {
             EXPECT_FLOAT_EQ(Uv(skin, 2)[k], c.afExpected[k]) << c.du << " " << c.dv << " " << k;
@@ -147,7 +149,7 @@ TEST(LightmapPartsTest, ApplyMapsIntoTheRectangle)
     entry.m_sPack.m_fDv = 1.0f;
     entry.m_bSwapped = true;
     skin.GetExtras()[1].m_afUnwrappedUv[1] = 0.5f; // (2, 0.5): u 1, v 0.5 before the swap
-    ApplyLightmapLayout(2, layout, &skin, &skin, 0, 0, nullptr);
+    ApplyLightmapLayout(UnownedHostServices(), 2, layout, &skin, &skin, 0, 0, nullptr);
     EXPECT_FLOAT_EQ(Uv(skin, 1)[0], 0.5f);
     EXPECT_FLOAT_EQ(Uv(skin, 1)[1], 1.0f);
 }
@@ -172,8 +174,8 @@ TEST(LightmapPartsTest, BaselineTwoSkinsPackedAt64)
     float afSize[2] = {64.0f, 64.0f};
     ASSERT_TRUE(LightmapLayoutPacker::ComputeLightmapLayout(layout.GetPackEntries(), afSize));
     EXPECT_FLOAT_EQ(afSize[0], 64.0f);
-    ApplyLightmapLayout(2, layout, &a, &a, 0, 1, nullptr);
-    ApplyLightmapLayout(2, layout, &b, &b, 0, 1, nullptr);
+    ApplyLightmapLayout(UnownedHostServices(), 2, layout, &a, &a, 0, 1, nullptr);
+    ApplyLightmapLayout(UnownedHostServices(), 2, layout, &b, &b, 0, 1, nullptr);
 
     // The wider piece takes the corner; the square one sits above it.
     const float afBaselineA[4][2] = {

@@ -5,6 +5,8 @@
 
 #include "NodeDrawFakes.h"
 
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "node/CNodeKind.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
@@ -151,7 +153,7 @@ private:
         m_log.push_back("pass " + std::to_string(nCategory) + " lod " + std::to_string(nLod));
         auto it = m_skins.find(nCategory);
         if (it != m_skins.end() && pBatch != nullptr)
-            pBatch->AddSkin(*it->second, false, false);
+            pBatch->AddSkin(UnownedHostServices(), *it->second, false, false);
     }
 
     EventLog& m_log;

@@ -1,5 +1,7 @@
 #include "NodeDrawDoubles.h"
 #include "RecordingSysApp.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 
 #include "node/CNode.h"
 #include "node/CNodeGenerator.h"
@@ -372,8 +374,8 @@ TEST_F(NodeHelperDrawingTest, DrawingWithoutTheRenderersReportsEachOnce)
     ASSERT_EQ(RenderBatchRenderer::Get(), nullptr);
     RenderBatchRenderer::Install(nullptr);
     RenderBatch batch;
-    ASSERT_TRUE(batch.AddSkin(proxy, false, false));
-    batch.Draw();
-    batch.Draw();
+    ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), proxy, false, false));
+    batch.Draw(UnownedHostServices());
+    batch.Draw(UnownedHostServices());
     EXPECT_EQ(m_app.CountConsole(strBatches), 1u);
 }

@@ -5,6 +5,8 @@
 
 #include "../TestSkins.h"
 #include "RecordingSysApp.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +115,7 @@ TEST_F(NodeSkinQueriesTest, MakeDoubleSidedOneTriangle)
         skin.GetVertices()[i].m_afTangent[1] = 0.5f;
         skin.GetExtras()[i].m_nBoneId = static_cast<std::int32_t>(i) + 4;
     }
-    skin.MakeDoubleSided();
+    skin.MakeDoubleSided(UnownedHostServices());
     ASSERT_EQ(skin.GetVertexCount(), 6u);
     EXPECT_EQ(Indices(skin), (std::vector<std::uint32_t>{0, 1, 2, 3, 5, 4}));
     for (std::uint32_t i = 0; i < 3; ++i)
@@ -141,17 +143,17 @@ TEST_F(NodeSkinQueriesTest, MakeDoubleSidedQuadsAndEmptySkins)
 {
     NodeSkin skin;
     Square(skin);
-    skin.MakeDoubleSided();
+    skin.MakeDoubleSided(UnownedHostServices());
     EXPECT_EQ(skin.GetVertexCount(), 8u);
     EXPECT_EQ(Indices(skin), (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6}));
     EXPECT_EQ(Quads(skin), (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 7, 6, 5}));
 
     NodeSkin noTriangles;
     TestSkins::Fill(noTriangles, {{0, 0, 0}, {1, 0, 0}}, {});
-    noTriangles.MakeDoubleSided();
+    noTriangles.MakeDoubleSided(UnownedHostServices());
     EXPECT_EQ(noTriangles.GetVertexCount(), 2u);
     NodeSkin empty;
-    empty.MakeDoubleSided();
+    empty.MakeDoubleSided(UnownedHostServices());
     EXPECT_EQ(empty.GetVertexCount(), 0u);
 }
 
@@ -318,7 +320,7 @@ TEST_F(NodeSkinQueriesTest, RayHitBlendsEveryCarriedField)
     // (0.5, 0.5) has weights (0.5, 0.25, 0.25): the blend is 1.75 + 10 f.
     const ZelVector3 o(0.5f, 0.5f, 1.0f);
     const ZelVector3 d(0, 0, -1);
-    ASSERT_TRUE(skin.BuildOctree(ZelBox(-1, -1, -1, 3, 3, 1)));
+    ASSERT_TRUE(skin.BuildOctree(UnownedHostServices(), ZelBox(-1, -1, -1, 3, 3, 1)));
     for (bool bOctree : {false, true})
     {
         SCOPED_TRACE(bOctree ? "octree" : "plain");
@@ -348,33 +350,33 @@ TEST_F(NodeSkinQueriesTest, ClosestPointWithoutOctree)
     ZelVector3 c(7, 7, 7);
     float fDistance = -1;
     // Without the plane cache the query cannot run.
-    EXPECT_EQ(skin.FindClosestPoint(ZelVector3(0.5f, 0.5f, 1), c, fDistance), -1);
+    EXPECT_EQ(skin.FindClosestPoint(UnownedHostServices(), ZelVector3(0.5f, 0.5f, 1), c, fDistance), -1);
     EXPECT_EQ(m_app.CountConsole("<error>"), 1u);
     EXPECT_EQ(fDistance, -1.0f);
 
     skin.BuildPlaneCache();
-    EXPECT_EQ(skin.FindClosestPoint(ZelVector3(0.5f, 0.5f, 1), c, fDistance), 0);
+    EXPECT_EQ(skin.FindClosestPoint(UnownedHostServices(), ZelVector3(0.5f, 0.5f, 1), c, fDistance), 0);
     EXPECT_FLOAT_EQ(c.x, 0.5f);
     EXPECT_FLOAT_EQ(c.y, 0.5f);
     EXPECT_FLOAT_EQ(c.z, 0.0f);
     EXPECT_FLOAT_EQ(fDistance, 1.0f);
     // Beyond an edge: the nearest point of the edge.
-    EXPECT_EQ(skin.FindClosestPoint(ZelVector3(3, -1, 0.5f), c, fDistance), 0);
+    EXPECT_EQ(skin.FindClosestPoint(UnownedHostServices(), ZelVector3(3, -1, 0.5f), c, fDistance), 0);
     EXPECT_FLOAT_EQ(c.x, 2.0f);
     EXPECT_FLOAT_EQ(c.y, 0.0f);
 
     c = ZelVector3(7, 7, 7);
-    EXPECT_EQ(skin.FindClosestPoint(ZelVector3(0.5f, 0.5f, -1), c, fDistance), -1);
+    EXPECT_EQ(skin.FindClosestPoint(UnownedHostServices(), ZelVector3(0.5f, 0.5f, -1), c, fDistance), -1);
     EXPECT_FLOAT_EQ(fDistance, 1.8446743e19f);
     EXPECT_EQ(c.x, 7.0f);
 
     // A cache of the triangles before an edit is not read past its end.
-    skin.MakeDoubleSided();
+    skin.MakeDoubleSided(UnownedHostServices());
     m_app.ClearRecords();
-    EXPECT_EQ(skin.FindClosestPoint(ZelVector3(0.5f, 0.5f, -1), c, fDistance), -1);
+    EXPECT_EQ(skin.FindClosestPoint(UnownedHostServices(), ZelVector3(0.5f, 0.5f, -1), c, fDistance), -1);
     EXPECT_EQ(m_app.CountConsole("<error>"), 1u);
     skin.BuildPlaneCache();
-    EXPECT_EQ(skin.FindClosestPoint(ZelVector3(0.5f, 0.5f, -1), c, fDistance), 3);
+    EXPECT_EQ(skin.FindClosestPoint(UnownedHostServices(), ZelVector3(0.5f, 0.5f, -1), c, fDistance), 3);
     EXPECT_FLOAT_EQ(fDistance, 1.0f);
 }
 
@@ -393,16 +395,16 @@ TEST_F(NodeSkinQueriesTest, OctreeLifecycle)
     skin.RayCastAll(o, d, vHits);
     EXPECT_TRUE(vHits.empty());
 
-    EXPECT_FALSE(skin.BuildOctree(ZelBox()));
+    EXPECT_FALSE(skin.BuildOctree(UnownedHostServices(), ZelBox()));
     EXPECT_EQ(skin.GetOctree(), nullptr);
     EXPECT_EQ(m_app.CountConsole("<error>"), 1u);
 
-    ASSERT_TRUE(skin.BuildOctree(ZelBox(-1, -1, -1, 3, 3, 1)));
+    ASSERT_TRUE(skin.BuildOctree(UnownedHostServices(), ZelBox(-1, -1, -1, 3, 3, 1)));
     EXPECT_TRUE(skin.RayCastOctree(o, d, v, e, t));
     // Copies do not share or copy the octree; assignment and FreeAll release it.
     NodeSkin copy(skin);
     EXPECT_EQ(copy.GetOctree(), nullptr);
-    copy.BuildOctree(ZelBox(-1, -1, -1, 3, 3, 1));
+    copy.BuildOctree(UnownedHostServices(), ZelBox(-1, -1, -1, 3, 3, 1));
     copy = skin;
     EXPECT_EQ(copy.GetOctree(), nullptr);
     skin.FreeAll();

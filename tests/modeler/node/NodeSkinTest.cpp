@@ -2,7 +2,10 @@
 #include "node/SubDivFace.h"
 #include "node/SubDivPoint.h"
 
+#include "RecordingHostServices.h"
 #include "RecordingSysApp.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "ZelImmediateModeBuffer.h"
 #include "ZelImmediateModeBufferDef.h"
 
@@ -10,6 +13,8 @@
 
 #include <cfloat>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace
@@ -204,11 +209,11 @@ TEST_F(NodeSkinTest, CountsOnlyShrinkThroughTheirSetters)
 {
     NodeSkin skin;
     FillSkin(skin, 10, {0, 1, 2});
-    skin.SetVertexCount(11);
+    skin.SetVertexCount(UnownedHostServices(), 11);
     EXPECT_EQ(skin.GetVertexCount(), 10u);
     EXPECT_EQ(m_app.ConsoleLines(),
               std::vector<std::string>{"<error>[INTERNAL ERROR] Actual vertices used greater than number computed.\n"});
-    skin.SetVertexCount(6);
+    skin.SetVertexCount(UnownedHostServices(), 6);
     EXPECT_EQ(skin.GetVertexCount(), 6u);
     skin.DropVertices(2);
     EXPECT_EQ(skin.GetVertexCount(), 4u);
@@ -217,7 +222,7 @@ TEST_F(NodeSkinTest, CountsOnlyShrinkThroughTheirSetters)
 
     // An index count past the stored list is cut to it, not read past it.
     m_app.ClearRecords();
-    skin.SetIndexCount(300);
+    skin.SetIndexCount(UnownedHostServices(), 300);
     EXPECT_EQ(skin.GetIndexCount(), 3u);
     EXPECT_EQ(m_app.CountConsole("<error>"), 1u);
     EXPECT_EQ(skin.GetIndex(5), 0u);
@@ -246,7 +251,7 @@ TEST_F(NodeSkinTest, StripBuildingAlternatesWindingAndSkipsDegenerates)
         std::uint32_t uiWrite = 0;
         for (std::uint32_t t : c.m_vStrip)
             skin.AddStripIndex(t, uiWrite);
-        skin.SetIndexCount(uiWrite);
+        skin.SetIndexCount(UnownedHostServices(), uiWrite);
         EXPECT_EQ(Indices(skin), c.m_vTriangles);
     }
 }
@@ -501,7 +506,7 @@ TEST_F(NodeSkinTest, TexCoordBackupAndLightmapCoordinates)
 
     // A skin that shrank after the backup restores what it still has.
     skin.BackupTexCoords();
-    skin.SetVertexCount(1);
+    skin.SetVertexCount(UnownedHostServices(), 1);
     skin.RestoreTexCoords();
     EXPECT_FALSE(skin.HasTexCoordBackup());
 }
@@ -565,5 +570,42 @@ TEST_F(NodeSkinTest, NewStorageStartsWithDefaultExtras)
             EXPECT_EQ(0, std::memcmp(&defaults, &skin.GetExtras()[i], sizeof(defaults))) << n << " " << i;
             skin.GetExtras()[i].m_afUnwrappedUv[0] = 0.5f;
         }
+    }
+}
+
+TEST_F(NodeSkinTest, InternalFaultsGoToTheConsoleHandedInNotToTheApplication)
+{
+    // The skin's owner decides where its faults are told: a node hands in its
+    // model's host, which need not be the registered application.
+    struct Case
+    {
+        const char* pName;
+        std::function<void(NodeSkin&, HostConsole&)> fnAct;
+        const char* pLine;
+    };
+    const Case aCases[] = {
+        {"vertex count past the count in use", [](NodeSkin& skin, HostConsole& c) { skin.SetVertexCount(c, 4); },
+         "<error>[INTERNAL ERROR] Actual vertices used greater than number computed.\n"},
+        {"index count past the stored list", [](NodeSkin& skin, HostConsole& c) { skin.SetIndexCount(c, 9); },
+         "<error>[INTERNAL ERROR] Index count 9 exceeds the 3 stored indices.\n"},
+        {"octree over an empty box", [](NodeSkin& skin, HostConsole& c) { skin.BuildOctree(c, ZelBox()); },
+         "<error>[INTERNAL ERROR] Octree asked over an empty or infinite box.\n"},
+        {"closest point without a plane cache",
+         [](NodeSkin& skin, HostConsole& c) {
+             ZelVector3 vClosest;
+             float fDistance = 0.0f;
+             skin.FindClosestPoint(c, ZelVector3(0, 0, 0), vClosest, fDistance);
+         },
+         "<error>[INTERNAL ERROR] Closest point asked of a skin without a current plane cache.\n"},
+    };
+    for (const Case& c : aCases)
+    {
+        NodeSkin skin;
+        FillSkin(skin, 3, {0, 1, 2});
+        RecordingHostServices console;
+        m_app.ClearRecords();
+        c.fnAct(skin, console);
+        EXPECT_EQ(console.m_vLines, std::vector<std::string>{c.pLine}) << c.pName;
+        EXPECT_TRUE(m_app.ConsoleLines().empty()) << c.pName;
     }
 }

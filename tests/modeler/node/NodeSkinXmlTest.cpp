@@ -2,6 +2,8 @@
 
 #include "DecimalCommaLocale.h"
 #include "RecordingSysApp.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "XmlTestHelpers.h"
 #include "ZelBase64.h"
 #include "ZelMasterXMLInterface.h"
@@ -98,7 +100,7 @@ protected:
     Elements WriteSkin(const NodeSkin& skin, bool bFull, bool bDetail, bool bWindExtra, bool bBlend)
     {
         m_xml.New("Tree");
-        skin.WriteXml(bFull, m_xml, "Branch", 3, bDetail, bWindExtra, bBlend);
+        skin.WriteXml(UnownedHostServices(), bFull, m_xml, "Branch", 3, bDetail, bWindExtra, bBlend);
         EXPECT_EQ(m_xml.GetCurrentName(), "Tree") << "the writer returns to the parent";
         return ChildrenOf(m_xml, "BranchSkin");
     }
@@ -115,7 +117,7 @@ TEST_F(NodeSkinXmlTest, FullWriteAndReadRoundTripTheGeometry)
     WriteSkin(skin, true, true, true, false);
 
     NodeSkin read;
-    ASSERT_TRUE(read.ReadXml(m_xml, "Branch", "", true));
+    ASSERT_TRUE(read.ReadXml(UnownedHostServices(), m_xml, "Branch", "", true));
     EXPECT_EQ(m_xml.GetCurrentName(), "Tree");
     ASSERT_EQ(read.GetVertexCount(), 4u);
     EXPECT_EQ(Indices(read), Indices(skin));
@@ -205,7 +207,7 @@ TEST_F(NodeSkinXmlTest, RelativePositionsAreWrittenAbsolute)
     // Read back, the positions are absolute and the skin says so.
     NodeSkin read;
     read.SetAnchor(ZelVector3(1.0f, 1.0f, 1.0f), true);
-    ASSERT_TRUE(read.ReadXml(m_xml, "Branch", "", true));
+    ASSERT_TRUE(read.ReadXml(UnownedHostServices(), m_xml, "Branch", "", true));
     EXPECT_EQ(read.GetVertices()[0].m_afPosition[1], 20.01f);
     EXPECT_FALSE(read.GetFlags() & NodeSkin::kFlagRelative);
 }
@@ -252,7 +254,7 @@ TEST_F(NodeSkinXmlTest, BlendSplitsTrianglesByBlendWeight)
 
         // A full read gets every triangle back, plain ones first.
         NodeSkin read;
-        ASSERT_TRUE(read.ReadXml(m_xml, "Branch", "", true));
+        ASSERT_TRUE(read.ReadXml(UnownedHostServices(), m_xml, "Branch", "", true));
         EXPECT_EQ(read.GetTriangleCount(), 2u);
         if (!c.m_vBlended.empty())
         {
@@ -274,7 +276,7 @@ TEST_F(NodeSkinXmlTest, WindBranchValuesAreStoredInThousandths)
     const Elements v = WriteSkin(skin, true, false, false, false);
     EXPECT_EQ(DecodeFloats(*Find(v, "WindData"), 4)[0], 0.012f);
     NodeSkin read;
-    ASSERT_TRUE(read.ReadXml(m_xml, "Branch", "", true));
+    ASSERT_TRUE(read.ReadXml(UnownedHostServices(), m_xml, "Branch", "", true));
     EXPECT_EQ(read.GetVertices()[0].m_afWindBranch[0], 0.012f);
     EXPECT_FALSE(read.GetFlags() & NodeSkin::kFlagFileWindExtra);
 }
@@ -301,7 +303,7 @@ TEST_F(NodeSkinXmlTest, CompressedOcclusionAndShortRead)
     // A short read restores only the pending occlusion; the geometry stays.
     NodeSkin read;
     MakeSkin(read, 2, {0, 1, 1});
-    ASSERT_TRUE(read.ReadXml(m_xml, "Branch", "", false));
+    ASSERT_TRUE(read.ReadXml(UnownedHostServices(), m_xml, "Branch", "", false));
     EXPECT_EQ(read.GetVertexCount(), 2u);
     EXPECT_EQ(Indices(read), (std::vector<std::uint32_t>{0, 1, 1}));
     ASSERT_EQ(read.GetPendingAmbientOcclusion().size(), 6u);
@@ -313,7 +315,7 @@ TEST_F(NodeSkinXmlTest, CompressedOcclusionAndShortRead)
     MakeSkin(full, 2, {0, 1, 1});
     WriteSkin(full, true, false, false, false);
     NodeSkin shortRead;
-    ASSERT_TRUE(shortRead.ReadXml(m_xml, "Branch", "", false));
+    ASSERT_TRUE(shortRead.ReadXml(UnownedHostServices(), m_xml, "Branch", "", false));
     EXPECT_EQ(shortRead.GetVertexCount(), 0u);
     ASSERT_EQ(shortRead.GetPendingAmbientOcclusion().size(), 2u);
     EXPECT_EQ(shortRead.GetPendingAmbientOcclusion()[1][0], 0.5f);
@@ -324,7 +326,7 @@ TEST_F(NodeSkinXmlTest, UnreadableFullOcclusionFallsBackToTheCompressedForm)
 {
     BuildDocument(m_xml, {{"m_uiNumVertices", "2"}, {"AmbientOcclusion", std::string(44, '*')}, {"CompressedAO", "/wA="}});
     NodeSkin skin;
-    ASSERT_TRUE(skin.ReadXml(m_xml, "Branch", "", false));
+    ASSERT_TRUE(skin.ReadXml(UnownedHostServices(), m_xml, "Branch", "", false));
     ASSERT_EQ(skin.GetPendingAmbientOcclusion().size(), 2u);
     EXPECT_EQ(skin.GetPendingAmbientOcclusion()[0][3], 1.0f);
     EXPECT_EQ(skin.GetPendingAmbientOcclusion()[1][3], 0.0f);
@@ -335,16 +337,16 @@ TEST_F(NodeSkinXmlTest, AlternativePrefixAndMissingElement)
     NodeSkin skin;
     MakeSkin(skin, 1, {0, 0, 0});
     m_xml.New("Tree");
-    skin.WriteXml(true, m_xml, "Frond", 0, false, false, false);
+    skin.WriteXml(UnownedHostServices(), true, m_xml, "Frond", 0, false, false, false);
 
     NodeSkin read;
-    ASSERT_TRUE(read.ReadXml(m_xml, "Branch", "Frond", true));
+    ASSERT_TRUE(read.ReadXml(UnownedHostServices(), m_xml, "Branch", "Frond", true));
     EXPECT_EQ(read.GetVertexCount(), 1u);
 
     NodeSkin untouched;
     MakeSkin(untouched, 2, {0, 1, 1});
-    EXPECT_TRUE(untouched.ReadXml(m_xml, "Cap", "", true));
-    EXPECT_TRUE(untouched.ReadXml(m_xml, "Cap", "Leaf", true));
+    EXPECT_TRUE(untouched.ReadXml(UnownedHostServices(), m_xml, "Cap", "", true));
+    EXPECT_TRUE(untouched.ReadXml(UnownedHostServices(), m_xml, "Cap", "Leaf", true));
     EXPECT_EQ(untouched.GetVertexCount(), 2u);
     EXPECT_EQ(m_xml.GetCurrentName(), "Tree");
     EXPECT_TRUE(m_app.ConsoleLines().empty());
@@ -403,7 +405,7 @@ TEST_F(NodeSkinXmlTest, CountsAndIndicesFromTheFileAreCheckedBeforeUse)
         NodeSkin skin;
         MakeSkin(skin, 5, {0, 1, 2});
         skin.GetPendingAmbientOcclusion().assign(5, NodeSkin::AoRecord{});
-        EXPECT_FALSE(skin.ReadXml(m_xml, "Branch", "", c.m_bFull));
+        EXPECT_FALSE(skin.ReadXml(UnownedHostServices(), m_xml, "Branch", "", c.m_bFull));
         EXPECT_EQ(m_xml.GetCurrentName(), "Tree") << "the cursor is back at the parent";
         ASSERT_EQ(m_app.ConsoleLines().size(), 1u);
         EXPECT_EQ(m_app.ConsoleLines()[0].rfind("<error>", 0), 0u);
@@ -439,7 +441,7 @@ TEST_F(NodeSkinXmlTest, EveryTruncationOfEveryBlockReadsSafely)
             v[nElement].second = strText.substr(0, nLength);
             BuildDocument(m_xml, v);
             NodeSkin skin;
-            const bool bRead = skin.ReadXml(m_xml, "Branch", "", true);
+            const bool bRead = skin.ReadXml(UnownedHostServices(), m_xml, "Branch", "", true);
             ++nTried;
             EXPECT_EQ(m_xml.GetCurrentName(), "Tree");
             if (!bRead)
@@ -466,7 +468,7 @@ TEST_F(NodeSkinXmlTest, FullReadReplacesQuadsAndPlaneCacheOfTheOldGeometry)
     const std::uint32_t auQuads[8] = {0, 1, 2, 3, 4, 5, 6, 7};
     read.SetQuads(auQuads, 8, true);
     read.BuildPlaneCache();
-    ASSERT_TRUE(read.ReadXml(m_xml, "Branch", "", true));
+    ASSERT_TRUE(read.ReadXml(UnownedHostServices(), m_xml, "Branch", "", true));
     EXPECT_EQ(read.GetVertexCount(), 1u);
     EXPECT_FALSE(read.HasQuads()) << "quads naming vertices that no longer exist";
     EXPECT_FALSE(read.HasPlaneCache());

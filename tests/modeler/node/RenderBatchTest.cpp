@@ -1,5 +1,8 @@
 #include "DecimalCommaLocale.h"
+#include "RecordingHostServices.h"
 #include "RecordingSysApp.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 
 #include "node/NodeSkin.h"
 #include "node/RenderBatch.h"
@@ -124,8 +127,8 @@ TEST_F(RenderBatchTest, SkinsConcatenateWithIndicesOffsetByTheVerticesBefore)
     MakeSkin(second, 4, {0, 1, 2, 0, 2, 3}, 100.0f);
 
     RenderBatch batch;
-    ASSERT_TRUE(batch.AddSkin(first, false, false));
-    ASSERT_TRUE(batch.AddSkin(second, false, false));
+    ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), first, false, false));
+    ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), second, false, false));
 
     EXPECT_EQ(batch.GetIndices(), (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 3, 5, 6}));
     EXPECT_EQ(batch.GetVertexByteCount(), 980u);
@@ -205,7 +208,7 @@ TEST_F(RenderBatchTest, AttributeFifteenCarriesTheAnchorAndTheThirdNonBranchWind
         }
 
         RenderBatch batch;
-        ASSERT_TRUE(batch.AddSkin(skin, c.m_bSkipPreparation, c.m_bWithUnwrapped));
+        ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), skin, c.m_bSkipPreparation, c.m_bWithUnwrapped));
         const RenderBatch::Attribute& attribute = RenderBatch::s_aAttributes[RenderBatch::kNumAttributes - 1];
         ASSERT_EQ(attribute.m_uiIndex, 15u);
         ASSERT_EQ(attribute.m_nOffset, 112u);
@@ -232,8 +235,8 @@ TEST_F(RenderBatchTest, QuadSkinsAddTheirQuadListAndMakeTheBatchQuads)
     RenderBatch batch;
     NodeSkin triangle;
     MakeSkin(triangle, 3, {0, 1, 2});
-    ASSERT_TRUE(batch.AddSkin(triangle, false, false));
-    ASSERT_TRUE(batch.AddSkin(quads, false, false));
+    ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), triangle, false, false));
+    ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), quads, false, false));
     EXPECT_EQ(batch.GetPrimitive(), RenderBatch::kModeQuads);
     EXPECT_EQ(batch.GetIndices(), (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     // The last skin decides: 11 indices read as quads.
@@ -243,7 +246,7 @@ TEST_F(RenderBatchTest, QuadSkinsAddTheirQuadListAndMakeTheBatchQuads)
     NodeSkin emptyQuads;
     MakeSkin(emptyQuads, 3, {0, 1, 2});
     emptyQuads.SetQuads(nullptr, 0, true);
-    ASSERT_TRUE(batch.AddSkin(emptyQuads, false, false));
+    ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), emptyQuads, false, false));
     EXPECT_EQ(batch.GetPrimitive(), RenderBatch::kModeTriangles);
 }
 
@@ -263,7 +266,7 @@ TEST_F(RenderBatchTest, AccountedSkinsAreCountedNotCopied)
     EXPECT_EQ(batch.GetPrimitiveCount(), 10u);
 
     // The counted sum wins whatever the index list holds.
-    ASSERT_TRUE(batch.AddSkin(triangles, false, false));
+    ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), triangles, false, false));
     EXPECT_EQ(batch.GetIndexCount(), 6u);
     EXPECT_EQ(batch.GetPrimitiveCount(), 10u);
     EXPECT_EQ(batch.AccountSkin(triangles), 2u);
@@ -294,12 +297,12 @@ TEST_F(RenderBatchTest, OnlyValidSkinBoundsGrowTheBatchBounds)
             MakeSkin(seed, 3, {0, 1, 2}, 0.0f, start);
             MakeSkin(skin, 3, {0, 1, 2}, 0.0f, c.m_skinBounds);
             RenderBatch batch;
-            ASSERT_TRUE(batch.AddSkin(seed, false, false));
+            ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), seed, false, false));
             ASSERT_EQ(batch.GetBounds(), start);
             if (bAccount)
                 batch.AccountSkin(skin);
             else
-                ASSERT_TRUE(batch.AddSkin(skin, false, false));
+                ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), skin, false, false));
             EXPECT_EQ(batch.GetBounds(), c.m_expected);
         }
     }
@@ -319,7 +322,7 @@ TEST_F(RenderBatchTest, VertexCapacityDoublesUntilItHoldsTheBatch)
         NodeSkin skin;
         MakeSkin(skin, c.m_uiVertices, {0, 1, c.m_uiVertices - 1});
         RenderBatch batch;
-        ASSERT_TRUE(batch.AddSkin(skin, false, false));
+        ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), skin, false, false));
         EXPECT_EQ(batch.GetVertexByteCapacity(), c.m_nCapacity);
         EXPECT_EQ(batch.GetVertexByteCount(), c.m_uiVertices * 140u);
         EXPECT_EQ(BatchVertex(batch, c.m_uiVertices - 1).m_afPosition[0], static_cast<float>(c.m_uiVertices - 1));
@@ -330,8 +333,8 @@ TEST_F(RenderBatchTest, VertexCapacityDoublesUntilItHoldsTheBatch)
     MakeSkin(small, 3, {0, 1, 2}, 7.0f);
     MakeSkin(large, 10000, {0, 1, 2}, 50.0f);
     RenderBatch batch;
-    ASSERT_TRUE(batch.AddSkin(small, false, false));
-    ASSERT_TRUE(batch.AddSkin(large, false, false));
+    ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), small, false, false));
+    ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), large, false, false));
     EXPECT_EQ(batch.GetVertexByteCapacity(), 2800000u);
     EXPECT_EQ(BatchVertex(batch, 2).m_afPosition[0], 9.0f);
     EXPECT_EQ(BatchVertex(batch, 3).m_afPosition[0], 50.0f);
@@ -346,12 +349,12 @@ TEST_F(RenderBatchTest, ResetEmptiesContentsButKeepsCapacityBuffersPrimitiveAndL
     quads.SetRenderInfo(false, 1, 1, 0, 1, ZelBox(0, 0, 0, 1, 1, 1), false);
 
     RenderBatch batch;
-    ASSERT_TRUE(batch.AddSkin(quads, false, false));
+    ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), quads, false, false));
     batch.AccountSkin(quads);
     batch.AddToTotal(0, 5);
     batch.AddToTotal(1, 7);
     batch.SetLines(true);
-    batch.UploadIfBuffered();
+    batch.UploadIfBuffered(UnownedHostServices());
     const std::size_t nCapacity = batch.GetVertexByteCapacity();
     const unsigned int uiIndexBuffer = batch.GetIndexBuffer();
     const unsigned int uiVertexBuffer = batch.GetVertexBuffer();
@@ -374,7 +377,7 @@ TEST_F(RenderBatchTest, ResetEmptiesContentsButKeepsCapacityBuffersPrimitiveAndL
     EXPECT_TRUE(batch.IsLines());
 
     // Nothing to draw, although the old buffer objects still exist.
-    batch.Draw();
+    batch.Draw(UnownedHostServices());
     EXPECT_TRUE(renderer.m_vDraws.empty());
 }
 
@@ -385,8 +388,8 @@ TEST_F(RenderBatchTest, SkinWithAnIndexPastItsVerticesIsLeftOutWhole)
     MakeSkin(bad, 3, {0, 1, 2, 1, 2, 3});
 
     RenderBatch batch;
-    ASSERT_TRUE(batch.AddSkin(good, false, false));
-    EXPECT_FALSE(batch.AddSkin(bad, false, false));
+    ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), good, false, false));
+    EXPECT_FALSE(batch.AddSkin(UnownedHostServices(), bad, false, false));
     EXPECT_EQ(batch.GetIndices(), (std::vector<std::uint32_t>{0, 1, 2}));
     EXPECT_EQ(batch.GetVertexByteCount(), 420u);
     EXPECT_EQ(m_app.CountConsole("<error>"), 1u);
@@ -396,7 +399,7 @@ TEST_F(RenderBatchTest, EmptySkinAddsNothing)
 {
     NodeSkin empty;
     RenderBatch batch;
-    EXPECT_TRUE(batch.AddSkin(empty, false, false));
+    EXPECT_TRUE(batch.AddSkin(UnownedHostServices(), empty, false, false));
     EXPECT_EQ(batch.GetIndexCount(), 0u);
     EXPECT_EQ(batch.GetVertexByteCount(), 0u);
     EXPECT_EQ(batch.AccountSkin(empty), 0u);
@@ -412,13 +415,13 @@ TEST_F(RenderBatchTest, UploadFillsTwoBuffersWhoseNamesAreReused)
     {
         RenderBatch batch;
         // Nothing to upload yet, and nothing without vertex buffers.
-        batch.Upload();
-        ASSERT_TRUE(batch.AddSkin(skin, false, false));
-        batch.UploadIfBuffered();
+        batch.Upload(UnownedHostServices());
+        ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), skin, false, false));
+        batch.UploadIfBuffered(UnownedHostServices());
         EXPECT_TRUE(renderer.m_vUploads.empty());
 
         m_app.m_bUseVertexBuffers = true;
-        batch.UploadIfBuffered();
+        batch.UploadIfBuffered(UnownedHostServices());
         ASSERT_EQ(renderer.m_vUploads.size(), 2u);
         EXPECT_EQ(renderer.m_vUploads[0].m_eTarget, RenderBatchRenderer::Target::Indices);
         EXPECT_EQ(renderer.m_vUploads[0].m_uiNameIn, 0u);
@@ -430,9 +433,9 @@ TEST_F(RenderBatchTest, UploadFillsTwoBuffersWhoseNamesAreReused)
         EXPECT_NE(uiIndexBuffer, uiVertexBuffer);
 
         batch.Reset();
-        ASSERT_TRUE(batch.AddSkin(skin, false, false));
-        ASSERT_TRUE(batch.AddSkin(skin, false, false));
-        batch.Upload();
+        ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), skin, false, false));
+        ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), skin, false, false));
+        batch.Upload(UnownedHostServices());
         ASSERT_EQ(renderer.m_vUploads.size(), 4u);
         EXPECT_EQ(renderer.m_vUploads[2].m_uiNameIn, uiIndexBuffer);
         EXPECT_EQ(renderer.m_vUploads[2].m_nBytes, 48u);
@@ -454,7 +457,7 @@ TEST_F(RenderBatchTest, DrawUsesTheBuffersOnlyWhileTheyHoldTheCurrentContents)
     NodeSkin skin;
     MakeSkin(skin, 4, {0, 1, 2, 0, 2, 3});
     RenderBatch batch;
-    ASSERT_TRUE(batch.AddSkin(skin, false, false));
+    ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), skin, false, false));
 
     auto expectClientArrays = [&](const RenderBatchRenderer::DrawCall& call) {
         EXPECT_EQ(call.m_uiVertexBuffer, 0u);
@@ -465,23 +468,23 @@ TEST_F(RenderBatchTest, DrawUsesTheBuffersOnlyWhileTheyHoldTheCurrentContents)
     };
 
     // No vertex buffers: client arrays.
-    batch.Draw();
+    batch.Draw(UnownedHostServices());
     ASSERT_EQ(renderer.m_vDraws.size(), 1u);
     expectClientArrays(renderer.m_vDraws.back());
     EXPECT_EQ(renderer.m_vDraws.back().m_nMode, RenderBatch::kModeTriangles);
 
     // Uploaded: the buffer objects.
     m_app.m_bUseVertexBuffers = true;
-    batch.Upload();
-    batch.Draw();
+    batch.Upload(UnownedHostServices());
+    batch.Draw(UnownedHostServices());
     ASSERT_EQ(renderer.m_vDraws.size(), 2u);
     EXPECT_EQ(renderer.m_vDraws.back().m_uiVertexBuffer, batch.GetVertexBuffer());
     EXPECT_EQ(renderer.m_vDraws.back().m_uiIndexBuffer, batch.GetIndexBuffer());
     EXPECT_EQ(renderer.m_vDraws.back().m_nCount, 6);
 
     // Filled again but not uploaded: the buffers are stale, the arrays are not.
-    ASSERT_TRUE(batch.AddSkin(skin, false, false));
-    batch.Draw();
+    ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), skin, false, false));
+    batch.Draw(UnownedHostServices());
     ASSERT_EQ(renderer.m_vDraws.size(), 3u);
     expectClientArrays(renderer.m_vDraws.back());
     EXPECT_EQ(renderer.m_vDraws.back().m_nCount, 12);
@@ -493,7 +496,7 @@ TEST_F(RenderBatchTest, LinesFlagDrawsTheSameIndicesAsLines)
     NodeSkin quads;
     MakeQuadSkin(quads, 2);
     RenderBatch batch;
-    ASSERT_TRUE(batch.AddSkin(quads, false, false));
+    ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), quads, false, false));
 
     struct Case
     {
@@ -503,7 +506,7 @@ TEST_F(RenderBatchTest, LinesFlagDrawsTheSameIndicesAsLines)
     for (const Case& c : {Case{false, RenderBatch::kModeQuads}, Case{true, RenderBatch::kModeLines}})
     {
         batch.SetLines(c.m_bLines);
-        batch.Draw();
+        batch.Draw(UnownedHostServices());
         ASSERT_FALSE(renderer.m_vDraws.empty());
         EXPECT_EQ(renderer.m_vDraws.back().m_nMode, c.m_nMode);
         EXPECT_EQ(renderer.m_vDraws.back().m_nCount, 8);
@@ -547,8 +550,8 @@ TEST_F(RenderBatchTest, FailedUploadIsReportedAndDrawingFallsBackToClientArrays)
         m_app.m_bUseVertexBuffers = true;
 
         RenderBatch batch;
-        ASSERT_TRUE(batch.AddSkin(skin, false, false));
-        batch.UploadIfBuffered();
+        ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), skin, false, false));
+        batch.UploadIfBuffered(UnownedHostServices());
         ASSERT_EQ(m_app.m_vFailures.size(), 1u);
         EXPECT_EQ(m_app.m_vFailures[0], c.m_pExpected);
         // Both buffers were tried and keep their names.
@@ -557,7 +560,7 @@ TEST_F(RenderBatchTest, FailedUploadIsReportedAndDrawingFallsBackToClientArrays)
         EXPECT_NE(batch.GetVertexBuffer(), 0u);
 
         // Even while the host still answers true, the failed buffers are not drawn from.
-        batch.Draw();
+        batch.Draw(UnownedHostServices());
         ASSERT_EQ(renderer.m_vDraws.size(), 1u);
         EXPECT_EQ(renderer.m_vDraws[0].m_uiVertexBuffer, 0u);
         EXPECT_EQ(renderer.m_vDraws[0].m_pVertices, batch.GetVertexBytes());
@@ -577,8 +580,8 @@ TEST_F(RenderBatchTest, FailureSizeUsesADecimalPointInAnyLocale)
     NodeSkin skin;
     MakeSkin(skin, 15000, {0, 1, 2}); // 2,100,000 bytes
     RenderBatch batch;
-    ASSERT_TRUE(batch.AddSkin(skin, false, false));
-    batch.Upload();
+    ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), skin, false, false));
+    batch.Upload(UnownedHostServices());
     locale.Restore();
     ASSERT_EQ(m_app.m_vFailures.size(), 1u);
     EXPECT_EQ(m_app.m_vFailures[0], "OpenGL failed to allocate 2.0 MB of video RAM\n");
@@ -591,9 +594,9 @@ TEST_F(RenderBatchTest, WithoutARendererNothingIsUploadedOrDrawn)
     NodeSkin skin;
     MakeSkin(skin, 3, {0, 1, 2});
     RenderBatch batch;
-    ASSERT_TRUE(batch.AddSkin(skin, false, false));
-    batch.UploadIfBuffered();
-    batch.Draw();
+    ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), skin, false, false));
+    batch.UploadIfBuffered(UnownedHostServices());
+    batch.Draw(UnownedHostServices());
     EXPECT_EQ(batch.GetIndexBuffer(), 0u);
     EXPECT_TRUE(m_app.m_vFailures.empty());
 }
@@ -608,8 +611,8 @@ TEST_F(RenderBatchTest, BatchOverAnImmediateBufferHandsSkinsToTheBuffer)
     NodeSkin triangles, quads;
     MakeSkin(triangles, 4, {0, 1, 2, 0, 2, 3});
     MakeQuadSkin(quads, 2);
-    ASSERT_TRUE(batch.AddSkin(triangles, false, false));
-    ASSERT_TRUE(batch.AddSkin(quads, false, false));
+    ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), triangles, false, false));
+    ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), quads, false, false));
 
     // The buffer holds both skins, the second offset by the first.
     EXPECT_EQ(buffer.GetVertexCount(), 12);
@@ -618,6 +621,38 @@ TEST_F(RenderBatchTest, BatchOverAnImmediateBufferHandsSkinsToTheBuffer)
     // The batch keeps nothing and draws nothing.
     EXPECT_EQ(batch.GetIndexCount(), 0u);
     EXPECT_EQ(batch.GetVertexByteCount(), 0u);
-    batch.Draw();
+    batch.Draw(UnownedHostServices());
     EXPECT_TRUE(renderer.m_vDraws.empty());
+}
+
+TEST_F(RenderBatchTest, FaultsAndBufferUseAreTheHostsHandedInNotTheApplications)
+{
+    // A host that uses vertex buffers while the registered application does not.
+    class BufferHost : public RecordingHostServices
+    {
+    public:
+        bool UseVertexBuffers() override { return true; }
+        void OnRenderingFailure(const char* pReason) override { m_vFailures.emplace_back(pReason); }
+        std::vector<std::string> m_vFailures;
+    };
+    BufferHost host;
+    FakeRenderer renderer;
+    NodeSkin good, bad;
+    MakeSkin(good, 3, {0, 1, 2});
+    MakeSkin(bad, 3, {0, 1, 3});
+
+    RenderBatch batch;
+    EXPECT_FALSE(batch.AddSkin(host, bad, false, false));
+    EXPECT_EQ(host.m_vLines,
+              std::vector<std::string>{"<error> Render batch: skin index 3 names no vertex (the skin has 3).\n"});
+    ASSERT_TRUE(batch.AddSkin(host, good, false, false));
+    batch.UploadIfBuffered(host);
+    EXPECT_EQ(renderer.m_vUploads.size(), 2u);
+
+    renderer.m_eFailure = RenderBatchRenderer::UploadError::Other;
+    renderer.m_strFailureText = "no room";
+    batch.Upload(host);
+    EXPECT_EQ(host.m_vFailures, (std::vector<std::string>{"no room", "no room"}));
+    EXPECT_TRUE(m_app.m_vFailures.empty());
+    EXPECT_TRUE(m_app.ConsoleLines().empty());
 }

@@ -3,6 +3,9 @@
 
 #include "LeafMeshFixture.h"
 
+#include "HostServices.h"
+#include "UnownedHostServices.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -285,7 +288,8 @@ TEST_F(LeafMeshTest, TheSeasonPopsOrScalesTheLeafAndEndsItsLife)
         Set(pLeaf, Leaf::kSeasonLifeDuration, c.fLife);
         Set(pLeaf, Leaf::kSeasonVisibility, 0.0f, pRising);
         SetOption(pLeaf, Leaf::kSeasonVisibilityStyle, c.nStyle);
-        const float d = pLeaf->GetPropertyRecord(Leaf::kSeasonVisibility)->EvaluateProfile(c.fPosition);
+        const float d =
+            pLeaf->GetPropertyRecord(Leaf::kSeasonVisibility)->EvaluateProfile(UnownedHostServices(), c.fPosition);
         ASSERT_TRUE(c.fPosition < 0.5f ? (d > 0.001f && d < 0.5f) : d > 0.5f) << d;
         Compute(pLeaf);
         SetSeason(false, 0.0f);

@@ -6,6 +6,8 @@
 #include "LeafGeometryFixture.h"
 
 #include "TestDataFiles.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "XmlTestHelpers.h"
 #include "ZelMasterXMLInterface.h"
 
@@ -261,7 +263,7 @@ TEST_F(LeafSavedForm, LevelElementsOfOneLevelReadIntoOneSkin)
     {
         xml.AddChild("LOD");
         xml.WriteAttributeInt("Level", 0);
-        pSkin->WriteXml(true, xml, "LeafMesh", 0, false, true, false);
+        pSkin->WriteXml(UnownedHostServices(), true, xml, "LeafMesh", 0, false, true, false);
         xml.ToParent();
     }
     ReloadXml(xml);

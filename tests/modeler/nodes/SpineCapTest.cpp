@@ -9,6 +9,8 @@
 #include "nodes/Cap.h"
 #include "nodes/SpinePart.h"
 #include "RecordingSysApp.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "ZelMasterXMLInterface.h"
 
 #include <cmath>
@@ -435,12 +437,12 @@ TEST_F(CapBuild, CapSkinRoundTrip)
     Build(6);
     ZelMasterXMLInterface xml;
     xml.New("Part");
-    m_cap.WriteXml(true, xml, 5);
+    m_cap.WriteXml(UnownedHostServices(), true, xml, 5);
     ASSERT_TRUE(xml.ToChild("CapSkin"));
     xml.ToParent();
 
     Cap read;
-    ASSERT_TRUE(read.ReadXml(xml));
+    ASSERT_TRUE(read.ReadXml(UnownedHostServices(), xml));
     ASSERT_EQ(m_cap.m_sSkin.GetVertexCount(), read.m_sSkin.GetVertexCount());
     ASSERT_EQ(m_cap.m_sSkin.GetIndexCount(), read.m_sSkin.GetIndexCount());
     for (uint32_t i = 0; i < read.m_sSkin.GetIndexCount(); ++i)

@@ -4,6 +4,8 @@
 
 #include "FlareGenerator.h"
 #include "SpineSurfaceFixture.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 
 #include "node/NodePropertyRecord.h"
 #include "node/RandomStream.h"
@@ -68,7 +70,9 @@ TEST(SpineFlareProfile, ContributionOfOneFlare)
     {
         SCOPED_TRACE(c.pName);
         EXPECT_NEAR(c.fExpected,
-                    EvaluateScaledCurveProperty(ToSkinFlare(c.flare), c.a, c.d, nullptr, nullptr, 0.0f, 0.0f), 1e-5f);
+                    EvaluateScaledCurveProperty(UnownedHostServices(), ToSkinFlare(c.flare), c.a, c.d, nullptr, nullptr,
+                                                0.0f, 0.0f),
+                    1e-5f);
     }
 }
 
@@ -133,8 +137,8 @@ TEST_F(SpineFlares, FlaresWidenTheRingsNearTheBase)
             const float a = kTwoPi * static_cast<float>(j) / 8.0f;
             float fSum = 0.0f;
             for (const Flare& flare : Flares())
-                fSum += EvaluateScaledCurveProperty(ToSkinFlare(flare), a, point.m_fDistance, pAcross, pAlong, 0.0f,
-                                                    0.0f);
+                fSum += EvaluateScaledCurveProperty(UnownedHostServices(), ToSkinFlare(flare), a, point.m_fDistance,
+                                                    pAcross, pAlong, 0.0f, 0.0f);
             EXPECT_NEAR(point.m_fRadius * (1.0f + fSum), RadiusAt(0, i, j), 1e-4f) << i << ", " << j;
             if (point.m_fDistance >= 5.0f)
             {

@@ -11,6 +11,8 @@
 #include "../node/StandInTreeModel.h"
 #include "SpineFixture.h"
 #include "SpineSurfaceFixture.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 
 #include "node/NodeDrawModel.h"
 #include "node/NodeSkin.h"
@@ -103,8 +105,8 @@ protected:
     static std::unique_ptr<NodeSkin> VerticesOnly(uint32_t n)
     {
         auto pSkin = Triangles(n == 0 ? 0 : (n + 2) / 3);
-        pSkin->SetVertexCount(n);
-        pSkin->SetIndexCount(0);
+        pSkin->SetVertexCount(UnownedHostServices(), n);
+        pSkin->SetIndexCount(UnownedHostServices(), 0);
         return pSkin;
     }
 

@@ -1,5 +1,7 @@
 #include "SpineSurfaceFixture.h"
 
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "node/NodeSkinVertex.h"
 #include "node/NodeSkinVertexExtra.h"
 #include "node/PlacementContext.h"
@@ -56,7 +58,7 @@ std::unique_ptr<NodeSkin> Triangle(float z)
     pSkin->ResizeIndices(3);
     for (uint32_t i = 0; i < 3; ++i)
         pSkin->GetIndices()[i] = i;
-    pSkin->SetIndexCount(3);
+    pSkin->SetIndexCount(UnownedHostServices(), 3);
     return pSkin;
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "CSplineProperty.h"
 #include "RecordingSysApp.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "ZelBezierSpline.h"
 #include "ZelProperty.h"
 #include "node/NodePropertyRecord.h"
@@ -47,9 +49,9 @@ protected:
 
 TEST_F(RecordProfile, WithoutAnEditTheOwnCurveOrOne)
 {
-    EXPECT_EQ(1.0f, Record(kSpineRoll).EvaluateProfile(0.3f));
+    EXPECT_EQ(1.0f, Record(kSpineRoll).EvaluateProfile(UnownedHostServices(), 0.3f));
     Record(kSpineRoll).Assign(ZelVariant::FromFloat(0.0f), &m_ownCurve);
-    EXPECT_NEAR(0.3f, Record(kSpineRoll).EvaluateProfile(0.3f), 1e-3f);
+    EXPECT_NEAR(0.3f, Record(kSpineRoll).EvaluateProfile(UnownedHostServices(), 0.3f), 1e-3f);
     EXPECT_EQ(0u, m_app.ConsoleCallCount());
 }
 
@@ -60,9 +62,9 @@ TEST_F(RecordProfile, ACurveEditAddsItsProfileToTheOwnCurve)
     CSplineProperty* pEdit = Record(kSpineRoll).GetEditCurve();
     ASSERT_NE(nullptr, pEdit);
     // At rest the edit's profile is flat at 0 and adds nothing.
-    EXPECT_NEAR(0.3f, Record(kSpineRoll).EvaluateProfile(0.3f), 1e-3f);
+    EXPECT_NEAR(0.3f, Record(kSpineRoll).EvaluateProfile(UnownedHostServices(), 0.3f), 1e-3f);
     pEdit->EnableProfileSpline()->SetPreset(1);
-    EXPECT_NEAR(1.3f, Record(kSpineRoll).EvaluateProfile(0.3f), 1e-3f);
+    EXPECT_NEAR(1.3f, Record(kSpineRoll).EvaluateProfile(UnownedHostServices(), 0.3f), 1e-3f);
     EXPECT_EQ(0u, m_app.ConsoleCallCount());
 }
 
@@ -72,7 +74,7 @@ TEST_F(RecordProfile, ACurveEditWithoutAnOwnCurveIsReadAloneWithAnError)
     CSplineProperty* pEdit = Record(kSpineRoll).GetEditCurve();
     ASSERT_NE(nullptr, pEdit);
     pEdit->EnableProfileSpline()->SetPreset(4); // falling line: 1 - t
-    EXPECT_NEAR(0.7f, Record(kSpineRoll).EvaluateProfile(0.3f), 1e-3f);
+    EXPECT_NEAR(0.7f, Record(kSpineRoll).EvaluateProfile(UnownedHostServices(), 0.3f), 1e-3f);
     EXPECT_EQ(1u, m_app.CountConsole(ImproperCurveLine(kSpineRoll))) << m_app.ConsoleText();
 }
 
@@ -81,7 +83,7 @@ TEST_F(RecordProfile, APlainEditGivesZeroWithAnError)
     MakeEdits();
     ASSERT_EQ(nullptr, Record(kOcclusionOffset).GetEditCurve());
     ASSERT_NE(nullptr, Record(kOcclusionOffset).GetEditProperty());
-    EXPECT_EQ(0.0f, Record(kOcclusionOffset).EvaluateProfile(0.3f));
+    EXPECT_EQ(0.0f, Record(kOcclusionOffset).EvaluateProfile(UnownedHostServices(), 0.3f));
     EXPECT_EQ(1u, m_app.CountConsole(ImproperCurveLine(kOcclusionOffset))) << m_app.ConsoleText();
 }
 

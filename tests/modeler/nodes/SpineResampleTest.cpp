@@ -1,5 +1,7 @@
 #include "SpineLodFixture.h"
 
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "node/NodeSkin.h"
 #include "nodes/SpinePart.h"
 
@@ -155,7 +157,7 @@ TEST_F(SpineResample, ClassicWeldEndOnAnExistingSampleUsesThatSample)
     SetFloat(CSpineNode::kSpineLength, 16.0f);
     SetAbsoluteSegments(4);
     std::vector<float> params;
-    m_node.GetPropertyRecord(CSpineNode::kSegmentsLength)->GetCurvePoints(4, params);
+    m_node.GetPropertyRecord(CSpineNode::kSegmentsLength)->GetCurvePoints(UnownedHostServices(), 4, params);
     ASSERT_EQ(5u, params.size());
 
     SetBool(CSpineNode::kWeldingEnabled, true);

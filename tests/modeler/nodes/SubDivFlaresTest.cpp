@@ -2,6 +2,8 @@
 #include "SubDivBranchFixture.h"
 
 #include "CSplineProperty.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "node/NodePropertyRecord.h"
 #include "nodes/FlareProfile.h"
 
@@ -49,8 +51,10 @@ TEST(SubDivFlareProfile, ARidgeFallsAcrossTheFlareAndFadesAlongIt)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pName);
-        EXPECT_NEAR(c.fExpected, EvaluateScaledCurveProperty(c.flare, c.a, c.d, nullptr, nullptr, c.fPinch, c.fTwist),
-                    1e-4f);
+        EXPECT_NEAR(
+            c.fExpected,
+            EvaluateScaledCurveProperty(UnownedHostServices(), c.flare, c.a, c.d, nullptr, nullptr, c.fPinch, c.fTwist),
+            1e-4f);
     }
 }
 
@@ -59,7 +63,8 @@ TEST(SubDivFlareProfile, AnyTwistEnds)
     for (float fTwist : {1e6f, -1e9f, 3.0e38f, INFINITY})
     {
         SCOPED_TRACE(fTwist);
-        const float f = EvaluateScaledCurveProperty({1.0f, 0.5f, 4.0f, 2.0f}, 1.0f, 0.0f, nullptr, nullptr, 0.0f, fTwist);
+        const float f = EvaluateScaledCurveProperty(UnownedHostServices(), {1.0f, 0.5f, 4.0f, 2.0f}, 1.0f, 0.0f,
+                                                    nullptr, nullptr, 0.0f, fTwist);
         EXPECT_FALSE(f > 2.0f) << f;
         EXPECT_FALSE(f < 0.0f) << f;
     }

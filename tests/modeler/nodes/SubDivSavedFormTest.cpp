@@ -1,5 +1,7 @@
 #include "SubDivTestTree.h"
 
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "XmlTestHelpers.h"
 #include "ZelMasterXMLInterface.h"
 
@@ -162,7 +164,7 @@ TEST_F(SubDivSavedForm, ReadingTakesTheSkinsOfLevelZeroOnly)
         xml.AddChild("Part");
         xml.WriteAttributeInt("Index", 0);
         branch.WriteXml(true, xml, "Branch", 1, true, false, false);
-        cap.WriteXml(true, xml, "Cap", 1, false, false, false);
+        cap.WriteXml(UnownedHostServices(), true, xml, "Cap", 1, false, false, false);
         xml.ToParent();
         xml.ToParent();
     }

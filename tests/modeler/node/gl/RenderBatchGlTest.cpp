@@ -1,4 +1,6 @@
 #include "RecordingSysApp.h"
+#include "HostServices.h"
+#include "UnownedHostServices.h"
 #include "gl/GlTestContext.h"
 
 #include "node/NodeSkin.h"
@@ -169,8 +171,8 @@ TEST_P(RenderBatchGl, EveryAttributeReachesItsShaderInput)
     skin.SetRenderInfo(false, 0.0f, 1.0f, 0.0f, 1.0f, ZelBox(), false);
 
     RenderBatch batch;
-    ASSERT_TRUE(batch.AddSkin(skin, false, false));
-    batch.UploadIfBuffered();
+    ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), skin, false, false));
+    batch.UploadIfBuffered(UnownedHostServices());
     EXPECT_EQ(batch.GetVertexBuffer() != 0, GetParam());
 
     for (const RenderBatch::Attribute& attribute : RenderBatch::s_aAttributes)
@@ -200,7 +202,7 @@ TEST_P(RenderBatchGl, EveryAttributeReachesItsShaderInput)
 
         ClearView();
         program.Use();
-        batch.Draw();
+        batch.Draw(UnownedHostServices());
         glUseProgram(0);
         glFinish();
         ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
@@ -235,10 +237,10 @@ TEST_P(RenderBatchGl, TwoSkinsInOneBatchDrawAsEachAlone)
     ClearView();
     {
         RenderBatch batch;
-        ASSERT_TRUE(batch.AddSkin(left, false, false));
-        ASSERT_TRUE(batch.AddSkin(right, false, false));
-        batch.UploadIfBuffered();
-        batch.Draw();
+        ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), left, false, false));
+        ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), right, false, false));
+        batch.UploadIfBuffered(UnownedHostServices());
+        batch.Draw(UnownedHostServices());
     }
     const std::vector<unsigned int> vTogether = ReadView(ctx);
 
@@ -248,9 +250,9 @@ TEST_P(RenderBatchGl, TwoSkinsInOneBatchDrawAsEachAlone)
         for (NodeSkin* pSkin : {&left, &right})
         {
             batch.Reset();
-            ASSERT_TRUE(batch.AddSkin(*pSkin, false, false));
-            batch.UploadIfBuffered();
-            batch.Draw();
+            ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), *pSkin, false, false));
+            batch.UploadIfBuffered(UnownedHostServices());
+            batch.Draw(UnownedHostServices());
         }
     }
     const std::vector<unsigned int> vApart = ReadView(ctx);
@@ -282,8 +284,8 @@ TEST_P(RenderBatchGl, LinesFlagDrawsTheQuadEdgesOnly)
     const std::uint32_t auiQuad[4] = {0, 1, 2, 3};
     skin.SetQuads(auiQuad, 4, true);
     RenderBatch batch;
-    ASSERT_TRUE(batch.AddSkin(skin, false, false));
-    batch.UploadIfBuffered();
+    ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), skin, false, false));
+    batch.UploadIfBuffered(UnownedHostServices());
     ASSERT_EQ(batch.GetPrimitive(), RenderBatch::kModeQuads);
 
     const unsigned int kYellow = 0xFFFF00FFu, kBlack = 0x000000FFu;
@@ -291,7 +293,7 @@ TEST_P(RenderBatchGl, LinesFlagDrawsTheQuadEdgesOnly)
         batch.SetLines(bLines);
         ClearView();
         program.Use();
-        batch.Draw();
+        batch.Draw(UnownedHostServices());
         glUseProgram(0);
         glFinish();
     };
@@ -319,8 +321,8 @@ TEST_P(RenderBatchGl, BufferNamesAreReusedAcrossUploadsAndDeletedWithTheBatch)
     GLuint uiIndexBuffer = 0, uiVertexBuffer = 0;
     {
         RenderBatch batch;
-        ASSERT_TRUE(batch.AddSkin(skin, false, false));
-        batch.Upload(); // uploads whether or not the host uses buffers
+        ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), skin, false, false));
+        batch.Upload(UnownedHostServices()); // uploads whether or not the host uses buffers
         uiIndexBuffer = batch.GetIndexBuffer();
         uiVertexBuffer = batch.GetVertexBuffer();
         ASSERT_NE(uiIndexBuffer, 0u);
@@ -329,9 +331,9 @@ TEST_P(RenderBatchGl, BufferNamesAreReusedAcrossUploadsAndDeletedWithTheBatch)
         EXPECT_TRUE(glIsBuffer(uiVertexBuffer));
 
         batch.Reset();
-        ASSERT_TRUE(batch.AddSkin(skin, false, false));
-        ASSERT_TRUE(batch.AddSkin(skin, false, false));
-        batch.Upload();
+        ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), skin, false, false));
+        ASSERT_TRUE(batch.AddSkin(UnownedHostServices(), skin, false, false));
+        batch.Upload(UnownedHostServices());
         EXPECT_EQ(batch.GetIndexBuffer(), uiIndexBuffer);
         EXPECT_EQ(batch.GetVertexBuffer(), uiVertexBuffer);
         GLint nBytes = 0;
@@ -345,7 +347,7 @@ TEST_P(RenderBatchGl, BufferNamesAreReusedAcrossUploadsAndDeletedWithTheBatch)
         batch.Reset();
         ClearView();
         program.Use();
-        batch.Draw();
+        batch.Draw(UnownedHostServices());
         glUseProgram(0);
         glFinish();
         EXPECT_EQ(ctx.readPixel(16, 16), 0x000000FFu);
