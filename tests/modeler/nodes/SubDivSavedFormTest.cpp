@@ -163,7 +163,7 @@ TEST_F(SubDivSavedForm, ReadingTakesTheSkinsOfLevelZeroOnly)
         xml.WriteAttributeInt("Level", nLevel);
         xml.AddChild("Part");
         xml.WriteAttributeInt("Index", 0);
-        branch.WriteXml(true, xml, "Branch", 1, true, false, false);
+        branch.WriteXml(UnownedHostServices(), true, xml, "Branch", 1, true, false, false);
         cap.WriteXml(UnownedHostServices(), true, xml, "Cap", 1, false, false, false);
         xml.ToParent();
         xml.ToParent();
