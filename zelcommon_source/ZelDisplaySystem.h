@@ -75,6 +75,10 @@ public:
     virtual uint32_t GetClearMask() const { return 0x4500u; }
     // True: the host does not clear before drawing.
     virtual bool SkipsFrameClear() const;
+    // True while the view renders off screen in its own context: the host
+    // then paints nothing and the view keeps its last frame, so a repaint
+    // from the event loop cannot change the state the render relies on.
+    virtual bool HoldsFrame() const { return false; }
     virtual void UpdateToolbar() {}
     // Frames kind 0 (everything) or 1 (the selection); nothing here.
     virtual void ZoomExtents(int32_t nKind);

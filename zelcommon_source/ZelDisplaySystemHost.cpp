@@ -47,7 +47,7 @@ void ZelDisplaySystemHost::Resize(int32_t nWidth, int32_t nHeight)
 
 int ZelDisplaySystemHost::Paint()
 {
-    if (m_pView == nullptr)
+    if (m_pView == nullptr || m_pView->HoldsFrame())
         return 0;
     int nPass = 0;
     while (nPass < kMaxPasses)

@@ -67,10 +67,26 @@ bool CShotSurface::Begin(int nWidth, int nHeight, std::string& strError)
     return true;
 }
 
+void CShotSurface::MakeShotContextCurrent() const
+{
+    QOpenGLContext* pContext = m_pContext ? m_pContext.get() : m_pPreviousContext;
+    QSurface* pSurface = m_pContext ? static_cast<QSurface*>(m_pSurface.get()) : m_pPreviousSurface;
+    if (pContext != nullptr && pSurface != nullptr && QOpenGLContext::currentContext() != pContext)
+        pContext->makeCurrent(pSurface);
+}
+
+void CShotSurface::Bind() const
+{
+    MakeShotContextCurrent();
+    m_framebuffer.Bind();
+}
+
 void CShotSurface::End()
 {
     if (!m_bBegun)
         return;
+    // The targets belong to the shot's context.
+    MakeShotContextCurrent();
     m_pAccumulation.reset();
     m_bAccumulationFailed = false;
     m_framebuffer.Delete();

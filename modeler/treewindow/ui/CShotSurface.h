@@ -29,13 +29,17 @@ public:
     void End();
 
     const CFramebuffer& GetFramebuffer() const { return m_framebuffer; }
-    void Bind() const { m_framebuffer.Bind(); }
+    // The event loop may run between a shot's passes (its progress) and
+    // leave another context current: the shot's own is made current again.
+    void Bind() const;
     // Made on first use; null when the driver cannot make one.
     CAccumulationBuffer* GetAccumulation();
     // The largest side the current context renders off-screen.
     static int MaximumSide();
 
 private:
+    void MakeShotContextCurrent() const;
+
     std::unique_ptr<QOffscreenSurface> m_pSurface;
     std::unique_ptr<QOpenGLContext> m_pContext;
     QOpenGLContext* m_pPreviousContext = nullptr;

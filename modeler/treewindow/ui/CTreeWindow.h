@@ -510,6 +510,8 @@ public:
     static uint32_t CreateStreakTexture(uint8_t* pBgra, int nWidth, int nHeight);
     ExportOptionsDialog* GetExportDialog() const { return m_pExportDialog.get(); }
     bool IsRenderingScreenshot() const { return m_bRenderingScreenshot; }
+    // A shot's progress runs the event loop between its samples.
+    bool HoldsFrame() const override { return m_bRenderingScreenshot; }
     bool HasKeptMaterialImage() const { return !m_vMaterialExportImage.empty(); }
 
     void BeginStoreProcess(const std::string& strFolder);

@@ -4,6 +4,8 @@
 #include "treewindow/ui/CTreeWindowViewWidget.h"
 #include "view/ui/CDisplaySystemWidget.h"
 
+#include "ZelSysApp.h"
+
 CTreeWindowHosting::CTreeWindowHosting(CTreeWindow& window, CGenerationEditor* pEditor)
     : m_window(window),
       m_templates(pEditor),
@@ -78,14 +80,31 @@ bool CTreeWindowHosting::ShowImageExportDialog(std::string& strPath, bool bMater
     return m_window.ShowExportDialog(strPath, bMaterial, nFrames, bQuiet);
 }
 
+bool CTreeWindowHosting::MakeViewCurrentForShot()
+{
+    CDisplaySystemWidget* pView = m_pView != nullptr ? m_pView->GetGLWidget() : nullptr;
+    // Without the view's context the shot would draw without the programs
+    // and textures the view loaded, and write a picture of nothing.
+    if (pView == nullptr || !pView->isValid())
+    {
+        if (ZelSysApp* pApp = ZelSysApp::Instance())
+            pApp->PrintConsole("<error>The screenshot could not be rendered: the view has no OpenGL context.\n");
+        return false;
+    }
+    // Whatever context drew last (a preview's) must not get the shot's
+    // shadow target.
+    pView->makeCurrent();
+    return true;
+}
+
 bool CTreeWindowHosting::RenderScreenshot(const std::string& strPath, bool bMaterial, int nKind)
 {
-    return m_window.RenderScreenshot(strPath, bMaterial, nKind, false);
+    return MakeViewCurrentForShot() && m_window.RenderScreenshot(strPath, bMaterial, nKind, false);
 }
 
 bool CTreeWindowHosting::ExportMaterialImages(const std::string& strPath)
 {
-    return m_window.ExportMaterialImages(strPath);
+    return MakeViewCurrentForShot() && m_window.ExportMaterialImages(strPath);
 }
 
 bool CTreeWindowHosting::ConfigureBatchScreenshot(int nSize, int nBackground)

@@ -45,6 +45,9 @@ public:
     CTreeWindow& GetTreeWindow() { return m_window; }
 
 private:
+    // False, with a console message, while the view has no GL context.
+    bool MakeViewCurrentForShot();
+
     CTreeWindow& m_window;
     CEditorTemplateMenuBuilder m_templates;
     CTreeWindowSequenceRenderer m_sequence;

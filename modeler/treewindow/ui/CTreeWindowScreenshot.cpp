@@ -415,6 +415,7 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
             if (pApp != nullptr)
                 pApp->StepProgress(i + 1, nullptr);
         }
+        surface.Bind();
         if (pAccumulation != nullptr)
             pAccumulation->Return(surface.GetFramebuffer(), 1.0f);
         else if (nSamples > 1)

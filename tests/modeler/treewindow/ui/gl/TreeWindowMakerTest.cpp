@@ -43,10 +43,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -124,6 +126,22 @@ protected:
             QCoreApplication::processEvents();
         }
     }
+
+    // The database job of one record, the broadleaf sample, skipping
+    // nothing: 40 pixels times 2 on pure blue (red in the low byte), no archive.
+    QImage RunBlueJob()
+    {
+        const std::string strModel = TestDataPath("../../samples/broadleaf.vpm");
+        EXPECT_TRUE(QDir().mkpath(m_output.filePath("db/pictures")));
+        const QString strPicture = m_output.filePath("db/pictures/broadleaf.png");
+        std::ofstream(m_output.filePath("job.txt").toStdString())
+            << "0 40 2 " << 0xFF0000 << " 0\nbroadleaf\n" << strModel << "\n" << strPicture.toStdString() << "\n";
+        EXPECT_EQ(m_pWindow->RunDatabaseImageJob(m_output.filePath("job.txt")), 0);
+        EXPECT_EQ(m_pWindow->GetActiveTreeWindow(), nullptr);
+        return QImage(strPicture);
+    }
+    // The background, its edge softened by the antialiasing.
+    static bool IsBackground(const QColor& c) { return c.red() < 24 && c.green() < 24 && c.blue() > 231; }
 
     TempSettingsStore m_store;
     QTemporaryDir m_output;
@@ -530,31 +548,41 @@ TEST_F(TreeWindowMakerTest, TheStoreJobRunsInTheViewsFramesAndEndsWithTheCompile
 
 // "-dbimages" through the program's tree windows: each record's picture is
 // the window's off-screen render at the job's size on the job's background.
-// Off: it passes alone, but on a loaded machine the picture's corner is not
-// the background, so something load-dependent reaches the picture (still to
-// be found).
-TEST_F(TreeWindowMakerTest, DISABLED_TheDatabaseJobWritesPicturesOfTheTreeAtTheJobsSizeAndBackground)
+TEST_F(TreeWindowMakerTest, TheDatabaseJobWritesPicturesOfTheTreeAtTheJobsSizeAndBackground)
 {
-    const std::string strModel = TestDataPath("../../samples/broadleaf.vpm");
-    ASSERT_TRUE(QDir().mkpath(m_output.filePath("db/pictures")));
-    const QString strPicture = m_output.filePath("db/pictures/broadleaf.png");
-    // Skip nothing, 40 pixels times 2, pure blue (red in the low byte), no archive.
-    std::ofstream(m_output.filePath("job.txt").toStdString())
-        << "0 40 2 " << 0xFF0000 << " 0\nbroadleaf\n" << strModel << "\n" << strPicture.toStdString() << "\n";
-    EXPECT_EQ(m_pWindow->RunDatabaseImageJob(m_output.filePath("job.txt")), 0);
-    EXPECT_EQ(m_pWindow->GetActiveTreeWindow(), nullptr);
-
-    const QImage picture(strPicture);
+    const QImage picture = RunBlueJob();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), QSize(80, 80));
-    // The background (its edge softened by the antialiasing), and more: the tree.
-    auto isBackground = [](const QColor& c) { return c.red() < 24 && c.green() < 24 && c.blue() > 231; };
-    EXPECT_TRUE(isBackground(picture.pixelColor(0, 0)));
+    // The background, and more: the tree.
+    EXPECT_TRUE(IsBackground(picture.pixelColor(0, 0)));
     int nDrawn = 0;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            if (!isBackground(picture.pixelColor(x, y)))
+            if (!IsBackground(picture.pixelColor(x, y)))
                 ++nDrawn;
     EXPECT_GT(nDrawn, 200);
+}
+
+// The shot's progress runs the event loop between its samples once it has
+// lasted long enough, which on a loaded machine it does: a repaint of the
+// view then must neither draw into the shot nor leave its context current
+// (the samples after it were lost, which darkened the whole background).
+// Here, during the shot, every reading of the clock is a second later and
+// asks for a repaint.
+TEST_F(TreeWindowMakerTest, ARepaintOfTheViewDuringTheShotLosesNoSample)
+{
+    auto pMilliseconds = std::make_shared<std::atomic<int>>(0);
+    m_pWindow->SetClock([this, pMilliseconds]() {
+        // The compute's workers read the clock too.
+        const bool bShot = QThread::currentThread() == qApp->thread() && m_pWindow->IsRenderingScreenshot();
+        if (bShot)
+            View(dynamic_cast<CTreeWindow*>(m_pWindow->GetActiveTreeWindow()))->update();
+        return static_cast<double>(*pMilliseconds += bShot ? 1000 : 1) / 1000.0;
+    });
+    const QImage picture = RunBlueJob();
+    ASSERT_EQ(picture.size(), QSize(80, 80));
+    for (const QPoint corner : {QPoint(0, 0), QPoint(79, 0), QPoint(0, 79), QPoint(79, 79)})
+        EXPECT_TRUE(IsBackground(picture.pixelColor(corner))) << corner.x() << ", " << corner.y() << ": "
+                                                               << picture.pixelColor(corner).name().toStdString();
 }
 } // namespace
