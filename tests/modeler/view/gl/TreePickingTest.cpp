@@ -286,3 +286,42 @@ TEST_F(DropPickTest, ADropOverALeafPicksTheLeafsMaterial)
     DropAt(nLeafPixel % kSize, nLeafPixel / kSize);
     EXPECT_EQ(assets.GetPickedMaterialId(), kLeafMaterial);
 }
+
+// A drop on the background goes to the generator the pointer hovers, when
+// it hovers one; over nothing hovered it changes nothing. A colour-set drop
+// asks the asset panes to refresh, other kinds do not.
+TEST_F(DropPickTest, ADropOnNothingGoesToTheHoveredGenerator)
+{
+    GlTestContext context(kSize, kSize);
+    REQUIRE_GL_CONTEXT(context);
+    Build();
+    int nLeafPixel = -1;
+    int nBackgroundPixel = -1;
+    FindLeafAndBackground(nLeafPixel, nBackgroundPixel);
+    ASSERT_GE(nBackgroundPixel, 0);
+    const int kMask = 5;
+    m_model.GetAssets().AddMask("Dropped", kMask);
+    auto HasMask = [&]() {
+        std::set<int> materials, meshes, displacements, masks;
+        m_pLeafGenerator->CollectUsedAssets(materials, meshes, displacements, masks);
+        return masks.count(kMask) == 1;
+    };
+    const int nX = nBackgroundPixel % kSize;
+    const int nY = nBackgroundPixel / kSize;
+
+    m_display.SetHotObject(nullptr);
+    DropAt(nX, nY, AssetDropRecord::kMask, kMask);
+    EXPECT_FALSE(HasMask()) << "nothing hovered";
+
+    m_display.SetHotObject(m_vLeaves[0]);
+    DropAt(nX, nY, AssetDropRecord::kMask, kMask);
+    EXPECT_FALSE(HasMask()) << "a hovered node is no generator";
+
+    m_display.SetHotObject(m_pLeafGenerator);
+    DropAt(nX, nY, AssetDropRecord::kMask, kMask);
+    EXPECT_TRUE(HasMask());
+    EXPECT_EQ(m_app.m_nPaneRefreshes, 0);
+
+    DropAt(nX, nY, AssetDropRecord::kColorSet, 0);
+    EXPECT_EQ(m_app.m_nPaneRefreshes, 1);
+}
