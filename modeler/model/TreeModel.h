@@ -352,14 +352,8 @@ public:
     // A node's own drawing: the mode is the pick flag of the category binding.
     void BindCategoryShader(int nCategory, int nMode) override;
     void UnbindShader(int nCategory, int nMode) override;
-    // The asset library's last bound pair becomes its picked one, only while
-    // the view records a picking draw: other draws must not move what a
-    // drop reads.
-    void CommitBoundMaterial() override
-    {
-        if (m_assets.IsRecordingPick())
-            m_assets.CommitBoundMaterial();
-    }
+    // The asset library's last bound pair becomes its picked one.
+    void CommitBoundMaterial() override { m_assets.CommitBoundMaterial(); }
 
     // --- CGenerationModel ------------------------------------------------------------------------------------
     bool IsComputeFrozen() const override { return m_compute.IsComputeFrozen(); }
