@@ -17,8 +17,8 @@ class ZelDisplayObject;
 class NodeDrawRenderer
 {
 public:
-    // A node's helper drawing: the enable state is saved, lighting turned off
-    // and m_color made current; then m_fnDrawCategories runs (it fills and
+    // A node's helper drawing: the enable state is saved, lighting and alpha
+    // testing turned off and m_color made current; then m_fnDrawCategories runs (it fills and
     // draws the categories through DrawCategory and tests picks); then the
     // saved state comes back.
     struct HelperDrawing

@@ -10,6 +10,10 @@ void GlNodeDrawRenderer::DrawHelpers(const HelperDrawing& drawing)
 {
     glPushAttrib(GL_ENABLE_BIT);
     glDisable(GL_LIGHTING);
+    // A flat colour has nothing to test: the pick program writes the pick
+    // index's top byte as alpha (0 for any index below 2^24), which the
+    // view's alpha test would discard, leaving no depth to pick by.
+    glDisable(GL_ALPHA_TEST);
     glColor4f(drawing.m_color.r, drawing.m_color.g, drawing.m_color.b, drawing.m_color.a);
     if (drawing.m_fnDrawCategories)
         drawing.m_fnDrawCategories();

@@ -1,5 +1,6 @@
 #include "view/gl/FrameRenderer.h"
 
+#include "assets/CAssets.h"
 #include "forces/CCollisionObject.h"
 #include "model/CAxis.h"
 #include "model/PreviewShaders.h"
@@ -206,11 +207,19 @@ void CFrameRenderer::RenderScene(int nSlot)
     const bool bColorPicked = m_pInteraction->PickByColor(view);
     BindWindNoise();
     CTreeModel* pModel = m_display.GetModel();
+    // The picking draw records the material drawn under the pointer for a
+    // drop to read.
     if (pModel != nullptr && m_pick.m_bPickPending)
+    {
         pModel->SetPickPass(true);
+        pModel->GetAssets().SetRecordingPick(true);
+    }
     TraverseScene(nSlot, view, bColorPicked || m_pick.m_bClickSelect);
     if (pModel != nullptr)
+    {
         pModel->SetPickPass(false);
+        pModel->GetAssets().SetRecordingPick(false);
+    }
     // The model's collision objects draw a second, see-through pass over the
     // scene.
     if (pModel != nullptr)

@@ -2,6 +2,7 @@
 
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
+#include "generation/CGenerator.h"
 #include "model/TreeModel.h"
 #include "model/TreeViewState.h"
 #include "node/CNode.h"
@@ -229,7 +230,14 @@ void CViewPicking::ResolveViewportPick(RenderContext& context)
         ZelDisplayObject* pTarget = nullptr;
         float fDepth = 1.0f;
         PickResolver::Choose(candidates, pTarget, fDepth);
+        // A drop on nothing goes to the hovered generator.
+        if (pTarget == nullptr)
+            pTarget = dynamic_cast<CGenerator*>(m_display.GetHotObject());
         pModel->GetEditTools().HandleAssetDrop(m_droppedAsset, pTarget);
+        // A colour set changes the materials the panes show.
+        if (m_droppedAsset.m_nKind == AssetDropRecord::kColorSet)
+            if (ZelSysApp* pApp = ZelSysApp::Instance())
+                pApp->RequestAssetPaneRefresh();
         return;
     }
     ZelDisplayObject* pPicked = m_resolver.Resolve(candidates, ReadClick(), pick.m_bPickPending);

@@ -7,6 +7,7 @@
 #include "generation/CGenerator.h"
 #include "model/AssetDropRecord.h"
 #include "model/ObjectManager.h"
+#include "model/RenderModeFlags.h"
 #include "model/TreeModel.h"
 #include "nodes/LeafNode.h"
 #include "nodes/StartNode.h"
@@ -17,8 +18,11 @@
 
 #include "ZelMouseState.h"
 #include "ZelVariant.h"
+#include "gl/ZelGlRenderers.h"
 
 #include "RecordingSysApp.h"
+#include "TestDataFiles.h"
+#include "../../generation/FixedSeedClock.h"
 #include "gl/GlTestContext.h"
 #include "view/ModelViewFixture.h"
 
@@ -27,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 namespace
@@ -156,19 +161,44 @@ TEST_F(TreePickingTest, WhileDrawingStrokesOnlyStrokeTakingNodesArePicked)
 
 namespace
 {
+// Counts the asset panes' refresh requests a drop makes.
+class DropApp : public RecordingSysApp
+{
+public:
+    void RequestAssetPaneRefresh() override { ++m_nPaneRefreshes; }
+    int m_nPaneRefreshes = 0;
+};
+
 // A computed trunk with leaves, the leaves given a material of their own.
-// Only the leaves are drawn, so a covered pixel is a leaf's.
-class DropPickTest : public testing::Test, protected ModelView<RecordingSysApp>
+// Only the leaves are drawn, so a covered pixel is a leaf's. The seeds are
+// fixed so that the leaves lie where they did in every run.
+class DropPickTest : public testing::Test, protected ModelView<DropApp>
 {
 protected:
     static constexpr int kSize = 96;
     static constexpr int kLeafMaterial = 7;
 
+    // The shipped programs, which turn the facing cards to the camera, and
+    // the framework's renderers, through which a node draws itself in the
+    // pick frame.
+    void LoadPrograms()
+    {
+        InstallZelGlRenderers();
+        m_model.GetAssets().LoadDisplayResources();
+        m_app.m_strAppDirectory = TestDataPath("../../app_data/standard_shaders");
+        m_model.SetUseShaders(true);
+        m_model.GetBatches().LoadShaders();
+        m_model.GetBatches().SetShadersDirty(false);
+    }
+
     void Build()
     {
+        LoadPrograms();
+        ASSERT_TRUE(m_model.GetBatches().AreShadersInUse()) << m_app.ConsoleText();
         CGenerator* pTrunk = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
         CreateLink(&m_model, m_model.GetTreeGenerator(), pTrunk);
         CGenerator* pLeaves = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateLeaf));
+        m_pLeafGenerator = pLeaves;
         CreateLink(&m_model, pTrunk, pLeaves);
         m_model.GetAssets().AddMaterial("Leaf", kLeafMaterial);
         m_model.GetCompute().Compute();
@@ -180,15 +210,19 @@ protected:
                 m_vLeaves.push_back(pLeaf);
             }
         m_display.SetGridShown(false);
+        // The height ruler follows the drawn bounds: it is no leaf.
+        m_display.GetRenderSettings().m_bShowHeight = false;
         m_display.ZoomExtents(0);
     }
 
+    // One frame with the categories of the flags, through the programs.
     std::vector<uint8_t> Frame(uint32_t uiDrawFlags)
     {
-        m_model.SetDrawFlags(uiDrawFlags);
+        m_model.SetDrawFlags(uiDrawFlags | RenderModeFlags::kShaderBit);
         m_model.MarkBatchesDirty();
         m_model.UpdateForDraw(&m_display);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        // Not black: without a colour set the leaves draw black.
+        glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
         ModelView::Render(kSize);
         std::vector<uint8_t> vPixels(static_cast<size_t>(kSize) * kSize * 4u);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -196,45 +230,51 @@ protected:
         return vPixels;
     }
 
+    // The first pixel (rows from the bottom) that the leaves cover and the
+    // first they leave as it was; the leaves stay drawn.
+    void FindLeafAndBackground(int& nLeafPixel, int& nBackgroundPixel)
+    {
+        const uint32_t uiLeaves = 0x3;
+        const std::vector<uint8_t> vEmpty = Frame(0);
+        const std::vector<uint8_t> vLeaves = Frame(uiLeaves);
+        for (int i = 0; i < kSize * kSize; ++i)
+        {
+            const bool bSame = std::equal(vEmpty.begin() + i * 4, vEmpty.begin() + i * 4 + 3, vLeaves.begin() + i * 4);
+            if (!bSame && nLeafPixel < 0)
+                nLeafPixel = i;
+            if (bSame && nBackgroundPixel < 0)
+                nBackgroundPixel = i;
+        }
+    }
+
     // A drop at the pixel (bottom row 0, as the window hands the display
     // system its pointer); the pick runs in the next frame.
-    void DropAt(int nX, int nY)
+    void DropAt(int nX, int nY, int nKind = AssetDropRecord::kColorSet, int nAssetId = 0)
     {
         AssetDropRecord record;
-        record.m_nKind = AssetDropRecord::kColorSet;
+        record.m_nKind = nKind;
+        record.m_nAssetId = nAssetId;
         m_display.PickAtDropPoint(record, nX, nY);
         ModelView::Render(kSize);
     }
 
+    FixedSeedClock m_seeds{1000u};
+    CGenerator* m_pLeafGenerator = nullptr;
     std::vector<CLeafNode*> m_vLeaves;
 };
 } // namespace
 
 // The pick at a drop point leaves the material under the pointer for the
 // drop to read: the leaf's over a leaf, nothing new over the background.
-// Disabled: over the leaf nothing is recorded yet. The leaf's own drawing in
-// the drop frame writes no depth at the pointer, so its pick test never
-// reports it; and without programs a facing card is drawn around the origin,
-// away from its bounds, which the pick volume culls.
-TEST_F(DropPickTest, DISABLED_ADropOverALeafPicksTheLeafsMaterial)
+TEST_F(DropPickTest, ADropOverALeafPicksTheLeafsMaterial)
 {
     GlTestContext context(kSize, kSize);
     REQUIRE_GL_CONTEXT(context);
     Build();
     ASSERT_FALSE(m_vLeaves.empty());
-    const uint32_t uiLeaves = 0x3;
-    const std::vector<uint8_t> vEmpty = Frame(0);
-    const std::vector<uint8_t> vLeaves = Frame(uiLeaves);
     int nLeafPixel = -1;
     int nBackgroundPixel = -1;
-    for (int i = 0; i < kSize * kSize; ++i)
-    {
-        const bool bSame = std::equal(vEmpty.begin() + i * 4, vEmpty.begin() + i * 4 + 3, vLeaves.begin() + i * 4);
-        if (!bSame && nLeafPixel < 0)
-            nLeafPixel = i;
-        if (bSame && nBackgroundPixel < 0)
-            nBackgroundPixel = i;
-    }
+    FindLeafAndBackground(nLeafPixel, nBackgroundPixel);
     ASSERT_GE(nLeafPixel, 0) << "no leaf in view";
     ASSERT_GE(nBackgroundPixel, 0);
     CAssets& assets = m_model.GetAssets();
@@ -245,4 +285,43 @@ TEST_F(DropPickTest, DISABLED_ADropOverALeafPicksTheLeafsMaterial)
 
     DropAt(nLeafPixel % kSize, nLeafPixel / kSize);
     EXPECT_EQ(assets.GetPickedMaterialId(), kLeafMaterial);
+}
+
+// A drop on the background goes to the generator the pointer hovers, when
+// it hovers one; over nothing hovered it changes nothing. A colour-set drop
+// asks the asset panes to refresh, other kinds do not.
+TEST_F(DropPickTest, ADropOnNothingGoesToTheHoveredGenerator)
+{
+    GlTestContext context(kSize, kSize);
+    REQUIRE_GL_CONTEXT(context);
+    Build();
+    int nLeafPixel = -1;
+    int nBackgroundPixel = -1;
+    FindLeafAndBackground(nLeafPixel, nBackgroundPixel);
+    ASSERT_GE(nBackgroundPixel, 0);
+    const int kMask = 5;
+    m_model.GetAssets().AddMask("Dropped", kMask);
+    auto HasMask = [&]() {
+        std::set<int> materials, meshes, displacements, masks;
+        m_pLeafGenerator->CollectUsedAssets(materials, meshes, displacements, masks);
+        return masks.count(kMask) == 1;
+    };
+    const int nX = nBackgroundPixel % kSize;
+    const int nY = nBackgroundPixel / kSize;
+
+    m_display.SetHotObject(nullptr);
+    DropAt(nX, nY, AssetDropRecord::kMask, kMask);
+    EXPECT_FALSE(HasMask()) << "nothing hovered";
+
+    m_display.SetHotObject(m_vLeaves[0]);
+    DropAt(nX, nY, AssetDropRecord::kMask, kMask);
+    EXPECT_FALSE(HasMask()) << "a hovered node is no generator";
+
+    m_display.SetHotObject(m_pLeafGenerator);
+    DropAt(nX, nY, AssetDropRecord::kMask, kMask);
+    EXPECT_TRUE(HasMask());
+    EXPECT_EQ(m_app.m_nPaneRefreshes, 0);
+
+    DropAt(nX, nY, AssetDropRecord::kColorSet, 0);
+    EXPECT_EQ(m_app.m_nPaneRefreshes, 1);
 }
