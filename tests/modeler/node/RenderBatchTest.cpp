@@ -649,10 +649,11 @@ TEST_F(RenderBatchTest, FaultsAndBufferUseAreTheHostsHandedInNotTheApplications)
     batch.UploadIfBuffered(host);
     EXPECT_EQ(renderer.m_vUploads.size(), 2u);
 
+    // The fake fails the vertex buffer's upload only.
     renderer.m_eFailure = RenderBatchRenderer::UploadError::Other;
     renderer.m_strFailureText = "no room";
     batch.Upload(host);
-    EXPECT_EQ(host.m_vFailures, (std::vector<std::string>{"no room", "no room"}));
+    EXPECT_EQ(host.m_vFailures, std::vector<std::string>{"no room"});
     EXPECT_TRUE(m_app.m_vFailures.empty());
     EXPECT_TRUE(m_app.ConsoleLines().empty());
 }
