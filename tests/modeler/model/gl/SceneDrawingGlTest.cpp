@@ -304,8 +304,9 @@ TEST_P(SceneDrawingGl, TheSelectionHighlightDrawsInItsOwnColourOnlyOverShownCate
     }
 }
 
-// Leaf meshes are stored as offsets from their leaf's anchor; the programs
-// of their categories place them at the anchor, not around the origin.
+// Leaf meshes, zone meshes and proxy billboards are stored as offsets from
+// their anchor; the programs of their categories place them at the anchor,
+// not around the origin.
 TEST_P(SceneDrawingGl, SkinsStoredRelativeToTheirAnchorAreDrawnAtTheAnchor)
 {
     GlTestContext ctx(kSize, kSize);
@@ -334,7 +335,9 @@ TEST_P(SceneDrawingGl, SkinsStoredRelativeToTheirAnchorAreDrawnAtTheAnchor)
         uint32_t uiFlags;
     };
     const Case cases[] = {{"leaf meshes of wind group 1", 6, NodeDrawTable::kFlagLeafMeshes},
-                          {"leaf meshes of wind group 2", 8, NodeDrawTable::kFlagLeafMeshes}};
+                          {"leaf meshes of wind group 2", 8, NodeDrawTable::kFlagLeafMeshes},
+                          {"zone meshes", NodeDrawTable::kCategoryZone, NodeDrawTable::kFlagZones},
+                          {"proxy billboards", NodeDrawTable::kCategoryProxy, NodeDrawTable::kFlagProxies}};
     // Unlit geometry may come out black, so the view is cleared to grey-blue.
     const float afBackground[3] = {0.2f, 0.4f, 0.6f};
     const unsigned uiBackground = 0x336699FFu;
