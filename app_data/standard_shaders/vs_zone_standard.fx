@@ -1,9 +1,7 @@
-// Zones, proxies and translucent volumes: no wind of their own. Zone meshes
-// and proxy billboards are offsets from their anchor (attribute 7); the rest
-// is anchored at the origin.
+// Zones, proxies and translucent volumes: no wind of their own.
 #include "vs_common_include.fx"
 
 void main()
 {
-    WriteVaryings(in_vMultiTexCoord7.xyz + in_vPosition.xyz, in_vNormal, 1.0);
+    WriteVaryings(in_vPosition.xyz, in_vNormal, 1.0);
 }

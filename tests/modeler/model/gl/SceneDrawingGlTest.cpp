@@ -305,16 +305,13 @@ TEST_P(SceneDrawingGl, TheSelectionHighlightDrawsInItsOwnColourOnlyOverShownCate
 }
 
 // Leaf meshes, zone meshes and proxy billboards are stored as offsets from
-// their anchor; the programs of their categories place them at the anchor,
-// not around the origin.
+// their anchor; with the programs and without them they are drawn at the
+// anchor, not around the origin.
 TEST_P(SceneDrawingGl, SkinsStoredRelativeToTheirAnchorAreDrawnAtTheAnchor)
 {
     GlTestContext ctx(kSize, kSize);
     REQUIRE_GL_CONTEXT(ctx);
     m_app.m_strAppDirectory = TestDataPath("../../app_data/standard_shaders");
-    m_model.SetUseShaders(true);
-    m_model.GetBatches().LoadShaders();
-    ASSERT_FALSE(m_model.GetBatches().IsShaderLoadFailed()) << m_model.GetBatches().GetShaderManager().GetLastError();
 
     // A triangle of 8 pixels a side beside the anchor at pixel (24, 24).
     NodeSkin skin;
@@ -341,14 +338,25 @@ TEST_P(SceneDrawingGl, SkinsStoredRelativeToTheirAnchorAreDrawnAtTheAnchor)
     // Unlit geometry may come out black, so the view is cleared to grey-blue.
     const float afBackground[3] = {0.2f, 0.4f, 0.6f};
     const unsigned uiBackground = 0x336699FFu;
-    for (const Case& c : cases)
+    for (const bool bShaders : {false, true})
     {
-        SCOPED_TRACE(c.pName);
-        SceneNode* pNode = AddNode(c.nCategory, skin);
-        DrawFrame(c.uiFlags | 0x800u, FrameView(), afBackground);
-        ASSERT_TRUE(m_model.GetBatches().AreShadersInUse());
-        EXPECT_NE(ctx.readPixel(21, 21), uiBackground) << "nothing at the anchor";
-        EXPECT_EQ(ctx.readPixel(13, 13), uiBackground) << "drawn around the origin";
-        pNode->m_skins.clear();
+        SCOPED_TRACE(bShaders ? "with the programs" : "fixed-function");
+        if (bShaders)
+        {
+            m_model.SetUseShaders(true);
+            m_model.GetBatches().LoadShaders();
+            ASSERT_FALSE(m_model.GetBatches().IsShaderLoadFailed())
+                << m_model.GetBatches().GetShaderManager().GetLastError();
+        }
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.pName);
+            SceneNode* pNode = AddNode(c.nCategory, skin);
+            DrawFrame(c.uiFlags | (bShaders ? 0x800u : 0u), FrameView(), afBackground);
+            ASSERT_EQ(m_model.GetBatches().AreShadersInUse(), bShaders);
+            EXPECT_NE(ctx.readPixel(21, 21), uiBackground) << "nothing at the anchor";
+            EXPECT_EQ(ctx.readPixel(13, 13), uiBackground) << "drawn around the origin";
+            pNode->m_skins.clear();
+        }
     }
 }
