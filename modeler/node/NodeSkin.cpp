@@ -10,6 +10,24 @@ namespace
 {
 constexpr std::size_t kVertexBytes = sizeof(NodeSkinVertex);
 constexpr std::size_t kExtraBytes = sizeof(NodeSkinVertexExtra);
+
+void AddScaled(float* pPoint, const ZelVector3& v, float fScale)
+{
+    pPoint[0] += v.x * fScale;
+    pPoint[1] += v.y * fScale;
+    pPoint[2] += v.z * fScale;
+}
+
+// Drawing receives positions placed at the anchor, so that the programs and
+// the fixed-function path draw the same geometry: a skin stored relative to
+// its anchor gets the anchor added (1). "Draw relative" subtracts it from
+// the position instead (-1); otherwise nothing changes (0).
+int AnchorShiftForDrawing(std::uint8_t ucFlags)
+{
+    if ((ucFlags & NodeSkin::kFlagDrawRelative) != 0)
+        return -1;
+    return (ucFlags & NodeSkin::kFlagRelative) != 0 ? 1 : 0;
+}
 } // namespace
 
 // --- construction -------------------------------------------------------------
@@ -366,7 +384,7 @@ bool NodeSkin::AddStripIndex(std::uint32_t uiVertex, std::uint32_t& uiWritePos)
 
 void NodeSkin::CopyToRenderBatch(NodeSkinVertex* pOut, ZelBox& box, bool bSkipPreparation, bool bWithUnwrapped)
 {
-    const bool bRelativeOut = (m_ucFlags & kFlagDrawRelative) != 0;
+    const int nShift = AnchorShiftForDrawing(m_ucFlags);
     const bool bNoShading = (m_ucFlags & (kFlagNoShading | kFlagNoShadingThisPass)) != 0;
     for (std::uint32_t i = 0; i < m_uiNumVertices; ++i)
     {
@@ -393,12 +411,10 @@ void NodeSkin::CopyToRenderBatch(NodeSkinVertex* pOut, ZelBox& box, bool bSkipPr
         }
         NodeSkinVertex& out = pOut[i];
         out = v;
-        if (bRelativeOut)
-        {
-            out.m_afPosition[0] -= m_vAnchor.x;
-            out.m_afPosition[1] -= m_vAnchor.y;
-            out.m_afPosition[2] -= m_vAnchor.z;
-        }
+        if (nShift != 0)
+            AddScaled(out.m_afPosition, m_vAnchor, static_cast<float>(nShift));
+        if (nShift > 0)
+            AddScaled(out.m_afLodPosition, m_vAnchor, 1.0f);
         if (bWithUnwrapped)
         {
             out.m_afDetailTexCoord[0] = m_pExtras[i].m_afUnwrappedUv[0];
@@ -445,10 +461,16 @@ void NodeSkin::AddToBuffer(ZelImmediateModeBuffer* pBuffer) const
     if (pBuffer == nullptr || m_uiNumVertices == 0 || m_uiNumIndices == 0)
         return;
     const int nBase = pBuffer->GetVertexCount();
-    const bool bRelativeOut = (m_ucFlags & kFlagDrawRelative) != 0;
+    const int nShift = AnchorShiftForDrawing(m_ucFlags);
     for (std::uint32_t i = 0; i < m_uiNumVertices; ++i)
     {
         const NodeSkinVertex& v = m_pVertices[i];
+        float afPosition[3] = {v.m_afPosition[0], v.m_afPosition[1], v.m_afPosition[2]};
+        float afLodPosition[3] = {v.m_afLodPosition[0], v.m_afLodPosition[1], v.m_afLodPosition[2]};
+        if (nShift != 0)
+            AddScaled(afPosition, m_vAnchor, static_cast<float>(nShift));
+        if (nShift > 0)
+            AddScaled(afLodPosition, m_vAnchor, 1.0f);
         pBuffer->Color4(1.0f, 1.0f, 1.0f, 1.0f);
         pBuffer->Normal3v(v.m_afNormal);
         pBuffer->TexCoord4(0, v.m_afTexCoord[0], v.m_afTexCoord[1], v.m_afWindNonBranch[0], v.m_afWindNonBranch[1]);
@@ -459,12 +481,8 @@ void NodeSkin::AddToBuffer(ZelImmediateModeBuffer* pBuffer) const
                            v.m_afBlendDetailTexCoord[1]);
         pBuffer->TexCoord4v(6, v.m_afWindBranch);
         pBuffer->TexCoord4(7, m_vAnchor.x, m_vAnchor.y, m_vAnchor.z, v.m_fWindNonBranchZ);
-        pBuffer->TexCoord3v(4, v.m_afLodPosition);
-        if (bRelativeOut)
-            pBuffer->Vertex3(v.m_afPosition[0] - m_vAnchor.x, v.m_afPosition[1] - m_vAnchor.y,
-                             v.m_afPosition[2] - m_vAnchor.z);
-        else
-            pBuffer->Vertex3v(v.m_afPosition);
+        pBuffer->TexCoord3v(4, afLodPosition);
+        pBuffer->Vertex3v(afPosition);
     }
     const std::uint32_t* puiList = HasQuads() ? m_puiQuadIndices : m_puiIndices;
     const std::uint32_t uiCount = HasQuads() ? m_uiNumQuadIndices : m_uiNumIndices;

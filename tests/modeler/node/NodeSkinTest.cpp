@@ -385,6 +385,35 @@ TEST_F(NodeSkinTest, CopyVerticesOutAddsTheAnchorToPositionsOnly)
     EXPECT_EQ(vVertices.size(), 3u);
 }
 
+// A skin stored relative to its anchor reaches drawing placed at the anchor
+// (position and level-of-detail position), by the render batch and by the
+// immediate buffer alike, so the fixed-function path and the programs draw
+// it in the same place.
+TEST_F(NodeSkinTest, PositionsStoredRelativeToTheAnchorReachDrawingPlacedAtIt)
+{
+    NodeSkin skin;
+    FillSkin(skin, 2, {0, 1, 1});
+    skin.SetAnchor(ZelVector3(1.0f, 2.0f, 3.0f), true);
+    std::vector<NodeSkinVertex> vOut(2);
+    ZelBox box;
+    skin.CopyToRenderBatch(vOut.data(), box, false, false);
+    ZelImmediateModeBuffer buffer;
+    skin.AddToBuffer(&buffer);
+    const ZelImmediateModeBufferDef& def = buffer.GetImmediateDef();
+    ASSERT_EQ(def.m_vCoords.size(), 8u);
+    ASSERT_EQ(def.m_avTexCoords[4].size(), 6u);
+    for (int c = 0; c < 3; ++c)
+    {
+        const float fAnchor = static_cast<float>(c + 1);
+        EXPECT_EQ(vOut[1].m_afPosition[c], 100.0f + static_cast<float>(c) + fAnchor) << "component " << c;
+        EXPECT_EQ(vOut[1].m_afLodPosition[c], 118.0f + static_cast<float>(c) + fAnchor) << "component " << c;
+        EXPECT_EQ(vOut[1].m_afAnchor[c], fAnchor);
+        EXPECT_EQ(def.m_vCoords[4 + c], vOut[1].m_afPosition[c]) << "component " << c;
+        EXPECT_EQ(def.m_avTexCoords[4][3 + c], vOut[1].m_afLodPosition[c]) << "component " << c;
+    }
+    EXPECT_EQ(skin.GetVertices()[1].m_afPosition[0], 100.0f) << "the skin keeps its own positions";
+}
+
 TEST_F(NodeSkinTest, AddToBufferStagesEveryAttributeAfterTheBuffersVertices)
 {
     ZelImmediateModeBuffer buffer;

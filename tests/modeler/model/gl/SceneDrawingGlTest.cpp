@@ -99,13 +99,19 @@ protected:
         return pNode;
     }
 
-    // Fills the batches for the flags and draws one frame on a cleared view.
-    void DrawFrame(uint32_t uiFlags, const FrameView& view = FrameView())
+    // Fills the batches for the flags and draws one frame on a cleared view,
+    // black unless a background is given.
+    void DrawFrame(uint32_t uiFlags, const FrameView& view = FrameView(), const float* pBackground = nullptr)
     {
         m_model.SetDrawFlags(uiFlags);
         m_model.GetBatches().RebuildDrawBatches();
         m_model.GetBatches().RebuildRenderBatches(0, false);
         Clear();
+        if (pBackground != nullptr)
+        {
+            glClearColor(pBackground[0], pBackground[1], pBackground[2], 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
         m_model.Draw(view);
         glFinish();
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
@@ -295,5 +301,62 @@ TEST_P(SceneDrawingGl, TheSelectionHighlightDrawsInItsOwnColourOnlyOverShownCate
         for (const auto& pixel : {std::make_pair(26, 19), std::make_pair(26, 20), std::make_pair(25, 26)})
             EXPECT_EQ(ctx.readPixel(pixel.first, pixel.second), kBlack)
                 << "the hidden category at " << pixel.first << ", " << pixel.second;
+    }
+}
+
+// Leaf meshes, zone meshes and proxy billboards are stored as offsets from
+// their anchor; with the programs and without them they are drawn at the
+// anchor, not around the origin.
+TEST_P(SceneDrawingGl, SkinsStoredRelativeToTheirAnchorAreDrawnAtTheAnchor)
+{
+    GlTestContext ctx(kSize, kSize);
+    REQUIRE_GL_CONTEXT(ctx);
+    m_app.m_strAppDirectory = TestDataPath("../../app_data/standard_shaders");
+
+    // A triangle of 8 pixels a side beside the anchor at pixel (24, 24).
+    NodeSkin skin;
+    MakeSkin(skin, 1, false);
+    const float afCorners[3][2] = {{-0.25f, -0.25f}, {0.25f, -0.25f}, {-0.25f, 0.25f}};
+    for (int i = 0; i < 3; ++i)
+    {
+        NodeSkinVertex& vertex = skin.GetVertices()[i];
+        vertex.m_afPosition[0] = vertex.m_afLodPosition[0] = afCorners[i][0];
+        vertex.m_afPosition[1] = vertex.m_afLodPosition[1] = afCorners[i][1];
+    }
+    skin.SetAnchor(ZelVector3(0.5f, 0.5f, 0.0f), true);
+
+    struct Case
+    {
+        const char* pName;
+        int nCategory;
+        uint32_t uiFlags;
+    };
+    const Case cases[] = {{"leaf meshes of wind group 1", 6, NodeDrawTable::kFlagLeafMeshes},
+                          {"leaf meshes of wind group 2", 8, NodeDrawTable::kFlagLeafMeshes},
+                          {"zone meshes", NodeDrawTable::kCategoryZone, NodeDrawTable::kFlagZones},
+                          {"proxy billboards", NodeDrawTable::kCategoryProxy, NodeDrawTable::kFlagProxies}};
+    // Unlit geometry may come out black, so the view is cleared to grey-blue.
+    const float afBackground[3] = {0.2f, 0.4f, 0.6f};
+    const unsigned uiBackground = 0x336699FFu;
+    for (const bool bShaders : {false, true})
+    {
+        SCOPED_TRACE(bShaders ? "with the programs" : "fixed-function");
+        if (bShaders)
+        {
+            m_model.SetUseShaders(true);
+            m_model.GetBatches().LoadShaders();
+            ASSERT_FALSE(m_model.GetBatches().IsShaderLoadFailed())
+                << m_model.GetBatches().GetShaderManager().GetLastError();
+        }
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.pName);
+            SceneNode* pNode = AddNode(c.nCategory, skin);
+            DrawFrame(c.uiFlags | (bShaders ? 0x800u : 0u), FrameView(), afBackground);
+            ASSERT_EQ(m_model.GetBatches().AreShadersInUse(), bShaders);
+            EXPECT_NE(ctx.readPixel(21, 21), uiBackground) << "nothing at the anchor";
+            EXPECT_EQ(ctx.readPixel(13, 13), uiBackground) << "drawn around the origin";
+            pNode->m_skins.clear();
+        }
     }
 }

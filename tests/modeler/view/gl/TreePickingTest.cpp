@@ -1,7 +1,8 @@
 // Picking on a tree's nodes: a left double-click with Alt isolates a node
 // (only it, its node ancestors and descendants stay shown), without Alt the
 // view looks at the pick point; while the space bar draws strokes only
-// nodes that take them can be picked; a drop picks the material under it.
+// nodes that take them can be picked; a drop picks the material under it,
+// so the leaves must be drawn where they hang.
 
 #include "assets/CAssets.h"
 #include "generation/CGenerator.h"
@@ -9,6 +10,7 @@
 #include "model/ObjectManager.h"
 #include "model/RenderModeFlags.h"
 #include "model/TreeModel.h"
+#include "node/NodeDrawTable.h"
 #include "nodes/LeafNode.h"
 #include "nodes/StartNode.h"
 #include "view/PickResolver.h"
@@ -324,4 +326,58 @@ TEST_F(DropPickTest, ADropOnNothingGoesToTheHoveredGenerator)
 
     DropAt(nX, nY, AssetDropRecord::kColorSet, 0);
     EXPECT_EQ(m_app.m_nPaneRefreshes, 1);
+}
+
+// The fixture's leaf hangs near the top of the trunk, so in the frame it
+// reaches above the trunk's middle, as a camera-facing card and as a mesh
+// (whose vertices are offsets from the leaf); a leaf drawn around the
+// origin would cover only the trunk's foot.
+TEST_F(DropPickTest, LeavesAreDrawnWhereTheyHangNotAroundTheTrunksFoot)
+{
+    GlTestContext context(kSize, kSize);
+    REQUIRE_GL_CONTEXT(context);
+    Build();
+    ASSERT_FALSE(m_vLeaves.empty());
+    // The lowest and highest row (from the bottom) that the categories of
+    // the flags change.
+    const std::vector<uint8_t> vEmpty = Frame(0);
+    const auto coveredRows = [&](uint32_t uiFlags) {
+        const std::vector<uint8_t> vFrame = Frame(uiFlags);
+        std::pair<int, int> rows(kSize, -1);
+        for (int i = 0; i < kSize * kSize; ++i)
+        {
+            if (!std::equal(vEmpty.begin() + i * 4, vEmpty.begin() + i * 4 + 3, vFrame.begin() + i * 4))
+            {
+                rows.first = std::min(rows.first, i / kSize);
+                rows.second = std::max(rows.second, i / kSize);
+            }
+        }
+        return rows;
+    };
+    const std::pair<int, int> trunk = coveredRows(NodeDrawTable::kFlagBranches);
+    ASSERT_LT(trunk.first, trunk.second) << "no trunk in view";
+
+    struct Case
+    {
+        const char* pName;
+        int nMesh;
+        int nCategory;
+    };
+    const Case cases[] = {{"card", 0, 5}, {"built-in mesh", -3, 6}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        for (CLeafNode* pLeaf : m_vLeaves)
+        {
+            pLeaf->SetRecordSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(c.nMesh));
+            pLeaf->ComputeGeometry();
+            ASSERT_EQ(pLeaf->GetDrawCategory(), c.nCategory);
+        }
+        const std::pair<int, int> leaves =
+            coveredRows(NodeDrawTable::kFlagFacingLeaves | NodeDrawTable::kFlagLeafMeshes);
+        ASSERT_LE(leaves.first, leaves.second) << "no leaf in view";
+        EXPECT_GT(leaves.second, (trunk.first + trunk.second) / 2)
+            << "trunk rows " << trunk.first << ".." << trunk.second << ", leaf rows " << leaves.first << ".."
+            << leaves.second;
+    }
 }
