@@ -60,7 +60,7 @@ CGenAlgClassic::~CGenAlgClassic() = default;
 void CGenAlgClassic::BindProperties()
 {
     CGenerator* pGenerator = m_pGenerator;
-    auto name = [pGenerator](ZelProperty* pProperty, const char* pLabel, bool bBasic) {
+    auto name = [](ZelProperty* pProperty, const char* pLabel, bool bBasic) {
         if (pProperty == nullptr)
             return;
         pProperty->SetLabel(pLabel);

@@ -12,8 +12,6 @@
 
 namespace
 {
-constexpr std::size_t kVertexBytes = sizeof(NodeSkinVertex);
-constexpr std::size_t kExtraBytes = sizeof(NodeSkinVertexExtra);
 
 // --- little-endian blocks of the model file ---------------------------------
 

@@ -224,7 +224,7 @@ public:
     static void SetViewReader(FanViewReader pReader);
     // Once the GL context exists: the body and blade lists and the fan
     // texture, then the wind parameters are rebuilt.
-    void LoadDisplayResources();
+    void LoadDisplayResources() override;
     // Reads the view from the context and draws in it (DrawInView).
     void Draw(int nDetail, bool bCulled, RenderContext* pContext) override;
     // Nothing with the overlay skip flag or during a screenshot; the first

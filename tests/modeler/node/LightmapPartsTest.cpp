@@ -70,7 +70,7 @@ TEST(LightmapPartsTest, GatherMovesCoordinatesToZeroAndKeysEntriesByMode)
     EXPECT_FLOAT_EQ(Uv(a, 4)[0], -105.0f);
 
     // Gathering the piece again changes neither bounds nor area.
-    GatherLightmapPart(2, layout, &nObjectA, &a, 1, 9, kSettings, 0.5f, 0.5f);
+    GatherLightmapPart(2, layout, &nObjectA, &a, 1, 9, kSettings, 1, 0.5f);
     EXPECT_EQ(layout.GetCount(), 1u);
     EXPECT_FLOAT_EQ(entry.m_fArea, 6.0f);
     EXPECT_FLOAT_EQ(entry.m_afMaxUv[1], 2.0f);

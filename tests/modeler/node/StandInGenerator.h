@@ -44,7 +44,7 @@ public:
 
     // Removes the node from the generator's list (the model's node deletion).
     void RemoveNode(CNode* pNode) override;
-    const std::vector<CNode*>& GetNodes() const { return m_vNodes; }
+    const std::vector<CNode*>& GetNodes() const override { return m_vNodes; }
 
     StandInTreeModel* m_pModel;
     int m_nLevel;
