@@ -252,6 +252,12 @@ void MainWindow::InstallQuestionHandler(CTreeModel& model)
 
 void MainWindow::ShowShaderFailure(const std::string& strMessage, const std::string& strDetails, bool bMayExit)
 {
+    if (m_bBatchMode || m_bRunningJob)
+    {
+        std::fprintf(stderr, "<verdaxion error> %s\n", strMessage.c_str());
+        std::fflush(stderr);
+        return;
+    }
     CMessageService::SMessage message;
     message.eIcon = QMessageBox::Warning;
     message.strTitle = QStringLiteral("Shader Error");

@@ -174,7 +174,8 @@ public:
 
     // --- seams installed by a shown window -------------------------------------------------------
     // A "Shader Error" box; then, when bMayExit, the message on standard
-    // output and the process ends with -1.
+    // output and the process ends with -1. While a command-line job runs, the
+    // message goes to standard error and the job goes on (its pictures fail).
     void ShowShaderFailure(const std::string& strMessage, const std::string& strDetails, bool bMayExit) override;
     bool Ask(const std::vector<std::string>& leafGenerators, WindWizardAnswers& answers) override;
 
@@ -584,6 +585,8 @@ private:
     bool m_bAutoSaving = false;
     QTimer* m_pAutoSaveTimer = nullptr;
     bool m_bUndoSuspended = false;
+    // A command-line job runs in the shown window: nothing may wait for a box.
+    bool m_bRunningJob = false;
     // Batch mode owns its tree windows; the shown form keeps them in its
     // document area.
     std::vector<std::unique_ptr<CTreeDocument>> m_vTreeWindows;

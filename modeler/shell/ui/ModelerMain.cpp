@@ -96,18 +96,22 @@ int ModelerMain(int nArgc, char** apArgv, CTreeWindowFactory* pFactory)
         UseOffscreenPlatformWithoutDisplay();
 
     CApplication application(nArgc, apArgv, kApplicationName);
+    if (commandLine.m_bDatabaseImages || commandLine.m_bStoreProcess)
+    {
+        // Both jobs draw their pictures in a tree window's view.
+        InstallZelGlRenderers(LoadModelDisplayList);
+        InstallModelerGlRenderers();
+    }
     if (commandLine.m_bDatabaseImages)
     {
-        // No tree window draws here yet: a record that needs a picture fails
-        // with a message, and its model is still archived.
-        MainWindow window(false);
+        // The shown window opens each record's model in its document area;
+        // the job waits for no box and ends without the event loop.
+        MainWindow window(true, pFactory);
+        window.show();
         return window.RunDatabaseImageJob(QString::fromLocal8Bit(commandLine.m_strJobFile.c_str()));
     }
     if (commandLine.m_bStoreProcess)
     {
-        // The job draws its shot in a tree window's view.
-        InstallZelGlRenderers(LoadModelDisplayList);
-        InstallModelerGlRenderers();
         MainWindow window(false, pFactory);
         if (commandLine.m_strModelPath.empty() ||
             !window.OpenFile(QString::fromLocal8Bit(commandLine.m_strModelPath.c_str())))
