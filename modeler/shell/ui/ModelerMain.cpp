@@ -106,7 +106,8 @@ int ModelerMain(int nArgc, char** apArgv, CTreeWindowFactory* pFactory)
     {
         // The shown window opens each record's model in its document area;
         // the job waits for no box and ends without the event loop.
-        MainWindow window(true, pFactory);
+        const bool bForJob = true;
+        MainWindow window(true, pFactory, bForJob);
         window.show();
         return window.RunDatabaseImageJob(QString::fromLocal8Bit(commandLine.m_strJobFile.c_str()));
     }

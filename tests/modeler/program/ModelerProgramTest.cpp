@@ -247,6 +247,12 @@ TEST_F(ModelerProgramTest, TheDatabaseJobDrawsInTheShownWindowAndGoesOnPastAMode
          1,
          "of the record [missing] could not be opened"},
     };
+    // A backup left by a crashed session would be offered by an interactive
+    // start: the job offers nothing, so nothing waits for an answer.
+    ASSERT_TRUE(QDir(m_folder.path()).mkpath("config/Tamrel, Inc."));
+    std::ofstream(Path("models/~backup.vpm")) << "backup";
+    std::ofstream(Path("config/Tamrel, Inc./VerdaxionModeler7.conf"))
+        << "[General]\nLastBackupFile=" << Path("models/~backup.vpm") << "\n";
     for (const auto& testCase : cases)
     {
         QTemporaryDir folder;
