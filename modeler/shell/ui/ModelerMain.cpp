@@ -9,6 +9,7 @@
 #include "shell/ui/MainWindow.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QString>
 
 #include <cstdio>
@@ -47,6 +48,16 @@ bool IsReadableFile(const std::string& strPath)
 {
     const QFileInfo info(QString::fromLocal8Bit(strPath.c_str()));
     return info.isFile() && info.isReadable();
+}
+
+// The jobs draw in OpenGL views, which Qt's offscreen platform cannot give:
+// without a display they would crash.
+bool CanDrawViews(const char* pOption)
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        return true;
+    PrintError(std::string("<verdaxion error> Option '") + pOption + "' draws with OpenGL and needs a display.\n");
+    return false;
 }
 
 int RunRawExport(MainWindow& window, const SModelerCommandLine& commandLine)
@@ -104,6 +115,8 @@ int ModelerMain(int nArgc, char** apArgv, CTreeWindowFactory* pFactory)
     }
     if (commandLine.m_bDatabaseImages)
     {
+        if (!CanDrawViews("-dbimages"))
+            return 1;
         // The shown window opens each record's model in its document area;
         // the job waits for no box and ends without the event loop.
         const bool bForJob = true;
@@ -120,6 +133,8 @@ int ModelerMain(int nArgc, char** apArgv, CTreeWindowFactory* pFactory)
             PrintError("<verdaxion error> Option '-store_process' needs a model file that opens.\n");
             return 1;
         }
+        if (!CanDrawViews("-store_process"))
+            return 1;
         return window.StoreProcess(QString::fromLocal8Bit(commandLine.m_strStoreFolder.c_str()));
     }
     if (!commandLine.m_bShowWindow)

@@ -138,6 +138,27 @@ protected:
     QTemporaryDir m_folder;
 };
 
+// A database job of 40 pixels times 2 on pure blue (red in the low byte)
+// over the records (name, model path), each picture "<name>.png" in
+// "db/pictures", no archive kept; the job file's path.
+std::string WriteBlueJob(const std::string& strFolder, const std::vector<std::pair<std::string, std::string>>& vRecords)
+{
+    QDir().mkpath(QString::fromStdString(strFolder + "/db/pictures"));
+    const std::string strJob = strFolder + "/job.txt";
+    std::ofstream job(strJob);
+    job << "0 40 2 " << 0xFF0000 << " 0\n";
+    for (const auto& record : vRecords)
+        job << record.first << "\n"
+            << record.second << "\n"
+            << strFolder << "/db/pictures/" << record.first << ".png\n";
+    return strJob;
+}
+
+bool IsBlue(const QColor& c)
+{
+    return c.red() < 24 && c.green() < 24 && c.blue() > 231;
+}
+
 TEST_F(ModelerProgramTest, RawExportWritesTheMeshForceBlockAndNothingElse)
 {
     const std::vector<unsigned char> vBlock = WriteModelWithOneMeshForce(Path("models/rock.vpm"));
@@ -169,6 +190,9 @@ TEST_F(ModelerProgramTest, AFailedRawExportSaysWhyAndWritesNothing)
         // Neither job waits for a box.
         {{"-store_process", Path("out/store"), Path("models/missing.vpm")}, "cannot be found"},
         {{"-dbimages", Path("models/missing.txt")}, "cannot be read"},
+        // Their views cannot draw on the offscreen platform.
+        {{"-dbimages", WriteBlueJob(Path("models"), {{"rock", Path("models/rock.vpm")}})}, "needs a display"},
+        {{"-store_process", Path("out/store"), Path("models/rock.vpm")}, "needs a display"},
     };
     for (const auto& testCase : cases)
     {
@@ -210,27 +234,6 @@ TEST_F(ModelerProgramTest, TheStoreJobSavesTheComputedModelAndCountsItsTriangles
         EXPECT_TRUE(runTime.exists()) << run.m_strError;
         EXPECT_GT(runTime.size(), 0);
     }
-}
-
-// A database job of 40 pixels times 2 on pure blue (red in the low byte)
-// over the records (name, model path), each picture "<name>.png" in
-// "db/pictures", no archive kept; the job file's path.
-std::string WriteBlueJob(const std::string& strFolder, const std::vector<std::pair<std::string, std::string>>& vRecords)
-{
-    QDir().mkpath(QString::fromStdString(strFolder + "/db/pictures"));
-    const std::string strJob = strFolder + "/job.txt";
-    std::ofstream job(strJob);
-    job << "0 40 2 " << 0xFF0000 << " 0\n";
-    for (const auto& record : vRecords)
-        job << record.first << "\n"
-            << record.second << "\n"
-            << strFolder << "/db/pictures/" << record.first << ".png\n";
-    return strJob;
-}
-
-bool IsBlue(const QColor& c)
-{
-    return c.red() < 24 && c.green() < 24 && c.blue() > 231;
 }
 
 TEST_F(ModelerProgramTest, TheDatabaseJobDrawsInTheShownWindowAndGoesOnPastAModelThatDoesNotOpen)
