@@ -102,8 +102,8 @@ MainWindow::MainWindow(bool bShow) : MainWindow(bShow, nullptr)
 {
 }
 
-MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory)
-    : QMainWindow(nullptr), m_clockStart(std::chrono::steady_clock::now()), m_bBatchMode(!bShow),
+MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory, bool bForJob)
+    : QMainWindow(nullptr), m_clockStart(std::chrono::steady_clock::now()), m_bBatchMode(!bShow), m_bForJob(bForJob),
       m_pMessages(std::make_unique<CMessageService>()), m_pIdleTimer(std::make_unique<CQtIdleTimer>()),
       m_idleRequests(*m_pIdleTimer)
 {
@@ -137,7 +137,8 @@ MainWindow::MainWindow(bool bShow, CTreeWindowFactory* pFactory)
         HostTreeWindows();
         m_pMdiArea->setActivationOrder(QMdiArea::StackingOrder);
         TriggerStartTheme();
-        OfferBackupRecovery();
+        if (!m_bForJob)
+            OfferBackupRecovery();
         qApp->installEventFilter(this);
         // The colour sets are not offered yet.
         m_pColorSetPane->hide();
@@ -252,6 +253,12 @@ void MainWindow::InstallQuestionHandler(CTreeModel& model)
 
 void MainWindow::ShowShaderFailure(const std::string& strMessage, const std::string& strDetails, bool bMayExit)
 {
+    if (m_bBatchMode || m_bForJob || m_bRunningJob)
+    {
+        std::fprintf(stderr, "<verdaxion error> %s\n", strMessage.c_str());
+        std::fflush(stderr);
+        return;
+    }
     CMessageService::SMessage message;
     message.eIcon = QMessageBox::Warning;
     message.strTitle = QStringLiteral("Shader Error");

@@ -174,7 +174,8 @@ public:
 
     // --- seams installed by a shown window -------------------------------------------------------
     // A "Shader Error" box; then, when bMayExit, the message on standard
-    // output and the process ends with -1.
+    // output and the process ends with -1. While a command-line job runs, the
+    // message goes to standard error and the job goes on (its pictures fail).
     void ShowShaderFailure(const std::string& strMessage, const std::string& strDetails, bool bMayExit) override;
     bool Ask(const std::vector<std::string>& leafGenerators, WindWizardAnswers& answers) override;
 
@@ -584,6 +585,9 @@ private:
     bool m_bAutoSaving = false;
     QTimer* m_pAutoSaveTimer = nullptr;
     bool m_bUndoSuspended = false;
+    // A command-line job runs in the shown window: nothing may wait for a box.
+    bool m_bRunningJob = false;
+    const bool m_bForJob;
     // Batch mode owns its tree windows; the shown form keeps them in its
     // document area.
     std::vector<std::unique_ptr<CTreeDocument>> m_vTreeWindows;
@@ -649,7 +653,10 @@ public:
     // makes every document a tree window shown in its sub-window; a batch
     // window with one makes tree windows whose view shows only for the
     // store job; without one documents are plain and show no view.
-    MainWindow(bool bShow, CTreeWindowFactory* pFactory);
+    // bForJob: a shown window that runs a command-line job; it offers no
+    // backup and shows no shader-failure box (the message goes to standard
+    // error), since nobody answers.
+    MainWindow(bool bShow, CTreeWindowFactory* pFactory, bool bForJob = false);
     // The hosted form of a document; null for a plain one or null.
     HostedTreeWindow* GetHostedTreeWindow(const CTreeDocument* pDocument) const;
     // Schedules a repaint of the active tree window's view (at once with

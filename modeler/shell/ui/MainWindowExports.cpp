@@ -17,8 +17,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include <algorithm>
-
 #include <cstdio>
 
 namespace
@@ -90,10 +88,7 @@ void MainWindow::CloseJobTreeWindow()
     }
     CTreeDocument* pWindow = m_pLastOpenedTreeWindow;
     m_pLastOpenedTreeWindow = nullptr;
-    m_vTreeWindows.erase(std::remove_if(m_vTreeWindows.begin(), m_vTreeWindows.end(),
-                                        [pWindow](const std::unique_ptr<CTreeDocument>& pOwned)
-                                        { return pOwned.get() == pWindow; }),
-                         m_vTreeWindows.end());
+    RemoveTreeWindow(pWindow);
 }
 
 int MainWindow::RunDatabaseImageJob(const QString& strJobFile)
@@ -108,6 +103,7 @@ int MainWindow::RunDatabaseImageJob(const QString& strJobFile)
     bool bFailed = false;
     const bool bWasSuspended = m_bUndoSuspended;
     m_bUndoSuspended = true;
+    m_bRunningJob = true;
     // The console's alerts go to standard error: the job waits for no box.
     if (textOutput != nullptr)
         textOutput->SetMessageService(nullptr);
@@ -167,6 +163,7 @@ int MainWindow::RunDatabaseImageJob(const QString& strJobFile)
         QCoreApplication::processEvents();
     }
     m_bUndoSuspended = bWasSuspended;
+    m_bRunningJob = false;
     if (textOutput != nullptr)
         textOutput->SetMessageService(m_pMessages.get());
     return bFailed ? 1 : 0;

@@ -9,6 +9,7 @@
 #include "shell/ui/MainWindow.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QString>
 
 #include <cstdio>
@@ -47,6 +48,16 @@ bool IsReadableFile(const std::string& strPath)
 {
     const QFileInfo info(QString::fromLocal8Bit(strPath.c_str()));
     return info.isFile() && info.isReadable();
+}
+
+// The jobs draw in OpenGL views, which Qt's offscreen platform cannot give:
+// without a display they would crash.
+bool CanDrawViews(const char* pOption)
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        return true;
+    PrintError(std::string("<verdaxion error> Option '") + pOption + "' draws with OpenGL and needs a display.\n");
+    return false;
 }
 
 int RunRawExport(MainWindow& window, const SModelerCommandLine& commandLine)
@@ -96,18 +107,25 @@ int ModelerMain(int nArgc, char** apArgv, CTreeWindowFactory* pFactory)
         UseOffscreenPlatformWithoutDisplay();
 
     CApplication application(nArgc, apArgv, kApplicationName);
+    if (commandLine.m_bDatabaseImages || commandLine.m_bStoreProcess)
+    {
+        // Both jobs draw their pictures in a tree window's view.
+        InstallZelGlRenderers(LoadModelDisplayList);
+        InstallModelerGlRenderers();
+    }
     if (commandLine.m_bDatabaseImages)
     {
-        // No tree window draws here yet: a record that needs a picture fails
-        // with a message, and its model is still archived.
-        MainWindow window(false);
+        if (!CanDrawViews("-dbimages"))
+            return 1;
+        // The shown window opens each record's model in its document area;
+        // the job waits for no box and ends without the event loop.
+        const bool bForJob = true;
+        MainWindow window(true, pFactory, bForJob);
+        window.show();
         return window.RunDatabaseImageJob(QString::fromLocal8Bit(commandLine.m_strJobFile.c_str()));
     }
     if (commandLine.m_bStoreProcess)
     {
-        // The job draws its shot in a tree window's view.
-        InstallZelGlRenderers(LoadModelDisplayList);
-        InstallModelerGlRenderers();
         MainWindow window(false, pFactory);
         if (commandLine.m_strModelPath.empty() ||
             !window.OpenFile(QString::fromLocal8Bit(commandLine.m_strModelPath.c_str())))
@@ -115,6 +133,8 @@ int ModelerMain(int nArgc, char** apArgv, CTreeWindowFactory* pFactory)
             PrintError("<verdaxion error> Option '-store_process' needs a model file that opens.\n");
             return 1;
         }
+        if (!CanDrawViews("-store_process"))
+            return 1;
         return window.StoreProcess(QString::fromLocal8Bit(commandLine.m_strStoreFolder.c_str()));
     }
     if (!commandLine.m_bShowWindow)

@@ -498,7 +498,8 @@ public:
     bool ShowExportDialog(std::string& strOutPath, bool bMaterial, unsigned nFrames, bool bQuiet);
     // Presets the export dialog for a batch picture: nSize square, no kept
     // aspect, antialiased, ground drawn, on the packed colour (red in the low
-    // byte); false when the window has no dialog.
+    // byte); false when the window has no dialog or the preview shaders did
+    // not load (the console says so).
     bool ConfigureBatchScreenshot(int nSize, int nBackground);
     // Renders and writes one image of type 0 (shot) or 1-4 (material passes);
     // false with a console message when nothing was written.
@@ -521,6 +522,9 @@ public:
     int GetStoreProcessStep() const { return m_nStoreProcessStep; }
 
 private:
+    // False, with a console message, when the preview shaders failed to load:
+    // the jobs' realistic pictures would come out nearly black without them.
+    bool CanRenderJobPicture();
     bool WriteShotImage(const std::string& strPath, std::vector<uint8_t>& vBgra, int nWidth, int nHeight, bool bAlpha,
                         int nType, const ExportImageOptions& options);
     std::vector<int> m_vShadowSizes;

@@ -208,10 +208,18 @@ bool CTreeWindow::ShowExportDialog(std::string& strOutPath, bool bMaterial, unsi
     return !strOutPath.empty();
 }
 
+bool CTreeWindow::CanRenderJobPicture()
+{
+    if (!m_cTreeModel.GetBatches().IsShaderLoadFailed())
+        return true;
+    PrintMessage("<error>The picture cannot be rendered: the preview shaders did not load.\n");
+    return false;
+}
+
 bool CTreeWindow::ConfigureBatchScreenshot(int nSize, int nBackground)
 {
     std::string strUnused;
-    if (!ShowExportDialog(strUnused, false, 0, true))
+    if (!CanRenderJobPicture() || !ShowExportDialog(strUnused, false, 0, true))
         return false;
     ExportImageOptions options = m_pExportDialog->GetOptions();
     PresetAntialiasedShot(options, nSize, nSize, false);

@@ -103,6 +103,8 @@ void CTreeWindow::StepStoreProcess()
 
 bool CTreeWindow::StoreScreenshot()
 {
+    if (!CanRenderJobPicture())
+        return false;
     m_cTreeModel.SetRenderMode(kRealisticMode);
     // A model file need not hold a view: the shot frames the tree.
     ZoomExtents(0);

@@ -18,15 +18,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -114,13 +117,16 @@ protected:
                           {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
     }
 
-    // The store job draws its shot and its compile renders billboards: it
-    // keeps the test display. The GL driver's own allocations are not
-    // leaks of ours (as for every GL test), and a leak report would end the
-    // Compiler with 1.
-    SProgramRun RunOnTheDisplay(const std::vector<std::string>& vArguments) const
+    // The jobs draw their shots and the store job's compile renders
+    // billboards: they keep the test display. The GL driver's own
+    // allocations are not leaks of ours (as for every GL test), and a leak
+    // report would end the Compiler with 1. A shown window keeps its
+    // settings in the test's folder.
+    SProgramRun RunOnTheDisplay(const std::vector<std::string>& vArguments,
+                                const std::string& strProgram = MODELER_PATH) const
     {
-        return RunProgram(MODELER_PATH, vArguments, Path("scratch"), {"ASAN_OPTIONS=detect_leaks=0"},
+        return RunProgram(strProgram, vArguments, Path("scratch"),
+                          {"ASAN_OPTIONS=detect_leaks=0", "XDG_CONFIG_HOME=" + Path("config")},
                           {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
     }
 
@@ -131,6 +137,27 @@ protected:
 
     QTemporaryDir m_folder;
 };
+
+// A database job of 40 pixels times 2 on pure blue (red in the low byte)
+// over the records (name, model path), each picture "<name>.png" in
+// "db/pictures", no archive kept; the job file's path.
+std::string WriteBlueJob(const std::string& strFolder, const std::vector<std::pair<std::string, std::string>>& vRecords)
+{
+    QDir().mkpath(QString::fromStdString(strFolder + "/db/pictures"));
+    const std::string strJob = strFolder + "/job.txt";
+    std::ofstream job(strJob);
+    job << "0 40 2 " << 0xFF0000 << " 0\n";
+    for (const auto& record : vRecords)
+        job << record.first << "\n"
+            << record.second << "\n"
+            << strFolder << "/db/pictures/" << record.first << ".png\n";
+    return strJob;
+}
+
+bool IsBlue(const QColor& c)
+{
+    return c.red() < 24 && c.green() < 24 && c.blue() > 231;
+}
 
 TEST_F(ModelerProgramTest, RawExportWritesTheMeshForceBlockAndNothingElse)
 {
@@ -163,6 +190,9 @@ TEST_F(ModelerProgramTest, AFailedRawExportSaysWhyAndWritesNothing)
         // Neither job waits for a box.
         {{"-store_process", Path("out/store"), Path("models/missing.vpm")}, "cannot be found"},
         {{"-dbimages", Path("models/missing.txt")}, "cannot be read"},
+        // Their views cannot draw on the offscreen platform.
+        {{"-dbimages", WriteBlueJob(Path("models"), {{"rock", Path("models/rock.vpm")}})}, "needs a display"},
+        {{"-store_process", Path("out/store"), Path("models/rock.vpm")}, "needs a display"},
     };
     for (const auto& testCase : cases)
     {
@@ -204,6 +234,71 @@ TEST_F(ModelerProgramTest, TheStoreJobSavesTheComputedModelAndCountsItsTriangles
         EXPECT_TRUE(runTime.exists()) << run.m_strError;
         EXPECT_GT(runTime.size(), 0);
     }
+}
+
+TEST_F(ModelerProgramTest, TheDatabaseJobDrawsInTheShownWindowAndGoesOnPastAModelThatDoesNotOpen)
+{
+    const std::string strSample = TestDataPath("../../samples/broadleaf.vpm");
+    const struct
+    {
+        std::vector<std::pair<std::string, std::string>> m_vRecords;
+        int m_nExitCode;
+        const char* m_pMessage;
+    } cases[] = {
+        {{{"broadleaf", strSample}}, 0, nullptr},
+        {{{"missing", Path("models/missing.vpm")}, {"broadleaf", strSample}},
+         1,
+         "of the record [missing] could not be opened"},
+    };
+    // A backup left by a crashed session would be offered by an interactive
+    // start: the job offers nothing, so nothing waits for an answer.
+    ASSERT_TRUE(QDir(m_folder.path()).mkpath("config/Tamrel, Inc."));
+    std::ofstream(Path("models/~backup.vpm")) << "backup";
+    std::ofstream(Path("config/Tamrel, Inc./VerdaxionModeler7.conf"))
+        << "[General]\nLastBackupFile=" << Path("models/~backup.vpm") << "\n";
+    for (const auto& testCase : cases)
+    {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const std::string strJob = WriteBlueJob(folder.path().toStdString(), testCase.m_vRecords);
+        const SProgramRun run = RunOnTheDisplay({"-dbimages", strJob});
+        EXPECT_EQ(run.m_nExitCode, testCase.m_nExitCode) << run.m_strError;
+        if (testCase.m_pMessage != nullptr)
+        {
+            EXPECT_NE(run.m_strError.find(testCase.m_pMessage), std::string::npos) << run.m_strError;
+        }
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath("db/pictures/missing.png")));
+        // The record after a failed one still runs.
+        const QImage picture(folder.filePath("db/pictures/broadleaf.png"));
+        ASSERT_FALSE(picture.isNull()) << run.m_strError;
+        EXPECT_EQ(picture.size(), QSize(80, 80));
+        for (const QPoint& corner : {QPoint(0, 0), QPoint(79, 0), QPoint(0, 79), QPoint(79, 79)})
+            EXPECT_TRUE(IsBlue(picture.pixelColor(corner))) << corner.x() << "," << corner.y();
+        // The tree covers more than a few pixels of it.
+        int nTree = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                nTree += IsBlue(picture.pixelColor(x, y)) ? 0 : 1;
+        EXPECT_GT(nTree, 100);
+    }
+}
+
+TEST_F(ModelerProgramTest, WithoutItsShadersTheDatabaseJobSaysSoAndFailsItsPictureWithoutABox)
+{
+    // The program in a folder with no shaders beside it: a hard link (the
+    // program finds its folder through the path it was started by), else a copy.
+    ASSERT_TRUE(QDir(m_folder.path()).mkpath("app/bin"));
+    const QString strCopy = m_folder.path() + "/app/bin/" + QFileInfo(QStringLiteral(MODELER_PATH)).fileName();
+    std::error_code error;
+    std::filesystem::create_hard_link(MODELER_PATH, strCopy.toStdString(), error);
+    ASSERT_TRUE(!error || QFile::copy(QStringLiteral(MODELER_PATH), strCopy));
+    const std::string strJob = WriteBlueJob(Path("out"), {{"broadleaf", TestDataPath("../../samples/broadleaf.vpm")}});
+    // A box would wait for ever: the run ends by itself.
+    const SProgramRun run = RunOnTheDisplay({"-dbimages", strJob}, strCopy.toStdString());
+    EXPECT_EQ(run.m_nExitCode, 1) << run.m_strError;
+    EXPECT_NE(run.m_strError.find("The Verdaxion shaders have failed to load"), std::string::npos) << run.m_strError;
+    EXPECT_NE(run.m_strError.find("could not be rendered"), std::string::npos) << run.m_strError;
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("out/db/pictures/broadleaf.png"))));
 }
 
 TEST_F(ModelerProgramTest, HelpAndMissingOptionValuesExitWith255)

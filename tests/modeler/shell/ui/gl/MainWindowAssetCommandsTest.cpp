@@ -7,6 +7,7 @@
 
 #include "CNoWheelComboBox.h"
 #include "document/TreeDocument.h"
+#include "model/ShaderFailureHandler.h"
 #include "model/TreeModel.h"
 #include "nodes/CageNode.h"
 #include "nodes/StartNode.h"
@@ -262,6 +263,38 @@ TEST_F(MainWindowAssetCommandsTest, DatabaseJobRendersSavesAndGoesOnAfterBadReco
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("db/Trees/missing")));
     // Every job window is closed.
     EXPECT_EQ(m_pWindow->GetActiveTreeWindow(), nullptr);
+}
+
+TEST_F(MainWindowAssetCommandsTest, DuringTheDatabaseJobAShaderFailureGoesToStandardErrorNotToABox)
+{
+    QTemporaryDir folder;
+    const QString strModel = folder.filePath("oak.vpm");
+    {
+        CTreeDocument document;
+        ASSERT_TRUE(document.Save(strModel.toStdString(), false));
+    }
+    std::ofstream(folder.filePath("job.txt").toStdString())
+        << "\noak\n"
+        << strModel.toStdString() << "\n"
+        << folder.filePath("pictures/oak.jpg").toStdString() << "\n";
+    ShaderFailureHandler* pHandler = ShaderFailureHandler::Get();
+    ASSERT_NE(pHandler, nullptr);
+    // The view's first load fails while the picture renders, and no picture is written.
+    m_pWindow->SetDatabaseImageRenderer([pHandler](CTreeDocument&, const QString&, int, int) {
+        pHandler->ShowShaderFailure("No shaders", "compile log", true);
+        return false;
+    });
+    testing::internal::CaptureStderr();
+    const int nExitCode = m_pWindow->RunDatabaseImageJob(folder.filePath("job.txt"));
+    const std::string strError = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(nExitCode, 1);
+    EXPECT_NE(strError.find("No shaders"), std::string::npos) << strError;
+    EXPECT_NE(strError.find("could not be rendered"), std::string::npos) << strError;
+    EXPECT_TRUE(m_pMessages->m_vMessages.empty());
+    EXPECT_TRUE(m_pMessages->m_vExitCodes.empty());
+    // Once the job has ended, the window shows its box again.
+    pHandler->ShowShaderFailure("No shaders", "compile log", false);
+    EXPECT_EQ(m_pMessages->m_vMessages.size(), 1u);
 }
 
 TEST_F(MainWindowAssetCommandsTest, DatabaseJobModeOneSkipsAnArchivedPictureWithoutOpeningItsModel)
