@@ -1,9 +1,13 @@
 // Lighting shared by the textured fragment programs: the light vector
 // (29), the light's colours (30-32) times the colour set's (22-26),
 // ambient occlusion, transmission (25, 26.w), depth-map shadows and fog.
+// The material's specular-and-transmission mask scales the specular part
+// (its colour) and, in a shot lit from behind (34.z), the light through
+// the surface (its alpha).
 
 uniform vec4 AA_avUniformsGLSL[93];
 uniform sampler2D g_samNoiseKernel;
+uniform sampler2D g_samSpecularTransmissionMask;
 
 varying vec4 v_vTexCoords;
 varying vec3 v_vNormal;
@@ -24,10 +28,11 @@ float ShadowFactor()
 
 vec3 LightVector()
 {
-    // w = 0: a direction; otherwise a position (w = -1 lights from behind it).
-    if (REG(29).w == 0.0)
-        return -normalize(REG(29).xyz);
-    return normalize(REG(29).xyz - v_vWorldPosition) * sign(REG(29).w);
+    // w = 1: a position; otherwise the direction the light travels (w = -1
+    // while a shot lights the model from behind).
+    if (REG(29).w > 0.0)
+        return normalize(REG(29).xyz - v_vWorldPosition);
+    return -normalize(REG(29).xyz);
 }
 
 vec4 ShadeTexel(vec4 vTexel)
@@ -39,12 +44,18 @@ vec4 ShadeTexel(vec4 vTexel)
     float fShadow = ShadowFactor();
     float fDiffuse = max(dot(vNormal, vLight), 0.0) * fShadow;
     vec3 vView = normalize(REG(4).xyz - v_vWorldPosition);
-    float fSpecular = pow(max(dot(vNormal, normalize(vLight + vView)), 0.0), max(REG(26).y, 1.0)) * fShadow;
+    // A light straight from behind has no half vector (normalising it would
+    // give NaN), and no highlight either.
+    vec3 vHalf = vLight + vView;
+    float fSpecular = 0.0;
+    if (dot(vHalf, vHalf) > 1.0e-6)
+        fSpecular = pow(max(dot(vNormal, normalize(vHalf)), 0.0), max(REG(26).y, 1.0)) * fShadow;
+    vec4 vMask = texture2D(g_samSpecularTransmissionMask, v_vTexCoords.xy);
     // Light through thin geometry from behind, coloured by the transmission colour.
-    float fBack = max(-dot(vNormal, vLight), 0.0) * REG(26).w;
+    float fBack = max(-dot(vNormal, vLight), 0.0) * REG(26).w * mix(1.0, vMask.a, step(0.5, REG(34).z));
     // The colour set's contrast (26.z = 1 - contrast) dims the ambient part.
     vec3 vLit = REG(30).rgb * REG(22).rgb * REG(26).z * v_vShading.x + REG(31).rgb * REG(23).rgb * fDiffuse * v_vShading.w +
-                REG(32).rgb * REG(24).rgb * fSpecular + REG(25).rgb * fBack;
+                REG(32).rgb * REG(24).rgb * vMask.rgb * fSpecular + REG(25).rgb * fBack;
 #ifdef ROLLING
     vLit *= 0.9 + 0.2 * texture2D(g_samNoiseKernel, v_vWorldPosition.xy * 0.05).x;
 #endif

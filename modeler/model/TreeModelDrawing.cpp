@@ -189,7 +189,7 @@ void CTreeModel::DrawMaterialGeometry(int nMaterialId, RenderBatch& geometry, co
     {
         CShaderManager& m = m_batches.GetShaderManager();
         m.SetConstant4(35, 0.0f, 0.0f, 0.0f, 1.0f);
-        m.SetConstant4(29, m.m_afLightDirection[0], m.m_afLightDirection[1], m.m_afLightDirection[2], 0.0f);
+        m_batches.UploadLightVector();
         const bool bLit = (m_uiDrawFlags & kLitBit) != 0;
         const float afWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
         m.SetConstantVec4(30, bLit ? m.m_afAmbient : afWhite);

@@ -90,6 +90,10 @@ public:
     // The per-frame registers from the view (nothing before the branch main
     // program exists); also caches the camera position and direction.
     void UploadFrameConstants(const FrameView& view);
+    // Register 29, the light, and 34.z: the scene light, or for a shot's
+    // specular output a light from the camera and for its transmission
+    // output a light from behind the model (34.z = 1 then).
+    void UploadLightVector();
     // The colour-set preview: clamps the record's values in place, sets the
     // material registers from it and the matrices from GL, then binds the
     // mesh main program; only when shaders are in use.

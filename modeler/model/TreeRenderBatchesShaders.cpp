@@ -234,7 +234,7 @@ void TreeRenderBatches::UploadFrameConstants(const FrameView& view)
     m.SetConstant3(5, m_vCameraDirection.x, m_vCameraDirection.y, m_vCameraDirection.z);
     m.SetConstantBlock(14, inverse.Data());
     m.SetConstantBlock(18, LightMatrix::FromDirection(Vector(view.m_afCameraDirection)).Data());
-    m.SetConstant4(29, m.m_afLightDirection[0], m.m_afLightDirection[1], m.m_afLightDirection[2], 0.0f);
+    UploadLightVector();
     const bool bLit = (m_model.GetDrawFlags() & kLitBit) != 0;
     const float afWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     m.SetConstantVec4(30, bLit ? m.m_afAmbient : afWhite);
@@ -242,7 +242,6 @@ void TreeRenderBatches::UploadFrameConstants(const FrameView& view)
     m.SetConstantVec4(32, bLit ? m.m_afSpecular : afWhite);
     m.SetConstantVec4(33, bLit ? m.m_afUnscaledDiffuse : afWhite);
     m.SetConstantComponent(34, 0, 0.0f);
-    m.SetConstantComponent(34, 2, 0.0f);
     if (m_model.IsLodEnabled())
         m.SetConstant4(36, m_model.GetLevelOfDetail().GetLodTransition(), m_model.GetLevelOfDetail().GetLodFraction(),
                        0.0f, 0.0f);
@@ -263,6 +262,21 @@ void TreeRenderBatches::UploadFrameConstants(const FrameView& view)
     // Not while the map itself is drawn: it would be read and written at once.
     if (!m_model.IsShadowPass() && m_model.GetShadowTexture() != 0)
         m.BindTexture(m_model.GetShadowTexture(), kShadowMapUnit);
+}
+
+void TreeRenderBatches::UploadLightVector()
+{
+    CShaderManager& m = m_shaderManager;
+    const ZelVector3& d = m_vCameraDirection;
+    // The specular output wins when both are on, as in the material binding.
+    const bool bFromBehind = m_model.IsTransmissionOutput() && !m_model.IsSpecularOutput();
+    if (m_model.IsSpecularOutput())
+        m.SetConstant4(29, d.x, d.y, d.z, 0.0f);
+    else if (bFromBehind)
+        m.SetConstant4(29, -d.x, -d.y, -d.z, -1.0f);
+    else
+        m.SetConstant4(29, m.m_afLightDirection[0], m.m_afLightDirection[1], m.m_afLightDirection[2], 0.0f);
+    m.SetConstantComponent(34, 2, bFromBehind ? 1.0f : 0.0f);
 }
 
 void TreeRenderBatches::DrawGeometryPreview(SColorSetAsset& colorSet, const ZelVector3& vViewer)

@@ -424,6 +424,48 @@ TEST_F(TreeWindowMakerTest, TreeImageAndMaterialExportsWriteTheirPictures)
                             pMaterial->LayerFile[SMaterialAsset::kNormal] == (strBark + "_Normal.tga").toStdString());
     EXPECT_TRUE(bTaken);
 }
+
+// The material export: the specular picture is 32 bits, the transmission
+// pass in its alpha (clear where nothing is drawn), the material is named
+// after the file, and the tree generator is hidden again afterwards exactly
+// when it was before.
+TEST_F(TreeWindowMakerTest, MaterialExportWritesAnAlphaSpecularPictureAndKeepsTheTreeGeneratorsHiddenState)
+{
+    m_pWindow->SetExportDialogMaker([]() { return std::make_unique<AcceptingExportDialog>(); });
+    CTreeWindow* pWindow = OpenSample();
+    ASSERT_NE(pWindow, nullptr);
+    Settle();
+    CTreeModel& model = pWindow->GetTreeModel();
+    CGenerator* pTree = model.GetTreeGenerator();
+    ASSERT_NE(pTree, nullptr);
+    const QString strBark = m_output.filePath("bark");
+
+    for (bool bHidden : {false, true})
+    {
+        for (const char* pSuffix : {".tga", "_Normal.tga", "_Spec.tga"})
+            QFile::remove(strBark + pSuffix);
+        pTree->SetHidden(bHidden);
+        m_pMessages->m_vFileAnswers.push_back(QStringList{strBark});
+        m_pWindow->actionExport_material->trigger();
+        EXPECT_EQ(pTree->IsHidden(), bHidden);
+
+        for (const char* pSuffix : {".tga", "_Normal.tga"})
+            EXPECT_TRUE(QFileInfo::exists(strBark + pSuffix)) << pSuffix << ", hidden " << bHidden;
+        QFile file(strBark + "_Spec.tga");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "hidden " << bHidden;
+        const QByteArray bytes = file.readAll();
+        const int nPixels = 64 * 48;
+        ASSERT_EQ(bytes.size(), 18 + nPixels * 4) << "32 bits: the transmission is the alpha";
+        EXPECT_EQ(static_cast<uint8_t>(bytes[16]), 32);
+        EXPECT_EQ(static_cast<uint8_t>(bytes[18 + 3]), 0) << "nothing in the corner";
+        EXPECT_EQ(static_cast<uint8_t>(bytes[18 + (nPixels - 1) * 4 + 3]), 0) << "nothing in the corner";
+        bool bNamed = false;
+        for (size_t i = 0; SMaterialAsset* pMaterial = model.GetAssets().GetMaterialAt(i); ++i)
+            bNamed = bNamed || (pMaterial->Name == "bark" && pMaterial->LayerFile[SMaterialAsset::kSpecular] ==
+                                                                 (strBark + "_Spec.tga").toStdString());
+        EXPECT_TRUE(bNamed) << "hidden " << bHidden;
+    }
+}
 } // namespace
 
 namespace

@@ -5,6 +5,8 @@
 
 #include "TreeWindowFixture.h"
 
+#include "../../../generation/FixedSeedClock.h"
+
 #include "view/ViewTestWindow.h"
 
 #include "ScreenshotBaseline.h"
@@ -423,6 +425,44 @@ TEST_F(TreeWindowShotsTest, AnIncompleteShadowTargetSaysSoAndDrawingGoesOn)
     m_pWindow->SetShadowTargetCheck(nullptr);
 }
 
+// Without a shadow map the shaders are told there is none: register 37
+// keeps the bias, with no texel size (never 1 / 0, never an old size's).
+TEST_F(TreeWindowShotsTest, WithoutAShadowMapRegister37HasNoTexelSize)
+{
+    struct Case
+    {
+        const char* pName;
+        bool bFramebufferObjects;
+        int nResolution;
+    };
+    const Case aCases[] = {
+        {"an offered size, the map made", true, 512},
+        {"without framebuffer objects", false, 0},
+        {"a size from a file that was not offered", true, 300},
+    };
+    Model().SetRenderMode(8);
+    UseShaders();
+    m_pWindow->GetWindowProperty(kTwShadowBias)->SetFloat(0.25);
+    for (const Case& c : aCases)
+    {
+        m_pWindow->BuildShadowResolutionOptions(c.bFramebufferObjects, 8192);
+        m_pWindow->GetWindowProperty(kTwShadowResolution)->SetInt(c.nResolution);
+        m_pWindow->UpdateFromProperties();
+        Model().GetBatches().GetShaderManager().SetConstant4(37, 9.0f, 9.0f, 9.0f, 9.0f);
+        DrawFrame();
+        DrawFrame();
+        if (!Model().GetBatches().AreShadersInUse())
+            GTEST_SKIP() << "no preview shaders on this driver ";
+        const bool bMap = c.nResolution == 512;
+        EXPECT_EQ(m_pWindow->AreDepthShadowsAvailable(), bMap) << c.pName;
+        EXPECT_EQ(m_pWindow->GetShadowDepthTexture() != 0u, bMap) << c.pName;
+        const float* pShadow = Model().GetBatches().GetShaderManager().GetConstant(37);
+        EXPECT_FLOAT_EQ(pShadow[0], 0.25f) << c.pName;
+        EXPECT_FLOAT_EQ(pShadow[1], bMap ? 1.0f / 512.0f : 0.0f) << c.pName;
+        EXPECT_FLOAT_EQ(pShadow[3], 0.0f) << c.pName << ": not a realistic mode";
+    }
+}
+
 TEST_F(TreeWindowShotsTest, DialogPresetsTitlesAndTheSaveDialog)
 {
     m_pWindow->GetWindowProperty(kTwBackgroundColor)->SetColor(0xFF102030u);
@@ -577,11 +617,13 @@ long long ColourSum(const QByteArray& bytes)
 // Kinds 3 and 4 switch the model's specular and transmission outputs for
 // their pass only: the unlit trunk is bright in a plain shot of the same
 // mode, and dark in the specular pass (kept, written with pass 4's alpha)
-// and in the transmission pass.
-// Off: the specular pass still carries the light through the back of the
-// trunk (the transmission term), about two thirds of the plain shot's sum.
-TEST_F(TreeWindowShotsTest, DISABLED_MaterialPassesSwitchTheModelsOutputsForTheirPassOnly)
+// and in the transmission pass: the specular pass is lit from the camera
+// and the transmission pass from behind, and the bark has no specular and
+// transmission mask.
+TEST_F(TreeWindowShotsTest, MaterialPassesSwitchTheModelsOutputsForTheirPassOnly)
 {
+    // The same trunk every run: new generators otherwise seed from the clock.
+    const FixedSeedClock clock(42u);
     CGenerator* pTrunk = AddFixtureTrunk(Model());
     // Bark from the library: an unknown material's binding follows no
     // output switch.
