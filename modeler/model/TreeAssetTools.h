@@ -44,8 +44,8 @@ public:
     // is a collection switched on for the selected generators and mesh
     // forces. Answers the mesh index; -1, with an alert and nothing changed,
     // when nothing selected has geometry (TreeAssetToolsMeshFromSelection.cpp).
-    int CreateMeshAssetFromSelection(bool bNewAsset, const std::string& strName, int nExistingMesh, int nLod,
-                                     int nAxes, int nMirror, bool bCollection);
+    int CreateMeshAssetFromSelection(bool bNewAsset, const std::string& strName, int nExistingMesh, int nLod, int nAxes,
+                                     int nMirror, bool bCollection);
 
 private:
     struct AssetLists

@@ -45,7 +45,7 @@ bool IsTaken(const CNode* pNode)
 } // namespace
 
 int TreeAssetTools::CreateMeshAssetFromSelection(bool bNewAsset, const std::string& strName, int nExistingMesh,
-                                             int nLod, int nAxes, int nMirror, bool bCollection)
+                                                 int nLod, int nAxes, int nMirror, bool bCollection)
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
 
@@ -61,8 +61,8 @@ int TreeAssetTools::CreateMeshAssetFromSelection(bool bNewAsset, const std::stri
             pieceVertices.clear();
             pieceIndices.clear();
             int nMaterial = 0;
-            if (pNode->CreateMeshAssetGeometry(nCategory, m_model.GetCurrentLod(), pieceVertices, pieceIndices, nMaterial,
-                                               false))
+            if (pNode->CreateMeshAssetGeometry(nCategory, m_model.GetCurrentLod(), pieceVertices, pieceIndices,
+                                               nMaterial, false))
                 AppendPiece(vertices, indices, pieceVertices, pieceIndices);
         }
     });
@@ -81,8 +81,9 @@ int TreeAssetTools::CreateMeshAssetFromSelection(bool bNewAsset, const std::stri
         ZelPrintf(pApp, "<alert>No selected geometry was found to create mesh.\n");
         return -1;
     }
-    if (!bNewAsset && (nExistingMesh < 0 || static_cast<size_t>(nExistingMesh) >= m_model.GetAssets().GetMeshes().size() ||
-                       nLod < 0 || nLod >= SMeshAsset::kLodCount))
+    if (!bNewAsset &&
+        (nExistingMesh < 0 || static_cast<size_t>(nExistingMesh) >= m_model.GetAssets().GetMeshes().size() ||
+         nLod < 0 || nLod >= SMeshAsset::kLodCount))
     {
         ZelPrintf(pApp, "<error>There is no mesh asset %d with a level of detail %d to write into.\n", nExistingMesh,
                   nLod);

@@ -158,7 +158,7 @@ void TreeEditTools::CollectSelectedNodes(ZelDisplayObject* pObject, std::vector<
 }
 
 void TreeEditTools::CollectSelectedManipulables(std::vector<ZelDisplayObject*>& selected,
-                                             const ZelDisplayObject* pExcluded) const
+                                                const ZelDisplayObject* pExcluded) const
 {
     for (CForceObject* pForce : m_vForces)
     {

@@ -14,8 +14,7 @@
 
 namespace
 {
-template <typename T>
-bool Contains(const std::vector<T*>& list, const void* pObject)
+template <typename T> bool Contains(const std::vector<T*>& list, const void* pObject)
 {
     return std::find(list.begin(), list.end(), pObject) != list.end();
 }

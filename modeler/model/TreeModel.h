@@ -419,7 +419,7 @@ private:
     bool m_bNodeEditing = false;
     SCollisionGenerationParams m_sCollisionGeneration;
     float m_fVersion = 7.0f;
-    CStartNode* m_pRootNode = nullptr; // owned by the Tree generator's node list
+    CStartNode* m_pRootNode = nullptr;             // owned by the Tree generator's node list
     std::vector<CNode*> m_vEditedNodes;            // not owned
     std::unique_ptr<CSplineProperty> m_pGrowthCurve;
     std::unique_ptr<CSplineProperty> m_pSeasonCurve;

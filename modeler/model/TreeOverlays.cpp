@@ -92,7 +92,8 @@ void TreeOverlays::DrawSelectionHighlight()
         DrawBoxBrackets(m_model.GetSceneDrawing().GetDrawStatistics().m_selection.m_bounds, kBracketColor, 2.0f);
         return;
     }
-    if (m_model.GetDrawState().GetSelectionStyle() != kStyleOutline && m_model.GetDrawState().GetSelectionStyle() != kStyleWireframe)
+    if (m_model.GetDrawState().GetSelectionStyle() != kStyleOutline &&
+        m_model.GetDrawState().GetSelectionStyle() != kStyleWireframe)
         return;
 
     TreeRenderBatches& batches = m_model.GetBatches();

@@ -47,7 +47,8 @@ void TreeRenderBatches::AddToRenderBatch(int nCategory, int nLod, int nColumn, u
     // The "Box" selection style draws brackets only: bounds and counts suffice.
     if (m_bBuildingSelected && m_model.GetDrawState().GetSelectionStyle() == kBoxSelectionStyle)
         batch.AccountSkin(*pSkin);
-    else if (!batch.AddSkin(m_model.GetHostServices(), *pSkin, false, m_model.GetDrawState().GetRenderMode() == kLightmapRenderMode))
+    else if (!batch.AddSkin(m_model.GetHostServices(), *pSkin, false,
+                            m_model.GetDrawState().GetRenderMode() == kLightmapRenderMode))
         return; // the batch reported why; its totals stay those of its geometry
     if (nCategory == DrawCategory::kTranslucent)
         batch.SetTranslucent(true);

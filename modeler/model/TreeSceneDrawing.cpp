@@ -71,9 +71,9 @@ void TreeSceneDrawing::Draw(const FrameView& view)
     if (plan.m_bSkip)
         return;
     m_model.GetDrawState().TakeHighlightRequest();
-    const ZelVector3 vDirection =
-        m_model.GetDrawState().IsShadowPass() ? ZelVector3::Load(m_model.GetBatches().GetShaderManager().m_afLightDirection)
-                      : ZelVector3::Load(view.m_afCameraDirection);
+    const ZelVector3 vDirection = m_model.GetDrawState().IsShadowPass()
+                                      ? ZelVector3::Load(m_model.GetBatches().GetShaderManager().m_afLightDirection)
+                                      : ZelVector3::Load(view.m_afCameraDirection);
     m_mLightMatrix = LightMatrix::FromDirection(vDirection);
     LightMatrix::Publish(m_mLightMatrix);
 
@@ -106,9 +106,11 @@ void TreeSceneDrawing::Draw(const FrameView& view)
     if (plan.m_bUploadConstants)
     {
         m_model.GetBatches().UploadFrameConstants(view);
-        if (m_model.GetDrawState().IsShadowPass() && m_model.GetBatches().GetPreviewShaders().Get(PreviewShaders::kBranchMain) != nullptr)
+        if (m_model.GetDrawState().IsShadowPass() &&
+            m_model.GetBatches().GetPreviewShaders().Get(PreviewShaders::kBranchMain) != nullptr)
         {
-            m_model.GetBatches().GetShaderManager().SetConstantMatrix(0, m_model.GetDrawState().GetShadowViewProjection());
+            m_model.GetBatches().GetShaderManager().SetConstantMatrix(0,
+                                                                      m_model.GetDrawState().GetShadowViewProjection());
             m_model.GetBatches().GetShaderManager().SetConstantComponent(34, 0, 1.0f);
         }
     }
@@ -120,28 +122,28 @@ void TreeSceneDrawing::Draw(const FrameView& view)
     {
         switch (plan.m_aSteps[i])
         {
-        case DrawPlan::kBillboardPlane:
-            m_model.GetOverlays().DrawBillboardPlane(view);
-            break;
-        case DrawPlan::kSelectionHighlight:
-            m_model.GetOverlays().DrawSelectionHighlight();
-            break;
-        case DrawPlan::kHoverOutline:
-            m_model.GetOverlays().DrawHoverOutline();
-            break;
-        case DrawPlan::kNodeGuides:
-            m_model.GetOverlays().DrawNodeGuides();
-            break;
-        case DrawPlan::kDegradedBrackets:
-            DrawDegradedBrackets();
-            // The frame bit forced for this draw shows the simplified guides.
-            m_model.GetOverlays().DrawNodeGuides();
-            break;
-        case DrawPlan::kWindPlane:
-            DrawWindPlane(view);
-            break;
-        default:
-            break; // the batches were drawn inside the frame state
+            case DrawPlan::kBillboardPlane:
+                m_model.GetOverlays().DrawBillboardPlane(view);
+                break;
+            case DrawPlan::kSelectionHighlight:
+                m_model.GetOverlays().DrawSelectionHighlight();
+                break;
+            case DrawPlan::kHoverOutline:
+                m_model.GetOverlays().DrawHoverOutline();
+                break;
+            case DrawPlan::kNodeGuides:
+                m_model.GetOverlays().DrawNodeGuides();
+                break;
+            case DrawPlan::kDegradedBrackets:
+                DrawDegradedBrackets();
+                // The frame bit forced for this draw shows the simplified guides.
+                m_model.GetOverlays().DrawNodeGuides();
+                break;
+            case DrawPlan::kWindPlane:
+                DrawWindPlane(view);
+                break;
+            default:
+                break; // the batches were drawn inside the frame state
         }
     }
     if (plan.m_bDegradedDisplay)
@@ -166,8 +168,9 @@ void TreeSceneDrawing::DrawWindPlane(const FrameView& view)
 {
     if (m_model.GetFan() == nullptr)
         return;
-    CShader* pProgram =
-        m_model.GetBatches().AreShadersInUse() ? m_model.GetBatches().GetPreviewShaders().Get(PreviewShaders::kWindPlane) : nullptr;
+    CShader* pProgram = m_model.GetBatches().AreShadersInUse()
+                            ? m_model.GetBatches().GetPreviewShaders().Get(PreviewShaders::kWindPlane)
+                            : nullptr;
     if (pProgram == nullptr || !pProgram->Bind(false))
         m_model.GetBatches().UnbindShader();
     FanView fanView;
@@ -181,12 +184,13 @@ void TreeSceneDrawing::DrawWindPlane(const FrameView& view)
 }
 
 void TreeSceneDrawing::DrawMaterialGeometry(int nMaterialId, RenderBatch& geometry, const ZelMatrix4& world,
-                                      bool bHighlighted, bool bTextured, const ZelRgba& color)
+                                            bool bHighlighted, bool bTextured, const ZelRgba& color)
 {
     (void)bHighlighted; // the highlight does not change what is drawn
     SceneRenderer* pRenderer = SceneRenderer::Get();
-    m_model.GetAssets().BindMaterialAndColorSet(kNoMaterialSlot, nMaterialId, false, 0u, m_model.GetDrawState().GetDrawFlags(),
-                                     m_model.GetBatches().AreShadersInUse() ? &m_model.GetBatches().GetShaderManager() : nullptr);
+    m_model.GetAssets().BindMaterialAndColorSet(
+        kNoMaterialSlot, nMaterialId, false, 0u, m_model.GetDrawState().GetDrawFlags(),
+        m_model.GetBatches().AreShadersInUse() ? &m_model.GetBatches().GetShaderManager() : nullptr);
     const bool bSolid = !bTextured || m_model.GetDrawState().GetRenderMode() == kOverdrawMode;
     SetDrawColor(bSolid ? kDefaultColor : color);
     CShader* pProgram = nullptr;
@@ -231,7 +235,8 @@ void TreeSceneDrawing::DrawMaterialGeometry(int nMaterialId, RenderBatch& geomet
             inverseWorld.Multiply(camera, frameCamera);
             m.SetConstantMatrix(14, camera);
         }
-        pProgram = m_model.GetBatches().GetPreviewShaders().Get(bSolid ? PreviewShaders::kMeshSolid : PreviewShaders::kMeshMain);
+        pProgram = m_model.GetBatches().GetPreviewShaders().Get(bSolid ? PreviewShaders::kMeshSolid
+                                                                       : PreviewShaders::kMeshMain);
     }
     if (pProgram == nullptr || !pProgram->Bind(!bSolid && m_model.GetDrawState().GetRenderMode() == kLightmapMode))
         m_model.GetBatches().UnbindShader();

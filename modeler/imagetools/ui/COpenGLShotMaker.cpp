@@ -519,7 +519,8 @@ bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
     ReleaseShotContext();
 
     // 11. Normal-map modes.
-    if (model.GetDrawState().GetRenderMode() == kNormalMapMode || model.GetDrawState().GetRenderMode() == kGeometryNormalMapMode)
+    if (model.GetDrawState().GetRenderMode() == kNormalMapMode ||
+        model.GetDrawState().GetRenderMode() == kGeometryNormalMapMode)
         ScreenshotPixels::AdjustNormalIntensity(pPixels, nWidth, nHeight, 1.0f - m_fNormalIntensity);
     // 12. Without file alpha the written image is opaque.
     if (!channel.bFileAlpha)

@@ -135,7 +135,8 @@ void MainWindow::CreateCollectionFromSelection()
     CTreeDocument* pWindow = GetActiveTreeWindow();
     if (pWindow == nullptr)
         return;
-    const int nIndex = pWindow->GetTreeModel().GetAssetTools().CreateMeshAssetFromSelection(true, "Collection", 0, 0, 0, 0, true);
+    const int nIndex =
+        pWindow->GetTreeModel().GetAssetTools().CreateMeshAssetFromSelection(true, "Collection", 0, 0, 0, 0, true);
     if (nIndex < 0)
         return;
     SetAssetPanesModel();

@@ -129,7 +129,8 @@ void CTreeWindow::KeyPress(QKeyEvent* pEvent)
         SlotToggleHighlighting(true);
         break;
     case KeyAction::NextSelectionStyle:
-        model.GetDrawState().SetSelectionStyle((model.GetDrawState().GetSelectionStyle() + 1) % TreeWindowKeys::kSelectionStyleCount);
+        model.GetDrawState().SetSelectionStyle((model.GetDrawState().GetSelectionStyle() + 1) %
+                                               TreeWindowKeys::kSelectionStyleCount);
         break;
     case KeyAction::ToggleNodeEditing:
         SlotAllowNodeEditing();

@@ -79,7 +79,8 @@ void CTreeWindow::StepStoreProcess()
     const std::string strCounts = m_strStoreProcessFolder + "/triangle_counts.txt";
     if (FILE* pFile = std::fopen(strCounts.c_str(), "a"))
     {
-        const TreeWindowStatistics statistics(m_cTreeModel.GetSceneDrawing().GetDrawStatistics().m_tree, true, false, false, 0, 0);
+        const TreeWindowStatistics statistics(m_cTreeModel.GetSceneDrawing().GetDrawStatistics().m_tree, true, false,
+                                              false, 0, 0);
         const std::string strLine = TreeWindowShotRules::TriangleCountLine(strName, statistics.GetTotal());
         std::fputs(strLine.c_str(), pFile);
         std::fclose(pFile);

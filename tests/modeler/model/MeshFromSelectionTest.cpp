@@ -135,7 +135,8 @@ TEST_F(MeshFromSelection, NothingSelectedAlertsAndMakesNothing)
     pEmpty->SetSelected(true);
     for (bool bCollection : {false, true})
     {
-        EXPECT_EQ(-1, m_model.GetAssetTools().CreateMeshAssetFromSelection(true, "Collection", 0, 0, 0, 0, bCollection));
+        EXPECT_EQ(-1,
+                  m_model.GetAssetTools().CreateMeshAssetFromSelection(true, "Collection", 0, 0, 0, 0, bCollection));
         EXPECT_TRUE(m_model.GetAssets().GetMeshes().empty());
     }
     EXPECT_EQ(2u, m_app.CountConsole("<alert>No selected geometry was found to create mesh.\n"));
@@ -184,7 +185,8 @@ TEST_F(MeshFromSelection, EveryAxisAndMirrorMatchesTheBaseline)
     {
         for (int nMirror = 0; nMirror < 8; ++nMirror)
         {
-            const int nMesh = m_model.GetAssetTools().CreateMeshAssetFromSelection(true, "Fitted", 0, 0, nAxes, nMirror, false);
+            const int nMesh =
+                m_model.GetAssetTools().CreateMeshAssetFromSelection(true, "Fitted", 0, 0, nAxes, nMirror, false);
             ASSERT_GE(nMesh, 0);
             result += "axes " + std::to_string(nAxes) + " mirror " + std::to_string(nMirror) + "\n";
             result += MeshBaseline::Dump(MeshAt(nMesh).Lods[0]);

@@ -463,7 +463,8 @@ TEST_F(SceneBatches, ALevelBeyondTheTableDrawsAndGathersNothing)
     m_model.GetBatches().ClearRenderBatches();
     m_model.GetDrawState().SetDrawFlags(0u);
     m_model.GetSceneDrawing().GatherDrawStatistics();
-    EXPECT_EQ(2u, m_model.GetSceneDrawing().GetDrawStatistics().m_tree.m_aCategories[0].m_uiTriangles) << "left as it was";
+    EXPECT_EQ(2u, m_model.GetSceneDrawing().GetDrawStatistics().m_tree.m_aCategories[0].m_uiTriangles)
+        << "left as it was";
     RecordingRenderers renderers;
     m_model.GetBatches().DrawRenderBatches();
     EXPECT_TRUE(renderers.m_vLog.empty());

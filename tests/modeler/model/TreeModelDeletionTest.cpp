@@ -226,7 +226,8 @@ TEST_F(TreeModelDeletion, CountNodeEditLossesLooksBelowUnselectedGenerators)
     EXPECT_EQ(3u, m_model.GetEditTools().CountNodeEditLosses({m_pA}, true));
     EXPECT_EQ(2u, m_model.GetEditTools().CountNodeEditLosses({m_pB}, false));
     m_pC->SetSelected(true);
-    EXPECT_EQ(2u, m_model.GetEditTools().CountNodeEditLosses({m_pA}, true)) << "a selected descendant is counted by its own entry";
+    EXPECT_EQ(2u, m_model.GetEditTools().CountNodeEditLosses({m_pA}, true))
+        << "a selected descendant is counted by its own entry";
     EXPECT_EQ(3u, m_model.GetEditTools().CountNodeEditLosses({m_pB, m_pC}, true));
     m_app.m_bWarn = false;
     EXPECT_EQ(0u, m_model.GetEditTools().CountNodeEditLosses({m_pB}, true));

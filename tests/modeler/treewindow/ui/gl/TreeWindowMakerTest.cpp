@@ -245,7 +245,7 @@ TEST_F(TreeWindowMakerTest, AnOpenedSampleIsATreeWindowWhoseViewDrawsUnderItsRib
     const double dShadedGray = meanGray(shaded, vShaded);
     const double dFixedGray = meanGray(fixed, vFixed);
     EXPECT_GT(dShadedGray, 0.6 * dFixedGray) << "mean grey of the tree: " << dShadedGray << " shaded, " << dFixedGray
-                                              << " fixed-function, render mode " << model.GetDrawState().GetRenderMode();
+                                             << " fixed-function, render mode " << model.GetDrawState().GetRenderMode();
 }
 
 TEST_F(TreeWindowMakerTest, ClosingTheWindowWithAnOpenTreeLetsTheAssetPanesGoFirst)
