@@ -60,8 +60,8 @@ inline double TimeFullCompute(BenchTreeHost& host, CTreeModel& model, int nThrea
 {
     host.m_nThreads = nThreads;
     host.SetMultithreading(true);
-    model.InvalidateTree();
+    model.GetCompute().InvalidateTree();
     const auto start = std::chrono::steady_clock::now();
-    bOk = model.Compute() && bOk;
+    bOk = model.GetCompute().Compute() && bOk;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

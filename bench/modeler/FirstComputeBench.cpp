@@ -51,7 +51,7 @@ void FirstCompute(benchmark::State& state)
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
         double dCpu = ThreadCpuSeconds();
-        bool bOk = pModel->Compute();
+        bool bOk = pModel->GetCompute().Compute();
         dFirstCpu += ThreadCpuSeconds() - dCpu;
         dFirst += Seconds(start);
         state.PauseTiming();
@@ -59,10 +59,10 @@ void FirstCompute(benchmark::State& state)
         for (const CGenerator* pGenerator : pModel->GetGenerators())
             if (pGenerator != pModel->GetTreeGenerator())
                 nNodes += static_cast<int>(pGenerator->GetNodeCount());
-        pModel->InvalidateTree();
+        pModel->GetCompute().InvalidateTree();
         start = std::chrono::steady_clock::now();
         dCpu = ThreadCpuSeconds();
-        bOk = pModel->Compute() && bOk;
+        bOk = pModel->GetCompute().Compute() && bOk;
         dAgainCpu += ThreadCpuSeconds() - dCpu;
         dAgain += Seconds(start);
         pModel.reset();

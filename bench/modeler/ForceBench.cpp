@@ -76,7 +76,7 @@ struct Fixture
         for (int nKind = 0; nKind <= 8; ++nKind)
         {
             auto* pForce = new CForceObject(&m_model.GetForceModel());
-            m_model.AddForce(pForce, "Force");
+            m_model.GetForceRegistry().AddForce(pForce, "Force");
             pForce->FindProperty("Force:Type")->SetInt(nKind);
             pForce->FindProperty("Attenuation:Type")->SetInt(CForceObject::kAttenuationLinear);
             pForce->SetTranslation(ZelVector3(1.0f, 2.0f, 12.0f));

@@ -52,5 +52,5 @@ inline void BuildGeneratedTree(CTreeModel& model, int nTrunks)
     CGenerator* pBranches = AddGeneratedLevel(model, pTrunks, CTreeModel::kTemplateSpine, "Branches", 11,
                                               kGeneratedBranchesPerTrunk);
     AddGeneratedLevel(model, pBranches, CTreeModel::kTemplateLeaf, "Leaves", 13, kGeneratedLeavesPerBranch);
-    model.InvalidateTree();
+    model.GetCompute().InvalidateTree();
 }

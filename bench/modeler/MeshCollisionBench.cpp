@@ -82,7 +82,7 @@ struct ObstructFixture
     ObstructFixture()
     {
         m_pForce = new CForceObject(&m_model.GetForceModel());
-        m_model.AddForce(m_pForce, "Floor");
+        m_model.GetForceRegistry().AddForce(m_pForce, "Floor");
         m_pForce->FindProperty("Force:Type")->SetInt(CForceObject::kMesh);
         m_pForce->FindProperty("Mesh:Collide action")->SetInt(CForceObject::kCollideObstruct);
         m_pForce->UpdateFromProperties();

@@ -87,7 +87,7 @@ struct ModelFixture
     {
         CTreeModel& model = m_document.GetTreeModel();
         BuildGeneratedTree(model, kGeneratedTrunks);
-        m_bSaved = model.Compute();
+        m_bSaved = model.GetCompute().Compute();
         m_nNodes = GeneratedTreeNodes(kGeneratedTrunks);
     }
 

@@ -152,7 +152,7 @@ void RefillAndGatherBatches(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         tree.m_model.GetBatches().RebuildDrawBatches();
         tree.m_model.GetBatches().RebuildRenderBatches(0, false);
-        benchmark::DoNotOptimize(tree.m_model.GetDrawStatistics().m_uiTriangles);
+        benchmark::DoNotOptimize(tree.m_model.GetSceneDrawing().GetDrawStatistics().m_uiTriangles);
         benchmark::ClobberMemory();
         dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
@@ -165,7 +165,7 @@ void RefillAndGatherBatches(benchmark::State& state)
         static_cast<double>(nVertexBytes + nIndexBytes) / MedianSecondsOfMemcpy(nVertexBytes, nIndexBytes);
     state.SetItemsProcessed(state.iterations() * kNodes);
     state.counters["nodes/s"] = benchmark::Counter(kNodes * dIterations / dSeconds);
-    state.counters["triangles"] = static_cast<double>(tree.m_model.GetDrawStatistics().m_uiTriangles);
+    state.counters["triangles"] = static_cast<double>(tree.m_model.GetSceneDrawing().GetDrawStatistics().m_uiTriangles);
     state.counters["batch_MB"] = static_cast<double>(nVertexBytes + nIndexBytes) / 1048576.0;
     state.counters["refill_GB/s"] = dRefillRate / 1e9;
     state.counters["memcpy_GB/s"] = dMemcpyRate / 1e9;

@@ -119,12 +119,12 @@ struct WholeTree
             pGenerator->UpdateProperties();
         m_app.m_nThreads = CoreCount();
         m_app.SetMultithreading(true);
-        m_model.InvalidateTree();
-        m_bOk = m_bOk && m_model.Compute();
+        m_model.GetCompute().InvalidateTree();
+        m_bOk = m_bOk && m_model.GetCompute().Compute();
         // The batches give the triangle count, as the Modeler's statistics show it.
         m_model.UpdateForDraw(nullptr);
-        m_model.GatherDrawStatistics();
-        m_dTriangles = static_cast<double>(m_model.GetDrawStatistics().TotalTriangles());
+        m_model.GetSceneDrawing().GatherDrawStatistics();
+        m_dTriangles = static_cast<double>(m_model.GetSceneDrawing().GetDrawStatistics().TotalTriangles());
     }
 
     CGenerator* Add(CGenerator* pParent, CTreeModel::NodeTemplate eTemplate, int nSeed, float fCount, float fFirst,
@@ -172,7 +172,7 @@ struct WholeTree
         m_bOk = SetValue(m_pTwigs, "Spine:Start angle", m_bFlip ? 0.32f : 0.3f, 0.03f) && m_bOk;
         m_pTwigs->UpdateProperties();
         const auto updated = std::chrono::steady_clock::now();
-        m_bOk = m_model.Compute() && m_bOk;
+        m_bOk = m_model.GetCompute().Compute() && m_bOk;
         const auto end = std::chrono::steady_clock::now();
         dUpdate = std::chrono::duration<double>(updated - start).count();
         dCompute = std::chrono::duration<double>(end - updated).count();

@@ -31,7 +31,7 @@ ZelFileResult WriteOne(const TemplateFile& file, const std::string& strPath)
     pGenerator->SetName(file.m_pGeneratorName);
     pGenerator->SetLevel(1);
     pGenerator->SetHandDrawn(true);
-    model.SelectAll(false);
+    model.GetEditTools().SelectAll(false);
     pGenerator->SetSelected(true);
     return document.SaveAsTemplate(strPath);
 }

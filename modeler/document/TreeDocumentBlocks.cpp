@@ -96,7 +96,7 @@ const UnwrapField kUnwrapFields[] = {
 void CTreeDocument::WriteStatistics(ZelMasterXMLInterface& xml)
 {
     // As the last gathering of the draw statistics left them (0 before any).
-    const int nTotalTriangles = static_cast<int>(m_cTreeModel.GetDrawStatistics().TotalTriangles());
+    const int nTotalTriangles = static_cast<int>(m_cTreeModel.GetSceneDrawing().GetDrawStatistics().TotalTriangles());
     xml.AddChild("Statistics");
     xml.WriteInt("TotalTriangles", nTotalTriangles);
     xml.ToParent();
@@ -162,7 +162,7 @@ void CTreeDocument::SerializeDrawState(ZelMasterXMLInterface& xml, bool bWrite)
 {
     DrawStateFields state;
     state.m_nDrawFlags = static_cast<int>(m_cTreeModel.GetDrawFlags());
-    state.m_nRenderMode = m_cTreeModel.GetRenderMode();
+    state.m_nRenderMode = m_cTreeModel.GetDrawState().GetRenderMode();
     state.m_bNodeEditing = m_cTreeModel.IsNodeEditingMode();
     if (bWrite)
     {
@@ -172,8 +172,8 @@ void CTreeDocument::SerializeDrawState(ZelMasterXMLInterface& xml, bool bWrite)
 
     if (!ReadBlockFields(xml, kDrawStateBlock, state, kDrawStateFields))
         return;
-    m_cTreeModel.SetDrawFlags(static_cast<uint32_t>(state.m_nDrawFlags));
-    m_cTreeModel.SetRenderMode(state.m_nRenderMode);
+    m_cTreeModel.GetDrawState().SetDrawFlags(static_cast<uint32_t>(state.m_nDrawFlags));
+    m_cTreeModel.GetDrawState().SetRenderMode(state.m_nRenderMode);
     m_cTreeModel.SetNodeEditing(state.m_bNodeEditing);
 }
 

@@ -102,7 +102,7 @@ void CTreeDocument::PasteObjects(ZelMasterXMLInterface* pSource)
         return;
     HostServices& host = GetHostServices();
 
-    m_cTreeModel.SelectAll(false);
+    m_cTreeModel.GetEditTools().SelectAll(false);
     const bool bWasLoading = m_bLoading;
     m_bLoading = true;
     m_mapReadGenerators.clear();
@@ -135,10 +135,10 @@ void CTreeDocument::PasteObjects(ZelMasterXMLInterface* pSource)
     m_bLoading = bWasLoading;
     m_mapReadGenerators.clear();
 
-    m_cTreeModel.RefreshMaterialLists(true, true);
-    m_cTreeModel.RefreshMeshLists(true, true);
-    m_cTreeModel.RefreshDisplacementLists(true, true);
-    m_cTreeModel.RefreshMaskLists(true, true);
+    m_cTreeModel.GetAssetTools().RefreshMaterialLists(true, true);
+    m_cTreeModel.GetAssetTools().RefreshMeshLists(true, true);
+    m_cTreeModel.GetAssetTools().RefreshDisplacementLists(true, true);
+    m_cTreeModel.GetAssetTools().RefreshMaskLists(true, true);
     host.RequestRecompute();
     host.RefreshPropertyBar(true, false);
     host.RequestViewUpdate();
@@ -180,10 +180,10 @@ void CTreeDocument::PasteInto()
     for (CGenerator* pGenerator : targets)
         pGenerator->UpdateProperties();
     m_cTreeModel.RequestCompute();
-    m_cTreeModel.MarkSelectionChanged();
-    m_cTreeModel.SetAllBatchesDirty(true);
-    m_cTreeModel.RefreshMeshLists(true, true);
-    m_cTreeModel.RefreshMaterialLists(true, true);
+    m_cTreeModel.GetDrawState().MarkSelectionChanged();
+    m_cTreeModel.GetDrawState().SetAllBatchesDirty(true);
+    m_cTreeModel.GetAssetTools().RefreshMeshLists(true, true);
+    m_cTreeModel.GetAssetTools().RefreshMaterialLists(true, true);
     host.RequestRedraw();
     host.RefreshPropertyBar(true, false);
 }

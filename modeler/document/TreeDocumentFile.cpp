@@ -230,7 +230,7 @@ ZelFileResult CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
             SerializeCollisionDialog(xml, true);
             SerializeDrawState(xml, true);
             SerializeUnwrapDialog(xml, true);
-            WriteWindXml(m_cTreeModel.GetWindState(), xml);
+            WriteWindXml(m_cTreeModel.GetCompute().GetWindState(), xml);
             WriteObject(&m_cTreeModel.GetAssets(), xml, 0, false);
             WriteObject(this, xml, 0, false);
             if (ZelLight* pLight = m_cTreeModel.GetLight())
@@ -400,15 +400,15 @@ ZelFileResult CTreeDocument::Load(const std::string& strPath)
 
     if (bResult)
     {
-        m_cTreeModel.SyncForceGroups();
+        m_cTreeModel.GetForceRegistry().SyncForceGroups();
         MarkSavePoint();
         UpdateTitle();
         m_cTreeModel.GetCompute().ClearComputeRequest();
         if (CNode* pRoot = m_cTreeModel.GetRootNode())
             pRoot->MarkDirty();
-        m_cTreeModel.RefreshMaterialLists(true, true);
-        m_cTreeModel.RefreshMeshLists(true, true);
-        m_cTreeModel.RefreshDisplacementLists(true, true);
+        m_cTreeModel.GetAssetTools().RefreshMaterialLists(true, true);
+        m_cTreeModel.GetAssetTools().RefreshMeshLists(true, true);
+        m_cTreeModel.GetAssetTools().RefreshDisplacementLists(true, true);
         m_cTreeModel.GetVisibility().UpdateIsolationState();
         host.RequestRecompute();
     }

@@ -127,7 +127,7 @@ ZelFileResult CTreeDocument::LoadTemplate(const std::string& strPath, bool bQuie
     for (size_t i = 0; i < parents.size(); ++i)
         nParentLevel = i == 0 ? parents[i]->GetLevel() : std::max(nParentLevel, parents[i]->GetLevel());
 
-    m_cTreeModel.SelectAll(false);
+    m_cTreeModel.GetEditTools().SelectAll(false);
 
     const bool bWasLoading = m_bLoading;
     bool bTemplate = false;
@@ -170,15 +170,15 @@ ZelFileResult CTreeDocument::LoadTemplate(const std::string& strPath, bool bQuie
         }
         m_bSerializing = false;
         if (bParsed)
-            m_cTreeModel.SyncForceGroups();
+            m_cTreeModel.GetForceRegistry().SyncForceGroups();
     }
 
     m_bLoading = bWasLoading;
     if (CNode* pRoot = m_cTreeModel.GetRootNode())
         pRoot->MarkDirty();
-    m_cTreeModel.RefreshMaterialLists(true, true);
-    m_cTreeModel.RefreshMeshLists(true, true);
-    m_cTreeModel.RefreshDisplacementLists(true, true);
+    m_cTreeModel.GetAssetTools().RefreshMaterialLists(true, true);
+    m_cTreeModel.GetAssetTools().RefreshMeshLists(true, true);
+    m_cTreeModel.GetAssetTools().RefreshDisplacementLists(true, true);
     GetHostServices().RequestRecompute();
     return bTemplate ? ZelFileResult::Success() : ZelFileResult::Failure(strMessage);
 }

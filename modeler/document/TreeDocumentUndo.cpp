@@ -467,7 +467,7 @@ void CTreeDocument::ApplyUndoRecord(std::vector<SUndoRecord>* pSource, std::vect
                 continue;
             RestoreGroup(xml, group.m_pGroup, group.m_pItem, restored);
             if (std::string(group.m_pGroup) == "Forces")
-                m_cTreeModel.SyncForceGroups();
+                m_cTreeModel.GetForceRegistry().SyncForceGroups();
         }
         m_mapReadGenerators.clear();
 
@@ -486,8 +486,8 @@ void CTreeDocument::ApplyUndoRecord(std::vector<SUndoRecord>* pSource, std::vect
     }
 
     m_strSerializeFolder.clear();
-    m_cTreeModel.SyncForceGroups();
-    m_cTreeModel.SetAllBatchesDirty(true);
+    m_cTreeModel.GetForceRegistry().SyncForceGroups();
+    m_cTreeModel.GetDrawState().SetAllBatchesDirty(true);
 
     UpdateModifiedFromSavePoint();
 
@@ -554,10 +554,10 @@ void StepSelection(CTreeModel& model, std::set<ZelDisplayObject*>& current,
     to.push_back(std::move(current));
     current = std::move(from.back());
     from.pop_back();
-    model.SelectAll(false);
+    model.GetEditTools().SelectAll(false);
     for (ZelDisplayObject* pObject : current)
         pObject->SetSelected(true);
-    model.MarkSelectionChanged();
+    model.GetDrawState().MarkSelectionChanged();
     HostRefreshRequests& requests = model.GetHostServices();
     requests.RequestRedraw();
     requests.RefreshPropertyBar(true, false);

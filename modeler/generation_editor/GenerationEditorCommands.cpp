@@ -104,7 +104,7 @@ void GenerationEditorCommands::AddDefaultGenerator(int nIndex)
         pNew->SetLevel(pParent->GetLevel() + 1);
         if (pApp != nullptr)
             pApp->PushUndo(pNew, "generator creation", true);
-        pModel->SelectAll(false);
+        pModel->GetEditTools().SelectAll(false);
         pParent->SetSelected(true);
         CGenerator* pWasHovered = m_layout.GetHoveredGenerator();
         m_layout.SetHoveredGenerator(pNew);
@@ -112,7 +112,7 @@ void GenerationEditorCommands::AddDefaultGenerator(int nIndex)
         m_layout.SetHoveredGenerator(pWasHovered);
         pParent->SetSelected(false);
         pNew->SetSelected(true);
-        pModel->MarkSelectionChanged();
+        pModel->GetDrawState().MarkSelectionChanged();
         RequestCompute();
         if (pApp != nullptr)
             pApp->RequestAnotherPass();
@@ -132,7 +132,7 @@ void GenerationEditorCommands::AddDefaultGenerator(int nIndex)
             pApp->SelectAll(false);
         }
         pNew->SetSelected(true);
-        pModel->MarkSelectionChanged();
+        pModel->GetDrawState().MarkSelectionChanged();
         RequestCompute();
         if (pApp != nullptr)
             pApp->RequestViewUpdate();
@@ -271,7 +271,7 @@ void GenerationEditorCommands::ToggleVisibilityOfSelected()
     }
     if (bAnyGenerator)
     {
-        pModel->MarkSelectionChanged();
+        pModel->GetDrawState().MarkSelectionChanged();
         if (pApp != nullptr)
             pApp->RequestEditorRedraw(true);
     }
@@ -451,7 +451,7 @@ void GenerationEditorCommands::SelectNeighbour(int nDirection)
     }
     if (pTo == nullptr)
         return;
-    pModel->SelectAll(false);
+    pModel->GetEditTools().SelectAll(false);
     pTo->SetSelected(true);
     RequestCompute();
 }

@@ -255,7 +255,7 @@ void GenerationEditorLayout::UpdateOrderValues(bool bReport)
         }
     }
     if (bChanged)
-        m_pModel->InvalidateTree();
+        m_pModel->GetCompute().InvalidateTree();
 }
 
 void GenerationEditorLayout::SortLevelByParent(int nLevel)

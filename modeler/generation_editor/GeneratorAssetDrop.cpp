@@ -158,8 +158,8 @@ int Apply(CTreeModel& model, CGenerator& receiver, const AssetDropRecord& record
     }
     if (record.m_nKind != AssetDropRecord::kColorSet)
         model.RequestCompute();
-    model.MarkBatchesDirty();
-    model.SetAllBatchesDirty(true);
+    model.GetDrawState().MarkBatchesDirty();
+    model.GetDrawState().SetAllBatchesDirty(true);
     if (pApp != nullptr)
     {
         pApp->RequestViewUpdate();

@@ -86,7 +86,7 @@ CGenerator* AddCrossPiece(CTreeDocument& document, CGenerator& parent, CGenerato
 {
     CTreeModel& model = document.GetTreeModel();
     const std::set<CGenerator*> before(model.GetGenerators().begin(), model.GetGenerators().end());
-    model.SelectAll(false);
+    model.GetEditTools().SelectAll(false);
     simplified.SetSelected(true);
     document.DuplicateSelection();
 

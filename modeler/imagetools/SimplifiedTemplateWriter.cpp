@@ -47,7 +47,7 @@ ZelFileResult WriteOne(const TemplateFile& file, const std::string& strPath)
         return ZelFileResult::Failure(std::string());
     if (file.m_bMeshes && !SetGeneratorCurveValue(*pGenerator, "Frond:Mesh:Normal bias", 1.0f))
         return ZelFileResult::Failure(std::string());
-    model.SelectAll(false);
+    model.GetEditTools().SelectAll(false);
     pGenerator->SetSelected(true);
     return document.SaveAsTemplate(strPath);
 }

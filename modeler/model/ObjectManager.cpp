@@ -21,10 +21,10 @@ CGenerator* CreateGenerator(CTreeModel* pModel, CNode* pTemplate)
     pModel->AppendGenerator(pGenerator);
     std::vector<CForceObject*> forces = pModel->GetForces();
     pGenerator->SyncForceGroups(forces);
-    pModel->RefreshMaterialLists(true, false);
-    pModel->RefreshDisplacementLists(true, false);
-    pModel->RefreshMeshLists(true, false);
-    pModel->RefreshMaskLists(true, false);
+    pModel->GetAssetTools().RefreshMaterialLists(true, false);
+    pModel->GetAssetTools().RefreshDisplacementLists(true, false);
+    pModel->GetAssetTools().RefreshMeshLists(true, false);
+    pModel->GetAssetTools().RefreshMaskLists(true, false);
     return pGenerator;
 }
 
@@ -96,8 +96,8 @@ CForceObject* CreateForceObject(CTreeModel* pModel)
     if (pModel == nullptr)
         return nullptr;
     auto* pForce = new CForceObject(&pModel->GetForceModel());
-    pModel->AddForce(pForce, "Force");
-    pModel->RefreshMaterialLists(true, false);
-    pModel->RefreshMeshLists(true, false);
+    pModel->GetForceRegistry().AddForce(pForce, "Force");
+    pModel->GetAssetTools().RefreshMaterialLists(true, false);
+    pModel->GetAssetTools().RefreshMeshLists(true, false);
     return pForce;
 }

@@ -82,7 +82,7 @@ void TreeBakeTools::DrawAmbientOcclusionLevel(OcclusionQueryRenderer& renderer, 
     renderer.BeginLevel();
     m_model.GetLevelOfDetail().SetCurrentLod(nLod);
     m_model.UpdateForDraw(nullptr);
-    m_model.Draw(view);
+    m_model.GetSceneDrawing().Draw(view);
     ForceDrawView forceView;
     forceView.bPlainDrawing = true;
     for (int i = 0; i < 16; ++i)
@@ -160,7 +160,7 @@ void TreeBakeTools::ComputeAmbientOcclusion()
     m_bAmbientOcclusionBaking = true;
     // Lists loaded with the model describe the old geometry: dropped as applied.
     m_bDropSavedAmbientOcclusion = true;
-    m_model.Compute();
+    m_model.GetCompute().Compute();
     m_bDropSavedAmbientOcclusion = false;
     m_model.SetLeafPassPending(false);
 
@@ -192,14 +192,14 @@ void TreeBakeTools::ComputeAmbientOcclusion()
         return;
     }
 
-    const uint32_t uiDrawFlags = m_model.m_uiDrawFlags;
-    const int nRenderMode = m_model.m_nRenderMode;
+    const uint32_t uiDrawFlags = m_model.GetDrawState().m_uiDrawFlags;
+    const int nRenderMode = m_model.GetDrawState().m_nRenderMode;
     const int nLod = m_model.GetCurrentLod();
     m_model.SetWindSuspended(true);
-    m_model.m_uiDrawFlags = (uiDrawFlags & kShaderDrawBit) != 0 ? kBakeShaderDrawFlags : kBakeDrawFlags;
-    m_model.m_nRenderMode = kBakeRenderMode;
-    m_model.SetDrawColor(ZelRgba(1.0f, 1.0f, 1.0f, 1.0f));
-    m_model.InvalidateDrawing();
+    m_model.GetDrawState().m_uiDrawFlags = (uiDrawFlags & kShaderDrawBit) != 0 ? kBakeShaderDrawFlags : kBakeDrawFlags;
+    m_model.GetDrawState().m_nRenderMode = kBakeRenderMode;
+    m_model.GetSceneDrawing().SetDrawColor(ZelRgba(1.0f, 1.0f, 1.0f, 1.0f));
+    m_model.GetDrawState().InvalidateDrawing();
     m_model.GetLevelOfDetail().SetLodByIndex(true);
 
     const int nSamples = static_cast<int>(samples.size());
@@ -262,11 +262,11 @@ void TreeBakeTools::ComputeAmbientOcclusion()
     progress.End();
     if (bCancelled)
         ClearAmbientOcclusion();
-    m_model.m_uiDrawFlags = uiDrawFlags;
+    m_model.GetDrawState().m_uiDrawFlags = uiDrawFlags;
     m_model.GetLevelOfDetail().SetCurrentLod(nLod);
-    m_model.m_nRenderMode = nRenderMode;
+    m_model.GetDrawState().m_nRenderMode = nRenderMode;
     pRenderer->End();
-    m_model.InvalidateDrawing();
+    m_model.GetDrawState().InvalidateDrawing();
     if (pApp != nullptr)
         pApp->RequestViewUpdate();
     m_bAmbientOcclusionCurrent = true;
@@ -283,11 +283,11 @@ void TreeBakeTools::ClearAmbientOcclusion()
     if (pRootNode != nullptr)
         pRootNode->MarkDirty();
     m_bDropSavedAmbientOcclusion = true;
-    m_model.Compute();
+    m_model.GetCompute().Compute();
     for (CForceObject* pForce : m_model.GetForces())
         pForce->ApplyAmbientOcclusion();
     m_bDropSavedAmbientOcclusion = false;
-    m_model.InvalidateDrawing();
+    m_model.GetDrawState().InvalidateDrawing();
     if (ZelSysApp* pApp = ZelSysApp::Instance())
     {
         pApp->SwapBuffers();

@@ -98,15 +98,27 @@ bool IsNodeGeneratorSelected(const CNode* pNode)
 } // namespace
 
 TreeCompute::TreeCompute(CTreeModel& model)
-    : m_model(model), m_vGenerators(model.m_vGenerators), m_vForces(model.m_vForces),
-      m_vCollisionObjects(model.m_vCollisionObjects), m_pRootNode(model.m_pRootNode), m_pFan(model.m_pFan),
-      m_assets(model.m_assets), m_pGrowthCurve(model.m_pGrowthCurve), m_pSeasonCurve(model.m_pSeasonCurve),
-      m_nRenderMode(model.m_nRenderMode), m_bBatchesDirty(model.m_bBatchesDirty),
-      m_bBatchesDirtyAll(model.m_bBatchesDirtyAll), m_bLeafPassPending(model.m_bLeafPassPending),
-      m_bSelectionBatchesDirty(model.m_bSelectionBatchesDirty), m_bHighlighting(model.m_bHighlighting),
-      m_bNavigationDegraded(model.m_bNavigationDegraded), m_pEditedNode(model.m_pEditedNode),
-      m_mapPendingControlPointInserts(model.m_mapPendingControlPointInserts), m_bWindSuspended(model.m_bWindSuspended),
-      m_settings(model.GetRootSettings()), m_sCollisionGeneration(model.m_sCollisionGeneration)
+    : m_model(model)
+    , m_vGenerators(model.m_vGenerators)
+    , m_vForces(model.m_vForces)
+    , m_vCollisionObjects(model.m_vCollisionObjects)
+    , m_pRootNode(model.m_pRootNode)
+    , m_pFan(model.m_pFan)
+    , m_assets(model.m_assets)
+    , m_pGrowthCurve(model.m_pGrowthCurve)
+    , m_pSeasonCurve(model.m_pSeasonCurve)
+    , m_nRenderMode(model.GetDrawState().m_nRenderMode)
+    , m_bBatchesDirty(model.GetDrawState().m_bBatchesDirty)
+    , m_bBatchesDirtyAll(model.GetDrawState().m_bBatchesDirtyAll)
+    , m_bLeafPassPending(model.m_bLeafPassPending)
+    , m_bSelectionBatchesDirty(model.GetDrawState().m_bSelectionBatchesDirty)
+    , m_bHighlighting(model.GetDrawState().m_bHighlighting)
+    , m_bNavigationDegraded(model.GetDrawState().m_bNavigationDegraded)
+    , m_pEditedNode(model.m_pEditedNode)
+    , m_mapPendingControlPointInserts(model.m_mapPendingControlPointInserts)
+    , m_bWindSuspended(model.m_bWindSuspended)
+    , m_settings(model.GetRootSettings())
+    , m_sCollisionGeneration(model.m_sCollisionGeneration)
 {
 }
 

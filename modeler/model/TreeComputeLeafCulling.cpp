@@ -89,7 +89,7 @@ void TreeCompute::CullLeaves()
     }
 
     FrameView view;
-    const FrameViewSource* pViewSource = m_model.GetFrameViewSource();
+    const FrameViewSource* pViewSource = m_model.GetSceneDrawing().GetFrameViewSource();
     if (bViewBased && n > 0 && pViewSource != nullptr && pViewSource->GetFrameView(view))
     {
         for (size_t i = 0; i < n; ++i)
@@ -122,7 +122,7 @@ void TreeCompute::CullLeaves()
     for (size_t i = 0; i < n; ++i)
         leaves[i]->ResetCullState(records[i].m_bCulled);
     progress.End();
-    m_model.FinishCollisionPass();
+    m_model.GetDrawState().FinishCollisionPass();
 }
 
 void TreeCompute::RestoreCulledLeaves()
@@ -143,5 +143,5 @@ void TreeCompute::RestoreCulledLeaves()
             break;
     }
     progress.End();
-    m_model.FinishCollisionPass();
+    m_model.GetDrawState().FinishCollisionPass();
 }

@@ -45,7 +45,7 @@ void TreeCompute::SpreadLeaves()
     for (size_t i = 0; i < n; ++i)
         leaves[i]->BeginSpread(&reached[4 * i]);
     progress.End();
-    m_model.FinishCollisionPass();
+    m_model.GetDrawState().FinishCollisionPass();
 }
 
 void TreeCompute::RestoreLeafPositions()
@@ -64,5 +64,5 @@ void TreeCompute::RestoreLeafPositions()
         return bGoOn;
     });
     progress.End();
-    m_model.FinishCollisionPass();
+    m_model.GetDrawState().FinishCollisionPass();
 }

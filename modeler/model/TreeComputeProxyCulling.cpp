@@ -96,7 +96,7 @@ void TreeCompute::CullProxies()
         }
     }
     progress.End();
-    m_model.FinishCollisionPass();
+    m_model.GetDrawState().FinishCollisionPass();
 }
 
 void TreeCompute::RestoreProxies()
@@ -114,5 +114,5 @@ void TreeCompute::RestoreProxies()
             break;
     }
     progress.End();
-    m_model.FinishCollisionPass();
+    m_model.GetDrawState().FinishCollisionPass();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZelBox.h"
 #include "ZelMatrix3.h"
 #include "ZelVector3.h"
 #include "model/AssetDropRecord.h"
@@ -56,6 +57,16 @@ public:
     // The model and the node tree below it, every generator, link, force,
     // collision object and listed control point take the selected state.
     void SelectAll(bool bSelect);
+    // Depth first from pObject: each selected object before its children.
+    // Selected nodes set the selection's cage flags and mark their forces.
+    void CollectSelectedNodes(ZelDisplayObject* pObject, std::vector<ZelDisplayObject*>& selected);
+    // Every selected force, then every selected control point, leaving out pExcluded.
+    void CollectSelectedManipulables(std::vector<ZelDisplayObject*>& selected, const ZelDisplayObject* pExcluded) const;
+    // The node bounds of every selected generator; empty when none.
+    ZelBox GetSelectionBounds() const;
+    // What the last gathering of the selection found among the selected templates.
+    bool SelectionHasSubDiv() const { return m_bSelectionHasSubDiv; }
+    bool SelectionHasCage() const { return m_bSelectionHasCage; }
     // Appends the selected objects (forces, links, collision objects and
     // control points first, unless only generators and nodes are asked for;
     // then generators, then nodes) and counts them; every generator with a
@@ -190,6 +201,12 @@ public:
     // generator behind the node generator (nothing for one the model lacks).
     void ToggleNodeHandDrawn(CNode* pNode);
     void ConvertGeneratorToHandDrawn(CNodeGenerator* pGenerator);
+    // Node edits lost by changing the generators (and, when bDeep, by their
+    // unselected descendants); 0 while the user does not want to be warned
+    // (TreeEditToolsEditing.cpp, like the one below).
+    unsigned CountNodeEditLosses(std::vector<CGenerator*> generators, bool bDeep) const;
+    // A hand-drawn generator becomes the only hand-drawn target of its source.
+    void SetHandDrawnTarget(CGenerator* pGenerator);
 
 private:
     // Asset drops (TreeEditToolsAssetDrops.cpp).
@@ -215,6 +232,8 @@ private:
     const std::vector<CCollisionObject*>& m_vCollisionObjects;
 
     SelectionCounts m_sSelectionCounts;
+    bool m_bSelectionHasSubDiv = false;
+    bool m_bSelectionHasCage = false;
     std::vector<CControlPoint*> m_vControlPoints; // not owned: the points belong to their nodes
     std::vector<CNode*> m_vControlPointQueue;     // nodes whose control points wait for the main thread
     bool m_bGrowControlPoints = false;

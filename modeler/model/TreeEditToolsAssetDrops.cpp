@@ -140,7 +140,7 @@ void TreeEditTools::CollectNodeDropTargets(CNode* pNode, std::vector<CNode*>& ta
         return;
     }
     std::vector<ZelDisplayObject*> selected;
-    m_model.CollectSelectedNodes(m_model.GetRootNode(), selected);
+    m_model.GetEditTools().CollectSelectedNodes(m_model.GetRootNode(), selected);
     for (ZelDisplayObject* pObject : selected)
     {
         if (auto* pSelected = dynamic_cast<CNode*>(pObject))
@@ -218,8 +218,8 @@ bool TreeEditTools::DropOnNode(const NodeDropKind& kind, CNode* pNode)
 void TreeEditTools::RefreshAfterDrop()
 {
     m_model.RequestCompute();
-    m_model.MarkBatchesDirty();
-    m_model.SetAllBatchesDirty(true);
+    m_model.GetDrawState().MarkBatchesDirty();
+    m_model.GetDrawState().SetAllBatchesDirty(true);
     if (ZelSysApp* pApp = ZelSysApp::Instance())
     {
         pApp->RequestViewUpdate();
@@ -358,8 +358,8 @@ void TreeEditTools::DropColorSet(const AssetDropRecord& record, ZelDisplayObject
             pEach->ApplyDroppedColorSet(record.m_nAssetId);
     }
     // Colours live in the batches' materials: rebuilt, nothing recomputed.
-    m_model.MarkBatchesDirty();
-    m_model.SetAllBatchesDirty(true);
+    m_model.GetDrawState().MarkBatchesDirty();
+    m_model.GetDrawState().SetAllBatchesDirty(true);
 }
 
 void TreeEditTools::DropMask(const AssetDropRecord& record, ZelDisplayObject* pTarget)

@@ -97,7 +97,7 @@ void TreeEditTools::ReleaseEditingReferences()
             pPoint->SetListingModel(nullptr);
     }
     m_vControlPoints.clear();
-    m_model.SetHoverObject(nullptr);
+    m_model.GetHover().SetHoverObject(nullptr);
 }
 
 void TreeEditTools::GrowControlPointSelection()

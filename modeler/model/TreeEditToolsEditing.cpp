@@ -16,6 +16,7 @@
 #include "nodes/StartNode.h"
 #include "wind/CFan.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -99,9 +100,9 @@ void TreeEditTools::ToggleNodeEditing()
             m_model.GetRootNode()->SetSelectedRecursive(false);
         m_model.SetNodeEditing(false);
     }
-    m_model.SetHoverObject(nullptr);
-    m_model.MarkBatchesDirty();
-    m_model.SetAllBatchesDirty(true);
+    m_model.GetHover().SetHoverObject(nullptr);
+    m_model.GetDrawState().MarkBatchesDirty();
+    m_model.GetDrawState().SetAllBatchesDirty(true);
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestRecompute();
 }
@@ -109,13 +110,13 @@ void TreeEditTools::ToggleNodeEditing()
 void TreeEditTools::RandomizeSelectedGenerators(bool bSelectedOnly)
 {
     const std::vector<CGenerator*> generators = bSelectedOnly ? SelectedOf(m_vGenerators) : m_vGenerators;
-    if (!ConfirmLosses(m_model.CountNodeEditLosses(generators, true)))
+    if (!ConfirmLosses(CountNodeEditLosses(generators, true)))
         return;
     for (CGenerator* pGenerator : generators)
         pGenerator->Randomize();
     m_model.RequestCompute();
-    m_model.MarkBatchesDirty();
-    m_model.SetAllBatchesDirty(true);
+    m_model.GetDrawState().MarkBatchesDirty();
+    m_model.GetDrawState().SetAllBatchesDirty(true);
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestViewUpdate();
 }
@@ -123,7 +124,7 @@ void TreeEditTools::RandomizeSelectedGenerators(bool bSelectedOnly)
 void TreeEditTools::ClearNodeEditsOfSelectedGenerators()
 {
     const std::vector<CGenerator*> generators = SelectedOf(m_vGenerators);
-    if (!ConfirmLosses(m_model.CountNodeEditLosses(generators, false)))
+    if (!ConfirmLosses(CountNodeEditLosses(generators, false)))
         return;
     for (CGenerator* pGenerator : generators)
     {
@@ -135,8 +136,8 @@ void TreeEditTools::ClearNodeEditsOfSelectedGenerators()
         pGenerator->ClearNodeEditsAfterLevelChange();
     }
     m_model.RequestCompute();
-    m_model.MarkBatchesDirty();
-    m_model.SetAllBatchesDirty(true);
+    m_model.GetDrawState().MarkBatchesDirty();
+    m_model.GetDrawState().SetAllBatchesDirty(true);
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestViewUpdate();
 }
@@ -281,4 +282,67 @@ void TreeEditTools::InvalidateCageGenerators(CGenerator* pGenerator)
         if (IsCageGenerator(pEach))
             pEach->InvalidateNodes();
     }
+}
+
+unsigned TreeEditTools::CountNodeEditLosses(std::vector<CGenerator*> generators, bool bDeep) const
+{
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    if (pApp != nullptr && !pApp->WarnOnNodeEditLoss())
+        return 0;
+    unsigned nCount = 0;
+    std::vector<const CGenerator*> visited;
+    for (CGenerator* pGenerator : generators)
+    {
+        if (pGenerator == nullptr)
+            continue;
+        nCount += pGenerator->CountEditedNodes();
+        visited.push_back(pGenerator);
+    }
+    if (!bDeep)
+        return nCount;
+    // Generation by generation below the given generators; a generator met
+    // again (a cycle) is not walked twice.
+    std::vector<CGenerator*> current = generators;
+    while (!current.empty())
+    {
+        std::vector<CGenerator*> next;
+        for (CGenerator* pGenerator : current)
+        {
+            if (pGenerator != nullptr)
+                m_model.GetChildGenerators(pGenerator, next);
+        }
+        current.clear();
+        for (CGenerator* pChild : next)
+        {
+            if (pChild == nullptr || std::find(visited.begin(), visited.end(), pChild) != visited.end())
+                continue;
+            visited.push_back(pChild);
+            if (!pChild->IsSelected())
+                nCount += pChild->CountEditedNodes();
+            current.push_back(pChild);
+        }
+    }
+    return nCount;
+}
+
+void TreeEditTools::SetHandDrawnTarget(CGenerator* pGenerator)
+{
+    if (pGenerator != nullptr && pGenerator->IsHandDrawn())
+    {
+        std::vector<CGenerator*> parents;
+        m_model.GetParentGenerators(pGenerator, parents);
+        if (parents.size() == 1 && parents[0] != nullptr)
+        {
+            std::vector<CGenerator*> siblings;
+            m_model.GetChildGenerators(parents[0], siblings);
+            for (CGenerator* pSibling : siblings)
+            {
+                if (pSibling != nullptr)
+                    pSibling->SetHandDrawnTarget(false);
+            }
+        }
+        pGenerator->SetHandDrawnTarget(true);
+    }
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        pApp->RequestEditorRedraw(false);
 }

@@ -92,7 +92,7 @@ void TreeEditTools::ToggleHandDrawn(CGenerator* pGenerator)
     for (CNode* pNode : nodes)
         SetNodeHandDrawn(pNode, true, true, true);
     pGenerator->SetHandDrawn(true);
-    m_model.SetHandDrawnTarget(pGenerator);
+    SetHandDrawnTarget(pGenerator);
     RefreshAfterConversion(m_model);
 }
 
@@ -302,7 +302,7 @@ void TreeEditTools::BeginHandDrawnNode(float fStart, float fAngle, int nPart)
     const bool bSubDivParent = pParent->IsCageDependent();
 
     PushUndo(pParent, kStrokeLabel, false);
-    m_model.SetHoverObject(nullptr);
+    m_model.GetHover().SetHoverObject(nullptr);
 
     std::vector<ZelPropertyContainer*> created;
     bool bUnderCage = false;

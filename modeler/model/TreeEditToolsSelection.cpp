@@ -39,8 +39,8 @@ void TreeEditTools::GatherSelection(std::vector<ZelDisplayObject*>& selected, bo
 {
     SelectionCounts& counts = m_sSelectionCounts;
     counts = SelectionCounts();
-    m_model.SetSelectionHasSubDiv(false);
-    m_model.SetSelectionHasCage(false);
+    m_bSelectionHasSubDiv = false;
+    m_bSelectionHasCage = false;
 
     if (!bGeneratorsAndNodesOnly)
     {
@@ -98,14 +98,14 @@ void TreeEditTools::GatherSelection(std::vector<ZelDisplayObject*>& selected, bo
         if (const CNode* pTemplate = pGenerator->GetTemplate())
         {
             if (pTemplate->IsCageDependent())
-                m_model.SetSelectionHasSubDiv(true);
+                m_bSelectionHasSubDiv = true;
             if (pTemplate->IsCage())
-                m_model.SetSelectionHasCage(true);
+                m_bSelectionHasCage = true;
         }
     }
 
     const size_t nFirstNode = selected.size();
-    m_model.CollectSelectedNodes(m_model.GetRootNode(), selected);
+    CollectSelectedNodes(m_model.GetRootNode(), selected);
     counts.m_nSelectedNodes = static_cast<int32_t>(selected.size() - nFirstNode);
 
     // Each generator with selected nodes remembers exactly those (the node
@@ -135,4 +135,51 @@ int TreeEditTools::CountSelectedObjects() const
     if (m_model.GetFan() != nullptr && m_model.GetFan()->IsSelected())
         ++nCount;
     return nCount;
+}
+
+void TreeEditTools::CollectSelectedNodes(ZelDisplayObject* pObject, std::vector<ZelDisplayObject*>& selected)
+{
+    if (pObject == nullptr)
+        return;
+    if (pObject->IsSelected())
+    {
+        selected.push_back(pObject);
+        if (auto* pNode = dynamic_cast<CNode*>(pObject))
+        {
+            if (pNode->IsCageDependent())
+                m_bSelectionHasSubDiv = true;
+            if (pNode->IsCage())
+                m_bSelectionHasCage = true;
+            pNode->MarkForcesUsed();
+        }
+    }
+    for (ZelDisplayObject* pChild : pObject->GetChildren())
+        CollectSelectedNodes(pChild, selected);
+}
+
+void TreeEditTools::CollectSelectedManipulables(std::vector<ZelDisplayObject*>& selected,
+                                                const ZelDisplayObject* pExcluded) const
+{
+    for (CForceObject* pForce : m_vForces)
+    {
+        if (pForce->IsSelected() && pForce != pExcluded)
+            selected.push_back(pForce);
+    }
+    for (CControlPoint* pPoint : m_vControlPoints)
+    {
+        if (pPoint->IsSelected() && pPoint != pExcluded)
+            selected.push_back(pPoint);
+    }
+}
+
+ZelBox TreeEditTools::GetSelectionBounds() const
+{
+    ZelBox box;
+    box.SetEmpty();
+    for (const CGenerator* pGenerator : m_vGenerators)
+    {
+        if (pGenerator->IsSelected())
+            pGenerator->GetNodeBounds(box);
+    }
+    return box;
 }

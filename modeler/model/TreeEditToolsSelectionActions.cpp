@@ -181,7 +181,7 @@ void TreeEditTools::ApplySelectionAction(int nAction)
     if (m_model.IsNodeEditingMode())
     {
         std::vector<ZelDisplayObject*> selected;
-        m_model.CollectSelectedNodes(m_model.GetRootNode(), selected);
+        m_model.GetEditTools().CollectSelectedNodes(m_model.GetRootNode(), selected);
         NodeTargets collector(nAction, m_model.GetRootNode());
         for (ZelDisplayObject* pObject : selected)
         {

@@ -115,7 +115,7 @@ void TreeLevelOfDetail::ValidateLod(ZelDisplaySystem* pDisplay)
         m_nCurrentLod = std::max(nLod, 0);
         if (m_nCurrentLod != nOld)
         {
-            m_model.MarkSelectionChanged();
+            m_model.GetDrawState().MarkSelectionChanged();
             m_model.GetOverlays().MarkGuidesDirty();
         }
 

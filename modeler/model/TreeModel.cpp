@@ -57,7 +57,6 @@ CTreeModel::CTreeModel()
     m_sSimpleLeaf = MakeSimpleLeafMesh();
     CreateNodeTemplates();
     CreateTreeGenerator();
-    m_uiDrawFlags = kDefaultDrawFlags;
     m_pLight = new ZelLight();
     m_pFan = new CFan(&m_adapter);
     m_pAxis = new CAxis(this);
@@ -128,19 +127,17 @@ void CTreeModel::Draw(int nDetail, bool bCulled, RenderContext* pContext)
     (void)nDetail;
     (void)bCulled;
     (void)pContext;
-    const FrameViewSource* pSource = GetFrameViewSource();
+    const FrameViewSource* pSource = m_sceneDrawing.GetFrameViewSource();
     FrameView view;
     if (pSource != nullptr && !pSource->GetFrameView(view))
         return;
-    Draw(view);
+    m_sceneDrawing.Draw(view);
 }
 
-const FrameViewSource* CTreeModel::GetFrameViewSource() const
+void CTreeModel::OnHeldObjectDeleted(ZelBase* pObject)
 {
-    if (m_pFrameViewSource != nullptr)
-        return m_pFrameViewSource;
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return dynamic_cast<const FrameViewSource*>(pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr);
+    m_hover.OnHeldObjectDeleted(pObject);
+    ZelDisplayObject::OnHeldObjectDeleted(pObject);
 }
 
 void CTreeModel::DrawBounds(int nDetail, bool bCulled, RenderContext* pContext)
@@ -148,6 +145,12 @@ void CTreeModel::DrawBounds(int nDetail, bool bCulled, RenderContext* pContext)
     (void)nDetail;
     (void)bCulled;
     (void)pContext;
+}
+
+void CTreeModel::BindMaterial(int nKind, int nMaterialId)
+{
+    m_assets.BindMaterial(nKind, nMaterialId, m_drawState.GetDrawFlags(),
+                          m_batches.AreShadersInUse() ? &m_batches.GetShaderManager() : nullptr);
 }
 
 void CTreeModel::BindCategoryShader(int nCategory, int nMode)
@@ -168,7 +171,7 @@ void CTreeModel::LoadDisplayResources()
     m_batches.LoadShaders();
     // A state made now catches up with a clock that has long been running.
     ZelSysApp* pApp = ZelSysApp::Instance();
-    GetWindState().Prewarm(0.0f, pApp != nullptr ? static_cast<float>(pApp->GetTimeSeconds()) : 0.0f, 0.2f);
+    m_compute.GetWindState().Prewarm(0.0f, pApp != nullptr ? static_cast<float>(pApp->GetTimeSeconds()) : 0.0f, 0.2f);
 }
 
 // --- accessors and registration -----------------------------------------------------------------

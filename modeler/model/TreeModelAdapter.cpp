@@ -5,7 +5,7 @@
 
 int TreeModelAdapter::GetRenderMode() const
 {
-    return m_model.GetRenderMode();
+    return m_model.GetDrawState().GetRenderMode();
 }
 
 bool TreeModelAdapter::GetQuadLeaves() const
@@ -51,7 +51,7 @@ bool TreeModelAdapter::DropsSavedAmbientOcclusion() const
 void TreeModelAdapter::DrawMaterialGeometry(int nMaterialId, RenderBatch& geometry, const ZelMatrix4& world,
                                             bool bHighlighted, bool bTextured, const ZelRgba& color)
 {
-    m_model.DrawMaterialGeometry(nMaterialId, geometry, world, bHighlighted, bTextured, color);
+    m_model.GetSceneDrawing().DrawMaterialGeometry(nMaterialId, geometry, world, bHighlighted, bTextured, color);
 }
 
 void TreeModelAdapter::CopyMeshIntoGeometry(const NodeSkin* pSkin, int nMeshId, const ZelVector3& vPoint,
@@ -67,7 +67,7 @@ void TreeModelAdapter::AddChangedCollection(int nMeshId)
 
 std::string TreeModelAdapter::MakeUniqueName(const std::string& strWanted, const CForceObject* pExcluded) const
 {
-    return m_model.MakeUniqueName(strWanted, pExcluded);
+    return m_model.GetForceRegistry().MakeUniqueName(strWanted, pExcluded);
 }
 
 void TreeModelAdapter::QueueForceUpdate(CForceObject* pForce)
@@ -77,7 +77,7 @@ void TreeModelAdapter::QueueForceUpdate(CForceObject* pForce)
 
 void TreeModelAdapter::RequestObjectRefresh()
 {
-    m_model.RequestObjectRefresh();
+    m_model.GetForceRegistry().RequestObjectRefresh();
 }
 
 void TreeModelAdapter::RequestCompute()
@@ -87,12 +87,12 @@ void TreeModelAdapter::RequestCompute()
 
 void TreeModelAdapter::ForgetControlPoint(CControlPoint* pPoint)
 {
-    m_model.ForgetControlPoint(pPoint);
+    m_model.GetEditTools().ForgetControlPoint(pPoint);
 }
 
 WindSimulationState& TreeModelAdapter::GetWindState()
 {
-    return m_model.GetWindState();
+    return m_model.GetCompute().GetWindState();
 }
 
 bool TreeModelAdapter::IsWindActive() const
@@ -147,7 +147,7 @@ void TreeModelAdapter::ResetGenerators()
 
 bool TreeModelAdapter::Compute()
 {
-    return m_model.Compute();
+    return m_model.GetCompute().Compute();
 }
 
 const ZelBox& TreeModelAdapter::GetBounds() const
@@ -162,37 +162,37 @@ void TreeModelAdapter::SetShadersDirty(bool bDirty)
 
 void TreeModelAdapter::SetAllBatchesDirty(bool bDirty)
 {
-    m_model.SetAllBatchesDirty(bDirty);
+    m_model.GetDrawState().SetAllBatchesDirty(bDirty);
 }
 
 void TreeModelAdapter::CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas) const
 {
-    m_model.CollectMaterialUsage(copies, atlas);
+    m_model.GetAssetTools().CollectMaterialUsage(copies, atlas);
 }
 
 void TreeModelAdapter::RefreshMaterialLists(bool bGenerators, bool bNodes)
 {
-    m_model.RefreshMaterialLists(bGenerators, bNodes);
+    m_model.GetAssetTools().RefreshMaterialLists(bGenerators, bNodes);
 }
 
 void TreeModelAdapter::RefreshDisplacementLists(bool bGenerators, bool bNodes)
 {
-    m_model.RefreshDisplacementLists(bGenerators, bNodes);
+    m_model.GetAssetTools().RefreshDisplacementLists(bGenerators, bNodes);
 }
 
 void TreeModelAdapter::RefreshMeshLists(bool bGenerators, bool bNodes)
 {
-    m_model.RefreshMeshLists(bGenerators, bNodes);
+    m_model.GetAssetTools().RefreshMeshLists(bGenerators, bNodes);
 }
 
 void TreeModelAdapter::RefreshMaskLists(bool bGenerators, bool bNodes)
 {
-    m_model.RefreshMaskLists(bGenerators, bNodes);
+    m_model.GetAssetTools().RefreshMaskLists(bGenerators, bNodes);
 }
 
 bool TreeModelAdapter::IsHighlighting() const
 {
-    return m_model.IsHighlighting();
+    return m_model.GetDrawState().IsHighlighting();
 }
 
 bool TreeModelAdapter::IsIsolationActive() const

@@ -178,7 +178,7 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
         }
     }
 
-    const unsigned nLosses = CountNodeEditLosses(touched, true);
+    const unsigned nLosses = m_editTools.CountNodeEditLosses(touched, true);
     if (nLosses > 0 && pApp != nullptr && !pApp->ConfirmNodeEditLoss(nLosses))
         return false;
 
@@ -321,7 +321,7 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
     // The generators' force groups still name a removed force until they are
     // synchronised with the list again.
     if (bForceRemoved)
-        m_bSyncForceGroupsRequested = true;
+        m_forceRegistry.RequestObjectRefresh();
 
     if (pApp != nullptr)
     {
@@ -329,7 +329,7 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
         pApp->RefreshPropertyBar(true, false);
         pApp->RequestRecompute();
     }
-    m_bBatchesDirtyAll = true;
+    m_drawState.SetAllBatchesDirty(true);
     return true;
 }
 
@@ -359,7 +359,7 @@ void CTreeModel::DeleteSelection()
     // Nodes, deepest first so that no visited node was destroyed with an
     // ancestor before.
     std::vector<ZelDisplayObject*> selected;
-    CollectSelectedNodes(this, selected);
+    m_editTools.CollectSelectedNodes(this, selected);
     for (auto it = selected.rbegin(); it != selected.rend(); ++it)
     {
         auto* pNode = dynamic_cast<CNode*>(*it);
@@ -422,7 +422,7 @@ void CTreeModel::DeleteSelection()
             pForce->Delete();
             delete pForce;
         }
-        SyncForceGroups();
+        m_forceRegistry.SyncForceGroups();
     }
 
     // Generators, except the Tree generator, with the links into and out of them.
@@ -454,7 +454,7 @@ void CTreeModel::DeleteSelection()
 
     if (bLeafPass)
         m_bLeafPassPending = true;
-    m_bBatchesDirtyAll = true;
+    m_drawState.SetAllBatchesDirty(true);
     // The property bar is emptied by the shell.
     if (pApp != nullptr)
     {

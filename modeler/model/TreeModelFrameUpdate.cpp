@@ -8,7 +8,6 @@
 #include "ZelSysApp.h"
 #include "model/FrameView.h"
 #include "model/FrameViewSource.h"
-#include "model/RenderModeFlags.h"
 #include "generation/CGenerator.h"
 #include "node/CNode.h"
 
@@ -27,14 +26,14 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
         m_compute.ClearRecomputed();
     if (m_compute.WasRecomputed() && pApp != nullptr)
         pApp->RequestViewUpdate();
-    if (m_bSyncForceGroupsRequested)
-        SyncForceGroups();
+    if (m_forceRegistry.IsObjectRefreshRequested())
+        m_forceRegistry.SyncForceGroups();
     if (m_compute.HasPendingForces())
         m_compute.ProcessPendingForces();
     if (m_compute.IsWindRescalePending())
         m_compute.ScaleWindToTree();
 
-    if (IsComputeRequested() || m_compute.IsDegradedResultShown())
+    if (m_compute.IsComputeRequested() || m_compute.IsDegradedResultShown())
     {
         if (m_compute.IsDegradedResultShown() && !(pApp != nullptr && pApp->IsInteractiveDrag()))
         {
@@ -44,7 +43,7 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
                     pGenerator->InvalidateNodes();
             }
         }
-        if (!Compute())
+        if (!m_compute.Compute())
             return;
     }
 
@@ -73,19 +72,17 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
     m_compute.PrepareDegradation();
 
     const bool bInteractive = m_compute.GetComputeState().m_bDegradationEnabled;
-    if (bInteractive && m_bSelectionHasCage)
+    if (bInteractive && m_editTools.SelectionHasCage())
         m_compute.GetComputeState().m_bDegradationEnabled = false;
-    if (m_bBatchesDirtyAll || (m_bBatchesDirty && m_nSelectionStyle == 0))
+    if (m_drawState.AreAllBatchesDirty() || (m_drawState.AreBatchesDirty() && m_drawState.GetSelectionStyle() == 0))
     {
         m_batches.RebuildDrawBatches();
-        m_bBatchesDirtyAll = false;
-        m_bBatchesDirty = false;
+        m_drawState.ClearBatchesDirty();
     }
     if (!m_levelOfDetail.IsLodByIndex())
     {
         const bool bShadersAvailable = !(m_batches.IsShaderLoadFailed() || m_batches.AreShadersOff());
-        m_uiDrawFlags = RenderModeFlags::Derive(m_uiDrawFlags, m_nRenderMode, bShadersAvailable);
-        m_frameColor = ZelRgba(1.0f, 1.0f, 1.0f, 1.0f);
+        m_drawState.DeriveDrawFlags(bShadersAvailable);
     }
     const int nLod = m_levelOfDetail.GetCurrentLod();
     if (m_batches.IsLodBatchDirty(nLod))

@@ -120,38 +120,3 @@ CGenerator* CTreeModel::GetTreeGenerator() const
     }
     return nullptr;
 }
-
-void CTreeModel::CollectSelectedNodes(ZelDisplayObject* pObject, std::vector<ZelDisplayObject*>& selected)
-{
-    if (pObject == nullptr)
-        return;
-    if (pObject->IsSelected())
-    {
-        selected.push_back(pObject);
-        if (auto* pNode = dynamic_cast<CNode*>(pObject))
-        {
-            if (pNode->IsCageDependent())
-                m_bSelectionHasSubDiv = true;
-            if (pNode->IsCage())
-                m_bSelectionHasCage = true;
-            pNode->MarkForcesUsed();
-        }
-    }
-    for (ZelDisplayObject* pChild : pObject->GetChildren())
-        CollectSelectedNodes(pChild, selected);
-}
-
-void CTreeModel::CollectSelectedManipulables(std::vector<ZelDisplayObject*>& selected,
-                                             const ZelDisplayObject* pExcluded) const
-{
-    for (CForceObject* pForce : m_vForces)
-    {
-        if (pForce->IsSelected() && pForce != pExcluded)
-            selected.push_back(pForce);
-    }
-    for (CControlPoint* pPoint : m_editTools.GetControlPoints())
-    {
-        if (pPoint->IsSelected() && pPoint != pExcluded)
-            selected.push_back(pPoint);
-    }
-}

@@ -31,3 +31,13 @@ ZelSandboxIcon* CTreeModel::GetWindFanObject() const
 {
     return m_pFan;
 }
+
+bool CTreeModel::GetAssetLists(std::vector<std::pair<std::string, int>>& materials,
+                               std::vector<std::pair<std::string, int>>& displacements,
+                               std::vector<std::pair<std::string, int>>& meshes) const
+{
+    m_assets.GetMaterialList(materials);
+    m_assets.GetDisplacementList(displacements);
+    m_assets.GetMeshList(meshes);
+    return true;
+}

@@ -58,7 +58,7 @@ TreeOverlays::TreeOverlays(CTreeModel& model) : m_model(model) {}
 
 void TreeOverlays::SetOverlayColor(const ZelRgba& color)
 {
-    const ZelRgba drawn = m_model.GetRenderMode() == kOverdrawMode ? kOverdrawColor : color;
+    const ZelRgba drawn = m_model.GetDrawState().GetRenderMode() == kOverdrawMode ? kOverdrawColor : color;
     m_model.GetBatches().GetShaderManager().SetConstant4(kColorRegister, drawn.r, drawn.g, drawn.b, drawn.a);
     if (OverlayRenderer* pRenderer = OverlayRenderer::Get())
         pRenderer->SetColor(drawn);
@@ -76,23 +76,24 @@ void TreeOverlays::DrawWithSolidProgram(int nCategory, ZelImmediateModeBuffer& b
 
 void TreeOverlays::DrawSelectionHighlight()
 {
-    if (m_model.IsSelectionChangeMarked())
+    if (m_model.GetDrawState().IsSelectionChangeMarked())
     {
         m_model.GetBatches().GetRenderBatches().ResetSelected();
         m_model.GetBatches().RebuildRenderBatches(m_model.GetCurrentLod(), true);
-        m_model.ClearSelectionChange();
+        m_model.GetDrawState().ClearSelectionChange();
     }
     OverlayRenderer* pRenderer = OverlayRenderer::Get();
-    if (!m_model.IsHighlighting() || pRenderer == nullptr)
+    if (!m_model.GetDrawState().IsHighlighting() || pRenderer == nullptr)
         return;
-    if (m_model.GetSelectionStyle() == kStyleBox)
+    if (m_model.GetDrawState().GetSelectionStyle() == kStyleBox)
     {
         // The selected batches of this style hold only the bounds of the
         // selection, gathered with the statistics.
-        DrawBoxBrackets(m_model.GetDrawStatistics().m_selection.m_bounds, kBracketColor, 2.0f);
+        DrawBoxBrackets(m_model.GetSceneDrawing().GetDrawStatistics().m_selection.m_bounds, kBracketColor, 2.0f);
         return;
     }
-    if (m_model.GetSelectionStyle() != kStyleOutline && m_model.GetSelectionStyle() != kStyleWireframe)
+    if (m_model.GetDrawState().GetSelectionStyle() != kStyleOutline &&
+        m_model.GetDrawState().GetSelectionStyle() != kStyleWireframe)
         return;
 
     TreeRenderBatches& batches = m_model.GetBatches();
@@ -109,13 +110,13 @@ void TreeOverlays::DrawSelectionHighlight()
         batches.DrawSelectedBatches(kOutlineColor);
         batches.UnbindShaderIfUsed();
     };
-    pRenderer->DrawSelectionOutline(m_model.GetSelectionStyle() == kStyleOutline, fnColor, fnDraw);
+    pRenderer->DrawSelectionOutline(m_model.GetDrawState().GetSelectionStyle() == kStyleOutline, fnColor, fnDraw);
     shaders.SetConstantVec4(kDiffuseRegister, shaders.m_afDiffuse);
 }
 
 void TreeOverlays::DrawHoverOutline()
 {
-    ZelDisplayObject* pHover = m_model.GetHoverObject();
+    ZelDisplayObject* pHover = m_model.GetHover().GetHoverObject();
     auto* pNode = dynamic_cast<CNode*>(pHover);
     auto* pGenerator = dynamic_cast<CGenerator*>(pHover);
     const bool bSpaceBar = IsSpaceBarDown();
@@ -124,13 +125,13 @@ void TreeOverlays::DrawHoverOutline()
     if (pNode != nullptr && bSpaceBar && !IsBranchNode(pNode))
         return;
     const int nFocusPick = FocusPickMode();
-    if (m_model.IsHoverDirty() && pNode != nullptr)
+    if (m_model.GetHover().IsHoverDirty() && pNode != nullptr)
     {
         m_vHoverNodes.clear();
         HoverOutline::CollectNodes(*pNode, m_model.IsNodeEditingMode(), bSpaceBar, nFocusPick, m_vHoverNodes);
         m_hoverOutline.Fill(m_vHoverNodes, m_model.GetCurrentLod());
     }
-    m_model.ClearHoverDirty();
+    m_model.GetHover().ClearHoverDirty();
     m_hoverColor = nFocusPick == HoverOutline::kFocusPickCompute ? kComputeFocusColor : kHoverColor;
     OverlayRenderer* pRenderer = OverlayRenderer::Get();
     if (pRenderer == nullptr)
@@ -190,7 +191,7 @@ void TreeOverlays::DrawNodeGuides()
         return;
     // Navigating in low-detail mode shows the simplified lines, gathered
     // into their own sets so that the frames stay for the still view.
-    const bool bNavigation = m_model.IsNavigationDegraded();
+    const bool bNavigation = m_model.GetDrawState().IsNavigationDegraded();
     NodeDrawBuffers* aSets = bNavigation ? m_aNavigationGuideBuffers : m_aGuideBuffers;
     bool& bDirty = bNavigation ? m_bNavigationGuidesDirty : m_bGuidesDirty;
     if (bDirty)

@@ -45,9 +45,10 @@ void TreeRenderBatches::AddToRenderBatch(int nCategory, int nLod, int nColumn, u
         return;
     RenderBatch& batch = m_bBuildingSelected ? pCell->m_selected : pCell->m_full;
     // The "Box" selection style draws brackets only: bounds and counts suffice.
-    if (m_bBuildingSelected && m_model.GetSelectionStyle() == kBoxSelectionStyle)
+    if (m_bBuildingSelected && m_model.GetDrawState().GetSelectionStyle() == kBoxSelectionStyle)
         batch.AccountSkin(*pSkin);
-    else if (!batch.AddSkin(m_model.GetHostServices(), *pSkin, false, m_model.GetRenderMode() == kLightmapRenderMode))
+    else if (!batch.AddSkin(m_model.GetHostServices(), *pSkin, false,
+                            m_model.GetDrawState().GetRenderMode() == kLightmapRenderMode))
         return; // the batch reported why; its totals stay those of its geometry
     if (nCategory == DrawCategory::kTranslucent)
         batch.SetTranslucent(true);
@@ -75,7 +76,7 @@ void TreeRenderBatches::RebuildRenderBatches(int nLod, bool bSelected)
     m_renderBatches.FinishRow(m_model.GetHostServices(), nRow, bSelected);
     if (nRow < m_vLodBatchDirty.size())
         m_vLodBatchDirty[nRow] = false;
-    m_model.GatherDrawStatistics();
+    m_model.GetSceneDrawing().GatherDrawStatistics();
 }
 
 void TreeRenderBatches::ClearRenderBatches()
@@ -101,6 +102,6 @@ void TreeRenderBatches::RebuildDrawBatches()
         m_renderBatches.SetRowCount(nRows);
     }
     m_renderBatches.ResetAll();
-    m_model.MarkSelectionChanged();
+    m_model.GetDrawState().MarkSelectionChanged();
     m_model.GetOverlays().MarkGuidesDirty();
 }

@@ -49,7 +49,7 @@ RenderBatchTable::Row* CurrentRow(RenderBatchTable& table, const CTreeModel& mod
 bool IsCategoryDrawn(int nCategory, const CTreeModel& model)
 {
     return DrawCategory::IsShown(nCategory, model.GetDrawFlags()) &&
-           !(model.IsShadowPass() && nCategory == DrawCategory::kTranslucent);
+           !(model.GetDrawState().IsShadowPass() && nCategory == DrawCategory::kTranslucent);
 }
 } // namespace
 
@@ -72,7 +72,7 @@ void TreeRenderBatches::DrawRenderBatches()
             if (pRenderer != nullptr)
                 pRenderer->BeginCategory(state);
             if (state.m_bTranslucentBlend)
-                m_model.SetDrawColor(kDefaultColor);
+                m_model.GetSceneDrawing().SetDrawColor(kDefaultColor);
             if (HasContent(*entry.second))
             {
                 BindBatchMaterial(entry.first.second, nCategory == DrawCategory::kProxy && bSpikes);
@@ -82,7 +82,7 @@ void TreeRenderBatches::DrawRenderBatches()
                 pRenderer->EndCategory();
         }
     }
-    if (m_model.IsShadowPass())
+    if (m_model.GetDrawState().IsShadowPass())
         return;
     UnbindShader();
     if (pRenderer != nullptr)
@@ -103,7 +103,7 @@ void TreeRenderBatches::DrawSelectedBatches()
 
 void TreeRenderBatches::DrawSelectedBatches(const ZelRgba& color)
 {
-    m_model.SetDrawColor(color);
+    m_model.GetSceneDrawing().SetDrawColor(color);
     RenderBatchTable::Row* pRow = CurrentRow(m_renderBatches, m_model);
     if (pRow == nullptr)
         return;
@@ -128,22 +128,22 @@ void TreeRenderBatches::DrawBatch(int nCategory, RenderBatchCell& cell, uint32_t
     bool bDensity = false;
     if (bShaders && pMain != nullptr)
     {
-        if (m_model.IsShadowPass())
+        if (m_model.GetDrawState().IsShadowPass())
             pProgram = m_previewShaders.GetCategory(nCategory, PreviewShaders::kSlotPick);
         else if (bHighlight)
             pProgram = pSolid;
-        else if (m_model.GetRenderMode() == kOverdrawMode && pSolid != nullptr)
+        else if (m_model.GetDrawState().GetRenderMode() == kOverdrawMode && pSolid != nullptr)
             pProgram = pSolid;
         else
         {
             pProgram = pMain;
-            bDensity = m_model.GetRenderMode() == kLightmapMode;
+            bDensity = m_model.GetDrawState().GetRenderMode() == kLightmapMode;
         }
     }
     if (pProgram == nullptr || !pProgram->Bind(bDensity))
         UnbindShader();
     (bHighlight ? cell.m_selected : cell.m_full).Draw(m_model.GetHostServices());
-    if (bHighlight || m_model.IsShadowPass() || pSolid == nullptr)
+    if (bHighlight || m_model.GetDrawState().IsShadowPass() || pSolid == nullptr)
         return;
 
     SceneRenderer* pRenderer = SceneRenderer::Get();
@@ -162,13 +162,13 @@ void TreeRenderBatches::DrawBatch(int nCategory, RenderBatchCell& cell, uint32_t
         if (pRenderer != nullptr)
             pRenderer->EndLinePass();
     }
-    const int nRenderMode = m_model.GetRenderMode();
-    if (m_model.IsShowingEdges() && nRenderMode != kWireframeMode && nRenderMode != kOverdrawMode)
+    const int nRenderMode = m_model.GetDrawState().GetRenderMode();
+    if (m_model.GetDrawState().IsShowingEdges() && nRenderMode != kWireframeMode && nRenderMode != kOverdrawMode)
     {
         if (pRenderer != nullptr)
             pRenderer->BeginLinePass(true);
-        m_model.SetDrawColor(m_model.GetEdgeColor());
-        m_shaderManager.SetConstantComponent(kGuideAlphaRegister, 1, m_model.GetEdgeColor().a);
+        m_model.GetSceneDrawing().SetDrawColor(m_model.GetDrawState().GetEdgeColor());
+        m_shaderManager.SetConstantComponent(kGuideAlphaRegister, 1, m_model.GetDrawState().GetEdgeColor().a);
         fnBindSolid();
         cell.m_full.Draw(m_model.GetHostServices());
         if (pRenderer != nullptr)
@@ -189,7 +189,7 @@ void TreeRenderBatches::BindBatchMaterial(uint32_t uiMaterial, bool bProxy)
     // The fixed-function binding sets the current colour, which stands for
     // the solid program's draw colour: overdraw keeps its red as it does
     // with shaders.
-    if (!bShaders && m_model.GetRenderMode() == kOverdrawMode)
-        m_model.SetDrawColor(kDefaultColor);
+    if (!bShaders && m_model.GetDrawState().GetRenderMode() == kOverdrawMode)
+        m_model.GetSceneDrawing().SetDrawColor(kDefaultColor);
     m_uiLastBoundMaterial = uiMaterial;
 }

@@ -78,7 +78,7 @@ void TreeRenderBatches::PrepareShaderPrefixes()
     ZelSysApp* pApp = ZelSysApp::Instance();
     ShaderPrefixes::Inputs inputs;
     inputs.m_nShadowSamples = pApp != nullptr ? pApp->GetSampleCount() : 1;
-    inputs.m_pWindOptions = m_model.GetWindState().m_abOptions;
+    inputs.m_pWindOptions = m_model.GetCompute().GetWindState().m_abOptions;
     inputs.m_bScreenshotAssist = m_afScreenshotAssist[0] > 0.0f;
     inputs.m_bSeasonBlending = m_model.GetCompute().GetTimelineData().m_bSeason;
     m_shaderManager.m_strVertexPrefix = ShaderPrefixes::Vertex(inputs);
@@ -98,7 +98,7 @@ void TreeRenderBatches::PrepareShaderPrefixes()
                     "disabled (VTF unavailable).\n");
     m_shaderManager.m_strFragmentPrefix = ShaderPrefixes::FragmentWithoutTextureFetch(inputs);
     m_shaderManager.m_strVertexPrefix = ShaderPrefixes::VertexWithoutTextureFetch(inputs);
-    m_model.GetWindState().m_abOptions[kRolling] = 0;
+    m_model.GetCompute().GetWindState().m_abOptions[kRolling] = 0;
 }
 
 void TreeRenderBatches::LoadShaders()
@@ -108,7 +108,7 @@ void TreeRenderBatches::LoadShaders()
     if (pBackend != nullptr)
         pBackend->DrainErrors();
     if (m_model.GetFan() != nullptr)
-        m_model.GetFan()->UpdateWindOptions(m_model.GetWindState(), false);
+        m_model.GetFan()->UpdateWindOptions(m_model.GetCompute().GetWindState(), false);
     if (!m_bShadersOff && !m_shaderManager.IsSupported())
         m_bShadersOff = true;
     m_previewShaders.Clear();
@@ -177,7 +177,7 @@ void TreeRenderBatches::BindCategoryShader(int nCategory, bool bPick, bool bSoli
             pProgram = m_previewShaders.GetCategory(nCategory, PreviewShaders::kSlotPick);
         else if (m_previewShaders.GetCategory(nCategory, PreviewShaders::kSlotMain) != nullptr)
         {
-            const bool bSolidSlot = m_model.GetRenderMode() == kOverdrawMode || bSolid || bSecondSolid;
+            const bool bSolidSlot = m_model.GetDrawState().GetRenderMode() == kOverdrawMode || bSolid || bSecondSolid;
             const int nSlot = bSolidSlot ? PreviewShaders::kSlotSolid : PreviewShaders::kSlotMain;
             pProgram = m_previewShaders.GetCategory(nCategory, nSlot);
         }
@@ -260,8 +260,8 @@ void TreeRenderBatches::UploadFrameConstants(const FrameView& view)
     }
     m.SetConstant4(70, fResolution, fWorldScale, 0.0f, 0.0f);
     // Not while the map itself is drawn: it would be read and written at once.
-    if (!m_model.IsShadowPass() && m_model.GetShadowTexture() != 0)
-        m.BindTexture(m_model.GetShadowTexture(), kShadowMapUnit);
+    if (!m_model.GetDrawState().IsShadowPass() && m_model.GetDrawState().GetShadowTexture() != 0)
+        m.BindTexture(m_model.GetDrawState().GetShadowTexture(), kShadowMapUnit);
 }
 
 void TreeRenderBatches::UploadLightVector()
@@ -269,8 +269,8 @@ void TreeRenderBatches::UploadLightVector()
     CShaderManager& m = m_shaderManager;
     const ZelVector3& d = m_vCameraDirection;
     // The specular output wins when both are on, as in the material binding.
-    const bool bFromBehind = m_model.IsTransmissionOutput() && !m_model.IsSpecularOutput();
-    if (m_model.IsSpecularOutput())
+    const bool bFromBehind = m_model.GetDrawState().IsTransmissionOutput() && !m_model.GetDrawState().IsSpecularOutput();
+    if (m_model.GetDrawState().IsSpecularOutput())
         m.SetConstant4(29, d.x, d.y, d.z, 0.0f);
     else if (bFromBehind)
         m.SetConstant4(29, -d.x, -d.y, -d.z, -1.0f);
@@ -339,7 +339,7 @@ void TreeRenderBatches::DrawGeometryPreview(SColorSetAsset& colorSet, const ZelV
     m.SetConstant4(29, 0.0f, 0.0f, -1.0f, 0.0f);
     for (int r = 30; r <= 33; ++r)
         m.SetConstant4(r, 1.0f, 1.0f, 1.0f, 1.0f);
-    if (m_model.GetRenderMode() == kOverdrawMode)
+    if (m_model.GetDrawState().GetRenderMode() == kOverdrawMode)
         m.SetConstant4(60, 1.0f, 0.0f, 0.0f, 0.05f);
     else
         m.SetConstant4(60, 1.0f, 1.0f, 1.0f, 1.0f);

@@ -101,8 +101,8 @@ void TreeRootSettings::SetDegradationSettings(const DegradationSettings& setting
             pRoot->MarkDirty();
         m_model.RequestCompute();
     }
-    m_model.MarkBatchesDirty();
-    m_model.SetAllBatchesDirty(true);
+    m_model.GetDrawState().MarkBatchesDirty();
+    m_model.GetDrawState().SetAllBatchesDirty(true);
     RequestViewUpdate();
 }
 
@@ -115,8 +115,8 @@ void TreeRootSettings::RandomizeGenerators(int nSeed)
     for (CGenerator* pGenerator : generators)
         pGenerator->Randomize();
     m_model.RequestCompute();
-    m_model.MarkBatchesDirty();
-    m_model.SetAllBatchesDirty(true);
+    m_model.GetDrawState().MarkBatchesDirty();
+    m_model.GetDrawState().SetAllBatchesDirty(true);
     RequestViewUpdate();
 }
 
@@ -201,7 +201,7 @@ void TreeRootSettings::ApplyLeafCollisionAndCulling(bool bForce)
 {
     // The pass belongs after the compute (and after the full compute that
     // replaces a degraded result).
-    if (m_model.IsComputeRequested() || m_model.GetCompute().IsDegradedResultShown())
+    if (m_model.GetCompute().IsComputeRequested() || m_model.GetCompute().IsDegradedResultShown())
     {
         RequestViewUpdate();
         return;

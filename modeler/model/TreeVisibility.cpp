@@ -71,8 +71,8 @@ void TreeVisibility::ApplyVisibilityAction(int nAction)
     }
     for (CGenerator* pGenerator : m_model.GetGenerators())
         pGenerator->RebuildVisibleNodeList();
-    m_model.MarkBatchesDirty();
-    m_model.SetAllBatchesDirty(true);
+    m_model.GetDrawState().MarkBatchesDirty();
+    m_model.GetDrawState().SetAllBatchesDirty(true);
     if (ZelSysApp* pApp = ZelSysApp::Instance())
     {
         pApp->RequestEditorRedraw(true);
@@ -95,7 +95,7 @@ void TreeVisibility::ToggleSelectedVisibility()
     if (m_model.IsNodeEditingMode())
     {
         std::vector<ZelDisplayObject*> selected;
-        m_model.CollectSelectedNodes(m_model.GetRootNode(), selected);
+        m_model.GetEditTools().CollectSelectedNodes(m_model.GetRootNode(), selected);
         for (ZelDisplayObject* pObject : selected)
         {
             if (dynamic_cast<CNode*>(pObject) != nullptr)
@@ -119,7 +119,7 @@ void TreeVisibility::ToggleSelectedVisibility()
         if (bShown)
             m_model.RequestCompute();
     }
-    m_model.SetAllBatchesDirty(true);
+    m_model.GetDrawState().SetAllBatchesDirty(true);
 }
 
 void TreeVisibility::ToggleIsolation()
@@ -162,8 +162,8 @@ void TreeVisibility::ToggleIsolation()
             entry.m_pObject->SetHiddenByParent(bIsolate);
             m_bIsolationActive = m_bIsolationActive || bIsolate;
         }
-        m_model.MarkBatchesDirty();
-        m_model.SetAllBatchesDirty(true);
+        m_model.GetDrawState().MarkBatchesDirty();
+        m_model.GetDrawState().SetAllBatchesDirty(true);
         return;
     }
 
@@ -228,8 +228,8 @@ void TreeVisibility::ShowAll()
     if (bShown)
         m_model.RequestCompute();
     m_bIsolationActive = false;
-    m_model.MarkBatchesDirty();
-    m_model.SetAllBatchesDirty(true);
+    m_model.GetDrawState().MarkBatchesDirty();
+    m_model.GetDrawState().SetAllBatchesDirty(true);
 }
 
 void TreeVisibility::ToggleObjectVisibility()

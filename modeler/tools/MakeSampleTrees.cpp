@@ -511,8 +511,8 @@ bool MakeSample(SampleToolHost& host, const fs::path& folder, const char* pName,
     bool bOk = build(model, folder);
     if (bOk)
     {
-        model.InvalidateTree();
-        bOk = model.Compute();
+        model.GetCompute().InvalidateTree();
+        bOk = model.GetCompute().Compute();
         if (!bOk)
             std::fprintf(stderr, "%s: the model did not compute\n", pName);
     }

@@ -80,7 +80,7 @@ struct ViewBench
             glLoadMatrixd(view.m_adModelview);
             FrameView frameView;
             if (m_display.GetFrameView(frameView))
-                m_tree.m_model.Draw(frameView);
+                m_tree.m_model.GetSceneDrawing().Draw(frameView);
         }
         glFinish();
     }

@@ -69,7 +69,7 @@ void BM_RenderShot(benchmark::State& state)
     InstallZelGlRenderers();
     InstallModelerGlRenderers();
     CTreeDocument window;
-    window.GetTreeModel().SetUseShaders(false);
+    window.GetTreeModel().GetDrawState().SetUseShaders(false);
     COpenGLShotMaker maker;
     maker.SetTreeWindow(&window);
     maker.SetResolution(kShotSide);

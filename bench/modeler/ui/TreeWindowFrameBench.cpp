@@ -52,7 +52,7 @@ void BM_TreeWindowFrame(benchmark::State& state)
     pWindow->LoadDisplayResources();
     ZelSetViewportOffset(0, 0, kWidth, kHeight, kWidth, kHeight);
     pWindow->Resize(kWidth, kHeight);
-    pWindow->GetTreeModel().SetRenderMode(static_cast<int>(state.range(0)));
+    pWindow->GetTreeModel().GetDrawState().SetRenderMode(static_cast<int>(state.range(0)));
     const auto windowFrame = [&pWindow]() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         pWindow->Draw();

@@ -388,7 +388,7 @@ void CAssetColorSetPane::AddSpecial()
 void CAssetColorSetPane::EditDone()
 {
     if (CTreeModel* pModel = GetModel())
-        pModel->MarkBatchesDirty();
+        pModel->GetDrawState().MarkBatchesDirty();
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestRedraw();
     if (COpenGLPreview* pPreview = GetPreview())

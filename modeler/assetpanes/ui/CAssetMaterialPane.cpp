@@ -427,7 +427,7 @@ void CAssetMaterialPane::Connect()
             pMaterial->EmbeddedRoughness.Smooth = static_cast<float>(dValue);
             pMaterial->RoughnessRebuild = true;
             if (CTreeModel* pModel = GetModel())
-                pModel->RefreshDisplacementLists(true, true);
+                pModel->GetAssetTools().RefreshDisplacementLists(true, true);
         }
     });
     ConnectNumberField(m_pwBranchIntersectionWeight, "weight change", [this](double dValue) {
@@ -689,7 +689,7 @@ void CAssetMaterialPane::AssignLayerFile(SMaterialAsset& material, int nLayer, c
     {
         material.RoughnessRebuild = true;
         if (CTreeModel* pModel = GetModel())
-            pModel->RefreshDisplacementLists(true, true);
+            pModel->GetAssetTools().RefreshDisplacementLists(true, true);
     }
 }
 
@@ -749,7 +749,7 @@ void CAssetMaterialPane::Reload()
     {
         pMaterial->RoughnessRebuild = true;
         if (CTreeModel* pModel = GetModel())
-            pModel->RefreshDisplacementLists(true, true);
+            pModel->GetAssetTools().RefreshDisplacementLists(true, true);
     }
     Refresh();
     emit LibraryChanged();
@@ -1112,7 +1112,7 @@ void CAssetMaterialPane::GenerateMesh()
             pAssets->LoadMeshLod(*pMesh, -1);
             pAssets->RebuildIdMaps();
             if (CTreeModel* pModel = GetModel())
-                pModel->RefreshMeshLists(true, true);
+                pModel->GetAssetTools().RefreshMeshLists(true, true);
             emit LibraryChanged();
             if (CEditorHost* pHost = CEditorHost::Instance())
                 pHost->ShowAsset(AssetDropRecord::kMesh, nMesh, true);
@@ -1139,7 +1139,7 @@ void CAssetMaterialPane::TexturesChanged()
 void CAssetMaterialPane::MaterialsChanged()
 {
     if (CTreeModel* pModel = GetModel())
-        pModel->MarkBatchesDirty();
+        pModel->GetDrawState().MarkBatchesDirty();
 }
 
 void CAssetMaterialPane::RequestRedraw()

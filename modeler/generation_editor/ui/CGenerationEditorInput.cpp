@@ -218,7 +218,7 @@ bool CGenerationEditor::OnMouseMove(ZelMouseState& state, float fDx, float fDy, 
                     m_layout.SetHoveredGenerator(nullptr);
                 else
                 {
-                    pModel->SelectAll(false);
+                    pModel->GetEditTools().SelectAll(false);
                     pWasHovered->SetSelected(true);
                 }
             }

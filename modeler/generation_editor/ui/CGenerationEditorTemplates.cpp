@@ -177,8 +177,8 @@ void CGenerationEditor::SlotSimplify()
             m_pSimplifier->RestoreHiddenStates();
             SetSimplifyRunning(false);
             UpdateLayout();
-            model.MarkBatchesDirty();
-            model.SetAllBatchesDirty(true);
+            model.GetDrawState().MarkBatchesDirty();
+            model.GetDrawState().SetAllBatchesDirty(true);
             if (ZelSysApp* pApp = ZelSysApp::Instance())
             {
                 pApp->RequestViewUpdate();
@@ -191,7 +191,7 @@ void CGenerationEditor::SlotSimplify()
             return;
         }
         // Nothing of the dialog's shots may stay.
-        model.InvalidateTree();
+        model.GetCompute().InvalidateTree();
     }
     DropSimplifier();
 }

@@ -253,13 +253,13 @@ void COpenGLShotMaker::RenderScene(int nWidth, int nHeight, bool bPreview)
         view.m_aiViewport[3] = m_nHeight;
 
         ShotPasses::PushViewMatrix(mView.m_af);
-        const int nRenderMode = model.GetRenderMode();
+        const int nRenderMode = model.GetDrawState().GetRenderMode();
         if (bPreview && nRenderMode != kUnlitMode)
-            model.SetRenderMode(kUnlitMode);
+            model.GetDrawState().SetRenderMode(kUnlitMode);
         model.UpdateForDraw(nullptr);
-        model.Draw(view);
-        if (model.GetRenderMode() != nRenderMode)
-            model.SetRenderMode(nRenderMode);
+        model.GetSceneDrawing().Draw(view);
+        if (model.GetDrawState().GetRenderMode() != nRenderMode)
+            model.GetDrawState().SetRenderMode(nRenderMode);
         ShotPasses::PopViewMatrix();
     }
 
@@ -415,12 +415,12 @@ bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
     CTreeWindowRenderState& renderState = m_pTreeWindow->GetRenderState();
 
     // 1. The channel's state.
-    const int nRenderMode = model.GetRenderMode();
+    const int nRenderMode = model.GetDrawState().GetRenderMode();
     assets.SetCaptureFlags(false, false);
     shaders.SetConstantComponent(34, 1, 0.0f);
     shaders.SetConstantComponent(34, 2, 0.0f);
-    if (model.GetRenderMode() != channel.nRenderMode)
-        model.SetRenderMode(channel.nRenderMode);
+    if (model.GetDrawState().GetRenderMode() != channel.nRenderMode)
+        model.GetDrawState().SetRenderMode(channel.nRenderMode);
     assets.SetCaptureFlags(nChannel == kSpecular, nChannel == kBackLit);
     if (nChannel == kBackLit)
         shaders.SetConstantComponent(34, 2, 1.0f);
@@ -436,23 +436,23 @@ bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
     setCursor(Qt::WaitCursor);
     model.SetWindSuspended(false);
     const uint32_t uiDrawFlags = model.GetDrawFlags();
-    model.SetDrawFlags(uiDrawFlags & ~kGuideFlags);
-    const int nTransparency = model.GetTransparencyStyle();
-    model.SetTransparencyStyle(kShotTransparency);
+    model.GetDrawState().SetDrawFlags(uiDrawFlags & ~kGuideFlags);
+    const int nTransparency = model.GetDrawState().GetTransparencyStyle();
+    model.GetDrawState().SetTransparencyStyle(kShotTransparency);
     const bool bWasRenderingScreenshot = renderState.m_bRenderingScreenshot;
     renderState.m_bRenderingScreenshot = true;
 
     auto Restore = [&]() {
         setCursor(Qt::ArrowCursor);
         model.SetWindSuspended(false);
-        model.SetDrawFlags(uiDrawFlags);
-        model.SetTransparencyStyle(nTransparency);
+        model.GetDrawState().SetDrawFlags(uiDrawFlags);
+        model.GetDrawState().SetTransparencyStyle(nTransparency);
         shaders.SetConstantComponent(40, 2, 0.0f);
-        model.SetSuppressDraw(false);
+        model.GetDrawState().SetSuppressDraw(false);
         shaders.SetConstantComponent(34, 1, 0.0f);
         shaders.SetConstantComponent(34, 2, 0.0f);
-        if (model.GetRenderMode() != nRenderMode)
-            model.SetRenderMode(nRenderMode);
+        if (model.GetDrawState().GetRenderMode() != nRenderMode)
+            model.GetDrawState().SetRenderMode(nRenderMode);
         assets.SetCaptureFlags(false, false);
         renderState.m_bRenderingScreenshot = bWasRenderingScreenshot;
     };
@@ -519,7 +519,8 @@ bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
     ReleaseShotContext();
 
     // 11. Normal-map modes.
-    if (model.GetRenderMode() == kNormalMapMode || model.GetRenderMode() == kGeometryNormalMapMode)
+    if (model.GetDrawState().GetRenderMode() == kNormalMapMode ||
+        model.GetDrawState().GetRenderMode() == kGeometryNormalMapMode)
         ScreenshotPixels::AdjustNormalIntensity(pPixels, nWidth, nHeight, 1.0f - m_fNormalIntensity);
     // 12. Without file alpha the written image is opaque.
     if (!channel.bFileAlpha)

@@ -77,7 +77,7 @@ CSimplifyDialog::CSimplifyDialog(CGenerator& source, CTreeDocument& document, Si
     if (m_pRenderer != nullptr)
         m_pRenderer->SetShotStoredCallback([this]() { StoreCurrentShot(); });
 
-    m_statisticsAtOpening = m_model.GetDrawStatistics().m_tree;
+    m_statisticsAtOpening = m_model.GetSceneDrawing().GetDrawStatistics().m_tree;
     if (CGenerator* pTree = m_model.GetTreeGenerator())
         m_model.GetDescendantGenerators(pTree, m_vGeneratorsAtOpening);
     if (m_pRenderer != nullptr)
@@ -553,7 +553,7 @@ void CSimplifyDialog::ApplyDrawFlags(bool bRedraw)
     if (m_pwLeaves->isChecked())
         uiFlags |= kLeafBits;
     if (uiFlags != m_model.GetDrawFlags())
-        m_model.SetDrawFlags(uiFlags);
+        m_model.GetDrawState().SetDrawFlags(uiFlags);
     if (bRedraw && m_pRenderer != nullptr)
         m_pRenderer->Redraw();
     m_bApplyingDrawFlags = false;
@@ -595,8 +595,8 @@ void CSimplifyDialog::ShowSourceNode(int nIndex, bool bRedraw)
     ZelVector3 vBase(0.0f, 0.0f, 0.0f);
     ZelMatrix3 frame;
     pNode->GetBaseFrame(vBase, frame);
-    m_model.MarkBatchesDirty();
-    m_model.SetAllBatchesDirty(true);
+    m_model.GetDrawState().MarkBatchesDirty();
+    m_model.GetDrawState().SetAllBatchesDirty(true);
     if (m_pRenderer != nullptr)
     {
         m_pRenderer->SetSubject(vBase, frame, bounds);
@@ -744,7 +744,7 @@ std::string CSimplifyDialog::MakeSummaryText() const
 {
     SimplifySummaryInput input;
     input.m_before = m_statisticsAtOpening;
-    input.m_now = m_model.GetDrawStatistics().m_tree;
+    input.m_now = m_model.GetSceneDrawing().GetDrawStatistics().m_tree;
     input.m_nGeneratorsBefore = static_cast<int>(m_vGeneratorsAtOpening.size());
     std::vector<CGenerator*> now;
     if (CGenerator* pTree = m_model.GetTreeGenerator())

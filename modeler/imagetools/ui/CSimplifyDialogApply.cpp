@@ -122,7 +122,7 @@ bool CSimplifyDialog::RenderShots(const std::vector<QListWidgetItem*>& entries, 
         // display of its own while this one is open, so it runs inside this
         // pass; a cancel there stops OK as one between the shots does. A
         // cancel already given is seen before the compute touches the tree.
-        const bool bCompute = m_model.IsComputeRequested();
+        const bool bCompute = m_model.GetCompute().IsComputeRequested();
         if (bCompute && (!progress.RepeatStep() || !m_model.GetCompute().ComputeInsidePass(progress)))
         {
             DeleteWrittenFolders();
@@ -296,7 +296,7 @@ void CSimplifyDialog::ApplyShots(const std::vector<RenderedShot>& rendered, cons
     {
         std::vector<CGenerator*> before;
         m_model.GetChildGenerators(pParent, before);
-        m_model.SelectAll(false);
+        m_model.GetEditTools().SelectAll(false);
         pParent->SetSelected(true);
         m_document.LoadTemplate(strTemplate, false, false).Report(pApp);
         std::vector<CGenerator*> after;
@@ -322,8 +322,8 @@ void CSimplifyDialog::ApplyShots(const std::vector<RenderedShot>& rendered, cons
     }
     if (CStartNode* pRoot = m_model.GetRootNode())
         pRoot->MarkChildrenDirty();
-    m_model.MarkBatchesDirty();
-    m_model.SetAllBatchesDirty(true);
+    m_model.GetDrawState().MarkBatchesDirty();
+    m_model.GetDrawState().SetAllBatchesDirty(true);
     SaveSettings();
     EndOK(true);
 }

@@ -25,7 +25,7 @@ void CTreeDocumentIdleWindow::ApplyLeafCollisionAndCulling()
 
 void CTreeDocumentIdleWindow::Compute()
 {
-    m_document.GetTreeModel().Compute();
+    m_document.GetTreeModel().GetCompute().Compute();
 }
 
 std::vector<ZelPropertyContainer*> CTreeDocumentIdleWindow::GetSelection()

@@ -286,7 +286,7 @@ bool MainWindow::ComputeCommandLineTree()
     if (pWindow == nullptr)
         return false;
     CTreeModel& model = pWindow->GetTreeModel();
-    const bool bComputed = model.Compute();
+    const bool bComputed = model.GetCompute().Compute();
     model.GetRootSettings().ApplyLeafCollisionAndCulling(false);
     return bComputed;
 }

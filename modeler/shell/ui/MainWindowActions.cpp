@@ -169,7 +169,7 @@ void MainWindow::SlotDrawEdges()
     if (pWindow == nullptr)
         return;
     CTreeModel& model = pWindow->GetTreeModel();
-    model.SetShowEdges(!model.IsShowingEdges());
+    model.GetDrawState().SetShowEdges(!model.GetDrawState().IsShowingEdges());
     UpdateMainWindowState();
     RequestTreeWindowRefresh();
     RequestViewUpdate();
@@ -215,7 +215,7 @@ void MainWindow::SlotWindWizard()
 void MainWindow::SlotRemoveUnusedAssets()
 {
     if (CTreeDocument* pWindow = GetActiveTreeWindow())
-        pWindow->GetTreeModel().RemoveUnusedAssets();
+        pWindow->GetTreeModel().GetAssetTools().RemoveUnusedAssets();
 }
 
 void MainWindow::SlotResetLightmapScalars()

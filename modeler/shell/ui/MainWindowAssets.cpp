@@ -111,7 +111,7 @@ void MainWindow::GenerateMeshFromSelection()
     const int nReplace = dialog.m_pwReplace->currentIndex();
     if (!meshes.empty() && nReplace >= 0 && static_cast<size_t>(nReplace) < meshes.size())
         m_nLastReplacedMeshId = meshes[static_cast<size_t>(nReplace)].ID;
-    const int nIndex = model.CreateMeshAssetFromSelection(
+    const int nIndex = model.GetAssetTools().CreateMeshAssetFromSelection(
         m_bLastMeshWasNew, dialog.m_pwName->text().toStdString(), nReplace, dialog.m_pwLODChoice->currentIndex(),
         dialog.m_pwOrientation->currentData().toInt(), dialog.m_pwFlip->currentIndex(), false);
     if (nIndex < 0)
@@ -135,7 +135,8 @@ void MainWindow::CreateCollectionFromSelection()
     CTreeDocument* pWindow = GetActiveTreeWindow();
     if (pWindow == nullptr)
         return;
-    const int nIndex = pWindow->GetTreeModel().CreateMeshAssetFromSelection(true, "Collection", 0, 0, 0, 0, true);
+    const int nIndex =
+        pWindow->GetTreeModel().GetAssetTools().CreateMeshAssetFromSelection(true, "Collection", 0, 0, 0, 0, true);
     if (nIndex < 0)
         return;
     SetAssetPanesModel();
@@ -161,7 +162,7 @@ void MainWindow::SlotDrawFlag()
     if (pAction == nullptr || pWindow == nullptr)
         return;
     CTreeModel& model = pWindow->GetTreeModel();
-    model.SetDrawFlags(model.GetDrawFlags() ^ pAction->data().toUInt());
+    model.GetDrawState().SetDrawFlags(model.GetDrawFlags() ^ pAction->data().toUInt());
     UpdateMainWindowState();
     RequestTreeWindowRefresh();
     RequestViewUpdate();

@@ -146,9 +146,9 @@ int MainWindow::RunDatabaseImageJob(const QString& strJobFile)
         {
             // A model file need not hold a view: the picture frames the tree.
             pWindow->ZoomExtents(0);
-            model.SetRenderMode(kDatabaseRenderMode);
+            model.GetDrawState().SetRenderMode(kDatabaseRenderMode);
             HideHelpers(model);
-            model.MarkBatchesDirty();
+            model.GetDrawState().MarkBatchesDirty();
             QCoreApplication::processEvents();
             OnIdle();
             const QString strPicture = QString::fromLocal8Bit(record.strPicture.c_str());

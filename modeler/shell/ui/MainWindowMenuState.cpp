@@ -88,7 +88,7 @@ void MainWindow::UpdateMenuChecks(const CTreeDocument* pWindow)
                                                  {actionZones, 9},    {actionProxies, 10}, {actionCages, 20}};
         for (const auto& [pAction, nBit] : bits)
             pAction->setChecked((uiFlags >> nBit & 1u) != 0);
-        actionEdges->setChecked(pWindow->GetTreeModel().IsShowingEdges());
+        actionEdges->setChecked(pWindow->GetTreeModel().GetDrawState().IsShowingEdges());
         const int nFan = m_sPreferences.m_nFanVisibility;
         actionAlways->setChecked(nFan == 0);
         actionWhen_wind_is_on->setChecked(nFan == 1);

@@ -53,7 +53,7 @@ void MainWindow::SelectAll(bool bSelect)
             pLight->SetSelected(bSelect);
         if (CFan* pFan = model.GetFan())
             pFan->SetSelected(bSelect);
-        model.SelectAll(bSelect);
+        model.GetEditTools().SelectAll(bSelect);
         pWindow->GetRenderState().m_bWindowSelected = false;
     }
     RequestRecompute();
@@ -103,7 +103,7 @@ void MainWindow::CancelCurrentAction()
     if (CTreeDocument* pWindow = m_bBatchMode ? nullptr : GetActiveTreeWindow())
     {
         pWindow->GetRenderState().m_bWindowSelected = false;
-        pWindow->GetTreeModel().SelectAll(false);
+        pWindow->GetTreeModel().GetEditTools().SelectAll(false);
         pWindow->CancelUndoStep();
     }
     RequestRecompute();

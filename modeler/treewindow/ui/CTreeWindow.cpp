@@ -42,7 +42,7 @@ CTreeWindow::CTreeWindow(CTreeWindowShell* pShell) : m_pShell(pShell)
     m_cDisplaySystem.SetOwner(this);
     m_cDisplaySystem.SetModel(&m_cTreeModel);
     // The model draws with this window's view, whichever window is active.
-    m_cTreeModel.SetFrameViewSource(&m_cDisplaySystem);
+    m_cTreeModel.GetSceneDrawing().SetFrameViewSource(&m_cDisplaySystem);
     CreateWindowProperties();
     SetDefaults();
     // The display system decides where each goes in its list.
@@ -63,7 +63,7 @@ CTreeWindow::~CTreeWindow()
     m_cDisplaySystem.ForgetObject(m_cTreeModel.GetFan());
     m_cDisplaySystem.ForgetObject(m_cTreeModel.GetAxis());
     // The display system goes before the document's model.
-    m_cTreeModel.SetFrameViewSource(nullptr);
+    m_cTreeModel.GetSceneDrawing().SetFrameViewSource(nullptr);
     // The shadow target's GL names are made and deleted by the frame's
     // shadow pass, with the context current; none exist before it runs.
     FbxPreviewDelete(m_pFbxCameraScene);

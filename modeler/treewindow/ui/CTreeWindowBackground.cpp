@@ -23,7 +23,7 @@ std::string AppDirectory()
 ZelRgba CTreeWindow::GetBackgroundColor() const
 {
     const std::array<uint8_t, 4> aucBytes = TreeWindowRules::BackgroundColorBytes(
-        ColorOf(kTwBackgroundColor), m_cTreeModel.GetRenderMode(), m_bSimulationRunning);
+        ColorOf(kTwBackgroundColor), m_cTreeModel.GetDrawState().GetRenderMode(), m_bSimulationRunning);
     return ZelRgba(aucBytes[0] / 255.0f, aucBytes[1] / 255.0f, aucBytes[2] / 255.0f, aucBytes[3] / 255.0f);
 }
 

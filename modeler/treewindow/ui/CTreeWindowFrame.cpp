@@ -81,7 +81,7 @@ void CTreeWindow::ReleaseGLResources()
 void CTreeWindow::Recompute()
 {
     m_cDisplaySystem.RefreshManipulators();
-    m_cTreeModel.MarkBatchesDirty();
+    m_cTreeModel.GetDrawState().MarkBatchesDirty();
 }
 
 void CTreeWindow::CancelInteraction()
@@ -99,7 +99,7 @@ void CTreeWindow::SelectAll(bool bSelected)
         if (pObject != nullptr)
             pObject->SetSelected(bSelected);
     }
-    m_cTreeModel.SelectAll(bSelected);
+    m_cTreeModel.GetEditTools().SelectAll(bSelected);
 }
 
 // --- the frame ---------------------------------------------------------------------------------------
@@ -131,7 +131,7 @@ void CTreeWindow::Draw()
 
     const bool bGridBefore = m_cDisplaySystem.IsGridShown();
     m_cDisplaySystem.SetGridShown(
-        TreeWindowFrameRules::IsGridShownForFrame(BoolOf(kTwShowGrid), m_cTreeModel.GetRenderMode()));
+        TreeWindowFrameRules::IsGridShownForFrame(BoolOf(kTwShowGrid), m_cTreeModel.GetDrawState().GetRenderMode()));
 
     m_cTreeModel.GetCompute().UploadWindConstants(false);
     m_cTreeModel.UpdateForDraw(&m_cDisplaySystem);
@@ -147,7 +147,7 @@ void CTreeWindow::Draw()
 
     m_cDisplaySystem.Render();
     if (m_bShadowBufferDirty)
-        m_cTreeModel.MarkBatchesDirty();
+        m_cTreeModel.GetDrawState().MarkBatchesDirty();
 
     CShaderManager& manager = m_cTreeModel.GetBatches().GetShaderManager();
     manager.SetConstant3(kFogRegister, 0.0f, 0.0f, 1.0f);
@@ -199,7 +199,7 @@ void CTreeWindow::ApplyLight()
 void CTreeWindow::ApplyTransparency()
 {
     const int nStyle = IntOf(kTwTransparency);
-    m_cTreeModel.SetTransparencyStyle(nStyle);
+    m_cTreeModel.GetDrawState().SetTransparencyStyle(nStyle);
     const TreeWindowFrameRules::TransparencyStates states = TreeWindowFrameRules::TransparencyStatesFor(nStyle);
     if (GLEW_VERSION_1_3)
     {
@@ -224,7 +224,7 @@ void CTreeWindow::ApplyShadowConstants()
     CShaderManager& manager = m_cTreeModel.GetBatches().GetShaderManager();
     C3dDisplaySystem::RenderSettings& settings = m_cDisplaySystem.GetRenderSettings();
     const bool bUsable = m_cTreeModel.GetBatches().AreShadersInUse();
-    const int nMode = m_cTreeModel.GetRenderMode();
+    const int nMode = m_cTreeModel.GetDrawState().GetRenderMode();
     const bool bRealistic =
         nMode == TreeWindowFrameRules::kRenderModeRealistic || nMode == TreeWindowFrameRules::kRenderModeShadowed;
     if (bUsable && bRealistic)
@@ -244,7 +244,7 @@ void CTreeWindow::ApplyShadowConstants()
         settings.m_bGroundShadowAllowed = true;
     }
     if (m_bDepthShadowsAvailable && bUsable)
-        manager.SetConstantMatrix(kShadowMatrixRegister, m_cTreeModel.GetShadowViewProjection());
+        manager.SetConstantMatrix(kShadowMatrixRegister, m_cTreeModel.GetDrawState().GetShadowViewProjection());
     if (m_cTreeModel.GetBatches().AreShadersDirty())
         m_bShadowBufferDirty = true;
 }

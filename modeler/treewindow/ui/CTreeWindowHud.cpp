@@ -171,13 +171,13 @@ void CTreeWindow::DrawHud()
                           "[%d cpu(s), %d thread(s)], Last Compute %4.2f ms (draw to draw %4.2f ms)",
                           static_cast<int>(std::thread::hardware_concurrency()), omp_get_max_threads(),
                           static_cast<double>(m_cTreeModel.GetCompute().GetComputeMilliseconds()),
-                          static_cast<double>(m_cTreeModel.GetFrameTime()) * 1000.0);
+                          static_cast<double>(m_cTreeModel.GetSceneDrawing().GetFrameTime()) * 1000.0);
             Text(m_cHudFont, acLine, fW - 5.0f, 5.0f, kRightBottom, kText);
         }
         if (IsConservingGraphicsMemory())
             Text(m_cHudFont, "Conserve graphics card memory: on", fW - 5.0f, 22.0f, kRightBottom, kNotice);
         DrawStatistics();
-        if (m_cTreeModel.GetRenderMode() == TreeWindowFrameRules::kRenderModeLightmapDensity)
+        if (m_cTreeModel.GetDrawState().GetRenderMode() == TreeWindowFrameRules::kRenderModeLightmapDensity)
             DrawLightmapPreview();
     }
 
@@ -247,7 +247,7 @@ void CTreeWindow::DrawStatistics()
     selection.m_bOnlyRootGenerator = pRootObject != nullptr && pRootObject->IsSelected();
     const bool bDegradation = pRoot != nullptr && pRoot->ReadDegradationSettings().m_bEnabled;
     const bool bWholeTree = TreeWindowStatistics::ShowsWholeTree(selection);
-    const ::DrawStatistics& records = m_cTreeModel.GetDrawStatistics();
+    const ::DrawStatistics& records = m_cTreeModel.GetSceneDrawing().GetDrawStatistics();
     const TreeWindowStatistics statistics(bWholeTree ? records.m_tree : records.m_selection, bWholeTree, bDegradation,
                                           m_cTreeModel.IsIsolationActive(),
                                           m_cTreeModel.GetCompute().GetBoneCount(m_cTreeModel.GetCurrentLod()),
@@ -409,8 +409,8 @@ void CTreeWindow::DrawWindGauges()
     float fCurrent = 0.0f;
     float fGustShown = 0.0f;
     float fGustCurrent = 0.0f;
-    m_cTreeModel.GetWindState().GetStrengths(fTarget, fCurrent);
-    m_cTreeModel.GetWindState().GetGustStrengths(fGustShown, fGustCurrent);
+    m_cTreeModel.GetCompute().GetWindState().GetStrengths(fTarget, fCurrent);
+    m_cTreeModel.GetCompute().GetWindState().GetGustStrengths(fGustShown, fGustCurrent);
     TreeWindowFrameRules::WindGaugeInputs inputs;
     inputs.m_fTopEdge = static_cast<float>(m_cDisplaySystem.GetFrame().GetTopEdge());
     inputs.m_fSplitY = m_cDisplaySystem.GetHorizontalSplitY();

@@ -45,10 +45,10 @@ void CTreeWindow::KeyPress(QKeyEvent* pEvent)
         break;
     }
     case KeyAction::ToggleWireframe:
-        model.ToggleDefaultRenderMode();
+        model.GetDrawState().ToggleDefaultRenderMode();
         break;
     case KeyAction::SetRenderMode:
-        model.SetRenderMode(command.m_nValue);
+        model.GetDrawState().SetRenderMode(command.m_nValue);
         break;
     case KeyAction::Copy:
         WriteSelection(&XmlClipboard(), false);
@@ -63,10 +63,10 @@ void CTreeWindow::KeyPress(QKeyEvent* pEvent)
         DuplicateSelection();
         break;
     case KeyAction::InvalidateAll:
-        model.InvalidateTree();
+        model.GetCompute().InvalidateTree();
         break;
     case KeyAction::AdvanceNodeEditCounter:
-        model.IncrementCounter();
+        model.GetDrawState().IncrementCounter();
         m_cDisplaySystem.GetNodeManipulator().Clear();
         m_cDisplaySystem.RefreshManipulators();
         break;
@@ -129,7 +129,8 @@ void CTreeWindow::KeyPress(QKeyEvent* pEvent)
         SlotToggleHighlighting(true);
         break;
     case KeyAction::NextSelectionStyle:
-        model.SetSelectionStyle((model.GetSelectionStyle() + 1) % TreeWindowKeys::kSelectionStyleCount);
+        model.GetDrawState().SetSelectionStyle((model.GetDrawState().GetSelectionStyle() + 1) %
+                                               TreeWindowKeys::kSelectionStyleCount);
         break;
     case KeyAction::ToggleNodeEditing:
         SlotAllowNodeEditing();

@@ -111,7 +111,7 @@ void CTreeWindow::SetPointerCursor(Qt::CursorShape eShape)
 void CTreeWindow::StopHoverTracking()
 {
     m_cDisplaySystem.GetPicking().SetHoverTracking(false);
-    m_cTreeModel.SetHoverObject(nullptr);
+    m_cTreeModel.GetHover().SetHoverObject(nullptr);
 }
 
 // --- press ------------------------------------------------------------------------------------------
@@ -277,7 +277,7 @@ bool CTreeWindow::OnMouseMove(ZelMouseState& state, float fDx, float fDy, bool& 
     bResync = false;
     TreeWindowPointerState& p = m_pointer;
     const bool bWasSliderHover = p.m_bLodSliderHover;
-    m_cTreeModel.SetNavigationDegraded(false);
+    m_cTreeModel.GetDrawState().SetNavigationDegraded(false);
     m_bNeedsAnotherPass = false;
 
     CStrokeCapture& stroke = m_cDisplaySystem.GetPicking().GetStroke();
@@ -329,7 +329,7 @@ bool CTreeWindow::OnMouseMove(ZelMouseState& state, float fDx, float fDy, bool& 
             bool bIgnored = false;
             bRedraw = m_cDisplaySystem.OnMouseMove(state, fDx, fDy, bIgnored);
             if ((bLeft || bNavigation || (Input(2) && AltRightNavigation())) && !m_cDisplaySystem.IsDragging())
-                m_cTreeModel.SetNavigationDegraded(true);
+                m_cTreeModel.GetDrawState().SetNavigationDegraded(true);
         }
         bRedraw = bRedraw || bWasSliderHover != p.m_bLodSliderHover;
     }
@@ -353,7 +353,7 @@ void CTreeWindow::OnMouseRelease(ZelMouseState& state)
 {
     const bool bLeft = Input(0);
     if (!bLeft && !Input(1))
-        m_cTreeModel.SetNavigationDegraded(false);
+        m_cTreeModel.GetDrawState().SetNavigationDegraded(false);
     TreeWindowPointerState& p = m_pointer;
     bool* apDrags[] = {&p.m_bLodSliderDrag,     &p.m_bWindStrengthDrag, &p.m_bGustStrengthDrag,
                        &p.m_bGustFrequencyDrag, &p.m_bGustVarianceDrag, &p.m_bLightmapClickDone};
@@ -385,7 +385,7 @@ void CTreeWindow::OnMouseDoubleClick(ZelMouseState& state)
     if (m_cTreeModel.GetWindModel().IsWindActive() && IsOverWindControls(state))
     {
         if (p.m_bGustVarianceHover)
-            m_cTreeModel.GetWindState().RequestRestart();
+            m_cTreeModel.GetCompute().GetWindState().RequestRestart();
         return;
     }
     p.m_bLodSliderDrag = p.m_bWindStrengthDrag = p.m_bGustStrengthDrag = p.m_bGustFrequencyDrag = false;
@@ -456,7 +456,7 @@ void CTreeWindow::ShowLightClipboardMenu()
 
 bool CTreeWindow::IsOverLightmapPreview(const ZelMouseState& state) const
 {
-    if (m_cTreeModel.GetRenderMode() != TreeWindowFrameRules::kRenderModeLightmapDensity || !Input(0))
+    if (m_cTreeModel.GetDrawState().GetRenderMode() != TreeWindowFrameRules::kRenderModeLightmapDensity || !Input(0))
         return false;
     float fX = 0.0f;
     float fY = 0.0f;
@@ -495,7 +495,7 @@ bool CTreeWindow::SelectFromLightmapPreview(const ZelMouseState& state)
                                         : owner.m_pObject;
         if (pChosen != nullptr)
             pChosen->SetSelected(true);
-        m_cTreeModel.MarkSelectionChanged();
+        m_cTreeModel.GetDrawState().MarkSelectionChanged();
         m_cTreeModel.RequestCompute();
         m_pointer.m_bLightmapClickDone = true;
         return true;

@@ -175,7 +175,7 @@ void CTreeWindow::AddForceOfKind(int nKind)
         }
     }
     pForce->UpdateFromProperties();
-    pForce->SetName(model.MakeUniqueName(strBase + " 1", pForce).c_str());
+    pForce->SetName(model.GetForceRegistry().MakeUniqueName(strBase + " 1", pForce).c_str());
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->PushUndo(pForce, "new force", true);
 }
@@ -189,7 +189,7 @@ CCollisionObject* CTreeWindow::AddCollisionObject(bool bCapsule)
     ZelSysApp* pApp = ZelSysApp::Instance();
     if (pApp != nullptr)
         pApp->SelectAll(false);
-    pObject->SetName(model.MakeUniqueCollisionName(bCapsule ? "Capsule" : "Sphere").c_str());
+    pObject->SetName(model.GetForceRegistry().MakeUniqueCollisionName(bCapsule ? "Capsule" : "Sphere").c_str());
     pObject->SetSelected(true);
     const ZelVector3 vOrigin(0.0f, 0.0f, 0.0f);
     pObject->SetShape(vOrigin, 5.0f, bCapsule, bCapsule ? ZelVector3(0.0f, 0.0f, 5.0f) : vOrigin);

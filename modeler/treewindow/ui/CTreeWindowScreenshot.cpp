@@ -150,7 +150,7 @@ void PresetAntialiasedShot(ExportImageOptions& options, int nWidth, int nHeight,
 
 bool CTreeWindow::ShowExportDialog(std::string& strOutPath, bool bMaterial, unsigned nFrames, bool bQuiet)
 {
-    const bool bNormalMode = IsNormalMode(m_cTreeModel.GetRenderMode());
+    const bool bNormalMode = IsNormalMode(m_cTreeModel.GetDrawState().GetRenderMode());
     const std::array<float, 4> afBackground = TreeWindowRules::ColorToFloats(ColorOf(kTwBackgroundColor));
     auto setBackground = [&afBackground](ExportImageOptions& options, bool bNormal) {
         for (int i = 0; i < 3; ++i)
@@ -275,14 +275,14 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
     m_bRenderingScreenshot = true;
     GetRenderState().m_bRenderingScreenshot = true;
     g_bMaterialExport = bMaterial;
-    m_cTreeModel.MarkBatchesDirty();
+    m_cTreeModel.GetDrawState().MarkBatchesDirty();
     manager.SetConstantComponent(kMaterialRegister, 1, 0.0f);
     manager.SetConstantComponent(kMaterialRegister, 2, shot.m_bTransmissionOutput ? 1.0f : 0.0f);
-    m_cTreeModel.SetSpecularOutput(shot.m_bSpecularOutput);
-    m_cTreeModel.SetTransmissionOutput(shot.m_bTransmissionOutput);
-    const int nModeBefore = m_cTreeModel.GetRenderMode();
+    m_cTreeModel.GetDrawState().SetSpecularOutput(shot.m_bSpecularOutput);
+    m_cTreeModel.GetDrawState().SetTransmissionOutput(shot.m_bTransmissionOutput);
+    const int nModeBefore = m_cTreeModel.GetDrawState().GetRenderMode();
     if (shot.m_nRenderMode >= 0)
-        m_cTreeModel.SetRenderMode(shot.m_nRenderMode);
+        m_cTreeModel.GetDrawState().SetRenderMode(shot.m_nRenderMode);
     if (pApp != nullptr)
     {
         pApp->BeginProgress("Rendering Screenshot", nSamples, false);
@@ -291,9 +291,9 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
     const bool bWindSuspended = m_cTreeModel.IsWindSuspended();
     m_cTreeModel.SetWindSuspended(false);
     const uint32_t uiDrawFlags = m_cTreeModel.GetDrawFlags();
-    m_cTreeModel.SetDrawFlags(uiDrawFlags & ~kHiddenGuideFlags);
-    const int nTransparency = m_cTreeModel.GetTransparencyStyle();
-    m_cTreeModel.SetTransparencyStyle(1);
+    m_cTreeModel.GetDrawState().SetDrawFlags(uiDrawFlags & ~kHiddenGuideFlags);
+    const int nTransparency = m_cTreeModel.GetDrawState().GetTransparencyStyle();
+    m_cTreeModel.GetDrawState().SetTransparencyStyle(1);
     const int nBackgroundStyle = settings.m_nBackgroundStyle;
     if ((!bStore && !m_bSequenceRendering) || (m_bSequenceRendering && shot.m_bAlpha))
         settings.m_nBackgroundStyle = 3;
@@ -352,13 +352,13 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
         settings.m_bAlphaTest = true;
         settings.m_bBlending = false;
         settings.m_bWireframe = false;
-        m_cTreeModel.MarkBatchesDirty();
+        m_cTreeModel.GetDrawState().MarkBatchesDirty();
         const bool bShaders = m_cTreeModel.GetBatches().AreShadersInUse();
         if (m_bDepthShadowsAvailable && bShaders)
         {
-            manager.SetConstantMatrix(kShadowMatrixRegister, m_cTreeModel.GetShadowViewProjection());
+            manager.SetConstantMatrix(kShadowMatrixRegister, m_cTreeModel.GetDrawState().GetShadowViewProjection());
             manager.BindTexture(m_uiShadowDepthTexture, kShadowTextureUnit);
-            m_cTreeModel.SetShadowTexture(m_uiShadowDepthTexture);
+            m_cTreeModel.GetDrawState().SetShadowTexture(m_uiShadowDepthTexture);
         }
 
         uint32_t uiStreakTexture = 0;
@@ -439,7 +439,7 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
         CProjection::SetSampleJitter(0.0f, 0.0f);
         surface.End();
 
-        if (IsNormalMode(m_cTreeModel.GetRenderMode()))
+        if (IsNormalMode(m_cTreeModel.GetDrawState().GetRenderMode()))
             ScreenshotPixels::RenormalizeNormals(vPixels.data(), nWidth, nHeight);
         bWritten = WriteShotImage(strPath, vPixels, nWidth, nHeight, shot.m_bAlpha, nType, dialog);
     }
@@ -449,24 +449,24 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
     m_bRenderingScreenshot = false;
     GetRenderState().m_bRenderingScreenshot = false;
     m_cTreeModel.SetWindSuspended(bWindSuspended);
-    m_cTreeModel.SetDrawFlags(uiDrawFlags);
-    m_cTreeModel.SetTransparencyStyle(nTransparency);
+    m_cTreeModel.GetDrawState().SetDrawFlags(uiDrawFlags);
+    m_cTreeModel.GetDrawState().SetTransparencyStyle(nTransparency);
     m_cDisplaySystem.SetGridShown(bGrid);
     settings.m_bGroundShadowAllowed = bGroundAllowed;
     settings.m_bAlphaTest = bAlphaTest;
     settings.m_bBlending = bBlending;
     Resize(static_cast<int32_t>(uiViewWidth), static_cast<int32_t>(uiViewHeight));
     settings.m_bStencilMark = false;
-    m_cTreeModel.MarkBatchesDirty();
+    m_cTreeModel.GetDrawState().MarkBatchesDirty();
     manager.SetConstantComponent(kScreenshotRegister, 2, 0.0f);
     g_bMaterialExport = false;
     settings.m_nBackgroundStyle = nBackgroundStyle;
     manager.SetConstantComponent(kMaterialRegister, 1, 0.0f);
     manager.SetConstantComponent(kMaterialRegister, 2, 0.0f);
-    m_cTreeModel.SetSpecularOutput(false);
-    m_cTreeModel.SetTransmissionOutput(false);
+    m_cTreeModel.GetDrawState().SetSpecularOutput(false);
+    m_cTreeModel.GetDrawState().SetTransmissionOutput(false);
     if (shot.m_nRenderMode >= 0)
-        m_cTreeModel.SetRenderMode(nModeBefore);
+        m_cTreeModel.GetDrawState().SetRenderMode(nModeBefore);
     if (pApp != nullptr)
     {
         pApp->RestoreCursor();

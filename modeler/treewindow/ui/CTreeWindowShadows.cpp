@@ -65,7 +65,7 @@ void CTreeWindow::DeleteShadowFramebuffer()
         glDeleteTextures(1, &m_uiShadowDepthTexture);
     m_uiShadowFramebuffer = 0;
     m_uiShadowDepthTexture = 0;
-    m_cTreeModel.SetShadowTexture(0);
+    m_cTreeModel.GetDrawState().SetShadowTexture(0);
 }
 
 void CTreeWindow::CreateShadowFramebuffer()
@@ -148,7 +148,7 @@ void CTreeWindow::RenderShadowMap()
     if (!m_cTreeModel.GetBatches().AreShadersInUse())
         return;
     CShaderManager& manager = m_cTreeModel.GetBatches().GetShaderManager();
-    const int nMode = m_cTreeModel.GetRenderMode();
+    const int nMode = m_cTreeModel.GetDrawState().GetRenderMode();
     const std::array<float, 4> afShadow =
         TreeWindowFrameRules::ShadowParameters(FloatOf(kTwShadowBias), m_nShadowResolution, nMode);
     manager.SetConstantVec4(kShadowRegister, afShadow.data());
@@ -159,7 +159,7 @@ void CTreeWindow::RenderShadowMap()
         return;
     }
 
-    m_cTreeModel.SetShadowPass(true);
+    m_cTreeModel.GetDrawState().SetShadowPass(true);
     GLint nPreviousFramebuffer = 0;
     GLint nPreviousDraw = GL_BACK;
     GLint nPreviousRead = GL_BACK;
@@ -216,7 +216,7 @@ void CTreeWindow::RenderShadowMap()
     modelview.Orthonormalize();
     ZelMatrix4 viewProjection;
     projection.Multiply(viewProjection, modelview);
-    m_cTreeModel.SetShadowViewProjection(viewProjection);
+    m_cTreeModel.GetDrawState().SetShadowViewProjection(viewProjection);
 
     m_cDisplaySystem.RenderDepthPass(m_nShadowResolution);
 
@@ -234,6 +234,6 @@ void CTreeWindow::RenderShadowMap()
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, afWhite);
     glBindTexture(GL_TEXTURE_2D, 0);
     manager.BindTexture(m_uiShadowDepthTexture, kShadowTextureUnit);
-    m_cTreeModel.SetShadowTexture(m_uiShadowDepthTexture);
-    m_cTreeModel.SetShadowPass(false);
+    m_cTreeModel.GetDrawState().SetShadowTexture(m_uiShadowDepthTexture);
+    m_cTreeModel.GetDrawState().SetShadowPass(false);
 }

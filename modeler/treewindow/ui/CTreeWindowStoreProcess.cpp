@@ -37,7 +37,7 @@ void RequestViewUpdate()
 void CTreeWindow::BeginStoreProcess(const std::string& strFolder)
 {
     QDir().mkpath(QString::fromStdString(strFolder));
-    m_cTreeModel.RemoveUnusedAssets();
+    m_cTreeModel.GetAssetTools().RemoveUnusedAssets();
     m_nStoreProcessStep = 3;
     m_strStoreProcessFolder = strFolder;
     RequestViewUpdate();
@@ -79,7 +79,8 @@ void CTreeWindow::StepStoreProcess()
     const std::string strCounts = m_strStoreProcessFolder + "/triangle_counts.txt";
     if (FILE* pFile = std::fopen(strCounts.c_str(), "a"))
     {
-        const TreeWindowStatistics statistics(m_cTreeModel.GetDrawStatistics().m_tree, true, false, false, 0, 0);
+        const TreeWindowStatistics statistics(m_cTreeModel.GetSceneDrawing().GetDrawStatistics().m_tree, true, false,
+                                              false, 0, 0);
         const std::string strLine = TreeWindowShotRules::TriangleCountLine(strName, statistics.GetTotal());
         std::fputs(strLine.c_str(), pFile);
         std::fclose(pFile);
@@ -105,7 +106,7 @@ bool CTreeWindow::StoreScreenshot()
 {
     if (!CanRenderJobPicture())
         return false;
-    m_cTreeModel.SetRenderMode(kRealisticMode);
+    m_cTreeModel.GetDrawState().SetRenderMode(kRealisticMode);
     // A model file need not hold a view: the shot frames the tree.
     ZoomExtents(0);
     if (CGenerator* pTree = m_cTreeModel.GetTreeGenerator())

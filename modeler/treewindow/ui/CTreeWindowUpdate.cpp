@@ -121,7 +121,7 @@ void CTreeWindow::UpdateFromProperties()
 void CTreeWindow::ApplyViewSteps(bool bLoading)
 {
     if (IsChanged(kTwUseShaders))
-        m_cTreeModel.SetUseShaders(BoolOf(kTwUseShaders));
+        m_cTreeModel.GetDrawState().SetUseShaders(BoolOf(kTwUseShaders));
     if (IsChanged(kTwGridLineStyle) && !bLoading)
         m_cDisplaySystem.SetGridLineStyle(IntOf(kTwGridLineStyle));
     if (IsChanged(kTwShowGrid) && !bLoading)
@@ -305,7 +305,7 @@ void CTreeWindow::ApplyViewportSteps()
     if (IsChanged(kTwShowAxisIndicator))
         settings.m_bDrawAxis = BoolOf(kTwShowAxisIndicator);
     if (IsChanged(kTwSelectionStyle))
-        m_cTreeModel.SetSelectionStyle(IntOf(kTwSelectionStyle));
+        m_cTreeModel.GetDrawState().SetSelectionStyle(IntOf(kTwSelectionStyle));
     if (IsChanged(kTwCameraFbxFile))
         LoadCameraFbxFile(NormalizedPath(kTwCameraFbxFile));
     if (IsChanged(kTwBackgroundImage))

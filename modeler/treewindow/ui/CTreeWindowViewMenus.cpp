@@ -110,7 +110,7 @@ void CTreeWindow::RunPopup(std::unique_ptr<QMenu> pMenu)
 
 void CTreeWindow::AddRenderModeActions(QMenu* pMenu)
 {
-    const int nMode = m_cTreeModel.GetRenderMode();
+    const int nMode = m_cTreeModel.GetDrawState().GetRenderMode();
     for (const ValueEntry& entry : TreeWindowViewRules::RenderModeEntries())
     {
         if (entry.m_pText == nullptr)
@@ -137,13 +137,13 @@ void CTreeWindow::SlotSetRenderMode()
     const QAction* pAction = qobject_cast<QAction*>(sender());
     if (pAction == nullptr)
         return;
-    m_cTreeModel.SetRenderMode(pAction->data().toInt());
+    m_cTreeModel.GetDrawState().SetRenderMode(pAction->data().toInt());
     RequestViewUpdate();
 }
 
 void CTreeWindow::SlotRenderMode()
 {
-    m_cTreeModel.RestorePreviousRenderMode();
+    m_cTreeModel.GetDrawState().RestorePreviousRenderMode();
     RequestViewUpdate();
 }
 
@@ -165,13 +165,13 @@ std::unique_ptr<QMenu> CTreeWindow::BuildShowMenu()
                       (uiFlags & static_cast<uint32_t>(entry.m_nValue)) != 0);
     QAction* pEdges = AddEntry(pMenu.get(), "Edges", "SlotScribed(bool)");
     pEdges->setCheckable(true);
-    pEdges->setChecked(m_cTreeModel.IsShowingEdges());
+    pEdges->setChecked(m_cTreeModel.GetDrawState().IsShowingEdges());
     pMenu->addSeparator();
     QMenu* pStyles = pMenu->addMenu("Selection style");
     AddEntry(pStyles, "Toggle highlighting\t~", "SlotToggleHighlighting(bool)")
         ->setEnabled(m_cTreeModel.GetEditTools().CountSelectedObjects() != 0);
     pStyles->addSeparator();
-    const int nStyle = m_cTreeModel.GetSelectionStyle();
+    const int nStyle = m_cTreeModel.GetDrawState().GetSelectionStyle();
     for (const ValueEntry& entry : TreeWindowViewRules::ShowMenuSelectionStyleEntries())
         AddValueEntry(pStyles, entry.m_pText, "SlotSelectionStyleResult()", entry.m_nValue, true,
                       entry.m_nValue == nStyle);
@@ -191,7 +191,7 @@ void CTreeWindow::SlotToggleDrawFlag()
     const uint32_t uiValue = static_cast<uint32_t>(pAction->data().toInt());
     // Any draw-flag toggle forgets the remembered extras.
     m_uiSavedExtras = 0;
-    m_cTreeModel.SetDrawFlags(m_cTreeModel.GetDrawFlags() ^ uiValue);
+    m_cTreeModel.GetDrawState().SetDrawFlags(m_cTreeModel.GetDrawFlags() ^ uiValue);
     RequestTreeWindowRefresh();
     RequestViewUpdate();
 }
@@ -199,7 +199,7 @@ void CTreeWindow::SlotToggleDrawFlag()
 void CTreeWindow::SlotScribed(bool bChecked)
 {
     (void)bChecked;
-    m_cTreeModel.SetShowEdges(!m_cTreeModel.IsShowingEdges());
+    m_cTreeModel.GetDrawState().SetShowEdges(!m_cTreeModel.GetDrawState().IsShowingEdges());
     RequestViewUpdate();
 }
 
@@ -211,7 +211,7 @@ void CTreeWindow::SlotToggleExtras(bool bChecked)
     const TreeWindowViewRules::ExtrasToggle toggle =
         TreeWindowViewRules::ToggleExtras(m_cTreeModel.GetDrawFlags(), m_uiSavedExtras);
     m_uiSavedExtras = toggle.m_uiSavedExtras;
-    m_cTreeModel.SetDrawFlags(toggle.m_uiFlags);
+    m_cTreeModel.GetDrawState().SetDrawFlags(toggle.m_uiFlags);
     RequestTreeWindowRefresh();
     RequestViewUpdate();
 }
@@ -221,9 +221,9 @@ void CTreeWindow::SlotToggleHighlighting(bool bChecked)
     (void)bChecked;
     if (m_bUpdatingToolbar)
         return;
-    m_cTreeModel.SetHighlighting(!m_cTreeModel.IsHighlighting());
-    m_cTreeModel.MarkBatchesDirty();
-    m_cTreeModel.ToggleHighlighting();
+    m_cTreeModel.GetDrawState().SetHighlighting(!m_cTreeModel.GetDrawState().IsHighlighting());
+    m_cTreeModel.GetDrawState().MarkBatchesDirty();
+    m_cTreeModel.GetDrawState().ToggleHighlighting();
     RequestViewUpdate();
 }
 
@@ -235,7 +235,7 @@ std::unique_ptr<QMenu> CTreeWindow::BuildSelectionMenu()
     AddEntry(pMenu.get(), "Toggle highlighting\t~", "SlotToggleHighlighting(bool)")
         ->setEnabled(m_cTreeModel.GetEditTools().CountSelectedObjects() != 0);
     pMenu->addSeparator();
-    const int nStyle = m_cTreeModel.GetSelectionStyle();
+    const int nStyle = m_cTreeModel.GetDrawState().GetSelectionStyle();
     for (const ValueEntry& entry : TreeWindowViewRules::SelectionStyleEntries())
         AddValueEntry(pMenu.get(), entry.m_pText, "SlotSelectionStyleResult()", entry.m_nValue, true,
                       entry.m_nValue == nStyle);

@@ -624,7 +624,7 @@ void C3dDisplaySystem::ZoomSelected(bool bAllSlots)
     m_cSceneBounds = ComputeSceneBounds();
     ZelBox modelSelection;
     if (m_pModel != nullptr)
-        modelSelection = m_pModel->GetSelectionBounds();
+        modelSelection = m_pModel->GetEditTools().GetSelectionBounds();
     SceneFraming::Framing framing;
     if (!SceneFraming::FrameSelection(m_vecScene, &modelSelection, framing))
         return;

@@ -59,15 +59,15 @@ void CopyModelDrawState(const CTreeModel* pModel, RenderContext& view)
 {
     if (pModel == nullptr)
         return;
-    view.m_bHideHelpers = pModel->IsNavigationDegraded() ? 1 : 0;
-    view.m_nSelectionStyle = pModel->GetSelectionStyle();
-    view.m_bShowEdges = pModel->IsShowingEdges() ? 1 : 0;
-    const ZelRgba& edge = pModel->GetEdgeColor();
+    view.m_bHideHelpers = pModel->GetDrawState().IsNavigationDegraded() ? 1 : 0;
+    view.m_nSelectionStyle = pModel->GetDrawState().GetSelectionStyle();
+    view.m_bShowEdges = pModel->GetDrawState().IsShowingEdges() ? 1 : 0;
+    const ZelRgba& edge = pModel->GetDrawState().GetEdgeColor();
     view.m_afEdgeColor[0] = edge.r;
     view.m_afEdgeColor[1] = edge.g;
     view.m_afEdgeColor[2] = edge.b;
     view.m_afEdgeColor[3] = edge.a;
-    view.m_pCurrentObject = pModel->GetHoverObject();
+    view.m_pCurrentObject = pModel->GetHover().GetHoverObject();
 }
 
 // The first check of the process reads what GL set up before any object
@@ -211,13 +211,13 @@ void CFrameRenderer::RenderScene(int nSlot)
     // drop to read.
     if (pModel != nullptr && m_pick.m_bPickPending)
     {
-        pModel->SetPickPass(true);
+        pModel->GetDrawState().SetPickPass(true);
         pModel->GetAssets().SetRecordingPick(true);
     }
     TraverseScene(nSlot, view, bColorPicked || m_pick.m_bClickSelect);
     if (pModel != nullptr)
     {
-        pModel->SetPickPass(false);
+        pModel->GetDrawState().SetPickPass(false);
         pModel->GetAssets().SetRecordingPick(false);
     }
     // The model's collision objects draw a second, see-through pass over the
@@ -362,7 +362,7 @@ void CFrameRenderer::DrawBackgroundImage(int nSlot)
 bool CFrameRenderer::IsRenderModeWithoutHelpers() const
 {
     const CTreeModel* pModel = m_display.GetModel();
-    return pModel != nullptr && IsDataRenderMode(pModel->GetRenderMode());
+    return pModel != nullptr && IsDataRenderMode(pModel->GetDrawState().GetRenderMode());
 }
 
 void CFrameRenderer::WriteFogRegisters(const RenderContext& view)
@@ -399,7 +399,7 @@ void CFrameRenderer::DrawGroundShadow(const RenderContext& view)
     CShader* pShader = pModel->GetBatches().GetPreviewShaders().Get(PreviewShaders::kGroundPlane);
     if (pShader == nullptr)
         return;
-    SceneHelpersGl::DrawGroundShadow(m_cGroundBounds, view, pModel->GetShadowViewProjection(),
+    SceneHelpersGl::DrawGroundShadow(m_cGroundBounds, view, pModel->GetDrawState().GetShadowViewProjection(),
                                      pModel->GetBatches().GetShaderManager(), *pShader);
 }
 
@@ -439,7 +439,7 @@ void CFrameRenderer::DrawWindMarker()
     if (pFan == nullptr || !pFan->IsSelected() || !pFan->IsWindEnabled())
         return;
     ZelVector3 vEnd;
-    pModel->GetWindState().GetAnchorPosition(vEnd);
+    pModel->GetCompute().GetWindState().GetAnchorPosition(vEnd);
     SceneHelpersGl::DrawWindMarker(vEnd);
 }
 

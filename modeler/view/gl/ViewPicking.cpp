@@ -245,7 +245,7 @@ void CViewPicking::ResolveViewportPick(RenderContext& context)
     {
         m_display.SetHotObject(HoverTarget(pPicked));
         if (pModel != nullptr)
-            pModel->SetHoverObject(HoverTarget(pPicked));
+            pModel->GetHover().SetHoverObject(HoverTarget(pPicked));
     }
     if (pick.m_bClickSelect)
         StartScreenDrag(pPicked);
@@ -262,12 +262,12 @@ void CViewPicking::ResolveHandDrawing(const PickResolver::Candidates& candidates
         if (m_stroke.IsDrawing())
         {
             if (pModel != nullptr)
-                pModel->SetHoverObject(nullptr);
+                pModel->GetHover().SetHoverObject(nullptr);
             return;
         }
         m_display.SetHotObject(HoverTarget(pPicked));
         if (pModel != nullptr)
-            pModel->SetHoverObject(HoverTarget(pPicked));
+            pModel->GetHover().SetHoverObject(HoverTarget(pPicked));
     }
     if (m_stroke.IsDrawing() || !m_display.GetMouseState().IsButtonDown(0))
         return;
@@ -308,7 +308,7 @@ void CViewPicking::StartScreenDrag(ZelDisplayObject* pObject)
     }
     std::vector<ZelDisplayObject*> objects = {pObject};
     if (CTreeModel* pModel = m_display.GetModel())
-        pModel->CollectSelectedManipulables(objects, pObject);
+        pModel->GetEditTools().CollectSelectedManipulables(objects, pObject);
     const RenderContext& view = *m_display.GetCurrentView();
     const ZelMouseState& mouse = m_display.GetMouseState();
     m_screenDrag.Begin(view, mouse.GetX(), mouse.GetY(), m_resolver.GetPickedDepth(), objects);

@@ -414,7 +414,7 @@ void BuildModel(CTreeDocument& document)
         pLeaves->AddNode(pLeaf);
         pSpine->AddChild(pLeaf, true);
     }
-    model.InvalidateTree();
+    model.GetCompute().InvalidateTree();
 }
 
 void ModelFileSeeds()

@@ -269,11 +269,11 @@ TEST_F(AssetTextures, FilteringRefreshesTheOwnersMaterialLists)
 {
     CTreeModel model;
     CAssets& assets = model.GetAssets();
-    model.SetAllBatchesDirty(false);
+    model.GetDrawState().SetAllBatchesDirty(false);
     m_app.ClearRecords();
     assets.ReloadTexture("nothing.tga");
     assets.ApplyTextureFiltering();
-    EXPECT_TRUE(model.AreAllBatchesDirty());
+    EXPECT_TRUE(model.GetDrawState().AreAllBatchesDirty());
     EXPECT_EQ(m_app.PropertyBarRefreshes().size(), 1u);
     EXPECT_FALSE(assets.HaveTexturesChanged());
 }

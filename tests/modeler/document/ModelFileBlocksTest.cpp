@@ -78,7 +78,7 @@ struct DrawState
 
 DrawState DrawStateOf(const CTreeModel& model)
 {
-    return {model.GetDrawFlags(), model.GetRenderMode(), model.IsNodeEditingMode()};
+    return {model.GetDrawFlags(), model.GetDrawState().GetRenderMode(), model.IsNodeEditingMode()};
 }
 
 FieldMatches Compare(const DrawState& a, const DrawState& b)
@@ -217,14 +217,14 @@ TEST_F(ModelFileBlocks, DrawStateFallsBackToTheInitialFlagsAndMode)
         SCOPED_TRACE(c.pName);
         CTreeDocument document;
         CTreeModel& model = document.GetTreeModel();
-        model.SetDrawFlags(0x12u);
-        model.SetRenderMode(3);
+        model.GetDrawState().SetDrawFlags(0x12u);
+        model.GetDrawState().SetRenderMode(3);
         model.SetNodeEditing(true);
         ZelMasterXMLInterface xml;
         ASSERT_TRUE(LoadXmlText(xml, RootWith(c.pBlock)));
         document.SerializeDrawState(xml, false);
         EXPECT_EQ(c.uiFlags, model.GetDrawFlags());
-        EXPECT_EQ(c.nMode, model.GetRenderMode());
+        EXPECT_EQ(c.nMode, model.GetDrawState().GetRenderMode());
         EXPECT_EQ(c.bNodeEditing, model.IsNodeEditingMode());
         EXPECT_EQ("Verdaxion", xml.GetCurrentName());
     }
@@ -297,8 +297,8 @@ TEST_F(ModelFileBlocks, EveryFieldOfTheReadBlocksRoundTrips)
     collision.m_bSphereZones = false;
     collision.m_nLeafSpheres = 6;
     collision.m_fLeafEncompassPercentage = 0.125f;
-    model.SetDrawFlags(0x1234u);
-    model.SetRenderMode(4);
+    model.GetDrawState().SetDrawFlags(0x1234u);
+    model.GetDrawState().SetRenderMode(4);
     model.SetNodeEditing(true);
     UnwrapSettings& unwrap = GetUnwrapSettings();
     unwrap.m_strSuffix = "_lm";
@@ -393,7 +393,7 @@ TEST_F(ModelFileBlocks, StatisticsCountTheBranchAndLeafTrianglesOfTheLastGatheri
     model.AddToRenderBatch(0, 0, 0, 0, &branch, 2, 6);
     model.AddToRenderBatch(5, 0, 0, 0, &leaves, 3, 9);
     model.AddToRenderBatch(13, 0, 0, 0, &zone, 5, 15);
-    model.GatherDrawStatistics();
+    model.GetSceneDrawing().GatherDrawStatistics();
 
     ZelMasterXMLInterface xml;
     xml.New("Verdaxion");

@@ -192,7 +192,7 @@ protected:
             for (int j = 0; j < 2; ++j)
                 AddNode(pLeaves, pSpine, static_cast<uint32_t>(100 + 10 * i + j), 0.5f + 0.125f * j);
         }
-        model.InvalidateTree();
+        model.GetCompute().InvalidateTree();
     }
 
     CNode* AddNode(CGenerator* pGenerator, CNode* pParent, uint32_t uiSeedId, float fPercent)
@@ -219,7 +219,7 @@ TEST_F(ModelFileRoundTrip, SavedAndReloadedModelIsTheSameModel)
     ASSERT_TRUE(m_document.Save(strSettled, false).Report(ZelSysApp::Instance()));
     ASSERT_TRUE(m_document.Load(strSettled).Report(ZelSysApp::Instance()));
     CTreeModel& model = m_document.GetTreeModel();
-    ASSERT_TRUE(model.Compute());
+    ASSERT_TRUE(model.GetCompute().Compute());
     ASSERT_EQ(1u + 3u + 6u, [&] {
         std::vector<ZelDisplayObject*> nodes;
         model.GetRootNode()->CollectDescendants(nodes, false);
@@ -234,7 +234,7 @@ TEST_F(ModelFileRoundTrip, SavedAndReloadedModelIsTheSameModel)
     ASSERT_TRUE(loaded.Load(strFirst).Report(ZelSysApp::Instance()));
     EXPECT_EQ(0u, m_app.CountConsole("<")) << m_app.ConsoleText();
     CTreeModel& reloaded = loaded.GetTreeModel();
-    ASSERT_TRUE(reloaded.Compute());
+    ASSERT_TRUE(reloaded.GetCompute().Compute());
 
     const std::string strGenerators = DumpGenerators(model);
     EXPECT_NE(std::string::npos, strGenerators.find("ControlPoint=")) << "curves are compared point by point";

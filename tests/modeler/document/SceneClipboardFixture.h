@@ -80,7 +80,7 @@ protected:
     // Exactly these objects are selected.
     static void Select(CTreeModel& model, std::initializer_list<ZelSandboxIcon*> objects)
     {
-        model.SelectAll(false);
+        model.GetEditTools().SelectAll(false);
         for (ZelSandboxIcon* pObject : objects)
             pObject->SetSelected(true);
     }

@@ -69,7 +69,7 @@ TEST_F(SceneClipboardTest, ACopyHoldsTheSelectionInGroupsAndFlagsASingleGenerato
     for (const CopyCase& test : cases)
     {
         SCOPED_TRACE(test.m_pLabel);
-        Model().SelectAll(false);
+        Model().GetEditTools().SelectAll(false);
         if (!test.m_bCollision)
             pTrunk->SetSelected(true);
         pBranch->SetSelected(test.m_bSecondGenerator);
@@ -307,7 +307,7 @@ TEST_F(SceneClipboardTest, PasteIntoAppliesTheFirstCopiedGeneratorToEverySelecte
             << "recorded even where nothing is read";
         EXPECT_EQ(1u, m_doc.GetUndoCount());
         EXPECT_EQ("Paste into", m_doc.GetUndoName());
-        EXPECT_TRUE(Model().IsSelectionChangeMarked());
+        EXPECT_TRUE(Model().GetDrawState().IsSelectionChangeMarked());
         m_doc.EndUndoStep();
     }
 }

@@ -20,7 +20,7 @@ protected:
 
     void SelectOnly(CGenerator* pGenerator)
     {
-        Model().SelectAll(false);
+        Model().GetEditTools().SelectAll(false);
         if (pGenerator != nullptr)
             pGenerator->SetSelected(true);
         m_doc.TrackSelectionHistory();
@@ -50,7 +50,7 @@ TEST_F(SelectionHistory, UndoAndRedoStepThroughEarlierSelections)
 
     m_doc.UndoSelection();
     EXPECT_EQ(std::vector<CGenerator*>{m_pA}, Selected());
-    EXPECT_TRUE(Model().IsSelectionChangeMarked());
+    EXPECT_TRUE(Model().GetDrawState().IsSelectionChangeMarked());
     EXPECT_EQ(1, m_app.RedrawRequests());
     ASSERT_EQ(1u, m_app.PropertyBarRefreshes().size());
     EXPECT_TRUE(m_app.PropertyBarRefreshes()[0].m_bRebuild);
@@ -106,13 +106,13 @@ TEST_F(SelectionHistory, AComputeOfTheActiveDocumentEmptiesItsHistory)
     ASSERT_TRUE(m_doc.HasSelectionUndo());
 
     // Another view being active leaves the history alone.
-    Model().InvalidateTree();
-    ASSERT_TRUE(Model().Compute());
+    Model().GetCompute().InvalidateTree();
+    ASSERT_TRUE(Model().GetCompute().Compute());
     EXPECT_TRUE(m_doc.HasSelectionUndo());
 
     m_app.m_pActiveDisplaySystem = &m_doc;
-    Model().InvalidateTree();
-    ASSERT_TRUE(Model().Compute());
+    Model().GetCompute().InvalidateTree();
+    ASSERT_TRUE(Model().GetCompute().Compute());
     EXPECT_FALSE(m_doc.HasSelectionUndo());
     EXPECT_FALSE(m_doc.HasSelectionRedo());
     m_app.m_pActiveDisplaySystem = nullptr;
@@ -122,7 +122,7 @@ TEST_F(SelectionHistory, DeletedObjectsLeaveTheHistory)
 {
     SelectOnly(m_pA);
     SelectOnly(m_pB);
-    Model().SelectAll(false);
+    Model().GetEditTools().SelectAll(false);
     m_app.m_bUndoSuspended = true;
     std::vector<ZelBase*> doomed{m_pA};
     for (CLink* pLink : Model().GetLinks())

@@ -47,7 +47,7 @@ protected:
         SetAbsoluteCount(pBranches, 4.0f);
         ASSERT_NE(nullptr, CreateLink(&model, model.GetTreeGenerator(), pTrunk));
         ASSERT_NE(nullptr, CreateLink(&model, pTrunk, pBranches));
-        model.InvalidateTree();
+        model.GetCompute().InvalidateTree();
     }
 
     static void SetAbsoluteCount(CGenerator* pGenerator, float fCount)
@@ -122,7 +122,7 @@ TEST_F(SpineModelFile, BakedOcclusionComesBackAfterSaveAndLoad)
     m_app.m_pActive = &settled;
     ASSERT_TRUE(settled.Load(strSettled).Report(ZelSysApp::Instance()));
     CTreeModel& model = settled.GetTreeModel();
-    ASSERT_TRUE(model.Compute());
+    ASSERT_TRUE(model.GetCompute().Compute());
     model.GetBakeTools().GetAmbientOcclusionSettings().m_nSamples = 4;
     // Shade the lower half of the tree so the values differ from vertex to
     // vertex.
@@ -165,7 +165,7 @@ TEST_F(SpineModelFile, BakedOcclusionComesBackAfterSaveAndLoad)
     m_app.ClearRecords();
     ASSERT_TRUE(loaded.Load(strPath).Report(ZelSysApp::Instance()));
     EXPECT_EQ(0u, m_app.CountConsole("<")) << m_app.ConsoleText();
-    ASSERT_TRUE(loaded.GetTreeModel().Compute());
+    ASSERT_TRUE(loaded.GetTreeModel().GetCompute().Compute());
     EXPECT_EQ(baked, OcclusionValues(loaded.GetTreeModel()));
 }
 
@@ -181,7 +181,7 @@ TEST_F(SpineModelFile, ATreeOfSpinesComesBackWithTheSameSkinsAfterSaveLoadAndRec
     m_app.m_pActive = &settled;
     ASSERT_TRUE(settled.Load(strSettled).Report(ZelSysApp::Instance()));
     CTreeModel& model = settled.GetTreeModel();
-    ASSERT_TRUE(model.Compute());
+    ASSERT_TRUE(model.GetCompute().Compute());
     int nBefore = 0;
     const std::string strBefore = DumpSpines(model, nBefore);
     ASSERT_NE(std::string::npos, strBefore.find("levels 3")) << strBefore.substr(0, 200);
@@ -234,7 +234,7 @@ TEST_F(SpineModelFile, ATreeOfSpinesComesBackWithTheSameSkinsAfterSaveLoadAndRec
     ASSERT_TRUE(loaded.Load(strPath).Report(ZelSysApp::Instance()));
     EXPECT_EQ(0u, m_app.CountConsole("<")) << m_app.ConsoleText();
     CTreeModel& reloaded = loaded.GetTreeModel();
-    ASSERT_TRUE(reloaded.Compute());
+    ASSERT_TRUE(reloaded.GetCompute().Compute());
     int nAfter = 0;
     EXPECT_EQ(strBefore, DumpSpines(reloaded, nAfter));
     EXPECT_EQ(nBefore, nAfter);

@@ -215,7 +215,7 @@ TEST_F(TemplateFileTest, OfSeveralSelectedParentsOneWithoutVisibleChildGenerator
     {
         SCOPED_TRACE(test.m_pLabel);
         m_pBranch->SetHidden(test.m_bHideBranch);
-        Model().SelectAll(false);
+        Model().GetEditTools().SelectAll(false);
         for (CGenerator* pGenerator : test.m_vSelected)
             pGenerator->SetSelected(true);
         const size_t nBefore = Model().GetGenerators().size();

@@ -20,7 +20,7 @@ TEST(TreeDocumentHostServices, AHeadlessComputeAndLoadReportToTheServicesHandedI
     EXPECT_EQ(&services, &document.GetHostServices());
     EXPECT_EQ(&services, &document.GetTreeModel().GetHostServices());
 
-    EXPECT_TRUE(document.GetTreeModel().Compute());
+    EXPECT_TRUE(document.GetTreeModel().GetCompute().Compute());
     const std::string strMissing = dir.File("missing.vpm");
     EXPECT_FALSE(document.Load(strMissing).Report(document.GetHostServices()));
     EXPECT_EQ(std::vector<std::string>{"<alert>File [" + strMissing + "] cannot be found.\n"}, services.m_vLines);

@@ -93,7 +93,7 @@ TEST_F(ControlPointEditing, AMoveBecomesTheNodesLocalOffsetButTheRootNeverMoves)
 {
     Point(0)->SetTranslation(ZelVector3(0, 5, 0));
     EXPECT_EQ(ZelVector3(), Offset(0));
-    EXPECT_FALSE(m_model.IsComputeRequested()) << "dragging the root changes nothing";
+    EXPECT_FALSE(m_model.GetCompute().IsComputeRequested()) << "dragging the root changes nothing";
 
     // In a frame turned a quarter about z the world +y is the local +x.
     ZelMatrix3 frame;
@@ -102,7 +102,7 @@ TEST_F(ControlPointEditing, AMoveBecomesTheNodesLocalOffsetButTheRootNeverMoves)
     ASSERT_TRUE(Point(1)->SetFrames(frame, frame));
     Point(1)->SetTranslation(ZelVector3(3, 2, 0));
     ExpectNear(ZelVector3(2, 0, 0), Offset(3));
-    EXPECT_TRUE(m_model.IsComputeRequested());
+    EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
     EXPECT_TRUE(m_pNode->IsSkeletonDirty());
 
     ZelMatrix3 flat;
@@ -116,10 +116,10 @@ TEST_F(ControlPointEditing, MovesBelowATenMillionthOfTheLinkDistanceAreIgnored)
     // out1 sits one unit from its point: the tolerance is 1e-7.
     At(4)->SetTranslation(ZelVector3(4, 5e-8f, 0));
     EXPECT_EQ(ZelVector3(), Offset(4));
-    EXPECT_FALSE(m_model.IsComputeRequested());
+    EXPECT_FALSE(m_model.GetCompute().IsComputeRequested());
     At(4)->SetTranslation(ZelVector3(4, 2e-7f, 0));
     EXPECT_FLOAT_EQ(2e-7f, Offset(4).y);
-    EXPECT_TRUE(m_model.IsComputeRequested());
+    EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
 }
 
 // Dragging the selected out-handle of p1 (at x 3) to (3, 2, 0): its in-handle
@@ -142,7 +142,7 @@ TEST_F(ControlPointEditing, TheOppositeHandleFollowsThePointsStyle)
         At(2)->Place(ZelVector3(2, 0, 0), ZelVector3(2, 0, 0), ZelVector3(2, 0, 0));
         At(4)->Place(ZelVector3(4, 0, 0), ZelVector3(4, 0, 0), ZelVector3(4, 0, 0));
         m_pNode->m_pHandDrawn->m_vControlPointOffsets.assign(kCount, ZelVector3());
-        m_model.SelectAll(false);
+        m_model.GetEditTools().SelectAll(false);
         Point(1)->SetStyle(c.nStyle);
         Point(1)->SetSelected(true);
         Settle();
@@ -164,16 +164,16 @@ TEST_F(ControlPointEditing, AddControlPointRecordsTheKnotToInsertAfter)
     Press(Point(1), "Add Control Point:Before");
     ASSERT_EQ(1u, m_model.GetPendingControlPointInserts().count(m_pNode));
     EXPECT_EQ(0, m_model.GetPendingControlPointInserts().at(m_pNode));
-    EXPECT_TRUE(m_model.IsComputeRequested());
+    EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
     Press(Point(1), "Add Control Point:After");
     EXPECT_EQ(3, m_model.GetPendingControlPointInserts().at(m_pNode));
 
-    m_model.SelectAll(false);
+    m_model.GetEditTools().SelectAll(false);
     Point(0)->SetSelected(true);
     Settle();
     Press(Point(0), "Add Control Point:Before");
     EXPECT_EQ(3, m_model.GetPendingControlPointInserts().at(m_pNode)) << "nothing before the root";
-    EXPECT_FALSE(m_model.IsComputeRequested());
+    EXPECT_FALSE(m_model.GetCompute().IsComputeRequested());
 }
 
 TEST_F(ControlPointEditing, SelectNextMovesASingleSelectionOnly)
@@ -187,7 +187,7 @@ TEST_F(ControlPointEditing, SelectNextMovesASingleSelectionOnly)
     EXPECT_TRUE(Point(1)->IsSelected());
     EXPECT_FALSE(Point(2)->IsSelected()) << "two points selected: nothing moves";
 
-    m_model.SelectAll(false);
+    m_model.GetEditTools().SelectAll(false);
     Point(0)->SetSelected(true);
     Settle();
     EXPECT_TRUE(Point(0)->FindProperty("Select:Next")->IsEnabled());

@@ -52,7 +52,7 @@ protected:
     CForceObject* NewForce(int nKind, const char* pName = "Force")
     {
         auto* pForce = new CForceObject(&m_model.GetForceModel());
-        m_model.AddForce(pForce, pName);
+        m_model.GetForceRegistry().AddForce(pForce, pName);
         pForce->FindProperty("Force:Type")->SetInt(nKind);
         pForce->UpdateProperties();
         return pForce;
@@ -200,7 +200,7 @@ TEST_F(ForceDrawingTest, PickingScreenshotsGroundAndRenderModesSkipTheForcesTheP
     } aModes[] = {{6, 0, 0, 1}, {1, 0, 1, 1}, {7, 0, 1, 1}, {11, 1, 1, 1}, {0, 1, 1, 1}};
     for (const auto& m : aModes)
     {
-        m_model.SetRenderMode(m.nMode);
+        m_model.GetDrawState().SetRenderMode(m.nMode);
         EXPECT_EQ(Draws(pMagnet, ForceDrawView()), m.uiMagnet) << m.nMode;
         EXPECT_EQ(Draws(pMesh, ForceDrawView()), m.uiMesh) << m.nMode;
         EXPECT_EQ(Draws(pIncluded, ForceDrawView()), m.uiIncluded) << m.nMode;

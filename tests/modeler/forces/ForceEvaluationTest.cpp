@@ -210,7 +210,7 @@ TEST_F(ForceEvaluationTest, ComputeRefreshesEveryForcesFrame)
         forces.push_back(pForce);
     }
     m_model.RequestCompute();
-    ASSERT_TRUE(m_model.Compute());
+    ASSERT_TRUE(m_model.GetCompute().Compute());
     for (int i = 0; i < 6; ++i)
         EXPECT_VEC_NEAR(forces[static_cast<size_t>(i)]->GetCachedPosition(), static_cast<float>(i), 1, 2);
 }

@@ -150,12 +150,12 @@ TEST_F(ForceMeshLodTest, ADegradedInteractionAskingForLowDetailDrawsTheCoarsestL
         m_app.m_bInteractiveDrag = c.bDragging;
         CForceObject* pForce = MakeMeshForce(3, c.bEmptyLod2);
         m_model.RequestCompute();
-        m_model.Compute();
+        m_model.GetCompute().Compute();
         pForce->RebuildLodMeshes();
         EXPECT_EQ(UsedMeshLevels(pForce), c.expected);
         m_app.m_bInteractiveDrag = false;
         m_model.RequestCompute();
-        m_model.Compute();
+        m_model.GetCompute().Compute();
     }
 }
 

@@ -110,7 +110,7 @@ TEST_F(ForceObjectTest, InteractiveKindChangeRenamesWhileReadingKeepsTheName)
     Prop(pForce, "Force:Type")->SetInt(CForceObject::kMagnet);
     pForce->UpdateProperties();
     EXPECT_STREQ(pForce->GetName(), "Magnet 2");
-    EXPECT_TRUE(m_model.IsObjectRefreshRequested());
+    EXPECT_TRUE(m_model.GetForceRegistry().IsObjectRefreshRequested());
 
     CForceObject* pRead = NewForce("Stored name");
     m_app.m_bActiveViewBusy = true;

@@ -57,9 +57,9 @@ protected:
     // The tip of the trunk's main spine after a compute.
     ZelVector3 GrowTip()
     {
-        m_model.InvalidateTree();
+        m_model.GetCompute().InvalidateTree();
         m_model.RequestCompute();
-        EXPECT_TRUE(m_model.Compute());
+        EXPECT_TRUE(m_model.GetCompute().Compute());
         EXPECT_EQ(m_pTrunk->GetNodes().size(), 1u);
         if (m_pTrunk->GetNodes().size() != 1u)
             return ZelVector3();
@@ -73,9 +73,9 @@ protected:
     // The trunk's spine node after a compute (null once it was deleted).
     const CSpineNode* GrowSpine()
     {
-        m_model.InvalidateTree();
+        m_model.GetCompute().InvalidateTree();
         m_model.RequestCompute();
-        EXPECT_TRUE(m_model.Compute());
+        EXPECT_TRUE(m_model.GetCompute().Compute());
         if (m_pTrunk->GetNodes().size() != 1u)
             return nullptr;
         return dynamic_cast<const CSpineNode*>(m_pTrunk->GetNodes()[0]);
@@ -85,9 +85,9 @@ protected:
     // deleted by a collision).
     size_t GrowPoints()
     {
-        m_model.InvalidateTree();
+        m_model.GetCompute().InvalidateTree();
         m_model.RequestCompute();
-        EXPECT_TRUE(m_model.Compute());
+        EXPECT_TRUE(m_model.GetCompute().Compute());
         if (m_pTrunk->GetNodes().empty())
             return 0;
         const auto* pSpine = dynamic_cast<const CSpineNode*>(m_pTrunk->GetNodes()[0]);

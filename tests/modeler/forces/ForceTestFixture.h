@@ -17,7 +17,7 @@ protected:
     CForceObject* NewForce(const char* pName = "Force")
     {
         auto* pForce = new CForceObject(&m_model.GetForceModel());
-        m_model.AddForce(pForce, pName);
+        m_model.GetForceRegistry().AddForce(pForce, pName);
         return pForce;
     }
 

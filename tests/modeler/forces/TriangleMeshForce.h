@@ -43,7 +43,7 @@ inline CForceObject* AddTriangleMeshForce(CTreeModel& model, const char* pName, 
         *ppLod = &lod;
 
     auto* pForce = new CForceObject(&model.GetForceModel());
-    model.AddForce(pForce, pName);
+    model.GetForceRegistry().AddForce(pForce, pName);
     pForce->FindProperty("Force:Type")->SetInt(CForceObject::kMesh);
     AssetLibrary::AssetList meshes;
     assets.GetMeshList(meshes);

@@ -51,7 +51,7 @@ protected:
     CForceObject* AddForce(const char* pName)
     {
         auto* pForce = new CForceObject(&m_model.GetForceModel());
-        m_model.AddForce(pForce, pName);
+        m_model.GetForceRegistry().AddForce(pForce, pName);
         return pForce;
     }
 

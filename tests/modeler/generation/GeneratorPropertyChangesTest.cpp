@@ -489,26 +489,26 @@ TEST(GeneratorModelUpdateTest, ATemplatePlacingItsChildrenAsksForACompute)
     pGenerator->UpdateProperties();
     auto change = [&](float fValue) {
         model.GetCompute().ClearComputeRequest();
-        model.SetAllBatchesDirty(false);
+        model.GetDrawState().SetAllBatchesDirty(false);
         pGenerator->GetProperty(0)->SetFloat(fValue);
         pGenerator->UpdateProperties();
     };
 
     change(0.1f); // nothing links to it yet
-    EXPECT_FALSE(model.IsComputeRequested());
-    EXPECT_TRUE(model.AreAllBatchesDirty());
+    EXPECT_FALSE(model.GetCompute().IsComputeRequested());
+    EXPECT_TRUE(model.GetDrawState().AreAllBatchesDirty());
 
     CreateLink(&model, pSource, pGenerator);
     change(0.2f);
-    EXPECT_TRUE(model.IsComputeRequested());
+    EXPECT_TRUE(model.GetCompute().IsComputeRequested());
 
     pGenerator->SetHidden(true);
     change(0.3f);
-    EXPECT_FALSE(model.IsComputeRequested());
+    EXPECT_FALSE(model.GetCompute().IsComputeRequested());
 
     pGenerator->SetHidden(false);
     pKind->m_nPlacesItself = 0;
     change(0.4f);
-    EXPECT_FALSE(model.IsComputeRequested());
-    EXPECT_TRUE(model.AreAllBatchesDirty());
+    EXPECT_FALSE(model.GetCompute().IsComputeRequested());
+    EXPECT_TRUE(model.GetDrawState().AreAllBatchesDirty());
 }

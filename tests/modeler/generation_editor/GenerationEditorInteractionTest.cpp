@@ -24,7 +24,7 @@ public:
     {
         ModelTestApp::SelectAll(bSelect);
         if (m_pModel != nullptr)
-            m_pModel->SelectAll(bSelect);
+            m_pModel->GetEditTools().SelectAll(bSelect);
     }
     CTreeModel* m_pModel = nullptr;
 };
@@ -369,7 +369,7 @@ TEST_F(GenerationEditorInteractionTest, AddDefaultHangsUnderTheFirstParentOrGoes
     EXPECT_EQ(std::vector<std::string>{pNew->GetName()}, Selected());
 
     // Nothing selected: unlinked on the level under the mouse, never on 0.
-    m_model.SelectAll(false);
+    m_model.GetEditTools().SelectAll(false);
     const size_t nCount = m_model.GetGenerators().size();
     MouseAt(8.0f, 0.5f);
     m_commands.AddDefaultGenerator(CTreeModel::kTemplateSpine);
@@ -400,7 +400,7 @@ TEST_F(GenerationEditorInteractionTest, LevelAndOrderMovesAndTheirMessages)
     m_pA->SetSelected(true);
     m_commands.MoveSelectedUp(); // C is on the level right above
     m_commands.MoveSelectedDown();
-    m_model.SelectAll(false);
+    m_model.GetEditTools().SelectAll(false);
     m_pC->SetSelected(true);
     m_commands.MoveSelectedDown(); // A is on the level right below
     EXPECT_EQ(std::vector<std::string>({"<warning>The 'Tree Generator' cannot be moved.\n",
@@ -413,11 +413,11 @@ TEST_F(GenerationEditorInteractionTest, LevelAndOrderMovesAndTheirMessages)
     EXPECT_EQ(2, m_pC->GetLevel());
 
     // E up to row 3 is free; D trades places with C on its row and back.
-    m_model.SelectAll(false);
+    m_model.GetEditTools().SelectAll(false);
     m_pE->SetSelected(true);
     m_commands.MoveSelectedUp();
     EXPECT_EQ(3, m_pE->GetLevel());
-    m_model.SelectAll(false);
+    m_model.GetEditTools().SelectAll(false);
     m_pD->SetSelected(true);
     m_commands.MoveSelectedLeft();
     m_layout.UpdateLayout();

@@ -144,7 +144,7 @@ TEST_F(GeneratorAssetDropTest, MaterialReachesSelectedFellowsOfItsKindOnly)
         ASSERT_EQ(pushed.size(), c.changed.size());
         for (size_t i = 0; i < pushed.size(); ++i)
             EXPECT_EQ(pushed[i], c.changed[i]);
-        EXPECT_TRUE(m_model.IsComputeRequested());
+        EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
     }
 }
 

@@ -188,7 +188,7 @@ TEST(SimplifiedTemplates, ThreeFrondTemplatesLoadOneGeneratorEach)
         CTreeModel& model = document.GetTreeModel();
         CGenerator* pTree = model.GetTreeGenerator();
         ASSERT_NE(pTree, nullptr);
-        model.SelectAll(false);
+        model.GetEditTools().SelectAll(false);
         pTree->SetSelected(true);
         ASSERT_TRUE(
             document.LoadTemplate((temp.m_path / file.first).string(), false, false).Report(ZelSysApp::Instance()));

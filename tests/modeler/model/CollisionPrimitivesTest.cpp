@@ -182,7 +182,7 @@ TEST_F(CollisionPrimitives, ZonesFrondMeshesAndMeshForcesGiveBoxSpheresFromValid
     auto* pForce = new IncludedMeshForce(&Model().GetForceModel());
     pForce->m_box = ZelBox(-4.0f, 0.0f, 0.0f, 4.0f, 0.0f, 0.0f);
     m_app.m_bUndoSuspended = true;
-    Model().AddForce(pForce, "Mesh");
+    Model().GetForceRegistry().AddForce(pForce, "Mesh");
     m_app.m_bUndoSuspended = false;
     Params().m_bCapsules = false;
     Params().m_bSpheres = true;

@@ -16,7 +16,7 @@ public:
     {
         ModelTestApp::SelectAll(bSelect);
         if (m_pModel != nullptr)
-            m_pModel->SelectAll(bSelect);
+            m_pModel->GetEditTools().SelectAll(bSelect);
     }
 
     CTreeModel* m_pModel = nullptr;
@@ -83,7 +83,7 @@ protected:
     KindForce* AddForce(int nType)
     {
         auto* pForce = new KindForce(&m_model, nType);
-        m_model.AddForce(pForce, "Force");
+        m_model.GetForceRegistry().AddForce(pForce, "Force");
         pForce->SetSelected(false);
         return pForce;
     }

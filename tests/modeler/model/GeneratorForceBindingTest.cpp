@@ -25,7 +25,7 @@ protected:
         for (const char* pName : {"Wind", "Gravity"})
         {
             auto* pForce = new CForceObject(&m_model.GetForceModel());
-            m_model.AddForce(pForce, pName);
+            m_model.GetForceRegistry().AddForce(pForce, pName);
             m_vForces.push_back(pForce);
         }
     }

@@ -19,7 +19,7 @@ protected:
     CForceObject* AddForce(const char* pName)
     {
         auto* pForce = new CForceObject(&m_model.GetForceModel());
-        m_model.AddForce(pForce, pName);
+        m_model.GetForceRegistry().AddForce(pForce, pName);
         return pForce;
     }
 
@@ -138,7 +138,7 @@ TEST_F(GeneratorForceGroupsTest, RenamingAForceKeepsItsGroupAndValues)
     pGroupProperty->SetCurveValue(0.5f);
 
     pWind->SetName("Breeze");
-    m_model.SyncForceGroups();
+    m_model.GetForceRegistry().SyncForceGroups();
 
     ASSERT_EQ(pGenerator->GetForceGroups().size(), 1u);
     EXPECT_EQ(pGenerator->GetForceGroups()[0].m_pProperty, pGroupProperty);

@@ -91,7 +91,7 @@ TEST_F(LinkReplacement, NewLinkIntoATargetReplacesTheOldOne)
     EXPECT_TRUE(m_pB->GetNodes().empty()) << "the old link took B's nodes with it";
     EXPECT_TRUE(m_pANode->GetChildren().empty());
     EXPECT_TRUE(m_app.m_vConfirmations.empty()) << "no node edits, no question";
-    EXPECT_TRUE(m_model.IsComputeRequested());
+    EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
     EXPECT_TRUE(m_model.IsLeafPassPending());
 }
 
@@ -171,12 +171,12 @@ TEST_F(LinkReplacement, AHandDrawnTargetBecomesItsSourcesOnlyOne)
 
     // The model's own switch does the same and asks the editor to redraw.
     m_app.ClearRecords();
-    m_model.SetHandDrawnTarget(pT1);
+    m_model.GetEditTools().SetHandDrawnTarget(pT1);
     EXPECT_TRUE(pT1->IsHandDrawnTarget());
     EXPECT_FALSE(pT2->IsHandDrawnTarget());
     EXPECT_EQ(1, m_app.EditorRedrawRequests());
     // A generator that is not hand drawn is left as it is.
-    m_model.SetHandDrawnTarget(m_pB);
+    m_model.GetEditTools().SetHandDrawnTarget(m_pB);
     EXPECT_FALSE(m_pB->IsHandDrawnTarget());
     EXPECT_TRUE(pT1->IsHandDrawnTarget());
 }

@@ -53,7 +53,7 @@ protected:
 TEST_F(MaterialBindingModel, HighlightAShowsOnlyWhileTheModelHighlightsAndIsolates)
 {
     const float fTintA = 0.3375f;
-    m_model.SetHighlighting(true);
+    m_model.GetDrawState().SetHighlighting(true);
     EXPECT_EQ(0.0f, TintRed(AssetLibrary::kHighlightA)) << "no isolation";
 
     MakeGenerator("Hidden")->SetHiddenByParent(true);
@@ -61,7 +61,7 @@ TEST_F(MaterialBindingModel, HighlightAShowsOnlyWhileTheModelHighlightsAndIsolat
     ASSERT_TRUE(m_model.IsIsolationActive());
     EXPECT_FLOAT_EQ(fTintA, TintRed(AssetLibrary::kHighlightA));
 
-    m_model.SetHighlighting(false);
+    m_model.GetDrawState().SetHighlighting(false);
     EXPECT_EQ(0.0f, TintRed(AssetLibrary::kHighlightA));
 }
 
@@ -76,7 +76,7 @@ TEST_F(MaterialBindingModel, TheLightmapPreviewModeOfTheOwnerReplacesTheDetailUn
         return m_model.GetAssets().DecideMaterialBinding(m_nMaterial, false, 0u, kTextured | kLit, true).m_auiUnits[2];
     };
     EXPECT_EQ(kDetailName, unit2());
-    m_model.SetRenderMode(12);
+    m_model.GetDrawState().SetRenderMode(12);
     // No grid was loaded: the colour fallback (no GL here: name 0).
     EXPECT_EQ(0u, unit2());
 }
@@ -86,7 +86,7 @@ TEST_F(MaterialBindingModel, NodesBindOnShaderUnitZeroOnlyWhileShadersAreInUse)
     RecordingMaterialRenderer renderer;
     ASSERT_TRUE(m_model.GetBatches().AreShadersInUse());
     m_model.BindMaterial(16, m_nMaterial);
-    m_model.SetUseShaders(false);
+    m_model.GetDrawState().SetUseShaders(false);
     m_model.BindMaterial(16, m_nMaterial);
     ASSERT_EQ(2u, renderer.m_vTextures.size());
     EXPECT_TRUE(renderer.m_vTextures[0].m_bShaderUnit);
@@ -99,7 +99,7 @@ TEST_F(MaterialBindingModel, BatchBindingRecordsNoMaterialPropertyAndFollowsTheS
 {
     RecordingMaterialRenderer renderer;
     m_model.GetBatches().BindBatchMaterial(static_cast<uint32_t>(m_nMaterial), false);
-    m_model.SetUseShaders(false);
+    m_model.GetDrawState().SetUseShaders(false);
     m_model.GetBatches().BindBatchMaterial(static_cast<uint32_t>(m_nMaterial), false);
     ASSERT_EQ(2u, renderer.m_vBindings.size());
     EXPECT_TRUE(renderer.m_vBindings[0].m_bShaders);

@@ -31,13 +31,13 @@ inline CForceObject* AddMeshForce(CTreeModel& model, const std::vector<ZelVector
     lod.Indices = indices;
     lod.OrigScale = 1.0f;
     auto* pForce = new CForceObject(&model.GetForceModel());
-    model.AddForce(pForce, "Mesh");
+    model.GetForceRegistry().AddForce(pForce, "Mesh");
     pForce->FindProperty("Force:Type")->SetInt(CForceObject::kMesh);
     AssetLibrary::AssetList meshes;
     assets.GetMeshList(meshes);
     pForce->SetMeshList(meshes);
     pForce->FindProperty("Mesh:Mesh")->SetInt(mesh.ID);
-    model.RefreshMaterialLists(true, true);
+    model.GetAssetTools().RefreshMaterialLists(true, true);
     pForce->FindProperty("Mesh:Material:Material")->SetInt(nMaterial);
     pForce->FindProperty("Mesh:Ambient occluder")->SetBool(true);
     pForce->FindProperty("Mesh:Include in model")->SetBool(bIncluded);

@@ -60,7 +60,7 @@ TEST_F(MeshFromSelection, ASelectedGeneratorGivesAllItsNodesAndASelectedNodeOnly
     m_model.SetNodeEditing(false);
     m_pBranches->SetSelected(true);
     // Breadth first: root's children (0, 40), then 10 (not taken), 20, 30 (not taken).
-    const int nMesh = m_model.CreateMeshAssetFromSelection(true, "Picked", 0, 0, 0, 0, false);
+    const int nMesh = m_model.GetAssetTools().CreateMeshAssetFromSelection(true, "Picked", 0, 0, 0, 0, false);
     ASSERT_GE(nMesh, 0);
     const SMeshLod& lod = MeshAt(nMesh).Lods[0];
     ASSERT_EQ(9u, lod.Vertices.size());
@@ -82,10 +82,10 @@ TEST_F(MeshFromSelection, TheNewMeshIsEmbeddedFittedAndOneUndoStep)
     IncludedMeshForce* pForce = new IncludedMeshForce(&m_model.GetForceModel());
     MakeTriangle(pForce->m_vGeometry, pForce->m_vIndices, ZelVector3(0, 0, 2), ZelVector3(1, 0, 2),
                  ZelVector3(0, 1, 2));
-    m_model.AddForce(pForce, "Mesh");
+    m_model.GetForceRegistry().AddForce(pForce, "Mesh");
     pForce->SetSelected(true);
 
-    const int nMesh = m_model.CreateMeshAssetFromSelection(true, "Tree part", 0, 2, 0, 0, false);
+    const int nMesh = m_model.GetAssetTools().CreateMeshAssetFromSelection(true, "Tree part", 0, 2, 0, 0, false);
     ASSERT_GE(nMesh, 0);
     const SMeshAsset& mesh = MeshAt(nMesh);
     EXPECT_EQ("Tree part", mesh.Name);
@@ -119,7 +119,7 @@ TEST_F(MeshFromSelection, WritingOneLevelOfAnExistingMeshLeavesTheOthers)
     mesh.Lods[0].Vertices.resize(5);
     mesh.Lods[1].Indices = {0, 0, 0};
 
-    EXPECT_EQ(nMesh, m_model.CreateMeshAssetFromSelection(false, "ignored", nMesh, 2, 0, 0, false));
+    EXPECT_EQ(nMesh, m_model.GetAssetTools().CreateMeshAssetFromSelection(false, "ignored", nMesh, 2, 0, 0, false));
     EXPECT_EQ("Existing", mesh.Name);
     EXPECT_EQ(5u, mesh.Lods[0].Vertices.size());
     EXPECT_EQ((std::vector<uint32_t>{0, 0, 0}), mesh.Lods[1].Indices);
@@ -135,7 +135,8 @@ TEST_F(MeshFromSelection, NothingSelectedAlertsAndMakesNothing)
     pEmpty->SetSelected(true);
     for (bool bCollection : {false, true})
     {
-        EXPECT_EQ(-1, m_model.CreateMeshAssetFromSelection(true, "Collection", 0, 0, 0, 0, bCollection));
+        EXPECT_EQ(-1,
+                  m_model.GetAssetTools().CreateMeshAssetFromSelection(true, "Collection", 0, 0, 0, 0, bCollection));
         EXPECT_TRUE(m_model.GetAssets().GetMeshes().empty());
     }
     EXPECT_EQ(2u, m_app.CountConsole("<alert>No selected geometry was found to create mesh.\n"));
@@ -146,7 +147,7 @@ TEST_F(MeshFromSelection, ACollectionIsSwitchedOnForTheSelectedGeneratorsAndMesh
 {
     Node(m_pBranches, m_model.GetRootNode(), 0.0f);
     m_pBranches->SetSelected(true);
-    const int nMesh = m_model.CreateMeshAssetFromSelection(true, "Collection", 0, 0, 0, 0, true);
+    const int nMesh = m_model.GetAssetTools().CreateMeshAssetFromSelection(true, "Collection", 0, 0, 0, 0, true);
     ASSERT_GE(nMesh, 0);
     const SMeshAsset& mesh = MeshAt(nMesh);
     EXPECT_TRUE(mesh.Collection);
@@ -184,7 +185,8 @@ TEST_F(MeshFromSelection, EveryAxisAndMirrorMatchesTheBaseline)
     {
         for (int nMirror = 0; nMirror < 8; ++nMirror)
         {
-            const int nMesh = m_model.CreateMeshAssetFromSelection(true, "Fitted", 0, 0, nAxes, nMirror, false);
+            const int nMesh =
+                m_model.GetAssetTools().CreateMeshAssetFromSelection(true, "Fitted", 0, 0, nAxes, nMirror, false);
             ASSERT_GE(nMesh, 0);
             result += "axes " + std::to_string(nAxes) + " mirror " + std::to_string(nMirror) + "\n";
             result += MeshBaseline::Dump(MeshAt(nMesh).Lods[0]);

@@ -106,9 +106,9 @@ TEST_F(MeshInstancing, WhileTheComputeDefersMeshForceUpdatesTheIdIsQueued)
     pNumber->Changed();
     pGenerator->UpdateProperties();
     CreateLink(&m_model, m_model.GetTreeGenerator(), pGenerator);
-    m_model.InvalidateTree();
+    m_model.GetCompute().InvalidateTree();
 
-    EXPECT_TRUE(m_model.Compute());
+    EXPECT_TRUE(m_model.GetCompute().Compute());
     EXPECT_GE(CollectingNode::s_nContributions, 1);
     EXPECT_TRUE(CollectingNode::s_bQueued);
     EXPECT_TRUE(m_model.GetCompute().GetDeferredMeshIds().empty()) << "handed to the forces after the level";
@@ -143,9 +143,9 @@ TEST_F(MeshInstancing, TheComputeLeavesCollectionsAtUnitSize)
     pNumber->Changed();
     pGenerator->UpdateProperties();
     CreateLink(&m_model, m_model.GetTreeGenerator(), pGenerator);
-    m_model.InvalidateTree();
+    m_model.GetCompute().InvalidateTree();
 
-    EXPECT_TRUE(m_model.Compute());
+    EXPECT_TRUE(m_model.GetCompute().Compute());
     ASSERT_GE(CollectingNode::s_nContributions, 1);
     const std::vector<SMeshAsset>& meshes = m_model.GetAssets().GetMeshes();
     const auto it = std::find_if(meshes.begin(), meshes.end(),
@@ -166,8 +166,8 @@ TEST_F(MeshInstancing, DisplacementSamplesComeFromTheLibrary)
 {
     // The library answers the neutral 0.5 for a source it cannot sample.
     EXPECT_EQ(m_model.GetAssets().SampleDisplacement(-2, 0, 0.25f, 0.5f),
-              m_model.SampleDisplacement(-2, 0, 0.25f, 0.5f));
-    EXPECT_EQ(0.5f, m_model.SampleDisplacement(12345, 0, 0.0f, 0.0f));
+              m_model.GetAssets().SampleDisplacement(-2, 0, 0.25f, 0.5f));
+    EXPECT_EQ(0.5f, m_model.GetAssets().SampleDisplacement(12345, 0, 0.0f, 0.0f));
 }
 
 } // namespace

@@ -166,8 +166,8 @@ protected:
 
     std::vector<CNode*> Outlined(CNode* pNode)
     {
-        m_model.SetHoverObject(nullptr);
-        m_model.SetHoverObject(pNode);
+        m_model.GetHover().SetHoverObject(nullptr);
+        m_model.GetHover().SetHoverObject(pNode);
         m_model.GetOverlays().DrawHoverOutline();
         return m_model.GetOverlays().GetHoverNodes();
     }
@@ -212,10 +212,10 @@ TEST_F(HoverSet, TheRootsGuidePassPutsItsDiscIntoTheGuideSetsOnceMarked)
     pRoot->m_fRadius = 2.0f;
     m_model.GetTreeGenerator()->SetSelected(true);
     // Without the frame bit nothing is gathered.
-    m_model.SetDrawFlags(CTreeModel::kDefaultDrawFlags & ~0x40u);
+    m_model.GetDrawState().SetDrawFlags(CTreeModel::kDefaultDrawFlags & ~0x40u);
     m_model.GetOverlays().DrawNodeGuides();
     EXPECT_TRUE(m_model.GetOverlays().GetGuideBuffers(0).Lines().IsEmpty());
-    m_model.SetDrawFlags(CTreeModel::kDefaultDrawFlags | 0x40u);
+    m_model.GetDrawState().SetDrawFlags(CTreeModel::kDefaultDrawFlags | 0x40u);
     m_model.GetOverlays().DrawNodeGuides();
     EXPECT_FALSE(m_model.GetOverlays().GetGuideBuffers(0).Lines().IsEmpty());
     EXPECT_FALSE(m_model.GetOverlays().GetGuideBuffers(0).Points().IsEmpty());

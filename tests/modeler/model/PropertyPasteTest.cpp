@@ -67,13 +67,13 @@ TEST_F(PropertyPasteTest, ATestChangesNothingAndRecordsNoUndo)
     EXPECT_TRUE(m_model.GetEditTools().PasteProperties("", nullptr, true));
     EXPECT_DOUBLE_EQ(1.0, pLength->GetFloat());
     EXPECT_TRUE(m_app.UndoPushes().empty());
-    EXPECT_FALSE(m_model.IsComputeRequested());
+    EXPECT_FALSE(m_model.GetCompute().IsComputeRequested());
     EXPECT_TRUE(m_app.PropertyBarRefreshes().empty());
 
     EXPECT_TRUE(m_model.GetEditTools().PasteProperties("", nullptr, false));
     EXPECT_DOUBLE_EQ(7.0, pLength->GetFloat());
     EXPECT_EQ((std::vector<ZelPropertyContainer*>{&m_view}), m_app.UndoPushesOf("Paste"));
-    EXPECT_TRUE(m_model.IsComputeRequested());
+    EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
     EXPECT_GT(m_app.ViewUpdateRequests(), 0);
     ASSERT_FALSE(m_app.PropertyBarRefreshes().empty());
     EXPECT_TRUE(m_app.PropertyBarRefreshes().back().m_bRebuild);

@@ -50,52 +50,52 @@ using SceneDrawingState = ModelTest;
 
 TEST_F(SceneDrawingState, AFreshModelDrawsRealisticWithBonesFrameHintsAndNormalsHidden)
 {
-    EXPECT_EQ(11, m_model.GetRenderMode());
+    EXPECT_EQ(11, m_model.GetDrawState().GetRenderMode());
     EXPECT_EQ(0xFFFFFE1Fu, m_model.GetDrawFlags());
-    EXPECT_TRUE(m_model.IsSelectionChangeMarked()) << "the selected batches are built at the first draw";
-    EXPECT_FALSE(m_model.IsHighlightRequested());
-    EXPECT_FALSE(m_model.IsShadowPass());
-    EXPECT_EQ(0.0f, m_model.GetFrameTime());
+    EXPECT_TRUE(m_model.GetDrawState().IsSelectionChangeMarked()) << "the selected batches are built at the first draw";
+    EXPECT_FALSE(m_model.GetDrawState().IsHighlightRequested());
+    EXPECT_FALSE(m_model.GetDrawState().IsShadowPass());
+    EXPECT_EQ(0.0f, m_model.GetSceneDrawing().GetFrameTime());
 }
 
 TEST_F(SceneDrawingState, TheDefaultModeToggleGoesToWireframeAndBack)
 {
-    m_model.SetAllBatchesDirty(false);
+    m_model.GetDrawState().SetAllBatchesDirty(false);
     m_app.ClearRecords();
-    m_model.ToggleDefaultRenderMode();
-    EXPECT_EQ(0, m_model.GetRenderMode());
-    EXPECT_EQ(11, m_model.GetPreviousRenderMode());
-    EXPECT_TRUE(m_model.AreAllBatchesDirty());
-    EXPECT_TRUE(m_model.IsSelectionChangeMarked());
+    m_model.GetDrawState().ToggleDefaultRenderMode();
+    EXPECT_EQ(0, m_model.GetDrawState().GetRenderMode());
+    EXPECT_EQ(11, m_model.GetDrawState().GetPreviousRenderMode());
+    EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
+    EXPECT_TRUE(m_model.GetDrawState().IsSelectionChangeMarked());
     EXPECT_TRUE(m_model.GetOverlays().AreGuidesDirty());
     EXPECT_EQ(1, m_app.ViewUpdateRequests());
     EXPECT_EQ(1, m_app.TreeWindowRefreshRequests());
 
-    m_model.ToggleDefaultRenderMode();
-    EXPECT_EQ(11, m_model.GetRenderMode());
+    m_model.GetDrawState().ToggleDefaultRenderMode();
+    EXPECT_EQ(11, m_model.GetDrawState().GetRenderMode());
 
     // From another mode the toggle remembers that mode; restoring goes back.
-    m_model.SetRenderMode(4);
-    m_model.ToggleDefaultRenderMode();
-    EXPECT_EQ(4, m_model.GetPreviousRenderMode());
-    m_model.RestorePreviousRenderMode();
-    EXPECT_EQ(4, m_model.GetRenderMode());
-    EXPECT_EQ(0, m_model.GetPreviousRenderMode());
+    m_model.GetDrawState().SetRenderMode(4);
+    m_model.GetDrawState().ToggleDefaultRenderMode();
+    EXPECT_EQ(4, m_model.GetDrawState().GetPreviousRenderMode());
+    m_model.GetDrawState().RestorePreviousRenderMode();
+    EXPECT_EQ(4, m_model.GetDrawState().GetRenderMode());
+    EXPECT_EQ(0, m_model.GetDrawState().GetPreviousRenderMode());
 }
 
 TEST_F(SceneDrawingState, SwitchingShadersOffClearsTheShaderBitAndAsksForAReload)
 {
     m_model.GetBatches().SetShadersDirty(false);
-    m_model.SetAllBatchesDirty(false);
+    m_model.GetDrawState().SetAllBatchesDirty(false);
     m_app.ClearRecords();
-    m_model.SetUseShaders(false);
+    m_model.GetDrawState().SetUseShaders(false);
     EXPECT_EQ(0u, m_model.GetDrawFlags() & 0x800u);
     EXPECT_TRUE(m_model.GetBatches().AreShadersOff());
     EXPECT_TRUE(m_model.GetBatches().AreShadersDirty());
-    EXPECT_TRUE(m_model.AreAllBatchesDirty());
+    EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
     EXPECT_EQ(1, m_app.ViewUpdateRequests());
 
-    m_model.SetUseShaders(true);
+    m_model.GetDrawState().SetUseShaders(true);
     EXPECT_NE(0u, m_model.GetDrawFlags() & 0x800u);
     EXPECT_FALSE(m_model.GetBatches().AreShadersOff());
     EXPECT_FALSE(m_model.GetBatches().AreShadersInUse()) << "not before the reload";
@@ -110,8 +110,8 @@ TEST_F(SceneDrawingState, TheLightMatrixStaysFiniteForADirectionSlightlyOffUnitL
         view.m_afCameraDirection[0] = 0.0f;
         view.m_afCameraDirection[1] = 0.0f;
         view.m_afCameraDirection[2] = fZ;
-        m_model.Draw(view);
-        const ZelMatrix4& matrix = m_model.GetLightMatrix();
+        m_model.GetSceneDrawing().Draw(view);
+        const ZelMatrix4& matrix = m_model.GetSceneDrawing().GetLightMatrix();
         const ZelMatrix4& published = LightMatrix::GetPublishedTranspose();
         for (int r = 0; r < 4; ++r)
         {
@@ -392,7 +392,7 @@ TEST_F(SceneBatches, AnEmptySkinMakesNoCell)
     AddNode(&empty, 0, 0, 0);
     Rebuild();
     EXPECT_EQ(0u, CellCount());
-    EXPECT_EQ(0u, m_model.GetDrawStatistics().m_tree.m_aCategories[0].m_uiTriangles);
+    EXPECT_EQ(0u, m_model.GetSceneDrawing().GetDrawStatistics().m_tree.m_aCategories[0].m_uiTriangles);
 }
 
 TEST_F(SceneBatches, OneKeyInTwoColumnsGivesTwoCellsDrawnInTurn)
@@ -417,9 +417,9 @@ TEST_F(SceneBatches, OneKeyInTwoColumnsGivesTwoCellsDrawnInTurn)
                                         "overlays", "end overlays"}),
               renderers.m_vLog);
     EXPECT_EQ(3u, m_model.GetBatches().GetLastBoundMaterial());
-    EXPECT_EQ(3u, m_model.GetDrawStatistics().m_tree.m_aCategories[5].m_uiTriangles);
-    EXPECT_EQ(3u, m_model.GetDrawStatistics().m_uiTriangles);
-    EXPECT_EQ(9u, m_model.GetDrawStatistics().m_uiVertices);
+    EXPECT_EQ(3u, m_model.GetSceneDrawing().GetDrawStatistics().m_tree.m_aCategories[5].m_uiTriangles);
+    EXPECT_EQ(3u, m_model.GetSceneDrawing().GetDrawStatistics().m_uiTriangles);
+    EXPECT_EQ(9u, m_model.GetSceneDrawing().GetDrawStatistics().m_uiVertices);
 }
 
 TEST_F(SceneBatches, StatisticsCountWhatTheDrawFlagsShowAndTheFileCountsBranchesAndLeaves)
@@ -434,7 +434,7 @@ TEST_F(SceneBatches, StatisticsCountWhatTheDrawFlagsShowAndTheFileCountsBranches
     AddNode(&leaves, 7, 2, 0);
     AddNode(&zone, 13, 0, 0);
     Rebuild();
-    const DrawStatistics& stats = m_model.GetDrawStatistics();
+    const DrawStatistics& stats = m_model.GetSceneDrawing().GetDrawStatistics();
     EXPECT_EQ(2u, stats.m_tree.m_aCategories[0].m_uiTriangles);
     EXPECT_EQ(3u, stats.m_tree.m_aCategories[7].m_uiTriangles);
     EXPECT_EQ(TreeStatistics::kQuads, stats.m_tree.m_aCategories[7].m_nPrimitiveType);
@@ -444,9 +444,9 @@ TEST_F(SceneBatches, StatisticsCountWhatTheDrawFlagsShowAndTheFileCountsBranches
     EXPECT_EQ(ZelBox(-1, 0, 0, 5, 5, 5), m_model.GetBounds());
 
     // Hiding the branches takes them out of the next gathering only.
-    m_model.SetDrawFlags(m_model.GetDrawFlags() & ~0x4u);
+    m_model.GetDrawState().SetDrawFlags(m_model.GetDrawFlags() & ~0x4u);
     EXPECT_EQ(2u, stats.m_tree.m_aCategories[0].m_uiTriangles);
-    m_model.GatherDrawStatistics();
+    m_model.GetSceneDrawing().GatherDrawStatistics();
     EXPECT_EQ(0u, stats.m_tree.m_aCategories[0].m_uiTriangles);
     EXPECT_EQ(0u, stats.m_tree.m_aCategories[2].m_uiTriangles);
     EXPECT_EQ(3u, stats.TotalTriangles());
@@ -458,12 +458,13 @@ TEST_F(SceneBatches, ALevelBeyondTheTableDrawsAndGathersNothing)
     MakeGeometry(branch, 2, false, ZelBox(0, 0, 0, 1, 1, 1));
     AddNode(&branch, 0, 0, 0);
     Rebuild();
-    ASSERT_EQ(2u, m_model.GetDrawStatistics().m_tree.m_aCategories[0].m_uiTriangles);
+    ASSERT_EQ(2u, m_model.GetSceneDrawing().GetDrawStatistics().m_tree.m_aCategories[0].m_uiTriangles);
 
     m_model.GetBatches().ClearRenderBatches();
-    m_model.SetDrawFlags(0u);
-    m_model.GatherDrawStatistics();
-    EXPECT_EQ(2u, m_model.GetDrawStatistics().m_tree.m_aCategories[0].m_uiTriangles) << "left as it was";
+    m_model.GetDrawState().SetDrawFlags(0u);
+    m_model.GetSceneDrawing().GatherDrawStatistics();
+    EXPECT_EQ(2u, m_model.GetSceneDrawing().GetDrawStatistics().m_tree.m_aCategories[0].m_uiTriangles)
+        << "left as it was";
     RecordingRenderers renderers;
     m_model.GetBatches().DrawRenderBatches();
     EXPECT_TRUE(renderers.m_vLog.empty());
@@ -476,14 +477,14 @@ TEST_F(SceneBatches, BoxSelectionKeepsOnlyTheBoundsOfTheSelection)
     MakeGeometry(other, 2, false, ZelBox(-9, -9, -9, -8, -8, -8));
     AddNode(&branch, 0, 0, 0)->SetSelected(true); // selects its generator
     AddNode(&other, 0, 0, 0, CreateGenerator(&m_model, &m_template));
-    m_model.SetSelectionStyle(4);
+    m_model.GetDrawState().SetSelectionStyle(4);
     Rebuild();
     m_model.GetBatches().RebuildRenderBatches(0, true);
     const RenderBatchTable::Row& row = *m_model.GetBatches().GetRenderBatches().GetRow(0);
     for (const RenderBatchTable::Column& column : row)
         for (const auto& entry : column)
             EXPECT_EQ(0u, entry.second->m_selected.GetIndexCount());
-    const DrawStatistics& stats = m_model.GetDrawStatistics();
+    const DrawStatistics& stats = m_model.GetSceneDrawing().GetDrawStatistics();
     EXPECT_EQ(ZelBox(1, 2, 3, 4, 5, 6), stats.m_selection.m_bounds);
     EXPECT_EQ(2u, stats.m_selection.m_aCategories[0].m_uiTriangles);
     EXPECT_EQ(4u, stats.m_tree.m_aCategories[0].m_uiTriangles);
@@ -517,7 +518,7 @@ TEST_F(SceneBatches, TranslucentVolumesAreMarkedDrawnWhiteAndLeftOutOfTheShadowM
     EXPECT_TRUE(SameColor(ZelRgba(1, 1, 1, 1), renderers.m_vColors.back()));
 
     renderers.m_vLog.clear();
-    m_model.SetShadowPass(true);
+    m_model.GetDrawState().SetShadowPass(true);
     m_model.GetBatches().DrawRenderBatches();
     EXPECT_TRUE(renderers.m_vLog.empty()) << "neither the volume nor the overlays";
 }
@@ -528,12 +529,12 @@ TEST_F(SceneBatches, AnInvalidTransparencyStyleIsReportedEveryFrameAndTheTreeSti
     MakeGeometry(branch, 1, false, ZelBox(0, 0, 0, 1, 1, 1));
     AddNode(&branch, 0, 0, 0);
     Rebuild();
-    m_model.SetTransparencyStyle(7);
+    m_model.GetDrawState().SetTransparencyStyle(7);
     RecordingRenderers renderers;
     m_app.ClearRecords();
     FrameView view;
-    m_model.Draw(view);
-    m_model.Draw(view);
+    m_model.GetSceneDrawing().Draw(view);
+    m_model.GetSceneDrawing().Draw(view);
     const std::string strLine = "<error>[INTERNAL ERROR] Invalid transparency style [7].\n";
     EXPECT_EQ((std::vector<std::string>{strLine, strLine}), m_app.ConsoleLines());
     int nDraws = 0;
@@ -550,18 +551,18 @@ TEST_F(SceneBatches, SuppressedAndPickingDrawsDrawNothingAndAHighlightRequestIsT
     Rebuild();
     RecordingRenderers renderers;
     FrameView view;
-    m_model.SetSuppressDraw(true);
-    m_model.RequestHighlight();
-    m_model.Draw(view);
+    m_model.GetDrawState().SetSuppressDraw(true);
+    m_model.GetDrawState().RequestHighlight();
+    m_model.GetSceneDrawing().Draw(view);
     EXPECT_TRUE(renderers.m_vLog.empty());
-    EXPECT_TRUE(m_model.IsHighlightRequested()) << "a suppressed draw returns before anything";
+    EXPECT_TRUE(m_model.GetDrawState().IsHighlightRequested()) << "a suppressed draw returns before anything";
 
-    m_model.SetSuppressDraw(false);
+    m_model.GetDrawState().SetSuppressDraw(false);
     view.m_bPicking = true;
-    m_model.Draw(view);
+    m_model.GetSceneDrawing().Draw(view);
     EXPECT_EQ(std::vector<std::string>{"pick state"}, renderers.m_vLog);
-    EXPECT_FALSE(m_model.IsHighlightRequested());
-    EXPECT_TRUE(m_model.IsHighlighting());
+    EXPECT_FALSE(m_model.GetDrawState().IsHighlightRequested());
+    EXPECT_TRUE(m_model.GetDrawState().IsHighlighting());
 }
 
 // Counts the fan's corner indicators and keeps the view of the last one.
@@ -615,10 +616,10 @@ TEST_F(SceneBatches, TheWindPlaneIsTheFansIndicatorWhileTheWindBlows)
         SCOPED_TRACE(c.m_pName);
         m_model.GetFan()->FindProperty("Settings:Enabled")->SetBool(c.m_bEnabled);
         m_model.SetWindSuspended(c.m_bSuspended);
-        m_model.SetShadowPass(c.m_bShadow);
+        m_model.GetDrawState().SetShadowPass(c.m_bShadow);
         view.m_bPicking = c.m_bPicking;
         fan.m_nIndicators = 0;
-        m_model.Draw(view);
+        m_model.GetSceneDrawing().Draw(view);
         EXPECT_EQ(c.m_nIndicators, fan.m_nIndicators);
         EXPECT_EQ(0, fan.m_nFanDraws) << "only the indicator";
     }
@@ -656,14 +657,14 @@ TEST_F(SceneBatches, BoxSelectionBracketsTheBoundsOfTheSelectedBatches)
     MakeGeometry(other, 2, false, ZelBox(-9, -9, -9, -8, -8, -8));
     AddNode(&branch, 0, 0, 0)->SetSelected(true);
     AddNode(&other, 0, 0, 0, CreateGenerator(&m_model, &m_template));
-    m_model.SetSelectionStyle(4);
+    m_model.GetDrawState().SetSelectionStyle(4);
     Rebuild();
     LineListRecorder overlays;
 
     m_model.GetOverlays().DrawSelectionHighlight();
     EXPECT_TRUE(overlays.m_vLists.empty()) << "no brackets while highlighting is off";
 
-    m_model.SetHighlighting(true);
+    m_model.GetDrawState().SetHighlighting(true);
     m_model.GetOverlays().DrawSelectionHighlight();
     ASSERT_EQ(1u, overlays.m_vLists.size());
     EXPECT_TRUE(SameColor(ZelRgba(0, 1, 1, 1), overlays.m_vColors[0]));
@@ -707,7 +708,7 @@ TEST_F(SceneBatches, ASelectedMeshForceShowsTheVertexFramesOfTheLevelDrawn)
         mesh.Lods[l].OrigScale = 1.0f;
     }
     auto* pForce = new CForceObject(&m_model.GetForceModel());
-    m_model.AddForce(pForce, "Rock");
+    m_model.GetForceRegistry().AddForce(pForce, "Rock");
     pForce->FindProperty("Force:Type")->SetInt(CForceObject::kMesh);
     AssetLibrary::AssetList meshes;
     assets.GetMeshList(meshes);
@@ -719,7 +720,7 @@ TEST_F(SceneBatches, ASelectedMeshForceShowsTheVertexFramesOfTheLevelDrawn)
     ASSERT_EQ(2u, pForce->GetMeshLods().size());
     pForce->SetSelected(true);
 
-    m_model.SetDrawFlags(CTreeModel::kDefaultDrawFlags | 0x100u); // vertex vectors
+    m_model.GetDrawState().SetDrawFlags(CTreeModel::kDefaultDrawFlags | 0x100u); // vertex vectors
     m_model.GetRootSettings().SetLodEnabled(true);
     m_model.GetRootSettings().SetLodCount(2);
     m_model.GetRootSettings().SetLodDistances(0.0f, 1.0f);
@@ -793,8 +794,8 @@ TEST_F(SceneBatches, NavigatingInLowDetailDrawsTheSimplifiedGuidesFromTheirOwnSe
     FrameView view;
     using Asked = std::vector<std::pair<bool, bool>>;
 
-    m_model.SetDrawFlags(CTreeModel::kDefaultDrawFlags | 0x40u);
-    m_model.Draw(view);
+    m_model.GetDrawState().SetDrawFlags(CTreeModel::kDefaultDrawFlags | 0x40u);
+    m_model.GetSceneDrawing().Draw(view);
     EXPECT_EQ((Asked{{false, false}}), pNode->m_vAsked) << "the still view gathers the node frames";
     EXPECT_FALSE(m_model.GetOverlays().GetGuideBuffers(0).Lines().IsEmpty());
     EXPECT_TRUE(m_model.GetOverlays().GetNavigationGuideBuffers(0).Lines().IsEmpty());
@@ -803,11 +804,11 @@ TEST_F(SceneBatches, NavigatingInLowDetailDrawsTheSimplifiedGuidesFromTheirOwnSe
 
     // Navigating in low detail, with the guides otherwise off: the frame bit
     // of the degraded display shows the simplified lines.
-    m_model.SetDrawFlags(CTreeModel::kDefaultDrawFlags & ~0x40u);
-    m_model.SetNavigationDegraded(true);
+    m_model.GetDrawState().SetDrawFlags(CTreeModel::kDefaultDrawFlags & ~0x40u);
+    m_model.GetDrawState().SetNavigationDegraded(true);
     pNode->m_vAsked.clear();
-    m_model.Draw(view);
-    m_model.Draw(view);
+    m_model.GetSceneDrawing().Draw(view);
+    m_model.GetSceneDrawing().Draw(view);
     EXPECT_EQ((Asked{{true, true}}), pNode->m_vAsked) << "gathered once into the low-detail sets";
     EXPECT_FALSE(m_model.GetOverlays().GetNavigationGuideBuffers(0).Lines().IsEmpty());
     EXPECT_FALSE(m_model.GetOverlays().AreNavigationGuidesDirty());
@@ -815,8 +816,8 @@ TEST_F(SceneBatches, NavigatingInLowDetailDrawsTheSimplifiedGuidesFromTheirOwnSe
     EXPECT_TRUE(SameColor(ZelRgba(0, 0, 0, 0.5f), overlays.m_vColors[2]));
 
     // Back in the still view the frames are drawn again, without guides now.
-    m_model.SetNavigationDegraded(false);
-    m_model.Draw(view);
+    m_model.GetDrawState().SetNavigationDegraded(false);
+    m_model.GetSceneDrawing().Draw(view);
     EXPECT_EQ(3u, overlays.m_vColors.size()) << "the frame bit is off again";
 }
 

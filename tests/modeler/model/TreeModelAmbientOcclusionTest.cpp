@@ -195,7 +195,7 @@ TEST_F(TreeModelAmbientOcclusionTest, CancelWritesNothingAndRestoresTheModel)
 {
     OcclusionPointsNode& node = AddNode(TwoLevels());
     const uint32_t uiFlags = m_model.GetDrawFlags();
-    const int nMode = m_model.GetRenderMode();
+    const int nMode = m_model.GetDrawState().GetRenderMode();
     m_app.m_nCancelAt = 3; // during the last sample
     m_model.GetBakeTools().ComputeAmbientOcclusion();
 
@@ -204,7 +204,7 @@ TEST_F(TreeModelAmbientOcclusionTest, CancelWritesNothingAndRestoresTheModel)
     EXPECT_TRUE(node.m_vReceived[1].empty());
     EXPECT_EQ(m_app.m_nOpen, 0);
     EXPECT_EQ(m_model.GetDrawFlags(), uiFlags);
-    EXPECT_EQ(m_model.GetRenderMode(), nMode);
+    EXPECT_EQ(m_model.GetDrawState().GetRenderMode(), nMode);
     EXPECT_EQ(m_model.GetCurrentLod(), 0);
     EXPECT_TRUE(m_model.GetBakeTools().IsAmbientOcclusionCurrent());
     EXPECT_FALSE(m_model.IsRenderingOcclusionBake());

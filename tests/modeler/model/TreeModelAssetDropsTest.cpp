@@ -65,11 +65,11 @@ protected:
         m_pB = Make("B", CTreeModel::kTemplateSpine, 1);
         m_pL = Make("L", CTreeModel::kTemplateLeaf, 1);
         m_pC = Make("C", CTreeModel::kTemplateCage, 1);
-        Model().RefreshMaterialLists(true, true);
+        Model().GetAssetTools().RefreshMaterialLists(true, true);
         for (CGenerator* pGenerator : {m_pA, m_pB})
             MaterialCell(pGenerator, kBranchMaterials)->SetInt(Bark());
         assets.SetPickedMaterial(Bark(), kBranchMaterials);
-        Model().SelectAll(false);
+        Model().GetEditTools().SelectAll(false);
         Settle();
     }
 
@@ -188,12 +188,12 @@ TEST_F(AssetDrops, MaterialOnASelectedGeneratorsNodeReachesTheSelectedGenerators
     EXPECT_EQ(Moss(), MaterialCell(m_pB, kBranchMaterials)->GetInt());
     EXPECT_EQ((std::vector<ZelPropertyContainer*>{m_pA, m_pB}), m_app.UndoPushesOf("dropped material"));
     EXPECT_TRUE(m_app.m_vQuestions.empty());
-    EXPECT_TRUE(Model().IsComputeRequested());
-    EXPECT_TRUE(Model().AreBatchesDirty());
+    EXPECT_TRUE(Model().GetCompute().IsComputeRequested());
+    EXPECT_TRUE(Model().GetDrawState().AreBatchesDirty());
     EXPECT_TRUE(CageRefreshed());
 
     // On a node of an unselected generator: that generator alone.
-    Model().SelectAll(false);
+    Model().GetEditTools().SelectAll(false);
     m_pB->SetSelected(true);
     Model().GetAssets().SetPickedMaterial(Moss(), kBranchMaterials);
     Settle();
@@ -352,7 +352,7 @@ TEST_F(AssetDrops, MaskReachesSelectedGeneratorsOfEveryKind)
     std::vector<int> untouched;
     m_pB->GetMaskIds(untouched);
     EXPECT_EQ(0, std::count(untouched.begin(), untouched.end(), nMask));
-    EXPECT_TRUE(Model().IsComputeRequested());
+    EXPECT_TRUE(Model().GetCompute().IsComputeRequested());
 }
 
 TEST_F(AssetDrops, KindsOutsideOneToFiveChangeNothingButTheCages)
@@ -379,6 +379,6 @@ TEST_F(AssetDrops, ColourSetOnANodeReachesTheGroupsMaterials)
     Drop(AssetDropRecord::kColorSet, 0, nColorSet, NodeOf(m_pA, 0));
     EXPECT_EQ(nColorSet, assets.GetMaterial(Bark())->ColorID);
     EXPECT_EQ(0, assets.GetMaterial(Moss())->ColorID);
-    EXPECT_TRUE(Model().AreBatchesDirty());
+    EXPECT_TRUE(Model().GetDrawState().AreBatchesDirty());
 }
 } // namespace

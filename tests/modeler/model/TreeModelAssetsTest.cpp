@@ -72,7 +72,7 @@ TEST_F(TreeModelAssets, MaskOptionsFollowTheLibraryAndStaleMasksReadNone)
     ASSERT_NE(nullptr, pMasks);
     pGenerator->ApplyDroppedMask(nTerrain);
     pGenerator->UpdateProperties();
-    m_model.RefreshMaskLists(true, false);
+    m_model.GetAssetTools().RefreshMaskLists(true, false);
     ASSERT_EQ(1, pMasks->GetRowCount());
     EXPECT_EQ((std::vector<std::string>{"None", "Terrain"}), OptionNames(pMasks->GetChild(0, 0)));
 
@@ -91,7 +91,7 @@ TEST_F(TreeModelAssets, SwitchingACollectionOnPreparesItForTheNextCompute)
     CAssets& assets = m_model.GetAssets();
     const unsigned nIndex = assets.AddMesh("Twig", -1);
     const int nMesh = assets.GetMeshes()[nIndex].ID;
-    m_model.RefreshMeshLists(true, false);
+    m_model.GetAssetTools().RefreshMeshLists(true, false);
     ZelProperty* pSwitch = pGenerator->FindProperty("Generation:Collections:Twig");
     ASSERT_NE(nullptr, pSwitch);
 
@@ -100,11 +100,11 @@ TEST_F(TreeModelAssets, SwitchingACollectionOnPreparesItForTheNextCompute)
     assets.GetMeshAt(nIndex)->Collection = true;
     EXPECT_TRUE(pGenerator->IsPropertyEnabled(pSwitch));
 
-    ASSERT_TRUE(m_model.Compute());
+    ASSERT_TRUE(m_model.GetCompute().Compute());
     EXPECT_TRUE(m_app.m_vMeshPaneRefreshes.empty());
     pSwitch->SetBool(true);
     pGenerator->UpdateProperties();
-    ASSERT_TRUE(m_model.Compute());
+    ASSERT_TRUE(m_model.GetCompute().Compute());
     EXPECT_EQ((std::vector<int>{1}), m_app.m_vMeshPaneRefreshes) << "mesh " << nMesh << " was prepared";
 }
 

@@ -127,7 +127,7 @@ struct TreeFixture
             m_model.GetRootNode()->AddChild(pNode, true);
             m_pSpine->ApplyPropertiesToNode(pNode, true, true);
         }
-        m_model.InvalidateTree();
+        m_model.GetCompute().InvalidateTree();
     }
 
     CGenerator* MakeGenerator(StandInNode* pTemplate, const char* pName, int nNumber)
@@ -164,7 +164,7 @@ std::string ComputeOnThreads(ComputeTestApp& app, int nThreads)
     app.m_nThreads = nThreads;
     app.SetMultithreading(true);
     TreeFixture tree(true);
-    EXPECT_TRUE(tree.m_model.Compute());
+    EXPECT_TRUE(tree.m_model.GetCompute().Compute());
     EXPECT_EQ(tree.m_pBranch->GetNodes().size(), 18u);
     EXPECT_EQ(tree.m_pLeaf->GetNodes().size(), 54u);
     return DumpTree(tree.m_model.GetRootNode());
@@ -195,15 +195,15 @@ protected:
 
 TEST_F(TreeModelComputeTest, ComputesEveryLevelToTheFrequency)
 {
-    ASSERT_TRUE(m_model.IsComputeRequested());
-    ASSERT_TRUE(m_model.Compute());
+    ASSERT_TRUE(m_model.GetCompute().IsComputeRequested());
+    ASSERT_TRUE(m_model.GetCompute().Compute());
     EXPECT_EQ(m_pSpine->GetNodes().size(), 3u);
     EXPECT_EQ(m_pLeaf->GetNodes().size(), 9u);
     for (CNode* pSpine : m_pSpine->GetNodes())
         EXPECT_EQ(pSpine->GetChildren().size(), 3u);
-    EXPECT_FALSE(m_model.IsComputeRequested());
+    EXPECT_FALSE(m_model.GetCompute().IsComputeRequested());
     EXPECT_TRUE(m_model.GetCompute().HasComputedOnce());
-    EXPECT_TRUE(m_model.WasRecomputed());
+    EXPECT_TRUE(m_model.GetCompute().WasRecomputed());
     EXPECT_TRUE(m_model.IsLeafPassPending());
     EXPECT_EQ(m_app.m_vTitles, std::vector<std::string>{"Compute"});
     EXPECT_EQ(m_app.m_nEnds, 1);
@@ -213,7 +213,7 @@ TEST_F(TreeModelComputeTest, ComputesEveryLevelToTheFrequency)
     // Nothing changed: a second compute keeps the same nodes.
     const std::vector<CNode*> leaves = m_pLeaf->GetNodes();
     m_model.RequestCompute();
-    ASSERT_TRUE(m_model.Compute());
+    ASSERT_TRUE(m_model.GetCompute().Compute());
     EXPECT_EQ(m_pLeaf->GetNodes(), leaves);
 }
 
@@ -235,7 +235,7 @@ TEST_F(TreeModelComputeTest, NewNodesTakeIdentifiersInTheSameOrderOnOneAndEightT
         m_app.m_nThreads = nThreads;
         m_app.SetMultithreading(true);
         TreeFixture tree(true);
-        EXPECT_TRUE(tree.m_model.Compute());
+        EXPECT_TRUE(tree.m_model.GetCompute().Compute());
         // Counted from the tree's first identifier: the host's counter runs on.
         std::vector<uint64_t> counts;
         std::vector<CNode*> stack = {tree.m_model.GetRootNode()};
@@ -267,7 +267,7 @@ TEST_F(TreeModelComputeTest, GeneratorsListTheirNodesInTreeOrderOnEightThreads)
     m_app.m_nThreads = 8;
     m_app.SetMultithreading(true);
     TreeFixture tree(true);
-    ASSERT_TRUE(tree.m_model.Compute());
+    ASSERT_TRUE(tree.m_model.GetCompute().Compute());
     std::vector<CNode*> depthFirst;
     std::vector<CNode*> stack = {tree.m_model.GetRootNode()};
     while (!stack.empty())
@@ -292,17 +292,17 @@ TEST_F(TreeModelComputeTest, GeneratorsListTheirNodesInTreeOrderOnEightThreads)
 TEST_F(TreeModelComputeTest, FrozenComputeChangesNothing)
 {
     m_model.GetCompute().ToggleComputeFreeze();
-    EXPECT_TRUE(m_model.Compute());
+    EXPECT_TRUE(m_model.GetCompute().Compute());
     EXPECT_TRUE(m_pLeaf->GetNodes().empty());
     EXPECT_TRUE(m_model.GetRootNode()->IsSkeletonDirty());
-    EXPECT_TRUE(m_model.IsComputeRequested());
+    EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
     EXPECT_FALSE(m_model.GetCompute().HasComputedOnce());
     EXPECT_EQ(m_app.m_nBegins, 0);
 
     // Unfreezing marks the root dirty so the next compute runs.
     m_model.GetCompute().ToggleComputeFreeze();
     EXPECT_TRUE(m_model.GetRootNode()->IsSkeletonDirty());
-    EXPECT_TRUE(m_model.Compute());
+    EXPECT_TRUE(m_model.GetCompute().Compute());
     EXPECT_EQ(m_pLeaf->GetNodes().size(), 9u);
 }
 
@@ -331,8 +331,8 @@ TEST_F(TreeModelComputeTest, CancelAndRefusalKeepTheRequest)
         m_app.m_nSteps = 0;
         m_app.m_nReverts = 0;
         m_app.m_nEnds = 0;
-        EXPECT_FALSE(m_model.Compute());
-        EXPECT_TRUE(m_model.IsComputeRequested());
+        EXPECT_FALSE(m_model.GetCompute().Compute());
+        EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
         EXPECT_FALSE(m_model.GetCompute().HasComputedOnce());
         EXPECT_EQ(m_app.m_nReverts, c.nReverts);
         EXPECT_EQ(m_app.m_nEnds, c.nEnds);
@@ -343,7 +343,7 @@ TEST_F(TreeModelComputeTest, CancelAndRefusalKeepTheRequest)
     m_app.m_bAllowProgress = true;
     m_app.m_nCancelAfter = -1;
     m_model.UpdateForDraw(nullptr);
-    EXPECT_FALSE(m_model.IsComputeRequested());
+    EXPECT_FALSE(m_model.GetCompute().IsComputeRequested());
     EXPECT_EQ(m_pLeaf->GetNodes().size(), 9u);
 }
 
@@ -376,7 +376,7 @@ TEST_F(TreeModelComputeTest, InsideAPassTheComputeStepsThePassesDisplayAndLeaves
         // The host refuses a second display while the pass's is open.
         m_app.m_bAllowProgress = false;
         EXPECT_EQ(tree.m_model.GetCompute().ComputeInsidePass(pass), c.bComputed);
-        EXPECT_EQ(tree.m_model.IsComputeRequested(), !c.bComputed);
+        EXPECT_EQ(tree.m_model.GetCompute().IsComputeRequested(), !c.bComputed);
         EXPECT_EQ(tree.m_pLeaf->GetNodes().size() == 9u, c.bComputed);
         EXPECT_EQ(m_app.m_nBegins, 1) << "the compute opens no display of its own";
         EXPECT_GT(m_app.m_nSteps, 2) << "the compute keeps the pass's display answering";
@@ -391,7 +391,7 @@ TEST_F(TreeModelComputeTest, InsideAPassTheComputeStepsThePassesDisplayAndLeaves
 TEST_F(TreeModelComputeTest, TimelinePlaybackComputesWithoutProgress)
 {
     m_model.GetCompute().BeginTimelinePlayback();
-    ASSERT_TRUE(m_model.Compute());
+    ASSERT_TRUE(m_model.GetCompute().Compute());
     EXPECT_EQ(m_app.m_nBegins, 0);
     EXPECT_EQ(m_app.m_nSteps, 0);
     EXPECT_EQ(m_app.m_nEnds, 0);
@@ -403,27 +403,27 @@ TEST_F(TreeModelComputeTest, AmbientOcclusionBakeLeavesTheLeafPassAlone)
 {
     m_model.SetLeafPassPending(false);
     m_model.GetBakeTools().SetAmbientOcclusionBaking(true);
-    ASSERT_TRUE(m_model.Compute());
+    ASSERT_TRUE(m_model.GetCompute().Compute());
     EXPECT_FALSE(m_model.IsLeafPassPending());
 }
 
 TEST_F(TreeModelComputeTest, DegradedComputeWhileDraggingThenFullOnceTheDragEnds)
 {
     m_model.GetCompute().SetInteractiveDegradation(true);
-    ASSERT_TRUE(m_model.Compute());
+    ASSERT_TRUE(m_model.GetCompute().Compute());
     EXPECT_TRUE(m_model.GetCompute().IsFullCompute());
 
     m_app.m_bInteractiveDrag = true;
-    m_model.InvalidateTree();
-    ASSERT_TRUE(m_model.Compute());
+    m_model.GetCompute().InvalidateTree();
+    ASSERT_TRUE(m_model.GetCompute().Compute());
     EXPECT_TRUE(m_model.GetCompute().IsDegraded());
     EXPECT_TRUE(m_model.GetCompute().IsDegradedResultShown());
     EXPECT_FALSE(m_model.GetCompute().IsFullCompute());
 
     // The drag ends: the next compute is a full one and ends the degraded state.
     m_app.m_bInteractiveDrag = false;
-    m_model.InvalidateTree();
-    ASSERT_TRUE(m_model.Compute());
+    m_model.GetCompute().InvalidateTree();
+    ASSERT_TRUE(m_model.GetCompute().Compute());
     EXPECT_FALSE(m_model.GetCompute().IsDegraded());
     EXPECT_TRUE(m_model.GetCompute().IsDegradationEnded());
     EXPECT_FALSE(m_model.GetCompute().IsDegradedResultShown());
@@ -432,7 +432,7 @@ TEST_F(TreeModelComputeTest, DegradedComputeWhileDraggingThenFullOnceTheDragEnds
 
 TEST_F(TreeModelComputeTest, IsolationHidesEverythingButTheObjectAndItsLine)
 {
-    ASSERT_TRUE(m_model.Compute());
+    ASSERT_TRUE(m_model.GetCompute().Compute());
     CNode* pSpine = m_pSpine->GetNodes()[1];
     m_model.GetVisibility().ShowOnlyObjects({pSpine});
     for (CNode* pNode : m_pSpine->GetNodes())
@@ -522,7 +522,7 @@ TEST_F(TreeModelComputeTest, CurrentLodStaysWithinTheLevels)
 
 TEST_F(TreeModelComputeTest, TimelineRecordStoresRatesAndMarksShaders)
 {
-    ASSERT_TRUE(m_model.Compute());
+    ASSERT_TRUE(m_model.GetCompute().Compute());
     TreeCompute::TimelineData data = m_model.GetCompute().GetTimelineState();
     EXPECT_EQ(data.m_pGrowthCurve, m_model.GetGrowthCurve());
     EXPECT_EQ(data.m_uiEndFrame, 300u);
@@ -531,7 +531,7 @@ TEST_F(TreeModelComputeTest, TimelineRecordStoresRatesAndMarksShaders)
     m_model.GetCompute().SetTimelineState(data);
     EXPECT_FLOAT_EQ(m_model.GetCompute().GetTimelineState().m_fBranchRate, 0.25f);
     EXPECT_FALSE(m_model.GetBatches().AreShadersDirty()) << "only a rate changed";
-    EXPECT_TRUE(m_model.IsComputeRequested());
+    EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
     EXPECT_TRUE(m_model.GetRootNode()->IsSkeletonDirty());
 
     data.m_bSeason = true;
@@ -539,7 +539,7 @@ TEST_F(TreeModelComputeTest, TimelineRecordStoresRatesAndMarksShaders)
     EXPECT_TRUE(m_model.GetBatches().AreShadersDirty());
 
     // Every compute switches growth and season off.
-    ASSERT_TRUE(m_model.Compute());
+    ASSERT_TRUE(m_model.GetCompute().Compute());
     EXPECT_FALSE(m_model.GetCompute().GetTimelineState().m_bGrowth);
     EXPECT_FALSE(m_model.GetCompute().GetTimelineState().m_bSeason);
 

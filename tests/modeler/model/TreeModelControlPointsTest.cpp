@@ -37,7 +37,7 @@ protected:
 
     void Select(std::initializer_list<int> indices)
     {
-        m_model.SelectAll(false);
+        m_model.GetEditTools().SelectAll(false);
         for (int i : indices)
             m_vPoints[i]->SetSelected(true);
     }
@@ -176,11 +176,11 @@ TEST_F(ControlPoints, DeletingASelectedCurvePointTakesItsHandles)
 
 TEST_F(ControlPoints, HighlightingShowsTheControlPoints)
 {
-    m_model.SetHighlighting(false);
-    m_model.ToggleHighlighting();
+    m_model.GetDrawState().SetHighlighting(false);
+    m_model.GetDrawState().ToggleHighlighting();
     EXPECT_TRUE(m_vPoints[0]->IsHidden());
-    m_model.SetHighlighting(true);
-    m_model.ToggleHighlighting();
+    m_model.GetDrawState().SetHighlighting(true);
+    m_model.GetDrawState().ToggleHighlighting();
     EXPECT_FALSE(m_vPoints[6]->IsHidden());
 }
 

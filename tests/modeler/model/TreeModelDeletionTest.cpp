@@ -33,7 +33,7 @@ protected:
         m_app.ClearRecords();
         m_model.GetCompute().ClearComputeRequest();
         m_model.SetLeafPassPending(false);
-        m_model.SetAllBatchesDirty(false);
+        m_model.GetDrawState().SetAllBatchesDirty(false);
     }
 
     static void Select(CNode* pNode)
@@ -63,9 +63,9 @@ TEST_F(TreeModelDeletion, AGeneratorGoesWithItsLinksEachWithAnUndoEntry)
     EXPECT_EQ((std::vector<CGenerator*>{m_model.GetTreeGenerator(), m_pA, m_pC}), m_model.GetGenerators());
     EXPECT_TRUE(m_pANode->GetChildren().empty());
     EXPECT_TRUE(m_pC->GetNodes().empty()) << "C's node hung below a B node";
-    EXPECT_TRUE(m_model.IsComputeRequested());
+    EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
     EXPECT_TRUE(m_model.IsLeafPassPending());
-    EXPECT_TRUE(m_model.AreAllBatchesDirty());
+    EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
     ASSERT_FALSE(m_app.PropertyBarRefreshes().empty());
     EXPECT_TRUE(m_app.PropertyBarRefreshes().back().m_bRebuild);
 }
@@ -81,7 +81,7 @@ TEST_F(TreeModelDeletion, WithoutUndoTheCallerListsTheLinks)
 TEST_F(TreeModelDeletion, OnlyALinkRequestsComputeAndLeafPass)
 {
     ASSERT_TRUE(m_model.DeleteObjects({m_pBToC}, true));
-    EXPECT_TRUE(m_model.IsComputeRequested());
+    EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
     EXPECT_TRUE(m_model.IsLeafPassPending());
     EXPECT_TRUE(m_pC->GetNodes().empty());
     EXPECT_EQ(2u, m_pB->GetNodes().size());
@@ -96,10 +96,10 @@ TEST_F(TreeModelDeletion, OnlyAForceAsksTheApplicationButSetsNoModelRequest)
 
     ASSERT_TRUE(m_model.DeleteObjects({pForce}, true));
     EXPECT_TRUE(m_model.GetForces().empty());
-    EXPECT_FALSE(m_model.IsComputeRequested());
+    EXPECT_FALSE(m_model.GetCompute().IsComputeRequested());
     EXPECT_FALSE(m_model.IsLeafPassPending());
     EXPECT_EQ(1, m_app.RecomputeRequests());
-    EXPECT_TRUE(m_model.IsObjectRefreshRequested()) << "force groups must let go of the force";
+    EXPECT_TRUE(m_model.GetForceRegistry().IsObjectRefreshRequested()) << "force groups must let go of the force";
     EXPECT_EQ((std::vector<ZelDisplayObject*>{pForce}), m_view.m_vRemoved);
 
     ASSERT_TRUE(m_model.DeleteObjects({pCollision}, false));
@@ -161,7 +161,7 @@ TEST_F(TreeModelDeletion, SelectedComputedNodesAreMarkedDeletedHandDrawnOnesRemo
     // with its generator and its parent.
     EXPECT_EQ((std::vector<ZelPropertyContainer*>{pComputed, pDrawn, m_pB, m_pANode}), Pushed("object deletion"));
     EXPECT_GE(m_app.RecomputeRequests(), 1);
-    EXPECT_TRUE(m_model.AreAllBatchesDirty());
+    EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
 }
 
 TEST_F(TreeModelDeletion, TheRootNodeIsNeverDeleted)
@@ -211,7 +211,7 @@ TEST_F(TreeModelDeletion, SelectedForcesAndCollisionObjectsGo)
     EXPECT_EQ(static_cast<ZelPropertyContainer*>(pGone), pushed[1]);
     EXPECT_EQ(static_cast<ZelPropertyContainer*>(m_model.GetTreeGenerator()), pushed[2]);
     EXPECT_EQ(2u + 4u + 5u, pushed.size()) << "4 generators and 5 nodes";
-    EXPECT_FALSE(m_model.IsObjectRefreshRequested());
+    EXPECT_FALSE(m_model.GetForceRegistry().IsObjectRefreshRequested());
 }
 
 TEST_F(TreeModelDeletion, CountNodeEditLossesLooksBelowUnselectedGenerators)
@@ -222,14 +222,15 @@ TEST_F(TreeModelDeletion, CountNodeEditLossesLooksBelowUnselectedGenerators)
     m_pANode->SetNodeFlag(CNode::kNodeEdited, true);
     m_pANode->SetNodeFlag(CNode::kNodeDeleted, true); // deleted nodes carry nothing to lose
 
-    EXPECT_EQ(0u, m_model.CountNodeEditLosses({m_pA}, false));
-    EXPECT_EQ(3u, m_model.CountNodeEditLosses({m_pA}, true));
-    EXPECT_EQ(2u, m_model.CountNodeEditLosses({m_pB}, false));
+    EXPECT_EQ(0u, m_model.GetEditTools().CountNodeEditLosses({m_pA}, false));
+    EXPECT_EQ(3u, m_model.GetEditTools().CountNodeEditLosses({m_pA}, true));
+    EXPECT_EQ(2u, m_model.GetEditTools().CountNodeEditLosses({m_pB}, false));
     m_pC->SetSelected(true);
-    EXPECT_EQ(2u, m_model.CountNodeEditLosses({m_pA}, true)) << "a selected descendant is counted by its own entry";
-    EXPECT_EQ(3u, m_model.CountNodeEditLosses({m_pB, m_pC}, true));
+    EXPECT_EQ(2u, m_model.GetEditTools().CountNodeEditLosses({m_pA}, true))
+        << "a selected descendant is counted by its own entry";
+    EXPECT_EQ(3u, m_model.GetEditTools().CountNodeEditLosses({m_pB, m_pC}, true));
     m_app.m_bWarn = false;
-    EXPECT_EQ(0u, m_model.CountNodeEditLosses({m_pB}, true));
+    EXPECT_EQ(0u, m_model.GetEditTools().CountNodeEditLosses({m_pB}, true));
 }
 
 // --- the object manager's subtree deletion -------------------------------------------------

@@ -33,7 +33,7 @@ TEST_F(Editing, NodeEditingReselectsTheRememberedIndices)
     EXPECT_FALSE(m_model.IsNodeEditingMode());
     EXPECT_EQ((std::vector<CGenerator*>{pB}), SelectedOf(m_model.GetGenerators()));
     EXPECT_TRUE(SelectedOf(nodes).empty());
-    EXPECT_TRUE(m_model.AreAllBatchesDirty());
+    EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
     EXPECT_EQ(1, m_app.RecomputeRequests());
 
     m_model.GetEditTools().ToggleNodeEditing();
@@ -51,7 +51,7 @@ TEST_F(Editing, NodeEditingReselectsTheRememberedIndices)
 
 TEST_F(Editing, SelectionStyleKeepsOutlineWireframeOrBox)
 {
-    EXPECT_EQ(1, m_model.GetSelectionStyle());
+    EXPECT_EQ(1, m_model.GetDrawState().GetSelectionStyle());
 
     struct Case
     {
@@ -68,12 +68,12 @@ TEST_F(Editing, SelectionStyleKeepsOutlineWireframeOrBox)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.nStored) + " -> " + std::to_string(c.nRequested));
-        m_model.SetSelectionStyle(c.nStored);
-        m_model.SetAllBatchesDirty(false);
+        m_model.GetDrawState().SetSelectionStyle(c.nStored);
+        m_model.GetDrawState().SetAllBatchesDirty(false);
         m_app.ClearRecords();
-        m_model.SetSelectionStyle(c.nRequested);
-        EXPECT_EQ(c.nExpected, m_model.GetSelectionStyle());
-        EXPECT_EQ(c.bAllBatches, m_model.AreAllBatchesDirty());
+        m_model.GetDrawState().SetSelectionStyle(c.nRequested);
+        EXPECT_EQ(c.nExpected, m_model.GetDrawState().GetSelectionStyle());
+        EXPECT_EQ(c.bAllBatches, m_model.GetDrawState().AreAllBatchesDirty());
         EXPECT_EQ(c.nViewUpdates, m_app.ViewUpdateRequests());
     }
 }
@@ -205,7 +205,7 @@ TEST_F(NodeEditLoss, DecliningChangesNothing)
     EXPECT_EQ(4u, m_pB->GetNodes().size());
     EXPECT_TRUE(m_vNodes[0]->IsEdited());
     EXPECT_TRUE(m_app.UndoPushes().empty());
-    EXPECT_FALSE(m_model.IsComputeRequested());
+    EXPECT_FALSE(m_model.GetCompute().IsComputeRequested());
 }
 
 TEST_F(NodeEditLoss, ClearingRecordsEachEditedNodeAsReset)
@@ -214,8 +214,8 @@ TEST_F(NodeEditLoss, ClearingRecordsEachEditedNodeAsReset)
     EXPECT_EQ((std::vector<ZelPropertyContainer*>{m_vNodes[0], m_vNodes[2]}), Pushed("reset"));
     for (CNode* pNode : m_vNodes)
         EXPECT_FALSE(pNode->IsEdited());
-    EXPECT_TRUE(m_model.IsComputeRequested());
-    EXPECT_TRUE(m_model.AreAllBatchesDirty());
+    EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
+    EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
 }
 
 TEST_F(NodeEditLoss, RandomizingAllGivesNewSeedsAfterAgreement)
@@ -224,7 +224,7 @@ TEST_F(NodeEditLoss, RandomizingAllGivesNewSeedsAfterAgreement)
     m_model.GetEditTools().RandomizeSelectedGenerators(false);
     EXPECT_EQ((std::vector<unsigned>{2}), m_app.m_vConfirmations);
     EXPECT_EQ(m_model.GetGenerators().size(), Pushed("randomize").size());
-    EXPECT_TRUE(m_model.IsComputeRequested());
+    EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
 }
 
 TEST_F(Editing, ScaleSceneScalesTheTreeForcesAndCollisionObjects)
@@ -261,7 +261,7 @@ TEST_F(Editing, ScaleSceneScalesTheTreeForcesAndCollisionObjects)
     EXPECT_EQ((std::vector<ZelPropertyContainer*>{m_model.GetRootNode(), pTree, m_model.GetFan(), pForce,
                                                   pCollision}),
               Pushed("Scene unit conversion"));
-    EXPECT_TRUE(m_model.IsComputeRequested());
+    EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
 
     // Without a root node nothing is scaled.
     m_model.Clear(true, false);
@@ -305,19 +305,19 @@ TEST_F(Editing, LockAndTargetOfHandDrawnGenerators)
 
 TEST_F(Editing, ComputePassAndHighlight)
 {
-    m_model.SetHighlighting(false);
+    m_model.GetDrawState().SetHighlighting(false);
     m_app.m_bSavingDocument = true;
-    m_model.BeginComputePass();
-    EXPECT_FALSE(m_model.IsHighlighting()) << "a save shows no highlight";
-    EXPECT_EQ(1, m_model.GetComputePass());
+    m_model.GetDrawState().BeginComputePass();
+    EXPECT_FALSE(m_model.GetDrawState().IsHighlighting()) << "a save shows no highlight";
+    EXPECT_EQ(1, m_model.GetDrawState().GetComputePass());
     EXPECT_TRUE(m_model.GetOverlays().AreGuidesDirty());
     m_app.m_bSavingDocument = false;
-    m_model.BeginComputePass();
-    EXPECT_TRUE(m_model.IsHighlighting());
+    m_model.GetDrawState().BeginComputePass();
+    EXPECT_TRUE(m_model.GetDrawState().IsHighlighting());
 
     // The host answers the preference with its default: drop the highlight.
-    EXPECT_TRUE(m_model.DropHighlightOnEdit());
-    EXPECT_FALSE(m_model.IsHighlighting());
+    EXPECT_TRUE(m_model.GetDrawState().DropHighlightOnEdit());
+    EXPECT_FALSE(m_model.GetDrawState().IsHighlighting());
 }
 
 TEST_F(Editing, LastForceAndEmptyStatistics)

@@ -196,10 +196,10 @@ TEST_F(TreeModelFrameTest, FrameDerivesTheDrawFlagsOfTheRenderMode)
     // Bones, frame, hints and normals stay hidden; realistic mode with shaders.
     EXPECT_EQ(m_model.GetDrawFlags(), 0xFFF8EE1Fu);
     // The frame's drawing starts in white.
-    EXPECT_EQ(m_model.GetFrameColor().r, 1.0f);
-    EXPECT_EQ(m_model.GetFrameColor().a, 1.0f);
+    EXPECT_EQ(m_model.GetDrawState().GetFrameColor().r, 1.0f);
+    EXPECT_EQ(m_model.GetDrawState().GetFrameColor().a, 1.0f);
 
-    m_model.SetRenderMode(0);
+    m_model.GetDrawState().SetRenderMode(0);
     m_model.UpdateForDraw(nullptr);
     EXPECT_EQ(m_model.GetDrawFlags(), 0xFFF81E1Fu);
 }
@@ -220,7 +220,7 @@ TEST_F(TreeModelFrameTest, EditedNodesLoseTheirControlPointsUnlessTheViewKeepsTh
 
     // The compute of this frame deletes the nodes (the root places no
     // children of an unlinked generator); the list must not reach them.
-    m_model.InvalidateTree();
+    m_model.GetCompute().InvalidateTree();
     m_model.UpdateForDraw(nullptr);
     EXPECT_TRUE(pGenerator->GetNodes().empty());
     EXPECT_TRUE(m_model.GetEditedNodes().empty());
@@ -278,7 +278,7 @@ protected:
             m_pGenerator->AddNode(pNode);
             m_model.GetRootNode()->AddChild(pNode, true);
         }
-        m_model.InvalidateTree();
+        m_model.GetCompute().InvalidateTree();
     }
     ~TreeModelBatchTest() override
     {
@@ -327,7 +327,7 @@ TEST_F(TreeModelBatchTest, FrameFillsTheCurrentLevelOnceEachNodeInItsColumn)
         if (nThreads != 1)
             continue;
 #endif
-        m_model.InvalidateTree();
+        m_model.GetCompute().InvalidateTree();
         m_model.UpdateForDraw(nullptr);
         ASSERT_EQ(m_pGenerator->GetNodes().size(), kNodes);
         // One row per level of detail, whether levels are on or not.

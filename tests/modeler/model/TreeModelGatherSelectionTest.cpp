@@ -28,7 +28,7 @@ protected:
         m_pHandle->SetKind(CControlPoint::kOutHandle);
         m_model.AddControlPoint(m_pAnchor.get());
         m_model.AddControlPoint(m_pHandle.get());
-        m_model.SelectAll(false);
+        m_model.GetEditTools().SelectAll(false);
     }
 
     CGenerator* m_pB = nullptr;
@@ -81,7 +81,7 @@ TEST_F(GatherSelection, ListsAndCountsEveryKindInItsOrder)
     EXPECT_EQ(0, m_model.GetEditTools().GetSelectionCounts().m_nForces);
     EXPECT_EQ((std::vector<uint32_t>{2}), m_pB->GetRememberedNodes());
     EXPECT_TRUE(TreeEditTools::AnyObjectSelected(selected));
-    m_model.SelectAll(false);
+    m_model.GetEditTools().SelectAll(false);
     EXPECT_FALSE(TreeEditTools::AnyObjectSelected(selected));
 
     // Without a selected generator to mark them, the used marks start over.
@@ -92,13 +92,13 @@ TEST_F(GatherSelection, ListsAndCountsEveryKindInItsOrder)
 
 TEST_F(GatherSelection, SelectAllAndTheManipulablesReachTheControlPoints)
 {
-    m_model.SelectAll(true);
+    m_model.GetEditTools().SelectAll(true);
     EXPECT_TRUE(m_pAnchor->IsSelected());
     EXPECT_TRUE(m_pHandle->IsSelected());
     std::vector<ZelDisplayObject*> manipulables;
-    m_model.CollectSelectedManipulables(manipulables, m_pOther);
+    m_model.GetEditTools().CollectSelectedManipulables(manipulables, m_pOther);
     EXPECT_EQ((std::vector<ZelDisplayObject*>{m_pMesh, m_pAnchor.get(), m_pHandle.get()}), manipulables);
-    m_model.SelectAll(false);
+    m_model.GetEditTools().SelectAll(false);
     EXPECT_FALSE(m_pAnchor->IsSelected());
 }
 

@@ -133,9 +133,9 @@ TEST_F(TreeModelGraph, CollectSelectedNodesVisitsParentsBeforeChildren)
     trunks[1]->ZelDisplayObject::SetSelected(true);
 
     std::vector<ZelDisplayObject*> selected;
-    m_model.CollectSelectedNodes(&m_model, selected);
+    m_model.GetEditTools().CollectSelectedNodes(&m_model, selected);
     EXPECT_EQ((std::vector<ZelDisplayObject*>{trunks[0], branches[1], trunks[1]}), selected);
-    EXPECT_FALSE(m_model.SelectionHasCage());
+    EXPECT_FALSE(m_model.GetEditTools().SelectionHasCage());
     EXPECT_FALSE(m_model.SelectionHasSubDiv());
 }
 

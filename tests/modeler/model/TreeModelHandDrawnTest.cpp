@@ -290,7 +290,7 @@ namespace
 {
 TEST_F(HandDrawn, ConversionKeepsTheSideAxisAtTheBase)
 {
-    ASSERT_TRUE(Model().Compute());
+    ASSERT_TRUE(Model().GetCompute().Compute());
     auto* pSpine = dynamic_cast<CSpineNode*>(m_pTrunkNode);
     ASSERT_NE(nullptr, pSpine);
     ASSERT_FALSE(pSpine->m_vLods.empty());
@@ -302,7 +302,7 @@ TEST_F(HandDrawn, ConversionKeepsTheSideAxisAtTheBase)
     EXPECT_EQ(0, Model().GetEditTools().SetNodeHandDrawn(pSpine, true, true, false));
     ASSERT_NE(nullptr, pSpine->m_pHandDrawn);
     EXPECT_TRUE(pSpine->m_pHandDrawn->m_bHasTarget);
-    ASSERT_TRUE(Model().Compute());
+    ASSERT_TRUE(Model().GetCompute().Compute());
 
     // The drawn base points along the first stretch of the resampled spine,
     // a little off the grown base frame's forward axis: the roll about the
@@ -318,7 +318,7 @@ TEST_F(HandDrawn, ConversionKeepsTheSideAxisAtTheBase)
     EXPECT_FALSE(pSpine->m_pHandDrawn->m_bHasTarget);
     const float fAlignment = pSpine->m_pHandDrawn->m_fTargetValue;
     pSpine->MarkDirty();
-    ASSERT_TRUE(Model().Compute());
+    ASSERT_TRUE(Model().GetCompute().Compute());
     EXPECT_EQ(fAlignment, pSpine->m_pHandDrawn->m_fTargetValue);
     EXPECT_LT(RollAngle(pSpine->m_vLods[0].m_apParts[0]->m_vSpine.front().m_mFrame), 0.5f);
 }

@@ -70,14 +70,14 @@ TEST_F(Hover, SpaceBarNavigationOnlyTakesBranchNodesOfUnlockedGenerators)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pName);
-        m_model.SetHoverObject(nullptr);
-        m_model.ClearHoverDirty();
+        m_model.GetHover().SetHoverObject(nullptr);
+        m_model.GetHover().ClearHoverDirty();
         m_app.m_pActiveDisplaySystem = c.bWindow ? static_cast<ZelDisplaySystem*>(&m_window) : &m_view;
         m_window.m_bSpaceBar = c.bSpaceBar;
         m_pGenerator->SetHandDrawnSource(c.bLocked);
-        m_model.SetHoverObject(c.pObject);
-        EXPECT_EQ(c.bTaken ? c.pObject : nullptr, m_model.GetHoverObject());
-        EXPECT_EQ(c.bTaken, m_model.IsHoverDirty()) << "only a change marks the outline";
+        m_model.GetHover().SetHoverObject(c.pObject);
+        EXPECT_EQ(c.bTaken ? c.pObject : nullptr, m_model.GetHover().GetHoverObject());
+        EXPECT_EQ(c.bTaken, m_model.GetHover().IsHoverDirty()) << "only a change marks the outline";
     }
 }
 
@@ -85,25 +85,25 @@ TEST_F(Hover, TheHoverObjectNeverOutlivesItsObject)
 {
     // Deleted through the model.
     CGenerator* pGone = MakeGenerator("C", m_model.GetTreeGenerator());
-    m_model.SetHoverObject(pGone);
-    m_model.ClearHoverDirty();
+    m_model.GetHover().SetHoverObject(pGone);
+    m_model.GetHover().ClearHoverDirty();
     ASSERT_TRUE(m_model.DeleteObjects({pGone}, true));
-    EXPECT_EQ(nullptr, m_model.GetHoverObject());
-    EXPECT_TRUE(m_model.IsHoverDirty());
+    EXPECT_EQ(nullptr, m_model.GetHover().GetHoverObject());
+    EXPECT_TRUE(m_model.GetHover().IsHoverDirty());
 
     // Destroyed without being deleted first.
     {
         CCollisionObject loose(&m_model.GetForceModel());
-        m_model.SetHoverObject(&loose);
-        EXPECT_EQ(&loose, m_model.GetHoverObject());
+        m_model.GetHover().SetHoverObject(&loose);
+        EXPECT_EQ(&loose, m_model.GetHover().GetHoverObject());
     }
-    EXPECT_EQ(nullptr, m_model.GetHoverObject());
-    m_model.SetHoverObject(nullptr);
+    EXPECT_EQ(nullptr, m_model.GetHover().GetHoverObject());
+    m_model.GetHover().SetHoverObject(nullptr);
 
     // Switching node editing forgets the object under the mouse.
-    m_model.SetHoverObject(m_pLeaf);
+    m_model.GetHover().SetHoverObject(m_pLeaf);
     m_model.GetEditTools().ToggleNodeEditing();
-    EXPECT_EQ(nullptr, m_model.GetHoverObject());
+    EXPECT_EQ(nullptr, m_model.GetHover().GetHoverObject());
 }
 
 TEST_F(Hover, SelectionBoundsCoverTheSelectedGeneratorsNodes)
@@ -114,10 +114,10 @@ TEST_F(Hover, SelectionBoundsCoverTheSelectedGeneratorsNodes)
     m_pLeaf->SetBounds(ZelBox(-1, 0, 0, 0, 1, 1));
     m_pBranch->SetBounds(ZelBox(0, -2, 0, 1, 0, 3));
 
-    EXPECT_FALSE(m_model.GetSelectionBounds().IsValid());
+    EXPECT_FALSE(m_model.GetEditTools().GetSelectionBounds().IsValid());
     m_pGenerator->SetSelected(true);
     m_pLeaves->SetSelected(true);
-    EXPECT_EQ(ZelBox(-1, -2, 0, 1, 1, 3), m_model.GetSelectionBounds());
+    EXPECT_EQ(ZelBox(-1, -2, 0, 1, 1, 3), m_model.GetEditTools().GetSelectionBounds());
 }
 
 } // namespace

@@ -71,7 +71,7 @@ TEST_F(CullingTest, ClassicPassesRepeatWhileTheVisitingLeafWasCulled)
               m_app.m_vSteps);
     EXPECT_EQ((std::vector<int>{0, 1, 1}), m_app.m_vStepIndices);
     EXPECT_EQ(1, m_app.m_nEnded);
-    EXPECT_TRUE(m_model.AreAllBatchesDirty());
+    EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
 
     m_app.Forget();
     m_model.RestoreCulledLeaves();

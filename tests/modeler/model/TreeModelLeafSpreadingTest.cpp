@@ -36,7 +36,7 @@ TEST_F(SpreadingTest, CoincidentLeavesMoveAHundredthApartEachWay)
               m_app.m_vSteps);
     EXPECT_EQ((std::vector<int>{0, 0}), m_app.m_vStepIndices);
     EXPECT_EQ(1, m_app.m_nEnded);
-    EXPECT_TRUE(m_model.AreAllBatchesDirty());
+    EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
 
     // Again from the grown positions: the same place, not twice as far.
     m_model.SpreadLeaves();
@@ -118,7 +118,7 @@ TEST_F(SpreadingTest, WithoutLeavesNoPassShowsProgressYetEachUpdatesTheView)
     EXPECT_TRUE(m_app.m_vSteps.empty());
     EXPECT_EQ(0, m_app.m_nEnded);
     EXPECT_EQ(4, m_app.ViewUpdateRequests());
-    EXPECT_TRUE(m_model.AreAllBatchesDirty());
+    EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
 }
 
 // The relaxation as a loop over every pair, written out plainly: the

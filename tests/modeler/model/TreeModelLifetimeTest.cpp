@@ -53,8 +53,8 @@ TEST_F(TreeModelLifetime, NewModelHoldsTemplatesTreeGeneratorAndRootNode)
     EXPECT_TRUE(m_model.GetForces().empty());
     EXPECT_TRUE(m_model.GetCollisionObjects().empty());
     EXPECT_EQ(0xFFFFFE1Fu, m_model.GetDrawFlags());
-    EXPECT_EQ(11, m_model.GetRenderMode());
-    EXPECT_TRUE(m_model.IsComputeRequested());
+    EXPECT_EQ(11, m_model.GetDrawState().GetRenderMode());
+    EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
     EXPECT_NE(nullptr, m_model.GetLight());
     EXPECT_STREQ("Tree Model", m_model.GetName());
     EXPECT_STREQ("TreeModel", m_model.GetTypeName());

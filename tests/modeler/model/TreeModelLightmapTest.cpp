@@ -300,13 +300,13 @@ TEST_F(TreeModelLightmapTest, FailureAsksWhetherToSave)
 
 TEST_F(TreeModelLightmapTest, FailedPreviewFallsBackToStandardMode)
 {
-    m_model.SetRenderMode(5);
+    m_model.GetDrawState().SetRenderMode(5);
     m_app.m_strCancelAt = "Gathering parts...";
-    m_model.SetRenderMode(12);
-    EXPECT_EQ(m_model.GetRenderMode(), 11);
-    EXPECT_EQ(m_model.GetPreviousRenderMode(), 5);
+    m_model.GetDrawState().SetRenderMode(12);
+    EXPECT_EQ(m_model.GetDrawState().GetRenderMode(), 11);
+    EXPECT_EQ(m_model.GetDrawState().GetPreviousRenderMode(), 5);
 
     m_app.m_strCancelAt.clear();
-    m_model.SetRenderMode(12);
-    EXPECT_EQ(m_model.GetRenderMode(), 12);
+    m_model.GetDrawState().SetRenderMode(12);
+    EXPECT_EQ(m_model.GetDrawState().GetRenderMode(), 12);
 }

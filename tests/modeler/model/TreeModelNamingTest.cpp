@@ -15,7 +15,7 @@ protected:
     CForceObject* Register(const char* pName)
     {
         auto* pForce = new CForceObject(&m_model.GetForceModel());
-        m_model.AddForce(pForce, pName);
+        m_model.GetForceRegistry().AddForce(pForce, pName);
         return pForce;
     }
 
@@ -54,19 +54,19 @@ TEST_F(TreeModelNaming, UniqueForceNamesCountOnAfterTheHighestNumber)
         for (const char* pName : c.m_vExisting)
         {
             auto* pForce = new CForceObject(&model.GetForceModel());
-            model.AddForce(pForce, "placeholder");
+            model.GetForceRegistry().AddForce(pForce, "placeholder");
             pForce->SetName(pName);
         }
         SCOPED_TRACE(c.m_pWanted);
-        EXPECT_EQ(c.m_pExpected, model.MakeUniqueName(c.m_pWanted, nullptr));
+        EXPECT_EQ(c.m_pExpected, model.GetForceRegistry().MakeUniqueName(c.m_pWanted, nullptr));
     }
 }
 
 TEST_F(TreeModelNaming, TheForceLeftOutDoesNotTakeItsName)
 {
     CForceObject* pForce = Register("Force");
-    EXPECT_EQ("Force", m_model.MakeUniqueName("Force", pForce));
-    EXPECT_EQ("Force 2", m_model.MakeUniqueName("Force", nullptr));
+    EXPECT_EQ("Force", m_model.GetForceRegistry().MakeUniqueName("Force", pForce));
+    EXPECT_EQ("Force 2", m_model.GetForceRegistry().MakeUniqueName("Force", nullptr));
 }
 
 TEST_F(TreeModelNaming, RegisteringThreeForcesNumbersThem)
@@ -82,13 +82,13 @@ TEST_F(TreeModelNaming, RegisteringThreeForcesNumbersThem)
 
 TEST_F(TreeModelNaming, CollisionNamesStartAtOne)
 {
-    EXPECT_EQ("Sphere 1", m_model.MakeUniqueCollisionName("Sphere"));
+    EXPECT_EQ("Sphere 1", m_model.GetForceRegistry().MakeUniqueCollisionName("Sphere"));
     MakeCollision("Sphere 1");
     MakeCollision("Sphere 3");
-    EXPECT_EQ("Sphere 2", m_model.MakeUniqueCollisionName("Sphere"));
+    EXPECT_EQ("Sphere 2", m_model.GetForceRegistry().MakeUniqueCollisionName("Sphere"));
     MakeCollision("Sphere 2");
-    EXPECT_EQ("Sphere 4", m_model.MakeUniqueCollisionName("Sphere"));
-    EXPECT_EQ("Capsule 1", m_model.MakeUniqueCollisionName("Capsule"));
+    EXPECT_EQ("Sphere 4", m_model.GetForceRegistry().MakeUniqueCollisionName("Sphere"));
+    EXPECT_EQ("Capsule 1", m_model.GetForceRegistry().MakeUniqueCollisionName("Capsule"));
 }
 
 TEST_F(TreeModelNaming, AddForceRegistersSelectsAndRequestsACompute)
@@ -101,8 +101,8 @@ TEST_F(TreeModelNaming, AddForceRegistersSelectsAndRequestsACompute)
     EXPECT_TRUE(pForce->IsSelected());
     EXPECT_EQ((std::vector<bool>{false}), m_app.m_vSelectAll);
     EXPECT_EQ(1, m_app.RecomputeRequests());
-    EXPECT_TRUE(m_model.IsComputeRequested()) << "the mesh-list refresh marks the root dirty";
-    EXPECT_TRUE(m_model.AreAllBatchesDirty());
+    EXPECT_TRUE(m_model.GetCompute().IsComputeRequested()) << "the mesh-list refresh marks the root dirty";
+    EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
     EXPECT_FALSE(m_app.PropertyBarRefreshes().empty());
 }
 
@@ -111,12 +111,12 @@ TEST_F(TreeModelNaming, RegisteringAForceAgainRenamesNothingButStillRefreshes)
     CForceObject* pForce = Register("Force");
     pForce->SetName("Renamed");
     m_app.ClearRecords();
-    m_model.AddForce(pForce, "Force");
+    m_model.GetForceRegistry().AddForce(pForce, "Force");
     EXPECT_EQ(1u, m_model.GetForces().size());
     EXPECT_STREQ("Renamed", pForce->GetName());
     EXPECT_FALSE(m_app.PropertyBarRefreshes().empty());
     EXPECT_GT(m_app.ViewUpdateRequests(), 0);
-    EXPECT_FALSE(m_model.IsObjectRefreshRequested());
+    EXPECT_FALSE(m_model.GetForceRegistry().IsObjectRefreshRequested());
 }
 
 TEST_F(TreeModelNaming, ForcesAddedWhileADocumentIsReadStayUnselected)

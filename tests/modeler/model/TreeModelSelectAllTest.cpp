@@ -34,14 +34,14 @@ TEST_F(TreeModelSelectAll, EveryObjectOfTheModelTakesTheState)
     CreateForceObject(&m_model);
     CreateCollisionObject(&m_model);
 
-    m_model.SelectAll(true);
+    m_model.GetEditTools().SelectAll(true);
     for (ZelSandboxIcon* pObject : Reached())
         EXPECT_TRUE(pObject->IsSelected()) << pObject->GetName();
 
     // Plain bits, as node editing leaves them.
     pNode->ZelDisplayObject::SetSelected(true);
     m_model.GetRootNode()->ZelDisplayObject::SetSelected(true);
-    m_model.SelectAll(false);
+    m_model.GetEditTools().SelectAll(false);
     for (ZelSandboxIcon* pObject : Reached())
         EXPECT_FALSE(pObject->IsSelected()) << pObject->GetName();
     EXPECT_FALSE(pNode->IsSelected());

@@ -38,7 +38,7 @@ protected:
 
     void Select(const std::vector<ZelDisplayObject*>& objects)
     {
-        m_model.SelectAll(false);
+        m_model.GetEditTools().SelectAll(false);
         for (ZelDisplayObject* pObject : objects)
             pObject->SetSelected(true);
     }
@@ -157,7 +157,7 @@ TEST_F(GeneratorSelectionActions, EachActionMovesTheSelectionThroughTheLinks)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pName);
-        m_model.SelectAll(false);
+        m_model.GetEditTools().SelectAll(false);
         for (CGenerator* pGenerator : c.start)
             pGenerator->SetSelected(true);
         m_model.GetEditTools().ApplySelectionAction(c.nAction);

@@ -25,10 +25,10 @@ protected:
 
     void RefreshAll()
     {
-        m_model.RefreshMaterialLists(true, true);
-        m_model.RefreshMeshLists(true, true);
-        m_model.RefreshDisplacementLists(true, true);
-        m_model.RefreshMaskLists(true, true);
+        m_model.GetAssetTools().RefreshMaterialLists(true, true);
+        m_model.GetAssetTools().RefreshMeshLists(true, true);
+        m_model.GetAssetTools().RefreshDisplacementLists(true, true);
+        m_model.GetAssetTools().RefreshMaskLists(true, true);
     }
 
     template <class Record>
@@ -95,7 +95,7 @@ TEST_F(TreeModelUnusedAssets, WhatForcesAndGeneratorsUseIsKept)
     Prop(pOther, "Mesh:Mesh")->SetInt(nSpark);
     m_app.ClearRecords();
 
-    m_model.RemoveUnusedAssets();
+    m_model.GetAssetTools().RemoveUnusedAssets();
 
     EXPECT_EQ((std::vector<std::string>{"Bark", "Wall paint"}), Names(Assets().GetMaterials()));
     EXPECT_EQ((std::vector<std::string>{"Wall"}), Names(Assets().GetMeshes()));
@@ -131,7 +131,7 @@ TEST_F(TreeModelUnusedAssets, TheNewListsReachTheNodes)
     ASSERT_NE(nullptr, pCell);
     ASSERT_TRUE(Lists(OptionNames(pCell), "Unused"));
 
-    m_model.RemoveUnusedAssets();
+    m_model.GetAssetTools().RemoveUnusedAssets();
 
     EXPECT_TRUE(Assets().GetMaterials().empty());
     EXPECT_FALSE(Lists(OptionNames(pCell), "Unused"));
@@ -147,7 +147,7 @@ TEST_F(TreeModelUnusedAssets, AMeshUsedOnlyByAMeshForceStaysWithItsMaterial)
     RefreshAll();
     MeshForce(nWall, nPaint);
 
-    m_model.RemoveUnusedAssets();
+    m_model.GetAssetTools().RemoveUnusedAssets();
 
     EXPECT_EQ((std::vector<std::string>{"Wall"}), Names(Assets().GetMeshes()));
     EXPECT_EQ((std::vector<std::string>{"Paint"}), Names(Assets().GetMaterials()));
@@ -162,11 +162,11 @@ TEST_F(TreeModelUnusedAssets, MaterialUsageAddsIncludedMeshForcesToTheCopies)
     CForceObject* pForce = MeshForce(AddMesh("Wall"), nPaint);
     std::set<int> copies;
     std::set<int> atlas;
-    m_model.CollectMaterialUsage(copies, atlas);
+    m_model.GetAssetTools().CollectMaterialUsage(copies, atlas);
     EXPECT_TRUE(copies.empty());
 
     Prop(pForce, "Mesh:Include in model")->SetBool(true);
-    m_model.CollectMaterialUsage(copies, atlas);
+    m_model.GetAssetTools().CollectMaterialUsage(copies, atlas);
     EXPECT_EQ(std::set<int>{nPaint}, copies);
     EXPECT_TRUE(atlas.empty());
 }

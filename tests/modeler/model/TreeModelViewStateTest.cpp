@@ -12,29 +12,29 @@ using TreeModelViewState = ModelTest;
 
 TEST_F(TreeModelViewState, RenderModeRemembersOnlyARealChange)
 {
-    EXPECT_EQ(11, m_model.GetRenderMode());
-    EXPECT_EQ(0, m_model.GetPreviousRenderMode());
+    EXPECT_EQ(11, m_model.GetDrawState().GetRenderMode());
+    EXPECT_EQ(0, m_model.GetDrawState().GetPreviousRenderMode());
     m_app.ClearRecords();
 
-    m_model.SetRenderMode(3);
-    EXPECT_EQ(3, m_model.GetRenderMode());
-    EXPECT_EQ(11, m_model.GetPreviousRenderMode());
-    EXPECT_TRUE(m_model.AreAllBatchesDirty());
+    m_model.GetDrawState().SetRenderMode(3);
+    EXPECT_EQ(3, m_model.GetDrawState().GetRenderMode());
+    EXPECT_EQ(11, m_model.GetDrawState().GetPreviousRenderMode());
+    EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
 
     // Setting the current mode again must not lose the mode to go back to.
-    m_model.SetRenderMode(3);
-    EXPECT_EQ(11, m_model.GetPreviousRenderMode());
+    m_model.GetDrawState().SetRenderMode(3);
+    EXPECT_EQ(11, m_model.GetDrawState().GetPreviousRenderMode());
     EXPECT_EQ(2, m_app.ViewUpdateRequests());
     EXPECT_EQ(2, m_app.TreeWindowRefreshRequests());
 }
 
 TEST_F(TreeModelViewState, DrawFlagsAreStoredAndRebuildTheBatches)
 {
-    m_model.SetAllBatchesDirty(false);
+    m_model.GetDrawState().SetAllBatchesDirty(false);
     m_app.ClearRecords();
-    m_model.SetDrawFlags(0x12u);
+    m_model.GetDrawState().SetDrawFlags(0x12u);
     EXPECT_EQ(0x12u, m_model.GetDrawFlags());
-    EXPECT_TRUE(m_model.AreAllBatchesDirty());
+    EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
     EXPECT_EQ(1, m_app.ViewUpdateRequests());
 }
 

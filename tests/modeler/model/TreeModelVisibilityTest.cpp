@@ -61,7 +61,7 @@ TEST_F(Visibility, IsolationHidesTheUnselectedByItsOwnBit)
     m_model.GetVisibility().ApplyVisibilityAction(TreeVisibility::kToggleIsolation);
     EXPECT_TRUE(m_model.IsIsolationActive());
     EXPECT_EQ((std::vector<ZelNode*>{m_model.GetTreeGenerator(), m_pB, m_pForce, m_pCollision}), Isolated(Objects()));
-    EXPECT_TRUE(m_model.AreAllBatchesDirty());
+    EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
     EXPECT_EQ(1, m_app.EditorRedrawRequests());
 
     // Again: no unselected object shows any more, so the isolation is
@@ -71,7 +71,7 @@ TEST_F(Visibility, IsolationHidesTheUnselectedByItsOwnBit)
     EXPECT_FALSE(m_model.IsIsolationActive());
     EXPECT_TRUE(Isolated(Objects()).empty());
     EXPECT_TRUE(m_pB->IsHiddenSelf());
-    EXPECT_TRUE(m_model.IsComputeRequested());
+    EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
 }
 
 TEST_F(Visibility, IsolationWithNothingOrEverythingSelectedReleases)
@@ -90,7 +90,7 @@ TEST_F(Visibility, IsolationWithNothingOrEverythingSelectedReleases)
         // A node isolated while node editing was on is released as well.
         m_vBNodes[0]->SetHiddenByParent(true);
 
-        m_model.SelectAll(c.bSelectAll);
+        m_model.GetEditTools().SelectAll(c.bSelectAll);
         for (ZelNode* pObject : Objects())
             pObject->SetSelected(c.bSelectAll);
         m_model.GetVisibility().ToggleIsolation();
@@ -129,7 +129,7 @@ TEST_F(Visibility, ShowAllClearsBothBitsOfEveryObject)
     for (CNode* pNode : m_vBNodes)
         EXPECT_FALSE(pNode->IsHidden());
     EXPECT_EQ(2u, m_pB->GetVisibleNodes().size());
-    EXPECT_TRUE(m_model.IsComputeRequested());
+    EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
 }
 
 TEST_F(Visibility, ToggleSelectedFlipsTheSelectionsHiddenBit)
@@ -141,7 +141,7 @@ TEST_F(Visibility, ToggleSelectedFlipsTheSelectionsHiddenBit)
     EXPECT_FALSE(m_pA->IsHidden());
     EXPECT_TRUE(m_pCollision->IsHidden());
     EXPECT_FALSE(m_pB->IsHidden());
-    EXPECT_TRUE(m_model.IsComputeRequested()) << "A's nodes regenerate their children";
+    EXPECT_TRUE(m_model.GetCompute().IsComputeRequested()) << "A's nodes regenerate their children";
 
     m_model.SetNodeEditing(true);
     m_vBNodes[0]->SetSelected(true);

@@ -151,7 +151,7 @@ TEST_F(CageNode, AnEditOfTheSubdivisionGeneratorQueuesEachBranchOnce)
     pNoLength->SetVariance(0.0f);
     pNoLength->Changed();
     m_pBranchGenerator->UpdateProperties();
-    ASSERT_TRUE(m_model.Compute());
+    ASSERT_TRUE(m_model.GetCompute().Compute());
     ASSERT_EQ(1u, m_pCageGenerator->GetNodes().size());
     auto* pCage = static_cast<CCageNode*>(m_pCageGenerator->GetNodes().front());
     const std::vector<CNode*> branches = m_pBranchGenerator->GetNodes();
@@ -169,7 +169,7 @@ TEST_F(CageNode, AnEditOfTheSubdivisionGeneratorQueuesEachBranchOnce)
         pNoLength->Changed();
         m_pBranchGenerator->UpdateProperties();
         EXPECT_TRUE(pCage->IsSkeletonDirty()) << "the cage above the edited generator rebuilds";
-        ASSERT_TRUE(m_model.Compute());
+        ASSERT_TRUE(m_model.GetCompute().Compute());
         std::map<const CSubDivNode*, int> counts;
         for (const CageBranchRecord& record : pCage->m_vecBranches)
             ++counts[record.pNode];
@@ -213,7 +213,7 @@ TEST_F(CageNode, AnEditOfEitherRecordRebuildsTheCage)
         pCage->UpdateProperties();
         EXPECT_TRUE(pCage->IsSkeletonDirty());
         EXPECT_TRUE(pCage->IsEdited());
-        EXPECT_TRUE(m_model.IsComputeRequested());
+        EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
     }
 }
 

@@ -129,7 +129,7 @@ protected:
             m_pCage->SetMeshList({{"Pile", m_nCollection}});
             m_pCage->EnableCollection(m_nCollection);
         }
-        ASSERT_TRUE(m_pTree->Compute());
+        ASSERT_TRUE(m_pTree->GetCompute().Compute());
     }
 
     CCageNode* Cage() const { return static_cast<CCageNode*>(m_pCage->GetNodes().at(0)); }

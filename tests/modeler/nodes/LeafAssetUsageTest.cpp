@@ -58,7 +58,7 @@ TEST_F(LeafTest, TheModelKeepsWhatOnlyALeafNodeUses)
     pLeaf->SetRecordValue(CLeafNode::kLeavesType, ZelVariant::FromInt(nMaterial), nullptr);
     pLeaf->SetRecordSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(nMesh));
 
-    m_model.RemoveUnusedAssets();
+    m_model.GetAssetTools().RemoveUnusedAssets();
 
     ASSERT_EQ(1u, assets.GetMaterials().size());
     EXPECT_EQ(nMaterial, assets.GetMaterials()[0].ID);

@@ -286,7 +286,7 @@ TEST_F(LeafDrawing, OverlaysDrawForASelectedLeafAloneWithTheDrawFlags)
     LeafOverlayRenderer::Install(&recorder);
     CLeafNode* pLeaf = AddDrawnLeaf(true, 2);
 
-    m_model.SetDrawFlags(0x100 | 0x80);
+    m_model.GetDrawState().SetDrawFlags(0x100 | 0x80);
     pLeaf->DrawOverlays(true, 1);
     EXPECT_TRUE(recorder.m_vNormals.empty() && recorder.m_vCrosses.empty()) << "not selected";
 
@@ -306,7 +306,7 @@ TEST_F(LeafDrawing, OverlaysDrawForASelectedLeafAloneWithTheDrawFlags)
 
     recorder.m_vNormals.clear();
     recorder.m_vCrosses.clear();
-    m_model.SetDrawFlags(0);
+    m_model.GetDrawState().SetDrawFlags(0);
     pLeaf->DrawOverlays(true, 1);
     EXPECT_TRUE(recorder.m_vNormals.empty() && recorder.m_vCrosses.empty()) << "no overlay flags";
     LeafOverlayRenderer::Install(nullptr);
@@ -320,7 +320,7 @@ TEST_F(LeafDrawing, ASkySensitiveMeshLeafMarksItsSensitivityAnchorInMagenta)
     pLeaf->SetRecordValue(CLeafNode::kOrientation, ZelVariant::FromInt(CLeafNode::kOrientationSkySensitive),
                           nullptr);
     pLeaf->SetSelected(true);
-    m_model.SetDrawFlags(0x80);
+    m_model.GetDrawState().SetDrawFlags(0x80);
     pLeaf->DrawOverlays(true, 0);
     EXPECT_TRUE(recorder.m_vNormals.empty());
     ASSERT_FALSE(recorder.m_vCrosses.empty());

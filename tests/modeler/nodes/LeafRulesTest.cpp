@@ -110,14 +110,14 @@ TEST_F(LeafTest, ChangedEditsActAsTheirFlagsSay)
     CLeafNode* pLeaf = AddLeaf();
     PrepareEdits(pLeaf);
     pLeaf->Update(0);
-    m_model.SetAllBatchesDirty(false);
+    m_model.GetDrawState().SetAllBatchesDirty(false);
     ASSERT_FALSE(pLeaf->IsSkeletonDirty());
     ASSERT_FALSE(pLeaf->IsGeometryDirty());
 
     // "Ambient Occlusion:Offset" only rebuilds the render batches.
     Edit(pLeaf, 26)->SetFloat(0.25);
     pLeaf->UpdateProperties();
-    EXPECT_TRUE(m_model.AreAllBatchesDirty());
+    EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
     EXPECT_FALSE(pLeaf->IsSkeletonDirty());
     EXPECT_FALSE(pLeaf->IsGeometryDirty());
     EXPECT_TRUE(pLeaf->IsEdited());

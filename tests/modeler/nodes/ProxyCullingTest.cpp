@@ -83,7 +83,7 @@ TEST_F(ProxyCulling, AProxyThatStaysVisibleStillDisplacesLighterOnes)
     EXPECT_EQ((std::vector<std::string>{"Culling Proxies 2"}), m_app.m_vTitles);
     EXPECT_EQ((std::vector<std::string>{"Pass 0 of 2", "Pass 1 of 2"}), m_app.m_vSteps);
     EXPECT_EQ(1, m_app.m_nEnded);
-    EXPECT_TRUE(m_model.AreAllBatchesDirty());
+    EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
 }
 
 TEST_F(ProxyCulling, UnplacedDeletedAndDisabledProxiesStayCulled)

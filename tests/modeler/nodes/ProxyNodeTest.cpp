@@ -160,7 +160,7 @@ TEST_F(ProxyRules, TheFirstChangedRecordMarksTheNodeOrItsGeometry)
         EXPECT_TRUE(pProxy->IsGeometryDirty());
         EXPECT_EQ(nIndex >= Proxy::kUpRotation, pProxy->IsSkeletonDirty());
         EXPECT_TRUE(pProxy->IsEdited());
-        EXPECT_TRUE(m_model.IsComputeRequested());
+        EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
     }
 }
 

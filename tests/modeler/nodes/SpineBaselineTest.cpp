@@ -87,7 +87,7 @@ protected:
         SetCurveValue(pBranches, "Generation:Frequency", 3.0f);
         for (CGenerator* pGenerator : {pTrunk, pBranches})
             pGenerator->UpdateProperties();
-        EXPECT_TRUE(model.Compute());
+        EXPECT_TRUE(model.GetCompute().Compute());
 
         std::string out;
         nBranches = pBranches->GetNodes().size();

@@ -144,7 +144,7 @@ protected:
         SetCurveValue(pBranches, "Wind:Rotation", 0.4f);
         for (CGenerator* pGenerator : {pTrunk, pBranches})
             pGenerator->UpdateProperties();
-        EXPECT_TRUE(model.Compute());
+        EXPECT_TRUE(model.GetCompute().Compute());
 
         std::string out;
         nBranches = pBranches->GetNodes().size();

@@ -40,7 +40,7 @@ TEST_F(SpineRulesTest, TheLayerSwitchOnlyRebuildsThePropertyBar)
     Edit(pNode, kTexCoordLayer)->SetInt(2);
     pNode->UpdateProperties();
     EXPECT_FALSE(Dirty(pNode));
-    EXPECT_FALSE(m_model.AreAllBatchesDirty());
+    EXPECT_FALSE(m_model.GetDrawState().AreAllBatchesDirty());
     ASSERT_EQ(1u, m_app.PropertyBarRefreshes().size());
     EXPECT_TRUE(m_app.PropertyBarRefreshes()[0].m_bRebuild);
     EXPECT_FALSE(m_app.PropertyBarRefreshes()[0].m_bNow);
@@ -53,7 +53,7 @@ TEST_F(SpineRulesTest, AnOcclusionEditOnlyRebuildsTheRenderBatches)
     Edit(pNode, CSpineNode::kAmbientOcclusionOffset)->SetFloat(0.25);
     pNode->UpdateProperties();
     EXPECT_FALSE(Dirty(pNode));
-    EXPECT_TRUE(m_model.AreAllBatchesDirty());
+    EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
     EXPECT_TRUE(m_app.PropertyBarRefreshes().empty());
 }
 

@@ -32,7 +32,7 @@ protected:
         pNode->PrepareNodeEditing();
         for (uint8_t uiFlag : {CNode::kStateSkeletonDirty, CNode::kStateGeometryDirty, CNode::kStateChildrenDirty})
             pNode->SetStateFlag(uiFlag, false);
-        m_model.SetAllBatchesDirty(false);
+        m_model.GetDrawState().SetAllBatchesDirty(false);
         m_app.ClearRecords();
         return pNode;
     }

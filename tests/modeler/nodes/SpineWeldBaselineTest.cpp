@@ -126,7 +126,7 @@ protected:
         pWelding->SetBool(true);
         for (CGenerator* pGenerator : {m_pTrunk, m_pBranches})
             pGenerator->UpdateProperties();
-        EXPECT_TRUE(model.Compute());
+        EXPECT_TRUE(model.GetCompute().Compute());
     }
 
     // The spine nodes' skins as text.

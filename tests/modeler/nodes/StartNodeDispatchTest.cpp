@@ -292,11 +292,11 @@ TEST_F(RootDispatch, DegradationReachesTheModelWithFixedInteractiveValues)
     // An interactive value: no recompute.
     Root()->ComputeSkeleton();
     Set(39, ZelVariant::FromFloat(0.1f));
-    EXPECT_FALSE(m_model.IsComputeRequested());
+    EXPECT_FALSE(m_model.GetCompute().IsComputeRequested());
     EXPECT_FALSE(Root()->IsSkeletonDirty());
     // A degradation value: the tree recomputes.
     Set(34, ZelVariant::FromFloat(0.5f));
-    EXPECT_TRUE(m_model.IsComputeRequested());
+    EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
     EXPECT_TRUE(Root()->IsSkeletonDirty());
 
     const DegradationSettings& kept = m_model.GetRootSettings().GetDegradationSettings();
@@ -341,13 +341,13 @@ TEST_F(RootDispatch, RandomizeWithSeedReseedsEveryGeneratorReproducibly)
     Set(CStartNode::kRandomizeWithSeed, ZelVariant::FromInt(0));
     EXPECT_EQ(RandomizePushes(), 0);
     EXPECT_EQ(pSeed->GetInt(), 12345);
-    EXPECT_FALSE(m_model.IsComputeRequested());
+    EXPECT_FALSE(m_model.GetCompute().IsComputeRequested());
 
     Set(CStartNode::kRandomizeWithSeed, ZelVariant::FromInt(77));
     EXPECT_EQ(RandomizePushes(), 2) << "the Tree generator and the spine generator";
     const int nFirst = pSeed->GetInt();
     EXPECT_NE(nFirst, 12345);
-    EXPECT_TRUE(m_model.IsComputeRequested());
+    EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
 
     pSeed->SetInt(12345);
     Set(CStartNode::kRandomizeWithSeed, ZelVariant::FromInt(77));
@@ -369,7 +369,7 @@ TEST_F(RootDispatch, OtherValuesAreOnlyStored)
     Set(CStartNode::kUserData1, ZelVariant::FromText(ZEL_TYPE_STRING, "owner"));
     EXPECT_EQ(Root()->GetPropertyRecord(CStartNode::kUserData1)->GetText(), "owner");
     EXPECT_FALSE(Root()->IsSkeletonDirty());
-    EXPECT_FALSE(m_model.IsComputeRequested());
+    EXPECT_FALSE(m_model.GetCompute().IsComputeRequested());
     EXPECT_TRUE(m_model.m_vPasses.empty());
 
     // Outside the template: ignored, nothing written.

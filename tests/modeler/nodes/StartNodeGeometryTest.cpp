@@ -95,7 +95,7 @@ TEST_F(RootGeometry, ProjectingFailsOffTheDiscOrWithoutZones)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pName);
-        m_model.SetDrawFlags(c.uiDrawFlags);
+        m_model.GetDrawState().SetDrawFlags(c.uiDrawFlags);
         float fFrom = 5.0f;
         float fTo = 5.0f;
         int nPart = 5;
@@ -295,9 +295,9 @@ TEST(RootPlacement, TheRootPlacesItsChildrenOnTheDisc)
     pNumber->Changed();
     pSpine->UpdateProperties();
     ASSERT_NE(CreateLink(&model, pTree, pSpine), nullptr);
-    model.InvalidateTree();
+    model.GetCompute().InvalidateTree();
 
-    ASSERT_TRUE(model.Compute());
+    ASSERT_TRUE(model.GetCompute().Compute());
     CStartNode* pRoot = model.GetRootNode();
     EXPECT_FLOAT_EQ(pRoot->m_fRadius, 2.0f);
     ASSERT_EQ(pSpine->GetNodes().size(), 4u);
@@ -322,7 +322,7 @@ TEST(RootPlacement, TheRootPlacesItsChildrenOnTheDisc)
     // A second compute keeps the same spines.
     const std::vector<CNode*> spines = pSpine->GetNodes();
     pRoot->MarkDirty();
-    ASSERT_TRUE(model.Compute());
+    ASSERT_TRUE(model.GetCompute().Compute());
     EXPECT_EQ(pSpine->GetNodes(), spines);
 }
 } // namespace

@@ -140,7 +140,7 @@ protected:
         SetCurve(m_pChildren, "Branch:Absolute radius", fChildRadius);
         pCage->FindProperty("Subdivision:Level")->SetInt(2);
         pCage->UpdateProperties();
-        ASSERT_TRUE(m_pTree->Compute());
+        ASSERT_TRUE(m_pTree->GetCompute().Compute());
     }
 
     CSubDivNode* Trunk() const { return static_cast<CSubDivNode*>(m_pTrunks->GetNodes().at(0)); }

@@ -147,7 +147,7 @@ TEST_F(SubDivDrawing, PatchQuadsShowWhenSelectedIsolatedOrSpaceHeld)
     for (const Case& c : aCases)
     {
         SCOPED_TRACE(c.pName);
-        m_model.SetDrawFlags(c.bCages ? NodeDrawTable::kFlagCagePreview : 0u);
+        m_model.GetDrawState().SetDrawFlags(c.bCages ? NodeDrawTable::kFlagCagePreview : 0u);
         m_pBranch->m_bAttachFailed = c.bAttachFailed ? 1 : 0;
         m_pBranch->m_bNonManifold = c.bNonManifold ? 1 : 0;
         // The node itself, as node editing selects it (outside it a node

@@ -146,7 +146,7 @@ protected:
         m_pBranches->UpdateProperties();
         m_pCage->FindProperty("Subdivision:Level")->SetInt(1);
         m_pCage->UpdateProperties();
-        ASSERT_TRUE(m_pTree->Compute());
+        ASSERT_TRUE(m_pTree->GetCompute().Compute());
 
         m_pTree->GetEditTools().ToggleHandDrawn(m_pBranches);
         ASSERT_TRUE(m_pBranches->IsHandDrawn());
@@ -157,7 +157,7 @@ protected:
             pBranch->m_pHandDrawn->m_vControlPointOffsets.clear();
             pBranch->MarkDirty();
         }
-        ASSERT_TRUE(m_pTree->Compute());
+        ASSERT_TRUE(m_pTree->GetCompute().Compute());
     }
 
     CCageNode* Cage() const { return static_cast<CCageNode*>(m_pCage->GetNodes().at(0)); }
@@ -213,7 +213,7 @@ TEST_F(SubDivHandDrawnBaseline, SwitchingABranchBackKeepsEverySkin)
     // The cage queues and refines all its branches together: the switch
     // recomputes it, the drawn sibling included.
     m_pTree->GetEditTools().SetNodeHandDrawn(branches[0], true, false, false);
-    ASSERT_TRUE(m_pTree->Compute());
+    ASSERT_TRUE(m_pTree->GetCompute().Compute());
     EXPECT_EQ(nullptr, branches[0]->m_pHandDrawn);
     EXPECT_EQ(nullptr, branches[0]->m_pDrawnPath);
     EXPECT_EQ(2u, Cage()->m_vecBranches.size()) << "each branch queued once";
@@ -279,7 +279,7 @@ protected:
         m_pTree->GetCompute().ClearComputeRequest();
         ExpectPlacedCleanly("the first placement");
         m_branches[0]->MarkDrawingDirty();
-        ASSERT_TRUE(m_pTree->Compute());
+        ASSERT_TRUE(m_pTree->GetCompute().Compute());
         ExpectPlacedCleanly("the compute of the selected branch");
         ASSERT_EQ(7u, m_branches[0]->m_pDrawnPath->m_vManipulators.size()) << "placed by the compute";
     }
@@ -293,7 +293,7 @@ protected:
     void ExpectPlacedCleanly(const char* pWhen) const
     {
         SCOPED_TRACE(pWhen);
-        EXPECT_FALSE(m_pTree->IsComputeRequested());
+        EXPECT_FALSE(m_pTree->GetCompute().IsComputeRequested());
         EXPECT_EQ(0, Cage()->GetStateFlags() & kAllDirty);
         for (const CSubDivNode* pBranch : m_branches)
             EXPECT_EQ(0, pBranch->GetStateFlags() & kAllDirty) << pBranch->m_uiSeedId;
@@ -333,7 +333,7 @@ TEST_F(SubDivHandDrawnEditing, ADraggedControlPointRefinesTheWholeCageAndTheSkin
 
     pKnot->SetTranslation(vTarget);
     EXPECT_TRUE(Cage()->IsSkeletonDirty()) << "the cage refines its branches together";
-    ASSERT_TRUE(m_pTree->Compute());
+    ASSERT_TRUE(m_pTree->GetCompute().Compute());
 
     ExpectEveryBranchRefined();
     const float fAfter = DistanceToSkeleton(*m_branches[0], vTarget);
@@ -352,13 +352,13 @@ TEST_F(SubDivHandDrawnEditing, AnInsertedOrDeletedControlPointRefinesTheWholeCag
     ASSERT_NE(nullptr, pAdd);
     pAdd->SetBool(false);
     pAdd->SetBool(true);
-    ASSERT_TRUE(m_pTree->Compute());
+    ASSERT_TRUE(m_pTree->GetCompute().Compute());
     ASSERT_EQ(10u, m_branches[0]->m_pHandDrawn->m_vTransformedControlPoints.size());
     // The insertion itself lands at the start of that compute and asks for
     // the next one.
-    if (m_pTree->IsComputeRequested())
+    if (m_pTree->GetCompute().IsComputeRequested())
     {
-        ASSERT_TRUE(m_pTree->Compute());
+        ASSERT_TRUE(m_pTree->GetCompute().Compute());
     }
     ExpectEveryBranchRefined();
     ExpectPlacedCleanly("the compute after the insertion");
@@ -366,13 +366,13 @@ TEST_F(SubDivHandDrawnEditing, AnInsertedOrDeletedControlPointRefinesTheWholeCag
     m_branches[0]->CreateControlPointObjects();
     ExpectPlacedCleanly("placing the new points");
 
-    m_pTree->SelectAll(false);
+    m_pTree->GetEditTools().SelectAll(false);
     ASSERT_NE(nullptr, ControlPoint(3));
     ControlPoint(3)->SetSelected(true);
     m_pTree->DeleteSelection();
     ASSERT_EQ(7u, m_branches[0]->m_pHandDrawn->m_vTransformedControlPoints.size());
     EXPECT_TRUE(Cage()->IsSkeletonDirty());
-    ASSERT_TRUE(m_pTree->Compute());
+    ASSERT_TRUE(m_pTree->GetCompute().Compute());
     ExpectEveryBranchRefined();
     ExpectPlacedCleanly("the compute after the deletion");
 }

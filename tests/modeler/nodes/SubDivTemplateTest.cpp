@@ -221,7 +221,7 @@ TEST_F(SubDivRules, NodeEditsInvalidateByTheirDescriptor)
 
         EditRecord(*pNode->GetPropertyRecord(c.nIndex));
         pNode->UpdateProperties();
-        EXPECT_TRUE(m_model.IsComputeRequested());
+        EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
         EXPECT_TRUE(pNode->IsEdited());
         EXPECT_EQ(c.bNodeDirty, pNode->IsSkeletonDirty());
         EXPECT_EQ(c.bGeometryDirty, pNode->IsGeometryDirty());

@@ -80,7 +80,7 @@ protected:
             pFlares->Changed();
             pBranches->UpdateProperties();
         }
-        EXPECT_TRUE(model.Compute());
+        EXPECT_TRUE(model.GetCompute().Compute());
 
         std::vector<CSubDivNode*> branches;
         for (CNode* pNode : pBranches->GetNodes())

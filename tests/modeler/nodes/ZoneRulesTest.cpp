@@ -202,7 +202,7 @@ TEST_F(ZoneRules, AChangedEditMarksTheNodeDirty)
         }
         pZone->UpdateFromProperties();
         EXPECT_TRUE(pZone->IsEdited()) << i;
-        EXPECT_TRUE(m_model.IsComputeRequested()) << i;
+        EXPECT_TRUE(m_model.GetCompute().IsComputeRequested()) << i;
         // The radius reshapes the zone; occlusion settings only recompute.
         EXPECT_EQ(i == CZoneNode::kRadius, pZone->IsSkeletonDirty()) << i;
     }

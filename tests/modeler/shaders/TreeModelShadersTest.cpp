@@ -157,7 +157,7 @@ TEST_F(TreeModelShaders, WithoutVertexTextureFetchRollingIsDroppedFromBothPrefix
     EXPECT_NE(manager.m_strVertexPrefix.find("#define GLOBAL_WIND true\n"), std::string::npos);
     for (const char* pGone : {"ROLLING", "SEASON_BLENDING", "SCREENSHOT_ASSIST"})
         EXPECT_EQ(manager.m_strVertexPrefix.find(pGone), std::string::npos) << pGone;
-    EXPECT_EQ(m_model.GetWindState().m_abOptions[kRolling], 0);
+    EXPECT_EQ(m_model.GetCompute().GetWindState().m_abOptions[kRolling], 0);
     // The programs were built with the rebuilt prefixes.
     const CShader* pBranch = m_model.GetBatches().GetPreviewShaders().Get(PreviewShaders::kBranchMain);
     ASSERT_NE(pBranch, nullptr);

@@ -145,7 +145,7 @@ TEST_F(FanDocument, UndoAndRedoRestoreTheWindObject)
     m_doc.Undo();
     EXPECT_FLOAT_EQ(static_cast<float>(Prop("Settings:Strength")->GetFloat()), 0.25f);
     EXPECT_FLOAT_EQ(pDistance->GetCurveValue(), 0.5f);
-    EXPECT_FLOAT_EQ(m_doc.GetTreeModel().GetWindState().m_fTargetStrength, 0.25f) << "the record follows";
+    EXPECT_FLOAT_EQ(m_doc.GetTreeModel().GetCompute().GetWindState().m_fTargetStrength, 0.25f) << "the record follows";
     m_doc.Redo();
     EXPECT_FLOAT_EQ(static_cast<float>(Prop("Settings:Strength")->GetFloat()), 0.8f);
     EXPECT_FLOAT_EQ(pDistance->GetCurveValue(), 3.0f);
@@ -170,5 +170,5 @@ TEST_F(FanDocument, ASavedFanLoadsIntoAnotherModel)
     EXPECT_FLOAT_EQ(static_cast<float>(fan.FindProperty("Gusting:Frequency")->GetFloat()), 0.125f);
     EXPECT_FALSE(fan.IsWindEnabled()) << "the wind switch is not in the file";
     EXPECT_NEAR(fan.GetRotation().angle, 30.0f, 1e-4f);
-    EXPECT_NEAR(other.GetTreeModel().GetWindState().m_vTargetDirection.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(other.GetTreeModel().GetCompute().GetWindState().m_vTargetDirection.y, 0.5f, 1e-5f);
 }

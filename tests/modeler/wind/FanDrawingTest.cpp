@@ -53,7 +53,7 @@ protected:
     void SetWind(bool bOn, float fCombinedStrength)
     {
         Fan().FindProperty("Settings:Enabled")->SetBool(bOn);
-        m_model.GetWindState().m_fCombinedStrength = fCombinedStrength;
+        m_model.GetCompute().GetWindState().m_fCombinedStrength = fCombinedStrength;
     }
     static FanView View(int nMode)
     {
@@ -152,10 +152,10 @@ TEST_F(FanDrawingTest, TheFirstFrameRebuildsTheWindParameters)
     // A strength set without change handling reaches the state only through
     // a rebuild.
     Fan().FindProperty("Settings:Strength")->SetFloat(0.75);
-    m_model.GetWindState().m_fTargetStrength = -1.0f;
+    m_model.GetCompute().GetWindState().m_fTargetStrength = -1.0f;
     Fan().DrawInView(View(0));
     EXPECT_FALSE(Fan().AreParametersDirty());
-    EXPECT_FLOAT_EQ(m_model.GetWindState().m_fTargetStrength, 0.75f);
+    EXPECT_FLOAT_EQ(m_model.GetCompute().GetWindState().m_fTargetStrength, 0.75f);
 }
 
 TEST_F(FanDrawingTest, NothingIsDrawnInScreenshotsOrWithTheOverlaySkipFlag)

@@ -240,8 +240,9 @@ TEST_F(FanTest, ANewModelHasItsWindOffUnderNoWindWithEveryMaskedPropertyDisabled
     EXPECT_FALSE(Bool("Leaf Motion:Enabled"));
     EXPECT_TRUE(Fan().IsRollingLocked());
     EXPECT_FALSE(m_model.GetBatches().AreShadersDirty()) << "a new model's wind marks nothing stale";
-    EXPECT_EQ(m_model.GetWindState().m_abOptions[kGlobalPreserveShape], 1) << "the option bytes are filled";
-    EXPECT_EQ(m_model.GetWindState().m_fTargetStrength, 0.25f) << "and the wind parameters";
+    EXPECT_EQ(m_model.GetCompute().GetWindState().m_abOptions[kGlobalPreserveShape], 1)
+        << "the option bytes are filled";
+    EXPECT_EQ(m_model.GetCompute().GetWindState().m_fTargetStrength, 0.25f) << "and the wind parameters";
     EXPECT_EQ(m_app.CountConsole("<"), 0u);
     for (int i = 0; i < kFanPropertyCount; ++i)
     {

@@ -12,7 +12,7 @@ class TreeModelWind : public FanTest
 {
 protected:
     void SetWindOn(bool bOn) { Prop("Settings:Enabled")->SetBool(bOn); }
-    const WindSimulationState& State() const { return m_model.GetWindState(); }
+    const WindSimulationState& State() const { return m_model.GetCompute().GetWindState(); }
 };
 } // namespace
 
@@ -47,12 +47,12 @@ TEST_F(TreeModelWind, FrozenSuspendedOrSwitchedOffWindStandsStill)
         CTreeModel model;
         model.GetFan()->FindProperty("Settings:Enabled")->SetBool(row.bOn);
         model.SetWindSuspended(row.bSuspended);
-        model.GetWindState().m_sParameters.m_asOscillation[kOscillationGlobal].m_afSamples[0] = 1.0f;
+        model.GetCompute().GetWindState().m_sParameters.m_asOscillation[kOscillationGlobal].m_afSamples[0] = 1.0f;
         m_app.m_dTimeSeconds = 1.0;
         model.GetCompute().UploadWindConstants(row.bFreeze);
         m_app.m_dTimeSeconds = 2.0;
         model.GetCompute().UploadWindConstants(row.bFreeze);
-        EXPECT_EQ(0.0f, model.GetWindState().m_afPhases[kOscillationGlobal]);
+        EXPECT_EQ(0.0f, model.GetCompute().GetWindState().m_afPhases[kOscillationGlobal]);
         EXPECT_EQ(1.0f, model.GetCompute().GetWindConstants().m_sFrame.m_afValues[WindFrameValues::kInverseHeight])
             << "the column of wind that is off";
         EXPECT_EQ(row.fSwitch, model.GetCompute().GetWindConstants().m_afTime[3]);

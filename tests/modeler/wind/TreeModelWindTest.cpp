@@ -40,8 +40,8 @@ TEST_F(FanTest, TheWindAnchorIsTheAverageTrunkBaseAndTheLongestTrunkItsLength)
 {
     m_model.GetCompute().RequestWindRescale();
     m_model.GetCompute().ScaleWindToTree();
-    EXPECT_EQ(m_model.GetWindState().m_vWindAnchor, ZelVector3());
-    EXPECT_EQ(m_model.GetWindState().m_fMaxLevel1Length, 1.0f) << "no trunk: 1, never 0";
+    EXPECT_EQ(m_model.GetCompute().GetWindState().m_vWindAnchor, ZelVector3());
+    EXPECT_EQ(m_model.GetCompute().GetWindState().m_fMaxLevel1Length, 1.0f) << "no trunk: 1, never 0";
     EXPECT_FALSE(m_model.GetCompute().IsWindRescalePending());
 
     CStartNode* pRoot = m_model.GetRootNode();
@@ -51,29 +51,29 @@ TEST_F(FanTest, TheWindAnchorIsTheAverageTrunkBaseAndTheLongestTrunkItsLength)
     pRoot->AddChild(&first, true);
     pRoot->AddChild(&second, true);
     m_model.GetCompute().ScaleWindToTree();
-    EXPECT_EQ(m_model.GetWindState().m_vWindAnchor, ZelVector3(2.0f, 1.0f, 0.0f));
-    EXPECT_EQ(m_model.GetWindState().m_fMaxLevel1Length, 9.0f);
+    EXPECT_EQ(m_model.GetCompute().GetWindState().m_vWindAnchor, ZelVector3(2.0f, 1.0f, 0.0f));
+    EXPECT_EQ(m_model.GetCompute().GetWindState().m_fMaxLevel1Length, 9.0f);
 }
 
 TEST_F(FanTest, AComputeRefillsTheWindRecordAndTheNextFrameRescalesTheWind)
 {
     Prop("Settings:Strength")->SetFloat(0.75f);
     Prop("Gusting:Frequency")->SetFloat(0.25f);
-    m_model.GetWindState().m_sParameters.m_fGustFrequency = -1.0f;
-    ASSERT_TRUE(m_model.Compute());
-    EXPECT_FLOAT_EQ(m_model.GetWindState().m_sParameters.m_fGustFrequency, 0.25f);
-    EXPECT_FLOAT_EQ(m_model.GetWindState().m_fTargetStrength, 0.75f);
+    m_model.GetCompute().GetWindState().m_sParameters.m_fGustFrequency = -1.0f;
+    ASSERT_TRUE(m_model.GetCompute().Compute());
+    EXPECT_FLOAT_EQ(m_model.GetCompute().GetWindState().m_sParameters.m_fGustFrequency, 0.25f);
+    EXPECT_FLOAT_EQ(m_model.GetCompute().GetWindState().m_fTargetStrength, 0.75f);
     EXPECT_TRUE(m_model.GetCompute().IsWindRescalePending());
 
-    m_model.GetWindState().m_fMaxLevel1Length = 0.0f;
+    m_model.GetCompute().GetWindState().m_fMaxLevel1Length = 0.0f;
     m_model.UpdateForDraw(nullptr);
     EXPECT_FALSE(m_model.GetCompute().IsWindRescalePending());
-    EXPECT_EQ(m_model.GetWindState().m_fMaxLevel1Length, 1.0f);
+    EXPECT_EQ(m_model.GetCompute().GetWindState().m_fMaxLevel1Length, 1.0f);
 }
 
 TEST_F(FanTest, SwitchingTheWindOnAsksForARescaleAtTheNextFrame)
 {
-    ASSERT_TRUE(m_model.Compute());
+    ASSERT_TRUE(m_model.GetCompute().Compute());
     m_model.UpdateForDraw(nullptr);
     ASSERT_FALSE(m_model.GetCompute().IsWindRescalePending());
     Fan().ToggleWind();
@@ -87,9 +87,9 @@ TEST_F(FanTest, SwitchingTheWindOnAsksForARescaleAtTheNextFrame)
 
 TEST_F(FanTest, ResettingTheWindWeightsResetsEveryGeneratorAndRecomputes)
 {
-    ASSERT_TRUE(m_model.Compute());
-    ASSERT_FALSE(m_model.IsComputeRequested());
+    ASSERT_TRUE(m_model.GetCompute().Compute());
+    ASSERT_FALSE(m_model.GetCompute().IsComputeRequested());
     Prop("Wind Commands:Reset wind weights")->SetBool(true);
-    EXPECT_TRUE(m_model.IsComputeRequested());
+    EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
     EXPECT_TRUE(m_model.GetRootNode()->IsSkeletonDirty());
 }

@@ -156,7 +156,7 @@ TEST_F(WindDataFiles, ImportRestoresEverySavedPropertyButTheSwitchStrengthAndDir
     const std::string strExported = ElementText(m_doc);
     const std::string strPath = Export(m_dir.File("a.vqd"));
     ApplySettingsB(Fan());
-    Model().GetWindState().m_sParameters.m_fGustFrequency = 0.0f;
+    Model().GetCompute().GetWindState().m_sParameters.m_fGustFrequency = 0.0f;
     m_app.ClearRecords();
 
     Import(strPath);
@@ -169,7 +169,7 @@ TEST_F(WindDataFiles, ImportRestoresEverySavedPropertyButTheSwitchStrengthAndDir
     EXPECT_EQ(CFan::kStyleBest, Prop(Fan(), "Presets:Style")->GetInt());
     EXPECT_FLOAT_EQ(3.5f, Curve(Fan(), "Global Motion:Distance")->GetCurveValue());
     // The wind parameters follow the read settings, the direction stays.
-    const WindSimulationState& state = Model().GetWindState();
+    const WindSimulationState& state = Model().GetCompute().GetWindState();
     EXPECT_FLOAT_EQ(0.125f, state.m_sParameters.m_fGustFrequency);
     EXPECT_NEAR(std::sqrt(3.0f) / 2.0f, state.m_vTargetDirection.y, 1e-5f);
     EXPECT_FLOAT_EQ(0.2f, state.m_fTargetStrength);
@@ -276,7 +276,7 @@ TEST_F(WindDataFiles, PasteIntoAnotherModelKeepsItsDirection)
     EXPECT_FLOAT_EQ(0.8f, Float(target, "Settings:Strength")) << "the strength comes from the clipboard";
     EXPECT_FALSE(target.IsWindEnabled()) << "the switch is not carried";
     EXPECT_EQ(CFan::kStyleBest, Prop(target, "Presets:Style")->GetInt());
-    EXPECT_NEAR(-std::sqrt(0.5f), other.GetTreeModel().GetWindState().m_vTargetDirection.y, 1e-5f);
+    EXPECT_NEAR(-std::sqrt(0.5f), other.GetTreeModel().GetCompute().GetWindState().m_vTargetDirection.y, 1e-5f);
 
     // Apart from the direction, the target now writes what was copied.
     target.SetRotation(Fan().GetRotation());

@@ -131,7 +131,7 @@ TEST_F(WindRecord, TheRotationGivesTheTargetDirectionAndTheStrengthTheTargetStre
 
     // The model's own state follows the rotation at once.
     Fan().SetRotation(ZelAxisAngle(0.0f, 0.0f, 1.0f, 180.0f));
-    EXPECT_NEAR(m_model.GetWindState().m_vTargetDirection.x, -1.0f, 1e-6f);
+    EXPECT_NEAR(m_model.GetCompute().GetWindState().m_vTargetDirection.x, -1.0f, 1e-6f);
 
     // A degenerate matrix passes a zero direction, unnormalised.
     ZelMatrix4 zero;
@@ -164,20 +164,20 @@ TEST_F(WindRecord, OptionsAreRecomputedAndAChangeIsNotifiedOnce)
         EXPECT_EQ(m_state.m_abOptions[i], 0) << GetWindOptionMacro(i);
 
     m_model.GetBatches().SetShadersDirty(false);
-    m_model.SetAllBatchesDirty(false);
+    m_model.GetDrawState().SetAllBatchesDirty(false);
     EXPECT_FALSE(Fan().UpdateWindOptions(m_state, true)) << "unchanged";
     EXPECT_FALSE(m_model.GetBatches().AreShadersDirty());
-    EXPECT_FALSE(m_model.AreAllBatchesDirty());
+    EXPECT_FALSE(m_model.GetDrawState().AreAllBatchesDirty());
 
     Prop("Rolling:Enabled")->SetBool(true);
     Fan().UpdateProperties(); // the model's own state takes the change first
     m_model.GetBatches().SetShadersDirty(false);
-    m_model.SetAllBatchesDirty(false);
+    m_model.GetDrawState().SetAllBatchesDirty(false);
     const int nUpdates = m_app.ViewUpdateRequests();
     EXPECT_TRUE(Fan().UpdateWindOptions(m_state, true));
     EXPECT_EQ(m_app.ViewUpdateRequests(), nUpdates + 1);
     EXPECT_TRUE(m_model.GetBatches().AreShadersDirty());
-    EXPECT_TRUE(m_model.AreAllBatchesDirty());
+    EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
     EXPECT_EQ(m_state.m_abOptions[kRolling], 1);
     m_model.GetBatches().SetShadersDirty(false);
     EXPECT_FALSE(Fan().UpdateWindOptions(m_state, true));
@@ -186,7 +186,7 @@ TEST_F(WindRecord, OptionsAreRecomputedAndAChangeIsNotifiedOnce)
     // The object's own reaction reaches the model's state.
     Prop("Rolling:Enabled")->SetBool(false);
     Fan().UpdateProperties();
-    EXPECT_EQ(m_model.GetWindState().m_abOptions[kRolling], 0);
+    EXPECT_EQ(m_model.GetCompute().GetWindState().m_abOptions[kRolling], 0);
     EXPECT_TRUE(m_model.GetBatches().AreShadersDirty());
 }
 

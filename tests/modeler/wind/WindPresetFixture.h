@@ -95,9 +95,9 @@ protected:
 
     bool Compute()
     {
-        Model().InvalidateTree();
+        Model().GetCompute().InvalidateTree();
         Model().RequestCompute();
-        return Model().Compute();
+        return Model().GetCompute().Compute();
     }
 
     static WindWizardAnswers Answers(int nKind, int nFavor = 3)

@@ -34,7 +34,7 @@ TEST_F(WindPresetTest, AnEmptyTreeGivesNoGlobalDistanceAndUnitBranchScales)
     {
         ASSERT_TRUE(Fan().ApplyPlantKindPreset(Answers(c.m_eKind)));
         EXPECT_FALSE(Model().GetBounds().IsValid());
-        EXPECT_EQ(Model().GetWindState().m_fMaxLevel1Length, 1.0f);
+        EXPECT_EQ(Model().GetCompute().GetWindState().m_fMaxLevel1Length, 1.0f);
         EXPECT_EQ(Value("Global Motion:Distance"), c.m_fGlobalDistance) << c.m_eKind;
         EXPECT_FLOAT_EQ(Value("Branch Motion:Level 1:Distance"), c.m_fLevel1Distance) << c.m_eKind;
         EXPECT_FLOAT_EQ(Value("Branch Motion:Level 2:Distance"), c.m_fLevel2Distance) << c.m_eKind;

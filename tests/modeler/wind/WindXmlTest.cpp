@@ -176,9 +176,9 @@ TEST_F(ModelFileTest, TheSaveWritesTheWindOfTheModelsStateBeforeTheObjects)
     fan.FindProperty("Settings:Enabled")->SetBool(true);
     fan.FindProperty("Settings:Strength")->SetFloat(0.75f);
     fan.SetRotation(ZelAxisAngle(0.0f, 0.0f, 1.0f, 90.0f));
-    fan.BuildWindParameters(model.GetWindState());
-    model.GetWindState().m_cRandom.Seed(3);
-    model.GetWindState().m_sParameters.m_fGustFrequency = 5.0f;
+    fan.BuildWindParameters(model.GetCompute().GetWindState());
+    model.GetCompute().GetWindState().m_cRandom.Seed(3);
+    model.GetCompute().GetWindState().m_sParameters.m_fGustFrequency = 5.0f;
 
     m_app.m_dTimeSeconds = 1.0;
     model.GetCompute().UpdateWindConstants();
@@ -190,7 +190,7 @@ TEST_F(ModelFileTest, TheSaveWritesTheWindOfTheModelsStateBeforeTheObjects)
         m_app.m_dTimeSeconds = 0.25 * i;
         model.GetCompute().UpdateWindConstants();
     }
-    ASSERT_GT(model.GetWindState().m_fCurrentStrength, 0.0f);
+    ASSERT_GT(model.GetCompute().GetWindState().m_fCurrentStrength, 0.0f);
     const std::string strSecond = PathOf("second.vpm");
     ASSERT_TRUE(m_document.Save(strSecond, false).Report(ZelSysApp::Instance()));
 

@@ -162,8 +162,8 @@ int main(int argc, char** argv)
     if (CreateLink(&model, model.GetTreeGenerator(), pTrunk) == nullptr ||
         CreateLink(&model, pTrunk, pBranches) == nullptr || CreateLink(&model, pBranches, pLeaves) == nullptr)
         return Fail("the generators were not linked");
-    model.InvalidateTree();
-    if (!model.Compute())
+    model.GetCompute().InvalidateTree();
+    if (!model.GetCompute().Compute())
         return Fail("the model did not compute");
 
     size_t nLevels = 0;

@@ -49,7 +49,7 @@ protected:
     CForceObject* NewForce(int nKind)
     {
         auto* pForce = new CForceObject(&m_model.GetForceModel());
-        m_model.AddForce(pForce, "Force");
+        m_model.GetForceRegistry().AddForce(pForce, "Force");
         pForce->FindProperty("Force:Type")->SetInt(nKind);
         pForce->FindProperty("Attenuation:Type")->SetInt(CForceObject::kAttenuationLinear);
         pForce->FindProperty("Attenuation:Indicator")->SetInt(1);
@@ -158,7 +158,7 @@ TEST_F(ForceGlTest, EveryKindDrawsInWireframeOverdrawAndRealisticModesWithoutGlE
     }
     for (int nMode : {0, 6, 11})
     {
-        m_model.SetRenderMode(nMode);
+        m_model.GetDrawState().SetRenderMode(nMode);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (bool bSelected : {false, true})
@@ -255,7 +255,7 @@ TEST_F(ForceGlTest, AMeshPieceGoesThroughTheMaterialBindingWithShadersAndLandsWh
     {
         SCOPED_TRACE(bShaders ? "shaders" : "fixed-function");
         if (!bShaders)
-            m_model.SetUseShaders(false);
+            m_model.GetDrawState().SetUseShaders(false);
         ASSERT_EQ(bShaders, m_model.GetBatches().AreShadersInUse());
         scene.m_vWorlds.clear();
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -303,7 +303,7 @@ TEST_F(ForceGlTest, AMeshPieceThroughTheProgramsKeepsTheViewsPerspective)
     for (bool bShaders : {true, false})
     {
         if (!bShaders)
-            m_model.SetUseShaders(false);
+            m_model.GetDrawState().SetUseShaders(false);
         ASSERT_EQ(bShaders, m_model.GetBatches().AreShadersInUse());
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -140,10 +140,10 @@ TEST_F(SceneHelpersGl, CollisionWireframeIsVioletOrYellowAndNothingWhenHiddenOrI
     m_app.m_bRenderingScreenshot = false;
     for (int nMode : {1, 6, 7})
     {
-        m_model.SetRenderMode(nMode);
+        m_model.GetDrawState().SetRenderMode(nMode);
         EXPECT_EQ(0, CountPixels(ctx, fnWire, Lit)) << "render mode " << nMode;
     }
-    m_model.SetRenderMode(CTreeModel::kDefaultRenderMode);
+    m_model.GetDrawState().SetRenderMode(CTreeModel::kDefaultRenderMode);
     EXPECT_GT(CountPixels(ctx, fnWire, Lit), 20);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     pObject->ReleaseDisplayResources();

@@ -510,7 +510,7 @@ TEST_F(SimplifyDialogTest, DecliningTheEditLossOrAnEmptyTemplateKeepsTheSourceLi
     m_app.m_bConfirm = true;
     {
         CTreeDocument empty;
-        empty.GetTreeModel().SelectAll(false);
+        empty.GetTreeModel().GetEditTools().SelectAll(false);
         for (const char* pFile : {SimplifiedTemplateWriter::kFronds, SimplifiedTemplateWriter::kFrondMeshes,
                                   SimplifiedTemplateWriter::kFrondMeshesFolded})
             empty.SaveAsTemplate((m_root / "app_data" / pFile).string()).Report(ZelSysApp::Instance());

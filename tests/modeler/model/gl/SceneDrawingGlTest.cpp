@@ -75,7 +75,7 @@ protected:
     {
         m_pGenerator = CreateGenerator(&m_model, &m_template);
         m_model.GetBatches().SetShadersDirty(false);
-        m_model.SetUseShaders(false);
+        m_model.GetDrawState().SetUseShaders(false);
         m_model.GetBatches().SetShadersDirty(false);
         // The geometry carries a material of the library, which draws in
         // its colour set's white without shaders (an unknown one is grey).
@@ -103,7 +103,7 @@ protected:
     // black unless a background is given.
     void DrawFrame(uint32_t uiFlags, const FrameView& view = FrameView(), const float* pBackground = nullptr)
     {
-        m_model.SetDrawFlags(uiFlags);
+        m_model.GetDrawState().SetDrawFlags(uiFlags);
         m_model.GetBatches().RebuildDrawBatches();
         m_model.GetBatches().RebuildRenderBatches(0, false);
         Clear();
@@ -112,7 +112,7 @@ protected:
             glClearColor(pBackground[0], pBackground[1], pBackground[2], 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
         }
-        m_model.Draw(view);
+        m_model.GetSceneDrawing().Draw(view);
         glFinish();
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     }
@@ -145,7 +145,7 @@ TEST_P(SceneDrawingGl, APickingPassAndASuppressedDrawLeaveTheBackground)
     DrawFrame(kProxyFlags, picking);
     EXPECT_EQ(ctx.readPixel(8, 8), kBlack);
 
-    m_model.SetSuppressDraw(true);
+    m_model.GetDrawState().SetSuppressDraw(true);
     DrawFrame(kProxyFlags);
     EXPECT_EQ(ctx.readPixel(8, 8), kBlack);
 }
@@ -156,7 +156,7 @@ TEST_P(SceneDrawingGl, TheShadowPassDrawsBatchesButNotTranslucentVolumesNorOverl
     REQUIRE_GL_CONTEXT(ctx);
     MakeLowerLeftTriangle(m_lowerLeft);
     SceneNode* pNode = AddNode(NodeDrawTable::kCategoryProxy, m_lowerLeft);
-    m_model.SetHoverObject(pNode);
+    m_model.GetHover().SetHoverObject(pNode);
     DrawFrame(kProxyFlags);
     ASSERT_EQ(ctx.readPixel(16, 16), kWhite) << "the control: the hover rim outside the triangle";
 
@@ -166,7 +166,7 @@ TEST_P(SceneDrawingGl, TheShadowPassDrawsBatchesButNotTranslucentVolumesNorOverl
     DrawFrame(kProxyFlags);
     ASSERT_EQ(ctx.readPixel(29, 29), kWhite) << "the control: the volume outside the shadow pass";
 
-    m_model.SetShadowPass(true);
+    m_model.GetDrawState().SetShadowPass(true);
     DrawFrame(kProxyFlags);
     EXPECT_EQ(ctx.readPixel(8, 8), kWhite);
     EXPECT_EQ(ctx.readPixel(29, 29), kBlack) << "no translucent volume";
@@ -183,7 +183,7 @@ TEST_P(SceneDrawingGl, WireframeDrawsTheEdgesOfALargeTriangleAndNotItsInside)
     DrawFrame(kProxyFlags);
     ASSERT_EQ(ctx.readPixel(11, 11), kWhite) << "the control: filled in mode 11";
 
-    m_model.SetRenderMode(0);
+    m_model.GetDrawState().SetRenderMode(0);
     DrawFrame(kProxyFlags);
     EXPECT_EQ(ctx.readPixel(16, 8), kWhite) << "the bottom edge";
     EXPECT_EQ(ctx.readPixel(8, 16), kWhite) << "the left edge";
@@ -209,7 +209,7 @@ TEST_P(SceneDrawingGl, OverdrawBlendsRedOncePerLayer)
     MakeTriangle(second, {{0, 0}, {20, 0}, {0, 20}});
     AddNode(NodeDrawTable::kCategoryProxy, m_lowerLeft);
     AddNode(NodeDrawTable::kCategoryProxy, second);
-    m_model.SetRenderMode(6);
+    m_model.GetDrawState().SetRenderMode(6);
     DrawFrame(kProxyFlags);
     const unsigned uiOnce = ctx.readPixel(20, 6);
     const unsigned uiTwice = ctx.readPixel(4, 4);
@@ -226,7 +226,7 @@ TEST_P(SceneDrawingGl, EdgesDrawTheEdgeColourOverShadedGeometry)
     REQUIRE_GL_CONTEXT(ctx);
     // The shipped programs: the application folder's "../standard_shaders".
     m_app.m_strAppDirectory = TestDataPath("../../app_data/standard_shaders");
-    m_model.SetUseShaders(true);
+    m_model.GetDrawState().SetUseShaders(true);
     m_model.GetBatches().LoadShaders();
     ASSERT_FALSE(m_model.GetBatches().IsShaderLoadFailed()) << m_model.GetBatches().GetShaderManager().GetLastError() << m_app.ConsoleText();
     NodeSkin triangle;
@@ -238,8 +238,8 @@ TEST_P(SceneDrawingGl, EdgesDrawTheEdgeColourOverShadedGeometry)
     ASSERT_TRUE(m_model.GetBatches().AreShadersInUse());
     EXPECT_NE(ctx.readPixel(16, 8), kGreen) << "the control: no edges unless asked";
 
-    m_model.SetShowEdges(true);
-    m_model.SetEdgeColor(ZelRgba(0.0f, 1.0f, 0.0f, 1.0f));
+    m_model.GetDrawState().SetShowEdges(true);
+    m_model.GetDrawState().SetEdgeColor(ZelRgba(0.0f, 1.0f, 0.0f, 1.0f));
     DrawFrame(kProxyFlags | 0x800u);
     EXPECT_EQ(ctx.readPixel(16, 8), kGreen) << std::hex << ctx.readPixel(16, 8);
     EXPECT_EQ(ctx.readPixel(8, 16), kGreen);
@@ -261,7 +261,7 @@ TEST_P(SceneDrawingGl, TheSelectionHighlightDrawsInItsOwnColourOnlyOverShownCate
     NodeSkin hidden;
     MakeTriangle(hidden, {{31, 31}, {20, 31}, {31, 20}});
     AddNode(4, hidden)->m_bInSelection = true;
-    m_model.SetHighlighting(true);
+    m_model.GetDrawState().SetHighlighting(true);
     m_app.m_strAppDirectory = TestDataPath("../../app_data/standard_shaders");
 
     struct Case
@@ -284,12 +284,12 @@ TEST_P(SceneDrawingGl, TheSelectionHighlightDrawsInItsOwnColourOnlyOverShownCate
         if (c.bShaders && !bLoaded)
         {
             bLoaded = true;
-            m_model.SetUseShaders(true);
+            m_model.GetDrawState().SetUseShaders(true);
             m_model.GetBatches().LoadShaders();
             ASSERT_FALSE(m_model.GetBatches().IsShaderLoadFailed()) << m_model.GetBatches().GetShaderManager().GetLastError();
         }
-        m_model.SetSelectionStyle(c.nStyle);
-        m_model.MarkSelectionChanged();
+        m_model.GetDrawState().SetSelectionStyle(c.nStyle);
+        m_model.GetDrawState().MarkSelectionChanged();
         DrawFrame(kProxyFlags | (c.bShaders ? 0x800u : 0u));
         ASSERT_EQ(c.bShaders, m_model.GetBatches().AreShadersInUse());
         // (0.5, 1, 0.75, 1)

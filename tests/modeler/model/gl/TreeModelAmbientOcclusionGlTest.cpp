@@ -34,7 +34,7 @@ protected:
         // "<source>/tests/data/.." + "/../app_data/..." is <source>/app_data.
         m_app.m_strAppDirectory = TestDataPath("") + "..";
         m_model.GetBatches().SetShadersDirty(false);
-        m_model.SetUseShaders(false);
+        m_model.GetDrawState().SetUseShaders(false);
         m_model.GetBatches().SetShadersDirty(false);
         m_model.GetBakeTools().GetAmbientOcclusionSettings().m_nSamples = 16;
         m_view.Resize(GetParam(), GetParam());

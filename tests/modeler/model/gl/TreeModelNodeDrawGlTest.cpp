@@ -73,7 +73,7 @@ TEST_P(TreeModelNodeDrawGl, TheModelsDrawFlagsDecideWhatANodeDraws)
     for (const Case& c : {Case{NodeDrawTable::kFlagProxies, true}, Case{NodeDrawTable::kFlagZones, false}})
     {
         SCOPED_TRACE(c.m_uiFlags);
-        m_model.SetDrawFlags(c.m_uiFlags);
+        m_model.GetDrawState().SetDrawFlags(c.m_uiFlags);
         Clear();
         glDisable(GL_DEPTH_TEST);
         m_pNode->Draw(0, false, nullptr);
@@ -88,8 +88,8 @@ TEST_P(TreeModelNodeDrawGl, InTheModelsPickPassTheNodeUnderTheMouseIsPicked)
 {
     GlTestContext ctx(kSize, kSize);
     REQUIRE_GL_CONTEXT(ctx);
-    m_model.SetDrawFlags(NodeDrawTable::kFlagProxies);
-    m_model.SetPickPass(true);
+    m_model.GetDrawState().SetDrawFlags(NodeDrawTable::kFlagProxies);
+    m_model.GetDrawState().SetPickPass(true);
 
     for (const PickCase& c : kPickCases)
     {
@@ -102,6 +102,6 @@ TEST_P(TreeModelNodeDrawGl, InTheModelsPickPassTheNodeUnderTheMouseIsPicked)
         }
     }
     glDisable(GL_DEPTH_TEST);
-    m_model.SetPickPass(false);
+    m_model.GetDrawState().SetPickPass(false);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

@@ -58,8 +58,8 @@ TEST_P(TreeModelOverlaysGl, TheHoveredNodeGetsAWhiteRimOutsideItsGeometry)
 {
     GlTestContext ctx(kSize, kSize);
     REQUIRE_GL_CONTEXT(ctx);
-    m_model.SetDrawFlags(NodeDrawTable::kFlagProxies);
-    m_model.SetHoverObject(m_pNode);
+    m_model.GetDrawState().SetDrawFlags(NodeDrawTable::kFlagProxies);
+    m_model.GetHover().SetHoverObject(m_pNode);
     Clear();
     glClearStencil(0);
     glClear(GL_STENCIL_BUFFER_BIT);

@@ -119,7 +119,7 @@ TEST_F(SubDivOverlaysGl, ASelectedBranchDrawsItsHintsAndNormalsWithoutAGlError)
     for (const Case& c : aCases)
     {
         SCOPED_TRACE(testing::Message() << "flags " << c.uiFlags << " selected " << c.bSelected);
-        m_model.SetDrawFlags(c.uiFlags);
+        m_model.GetDrawState().SetDrawFlags(c.uiFlags);
         m_pBranch->SetSelected(c.bSelected);
         Clear();
         glEnable(GL_DEPTH_TEST);

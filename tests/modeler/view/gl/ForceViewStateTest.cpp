@@ -57,20 +57,20 @@ TEST_F(ForceViewStateTest, TheFrameHandsTheModelsDrawingStateToTheForces)
     GlTestContext context(64, 64);
     REQUIRE_GL_CONTEXT(context);
     auto* pForce = new CForceObject(&m_model.GetForceModel());
-    m_model.AddForce(pForce, "Magnet");
+    m_model.GetForceRegistry().AddForce(pForce, "Magnet");
 
     ForceDrawView plain = RenderAndRead();
     EXPECT_FALSE(plain.bHideHelpers);
     EXPECT_FALSE(plain.bPlainDrawing);
     EXPECT_FALSE(plain.bSelectionOutlines);
-    EXPECT_EQ(plain.nOutlineMode, m_model.GetSelectionStyle());
+    EXPECT_EQ(plain.nOutlineMode, m_model.GetDrawState().GetSelectionStyle());
     EXPECT_EQ(plain.pCurrentObject, nullptr);
 
-    m_model.SetNavigationDegraded(true);
-    m_model.SetSelectionStyle(2);
-    m_model.SetShowEdges(true);
-    m_model.SetEdgeColor(ZelRgba(0.25f, 0.5f, 0.75f, 1.0f));
-    m_model.SetHoverObject(pForce);
+    m_model.GetDrawState().SetNavigationDegraded(true);
+    m_model.GetDrawState().SetSelectionStyle(2);
+    m_model.GetDrawState().SetShowEdges(true);
+    m_model.GetDrawState().SetEdgeColor(ZelRgba(0.25f, 0.5f, 0.75f, 1.0f));
+    m_model.GetHover().SetHoverObject(pForce);
     const ForceDrawView state = RenderAndRead();
     EXPECT_TRUE(state.bHideHelpers) << "navigating in low-detail mode";
     EXPECT_EQ(state.nOutlineMode, 2);
@@ -81,8 +81,8 @@ TEST_F(ForceViewStateTest, TheFrameHandsTheModelsDrawingStateToTheForces)
     EXPECT_EQ(state.pCurrentObject, pForce);
 
     // Back again: the next frame follows.
-    m_model.SetNavigationDegraded(false);
-    m_model.SetHoverObject(nullptr);
+    m_model.GetDrawState().SetNavigationDegraded(false);
+    m_model.GetHover().SetHoverObject(nullptr);
     const ForceDrawView after = RenderAndRead();
     EXPECT_FALSE(after.bHideHelpers);
     EXPECT_EQ(after.pCurrentObject, nullptr);
@@ -100,9 +100,9 @@ TEST_F(ForceViewStateTest, TheFrameHandsTheModelsDrawingStateToTheForces)
 TEST_F(ForceViewStateTest, TheCurrentObjectIsOutlinedAndNavigationHidesTheForces)
 {
     auto* pCurrent = new CForceObject(&m_model.GetForceModel());
-    m_model.AddForce(pCurrent, "Current");
+    m_model.GetForceRegistry().AddForce(pCurrent, "Current");
     auto* pOther = new CForceObject(&m_model.GetForceModel());
-    m_model.AddForce(pOther, "Other");
+    m_model.GetForceRegistry().AddForce(pOther, "Other");
     for (CForceObject* pForce : {pCurrent, pOther})
     {
         pForce->FindProperty("Force:Type")->SetInt(CForceObject::kMesh);

@@ -111,7 +111,7 @@ TEST_F(NavigationComputeTest, OrbitPanDollyWheelSplittersAndLayoutsComputeNothin
                          std::equal(before.m_adProjection, before.m_adProjection + 16, after.m_adProjection))
                 << step.pName << ": the view moved";
         }
-        EXPECT_FALSE(m_model.IsComputeRequested()) << step.pName;
+        EXPECT_FALSE(m_model.GetCompute().IsComputeRequested()) << step.pName;
         EXPECT_EQ(m_app.RecomputeRequests(), 0) << step.pName;
     }
     EXPECT_EQ(m_display.GetLayout(), CViewportLayout::LO_FOUR);

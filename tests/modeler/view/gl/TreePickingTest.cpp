@@ -46,7 +46,7 @@ public:
     {
         m_vSelectAll.push_back(bSelect);
         if (m_pModel != nullptr)
-            m_pModel->SelectAll(bSelect);
+            m_pModel->GetEditTools().SelectAll(bSelect);
     }
     CTreeModel* m_pModel = nullptr;
     std::vector<bool> m_vSelectAll;
@@ -188,7 +188,7 @@ protected:
         InstallZelGlRenderers();
         m_model.GetAssets().LoadDisplayResources();
         m_app.m_strAppDirectory = TestDataPath("../../app_data/standard_shaders");
-        m_model.SetUseShaders(true);
+        m_model.GetDrawState().SetUseShaders(true);
         m_model.GetBatches().LoadShaders();
         m_model.GetBatches().SetShadersDirty(false);
     }
@@ -220,8 +220,8 @@ protected:
     // One frame with the categories of the flags, through the programs.
     std::vector<uint8_t> Frame(uint32_t uiDrawFlags)
     {
-        m_model.SetDrawFlags(uiDrawFlags | RenderModeFlags::kShaderBit);
-        m_model.MarkBatchesDirty();
+        m_model.GetDrawState().SetDrawFlags(uiDrawFlags | RenderModeFlags::kShaderBit);
+        m_model.GetDrawState().MarkBatchesDirty();
         m_model.UpdateForDraw(&m_display);
         // Not black: without a colour set the leaves draw black.
         glClearColor(0.2f, 0.3f, 0.4f, 1.0f);

@@ -71,7 +71,7 @@ public:
     {
         LoadBlockFont();
         m_display.LoadDisplayResources();
-        m_model.SetUseShaders(true);
+        m_model.GetDrawState().SetUseShaders(true);
         m_model.GetBatches().LoadShaders();
         m_model.GetBatches().SetShadersDirty(false);
     }

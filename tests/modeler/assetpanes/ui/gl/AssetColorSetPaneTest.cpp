@@ -72,7 +72,7 @@ protected:
     // recompute, no list or property-bar refresh.
     void ExpectEditEpilogue(const char* pWhat)
     {
-        EXPECT_TRUE(m_model.AreBatchesDirty()) << pWhat;
+        EXPECT_TRUE(m_model.GetDrawState().AreBatchesDirty()) << pWhat;
         EXPECT_GE(m_app.RedrawRequests(), 1) << pWhat;
         EXPECT_EQ(m_app.RecomputeRequests(), 0) << pWhat;
         EXPECT_TRUE(m_app.PropertyBarRefreshes().empty()) << pWhat;

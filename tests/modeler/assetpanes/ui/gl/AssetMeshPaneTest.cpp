@@ -627,7 +627,7 @@ TEST_F(AssetMeshPaneTest, AddButtonAddsFilesAndTheWizardPutsOneToUse)
     Model().GetLinksTo(pZone, links);
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links[0]->GetSource(), Model().GetTreeGenerator());
-    EXPECT_TRUE(Model().IsComputeRequested());
+    EXPECT_TRUE(Model().GetCompute().IsComputeRequested());
 
     // Cleared by the import without wizard: no wizard until it is set again.
     const size_t nMeshes = Assets().GetMeshes().size();

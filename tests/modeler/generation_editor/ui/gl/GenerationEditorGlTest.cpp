@@ -96,7 +96,7 @@ protected:
     CForceObject* AddForce(const char* pName, bool bMesh, bool bSelected)
     {
         auto* pForce = new CForceObject(&m_model.GetForceModel());
-        m_model.AddForce(pForce, pName);
+        m_model.GetForceRegistry().AddForce(pForce, pName);
         if (bMesh)
             pForce->FindProperty("Force:Type")->SetInt(CForceObject::kMesh);
         pForce->SetSelected(bSelected);
@@ -133,7 +133,7 @@ protected:
         for (CForceObject* pForce : m_model.GetForces())
             pForce->SetSelected(pForce->GetName() != std::string("Mesh B"));
         // The selected forces act on the trunk alone.
-        m_model.SyncForceGroups();
+        m_model.GetForceRegistry().SyncForceGroups();
         for (CGenerator* pGenerator : m_model.GetGenerators())
         {
             for (const ForceGroup& group : pGenerator->GetForceGroups())

@@ -47,7 +47,7 @@ public:
     void SelectAll(bool bSelect) override
     {
         if (m_pModel != nullptr)
-            m_pModel->SelectAll(bSelect);
+            m_pModel->GetEditTools().SelectAll(bSelect);
     }
     void RenameSelected() override { ++m_nRenames; }
     CTreeModel* m_pModel = nullptr;
@@ -394,7 +394,7 @@ TEST_F(GenerationEditorInputTest, EveryKeyActsAndRedrawsTheEditor)
     EXPECT_EQ(1, m_app.m_nRenames);
 
     // The effects of a few: H hides, the arrows walk the graph, Delete deletes.
-    Model().SelectAll(false);
+    Model().GetEditTools().SelectAll(false);
     m_pD->SetSelected(true);
     QTest::keyClick(Widget(), Qt::Key_H);
     EXPECT_TRUE(m_pD->IsHidden());
@@ -466,7 +466,7 @@ TEST_F(GenerationEditorInputTest, SectionMenusListTheirObjects)
     DocumentWindow window(m_document);
     m_pEditor->SetTreeWindowSource([&window] { return &window; });
     auto* pForce = new CForceObject(&Model().GetForceModel());
-    Model().AddForce(pForce, "Wind");
+    Model().GetForceRegistry().AddForce(pForce, "Wind");
     CCollisionObject* pObject = CreateCollisionObject(&Model());
     pForce->SetSelected(false);
 

@@ -53,7 +53,7 @@ public:
     void SelectAll(bool bSelect) override
     {
         if (m_pModel != nullptr)
-            m_pModel->SelectAll(bSelect);
+            m_pModel->GetEditTools().SelectAll(bSelect);
     }
     bool IsAltDown() override { return m_bAlt; }
     CTreeModel* m_pModel = nullptr;

@@ -89,7 +89,7 @@ protected:
         InstallModelerGlRenderers();
         CTreeModel& model = m_window.GetTreeModel();
         model.GetBatches().SetShadersDirty(false);
-        model.SetUseShaders(false);
+        model.GetDrawState().SetUseShaders(false);
         model.GetBatches().SetShadersDirty(false);
         m_pGenerator = CreateGenerator(&model, &m_template);
         m_maker.SetTreeWindow(&m_window);
@@ -117,16 +117,16 @@ protected:
         }
         // The compute regenerates the root's children: the stand-in node is
         // added after the last one.
-        model.Compute();
+        model.GetCompute().Compute();
         auto* pNode = new ShotNode(m_log, m_window);
         pNode->m_pGenerator = m_pGenerator;
         m_pGenerator->AddNode(pNode);
         model.GetRootNode()->AddChild(pNode, true);
         pNode->m_skins[NodeDrawTable::kCategoryProxy] = &m_triangle;
         pNode->m_uiMaterial = static_cast<uint32_t>(assets.GetMaterialAt(assets.AddMaterial("Card", -1))->ID);
-        model.SetDrawFlags(NodeDrawTable::kFlagProxies | NodeDrawTable::kFlagZones);
+        model.GetDrawState().SetDrawFlags(NodeDrawTable::kFlagProxies | NodeDrawTable::kFlagZones);
         m_maker.SetSubject(ZelVector3(), m_upright, ZelBox(-0.5f, 0.0f, 0.0f, 0.5f, 1.0f, 0.0f));
-        EXPECT_FALSE(model.IsComputeRequested());
+        EXPECT_FALSE(model.GetCompute().IsComputeRequested());
         return pNode;
     }
 
@@ -163,9 +163,9 @@ TEST_F(ShotMakerTest, EachChannelWritesItsDepthAndLeavesTheModelAsItWas)
 {
     CTreeModel& model = m_window.GetTreeModel();
     CShaderManager& shaders = model.GetBatches().GetShaderManager();
-    model.SetRenderMode(11);
-    model.SetDrawFlags(0xFFFFFFFFu);
-    model.SetTransparencyStyle(3);
+    model.GetDrawState().SetRenderMode(11);
+    model.GetDrawState().SetDrawFlags(0xFFFFFFFFu);
+    model.GetDrawState().SetTransparencyStyle(3);
     shaders.SetConstant4(34, 0.0f, 0.0f, 0.0f, 0.0f);
     shaders.SetConstant4(39, 0.0f, 0.0f, 0.0f, 0.0f);
     shaders.SetConstant4(40, 0.0f, 0.0f, 0.0f, 0.0f);
@@ -182,9 +182,9 @@ TEST_F(ShotMakerTest, EachChannelWritesItsDepthAndLeavesTheModelAsItWas)
     {
         SCOPED_TRACE(c.pFile);
         ASSERT_TRUE(m_maker.RenderShot(PathOf(c.pFile), c.nChannel));
-        EXPECT_EQ(model.GetRenderMode(), 11);
+        EXPECT_EQ(model.GetDrawState().GetRenderMode(), 11);
         EXPECT_EQ(model.GetDrawFlags(), 0xFFFFFFFFu);
-        EXPECT_EQ(model.GetTransparencyStyle(), 3);
+        EXPECT_EQ(model.GetDrawState().GetTransparencyStyle(), 3);
         EXPECT_FALSE(model.GetAssets().IsCapturingSpecular());
         EXPECT_FALSE(model.GetAssets().IsCapturingBackLight());
         EXPECT_FALSE(m_window.GetRenderState().m_bRenderingScreenshot);

@@ -55,9 +55,9 @@ public:
             return;
 
         CTreeModel& model = m_document.GetTreeModel();
-        model.SetUseShaders(false);
+        model.GetDrawState().SetUseShaders(false);
         m_pSource = fnMakeSource(model);
-        model.Compute();
+        model.GetCompute().Compute();
         if (m_pSource == nullptr || m_pSource->GetNodes().empty())
         {
             m_strError = "the source generator has no nodes";

@@ -263,11 +263,11 @@ TEST_F(MainWindowMenusTest, CheckMarksFollowTheDrawFlagsTheFanModeAndTheDocks)
     } leaves[] = {{3u, true}, {1u, false}, {2u, false}, {0u, false}};
     for (const auto& c : leaves)
     {
-        model.SetDrawFlags(uiOthers | c.uiLeafBits);
+        model.GetDrawState().SetDrawFlags(uiOthers | c.uiLeafBits);
         w.UpdateMainWindowState();
         EXPECT_EQ(w.actionLeaves->isChecked(), c.bChecked) << c.uiLeafBits;
     }
-    model.SetDrawFlags((1u << 2) | (1u << 20));
+    model.GetDrawState().SetDrawFlags((1u << 2) | (1u << 20));
     w.UpdateMainWindowState();
     EXPECT_TRUE(w.actionBranches->isChecked());
     EXPECT_TRUE(w.actionCages->isChecked());
@@ -282,9 +282,9 @@ TEST_F(MainWindowMenusTest, CheckMarksFollowTheDrawFlagsTheFanModeAndTheDocks)
         EXPECT_EQ(w.actionAlways->isChecked() + w.actionWhen_wind_is_on->isChecked() + w.actionNever->isChecked(), 1);
     }
 
-    const bool bEdges = model.IsShowingEdges();
+    const bool bEdges = model.GetDrawState().IsShowingEdges();
     w.actionEdges->trigger();
-    EXPECT_EQ(model.IsShowingEdges(), !bEdges);
+    EXPECT_EQ(model.GetDrawState().IsShowingEdges(), !bEdges);
     EXPECT_EQ(w.actionEdges->isChecked(), !bEdges);
 
     w.GetMeshPane()->hide();

@@ -81,6 +81,6 @@ inline CGenerator* AddFixtureTrunk(CTreeModel& model)
     pTrunk->SetName("Trunk");
     pTrunk->SetLevel(1);
     CreateLink(&model, model.GetTreeGenerator(), pTrunk);
-    model.Compute();
+    model.GetCompute().Compute();
     return pTrunk;
 }

@@ -94,7 +94,7 @@ protected:
     {
         for (int nMode : {0, 4, 11})
         {
-            Model().SetRenderMode(nMode);
+            Model().GetDrawState().SetRenderMode(nMode);
             m_pHost->Grab();
             const QImage image = m_pHost->Grab();
             const std::string strName = strPrefix + std::to_string(nMode);
@@ -141,7 +141,7 @@ TEST_F(TreeWindowFrameTest, TransparencySetsTheDisplaySystemsStatesAndWireframeG
         EXPECT_EQ(Settings().m_bAlphaTest, c.bAlphaTest) << c.nStyle;
         EXPECT_EQ(Settings().m_bBlending, c.bBlending) << c.nStyle;
         EXPECT_FALSE(Settings().m_bWireframe) << c.nStyle;
-        EXPECT_EQ(Model().GetTransparencyStyle(), c.nStyle);
+        EXPECT_EQ(Model().GetDrawState().GetTransparencyStyle(), c.nStyle);
     }
 }
 
@@ -150,7 +150,7 @@ TEST_F(TreeWindowFrameTest, FlatModesHideTheGridForTheFrameOnly)
     m_pWindow->GetWindowProperty(kTwShowGrid)->SetBool(true);
     for (int nMode : {0, 1, 6, 7, 11})
     {
-        Model().SetRenderMode(nMode);
+        Model().GetDrawState().SetRenderMode(nMode);
         DrawFrame();
         EXPECT_TRUE(m_pWindow->GetDisplaySystem().IsGridShown()) << nMode;
     }
@@ -189,7 +189,7 @@ TEST_F(TreeWindowFrameTest, SwitchingScreenshotAssistOnAsksForOneMorePass)
 TEST_F(TreeWindowFrameTest, ShadowAndFogRegistersAfterAFrame)
 {
     m_pWindow->GetWindowProperty(kTwShadowBias)->SetFloat(0.001);
-    Model().SetRenderMode(4);
+    Model().GetDrawState().SetRenderMode(4);
     for (int i = 0; i < 3; ++i)
         DrawFrame();
     const CShaderManager& manager = Model().GetBatches().GetShaderManager();
@@ -323,7 +323,7 @@ TEST_F(TreeWindowFrameTest, AFixtureTreeInTheWindowsSceneCountsItsTriangles)
     AddFixtureTrunk(Model());
     m_pWindow->AddDisplayObject(&Model());
     DrawFrame();
-    EXPECT_GT(Model().GetDrawStatistics().m_uiTriangles, 0u);
+    EXPECT_GT(Model().GetSceneDrawing().GetDrawStatistics().m_uiTriangles, 0u);
 }
 
 // What the overlay drew is what the pointer hits: the slider and the wind
@@ -427,7 +427,7 @@ TEST_F(TreeWindowFrameTest, LightmapTrianglesKnowTheirOwnerAndShowItsSelection)
 {
     m_pWindow->GetWindowProperty(kTwBackgroundColor)->SetColor(0xFF000000u);
     CGenerator* pTrunk = AddFixtureTrunk(Model());
-    Model().SetRenderMode(TreeWindowFrameRules::kRenderModeLightmapDensity);
+    Model().GetDrawState().SetRenderMode(TreeWindowFrameRules::kRenderModeLightmapDensity);
     Model().GetBakeTools().EnsureLightmapUVs(false);
     const std::vector<float>& uvs = Model().GetBakeTools().GetUnwrappedCoordinates();
     const std::vector<LightmapTriangleOwner>& owners = Model().GetBakeTools().GetUnwrappedOwners();
@@ -448,7 +448,7 @@ TEST_F(TreeWindowFrameTest, LightmapTrianglesKnowTheirOwnerAndShowItsSelection)
             }
         return n;
     };
-    Model().SelectAll(false);
+    Model().GetEditTools().SelectAll(false);
     const QImage plain = m_pHost->Grab();
     pTrunk->SetSelected(true);
     const QImage selected = m_pHost->Grab();

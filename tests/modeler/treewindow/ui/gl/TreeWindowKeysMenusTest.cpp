@@ -68,7 +68,7 @@ public:
     {
         TreeWindowHostApp::SelectAll(bSelect);
         if (m_pModel != nullptr)
-            m_pModel->SelectAll(bSelect);
+            m_pModel->GetEditTools().SelectAll(bSelect);
     }
     bool m_bCancel = false;
     CTreeModel* m_pModel = nullptr;
@@ -163,17 +163,17 @@ TEST_F(TreeWindowKeysMenusTest, ControlDigitsSetRenderModesAndWireframeToggles)
         if (anModes[nDigit] < 0)
             continue;
         Press(Qt::Key_0 + nDigit, Qt::ControlModifier);
-        EXPECT_EQ(Model().GetRenderMode(), anModes[nDigit]) << "Ctrl+" << nDigit;
+        EXPECT_EQ(Model().GetDrawState().GetRenderMode(), anModes[nDigit]) << "Ctrl+" << nDigit;
     }
     Press(Qt::Key_1, Qt::ControlModifier);
     Press(Qt::Key_5, Qt::ControlModifier);
-    EXPECT_EQ(Model().GetRenderMode(), 0);
+    EXPECT_EQ(Model().GetDrawState().GetRenderMode(), 0);
     Press(Qt::Key_5, Qt::ControlModifier);
-    EXPECT_EQ(Model().GetRenderMode(), 11);
+    EXPECT_EQ(Model().GetDrawState().GetRenderMode(), 11);
     Press(Qt::Key_W, Qt::ShiftModifier);
-    EXPECT_EQ(Model().GetRenderMode(), 0);
+    EXPECT_EQ(Model().GetDrawState().GetRenderMode(), 0);
     Press(Qt::Key_W, Qt::ShiftModifier);
-    EXPECT_EQ(Model().GetRenderMode(), 11);
+    EXPECT_EQ(Model().GetDrawState().GetRenderMode(), 11);
 }
 
 TEST_F(TreeWindowKeysMenusTest, KeysOutsideTheirTableOrDuringADragDoNothing)
@@ -186,7 +186,7 @@ TEST_F(TreeWindowKeysMenusTest, KeysOutsideTheirTableOrDuringADragDoNothing)
     m_app.m_abNavigationInput[0] = false;
     EXPECT_EQ(m_app.ViewUpdateRequests(), 0);
     EXPECT_EQ(Model().GetDrawFlags(), uiFlags);
-    EXPECT_EQ(Model().GetRenderMode(), 11);
+    EXPECT_EQ(Model().GetDrawState().GetRenderMode(), 11);
 }
 
 TEST_F(TreeWindowKeysMenusTest, TabAndF11SwitchWithoutAViewUpdate)
@@ -225,7 +225,7 @@ TEST_F(TreeWindowKeysMenusTest, RenderMenuOrderChecksAndPreviousMode)
                                   "Overdraw visualization\tCtrl+9", "", "Lightmap density\tCtrl+0"};
     for (int nMode : {2, 5, 9})
     {
-        Model().SetRenderMode(nMode);
+        Model().GetDrawState().SetRenderMode(nMode);
         const std::vector<Entry> entries = EntriesOf(*m_pWindow->BuildRenderModeMenu());
         ASSERT_EQ(entries.size(), static_cast<size_t>(expected.size()));
         for (size_t i = 0; i < entries.size(); ++i)
@@ -234,26 +234,26 @@ TEST_F(TreeWindowKeysMenusTest, RenderMenuOrderChecksAndPreviousMode)
             EXPECT_FALSE(entries[i].bChecked) << "mode " << nMode;
         }
     }
-    Model().SetRenderMode(4);
-    Model().SetRenderMode(8);
+    Model().GetDrawState().SetRenderMode(4);
+    Model().GetDrawState().SetRenderMode(8);
     auto pMenu = m_pWindow->BuildRenderModeMenu();
     QAction* pUnlit = Find(*pMenu, "Unlit\tCtrl+3");
     ASSERT_NE(pUnlit, nullptr);
     EXPECT_TRUE(pUnlit->isChecked());
     pUnlit->trigger();
-    EXPECT_EQ(Model().GetRenderMode(), 8);
-    EXPECT_EQ(Model().GetPreviousRenderMode(), 4);
+    EXPECT_EQ(Model().GetDrawState().GetRenderMode(), 8);
+    EXPECT_EQ(Model().GetDrawState().GetPreviousRenderMode(), 4);
     EXPECT_GT(m_app.ViewUpdateRequests(), 0);
 }
 
 TEST_F(TreeWindowKeysMenusTest, CancelledLightmapLeavesRealisticWithTheOldModeAsPrevious)
 {
-    Model().SetRenderMode(4);
+    Model().GetDrawState().SetRenderMode(4);
     m_app.m_bCancel = true;
     auto pMenu = m_pWindow->BuildRenderModeMenu();
     Find(*pMenu, "Lightmap density\tCtrl+0")->trigger();
-    EXPECT_EQ(Model().GetRenderMode(), 11);
-    EXPECT_EQ(Model().GetPreviousRenderMode(), 4);
+    EXPECT_EQ(Model().GetDrawState().GetRenderMode(), 11);
+    EXPECT_EQ(Model().GetDrawState().GetPreviousRenderMode(), 4);
 }
 
 // --- extras and draw flags ----------------------------------------------------------------------------
@@ -261,11 +261,11 @@ TEST_F(TreeWindowKeysMenusTest, CancelledLightmapLeavesRealisticWithTheOldModeAs
 TEST_F(TreeWindowKeysMenusTest, ExtrasToggleRemembersUntilADrawFlagChanges)
 {
     const uint32_t uiFresh = 0xFFFFFE1Fu;
-    Model().SetDrawFlags(uiFresh);
+    Model().GetDrawState().SetDrawFlags(uiFresh);
     m_pWindow->SlotToggleExtras(true);
     EXPECT_EQ(Model().GetDrawFlags() & 0x1E0u, 32u);
 
-    Model().SetDrawFlags(uiFresh | 32u | 256u);
+    Model().GetDrawState().SetDrawFlags(uiFresh | 32u | 256u);
     m_pWindow->SlotToggleExtras(true);
     EXPECT_EQ(Model().GetDrawFlags(), uiFresh);
     m_pWindow->SlotToggleExtras();
@@ -281,7 +281,7 @@ TEST_F(TreeWindowKeysMenusTest, ExtrasToggleRemembersUntilADrawFlagChanges)
     EXPECT_EQ(Model().GetDrawFlags() & 0x1E0u, 32u);
 
     // Leaves with one of its bits set swaps them.
-    Model().SetDrawFlags((Model().GetDrawFlags() & ~3u) | 1u);
+    Model().GetDrawState().SetDrawFlags((Model().GetDrawFlags() & ~3u) | 1u);
     pLeaves->trigger();
     EXPECT_EQ(Model().GetDrawFlags() & 3u, 2u);
     EXPECT_GT(m_app.TreeWindowRefreshRequests(), 0);
@@ -353,7 +353,7 @@ TEST_F(TreeWindowKeysMenusTest, RefreshShowsToolAndFastEditWithoutSignals)
         EXPECT_EQ(Button(TreeWindowRibbonTable::kTool)->property("iconFile").toString(), c.pIcon) << c.nMode;
     }
     // One leaf bit checks Leaves.
-    Model().SetDrawFlags((Model().GetDrawFlags() & ~3u) | 2u);
+    Model().GetDrawState().SetDrawFlags((Model().GetDrawFlags() & ~3u) | 2u);
     m_pWindow->RefreshToolbarState();
     EXPECT_TRUE(m_pWindow->GetQuickAction(0)->isChecked());
 }
@@ -376,7 +376,7 @@ TEST_F(TreeWindowKeysMenusTest, ContextMenuAddGeometryFollowsTheSelection)
 
     Model().GetEditTools().SelectAll(false);
     auto* pForce = new CForceObject(&Model().GetForceModel());
-    Model().AddForce(pForce, "Gravity");
+    Model().GetForceRegistry().AddForce(pForce, "Gravity");
     pTree->SetSelected(true);
     pForce->SetSelected(true);
     std::vector<ZelDisplayObject*> selected;
@@ -483,7 +483,7 @@ TEST_F(TreeWindowKeysMenusTest, SelectionStyleEntriesFollowTheModel)
     Model().GetEditTools().GatherSelection(selected, false);
     for (int nStyle : {1, 2, 4})
     {
-        Model().SetSelectionStyle(nStyle);
+        Model().GetDrawState().SetSelectionStyle(nStyle);
         auto pMenu = m_pWindow->BuildSelectionMenu();
         EXPECT_FALSE(Find(*pMenu, "Toggle highlighting\t~")->isEnabled());
         int nChecked = 0;

@@ -180,9 +180,9 @@ TEST_F(TreeWindowMakerTest, AnOpenedSampleIsATreeWindowWhoseViewDrawsUnderItsRib
         return pView->grabFramebuffer();
     };
     CTreeModel& model = pWindow->GetTreeModel();
-    model.SetSuppressDraw(true);
+    model.GetDrawState().SetSuppressDraw(true);
     const QImage background = grab();
-    model.SetSuppressDraw(false);
+    model.GetDrawState().SetSuppressDraw(false);
     // The pixels the tree changes against the frame without it.
     auto treePixels = [&background](const QImage& image) {
         std::vector<bool> vTree(static_cast<size_t>(image.width() * image.height()), false);
@@ -199,10 +199,10 @@ TEST_F(TreeWindowMakerTest, AnOpenedSampleIsATreeWindowWhoseViewDrawsUnderItsRib
     ASSERT_TRUE(model.GetBatches().AreShadersInUse());
     const QImage shaded = grab();
     const std::vector<bool> vShaded = treePixels(shaded);
-    model.SetUseShaders(false);
+    model.GetDrawState().SetUseShaders(false);
     const QImage fixed = grab();
     const std::vector<bool> vFixed = treePixels(fixed);
-    model.SetUseShaders(true);
+    model.GetDrawState().SetUseShaders(true);
     if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
     {
         shaded.save(QString(pFolder) + "/tree_window_shaded.png");
@@ -248,7 +248,7 @@ TEST_F(TreeWindowMakerTest, AnOpenedSampleIsATreeWindowWhoseViewDrawsUnderItsRib
     const double dShadedGray = meanGray(shaded, vShaded);
     const double dFixedGray = meanGray(fixed, vFixed);
     EXPECT_GT(dShadedGray, 0.5 * dFixedGray) << "mean grey of the tree: " << dShadedGray << " shaded, " << dFixedGray
-                                              << " fixed-function, render mode " << model.GetRenderMode();
+                                             << " fixed-function, render mode " << model.GetDrawState().GetRenderMode();
 }
 
 TEST_F(TreeWindowMakerTest, ClosingTheWindowWithAnOpenTreeLetsTheAssetPanesGoFirst)

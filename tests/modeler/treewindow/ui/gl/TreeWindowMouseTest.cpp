@@ -67,7 +67,7 @@ public:
     void SelectAll(bool bSelect) override
     {
         if (m_pWindow != nullptr)
-            m_pWindow->GetTreeModel().SelectAll(bSelect);
+            m_pWindow->GetTreeModel().GetEditTools().SelectAll(bSelect);
     }
     CTreeWindow* m_pWindow = nullptr;
 };
@@ -216,10 +216,10 @@ TEST_F(TreeWindowMouseTest, ADoubleClickOnTheVarianceBarRestartsTheWindAndMisses
     const int nX = kWidth - 27;
     Move(nX, 90);
     ASSERT_TRUE(m_pWindow->GetPointerState().m_bGustVarianceHover);
-    m_pWindow->GetTreeModel().GetWindState().m_bGustRestart = false;
+    m_pWindow->GetTreeModel().GetCompute().GetWindState().m_bGustRestart = false;
     // A middle double click would toggle a maximised view in the display.
     QTest::mouseDClick(Widget(), Qt::MiddleButton, Qt::NoModifier, At(nX, 90));
-    EXPECT_TRUE(m_pWindow->GetTreeModel().GetWindState().m_bGustRestart);
+    EXPECT_TRUE(m_pWindow->GetTreeModel().GetCompute().GetWindState().m_bGustRestart);
     EXPECT_EQ(m_pWindow->GetDisplaySystem().GetLayout(), nLayout);
 }
 
@@ -304,7 +304,7 @@ TEST_F(TreeWindowMouseTest, ALeftClickSelectsTheObjectUnderItAndOneOnTheBackgrou
 TEST_F(TreeWindowMouseTest, NavigatingAComputedTreeComputesNoNode)
 {
     CTreeModel& model = m_pWindow->GetTreeModel();
-    model.Compute();
+    model.GetCompute().Compute();
     m_pHost->Grab();
     model.GetCompute().ClearComputeRequest();
     CStartNode* pRoot = model.GetRootNode();
@@ -332,7 +332,7 @@ TEST_F(TreeWindowMouseTest, NavigatingAComputedTreeComputesNoNode)
     // The view did move.
     const ZelVector3 vAfter(view.m_vecPosition[0], view.m_vecPosition[1], view.m_vecPosition[2]);
     EXPECT_GT(Length(vAfter - vBefore), 0.0f);
-    EXPECT_FALSE(model.IsComputeRequested());
+    EXPECT_FALSE(model.GetCompute().IsComputeRequested());
     EXPECT_FALSE(pRoot->IsSkeletonDirty());
 }
 
@@ -361,7 +361,7 @@ TEST_F(TreeWindowMouseTest, AClickInTheLightmapPreviewSelectsTheTrianglesOwner)
 {
     CTreeModel& model = m_pWindow->GetTreeModel();
     CGenerator* pTrunk = AddFixtureTrunk(model);
-    model.SetRenderMode(TreeWindowFrameRules::kRenderModeLightmapDensity);
+    model.GetDrawState().SetRenderMode(TreeWindowFrameRules::kRenderModeLightmapDensity);
     model.GetBakeTools().EnsureLightmapUVs(false);
     const std::vector<float>& uvs = model.GetBakeTools().GetUnwrappedCoordinates();
     const std::vector<LightmapTriangleOwner>& owners = model.GetBakeTools().GetUnwrappedOwners();
@@ -400,7 +400,7 @@ TEST_F(TreeWindowMouseTest, AClickInTheLightmapPreviewSelectsTheTrianglesOwner)
                   {false, true, pTrunk, true}};
     for (const auto& c : aCases)
     {
-        model.SelectAll(false);
+        model.GetEditTools().SelectAll(false);
         pOther->SetSelected(true);
         model.SetNodeEditing(c.bNodeEditing);
         m_app.m_bControlDown = c.bCtrl;

@@ -39,7 +39,7 @@ public:
     {
         TreeWindowHostApp::SelectAll(bSelect);
         if (m_pWindow != nullptr)
-            m_pWindow->GetTreeModel().SelectAll(bSelect);
+            m_pWindow->GetTreeModel().GetEditTools().SelectAll(bSelect);
     }
     CTreeWindow* m_pWindow = nullptr;
 };

@@ -245,7 +245,7 @@ protected:
     void UseShaders()
     {
         m_pHost->GetGLWidget()->makeCurrent();
-        Model().SetUseShaders(true);
+        Model().GetDrawState().SetUseShaders(true);
         Model().GetBatches().LoadShaders();
         Model().GetBatches().SetShadersDirty(false);
         m_pHost->GetGLWidget()->doneCurrent();
@@ -318,7 +318,7 @@ TEST_F(TreeWindowShotsTest, ShadowSizesFollowTheDriverAndAnUnofferedSizeNeverRea
 
 TEST_F(TreeWindowShotsTest, AResolutionChangeRecreatesTheTargetNextFrame)
 {
-    Model().SetRenderMode(11);
+    Model().GetDrawState().SetRenderMode(11);
     UseShaders();
     DrawFrame();
     if (!Model().GetBatches().AreShadersInUse())
@@ -346,7 +346,7 @@ TEST_F(TreeWindowShotsTest, InRealisticModeTheGroundUnderACasterIsDarkerThanBesi
     CastingSquare caster;
     m_pWindow->AddDisplayObject(&caster);
     m_pWindow->GetWindowProperty(kTwBackgroundColor)->SetColor(0xFFC0C0C0u);
-    Model().SetRenderMode(11);
+    Model().GetDrawState().SetRenderMode(11);
     UseShaders();
     m_pWindow->ZoomExtents(0);
     m_pHost->Grab();
@@ -396,7 +396,7 @@ TEST_F(TreeWindowShotsTest, AnIncompleteShadowTargetSaysSoAndDrawingGoesOn)
          false, 512},
         {GL_FRAMEBUFFER_COMPLETE, nullptr, true, 128},
     };
-    Model().SetRenderMode(11);
+    Model().GetDrawState().SetRenderMode(11);
     UseShaders();
     m_pWindow->GetWindowProperty(kTwGroundShadowWeight)->SetFloat(0.75);
     for (const Case& c : aCases)
@@ -440,7 +440,7 @@ TEST_F(TreeWindowShotsTest, WithoutAShadowMapRegister37HasNoTexelSize)
         {"without framebuffer objects", false, 0},
         {"a size from a file that was not offered", true, 300},
     };
-    Model().SetRenderMode(8);
+    Model().GetDrawState().SetRenderMode(8);
     UseShaders();
     m_pWindow->GetWindowProperty(kTwShadowBias)->SetFloat(0.25);
     for (const Case& c : aCases)
@@ -484,7 +484,7 @@ TEST_F(TreeWindowShotsTest, DialogPresetsTitlesAndTheSaveDialog)
     ExportImageOptions options = dialog.GetOptions();
     options.nWidth = 640;
     dialog.SetOptions(options);
-    Model().SetRenderMode(7);
+    Model().GetDrawState().SetRenderMode(7);
     ASSERT_TRUE(m_pWindow->ShowExportDialog(strPath, true, 0, false));
     EXPECT_EQ(dialog.GetOptions().nHeight, 480);
     EXPECT_EQ(dialog.m_strTitle, "Export Material");
@@ -629,13 +629,13 @@ TEST_F(TreeWindowShotsTest, MaterialPassesSwitchTheModelsOutputsForTheirPassOnly
     // output switch.
     CAssets& assets = Model().GetAssets();
     const int nBark = assets.GetMaterials()[assets.AddMaterial("Bark", -1)].ID;
-    Model().RefreshMaterialLists(true, true);
+    Model().GetAssetTools().RefreshMaterialLists(true, true);
     const int kBranchMaterials = 16;
     static_cast<ZelMultiProperty*>(pTrunk->GetProperty(kBranchMaterials))->GetChild(0, 0)->SetInt(nBark);
-    Model().Compute();
+    Model().GetCompute().Compute();
     // In the window's scene, as the tree window maker puts it.
     m_pWindow->AddDisplayObject(&Model());
-    Model().SetRenderMode(8);
+    Model().GetDrawState().SetRenderMode(8);
     UseShaders();
     m_pWindow->ZoomExtents(0);
     DrawFrame();
@@ -650,11 +650,11 @@ TEST_F(TreeWindowShotsTest, MaterialPassesSwitchTheModelsOutputsForTheirPassOnly
 
     ASSERT_TRUE(m_pWindow->RenderScreenshot(File("plain.tga"), false, 0, false));
     ASSERT_TRUE(m_pWindow->RenderScreenshot(File("m_Spec.tga"), true, 3, false));
-    EXPECT_FALSE(Model().IsSpecularOutput()) << "off after its pass";
+    EXPECT_FALSE(Model().GetDrawState().IsSpecularOutput()) << "off after its pass";
     ASSERT_TRUE(m_pWindow->RenderScreenshot(File("m_Spec.tga"), true, 4, false));
-    EXPECT_FALSE(Model().IsTransmissionOutput()) << "off after its pass";
+    EXPECT_FALSE(Model().GetDrawState().IsTransmissionOutput()) << "off after its pass";
     ASSERT_TRUE(m_pWindow->RenderScreenshot(File("t_Spec.tga"), true, 4, false));
-    EXPECT_EQ(Model().GetRenderMode(), 8);
+    EXPECT_EQ(Model().GetDrawState().GetRenderMode(), 8);
 
     const long long nPlain = ColourSum(ReadFile(QString::fromStdString(File("plain.tga"))));
     const long long nSpecular = ColourSum(ReadFile(QString::fromStdString(File("m_Spec.tga"))));

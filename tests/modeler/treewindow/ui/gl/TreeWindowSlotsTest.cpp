@@ -138,7 +138,7 @@ TEST_F(TreeWindowSlotsTest, DeletingAForceRecomputesACollisionObjectDoesNot)
 
     CCollisionObject* pCollision = CreateCollisionObject(&model);
     m_window.AddDisplayObject(pCollision);
-    model.SelectAll(false);
+    model.GetEditTools().SelectAll(false);
     pCollision->SetSelected(true);
     model.GetCompute().ClearComputeRequest();
     pRoot->SetStateFlag(CNode::kStateSkeletonDirty, false);
@@ -153,14 +153,14 @@ TEST_F(TreeWindowSlotsTest, DeletingAForceRecomputesACollisionObjectDoesNot)
 
     CForceObject* pForce = CreateForceObject(&model);
     m_window.AddDisplayObject(pForce);
-    model.SelectAll(false);
+    model.GetEditTools().SelectAll(false);
     pForce->SetSelected(true);
     model.GetCompute().ClearComputeRequest();
     m_app.ClearRecords();
     m_window.SlotDelete();
     EXPECT_TRUE(model.GetForces().empty());
     EXPECT_FALSE(InScene(pForce));
-    EXPECT_TRUE(model.IsComputeRequested());
+    EXPECT_TRUE(model.GetCompute().IsComputeRequested());
     EXPECT_TRUE(pRoot->IsSkeletonDirty());
     const std::vector<ZelPropertyContainer*> pushed = m_app.UndoPushesOf("object deletion");
     EXPECT_NE(std::find(pushed.begin(), pushed.end(), pForce), pushed.end());

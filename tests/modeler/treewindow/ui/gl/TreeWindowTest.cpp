@@ -258,18 +258,18 @@ TEST_F(TreeWindowTest, BackgroundColourFollowsTheRenderMode)
     const ZelRgba plain = m_window.GetBackgroundColor();
     EXPECT_FLOAT_EQ(plain.r, 111.0f / 255.0f);
     EXPECT_FLOAT_EQ(plain.b, 142.0f / 255.0f);
-    model.SetRenderMode(6);
+    model.GetDrawState().SetRenderMode(6);
     ZelRgba color = m_window.GetBackgroundColor();
     EXPECT_EQ(color.r, 0.0f);
     EXPECT_EQ(color.g, 1.0f);
     for (int nMode : {1, 7})
     {
-        model.SetRenderMode(nMode);
+        model.GetDrawState().SetRenderMode(nMode);
         color = m_window.GetBackgroundColor();
         EXPECT_FLOAT_EQ(color.r, 127.0f / 255.0f);
         EXPECT_FLOAT_EQ(color.b, 1.0f);
     }
-    model.SetRenderMode(0);
+    model.GetDrawState().SetRenderMode(0);
     Property(kTwBackgroundColor).SetColor(0xFFD5D4FFu);
     m_window.SetSimulationRunning(true);
     color = m_window.GetBackgroundColor();

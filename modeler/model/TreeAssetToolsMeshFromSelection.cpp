@@ -3,6 +3,8 @@
 // selected mesh forces, converted, fitted into a unit box and stored as
 // embedded geometry of the asset library.
 
+#include "model/TreeAssetTools.h"
+
 #include "model/TreeModel.h"
 
 #include "ZelSysApp.h"
@@ -42,8 +44,8 @@ bool IsTaken(const CNode* pNode)
 }
 } // namespace
 
-int CTreeModel::CreateMeshAssetFromSelection(bool bNewAsset, const std::string& strName, int nExistingMesh,
-                                             int nLod, int nAxes, int nMirror, bool bCollection)
+int TreeAssetTools::CreateMeshAssetFromSelection(bool bNewAsset, const std::string& strName, int nExistingMesh,
+                                                 int nLod, int nAxes, int nMirror, bool bCollection)
 {
     ZelSysApp* pApp = ZelSysApp::Instance();
 
@@ -51,7 +53,7 @@ int CTreeModel::CreateMeshAssetFromSelection(bool bNewAsset, const std::string& 
     std::vector<uint32_t> indices;
     std::vector<NodeSkinVertex> pieceVertices;
     std::vector<uint32_t> pieceIndices;
-    VisitNodesBreadthFirst(m_pRootNode, [&](CNode* pNode) {
+    VisitNodesBreadthFirst(m_model.GetRootNode(), [&](CNode* pNode) {
         if (!IsTaken(pNode))
             return;
         for (int nCategory = 0; nCategory < kCategoryCount; ++nCategory)
@@ -59,12 +61,12 @@ int CTreeModel::CreateMeshAssetFromSelection(bool bNewAsset, const std::string& 
             pieceVertices.clear();
             pieceIndices.clear();
             int nMaterial = 0;
-            if (pNode->CreateMeshAssetGeometry(nCategory, GetCurrentLod(), pieceVertices, pieceIndices, nMaterial,
-                                               false))
+            if (pNode->CreateMeshAssetGeometry(nCategory, m_model.GetCurrentLod(), pieceVertices, pieceIndices,
+                                               nMaterial, false))
                 AppendPiece(vertices, indices, pieceVertices, pieceIndices);
         }
     });
-    for (CForceObject* pForce : m_vForces)
+    for (CForceObject* pForce : m_model.GetForces())
     {
         if (!pForce->IsSelected())
             continue;
@@ -79,8 +81,9 @@ int CTreeModel::CreateMeshAssetFromSelection(bool bNewAsset, const std::string& 
         ZelPrintf(pApp, "<alert>No selected geometry was found to create mesh.\n");
         return -1;
     }
-    if (!bNewAsset && (nExistingMesh < 0 || static_cast<size_t>(nExistingMesh) >= m_assets.GetMeshes().size() ||
-                       nLod < 0 || nLod >= SMeshAsset::kLodCount))
+    if (!bNewAsset &&
+        (nExistingMesh < 0 || static_cast<size_t>(nExistingMesh) >= m_model.GetAssets().GetMeshes().size() ||
+         nLod < 0 || nLod >= SMeshAsset::kLodCount))
     {
         ZelPrintf(pApp, "<error>There is no mesh asset %d with a level of detail %d to write into.\n", nExistingMesh,
                   nLod);
@@ -88,15 +91,15 @@ int CTreeModel::CreateMeshAssetFromSelection(bool bNewAsset, const std::string& 
     }
 
     if (pApp != nullptr)
-        pApp->PushUndo(&m_assets, kCreateMeshAction, false);
+        pApp->PushUndo(&m_model.GetAssets(), kCreateMeshAction, false);
     int nMesh = nExistingMesh;
     int nLevel = nLod;
     if (bNewAsset)
     {
-        nMesh = static_cast<int>(m_assets.AddMesh(strName, -1));
+        nMesh = static_cast<int>(m_model.GetAssets().AddMesh(strName, -1));
         nLevel = 0;
     }
-    SMeshAsset& mesh = *m_assets.GetMeshAt(static_cast<size_t>(nMesh));
+    SMeshAsset& mesh = *m_model.GetAssets().GetMeshAt(static_cast<size_t>(nMesh));
     mesh.Embedded = true;
     mesh.FixWinding = false;
     mesh.FlipNormals = false;
@@ -122,17 +125,17 @@ int CTreeModel::CreateMeshAssetFromSelection(bool bNewAsset, const std::string& 
     if (bCollection)
         mesh.Collection = true;
     const int nMeshId = mesh.ID;
-    m_assets.RebuildIdMaps();
+    m_model.GetAssets().RebuildIdMaps();
     RefreshMeshLists(true, true);
 
     if (bCollection)
     {
-        for (CGenerator* pGenerator : m_vGenerators)
+        for (CGenerator* pGenerator : m_model.GetGenerators())
         {
             if (pGenerator->IsSelected())
                 pGenerator->EnableCollection(nMeshId);
         }
-        for (CForceObject* pForce : m_vForces)
+        for (CForceObject* pForce : m_model.GetForces())
         {
             if (pForce->IsSelected() && pForce->IsIncludedInModel(false))
                 pForce->EnableCollection(nMeshId);

@@ -1,9 +1,7 @@
-// The object under the mouse, the highlight of hand-drawn control points and
-// the bounds of the selection.
+// The object under the mouse, held by the model so that its deletion clears it.
+#include "model/TreeHover.h"
 
-#include "model/TreeModel.h"
-
-#include "forces/CControlPoint.h"
+#include "ZelDisplayObject.h"
 #include "generation/CGenerator.h"
 #include "model/TreeViewState.h"
 #include "node/CNode.h"
@@ -26,7 +24,12 @@ bool MayHover(const ZelDisplayObject* pObject)
 }
 } // namespace
 
-void CTreeModel::SetHoverObject(ZelDisplayObject* pObject)
+TreeHover::TreeHover(ZelBase& holder)
+    : m_holder(holder)
+{
+}
+
+void TreeHover::SetHoverObject(ZelDisplayObject* pObject)
 {
     if (pObject != nullptr && !MayHover(pObject))
         pObject = nullptr;
@@ -38,45 +41,26 @@ void CTreeModel::SetHoverObject(ZelDisplayObject* pObject)
     }
     // The model holds the hover object, so that its deletion clears it here.
     if (pCurrent != nullptr)
-        Release(pCurrent);
+        m_holder.Release(pCurrent);
     m_pHoverObject = pObject;
     if (pObject != nullptr)
-        Hold(pObject);
+        m_holder.Hold(pObject);
     m_bHoverDirty = true;
 }
 
-ZelDisplayObject* CTreeModel::GetHoverObject() const
+ZelDisplayObject* TreeHover::GetHoverObject() const
 {
     // An object destroyed without being deleted has still left the held set:
     // the address is compared, never followed.
-    return m_pHoverObject != nullptr && IsHolding(m_pHoverObject) ? m_pHoverObject : nullptr;
+    return m_pHoverObject != nullptr && m_holder.IsHolding(m_pHoverObject) ? m_pHoverObject : nullptr;
 }
 
-void CTreeModel::OnHeldObjectDeleted(ZelBase* pObject)
+void TreeHover::OnHeldObjectDeleted(ZelBase* pObject)
 {
     if (pObject != nullptr && pObject == m_pHoverObject)
     {
-        Release(m_pHoverObject);
+        m_holder.Release(m_pHoverObject);
         m_pHoverObject = nullptr;
         m_bHoverDirty = true;
     }
-    ZelDisplayObject::OnHeldObjectDeleted(pObject);
-}
-
-void CTreeModel::ToggleHighlighting()
-{
-    for (CControlPoint* pPoint : m_editTools.GetControlPoints())
-        pPoint->SetHidden(!m_bHighlighting);
-}
-
-ZelBox CTreeModel::GetSelectionBounds() const
-{
-    ZelBox box;
-    box.SetEmpty();
-    for (const CGenerator* pGenerator : m_vGenerators)
-    {
-        if (pGenerator->IsSelected())
-            pGenerator->GetNodeBounds(box);
-    }
-    return box;
 }
