@@ -93,7 +93,7 @@ protected:
         host.m_pDocument = pRead.get();
         CTreeModel& model = pRead->GetTreeModel();
         EXPECT_TRUE(pRead->Load(strModel).Report(ZelSysApp::Instance()));
-        EXPECT_TRUE(model.Compute());
+        EXPECT_TRUE(model.GetCompute().Compute());
         EXPECT_EQ(model.GetForces().size(), 1u);
         std::vector<unsigned char> vBlock;
         std::FILE* pFile = std::tmpfile();

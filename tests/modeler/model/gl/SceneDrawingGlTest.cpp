@@ -343,7 +343,7 @@ TEST_P(SceneDrawingGl, SkinsStoredRelativeToTheirAnchorAreDrawnAtTheAnchor)
         SCOPED_TRACE(bShaders ? "with the programs" : "fixed-function");
         if (bShaders)
         {
-            m_model.SetUseShaders(true);
+            m_model.GetDrawState().SetUseShaders(true);
             m_model.GetBatches().LoadShaders();
             ASSERT_FALSE(m_model.GetBatches().IsShaderLoadFailed())
                 << m_model.GetBatches().GetShaderManager().GetLastError();
