@@ -48,6 +48,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,12 @@ protected:
             m_pWindow->OnIdle();
             QCoreApplication::processEvents();
         }
+    }
+    // Where the current viewport's camera stood at the last frame.
+    static ZelVector3 CameraPosition(CTreeWindow& window)
+    {
+        C3dDisplaySystem& display = window.GetDisplaySystem();
+        return ZelVector3::Load(display.GetView(display.GetCurrentSlot())->m_vecPosition);
     }
     // The view's frame once everything has settled.
     QImage Grab(CDisplaySystemWidget* pView)
@@ -277,7 +284,7 @@ TEST_F(TreeWindowMakerTest, AModelFileWithoutAViewShowsItsTreeWhenOpened)
     C3dDisplaySystem& display = pWindow->GetDisplaySystem();
     const RenderContext& context = *display.GetView(display.GetCurrentSlot());
     const ZelBox& box = model.GetBounds();
-    const ZelVector3 eye = ZelVector3::Load(context.m_vecPosition);
+    const ZelVector3 eye = CameraPosition(*pWindow);
     float fFarthest = 0.0f;
     for (int nCorner = 0; nCorner < 8; ++nCorner)
     {
@@ -293,6 +300,37 @@ TEST_F(TreeWindowMakerTest, AModelFileWithoutAViewShowsItsTreeWhenOpened)
     model.SetSuppressDraw(false);
     const std::vector<bool> vTree = TreePixels(Grab(pView), background);
     EXPECT_GT(std::count(vTree.begin(), vTree.end(), true), 2000);
+}
+
+TEST_F(TreeWindowMakerTest, AModelFileWithAViewOpensWithThatView)
+{
+    CTreeWindow* pWindow = OpenSample();
+    ASSERT_NE(pWindow, nullptr);
+    CDisplaySystemWidget* pView = View(pWindow);
+    ASSERT_NE(pView, nullptr);
+    Settle();
+    const ZelVector3 framed = CameraPosition(*pWindow);
+    // A view of its own: the wheel moves the camera off the framing.
+    const QPointF centre(pView->width() / 2.0, pView->height() / 2.0);
+    QWheelEvent wheel(centre, pView->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(pView, &wheel);
+    Settle();
+    const ZelVector3 saved = CameraPosition(*pWindow);
+    ASSERT_GT(Length(saved - framed), 1e-2f * Length(framed));
+    const std::string strPath = m_output.filePath("viewed.vpm").toStdString();
+    ASSERT_TRUE(pWindow->Save(strPath, false).IsSuccess());
+
+    ASSERT_TRUE(m_pWindow->OpenFile(QString::fromStdString(strPath)));
+    auto* pOpened = dynamic_cast<CTreeWindow*>(m_pWindow->GetActiveTreeWindow());
+    ASSERT_NE(pOpened, nullptr);
+    ASSERT_NE(pOpened, pWindow);
+    Settle();
+    ASSERT_TRUE(pOpened->GetTreeModel().GetBounds().IsValid());
+    const ZelVector3 opened = CameraPosition(*pOpened);
+    EXPECT_LT(Length(opened - saved), 1e-3f * Length(saved))
+        << "saved at (" << saved.x << ", " << saved.y << ", " << saved.z << "), opened at (" << opened.x << ", "
+        << opened.y << ", " << opened.z << ")";
 }
 
 TEST_F(TreeWindowMakerTest, ClosingTheWindowWithAnOpenTreeLetsTheAssetPanesGoFirst)
