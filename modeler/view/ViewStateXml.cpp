@@ -50,14 +50,16 @@ void WriteViewState(ZelMasterXMLInterface& xml, CViewStateSlots& slots, const Vi
     xml.WriteInt("Current_Projection", state.m_nCurrentSlot);
 }
 
-void ReadViewState(ZelMasterXMLInterface& xml, CViewStateSlots& slots, ViewState& state, bool bApplyingUndo)
+bool ReadViewState(ZelMasterXMLInterface& xml, CViewStateSlots& slots, ViewState& state, bool bApplyingUndo)
 {
+    bool bHeldView = false;
     state.m_fAutoNear = xml.ReadFloat("Near_Clip", 0.1f);
     state.m_fAutoFar = xml.ReadFloat("Far_Clip", 100.0f);
     if (!bApplyingUndo)
     {
         if (xml.ToChild("Projection_Types"))
         {
+            bHeldView = true;
             int aiTypes[SLOT_COUNT];
             for (int i = 0; i < SLOT_COUNT; ++i)
                 aiTypes[i] = xml.ReadInt(kapTypeNames[i], kaiDefaultTypes[i]);
@@ -77,6 +79,7 @@ void ReadViewState(ZelMasterXMLInterface& xml, CViewStateSlots& slots, ViewState
             ReportMissing(slots, kapGridNames[i]);
             continue;
         }
+        bHeldView = true;
         slots.GetSlotGrid(i)->Read(xml);
         xml.ToParent();
     }
@@ -87,6 +90,7 @@ void ReadViewState(ZelMasterXMLInterface& xml, CViewStateSlots& slots, ViewState
             ReportMissing(slots, kapProjectionNames[i]);
             continue;
         }
+        bHeldView = true;
         const bool bRead = slots.ReadSlotProjection(i, xml);
         xml.ToParent();
         if (!bRead)
@@ -95,4 +99,5 @@ void ReadViewState(ZelMasterXMLInterface& xml, CViewStateSlots& slots, ViewState
     // The slot indexes the viewport arrays: a stray value must not reach them.
     const int nCurrent = xml.ReadInt("Current_Projection", UPPER_RIGHT);
     state.m_nCurrentSlot = nCurrent >= 0 && nCurrent < SLOT_COUNT ? nCurrent : UPPER_RIGHT;
+    return bHeldView;
 }

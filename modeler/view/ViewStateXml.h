@@ -35,5 +35,7 @@ struct ViewState
 void WriteViewState(ZelMasterXMLInterface& xml, CViewStateSlots& slots, const ViewState& state);
 // Reads what WriteViewState wrote; a missing element is reported and leaves
 // its part as it was. While an undo applies the projection types stay. A
-// current slot outside the four reads as the upper right one.
-void ReadViewState(ZelMasterXMLInterface& xml, CViewStateSlots& slots, ViewState& state, bool bApplyingUndo);
+// current slot outside the four reads as the upper right one. False when the
+// element held no projection types, grid or projection: nothing placed the
+// views.
+bool ReadViewState(ZelMasterXMLInterface& xml, CViewStateSlots& slots, ViewState& state, bool bApplyingUndo);

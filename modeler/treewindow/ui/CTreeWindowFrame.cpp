@@ -121,7 +121,11 @@ void CTreeWindow::Draw()
     m_bRequestAnotherPass = false;
     ApplyScreenshotAssist();
     if (m_cTreeModel.GetCompute().WasRecomputed())
+    {
         m_cDisplaySystem.GetNodeManipulator().RequestRefresh();
+        // A model file without a view shows its tree once it has a box.
+        m_cDisplaySystem.FrameIfViewStateWasMissing();
+    }
 
     for (int i = 0; i < 6; ++i)
         glDisable(static_cast<GLenum>(GL_CLIP_PLANE0 + i));

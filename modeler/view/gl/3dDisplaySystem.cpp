@@ -779,11 +779,22 @@ void C3dDisplaySystem::WriteXml(ZelMasterXMLInterface& xml)
 void C3dDisplaySystem::ReadXml(ZelMasterXMLInterface& xml)
 {
     ViewState state;
-    ReadViewState(xml, *this, state, IsApplyingUndo());
+    const bool bApplyingUndo = IsApplyingUndo();
+    const bool bHeldView = ReadViewState(xml, *this, state, bApplyingUndo);
     m_clip.m_fAutoNear = state.m_fAutoNear;
     m_clip.m_fAutoFar = state.m_fAutoFar;
     m_layout.SetCurrentSlot(state.m_nCurrentSlot);
     m_layout.SetSingleSlot(state.m_nCurrentSlot);
+    if (!bApplyingUndo)
+        m_bViewStateMissing = !bHeldView;
+}
+
+void C3dDisplaySystem::FrameIfViewStateWasMissing()
+{
+    if (!m_bViewStateMissing || IsDocumentLoading())
+        return;
+    m_bViewStateMissing = false;
+    ZoomAll(true);
 }
 
 int C3dDisplaySystem::GetSlotProjectionType(int nSlot)

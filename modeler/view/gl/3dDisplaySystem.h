@@ -227,6 +227,12 @@ public:
     // --- view state ------------------------------------------------------------------------
     void WriteXml(ZelMasterXMLInterface& xml);
     void ReadXml(ZelMasterXMLInterface& xml);
+    // A view state read without projections (a model file written without a
+    // view) leaves the views where construction put them: framed on an empty
+    // scene, farther off than the default far clip. The owner calls this once
+    // the scene has its bounds (the tree computed): the views are framed on
+    // it once, the clipping following.
+    void FrameIfViewStateWasMissing();
 
     // The fixed-function states and switches the frame applies (set from the
     // window's properties), and the snapping captured at the last press.
@@ -321,6 +327,7 @@ private:
     int m_nSelectedCount = 0;
     double m_dAspect = 1.0;
     bool m_bBoundsChanged = true;
+    bool m_bViewStateMissing = false;
     float m_fZoomBias = 1.0f;
     CDisplaySystemOwner* m_pOwner = nullptr;
     ZelDisplayObject* m_pHotObject = nullptr;

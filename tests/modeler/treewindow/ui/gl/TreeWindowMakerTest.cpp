@@ -20,10 +20,14 @@
 #include "treewindow/TreeWindowRibbonTable.h"
 #include "treewindow/ui/CTreeWindow.h"
 #include "treewindow/ui/CTreeWindowMaker.h"
+#include "view/RenderContext.h"
+#include "view/gl/3dDisplaySystem.h"
 #include "view/gl/ModelerGlRenderers.h"
 #include "view/ui/CDisplaySystemWidget.h"
 
+#include "ZelBox.h"
 #include "ZelProperty.h"
+#include "ZelVector3.h"
 #include "gl/ZelGlRenderers.h"
 
 #include <QAction>
@@ -44,6 +48,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +131,33 @@ protected:
             QCoreApplication::processEvents();
         }
     }
+    // Where the current viewport's camera stood at the last frame.
+    static ZelVector3 CameraPosition(CTreeWindow& window)
+    {
+        C3dDisplaySystem& display = window.GetDisplaySystem();
+        return ZelVector3::Load(display.GetView(display.GetCurrentSlot())->m_vecPosition);
+    }
+    // The view's frame once everything has settled.
+    QImage Grab(CDisplaySystemWidget* pView)
+    {
+        pView->update();
+        Settle();
+        return pView->grabFramebuffer();
+    }
+    // The pixels the tree changes against the frame without it.
+    static std::vector<bool> TreePixels(const QImage& image, const QImage& background)
+    {
+        std::vector<bool> vTree(static_cast<size_t>(image.width() * image.height()), false);
+        for (int y = 0; y < image.height() && y < background.height(); ++y)
+            for (int x = 0; x < image.width() && x < background.width(); ++x)
+            {
+                const QColor c = image.pixelColor(x, y);
+                const QColor b = background.pixelColor(x, y);
+                vTree[static_cast<size_t>(y * image.width() + x)] =
+                    std::abs(c.red() - b.red()) + std::abs(c.green() - b.green()) + std::abs(c.blue() - b.blue()) > 20;
+            }
+        return vTree;
+    }
 
     // The database job of one record, the broadleaf sample, skipping
     // nothing: 40 pixels times 2 on pure blue (red in the low byte), no archive.
@@ -174,28 +206,12 @@ TEST_F(TreeWindowMakerTest, AnOpenedSampleIsATreeWindowWhoseViewDrawsUnderItsRib
     // The frame holds more than its background (the ground grid, the
     // heads-up display, the fan), and the tree itself: leaving the tree out
     // of the drawing takes many pixels away.
-    auto grab = [this, pView]() {
-        pView->update();
-        Settle();
-        return pView->grabFramebuffer();
-    };
+    auto grab = [this, pView]() { return Grab(pView); };
     CTreeModel& model = pWindow->GetTreeModel();
     model.GetDrawState().SetSuppressDraw(true);
     const QImage background = grab();
     model.GetDrawState().SetSuppressDraw(false);
-    // The pixels the tree changes against the frame without it.
-    auto treePixels = [&background](const QImage& image) {
-        std::vector<bool> vTree(static_cast<size_t>(image.width() * image.height()), false);
-        for (int y = 0; y < image.height() && y < background.height(); ++y)
-            for (int x = 0; x < image.width() && x < background.width(); ++x)
-            {
-                const QColor c = image.pixelColor(x, y);
-                const QColor b = background.pixelColor(x, y);
-                vTree[static_cast<size_t>(y * image.width() + x)] =
-                    std::abs(c.red() - b.red()) + std::abs(c.green() - b.green()) + std::abs(c.blue() - b.blue()) > 20;
-            }
-        return vTree;
-    };
+    auto treePixels = [&background](const QImage& image) { return TreePixels(image, background); };
     ASSERT_TRUE(model.GetBatches().AreShadersInUse());
     const QImage shaded = grab();
     const std::vector<bool> vShaded = treePixels(shaded);
@@ -249,6 +265,72 @@ TEST_F(TreeWindowMakerTest, AnOpenedSampleIsATreeWindowWhoseViewDrawsUnderItsRib
     const double dFixedGray = meanGray(fixed, vFixed);
     EXPECT_GT(dShadedGray, 0.5 * dFixedGray) << "mean grey of the tree: " << dShadedGray << " shaded, " << dFixedGray
                                              << " fixed-function, render mode " << model.GetDrawState().GetRenderMode();
+}
+
+TEST_F(TreeWindowMakerTest, AModelFileWithoutAViewShowsItsTreeWhenOpened)
+{
+    // The sample holds no view: nothing frames it but the window itself.
+    CTreeWindow* pWindow = OpenSample();
+    ASSERT_NE(pWindow, nullptr);
+    CDisplaySystemWidget* pView = View(pWindow);
+    ASSERT_NE(pView, nullptr);
+    for (QDockWidget* pDock : m_pWindow->findChildren<QDockWidget*>())
+        pDock->hide();
+    Settle();
+
+    CTreeModel& model = pWindow->GetTreeModel();
+    ASSERT_TRUE(model.GetBounds().IsValid());
+    // The whole tree lies within the far clipping distance of the camera.
+    C3dDisplaySystem& display = pWindow->GetDisplaySystem();
+    const RenderContext& context = *display.GetView(display.GetCurrentSlot());
+    const ZelBox& box = model.GetBounds();
+    const ZelVector3 eye = CameraPosition(*pWindow);
+    float fFarthest = 0.0f;
+    for (int nCorner = 0; nCorner < 8; ++nCorner)
+    {
+        const ZelVector3 corner((nCorner & 1) ? box.m_vMax.x : box.m_vMin.x,
+                                (nCorner & 2) ? box.m_vMax.y : box.m_vMin.y,
+                                (nCorner & 4) ? box.m_vMax.z : box.m_vMin.z);
+        fFarthest = std::max(fFarthest, Length(corner - eye));
+    }
+    EXPECT_LT(fFarthest, context.m_fFar);
+
+    model.GetDrawState().SetSuppressDraw(true);
+    const QImage background = Grab(pView);
+    model.GetDrawState().SetSuppressDraw(false);
+    const std::vector<bool> vTree = TreePixels(Grab(pView), background);
+    EXPECT_GT(std::count(vTree.begin(), vTree.end(), true), 2000);
+}
+
+TEST_F(TreeWindowMakerTest, AModelFileWithAViewOpensWithThatView)
+{
+    CTreeWindow* pWindow = OpenSample();
+    ASSERT_NE(pWindow, nullptr);
+    CDisplaySystemWidget* pView = View(pWindow);
+    ASSERT_NE(pView, nullptr);
+    Settle();
+    const ZelVector3 framed = CameraPosition(*pWindow);
+    // A view of its own: the wheel moves the camera off the framing.
+    const QPointF centre(pView->width() / 2.0, pView->height() / 2.0);
+    QWheelEvent wheel(centre, pView->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(pView, &wheel);
+    Settle();
+    const ZelVector3 saved = CameraPosition(*pWindow);
+    ASSERT_GT(Length(saved - framed), 1e-2f * Length(framed));
+    const std::string strPath = m_output.filePath("viewed.vpm").toStdString();
+    ASSERT_TRUE(pWindow->Save(strPath, false).IsSuccess());
+
+    ASSERT_TRUE(m_pWindow->OpenFile(QString::fromStdString(strPath)));
+    auto* pOpened = dynamic_cast<CTreeWindow*>(m_pWindow->GetActiveTreeWindow());
+    ASSERT_NE(pOpened, nullptr);
+    ASSERT_NE(pOpened, pWindow);
+    Settle();
+    ASSERT_TRUE(pOpened->GetTreeModel().GetBounds().IsValid());
+    const ZelVector3 opened = CameraPosition(*pOpened);
+    EXPECT_LT(Length(opened - saved), 1e-3f * Length(saved))
+        << "saved at (" << saved.x << ", " << saved.y << ", " << saved.z << "), opened at (" << opened.x << ", "
+        << opened.y << ", " << opened.z << ")";
 }
 
 TEST_F(TreeWindowMakerTest, ClosingTheWindowWithAnOpenTreeLetsTheAssetPanesGoFirst)
