@@ -80,6 +80,18 @@ bool SetPropertyFromText(ZelProperty* pProperty, const char* pValue)
         return false;
     }
 }
+
+// A source has one target: its other children give theirs up.
+void ClearTargetsOfChildren(const CTreeModel& model, const CGenerator* pParent)
+{
+    std::vector<CGenerator*> siblings;
+    model.GetChildGenerators(pParent, siblings);
+    for (CGenerator* pSibling : siblings)
+    {
+        if (pSibling != nullptr)
+            pSibling->SetHandDrawnTarget(false);
+    }
+}
 } // namespace
 
 void TreeEditTools::ToggleNodeEditing()
@@ -168,14 +180,7 @@ void TreeEditTools::TargetSelectedGenerators()
         m_model.GetParentGenerators(pGenerator, parents);
         if (parents.empty() || parents.front() == nullptr)
             continue;
-        // One target per source: the siblings give up theirs.
-        std::vector<CGenerator*> siblings;
-        m_model.GetChildGenerators(parents.front(), siblings);
-        for (CGenerator* pSibling : siblings)
-        {
-            if (pSibling != nullptr)
-                pSibling->SetHandDrawnTarget(false);
-        }
+        ClearTargetsOfChildren(m_model, parents.front());
         pGenerator->SetHandDrawnTarget(true);
     }
     if (ZelSysApp* pApp = ZelSysApp::Instance())
@@ -332,15 +337,7 @@ void TreeEditTools::SetHandDrawnTarget(CGenerator* pGenerator)
         std::vector<CGenerator*> parents;
         m_model.GetParentGenerators(pGenerator, parents);
         if (parents.size() == 1 && parents[0] != nullptr)
-        {
-            std::vector<CGenerator*> siblings;
-            m_model.GetChildGenerators(parents[0], siblings);
-            for (CGenerator* pSibling : siblings)
-            {
-                if (pSibling != nullptr)
-                    pSibling->SetHandDrawnTarget(false);
-            }
-        }
+            ClearTargetsOfChildren(m_model, parents[0]);
         pGenerator->SetHandDrawnTarget(true);
     }
     if (ZelSysApp* pApp = ZelSysApp::Instance())
