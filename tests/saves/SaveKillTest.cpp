@@ -48,6 +48,10 @@ namespace
 namespace fs = std::filesystem;
 
 const int kKills = 200;
+// Kills must land inside saves often enough to mean something; a loaded
+// machine lands fewer per kill, so the run goes on until it has these many.
+const int kMidSaveKills = kKills / 10;
+const int kMaxKills = 5 * kKills;
 const int kSettingsEntries = 400;
 
 // A fresh folder for the saved file, in memory where the system offers one:
@@ -353,7 +357,8 @@ TEST_P(SaveKillTest, EveryKillLeavesOneWholeVersionAndNoStaleTemporaryFile)
     int nVersion = 0;
     int nMidSave = 0;
     int nBeforeFirstSave = 0;
-    for (int nKill = 0; nKill < kKills; ++nKill)
+    int nKill = 0;
+    for (; nKill < kMaxKills && (nKill < kKills || nMidSave < kMidSaveKills); ++nKill)
     {
         int anPipe[2];
         ASSERT_EQ(0, pipe(anPipe));
@@ -416,9 +421,8 @@ TEST_P(SaveKillTest, EveryKillLeavesOneWholeVersionAndNoStaleTemporaryFile)
 
     std::printf("%s: %d kills, %d during a write (temporary file left), %d before the child's first save "
                 "completed, %d versions saved\n",
-                GetParam().m_pName, kKills, nMidSave, nBeforeFirstSave, nVersion);
-    // The kills must land inside saves often enough to mean something.
-    EXPECT_GE(nMidSave, kKills / 10);
+                GetParam().m_pName, nKill, nMidSave, nBeforeFirstSave, nVersion);
+    EXPECT_GE(nMidSave, kMidSaveKills);
 }
 
 INSTANTIATE_TEST_SUITE_P(
