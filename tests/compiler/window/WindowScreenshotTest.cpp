@@ -41,8 +41,19 @@ TEST_F(CompilerWindowTest, TheWindowWithTheSampleSettingsMatchesItsPicture)
     // The paint compiles the atlas; a second paint shows it settled.
     Form().m_pwView->GetView()->grabFramebuffer();
     RunIdle();
-    // The property bar's scrolling and the style's fades come to rest.
+    // The property bar's scrolling and the style's fades come to rest: on a
+    // loaded machine a fade can outlast a fixed wait, so the window is
+    // grabbed until two grabs a moment apart agree.
     QTest::qWait(600);
+    QImage settled = m_pWindow->grab().toImage();
+    for (int i = 0; i < 25; ++i)
+    {
+        QTest::qWait(200);
+        QImage next = m_pWindow->grab().toImage();
+        if (next == settled)
+            break;
+        settled = std::move(next);
+    }
     // The tree's file field shows the checkout's own folder, whose length
     // moves the scrolled text on every clone: it shows the name alone.
     for (QLineEdit* pEdit : m_pWindow->findChildren<QLineEdit*>())
