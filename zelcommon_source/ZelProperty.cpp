@@ -56,7 +56,10 @@ bool ZelProperty::SetName(const char* pName)
     ZelPropertyContainer* pContainer = GetContainer();
     if (pContainer != nullptr && !pContainer->IsPropertyNameFree(this, pName != nullptr ? pName : ""))
         return false;
-    return ZelBase::SetName(pName);
+    const bool bRenamed = ZelBase::SetName(pName);
+    if (pContainer != nullptr)
+        pContainer->NotePropertyRenamed();
+    return bRenamed;
 }
 
 // --- reads -------------------------------------------------------------------

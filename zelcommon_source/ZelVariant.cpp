@@ -68,10 +68,6 @@ std::string RealToText(float fValue)
 }
 } // namespace
 
-ZelVariant::ZelVariant() : m_ulRaw(0)
-{
-}
-
 ZelVariant::ZelVariant(uint32_t uiType) : m_ulRaw(0)
 {
     if (!ZelIsValueType(uiType))
@@ -130,11 +126,6 @@ ZelVariant& ZelVariant::operator=(ZelVariant&& other) noexcept
     return *this;
 }
 
-ZelVariant::~ZelVariant()
-{
-    Clear();
-}
-
 void ZelVariant::Clear()
 {
     if (ZelIsTextType(m_uiType))
@@ -163,13 +154,6 @@ ZelVariant ZelVariant::FromInt(int32_t nValue)
 {
     ZelVariant value;
     value.SetInt(nValue);
-    return value;
-}
-
-ZelVariant ZelVariant::FromFloat(float fValue)
-{
-    ZelVariant value;
-    value.SetFloat(fValue);
     return value;
 }
 
