@@ -9,7 +9,6 @@ class HostActivity;
 class NodeDrawBuffers
 {
 public:
-    static constexpr int kReserve = 200;
     static constexpr int kSolidReserveSize = 10000;
 
     NodeDrawBuffers();
