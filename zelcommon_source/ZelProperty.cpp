@@ -56,10 +56,7 @@ bool ZelProperty::SetName(const char* pName)
     ZelPropertyContainer* pContainer = GetContainer();
     if (pContainer != nullptr && !pContainer->IsPropertyNameFree(this, pName != nullptr ? pName : ""))
         return false;
-    const bool bRenamed = ZelBase::SetName(pName);
-    if (pContainer != nullptr)
-        pContainer->NotePropertyRenamed();
-    return bRenamed;
+    return ZelBase::SetName(pName);
 }
 
 // --- reads -------------------------------------------------------------------

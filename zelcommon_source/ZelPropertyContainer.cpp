@@ -37,7 +37,6 @@ bool ZelPropertyContainer::AddProperty(ZelProperty* pProperty)
         return false;
     }
     m_vProperties.push_back(pProperty);
-    m_nameIndex.Forget();
     return true;
 }
 
@@ -77,10 +76,7 @@ void ZelPropertyContainer::DeleteProperty(ZelProperty* pProperty)
     // Found again: deleting the companions moved the entries.
     const auto itAgain = std::find(m_vProperties.begin(), m_vProperties.end(), pProperty);
     if (itAgain != m_vProperties.end())
-    {
         m_vProperties.erase(itAgain);
-        m_nameIndex.Forget();
-    }
 
     pProperty->ZelBase::Delete();
     delete pProperty;
@@ -170,7 +166,6 @@ bool ZelPropertyContainer::MovePropertiesAfter(const ZelProperty* pAnchor, const
             reordered.insert(reordered.end(), properties.begin(), properties.end());
     }
     m_vProperties.swap(reordered);
-    m_nameIndex.Forget();
     return true;
 }
 
@@ -178,7 +173,12 @@ ZelProperty* ZelPropertyContainer::FindProperty(const char* pName) const
 {
     if (pName == nullptr)
         return nullptr;
-    return m_nameIndex.Find(m_vProperties, pName);
+    for (ZelProperty* pProperty : m_vProperties)
+    {
+        if (std::strcmp(pProperty->GetName(), pName) == 0)
+            return pProperty;
+    }
+    return nullptr;
 }
 
 bool ZelPropertyContainer::IsPropertyNameFree(const ZelProperty* pProperty, const char* pName) const

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ZelPlugin.h"
-#include "ZelPropertyNameIndex.h"
 
 #include <cstdint>
 #include <string>
@@ -82,8 +81,6 @@ public:
     ZelProperty* FindProperty(const char* pName) const;
     // False when another property (a different pointer) bears exactly that name.
     bool IsPropertyNameFree(const ZelProperty* pProperty, const char* pName) const;
-    // A listed property took another name (FindProperty's index is rebuilt).
-    void NotePropertyRenamed() { m_nameIndex.Forget(); }
     // The properties in creation order, or sorted byte-wise by name.
     void GetProperties(std::vector<ZelProperty*>& properties, bool bSorted) const;
     const std::vector<ZelProperty*>& GetPropertyList() const { return m_vProperties; }
@@ -105,6 +102,5 @@ public:
 
 private:
     std::vector<ZelProperty*> m_vProperties; // owned, creation order, never null
-    ZelPropertyNameIndex m_nameIndex;        // FindProperty's, over m_vProperties
     uint8_t m_uiContainerFlags = kFlagConstructed;
 };

@@ -1,40 +1,38 @@
 #pragma once
 
-#include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 class ZelProperty;
 
-// Finds a property of a container's list by exact name in logarithmic time,
-// with the same answer as a front-to-back scan (the first of equal names).
-// Built on the first search after a change and kept until the list or a
-// name changes. Searches may run on several threads at once; changes to the
-// list may not overlap them (the list itself is not guarded either).
+// Finds properties of a container's list by exact name in logarithmic time,
+// with the same answer as the container's front-to-back FindProperty (the
+// first of equal names). For readers that look up many names in one list:
+// built on the first search, built again when the list's length changed or
+// after Forget.
+// The list must outlive the index; renaming a listed property is not noticed.
 class ZelPropertyNameIndex
 {
 public:
-    ZelPropertyNameIndex() = default;
-    // A copy starts without an index: it belongs to another list.
-    ZelPropertyNameIndex(const ZelPropertyNameIndex&) {}
-    ZelPropertyNameIndex& operator=(const ZelPropertyNameIndex&)
+    explicit ZelPropertyNameIndex(const std::vector<ZelProperty*>& vProperties)
+        : m_vProperties(vProperties)
     {
-        Forget();
-        return *this;
     }
 
-    // The first property of the list whose name equals pName (not null), or null.
-    ZelProperty* Find(const std::vector<ZelProperty*>& vProperties, const char* pName) const;
-    // The list or a name in it changed.
-    void Forget() { m_bBuilt.store(false, std::memory_order_relaxed); }
+    // The first listed property whose name equals pName, or null (also for null).
+    ZelProperty* Find(const char* pName);
+    // The list changed in a way its length does not show (properties
+    // removed and others added): the next search builds the index again.
+    void Forget() { m_bBuilt = false; }
 
 private:
-    void Build(const std::vector<ZelProperty*>& vProperties) const;
+    void Build();
 
+    const std::vector<ZelProperty*>& m_vProperties;
     // Positions in the list, sorted byte-wise by name and, among equal
     // names, by position.
-    mutable std::vector<uint32_t> m_vSorted;
-    mutable std::atomic<bool> m_bBuilt{false};
-    mutable std::mutex m_mutex;
+    std::vector<uint32_t> m_vSorted;
+    size_t m_nIndexedCount = 0;
+    bool m_bBuilt = false;
 };

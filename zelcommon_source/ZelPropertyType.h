@@ -29,14 +29,7 @@ const char* ZelPropertyTypeName(uint32_t uiType);
 
 // True for the codes a ZelVariant can hold (2-4, 6-9, 16-20).
 bool ZelIsValueType(uint32_t uiType);
-// True for String, Filename and Folder. Inline: every variant's copy and
-// destruction asks.
-inline bool ZelIsTextType(uint32_t uiType)
-{
-    return uiType == ZEL_TYPE_STRING || uiType == ZEL_TYPE_FILENAME || uiType == ZEL_TYPE_FOLDER;
-}
+// True for String, Filename and Folder.
+bool ZelIsTextType(uint32_t uiType);
 // True for the object reference codes 16-20.
-inline bool ZelIsObjectType(uint32_t uiType)
-{
-    return uiType >= ZEL_TYPE_INPUT_OBJECT && uiType <= ZEL_TYPE_CONTAINER_OBJECT;
-}
+bool ZelIsObjectType(uint32_t uiType);

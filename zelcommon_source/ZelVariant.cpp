@@ -68,6 +68,10 @@ std::string RealToText(float fValue)
 }
 } // namespace
 
+ZelVariant::ZelVariant() : m_ulRaw(0)
+{
+}
+
 ZelVariant::ZelVariant(uint32_t uiType) : m_ulRaw(0)
 {
     if (!ZelIsValueType(uiType))
@@ -126,6 +130,11 @@ ZelVariant& ZelVariant::operator=(ZelVariant&& other) noexcept
     return *this;
 }
 
+ZelVariant::~ZelVariant()
+{
+    Clear();
+}
+
 void ZelVariant::Clear()
 {
     if (ZelIsTextType(m_uiType))
@@ -154,6 +163,13 @@ ZelVariant ZelVariant::FromInt(int32_t nValue)
 {
     ZelVariant value;
     value.SetInt(nValue);
+    return value;
+}
+
+ZelVariant ZelVariant::FromFloat(float fValue)
+{
+    ZelVariant value;
+    value.SetFloat(fValue);
     return value;
 }
 

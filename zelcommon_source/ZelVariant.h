@@ -14,10 +14,7 @@ class ZelVariant
 {
 public:
     // An Uninitialized variant.
-    ZelVariant()
-        : m_ulRaw(0)
-    {
-    }
+    ZelVariant();
     // A variant holding the default of the type: false, 0, 0.0, an empty
     // text, opaque white (0xFFFFFFFF) or null. A code that is not a value type
     // is a programming error: it is reported and the variant stays Uninitialized.
@@ -29,24 +26,12 @@ public:
     ZelVariant(ZelVariant&& other) noexcept;
     ZelVariant& operator=(const ZelVariant& other);
     ZelVariant& operator=(ZelVariant&& other) noexcept;
-    // Inline with FromFloat: nodes make and free tens of thousands of Real
-    // variants at a time.
-    ~ZelVariant()
-    {
-        if (ZelIsTextType(m_uiType))
-            delete m_pText;
-    }
+    ~ZelVariant();
 
     // Typed constructors for the common cases.
     static ZelVariant FromBool(bool bValue);
     static ZelVariant FromInt(int32_t nValue);
-    static ZelVariant FromFloat(float fValue)
-    {
-        ZelVariant value;
-        value.m_uiType = ZEL_TYPE_REAL;
-        value.m_fReal = fValue;
-        return value;
-    }
+    static ZelVariant FromFloat(float fValue);
     static ZelVariant FromColor(uint32_t uiColor);
     static ZelVariant FromText(uint32_t uiTextType, const std::string& strText);
     static ZelVariant FromObject(uint32_t uiObjectType, void* pObject);

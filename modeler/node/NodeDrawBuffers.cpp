@@ -8,12 +8,7 @@ namespace
 constexpr int kIndexType32 = 2;
 }
 
-// Nothing reserved up front: a model holds several sets that many sessions
-// never fill, and a filled buffer keeps its storage between refills.
-NodeDrawBuffers::NodeDrawBuffers()
-    : m_solid(0)
-    , m_lines(0)
-    , m_points(0)
+NodeDrawBuffers::NodeDrawBuffers() : m_solid(kReserve), m_lines(kReserve), m_points(kReserve)
 {
     m_solid.SetReserveSize(kSolidReserveSize);
 }

@@ -9,6 +9,7 @@ class HostActivity;
 class NodeDrawBuffers
 {
 public:
+    static constexpr int kReserve = 200;
     static constexpr int kSolidReserveSize = 10000;
 
     NodeDrawBuffers();

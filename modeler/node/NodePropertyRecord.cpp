@@ -11,6 +11,11 @@ namespace
 const int kZeroPreset = 2;
 }
 
+NodePropertyRecord::NodePropertyRecord() = default;
+NodePropertyRecord::~NodePropertyRecord() = default;
+NodePropertyRecord::NodePropertyRecord(NodePropertyRecord&&) noexcept = default;
+NodePropertyRecord& NodePropertyRecord::operator=(NodePropertyRecord&&) noexcept = default;
+
 void NodePropertyRecord::Assign(const ZelVariant& value, ZelBezierSpline* pCurve)
 {
     m_value = value;

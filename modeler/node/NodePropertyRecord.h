@@ -27,11 +27,10 @@ public:
     static const uint8_t kInheritMesh = 0x10;       // mesh lists offer "Inherit"
     static const uint8_t kSimpleLeaf = 0x20;        // mesh lists offer "Simple leaf"
 
-    // Inline: a node's block makes and frees dozens of records at once.
-    NodePropertyRecord() = default;
-    ~NodePropertyRecord() = default;
-    NodePropertyRecord(NodePropertyRecord&&) noexcept = default;
-    NodePropertyRecord& operator=(NodePropertyRecord&&) noexcept = default;
+    NodePropertyRecord();
+    ~NodePropertyRecord();
+    NodePropertyRecord(NodePropertyRecord&&) noexcept;
+    NodePropertyRecord& operator=(NodePropertyRecord&&) noexcept;
     NodePropertyRecord(const NodePropertyRecord&) = delete;
     NodePropertyRecord& operator=(const NodePropertyRecord&) = delete;
 
