@@ -222,8 +222,6 @@ void CopyMode(int fd, const std::string& target)
 }
 
 // ---- compressed buffers: 4-byte big-endian length, then a zlib stream -------
-// They hold undo steps in memory and are made on every edit: the fastest
-// level, which any reader of the format inflates the same way.
 
 bool Compress(const std::string& text, std::string& out)
 {
@@ -237,7 +235,7 @@ bool Compress(const std::string& text, std::string& out)
     out[2] = static_cast<char>(n >> 8);
     out[3] = static_cast<char>(n);
     if (compress2(reinterpret_cast<Bytef*>(&out[4]), &bound, reinterpret_cast<const Bytef*>(text.data()),
-                  static_cast<uLong>(text.size()), Z_BEST_SPEED) != Z_OK)
+                  static_cast<uLong>(text.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
         return false;
     out.resize(4 + static_cast<size_t>(bound));
     return true;
