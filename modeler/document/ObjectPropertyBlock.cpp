@@ -8,6 +8,7 @@
 #include "ZelMultiProperty.h"
 #include "ZelProperty.h"
 #include "ZelPropertyContainer.h"
+#include "ZelPropertyNameIndex.h"
 
 #include <cstdio>
 #include <cstring>
@@ -73,8 +74,13 @@ class PassReader
 public:
     PassReader(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, HostPaths& paths, bool bIntoTarget,
                int nChildBound, const ObjectPropertyBlock::MaterialCheck& fnHasMaterial)
-        : m_object(object), m_xml(xml), m_paths(paths), m_bIntoTarget(bIntoTarget), m_nChildBound(nChildBound),
-          m_fnHasMaterial(fnHasMaterial)
+        : m_object(object)
+        , m_names(object.GetPropertyList())
+        , m_xml(xml)
+        , m_paths(paths)
+        , m_bIntoTarget(bIntoTarget)
+        , m_nChildBound(nChildBound)
+        , m_fnHasMaterial(fnHasMaterial)
     {
     }
 
@@ -87,7 +93,7 @@ public:
         // curves included.
         if (m_bIntoTarget && (Contains(strName, "Random Seeds:") || Contains(strName, "Generation:")))
             return true;
-        ZelProperty* pProperty = strName == kMissing ? nullptr : m_object.FindProperty(strName.c_str());
+        ZelProperty* pProperty = strName == kMissing ? nullptr : FindByName(strName.c_str());
         if (m_xml.GetCurrentName() == "SplineProperty")
         {
             if (auto* pCurve = dynamic_cast<CSplineProperty*>(pProperty))
@@ -99,7 +105,11 @@ public:
         if (pProperty == nullptr || m_object.IsActionProperty(pProperty))
             return false;
         if (auto* pTable = dynamic_cast<ZelMultiProperty*>(pProperty))
+        {
             ResizeTable(*pTable);
+            // Rows removed or added moved the cells in the object's list.
+            m_names.Forget();
+        }
         ApplyValue(*pProperty);
         return true;
     }
@@ -107,6 +117,14 @@ public:
     std::vector<std::pair<std::string, uint32_t>>& GetColors() { return m_vColors; }
 
 private:
+    // A miss is confirmed by a scan: an object's recomputation may have
+    // replaced properties without changing their number.
+    ZelProperty* FindByName(const char* pName)
+    {
+        ZelProperty* pProperty = m_names.Find(pName);
+        return pProperty != nullptr ? pProperty : m_object.FindProperty(pName);
+    }
+
     void ResizeTable(ZelMultiProperty& table)
     {
         // Every row of a saved table has its cells in the same block, so the
@@ -201,6 +219,9 @@ private:
     }
 
     ZelPropertyContainer& m_object;
+    // A block names most of the object's properties: looked up through an
+    // index, not one scan of the whole list per name.
+    ZelPropertyNameIndex m_names;
     ZelMasterXMLInterface& m_xml;
     HostPaths& m_paths;
     bool m_bIntoTarget;
