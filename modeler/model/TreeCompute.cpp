@@ -63,6 +63,16 @@ struct alignas(64) ThreadNodeCount
     std::atomic<long> n{0};
 };
 
+// Shares the large levels of every walk started on this thread; its threads
+// start with the first shared level and sleep between levels and computes
+// (starting and joining them with each compute cost more than a small
+// tree's walk). A walk does not start another on its thread.
+LevelTeam& CallingThreadTeam()
+{
+    thread_local LevelTeam team;
+    return team;
+}
+
 // The thread count the host's multithreading switch set for this thread.
 int ComputeThreads()
 {
@@ -553,7 +563,7 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
     while (!bDone)
     {
         if (bLevelParallel)
-            m_levelTeam.Run(nThreads, n, NodesPerTake(n, nThreads), updateNode, kLoneLevelTime);
+            CallingThreadTeam().Run(nThreads, n, NodesPerTake(n, nThreads), updateNode, kLoneLevelTime);
         else
         {
             for (int i = 0; i < n; ++i)

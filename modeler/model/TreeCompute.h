@@ -3,7 +3,6 @@
 #include "ZelBox.h"
 #include "ZelVector3.h"
 #include "model/WindShaderConstants.h"
-#include "node/LevelTeam.h"
 #include "node/ModelComputeState.h"
 #include "wind/WindSimulationState.h"
 
@@ -228,10 +227,6 @@ private:
     // Per collection mesh the last category 1 or 3 skin handed over.
     std::map<int, const NodeSkin*> m_mapLastReplaceableSkin;
     std::mutex m_collectionMutex;
-    // Shares the large levels of every walk; its threads start with the first
-    // shared level and sleep between levels and computes (starting and
-    // joining them with each compute cost more than a small tree's walk).
-    LevelTeam m_levelTeam;
     bool m_bDeferMeshForceUpdates = false;
     float m_fComputeMilliseconds = 0.0f;
     std::vector<int> m_vBoneCounts;

@@ -128,7 +128,9 @@ TEST(LevelTeam, ALoopFinishedAloneInTimeStaysOnTheCallingThreadButCountsAsShared
         {
             EXPECT_EQ(1, vCalls[static_cast<size_t>(i)]) << "index " << i;
             if (c.bAllOnCaller)
+            {
                 EXPECT_EQ(0, vThread[static_cast<size_t>(i)]) << "index " << i;
+            }
         }
     }
 }
