@@ -6,6 +6,7 @@
 
 #include "CSplineProperty.h"
 #include "generation/CGenerator.h"
+#include "generation/NewGeneratorSeeds.h"
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 
@@ -47,6 +48,9 @@ inline CGenerator* AddGeneratedLevel(CTreeModel& model, CGenerator* pParent, CTr
 // places GeneratedTreeNodes(nTrunks) nodes.
 inline void BuildGeneratedTree(CTreeModel& model, int nTrunks)
 {
+    // New generators take their seeds from the clock: a fixed one makes
+    // every run build the same tree.
+    NewGeneratorSeeds::SetClock([]() -> uint32_t { return 1765000000u; });
     CGenerator* pTrunks =
         AddGeneratedLevel(model, model.GetTreeGenerator(), CTreeModel::kTemplateSpine, "Trunks", 7, nTrunks);
     CGenerator* pBranches = AddGeneratedLevel(model, pTrunks, CTreeModel::kTemplateSpine, "Branches", 11,

@@ -40,8 +40,38 @@ namespace
 // Levels with fewer nodes run on the master thread: sharing them costs more
 // than they take.
 const int kParallelLevelMin = 8;
-// Nodes a thread takes at a time: their cost varies with their children.
+// A larger level is shared only once the master thread has worked on it
+// alone this long: waking the team and waiting for its slowest member costs
+// more than a level of cheap nodes (10,000 leaf cards take about 2 ms).
+constexpr std::chrono::microseconds kLoneLevelTime(300);
+// Nodes a thread takes at a time: their cost varies with their children, so
+// a level is handed out in many small takes, but no fewer than two nodes
+// each; a level of thousands of cheap leaves in takes of two would spend
+// more time on the shared counter than on the leaves.
 const int kNodesPerTake = 2;
+const int kTakesPerThread = 16;
+
+int NodesPerTake(int nNodes, int nThreads)
+{
+    return std::max(kNodesPerTake, nNodes / (std::max(nThreads, 1) * kTakesPerThread));
+}
+
+// One thread's count of updated nodes, alone on its cache line: a counter
+// shared by every thread costs a cheap node more than its update.
+struct alignas(64) ThreadNodeCount
+{
+    std::atomic<long> n{0};
+};
+
+// Shares the large levels of every walk started on this thread; its threads
+// start with the first shared level and sleep between levels and computes
+// (starting and joining them with each compute cost more than a small
+// tree's walk). A walk does not start another on its thread.
+LevelTeam& CallingThreadTeam()
+{
+    thread_local LevelTeam team;
+    return team;
+}
 
 // The thread count the host's multithreading switch set for this thread.
 int ComputeThreads()
@@ -390,20 +420,25 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
     bool bOrdered = false;
     const bool bSkipSelected = m_bDegraded && m_sComputeState.m_bDegradationEnabled;
 
-    // Shares the large levels; its threads start at the first one and sleep
-    // between levels (a few thread starts are small beside a walk).
-    LevelTeam team;
     // One plan per node of the level, kept over the levels for their capacity.
     std::vector<ChildGenerationPlan> plans;
     // Set by the master thread only; the others read it before each node so a
     // cancel stops the level everywhere.
     std::atomic<bool> bCancelled{false};
-    // Nodes updated so far, by every thread.
-    std::atomic<long> nProgress{0};
+    // Nodes updated so far, per thread; thread 0 adds them up to report.
+    std::vector<ThreadNodeCount> vUpdated(1);
+    long nUpdatedBefore = 0; // by threads of counters since replaced
+    auto countUpdated = [&]() {
+        long nSum = nUpdatedBefore;
+        for (const ThreadNodeCount& count : vUpdated)
+            nSum += count.n.load(std::memory_order_relaxed);
+        return nSum;
+    };
     const bool bReport = !m_bTimelinePlaying && (pApp != nullptr || m_pHoldingPass != nullptr);
 
     // Shared by the team; written by the master thread between barriers.
     int n = 0;
+    int nThreads = 1; // the host's thread count, which may change between levels
     bool bLevelParallel = false;
     bool bDone = false;
 
@@ -420,6 +455,12 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
         }
         if (plans.size() < current.size())
             plans.resize(current.size());
+        nThreads = std::max(ComputeThreads(), 1);
+        if (vUpdated.size() < static_cast<size_t>(nThreads))
+        {
+            nUpdatedBefore = countUpdated();
+            vUpdated = std::vector<ThreadNodeCount>(static_cast<size_t>(nThreads));
+        }
         // A level that must keep its order (meshes gathered into collections)
         // or is too small to share runs on the master thread alone.
         bLevelParallel = n >= kParallelLevelMin && !(bCollections && bSerial);
@@ -429,17 +470,17 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
     auto updateNode = [&](int i, int nThread) {
         if (bReport && nThread == 0)
         {
-            const bool bGoOn =
-                m_pHoldingPass != nullptr
-                    ? m_pHoldingPass->RepeatStep()
-                    : pApp->StepProgress(static_cast<int>(nProgress.load(std::memory_order_relaxed)), "Computing...");
+            const bool bGoOn = m_pHoldingPass != nullptr
+                                   ? m_pHoldingPass->RepeatStep()
+                                   : pApp->StepProgress(static_cast<int>(countUpdated()), "Computing...");
             if (!bGoOn)
                 bCancelled.store(true, std::memory_order_relaxed);
         }
         if (bCancelled.load(std::memory_order_relaxed))
             return;
         current[static_cast<size_t>(i)]->Update(nPass, &plans[static_cast<size_t>(i)]);
-        nProgress.fetch_add(1, std::memory_order_relaxed);
+        std::atomic<long>& nUpdated = vUpdated[static_cast<size_t>(nThread)].n;
+        nUpdated.store(nUpdated.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     };
 
     // After the level: children joined in level order (so the generators'
@@ -522,7 +563,7 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
     while (!bDone)
     {
         if (bLevelParallel)
-            team.Run(ComputeThreads(), n, kNodesPerTake, updateNode);
+            CallingThreadTeam().Run(nThreads, n, NodesPerTake(n, nThreads), updateNode, kLoneLevelTime);
         else
         {
             for (int i = 0; i < n; ++i)

@@ -56,7 +56,8 @@ bool LevelTeam::IsSharingLoop()
     return t_bSharing;
 }
 
-void LevelTeam::Run(int nThreads, int nCount, int nChunk, const std::function<void(int, int)>& fnEach)
+void LevelTeam::Run(int nThreads, int nCount, int nChunk, const std::function<void(int, int)>& fnEach,
+                    std::chrono::nanoseconds loneTime)
 {
     if (nCount <= 0)
         return;
@@ -69,25 +70,51 @@ void LevelTeam::Run(int nThreads, int nCount, int nChunk, const std::function<vo
             fnEach(i, 0);
         return;
     }
+    SharingScope scope(true);
+    // No helper reads the loop before it is published under the mutex, and
+    // the last loop's helpers have all left it.
+    m_pEach = &fnEach;
+    m_nCount = nCount;
+    m_nChunk = nChunk;
+    m_nNext.store(0, std::memory_order_relaxed);
+    if (TakeIterationsAlone(std::chrono::steady_clock::now() + loneTime))
+    {
+        m_pEach = nullptr;
+        return;
+    }
     Grow(nHelpers);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_pEach = &fnEach;
-        m_nCount = nCount;
-        m_nChunk = nChunk;
         m_nHelpers = nHelpers;
-        m_nBusy = nHelpers;
-        m_nNext.store(0, std::memory_order_relaxed);
+        m_nBusy = 0;
+        m_bOpen = true;
         ++m_uiLoop;
     }
     m_wake.notify_all();
-    {
-        SharingScope scope(true);
-        TakeIterations(0);
-    }
+    TakeIterations(0);
+    // Every iteration is handed out: a helper that wakes from now on finds
+    // the loop closed, so only those already in it are waited for. On a busy
+    // machine a helper may be scheduled milliseconds late; the loop must not
+    // wait for it.
     std::unique_lock<std::mutex> lock(m_mutex);
+    m_bOpen = false;
     m_finished.wait(lock, [this] { return m_nBusy == 0; });
     m_pEach = nullptr;
+}
+
+bool LevelTeam::TakeIterationsAlone(std::chrono::steady_clock::time_point deadline)
+{
+    const std::function<void(int, int)>& fnEach = *m_pEach;
+    for (;;)
+    {
+        const int i = m_nNext.load(std::memory_order_relaxed);
+        if (i >= m_nCount)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        m_nNext.store(i + 1, std::memory_order_relaxed);
+        fnEach(i, 0);
+    }
 }
 
 void LevelTeam::Grow(int nHelpers)
@@ -111,10 +138,13 @@ void LevelTeam::HelperMain(int nThread)
         if (m_bStop)
             return;
         uiSeen = m_uiLoop;
+        if (!m_bOpen)
+            continue;
+        ++m_nBusy;
         lock.unlock();
         TakeIterations(nThread);
         lock.lock();
-        if (--m_nBusy == 0)
+        if (--m_nBusy == 0 && !m_bOpen)
             m_finished.notify_one();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -27,8 +28,12 @@ public:
 
     // Calls fnEach(i, nThread) once for every i in [0, nCount) on up to
     // nThreads threads, handing out nChunk indices at a time; the calling
-    // thread is thread 0 and takes part. Returns when every call returned.
-    void Run(int nThreads, int nCount, int nChunk, const std::function<void(int, int)>& fnEach);
+    // thread is thread 0 and takes part. The calling thread first works
+    // alone for up to loneTime and wakes the others only if iterations are
+    // left then: a loop that costs less than waking a team runs alone, yet
+    // counts as shared. Returns when every call returned.
+    void Run(int nThreads, int nCount, int nChunk, const std::function<void(int, int)>& fnEach,
+             std::chrono::nanoseconds loneTime = std::chrono::nanoseconds(0));
 
     // True on a thread while it runs a loop that other threads share.
     static bool IsSharingLoop();
@@ -37,6 +42,8 @@ private:
     void Grow(int nHelpers);
     void HelperMain(int nThread);
     void TakeIterations(int nThread);
+    // One index at a time until the deadline; true when none is left.
+    bool TakeIterationsAlone(std::chrono::steady_clock::time_point deadline);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;     // a loop started, or the team stops
@@ -47,7 +54,8 @@ private:
     int m_nCount = 0;
     int m_nChunk = 1;
     int m_nHelpers = 0;    // helpers taking part, threads 1..m_nHelpers
-    int m_nBusy = 0;       // helpers not yet done with the loop
+    int m_nBusy = 0;       // helpers inside the loop now
+    bool m_bOpen = false;  // helpers may still join the loop
     uint64_t m_uiLoop = 0; // counts the loops, so a helper joins each once
     bool m_bStop = false;
     std::atomic<int> m_nNext{0};

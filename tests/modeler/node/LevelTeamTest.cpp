@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <vector>
 
 #ifdef _OPENMP
@@ -88,6 +89,50 @@ TEST(LevelTeam, SharedLoopsAreMarkedAndKeepNestedRegionsOnTheirThread)
     EXPECT_EQ(3, omp_get_max_threads());
     omp_set_num_threads(nBefore);
 #endif
+}
+
+// A loop the calling thread finishes within its time alone never wakes the
+// team, yet its iterations still count as shared (nested regions keep to
+// one thread); a loop still running after that time is handed on as usual.
+TEST(LevelTeam, ALoopFinishedAloneInTimeStaysOnTheCallingThreadButCountsAsShared)
+{
+    struct AloneCase
+    {
+        int nCount;
+        std::chrono::nanoseconds loneTime;
+        bool bAllOnCaller;
+    };
+    const AloneCase cases[] = {
+        {1000, std::chrono::hours(1), true},
+        {2, std::chrono::hours(1), true},
+        {1000, std::chrono::nanoseconds(0), false},
+    };
+    LevelTeam team;
+    for (const AloneCase& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.nCount << " iterations, lone time " << c.loneTime.count() << " ns");
+        std::vector<int> vCalls(static_cast<size_t>(c.nCount), 0);
+        std::vector<int> vThread(static_cast<size_t>(c.nCount), -1);
+        std::atomic<int> nUnmarked{0};
+        team.Run(
+            8, c.nCount, 1,
+            [&](int i, int nThread) {
+                ++vCalls[static_cast<size_t>(i)];
+                vThread[static_cast<size_t>(i)] = nThread;
+                if (!LevelTeam::IsSharingLoop())
+                    ++nUnmarked;
+            },
+            c.loneTime);
+        EXPECT_EQ(0, nUnmarked.load());
+        for (int i = 0; i < c.nCount; ++i)
+        {
+            EXPECT_EQ(1, vCalls[static_cast<size_t>(i)]) << "index " << i;
+            if (c.bAllOnCaller)
+            {
+                EXPECT_EQ(0, vThread[static_cast<size_t>(i)]) << "index " << i;
+            }
+        }
+    }
 }
 
 } // namespace
