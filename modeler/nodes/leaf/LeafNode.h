@@ -379,10 +379,9 @@ public:
     // level's skin to the model's batches.
     void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                              bool bSelectedOnly) override;
-    void AddLeafMeshGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
-                             RenderBatch* pSecond) override;
-    void AddFacingLeafGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
-                               RenderBatch* pSecond) override;
+    // The leaf-mesh or facing-leaf pass, whichever matches the leaf's form.
+    void AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant, RenderBatch* pBatch,
+                     RenderBatch* pSecond) override;
     // The immediate gathering shared by both: wind group, material filter,
     // visibility and the selected-only target.
     void GatherLeafGeometry(int nMaterial, int nLod, int nWindGroup, RenderBatch* pBatch, RenderBatch* pSecond);

@@ -118,25 +118,18 @@ void CLeafNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThrea
     CNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
 }
 
-void CLeafNode::AddLeafMeshGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
-                                    RenderBatch* pSecond)
+void CLeafNode::AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant,
+                            RenderBatch* pBatch, RenderBatch* pSecond)
 {
-    // A culled leaf hides its subtree here too, as in every other pass.
-    if (IsRemoved() || HasLeafFlag(kFlagFacing))
-        return;
-    GatherLeafGeometry(nMaterial, nLod, nVariant, pBatch, pSecond);
-    if (bRecurse)
-        CNode::AddLeafMeshGeometry(bRecurse, nMaterial, nLod, nVariant, pBatch, pSecond);
-}
-
-void CLeafNode::AddFacingLeafGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
-                                      RenderBatch* pSecond)
-{
-    if (IsRemoved() || !HasLeafFlag(kFlagFacing))
-        return;
-    GatherLeafGeometry(nMaterial, nLod, nVariant, pBatch, pSecond);
-    if (bRecurse)
-        CNode::AddFacingLeafGeometry(bRecurse, nMaterial, nLod, nVariant, pBatch, pSecond);
+    if (ePass == GeometryPass::LeafMesh || ePass == GeometryPass::FacingLeaf)
+    {
+        // A culled leaf hides its subtree here too, as in every other pass; so
+        // does a leaf in the pass of the other form.
+        if (IsRemoved() || HasLeafFlag(kFlagFacing) != (ePass == GeometryPass::FacingLeaf))
+            return;
+        GatherLeafGeometry(nMaterial, nLod, nVariant, pBatch, pSecond);
+    }
+    CNode::AddGeometry(ePass, nLod, bRecurse, nMaterial, nVariant, pBatch, pSecond);
 }
 
 void CLeafNode::GatherLeafGeometry(int nMaterial, int nLod, int nWindGroup, RenderBatch* pBatch,

@@ -139,7 +139,8 @@ public:
                            uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bOnSurface) override;
 
     // --- drawing and queries (ProxyNodeDrawing.cpp) ------------------------------------------------
-    void AddProxyGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond) override;
+    void AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant, RenderBatch* pBatch,
+                     RenderBatch* pSecond) override;
     // A point for the mesh form, else a segment of the proxy's height; the
     // points go to the second buffer, the lines to the first.
     void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst, ZelImmediateModeBuffer* pSecond,
@@ -187,6 +188,9 @@ private:
     bool RecordBool(int nIndex) const;
     // Neither hidden nor culled, generator not hidden.
     bool IsShown() const;
+    // The proxy's skin into the batch (or, with a second batch, the selected
+    // proxy into one of the two), when the material passes the filter.
+    void AddProxySkin(int nMaterial, RenderBatch* pBatch, RenderBatch* pSecond);
     // The node or its generator is selected.
     bool IsSelectedOrGeneratorSelected() const;
     // The node's box from the skin, or the start point alone.

@@ -42,10 +42,20 @@ void EmitMark(ZelImmediateModeBuffer& buffer, float fAlpha, const ZelVector3& vP
 }
 } // namespace
 
-void CProxyNode::AddProxyGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
+void CProxyNode::AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant,
+                             RenderBatch* pBatch, RenderBatch* pSecond)
 {
-    if (HasNodeFlag(kNodeDisabled) || HasNodeFlag(kNodeDeleted))
-        return;
+    if (ePass == GeometryPass::Proxy)
+    {
+        if (HasNodeFlag(kNodeDisabled) || HasNodeFlag(kNodeDeleted))
+            return;
+        AddProxySkin(nMaterial, pBatch, pSecond);
+    }
+    CNode::AddGeometry(ePass, nLod, bRecurse, nMaterial, nVariant, pBatch, pSecond);
+}
+
+void CProxyNode::AddProxySkin(int nMaterial, RenderBatch* pBatch, RenderBatch* pSecond)
+{
     if ((nMaterial == -1 || nMaterial == GetProxyMaterialId()) && IsShown())
     {
         // Shaded unless the render style draws flat.
@@ -66,8 +76,6 @@ void CProxyNode::AddProxyGeometry(bool bRecurse, int nMaterial, int nLod, Render
         if (pTarget != nullptr)
             pTarget->AddSkin(GetHostServices(), m_skin, false, false);
     }
-    if (bRecurse)
-        CNode::AddProxyGeometry(bRecurse, nMaterial, nLod, pBatch, pSecond);
 }
 
 void CProxyNode::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,

@@ -595,11 +595,8 @@ public:
     // part in none, nor do its children. The geometry passes add one level's
     // skins of the visited parts: branch (kind 0), cap (2), ordinary fronds
     // (4) and leaf-style fronds of wind group nVariant (6 / 8).
-    void AddBranchGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond) override;
-    void AddCapGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond) override;
-    void AddFrondGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond) override;
-    void AddLeafMeshGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
-                             RenderBatch* pSecond) override;
+    void AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant, RenderBatch* pBatch,
+                     RenderBatch* pSecond) override;
     // The spine lines into pFirst (pSecond is not read); bLevelLimit draws
     // only nodes of generators of level 2 or less, bIncludeUnselected also
     // unselected nodes.
@@ -881,8 +878,10 @@ private:
     }
 
     // --- drawing helpers (SpineNodeDrawing.cpp) ----------------------------------------------------
-    // The frond skins of one level into the pass's batch (the frond and the
-    // leaf-style frond passes).
+    // One level's branch, cap or frond skins into the pass's batch (the
+    // fronds: the frond and the leaf-style frond passes).
+    void AddBranchSkins(int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
+    void AddCapSkins(int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
     void AddFrondSkins(int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
     // The three overlays of DrawOverlays.
     void DrawVertexFrames(const SpineLod& lod) const;

@@ -156,10 +156,26 @@ ZelVector3 DecodeWindDirection(float w)
 
 // --- geometry passes -----------------------------------------------------------------------------
 
-void CSpineNode::AddBranchGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
+void CSpineNode::AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant,
+                             RenderBatch* pBatch, RenderBatch* pSecond)
 {
-    if (IsRemovedFromDrawing(*this))
+    const bool bOwnPass = ePass == GeometryPass::Branch || ePass == GeometryPass::Cap || ePass == GeometryPass::Frond ||
+                          ePass == GeometryPass::LeafMesh;
+    if (bOwnPass && IsRemovedFromDrawing(*this))
         return;
+    if (ePass == GeometryPass::Branch)
+        AddBranchSkins(nMaterial, nLod, pBatch, pSecond);
+    else if (ePass == GeometryPass::Cap)
+        AddCapSkins(nMaterial, nLod, pBatch, pSecond);
+    else if (ePass == GeometryPass::Frond && !HasLeafStyleFronds())
+        AddFrondSkins(nMaterial, nLod, pBatch, pSecond);
+    else if (ePass == GeometryPass::LeafMesh && HasLeafStyleFronds() && nVariant == RecordOption(kWindGroupOption) + 1)
+        AddFrondSkins(nMaterial, nLod, pBatch, pSecond);
+    CNode::AddGeometry(ePass, nLod, bRecurse, nMaterial, nVariant, pBatch, pSecond);
+}
+
+void CSpineNode::AddBranchSkins(int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
+{
     RenderBatch* pTarget = TargetOf(*this, pBatch, pSecond);
     if ((nMaterial == -1 || nMaterial == m_nBranchMaterial) && !IsHiddenWithGenerator(*this) && nLod >= 0 &&
         static_cast<size_t>(nLod) < m_vLods.size())
@@ -178,14 +194,10 @@ void CSpineNode::AddBranchGeometry(bool bRecurse, int nMaterial, int nLod, Rende
                 pTarget->AddSkin(GetHostServices(), *pSkin, false, false);
         }
     }
-    if (bRecurse)
-        CNode::AddBranchGeometry(bRecurse, nMaterial, nLod, pBatch, pSecond);
 }
 
-void CSpineNode::AddCapGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
+void CSpineNode::AddCapSkins(int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
 {
-    if (IsRemovedFromDrawing(*this))
-        return;
     if ((nMaterial == -1 || nMaterial == m_nCapMaterial) && !IsHiddenWithGenerator(*this) && nLod >= 0 &&
         static_cast<size_t>(nLod) < m_vLods.size())
     {
@@ -203,8 +215,6 @@ void CSpineNode::AddCapGeometry(bool bRecurse, int nMaterial, int nLod, RenderBa
                 pTarget->AddSkin(GetHostServices(), *pSkin, false, false);
         }
     }
-    if (bRecurse)
-        CNode::AddCapGeometry(bRecurse, nMaterial, nLod, pBatch, pSecond);
 }
 
 void CSpineNode::AddFrondSkins(int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
@@ -224,27 +234,6 @@ void CSpineNode::AddFrondSkins(int nMaterial, int nLod, RenderBatch* pBatch, Ren
         if (pTarget != nullptr)
             pTarget->AddSkin(GetHostServices(), *pSkin, false, false);
     }
-}
-
-void CSpineNode::AddFrondGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
-{
-    if (IsRemovedFromDrawing(*this))
-        return;
-    if (!HasLeafStyleFronds())
-        AddFrondSkins(nMaterial, nLod, pBatch, pSecond);
-    if (bRecurse)
-        CNode::AddFrondGeometry(bRecurse, nMaterial, nLod, pBatch, pSecond);
-}
-
-void CSpineNode::AddLeafMeshGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
-                                     RenderBatch* pSecond)
-{
-    if (IsRemovedFromDrawing(*this))
-        return;
-    if (HasLeafStyleFronds() && nVariant == RecordOption(kWindGroupOption) + 1)
-        AddFrondSkins(nMaterial, nLod, pBatch, pSecond);
-    if (bRecurse)
-        CNode::AddLeafMeshGeometry(bRecurse, nMaterial, nLod, nVariant, pBatch, pSecond);
 }
 
 // --- spine lines ---------------------------------------------------------------------------------

@@ -73,7 +73,7 @@ void CStartNode::DrawHelperLines(bool bFirstPass, int nLod, NodeDrawBuffers* pBu
         pSecond = std::make_unique<RenderBatch>(&pSelected->Solid());
         pSecond->SetGuideBuffers(&pSelected->Lines(), &pSelected->Points());
     }
-    CNode::AddZoneGeometry(true, -1, nLod, &first, pSecond.get());
+    CNode::AddGeometry(GeometryPass::Zone, nLod, true, -1, 0, &first, pSecond.get());
 }
 
 void CStartNode::AddGuideGeometry(bool bRecurse, int nLod, NodeDrawBuffers* pFirst, NodeDrawBuffers* pSecond,

@@ -316,9 +316,8 @@ public:
     // nor deleted, when the material passes the filter and neither node nor
     // generator is hidden; with a second batch only while selected (edited
     // nodes into the second).
-    void AddSubDivGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond) override;
-    void AddSubDivCapGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch,
-                              RenderBatch* pSecond) override;
+    void AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant, RenderBatch* pBatch,
+                     RenderBatch* pSecond) override;
     // Nothing of its own; a removed or culled node hides its subtree.
     void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,
                              ZelImmediateModeBuffer* pSecond, bool bSkip, bool bIncludeUnselected) override;

@@ -117,23 +117,19 @@ void ApplySamples(NodeSkin& skin, const std::vector<float>& results, size_t& nIn
 }
 } // namespace
 
-void CSubDivNode::AddSubDivGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
+void CSubDivNode::AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant,
+                              RenderBatch* pBatch, RenderBatch* pSecond)
 {
-    if (IsRemovedFromDrawing(*this))
-        return;
-    AddSkinToBatches(*this, m_sBranchSkin, m_nBranchMaterial, nMaterial, pBatch, pSecond);
-    if (bRecurse)
-        CNode::AddSubDivGeometry(bRecurse, nMaterial, nLod, pBatch, pSecond);
-}
-
-void CSubDivNode::AddSubDivCapGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch,
-                                       RenderBatch* pSecond)
-{
-    if (IsRemovedFromDrawing(*this))
-        return;
-    AddSkinToBatches(*this, m_sCapSkin, m_nCapMaterial, nMaterial, pBatch, pSecond);
-    if (bRecurse)
-        CNode::AddSubDivCapGeometry(bRecurse, nMaterial, nLod, pBatch, pSecond);
+    if (ePass == GeometryPass::SubDiv || ePass == GeometryPass::SubDivCap)
+    {
+        if (IsRemovedFromDrawing(*this))
+            return;
+        if (ePass == GeometryPass::SubDiv)
+            AddSkinToBatches(*this, m_sBranchSkin, m_nBranchMaterial, nMaterial, pBatch, pSecond);
+        else
+            AddSkinToBatches(*this, m_sCapSkin, m_nCapMaterial, nMaterial, pBatch, pSecond);
+    }
+    CNode::AddGeometry(ePass, nLod, bRecurse, nMaterial, nVariant, pBatch, pSecond);
 }
 
 void CSubDivNode::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,

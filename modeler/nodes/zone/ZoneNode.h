@@ -246,11 +246,11 @@ public:
     // material 0.
     void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                              bool bSelectedOnly) override;
-    // The mesh of a zone with "Meshes:Apply wind".
-    void AddBranchGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond) override;
-    // The disc (into the batch's guide lines and points), or the mesh of a
-    // zone without "Meshes:Apply wind".
-    void AddZoneGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond) override;
+    // The branch pass: the mesh of a zone with "Meshes:Apply wind". The zone
+    // pass: the disc (into the batch's guide lines and points), or the mesh
+    // of a zone without "Meshes:Apply wind".
+    void AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant, RenderBatch* pBatch,
+                     RenderBatch* pSecond) override;
     // The disc's lines into the first buffer and its two points into the
     // second; a mesh zone's vertices as points into the second.
     void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst, ZelImmediateModeBuffer* pSecond,

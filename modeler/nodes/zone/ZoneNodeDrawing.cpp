@@ -180,22 +180,16 @@ void CZoneNode::GatherZoneGeometry(bool bWindPass, int nMaterial, int nLod, Rend
     EmitDisc(m_vecCenter, m_matFrame, m_fRadius, fAlpha, pTarget->GetGuideLines(), pTarget->GetGuidePoints());
 }
 
-void CZoneNode::AddBranchGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
+void CZoneNode::AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant,
+                            RenderBatch* pBatch, RenderBatch* pSecond)
 {
-    if (HasNodeFlag(kNodeDisabled) || HasNodeFlag(kNodeDeleted))
-        return;
-    GatherZoneGeometry(true, nMaterial, nLod, pBatch, pSecond);
-    if (bRecurse)
-        CNode::AddBranchGeometry(bRecurse, nMaterial, nLod, pBatch, pSecond);
-}
-
-void CZoneNode::AddZoneGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
-{
-    if (HasNodeFlag(kNodeDisabled) || HasNodeFlag(kNodeDeleted))
-        return;
-    GatherZoneGeometry(false, nMaterial, nLod, pBatch, pSecond);
-    if (bRecurse)
-        CNode::AddZoneGeometry(bRecurse, nMaterial, nLod, pBatch, pSecond);
+    if (ePass == GeometryPass::Branch || ePass == GeometryPass::Zone)
+    {
+        if (HasNodeFlag(kNodeDisabled) || HasNodeFlag(kNodeDeleted))
+            return;
+        GatherZoneGeometry(ePass == GeometryPass::Branch, nMaterial, nLod, pBatch, pSecond);
+    }
+    CNode::AddGeometry(ePass, nLod, bRecurse, nMaterial, nVariant, pBatch, pSecond);
 }
 
 void CZoneNode::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,

@@ -164,7 +164,7 @@ TEST_F(LeafDrawing, ARemovedLeafTakesPartInNoPassAndHidesWhatHangsBelowIt)
         pLeaf->AddSelectionOverlay(true, 0, &first, &second, false, true);
         EXPECT_EQ(0, first.GetVertexCount() + second.GetVertexCount()) << static_cast<int>(eRemoval);
         RenderBatch batch;
-        pLeaf->AddLeafMeshGeometry(true, -1, 0, 1, &batch, nullptr);
+        pLeaf->AddGeometry(GeometryPass::LeafMesh, 0, true, -1, 1, &batch, nullptr);
         EXPECT_EQ(0u, batch.GetIndexCount()) << static_cast<int>(eRemoval);
         pLeaf->SetDisabled(true);
         pBelow->SetDisabled(true);
@@ -203,9 +203,9 @@ TEST_F(LeafDrawing, TheGatheringTakesItsWindGroupMaterialAndFacingKindAndSortsBy
         RenderBatch second;
         RenderBatch* pSecond = c.bSecondBuffer ? &second : nullptr;
         if (c.bFacingPass)
-            pLeaf->AddFacingLeafGeometry(true, c.nMaterial, 0, c.nGroup, &first, pSecond);
+            pLeaf->AddGeometry(GeometryPass::FacingLeaf, 0, true, c.nMaterial, c.nGroup, &first, pSecond);
         else
-            pLeaf->AddLeafMeshGeometry(true, c.nMaterial, 0, c.nGroup, &first, pSecond);
+            pLeaf->AddGeometry(GeometryPass::LeafMesh, 0, true, c.nMaterial, c.nGroup, &first, pSecond);
         EXPECT_EQ(c.uiFirst, first.GetIndexCount()) << &c - cases;
         EXPECT_EQ(c.uiSecond, second.GetIndexCount()) << &c - cases;
         pLeaf->SetSelected(false);
@@ -215,8 +215,8 @@ TEST_F(LeafDrawing, TheGatheringTakesItsWindGroupMaterialAndFacingKindAndSortsBy
     CLeafNode* pCard = AddDrawnLeaf(true, 1);
     RenderBatch meshes;
     RenderBatch cards;
-    pCard->AddLeafMeshGeometry(true, -1, 0, 1, &meshes, nullptr);
-    pCard->AddFacingLeafGeometry(true, -1, 0, 1, &cards, nullptr);
+    pCard->AddGeometry(GeometryPass::LeafMesh, 0, true, -1, 1, &meshes, nullptr);
+    pCard->AddGeometry(GeometryPass::FacingLeaf, 0, true, -1, 1, &cards, nullptr);
     EXPECT_EQ(0u, meshes.GetIndexCount());
     EXPECT_EQ(3u, cards.GetIndexCount());
 }

@@ -67,7 +67,7 @@ protected:
     {
         Output out;
         RenderBatch batch;
-        pProxy->AddProxyGeometry(true, -1, 0, &batch, nullptr);
+        pProxy->AddGeometry(GeometryPass::Proxy, 0, true, -1, 0, &batch, nullptr);
         out.uiTriangleIndices = batch.GetIndexCount();
         BatchRecorder recorder;
         pProxy->AddInstanceGeometry(&recorder, 0, 0, 1, false);
@@ -165,25 +165,25 @@ TEST_F(ProxyDrawing, OnlySelectedProxiesGoToTheSelectionBatches)
     CProxyNode* pProxy = AddComputedProxy();
     RenderBatch first;
     RenderBatch second;
-    pProxy->AddProxyGeometry(false, -1, 0, &first, &second);
+    pProxy->AddGeometry(GeometryPass::Proxy, 0, false, -1, 0, &first, &second);
     EXPECT_EQ(0u, first.GetIndexCount() + second.GetIndexCount());
     m_pGenerator->SetSelected(true);
-    pProxy->AddProxyGeometry(false, -1, 0, &first, &second);
+    pProxy->AddGeometry(GeometryPass::Proxy, 0, false, -1, 0, &first, &second);
     EXPECT_EQ(9u, first.GetIndexCount());
     pProxy->SetNodeFlag(CNode::kNodeEdited, true);
-    pProxy->AddProxyGeometry(false, -1, 0, &first, &second);
+    pProxy->AddGeometry(GeometryPass::Proxy, 0, false, -1, 0, &first, &second);
     EXPECT_EQ(9u, second.GetIndexCount()) << "edited proxies go to the second batch";
     // Another material filters the proxy out.
     RenderBatch other;
-    pProxy->AddProxyGeometry(false, 5, 0, &other, nullptr);
+    pProxy->AddGeometry(GeometryPass::Proxy, 0, false, 5, 0, &other, nullptr);
     EXPECT_EQ(0u, other.GetIndexCount());
     // Without a flat render style the pass draws the skin unshaded; flat
     // styles keep the shading on.
     m_model.GetDrawState().SetDrawFlags(m_model.GetDrawFlags() & ~0xC000u);
-    pProxy->AddProxyGeometry(false, -1, 0, &other, nullptr);
+    pProxy->AddGeometry(GeometryPass::Proxy, 0, false, -1, 0, &other, nullptr);
     EXPECT_NE(0, pProxy->m_skin.GetFlags() & NodeSkin::kFlagNoShadingThisPass);
     m_model.GetDrawState().SetDrawFlags(m_model.GetDrawFlags() | 0x4000);
-    pProxy->AddProxyGeometry(false, -1, 0, &other, nullptr);
+    pProxy->AddGeometry(GeometryPass::Proxy, 0, false, -1, 0, &other, nullptr);
     EXPECT_EQ(0, pProxy->m_skin.GetFlags() & NodeSkin::kFlagNoShadingThisPass);
 }
 

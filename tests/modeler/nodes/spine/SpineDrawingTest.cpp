@@ -47,7 +47,7 @@ protected:
     uint32_t BranchVertices(RenderBatch* pSecond = nullptr)
     {
         RenderBatch batch;
-        m_node.AddBranchGeometry(true, -1, 0, &batch, pSecond);
+        m_node.AddGeometry(GeometryPass::Branch, 0, true, -1, 0, &batch, pSecond);
         return batch.GetVertexCount();
     }
 
@@ -64,7 +64,7 @@ TEST_F(SpineDrawing, ADisabledOrDeletedNodeStopsTheWalk)
         m_node.SetNodeFlag(uiFlag, true);
         EXPECT_EQ(0u, BranchVertices());
         RenderBatch caps;
-        m_node.AddCapGeometry(true, -1, 0, &caps, nullptr);
+        m_node.AddGeometry(GeometryPass::Cap, 0, true, -1, 0, &caps, nullptr);
         EXPECT_EQ(0u, caps.GetVertexCount());
         ZelImmediateModeBuffer lines;
         m_pGenerator->SetSelected(true);
@@ -103,7 +103,7 @@ TEST_F(SpineDrawing, WithAHighlightBatchOnlySelectedNodesAddAndEditedOnesGoToIt)
         m_node.SetNodeFlag(CNode::kNodeEdited, c.m_bEdited);
         RenderBatch first;
         RenderBatch second;
-        m_node.AddBranchGeometry(true, -1, 0, &first, &second);
+        m_node.AddGeometry(GeometryPass::Branch, 0, true, -1, 0, &first, &second);
         EXPECT_EQ(c.m_uiFirst, first.GetVertexCount());
         EXPECT_EQ(c.m_uiSecond, second.GetVertexCount());
     }
@@ -114,13 +114,13 @@ TEST_F(SpineDrawing, TheMaterialFilterAndHidingLeaveTheNodesOwnGeometryOut)
 {
     m_node.RemoveChild(&m_child, true);
     RenderBatch batch;
-    m_node.AddBranchGeometry(true, 99, 0, &batch, nullptr);
+    m_node.AddGeometry(GeometryPass::Branch, 0, true, 99, 0, &batch, nullptr);
     EXPECT_EQ(0u, batch.GetVertexCount());
-    m_node.AddBranchGeometry(true, 11, 0, &batch, nullptr);
+    m_node.AddGeometry(GeometryPass::Branch, 0, true, 11, 0, &batch, nullptr);
     EXPECT_EQ(6u, batch.GetVertexCount());
     m_pGenerator->SetHidden(true);
     RenderBatch hidden;
-    m_node.AddBranchGeometry(true, -1, 0, &hidden, nullptr);
+    m_node.AddGeometry(GeometryPass::Branch, 0, true, -1, 0, &hidden, nullptr);
     EXPECT_EQ(0u, hidden.GetVertexCount());
     m_node.AddChild(&m_child, true);
 }
@@ -133,10 +133,10 @@ TEST_F(SpineDrawing, OnlyTheBranchPassMarksMaterialsAndOnlyForSkinsWithVertices)
     GiveGeometry(0, 2, 1);
     Part(0, 0).m_pFrondSkin = Triangles(1);
     RenderBatch batch;
-    m_node.AddCapGeometry(true, -1, 0, &batch, nullptr);
-    m_node.AddFrondGeometry(true, -1, 0, &batch, nullptr);
+    m_node.AddGeometry(GeometryPass::Cap, 0, true, -1, 0, &batch, nullptr);
+    m_node.AddGeometry(GeometryPass::Frond, 0, true, -1, 0, &batch, nullptr);
     EXPECT_TRUE(m_library.m_vFlagged.empty());
-    m_node.AddBranchGeometry(true, -1, 0, &batch, nullptr);
+    m_node.AddGeometry(GeometryPass::Branch, 0, true, -1, 0, &batch, nullptr);
     EXPECT_EQ((std::vector<int>{11, 11}), m_library.m_vFlagged) << "parts 0 and 2; part 1 has no vertices";
     m_node.AddChild(&m_child, true);
 }
@@ -150,8 +150,8 @@ TEST_F(SpineDrawing, CapsAndFrondsAreShadedUnlessTheRenderStyleIsFlat)
         SCOPED_TRACE(uiFlags);
         m_draw.m_uiFlags = uiFlags;
         RenderBatch batch;
-        m_node.AddCapGeometry(false, -1, 0, &batch, nullptr);
-        m_node.AddFrondGeometry(false, -1, 0, &batch, nullptr);
+        m_node.AddGeometry(GeometryPass::Cap, 0, false, -1, 0, &batch, nullptr);
+        m_node.AddGeometry(GeometryPass::Frond, 0, false, -1, 0, &batch, nullptr);
         EXPECT_EQ(6u, batch.GetVertexCount());
         EXPECT_EQ(bShaded, (Part(0, 0).m_pCap->m_sSkin.GetFlags() & NodeSkin::kFlagNoShadingThisPass) != 0);
         EXPECT_EQ(bShaded, (Part(0, 0).m_pFrondSkin->GetFlags() & NodeSkin::kFlagNoShadingThisPass) != 0);
@@ -178,9 +178,9 @@ TEST_F(SpineDrawing, FrondSkinsGoToTheFrondPassOrToTheLeafPassOfTheirWindGroup)
         SCOPED_TRACE(testing::Message() << c.m_bLeafStyle << " " << c.m_nGroupOption);
         SetLeafStyleFronds(c.m_bLeafStyle, c.m_nGroupOption);
         RenderBatch fronds, first, second;
-        m_node.AddFrondGeometry(true, -1, 0, &fronds, nullptr);
-        m_node.AddLeafMeshGeometry(true, -1, 0, 1, &first, nullptr);
-        m_node.AddLeafMeshGeometry(true, -1, 0, 2, &second, nullptr);
+        m_node.AddGeometry(GeometryPass::Frond, 0, true, -1, 0, &fronds, nullptr);
+        m_node.AddGeometry(GeometryPass::LeafMesh, 0, true, -1, 1, &first, nullptr);
+        m_node.AddGeometry(GeometryPass::LeafMesh, 0, true, -1, 2, &second, nullptr);
         EXPECT_EQ(c.m_uiFrondPass, fronds.GetVertexCount()) << "the mesh fronds (two triangles) are drawn";
         EXPECT_EQ(c.m_uiVariant1, first.GetVertexCount());
         EXPECT_EQ(c.m_uiVariant2, second.GetVertexCount());
@@ -189,7 +189,7 @@ TEST_F(SpineDrawing, FrondSkinsGoToTheFrondPassOrToTheLeafPassOfTheirWindGroup)
     SetLeafStyleFronds(false);
     Part(0, 0).m_pFrondMeshSkin = VerticesOnly(0);
     RenderBatch fronds;
-    m_node.AddFrondGeometry(true, -1, 0, &fronds, nullptr);
+    m_node.AddGeometry(GeometryPass::Frond, 0, true, -1, 0, &fronds, nullptr);
     EXPECT_EQ(3u, fronds.GetVertexCount());
     m_node.AddChild(&m_child, true);
 }

@@ -56,8 +56,8 @@ protected:
     uint32_t DrawnVertices()
     {
         RenderBatch batch;
-        m_pCage->AddSubDivGeometry(true, -1, 0, &batch, nullptr);
-        m_pCage->AddSubDivCapGeometry(true, -1, 0, &batch, nullptr);
+        m_pCage->AddGeometry(GeometryPass::SubDiv, 0, true, -1, 0, &batch, nullptr);
+        m_pCage->AddGeometry(GeometryPass::SubDivCap, 0, true, -1, 0, &batch, nullptr);
         return batch.GetVertexCount();
     }
 

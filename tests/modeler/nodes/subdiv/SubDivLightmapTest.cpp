@@ -60,10 +60,12 @@ public:
         m_vPasses.push_back("bounds");
         CNode::ExpandBounds(box);
     }
-    void AddSubDivGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond) override
+    void AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant, RenderBatch* pBatch,
+                     RenderBatch* pSecond) override
     {
-        m_vPasses.push_back("geometry");
-        CNode::AddSubDivGeometry(bRecurse, nMaterial, nLod, pBatch, pSecond);
+        if (ePass == GeometryPass::SubDiv)
+            m_vPasses.push_back("geometry");
+        CNode::AddGeometry(ePass, nLod, bRecurse, nMaterial, nVariant, pBatch, pSecond);
     }
     void DrawOverlays(bool bDrawLit, int nLod) override
     {
@@ -224,7 +226,7 @@ TEST_F(SubDivLightmap, ADisabledBranchHidesItsSubtreeFromDrawingButNotFromBounds
     m_pBranch->SetDisabled(true);
 
     RenderBatch batch;
-    m_pCage->AddSubDivGeometry(true, -1, 0, &batch, nullptr);
+    m_pCage->AddGeometry(GeometryPass::SubDiv, 0, true, -1, 0, &batch, nullptr);
     m_pCage->AddInstanceGeometry(&m_model, 0, 0, 1, false);
     m_pCage->DrawOverlays(true, 0);
     // Only the enabled sibling's quad is drawn.

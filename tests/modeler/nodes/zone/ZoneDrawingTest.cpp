@@ -85,11 +85,11 @@ protected:
         ZelImmediateModeBuffer points;
         {
             RenderBatch wind;
-            pZone->AddBranchGeometry(true, nMaterial, 0, &wind, nullptr);
+            pZone->AddGeometry(GeometryPass::Branch, 0, true, nMaterial, 0, &wind, nullptr);
             out.uiWindIndices = wind.GetIndexCount();
             RenderBatch mesh;
             mesh.SetGuideBuffers(&lines, &points);
-            pZone->AddZoneGeometry(true, nMaterial, 0, &mesh, nullptr);
+            pZone->AddGeometry(GeometryPass::Zone, 0, true, nMaterial, 0, &mesh, nullptr);
             out.uiMeshIndices = mesh.GetIndexCount();
         }
         out.nGatheredLineVertices = lines.GetVertexCount();
