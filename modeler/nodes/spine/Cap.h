@@ -84,7 +84,8 @@ public:
 
 private:
     // Step by step, in the order Build runs them (CapBuild.cpp).
-    void BuildTopology(HostConsole& console, uint32_t g);
+    // False, with nothing built, when the skin gets no storage.
+    bool BuildTopology(HostConsole& console, uint32_t g);
     void PlaceAndSample(const NodeSkin& branchSkin, const CNodeTreeModel* pModel, int32_t nSource, int32_t nMaterial,
                         uint32_t g);
     // The texture axis, then every vertex moved along the spine by its

@@ -6,6 +6,7 @@
 #include "nodes/spine/Cap.h"
 
 #include "HostServices.h"
+#include "meshing/spine/CapBands.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodeDrawModel.h"
 #include "node/NodePropertyRecord.h"
@@ -52,7 +53,11 @@ void Cap::Build(NodeSkin& branchSkin, CNodeTreeModel* pModel, int32_t nSource, i
         ZelPrintf(&CNodeTreeModel::HostServicesOf(pModel), "<error>[INTERNAL ERROR]End cap built without %s.\n",
                   m_pSpineVertex == nullptr ? "a spine vertex" : "an end ring");
     }
-    if (bBroken || m_nRingCount < 2)
+    const uint32_t g = bBroken ? 0 : static_cast<uint32_t>(nEndCount - 1);
+    const uint32_t uiOldCount = m_sSkin.GetVertexCount();
+    HostConsole& console = CNodeTreeModel::HostServicesOf(pModel);
+    // A cap whose skin gets no storage has no geometry, as a broken one.
+    if (bBroken || m_nRingCount < 2 || !BuildTopology(console, g))
     {
         m_sSkin.ClearVertices(false);
         m_sSkin.ClearIndices(false);
@@ -60,11 +65,6 @@ void Cap::Build(NodeSkin& branchSkin, CNodeTreeModel* pModel, int32_t nSource, i
         m_aRings.clear();
         return;
     }
-
-    const uint32_t g = static_cast<uint32_t>(nEndCount - 1);
-    const uint32_t uiOldCount = m_sSkin.GetVertexCount();
-    HostConsole& console = CNodeTreeModel::HostServicesOf(pModel);
-    BuildTopology(console, g);
     PlaceAndSample(branchSkin, pModel, nSource, nMaterial, g);
     Displace(console, pModel != nullptr && pModel->GetGrowthTimeline().m_bGrowth, fGrowthScale, g);
     SetAttributes(branchSkin, m_sSkin.GetVertexCount() != uiOldCount);
@@ -87,12 +87,12 @@ void Cap::Build(NodeSkin& branchSkin, CNodeTreeModel* pModel, int32_t nSource, i
     m_sSkin.ApplyAmbientOcclusion(false, pModel != nullptr && pModel->DropsSavedAmbientOcclusion());
 }
 
-void Cap::BuildTopology(HostConsole& console, uint32_t g)
+bool Cap::BuildTopology(HostConsole& console, uint32_t g)
 {
     const uint32_t R = static_cast<uint32_t>(m_nRingCount);
     const uint32_t uiCentre = (R - 1) * g;
-    m_sSkin.ResizeVertices(uiCentre + 1);
-    m_sSkin.ResizeIndices(g * (6 * R - 3));
+    if (!m_sSkin.ResizeVertices(uiCentre + 1) || !m_sSkin.ResizeIndices(CapBands::CountStripRoom(R, g)))
+        return false;
     m_aRings.resize(R);
     NodeSkinVertex* pVertices = m_sSkin.GetVertices();
     NodeSkinVertexExtra* pExtras = m_sSkin.GetExtras();
@@ -109,22 +109,20 @@ void Cap::BuildTopology(HostConsole& console, uint32_t g)
         }
     }
 
-    // One strip per band, inner ring first at each spoke, closed on spoke 0.
+    // Scratch lists kept per thread, so a compute allocates them once.
+    thread_local std::vector<uint32_t> strips;
+    thread_local std::vector<size_t> starts;
+    CapBands::BuildStrips(R, g, strips, starts);
     uint32_t uiWrite = 0;
-    for (uint32_t r = 0; r + 1 < R; ++r)
+    for (size_t s = 0; s < starts.size(); ++s)
     {
-        const bool bInnermost = r + 2 == R;
-        const auto inner = [&](uint32_t k) { return bInnermost ? uiCentre : (r + 1) * g + k; };
         m_sSkin.BeginStrip();
-        for (uint32_t k = 0; k < g; ++k)
-        {
-            m_sSkin.AddStripIndex(inner(k), uiWrite);
-            m_sSkin.AddStripIndex(r * g + k, uiWrite);
-        }
-        m_sSkin.AddStripIndex(inner(0), uiWrite);
-        m_sSkin.AddStripIndex(r * g, uiWrite);
+        const size_t nEnd = s + 1 < starts.size() ? starts[s + 1] : strips.size();
+        for (size_t i = starts[s]; i < nEnd; ++i)
+            m_sSkin.AddStripIndex(strips[i], uiWrite);
     }
     m_sSkin.SetIndexCount(console, uiWrite);
+    return true;
 }
 
 void Cap::PlaceAndSample(const NodeSkin& branchSkin, const CNodeTreeModel* pModel, int32_t nSource,

@@ -4,6 +4,7 @@
 
 #include "nodes/spine/Cap.h"
 
+#include "meshing/spine/CapBands.h"
 #include "nodes/SpineVertex.h"
 
 #include <algorithm>
@@ -137,29 +138,10 @@ void Cap::BuildQuadIndices()
         return;
     }
     const uint32_t g = static_cast<uint32_t>(m_aRings[0].m_aVertices.size());
-    const uint32_t uiBands = static_cast<uint32_t>(R) - 2;
-    const uint32_t uiInner = g / 2;
-    if (!m_sSkin.ResizeQuadIndices(4 * (uiBands * g + uiInner)))
+    thread_local std::vector<uint32_t> quads;
+    CapBands::BuildQuads(static_cast<uint32_t>(R), g, quads);
+    if (!m_sSkin.ResizeQuadIndices(static_cast<uint32_t>(quads.size())))
         return;
-    uint32_t* pOut = m_sSkin.GetQuadIndices();
-    for (uint32_t r = 0; r < uiBands; ++r)
-    {
-        for (uint32_t k = 0; k < g; ++k)
-        {
-            const uint32_t k1 = (k + 1) % g;
-            *pOut++ = (r + 1) * g + k1;
-            *pOut++ = (r + 1) * g + k;
-            *pOut++ = r * g + k;
-            *pOut++ = r * g + k1;
-        }
-    }
-    const uint32_t uiRing = uiBands * g;
-    const uint32_t uiCentre = uiRing + g;
-    for (uint32_t k = 0; k + 1 < g; k += 2)
-    {
-        *pOut++ = uiRing + k;
-        *pOut++ = uiRing + k + 1;
-        *pOut++ = uiRing + (k + 2) % g;
-        *pOut++ = uiCentre;
-    }
+    if (uint32_t* pOut = m_sSkin.GetQuadIndices(); pOut != nullptr && !quads.empty())
+        std::copy(quads.begin(), quads.end(), pOut);
 }
