@@ -34,7 +34,8 @@
 #      treewindow
 #      ui
 #    A file includes headers of its own layer and of the layers below only; a
-#    folder's gl/ and ui/ sub-folders sit in the folder's layer. A need that
+#    folder's sub-folders (gl/, ui/, the node kinds of nodes/) sit in the
+#    folder's layer. A need that
 #    points upward becomes an interface in the lower folder (CNodeTreeModel,
 #    ForceModel, WindModel, AssetModel in node/). The top folder ui/ holds
 #    the program's entry, which hands the main window (shell/) the maker of

@@ -9,7 +9,7 @@
 #include "model/AmbientOcclusionBlur.h"
 #include "model/FrameView.h"
 #include "model/OcclusionQueryRenderer.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <benchmark/benchmark.h>
 

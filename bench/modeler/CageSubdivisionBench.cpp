@@ -4,8 +4,8 @@
 // the bytes the skins end up holding, measured in the same run.
 
 #include "node/NodeSkin.h"
-#include "nodes/CageNode.h"
-#include "nodes/SubDivNode.h"
+#include "nodes/cage/CageNode.h"
+#include "nodes/subdiv/SubDivNode.h"
 
 #include <benchmark/benchmark.h>
 

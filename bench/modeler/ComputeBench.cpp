@@ -21,7 +21,7 @@
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 #include "node/CNode.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 namespace
 {

@@ -23,8 +23,8 @@
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 #include "node/NodeSkin.h"
-#include "nodes/LeafNode.h"
-#include "nodes/StartNode.h"
+#include "nodes/leaf/LeafNode.h"
+#include "nodes/start/StartNode.h"
 
 namespace
 {

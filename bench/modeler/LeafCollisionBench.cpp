@@ -11,7 +11,7 @@
 
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 #include "model/PlaceholderNode.h"
 #include "model/TreeModel.h"
 #include "node/NodeSkin.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <benchmark/benchmark.h>
 

@@ -23,8 +23,8 @@
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 #include "node/NodeSkin.h"
-#include "nodes/SpineNode.h"
-#include "nodes/SpinePart.h"
+#include "nodes/spine/SpineNode.h"
+#include "nodes/spine/SpinePart.h"
 
 namespace
 {

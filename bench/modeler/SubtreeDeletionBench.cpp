@@ -9,7 +9,7 @@
 
 #include "model/ObjectManager.h"
 #include "node/DeleteSubtree.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <benchmark/benchmark.h>
 

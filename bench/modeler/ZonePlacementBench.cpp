@@ -23,8 +23,8 @@
 #include "model/ObjectManager.h"
 #include "model/PlaceholderNode.h"
 #include "model/TreeModel.h"
-#include "nodes/StartNode.h"
-#include "nodes/ZoneNode.h"
+#include "nodes/start/StartNode.h"
+#include "nodes/zone/ZoneNode.h"
 
 #include <benchmark/benchmark.h>
 

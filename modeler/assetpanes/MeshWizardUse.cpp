@@ -8,7 +8,7 @@
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 #include "model/TreeViewState.h"
-#include "nodes/ZoneNode.h"
+#include "nodes/zone/ZoneNode.h"
 
 namespace
 {

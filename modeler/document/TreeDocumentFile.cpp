@@ -21,7 +21,7 @@
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
 #include "node/CNode.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "wind/CFan.h"
 #include "wind/WindXml.h"
 

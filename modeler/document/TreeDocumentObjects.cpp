@@ -15,8 +15,8 @@
 #include "generation/CLink.h"
 #include "model/ObjectManager.h"
 #include "node/CNode.h"
-#include "nodes/LeafNode.h"
-#include "nodes/StartNode.h"
+#include "nodes/leaf/LeafNode.h"
+#include "nodes/start/StartNode.h"
 #include "wind/CFan.h"
 
 #include <cassert>

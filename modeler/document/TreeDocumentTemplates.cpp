@@ -16,7 +16,7 @@
 #include "generation/CLink.h"
 #include "model/ObjectManager.h"
 #include "node/CNode.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "model/CageObjExport.h"
 
 #include "ZelDisplayObject.h"
-#include "nodes/CageNode.h"
+#include "nodes/cage/CageNode.h"
 
 #include <cstdio>
 #include <deque>

@@ -9,11 +9,8 @@ namespace
 void AppendDescendants(CNode& node, std::vector<CNode*>& nodes)
 {
     nodes.push_back(&node);
-    for (ZelDisplayObject* pChild : node.GetChildren())
-    {
-        if (auto* pNode = dynamic_cast<CNode*>(pChild))
-            AppendDescendants(*pNode, nodes);
-    }
+    for (CNode* pChild : node.GetChildNodes())
+        AppendDescendants(*pChild, nodes);
 }
 } // namespace
 
@@ -56,29 +53,29 @@ void HoverOutline::Fill(const std::vector<CNode*>& nodes, int nLod)
             switch (c)
             {
             case 0:
-                pNode->AddBranchGeometry(false, -1, nLod, &target, nullptr);
-                pNode->AddCapGeometry(false, -1, nLod, &target, nullptr);
+                pNode->AddGeometry(GeometryPass::Branch, nLod, false, -1, 0, &target, nullptr);
+                pNode->AddGeometry(GeometryPass::Cap, nLod, false, -1, 0, &target, nullptr);
                 break;
             case 1:
-                pNode->AddSubDivGeometry(false, -1, nLod, &target, nullptr);
-                pNode->AddSubDivCapGeometry(false, -1, nLod, &target, nullptr);
+                pNode->AddGeometry(GeometryPass::SubDiv, nLod, false, -1, 0, &target, nullptr);
+                pNode->AddGeometry(GeometryPass::SubDivCap, nLod, false, -1, 0, &target, nullptr);
                 break;
             case 4:
-                pNode->AddFrondGeometry(false, -1, nLod, &target, nullptr);
+                pNode->AddGeometry(GeometryPass::Frond, nLod, false, -1, 0, &target, nullptr);
                 break;
             case 5:
             case 7:
-                pNode->AddFacingLeafGeometry(false, -1, nLod, c == 5 ? 1 : 2, &target, nullptr);
+                pNode->AddGeometry(GeometryPass::FacingLeaf, nLod, false, -1, c == 5 ? 1 : 2, &target, nullptr);
                 break;
             case 6:
             case 8:
-                pNode->AddLeafMeshGeometry(false, -1, nLod, c == 6 ? 1 : 2, &target, nullptr);
+                pNode->AddGeometry(GeometryPass::LeafMesh, nLod, false, -1, c == 6 ? 1 : 2, &target, nullptr);
                 break;
             case 13:
-                pNode->AddZoneGeometry(false, -1, nLod, &target, nullptr);
+                pNode->AddGeometry(GeometryPass::Zone, nLod, false, -1, 0, &target, nullptr);
                 break;
             case 15:
-                pNode->AddProxyGeometry(false, -1, nLod, &target, nullptr);
+                pNode->AddGeometry(GeometryPass::Proxy, nLod, false, -1, 0, &target, nullptr);
                 break;
             default:
                 break;

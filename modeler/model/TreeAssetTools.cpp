@@ -8,7 +8,7 @@
 #include "ZelSysApp.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 TreeAssetTools::TreeAssetTools(CTreeModel& model)
     : m_model(model)

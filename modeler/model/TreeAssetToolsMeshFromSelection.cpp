@@ -14,7 +14,7 @@
 #include "node/CNode.h"
 #include "node/VisitNodesBreadthFirst.h"
 #include "node/CNodeGenerator.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <vector>
 

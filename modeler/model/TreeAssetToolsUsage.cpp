@@ -7,7 +7,7 @@
 
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 void TreeAssetTools::RemoveUnusedAssets()
 {

@@ -16,7 +16,7 @@
 #include "model/FrameView.h"
 #include "model/OcclusionQueryRenderer.h"
 #include "model/PassProgress.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include "node/CNodeGenerator.h"
 #include "node/LightmapLayout.h"
 #include "node/UnwrapSettings.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <algorithm>
 #include <cmath>

@@ -20,7 +20,7 @@
 #include "node/CNode.h"
 #include "node/ChildGenerationPlan.h"
 #include "node/LevelTeam.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "wind/CFan.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "model/TreeModel.h"
 
 #include "generation/CGenerator.h"
-#include "nodes/CageNode.h"
+#include "nodes/cage/CageNode.h"
 
 void TreeCompute::ContributeCageCollections()
 {

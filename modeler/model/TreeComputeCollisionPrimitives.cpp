@@ -14,7 +14,7 @@
 #include "model/ObjectManager.h"
 #include "node/CNode.h"
 #include "node/VisitNodesBreadthFirst.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -19,7 +19,7 @@
 #include "model/PassProgress.h"
 #include "node/CNode.h"
 #include "node/RandomStream.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <cmath>
 #include <vector>

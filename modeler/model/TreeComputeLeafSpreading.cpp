@@ -12,7 +12,7 @@
 #include "model/PassProgress.h"
 #include "node/CNode.h"
 #include "node/VisitNodesBreadthFirst.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <utility>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "CSplineProperty.h"
 #include "ZelMasterXMLInterface.h"
 #include "ZelSysApp.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 TreeCompute::TimelineData TreeCompute::GetTimelineState() const
 {

@@ -8,7 +8,7 @@
 
 #include "ZelSysApp.h"
 #include "generation/CGenerator.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "wind/CFan.h"
 
 #include <cmath>

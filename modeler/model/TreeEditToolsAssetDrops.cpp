@@ -12,7 +12,7 @@
 #include "model/TreeViewState.h"
 #include "node/AssetLibrary.h"
 #include "node/CNode.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <functional>
 

@@ -13,7 +13,7 @@
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "model/TreeModel.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "wind/CFan.h"
 
 #include <algorithm>

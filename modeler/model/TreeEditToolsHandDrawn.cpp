@@ -19,7 +19,7 @@
 #include "node/CNode.h"
 #include "node/HandDrawnRecord.h"
 #include "node/NodeEditRecord.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <algorithm>
 #include <set>

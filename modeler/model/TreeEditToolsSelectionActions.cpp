@@ -7,7 +7,7 @@
 #include "ZelSysApp.h"
 #include "generation/CGenerator.h"
 #include "model/TreeModel.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -10,7 +10,7 @@
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
 #include "node/DeleteSubtree.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <algorithm>
 #include <set>

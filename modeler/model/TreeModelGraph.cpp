@@ -7,7 +7,7 @@
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <algorithm>
 

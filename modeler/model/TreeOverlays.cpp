@@ -14,7 +14,7 @@
 #include "node/CNode.h"
 #include "node/NodeDrawTable.h"
 #include "node/OverlayRenderer.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 namespace
 {

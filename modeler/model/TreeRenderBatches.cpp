@@ -9,7 +9,7 @@
 
 #include "model/DrawCategory.h"
 #include "node/NodeSkin.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <algorithm>
 

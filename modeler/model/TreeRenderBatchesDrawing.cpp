@@ -12,7 +12,7 @@
 #include "model/DrawCategory.h"
 #include "model/PreviewShaders.h"
 #include "model/SceneRenderer.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "shaders/CShader.h"
 
 namespace

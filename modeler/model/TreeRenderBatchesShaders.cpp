@@ -14,7 +14,7 @@
 #include "model/ShaderFailureHandler.h"
 #include "model/ShaderFailureMessage.h"
 #include "model/ShaderPrefixes.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "shaders/CShader.h"
 #include "shaders/ShaderBackend.h"
 #include "wind/CFan.h"

@@ -8,7 +8,7 @@
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 namespace
 {

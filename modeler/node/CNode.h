@@ -6,6 +6,7 @@
 #include "ZelMatrix3.h"
 #include "ZelVariant.h"
 #include "ZelVector3.h"
+#include "node/GeometryPass.h"
 #include "node/ChildPlacement.h"
 #include "node/NodeForceProperty.h"
 #include "node/NodePropertyRecord.h"
@@ -120,26 +121,15 @@ public:
     void DrawBounds(int nDetail, bool bCulled, RenderContext* pContext) override;
 
     // --- render passes ------------------------------------------------------------------
-    // Each geometry pass takes: recursion flag, material filter (-1 all, else
-    // only nodes of that material), level of detail, the target batch and an
-    // optional second batch (then only selected nodes or nodes of selected
-    // generators are added: edited ones to the second batch, others to the
-    // first). The base only descends into the children (see
-    // DescendsIntoChildren); node kinds add their own geometry first.
-    virtual void AddBranchGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
-    virtual void AddSubDivGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
-    virtual void AddCapGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
-    virtual void AddSubDivCapGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch,
-                                      RenderBatch* pSecond);
-    virtual void AddFrondGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
-    // nVariant 1 or 2.
-    virtual void AddLeafMeshGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
-                                     RenderBatch* pSecond);
-    // nVariant 1 or 2.
-    virtual void AddFacingLeafGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
-                                       RenderBatch* pSecond);
-    virtual void AddZoneGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
-    virtual void AddProxyGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
+    // One geometry pass: level of detail, recursion flag, material filter (-1
+    // all, else only nodes of that material), variant (1 or 2 for the leaf
+    // passes, else 0), the target batch and an optional second batch (then
+    // only selected nodes or nodes of selected generators are added: edited
+    // ones to the second batch, others to the first). The base only descends
+    // into the children (see DescendsIntoChildren); node kinds add their own
+    // geometry first.
+    virtual void AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant,
+                             RenderBatch* pBatch, RenderBatch* pSecond);
     // Overlay geometry of selected nodes.
     virtual void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,
                                      ZelImmediateModeBuffer* pSecond, bool bSkip, bool bIncludeUnselected);
@@ -703,6 +693,8 @@ public:
     static ZelMatrix3 MultiplyFrames(const ZelMatrix3& a, const ZelMatrix3& b);
     // The parent display object as a node, or null.
     CNode* GetParentNode() const;
+    // The children that are nodes, in child-list order.
+    std::vector<CNode*> GetChildNodes() const;
 
     // --- flags ------------------------------------------------------------------------------
     uint8_t GetStateFlags() const { return m_uiStateFlags; }
@@ -751,15 +743,8 @@ public:
 private:
     enum class RenderPass
     {
-        Branch,
-        SubDiv,
-        Cap,
-        SubDivCap,
-        Frond,
-        LeafMesh,
-        FacingLeaf,
-        Zone,
-        Proxy,
+        BranchGeometry, // every geometry pass but the two leaf passes
+        LeafGeometry,
         SelectionOverlay,
         Instance,
         Overlays
@@ -767,8 +752,6 @@ private:
 
     // Whether a render pass continues into the children of this node.
     bool DescendsIntoChildren(RenderPass ePass, bool bRecurse) const;
-    // The children that are nodes, in child-list order.
-    std::vector<CNode*> GetChildNodes() const;
     bool IsGeneratorHidden() const;
     bool IsGeneratorSelected() const;
     // The entry's "Forces:" curve edit, set up as a zero offset.

@@ -25,13 +25,7 @@ bool CNode::DescendsIntoChildren(RenderPass ePass, bool bRecurse) const
         return false;
     switch (ePass)
     {
-    case RenderPass::Branch:
-    case RenderPass::SubDiv:
-    case RenderPass::Cap:
-    case RenderPass::SubDivCap:
-    case RenderPass::Frond:
-    case RenderPass::Zone:
-    case RenderPass::Proxy:
+    case RenderPass::BranchGeometry:
         // Branch-like geometry never hangs below generators that only carry leaves.
         if (m_pGenerator != nullptr && m_pGenerator->HasOnlyLeavesBelow())
             return false;
@@ -61,41 +55,14 @@ bool CNode::DescendsIntoChildren(RenderPass ePass, bool bRecurse) const
     return static_cast<unsigned>(m_pGenerator->GetLevel()) < static_cast<unsigned>(state.m_nLevelLimit);
 }
 
-#define CNODE_GEOMETRY_PASS(Name, Pass)                                                                      \
-    void CNode::Name(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)      \
-    {                                                                                                        \
-        if (!DescendsIntoChildren(RenderPass::Pass, bRecurse))                                               \
-            return;                                                                                          \
-        for (CNode* pChild : GetChildNodes())                                                                \
-            pChild->Name(true, nMaterial, nLod, pBatch, pSecond);                                            \
-    }
-
-CNODE_GEOMETRY_PASS(AddBranchGeometry, Branch)
-CNODE_GEOMETRY_PASS(AddSubDivGeometry, SubDiv)
-CNODE_GEOMETRY_PASS(AddCapGeometry, Cap)
-CNODE_GEOMETRY_PASS(AddSubDivCapGeometry, SubDivCap)
-CNODE_GEOMETRY_PASS(AddFrondGeometry, Frond)
-CNODE_GEOMETRY_PASS(AddZoneGeometry, Zone)
-CNODE_GEOMETRY_PASS(AddProxyGeometry, Proxy)
-
-#undef CNODE_GEOMETRY_PASS
-
-void CNode::AddLeafMeshGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
-                                RenderBatch* pSecond)
+void CNode::AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant, RenderBatch* pBatch,
+                        RenderBatch* pSecond)
 {
-    if (!DescendsIntoChildren(RenderPass::LeafMesh, bRecurse))
+    const bool bLeafPass = ePass == GeometryPass::LeafMesh || ePass == GeometryPass::FacingLeaf;
+    if (!DescendsIntoChildren(bLeafPass ? RenderPass::LeafGeometry : RenderPass::BranchGeometry, bRecurse))
         return;
     for (CNode* pChild : GetChildNodes())
-        pChild->AddLeafMeshGeometry(true, nMaterial, nLod, nVariant, pBatch, pSecond);
-}
-
-void CNode::AddFacingLeafGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
-                                  RenderBatch* pSecond)
-{
-    if (!DescendsIntoChildren(RenderPass::FacingLeaf, bRecurse))
-        return;
-    for (CNode* pChild : GetChildNodes())
-        pChild->AddFacingLeafGeometry(true, nMaterial, nLod, nVariant, pBatch, pSecond);
+        pChild->AddGeometry(ePass, nLod, true, nMaterial, nVariant, pBatch, pSecond);
 }
 
 void CNode::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,

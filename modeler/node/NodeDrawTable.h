@@ -1,5 +1,7 @@
 #pragma once
 
+#include "node/GeometryPass.h"
+
 #include <cstdint>
 
 // Which geometry a node's helper drawing draws for each of the tree model's
@@ -26,18 +28,7 @@ public:
     static constexpr int kCategoryZone = 13;
     static constexpr int kCategoryProxy = 15;
 
-    enum class Pass
-    {
-        Zone,
-        Branch,
-        SubDiv,
-        Cap,
-        SubDivCap,
-        Frond,
-        FacingLeaf,
-        LeafMesh,
-        Proxy
-    };
+    using Pass = GeometryPass;
 
     struct Step
     {

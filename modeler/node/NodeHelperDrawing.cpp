@@ -19,24 +19,7 @@ NodeHelperDrawing::ContextFlagReader s_pContextFlagReader = nullptr;
 void RunPass(CNode& node, const NodeDrawTable::Step& step, int nLod, RenderBatch* pTarget)
 {
     const int nAllMaterials = -1;
-    switch (step.m_ePass)
-    {
-    case NodeDrawTable::Pass::Zone: node.AddZoneGeometry(false, nAllMaterials, nLod, pTarget, nullptr); break;
-    case NodeDrawTable::Pass::Branch: node.AddBranchGeometry(false, nAllMaterials, nLod, pTarget, nullptr); break;
-    case NodeDrawTable::Pass::SubDiv: node.AddSubDivGeometry(false, nAllMaterials, nLod, pTarget, nullptr); break;
-    case NodeDrawTable::Pass::Cap: node.AddCapGeometry(false, nAllMaterials, nLod, pTarget, nullptr); break;
-    case NodeDrawTable::Pass::SubDivCap:
-        node.AddSubDivCapGeometry(false, nAllMaterials, nLod, pTarget, nullptr);
-        break;
-    case NodeDrawTable::Pass::Frond: node.AddFrondGeometry(false, nAllMaterials, nLod, pTarget, nullptr); break;
-    case NodeDrawTable::Pass::FacingLeaf:
-        node.AddFacingLeafGeometry(false, nAllMaterials, nLod, step.m_nVariant, pTarget, nullptr);
-        break;
-    case NodeDrawTable::Pass::LeafMesh:
-        node.AddLeafMeshGeometry(false, nAllMaterials, nLod, step.m_nVariant, pTarget, nullptr);
-        break;
-    case NodeDrawTable::Pass::Proxy: node.AddProxyGeometry(false, nAllMaterials, nLod, pTarget, nullptr); break;
-    }
+    node.AddGeometry(step.m_ePass, nLod, false, nAllMaterials, step.m_nVariant, pTarget, nullptr);
 }
 } // namespace
 

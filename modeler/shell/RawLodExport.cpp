@@ -4,7 +4,7 @@
 #include "ZelSysApp.h"
 #include "forces/CForceObject.h"
 #include "model/TreeModel.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <QFileInfo>
 #include <QString>

@@ -8,7 +8,7 @@
 #include "CSplineProperty.h"
 #include "ZelBox.h"
 #include "node/WindModel.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "wind/WindCurveShape.h"
 #include "wind/WindSimulationState.h"
 #include "wind/WindWizardAnswers.h"

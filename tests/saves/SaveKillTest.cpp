@@ -14,7 +14,7 @@
 #include "generation/CGenerator.h"
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "vrt/VrtFileUtility.h"
 
 #include <QColor>

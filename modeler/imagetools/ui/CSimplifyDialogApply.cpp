@@ -20,7 +20,7 @@
 #include "model/TreeCompute.h"
 #include "model/TreeModel.h"
 #include "node/CNode.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nodes/LeafOverlayRenderer.h"
+#include "nodes/leaf/LeafOverlayRenderer.h"
 
 // The OpenGL implementation of a selected leaf's overlays. A facing skin is
 // placed with the camera axes of the current modelview matrix.

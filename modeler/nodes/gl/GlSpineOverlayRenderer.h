@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nodes/SpineOverlayRenderer.h"
+#include "nodes/spine/SpineOverlayRenderer.h"
 
 // The OpenGL implementation of the spine's bones and guides.
 class GlSpineOverlayRenderer : public SpineOverlayRenderer

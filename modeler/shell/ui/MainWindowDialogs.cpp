@@ -6,7 +6,7 @@
 #include "CDoubleSpinBox.h"
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "shell/ModelerVersion.h"
 #include "shell/SceneUnits.h"
 #include "shell/ui/CTimelineDockWidget.h"

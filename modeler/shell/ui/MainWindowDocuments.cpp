@@ -8,7 +8,7 @@
 #include "assets/CAssets.h"
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "shell/BackupFile.h"
 #include "shell/CompileSettingsText.h"
 #include "shell/CompilerRun.h"

@@ -7,7 +7,7 @@
 #include "generation/CGenerator.h"
 #include "model/CageObjExport.h"
 #include "model/TreeModel.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "shell/DatabaseImageJob.h"
 #include "shell/ui/CConsoleView.h"
 #include "shell/ui/CMessageService.h"

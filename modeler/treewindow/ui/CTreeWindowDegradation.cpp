@@ -3,7 +3,7 @@
 
 #include "generation/CGenerator.h"
 #include "model/TreeModel.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "treewindow/SceneObjectRules.h"
 #include "treewindow/TreeWindowViewRules.h"
 #include "wind/CFan.h"

@@ -6,7 +6,7 @@
 #include "treewindow/ui/CTreeWindow.h"
 
 #include "node/CNodeGenerator.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "treewindow/TreeWindowFrameRules.h"
 #include "treewindow/TreeWindowPointerState.h"
 #include "treewindow/TreeWindowStatistics.h"

@@ -6,7 +6,7 @@
 
 #include "model/AssetDropRecord.h"
 #include "model/TreeModel.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "treewindow/TreeWindowFrameRules.h"
 #include "treewindow/TreeWindowPointerRules.h"
 #include "view/StrokeCapture.h"

@@ -12,7 +12,7 @@
 #include "import/CFbxScenePreview.h"
 #include "model/CAxis.h"
 #include "model/TreeModel.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "shell/TreeWindowShell.h"
 #include "treewindow/TreeWindowPointerRules.h"
 #include "view/gl/NodeManipulator.h"

@@ -4,7 +4,7 @@
 
 #include "assets/CAssets.h"
 #include "node/CNode.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "treewindow/TreeWindowRules.h"
 #include "view/ProjectionChoice.h"
 #include "view/TransformTool.h"

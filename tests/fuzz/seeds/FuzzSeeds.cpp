@@ -29,7 +29,7 @@
 #include "node/CNode.h"
 #include "node/HandDrawnRecord.h"
 #include "node/NodeSkin.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "raw/RawTreeWriteFixture.h"
 #include "settings/CSettingsDocument.h"
 #include "shell/FileDialogs.h"

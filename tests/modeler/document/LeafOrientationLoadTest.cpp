@@ -1,7 +1,7 @@
 #include "ModelFileFixture.h"
 
 #include "ZelSysApp.h"
-#include "nodes/LeafNode.h"
+#include "nodes/leaf/LeafNode.h"
 
 #include <gtest/gtest.h>
 

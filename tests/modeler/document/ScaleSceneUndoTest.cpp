@@ -2,7 +2,7 @@
 
 #include "CSplineProperty.h"
 #include "ZelProperty.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "wind/CFan.h"
 
 namespace

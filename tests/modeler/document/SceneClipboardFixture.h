@@ -6,7 +6,7 @@
 
 #include "document/GuidText.h"
 #include "document/XmlClipboard.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <gtest/gtest.h>
 

@@ -8,13 +8,13 @@
 #include "../generation/FixedSeedClock.h"
 #include "../model/CpuOcclusionRenderer.h"
 #include "../model/MeshForceStandIn.h"
-#include "../nodes/SpineSkinDump.h"
+#include "../nodes/spine/SpineSkinDump.h"
 
 #include "CSplineProperty.h"
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
-#include "nodes/SpineNode.h"
-#include "nodes/SpinePart.h"
+#include "nodes/spine/SpineNode.h"
+#include "nodes/spine/SpinePart.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
 #include "node/CNode.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <gtest/gtest.h>
 

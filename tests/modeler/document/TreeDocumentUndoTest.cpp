@@ -2,7 +2,7 @@
 
 #include "forces/CCollisionObject.h"
 #include "node/CNode.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <string>
 #include <vector>

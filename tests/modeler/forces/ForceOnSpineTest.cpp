@@ -1,14 +1,14 @@
 #include "ForceTestFixture.h"
 
-#include "../nodes/SpineSkinDump.h"
+#include "../nodes/spine/SpineSkinDump.h"
 
 #include "CSplineProperty.h"
 #include "ZelAxisAngle.h"
 #include "assets/CAssets.h"
 #include "model/ObjectManager.h"
-#include "nodes/SpineLod.h"
-#include "nodes/SpineNode.h"
-#include "nodes/SpinePart.h"
+#include "nodes/spine/SpineLod.h"
+#include "nodes/spine/SpineNode.h"
+#include "nodes/spine/SpinePart.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "model/CageObjExport.h"
 
 #include "ZelDisplayObject.h"
-#include "nodes/CageNode.h"
+#include "nodes/cage/CageNode.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "node/AddSplineProperty.h"
 #include "model/PlaceholderNode.h"
 #include "model/TreeModel.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <gtest/gtest.h>
 

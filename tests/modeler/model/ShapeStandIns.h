@@ -6,7 +6,7 @@
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "node/NodeSkinVertex.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <cstdint>
 #include <string>

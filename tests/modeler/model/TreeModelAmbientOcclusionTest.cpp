@@ -9,7 +9,7 @@
 #include "model/AmbientOcclusionSample.h"
 #include "model/FrameView.h"
 #include "model/PlaceholderNode.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <gtest/gtest.h>
 

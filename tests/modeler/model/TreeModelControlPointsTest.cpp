@@ -3,7 +3,7 @@
 #include "ZelProperty.h"
 #include "forces/CControlPoint.h"
 #include "node/HandDrawnRecord.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <memory>
 #include <vector>

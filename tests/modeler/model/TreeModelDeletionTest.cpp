@@ -5,7 +5,7 @@
 #include "generation/CLink.h"
 #include "node/DeleteSubtree.h"
 #include "node/HandDrawnRecord.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <algorithm>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "ZelPropertyType.h"
 #include "forces/CCollisionObject.h"
 #include "node/TreeStatistics.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "wind/CFan.h"
 
 #include <cfloat>

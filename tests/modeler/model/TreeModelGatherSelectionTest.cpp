@@ -3,7 +3,7 @@
 #include "ZelLight.h"
 #include "forces/CCollisionObject.h"
 #include "forces/CControlPoint.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <memory>
 #include <vector>

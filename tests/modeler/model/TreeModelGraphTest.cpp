@@ -1,7 +1,7 @@
 #include "ModelTestFixture.h"
 
 #include "generation/CLink.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 namespace
 {

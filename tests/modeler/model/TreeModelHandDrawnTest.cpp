@@ -10,8 +10,8 @@
 #include "generation/CLink.h"
 #include "model/HandDrawnSeed.h"
 #include "node/HandDrawnRecord.h"
-#include "nodes/SpineNode.h"
-#include "nodes/SpinePart.h"
+#include "nodes/spine/SpineNode.h"
+#include "nodes/spine/SpinePart.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "document/TreeDocument.h"
 #include "forces/CCollisionObject.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <memory>
 

@@ -10,7 +10,7 @@
 #include "model/LeafCullViewPlane.h"
 #include "model/PassProgress.h"
 #include "node/RandomStream.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <gtest/gtest.h>
 

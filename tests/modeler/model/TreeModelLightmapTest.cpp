@@ -9,7 +9,7 @@
 #include "node/LightmapParts.h"
 #include "node/NodeSkin.h"
 #include "node/UnwrapSettings.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <gtest/gtest.h>
 

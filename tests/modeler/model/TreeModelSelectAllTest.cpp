@@ -3,7 +3,7 @@
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
 #include "generation/CLink.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "EditingTestFixture.h"
 
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <vector>
 

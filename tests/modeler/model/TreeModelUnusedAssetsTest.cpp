@@ -7,7 +7,7 @@
 #include "ZelMultiProperty.h"
 #include "assets/CAssets.h"
 #include "node/NodePropertyRecord.h"
-#include "nodes/SpineNode.h"
+#include "nodes/spine/SpineNode.h"
 
 #include <algorithm>
 #include <set>

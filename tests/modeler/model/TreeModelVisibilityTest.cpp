@@ -1,7 +1,7 @@
 #include "EditingTestFixture.h"
 
 #include "forces/CCollisionObject.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <vector>
 

@@ -112,24 +112,10 @@ public:
         return false;
     }
 
-    void AddBranchGeometry(bool r, int m, int l, RenderBatch* b, RenderBatch* s) override { Add(0, r, m, l, 0, b, s); }
-    void AddSubDivGeometry(bool r, int m, int l, RenderBatch* b, RenderBatch* s) override { Add(1, r, m, l, 0, b, s); }
-    void AddCapGeometry(bool r, int m, int l, RenderBatch* b, RenderBatch* s) override { Add(2, r, m, l, 0, b, s); }
-    void AddSubDivCapGeometry(bool r, int m, int l, RenderBatch* b, RenderBatch* s) override
+    void AddGeometry(GeometryPass p, int l, bool r, int m, int v, RenderBatch* b, RenderBatch* s) override
     {
-        Add(3, r, m, l, 0, b, s);
+        Add(CategoryOf(p, v), r, m, l, v, b, s);
     }
-    void AddFrondGeometry(bool r, int m, int l, RenderBatch* b, RenderBatch* s) override { Add(4, r, m, l, 0, b, s); }
-    void AddFacingLeafGeometry(bool r, int m, int l, int v, RenderBatch* b, RenderBatch* s) override
-    {
-        Add(v == 1 ? 5 : 7, r, m, l, v, b, s);
-    }
-    void AddLeafMeshGeometry(bool r, int m, int l, int v, RenderBatch* b, RenderBatch* s) override
-    {
-        Add(v == 1 ? 6 : 8, r, m, l, v, b, s);
-    }
-    void AddZoneGeometry(bool r, int m, int l, RenderBatch* b, RenderBatch* s) override { Add(13, r, m, l, 0, b, s); }
-    void AddProxyGeometry(bool r, int m, int l, RenderBatch* b, RenderBatch* s) override { Add(15, r, m, l, 0, b, s); }
     void PrepareDrawing() override { m_log.push_back("prepare drawing"); }
     void PrepareGeometryCategory(int nCategory, int nLod) override
     {
@@ -144,6 +130,31 @@ public:
     int m_nBadArguments = 0;
 
 private:
+    static int CategoryOf(GeometryPass ePass, int nVariant)
+    {
+        switch (ePass)
+        {
+            case GeometryPass::Branch:
+                return 0;
+            case GeometryPass::SubDiv:
+                return 1;
+            case GeometryPass::Cap:
+                return 2;
+            case GeometryPass::SubDivCap:
+                return 3;
+            case GeometryPass::Frond:
+                return 4;
+            case GeometryPass::FacingLeaf:
+                return nVariant == 1 ? 5 : 7;
+            case GeometryPass::LeafMesh:
+                return nVariant == 1 ? 6 : 8;
+            case GeometryPass::Zone:
+                return 13;
+            case GeometryPass::Proxy:
+                return 15;
+        }
+        return -1;
+    }
     void Add(int nCategory, bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
              RenderBatch* pSecond)
     {

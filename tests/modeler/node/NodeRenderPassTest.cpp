@@ -123,8 +123,8 @@ TEST_P(NodeRenderPass, DescendsIntoTheChildrenWhenTheRuleAllows)
     Apply(c.eSetup);
     const bool bRecurse = c.eSetup != kNoRecursion;
 
-    m_pParent->AddBranchGeometry(bRecurse, -1, 0, nullptr, nullptr);
-    m_pParent->AddLeafMeshGeometry(bRecurse, -1, 0, 1, nullptr, nullptr);
+    m_pParent->AddGeometry(GeometryPass::Branch, 0, bRecurse, -1, 0, nullptr, nullptr);
+    m_pParent->AddGeometry(GeometryPass::LeafMesh, 0, bRecurse, -1, 1, nullptr, nullptr);
     m_pParent->AddSelectionOverlay(bRecurse, 0, nullptr, nullptr, false, false);
     m_pParent->AddInstanceGeometry(&m_model, 0, 0, 1, false);
     m_pParent->DrawOverlays(bRecurse, 0);

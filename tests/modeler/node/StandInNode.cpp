@@ -111,17 +111,14 @@ void StandInNode::AfterCompute()
     ++m_nAfterComputes;
 }
 
-void StandInNode::AddBranchGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
+void StandInNode::AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant,
+                              RenderBatch* pBatch, RenderBatch* pSecond)
 {
-    ++m_nBranchPasses;
-    CNode::AddBranchGeometry(bRecurse, nMaterial, nLod, pBatch, pSecond);
-}
-
-void StandInNode::AddLeafMeshGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
-                                      RenderBatch* pSecond)
-{
-    ++m_nLeafPasses;
-    CNode::AddLeafMeshGeometry(bRecurse, nMaterial, nLod, nVariant, pBatch, pSecond);
+    if (ePass == GeometryPass::Branch)
+        ++m_nBranchPasses;
+    else if (ePass == GeometryPass::LeafMesh)
+        ++m_nLeafPasses;
+    CNode::AddGeometry(ePass, nLod, bRecurse, nMaterial, nVariant, pBatch, pSecond);
 }
 
 void StandInNode::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,

@@ -41,9 +41,8 @@ public:
     CNode* GetCage() const override { return m_pCage; }
 
     // Render passes: count, then the base's descent.
-    void AddBranchGeometry(bool bRecurse, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond) override;
-    void AddLeafMeshGeometry(bool bRecurse, int nMaterial, int nLod, int nVariant, RenderBatch* pBatch,
-                             RenderBatch* pSecond) override;
+    void AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant, RenderBatch* pBatch,
+                     RenderBatch* pSecond) override;
     void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst, ZelImmediateModeBuffer* pSecond,
                              bool bSkip, bool bIncludeUnselected) override;
     void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,

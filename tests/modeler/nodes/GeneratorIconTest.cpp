@@ -9,10 +9,10 @@
 
 #include "ZelProperty.h"
 #include "ZelPropertyType.h"
-#include "nodes/CageNode.h"
-#include "nodes/LeafNode.h"
-#include "nodes/ProxyNode.h"
-#include "nodes/ZoneNode.h"
+#include "nodes/cage/CageNode.h"
+#include "nodes/leaf/LeafNode.h"
+#include "nodes/proxy/ProxyNode.h"
+#include "nodes/zone/ZoneNode.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "../forces/ForceTestFixture.h"
 #include "../forces/TriangleMeshForce.h"
 
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <gtest/gtest.h>
 

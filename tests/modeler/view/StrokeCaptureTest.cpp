@@ -6,7 +6,7 @@
 #include "ZelViewMath.h"
 
 #include "RecordingSysApp.h"
-#include "nodes/SpineNode.h"
+#include "nodes/spine/SpineNode.h"
 
 #include <gtest/gtest.h>
 

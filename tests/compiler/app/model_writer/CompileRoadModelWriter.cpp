@@ -23,8 +23,8 @@
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 #include "node/AddSplineProperty.h"
-#include "nodes/SpineNode.h"
-#include "nodes/StartNode.h"
+#include "nodes/spine/SpineNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <cstdint>
 #include <cstdio>

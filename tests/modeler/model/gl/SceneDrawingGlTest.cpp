@@ -17,7 +17,7 @@
 #include "model/TreeModel.h"
 #include "node/NodeDrawTable.h"
 #include "node/OverlayRenderer.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

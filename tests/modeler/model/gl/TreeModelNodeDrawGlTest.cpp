@@ -16,7 +16,7 @@
 #include "node/NodeDrawRenderer.h"
 #include "node/NodeDrawTable.h"
 #include "node/NodeHelperDrawing.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "view/gl/ModelerGlRenderers.h"
 
 #include <GL/glew.h>

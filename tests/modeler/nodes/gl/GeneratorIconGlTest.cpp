@@ -7,10 +7,10 @@
 #include "gl/GlTestContext.h"
 
 #include "node/GeneratorIconBinder.h"
-#include "nodes/CageNode.h"
-#include "nodes/LeafNode.h"
-#include "nodes/ProxyNode.h"
-#include "nodes/ZoneNode.h"
+#include "nodes/cage/CageNode.h"
+#include "nodes/leaf/LeafNode.h"
+#include "nodes/proxy/ProxyNode.h"
+#include "nodes/zone/ZoneNode.h"
 #include "view/gl/ModelerGlRenderers.h"
 
 #include <GL/glew.h>

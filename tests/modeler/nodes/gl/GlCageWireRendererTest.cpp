@@ -2,7 +2,7 @@
 #include "gl/GlTestContext.h"
 
 #include "nodes/CageWireRenderer.h"
-#include "nodes/SubDivNode.h"
+#include "nodes/subdiv/SubDivNode.h"
 #include "view/gl/ModelerGlRenderers.h"
 
 #include <GL/glew.h>

@@ -4,8 +4,8 @@
 
 #include "../../TestSkins.h"
 #include "ZelImmediateModeBuffer.h"
-#include "nodes/LeafNode.h"
-#include "nodes/LeafOverlayRenderer.h"
+#include "nodes/leaf/LeafNode.h"
+#include "nodes/leaf/LeafOverlayRenderer.h"
 #include "view/gl/ModelerGlRenderers.h"
 
 #include <GL/glew.h>

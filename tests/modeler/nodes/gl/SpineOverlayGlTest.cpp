@@ -14,10 +14,10 @@
 #include "node/NodeDrawTable.h"
 #include "TestDataFiles.h"
 #include "node/GeneratorIconBinder.h"
-#include "nodes/SpineGeneratorIcons.h"
-#include "nodes/SpineNode.h"
-#include "nodes/SpineOverlayRenderer.h"
-#include "nodes/SpinePart.h"
+#include "nodes/spine/SpineGeneratorIcons.h"
+#include "nodes/spine/SpineNode.h"
+#include "nodes/spine/SpineOverlayRenderer.h"
+#include "nodes/spine/SpinePart.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

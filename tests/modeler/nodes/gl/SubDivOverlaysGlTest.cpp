@@ -2,7 +2,7 @@
 // the hints as an orange spine and orange control points through the depth
 // test, the normals as the vertex frames of its skins.
 
-#include "../SubDivTestTree.h"
+#include "../subdiv/SubDivTestTree.h"
 #include "gl/GlTestContext.h"
 
 #include "ZelBox.h"

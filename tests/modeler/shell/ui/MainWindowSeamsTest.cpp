@@ -9,7 +9,7 @@
 #include "document/TreeDocument.h"
 #include "model/ShaderFailureHandler.h"
 #include "model/TreeModel.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "wind/CFan.h"
 #include "wind/WindWizardAnswers.h"
 #include "wind/WindWizardPrompt.h"

@@ -9,7 +9,7 @@
 #include "RecordingSysApp.h"
 #include "TestPropertyContainer.h"
 #include "gl/GlTestContext.h"
-#include "nodes/SpineNode.h"
+#include "nodes/spine/SpineNode.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

@@ -24,7 +24,7 @@
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 #include "node/CNode.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "view/gl/ModelerGlRenderers.h"
 
 #include <GL/gl.h>

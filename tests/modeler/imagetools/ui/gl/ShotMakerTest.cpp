@@ -16,7 +16,7 @@
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 #include "node/NodeDrawTable.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "shaders/CShaderManager.h"
 #include "view/gl/ModelerGlRenderers.h"
 

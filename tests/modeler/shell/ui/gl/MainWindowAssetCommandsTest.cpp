@@ -9,8 +9,8 @@
 #include "document/TreeDocument.h"
 #include "model/ShaderFailureHandler.h"
 #include "model/TreeModel.h"
-#include "nodes/CageNode.h"
-#include "nodes/StartNode.h"
+#include "nodes/cage/CageNode.h"
+#include "nodes/start/StartNode.h"
 #include "shell/ui/MainWindow.h"
 
 #include <QAction>

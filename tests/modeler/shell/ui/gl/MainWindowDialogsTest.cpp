@@ -10,7 +10,7 @@
 #include "forces/CForceObject.h"
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/Ui_CreateMeshDialog.h"
 #include "CNoWheelComboBox.h"

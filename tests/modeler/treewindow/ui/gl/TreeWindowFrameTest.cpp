@@ -11,7 +11,7 @@
 #include "EditorUiFixture.h"
 #include "ScreenshotBaseline.h"
 
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "treewindow/TreeWindowFrameRules.h"
 #include "view/PickResolver.h"
 #include "view/TransformTool.h"

@@ -10,7 +10,7 @@
 #include "model/AssetDropRecord.h"
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "view/RenderContext.h"
 #include "view/gl/FrameRenderer.h"
 #include "view/gl/ModelerGlRenderers.h"

@@ -7,7 +7,7 @@
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
 #include "model/ObjectManager.h"
-#include "nodes/StartNode.h"
+#include "nodes/start/StartNode.h"
 #include "view/gl/Projection.h"
 
 #include <QAction>

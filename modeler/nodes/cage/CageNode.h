@@ -1,0 +1,192 @@
+#pragma once
+
+#include "ZelVector3.h"
+#include "node/CNodeKind.h"
+#include "node/RandomStream.h"
+#include "nodes/cage/CageBranchRecord.h"
+#include "nodes/cage/CageRefinement.h"
+#include "nodes/CageWireRenderer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class HostPaths;
+class CSubDivNode;
+class NodeSkin;
+struct SkinPatch;
+
+// The node of cage generators: the root of a family of subdivision branches.
+// It has no geometry of its own; every subdivision branch below it, however
+// deep, queues itself here during its geometry step, and after the whole
+// tree is computed the cage welds and refines the queued branches' patches
+// into their skins. It draws the welded control mesh as a wire overlay.
+//
+// The property template (2 records), display order and seed name are
+// process-wide, built once and read-only afterwards.
+//
+// Threads: RegisterBranch is called from the per-level compute's workers and
+// appends under a critical section of its own; everything else runs on the
+// calling node's own compute step or on the GUI thread.
+class CCageNode : public CNodeKind<CCageNode>
+{
+public:
+    enum TemplateIndex
+    {
+        kSubdivisionLevel = 0,
+        kSubdivisionRelax = 1,
+        kTemplateSize = 2
+    };
+
+    enum SeedIndex
+    {
+        kSeedCage = 0,
+        kSeedCount = 1
+    };
+
+    CCageNode();
+    ~CCageNode() override;
+
+    // --- ZelPlugin and the node kind ------------------------------------------------------
+    ZelGuid GetClassId() const override;
+    // "Cage".
+    const char* GetTypeName() const override;
+    const char* GetKindName() const override;
+    ZelGuid GetKindId() const override;
+    // "Random Seeds:Cage".
+    const std::vector<std::string>& GetSeedNames() const override;
+    const std::vector<PropertyTemplateRecord>& GetPropertyTemplate() const override;
+    const std::vector<int32_t>& GetPropertyOrder() const override;
+    // The cage's one seed stream; null for any other index.
+    RandomStream* GetSeed(int nIndex) override;
+    void BuildPropertyTemplate() override;
+    // The generator icon: the application folder + "/../app_data/generator_cage.tga".
+    static std::string GetIconFile(HostPaths& paths);
+    // The same icon relative to the application directory, bound for every
+    // cage generator (CageNodeIcon.cpp).
+    static const char* const s_pIconPath;
+    void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override;
+
+    // --- property edits and enable rules ----------------------------------------------------
+    // The node base's reaction, then: the first edited record of the two marks
+    // the node dirty and asks for a compute.
+    void UpdateFromProperties() override;
+    // Forces do not act on cages; nor is the children count edited per cage.
+    bool IsPropertyEnabled(ZelProperty* pProperty) const override;
+    // Generator side: "Forces:" properties are off.
+    bool IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties,
+                         bool bHandDrawn) const override;
+    // The node base's part, then the node is marked dirty (the next compute
+    // rebuilds everything).
+    void ReadXml(ZelMasterXMLInterface& xml) override;
+
+    // --- compute -----------------------------------------------------------------------------
+    // 1.0: children are placed along a unit length.
+    float GetLength() const override { return 1.0f; }
+    // Lists emptied, subdivision pending; a valid position only on a parent.
+    void ComputeSkeleton() override;
+    // Lists emptied, subdivision pending; a cage never has a skin.
+    void ComputeGeometry() override;
+    // The parent's frame at the place (all arguments passed on); without a
+    // parent the cage's own start and frame. False without a valid position.
+    bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
+                           ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext* pContext,
+                           uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bOnSurface) override;
+    // Queues the branch for the next subdivision (from any worker).
+    void RegisterBranch(CSubDivNode* pBranch);
+
+    // --- subdivision (CageNodeSubdivision.cpp, CageNodeSkins.cpp) ---------------------------
+    // The bone pass: the children first, then, once while a subdivision is
+    // pending, the welded mesh and every queued branch's skins.
+    void FinishGeometry(int nLod, Bone* pRoot) override;
+    // Welds the active patches of every queued branch (the queue sorted into
+    // tree order first) into one quad control mesh, moves it (offsets,
+    // relaxation, displacement) and, unless bWeldOnly, refines it to
+    // "Subdivision:Level" and writes the branches' skins. Nothing with an
+    // empty queue.
+    void Subdivide(bool bWeldOnly);
+    // The steps of Subdivide, in order. WeldPatches returns the largest
+    // relax weight of any corner.
+    void SortBranchesIntoTreeOrder();
+    float WeldPatches();
+    void MoveCageVertices(float fLargestRelaxWeight);
+    // Refines the welded mesh to the level (at least 1) and writes the skins;
+    // the control mesh when a quad is rejected, the refiner fails or memory
+    // would run out.
+    void RefineCage(int nLevel);
+    // The skins from the welded control mesh itself.
+    void BuildSkinsFromCage();
+    // The skins from the last refinement's finest level.
+    void BuildSkinsFromRefinement();
+    // Normals and tangent sums per surface, one skin vertex per distinct
+    // corner of each branch surface, quads, then the hand-over to the
+    // branches' skins. Positions: 3 floats per vertex; 12 face-varying
+    // floats per face corner; four vertex indices per quad.
+    void BuildBranchSkins(const float* pPositions, size_t nVertices, const std::vector<float>& faceVarying,
+                          const std::vector<int32_t>& faceVertices);
+    // Hands the welded control mesh to the generator's enabled collections
+    // (on the main thread, between compute passes).
+    void ContributeToCollections();
+    // A queued branch asks to contribute to the collections.
+    bool WantsCollections() const;
+
+    // --- mesh collections ------------------------------------------------------------------
+    // The generator's enabled collections, then the children.
+    void CollectBeforeForces(std::set<int>& ids) override;
+    // Dirty once for a mesh force on a changed mesh, else once per enabled
+    // collection among the changed ids; then the children.
+    void CollectAfterForces(const std::set<int>& changed) override;
+    // Cages take part in the first pass only, and there only when they do
+    // not wait for a collection mesh.
+    bool TakesPartInPass(int nPass) const override;
+
+    // --- constant answers --------------------------------------------------------------------
+    bool NeedsLeafPass() const override { return true; }
+    bool CanParentGenerators() const override { return true; }
+    bool IsCage() const override { return true; }
+
+    // --- drawing -----------------------------------------------------------------------------
+    // As the node base, but a cage has no skin to ask for.
+    bool IsDrawable(bool bWithAncestors) const override;
+    // Nothing for a disabled, deleted or culled cage.
+    void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,
+                             ZelImmediateModeBuffer* pSecond, bool bSkip, bool bIncludeUnselected) override;
+    // The wire overlay of the welded control mesh, then (with bDrawLit) the
+    // node base's overlays; nothing at all for a disabled or deleted cage.
+    void DrawOverlays(bool bDrawLit, int nLod) override;
+    // The overlay's quads and colours: (0, 1, 1) for a quad of a selected
+    // branch (or branch generator), (0.9, 1, 1) otherwise; a branch whose
+    // patches would make a non-manifold edge (1, 1, 0) and (1, 0, 0).
+    // Empty while the overlay is not shown.
+    CageWireRenderer::WireQuads BuildWireQuads() const;
+
+    // --- members -------------------------------------------------------------------------------
+    RandomStream m_aSeedStreams[kSeedCount];
+    bool m_bSubdivisionPending = false;
+    std::vector<ZelVector3> m_vecCageVertices;     // welded control-mesh positions
+    std::vector<int32_t> m_vecCageFaceVertices;    // four vertex indices per control quad
+    std::vector<uint32_t> m_vecCageFaceBranch;     // per quad: index into m_vecBranches
+    std::vector<CageBranchRecord> m_vecBranches;   // the branch queue, in queueing order
+    std::vector<SkinPatch*> m_vecCageFacePatch;    // per quad: its patch (owned by the branch)
+    std::unique_ptr<NodeSkin> m_pCollectionSkin;   // made on first use by the collections
+    // Per welded vertex: the corners' relax weight (smallest), then its
+    // relaxation factor; the sums of displacements and offsets.
+    struct VertexSums
+    {
+        ZelVector3 m_vDisplacement;
+        int32_t m_nDisplacements = 0;
+        ZelVector3 m_vOffset;
+        int32_t m_nOffsets = 0;
+        float m_fRelax = 0.0f;
+    };
+    std::vector<VertexSums> m_vecVertexSums;
+    // The finest level of the last refinement.
+    CageRefinement::Result m_sRefinement;
+
+private:
+    // Empties the welded mesh, the queue and the face lists and sets the
+    // pending flag (both compute steps).
+    void ResetSubdivision();
+    bool IsOverlayShown() const;
+};

@@ -1,0 +1,162 @@
+// The leaf's handles in node-editing mode: its place on the parent, its
+// placement angle and distance and its size (mode 1), or its three mesh
+// rotations, its X, Y and Z offsets and its size (mode 2). Under a zone the
+// two modes swap, so a zone's handles and its leaves' handles come together.
+
+#include "nodes/leaf/LeafNode.h"
+
+#include "HostServices.h"
+#include "node/NodeEditRecord.h"
+#include "node/NodeManipulatorRecord.h"
+#include "node/NodeManipulatorSlot.h"
+
+#include <algorithm>
+
+namespace
+{
+const int kHandleCounts[3] = {0, 6, 7};
+
+ZelMatrix3 RotatedX(ZelMatrix3 frame, float fDegrees)
+{
+    frame.RotateX(fDegrees);
+    return frame;
+}
+
+ZelMatrix3 RotatedY(ZelMatrix3 frame, float fDegrees)
+{
+    frame.RotateY(fDegrees);
+    return frame;
+}
+
+// What one handle is: kind, frame, position, the dragged property, range
+// and whether it sets its active byte.
+struct Handle
+{
+    int nKind;
+    ZelMatrix3 frame;
+    ZelVector3 vPosition;
+    ZelProperty* pProperty;
+    float fRange;
+    bool bSetActive;
+    uint8_t uiActive;
+};
+} // namespace
+
+int CLeafNode::GetHandleMode(int nMode) const
+{
+    int nMode3 = ((nMode % 3) + 3) % 3;
+    const CNode* pParent = GetParentNode();
+    if (nMode3 != 0 && pParent != nullptr && pParent->IsZoneKind())
+        nMode3 = 3 - nMode3;
+    return nMode3;
+}
+
+void CLeafNode::SetManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                                float fTreeSize)
+{
+    if (m_vecLods.empty() || !m_pNodeEdits)
+    {
+        m_nManipulatorCount = -1;
+        return;
+    }
+    CNode::SetManipulators(records, nMode, fHandleScale, fTreeSize);
+    records.resize(records.size() + static_cast<size_t>(kHandleCounts[GetHandleMode(nMode)]));
+    FillManipulators(records, nMode, fHandleScale, fTreeSize);
+}
+
+void CLeafNode::UpdateManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                                   float fTreeSize)
+{
+    FillManipulators(records, nMode, fHandleScale, fTreeSize);
+}
+
+void CLeafNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                                 float fTreeSize)
+{
+    const int nMode3 = GetHandleMode(nMode);
+    const int h = m_nManipulatorCount;
+    if (nMode3 == 0 || h < 0 || static_cast<size_t>(h) >= records.size() || !m_pNodeEdits)
+        return;
+
+    // Where the leaf hangs on its parent.
+    ZelMatrix3 frame = m_matFrame;
+    ZelVector3 vBase;
+    CNode* pParent = GetParentNode();
+    if (pParent != nullptr && pParent->GetLength() > 0.0f)
+    {
+        const float fStart =
+            std::min(std::max(GetEditValue(&NodeEditRecord::m_pPosition) + m_fAbsoluteStartPercent, 0.0f), 1.0f);
+        const float fAngle = GetEditValue(&NodeEditRecord::m_pRotation) + m_fAngleStartPercent;
+        ZelMatrix3 startFrame;
+        float fBaseDistance = 0.0f;
+        if (!pParent->ComputeChildFrame(fStart, fAngle, vBase, frame, startFrame, fBaseDistance, nullptr, m_uiSeedId,
+                                        m_pGenerator, true))
+        {
+            vBase = m_vecLeafPosition;
+            frame = m_matFrame;
+        }
+    }
+    // Sized by the tree, but a small leaf keeps small handles.
+    const float fOffset = std::min(0.1f * fTreeSize, std::max(0.01f * fTreeSize, 0.25f * m_fWidth));
+    const float s = fHandleScale * fOffset;
+    const NodeEditRecord& edits = *m_pNodeEdits;
+    const ZelMatrix3 flipped = RotatedX(frame, 180.0f);
+
+    std::vector<Handle> handles;
+    // Room first: the optimiser warns of a null copy target when a list is
+    // assigned to a vector that never allocated.
+    handles.reserve(7);
+    if (nMode3 == 1)
+    {
+        // The distance handle points from the base point to the leaf.
+        ZelMatrix3 towardLeaf = m_matFrame;
+        const ZelVector3 vZ = m_matFrame.Column(2);
+        const ZelVector3 vToLeaf = m_vecLeafPosition - vBase;
+        if (LengthSquared(vZ) > 0.0f && LengthSquared(vToLeaf) > 0.0f)
+            towardLeaf.RotateAxis(Normalised(Cross(vZ, vToLeaf)), AngleDegrees(vZ, vToLeaf));
+        const float fParentLength = pParent != nullptr ? pParent->GetLength() : 1.0f;
+        handles = {{1, frame, vBase, edits.m_pRotation, 500.0f, true, 1},
+                   {0, RotatedY(frame, -90.0f), vBase, EditOf(kPlacementAngle), -500.0f, true, 1},
+                   {2, frame, vBase + s * frame.Column(2), edits.m_pPosition, fParentLength, false, 0},
+                   {2, towardLeaf, vBase + s * towardLeaf.Column(2), EditOf(kDistance), 1.0f, false, 0},
+                   {2, flipped, vBase + s * flipped.Column(2), EditOf(kLeavesSize), 10.0f, false, 0},
+                   {3, frame, vBase, nullptr, 1.0f, false, 0}};
+    }
+    else
+    {
+        const ZelVector3& p = m_vecLeafPosition;
+        const ZelMatrix3 turnedY = RotatedY(frame, 90.0f);
+        const ZelMatrix3 turnedX = RotatedX(frame, -90.0f);
+        handles = {{1, turnedY, p, EditOf(kMeshesUpRotation), 500.0f, true, 1},
+                   {0, turnedX, p, EditOf(kMeshesRightRotation), 500.0f, true, 1},
+                   {0, frame, p, EditOf(kMeshesOutRotation), 500.0f, true, 1},
+                   {2, turnedY, p + s * frame.Column(0), edits.m_pX, 1.0f, true, 0},
+                   {2, turnedX, p + s * frame.Column(1), edits.m_pY, 1.0f, true, 0},
+                   {2, frame, p + s * frame.Column(2), edits.m_pZ, 1.0f, true, 0},
+                   {2, flipped, p + s * flipped.Column(2), EditOf(kLeavesSize), 10.0f, false, 0}};
+    }
+
+    for (size_t i = 0; i < handles.size(); ++i)
+    {
+        const size_t nIndex = static_cast<size_t>(h) + i;
+        NodeManipulatorRecord* pSlot = NodeManipulatorSlot(GetHostServices(), records, nIndex, GetName());
+        if (pSlot == nullptr)
+            return;
+        const Handle& handle = handles[i];
+        NodeManipulatorRecord& record = *pSlot;
+        record.m_nKind = handle.nKind;
+        record.m_pNode = this;
+        record.m_pProperty = handle.pProperty;
+        record.m_matFrame = handle.frame;
+        record.m_vPosition = handle.vPosition;
+        record.m_fScale = s;
+        record.m_fRange = handle.fRange;
+        if (handle.bSetActive)
+            record.m_uiActive = handle.uiActive;
+        if (handle.nKind == 3)
+        {
+            record.m_vTarget = m_vecLeafPosition;
+            record.m_fScale = Distance(vBase, m_vecLeafPosition);
+        }
+    }
+}

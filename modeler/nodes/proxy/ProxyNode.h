@@ -1,0 +1,202 @@
+#pragma once
+
+#include "ZelVector3.h"
+#include "node/CNodeKind.h"
+#include "node/NodeManipulatorRecord.h"
+#include "node/NodeSkin.h"
+#include "node/RandomStream.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+class HostConsole;
+class HostPaths;
+
+struct ProxyBillboardData;
+struct SMeshAsset;
+
+// The node of proxy generators: one object placed on its parent for world
+// building, drawn as a copy of a mesh asset, as two crossed billboard cards
+// of a run-time tree asset, or as a spike (a three-sided pyramid). Each
+// proxy carries a culling sphere around its start and a weight; the tree
+// model's proxy culling hides proxies whose spheres overlap heavier ones,
+// but only those whose "Collision:Allow" is on.
+//
+// The property template (10 records), display order and seed name are
+// process-wide, built once and read-only afterwards.
+//
+// Threads: the tree model computes nodes of one level in parallel; a proxy
+// writes only its own members and skin and reads its parent and the asset
+// library. The batch pass runs on every worker, each proxy handled by the
+// one worker its number picks; the other passes run on the GUI thread.
+class CProxyNode : public CNodeKind<CProxyNode>
+{
+public:
+    enum TemplateIndex
+    {
+        kSpikeHeight = 0,
+        kSpikeRadius = 1,
+        kMesh = 2,
+        kUpRotation = 3,
+        kOutRotation = 4,
+        kRightRotation = 5,
+        kGlobalScale = 6,
+        kSelfScale = 7,
+        kWeightScale = 8,
+        kAllow = 9,
+        kTemplateSize = 10
+    };
+
+    enum SeedIndex
+    {
+        kSeedSkin = 0,
+        kSeedCount = 1
+    };
+
+    // m_uiProxyFlags: the skin holds a mesh asset's geometry.
+    static constexpr uint8_t kFlagMeshForm = 0x01;
+    // The draw category of proxies.
+    static constexpr int kCategory = 15;
+    // Skin flag every proxy form sets (a bit the skin itself leaves alone).
+    static constexpr uint8_t kSkinFlagProxy = 0x08;
+
+    // The name the template node goes by in the class's own messages.
+    static const char* const kTemplateName;
+
+    CProxyNode();
+    ~CProxyNode() override;
+
+    // --- ZelPlugin and the node kind ---------------------------------------------------------
+    // Shared with the cage node: written, never dispatched on.
+    ZelGuid GetClassId() const override;
+    // "Proxy".
+    const char* GetTypeName() const override;
+    const char* GetKindName() const override;
+    // Shared with the zone, cage and subdivision nodes: written, never
+    // dispatched on.
+    ZelGuid GetKindId() const override;
+    // "Random Seeds:Skin".
+    const std::vector<std::string>& GetSeedNames() const override;
+    const std::vector<PropertyTemplateRecord>& GetPropertyTemplate() const override;
+    const std::vector<int32_t>& GetPropertyOrder() const override;
+    // The one seed stream; null for any other index.
+    RandomStream* GetSeed(int nIndex) override;
+    void BuildPropertyTemplate() override;
+    // A display order of another length than the template ends the process
+    // with the class's alert.
+    static void CheckPropertyOrder(HostConsole& console, size_t nRecordCount, size_t nOrderCount);
+    // The generator icon: the application folder + "/../app_data/generator_proxy.tga".
+    static std::string GetIconFile(HostPaths& paths);
+    // The same icon relative to the application directory, bound for every
+    // proxy generator (ProxyNodeIcon.cpp).
+    static const char* const s_pIconPath;
+    void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override;
+
+    // --- property edits and enable rules ----------------------------------------------------
+    // The node base's reaction, then the first changed record of the ten:
+    // rows 3 to 9 mark the node dirty, rows 0 to 2 only its geometry; then
+    // a compute is asked for.
+    void UpdateFromProperties() override;
+    // The children count is not edited per proxy.
+    bool IsPropertyEnabled(ZelProperty* pProperty) const override;
+    // The node base's part, then the node is marked dirty (the skin is not
+    // saved).
+    void ReadXml(ZelMasterXMLInterface& xml) override;
+
+    // --- constant answers --------------------------------------------------------------------
+    // The height of the spike, the cards or the mesh.
+    float GetLength() const override { return m_fSpikeHeight; }
+    // The generator's property list is not shown for proxies.
+    bool ShowsGeneratorProperties() const override { return false; }
+    // Deleting a proxy changes what the model's after-compute passes see.
+    bool NeedsLeafPass() const override { return true; }
+    int GetMeshId() const override { return GetProxyMeshId(); }
+    int GetMeshEditPropertyIndex() const override { return kMesh; }
+    // As the node base, and not while culled.
+    bool IsDrawable(bool bWithAncestors) const override;
+
+    // --- proxy culling -----------------------------------------------------------------------
+    bool IsProxyKind() const override { return true; }
+    // The weight the culling orders proxies by.
+    float GetProxyCullValue() const override { return m_fCullingWeight; }
+    // The culling sphere's radius around the start position.
+    float GetProxyCullLimit() const override { return m_fCullingRadius; }
+    // Culled only while "Collision:Allow" is on; clear otherwise.
+    void ResetCullState(bool bCulled) override;
+    // "Collision:Allow": whether the last ResetCullState could cull.
+    bool AllowsCulling() const;
+
+    // --- compute (ProxyNodeGeometry.cpp) ---------------------------------------------------------
+    // The frame turned by the three rotations, the start sunk, the bounds.
+    void ComputeSkeleton() override;
+    // Spike, billboard cross or mesh; bounds and culling sphere.
+    void ComputeGeometry() override;
+    // A proxy offers no place to children.
+    bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
+                           ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext* pContext,
+                           uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bOnSurface) override;
+
+    // --- drawing and queries (ProxyNodeDrawing.cpp) ------------------------------------------------
+    void AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant, RenderBatch* pBatch,
+                     RenderBatch* pSecond) override;
+    // A point for the mesh form, else a segment of the proxy's height; the
+    // points go to the second buffer, the lines to the first.
+    void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst, ZelImmediateModeBuffer* pSecond,
+                             bool bSkip, bool bIncludeUnselected) override;
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
+                             bool bSelectedOnly) override;
+    // The vertex frames of a selected proxy while the view shows normals.
+    void DrawOverlays(bool bDrawLit, int nLod) override;
+    // Binds the proxy's material (kind 2) for category 15.
+    void PrepareGeometryCategory(int nCategory, int nLod) override;
+    // Category 15 only: the skin's vertices (anchor applied) and indices.
+    bool CreateMeshAssetGeometry(int nCategory, int nLod, std::vector<NodeSkinVertex>& vertices,
+                                 std::vector<uint32_t>& indices, int& nMaterialId, bool) const override;
+    // The proxy's material and mesh, then the children.
+    void CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
+                           std::set<int>& displacements, std::set<int>& masks) override;
+
+    // --- node-editing handles (ProxyNodeHandles.cpp) -----------------------------------------------
+    // Five handles when the mode is odd, none when it is even; the proxy's
+    // first record is remembered (-1 without node edits).
+    void SetManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                         float fTreeSize) override;
+    // Refills the records when the node was computed since the last fill.
+    void UpdateManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                            float fTreeSize) override;
+
+    // --- the proxy's own operations -----------------------------------------------------------------
+    // The mesh and material ids of the node's "Geometry:Mesh" record; 0 none.
+    int GetProxyMeshId() const;
+    int GetProxyMaterialId() const;
+    bool IsMeshForm() const { return (m_uiProxyFlags & kFlagMeshForm) != 0; }
+
+    // --- members ---------------------------------------------------------------------------------------
+    std::vector<RandomStream> m_vecSeedStreams;
+    float m_fSpikeHeight = 0.0f;
+    float m_fSpikeRadius = 0.0f;
+    NodeSkin m_skin;
+    float m_fCullingRadius = 0.0f;
+    float m_fCullingWeight = 0.0f;
+    float m_fCollisionGlobalScale = 1.0f;
+    uint8_t m_uiProxyFlags = 0;
+
+private:
+    float RecordFloat(int nIndex) const;
+    bool RecordBool(int nIndex) const;
+    // Neither hidden nor culled, generator not hidden.
+    bool IsShown() const;
+    // The proxy's skin into the batch (or, with a second batch, the selected
+    // proxy into one of the two), when the material passes the filter.
+    void AddProxySkin(int nMaterial, RenderBatch* pBatch, RenderBatch* pSecond);
+    // The node or its generator is selected.
+    bool IsSelectedOrGeneratorSelected() const;
+    // The node's box from the skin, or the start point alone.
+    void UpdateBounds();
+    // The form a mesh asset gives (billboard cross, mesh or spike).
+    void BuildAssetForm(const SMeshAsset* pMesh, float fSize);
+    void FillManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                          float fTreeSize);
+};

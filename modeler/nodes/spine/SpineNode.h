@@ -1,0 +1,890 @@
+#pragma once
+
+#include "ZelBox.h"
+#include "ZelVector3.h"
+#include "node/CNodeKind.h"
+#include "node/NodeManipulatorRecord.h"
+#include "node/PlacementContext.h"
+#include "node/RandomStream.h"
+#include "nodes/spine/SpineBreak.h"
+#include "nodes/SpineHandDrawnRecord.h"
+#include "nodes/spine/SpineLod.h"
+#include "nodes/SpineVertex.h"
+#include "nodes/TexCoordSettings.h"
+
+#include <array>
+#include <map>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AssetLibrary;
+class Bone;
+class NodeSkin;
+struct NodeSkinVertex;
+struct NodeSkinVertexExtra;
+struct SMaskAsset;
+struct SMeshAsset;
+
+// The node of every generator that grows a spine: trunks, branches and
+// fronds. A generator owns one template CSpineNode and makes one per
+// placement; each node grows a skeleton (the main spine and, when it
+// bifurcates, two forks) and meshes it per level of detail.
+//
+// The class's property template (210 records), its display order and its
+// four seed names are process-wide, built once and read-only afterwards;
+// every index-based read of a record uses the template indices below.
+//
+// Threads: the tree model computes nodes of one level in parallel; a node
+// writes only its own members, skeleton and level-of-detail records.
+class CSpineNode : public CNodeKind<CSpineNode>
+{
+public:
+    // Template indices read by code outside the template itself.
+    enum TemplateIndex
+    {
+        kSegmentsAccuracy = 0,
+        kSpineLength = 2,
+        kSpineStartAngle = 3,
+        kSpineDisturbance = 4,
+        kSpineDisturbanceSeed = 5,
+        kSpineBreakChance = 6,
+        kSpineBroken = 7,
+        kSpineBreakSpot = 8,
+        kSpineBreakSeed = 9,
+        kSpineAlignment = 10,
+        kSpineRoll = 11,
+        kGeometryTypesBranch = 12,
+        kBranchRadius = 14,
+        kWeldingEnabled = 63,
+        kWeldingDistance = 70,
+        kBifurcationSeed = 110,
+        kBifurcationChance = 111,
+        kBifurcationBifurcated = 112,
+        kBifurcationSpot = 113,
+        kBifurcationAngle = 114,
+        kBifurcationRadiusScale = 118,
+        kBifurcationLeftAngle = 120,
+        kBifurcationRightAngle = 122,
+        kBifurcationLeftBreakSpot = 124,
+        kBifurcationRightBreakSpot = 125,
+        kBifurcationBreakStyle = 127,
+        kSpineJinkFrequency = 133,
+        kSpineJinkAmount = 134,
+        kBranchClampRadius = 152,
+        kSpinePerturbance = 180,
+        kSpineLengthStyle = 188,
+        kSpineLengthPercent = 189,
+        kSpineLimitLength = 190,
+        kBranchRadiusStyle = 191,
+        kGrowthSpeedScale = 195,
+        kGrowthStartAngle = 197,
+        kWeldingRatio = 199,
+        kGrowthSyncWith = 201,
+        kGrowthStartSize = 203,
+        kWeldingStyle = 205,
+        kSpineUnifyOrientation = 209,
+        kMaterialsBranch = 16,
+        kMaterialsCap = 50,
+        kGeometryTypesFrond = 71,
+        kMaterialsFrond = 79,
+        kAmbientOcclusionOffset = 97,
+        kAmbientOcclusionContrast = 98,
+        kAmbientOcclusionMin = 99,
+        kAmbientOcclusionMax = 100,
+        kWindWeight = 129,
+        kGeometryTypesCap = 155,
+        kLeafStyleFronds = 176,
+        kMaterialsSyncIndex = 193,
+        kLightmapScale = 208,
+        // Read by the level-of-detail geometry, the resampling, the growth
+        // trimming and the wind data.
+        kSegmentsLength = 1,
+        kSegmentsWeld = 67,
+        kFrondShapeWidth = 75,
+        kFrondStart = 80,
+        kFrondEnd = 81,
+        kFrondCount = 82,
+        kBifurcationAdjustFrondStart = 87,
+        kSegmentsStyle = 95,
+        kLodLengthSegments = 101,
+        kLodFrondCount = 105,
+        kLodBranchVolumeThreshold = 106,
+        kLodFrondAreaThreshold = 108,
+        kBifurcationDistance = 115,
+        kWindApply = 128,
+        kWindRotation = 131,
+        kSegmentsMultiplier = 132,
+        kLodKeepOverride = 138,
+        kLodSegmentMultiplier = 139,
+        kLodFrondSizeScalar = 175,
+        kGrowthRadius = 196,
+        // Read by the branch surface: rings, frames, texture coordinates.
+        kSegmentsRadial = 13,
+        kBranchLightSeamReduction = 15,
+        kBranchRoll = 184,
+        kLodRadialSegments = 102,
+        kBifurcationLeftRadiusScale = 121,
+        kBifurcationRightRadiusScale = 123,
+        kTexBaseStyle = 18,   // then U tile, V tile, U offset, V offset, twist, flip twist
+        kTexDetailStyle = 25, // then U tile, V tile, U offset, V offset, twist
+        kTexDetailClampStyle = 32,
+        kTexDetailClampLeft = 33,
+        kTexDetailClampRight = 34,
+        kTexDetailClampBottom = 35,
+        kTexDetailClampTop = 36,
+        kTexBaseUCorrection = 154,
+        kTexBaseULock = 186,
+        kTexDetailULock = 187,
+        kDisplacementSource = 37,
+        kDisplacementMapping = 38,
+        kDisplacementAmount = 39,
+        kDisplacementJaggedness = 156,
+        kDisplacementJaggednessTile = 157,
+        kDisplacementOffset = 148,
+        kDisplacementUTile = 40,
+        kDisplacementVTile = 41,
+        kDisplacementUOffset = 42,
+        kDisplacementVOffset = 43,
+        kGrowthPullTexture = 207,
+        kGrowthAnimateDisplacement = 206,
+        kSegmentsCap = 55,
+        kBranchCapAngle = 51,
+        kBranchCapScale = 52,
+        kBranchCapBorder = 53,
+        kBranchCapOffset = 54,
+        kBranchCapSlope = 62,
+        kLodCapRings = 103,
+        kLodCapThreshold = 107,
+        kBifurcationCapVariance = 126,
+        // Read by the fork joins.
+        kBifurcationWebAngle = 116,
+        kBifurcationWebThickness = 117,
+        kBifurcationWebSpread = 119,
+        // Read by the weld.
+        kWeldingTexturePull = 65,
+        kWeldingBlendOffset = 192,
+        kWeldingBlendStyle = 194,
+        kDisplacementCapAmount = 57,
+        kDisplacementCapUOffset = 58,
+        kDisplacementCapVOffset = 59,
+        kDisplacementCapTile = 60,
+        kDisplacementCapAngle = 61,
+        kDisplacementCapSource = 56,
+        // Read by the flare placement.
+        kBranchFlaresSeed = 44,
+        kBranchFlaresNumber = 45,
+        kBranchFlaresBalance = 46,
+        kBranchFlaresLength = 47,
+        kBranchFlaresWidth = 48,
+        kBranchFlaresHeight = 49,
+        // Read by the spine-point thinning.
+        kSegmentsOptimization = 150,
+        kLodOptimization = 153,
+        kTemplateSize = 210
+    };
+
+    // The four values of a generator's level-of-detail basis (GetLodBasis):
+    // the largest branch volume, radius, frond area and length its nodes can
+    // take.
+    enum LodBasisIndex
+    {
+        kBasisBranchVolume = 0,
+        kBasisRadius = 1,
+        kBasisFrondArea = 2,
+        kBasisLength = 3,
+        kBasisCount = 4
+    };
+    // The template node's name in the basis lookup's error line.
+    static const char* const kTemplateName;
+
+    // Seed indices into GetSeedNames and the node's seed streams.
+    enum SeedIndex
+    {
+        kSeedSpine = 0,
+        kSeedBranch = 1,
+        kSeedFrond = 2,
+        kSeedLod = 3,
+        kSeedCount = 4
+    };
+
+    // Skeleton parts.
+    static const int kPartCount = 3;
+
+    // m_uSpineFlags bits.
+    static const uint8_t kFlagNextLodBranch = 0x01;  // only while one level is meshed
+    static const uint8_t kFlagNextLodFronds = 0x02;  // only while one level is meshed
+    static const uint8_t kFlagWelding = 0x04;
+    static const uint8_t kFlagBifurcated = 0x08;
+    static const uint8_t kFlagBifurcationChosen = 0x10;
+    static const uint8_t kFlagSkeletonBuilt = 0x20;
+    static const uint8_t kFlagGrowthMode = 0x40;
+    static const uint8_t kFlagOrientationFlipped = 0x80;
+
+    CSpineNode();
+    // LOD records, weld record and skeleton parts, in that order.
+    ~CSpineNode() override;
+
+    // --- ZelPlugin -----------------------------------------------------------------------------
+    ZelGuid GetClassId() const override;
+    // "Spine".
+    const char* GetTypeName() const override;
+
+    // --- the node kind and its template --------------------------------------------------------
+    // "Spine".
+    const char* GetKindName() const override;
+    // Tells generators that grow the same kind of node.
+    ZelGuid GetKindId() const override;
+    // "Random Seeds:Spine", "Random Seeds:Branch", "Random Seeds:Frond",
+    // "Random Seeds:LOD".
+    const std::vector<std::string>& GetSeedNames() const override;
+    // The seed block goes before "Geometry Types:Branch": 2.
+    int GetSeedInsertPosition() const override { return 2; }
+    const std::vector<PropertyTemplateRecord>& GetPropertyTemplate() const override;
+    const std::vector<int32_t>& GetPropertyOrder() const override;
+    // Seed stream i; null outside the four.
+    RandomStream* GetSeed(int nIndex) override;
+    // Builds the template on the first call; later calls change nothing.
+    void BuildPropertyTemplate() override;
+
+    // --- placement and compute ----------------------------------------------------------------
+    // The length children and generators see (size scalar x computed length).
+    float GetLength() const override { return m_fLength; }
+    // Places a child at fStart along the level-0 spine (SpineNodePlacement.cpp):
+    // position, start frame and second (growth) frame turned by fAngle x 360
+    // degrees about the spine, the distance from the tree's base in fBaseDistance,
+    // the segment in pContext. Bit 0 of uiSeedId picks the second fork of a
+    // bifurcation. False (not placed) without levels, off the spine, or when
+    // the point fails one of pGenerator's masks. bOnSurface is not read.
+    bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
+                           ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext* pContext,
+                           uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bOnSurface) override;
+    // 0.85 x the level-0 radius at fStart, the full radius likewise in fFullRadius;
+    // -1 for both without branch geometry, 0 without levels or off the spine.
+    float GetRadiusAt(float fStart, uint32_t uiSeedId, float& fFullRadius) const override;
+    // The skeleton (SpineNodeSkeleton.cpp): placement on the parent, then the
+    // procedural growth. A node that cannot be placed or has not started to
+    // grow is left empty.
+    void ComputeSkeleton() override;
+    // Welding is active (m_uSpineFlags bit 2).
+    bool GeometryDependsOnParent() const override { return (m_uSpineFlags & kFlagWelding) != 0; }
+    // The node's four "Ambient Occlusion" values.
+    void GetOcclusionParameters(float& fOffset, float& fContrast, float& fMinimum, float& fMaximum) const override;
+    // Changing "Materials:Sync index" re-applies every material group.
+    int GetDependentPropertyIndex() const override { return kMaterialsSyncIndex; }
+
+    // --- assets --------------------------------------------------------------------------------
+    // The frond mesh id of "Materials:Frond".
+    int GetMeshId() const override;
+    // The node's "Materials:Frond" edit is away from neutral.
+    bool HasMeshEdit() const override;
+    void ClearMeshEdit() override;
+    int GetMeshEditPropertyIndex() const override { return kMaterialsFrond; }
+    // 0; the children are not asked.
+    int CountPolygons(int nLod) const override;
+    // Nothing; the children are not visited.
+    void RestoreTexCoords(int nLod) override;
+    // Start radius x level-0 geometry length.
+    float GetSizeMetric() const override { return m_fStartRadius * m_fGeometryLength; }
+    // The capsule from level 0's first spine point to its last point not
+    // beyond the fraction (SpineNodeCollision.cpp).
+    bool AddCollisionPrimitives(float fEncompass, ZelVector3& vStart, ZelVector3& vEnd, float& fRadius) const override;
+    // "Geometry Types:Frond" on with a frond mesh chosen at the last compute.
+    bool DrawsFrondsAsMeshes() const override;
+    // The branch (category 0), cap (2) or frond (4) skins of every part of
+    // the level, with the material of that kind; false for other categories,
+    // a missing level or an inactive node.
+    bool CreateMeshAssetGeometry(int nCategory, int nLod, std::vector<NodeSkinVertex>& vertices,
+                                 std::vector<uint32_t>& indices, int& nMaterialId, bool) const override;
+
+    // --- levels of detail (SpineNodeLodBasis.cpp, SpineNodeGeometry.cpp) ------------------
+    // Fills the generator's level-of-detail basis (kept by the model's spine
+    // template, which the generator calls), from its "Spine:Length", "Branch:Radius" and "Frond:Shape:Width"
+    // (value x the largest value of the parent curve, plus the variance).
+    // Runs on the GUI thread before the compute's workers start.
+    void PrepareGeneratorCompute(CNodeGenerator* pGenerator, const GeneratorProperties& properties) override;
+    // The generator's basis (kBasisCount values), or null with an internal
+    // error line when the generator was never prepared.
+    const float* GetLodBasis(CNodeGenerator* pGenerator) const override;
+    // The geometry of every level of detail: records, resampling, level
+    // decisions, meshing, next-level positions, sink and bounds.
+    void ComputeGeometry() override;
+
+    // --- constant answers ----------------------------------------------------------------------
+    bool CanInheritMaterial() const override { return true; }
+    bool CanParentGenerators() const override { return true; }
+    bool HasMultiMaterialGroups() const override { return true; }
+    bool SupportsHandDrawn() const override { return true; }
+    bool IsHoverable() const override { return true; }
+    // Wind presets apply to spine generators.
+    bool IsBranchGenerator() const override { return true; }
+    // "Wind:Weight".
+    int GetWindGroup() const override { return kWindWeight; }
+    // The generator-side wind hooks of the wind wizard
+    // (SpineNodeGeneratorWind.cpp): leaf-style fronds count as leaves, the
+    // wind group and weight they get, and the branch-wind switch "Wind:Apply".
+    bool HasWindShape(const GeneratorProperties& properties) const override;
+    void NotifyGeneratorUpdate(int nGroup, bool bIndividual, const GeneratorProperties& properties) override;
+    void SetGeneratorToggle(bool bValue, const GeneratorProperties& properties) override;
+    // The generator's wind curves back to their defaults ("Wind:Weight",
+    // "Wind:Rotation", "Wind:Fronds:Ripple scale").
+    void ResetGeneratorCurves(const GeneratorProperties& properties) override;
+
+    // --- edits and notifications ---------------------------------------------------------------
+    // Clears the node's "Lightmap:Scale" edit, then the node base's pass.
+    void ResetLightmapScalar() override;
+    // Nothing; the children are not visited.
+    void ReleaseGeometry() override;
+
+    // --- the spine's own operations ------------------------------------------------------------
+    // Empties the skeleton parts (they stay allocated) and the LOD records,
+    // empties the bounds, clears the valid position, spine length 0.
+    void ResetSkeleton();
+    // "Geometry Types:Frond" and "Geometry Types:Leaf style fronds" both on.
+    bool HasLeafStyleFronds() const;
+    // Every level's branch skins and caps go (fork skins too on a bifurcated
+    // node); the main part's samples lose their ring ranges.
+    void ClearBranchGeometry();
+    // Every level's frond and frond-mesh skins go; ranges and counts 0.
+    void ClearFrondGeometry();
+
+    // --- branch surface (SpineNodeBranchRings.cpp, SpineNodeBranchTexCoords.cpp,
+    // SpineNodeBranchIndices.cpp) -------------------------------------------------------------
+    // The texture settings of the base and the detail layer; the base reader
+    // leaves the clamp fields as they were.
+    void GatherBaseLayerSettings(TexCoordSettings& settings) const;
+    void GatherDetailLayerSettings(TexCoordSettings& settings) const;
+    // Ring counts, radii and ring vertices of part nPart at level value h.
+    void BuildBranchRings(SpineLod& lod, float h, int nPart);
+    // Normals, tangents and binormals of part nPart; frees the ring directions.
+    void BuildBranchNormals(SpineLod& lod, int nPart);
+    // Base and detail coordinates, displacement, jaggedness, seam, LOD
+    // positions and wind data of part nPart.
+    void BuildBranchTexCoords(SpineLod& lod, float h, int nPart);
+    // The vertex at fraction fX around ring nRing of part 0 (lerped fields);
+    // answers the interpolated first side-record value.
+    float InterpolateRingVertex(const SpineLod& lod, float fX, int nRing, NodeSkinVertex& vertex,
+                                NodeSkinVertexExtra& extra) const;
+    // Triangle strips band by band (with each point's first band index), and
+    // quads of the bands between rings of equal counts.
+    void BuildBranchIndices(SpinePart& part) const;
+    void BuildBranchQuads(SpinePart& part) const;
+    // The part's flare list, drawn afresh from the flare seed at every ring
+    // build (SpineNodeFlares.cpp); only part 0's shapes the rings.
+    void PlaceFlares(SpineLod& lod, int nPart);
+    // The cap decision of one part; without a cap (or without a border) the
+    // reserved ring goes.
+    void SetupCap(SpineLod& lod, float h, int nPart);
+    // The last step of one part: the part's cap is built, and the node's box
+    // takes in its skin, which is anchored at the node's start.
+    void FinishPartGeometry(SpineLod& lod, float h, int nPart);
+    // The fork joins of a bifurcated level (SpineNodeBifurcation.cpp): the
+    // trunk's end ring pulled towards the forks (after the rings), the inner
+    // halves of the forks' first rings laid along the web (after the texture
+    // coordinates), and the forks' first rings welded onto the trunk's end
+    // ring (last); that join warns and leaves the seam open when the ring
+    // counts do not match or the end ring has an odd segment count.
+    void SpreadBifurcationRing(SpineLod& lod) const;
+    void ShapeLeftWeb(SpineLod& lod) const;
+    void ShapeRightWeb(SpineLod& lod) const;
+    void CompleteBifurcation(SpineLod& lod) const;
+    // The weld of part 0 of a level onto the parent's surface
+    // (SpineNodeWeld.cpp): "Classic" searches the weld ring up the weld zone,
+    // "Growth friendly" tests only the weld samples' ring. A ring that does
+    // not reach the parent clears the welding bit and m_bWelded.
+    void WeldBranch(SpineLod& lod, float h);
+    void WeldBranchGrowthFriendly(SpineLod& lod, float h);
+    // Thins out the spine points of a level whose bend stays below the
+    // optimisation threshold; the first point, the frond ends, the weld zone
+    // and a fork's second point stay (SpineNodeOptimize.cpp).
+    void OptimizeSpinePoints(SpineLod& lod, float h);
+    // A ray against the level-0 branch surface (and the frond meshes when it
+    // misses); nOut 1 or 2 for a hit on a fork.
+    bool HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fLevelValue, NodeSkinVertex& hit,
+                        NodeSkinVertexExtra& hitExtra, uint32_t uiSeedId, float fSize, PlacementContext* pContext,
+                        int& nOut) override;
+
+    // --- resampling per level (SpineNodeResample.cpp) ------------------------------------------
+    // The skeleton resampled into the record's parts at level value u (0 the
+    // most detailed level, 1 the last): sample placement, frond ranges, weld
+    // samples, bifurcation axis, then the growth trimming and wind data.
+    void ResampleSpine(SpineLod& lod, float u);
+    // A part's frond range from sample indices of its full sample list; B is
+    // the bifurcation sample (-1 none).
+    void SetFrondRange(SpinePart& part, int nBifurcation, int nStart, int nEnd, float fStart, float fEnd) const;
+    // The same for a fork, before its samples up to the bifurcation go: the
+    // indices come out relative to the bifurcation sample.
+    void SetArmFrondRange(SpinePart& part, int nBifurcation, int nStart, int nEnd, float fStart, float fEnd) const;
+
+    // --- growth trimming and wind data (SpineNodeGrowth.cpp) ---------------------------------
+    // Keeps the untrimmed main part, trims it to the grown length in growth
+    // mode, gives its samples their growth velocities and sets the growth
+    // radius factor.
+    void ApplyGrowth(SpineLod& lod);
+    // The four wind values of every sample: the parent's at the node's start,
+    // or, for a node that starts a wind level, its own packed weight and
+    // direction.
+    void AssignWindData(SpineLod& lod);
+
+    // --- skeleton (SpineNodeSkeleton.cpp) -----------------------------------------------------
+    // The spine grown from the node's properties, seeds and forces: N points
+    // per part, position and frame each.
+    void GrowProceduralSkeleton();
+    // The unscaled length: absolute, or relative to the parent.
+    float ComputeLength() const;
+    // The start radius; also writes m_fGrowthRadius.
+    float ComputeRadius();
+    // The start tilt in degrees.
+    float ComputeStartAngle() const;
+    // Welding bit and m_fWeldDistance.
+    void UpdateBuildFlags();
+    // The "Growth friendly" welding distance.
+    void UpdateWeldDistanceByRatio();
+    // Break records from the collision stop indices of the three parts (-1
+    // none) and two random numbers.
+    void ApplyBreaks(const int32_t anStop[kPartCount], float fA, float fB);
+
+    // --- placement (SpineNodePlacement.cpp) ---------------------------------------------------
+    // The segment of a level-0 part holding fX: the later and earlier
+    // bracketing points (and their indices), the fraction between them and,
+    // when pSegment is given, its earlier index and the distance from that
+    // point. bFullSpine searches the spine before growth trimming.
+    bool FindSpineSegment(float fX, const SpineVertex*& pLater, const SpineVertex*& pEarlier, float& fFraction,
+                          PlacementContext* pSegment, int nPart, int& nLater, int& nEarlier, bool bFullSpine) const;
+    // The placement mask tests at a point with its frame: elevation and
+    // slope, texture-coordinate rectangle, image.
+    bool TestMaskElevation(const ZelVector3& vPoint, const ZelMatrix3& matFrame, const SMaskAsset& mask) const;
+    bool TestMaskUvRect(const ZelVector3& vPoint, const ZelMatrix3& matFrame, const SMaskAsset& mask);
+    bool TestMaskImage(const ZelVector3& vPoint, const ZelMatrix3& matFrame, const SMaskAsset& mask,
+                       const AssetLibrary& library);
+
+    // --- members ---------------------------------------------------------------------------------
+    RandomStream m_aSeedStreams[kSeedCount];
+    std::vector<SpineLod> m_vLods;
+    // 0 main spine, 1 left fork, 2 right fork; made on first use.
+    std::unique_ptr<std::vector<SpineVertex>> m_apSkeleton[kPartCount];
+    float m_afCutPercent[kPartCount] = {-1.0f, -1.0f, -1.0f}; // where a collision cut a part; -1 none
+    float m_fSpineLength = 0.0f;    // generated polyline, with the extension into the parent
+    float m_fLength = 0.0f;
+    float m_fGeometryLength = 0.0f; // level-0 main part plus the longer fork
+    float m_fSeamOffset = 0.0f;
+    float m_fStartRadius = 0.0f;
+    int32_t m_nBifurcationIndex = -1;
+    float m_fBifurcationPercent = 0.0f;
+    float m_fBifurcationRadius = 0.0f;
+    int32_t m_nLastRingVertexCount = 0;
+    float m_afForkAlignment[3] = {}; // left.right, main.left, main.right
+    float m_afForkRadiusJitter[2] = {};
+    float m_fWeldDistance = 0.0f;
+    float m_afWindData[4] = {};
+    ZelVector3 m_vStartUp;
+    SpineBreak m_aBreaks[kPartCount];
+    float m_fBranchVolume = 0.0f;
+    float m_fFrondArea = 0.0f;
+    int32_t m_nNextLodFrondCount = 0;
+    std::unique_ptr<PlacementContext> m_pWeld; // made when welding is enabled
+    int32_t m_nBranchMaterial = 0;
+    int32_t m_nCapMaterial = 0;
+    int32_t m_nFrondMaterial = 0;
+    int32_t m_nFrondMesh = 0;
+    int32_t m_nGrowthAge = 0;
+    float m_fGrowthRadiusFactor = 1.0f;
+    float m_fGrowthRadius = 0.0f;
+    ZelVector3 m_vGrowthOffset;
+    float m_fGrowthFactor = 0.0f;
+    int32_t m_nWindLevel = 0;
+    uint8_t m_uSpineFlags = 0;
+    // The node's box while a geometry compute builds it (resampled samples,
+    // then ring and cap vertices); published with SetBounds at the end.
+    ZelBox m_computeBounds;
+    // The skeleton's start radius while the growth trimming has scaled
+    // m_fStartRadius; the scale is applied to it, so it never compounds.
+    float m_fUnscaledStartRadius = 0.0f;
+    bool m_bStartRadiusScaled = false;
+    // The generator's level-of-detail basis while a geometry compute meshes
+    // its levels (looked up, and reported missing, once per compute).
+    const float* m_pComputeBasis = nullptr;
+
+    // --- growth placement, generator hooks and the answers a spine gives its children
+    // (SpineNodeGrowthPlacement.cpp, SpineNodeGeneratorHooks.cpp, SpineNodeChildQueries.cpp,
+    // SpineNodeJunctions.cpp) ------------------------------------------------------------------
+    // Growth mode from the timeline, then (growing) the node's start step,
+    // placement percent on the parent and age. Off: only the radius factor,
+    // the growth bit and the placement percent change.
+    void OnStartResolved(float fStart) override;
+    // Where a child placed at fPercent sits on this node's untrimmed level-0
+    // spine while the node grows: position, frame (blended with the child's
+    // by fSmoothing, 1 keeping the child's) and growth motion there; answers
+    // the percent scaled to the grown length. Without a level, or beyond the
+    // spine, the percent comes back and only the motion is zeroed.
+    float MapStartPercent(float fPercent, float fAngle, float fSmoothing, ZelVector3& vPosition,
+                          ZelMatrix3& matFrame, ZelVector3& vMotion) const override;
+    // Grown length / length of level 0's main part in growth mode, else 1.
+    float GetSpineScale() const override;
+    // (0, 0), (percent, bend angle in degrees) of every inner point, (1, 0)
+    // along level 0's main part; nothing for a forked node or fewer than 3
+    // points.
+    void CollectSplitPoints(BendProfile& profile) const override;
+    // The growth step at which a child at fPercent starts: 0 unless growing
+    // with a level; 5000000 ("never") when speed x branch rate is 0.
+    uint32_t GetGrowthStartStep(float fPercent) const override;
+    // The generator's enabled collection ids, then the children.
+    void CollectBeforeForces(std::set<int>& ids) override;
+    // The generator's "Wind:Apply".
+    bool GetGeneratorToggle(const GeneratorProperties& properties) const override;
+    // The generator's curve settings back to their defaults (bifurcation,
+    // alignment, jaggedness, level-of-detail and segment curves, styles).
+    void ResetGeneratorProperties(const GeneratorProperties& properties) override;
+    // The generator's "Physics:Cap override".
+    bool IsSpecialGeneratorProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const override;
+    // "Materials:Sync index" on with several branch rows and several frond
+    // or cap rows.
+    bool ReusesFirstMaterialRow(const GeneratorProperties& properties) const override;
+    // "Wind:Edit global wind" and "Hand Drawn:Toggle hand drawn".
+    bool IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const override;
+    // Rounding and ranges of the segment and bone counts by "Segments:Style"
+    // and "Physics:Bone style".
+    void OnGeneratorPropertyChanged(const GeneratorProperties& properties) override;
+    // The same for the node's edits; a selected node rebuilds the bar now.
+    void SyncEditedProperties() override;
+    // The generator's "Spine:Length" follows an edited node that grew longer
+    // (or its only node).
+    void OnNodeEditEnded() override;
+    // The generator's "Lightmap:Scale" back to 1 with its default curves.
+    void ResetGeneratorCurve(const GeneratorProperties& properties) override;
+    // The wind values at fPercent along level 0 (the fork by bit 0 of the
+    // asking child's seed id past the fork) and the node's wind level.
+    void GetWindDataAt(float afResult[4], float fPercent, uint32_t uiSeedId, int& nLevel) const override;
+    // Branch (16), cap (50) and frond (79) materials; 0 for other indices.
+    int GetMaterialIndexOf(int nPropertyIndex) const override;
+    // The frond mesh (79); 0 for other indices.
+    int GetSecondaryMaterialIndexOf(int nPropertyIndex) const override;
+    // Kind 2 and the fork percent with "Bifurcation:Adjust frequency" on a
+    // forked node, else 1 and 1.0.
+    void GetPlacementLimits(int& nCount, float& fScale) const override;
+    // Clears the wind edits, then the children.
+    void ResetGeneration() override;
+    // Pass 0 of a model with collection meshes leaves out a node that reads
+    // a collection (through a mesh force or its frond mesh) unless its
+    // generator fills one.
+    bool TakesPartInPass(int nPass) const override;
+    // The base's bounds, then the skins every level shows.
+    void ExpandBounds(ZelBox& box) const override;
+    // Start position and spine length of a placed first-level wind branch,
+    // then the children.
+    void CollectWindExtents(ZelVector3& vSum, int& nCount, float& fMaxLength) const override;
+    // The edits of the four seed properties.
+    bool HasRandomizeButton(ZelProperty* pProperty) const override;
+    // Junction points of the spine tree: the base of a spine on a spine and
+    // the middle of a fork; then the children.
+    void CollectSpineSamples(std::vector<ZelVector3>& points) override;
+    // Every branch-mesh vertex of level 0 gets its distance to the nearest
+    // junction point; then the children.
+    void CollectSkins(const std::vector<ZelVector3>& points) override;
+    // One level-0 part for export: positions, radii and frames of its
+    // samples, then the key points of a curve fitted to the skeleton part
+    // (value 5.0 each, with their frames). Empty for a fork of an unforked
+    // node.
+    void GetSpineExportData(int nPart, std::vector<ZelVector3>& controlPoints, std::vector<ZelVector3>& positions,
+                            std::vector<float>& values, std::vector<ZelMatrix3>& frames) const;
+    // --- drawing, the model-file block, lightmap and occlusion passes ----------------------------
+    // Template index of "Wind:Group" (options "1" and "2").
+    static const int kWindGroupOption = 177;
+    // Render passes (SpineNodeDrawing.cpp). A disabled or deleted node takes
+    // part in none, nor do its children. The geometry passes add one level's
+    // skins of the visited parts: branch (kind 0), cap (2), ordinary fronds
+    // (4) and leaf-style fronds of wind group nVariant (6 / 8).
+    void AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant, RenderBatch* pBatch,
+                     RenderBatch* pSecond) override;
+    // The spine lines into pFirst (pSecond is not read); bLevelLimit draws
+    // only nodes of generators of level 2 or less, bIncludeUnselected also
+    // unselected nodes.
+    void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst, ZelImmediateModeBuffer* pSecond,
+                             bool bLevelLimit, bool bIncludeUnselected) override;
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
+                             bool bSelectedOnly) override;
+    // Vertex frames (0x100), bones (0x20) and the weld, skeleton and wind
+    // guides (0x80) of the model's draw flags, through SpineOverlayRenderer.
+    void DrawOverlays(bool bDrawLit, int nLod) override;
+    // Binds the material of a geometry kind (0, 2 or 4) for the node's own
+    // drawing when the level holds geometry of that kind.
+    void PrepareGeometryCategory(int nCategory, int nLod) override;
+    // One of six icons by the generator's branch, frond and leaf-style
+    // switches (SpineGeneratorIcons), bound through GeneratorIconBinder.
+    void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override;
+    // The model-file block (SpineNodePersistence.cpp): after the node base's
+    // elements, the occlusion settings, the wind group of leaf-style fronds
+    // and every level's skins and bones; an inactive node, an auto-save and
+    // an undo record write the base elements only. The reader takes the
+    // skins back and marks the node dirty.
+    void WriteXml(ZelMasterXMLInterface& xml) override;
+    void ReadXml(ZelMasterXMLInterface& xml) override;
+    // Whole-tree passes over the finished geometry (SpineNodeLightmap.cpp):
+    // the pieces are keyed part (branch), 10 + part (fronds), 20 + part (cap).
+    void CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas) override;
+    void RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout) override;
+    // Phase 2 through the node interface: no owners, no positions.
+    void GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
+                            std::vector<uint32_t>& indexTable, int nReserved, bool bFirstLevelOnly) override;
+    // Phase 2 of the node itself: the packed layout applied to every piece,
+    // the lightmap coordinates gathered per index entry (with the positions
+    // when asked) and the owner list, when given, padded with the node up to
+    // the coordinates' count; the children are not visited.
+    void GatherOwnUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
+                               std::vector<const CNode*>* pOwners, std::vector<float>* pPositions,
+                               bool bFirstLevelOnly);
+    void CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
+                           std::set<int>& displacements, std::set<int>& masks) override;
+    // The occlusion bake's sample points and their results, visited in the
+    // same order: children, then per part branch rings, cap border and cap
+    // rings, fronds (SpineNodeOcclusion.cpp).
+    void GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions, std::vector<float>& normals,
+                                 std::vector<uint8_t>& twoSided) override;
+    void ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex) override;
+    // --- fronds (SpineNodeFronds.cpp, SpineNodeFrondNormals.cpp, SpineNodeFrondMesh.cpp) --------
+    // The first frond of part nPart as rows of vertices across the frond, one
+    // row per frond spine point (rows with too little bend dropped), and its
+    // triangle (and, when the model draws leaves as quads, quad) list.
+    void BuildFrondStrip(SpineLod& lod, float fLevel, int nPart);
+    void BuildFrondIndices(SpineLod& lod, int nPart);
+    // Tangent frame, normal and packed normal of every vertex of the first
+    // frond, turned by "Frond:Normals:Alignment", "Spread" and "Light seam
+    // reduction".
+    void ComputeFrondNormals(SpineLod& lod, int nPart);
+    // Copies 1 .. count - 1 of the first frond turned about the spine, with
+    // their index lists; nothing when a mesh frond holds faces.
+    void ReplicateFronds(SpineLod& lod, int nPart);
+    // Appends copies of the bones of every part of level nLod; nothing for a
+    // missing level or a hidden node.
+    virtual void CollectLodBones(int nLod, std::vector<Bone>& bones) const;
+    // The frond mesh nMeshId (-2 the parent's) bent onto the part's frond
+    // strip into the frond-mesh skin; the strip is emptied. A mesh vertex
+    // that finds no place warns and clears the node's frond geometry.
+    void BuildMeshFronds(int nMeshId, SpineLod& lod, float fLevel, int nPart);
+    // Per spine point with a frond row: the row's length (lengths, by spine
+    // point) and the arc length from the row's first vertex to each of its
+    // vertices (tables, by frond-skin vertex).
+    void MeasureFrondRows(const SpinePart& part, std::vector<float>& lengths, std::vector<float>& tables) const;
+    // The point at fraction fS of the row's arc length (pTable: the row's
+    // arc lengths), with the vector of the row segment it lies on.
+    void SampleFrondRow(const SpineVertex& row, float fS, const NodeSkin& skin, float fRowLength, const float* pTable,
+                        NodeSkinVertex& vertex, NodeSkinVertexExtra& extra, ZelVector3& vSegment) const;
+    // The second index of "Materials:Frond"; -2 resolved to the parent's
+    // frond mesh when the parent names one; the mesh record of an id.
+    int32_t GetFrondMeshRecordId() const;
+    int32_t ResolveFrondMeshId(int32_t nMeshId) const;
+    const SMeshAsset* FindFrondMesh(int32_t nMeshId) const;
+    // The "Frond:Flip" setting after a valid node edit, and the flips of this
+    // node (siblings alternate); an invalid edit is reported when bReport.
+    int32_t GetFrondFlipSetting() const;
+    void DecideFrondFlips(bool& bMirrorU, bool& bReverseContour, bool bReport) const;
+    // The stream of the per-vertex random blend values, seeded from
+    // "Wind:Rotation" and the seed id.
+    RandomStream MakeFrondWindStream() const;
+    // The growth value the fronds' ripple reads in growth mode.
+    float GetTimelineGrowthValue() const;
+    // --- property rules: node-edit reactions and action buttons (SpineNodeReactions.cpp), compute
+    // hooks (SpineNodeComputeHooks.cpp), listing rules and categories (SpineNodeListing.cpp) --------
+    // The node base's reaction, then per changed record edit what its
+    // template flags say: bar rebuild, else skeleton, else geometry dirty;
+    // control-point refit (not while a file loads); render-batch rebuild.
+    void UpdateFromProperties() override;
+    // The edits of "Wind:Edit global wind" and "Hand Drawn:Toggle hand
+    // drawn", and the node base's clear button.
+    bool IsActionProperty(ZelProperty* pProperty) const override;
+    // Nothing while a document loads or applies an undo step; else the wind
+    // fan takes the property bar, or the node toggles hand-drawn editing;
+    // then the node base's button.
+    void DoAction(ZelProperty* pProperty) override;
+    // The generator's two buttons: the wind fan, or the whole generator
+    // becomes hand drawn. Same guard.
+    void DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties) override;
+    // "Spine:Length"; or, relative, the one parent generator's reference
+    // length x "Spine:Length %" (0 without exactly one parent), limited by
+    // |"Spine:Length"| with "Spine:Limit length".
+    float GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorProperties& properties) const override;
+    // The growth frames the generator's nodes start and end in, from the
+    // first parent generator's frames, the timeline's branch rate and the
+    // start, length and speed settings; (0, 0) without a parent generator.
+    void GetCountRange(const GeneratorProperties& properties, CNodeGenerator* pGenerator, uint32_t& uiLow,
+                       uint32_t& uiHigh) const override;
+    // Level 0's branch, frond and cap skins into each enabled collection of
+    // the generator.
+    void AfterCompute() override;
+    // A mesh force of the node uses one of the generator's enabled collections.
+    bool HasForcedCollection() const override;
+    // Dirty when the frond mesh or a mesh force's mesh changed, or one of the
+    // generator's enabled collections; then the children.
+    void CollectAfterForces(const std::set<int>& changed) override;
+    // The frond mesh or a mesh force's mesh is among the ids; or, with the
+    // flag, the generator has enabled collections; or one of them is among
+    // the ids.
+    bool UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const override;
+    // Listing rules of the node's edit properties and of the generator's
+    // properties (SpineListingRules); both set the editable flags of
+    // switch-dependent properties.
+    bool IsPropertyEnabled(ZelProperty* pProperty) const override;
+    bool IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties,
+                         bool bHandDrawn) const override;
+    // Spine and LOD seeds always, branch and frond seeds with their geometry;
+    // an unknown seed is listed after an internal error line.
+    bool IsSeedShown(int nSeed, const GeneratorProperties& properties) const override;
+    // "Gen", "Spine", "Branch", "Frond", "Cap", "Material", "Animation", "LOD".
+    void GetPropertyGroups(std::vector<PropertyGroup>& groups) const override;
+    // --- hand-drawn spines, control points and node manipulators
+    // (SpineNodeHandDrawn.cpp, SpineNodeControlPoints.cpp, SpineNodeManipulators.cpp) -----------
+    // Start angle about -X, then roll about -Y ("Spine:Start angle" and
+    // "Spine:Roll" x 180 degrees).
+    ZelMatrix3 GetHandDrawnFrame() const override;
+    // The generator's "Spine:Perturbance" goes off.
+    void ConvertToHandDrawn(const GeneratorProperties& properties) override;
+    // On: unless bKeep, perturbance and forces off by node edit; the roll,
+    // rotation and position edits to 0; then the node base's record. Off:
+    // LeaveHandDrawn.
+    void SetHandDrawn(bool bOn, const ZelVector3& vStart, const ZelMatrix3& matFrame, float fControlPointScalar,
+                      bool bKeep) override;
+    // The points of skeleton part 0 (nothing without it).
+    void FinishHandDrawnConversion(std::vector<ZelVector3>& points) const override;
+    // vDirection becomes the side axis of level 0's first main-part spine
+    // point (not normalised) when that part has a branch mesh; the position
+    // and value are left as they are.
+    void OnHandDrawnChanged(ZelVector3& vPosition, float& fValue, ZelVector3& vDirection) const override;
+    // The node base's record and control points go, then the spine's record;
+    // outside loading and undo the perturbance edit and the force flags come
+    // back. True unless the procedural skeleton has run.
+    bool LeaveHandDrawn() override;
+    // "Hand Drawn:New:Curve fit", "Hand Drawn:New:Control point style",
+    // "Hand Drawn:Resample:Curve fit scalar" (at least 0) and
+    // "Hand Drawn:Resample:Control point style".
+    float GetHandDrawnPointSpacing() const override;
+    int GetHandDrawnPointStyle() const override;
+    float GetControlPointSpacing() const override;
+    int GetControlPointStyle() const override;
+    // The skeleton from the node base's control points: model-space control
+    // points, the sampled curve, the drawn segments' frames, then the grown
+    // spine. Nothing without the node base's record or with fewer than two
+    // control points (the node keeps its skeleton).
+    void ComputeHandDrawnSkeleton();
+    // The frames of the drawn segments along m_vCurvePoints, starting from
+    // the placement frame; also sets the record's first frame.
+    void ComputeHandDrawnFrames(const ZelMatrix3& matPlacement, std::vector<ZelMatrix3>& frames);
+    // Regrows part 0 from the start position along the drawn turns under
+    // disturbance, jinks, forces and collisions, then rebuilds its frames.
+    void GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns);
+    // The turn about the spine that keeps a converted spine's side axis.
+    void ComputeRollAlignment();
+    // Builds (new count) or re-places the control-point objects; new ones are
+    // registered with the tree model. Main thread only.
+    void CreateControlPointObjects() override;
+    // Deletes the control-point objects and empties the list.
+    void ReleaseControlPointObjects() override;
+    // The spot of the level-0 spine nearest a picked point: part, percent
+    // and the angle around the spine where the view ray meets the plane
+    // through the spot across the view axes a and b.
+    bool GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart, const ZelVector3& vAxisA,
+                           const ZelVector3& vAxisB, const ZelVector3& vView) const override;
+    // The node's records: 5 plus one per force binding when bit 0 of the
+    // mode is set; none without a level-0 spine or node edits.
+    void SetManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                         float fModelExtent) override;
+    // Refills the records when the node was computed since the last fill.
+    void UpdateManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                            float fModelExtent) override;
+    // Writes the node's records from its first record on.
+    void FillNodeManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                              float fModelExtent);
+    // Point min(1, count - 1) of level 0's main-part spine.
+    void GetBaseFrame(ZelVector3& vPosition, ZelMatrix3& matFrame) const override;
+    // The spine's hand-drawn state; made by the first hand-drawn build.
+    std::unique_ptr<SpineHandDrawnRecord> m_pSpineHandDrawn;
+
+private:
+    // Per generator prepared through this template: its level-of-detail
+    // basis. Filled on the GUI thread before a compute, read by the compute's
+    // workers; a model's own template, so a generator of another model, or a
+    // deleted one whose address came back, never finds a stale record.
+    using LodBasisRecord = std::array<float, kBasisCount>;
+    std::map<const CNodeGenerator*, LodBasisRecord> m_mapLodBasis;
+    // The meshing stages of one level (the branch surface with its caps, the
+    // fronds of one part). A level keeps the skins it has until its stage
+    // builds them.
+    void BuildBranchGeometry(SpineLod& lod, float fLevel);
+    void ComputeFronds(SpineLod& lod, float fLevel, float fNextLevel, int nPart);
+    // The level decisions of every record (drop flags, frond counts); answers
+    // whether fronds drop at any level.
+    bool DecideLevels(const float* pBasis);
+    // Frond size per level and the consumed ambient occlusion of part i's
+    // frond skins.
+    void ScaleFrondSkins(SpinePart& part, float fScale, float fNextScale, bool bLeafStyle) const;
+    // Next-level positions of caps and branch ends, per level and part.
+    void SetNextLodPositions();
+    // Moves every skin and the box by the node's sink along the spine.
+    void ApplySink();
+    // The fork join points: the middle of the forks' nearest second-ring
+    // projections onto the fork axis, one end-ring diameter either side.
+    void SetJoinPoints(SpineLod& lod) const;
+    // The weld of either style, and its failure.
+    void WeldPart(SpineLod& lod, float h, bool bGrowthFriendly);
+    void FailWeld(SpineLod& lod);
+    // The web of fork 1 (left) or 2 (right).
+    void ShapeWeb(SpineLod& lod, int nFork) const;
+    // The tree model draws branch geometry as quads.
+    bool AsksForQuads() const;
+    // The texture step's U correction of one ring: U by path length.
+    void CorrectRingU(NodeSkinVertex* pRing, NodeSkinVertexExtra* pExtras, int32_t n, bool bDetailToo) const;
+    // The number of parts of a record the compute visits: 3 on a
+    // bifurcated node, else 1.
+    int VisitedPartCount() const { return IsBifurcated() ? kPartCount : 1; }
+    // The record is the node's level 0.
+    bool IsFirstLevel(const SpineLod& lod) const { return !m_vLods.empty() && &lod == &m_vLods[0]; }
+    // The sorted spine parameters of one part's samples: count, distribution,
+    // then the samples forced at the weld zone, fork, break, cut and frond ends.
+    struct SampleList;
+    void ChooseSampleParameters(SpineLod& lod, int nPart, float u, SampleList& list);
+    void PlaceWeldSamples(SpineLod& lod, SampleList& list) const;
+    void PlaceBifurcationSamples(SpineLod& lod, SampleList& list) const;
+    void PlaceBreakAndCutSamples(int nPart, SampleList& list);
+    void PlaceFrondSamples(SampleList& list) const;
+    // The part's samples at those parameters, their percents and frames, its
+    // frond range and the fork cut; false when the part ends up without samples.
+    bool FillPartSamples(SpineLod& lod, int nPart, const SampleList& list);
+    // How far the node has grown at this compute, 0..1 (1 or more: fully).
+    float ComputeGrowthFraction(float fPartLength, float fRate) const;
+
+    // The level-0 part a child at fX sits on: 0, or the fork that bit 0 of
+    // uiSide picks when the spine bifurcates before fX.
+    int ChoosePart(float fX, uint32_t uiSide) const;
+    // The surface point under a mask's ray; false without a hit.
+    bool CastMaskRay(const ZelVector3& vPoint, const ZelMatrix3& matFrame, const SMaskAsset& mask, float& fU,
+                     float& fV);
+    // The node's record i as the skeleton reads it; neutral values for a
+    // missing record.
+    float RecordFloat(int nIndex) const;
+    int32_t RecordInt(int nIndex) const;
+    bool RecordBool(int nIndex) const;
+    int32_t RecordOption(int nIndex) const;
+    float RecordProfile(int nIndex, float t) const;
+    uint32_t RecordSeed(int nIndex) const;
+    // The node edit's value (0 without one) and the variance handed to the
+    // node (0 without one).
+    int32_t RecordEditInt(int nIndex) const;
+    float RecordVariance(int nIndex) const;
+    bool IsGrowthMode() const { return (m_uSpineFlags & kFlagGrowthMode) != 0; }
+    bool IsBifurcated() const { return (m_uSpineFlags & kFlagBifurcated) != 0; }
+    void SetSpineFlag(uint8_t uiFlag, bool bOn)
+    {
+        m_uSpineFlags = static_cast<uint8_t>(bOn ? (m_uSpineFlags | uiFlag) : (m_uSpineFlags & ~uiFlag));
+    }
+
+    // --- drawing helpers (SpineNodeDrawing.cpp) ----------------------------------------------------
+    // One level's branch, cap or frond skins into the pass's batch (the
+    // fronds: the frond and the leaf-style frond passes).
+    void AddBranchSkins(int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
+    void AddCapSkins(int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
+    void AddFrondSkins(int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
+    // The three overlays of DrawOverlays.
+    void DrawVertexFrames(const SpineLod& lod) const;
+    void DrawBones(const SpineLod& lod, bool bLit, bool bSelected) const;
+    void DrawGuides(const SpineLod* pLod) const;
+};

@@ -1,0 +1,197 @@
+// What a spine answers its children and the tree model: the wind values a
+// child inherits where it sits, the material and mesh ids children inherit,
+// the span the generation algorithms spread children over, the wind edits
+// cleared on a reset, whether the node waits for the collection meshes, its
+// bounds with the skins it shows, its share of the tree's wind anchors, and
+// which of its edits get a randomize button.
+
+#include "nodes/spine/SpineNode.h"
+
+#include "ZelBox.h"
+#include "node/AssetLibrary.h"
+#include "node/CNodeForce.h"
+#include "node/CNodeGenerator.h"
+#include "node/CNodeTreeModel.h"
+#include "node/NodePropertyRecord.h"
+#include "node/NodeSkin.h"
+#include "nodes/spine/Cap.h"
+#include "nodes/spine/SpinePart.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Template order: "Bifurcation:Adjust frequency", "Wind:Fronds:Ripple scale".
+const int kBifurcationAdjustFrequencyIndex = 147;
+const int kFrondRippleScaleIndex = 137;
+// Mesh id of a frond mesh taken from the parent.
+const int kInheritedMesh = -2;
+
+// A packed wind slot: the whole parts interpolate (and stay whole), the
+// fraction is the lower point's.
+float InterpolatePacked(float fLower, float fUpper, float t)
+{
+    const float fLowerWhole = std::trunc(fLower);
+    const float fUpperWhole = std::trunc(fUpper);
+    return std::trunc(fLowerWhole + (fUpperWhole - fLowerWhole) * t) + (fLower - fLowerWhole);
+}
+
+void ExpandBySkin(const NodeSkin* pSkin, ZelBox& box)
+{
+    if (pSkin != nullptr)
+        pSkin->ExpandBounds(box);
+}
+} // namespace
+
+// --- wind ----------------------------------------------------------------------------------------------
+
+void CSpineNode::GetWindDataAt(float afResult[4], float fPercent, uint32_t uiSeedId, int& nLevel) const
+{
+    std::fill(afResult, afResult + 4, 0.0f);
+    nLevel = m_nWindLevel;
+    if (m_vLods.empty())
+        return;
+    const float x = fPercent * (IsGrowthMode() ? GetSpineScale() : 1.0f);
+    const int nPart = ChoosePart(x, uiSeedId);
+    const SpineVertex* pLater = nullptr;
+    const SpineVertex* pEarlier = nullptr;
+    float t = 0.0f;
+    int nLater = 0;
+    int nEarlier = 0;
+    bool bFound = FindSpineSegment(x, pLater, pEarlier, t, nullptr, nPart, nLater, nEarlier, false);
+    if (!bFound && IsGrowthMode())
+        bFound = FindSpineSegment(x, pLater, pEarlier, t, nullptr, nPart, nLater, nEarlier, true);
+    if (!bFound)
+        return;
+    const float* pLower = pEarlier->m_afWind;
+    const float* pUpper = pLater->m_afWind;
+    for (int i : {1, 3})
+        afResult[i] = pLower[i] + (pUpper[i] - pLower[i]) * t;
+    for (int i : {0, 2})
+        afResult[i] = InterpolatePacked(pLower[i], pUpper[i], t);
+}
+
+void CSpineNode::CollectWindExtents(ZelVector3& vSum, int& nCount, float& fMaxLength) const
+{
+    if (!HasStateFlag(kStateValidPosition) || IsCulled() || IsNodeDeleted())
+        return;
+    if (m_nWindLevel == 1)
+    {
+        vSum += m_vecPosition;
+        ++nCount;
+        fMaxLength = std::max(fMaxLength, m_fSpineLength);
+    }
+    CNode::CollectWindExtents(vSum, nCount, fMaxLength);
+}
+
+void CSpineNode::ResetGeneration()
+{
+    const int anWindEdits[] = {kWindWeight, kWindRotation, kFrondRippleScaleIndex};
+    for (int nIndex : anWindEdits)
+        ClearRecordEdit(nIndex);
+    CNode::ResetGeneration();
+}
+
+// --- what children inherit and where they go -------------------------------------------------------
+
+int CSpineNode::GetMaterialIndexOf(int nPropertyIndex) const
+{
+    switch (nPropertyIndex)
+    {
+    case kMaterialsBranch: return m_nBranchMaterial;
+    case kMaterialsCap: return m_nCapMaterial;
+    case kMaterialsFrond: return m_nFrondMaterial;
+    default: return 0;
+    }
+}
+
+int CSpineNode::GetSecondaryMaterialIndexOf(int nPropertyIndex) const
+{
+    return nPropertyIndex == kMaterialsFrond ? m_nFrondMesh : 0;
+}
+
+void CSpineNode::GetPlacementLimits(int& nCount, float& fScale) const
+{
+    if (RecordBool(kBifurcationAdjustFrequencyIndex) && IsBifurcated())
+    {
+        nCount = 2;
+        fScale = m_fBifurcationPercent;
+        return;
+    }
+    nCount = 1;
+    fScale = 1.0f;
+}
+
+// --- collections ---------------------------------------------------------------------------------------
+
+bool CSpineNode::TakesPartInPass(int nPass) const
+{
+    const CNodeTreeModel* pModel = GetTreeModel();
+    const AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
+    // Later passes take everything; without collections nothing waits.
+    if (nPass != 0 || pAssets == nullptr || !pAssets->HasMeshCollection())
+        return true;
+    if (m_pGenerator != nullptr && m_pGenerator->AnyCollectionEnabled())
+        return true;
+    for (const NodeForceProperty& entry : m_vForceProperties)
+    {
+        if (entry.m_pForce == nullptr || !IsForceActive(entry))
+            continue;
+        const int nMesh = entry.m_pForce->GetMeshAssetId();
+        if (nMesh >= 0 && pAssets->IsMeshCollection(nMesh))
+            return false;
+    }
+    if (!RecordBool(kGeometryTypesFrond))
+        return true;
+    int nMesh = GetMeshId();
+    if (nMesh == kInheritedMesh)
+    {
+        const CNode* pParent = GetParentNode();
+        nMesh = pParent != nullptr ? pParent->GetSecondaryMaterialIndexOf(kMaterialsFrond) : 0;
+    }
+    return nMesh == 0 || !pAssets->IsMeshCollection(nMesh);
+}
+
+// --- bounds ----------------------------------------------------------------------------------------------
+
+void CSpineNode::ExpandBounds(ZelBox& box) const
+{
+    CNode::ExpandBounds(box);
+    if (!IsActiveInTree())
+        return;
+    for (const SpineLod& lod : m_vLods)
+    {
+        for (int p = 0; p < VisitedPartCount(); ++p)
+        {
+            const SpinePart* pPart = lod.m_apParts[p].get();
+            if (pPart == nullptr)
+                continue;
+            if (!lod.m_bNoBranch)
+                ExpandBySkin(pPart->m_pBranchSkin.get(), box);
+            if (!lod.m_bNoFronds)
+            {
+                const NodeSkin* pMesh = pPart->m_pFrondMeshSkin.get();
+                ExpandBySkin(pMesh != nullptr && pMesh->GetVertexCount() > 0 ? pMesh : pPart->m_pFrondSkin.get(),
+                             box);
+            }
+            if (!lod.m_bNoCap && pPart->m_pCap)
+                ExpandBySkin(&pPart->m_pCap->m_sSkin, box);
+        }
+    }
+}
+
+// --- the property bar --------------------------------------------------------------------------------
+
+bool CSpineNode::HasRandomizeButton(ZelProperty* pProperty) const
+{
+    if (pProperty == nullptr)
+        return false;
+    for (int nIndex : {kSpineDisturbanceSeed, kSpineBreakSeed, kBranchFlaresSeed, kBifurcationSeed})
+    {
+        const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+        if (pRecord != nullptr && pRecord->GetEditProperty() == pProperty)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,225 @@
+// The last two steps of a level's resampling: the growth trimming of the
+// main part while the tree model animates growth, and the four wind values
+// of every sample.
+
+#include "nodes/spine/SpineNode.h"
+
+#include "ZelBezierSpline.h"
+#include "node/CNodeGenerator.h"
+#include "node/CNodeTreeModel.h"
+#include "node/NodeEditRecord.h"
+#include "node/NodePropertyRecord.h"
+#include "node/PackedUnitVector.h"
+#include "nodes/BranchWindData.h"
+#include "nodes/spine/SpinePart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+float Clamp01(float f)
+{
+    return std::min(std::max(f, 0.0f), 1.0f);
+}
+
+// The slope of a curve at x over a step of 0.001, taken backwards where
+// there is room.
+float CurveSlope(ZelBezierSpline& curve, float x)
+{
+    const float h = 0.001f;
+    if (x > h)
+        return (curve.Evaluate(x) - curve.Evaluate(x - h)) / h;
+    return (curve.Evaluate(x + h) - curve.Evaluate(x)) / h;
+}
+
+// A sample index limited to the last index, compared as unsigned so that an
+// unset -1 also becomes the last index.
+int32_t LimitIndex(int32_t nIndex, size_t nCount)
+{
+    const uint32_t uiLast = static_cast<uint32_t>(nCount - 1);
+    return static_cast<uint32_t>(nIndex) > uiLast ? static_cast<int32_t>(uiLast) : nIndex;
+}
+} // namespace
+
+// --- growth trimming -------------------------------------------------------------------------------
+
+float CSpineNode::ComputeGrowthFraction(float fPartLength, float fRate) const
+{
+    const CNode* pParent = GetParentNode();
+    const bool bSync = RecordOption(kGrowthSyncWith) == 2 && pParent != nullptr && m_pGenerator != nullptr &&
+                       m_pGenerator->GetLevel() > 1;
+    if (bSync)
+        return pParent->GetSpineScale();
+    const float fStartSize = RecordFloat(kGrowthStartSize);
+    if (m_nGrowthAge <= 0)
+        return fStartSize;
+    if (fStartSize >= 1.0f)
+        return 1.0f;
+    const float x = RecordFloat(kGrowthSpeedScale) * static_cast<float>(m_nGrowthAge) * fRate;
+    const float f = fPartLength > x ? Clamp01(x / fPartLength) : 1.0f;
+    const float c = RecordProfile(kGrowthSpeedScale, f);
+    return Clamp01((1.0f - fStartSize) * c + fStartSize);
+}
+
+void CSpineNode::ApplyGrowth(SpineLod& lod)
+{
+    if (!lod.m_apParts[0])
+        return;
+    SpinePart& part = *lod.m_apParts[0];
+    std::vector<SpineVertex>& spine = part.m_vSpine;
+    // Copy-constructed, so the kept samples start without growth velocity.
+    part.m_vFullSpine.clear();
+    part.m_vFullSpine.insert(part.m_vFullSpine.end(), spine.begin(), spine.end());
+
+    const CNodeTreeModel* pModel = GetTreeModel();
+    const float fRate = pModel != nullptr ? pModel->GetGrowthBranchRate() : 0.0f;
+    if (!IsGrowthMode() || fRate < 0.0f)
+        return;
+
+    const float g = ComputeGrowthFraction(part.m_fLength, fRate);
+    if (g < 1.0f)
+    {
+        part.m_fGrownLength = g * part.m_fLength;
+        const float fGrown = part.m_fGrownLength;
+        // The new tip: the first sample that reaches the grown length moves
+        // back onto it, the rest go.
+        for (size_t i = 1; i < spine.size(); ++i)
+        {
+            if (!(spine[i].m_fDistance >= fGrown))
+                continue;
+            part.m_EndVertex = spine[i];
+            const SpineVertex& before = spine[i - 1];
+            const SpineVertex& end = part.m_EndVertex;
+            const float fSpan = end.m_fDistance - before.m_fDistance;
+            const float t = fSpan != 0.0f ? (fGrown - before.m_fDistance) / fSpan : 0.0f;
+            SpineVertex& tip = spine[i];
+            tip.m_vPosition = Lerp(before.m_vPosition, end.m_vPosition, t);
+            tip.m_fDistance = before.m_fDistance + (end.m_fDistance - before.m_fDistance) * t;
+            tip.m_fPercent = before.m_fPercent + (end.m_fPercent - before.m_fPercent) * t;
+            for (int e = 0; e < 9; ++e)
+                tip.m_mFrame.m_af[e] = before.m_mFrame.m_af[e] + (end.m_mFrame.m_af[e] - before.m_mFrame.m_af[e]) * t;
+            tip.m_mFrame.Orthonormalize();
+            tip.m_fGrowthScale = t;
+            spine.resize(i + 1);
+            break;
+        }
+
+        // The slope of the property's own curve, not the node edit's.
+        const NodePropertyRecord* pSpeed = GetPropertyRecord(kGrowthSpeedScale);
+        ZelBezierSpline* pCurve = pSpeed != nullptr ? pSpeed->GetCurve() : nullptr;
+        m_fGrowthFactor = pCurve != nullptr ? CurveSlope(*pCurve, g) : 1.0f;
+
+        const float fSpeed = RecordFloat(kGrowthSpeedScale);
+        for (size_t j = 0; j < spine.size(); ++j)
+        {
+            ZelVector3 vVelocity;
+            if (j > 0 && fGrown > 0.0f)
+            {
+                ZelVector3 vStep = spine[j].m_vPosition - spine[j - 1].m_vPosition;
+                if (LengthSquared(vStep) != 0.0f)
+                    vStep = Normalised(vStep);
+                vVelocity = vStep * (fSpeed * (spine[j].m_fDistance / fGrown) * m_fGrowthFactor * fRate);
+            }
+            spine[j].m_vGrowthVelocity = vVelocity + m_vGrowthOffset;
+            if (spine[j].m_fDistance > fGrown)
+                break;
+        }
+
+        if (!spine.empty())
+        {
+            part.m_nFrondEnd = LimitIndex(part.m_nFrondEnd, spine.size());
+            part.m_nFrondStart = LimitIndex(part.m_nFrondStart, spine.size());
+            part.m_fFrondStartDistance = spine[static_cast<size_t>(part.m_nFrondStart)].m_fDistance;
+            part.m_fFrondLength =
+                spine[static_cast<size_t>(part.m_nFrondEnd)].m_fDistance - part.m_fFrondStartDistance;
+            part.m_fFrondLength2 = part.m_fFrondLength;
+        }
+    }
+    else
+    {
+        for (SpineVertex& sample : spine)
+            sample.m_vGrowthVelocity = m_vGrowthOffset;
+    }
+    for (size_t j = 0; j < spine.size() && j < part.m_vFullSpine.size(); ++j)
+        part.m_vFullSpine[j].m_vGrowthVelocity = spine[j].m_vGrowthVelocity;
+
+    m_fGrowthRadiusFactor = RecordProfile(kGrowthRadius, g);
+    const float fWeld = m_fWeldDistance;
+    if ((m_uSpineFlags & kFlagWelding) != 0 && 2.0f * fWeld > part.m_fGrownLength)
+    {
+        const float x = fWeld != 0.0f ? Clamp01((part.m_fGrownLength - fWeld) / fWeld) : 0.0f;
+        m_fGrowthRadiusFactor *= std::sqrt(x);
+    }
+    // The skeleton's radius times this compute's factor: a geometry-only
+    // recompute or another level does not multiply it again.
+    if (!m_bStartRadiusScaled)
+    {
+        m_fUnscaledStartRadius = m_fStartRadius;
+        m_bStartRadiusScaled = true;
+    }
+    m_fStartRadius = m_fUnscaledStartRadius * m_fGrowthRadiusFactor;
+}
+
+// --- wind data ---------------------------------------------------------------------------------------
+
+void CSpineNode::AssignWindData(SpineLod& lod)
+{
+    float afParent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    int nParentLevel = 0;
+    if (const CNode* pParent = GetParentNode())
+    {
+        const float fStart = m_fAbsoluteStartPercent + GetEditValue(&NodeEditRecord::m_pPosition);
+        pParent->GetWindDataAt(afParent, fStart, m_uiSeedId, nParentLevel);
+    }
+    const bool bFirstLevel = IsFirstLevel(lod);
+    if (bFirstLevel)
+        m_nWindLevel = nParentLevel;
+
+    if (!RecordBool(kWindApply) || nParentLevel >= 2 || RecordBool(kLeafStyleFronds))
+    {
+        for (int p = 0; p < VisitedPartCount(); ++p)
+        {
+            if (!lod.m_apParts[p])
+                continue;
+            for (SpineVertex& sample : lod.m_apParts[p]->m_vSpine)
+                std::copy(afParent, afParent + 4, sample.m_afWind);
+        }
+        return;
+    }
+
+    const float fRotation = RecordFloat(kWindRotation);
+    if (bFirstLevel)
+    {
+        m_nWindLevel = nParentLevel + 1;
+        // The direction: the frames' side axes turned about the spine by the
+        // rotation, summed along the main part.
+        ZelMatrix3 turn;
+        turn.SetIdentity();
+        turn.RotateZ(fRotation * 360.0f);
+        const ZelVector3 vSide = turn.Column(0);
+        ZelVector3 vSum;
+        if (lod.m_apParts[0])
+        {
+            for (const SpineVertex& sample : lod.m_apParts[0]->m_vSpine)
+                vSum += sample.m_mFrame * vSide;
+        }
+        const float fDirection = PackUnitVector(Normalised(vSum));
+        SetBranchWindData(m_nWindLevel, afParent, RecordFloat(kWindWeight), fDirection, m_afWindData);
+    }
+
+    const int nSlot = m_nWindLevel == 1 ? 0 : 2;
+    for (int p = 0; p < VisitedPartCount(); ++p)
+    {
+        if (!lod.m_apParts[p])
+            continue;
+        for (SpineVertex& sample : lod.m_apParts[p]->m_vSpine)
+        {
+            std::copy(m_afWindData, m_afWindData + 4, sample.m_afWind);
+            sample.m_afWind[nSlot] =
+                PackPointWindWeight(RecordProfile(kWindWeight, sample.m_fPercent), m_afWindData[nSlot], fRotation);
+        }
+    }
+}

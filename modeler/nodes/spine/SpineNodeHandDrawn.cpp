@@ -1,0 +1,462 @@
+// Hand-drawn spines: the start orientation and hand-drawn settings of a spine
+// node, switching a node to and from hand drawn, and the skeleton that
+// follows the node's Bezier control points: control points in model space,
+// the sampled curve, the frames of its segments, and the spine regrown along
+// them under disturbance, jinks, forces and collisions.
+
+#include "nodes/spine/SpineNode.h"
+
+#include "ZelProperty.h"
+#include "HostServices.h"
+#include "geometry/PolylineFitting.h"
+#include "node/CNodeForce.h"
+#include "node/CNodeTreeModel.h"
+#include "node/CollisionStep.h"
+#include "node/HandDrawnRecord.h"
+#include "node/NodeEditRecord.h"
+#include "node/NodePropertyRecord.h"
+#include "node/NodeSkin.h"
+#include "nodes/FrameTurn.h"
+#include "nodes/HandDrawnControlPoints.h"
+#include "nodes/spine/SpinePart.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Template indices of the hand-drawn settings.
+const int kNewCurveFit = 171;
+const int kNewControlPointStyle = 172;
+const int kResampleCurveFitScalar = 173;
+const int kResampleControlPointStyle = 174;
+
+const ZelVector3 kAxisZ(0.0f, 0.0f, 1.0f);
+
+ZelMatrix3 Identity()
+{
+    ZelMatrix3 m;
+    m.SetIdentity();
+    return m;
+}
+
+void SetRows(ZelMatrix3& m, const ZelVector3& r0, const ZelVector3& r1, const ZelVector3& r2)
+{
+    r0.Store(m.m_af);
+    r1.Store(m.m_af + 3);
+    r2.Store(m.m_af + 6);
+}
+
+ZelMatrix3 TurnedAboutZ(ZelMatrix3 m, float fDegrees)
+{
+    m.RotateZ(fDegrees);
+    return m;
+}
+
+ZelMatrix3 InverseOrIdentity(const ZelMatrix3& m)
+{
+    ZelMatrix3 inverse = m;
+    if (!inverse.Invert())
+        inverse.SetIdentity();
+    return inverse;
+}
+
+float Fraction(size_t i, size_t n)
+{
+    return n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
+}
+} // namespace
+
+// --- start orientation and settings --------------------------------------------------------------
+
+ZelMatrix3 CSpineNode::GetHandDrawnFrame() const
+{
+    ZelMatrix3 start = Identity();
+    start.RotateAxis(ZelVector3(-1.0f, 0.0f, 0.0f), RecordFloat(kSpineStartAngle) * 180.0f);
+    ZelMatrix3 roll = Identity();
+    roll.RotateAxis(ZelVector3(0.0f, -1.0f, 0.0f), RecordFloat(kSpineRoll) * 180.0f);
+    return MultiplyFrames(roll, start);
+}
+
+float CSpineNode::GetHandDrawnPointSpacing() const
+{
+    return RecordFloat(kNewCurveFit);
+}
+
+int CSpineNode::GetHandDrawnPointStyle() const
+{
+    return RecordOption(kNewControlPointStyle);
+}
+
+float CSpineNode::GetControlPointSpacing() const
+{
+    return std::max(RecordFloat(kResampleCurveFitScalar), 0.0f);
+}
+
+int CSpineNode::GetControlPointStyle() const
+{
+    return RecordOption(kResampleControlPointStyle);
+}
+
+// --- switching -----------------------------------------------------------------------------------
+
+void CSpineNode::ConvertToHandDrawn(const GeneratorProperties& properties)
+{
+    if (static_cast<size_t>(kSpinePerturbance) < properties.size() && properties[kSpinePerturbance] != nullptr)
+        properties[kSpinePerturbance]->SetBool(false);
+}
+
+void CSpineNode::SetHandDrawn(bool bOn, const ZelVector3& vStart, const ZelMatrix3& matFrame,
+                              float fControlPointScalar, bool bKeep)
+{
+    if (bOn)
+        ClearEditsForHandDrawn(*this, kSpinePerturbance, kSpineRoll, bKeep);
+    CNode::SetHandDrawn(bOn, vStart, matFrame, fControlPointScalar, bKeep);
+}
+
+void CSpineNode::FinishHandDrawnConversion(std::vector<ZelVector3>& points) const
+{
+    if (!m_apSkeleton[0])
+        return;
+    points.reserve(points.size() + m_apSkeleton[0]->size());
+    for (const SpineVertex& point : *m_apSkeleton[0])
+        points.push_back(point.m_vPosition);
+}
+
+void CSpineNode::OnHandDrawnChanged(ZelVector3&, float&, ZelVector3& vDirection) const
+{
+    if (m_vLods.empty() || !m_vLods[0].m_apParts[0])
+        return;
+    const SpinePart& part = *m_vLods[0].m_apParts[0];
+    if (!part.m_pBranchSkin || part.m_pBranchSkin->GetVertexCount() == 0 || part.m_vSpine.empty())
+        return;
+    vDirection = part.m_vSpine.front().m_mFrame.Column(0);
+}
+
+bool CSpineNode::LeaveHandDrawn()
+{
+    const bool bWasHandDrawn = m_pHandDrawn != nullptr;
+    // The node base frees its record and has the model drop the control
+    // points (which deletes them through ReleaseControlPointObjects); a node
+    // without a model deletes its own.
+    CNode::LeaveHandDrawn();
+    ReleaseControlPointObjects();
+    m_pSpineHandDrawn.reset();
+    RestoreEditsAfterHandDrawn(*this, kSpinePerturbance, bWasHandDrawn);
+    return (m_uSpineFlags & kFlagSkeletonBuilt) == 0;
+}
+
+// --- the skeleton ----------------------------------------------------------------------------------
+
+void CSpineNode::ComputeHandDrawnSkeleton()
+{
+    if (!m_pHandDrawn || m_pHandDrawn->m_vTransformedControlPoints.size() < 2)
+        return;
+    HandDrawnRecord& source = *m_pHandDrawn;
+    if (!m_pSpineHandDrawn)
+        m_pSpineHandDrawn = std::make_unique<SpineHandDrawnRecord>();
+    SpineHandDrawnRecord& record = *m_pSpineHandDrawn;
+    const ZelMatrix3 placement = PlaceDrawnControlPoints(*this, source, record);
+    const size_t k = record.m_vControlPointPositions.size();
+
+    // Only whole segments (3m + 1 points) are sampled; without one the curve
+    // is the straight line from the first to the last control point.
+    const int n = std::max(RecordInt(kSegmentsAccuracy), 2);
+    const size_t nWhole = 3 * ((k - 1) / 3) + 1;
+    std::vector<ZelVector3> samples;
+    if (nWhole >= 4)
+    {
+        const std::vector<ZelVector3> control(record.m_vControlPointPositions.begin(),
+                                              record.m_vControlPointPositions.begin() +
+                                                  static_cast<std::ptrdiff_t>(nWhole));
+        SampleBezierPolyline(control, n, samples);
+    }
+    else
+    {
+        samples.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            samples[static_cast<size_t>(i)] = Lerp(record.m_vControlPointPositions.front(),
+                                                   record.m_vControlPointPositions.back(),
+                                                   Fraction(static_cast<size_t>(i), static_cast<size_t>(n)));
+        samples.back() = record.m_vControlPointPositions.back();
+    }
+    const float fLength = ResamplePolyline(samples, record.m_vCurvePoints, n);
+    m_fSpineLength = fLength;
+    m_fLength = fLength;
+
+    std::vector<ZelMatrix3> frames;
+    ComputeHandDrawnFrames(placement, frames);
+
+    // The turn from each segment's frame to the next one's.
+    std::vector<ZelMatrix3> turns(frames.size(), Identity());
+    for (size_t i = 1; i + 1 < frames.size(); ++i)
+    {
+        turns[i] = MultiplyFrames(frames[i], InverseOrIdentity(frames[i - 1]));
+        turns[i].Orthonormalize();
+    }
+    GrowHandDrawnSpine(turns);
+    if (!HasStateFlag(kStateValidPosition))
+        return; // removed by a collision or the mesh keep rule
+
+    if (!record.m_vManipulators.empty() || IsSelected())
+        RequestControlPointObjects(*this, record);
+    source.m_bFrameKnown = true;
+}
+
+void CSpineNode::ComputeHandDrawnFrames(const ZelMatrix3& matPlacement, std::vector<ZelMatrix3>& frames)
+{
+    const std::vector<ZelVector3>& curve = m_pSpineHandDrawn->m_vCurvePoints;
+    const size_t n = curve.size();
+    frames.assign(n, Identity());
+    if (n < 2)
+    {
+        m_pSpineHandDrawn->m_matFirstFrame = n == 1 ? matPlacement : Identity();
+        return;
+    }
+
+    ZelMatrix3 C = matPlacement;
+    float fAlignment = RecordFloat(kSpineAlignment);
+    const float fRoll0 = RecordProfile(kSpineRoll, 0.0f);
+    for (size_t i = 0; i + 1 < n; ++i)
+    {
+        ZelVector3 D = curve[i + 1] - curve[i];
+        if (Length(D) != 0.0f)
+            D = Normalised(D);
+        const ZelVector3 vForward = C.Column(2);
+        ZelMatrix3& frame = frames[i];
+        if (Length(D) * Length(vForward) == 0.0f || AngleDegrees(D, vForward) < 0.001f)
+        {
+            frame = C; // a segment along the last one, or without length, keeps its frame
+            continue;
+        }
+        const ZelVector3 S = Normalised(Cross(D, vForward));
+        const ZelVector3 U = Normalised(Cross(S, D));
+        SetRows(frame, U, S, D);
+
+        // No half turns between neighbouring segments.
+        if (i > 0 && AngleDegrees(U, frames[i - 1].Column(0)) > 90.0f)
+            frame.RotateZ(180.0f);
+
+        // Alignment turns the side axis towards Z across the segment (the
+        // first segment), then towards the previous side axis.
+        if (fAlignment != 0.0f && AngleDegrees(frame.Column(0), kAxisZ) > 0.001f)
+        {
+            ZelVector3 V = kAxisZ;
+            if (i > 0)
+            {
+                V = frames[i - 1].Column(0);
+                fAlignment = 1.0f;
+            }
+            const ZelVector3 P = Normalised(Cross(Normalised(Cross(D, V)), D));
+            const float fPhi = AngleDegrees(P, frame.Column(0));
+            const ZelMatrix3 a = TurnedAboutZ(frame, fPhi * fAlignment);
+            const ZelMatrix3 b = TurnedAboutZ(frame, -fPhi * fAlignment);
+            frame = AngleDegrees(V, b.Column(0)) < AngleDegrees(V, a.Column(0)) ? b : a;
+        }
+
+        const float v = RecordProfile(kSpineRoll, Fraction(i, n));
+        frame.RotateZ((v - fRoll0) * 5.0f);
+        C = frame;
+    }
+    frames[n - 1] = frames[n - 2];
+    m_pSpineHandDrawn->m_matFirstFrame = frames[0];
+}
+
+void CSpineNode::ComputeRollAlignment()
+{
+    if (!m_pHandDrawn || !m_pHandDrawn->m_bHasTarget || !m_pSpineHandDrawn)
+        return;
+    const ZelMatrix3& first = m_pSpineHandDrawn->m_matFirstFrame;
+    const ZelVector3 vSide = Normalised(first.Column(0));
+    const ZelVector3& vReference = m_pHandDrawn->m_vecTargetDirection;
+    float fAngle = AngleDegrees(vSide, vReference);
+    const ZelVector3 vAxis = Normalised(Cross(vSide, vReference));
+    const ZelVector3 vForward = first.Column(2);
+    if (Length(vAxis) * Length(vForward) != 0.0f && AngleDegrees(vAxis, vForward) > 90.0f)
+        fAngle = -fAngle;
+    m_pHandDrawn->m_fTargetValue = fAngle;
+}
+
+void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
+{
+    m_nBifurcationIndex = -1;
+    SetSpineFlag(kFlagBifurcated, false);
+    SetSpineFlag(kFlagBifurcationChosen, false);
+    for (std::unique_ptr<std::vector<SpineVertex>>& pPart : m_apSkeleton)
+    {
+        if (pPart)
+            pPart->clear();
+    }
+    for (float& fCut : m_afCutPercent)
+        fCut = -1.0f;
+
+    const std::vector<ZelVector3>& curve = m_pSpineHandDrawn->m_vCurvePoints;
+    const size_t n = curve.size();
+    m_fStartRadius = ComputeRadius();
+    const float fTipRadius = std::max(RecordProfile(kBranchRadius, 1.0f) * m_fStartRadius, 0.0f);
+
+    ZelVector3 vPosition = m_vecPosition;
+    ZelMatrix3 M = m_pSpineHandDrawn->m_matFirstFrame;
+    const ZelMatrix3 M0 = M;
+
+    float fDisturbance = RecordFloat(kSpineDisturbance) * 45.0f;
+    const uint32_t uiSeed = RecordSeed(kSpineDisturbanceSeed);
+    RandomStream streamA(uiSeed);
+    RandomStream streamB(7u * uiSeed);
+    float fJinkAmount = RecordFloat(kSpineJinkAmount) * 90.0f;
+    float fJinkFrequency = RecordFloat(kSpineJinkFrequency);
+    if (!RecordBool(kSpinePerturbance))
+    {
+        fDisturbance = 0.0f;
+        fJinkAmount = 0.0f;
+        fJinkFrequency = 0.0f;
+    }
+
+    const std::vector<NodeForceProperty>& forces = m_vForceProperties;
+    UpdateBuildFlags();
+    const float fRoll = RecordFloat(kSpineRoll);
+    const float fRoll0 = RecordProfile(kSpineRoll, 0.0f);
+    std::vector<char> hit(forces.size(), 0);
+    ComputeRollAlignment();
+    const float fRollAlignment = m_pHandDrawn ? m_pHandDrawn->m_fTargetValue : 0.0f;
+
+    const ZelVector3 vStartForward = M.Column(2);
+    if (!m_apSkeleton[0])
+        m_apSkeleton[0] = std::make_unique<std::vector<SpineVertex>>();
+    std::vector<SpineVertex>& part = *m_apSkeleton[0];
+    part.assign(n, SpineVertex());
+    bool bStopped = false;
+
+    for (size_t j = 0; j < n; ++j)
+    {
+        const float u = Fraction(j, n);
+        part[j].m_vPosition = vPosition;
+
+        float fJink = 0.0f;
+        if (streamB.Next() < RecordProfile(kSpineJinkFrequency, u) * fJinkFrequency)
+            fJink = RecordProfile(kSpineJinkAmount, u) * fJinkAmount;
+
+        const ZelVector3 D0 = M.Column(2);
+        if (!forces.empty() && !bStopped)
+        {
+            ZelVector3 vSum = D0;
+            for (const NodeForceProperty& entry : forces)
+            {
+                if (entry.m_pForce == nullptr || !IsForceActive(entry))
+                    continue;
+                ZelVector3 vChange;
+                entry.m_pForce->ApplyForce(ForceStrength(entry, u), m_vecPosition, M0, vPosition, M, vStartForward,
+                                           vStartForward, vChange);
+                vSum += vChange;
+            }
+            TurnFrameBetween(M, D0, Normalised(vSum), 0.0001f);
+        }
+        // Only the stored frame carries the turn that keeps a converted
+        // spine's side axis.
+        part[j].m_mFrame = TurnedAboutZ(M, fRollAlignment);
+
+        // Disturbance and jinks: draws in the order A, B, A, B.
+        const float c = RecordProfile(kSpineDisturbance, u);
+        const float a1 = streamA.Next();
+        const float b1 = streamB.Next();
+        const float a2 = streamA.Next();
+        const float b2 = streamB.Next();
+        M.RotateY((2.0f * a1 - 1.0f) * fDisturbance * c + (2.0f * b1 - 1.0f) * fJink);
+        M.RotateX((2.0f * a2 - 1.0f) * fDisturbance * c + (2.0f * b2 - 1.0f) * fJink);
+
+        // The drawn shape.
+        M = MultiplyFrames(turns[j], M);
+        ZelVector3 vDirection = M.Column(2);
+        const float fStep = j + 1 < n ? Distance(curve[j], curve[j + 1]) : 0.0f;
+        ZelVector3 vNext = vPosition + vDirection * fStep;
+
+        if (!forces.empty() && !bStopped)
+        {
+            const float fRadius = std::max(RecordProfile(kBranchRadius, u) * m_fStartRadius, 0.0f);
+            const ZelVector3 vBefore = vDirection;
+            // A drawn spine turns after every deflecting binding, and only a
+            // turn that happened moves the next point.
+            bool bTurned = false;
+            CollisionStep step;
+            for (size_t k = 0; k < forces.size(); ++k)
+            {
+                const NodeForceProperty& entry = forces[k];
+                if (entry.m_pForce == nullptr || !IsForceActive(entry))
+                    continue;
+                const int nResult = entry.m_pForce->TestCollision(D0, vPosition, vDirection, fStep, fRadius,
+                                                                  fTipRadius, fStep * static_cast<float>(j));
+                if (!step.Take(GetHostServices(), nResult, GetName()) || nResult == CNodeForce::kCollisionNone)
+                    continue;
+                if (step.m_bRemoved)
+                {
+                    ResetSkeleton();
+                    return;
+                }
+                hit[k] = 1;
+                if (RemovesNodeOnHit(*entry.m_pForce))
+                {
+                    ResetSkeleton();
+                    return;
+                }
+                if (nResult == CNodeForce::kCollisionDeflected &&
+                    TurnFrameBetween(M, vBefore, vDirection, 0.0001f))
+                    bTurned = true;
+            }
+            bStopped = step.m_bStopped;
+            if (bTurned)
+                vNext = vPosition + M.Column(2) * fStep;
+            if (step.m_bCut)
+                m_afCutPercent[0] = u; // a later cut wins
+        }
+        vPosition = vNext;
+    }
+
+    // Mesh forces that keep only the nodes they hit.
+    bool bKept = false;
+    bool bHitsOnly = false;
+    for (size_t k = 0; k < forces.size(); ++k)
+    {
+        const NodeForceProperty& entry = forces[k];
+        if (entry.m_pForce == nullptr || !IsForceActive(entry) ||
+            entry.m_pForce->GetForceType() != CNodeForce::kForceTypeMesh)
+            continue;
+        const bool bCollides = entry.m_pForce->AreCollisionsOn();
+        const int nKeep = entry.m_pForce->GetKeepAction();
+        if (!bCollides || nKeep == CNodeForce::kKeepAll || (nKeep == CNodeForce::kKeepHits && hit[k] != 0))
+            bKept = true;
+        if (bCollides && nKeep == CNodeForce::kKeepHits)
+            bHitsOnly = true;
+    }
+    if (bHitsOnly && !bKept)
+    {
+        ResetSkeleton();
+        return;
+    }
+
+    // The frames along the grown points, each side axis carried on from the
+    // point before.
+    const size_t q = part.size();
+    if (q < 2)
+        return;
+    ZelVector3 vSide;
+    for (size_t l = 0; l + 1 < q; ++l)
+    {
+        ZelMatrix3& frame = part[l].m_mFrame;
+        if (l == 0)
+        {
+            SetRows(frame, Normalised(frame.Column(0)), Normalised(frame.Column(1)),
+                    Normalised(frame.Column(2)));
+        }
+        else
+        {
+            const ZelVector3 r2 = Normalised(part[l + 1].m_vPosition - part[l].m_vPosition);
+            const ZelVector3 r1 = Normalised(Cross(r2, vSide));
+            const ZelVector3 r0 = Normalised(Cross(r1, r2));
+            SetRows(frame, r0, r1, r2);
+        }
+        if (fRoll != 0.0f)
+            frame.RotateZ((RecordProfile(kSpineRoll, Fraction(l, n)) - fRoll0) * fRoll * 180.0f);
+        vSide = Normalised(frame.Column(0));
+    }
+    part[q - 1].m_mFrame = part[q - 2].m_mFrame;
+}

@@ -1,0 +1,212 @@
+// CSpineNode: the whole-tree passes over finished geometry that concern
+// lightmaps and assets: the two lightmap phases (pieces into the layout,
+// then the packed layout back into the pieces), the material usage of the
+// texture atlas and the used-asset report.
+//
+// Every piece of one level is keyed by its part: the part index for a
+// branch skin, 10 + part for the frond geometry, 20 + part for a cap skin.
+
+#include "nodes/spine/SpineNode.h"
+
+#include "HostServices.h"
+#include "ZelDisplayObject.h"
+#include "node/CNodeGenerator.h"
+#include "node/LightmapParts.h"
+#include "node/NodeSkin.h"
+#include "node/UnwrapSettings.h"
+#include "nodes/spine/Cap.h"
+#include "nodes/spine/SpinePart.h"
+
+#include <algorithm>
+
+namespace
+{
+const unsigned kFrondPieceBase = 10;
+const unsigned kCapPieceBase = 20;
+
+bool IsSelectedWithGenerator(const CNode& node)
+{
+    const CNodeGenerator* pGenerator = node.GetGenerator();
+    const ZelDisplayObject* pObject = pGenerator != nullptr ? pGenerator->AsDisplayObject() : nullptr;
+    return node.IsSelected() || (pObject != nullptr && pObject->IsSelected());
+}
+
+bool HasIndices(const NodeSkin* pSkin)
+{
+    return pSkin != nullptr && pSkin->GetIndexCount() > 0;
+}
+
+// The frond geometry of a part: the mesh fronds when they hold triangles,
+// else the frond strips (which may hold none).
+NodeSkin* FrondGeometry(SpinePart& part)
+{
+    return HasIndices(part.m_pFrondMeshSkin.get()) ? part.m_pFrondMeshSkin.get() : part.m_pFrondSkin.get();
+}
+
+NodeSkin* CapSkin(SpinePart& part)
+{
+    return part.m_pCap ? &part.m_pCap->m_sSkin : nullptr;
+}
+
+// Subtracts fBase from the lightmap U of n vertices from uiFirst on, as far
+// as the skin holds them.
+void ShiftU(NodeSkin& skin, int32_t nFirst, int32_t n, float fBase)
+{
+    NodeSkinVertexExtra* pExtras = skin.GetExtras();
+    const int64_t nEnd = std::min<int64_t>(static_cast<int64_t>(nFirst) + n, skin.GetVertexCount());
+    for (int64_t i = std::max<int64_t>(nFirst, 0); i < nEnd; ++i)
+        pExtras[i].m_afUnwrappedUv[0] -= fBase;
+}
+
+// Every ring of the branch starts at lightmap U 0; the ring after the last
+// spine point (a cap's border ring) moves with the last ring.
+void RebaseRings(NodeSkin& skin, const std::vector<SpineVertex>& spine)
+{
+    const int64_t nVertices = skin.GetVertexCount();
+    const NodeSkinVertexExtra* pExtras = skin.GetExtras();
+    for (size_t k = 0; k < spine.size(); ++k)
+    {
+        const int32_t nFirst = spine[k].m_nFirstRingVertex;
+        const int32_t n = spine[k].m_nRingVertexCount;
+        if (n <= 0 || nFirst < 0 || nFirst >= nVertices)
+            continue;
+        const float fBase = pExtras[nFirst].m_afUnwrappedUv[0];
+        ShiftU(skin, nFirst, n, fBase);
+        if (k + 1 == spine.size() && static_cast<int64_t>(nFirst) + n < nVertices)
+            ShiftU(skin, nFirst + n, n, fBase);
+    }
+}
+} // namespace
+
+void CSpineNode::CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas)
+{
+    if (m_nBranchMaterial != 0)
+        copies.insert(m_nBranchMaterial);
+    if (m_nCapMaterial != 0 && !m_vLods.empty())
+    {
+        const SpineLod& lod = m_vLods[0];
+        const auto hasCap = [&](int p) { return lod.m_apParts[p] && lod.m_apParts[p]->m_pCap; };
+        if (hasCap(0) || (IsBifurcated() && (hasCap(1) || hasCap(2))))
+            atlas.insert(m_nCapMaterial);
+    }
+    if (m_nFrondMaterial != 0)
+        atlas.insert(m_nFrondMaterial);
+    CNode::CollectMaterialUsage(copies, atlas);
+}
+
+void CSpineNode::RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout)
+{
+    if ((nFlag == 0 || IsSelectedWithGenerator(*this)) && nLod >= 0 && static_cast<size_t>(nLod) < m_vLods.size() &&
+        IsActiveInTree())
+    {
+        float afSettings[4];
+        GetOcclusionParameters(afSettings[0], afSettings[1], afSettings[2], afSettings[3]);
+        const float fScale = RecordFloat(kLightmapScale);
+        const UnwrapSettings& settings = GetUnwrapSettings();
+        SpineLod& lod = m_vLods[static_cast<size_t>(nLod)];
+        for (int p = 0; p < VisitedPartCount(); ++p)
+        {
+            SpinePart* pPart = lod.m_apParts[p].get();
+            if (pPart == nullptr)
+                continue;
+            const unsigned uiPart = static_cast<unsigned>(p);
+            NodeSkin* pBranch = pPart->m_pBranchSkin.get();
+            if (!lod.m_bNoBranch && HasIndices(pBranch))
+            {
+                pBranch->BackupTexCoords();
+                const bool bRebase = settings.m_nBranchMode == 2;
+                if (bRebase)
+                    RebaseRings(*pBranch, pPart->m_vSpine);
+                GatherLightmapPart(settings.m_nBranchMode, layout, this, pBranch, uiPart,
+                                   static_cast<unsigned>(m_nBranchMaterial), afSettings, bRebase ? 1 : 0, fScale);
+            }
+            NodeSkin* pFrond = FrondGeometry(*pPart);
+            if (!lod.m_bNoFronds && HasIndices(pFrond))
+            {
+                pFrond->BackupTexCoords();
+                GatherLightmapPart(settings.m_nFrondMode, layout, this, pFrond, kFrondPieceBase + uiPart,
+                                   static_cast<unsigned>(m_nFrondMaterial), afSettings, 0, fScale);
+            }
+            NodeSkin* pCap = CapSkin(*pPart);
+            if (!lod.m_bNoCap && HasIndices(pCap))
+            {
+                pCap->BackupTexCoords();
+                GatherLightmapPart(settings.m_nCapMode, layout, this, pCap, kCapPieceBase + uiPart,
+                                   static_cast<unsigned>(m_nCapMaterial), afSettings, 0, fScale);
+            }
+        }
+    }
+    CNode::RemapTexCoordsForLightmap(nLod, nFlag, layout);
+}
+
+void CSpineNode::GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
+                                    std::vector<uint32_t>& indexTable, int nReserved, bool bFirstLevelOnly)
+{
+    GatherOwnUnwrappedUvs(nLod, nFlag, layout, coordinates, nullptr, nullptr, bFirstLevelOnly);
+    CNode::GatherUnwrappedUvs(nLod, nFlag, layout, coordinates, indexTable, nReserved, bFirstLevelOnly);
+}
+
+void CSpineNode::GatherOwnUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
+                                       std::vector<const CNode*>* pOwners, std::vector<float>* pPositions,
+                                       bool bFirstLevelOnly)
+{
+    if ((nFlag != 0 && !IsSelectedWithGenerator(*this)) || nLod < 0 || static_cast<size_t>(nLod) >= m_vLods.size() ||
+        !IsActiveInTree())
+        return;
+    {
+        const bool bGather = nLod == 0 || !bFirstLevelOnly;
+        const UnwrapSettings& settings = GetUnwrapSettings();
+        const NodePropertyRecord* pScale = GetPropertyRecord(kLightmapScale);
+        SpineLod& lod = m_vLods[static_cast<size_t>(nLod)];
+        const auto apply = [&](int nMode, NodeSkin* pSkin, unsigned uiPiece, int nMaterial,
+                               const NodePropertyRecord* pRecord) {
+            ApplyLightmapLayout(GetHostServices(), nMode, layout, this, pSkin, uiPiece,
+                                static_cast<unsigned>(nMaterial), pRecord);
+            if (bGather)
+                pSkin->GatherUnwrappedUvs(coordinates, pPositions);
+        };
+        for (int p = 0; p < VisitedPartCount(); ++p)
+        {
+            SpinePart* pPart = lod.m_apParts[p].get();
+            if (pPart == nullptr)
+                continue;
+            const unsigned uiPart = static_cast<unsigned>(p);
+            NodeSkin* pBranch = pPart->m_pBranchSkin.get();
+            if (!lod.m_bNoBranch && HasIndices(pBranch))
+                apply(settings.m_nBranchMode, pBranch, uiPart, m_nBranchMaterial, pScale);
+            NodeSkin* pFrond = FrondGeometry(*pPart);
+            if (!lod.m_bNoFronds && HasIndices(pFrond))
+                apply(settings.m_nFrondMode, pFrond, kFrondPieceBase + uiPart, m_nFrondMaterial, pScale);
+            NodeSkin* pCap = CapSkin(*pPart);
+            if (!lod.m_bNoCap && HasIndices(pCap))
+                apply(settings.m_nCapMode, pCap, kCapPieceBase + uiPart, m_nCapMaterial, nullptr);
+        }
+        // Each gathered coordinate pair has its node.
+        if (pOwners != nullptr && bGather)
+            pOwners->resize(std::max(pOwners->size(), coordinates.size() / 2), this);
+    }
+}
+
+void CSpineNode::CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
+                                   std::set<int>& displacements, std::set<int>& masks)
+{
+    if (RecordBool(kGeometryTypesBranch))
+    {
+        if (m_nBranchMaterial != 0)
+            materials.insert(m_nBranchMaterial);
+        const NodePropertyRecord* pSource = GetPropertyRecord(kDisplacementSource);
+        const int nSource = pSource != nullptr ? pSource->GetEditedInt() : -1;
+        if (nSource >= 0)
+            displacements.insert(nSource);
+    }
+    if (RecordBool(kGeometryTypesCap) && m_nCapMaterial != 0)
+        materials.insert(m_nCapMaterial);
+    if (RecordBool(kGeometryTypesFrond))
+    {
+        if (m_nFrondMaterial != 0)
+            materials.insert(m_nFrondMaterial);
+        if (m_nFrondMesh != 0)
+            meshes.insert(m_nFrondMesh);
+    }
+    CNode::CollectUsedAssets(unused, materials, meshes, displacements, masks);
+}

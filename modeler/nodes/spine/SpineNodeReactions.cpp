@@ -1,0 +1,126 @@
+// What a spine node does when one of its node edits changes, and the action
+// buttons of the spine class: on a selected node and on its generator.
+
+#include "nodes/spine/SpineNode.h"
+
+#include "ZelProperty.h"
+#include "HostServices.h"
+#include "node/CNodeTreeModel.h"
+#include "node/GeneratorPropertyReads.h"
+#include "node/NodePropertyRecord.h"
+#include "nodes/NodeActions.h"
+
+#include <algorithm>
+
+namespace
+{
+const int kEditGlobalWind = 179;
+const int kToggleHandDrawn = 181;
+} // namespace
+
+// --- changed node edits ----------------------------------------------------------------------------
+
+void CSpineNode::UpdateFromProperties()
+{
+    CNode::OnPropertyChanged();
+    // The edits are being rebuilt on selection: nothing changed for real.
+    if (HasStateFlag(kStateSuppressReactions))
+        return;
+
+    const std::vector<PropertyTemplateRecord>& templ = GetPropertyTemplate();
+    const size_t nCount = std::min({templ.size(), static_cast<size_t>(kTemplateSize), GetPropertyRecordCount()});
+    HostServices& host = GetHostServices();
+    CNodeTreeModel* pModel = GetTreeModel();
+    bool bDependents = false;
+    bool bRefreshPanel = false;
+    for (size_t i = 0; i < nCount; ++i)
+    {
+        const NodePropertyRecord* pRecord = GetPropertyRecord(static_cast<int>(i));
+        if (pRecord == nullptr || !pRecord->HasEdit())
+            continue;
+        const PropertyTemplateRecord& descriptor = templ[i];
+        // Going back to neutral does not make the node unedited.
+        if (!pRecord->IsUnedited())
+            SetNodeFlag(kNodeEdited, true);
+        // A property that rebuilds the bar only changes what the bar shows.
+        if (descriptor.m_bRebuildPanel)
+        {
+            host.RefreshPropertyBar(true, false);
+        }
+        else if (descriptor.m_bAffectsSkeleton)
+        {
+            MarkDirty();
+        }
+        else if (descriptor.m_bAffectsGeometry)
+        {
+            MarkGeometryDirty();
+        }
+        // A file being read brings its own control points.
+        if (descriptor.m_bRefitsHandDrawn && !host.IsLoadingModelFile())
+        {
+            if (pModel != nullptr)
+                pModel->RemoveControlPoints(this, true);
+            RebuildControlPoints();
+        }
+        if (descriptor.m_bRebuildsDrawBatches && pModel != nullptr)
+            pModel->MarkAllBatchesDirty();
+        bRefreshPanel |= descriptor.m_bRefreshPanel;
+        bDependents |= descriptor.m_bUpdatesDependents;
+    }
+    if (bDependents)
+        SyncEditedProperties();
+    if (bRefreshPanel && IsSelected())
+        host.RefreshPropertyBar(true, false);
+}
+
+// --- action buttons -------------------------------------------------------------------------------
+
+bool CSpineNode::IsActionProperty(ZelProperty* pProperty) const
+{
+    if (pProperty != nullptr)
+    {
+        for (int nIndex : {kEditGlobalWind, kToggleHandDrawn})
+        {
+            const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+            if (pRecord != nullptr && pRecord->GetEditProperty() == pProperty)
+                return true;
+        }
+    }
+    return CNode::IsActionProperty(pProperty);
+}
+
+void CSpineNode::DoAction(ZelProperty* pProperty)
+{
+    if (pProperty == nullptr || NodeActions::IsDocumentBusy(GetHostServices()))
+        return;
+    const NodePropertyRecord* pWind = GetPropertyRecord(kEditGlobalWind);
+    const NodePropertyRecord* pToggle = GetPropertyRecord(kToggleHandDrawn);
+    if (pWind != nullptr && pWind->GetEditProperty() == pProperty)
+    {
+        NodeActions::ShowWindFan(GetTreeModel(), GetHostServices());
+    }
+    else if (pToggle != nullptr && pToggle->GetEditProperty() == pProperty)
+    {
+        if (CNodeTreeModel* pModel = GetTreeModel())
+            pModel->ToggleNodeHandDrawn(this);
+        HostServices& host = GetHostServices();
+        host.RequestViewUpdate();
+        host.RefreshPropertyBar(true, true);
+    }
+    CNode::DoAction(pProperty);
+}
+
+void CSpineNode::DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties)
+{
+    if (pProperty == nullptr || NodeActions::IsDocumentBusy(GetHostServices()))
+        return;
+    if (pProperty == GeneratorPropertyReads::At(properties, kEditGlobalWind))
+    {
+        NodeActions::ShowWindFan(GetTreeModel(), GetHostServices());
+    }
+    else if (pProperty == GeneratorPropertyReads::At(properties, kToggleHandDrawn))
+    {
+        if (CNodeTreeModel* pModel = GetTreeModel())
+            pModel->ConvertGeneratorToHandDrawn(m_pGenerator);
+    }
+}

@@ -1,0 +1,375 @@
+// What the root "Tree" node does with its tree-wide properties: the ground
+// disc and the queries on it, scaling, the property rules and the tree
+// window's switches.
+
+#include "nodes/start/StartNode.h"
+
+#include "CSplineProperty.h"
+#include "HostServices.h"
+#include "ZelDisplayObject.h"
+#include "ZelNode.h"
+#include "ZelProperty.h"
+#include "node/CNodeTreeModel.h"
+#include "node/NodeDrawModel.h"
+#include "node/CNodeGenerator.h"
+#include "node/NodePropertyRecord.h"
+#include "node/NodeSkinVertex.h"
+#include "nodes/GroundDiscGuide.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+const float kTwoPi = 6.28318530717958647692f;
+const float kPi = 3.14159265358979323846f;
+// Draw flag of zones and translucent volumes: hand drawing on the disc
+// works only while it is shown.
+const uint32_t kDrawFlagZones = 0x200;
+
+// Generator properties (template indices) the property bar never lists for
+// the Tree generator: file options, level-of-detail distances, the transition
+// range and the interactive-degradation values behind the tree window.
+const int kHiddenIndices[] = {45, 46, 47, 48, 4, 5, 6, 7, 9, 39, 40, 41, 42, 44, 51};
+const char* const kHiddenPathParts[] = {"Generation:Geometry:", "Masks", "APEX", "Degradation"};
+
+bool PropertyBool(const CNode::GeneratorProperties& properties, size_t nIndex)
+{
+    return nIndex < properties.size() && properties[nIndex] != nullptr && properties[nIndex]->GetBool();
+}
+
+void Enable(const CNode::GeneratorProperties& properties, size_t nIndex, bool bOn)
+{
+    if (nIndex < properties.size() && properties[nIndex] != nullptr)
+        properties[nIndex]->SetEnabled(bOn);
+}
+} // namespace
+
+void CStartNode::ComputeSkeleton()
+{
+    SetStateFlag(kStateValidPosition, true);
+    SetStateFlag(kStateSkeletonDirty, false);
+
+    const float fRadius = GetSizeScalar() * RecordFloat(kShapeRadius);
+    m_fRadius = fRadius;
+    m_pDisc->ClearVertices(false);
+    m_pDisc->ClearIndices(false);
+    // No disc for a radius of 0 (nor for a negative or undefined one).
+    const int nSegments = GroundDiscGuide::SegmentCount(fRadius);
+    if (nSegments == 0)
+        return;
+    const float fSink = RecordFloat(kShapeSink);
+    const float fRoll = RecordFloat(kShapeRoll);
+
+    const uint32_t uiVertices = static_cast<uint32_t>(nSegments) + 2u;
+    const uint32_t uiIndices = 2u * static_cast<uint32_t>(nSegments) + 2u;
+    if (!m_pDisc->ResizeVertices(uiVertices) || !m_pDisc->ResizeIndices(uiIndices))
+        return;
+    m_pDisc->SetVertexCount(GetHostServices(), uiVertices);
+    m_pDisc->SetIndexCount(GetHostServices(), uiIndices);
+    NodeSkinVertex* pVertices = m_pDisc->GetVertices();
+    for (uint32_t i = 0; i < uiVertices; ++i)
+    {
+        float* pFloats = pVertices[i].Floats();
+        std::memset(pFloats, 0, sizeof(NodeSkinVertex));
+        for (int nOne : {3, 8, 12, 23, 34})
+            pFloats[nOne] = 1.0f;
+        if (i + 1 == uiVertices)
+        {
+            pFloats[2] = -fSink;
+            continue;
+        }
+        const float fAngle = (static_cast<float>(i) / static_cast<float>(nSegments) + fRoll * 0.5f) * kTwoPi;
+        pFloats[0] = fRadius * std::cos(fAngle);
+        pFloats[1] = fRadius * std::sin(fAngle);
+        pFloats[2] = -fSink;
+    }
+    uint32_t* pIndices = m_pDisc->GetIndices();
+    for (uint32_t i = 0; i < static_cast<uint32_t>(nSegments); ++i)
+    {
+        pIndices[2 * i] = i;
+        pIndices[2 * i + 1] = i + 1;
+    }
+    pIndices[uiIndices - 2] = static_cast<uint32_t>(nSegments) + 1u;
+    pIndices[uiIndices - 1] = 0;
+}
+
+float CStartNode::GetLength() const
+{
+    return m_fRadius + 0.001f;
+}
+
+float CStartNode::GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorProperties& properties) const
+{
+    if (!properties.empty() && properties[kShapeRadius] != nullptr)
+        return properties[kShapeRadius]->GetFloat();
+    return CNode::GetLengthFactor(pGenerator, properties);
+}
+
+void CStartNode::ScaleScene(float fFactor, const char* pUndoText)
+{
+    ZelProperty* pSize = FindGeneratorProperty("Generation:Size scalar");
+    if (CSplineProperty* pCurve = dynamic_cast<CSplineProperty*>(pSize))
+    {
+        pCurve->SetCurveValue(pCurve->GetCurveValue() * fFactor);
+        pCurve->Changed();
+    }
+    else if (pSize != nullptr)
+    {
+        pSize->SetFloat(pSize->GetFloat() * fFactor);
+    }
+    // The radius stays: it is scaled through the size scalar.
+    for (const char* pPath : {"Shape:Sink", "Level of Detail:Near", "Level of Detail:Far",
+                              "Level of Detail:Billboard start", "Level of Detail:Billboard end"})
+    {
+        if (ZelProperty* pProperty = FindGeneratorProperty(pPath))
+            pProperty->SetFloat(pProperty->GetFloat() * fFactor);
+    }
+    CNode::ScaleScene(fFactor, pUndoText);
+}
+
+void CStartNode::FinishGeometry(int nLod, Bone* pRoot)
+{
+    for (ZelDisplayObject* pChild : GetChildren())
+    {
+        if (CNode* pNode = dynamic_cast<CNode*>(pChild))
+            pNode->FinishGeometry(nLod, pRoot);
+    }
+}
+
+bool CStartNode::HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float,
+                                NodeSkinVertex& hit, NodeSkinVertexExtra&, uint32_t, float,
+                                PlacementContext*, int&)
+{
+    // The ground plane z = -Sink, its normal the up axis.
+    const float afPlane[4] = {0.0f, 0.0f, 1.0f, RecordFloat(kShapeSink)};
+    ZelVector3 vPoint;
+    float fT = 0.0f;
+    if (!IntersectRayWithPlane(afPlane, vOrigin, vDirection, vPoint, fT))
+        return false;
+    hit.m_afPosition[0] = vPoint.x;
+    hit.m_afPosition[1] = vPoint.y;
+    hit.m_afPosition[2] = vPoint.z;
+    const float afAxes[3][3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+    for (int i = 0; i < 3; ++i)
+    {
+        hit.m_afTangent[i] = afAxes[0][i];
+        hit.m_afBinormal[i] = afAxes[1][i];
+        hit.m_afNormal[i] = afAxes[2][i];
+    }
+    return true;
+}
+
+bool CStartNode::GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart, const ZelVector3&,
+                                   const ZelVector3&, const ZelVector3&) const
+{
+    fFrom = -1.0f;
+    fTo = 0.0f;
+    nPart = 0;
+    CNodeTreeModel* pTreeModel = GetTreeModel();
+    const NodeDrawModel* pModel = pTreeModel != nullptr ? pTreeModel->GetDrawModel() : nullptr;
+    if (pModel == nullptr || (pModel->GetDrawFlags() & kDrawFlagZones) == 0)
+        return false;
+    const float fSink = RecordFloat(kShapeSink);
+    const float fZ = vPoint.z + fSink;
+    const float fDistance = Length(ZelVector3(vPoint.x, vPoint.y, fZ));
+    if (!(fDistance < m_fRadius))
+        return false;
+    // Undo the roll that placement adds: the point in the frame turned by
+    // -180 x Roll degrees.
+    const float fTurn = -kPi * RecordFloat(kShapeRoll);
+    const float fX = vPoint.x * std::cos(fTurn) - vPoint.y * std::sin(fTurn);
+    const float fY = vPoint.x * std::sin(fTurn) + vPoint.y * std::cos(fTurn);
+    fFrom = fDistance / m_fRadius;
+    fTo = std::atan2(fY, fX) / kTwoPi;
+    return true;
+}
+
+void CStartNode::GetUpVector(float afUp[4]) const
+{
+    afUp[0] = 0.0f;
+    afUp[1] = 0.0f;
+    afUp[2] = 1.0f;
+    afUp[3] = RecordFloat(kShapeSink);
+}
+
+void CStartNode::GetWindDataAt(float afResult[4], float, uint32_t, int& nCount) const
+{
+    for (int i = 0; i < 4; ++i)
+        afResult[i] = 0.0f;
+    nCount = 0;
+}
+
+bool CStartNode::IsDrawable(bool) const
+{
+    return true;
+}
+
+bool CStartNode::IsSubtreeHidden() const
+{
+    return false;
+}
+
+bool CStartNode::IsPropertyEnabled(ZelProperty* pProperty) const
+{
+    if (pProperty == nullptr)
+        return false;
+    // File options, level-of-detail distances and the transition range are
+    // set on the generator only.
+    for (int nIndex : {46, 45, 48, 4, 5, 6, 7, 9, 47})
+    {
+        const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
+        if (pRecord != nullptr && pRecord->GetEditProperty() == pProperty)
+            return false;
+    }
+    const char* pName = pProperty->GetName();
+    return std::strstr(pName, "Apex") == nullptr && std::strstr(pName, "Degradation") == nullptr;
+}
+
+bool CStartNode::IsSeedShown(int, const GeneratorProperties&) const
+{
+    return false;
+}
+
+bool CStartNode::IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties, bool) const
+{
+    if (pProperty == nullptr)
+        return false;
+    for (int nIndex : kHiddenIndices)
+    {
+        if (static_cast<size_t>(nIndex) < properties.size() && properties[static_cast<size_t>(nIndex)] == pProperty)
+            return false;
+    }
+    const char* pName = pProperty->GetName();
+    for (const char* pPart : kHiddenPathParts)
+    {
+        if (std::strstr(pName, pPart) != nullptr)
+            return false;
+    }
+    return true;
+}
+
+void CStartNode::OnGeneratorPropertyChanged(const GeneratorProperties& properties)
+{
+    const bool bLod = PropertyBool(properties, kLodEnabled);
+    const bool bBillboards = PropertyBool(properties, 80);
+    for (size_t i : {3, 4, 5, 6, 7, 8, 9, 85, 80})
+        Enable(properties, i, bLod);
+    Enable(properties, 81, bLod && bBillboards);
+    Enable(properties, 82, bLod && bBillboards);
+
+    const bool bDegradation = PropertyBool(properties, 33);
+    for (size_t i : {34, 35, 36, 37, 50, 79})
+        Enable(properties, i, bDegradation);
+    const bool bInteractive = PropertyBool(properties, 38);
+    for (size_t i : {39, 40, 41, 42, 44, 51})
+        Enable(properties, i, bInteractive);
+    Enable(properties, 43, true);
+    const bool bCollision = PropertyBool(properties, kLeafCollisionEnabled);
+    for (size_t i : {11, 12, 13, 14, 15, 16, 17, 78, 83, 84})
+        Enable(properties, i, bCollision);
+    Enable(properties, 47, !PropertyBool(properties, 46));
+
+    // Billboards take the last level of detail.
+    if (static_cast<size_t>(kLodCount) < properties.size() && properties[kLodCount] != nullptr)
+    {
+        ZelProperty* pCount = properties[kLodCount];
+        pCount->SetClamp(1, bBillboards ? 3 : 4);
+        const int nCount = pCount->GetInt();
+        if (nCount > (bBillboards ? 3 : 4))
+            pCount->SetInt(bBillboards ? 3 : 4);
+    }
+}
+
+ZelProperty* CStartNode::FindGeneratorProperty(const char* pPath) const
+{
+    CNodeGenerator* pGenerator = GetGenerator();
+    if (pGenerator == nullptr)
+        return nullptr;
+    return pGenerator->AsDisplayObject()->FindProperty(pPath);
+}
+
+void CStartNode::StoreGeneratorBool(const char* pPath, bool bToggle, bool bOn)
+{
+    ZelProperty* pProperty = FindGeneratorProperty(pPath);
+    if (pProperty == nullptr)
+        return;
+    if (bToggle)
+    {
+        pProperty->EnsureUpToDate();
+        bOn = !pProperty->GetValue().GetBool();
+    }
+    pProperty->SetBool(bOn);
+    GetGenerator()->AsDisplayObject()->UpdateProperties();
+}
+
+void CStartNode::ToggleDegradation()
+{
+    StoreGeneratorBool("Degradation:Enabled", true, false);
+}
+
+void CStartNode::SetDegradation(bool bOn)
+{
+    StoreGeneratorBool("Degradation:Enabled", false, bOn);
+}
+
+void CStartNode::ToggleInteractiveDegradation()
+{
+    StoreGeneratorBool("Interactive Degradation:Enabled", true, false);
+}
+
+void CStartNode::SetInteractiveDegradation(bool bOn)
+{
+    StoreGeneratorBool("Interactive Degradation:Enabled", false, bOn);
+}
+
+void CStartNode::ToggleLowDetailNavigation()
+{
+    StoreGeneratorBool("Interactive Degradation:Low detail navigation", true, false);
+}
+
+void CStartNode::SetLowDetailNavigation(bool bOn)
+{
+    StoreGeneratorBool("Interactive Degradation:Low detail navigation", false, bOn);
+}
+
+void CStartNode::ToggleLod()
+{
+    StoreGeneratorBool("Level of Detail:Enabled", true, false);
+}
+
+void CStartNode::SetLodPreviewStyle(int nStyle)
+{
+    ZelProperty* pProperty = FindGeneratorProperty("Level of Detail:Preview style");
+    if (pProperty == nullptr)
+        return;
+    pProperty->SetInt(nStyle);
+    GetGenerator()->AsDisplayObject()->UpdateProperties();
+}
+
+bool CStartNode::GetBillboardSettings(bool& bHorizontal, int& nAtlasSizeIndex) const
+{
+    const NodePropertyRecord* pHorizontal = GetPropertyRecord(81);
+    const NodePropertyRecord* pAtlas = GetPropertyRecord(kBillboardAtlasSize);
+    const NodePropertyRecord* pLod = GetPropertyRecord(kLodEnabled);
+    const NodePropertyRecord* pMake = GetPropertyRecord(80);
+    bHorizontal = pHorizontal != nullptr && pHorizontal->GetBool();
+    nAtlasSizeIndex = pAtlas != nullptr ? pAtlas->GetInt() : 0;
+    return pLod != nullptr && pLod->GetBool() && pMake != nullptr && pMake->GetBool();
+}
+
+int CStartNode::GetLightmapResolution(bool bForDisplay) const
+{
+    static const int kSizes[] = {16, 32, 64, 128, 256, 512, 1024, 2048, 4096};
+    const NodePropertyRecord* pTarget = GetPropertyRecord(kLightmapTargetResolution);
+    const int nTarget = pTarget != nullptr ? pTarget->GetInt() : 3;
+    int nSize = (nTarget >= 0 && nTarget <= 8) ? kSizes[nTarget] : 128;
+    if (bForDisplay)
+    {
+        const NodePropertyRecord* pMultiplier = GetPropertyRecord(kLightmapDisplayMultiplier);
+        const int nMultiplier = pMultiplier != nullptr ? pMultiplier->GetInt() : 0;
+        if (nMultiplier >= 1 && nMultiplier <= 3)
+            nSize <<= nMultiplier;
+    }
+    return nSize;
+}

@@ -1,0 +1,589 @@
+#pragma once
+
+#include "ZelVector3.h"
+#include "node/Bone.h"
+#include "node/CNodeKind.h"
+#include "node/NodeSkin.h"
+#include "node/RandomStream.h"
+#include "node/SubDivFace.h"
+#include "node/SubDivPoint.h"
+#include "nodes/CageWireRenderer.h"
+#include "nodes/SkinFlare.h"
+#include "nodes/SkinPatch.h"
+#include "nodes/SpineHandDrawnRecord.h"
+#include "nodes/SpineVertex.h"
+#include "nodes/TexCoordSettings.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class HostPaths;
+class CCageNode;
+
+// The node of subdivision branch generators: one branch whose surface is a
+// smooth subdivision skin. It grows on a cage or on another subdivision
+// branch; its nearest cage ancestor refines the quad patches of all its
+// branches together and writes the refined surface into each branch's two
+// skins (branch and cap).
+//
+// The property template (104 records), display order and seed names are
+// process-wide, built once and read-only afterwards; every index-based read
+// of a record uses the template indices below.
+//
+// Threads: the tree model computes the nodes of one level in parallel; a
+// node writes its own members and, through RegisterBranch, its cage's queue.
+class CSubDivNode : public CNodeKind<CSubDivNode>
+{
+public:
+    // Template indices read by code outside the template itself.
+    enum TemplateIndex
+    {
+        kSegmentsAccuracy = 0,
+        kSegmentsLengthStyle = 1,
+        kSegmentsRelativeLength = 2,
+        kSegmentsAbsoluteLength = 3,
+        kSegmentsRadial = 4,
+        kSegmentsCapRings = 5,
+        kSpineLengthStyle = 6,
+        kSpineLength = 7,
+        kSpineLengthPercent = 8,
+        kSpineStartAngle = 9,
+        kSpineRoll = 10,
+        kPerturbanceEnabled = 11,
+        kPerturbanceDisturbance = 12,
+        kPerturbanceSeed = 13,
+        kPerturbanceJinkFrequency = 14,
+        kPerturbanceJinkAmount = 15,
+        kPerturbanceReturn = 16,
+        kRadiusStyle = 17,
+        kAbsoluteRadius = 18,
+        kRelativeRadius = 19,
+        kIntersectionSmooth = 20,
+        kIntersectionUpperSpread = 21,
+        kIntersectionLowerSpread = 22,
+        kIntersectionRelaxScale = 23,
+        kIntersectionTexturePull = 24,
+        kIntersectionTextureDensity = 25,
+        kFlaresStyle = 26,
+        kFlaresSeed = 27,
+        kFlaresNumber = 28,
+        kFlaresBalance = 29,
+        kFlaresLength = 30,
+        kFlaresWidth = 31,
+        kFlaresHeight = 32,
+        kFlaresPinch = 33,
+        kFlaresTwist = 34,
+        kFlaresContribution = 35,
+        kCapBorder = 36,
+        kCapOffset = 37,
+        kCapLip = 38,
+        kCapLipSharpness = 39,
+        kCapAngle = 40,
+        kCapSlope = 41,
+        kBaseStyle = 42,
+        kBaseUTile = 43,
+        kBaseVTile = 44,
+        kBaseUOffset = 45,
+        kBaseVOffset = 46,
+        kBaseTwist = 47,
+        kBaseFlipTwist = 48,
+        kDetailStyle = 49,
+        kDetailUTile = 50,
+        kDetailVTile = 51,
+        kDetailUOffset = 52,
+        kDetailVOffset = 53,
+        kDetailTwist = 54,
+        kDetailClampStyle = 56,
+        kDetailClampLeft = 57,
+        kDetailClampRight = 58,
+        kDetailClampBottom = 59,
+        kDetailClampTop = 60,
+        kDetailStart = 61,
+        kCapTexCoverage = 62,
+        kCapTexAngle = 63,
+        kMaterialsBranch = 64,
+        kMaterialsCap = 65,
+        kDisplacementBranchSource = 66,
+        kDisplacementBranchMapping = 67,
+        kDisplacementBranchAmount = 68,
+        kDisplacementBranchDirectionOffset = 69,
+        kDisplacementBranchUTile = 70,
+        kDisplacementBranchVTile = 71,
+        kDisplacementBranchUOffset = 72,
+        kDisplacementBranchVOffset = 73,
+        kDisplacementBranchOffset = 74,
+        kDisplacementCapSource = 75,
+        kDisplacementCapAmount = 76,
+        kDisplacementCapUOffset = 77,
+        kDisplacementCapVOffset = 78,
+        kDisplacementCapUVTile = 79,
+        kDisplacementCapAngle = 80,
+        kWindApply = 81,
+        kWindWeight = 82,
+        kWindRotation = 83,
+        kAmbientOcclusionOffset = 84,
+        kAmbientOcclusionContrast = 85,
+        kAmbientOcclusionMin = 86,
+        kAmbientOcclusionMax = 87,
+        kToggleHandDrawn = 88,
+        kNewCurveFit = 89,
+        kNewControlPointStyle = 90,
+        kResampleCurveFitScalar = 91,
+        kResampleControlPointStyle = 92,
+        kPhysicsBones = 93,
+        kPhysicsBoneStyle = 94,
+        kPhysicsBreakableChance = 95,
+        kLightmapScale = 99,
+        kCollisionRadiusScale = 100,
+        kSqueezeAmount = 101,
+        kSqueezeVerticalDampening = 102,
+        kContributeToCollections = 103,
+        kTemplateSize = 104
+    };
+
+    // Seed indices into GetSeedNames and the node's seed streams.
+    enum SeedIndex
+    {
+        kSeedSpine = 0,
+        kSeedSkin = 1,
+        kSeedCount = 2
+    };
+
+    // Option values of the style properties.
+    static const int kLengthStyleRelative = 1;   // "Spine:Length style"
+    static const int kSegmentsAbsolute = 1;      // "Segments:Length Style"
+    static const int kRadiusStyleAbsolute = 0;   // "Branch:Radius style"
+    static const int kBoneStyleRelative = 1;     // "Physics:Bone style"
+    // "Texture Coordinates:...:Style": 0 "Relative", 1 "U relative", 2 "V relative", 3 "Absolute".
+    static const int kTexCoordURelative = 1;
+    static const int kTexCoordVRelative = 2;
+    static const int kTexCoordAbsolute = 3;
+    // "Texture Coordinates:Detail:Clamp:Style": 0 "Both", 1 "U", 2 "V", 3 "Neither".
+    static const int kClampBoth = 0;
+    static const int kClampU = 1;
+    static const int kClampV = 2;
+    static const int kMappingOverride = 1; // "Displacement:Branch:Mapping"
+    static const int kFlaresInternal = 1;  // "Branch:Flares:Style"
+    static const int kDetailFromTop = 1;   // "Texture Coordinates:Detail:Start"
+
+    CSubDivNode();
+    // Bones, patches, control skin, spines and skins, then the base.
+    ~CSubDivNode() override;
+
+    // --- ZelPlugin and the node kind ------------------------------------------------------
+    ZelGuid GetClassId() const override;
+    // "SubDiv".
+    const char* GetTypeName() const override;
+    const char* GetKindName() const override;
+    ZelGuid GetKindId() const override;
+    // "Random Seeds:Spine", "Random Seeds:Skin".
+    const std::vector<std::string>& GetSeedNames() const override;
+    const std::vector<PropertyTemplateRecord>& GetPropertyTemplate() const override;
+    const std::vector<int32_t>& GetPropertyOrder() const override;
+    // Seed stream i; null outside the two.
+    RandomStream* GetSeed(int nIndex) override;
+    void BuildPropertyTemplate() override;
+    // The generator icon: the application folder + "/../app_data/generator_subdiv.tga".
+    static std::string GetIconFile(HostPaths& paths);
+
+    // --- model file (SubDivNodePersistence.cpp) -----------------------------------------------
+    // The node base's part; an active node (outside auto-save and undo) adds
+    // its occlusion settings and, per level of detail, both skins.
+    void WriteXml(ZelMasterXMLInterface& xml) override;
+    // Both skins of level 0, the node base's part, then the node is marked
+    // dirty.
+    void ReadXml(ZelMasterXMLInterface& xml) override;
+
+    // --- property rules and edits (SubDivNodeRules.cpp) -----------------------------------------
+    // After the node base: the first edited record that is not display-only
+    // decides the invalidation (node and cage) and asks for a compute.
+    void UpdateFromProperties() override;
+    // The node edit of "Hand Drawn:Toggle hand drawn" is a push button.
+    bool IsActionProperty(ZelProperty* pProperty) const override;
+    bool IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const override;
+    // Node side of the enable rules (length and radius styles, perturbance,
+    // "Physics:Breakable chance" never).
+    bool IsPropertyEnabled(ZelProperty* pProperty) const override;
+    // Generator side of the same rules.
+    bool IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties,
+                         bool bHandDrawn) const override;
+    // The rounding of the generator's "Physics:Bones" follows "Physics:Bone style".
+    void OnGeneratorPropertyChanged(const GeneratorProperties& properties) override;
+    // The rounding of the node edit of "Physics:Bones".
+    void SyncEditedProperties() override;
+    // Six tabs: Gen, Spine, Branch, Cap, Material, Animation.
+    void GetPropertyGroups(std::vector<PropertyGroup>& groups) const override;
+    // Clears the "Wind:Weight" and "Wind:Rotation" edits, then the base.
+    void ResetGeneration() override;
+    // Clears the "Lightmap:Scale" edit, then the base.
+    void ResetLightmapScalar() override;
+    // "Spine:Perturbance:Enabled" off on the generator.
+    void ConvertToHandDrawn(const GeneratorProperties& properties) override;
+    // "Wind:Apply" of the generator.
+    void SetGeneratorToggle(bool bValue, const GeneratorProperties& properties) override;
+
+    // --- compute and queries (SubDivNodeQueries.cpp) ------------------------------------------
+    float GetLength() const override { return m_fLength; }
+    // Reference length of the generator's branches: "Spine:Length", or for
+    // a relative length the single parent generator's times "Spine:Length %".
+    float GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorProperties& properties) const override;
+    // The start on the parent (a cage, or a subdivision branch below a cage,
+    // whose skin the branch is attached to) and the skeleton grown from it;
+    // an empty skeleton without a place (SubDivNodeSkeleton.cpp).
+    void ComputeSkeleton() override;
+    // Materials (0 takes the parent's), skin spine, control skin and patches;
+    // nothing without a skeleton or a valid position.
+    void ComputeGeometry() override;
+    // The skin-spine point at the parameter, its frame turned by the angle
+    // (a fraction of a turn) about Z, and the distance from the tree's base;
+    // the point sinks along the spine by the node's sink. False after a
+    // failed attachment or past the spine's end (SubDivNodeChildFrames.cpp).
+    bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
+                           ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext* pContext,
+                           uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bOnSurface) override;
+    // 0.85 x the skin spine's radius at the parameter (second radius in
+    // fFullRadius); 0 and 0 on an empty spine or past its end.
+    float GetRadiusAt(float fStart, uint32_t uiSeedId, float& fFullRadius) const override;
+    // 64 gives the branch material, 65 the cap material, others 0.
+    int GetMaterialIndexOf(int nPropertyIndex) const override;
+    // Asset use (SubDivNodeAssetUsage.cpp), then the children's: the
+    // computed branch material (parent fallback included) is copied whole,
+    // the cap material packed; the cleanup counts the node's own positive
+    // branch and cap materials and a displacement source of 0 or above.
+    void CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas) override;
+    void CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
+                           std::set<int>& displacements, std::set<int>& masks) override;
+    // 0 the branch skin, 1 the cap skin, others null.
+    NodeSkin* GetSubdivisionLevel(int nSide) const override;
+    // The skin spine's wind data at the parameter and the node's wind level.
+    void GetWindDataAt(float afResult[4], float fPercent, uint32_t uiIndex, int& nCount) const override;
+    // Trunk-level branches add their start and length; a removed branch
+    // hides its subtree.
+    void CollectWindExtents(ZelVector3& vSum, int& nCount, float& fMaxLength) const override;
+    // The identity turned about -X by the start angle.
+    ZelMatrix3 GetHandDrawnFrame() const override;
+    // A new drawn path starts at the first branch-skin vertex; nothing
+    // without one.
+    void OnHandDrawnChanged(ZelVector3& vPosition, float& fValue, ZelVector3& vDirection) const override;
+    float GetHandDrawnPointSpacing() const override;
+    int GetHandDrawnPointStyle() const override;
+    float GetControlPointSpacing() const override;
+    int GetControlPointStyle() const override;
+    // The node's four "Ambient Occlusion" values.
+    void GetOcclusionParameters(float& fOffset, float& fContrast, float& fMinimum, float& fMaximum) const override;
+    // The nearest cage ancestor, or null.
+    CNode* GetCage() const override;
+
+    // --- mesh collections ----------------------------------------------------------------------
+    // The cage generator's enabled collections, then the children.
+    void CollectBeforeForces(std::set<int>& ids) override;
+    // The node has a cage and a mesh force on one of its collections.
+    bool HasForcedCollection() const override;
+    void CollectAfterForces(const std::set<int>& changed) override;
+    bool UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const override;
+    bool TakesPartInPass(int nPass) const override;
+    // The branch hands its welded control mesh to its cage's collections.
+    bool ContributesToCollections() const;
+
+    // --- constant answers ----------------------------------------------------------------------
+    bool ShowsGeneratorProperties() const override { return false; }
+    bool NeedsLeafPass() const override { return true; }
+    bool CanParentGenerators() const override { return true; }
+    // Materials of 0 take the parent's, so the lists offer "Inherited".
+    bool HasMultiMaterialGroups() const override { return true; }
+    bool SupportsHandDrawn() const override { return true; }
+    bool IsHoverable() const override { return true; }
+    bool IsBranchGenerator() const override { return true; }
+    bool IsCageDependent() const override { return true; }
+    int GetWindGroup() const override { return kWindWeight; }
+    int CountPolygons(int) const override { return 0; }
+    // The raw export carries no subdivision geometry.
+    void ExportRawGeometry(int, std::string&, std::vector<uint8_t>&) override {}
+    // As the cage: a valid position suffices, the skin is not asked for.
+    bool IsDrawable(bool bWithAncestors) const override;
+
+    bool IsSubdivisionBranch() const override { return true; }
+    // Ambient-occlusion samples: the children's first, then (active nodes,
+    // flags bit 0) every branch-skin and every cap-skin vertex with its
+    // material's two-sidedness (SubDivNodeWind.cpp).
+    void GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions, std::vector<float>& normals,
+                                 std::vector<uint8_t>& twoSided) override;
+
+    // --- drawing and bake passes (SubDivNodeDrawing.cpp) -----------------------------------------
+    // The branch skin (and the cap skin) of a node that is neither disabled
+    // nor deleted, when the material passes the filter and neither node nor
+    // generator is hidden; with a second batch only while selected (edited
+    // nodes into the second).
+    void AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant, RenderBatch* pBatch,
+                     RenderBatch* pSecond) override;
+    // Nothing of its own; a removed or culled node hides its subtree.
+    void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,
+                             ZelImmediateModeBuffer* pSecond, bool bSkip, bool bIncludeUnselected) override;
+    // Skins 1 (branch) and 3 (cap) of the thread's nodes (random key modulo
+    // the thread count) into the render batches, with their render
+    // information; then the children.
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
+                             bool bSelectedOnly) override;
+    // The patch quads of a branch whose attachment failed (orange, red when
+    // the cage found a non-manifold edge) while "Cages" is shown and the
+    // branch is selected or Space is held; the normals and hints of a shown,
+    // selected branch; then, with bDrawLit, the children.
+    void DrawOverlays(bool bDrawLit, int nLod) override;
+    // "Normals": the vertex frames of both skins, 0.05 x the bounds' largest side long.
+    void DrawVertexFrameOverlay() const;
+    // "Hints": the skin spine as an orange line strip and the control
+    // vertices as points, through the skin (no depth test).
+    void DrawHintOverlay() const;
+    // The patch quads of a failed attachment, filled in the current colour.
+    void PrepareDrawing() override;
+    // Material binding of the node's own drawing (SubDivNodeMaterialBinding.cpp):
+    // category 1 binds the branch material (property kind 64), category 3
+    // the cap material (65); other categories nothing.
+    void PrepareGeometryCategory(int nCategory, int nLod) override;
+    // The node base, then (active nodes) both skins' indexed vertices.
+    void ExpandBounds(ZelBox& box) const override;
+    // Children first, then (active nodes, flags bit 0) one sample per
+    // branch-skin vertex and per cap-skin vertex.
+    void ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex) override;
+    // The patch quads the overlays draw; empty unless the attachment failed.
+    CageWireRenderer::WireQuads BuildPatchQuads(const ZelRgba& color) const;
+
+    // --- lightmap passes (SubDivNodeLightmap.cpp) ------------------------------------------------
+    // Level 0 of an active node (selected, with the flag): both skins back
+    // up their coordinates and enter the layout, the branch skin untwisted
+    // when it gets an entry of its own; then the children.
+    void RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout) override;
+    // The node's own part (below), then the children.
+    void GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
+                            std::vector<uint32_t>& indexTable, int nReserved, bool bFinal) override;
+    // The node itself, where it takes part: the packed layout into both
+    // skins (the branch skin along its "Lightmap:Scale" curve), their
+    // coordinates per index entry into the list (with the positions when
+    // asked) and the owner list, when given, padded with the node up to
+    // one entry per coordinate pair; the children are not visited.
+    void GatherOwnUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
+                               std::vector<const CNode*>* pOwners, std::vector<float>* pPositions);
+    void RestoreTexCoords(int nLod) override;
+    void ApplyUnwrappedUvs(int nLod) override;
+    // Level 0, active, and selected when the flag asks for it.
+    bool TakesPartInLightmap(int nLod, int nFlag) const;
+    // The base twist, turned for even seeds with "Flip twist".
+    float GetLightmapTwist() const;
+
+
+    // --- skeleton (SubDivNodeSkeleton.cpp) ------------------------------------------------------
+    // The procedural skeleton from the start position and frame: start angle
+    // and roll, disturbance and jinks from two seeded streams, the pull back
+    // to the initial direction, forces and collisions.
+    void GrowSpine();
+    // Releases the patches the branch hides on its parent, empties skeleton,
+    // skin spine and bounds and leaves the node placed nowhere.
+    void ClearSkeleton();
+    // The footprint spreads the parent's skin attachment asks of the branch:
+    // its upper and lower spreads, the lower one widened for a start angle
+    // below 90 degrees, the upper one above (up to 5 times at 0 and 180).
+    void GetAttachSpreads(float& fUpper, float& fLower) const;
+
+    // --- control skin (SubDivNodeSkin.cpp) ------------------------------------------------------
+    // Empties skin spine, skins, patch lists and bounds.
+    void ResetSkin();
+    // The skin spine resampled from the skeleton along the segment curve,
+    // trimmed at the base on a branch parent, its frames smoothed; then its
+    // wind data. Nothing without a skeleton.
+    void BuildSkinSpine();
+    // One ring of control vertices and one seam vertex per skin-spine point,
+    // the U repeat counts, the junction texture V and the base-ring
+    // displacement. Nothing without a cage or a skin spine.
+    void BuildControlSkin();
+    // Base and detail V where the branch meets its parent's skin.
+    void ComputeJunctionTexCoords();
+    // The flares of the branch from the "Branch:Flares" records and the
+    // generator's flare dimensions (SubDivNodeFlares.cpp).
+    void BuildFlares();
+    // The sum of every flare's profile at the ring angle and spine distance.
+    float SumFlares(float fAngle, float fDistance, float fPinch, float fTwist) const;
+    // The internal flare style: every control and seam vertex sinks towards
+    // the spine by how far its flare sum lies below the largest one.
+    void CarveInternalFlares(float fMinimum, float fMaximum, float fPinch, float fTwist);
+
+    // --- skin patches (SubDivNodePatches.cpp, SubDivNodeEndPatches.cpp) -------------------------
+    // Junction, body and end patches of the control skin, then the branch
+    // queues itself with its cage. Nothing without a cage or a skin spine.
+    void BuildSkinPatches();
+    // Rim, lip and cap patches closing the tip; returns their relax weight.
+    float BuildEndPatches();
+    // The base ring's base texture coordinates with U made continuous
+    // across the parent's seam (period: the parent's U repeat count), and
+    // their mean.
+    void UnwrapBaseRingTexCoords(std::vector<float>& coordinates, float fPeriod, float afMean[2]) const;
+    // Moves the first ring, through the auxiliary offsets, onto a smoothed
+    // course between the base ring and the second ring.
+    void SmoothJunction();
+    // Detail V measured from the tip down every column of patches.
+    void FlipDetailV();
+    // A detail V clamped to [0, 1] onto the detail clamp window, when V is
+    // clamped.
+    float RemapDetailV(float v) const;
+    void GetBaseTexCoordSettings(TexCoordSettings& settings) const;
+    void GetDetailTexCoordSettings(TexCoordSettings& settings) const;
+
+    // --- wind (SubDivNodeWind.cpp) --------------------------------------------------------------
+    // The wind level and record of the branch and the wind data of every
+    // skin-spine point: the parent's at the start, or (with "Wind:Apply", at
+    // most two levels deep) a wind level of the branch's own.
+    void ComputeWindData();
+
+    // --- the branch's own queries -----------------------------------------------------------------
+    // Length before the node's size scalar.
+    float ComputeBranchLength() const;
+    // Base radius, never wider than the parent at the start.
+    float ComputeBaseRadius() const;
+    // "Spine:Start angle" x 180, clamped to [0, 180] degrees.
+    float GetStartAngle() const;
+    // The skin-spine interval holding t: upper and lower point indices and
+    // the parameter between them; false (nothing written) when no point
+    // reaches t.
+    bool FindSpineSegment(float t, size_t& nUpper, size_t& nLower, float& fParameter) const;
+
+    // --- child branches on the skin and the branch's answers to them -------------------------------
+    // (SubDivNodeSkinAttachment.cpp and the files named below)
+    // Runs on the parent. The first active body patch (in list order) whose
+    // triangles the line from vStart along the frame's Y axis meets from
+    // their front moves vStart onto the skin; the active body patches under
+    // the footprint are hidden and listed in coveredPatches, and their
+    // boundary, walked from the vertex most in line with the ring, becomes
+    // baseRing. False without a cage, after the node's own failed
+    // attachment, without a hit, when the footprint reaches a hidden,
+    // junction or end patch, and without a ring. Attachments and releases
+    // on one parent must run one after another, in child order.
+    bool PlacesChildrenOnSkin(ZelVector3& vStart, float& fParentUTileCount, const ZelMatrix3& matStartFrame,
+                              float fRadius, float fUpperSpread, float fLowerSpread, std::vector<SubDivPoint>& baseRing,
+                              std::vector<int32_t>& coveredPatches) override;
+    // Shows the listed patches and their faces again; empties the list.
+    void PrepareSkinPlacement(std::vector<int32_t>& patches) override;
+    // Index of the first active body patch the line meets (hit point in
+    // vHit); -1 for none.
+    int32_t FindSkinHit(const ZelVector3& vOrigin, const ZelVector3& vDirection, ZelVector3& vHit) const;
+    // The bend profile: (0, 0), (t, bend in degrees) at every inner
+    // skin-spine point, (1, 0); nothing below three points
+    // (SubDivNodeChildFrames.cpp).
+    void CollectSplitPoints(BendProfile& profile) const override;
+    // "Wind:Weight" back to 1 with a curve rising from the base and the
+    // parent curve of "Spine:Length"; "Wind:Rotation" back to 0 with full
+    // variance (SubDivNodeGeneratorCurves.cpp).
+    void ResetGeneratorCurves(const GeneratorProperties& properties) override;
+    // The generator icon, one image shared by every subdivision generator,
+    // relative to the application directory (SubDivNodeIcon.cpp).
+    static const char* const s_pIconPath;
+    void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override;
+
+    // --- members -------------------------------------------------------------------------------
+    RandomStream m_aSeedStreams[kSeedCount];
+    std::vector<SpineVertex> m_vecSkeleton;
+    float m_fLength = 0.0f;
+    float m_fRadius = 0.0f;
+    NodeSkin m_sBranchSkin;
+    NodeSkin m_sCapSkin;
+    // Skin spine: m_fPercent is the parameter t, m_fRadius and m_fFullRadius
+    // the two radii, m_afWind the wind data.
+    std::vector<SpineVertex> m_vecSpine;
+    std::vector<SubDivPoint> m_vecBaseRing;
+    std::vector<ZelVector3> m_vecBaseRingDisplacement;
+    float m_fUTileCount = 1.0f;
+    float m_fDetailUTileCount = 1.0f;
+    float m_fParentUTileCount = 1.0f;
+    float m_afWindData[4] = {};
+    int32_t m_nWindLevel = 0; // 1 marks a trunk-level branch
+    std::vector<SkinFlare> m_vecFlares;
+    float m_fSpineLength = 0.0f;
+    float m_fJunctionBaseV = 0.0f;
+    float m_fJunctionDetailV = 0.0f;
+    std::vector<SubDivPoint> m_vecControlVertices;
+    std::vector<SubDivPoint> m_vecSeamVertices;
+    std::vector<SkinPatch> m_vecPatches;
+    std::vector<SubDivFace> m_vecPatchFaces;
+    std::vector<int32_t> m_vecCoveredParentPatches;
+    int32_t m_nLastRowPatch = 0;
+    ZelVector3 m_vecCapCenter;
+    float m_afRootWind[4] = {};
+    uint8_t m_bNonManifold = 0;
+    uint8_t m_bAttachFailed = 0;
+    int32_t m_nInnerLipRowPatch = 0;
+    int32_t m_nBranchMaterial = 0;
+    int32_t m_nCapMaterial = 0;
+    std::vector<Bone> m_vecBones; // never filled by this class; saved under "Bones"
+
+    // --- hand-drawn branches and their handles (SubDivNodeHandDrawn.cpp, SubDivNodeControlPoints.cpp,
+    // SubDivNodeHandles.cpp) ---
+    // The skeleton along the drawn Bezier control points: control points in
+    // model space (start frame turned by the start angle, the size-scalar
+    // ratio, offsets of the same count), the sampled and resampled curve,
+    // its frames and the skeleton regrown along their turns. Nothing with
+    // fewer than two drawn points.
+    void BuildHandDrawnSpine();
+    // The regrowth along the turns between path frames: jinks without gap
+    // or power, disturbance, forces (no collisions), then frames carried
+    // along the grown points with the roll.
+    void GrowSpineAlongPath(const std::vector<ZelMatrix3>& turns);
+    // On: perturbance (unless kept) and forces off, roll, rotation and
+    // position edits cleared; then the node base.
+    void SetHandDrawn(bool bOn, const ZelVector3& vStart, const ZelMatrix3& matFrame, float fControlPointScalar,
+                      bool bKeep) override;
+    // The skeleton's points.
+    void FinishHandDrawnConversion(std::vector<ZelVector3>& points) const override;
+    // Frees the record, the drawn path and the control points; outside undo
+    // and loading the perturbance edit and the force flags come back. True.
+    bool LeaveHandDrawn() override;
+    // Control-point edits also refresh the root node and the hand-drawn
+    // generators: true.
+    bool NeedsRootRefresh() const override;
+    // The node and its cage: an edited drawing recomputes the whole cage.
+    void MarkDrawingDirty() override;
+    // Makes (once per count) and places the "cp.%d" control points.
+    void CreateControlPointObjects() override;
+    void ReleaseControlPointObjects() override;
+    // Where on this branch a child drawn from the picked point starts: the
+    // closest skin-spine parameter and the angle around the frame there of
+    // the view ray's meeting with the plane through it facing the camera.
+    bool GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart, const ZelVector3& vAxisA,
+                           const ZelVector3& vAxisB, const ZelVector3& vView) const override;
+    // --- handles (SubDivNodeHandles.cpp) ---
+    // Four handles (rotation, start angle, position, length or radius) and
+    // one per force binding while the mode shows node manipulators; a node
+    // without a position edit has none (-1).
+    void SetManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                         float fModelExtent) override;
+    // Refills the records after a compute marked them stale.
+    void UpdateManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                            float fModelExtent) override;
+    // Writes the records from the node's first on; a record past the list's
+    // end is warned about and stops the filling.
+    void FillManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                          float fModelExtent);
+    // Switching to or from hand drawn recomputes the whole cage.
+    void MarkCageOfDrawingDirty();
+    // The drawn path of the latest build; null until one.
+    std::unique_ptr<SpineHandDrawnRecord> m_pDrawnPath;
+
+private:
+    // The nearest cage ancestor as a cage.
+    CCageNode* FindCage() const;
+    // Mesh ids of the enabled collections of the cage's generator.
+    std::vector<int> GetCageCollections() const;
+    // The junction patches in the front slots, between ring 0 and the base
+    // ring handed over by the parent.
+    void BuildJunctionPatches(const float afFirstWindPair[2]);
+    // Record i's readers (a missing record reads 0; its curve factor 1).
+    float RecordFloat(int nIndex) const;
+    int RecordOption(int nIndex) const;
+    bool RecordBool(int nIndex) const;
+    int32_t RecordInt(int nIndex) const;
+    int32_t RecordEditedInt(int nIndex) const;
+    uint32_t RecordSeed(int nIndex) const;
+    float RecordProfile(int nIndex, float t) const;
+    // The tex-coord settings of a layer whose records start at nStyle
+    // (style, U tile, V tile, U offset, V offset, twist).
+    void ReadTexCoordSettings(int nStyle, TexCoordSettings& settings) const;
+};

@@ -1,0 +1,481 @@
+// The zone's mesh skins, one per level of detail, and every hook that hands
+// them to the rest of the modeler: the surface test, geometry copies, the
+// ambient-occlusion bake, the lightmap passes, asset usage and the mesh
+// collections.
+
+#include "nodes/zone/ZoneNode.h"
+
+#include "CSplineProperty.h"
+#include "HostServices.h"
+#include "ZelBezierSpline.h"
+#include "ZelDisplayObject.h"
+#include "assets/SMeshAsset.h"
+#include "node/AssetLibrary.h"
+#include "node/CNodeForce.h"
+#include "node/CNodeGenerator.h"
+#include "node/CNodeTreeModel.h"
+#include "node/LightmapParts.h"
+#include "node/NodeDrawModel.h"
+#include "node/NodePropertyRecord.h"
+#include "node/UnwrapSettings.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cstring>
+
+namespace
+{
+// A zone's mesh is one piece of the lightmap layout per level.
+const unsigned kLightmapPiece = 0;
+// The zone's own draw category, under which its mesh joins a collection.
+const int kCollectionCategory = 13;
+
+// Every index names a vertex of the level.
+bool IndicesFit(const std::vector<uint32_t>& indices, size_t nVertices)
+{
+    for (uint32_t uiIndex : indices)
+    {
+        if (uiIndex >= nVertices)
+            return false;
+    }
+    return true;
+}
+
+// a x X + b x Y + c x Z for the frame's axes.
+ZelVector3 Turn(const ZelVector3& v, const ZelVector3& x, const ZelVector3& y, const ZelVector3& z)
+{
+    return v.x * x + v.y * y + v.z * z;
+}
+
+AssetLibrary* LibraryOf(const CNode& node)
+{
+    CNodeTreeModel* pModel = node.GetTreeModel();
+    return pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
+}
+} // namespace
+
+// --- building the skins --------------------------------------------------------------------------
+
+void CZoneNode::MakeEmptySkins(size_t nCount)
+{
+    m_vSkins.clear();
+    m_vSkins.resize(nCount);
+}
+
+void CZoneNode::BuildMeshSkins()
+{
+    CNodeTreeModel* pModel = GetTreeModel();
+    const int nLevels = (pModel != nullptr && pModel->IsLodEnabled()) ? std::max(1, pModel->GetLodCount()) : 1;
+    const size_t nCount = static_cast<size_t>(nLevels);
+    if (m_vSkins.size() != nCount)
+        MakeEmptySkins(nCount);
+    SetZoneFlag(kFlagMeshActive, true);
+
+    AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
+    const int nMeshId = GetZoneMeshId();
+    const SMeshAsset* pMesh = pAssets != nullptr ? pAssets->GetMesh(nMeshId) : nullptr;
+    if (pMesh == nullptr)
+    {
+        m_vCandidates.clear();
+        m_mapMaskCandidates.clear();
+        MakeEmptySkins(nCount);
+        return;
+    }
+    const bool bCollection = pAssets->IsMeshCollection(nMeshId);
+    SetZoneFlag(kFlagMeshIsCollection, bCollection);
+
+    float afWind[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (const CNode* pParent = GetParentNode())
+    {
+        int nWindLevel = 0;
+        pParent->GetWindDataAt(afWind, m_fAbsoluteStartPercent, m_uiSeedId, nWindLevel);
+    }
+    const bool bApplyWind = RecordBool(kApplyWind);
+    const NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr;
+    const bool bQuads = pDraw != nullptr && (bApplyWind ? pDraw->GetQuadBranches() : pDraw->GetQuadLeaves());
+    const bool bActualSize = RecordBool(kUseActualSize);
+    const float fSize = RecordFloat(kMeshesSize);
+    const float fSizeScalar = GetSizeScalar();
+    const ZelVector3 x = m_matFrame.Column(0);
+    const ZelVector3 y = m_matFrame.Column(1);
+    const ZelVector3 z = m_matFrame.Column(2);
+
+    for (int t = 0; t < nLevels; ++t)
+    {
+        NodeSkin& skin = m_vSkins[static_cast<size_t>(t)];
+        const float u = nLevels < 2 ? 0.0f : static_cast<float>(t) / static_cast<float>(nLevels - 1);
+        int nLevel = MeshLevelFor(RecordCurve(kLevelOfDetail, u));
+        if (nLevel < 0)
+        {
+            skin.Reset();
+            continue;
+        }
+        while (nLevel > 0 && pMesh->Lods[nLevel].Vertices.empty())
+            --nLevel;
+        const SMeshLod& lod = pMesh->Lods[nLevel];
+        const size_t nVertices = lod.Vertices.size();
+        // A level whose lists do not fit together shows nothing.
+        if (nVertices > UINT32_MAX || lod.Indices.size() > UINT32_MAX || lod.Indices.size() % 3 != 0 ||
+            !IndicesFit(lod.Indices, nVertices) ||
+            (bQuads && (lod.QuadIndices.size() % 4 != 0 || !IndicesFit(lod.QuadIndices, nVertices))) ||
+            !skin.ResizeVertices(static_cast<uint32_t>(nVertices)) ||
+            !skin.ResizeIndices(static_cast<uint32_t>(lod.Indices.size())))
+        {
+            skin.Reset();
+            continue;
+        }
+        if (!lod.Indices.empty())
+            std::memcpy(skin.GetIndices(), lod.Indices.data(), lod.Indices.size() * sizeof(uint32_t));
+        if (bQuads && skin.ResizeQuadIndices(static_cast<uint32_t>(lod.QuadIndices.size())))
+        {
+            if (!lod.QuadIndices.empty())
+                std::memcpy(skin.GetQuadIndices(), lod.QuadIndices.data(),
+                            lod.QuadIndices.size() * sizeof(uint32_t));
+        }
+        else
+        {
+            skin.ClearQuadIndices(true);
+        }
+
+        const float s = (bActualSize ? lod.OrigScale : fSize) * fSizeScalar;
+        if (bCollection)
+            skin.SetAnchor(ZelVector3(), true);
+        else if (bApplyWind)
+            skin.SetAnchor(ZelVector3(), false);
+        else
+            skin.SetAnchor(m_vecCenter, true);
+        if (t == 0)
+        {
+            m_fMinHeight = FLT_MAX;
+            m_fMaxHeight = -FLT_MAX;
+        }
+
+        NodeSkinVertex* pOut = skin.GetVertices();
+        NodeSkinVertexExtra* pExtra = skin.GetExtras();
+        for (size_t i = 0; i < nVertices; ++i)
+        {
+            const SMeshVertex& in = lod.Vertices[i];
+            NodeSkinVertex& out = pOut[i];
+            out.InitComplete();
+            ZelVector3 vPosition;
+            if (bCollection)
+            {
+                // Collections are stored in model space.
+                vPosition = in.Position * lod.OrigScale;
+                in.Normal.Store(out.m_afNormal);
+                in.Tangent.Store(out.m_afTangent);
+                in.Binormal.Store(out.m_afBinormal);
+                if (t == 0)
+                {
+                    m_fMinHeight = std::min(m_fMinHeight, vPosition.z);
+                    m_fMaxHeight = std::max(m_fMaxHeight, vPosition.z);
+                }
+            }
+            else
+            {
+                const ZelVector3 q = s * in.Position;
+                if (t == 0)
+                {
+                    m_fMinHeight = std::min(m_fMinHeight, q.z);
+                    m_fMaxHeight = std::max(m_fMaxHeight, q.z);
+                }
+                vPosition = Turn(q, x, y, z);
+                if (bApplyWind)
+                    vPosition += m_vecCenter;
+                Turn(in.Normal, x, y, z).Store(out.m_afNormal);
+                Turn(in.Tangent, x, y, z).Store(out.m_afTangent);
+                Turn(in.Binormal, x, y, z).Store(out.m_afBinormal);
+            }
+            vPosition.Store(out.m_afPosition);
+            vPosition.Store(out.m_afLodPosition);
+            out.m_afTexCoord[0] = in.TexCoords[0];
+            out.m_afTexCoord[1] = in.TexCoords[1];
+            out.m_afDetailTexCoord[0] = in.TexCoords2[0];
+            out.m_afDetailTexCoord[1] = in.TexCoords2[1];
+            std::copy(afWind, afWind + 4, out.m_afWindBranch);
+            out.m_afWindNonBranch[0] = 0.0f;
+            out.m_afWindNonBranch[1] = 0.0f;
+            out.m_afBlendTexCoord[0] = 0.0f;
+            out.m_afBlendTexCoord[1] = 0.0f;
+            out.m_afBlendTexCoord[2] = 1.0f;
+            out.m_afBlendDetailTexCoord[0] = 0.0f;
+            out.m_afBlendDetailTexCoord[1] = 0.0f;
+
+            NodeSkinVertexExtra& extra = pExtra[i];
+            std::memset(static_cast<void*>(&extra), 0, sizeof(NodeSkinVertexExtra));
+            extra.m_afAmbientOcclusion[3] = 1.0f;
+            extra.m_afUnwrappedUv[0] = in.LightmapTexCoords[0];
+            extra.m_afUnwrappedUv[1] = in.LightmapTexCoords[1];
+        }
+        // Occlusion read from a file or left by a bake goes back in while it
+        // fits the vertices.
+        skin.ApplyAmbientOcclusion(false, false);
+    }
+    BuildCandidates();
+    if (RecordBool(kIncludeInModel))
+        SetStateFlag(kStateHasSkin, true);
+}
+
+NodeSkin* CZoneNode::MeshSkin(int nLod)
+{
+    if (!IsMeshActive() || nLod < 0 || static_cast<size_t>(nLod) >= m_vSkins.size())
+        return nullptr;
+    return &m_vSkins[static_cast<size_t>(nLod)];
+}
+
+const NodeSkin* CZoneNode::MeshSkin(int nLod) const
+{
+    return const_cast<CZoneNode*>(this)->MeshSkin(nLod);
+}
+
+bool CZoneNode::ContributesGeometry(int nLod) const
+{
+    const NodeSkin* pSkin = MeshSkin(nLod);
+    return pSkin != nullptr && IsActiveInTree() && RecordBool(kIncludeInModel) && pSkin->GetVertexCount() > 0;
+}
+
+bool CZoneNode::PassesSelection(int nFlag) const
+{
+    if (nFlag == 0 || IsSelected())
+        return true;
+    const ZelDisplayObject* pGenerator = m_pGenerator != nullptr ? m_pGenerator->AsDisplayObject() : nullptr;
+    return pGenerator != nullptr && pGenerator->IsSelected();
+}
+
+// --- queries -------------------------------------------------------------------------------------
+
+bool CZoneNode::HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float, NodeSkinVertex& hit,
+                               NodeSkinVertexExtra& hitExtra, uint32_t, float fSize, PlacementContext*, int&)
+{
+    const NodeSkin* pSkin = MeshSkin(0);
+    if (pSkin == nullptr)
+        return false;
+    float fDistance = 0.0f;
+    if (!pSkin->RayCast(vOrigin, vDirection, hit, hitExtra, fDistance, FLT_MAX, 0, true, false, 1.0f))
+        return false;
+    // The caller's size bounds how far a child may reach for the surface.
+    return fDistance <= 20.0f * fSize;
+}
+
+bool CZoneNode::CreateMeshAssetGeometry(int nCategory, int, std::vector<NodeSkinVertex>& vertices,
+                                        std::vector<uint32_t>& indices, int&, bool) const
+{
+    // The zone's meshes are one piece whatever category they draw in: it
+    // answers at category 0 only, so a gathering over every category takes
+    // them once.
+    if (nCategory != 0 || !RecordBool(kMeshesEnable) || m_vSkins.empty())
+        return false;
+    m_vSkins[0].CopyVerticesOut(vertices, indices);
+    return true;
+}
+
+// --- ambient occlusion ---------------------------------------------------------------------------
+
+void CZoneNode::GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions,
+                                        std::vector<float>& normals, std::vector<uint8_t>& twoSided)
+{
+    CNode::GatherOcclusionGeometry(nLod, nMask, positions, normals, twoSided);
+    if ((nMask & 8) == 0 || !ContributesGeometry(nLod))
+        return;
+    const NodeSkin& skin = *MeshSkin(nLod);
+    const AssetLibrary* pAssets = LibraryOf(*this);
+    const uint8_t uiTwoSided = pAssets == nullptr || pAssets->MaterialShowsBackFaces(GetZoneMaterialId()) ? 1 : 0;
+    const ZelVector3& vAnchor = skin.GetAnchor();
+    const NodeSkinVertex* pVertices = skin.GetVertices();
+    const uint32_t n = skin.GetVertexCount();
+    positions.reserve(positions.size() + 3 * static_cast<size_t>(n));
+    normals.reserve(normals.size() + 3 * static_cast<size_t>(n));
+    twoSided.reserve(twoSided.size() + n);
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const ZelVector3 vPosition = ZelVector3::Load(pVertices[i].m_afPosition) + vAnchor;
+        positions.insert(positions.end(), {vPosition.x, vPosition.y, vPosition.z});
+        normals.insert(normals.end(), pVertices[i].m_afNormal, pVertices[i].m_afNormal + 3);
+        twoSided.push_back(uiTwoSided);
+    }
+}
+
+void CZoneNode::ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex)
+{
+    CNode::ApplyOcclusion(nLod, nMask, results, nIndex);
+    if ((nMask & 8) == 0 || !ContributesGeometry(nLod))
+        return;
+    NodeSkin& skin = *MeshSkin(nLod);
+    NodeSkinVertexExtra* pExtras = skin.GetExtras();
+    const uint32_t n = skin.GetVertexCount();
+    // Samples are never read past the list.
+    for (uint32_t i = 0; i < n && nIndex + 4 <= results.size(); ++i, nIndex += 4)
+        std::copy(results.begin() + static_cast<std::ptrdiff_t>(nIndex),
+                  results.begin() + static_cast<std::ptrdiff_t>(nIndex + 4), pExtras[i].m_afAmbientOcclusion);
+}
+
+void CZoneNode::GetOcclusionParameters(float& fOffset, float& fContrast, float& fMinimum, float& fMaximum) const
+{
+    fOffset = RecordFloat(kAoOffset);
+    fContrast = RecordFloat(kAoContrast);
+    fMinimum = RecordFloat(kAoMin);
+    fMaximum = RecordFloat(kAoMax);
+}
+
+// --- lightmap passes -----------------------------------------------------------------------------
+
+NodeSkin* CZoneNode::LightmapSkin(int nLod, int nFlag)
+{
+    NodeSkin* pSkin = MeshSkin(nLod);
+    return pSkin != nullptr && PassesSelection(nFlag) && IsActiveInTree() && pSkin->GetIndexCount() > 0 ? pSkin
+                                                                                                         : nullptr;
+}
+
+int CZoneNode::GetLightmapMode() const
+{
+    const UnwrapSettings& settings = GetUnwrapSettings();
+    return RecordBool(kApplyWind) ? settings.m_nBranchMode : settings.m_nMeshMode;
+}
+
+void CZoneNode::RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout)
+{
+    if (NodeSkin* pSkin = LightmapSkin(nLod, nFlag))
+    {
+        pSkin->BackupTexCoords();
+        float afSettings[4];
+        GetOcclusionParameters(afSettings[0], afSettings[1], afSettings[2], afSettings[3]);
+        GatherLightmapPart(GetLightmapMode(), layout, this, pSkin, kLightmapPiece,
+                           static_cast<unsigned>(GetZoneMaterialId()), afSettings, 0, RecordFloat(kLightmapScale));
+    }
+    CNode::RemapTexCoordsForLightmap(nLod, nFlag, layout);
+}
+
+void CZoneNode::GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
+                                   std::vector<uint32_t>& indexTable, int nReserved, bool bFinal)
+{
+    if (NodeSkin* pSkin = LightmapSkin(nLod, nFlag))
+    {
+        ApplyLightmapLayout(GetHostServices(), GetLightmapMode(), layout, this, pSkin, kLightmapPiece,
+                            static_cast<unsigned>(GetZoneMaterialId()), nullptr);
+        if (nLod == 0 || !bFinal)
+            pSkin->GatherUnwrappedUvs(coordinates, nullptr);
+    }
+    CNode::GatherUnwrappedUvs(nLod, nFlag, layout, coordinates, indexTable, nReserved, bFinal);
+}
+
+void CZoneNode::RestoreTexCoords(int nLod)
+{
+    if (nLod >= 0 && static_cast<size_t>(nLod) < m_vSkins.size())
+        m_vSkins[static_cast<size_t>(nLod)].RestoreTexCoords();
+    CNode::RestoreTexCoords(nLod);
+}
+
+void CZoneNode::ApplyUnwrappedUvs(int nLod)
+{
+    for (NodeSkin& skin : m_vSkins)
+        skin.ApplyUnwrappedUvs();
+    CNode::ApplyUnwrappedUvs(nLod);
+}
+
+void CZoneNode::ResetLightmapScalar()
+{
+    ClearRecordEdit(kLightmapScale);
+    CNode::ResetLightmapScalar();
+}
+
+void CZoneNode::ResetGeneratorCurve(const GeneratorProperties& properties)
+{
+    if (static_cast<size_t>(kLightmapScale) >= properties.size())
+        return;
+    auto* pScale = dynamic_cast<CSplineProperty*>(properties[kLightmapScale]);
+    if (pScale == nullptr)
+        return;
+    if (pScale->GetCurveValue() != 1.0f)
+    {
+        pScale->SetCurveValue(1.0f);
+        pScale->Changed();
+    }
+    if (ZelBezierSpline* pParent = pScale->EnableParentSpline())
+        pParent->SetPreset(1);
+}
+
+// --- asset usage ---------------------------------------------------------------------------------
+
+void CZoneNode::CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas)
+{
+    const int nMaterial = GetZoneMaterialId();
+    if (IsMeshActive() && RecordBool(kIncludeInModel) && nMaterial != 0)
+        copies.insert(nMaterial);
+    CNode::CollectMaterialUsage(copies, atlas);
+}
+
+void CZoneNode::CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
+                                  std::set<int>& displacements, std::set<int>& masks)
+{
+    if (IsMeshActive())
+    {
+        if (GetZoneMaterialId() > 0)
+            materials.insert(GetZoneMaterialId());
+        if (GetZoneMeshId() > 0)
+            meshes.insert(GetZoneMeshId());
+    }
+    CNode::CollectUsedAssets(unused, materials, meshes, displacements, masks);
+}
+
+// --- mesh collections ----------------------------------------------------------------------------
+
+void CZoneNode::AfterCompute()
+{
+    CNodeTreeModel* pModel = GetTreeModel();
+    if (pModel == nullptr || m_pGenerator == nullptr)
+        return;
+    std::vector<int> enabled;
+    m_pGenerator->GetEnabledCollections(enabled);
+    const NodeSkin* pSkin = m_vSkins.empty() ? nullptr : &m_vSkins[0];
+    for (int nId : enabled)
+        pModel->CopyMeshIntoGeometry(pSkin, nId, m_vecPosition, kCollectionCategory, nullptr);
+}
+
+void CZoneNode::CollectBeforeForces(std::set<int>& ids)
+{
+    AddGeneratorCollections(ids);
+    CNode::CollectBeforeForces(ids);
+}
+
+void CZoneNode::CollectAfterForces(const std::set<int>& changed)
+{
+    if (changed.count(GetZoneMeshId()) != 0 || IsReachedByChangedMeshes(changed))
+        MarkDirty();
+    CNode::CollectAfterForces(changed);
+}
+
+bool CZoneNode::UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const
+{
+    for (int nId : ids)
+    {
+        if (nId == GetZoneMeshId() || IsAffectedByMeshForce(nId))
+            return true;
+    }
+    if (m_pGenerator == nullptr)
+        return false;
+    if (bAnyCollection && m_pGenerator->AnyCollectionEnabled())
+        return true;
+    std::vector<int> enabled;
+    m_pGenerator->GetEnabledCollections(enabled);
+    return std::any_of(enabled.begin(), enabled.end(), [&ids](int nId) { return ids.count(nId) != 0; });
+}
+
+bool CZoneNode::TakesPartInPass(int nPass) const
+{
+    const AssetLibrary* pAssets = LibraryOf(*this);
+    if (nPass != 0 || pAssets == nullptr || !pAssets->HasMeshCollection())
+        return true;
+    if (m_pGenerator != nullptr && m_pGenerator->AnyCollectionEnabled())
+        return true;
+    // A zone waits for the collections its forces or its mesh read.
+    for (const NodeForceProperty& entry : m_vForceProperties)
+    {
+        if (entry.m_pForce == nullptr || !IsForceActive(entry))
+            continue;
+        const int nMesh = entry.m_pForce->GetMeshAssetId();
+        if (nMesh >= 0 && pAssets->IsMeshCollection(nMesh))
+            return false;
+    }
+    const int nMesh = GetZoneMeshId();
+    return !(RecordBool(kMeshesEnable) && nMesh != 0 && pAssets->IsMeshCollection(nMesh));
+}
