@@ -6,6 +6,7 @@
 // and look at the rewritten files before committing them.
 
 #include "ActivateWindow.h"
+#include "CConsoleView.h"
 #include "CEditorHost.h"
 #include "CPropertyBar.h"
 #include "CScrollableToolbox.h"
