@@ -14,6 +14,7 @@
 #include "assets/ObjMeshFile.h"
 #include "assets/TextMeshFile.h"
 #include "import/FbxPreviewHolder.h"
+#include "import/SceneFileBudget.h"
 #include "Core/Core.h"
 #include "Core/ErrorHandler.h"
 
@@ -118,10 +119,10 @@ bool WithinFileLimit(const std::string& strFileName, const SImportLimits& limits
 {
     std::error_code error;
     const uint64_t nSize = std::filesystem::file_size(strFileName, error);
-    if (error || nSize <= limits.MaxFileBytes)
+    std::string strError;
+    if (error || CheckFileSizeLimit(nSize, limits, strError))
         return true;
-    strReason = " [the file has " + std::to_string(nSize) + " bytes, beyond the import limit of " +
-                std::to_string(limits.MaxFileBytes) + " bytes]";
+    strReason = " [" + strError + "]";
     return false;
 }
 

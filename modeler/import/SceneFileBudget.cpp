@@ -159,8 +159,9 @@ bool CheckContent(std::string_view head, uint64_t nSize, const std::string& strE
     }
     return true;
 }
+} // namespace
 
-bool CheckSize(uint64_t nSize, const SImportLimits& limits, std::string& strError)
+bool CheckFileSizeLimit(uint64_t nSize, const SImportLimits& limits, std::string& strError)
 {
     if (nSize <= limits.MaxFileBytes)
         return true;
@@ -168,7 +169,6 @@ bool CheckSize(uint64_t nSize, const SImportLimits& limits, std::string& strErro
                std::to_string(limits.MaxFileBytes) + " bytes";
     return false;
 }
-} // namespace
 
 bool CheckSceneFileBudget(const std::string& strPath, const SImportLimits& limits, std::string& strError)
 {
@@ -176,7 +176,7 @@ bool CheckSceneFileBudget(const std::string& strPath, const SImportLimits& limit
     const uint64_t nSize = std::filesystem::file_size(strPath, error);
     if (error)
         return true; // the reader reports what is wrong with the file
-    if (!CheckSize(nSize, limits, strError))
+    if (!CheckFileSizeLimit(nSize, limits, strError))
         return false;
     std::ifstream file(strPath, std::ios::binary);
     std::string strHead(static_cast<size_t>(std::min<uint64_t>(nSize, kHeadBytes)), '\0');
@@ -196,7 +196,7 @@ bool CheckSceneFileBudget(const std::string& strPath, const SImportLimits& limit
 bool CheckSceneDataBudget(const void* pData, size_t nSize, const std::string& strHint, const SImportLimits& limits,
                           std::string& strError)
 {
-    if (!CheckSize(nSize, limits, strError))
+    if (!CheckFileSizeLimit(nSize, limits, strError))
         return false;
     if (pData == nullptr)
         return true;

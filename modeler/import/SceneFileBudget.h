@@ -3,7 +3,12 @@
 #include "import/SImportLimits.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+// A file of nSize bytes against the limit on file size; false with a message
+// naming both sizes. Every mesh reader refuses an oversized file with it.
+bool CheckFileSizeLimit(uint64_t nSize, const SImportLimits& limits, std::string& strError);
 
 // Checks a scene file against the import limits before the scene library
 // reads it: its size, and the counts its header claims where they are cheap

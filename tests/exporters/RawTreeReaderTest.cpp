@@ -320,6 +320,39 @@ TEST_F(RawTreeReaderTest, CountsBeyondTheFileFailTheLoad)
     }
 }
 
+TEST_F(RawTreeReaderTest, ListCountsBeyondTheirTextFailTheLoad)
+{
+    // The comment gives the file room for every count; the lists' text does
+    // not hold that many numbers, so no list is sized by the claim.
+    const std::string strRoom = "<!--" + std::string(20000, ' ') + "-->";
+    const std::string strGeometry = "<Lods Count=\"1\"><Lod><Geometries><Geometry Type=\"Branch\" MaterialID=\"5\">";
+    const std::string strLodEnd = "</Geometry></Geometries></Lod></Lods>";
+    struct Case
+    {
+        const char* m_strName;
+        std::string m_strBody;
+    };
+    const Case aCases[] = {
+        {"vertices", strGeometry + "<Vertices Count=\"10000\"><AnchorX>1 2 3 </AnchorX></Vertices>" + strLodEnd},
+        {"indices", strGeometry + "<Indices Count=\"10000\">0 1 2 </Indices>" + strLodEnd},
+        {"quad indices", strGeometry + "<QuadIndices Count=\"10000\">0 1 2 3 </QuadIndices>" + strLodEnd},
+        {"spine vertices", "<Lods Count=\"1\"><Lod><Spines><Spine><Vertices Count=\"10000\"><PositionX>1 2 "
+                           "</PositionX></Vertices></Spine></Spines></Lod></Lods>"},
+        {"cutout vertices", "<Billboards><Cutout><Vertices Count=\"10000\"><InterpolateX>0 1 </InterpolateX>"
+                            "</Vertices></Cutout></Billboards>"},
+        {"cutout indices", "<Billboards><Cutout><Indices Count=\"10000\">0 1 2 </Indices></Cutout></Billboards>"},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.m_strName);
+        EXPECT_FALSE(LoadBody(strRoom + kMaterials + c.m_strBody));
+        ExpectDefaults(m_tree);
+        EXPECT_EQ(m_strConsole.rfind("<error> Raw tree file [" + m_folder.Path("tree.xml") + "] is damaged: ", 0), 0u)
+            << m_strConsole;
+        EXPECT_NE(m_strConsole.find("declares 10000 entries"), std::string::npos) << m_strConsole;
+    }
+}
+
 TEST_F(RawTreeReaderTest, GeometryWithBadIndicesIsDropped)
 {
     SGeometry good = MakeRawGeometry(RAW_GEOMETRY_FROND, 5, 4);

@@ -61,6 +61,32 @@ TEST(VrtFileUtility, ValuesFollowTheFileByteOrder)
     }
 }
 
+// Runs of indices, longer than one gathered chunk, come out as value-by-value
+// appends would write them, in both byte orders.
+TEST(VrtFileUtility, IndexRunsMatchSingleValuesInBothOrders)
+{
+    std::vector<uint32_t> vValues(2500);
+    for (size_t i = 0; i < vValues.size( ); ++i)
+        vValues[i] = static_cast<uint32_t>(i * 2654435761u);
+    for (const bool bSwap : { false, true })
+    {
+        CVrtFileUtility cRun;
+        CVrtFileUtility cSingle;
+        cRun.SetSwap(bSwap);
+        cSingle.SetSwap(bSwap);
+        cRun.PutByte(7);
+        cSingle.PutByte(7);
+        cRun.PutInts(vValues.data( ), vValues.size( ));
+        cRun.PutShorts(vValues.data( ), vValues.size( ));
+        for (const uint32_t uiValue : vValues)
+            cSingle.PutInt(uiValue);
+        for (const uint32_t uiValue : vValues)
+            cSingle.PutShort(static_cast<uint16_t>(uiValue));
+        EXPECT_EQ(Bytes(cSingle), Bytes(cRun)) << bSwap;
+        EXPECT_EQ(cRun.BufferSize( ), 1u + 6u * 2500u);
+    }
+}
+
 TEST(VrtFileUtility, FixedStringsAreCutOrPaddedAndPadsAlignTheFile)
 {
     CVrtFileUtility cFile;

@@ -11,9 +11,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QSpinBox>
 #include <QStringList>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace
 {
@@ -131,6 +136,24 @@ QDoubleSpinBox* MakeSpin(const char* pName)
     return pwSpin;
 }
 
+QSpinBox* MakeCountSpin(const char* pName, int nMaximum)
+{
+    QSpinBox* pwSpin = new QSpinBox;
+    pwSpin->setObjectName(Name(pName));
+    pwSpin->setRange(1, nMaximum);
+    pwSpin->setGroupSeparatorShown(true);
+    return pwSpin;
+}
+
+// A count held to a row's range; the row cannot show more than an int.
+int ToRow(uint64_t nValue, const QSpinBox* pwRow)
+{
+    return static_cast<int>(
+        std::clamp<uint64_t>(nValue, static_cast<uint64_t>(pwRow->minimum()), static_cast<uint64_t>(pwRow->maximum())));
+}
+
+const int kBytesPerMegabyteShift = 20;
+
 // A row label followed by its small note mark.
 QWidget* MakeNotedLabel(const char* pLabel, const char* pMark)
 {
@@ -181,6 +204,11 @@ CModelerPreferencesDialog::CModelerPreferencesDialog(QWidget* pParent)
     general.AddRow("Compute AO on save", m_pwAoOnSave = MakeCheck("m_pwAoOnSave"));
     m_pwUpdates = MakeCombo("m_pwUpdates", {"Daily", "Weekly", "Monthly", "Manually"});
     m_pwUpdatesLabel = general.AddRow("Check for updates", m_pwUpdates, "m_pwUpdatesLabel");
+    // Up to 1 TiB, and a day of reading.
+    general.AddRow("Largest import file (MiB)", m_pwImportMegabytes = MakeCountSpin("m_pwImportMegabytes", 1 << 20));
+    general.AddRow("Most vertices in an import", m_pwImportVertices = MakeCountSpin("m_pwImportVertices", INT_MAX));
+    general.AddRow("Most faces in an import", m_pwImportFaces = MakeCountSpin("m_pwImportFaces", INT_MAX));
+    general.AddRow("Import time limit (s)", m_pwImportSeconds = MakeCountSpin("m_pwImportSeconds", 24 * 60 * 60));
     connect(general.AddReset("pResetGeneral", "Reset general preferences"), &QPushButton::clicked, this,
             &CModelerPreferencesDialog::ResetGeneral);
 
@@ -255,6 +283,30 @@ void CModelerPreferencesDialog::ResetGeneral()
     m_pwUpdates->setCurrentIndex(0);
     m_pwMultithreading->setChecked(true);
     m_pwAoOnSave->setChecked(false);
+    ShowImportLimits(SImportLimits());
+}
+
+void CModelerPreferencesDialog::ShowImportLimits(const SImportLimits& limits)
+{
+    const uint64_t nMegabytes = (limits.MaxFileBytes >> kBytesPerMegabyteShift) +
+                                ((limits.MaxFileBytes & ((uint64_t{1} << kBytesPerMegabyteShift) - 1)) != 0 ? 1 : 0);
+    m_pwImportMegabytes->setValue(ToRow(nMegabytes, m_pwImportMegabytes));
+    m_pwImportVertices->setValue(ToRow(limits.MaxVertices, m_pwImportVertices));
+    m_pwImportFaces->setValue(ToRow(limits.MaxFaces, m_pwImportFaces));
+    const double fSeconds = std::isnan(limits.MaxSeconds)
+                                ? 0.0
+                                : std::ceil(std::clamp(limits.MaxSeconds, 0.0, double(m_pwImportSeconds->maximum())));
+    m_pwImportSeconds->setValue(static_cast<int>(fSeconds));
+}
+
+SImportLimits CModelerPreferencesDialog::GetImportLimits() const
+{
+    SImportLimits limits;
+    limits.MaxFileBytes = static_cast<uint64_t>(m_pwImportMegabytes->value()) << kBytesPerMegabyteShift;
+    limits.MaxVertices = static_cast<uint64_t>(m_pwImportVertices->value());
+    limits.MaxFaces = static_cast<uint64_t>(m_pwImportFaces->value());
+    limits.MaxSeconds = m_pwImportSeconds->value();
+    return limits;
 }
 
 void CModelerPreferencesDialog::ResetTreeWindow()

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "import/SImportLimits.h"
+
 #include <QDialog>
 
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QSpinBox;
 class QTabWidget;
 
 // The Modeler's preferences dialog ("AppPreferences"): six pages of rows
@@ -40,6 +43,10 @@ public:
     QCheckBox* m_pwAoOnSave = nullptr;
     QLabel* m_pwUpdatesLabel = nullptr;
     QComboBox* m_pwUpdates = nullptr;
+    QSpinBox* m_pwImportMegabytes = nullptr;
+    QSpinBox* m_pwImportVertices = nullptr;
+    QSpinBox* m_pwImportFaces = nullptr;
+    QSpinBox* m_pwImportSeconds = nullptr;
     // Tree Window
     QCheckBox* m_pwHighlightGeneratorsNodes = nullptr;
     QCheckBox* m_pwGradientBackground = nullptr;
@@ -66,6 +73,11 @@ public:
     QCheckBox* m_pwEnableAutosave = nullptr;
     QCheckBox* m_pwNotifyInConsole = nullptr;
     QDoubleSpinBox* m_pwAutosaveInterval = nullptr;
+
+    // The import rows: the file size in whole MiB (rounded up), counts and
+    // seconds as they are, each held to its row's range.
+    void ShowImportLimits(const SImportLimits& limits);
+    SImportLimits GetImportLimits() const;
 
 public Q_SLOTS:
     void ResetGeneral();

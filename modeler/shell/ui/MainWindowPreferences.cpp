@@ -1,15 +1,19 @@
 // The main window's preferences: applied at start, and edited in the
 // preferences dialog, whose widgets the record fills and takes back on OK.
+// The import limits live beside the record, in the mesh import setting.
 #include "shell/ui/MainWindow.h"
 
 #include "CPropertyBar.h"
 #include "Zel3dCamera.h"
+#include "assets/MeshImportSettings.h"
 #include "document/TreeDocument.h"
+#include "shell/ImportLimitSettings.h"
 #include "shell/ui/CModelerPreferencesDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QSettings>
 #include <QTabWidget>
 
 namespace
@@ -105,6 +109,10 @@ void MainWindow::ApplyPropertyBarPreferences()
 
 void MainWindow::ApplyStartPreferences()
 {
+    // Every mesh import from now on is held to the stored limits.
+    SImportLimits limits;
+    LoadImportLimits(QSettings(), limits);
+    SetMeshImportLimits(limits);
     ApplyReverseNavigation(m_sPreferences);
     ApplyPropertyBarPreferences();
     SetMultithreading(true);
@@ -117,12 +125,17 @@ void MainWindow::slotPreferences(int nPage)
         return;
     Dialog dialog(this);
     Fill(dialog, m_sPreferences);
+    dialog.ShowImportLimits(GetMeshImportLimits());
     dialog.m_pwTabs->setCurrentIndex(nPage);
     if (dialog.exec() != QDialog::Accepted)
         return;
 
     const bool bWasGradient = m_sPreferences.m_bGradientBackground;
     ReadBack(dialog, m_sPreferences);
+    // Only this dialog changes the limits: they are stored at once.
+    SetMeshImportLimits(dialog.GetImportLimits());
+    QSettings store;
+    SaveImportLimits(store, GetMeshImportLimits());
     ApplyReverseNavigation(m_sPreferences);
 
     // The next auto-save comes one full interval after the OK.

@@ -229,6 +229,11 @@ bool BuildDrawCall(SLod& sLod, std::vector<SGeometryWrapper>& vItems, SRenderSta
 
 void AppendDrawCallIndices(SDrawCall& sDrawCall, const std::vector<SGeometryWrapper>& vItems)
 {
+    size_t nIndices = sDrawCall.m_vIndices.size( );
+    for (const SGeometryWrapper& sItem : vItems)
+        if (sItem.m_pGeometry)
+            nIndices += sItem.m_pGeometry->m_vIndices.size( );
+    sDrawCall.m_vIndices.reserve(nIndices);
     for (const SGeometryWrapper& sItem : vItems)
     {
         if (!sItem.m_pGeometry)

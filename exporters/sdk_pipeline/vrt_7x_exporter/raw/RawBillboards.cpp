@@ -21,7 +21,7 @@ void ReadCutout(const pugi::xml_node& cutout, SRawBillboards& billboards, CRawXm
 {
     const pugi::xml_node vertices = cutout.child(RawTreeElement::kVertices);
     int nCount = 0;
-    if (vertices && load.ReadCount(vertices, nCount) && nCount > 0)
+    if (vertices && load.ReadListCount(vertices, nCount) && nCount > 0)
     {
         billboards.m_vCutoutVertices.assign(static_cast<size_t>(nCount), SRawCutoutVertex());
         const pugi::xml_node x = vertices.child(RawTreeElement::kInterpolateX);
@@ -33,7 +33,7 @@ void ReadCutout(const pugi::xml_node& cutout, SRawBillboards& billboards, CRawXm
     }
 
     const pugi::xml_node indices = cutout.child(RawTreeElement::kIndices);
-    if (indices && load.ReadCount(indices, nCount) && nCount > 0)
+    if (indices && load.ReadListCount(indices, nCount) && nCount > 0)
     {
         billboards.m_vCutoutIndices.assign(static_cast<size_t>(nCount), 0);
         ReadIntText(indices, billboards.m_vCutoutIndices.data(), sizeof(int32_t), nCount);
@@ -55,7 +55,7 @@ void ReadRawBillboards(const pugi::xml_node& root, SRawTree& tree, CRawXmlLoad& 
     int nCount = 0;
     if (vertical && load.ReadCount(vertical, nCount))
     {
-        billboards.m_vVertical.reserve(static_cast<size_t>(nCount));
+        billboards.m_vVertical.reserve(load.EntriesToReserve(nCount, RawTreeElement::kBillboard));
         const char* const strBillboard = RawTreeElement::kBillboard;
         for (pugi::xml_node child = vertical.child(strBillboard); child;
              child = child.next_sibling(strBillboard))

@@ -10,7 +10,7 @@ void ReadRawCollisionObjects(const pugi::xml_node& root, SRawTree& tree, CRawXml
     int nCount = 0;
     if (!objects || !load.ReadCount(objects, nCount))
         return;
-    tree.m_vCollisionObjects.reserve(static_cast<size_t>(nCount));
+    tree.m_vCollisionObjects.reserve(load.EntriesToReserve(nCount, RawTreeElement::kCollisionObject));
 
     const char* const strObject = RawTreeElement::kCollisionObject;
     for (pugi::xml_node element = objects.child(strObject); element;

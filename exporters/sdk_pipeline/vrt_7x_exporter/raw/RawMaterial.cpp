@@ -63,7 +63,7 @@ void ReadRawMaterials(const pugi::xml_node& root, SRawTree& tree, CRawXmlLoad& l
     int nCount = 0;
     if (!materials || !load.ReadCount(materials, nCount))
         return;
-    tree.m_vMaterials.reserve(static_cast<size_t>(nCount) + 1);
+    tree.m_vMaterials.reserve(load.EntriesToReserve(nCount, RawTreeElement::kMaterial) + 1);
 
     const char* const strMaterial = RawTreeElement::kMaterial;
     for (pugi::xml_node element = materials.child(strMaterial); element;

@@ -55,7 +55,7 @@ bool ParseFile(const std::string& strPath, pugi::xml_document& document, int64_t
 void ReadGeometryVertices(const pugi::xml_node& vertices, VerdaxionExporter::SGeometry& geometry, CRawXmlLoad& load)
 {
     int nCount = 0;
-    if (!load.ReadCount(vertices, nCount) || nCount == 0)
+    if (!load.ReadListCount(vertices, nCount) || nCount == 0)
         return;
     geometry.m_vVertices.resize(static_cast<size_t>(nCount));
     unsigned char* pFirst = reinterpret_cast<unsigned char*>(geometry.m_vVertices.data());
@@ -76,7 +76,7 @@ void ReadGeometryVertices(const pugi::xml_node& vertices, VerdaxionExporter::SGe
 void ReadIndexList(const pugi::xml_node& element, std::vector<uint32_t>& vIndices, CRawXmlLoad& load)
 {
     int nCount = 0;
-    if (!element || !load.ReadCount(element, nCount) || nCount == 0)
+    if (!element || !load.ReadListCount(element, nCount) || nCount == 0)
         return;
     vIndices.assign(static_cast<size_t>(nCount), 0u);
     ReadIntText(element, reinterpret_cast<int*>(vIndices.data()), sizeof(uint32_t), nCount);
@@ -207,7 +207,7 @@ void ReadRawBones(const pugi::xml_node& lodElement, SRawLod& lod, CRawXmlLoad& l
     int nCount = 0;
     if (!bones || !load.ReadCount(bones, nCount))
         return;
-    lod.m_vBones.reserve(lod.m_vBones.size() + static_cast<size_t>(nCount));
+    lod.m_vBones.reserve(lod.m_vBones.size() + load.EntriesToReserve(nCount, RawTreeElement::kBone));
     ForEachChild(bones, RawTreeElement::kBone, [&](const pugi::xml_node& element) {
         SRawBone bone;
         ReadIntAttribute(element, "ID", bone.m_nID);
@@ -230,7 +230,7 @@ void ReadRawSpines(const pugi::xml_node& lodElement, SRawLod& lod, CRawXmlLoad& 
     int nCount = 0;
     if (!spines || !load.ReadCount(spines, nCount))
         return;
-    lod.m_vSpines.reserve(lod.m_vSpines.size() + static_cast<size_t>(nCount));
+    lod.m_vSpines.reserve(lod.m_vSpines.size() + load.EntriesToReserve(nCount, RawTreeElement::kSpine));
     ForEachChild(spines, RawTreeElement::kSpine, [&](const pugi::xml_node& element) {
         if (load.Failed())
             return;
@@ -243,7 +243,7 @@ void ReadRawSpines(const pugi::xml_node& lodElement, SRawLod& lod, CRawXmlLoad& 
         spine.m_uiMaterialIndex = RawMaterialIndex(load.m_mapMaterialIndices, spine.m_nMaterialID);
         const pugi::xml_node vertices = Child(element, RawTreeElement::kVertices);
         int nVertices = 0;
-        if (vertices && load.ReadCount(vertices, nVertices) && nVertices > 0)
+        if (vertices && load.ReadListCount(vertices, nVertices) && nVertices > 0)
         {
             spine.m_vVertices.resize(static_cast<size_t>(nVertices));
             float* pFirst = &spine.m_vVertices[0].m_afPosition[0];

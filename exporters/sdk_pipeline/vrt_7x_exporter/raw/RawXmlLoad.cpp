@@ -4,6 +4,34 @@
 #include "ExporterUtilities.h"
 #include "raw/RawXmlValues.h"
 
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+// Characters of character data below element, counted until nEnough.
+int64_t TextLengthUpTo(const pugi::xml_node& element, int64_t nEnough)
+{
+    int64_t nLength = 0;
+    pugi::xml_node node = element.first_child();
+    while (node && nLength < nEnough)
+    {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            nLength += static_cast<int64_t>(strnlen(node.value(), static_cast<size_t>(nEnough - nLength)));
+        // Document order without recursion: down, else along, else up and along.
+        if (node.first_child())
+            node = node.first_child();
+        else
+        {
+            while (node != element && !node.next_sibling())
+                node = node.parent();
+            node = node == element ? pugi::xml_node() : node.next_sibling();
+        }
+    }
+    return nLength;
+}
+} // namespace
+
 uint32_t RawMaterialIndex(const RawMaterialIndexMap& mapIndices, int32_t nMaterialID)
 {
     const auto found = mapIndices.find(nMaterialID);
@@ -28,6 +56,26 @@ bool CRawXmlLoad::ReadCount(const pugi::xml_node& element, int& nCount)
         return false;
     }
     return true;
+}
+
+bool CRawXmlLoad::ReadListCount(const pugi::xml_node& element, int& nCount)
+{
+    if (!ReadCount(element, nCount))
+        return false;
+    if (TextLengthUpTo(element, nCount) < nCount)
+    {
+        Fail(FormatText("\"%s\" declares %d entries", element.name(), nCount));
+        nCount = 0;
+        return false;
+    }
+    return true;
+}
+
+size_t CRawXmlLoad::EntriesToReserve(int nCount, const char* strEntry) const
+{
+    // The shortest entry is an empty element: "<" name "/>".
+    const int64_t nLeastBytes = static_cast<int64_t>(std::strlen(strEntry)) + 3;
+    return static_cast<size_t>(std::clamp<int64_t>(m_nFileBytes / nLeastBytes, 0, std::max(nCount, 0)));
 }
 
 void CRawXmlLoad::Fail(const std::string& strFault)

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -27,6 +28,13 @@ public:
     // The element's "Count" (0 when absent) into nCount; false, noted, when
     // it exceeds the file's size. A negative count reads as 0.
     bool ReadCount(const pugi::xml_node& element, int& nCount);
+    // The same for a list sized by its count whose entries are numbers in
+    // the text below element (one list, or one per field): false, noted, when
+    // that text is shorter than the count, as every number takes a character.
+    bool ReadListCount(const pugi::xml_node& element, int& nCount);
+    // What to reserve for nCount child elements named strEntry that are
+    // appended as read: no more than the file has room for.
+    size_t EntriesToReserve(int nCount, const char* strEntry) const;
     // Notes a fault of its own; the first one is kept.
     void Fail(const std::string& strFault);
     bool Failed() const { return !m_strFault.empty(); }

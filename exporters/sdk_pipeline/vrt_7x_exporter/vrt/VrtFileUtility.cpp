@@ -1,9 +1,11 @@
 #include "vrt/VrtFileUtility.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Core/CoreAssert.h"
 #include "Core/ErrorHandler.h"
@@ -139,15 +141,56 @@ void CVrtFileUtility::Append(const void* pBytes, size_t uiCount)
     std::memcpy(m_aBuffer.data( ) + uiSize, pBytes, uiCount);
 }
 
-void CVrtFileUtility::PutOrdered(uint32_t uiValue, int nBytes)
+void CVrtFileUtility::Reserve(size_t uiCount)
 {
-    unsigned char auiBytes[4];
+    // Some room beyond: the padding and the string table that follow the
+    // geometry must not copy the whole buffer once more.
+    const size_t c_uiSlack = 64 * 1024;
+    const size_t uiNeeded = m_aBuffer.size( ) + uiCount;
+    if (uiNeeded <= m_aBuffer.capacity( ) || m_aBuffer.IsExternalMemory( ))
+        return;
+    m_aBuffer.reserve(std::max(uiNeeded + c_uiSlack, 2 * m_aBuffer.capacity( ) + 1));
+}
+
+void CVrtFileUtility::StoreOrdered(uint32_t uiValue, int nBytes, unsigned char* pOut) const
+{
     for (int i = 0; i < nBytes; ++i)
     {
         const int nShift = 8 * (m_bSwap ? nBytes - 1 - i : i);
-        auiBytes[i] = static_cast<unsigned char>(uiValue >> nShift);
+        pOut[i] = static_cast<unsigned char>(uiValue >> nShift);
     }
+}
+
+void CVrtFileUtility::PutOrdered(uint32_t uiValue, int nBytes)
+{
+    unsigned char auiBytes[4];
+    StoreOrdered(uiValue, nBytes, auiBytes);
     Append(auiBytes, static_cast<size_t>(nBytes));
+}
+
+// In chunks of values, one append each.
+void CVrtFileUtility::PutOrderedRun(const uint32_t* pValues, size_t uiCount, int nBytes)
+{
+    const size_t c_uiChunk = 1024;
+    unsigned char auiBytes[c_uiChunk * 4];
+    Reserve(uiCount * size_t(nBytes));
+    for (size_t uiFirst = 0; uiFirst < uiCount; uiFirst += c_uiChunk)
+    {
+        const size_t uiValues = uiCount - uiFirst < c_uiChunk ? uiCount - uiFirst : c_uiChunk;
+        for (size_t i = 0; i < uiValues; ++i)
+            StoreOrdered(pValues[uiFirst + i], nBytes, auiBytes + i * size_t(nBytes));
+        Append(auiBytes, uiValues * size_t(nBytes));
+    }
+}
+
+void CVrtFileUtility::PutInts(const uint32_t* pValues, size_t uiCount)
+{
+    PutOrderedRun(pValues, uiCount, 4);
+}
+
+void CVrtFileUtility::PutShorts(const uint32_t* pValues, size_t uiCount)
+{
+    PutOrderedRun(pValues, uiCount, 2);
 }
 
 void CVrtFileUtility::PutByte(uint32_t uiValue)
@@ -266,9 +309,9 @@ void CVrtFileUtility::InsertStringTable(uint32_t uiOffset)
     if (!CORE_ASSERT(uiOffset <= m_aBuffer.size( ), "CArray index out of range"))
         return;
 
-    CArray<unsigned char, 1> aSaved(m_aBuffer);
-    m_aBuffer.resize(0);
-
+    // The table is serialised behind the records, then moved to uiOffset: the
+    // records shift once, in place.
+    const size_t uiRecordsEnd = m_aBuffer.size( );
     PutInt(static_cast<uint32_t>(m_aStringTable.size( )));
     for (size_t i = 0; i < m_aStringTable.size( ); ++i)
     {
@@ -283,12 +326,13 @@ void CVrtFileUtility::InsertStringTable(uint32_t uiOffset)
         Append(c_auiZeros, PaddedLength(uiLength) - uiLength);
     }
 
-    CArray<unsigned char, 1> aTable(m_aBuffer);
-    m_aBuffer.resize(0);
-    Append(aSaved.data( ), uiOffset);
-    Append(aTable.data( ), aTable.size( ));
-    Append(aSaved.data( ) + uiOffset, aSaved.size( ) - uiOffset);
-    CORE_ASSERT(!m_aBuffer.empty( ), "!aNewBuffer.empty( )");
+    const size_t uiTableSize = m_aBuffer.size( ) - uiRecordsEnd;
+    if (uiTableSize == 0)
+        return;
+    unsigned char* pBytes = m_aBuffer.data( );
+    const std::vector<unsigned char> vTable(pBytes + uiRecordsEnd, pBytes + uiRecordsEnd + uiTableSize);
+    std::memmove(pBytes + uiOffset + uiTableSize, pBytes + uiOffset, uiRecordsEnd - uiOffset);
+    std::memcpy(pBytes + uiOffset, vTable.data( ), uiTableSize);
 }
 
 } // namespace Verdaxion

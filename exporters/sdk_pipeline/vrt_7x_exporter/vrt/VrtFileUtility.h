@@ -66,6 +66,15 @@ public:
     void                    PutVec3(float fX, float fY, float fZ);
     void                    PutHalf(const uint16_t* pHalf);
     void                    PutBytes(const void* pBytes, size_t uiCount);
+    // Each value in the file's order: all 32 bits, or the low 16 bits.
+    void                    PutInts(const uint32_t* pValues, size_t uiCount);
+    void                    PutShorts(const uint32_t* pValues, size_t uiCount);
+    // The low nBytes (2 or 4) bytes of the value in the file's order, at
+    // pOut; what Put* appends, for callers that gather a record first.
+    void                    StoreOrdered(uint32_t uiValue, int nBytes, unsigned char* pOut) const;
+    // Room for uiCount more bytes, so a long run of appends copies the
+    // buffer at most once.
+    void                    Reserve(size_t uiCount);
     // Exactly nLength bytes: the text cut to nLength, or padded with zeros.
     void                    PutFixedString(const char* pText, int nLength);
     // The record's bytes, each member in file order as its table row says.
@@ -84,6 +93,7 @@ private:
     // Appends whole or not at all; a buffer on external memory never grows.
     void                    Append(const void* pBytes, size_t uiCount);
     void                    PutOrdered(uint32_t uiValue, int nBytes);
+    void                    PutOrderedRun(const uint32_t* pValues, size_t uiCount, int nBytes);
     bool                    WriteBuffer(const char* pTempPath);
 
     bool                        m_bSwap;

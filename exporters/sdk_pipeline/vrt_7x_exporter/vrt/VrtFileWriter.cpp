@@ -404,20 +404,31 @@ void CVrtFileWriter::WriteGeometry(void)
         }
     }
 
+    // The vertices and indices of every call in one reservation.
+    size_t uiGeometryBytes = 0;
+    for (const SLod& sLod : vLods)
+        for (const SDrawCall& sDrawCall : sLod.m_vDrawCalls)
+            uiGeometryBytes += size_t(sDrawCall.NumVertices( )) * VertexSizeOf(sDrawCall) +
+                               sDrawCall.m_vIndices.size( ) * (sDrawCall.m_b32BitIndices ? 4 : 2) + 3;
+    m_cVrtFile.Reserve(uiGeometryBytes);
+
     for (const SLod& sLod : vLods)
     {
         for (const SDrawCall& sDrawCall : sLod.m_vDrawCalls)
         {
             WriteVertices(sDrawCall);
             if (sDrawCall.m_b32BitIndices)
-                for (uint32_t uiIndex : sDrawCall.m_vIndices)
-                    m_cVrtFile.PutInt(uiIndex);
+                m_cVrtFile.PutInts(sDrawCall.m_vIndices.data( ), sDrawCall.m_vIndices.size( ));
             else
-                for (uint32_t uiIndex : sDrawCall.m_vIndices)
-                    m_cVrtFile.PutShort(static_cast<uint16_t>(uiIndex));
+                m_cVrtFile.PutShorts(sDrawCall.m_vIndices.data( ), sDrawCall.m_vIndices.size( ));
             m_cVrtFile.PadToFour( );
         }
     }
+}
+
+size_t CVrtFileWriter::VertexSizeOf(const SDrawCall& sDrawCall) const
+{
+    return m_pTreeData->m_v3dRenderStates[size_t(sDrawCall.m_nRenderStateIndex)].m_sVertexDecl.m_uiVertexSize;
 }
 
 void CVrtFileWriter::WriteVertices(const SDrawCall& sDrawCall)
@@ -445,10 +456,12 @@ void CVrtFileWriter::WriteVertices(const SDrawCall& sDrawCall)
         }
     }
 
+    // Each vertex is gathered whole and appended at once.
+    unsigned char auiVertex[VERTEX_ATTRIB_COUNT * 4 * 4];
     const int nVertices = sDrawCall.NumVertices( );
     for (int nVertex = 0; nVertex < nVertices; ++nVertex)
     {
-        const uint32_t uiVertexStart = m_cVrtFile.BufferSize( );
+        unsigned char* pOut = auiVertex;
         for (int s = 0; s < nSources; ++s)
         {
             const SComponentSource& sSource = asSources[s];
@@ -460,17 +473,24 @@ void CVrtFileWriter::WriteVertices(const SDrawCall& sDrawCall)
                 fValue = static_cast<float>(sSource.m_pInts[uiValue]);
 
             if (sSource.m_nFormat == VERTEX_FORMAT_FULL_FLOAT)
-                m_cVrtFile.PutFloat(fValue);
+            {
+                uint32_t uiBits;
+                std::memcpy(&uiBits, &fValue, 4);
+                m_cVrtFile.StoreOrdered(uiBits, 4, pOut);
+                pOut += 4;
+            }
             else if (sSource.m_nFormat == VERTEX_FORMAT_HALF_FLOAT)
             {
-                const uint16_t uiHalf = HalfOf(fValue);
-                m_cVrtFile.PutHalf(&uiHalf);
+                m_cVrtFile.StoreOrdered(HalfOf(fValue), 2, pOut);
+                pOut += 2;
             }
             else
-                m_cVrtFile.PutByte(ByteOf(fValue));
+                *pOut++ = static_cast<unsigned char>(ByteOf(fValue));
         }
-        CORE_ASSERT(m_cVrtFile.BufferSize( ) - uiVertexStart == uint32_t(sDecl.m_uiVertexSize),
+        const size_t uiVertexBytes = size_t(pOut - auiVertex);
+        CORE_ASSERT(uiVertexBytes == size_t(sDecl.m_uiVertexSize),
                     "m_cVrtFile.BufferSize( ) - siVertexStart == size_t(sVertexDecl.m_uiVertexSize)");
+        m_cVrtFile.PutBytes(auiVertex, uiVertexBytes);
     }
 }
 

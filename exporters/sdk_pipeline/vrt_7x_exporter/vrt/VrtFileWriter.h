@@ -42,6 +42,7 @@ private:
     void                    WriteRenderState(const SRenderState& sState);
     void                    WriteGeometry(void);
     void                    WriteVertices(const SDrawCall& sDrawCall);
+    size_t                  VertexSizeOf(const SDrawCall& sDrawCall) const;
 
     const STreeData70*      m_pTreeData;
     CVrtFileUtility         m_cVrtFile;

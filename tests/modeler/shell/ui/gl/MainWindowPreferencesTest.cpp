@@ -6,12 +6,15 @@
 // and look at the rewritten files before committing them.
 
 #include "ActivateWindow.h"
+#include "CConsoleView.h"
 #include "CEditorHost.h"
 #include "CPropertyBar.h"
 #include "CScrollableToolbox.h"
 #include "EditorUiFixture.h"
 #include "ScreenshotBaseline.h"
 #include "Zel3dCamera.h"
+#include "assets/CAssets.h"
+#include "assets/MeshImportSettings.h"
 #include "document/TreeDocument.h"
 #include "shell/ui/CMessageService.h"
 #include "shell/ui/CModelerPreferencesDialog.h"
@@ -28,18 +31,22 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <omp.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -76,6 +83,12 @@ void ShowPage(Dialog& dialog, int nPage)
     QTabBar* pwBar = dialog.m_pwTabs->tabBar();
     QTest::mouseClick(pwBar, Qt::LeftButton, Qt::NoModifier, pwBar->tabRect(nPage).center());
     ASSERT_EQ(dialog.m_pwTabs->currentIndex(), nPage);
+}
+
+void TypeInto(QSpinBox* pwSpin, const char* pText)
+{
+    pwSpin->selectAll();
+    QTest::keyClicks(pwSpin, pText);
 }
 
 void Finish(Dialog& dialog, QDialogButtonBox::StandardButton eButton)
@@ -359,6 +372,60 @@ TEST_F(MainWindowPreferencesTest, OkAppliesNavigationThreadsPropertyBarAndTheAct
     EXPECT_FALSE(Preferences().m_bGradientBackground);
     EXPECT_TRUE(pActive->NeedsRedraw());
     EXPECT_FALSE(pOther->NeedsRedraw());
+}
+
+// The import rows on the General page: shown from the limits every import
+// is held to, taken on OK, stored for the next start, and reset with the
+// page.
+TEST_F(MainWindowPreferencesTest, ImportLimitsAreShownAppliedStoredAndReset)
+{
+    Edit([](Dialog& dialog) {
+        EXPECT_EQ(dialog.m_pwImportMegabytes->value(), 2048);
+        EXPECT_EQ(dialog.m_pwImportVertices->value(), 50000000);
+        EXPECT_EQ(dialog.m_pwImportFaces->value(), 100000000);
+        EXPECT_EQ(dialog.m_pwImportSeconds->value(), 600);
+        TypeInto(dialog.m_pwImportMegabytes, "1");
+        TypeInto(dialog.m_pwImportSeconds, "30");
+        Finish(dialog, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(GetMeshImportLimits().MaxFileBytes, uint64_t{1} << 20);
+    EXPECT_EQ(GetMeshImportLimits().MaxVertices, 50000000u);
+    EXPECT_EQ(GetMeshImportLimits().MaxSeconds, 30.0);
+
+    // A mesh file one byte past a MiB no longer loads, and the refusal names the limit.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string strPath = folder.filePath("big.obj").toStdString();
+    {
+        const std::string strSquare = "v 0 0 0\nv 2 0 0\nv 2 2 0\nf 1 2 3\n#";
+        std::ofstream(strPath, std::ios::binary)
+            << strSquare << std::string((size_t{1} << 20) + 1 - strSquare.size(), 'x');
+    }
+    CAssets assets(nullptr);
+    SMeshAsset& mesh = *assets.GetMeshAt(assets.AddMesh("Mesh", -1));
+    mesh.Lods[0].FileName = strPath;
+    assets.LoadMeshLod(mesh, 0);
+    EXPECT_TRUE(mesh.Lods[0].Vertices.empty());
+    m_pWindow->textOutput->UpdateConsole();
+    EXPECT_NE(m_pWindow->textOutput->toPlainText().toStdString().find(
+                  "the file has 1048577 bytes, beyond the import limit of 1048576 bytes"),
+              std::string::npos);
+
+    // The next start reads the stored limits.
+    m_pWindow.reset();
+    SetMeshImportLimits(SImportLimits());
+    m_pWindow = std::make_unique<MainWindow>(true);
+    m_pWindow->SetMessageService(std::make_unique<SilentMessageService>());
+    EXPECT_EQ(GetMeshImportLimits().MaxFileBytes, uint64_t{1} << 20);
+    EXPECT_EQ(GetMeshImportLimits().MaxSeconds, 30.0);
+    Edit([](Dialog& dialog) {
+        EXPECT_EQ(dialog.m_pwImportMegabytes->value(), 1);
+        ClickButton(dialog.findChild<QPushButton*>("pResetGeneral"));
+        EXPECT_EQ(dialog.m_pwImportMegabytes->value(), 2048);
+        Finish(dialog, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(GetMeshImportLimits().MaxFileBytes, uint64_t{2} << 30);
+    EXPECT_EQ(GetMeshImportLimits().MaxSeconds, 600.0);
 }
 
 // One picture per page, through the window's own command.
