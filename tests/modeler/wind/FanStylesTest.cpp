@@ -206,7 +206,7 @@ TEST_F(FanStyles, TheWindSwitchFlipsOnlyWhileTheModelDrawsWithShaders)
     Fan().ToggleWind();
     EXPECT_FALSE(Fan().IsWindEnabled()) << "on is switched off";
 
-    m_model.GetDrawState().SetDrawFlags(m_model.GetDrawFlags() & ~0x800u);
+    m_model.GetDrawState().SetDrawFlags(m_model.GetDrawState().GetDrawFlags() & ~0x800u);
     RegainShaderPreview();
     EXPECT_FALSE(m_model.GetBatches().IsShaderPreviewReady()) << "shader drawing is off";
 }
