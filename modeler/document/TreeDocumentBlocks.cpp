@@ -58,11 +58,11 @@ const CollisionField kCollisionFields[] = {
 // model's initial ones, which a block without the element stands for.
 struct DrawStateFields
 {
-    int m_nDrawFlags = static_cast<int>(CTreeModel::kDefaultDrawFlags); // the flag word printed as "%d"
-    int m_nRenderMode = CTreeModel::kDefaultRenderMode;
+    int m_nDrawFlags = static_cast<int>(TreeDrawState::kDefaultDrawFlags); // the flag word printed as "%d"
+    int m_nRenderMode = TreeDrawState::kDefaultRenderMode;
     bool m_bNodeEditing = false;
 };
-static_assert(static_cast<int>(CTreeModel::kDefaultDrawFlags) == -481, "the initial flags are written as -481");
+static_assert(static_cast<int>(TreeDrawState::kDefaultDrawFlags) == -481, "the initial flags are written as -481");
 
 // The block element and its first child bear the same name.
 const char* const kDrawStateBlock = "DrawFlags";
@@ -161,7 +161,7 @@ void CTreeDocument::SerializeCollisionDialog(ZelMasterXMLInterface& xml, bool bW
 void CTreeDocument::SerializeDrawState(ZelMasterXMLInterface& xml, bool bWrite)
 {
     DrawStateFields state;
-    state.m_nDrawFlags = static_cast<int>(m_cTreeModel.GetDrawFlags());
+    state.m_nDrawFlags = static_cast<int>(m_cTreeModel.GetDrawState().GetDrawFlags());
     state.m_nRenderMode = m_cTreeModel.GetDrawState().GetRenderMode();
     state.m_bNodeEditing = m_cTreeModel.IsNodeEditingMode();
     if (bWrite)

@@ -155,7 +155,7 @@ void GenerationEditorCommands::LinkSelectedToHovered(bool bForced)
         if (pGenerator->GetLevel() >= pHovered->GetLevel())
             continue;
         std::vector<CLink*> incoming;
-        pModel->GetLinksTo(pHovered, incoming);
+        pModel->GetGraph().GetLinksTo(pHovered, incoming);
         if (!incoming.empty())
         {
             std::vector<ZelBase*> doomed;
@@ -288,7 +288,7 @@ void GenerationEditorCommands::MoveSelectedUp()
             continue;
         const int nLevel = pGenerator->GetLevel();
         std::vector<CGenerator*> children;
-        pModel->GetChildGenerators(pGenerator, children);
+        pModel->GetGraph().GetChildGenerators(pGenerator, children);
         const auto blocker = std::find_if(children.begin(), children.end(), [nLevel](const CGenerator* pChild) {
             return pChild->GetLevel() <= nLevel + 1;
         });
@@ -433,13 +433,13 @@ void GenerationEditorCommands::SelectNeighbour(int nDirection)
     else if (nDirection == 4)
     {
         std::vector<CGenerator*> children;
-        pModel->GetChildGenerators(pFrom, children);
+        pModel->GetGraph().GetChildGenerators(pFrom, children);
         pTo = children.empty() ? nullptr : children.front();
     }
     else if (!parents.empty())
     {
         std::vector<CGenerator*> siblings;
-        pModel->GetChildGenerators(parents.front(), siblings);
+        pModel->GetGraph().GetChildGenerators(parents.front(), siblings);
         const auto at = std::find(siblings.begin(), siblings.end(), pFrom);
         if (at != siblings.end())
         {

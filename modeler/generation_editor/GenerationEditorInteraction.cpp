@@ -89,7 +89,7 @@ void MakeHandDrawnTarget(const CTreeModel& model, CGenerator* pGenerator)
     if (!pGenerator->IsHandDrawn() || parents.size() != 1)
         return;
     std::vector<CGenerator*> siblings;
-    model.GetChildGenerators(parents.front(), siblings);
+    model.GetGraph().GetChildGenerators(parents.front(), siblings);
     for (CGenerator* pSibling : siblings)
         pSibling->SetHandDrawnTarget(pSibling == pGenerator);
     pGenerator->SetHandDrawnTarget(true);

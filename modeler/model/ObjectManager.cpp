@@ -66,7 +66,7 @@ CLink* CreateLink(CTreeModel* pModel, CGenerator* pSource, CGenerator* pTarget)
             if (pSource != nullptr)
             {
                 std::vector<CGenerator*> siblings;
-                pModel->GetChildGenerators(pSource, siblings);
+                pModel->GetGraph().GetChildGenerators(pSource, siblings);
                 for (CGenerator* pSibling : siblings)
                 {
                     if (pSibling != pTarget && pSibling != nullptr)

@@ -61,8 +61,8 @@ int TreeAssetTools::CreateMeshAssetFromSelection(bool bNewAsset, const std::stri
             pieceVertices.clear();
             pieceIndices.clear();
             int nMaterial = 0;
-            if (pNode->CreateMeshAssetGeometry(nCategory, m_model.GetCurrentLod(), pieceVertices, pieceIndices,
-                                               nMaterial, false))
+            if (pNode->CreateMeshAssetGeometry(nCategory, m_model.GetLevelOfDetail().GetCurrentLod(), pieceVertices,
+                                               pieceIndices, nMaterial, false))
                 AppendPiece(vertices, indices, pieceVertices, pieceIndices);
         }
     });

@@ -70,6 +70,9 @@ public:
     // While a bake or a clear rebuilds the geometry, skins drop the occlusion
     // lists saved with them once applied, so stale values never come back.
     bool DropsSavedAmbientOcclusion() const { return m_bDropSavedAmbientOcclusion; }
+    // Wind is switched off while the ambient-occlusion bake runs.
+    void SetWindSuspended(bool bSuspended) { m_bWindSuspended = bSuspended; }
+    bool IsWindSuspended() const { return m_bWindSuspended; }
 
 private:
     bool AskQuestion(const char* pTitle, const char* pText) const;
@@ -92,4 +95,7 @@ private:
     bool m_bAmbientOcclusionBaking = false;
     bool m_bAmbientOcclusionCurrent = false;
     bool m_bDropSavedAmbientOcclusion = false;
+    bool m_bWindSuspended = false;
+    // The compute's wind reads the suspension.
+    friend class TreeCompute;
 };

@@ -162,7 +162,7 @@ void TreeBakeTools::ComputeAmbientOcclusion()
     m_bDropSavedAmbientOcclusion = true;
     m_model.GetCompute().Compute();
     m_bDropSavedAmbientOcclusion = false;
-    m_model.SetLeafPassPending(false);
+    m_model.GetRootSettings().SetLeafPassPending(false);
 
     const ZelBox box = AmbientOcclusionSceneBox();
     const float fRadius = box.IsValid() ? Distance(box.m_vMin, box.m_vMax) : 0.0f;
@@ -194,8 +194,8 @@ void TreeBakeTools::ComputeAmbientOcclusion()
 
     const uint32_t uiDrawFlags = m_model.GetDrawState().m_uiDrawFlags;
     const int nRenderMode = m_model.GetDrawState().m_nRenderMode;
-    const int nLod = m_model.GetCurrentLod();
-    m_model.SetWindSuspended(true);
+    const int nLod = m_model.GetLevelOfDetail().GetCurrentLod();
+    SetWindSuspended(true);
     m_model.GetDrawState().m_uiDrawFlags = (uiDrawFlags & kShaderDrawBit) != 0 ? kBakeShaderDrawFlags : kBakeDrawFlags;
     m_model.GetDrawState().m_nRenderMode = kBakeRenderMode;
     m_model.GetSceneDrawing().SetDrawColor(ZelRgba(1.0f, 1.0f, 1.0f, 1.0f));
@@ -270,7 +270,7 @@ void TreeBakeTools::ComputeAmbientOcclusion()
     if (pApp != nullptr)
         pApp->RequestViewUpdate();
     m_bAmbientOcclusionCurrent = true;
-    m_model.SetWindSuspended(false);
+    SetWindSuspended(false);
     m_bAmbientOcclusionBaking = false;
     m_model.GetLevelOfDetail().SetLodByIndex(false);
     if (pApp != nullptr)

@@ -181,9 +181,9 @@ bool TreeBakeTools::EnsureLightmapUVs(bool bAskOnCancel)
     // The lightmap preview has nothing to show. Set directly: this may run
     // inside SetRenderMode, and the mode before the preview stays the
     // previous one.
-    if (m_model.GetDrawState().m_nRenderMode == CTreeModel::kLightmapRenderMode)
+    if (m_model.GetDrawState().m_nRenderMode == ModelDrawSettings::kLightmapRenderMode)
     {
-        m_model.GetDrawState().m_nRenderMode = CTreeModel::kDefaultRenderMode;
+        m_model.GetDrawState().m_nRenderMode = TreeDrawState::kDefaultRenderMode;
         m_model.GetDrawState().MarkBatchesDirty();
         m_model.GetDrawState().SetAllBatchesDirty(true);
         if (pApp != nullptr)

@@ -140,13 +140,13 @@ TreeCompute::TreeCompute(CTreeModel& model)
     , m_nRenderMode(model.GetDrawState().m_nRenderMode)
     , m_bBatchesDirty(model.GetDrawState().m_bBatchesDirty)
     , m_bBatchesDirtyAll(model.GetDrawState().m_bBatchesDirtyAll)
-    , m_bLeafPassPending(model.m_bLeafPassPending)
+    , m_bLeafPassPending(model.m_rootSettings.m_bLeafPassPending)
     , m_bSelectionBatchesDirty(model.GetDrawState().m_bSelectionBatchesDirty)
     , m_bHighlighting(model.GetDrawState().m_bHighlighting)
     , m_bNavigationDegraded(model.GetDrawState().m_bNavigationDegraded)
-    , m_pEditedNode(model.m_pEditedNode)
-    , m_mapPendingControlPointInserts(model.m_mapPendingControlPointInserts)
-    , m_bWindSuspended(model.m_bWindSuspended)
+    , m_pEditedNode(model.m_editTools.m_pEditedNode)
+    , m_mapPendingControlPointInserts(model.m_editTools.m_mapPendingControlPointInserts)
+    , m_bWindSuspended(model.m_bakeTools.m_bWindSuspended)
     , m_settings(model.GetRootSettings())
     , m_sCollisionGeneration(model.m_sCollisionGeneration)
 {
@@ -208,7 +208,7 @@ bool TreeCompute::Compute()
         return true;
     ZelSysApp* pApp = ZelSysApp::Instance();
 
-    if (m_nRenderMode == CTreeModel::kLightmapRenderMode && m_pRootNode != nullptr)
+    if (m_nRenderMode == ModelDrawSettings::kLightmapRenderMode && m_pRootNode != nullptr)
         m_pRootNode->MarkDirty();
     PrepareDegradation();
     m_sTimelineData.m_bGrowth = false;
@@ -388,7 +388,7 @@ bool TreeCompute::Compute()
         pApp->RequestMeshPaneRefresh(true);
         pApp->RequestViewUpdate();
     }
-    if (m_nRenderMode == CTreeModel::kLightmapRenderMode)
+    if (m_nRenderMode == ModelDrawSettings::kLightmapRenderMode)
         m_model.GetBakeTools().EnsureLightmapUVs(false);
     if (pApp != nullptr && !pApp->IsSavingDocument() && pApp->HighlightsSelectedGeneratorsNodes())
         m_bHighlighting = false;

@@ -45,7 +45,7 @@ void TreeDrawState::SetRenderMode(int nMode)
     m_nRenderMode = nMode;
     m_bSelectionBatchesDirty = true;
     m_model.GetOverlays().MarkGuidesDirty();
-    if (nMode == CTreeModel::kLightmapRenderMode)
+    if (nMode == ModelDrawSettings::kLightmapRenderMode)
         m_model.GetBakeTools().EnsureLightmapUVs(false);
     m_bBatchesDirty = true;
     m_bBatchesDirtyAll = true;

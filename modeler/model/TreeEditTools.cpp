@@ -11,4 +11,10 @@ TreeEditTools::TreeEditTools(CTreeModel& model)
 {
 }
 
+void TreeEditTools::AddEditedNode(CNode* pNode)
+{
+    if (pNode != nullptr)
+        m_vEditedNodes.push_back(pNode);
+}
+
 TreeEditTools::~TreeEditTools() = default;

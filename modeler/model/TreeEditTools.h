@@ -8,6 +8,7 @@
 #include "model/SelectionCounts.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,6 +209,17 @@ public:
     // A hand-drawn generator becomes the only hand-drawn target of its source.
     void SetHandDrawnTarget(CGenerator* pGenerator);
 
+    // The node being edited (a hand-drawn stroke's node); null when none.
+    void SetEditedNode(CNode* pNode) { m_pEditedNode = pNode; }
+    CNode* GetEditedNode() const { return m_pEditedNode; }
+    // The nodes whose properties were edited since the last frame.
+    void AddEditedNode(CNode* pNode);
+    const std::vector<CNode*>& GetEditedNodes() const { return m_vEditedNodes; }
+    void ClearEditedNodes() { m_vEditedNodes.clear(); }
+    // The node inserts control points after the knot before the next compute.
+    void QueueControlPointInsert(CNode* pNode, int nIndex) { m_mapPendingControlPointInserts[pNode] = nIndex; }
+    const std::map<CNode*, int>& GetPendingControlPointInserts() const { return m_mapPendingControlPointInserts; }
+
 private:
     // Asset drops (TreeEditToolsAssetDrops.cpp).
     struct NodeDropKind;
@@ -246,4 +258,10 @@ private:
     ZelMatrix3 m_mStrokeStartFrame;
     // Hears of the stroke's parent and node being deleted mid-stroke.
     std::unique_ptr<DeletionWatch> m_pStrokeWatch;
+
+    CNode* m_pEditedNode = nullptr;
+    std::vector<CNode*> m_vEditedNodes; // not owned
+    std::map<CNode*, int> m_mapPendingControlPointInserts;
+    // The compute reads the edited node and runs the pending inserts.
+    friend class TreeCompute;
 };

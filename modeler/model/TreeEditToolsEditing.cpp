@@ -85,7 +85,7 @@ bool SetPropertyFromText(ZelProperty* pProperty, const char* pValue)
 void ClearTargetsOfChildren(const CTreeModel& model, const CGenerator* pParent)
 {
     std::vector<CGenerator*> siblings;
-    model.GetChildGenerators(pParent, siblings);
+    model.GetGraph().GetChildGenerators(pParent, siblings);
     for (CGenerator* pSibling : siblings)
     {
         if (pSibling != nullptr)
@@ -280,7 +280,7 @@ void TreeEditTools::InvalidateCageGenerators(CGenerator* pGenerator)
     for (size_t i = 0; i < nParents; ++i)
     {
         if (above[i] != nullptr)
-            m_model.GetAncestorGenerators(above[i], above);
+            m_model.GetGraph().GetAncestorGenerators(above[i], above);
     }
     for (CGenerator* pEach : above)
     {
@@ -314,7 +314,7 @@ unsigned TreeEditTools::CountNodeEditLosses(std::vector<CGenerator*> generators,
         for (CGenerator* pGenerator : current)
         {
             if (pGenerator != nullptr)
-                m_model.GetChildGenerators(pGenerator, next);
+                m_model.GetGraph().GetChildGenerators(pGenerator, next);
         }
         current.clear();
         for (CGenerator* pChild : next)

@@ -63,7 +63,7 @@ void RefreshAfterConversion(CTreeModel& model)
 CGenerator* FindTargetBelow(const CTreeModel& model, const CGenerator* pSource)
 {
     std::vector<CGenerator*> children;
-    model.GetChildGenerators(pSource, children);
+    model.GetGraph().GetChildGenerators(pSource, children);
     for (CGenerator* pChild : children)
     {
         if (pChild != nullptr && pChild->IsHandDrawn() && pChild->IsHandDrawnTarget())
@@ -176,7 +176,7 @@ void TreeEditTools::SetHandDrawParent(CNode* pNode)
 {
     if (!m_pStrokeWatch)
         m_pStrokeWatch = std::make_unique<DeletionWatch>([this](ZelBase* pObject) { ForgetStrokeObject(pObject); });
-    if (m_pHandDrawParent != nullptr && m_pHandDrawParent != m_model.GetEditedNode())
+    if (m_pHandDrawParent != nullptr && m_pHandDrawParent != GetEditedNode())
         m_pStrokeWatch->Unwatch(m_pHandDrawParent);
     m_pHandDrawParent = pNode;
     if (pNode != nullptr)
@@ -190,15 +190,15 @@ CNode* TreeEditTools::GetHandDrawParent() const
 
 CNode* TreeEditTools::GetStrokeNode() const
 {
-    return m_pStrokeWatch && m_pStrokeWatch->IsWatching(m_model.GetEditedNode()) ? m_model.GetEditedNode() : nullptr;
+    return m_pStrokeWatch && m_pStrokeWatch->IsWatching(GetEditedNode()) ? GetEditedNode() : nullptr;
 }
 
 void TreeEditTools::ForgetStrokeObject(ZelBase* pObject)
 {
     if (pObject == m_pHandDrawParent)
         m_pHandDrawParent = nullptr;
-    if (pObject == m_model.GetEditedNode())
-        m_model.SetEditedNode(nullptr);
+    if (pObject == GetEditedNode())
+        SetEditedNode(nullptr);
 }
 
 CGenerator* TreeEditTools::FindOrMakeHandDrawnTarget(CGenerator*& pSource, bool bSubDivParent, bool& bUnderCage,
@@ -211,7 +211,7 @@ CGenerator* TreeEditTools::FindOrMakeHandDrawnTarget(CGenerator*& pSource, bool 
         // A cage below the source carries the stroke: its own children are
         // searched, and a new target hangs under it.
         std::vector<CGenerator*> children;
-        m_model.GetChildGenerators(pSource, children);
+        m_model.GetGraph().GetChildGenerators(pSource, children);
         for (CGenerator* pChild : children)
         {
             if (pChild == nullptr || pChild->GetTemplate() == nullptr || !pChild->GetTemplate()->IsCage())
@@ -343,7 +343,7 @@ void TreeEditTools::BeginHandDrawnNode(float fStart, float fAngle, int nPart)
     const float fSpacing = pNode->GetHandDrawnPointSpacing();
     pNode->SetHandDrawn(true, m_vStrokeStartPosition, m_mStrokeStartFrame, fSpacing, true);
     pNode->SetHandDrawnFrame(m_mStrokeStartFrame);
-    m_model.SetEditedNode(pNode);
+    SetEditedNode(pNode);
     m_pStrokeWatch->Watch(pNode);
     if (ZelSysApp* pApp = ZelSysApp::Instance())
         pApp->RequestViewUpdate();
@@ -372,11 +372,11 @@ void TreeEditTools::EndHandDrawnStroke()
     }
     if (m_pStrokeWatch)
     {
-        m_pStrokeWatch->Unwatch(m_model.GetEditedNode());
+        m_pStrokeWatch->Unwatch(GetEditedNode());
         m_pStrokeWatch->Unwatch(m_pHandDrawParent);
     }
     m_fStrokeStart = -1.0f;
-    m_model.SetEditedNode(nullptr);
+    SetEditedNode(nullptr);
     m_pHandDrawParent = nullptr;
 }
 

@@ -216,7 +216,7 @@ void TreeEditTools::ApplySelectionAction(int nAction)
                 if (parents.empty() || parents.front() == nullptr)
                     break;
                 std::vector<CGenerator*> siblings;
-                m_model.GetChildGenerators(parents.front(), siblings);
+                m_model.GetGraph().GetChildGenerators(parents.front(), siblings);
                 if (nAction == kSelectAllSiblings)
                     generators = siblings;
                 else if (CGenerator* pSibling = Neighbour(siblings, PositionOf(siblings, pGenerator),
@@ -225,12 +225,12 @@ void TreeEditTools::ApplySelectionAction(int nAction)
                 break;
             }
             case kSelectChild:
-                m_model.GetChildGenerators(pGenerator, generators);
+                m_model.GetGraph().GetChildGenerators(pGenerator, generators);
                 if (generators.size() > 1)
                     generators.resize(1);
                 break;
             case kSelectAllChildren:
-                m_model.GetChildGenerators(pGenerator, generators);
+                m_model.GetGraph().GetChildGenerators(pGenerator, generators);
                 break;
             case kSelectDescendants:
             {

@@ -153,18 +153,6 @@ void CTreeModel::BindMaterial(int nKind, int nMaterialId)
                           m_batches.AreShadersInUse() ? &m_batches.GetShaderManager() : nullptr);
 }
 
-void CTreeModel::BindCategoryShader(int nCategory, int nMode)
-{
-    m_batches.BindCategoryShader(nCategory, nMode != 0, false, false);
-}
-
-void CTreeModel::UnbindShader(int nCategory, int nMode)
-{
-    (void)nCategory;
-    (void)nMode;
-    m_batches.UnbindShader();
-}
-
 void CTreeModel::LoadDisplayResources()
 {
     m_assets.LoadDisplayResources();
@@ -231,25 +219,9 @@ void CTreeModel::AppendCollisionObject(CCollisionObject* pObject)
 
 // --- CNodeTreeModel --------------------------------------------------------------------------------
 
-void CTreeModel::GetLinkTargetsFrom(const CNodeGenerator* pGenerator, std::vector<CNodeGenerator*>& targets) const
-{
-    for (CLink* pLink : m_vLinks)
-    {
-        CGenerator* pSource = pLink->GetSource();
-        if (pSource != nullptr && static_cast<const CNodeGenerator*>(pSource) == pGenerator)
-            targets.push_back(pLink->GetTarget());
-    }
-}
-
 void CTreeModel::DeleteNode(CNode* pNode)
 {
     if (pNode == m_pRootNode)
         m_pRootNode = nullptr;
     DeleteSubtree(pNode, true, true, false);
-}
-
-void CTreeModel::AddEditedNode(CNode* pNode)
-{
-    if (pNode != nullptr)
-        m_vEditedNodes.push_back(pNode);
 }

@@ -17,6 +17,7 @@
 #include "model/TreeAssetTools.h"
 #include "model/TreeDrawState.h"
 #include "model/TreeForceRegistry.h"
+#include "model/TreeGraph.h"
 #include "model/TreeHover.h"
 #include "model/TreeSceneDrawing.h"
 #include "model/TreeOverlays.h"
@@ -25,8 +26,8 @@
 #include "model/TreeVisibility.h"
 #include "model/TreeEditTools.h"
 #include "model/TreeLevelOfDetail.h"
+#include "model/TreeNodeDrawing.h"
 #include "node/ModelComputeState.h"
-#include "node/NodeDrawModel.h"
 #include "nodes/DegradationSettings.h"
 #include "model/DrawPlan.h"
 #include "model/DrawStatistics.h"
@@ -70,19 +71,18 @@ struct SColorSetAsset;
 // the model in the display hierarchy.
 //
 // This class holds the structure and lifetime of the model: construction and
-// tear-down, the node templates, the object lists and graph queries, and the
-// undoable deletion of scene objects. It makes the parts that do the rest
-// (drawing state and scene drawing, hover, batches, overlays, compute,
-// editing, bakes, force registration, asset work, settings, level of detail,
-// visibility) and wires them to each other and to the node-side interfaces.
+// tear-down, the node templates, the object lists, and the undoable deletion
+// of scene objects. It makes the parts that do the rest (graph queries,
+// drawing state and scene drawing, the nodes' draw model, hover, batches,
+// overlays, compute, editing, bakes, force registration, asset work,
+// settings, level of detail, visibility) and wires them to each other and to
+// the node-side interfaces.
 //
 // Threads: everything runs on the GUI thread. The compute's workers read the
 // object lists without locks (they never change while a compute runs) and
 // call RequestCompute and DeleteNode (the latter inside the node base's
 // children critical section).
-class CTreeModel : public ZelDisplayObject,
-                   public CGenerationModel,
-                   public NodeDrawModel
+class CTreeModel : public ZelDisplayObject, public CGenerationModel
 {
 public:
     // Node template indices, in the order the constructor makes them.
@@ -97,11 +97,6 @@ public:
         kTemplateSubDiv,
         kTemplateCount
     };
-
-    static const uint32_t kDefaultDrawFlags = TreeDrawState::kDefaultDrawFlags;
-    static const int kDefaultRenderMode = TreeDrawState::kDefaultRenderMode;
-    // The mode that shows the lightmap; it needs lightmap coordinates.
-    static const int kLightmapRenderMode = ModelDrawSettings::kLightmapRenderMode;
 
     CTreeModel();
     ~CTreeModel() override;
@@ -129,10 +124,8 @@ public:
     const TreeDrawState& GetDrawState() const { return m_drawState; }
     // Force registration and unique names.
     TreeForceRegistry& GetForceRegistry() { return m_forceRegistry; }
-    const TreeForceRegistry& GetForceRegistry() const { return m_forceRegistry; }
     // The asset lists of the model's users, unused assets, meshes from the selection.
     TreeAssetTools& GetAssetTools() { return m_assetTools; }
-    const TreeAssetTools& GetAssetTools() const { return m_assetTools; }
     // The object under the mouse.
     TreeHover& GetHover() { return m_hover; }
     const TreeHover& GetHover() const { return m_hover; }
@@ -175,8 +168,6 @@ public:
     AssetModel& GetAssetModel() { return m_adapter; }
     // The model as its wind fan meets it.
     WindModel& GetWindModel() { return m_adapter; }
-    // The built-in leaf mesh of leaf meshes without a mesh asset: one card.
-    const SMeshAsset& GetSimpleLeaf() const { return m_sSimpleLeaf; }
 
     // The object manager's registration: the model takes ownership.
     void AppendGenerator(CGenerator* pGenerator);
@@ -190,17 +181,18 @@ public:
     // display child; refused (false) while the model has another root node.
     bool AdoptRootNode(CStartNode* pNode);
 
-    // --- graph queries (append to the caller's vector, never clear it) ------------------------------
-    void GetParentGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& parents) const override;
-    void GetChildGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& children) const;
-    // The children, then each appended child's descendants, depth first.
-    // Duplicates stay; a generator already on the current path is not
-    // expanded again, so a cyclic graph ends.
-    void GetDescendantGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& descendants) const override;
-    void GetAncestorGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& ancestors) const;
-    void GetLinksTo(const CGenerator* pGenerator, std::vector<CLink*>& links) const;
-    void GetLinksFrom(const CGenerator* pGenerator, std::vector<CLink*>& links) const;
-    bool HasIncomingLink(const CGenerator* pGenerator) const override;
+    // --- graph queries (TreeGraph.h) -------------------------------------------------------------------
+    // The generators and links around a generator.
+    const TreeGraph& GetGraph() const { return m_graph; }
+    void GetParentGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& parents) const override
+    {
+        m_graph.GetParentGenerators(pGenerator, parents);
+    }
+    void GetDescendantGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& descendants) const override
+    {
+        m_graph.GetDescendantGenerators(pGenerator, descendants);
+    }
+    bool HasIncomingLink(const CGenerator* pGenerator) const override { return m_graph.HasIncomingLink(pGenerator); }
     // The first generator whose template is the root kind; null when none.
     CGenerator* GetTreeGenerator() const;
 
@@ -216,7 +208,6 @@ public:
     void DeleteSelection();
 
     // --- state ----------------------------------------------------------------------------------------------
-    uint32_t GetDrawFlags() const override { return m_drawState.GetDrawFlags(); }
     // Stores the node-editing switch as read from a file, without the
     // toggle's side effects.
     void SetNodeEditing(bool bOn) { m_bNodeEditing = bOn; }
@@ -225,15 +216,14 @@ public:
     // The model-file version last read; written back unchanged.
     float GetVersion() const { return m_fVersion; }
     void SetVersion(float fVersion) { m_fVersion = fVersion; }
-    bool IsLeafPassPending() const { return m_bLeafPassPending; }
-    void SetLeafPassPending(bool bPending) { m_bLeafPassPending = bPending; }
-    bool SelectionHasSubDiv() const override { return m_editTools.SelectionHasSubDiv(); }
     int GetLodCount() const override { return m_rootSettings.GetLodCount(); }
     bool IsLodEnabled() const override { return m_rootSettings.IsLodEnabled(); }
-    const std::vector<CNode*>& GetEditedNodes() const { return m_vEditedNodes; }
 
     // --- CNodeTreeModel -----------------------------------------------------------------------------------
-    void GetLinkTargetsFrom(const CNodeGenerator* pGenerator, std::vector<CNodeGenerator*>& targets) const override;
+    void GetLinkTargetsFrom(const CNodeGenerator* pGenerator, std::vector<CNodeGenerator*>& targets) const override
+    {
+        m_graph.GetLinkTargetsFrom(pGenerator, targets);
+    }
     // Only sets the request flag; safe from compute workers.
     void RequestCompute() override { m_compute.RequestCompute(); }
     // The object manager's node deletion: the node and its subtree leave
@@ -244,7 +234,7 @@ public:
     // then the node releases its point objects; without bAll nothing leaves
     // while one of the node's points is selected (the edit tools).
     void RemoveControlPoints(CNode* pNode, bool bAll) override { m_editTools.RemoveControlPoints(pNode, bAll); }
-    void AddEditedNode(CNode* pNode) override;
+    void AddEditedNode(CNode* pNode) override { m_editTools.AddEditedNode(pNode); }
     bool GetAssetLists(std::vector<std::pair<std::string, int>>& materials,
                        std::vector<std::pair<std::string, int>>& displacements,
                        std::vector<std::pair<std::string, int>>& meshes) const override;
@@ -268,11 +258,13 @@ public:
     bool IsNodeEditingMode() const override { return m_bNodeEditing; }
     bool HasPlacementLimit() const override { return false; }
     bool IsInstancePass() const override { return false; }
-    NodeDrawModel* GetDrawModel() override { return this; }
+    // The drawing state a node's own drawing reads.
+    NodeDrawModel* GetDrawModel() override { return &m_nodeDrawing; }
     TreeSettingsModel* GetTreeSettings() override { return &m_rootSettings; }
     // The timeline's growth switch, branch rate and current frame
     // (TreeModelNodeQueries.cpp, like the two objects below).
     GrowthTimeline GetGrowthTimeline() const override;
+    // The built-in leaf mesh of leaf meshes without a mesh asset: one card.
     const SMeshAsset* GetBuiltInLeafMesh() const override { return &m_sSimpleLeaf; }
     ZelSandboxIcon* GetTreeGeneratorObject() const override;
     ZelSandboxIcon* GetWindFanObject() const override;
@@ -290,20 +282,6 @@ public:
     void RequestControlPointGrow() override { m_editTools.RequestControlPointGrow(); }
     void RequestControlPointShrink() override { m_editTools.RequestControlPointShrink(); }
     void QueueControlPointUpdate(CNode* pNode) override { m_editTools.QueueControlPointUpdate(pNode); }
-
-    // --- NodeDrawModel (the drawing state a node's own drawing reads) ----------------------------
-    // Quads where the root node's geometry settings ask for them: branches
-    // and caps (categories 0, 2), subdivision branches and caps (1, 3), the
-    // leaves, fronds, meshes and zones.
-    bool GetQuadBranches() const override { return m_rootSettings.IsQuadBranches(); }
-    bool GetQuadSubdivision() const override { return m_rootSettings.IsQuadSubdivision(); }
-    bool GetQuadLeaves() const override { return m_rootSettings.IsQuadLeaves(); }
-    bool IsPickPass() const override { return m_drawState.IsPickPass(); }
-    // A node's own drawing: the mode is the pick flag of the category binding.
-    void BindCategoryShader(int nCategory, int nMode) override;
-    void UnbindShader(int nCategory, int nMode) override;
-    // The asset library's last bound pair becomes its picked one.
-    void CommitBoundMaterial() override { m_assets.CommitBoundMaterial(); }
 
     // --- CGenerationModel ------------------------------------------------------------------------------------
     bool IsComputeFrozen() const override { return m_compute.IsComputeFrozen(); }
@@ -332,18 +310,8 @@ public:
     {
         m_batches.AddToRenderBatch(nCategory, nLod, nColumn, uiMaterial, pSkin, nTriangles, nVertices);
     }
-    void SetEditedNode(CNode* pNode) { m_pEditedNode = pNode; }
-    // The node being edited (a hand-drawn stroke's node); null when none.
-    CNode* GetEditedNode() const { return m_pEditedNode; }
-    int GetCurrentLod() const override { return m_levelOfDetail.GetCurrentLod(); }
-    bool IsRenderingOcclusionBake() const override { return m_bakeTools.IsRenderingOcclusionBake(); }
     // While a bake or a clear rebuilds the geometry (TreeBakeTools).
     bool DropsSavedAmbientOcclusion() const override { return m_bakeTools.DropsSavedAmbientOcclusion(); }
-
-    // --- wind ------------------------------------------------------------------------------------------
-    // Wind is switched off while the ambient-occlusion bake runs.
-    void SetWindSuspended(bool bSuspended) { m_bWindSuspended = bSuspended; }
-    bool IsWindSuspended() const { return m_bWindSuspended; }
 
     // --- tree-wide settings from the root node (TreeRootSettings.h) --------------------------------
     // Also the root node's TreeSettingsModel (GetTreeSettings).
@@ -369,9 +337,6 @@ public:
     // --- visibility and isolation (TreeVisibility.h) ------------------------------------------
     TreeVisibility& GetVisibility() { return m_visibility; }
     const TreeVisibility& GetVisibility() const { return m_visibility; }
-    // Some node (in node editing), generator, force or collision object is
-    // hidden by isolation (TreeVisibility::UpdateIsolationState).
-    bool IsIsolationActive() const override { return m_visibility.IsIsolationActive(); }
 
     // Cages rebuild: every cage with null, else the cages above a cage or a
     // cage-dependent generator.
@@ -380,22 +345,17 @@ public:
     // The hover object going away leaves no hover object.
     void OnHeldObjectDeleted(ZelBase* pObject) override;
 
+    // A node's guide drawing binds its material here (through the node draw
+    // model): the asset library with the draw flags and the shader manager.
+    virtual void BindMaterial(int nKind, int nMaterialId);
+
     // --- overlays (TreeOverlays.h) -----------------------------------------------------------------
     TreeOverlays& GetOverlays() { return m_overlays; }
-    const TreeOverlays& GetOverlays() const { return m_overlays; }
 
-    // The node inserts control points after the knot before the next compute.
-    void QueueControlPointInsert(CNode* pNode, int nIndex) { m_mapPendingControlPointInserts[pNode] = nIndex; }
     // Recounts the selected control points of point kind 1.
     int CountSelectedControlPoints() override { return m_editTools.CountSelectedControlPoints(); }
-    // Queues the insertion after knot nValue (QueueControlPointInsert).
-    void SetControlPointValue(CNode* pNode, int nValue) override { QueueControlPointInsert(pNode, nValue); }
-    const std::map<CNode*, int>& GetPendingControlPointInserts() const { return m_mapPendingControlPointInserts; }
-
-    // --- drawing ---------------------------------------------------------------------------------
-    // A node's guide drawing: the material through the asset library with the
-    // draw flags and the shader manager.
-    void BindMaterial(int nKind, int nMaterialId) override;
+    // Queues the insertion after knot nValue (the edit tools).
+    void SetControlPointValue(CNode* pNode, int nValue) override { m_editTools.QueueControlPointInsert(pNode, nValue); }
 
 private:
     HostServices* m_pHostServices = nullptr; // not owned
@@ -403,24 +363,17 @@ private:
     void CreateTreeGenerator();
     void RemoveLink(CLink* pLink);
     void RemoveGenerator(CGenerator* pGenerator);
-    using NeighbourQuery = void (CTreeModel::*)(const CGenerator*, std::vector<CGenerator*>&) const;
-    // Appends the neighbours of pGenerator, then theirs in turn, depth first;
-    // a generator already on the current path is listed but not expanded again,
-    // so a cyclic graph ends.
-    void CollectReachable(const CGenerator* pGenerator, NeighbourQuery fnNeighbours,
-                          std::vector<CGenerator*>& reached, std::vector<const CGenerator*>& path) const;
 
     std::vector<CNode*> m_vNodeTemplates;              // owned
     std::vector<CGenerator*> m_vGenerators;            // owned, creation order
     std::vector<CLink*> m_vLinks;                      // owned, creation order
     std::vector<CForceObject*> m_vForces;              // owned, registration order
     std::vector<CCollisionObject*> m_vCollisionObjects; // owned, creation order
-    bool m_bLeafPassPending = false;
+    TreeGraph m_graph{m_vLinks};
     bool m_bNodeEditing = false;
     SCollisionGenerationParams m_sCollisionGeneration;
     float m_fVersion = 7.0f;
-    CStartNode* m_pRootNode = nullptr;             // owned by the Tree generator's node list
-    std::vector<CNode*> m_vEditedNodes;            // not owned
+    CStartNode* m_pRootNode = nullptr; // owned by the Tree generator's node list
     std::unique_ptr<CSplineProperty> m_pGrowthCurve;
     std::unique_ptr<CSplineProperty> m_pSeasonCurve;
     ZelLight* m_pLight = nullptr; // owned
@@ -431,10 +384,6 @@ private:
     SMeshAsset m_sSimpleLeaf;
     CFan* m_pFan = nullptr;       // owned
     CAxis* m_pAxis = nullptr;     // owned
-    bool m_bWindSuspended = false;
-
-    std::map<CNode*, int> m_mapPendingControlPointInserts;
-    CNode* m_pEditedNode = nullptr;
 
     // The drawing state and the hover object.
     TreeDrawState m_drawState{*this};
@@ -457,6 +406,8 @@ private:
     TreeRenderBatches m_batches{*this};
     // The overlays over the batches.
     TreeOverlays m_overlays{*this};
+    // The drawing state a node's own drawing reads.
+    TreeNodeDrawing m_nodeDrawing{*this};
 
     // The scene drawing, over the batches and overlays.
     TreeSceneDrawing m_sceneDrawing{*this};

@@ -10,7 +10,7 @@ int TreeModelAdapter::GetRenderMode() const
 
 bool TreeModelAdapter::GetQuadLeaves() const
 {
-    return m_model.GetQuadLeaves();
+    return m_model.GetRootSettings().IsQuadLeaves();
 }
 
 CAssets& TreeModelAdapter::GetAssets()
@@ -30,12 +30,12 @@ HostServices& TreeModelAdapter::GetHostServices() const
 
 int TreeModelAdapter::GetCurrentLod() const
 {
-    return m_model.GetCurrentLod();
+    return m_model.GetLevelOfDetail().GetCurrentLod();
 }
 
 std::uint32_t TreeModelAdapter::GetDrawFlags() const
 {
-    return m_model.GetDrawFlags();
+    return m_model.GetDrawState().GetDrawFlags();
 }
 
 bool TreeModelAdapter::AreShadersInUse() const
@@ -132,12 +132,12 @@ const std::vector<CGenerator*>& TreeModelAdapter::GetGenerators() const
 
 void TreeModelAdapter::GetChildGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& children) const
 {
-    m_model.GetChildGenerators(pGenerator, children);
+    m_model.GetGraph().GetChildGenerators(pGenerator, children);
 }
 
 void TreeModelAdapter::GetAncestorGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& ancestors) const
 {
-    m_model.GetAncestorGenerators(pGenerator, ancestors);
+    m_model.GetGraph().GetAncestorGenerators(pGenerator, ancestors);
 }
 
 void TreeModelAdapter::ResetGenerators()
@@ -197,5 +197,5 @@ bool TreeModelAdapter::IsHighlighting() const
 
 bool TreeModelAdapter::IsIsolationActive() const
 {
-    return m_model.IsIsolationActive();
+    return m_model.GetVisibility().IsIsolationActive();
 }

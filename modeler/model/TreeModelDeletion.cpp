@@ -110,7 +110,7 @@ void CTreeModel::Clear(bool bObjects, bool bTemplates)
         m_vGenerators.clear();
         m_vForces.clear();
         m_vCollisionObjects.clear();
-        m_vEditedNodes.clear();
+        m_editTools.ClearEditedNodes();
     }
     if (bTemplates)
     {
@@ -306,10 +306,10 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
     if (bLinkRemoved)
     {
         RequestCompute();
-        m_bLeafPassPending = true;
+        m_rootSettings.SetLeafPassPending(true);
     }
     if (bLeafPass)
-        m_bLeafPassPending = true;
+        m_rootSettings.SetLeafPassPending(true);
     if (bCageDependent)
     {
         for (CGenerator* pGenerator : m_vGenerators)
@@ -453,7 +453,7 @@ void CTreeModel::DeleteSelection()
     }
 
     if (bLeafPass)
-        m_bLeafPassPending = true;
+        m_rootSettings.SetLeafPassPending(true);
     m_drawState.SetAllBatchesDirty(true);
     // The property bar is emptied by the shell.
     if (pApp != nullptr)

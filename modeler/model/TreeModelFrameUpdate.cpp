@@ -49,19 +49,19 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
 
     FrameView view;
     const bool bHasView = DescribeFrameView(pDisplay, view);
-    if (!(bHasView && view.m_bKeepEditedNodes) && !m_vEditedNodes.empty())
+    if (!(bHasView && view.m_bKeepEditedNodes) && !m_editTools.GetEditedNodes().empty())
     {
         // The compute may have deleted edited nodes with their parents: only
         // nodes still held by a generator are touched.
         std::unordered_set<const CNode*> live;
         for (const CGenerator* pGenerator : m_vGenerators)
             live.insert(pGenerator->GetNodes().begin(), pGenerator->GetNodes().end());
-        for (CNode* pNode : m_vEditedNodes)
+        for (CNode* pNode : m_editTools.GetEditedNodes())
         {
             if (live.count(pNode) != 0 && !pNode->IsSelected())
                 RemoveControlPoints(pNode, false);
         }
-        m_vEditedNodes.clear();
+        m_editTools.ClearEditedNodes();
     }
     if (m_editTools.IsControlPointGrowRequested())
         m_editTools.GrowControlPointSelection();

@@ -79,7 +79,7 @@ void TreeOverlays::DrawSelectionHighlight()
     if (m_model.GetDrawState().IsSelectionChangeMarked())
     {
         m_model.GetBatches().GetRenderBatches().ResetSelected();
-        m_model.GetBatches().RebuildRenderBatches(m_model.GetCurrentLod(), true);
+        m_model.GetBatches().RebuildRenderBatches(m_model.GetLevelOfDetail().GetCurrentLod(), true);
         m_model.GetDrawState().ClearSelectionChange();
     }
     OverlayRenderer* pRenderer = OverlayRenderer::Get();
@@ -129,7 +129,7 @@ void TreeOverlays::DrawHoverOutline()
     {
         m_vHoverNodes.clear();
         HoverOutline::CollectNodes(*pNode, m_model.IsNodeEditingMode(), bSpaceBar, nFocusPick, m_vHoverNodes);
-        m_hoverOutline.Fill(m_vHoverNodes, m_model.GetCurrentLod());
+        m_hoverOutline.Fill(m_vHoverNodes, m_model.GetLevelOfDetail().GetCurrentLod());
     }
     m_model.GetHover().ClearHoverDirty();
     m_hoverColor = nFocusPick == HoverOutline::kFocusPickCompute ? kComputeFocusColor : kHoverColor;
@@ -148,24 +148,24 @@ void TreeOverlays::DrawCategoryBuffers()
     const auto solid = [this](int nCategory) -> ZelImmediateModeBuffer& {
         return m_hoverOutline.Buffers(nCategory).Solid();
     };
-    if ((m_model.GetDrawFlags() & NodeDrawTable::kFlagBranches) != 0)
+    if ((m_model.GetDrawState().GetDrawFlags() & NodeDrawTable::kFlagBranches) != 0)
     {
         DrawWithSolidProgram(0, solid(0), primitive(m_model.GetRootSettings().IsQuadBranches()));
         DrawWithSolidProgram(1, solid(1), primitive(m_model.GetRootSettings().IsQuadSubdivision()));
     }
-    if ((m_model.GetDrawFlags() & NodeDrawTable::kFlagFronds) != 0)
+    if ((m_model.GetDrawState().GetDrawFlags() & NodeDrawTable::kFlagFronds) != 0)
         DrawWithSolidProgram(4, solid(4), nQuadLeaves);
-    if ((m_model.GetDrawFlags() & NodeDrawTable::kFlagFacingLeaves) != 0)
+    if ((m_model.GetDrawState().GetDrawFlags() & NodeDrawTable::kFlagFacingLeaves) != 0)
     {
         DrawWithSolidProgram(5, solid(5), nQuadLeaves);
         DrawWithSolidProgram(7, solid(7), nQuadLeaves);
     }
-    if ((m_model.GetDrawFlags() & NodeDrawTable::kFlagLeafMeshes) != 0)
+    if ((m_model.GetDrawState().GetDrawFlags() & NodeDrawTable::kFlagLeafMeshes) != 0)
     {
         DrawWithSolidProgram(6, solid(6), nQuadLeaves);
         DrawWithSolidProgram(8, solid(8), nQuadLeaves);
     }
-    if ((m_model.GetDrawFlags() & NodeDrawTable::kFlagZones) != 0)
+    if ((m_model.GetDrawState().GetDrawFlags() & NodeDrawTable::kFlagZones) != 0)
     {
         NodeDrawBuffers& zone = m_hoverOutline.Buffers(NodeDrawTable::kCategoryZone);
         DrawWithSolidProgram(NodeDrawTable::kCategoryZone, zone.Solid(), nQuadLeaves);
@@ -174,7 +174,7 @@ void TreeOverlays::DrawCategoryBuffers()
         DrawWithSolidProgram(NodeDrawTable::kCategoryZone, zone.Lines(), NodeDrawTable::kPrimitiveLines);
         DrawWithSolidProgram(NodeDrawTable::kCategoryZone, zone.Points(), NodeDrawTable::kPrimitivePoints);
     }
-    if ((m_model.GetDrawFlags() & NodeDrawTable::kFlagProxies) != 0)
+    if ((m_model.GetDrawState().GetDrawFlags() & NodeDrawTable::kFlagProxies) != 0)
         DrawWithSolidProgram(NodeDrawTable::kCategoryProxy, solid(NodeDrawTable::kCategoryProxy),
                              NodeDrawTable::kPrimitiveTriangles);
 }
@@ -187,7 +187,7 @@ void TreeOverlays::MarkGuidesDirty()
 
 void TreeOverlays::DrawNodeGuides()
 {
-    if ((m_model.GetDrawFlags() & kFrameBit) == 0)
+    if ((m_model.GetDrawState().GetDrawFlags() & kFrameBit) == 0)
         return;
     // Navigating in low-detail mode shows the simplified lines, gathered
     // into their own sets so that the frames stay for the still view.
@@ -203,7 +203,8 @@ void TreeOverlays::DrawNodeGuides()
             aSets[i].Points().Reset();
         }
         if (CStartNode* pRootNode = m_model.GetRootNode())
-            pRootNode->AddGuideGeometry(true, m_model.GetCurrentLod(), &aSets[0], &aSets[1], bNavigation, bNavigation);
+            pRootNode->AddGuideGeometry(true, m_model.GetLevelOfDetail().GetCurrentLod(), &aSets[0], &aSets[1],
+                                        bNavigation, bNavigation);
         for (int i = 0; i < 2; ++i)
             aSets[i].Finish();
         bDirty = false;

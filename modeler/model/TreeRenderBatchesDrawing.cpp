@@ -41,14 +41,16 @@ uint32_t HighlightFlags(const bool abFlags[3])
 // The row of the model's current level of detail; none without a level.
 RenderBatchTable::Row* CurrentRow(RenderBatchTable& table, const CTreeModel& model)
 {
-    return model.GetCurrentLod() >= 0 ? table.GetRow(static_cast<size_t>(model.GetCurrentLod())) : nullptr;
+    return model.GetLevelOfDetail().GetCurrentLod() >= 0
+               ? table.GetRow(static_cast<size_t>(model.GetLevelOfDetail().GetCurrentLod()))
+               : nullptr;
 }
 
 // Whether a category's batches draw: shown by the draw flags, and not
 // translucent in the shadow pass.
 bool IsCategoryDrawn(int nCategory, const CTreeModel& model)
 {
-    return DrawCategory::IsShown(nCategory, model.GetDrawFlags()) &&
+    return DrawCategory::IsShown(nCategory, model.GetDrawState().GetDrawFlags()) &&
            !(model.GetDrawState().IsShadowPass() && nCategory == DrawCategory::kTranslucent);
 }
 } // namespace
@@ -88,10 +90,10 @@ void TreeRenderBatches::DrawRenderBatches()
     if (pRenderer != nullptr)
         pRenderer->BeginNodeOverlays();
     if (m_model.GetRootNode() != nullptr)
-        m_model.GetRootNode()->DrawOverlays(true, m_model.GetCurrentLod());
+        m_model.GetRootNode()->DrawOverlays(true, m_model.GetLevelOfDetail().GetCurrentLod());
     // A mesh force shows the piece of the level drawn.
     for (CForceObject* pForce : m_model.GetForces())
-        pForce->DrawVertexFrames(m_model.GetCurrentLod());
+        pForce->DrawVertexFrames(m_model.GetLevelOfDetail().GetCurrentLod());
     if (pRenderer != nullptr)
         pRenderer->EndNodeOverlays();
 }
@@ -183,9 +185,9 @@ void TreeRenderBatches::BindBatchMaterial(uint32_t uiMaterial, bool bProxy)
     const bool bShaders = AreShadersInUse();
     // Proxies drawn as spikes have no texture coordinates; no material
     // property stands behind a batch.
-    m_sLastBinding = m_model.GetAssets().BindMaterialAndColorSet(kNoMaterialSlot, static_cast<int>(uiMaterial), bProxy,
-                                                      HighlightFlags(m_abBindFlags), m_model.GetDrawFlags(),
-                                                      bShaders ? &m_shaderManager : nullptr);
+    m_sLastBinding = m_model.GetAssets().BindMaterialAndColorSet(
+        kNoMaterialSlot, static_cast<int>(uiMaterial), bProxy, HighlightFlags(m_abBindFlags),
+        m_model.GetDrawState().GetDrawFlags(), bShaders ? &m_shaderManager : nullptr);
     // The fixed-function binding sets the current colour, which stands for
     // the solid program's draw colour: overdraw keeps its red as it does
     // with shaders.

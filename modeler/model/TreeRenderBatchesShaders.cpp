@@ -54,13 +54,14 @@ void Unpack(uint32_t uiColor, float afOut[4])
 
 bool TreeRenderBatches::AreShadersInUse() const
 {
-    return !m_bShadersOff && !m_bShadersDirty && (m_model.GetDrawFlags() & RenderModeFlags::kShaderBit) != 0;
+    return !m_bShadersOff && !m_bShadersDirty &&
+           (m_model.GetDrawState().GetDrawFlags() & RenderModeFlags::kShaderBit) != 0;
 }
 
 bool TreeRenderBatches::IsShaderPreviewReady() const
 {
     return !m_bShadersOff && !m_bShaderLoadFailed && !m_bShadersDirty &&
-           (m_model.GetDrawFlags() & RenderModeFlags::kShaderBit) != 0;
+           (m_model.GetDrawState().GetDrawFlags() & RenderModeFlags::kShaderBit) != 0;
 }
 
 void TreeRenderBatches::SetScreenshotAssist(const float afValues[12])
@@ -235,7 +236,7 @@ void TreeRenderBatches::UploadFrameConstants(const FrameView& view)
     m.SetConstantBlock(14, inverse.Data());
     m.SetConstantBlock(18, LightMatrix::FromDirection(Vector(view.m_afCameraDirection)).Data());
     UploadLightVector();
-    const bool bLit = (m_model.GetDrawFlags() & kLitBit) != 0;
+    const bool bLit = (m_model.GetDrawState().GetDrawFlags() & kLitBit) != 0;
     const float afWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     m.SetConstantVec4(30, bLit ? m.m_afAmbient : afWhite);
     m.SetConstantVec4(31, bLit ? m.m_afDiffuse : afWhite);

@@ -207,13 +207,13 @@ void TreeRootSettings::ApplyLeafCollisionAndCulling(bool bForce)
         return;
     }
     const bool bGateOpen = !(m_sDegradation.m_bEnabled && !m_sDegradation.m_bAllowCollision);
-    if (!m_model.IsLeafPassPending() && !(bForce && bGateOpen))
+    if (!m_bLeafPassPending && !(bForce && bGateOpen))
         return;
     RunLeafAutoCollision();
     m_model.GetCompute().ComputeBones();
     if (m_bProxyCulling)
         CullProxies();
-    m_model.SetLeafPassPending(false);
+    m_bLeafPassPending = false;
 }
 
 // --- proxy culling ------------------------------------------------------------------------------

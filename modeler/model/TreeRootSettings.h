@@ -104,6 +104,9 @@ public:
     void RestoreCulledLeaves() override;
     void CullProxies() override;
     void RestoreProxies() override;
+    // A compute, deletion or isolation change asks for the leaf passes again.
+    bool IsLeafPassPending() const { return m_bLeafPassPending; }
+    void SetLeafPassPending(bool bPending) { m_bLeafPassPending = bPending; }
 
 private:
     CTreeModel& m_model;
@@ -131,4 +134,7 @@ private:
     float m_fLeafSpreadFactor = 1.0f;
     bool m_bProxyCulling = false;
     float m_fProxyCullingAmount = 1.0f;
+    bool m_bLeafPassPending = false;
+    // The compute marks the leaf passes pending.
+    friend class TreeCompute;
 };

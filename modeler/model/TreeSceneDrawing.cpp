@@ -94,10 +94,7 @@ void TreeSceneDrawing::Draw(const FrameView& view)
     pRenderer->BeginFrame(plan);
     const uint32_t uiFlags = m_model.GetDrawState().GetDrawFlags();
     if (plan.m_bDegradedDisplay)
-    {
-        m_bDegradedDisplay = true;
         m_model.GetDrawState().m_uiDrawFlags |= kFrameBit;
-    }
     m_model.GetBatches().UnbindShader();
     if (plan.m_eTransparency == DrawPlan::kTransparencyInvalid)
         ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR] Invalid transparency style [%d].\n",
@@ -147,10 +144,7 @@ void TreeSceneDrawing::Draw(const FrameView& view)
         }
     }
     if (plan.m_bDegradedDisplay)
-    {
         m_model.GetDrawState().m_uiDrawFlags = uiFlags;
-        m_bDegradedDisplay = false;
-    }
 }
 
 void TreeSceneDrawing::DrawDegradedBrackets()
@@ -261,7 +255,7 @@ DrawPlan TreeSceneDrawing::PlanDraw(const FrameView& view) const
     inputs.m_bLodByIndex = m_model.GetLevelOfDetail().IsLodByIndex();
     inputs.m_bShadersInUse = m_model.GetBatches().AreShadersInUse();
     inputs.m_bNavigationDegraded = state.IsNavigationDegraded();
-    inputs.m_bWindPlane = !m_model.IsWindSuspended() && pFan != nullptr && pFan->IsWindEnabled();
+    inputs.m_bWindPlane = !m_model.GetBakeTools().IsWindSuspended() && pFan != nullptr && pFan->IsWindEnabled();
     return DrawPlan::Build(inputs);
 }
 

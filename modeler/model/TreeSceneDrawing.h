@@ -58,6 +58,5 @@ private:
     const FrameViewSource* m_pFrameViewSource = nullptr;
     float m_fFrameTime = 0.0f;
     ZelMatrix4 m_mLightMatrix;
-    bool m_bDegradedDisplay = false;
     DrawStatistics m_sDrawStatistics;
 };

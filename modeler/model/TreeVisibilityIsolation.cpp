@@ -69,7 +69,7 @@ void TreeVisibility::ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objec
     for (CGenerator* pGenerator : m_model.GetGenerators())
         pGenerator->RebuildVisibleNodeList();
     compute.ClearComputeRequest();
-    m_model.SetLeafPassPending(false);
+    m_model.GetRootSettings().SetLeafPassPending(false);
     if (m_model.GetRootNode() != nullptr)
         m_model.GetRootNode()->MarkDirty();
     m_model.GetBatches().RebuildDrawBatches();

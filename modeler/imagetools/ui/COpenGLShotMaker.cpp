@@ -434,8 +434,8 @@ bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
 
     // 3. Drawing state of a shot.
     setCursor(Qt::WaitCursor);
-    model.SetWindSuspended(false);
-    const uint32_t uiDrawFlags = model.GetDrawFlags();
+    model.GetBakeTools().SetWindSuspended(false);
+    const uint32_t uiDrawFlags = model.GetDrawState().GetDrawFlags();
     model.GetDrawState().SetDrawFlags(uiDrawFlags & ~kGuideFlags);
     const int nTransparency = model.GetDrawState().GetTransparencyStyle();
     model.GetDrawState().SetTransparencyStyle(kShotTransparency);
@@ -444,7 +444,7 @@ bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
 
     auto Restore = [&]() {
         setCursor(Qt::ArrowCursor);
-        model.SetWindSuspended(false);
+        model.GetBakeTools().SetWindSuspended(false);
         model.GetDrawState().SetDrawFlags(uiDrawFlags);
         model.GetDrawState().SetTransparencyStyle(nTransparency);
         shaders.SetConstantComponent(40, 2, 0.0f);

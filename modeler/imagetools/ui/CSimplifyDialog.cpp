@@ -87,13 +87,13 @@ CSimplifyDialog::CSimplifyDialog(CGenerator& source, CTreeDocument& document, Si
     for (CGenerator* pGenerator : m_model.GetGenerators())
         pGenerator->CacheHiddenState();
     std::vector<CGenerator*> ancestors;
-    m_model.GetAncestorGenerators(&m_source, ancestors);
+    m_model.GetGraph().GetAncestorGenerators(&m_source, ancestors);
     for (CGenerator* pAncestor : ancestors)
         pAncestor->SetHidden(true);
 
     m_random.SetIndex(static_cast<uint32_t>(std::time(nullptr) % 9999));
 
-    const uint32_t uiFlags = m_model.GetDrawFlags();
+    const uint32_t uiFlags = m_model.GetDrawState().GetDrawFlags();
     m_bApplyingDrawFlags = true;
     m_pwBranches->setChecked((uiFlags & kBranchBit) != 0);
     m_pwFronds->setChecked((uiFlags & kFrondBit) != 0);
@@ -545,14 +545,14 @@ void CSimplifyDialog::SlotMeshCenterChanged(int)
 void CSimplifyDialog::ApplyDrawFlags(bool bRedraw)
 {
     m_bApplyingDrawFlags = true;
-    uint32_t uiFlags = m_model.GetDrawFlags() & ~(kLeafBits | kBranchBit | kFrondBit);
+    uint32_t uiFlags = m_model.GetDrawState().GetDrawFlags() & ~(kLeafBits | kBranchBit | kFrondBit);
     if (m_pwBranches->isChecked())
         uiFlags |= kBranchBit;
     if (m_pwFronds->isChecked())
         uiFlags |= kFrondBit;
     if (m_pwLeaves->isChecked())
         uiFlags |= kLeafBits;
-    if (uiFlags != m_model.GetDrawFlags())
+    if (uiFlags != m_model.GetDrawState().GetDrawFlags())
         m_model.GetDrawState().SetDrawFlags(uiFlags);
     if (bRedraw && m_pRenderer != nullptr)
         m_pRenderer->Redraw();

@@ -295,12 +295,12 @@ void CSimplifyDialog::ApplyShots(const std::vector<RenderedShot>& rendered, cons
     if (pParent != nullptr)
     {
         std::vector<CGenerator*> before;
-        m_model.GetChildGenerators(pParent, before);
+        m_model.GetGraph().GetChildGenerators(pParent, before);
         m_model.GetEditTools().SelectAll(false);
         pParent->SetSelected(true);
         m_document.LoadTemplate(strTemplate, false, false).Report(pApp);
         std::vector<CGenerator*> after;
-        m_model.GetChildGenerators(pParent, after);
+        m_model.GetGraph().GetChildGenerators(pParent, after);
         if (after.size() > before.size())
         {
             CGenerator* pNew = after.back();

@@ -162,7 +162,7 @@ void MainWindow::SlotDrawFlag()
     if (pAction == nullptr || pWindow == nullptr)
         return;
     CTreeModel& model = pWindow->GetTreeModel();
-    model.GetDrawState().SetDrawFlags(model.GetDrawFlags() ^ pAction->data().toUInt());
+    model.GetDrawState().SetDrawFlags(model.GetDrawState().GetDrawFlags() ^ pAction->data().toUInt());
     UpdateMainWindowState();
     RequestTreeWindowRefresh();
     RequestViewUpdate();

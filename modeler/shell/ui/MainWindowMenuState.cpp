@@ -80,7 +80,7 @@ void MainWindow::UpdateMenuChecks(const CTreeDocument* pWindow)
 {
     if (pWindow != nullptr)
     {
-        const uint32_t uiFlags = pWindow->GetTreeModel().GetDrawFlags();
+        const uint32_t uiFlags = pWindow->GetTreeModel().GetDrawState().GetDrawFlags();
         // Leaves needs both leaf bits.
         actionLeaves->setChecked((uiFlags & 3u) == 3u);
         const std::pair<QAction*, int> bits[] = {{actionBranches, 2}, {actionFronds, 3},  {actionBones, 5},

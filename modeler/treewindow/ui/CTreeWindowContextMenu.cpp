@@ -170,7 +170,7 @@ std::unique_ptr<QMenu> CTreeWindow::BuildContextMenu(bool bOverLabel)
             pShow->addAction(pAction);
     }
     pShow->addSeparator();
-    const uint32_t uiFlags = model.GetDrawFlags();
+    const uint32_t uiFlags = model.GetDrawState().GetDrawFlags();
     for (const TreeWindowViewRules::ValueEntry& entry : TreeWindowViewRules::ContextMenuFlagEntries())
         AddValueEntry(pShow, entry.m_pText, "SlotToggleDrawFlag()", entry.m_nValue, true,
                       (uiFlags & static_cast<uint32_t>(entry.m_nValue)) != 0);

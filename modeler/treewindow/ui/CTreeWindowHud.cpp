@@ -248,10 +248,11 @@ void CTreeWindow::DrawStatistics()
     const bool bDegradation = pRoot != nullptr && pRoot->ReadDegradationSettings().m_bEnabled;
     const bool bWholeTree = TreeWindowStatistics::ShowsWholeTree(selection);
     const ::DrawStatistics& records = m_cTreeModel.GetSceneDrawing().GetDrawStatistics();
-    const TreeWindowStatistics statistics(bWholeTree ? records.m_tree : records.m_selection, bWholeTree, bDegradation,
-                                          m_cTreeModel.IsIsolationActive(),
-                                          m_cTreeModel.GetCompute().GetBoneCount(m_cTreeModel.GetCurrentLod()),
-                                          m_cTreeModel.GetCompute().GetProxyObjectCount());
+    const TreeWindowStatistics statistics(
+        bWholeTree ? records.m_tree : records.m_selection, bWholeTree, bDegradation,
+        m_cTreeModel.GetVisibility().IsIsolationActive(),
+        m_cTreeModel.GetCompute().GetBoneCount(m_cTreeModel.GetLevelOfDetail().GetCurrentLod()),
+        m_cTreeModel.GetCompute().GetProxyObjectCount());
     if (statistics.IsHeadingHighlighted())
         Text(m_cHudFont, statistics.GetHeading().c_str(), 5.0f, fH - 29.0f, kLeftTop, kHighlight);
     else

@@ -219,7 +219,7 @@ void CTreeWindow::RefreshToolbarState()
         pFastEdit->setProperty("iconFile", QString(pFastIcon));
     }
 
-    const uint32_t uiFlags = m_cTreeModel.GetDrawFlags();
+    const uint32_t uiFlags = m_cTreeModel.GetDrawState().GetDrawFlags();
     for (QAction* pAction : m_apQuickActions)
     {
         if (pAction != nullptr)

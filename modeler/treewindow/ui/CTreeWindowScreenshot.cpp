@@ -288,9 +288,9 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
         pApp->BeginProgress("Rendering Screenshot", nSamples, false);
         pApp->SetWaitCursor();
     }
-    const bool bWindSuspended = m_cTreeModel.IsWindSuspended();
-    m_cTreeModel.SetWindSuspended(false);
-    const uint32_t uiDrawFlags = m_cTreeModel.GetDrawFlags();
+    const bool bWindSuspended = m_cTreeModel.GetBakeTools().IsWindSuspended();
+    m_cTreeModel.GetBakeTools().SetWindSuspended(false);
+    const uint32_t uiDrawFlags = m_cTreeModel.GetDrawState().GetDrawFlags();
     m_cTreeModel.GetDrawState().SetDrawFlags(uiDrawFlags & ~kHiddenGuideFlags);
     const int nTransparency = m_cTreeModel.GetDrawState().GetTransparencyStyle();
     m_cTreeModel.GetDrawState().SetTransparencyStyle(1);
@@ -448,7 +448,7 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
     ViewReaders::SetGroundHidden(false);
     m_bRenderingScreenshot = false;
     GetRenderState().m_bRenderingScreenshot = false;
-    m_cTreeModel.SetWindSuspended(bWindSuspended);
+    m_cTreeModel.GetBakeTools().SetWindSuspended(bWindSuspended);
     m_cTreeModel.GetDrawState().SetDrawFlags(uiDrawFlags);
     m_cTreeModel.GetDrawState().SetTransparencyStyle(nTransparency);
     m_cDisplaySystem.SetGridShown(bGrid);

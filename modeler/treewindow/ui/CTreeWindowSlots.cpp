@@ -351,8 +351,8 @@ void CTreeWindow::SlotAO()
 
 bool CTreeWindow::IsDrawingWithShaders() const
 {
-    return !m_cTreeModel.GetBatches().AreShadersOff() && !m_cTreeModel.GetBatches().IsShaderLoadFailed() && !m_cTreeModel.GetBatches().AreShadersDirty() &&
-           (m_cTreeModel.GetDrawFlags() & 0x800u) != 0;
+    return !m_cTreeModel.GetBatches().AreShadersOff() && !m_cTreeModel.GetBatches().IsShaderLoadFailed() &&
+           !m_cTreeModel.GetBatches().AreShadersDirty() && (m_cTreeModel.GetDrawState().GetDrawFlags() & 0x800u) != 0;
 }
 
 void CTreeWindow::ScaleViewForScene(float fFactor, const char* pUndoName)

@@ -152,7 +152,7 @@ void CTreeWindow::SlotRenderMode()
 std::unique_ptr<QMenu> CTreeWindow::BuildShowMenu()
 {
     auto pMenu = std::make_unique<QMenu>();
-    const uint32_t uiFlags = m_cTreeModel.GetDrawFlags();
+    const uint32_t uiFlags = m_cTreeModel.GetDrawState().GetDrawFlags();
     pMenu->addSeparator();
     for (QAction* pAction : m_apQuickActions)
     {
@@ -191,7 +191,7 @@ void CTreeWindow::SlotToggleDrawFlag()
     const uint32_t uiValue = static_cast<uint32_t>(pAction->data().toInt());
     // Any draw-flag toggle forgets the remembered extras.
     m_uiSavedExtras = 0;
-    m_cTreeModel.GetDrawState().SetDrawFlags(m_cTreeModel.GetDrawFlags() ^ uiValue);
+    m_cTreeModel.GetDrawState().SetDrawFlags(m_cTreeModel.GetDrawState().GetDrawFlags() ^ uiValue);
     RequestTreeWindowRefresh();
     RequestViewUpdate();
 }
@@ -209,7 +209,7 @@ void CTreeWindow::SlotToggleExtras(bool bChecked)
     if (m_bUpdatingToolbar)
         return;
     const TreeWindowViewRules::ExtrasToggle toggle =
-        TreeWindowViewRules::ToggleExtras(m_cTreeModel.GetDrawFlags(), m_uiSavedExtras);
+        TreeWindowViewRules::ToggleExtras(m_cTreeModel.GetDrawState().GetDrawFlags(), m_uiSavedExtras);
     m_uiSavedExtras = toggle.m_uiSavedExtras;
     m_cTreeModel.GetDrawState().SetDrawFlags(toggle.m_uiFlags);
     RequestTreeWindowRefresh();

@@ -408,7 +408,7 @@ void CFrameRenderer::DrawHeightIndicator(int nSlot, const RenderContext& view)
     const C3dDisplaySystem::RenderSettings& settings = m_display.GetRenderSettings();
     const CTreeModel* pModel = m_display.GetModel();
     ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pModel == nullptr || IsRenderModeWithoutHelpers() || pModel->IsIsolationActive() ||
+    if (pModel == nullptr || IsRenderModeWithoutHelpers() || pModel->GetVisibility().IsIsolationActive() ||
         (pApp != nullptr && pApp->IsRenderingScreenshot()) || !settings.m_bShowHeight)
         return;
     const CProjection& projection = *m_display.GetProjection(nSlot);

@@ -71,14 +71,14 @@ FieldMatches Compare(const UnwrapSettings& a, const UnwrapSettings& b)
 // The model's draw state; initially that of a new model.
 struct DrawState
 {
-    uint32_t uiFlags = CTreeModel::kDefaultDrawFlags;
-    int nRenderMode = CTreeModel::kDefaultRenderMode;
+    uint32_t uiFlags = TreeDrawState::kDefaultDrawFlags;
+    int nRenderMode = TreeDrawState::kDefaultRenderMode;
     bool bNodeEditing = false;
 };
 
 DrawState DrawStateOf(const CTreeModel& model)
 {
-    return {model.GetDrawFlags(), model.GetDrawState().GetRenderMode(), model.IsNodeEditingMode()};
+    return {model.GetDrawState().GetDrawFlags(), model.GetDrawState().GetRenderMode(), model.IsNodeEditingMode()};
 }
 
 FieldMatches Compare(const DrawState& a, const DrawState& b)
@@ -223,7 +223,7 @@ TEST_F(ModelFileBlocks, DrawStateFallsBackToTheInitialFlagsAndMode)
         ZelMasterXMLInterface xml;
         ASSERT_TRUE(LoadXmlText(xml, RootWith(c.pBlock)));
         document.SerializeDrawState(xml, false);
-        EXPECT_EQ(c.uiFlags, model.GetDrawFlags());
+        EXPECT_EQ(c.uiFlags, model.GetDrawState().GetDrawFlags());
         EXPECT_EQ(c.nMode, model.GetDrawState().GetRenderMode());
         EXPECT_EQ(c.bNodeEditing, model.IsNodeEditingMode());
         EXPECT_EQ("Verdaxion", xml.GetCurrentName());

@@ -245,7 +245,7 @@ TEST_F(ModelFileRoundTrip, SavedAndReloadedModelIsTheSameModel)
     EXPECT_STREQ(model.GetForces()[0]->GetName(), reloaded.GetForces()[0]->GetName());
     ASSERT_EQ(1u, reloaded.GetCollisionObjects().size());
     EXPECT_STREQ("Trunk Sphere 1", reloaded.GetCollisionObjects()[0]->GetName());
-    EXPECT_FALSE(reloaded.IsIsolationActive());
+    EXPECT_FALSE(reloaded.GetVisibility().IsIsolationActive());
 
     // A second save differs from the first only in identities the load gives
     // anew: forces, links and collision objects, and the new document's own

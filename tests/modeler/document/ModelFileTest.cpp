@@ -323,7 +323,7 @@ TEST_F(ModelFileLoad, ReplacesTheModelAndClearsTheModifiedFlag)
     EXPECT_EQ(strPath, loaded.GetFileName());
     EXPECT_FALSE(loaded.IsModified());
     EXPECT_STREQ("saved.vpm", loaded.GetName());
-    EXPECT_FALSE(model.IsIsolationActive());
+    EXPECT_FALSE(model.GetVisibility().IsIsolationActive());
     EXPECT_GE(m_app.RecomputeRequests(), 1);
     EXPECT_EQ(0u, m_app.CountConsole("<"));
 }

@@ -162,17 +162,17 @@ TEST_F(ControlPointEditing, AddControlPointRecordsTheKnotToInsertAfter)
     Point(1)->SetSelected(true);
     Settle();
     Press(Point(1), "Add Control Point:Before");
-    ASSERT_EQ(1u, m_model.GetPendingControlPointInserts().count(m_pNode));
-    EXPECT_EQ(0, m_model.GetPendingControlPointInserts().at(m_pNode));
+    ASSERT_EQ(1u, m_model.GetEditTools().GetPendingControlPointInserts().count(m_pNode));
+    EXPECT_EQ(0, m_model.GetEditTools().GetPendingControlPointInserts().at(m_pNode));
     EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
     Press(Point(1), "Add Control Point:After");
-    EXPECT_EQ(3, m_model.GetPendingControlPointInserts().at(m_pNode));
+    EXPECT_EQ(3, m_model.GetEditTools().GetPendingControlPointInserts().at(m_pNode));
 
     m_model.GetEditTools().SelectAll(false);
     Point(0)->SetSelected(true);
     Settle();
     Press(Point(0), "Add Control Point:Before");
-    EXPECT_EQ(3, m_model.GetPendingControlPointInserts().at(m_pNode)) << "nothing before the root";
+    EXPECT_EQ(3, m_model.GetEditTools().GetPendingControlPointInserts().at(m_pNode)) << "nothing before the root";
     EXPECT_FALSE(m_model.GetCompute().IsComputeRequested());
 }
 

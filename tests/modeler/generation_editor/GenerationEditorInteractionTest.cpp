@@ -111,7 +111,7 @@ protected:
     CLink* LinkInto(const CGenerator* pChild) const
     {
         std::vector<CLink*> links;
-        m_model.GetLinksTo(pChild, links);
+        m_model.GetGraph().GetLinksTo(pChild, links);
         return links.empty() ? nullptr : links.front();
     }
 

@@ -193,7 +193,7 @@ TEST(SimplifiedTemplates, ThreeFrondTemplatesLoadOneGeneratorEach)
         ASSERT_TRUE(
             document.LoadTemplate((temp.m_path / file.first).string(), false, false).Report(ZelSysApp::Instance()));
         std::vector<CGenerator*> children;
-        model.GetChildGenerators(pTree, children);
+        model.GetGraph().GetChildGenerators(pTree, children);
         ASSERT_EQ(children.size(), 1u);
         CGenerator& frond = *children[0];
         EXPECT_TRUE(frond.FindProperty("Geometry Types:Frond")->GetBool());

@@ -63,7 +63,7 @@ protected:
         m_vBNodes = AddNodes(m_pB, m_pANode, 2);
         m_app.ClearRecords();
         m_model.GetCompute().ClearComputeRequest();
-        m_model.SetLeafPassPending(false);
+        m_model.GetRootSettings().SetLeafPassPending(false);
     }
 
     CGenerator* m_pA = nullptr;
@@ -92,7 +92,7 @@ TEST_F(LinkReplacement, NewLinkIntoATargetReplacesTheOldOne)
     EXPECT_TRUE(m_pANode->GetChildren().empty());
     EXPECT_TRUE(m_app.m_vConfirmations.empty()) << "no node edits, no question";
     EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
-    EXPECT_TRUE(m_model.IsLeafPassPending());
+    EXPECT_TRUE(m_model.GetRootSettings().IsLeafPassPending());
 }
 
 TEST_F(LinkReplacement, DecliningTheLossOfNodeEditsChangesNothing)
@@ -113,7 +113,7 @@ TEST_F(LinkReplacement, DecliningTheLossOfNodeEditsChangesNothing)
     EXPECT_EQ(linksBefore, m_model.GetLinks());
     EXPECT_EQ(m_vBNodes, m_pB->GetNodes());
     EXPECT_TRUE(Pushed("object deletion").empty());
-    EXPECT_FALSE(m_model.IsLeafPassPending());
+    EXPECT_FALSE(m_model.GetRootSettings().IsLeafPassPending());
 }
 
 TEST_F(LinkReplacement, EditsAreLostWithoutAQuestionWhenTheUserOptedOut)
@@ -140,7 +140,7 @@ TEST_F(LinkReplacement, LinksWithoutAnEnd)
     ASSERT_NE(nullptr, pNoSource);
     EXPECT_STREQ("B", pNoSource->GetName());
     std::vector<CLink*> into;
-    m_model.GetLinksTo(m_pB, into);
+    m_model.GetGraph().GetLinksTo(m_pB, into);
     EXPECT_EQ((std::vector<CLink*>{pNoSource}), into);
     EXPECT_TRUE(m_pB->GetNodes().empty());
 }

@@ -58,7 +58,7 @@ TEST_F(MaterialBindingModel, HighlightAShowsOnlyWhileTheModelHighlightsAndIsolat
 
     MakeGenerator("Hidden")->SetHiddenByParent(true);
     m_model.GetVisibility().UpdateIsolationState();
-    ASSERT_TRUE(m_model.IsIsolationActive());
+    ASSERT_TRUE(m_model.GetVisibility().IsIsolationActive());
     EXPECT_FLOAT_EQ(fTintA, TintRed(AssetLibrary::kHighlightA));
 
     m_model.GetDrawState().SetHighlighting(false);
@@ -112,7 +112,7 @@ TEST_F(MaterialBindingModel, TheModelsCommitMakesTheBoundPairThePickedOne)
 {
     m_model.BindMaterial(65, m_nMaterial);
     EXPECT_EQ(0, m_model.GetAssets().GetPickedMaterialId());
-    m_model.CommitBoundMaterial();
+    m_model.GetDrawModel()->CommitBoundMaterial();
     EXPECT_EQ(m_nMaterial, m_model.GetAssets().GetPickedMaterialId());
     EXPECT_EQ(65, m_model.GetAssets().GetPickedMaterialSlot());
 }

@@ -212,10 +212,10 @@ TEST_F(HoverSet, TheRootsGuidePassPutsItsDiscIntoTheGuideSetsOnceMarked)
     pRoot->m_fRadius = 2.0f;
     m_model.GetTreeGenerator()->SetSelected(true);
     // Without the frame bit nothing is gathered.
-    m_model.GetDrawState().SetDrawFlags(CTreeModel::kDefaultDrawFlags & ~0x40u);
+    m_model.GetDrawState().SetDrawFlags(TreeDrawState::kDefaultDrawFlags & ~0x40u);
     m_model.GetOverlays().DrawNodeGuides();
     EXPECT_TRUE(m_model.GetOverlays().GetGuideBuffers(0).Lines().IsEmpty());
-    m_model.GetDrawState().SetDrawFlags(CTreeModel::kDefaultDrawFlags | 0x40u);
+    m_model.GetDrawState().SetDrawFlags(TreeDrawState::kDefaultDrawFlags | 0x40u);
     m_model.GetOverlays().DrawNodeGuides();
     EXPECT_FALSE(m_model.GetOverlays().GetGuideBuffers(0).Lines().IsEmpty());
     EXPECT_FALSE(m_model.GetOverlays().GetGuideBuffers(0).Points().IsEmpty());

@@ -51,7 +51,7 @@ using SceneDrawingState = ModelTest;
 TEST_F(SceneDrawingState, AFreshModelDrawsRealisticWithBonesFrameHintsAndNormalsHidden)
 {
     EXPECT_EQ(11, m_model.GetDrawState().GetRenderMode());
-    EXPECT_EQ(0xFFFFFE1Fu, m_model.GetDrawFlags());
+    EXPECT_EQ(0xFFFFFE1Fu, m_model.GetDrawState().GetDrawFlags());
     EXPECT_TRUE(m_model.GetDrawState().IsSelectionChangeMarked()) << "the selected batches are built at the first draw";
     EXPECT_FALSE(m_model.GetDrawState().IsHighlightRequested());
     EXPECT_FALSE(m_model.GetDrawState().IsShadowPass());
@@ -89,14 +89,14 @@ TEST_F(SceneDrawingState, SwitchingShadersOffClearsTheShaderBitAndAsksForAReload
     m_model.GetDrawState().SetAllBatchesDirty(false);
     m_app.ClearRecords();
     m_model.GetDrawState().SetUseShaders(false);
-    EXPECT_EQ(0u, m_model.GetDrawFlags() & 0x800u);
+    EXPECT_EQ(0u, m_model.GetDrawState().GetDrawFlags() & 0x800u);
     EXPECT_TRUE(m_model.GetBatches().AreShadersOff());
     EXPECT_TRUE(m_model.GetBatches().AreShadersDirty());
     EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
     EXPECT_EQ(1, m_app.ViewUpdateRequests());
 
     m_model.GetDrawState().SetUseShaders(true);
-    EXPECT_NE(0u, m_model.GetDrawFlags() & 0x800u);
+    EXPECT_NE(0u, m_model.GetDrawState().GetDrawFlags() & 0x800u);
     EXPECT_FALSE(m_model.GetBatches().AreShadersOff());
     EXPECT_FALSE(m_model.GetBatches().AreShadersInUse()) << "not before the reload";
 }
@@ -444,7 +444,7 @@ TEST_F(SceneBatches, StatisticsCountWhatTheDrawFlagsShowAndTheFileCountsBranches
     EXPECT_EQ(ZelBox(-1, 0, 0, 5, 5, 5), m_model.GetBounds());
 
     // Hiding the branches takes them out of the next gathering only.
-    m_model.GetDrawState().SetDrawFlags(m_model.GetDrawFlags() & ~0x4u);
+    m_model.GetDrawState().SetDrawFlags(m_model.GetDrawState().GetDrawFlags() & ~0x4u);
     EXPECT_EQ(2u, stats.m_tree.m_aCategories[0].m_uiTriangles);
     m_model.GetSceneDrawing().GatherDrawStatistics();
     EXPECT_EQ(0u, stats.m_tree.m_aCategories[0].m_uiTriangles);
@@ -615,7 +615,7 @@ TEST_F(SceneBatches, TheWindPlaneIsTheFansIndicatorWhileTheWindBlows)
     {
         SCOPED_TRACE(c.m_pName);
         m_model.GetFan()->FindProperty("Settings:Enabled")->SetBool(c.m_bEnabled);
-        m_model.SetWindSuspended(c.m_bSuspended);
+        m_model.GetBakeTools().SetWindSuspended(c.m_bSuspended);
         m_model.GetDrawState().SetShadowPass(c.m_bShadow);
         view.m_bPicking = c.m_bPicking;
         fan.m_nIndicators = 0;
@@ -720,7 +720,7 @@ TEST_F(SceneBatches, ASelectedMeshForceShowsTheVertexFramesOfTheLevelDrawn)
     ASSERT_EQ(2u, pForce->GetMeshLods().size());
     pForce->SetSelected(true);
 
-    m_model.GetDrawState().SetDrawFlags(CTreeModel::kDefaultDrawFlags | 0x100u); // vertex vectors
+    m_model.GetDrawState().SetDrawFlags(TreeDrawState::kDefaultDrawFlags | 0x100u); // vertex vectors
     m_model.GetRootSettings().SetLodEnabled(true);
     m_model.GetRootSettings().SetLodCount(2);
     m_model.GetRootSettings().SetLodDistances(0.0f, 1.0f);
@@ -731,7 +731,7 @@ TEST_F(SceneBatches, ASelectedMeshForceShowsTheVertexFramesOfTheLevelDrawn)
         SCOPED_TRACE(nLevel);
         m_model.GetLevelOfDetail().SetManualLod(static_cast<float>(nLevel));
         m_model.GetLevelOfDetail().ValidateLod(nullptr);
-        ASSERT_EQ(nLevel, m_model.GetCurrentLod());
+        ASSERT_EQ(nLevel, m_model.GetLevelOfDetail().GetCurrentLod());
         m_model.GetBatches().RebuildDrawBatches();
         m_model.GetBatches().RebuildRenderBatches(nLevel, false);
         forces.m_vPieces.clear();
@@ -794,7 +794,7 @@ TEST_F(SceneBatches, NavigatingInLowDetailDrawsTheSimplifiedGuidesFromTheirOwnSe
     FrameView view;
     using Asked = std::vector<std::pair<bool, bool>>;
 
-    m_model.GetDrawState().SetDrawFlags(CTreeModel::kDefaultDrawFlags | 0x40u);
+    m_model.GetDrawState().SetDrawFlags(TreeDrawState::kDefaultDrawFlags | 0x40u);
     m_model.GetSceneDrawing().Draw(view);
     EXPECT_EQ((Asked{{false, false}}), pNode->m_vAsked) << "the still view gathers the node frames";
     EXPECT_FALSE(m_model.GetOverlays().GetGuideBuffers(0).Lines().IsEmpty());
@@ -804,7 +804,7 @@ TEST_F(SceneBatches, NavigatingInLowDetailDrawsTheSimplifiedGuidesFromTheirOwnSe
 
     // Navigating in low detail, with the guides otherwise off: the frame bit
     // of the degraded display shows the simplified lines.
-    m_model.GetDrawState().SetDrawFlags(CTreeModel::kDefaultDrawFlags & ~0x40u);
+    m_model.GetDrawState().SetDrawFlags(TreeDrawState::kDefaultDrawFlags & ~0x40u);
     m_model.GetDrawState().SetNavigationDegraded(true);
     pNode->m_vAsked.clear();
     m_model.GetSceneDrawing().Draw(view);

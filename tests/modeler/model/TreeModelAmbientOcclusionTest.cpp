@@ -155,9 +155,9 @@ TEST_F(TreeModelAmbientOcclusionTest, EachLevelGetsItsOwnRecordsInOrder)
         }
     }
     EXPECT_TRUE(m_model.GetBakeTools().IsAmbientOcclusionCurrent());
-    EXPECT_FALSE(m_model.IsRenderingOcclusionBake());
+    EXPECT_FALSE(m_model.GetBakeTools().IsRenderingOcclusionBake());
     EXPECT_FALSE(m_model.GetLevelOfDetail().IsLodByIndex());
-    EXPECT_FALSE(m_model.IsWindSuspended());
+    EXPECT_FALSE(m_model.GetBakeTools().IsWindSuspended());
     EXPECT_EQ(m_renderer.m_nEnded, 1);
     EXPECT_EQ(m_app.UndoPushesOf("ambient occlusion").size(), 1u);
 }
@@ -194,7 +194,7 @@ TEST_F(TreeModelAmbientOcclusionTest, ProgressCountsSamplesAndNeverPassesItsTota
 TEST_F(TreeModelAmbientOcclusionTest, CancelWritesNothingAndRestoresTheModel)
 {
     OcclusionPointsNode& node = AddNode(TwoLevels());
-    const uint32_t uiFlags = m_model.GetDrawFlags();
+    const uint32_t uiFlags = m_model.GetDrawState().GetDrawFlags();
     const int nMode = m_model.GetDrawState().GetRenderMode();
     m_app.m_nCancelAt = 3; // during the last sample
     m_model.GetBakeTools().ComputeAmbientOcclusion();
@@ -203,13 +203,13 @@ TEST_F(TreeModelAmbientOcclusionTest, CancelWritesNothingAndRestoresTheModel)
     EXPECT_TRUE(node.m_vReceived[0].empty());
     EXPECT_TRUE(node.m_vReceived[1].empty());
     EXPECT_EQ(m_app.m_nOpen, 0);
-    EXPECT_EQ(m_model.GetDrawFlags(), uiFlags);
+    EXPECT_EQ(m_model.GetDrawState().GetDrawFlags(), uiFlags);
     EXPECT_EQ(m_model.GetDrawState().GetRenderMode(), nMode);
-    EXPECT_EQ(m_model.GetCurrentLod(), 0);
+    EXPECT_EQ(m_model.GetLevelOfDetail().GetCurrentLod(), 0);
     EXPECT_TRUE(m_model.GetBakeTools().IsAmbientOcclusionCurrent());
-    EXPECT_FALSE(m_model.IsRenderingOcclusionBake());
+    EXPECT_FALSE(m_model.GetBakeTools().IsRenderingOcclusionBake());
     EXPECT_FALSE(m_model.GetLevelOfDetail().IsLodByIndex());
-    EXPECT_FALSE(m_model.IsWindSuspended());
+    EXPECT_FALSE(m_model.GetBakeTools().IsWindSuspended());
     EXPECT_FALSE(m_model.DropsSavedAmbientOcclusion());
 }
 
@@ -232,7 +232,7 @@ TEST_F(TreeModelAmbientOcclusionTest, AnEmptyTreeBakesNothingAndIsCurrent)
     EXPECT_EQ(m_renderer.m_nBegun, 0);
     EXPECT_TRUE(m_app.m_vTitles.empty());
     EXPECT_TRUE(m_model.GetBakeTools().IsAmbientOcclusionCurrent());
-    EXPECT_FALSE(m_model.IsRenderingOcclusionBake());
+    EXPECT_FALSE(m_model.GetBakeTools().IsRenderingOcclusionBake());
 }
 
 TEST_F(TreeModelAmbientOcclusionTest, TwentyThousandPointsRunThreeBatchesTheLastEmpty)

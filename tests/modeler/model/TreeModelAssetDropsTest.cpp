@@ -305,7 +305,7 @@ TEST_F(AssetDrops, TheDropReadsThePairTheLastPickingDrawCommitted)
     // the pick test commits it, and the drop finds the paired source.
     Model().GetAssets().SetPickedMaterial(Bark(), -1);
     Model().BindMaterial(kBranchMaterials, Moss());
-    Model().CommitBoundMaterial();
+    Model().GetDrawModel()->CommitBoundMaterial();
     Drop(AssetDropRecord::kDisplacement, 0, -3, NodeOf(m_pA, 0));
     EXPECT_EQ(-3, m_pA->GetProperty(kBranchDisplacement)->GetInt());
     EXPECT_EQ(Moss(), Model().GetAssets().GetPickedMaterialId());

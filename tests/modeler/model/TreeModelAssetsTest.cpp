@@ -110,7 +110,7 @@ TEST_F(TreeModelAssets, SwitchingACollectionOnPreparesItForTheNextCompute)
 
 TEST_F(TreeModelAssets, TheBuiltInLeafIsOneCardOfTwoTriangles)
 {
-    const SMeshAsset& leaf = m_model.GetSimpleLeaf();
+    const SMeshAsset& leaf = *m_model.GetBuiltInLeafMesh();
     EXPECT_EQ("Simple leaf", leaf.Name);
     EXPECT_EQ(1.0f, leaf.Weight);
     EXPECT_EQ(1.0f, leaf.CollisionScale);

@@ -204,7 +204,7 @@ TEST_F(TreeModelComputeTest, ComputesEveryLevelToTheFrequency)
     EXPECT_FALSE(m_model.GetCompute().IsComputeRequested());
     EXPECT_TRUE(m_model.GetCompute().HasComputedOnce());
     EXPECT_TRUE(m_model.GetCompute().WasRecomputed());
-    EXPECT_TRUE(m_model.IsLeafPassPending());
+    EXPECT_TRUE(m_model.GetRootSettings().IsLeafPassPending());
     EXPECT_EQ(m_app.m_vTitles, std::vector<std::string>{"Compute"});
     EXPECT_EQ(m_app.m_nEnds, 1);
     EXPECT_EQ(m_app.m_strLastStep, "Computing...");
@@ -401,10 +401,10 @@ TEST_F(TreeModelComputeTest, TimelinePlaybackComputesWithoutProgress)
 
 TEST_F(TreeModelComputeTest, AmbientOcclusionBakeLeavesTheLeafPassAlone)
 {
-    m_model.SetLeafPassPending(false);
+    m_model.GetRootSettings().SetLeafPassPending(false);
     m_model.GetBakeTools().SetAmbientOcclusionBaking(true);
     ASSERT_TRUE(m_model.GetCompute().Compute());
-    EXPECT_FALSE(m_model.IsLeafPassPending());
+    EXPECT_FALSE(m_model.GetRootSettings().IsLeafPassPending());
 }
 
 TEST_F(TreeModelComputeTest, DegradedComputeWhileDraggingThenFullOnceTheDragEnds)
@@ -441,7 +441,7 @@ TEST_F(TreeModelComputeTest, IsolationHidesEverythingButTheObjectAndItsLine)
         EXPECT_EQ(pLeaf->IsHiddenSelf(), pLeaf->GetParent() != pSpine);
     EXPECT_FALSE(m_model.GetRootNode()->IsHiddenSelf());
     EXPECT_EQ(m_pSpine->GetVisibleNodes().size(), 1u);
-    EXPECT_FALSE(m_model.IsLeafPassPending());
+    EXPECT_FALSE(m_model.GetRootSettings().IsLeafPassPending());
 
     m_model.GetVisibility().ShowAllNodes();
     EXPECT_EQ(m_pSpine->GetVisibleNodes().size(), 3u);
@@ -510,7 +510,7 @@ TEST_F(TreeModelComputeTest, CurrentLodStaysWithinTheLevels)
     {
         m_model.GetLevelOfDetail().SetManualLod(c.fManual);
         m_model.GetLevelOfDetail().ValidateLod(nullptr);
-        EXPECT_EQ(m_model.GetCurrentLod(), c.nLod) << c.fManual;
+        EXPECT_EQ(m_model.GetLevelOfDetail().GetCurrentLod(), c.nLod) << c.fManual;
     }
     EXPECT_EQ(m_model.GetCompute().ComputeBones(), 3);
     m_model.GetRootSettings().SetLodEnabled(false);

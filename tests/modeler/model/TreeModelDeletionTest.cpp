@@ -32,7 +32,7 @@ protected:
         m_app.m_pActiveDisplaySystem = &m_view;
         m_app.ClearRecords();
         m_model.GetCompute().ClearComputeRequest();
-        m_model.SetLeafPassPending(false);
+        m_model.GetRootSettings().SetLeafPassPending(false);
         m_model.GetDrawState().SetAllBatchesDirty(false);
     }
 
@@ -64,7 +64,7 @@ TEST_F(TreeModelDeletion, AGeneratorGoesWithItsLinksEachWithAnUndoEntry)
     EXPECT_TRUE(m_pANode->GetChildren().empty());
     EXPECT_TRUE(m_pC->GetNodes().empty()) << "C's node hung below a B node";
     EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
-    EXPECT_TRUE(m_model.IsLeafPassPending());
+    EXPECT_TRUE(m_model.GetRootSettings().IsLeafPassPending());
     EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
     ASSERT_FALSE(m_app.PropertyBarRefreshes().empty());
     EXPECT_TRUE(m_app.PropertyBarRefreshes().back().m_bRebuild);
@@ -82,7 +82,7 @@ TEST_F(TreeModelDeletion, OnlyALinkRequestsComputeAndLeafPass)
 {
     ASSERT_TRUE(m_model.DeleteObjects({m_pBToC}, true));
     EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
-    EXPECT_TRUE(m_model.IsLeafPassPending());
+    EXPECT_TRUE(m_model.GetRootSettings().IsLeafPassPending());
     EXPECT_TRUE(m_pC->GetNodes().empty());
     EXPECT_EQ(2u, m_pB->GetNodes().size());
 }
@@ -97,7 +97,7 @@ TEST_F(TreeModelDeletion, OnlyAForceAsksTheApplicationButSetsNoModelRequest)
     ASSERT_TRUE(m_model.DeleteObjects({pForce}, true));
     EXPECT_TRUE(m_model.GetForces().empty());
     EXPECT_FALSE(m_model.GetCompute().IsComputeRequested());
-    EXPECT_FALSE(m_model.IsLeafPassPending());
+    EXPECT_FALSE(m_model.GetRootSettings().IsLeafPassPending());
     EXPECT_EQ(1, m_app.RecomputeRequests());
     EXPECT_TRUE(m_model.GetForceRegistry().IsObjectRefreshRequested()) << "force groups must let go of the force";
     EXPECT_EQ((std::vector<ZelDisplayObject*>{pForce}), m_view.m_vRemoved);

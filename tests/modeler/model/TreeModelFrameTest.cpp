@@ -144,20 +144,20 @@ TEST_F(TreeModelFrameLodTest, ScreenAreaPicksTheLevelFromTheTreesShareOfTheView)
         else
             m_display.m_view = ViewDisplay().m_view;
         m_model.GetLevelOfDetail().ValidateLod(&m_display);
-        EXPECT_EQ(m_model.GetCurrentLod(), c.nLod) << c.fRadius << (c.bTilted ? " tilted" : "");
+        EXPECT_EQ(m_model.GetLevelOfDetail().GetCurrentLod(), c.nLod) << c.fRadius << (c.bTilted ? " tilted" : "");
     }
 
     // Nothing to measure with or in: the most detailed level.
     SetTreeRadius(0.1f);
     m_model.GetLevelOfDetail().ValidateLod(&m_display);
-    ASSERT_EQ(m_model.GetCurrentLod(), 2);
+    ASSERT_EQ(m_model.GetLevelOfDetail().GetCurrentLod(), 2);
     RecordingDisplaySystem plain;
     m_model.GetLevelOfDetail().ValidateLod(&plain);
-    EXPECT_EQ(m_model.GetCurrentLod(), 0);
+    EXPECT_EQ(m_model.GetLevelOfDetail().GetCurrentLod(), 0);
     m_model.GetLevelOfDetail().ValidateLod(&m_display);
     m_model.SetBounds(ZelBox()); // empty: nothing computed
     m_model.GetLevelOfDetail().ValidateLod(&m_display);
-    EXPECT_EQ(m_model.GetCurrentLod(), 0);
+    EXPECT_EQ(m_model.GetLevelOfDetail().GetCurrentLod(), 0);
 }
 
 TEST_F(TreeModelFrameLodTest, DistanceStyleUsesTheCameraDistanceAndKeepsTheLastOne)
@@ -165,7 +165,7 @@ TEST_F(TreeModelFrameLodTest, DistanceStyleUsesTheCameraDistanceAndKeepsTheLastO
     m_model.GetRootSettings().SetLodPreviewStyle(2);
     m_model.GetRootSettings().SetLodDistances(0.0f, 100.0f);
     m_model.GetLevelOfDetail().ValidateLod(nullptr); // no camera yet: distance 1
-    EXPECT_EQ(m_model.GetCurrentLod(), 0);
+    EXPECT_EQ(m_model.GetLevelOfDetail().GetCurrentLod(), 0);
 
     const struct
     {
@@ -176,12 +176,12 @@ TEST_F(TreeModelFrameLodTest, DistanceStyleUsesTheCameraDistanceAndKeepsTheLastO
     {
         std::copy(c.afPosition, c.afPosition + 3, m_display.m_view.m_afCameraPosition);
         m_model.GetLevelOfDetail().ValidateLod(&m_display);
-        EXPECT_EQ(m_model.GetCurrentLod(), c.nLod) << c.afPosition[0] << " " << c.afPosition[1];
+        EXPECT_EQ(m_model.GetLevelOfDetail().GetCurrentLod(), c.nLod) << c.afPosition[0] << " " << c.afPosition[1];
     }
     // A view without a camera leaves the distance where the last one put it.
     RecordingDisplaySystem plain;
     m_model.GetLevelOfDetail().ValidateLod(&plain);
-    EXPECT_EQ(m_model.GetCurrentLod(), 1);
+    EXPECT_EQ(m_model.GetLevelOfDetail().GetCurrentLod(), 1);
 }
 
 // --- the rest of the frame -------------------------------------------------------------------------------
@@ -194,14 +194,14 @@ TEST_F(TreeModelFrameTest, FrameDerivesTheDrawFlagsOfTheRenderMode)
 {
     m_model.UpdateForDraw(nullptr);
     // Bones, frame, hints and normals stay hidden; realistic mode with shaders.
-    EXPECT_EQ(m_model.GetDrawFlags(), 0xFFF8EE1Fu);
+    EXPECT_EQ(m_model.GetDrawState().GetDrawFlags(), 0xFFF8EE1Fu);
     // The frame's drawing starts in white.
     EXPECT_EQ(m_model.GetDrawState().GetFrameColor().r, 1.0f);
     EXPECT_EQ(m_model.GetDrawState().GetFrameColor().a, 1.0f);
 
     m_model.GetDrawState().SetRenderMode(0);
     m_model.UpdateForDraw(nullptr);
-    EXPECT_EQ(m_model.GetDrawFlags(), 0xFFF81E1Fu);
+    EXPECT_EQ(m_model.GetDrawState().GetDrawFlags(), 0xFFF81E1Fu);
 }
 
 TEST_F(TreeModelFrameTest, EditedNodesLoseTheirControlPointsUnlessTheViewKeepsThem)
@@ -216,14 +216,14 @@ TEST_F(TreeModelFrameTest, EditedNodesLoseTheirControlPointsUnlessTheViewKeepsTh
     ViewDisplay keeping;
     keeping.m_view.m_bKeepEditedNodes = true;
     m_model.UpdateForDraw(&keeping);
-    EXPECT_EQ(m_model.GetEditedNodes().size(), 2u);
+    EXPECT_EQ(m_model.GetEditTools().GetEditedNodes().size(), 2u);
 
     // The compute of this frame deletes the nodes (the root places no
     // children of an unlinked generator); the list must not reach them.
     m_model.GetCompute().InvalidateTree();
     m_model.UpdateForDraw(nullptr);
     EXPECT_TRUE(pGenerator->GetNodes().empty());
-    EXPECT_TRUE(m_model.GetEditedNodes().empty());
+    EXPECT_TRUE(m_model.GetEditTools().GetEditedNodes().empty());
 }
 
 // --- render batches ---------------------------------------------------------------------------------------
@@ -357,7 +357,7 @@ TEST_F(TreeModelBatchTest, OnlyTheShownLevelIsFilledAndTheOthersStayMarked)
 
     m_model.GetLevelOfDetail().SetManualLod(1.0f);
     m_model.UpdateForDraw(nullptr);
-    ASSERT_EQ(m_model.GetCurrentLod(), 2);
+    ASSERT_EQ(m_model.GetLevelOfDetail().GetCurrentLod(), 2);
     uint32_t uiTotal = 0;
     for (const auto& entry : Vertices())
     {

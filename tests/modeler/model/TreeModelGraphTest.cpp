@@ -46,7 +46,7 @@ protected:
 TEST_F(TreeModelGraph, QueriesFollowTheLinksInOrder)
 {
     Generators result;
-    m_model.GetChildGenerators(m_pA, result);
+    m_model.GetGraph().GetChildGenerators(m_pA, result);
     EXPECT_EQ((Generators{m_pB, m_pC}), result);
     result.clear();
     m_model.GetParentGenerators(m_pD, result);
@@ -55,26 +55,26 @@ TEST_F(TreeModelGraph, QueriesFollowTheLinksInOrder)
     m_model.GetDescendantGenerators(m_pTree, result);
     EXPECT_EQ((Generators{m_pA, m_pB, m_pC, m_pD}), result);
     result.clear();
-    m_model.GetAncestorGenerators(m_pD, result);
+    m_model.GetGraph().GetAncestorGenerators(m_pD, result);
     EXPECT_EQ((Generators{m_pC, m_pA, m_pTree}), result);
 
     // The queries append and never clear.
     result = {m_pE};
-    m_model.GetChildGenerators(m_pC, result);
+    m_model.GetGraph().GetChildGenerators(m_pC, result);
     EXPECT_EQ((Generators{m_pE, m_pD}), result);
 
     result.clear();
     m_model.GetDescendantGenerators(m_pE, result);
-    m_model.GetAncestorGenerators(m_pTree, result);
+    m_model.GetGraph().GetAncestorGenerators(m_pTree, result);
     EXPECT_TRUE(result.empty());
 
     std::vector<CLink*> links;
-    m_model.GetLinksFrom(m_pA, links);
+    m_model.GetGraph().GetLinksFrom(m_pA, links);
     ASSERT_EQ(2u, links.size());
     EXPECT_STREQ("A->B", links[0]->GetName());
     EXPECT_STREQ("A->C", links[1]->GetName());
     links.clear();
-    m_model.GetLinksTo(m_pC, links);
+    m_model.GetGraph().GetLinksTo(m_pC, links);
     ASSERT_EQ(1u, links.size());
     EXPECT_STREQ("A->C", links[0]->GetName());
 
@@ -100,7 +100,7 @@ TEST_F(TreeModelGraph, DuplicatesStayAndCyclesEnd)
     m_model.GetDescendantGenerators(m_pA, result);
     EXPECT_EQ((Generators{m_pB, m_pC, m_pD, m_pD}), result);
     result.clear();
-    m_model.GetAncestorGenerators(m_pD, result);
+    m_model.GetGraph().GetAncestorGenerators(m_pD, result);
     EXPECT_EQ((Generators{m_pC, m_pB, m_pA, m_pTree, m_pA, m_pTree}), result);
 
     // A cycle D -> A must not recurse for ever.
@@ -110,7 +110,7 @@ TEST_F(TreeModelGraph, DuplicatesStayAndCyclesEnd)
     EXPECT_FALSE(result.empty());
     EXPECT_LT(result.size(), 16u);
     result.clear();
-    m_model.GetAncestorGenerators(m_pA, result);
+    m_model.GetGraph().GetAncestorGenerators(m_pA, result);
     EXPECT_LT(result.size(), 16u);
 }
 
@@ -136,7 +136,7 @@ TEST_F(TreeModelGraph, CollectSelectedNodesVisitsParentsBeforeChildren)
     m_model.GetEditTools().CollectSelectedNodes(&m_model, selected);
     EXPECT_EQ((std::vector<ZelDisplayObject*>{trunks[0], branches[1], trunks[1]}), selected);
     EXPECT_FALSE(m_model.GetEditTools().SelectionHasCage());
-    EXPECT_FALSE(m_model.SelectionHasSubDiv());
+    EXPECT_FALSE(m_model.GetEditTools().SelectionHasSubDiv());
 }
 
 } // namespace

@@ -80,7 +80,7 @@ protected:
     std::vector<CGenerator*> ChildrenOf(const CGenerator* pGenerator)
     {
         std::vector<CGenerator*> children;
-        Model().GetChildGenerators(pGenerator, children);
+        Model().GetGraph().GetChildGenerators(pGenerator, children);
         return children;
     }
 

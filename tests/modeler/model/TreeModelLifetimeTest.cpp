@@ -52,7 +52,7 @@ TEST_F(TreeModelLifetime, NewModelHoldsTemplatesTreeGeneratorAndRootNode)
     EXPECT_TRUE(m_model.GetLinks().empty());
     EXPECT_TRUE(m_model.GetForces().empty());
     EXPECT_TRUE(m_model.GetCollisionObjects().empty());
-    EXPECT_EQ(0xFFFFFE1Fu, m_model.GetDrawFlags());
+    EXPECT_EQ(0xFFFFFE1Fu, m_model.GetDrawState().GetDrawFlags());
     EXPECT_EQ(11, m_model.GetDrawState().GetRenderMode());
     EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
     EXPECT_NE(nullptr, m_model.GetLight());

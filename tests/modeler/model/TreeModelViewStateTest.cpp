@@ -33,7 +33,7 @@ TEST_F(TreeModelViewState, DrawFlagsAreStoredAndRebuildTheBatches)
     m_model.GetDrawState().SetAllBatchesDirty(false);
     m_app.ClearRecords();
     m_model.GetDrawState().SetDrawFlags(0x12u);
-    EXPECT_EQ(0x12u, m_model.GetDrawFlags());
+    EXPECT_EQ(0x12u, m_model.GetDrawState().GetDrawFlags());
     EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
     EXPECT_EQ(1, m_app.ViewUpdateRequests());
 }
@@ -72,7 +72,7 @@ TEST_F(TreeModelViewState, IsolationLooksAtNodesOnlyWhileNodeEditing)
             c.pIsolated->SetHiddenByParent(true);
         m_model.SetNodeEditing(c.bNodeEditing);
         m_model.GetVisibility().UpdateIsolationState();
-        EXPECT_EQ(c.bActive, m_model.IsIsolationActive());
+        EXPECT_EQ(c.bActive, m_model.GetVisibility().IsIsolationActive());
         if (c.pIsolated != nullptr)
             c.pIsolated->SetHiddenByParent(false);
     }
@@ -81,7 +81,7 @@ TEST_F(TreeModelViewState, IsolationLooksAtNodesOnlyWhileNodeEditing)
     m_model.SetNodeEditing(true);
     m_model.Clear(true, false);
     m_model.GetVisibility().UpdateIsolationState();
-    EXPECT_FALSE(m_model.IsIsolationActive());
+    EXPECT_FALSE(m_model.GetVisibility().IsIsolationActive());
 }
 
 TEST_F(TreeModelViewState, CollisionShapeDefaultsToASphereOfRadiusFiveAtTheOrigin)
@@ -114,7 +114,7 @@ TEST_F(TreeModelViewState, CollisionShapeDefaultsToASphereOfRadiusFiveAtTheOrigi
 TEST_F(TreeModelViewState, NewModelCarriesTheDialogDefaultsAndVersion)
 {
     EXPECT_EQ(7.0f, m_model.GetVersion());
-    EXPECT_FALSE(m_model.IsIsolationActive());
+    EXPECT_FALSE(m_model.GetVisibility().IsIsolationActive());
     const AmbientOcclusionSettings& ao = m_model.GetBakeTools().GetAmbientOcclusionSettings();
     EXPECT_EQ(10, ao.m_nSamples);
     EXPECT_EQ(0.01f, ao.m_fBlur);

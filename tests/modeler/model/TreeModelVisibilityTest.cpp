@@ -59,7 +59,7 @@ TEST_F(Visibility, IsolationHidesTheUnselectedByItsOwnBit)
     m_pB->SetHidden(true); // hidden by the user
     m_pA->SetSelected(true);
     m_model.GetVisibility().ApplyVisibilityAction(TreeVisibility::kToggleIsolation);
-    EXPECT_TRUE(m_model.IsIsolationActive());
+    EXPECT_TRUE(m_model.GetVisibility().IsIsolationActive());
     EXPECT_EQ((std::vector<ZelNode*>{m_model.GetTreeGenerator(), m_pB, m_pForce, m_pCollision}), Isolated(Objects()));
     EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
     EXPECT_EQ(1, m_app.EditorRedrawRequests());
@@ -68,7 +68,7 @@ TEST_F(Visibility, IsolationHidesTheUnselectedByItsOwnBit)
     // released; the user's hidden bit stays, a generator shown again
     // regenerates its nodes' children.
     m_model.GetVisibility().ApplyVisibilityAction(TreeVisibility::kToggleIsolation);
-    EXPECT_FALSE(m_model.IsIsolationActive());
+    EXPECT_FALSE(m_model.GetVisibility().IsIsolationActive());
     EXPECT_TRUE(Isolated(Objects()).empty());
     EXPECT_TRUE(m_pB->IsHiddenSelf());
     EXPECT_TRUE(m_model.GetCompute().IsComputeRequested());
@@ -86,7 +86,7 @@ TEST_F(Visibility, IsolationWithNothingOrEverythingSelectedReleases)
         SCOPED_TRACE(c.pName);
         m_pA->SetSelected(true);
         m_model.GetVisibility().ToggleIsolation();
-        ASSERT_TRUE(m_model.IsIsolationActive());
+        ASSERT_TRUE(m_model.GetVisibility().IsIsolationActive());
         // A node isolated while node editing was on is released as well.
         m_vBNodes[0]->SetHiddenByParent(true);
 
@@ -94,7 +94,7 @@ TEST_F(Visibility, IsolationWithNothingOrEverythingSelectedReleases)
         for (ZelNode* pObject : Objects())
             pObject->SetSelected(c.bSelectAll);
         m_model.GetVisibility().ToggleIsolation();
-        EXPECT_FALSE(m_model.IsIsolationActive());
+        EXPECT_FALSE(m_model.GetVisibility().IsIsolationActive());
         EXPECT_TRUE(Isolated(Objects()).empty());
         EXPECT_FALSE(m_vBNodes[0]->IsHidden());
     }
@@ -105,7 +105,7 @@ TEST_F(Visibility, NodeEditingIsolatesNodesAndLeavesGeneratorsAlone)
     m_model.SetNodeEditing(true);
     m_vANodes[1]->SetSelected(true);
     m_model.GetVisibility().ToggleIsolation();
-    EXPECT_TRUE(m_model.IsIsolationActive());
+    EXPECT_TRUE(m_model.GetVisibility().IsIsolationActive());
     EXPECT_FALSE(m_vANodes[1]->IsHiddenByParent());
     EXPECT_TRUE(m_vANodes[0]->IsHiddenByParent());
     EXPECT_TRUE(m_vBNodes[1]->IsHiddenByParent());
@@ -123,7 +123,7 @@ TEST_F(Visibility, ShowAllClearsBothBitsOfEveryObject)
     m_model.GetCompute().ClearComputeRequest();
 
     m_model.GetVisibility().ApplyVisibilityAction(TreeVisibility::kShowAll);
-    EXPECT_FALSE(m_model.IsIsolationActive());
+    EXPECT_FALSE(m_model.GetVisibility().IsIsolationActive());
     for (ZelNode* pObject : Objects())
         EXPECT_FALSE(pObject->IsHidden()) << pObject->GetName();
     for (CNode* pNode : m_vBNodes)

@@ -190,9 +190,9 @@ TEST_F(FanStyles, TheWindSwitchFlipsOnlyWhileTheModelDrawsWithShaders)
     Fan().ToggleWind();
     EXPECT_TRUE(Fan().IsWindEnabled());
     EXPECT_TRUE(m_model.GetCompute().IsWindActive());
-    m_model.SetWindSuspended(true);
+    m_model.GetBakeTools().SetWindSuspended(true);
     EXPECT_FALSE(m_model.GetCompute().IsWindActive()) << "suspended during the bake";
-    m_model.SetWindSuspended(false);
+    m_model.GetBakeTools().SetWindSuspended(false);
     Fan().ToggleWind();
     EXPECT_FALSE(Fan().IsWindEnabled());
     EXPECT_GE(m_app.TreeWindowRefreshRequests(), nRefreshes + 2);
@@ -206,7 +206,7 @@ TEST_F(FanStyles, TheWindSwitchFlipsOnlyWhileTheModelDrawsWithShaders)
     Fan().ToggleWind();
     EXPECT_FALSE(Fan().IsWindEnabled()) << "on is switched off";
 
-    m_model.GetDrawState().SetDrawFlags(m_model.GetDrawFlags() & ~0x800u);
+    m_model.GetDrawState().SetDrawFlags(m_model.GetDrawState().GetDrawFlags() & ~0x800u);
     RegainShaderPreview();
     EXPECT_FALSE(m_model.GetBatches().IsShaderPreviewReady()) << "shader drawing is off";
 }

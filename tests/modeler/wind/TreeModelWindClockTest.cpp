@@ -46,7 +46,7 @@ TEST_F(TreeModelWind, FrozenSuspendedOrSwitchedOffWindStandsStill)
     {
         CTreeModel model;
         model.GetFan()->FindProperty("Settings:Enabled")->SetBool(row.bOn);
-        model.SetWindSuspended(row.bSuspended);
+        model.GetBakeTools().SetWindSuspended(row.bSuspended);
         model.GetCompute().GetWindState().m_sParameters.m_asOscillation[kOscillationGlobal].m_afSamples[0] = 1.0f;
         m_app.m_dTimeSeconds = 1.0;
         model.GetCompute().UploadWindConstants(row.bFreeze);

@@ -143,7 +143,7 @@ TEST_F(SceneHelpersGl, CollisionWireframeIsVioletOrYellowAndNothingWhenHiddenOrI
         m_model.GetDrawState().SetRenderMode(nMode);
         EXPECT_EQ(0, CountPixels(ctx, fnWire, Lit)) << "render mode " << nMode;
     }
-    m_model.GetDrawState().SetRenderMode(CTreeModel::kDefaultRenderMode);
+    m_model.GetDrawState().SetRenderMode(TreeDrawState::kDefaultRenderMode);
     EXPECT_GT(CountPixels(ctx, fnWire, Lit), 20);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     pObject->ReleaseDisplayResources();

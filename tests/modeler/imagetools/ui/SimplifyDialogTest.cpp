@@ -350,7 +350,7 @@ TEST_F(SimplifyDialogTest, OkWritesTheFilesMaterialsMeshesAndReplacesTheGenerato
 
     // The source is unlinked; "Twigs (Simplified)" and "Twigs (Cross)" hang below the Tree.
     std::vector<CGenerator*> children;
-    Model().GetChildGenerators(Model().GetTreeGenerator(), children);
+    Model().GetGraph().GetChildGenerators(Model().GetTreeGenerator(), children);
     std::vector<std::string> names;
     for (CGenerator* pChild : children)
         names.emplace_back(pChild->GetName());
@@ -489,7 +489,7 @@ TEST_F(SimplifyDialogTest, DecliningTheEditLossOrAnEmptyTemplateKeepsTheSourceLi
 {
     auto linkedBelowTree = [this]() {
         std::vector<CGenerator*> children;
-        Model().GetChildGenerators(Model().GetTreeGenerator(), children);
+        Model().GetGraph().GetChildGenerators(Model().GetTreeGenerator(), children);
         std::vector<std::string> names;
         for (CGenerator* pChild : children)
             names.emplace_back(pChild->GetName());

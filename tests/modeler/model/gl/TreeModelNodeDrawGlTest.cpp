@@ -63,7 +63,7 @@ TEST_P(TreeModelNodeDrawGl, TheModelsDrawFlagsDecideWhatANodeDraws)
 {
     GlTestContext ctx(kSize, kSize);
     REQUIRE_GL_CONTEXT(ctx);
-    ASSERT_EQ(NodeHelperDrawing::FindDrawModel(*m_pNode), static_cast<NodeDrawModel*>(&m_model));
+    ASSERT_EQ(NodeHelperDrawing::FindDrawModel(*m_pNode), m_model.GetDrawModel());
 
     struct Case
     {

@@ -136,7 +136,7 @@ TEST_F(LeafTest, BoundsOfAMeshLeafFollowItsFirstLevel)
 
     // The built-in leaf: its farther corner's length times the larger size.
     pLeaf->SetRecordSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(-3));
-    const SMeshLod& lod = m_model.GetSimpleLeaf().Lods[0];
+    const SMeshLod& lod = m_model.GetBuiltInLeafMesh()->Lods[0];
     const ZelVector3 vMin = ZelVector3::Load(lod.Extents);
     const ZelVector3 vMax = ZelVector3::Load(lod.Extents + 3);
     const float fHalf = std::max(Length(vMin), Length(vMax)) * 3.0f;

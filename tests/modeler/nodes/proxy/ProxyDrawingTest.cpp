@@ -179,10 +179,10 @@ TEST_F(ProxyDrawing, OnlySelectedProxiesGoToTheSelectionBatches)
     EXPECT_EQ(0u, other.GetIndexCount());
     // Without a flat render style the pass draws the skin unshaded; flat
     // styles keep the shading on.
-    m_model.GetDrawState().SetDrawFlags(m_model.GetDrawFlags() & ~0xC000u);
+    m_model.GetDrawState().SetDrawFlags(m_model.GetDrawState().GetDrawFlags() & ~0xC000u);
     pProxy->AddGeometry(GeometryPass::Proxy, 0, false, -1, 0, &other, nullptr);
     EXPECT_NE(0, pProxy->m_skin.GetFlags() & NodeSkin::kFlagNoShadingThisPass);
-    m_model.GetDrawState().SetDrawFlags(m_model.GetDrawFlags() | 0x4000);
+    m_model.GetDrawState().SetDrawFlags(m_model.GetDrawState().GetDrawFlags() | 0x4000);
     pProxy->AddGeometry(GeometryPass::Proxy, 0, false, -1, 0, &other, nullptr);
     EXPECT_EQ(0, pProxy->m_skin.GetFlags() & NodeSkin::kFlagNoShadingThisPass);
 }
@@ -192,7 +192,7 @@ TEST_F(ProxyDrawing, OverlaysMaterialAndGeometryQueryAnswerForCategoryFifteen)
     CProxyNode* pProxy = AddComputedProxy(3);
     RecordingFrameRenderer renderer;
     SkinFrameRenderer::Install(&renderer);
-    m_model.GetDrawState().SetDrawFlags(m_model.GetDrawFlags() | 0x100);
+    m_model.GetDrawState().SetDrawFlags(m_model.GetDrawState().GetDrawFlags() | 0x100);
     pProxy->DrawOverlays(false, 0);
     EXPECT_TRUE(renderer.m_vDrawn.empty()) << "not selected";
     m_pGenerator->SetSelected(true);

@@ -88,9 +88,9 @@ TEST_F(RootGeometry, ProjectingFailsOffTheDiscOrWithoutZones)
         uint32_t uiDrawFlags;
     };
     const Case cases[] = {
-        {"beyond the rim", ZelVector3(2.5f, 0.0f, -1.0f), CTreeModel::kDefaultDrawFlags},
-        {"above the disc", ZelVector3(0.5f, 0.5f, 2.0f), CTreeModel::kDefaultDrawFlags},
-        {"zones hidden", ZelVector3(0.5f, 0.0f, -1.0f), CTreeModel::kDefaultDrawFlags & ~0x200u},
+        {"beyond the rim", ZelVector3(2.5f, 0.0f, -1.0f), TreeDrawState::kDefaultDrawFlags},
+        {"above the disc", ZelVector3(0.5f, 0.5f, 2.0f), TreeDrawState::kDefaultDrawFlags},
+        {"zones hidden", ZelVector3(0.5f, 0.0f, -1.0f), TreeDrawState::kDefaultDrawFlags & ~0x200u},
     };
     for (const Case& c : cases)
     {

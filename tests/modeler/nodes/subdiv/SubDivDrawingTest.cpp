@@ -160,7 +160,7 @@ TEST_F(SubDivDrawing, PatchQuadsShowWhenSelectedIsolatedOrSpaceHeld)
         {
             // Only the cage generator stays shown; the branch is not selected.
             m_model.GetVisibility().ApplyVisibilityAction(TreeVisibility::kToggleIsolation);
-            ASSERT_TRUE(m_model.IsIsolationActive());
+            ASSERT_TRUE(m_model.GetVisibility().IsIsolationActive());
             m_pCageGenerator->SetSelected(false);
         }
         renderer.m_vDrawn.clear();
@@ -168,7 +168,7 @@ TEST_F(SubDivDrawing, PatchQuadsShowWhenSelectedIsolatedOrSpaceHeld)
         if (c.eTrigger == kCageIsolated)
         {
             m_model.GetVisibility().ApplyVisibilityAction(TreeVisibility::kShowAll);
-            ASSERT_FALSE(m_model.IsIsolationActive());
+            ASSERT_FALSE(m_model.GetVisibility().IsIsolationActive());
         }
         ASSERT_EQ(c.bShown ? 1u : 0u, renderer.m_vDrawn.size());
         if (!c.bShown)

@@ -207,7 +207,7 @@ TEST_F(ZoneDrawing, HiddenDisabledAndUnselectedZonesAreLeftOut)
 
     // Without the zones draw flag nothing is gathered.
     pZone->SetDisabled(false);
-    m_model.GetDrawState().SetDrawFlags(m_model.GetDrawFlags() & ~0x200u);
+    m_model.GetDrawState().SetDrawFlags(m_model.GetDrawState().GetDrawFlags() & ~0x200u);
     EXPECT_EQ(0u, RunPasses(pZone).uiMeshIndices);
     EXPECT_EQ(1u, RunPasses(pZone).entries.size());
 }

@@ -624,7 +624,7 @@ TEST_F(AssetMeshPaneTest, AddButtonAddsFilesAndTheWizardPutsOneToUse)
     EXPECT_TRUE(pZone->GetTemplate()->IsZoneKind());
     EXPECT_EQ(pZone->GetLevel(), 1);
     std::vector<CLink*> links;
-    Model().GetLinksTo(pZone, links);
+    Model().GetGraph().GetLinksTo(pZone, links);
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links[0]->GetSource(), Model().GetTreeGenerator());
     EXPECT_TRUE(Model().GetCompute().IsComputeRequested());

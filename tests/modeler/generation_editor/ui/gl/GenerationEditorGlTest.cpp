@@ -123,7 +123,7 @@ protected:
         pDrawn->SetHandDrawnTarget(true);
         pLeaves->SetHandDrawnSource(false);
         std::vector<CLink*> links;
-        m_model.GetLinksTo(pFronds, links);
+        m_model.GetGraph().GetLinksTo(pFronds, links);
         links.front()->SetSelected(true);
 
         AddForce("Wind", false, false);

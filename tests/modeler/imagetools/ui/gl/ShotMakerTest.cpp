@@ -183,7 +183,7 @@ TEST_F(ShotMakerTest, EachChannelWritesItsDepthAndLeavesTheModelAsItWas)
         SCOPED_TRACE(c.pFile);
         ASSERT_TRUE(m_maker.RenderShot(PathOf(c.pFile), c.nChannel));
         EXPECT_EQ(model.GetDrawState().GetRenderMode(), 11);
-        EXPECT_EQ(model.GetDrawFlags(), 0xFFFFFFFFu);
+        EXPECT_EQ(model.GetDrawState().GetDrawFlags(), 0xFFFFFFFFu);
         EXPECT_EQ(model.GetDrawState().GetTransparencyStyle(), 3);
         EXPECT_FALSE(model.GetAssets().IsCapturingSpecular());
         EXPECT_FALSE(model.GetAssets().IsCapturingBackLight());

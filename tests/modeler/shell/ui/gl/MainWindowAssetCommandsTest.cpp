@@ -169,16 +169,16 @@ TEST_F(MainWindowAssetCommandsTest, ShowAssetTakesTheIdAndTheDrawFlagTogglesItsB
     ASSERT_NE(pCombo, nullptr);
     EXPECT_EQ(pCombo->currentText(), "Mesh 12");
 
-    const uint32_t uiStart = model.GetDrawFlags();
+    const uint32_t uiStart = model.GetDrawState().GetDrawFlags();
     ASSERT_EQ(m_pWindow->actionBranches->data().toInt(), 4);
     for (int i = 1; i <= 3; ++i)
     {
         m_pWindow->actionBranches->trigger();
-        EXPECT_EQ(model.GetDrawFlags(), (i % 2 != 0) ? (uiStart ^ 4u) : uiStart) << i;
+        EXPECT_EQ(model.GetDrawState().GetDrawFlags(), (i % 2 != 0) ? (uiStart ^ 4u) : uiStart) << i;
     }
     // Without a sending action nothing changes.
     m_pWindow->SlotDrawFlag();
-    EXPECT_EQ(model.GetDrawFlags(), uiStart ^ 4u);
+    EXPECT_EQ(model.GetDrawState().GetDrawFlags(), uiStart ^ 4u);
 }
 
 TEST_F(MainWindowAssetCommandsTest, ExportCagesWritesTheFileOrSaysWhyNot)

@@ -255,7 +255,7 @@ TEST_F(MainWindowMenusTest, CheckMarksFollowTheDrawFlagsTheFanModeAndTheDocks)
 {
     MainWindow& w = *m_pWindow;
     CTreeModel& model = OpenSavedModel().GetTreeModel();
-    const uint32_t uiOthers = model.GetDrawFlags() & ~3u;
+    const uint32_t uiOthers = model.GetDrawState().GetDrawFlags() & ~3u;
     const struct
     {
         uint32_t uiLeafBits;

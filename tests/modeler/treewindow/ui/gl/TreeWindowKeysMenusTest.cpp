@@ -178,14 +178,14 @@ TEST_F(TreeWindowKeysMenusTest, ControlDigitsSetRenderModesAndWireframeToggles)
 
 TEST_F(TreeWindowKeysMenusTest, KeysOutsideTheirTableOrDuringADragDoNothing)
 {
-    const uint32_t uiFlags = Model().GetDrawFlags();
+    const uint32_t uiFlags = Model().GetDrawState().GetDrawFlags();
     Press(Qt::Key_S, Qt::ShiftModifier);
     Press(Qt::Key_A, Qt::ShiftModifier);
     m_app.m_abNavigationInput[0] = true;
     Press(Qt::Key_W);
     m_app.m_abNavigationInput[0] = false;
     EXPECT_EQ(m_app.ViewUpdateRequests(), 0);
-    EXPECT_EQ(Model().GetDrawFlags(), uiFlags);
+    EXPECT_EQ(Model().GetDrawState().GetDrawFlags(), uiFlags);
     EXPECT_EQ(Model().GetDrawState().GetRenderMode(), 11);
 }
 
@@ -210,9 +210,9 @@ TEST_F(TreeWindowKeysMenusTest, TabAndF11SwitchWithoutAViewUpdate)
     EXPECT_EQ(m_app.ViewUpdateRequests() - nByTab, nByTab);
 
     // The digit keys trigger the ribbon's draw-flag actions.
-    const uint32_t uiFlags = Model().GetDrawFlags();
+    const uint32_t uiFlags = Model().GetDrawState().GetDrawFlags();
     Press(Qt::Key_3);
-    EXPECT_EQ(Model().GetDrawFlags(), uiFlags ^ 4u);
+    EXPECT_EQ(Model().GetDrawState().GetDrawFlags(), uiFlags ^ 4u);
 }
 
 // --- render-mode menu -----------------------------------------------------------------------------------
@@ -263,13 +263,13 @@ TEST_F(TreeWindowKeysMenusTest, ExtrasToggleRemembersUntilADrawFlagChanges)
     const uint32_t uiFresh = 0xFFFFFE1Fu;
     Model().GetDrawState().SetDrawFlags(uiFresh);
     m_pWindow->SlotToggleExtras(true);
-    EXPECT_EQ(Model().GetDrawFlags() & 0x1E0u, 32u);
+    EXPECT_EQ(Model().GetDrawState().GetDrawFlags() & 0x1E0u, 32u);
 
     Model().GetDrawState().SetDrawFlags(uiFresh | 32u | 256u);
     m_pWindow->SlotToggleExtras(true);
-    EXPECT_EQ(Model().GetDrawFlags(), uiFresh);
+    EXPECT_EQ(Model().GetDrawState().GetDrawFlags(), uiFresh);
     m_pWindow->SlotToggleExtras();
-    EXPECT_EQ(Model().GetDrawFlags(), uiFresh | 32u | 256u);
+    EXPECT_EQ(Model().GetDrawState().GetDrawFlags(), uiFresh | 32u | 256u);
 
     m_pWindow->SlotToggleExtras(true);
     auto pShow = m_pWindow->BuildShowMenu();
@@ -278,12 +278,12 @@ TEST_F(TreeWindowKeysMenusTest, ExtrasToggleRemembersUntilADrawFlagChanges)
     pLeaves->trigger();
     pLeaves->trigger();
     m_pWindow->SlotToggleExtras(true);
-    EXPECT_EQ(Model().GetDrawFlags() & 0x1E0u, 32u);
+    EXPECT_EQ(Model().GetDrawState().GetDrawFlags() & 0x1E0u, 32u);
 
     // Leaves with one of its bits set swaps them.
-    Model().GetDrawState().SetDrawFlags((Model().GetDrawFlags() & ~3u) | 1u);
+    Model().GetDrawState().SetDrawFlags((Model().GetDrawState().GetDrawFlags() & ~3u) | 1u);
     pLeaves->trigger();
-    EXPECT_EQ(Model().GetDrawFlags() & 3u, 2u);
+    EXPECT_EQ(Model().GetDrawState().GetDrawFlags() & 3u, 2u);
     EXPECT_GT(m_app.TreeWindowRefreshRequests(), 0);
 }
 
@@ -353,7 +353,7 @@ TEST_F(TreeWindowKeysMenusTest, RefreshShowsToolAndFastEditWithoutSignals)
         EXPECT_EQ(Button(TreeWindowRibbonTable::kTool)->property("iconFile").toString(), c.pIcon) << c.nMode;
     }
     // One leaf bit checks Leaves.
-    Model().GetDrawState().SetDrawFlags((Model().GetDrawFlags() & ~3u) | 2u);
+    Model().GetDrawState().SetDrawFlags((Model().GetDrawState().GetDrawFlags() & ~3u) | 2u);
     m_pWindow->RefreshToolbarState();
     EXPECT_TRUE(m_pWindow->GetQuickAction(0)->isChecked());
 }
