@@ -488,8 +488,7 @@ void CVrtFileWriter::WriteVertices(const SDrawCall& sDrawCall)
                 *pOut++ = static_cast<unsigned char>(ByteOf(fValue));
         }
         const size_t uiVertexBytes = size_t(pOut - auiVertex);
-        CORE_ASSERT(uiVertexBytes == size_t(sDecl.m_uiVertexSize),
-                    "m_cVrtFile.BufferSize( ) - siVertexStart == size_t(sVertexDecl.m_uiVertexSize)");
+        CORE_ASSERT(uiVertexBytes == size_t(sDecl.m_uiVertexSize), "uiVertexBytes == size_t(sDecl.m_uiVertexSize)");
         m_cVrtFile.PutBytes(auiVertex, uiVertexBytes);
     }
 }
