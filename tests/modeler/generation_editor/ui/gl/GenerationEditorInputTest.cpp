@@ -279,7 +279,6 @@ TEST_F(GenerationEditorInputTest, ClicksAndABandSelectThroughTheWidget)
     // A band from empty space over C and D; the picture while it is held.
     LeftDrag(At(-5.0f, 9.5f), At(0.5f, 7.0f));
     EXPECT_EQ(ZelGrid::DRAG_SELECTION_BOX, m_pEditor->GetLayout().GetGrid().GetDragMode());
-    m_pWindow->Grab().save("/tmp/generation_editor_band.png");
     LeftRelease(At(0.5f, 7.0f));
     EXPECT_EQ((std::vector<std::string>{"C", "D"}), Selected());
     EXPECT_EQ(ZelGrid::DRAG_NONE, m_pEditor->GetLayout().GetGrid().GetDragMode());
@@ -294,7 +293,6 @@ TEST_F(GenerationEditorInputTest, DraggingAGeneratorOntoAnotherLinksItUnderTheHa
     EXPECT_FALSE(m_pEditor->GetLayout().GetDragged().empty());
     EXPECT_EQ(m_pA, m_pEditor->GetLayout().GetHoveredGenerator());
     EXPECT_EQ(m_pEditor->GetGrabCursor()->bitmap().toImage(), Widget()->cursor().bitmap().toImage());
-    m_pWindow->Grab().save("/tmp/generation_editor_drag.png");
     LeftRelease(At(-2.0f, 4.0f));
     EXPECT_TRUE(Linked(m_pA, m_pB));
     EXPECT_EQ(2, m_pB->GetLevel());

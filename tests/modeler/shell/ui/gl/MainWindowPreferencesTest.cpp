@@ -440,7 +440,6 @@ TEST_F(MainWindowPreferencesTest, PagePictures)
                  ActivateForKeys(&dialog);
                  QTest::qWait(50);
                  const QImage image = dialog.grab().toImage();
-                 image.save(QStringLiteral("/tmp/modeler_preferences_%1.png").arg(kNames[i]));
                  ExpectMatchesBaseline(image, "shell", (std::string("preferences_") + kNames[i]).c_str());
              });
 }

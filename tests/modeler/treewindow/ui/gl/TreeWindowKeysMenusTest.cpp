@@ -301,7 +301,6 @@ TEST_F(TreeWindowKeysMenusTest, RibbonButtonsCompressionAndTheStoredSetting)
         EXPECT_FALSE(pButton->icon().isNull()) << row.m_pText;
     }
     QCoreApplication::processEvents();
-    m_pHost->GetGroup().grab().save("/tmp/keys_ribbon_expanded.png");
     EXPECT_EQ(Button(TreeWindowRibbonTable::kCompress)->property("iconFile").toString(), "arrow_left.png");
 
     QTest::mouseClick(Button(TreeWindowRibbonTable::kCompress), Qt::LeftButton);
@@ -312,7 +311,6 @@ TEST_F(TreeWindowKeysMenusTest, RibbonButtonsCompressionAndTheStoredSetting)
     EXPECT_EQ(Button(TreeWindowRibbonTable::kCompress)->property("iconFile").toString(), "arrow_right.png");
     EXPECT_TRUE(QSettings().value("preferences/m_bCompressedToolbar").toBool());
     QCoreApplication::processEvents();
-    m_pHost->GetGroup().grab().save("/tmp/keys_ribbon_compressed.png");
 
     auto* pSecond = new CTreeWindow();
     ViewTestWindow second(pSecond, ZelDisplaySystemHost::RefreshKind::ViewUpdate, 200, 120);
@@ -435,7 +433,6 @@ TEST_F(TreeWindowKeysMenusTest, ContextMenuIsShownAtTheCursor)
     PopupMenuChoice choice{QString()};
     m_pWindow->ShowContextMenu();
     EXPECT_TRUE(choice.WasShown());
-    m_pHost->GetGroup().grab().save("/tmp/keys_view_after_menu.png");
 }
 
 TEST_F(TreeWindowKeysMenusTest, MissingPicturesLeaveTextsAndTheArrowCursor)

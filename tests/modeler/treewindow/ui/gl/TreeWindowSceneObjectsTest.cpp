@@ -356,7 +356,6 @@ TEST_F(TreeWindowSceneObjectsTest, CollisionDialogPictureMatchesItsBaseline)
         EXPECT_EQ(dialog.width(), 317);
         EXPECT_GE(dialog.height(), 262);
         const QImage image = dialog.grab().toImage();
-        image.save(QStringLiteral("/tmp/treewindow_collision_object_dialog.png"));
         ExpectMatchesBaseline(image, "treewindow", "collision_object_dialog");
         bShown = true;
         return static_cast<int>(QDialog::Rejected);
