@@ -45,6 +45,9 @@ const int kParallelLevelMin = 8;
 // alone this long: waking the team and waiting for its slowest member costs
 // more than a level of cheap nodes (10,000 leaf cards take about 2 ms).
 constexpr std::chrono::microseconds kLoneLevelTime(300);
+// The same for the joins and the gathering after a level: cheap per node, so
+// the team pays off only on the largest levels.
+constexpr std::chrono::microseconds kLoneGatherTime(1000);
 // Nodes a thread takes at a time: their cost varies with their children, so
 // a level is handed out in many small takes, but no fewer than two nodes
 // each; a level of thousands of cheap leaves in takes of two would spend
@@ -441,6 +444,9 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
 
     // One plan per node of the level, kept over the levels for their capacity.
     std::vector<ChildGenerationPlan> plans;
+    // Per node of the level: its plan only reuses its own children (decided
+    // where the plan was made, while the node is in that thread's cache).
+    std::vector<char> vJoinsOwnChildren;
     // Set by the master thread only; the others read it before each node so a
     // cancel stops the level everywhere.
     std::atomic<bool> bCancelled{false};
@@ -474,6 +480,7 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
         }
         if (plans.size() < current.size())
             plans.resize(current.size());
+        vJoinsOwnChildren.assign(current.size(), 0);
         nThreads = std::max(ComputeThreads(), 1);
         if (vUpdated.size() < static_cast<size_t>(nThreads))
         {
@@ -497,7 +504,11 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
         }
         if (bCancelled.load(std::memory_order_relaxed))
             return;
-        current[static_cast<size_t>(i)]->Update(nPass, &plans[static_cast<size_t>(i)]);
+        CNode* pNode = current[static_cast<size_t>(i)];
+        ChildGenerationPlan& plan = plans[static_cast<size_t>(i)];
+        pNode->Update(nPass, &plan);
+        vJoinsOwnChildren[static_cast<size_t>(i)] =
+            plan.m_eStep != ChildGenerationPlan::kNothing && JoinTouchesOnlyOwnChildren(*pNode, plan) ? 1 : 0;
         std::atomic<long>& nUpdated = vUpdated[static_cast<size_t>(nThread)].n;
         nUpdated.store(nUpdated.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     };
@@ -515,18 +526,18 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
     // Plans that only reuse the parent's children touch nothing shared: they
     // are joined by the team (a joined plan is left empty).
     auto joinOwnChildren = [&](int i, int) {
-        CNode* pNode = current[static_cast<size_t>(i)];
-        ChildGenerationPlan& plan = plans[static_cast<size_t>(i)];
-        if (JoinTouchesOnlyOwnChildren(*pNode, plan))
-            pNode->JoinChildren(plan);
+        if (vJoinsOwnChildren[static_cast<size_t>(i)] != 0)
+            current[static_cast<size_t>(i)]->JoinChildren(plans[static_cast<size_t>(i)]);
     };
 
     // After the level: the other children joined in level order (so the
     // generators' lists and the ids of new nodes do not depend on the thread
     // count), then the next level gathered. False when cancelled.
     auto finishLevel = [&]() {
-        if (bLevelParallel)
-            CallingThreadTeam().Run(nThreads, n, NodesPerTake(n, nThreads), joinOwnChildren, kLoneLevelTime);
+        const bool bAnyOwnJoin =
+            std::find(vJoinsOwnChildren.begin(), vJoinsOwnChildren.end(), 1) != vJoinsOwnChildren.end();
+        if (bLevelParallel && bAnyOwnJoin)
+            CallingThreadTeam().Run(nThreads, n, NodesPerTake(n, nThreads), joinOwnChildren, kLoneGatherTime);
         for (int i = 0; i < n; ++i)
             current[static_cast<size_t>(i)]->JoinChildren(plans[static_cast<size_t>(i)]);
 
@@ -567,7 +578,7 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
             }
         };
         if (bLevelParallel && nBlocks > 1)
-            CallingThreadTeam().Run(nThreads, nBlocks, 1, gatherBlock, kLoneLevelTime);
+            CallingThreadTeam().Run(nThreads, nBlocks, 1, gatherBlock, kLoneGatherTime);
         else
         {
             for (int b = 0; b < nBlocks; ++b)
