@@ -3,6 +3,13 @@
 // The time per node of a first compute should not grow with the tree. Wall
 // time and the computing thread's own CPU time: on a shared machine the
 // latter is the steadier.
+//
+// A first compute takes most of its memory fresh from the system, and on a
+// virtual machine the page faults can cost more than the compute itself;
+// how many it takes depends on what the cases before it left in the heap
+// (the first case runs in a fresh process). So the first compute is also
+// measured settled: on a second model of the same size, after the first
+// one was freed, which is the compute's own work.
 
 #include <chrono>
 #include <ctime>
@@ -31,7 +38,8 @@ double ThreadCpuSeconds()
 }
 
 // Each iteration builds a fresh model, computes it once (creating the
-// nodes) and once more after invalidating the whole tree.
+// nodes) and once more after invalidating the whole tree; then the settled
+// first compute of a second model of the same size.
 void FirstCompute(benchmark::State& state)
 {
     BenchTreeHost app;
@@ -42,6 +50,8 @@ void FirstCompute(benchmark::State& state)
     double dAgain = 0.0;
     double dFirstCpu = 0.0;
     double dAgainCpu = 0.0;
+    double dSettled = 0.0;
+    double dSettledCpu = 0.0;
     int nNodes = 0;
     for (auto _ : state)
     {
@@ -66,6 +76,14 @@ void FirstCompute(benchmark::State& state)
         dAgainCpu += ThreadCpuSeconds() - dCpu;
         dAgain += Seconds(start);
         pModel.reset();
+        pModel = std::make_unique<CTreeModel>();
+        BuildGeneratedTree(*pModel, nTrunks);
+        start = std::chrono::steady_clock::now();
+        dCpu = ThreadCpuSeconds();
+        bOk = pModel->GetCompute().Compute() && bOk;
+        dSettledCpu += ThreadCpuSeconds() - dCpu;
+        dSettled += Seconds(start);
+        pModel.reset();
         state.ResumeTiming();
         if (!bOk)
         {
@@ -80,6 +98,8 @@ void FirstCompute(benchmark::State& state)
     state.counters["first/again"] = dFirst / dAgain;
     state.counters["first_cpu_us/node"] = dFirstCpu / dIterations / nNodes * 1e6;
     state.counters["again_cpu_us/node"] = dAgainCpu / dIterations / nNodes * 1e6;
+    state.counters["settled_first_us/node"] = dSettled / dIterations / nNodes * 1e6;
+    state.counters["settled_first_cpu_us/node"] = dSettledCpu / dIterations / nNodes * 1e6;
 }
 // About 5,000, 10,000, 20,000 and 40,000 nodes (a trunk carries about 180).
 BENCHMARK(FirstCompute)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 
 namespace
 {
@@ -70,8 +71,13 @@ void CGenerator::SortNodesByTreeOrder()
     // The sort reads the nodes: no address of a destroyed one may be left.
     FlushRemovedNodes();
     auto before = [](const CNode* a, const CNode* b) { return a->m_uiTreeOrder < b->m_uiTreeOrder; };
-    std::stable_sort(m_vNodes.begin(), m_vNodes.end(), before);
-    std::stable_sort(m_vVisibleNodes.begin(), m_vVisibleNodes.end(), before);
+    // After a recompute that made no node the lists are in order already;
+    // the check is one pass where a sort reads every node many times.
+    for (std::vector<CNode*>* pNodes : {&m_vNodes, &m_vVisibleNodes})
+    {
+        if (!std::is_sorted(pNodes->begin(), pNodes->end(), before))
+            std::stable_sort(pNodes->begin(), pNodes->end(), before);
+    }
 }
 
 std::vector<CNode*> CGenerator::TopmostListedNodes() const

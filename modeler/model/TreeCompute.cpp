@@ -19,6 +19,7 @@
 #include "node/Bone.h"
 #include "node/CNode.h"
 #include "node/ChildGenerationPlan.h"
+#include "node/ChildPlanJoin.h"
 #include "node/LevelTeam.h"
 #include "nodes/start/StartNode.h"
 #include "wind/CFan.h"
@@ -44,12 +45,19 @@ const int kParallelLevelMin = 8;
 // alone this long: waking the team and waiting for its slowest member costs
 // more than a level of cheap nodes (10,000 leaf cards take about 2 ms).
 constexpr std::chrono::microseconds kLoneLevelTime(300);
+// The same for the joins and the gathering after a level: cheap per node, so
+// the team pays off only on the largest levels.
+constexpr std::chrono::microseconds kLoneGatherTime(1000);
 // Nodes a thread takes at a time: their cost varies with their children, so
 // a level is handed out in many small takes, but no fewer than two nodes
 // each; a level of thousands of cheap leaves in takes of two would spend
 // more time on the shared counter than on the leaves.
 const int kNodesPerTake = 2;
 const int kTakesPerThread = 16;
+
+// A level's parents are gathered in blocks of this many, each block into its
+// own list of children.
+const int kGatherBlock = 256;
 
 int NodesPerTake(int nNodes, int nThreads)
 {
@@ -62,6 +70,20 @@ struct alignas(64) ThreadNodeCount
 {
     std::atomic<long> n{0};
 };
+
+// What one block of a level's parents gives the next level: the children
+// in order, whether one of them waits for its cage, and the parents' bounds.
+struct GatheredBlock
+{
+    std::vector<CNode*> m_vChildren;
+    bool m_bOrdered = false;
+    ZelBox m_box;
+};
+
+ZelBox EmptyBox()
+{
+    return ZelBox(FLT_MAX, FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX);
+}
 
 // Shares the large levels of every walk started on this thread; its threads
 // start with the first shared level and sleep between levels and computes
@@ -411,7 +433,7 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
     next.reserve(nTotal + 1);
     if (m_pRootNode != nullptr)
         current.push_back(m_pRootNode);
-    box = ZelBox(FLT_MAX, FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX);
+    box = EmptyBox();
 
     const bool bAoFlag =
         m_model.GetBakeTools().IsAmbientOcclusionCurrent() && !(pApp != nullptr && pApp->IsSavingDocument());
@@ -422,6 +444,9 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
 
     // One plan per node of the level, kept over the levels for their capacity.
     std::vector<ChildGenerationPlan> plans;
+    // Per node of the level: its plan only reuses its own children (decided
+    // where the plan was made, while the node is in that thread's cache).
+    std::vector<char> vJoinsOwnChildren;
     // Set by the master thread only; the others read it before each node so a
     // cancel stops the level everywhere.
     std::atomic<bool> bCancelled{false};
@@ -455,6 +480,7 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
         }
         if (plans.size() < current.size())
             plans.resize(current.size());
+        vJoinsOwnChildren.assign(current.size(), 0);
         nThreads = std::max(ComputeThreads(), 1);
         if (vUpdated.size() < static_cast<size_t>(nThreads))
         {
@@ -478,15 +504,40 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
         }
         if (bCancelled.load(std::memory_order_relaxed))
             return;
-        current[static_cast<size_t>(i)]->Update(nPass, &plans[static_cast<size_t>(i)]);
+        CNode* pNode = current[static_cast<size_t>(i)];
+        ChildGenerationPlan& plan = plans[static_cast<size_t>(i)];
+        pNode->Update(nPass, &plan);
+        vJoinsOwnChildren[static_cast<size_t>(i)] =
+            plan.m_eStep != ChildGenerationPlan::kNothing && JoinTouchesOnlyOwnChildren(*pNode, plan) ? 1 : 0;
         std::atomic<long>& nUpdated = vUpdated[static_cast<size_t>(nThread)].n;
         nUpdated.store(nUpdated.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     };
 
-    // After the level: children joined in level order (so the generators'
-    // lists and the ids of new nodes do not depend on the thread count), then
-    // the next level gathered. False when cancelled.
+    // Whether a node's children take part in the walk.
+    auto walksChildren = [&](const CNode* pNode) {
+        if (pNode->IsHidden() || pNode->IsDisabled())
+            return false;
+        return !(bSkipSelected && (pNode->IsSelected() || IsNodeGeneratorSelected(pNode)));
+    };
+    // Per block of a level's parents: their bounds and children, kept over
+    // the levels for their capacity.
+    std::vector<GatheredBlock> blocks;
+
+    // Plans that only reuse the parent's children touch nothing shared: they
+    // are joined by the team (a joined plan is left empty).
+    auto joinOwnChildren = [&](int i, int) {
+        if (vJoinsOwnChildren[static_cast<size_t>(i)] != 0)
+            current[static_cast<size_t>(i)]->JoinChildren(plans[static_cast<size_t>(i)]);
+    };
+
+    // After the level: the other children joined in level order (so the
+    // generators' lists and the ids of new nodes do not depend on the thread
+    // count), then the next level gathered. False when cancelled.
     auto finishLevel = [&]() {
+        const bool bAnyOwnJoin =
+            std::find(vJoinsOwnChildren.begin(), vJoinsOwnChildren.end(), 1) != vJoinsOwnChildren.end();
+        if (bLevelParallel && bAnyOwnJoin)
+            CallingThreadTeam().Run(nThreads, n, NodesPerTake(n, nThreads), joinOwnChildren, kLoneGatherTime);
         for (int i = 0; i < n; ++i)
             current[static_cast<size_t>(i)]->JoinChildren(plans[static_cast<size_t>(i)]);
 
@@ -497,22 +548,61 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
         if (bCancelled.load(std::memory_order_relaxed))
             return false;
 
-        for (CNode* pNode : current)
+        // The bounds, and without collections the next level, gathered by
+        // blocks of parents into lists joined in block order: the next
+        // level's order does not depend on the thread count.
+        const int nBlocks = (n + kGatherBlock - 1) / kGatherBlock;
+        if (blocks.size() < static_cast<size_t>(nBlocks))
+            blocks.resize(static_cast<size_t>(nBlocks));
+        auto gatherBlock = [&](int b, int) {
+            GatheredBlock& block = blocks[static_cast<size_t>(b)];
+            block.m_box = EmptyBox();
+            block.m_vChildren.clear();
+            block.m_bOrdered = false;
+            const int nEnd = std::min(n, (b + 1) * kGatherBlock);
+            for (int i = b * kGatherBlock; i < nEnd; ++i)
+            {
+                const CNode* pNode = current[static_cast<size_t>(i)];
+                if (IsBoxUsable(pNode->GetBounds()))
+                    block.m_box.Union(pNode->GetBounds());
+                if (bCollections || !walksChildren(pNode))
+                    continue;
+                for (ZelDisplayObject* pObject : pNode->GetChildren())
+                {
+                    if (auto* pChild = dynamic_cast<CNode*>(pObject))
+                    {
+                        block.m_bOrdered = block.m_bOrdered || pChild->IsCageDependent();
+                        block.m_vChildren.push_back(pChild);
+                    }
+                }
+            }
+        };
+        if (bLevelParallel && nBlocks > 1)
+            CallingThreadTeam().Run(nThreads, nBlocks, 1, gatherBlock, kLoneGatherTime);
+        else
         {
-            if (IsBoxUsable(pNode->GetBounds()))
-                box.Union(pNode->GetBounds());
+            for (int b = 0; b < nBlocks; ++b)
+                gatherBlock(b, 0);
         }
 
         next.clear();
         bSerial = false;
         bFeedOk = true;
         bOrdered = false;
+        for (int b = 0; b < nBlocks; ++b)
+        {
+            const GatheredBlock& block = blocks[static_cast<size_t>(b)];
+            if (IsBoxUsable(block.m_box))
+                box.Union(block.m_box);
+            next.insert(next.end(), block.m_vChildren.begin(), block.m_vChildren.end());
+            bOrdered = bOrdered || block.m_bOrdered;
+        }
+        // With collections the children are gathered in level order here:
+        // each one may change what the collections hold.
         const size_t nBefore = changed.size();
         for (CNode* pNode : current)
         {
-            if (pNode->IsHidden() || pNode->IsDisabled())
-                continue;
-            if (bSkipSelected && (pNode->IsSelected() || IsNodeGeneratorSelected(pNode)))
+            if (!bCollections || !walksChildren(pNode))
                 continue;
             for (ZelDisplayObject* pObject : pNode->GetChildren())
             {
@@ -521,19 +611,14 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
                     continue;
                 if (pChild->IsCageDependent())
                     bOrdered = true;
-                if (bCollections)
-                {
-                    if (!bSerial && pChild->UsesAnyMesh(bAoFlag, changed))
-                        bSerial = true;
-                    else if (m_model.GetBakeTools().IsRenderingOcclusionBake() && pChild->IsLeafKind())
-                        bSerial = true;
-                    pChild->CollectBeforeForces(changed);
-                    if (bFeedOk)
-                        bFeedOk = !pChild->HasForcedCollection();
-                    if (pChild->TakesPartInPass(nPass))
-                        next.push_back(pChild);
-                }
-                else
+                if (!bSerial && pChild->UsesAnyMesh(bAoFlag, changed))
+                    bSerial = true;
+                else if (m_model.GetBakeTools().IsRenderingOcclusionBake() && pChild->IsLeafKind())
+                    bSerial = true;
+                pChild->CollectBeforeForces(changed);
+                if (bFeedOk)
+                    bFeedOk = !pChild->HasForcedCollection();
+                if (pChild->TakesPartInPass(nPass))
                     next.push_back(pChild);
             }
         }
