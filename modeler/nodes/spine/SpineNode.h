@@ -9,7 +9,7 @@
 #include "nodes/spine/SpineBreak.h"
 #include "nodes/SpineHandDrawnRecord.h"
 #include "nodes/spine/SpineLod.h"
-#include "nodes/SpineVertex.h"
+#include "meshing/spine/SpineVertex.h"
 #include "nodes/TexCoordSettings.h"
 
 #include <array>

@@ -11,7 +11,7 @@
 #include "node/NodeDrawModel.h"
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
-#include "nodes/FlareProfile.h"
+#include "meshing/FlareProfile.h"
 #include "nodes/spine/SpinePart.h"
 
 #include <algorithm>
