@@ -12,7 +12,7 @@
 #include "nodes/SkinPatch.h"
 #include "nodes/SpineHandDrawnRecord.h"
 #include "meshing/spine/SpineVertex.h"
-#include "nodes/TexCoordSettings.h"
+#include "meshing/TexCoordSettings.h"
 
 #include <cstdint>
 #include <memory>
