@@ -21,9 +21,9 @@
 #    and the batch run (compiler/batch/) never reach a window.
 # 5. Inside the Modeler the folders are layered, lowest first:
 #      geometry
-#      meshing
 #      node
 #      assets, import, shaders
+#      meshing
 #      forces
 #      nodes
 #      generation
@@ -91,9 +91,10 @@ set(gl_free_libraries core formats zel modeler_model exporter_lib launcher)
 # The Modeler's folder layers, lowest first (rule 5).
 set(modeler_layers
   "geometry"
-  "meshing"
   "node"
   "assets,import,shaders"
+  # The mesh stages write node skins and are called by the node kinds.
+  "meshing"
   "forces"
   "nodes"
   "generation"

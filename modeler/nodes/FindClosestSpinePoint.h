@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ZelVector3.h"
-#include "nodes/SpineVertex.h"
+#include "meshing/spine/SpineVertex.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "node/AssetLibrary.h"
 #include "node/CNodeTreeModel.h"
-#include "nodes/SpineVertex.h"
+#include "meshing/spine/SpineVertex.h"
 
 #include <algorithm>
 #include <cmath>

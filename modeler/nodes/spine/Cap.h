@@ -4,7 +4,7 @@
 #include "ZelVector3.h"
 #include "node/NodeSkin.h"
 #include "nodes/spine/CapRing.h"
-#include "nodes/TexCoordSettings.h"
+#include "meshing/TexCoordSettings.h"
 
 #include <cstdint>
 #include <vector>

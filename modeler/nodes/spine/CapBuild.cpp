@@ -10,7 +10,7 @@
 #include "node/CNodeTreeModel.h"
 #include "node/NodeDrawModel.h"
 #include "node/NodePropertyRecord.h"
-#include "nodes/SpineVertex.h"
+#include "meshing/spine/SpineVertex.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "nodes/spine/Cap.h"
 
 #include "meshing/spine/CapBands.h"
-#include "nodes/SpineVertex.h"
+#include "meshing/spine/SpineVertex.h"
 
 #include <algorithm>
 #include <cmath>

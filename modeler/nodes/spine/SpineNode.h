@@ -9,8 +9,8 @@
 #include "nodes/spine/SpineBreak.h"
 #include "nodes/SpineHandDrawnRecord.h"
 #include "nodes/spine/SpineLod.h"
-#include "nodes/SpineVertex.h"
-#include "nodes/TexCoordSettings.h"
+#include "meshing/spine/SpineVertex.h"
+#include "meshing/TexCoordSettings.h"
 
 #include <array>
 #include <map>
@@ -26,6 +26,7 @@ struct NodeSkinVertex;
 struct NodeSkinVertexExtra;
 struct SMaskAsset;
 struct SMeshAsset;
+struct SpineMeshSettings;
 
 // The node of every generator that grows a spine: trunks, branches and
 // fronds. A generator owns one template CSpineNode and makes one per
@@ -349,27 +350,25 @@ public:
     // Every level's frond and frond-mesh skins go; ranges and counts 0.
     void ClearFrondGeometry();
 
-    // --- branch surface (SpineNodeBranchRings.cpp, SpineNodeBranchTexCoords.cpp,
-    // SpineNodeBranchIndices.cpp) -------------------------------------------------------------
+    // --- branch surface (SpineNodeBranchRings.cpp, SpineNodeBranchTexCoords.cpp; the stages
+    // in meshing/spine/) --------------------------------------------------------------------------
     // The texture settings of the base and the detail layer; the base reader
     // leaves the clamp fields as they were.
     void GatherBaseLayerSettings(TexCoordSettings& settings) const;
     void GatherDetailLayerSettings(TexCoordSettings& settings) const;
-    // Ring counts, radii and ring vertices of part nPart at level value h.
-    void BuildBranchRings(SpineLod& lod, float h, int nPart);
-    // Normals, tangents and binormals of part nPart; frees the ring directions.
-    void BuildBranchNormals(SpineLod& lod, int nPart);
-    // Base and detail coordinates, displacement, jaggedness, seam, LOD
-    // positions and wind data of part nPart.
-    void BuildBranchTexCoords(SpineLod& lod, float h, int nPart);
+    // The rings of part nPart at level value h (BranchRings::Build) in the
+    // part's branch skin, made on first use; the part's flares are placed
+    // first. False when the skin cannot hold them (every ring count 0).
+    bool BuildBranchRings(SpineLod& lod, const SpineMeshSettings& settings, float h, int nPart);
+    // The tree model draws branch geometry as quads.
+    bool AsksForQuads() const;
+    // The texture step of part nPart (BranchTexCoords::Build) with the
+    // node's radii, growth and weld state and branch material.
+    void BuildBranchTexCoords(SpineLod& lod, const SpineMeshSettings& settings, int nPart);
     // The vertex at fraction fX around ring nRing of part 0 (lerped fields);
     // answers the interpolated first side-record value.
     float InterpolateRingVertex(const SpineLod& lod, float fX, int nRing, NodeSkinVertex& vertex,
                                 NodeSkinVertexExtra& extra) const;
-    // Triangle strips band by band (with each point's first band index), and
-    // quads of the bands between rings of equal counts.
-    void BuildBranchIndices(SpinePart& part) const;
-    void BuildBranchQuads(SpinePart& part) const;
     // The part's flare list, drawn afresh from the flare seed at every ring
     // build (SpineNodeFlares.cpp); only part 0's shapes the rings.
     void PlaceFlares(SpineLod& lod, int nPart);
@@ -468,12 +467,10 @@ public:
     float m_fSpineLength = 0.0f;    // generated polyline, with the extension into the parent
     float m_fLength = 0.0f;
     float m_fGeometryLength = 0.0f; // level-0 main part plus the longer fork
-    float m_fSeamOffset = 0.0f;
     float m_fStartRadius = 0.0f;
     int32_t m_nBifurcationIndex = -1;
     float m_fBifurcationPercent = 0.0f;
     float m_fBifurcationRadius = 0.0f;
-    int32_t m_nLastRingVertexCount = 0;
     float m_afForkAlignment[3] = {}; // left.right, main.left, main.right
     float m_afForkRadiusJitter[2] = {};
     float m_fWeldDistance = 0.0f;
@@ -809,7 +806,7 @@ private:
     // The meshing stages of one level (the branch surface with its caps, the
     // fronds of one part). A level keeps the skins it has until its stage
     // builds them.
-    void BuildBranchGeometry(SpineLod& lod, float fLevel);
+    void BuildBranchGeometry(SpineLod& lod, const SpineMeshSettings& settings, float fLevel);
     void ComputeFronds(SpineLod& lod, float fLevel, float fNextLevel, int nPart);
     // The level decisions of every record (drop flags, frond counts); answers
     // whether fronds drop at any level.
@@ -829,10 +826,6 @@ private:
     void FailWeld(SpineLod& lod);
     // The web of fork 1 (left) or 2 (right).
     void ShapeWeb(SpineLod& lod, int nFork) const;
-    // The tree model draws branch geometry as quads.
-    bool AsksForQuads() const;
-    // The texture step's U correction of one ring: U by path length.
-    void CorrectRingU(NodeSkinVertex* pRing, NodeSkinVertexExtra* pExtras, int32_t n, bool bDetailToo) const;
     // The number of parts of a record the compute visits: 3 on a
     // bifurcated node, else 1.
     int VisitedPartCount() const { return IsBifurcated() ? kPartCount : 1; }

@@ -5,7 +5,7 @@
 
 #include "node/NodePropertyRecord.h"
 #include "node/RandomStream.h"
-#include "nodes/FlarePlacement.h"
+#include "meshing/FlarePlacement.h"
 #include "nodes/spine/SpinePart.h"
 
 #include <algorithm>

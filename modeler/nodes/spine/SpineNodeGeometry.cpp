@@ -6,7 +6,10 @@
 
 #include "nodes/spine/SpineNode.h"
 
+#include "HostServices.h"
 #include "meshing/ScopedMeshPhase.h"
+#include "meshing/spine/BranchIndices.h"
+#include "meshing/spine/BranchRings.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/HandDrawnRecord.h"
@@ -14,6 +17,7 @@
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
 #include "nodes/spine/Cap.h"
+#include "nodes/spine/SpineMeshSettingsReader.h"
 #include "nodes/spine/SpinePart.h"
 
 #include <algorithm>
@@ -108,14 +112,30 @@ void CSpineNode::ClearFrondGeometry()
 
 // --- the meshing stages ----------------------------------------------------------------------------
 
-void CSpineNode::BuildBranchGeometry(SpineLod& lod, float fLevel)
+void CSpineNode::BuildBranchGeometry(SpineLod& lod, const SpineMeshSettings& settings, float fLevel)
 {
     const bool bForked = IsBifurcated();
     const int nParts = bForked ? kPartCount : 1;
     {
         ScopedMeshPhase phase(MeshPhase::kRings);
         for (int p = 0; p < nParts; ++p)
-            BuildBranchRings(lod, fLevel, p);
+        {
+            if (BuildBranchRings(lod, settings, fLevel, p))
+                continue;
+            // The level goes without a branch surface rather than with a part of one.
+            ZelPrintf(&GetHostServices(),
+                      "<warning> node '%s' has too many branch segments to build its branch surface.\n", GetName());
+            for (int q = 0; q < nParts; ++q)
+            {
+                for (SpineVertex& sample : lod.m_apParts[q]->m_vSpine)
+                {
+                    sample.m_nFirstRingVertex = -1;
+                    sample.m_nRingVertexCount = 0;
+                }
+                DeleteBranchSkins(*lod.m_apParts[q]);
+            }
+            return;
+        }
         if (bForked)
         {
             SpreadBifurcationRing(lod);
@@ -136,7 +156,7 @@ void CSpineNode::BuildBranchGeometry(SpineLod& lod, float fLevel)
             m_pHandDrawn->m_bHasTarget = false;
 
         for (int p = 0; p < nParts; ++p)
-            BuildBranchTexCoords(lod, fLevel, p);
+            BuildBranchTexCoords(lod, settings, p);
         if (bForked)
         {
             ShapeLeftWeb(lod);
@@ -151,16 +171,21 @@ void CSpineNode::BuildBranchGeometry(SpineLod& lod, float fLevel)
 
     {
         ScopedMeshPhase phase(MeshPhase::kRings);
-        const bool bQuads = AsksForQuads();
+        const bool bQuads = settings.m_bQuads;
         for (int p = 0; p < nParts; ++p)
         {
             SpinePart& part = *lod.m_apParts[p];
-            BuildBranchNormals(lod, p);
-            if (part.m_pBranchSkin && !bQuads)
-                part.m_pBranchSkin->ClearQuadIndices(true);
-            BuildBranchIndices(part);
+            if (!part.m_pBranchSkin)
+                continue;
+            NodeSkin& skin = *part.m_pBranchSkin;
+            BranchRings::BuildNormals(settings, part.m_vSpine, skin);
+            if (!bQuads)
+                skin.ClearQuadIndices(true);
+            // The cap's border ring follows the end ring in the skin.
+            const bool bBorder = part.m_pCap && part.m_pCap->m_fBorder != 0.0f;
+            BranchIndices::Build(part.m_vSpine, bBorder, skin, GetHostServices());
             if (bQuads)
-                BuildBranchQuads(part);
+                BranchIndices::BuildQuads(part.m_vSpine, bBorder, skin);
         }
     }
     {
@@ -323,6 +348,7 @@ void CSpineNode::ComputeGeometry()
     m_pComputeBasis = pBasis;
 
     // Meshing, level by level.
+    const SpineMeshSettings settings = ReadSpineMeshSettings(*this);
     const float fSizeScalar = RecordFloat(kLodFrondSizeScalar);
     const bool bLeafStyle = RecordBool(kLeafStyleFronds);
     for (int n = 0; n < nLevels; ++n)
@@ -342,7 +368,7 @@ void CSpineNode::ComputeGeometry()
         else
         {
             SetSpineFlag(kFlagNextLodBranch, pNext != nullptr && pNext->m_bNoBranch);
-            BuildBranchGeometry(lod, h);
+            BuildBranchGeometry(lod, settings, h);
         }
 
         if (!bFronds || lod.m_bNoFronds)

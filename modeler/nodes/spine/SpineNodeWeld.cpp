@@ -10,7 +10,7 @@
 #include "node/CNodeTreeModel.h"
 #include "node/NodeSkin.h"
 #include "nodes/spine/SpinePart.h"
-#include "nodes/TexCoordSettings.h"
+#include "meshing/TexCoordSettings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "node/Bone.h"
-#include "nodes/Flare.h"
-#include "nodes/SpineVertex.h"
+#include "meshing/Flare.h"
+#include "meshing/spine/SpineVertex.h"
 
 #include <cstdint>
 #include <memory>

@@ -8,11 +8,11 @@
 #include "node/SubDivFace.h"
 #include "node/SubDivPoint.h"
 #include "nodes/CageWireRenderer.h"
-#include "nodes/SkinFlare.h"
+#include "meshing/SkinFlare.h"
 #include "nodes/SkinPatch.h"
 #include "nodes/SpineHandDrawnRecord.h"
-#include "nodes/SpineVertex.h"
-#include "nodes/TexCoordSettings.h"
+#include "meshing/spine/SpineVertex.h"
+#include "meshing/TexCoordSettings.h"
 
 #include <cstdint>
 #include <memory>

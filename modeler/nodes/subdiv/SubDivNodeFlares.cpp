@@ -8,8 +8,8 @@
 #include "ZelVariant.h"
 #include "node/NodePropertyRecord.h"
 #include "node/TruncateToInt.h"
-#include "nodes/FlarePlacement.h"
-#include "nodes/FlareProfile.h"
+#include "meshing/FlarePlacement.h"
+#include "meshing/FlareProfile.h"
 
 #include <algorithm>
 #include <vector>

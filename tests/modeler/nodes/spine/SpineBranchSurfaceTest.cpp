@@ -1,4 +1,5 @@
 #include "SpineSurfaceFixture.h"
+#include "meshing/spine/BranchIndices.h"
 #include "node/NodeSkin.h"
 #include "nodes/spine/SpinePart.h"
 
@@ -131,6 +132,25 @@ TEST_F(SpineSurface, CollapsedTipTakesThePreviousFrame)
     }
 }
 
+// A radial segment count whose rings no skin can hold: the level is left
+// without a branch surface, with a warning, and the next sane compute brings
+// it back. (The ring total used to overflow and the rings were written past
+// the skin.)
+TEST_F(SpineSurface, RingsNoSkinCanHoldLeaveTheLevelWithoutABranchSurface)
+{
+    SetInt(CSpineNode::kSegmentsRadial, 2000000000);
+    Compute();
+    EXPECT_FALSE(LodPart(0, 0).m_pBranchSkin);
+    for (const SpineVertex& point : Samples(0, 0))
+        EXPECT_EQ(0, point.m_nRingVertexCount);
+    EXPECT_EQ(1u, m_app.CountConsole("too many branch segments")) << m_app.ConsoleText();
+
+    SetInt(CSpineNode::kSegmentsRadial, 8);
+    Compute();
+    ASSERT_TRUE(LodPart(0, 0).m_pBranchSkin);
+    EXPECT_EQ(18u, Skin().GetVertexCount());
+}
+
 // Strips band by band: (n_k - 1) + (n_k+1 - 1) triangles per band, no
 // degenerate triangle, every point's first band index at its band.
 TEST(SpineBranchIndices, TrianglesPerBand)
@@ -145,7 +165,7 @@ TEST(SpineBranchIndices, TrianglesPerBand)
     for (const Case& c : aCases)
     {
         std::unique_ptr<SpinePart> pPart = RingStack(c.vCounts);
-        node.BuildBranchIndices(*pPart);
+        BranchIndices::Build(pPart->m_vSpine, false, *pPart->m_pBranchSkin, node.GetHostServices());
         const NodeSkin& skin = *pPart->m_pBranchSkin;
         EXPECT_EQ(skin.GetTriangleCount(), c.uiTriangles) << c.vCounts.size();
         uint32_t uiBand = 0;
@@ -176,11 +196,11 @@ TEST(SpineBranchIndices, QuadsPerEqualBand)
     for (const Case& c : aCases)
     {
         std::unique_ptr<SpinePart> pPart = RingStack(c.vCounts);
-        node.BuildBranchQuads(*pPart);
+        BranchIndices::BuildQuads(pPart->m_vSpine, false, *pPart->m_pBranchSkin);
         EXPECT_EQ(pPart->m_pBranchSkin->GetQuadIndexCount(), 4u * c.uiQuads) << c.vCounts.size();
     }
     std::unique_ptr<SpinePart> pPart = RingStack({5, 5});
-    node.BuildBranchQuads(*pPart);
+    BranchIndices::BuildQuads(pPart->m_vSpine, false, *pPart->m_pBranchSkin);
     const uint32_t auiFirst[4] = {6, 5, 0, 1};
     for (uint32_t i = 0; i < 4; ++i)
         EXPECT_EQ(pPart->m_pBranchSkin->GetQuadIndex(i), auiFirst[i]);

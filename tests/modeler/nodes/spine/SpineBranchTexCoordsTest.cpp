@@ -1,6 +1,7 @@
 #include "SpineSurfaceFixture.h"
 
 #include "node/NodePropertyRecord.h"
+#include "nodes/spine/SpineMeshSettingsReader.h"
 
 #include <cmath>
 #include <string>
@@ -88,7 +89,7 @@ TEST_F(SpineSurface, UCorrectionSpreadsUByPathLength)
             vBefore.push_back(At(vertex.m_afPosition));
         }
         SetFloat(CSpineNode::kDisplacementAmount, c.fAmount);
-        m_node.BuildBranchTexCoords(m_node.m_vLods[0], 0.0f, 0);
+        m_node.BuildBranchTexCoords(m_node.m_vLods[0], ReadSpineMeshSettings(m_node), 0);
 
         std::vector<ZelVector3> vAfter;
         for (int j = 0; j < 9; ++j)
@@ -200,7 +201,7 @@ TEST_F(SpineSurface, ForksContinueTheTrunksRingsAndV)
     const std::vector<SpineVertex>& main = Samples(0, 0);
     for (const SpineVertex& point : main)
         EXPECT_EQ(9, point.m_nRingVertexCount);
-    EXPECT_EQ(9, m_node.m_nLastRingVertexCount);
+    EXPECT_EQ(9, main.back().m_nRingVertexCount);
 
     const float fScale = m_node.GetPropertyRecord(CSpineNode::kBifurcationRadiusScale)->GetFloat();
     const int anSide[2] = {CSpineNode::kBifurcationLeftRadiusScale, CSpineNode::kBifurcationRightRadiusScale};
@@ -264,7 +265,7 @@ TEST_F(SpineSurface, AWeldedPartsFirstRingIsNotDisplaced)
     SpineLod& lod = m_node.m_vLods[0];
     for (bool bWelded : {false, true})
     {
-        m_node.BuildBranchRings(lod, 0.0f, 0);
+        m_node.BuildBranchRings(lod, ReadSpineMeshSettings(m_node), 0.0f, 0);
         std::vector<ZelVector3> vRings;
         for (int nPoint = 0; nPoint < 2; ++nPoint)
         {
@@ -273,7 +274,7 @@ TEST_F(SpineSurface, AWeldedPartsFirstRingIsNotDisplaced)
         }
         if (bWelded)
             m_node.m_uSpineFlags |= CSpineNode::kFlagWelding;
-        m_node.BuildBranchTexCoords(lod, 0.0f, 0);
+        m_node.BuildBranchTexCoords(lod, ReadSpineMeshSettings(m_node), 0);
         m_node.m_uSpineFlags &= static_cast<uint8_t>(~CSpineNode::kFlagWelding);
         float afMoved[2] = {0.0f, 0.0f};
         for (int nPoint = 0; nPoint < 2; ++nPoint)

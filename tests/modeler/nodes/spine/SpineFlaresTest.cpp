@@ -9,7 +9,7 @@
 
 #include "node/NodePropertyRecord.h"
 #include "node/RandomStream.h"
-#include "nodes/FlareProfile.h"
+#include "meshing/FlareProfile.h"
 
 #include <cmath>
 #include <string>

@@ -2,9 +2,12 @@
 
 #include "HostServices.h"
 #include "UnownedHostServices.h"
+#include "meshing/spine/BranchIndices.h"
+#include "meshing/spine/BranchRings.h"
 #include "node/NodeSkinVertex.h"
 #include "node/NodeSkinVertexExtra.h"
 #include "node/PlacementContext.h"
+#include "nodes/spine/SpineMeshSettingsReader.h"
 
 #include <gtest/gtest.h>
 
@@ -162,13 +165,15 @@ protected:
                 lod.m_apParts[p]->m_vSpine.push_back(point);
             }
         }
+        const SpineMeshSettings settings = ReadSpineMeshSettings(m_node);
         for (int p = 0; p < 3; ++p)
-            m_node.BuildBranchRings(lod, 0.0f, p);
+            m_node.BuildBranchRings(lod, settings, 0.0f, p);
         for (int p = 0; p < 3; ++p)
         {
-            m_node.BuildBranchTexCoords(lod, 0.0f, p);
-            m_node.BuildBranchNormals(lod, p);
-            m_node.BuildBranchIndices(*lod.m_apParts[p]);
+            m_node.BuildBranchTexCoords(lod, settings, p);
+            BranchRings::BuildNormals(settings, lod.m_apParts[p]->m_vSpine, *lod.m_apParts[p]->m_pBranchSkin);
+            BranchIndices::Build(lod.m_apParts[p]->m_vSpine, false, *lod.m_apParts[p]->m_pBranchSkin,
+                                 m_node.GetHostServices());
         }
     }
 };

@@ -5,7 +5,7 @@
 #include "HostServices.h"
 #include "UnownedHostServices.h"
 #include "node/NodePropertyRecord.h"
-#include "nodes/FlareProfile.h"
+#include "meshing/FlareProfile.h"
 
 #include <gtest/gtest.h>
 

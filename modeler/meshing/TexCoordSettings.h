@@ -1,7 +1,7 @@
 #pragma once
 
-// The texture-coordinate settings of one texture layer of a subdivision
-// branch (base or detail), read fresh from the node's properties.
+// The texture-coordinate settings of one texture layer of a branch surface
+// (base or detail), read fresh from the node's properties.
 struct TexCoordSettings
 {
     float uTile = 1.0f;

@@ -1,4 +1,4 @@
-#include "nodes/SpineVertex.h"
+#include "meshing/spine/SpineVertex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "nodes/FlareProfile.h"
+#include "meshing/FlareProfile.h"
 
 #include "node/NodePropertyRecord.h"
 

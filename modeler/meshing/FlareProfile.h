@@ -1,7 +1,7 @@
 #pragma once
 
-#include "nodes/Flare.h"
-#include "nodes/SkinFlare.h"
+#include "meshing/Flare.h"
+#include "meshing/SkinFlare.h"
 
 class HostConsole;
 class NodePropertyRecord;

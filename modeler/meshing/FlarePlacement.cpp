@@ -1,4 +1,4 @@
-#include "nodes/FlarePlacement.h"
+#include "meshing/FlarePlacement.h"
 
 #include "CSplineProperty.h"
 #include "HostServices.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nodes/Flare.h"
+#include "meshing/Flare.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,26 +2,16 @@
 // the bands between rings of equal counts): the bands are laid out by
 // BranchBands and handed to the part's branch skin.
 
-#include "nodes/spine/SpineNode.h"
+#include "meshing/spine/BranchIndices.h"
 
-#include "HostServices.h"
 #include "meshing/spine/BranchBands.h"
 #include "node/NodeSkin.h"
-#include "nodes/spine/Cap.h"
-#include "nodes/spine/SpinePart.h"
 
 #include <algorithm>
-#include <cfloat>
-#include <cmath>
+#include <cstdint>
 
 namespace
 {
-// The part has a cap with a border ring after its end ring.
-bool HasBorderRing(const SpinePart& part)
-{
-    return part.m_pCap && part.m_pCap->m_fBorder != 0.0f;
-}
-
 // The rings of the part's spine points, in the branch skin.
 void GatherRings(const std::vector<SpineVertex>& spine, std::vector<RingSpan>& rings)
 {
@@ -34,20 +24,15 @@ void GatherRings(const std::vector<SpineVertex>& spine, std::vector<RingSpan>& r
 }
 } // namespace
 
-void CSpineNode::BuildBranchIndices(SpinePart& part) const
+void BranchIndices::Build(std::vector<SpineVertex>& spine, bool bBorder, NodeSkin& skin, HostConsole& console)
 {
-    NodeSkin* pSkin = part.m_pBranchSkin.get();
-    if (pSkin == nullptr)
-        return;
-    std::vector<SpineVertex>& spine = part.m_vSpine;
     // Scratch lists kept per thread, so a compute allocates them once.
     thread_local std::vector<RingSpan> rings;
     thread_local std::vector<uint32_t> strips;
     thread_local std::vector<size_t> starts;
     GatherRings(spine, rings);
-    const bool bBorder = HasBorderRing(part);
     BranchBands::BuildStrips(rings, bBorder, strips, starts);
-    pSkin->ResizeIndices(
+    skin.ResizeIndices(
         static_cast<uint32_t>(std::min<uint64_t>(BranchBands::CountStripRoom(rings, bBorder), UINT32_MAX)));
 
     // The skin turns each strip into triangles; a spine point's band starts
@@ -57,24 +42,21 @@ void CSpineNode::BuildBranchIndices(SpinePart& part) const
     {
         if (s + 1 < spine.size())
             spine[s].m_nFirstBandIndex = static_cast<int32_t>(uiWritten);
-        pSkin->BeginStrip();
+        skin.BeginStrip();
         const size_t nEnd = s + 1 < starts.size() ? starts[s + 1] : strips.size();
         for (size_t i = starts[s]; i < nEnd; ++i)
-            pSkin->AddStripIndex(strips[i], uiWritten);
+            skin.AddStripIndex(strips[i], uiWritten);
     }
-    pSkin->SetIndexCount(GetHostServices(), uiWritten);
+    skin.SetIndexCount(console, uiWritten);
 }
 
-void CSpineNode::BuildBranchQuads(SpinePart& part) const
+void BranchIndices::BuildQuads(const std::vector<SpineVertex>& spine, bool bBorder, NodeSkin& skin)
 {
-    NodeSkin* pSkin = part.m_pBranchSkin.get();
-    if (pSkin == nullptr)
-        return;
     thread_local std::vector<RingSpan> rings;
     thread_local std::vector<uint32_t> quads;
-    GatherRings(part.m_vSpine, rings);
-    BranchBands::BuildQuads(rings, HasBorderRing(part), quads);
-    pSkin->ResizeQuadIndices(static_cast<uint32_t>(std::min<size_t>(quads.size(), UINT32_MAX)));
-    if (uint32_t* pOut = pSkin->GetQuadIndices(); pOut != nullptr && !quads.empty())
+    GatherRings(spine, rings);
+    BranchBands::BuildQuads(rings, bBorder, quads);
+    skin.ResizeQuadIndices(static_cast<uint32_t>(std::min<size_t>(quads.size(), UINT32_MAX)));
+    if (uint32_t* pOut = skin.GetQuadIndices(); pOut != nullptr && !quads.empty())
         std::copy(quads.begin(), quads.end(), pOut);
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "meshing/TexCoordSettings.h"
+#include "meshing/spine/SpineMeshCurve.h"
+
+#include <cstdint>
+
+class AssetLibrary;
+class HostConsole;
+class NodePropertyRecord;
+
+// What the spine's mesh stages read of a node's properties and of the
+// compute they run in, read once per geometry compute by the node. A record
+// the node lacks reads as 0 (curves as 1), as the node itself reads it.
+struct SpineMeshSettings
+{
+    // --- rings ---------------------------------------------------------------------------------
+    int32_t m_nSegmentsStyle = 0;          // 1 and 3: a fixed radial count
+    int32_t m_nRadialSegments = 0;         // the fixed count, less one
+    float m_fRadialSegments = 0.0f;        // else segments per unit of root radius
+    float m_fSegmentsMultiplier = 0.0f;    // already scaled by a degraded compute
+    SpineMeshCurve m_lodRadialSegments;    // over the level value
+    SpineMeshCurve m_lodSegmentMultiplier; // over the level value
+    SpineMeshCurve m_radialSegments;       // along the spine
+    SpineMeshCurve m_branchRadius;         // along the spine
+    float m_fBranchRoll = 0.0f;            // half turns of the seam about the spine
+    float m_fForkRadiusScale = 0.0f;       // of both forks
+    float m_afForkSideRadiusScale[2] = {}; // left, right fork
+    bool m_bCap = false;                   // a ring's room is reserved for the cap border
+    bool m_bQuads = false;                 // the model draws branches as quads
+    // The flares' shape across and along the spine, and where curve faults go.
+    const NodePropertyRecord* m_pFlareAcross = nullptr;
+    const NodePropertyRecord* m_pFlareAlong = nullptr;
+    HostConsole* m_pConsole = nullptr;
+
+    // --- normals -------------------------------------------------------------------------------
+    float m_fLightSeamReduction = 0.0f;  // 0 normals follow the surface, 1 the spine
+    SpineMeshCurve m_lightSeamReduction; // along the spine
+
+    // --- texture coordinates and displacement ------------------------------------------------
+    TexCoordSettings m_baseLayer;
+    TexCoordSettings m_detailLayer;
+    SpineMeshCurve m_baseVTile; // along the spine
+    bool m_bBaseULock = false;  // U tiles round to whole repeats
+    bool m_bDetailULock = false;
+    int32_t m_nUCorrection = 0;  // 1 U by path length before the displacement, 2 after
+    bool m_bPullTexture = false; // a growing spine's V is pulled to its tip
+    float m_fDisplacementAmount = 0.0f;
+    SpineMeshCurve m_displacementAmount; // along the spine
+    float m_fJaggedness = 0.0f;
+    SpineMeshCurve m_jaggedness; // along the spine
+    float m_fJaggednessTile = 0.0f;
+    float m_fDisplacementOffset = 0.0f;
+    float m_fDisplacementUOffset = 0.0f;
+    float m_fDisplacementVOffset = 0.0f;
+    float m_fDisplacementUTile = 0.0f; // whole repeats
+    float m_fDisplacementVTile = 0.0f;
+    bool m_bDisplacementOverride = false; // the displacement maps by ring and spine, not by the texture
+    bool m_bAnimateDisplacement = false;  // a growing spine's displacement follows its moving V
+    int32_t m_nDisplacementSource = 0;
+    const AssetLibrary* m_pAssets = nullptr; // samples the displacement; none reads 0.5
+};

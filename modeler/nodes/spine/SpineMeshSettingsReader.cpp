@@ -1,0 +1,99 @@
+#include "nodes/spine/SpineMeshSettingsReader.h"
+
+#include "HostServices.h"
+#include "node/CNodeTreeModel.h"
+#include "node/ModelComputeState.h"
+#include "node/NodePropertyRecord.h"
+#include "nodes/spine/SpineNode.h"
+
+namespace
+{
+float ReadFloat(const CSpineNode& node, int nIndex)
+{
+    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
+    return pRecord != nullptr ? pRecord->GetFloat() : 0.0f;
+}
+
+bool ReadBool(const CSpineNode& node, int nIndex)
+{
+    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
+    return pRecord != nullptr && pRecord->GetBool();
+}
+
+int32_t ReadOption(const CSpineNode& node, int nIndex)
+{
+    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
+    return pRecord != nullptr ? pRecord->GetOptionIndex() : 0;
+}
+
+SpineMeshCurve ReadCurve(const CSpineNode& node, int nIndex)
+{
+    SpineMeshCurve curve;
+    curve.m_pRecord = node.GetPropertyRecord(nIndex);
+    curve.m_pConsole = &node.GetHostServices();
+    return curve;
+}
+} // namespace
+
+SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
+{
+    SpineMeshSettings settings;
+    settings.m_nSegmentsStyle = ReadOption(node, CSpineNode::kSegmentsStyle);
+    const NodePropertyRecord* pRadial = node.GetPropertyRecord(CSpineNode::kSegmentsRadial);
+    settings.m_nRadialSegments = pRadial != nullptr ? pRadial->GetInt() : 0;
+    settings.m_fRadialSegments = ReadFloat(node, CSpineNode::kSegmentsRadial);
+    settings.m_fSegmentsMultiplier = ReadFloat(node, CSpineNode::kSegmentsMultiplier);
+    if (const ModelComputeState* pState = node.GetModelComputeState())
+    {
+        if (pState->m_bDegradedMode)
+            settings.m_fSegmentsMultiplier *= pState->m_fDegradedSegmentsScalar;
+        if (pState->IsDegrading())
+            settings.m_fSegmentsMultiplier *= pState->m_fInteractiveSegmentsScalar;
+    }
+    settings.m_lodRadialSegments = ReadCurve(node, CSpineNode::kLodRadialSegments);
+    settings.m_lodSegmentMultiplier = ReadCurve(node, CSpineNode::kLodSegmentMultiplier);
+    settings.m_radialSegments = ReadCurve(node, CSpineNode::kSegmentsRadial);
+    settings.m_branchRadius = ReadCurve(node, CSpineNode::kBranchRadius);
+    settings.m_fBranchRoll = ReadFloat(node, CSpineNode::kBranchRoll);
+    settings.m_fForkRadiusScale = ReadFloat(node, CSpineNode::kBifurcationRadiusScale);
+    settings.m_afForkSideRadiusScale[0] = ReadFloat(node, CSpineNode::kBifurcationLeftRadiusScale);
+    settings.m_afForkSideRadiusScale[1] = ReadFloat(node, CSpineNode::kBifurcationRightRadiusScale);
+    settings.m_bCap = ReadBool(node, CSpineNode::kGeometryTypesCap);
+    settings.m_bQuads = node.AsksForQuads();
+    settings.m_pFlareAcross = node.GetPropertyRecord(CSpineNode::kBranchFlaresLength);
+    settings.m_pFlareAlong = node.GetPropertyRecord(CSpineNode::kBranchFlaresHeight);
+    settings.m_pConsole = &node.GetHostServices();
+    settings.m_fLightSeamReduction = ReadFloat(node, CSpineNode::kBranchLightSeamReduction);
+    settings.m_lightSeamReduction = ReadCurve(node, CSpineNode::kBranchLightSeamReduction);
+
+    for (TexCoordSettings* pLayer : {&settings.m_baseLayer, &settings.m_detailLayer})
+    {
+        pLayer->uTile = 0.0f;
+        pLayer->vTile = 0.0f;
+    }
+    node.GatherBaseLayerSettings(settings.m_baseLayer);
+    node.GatherDetailLayerSettings(settings.m_detailLayer);
+    settings.m_baseVTile = ReadCurve(node, CSpineNode::kTexBaseStyle + 2);
+    settings.m_bBaseULock = ReadBool(node, CSpineNode::kTexBaseULock);
+    settings.m_bDetailULock = ReadBool(node, CSpineNode::kTexDetailULock);
+    settings.m_nUCorrection = ReadOption(node, CSpineNode::kTexBaseUCorrection);
+    settings.m_bPullTexture = ReadBool(node, CSpineNode::kGrowthPullTexture);
+    settings.m_fDisplacementAmount = ReadFloat(node, CSpineNode::kDisplacementAmount);
+    settings.m_displacementAmount = ReadCurve(node, CSpineNode::kDisplacementAmount);
+    settings.m_fJaggedness = ReadFloat(node, CSpineNode::kDisplacementJaggedness);
+    settings.m_jaggedness = ReadCurve(node, CSpineNode::kDisplacementJaggedness);
+    settings.m_fJaggednessTile = ReadFloat(node, CSpineNode::kDisplacementJaggednessTile);
+    settings.m_fDisplacementOffset = ReadFloat(node, CSpineNode::kDisplacementOffset);
+    settings.m_fDisplacementUOffset = ReadFloat(node, CSpineNode::kDisplacementUOffset);
+    settings.m_fDisplacementVOffset = ReadFloat(node, CSpineNode::kDisplacementVOffset);
+    const NodePropertyRecord* pUTile = node.GetPropertyRecord(CSpineNode::kDisplacementUTile);
+    settings.m_fDisplacementUTile = static_cast<float>(pUTile != nullptr ? pUTile->GetInt() : 0);
+    settings.m_fDisplacementVTile = ReadFloat(node, CSpineNode::kDisplacementVTile);
+    settings.m_bDisplacementOverride = ReadOption(node, CSpineNode::kDisplacementMapping) == 1;
+    settings.m_bAnimateDisplacement = ReadBool(node, CSpineNode::kGrowthAnimateDisplacement);
+    const NodePropertyRecord* pSource = node.GetPropertyRecord(CSpineNode::kDisplacementSource);
+    settings.m_nDisplacementSource = pSource != nullptr ? pSource->GetEditedInt() : 0;
+    const CNodeTreeModel* pModel = node.GetTreeModel();
+    settings.m_pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
+    return settings;
+}
