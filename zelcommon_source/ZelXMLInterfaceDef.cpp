@@ -44,12 +44,15 @@ size_t FindLast(const std::string& data, std::string_view marker)
 }
 
 const size_t kReadChunk = 0x20000;
-// Deflate cannot expand a byte to more than about this many.
-const size_t kMaxInflateRatio = 1032;
+// Model files inflate to about 10 to 25 times their compressed size. A
+// damaged trailer can claim far more (up to the thousandfold deflate allows),
+// and reserving that costs more than the read itself; a text beyond this
+// ratio grows the string as it arrives.
+const size_t kReservedInflateRatio = 32;
 
 // The text size a file will probably read as, to reserve it at once: a gzip
 // file's trailer gives its size (modulo 4 GiB; only a hint, never trusted),
-// capped by what its compressed bytes could hold; a plain file, its size.
+// capped at a likely ratio of its compressed size; a plain file, its size.
 size_t ExpectedTextSize(const char* path, size_t maxBytes)
 {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -68,7 +71,8 @@ size_t ExpectedTextSize(const char* path, size_t maxBytes)
         else if (::pread(fd, tail, 4, static_cast<off_t>(fileSize - 4)) == 4)
         {
             const size_t trailer = size_t(tail[0]) | size_t(tail[1]) << 8 | size_t(tail[2]) << 16 | size_t(tail[3]) << 24;
-            expected = std::min(trailer, fileSize > maxBytes / kMaxInflateRatio ? maxBytes : fileSize * kMaxInflateRatio);
+            expected =
+                std::min(trailer, fileSize > maxBytes / kReservedInflateRatio ? maxBytes : fileSize * kReservedInflateRatio);
         }
     }
     ::close(fd);
@@ -380,23 +384,28 @@ bool ZelXMLInterfaceDef::ReadFileData(const char* path, std::string& data, size_
     gzFile file = gzopen(path, "rb");
     if (file == nullptr)
         return false;
-    // One block for the whole text: no copies as it grows.
-    data.reserve(ExpectedTextSize(path, maxBytes) + kReadChunk);
+    // One block for the whole text, read into in place: only the bytes
+    // reserved are zero-filled, and a longer text doubles the block. The
+    // byte beyond the expected size turns the last read into a short one.
+    data.resize(std::min(ExpectedTextSize(path, maxBytes), maxBytes) + 1);
+    size_t used = 0;
     bool ok = true;
     for (;;)
     {
-        const size_t old = data.size();
-        data.resize(old + kReadChunk);
-        const int n = gzread(file, &data[old], static_cast<unsigned>(kReadChunk));
-        data.resize(old + (n > 0 ? static_cast<size_t>(n) : 0));
-        if (data.size() > maxBytes)
+        if (used == data.size())
+            data.resize(std::min(2 * data.size(), maxBytes + 1));
+        const size_t wanted = std::min(data.size() - used, kReadChunk);
+        const int n = gzread(file, &data[used], static_cast<unsigned>(wanted));
+        used += n > 0 ? static_cast<size_t>(n) : 0;
+        if (used > maxBytes)
         {
             ok = false;
             break;
         }
-        if (n < static_cast<int>(kReadChunk))
+        if (n < static_cast<int>(wanted))
             break;
     }
+    data.resize(used);
     // A short read may hide a damaged or cut-off stream: never parse part of it.
     int err = Z_OK;
     gzerror(file, &err);

@@ -115,6 +115,13 @@ void GrowByFacingCorner(SCompilerLod& lod, const SCompilerVertex& vertex)
     GrowRadius(lod, a.x - r, a.y - r);
     GrowRadius(lod, a.x + r, a.y + r);
 }
+
+// A file's bone IDs count from 1 (0: no bone), the vertex's index from 0.
+// The smallest integer has no index below it and reads as no bone.
+int32_t BoneIndexOfId(int32_t nBoneId)
+{
+    return nBoneId == INT32_MIN ? -1 : nBoneId - 1;
+}
 } // namespace
 
 bool ModelFileReader::ReadChildSkin(ZelMasterXMLInterface& xml, const char* pName, size_t nLod, int nMap,
@@ -233,7 +240,7 @@ bool ModelFileReader::ReadSkin(ZelMasterXMLInterface& xml, size_t nLod, int nMap
         if (bWindExtra)
             vertex.m_vWindExtra = Vector3(pWindExtra + i3);
         vertex.m_fAmbientOcclusion = RemapAmbientOcclusion(pOcclusion[i4 + 1]);
-        vertex.m_nBoneIndex = pBoneIds[i] - 1;
+        vertex.m_nBoneIndex = BoneIndexOfId(pBoneIds[i]);
         if (bBlended)
         {
             vertex.m_vBlendTexCoord = Vector3(pBlendTexCoords + i3);
@@ -284,7 +291,7 @@ bool ModelFileReader::ReadLeafCards(ZelMasterXMLInterface& xml)
     std::memcpy(shared.m_afWindData, afWindData, sizeof(afWindData));
     shared.m_vWindExtra = ZelVector3(xml.ReadFloat("WindScalar", 0.0f), xml.ReadFloat("WindGrowDirection", 0.0f),
                                      xml.ReadFloat("WindPackedNormal", 0.0f));
-    shared.m_nBoneIndex = xml.ReadInt("BoneID", 0) - 1;
+    shared.m_nBoneIndex = BoneIndexOfId(xml.ReadInt("BoneID", 0));
     shared.m_fAmbientOcclusion = RemapAmbientOcclusion(afOcclusion[1]);
 
     // Per corner.

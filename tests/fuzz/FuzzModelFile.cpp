@@ -5,6 +5,8 @@
 #include "FuzzInput.h"
 #include "ZelSysApp.h"
 #include "document/TreeDocument.h"
+#include "model/TreeCompute.h"
+#include "model/TreeModel.h"
 
 #include <cstdint>
 
@@ -19,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const std::string strPath = fuzz::WriteScratchFile("input.vpm", pData, nSize);
     host.m_pDocument = s_pDocument;
     s_pDocument->Load(strPath).Report(ZelSysApp::Instance());
+    // The forces a load queues reach the generators at the next frame, as in
+    // the program; without it the queue keeps every load's forces.
+    s_pDocument->GetTreeModel().GetCompute().ProcessPendingForces();
     host.m_pDocument = nullptr;
     host.ClearRecords();
     return 0;

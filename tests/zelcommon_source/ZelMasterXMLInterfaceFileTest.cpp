@@ -302,6 +302,23 @@ TEST_F(XmlFiles, DecompressionStopsAtTheSizeLimit)
     EXPECT_EQ(data, text);
 }
 
+TEST_F(XmlFiles, ADamagedSizeTrailerDoesNotReserveWhatItClaims)
+{
+    // A gzip file ends with its text's size; a damaged file can claim any
+    // size, and the read reserved what the compressed bytes could hold, many
+    // times the text they do hold.
+    const std::string text = "<Model><Pad>" + std::string(20000, 'x') + "</Pad></Model>";
+    std::string bytes = Gzip(text);
+    for (size_t i = bytes.size() - 4; i < bytes.size(); ++i)
+        bytes[i] = '\x7f';
+    const std::string path = m_dir.File("damaged.vpm");
+    ZelTestScratchDir::Write(path, bytes);
+    std::string data;
+    EXPECT_FALSE(ZelXMLInterfaceDef::ReadFileData(path.c_str(), data, size_t(1) << 30));
+    EXPECT_TRUE(data.empty());
+    EXPECT_LT(data.capacity(), 4 * text.size());
+}
+
 // ---- saving -----------------------------------------------------------------------------
 
 namespace

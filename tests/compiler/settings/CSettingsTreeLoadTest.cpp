@@ -18,6 +18,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -735,6 +736,28 @@ TEST_F(SettingsTreeLoadTest, DamagedSkinsAndLodsBeyondTheLimitAreLeftOutWithAWar
         ASSERT_EQ(mesh.size(), 1u);
         EXPECT_EQ(mesh.begin()->second.m_vVertices.size(), 3u) << testCase.m_pFault;
     }
+}
+
+TEST_F(SettingsTreeLoadTest, BoneIdsAtTheEndsOfTheIntegerRangeReadAsBoneIndices)
+{
+    // IDs count from 1 (0: no bone); the smallest integer has no index below it.
+    TestSkin skin = MakeSkin(kBark, 4, ZelVector3(), 0.0f);
+    skin.m_vBoneIds = {INT32_MIN, 0, 1, INT32_MAX};
+    ModelFileBuilder model;
+    WriteAssets(model);
+    model.BeginNode("Mesh");
+    WriteSkin(model.Xml(), "MeshForce", skin);
+    model.EndNode();
+    SaveAndLoad(model, "bones.vpm");
+
+    ASSERT_EQ(Record().m_vLods.size(), 1u) << m_app.ConsoleText();
+    const auto& mesh = Record().m_vLods[0].m_amapGeometry[SCompilerLod::MESH];
+    ASSERT_EQ(mesh.size(), 1u);
+    const auto& vertices = mesh.begin()->second.m_vVertices;
+    const int32_t aExpected[] = {-1, -1, 0, INT32_MAX - 1};
+    ASSERT_EQ(vertices.size(), 4u);
+    for (size_t i = 0; i < vertices.size(); ++i)
+        EXPECT_EQ(vertices[i].m_nBoneIndex, aExpected[i]) << "vertex " << i;
 }
 
 // --- LOD choices ------------------------------------------------------------------------------------

@@ -35,12 +35,14 @@
 #include "shell/FileDialogs.h"
 #include "wind/CFan.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -386,19 +388,32 @@ void NodePersistenceSeeds()
 
 // ---- model files and undo snapshots ------------------------------------------------------------
 
-// A model of every object kind: generators of two templates linked below the
-// tree generator, a force, a collision object and a few nodes.
-void BuildModel(CTreeDocument& document)
+// The node kinds below the trunk's spine generator, with their generators' names.
+const std::pair<int, const char*> kBranchKinds[] = {{CTreeModel::kTemplateLeaf, "Leaves"},
+                                                    {CTreeModel::kTemplateZone, "Zone"},
+                                                    {CTreeModel::kTemplateProxy, "Proxy"},
+                                                    {CTreeModel::kTemplateCage, "Cage"},
+                                                    {CTreeModel::kTemplateSubDiv, "Subdivision"}};
+
+// A model of every object kind: a spine generator linked below the tree
+// generator and a generator of each of the given kinds linked below it, a
+// force, a collision object, two spine nodes and a node of each kind on each.
+void BuildModel(CTreeDocument& document, const std::vector<std::pair<int, const char*>>& kinds)
 {
     CTreeModel& model = document.GetTreeModel();
     CGenerator* pTrunk = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
     pTrunk->SetName("Trunk");
-    CGenerator* pLeaves = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateLeaf));
-    pLeaves->SetName("Leaves");
     pTrunk->SetLevel(1);
-    pLeaves->SetLevel(2);
     CreateLink(&model, model.GetTreeGenerator(), pTrunk);
-    CreateLink(&model, pTrunk, pLeaves);
+    std::vector<CGenerator*> branches;
+    for (const auto& kind : kinds)
+    {
+        CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(kind.first));
+        pGenerator->SetName(kind.second);
+        pGenerator->SetLevel(2);
+        CreateLink(&model, pTrunk, pGenerator);
+        branches.push_back(pGenerator);
+    }
     CreateForceObject(&model);
     CCollisionObject* pCollision = CreateCollisionObject(&model);
     pCollision->SetName("Trunk Sphere 1");
@@ -409,12 +424,100 @@ void BuildModel(CTreeDocument& document)
         pSpine->m_uiSeedId = static_cast<uint32_t>(10 + i);
         pTrunk->AddNode(pSpine);
         model.GetRootNode()->AddChild(pSpine, true);
-        CNode* pLeaf = pLeaves->CreateNode();
-        pLeaf->m_pGenerator = pLeaves;
-        pLeaves->AddNode(pLeaf);
-        pSpine->AddChild(pLeaf, true);
+        for (CGenerator* pGenerator : branches)
+        {
+            CNode* pNode = pGenerator->CreateNode();
+            pNode->m_pGenerator = pGenerator;
+            pGenerator->AddNode(pNode);
+            pSpine->AddChild(pNode, true);
+        }
     }
     model.GetCompute().InvalidateTree();
+}
+
+void BuildModel(CTreeDocument& document)
+{
+    BuildModel(document, {std::begin(kBranchKinds), std::end(kBranchKinds)});
+}
+
+// What a property record exercises in the reader: a curve, a table, or a
+// value that reads as a boolean, a number or text (colours, paths).
+std::string RecordShape(const std::string& strText, size_t nStart, size_t nEnd)
+{
+    const std::string strRecord = strText.substr(nStart, nEnd - nStart);
+    if (strRecord.compare(0, 16, "<SplineProperty>") == 0)
+        return "curve";
+    if (strRecord.find("<MultiPropertyChildren>") != std::string::npos)
+        return "table";
+    const size_t nValue = strRecord.find("<Value>");
+    if (nValue == std::string::npos)
+        return "none";
+    const size_t nFirst = nValue + 7;
+    const std::string strValue = strRecord.substr(nFirst, strRecord.find('<', nFirst) - nFirst);
+    if (strValue == "true" || strValue == "false")
+        return "bool";
+    if (strValue.find_first_not_of("-+.0123456789e") == std::string::npos)
+        return "number";
+    return "text";
+}
+
+// The text with each property block cut to the first record of each shape.
+// Most of a model file's bytes are property records that all read through
+// the same code; a seed without the repeats covers as much and lets the
+// fuzzer try many times more inputs.
+std::string WithOneRecordOfEachShape(const std::string& strText)
+{
+    static const std::string kBlock = "<Properties>";
+    static const std::string kBlockEnd = "</Properties>";
+    std::string strOut;
+    size_t nPos = 0;
+    for (;;)
+    {
+        const size_t nBlock = strText.find(kBlock, nPos);
+        const size_t nBlockEnd = nBlock == std::string::npos ? nBlock : strText.find(kBlockEnd, nBlock);
+        if (nBlockEnd == std::string::npos)
+            break;
+        strOut.append(strText, nPos, nBlock + kBlock.size() - nPos);
+        nPos = nBlock + kBlock.size();
+        std::set<std::string> shapes;
+        for (;;)
+        {
+            // A record runs from its opening tag to the end of its closing one.
+            const size_t nRecord = strText.find('<', nPos);
+            if (nRecord >= nBlockEnd)
+                break;
+            const size_t nNameEnd = strText.find('>', nRecord);
+            const std::string strClose = "</" + strText.substr(nRecord + 1, nNameEnd - nRecord);
+            const size_t nClose = strText.find(strClose, nRecord);
+            if (nClose == std::string::npos || nClose > nBlockEnd)
+                break;
+            const size_t nEnd = nClose + strClose.size();
+            if (shapes.insert(RecordShape(strText, nRecord, nEnd)).second)
+                strOut.append(strText, nPos, nEnd - nPos);
+            nPos = nEnd;
+        }
+        // The block's closing tag on its own line.
+        const size_t nLineStart = strText.find_last_of('\n', nBlockEnd);
+        strOut.append(strText, std::max(nPos, nLineStart), nBlockEnd + kBlockEnd.size() - std::max(nPos, nLineStart));
+        nPos = nBlockEnd + kBlockEnd.size();
+    }
+    strOut.append(strText, nPos, std::string::npos);
+    return strOut;
+}
+
+// The model's file as plain text, each property block cut to one record of each shape.
+std::string SmallModelText(CTreeDocument& document, const char* pName)
+{
+    const fs::path path = g_root / pName;
+    std::string strText;
+    if (document.Save(path.string(), false).Report(ZelSysApp::Instance()))
+    {
+        ZelMasterXMLInterface xml;
+        if (xml.LoadFile(path.string().c_str()))
+            strText = WithOneRecordOfEachShape(PlainText(xml));
+    }
+    fs::remove(path);
+    return strText;
 }
 
 void ModelFileSeeds()
@@ -423,25 +526,27 @@ void ModelFileSeeds()
     {
         CTreeDocument empty;
         host.m_pDocument = &empty;
-        const fs::path path = g_root / "empty.vpm.tmp";
-        if (empty.Save(path.string(), false).Report(ZelSysApp::Instance()))
-            Put("model_file", "empty_gzip.vpm", ReadFile(path));
-        fs::remove(path);
+        Put("model_file", "empty.vpm", SmallModelText(empty, "empty.vpm.tmp"));
         host.m_pDocument = nullptr;
     }
+    // One model per node kind: an input holds a few generators, not all.
+    for (const auto& kind : kBranchKinds)
+    {
+        CTreeDocument single;
+        host.m_pDocument = &single;
+        BuildModel(single, {kind});
+        const std::string strModel = SmallModelText(single, "model.vpm.tmp");
+        const std::string strName = std::string("model_") + kind.second;
+        Put("model_file", (strName + ".vpm").c_str(), strModel);
+        if (kind.first == CTreeModel::kTemplateLeaf)
+            Put("model_file", (strName + "_gzip.vpm").c_str(),
+                fuzz::GzipBytes(reinterpret_cast<const uint8_t*>(strModel.data()), strModel.size()));
+        host.m_pDocument = nullptr;
+    }
+
     CTreeDocument document;
     host.m_pDocument = &document;
     BuildModel(document);
-    const fs::path path = g_root / "model.vpm.tmp";
-    if (document.Save(path.string(), false).Report(ZelSysApp::Instance()))
-    {
-        Put("model_file", "model_gzip.vpm", ReadFile(path));
-        ZelMasterXMLInterface xml;
-        if (xml.LoadFile(path.string().c_str()))
-            Put("model_file", "model_plain.vpm", PlainText(xml));
-    }
-    fs::remove(path);
-
     // Undo snapshots of the same model: a rename, a deletion and a creation.
     CGenerator* pTrunk = document.GetTreeModel().GetGenerators()[1];
     document.AddToUndo(pTrunk, "rename", false);
@@ -455,12 +560,14 @@ void ModelFileSeeds()
     {
         if (!record.m_pCompressed)
             continue;
-        const std::string strPacked(reinterpret_cast<const char*>(record.m_pCompressed.get()),
-                                    static_cast<size_t>(record.m_nCompressedSize));
-        Put("undo_snapshot", ("packed_" + std::to_string(nIndex) + ".bin").c_str(), WithByte(1, strPacked));
         ZelMasterXMLInterface xml;
-        if (xml.LoadFromBuffer(strPacked.data(), static_cast<int>(strPacked.size())))
-            Put("undo_snapshot", ("text_" + std::to_string(nIndex) + ".xml").c_str(), WithByte(0, PlainText(xml)));
+        if (xml.LoadFromBuffer(record.m_pCompressed.get(), record.m_nCompressedSize))
+        {
+            const std::string strText = WithOneRecordOfEachShape(PlainText(xml));
+            Put("undo_snapshot", ("text_" + std::to_string(nIndex) + ".xml").c_str(), WithByte(0, strText));
+            Put("undo_snapshot", ("packed_" + std::to_string(nIndex) + ".bin").c_str(),
+                WithByte(1, fuzz::PackXmlBuffer(reinterpret_cast<const uint8_t*>(strText.data()), strText.size())));
+        }
         ++nIndex;
     }
     host.m_pDocument = nullptr;
