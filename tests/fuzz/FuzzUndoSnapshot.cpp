@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         SnapshotDocument document;
         host.m_pDocument = &document;
         CTreeModel& model = document.GetTreeModel();
-        CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         pGenerator->SetName("Trunk");
         CreateLink(&model, model.GetTreeGenerator(), pGenerator);
 

@@ -357,7 +357,7 @@ void NodeSkinSeeds()
 void NodePersistenceSeeds()
 {
     CTreeModel model;
-    CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+    CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
     CNode* pNode = pGenerator->CreateNode();
     pNode->m_pGenerator = pGenerator;
     pGenerator->AddNode(pNode);
@@ -391,9 +391,9 @@ void NodePersistenceSeeds()
 void BuildModel(CTreeDocument& document)
 {
     CTreeModel& model = document.GetTreeModel();
-    CGenerator* pTrunk = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+    CGenerator* pTrunk = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
     pTrunk->SetName("Trunk");
-    CGenerator* pLeaves = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateLeaf));
+    CGenerator* pLeaves = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf));
     pLeaves->SetName("Leaves");
     pTrunk->SetLevel(1);
     pLeaves->SetLevel(2);
