@@ -37,7 +37,7 @@
 #    folder's sub-folders (gl/, ui/, the node kinds of nodes/) sit in the
 #    folder's layer. A need that
 #    points upward becomes an interface in the lower folder (CNodeTreeModel,
-#    ForceModel, WindModel, AssetModel in node/). The top folder ui/ holds
+#    ControlPointModel, ForceModel, WindModel, AssetModel in node/). The top folder ui/ holds
 #    the program's entry, which hands the main window (shell/) the maker of
 #    its tree windows (treewindow/). editor_ui is a library of
 #    its own (rule 2). A folder missing from the order is reported, so that a

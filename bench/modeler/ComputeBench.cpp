@@ -43,11 +43,11 @@ struct TreeFixture
 {
     TreeFixture()
     {
-        CGenerator* pTrunks = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        CGenerator* pTrunks = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         pTrunks->SetName("Trunks");
-        CGenerator* pBranches = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        CGenerator* pBranches = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         pBranches->SetName("Branches");
-        CGenerator* pLeaves = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateLeaf));
+        CGenerator* pLeaves = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf));
         pLeaves->SetName("Leaves");
         for (CGenerator* pGenerator : {pTrunks, pBranches, pLeaves})
             pGenerator->SetHandDrawnFlag(true);

@@ -32,7 +32,7 @@ inline void SetGeneratedCurve(CGenerator* pGenerator, const char* pName, float f
 inline CGenerator* AddGeneratedLevel(CTreeModel& model, CGenerator* pParent, CTreeModel::NodeTemplate eTemplate,
                                      const char* pName, int nSeed, int nCount)
 {
-    CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(eTemplate));
+    CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplates().Get(eTemplate));
     pGenerator->SetName(pName);
     pGenerator->GetGenerationSeedProperty()->SetInt(nSeed);
     pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);

@@ -15,7 +15,7 @@ inline void BuildGeneratorFan(CTreeModel& model, int nCount)
     for (int i = 1; i < nCount; ++i)
     {
         CGenerator* pParent = made[static_cast<size_t>((i - 1) / 10)];
-        CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         pGenerator->SetLevel(pParent->GetLevel() + 1);
         CreateLink(&model, pParent, pGenerator);
         made.push_back(pGenerator);

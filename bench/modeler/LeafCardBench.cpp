@@ -49,7 +49,7 @@ struct LeafFixture
     {
         m_model.GetRootSettings().SetLodEnabled(true);
         m_model.GetRootSettings().SetLodCount(kLods);
-        CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateLeaf));
+        CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf));
         pGenerator->SetName("Leaves");
         m_vLeaves.reserve(kLeaves);
         for (int i = 0; i < kLeaves; ++i)

@@ -131,7 +131,7 @@ void BM_SpreadLeaves(benchmark::State& state)
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
-        crown.m_model.SpreadLeaves();
+        crown.m_model.GetLeafPasses().SpreadLeaves();
         dPass += Seconds(start);
     }
     Report(state, dPass, crown.PlainLeafPass(), static_cast<double>(crown.m_vLeaves.size()));
@@ -147,7 +147,7 @@ void BM_CullLeaves(benchmark::State& state)
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
-        crown.m_model.CullLeaves();
+        crown.m_model.GetLeafPasses().CullLeaves();
         dPass += Seconds(start);
     }
     state.counters["culled"] = static_cast<double>(crown.CountCulledLeaves());
@@ -162,7 +162,7 @@ void BM_CullProxies(benchmark::State& state)
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
-        crown.m_model.CullProxies();
+        crown.m_model.GetLeafPasses().CullProxies();
         dPass += Seconds(start);
     }
     Report(state, dPass, crown.PlainProxyPass(), static_cast<double>(crown.m_vProxies.size()));

@@ -67,9 +67,9 @@ struct ModelFixture
     void BuildLight()
     {
         CTreeModel& model = m_document.GetTreeModel();
-        CGenerator* pTrunks = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        CGenerator* pTrunks = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         pTrunks->SetName("Trunks");
-        CGenerator* pLeaves = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateLeaf));
+        CGenerator* pLeaves = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf));
         pLeaves->SetName("Leaves");
         pLeaves->SetHandDrawnFlag(true);
         CreateLink(&model, model.GetTreeGenerator(), pTrunks);

@@ -58,9 +58,9 @@ struct SpineTreeFixture
     {
         m_model.GetRootSettings().SetLodEnabled(true);
         m_model.GetRootSettings().SetLodCount(kLods);
-        m_pTrunks = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        m_pTrunks = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         m_pTrunks->SetName("Trunks");
-        m_pBranches = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        m_pBranches = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         m_pBranches->SetName("Branches");
         CreateLink(&m_model, m_model.GetTreeGenerator(), m_pTrunks);
         CreateLink(&m_model, m_pTrunks, m_pBranches);

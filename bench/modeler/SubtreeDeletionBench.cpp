@@ -23,8 +23,8 @@ struct Fixture
 {
     Fixture()
     {
-        m_pTop = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
-        m_pBelow = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        m_pTop = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
+        m_pBelow = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         for (CGenerator* pGenerator : {m_pTop, m_pBelow})
             pGenerator->SetHandDrawnFlag(true);
         CreateLink(&m_model, m_model.GetTreeGenerator(), m_pTop);

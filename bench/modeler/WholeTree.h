@@ -130,7 +130,7 @@ struct WholeTree
     CGenerator* Add(CGenerator* pParent, CTreeModel::NodeTemplate eTemplate, int nSeed, float fCount, float fFirst,
                     float fLast)
     {
-        CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplate(eTemplate));
+        CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(eTemplate));
         pGenerator->GetGenerationSeedProperty()->SetInt(nSeed);
         pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
         m_bOk = m_bOk && SetValue(pGenerator, "Generation:Absolute:Number", fCount) &&

@@ -129,7 +129,7 @@ struct Fixture
     Fixture()
     {
         m_model.GetRootNode()->AddChild(m_pParent, true);
-        CGenerator* pZones = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateZone));
+        CGenerator* pZones = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateZone));
         m_pZone = static_cast<CZoneNode*>(AddBenchNode(pZones, m_pParent, 3));
         pZones->ApplyPropertiesToNode(m_pZone, false, true);
         for (int i : {CZoneNode::kAlignment, CZoneNode::kHang, CZoneNode::kUpRotation, CZoneNode::kRightRotation,
@@ -165,7 +165,7 @@ struct Fixture
         window.MaxV = 0.6f;
         window.Fuzziness = 0.02f;
         const int nWindow = window.ID;
-        m_pChildren = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        m_pChildren = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         ZelMultiProperty* pMasks = m_pChildren->GetMasksProperty();
         while (pMasks->GetRowCount() > 0)
             pMasks->RemoveRow(-1);

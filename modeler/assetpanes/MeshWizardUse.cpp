@@ -39,7 +39,7 @@ void SetBool(CForceObject& force, const char* pName, bool bValue)
 
 void AddZone(CTreeModel& model, int nMeshId)
 {
-    CNode* pTemplate = model.GetNodeTemplate(CTreeModel::kTemplateZone);
+    CNode* pTemplate = model.GetNodeTemplates().Get(CTreeModel::kTemplateZone);
     if (pTemplate == nullptr || !pTemplate->IsZoneKind())
         return;
     CGenerator* pGenerator = CreateGenerator(&model, pTemplate);

@@ -25,7 +25,7 @@ ZelFileResult WriteOne(const TemplateFile& file, const std::string& strPath)
 {
     CTreeDocument document;
     CTreeModel& model = document.GetTreeModel();
-    CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(file.m_eKind));
+    CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplates().Get(file.m_eKind));
     if (pGenerator == nullptr)
         return ZelFileResult::Failure(std::string());
     pGenerator->SetName(file.m_pGeneratorName);

@@ -174,7 +174,7 @@ void CTreeDocument::SerializeDrawState(ZelMasterXMLInterface& xml, bool bWrite)
         return;
     m_cTreeModel.GetDrawState().SetDrawFlags(static_cast<uint32_t>(state.m_nDrawFlags));
     m_cTreeModel.GetDrawState().SetRenderMode(state.m_nRenderMode);
-    m_cTreeModel.SetNodeEditing(state.m_bNodeEditing);
+    m_cTreeModel.GetEditTools().SetNodeEditing(state.m_bNodeEditing);
 }
 
 void CTreeDocument::SerializeUnwrapDialog(ZelMasterXMLInterface& xml, bool bWrite)

@@ -114,10 +114,10 @@ struct NodeEntry
 // a node of unknown kind dropped with its subtree). A model needs exactly one.
 int CountRootNodes(ZelMasterXMLInterface& xml, const CTreeModel& model)
 {
-    const std::string strRootKind = model.GetNodeTemplate(CTreeModel::kTemplateTree)->GetTypeName();
+    const std::string strRootKind = model.GetNodeTemplates().Get(CTreeModel::kTemplateTree)->GetTypeName();
     std::set<std::string, std::less<>> kinds;
-    for (unsigned i = 0; i < model.GetNodeTemplateCount(); ++i)
-        kinds.insert(model.GetNodeTemplate(i)->GetTypeName());
+    for (unsigned i = 0; i < model.GetNodeTemplates().GetCount(); ++i)
+        kinds.insert(model.GetNodeTemplates().Get(i)->GetTypeName());
 
     // Membership only, over one entry per node of the file: hashed sets.
     TextViewSet generators(16);

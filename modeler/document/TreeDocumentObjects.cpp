@@ -295,7 +295,7 @@ ZelPropertyContainer* ReadGeneratorElement(ReadContext& context, ZelMasterXMLInt
     CTreeDocument& document = context.m_document;
     CTreeModel& model = document.GetTreeModel();
     const std::string strType = xml.ReadAttributeString("Type", kMissing);
-    CNode* pTemplate = model.FindNodeTemplate(strType.c_str());
+    CNode* pTemplate = model.GetNodeTemplates().Find(strType.c_str());
     if (pTarget != nullptr && (pTarget->GetTemplate() == nullptr || strType != pTarget->GetTemplate()->GetTypeName()))
         return nullptr;
     if (pTemplate == nullptr)
@@ -361,7 +361,7 @@ CNode* ReadNodeElement(ReadContext& context, ZelMasterXMLInterface& xml, bool bI
     }
     else
     {
-        pFactory = model.FindNodeTemplate(std::string(strType).c_str());
+        pFactory = model.GetNodeTemplates().Find(std::string(strType).c_str());
     }
     if (pFactory == nullptr)
         return nullptr;

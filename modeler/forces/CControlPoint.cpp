@@ -7,6 +7,7 @@
 #include "forces/SceneDrawPass.h"
 #include "node/CNode.h"
 #include "node/CNodeTreeModel.h"
+#include "node/ControlPointModel.h"
 #include "node/ForceModel.h"
 
 #include <cmath>
@@ -198,7 +199,7 @@ bool CControlPoint::IsPropertyEnabled(ZelProperty* pProperty) const
 int CControlPoint::CountSelectedPoints() const
 {
     CNodeTreeModel* pModel = GetOwnerModel();
-    return pModel != nullptr ? pModel->CountSelectedControlPoints() : 0;
+    return pModel != nullptr ? pModel->GetControlPointModel().CountSelectedControlPoints() : 0;
 }
 
 void CControlPoint::UpdateEditability()
@@ -260,7 +261,7 @@ void CControlPoint::InsertAfter(int nIndex)
     CNodeTreeModel* pModel = GetOwnerModel();
     if (pModel == nullptr)
         return;
-    pModel->SetControlPointValue(m_pNode, nIndex);
+    pModel->GetControlPointModel().QueueControlPointInsert(m_pNode, nIndex);
     MarkOwnerDirty();
 }
 
@@ -304,9 +305,9 @@ void CControlPoint::DoAction(ZelProperty* pProperty)
         if (pModel != nullptr)
         {
             if (pProperty == m_pGrow)
-                pModel->RequestControlPointGrow();
+                pModel->GetControlPointModel().RequestControlPointGrow();
             else
-                pModel->RequestControlPointShrink();
+                pModel->GetControlPointModel().RequestControlPointShrink();
         }
     }
     else if (pProperty == m_pEditGlobal)
@@ -384,7 +385,7 @@ void CControlPoint::OnTransformChanged(bool bFromParent)
         m_pNode->MarkDrawingDirty();
         CNodeTreeModel* pModel = GetOwnerModel();
         if (m_pNode->NeedsRootRefresh() && pModel != nullptr)
-            pModel->RefreshHandDrawnGenerators(m_pNode->GetGenerator());
+            pModel->GetControlPointModel().RefreshHandDrawnGenerators(m_pNode->GetGenerator());
     }
     m_bUpdatesSuppressed = false;
 }

@@ -9,6 +9,7 @@
 #include "HostServices.h"
 #include "generation/CGenerationModel.h"
 #include "node/CNode.h"
+#include "node/ControlPointModel.h"
 #include "node/NodePropertyRecord.h"
 #include "node/RandomStream.h"
 
@@ -305,7 +306,7 @@ void CGenerator::ApplyPropertyToNode(CNode* pNode, unsigned nIndex, int& nChosen
     if (descriptor.m_bRefitsHandDrawn && !GetHostServices().IsActiveViewBusy() && bPropertyChanged)
     {
         if (m_pModel != nullptr)
-            m_pModel->RemoveControlPoints(pNode, true);
+            m_pModel->GetControlPointModel().RemoveControlPoints(pNode, true);
         pNode->RebuildControlPoints();
     }
 }

@@ -87,7 +87,7 @@ int GenerationEditorCommands::CountSelectedGenerators() const
 void GenerationEditorCommands::AddDefaultGenerator(int nIndex)
 {
     CTreeModel* pModel = m_layout.GetModel();
-    if (pModel == nullptr || nIndex < 0 || static_cast<size_t>(nIndex) >= pModel->GetNodeTemplateCount())
+    if (pModel == nullptr || nIndex < 0 || static_cast<size_t>(nIndex) >= pModel->GetNodeTemplates().GetCount())
         return;
     ZelSysApp* pApp = App();
     CGenerator* pNew = nullptr;
@@ -98,7 +98,7 @@ void GenerationEditorCommands::AddDefaultGenerator(int nIndex)
         if (parent == selected.end())
             return;
         CGenerator* pParent = *parent;
-        pNew = CreateGenerator(pModel, pModel->GetNodeTemplate(static_cast<unsigned>(nIndex)));
+        pNew = CreateGenerator(pModel, pModel->GetNodeTemplates().Get(static_cast<unsigned>(nIndex)));
         if (pNew == nullptr)
             return;
         pNew->SetLevel(pParent->GetLevel() + 1);
@@ -122,7 +122,7 @@ void GenerationEditorCommands::AddDefaultGenerator(int nIndex)
         const int nLevel = m_interaction.GetLevelUnderMouse();
         if (nLevel < 1)
             return;
-        pNew = CreateGenerator(pModel, pModel->GetNodeTemplate(static_cast<unsigned>(nIndex)));
+        pNew = CreateGenerator(pModel, pModel->GetNodeTemplates().Get(static_cast<unsigned>(nIndex)));
         if (pNew == nullptr)
             return;
         pNew->SetLevel(nLevel);

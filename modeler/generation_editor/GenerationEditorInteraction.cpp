@@ -8,6 +8,7 @@
 #include "generation_editor/SectionIcons.h"
 #include "model/TreeModel.h"
 #include "node/CNode.h"
+#include "node/ControlPointModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -421,7 +422,7 @@ bool GenerationEditorInteraction::DropOntoHovered(const EditorPoint& mouse)
     pParent->SetHasDescendants(true);
     if (bCollapsed)
         pParent->ToggleCollapsed(m_layout.GetAnimationFactor());
-    pModel->RefreshHandDrawnGenerators(pParent);
+    pModel->GetControlPointModel().RefreshHandDrawnGenerators(pParent);
     m_layout.SortLevelByParent(m_nDraggedRootLevel + 1);
     return true;
 }

@@ -33,7 +33,7 @@ ZelFileResult WriteOne(const TemplateFile& file, const std::string& strPath)
 {
     CTreeDocument document;
     CTreeModel& model = document.GetTreeModel();
-    CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+    CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
     if (pGenerator == nullptr)
         return ZelFileResult::Failure(std::string());
     pGenerator->SetName(file.m_bMeshes ? "Simplified Frond Meshes" : "Simplified Fronds");

@@ -4,6 +4,7 @@
 #include "ZelVector3.h"
 #include "model/WindShaderConstants.h"
 #include "node/ModelComputeState.h"
+#include "nodes/LeafPassModel.h"
 #include "wind/WindSimulationState.h"
 
 #include <atomic>
@@ -39,7 +40,7 @@ struct SCollisionGenerationParams;
 // The model makes it and owns it; it works on the model's object lists and
 // settings, which it reaches through references bound at construction, and
 // calls back into the model for drawing and editing steps.
-class TreeCompute
+class TreeCompute : public LeafPassModel
 {
 public:
     explicit TreeCompute(CTreeModel& model);
@@ -118,12 +119,12 @@ public:
     // proxy culling and restoring (TreeComputeProxyCulling.cpp). Each ends its
     // progress display, marks every render batch for rebuilding and asks for
     // a view update.
-    void SpreadLeaves();
-    void CullLeaves();
-    void RestoreLeafPositions();
-    void RestoreCulledLeaves();
-    void CullProxies();
-    void RestoreProxies();
+    void SpreadLeaves() override;
+    void CullLeaves() override;
+    void RestoreLeafPositions() override;
+    void RestoreCulledLeaves() override;
+    void CullProxies() override;
+    void RestoreProxies() override;
 
     // Collision objects from the computed tree with the settings of
     // GetCollisionGenerationParams: capsules around the largest branches,

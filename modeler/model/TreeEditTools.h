@@ -6,6 +6,7 @@
 #include "model/AssetDropRecord.h"
 #include "model/DeletionWatch.h"
 #include "model/SelectionCounts.h"
+#include "node/ControlPointModel.h"
 
 #include <cstdint>
 #include <map>
@@ -29,17 +30,17 @@ class ZelPropertyContainer;
 // The tree model's selection and editing tools: gathering, counting and
 // moving the selection, the tree window's editing commands, property paste,
 // hand-drawn conversion and strokes, the list of control points and asset
-// drops. The model makes one and hands it out (CTreeModel::GetEditTools); it
-// works on the model's objects through the model's public face and keeps the
-// state of the tools only.
+// drops. The model makes one and hands it out (CTreeModel::GetEditTools, and
+// to nodes as their ControlPointModel); it works on the model's objects
+// through the model's public face and keeps the state of the tools only.
 //
 // Threads: the GUI thread, except QueueControlPointUpdate (compute workers).
-class TreeEditTools
+class TreeEditTools : public ControlPointModel
 {
 public:
     // The model's object lists are read in place: they live as long as the model.
     explicit TreeEditTools(CTreeModel& model);
-    ~TreeEditTools();
+    ~TreeEditTools() override;
     TreeEditTools(const TreeEditTools&) = delete;
     TreeEditTools& operator=(const TreeEditTools&) = delete;
 
@@ -124,12 +125,12 @@ public:
 
     // --- control points (TreeEditToolsControlPoints.cpp) -----------------------------------------
     // Lists the point and hands it to the active view; nothing without one.
-    void AddControlPoint(CControlPoint* pPoint);
+    void AddControlPoint(CControlPoint* pPoint) override;
     const std::vector<CControlPoint*>& GetControlPoints() const { return m_vControlPoints; }
     // A listed point going away leaves the list.
     void ForgetControlPoint(CControlPoint* pPoint);
-    void RequestControlPointGrow() { m_bGrowControlPoints = true; }
-    void RequestControlPointShrink() { m_bShrinkControlPoints = true; }
+    void RequestControlPointGrow() override { m_bGrowControlPoints = true; }
+    void RequestControlPointShrink() override { m_bShrinkControlPoints = true; }
     bool IsControlPointGrowRequested() const { return m_bGrowControlPoints; }
     bool IsControlPointShrinkRequested() const { return m_bShrinkControlPoints; }
     // Selects the unselected neighbours of every selected point; clears the request.
@@ -140,14 +141,14 @@ public:
     // Control points of nodes computed on workers are made on the main
     // thread: a worker queues its node (serialised), the level walk runs the
     // queue once the level is computed.
-    void QueueControlPointUpdate(CNode* pNode);
+    void QueueControlPointUpdate(CNode* pNode) override;
     void RunQueuedControlPointUpdates();
     // Unlists every control point and lets go of the model's hover object.
     void ReleaseEditingReferences();
     // The node's listed control points leave the list and the active view,
     // then the node releases its point objects; without bAll nothing leaves
     // while one of the node's points is selected.
-    void RemoveControlPoints(CNode* pNode, bool bAll);
+    void RemoveControlPoints(CNode* pNode, bool bAll) override;
 
     // --- asset drops (TreeEditToolsAssetDrops.cpp) -----------------------------------------------
     // A dropped asset on the object under the drop point (null: nothing
@@ -196,12 +197,12 @@ public:
     void ApplyHandDrawnStroke(const std::vector<ZelVector3>& polyline);
     void EndHandDrawnStroke();
     // Recounts the selected control points of point kind 1.
-    int CountSelectedControlPoints();
+    int CountSelectedControlPoints() override;
     // The action buttons' hand-drawn conversion (TreeEditToolsHandDrawnActions.cpp):
     // SetNodeHandDrawn as a toggle, and ToggleHandDrawn of the model's
     // generator behind the node generator (nothing for one the model lacks).
-    void ToggleNodeHandDrawn(CNode* pNode);
-    void ConvertGeneratorToHandDrawn(CNodeGenerator* pGenerator);
+    void ToggleNodeHandDrawn(CNode* pNode) override;
+    void ConvertGeneratorToHandDrawn(CNodeGenerator* pGenerator) override;
     // Node edits lost by changing the generators (and, when bDeep, by their
     // unselected descendants); 0 while the user does not want to be warned
     // (TreeEditToolsEditing.cpp, like the one below).
@@ -209,15 +210,19 @@ public:
     // A hand-drawn generator becomes the only hand-drawn target of its source.
     void SetHandDrawnTarget(CGenerator* pGenerator);
 
+    // Node-editing mode: nodes are edited one by one. The setter stores the
+    // switch as read from a file, without the toggle's side effects.
+    void SetNodeEditing(bool bOn) { m_bNodeEditing = bOn; }
+    bool IsNodeEditing() const { return m_bNodeEditing; }
     // The node being edited (a hand-drawn stroke's node); null when none.
     void SetEditedNode(CNode* pNode) { m_pEditedNode = pNode; }
     CNode* GetEditedNode() const { return m_pEditedNode; }
     // The nodes whose properties were edited since the last frame.
-    void AddEditedNode(CNode* pNode);
+    void AddEditedNode(CNode* pNode) override;
     const std::vector<CNode*>& GetEditedNodes() const { return m_vEditedNodes; }
     void ClearEditedNodes() { m_vEditedNodes.clear(); }
     // The node inserts control points after the knot before the next compute.
-    void QueueControlPointInsert(CNode* pNode, int nIndex) { m_mapPendingControlPointInserts[pNode] = nIndex; }
+    void QueueControlPointInsert(CNode* pNode, int nIndex) override { m_mapPendingControlPointInserts[pNode] = nIndex; }
     const std::map<CNode*, int>& GetPendingControlPointInserts() const { return m_mapPendingControlPointInserts; }
 
 private:
@@ -259,6 +264,7 @@ private:
     // Hears of the stroke's parent and node being deleted mid-stroke.
     std::unique_ptr<DeletionWatch> m_pStrokeWatch;
 
+    bool m_bNodeEditing = false;
     CNode* m_pEditedNode = nullptr;
     std::vector<CNode*> m_vEditedNodes; // not owned
     std::map<CNode*, int> m_mapPendingControlPointInserts;

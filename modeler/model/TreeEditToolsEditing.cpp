@@ -100,7 +100,7 @@ void TreeEditTools::ToggleNodeEditing()
     {
         // Set first: selecting a node while node editing selects the node
         // itself instead of its generator.
-        m_model.SetNodeEditing(true);
+        SetNodeEditing(true);
         for (CGenerator* pGenerator : m_vGenerators)
             pGenerator->RestoreNodeSelection();
     }
@@ -110,7 +110,7 @@ void TreeEditTools::ToggleNodeEditing()
             pGenerator->SelectGeneratorForNodes();
         if (m_model.GetRootNode() != nullptr)
             m_model.GetRootNode()->SetSelectedRecursive(false);
-        m_model.SetNodeEditing(false);
+        SetNodeEditing(false);
     }
     m_model.GetHover().SetHoverObject(nullptr);
     m_model.GetDrawState().MarkBatchesDirty();

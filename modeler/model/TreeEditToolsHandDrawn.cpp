@@ -273,7 +273,7 @@ CGenerator* TreeEditTools::FindOrMakeHandDrawnTarget(CGenerator*& pSource, bool 
     }
     if (pTarget == nullptr)
     {
-        pTarget = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        pTarget = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         if (pTarget == nullptr)
             return nullptr;
         created.push_back(pTarget);

@@ -17,17 +17,10 @@
 #include "model/PlaceholderNode.h"
 #include "model/RenderModeFlags.h"
 #include "model/SimpleLeafMesh.h"
-#include "nodes/cage/CageNode.h"
-#include "nodes/leaf/LeafNode.h"
-#include "nodes/proxy/ProxyNode.h"
-#include "nodes/spine/SpineNode.h"
 #include "nodes/start/StartNode.h"
-#include "nodes/subdiv/SubDivNode.h"
-#include "nodes/zone/ZoneNode.h"
 #include "wind/CFan.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
@@ -55,7 +48,7 @@ CTreeModel::CTreeModel()
         pCurve->SetPreset(kSeasonPreset);
 
     m_sSimpleLeaf = MakeSimpleLeafMesh();
-    CreateNodeTemplates();
+    m_nodeTemplates.Create();
     CreateTreeGenerator();
     m_pLight = new ZelLight();
     m_pFan = new CFan(&m_adapter);
@@ -81,22 +74,9 @@ CTreeModel::~CTreeModel()
     m_editTools.ReleaseEditingReferences();
 }
 
-void CTreeModel::CreateNodeTemplates()
-{
-    m_vNodeTemplates.push_back(new CStartNode());
-    m_vNodeTemplates.push_back(new CSpineNode());
-    m_vNodeTemplates.push_back(new CLeafNode());
-    m_vNodeTemplates.push_back(new CZoneNode());
-    m_vNodeTemplates.push_back(new CProxyNode());
-    m_vNodeTemplates.push_back(new CCageNode());
-    m_vNodeTemplates.push_back(new CSubDivNode());
-    for (CNode* pTemplate : m_vNodeTemplates)
-        pTemplate->BuildPropertyTemplate();
-}
-
 void CTreeModel::CreateTreeGenerator()
 {
-    CGenerator* pGenerator = CreateGenerator(this, m_vNodeTemplates[kTemplateTree]);
+    CGenerator* pGenerator = CreateGenerator(this, m_nodeTemplates.Get(kTemplateTree));
     if (pGenerator == nullptr)
         return;
     pGenerator->SetLevel(0);
@@ -163,31 +143,6 @@ void CTreeModel::LoadDisplayResources()
 }
 
 // --- accessors and registration -----------------------------------------------------------------
-
-CNode* CTreeModel::GetNodeTemplate(unsigned nIndex) const
-{
-    if (nIndex >= m_vNodeTemplates.size())
-    {
-        ZelPrintf(ZelSysApp::Instance(),
-                  "<error>[INTERNAL ERROR - CTreeModel::GetNodeTemplate( )]Node template index out of range (%d not "
-                  "int [0, %d))",
-                  static_cast<int>(nIndex), static_cast<int>(m_vNodeTemplates.size()));
-        return nullptr;
-    }
-    return m_vNodeTemplates[nIndex];
-}
-
-CNode* CTreeModel::FindNodeTemplate(const char* pTypeName) const
-{
-    if (pTypeName == nullptr)
-        return nullptr;
-    for (CNode* pTemplate : m_vNodeTemplates)
-    {
-        if (std::strcmp(pTemplate->GetTypeName(), pTypeName) == 0)
-            return pTemplate;
-    }
-    return nullptr;
-}
 
 bool CTreeModel::AdoptRootNode(CStartNode* pNode)
 {

@@ -27,6 +27,7 @@
 #include "model/TreeEditTools.h"
 #include "model/TreeLevelOfDetail.h"
 #include "model/TreeNodeDrawing.h"
+#include "model/TreeNodeTemplates.h"
 #include "node/ModelComputeState.h"
 #include "nodes/DegradationSettings.h"
 #include "model/DrawPlan.h"
@@ -71,12 +72,12 @@ struct SColorSetAsset;
 // the model in the display hierarchy.
 //
 // This class holds the structure and lifetime of the model: construction and
-// tear-down, the node templates, the object lists, and the undoable deletion
-// of scene objects. It makes the parts that do the rest (graph queries,
-// drawing state and scene drawing, the nodes' draw model, hover, batches,
-// overlays, compute, editing, bakes, force registration, asset work,
-// settings, level of detail, visibility) and wires them to each other and to
-// the node-side interfaces.
+// tear-down, the object lists, and the undoable deletion of scene objects. It
+// makes the parts that do the rest (node templates, graph queries, drawing
+// state and scene drawing, the nodes' draw model, hover, batches, overlays,
+// compute and its leaf passes, editing and control points, bakes, force
+// registration, asset work, settings, level of detail, visibility) and wires
+// them to each other and to the node-side interfaces.
 //
 // Threads: everything runs on the GUI thread. The compute's workers read the
 // object lists without locks (they never change while a compute runs) and
@@ -131,14 +132,12 @@ public:
     const TreeHover& GetHover() const { return m_hover; }
     // The draw entry points, the draw colour and the draw statistics.
     TreeSceneDrawing& GetSceneDrawing() { return m_sceneDrawing; }
-    const TreeSceneDrawing& GetSceneDrawing() const { return m_sceneDrawing; }
     // Selection and editing tools: the selection, editing commands, property
     // paste, hand-drawn strokes, control points and asset drops.
     TreeEditTools& GetEditTools() { return m_editTools; }
     const TreeEditTools& GetEditTools() const { return m_editTools; }
     // The lightmap coordinates and the ambient-occlusion bake.
     TreeBakeTools& GetBakeTools() { return m_bakeTools; }
-    const TreeBakeTools& GetBakeTools() const { return m_bakeTools; }
 
     // --- accessors --------------------------------------------------------------------------------
     ZelLight* GetLight() const { return m_pLight; }
@@ -146,12 +145,8 @@ public:
     CFan* GetFan() const { return m_pFan; }
     // The orientation gizmo the views draw in a corner, made with the model.
     CAxis* GetAxis() const { return m_pAxis; }
-    size_t GetNodeTemplateCount() const { return m_vNodeTemplates.size(); }
-    // Null, with an internal-error message, for an index not below the count.
-    CNode* GetNodeTemplate(unsigned nIndex) const;
-    // The first node template whose type name equals the text exactly; null
-    // when none (or for a null text).
-    CNode* FindNodeTemplate(const char* pTypeName) const;
+    // The node templates, in the order of NodeTemplate.
+    const TreeNodeTemplates& GetNodeTemplates() const { return m_nodeTemplates; }
     CStartNode* GetRootNode() const { return m_pRootNode; }
     const std::vector<CGenerator*>& GetGenerators() const { return m_vGenerators; }
     const std::vector<CLink*>& GetLinks() const { return m_vLinks; }
@@ -159,9 +154,9 @@ public:
     const std::vector<CCollisionObject*>& GetCollisionObjects() const { return m_vCollisionObjects; }
     CSplineProperty* GetGrowthCurve() const { return m_pGrowthCurve.get(); }
     CSplineProperty* GetSeasonCurve() const { return m_pSeasonCurve.get(); }
-    // The model's asset library, made with the model and destroyed with it.
-    CAssets& GetAssets() { return m_assets; }
-    const CAssets& GetAssets() const { return m_assets; }
+    // The model's asset library, made with the model and destroyed with it;
+    // its own locks guard what const queries write.
+    CAssets& GetAssets() const { return m_assets; }
     // The model as the force and collision objects it lists meet it.
     ForceModel& GetForceModel() { return m_adapter; }
     // The model as its asset library meets it.
@@ -208,9 +203,6 @@ public:
     void DeleteSelection();
 
     // --- state ----------------------------------------------------------------------------------------------
-    // Stores the node-editing switch as read from a file, without the
-    // toggle's side effects.
-    void SetNodeEditing(bool bOn) { m_bNodeEditing = bOn; }
     // Dialog settings saved with the model.
     SCollisionGenerationParams& GetCollisionGenerationParams() { return m_sCollisionGeneration; }
     // The model-file version last read; written back unchanged.
@@ -230,11 +222,9 @@ public:
     // their generators and are destroyed; the node leaves its parent's child
     // list as it goes (so a caller's later RemoveChild finds nothing).
     void DeleteNode(CNode* pNode) override;
-    // The node's listed control points leave the list and the active view,
-    // then the node releases its point objects; without bAll nothing leaves
-    // while one of the node's points is selected (the edit tools).
-    void RemoveControlPoints(CNode* pNode, bool bAll) override { m_editTools.RemoveControlPoints(pNode, bAll); }
-    void AddEditedNode(CNode* pNode) override { m_editTools.AddEditedNode(pNode); }
+    // The node side's control points, edited nodes and hand-drawn
+    // conversion: the edit tools.
+    ControlPointModel& GetControlPointModel() override { return m_editTools; }
     bool GetAssetLists(std::vector<std::pair<std::string, int>>& materials,
                        std::vector<std::pair<std::string, int>>& displacements,
                        std::vector<std::pair<std::string, int>>& meshes) const override;
@@ -255,9 +245,7 @@ public:
     // The maker's host services for the model's objects; null returns to the
     // default above. The services outlive the model.
     void SetHostServices(HostServices* pServices) { m_pHostServices = pServices; }
-    bool IsNodeEditingMode() const override { return m_bNodeEditing; }
-    bool HasPlacementLimit() const override { return false; }
-    bool IsInstancePass() const override { return false; }
+    bool IsNodeEditingMode() const override { return m_editTools.IsNodeEditing(); }
     // The drawing state a node's own drawing reads.
     NodeDrawModel* GetDrawModel() override { return &m_nodeDrawing; }
     TreeSettingsModel* GetTreeSettings() override { return &m_rootSettings; }
@@ -268,20 +256,6 @@ public:
     const SMeshAsset* GetBuiltInLeafMesh() const override { return &m_sSimpleLeaf; }
     ZelSandboxIcon* GetTreeGeneratorObject() const override;
     ZelSandboxIcon* GetWindFanObject() const override;
-    // The action buttons' hand-drawn conversion (the edit tools):
-    // SetNodeHandDrawn as a toggle, and ToggleHandDrawn of the model's
-    // generator behind the node generator (nothing for one the model lacks).
-    void ToggleNodeHandDrawn(CNode* pNode) override { m_editTools.ToggleNodeHandDrawn(pNode); }
-    void ConvertGeneratorToHandDrawn(CNodeGenerator* pGenerator) override
-    {
-        m_editTools.ConvertGeneratorToHandDrawn(pGenerator);
-    }
-    // The node side's control points (the edit tools): the point is listed
-    // and handed to the active view; nothing without one.
-    void AddControlPoint(CControlPoint* pPoint) override { m_editTools.AddControlPoint(pPoint); }
-    void RequestControlPointGrow() override { m_editTools.RequestControlPointGrow(); }
-    void RequestControlPointShrink() override { m_editTools.RequestControlPointShrink(); }
-    void QueueControlPointUpdate(CNode* pNode) override { m_editTools.QueueControlPointUpdate(pNode); }
 
     // --- CGenerationModel ------------------------------------------------------------------------------------
     bool IsComputeFrozen() const override { return m_compute.IsComputeFrozen(); }
@@ -296,7 +270,6 @@ public:
     // --- compute and per-frame update ---------------------------------------------------------------
     // The compute, its passes, the wind and the timeline (TreeCompute.h).
     TreeCompute& GetCompute() { return m_compute; }
-    const TreeCompute& GetCompute() const { return m_compute; }
     // The library's texture loading and filtering, the frame's deferred work,
     // then a compute when one is pending, then the level-of-detail selection
     // (TreeModelFrameUpdate.cpp). pDisplay may be null (no camera).
@@ -321,13 +294,8 @@ public:
     TreeLevelOfDetail& GetLevelOfDetail() { return m_levelOfDetail; }
     const TreeLevelOfDetail& GetLevelOfDetail() const { return m_levelOfDetail; }
     // The passes over the computed leaves and proxies (TreeCompute); the
-    // root settings run them through these.
-    virtual void SpreadLeaves() { m_compute.SpreadLeaves(); }
-    virtual void CullLeaves() { m_compute.CullLeaves(); }
-    virtual void RestoreLeafPositions() { m_compute.RestoreLeafPositions(); }
-    virtual void RestoreCulledLeaves() { m_compute.RestoreCulledLeaves(); }
-    virtual void CullProxies() { m_compute.CullProxies(); }
-    virtual void RestoreProxies() { m_compute.RestoreProxies(); }
+    // root settings run them through this.
+    virtual LeafPassModel& GetLeafPasses() { return m_compute; }
 
     // --- timeline (TreeCompute) ------------------------------------------------------------------------
     // The timeline record and its curves (TreeCompute::WriteXml, ReadXml).
@@ -352,25 +320,16 @@ public:
     // --- overlays (TreeOverlays.h) -----------------------------------------------------------------
     TreeOverlays& GetOverlays() { return m_overlays; }
 
-    // Recounts the selected control points of point kind 1.
-    int CountSelectedControlPoints() override { return m_editTools.CountSelectedControlPoints(); }
-    // Queues the insertion after knot nValue (the edit tools).
-    void SetControlPointValue(CNode* pNode, int nValue) override { m_editTools.QueueControlPointInsert(pNode, nValue); }
-
 private:
     HostServices* m_pHostServices = nullptr; // not owned
-    void CreateNodeTemplates();
     void CreateTreeGenerator();
-    void RemoveLink(CLink* pLink);
-    void RemoveGenerator(CGenerator* pGenerator);
 
-    std::vector<CNode*> m_vNodeTemplates;              // owned
+    TreeNodeTemplates m_nodeTemplates;
     std::vector<CGenerator*> m_vGenerators;            // owned, creation order
     std::vector<CLink*> m_vLinks;                      // owned, creation order
     std::vector<CForceObject*> m_vForces;              // owned, registration order
     std::vector<CCollisionObject*> m_vCollisionObjects; // owned, creation order
     TreeGraph m_graph{m_vLinks};
-    bool m_bNodeEditing = false;
     SCollisionGenerationParams m_sCollisionGeneration;
     float m_fVersion = 7.0f;
     CStartNode* m_pRootNode = nullptr; // owned by the Tree generator's node list

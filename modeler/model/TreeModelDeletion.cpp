@@ -34,6 +34,15 @@ void Erase(std::vector<T*>& list, const T* pObject)
         list.erase(it);
 }
 
+// The object is marked deleted, leaves the model's list and is destroyed.
+template <typename T>
+void DestroyListed(std::vector<T*>& list, T* pObject)
+{
+    pObject->Delete();
+    Erase(list, pObject);
+    delete pObject;
+}
+
 void PushUndo(ZelPropertyContainer* pObject)
 {
     if (ZelSysApp* pApp = ZelSysApp::Instance())
@@ -113,29 +122,8 @@ void CTreeModel::Clear(bool bObjects, bool bTemplates)
         m_editTools.ClearEditedNodes();
     }
     if (bTemplates)
-    {
-        for (CNode* pTemplate : m_vNodeTemplates)
-        {
-            pTemplate->Delete();
-            delete pTemplate;
-        }
-        m_vNodeTemplates.clear();
-    }
+        m_nodeTemplates.Clear();
     m_pRootNode = nullptr;
-}
-
-void CTreeModel::RemoveLink(CLink* pLink)
-{
-    pLink->Delete();
-    Erase(m_vLinks, pLink);
-    delete pLink;
-}
-
-void CTreeModel::RemoveGenerator(CGenerator* pGenerator)
-{
-    pGenerator->Delete();
-    Erase(m_vGenerators, pGenerator);
-    delete pGenerator;
 }
 
 bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecordUndo)
@@ -210,7 +198,7 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
             for (CLink* pLink : attached)
             {
                 PushUndo(pLink);
-                RemoveLink(pLink);
+                DestroyListed(m_vLinks, pLink);
                 bLinkRemoved = true;
             }
         }
@@ -252,7 +240,7 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
             bCageDependent = bCageDependent || pSource->GetTemplate()->IsCageDependent();
         else if (pTarget != nullptr && pTarget->GetTemplate() != nullptr)
             bCageDependent = bCageDependent || pTarget->GetTemplate()->IsCageDependent();
-        RemoveLink(pLink);
+        DestroyListed(m_vLinks, pLink);
         bLinkRemoved = true;
         entry.m_bDone = true;
     }
@@ -270,7 +258,7 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
         }
         if (bRecordUndo)
             PushUndo(pGenerator);
-        RemoveGenerator(pGenerator);
+        DestroyListed(m_vGenerators, pGenerator);
         entry.m_bDone = true;
     }
 
@@ -440,7 +428,7 @@ void CTreeModel::DeleteSelection()
         for (CLink* pLink : attached)
         {
             PushUndo(pLink);
-            RemoveLink(pLink);
+            DestroyListed(m_vLinks, pLink);
         }
         if (const CNode* pTemplate = pGenerator->GetTemplate())
         {
@@ -449,7 +437,7 @@ void CTreeModel::DeleteSelection()
                 m_pRootNode->MarkDirty();
         }
         PushUndo(pGenerator);
-        RemoveGenerator(pGenerator);
+        DestroyListed(m_vGenerators, pGenerator);
     }
 
     if (bLeafPass)

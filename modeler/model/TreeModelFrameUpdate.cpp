@@ -59,7 +59,7 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
         for (CNode* pNode : m_editTools.GetEditedNodes())
         {
             if (live.count(pNode) != 0 && !pNode->IsSelected())
-                RemoveControlPoints(pNode, false);
+                m_editTools.RemoveControlPoints(pNode, false);
         }
         m_editTools.ClearEditedNodes();
     }

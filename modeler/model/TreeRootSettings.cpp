@@ -10,6 +10,7 @@
 #include "ZelSysApp.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
+#include "nodes/LeafPassModel.h"
 #include "nodes/start/StartNode.h"
 
 #include <algorithm>
@@ -132,22 +133,22 @@ void TreeRootSettings::SetLeafCollisionEnabled(bool bOn)
         RunLeafAutoCollision();
         return;
     }
-    RestoreCulledLeaves();
-    RestoreLeafPositions();
+    GetLeafPasses().RestoreCulledLeaves();
+    GetLeafPasses().RestoreLeafPositions();
 }
 
 void TreeRootSettings::SetLeafAutoCollisionMode(int nMode)
 {
-    RestoreCulledLeaves();
-    RestoreLeafPositions();
+    GetLeafPasses().RestoreCulledLeaves();
+    GetLeafPasses().RestoreLeafPositions();
     m_nLeafAutoCollisionMode = nMode;
     RunLeafAutoCollision();
 }
 
 void TreeRootSettings::SetLeafCollisionStyle(int nStyle)
 {
-    RestoreCulledLeaves();
-    RestoreLeafPositions();
+    GetLeafPasses().RestoreCulledLeaves();
+    GetLeafPasses().RestoreLeafPositions();
     m_nLeafCollisionStyle = nStyle;
     RunLeafAutoCollision();
 }
@@ -156,14 +157,14 @@ void TreeRootSettings::SetLeafCullTolerance(float fTolerance, bool bCullNow)
 {
     m_fLeafCullTolerance = fTolerance;
     if (bCullNow)
-        CullLeaves();
+        GetLeafPasses().CullLeaves();
 }
 
 void TreeRootSettings::SetLeafSpreadFactor(float fFactor, bool bSpreadNow)
 {
     m_fLeafSpreadFactor = fFactor;
     if (bSpreadNow)
-        SpreadLeaves();
+        GetLeafPasses().SpreadLeaves();
 }
 
 void TreeRootSettings::RunLeafAutoCollision()
@@ -175,20 +176,20 @@ void TreeRootSettings::RunLeafAutoCollision()
     case 0:
         break;
     case 1:
-        CullLeaves();
+        GetLeafPasses().CullLeaves();
         break;
     case 2:
-        SpreadLeaves();
+        GetLeafPasses().SpreadLeaves();
         break;
     case 3:
-        RestoreCulledLeaves();
-        SpreadLeaves();
-        CullLeaves();
+        GetLeafPasses().RestoreCulledLeaves();
+        GetLeafPasses().SpreadLeaves();
+        GetLeafPasses().CullLeaves();
         break;
     case 4:
-        RestoreLeafPositions();
-        CullLeaves();
-        SpreadLeaves();
+        GetLeafPasses().RestoreLeafPositions();
+        GetLeafPasses().CullLeaves();
+        GetLeafPasses().SpreadLeaves();
         break;
     default:
         ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR] Invalid leaf auto collision style [%d].\n",
@@ -212,7 +213,7 @@ void TreeRootSettings::ApplyLeafCollisionAndCulling(bool bForce)
     RunLeafAutoCollision();
     m_model.GetCompute().ComputeBones();
     if (m_bProxyCulling)
-        CullProxies();
+        GetLeafPasses().CullProxies();
     m_bLeafPassPending = false;
 }
 
@@ -222,16 +223,16 @@ void TreeRootSettings::SetProxyCulling(bool bOn)
 {
     m_bProxyCulling = bOn;
     if (bOn)
-        CullProxies();
+        GetLeafPasses().CullProxies();
     else
-        RestoreProxies();
+        GetLeafPasses().RestoreProxies();
 }
 
 void TreeRootSettings::SetProxyCullingAmount(float fScale, bool bCullNow)
 {
     m_fProxyCullingAmount = fScale;
     if (bCullNow)
-        CullProxies();
+        GetLeafPasses().CullProxies();
 }
 
 void TreeRootSettings::SetQuadLeaves(bool bQuads)
@@ -243,32 +244,7 @@ void TreeRootSettings::SetQuadLeaves(bool bQuads)
 
 // --- the model's passes -------------------------------------------------------------------------
 
-void TreeRootSettings::SpreadLeaves()
+LeafPassModel& TreeRootSettings::GetLeafPasses()
 {
-    m_model.SpreadLeaves();
-}
-
-void TreeRootSettings::CullLeaves()
-{
-    m_model.CullLeaves();
-}
-
-void TreeRootSettings::RestoreLeafPositions()
-{
-    m_model.RestoreLeafPositions();
-}
-
-void TreeRootSettings::RestoreCulledLeaves()
-{
-    m_model.RestoreCulledLeaves();
-}
-
-void TreeRootSettings::CullProxies()
-{
-    m_model.CullProxies();
-}
-
-void TreeRootSettings::RestoreProxies()
-{
-    m_model.RestoreProxies();
+    return m_model.GetLeafPasses();
 }

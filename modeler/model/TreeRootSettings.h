@@ -98,12 +98,7 @@ public:
     bool IsProxyCullingOn() const { return m_bProxyCulling; }
     float GetProxyCullingAmount() const { return m_fProxyCullingAmount; }
     // The model's passes over the computed leaves and proxies.
-    void SpreadLeaves() override;
-    void CullLeaves() override;
-    void RestoreLeafPositions() override;
-    void RestoreCulledLeaves() override;
-    void CullProxies() override;
-    void RestoreProxies() override;
+    LeafPassModel& GetLeafPasses() override;
     // A compute, deletion or isolation change asks for the leaf passes again.
     bool IsLeafPassPending() const { return m_bLeafPassPending; }
     void SetLeafPassPending(bool bPending) { m_bLeafPassPending = bPending; }

@@ -9,6 +9,7 @@
 #include "node/AddSplineProperty.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
+#include "node/ControlPointModel.h"
 #include "node/HandDrawnRecord.h"
 #include "node/NodeEditRecord.h"
 
@@ -320,7 +321,7 @@ void CNode::DeleteNode()
 {
     SetNodeFlag(kNodeDeleted, true);
     if (CNodeTreeModel* pModel = GetTreeModel())
-        pModel->RemoveControlPoints(this, false);
+        pModel->GetControlPointModel().RemoveControlPoints(this, false);
     if (m_pGenerator != nullptr)
         SetSelected(false);
     else
@@ -455,7 +456,7 @@ void CNode::SetSelected(bool bSelected)
         if (bSelected)
             PrepareNodeEditing();
         else if (m_pHandDrawn)
-            pModel->AddEditedNode(this);
+            pModel->GetControlPointModel().AddEditedNode(this);
         ZelDisplayObject::SetSelected(bSelected);
         return;
     }

@@ -6,6 +6,7 @@
 #include "HostServices.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
+#include "node/ControlPointModel.h"
 #include "node/HandDrawnRecord.h"
 
 namespace
@@ -56,7 +57,7 @@ void CNode::DeleteMarkedControlPoints()
         return;
     HandDrawnRecord& record = *m_pHandDrawn;
     if (CNodeTreeModel* pModel = GetTreeModel())
-        pModel->RemoveControlPoints(this, true);
+        pModel->GetControlPointModel().RemoveControlPoints(this, true);
 
     // Marks for a count the points no longer have (a refit or an insertion
     // since the marking) point at other points: drop them.
@@ -88,7 +89,7 @@ void CNode::InsertControlPoints(int nKnot)
         return;
     HandDrawnRecord& record = *m_pHandDrawn;
     if (CNodeTreeModel* pModel = GetTreeModel())
-        pModel->RemoveControlPoints(this, true);
+        pModel->GetControlPointModel().RemoveControlPoints(this, true);
 
     // A request queued before the points changed may name a knot they no
     // longer have.

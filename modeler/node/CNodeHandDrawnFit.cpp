@@ -5,6 +5,7 @@
 #include "geometry/PolylineFitting.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
+#include "node/ControlPointModel.h"
 #include "node/HandDrawnRecord.h"
 
 namespace
@@ -61,7 +62,7 @@ void CNode::RebuildControlPoints()
         return;
     HandDrawnRecord& record = *m_pHandDrawn;
     if (CNodeTreeModel* pModel = GetTreeModel())
-        pModel->RemoveControlPoints(this, true);
+        pModel->GetControlPointModel().RemoveControlPoints(this, true);
 
     if (record.m_bFrameChanged)
     {

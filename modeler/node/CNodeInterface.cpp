@@ -10,6 +10,7 @@
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
+#include "node/ControlPointModel.h"
 #include "node/GeneratorIconBinder.h"
 #include "node/HandDrawnRecord.h"
 #include "node/NodeManipulatorRecord.h"
@@ -816,7 +817,7 @@ bool CNode::LeaveHandDrawn()
         return false;
     m_pHandDrawn.reset();
     if (CNodeTreeModel* pModel = GetTreeModel())
-        pModel->RemoveControlPoints(this, true);
+        pModel->GetControlPointModel().RemoveControlPoints(this, true);
     if (m_pNodeEdits && m_pNodeEdits->m_pAllowForces != nullptr)
         m_pNodeEdits->m_pAllowForces->SetBool(true);
     return false;

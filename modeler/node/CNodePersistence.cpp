@@ -6,6 +6,7 @@
 #include "ZelMasterXMLInterface.h"
 #include "HostServices.h"
 #include "node/CNodeTreeModel.h"
+#include "node/ControlPointModel.h"
 #include "node/HandDrawnRecord.h"
 
 #include <algorithm>
@@ -157,6 +158,6 @@ void CNode::ReadXml(ZelMasterXMLInterface& xml)
     m_fSink = xml.ReadFloat("m_fSink", 0.0f);
     m_fInheritedSizeScalar = xml.ReadFloat("m_fInheritedSizeScalar", 1.0f);
     if (CNodeTreeModel* pModel = GetTreeModel())
-        pModel->RemoveControlPoints(this, true);
+        pModel->GetControlPointModel().RemoveControlPoints(this, true);
     xml.ToParent();
 }

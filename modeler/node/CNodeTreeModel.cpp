@@ -2,7 +2,6 @@
 
 #include "HostServices.h"
 #include "UnownedHostServices.h"
-#include "node/CNode.h"
 #include "node/CNodeGenerator.h"
 
 HostServices& CNodeTreeModel::GetHostServices() const
@@ -18,10 +17,4 @@ HostServices& CNodeTreeModel::HostServicesOf(const CNodeTreeModel* pModel)
 HostServices& CNodeTreeModel::HostServicesOf(const CNodeGenerator* pGenerator)
 {
     return HostServicesOf(pGenerator != nullptr ? pGenerator->GetTreeModel() : nullptr);
-}
-
-void CNodeTreeModel::QueueControlPointUpdate(CNode* pNode)
-{
-    if (pNode != nullptr)
-        pNode->CreateControlPointObjects();
 }

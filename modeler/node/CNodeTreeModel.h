@@ -10,7 +10,7 @@
 class AssetLibrary;
 class HostServices;
 class CNode;
-class CControlPoint;
+class ControlPointModel;
 class CNodeGenerator;
 class NodeDrawModel;
 class NodeSkin;
@@ -42,35 +42,9 @@ public:
     // unlinks it from its parent's child list; the model keeps the object
     // until it destroys it.
     virtual void DeleteNode(CNode* pNode) = 0;
-    // Removes the node's control-point objects from the model and the tree
-    // window; without bAll none while one of them is selected.
-    virtual void RemoveControlPoints(CNode* pNode, bool bAll) = 0;
-    // Appends the node to the nodes whose control points are shown.
-    virtual void AddEditedNode(CNode* pNode) = 0;
-    // A control point of a node asks the model to grow (or shrink) the
-    // control-point selection at its next frame; nothing here.
-    virtual void RequestControlPointGrow() {}
-    virtual void RequestControlPointShrink() {}
-    // The selected control points of point kind; none here.
-    virtual int CountSelectedControlPoints() { return 0; }
-    // Records for the node the knot after which "Add Control Point" inserts
-    // points; nothing here.
-    virtual void SetControlPointValue(CNode* pNode, int nValue)
-    {
-        (void)pNode;
-        (void)nValue;
-    }
-    // Regenerates the generator (and those above it) when its template node
-    // is hand drawn; nothing here.
-    virtual void RefreshHandDrawnGenerators(CNodeGenerator* pGenerator) { (void)pGenerator; }
-    // Lists a control point a node made and hands it to the active view;
-    // nothing here.
-    virtual void AddControlPoint(CControlPoint* pPoint) { (void)pPoint; }
-    // A node computed on a worker thread asks for its control-point objects
-    // to be made or re-placed (CreateControlPointObjects) on the main thread
-    // once its level is computed. Any thread. Here at once: a model without a
-    // parallel compute.
-    virtual void QueueControlPointUpdate(CNode* pNode);
+    // The control points, edited nodes and hand-drawn conversion of the
+    // model's editing tools.
+    virtual ControlPointModel& GetControlPointModel() = 0;
 
     // The (name, id) lists of the asset library's materials, displacements
     // and meshes; false when the model has no library.
@@ -110,9 +84,9 @@ public:
     virtual bool IsNodeEditingMode() const = 0;
     // A node whose placement counter still holds its initial value gets no
     // valid position.
-    virtual bool HasPlacementLimit() const = 0;
+    virtual bool HasPlacementLimit() const { return false; }
     // The model is gathering per-node instance records.
-    virtual bool IsInstancePass() const = 0;
+    virtual bool IsInstancePass() const { return false; }
 
     // The model's drawing state for a node's own drawing (CNode::Draw); null
     // for a model that draws nothing.
@@ -150,10 +124,4 @@ public:
         (void)nCategory;
         (void)pTransform;
     }
-
-    // --- hand-drawn conversion asked by the action buttons of nodes and generators ---------------
-    // Switches the node to or from hand-drawn editing (a toggle); nothing here.
-    virtual void ToggleNodeHandDrawn(CNode* pNode) { (void)pNode; }
-    // The generator and all its nodes become hand drawn; nothing here.
-    virtual void ConvertGeneratorToHandDrawn(CNodeGenerator* pGenerator) { (void)pGenerator; }
 };

@@ -6,6 +6,7 @@
 #include "forces/CControlPoint.h"
 #include "node/CNode.h"
 #include "node/CNodeTreeModel.h"
+#include "node/ControlPointModel.h"
 #include "node/HandDrawnRecord.h"
 #include "node/LevelTeam.h"
 #include "node/NodeEditRecord.h"
@@ -68,7 +69,7 @@ void PlaceControlPointObjects(CNode& owner, HandDrawnRecord& source, SpineHandDr
         if (bStale)
         {
             if (pModel != nullptr)
-                pModel->RemoveControlPoints(&owner, true);
+                pModel->GetControlPointModel().RemoveControlPoints(&owner, true);
             owner.ReleaseControlPointObjects();
         }
         record.m_vManipulators.assign(k, nullptr);
@@ -96,7 +97,7 @@ void PlaceControlPointObjects(CNode& owner, HandDrawnRecord& source, SpineHandDr
         {
             record.m_vManipulators[i] = pPoint;
             if (pModel != nullptr)
-                pModel->AddControlPoint(pPoint);
+                pModel->GetControlPointModel().AddControlPoint(pPoint);
         }
     }
     if (bRebuild)
@@ -115,7 +116,7 @@ void RequestControlPointObjects(CNode& owner, SpineHandDrawnRecord& record)
     if (pModel != nullptr && !record.m_bControlPointsQueued)
     {
         record.m_bControlPointsQueued = true;
-        pModel->QueueControlPointUpdate(&owner);
+        pModel->GetControlPointModel().QueueControlPointUpdate(&owner);
     }
 }
 

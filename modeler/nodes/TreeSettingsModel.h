@@ -2,6 +2,8 @@
 
 #include "nodes/DegradationSettings.h"
 
+class LeafPassModel;
+
 // What the root node's tree-wide settings drive in the tree model: a changed
 // record of the root "Tree" node, or one of its generator's buttons, is
 // pushed here. CTreeModel implements it; the root node finds it through its
@@ -42,12 +44,7 @@ public:
     virtual void SetProxyCulling(bool bOn) = 0;
     virtual void SetProxyCullingAmount(float fScale, bool bCullNow) = 0;
     virtual void ApplyLeafCollisionAndCulling(bool bForce) = 0;
-    virtual void SpreadLeaves() = 0;
-    virtual void CullLeaves() = 0;
-    virtual void RestoreLeafPositions() = 0;
-    virtual void RestoreCulledLeaves() = 0;
-    virtual void CullProxies() = 0;
-    virtual void RestoreProxies() = 0;
+    virtual LeafPassModel& GetLeafPasses() = 0;
 
     // New seeds for every generator, from one seed.
     virtual void RandomizeGenerators(int nSeed) = 0;

@@ -344,7 +344,7 @@ void SetInt(ZelPropertyContainer* pObject, const char* pName, int nValue)
 CGenerator* AddGenerator(CTreeModel& model, CGenerator* pParent, CTreeModel::NodeTemplate eTemplate,
                          const char* pName, int nSeed, float fCount, float fFirst, float fLast)
 {
-    CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(eTemplate));
+    CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplates().Get(eTemplate));
     // One level below its parent, as linking in the generation editor gives.
     pGenerator->SetLevel(pParent->GetLevel() + 1);
     pGenerator->SetName(pName);

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         if (fuzz::LoadXmlText(xml, pData, nSize))
         {
             CTreeModel model;
-            CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+            CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
             CNode* pNode = pGenerator->CreateNode();
             pNode->m_pGenerator = pGenerator;
             pGenerator->AddNode(pNode);

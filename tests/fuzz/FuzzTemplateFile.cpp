@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         CTreeDocument document;
         host.m_pDocument = &document;
         CTreeModel& model = document.GetTreeModel();
-        CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         pGenerator->SetName("Trunk");
         pGenerator->SetLevel(1);
         CreateLink(&model, model.GetTreeGenerator(), pGenerator);

@@ -26,7 +26,7 @@ public:
     SnapshotDocument()
     {
         CTreeModel& model = GetTreeModel();
-        CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         pGenerator->SetName("Trunk");
         CreateLink(&model, model.GetTreeGenerator(), pGenerator);
         m_strShape = Shape();

@@ -235,7 +235,8 @@ public:
             CTreeModel& model = m_pDocument->GetTreeModel();
             for (int i = 0; i < 2; ++i)
             {
-                CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+                CGenerator* pGenerator =
+                    CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
                 CreateLink(&model, model.GetTreeGenerator(), pGenerator);
                 m_apGenerators[i] = pGenerator;
             }

@@ -136,9 +136,9 @@ void AddDefaultEntries(QMenu& menu, const CTreeModel& model, Receiver* pReceiver
     ZelSysApp* pApp = App();
     if (pApp == nullptr || !pApp->IsShiftDown())
         return;
-    for (size_t i = 1; i < model.GetNodeTemplateCount(); ++i)
+    for (size_t i = 1; i < model.GetNodeTemplates().GetCount(); ++i)
     {
-        const CNode* pTemplate = model.GetNodeTemplate(static_cast<unsigned>(i));
+        const CNode* pTemplate = model.GetNodeTemplates().Get(static_cast<unsigned>(i));
         if (pTemplate == nullptr)
             continue;
         QAction* pAction = menu.addAction(QString("Add default ") + pTemplate->GetTypeName());

@@ -1,6 +1,7 @@
 // What a spine node does when one of its node edits changes, and the action
 // buttons of the spine class: on a selected node and on its generator.
 
+#include "node/ControlPointModel.h"
 #include "nodes/spine/SpineNode.h"
 
 #include "ZelProperty.h"
@@ -59,7 +60,7 @@ void CSpineNode::UpdateFromProperties()
         if (descriptor.m_bRefitsHandDrawn && !host.IsLoadingModelFile())
         {
             if (pModel != nullptr)
-                pModel->RemoveControlPoints(this, true);
+                pModel->GetControlPointModel().RemoveControlPoints(this, true);
             RebuildControlPoints();
         }
         if (descriptor.m_bRebuildsDrawBatches && pModel != nullptr)
@@ -102,7 +103,7 @@ void CSpineNode::DoAction(ZelProperty* pProperty)
     else if (pToggle != nullptr && pToggle->GetEditProperty() == pProperty)
     {
         if (CNodeTreeModel* pModel = GetTreeModel())
-            pModel->ToggleNodeHandDrawn(this);
+            pModel->GetControlPointModel().ToggleNodeHandDrawn(this);
         HostServices& host = GetHostServices();
         host.RequestViewUpdate();
         host.RefreshPropertyBar(true, true);
@@ -121,6 +122,6 @@ void CSpineNode::DoGeneratorAction(ZelProperty* pProperty, const GeneratorProper
     else if (pProperty == GeneratorPropertyReads::At(properties, kToggleHandDrawn))
     {
         if (CNodeTreeModel* pModel = GetTreeModel())
-            pModel->ConvertGeneratorToHandDrawn(m_pGenerator);
+            pModel->GetControlPointModel().ConvertGeneratorToHandDrawn(m_pGenerator);
     }
 }

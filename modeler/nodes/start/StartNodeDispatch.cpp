@@ -7,6 +7,7 @@
 #include "ZelDisplayObject.h"
 #include "ZelProperty.h"
 #include "node/CNodeTreeModel.h"
+#include "nodes/LeafPassModel.h"
 #include "nodes/TreeSettingsModel.h"
 #include "node/CNodeGenerator.h"
 #include "node/NodePropertyRecord.h"
@@ -251,25 +252,25 @@ void CStartNode::DoGeneratorAction(ZelProperty* pProperty, const GeneratorProper
         if (ModeSpreads(nMode))
             pModel->ApplyLeafCollisionAndCulling(true);
         else
-            pModel->SpreadLeaves();
+            pModel->GetLeafPasses().SpreadLeaves();
         break;
     case kLeafCullButton:
         if (ModeCulls(nMode))
             pModel->ApplyLeafCollisionAndCulling(true);
         else
-            pModel->CullLeaves();
+            pModel->GetLeafPasses().CullLeaves();
         break;
     case kLeafRestoreCulledButton:
-        pModel->RestoreCulledLeaves();
+        pModel->GetLeafPasses().RestoreCulledLeaves();
         break;
     case kLeafRestoreSpreadButton:
-        pModel->RestoreLeafPositions();
+        pModel->GetLeafPasses().RestoreLeafPositions();
         break;
     case kProxyCullButton:
-        pModel->CullProxies();
+        pModel->GetLeafPasses().CullProxies();
         break;
     case kProxyRestoreButton:
-        pModel->RestoreProxies();
+        pModel->GetLeafPasses().RestoreProxies();
         break;
     default:
         break;

@@ -355,10 +355,10 @@ void CTreeWindow::AddTemplateSection(QMenu* pMenu)
     // The "Add default" entries, only with Shift held; index 0 (the tree) is skipped.
     if (!IsShiftDown() || m_pTemplateMenuBuilder == nullptr)
         return;
-    const unsigned uiCount = static_cast<unsigned>(m_cTreeModel.GetNodeTemplateCount());
+    const unsigned uiCount = static_cast<unsigned>(m_cTreeModel.GetNodeTemplates().GetCount());
     for (unsigned i = 1; i < uiCount; ++i)
     {
-        const CNode* pNode = m_cTreeModel.GetNodeTemplate(i);
+        const CNode* pNode = m_cTreeModel.GetNodeTemplates().Get(i);
         QAction* pAction =
             pMenu->addAction(QString("Add default ") + (pNode != nullptr ? pNode->GetTypeName() : ""));
         pAction->setData(i);

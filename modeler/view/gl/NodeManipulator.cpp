@@ -2,6 +2,7 @@
 
 #include "node/CNode.h"
 #include "node/CNodeTreeModel.h"
+#include "node/ControlPointModel.h"
 #include "view/RenderContext.h"
 
 #include "CSplineProperty.h"
@@ -225,7 +226,7 @@ void CNodeManipulator::ApplyStep(const NodeHandleGeometry::DragAmounts& amounts)
         CNode& node = *handle.m_pNode;
         if (node.IsSubdivisionBranch())
             if (CNodeTreeModel* pModel = node.GetTreeModel())
-                pModel->RefreshHandDrawnGenerators(node.GetGenerator());
+                pModel->GetControlPointModel().RefreshHandDrawnGenerators(node.GetGenerator());
         const float fDelta = handle.m_uiActive != 0 ? amounts.m_fScreen : amounts.m_fWorld;
         if (auto* pCurve = dynamic_cast<CSplineProperty*>(handle.m_pProperty))
         {

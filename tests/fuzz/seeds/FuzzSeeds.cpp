@@ -359,7 +359,7 @@ void NodeSkinSeeds()
 void NodePersistenceSeeds()
 {
     CTreeModel model;
-    CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+    CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
     CNode* pNode = pGenerator->CreateNode();
     pNode->m_pGenerator = pGenerator;
     pGenerator->AddNode(pNode);
@@ -401,14 +401,14 @@ const std::pair<int, const char*> kBranchKinds[] = {{CTreeModel::kTemplateLeaf, 
 void BuildModel(CTreeDocument& document, const std::vector<std::pair<int, const char*>>& kinds)
 {
     CTreeModel& model = document.GetTreeModel();
-    CGenerator* pTrunk = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+    CGenerator* pTrunk = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
     pTrunk->SetName("Trunk");
     pTrunk->SetLevel(1);
     CreateLink(&model, model.GetTreeGenerator(), pTrunk);
     std::vector<CGenerator*> branches;
     for (const auto& kind : kinds)
     {
-        CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(kind.first));
+        CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplates().Get(kind.first));
         pGenerator->SetName(kind.second);
         pGenerator->SetLevel(2);
         CreateLink(&model, pTrunk, pGenerator);

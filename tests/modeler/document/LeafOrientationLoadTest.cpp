@@ -16,7 +16,7 @@ protected:
     CGenerator* SaveAndLoad(bool bFaceCamera, int nOrientation)
     {
         CTreeModel& model = m_document.GetTreeModel();
-        CGenerator* pLeaves = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateLeaf));
+        CGenerator* pLeaves = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf));
         pLeaves->SetName("Leaves");
         ZelProperty* pFaceCamera = pLeaves->GetProperty(CLeafNode::kFaceCamera);
         pFaceCamera->SetPersistent(true);

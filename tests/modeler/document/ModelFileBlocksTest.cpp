@@ -219,7 +219,7 @@ TEST_F(ModelFileBlocks, DrawStateFallsBackToTheInitialFlagsAndMode)
         CTreeModel& model = document.GetTreeModel();
         model.GetDrawState().SetDrawFlags(0x12u);
         model.GetDrawState().SetRenderMode(3);
-        model.SetNodeEditing(true);
+        model.GetEditTools().SetNodeEditing(true);
         ZelMasterXMLInterface xml;
         ASSERT_TRUE(LoadXmlText(xml, RootWith(c.pBlock)));
         document.SerializeDrawState(xml, false);
@@ -299,7 +299,7 @@ TEST_F(ModelFileBlocks, EveryFieldOfTheReadBlocksRoundTrips)
     collision.m_fLeafEncompassPercentage = 0.125f;
     model.GetDrawState().SetDrawFlags(0x1234u);
     model.GetDrawState().SetRenderMode(4);
-    model.SetNodeEditing(true);
+    model.GetEditTools().SetNodeEditing(true);
     UnwrapSettings& unwrap = GetUnwrapSettings();
     unwrap.m_strSuffix = "_lm";
     unwrap.m_nTextureSize = 512;

@@ -78,7 +78,7 @@ protected:
     CGenerator* AddSpineGenerator(CTreeDocument& document, const char* pName)
     {
         CTreeModel& model = document.GetTreeModel();
-        CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         pGenerator->SetName(pName);
         return pGenerator;
     }

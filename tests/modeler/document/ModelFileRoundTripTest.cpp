@@ -162,7 +162,7 @@ protected:
         CGenerator* pTree = model.GetTreeGenerator();
         CGenerator* pTrunk = AddSpineGenerator(m_document, "Trunk");
         CTreeModel::NodeTemplate eLeaf = CTreeModel::kTemplateLeaf;
-        CGenerator* pLeaves = CreateGenerator(&model, model.GetNodeTemplate(eLeaf));
+        CGenerator* pLeaves = CreateGenerator(&model, model.GetNodeTemplates().Get(eLeaf));
         pLeaves->SetName("Leaves");
         pTrunk->SetLevel(1);
         pLeaves->SetLevel(2);

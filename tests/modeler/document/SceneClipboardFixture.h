@@ -59,7 +59,7 @@ protected:
                                     CTreeModel::NodeTemplate eKind = CTreeModel::kTemplateSpine)
     {
         CTreeModel& model = document.GetTreeModel();
-        CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(eKind));
+        CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplates().Get(eKind));
         pGenerator->SetName(pName);
         if (pParent != nullptr)
         {

@@ -120,7 +120,7 @@ protected:
 
     CGenerator* MakeSpine(const char* pName)
     {
-        CGenerator* pGenerator = CreateGenerator(&Model(), Model().FindNodeTemplate("Spine"));
+        CGenerator* pGenerator = CreateGenerator(&Model(), Model().GetNodeTemplates().Find("Spine"));
         pGenerator->SetName(pName);
         return pGenerator;
     }
@@ -752,13 +752,13 @@ TEST_F(DocumentObjects, NodeTemplatesAreFoundByExactTypeName)
 {
     for (const char* pName : {"Tree", "Spine", "Leaf", "Zone", "Proxy", "Cage", "SubDiv"})
     {
-        CNode* pTemplate = Model().FindNodeTemplate(pName);
+        CNode* pTemplate = Model().GetNodeTemplates().Find(pName);
         ASSERT_NE(nullptr, pTemplate) << pName;
         EXPECT_STREQ(pName, pTemplate->GetTypeName());
     }
     for (const char* pName : {"spine", "Spine ", "", "Fern"})
-        EXPECT_EQ(nullptr, Model().FindNodeTemplate(pName)) << pName;
-    EXPECT_EQ(nullptr, Model().FindNodeTemplate(nullptr));
+        EXPECT_EQ(nullptr, Model().GetNodeTemplates().Find(pName)) << pName;
+    EXPECT_EQ(nullptr, Model().GetNodeTemplates().Find(nullptr));
 }
 
 TEST_F(DocumentObjects, LookupsByIdentifierText)

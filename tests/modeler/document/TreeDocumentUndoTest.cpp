@@ -269,7 +269,7 @@ TEST_F(UndoTest, UndoOfCreationDeletesAndRedoBringsBackTheSameObjects)
     m_app.m_bUndoSuspended = false;
 
     // A pasted generator with its link, recorded as created.
-    CGenerator* pPasted = CreateGenerator(&Model(), Model().GetNodeTemplate(CTreeModel::kTemplateSpine));
+    CGenerator* pPasted = CreateGenerator(&Model(), Model().GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
     pPasted->SetName("pasted");
     CLink* pLink = CreateLink(&Model(), pParent, pPasted);
     m_app.PushUndo(pPasted, "paste", true);
@@ -302,7 +302,7 @@ TEST_F(UndoTest, UndoOfCreationDeletesAndRedoBringsBackTheSameObjects)
 TEST_F(UndoTest, UndoOfACreatedGeneratorTakesLinksTheStepDidNotName)
 {
     CGenerator* pParent = MakeGenerator("P");
-    CGenerator* pCreated = CreateGenerator(&Model(), Model().GetNodeTemplate(CTreeModel::kTemplateSpine));
+    CGenerator* pCreated = CreateGenerator(&Model(), Model().GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
     m_app.PushUndo(pCreated, "add", true);
     m_doc.EndUndoStep();
     // A link the step did not record (a cancelled later step leaves such).

@@ -69,7 +69,7 @@ protected:
     CGenerator* MakeGenerator(const char* pName)
     {
         m_app.m_bUndoSuspended = true;
-        CGenerator* pGenerator = CreateGenerator(&Model(), Model().GetNodeTemplate(CTreeModel::kTemplateSpine));
+        CGenerator* pGenerator = CreateGenerator(&Model(), Model().GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         pGenerator->SetName(pName);
         CreateLink(&Model(), Model().GetTreeGenerator(), pGenerator);
         m_app.m_bUndoSuspended = false;

@@ -50,7 +50,7 @@ protected:
             pObject->SetNeighbours(nPoint > 0 ? Point(nPoint - 1) : nullptr, nPoint < 2 ? Point(nPoint + 1) : nullptr);
             const ZelVector3 vPosition(static_cast<float>(i), 0.0f, 0.0f);
             pObject->Place(vPosition, vPosition, vPosition);
-            m_model.AddControlPoint(pObject);
+            m_model.GetEditTools().AddControlPoint(pObject);
         }
         Settle();
     }
@@ -208,7 +208,7 @@ TEST_F(ControlPointEditing, AltExtendsTheSelectionToTheLastPoint)
     EXPECT_TRUE(Point(1)->IsSelected());
     EXPECT_TRUE(Point(2)->IsSelected());
     EXPECT_TRUE(At(5)->IsSelected());
-    EXPECT_EQ(2, m_model.CountSelectedControlPoints());
+    EXPECT_EQ(2, m_model.GetEditTools().CountSelectedControlPoints());
 }
 
 TEST_F(ControlPointEditing, StyleAndNavigationFollowTheOwnersSelection)

@@ -13,6 +13,7 @@
 #include "node/AddSplineProperty.h"
 #include "node/CNodeKind.h"
 #include "node/CNodeGenerator.h"
+#include "node/ControlPointModel.h"
 #include "node/ModelComputeState.h"
 #include "node/PropertyTemplateRecord.h"
 #include "node/RandomStream.h"
@@ -147,7 +148,7 @@ public:
     size_t m_nIconProperties = 0;
 };
 
-class TestGenerationModel : public CGenerationModel
+class TestGenerationModel : public CGenerationModel, public ControlPointModel
 {
 public:
     void GetLinkTargetsFrom(const CNodeGenerator* pGenerator, std::vector<CNodeGenerator*>& targets) const override
@@ -158,6 +159,7 @@ public:
     }
     void RequestCompute() override { ++m_nComputeRequests; }
     void DeleteNode(CNode*) override {}
+    ControlPointModel& GetControlPointModel() override { return *this; }
     void RemoveControlPoints(CNode* pNode, bool bAll) override { m_vRemovedControlPoints.emplace_back(pNode, bAll); }
     void AddEditedNode(CNode*) override {}
     const ModelComputeState& GetComputeState() const override { return m_state; }

@@ -206,7 +206,7 @@ TEST_F(GeneratorEditorStateTest, AllChildrenHiddenAsksTheChildGenerators)
     m_pD->SetHidden(true);
     EXPECT_TRUE(m_pB->AreAllChildrenHidden());
 
-    CGenerator orphan(nullptr, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+    CGenerator orphan(nullptr, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
     EXPECT_FALSE(orphan.AreAllChildrenHidden());
 }
 

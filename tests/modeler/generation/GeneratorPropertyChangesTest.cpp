@@ -484,7 +484,7 @@ TEST(GeneratorModelUpdateTest, ATemplatePlacingItsChildrenAsksForACompute)
     StandInNode standIn(pKind);
     CTreeModel model; // goes before the template it uses
 
-    CGenerator* pSource = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+    CGenerator* pSource = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
     CGenerator* pGenerator = CreateGenerator(&model, &standIn);
     pGenerator->UpdateProperties();
     auto change = [&](float fValue) {

@@ -34,7 +34,7 @@ protected:
         m_pA = MakeGenerator("A");
         m_pB = MakeGenerator("B");
         m_pC = MakeGenerator("C");
-        m_pL = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateLeaf));
+        m_pL = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf));
     }
 
     // The generator's first material candidate, which every test kind has.

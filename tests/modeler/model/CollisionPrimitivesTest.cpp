@@ -30,7 +30,7 @@ protected:
         UndoTest::SetUp();
         m_app.m_pActiveDisplaySystem = &m_view;
         m_app.m_bUndoSuspended = true;
-        m_pGenerator = CreateGenerator(&Model(), Model().GetNodeTemplate(CTreeModel::kTemplateSpine));
+        m_pGenerator = CreateGenerator(&Model(), Model().GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         m_pGenerator->SetName("Shapes");
         m_app.m_bUndoSuspended = false;
         Model().GetRootNode()->SetStateFlag(CNode::kStateValidPosition, true);

@@ -57,7 +57,7 @@ protected:
 
     CGenerator* MakeGenerator(const char* pName, CGenerator* pParent)
     {
-        CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         pGenerator->SetName(pName);
         pGenerator->SetLevel(1);
         if (pParent != nullptr)

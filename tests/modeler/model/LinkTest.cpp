@@ -27,12 +27,12 @@ TEST(Link, NameFollowsItsEnds)
         CGenerator* pTarget = nullptr;
         if (c.m_pSource != nullptr)
         {
-            pSource = CreateGenerator(&model, model.GetNodeTemplate(1));
+            pSource = CreateGenerator(&model, model.GetNodeTemplates().Get(1));
             pSource->SetName(c.m_pSource);
         }
         if (c.m_pTarget != nullptr)
         {
-            pTarget = CreateGenerator(&model, model.GetNodeTemplate(1));
+            pTarget = CreateGenerator(&model, model.GetNodeTemplates().Get(1));
             pTarget->SetName(c.m_pTarget);
         }
         link.SetSource(pSource);

@@ -55,9 +55,9 @@ TEST_F(MeshFromSelection, ASelectedGeneratorGivesAllItsNodesAndASelectedNodeOnly
     ShapeNode* pDeepBranch = Node(m_pBranches, pLeafOnBranch, 20.0f);
     Node(m_pLeaves, pDeepBranch, 30.0f);
     // Nodes are selected one by one in node editing only.
-    m_model.SetNodeEditing(true);
+    m_model.GetEditTools().SetNodeEditing(true);
     Node(m_pLeaves, pRoot, 40.0f)->SetSelected(true);
-    m_model.SetNodeEditing(false);
+    m_model.GetEditTools().SetNodeEditing(false);
     m_pBranches->SetSelected(true);
     // Breadth first: root's children (0, 40), then 10 (not taken), 20, 30 (not taken).
     const int nMesh = m_model.GetAssetTools().CreateMeshAssetFromSelection(true, "Picked", 0, 0, 0, 0, false);

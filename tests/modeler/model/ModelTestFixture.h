@@ -70,7 +70,7 @@ class ModelTest : public ::testing::Test
 protected:
     CGenerator* MakeGenerator(const char* pName)
     {
-        CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         pGenerator->SetName(pName);
         return pGenerator;
     }

@@ -145,9 +145,9 @@ protected:
     HoverSet()
     {
         m_app.m_pActiveDisplaySystem = &m_window;
-        CGenerator* pBranches = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        CGenerator* pBranches = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         CreateLink(&m_model, m_model.GetTreeGenerator(), pBranches);
-        CGenerator* pTwigs = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        CGenerator* pTwigs = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         CreateLink(&m_model, pBranches, pTwigs);
         for (int i = 0; i < 3; ++i)
             m_vBranches.push_back(AddNode(pBranches, m_model.GetRootNode()));
@@ -202,7 +202,7 @@ TEST_F(HoverSet, ANodeOutlinesItsGeneratorsNodesItselfOrItsSubtree)
     m_window.m_nFocusPick = HoverOutline::kFocusPickNone;
 
     // Node editing: the node alone.
-    m_model.SetNodeEditing(true);
+    m_model.GetEditTools().SetNodeEditing(true);
     EXPECT_EQ(Outlined(m_pTwig), std::vector<CNode*>{m_pTwig});
 }
 

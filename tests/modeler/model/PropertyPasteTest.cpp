@@ -275,7 +275,7 @@ TEST_F(PropertyPasteTest, ATableTakesTheCopiedRowCountAndTheCellsTheirValues)
 TEST_F(PropertyPasteTest, EveryChangedObjectIsRecordedOnce)
 {
     CGenerator* pBranch = MakeGenerator("Branch");
-    CGenerator* pLeaves = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateLeaf));
+    CGenerator* pLeaves = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf));
     pBranch->SetSelected(true);
     pLeaves->SetSelected(true);
     ZelProperty* pClamp = AddProperty("Branch:Clamp radius", ZEL_TYPE_BOOLEAN);

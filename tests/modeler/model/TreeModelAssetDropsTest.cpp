@@ -80,7 +80,7 @@ protected:
 
     CGenerator* Make(const char* pName, CTreeModel::NodeTemplate eKind, int nNodes)
     {
-        CGenerator* pGenerator = CreateGenerator(&Model(), Model().GetNodeTemplate(eKind));
+        CGenerator* pGenerator = CreateGenerator(&Model(), Model().GetNodeTemplates().Get(eKind));
         pGenerator->SetName(pName);
         pGenerator->SetLevel(1);
         CreateLink(&Model(), Model().GetTreeGenerator(), pGenerator);
@@ -205,7 +205,7 @@ TEST_F(AssetDrops, MaterialOnASelectedGeneratorsNodeReachesTheSelectedGenerators
 
 TEST_F(AssetDrops, NodeEditingChangesTheSelectedNodesAndAsksNothing)
 {
-    Model().SetNodeEditing(true);
+    Model().GetEditTools().SetNodeEditing(true);
     NodeOf(m_pA, 0)->SetSelected(true);
     NodeOf(m_pB)->SetSelected(true);
     Settle();

@@ -30,7 +30,7 @@ protected:
             m_vPoints[i]->SetNode(m_pNode);
             m_vPoints[i]->SetIndex(3 * i);
             m_vPoints[i]->SetNeighbours(i > 0 ? m_vPoints[i - 1] : nullptr, i < 6 ? m_vPoints[i + 1] : nullptr);
-            m_model.AddControlPoint(m_vPoints[i]);
+            m_model.GetEditTools().AddControlPoint(m_vPoints[i]);
         }
         m_model.GetCompute().ClearComputeRequest();
     }
@@ -81,7 +81,7 @@ TEST_F(ControlPoints, IdentityAndListing)
 
     // Without a view the model lists nothing.
     m_app.m_pActiveDisplaySystem = nullptr;
-    m_model.AddControlPoint(&point);
+    m_model.GetEditTools().AddControlPoint(&point);
     EXPECT_FALSE(point.IsListed());
     EXPECT_EQ(7u, m_model.GetEditTools().GetControlPoints().size());
 }
@@ -140,11 +140,11 @@ TEST_F(ControlPoints, ListedPointsNeverOutliveTheirObjects)
     m_model.GetEditTools().GrowControlPointSelection();
 
     // While one of the node's points is selected, none leaves with bAll false.
-    m_model.RemoveControlPoints(m_pNode, false);
+    m_model.GetEditTools().RemoveControlPoints(m_pNode, false);
     EXPECT_EQ(6u, m_model.GetEditTools().GetControlPoints().size());
     EXPECT_TRUE(m_vPoints[0]->IsListed());
     EXPECT_TRUE(m_view.m_vRemoved.empty());
-    m_model.RemoveControlPoints(m_pNode, true);
+    m_model.GetEditTools().RemoveControlPoints(m_pNode, true);
     EXPECT_TRUE(m_model.GetEditTools().GetControlPoints().empty());
     EXPECT_FALSE(m_vPoints[0]->IsListed());
     EXPECT_EQ(6u, m_view.m_vRemoved.size());
@@ -152,7 +152,7 @@ TEST_F(ControlPoints, ListedPointsNeverOutliveTheirObjects)
     // A point that outlives its model is no longer listed anywhere.
     auto pModel = std::make_unique<CTreeModel>();
     CControlPoint point;
-    pModel->AddControlPoint(&point);
+    pModel->GetEditTools().AddControlPoint(&point);
     ASSERT_TRUE(point.IsListed());
     pModel.reset();
     EXPECT_FALSE(point.IsListed());

@@ -110,7 +110,7 @@ TEST_F(TreeModelDeletion, OnlyAForceAsksTheApplicationButSetsNoModelRequest)
 TEST_F(TreeModelDeletion, ObjectsTheModelDoesNotHoldAreSkipped)
 {
     CTreeModel other;
-    CGenerator* pForeign = CreateGenerator(&other, other.GetNodeTemplate(1));
+    CGenerator* pForeign = CreateGenerator(&other, other.GetNodeTemplates().Get(1));
     CLink* pForeignLink = CreateLink(&other, other.GetTreeGenerator(), pForeign);
     CForceObject unregistered(&m_model.GetForceModel());
     CCollisionObject strayCollision(&m_model.GetForceModel());

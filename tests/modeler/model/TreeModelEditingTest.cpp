@@ -24,7 +24,7 @@ TEST_F(Editing, NodeEditingReselectsTheRememberedIndices)
     CGenerator* pB = MakeGenerator("B", m_model.GetTreeGenerator());
     std::vector<CNode*> nodes = AddNodes(pB, m_model.GetRootNode(), 4);
     AddNodes(pA, m_model.GetRootNode(), 2);
-    m_model.SetNodeEditing(true);
+    m_model.GetEditTools().SetNodeEditing(true);
     nodes[1]->SetSelected(true);
     nodes[3]->SetSelected(true);
     m_app.ClearRecords();

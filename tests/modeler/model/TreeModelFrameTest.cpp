@@ -210,7 +210,7 @@ TEST_F(TreeModelFrameTest, EditedNodesLoseTheirControlPointsUnlessTheViewKeepsTh
     std::vector<CNode*> nodes = AddNodes(pGenerator, m_model.GetRootNode(), 2);
     nodes[0]->SetSelected(true);
     for (CNode* pNode : nodes)
-        m_model.AddEditedNode(pNode);
+        m_model.GetEditTools().AddEditedNode(pNode);
     m_model.GetCompute().ClearComputeRequest();
 
     ViewDisplay keeping;

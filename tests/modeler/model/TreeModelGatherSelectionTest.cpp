@@ -26,8 +26,8 @@ protected:
         m_pAnchor = std::make_unique<CControlPoint>();
         m_pHandle = std::make_unique<CControlPoint>();
         m_pHandle->SetKind(CControlPoint::kOutHandle);
-        m_model.AddControlPoint(m_pAnchor.get());
-        m_model.AddControlPoint(m_pHandle.get());
+        m_model.GetEditTools().AddControlPoint(m_pAnchor.get());
+        m_model.GetEditTools().AddControlPoint(m_pHandle.get());
         m_model.GetEditTools().SelectAll(false);
     }
 
@@ -43,7 +43,7 @@ protected:
 TEST_F(GatherSelection, ListsAndCountsEveryKindInItsOrder)
 {
     CLink* pLink = m_model.GetLinks().front();
-    m_model.SetNodeEditing(true);
+    m_model.GetEditTools().SetNodeEditing(true);
     for (ZelDisplayObject* pObject : std::vector<ZelDisplayObject*>{
              m_pMesh, pLink, m_pCollision, m_pAnchor.get(), m_pHandle.get(), m_pB, m_vNodes[2], m_vNodes[0]})
         pObject->SetSelected(true);

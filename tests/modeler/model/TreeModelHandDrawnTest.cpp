@@ -51,7 +51,7 @@ protected:
         // Fixed seeds: a trunk whose base leans a little and whose drawn form
         // needs a large roll to keep its side axis.
         FixedSeedClock clock(1797248591u);
-        m_pTrunk = CreateGenerator(&Model(), Model().GetNodeTemplate(CTreeModel::kTemplateSpine));
+        m_pTrunk = CreateGenerator(&Model(), Model().GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         m_pTrunk->SetName("T");
         m_pTrunk->SetLevel(1);
         CreateLink(&Model(), Model().GetTreeGenerator(), m_pTrunk);
@@ -155,7 +155,7 @@ TEST_F(HandDrawn, AFailedTemplateLoadGivesANewSpineGenerator)
     Stroke(m_pTrunkNode);
     ASSERT_EQ(nBefore + 1, Model().GetGenerators().size());
     CGenerator* pNew = Model().GetGenerators().back();
-    EXPECT_EQ(Model().GetNodeTemplate(CTreeModel::kTemplateSpine), pNew->GetTemplate());
+    EXPECT_EQ(Model().GetNodeTemplates().Get(CTreeModel::kTemplateSpine), pNew->GetTemplate());
     EXPECT_STREQ("Branches", pNew->GetName());
     EXPECT_EQ(1u, pNew->GetNodes().size());
     EXPECT_EQ(1u, ChildrenOf(m_pTrunk).size());
@@ -257,16 +257,16 @@ TEST_F(HandDrawn, RemovingControlPointsKeepsAllWhileOneIsSelected)
         points.push_back(std::make_unique<CControlPoint>());
         points.back()->SetNode(m_pTrunkNode);
         points.back()->SetIndex(3 * i);
-        Model().AddControlPoint(points.back().get());
+        Model().GetEditTools().AddControlPoint(points.back().get());
     }
     ASSERT_EQ(3u, Model().GetEditTools().GetControlPoints().size());
     points[1]->SetSelected(true);
-    EXPECT_EQ(1, Model().CountSelectedControlPoints());
-    Model().RemoveControlPoints(m_pTrunkNode, false);
+    EXPECT_EQ(1, Model().GetEditTools().CountSelectedControlPoints());
+    Model().GetEditTools().RemoveControlPoints(m_pTrunkNode, false);
     EXPECT_EQ(3u, Model().GetEditTools().GetControlPoints().size());
-    Model().RemoveControlPoints(m_pTrunkNode, true);
+    Model().GetEditTools().RemoveControlPoints(m_pTrunkNode, true);
     EXPECT_TRUE(Model().GetEditTools().GetControlPoints().empty());
-    EXPECT_EQ(0, Model().CountSelectedControlPoints());
+    EXPECT_EQ(0, Model().GetEditTools().CountSelectedControlPoints());
 }
 } // namespace
 
@@ -275,7 +275,7 @@ namespace
 TEST_F(HandDrawn, TogglingTheSelectionSwitchesSelectedNodesBackAndForth)
 {
     CNode* pNode = AddNode(m_pTrunk, Model().GetRootNode(), new StandInSpine(30));
-    Model().SetNodeEditing(true);
+    Model().GetEditTools().SetNodeEditing(true);
     pNode->SetSelected(true);
     Model().GetEditTools().ToggleHandDrawnOnSelection();
     EXPECT_NE(nullptr, pNode->m_pHandDrawn);

@@ -32,7 +32,7 @@ protected:
     {
         m_pGenerator = MakeGenerator("B", m_model.GetTreeGenerator());
         // A node of a kind that is never drawn by hand.
-        m_pLeaves = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateLeaf));
+        m_pLeaves = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf));
         CreateLink(&m_model, m_model.GetTreeGenerator(), m_pLeaves);
         m_pLeaf = AddNodes(m_pLeaves, m_model.GetRootNode(), 1)[0];
         m_pBranch = new BranchNode();

@@ -63,7 +63,7 @@ TEST_F(CullingTest, ClassicPassesRepeatWhileTheVisitingLeafWasCulled)
 {
     SetStyle(0, 1);
     PairWhoseFirstIsPicked();
-    m_model.CullLeaves();
+    m_model.GetLeafPasses().CullLeaves();
     EXPECT_EQ((std::vector<bool>{true, false}), Culled());
     EXPECT_EQ((std::vector<std::string>{"Culling leaves 0"}), m_app.m_vTitles);
     EXPECT_EQ((std::vector<std::string>{"Iteration 1, leaf 0 of 2\n", "Iteration 1, leaf 1 of 2\n",
@@ -74,7 +74,7 @@ TEST_F(CullingTest, ClassicPassesRepeatWhileTheVisitingLeafWasCulled)
     EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
 
     m_app.Forget();
-    m_model.RestoreCulledLeaves();
+    m_model.GetLeafPasses().RestoreCulledLeaves();
     EXPECT_EQ((std::vector<bool>{false, false}), Culled());
     EXPECT_EQ((std::vector<std::string>{"Restoring culled leaves 2"}), m_app.m_vTitles);
     EXPECT_EQ((std::vector<std::string>{"Restoring 0 of 2", "Restoring 1 of 2"}), m_app.m_vSteps);
@@ -85,14 +85,14 @@ TEST_F(CullingTest, ACancelEndsTheRunAfterThatLeafAndKeepsWhatItDecided)
     SetStyle(0, 1);
     PairWhoseFirstIsPicked();
     m_app.m_nCancelAt = 1;
-    m_model.CullLeaves();
+    m_model.GetLeafPasses().CullLeaves();
     EXPECT_EQ((std::vector<bool>{true, false}), Culled());
     EXPECT_EQ((std::vector<std::string>{"Iteration 1, leaf 0 of 2\n"}), m_app.m_vSteps);
     EXPECT_EQ(1, m_app.m_nEnded);
 
     m_app.Forget();
     m_vLeaves[1]->ResetCullState(true);
-    m_model.RestoreCulledLeaves();
+    m_model.GetLeafPasses().RestoreCulledLeaves();
     EXPECT_EQ((std::vector<bool>{false, true}), Culled()) << "the leaf whose step answered false is restored";
     EXPECT_EQ(1u, m_app.m_vSteps.size());
 }
@@ -121,7 +121,7 @@ TEST_F(CullingTest, AnEditedLeafIsNeverCulled)
         const size_t nFirst = m_vLeaves.size();
         PairWhoseFirstIsPicked();
         m_vLeaves[nFirst]->SetNodeFlag(CNode::kNodeEdited, c.bEdited);
-        m_model.CullLeaves();
+        m_model.GetLeafPasses().CullLeaves();
         EXPECT_EQ(c.culled, (std::vector<bool>{m_vLeaves[nFirst]->IsCulled(), m_vLeaves[nFirst + 1]->IsCulled()}));
         if (c.bEdited && c.nStyle == 0)
         {
@@ -154,7 +154,7 @@ TEST_F(CullingTest, BestGuessUsesTheOctreeForOneLevelOfDetail)
         SetStyle(c.nStyle, c.nLods);
         if (m_vLeaves.empty())
             Leaf(0.0f, 0.0f, 0.0f, 1.0f);
-        m_model.CullLeaves();
+        m_model.GetLeafPasses().CullLeaves();
         // Only the classic passes step the progress.
         EXPECT_EQ(c.bClassic, !m_app.m_vSteps.empty());
         EXPECT_EQ((std::vector<std::string>{"Culling leaves 0"}), m_app.m_vTitles);
@@ -184,7 +184,7 @@ TEST_F(CullingTest, DisabledLeavesComeOutCulledUnderTheOctreeOnlyWithAPosition)
         SetStyle(c.nStyle, 1);
         pLeaf->SetStateFlag(CNode::kStateValidPosition, c.bPlaced);
         pLeaf->ResetCullState(!c.bCulled);
-        m_model.CullLeaves();
+        m_model.GetLeafPasses().CullLeaves();
         EXPECT_EQ(c.bCulled, pLeaf->IsCulled());
     }
 }
@@ -203,16 +203,16 @@ TEST_F(CullingTest, CullingTwiceCullsTheSameLeaves)
     {
         SCOPED_TRACE(nStyle);
         SetStyle(nStyle, 1);
-        m_model.CullLeaves();
+        m_model.GetLeafPasses().CullLeaves();
         const std::vector<bool> first = Culled();
-        m_model.RestoreCulledLeaves();
+        m_model.GetLeafPasses().RestoreCulledLeaves();
         EXPECT_EQ(std::vector<bool>(m_vLeaves.size(), false), Culled());
-        m_model.CullLeaves();
+        m_model.GetLeafPasses().CullLeaves();
         EXPECT_EQ(first, Culled());
         const auto nCulled = std::count(first.begin(), first.end(), true);
         EXPECT_GT(nCulled, 0);
         EXPECT_LT(static_cast<size_t>(nCulled), first.size());
-        m_model.RestoreCulledLeaves();
+        m_model.GetLeafPasses().RestoreCulledLeaves();
     }
 }
 
@@ -224,8 +224,8 @@ TEST_F(CullingTest, NothingHappensWhileAFileOrAnUndoRecordIsApplied)
     for (bool* pFlag : {&m_app.m_bLoadingModelFile, &m_app.m_bApplyingUndo})
     {
         *pFlag = true;
-        m_model.CullLeaves();
-        m_model.RestoreCulledLeaves();
+        m_model.GetLeafPasses().CullLeaves();
+        m_model.GetLeafPasses().RestoreCulledLeaves();
         EXPECT_EQ((std::vector<bool>{false, true}), Culled());
         EXPECT_TRUE(m_app.m_vTitles.empty());
         *pFlag = false;
@@ -243,8 +243,8 @@ TEST_F(CullingTest, FavorAccuracyMeasuresTheLeavesByTheirGeometry)
     {
         SCOPED_TRACE(nTest);
         SetRoot(CStartNode::kLeafCollisionTest, ZelVariant::FromInt(nTest));
-        m_model.RestoreCulledLeaves();
-        m_model.CullLeaves();
+        m_model.GetLeafPasses().RestoreCulledLeaves();
+        m_model.GetLeafPasses().CullLeaves();
         EXPECT_EQ(nTest == 1, pA->m_bAskedGeometry);
         EXPECT_FALSE(pA->m_bAskedComputed) << "culling looks at the current places";
         const std::vector<bool> culled = Culled();
@@ -342,8 +342,8 @@ TEST_F(CullingTest, ViewBasedCullingJudgesLeavesAsTheTreeWindowSeesThem)
         SCOPED_TRACE(c.pWhat);
         SetRoot(CStartNode::kLeafCullViewBased, ZelVariant::FromBool(c.bViewBased));
         display.m_bHasView = c.bHasView;
-        m_model.RestoreCulledLeaves();
-        m_model.CullLeaves();
+        m_model.GetLeafPasses().RestoreCulledLeaves();
+        m_model.GetLeafPasses().CullLeaves();
         EXPECT_EQ(c.nCulledOfPair, static_cast<int>(pFront->IsCulled()) + static_cast<int>(pBack->IsCulled()));
         EXPECT_EQ(c.bHiddenCulled, pHidden->IsCulled());
         EXPECT_EQ(-10.0f, pBack->m_afPlace[2]) << "the leaves themselves stay";

@@ -21,7 +21,7 @@ TEST_F(SpreadingTest, CoincidentLeavesMoveAHundredthApartEachWay)
 {
     StandInLeaf* pFirst = Leaf(1.0f, 2.0f, 3.0f, 0.5f);
     StandInLeaf* pSecond = Leaf(1.0f, 2.0f, 3.0f, 0.5f);
-    m_model.SpreadLeaves();
+    m_model.GetLeafPasses().SpreadLeaves();
 
     // One push of (0.01, 0.01, 0.01) each way; that moves too little for a
     // second iteration.
@@ -39,7 +39,7 @@ TEST_F(SpreadingTest, CoincidentLeavesMoveAHundredthApartEachWay)
     EXPECT_TRUE(m_model.GetDrawState().AreAllBatchesDirty());
 
     // Again from the grown positions: the same place, not twice as far.
-    m_model.SpreadLeaves();
+    m_model.GetLeafPasses().SpreadLeaves();
     EXPECT_FLOAT_EQ(pFirst->m_afGrown[0] + 0.01f, pFirst->m_afPlace[0]);
 }
 
@@ -64,7 +64,7 @@ TEST_F(SpreadingTest, HiddenAndCulledLeavesTakeNoPart)
         StandInLeaf* pLeaf = Leaf(0.0f, 0.0f, 0.0f, 0.5f);
         pLeaf->SetHidden(c.bHidden);
         pLeaf->ResetCullState(c.bCulled);
-        m_model.SpreadLeaves();
+        m_model.GetLeafPasses().SpreadLeaves();
         EXPECT_EQ(c.bTakesPart, pLeaf->m_nSpreads == 1);
         EXPECT_EQ(c.bTakesPart ? 0.01f : 0.0f, pOther->m_afPlace[0]);
         // Out of the next case.
@@ -79,7 +79,7 @@ TEST_F(SpreadingTest, ACancelStillMovesTheLeavesAsFarAsTheRunGot)
     StandInLeaf* pLeft = Leaf(0.0f, 0.0f, 0.0f, 1.0f);
     StandInLeaf* pRight = Leaf(1.0f, 0.0f, 0.0f, 1.0f);
     m_app.m_nCancelAt = 1;
-    m_model.SpreadLeaves();
+    m_model.GetLeafPasses().SpreadLeaves();
     EXPECT_EQ(1u, m_app.m_vSteps.size()) << "no further leaf and no further iteration";
     EXPECT_FLOAT_EQ(-0.15f, pLeft->m_afPlace[0]);
     EXPECT_FLOAT_EQ(1.15f, pRight->m_afPlace[0]);
@@ -87,7 +87,7 @@ TEST_F(SpreadingTest, ACancelStillMovesTheLeavesAsFarAsTheRunGot)
 
     m_app.Forget();
     m_app.m_nCancelAt = -1;
-    m_model.SpreadLeaves();
+    m_model.GetLeafPasses().SpreadLeaves();
     EXPECT_GT(m_app.m_vSteps.size(), 2u) << "uncancelled, the pair needs more than one iteration";
     EXPECT_LT(pLeft->m_afPlace[0], -0.15f);
 }
@@ -98,7 +98,7 @@ TEST_F(SpreadingTest, RestoringWalksTheTreeLevelByLevelAndStopsOnCancel)
     StandInLeaf* pB = Leaf(5.0f, 0.0f, 0.0f, 1.0f);
     auto* pBelowA = AddStandIn<StandInLeaf>(m_pLeafGenerator, pA);
     m_app.m_nCancelAt = 2;
-    m_model.RestoreLeafPositions();
+    m_model.GetLeafPasses().RestoreLeafPositions();
     EXPECT_EQ((std::vector<std::string>{"Restoring leaf positions 0"}), m_app.m_vTitles);
     EXPECT_EQ((std::vector<std::string>{"", ""}), m_app.m_vSteps);
     EXPECT_EQ(1, pA->m_nRestores);
@@ -110,10 +110,10 @@ TEST_F(SpreadingTest, RestoringWalksTheTreeLevelByLevelAndStopsOnCancel)
 TEST_F(SpreadingTest, WithoutLeavesNoPassShowsProgressYetEachUpdatesTheView)
 {
     m_app.ClearRecords();
-    m_model.SpreadLeaves();
-    m_model.CullLeaves();
-    m_model.RestoreCulledLeaves();
-    m_model.RestoreLeafPositions();
+    m_model.GetLeafPasses().SpreadLeaves();
+    m_model.GetLeafPasses().CullLeaves();
+    m_model.GetLeafPasses().RestoreCulledLeaves();
+    m_model.GetLeafPasses().RestoreLeafPositions();
     EXPECT_TRUE(m_app.m_vTitles.empty());
     EXPECT_TRUE(m_app.m_vSteps.empty());
     EXPECT_EQ(0, m_app.m_nEnded);

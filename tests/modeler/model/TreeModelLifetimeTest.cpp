@@ -20,27 +20,27 @@ using TreeModelLifetime = ModelTest;
 TEST_F(TreeModelLifetime, NewModelHoldsTemplatesTreeGeneratorAndRootNode)
 {
     const char* const kinds[] = {"Tree", "Spine", "Leaf", "Zone", "Proxy", "Cage", "SubDiv"};
-    ASSERT_EQ(7u, m_model.GetNodeTemplateCount());
+    ASSERT_EQ(7u, m_model.GetNodeTemplates().GetCount());
     for (unsigned i = 0; i < 7; ++i)
     {
-        CNode* pTemplate = m_model.GetNodeTemplate(i);
+        CNode* pTemplate = m_model.GetNodeTemplates().Get(i);
         ASSERT_NE(nullptr, pTemplate);
         EXPECT_STREQ(kinds[i], pTemplate->GetTypeName());
         EXPECT_STREQ(kinds[i], pTemplate->GetKindName());
         EXPECT_EQ(nullptr, pTemplate->GetParent()) << "templates are never part of the tree";
     }
-    EXPECT_NE(nullptr, dynamic_cast<CStartNode*>(m_model.GetNodeTemplate(0)));
+    EXPECT_NE(nullptr, dynamic_cast<CStartNode*>(m_model.GetNodeTemplates().Get(0)));
 
     ASSERT_EQ(1u, m_model.GetGenerators().size());
     CGenerator* pTree = m_model.GetTreeGenerator();
     ASSERT_EQ(m_model.GetGenerators()[0], pTree);
-    EXPECT_EQ(m_model.GetNodeTemplate(0), pTree->GetTemplate());
+    EXPECT_EQ(m_model.GetNodeTemplates().Get(0), pTree->GetTemplate());
     EXPECT_EQ(0, pTree->GetLevel());
     EXPECT_STREQ("Tree", pTree->GetName());
 
     CStartNode* pRoot = m_model.GetRootNode();
     ASSERT_NE(nullptr, pRoot);
-    EXPECT_NE(m_model.GetNodeTemplate(0), pRoot);
+    EXPECT_NE(m_model.GetNodeTemplates().Get(0), pRoot);
     EXPECT_EQ(&m_model, pRoot->GetParent());
     ASSERT_EQ(1u, m_model.GetChildren().size());
     EXPECT_EQ(pRoot, m_model.GetChildren().front());
@@ -119,12 +119,12 @@ TEST_F(TreeModelLifetime, GrowthAndSeasonCurvesStartFromTheirPresets)
 TEST_F(TreeModelLifetime, NodeTemplateOutOfRangeReportsAndAnswersNull)
 {
     m_app.ClearRecords();
-    EXPECT_EQ(nullptr, m_model.GetNodeTemplate(7));
+    EXPECT_EQ(nullptr, m_model.GetNodeTemplates().Get(7));
     EXPECT_EQ("<error>[INTERNAL ERROR - CTreeModel::GetNodeTemplate( )]Node template index out of range (7 not int "
               "[0, 7))",
               m_app.ConsoleText());
-    EXPECT_NE(nullptr, m_model.GetNodeTemplate(6));
-    EXPECT_EQ(nullptr, m_model.GetNodeTemplate(1000000u));
+    EXPECT_NE(nullptr, m_model.GetNodeTemplates().Get(6));
+    EXPECT_EQ(nullptr, m_model.GetNodeTemplates().Get(1000000u));
 }
 
 TEST_F(TreeModelLifetime, ClearKeepsTemplatesWhenAskedAndDropsTheRoot)
@@ -136,7 +136,7 @@ TEST_F(TreeModelLifetime, ClearKeepsTemplatesWhenAskedAndDropsTheRoot)
     CreateCollisionObject(&m_model);
 
     m_model.Clear(true, false);
-    EXPECT_EQ(7u, m_model.GetNodeTemplateCount());
+    EXPECT_EQ(7u, m_model.GetNodeTemplates().GetCount());
     EXPECT_TRUE(m_model.GetGenerators().empty());
     EXPECT_TRUE(m_model.GetLinks().empty());
     EXPECT_TRUE(m_model.GetForces().empty());
@@ -146,7 +146,7 @@ TEST_F(TreeModelLifetime, ClearKeepsTemplatesWhenAskedAndDropsTheRoot)
     EXPECT_TRUE(m_model.GetChildren().empty()) << "the root node left the model's children";
 
     m_model.Clear(false, true);
-    EXPECT_EQ(0u, m_model.GetNodeTemplateCount());
+    EXPECT_EQ(0u, m_model.GetNodeTemplates().GetCount());
 }
 
 // Under the leak checker: every object a model owns goes with it, deep
@@ -162,7 +162,8 @@ TEST(TreeModelDestruction, FreesEveryOwnedObject)
     CGenerator* pParentGenerator = pModel->GetTreeGenerator();
     for (int nLevel = 1; nLevel <= kLevels; ++nLevel)
     {
-        CGenerator* pGenerator = CreateGenerator(pModel.get(), pModel->GetNodeTemplate(CTreeModel::kTemplateSpine));
+        CGenerator* pGenerator =
+            CreateGenerator(pModel.get(), pModel->GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         CreateLink(pModel.get(), pParentGenerator, pGenerator);
         std::vector<CNode*> children;
         for (CNode* pParent : parents)

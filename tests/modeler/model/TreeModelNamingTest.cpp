@@ -142,10 +142,10 @@ TEST_F(TreeModelNaming, FactoriesRegisterTheirObjects)
     EXPECT_EQ((std::vector<CCollisionObject*>{pCollision}), m_model.GetCollisionObjects());
     EXPECT_STREQ("Collision", pCollision->GetTypeName());
 
-    CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateLeaf));
+    CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf));
     ASSERT_NE(nullptr, pGenerator);
     EXPECT_EQ(pGenerator, m_model.GetGenerators().back());
-    EXPECT_EQ(m_model.GetNodeTemplate(CTreeModel::kTemplateLeaf), pGenerator->GetTemplate());
+    EXPECT_EQ(m_model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf), pGenerator->GetTemplate());
     EXPECT_TRUE(pGenerator->GetNodes().empty());
 }
 

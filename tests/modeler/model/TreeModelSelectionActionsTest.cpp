@@ -27,7 +27,7 @@ protected:
         c1->ZelNode::SetHidden(true);
         d0 = AddNodes(pD, b[3], 1)[0];
         m_pForce = AddForce(0);
-        m_model.SetNodeEditing(true);
+        m_model.GetEditTools().SetNodeEditing(true);
         m_universe = {a0, b[0], b[1], b[2], b[3], c0, c1, d0, m_pForce};
         // A node makes its edit properties when first selected for editing,
         // which asks for view updates of its own: done here, before the

@@ -70,7 +70,7 @@ TEST_F(TreeModelViewState, IsolationLooksAtNodesOnlyWhileNodeEditing)
         SCOPED_TRACE(c.pName);
         if (c.pIsolated != nullptr)
             c.pIsolated->SetHiddenByParent(true);
-        m_model.SetNodeEditing(c.bNodeEditing);
+        m_model.GetEditTools().SetNodeEditing(c.bNodeEditing);
         m_model.GetVisibility().UpdateIsolationState();
         EXPECT_EQ(c.bActive, m_model.GetVisibility().IsIsolationActive());
         if (c.pIsolated != nullptr)
@@ -78,7 +78,7 @@ TEST_F(TreeModelViewState, IsolationLooksAtNodesOnlyWhileNodeEditing)
     }
 
     // Without a root node, node editing finds nothing to look at.
-    m_model.SetNodeEditing(true);
+    m_model.GetEditTools().SetNodeEditing(true);
     m_model.Clear(true, false);
     m_model.GetVisibility().UpdateIsolationState();
     EXPECT_FALSE(m_model.GetVisibility().IsIsolationActive());

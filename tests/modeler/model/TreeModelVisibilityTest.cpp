@@ -102,7 +102,7 @@ TEST_F(Visibility, IsolationWithNothingOrEverythingSelectedReleases)
 
 TEST_F(Visibility, NodeEditingIsolatesNodesAndLeavesGeneratorsAlone)
 {
-    m_model.SetNodeEditing(true);
+    m_model.GetEditTools().SetNodeEditing(true);
     m_vANodes[1]->SetSelected(true);
     m_model.GetVisibility().ToggleIsolation();
     EXPECT_TRUE(m_model.GetVisibility().IsIsolationActive());
@@ -143,7 +143,7 @@ TEST_F(Visibility, ToggleSelectedFlipsTheSelectionsHiddenBit)
     EXPECT_FALSE(m_pB->IsHidden());
     EXPECT_TRUE(m_model.GetCompute().IsComputeRequested()) << "A's nodes regenerate their children";
 
-    m_model.SetNodeEditing(true);
+    m_model.GetEditTools().SetNodeEditing(true);
     m_vBNodes[0]->SetSelected(true);
     m_model.GetVisibility().ApplyVisibilityAction(TreeVisibility::kToggleSelectedVisibility);
     EXPECT_TRUE(m_vBNodes[0]->IsHidden());

@@ -10,6 +10,7 @@
 #include "node/CNodeKind.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
+#include "node/ControlPointModel.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeDrawModel.h"
 #include "node/NodeSkin.h"
@@ -26,7 +27,7 @@
 namespace node_draw_test
 {
 // A tree model that only serves drawing; every call it receives is logged.
-class DrawingModel : public CNodeTreeModel, public NodeDrawModel
+class DrawingModel : public CNodeTreeModel, public ControlPointModel, public NodeDrawModel
 {
 public:
     explicit DrawingModel(EventLog& log) : m_log(log) {}
@@ -34,6 +35,7 @@ public:
     void GetLinkTargetsFrom(const CNodeGenerator*, std::vector<CNodeGenerator*>&) const override {}
     void RequestCompute() override {}
     void DeleteNode(CNode*) override {}
+    ControlPointModel& GetControlPointModel() override { return *this; }
     void RemoveControlPoints(CNode*, bool) override {}
     void AddEditedNode(CNode*) override {}
     const ModelComputeState& GetComputeState() const override { return m_state; }

@@ -6,6 +6,7 @@
 #include "node/CNode.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
+#include "node/ControlPointModel.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeDrawModel.h"
 #include "node/NodeDrawTable.h"
@@ -307,12 +308,13 @@ TEST_F(NodeHelperDrawingTest, WithoutDrawingModelOrRendererNothingHappens)
     m_model.m_uiDrawFlags = NodeDrawTable::kFlagProxies;
 
     // A tree model that is no drawing model.
-    class PlainModel : public CNodeTreeModel
+    class PlainModel : public CNodeTreeModel, public ControlPointModel
     {
     public:
         void GetLinkTargetsFrom(const CNodeGenerator*, std::vector<CNodeGenerator*>&) const override {}
         void RequestCompute() override {}
         void DeleteNode(CNode*) override {}
+        ControlPointModel& GetControlPointModel() override { return *this; }
         void RemoveControlPoints(CNode*, bool) override {}
         void AddEditedNode(CNode*) override {}
         const ModelComputeState& GetComputeState() const override { return m_state; }

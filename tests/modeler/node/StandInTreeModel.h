@@ -1,6 +1,7 @@
 #pragma once
 
 #include "node/CNodeTreeModel.h"
+#include "node/ControlPointModel.h"
 #include "node/ModelComputeState.h"
 
 #include <atomic>
@@ -14,7 +15,7 @@ class StandInGenerator;
 // A tree model for tests: it owns generators and nodes, keeps the links in
 // order, deletes nodes as the object manager does, and computes the tree
 // level by level with an OpenMP loop as the real model does.
-class StandInTreeModel : public CNodeTreeModel
+class StandInTreeModel : public CNodeTreeModel, public ControlPointModel
 {
 public:
     StandInTreeModel();
@@ -36,8 +37,7 @@ public:
     void GetLinkTargetsFrom(const CNodeGenerator* pGenerator, std::vector<CNodeGenerator*>& targets) const override;
     void RequestCompute() override { ++m_nComputeRequests; }
     void DeleteNode(CNode* pNode) override;
-    void RemoveControlPoints(CNode* pNode, bool bAll) override;
-    void AddEditedNode(CNode* pNode) override;
+    ControlPointModel& GetControlPointModel() override { return *this; }
     const ModelComputeState& GetComputeState() const override { return m_state; }
     bool IsNodeEditingMode() const override { return m_bNodeEditing; }
     bool HasPlacementLimit() const override { return m_bPlacementLimit; }
@@ -57,6 +57,10 @@ public:
         timeline.m_bGrowth = m_bGrowth;
         return timeline;
     }
+
+    // --- ControlPointModel -------------------------------------------------------------------
+    void RemoveControlPoints(CNode* pNode, bool bAll) override;
+    void AddEditedNode(CNode* pNode) override;
 
     // Whether the model still owns (has not destroyed) the object.
     bool Owns(const CNode* pNode) const { return m_nodes.count(const_cast<CNode*>(pNode)) != 0; }

@@ -12,7 +12,7 @@ class TreeModelWind : public FanTest
 {
 protected:
     void SetWindOn(bool bOn) { Prop("Settings:Enabled")->SetBool(bOn); }
-    const WindSimulationState& State() const { return m_model.GetCompute().GetWindState(); }
+    const WindSimulationState& State() { return m_model.GetCompute().GetWindState(); }
 };
 } // namespace
 

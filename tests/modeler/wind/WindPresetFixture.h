@@ -38,7 +38,7 @@ protected:
     CGenerator* Add(const char* pName, CGenerator* pParent, CTreeModel::NodeTemplate eKind = CTreeModel::kTemplateSpine)
     {
         m_app.m_bUndoSuspended = true;
-        CGenerator* pGenerator = CreateGenerator(&Model(), Model().GetNodeTemplate(eKind));
+        CGenerator* pGenerator = CreateGenerator(&Model(), Model().GetNodeTemplates().Get(eKind));
         pGenerator->SetName(pName);
         if (pParent != nullptr)
         {

@@ -81,7 +81,7 @@ ZelProperty* Find(ZelPropertyContainer* pObject, const char* pName)
 CGenerator* AddGenerator(CTreeModel& model, CTreeModel::NodeTemplate eTemplate, const char* pName, int nLevel,
                          int nSeed, float fCount)
 {
-    CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(eTemplate));
+    CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplates().Get(eTemplate));
     pGenerator->SetName(pName);
     pGenerator->SetLevel(nLevel);
     pGenerator->GetGenerationSeedProperty()->SetInt(nSeed);

@@ -133,7 +133,7 @@ protected:
         ASSERT_TRUE(SimplifiedTemplateWriter::WriteAll((m_root / "app_data").string(), strError)) << strError;
 
         CGenerator* pTree = Model().GetTreeGenerator();
-        m_pSource = CreateGenerator(&Model(), Model().GetNodeTemplate(CTreeModel::kTemplateSpine));
+        m_pSource = CreateGenerator(&Model(), Model().GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         m_pSource->SetName("Twigs");
         m_pSource->SetLevel(1);
         CreateLink(&Model(), pTree, m_pSource);
@@ -224,7 +224,7 @@ TEST_F(SimplifyDialogTest, UnsavedModelAsksForAFolderAndProbesWithAFreshFile)
 {
     CTreeDocument unsaved;
     CGenerator* pSource = CreateGenerator(&unsaved.GetTreeModel(),
-                                          unsaved.GetTreeModel().GetNodeTemplate(CTreeModel::kTemplateSpine));
+                                          unsaved.GetTreeModel().GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
     // Cancelling the folder dialog: never shown.
     m_strChosenFolder.clear();
     {
@@ -286,7 +286,7 @@ TEST_F(SimplifyDialogTest, BrowsingWrapsAndSelectingAShotRestoresIt)
 
 TEST_F(SimplifyDialogTest, BrowsingWithoutNodesDoesNothing)
 {
-    CGenerator* pEmpty = CreateGenerator(&Model(), Model().GetNodeTemplate(CTreeModel::kTemplateSpine));
+    CGenerator* pEmpty = CreateGenerator(&Model(), Model().GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
     CreateLink(&Model(), Model().GetTreeGenerator(), pEmpty);
     CSimplifyDialog dialog(*pEmpty, m_document, &m_renderer, nullptr, m_hooks);
     for (const char* pButton : {"m_pwRandomize", "m_pwNext", "m_pwPrevious"})
@@ -566,7 +566,7 @@ TEST_F(SimplifyDialogTest, EachOkMakesOneColourSetNumberedOnFromTheLast)
     const int nFirst = numberOfLastSet();
     const size_t nSets = Model().GetAssets().GetColorSets().size();
     // A second generator of the same tree, simplified next.
-    CGenerator* pOther = CreateGenerator(&Model(), Model().GetNodeTemplate(CTreeModel::kTemplateSpine));
+    CGenerator* pOther = CreateGenerator(&Model(), Model().GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
     CreateLink(&Model(), Model().GetTreeGenerator(), pOther);
     CNode* pNode = pOther->CreateNode();
     pNode->m_pGenerator = pOther;

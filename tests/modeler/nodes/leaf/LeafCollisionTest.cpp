@@ -26,14 +26,15 @@ TEST_F(LeafTest, CountFactorIsTheDistanceRangePlusOne)
     {
         Curve(Leaf::kMaxDistance)->SetCurveValue(c.fMax);
         Curve(Leaf::kMinDistance)->SetCurveValue(c.fMin);
-        EXPECT_FLOAT_EQ(c.fFactor, m_model.GetNodeTemplate(CTreeModel::kTemplateLeaf)->GetPlacementScale(Properties()))
+        EXPECT_FLOAT_EQ(c.fFactor,
+                        m_model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf)->GetPlacementScale(Properties()))
             << c.fMax << ", " << c.fMin;
     }
 }
 
 TEST_F(LeafTest, SizeRangeComesFromTheSizeCurve)
 {
-    CNode* pTemplate = m_model.GetNodeTemplate(CTreeModel::kTemplateLeaf);
+    CNode* pTemplate = m_model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf);
     CSplineProperty* pSize = Curve(Leaf::kLeavesSize);
     pSize->SetCurveValue(4.0f);
     pSize->SetVariance(-0.5f);
@@ -53,9 +54,9 @@ TEST_F(LeafTest, SizeRangeComesFromTheSizeCurve)
 
 TEST_F(LeafTest, AGeneratorNeverPreparedHasNoSizeRange)
 {
-    CGenerator* pOther = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateLeaf));
+    CGenerator* pOther = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf));
     pOther->SetName("Unprepared");
-    EXPECT_EQ(nullptr, m_model.GetNodeTemplate(CTreeModel::kTemplateLeaf)->GetLodBasis(pOther));
+    EXPECT_EQ(nullptr, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf)->GetLodBasis(pOther));
     EXPECT_EQ(1u, m_app.CountConsole("<error>[INTERNAL ERROR - CLeafNode Template]Failed to find LOD basis data for "
                                      "generator 'Unprepared'.\n"))
         << m_app.ConsoleText();

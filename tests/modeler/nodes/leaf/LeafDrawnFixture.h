@@ -20,7 +20,7 @@ protected:
     {
         LeafMeshTest::SetUp();
         // Selecting a leaf selects the leaf itself, not its generator.
-        m_model.SetNodeEditing(true);
+        m_model.GetEditTools().SetNodeEditing(true);
     }
 
     CLeafNode* AddDrawnLeaf(bool bFacing, int nLevels, unsigned uiAbsentMask = 0, int nWindOption = 0,

@@ -112,7 +112,7 @@ class LeafGeometryTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateLeaf));
+        m_pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf));
         ASSERT_NE(nullptr, m_pGenerator);
         m_pGenerator->SetName("Leaves");
         m_pGenerator->PrepareTemplateData();

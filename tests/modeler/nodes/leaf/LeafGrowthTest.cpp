@@ -185,7 +185,7 @@ TEST_F(LeafTest, WindScalarResetShapesItsCurves)
     CSplineProperty* pScalar = Curve(Leaf::kWindScalar);
     pScalar->SetCurveValue(3.0f);
     pScalar->SetVariance(0.5f);
-    m_model.GetNodeTemplate(CTreeModel::kTemplateLeaf)->ResetGeneratorCurves(Properties());
+    m_model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf)->ResetGeneratorCurves(Properties());
     EXPECT_EQ(1.0f, pScalar->GetCurveValue());
     EXPECT_EQ(0.0f, pScalar->GetVariance());
     ASSERT_NE(nullptr, pScalar->GetParentCurve());
@@ -201,7 +201,7 @@ TEST_F(LeafTest, WindScalarResetShapesItsCurves)
 
 TEST_F(LeafTest, WindGroupChoice)
 {
-    CNode* pTemplate = m_model.GetNodeTemplate(CTreeModel::kTemplateLeaf);
+    CNode* pTemplate = m_model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf);
     CSplineProperty* pScalar = Curve(Leaf::kWindScalar);
     pScalar->EnableProfileSpline()->SetPreset(3);
     const std::vector<ZelBezierControlPoint> rising = pScalar->GetProfileCurve()->GetControlPoints();
@@ -225,7 +225,7 @@ TEST_F(LeafTest, LightmapScaleResetAndEditClears)
 {
     CSplineProperty* pScale = Curve(Leaf::kLightmapScale);
     pScale->EnableParentSpline()->SetPreset(3);
-    m_model.GetNodeTemplate(CTreeModel::kTemplateLeaf)->ResetGeneratorCurve(Properties());
+    m_model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf)->ResetGeneratorCurve(Properties());
     EXPECT_EQ(0.0f, pScale->GetCurveValue());
     EXPECT_FLOAT_EQ(1.0f, pScale->GetParentCurve()->Evaluate(0.2f));
 

@@ -213,11 +213,11 @@ TEST(LeafTemplate, ASecondBuildAddsNothing)
 {
     CTreeModel first;
     CTreeModel second;
-    CNode* pTemplate = second.GetNodeTemplate(CTreeModel::kTemplateLeaf);
+    CNode* pTemplate = second.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf);
     ASSERT_NE(nullptr, dynamic_cast<CLeafNode*>(pTemplate));
     const std::vector<PropertyTemplateRecord>* pRecords = &pTemplate->GetPropertyTemplate();
     pTemplate->BuildPropertyTemplate();
-    EXPECT_EQ(pRecords, &first.GetNodeTemplate(CTreeModel::kTemplateLeaf)->GetPropertyTemplate());
+    EXPECT_EQ(pRecords, &first.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf)->GetPropertyTemplate());
     EXPECT_EQ(82u, pRecords->size());
     EXPECT_EQ(82u, pTemplate->GetPropertyOrder().size());
     EXPECT_EQ(82u, pTemplate->GetPropertyRecordCount());

@@ -16,7 +16,7 @@ class LeafTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateLeaf));
+        m_pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf));
         ASSERT_NE(nullptr, m_pGenerator);
         m_pGenerator->SetName("Leaves");
     }

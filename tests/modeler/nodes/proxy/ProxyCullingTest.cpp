@@ -58,7 +58,7 @@ TEST_F(ProxyCulling, HeavierProxiesClaimTheirSpaceFirst)
         Place(ZelVector3(0, 0, 0), 1.0f, 2.0f);
         Place(ZelVector3(2.5f, 0, 0), 2.0f, 1.0f, c.bLightAllowsCulling);
         Place(ZelVector3(50, 0, 0), 1.0f, 0.5f);
-        m_model.CullProxies();
+        m_model.GetLeafPasses().CullProxies();
         EXPECT_EQ(c.culled, Culled(nFirst));
         // The next case starts afresh: these take part no more.
         for (size_t i = nFirst; i < m_vProxies.size(); ++i)
@@ -69,15 +69,15 @@ TEST_F(ProxyCulling, HeavierProxiesClaimTheirSpaceFirst)
 TEST_F(ProxyCulling, AProxyThatStaysVisibleStillDisplacesLighterOnes)
 {
     m_app.m_vTitles.clear();
-    m_model.CullProxies();
-    m_model.RestoreProxies();
+    m_model.GetLeafPasses().CullProxies();
+    m_model.GetLeafPasses().RestoreProxies();
     EXPECT_TRUE(m_app.m_vTitles.empty()) << "no proxies, no progress display";
 
     CProxyNode* pStubborn = Place(ZelVector3(0, 0, 0), 1.0f, 3.0f, false);
     CProxyNode* pLight = Place(ZelVector3(1, 0, 0), 1.0f, 1.0f);
     m_app.m_vTitles.clear();
     m_app.m_nEnded = 0;
-    m_model.CullProxies();
+    m_model.GetLeafPasses().CullProxies();
     EXPECT_FALSE(pStubborn->IsCulled());
     EXPECT_TRUE(pLight->IsCulled());
     EXPECT_EQ((std::vector<std::string>{"Culling Proxies 2"}), m_app.m_vTitles);
@@ -97,7 +97,7 @@ TEST_F(ProxyCulling, UnplacedDeletedAndDisabledProxiesStayCulled)
     pDeleted->SetNodeFlag(CNode::kNodeDeleted, true);
     pDisabled->SetDisabled(true);
     m_app.m_vSteps.clear();
-    m_model.CullProxies();
+    m_model.GetLeafPasses().CullProxies();
     EXPECT_FALSE(pKept->IsCulled());
     EXPECT_TRUE(pUnplaced->IsCulled());
     EXPECT_TRUE(pDeleted->IsCulled());
@@ -111,12 +111,12 @@ TEST_F(ProxyCulling, ACancelledRunLeavesAllCulledUntilRestored)
     Place(ZelVector3(10, 0, 0), 1.0f, 1.0f);
     m_app.m_vSteps.clear();
     m_app.m_nCancelAt = 2;
-    m_model.CullProxies();
+    m_model.GetLeafPasses().CullProxies();
     EXPECT_EQ((std::vector<bool>{true, true}), Culled());
 
     m_app.m_nCancelAt = -1;
     m_app.m_vSteps.clear();
-    m_model.RestoreProxies();
+    m_model.GetLeafPasses().RestoreProxies();
     EXPECT_EQ((std::vector<bool>{false, false}), Culled());
     EXPECT_EQ((std::vector<std::string>{"Proxy 0 of 2", "Proxy 1 of 2"}), m_app.m_vSteps);
 

@@ -106,7 +106,7 @@ TEST(ProxyTemplate, IdentifiersAndConstantAnswers)
 TEST(ProxyTemplate, TheModelMakesProxiesFromItsProxyTemplate)
 {
     CTreeModel model;
-    CNode* pTemplate = model.GetNodeTemplate(CTreeModel::kTemplateProxy);
+    CNode* pTemplate = model.GetNodeTemplates().Get(CTreeModel::kTemplateProxy);
     ASSERT_NE(nullptr, pTemplate);
     EXPECT_STREQ("Proxy", pTemplate->GetKindName());
     std::unique_ptr<CNode> pNode(pTemplate->CreateInstance());

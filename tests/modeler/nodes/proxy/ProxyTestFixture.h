@@ -92,7 +92,7 @@ protected:
 
     void SetUp() override
     {
-        m_pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateProxy));
+        m_pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateProxy));
         ASSERT_NE(nullptr, m_pGenerator);
         m_pGenerator->SetName("Proxies");
         m_pParent = new ProxyParent();

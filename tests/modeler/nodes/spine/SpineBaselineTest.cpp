@@ -72,8 +72,8 @@ protected:
         CTreeModel model;
         model.GetRootSettings().SetLodEnabled(true);
         model.GetRootSettings().SetLodCount(3);
-        CGenerator* pTrunk = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
-        CGenerator* pBranches = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        CGenerator* pTrunk = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
+        CGenerator* pBranches = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         pTrunk->SetName("Trunk");
         pBranches->SetName("Branches");
         CreateLink(&model, model.GetTreeGenerator(), pTrunk);

@@ -30,7 +30,7 @@ class SpineReferenceLength : public SpineRulesTest
 protected:
     CGenerator* AddGenerator(const char* pName)
     {
-        CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         pGenerator->SetName(pName);
         return pGenerator;
     }

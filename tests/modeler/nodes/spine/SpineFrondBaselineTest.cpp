@@ -128,8 +128,8 @@ protected:
         CTreeModel model;
         model.GetRootSettings().SetLodEnabled(true);
         model.GetRootSettings().SetLodCount(2);
-        CGenerator* pTrunk = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
-        CGenerator* pBranches = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        CGenerator* pTrunk = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
+        CGenerator* pBranches = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         CreateLink(&model, model.GetTreeGenerator(), pTrunk);
         CreateLink(&model, pTrunk, pBranches);
         for (CGenerator* pGenerator : {pTrunk, pBranches})

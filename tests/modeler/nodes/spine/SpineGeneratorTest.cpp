@@ -23,7 +23,7 @@ class SpineGenerator : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        m_pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         ASSERT_NE(nullptr, m_pGenerator);
     }
 

@@ -450,7 +450,7 @@ protected:
 
 TEST_F(SpineLodBasis, DefaultGeneratorsBasisAndAMissingOne)
 {
-    CNode* pTemplate = m_model.GetNodeTemplate(CTreeModel::kTemplateSpine);
+    CNode* pTemplate = m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine);
     CGenerator* pGenerator = CreateGenerator(&m_model, pTemplate);
     ASSERT_NE(nullptr, pGenerator);
     pGenerator->PrepareTemplateData();

@@ -17,7 +17,7 @@ class SpineRulesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        m_pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         ASSERT_NE(nullptr, m_pGenerator);
         m_pGenerator->SetName("Branches");
     }

@@ -415,7 +415,7 @@ TEST_F(SpineTemplate, ASecondTreeModelBuildsNothingAgain)
     {
         CTreeModel first;
         CTreeModel second;
-        CNode* pTemplate = second.GetNodeTemplate(CTreeModel::kTemplateSpine);
+        CNode* pTemplate = second.GetNodeTemplates().Get(CTreeModel::kTemplateSpine);
         ASSERT_NE(nullptr, pTemplate);
         EXPECT_STREQ("Spine", pTemplate->GetTypeName());
         EXPECT_EQ(210u, pTemplate->GetPropertyRecordCount());

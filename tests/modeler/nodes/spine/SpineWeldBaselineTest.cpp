@@ -110,8 +110,8 @@ protected:
         CTreeModel& model = *m_pModel;
         model.GetRootSettings().SetLodEnabled(true);
         model.GetRootSettings().SetLodCount(3);
-        m_pTrunk = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
-        m_pBranches = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        m_pTrunk = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
+        m_pBranches = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         m_pTrunk->SetName("Trunk");
         m_pBranches->SetName("Branches");
         CreateLink(&model, model.GetTreeGenerator(), m_pTrunk);

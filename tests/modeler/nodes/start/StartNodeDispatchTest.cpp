@@ -5,6 +5,7 @@
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 #include "node/NodePropertyRecord.h"
+#include "nodes/LeafPassModel.h"
 #include "nodes/start/StartNode.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,10 @@
 namespace
 {
 // A model that logs its leaf and proxy passes instead of running them.
-class PassLogModel : public CTreeModel
+class PassLogModel : public CTreeModel, public LeafPassModel
 {
 public:
+    LeafPassModel& GetLeafPasses() override { return *this; }
     void SpreadLeaves() override { Log("spread"); }
     void CullLeaves() override { Log("cull"); }
     void RestoreLeafPositions() override { Log("restore positions"); }
@@ -326,7 +328,7 @@ TEST_F(RootDispatch, DegradationReachesTheModelWithFixedInteractiveValues)
 
 TEST_F(RootDispatch, RandomizeWithSeedReseedsEveryGeneratorReproducibly)
 {
-    CGenerator* pSpine = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+    CGenerator* pSpine = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
     ZelProperty* pSeed = pSpine->GetGenerationSeedProperty();
     ASSERT_NE(pSeed, nullptr);
     pSeed->SetInt(12345);

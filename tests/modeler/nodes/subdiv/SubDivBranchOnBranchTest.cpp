@@ -119,9 +119,9 @@ protected:
 #endif
         FixedSeedClock clock(1765675000u);
         m_pTree = std::make_unique<CTreeModel>();
-        CGenerator* pCage = CreateGenerator(m_pTree.get(), m_pTree->GetNodeTemplate(CTreeModel::kTemplateCage));
-        m_pTrunks = CreateGenerator(m_pTree.get(), m_pTree->GetNodeTemplate(CTreeModel::kTemplateSubDiv));
-        m_pChildren = CreateGenerator(m_pTree.get(), m_pTree->GetNodeTemplate(CTreeModel::kTemplateSubDiv));
+        CGenerator* pCage = CreateGenerator(m_pTree.get(), m_pTree->GetNodeTemplates().Get(CTreeModel::kTemplateCage));
+        m_pTrunks = CreateGenerator(m_pTree.get(), m_pTree->GetNodeTemplates().Get(CTreeModel::kTemplateSubDiv));
+        m_pChildren = CreateGenerator(m_pTree.get(), m_pTree->GetNodeTemplates().Get(CTreeModel::kTemplateSubDiv));
         pCage->SetName("Cage");
         m_pTrunks->SetName("Trunk");
         m_pChildren->SetName("Children");

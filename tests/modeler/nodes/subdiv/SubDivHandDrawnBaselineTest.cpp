@@ -129,8 +129,8 @@ protected:
 #endif
         FixedSeedClock clock(1765675000u);
         m_pTree = std::make_unique<CTreeModel>();
-        m_pCage = CreateGenerator(m_pTree.get(), m_pTree->GetNodeTemplate(CTreeModel::kTemplateCage));
-        m_pBranches = CreateGenerator(m_pTree.get(), m_pTree->GetNodeTemplate(CTreeModel::kTemplateSubDiv));
+        m_pCage = CreateGenerator(m_pTree.get(), m_pTree->GetNodeTemplates().Get(CTreeModel::kTemplateCage));
+        m_pBranches = CreateGenerator(m_pTree.get(), m_pTree->GetNodeTemplates().Get(CTreeModel::kTemplateSubDiv));
         m_pCage->SetName("Cage");
         m_pBranches->SetName("Branches");
         CreateLink(m_pTree.get(), m_pTree->GetTreeGenerator(), m_pCage);

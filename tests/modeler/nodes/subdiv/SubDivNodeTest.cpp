@@ -246,7 +246,7 @@ TEST_F(SubDivNode, TheReferenceLengthFollowsTheLengthStyle)
     EXPECT_FLOAT_EQ(0.4f, pTemplate->GetLengthFactor(m_pBranchGenerator, properties));
 
     // Without a parent generator there is nothing to be relative to.
-    CGenerator* pLoose = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSubDiv));
+    CGenerator* pLoose = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSubDiv));
     pLoose->FindProperty("Spine:Length style")->SetInt(1);
     EXPECT_EQ(0.0f, pTemplate->GetLengthFactor(pLoose, pLoose->GetDerivedProperties()));
 }

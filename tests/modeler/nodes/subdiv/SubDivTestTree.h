@@ -40,8 +40,8 @@ class SubDivTestTree : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_pCageGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateCage));
-        m_pBranchGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSubDiv));
+        m_pCageGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateCage));
+        m_pBranchGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSubDiv));
         ASSERT_NE(nullptr, m_pCageGenerator);
         ASSERT_NE(nullptr, m_pBranchGenerator);
         m_pCageGenerator->SetName("Cage");

@@ -63,8 +63,8 @@ protected:
         // they are made in.
         FixedSeedClock clock(1765675000u);
         CTreeModel model;
-        CGenerator* pCage = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateCage));
-        CGenerator* pBranches = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSubDiv));
+        CGenerator* pCage = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateCage));
+        CGenerator* pBranches = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSubDiv));
         pCage->SetName("Cage");
         pBranches->SetName("Branches");
         CreateLink(&model, model.GetTreeGenerator(), pCage);

@@ -330,7 +330,7 @@ TEST_F(ZonePlacementBaseline, MaskedAreaWeightedChildrenMatchTheirStoredStartsOn
     window.MinV = 0.4f;
     window.MaxV = 0.8f;
     window.Fuzziness = 0.02f;
-    CGenerator* pChildren = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+    CGenerator* pChildren = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
     ASSERT_NE(nullptr, pChildren);
     ZelMultiProperty* pMasks = pChildren->GetMasksProperty();
     ASSERT_NE(nullptr, pMasks);

@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         ZoneTest::SetUp();
-        m_pChildren = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        m_pChildren = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         ASSERT_NE(nullptr, m_pChildren);
     }
 
@@ -640,7 +640,7 @@ TEST_F(ZonePlacementThreads, EqualInputsGiveEqualPointsAndFramesOnAnyThreadCount
 
 TEST_F(ZonePlacement, CountFactorAndLengthFactorFollowTheGenerator)
 {
-    CNode* pTemplate = m_model.GetNodeTemplate(CTreeModel::kTemplateZone);
+    CNode* pTemplate = m_model.GetNodeTemplates().Get(CTreeModel::kTemplateZone);
     struct Case
     {
         float a;
@@ -674,7 +674,7 @@ TEST_F(ZonePlacement, CountFactorAndLengthFactorFollowTheGenerator)
 
 TEST_F(ZonePlacement, LodBasisComesFromTheSizeCurveAndAMissingEntryIsReported)
 {
-    CNode* pTemplate = m_model.GetNodeTemplate(CTreeModel::kTemplateZone);
+    CNode* pTemplate = m_model.GetNodeTemplates().Get(CTreeModel::kTemplateZone);
     auto* pSize = static_cast<CSplineProperty*>(Property(Zone::kMeshesSize));
     pSize->SetCurveValue(4.0f);
     pSize->SetVariance(-0.5f);

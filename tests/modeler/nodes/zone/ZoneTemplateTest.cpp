@@ -157,8 +157,8 @@ TEST(ZoneNodeIdentity, TheGeneratorIconShowsWhetherMeshesAreOn)
 TEST(ZoneNodeIdentity, TheModelsZoneTemplateIsAZoneNode)
 {
     CTreeModel model;
-    EXPECT_NE(nullptr, dynamic_cast<CZoneNode*>(model.GetNodeTemplate(CTreeModel::kTemplateZone)));
-    EXPECT_EQ(model.GetNodeTemplate(CTreeModel::kTemplateZone), model.FindNodeTemplate("Zone"));
+    EXPECT_NE(nullptr, dynamic_cast<CZoneNode*>(model.GetNodeTemplates().Get(CTreeModel::kTemplateZone)));
+    EXPECT_EQ(model.GetNodeTemplates().Get(CTreeModel::kTemplateZone), model.GetNodeTemplates().Find("Zone"));
 }
 
 // A host that shows console text on the standard error, as the death test

@@ -68,7 +68,7 @@ protected:
 
     void SetUp() override
     {
-        m_pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateZone));
+        m_pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateZone));
         ASSERT_NE(nullptr, m_pGenerator);
         m_pGenerator->SetName("Zones");
         m_pParent = new ZoneParent();

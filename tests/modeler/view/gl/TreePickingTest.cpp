@@ -65,7 +65,7 @@ protected:
 
     CGenerator* Make(const char* pName, int nNodes, CTreeModel::NodeTemplate eKind = CTreeModel::kTemplateSpine)
     {
-        CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplate(eKind));
+        CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(eKind));
         pGenerator->SetName(pName);
         pGenerator->SetLevel(1);
         CreateLink(&m_model, m_model.GetTreeGenerator(), pGenerator);
@@ -197,9 +197,9 @@ protected:
     {
         LoadPrograms();
         ASSERT_TRUE(m_model.GetBatches().AreShadersInUse()) << m_app.ConsoleText();
-        CGenerator* pTrunk = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+        CGenerator* pTrunk = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         CreateLink(&m_model, m_model.GetTreeGenerator(), pTrunk);
-        CGenerator* pLeaves = CreateGenerator(&m_model, m_model.GetNodeTemplate(CTreeModel::kTemplateLeaf));
+        CGenerator* pLeaves = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf));
         m_pLeafGenerator = pLeaves;
         CreateLink(&m_model, pTrunk, pLeaves);
         m_model.GetAssets().AddMaterial("Leaf", kLeafMaterial);

@@ -85,7 +85,7 @@ protected:
     CGenerator* Add(const char* pName, CGenerator* pParent, int nLevel,
                     CTreeModel::NodeTemplate eTemplate = CTreeModel::kTemplateSpine)
     {
-        CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplate(eTemplate));
+        CGenerator* pGenerator = CreateGenerator(&m_model, m_model.GetNodeTemplates().Get(eTemplate));
         pGenerator->SetName(pName);
         pGenerator->SetLevel(nLevel);
         if (pParent != nullptr)

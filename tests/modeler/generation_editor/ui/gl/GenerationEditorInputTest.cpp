@@ -176,8 +176,7 @@ protected:
 
     CGenerator* Add(const char* pName, CGenerator* pParent, int nLevel)
     {
-        CGenerator* pGenerator =
-            CreateGenerator(&Model(), Model().GetNodeTemplate(CTreeModel::kTemplateSpine));
+        CGenerator* pGenerator = CreateGenerator(&Model(), Model().GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         pGenerator->SetName(pName);
         pGenerator->SetLevel(nLevel);
         if (pParent != nullptr)
@@ -433,7 +432,7 @@ TEST_F(GenerationEditorInputTest, RightClicksOpenTheEmptyOrTheSelectionMenu)
     int nDefaults = 0;
     for (const std::string& strEntry : m_vMenu)
         nDefaults += strEntry.rfind("Add default ", 0) == 0 ? 1 : 0;
-    EXPECT_EQ(static_cast<int>(Model().GetNodeTemplateCount()) - 1, nDefaults);
+    EXPECT_EQ(static_cast<int>(Model().GetNodeTemplates().GetCount()) - 1, nDefaults);
     EXPECT_TRUE(Has(m_vMenu, "Add default Spine"));
     m_app.m_bShiftDown = false;
 

@@ -220,7 +220,7 @@ protected:
 
     CGenerator* Add(const char* pName, CGenerator* pParent, float fX)
     {
-        CGenerator* pGenerator = CreateGenerator(&Model(), Model().GetNodeTemplate(CTreeModel::kTemplateSpine));
+        CGenerator* pGenerator = CreateGenerator(&Model(), Model().GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
         pGenerator->SetName(pName);
         pGenerator->SetLevel(1);
         CreateLink(&Model(), pParent, pGenerator);

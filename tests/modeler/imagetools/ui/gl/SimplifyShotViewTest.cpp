@@ -22,7 +22,7 @@ namespace
 // Three fixed-seed spines on the tree's root.
 CGenerator* MakeTwigs(CTreeModel& model)
 {
-    CGenerator* pTwigs = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+    CGenerator* pTwigs = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
     pTwigs->SetName("Twigs");
     pTwigs->SetLevel(1);
     pTwigs->GetGenerationSeedProperty()->SetInt(5);

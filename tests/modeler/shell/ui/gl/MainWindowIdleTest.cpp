@@ -79,7 +79,7 @@ protected:
         m_pWindow->SetUndoSuspended(true);
         for (const char* pName : {"Trunk", "Twigs"})
         {
-            CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+            CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
             pGenerator->SetName(pName);
             CreateLink(&model, model.GetTreeGenerator(), pGenerator);
             m_vGenerators.push_back(pGenerator);

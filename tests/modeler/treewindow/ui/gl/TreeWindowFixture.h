@@ -77,7 +77,7 @@ inline bool IsEditable(const ZelProperty* pProperty)
 // A small tree: one spine generator on the tree's root generator, computed.
 inline CGenerator* AddFixtureTrunk(CTreeModel& model)
 {
-    CGenerator* pTrunk = CreateGenerator(&model, model.GetNodeTemplate(CTreeModel::kTemplateSpine));
+    CGenerator* pTrunk = CreateGenerator(&model, model.GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
     pTrunk->SetName("Trunk");
     pTrunk->SetLevel(1);
     CreateLink(&model, model.GetTreeGenerator(), pTrunk);

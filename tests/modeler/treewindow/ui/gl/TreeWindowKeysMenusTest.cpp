@@ -462,7 +462,7 @@ TEST_F(TreeWindowKeysMenusTest, AddGeometryMenuOffersDefaultsOnlyWithShift)
     m_app.m_bShiftDown = true;
     auto pShift = m_pWindow->BuildAddGeometryMenu();
     m_app.m_bShiftDown = false;
-    const size_t nTemplates = Model().GetNodeTemplateCount();
+    const size_t nTemplates = Model().GetNodeTemplates().GetCount();
     ASSERT_GT(nTemplates, 1u);
     ASSERT_EQ(m_templates.m_vDefaults.size(), nTemplates - 1);
     EXPECT_EQ(m_templates.m_vDefaults.front(), 1u);
@@ -514,10 +514,10 @@ TEST_F(TreeWindowKeysMenusTest, DemoCameraIsCheckedOnlyForTheDemoCamera)
 
 TEST_F(TreeWindowKeysMenusTest, ArrowsMoveTheSelectionAndTwoGeneratorsAddToSelected)
 {
-    CGenerator* pA = CreateGenerator(&Model(), Model().GetNodeTemplate(CTreeModel::kTemplateSpine));
+    CGenerator* pA = CreateGenerator(&Model(), Model().GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
     pA->SetLevel(1);
     CreateLink(&Model(), Model().GetTreeGenerator(), pA);
-    CGenerator* pB = CreateGenerator(&Model(), Model().GetNodeTemplate(CTreeModel::kTemplateSpine));
+    CGenerator* pB = CreateGenerator(&Model(), Model().GetNodeTemplates().Get(CTreeModel::kTemplateSpine));
     pB->SetLevel(1);
     CreateLink(&Model(), pA, pB);
     Model().GetEditTools().SelectAll(false);

@@ -402,7 +402,7 @@ TEST_F(TreeWindowMouseTest, AClickInTheLightmapPreviewSelectsTheTrianglesOwner)
     {
         model.GetEditTools().SelectAll(false);
         pOther->SetSelected(true);
-        model.SetNodeEditing(c.bNodeEditing);
+        model.GetEditTools().SetNodeEditing(c.bNodeEditing);
         m_app.m_bControlDown = c.bCtrl;
         Press(Qt::LeftButton, nX, nY);
         EXPECT_TRUE(c.pExpected->IsSelected()) << c.bNodeEditing << c.bCtrl;
@@ -411,6 +411,6 @@ TEST_F(TreeWindowMouseTest, AClickInTheLightmapPreviewSelectsTheTrianglesOwner)
         Release(Qt::LeftButton, nX, nY);
     }
     m_app.m_bControlDown = false;
-    model.SetNodeEditing(false);
+    model.GetEditTools().SetNodeEditing(false);
     EXPECT_EQ(m_pWindow->m_nContextMenus, 0);
 }
