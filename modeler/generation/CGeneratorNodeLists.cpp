@@ -70,8 +70,12 @@ void CGenerator::SortNodesByTreeOrder()
     // The sort reads the nodes: no address of a destroyed one may be left.
     FlushRemovedNodes();
     auto before = [](const CNode* a, const CNode* b) { return a->m_uiTreeOrder < b->m_uiTreeOrder; };
-    std::stable_sort(m_vNodes.begin(), m_vNodes.end(), before);
-    std::stable_sort(m_vVisibleNodes.begin(), m_vVisibleNodes.end(), before);
+    // After a compute that made no nodes the lists are already in order; a
+    // check costs one pass where the sort would merge the whole list.
+    if (!std::is_sorted(m_vNodes.begin(), m_vNodes.end(), before))
+        std::stable_sort(m_vNodes.begin(), m_vNodes.end(), before);
+    if (!std::is_sorted(m_vVisibleNodes.begin(), m_vVisibleNodes.end(), before))
+        std::stable_sort(m_vVisibleNodes.begin(), m_vVisibleNodes.end(), before);
 }
 
 std::vector<CNode*> CGenerator::TopmostListedNodes() const
