@@ -11,7 +11,7 @@
 #include "node/HandDrawnRecord.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeEditRecord.h"
-#include "node/PropertyRecordPrefetch.h"
+#include "node/CachePrefetch.h"
 
 #include <algorithm>
 #include <iterator>
