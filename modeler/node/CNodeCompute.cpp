@@ -11,6 +11,7 @@
 #include "node/HandDrawnRecord.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeEditRecord.h"
+#include "node/CachePrefetch.h"
 
 #include <algorithm>
 #include <iterator>
@@ -27,6 +28,8 @@ void CNode::Update(int nSkipAfterCompute, ChildGenerationPlan* pPlan)
     const ModelComputeState* pState = GetModelComputeState();
     const bool bRecomputeAll = pState != nullptr && pState->m_bRecomputeAll;
     bool bComputed = false;
+    if (bRecomputeAll || IsSkeletonDirty() || IsGeometryDirty())
+        PrefetchPropertyRecords(*this);
 
     if (IsSkeletonDirty() || (bRecomputeAll && !IsCageDependent()))
     {

@@ -9,6 +9,7 @@
 #include "ZelMatrix3.h"
 #include "meshing/ScopedMeshPhase.h"
 #include "node/CNodeTreeModel.h"
+#include "node/CachePrefetch.h"
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkinVertex.h"
 #include "node/NodeSkinVertexExtra.h"
@@ -44,6 +45,15 @@ ZelMatrix3 SurfaceFrame(const NodeSkinVertex& hit)
 void CLeafNode::ComputeSkeleton()
 {
     ScopedMeshPhase phase(MeshPhase::kSkeleton);
+    // The geometry that follows rewrites every level's skin in place.
+    for (const LeafLod& lod : m_vecLods)
+    {
+        if (NodeSkin* pSkin = lod.pSkin.get())
+        {
+            PrefetchBytes<true>(pSkin->GetVertices(), pSkin->GetVertexCount() * sizeof(NodeSkinVertex));
+            PrefetchBytes<true>(pSkin->GetExtras(), pSkin->GetVertexCount() * sizeof(NodeSkinVertexExtra));
+        }
+    }
     SetStateFlag(kStateValidPosition, false);
     SetStateFlag(kStateHasSkin, false);
     const bool bWeld = RecordBool(kWeld);

@@ -39,6 +39,19 @@ const std::vector<SpineVertex>* PartSpine(const std::vector<SpineLod>& lods, int
     return bFullSpine ? &part.m_vFullSpine : &part.m_vSpine;
 }
 
+// The first point whose percent reaches t, as a scan from the start finds it.
+// Percents in rising order (arc length over a positive length) are halved
+// instead.
+std::vector<SpineVertex>::const_iterator FirstPointReaching(const std::vector<SpineVertex>& spine, float t,
+                                                             bool bRising)
+{
+    if (!bRising)
+        return std::find_if(spine.begin(), spine.end(), [t](const SpineVertex& point) { return t <= point.m_fPercent; });
+    const auto it =
+        std::partition_point(spine.begin(), spine.end(), [t](const SpineVertex& point) { return point.m_fPercent < t; });
+    return it != spine.end() && t <= it->m_fPercent ? it : spine.end();
+}
+
 // The frame between two spine points, orthonormalised and turned about the
 // spine by fAngle x 360 degrees.
 ZelMatrix3 InterpolateFrame(const SpineVertex& earlier, const SpineVertex& later, float fFraction, float fAngle)
@@ -72,8 +85,11 @@ bool CSpineNode::FindSpineSegment(float fX, const SpineVertex*& pLater, const Sp
         return false;
     // The small allowance lets a child at a point's own percent find it.
     const float t = fX - 0.0000001f;
-    const auto it = std::find_if(pSpine->begin(), pSpine->end(),
-                                 [t](const SpineVertex& point) { return t <= point.m_fPercent; });
+    // Welding re-measures the points inside the parent in a straight line,
+    // which can put them out of order; so can a spine that runs backwards.
+    const bool bRising = (m_uSpineFlags & kFlagWelding) == 0 && !m_vLods[0].m_bWelded && !pSpine->empty() &&
+                         pSpine->front().m_fPercent <= pSpine->back().m_fPercent;
+    const auto it = FirstPointReaching(*pSpine, t, bRising);
     if (it == pSpine->end())
         return false;
     nLater = static_cast<int>(it - pSpine->begin());

@@ -138,6 +138,39 @@ TEST_F(GeneratorNodeBookkeeping, CountsFollowTheListsThroughEveryOperation)
     ExpectCountsMatch(m_generator);
 }
 
+TEST_F(GeneratorNodeBookkeeping, SortingPutsBothListsInTreeOrderAndKeepsTiesInListOrder)
+{
+    // Tree order of the nodes as listed, and the list expected after the sort.
+    struct Case
+    {
+        std::vector<uint32_t> orders;
+        std::vector<size_t> expected;
+    };
+    const Case cases[] = {
+        {{0, 1, 2, 3}, {0, 1, 2, 3}}, // already in order
+        {{3, 2, 1, 0}, {3, 2, 1, 0}}, // reversed
+        {{0, 1, 3, 2}, {0, 1, 3, 2}}, // only the last two swapped
+        {{1, 0, 2, 3}, {1, 0, 2, 3}}, // only the first two swapped
+        {{5, 5, 1, 5}, {2, 0, 1, 3}}, // ties keep the order they were listed in
+    };
+    const std::vector<CNode*> nodes = MakeChildren(4);
+    for (const Case& c : cases)
+    {
+        for (CNode* pNode : nodes)
+            m_generator.RemoveNode(pNode);
+        for (CNode* pNode : nodes)
+            m_generator.AddNode(pNode);
+        for (size_t i = 0; i < nodes.size(); ++i)
+            nodes[i]->m_uiTreeOrder = c.orders[i];
+        m_generator.SortNodesByTreeOrder();
+        std::vector<CNode*> expected;
+        for (size_t i : c.expected)
+            expected.push_back(nodes[i]);
+        EXPECT_EQ(expected, m_generator.GetNodes()) << c.orders[0] << c.orders[1] << c.orders[2] << c.orders[3];
+        EXPECT_EQ(expected, m_generator.GetVisibleNodes()) << c.orders[0] << c.orders[1] << c.orders[2] << c.orders[3];
+    }
+}
+
 TEST_F(GeneratorNodeBookkeeping, ParallelAddingAndRemovingKeepTheListsWhole)
 {
     const int kCount = 256;

@@ -12,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -217,6 +220,87 @@ TEST_F(SpinePlacement, SegmentSearchAlongTheSpine)
         EXPECT_EQ(c.nEarlier, segment.m_nPointIndex) << what;
         // Neighbouring points lie 1 apart.
         EXPECT_NEAR(static_cast<float>(c.nLater - c.nEarlier) * c.fFraction, segment.m_fDistance, 1e-4f) << what;
+    }
+}
+
+// Every spine below, searched at each of its percents, just either side of
+// them, at the edges of the search's allowance and far outside, must give the
+// point the plain first-match scan gives. Out-of-order percents (a welded
+// spine, one running backwards) are where a halving search would go wrong.
+TEST_F(SpinePlacement, SegmentSearchFindsThePointAPlainScanFinds)
+{
+    enum Welding
+    {
+        kNone,
+        kFlag,
+        kWelded
+    };
+    struct Case
+    {
+        const char* pName;
+        std::vector<float> vPercents;
+        Welding eWelding;
+    };
+    const float fNan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"rising", {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}, kNone},
+        {"repeats", {0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 1.0f, 1.0f}, kNone},
+        {"all equal", {0.5f, 0.5f, 0.5f}, kNone},
+        {"one point", {0.3f}, kNone},
+        {"trimmed", {0.2f, 0.3f, 0.6f}, kNone},
+        {"broken tail", {0.0f, 0.5f, fNan, fNan}, kNone},
+        {"welded flag", {0.0f, 0.3f, 0.1f, 0.2f, 0.8f, 1.0f}, kFlag},
+        {"welded", {0.0f, 0.3f, 0.1f, 0.2f, 0.8f, 1.0f}, kWelded},
+        {"backwards", {0.0f, -0.25f, -0.5f, -0.5f}, kNone},
+    };
+    const float fInf = std::numeric_limits<float>::infinity();
+    for (const Case& c : cases)
+    {
+        std::vector<SpineVertex>& spine = Spine(0);
+        spine.clear();
+        for (size_t i = 0; i < c.vPercents.size(); ++i)
+            spine.push_back(MakePoint(ZelVector3(0.0f, 0.0f, static_cast<float>(i)), c.vPercents[i],
+                                      static_cast<float>(i), 1.0f));
+        m_spine.m_uSpineFlags = c.eWelding == kFlag ? CSpineNode::kFlagWelding : 0;
+        m_spine.m_vLods[0].m_bWelded = c.eWelding == kWelded;
+
+        std::vector<float> xs = {-1.0f, 0.0f, 1.0f, 2.0f, -fInf, fInf, fNan};
+        for (float p : c.vPercents)
+        {
+            for (float x : {p, p + 1e-7f, p + 2e-7f, p - 1e-7f})
+            {
+                xs.push_back(x);
+                xs.push_back(std::nextafter(x, fInf));
+                xs.push_back(std::nextafter(x, -fInf));
+            }
+        }
+        for (float x : xs)
+        {
+            const std::string what = std::string(c.pName) + " at x " + std::to_string(x);
+            const float t = x - 0.0000001f;
+            int nExpected = -1;
+            for (size_t i = 0; i < spine.size() && nExpected < 0; ++i)
+            {
+                if (t <= spine[i].m_fPercent)
+                    nExpected = static_cast<int>(i);
+            }
+
+            const SpineVertex* pLater = nullptr;
+            const SpineVertex* pEarlier = nullptr;
+            float fFraction = 0.0f;
+            int nLater = -1;
+            int nEarlier = -1;
+            PlacementContext segment;
+            ASSERT_EQ(nExpected >= 0, m_spine.FindSpineSegment(x, pLater, pEarlier, fFraction, &segment, 0, nLater,
+                                                                nEarlier, false))
+                << what;
+            if (nExpected < 0)
+                continue;
+            EXPECT_EQ(nExpected, nLater) << what;
+            EXPECT_EQ(std::max(nExpected - 1, 0), nEarlier) << what;
+            EXPECT_EQ(&spine[static_cast<size_t>(nLater)], pLater) << what;
+            EXPECT_EQ(nEarlier, segment.m_nPointIndex) << what;
+        }
     }
 }
 
