@@ -80,11 +80,6 @@ struct GatheredBlock
     ZelBox m_box;
 };
 
-ZelBox EmptyBox()
-{
-    return ZelBox(FLT_MAX, FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX);
-}
-
 // Shares the large levels of every walk started on this thread; its threads
 // start with the first shared level and sleep between levels and computes
 // (starting and joining them with each compute cost more than a small
@@ -433,7 +428,7 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
     next.reserve(nTotal + 1);
     if (m_pRootNode != nullptr)
         current.push_back(m_pRootNode);
-    box = EmptyBox();
+    box.SetEmpty();
 
     const bool bAoFlag =
         m_model.GetBakeTools().IsAmbientOcclusionCurrent() && !(pApp != nullptr && pApp->IsSavingDocument());
@@ -556,7 +551,7 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
             blocks.resize(static_cast<size_t>(nBlocks));
         auto gatherBlock = [&](int b, int) {
             GatheredBlock& block = blocks[static_cast<size_t>(b)];
-            block.m_box = EmptyBox();
+            block.m_box.SetEmpty();
             block.m_vChildren.clear();
             block.m_bOrdered = false;
             const int nEnd = std::min(n, (b + 1) * kGatherBlock);
