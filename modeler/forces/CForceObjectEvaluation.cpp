@@ -8,21 +8,6 @@
 #include "HostServices.h"
 #include "forces/PlaneFromNormalAndPoint.h"
 
-namespace
-{
-// Row r of a frame (the frame's axis r in model space).
-ZelVector3 Row(const ZelMatrix3& frame, int r)
-{
-    return ZelVector3::Load(frame.m_af + 3 * r);
-}
-
-// Coordinates in a frame taken to model space: x row 0 + y row 1 + z row 2.
-ZelVector3 FromFrame(const ZelMatrix3& frame, const ZelVector3& v)
-{
-    return v.x * Row(frame, 0) + v.y * Row(frame, 1) + v.z * Row(frame, 2);
-}
-} // namespace
-
 void CForceObject::UpdateCachedFrame()
 {
     // A pending property update runs first, so the properties and the
@@ -85,7 +70,7 @@ void CForceObject::ApplyForce(float fStrength, const ZelVector3& vStart, const Z
     }
 
     const float w = fStrength * Attenuate(Distance(m_vPosition, vPosition));
-    const ZelVector3 vGrowth = Row(matFrame, 2);
+    const ZelVector3 vGrowth = matFrame.Column(2);
     switch (m_nCachedType)
     {
     case kDirection:
@@ -138,15 +123,15 @@ void CForceObject::ApplyTwistForce(float fStrength, const ZelMatrix3& matStart, 
 {
     // The direction taken as coordinates in the node's start frame; growth
     // along it is not twisted.
-    const ZelVector3 v = FromFrame(matStart, m_vDirection);
+    const ZelVector3 v = matStart * m_vDirection;
     const float fFactor = 1.0f - std::fabs(Dot(vGrowth, v));
     vOut = Normalised(Cross(vGrowth, v)) * (fStrength * m_fCachedStrength * fFactor);
 }
 
 void CForceObject::ApplyCurlForce(float fStrength, const ZelMatrix3& matFrame, ZelVector3& vOut) const
 {
-    const ZelVector3 w = FromFrame(matFrame, m_vSideAxis);
-    vOut = Normalised(Cross(Row(matFrame, 2), w)) * (fStrength * m_fCachedStrength);
+    const ZelVector3 w = matFrame * m_vSideAxis;
+    vOut = Normalised(Cross(matFrame.Column(2), w)) * (fStrength * m_fCachedStrength);
 }
 
 void CForceObject::ApplyPlanarForce(float fStrength, const ZelVector3& vGrowth, ZelVector3& vOut) const
@@ -179,7 +164,7 @@ void CForceObject::ApplyMeshAvoid(float fStrength, const ZelVector3& vPosition, 
     if (m_cCollisionSkin.FindClosestPoint(GetHostServices(), vPosition, q, fDistance) < 0)
         return;
     const float a = Attenuate(fDistance);
-    const ZelVector3 vGrowth = Row(matFrame, 2);
+    const ZelVector3 vGrowth = matFrame.Column(2);
     const ZelVector3 n = Normalised(vPosition - q);
     const float u = Dot(n, vGrowth);
     if (u > 0.0f)

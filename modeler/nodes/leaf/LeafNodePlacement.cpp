@@ -22,11 +22,6 @@ namespace
 // The parent's radius answer is 0.85 of its radius: children sit that deep.
 const float kRadiusShare = 0.85f;
 
-ZelVector3 OutAxis(const ZelMatrix3& m)
-{
-    return ZelVector3::Load(m.m_af + 6);
-}
-
 // The frame whose axes are the hit's tangent, binormal and normal.
 ZelMatrix3 SurfaceFrame(const NodeSkinVertex& hit)
 {
@@ -86,7 +81,7 @@ void CLeafNode::ComputeSkeleton()
 void CLeafNode::PlaceLeaf()
 {
     m_matFrame.RotateAxis(ZelVector3(1.0f, 0.0f, 0.0f), RecordFloat(kPlacementAngle) * 180.0f);
-    const ZelVector3 vOut = OutAxis(m_matFrame);
+    const ZelVector3 vOut = m_matFrame.Column(2);
 
     CNode* pParent = GetParentNode();
     if (HasLeafFlag(kFlagWelded) && pParent != nullptr)
@@ -119,7 +114,7 @@ void CLeafNode::PlaceLeaf()
             }
             // A welded leaf sits where it hit: a pending collision offset is
             // dropped, not applied.
-            m_vecLeafPosition -= GetScaledSink() * OutAxis(m_matFrame);
+            m_vecLeafPosition -= GetScaledSink() * m_matFrame.Column(2);
             m_vecComputedPosition = m_vecLeafPosition;
             m_vecCollisionOffset = ZelVector3();
             SetLeafFlag(kFlagWelded, true);
