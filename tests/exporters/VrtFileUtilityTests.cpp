@@ -289,7 +289,9 @@ void PutTableAndRecords(CVrtFileUtility& cFile, bool bStream)
     cFile.PutInt(cFile.AddString("leaf"));
     cFile.InsertStringTable(8);
     if (bStream)
+    {
         EXPECT_TRUE(cFile.StreamFromHere());
+    }
     std::vector<uint32_t> vRun(500000);
     for (size_t i = 0; i < vRun.size(); ++i)
         vRun[i] = uint32_t(i * 2654435761u);
@@ -326,7 +328,9 @@ TEST(VrtFileUtility, StreamedFileHoldsTheBytesOfTheFileWrittenWhole)
             PutTableAndRecords(cFile, bStream);
             // Streaming keeps no more than a block or so in memory.
             if (bStream)
+            {
                 EXPECT_LE(cFile.BufferSize(), 2 * CVrtFileUtility::c_uiStreamBlock);
+            }
             auiSizes[bStream] = cFile.FileSize();
             EXPECT_TRUE(cFile.Close());
         }
