@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -158,6 +159,15 @@ private:
     int m_nSaved = -1;
 };
 
+// Page faults of this process so far: taking fresh memory a page at a time is
+// most of an export's cost on some machines.
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // Seconds of a plain read of the files into memory, the median of three.
 double MedianSecondsOfPlainRead(const std::vector<std::string>& vPaths)
 {
@@ -222,17 +232,20 @@ void ExportWhole(benchmark::State& state, bool bInline)
                             "-merge_materials", "6", "-lightmap", strXml.c_str()};
 
     double dSeconds = 0.0;
+    long nFaults = 0;
     for (auto _ : state)
     {
         CVrt70Exporter exporter;
         ParseExporterCommandLine(exporter, static_cast<int>(sizeof(apArgs) / sizeof(apArgs[0])), apArgs);
         const auto start = std::chrono::steady_clock::now();
+        const long nFaultsBefore = MinorFaults();
         bool bDone = false;
         {
             QuietStdout quiet;
             bDone = RunExport(exporter);
         }
         dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        nFaults += MinorFaults() - nFaultsBefore;
         if (!bDone)
         {
             state.SkipWithError("the export failed");
@@ -242,6 +255,7 @@ void ExportWhole(benchmark::State& state, bool bInline)
     const double dIterations = static_cast<double>(state.iterations());
     const double dOutputBytes = static_cast<double>(ExportFixture::FileBytes(strVrt));
     state.counters["vertices"] = kVertices;
+    state.counters["faults/export"] = static_cast<double>(nFaults) / dIterations;
     state.counters["in_MB/s"] =
         benchmark::Counter(static_cast<double>(nInputBytes) * dIterations / 1e6, benchmark::Counter::kIsRate);
     state.counters["out_MB/s"] = benchmark::Counter(dOutputBytes * dIterations / 1e6, benchmark::Counter::kIsRate);

@@ -212,6 +212,23 @@ TEST_F(RawTreeReaderTest, InlineGeometryReadsBackWhole)
     EXPECT_EQ(m_strConsole, "");
 }
 
+TEST_F(RawTreeReaderTest, FileOfManyMegabytesReadsBackToItsLastValue)
+{
+    // Large files are read into room of their own that the parse works in;
+    // the integers show any value lost or shifted up to the file's end.
+    const SGeometry mesh = MakeRawGeometry(RAW_GEOMETRY_MESH, 5, 40000);
+    const std::string strBody = kMaterials + "<Lods Count=\"1\">" + RawLodXml(0, {mesh}) + "</Lods>";
+    ASSERT_GT(strBody.size(), size_t(12) << 20);
+    ASSERT_TRUE(LoadBody(strBody));
+    const std::vector<SGeometry>& vMeshes = m_tree.m_aLods.at(0).m_vMeshes;
+    ASSERT_EQ(vMeshes.size(), 1u);
+    ASSERT_EQ(vMeshes[0].m_vVertices.size(), mesh.m_vVertices.size());
+    for (size_t nVertex = 0; nVertex < mesh.m_vVertices.size(); ++nVertex)
+        ASSERT_EQ(vMeshes[0].m_vVertices[nVertex].m_nBoneID, mesh.m_vVertices[nVertex].m_nBoneID) << nVertex;
+    EXPECT_EQ(vMeshes[0].m_vIndices, mesh.m_vIndices);
+    EXPECT_EQ(m_strConsole, "");
+}
+
 TEST_F(RawTreeReaderTest, VertexComponentsKeepTheirDefaultsWhereTextRunsShort)
 {
     const std::string strComponents = "<AnchorX>1 2 3 </AnchorX><BoneID>4 </BoneID>"

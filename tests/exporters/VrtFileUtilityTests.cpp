@@ -276,3 +276,125 @@ TEST(VrtFileUtility, FailedWritesKeepTheOldFile)
         EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr( ).find("CVrtFileUtility::Close() could not write to [" + strMissing + "]: "));
     }
 }
+
+namespace
+{
+
+// A file with a string table and a few megabytes of records behind it, in
+// runs and single values of every width, streamed or held whole.
+void PutTableAndRecords(CVrtFileUtility& cFile, bool bStream)
+{
+    cFile.PutFixedString("header", 8);
+    cFile.PutInt(cFile.AddString("bark"));
+    cFile.PutInt(cFile.AddString("leaf"));
+    cFile.InsertStringTable(8);
+    if (bStream)
+    {
+        EXPECT_TRUE(cFile.StreamFromHere());
+    }
+    std::vector<uint32_t> vRun(500000);
+    for (size_t i = 0; i < vRun.size(); ++i)
+        vRun[i] = uint32_t(i * 2654435761u);
+    for (int nRound = 0; nRound < 4; ++nRound)
+    {
+        cFile.PutInts(vRun.data(), vRun.size() - size_t(nRound));
+        cFile.PutShorts(vRun.data(), 1001);
+        cFile.PadToFour();
+        for (uint32_t i = 0; i < 70000; ++i)
+        {
+            cFile.PutFloat(float(i) * 0.5f);
+            cFile.PutByte(i);
+        }
+        cFile.PutBytes(vRun.data(), 3 * CVrtFileUtility::c_uiStreamBlock / 2);
+    }
+}
+
+} // namespace
+
+TEST(VrtFileUtility, StreamedFileHoldsTheBytesOfTheFileWrittenWhole)
+{
+    CoreTest::CTempDir cDir;
+    for (const bool bSwap : {false, true})
+    {
+        const std::string strWhole = cDir.File("whole.vrt");
+        const std::string strStreamed = cDir.File("streamed.vrt");
+        WriteText(strStreamed, "an older file");
+        size_t auiSizes[2] = {};
+        for (const bool bStream : {false, true})
+        {
+            CVrtFileUtility cFile;
+            cFile.SetSwap(bSwap);
+            ASSERT_TRUE(cFile.Open((bStream ? strStreamed : strWhole).c_str()));
+            PutTableAndRecords(cFile, bStream);
+            // Streaming keeps no more than a block or so in memory.
+            if (bStream)
+            {
+                EXPECT_LE(cFile.BufferSize(), 2 * CVrtFileUtility::c_uiStreamBlock);
+            }
+            auiSizes[bStream] = cFile.FileSize();
+            EXPECT_TRUE(cFile.Close());
+        }
+        const std::vector<uint8_t> vWhole = ExporterTest::ReadFile(strWhole);
+        EXPECT_GT(vWhole.size(), 4 * CVrtFileUtility::c_uiStreamBlock);
+        EXPECT_EQ(vWhole.size(), auiSizes[0]);
+        EXPECT_EQ(vWhole.size(), auiSizes[1]);
+        EXPECT_TRUE(vWhole == ExporterTest::ReadFile(strStreamed)) << "swap " << bSwap;
+        EXPECT_FALSE(std::filesystem::exists(strStreamed + ".tmp"));
+    }
+}
+
+TEST(VrtFileUtility, StreamedFileThatIsNotFinishedKeepsTheOldFile)
+{
+    CoreTest::CTempDir cDir;
+    const std::string strPath = cDir.File("kept.vrt");
+    WriteText(strPath, "old");
+
+    // Over the size limit: refused at Close.
+    {
+        CVrtFileUtility cFile;
+        cFile.SetSizeLimit(3 * CVrtFileUtility::c_uiStreamBlock);
+        ASSERT_TRUE(cFile.Open(strPath.c_str()));
+        PutTableAndRecords(cFile, true);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(cFile.Close());
+        EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("refused to write"));
+    }
+    EXPECT_EQ("old", ReadText(strPath));
+    EXPECT_FALSE(std::filesystem::exists(strPath + ".tmp"));
+
+    // Never closed.
+    {
+        CVrtFileUtility cFile;
+        ASSERT_TRUE(cFile.Open(strPath.c_str()));
+        PutTableAndRecords(cFile, true);
+    }
+    EXPECT_EQ("old", ReadText(strPath));
+    EXPECT_FALSE(std::filesystem::exists(strPath + ".tmp"));
+
+    // A second Open while streaming is refused and leaves nothing behind.
+    {
+        CVrtFileUtility cFile;
+        ASSERT_TRUE(cFile.Open(strPath.c_str()));
+        PutTableAndRecords(cFile, true);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(cFile.Open(strPath.c_str()));
+        EXPECT_FALSE(cFile.Close());
+        testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ("old", ReadText(strPath));
+    EXPECT_FALSE(std::filesystem::exists(strPath + ".tmp"));
+
+    // A folder that does not exist: the file stays whole in memory and Close reports.
+    {
+        const std::string strMissing = cDir.File("missing/tree.vrt");
+        CVrtFileUtility cFile;
+        ASSERT_TRUE(cFile.Open(strMissing.c_str()));
+        cFile.PutInt(1u);
+        EXPECT_FALSE(cFile.StreamFromHere());
+        EXPECT_EQ(4u, cFile.BufferSize());
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(cFile.Close());
+        EXPECT_NE(std::string::npos,
+                  testing::internal::GetCapturedStderr().find("could not write to [" + strMissing + "]: "));
+    }
+}

@@ -6,6 +6,7 @@
 #include "Core/CoreAssert.h"
 #include "Core/VertexDecl.h"
 #include "convert/PackedDirection.h"
+#include "HugePageAdvice.h"
 
 namespace Verdaxion
 {
@@ -156,6 +157,13 @@ bool IsDrawable(const SGeometryWrapper& sItem)
     return sItem.m_pGeometry && !sItem.m_pGeometry->m_vVertices.empty( ) && !sItem.m_pGeometry->m_vIndices.empty( );
 }
 
+// Room for nValues values; the part not yet written may take huge pages.
+template <typename T> void ReserveFresh(std::vector<T>& vStream, size_t nValues)
+{
+    vStream.reserve(nValues);
+    AdviseHugePages(vStream.data(), nValues * sizeof(T));
+}
+
 // One allocation per stream the call will fill.
 void ReserveStreams(SDrawCall& sDrawCall, size_t nVertices, const SStreamRules& sRules)
 {
@@ -168,9 +176,9 @@ void ReserveStreams(SDrawCall& sDrawCall, size_t nVertices, const SStreamRules& 
             || (nProperty == VERTEX_PROPERTY_LIGHTMAP_TEXCOORDS && !sRules.m_bLightmap))
             continue;
         if (std::vector<float>* pStream = sDrawCall.FloatStream(nProperty))
-            pStream->reserve(nVertices * size_t(GetVertexPropertyInfo(nProperty).m_nComponents));
+            ReserveFresh(*pStream, nVertices * size_t(GetVertexPropertyInfo(nProperty).m_nComponents));
     }
-    sDrawCall.m_vBoneIDs.reserve(nVertices);
+    ReserveFresh(sDrawCall.m_vBoneIDs, nVertices);
 }
 
 } // namespace
@@ -233,7 +241,7 @@ void AppendDrawCallIndices(SDrawCall& sDrawCall, const std::vector<SGeometryWrap
     for (const SGeometryWrapper& sItem : vItems)
         if (sItem.m_pGeometry)
             nIndices += sItem.m_pGeometry->m_vIndices.size( );
-    sDrawCall.m_vIndices.reserve(nIndices);
+    ReserveFresh(sDrawCall.m_vIndices, nIndices);
     for (const SGeometryWrapper& sItem : vItems)
     {
         if (!sItem.m_pGeometry)

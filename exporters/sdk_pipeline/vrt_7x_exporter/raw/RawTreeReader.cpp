@@ -2,13 +2,16 @@
 
 #include "run/ExporterConsole.h"
 #include "ExporterUtilities.h"
+#include "HugePageAdvice.h"
 #include "raw/RawGeometryCheck.h"
 #include "raw/RawTree.h"
 #include "raw/RawXmlValues.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace
@@ -26,11 +29,30 @@ void ForEachChild(const pugi::xml_node& parent, const char* strName, Visit visit
         visit(child);
 }
 
+struct FreeBytes
+{
+    void operator()(char* pBytes) const { std::free(pBytes); }
+};
+using FileText = std::unique_ptr<char, FreeBytes>;
+
+// Room for a file's bytes; a large file's room starts on a huge page, so
+// that all of it can take huge pages.
+FileText AllocateFileText(size_t nBytes)
+{
+    if (nBytes < 4 * kHugePageBytes)
+        return FileText(static_cast<char*>(std::malloc(nBytes > 0 ? nBytes : 1)));
+    const size_t nRounded = (nBytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+    char* pBytes = static_cast<char*>(std::aligned_alloc(kHugePageBytes, nRounded));
+    AdviseHugePages(pBytes, nRounded);
+    return FileText(pBytes);
+}
+
 // Parses the whole file; false when it cannot be read or is not XML. The
-// document parses the file's bytes where they lie and keeps them, so a load
-// holds about the file's size. The bytes come through a C++ stream: a Qt
-// file object would tie Qt's thread data to the export run's worker threads.
-bool ParseFile(const std::string& strPath, pugi::xml_document& document, int64_t& nFileBytes)
+// document parses the file's bytes where they lie in text, which must outlive
+// it, so a load holds about the file's size. The bytes come through a C++
+// stream: a Qt file object would tie Qt's thread data to the export run's
+// worker threads.
+bool ParseFile(const std::string& strPath, FileText& text, pugi::xml_document& document, int64_t& nFileBytes)
 {
     std::ifstream file(strPath, std::ios::binary | std::ios::ate);
     if (!file)
@@ -39,17 +61,11 @@ bool ParseFile(const std::string& strPath, pugi::xml_document& document, int64_t
     if (nSize < 0 || !file.seekg(0))
         return false;
     const size_t nBytes = static_cast<size_t>(nSize);
-    void* pBytes = pugi::get_memory_allocation_function()(nBytes > 0 ? nBytes : 1);
-    if (pBytes == nullptr)
+    text = AllocateFileText(nBytes);
+    if (!text || !file.read(text.get(), static_cast<std::streamsize>(nBytes)))
         return false;
-    if (!file.read(static_cast<char*>(pBytes), static_cast<std::streamsize>(nBytes)))
-    {
-        pugi::get_memory_deallocation_function()(pBytes);
-        return false;
-    }
     nFileBytes = static_cast<int64_t>(nBytes);
-    // The document owns the bytes from here, whatever the result.
-    return document.load_buffer_inplace_own(pBytes, nBytes).status == pugi::status_ok;
+    return document.load_buffer_inplace(text.get(), nBytes).status == pugi::status_ok;
 }
 
 void ReadGeometryVertices(const pugi::xml_node& vertices, VerdaxionExporter::SGeometry& geometry, CRawXmlLoad& load)
@@ -57,6 +73,8 @@ void ReadGeometryVertices(const pugi::xml_node& vertices, VerdaxionExporter::SGe
     int nCount = 0;
     if (!load.ReadListCount(vertices, nCount) || nCount == 0)
         return;
+    geometry.m_vVertices.reserve(static_cast<size_t>(nCount));
+    AdviseHugePages(geometry.m_vVertices.data(), static_cast<size_t>(nCount) * sizeof(SRawVertex));
     geometry.m_vVertices.resize(static_cast<size_t>(nCount));
     unsigned char* pFirst = reinterpret_cast<unsigned char*>(geometry.m_vVertices.data());
     for (const SRawVertexComponent& component : RawVertexComponents())
@@ -78,6 +96,8 @@ void ReadIndexList(const pugi::xml_node& element, std::vector<uint32_t>& vIndice
     int nCount = 0;
     if (!element || !load.ReadListCount(element, nCount) || nCount == 0)
         return;
+    vIndices.reserve(static_cast<size_t>(nCount));
+    AdviseHugePages(vIndices.data(), static_cast<size_t>(nCount) * sizeof(uint32_t));
     vIndices.assign(static_cast<size_t>(nCount), 0u);
     ReadIntText(element, reinterpret_cast<int*>(vIndices.data()), sizeof(uint32_t), nCount);
 }
@@ -92,9 +112,10 @@ bool SRawTree::LoadRawTreeXml(const std::string& strPath)
 {
     Clear();
 
+    FileText text;
     pugi::xml_document document;
     int64_t nFileBytes = 0;
-    bool bResult = ParseFile(strPath, document, nFileBytes);
+    bool bResult = ParseFile(strPath, text, document, nFileBytes);
     const pugi::xml_node root = document.document_element();
     bResult = bResult && std::strcmp(root.name(), RawTreeElement::kRoot) == 0;
 

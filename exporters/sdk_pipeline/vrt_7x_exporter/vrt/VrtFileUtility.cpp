@@ -36,10 +36,19 @@ size_t PaddedLength(size_t uiLength)
 } // namespace
 
 CVrtFileUtility::CVrtFileUtility(void)
-    : m_bSwap(false), m_uiSizeLimit(c_uiMaxFileSize + 1)
+    : m_bSwap(false)
+    , m_pTempFile(nullptr)
+    , m_uiStreamedBytes(0)
+    , m_bWriteFailed(false)
+    , m_uiSizeLimit(c_uiMaxFileSize + 1)
 {
     m_aBuffer.SetAllocationName("CVrtFileUtility buffer");
     m_aStringTable.SetAllocationName("CVrtFileUtility strings");
+}
+
+CVrtFileUtility::~CVrtFileUtility(void)
+{
+    DiscardTempFile();
 }
 
 ///////////////////////////////////////////////////////////////////////
@@ -48,7 +57,7 @@ CVrtFileUtility::CVrtFileUtility(void)
 bool CVrtFileUtility::Open(const char* pPath)
 {
     m_strPath = "";
-    if (!m_aBuffer.empty( ) || !pPath || pPath[0] == '\0')
+    if (!m_aBuffer.empty() || m_pTempFile || !pPath || pPath[0] == '\0')
     {
         std::fprintf(stderr, "CVrtFileUtility::Open() called twice without CVrtFileUtility::Close() between them\n");
         return false;
@@ -57,63 +66,107 @@ bool CVrtFileUtility::Open(const char* pPath)
     return true;
 }
 
+bool CVrtFileUtility::StreamFromHere(void)
+{
+    if (m_strPath.empty() || m_aBuffer.IsExternalMemory())
+        return false;
+    // Close retries the open and reports a failure.
+    if (!OpenTempFile(false))
+        return false;
+    m_aBuffer.reserve(c_uiStreamBlock);
+    return WriteBuffered();
+}
+
 bool CVrtFileUtility::Close(void)
 {
     bool bSuccess = false;
     if (m_strPath.empty( ))
         std::fprintf(stderr, "CVrtFileUtility::Close() will not work if CVrtFileUtility::Open() failed\n");
-    else if (m_aBuffer.size( ) >= m_uiSizeLimit)
-        std::fprintf(stderr, "CVrtFileUtility::Close() refused to write [%s]: %zu bytes reach the limit of %zu bytes of a VRT file\n",
-                     m_strPath.c_str( ), m_aBuffer.size( ), m_uiSizeLimit);
+    else if (FileSize() >= m_uiSizeLimit)
+        std::fprintf(
+            stderr,
+            "CVrtFileUtility::Close() refused to write [%s]: %zu bytes reach the limit of %zu bytes of a VRT file\n",
+            m_strPath.c_str(), FileSize(), m_uiSizeLimit);
     else
-    {
-        const std::string strTemp = std::string(m_strPath.c_str( )) + ".tmp";
-        bSuccess = WriteBuffer(strTemp.c_str( ));
-    }
+        bSuccess = FinishFile();
+    DiscardTempFile();
 
     if (!m_aBuffer.IsExternalMemory( ))
         m_aBuffer.clear( );
     m_aBuffer.resize(0);
+    m_uiStreamedBytes = 0;
+    m_bWriteFailed = false;
     return bSuccess;
 }
 
-bool CVrtFileUtility::WriteBuffer(const char* pTempPath)
+bool CVrtFileUtility::OpenTempFile(bool bReportFailure)
 {
+    if (m_pTempFile)
+        return true;
+    // Kept apart from the target path, which a refused Open clears.
+    m_strTempPath = std::string(m_strPath.c_str()) + ".tmp";
+    m_pTempFile = std::fopen(m_strTempPath.c_str(), "wb");
+    if (m_pTempFile || !bReportFailure)
+        return m_pTempFile != nullptr;
     char szError[c_uiSystemErrorTextSize];
-    FILE* pFile = std::fopen(pTempPath, "wb");
-    if (!pFile)
-    {
-        GetSystemErrorText(errno, szError, sizeof(szError));
-        std::fprintf(stderr, "CVrtFileUtility::Close() could not write to [%s]: %s\n", m_strPath.c_str( ), szError);
-        return false;
-    }
+    GetSystemErrorText(errno, szError, sizeof(szError));
+    std::fprintf(stderr, "CVrtFileUtility::Close() could not write to [%s]: %s\n", m_strPath.c_str(), szError);
+    return false;
+}
 
-    bool bWritten = true;
-    bool bEmpty = m_aBuffer.empty( );
+bool CVrtFileUtility::WriteBuffered(void)
+{
+    const size_t uiBytes = m_aBuffer.size();
+    if (uiBytes > 0 && !m_bWriteFailed && m_uiStreamedBytes + uiBytes < m_uiSizeLimit &&
+        std::fwrite(m_aBuffer.data(), uiBytes, 1, m_pTempFile) != 1)
+    {
+        std::fprintf(stderr, "Failed to write complete %d-byte block to %s\n", static_cast<int>(uiBytes),
+                     m_strPath.c_str());
+        m_bWriteFailed = true;
+    }
+    m_uiStreamedBytes += uiBytes;
+    m_aBuffer.resize(0);
+    return !m_bWriteFailed;
+}
+
+// Writes what is left, closes the temporary file and renames it over the target.
+bool CVrtFileUtility::FinishFile(void)
+{
+    if (!OpenTempFile(true))
+        return false;
+    const bool bEmpty = FileSize() == 0;
     if (bEmpty)
         std::fprintf(stderr, "Warning: VRT file is empty\n");
-    else if (std::fwrite(m_aBuffer.data( ), m_aBuffer.size( ), 1, pFile) != 1)
-    {
-        std::fprintf(stderr, "Failed to write complete %d-byte block to %s\n", static_cast<int>(m_aBuffer.size( )), m_strPath.c_str( ));
-        bWritten = false;
-    }
+    bool bWritten = WriteBuffered();
     // Buffered bytes reach the disk only here: a failed close is a failed write.
-    if (std::fclose(pFile) != 0)
+    const int nClosed = std::fclose(m_pTempFile);
+    m_pTempFile = nullptr;
+    if (nClosed != 0)
     {
         std::printf("CVrtFileUtility::Close, fclose() failed\n");
         bWritten = false;
     }
 
-    if (bWritten && std::rename(pTempPath, m_strPath.c_str( )) != 0)
+    if (bWritten && std::rename(m_strTempPath.c_str(), m_strPath.c_str()) != 0)
     {
+        char szError[c_uiSystemErrorTextSize];
         GetSystemErrorText(errno, szError, sizeof(szError));
         std::fprintf(stderr, "CVrtFileUtility::Close() could not replace [%s]: %s\n", m_strPath.c_str( ), szError);
         bWritten = false;
     }
     if (!bWritten)
-        std::remove(pTempPath);
+        std::remove(m_strTempPath.c_str());
     // An empty file is written, but reported as a failure.
     return bWritten && !bEmpty;
+}
+
+void CVrtFileUtility::DiscardTempFile(void)
+{
+    if (!m_pTempFile)
+        return;
+    std::fclose(m_pTempFile);
+    m_pTempFile = nullptr;
+    std::remove(m_strTempPath.c_str());
 }
 
 ///////////////////////////////////////////////////////////////////////
@@ -123,6 +176,8 @@ void CVrtFileUtility::Append(const void* pBytes, size_t uiCount)
 {
     if (uiCount == 0)
         return;
+    if (m_pTempFile && m_aBuffer.size() + uiCount > c_uiStreamBlock)
+        WriteBuffered();
     const size_t uiSize = m_aBuffer.size( );
     const size_t uiNeeded = uiSize + uiCount;
     if (uiNeeded > m_aBuffer.capacity( ))
@@ -147,7 +202,8 @@ void CVrtFileUtility::Reserve(size_t uiCount)
     // geometry must not copy the whole buffer once more.
     const size_t c_uiSlack = 64 * 1024;
     const size_t uiNeeded = m_aBuffer.size( ) + uiCount;
-    if (uiNeeded <= m_aBuffer.capacity( ) || m_aBuffer.IsExternalMemory( ))
+    // A streamed file's buffer keeps to its block.
+    if (uiNeeded <= m_aBuffer.capacity() || m_aBuffer.IsExternalMemory() || m_pTempFile)
         return;
     m_aBuffer.reserve(std::max(uiNeeded + c_uiSlack, 2 * m_aBuffer.capacity( ) + 1));
 }
@@ -306,7 +362,8 @@ uint32_t CVrtFileUtility::AddString(const char* pText)
 
 void CVrtFileUtility::InsertStringTable(uint32_t uiOffset)
 {
-    if (!CORE_ASSERT(uiOffset <= m_aBuffer.size( ), "CArray index out of range"))
+    if (!CORE_ASSERT(uiOffset <= m_aBuffer.size(), "CArray index out of range") ||
+        !CORE_ASSERT(!m_pTempFile, "string table inserted before streaming"))
         return;
 
     // The table is serialised behind the records, then moved to uiOffset: the

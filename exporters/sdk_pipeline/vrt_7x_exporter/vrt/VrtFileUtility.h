@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "Core/Array.h"
 #include "Core/String.h"
@@ -26,10 +28,11 @@ struct SMemberInfo
     int32_t     m_nKind;
 };
 
-// Collects one whole .vrt file in memory, in little- or big-endian order, and
-// writes it with a single write on Close. Texts are gathered in a string table
-// (shared by index) that is inserted into the file at an earlier position.
-// One instance serves one file.
+// Collects one .vrt file in memory, in little- or big-endian order, and writes
+// it on Close. Texts are gathered in a string table (shared by index) that is
+// inserted into the file at an earlier position. Once the table is in place,
+// StreamFromHere lets the rest go to the file in blocks as it is appended, so
+// a large file is never held whole. One instance serves one file.
 class CVrtFileUtility
 {
 public:
@@ -38,6 +41,8 @@ public:
     static constexpr int    c_nBufferSize = 2048;      // longest fixed string + 1
 
                             CVrtFileUtility(void);
+                            // An unfinished file's temporary file is removed.
+                            ~CVrtFileUtility(void);
 
     // Big-endian files store every multi-byte value most significant byte
     // first. Set before Open; it does not change while a file is built.
@@ -54,7 +59,18 @@ public:
     bool                    Close(void);
     // Files at or above this size are refused by Close (tests lower it).
     void                    SetSizeLimit(size_t uiLimit)    { m_uiSizeLimit = uiLimit; }
+    // From here on the bytes go to the temporary file in blocks of
+    // c_uiStreamBlock as they are appended; the file is still only put in
+    // place by Close. Call it after the string table is inserted: nothing
+    // before the buffer's end can change any more. False (and the whole file
+    // stays in memory) when the temporary file cannot be opened; Close then
+    // reports it.
+    bool                    StreamFromHere(void);
+    static constexpr size_t c_uiStreamBlock = 1024 * 1024;
 
+    // Bytes of the file so far, streamed or buffered.
+    size_t                  FileSize(void) const            { return m_uiStreamedBytes + m_aBuffer.size( ); }
+    // The bytes not yet streamed (all of them without streaming).
     uint32_t                BufferSize(void) const          { return static_cast<uint32_t>(m_aBuffer.size( )); }
     const unsigned char*    Buffer(void) const              { return m_aBuffer.data( ); }
 
@@ -94,10 +110,19 @@ private:
     void                    Append(const void* pBytes, size_t uiCount);
     void                    PutOrdered(uint32_t uiValue, int nBytes);
     void                    PutOrderedRun(const uint32_t* pValues, size_t uiCount, int nBytes);
-    bool                    WriteBuffer(const char* pTempPath);
+    bool                    OpenTempFile(bool bReportFailure);
+    // Writes the buffer's bytes to the temporary file and empties it; past the
+    // size limit they are only counted. False once any write failed.
+    bool                    WriteBuffered(void);
+    bool                    FinishFile(void);
+    void                    DiscardTempFile(void);
 
     bool                        m_bSwap;
     CBasicString                m_strPath;
+    std::string                 m_strTempPath;
+    std::FILE*                  m_pTempFile;
+    size_t                      m_uiStreamedBytes;
+    bool                        m_bWriteFailed;
     CArray<unsigned char, 1>    m_aBuffer;
     CArray<CBasicString, 0>     m_aStringTable;
     size_t                      m_uiSizeLimit;

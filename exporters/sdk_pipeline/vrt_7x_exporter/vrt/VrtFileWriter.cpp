@@ -153,10 +153,13 @@ int CVrtFileWriter::WriteVrtFile(const char* pVrtFilename, const STreeData70* pT
     WriteBillboards( );
     WriteCustomData( );
     WriteRenderStates(pVrtFilename);
-    WriteGeometry( );
+    // The geometry adds no text: the table is complete here, and the large
+    // rest of the file can go out as it is made.
     m_cVrtFile.InsertStringTable(c_uiStringTableOffset);
+    m_cVrtFile.StreamFromHere();
+    WriteGeometry();
 
-    const int nSize = static_cast<int>(m_cVrtFile.BufferSize( ));
+    const int nSize = static_cast<int>(m_cVrtFile.FileSize());
     if (!m_cVrtFile.Close( ))
         return -1;
     return nSize;
