@@ -9,7 +9,7 @@
 #include "node/ModelComputeState.h"
 #include "node/NodePropertyRecord.h"
 #include "nodes/cage/CageWeld.h"
-#include "nodes/SkinPatch.h"
+#include "meshing/subdiv/SkinPatch.h"
 #include "nodes/subdiv/SubDivNode.h"
 
 #include <algorithm>

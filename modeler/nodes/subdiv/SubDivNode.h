@@ -9,7 +9,7 @@
 #include "node/SubDivPoint.h"
 #include "nodes/CageWireRenderer.h"
 #include "meshing/SkinFlare.h"
-#include "nodes/SkinPatch.h"
+#include "meshing/subdiv/SkinPatch.h"
 #include "nodes/SpineHandDrawnRecord.h"
 #include "meshing/spine/SpineVertex.h"
 #include "meshing/TexCoordSettings.h"

@@ -6,7 +6,7 @@
 #include "node/AssetLibrary.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodePropertyRecord.h"
-#include "nodes/subdiv/SkinPatchCornerFill.h"
+#include "meshing/subdiv/SkinPatchCornerFill.h"
 
 #include <algorithm>
 #include <cmath>

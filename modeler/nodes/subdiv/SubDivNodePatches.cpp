@@ -7,7 +7,7 @@
 
 #include "node/NodePropertyRecord.h"
 #include "nodes/cage/CageNode.h"
-#include "nodes/subdiv/SkinPatchCornerFill.h"
+#include "meshing/subdiv/SkinPatchCornerFill.h"
 
 #include <algorithm>
 #include <cmath>
