@@ -463,9 +463,6 @@ public:
                               std::vector<int32_t>& coveredPatches) override;
     // Shows the listed patches and their faces again; empties the list.
     void PrepareSkinPlacement(std::vector<int32_t>& patches) override;
-    // Index of the first active body patch the line meets (hit point in
-    // vHit); -1 for none.
-    int32_t FindSkinHit(const ZelVector3& vOrigin, const ZelVector3& vDirection, ZelVector3& vHit) const;
     // The bend profile: (0, 0), (t, bend in degrees) at every inner
     // skin-spine point, (1, 0); nothing below three points
     // (SubDivNodeChildFrames.cpp).
