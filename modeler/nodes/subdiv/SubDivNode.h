@@ -10,6 +10,7 @@
 #include "nodes/CageWireRenderer.h"
 #include "meshing/SkinFlare.h"
 #include "meshing/subdiv/SkinPatch.h"
+#include "meshing/subdiv/SubDivMeshSettings.h"
 #include "nodes/SpineHandDrawnRecord.h"
 #include "meshing/spine/SpineVertex.h"
 #include "meshing/TexCoordSettings.h"
@@ -413,7 +414,7 @@ public:
     // queues itself with its cage. Nothing without a cage or a skin spine.
     void BuildSkinPatches();
     // Rim, lip and cap patches closing the tip; returns their relax weight.
-    float BuildEndPatches();
+    float BuildEndPatches(const SubDivMeshSettings& settings);
     // The base ring's base texture coordinates with U made continuous
     // across the parent's seam (period: the parent's U repeat count), and
     // their mean.
