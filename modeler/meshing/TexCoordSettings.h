@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 // The texture-coordinate settings of one texture layer of a branch surface
 // (base or detail), read fresh from the node's properties.
 struct TexCoordSettings
@@ -17,4 +19,12 @@ struct TexCoordSettings
     float clampBottom = 0.0f;
     float clampTop = 1.0f;
     float twist = 0.0f;
+
+    // V clamped to [0, 1] onto the clamp window, when V is clamped.
+    float ClampedV(float v) const
+    {
+        if (!vClamp)
+            return v;
+        return clampBottom + std::min(std::max(v, 0.0f), 1.0f) * (clampTop - clampBottom);
+    }
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "node/NodeSkinVertex.h"
-#include "nodes/cage/SkinVertexIndex.h"
+#include "meshing/cage/SkinVertexIndex.h"
 
 #include <cstdint>
 #include <vector>

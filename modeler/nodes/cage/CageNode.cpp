@@ -12,7 +12,7 @@
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
-#include "nodes/SkinPatch.h"
+#include "meshing/subdiv/SkinPatch.h"
 #include "nodes/subdiv/SubDivNode.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "node/CNodeKind.h"
 #include "node/RandomStream.h"
 #include "nodes/cage/CageBranchRecord.h"
-#include "nodes/cage/CageRefinement.h"
+#include "meshing/cage/CageRefinement.h"
 #include "nodes/CageWireRenderer.h"
 
 #include <cstdint>

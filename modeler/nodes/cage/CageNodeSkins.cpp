@@ -8,7 +8,7 @@
 #include "node/NodeDrawModel.h"
 #include "node/NodeSkin.h"
 #include "node/TruncateToInt.h"
-#include "nodes/SkinPatch.h"
+#include "meshing/subdiv/SkinPatch.h"
 #include "nodes/subdiv/SubDivNode.h"
 
 #include <algorithm>

@@ -8,8 +8,8 @@
 #include "node/CNodeTreeModel.h"
 #include "node/ModelComputeState.h"
 #include "node/NodePropertyRecord.h"
-#include "nodes/cage/CageWeld.h"
-#include "nodes/SkinPatch.h"
+#include "meshing/cage/CageWeld.h"
+#include "meshing/subdiv/SkinPatch.h"
 #include "nodes/subdiv/SubDivNode.h"
 
 #include <algorithm>

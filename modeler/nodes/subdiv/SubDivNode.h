@@ -9,7 +9,8 @@
 #include "node/SubDivPoint.h"
 #include "nodes/CageWireRenderer.h"
 #include "meshing/SkinFlare.h"
-#include "nodes/SkinPatch.h"
+#include "meshing/subdiv/SkinPatch.h"
+#include "meshing/subdiv/SubDivMeshSettings.h"
 #include "nodes/SpineHandDrawnRecord.h"
 #include "meshing/spine/SpineVertex.h"
 #include "meshing/TexCoordSettings.h"
@@ -413,7 +414,7 @@ public:
     // queues itself with its cage. Nothing without a cage or a skin spine.
     void BuildSkinPatches();
     // Rim, lip and cap patches closing the tip; returns their relax weight.
-    float BuildEndPatches();
+    float BuildEndPatches(const SubDivMeshSettings& settings);
     // The base ring's base texture coordinates with U made continuous
     // across the parent's seam (period: the parent's U repeat count), and
     // their mean.
@@ -463,9 +464,6 @@ public:
                               std::vector<int32_t>& coveredPatches) override;
     // Shows the listed patches and their faces again; empties the list.
     void PrepareSkinPlacement(std::vector<int32_t>& patches) override;
-    // Index of the first active body patch the line meets (hit point in
-    // vHit); -1 for none.
-    int32_t FindSkinHit(const ZelVector3& vOrigin, const ZelVector3& vDirection, ZelVector3& vHit) const;
     // The bend profile: (0, 0), (t, bend in degrees) at every inner
     // skin-spine point, (1, 0); nothing below three points
     // (SubDivNodeChildFrames.cpp).

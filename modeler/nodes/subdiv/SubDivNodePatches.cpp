@@ -7,7 +7,8 @@
 
 #include "node/NodePropertyRecord.h"
 #include "nodes/cage/CageNode.h"
-#include "nodes/subdiv/SkinPatchCornerFill.h"
+#include "nodes/subdiv/SubDivMeshSettingsReader.h"
+#include "meshing/subdiv/SkinPatchCornerFill.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,15 +28,6 @@ void SetCornerVertex(SkinPatch& patch, SubDivFace& face, int nCorner, const SubD
 {
     CopyVertexToCorner(point, patch.m_aCorners[nCorner]);
     face.m_anVertices[nCorner] = nIndex;
-}
-
-// The detail V onto the clamp window, as RemapDetailV, with the settings
-// read once.
-float RemapClampedV(const TexCoordSettings& detail, float v)
-{
-    if (!detail.vClamp)
-        return v;
-    return detail.clampBottom + std::min(std::max(v, 0.0f), 1.0f) * (detail.clampTop - detail.clampBottom);
 }
 
 void AddAuxOffset(SkinPatchCorner& corner, const ZelVector3& vOffset)
@@ -112,7 +104,7 @@ void CSubDivNode::BuildSkinPatches()
 
     if (J > 0)
         BuildJunctionPatches(&windPairs[0]);
-    BuildEndPatches();
+    BuildEndPatches(ReadSubDivMeshSettings(*this));
     if (RecordOption(kDetailStart) == kDetailFromTop)
         FlipDetailV();
     if (!m_vecPatches.empty() && m_bAttachFailed == 0)
@@ -360,7 +352,7 @@ void CSubDivNode::FlipDetailV()
             aCorners[2].m_afDetailTexCoord[1] = fTop - fScale * left[c];
             aCorners[3].m_afDetailTexCoord[1] = fTop - fScale * right[c];
             for (int k = 0; k < 4; ++k)
-                aCorners[k].m_afDetailTexCoord[1] = RemapClampedV(detail, aCorners[k].m_afDetailTexCoord[1]);
+                aCorners[k].m_afDetailTexCoord[1] = detail.ClampedV(aCorners[k].m_afDetailTexCoord[1]);
         }
     }
 }

@@ -26,14 +26,6 @@ const float kTwoPi = 6.2831855f;
 const float kVPerLength = 0.075f;
 const int kSmoothingPasses = 5;
 
-float RemapV(const TexCoordSettings& detail, float v)
-{
-    if (!detail.vClamp)
-        return v;
-    const float fClamped = std::min(std::max(v, 0.0f), 1.0f);
-    return detail.clampBottom + fClamped * (detail.clampTop - detail.clampBottom);
-}
-
 float Sample(const AssetLibrary* pAssets, int nSource, int nMaterial, float fU, float fV)
 {
     return pAssets != nullptr ? pAssets->SampleDisplacement(nSource, nMaterial, fU, fV) : 0.5f;
@@ -137,7 +129,7 @@ float CSubDivNode::RemapDetailV(float v) const
 {
     TexCoordSettings detail;
     GetDetailTexCoordSettings(detail);
-    return RemapV(detail, v);
+    return detail.ClampedV(v);
 }
 
 // --- skin spine ----------------------------------------------------------------------------------
@@ -346,7 +338,7 @@ void CSubDivNode::BuildControlSkin()
         const ZelVector3 vX = ZelVector3::Load(point.m_mFrame.m_af);
         const ZelVector3 vY = ZelVector3::Load(point.m_mFrame.m_af + 3);
         const float fRingAmount = RecordProfile(kDisplacementBranchAmount, t);
-        const float fDetailV = RemapV(detail, point.m_fDetailTexV);
+        const float fDetailV = detail.ClampedV(point.m_fDetailTexV);
         const float fScatter = 2.0f * RecordFloat(kDisplacementBranchDirectionOffset) *
                                RecordProfile(kDisplacementBranchDirectionOffset, t);
         // A horizontal branch is squeezed fully, a vertical one by 1 - dampening.

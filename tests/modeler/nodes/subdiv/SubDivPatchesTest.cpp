@@ -1,4 +1,5 @@
 #include "SubDivBranchFixture.h"
+#include "nodes/subdiv/SubDivMeshSettingsReader.h"
 
 #include "ZelBox.h"
 
@@ -296,7 +297,7 @@ TEST_F(SubDivPatches, TheEndRelaxesWithTheTipRadius)
         // Built again from the body rows alone, the end answers its weight.
         m_branch.m_vecPatches.resize(nEnd);
         m_branch.m_vecPatchFaces.resize(nEnd);
-        EXPECT_EQ(fExpected, m_branch.BuildEndPatches());
+        EXPECT_EQ(fExpected, m_branch.BuildEndPatches(ReadSubDivMeshSettings(m_branch)));
         for (size_t p = nEnd; p < m_branch.m_vecPatches.size(); ++p)
             for (const SkinPatchCorner& corner : m_branch.m_vecPatches[p].m_aCorners)
                 ASSERT_EQ(fExpected, corner.m_fRelaxWeight) << p;

@@ -1,4 +1,4 @@
-#include "nodes/cage/CageRefinement.h"
+#include "meshing/cage/CageRefinement.h"
 
 #include <opensubdiv/far/error.h>
 #include <opensubdiv/far/primvarRefiner.h>

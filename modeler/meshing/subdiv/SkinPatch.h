@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nodes/SkinPatchCorner.h"
+#include "meshing/subdiv/SkinPatchCorner.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "nodes/cage/CageWeld.h"
+#include "meshing/cage/CageWeld.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "nodes/cage/SkinVertexIndex.h"
+#include "meshing/cage/SkinVertexIndex.h"
 
 #include <cstring>
 

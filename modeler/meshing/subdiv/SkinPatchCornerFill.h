@@ -2,7 +2,7 @@
 
 #include "ZelVector3.h"
 #include "node/SubDivPoint.h"
-#include "nodes/SkinPatchCorner.h"
+#include "meshing/subdiv/SkinPatchCorner.h"
 
 #include <cmath>
 
