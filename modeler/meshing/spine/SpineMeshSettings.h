@@ -14,6 +14,35 @@ class NodePropertyRecord;
 // the node lacks reads as 0 (curves as 1), as the node itself reads it.
 struct SpineMeshSettings
 {
+    // --- resampling ------------------------------------------------------------------------------
+    int32_t m_nLengthSegments = 0;           // styles 2 and 3: a fixed sample count
+    float m_fLengthSegments = 0.0f;          // else samples per 25 units of spine
+    float m_fSampleMultiplier = 0.0f;        // the segment multiplier, unscaled
+    float m_fInteractiveSampleScalar = 1.0f; // an interaction that degrades the compute scales the samples
+    SpineMeshCurve m_lodLengthSegments;      // over the level value
+    // Where the samples fall along the spine; none: the spine's two ends.
+    const NodePropertyRecord* m_pLengthDistribution = nullptr;
+    int32_t m_nWeldSegments = 0; // samples of the weld zone
+    int32_t m_nWeldingStyle = 0; // above 0 growth friendly
+    bool m_bWeldingEnabled = false;
+    float m_fBifurcationDistance = 0.0f; // the gap after the fork, in fork radii
+    float m_fFrondStart = 0.0f;          // along the spine
+    float m_fFrondEnd = 0.0f;
+    bool m_bAdjustFrondStart = false; // a forked spine's frond range lies beyond the fork
+    bool m_bFrondGeometry = false;    // the frond material picks a geometry
+    bool m_bBranch = false;           // the node builds a branch surface
+    bool m_bFronds = false;           // the node builds fronds
+
+    // --- levels of detail ------------------------------------------------------------------------
+    int32_t m_nLodKeepOverride = 0; // the edit: 1 keeps every level, 2 drops all but the first
+    bool m_bLodKeepFronds = false;  // no level drops its fronds by size
+    float m_fLodBranchVolumeThreshold = 0.0f;
+    SpineMeshCurve m_lodBranchVolumeThreshold; // over the level value
+    float m_fLodFrondAreaThreshold = 0.0f;
+    SpineMeshCurve m_lodFrondAreaThreshold; // over the level value
+    int32_t m_nFrondCount = 0;
+    SpineMeshCurve m_lodFrondCount; // over the level value
+
     // --- rings ---------------------------------------------------------------------------------
     int32_t m_nSegmentsStyle = 0;          // 1 and 3: a fixed radial count
     int32_t m_nRadialSegments = 0;         // the fixed count, less one

@@ -38,6 +38,40 @@ SpineMeshCurve ReadCurve(const CSpineNode& node, int nIndex)
 SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
 {
     SpineMeshSettings settings;
+    const NodePropertyRecord* pLength = node.GetPropertyRecord(CSpineNode::kSegmentsLength);
+    settings.m_nLengthSegments = pLength != nullptr ? pLength->GetInt() : 0;
+    settings.m_fLengthSegments = ReadFloat(node, CSpineNode::kSegmentsLength);
+    settings.m_pLengthDistribution = pLength;
+    settings.m_fSampleMultiplier = ReadFloat(node, CSpineNode::kSegmentsMultiplier);
+    if (const ModelComputeState* pState = node.GetModelComputeState())
+    {
+        if (pState->m_bInteractionInProgress && pState->m_bDegradationEnabled)
+            settings.m_fInteractiveSampleScalar = pState->m_fInteractiveSegmentsScalar;
+    }
+    settings.m_lodLengthSegments = ReadCurve(node, CSpineNode::kLodLengthSegments);
+    const NodePropertyRecord* pWeld = node.GetPropertyRecord(CSpineNode::kSegmentsWeld);
+    settings.m_nWeldSegments = pWeld != nullptr ? pWeld->GetInt() : 0;
+    settings.m_nWeldingStyle = ReadOption(node, CSpineNode::kWeldingStyle);
+    settings.m_bWeldingEnabled = ReadBool(node, CSpineNode::kWeldingEnabled);
+    settings.m_fBifurcationDistance = ReadFloat(node, CSpineNode::kBifurcationDistance);
+    settings.m_fFrondStart = ReadFloat(node, CSpineNode::kFrondStart);
+    settings.m_fFrondEnd = ReadFloat(node, CSpineNode::kFrondEnd);
+    settings.m_bAdjustFrondStart = ReadBool(node, CSpineNode::kBifurcationAdjustFrondStart);
+    const NodePropertyRecord* pFrondMaterial = node.GetPropertyRecord(CSpineNode::kMaterialsFrond);
+    settings.m_bFrondGeometry = pFrondMaterial != nullptr && pFrondMaterial->GetSecondIndex() != 0;
+    settings.m_bBranch = ReadBool(node, CSpineNode::kGeometryTypesBranch);
+    settings.m_bFronds = ReadBool(node, CSpineNode::kGeometryTypesFrond);
+    const NodePropertyRecord* pKeep = node.GetPropertyRecord(CSpineNode::kLodKeepOverride);
+    settings.m_nLodKeepOverride = pKeep != nullptr ? pKeep->GetEditValue().GetInt() : 0;
+    settings.m_bLodKeepFronds = ReadBool(node, CSpineNode::kLodKeepOverride);
+    settings.m_fLodBranchVolumeThreshold = ReadFloat(node, CSpineNode::kLodBranchVolumeThreshold);
+    settings.m_lodBranchVolumeThreshold = ReadCurve(node, CSpineNode::kLodBranchVolumeThreshold);
+    settings.m_fLodFrondAreaThreshold = ReadFloat(node, CSpineNode::kLodFrondAreaThreshold);
+    settings.m_lodFrondAreaThreshold = ReadCurve(node, CSpineNode::kLodFrondAreaThreshold);
+    const NodePropertyRecord* pFrondCount = node.GetPropertyRecord(CSpineNode::kFrondCount);
+    settings.m_nFrondCount = pFrondCount != nullptr ? pFrondCount->GetInt() : 0;
+    settings.m_lodFrondCount = ReadCurve(node, CSpineNode::kLodFrondCount);
+
     settings.m_nSegmentsStyle = ReadOption(node, CSpineNode::kSegmentsStyle);
     const NodePropertyRecord* pRadial = node.GetPropertyRecord(CSpineNode::kSegmentsRadial);
     settings.m_nRadialSegments = pRadial != nullptr ? pRadial->GetInt() : 0;

@@ -6,7 +6,7 @@
 #include "node/NodeManipulatorRecord.h"
 #include "node/PlacementContext.h"
 #include "node/RandomStream.h"
-#include "nodes/spine/SpineBreak.h"
+#include "meshing/spine/SpineBreak.h"
 #include "nodes/SpineHandDrawnRecord.h"
 #include "nodes/spine/SpineLod.h"
 #include "meshing/spine/SpineVertex.h"
@@ -406,15 +406,8 @@ public:
 
     // --- resampling per level (SpineNodeResample.cpp) ------------------------------------------
     // The skeleton resampled into the record's parts at level value u (0 the
-    // most detailed level, 1 the last): sample placement, frond ranges, weld
-    // samples, bifurcation axis, then the growth trimming and wind data.
-    void ResampleSpine(SpineLod& lod, float u);
-    // A part's frond range from sample indices of its full sample list; B is
-    // the bifurcation sample (-1 none).
-    void SetFrondRange(SpinePart& part, int nBifurcation, int nStart, int nEnd, float fStart, float fEnd) const;
-    // The same for a fork, before its samples up to the bifurcation go: the
-    // indices come out relative to the bifurcation sample.
-    void SetArmFrondRange(SpinePart& part, int nBifurcation, int nStart, int nEnd, float fStart, float fEnd) const;
+    // most detailed level, 1 the last), then the growth trimming and wind data.
+    void ResampleSpine(SpineLod& lod, const SpineMeshSettings& settings, float u);
 
     // --- growth trimming and wind data (SpineNodeGrowth.cpp) ---------------------------------
     // Keeps the untrimmed main part, trims it to the grown length in growth
@@ -808,9 +801,6 @@ private:
     // builds them.
     void BuildBranchGeometry(SpineLod& lod, const SpineMeshSettings& settings, float fLevel);
     void ComputeFronds(SpineLod& lod, float fLevel, float fNextLevel, int nPart);
-    // The level decisions of every record (drop flags, frond counts); answers
-    // whether fronds drop at any level.
-    bool DecideLevels(const float* pBasis);
     // Frond size per level and the consumed ambient occlusion of part i's
     // frond skins.
     void ScaleFrondSkins(SpinePart& part, float fScale, float fNextScale, bool bLeafStyle) const;
@@ -831,17 +821,6 @@ private:
     int VisitedPartCount() const { return IsBifurcated() ? kPartCount : 1; }
     // The record is the node's level 0.
     bool IsFirstLevel(const SpineLod& lod) const { return !m_vLods.empty() && &lod == &m_vLods[0]; }
-    // The sorted spine parameters of one part's samples: count, distribution,
-    // then the samples forced at the weld zone, fork, break, cut and frond ends.
-    struct SampleList;
-    void ChooseSampleParameters(SpineLod& lod, int nPart, float u, SampleList& list);
-    void PlaceWeldSamples(SpineLod& lod, SampleList& list) const;
-    void PlaceBifurcationSamples(SpineLod& lod, SampleList& list) const;
-    void PlaceBreakAndCutSamples(int nPart, SampleList& list);
-    void PlaceFrondSamples(SampleList& list) const;
-    // The part's samples at those parameters, their percents and frames, its
-    // frond range and the fork cut; false when the part ends up without samples.
-    bool FillPartSamples(SpineLod& lod, int nPart, const SampleList& list);
     // How far the node has grown at this compute, 0..1 (1 or more: fully).
     float ComputeGrowthFraction(float fPartLength, float fRate) const;
 

@@ -10,6 +10,7 @@
 #include "meshing/ScopedMeshPhase.h"
 #include "meshing/spine/BranchIndices.h"
 #include "meshing/spine/BranchRings.h"
+#include "meshing/spine/SpineLevels.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/HandDrawnRecord.h"
@@ -295,11 +296,12 @@ void CSpineNode::ComputeGeometry()
     }
 
     UpdateBuildFlags();
+    const SpineMeshSettings settings = ReadSpineMeshSettings(*this);
     const float fLevelStep = nLevels > 1 ? 1.0f / static_cast<float>(nLevels - 1) : 0.0f;
     {
         ScopedMeshPhase phase(MeshPhase::kResampling);
         for (int n = 0; n < nLevels; ++n)
-            ResampleSpine(m_vLods[static_cast<size_t>(n)], static_cast<float>(n) * fLevelStep);
+            ResampleSpine(m_vLods[static_cast<size_t>(n)], settings, static_cast<float>(n) * fLevelStep);
     }
 
     const SpineLod& first = m_vLods[0];
@@ -344,11 +346,36 @@ void CSpineNode::ComputeGeometry()
         const CNode* pTemplate = m_pGenerator->GetTemplateNode();
         pBasis = (pTemplate != nullptr ? pTemplate : this)->GetLodBasis(m_pGenerator);
     }
-    const bool bFrondsDrop = DecideLevels(pBasis);
+    SpineLevelInput levelInput;
+    levelInput.m_nLevelCount = nLevels;
+    levelInput.m_bHasBasis = pBasis != nullptr;
+    if (pBasis != nullptr)
+    {
+        levelInput.m_fBasisBranchVolume = pBasis[kBasisBranchVolume];
+        levelInput.m_fBasisFrondArea = pBasis[kBasisFrondArea];
+    }
+    levelInput.m_fBranchVolume = m_fBranchVolume;
+    levelInput.m_fFrondArea = m_fFrondArea;
+    levelInput.m_fGrowthRadius = m_fGrowthRadius;
+    bool bFrondsDrop = false;
+    for (int n = 0; n < nLevels; ++n)
+    {
+        levelInput.m_nLevel = n;
+        const SpineLevelDecision decision = SpineLevels::Decide(settings, levelInput);
+        SpineLod& lod = m_vLods[static_cast<size_t>(n)];
+        lod.m_bNoBranch = decision.m_bNoBranch;
+        lod.m_bNoCap = decision.m_bNoCap;
+        lod.m_bNoFronds = decision.m_bNoFronds;
+        bFrondsDrop = bFrondsDrop || decision.m_bNoFronds;
+        for (int p = 0; p < VisitedPartCount(); ++p)
+        {
+            if (lod.m_apParts[p])
+                lod.m_apParts[p]->m_nFrondCount = decision.m_nFrondCount;
+        }
+    }
     m_pComputeBasis = pBasis;
 
     // Meshing, level by level.
-    const SpineMeshSettings settings = ReadSpineMeshSettings(*this);
     const float fSizeScalar = RecordFloat(kLodFrondSizeScalar);
     const bool bLeafStyle = RecordBool(kLeafStyleFronds);
     for (int n = 0; n < nLevels; ++n)
@@ -395,55 +422,6 @@ void CSpineNode::ComputeGeometry()
     SetNextLodPositions();
     ApplySink();
     SetBounds(m_computeBounds);
-}
-
-// --- level decisions ---------------------------------------------------------------------------------
-
-bool CSpineNode::DecideLevels(const float* pBasis)
-{
-    const int nLevels = static_cast<int>(m_vLods.size());
-    const float fLevelStep = nLevels > 1 ? 1.0f / static_cast<float>(nLevels - 1) : 0.0f;
-    const int32_t nKeep = RecordEditInt(kLodKeepOverride); // 1 keep, 2 drop
-    const bool bKeepFronds = RecordBool(kLodKeepOverride);
-    const float fBranchThreshold = RecordFloat(kLodBranchVolumeThreshold);
-    const float fFrondThreshold = RecordFloat(kLodFrondAreaThreshold);
-    const int32_t nFronds = RecordInt(kFrondCount);
-    bool bFrondsDrop = false;
-    for (int n = 0; n < nLevels; ++n)
-    {
-        SpineLod& lod = m_vLods[static_cast<size_t>(n)];
-        const float u = static_cast<float>(n) * fLevelStep;
-
-        // Without a basis no threshold is met.
-        const float vb = RecordProfile(kLodBranchVolumeThreshold, u);
-        lod.m_bNoBranch = pBasis != nullptr &&
-                          (1.0f - vb) * pBasis[kBasisBranchVolume] >= fBranchThreshold * m_fBranchVolume;
-        if (nKeep == 1)
-            lod.m_bNoBranch = false;
-        else if (nKeep == 2 && n > 0)
-            lod.m_bNoBranch = true;
-        if (m_fGrowthRadius == 0.0f)
-            lod.m_bNoBranch = true;
-        lod.m_bNoCap = lod.m_bNoBranch;
-
-        const float vf = std::max(RecordProfile(kLodFrondAreaThreshold, u), 0.0f);
-        lod.m_bNoFronds = pBasis != nullptr && !bKeepFronds &&
-                          (1.0f - vf) * pBasis[kBasisFrondArea] >= fFrondThreshold * m_fFrondArea;
-        if (nKeep == 1)
-            lod.m_bNoFronds = false;
-        else if (nKeep == 2 && n > 0)
-            lod.m_bNoFronds = true;
-        bFrondsDrop = bFrondsDrop || lod.m_bNoFronds;
-
-        const float fCount = std::trunc(static_cast<float>(nFronds) * RecordProfile(kLodFrondCount, u));
-        const int32_t nCount = fCount < 1.0f ? 1 : static_cast<int32_t>(std::min(fCount, 2147483520.0f));
-        for (int p = 0; p < VisitedPartCount(); ++p)
-        {
-            if (lod.m_apParts[p])
-                lod.m_apParts[p]->m_nFrondCount = nCount;
-        }
-    }
-    return bFrondsDrop;
 }
 
 // --- fronds across levels ----------------------------------------------------------------------------

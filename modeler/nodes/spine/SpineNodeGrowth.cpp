@@ -10,8 +10,10 @@
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
 #include "node/PackedUnitVector.h"
+#include "meshing/spine/SpineGrowth.h"
 #include "nodes/BranchWindData.h"
 #include "nodes/spine/SpinePart.h"
+#include "nodes/spine/SpinePartSamples.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,14 +35,6 @@ float CurveSlope(ZelBezierSpline& curve, float x)
     if (x > h)
         return (curve.Evaluate(x) - curve.Evaluate(x - h)) / h;
     return (curve.Evaluate(x + h) - curve.Evaluate(x)) / h;
-}
-
-// A sample index limited to the last index, compared as unsigned so that an
-// unset -1 also becomes the last index.
-int32_t LimitIndex(int32_t nIndex, size_t nCount)
-{
-    const uint32_t uiLast = static_cast<uint32_t>(nCount - 1);
-    return static_cast<uint32_t>(nIndex) > uiLast ? static_cast<int32_t>(uiLast) : nIndex;
 }
 } // namespace
 
@@ -69,80 +63,34 @@ void CSpineNode::ApplyGrowth(SpineLod& lod)
     if (!lod.m_apParts[0])
         return;
     SpinePart& part = *lod.m_apParts[0];
-    std::vector<SpineVertex>& spine = part.m_vSpine;
     // Copy-constructed, so the kept samples start without growth velocity.
     part.m_vFullSpine.clear();
-    part.m_vFullSpine.insert(part.m_vFullSpine.end(), spine.begin(), spine.end());
+    part.m_vFullSpine.insert(part.m_vFullSpine.end(), part.m_vSpine.begin(), part.m_vSpine.end());
 
     const CNodeTreeModel* pModel = GetTreeModel();
     const float fRate = pModel != nullptr ? pModel->GetGrowthBranchRate() : 0.0f;
     if (!IsGrowthMode() || fRate < 0.0f)
         return;
 
-    const float g = ComputeGrowthFraction(part.m_fLength, fRate);
+    SpineGrowthInput input;
+    input.m_fFraction = ComputeGrowthFraction(part.m_fLength, fRate);
+    const float g = input.m_fFraction;
     if (g < 1.0f)
     {
-        part.m_fGrownLength = g * part.m_fLength;
-        const float fGrown = part.m_fGrownLength;
-        // The new tip: the first sample that reaches the grown length moves
-        // back onto it, the rest go.
-        for (size_t i = 1; i < spine.size(); ++i)
-        {
-            if (!(spine[i].m_fDistance >= fGrown))
-                continue;
-            part.m_EndVertex = spine[i];
-            const SpineVertex& before = spine[i - 1];
-            const SpineVertex& end = part.m_EndVertex;
-            const float fSpan = end.m_fDistance - before.m_fDistance;
-            const float t = fSpan != 0.0f ? (fGrown - before.m_fDistance) / fSpan : 0.0f;
-            SpineVertex& tip = spine[i];
-            tip.m_vPosition = Lerp(before.m_vPosition, end.m_vPosition, t);
-            tip.m_fDistance = before.m_fDistance + (end.m_fDistance - before.m_fDistance) * t;
-            tip.m_fPercent = before.m_fPercent + (end.m_fPercent - before.m_fPercent) * t;
-            for (int e = 0; e < 9; ++e)
-                tip.m_mFrame.m_af[e] = before.m_mFrame.m_af[e] + (end.m_mFrame.m_af[e] - before.m_mFrame.m_af[e]) * t;
-            tip.m_mFrame.Orthonormalize();
-            tip.m_fGrowthScale = t;
-            spine.resize(i + 1);
-            break;
-        }
-
         // The slope of the property's own curve, not the node edit's.
         const NodePropertyRecord* pSpeed = GetPropertyRecord(kGrowthSpeedScale);
         ZelBezierSpline* pCurve = pSpeed != nullptr ? pSpeed->GetCurve() : nullptr;
         m_fGrowthFactor = pCurve != nullptr ? CurveSlope(*pCurve, g) : 1.0f;
-
-        const float fSpeed = RecordFloat(kGrowthSpeedScale);
-        for (size_t j = 0; j < spine.size(); ++j)
-        {
-            ZelVector3 vVelocity;
-            if (j > 0 && fGrown > 0.0f)
-            {
-                ZelVector3 vStep = spine[j].m_vPosition - spine[j - 1].m_vPosition;
-                if (LengthSquared(vStep) != 0.0f)
-                    vStep = Normalised(vStep);
-                vVelocity = vStep * (fSpeed * (spine[j].m_fDistance / fGrown) * m_fGrowthFactor * fRate);
-            }
-            spine[j].m_vGrowthVelocity = vVelocity + m_vGrowthOffset;
-            if (spine[j].m_fDistance > fGrown)
-                break;
-        }
-
-        if (!spine.empty())
-        {
-            part.m_nFrondEnd = LimitIndex(part.m_nFrondEnd, spine.size());
-            part.m_nFrondStart = LimitIndex(part.m_nFrondStart, spine.size());
-            part.m_fFrondStartDistance = spine[static_cast<size_t>(part.m_nFrondStart)].m_fDistance;
-            part.m_fFrondLength =
-                spine[static_cast<size_t>(part.m_nFrondEnd)].m_fDistance - part.m_fFrondStartDistance;
-            part.m_fFrondLength2 = part.m_fFrondLength;
-        }
+        input.m_fSpeed = RecordFloat(kGrowthSpeedScale);
     }
-    else
-    {
-        for (SpineVertex& sample : spine)
-            sample.m_vGrowthVelocity = m_vGrowthOffset;
-    }
+    input.m_fSlope = m_fGrowthFactor;
+    input.m_fRate = fRate;
+    input.m_vOffset = m_vGrowthOffset;
+    SpineSamples::Part samples;
+    SwapSamples(part, samples);
+    SpineGrowth::Trim(input, samples, part.m_EndVertex);
+    SwapSamples(part, samples);
+    const std::vector<SpineVertex>& spine = part.m_vSpine;
     for (size_t j = 0; j < spine.size() && j < part.m_vFullSpine.size(); ++j)
         part.m_vFullSpine[j].m_vGrowthVelocity = spine[j].m_vGrowthVelocity;
 

@@ -171,6 +171,23 @@ TEST_F(SpineResample, ClassicWeldEndOnAnExistingSampleUsesThatSample)
     EXPECT_EQ(3, m_node.m_vLods[0].m_nWeldSamples);
 }
 
+TEST_F(SpineResample, AWeldCountNoSkinCanRingLeavesTheLevelWithoutSamplesAndWarns)
+{
+    SetAbsoluteSegments(4);
+    SetBool(CSpineNode::kWeldingEnabled, true);
+    SetIntCurve(CSpineNode::kSegmentsWeld, 2147483647, 1);
+    SetFloat(CSpineNode::kWeldingDistance, 1.5f);
+    Compute();
+    EXPECT_TRUE(Samples(0, 0).empty());
+    EXPECT_EQ(1u, m_app.CountConsole("too many weld segments")) << m_app.ConsoleText();
+
+    // A sane count brings the samples back.
+    SetIntCurve(CSpineNode::kSegmentsWeld, 2, 1);
+    Compute();
+    EXPECT_FALSE(Samples(0, 0).empty());
+    EXPECT_EQ(2, m_node.m_vLods[0].m_nWeldSamples);
+}
+
 TEST_F(SpineResample, BifurcationInsertsTheForkPointAndClearsItsGap)
 {
     SetFloat(CSpineNode::kBifurcationChance, 1.0f);
