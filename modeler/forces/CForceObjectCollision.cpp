@@ -13,6 +13,7 @@
 #include "node/ForceModel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -68,8 +69,16 @@ void CForceObject::RebuildCollisionSkin()
     const SMeshLod& lod = pMesh->Lods[0];
     const std::uint32_t uiVertices = static_cast<std::uint32_t>(lod.Vertices.size());
     const std::uint32_t uiIndices = static_cast<std::uint32_t>(lod.Indices.size());
-    m_cCollisionSkin.ResizeVertices(uiVertices);
-    m_cCollisionSkin.ResizeIndices(uiIndices);
+    // A mesh no skin can hold leaves nothing to collide with, rather than
+    // being written past the skin.
+    if (lod.Vertices.size() > UINT32_MAX || lod.Indices.size() > UINT32_MAX ||
+        !m_cCollisionSkin.ResizeVertices(uiVertices) || !m_cCollisionSkin.ResizeIndices(uiIndices))
+    {
+        ZelPrintf(&GetHostServices(), "<warning> force '%s' has a mesh too large to collide with.\n", GetName());
+        m_cCollisionSkin.FreeAll();
+        m_bRebuildCollisionSkin = false;
+        return;
+    }
     std::copy(lod.Indices.begin(), lod.Indices.end(), m_cCollisionSkin.GetIndices());
     m_bMeshIsCollection = pMesh->Collection;
 

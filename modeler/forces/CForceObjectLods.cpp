@@ -10,6 +10,7 @@
 #include "node/ModelComputeState.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace
 {
@@ -104,14 +105,23 @@ void CForceObject::RebuildLodMeshes()
         piece.m_uiNumVertices = static_cast<std::uint32_t>(lod.Vertices.size());
         if (skin.GetVertexCount() != piece.m_uiNumVertices)
             bVertexCountChanged = true;
-        skin.ResizeVertices(piece.m_uiNumVertices);
-        skin.ResizeIndices(static_cast<std::uint32_t>(lod.Indices.size()));
-        std::copy(lod.Indices.begin(), lod.Indices.end(), skin.GetIndices());
-        if (bQuads && !lod.QuadIndices.empty())
+        // A level no skin can hold stays empty, rather than being written
+        // past its skin.
+        if (lod.Vertices.size() > UINT32_MAX || lod.Indices.size() > UINT32_MAX ||
+            !skin.ResizeVertices(piece.m_uiNumVertices) ||
+            !skin.ResizeIndices(static_cast<std::uint32_t>(lod.Indices.size())))
         {
-            skin.ResizeQuadIndices(static_cast<std::uint32_t>(lod.QuadIndices.size()));
-            std::copy(lod.QuadIndices.begin(), lod.QuadIndices.end(), skin.GetQuadIndices());
+            ZelPrintf(&host, "<warning> force '%s' has a mesh too large to build its level %d.\n", GetName(),
+                      static_cast<int>(i));
+            piece.m_nNumTriangles = 0;
+            piece.m_uiNumVertices = 0;
+            skin.Reset();
+            continue;
         }
+        std::copy(lod.Indices.begin(), lod.Indices.end(), skin.GetIndices());
+        if (bQuads && !lod.QuadIndices.empty() &&
+            skin.ResizeQuadIndices(static_cast<std::uint32_t>(lod.QuadIndices.size())))
+            std::copy(lod.QuadIndices.begin(), lod.QuadIndices.end(), skin.GetQuadIndices());
         else
             skin.ClearQuadIndices(true);
 

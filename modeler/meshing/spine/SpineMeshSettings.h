@@ -1,6 +1,7 @@
 #pragma once
 
 #include "meshing/TexCoordSettings.h"
+#include "meshing/spine/SpineFrondSettings.h"
 #include "meshing/spine/SpineMeshCurve.h"
 
 #include <cstdint>
@@ -88,4 +89,6 @@ struct SpineMeshSettings
     bool m_bAnimateDisplacement = false;  // a growing spine's displacement follows its moving V
     int32_t m_nDisplacementSource = 0;
     const AssetLibrary* m_pAssets = nullptr; // samples the displacement; none reads 0.5
+
+    SpineFrondSettings m_fronds;
 };

@@ -4,6 +4,7 @@
 #include "node/CNodeTreeModel.h"
 #include "node/ModelComputeState.h"
 #include "node/NodePropertyRecord.h"
+#include "nodes/spine/SpineFrondSettingsReader.h"
 #include "nodes/spine/SpineNode.h"
 
 namespace
@@ -129,5 +130,6 @@ SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
     settings.m_nDisplacementSource = pSource != nullptr ? pSource->GetEditedInt() : 0;
     const CNodeTreeModel* pModel = node.GetTreeModel();
     settings.m_pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
+    ReadSpineFrondSettings(node, settings.m_fronds);
     return settings;
 }

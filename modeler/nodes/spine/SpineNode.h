@@ -26,6 +26,7 @@ struct NodeSkinVertex;
 struct NodeSkinVertexExtra;
 struct SMaskAsset;
 struct SMeshAsset;
+struct FrondInput;
 struct SpineMeshSettings;
 
 // The node of every generator that grows a spine: trunks, branches and
@@ -632,48 +633,21 @@ public:
     void GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions, std::vector<float>& normals,
                                  std::vector<uint8_t>& twoSided) override;
     void ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex) override;
-    // --- fronds (SpineNodeFronds.cpp, SpineNodeFrondNormals.cpp, SpineNodeFrondMesh.cpp) --------
-    // The first frond of part nPart as rows of vertices across the frond, one
-    // row per frond spine point (rows with too little bend dropped), and its
-    // triangle (and, when the model draws leaves as quads, quad) list.
-    void BuildFrondStrip(SpineLod& lod, float fLevel, int nPart);
-    void BuildFrondIndices(SpineLod& lod, int nPart);
-    // Tangent frame, normal and packed normal of every vertex of the first
-    // frond, turned by "Frond:Normals:Alignment", "Spread" and "Light seam
-    // reduction".
-    void ComputeFrondNormals(SpineLod& lod, int nPart);
-    // Copies 1 .. count - 1 of the first frond turned about the spine, with
-    // their index lists; nothing when a mesh frond holds faces.
-    void ReplicateFronds(SpineLod& lod, int nPart);
+    // --- fronds (SpineNodeFronds.cpp) -------------------------------------------------------------
+    // What the frond stages take of the node and its levels for part nPart
+    // of a level.
+    FrondInput GatherFrondInput(const SpineLod& lod, float fLevel, int nPart) const;
     // Appends copies of the bones of every part of level nLod; nothing for a
     // missing level or a hidden node.
     virtual void CollectLodBones(int nLod, std::vector<Bone>& bones) const;
     // The frond mesh nMeshId (-2 the parent's) bent onto the part's frond
     // strip into the frond-mesh skin; the strip is emptied. A mesh vertex
     // that finds no place warns and clears the node's frond geometry.
-    void BuildMeshFronds(int nMeshId, SpineLod& lod, float fLevel, int nPart);
-    // Per spine point with a frond row: the row's length (lengths, by spine
-    // point) and the arc length from the row's first vertex to each of its
-    // vertices (tables, by frond-skin vertex).
-    void MeasureFrondRows(const SpinePart& part, std::vector<float>& lengths, std::vector<float>& tables) const;
-    // The point at fraction fS of the row's arc length (pTable: the row's
-    // arc lengths), with the vector of the row segment it lies on.
-    void SampleFrondRow(const SpineVertex& row, float fS, const NodeSkin& skin, float fRowLength, const float* pTable,
-                        NodeSkinVertex& vertex, NodeSkinVertexExtra& extra, ZelVector3& vSegment) const;
-    // The second index of "Materials:Frond"; -2 resolved to the parent's
-    // frond mesh when the parent names one; the mesh record of an id.
-    int32_t GetFrondMeshRecordId() const;
+    void BuildMeshFronds(const SpineMeshSettings& settings, int nMeshId, SpineLod& lod, float fLevel, int nPart);
+    // A frond mesh id (-2 resolved to the parent's frond mesh when the
+    // parent names one); the mesh record of an id.
     int32_t ResolveFrondMeshId(int32_t nMeshId) const;
     const SMeshAsset* FindFrondMesh(int32_t nMeshId) const;
-    // The "Frond:Flip" setting after a valid node edit, and the flips of this
-    // node (siblings alternate); an invalid edit is reported when bReport.
-    int32_t GetFrondFlipSetting() const;
-    void DecideFrondFlips(bool& bMirrorU, bool& bReverseContour, bool bReport) const;
-    // The stream of the per-vertex random blend values, seeded from
-    // "Wind:Rotation" and the seed id.
-    RandomStream MakeFrondWindStream() const;
-    // The growth value the fronds' ripple reads in growth mode.
-    float GetTimelineGrowthValue() const;
     // --- property rules: node-edit reactions and action buttons (SpineNodeReactions.cpp), compute
     // hooks (SpineNodeComputeHooks.cpp), listing rules and categories (SpineNodeListing.cpp) --------
     // The node base's reaction, then per changed record edit what its
@@ -798,9 +772,9 @@ private:
     std::map<const CNodeGenerator*, LodBasisRecord> m_mapLodBasis;
     // The meshing stages of one level (the branch surface with its caps, the
     // fronds of one part). A level keeps the skins it has until its stage
-    // builds them.
+    // builds them. The fronds answer false when their skin cannot hold them.
     void BuildBranchGeometry(SpineLod& lod, const SpineMeshSettings& settings, float fLevel);
-    void ComputeFronds(SpineLod& lod, float fLevel, float fNextLevel, int nPart);
+    bool ComputeFronds(SpineLod& lod, const SpineMeshSettings& settings, float fLevel, float fNextLevel, int nPart);
     // Frond size per level and the consumed ambient occlusion of part i's
     // frond skins.
     void ScaleFrondSkins(SpinePart& part, float fScale, float fNextScale, bool bLeafStyle) const;

@@ -413,7 +413,22 @@ void CSpineNode::ComputeGeometry()
         {
             const SpinePart* pNextPart = pNext != nullptr ? pNext->m_apParts[p].get() : nullptr;
             m_nNextLodFrondCount = (pNextPart != nullptr ? pNextPart : lod.m_apParts[p].get())->m_nFrondCount;
-            ComputeFronds(lod, h, l, p);
+            if (!ComputeFronds(lod, settings, h, l, p))
+            {
+                // The level goes without fronds rather than with a part of them.
+                ZelPrintf(&GetHostServices(), "<warning> node '%s' has too many frond segments to build its fronds.\n",
+                          GetName());
+                for (int q = 0; q < VisitedPartCount(); ++q)
+                {
+                    for (SpineVertex& sample : lod.m_apParts[q]->m_vSpine)
+                    {
+                        sample.m_nFrondFirstVertex = -1;
+                        sample.m_nFrondVertexCount = 0;
+                    }
+                    DeleteFrondSkins(*lod.m_apParts[q]);
+                }
+                break;
+            }
             ScaleFrondSkins(*lod.m_apParts[p], fScale, fNextScale, bLeafStyle);
         }
     }

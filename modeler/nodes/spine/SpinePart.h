@@ -2,6 +2,7 @@
 
 #include "node/Bone.h"
 #include "meshing/Flare.h"
+#include "meshing/spine/FrondLayout.h"
 #include "meshing/spine/SpineVertex.h"
 
 #include <cstdint>
@@ -13,8 +14,9 @@ class NodeSkin;
 
 // One part of a spine node at one level of detail: the spine itself (part 0)
 // or one fork of a bifurcation (parts 1 and 2), with its resampled spine and
-// the skins the meshing stages build on it. Owned by its SpineLod.
-struct SpinePart
+// the skins the meshing stages build on it, and where its fronds lie.
+// Owned by its SpineLod.
+struct SpinePart : FrondLayout
 {
     SpinePart();
     SpinePart(const SpinePart&) = delete;
@@ -33,15 +35,5 @@ struct SpinePart
     std::unique_ptr<NodeSkin> m_pFrondSkin;    // "FrondSkin" / "LeafFrondSkin"
     std::unique_ptr<NodeSkin> m_pFrondMeshSkin; // "FrondMeshSkin" / "LeafMeshSkin"
     std::vector<float> m_vMeshVertexPercents;  // spine fraction per frond-mesh vertex
-    int32_t m_nFrondStart = 0;                 // -1 without a frond range
-    int32_t m_nFrondEnd = 0;
-    float m_fFrondLength = 0.0f;
-    int32_t m_nFrondIndexCount = 0;            // triangle indices of one frond
-    int32_t m_nFrondRowVertices = 0;
-    int32_t m_nFrondCount = 0;
-    int32_t m_nFrondDroppedRows = 0;
-    float m_fFrondStartDistance = 0.0f;
-    float m_fFrondLength2 = 0.0f;              // 0: no frond length for the frond stage
     std::vector<Bone> m_vBones;
-    bool m_bFrondFlipped = false;
 };

@@ -1,12 +1,21 @@
 #pragma once
 
 #include "SpineSurfaceFixture.h"
+#include "../../meshing/spine/PlaneMeshLevel.h"
 
+#include "ZelBox.h"
 #include "assets/SMeshAsset.h"
+#include "meshing/spine/FrondIndices.h"
+#include "meshing/spine/FrondMeshes.h"
+#include "meshing/spine/FrondNormals.h"
+#include "meshing/spine/FrondReplication.h"
+#include "meshing/spine/FrondStrip.h"
+#include "meshing/spine/SpineMeshSettings.h"
 #include "node/NodeDrawModel.h"
 #include "node/NodeSkin.h"
 #include "node/PackedUnitVector.h"
 #include "nodes/spine/SpineFrondProperties.h"
+#include "nodes/spine/SpineMeshSettingsReader.h"
 #include "nodes/spine/SpinePart.h"
 
 #include <algorithm>
@@ -44,56 +53,6 @@ public:
     bool m_bQuadBranches = false;
     bool m_bQuadLeaves = false;
 };
-
-// A flat mesh level of cols x rows vertices spanning raw x in [x0, x1] and
-// raw y in [0, fHeight] at z = 0, stored divided by its largest extent, with
-// normal +z, tangent +x and binormal +y; triangles, and one quad per cell.
-inline SMeshLod MakePlaneLevel(int nCols, int nRows, float fX0, float fX1, float fHeight)
-{
-    SMeshLod level;
-    const float S = std::max(fX1 - fX0, fHeight);
-    for (int r = 0; r < nRows; ++r)
-    {
-        for (int c = 0; c < nCols; ++c)
-        {
-            SMeshVertex vertex;
-            const float u = static_cast<float>(c) / static_cast<float>(nCols - 1);
-            const float v = static_cast<float>(r) / static_cast<float>(nRows - 1);
-            vertex.Position = ZelVector3(fX0 + (fX1 - fX0) * u, fHeight * v, 0.0f) / S;
-            vertex.Normal = ZelVector3(0.0f, 0.0f, 1.0f);
-            vertex.Tangent = ZelVector3(1.0f, 0.0f, 0.0f);
-            vertex.Binormal = ZelVector3(0.0f, 1.0f, 0.0f);
-            vertex.TexCoords[0] = u;
-            vertex.TexCoords[1] = v;
-            vertex.TexCoords2[0] = 2.0f * u;
-            vertex.TexCoords2[1] = 2.0f * v;
-            vertex.LightmapTexCoords[0] = 0.5f * u;
-            vertex.LightmapTexCoords[1] = 0.5f * v;
-            level.Vertices.push_back(vertex);
-            level.VertexRadii.push_back(Length(ZelVector3(fX0 + (fX1 - fX0) * u, fHeight * v, 0.0f)) / S);
-        }
-    }
-    for (int r = 0; r + 1 < nRows; ++r)
-    {
-        for (int c = 0; c + 1 < nCols; ++c)
-        {
-            const uint32_t a = static_cast<uint32_t>(r * nCols + c);
-            const uint32_t b = a + 1;
-            const uint32_t d = a + static_cast<uint32_t>(nCols);
-            const uint32_t e = d + 1;
-            level.Indices.insert(level.Indices.end(), {a, b, e, a, e, d});
-            level.QuadIndices.insert(level.QuadIndices.end(), {a, b, e, d});
-        }
-    }
-    const float afRaw[6] = {fX0, 0.0f, 0.0f, fX1, fHeight, 0.0f};
-    for (int i = 0; i < 6; ++i)
-    {
-        level.OrigExtents[i] = afRaw[i];
-        level.Extents[i] = afRaw[i] / S;
-    }
-    level.OrigScale = S;
-    return level;
-}
 
 // Fixture F with fronds and without branches: "Segments:Style" "Absolute",
 // one length segment (two spine points, so two frond rows), no roll, no
@@ -135,6 +94,30 @@ protected:
         mesh.Lods[1] = MakePlaneLevel(2, 3, fX0, fX1, 4.0f);
         mesh.Lods[2] = MakePlaneLevel(2, 2, fX0, fX1, 4.0f);
     }
+
+    // The frond stages on part 0 of level 0, one at a time, as the node runs them.
+    void BuildFrondStrip()
+    {
+        ZelBox bounds;
+        FrondStrip::Build(ReadSpineMeshSettings(m_node), FrondStageInput(), LodPart(0, 0).m_vSpine, LodPart(0, 0),
+                          *FrondSkin(), bounds, m_node.m_vLods[0].m_fFrondExtent);
+    }
+    void ComputeFrondNormals()
+    {
+        FrondNormals::Build(ReadSpineMeshSettings(m_node), FrondStageInput(), LodPart(0, 0).m_vSpine, LodPart(0, 0),
+                            *FrondSkin());
+    }
+    void BuildFrondIndices()
+    {
+        FrondIndices::Build(ReadSpineMeshSettings(m_node), LodPart(0, 0).m_vSpine, LodPart(0, 0), *FrondSkin());
+    }
+    void ReplicateFronds()
+    {
+        ZelBox bounds;
+        FrondReplication::Build(ReadSpineMeshSettings(m_node), FrondStageInput(), LodPart(0, 0).m_vSpine, LodPart(0, 0),
+                                *FrondSkin(), bounds);
+    }
+    FrondInput FrondStageInput() { return m_node.GatherFrondInput(m_node.m_vLods[0], 0.0f, 0); }
 
     NodeSkin* FrondSkin(int nLevel = 0, int nPart = 0) { return LodPart(nLevel, nPart).m_pFrondSkin.get(); }
     NodeSkin* MeshSkin(int nLevel = 0, int nPart = 0) { return LodPart(nLevel, nPart).m_pFrondMeshSkin.get(); }

@@ -178,10 +178,10 @@ TEST_F(SpineFrondMesh, ADroppedRowClearsTheNodesFronds)
     ASSERT_EQ(3u, Samples(0, 0).size());
     // The strip as the stage leaves it before the mesh step, with a dropped
     // row in the middle.
-    m_node.BuildFrondStrip(m_node.m_vLods[0], 0.0f, 0);
-    m_node.ComputeFrondNormals(m_node.m_vLods[0], 0);
+    BuildFrondStrip();
+    ComputeFrondNormals();
     LodPart(0, 0).m_vSpine[1].m_bFrondRowDropped = true;
-    m_node.BuildMeshFronds(kMeshId, m_node.m_vLods[0], 0.0f, 0);
+    m_node.BuildMeshFronds(ReadSpineMeshSettings(m_node), kMeshId, m_node.m_vLods[0], 0.0f, 0);
     const std::string strWarning =
         "<warning> Failed to map mesh to frond for node '" + std::string(m_node.GetName()) + "'.\n";
     EXPECT_EQ(1u, m_app.CountConsole(strWarning)) << m_app.ConsoleText();
@@ -222,7 +222,7 @@ TEST_F(SpineFrondMesh, OneVertexRow)
     NodeSkinVertex vertex;
     NodeSkinVertexExtra extra;
     ZelVector3 vSegment(9.0f, 9.0f, 9.0f);
-    m_node.SampleFrondRow(row, 0.7f, skin, 0.0f, afTable, vertex, extra, vSegment);
+    FrondMeshes::SampleRow(row, 0.7f, skin, 0.0f, afTable, false, vertex, extra, vSegment);
     ExpectNear(At(vertex.m_afPosition), ZelVector3(1.0f, 2.0f, 3.0f), "position");
     EXPECT_EQ(4, extra.m_nBoneId);
     EXPECT_EQ(ZelVector3(), vSegment);

@@ -297,7 +297,7 @@ TEST_F(SpineFronds, EqualStartAndEndResetTheSkin)
     ASSERT_EQ(4u, FrondSkin()->GetVertexCount());
     SpinePart& part = LodPart(0, 0);
     part.m_nFrondEnd = part.m_nFrondStart;
-    m_node.BuildFrondStrip(m_node.m_vLods[0], 0.0f, 0);
+    BuildFrondStrip();
     EXPECT_EQ(0u, FrondSkin()->GetVertexCount());
     EXPECT_EQ(0u, FrondSkin()->GetIndexCount());
 }
@@ -312,10 +312,10 @@ TEST_F(SpineFronds, ZeroLengthsDivideByNothing)
     part.m_fFrondLength2 = 0.0f;
     for (SpineVertex& point : part.m_vSpine)
         point.m_fPercent = 0.5f;
-    m_node.BuildFrondStrip(m_node.m_vLods[0], 0.0f, 0);
-    m_node.ComputeFrondNormals(m_node.m_vLods[0], 0);
-    m_node.BuildFrondIndices(m_node.m_vLods[0], 0);
-    m_node.ReplicateFronds(m_node.m_vLods[0], 0);
+    BuildFrondStrip();
+    ComputeFrondNormals();
+    BuildFrondIndices();
+    ReplicateFronds();
     const NodeSkin& skin = *FrondSkin();
     ASSERT_EQ(8u, skin.GetVertexCount());
     for (uint32_t i = 0; i < 8; ++i)
@@ -339,7 +339,7 @@ TEST_F(SpineFronds, WindStreamSeed)
     for (const auto& c : cases)
     {
         SetFloat(CSpineNode::kWindRotation, c.fRotation);
-        RandomStream stream = m_node.MakeFrondWindStream();
+        RandomStream stream = RandomStream(ReadSpineMeshSettings(m_node).m_fronds.m_uiWindSeed);
         RandomStream expected(c.uiSeed);
         EXPECT_EQ(expected.Next(), stream.Next()) << c.fRotation;
     }
@@ -372,4 +372,27 @@ TEST_F(SpineFronds, BonesOfALevel)
     m_node.SetHidden(true);
     m_node.CollectLodBones(0, bones);
     EXPECT_EQ(1u, bones.size());
+}
+
+// A frond segment count whose fronds no skin can hold: the level is left
+// without fronds, with a warning, and the next sane compute brings them
+// back. (The strip used to be dropped without a word.)
+TEST_F(SpineFronds, FrondsNoSkinCanHoldLeaveTheLevelWithoutFronds)
+{
+    const int32_t nSegments = m_node.GetPropertyRecord(Frond::kSegmentsFrondShape)->GetInt();
+    SetInt(Frond::kSegmentsFrondShape, 2000000000);
+    Compute();
+    EXPECT_EQ(nullptr, FrondSkin());
+    EXPECT_EQ(nullptr, MeshSkin());
+    for (const SpineVertex& point : Samples(0, 0))
+    {
+        EXPECT_EQ(-1, point.m_nFrondFirstVertex);
+        EXPECT_EQ(0, point.m_nFrondVertexCount);
+    }
+    EXPECT_EQ(1u, m_app.CountConsole("too many frond segments")) << m_app.ConsoleText();
+
+    SetInt(Frond::kSegmentsFrondShape, nSegments);
+    Compute();
+    ASSERT_NE(nullptr, FrondSkin());
+    EXPECT_EQ(4u, FrondSkin()->GetVertexCount());
 }

@@ -1,30 +1,23 @@
-// Mesh fronds: a mesh asset bent onto the frond strip of a part. The mesh's
-// y axis runs from the strip's first row to its last, its x axis across the
-// rows by arc length and its z axis out of the frond surface (or away from
-// the spine); the result goes into the part's frond-mesh skin and the strip
-// is emptied.
+// Mesh fronds: the mesh level a level asks for, each of its vertices placed
+// between the two strip rows its height falls between, at its share of their
+// arc length, and turned into the frame the strip has there.
 
-#include "nodes/spine/SpineNode.h"
+#include "meshing/spine/FrondMeshes.h"
 
-#include "HostServices.h"
 #include "assets/SMeshAsset.h"
-#include "node/CNodeTreeModel.h"
-#include "node/ModelComputeState.h"
-#include "node/NodeDrawModel.h"
-#include "node/NodePropertyRecord.h"
+#include "meshing/spine/TurnAboutAxis.h"
 #include "node/NodeSkin.h"
 #include "node/PackedUnitVector.h"
+#include "node/RandomStream.h"
 #include "node/TruncateToInt.h"
-#include "nodes/spine/SpineFrondProperties.h"
-#include "nodes/spine/SpinePart.h"
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <cstdint>
 
 namespace
 {
-using Frond = SpineFrondProperties;
+constexpr int kMappingCenteredSurface = 0;
 
 ZelVector3 Load(const float* p)
 {
@@ -46,14 +39,6 @@ void LerpFloats(const float* pA, const float* pB, float t, float* pOut, int nCou
 float LerpPacked(float fA, float fB, float t)
 {
     return PackUnitVector(Normalised(Lerp(UnpackUnitVector(fA), UnpackUnitVector(fB), t)));
-}
-
-ZelVector3 Turn(const ZelVector3& v, const ZelVector3& vAxis, float fDegrees)
-{
-    ZelMatrix3 turn;
-    turn.SetIdentity();
-    turn.RotateAxis(vAxis, fDegrees);
-    return turn * v;
 }
 
 // A wind value that packs an integer part (thousandths) with a fraction:
@@ -113,20 +98,17 @@ bool RowInStrip(const SpineVertex& row, const NodeSkin& strip)
 }
 } // namespace
 
-void CSpineNode::MeasureFrondRows(const SpinePart& part, std::vector<float>& lengths, std::vector<float>& tables) const
+void FrondMeshes::MeasureRows(const std::vector<SpineVertex>& spine, const NodeSkin& strip, std::vector<float>& lengths,
+                              std::vector<float>& tables)
 {
-    lengths.assign(part.m_vSpine.size(), 0.0f);
-    const NodeSkin* pSkin = part.m_pFrondSkin.get();
-    tables.assign(pSkin != nullptr ? pSkin->GetVertexCount() : 0u, 0.0f);
-    if (pSkin == nullptr)
-        return;
-    const NodeSkinVertex* pVertices = pSkin->GetVertices();
-    for (size_t k = 0; k < part.m_vSpine.size(); ++k)
+    lengths.assign(spine.size(), 0.0f);
+    tables.assign(strip.GetVertexCount(), 0.0f);
+    const NodeSkinVertex* pVertices = strip.GetVertices();
+    for (size_t k = 0; k < spine.size(); ++k)
     {
-        const SpineVertex& row = part.m_vSpine[k];
+        const SpineVertex& row = spine[k];
         const int32_t nFirst = row.m_nFrondFirstVertex;
-        if (row.m_nFrondVertexCount <= 0 || nFirst < 0 ||
-            static_cast<uint32_t>(nFirst + row.m_nFrondVertexCount) > pSkin->GetVertexCount())
+        if (!RowInStrip(row, strip))
             continue;
         float* pTable = tables.data() + nFirst;
         for (int32_t j = 1; j < row.m_nFrondVertexCount; ++j)
@@ -136,9 +118,9 @@ void CSpineNode::MeasureFrondRows(const SpinePart& part, std::vector<float>& len
     }
 }
 
-void CSpineNode::SampleFrondRow(const SpineVertex& row, float fS, const NodeSkin& skin, float fRowLength,
-                                const float* pTable, NodeSkinVertex& vertex, NodeSkinVertexExtra& extra,
-                                ZelVector3& vSegment) const
+void FrondMeshes::SampleRow(const SpineVertex& row, float fS, const NodeSkin& skin, float fRowLength,
+                            const float* pTable, bool bLeafStyle, NodeSkinVertex& vertex, NodeSkinVertexExtra& extra,
+                            ZelVector3& vSegment)
 {
     const int32_t n = row.m_nFrondVertexCount;
     const NodeSkinVertex* pRow = skin.GetVertices() + row.m_nFrondFirstVertex;
@@ -172,7 +154,7 @@ void CSpineNode::SampleFrondRow(const SpineVertex& row, float fS, const NodeSkin
     LerpFloats(a.m_afTangent, b.m_afTangent, d, vertex.m_afTangent, 3);
     LerpFloats(a.m_afWindBranch, b.m_afWindBranch, d, vertex.m_afWindBranch, 4);
     LerpFloats(a.m_afTexCoord, b.m_afTexCoord, d, vertex.m_afTexCoord, 2);
-    if (RecordBool(kLeafStyleFronds))
+    if (bLeafStyle)
     {
         vertex.m_afWindNonBranch[0] = Lerp(a.m_afWindNonBranch[0], b.m_afWindNonBranch[0], d);
         vertex.m_afWindNonBranch[1] = a.m_afWindNonBranch[1];
@@ -188,25 +170,19 @@ void CSpineNode::SampleFrondRow(const SpineVertex& row, float fS, const NodeSkin
     vSegment = Load(b.m_afPosition) - Load(a.m_afPosition);
 }
 
-void CSpineNode::BuildMeshFronds(int nMeshId, SpineLod& lod, float fLevel, int nPart)
+FrondMeshes::Result FrondMeshes::Build(const SpineMeshSettings& settings, const FrondInput& input,
+                                       const SMeshAsset& mesh, const std::vector<SpineVertex>& spine,
+                                       const FrondLayout& layout, const NodeSkin& strip, NodeSkin& skin,
+                                       std::vector<float>& percents)
 {
-    SpinePart& part = *lod.m_apParts[nPart];
-    const int32_t nId = ResolveFrondMeshId(nMeshId);
-    const SMeshAsset* pMesh = FindFrondMesh(nId);
-    if (pMesh == nullptr)
-    {
-        part.m_pFrondMeshSkin.reset();
-        return;
-    }
-    m_nFrondMesh = nId;
+    const SpineFrondSettings& frond = settings.m_fronds;
+    const SMeshAsset* pMesh = &mesh;
 
     // The mesh level: "Level of Detail:Frond mesh index" picks it, the
     // coarsest while a degraded interaction asks for it; empty levels fall
     // back to finer ones.
-    float a = 1.0f - RecordFloat(Frond::kLodMeshIndex) * RecordProfile(Frond::kLodMeshIndex, fLevel);
-    const ModelComputeState* pState = GetModelComputeState();
-    if (pState != nullptr && pState->m_bDegradingInteractively && pState->m_bDegradationEnabled &&
-        pState->m_bUseLowestLodMesh)
+    float a = 1.0f - frond.m_fLodMeshIndex * frond.m_lodMeshIndex.At(input.m_fLevel);
+    if (frond.m_bLowestMeshLevel)
         a = 1.0f;
     constexpr int kCoarsest = SMeshAsset::kLodCount - 1;
     int c = std::min(std::max(TruncateToInt32(2.0f * a + 0.5f), 0), kCoarsest);
@@ -214,40 +190,32 @@ void CSpineNode::BuildMeshFronds(int nMeshId, SpineLod& lod, float fLevel, int n
         --c;
     const SMeshLod& level = pMesh->Lods[c];
 
-    std::vector<float> lengths;
-    std::vector<float> tables;
-    MeasureFrondRows(part, lengths, tables);
-    const bool bLeafStyle = RecordBool(kLeafStyleFronds);
-    if (!part.m_pFrondMeshSkin)
-        part.m_pFrondMeshSkin = std::make_unique<NodeSkin>();
-    NodeSkin& skin = *part.m_pFrondMeshSkin;
-    skin.SetAnchor(m_vecPosition, bLeafStyle);
+    const bool bLeafStyle = frond.m_bLeafStyle;
+    skin.SetAnchor(input.m_vAnchor, bLeafStyle);
     if (a > 1.0f)
     {
-        part.m_pFrondSkin.reset();
         skin.Reset();
-        return;
+        return Result::kStripDropped;
     }
-    const NodeSkin* pStrip = part.m_pFrondSkin.get();
-    const std::vector<SpineVertex>& spine = part.m_vSpine;
-    const int32_t nStart = part.m_nFrondStart;
-    const int32_t nEnd = part.m_nFrondEnd;
-    if (pStrip == nullptr || nStart < 0 || nEnd >= static_cast<int32_t>(spine.size()))
+    const int32_t nStart = layout.m_nFrondStart;
+    const int32_t nEnd = layout.m_nFrondEnd;
+    if (nStart < 0 || nEnd >= static_cast<int32_t>(spine.size()))
     {
         skin.Reset();
-        return;
+        return Result::kEmpty;
     }
+    std::vector<float> lengths;
+    std::vector<float> tables;
+    MeasureRows(spine, strip, lengths, tables);
 
     const uint32_t n = static_cast<uint32_t>(level.Vertices.size());
     if (!skin.ResizeVertices(n) || !skin.ResizeIndices(static_cast<uint32_t>(level.Indices.size())))
     {
         skin.Reset();
-        return;
+        return Result::kEmpty;
     }
-    part.m_vMeshVertexPercents.assign(n, 0.0f);
-    bool bMirrorU = false;
-    bool bMirrored = false;
-    DecideFrondFlips(bMirrorU, bMirrored, false);
+    percents.assign(n, 0.0f);
+    const bool bMirrored = frond.m_bReverseContour;
 
     // Indices: a mirrored mesh turns its triangles; its quads keep their order.
     uint32_t* pIndices = skin.GetIndices();
@@ -257,21 +225,21 @@ void CSpineNode::BuildMeshFronds(int nMeshId, SpineLod& lod, float fLevel, int n
         for (uint32_t i = 0; i + 2 < skin.GetIndexCount(); i += 3)
             std::swap(pIndices[i + 1], pIndices[i + 2]);
     }
-    if (AsksForQuads() && !level.QuadIndices.empty() &&
+    if (settings.m_bQuads && !level.QuadIndices.empty() &&
         skin.ResizeQuadIndices(static_cast<uint32_t>(level.QuadIndices.size())))
         std::copy(level.QuadIndices.begin(), level.QuadIndices.end(), skin.GetQuadIndices());
     else
         skin.ClearQuadIndices(true);
 
     // Settings.
-    const float fBias = RecordFloat(Frond::kMeshNormalBias);
-    const bool bSpineMode = RecordOption(Frond::kMeshOffsetDirection) == 1;
-    const float fZ = RecordFloat(Frond::kMeshZScale);
-    const bool bInvert = RecordBool(Frond::kInvert);
-    const bool bLock = RecordBool(Frond::kLockAspect);
-    const float fRoll = -180.0f * RecordFloat(Frond::kRoll);
-    const float fRipple = RecordFloat(Frond::kRippleScale);
-    const float fWeight = RecordFloat(kWindWeight);
+    const float fBias = frond.m_fMeshNormalBias;
+    const bool bSpineMode = frond.m_bMeshOffsetFromSpine;
+    const float fZ = frond.m_fMeshZScale;
+    const bool bInvert = frond.m_bInvert;
+    const bool bLock = frond.m_bLockAspect;
+    const float fRoll = -180.0f * frond.m_fRoll;
+    const float fRipple = frond.m_fRippleScale;
+    const float fWeight = frond.m_fWindWeight;
     const float L = spine[static_cast<size_t>(nEnd)].m_fDistance - spine[static_cast<size_t>(nStart)].m_fDistance;
     const float* pBox = level.Extents;
     const float* pRaw = level.OrigExtents;
@@ -281,22 +249,22 @@ void CSpineNode::BuildMeshFronds(int nMeshId, SpineLod& lod, float fLevel, int n
     const float fRawHeight = pRaw[4] - pRaw[1];
     float x0 = pRaw[0];
     float w = pRaw[3] - pRaw[0];
-    if (RecordOption(Frond::kMapping) == Frond::kMappingCenteredSurface)
+    if (frond.m_nMapping == kMappingCenteredSurface)
     {
         const float h = std::max(pRaw[3], std::fabs(pRaw[0]));
         x0 = -h;
         w = 2.0f * h;
     }
-    const bool bGrowth = IsGrowthMode() && part.m_fLength > 0.0f;
-    const float g = bGrowth ? part.m_fGrownLength / part.m_fLength : 1.0f;
-    const float r = bGrowth ? GetTimelineGrowthValue() : 0.1f;
-    const float fSize = GetSizeScalar();
-    RandomStream stream = MakeFrondWindStream();
+    const bool bGrowth = input.m_bGrowth && input.m_fPartLength > 0.0f;
+    const float g = bGrowth ? input.m_fGrownLength / input.m_fPartLength : 1.0f;
+    const float r = bGrowth ? frond.m_fGrowthValue : 0.1f;
+    const float fSize = input.m_fSizeScalar;
+    RandomStream stream(frond.m_uiWindSeed);
     const float fNodeRandom = 100.0f * stream.Next();
-    const bool bNextDrops = (m_uSpineFlags & kFlagNextLodFronds) != 0;
+    const bool bNextDrops = input.m_bNextLevelDrops;
     const float fRippleDirection =
-        PackUnitVector(m_matFrame * ZelVector3(pMesh->RippleDirX, pMesh->RippleDirY, pMesh->RippleDirZ));
-    const ZelVector3 vStart = m_vecPosition;
+        PackUnitVector(input.m_mFrame * ZelVector3(pMesh->RippleDirX, pMesh->RippleDirY, pMesh->RippleDirZ));
+    const ZelVector3 vStart = input.m_vAnchor;
 
     NodeSkinVertex* pVertices = skin.GetVertices();
     NodeSkinVertexExtra* pExtras = skin.GetExtras();
@@ -304,9 +272,8 @@ void CSpineNode::BuildMeshFronds(int nMeshId, SpineLod& lod, float fLevel, int n
     for (uint32_t k = 0; k < n && !bFailed; ++k)
     {
         const SMeshVertex& source = level.Vertices[k];
-        const float t = fRawHeight != 0.0f
-                            ? std::min(std::max((source.Position.y * S - pRaw[1]) / fRawHeight, 0.0f), 1.0f)
-                            : 0.0f;
+        const float t =
+            fRawHeight != 0.0f ? std::min(std::max((source.Position.y * S - pRaw[1]) / fRawHeight, 0.0f), 1.0f) : 0.0f;
         int32_t nLower = 0;
         int32_t nUpper = 0;
         float u = 0.0f;
@@ -322,7 +289,7 @@ void CSpineNode::BuildMeshFronds(int nMeshId, SpineLod& lod, float fLevel, int n
         const SpineVertex& lower = spine[static_cast<size_t>(nLower)];
         const SpineVertex& upper = spine[static_cast<size_t>(nUpper)];
         // Rows must still hold their vertices in the strip.
-        if (!RowInStrip(lower, *pStrip) || !RowInStrip(upper, *pStrip))
+        if (!RowInStrip(lower, strip) || !RowInStrip(upper, strip))
         {
             bFailed = true;
             break;
@@ -333,10 +300,10 @@ void CSpineNode::BuildMeshFronds(int nMeshId, SpineLod& lod, float fLevel, int n
         NodeSkinVertexExtra extraB;
         ZelVector3 vSegmentA;
         ZelVector3 vSegment;
-        SampleFrondRow(upper, s, *pStrip, lengths[static_cast<size_t>(nUpper)],
-                       tables.data() + upper.m_nFrondFirstVertex, A, extraA, vSegmentA);
-        SampleFrondRow(lower, s, *pStrip, lengths[static_cast<size_t>(nLower)],
-                       tables.data() + lower.m_nFrondFirstVertex, B, extraB, vSegment);
+        SampleRow(upper, s, strip, lengths[static_cast<size_t>(nUpper)], tables.data() + upper.m_nFrondFirstVertex,
+                  bLeafStyle, A, extraA, vSegmentA);
+        SampleRow(lower, s, strip, lengths[static_cast<size_t>(nLower)], tables.data() + lower.m_nFrondFirstVertex,
+                  bLeafStyle, B, extraB, vSegment);
 
         NodeSkinVertex& vertex = pVertices[k];
         NodeSkinVertexExtra& extra = pExtras[k];
@@ -364,8 +331,7 @@ void CSpineNode::BuildMeshFronds(int nMeshId, SpineLod& lod, float fLevel, int n
             vPosition -= vStart;
             vSpinePoint -= vStart;
             const float fRadius = k < level.VertexRadii.size() ? level.VertexRadii[k] : 0.0f;
-            vertex.m_afWindNonBranch[0] =
-                std::min(std::max(fWeight * RecordProfile(kWindWeight, fRadius), -10.0f), 10.0f);
+            vertex.m_afWindNonBranch[0] = std::min(std::max(fWeight * frond.m_windWeight.At(fRadius), -10.0f), 10.0f);
             vertex.m_afWindNonBranch[1] = B.m_afWindNonBranch[1];
             vertex.m_fWindNonBranchZ = LerpPacked(B.m_fWindNonBranchZ, A.m_fWindNonBranchZ, u);
             vertex.m_afBlendTexCoord[0] = 100.0f * stream.Next();
@@ -377,7 +343,7 @@ void CSpineNode::BuildMeshFronds(int nMeshId, SpineLod& lod, float fLevel, int n
                                               ? LerpPacked(B.m_afWindNonBranch[0], A.m_afWindNonBranch[0], u)
                                               : fRippleDirection;
             float fAlong = Lerp(B.m_fWindNonBranchZ, A.m_fWindNonBranchZ, u);
-            vertex.m_afWindNonBranch[1] = std::fabs(s - 0.5f) * 2.0f * fRipple * RecordProfile(Frond::kRippleScale, fAlong);
+            vertex.m_afWindNonBranch[1] = std::fabs(s - 0.5f) * 2.0f * fRipple * frond.m_rippleScale.At(fAlong);
             if (s < 0.5f)
                 fAlong += 0.75f;
             vertex.m_fWindNonBranchZ = fAlong;
@@ -397,8 +363,8 @@ void CSpineNode::BuildMeshFronds(int nMeshId, SpineLod& lod, float fLevel, int n
             ZelVector3 r0 = vLowerSide;
             const float fBetween = AngleDegrees(vLowerSide, vUpperSide);
             if (fBetween >= 0.1f)
-                r0 = Turn(r0, Normalised(Cross(vLowerSide, vUpperSide)), u * fBetween);
-            r0 = Turn(r0, upper.m_mFrame.Column(2), fRoll * RecordProfile(Frond::kRoll, t));
+                r0 = TurnAboutAxis(r0, Normalised(Cross(vLowerSide, vUpperSide)), u * fBetween);
+            r0 = TurnAboutAxis(r0, upper.m_mFrame.Column(2), fRoll * frond.m_roll.At(t));
             ez = -Normalised(r0);
             ex = Normalised(Cross(upper.m_mFrame.Column(2), ez));
             ey = -Normalised(Cross(ex, ez));
@@ -409,7 +375,7 @@ void CSpineNode::BuildMeshFronds(int nMeshId, SpineLod& lod, float fLevel, int n
             ex = -Normalised(vSegment);
             ey = -Normalised(Cross(ez, vSegment));
         }
-        const float fZScale = fZ * RecordProfile(Frond::kMeshZScale, t);
+        const float fZScale = fZ * frond.m_meshZScale.At(t);
         if (bLock)
             vPosition += ez * (source.Position.z * L * kY * fZScale);
         else
@@ -421,7 +387,7 @@ void CSpineNode::BuildMeshFronds(int nMeshId, SpineLod& lod, float fLevel, int n
         vertex.m_afDetailTexCoord[1] = source.TexCoords2[1];
         Lerp(lower.m_vPosition, upper.m_vPosition, u).Store(extra.m_afAmbientOcclusion);
         extra.m_afAmbientOcclusion[3] = 0.0f;
-        part.m_vMeshVertexPercents[k] = Lerp(lower.m_fPercent, upper.m_fPercent, u);
+        percents[k] = Lerp(lower.m_fPercent, upper.m_fPercent, u);
         if (bLeafStyle && vPosition == ZelVector3())
             vPosition.z += L * 1e-7f;
         vPosition.Store(vertex.m_afPosition);
@@ -436,16 +402,10 @@ void CSpineNode::BuildMeshFronds(int nMeshId, SpineLod& lod, float fLevel, int n
 
         ZelVector3 vVelocity = Lerp(lower.m_vGrowthVelocity, upper.m_vGrowthVelocity, u);
         if (bGrowth && g < 1.0f)
-            vVelocity += (vPosition - vSpinePoint) *
-                         (std::fabs(Lerp(B.m_afTexCoord[0], A.m_afTexCoord[0], u) - 0.5f) * 2.0f * m_fGrowthFactor * g * r);
+            vVelocity += (vPosition - vSpinePoint) * (std::fabs(Lerp(B.m_afTexCoord[0], A.m_afTexCoord[0], u) - 0.5f) *
+                                                      2.0f * input.m_fGrowthFactor * g * r);
         vVelocity.Store(extra.m_afGrowthVelocity);
     }
 
-    if (bFailed)
-    {
-        ZelPrintf(&GetHostServices(), "<warning> Failed to map mesh to frond for node '%s'.\n", GetName());
-        ClearFrondGeometry();
-        return;
-    }
-    part.m_pFrondSkin->Reset();
+    return bFailed ? Result::kUnmapped : Result::kBuilt;
 }
