@@ -4,7 +4,7 @@
 #include "node/CNodeKind.h"
 #include "node/PlacementContext.h"
 #include "node/RandomStream.h"
-#include "nodes/leaf/LeafLod.h"
+#include "meshing/leaf/LeafLod.h"
 
 #include <array>
 #include <map>
@@ -17,6 +17,7 @@
 class HostConsole;
 class HostPaths;
 
+struct LeafMeshSettings;
 struct NodeManipulatorRecord;
 struct SMeshAsset;
 
@@ -291,11 +292,8 @@ public:
     bool SetUpCard(ZelVector3& vNormal, ZelVector3& vBinormal, ZelVector3& vTangent);
     // The card of one level at its fraction t (0 first, 1 last). Each level
     // starts from the same set-up frame.
-    void BuildCardLod(LeafLod& lod, float t, ZelVector3 vNormal, const ZelVector3& vBinormal,
-                      const ZelVector3& vTangent);
-    // The normal through the "Lighting:Range" curve: z from the curve at
-    // v.z x 0.5 + 0.5, normalised (a zero result stays zero).
-    ZelVector3 RemapNormal(const ZelVector3& v) const;
+    void BuildCardLod(const LeafMeshSettings& settings, LeafLod& lod, float t, const ZelVector3& vNormal,
+                      const ZelVector3& vBinormal, const ZelVector3& vTangent);
     // The point cards turn their normals away from; false (and the origin)
     // when the parent-curve reference finds no point.
     bool GetLightingAnchor(ZelVector3& vAnchor) const;
@@ -317,7 +315,7 @@ public:
     void GetSeasonTiming(float& fChange, float& fLife, float& fStart) const;
     // The skin of one level at its fraction t, a copy of one of the mesh's
     // levels turned by M, with its wind, season and lighting values.
-    void BuildMeshLod(int nMeshId, LeafLod& lod, float t, const ZelMatrix3& M);
+    void BuildMeshLod(const LeafMeshSettings& settings, int nMeshId, LeafLod& lod, float t, const ZelMatrix3& M);
 
     // --- levels of detail (LeafNodeGeometry.cpp) ---------------------------------------------------
     // The skin of every level (a card or a mesh) and every vertex's
@@ -325,14 +323,6 @@ public:
     void ComputeGeometry() override;
     // The bone pass: the bone's id into the level's skin, then the children.
     void FinishGeometry(int nLod, Bone* pRoot) override;
-    // The keep test: the leaf is absent at level fraction t.
-    bool IsAbsentAtLod(float t) const;
-    // Level-of-detail position of a vertex of a leaf gone at the next level.
-    void CollapseVertex(const ZelVector3& vCentroid, NodeSkinVertex& vertex) const;
-    // Level-of-detail growth of a vertex of a leaf present at every level:
-    // the position moves by t0 of the growth, the level-of-detail position
-    // by t1.
-    void GrowVertex(const ZelVector3& vCentroid, NodeSkinVertex& vertex, float t0, float t1) const;
     // The model's level count while levels of detail are on, else 1.
     size_t GetGeometryLodCount() const;
 
@@ -502,20 +492,6 @@ private:
     // Sum of the enabled forces' outputs other than season light, as a mesh
     // leaf's orientation asks for them.
     ZelVector3 SumOrientationForces(const ZelMatrix3& M) const;
-    // The level-of-detail motion rules as the leaf's records give them, read
-    // once per geometry pass rather than per vertex.
-    struct LodMotion
-    {
-        float fCollapsePoint;
-        float fCollapseLine;
-        float fSizeScale;
-        ZelVector3 vGrowAxes;
-        float fGrowPoint;
-    };
-    LodMotion ReadLodMotion() const;
-    static void CollapseVertex(const LodMotion& motion, const ZelVector3& vCentroid, NodeSkinVertex& vertex);
-    static void GrowVertex(const LodMotion& motion, const ZelVector3& vCentroid, NodeSkinVertex& vertex, float t0,
-                           float t1);
     // The anchor of every level's skin to the leaf's position.
     void AnchorSkins();
     bool HasLeafFlag(uint8_t uiFlag) const { return (m_uiLeafFlags & uiFlag) != 0; }

@@ -1,6 +1,6 @@
-// Mesh leaves: a copy of a mesh asset per level of detail, sized and turned
-// by the "Meshes:" orientation rules, with per-vertex wind, jitter, season
-// and lighting values. Positions are relative to the leaf's anchor.
+// Mesh leaves: the size and the "Meshes:" orientation rules of a leaf that
+// copies a mesh asset, and the season's timing; the copy per level of detail
+// and its lighting are LeafMeshCopy's and LeafLighting's.
 //
 // Matrix axes are stored as three consecutive floats (X, Y, Z); M * v maps
 // a mesh-space vector to world space. A world turn rotates every axis about
@@ -11,16 +11,16 @@
 
 #include "ZelMatrix3.h"
 #include "assets/SMeshAsset.h"
+#include "meshing/leaf/DegreesBetween.h"
+#include "meshing/leaf/LeafLighting.h"
+#include "meshing/leaf/LeafLodKeep.h"
+#include "meshing/leaf/LeafMeshCopy.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
-#include "node/ModelComputeState.h"
-#include "node/NodeDrawModel.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
-#include "node/PackedUnitVector.h"
-#include "node/RandomStream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,20 +41,6 @@ ZelMatrix3 Identity()
     return m;
 }
 
-// Degrees between two directions: 0 when either has no length.
-float AngleBetween(const ZelVector3& a, const ZelVector3& b)
-{
-    const float fLengths = Length(a) * Length(b);
-    if (fLengths == 0.0f)
-        return 0.0f;
-    const float c = Dot(a, b) / fLengths;
-    if (c >= 1.0f)
-        return 0.0f;
-    if (c <= -1.0f)
-        return 180.0f;
-    return static_cast<float>(std::acos(static_cast<double>(c)) * kDegreesPerRadian);
-}
-
 // The rotation by fDegrees about the unit axis.
 ZelMatrix3 RotationAbout(const ZelVector3& vAxis, float fDegrees)
 {
@@ -72,52 +58,6 @@ void TurnInWorld(ZelMatrix3& M, const ZelVector3& vAxis, float fDegrees)
     const ZelMatrix3 r = RotationAbout(Normalised(vAxis), fDegrees);
     for (int i = 0; i < 3; ++i)
         M.SetColumn(i, r * M.Column(i));
-}
-
-ZelVector3 MirrorX(const ZelVector3& v, bool bMirror)
-{
-    return bMirror ? ZelVector3(-v.x, v.y, v.z) : v;
-}
-
-// The low 32 bits of the value truncated to 64 bits; NaN counts as 0 and
-// values beyond the 64-bit range saturate.
-uint32_t LowBits(double dValue)
-{
-    int64_t nWhole = 0;
-    if (std::isnan(dValue))
-        nWhole = 0;
-    else if (dValue >= 9223372036854775807.0)
-        nWhole = INT64_MAX;
-    else if (dValue <= -9223372036854775808.0)
-        nWhole = INT64_MIN;
-    else
-        nWhole = static_cast<int64_t>(dValue);
-    return static_cast<uint32_t>(static_cast<uint64_t>(nWhole));
-}
-
-// What the mesh build reads of a vertex that it does not write stays at the
-// vertex defaults, as for cards.
-NodeSkinVertex BlankVertex()
-{
-    NodeSkinVertex vertex;
-    vertex.m_fAmbientOcclusion = 0.0f;
-    vertex.m_fWindNonBranchZ = 0.0f;
-    return vertex;
-}
-
-// One lighting pass step: the vertex frame turned so that its normal leans
-// towards vTarget by the factor's share of the angle between them.
-template <typename Remap>
-void LeanVertex(NodeSkinVertex& vertex, const ZelVector3& vTarget, float fFactor, const Remap& remap)
-{
-    const ZelVector3 vNormal = ZelVector3::Load(vertex.m_afNormal);
-    const ZelVector3 vAxis = Cross(vNormal, vTarget);
-    if (LengthSquared(vAxis) == 0.0f)
-        return;
-    const ZelMatrix3 r = RotationAbout(Normalised(vAxis), AngleBetween(vNormal, vTarget) * fFactor);
-    remap(r * vNormal).Store(vertex.m_afNormal);
-    (r * ZelVector3::Load(vertex.m_afTangent)).Store(vertex.m_afTangent);
-    (r * ZelVector3::Load(vertex.m_afBinormal)).Store(vertex.m_afBinormal);
 }
 } // namespace
 
@@ -166,21 +106,21 @@ void CLeafNode::SetUpMeshLeaf(int nMeshId, ZelMatrix3& M, ZelVector3& vZRow, Zel
         // Alignment: of the two turns about the leaf's own Z axis, the one
         // that brings its Y axis closer to up.
         const float fAlignment = RecordFloat(kMeshesAlignment);
-        if (fAlignment != 0.0f && AngleBetween(M.Column(1), kAxisZ) > 0.001f)
+        if (fAlignment != 0.0f && DegreesBetween(M.Column(1), kAxisZ) > 0.001f)
         {
             const ZelVector3 z = M.Column(2);
             const ZelVector3 vTarget = Normalised(Cross(Normalised(Cross(z, kAxisZ)), z));
-            const float fTurn = AngleBetween(vTarget, M.Column(1)) * fAlignment * g;
+            const float fTurn = DegreesBetween(vTarget, M.Column(1)) * fAlignment * g;
             ZelMatrix3 m1 = M;
             m1.RotateAxis(kAxisZ, fTurn);
             ZelMatrix3 m2 = M;
             m2.RotateAxis(kAxisZ, -fTurn);
-            M = AngleBetween(m2.Column(1), kAxisZ) < AngleBetween(m1.Column(1), kAxisZ) ? m2 : m1;
+            M = DegreesBetween(m2.Column(1), kAxisZ) < DegreesBetween(m1.Column(1), kAxisZ) ? m2 : m1;
         }
         // Hang: the Z axis turns towards up.
         const float fHang = RecordFloat(kMeshesHang);
         const ZelVector3 z = M.Column(2);
-        const float fGamma = AngleBetween(z, kAxisZ);
+        const float fGamma = DegreesBetween(z, kAxisZ);
         if (fHang != 0.0f && fGamma > 0.001f)
             TurnInWorld(M, Cross(z, kAxisZ), fGamma * fHang * g);
     }
@@ -196,7 +136,7 @@ void CLeafNode::SetUpMeshLeaf(int nMeshId, ZelMatrix3& M, ZelVector3& vZRow, Zel
     {
         const ZelVector3 z0 = M.Column(2);
         const ZelVector3 vSum = Normalised(z0 + SumOrientationForces(M));
-        const float fDelta = AngleBetween(z0, vSum);
+        const float fDelta = DegreesBetween(z0, vSum);
         if (fDelta > 1e-7f)
         {
             TurnInWorld(M, Cross(z0, vSum), fDelta);
@@ -218,7 +158,7 @@ void CLeafNode::OrientSkySensitive(ZelMatrix3& M, const ZelVector3& vStart)
     const ZelVector3 w = -M.Column(1);
     const float fAngle = RecordFloat(kSensitivityAngle);
     if (fAngle != 0.0f)
-        TurnInWorld(M, Cross(w, vOut), AngleBetween(vOut, w) * fAngle * g);
+        TurnInWorld(M, Cross(w, vOut), DegreesBetween(vOut, w) * fAngle * g);
 
     // Rebuilt about its Y axis with X level.
     const ZelVector3 y = M.Column(1);
@@ -235,13 +175,13 @@ void CLeafNode::OrientSkySensitive(ZelMatrix3& M, const ZelVector3& vStart)
     if (fParent != 0.0f)
     {
         const ZelVector3 vZ = M.Column(2);
-        TurnInWorld(M, Cross(vZ, vAway), AngleBetween(vZ, vAway) * fParent * g);
+        TurnInWorld(M, Cross(vZ, vAway), DegreesBetween(vZ, vAway) * fParent * g);
     }
 
     // Towards the sky.
     const float fSky = RecordFloat(kSensitivitySky);
     const ZelVector3 vZ = M.Column(2);
-    const float fGamma = AngleBetween(vZ, kAxisZ);
+    const float fGamma = DegreesBetween(vZ, kAxisZ);
     if (fSky != 0.0f && fGamma > 0.001f)
         TurnInWorld(M, Cross(vZ, kAxisZ), fGamma * fSky * g);
 
@@ -387,13 +327,13 @@ void CLeafNode::GetSeasonTiming(float& fChange, float& fLife, float& fStart) con
 
 // --- one level -----------------------------------------------------------------------------------
 
-void CLeafNode::BuildMeshLod(int nMeshId, LeafLod& lod, float t, const ZelMatrix3& M)
+void CLeafNode::BuildMeshLod(const LeafMeshSettings& settings, int nMeshId, LeafLod& lod, float t, const ZelMatrix3& M)
 {
     auto markAbsent = [&lod]() {
         lod.uFlags = static_cast<uint8_t>(lod.uFlags | LeafLod::kFlagAbsent);
         lod.pSkin.reset();
     };
-    if (IsAbsentAtLod(t))
+    if (LeafLodKeep::IsAbsent(settings, t))
     {
         markAbsent();
         return;
@@ -401,32 +341,33 @@ void CLeafNode::BuildMeshLod(int nMeshId, LeafLod& lod, float t, const ZelMatrix
     lod.uFlags = static_cast<uint8_t>(lod.uFlags & ~LeafLod::kFlagAbsent);
     if (!lod.pSkin)
         lod.pSkin = std::make_unique<NodeSkin>();
-    float s = m_fWidth;
 
-    CNodeTreeModel* pModel = GetTreeModel();
+    LeafMeshCopy::Input input;
+    input.m_mOrientation = M;
+    input.m_fScale = m_fWidth;
+    input.m_fWidth = m_fWidth;
+    const CNodeTreeModel* pModel = GetTreeModel();
     const GrowthTimeline timeline = pModel != nullptr ? pModel->GetGrowthTimeline() : GrowthTimeline();
-    const bool bSeason = timeline.m_bSeason;
-    const float fTau = timeline.m_fSeasonPosition;
-    float fChange = 0.0f;
-    float fLife = 0.0f;
-    float fSeasonStart = 0.0f;
-    if (bSeason)
+    input.m_bSeason = timeline.m_bSeason;
+    input.m_fSeasonPosition = timeline.m_fSeasonPosition;
+    if (input.m_bSeason)
     {
-        GetSeasonTiming(fChange, fLife, fSeasonStart);
-        const float v = RecordFloat(kSeasonVisibility) + fTau;
-        const float d = RecordCurve(kSeasonVisibility, v);
-        const float e = RecordCurve(kSeasonVisibility, v - 0.001f);
-        const float f = RecordCurve(kSeasonVisibility, v + 0.001f);
-        const int nStyle = RecordOption(kSeasonVisibilityStyle);
+        float fLife = 0.0f;
+        GetSeasonTiming(input.m_fSeasonChange, fLife, input.m_fSeasonStart);
+        const float v = settings.m_fSeasonVisibility + input.m_fSeasonPosition;
+        const float d = settings.m_seasonVisibility.At(v);
+        const float e = settings.m_seasonVisibility.At(v - 0.001f);
+        const float f = settings.m_seasonVisibility.At(v + 0.001f);
+        const int nStyle = settings.m_nSeasonVisibilityStyle;
         const bool bScales = (e <= f && (nStyle == kSeasonScale || nStyle == kSeasonScaleInPopOut)) ||
                              (e > f && (nStyle == kSeasonScale || nStyle == kSeasonPopInScaleOut));
         float fThreshold = 0.5f;
         if (bScales)
         {
-            s *= d;
+            input.m_fScale *= d;
             fThreshold = 0.001f;
         }
-        if (d < fThreshold || fSeasonStart + fChange + fLife < fTau)
+        if (d < fThreshold || input.m_fSeasonStart + input.m_fSeasonChange + fLife < input.m_fSeasonPosition)
         {
             markAbsent();
             return;
@@ -437,184 +378,39 @@ void CLeafNode::BuildMeshLod(int nMeshId, LeafLod& lod, float t, const ZelMatrix
     if (pMesh == nullptr)
         return;
 
-    // The mesh level: the "Level of Detail:Mesh index" curve picks it, the
-    // coarsest while a degraded interaction asks for it; empty levels fall
-    // back to finer ones.
-    float a = 1.0f - RecordFloat(kLodMeshIndex) * RecordCurve(kLodMeshIndex, t);
-    const ModelComputeState* pState = GetModelComputeState();
-    if (pState != nullptr && pState->m_bDegradingInteractively && pState->m_bDegradationEnabled &&
-        pState->m_bUseLowestLodMesh)
-        a = 1.0f;
-    int k = static_cast<int>(std::trunc(2.0f * a + 0.5f));
-    constexpr int kCoarsest = SMeshAsset::kLodCount - 1;
-    k = std::isnan(a) ? 0 : std::clamp(k, 0, kCoarsest);
-    while (k > 0 && pMesh->Lods[k].Vertices.empty())
-        --k;
-    const SMeshLod& mesh = pMesh->Lods[k];
-
-    const float fOcclusion = std::clamp(1.0f - RecordFloat(kAoDimming), 0.0f, 1.0f);
-    float afWind[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     if (const CNode* pParent = GetParentNode())
     {
         int nLevel = 0;
-        pParent->GetWindDataAt(afWind, m_fAbsoluteStartPercent, m_uiSeedId, nLevel);
+        pParent->GetWindDataAt(input.m_afWind, m_fAbsoluteStartPercent, m_uiSeedId, nLevel);
     }
+    input.m_bFlipped = HasLeafFlag(kFlagFlipped);
+    input.m_bGrowing = HasLeafFlag(kFlagGrowing) && m_fGrowthSizeScale < 1.0f;
+    input.m_fGrowthSpeed = m_fGrowthSizeScale * m_fGrowthSizeSlope * m_fGrowthLength;
+    input.m_vGrowthMotion = m_vecGrowthMotion;
 
     NodeSkin& skin = *lod.pSkin;
-    const uint32_t uiVertices = static_cast<uint32_t>(mesh.Vertices.size());
-    const uint32_t uiIndices = static_cast<uint32_t>(mesh.Indices.size());
-    if (!skin.ResizeVertices(uiVertices) || !skin.ResizeIndices(uiIndices))
+    skin.SetAnchor(m_vecLeafPosition, !HasLeafFlag(kFlagFacing));
+    LeafLighting::Input lighting;
+    if (!LeafMeshCopy::Build(settings, input, *pMesh, LeafMeshCopy::PickLevel(settings, *pMesh, t), skin,
+                             lighting.m_vPositionSum))
     {
         lod.pSkin.reset();
         return;
     }
-    std::copy(mesh.Indices.begin(), mesh.Indices.end(), skin.GetIndices());
-    const NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr;
-    // A quad list left allocated but empty would be drawn instead of the
-    // triangles, so without quads it is freed.
-    if (pDraw != nullptr && pDraw->GetQuadLeaves() && !mesh.QuadIndices.empty() &&
-        skin.ResizeQuadIndices(static_cast<uint32_t>(mesh.QuadIndices.size())))
-        std::copy(mesh.QuadIndices.begin(), mesh.QuadIndices.end(), skin.GetQuadIndices());
-    else
-        skin.ClearQuadIndices(true);
-    const bool bFlipped = HasLeafFlag(kFlagFlipped);
-    if (bFlipped)
-        skin.FlipWinding();
-    skin.SetAnchor(m_vecLeafPosition, !HasLeafFlag(kFlagFacing));
-
-    const float fWindScalar = RecordFloat(kWindScalar);
-    const float fPackedWind = PackUnitVector(M * ZelVector3(pMesh->WindX, pMesh->WindY, pMesh->WindZ));
-    const float fPackedRipple = PackUnitVector(M * ZelVector3(pMesh->RippleDirX, pMesh->RippleDirY, pMesh->RippleDirZ));
-    RandomStream leafStream(RandomStream::PointSeed(RecordFloat(kCardOffsetB), 0.0f, 0.0f));
-    const float fLeafRandom = leafStream.Next() * 100.0f;
-    const float fJitter = RecordFloat(kMeshesJitter) * m_fWidth;
-    const float fOffsetA = RecordFloat(kCardOffsetA);
-    const float fLift = m_fWidth * 0.001f;
-    const bool bGrowthMotion = HasLeafFlag(kFlagGrowing) && m_fGrowthSizeScale < 1.0f;
-    const float fGrowthSpeed = m_fGrowthSizeScale * m_fGrowthSizeSlope * m_fGrowthLength;
-
-    NodeSkinVertex* pVertices = skin.GetVertices();
-    NodeSkinVertexExtra* pExtras = skin.GetExtras();
-    ZelVector3 vSum;
-    for (uint32_t i = 0; i < uiVertices; ++i)
-    {
-        const SMeshVertex& source = mesh.Vertices[i];
-        const float fRadius = i < mesh.VertexRadii.size() ? mesh.VertexRadii[i] : 0.0f;
-        const ZelVector3 p = MirrorX(source.Position, bFlipped);
-        NodeSkinVertex vertex = BlankVertex();
-
-        ZelVector3 vPosition = M * (s * p);
-        if (Length(vPosition) < fLift)
-            vPosition.z += fLift;
-        const ZelVector3 vNormal = M * MirrorX(source.Normal, bFlipped);
-        if (fJitter != 0.0f)
-        {
-            const double dKey = std::fabs(static_cast<double>(p.x + p.y + p.z)) * 1000.0 * fOffsetA;
-            RandomStream jitterStream(LowBits(dKey));
-            const float r = jitterStream.Next();
-            vPosition += (2.0f * r - 1.0f) * fJitter * RecordCurve(kMeshesJitter, fRadius) * vNormal;
-        }
-        vPosition.Store(vertex.m_afPosition);
-        vNormal.Store(vertex.m_afNormal);
-        (M * MirrorX(source.Tangent, bFlipped)).Store(vertex.m_afTangent);
-        (M * MirrorX(source.Binormal, bFlipped)).Store(vertex.m_afBinormal);
-        vertex.m_afTexCoord[0] = source.TexCoords[0];
-        vertex.m_afTexCoord[1] = source.TexCoords[1];
-        vertex.m_afDetailTexCoord[0] = source.TexCoords2[0];
-        vertex.m_afDetailTexCoord[1] = source.TexCoords2[1];
-        std::copy(afWind, afWind + 4, vertex.m_afWindBranch);
-        vertex.m_afBlendTexCoord[0] = leafStream.Next() * 100.0f;
-        vertex.m_afBlendTexCoord[1] = fLeafRandom;
-        vertex.m_afBlendTexCoord[2] = 1.0f;
-        vertex.m_afBlendDetailTexCoord[0] = 0.0f;
-        vertex.m_afBlendDetailTexCoord[1] = 0.0f;
-        vertex.m_afWindNonBranch[0] = std::clamp(fWindScalar * RecordCurve(kWindScalar, fRadius), -10.0f, 10.0f);
-        vertex.m_afWindNonBranch[1] = fPackedWind;
-        vertex.m_fWindNonBranchZ = pMesh->RippleDirectionIsNormal ? PackUnitVector(vNormal) : fPackedRipple;
-        if (bSeason)
-        {
-            const float fBegin = (1.0f - fRadius) * fChange + fSeasonStart;
-            const float q = fChange > 0.0f ? std::clamp((fTau - fBegin) / fChange, 0.0f, 1.0f)
-                                           : (fTau >= fBegin ? 1.0f : 0.0f);
-            vertex.m_afDetailTexCoord[0] = RecordCurve(kSeasonChangeDuration, q);
-            vertex.m_afDetailTexCoord[1] = -1000.0f;
-        }
-        pVertices[i] = vertex;
-
-        NodeSkinVertexExtra extra;
-        extra.m_afAmbientOcclusion[0] = 0.0f;
-        extra.m_afAmbientOcclusion[1] = 0.0f;
-        extra.m_afAmbientOcclusion[2] = 0.0f;
-        extra.m_afAmbientOcclusion[3] = 1.0f + (fOcclusion - 1.0f) * RecordCurve(kAoDimming, fRadius);
-        const ZelVector3 vMotion = bGrowthMotion ? Normalised(vPosition) * fGrowthSpeed : m_vecGrowthMotion;
-        vMotion.Store(extra.m_afGrowthVelocity);
-        extra.m_afUnwrappedUv[0] = source.LightmapTexCoords[0];
-        extra.m_afUnwrappedUv[1] = source.LightmapTexCoords[1];
-        pExtras[i] = extra;
-        vSum += vPosition;
-    }
 
     // Lighting: normals lean away from the leaf's start, from the lighting
     // anchor, and out from the leaf's centre.
-    auto remap = [this](const ZelVector3& v) { return RemapNormal(v); };
-    const bool bPerVertex = RecordBool(kPerVertexSmoothing);
-    const float fLocal = RecordFloat(kLocalSmoothing);
-    if (fLocal > 0.0f)
-    {
-        const ZelVector3 vFromStart = m_vecLeafPosition - m_vecPosition;
-        if (bPerVertex)
-        {
-            for (uint32_t i = 0; i < uiVertices; ++i)
-            {
-                const ZelVector3 e = Normalised(vFromStart + ZelVector3::Load(pVertices[i].m_afPosition));
-                if (LengthSquared(e) >= m_fWidth * 0.001f)
-                    LeanVertex(pVertices[i], e, fLocal, remap);
-            }
-        }
-        else if (LengthSquared(vFromStart) > m_fWidth * 0.001f)
-        {
-            const ZelVector3 e = Normalised(vFromStart);
-            for (uint32_t i = 0; i < uiVertices; ++i)
-                LeanVertex(pVertices[i], e, fLocal, remap);
-        }
-    }
-    const float fGlobal = RecordFloat(kGlobalSmoothing);
+    lighting.m_vFromStart = m_vecLeafPosition - m_vecPosition;
+    lighting.m_fWidth = m_fWidth;
     ZelVector3 vAnchor;
-    if (fGlobal > 0.0f && GetLightingAnchor(vAnchor))
+    if (settings.m_fGlobalSmoothing > 0.0f && GetLightingAnchor(vAnchor))
     {
-        const ZelVector3 vFromAnchor = m_vecLeafPosition - vAnchor;
-        if (bPerVertex)
-        {
-            for (uint32_t i = 0; i < uiVertices; ++i)
-            {
-                const ZelVector3 e = Normalised(vFromAnchor + ZelVector3::Load(pVertices[i].m_afPosition));
-                if (LengthSquared(e) >= m_fWidth * 0.000001f)
-                    LeanVertex(pVertices[i], e, fGlobal, remap);
-            }
-        }
-        else
-        {
-            const ZelVector3 e = Normalised(vFromAnchor);
-            if (LengthSquared(e) > m_fWidth * 0.001f)
-            {
-                for (uint32_t i = 0; i < uiVertices; ++i)
-                    LeanVertex(pVertices[i], e, fGlobal, remap);
-            }
-        }
+        lighting.m_bAnchor = true;
+        lighting.m_vFromAnchor = m_vecLeafPosition - vAnchor;
     }
-    const float fPuffiness = RecordFloat(kPuffiness);
-    if (fPuffiness > 0.0f && uiVertices > 0)
-    {
-        const ZelVector3 vCentre = vSum / static_cast<float>(uiVertices);
-        for (uint32_t i = 0; i < uiVertices; ++i)
-        {
-            const ZelVector3 vPosition = ZelVector3::Load(pVertices[i].m_afPosition);
-            if (vPosition.x != vCentre.x || vPosition.y != vCentre.y || vPosition.z != vCentre.z)
-                LeanVertex(pVertices[i], Normalised(vPosition - vCentre), fPuffiness, remap);
-        }
-    }
+    LeafLighting::Lean(settings, lighting, skin.GetVertices(), skin.GetVertexCount());
 
-    skin.ApplyAmbientOcclusion(false, pModel != nullptr && pModel->DropsSavedAmbientOcclusion());
+    skin.ApplyAmbientOcclusion(false, settings.m_bDropSavedOcclusion);
     SetStateFlag(kStateHasSkin, true);
 }
 

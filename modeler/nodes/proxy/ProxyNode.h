@@ -59,8 +59,6 @@ public:
     static constexpr uint8_t kFlagMeshForm = 0x01;
     // The draw category of proxies.
     static constexpr int kCategory = 15;
-    // Skin flag every proxy form sets (a bit the skin itself leaves alone).
-    static constexpr uint8_t kSkinFlagProxy = 0x08;
 
     // The name the template node goes by in the class's own messages.
     static const char* const kTemplateName;
@@ -195,8 +193,6 @@ private:
     bool IsSelectedOrGeneratorSelected() const;
     // The node's box from the skin, or the start point alone.
     void UpdateBounds();
-    // The form a mesh asset gives (billboard cross, mesh or spike).
-    void BuildAssetForm(const SMeshAsset* pMesh, float fSize);
     void FillManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
                           float fTreeSize);
 };

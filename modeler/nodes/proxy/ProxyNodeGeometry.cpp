@@ -1,6 +1,7 @@
 // The proxy's compute: the skeleton turns the frame the parent gave by the
-// three rotations and sinks the start; the geometry step builds the spike,
-// billboard cross or mesh, the bounds and the culling sphere.
+// three rotations and sinks the start; the geometry step has the spike,
+// billboard cross or mesh built (ProxySkinForms), then the bounds and the
+// culling sphere.
 //
 // A frame's three axes are its rows X, Y and Z; the proxy stands along Z.
 
@@ -8,11 +9,10 @@
 
 #include "ZelBox.h"
 #include "assets/SMeshAsset.h"
+#include "meshing/proxy/ProxySkinForms.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeTreeModel.h"
 #include "node/ModelComputeState.h"
-#include "nodes/proxy/ProxyBillboardData.h"
-#include "nodes/proxy/ProxySkinForms.h"
 
 #include <algorithm>
 
@@ -31,14 +31,6 @@ float FarthestCorner(const ZelBox& box, const ZelVector3& vPoint)
         fLargest = std::max(fLargest, Distance(vPoint, vCorner));
     }
     return fLargest;
-}
-
-// Every index names a vertex of the level.
-bool IndicesFit(const SMeshLod& lod)
-{
-    const size_t nVertices = lod.Vertices.size();
-    return std::all_of(lod.Indices.begin(), lod.Indices.end(),
-                       [nVertices](uint32_t uiIndex) { return uiIndex < nVertices; });
 }
 } // namespace
 
@@ -107,9 +99,10 @@ void CProxyNode::ComputeGeometry()
         }
         ProxySkinForms::BuildSpike(m_skin, m_vecPosition, m_matFrame, m_fSpikeRadius, m_fSpikeHeight);
     }
-    else
+    else if (ProxySkinForms::BuildAssetForm(m_skin, m_vecPosition, m_matFrame, fSize, m_fSpikeRadius, pMesh,
+                                            m_fSpikeHeight))
     {
-        BuildAssetForm(pMesh, fSize);
+        m_uiProxyFlags = static_cast<uint8_t>(m_uiProxyFlags | kFlagMeshForm);
     }
 
     ZelBox box;
@@ -123,32 +116,6 @@ void CProxyNode::ComputeGeometry()
     m_fCullingWeight = RecordFloat(kWeightScale);
     SetStateFlag(kStateHasSkin, true);
     SetBounds(box);
-}
-
-void CProxyNode::BuildAssetForm(const SMeshAsset* pMesh, float fSize)
-{
-    if (pMesh != nullptr && pMesh->RunTimeModel)
-    {
-        // A run-time tree: its billboards, or a spike when it has none the
-        // cards can show.
-        ProxyBillboardData billboards;
-        if (ProxyBillboardData::FromMesh(*pMesh, billboards) && billboards.IsUsable())
-            ProxySkinForms::BuildBillboardCross(m_skin, m_vecPosition, m_matFrame, fSize, billboards, m_fSpikeHeight);
-        else
-            ProxySkinForms::BuildSpike(m_skin, m_vecPosition, m_matFrame, m_fSpikeRadius, m_fSpikeHeight);
-        return;
-    }
-    if (pMesh != nullptr && !pMesh->Lods[0].Indices.empty())
-    {
-        const SMeshLod& lod = pMesh->Lods[0];
-        m_uiProxyFlags = static_cast<uint8_t>(m_uiProxyFlags | kFlagMeshForm);
-        if (IndicesFit(lod))
-            ProxySkinForms::BuildMesh(m_skin, m_vecPosition, m_matFrame, fSize * lod.OrigScale, lod);
-        else
-            m_skin.Reset(); // a broken level draws nothing rather than reading past its vertices
-        return;
-    }
-    ProxySkinForms::BuildSpike(m_skin, m_vecPosition, m_matFrame, m_fSpikeRadius, m_fSpikeHeight);
 }
 
 bool CProxyNode::ComputeChildFrame(float, float, ZelVector3&, ZelMatrix3&, ZelMatrix3&, float&, PlacementContext*,

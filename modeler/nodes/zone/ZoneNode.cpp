@@ -109,18 +109,6 @@ int CZoneNode::GetZoneMaterialId() const
     return pRecord != nullptr ? pRecord->GetIndex() : 0;
 }
 
-int CZoneNode::MeshLevelFor(float fValue)
-{
-    if (1.0f - fValue > 1.0f)
-        return -1;
-    // int((1 - v) x 2 + 0.5) held to 0..2, compared as a float so that no
-    // value (NaN, infinity) reaches an undefined conversion.
-    const float fLevel = (1.0f - fValue) * 2.0f + 0.5f;
-    if (!(fLevel >= 1.0f))
-        return 0;
-    return fLevel >= 2.0f ? 2 : 1;
-}
-
 void CZoneNode::SetZoneFlag(uint8_t uiFlag, bool bOn)
 {
     m_uiZoneFlags = static_cast<uint8_t>(bOn ? (m_uiZoneFlags | uiFlag) : (m_uiZoneFlags & ~uiFlag));

@@ -281,9 +281,6 @@ public:
     int GetZoneMaterialId() const;
     bool IsMeshActive() const { return HasZoneFlag(kFlagMeshActive); }
     bool IsMeshCollection() const { return HasZoneFlag(kFlagMeshIsCollection); }
-    // The mesh level a model level shows for a "Meshes:Level of detail"
-    // value: 0, 1 or 2, -1 for an empty level.
-    static int MeshLevelFor(float fValue);
 
     // --- members ---------------------------------------------------------------------------------------
     std::vector<RandomStream> m_vecSeedStreams;

@@ -1,5 +1,5 @@
-// The zone's mesh skins, one per level of detail, and every hook that hands
-// them to the rest of the modeler: the surface test, geometry copies, the
+// The zone's mesh skins, one per level of detail (each a ZoneMeshCopy), and
+// every hook that hands them to the rest of the modeler: the surface test, geometry copies, the
 // ambient-occlusion bake, the lightmap passes, asset usage and the mesh
 // collections.
 
@@ -10,6 +10,7 @@
 #include "ZelBezierSpline.h"
 #include "ZelDisplayObject.h"
 #include "assets/SMeshAsset.h"
+#include "meshing/zone/ZoneMeshCopy.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
@@ -18,10 +19,10 @@
 #include "node/NodeDrawModel.h"
 #include "node/NodePropertyRecord.h"
 #include "node/UnwrapSettings.h"
+#include "nodes/zone/ZoneMeshSettingsReader.h"
 
 #include <algorithm>
 #include <cfloat>
-#include <cstring>
 
 namespace
 {
@@ -29,23 +30,6 @@ namespace
 const unsigned kLightmapPiece = 0;
 // The zone's own draw category, under which its mesh joins a collection.
 const int kCollectionCategory = 13;
-
-// Every index names a vertex of the level.
-bool IndicesFit(const std::vector<uint32_t>& indices, size_t nVertices)
-{
-    for (uint32_t uiIndex : indices)
-    {
-        if (uiIndex >= nVertices)
-            return false;
-    }
-    return true;
-}
-
-// a x X + b x Y + c x Z for the frame's axes.
-ZelVector3 Turn(const ZelVector3& v, const ZelVector3& x, const ZelVector3& y, const ZelVector3& z)
-{
-    return v.x * x + v.y * y + v.z * z;
-}
 
 AssetLibrary* LibraryOf(const CNode& node)
 {
@@ -84,27 +68,22 @@ void CZoneNode::BuildMeshSkins()
     const bool bCollection = pAssets->IsMeshCollection(nMeshId);
     SetZoneFlag(kFlagMeshIsCollection, bCollection);
 
-    float afWind[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    const ZoneMeshSettings settings = ReadZoneMeshSettings(*this);
+    ZoneMeshCopy::Input input;
+    input.m_mFrame = m_matFrame;
+    input.m_vCentre = m_vecCenter;
+    input.m_bCollection = bCollection;
     if (const CNode* pParent = GetParentNode())
     {
         int nWindLevel = 0;
-        pParent->GetWindDataAt(afWind, m_fAbsoluteStartPercent, m_uiSeedId, nWindLevel);
+        pParent->GetWindDataAt(input.m_afWind, m_fAbsoluteStartPercent, m_uiSeedId, nWindLevel);
     }
-    const bool bApplyWind = RecordBool(kApplyWind);
-    const NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr;
-    const bool bQuads = pDraw != nullptr && (bApplyWind ? pDraw->GetQuadBranches() : pDraw->GetQuadLeaves());
-    const bool bActualSize = RecordBool(kUseActualSize);
-    const float fSize = RecordFloat(kMeshesSize);
-    const float fSizeScalar = GetSizeScalar();
-    const ZelVector3 x = m_matFrame.Column(0);
-    const ZelVector3 y = m_matFrame.Column(1);
-    const ZelVector3 z = m_matFrame.Column(2);
 
     for (int t = 0; t < nLevels; ++t)
     {
         NodeSkin& skin = m_vSkins[static_cast<size_t>(t)];
         const float u = nLevels < 2 ? 0.0f : static_cast<float>(t) / static_cast<float>(nLevels - 1);
-        int nLevel = MeshLevelFor(RecordCurve(kLevelOfDetail, u));
+        int nLevel = ZoneMeshCopy::LevelFor(settings.m_levelOfDetail.At(u));
         if (nLevel < 0)
         {
             skin.Reset();
@@ -112,100 +91,12 @@ void CZoneNode::BuildMeshSkins()
         }
         while (nLevel > 0 && pMesh->Lods[nLevel].Vertices.empty())
             --nLevel;
-        const SMeshLod& lod = pMesh->Lods[nLevel];
-        const size_t nVertices = lod.Vertices.size();
-        // A level whose lists do not fit together shows nothing.
-        if (nVertices > UINT32_MAX || lod.Indices.size() > UINT32_MAX || lod.Indices.size() % 3 != 0 ||
-            !IndicesFit(lod.Indices, nVertices) ||
-            (bQuads && (lod.QuadIndices.size() % 4 != 0 || !IndicesFit(lod.QuadIndices, nVertices))) ||
-            !skin.ResizeVertices(static_cast<uint32_t>(nVertices)) ||
-            !skin.ResizeIndices(static_cast<uint32_t>(lod.Indices.size())))
+        // The finest model level gives the zone its height range.
+        if (!ZoneMeshCopy::Build(settings, input, pMesh->Lods[nLevel], skin, t == 0 ? &m_fMinHeight : nullptr,
+                                 t == 0 ? &m_fMaxHeight : nullptr))
         {
             skin.Reset();
             continue;
-        }
-        if (!lod.Indices.empty())
-            std::memcpy(skin.GetIndices(), lod.Indices.data(), lod.Indices.size() * sizeof(uint32_t));
-        if (bQuads && skin.ResizeQuadIndices(static_cast<uint32_t>(lod.QuadIndices.size())))
-        {
-            if (!lod.QuadIndices.empty())
-                std::memcpy(skin.GetQuadIndices(), lod.QuadIndices.data(),
-                            lod.QuadIndices.size() * sizeof(uint32_t));
-        }
-        else
-        {
-            skin.ClearQuadIndices(true);
-        }
-
-        const float s = (bActualSize ? lod.OrigScale : fSize) * fSizeScalar;
-        if (bCollection)
-            skin.SetAnchor(ZelVector3(), true);
-        else if (bApplyWind)
-            skin.SetAnchor(ZelVector3(), false);
-        else
-            skin.SetAnchor(m_vecCenter, true);
-        if (t == 0)
-        {
-            m_fMinHeight = FLT_MAX;
-            m_fMaxHeight = -FLT_MAX;
-        }
-
-        NodeSkinVertex* pOut = skin.GetVertices();
-        NodeSkinVertexExtra* pExtra = skin.GetExtras();
-        for (size_t i = 0; i < nVertices; ++i)
-        {
-            const SMeshVertex& in = lod.Vertices[i];
-            NodeSkinVertex& out = pOut[i];
-            out.InitComplete();
-            ZelVector3 vPosition;
-            if (bCollection)
-            {
-                // Collections are stored in model space.
-                vPosition = in.Position * lod.OrigScale;
-                in.Normal.Store(out.m_afNormal);
-                in.Tangent.Store(out.m_afTangent);
-                in.Binormal.Store(out.m_afBinormal);
-                if (t == 0)
-                {
-                    m_fMinHeight = std::min(m_fMinHeight, vPosition.z);
-                    m_fMaxHeight = std::max(m_fMaxHeight, vPosition.z);
-                }
-            }
-            else
-            {
-                const ZelVector3 q = s * in.Position;
-                if (t == 0)
-                {
-                    m_fMinHeight = std::min(m_fMinHeight, q.z);
-                    m_fMaxHeight = std::max(m_fMaxHeight, q.z);
-                }
-                vPosition = Turn(q, x, y, z);
-                if (bApplyWind)
-                    vPosition += m_vecCenter;
-                Turn(in.Normal, x, y, z).Store(out.m_afNormal);
-                Turn(in.Tangent, x, y, z).Store(out.m_afTangent);
-                Turn(in.Binormal, x, y, z).Store(out.m_afBinormal);
-            }
-            vPosition.Store(out.m_afPosition);
-            vPosition.Store(out.m_afLodPosition);
-            out.m_afTexCoord[0] = in.TexCoords[0];
-            out.m_afTexCoord[1] = in.TexCoords[1];
-            out.m_afDetailTexCoord[0] = in.TexCoords2[0];
-            out.m_afDetailTexCoord[1] = in.TexCoords2[1];
-            std::copy(afWind, afWind + 4, out.m_afWindBranch);
-            out.m_afWindNonBranch[0] = 0.0f;
-            out.m_afWindNonBranch[1] = 0.0f;
-            out.m_afBlendTexCoord[0] = 0.0f;
-            out.m_afBlendTexCoord[1] = 0.0f;
-            out.m_afBlendTexCoord[2] = 1.0f;
-            out.m_afBlendDetailTexCoord[0] = 0.0f;
-            out.m_afBlendDetailTexCoord[1] = 0.0f;
-
-            NodeSkinVertexExtra& extra = pExtra[i];
-            std::memset(static_cast<void*>(&extra), 0, sizeof(NodeSkinVertexExtra));
-            extra.m_afAmbientOcclusion[3] = 1.0f;
-            extra.m_afUnwrappedUv[0] = in.LightmapTexCoords[0];
-            extra.m_afUnwrappedUv[1] = in.LightmapTexCoords[1];
         }
         // Occlusion read from a file or left by a bake goes back in while it
         // fits the vertices.

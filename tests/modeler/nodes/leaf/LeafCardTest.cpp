@@ -1,6 +1,7 @@
 #include "LeafGeometryFixture.h"
 
 #include "RandomTable.h"
+#include "nodes/leaf/LeafMeshSettingsReader.h"
 
 #include <gtest/gtest.h>
 
@@ -419,7 +420,7 @@ TEST_F(LeafCardTest, WindDataComesFromTheParentAndIsZeroWithoutOne)
         SCOPED_TRACE(bParent ? "on the parent" : "without a parent");
         if (!bParent)
             m_parent.RemoveChild(pLeaf, true);
-        pLeaf->BuildCardLod(pLeaf->m_vecLods[0], 0.0f, vNormal, vBinormal, vTangent);
+        pLeaf->BuildCardLod(ReadLeafMeshSettings(*pLeaf), pLeaf->m_vecLods[0], 0.0f, vNormal, vBinormal, vTangent);
         for (uint32_t k = 0; k < 4; ++k)
         {
             for (int i = 0; i < 4; ++i)

@@ -4,7 +4,7 @@
 #include "LeafMeshFixture.h"
 
 #include "ZelVariant.h"
-#include "nodes/leaf/LeafLod.h"
+#include "meshing/leaf/LeafLod.h"
 
 #include <memory>
 #include <vector>

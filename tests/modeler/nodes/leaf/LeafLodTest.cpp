@@ -1,6 +1,9 @@
 #include "LeafGeometryFixture.h"
 
+#include "meshing/leaf/LeafLodKeep.h"
+#include "meshing/leaf/LeafLodMotion.h"
 #include "node/Bone.h"
+#include "nodes/leaf/LeafMeshSettingsReader.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +185,7 @@ TEST_F(LeafLodTest, FuzzinessWrapsIntoTheUnitRange)
     for (const Case& c : cases)
     {
         Set(pLeaf, Leaf::kLodFuzziness, c.fFuzziness);
-        EXPECT_EQ(c.bAbsent, pLeaf->IsAbsentAtLod(0.0f)) << "fuzziness " << c.fFuzziness;
+        EXPECT_EQ(c.bAbsent, LeafLodKeep::IsAbsent(ReadLeafMeshSettings(*pLeaf), 0.0f)) << "fuzziness " << c.fFuzziness;
     }
 }
 
@@ -207,7 +210,7 @@ TEST_F(LeafLodTest, TheSizeRankPlacesLeavesOnTheKeepCurve)
     for (const Case& c : cases)
     {
         Set(pLeaf, Leaf::kLeavesSize, pRange[0] - c.fRank * (pRange[0] - pRange[1]));
-        EXPECT_EQ(c.bAbsent, pLeaf->IsAbsentAtLod(0.0f)) << "rank " << c.fRank;
+        EXPECT_EQ(c.bAbsent, LeafLodKeep::IsAbsent(ReadLeafMeshSettings(*pLeaf), 0.0f)) << "rank " << c.fRank;
     }
 }
 
@@ -231,7 +234,7 @@ TEST_F(LeafLodTest, CollapseAndGrowRulesOfANonFacingLeaf)
     for (const CollapseCase& c : collapses)
     {
         NodeSkinVertex vertex = VertexAt(c.vPosition);
-        pLeaf->CollapseVertex(c.vCentroid, vertex);
+        LeafLodMotion(ReadLeafMeshSettings(*pLeaf), false).Collapse(c.vCentroid, vertex);
         ExpectNear(c.vLodPosition, vertex.m_afLodPosition, "collapse");
     }
 
@@ -255,7 +258,7 @@ TEST_F(LeafLodTest, CollapseAndGrowRulesOfANonFacingLeaf)
     {
         Set(pLeaf, Leaf::kLodSizeScale, c.fSizeScale);
         NodeSkinVertex vertex = VertexAt(ZelVector3(3, 1, 1));
-        pLeaf->GrowVertex(ZelVector3(1, 0, 0), vertex, 0.5f, 1.0f);
+        LeafLodMotion(ReadLeafMeshSettings(*pLeaf), false).Grow(ZelVector3(1, 0, 0), vertex, 0.5f, 1.0f);
         ExpectNear(c.vPosition, vertex.m_afPosition, "grown position");
         ExpectNear(c.vLodPosition, vertex.m_afLodPosition, "grown level position");
     }

@@ -3,7 +3,7 @@
 #include "ProxyTestFixture.h"
 
 #include "TestDataFiles.h"
-#include "nodes/proxy/ProxySkinForms.h"
+#include "meshing/proxy/ProxySkinForms.h"
 
 #include <gtest/gtest.h>
 

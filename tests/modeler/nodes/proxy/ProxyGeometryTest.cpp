@@ -2,7 +2,7 @@
 
 #include "Core/Core.h"
 #include "TestDataFiles.h"
-#include "nodes/proxy/ProxySkinForms.h"
+#include "meshing/proxy/ProxySkinForms.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST_F(ProxyGeometry, TheDefaultSpikeIsAnOpenPyramidWithTheSpikeRadiusAsCullingR
     ASSERT_EQ(4u, skin.GetVertexCount());
     EXPECT_EQ((std::vector<uint32_t>{0, 3, 1, 1, 3, 2, 2, 3, 0}), Indices(skin)) << "the base stays open";
     EXPECT_FALSE(skin.IsRelative());
-    EXPECT_NE(0, skin.GetFlags() & CProxyNode::kSkinFlagProxy);
+    EXPECT_NE(0, skin.GetFlags() & ProxySkinForms::kSkinFlagProxy);
     const ZelVector3 s = m_pParent->m_vStart;
     const float h = std::sqrt(3.0f) * 0.5f;
     const ZelVector3 base[3] = {s + ZelVector3(1, 0, 0), s + ZelVector3(-0.5f, -h, 0), s + ZelVector3(-0.5f, h, 0)};

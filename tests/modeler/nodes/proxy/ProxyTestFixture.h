@@ -6,7 +6,7 @@
 #include "assets/SMeshAsset.h"
 #include "node/ModelComputeState.h"
 #include "node/NodePropertyRecord.h"
-#include "nodes/proxy/ProxyBillboardData.h"
+#include "meshing/proxy/ProxyBillboardData.h"
 #include "nodes/proxy/ProxyNode.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "ZelBox.h"
 #include "node/UnwrapSettings.h"
+#include "meshing/zone/ZoneMeshCopy.h"
 #include "nodes/start/StartNode.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ TEST(ZoneMeshLevels, TheCurveValueChoosesTheMeshLevel)
     const Case cases[] = {{1.0f, 0}, {0.9f, 0}, {0.76f, 0}, {0.75f, 1}, {0.5f, 1}, {0.26f, 1}, {0.25f, 2},
                           {0.1f, 2}, {0.0f, 2},  {-0.1f, -1}, {2.0f, 0},  {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const Case& c : cases)
-        EXPECT_EQ(c.nLevel, CZoneNode::MeshLevelFor(c.fValue)) << c.fValue;
+        EXPECT_EQ(c.nLevel, ZoneMeshCopy::LevelFor(c.fValue)) << c.fValue;
 }
 
 TEST_F(ZoneMesh, EachModelLevelShowsTheMeshLevelItsCurveChooses)

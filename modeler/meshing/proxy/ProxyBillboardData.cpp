@@ -1,4 +1,4 @@
-#include "nodes/proxy/ProxyBillboardData.h"
+#include "meshing/proxy/ProxyBillboardData.h"
 
 #include "Core/Core.h"
 #include "assets/SMeshAsset.h"

@@ -1,10 +1,11 @@
-#include "nodes/proxy/ProxySkinForms.h"
+#include "meshing/proxy/ProxySkinForms.h"
 
+#include "assets/SMeshAsset.h"
 #include "assets/SMeshLod.h"
 #include "node/NodeSkin.h"
-#include "nodes/proxy/ProxyBillboardData.h"
-#include "nodes/proxy/ProxyNode.h"
+#include "meshing/proxy/ProxyBillboardData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -41,7 +42,7 @@ void SetIndices(NodeSkin& skin, const std::uint32_t* puiIndices, std::uint32_t u
 
 void MarkProxySkin(NodeSkin& skin)
 {
-    skin.SetFlags(static_cast<std::uint8_t>(skin.GetFlags() | CProxyNode::kSkinFlagProxy));
+    skin.SetFlags(static_cast<std::uint8_t>(skin.GetFlags() | ProxySkinForms::kSkinFlagProxy));
 }
 
 // Corner c (0 to 3) of an image's rectangle, counter-clockwise from (u, v).
@@ -59,6 +60,14 @@ void Corner(const ProxyBillboardData& billboards, int nImage, int c, float afTex
     afTexCoord[0] = u + pCorners[c][0] * w;
     const float fV = v + pCorners[c][1] * h;
     afTexCoord[1] = billboards.m_bFlipV ? fV : 1.0f - fV;
+}
+
+// Every index names a vertex of the level.
+bool IndicesFit(const SMeshLod& lod)
+{
+    const size_t nVertices = lod.Vertices.size();
+    return std::all_of(lod.Indices.begin(), lod.Indices.end(),
+                       [nVertices](uint32_t uiIndex) { return uiIndex < nVertices; });
 }
 } // namespace
 
@@ -93,8 +102,8 @@ void ProxySkinForms::BuildSpike(NodeSkin& skin, const ZelVector3& vStart, const 
     SetIndices(skin, kIndices, 9);
 }
 
-void ProxySkinForms::BuildBillboardCross(NodeSkin& skin, const ZelVector3& vStart, const ZelMatrix3& frame,
-                                         float fSize, const ProxyBillboardData& billboards, float& fHeight)
+void ProxySkinForms::BuildBillboardCross(NodeSkin& skin, const ZelVector3& vStart, const ZelMatrix3& frame, float fSize,
+                                         const ProxyBillboardData& billboards, float& fHeight)
 {
     const float w = fSize * billboards.m_fWidth * 0.5f;
     const float h = fSize * billboards.m_fHeight;
@@ -155,4 +164,29 @@ void ProxySkinForms::BuildMesh(NodeSkin& skin, const ZelVector3& vStart, const Z
         std::memcpy(pExtras[i].m_afAmbientOcclusion, afOcclusion, sizeof(afOcclusion));
     }
     SetIndices(skin, lod.Indices.data(), static_cast<std::uint32_t>(lod.Indices.size()));
+}
+
+bool ProxySkinForms::BuildAssetForm(NodeSkin& skin, const ZelVector3& vStart, const ZelMatrix3& frame, float fSize,
+                                    float fSpikeRadius, const SMeshAsset* pMesh, float& fSpikeHeight)
+{
+    if (pMesh != nullptr && pMesh->RunTimeModel)
+    {
+        ProxyBillboardData billboards;
+        if (ProxyBillboardData::FromMesh(*pMesh, billboards) && billboards.IsUsable())
+            BuildBillboardCross(skin, vStart, frame, fSize, billboards, fSpikeHeight);
+        else
+            BuildSpike(skin, vStart, frame, fSpikeRadius, fSpikeHeight);
+        return false;
+    }
+    if (pMesh != nullptr && !pMesh->Lods[0].Indices.empty())
+    {
+        const SMeshLod& lod = pMesh->Lods[0];
+        if (IndicesFit(lod))
+            BuildMesh(skin, vStart, frame, fSize * lod.OrigScale, lod);
+        else
+            skin.Reset(); // a broken level draws nothing rather than reading past its vertices
+        return true;
+    }
+    BuildSpike(skin, vStart, frame, fSpikeRadius, fSpikeHeight);
+    return false;
 }

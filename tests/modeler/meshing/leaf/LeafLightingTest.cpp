@@ -1,0 +1,147 @@
+// The lighting leans of a mesh leaf on one vertex whose frame lies level
+// (normal x, tangent y, binormal z). A range curve of one half keeps level
+// normals level, so the lean alone decides where the normal ends.
+
+#include "meshing/leaf/LeafLighting.h"
+#include "node/NodeSkinVertex.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+const float kTolerance = 1e-5f;
+
+NodeSkinVertex LevelVertex(const ZelVector3& vPosition)
+{
+    NodeSkinVertex vertex;
+    vPosition.Store(vertex.m_afPosition);
+    ZelVector3(1.0f, 0.0f, 0.0f).Store(vertex.m_afNormal);
+    ZelVector3(0.0f, 1.0f, 0.0f).Store(vertex.m_afTangent);
+    ZelVector3(0.0f, 0.0f, 1.0f).Store(vertex.m_afBinormal);
+    return vertex;
+}
+
+LeafMeshSettings LevelSettings()
+{
+    LeafMeshSettings settings;
+    settings.m_lightingRange.m_fConstant = 0.5f;
+    return settings;
+}
+
+void ExpectNear(const ZelVector3& expected, const float* pActual, const char* pWhat)
+{
+    EXPECT_NEAR(expected.x, pActual[0], kTolerance) << pWhat;
+    EXPECT_NEAR(expected.y, pActual[1], kTolerance) << pWhat;
+    EXPECT_NEAR(expected.z, pActual[2], kTolerance) << pWhat;
+}
+} // namespace
+
+TEST(LeafLighting, EachLeanTurnsTheFrameByItsShareOfTheAngle)
+{
+    const float h = std::sqrt(0.5f);
+    struct Case
+    {
+        const char* pWhat;
+        float fLocal;
+        float fGlobal;
+        bool bPerVertex;
+        ZelVector3 vNormal;
+        ZelVector3 vTangent;
+    };
+    // The start lies along -y of the anchor (the leaf points +y), the
+    // lighting anchor along +y (away: -y).
+    const Case cases[] = {
+        {"no lean", 0.0f, 0.0f, false, ZelVector3(1, 0, 0), ZelVector3(0, 1, 0)},
+        {"whole local lean", 1.0f, 0.0f, false, ZelVector3(0, 1, 0), ZelVector3(-1, 0, 0)},
+        {"half local lean", 0.5f, 0.0f, false, ZelVector3(h, h, 0), ZelVector3(-h, h, 0)},
+        {"whole global lean", 0.0f, 1.0f, false, ZelVector3(0, -1, 0), ZelVector3(1, 0, 0)},
+        {"per vertex: from the vertex, not the anchor", 1.0f, 0.0f, true, ZelVector3(h, h, 0), ZelVector3(-h, h, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        LeafMeshSettings settings = LevelSettings();
+        settings.m_fLocalSmoothing = c.fLocal;
+        settings.m_fGlobalSmoothing = c.fGlobal;
+        settings.m_bPerVertexSmoothing = c.bPerVertex;
+        LeafLighting::Input input;
+        input.m_fWidth = 1.0f;
+        input.m_vFromStart = ZelVector3(0.0f, 2.0f, 0.0f);
+        input.m_bAnchor = true;
+        input.m_vFromAnchor = ZelVector3(0.0f, -2.0f, 0.0f);
+        // Per vertex, the vertex at (2, 0, 0) sees the start along (2, 2, 0).
+        NodeSkinVertex vertex = LevelVertex(ZelVector3(2.0f, 0.0f, 0.0f));
+        input.m_vPositionSum = ZelVector3::Load(vertex.m_afPosition);
+        LeafLighting::Lean(settings, input, &vertex, 1);
+        ExpectNear(c.vNormal, vertex.m_afNormal, c.pWhat);
+        ExpectNear(c.vTangent, vertex.m_afTangent, c.pWhat);
+        ExpectNear(ZelVector3(0, 0, 1), vertex.m_afBinormal, c.pWhat);
+    }
+}
+
+TEST(LeafLighting, NoLeanWithoutADirectionToLeanTo)
+{
+    struct Case
+    {
+        const char* pWhat;
+        float fLocal;
+        float fGlobal;
+        float fPuffiness;
+        bool bAnchor;
+        ZelVector3 vFromStart;
+    };
+    const Case cases[] = {
+        {"the leaf sits on its start", 1.0f, 0.0f, 0.0f, true, ZelVector3()},
+        {"no lighting anchor", 0.0f, 1.0f, 0.0f, false, ZelVector3(0, 2, 0)},
+        {"puffiness at the centre itself", 0.0f, 0.0f, 1.0f, true, ZelVector3(0, 2, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        LeafMeshSettings settings = LevelSettings();
+        settings.m_fLocalSmoothing = c.fLocal;
+        settings.m_fGlobalSmoothing = c.fGlobal;
+        settings.m_fPuffiness = c.fPuffiness;
+        LeafLighting::Input input;
+        input.m_fWidth = 1.0f;
+        input.m_vFromStart = c.vFromStart;
+        input.m_bAnchor = c.bAnchor;
+        input.m_vFromAnchor = ZelVector3(0.0f, 0.0f, -2.0f);
+        NodeSkinVertex vertex = LevelVertex(ZelVector3(2.0f, 0.0f, 0.0f));
+        input.m_vPositionSum = ZelVector3::Load(vertex.m_afPosition);
+        LeafLighting::Lean(settings, input, &vertex, 1);
+        ExpectNear(ZelVector3(1, 0, 0), vertex.m_afNormal, c.pWhat);
+    }
+}
+
+TEST(LeafLighting, PuffinessLeansNormalsOutFromTheCentre)
+{
+    LeafMeshSettings settings = LevelSettings();
+    settings.m_fPuffiness = 1.0f;
+    NodeSkinVertex vertices[2] = {LevelVertex(ZelVector3(0.0f, 1.0f, 0.0f)),
+                                  LevelVertex(ZelVector3(0.0f, -1.0f, 0.0f))};
+    LeafLighting::Input input;
+    input.m_fWidth = 1.0f;
+    LeafLighting::Lean(settings, input, vertices, 2);
+    ExpectNear(ZelVector3(0, 1, 0), vertices[0].m_afNormal, "above the centre");
+    ExpectNear(ZelVector3(0, -1, 0), vertices[1].m_afNormal, "below the centre");
+}
+
+TEST(LeafLighting, TheRangeCurveSetsTheNormalsHeight)
+{
+    struct Case
+    {
+        float fRange;
+        ZelVector3 vNormal;
+    };
+    const float h = std::sqrt(0.5f);
+    const Case cases[] = {{0.5f, ZelVector3(1, 0, 0)}, {1.0f, ZelVector3(h, 0, h)}, {0.0f, ZelVector3(h, 0, -h)}};
+    for (const Case& c : cases)
+    {
+        LeafMeshSettings settings;
+        settings.m_lightingRange.m_fConstant = c.fRange;
+        const ZelVector3 v = LeafLighting::RemapNormal(settings, ZelVector3(1.0f, 0.0f, 0.3f));
+        const float af[3] = {v.x, v.y, v.z};
+        ExpectNear(c.vNormal, af, "remapped");
+    }
+}
