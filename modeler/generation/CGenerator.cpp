@@ -3,7 +3,6 @@
 #include "CSplineProperty.h"
 #include "ZelBezierSpline.h"
 #include "ZelMultiProperty.h"
-#include "ZelPropertyNameSet.h"
 #include "ZelPropertyType.h"
 #include "HostServices.h"
 #include "UnownedHostServices.h"
@@ -208,23 +207,16 @@ bool CGenerator::AreAllChildrenHidden() const
 
 // --- property creation -----------------------------------------------------------------------
 
-bool CGenerator::IsPropertyNameTaken(const char* pName)
-{
-    if (m_pDerivationNames != nullptr)
-        return m_pDerivationNames->Contains(pName);
-    return FindProperty(pName) != nullptr;
-}
-
 ZelProperty* CGenerator::CreateUniqueProperty(const char* pName, uint32_t uiType, bool bPersistent)
 {
-    if (IsPropertyNameTaken(pName))
+    if (FindProperty(pName) != nullptr)
         return nullptr;
     return CreateProperty(pName, uiType, bPersistent);
 }
 
 CSplineProperty* CGenerator::CreateUniqueCurve(const char* pName)
 {
-    if (IsPropertyNameTaken(pName))
+    if (FindProperty(pName) != nullptr)
         return nullptr;
     return AddSplineProperty(this, pName);
 }
@@ -309,10 +301,6 @@ void CGenerator::DeriveTemplateProperties()
     }
 
     m_vProperties.assign(m_vDescriptors.size(), nullptr);
-    // Each property made asks whether its name is taken: a set of the
-    // list's names keeps that from scanning the whole list every time.
-    ZelPropertyNameSet names(GetPropertyList());
-    m_pDerivationNames = &names;
     const int nSeedPosition = m_pTemplate->GetSeedInsertPosition();
     bool bSeedsMade = false;
     bool bFirstGroupMet = false;
@@ -334,7 +322,6 @@ void CGenerator::DeriveTemplateProperties()
     }
     if (!bSeedsMade)
         CreateSeedGroup(true);
-    m_pDerivationNames = nullptr;
 }
 
 void CGenerator::CreateSeedGroup(bool bBasic)
@@ -385,7 +372,7 @@ ZelProperty* CGenerator::CreateDerivedProperty(const PropertyTemplateRecord& des
         types.push_back(ZEL_TYPE_INTEGER);
         columns.push_back(":%d:Weight");
         types.push_back(ZEL_TYPE_CURVE);
-        if (!IsPropertyNameTaken(pName))
+        if (FindProperty(pName) == nullptr)
             pProperty = CreateMultiProperty(pName, columns, types, true);
     }
     else
