@@ -3,6 +3,7 @@
 #include "ZelXmlSaveError.h"
 
 #include "GzipXmlWriter.h"
+#include "ZelHugePages.h"
 #include "StringXmlWriter.h"
 
 #include <zlib.h>
@@ -247,6 +248,21 @@ bool Compress(const std::string& text, std::string& out)
 
 // Inflates no more than the declared length (itself bounded), growing the
 // output only as data actually arrives; false for any mismatch or damage.
+// Sizes a text for a writer that fills it. New storage is zeroed through
+// ZelZeroFreshBlock before the string's own fill: a model file's text is
+// hundreds of megabytes, and faulting it in page by page on one thread costs
+// more than inflating it.
+void ResizeForFill(std::string& text, size_t size)
+{
+    if (size > text.capacity())
+    {
+        const size_t used = text.size();
+        text.reserve(size);
+        ZelZeroFreshBlock(text.data() + used, text.capacity() - used);
+    }
+    text.resize(size);
+}
+
 bool Uncompress(const unsigned char* in, size_t size, std::string& out)
 {
     out.clear();
@@ -265,7 +281,7 @@ bool Uncompress(const unsigned char* in, size_t size, std::string& out)
     size_t produced = 0;
     const unsigned char* next = in + 4;
     size_t remaining = size - 4;
-    out.resize(std::min(capacity, size_t(65536) + 4 * remaining));
+    ResizeForFill(out, std::min(capacity, size_t(65536) + 4 * remaining));
     bool ok = false;
     for (;;)
     {
@@ -273,7 +289,7 @@ bool Uncompress(const unsigned char* in, size_t size, std::string& out)
         {
             if (out.size() == capacity)
                 break;
-            out.resize(std::min(capacity, out.size() * 2));
+            ResizeForFill(out, std::min(capacity, out.size() * 2));
         }
         const uInt inPart = static_cast<uInt>(std::min<size_t>(remaining, 1u << 30));
         const uInt outPart = static_cast<uInt>(std::min<size_t>(out.size() - produced, 1u << 30));
@@ -387,13 +403,13 @@ bool ZelXMLInterfaceDef::ReadFileData(const char* path, std::string& data, size_
     // One block for the whole text, read into in place: only the bytes
     // reserved are zero-filled, and a longer text doubles the block. The
     // byte beyond the expected size turns the last read into a short one.
-    data.resize(std::min(ExpectedTextSize(path, maxBytes), maxBytes) + 1);
+    ResizeForFill(data, std::min(ExpectedTextSize(path, maxBytes), maxBytes) + 1);
     size_t used = 0;
     bool ok = true;
     for (;;)
     {
         if (used == data.size())
-            data.resize(std::min(2 * data.size(), maxBytes + 1));
+            ResizeForFill(data, std::min(2 * data.size(), maxBytes + 1));
         const size_t wanted = std::min(data.size() - used, kReadChunk);
         const int n = gzread(file, &data[used], static_cast<unsigned>(wanted));
         used += n > 0 ? static_cast<size_t>(n) : 0;

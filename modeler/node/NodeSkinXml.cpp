@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -63,14 +64,14 @@ void WriteBlock(HostConsole& console, ZelMasterXMLInterface& xml, const char* pN
 
 // Bytes a base64 text can decode to (the decoder's own rule), so a count
 // from the file is checked against the data before anything is sized by it.
-std::size_t DecodableBytes(const std::string& strText)
+std::size_t DecodableBytes(std::string_view strText)
 {
     return strText.size() * 6 / 8;
 }
 
 // Decodes exactly nBytes from the element's text. False, with vBytes left
 // empty, for a missing, empty, short or malformed element.
-bool DecodeBlock(const std::string& strText, std::size_t nBytes, std::vector<unsigned char>& vBytes)
+bool DecodeBlock(std::string_view strText, std::size_t nBytes, std::vector<unsigned char>& vBytes)
 {
     vBytes.clear();
     if (nBytes == 0 || nBytes > static_cast<std::size_t>(INT_MAX))
@@ -88,7 +89,8 @@ bool DecodeBlock(const std::string& strText, std::size_t nBytes, std::vector<uns
 
 bool ReadBlock(const ZelMasterXMLInterface& xml, const char* pName, std::size_t nBytes, std::vector<unsigned char>& vBytes)
 {
-    return DecodeBlock(xml.ReadString(pName, std::string()), nBytes, vBytes);
+    // A view of the document's text: geometry blocks are most of a model file.
+    return DecodeBlock(xml.ReadStringView(pName, std::string_view()), nBytes, vBytes);
 }
 
 // Floats of an element as a zero-filled array of nValues; a missing or unusable
@@ -285,9 +287,11 @@ bool NodeSkin::ReadXml(HostConsole& console, ZelMasterXMLInterface& xml, const c
         // The count must be backed by data before anything is sized by it: the
         // ambient occlusion (either form) for a short read, the positions for a
         // full one. Writers always store these.
-        const std::string strAo = n > 0 ? xml.ReadString("AmbientOcclusion", std::string()) : std::string();
-        const std::string strCompressed = n > 0 ? xml.ReadString("CompressedAO", std::string()) : std::string();
-        if (n > 0 && bFull && DecodableBytes(xml.ReadString("Positions", std::string())) < 12 * nBig)
+        const std::string_view strAo =
+            n > 0 ? xml.ReadStringView("AmbientOcclusion", std::string_view()) : std::string_view();
+        const std::string_view strCompressed =
+            n > 0 ? xml.ReadStringView("CompressedAO", std::string_view()) : std::string_view();
+        if (n > 0 && bFull && DecodableBytes(xml.ReadStringView("Positions", std::string_view())) < 12 * nBig)
             strFault = "vertex count without matching positions";
         else if (n > 0 && !bFull && DecodableBytes(strAo) < 16 * nBig && DecodableBytes(strCompressed) < nBig)
             strFault = "vertex count without matching ambient occlusion";

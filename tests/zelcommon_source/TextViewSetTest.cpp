@@ -1,4 +1,4 @@
-#include "document/TextViewSet.h"
+#include "TextViewSet.h"
 
 #include <gtest/gtest.h>
 
