@@ -3,6 +3,7 @@
 #include "CSplineProperty.h"
 #include "ZelBezierSpline.h"
 #include "ZelMultiProperty.h"
+#include "ZelPropertyNameSet.h"
 #include "ZelPropertyType.h"
 #include "HostServices.h"
 #include "UnownedHostServices.h"
@@ -207,16 +208,23 @@ bool CGenerator::AreAllChildrenHidden() const
 
 // --- property creation -----------------------------------------------------------------------
 
+bool CGenerator::IsPropertyNameTaken(const char* pName)
+{
+    if (m_pDerivationNames != nullptr)
+        return m_pDerivationNames->Contains(pName);
+    return FindProperty(pName) != nullptr;
+}
+
 ZelProperty* CGenerator::CreateUniqueProperty(const char* pName, uint32_t uiType, bool bPersistent)
 {
-    if (FindProperty(pName) != nullptr)
+    if (IsPropertyNameTaken(pName))
         return nullptr;
     return CreateProperty(pName, uiType, bPersistent);
 }
 
 CSplineProperty* CGenerator::CreateUniqueCurve(const char* pName)
 {
-    if (FindProperty(pName) != nullptr)
+    if (IsPropertyNameTaken(pName))
         return nullptr;
     return AddSplineProperty(this, pName);
 }
@@ -301,6 +309,10 @@ void CGenerator::DeriveTemplateProperties()
     }
 
     m_vProperties.assign(m_vDescriptors.size(), nullptr);
+    // Each property made asks whether its name is taken: a set of the
+    // list's names keeps that from scanning the whole list every time.
+    ZelPropertyNameSet names(GetPropertyList());
+    m_pDerivationNames = &names;
     const int nSeedPosition = m_pTemplate->GetSeedInsertPosition();
     bool bSeedsMade = false;
     bool bFirstGroupMet = false;
@@ -322,6 +334,7 @@ void CGenerator::DeriveTemplateProperties()
     }
     if (!bSeedsMade)
         CreateSeedGroup(true);
+    m_pDerivationNames = nullptr;
 }
 
 void CGenerator::CreateSeedGroup(bool bBasic)
@@ -372,7 +385,7 @@ ZelProperty* CGenerator::CreateDerivedProperty(const PropertyTemplateRecord& des
         types.push_back(ZEL_TYPE_INTEGER);
         columns.push_back(":%d:Weight");
         types.push_back(ZEL_TYPE_CURVE);
-        if (FindProperty(pName) == nullptr)
+        if (!IsPropertyNameTaken(pName))
             pProperty = CreateMultiProperty(pName, columns, types, true);
     }
     else

@@ -32,6 +32,7 @@ class ZelBox;
 class ZelMasterXMLInterface;
 class ZelMultiProperty;
 class ZelProperty;
+class ZelPropertyNameSet;
 
 // One node of the generation graph: the description of how one kind of node
 // is generated. It refers to a template node (kept by the tree model), owns one
@@ -377,6 +378,9 @@ private:
     void RefreshMaskOptions();
     void UpdateCollectionSwitches();
     void DeriveTemplateProperties();
+    // Whether a property of the name exists: through the derivation's name
+    // set while it runs, else by a scan of the list.
+    bool IsPropertyNameTaken(const char* pName);
     void CreateSeedGroup(bool bBasic);
     ZelProperty* CreateDerivedProperty(const PropertyTemplateRecord& descriptor, size_t nIndex);
     void ConfigureGenerationCurves();
@@ -410,6 +414,10 @@ private:
     std::vector<CNode*> m_vVisibleNodes;
     uint32_t m_uiNumVisibleNodes = 0;
     std::vector<PropertyTemplateRecord> m_vDescriptors;
+    // The names of the properties list while DeriveTemplateProperties makes
+    // hundreds of them, each after asking whether its name is taken; null
+    // otherwise.
+    ZelPropertyNameSet* m_pDerivationNames = nullptr;
     uint32_t m_uiNumDescriptors = 0;
     std::vector<ZelProperty*> m_vProperties; // template order; null where creation was refused
     std::vector<GeneratorSeed> m_vSeeds;
