@@ -313,6 +313,13 @@ void CGenerator::DeriveTemplateProperties()
     // list's names keeps that from scanning the whole list every time.
     ZelPropertyNameSet names(GetPropertyList());
     m_pDerivationNames = &names;
+    // The set lives on this frame: no later question may reach it, whatever
+    // way the derivation ends.
+    struct ForgetNames
+    {
+        ZelPropertyNameSet*& m_pNames;
+        ~ForgetNames() { m_pNames = nullptr; }
+    } forget{m_pDerivationNames};
     const int nSeedPosition = m_pTemplate->GetSeedInsertPosition();
     bool bSeedsMade = false;
     bool bFirstGroupMet = false;
@@ -334,7 +341,6 @@ void CGenerator::DeriveTemplateProperties()
     }
     if (!bSeedsMade)
         CreateSeedGroup(true);
-    m_pDerivationNames = nullptr;
 }
 
 void CGenerator::CreateSeedGroup(bool bBasic)
