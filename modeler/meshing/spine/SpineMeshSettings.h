@@ -59,4 +59,13 @@ struct SpineMeshSettings
     bool m_bAnimateDisplacement = false;  // a growing spine's displacement follows its moving V
     int32_t m_nDisplacementSource = 0;
     const AssetLibrary* m_pAssets = nullptr; // samples the displacement; none reads 0.5
+
+    // --- welding -------------------------------------------------------------------------------
+    bool m_bGrowthFriendlyWeld = false; // only the weld samples' ring is tried
+    SpineMeshCurve m_weldDistanceFlare; // the flare from the base to the weld ring: "Classic"
+    SpineMeshCurve m_weldRatioFlare;    // and "Growth friendly"
+    float m_fWeldTexturePull = 0.0f;    // 1 keeps the parent's texture at the base ring
+    float m_fWeldBlendOffset = 0.0f;
+    int32_t m_nWeldBlendStyle = 0; // 0 blends onto a spine parent, 1 always, else never
+    int32_t m_nWeldKeptPoints = 0; // the first spine points that stay inside the parent
 };

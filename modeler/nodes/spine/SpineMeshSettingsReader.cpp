@@ -95,5 +95,13 @@ SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
     settings.m_nDisplacementSource = pSource != nullptr ? pSource->GetEditedInt() : 0;
     const CNodeTreeModel* pModel = node.GetTreeModel();
     settings.m_pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
+    settings.m_bGrowthFriendlyWeld = ReadOption(node, CSpineNode::kWeldingStyle) >= 1;
+    settings.m_weldDistanceFlare = ReadCurve(node, CSpineNode::kWeldingDistance);
+    settings.m_weldRatioFlare = ReadCurve(node, CSpineNode::kWeldingRatio);
+    settings.m_fWeldTexturePull = ReadFloat(node, CSpineNode::kWeldingTexturePull);
+    settings.m_fWeldBlendOffset = ReadFloat(node, CSpineNode::kWeldingBlendOffset);
+    settings.m_nWeldBlendStyle = ReadOption(node, CSpineNode::kWeldingBlendStyle);
+    const NodePropertyRecord* pKept = node.GetPropertyRecord(CSpineNode::kSegmentsWeld);
+    settings.m_nWeldKeptPoints = pKept != nullptr ? pKept->GetInt() : 0;
     return settings;
 }

@@ -365,10 +365,6 @@ public:
     // The texture step of part nPart (BranchTexCoords::Build) with the
     // node's radii, growth and weld state and branch material.
     void BuildBranchTexCoords(SpineLod& lod, const SpineMeshSettings& settings, int nPart);
-    // The vertex at fraction fX around ring nRing of part 0 (lerped fields);
-    // answers the interpolated first side-record value.
-    float InterpolateRingVertex(const SpineLod& lod, float fX, int nRing, NodeSkinVertex& vertex,
-                                NodeSkinVertexExtra& extra) const;
     // The part's flare list, drawn afresh from the flare seed at every ring
     // build (SpineNodeFlares.cpp); only part 0's shapes the rings.
     void PlaceFlares(SpineLod& lod, int nPart);
@@ -388,12 +384,10 @@ public:
     void ShapeLeftWeb(SpineLod& lod) const;
     void ShapeRightWeb(SpineLod& lod) const;
     void CompleteBifurcation(SpineLod& lod) const;
-    // The weld of part 0 of a level onto the parent's surface
-    // (SpineNodeWeld.cpp): "Classic" searches the weld ring up the weld zone,
-    // "Growth friendly" tests only the weld samples' ring. A ring that does
-    // not reach the parent clears the welding bit and m_bWelded.
-    void WeldBranch(SpineLod& lod, float h);
-    void WeldBranchGrowthFriendly(SpineLod& lod, float h);
+    // The weld of part 0 of a level onto the parent's surface at level
+    // value h (BranchWeld::Weld). A ring that does not reach the parent
+    // clears the welding bit and m_bWelded.
+    void WeldBranch(SpineLod& lod, const SpineMeshSettings& settings, float h);
     // Thins out the spine points of a level whose bend stays below the
     // optimisation threshold; the first point, the frond ends, the weld zone
     // and a fork's second point stay (SpineNodeOptimize.cpp).
@@ -821,9 +815,6 @@ private:
     // The fork join points: the middle of the forks' nearest second-ring
     // projections onto the fork axis, one end-ring diameter either side.
     void SetJoinPoints(SpineLod& lod) const;
-    // The weld of either style, and its failure.
-    void WeldPart(SpineLod& lod, float h, bool bGrowthFriendly);
-    void FailWeld(SpineLod& lod);
     // The web of fork 1 (left) or 2 (right).
     void ShapeWeb(SpineLod& lod, int nFork) const;
     // The number of parts of a record the compute visits: 3 on a

@@ -145,7 +145,7 @@ void CSpineNode::BuildBranchGeometry(SpineLod& lod, const SpineMeshSettings& set
     if ((m_uSpineFlags & kFlagWelding) != 0)
     {
         ScopedMeshPhase phase(MeshPhase::kWelding);
-        WeldBranch(lod, fLevel);
+        WeldBranch(lod, settings, fLevel);
     }
 
     {
