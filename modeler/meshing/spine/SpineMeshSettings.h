@@ -1,5 +1,6 @@
 #pragma once
 
+#include "meshing/FlarePlacement.h"
 #include "meshing/TexCoordSettings.h"
 #include "meshing/spine/SpineMeshCurve.h"
 
@@ -68,6 +69,11 @@ struct SpineMeshSettings
     float m_fWeldBlendOffset = 0.0f;
     int32_t m_nWeldBlendStyle = 0; // 0 blends onto a spine parent, 1 always, else never
     int32_t m_nWeldKeptPoints = 0; // the first spine points that stay inside the parent
+
+    // --- flares --------------------------------------------------------------------------------
+    FlareSettings m_flares;     // a count of 0 where the generator lacks the dimension curves
+    FlareCurves m_flareCurves;  // the generator's, when there are flares
+    uint32_t m_uiFlareSeed = 0; // the same flares at every level and recompute
 
     // --- end caps ------------------------------------------------------------------------------
     float m_fCapBranchRadius = 0.0f;       // the radius property: the end radius is read in its units

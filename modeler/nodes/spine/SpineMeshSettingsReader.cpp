@@ -108,6 +108,25 @@ SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
     const NodePropertyRecord* pKept = node.GetPropertyRecord(CSpineNode::kSegmentsWeld);
     settings.m_nWeldKeptPoints = pKept != nullptr ? pKept->GetInt() : 0;
 
+    const NodePropertyRecord* pFlares = node.GetPropertyRecord(CSpineNode::kBranchFlaresNumber);
+    settings.m_flares.m_nCount = std::max(pFlares != nullptr ? pFlares->GetInt() : 0, 0);
+    if (settings.m_flares.m_nCount > 0 &&
+        !FindFlareCurves(node.GetGenerator(), CSpineNode::kBranchFlaresLength, CSpineNode::kBranchFlaresWidth,
+                         CSpineNode::kBranchFlaresHeight, node.GetName(), settings.m_flareCurves))
+        settings.m_flares.m_nCount = 0;
+    if (settings.m_flares.m_nCount > 0)
+    {
+        const NodePropertyRecord* pWidth = node.GetPropertyRecord(CSpineNode::kBranchFlaresWidth);
+        settings.m_flares.m_fSizeScalar = node.GetSizeScalar();
+        settings.m_flares.m_fBalance = ReadFloat(node, CSpineNode::kBranchFlaresBalance);
+        settings.m_flares.m_fWidthEdit = pWidth != nullptr ? pWidth->GetEditValue().GetFloat() : 0.0f;
+        settings.m_flares.m_fHeight =
+            ReadFloat(node, CSpineNode::kBranchFlaresHeight) * settings.m_flares.m_fSizeScalar;
+        settings.m_flares.m_fLength = ReadFloat(node, CSpineNode::kBranchFlaresLength);
+        const NodePropertyRecord* pSeed = node.GetPropertyRecord(CSpineNode::kBranchFlaresSeed);
+        settings.m_uiFlareSeed = pSeed != nullptr ? pSeed->GetSeed() : 0u;
+    }
+
     settings.m_fCapBranchRadius = ReadFloat(node, CSpineNode::kBranchRadius);
     settings.m_fLodCapThreshold = ReadFloat(node, CSpineNode::kLodCapThreshold);
     settings.m_lodCapThreshold = ReadCurve(node, CSpineNode::kLodCapThreshold);

@@ -4,6 +4,7 @@
 
 #include "nodes/spine/SpineNode.h"
 
+#include "meshing/FlarePlacement.h"
 #include "meshing/FlareProfile.h"
 #include "meshing/spine/BranchRings.h"
 #include "meshing/spine/BranchWeld.h"
@@ -12,6 +13,7 @@
 #include "node/CNodeTreeModel.h"
 #include "node/NodeDrawModel.h"
 #include "node/NodeSkin.h"
+#include "node/RandomStream.h"
 #include "nodes/spine/SpinePart.h"
 
 #include <algorithm>
@@ -34,7 +36,9 @@ bool CSpineNode::BuildBranchRings(SpineLod& lod, const SpineMeshSettings& settin
     if (m_fStartRadius == 0.0f)
         SetStateFlag(kStateHasSkin, false);
 
-    PlaceFlares(lod, nPart);
+    // The same seed at every level and recompute: the same flares.
+    RandomStream stream(settings.m_uiFlareSeed);
+    PlaceFlareList(stream, settings.m_flareCurves, settings.m_flares, part.m_vFlares);
     // Only the spine itself is flared, not the forks.
     std::vector<SkinFlare> vFlares;
     if (nPart == 0)
