@@ -365,15 +365,6 @@ public:
     // The texture step of part nPart (BranchTexCoords::Build) with the
     // node's radii, growth and weld state and branch material.
     void BuildBranchTexCoords(SpineLod& lod, const SpineMeshSettings& settings, int nPart);
-    // The part's flare list, drawn afresh from the flare seed at every ring
-    // build (SpineNodeFlares.cpp); only part 0's shapes the rings.
-    void PlaceFlares(SpineLod& lod, int nPart);
-    // The cap decision of one part; without a cap (or without a border) the
-    // reserved ring goes.
-    void SetupCap(SpineLod& lod, float h, int nPart);
-    // The last step of one part: the part's cap is built, and the node's box
-    // takes in its skin, which is anchored at the node's start.
-    void FinishPartGeometry(SpineLod& lod, float h, int nPart);
     // The fork joins of a bifurcated level (SpineNodeBifurcation.cpp): the
     // trunk's end ring pulled towards the forks (after the rings), the inner
     // halves of the forks' first rings laid along the web (after the texture
