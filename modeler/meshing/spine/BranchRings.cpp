@@ -4,6 +4,7 @@
 // them.
 
 #include "meshing/spine/BranchRings.h"
+#include "meshing/spine/TruncateCount.h"
 
 #include "ZelBox.h"
 #include "meshing/FlareProfile.h"
@@ -22,14 +23,6 @@ ZelVector3 Position(const NodeSkinVertex& vertex)
     return ZelVector3::Load(vertex.m_afPosition);
 }
 
-// Counts truncate their single-precision products.
-int32_t Truncate(float f)
-{
-    if (!(f > -2147483520.0f))
-        return f != f ? 0 : -2147483647;
-    return static_cast<int32_t>(std::min(f, 2147483520.0f));
-}
-
 // The vertex count every ring of the part gets before the fork rules: the
 // base radial count of the root radius, scaled per level.
 int32_t CountDetail(const SpineMeshSettings& settings, const BranchRingInput& input)
@@ -41,11 +34,11 @@ int32_t CountDetail(const SpineMeshSettings& settings, const BranchRingInput& in
     {
         const float fSize = input.m_fSizeScalar;
         const float fRoot = fSize != 0.0f ? std::sqrt(input.m_fGrowthRadius / fSize) : 0.0f;
-        fBase = static_cast<float>(Truncate(settings.m_fRadialSegments * fRoot * 2.0f));
+        fBase = static_cast<float>(TruncateCount(settings.m_fRadialSegments * fRoot * 2.0f));
     }
-    const float fRadial = static_cast<float>(Truncate(fBase * settings.m_lodRadialSegments.At(input.m_fLevel)));
+    const float fRadial = static_cast<float>(TruncateCount(fBase * settings.m_lodRadialSegments.At(input.m_fLevel)));
     const int32_t nDetail =
-        Truncate(settings.m_lodSegmentMultiplier.At(input.m_fLevel) * (fRadial * settings.m_fSegmentsMultiplier));
+        TruncateCount(settings.m_lodSegmentMultiplier.At(input.m_fLevel) * (fRadial * settings.m_fSegmentsMultiplier));
     return std::max(nDetail, 4);
 }
 
@@ -80,7 +73,8 @@ bool BranchRings::Build(const SpineMeshSettings& settings, const BranchRingInput
             n = std::max(nDetail + (nDetail % 2 == 0 ? 1 : 0), 5);
         else
             n = std::max(
-                Truncate(static_cast<float>(nDetail - 4) * settings.m_radialSegments.At(point.m_fPercent) + 4.0f), 4);
+                TruncateCount(static_cast<float>(nDetail - 4) * settings.m_radialSegments.At(point.m_fPercent) + 4.0f),
+                4);
         // The spine's rings are odd so that its end ring splits evenly between the forks.
         if (bForked && nPart == 0 && n % 2 == 0)
             ++n;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "meshing/FlarePlacement.h"
 #include "meshing/TexCoordSettings.h"
 #include "meshing/spine/SpineFrondSettings.h"
 #include "meshing/spine/SpineMeshCurve.h"
@@ -89,6 +90,43 @@ struct SpineMeshSettings
     bool m_bAnimateDisplacement = false;  // a growing spine's displacement follows its moving V
     int32_t m_nDisplacementSource = 0;
     const AssetLibrary* m_pAssets = nullptr; // samples the displacement; none reads 0.5
+
+    // --- welding -------------------------------------------------------------------------------
+    bool m_bGrowthFriendlyWeld = false; // only the weld samples' ring is tried
+    SpineMeshCurve m_weldDistanceFlare; // the flare from the base to the weld ring: "Classic"
+    SpineMeshCurve m_weldRatioFlare;    // and "Growth friendly"
+    float m_fWeldTexturePull = 0.0f;    // 1 keeps the parent's texture at the base ring
+    float m_fWeldBlendOffset = 0.0f;
+    int32_t m_nWeldBlendStyle = 0; // 0 blends onto a spine parent, 1 always, else never
+    int32_t m_nWeldKeptPoints = 0; // the first spine points that stay inside the parent
+
+    // --- flares --------------------------------------------------------------------------------
+    FlareSettings m_flares;     // a count of 0 where the generator lacks the dimension curves
+    FlareCurves m_flareCurves;  // the generator's, when there are flares
+    uint32_t m_uiFlareSeed = 0; // the same flares at every level and recompute
+
+    // --- end caps ------------------------------------------------------------------------------
+    float m_fCapBranchRadius = 0.0f;       // the radius property: the end radius is read in its units
+    float m_fLodCapThreshold = 0.0f;       // ends below this share of the basis radius go
+    SpineMeshCurve m_lodCapThreshold;      // over the level value
+    int32_t m_nCapSegments = 0;            // the fixed count (segment styles 1 and 3)
+    float m_fCapSegments = 0.0f;           // else per unit of start radius
+    SpineMeshCurve m_lodCapRings;          // over the level value
+    float m_fCapSegmentsMultiplier = 0.0f; // unscaled by a degraded compute
+    float m_fCapTextureScale = 0.0f;
+    float m_fCapBorder = 0.0f;
+    float m_fCapOffset = 0.0f; // before the size scalar
+    float m_fCapAngle = 0.0f;  // turns
+    float m_fCapSlope = 0.0f;
+    float m_fCapDisplacementUOffset = 0.0f;
+    float m_fCapDisplacementVOffset = 0.0f;
+    float m_fCapDisplacementTile = 0.0f;
+    float m_fCapDisplacementAngle = 0.0f;
+    const NodePropertyRecord* m_pCapDisplacementAmount = nullptr; // along the spokes
+    int32_t m_nCapDisplacementSource = 0;
+    uint32_t m_uiForkCapSeed = 0; // the second fork's cap varies from the first's
+    float m_fForkCapVariance = 0.0f;
+    TexCoordSettings m_capDetailLayer; // the detail layer read over the base layer's values
 
     SpineFrondSettings m_fronds;
 };

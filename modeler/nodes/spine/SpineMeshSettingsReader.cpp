@@ -1,11 +1,15 @@
 #include "nodes/spine/SpineMeshSettingsReader.h"
 
 #include "HostServices.h"
+#include "meshing/spine/TruncateCount.h"
 #include "node/CNodeTreeModel.h"
 #include "node/ModelComputeState.h"
+#include "node/NodeDrawModel.h"
 #include "node/NodePropertyRecord.h"
 #include "nodes/spine/SpineFrondSettingsReader.h"
 #include "nodes/spine/SpineNode.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -131,5 +135,75 @@ SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
     const CNodeTreeModel* pModel = node.GetTreeModel();
     settings.m_pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
     ReadSpineFrondSettings(node, settings.m_fronds);
+    settings.m_bGrowthFriendlyWeld = ReadOption(node, CSpineNode::kWeldingStyle) >= 1;
+    settings.m_weldDistanceFlare = ReadCurve(node, CSpineNode::kWeldingDistance);
+    settings.m_weldRatioFlare = ReadCurve(node, CSpineNode::kWeldingRatio);
+    settings.m_fWeldTexturePull = ReadFloat(node, CSpineNode::kWeldingTexturePull);
+    settings.m_fWeldBlendOffset = ReadFloat(node, CSpineNode::kWeldingBlendOffset);
+    settings.m_nWeldBlendStyle = ReadOption(node, CSpineNode::kWeldingBlendStyle);
+    const NodePropertyRecord* pKept = node.GetPropertyRecord(CSpineNode::kSegmentsWeld);
+    settings.m_nWeldKeptPoints = pKept != nullptr ? pKept->GetInt() : 0;
+
+    const NodePropertyRecord* pFlares = node.GetPropertyRecord(CSpineNode::kBranchFlaresNumber);
+    settings.m_flares.m_nCount = std::max(pFlares != nullptr ? pFlares->GetInt() : 0, 0);
+    if (settings.m_flares.m_nCount > 0 &&
+        !FindFlareCurves(node.GetGenerator(), CSpineNode::kBranchFlaresLength, CSpineNode::kBranchFlaresWidth,
+                         CSpineNode::kBranchFlaresHeight, node.GetName(), settings.m_flareCurves))
+        settings.m_flares.m_nCount = 0;
+    if (settings.m_flares.m_nCount > 0)
+    {
+        const NodePropertyRecord* pWidth = node.GetPropertyRecord(CSpineNode::kBranchFlaresWidth);
+        settings.m_flares.m_fSizeScalar = node.GetSizeScalar();
+        settings.m_flares.m_fBalance = ReadFloat(node, CSpineNode::kBranchFlaresBalance);
+        settings.m_flares.m_fWidthEdit = pWidth != nullptr ? pWidth->GetEditValue().GetFloat() : 0.0f;
+        settings.m_flares.m_fHeight =
+            ReadFloat(node, CSpineNode::kBranchFlaresHeight) * settings.m_flares.m_fSizeScalar;
+        settings.m_flares.m_fLength = ReadFloat(node, CSpineNode::kBranchFlaresLength);
+        const NodePropertyRecord* pSeed = node.GetPropertyRecord(CSpineNode::kBranchFlaresSeed);
+        settings.m_uiFlareSeed = pSeed != nullptr ? pSeed->GetSeed() : 0u;
+    }
+
+    settings.m_fCapBranchRadius = ReadFloat(node, CSpineNode::kBranchRadius);
+    settings.m_fLodCapThreshold = ReadFloat(node, CSpineNode::kLodCapThreshold);
+    settings.m_lodCapThreshold = ReadCurve(node, CSpineNode::kLodCapThreshold);
+    const NodePropertyRecord* pCapSegments = node.GetPropertyRecord(CSpineNode::kSegmentsCap);
+    settings.m_nCapSegments = pCapSegments != nullptr ? pCapSegments->GetInt() : 0;
+    settings.m_fCapSegments = ReadFloat(node, CSpineNode::kSegmentsCap);
+    settings.m_lodCapRings = ReadCurve(node, CSpineNode::kLodCapRings);
+    settings.m_fCapSegmentsMultiplier = ReadFloat(node, CSpineNode::kSegmentsMultiplier);
+    settings.m_fCapTextureScale = ReadFloat(node, CSpineNode::kBranchCapScale);
+    settings.m_fCapBorder = ReadFloat(node, CSpineNode::kBranchCapBorder);
+    settings.m_fCapOffset = ReadFloat(node, CSpineNode::kBranchCapOffset);
+    settings.m_fCapAngle = ReadFloat(node, CSpineNode::kBranchCapAngle);
+    settings.m_fCapSlope = ReadFloat(node, CSpineNode::kBranchCapSlope);
+    settings.m_fCapDisplacementUOffset = ReadFloat(node, CSpineNode::kDisplacementCapUOffset);
+    settings.m_fCapDisplacementVOffset = ReadFloat(node, CSpineNode::kDisplacementCapVOffset);
+    settings.m_fCapDisplacementTile = ReadFloat(node, CSpineNode::kDisplacementCapTile);
+    settings.m_fCapDisplacementAngle = ReadFloat(node, CSpineNode::kDisplacementCapAngle);
+    settings.m_pCapDisplacementAmount = node.GetPropertyRecord(CSpineNode::kDisplacementCapAmount);
+    const NodePropertyRecord* pCapSource = node.GetPropertyRecord(CSpineNode::kDisplacementCapSource);
+    settings.m_nCapDisplacementSource = pCapSource != nullptr ? pCapSource->GetEditedInt() : 0;
+    const NodePropertyRecord* pForkSeed = node.GetPropertyRecord(CSpineNode::kBifurcationSeed);
+    settings.m_uiForkCapSeed =
+        pForkSeed != nullptr ? static_cast<uint32_t>(TruncateCount(pForkSeed->GetRawFloat()) + pForkSeed->GetEditInt())
+                             : 0u;
+    settings.m_fForkCapVariance = ReadFloat(node, CSpineNode::kBifurcationCapVariance);
+    settings.m_capDetailLayer = settings.m_baseLayer;
+    node.GatherDetailLayerSettings(settings.m_capDetailLayer);
     return settings;
+}
+
+CapBuildInput ReadCapBuildInput(CNodeTreeModel* pModel, int32_t nSource, int32_t nMaterial, float fGrowthScale)
+{
+    CapBuildInput input;
+    input.m_pConsole = &CNodeTreeModel::HostServicesOf(pModel);
+    input.m_pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
+    input.m_nSource = nSource;
+    input.m_nMaterial = nMaterial;
+    input.m_bGrowth = pModel != nullptr && pModel->GetGrowthTimeline().m_bGrowth;
+    input.m_fGrowthScale = fGrowthScale;
+    NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr;
+    input.m_bQuads = pDraw != nullptr && pDraw->GetQuadBranches();
+    input.m_bDropSavedAmbientOcclusion = pModel != nullptr && pModel->DropsSavedAmbientOcclusion();
+    return input;
 }

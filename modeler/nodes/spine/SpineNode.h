@@ -366,19 +366,6 @@ public:
     // The texture step of part nPart (BranchTexCoords::Build) with the
     // node's radii, growth and weld state and branch material.
     void BuildBranchTexCoords(SpineLod& lod, const SpineMeshSettings& settings, int nPart);
-    // The vertex at fraction fX around ring nRing of part 0 (lerped fields);
-    // answers the interpolated first side-record value.
-    float InterpolateRingVertex(const SpineLod& lod, float fX, int nRing, NodeSkinVertex& vertex,
-                                NodeSkinVertexExtra& extra) const;
-    // The part's flare list, drawn afresh from the flare seed at every ring
-    // build (SpineNodeFlares.cpp); only part 0's shapes the rings.
-    void PlaceFlares(SpineLod& lod, int nPart);
-    // The cap decision of one part; without a cap (or without a border) the
-    // reserved ring goes.
-    void SetupCap(SpineLod& lod, float h, int nPart);
-    // The last step of one part: the part's cap is built, and the node's box
-    // takes in its skin, which is anchored at the node's start.
-    void FinishPartGeometry(SpineLod& lod, float h, int nPart);
     // The fork joins of a bifurcated level (SpineNodeBifurcation.cpp): the
     // trunk's end ring pulled towards the forks (after the rings), the inner
     // halves of the forks' first rings laid along the web (after the texture
@@ -389,12 +376,10 @@ public:
     void ShapeLeftWeb(SpineLod& lod) const;
     void ShapeRightWeb(SpineLod& lod) const;
     void CompleteBifurcation(SpineLod& lod) const;
-    // The weld of part 0 of a level onto the parent's surface
-    // (SpineNodeWeld.cpp): "Classic" searches the weld ring up the weld zone,
-    // "Growth friendly" tests only the weld samples' ring. A ring that does
-    // not reach the parent clears the welding bit and m_bWelded.
-    void WeldBranch(SpineLod& lod, float h);
-    void WeldBranchGrowthFriendly(SpineLod& lod, float h);
+    // The weld of part 0 of a level onto the parent's surface at level
+    // value h (BranchWeld::Weld). A ring that does not reach the parent
+    // clears the welding bit and m_bWelded.
+    void WeldBranch(SpineLod& lod, const SpineMeshSettings& settings, float h);
     // Thins out the spine points of a level whose bend stays below the
     // optimisation threshold; the first point, the frond ends, the weld zone
     // and a fork's second point stay (SpineNodeOptimize.cpp).
@@ -785,9 +770,6 @@ private:
     // The fork join points: the middle of the forks' nearest second-ring
     // projections onto the fork axis, one end-ring diameter either side.
     void SetJoinPoints(SpineLod& lod) const;
-    // The weld of either style, and its failure.
-    void WeldPart(SpineLod& lod, float h, bool bGrowthFriendly);
-    void FailWeld(SpineLod& lod);
     // The web of fork 1 (left) or 2 (right).
     void ShapeWeb(SpineLod& lod, int nFork) const;
     // The number of parts of a record the compute visits: 3 on a

@@ -8,7 +8,7 @@
 #include "HostServices.h"
 #include "node/NodeSkin.h"
 #include "nodes/spine/SpinePart.h"
-#include "nodes/spine/WeldVertexFrames.h"
+#include "meshing/spine/WeldVertexFrames.h"
 
 #include <algorithm>
 #include <cmath>

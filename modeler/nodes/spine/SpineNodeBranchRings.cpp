@@ -1,14 +1,19 @@
 // The node's side of the branch surface's rings: the skin, the flares and
-// the skeleton's values handed to the ring stage; and the ring vertex the
-// weld reads between two ring vertices.
+// the skeleton's values handed to the ring stage; and the parent's surface
+// and the skeleton's values handed to the weld.
 
 #include "nodes/spine/SpineNode.h"
 
+#include "meshing/FlarePlacement.h"
 #include "meshing/FlareProfile.h"
 #include "meshing/spine/BranchRings.h"
+#include "meshing/spine/BranchWeld.h"
+#include "meshing/spine/WeldSurface.h"
+#include "node/AssetLibrary.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodeDrawModel.h"
 #include "node/NodeSkin.h"
+#include "node/RandomStream.h"
 #include "nodes/spine/SpinePart.h"
 
 #include <algorithm>
@@ -31,7 +36,9 @@ bool CSpineNode::BuildBranchRings(SpineLod& lod, const SpineMeshSettings& settin
     if (m_fStartRadius == 0.0f)
         SetStateFlag(kStateHasSkin, false);
 
-    PlaceFlares(lod, nPart);
+    // The same seed at every level and recompute: the same flares.
+    RandomStream stream(settings.m_uiFlareSeed);
+    PlaceFlareList(stream, settings.m_flareCurves, settings.m_flares, part.m_vFlares);
     // Only the spine itself is flared, not the forks.
     std::vector<SkinFlare> vFlares;
     if (nPart == 0)
@@ -63,36 +70,73 @@ bool CSpineNode::BuildBranchRings(SpineLod& lod, const SpineMeshSettings& settin
     return true;
 }
 
-float CSpineNode::InterpolateRingVertex(const SpineLod& lod, float fX, int nRing, NodeSkinVertex& vertex,
-                                        NodeSkinVertexExtra& extra) const
+namespace
 {
-    const SpinePart& part = *lod.m_apParts[0];
-    const SpineVertex& point = part.m_vSpine[static_cast<size_t>(nRing)];
-    const int32_t n = point.m_nRingVertexCount;
-    const float y = static_cast<float>(n - 1) * fX;
-    const int32_t c = std::max(static_cast<int32_t>(y), 0);
-    const int32_t c1 = std::min(c + 1, n - 1);
-    const float w = y - static_cast<float>(c);
-    const NodeSkinVertex& a = part.m_pBranchSkin->GetVertices()[point.m_nFirstRingVertex + c];
-    const NodeSkinVertex& b = part.m_pBranchSkin->GetVertices()[point.m_nFirstRingVertex + c1];
-    const NodeSkinVertexExtra& ea = part.m_pBranchSkin->GetExtras()[point.m_nFirstRingVertex + c];
-    const NodeSkinVertexExtra& eb = part.m_pBranchSkin->GetExtras()[point.m_nFirstRingVertex + c1];
-    auto lerp = [w](const float* pA, const float* pB, float* pOut, int nCount) {
-        for (int k = 0; k < nCount; ++k)
-            pOut[k] = pA[k] + (pB[k] - pA[k]) * w;
-    };
-    lerp(a.m_afPosition, b.m_afPosition, vertex.m_afPosition, 3);
-    lerp(a.m_afTexCoord, b.m_afTexCoord, vertex.m_afTexCoord, 2);
-    lerp(a.m_afWindNonBranch, b.m_afWindNonBranch, vertex.m_afWindNonBranch, 2);
-    lerp(&a.m_fWindNonBranchZ, &b.m_fWindNonBranchZ, &vertex.m_fWindNonBranchZ, 1);
-    lerp(a.m_afTangent, b.m_afTangent, vertex.m_afTangent, 3);
-    lerp(a.m_afBinormal, b.m_afBinormal, vertex.m_afBinormal, 3);
-    lerp(a.m_afDetailTexCoord, b.m_afDetailTexCoord, vertex.m_afDetailTexCoord, 2);
-    lerp(a.m_afBlendDetailTexCoord, b.m_afBlendDetailTexCoord, vertex.m_afBlendDetailTexCoord, 2);
-    lerp(a.m_afBlendTexCoord, b.m_afBlendTexCoord, vertex.m_afBlendTexCoord, 3);
-    lerp(a.m_afNormal, b.m_afNormal, vertex.m_afNormal, 3);
-    lerp(ea.m_afDetailSource, eb.m_afDetailSource, extra.m_afDetailSource, 2);
-    lerp(ea.m_afBaseUSpan, eb.m_afBaseUSpan, extra.m_afBaseUSpan, 2);
-    lerp(ea.m_afDetailUSpan, eb.m_afDetailUSpan, extra.m_afDetailUSpan, 2);
-    return extra.m_afDetailSource[0];
+// The parent's surface as the weld casts onto it, from one child's seed
+// and weld context at one level value.
+class ParentWeldSurface : public WeldSurface
+{
+public:
+    ParentWeldSurface(CNode& parent, float fLevel, uint32_t uiSeedId, PlacementContext* pContext)
+        : m_parent(parent)
+        , m_fLevel(fLevel)
+        , m_uiSeedId(uiSeedId)
+        , m_pContext(pContext)
+    {
+    }
+    bool CastRay(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fReach, NodeSkinVertex& hit,
+                 NodeSkinVertexExtra& hitExtra, int& nKind) override
+    {
+        return m_parent.HitTestSurface(vOrigin, vDirection, m_fLevel, hit, hitExtra, m_uiSeedId, fReach, m_pContext,
+                                       nKind);
+    }
+
+private:
+    CNode& m_parent;
+    float m_fLevel;
+    uint32_t m_uiSeedId;
+    PlacementContext* m_pContext;
+};
+} // namespace
+
+void CSpineNode::WeldBranch(SpineLod& lod, const SpineMeshSettings& settings, float h)
+{
+    CNode* pParent = GetParentNode();
+    if (pParent == nullptr)
+        return;
+    SpinePart* pPart = lod.m_apParts[0].get();
+    BranchWeldInput input;
+    input.m_nWeldSamples = lod.m_nWeldSamples;
+    input.m_fWeldDistance = m_fWeldDistance;
+    input.m_fParentRadius = m_fParentRadiusAux;
+    input.m_vStart = m_vecPosition;
+    input.m_fSpineLength = m_fSpineLength;
+    if (const CSpineNode* pSpineParent = dynamic_cast<const CSpineNode*>(pParent))
+    {
+        input.m_bParentIsSpine = true;
+        pSpineParent->GatherDetailLayerSettings(input.m_parentDetailLayer);
+        input.m_bOtherMaterial = pSpineParent->m_nBranchMaterial != m_nBranchMaterial;
+        const CNodeTreeModel* pModel = GetTreeModel();
+        const AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
+        input.m_bOwnDetailLayer = pAssets != nullptr && pAssets->MaterialHasDetailLayer(m_nBranchMaterial);
+    }
+    ParentWeldSurface surface(*pParent, h, m_uiSeedId, m_pWeld.get());
+    BranchWeld::FrondRange fronds;
+    bool bWelded = false;
+    if (pPart != nullptr && pPart->m_pBranchSkin)
+    {
+        fronds.m_nStart = pPart->m_nFrondStart;
+        fronds.m_nEnd = pPart->m_nFrondEnd;
+        bWelded =
+            BranchWeld::Weld(settings, input, surface, pPart->m_vSpine, *pPart->m_pBranchSkin, m_computeBounds, fronds);
+    }
+    if (!bWelded)
+    {
+        SetSpineFlag(kFlagWelding, false);
+        lod.m_bWelded = false;
+        return;
+    }
+    pPart->m_nFrondStart = fronds.m_nStart;
+    pPart->m_nFrondEnd = fronds.m_nEnd;
+    lod.m_bWelded = (m_uSpineFlags & kFlagWelding) != 0;
 }

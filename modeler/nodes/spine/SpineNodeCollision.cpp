@@ -6,7 +6,7 @@
 #include "nodes/spine/SpineNode.h"
 
 #include "node/NodeSkin.h"
-#include "nodes/spine/Cap.h"
+#include "meshing/spine/Cap.h"
 #include "nodes/spine/SpineLod.h"
 #include "nodes/spine/SpinePart.h"
 

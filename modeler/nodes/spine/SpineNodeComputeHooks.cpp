@@ -12,7 +12,7 @@
 #include "node/CNodeTreeModel.h"
 #include "node/GeneratorPropertyReads.h"
 #include "node/NodeSkin.h"
-#include "nodes/spine/Cap.h"
+#include "meshing/spine/Cap.h"
 #include "nodes/spine/SpineLod.h"
 #include "nodes/spine/SpinePart.h"
 

@@ -16,7 +16,7 @@
 #include "node/NodeDrawModel.h"
 #include "node/NodeSkin.h"
 #include "node/RenderBatch.h"
-#include "nodes/spine/Cap.h"
+#include "meshing/spine/Cap.h"
 #include "node/GeneratorIconBinder.h"
 #include "nodes/SkinFrameRenderer.h"
 #include "nodes/spine/SpineGeneratorIcons.h"

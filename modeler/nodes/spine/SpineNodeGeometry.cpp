@@ -10,6 +10,7 @@
 #include "meshing/ScopedMeshPhase.h"
 #include "meshing/spine/BranchIndices.h"
 #include "meshing/spine/BranchRings.h"
+#include "meshing/spine/CapSetup.h"
 #include "meshing/spine/SpineLevels.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
@@ -17,7 +18,7 @@
 #include "node/ModelComputeState.h"
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
-#include "nodes/spine/Cap.h"
+#include "meshing/spine/Cap.h"
 #include "nodes/spine/SpineMeshSettingsReader.h"
 #include "nodes/spine/SpinePart.h"
 
@@ -146,7 +147,7 @@ void CSpineNode::BuildBranchGeometry(SpineLod& lod, const SpineMeshSettings& set
     if ((m_uSpineFlags & kFlagWelding) != 0)
     {
         ScopedMeshPhase phase(MeshPhase::kWelding);
-        WeldBranch(lod, fLevel);
+        WeldBranch(lod, settings, fLevel);
     }
 
     {
@@ -166,8 +167,20 @@ void CSpineNode::BuildBranchGeometry(SpineLod& lod, const SpineMeshSettings& set
     }
     {
         ScopedMeshPhase phase(MeshPhase::kCaps);
+        CapSetupInput input;
+        input.m_fLevel = fLevel;
+        input.m_bForked = bForked;
+        input.m_fStartRadius = m_fStartRadius;
+        input.m_fSizeScalar = GetSizeScalar();
+        input.m_bHasBasis = m_pComputeBasis != nullptr;
+        input.m_fBasisRadius = m_pComputeBasis != nullptr ? m_pComputeBasis[kBasisRadius] : 0.0f;
         for (int p = 0; p < nParts; ++p)
-            SetupCap(lod, fLevel, p);
+        {
+            SpinePart& part = *lod.m_apParts[p];
+            input.m_nPart = p;
+            input.m_fTextureLength = part.m_fLength + (p > 0 ? lod.m_apParts[0]->m_fLength : 0.0f);
+            CapSetup::Decide(settings, input, part.m_vSpine, part.m_pBranchSkin.get(), part.m_pCap);
+        }
     }
 
     {
@@ -192,7 +205,18 @@ void CSpineNode::BuildBranchGeometry(SpineLod& lod, const SpineMeshSettings& set
     {
         ScopedMeshPhase phase(MeshPhase::kCaps);
         for (int p = 0; p < nParts; ++p)
-            FinishPartGeometry(lod, fLevel, p);
+        {
+            // The part's cap is built, and the node's box takes in its skin,
+            // which is anchored at the node's start.
+            SpinePart& part = *lod.m_apParts[p];
+            if (!part.m_pCap || !part.m_pBranchSkin)
+                continue;
+            part.m_pCap->Build(*part.m_pBranchSkin, ReadCapBuildInput(GetTreeModel(), settings.m_nCapDisplacementSource,
+                                                                      m_nCapMaterial, m_fGrowthRadiusFactor));
+            NodeSkin& skin = part.m_pCap->m_sSkin;
+            skin.ExpandBounds(m_computeBounds);
+            skin.SetAnchor(m_vecPosition, false);
+        }
     }
     if (bForked)
     {

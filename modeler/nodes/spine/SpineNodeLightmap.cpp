@@ -14,7 +14,7 @@
 #include "node/LightmapParts.h"
 #include "node/NodeSkin.h"
 #include "node/UnwrapSettings.h"
-#include "nodes/spine/Cap.h"
+#include "meshing/spine/Cap.h"
 #include "nodes/spine/SpinePart.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "node/AssetLibrary.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodeSkin.h"
-#include "nodes/spine/Cap.h"
+#include "meshing/spine/Cap.h"
 #include "nodes/spine/SpinePart.h"
 
 #include <algorithm>

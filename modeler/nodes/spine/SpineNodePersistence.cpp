@@ -11,7 +11,7 @@
 #include "node/CNodeTreeModel.h"
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
-#include "nodes/spine/Cap.h"
+#include "meshing/spine/Cap.h"
 #include "nodes/spine/SpinePart.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "nodes/spine/SpinePart.h"
 
 #include "node/NodeSkin.h"
-#include "nodes/spine/Cap.h"
+#include "meshing/spine/Cap.h"
 
 SpinePart::SpinePart() = default;
 

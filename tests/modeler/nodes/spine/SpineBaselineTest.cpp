@@ -16,7 +16,7 @@
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 #include "node/NodeSkin.h"
-#include "nodes/spine/Cap.h"
+#include "meshing/spine/Cap.h"
 #include "nodes/spine/SpineNode.h"
 #include "nodes/spine/SpinePart.h"
 

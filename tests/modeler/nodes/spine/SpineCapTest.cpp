@@ -6,7 +6,8 @@
 #include "SpineSurfaceFixture.h"
 
 #include "node/NodeSkin.h"
-#include "nodes/spine/Cap.h"
+#include "meshing/spine/Cap.h"
+#include "nodes/spine/SpineMeshSettingsReader.h"
 #include "nodes/spine/SpinePart.h"
 #include "RecordingSysApp.h"
 #include "HostServices.h"
@@ -291,7 +292,7 @@ protected:
         }
         m_cap.m_pSpineVertex = &m_end;
         m_cap.m_pDisplacementAmount = &m_amount;
-        m_cap.Build(m_branch, &m_model, 0, 0, fGrowthScale);
+        m_cap.Build(m_branch, ReadCapBuildInput(&m_model, 0, 0, fGrowthScale));
     }
     float Height(uint32_t i) const { return m_cap.m_sSkin.GetVertices()[i].m_afPosition[2]; }
 
@@ -392,7 +393,7 @@ TEST_F(CapBuild, WithoutASpineVertexTheCapStaysEmpty)
     Build(8);
     ASSERT_GT(m_cap.m_sSkin.GetVertexCount(), 0u);
     m_cap.m_pSpineVertex = nullptr;
-    m_cap.Build(m_branch, &m_model, 0, 0, 1.0f);
+    m_cap.Build(m_branch, ReadCapBuildInput(&m_model, 0, 0, 1.0f));
     EXPECT_EQ(0u, m_cap.m_sSkin.GetVertexCount());
     EXPECT_EQ(0u, m_cap.m_sSkin.GetIndexCount());
     EXPECT_EQ(1u, app.CountConsole("<error>[INTERNAL ERROR]"));
@@ -471,7 +472,7 @@ TEST_F(CapBuild, DisplacementTransform)
     } probe;
     m_model.m_pAssetLibrary = &probe;
     m_cap.SetDisplacementTransform(0.1f, 0.2f, 2.0f, kTwoPi / 4.0f);
-    m_cap.SampleDisplacement(&m_model, 0, 0, 0.75f, 0.5f);
+    m_cap.SampleDisplacement(m_model.GetAssetLibrary(), 0, 0, 0.75f, 0.5f);
     EXPECT_NEAR(0.6f, probe.m_fU, 1e-5f);
     EXPECT_NEAR(1.2f, probe.m_fV, 1e-5f);
 }

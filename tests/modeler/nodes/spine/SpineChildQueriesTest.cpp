@@ -9,7 +9,7 @@
 #include "assets/SMeshAsset.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeForce.h"
-#include "nodes/spine/Cap.h"
+#include "meshing/spine/Cap.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "../../model/ModelTestFixture.h"
 #include "node/NodeSkin.h"
-#include "nodes/spine/Cap.h"
+#include "meshing/spine/Cap.h"
 #include "nodes/spine/SpinePart.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "model/PlaceholderNode.h"
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
-#include "nodes/spine/Cap.h"
+#include "meshing/spine/Cap.h"
 #include "nodes/spine/SpineNode.h"
 #include "nodes/spine/SpinePart.h"
 

@@ -5,7 +5,7 @@
 #include "SpinePassFixture.h"
 #include "SpineSurfaceFixture.h"
 
-#include "nodes/spine/Cap.h"
+#include "meshing/spine/Cap.h"
 
 #include <vector>
 

@@ -16,7 +16,7 @@
 
 #include "node/NodeDrawModel.h"
 #include "node/NodeSkin.h"
-#include "nodes/spine/Cap.h"
+#include "meshing/spine/Cap.h"
 #include "nodes/spine/SpinePart.h"
 
 #include <map>

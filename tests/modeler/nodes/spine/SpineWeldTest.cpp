@@ -4,7 +4,9 @@
 
 #include "SpineSurfaceFixture.h"
 #include "node/NodeSkin.h"
+#include "meshing/spine/SpineMeshSettings.h"
 #include "nodes/spine/SpineLod.h"
+#include "nodes/spine/SpineMeshSettingsReader.h"
 #include "nodes/spine/SpinePart.h"
 
 #include <algorithm>
@@ -82,7 +84,9 @@ TEST_F(SpineWeld, GrowthFriendlyTestsOnlyTheWeldSamplesRing)
     ASSERT_TRUE(Welding());
     SpineLod& lod = m_node.m_vLods[0];
     lod.m_nWeldSamples = 0;
-    m_node.WeldBranchGrowthFriendly(lod, 0.0f);
+    SpineMeshSettings settings = ReadSpineMeshSettings(m_node);
+    settings.m_bGrowthFriendlyWeld = true;
+    m_node.WeldBranch(lod, settings, 0.0f);
     EXPECT_FALSE(Welding());
     EXPECT_FALSE(lod.m_bWelded);
 }
@@ -128,7 +132,7 @@ protected:
         m_node.m_fWeldDistance = 100.0f;
         SpineLod& lod = m_node.m_vLods[0];
         lod.m_nWeldSamples = nFrom;
-        m_node.WeldBranch(lod, 0.0f);
+        m_node.WeldBranch(lod, ReadSpineMeshSettings(m_node), 0.0f);
     }
     std::vector<SpineVertex> m_vBefore;
 };

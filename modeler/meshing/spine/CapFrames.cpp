@@ -2,7 +2,7 @@
 // border (the cap pulled in and pushed out, the border ring between it and the
 // branch's end ring) and the quad list.
 
-#include "nodes/spine/Cap.h"
+#include "meshing/spine/Cap.h"
 
 #include "meshing/spine/CapBands.h"
 #include "meshing/spine/SpineVertex.h"

@@ -3,12 +3,10 @@
 // spine, the vertex attributes and circular texture coordinates, and the weld
 // of the branch's end ring to the cap's outer ring.
 
-#include "nodes/spine/Cap.h"
+#include "meshing/spine/Cap.h"
 
 #include "HostServices.h"
 #include "meshing/spine/CapBands.h"
-#include "node/CNodeTreeModel.h"
-#include "node/NodeDrawModel.h"
 #include "node/NodePropertyRecord.h"
 #include "meshing/spine/SpineVertex.h"
 
@@ -39,7 +37,7 @@ float ClampV(const TexCoordSettings& settings, float v)
 }
 } // namespace
 
-void Cap::Build(NodeSkin& branchSkin, CNodeTreeModel* pModel, int32_t nSource, int32_t nMaterial, float fGrowthScale)
+void Cap::Build(NodeSkin& branchSkin, const CapBuildInput& input)
 {
     const int32_t nEndCount = m_pSpineVertex != nullptr ? m_pSpineVertex->m_nRingVertexCount : 0;
     const int64_t nEndLast = m_pSpineVertex != nullptr
@@ -50,12 +48,12 @@ void Cap::Build(NodeSkin& branchSkin, CNodeTreeModel* pModel, int32_t nSource, i
     if (bBroken)
     {
         // A broken invariant of the branch stage: no cap rather than a crash.
-        ZelPrintf(&CNodeTreeModel::HostServicesOf(pModel), "<error>[INTERNAL ERROR]End cap built without %s.\n",
+        ZelPrintf(input.m_pConsole, "<error>[INTERNAL ERROR]End cap built without %s.\n",
                   m_pSpineVertex == nullptr ? "a spine vertex" : "an end ring");
     }
     const uint32_t g = bBroken ? 0 : static_cast<uint32_t>(nEndCount - 1);
     const uint32_t uiOldCount = m_sSkin.GetVertexCount();
-    HostConsole& console = CNodeTreeModel::HostServicesOf(pModel);
+    HostConsole& console = *input.m_pConsole;
     // A cap whose skin gets no storage has no geometry, as a broken one.
     if (bBroken || m_nRingCount < 2 || !BuildTopology(console, g))
     {
@@ -65,8 +63,8 @@ void Cap::Build(NodeSkin& branchSkin, CNodeTreeModel* pModel, int32_t nSource, i
         m_aRings.clear();
         return;
     }
-    PlaceAndSample(branchSkin, pModel, nSource, nMaterial, g);
-    Displace(console, pModel != nullptr && pModel->GetGrowthTimeline().m_bGrowth, fGrowthScale, g);
+    PlaceAndSample(branchSkin, input, g);
+    Displace(console, input.m_bGrowth, input.m_fGrowthScale, g);
     SetAttributes(branchSkin, m_sSkin.GetVertexCount() != uiOldCount);
     SetTexCoords(g);
     WeldEndRing(branchSkin, g);
@@ -78,13 +76,12 @@ void Cap::Build(NodeSkin& branchSkin, CNodeTreeModel* pModel, int32_t nSource, i
     else
         ComputeFrames();
 
-    NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr;
-    if (pDraw != nullptr && pDraw->GetQuadBranches())
+    if (input.m_bQuads)
         BuildQuadIndices();
     else
         m_sSkin.ClearQuadIndices(true);
 
-    m_sSkin.ApplyAmbientOcclusion(false, pModel != nullptr && pModel->DropsSavedAmbientOcclusion());
+    m_sSkin.ApplyAmbientOcclusion(false, input.m_bDropSavedAmbientOcclusion);
 }
 
 bool Cap::BuildTopology(HostConsole& console, uint32_t g)
@@ -125,8 +122,7 @@ bool Cap::BuildTopology(HostConsole& console, uint32_t g)
     return true;
 }
 
-void Cap::PlaceAndSample(const NodeSkin& branchSkin, const CNodeTreeModel* pModel, int32_t nSource,
-                         int32_t nMaterial, uint32_t g)
+void Cap::PlaceAndSample(const NodeSkin& branchSkin, const CapBuildInput& input, uint32_t g)
 {
     const uint32_t R = static_cast<uint32_t>(m_nRingCount);
     const ZelVector3 P = m_pSpineVertex->m_vPosition;
@@ -155,7 +151,7 @@ void Cap::PlaceAndSample(const NodeSkin& branchSkin, const CNodeTreeModel* pMode
             }
             else
                 P.Store(vertex.m_afPosition);
-            const float s = SampleDisplacement(pModel, nSource, nMaterial, u, v);
+            const float s = SampleDisplacement(input.m_pAssets, input.m_nSource, input.m_nMaterial, u, v);
             ring.m_vSamples[k] = s;
             m_fSampleHighest = std::max(m_fSampleHighest, s);
             m_fSampleLowest = std::min(m_fSampleLowest, s);

@@ -1,7 +1,6 @@
-#include "nodes/spine/Cap.h"
+#include "meshing/spine/Cap.h"
 
 #include "node/AssetLibrary.h"
-#include "node/CNodeTreeModel.h"
 #include "meshing/spine/SpineVertex.h"
 
 #include <algorithm>
@@ -51,10 +50,9 @@ void Cap::SetDisplacementTransform(float fUOffset, float fVOffset, float fTile, 
     m.At(1, 3) = fVOffset;
 }
 
-float Cap::SampleDisplacement(const CNodeTreeModel* pModel, int32_t nSource, int32_t nMaterial, float u, float v) const
+float Cap::SampleDisplacement(const AssetLibrary* pAssets, int32_t nSource, int32_t nMaterial, float u, float v) const
 {
     const ZelVector3 vMapped = m_mDisplacementTransform.TransformPoint(ZelVector3(u - 0.5f, v - 0.5f, 0.0f));
-    const AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
     return pAssets != nullptr ? pAssets->SampleDisplacement(nSource, nMaterial, vMapped.x + 0.5f, vMapped.y + 0.5f)
                               : 0.5f;
 }

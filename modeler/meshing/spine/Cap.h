@@ -3,13 +3,14 @@
 #include "ZelMatrix4.h"
 #include "ZelVector3.h"
 #include "node/NodeSkin.h"
-#include "nodes/spine/CapRing.h"
 #include "meshing/TexCoordSettings.h"
+#include "meshing/spine/CapBuildInput.h"
+#include "meshing/spine/CapRing.h"
 
 #include <cstdint>
 #include <vector>
 
-class CNodeTreeModel;
+class AssetLibrary;
 class HostConsole;
 class NodePropertyRecord;
 class ZelMasterXMLInterface;
@@ -38,12 +39,12 @@ public:
     void SetDisplacementTransform(float fUOffset, float fVOffset, float fTile, float fAngle);
     // The displacement source's value at the cap's texture point (u, v), read
     // through the displacement transform; 0.5 (neutral) without a library.
-    float SampleDisplacement(const CNodeTreeModel* pModel, int32_t nSource, int32_t nMaterial, float u, float v) const;
+    float SampleDisplacement(const AssetLibrary* pAssets, int32_t nSource, int32_t nMaterial, float u, float v) const;
 
     // Builds the cap skin on the end ring of the part's branch skin and welds
     // that ring (and, with a border, the reserved ring after it) to the cap
     // (CapBuild.cpp). The growth scale applies in the model's growth mode.
-    void Build(NodeSkin& branchSkin, CNodeTreeModel* pModel, int32_t nSource, int32_t nMaterial, float fGrowthScale);
+    void Build(NodeSkin& branchSkin, const CapBuildInput& input);
     // Normal, binormal and tangent of every cap vertex (CapFrames.cpp).
     void ComputeFrames();
     // Pulls the cap in by the border and pushes it out by the offset along
@@ -86,8 +87,7 @@ private:
     // Step by step, in the order Build runs them (CapBuild.cpp).
     // False, with nothing built, when the skin gets no storage.
     bool BuildTopology(HostConsole& console, uint32_t g);
-    void PlaceAndSample(const NodeSkin& branchSkin, const CNodeTreeModel* pModel, int32_t nSource, int32_t nMaterial,
-                        uint32_t g);
+    void PlaceAndSample(const NodeSkin& branchSkin, const CapBuildInput& input, uint32_t g);
     // The texture axis, then every vertex moved along the spine by its
     // displacement and the slope.
     void Displace(HostConsole& console, bool bGrowth, float fGrowthScale, uint32_t g);

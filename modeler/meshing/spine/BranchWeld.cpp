@@ -1,16 +1,12 @@
-// Welding of a branch into its parent's surface: the base ring is cast onto
-// the parent along the spokes from a ring further up, the rings between the
-// base and that weld ring are bent into a flare, the parent's texture
-// coordinates are pulled up the branch as its blend set, and spine points
-// left inside the parent are dropped or re-centred.
+// The weld ring is the first ring whose spokes all reach the parent; the
+// base ring lands where they do, so a ring that misses leaves the branch as
+// it was.
 
-#include "nodes/spine/SpineNode.h"
+#include "meshing/spine/BranchWeld.h"
 
-#include "node/AssetLibrary.h"
-#include "node/CNodeTreeModel.h"
+#include "ZelBox.h"
+#include "meshing/spine/WeldSurface.h"
 #include "node/NodeSkin.h"
-#include "nodes/spine/SpinePart.h"
-#include "meshing/TexCoordSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,16 +19,14 @@ ZelVector3 Position(const NodeSkinVertex& vertex)
     return ZelVector3::Load(vertex.m_afPosition);
 }
 
-template <int N>
-void CopyFloats(const float* pFrom, float* pTo)
+template <int N> void CopyFloats(const float* pFrom, float* pTo)
 {
     std::copy(pFrom, pFrom + N, pTo);
 }
 
 // Shifts the low half of values that reach both ends of their span by one
 // span; answers whether they reached both ends.
-template <typename ValueOf, typename SpanOf>
-bool UnwrapSeam(int32_t n, ValueOf value, SpanOf span)
+template <typename ValueOf, typename SpanOf> bool UnwrapSeam(int32_t n, ValueOf value, SpanOf span)
 {
     bool bLow = false;
     bool bHigh = false;
@@ -46,8 +40,7 @@ bool UnwrapSeam(int32_t n, ValueOf value, SpanOf span)
     return bLow && bHigh;
 }
 
-template <typename ValueOf, typename SpanOf>
-void ShiftLowHalf(int32_t n, ValueOf value, SpanOf span)
+template <typename ValueOf, typename SpanOf> void ShiftLowHalf(int32_t n, ValueOf value, SpanOf span)
 {
     for (int32_t i = 0; i < n; ++i)
     {
@@ -73,56 +66,64 @@ struct Range
 };
 } // namespace
 
-void CSpineNode::WeldBranch(SpineLod& lod, float h)
+bool BranchWeld::InterpolateRingVertex(const std::vector<SpineVertex>& spine, const NodeSkin& skin, float fX,
+                                       int32_t nRing, NodeSkinVertex& vertex, NodeSkinVertexExtra& extra)
 {
-    if (RecordOption(kWeldingStyle) >= 1)
-    {
-        WeldBranchGrowthFriendly(lod, h);
-        return;
-    }
-    WeldPart(lod, h, false);
+    if (nRing < 0 || static_cast<size_t>(nRing) >= spine.size())
+        return false;
+    const SpineVertex& point = spine[static_cast<size_t>(nRing)];
+    const int32_t n = point.m_nRingVertexCount;
+    if (n <= 0)
+        return false;
+    const float y = static_cast<float>(n - 1) * fX;
+    const int32_t c = std::max(static_cast<int32_t>(y), 0);
+    const int32_t c1 = std::min(c + 1, n - 1);
+    const float w = y - static_cast<float>(c);
+    const NodeSkinVertex& a = skin.GetVertices()[point.m_nFirstRingVertex + c];
+    const NodeSkinVertex& b = skin.GetVertices()[point.m_nFirstRingVertex + c1];
+    const NodeSkinVertexExtra& ea = skin.GetExtras()[point.m_nFirstRingVertex + c];
+    const NodeSkinVertexExtra& eb = skin.GetExtras()[point.m_nFirstRingVertex + c1];
+    auto lerp = [w](const float* pA, const float* pB, float* pOut, int nCount) {
+        for (int k = 0; k < nCount; ++k)
+            pOut[k] = pA[k] + (pB[k] - pA[k]) * w;
+    };
+    lerp(a.m_afPosition, b.m_afPosition, vertex.m_afPosition, 3);
+    lerp(a.m_afTexCoord, b.m_afTexCoord, vertex.m_afTexCoord, 2);
+    lerp(a.m_afWindNonBranch, b.m_afWindNonBranch, vertex.m_afWindNonBranch, 2);
+    lerp(&a.m_fWindNonBranchZ, &b.m_fWindNonBranchZ, &vertex.m_fWindNonBranchZ, 1);
+    lerp(a.m_afTangent, b.m_afTangent, vertex.m_afTangent, 3);
+    lerp(a.m_afBinormal, b.m_afBinormal, vertex.m_afBinormal, 3);
+    lerp(a.m_afDetailTexCoord, b.m_afDetailTexCoord, vertex.m_afDetailTexCoord, 2);
+    lerp(a.m_afBlendDetailTexCoord, b.m_afBlendDetailTexCoord, vertex.m_afBlendDetailTexCoord, 2);
+    lerp(a.m_afBlendTexCoord, b.m_afBlendTexCoord, vertex.m_afBlendTexCoord, 3);
+    lerp(a.m_afNormal, b.m_afNormal, vertex.m_afNormal, 3);
+    lerp(ea.m_afDetailSource, eb.m_afDetailSource, extra.m_afDetailSource, 2);
+    lerp(ea.m_afBaseUSpan, eb.m_afBaseUSpan, extra.m_afBaseUSpan, 2);
+    lerp(ea.m_afDetailUSpan, eb.m_afDetailUSpan, extra.m_afDetailUSpan, 2);
+    return true;
 }
 
-void CSpineNode::WeldBranchGrowthFriendly(SpineLod& lod, float h)
+bool BranchWeld::Weld(const SpineMeshSettings& settings, const BranchWeldInput& input, WeldSurface& surface,
+                      std::vector<SpineVertex>& spine, NodeSkin& skin, ZelBox& bounds, FrondRange& fronds)
 {
-    WeldPart(lod, h, true);
-}
-
-void CSpineNode::FailWeld(SpineLod& lod)
-{
-    SetSpineFlag(kFlagWelding, false);
-    lod.m_bWelded = false;
-}
-
-void CSpineNode::WeldPart(SpineLod& lod, float h, bool bGrowthFriendly)
-{
-    CNode* pParent = GetParentNode();
-    if (pParent == nullptr)
-        return;
-    SpinePart* pPart = lod.m_apParts[0].get();
-    if (pPart == nullptr || !pPart->m_pBranchSkin || pPart->m_vSpine.empty())
-    {
-        FailWeld(lod);
-        return;
-    }
-    std::vector<SpineVertex>& spine = pPart->m_vSpine;
-    NodeSkin& skin = *pPart->m_pBranchSkin;
+    const bool bGrowthFriendly = settings.m_bGrowthFriendlyWeld;
+    if (spine.empty() || spine[0].m_nRingVertexCount <= 0)
+        return false;
     const int32_t nPoints = static_cast<int32_t>(spine.size());
     const int32_t n = spine[0].m_nRingVertexCount;
     NodeSkinVertex* pBase = skin.GetVertices() + spine[0].m_nFirstRingVertex;
     NodeSkinVertexExtra* pBaseExtras = skin.GetExtras() + spine[0].m_nFirstRingVertex;
-    auto fraction = [](int32_t j, int32_t m) { return m > 1 ? static_cast<float>(j) / static_cast<float>(m - 1) : 0.0f; };
+    auto fraction = [](int32_t j, int32_t m) {
+        return m > 1 ? static_cast<float>(j) / static_cast<float>(m - 1) : 0.0f;
+    };
 
     // The weld ring: the first ring from the weld samples on whose spokes
     // every ray reaches the parent within twice the spoke's length.
-    std::vector<NodeSkinVertex> vScratch(static_cast<size_t>(std::max(n, 0)));
+    std::vector<NodeSkinVertex> vScratch(static_cast<size_t>(n));
     std::vector<NodeSkinVertexExtra> vScratchExtras(vScratch.size());
-    int32_t r = lod.m_nWeldSamples;
+    int32_t r = input.m_nWeldSamples;
     if ((bGrowthFriendly && r == 0) || r < 0 || r >= nPoints)
-    {
-        FailWeld(lod);
-        return;
-    }
+        return false;
     bool bFirstArm = false;
     bool bSecondArm = false;
     for (;;)
@@ -134,7 +135,11 @@ void CSpineNode::WeldPart(SpineLod& lod, float h, bool bGrowthFriendly)
         {
             NodeSkinVertex S;
             NodeSkinVertexExtra SExtra;
-            InterpolateRingVertex(lod, fraction(i, n), r, S, SExtra);
+            if (!InterpolateRingVertex(spine, skin, fraction(i, n), r, S, SExtra))
+            {
+                bPass = false;
+                break;
+            }
             const ZelVector3 vSpoke = ZelVector3::Load(S.m_afPosition);
             const ZelVector3 vDelta = Position(pBase[i]) - vSpoke;
             const float C = Length(vDelta);
@@ -142,8 +147,7 @@ void CSpineNode::WeldPart(SpineLod& lod, float h, bool bGrowthFriendly)
             NodeSkinVertex hit;
             NodeSkinVertexExtra hitExtra;
             int nKind = 0;
-            bPass = C > 0.0f && pParent->HitTestSurface(vSpoke, vDirection, h, hit, hitExtra, m_uiSeedId, C,
-                                                         m_pWeld.get(), nKind) &&
+            bPass = C > 0.0f && surface.CastRay(vSpoke, vDirection, C, hit, hitExtra, nKind) &&
                     Distance(Position(hit), vSpoke) <= 2.0f * C;
             if (!bPass)
                 break;
@@ -169,31 +173,18 @@ void CSpineNode::WeldPart(SpineLod& lod, float h, bool bGrowthFriendly)
         }
         if (bPass)
             break;
-        if (bGrowthFriendly || spine[static_cast<size_t>(r)].m_fDistance > 2.0f * m_fWeldDistance || r + 1 >= nPoints)
-        {
-            FailWeld(lod);
-            return;
-        }
+        if (bGrowthFriendly || spine[static_cast<size_t>(r)].m_fDistance > 2.0f * input.m_fWeldDistance ||
+            r + 1 >= nPoints)
+            return false;
         ++r;
     }
     const int32_t w = r;
 
     // Blend permission: not across a parent's fork, nor onto another material.
     bool bNoBlend = bFirstArm && bSecondArm;
-    TexCoordSettings parentSettings;
-    parentSettings.uClamp = false;
-    parentSettings.vClamp = false;
-    parentSettings.vAbsolute = false;
-    parentSettings.clampLeft = 0.0f;
-    parentSettings.clampRight = 1.0f;
-    parentSettings.clampBottom = 0.0f;
-    parentSettings.clampTop = 1.0f;
-    const CSpineNode* pSpineParent = dynamic_cast<const CSpineNode*>(pParent);
-    if (pSpineParent != nullptr)
-    {
-        pSpineParent->GatherDetailLayerSettings(parentSettings);
-        bNoBlend = bNoBlend || pSpineParent->m_nBranchMaterial != m_nBranchMaterial;
-    }
+    const TexCoordSettings& parentSettings = input.m_parentDetailLayer;
+    if (input.m_bParentIsSpine)
+        bNoBlend = bNoBlend || input.m_bOtherMaterial;
     const bool bClampU = parentSettings.uClamp;
     const bool bClampV = parentSettings.vClamp;
     const bool bVAbsolute = bClampV && parentSettings.vAbsolute;
@@ -221,7 +212,7 @@ void CSpineNode::WeldPart(SpineLod& lod, float h, bool bGrowthFriendly)
         CopyFloats<2>(scratchExtra.m_afDetailUSpan, extra.m_afDetailUSpan);
         if (bVAbsolute)
             extra.m_afDetailSource[1] = vertex.m_afBlendDetailTexCoord[1];
-        m_computeBounds.GrowToContain(Position(vertex));
+        bounds.GrowToContain(Position(vertex));
     }
 
     // A base ring across the parent's texture seam is unwrapped.
@@ -233,12 +224,8 @@ void CSpineNode::WeldPart(SpineLod& lod, float h, bool bGrowthFriendly)
     auto detailSpan = [pBaseExtras](int32_t i) { return static_cast<const float*>(pBaseExtras[i].m_afDetailUSpan); };
     if (UnwrapSeam(n, detailU, detailSpan))
     {
-        if (bClampU && pSpineParent != nullptr)
-        {
-            const CNodeTreeModel* pModel = GetTreeModel();
-            const AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
-            bNoBlend = bNoBlend || (pAssets != nullptr && pAssets->MaterialHasDetailLayer(m_nBranchMaterial));
-        }
+        if (bClampU && input.m_bParentIsSpine)
+            bNoBlend = bNoBlend || input.m_bOwnDetailLayer;
         ShiftLowHalf(n, detailU, detailSpan);
     }
 
@@ -256,13 +243,13 @@ void CSpineNode::WeldPart(SpineLod& lod, float h, bool bGrowthFriendly)
     const ZelVector3 Q = n > 0 ? (centreBox.m_vMin + centreBox.m_vMax) * 0.5f : ZelVector3();
 
     // The flare between the base and the weld ring.
-    const int nCurve = bGrowthFriendly ? kWeldingRatio : kWeldingDistance;
+    const SpineMeshCurve& flare = bGrowthFriendly ? settings.m_weldRatioFlare : settings.m_weldDistanceFlare;
     const ZelVector3 vDirection = -ZelVector3::Load(spine[static_cast<size_t>(w)].m_mFrame.m_af + 6);
     const float fDirection = Dot(vDirection, vDirection);
     for (int32_t k = 1; k < w; ++k)
     {
         const float f = static_cast<float>(k) / static_cast<float>(w);
-        const float c = RecordProfile(nCurve, f);
+        const float c = flare.At(f);
         const SpineVertex& point = spine[static_cast<size_t>(k)];
         for (int32_t j = 0; j < point.m_nRingVertexCount; ++j)
         {
@@ -270,8 +257,8 @@ void CSpineNode::WeldPart(SpineLod& lod, float h, bool bGrowthFriendly)
             NodeSkinVertex A;
             NodeSkinVertex W;
             NodeSkinVertexExtra scratchExtra;
-            InterpolateRingVertex(lod, t, 0, A, scratchExtra);
-            InterpolateRingVertex(lod, t, w, W, scratchExtra);
+            InterpolateRingVertex(spine, skin, t, 0, A, scratchExtra);
+            InterpolateRingVertex(spine, skin, t, w, W, scratchExtra);
             const ZelVector3 vA = Position(A);
             const ZelVector3 vW = Position(W);
             const ZelVector3 L = vA + (vW - vA) * f;
@@ -286,8 +273,8 @@ void CSpineNode::WeldPart(SpineLod& lod, float h, bool bGrowthFriendly)
     // The parent's texture is pulled up the branch.
     if (!bNoBlend)
     {
-        const float fPull = RecordFloat(kWeldingTexturePull);
-        const float fOffset = RecordFloat(kWeldingBlendOffset);
+        const float fPull = settings.m_fWeldTexturePull;
+        const float fOffset = settings.m_fWeldBlendOffset;
         for (int32_t k = 1; k < nPoints; ++k)
         {
             const SpineVertex& point = spine[static_cast<size_t>(k)];
@@ -295,7 +282,7 @@ void CSpineNode::WeldPart(SpineLod& lod, float h, bool bGrowthFriendly)
             {
                 NodeSkinVertex A;
                 NodeSkinVertexExtra AExtra;
-                InterpolateRingVertex(lod, fraction(j, point.m_nRingVertexCount), 0, A, AExtra);
+                InterpolateRingVertex(spine, skin, fraction(j, point.m_nRingVertexCount), 0, A, AExtra);
                 NodeSkinVertex& vertex = skin.GetVertices()[point.m_nFirstRingVertex + j];
                 NodeSkinVertexExtra& extra = skin.GetExtras()[point.m_nFirstRingVertex + j];
                 const float e = Distance(Position(A), Q);
@@ -315,8 +302,8 @@ void CSpineNode::WeldPart(SpineLod& lod, float h, bool bGrowthFriendly)
 
     // Blending on: the detail blend set from the side records, clamped to the
     // parent's window; off: unblended.
-    const int32_t nStyle = RecordOption(kWeldingBlendStyle);
-    const bool bBlend = nStyle == 1 || (nStyle == 0 && pSpineParent != nullptr && !bNoBlend);
+    const int32_t nStyle = settings.m_nWeldBlendStyle;
+    const bool bBlend = nStyle == 1 || (nStyle == 0 && input.m_bParentIsSpine && !bNoBlend);
     for (const SpineVertex& point : spine)
     {
         for (int32_t j = 0; j < point.m_nRingVertexCount; ++j)
@@ -340,16 +327,16 @@ void CSpineNode::WeldPart(SpineLod& lod, float h, bool bGrowthFriendly)
     }
 
     // Spine points inside the parent go (past the first s) or are re-centred.
-    const int32_t s = RecordInt(kSegmentsWeld);
+    const int32_t s = settings.m_nWeldKeptPoints;
     for (int32_t i = 0; i < w && i + 1 < static_cast<int32_t>(spine.size());)
     {
         SpineVertex& point = spine[static_cast<size_t>(i)];
-        if (i > 0 && m_fParentRadiusAux >= 0.0f && m_fParentRadiusAux > point.m_fDistance && i >= s)
+        if (i > 0 && input.m_fParentRadius >= 0.0f && input.m_fParentRadius > point.m_fDistance && i >= s)
         {
-            if (pPart->m_nFrondStart != -1 && pPart->m_nFrondStart >= i)
-                --pPart->m_nFrondStart;
-            if (pPart->m_nFrondEnd != -1 && pPart->m_nFrondEnd >= i)
-                --pPart->m_nFrondEnd;
+            if (fronds.m_nStart != -1 && fronds.m_nStart >= i)
+                --fronds.m_nStart;
+            if (fronds.m_nEnd != -1 && fronds.m_nEnd >= i)
+                --fronds.m_nEnd;
             for (int32_t j = 0; j < point.m_nRingVertexCount; ++j)
                 skin.GetVertices()[point.m_nFirstRingVertex + j] = NodeSkinVertex();
             spine.erase(spine.begin() + i);
@@ -363,9 +350,9 @@ void CSpineNode::WeldPart(SpineLod& lod, float h, bool bGrowthFriendly)
                 vSum = vSum + Position(skin.GetVertices()[point.m_nFirstRingVertex + j]);
             point.m_vPosition = vSum / static_cast<float>(nRing);
         }
-        point.m_fDistance = Distance(m_vecPosition, point.m_vPosition);
-        point.m_fPercent = m_fSpineLength != 0.0f ? point.m_fDistance / m_fSpineLength : 0.0f;
+        point.m_fDistance = Distance(input.m_vStart, point.m_vPosition);
+        point.m_fPercent = input.m_fSpineLength != 0.0f ? point.m_fDistance / input.m_fSpineLength : 0.0f;
         ++i;
     }
-    lod.m_bWelded = (m_uSpineFlags & kFlagWelding) != 0;
+    return true;
 }

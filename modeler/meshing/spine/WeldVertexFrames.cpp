@@ -1,4 +1,4 @@
-#include "nodes/spine/WeldVertexFrames.h"
+#include "meshing/spine/WeldVertexFrames.h"
 
 #include "node/NodeSkinVertex.h"
 #include "ZelVector3.h"
