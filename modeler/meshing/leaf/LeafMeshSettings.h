@@ -1,6 +1,6 @@
 #pragma once
 
-#include "meshing/spine/SpineMeshCurve.h"
+#include "meshing/MeshCurve.h"
 
 #include <cstdint>
 
@@ -14,23 +14,23 @@ struct LeafMeshSettings
     float m_afCornerOffsets[4] = {}; // each corner's share of the jitter; B also keys the random values
     float m_fCardSmoothing = 0.0f;   // quarter turns of the corner frames
     float m_fWindScalar = 0.0f;
-    SpineMeshCurve m_windScalar; // over a mesh vertex's radius
+    MeshCurve m_windScalar; // over a mesh vertex's radius
     float m_fAoDimming = 0.0f;
-    SpineMeshCurve m_aoDimming;         // over a mesh vertex's radius
-    SpineMeshCurve m_lightingRange;     // over a normal's height, remapped to 0..1
+    MeshCurve m_aoDimming;              // over a mesh vertex's radius
+    MeshCurve m_lightingRange;          // over a normal's height, remapped to 0..1
     bool m_bQuadLeaves = false;         // the model draws leaves as quads
     bool m_bDropSavedOcclusion = false; // the model drops saved ambient occlusion
 
     // --- meshes --------------------------------------------------------------------------------
     float m_fMeshJitter = 0.0f;  // of the width
-    SpineMeshCurve m_meshJitter; // over a mesh vertex's radius
+    MeshCurve m_meshJitter;      // over a mesh vertex's radius
     float m_fLodMeshIndex = 0.0f;
-    SpineMeshCurve m_lodMeshIndex; // over the level fraction
+    MeshCurve m_lodMeshIndex;      // over the level fraction
     bool m_bLowestLodMesh = false; // a degraded interaction asks for the coarsest mesh level
     float m_fSeasonVisibility = 0.0f;
-    SpineMeshCurve m_seasonVisibility; // over the season position
+    MeshCurve m_seasonVisibility; // over the season position
     int32_t m_nSeasonVisibilityStyle = 0;
-    SpineMeshCurve m_seasonChange; // over a vertex's share of the change
+    MeshCurve m_seasonChange; // over a vertex's share of the change
 
     // --- lighting ------------------------------------------------------------------------------
     float m_fLocalSmoothing = 0.0f;     // lean away from the leaf's start
@@ -45,7 +45,7 @@ struct LeafMeshSettings
     float m_fLodSizeInfluence = 0.0f;
     float m_fLodFuzziness = 0.0f;
     float m_fLodKeep = 0.0f;
-    SpineMeshCurve m_lodKeep; // over the leaf's place, and over the level fraction
+    MeshCurve m_lodKeep; // over the leaf's place, and over the level fraction
     float m_fCollapsePoint = 0.0f;
     float m_fCollapseLine = 0.0f;
     float m_fLodSizeScale = 0.0f;

@@ -243,7 +243,7 @@ bool BranchWeld::Weld(const SpineMeshSettings& settings, const BranchWeldInput& 
     const ZelVector3 Q = n > 0 ? (centreBox.m_vMin + centreBox.m_vMax) * 0.5f : ZelVector3();
 
     // The flare between the base and the weld ring.
-    const SpineMeshCurve& flare = bGrowthFriendly ? settings.m_weldRatioFlare : settings.m_weldDistanceFlare;
+    const MeshCurve& flare = bGrowthFriendly ? settings.m_weldRatioFlare : settings.m_weldDistanceFlare;
     const ZelVector3 vDirection = -ZelVector3::Load(spine[static_cast<size_t>(w)].m_mFrame.m_af + 6);
     const float fDirection = Dot(vDirection, vDirection);
     for (int32_t k = 1; k < w; ++k)

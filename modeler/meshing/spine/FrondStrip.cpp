@@ -28,7 +28,7 @@ float Clamp01(float f)
 }
 
 // The frond's height profile across its width, less its middle value.
-void BuildContour(std::vector<float>& contour, int32_t N, bool bRightSide, const SpineMeshCurve& profile)
+void BuildContour(std::vector<float>& contour, int32_t N, bool bRightSide, const MeshCurve& profile)
 {
     contour.resize(static_cast<size_t>(N));
     for (int32_t i = 0; i < N; ++i)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "meshing/spine/SpineMeshCurve.h"
+#include "meshing/MeshCurve.h"
 
 #include <cstdint>
 
@@ -15,20 +15,20 @@ struct SpineFrondSettings
     int32_t m_nMeshRecord = 0; // the frond mesh named by the node; 0 none
     bool m_bLockAspect = false;
     float m_fWidth = 0.0f;
-    SpineMeshCurve m_width;
+    MeshCurve m_width;
     float m_fHeight = 0.0f;
-    SpineMeshCurve m_height;
+    MeshCurve m_height;
     int32_t m_nShapeSegments = 0; // vertices across a row for a fixed segment style
     float m_fShapeSegments = 0.0f;
-    SpineMeshCurve m_lodShapeSegments; // over the level value
+    MeshCurve m_lodShapeSegments;      // over the level value
     bool m_bContourRightSide = false;  // the contour's right half mirrored across the frond
-    SpineMeshCurve m_contour;          // across the frond
+    MeshCurve m_contour;               // across the frond
     float m_fRoll = 0.0f;
-    SpineMeshCurve m_roll;
+    MeshCurve m_roll;
     float m_fOptimization = 0.0f; // rows bending less than 15 times this many degrees go
-    SpineMeshCurve m_optimization;
+    MeshCurve m_optimization;
     float m_fDisplacementAmount = 0.0f;
-    SpineMeshCurve m_displacementAmount;
+    MeshCurve m_displacementAmount;
     float m_fDisplacementOffset = 0.0f;
     float m_fDisplacementUTile = 0.0f;
     float m_fDisplacementUOffset = 0.0f;
@@ -36,9 +36,9 @@ struct SpineFrondSettings
     float m_fDisplacementVOffset = 0.0f;
     int32_t m_nDisplacementSource = 0;
     float m_fRippleScale = 0.0f;
-    SpineMeshCurve m_rippleScale;
+    MeshCurve m_rippleScale;
     float m_fWindWeight = 0.0f;
-    SpineMeshCurve m_windWeight; // along the spine
+    MeshCurve m_windWeight; // along the spine
     int32_t m_nMapping = 0;
     bool m_bMirrorU = false;        // this node's fronds run U the other way
     bool m_bReverseContour = false; // and lay their contour mirrored
@@ -48,24 +48,24 @@ struct SpineFrondSettings
 
     // --- normals ---------------------------------------------------------------------------------
     float m_fAlignment = 0.0f; // quarter turns
-    SpineMeshCurve m_alignment;
+    MeshCurve m_alignment;
     float m_fSpread = 0.0f; // quarter turns
-    SpineMeshCurve m_spread;
+    MeshCurve m_spread;
     float m_fLightSeamReduction = 0.0f;
-    SpineMeshCurve m_lightSeamReduction;
+    MeshCurve m_lightSeamReduction;
 
     // --- mesh fronds ------------------------------------------------------------------------------
     float m_fLodMeshIndex = 0.0f;        // picks the mesh's level
-    SpineMeshCurve m_lodMeshIndex;       // over the level value
+    MeshCurve m_lodMeshIndex;            // over the level value
     bool m_bLowestMeshLevel = false;     // a degraded interaction asks for the coarsest mesh level
     float m_fMeshNormalBias = 0.0f;      // 0 normals follow the strip, 1 the mesh
     bool m_bMeshOffsetFromSpine = false; // the mesh's z runs away from the spine, not off the strip
     float m_fMeshZScale = 0.0f;
-    SpineMeshCurve m_meshZScale;
+    MeshCurve m_meshZScale;
 
     // --- copies and lists ------------------------------------------------------------------------
     float m_fSpacing = 0.0f; // half turns shared by the copies
-    SpineMeshCurve m_spacing;
+    MeshCurve m_spacing;
     bool m_bFlipCopies = false; // every other copy runs U the other way
     bool m_bQuadLeaves = false; // the model draws fronds as quads
     bool m_bTwoSided = false;

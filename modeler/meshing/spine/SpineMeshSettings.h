@@ -3,7 +3,7 @@
 #include "meshing/FlarePlacement.h"
 #include "meshing/TexCoordSettings.h"
 #include "meshing/spine/SpineFrondSettings.h"
-#include "meshing/spine/SpineMeshCurve.h"
+#include "meshing/MeshCurve.h"
 
 #include <cstdint>
 
@@ -21,7 +21,7 @@ struct SpineMeshSettings
     float m_fLengthSegments = 0.0f;          // else samples per 25 units of spine
     float m_fSampleMultiplier = 0.0f;        // the segment multiplier, unscaled
     float m_fInteractiveSampleScalar = 1.0f; // an interaction that degrades the compute scales the samples
-    SpineMeshCurve m_lodLengthSegments;      // over the level value
+    MeshCurve m_lodLengthSegments;           // over the level value
     // Where the samples fall along the spine; none: the spine's two ends.
     const NodePropertyRecord* m_pLengthDistribution = nullptr;
     int32_t m_nWeldSegments = 0; // samples of the weld zone
@@ -39,21 +39,21 @@ struct SpineMeshSettings
     int32_t m_nLodKeepOverride = 0; // the edit: 1 keeps every level, 2 drops all but the first
     bool m_bLodKeepFronds = false;  // no level drops its fronds by size
     float m_fLodBranchVolumeThreshold = 0.0f;
-    SpineMeshCurve m_lodBranchVolumeThreshold; // over the level value
+    MeshCurve m_lodBranchVolumeThreshold; // over the level value
     float m_fLodFrondAreaThreshold = 0.0f;
-    SpineMeshCurve m_lodFrondAreaThreshold; // over the level value
+    MeshCurve m_lodFrondAreaThreshold; // over the level value
     int32_t m_nFrondCount = 0;
-    SpineMeshCurve m_lodFrondCount; // over the level value
+    MeshCurve m_lodFrondCount; // over the level value
 
     // --- rings ---------------------------------------------------------------------------------
     int32_t m_nSegmentsStyle = 0;          // 1 and 3: a fixed radial count
     int32_t m_nRadialSegments = 0;         // the fixed count, less one
     float m_fRadialSegments = 0.0f;        // else segments per unit of root radius
     float m_fSegmentsMultiplier = 0.0f;    // already scaled by a degraded compute
-    SpineMeshCurve m_lodRadialSegments;    // over the level value
-    SpineMeshCurve m_lodSegmentMultiplier; // over the level value
-    SpineMeshCurve m_radialSegments;       // along the spine
-    SpineMeshCurve m_branchRadius;         // along the spine
+    MeshCurve m_lodRadialSegments;         // over the level value
+    MeshCurve m_lodSegmentMultiplier;      // over the level value
+    MeshCurve m_radialSegments;            // along the spine
+    MeshCurve m_branchRadius;              // along the spine
     float m_fBranchRoll = 0.0f;            // half turns of the seam about the spine
     float m_fForkRadiusScale = 0.0f;       // of both forks
     float m_afForkSideRadiusScale[2] = {}; // left, right fork
@@ -66,20 +66,20 @@ struct SpineMeshSettings
 
     // --- normals -------------------------------------------------------------------------------
     float m_fLightSeamReduction = 0.0f;  // 0 normals follow the surface, 1 the spine
-    SpineMeshCurve m_lightSeamReduction; // along the spine
+    MeshCurve m_lightSeamReduction;      // along the spine
 
     // --- texture coordinates and displacement ------------------------------------------------
     TexCoordSettings m_baseLayer;
     TexCoordSettings m_detailLayer;
-    SpineMeshCurve m_baseVTile; // along the spine
+    MeshCurve m_baseVTile;      // along the spine
     bool m_bBaseULock = false;  // U tiles round to whole repeats
     bool m_bDetailULock = false;
     int32_t m_nUCorrection = 0;  // 1 U by path length before the displacement, 2 after
     bool m_bPullTexture = false; // a growing spine's V is pulled to its tip
     float m_fDisplacementAmount = 0.0f;
-    SpineMeshCurve m_displacementAmount; // along the spine
+    MeshCurve m_displacementAmount; // along the spine
     float m_fJaggedness = 0.0f;
-    SpineMeshCurve m_jaggedness; // along the spine
+    MeshCurve m_jaggedness; // along the spine
     float m_fJaggednessTile = 0.0f;
     float m_fDisplacementOffset = 0.0f;
     float m_fDisplacementUOffset = 0.0f;
@@ -93,8 +93,8 @@ struct SpineMeshSettings
 
     // --- welding -------------------------------------------------------------------------------
     bool m_bGrowthFriendlyWeld = false; // only the weld samples' ring is tried
-    SpineMeshCurve m_weldDistanceFlare; // the flare from the base to the weld ring: "Classic"
-    SpineMeshCurve m_weldRatioFlare;    // and "Growth friendly"
+    MeshCurve m_weldDistanceFlare;      // the flare from the base to the weld ring: "Classic"
+    MeshCurve m_weldRatioFlare;         // and "Growth friendly"
     float m_fWeldTexturePull = 0.0f;    // 1 keeps the parent's texture at the base ring
     float m_fWeldBlendOffset = 0.0f;
     int32_t m_nWeldBlendStyle = 0; // 0 blends onto a spine parent, 1 always, else never
@@ -108,10 +108,10 @@ struct SpineMeshSettings
     // --- end caps ------------------------------------------------------------------------------
     float m_fCapBranchRadius = 0.0f;       // the radius property: the end radius is read in its units
     float m_fLodCapThreshold = 0.0f;       // ends below this share of the basis radius go
-    SpineMeshCurve m_lodCapThreshold;      // over the level value
+    MeshCurve m_lodCapThreshold;           // over the level value
     int32_t m_nCapSegments = 0;            // the fixed count (segment styles 1 and 3)
     float m_fCapSegments = 0.0f;           // else per unit of start radius
-    SpineMeshCurve m_lodCapRings;          // over the level value
+    MeshCurve m_lodCapRings;               // over the level value
     float m_fCapSegmentsMultiplier = 0.0f; // unscaled by a degraded compute
     float m_fCapTextureScale = 0.0f;
     float m_fCapBorder = 0.0f;

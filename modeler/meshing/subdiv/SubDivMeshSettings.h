@@ -1,7 +1,7 @@
 #pragma once
 
 #include "meshing/TexCoordSettings.h"
-#include "meshing/spine/SpineMeshCurve.h"
+#include "meshing/MeshCurve.h"
 
 #include <cstdint>
 
@@ -26,7 +26,7 @@ struct SubDivMeshSettings
     float m_fCapTexAngle = 0.0f;    // turns
     int32_t m_nCapRings = 0;        // below 1 acts as 1
     float m_fCapDisplacementAmount = 0.0f;
-    SpineMeshCurve m_capDisplacementAmount; // read at the rim (0)
+    MeshCurve m_capDisplacementAmount;      // read at the rim (0)
     float m_fCapDisplacementAngle = 0.0f;   // turns
     float m_fCapDisplacementTile = 0.0f;
     float m_fCapDisplacementUOffset = 0.0f;
@@ -37,5 +37,5 @@ struct SubDivMeshSettings
 
     // --- relaxing -----------------------------------------------------------------------------
     float m_fRelaxScale = 0.0f;
-    SpineMeshCurve m_relaxScale; // along the spine
+    MeshCurve m_relaxScale; // along the spine
 };

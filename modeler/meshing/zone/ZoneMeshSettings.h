@@ -1,6 +1,6 @@
 #pragma once
 
-#include "meshing/spine/SpineMeshCurve.h"
+#include "meshing/MeshCurve.h"
 
 // What a zone's mesh copy reads of its node's properties and of the compute
 // it runs in, read once per skin build by the node.
@@ -11,5 +11,5 @@ struct ZoneMeshSettings
     bool m_bActualSize = false;     // the mesh keeps the size it was loaded at
     float m_fSize = 0.0f;           // else its size
     float m_fSizeScalar = 1.0f;     // the tree's size scalar
-    SpineMeshCurve m_levelOfDetail; // over the level fraction
+    MeshCurve m_levelOfDetail;      // over the level fraction
 };

@@ -6,38 +6,13 @@
 #include "node/NodeDrawModel.h"
 #include "node/NodePropertyRecord.h"
 #include "node/TruncateToInt.h"
+#include "nodes/MeshSettingsReads.h"
 #include "nodes/spine/SpineFrondProperties.h"
 #include "nodes/spine/SpineNode.h"
 
 namespace
 {
 using Frond = SpineFrondProperties;
-
-float ReadFloat(const CSpineNode& node, int nIndex)
-{
-    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
-    return pRecord != nullptr ? pRecord->GetFloat() : 0.0f;
-}
-
-bool ReadBool(const CSpineNode& node, int nIndex)
-{
-    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
-    return pRecord != nullptr && pRecord->GetBool();
-}
-
-int32_t ReadOption(const CSpineNode& node, int nIndex)
-{
-    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
-    return pRecord != nullptr ? pRecord->GetOptionIndex() : 0;
-}
-
-SpineMeshCurve ReadCurve(const CSpineNode& node, int nIndex)
-{
-    SpineMeshCurve curve;
-    curve.m_pRecord = node.GetPropertyRecord(nIndex);
-    curve.m_pConsole = &node.GetHostServices();
-    return curve;
-}
 
 // "Frond:Flip": 1 mirrors U, 2 the contour, 3 both, on every other sibling
 // (even seed ids); a node edit of 1 .. 4 picks 0 .. 3 for this node alone.
@@ -64,69 +39,69 @@ void ReadFlips(const CSpineNode& node, SpineFrondSettings& fronds)
 
 void ReadSpineFrondSettings(const CSpineNode& node, SpineFrondSettings& fronds)
 {
-    fronds.m_bLeafStyle = ReadBool(node, CSpineNode::kLeafStyleFronds);
+    fronds.m_bLeafStyle = ReadRecordBool(node, CSpineNode::kLeafStyleFronds);
     const NodePropertyRecord* pMesh = node.GetPropertyRecord(CSpineNode::kMaterialsFrond);
     fronds.m_nMeshRecord = pMesh != nullptr ? pMesh->GetSecondIndex() : 0;
-    fronds.m_bLockAspect = ReadBool(node, Frond::kLockAspect);
-    fronds.m_fWidth = ReadFloat(node, CSpineNode::kFrondShapeWidth);
-    fronds.m_width = ReadCurve(node, CSpineNode::kFrondShapeWidth);
-    fronds.m_fHeight = ReadFloat(node, Frond::kHeight);
-    fronds.m_height = ReadCurve(node, Frond::kHeight);
+    fronds.m_bLockAspect = ReadRecordBool(node, Frond::kLockAspect);
+    fronds.m_fWidth = ReadRecordFloat(node, CSpineNode::kFrondShapeWidth);
+    fronds.m_width = ReadRecordCurve(node, CSpineNode::kFrondShapeWidth);
+    fronds.m_fHeight = ReadRecordFloat(node, Frond::kHeight);
+    fronds.m_height = ReadRecordCurve(node, Frond::kHeight);
     const NodePropertyRecord* pSegments = node.GetPropertyRecord(Frond::kSegmentsFrondShape);
     fronds.m_nShapeSegments = pSegments != nullptr ? pSegments->GetInt() : 0;
-    fronds.m_fShapeSegments = ReadFloat(node, Frond::kSegmentsFrondShape);
-    fronds.m_lodShapeSegments = ReadCurve(node, Frond::kLodShapeSegments);
-    fronds.m_bContourRightSide = ReadOption(node, Frond::kContourStyle) == Frond::kContourRightSide;
-    fronds.m_contour = ReadCurve(node, Frond::kContour);
-    fronds.m_fRoll = ReadFloat(node, Frond::kRoll);
-    fronds.m_roll = ReadCurve(node, Frond::kRoll);
-    fronds.m_fOptimization = ReadFloat(node, Frond::kSegmentsFrondOptimization);
-    fronds.m_optimization = ReadCurve(node, Frond::kSegmentsFrondOptimization);
-    fronds.m_fDisplacementAmount = ReadFloat(node, Frond::kDisplacementAmount);
-    fronds.m_displacementAmount = ReadCurve(node, Frond::kDisplacementAmount);
-    fronds.m_fDisplacementOffset = ReadFloat(node, Frond::kDisplacementOffset);
-    fronds.m_fDisplacementUTile = ReadFloat(node, Frond::kDisplacementUTile);
-    fronds.m_fDisplacementUOffset = ReadFloat(node, Frond::kDisplacementUOffset);
-    fronds.m_fDisplacementVTile = ReadFloat(node, Frond::kDisplacementVTile);
-    fronds.m_fDisplacementVOffset = ReadFloat(node, Frond::kDisplacementVOffset);
+    fronds.m_fShapeSegments = ReadRecordFloat(node, Frond::kSegmentsFrondShape);
+    fronds.m_lodShapeSegments = ReadRecordCurve(node, Frond::kLodShapeSegments);
+    fronds.m_bContourRightSide = ReadRecordOption(node, Frond::kContourStyle) == Frond::kContourRightSide;
+    fronds.m_contour = ReadRecordCurve(node, Frond::kContour);
+    fronds.m_fRoll = ReadRecordFloat(node, Frond::kRoll);
+    fronds.m_roll = ReadRecordCurve(node, Frond::kRoll);
+    fronds.m_fOptimization = ReadRecordFloat(node, Frond::kSegmentsFrondOptimization);
+    fronds.m_optimization = ReadRecordCurve(node, Frond::kSegmentsFrondOptimization);
+    fronds.m_fDisplacementAmount = ReadRecordFloat(node, Frond::kDisplacementAmount);
+    fronds.m_displacementAmount = ReadRecordCurve(node, Frond::kDisplacementAmount);
+    fronds.m_fDisplacementOffset = ReadRecordFloat(node, Frond::kDisplacementOffset);
+    fronds.m_fDisplacementUTile = ReadRecordFloat(node, Frond::kDisplacementUTile);
+    fronds.m_fDisplacementUOffset = ReadRecordFloat(node, Frond::kDisplacementUOffset);
+    fronds.m_fDisplacementVTile = ReadRecordFloat(node, Frond::kDisplacementVTile);
+    fronds.m_fDisplacementVOffset = ReadRecordFloat(node, Frond::kDisplacementVOffset);
     const NodePropertyRecord* pSource = node.GetPropertyRecord(Frond::kDisplacementSource);
     fronds.m_nDisplacementSource = pSource != nullptr ? pSource->GetEditedInt() : 0;
-    fronds.m_fRippleScale = ReadFloat(node, Frond::kRippleScale);
-    fronds.m_rippleScale = ReadCurve(node, Frond::kRippleScale);
-    fronds.m_fWindWeight = ReadFloat(node, CSpineNode::kWindWeight);
-    fronds.m_windWeight = ReadCurve(node, CSpineNode::kWindWeight);
-    fronds.m_nMapping = ReadOption(node, Frond::kMapping);
+    fronds.m_fRippleScale = ReadRecordFloat(node, Frond::kRippleScale);
+    fronds.m_rippleScale = ReadRecordCurve(node, Frond::kRippleScale);
+    fronds.m_fWindWeight = ReadRecordFloat(node, CSpineNode::kWindWeight);
+    fronds.m_windWeight = ReadRecordCurve(node, CSpineNode::kWindWeight);
+    fronds.m_nMapping = ReadRecordOption(node, Frond::kMapping);
     ReadFlips(node, fronds);
     // "Wind:Rotation" is unbounded: the product saturates instead of
     // overflowing, and a negative seed wraps as the other seeds do.
-    const double dSeed = static_cast<double>(ReadFloat(node, CSpineNode::kWindRotation)) * 2147483648.0 +
+    const double dSeed = static_cast<double>(ReadRecordFloat(node, CSpineNode::kWindRotation)) * 2147483648.0 +
                          static_cast<double>(node.m_uiSeedId);
     fronds.m_uiWindSeed = static_cast<uint32_t>(TruncateToInt32(dSeed));
     CNodeTreeModel* pModel = node.GetTreeModel();
     fronds.m_fGrowthValue =
         pModel != nullptr ? pModel->GetGrowthTimeline().m_fGrowthValue : GrowthTimeline().m_fGrowthValue;
 
-    fronds.m_fAlignment = ReadFloat(node, Frond::kAlignment);
-    fronds.m_alignment = ReadCurve(node, Frond::kAlignment);
-    fronds.m_fSpread = ReadFloat(node, Frond::kSpread);
-    fronds.m_spread = ReadCurve(node, Frond::kSpread);
-    fronds.m_fLightSeamReduction = ReadFloat(node, Frond::kLightSeamReduction);
-    fronds.m_lightSeamReduction = ReadCurve(node, Frond::kLightSeamReduction);
+    fronds.m_fAlignment = ReadRecordFloat(node, Frond::kAlignment);
+    fronds.m_alignment = ReadRecordCurve(node, Frond::kAlignment);
+    fronds.m_fSpread = ReadRecordFloat(node, Frond::kSpread);
+    fronds.m_spread = ReadRecordCurve(node, Frond::kSpread);
+    fronds.m_fLightSeamReduction = ReadRecordFloat(node, Frond::kLightSeamReduction);
+    fronds.m_lightSeamReduction = ReadRecordCurve(node, Frond::kLightSeamReduction);
 
-    fronds.m_fLodMeshIndex = ReadFloat(node, Frond::kLodMeshIndex);
-    fronds.m_lodMeshIndex = ReadCurve(node, Frond::kLodMeshIndex);
+    fronds.m_fLodMeshIndex = ReadRecordFloat(node, Frond::kLodMeshIndex);
+    fronds.m_lodMeshIndex = ReadRecordCurve(node, Frond::kLodMeshIndex);
     const ModelComputeState* pState = node.GetModelComputeState();
     fronds.m_bLowestMeshLevel = pState != nullptr && pState->m_bDegradingInteractively &&
                                 pState->m_bDegradationEnabled && pState->m_bUseLowestLodMesh;
-    fronds.m_fMeshNormalBias = ReadFloat(node, Frond::kMeshNormalBias);
-    fronds.m_bMeshOffsetFromSpine = ReadOption(node, Frond::kMeshOffsetDirection) == 1;
-    fronds.m_fMeshZScale = ReadFloat(node, Frond::kMeshZScale);
-    fronds.m_meshZScale = ReadCurve(node, Frond::kMeshZScale);
+    fronds.m_fMeshNormalBias = ReadRecordFloat(node, Frond::kMeshNormalBias);
+    fronds.m_bMeshOffsetFromSpine = ReadRecordOption(node, Frond::kMeshOffsetDirection) == 1;
+    fronds.m_fMeshZScale = ReadRecordFloat(node, Frond::kMeshZScale);
+    fronds.m_meshZScale = ReadRecordCurve(node, Frond::kMeshZScale);
 
-    fronds.m_fSpacing = ReadFloat(node, Frond::kSpacing);
-    fronds.m_spacing = ReadCurve(node, Frond::kSpacing);
+    fronds.m_fSpacing = ReadRecordFloat(node, Frond::kSpacing);
+    fronds.m_spacing = ReadRecordCurve(node, Frond::kSpacing);
     const NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr;
     fronds.m_bQuadLeaves = pDraw != nullptr && pDraw->GetQuadLeaves();
-    fronds.m_bTwoSided = ReadBool(node, Frond::kTwoSided);
-    fronds.m_bInvert = ReadBool(node, Frond::kInvert);
+    fronds.m_bTwoSided = ReadRecordBool(node, Frond::kTwoSided);
+    fronds.m_bInvert = ReadRecordBool(node, Frond::kInvert);
 }

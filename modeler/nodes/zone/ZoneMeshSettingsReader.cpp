@@ -4,25 +4,17 @@
 #include "node/CNodeTreeModel.h"
 #include "node/NodeDrawModel.h"
 #include "node/NodePropertyRecord.h"
+#include "nodes/MeshSettingsReads.h"
 #include "nodes/zone/ZoneNode.h"
-
-namespace
-{
-bool ReadBool(const CZoneNode& node, int nIndex)
-{
-    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
-    return pRecord != nullptr && pRecord->GetBool();
-}
-} // namespace
 
 ZoneMeshSettings ReadZoneMeshSettings(const CZoneNode& node)
 {
     ZoneMeshSettings settings;
-    settings.m_bApplyWind = ReadBool(node, CZoneNode::kApplyWind);
+    settings.m_bApplyWind = ReadRecordBool(node, CZoneNode::kApplyWind);
     CNodeTreeModel* pModel = node.GetTreeModel();
     const NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr;
     settings.m_bQuads = pDraw != nullptr && (settings.m_bApplyWind ? pDraw->GetQuadBranches() : pDraw->GetQuadLeaves());
-    settings.m_bActualSize = ReadBool(node, CZoneNode::kUseActualSize);
+    settings.m_bActualSize = ReadRecordBool(node, CZoneNode::kUseActualSize);
     const NodePropertyRecord* pSize = node.GetPropertyRecord(CZoneNode::kMeshesSize);
     settings.m_fSize = pSize != nullptr ? pSize->GetFloat() : 0.0f;
     settings.m_fSizeScalar = node.GetSizeScalar();

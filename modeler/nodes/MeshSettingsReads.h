@@ -1,0 +1,49 @@
+#pragma once
+
+#include "meshing/MeshCurve.h"
+#include "node/CNode.h"
+#include "node/NodePropertyRecord.h"
+
+#include <cstdint>
+
+// How the mesh settings readers of every kind read a node's property records
+// once per compute: a record the node lacks reads 0, false, or a curve that
+// is the constant 1.
+
+inline float ReadRecordFloat(const CNode& node, int nIndex)
+{
+    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
+    return pRecord != nullptr ? pRecord->GetFloat() : 0.0f;
+}
+
+inline bool ReadRecordBool(const CNode& node, int nIndex)
+{
+    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
+    return pRecord != nullptr && pRecord->GetBool();
+}
+
+inline int32_t ReadRecordOption(const CNode& node, int nIndex)
+{
+    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
+    return pRecord != nullptr ? pRecord->GetOptionIndex() : 0;
+}
+
+inline int32_t ReadRecordInt(const CNode& node, int nIndex)
+{
+    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
+    return pRecord != nullptr ? pRecord->GetInt() : 0;
+}
+
+inline int32_t ReadRecordEditedInt(const CNode& node, int nIndex)
+{
+    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
+    return pRecord != nullptr ? pRecord->GetEditedInt() : 0;
+}
+
+inline MeshCurve ReadRecordCurve(const CNode& node, int nIndex)
+{
+    MeshCurve curve;
+    curve.m_pRecord = node.GetPropertyRecord(nIndex);
+    curve.m_pConsole = &node.GetHostServices();
+    return curve;
+}
