@@ -4,6 +4,7 @@
 #include "meshing/leaf/LeafCard.h"
 
 #include "ZelMatrix3.h"
+#include "meshing/leaf/BlankLeafVertex.h"
 #include "meshing/leaf/LeafLighting.h"
 #include "node/NodeSkin.h"
 #include "node/PackedUnitVector.h"
@@ -26,16 +27,6 @@ const CardCorner kCorners[4] = {
     {0.5f, 0.5f, 1.0f, 1.0f}, {-0.5f, 0.5f, 0.0f, 1.0f}, {-0.5f, -0.5f, 0.0f, 0.0f}, {0.5f, -0.5f, 1.0f, 0.0f}};
 const uint32_t kCardQuad[4] = {0, 1, 2, 3};
 const uint32_t kCardTriangles[6] = {0, 1, 2, 0, 2, 3};
-
-// Every float of a card vertex that the card build does not write keeps the
-// vertex defaults (zero, the unit axes for the frame).
-NodeSkinVertex BlankVertex()
-{
-    NodeSkinVertex vertex;
-    vertex.m_fAmbientOcclusion = 0.0f;
-    vertex.m_fWindNonBranchZ = 0.0f;
-    return vertex;
-}
 } // namespace
 
 bool LeafCard::Build(const LeafMeshSettings& settings, const Input& input, NodeSkin& skin)
@@ -74,7 +65,7 @@ bool LeafCard::Build(const LeafMeshSettings& settings, const Input& input, NodeS
     for (int k = 0; k < 4; ++k)
     {
         const CardCorner& corner = kCorners[k];
-        NodeSkinVertex vertex = BlankVertex();
+        NodeSkinVertex vertex = BlankLeafVertex();
         vertex.m_afPosition[0] = (corner.fX - input.m_fPivotX) * input.m_fWidth;
         vertex.m_afPosition[1] = (corner.fY - input.m_fPivotY) * input.m_fHeight;
         vertex.m_afPosition[2] = settings.m_afCornerOffsets[k] * fJitter;

@@ -3,6 +3,7 @@
 #include "meshing/leaf/LeafMeshCopy.h"
 
 #include "assets/SMeshAsset.h"
+#include "meshing/leaf/BlankLeafVertex.h"
 #include "node/NodeSkin.h"
 #include "node/PackedUnitVector.h"
 #include "node/RandomStream.h"
@@ -32,16 +33,6 @@ uint32_t LowBits(double dValue)
     else
         nWhole = static_cast<int64_t>(dValue);
     return static_cast<uint32_t>(static_cast<uint64_t>(nWhole));
-}
-
-// What the mesh build reads of a vertex that it does not write stays at the
-// vertex defaults, as for cards.
-NodeSkinVertex BlankVertex()
-{
-    NodeSkinVertex vertex;
-    vertex.m_fAmbientOcclusion = 0.0f;
-    vertex.m_fWindNonBranchZ = 0.0f;
-    return vertex;
 }
 } // namespace
 
@@ -100,7 +91,7 @@ bool LeafMeshCopy::Build(const LeafMeshSettings& settings, const Input& input, c
         const SMeshVertex& source = mesh.Vertices[i];
         const float fRadius = i < mesh.VertexRadii.size() ? mesh.VertexRadii[i] : 0.0f;
         const ZelVector3 p = MirrorX(source.Position, bFlipped);
-        NodeSkinVertex vertex = BlankVertex();
+        NodeSkinVertex vertex = BlankLeafVertex();
 
         ZelVector3 vPosition = M * (s * p);
         if (Length(vPosition) < fLift)

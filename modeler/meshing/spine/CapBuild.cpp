@@ -26,15 +26,6 @@ float Lerp(float a, float b, float t)
 {
     return a + (b - a) * t;
 }
-
-// The detail layer's V window.
-float ClampV(const TexCoordSettings& settings, float v)
-{
-    if (!settings.vClamp)
-        return v;
-    v = std::min(std::max(v, 0.0f), 1.0f);
-    return settings.clampBottom + v * (settings.clampTop - settings.clampBottom);
-}
 } // namespace
 
 void Cap::Build(NodeSkin& branchSkin, const CapBuildInput& input)
@@ -272,7 +263,7 @@ void Cap::ContinueV(NodeSkinVertex& vertex, float fDistance) const
     };
     vertex.m_afTexCoord[1] = continued(m_sBaseTexCoords, vertex.m_afTexCoord[1]);
     vertex.m_afDetailTexCoord[1] =
-        ClampV(m_sDetailTexCoords, continued(m_sDetailTexCoords, vertex.m_afDetailTexCoord[1]));
+        m_sDetailTexCoords.ClampedV(continued(m_sDetailTexCoords, vertex.m_afDetailTexCoord[1]));
 }
 
 void Cap::WeldEndRing(NodeSkin& branchSkin, uint32_t g) const
