@@ -47,8 +47,7 @@ void ReadSpineFrondSettings(const CSpineNode& node, SpineFrondSettings& fronds)
     fronds.m_width = ReadRecordCurve(node, CSpineNode::kFrondShapeWidth);
     fronds.m_fHeight = ReadRecordFloat(node, Frond::kHeight);
     fronds.m_height = ReadRecordCurve(node, Frond::kHeight);
-    const NodePropertyRecord* pSegments = node.GetPropertyRecord(Frond::kSegmentsFrondShape);
-    fronds.m_nShapeSegments = pSegments != nullptr ? pSegments->GetInt() : 0;
+    fronds.m_nShapeSegments = ReadRecordInt(node, Frond::kSegmentsFrondShape);
     fronds.m_fShapeSegments = ReadRecordFloat(node, Frond::kSegmentsFrondShape);
     fronds.m_lodShapeSegments = ReadRecordCurve(node, Frond::kLodShapeSegments);
     fronds.m_bContourRightSide = ReadRecordOption(node, Frond::kContourStyle) == Frond::kContourRightSide;
@@ -64,8 +63,7 @@ void ReadSpineFrondSettings(const CSpineNode& node, SpineFrondSettings& fronds)
     fronds.m_fDisplacementUOffset = ReadRecordFloat(node, Frond::kDisplacementUOffset);
     fronds.m_fDisplacementVTile = ReadRecordFloat(node, Frond::kDisplacementVTile);
     fronds.m_fDisplacementVOffset = ReadRecordFloat(node, Frond::kDisplacementVOffset);
-    const NodePropertyRecord* pSource = node.GetPropertyRecord(Frond::kDisplacementSource);
-    fronds.m_nDisplacementSource = pSource != nullptr ? pSource->GetEditedInt() : 0;
+    fronds.m_nDisplacementSource = ReadRecordEditedInt(node, Frond::kDisplacementSource);
     fronds.m_fRippleScale = ReadRecordFloat(node, Frond::kRippleScale);
     fronds.m_rippleScale = ReadRecordCurve(node, Frond::kRippleScale);
     fronds.m_fWindWeight = ReadRecordFloat(node, CSpineNode::kWindWeight);

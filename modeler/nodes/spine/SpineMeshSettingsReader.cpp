@@ -26,8 +26,7 @@ SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
             settings.m_fInteractiveSampleScalar = pState->m_fInteractiveSegmentsScalar;
     }
     settings.m_lodLengthSegments = ReadRecordCurve(node, CSpineNode::kLodLengthSegments);
-    const NodePropertyRecord* pWeld = node.GetPropertyRecord(CSpineNode::kSegmentsWeld);
-    settings.m_nWeldSegments = pWeld != nullptr ? pWeld->GetInt() : 0;
+    settings.m_nWeldSegments = ReadRecordInt(node, CSpineNode::kSegmentsWeld);
     settings.m_nWeldingStyle = ReadRecordOption(node, CSpineNode::kWeldingStyle);
     settings.m_bWeldingEnabled = ReadRecordBool(node, CSpineNode::kWeldingEnabled);
     settings.m_fBifurcationDistance = ReadRecordFloat(node, CSpineNode::kBifurcationDistance);
@@ -45,13 +44,11 @@ SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
     settings.m_lodBranchVolumeThreshold = ReadRecordCurve(node, CSpineNode::kLodBranchVolumeThreshold);
     settings.m_fLodFrondAreaThreshold = ReadRecordFloat(node, CSpineNode::kLodFrondAreaThreshold);
     settings.m_lodFrondAreaThreshold = ReadRecordCurve(node, CSpineNode::kLodFrondAreaThreshold);
-    const NodePropertyRecord* pFrondCount = node.GetPropertyRecord(CSpineNode::kFrondCount);
-    settings.m_nFrondCount = pFrondCount != nullptr ? pFrondCount->GetInt() : 0;
+    settings.m_nFrondCount = ReadRecordInt(node, CSpineNode::kFrondCount);
     settings.m_lodFrondCount = ReadRecordCurve(node, CSpineNode::kLodFrondCount);
 
     settings.m_nSegmentsStyle = ReadRecordOption(node, CSpineNode::kSegmentsStyle);
-    const NodePropertyRecord* pRadial = node.GetPropertyRecord(CSpineNode::kSegmentsRadial);
-    settings.m_nRadialSegments = pRadial != nullptr ? pRadial->GetInt() : 0;
+    settings.m_nRadialSegments = ReadRecordInt(node, CSpineNode::kSegmentsRadial);
     settings.m_fRadialSegments = ReadRecordFloat(node, CSpineNode::kSegmentsRadial);
     settings.m_fSegmentsMultiplier = ReadRecordFloat(node, CSpineNode::kSegmentsMultiplier);
     if (const ModelComputeState* pState = node.GetModelComputeState())
@@ -102,8 +99,7 @@ SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
     settings.m_fDisplacementVTile = ReadRecordFloat(node, CSpineNode::kDisplacementVTile);
     settings.m_bDisplacementOverride = ReadRecordOption(node, CSpineNode::kDisplacementMapping) == 1;
     settings.m_bAnimateDisplacement = ReadRecordBool(node, CSpineNode::kGrowthAnimateDisplacement);
-    const NodePropertyRecord* pSource = node.GetPropertyRecord(CSpineNode::kDisplacementSource);
-    settings.m_nDisplacementSource = pSource != nullptr ? pSource->GetEditedInt() : 0;
+    settings.m_nDisplacementSource = ReadRecordEditedInt(node, CSpineNode::kDisplacementSource);
     const CNodeTreeModel* pModel = node.GetTreeModel();
     settings.m_pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
     ReadSpineFrondSettings(node, settings.m_fronds);
@@ -113,8 +109,7 @@ SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
     settings.m_fWeldTexturePull = ReadRecordFloat(node, CSpineNode::kWeldingTexturePull);
     settings.m_fWeldBlendOffset = ReadRecordFloat(node, CSpineNode::kWeldingBlendOffset);
     settings.m_nWeldBlendStyle = ReadRecordOption(node, CSpineNode::kWeldingBlendStyle);
-    const NodePropertyRecord* pKept = node.GetPropertyRecord(CSpineNode::kSegmentsWeld);
-    settings.m_nWeldKeptPoints = pKept != nullptr ? pKept->GetInt() : 0;
+    settings.m_nWeldKeptPoints = ReadRecordInt(node, CSpineNode::kSegmentsWeld);
 
     const NodePropertyRecord* pFlares = node.GetPropertyRecord(CSpineNode::kBranchFlaresNumber);
     settings.m_flares.m_nCount = std::max(pFlares != nullptr ? pFlares->GetInt() : 0, 0);
@@ -138,8 +133,7 @@ SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
     settings.m_fCapBranchRadius = ReadRecordFloat(node, CSpineNode::kBranchRadius);
     settings.m_fLodCapThreshold = ReadRecordFloat(node, CSpineNode::kLodCapThreshold);
     settings.m_lodCapThreshold = ReadRecordCurve(node, CSpineNode::kLodCapThreshold);
-    const NodePropertyRecord* pCapSegments = node.GetPropertyRecord(CSpineNode::kSegmentsCap);
-    settings.m_nCapSegments = pCapSegments != nullptr ? pCapSegments->GetInt() : 0;
+    settings.m_nCapSegments = ReadRecordInt(node, CSpineNode::kSegmentsCap);
     settings.m_fCapSegments = ReadRecordFloat(node, CSpineNode::kSegmentsCap);
     settings.m_lodCapRings = ReadRecordCurve(node, CSpineNode::kLodCapRings);
     settings.m_fCapSegmentsMultiplier = ReadRecordFloat(node, CSpineNode::kSegmentsMultiplier);
@@ -153,8 +147,7 @@ SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
     settings.m_fCapDisplacementTile = ReadRecordFloat(node, CSpineNode::kDisplacementCapTile);
     settings.m_fCapDisplacementAngle = ReadRecordFloat(node, CSpineNode::kDisplacementCapAngle);
     settings.m_pCapDisplacementAmount = node.GetPropertyRecord(CSpineNode::kDisplacementCapAmount);
-    const NodePropertyRecord* pCapSource = node.GetPropertyRecord(CSpineNode::kDisplacementCapSource);
-    settings.m_nCapDisplacementSource = pCapSource != nullptr ? pCapSource->GetEditedInt() : 0;
+    settings.m_nCapDisplacementSource = ReadRecordEditedInt(node, CSpineNode::kDisplacementCapSource);
     const NodePropertyRecord* pForkSeed = node.GetPropertyRecord(CSpineNode::kBifurcationSeed);
     settings.m_uiForkCapSeed =
         pForkSeed != nullptr ? static_cast<uint32_t>(TruncateCount(pForkSeed->GetRawFloat()) + pForkSeed->GetEditInt())

@@ -15,8 +15,7 @@ ZoneMeshSettings ReadZoneMeshSettings(const CZoneNode& node)
     const NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr;
     settings.m_bQuads = pDraw != nullptr && (settings.m_bApplyWind ? pDraw->GetQuadBranches() : pDraw->GetQuadLeaves());
     settings.m_bActualSize = ReadRecordBool(node, CZoneNode::kUseActualSize);
-    const NodePropertyRecord* pSize = node.GetPropertyRecord(CZoneNode::kMeshesSize);
-    settings.m_fSize = pSize != nullptr ? pSize->GetFloat() : 0.0f;
+    settings.m_fSize = ReadRecordFloat(node, CZoneNode::kMeshesSize);
     settings.m_fSizeScalar = node.GetSizeScalar();
     settings.m_levelOfDetail.m_pRecord = node.GetPropertyRecord(CZoneNode::kLevelOfDetail);
     settings.m_levelOfDetail.m_pConsole = &node.GetHostServices();
