@@ -40,7 +40,7 @@ void SetBool(CForceObject& force, const char* pName, bool bValue)
 void AddZone(CTreeModel& model, int nMeshId)
 {
     CNode* pTemplate = model.GetNodeTemplates().Get(CTreeModel::kTemplateZone);
-    if (pTemplate == nullptr || !pTemplate->IsZoneKind())
+    if (pTemplate == nullptr || !pTemplate->GetKindTraits().m_bZone)
         return;
     CGenerator* pGenerator = CreateGenerator(&model, pTemplate);
     if (pGenerator == nullptr)

@@ -228,7 +228,7 @@ void CTreeDocument::AddTemplateObjects(ZelMasterXMLInterface& xml, const std::st
         for (CGenerator* pParent : parents)
         {
             const CNode* pKind = pParent->GetTemplate();
-            if (pKind == nullptr || !pKind->CanParentGenerators())
+            if (pKind == nullptr || !pKind->GetKindTraits().m_bCanParentGenerators)
                 continue;
             // A generator has one parent link: with several parents the last wins.
             RunOutsideSerializer([&]() {

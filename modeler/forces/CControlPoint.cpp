@@ -247,7 +247,7 @@ void CControlPoint::SetSelected(bool bSelected)
 void CControlPoint::MarkOwnerDirty()
 {
     m_pNode->MarkDrawingDirty();
-    if (!m_pNode->NeedsRootRefresh())
+    if (!m_pNode->GetKindTraits().m_bNeedsRootRefresh)
         return;
     CNode* pRoot = m_pNode;
     while (pRoot->GetParentNode() != nullptr)
@@ -384,7 +384,7 @@ void CControlPoint::OnTransformChanged(bool bFromParent)
     {
         m_pNode->MarkDrawingDirty();
         CNodeTreeModel* pModel = GetOwnerModel();
-        if (m_pNode->NeedsRootRefresh() && pModel != nullptr)
+        if (m_pNode->GetKindTraits().m_bNeedsRootRefresh && pModel != nullptr)
             pModel->GetControlPointModel().RefreshHandDrawnGenerators(m_pNode->GetGenerator());
     }
     m_bUpdatesSuppressed = false;

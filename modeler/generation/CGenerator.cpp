@@ -320,7 +320,7 @@ void CGenerator::DeriveTemplateProperties()
         ZelPropertyNameSet*& m_pNames;
         ~ForgetNames() { m_pNames = nullptr; }
     } forget{m_pDerivationNames};
-    const int nSeedPosition = m_pTemplate->GetSeedInsertPosition();
+    const int nSeedPosition = m_pTemplate->GetKindTraits().m_nSeedInsertPosition;
     bool bSeedsMade = false;
     bool bFirstGroupMet = false;
     for (size_t nPosition = 0; nPosition < order.size(); ++nPosition)

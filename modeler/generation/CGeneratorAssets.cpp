@@ -114,7 +114,7 @@ void CGenerator::SetMaterialList(const AssetList& materials)
 {
     if (!CountsMatch())
         return;
-    const bool bInherit = m_pTemplate != nullptr && m_pTemplate->HasMultiMaterialGroups();
+    const bool bInherit = m_pTemplate != nullptr && m_pTemplate->GetKindTraits().m_bMultiMaterialGroups;
     ReferenceOptions options;
     BuildOptions({{bInherit ? "Inherited" : "None", 0}}, materials, options.m_vNames, options.m_vValues);
     options.m_nStale = StaleId(ReferenceKind::Material);

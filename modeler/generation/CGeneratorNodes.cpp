@@ -16,7 +16,7 @@ bool CGenerator::ComputePlacements(uint32_t uiParentSeedId, std::vector<ChildPla
     // Hand-drawn nodes are made by drawing them.
     if (m_bHandDrawn)
         return false;
-    if (m_pTemplate != nullptr && m_pTemplate->PlacesChildrenItself() != 0)
+    if (m_pTemplate != nullptr && m_pTemplate->GetKindTraits().m_bPlacesChildrenItself)
         return false;
     CGenerationAlgorithm* pAlgorithm = GetAlgorithm(m_nMode);
     if (pAlgorithm == nullptr || pParent == nullptr)

@@ -61,7 +61,7 @@ void CGenerator::UpdateFromProperties()
     ZelInput::UpdateFromProperties();
     HostServices& host = GetHostServices();
     UpdateFlags flags;
-    flags.bCageDependent = m_pTemplate != nullptr && m_pTemplate->IsCageDependent();
+    flags.bCageDependent = m_pTemplate != nullptr && m_pTemplate->GetKindTraits().m_bCageDependent;
 
     if (Changed(m_pMasksProperty))
         RefreshMaskOptions();
@@ -108,7 +108,7 @@ void CGenerator::UpdateFromProperties()
         RefreshPropertyBar(host);
     }
 
-    if (m_pTemplate != nullptr && m_pTemplate->PlacesChildrenItself() != 0 && !IsHidden())
+    if (m_pTemplate != nullptr && m_pTemplate->GetKindTraits().m_bPlacesChildrenItself && !IsHidden())
     {
         if (m_pModel != nullptr && m_pModel->HasIncomingLink(this))
             m_pModel->RequestCompute();
@@ -178,7 +178,7 @@ bool CGenerator::UpdateDerivedProperties(UpdateFlags& flags)
     bool bMasterChanged = false;
     if (m_pTemplate != nullptr)
     {
-        const int nMaster = m_pTemplate->GetDependentPropertyIndex();
+        const int nMaster = m_pTemplate->GetKindTraits().m_nDependentPropertyIndex;
         bMasterChanged = nMaster >= 0 && static_cast<size_t>(nMaster) < nCount &&
                          Changed(m_vProperties[static_cast<size_t>(nMaster)]);
     }

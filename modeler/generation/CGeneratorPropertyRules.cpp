@@ -53,7 +53,7 @@ bool CGenerator::IsPropertyEnabled(ZelProperty* pProperty) const
     if (pProperty == nullptr)
         return false;
     const char* pName = pProperty->GetName();
-    if (!m_pTemplate->ShowsGeneratorProperties() &&
+    if (!m_pTemplate->GetKindTraits().m_bShowsGeneratorProperties &&
         std::strncmp(pName, kCollectionsPrefix, std::strlen(kCollectionsPrefix)) == 0)
         return false;
 

@@ -31,7 +31,7 @@ ZelSysApp* App()
 bool AcceptsChildren(const CGenerator* pGenerator)
 {
     const CNode* pTemplate = pGenerator != nullptr ? pGenerator->GetTemplateNode() : nullptr;
-    return pTemplate != nullptr && pTemplate->CanParentGenerators();
+    return pTemplate != nullptr && pTemplate->GetKindTraits().m_bCanParentGenerators;
 }
 
 bool IsTreeGeneratorByType(const CGenerator* pGenerator)

@@ -71,7 +71,7 @@ float DistanceFromSegment(const EditorPoint& p, const EditorPoint& a, const Edit
 bool AcceptsChildren(const CGenerator* pGenerator)
 {
     const CNode* pTemplate = pGenerator != nullptr ? pGenerator->GetTemplateNode() : nullptr;
-    return pTemplate != nullptr && pTemplate->CanParentGenerators();
+    return pTemplate != nullptr && pTemplate->GetKindTraits().m_bCanParentGenerators;
 }
 
 CGenerator* FirstParent(const CTreeModel& model, const CGenerator* pGenerator)

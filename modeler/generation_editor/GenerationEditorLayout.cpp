@@ -98,7 +98,7 @@ bool OnlyLeavesBelow(const CGenerator* pGenerator, const GeneratorLinkMap& child
     bool bOnly = true;
     children.ForEach(pGenerator, [&](const CGenerator* pChild) {
         const CNode* pTemplate = pChild->GetTemplateNode();
-        const bool bLeaf = pTemplate != nullptr && pTemplate->IsLeafKind();
+        const bool bLeaf = pTemplate != nullptr && pTemplate->GetKindTraits().m_bLeaf;
         if (!OnlyLeavesBelow(pChild, children, table) || !bLeaf)
             bOnly = false;
     });

@@ -79,7 +79,8 @@ std::vector<Candidate> CollectCandidates(const CGenerator& generator, int nKind)
             break;
         case AssetDropRecord::kMesh:
             // Zone kinds take meshes on groups they switch off.
-            nDataIndex = record.m_bGeometryColumn && (bEnabled || pTemplate->IsZoneKind()) ? static_cast<int>(i) : -1;
+            nDataIndex =
+                record.m_bGeometryColumn && (bEnabled || pTemplate->GetKindTraits().m_bZone) ? static_cast<int>(i) : -1;
             break;
         case AssetDropRecord::kDisplacement:
             nDataIndex = bEnabled ? record.m_nLinkedProperty : -1;

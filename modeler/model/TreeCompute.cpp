@@ -566,7 +566,7 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
                 {
                     if (auto* pChild = dynamic_cast<CNode*>(pObject))
                     {
-                        block.m_bOrdered = block.m_bOrdered || pChild->IsCageDependent();
+                        block.m_bOrdered = block.m_bOrdered || pChild->GetKindTraits().m_bCageDependent;
                         block.m_vChildren.push_back(pChild);
                     }
                 }
@@ -604,11 +604,11 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
                 auto* pChild = dynamic_cast<CNode*>(pObject);
                 if (pChild == nullptr)
                     continue;
-                if (pChild->IsCageDependent())
+                if (pChild->GetKindTraits().m_bCageDependent)
                     bOrdered = true;
                 if (!bSerial && pChild->UsesAnyMesh(bAoFlag, changed))
                     bSerial = true;
-                else if (m_model.GetBakeTools().IsRenderingOcclusionBake() && pChild->IsLeafKind())
+                else if (m_model.GetBakeTools().IsRenderingOcclusionBake() && pChild->GetKindTraits().m_bLeaf)
                     bSerial = true;
                 pChild->CollectBeforeForces(changed);
                 if (bFeedOk)
@@ -684,7 +684,7 @@ int TreeCompute::ComputeBones()
         m_vBoneCounts[static_cast<size_t>(l)] = root.CountDescendants() - 1;
         root.ComputeDepth(0);
     }
-    m_nProxyObjects = static_cast<int>(GatherNodesOfKind(m_vGenerators, &CNode::IsProxyKind).size());
+    m_nProxyObjects = static_cast<int>(GatherNodesOfKind(m_vGenerators, &NodeKindTraits::m_bProxy).size());
     return nLevels;
 }
 

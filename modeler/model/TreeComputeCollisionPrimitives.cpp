@@ -117,7 +117,7 @@ void TreeCompute::GenerateCollisionPrimitives()
                 if (!pNode->IsActiveInTree())
                     return;
                 SCandidateSphere sphere;
-                if (params.m_bSphereLeaves && pNode->IsLeafKind())
+                if (params.m_bSphereLeaves && pNode->GetKindTraits().m_bLeaf)
                 {
                     float afSphere[4];
                     pNode->GetLeafExtent(false, false, afSphere);
@@ -131,7 +131,7 @@ void TreeCompute::GenerateCollisionPrimitives()
                     if (SphereFromBox(pNode->GetBounds(), sphere))
                         candidates.push_back(sphere);
                 }
-                else if (params.m_bSphereZones && pNode->IsZoneKind())
+                else if (params.m_bSphereZones && pNode->GetKindTraits().m_bZone)
                 {
                     if (SphereFromBox(pNode->GetBounds(), sphere))
                         candidates.push_back(sphere);

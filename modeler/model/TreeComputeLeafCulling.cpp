@@ -61,7 +61,7 @@ void TreeCompute::CullLeaves()
     ZelSysApp* pApp = ZelSysApp::Instance();
     if (IsViewStateBusy(pApp))
         return;
-    const std::vector<CNode*> leaves = GatherNodesOfKind(m_vGenerators, &CNode::IsLeafKind);
+    const std::vector<CNode*> leaves = GatherNodesOfKind(m_vGenerators, &NodeKindTraits::m_bLeaf);
     const size_t n = leaves.size();
     const bool bViewBased = m_pRootNode != nullptr && m_pRootNode->IsLeafCullingViewBased();
     // Best guess: the octree for a tree with one level of detail.
@@ -129,7 +129,7 @@ void TreeCompute::RestoreCulledLeaves()
 {
     if (IsViewStateBusy(ZelSysApp::Instance()))
         return;
-    const std::vector<CNode*> leaves = GatherNodesOfKind(m_vGenerators, &CNode::IsLeafKind);
+    const std::vector<CNode*> leaves = GatherNodesOfKind(m_vGenerators, &NodeKindTraits::m_bLeaf);
     const int n = static_cast<int>(leaves.size());
     PassProgress progress;
     // Without leaves there is nothing to show progress for (as with proxies).

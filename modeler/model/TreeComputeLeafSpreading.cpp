@@ -20,7 +20,7 @@
 void TreeCompute::SpreadLeaves()
 {
     std::vector<CNode*> leaves;
-    for (CNode* pLeaf : GatherNodesOfKind(m_vGenerators, &CNode::IsLeafKind))
+    for (CNode* pLeaf : GatherNodesOfKind(m_vGenerators, &NodeKindTraits::m_bLeaf))
     {
         if (!pLeaf->IsHidden() && !pLeaf->IsCulled())
             leaves.push_back(pLeaf);
@@ -59,7 +59,7 @@ void TreeCompute::RestoreLeafPositions()
         if (nStep == 0)
             progress.Begin("Restoring leaf positions", 0);
         const bool bGoOn = progress.Step(nStep++, "%s", "");
-        if (pNode->IsLeafKind())
+        if (pNode->GetKindTraits().m_bLeaf)
             pNode->RestoreLeafPositions();
         return bGoOn;
     });

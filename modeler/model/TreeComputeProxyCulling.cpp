@@ -26,7 +26,7 @@ void TreeCompute::CullProxies()
     if (degradation.m_bEnabled && !degradation.m_bAllowCollision)
         return;
     std::vector<std::pair<CNode*, float>> candidates;
-    for (CNode* pNode : GatherNodesOfKind(m_vGenerators, &CNode::IsProxyKind))
+    for (CNode* pNode : GatherNodesOfKind(m_vGenerators, &NodeKindTraits::m_bProxy))
     {
         candidates.emplace_back(pNode, pNode->GetProxyCullValue());
         pNode->ResetCullState(true);
@@ -101,7 +101,7 @@ void TreeCompute::CullProxies()
 
 void TreeCompute::RestoreProxies()
 {
-    const std::vector<CNode*> proxies = GatherNodesOfKind(m_vGenerators, &CNode::IsProxyKind);
+    const std::vector<CNode*> proxies = GatherNodesOfKind(m_vGenerators, &NodeKindTraits::m_bProxy);
     const int n = static_cast<int>(proxies.size());
     PassProgress progress;
     if (n > 0)

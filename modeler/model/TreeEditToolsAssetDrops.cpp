@@ -96,7 +96,7 @@ void TreeEditTools::HandleAssetDrop(const AssetDropRecord& record, ZelDisplayObj
     // they rebuild.
     for (CGenerator* pGenerator : m_vGenerators)
     {
-        if (pGenerator->GetTemplate() != nullptr && pGenerator->GetTemplate()->IsCage())
+        if (pGenerator->GetTemplate() != nullptr && pGenerator->GetTemplate()->GetKindTraits().m_bCage)
             pGenerator->InvalidateNodes();
     }
 }
@@ -306,10 +306,10 @@ void TreeEditTools::DropMesh(const AssetDropRecord& record, ZelDisplayObject* pT
             [](CNode& node) { return node.HasMeshEdit(); },
             [](CNode& node) { node.ClearMeshEdit(); },
             [=](CGenerator& generator, CNode& node) {
-                generator.ApplyDroppedMesh(nPicked, node.GetMeshId(), nAsset, node.GetMeshEditPropertyIndex(), false,
-                                           false);
+                generator.ApplyDroppedMesh(nPicked, node.GetMeshId(), nAsset,
+                                           node.GetKindTraits().m_nMeshEditPropertyIndex, false, false);
             },
-            [=](CNode& node) { node.SetEditGeometry(nAsset, node.GetMeshEditPropertyIndex()); }};
+            [=](CNode& node) { node.SetEditGeometry(nAsset, node.GetKindTraits().m_nMeshEditPropertyIndex); }};
         if (DropOnNode(kind, pNode))
             RefreshAfterDrop();
         return;

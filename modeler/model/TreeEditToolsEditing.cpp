@@ -259,7 +259,7 @@ CForceObject* TreeEditTools::GetLastForce() const
 void TreeEditTools::InvalidateCageGenerators(CGenerator* pGenerator)
 {
     auto IsCageGenerator = [](const CGenerator* p) {
-        return p != nullptr && p->GetTemplate() != nullptr && p->GetTemplate()->IsCage();
+        return p != nullptr && p->GetTemplate() != nullptr && p->GetTemplate()->GetKindTraits().m_bCage;
     };
     if (pGenerator == nullptr)
     {
@@ -271,7 +271,10 @@ void TreeEditTools::InvalidateCageGenerators(CGenerator* pGenerator)
         return;
     }
     const CNode* pTemplate = pGenerator->GetTemplate();
-    if (pTemplate == nullptr || !(pTemplate->IsCageDependent() || pTemplate->IsCage()))
+    if (pTemplate == nullptr)
+        return;
+    const NodeKindTraits& kind = pTemplate->GetKindTraits();
+    if (!(kind.m_bCageDependent || kind.m_bCage))
         return;
     // The parents, then every ancestor of them.
     std::vector<CGenerator*> above;

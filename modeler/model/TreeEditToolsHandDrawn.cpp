@@ -98,7 +98,7 @@ void TreeEditTools::ToggleHandDrawn(CGenerator* pGenerator)
 
 uint8_t TreeEditTools::SetNodeHandDrawn(CNode* pNode, bool bExplicit, bool bOn, bool bKeep)
 {
-    if (pNode == nullptr || !pNode->SupportsHandDrawn())
+    if (pNode == nullptr || !pNode->GetKindTraits().m_bSupportsHandDrawn)
         return 0;
     const bool bHandDrawn = pNode->m_pHandDrawn != nullptr;
     if (bHandDrawn && bExplicit && bOn)
@@ -214,7 +214,8 @@ CGenerator* TreeEditTools::FindOrMakeHandDrawnTarget(CGenerator*& pSource, bool 
         m_model.GetGraph().GetChildGenerators(pSource, children);
         for (CGenerator* pChild : children)
         {
-            if (pChild == nullptr || pChild->GetTemplate() == nullptr || !pChild->GetTemplate()->IsCage())
+            if (pChild == nullptr || pChild->GetTemplate() == nullptr ||
+                !pChild->GetTemplate()->GetKindTraits().m_bCage)
                 continue;
             pSource = pChild;
             bUnderCage = true;
@@ -299,7 +300,7 @@ void TreeEditTools::BeginHandDrawnNode(float fStart, float fAngle, int nPart)
     if (pSource == nullptr)
         return;
     DeselectEverything();
-    const bool bSubDivParent = pParent->IsCageDependent();
+    const bool bSubDivParent = pParent->GetKindTraits().m_bCageDependent;
 
     PushUndo(pParent, kStrokeLabel, false);
     m_model.GetHover().SetHoverObject(nullptr);

@@ -97,9 +97,9 @@ void TreeEditTools::GatherSelection(std::vector<ZelDisplayObject*>& selected, bo
         ++counts.m_nSelectedGenerators;
         if (const CNode* pTemplate = pGenerator->GetTemplate())
         {
-            if (pTemplate->IsCageDependent())
+            if (pTemplate->GetKindTraits().m_bCageDependent)
                 m_bSelectionHasSubDiv = true;
-            if (pTemplate->IsCage())
+            if (pTemplate->GetKindTraits().m_bCage)
                 m_bSelectionHasCage = true;
         }
     }
@@ -146,9 +146,9 @@ void TreeEditTools::CollectSelectedNodes(ZelDisplayObject* pObject, std::vector<
         selected.push_back(pObject);
         if (auto* pNode = dynamic_cast<CNode*>(pObject))
         {
-            if (pNode->IsCageDependent())
+            if (pNode->GetKindTraits().m_bCageDependent)
                 m_bSelectionHasSubDiv = true;
-            if (pNode->IsCage())
+            if (pNode->GetKindTraits().m_bCage)
                 m_bSelectionHasCage = true;
             pNode->MarkForcesUsed();
         }

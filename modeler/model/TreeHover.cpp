@@ -17,7 +17,7 @@ bool MayHover(const ZelDisplayObject* pObject)
     if (pWindow == nullptr || !pWindow->IsSpaceBarNavigation())
         return true;
     const auto* pNode = dynamic_cast<const CNode*>(pObject);
-    if (pNode == nullptr || !pNode->SupportsHandDrawn())
+    if (pNode == nullptr || !pNode->GetKindTraits().m_bSupportsHandDrawn)
         return false;
     const auto* pGenerator = dynamic_cast<const CGenerator*>(pNode->GetGenerator());
     return pGenerator != nullptr && !pGenerator->IsHandDrawnSource();

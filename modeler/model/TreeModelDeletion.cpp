@@ -217,8 +217,8 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
         CNode* pNode = entry.m_pNode;
         if (!doomed[i])
             continue;
-        bLeafPass = bLeafPass || pNode->NeedsLeafPass();
-        bCageDependent = bCageDependent || pNode->IsCageDependent();
+        bLeafPass = bLeafPass || pNode->GetKindTraits().m_bNeedsLeafPass;
+        bCageDependent = bCageDependent || pNode->GetKindTraits().m_bCageDependent;
         if (bRecordUndo)
             PushUndo(pNode);
         pNode->Delete();
@@ -237,9 +237,9 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
         const CGenerator* pSource = pLink->GetSource();
         const CGenerator* pTarget = pLink->GetTarget();
         if (pSource != nullptr && pSource->GetTemplate() != nullptr)
-            bCageDependent = bCageDependent || pSource->GetTemplate()->IsCageDependent();
+            bCageDependent = bCageDependent || pSource->GetTemplate()->GetKindTraits().m_bCageDependent;
         else if (pTarget != nullptr && pTarget->GetTemplate() != nullptr)
-            bCageDependent = bCageDependent || pTarget->GetTemplate()->IsCageDependent();
+            bCageDependent = bCageDependent || pTarget->GetTemplate()->GetKindTraits().m_bCageDependent;
         DestroyListed(m_vLinks, pLink);
         bLinkRemoved = true;
         entry.m_bDone = true;
@@ -253,8 +253,8 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
             continue;
         if (const CNode* pTemplate = pGenerator->GetTemplate())
         {
-            bLeafPass = bLeafPass || pTemplate->NeedsLeafPass();
-            bCageDependent = bCageDependent || pTemplate->IsCageDependent();
+            bLeafPass = bLeafPass || pTemplate->GetKindTraits().m_bNeedsLeafPass;
+            bCageDependent = bCageDependent || pTemplate->GetKindTraits().m_bCageDependent;
         }
         if (bRecordUndo)
             PushUndo(pGenerator);
@@ -302,7 +302,7 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
     {
         for (CGenerator* pGenerator : m_vGenerators)
         {
-            if (pGenerator->GetTemplate() != nullptr && pGenerator->GetTemplate()->IsCage())
+            if (pGenerator->GetTemplate() != nullptr && pGenerator->GetTemplate()->GetKindTraits().m_bCage)
                 pGenerator->InvalidateNodes();
         }
     }
@@ -353,8 +353,8 @@ void CTreeModel::DeleteSelection()
         auto* pNode = dynamic_cast<CNode*>(*it);
         if (pNode == nullptr)
             continue;
-        bLeafPass = bLeafPass || pNode->NeedsLeafPass();
-        if (pNode->IsCageDependent() && m_pRootNode != nullptr)
+        bLeafPass = bLeafPass || pNode->GetKindTraits().m_bNeedsLeafPass;
+        if (pNode->GetKindTraits().m_bCageDependent && m_pRootNode != nullptr)
             m_pRootNode->MarkDirty();
         if (pNode->m_pHandDrawn && pNode != m_pRootNode)
         {
@@ -432,8 +432,9 @@ void CTreeModel::DeleteSelection()
         }
         if (const CNode* pTemplate = pGenerator->GetTemplate())
         {
-            bLeafPass = bLeafPass || pTemplate->NeedsLeafPass();
-            if ((pTemplate->IsCageDependent() || pTemplate->IsCage()) && m_pRootNode != nullptr)
+            const NodeKindTraits& kind = pTemplate->GetKindTraits();
+            bLeafPass = bLeafPass || kind.m_bNeedsLeafPass;
+            if ((kind.m_bCageDependent || kind.m_bCage) && m_pRootNode != nullptr)
                 m_pRootNode->MarkDirty();
         }
         PushUndo(pGenerator);

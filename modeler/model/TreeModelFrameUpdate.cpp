@@ -39,7 +39,7 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
         {
             for (CGenerator* pGenerator : m_vGenerators)
             {
-                if (pGenerator->GetTemplate() != nullptr && pGenerator->GetTemplate()->IsCage())
+                if (pGenerator->GetTemplate() != nullptr && pGenerator->GetTemplate()->GetKindTraits().m_bCage)
                     pGenerator->InvalidateNodes();
             }
         }

@@ -38,7 +38,7 @@ const ZelRgba kBillboardColor(0.8f, 0.8f, 0.6f, 1.0f);
 
 bool IsBranchNode(const CNode* pNode)
 {
-    return pNode != nullptr && pNode->SupportsHandDrawn();
+    return pNode != nullptr && pNode->GetKindTraits().m_bSupportsHandDrawn;
 }
 
 bool IsSpaceBarDown()

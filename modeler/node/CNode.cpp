@@ -290,11 +290,11 @@ void CNode::OnPropertyChanged()
         return;
 
     MarkDirty();
-    if (IsCageDependent())
+    if (GetKindTraits().m_bCageDependent)
     {
         for (CNode* pAncestor = GetParentNode(); pAncestor != nullptr; pAncestor = pAncestor->GetParentNode())
         {
-            if (pAncestor->IsCage())
+            if (pAncestor->GetKindTraits().m_bCage)
             {
                 pAncestor->MarkDirty();
                 break;

@@ -9,6 +9,7 @@
 #include "node/GeometryPass.h"
 #include "node/ChildPlacement.h"
 #include "node/NodeForceProperty.h"
+#include "node/NodeKindTraits.h"
 #include "node/NodePropertyRecord.h"
 #include "node/NodeRecordBlock.h"
 #include "node/PropertyTemplateRecord.h"
@@ -154,6 +155,8 @@ public:
     // "Spine", "Leaf", "Zone", "Proxy", "SubDiv", "Cage" or "Tree".
     virtual const char* GetKindName() const = 0;
     virtual ZelGuid GetKindId() const = 0;
+    // The kind's constant answers; the defaults of NodeKindTraits here.
+    virtual const NodeKindTraits& GetKindTraits() const;
     // A default node of the same class (no generator, no parent).
     virtual CNode* CreateInstance() const = 0;
     // Default nodes of the same class.
@@ -164,9 +167,6 @@ public:
     virtual void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator);
     // The class's seed property names ("Random Seeds:..."), in seed-index order.
     virtual const std::vector<std::string>& GetSeedNames() const = 0;
-    // Display position before which the generator inserts its seed
-    // properties; 0.
-    virtual int GetSeedInsertPosition() const;
     virtual const std::vector<PropertyTemplateRecord>& GetPropertyTemplate() const = 0;
     // Display position -> template index.
     virtual const std::vector<int32_t>& GetPropertyOrder() const = 0;
@@ -180,7 +180,6 @@ public:
     // Record i takes the Real value and the curve.
     virtual void SetRecordFloat(int nIndex, float fValue, ZelBezierSpline* pCurve);
     virtual void ApplyTemplateDefaults(const GeneratorProperties& properties);
-    virtual bool IsZoneKind() const;
     virtual void ApplyDroppedMesh(const GeneratorProperties& properties);
     virtual void ApplyDroppedMaterial(const GeneratorProperties& properties);
 
@@ -253,8 +252,6 @@ public:
     virtual void ResetGeneratorCurves(const GeneratorProperties& properties);
     // Recurses.
     virtual void ResetGeneration();
-    // Asked by the generator's enable rule; true.
-    virtual bool ShowsGeneratorProperties() const;
     // After a compute of skeleton or geometry.
     virtual void AfterCompute();
     // Before the forces: collection ids; recurses.
@@ -270,9 +267,6 @@ public:
     // The node takes part in this compute pass of the tree model (pass 0 runs
     // before the mesh collections exist); true.
     virtual bool TakesPartInPass(int nPass) const;
-    // Deleting the node changes the leaves: the tree model runs its leaf
-    // pass afterwards; false.
-    virtual bool NeedsLeafPass() const;
     // Unites the node's bounds (when valid) into the box, then the children's.
     virtual void ExpandBounds(ZelBox& box) const;
     // Ambient-occlusion sample points of a level; recurses.
@@ -300,8 +294,6 @@ public:
     virtual bool IsSpecialGeneratorProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const;
     // Later material groups reuse the first group's row; false.
     virtual bool ReusesFirstMaterialRow(const GeneratorProperties& properties) const;
-    // Template index whose change re-applies every material group; -1.
-    virtual int GetDependentPropertyIndex() const;
     // Runs a generator action property.
     virtual void DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties);
     virtual bool IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const;
@@ -324,8 +316,6 @@ public:
     virtual int GetMeshId() const;
     virtual bool HasMeshEdit() const;
     virtual void ClearMeshEdit();
-    // -1.
-    virtual int GetMeshEditPropertyIndex() const;
     // Option lists of the material, displacement and mesh edits (recursing when
     // asked).
     virtual void RefreshMaterialOptions(const AssetList& materials, bool bRecurse);
@@ -373,14 +363,6 @@ public:
     virtual void GetWindDataAt(float afResult[4], float fPercent, uint32_t uiIndex, int& nCount) const;
     // Recurses.
     virtual void CollectWindExtents(ZelVector3& vSum, int& nCount, float& fMaxLength) const;
-    virtual bool IsLeafKind() const;
-    // The node's material option lists offer "Inherit"; false.
-    virtual bool CanInheritMaterial() const;
-    // Generators of this template can have child generators (links may
-    // start at them); false.
-    virtual bool CanParentGenerators() const;
-    // False.
-    virtual bool HasMultiMaterialGroups() const;
     // Writes a zero sphere (centre, radius).
     virtual void GetLeafExtent(bool bComputed, bool bFromGeometry, float afSphere[4]) const;
     // Nothing.
@@ -409,10 +391,6 @@ public:
                                     float fModelExtent);
 
     // --- hand-drawn nodes -----------------------------------------------------------------
-    // False.
-    virtual bool SupportsHandDrawn() const;
-    // The node can be hovered in the view (outlined under the mouse); false.
-    virtual bool IsHoverable() const;
     // Start and angle percents of a picked point on this node, given the
     // view's two axes and its direction; writes -1, -1, 0 and answers false.
     virtual bool GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart,
@@ -439,9 +417,6 @@ public:
     virtual void SetControlPointStyle(int nIndex, int nStyle);
     // Sets the hand-drawn record's changed marker (nothing without a record).
     virtual void MarkControlPointsChanged();
-    // Control-point edits of this node also refresh the model's root node and
-    // the hand-drawn generators; false.
-    virtual bool NeedsRootRefresh() const;
     // A drag, insertion or deletion of control points changed the drawing:
     // marks the node dirty (MarkDirty). Never called for a placement.
     virtual void MarkDrawingDirty();
@@ -475,7 +450,6 @@ public:
     virtual void CollectCollisionGeometry(std::vector<float>& primitives);
 
     // --- proxies ----------------------------------------------------------------------------
-    virtual bool IsProxyKind() const;
     // 0.
     virtual float GetProxyCullValue() const;
     // World position of the node's start point.
@@ -485,13 +459,8 @@ public:
     virtual float GetProxyCullLimit() const;
 
     // --- generator hooks ----------------------------------------------------------------
-    // The template makes branches (the wind settings of branches apply);
-    // false.
-    virtual bool IsBranchGenerator() const;
     virtual bool GetGeneratorToggle(const GeneratorProperties& properties) const;
     virtual void SetGeneratorToggle(bool bValue, const GeneratorProperties& properties);
-    // Template index of the wind-weight curve; -1.
-    virtual int GetWindGroup() const;
     // Base position and frame of the node's spine; nothing.
     virtual void GetBaseFrame(ZelVector3& vPosition, ZelMatrix3& matFrame) const;
     // Called by PrepareCompute with the clamped start.
@@ -509,10 +478,6 @@ public:
     virtual void GetCountRange(const GeneratorProperties& properties, CNodeGenerator* pGenerator, uint32_t& uiLow,
                                uint32_t& uiHigh) const;
     virtual void ResetGeneratorProperties(const GeneratorProperties& properties);
-    virtual bool IsCageDependent() const;
-    virtual bool IsCage() const;
-    // The node is a subdivision branch; false.
-    virtual bool IsSubdivisionBranch() const;
     virtual CNode* GetCage() const;
     // Merges a child branch's root into the node's skin: the child's start
     // (moved onto the skin), its frame (Y axis: the search direction), its
@@ -530,8 +495,6 @@ public:
     virtual void ResetGeneratorCurve(const GeneratorProperties& properties);
     // Recurses.
     virtual void ReleaseGeometry();
-    // The class places its children without a generation algorithm; 0.
-    virtual int PlacesChildrenItself() const;
 
     // --- compute cycle (not virtual) --------------------------------------------------------
     // One compute step: skeleton, geometry, children, each when dirty; then

@@ -31,7 +31,7 @@ void CNode::Update(int nSkipAfterCompute, ChildGenerationPlan* pPlan)
     if (bRecomputeAll || IsSkeletonDirty() || IsGeometryDirty())
         PrefetchPropertyRecords(*this);
 
-    if (IsSkeletonDirty() || (bRecomputeAll && !IsCageDependent()))
+    if (IsSkeletonDirty() || (bRecomputeAll && !GetKindTraits().m_bCageDependent))
     {
         m_iPlacementCount = 0;
         bComputed = true;
@@ -390,7 +390,7 @@ void CNode::MarkDependentGeometry()
 void CNode::MarkChildrenDirty()
 {
     SetStateFlag(kStateChildrenDirty, true);
-    if (IsCageDependent())
+    if (GetKindTraits().m_bCageDependent)
     {
         if (CNode* pCage = GetCage())
             pCage->MarkDirty();

@@ -382,7 +382,7 @@ void CNode::FillDisplacementOptions(ZelProperty* pCell, const AssetList& displac
 
 void CNode::RefreshRecordMaterialOptions(const AssetList& materials)
 {
-    const bool bInherit = CanInheritMaterial();
+    const bool bInherit = GetKindTraits().m_bCanInheritMaterial;
     for (const NodePropertyRecord& record : m_propertyRecords)
     {
         if (record.HasFlag(NodePropertyRecord::kOptionEdit))

@@ -117,9 +117,10 @@ void CNode::BindIconTexture(const GeneratorProperties&, CNodeGenerator*)
         pBinder->BindDefaultIcon();
 }
 
-int CNode::GetSeedInsertPosition() const
+const NodeKindTraits& CNode::GetKindTraits() const
 {
-    return 0;
+    static const NodeKindTraits kNone;
+    return kNone;
 }
 
 RandomStream* CNode::GetSeed(int)
@@ -140,11 +141,6 @@ void CNode::SetRecordFloat(int nIndex, float fValue, ZelBezierSpline* pCurve)
 }
 
 void CNode::ApplyTemplateDefaults(const GeneratorProperties&) {}
-
-bool CNode::IsZoneKind() const
-{
-    return false;
-}
 
 void CNode::ApplyDroppedMesh(const GeneratorProperties&) {}
 
@@ -271,11 +267,6 @@ void CNode::ResetGeneration()
         pChild->ResetGeneration();
 }
 
-bool CNode::ShowsGeneratorProperties() const
-{
-    return true;
-}
-
 void CNode::AfterCompute() {}
 
 void CNode::CollectBeforeForces(std::set<int>& ids)
@@ -343,11 +334,6 @@ bool CNode::TakesPartInPass(int) const
     return true;
 }
 
-bool CNode::NeedsLeafPass() const
-{
-    return false;
-}
-
 void CNode::ExpandBounds(ZelBox& box) const
 {
     // A node whose bounds were never set (or are inverted) adds nothing.
@@ -413,11 +399,6 @@ bool CNode::ReusesFirstMaterialRow(const GeneratorProperties&) const
     return false;
 }
 
-int CNode::GetDependentPropertyIndex() const
-{
-    return -1;
-}
-
 void CNode::DoGeneratorAction(ZelProperty*, const GeneratorProperties&) {}
 
 bool CNode::IsGeneratorActionProperty(ZelProperty*, const GeneratorProperties&) const
@@ -442,11 +423,6 @@ bool CNode::HasMeshEdit() const
 }
 
 void CNode::ClearMeshEdit() {}
-
-int CNode::GetMeshEditPropertyIndex() const
-{
-    return -1;
-}
 
 void CNode::RefreshMaterialOptions(const AssetList& materials, bool bRecurse)
 {
@@ -598,26 +574,6 @@ void CNode::CollectWindExtents(ZelVector3& vSum, int& nCount, float& fMaxLength)
         pChild->CollectWindExtents(vSum, nCount, fMaxLength);
 }
 
-bool CNode::IsLeafKind() const
-{
-    return false;
-}
-
-bool CNode::CanInheritMaterial() const
-{
-    return false;
-}
-
-bool CNode::CanParentGenerators() const
-{
-    return false;
-}
-
-bool CNode::HasMultiMaterialGroups() const
-{
-    return false;
-}
-
 void CNode::GetLeafExtent(bool, bool, float afSphere[4]) const
 {
     for (int i = 0; i < 4; ++i)
@@ -662,16 +618,6 @@ void CNode::SetManipulators(std::vector<NodeManipulatorRecord>& records, int, fl
 void CNode::UpdateManipulators(std::vector<NodeManipulatorRecord>&, int, float, float) {}
 
 // --- hand-drawn nodes -----------------------------------------------------------------------------
-
-bool CNode::SupportsHandDrawn() const
-{
-    return false;
-}
-
-bool CNode::IsHoverable() const
-{
-    return false;
-}
 
 bool CNode::GetHandDrawnRange(const ZelVector3&, float& fFrom, float& fTo, int& nPart, const ZelVector3&,
                               const ZelVector3&, const ZelVector3&) const
@@ -772,11 +718,6 @@ void CNode::MarkControlPointsChanged()
         m_pHandDrawn->m_bControlPointsChanged = true;
 }
 
-bool CNode::NeedsRootRefresh() const
-{
-    return false;
-}
-
 void CNode::MarkDrawingDirty()
 {
     MarkDirty();
@@ -843,11 +784,6 @@ void CNode::CollectCollisionGeometry(std::vector<float>& primitives)
 
 // --- proxies ----------------------------------------------------------------------------------------
 
-bool CNode::IsProxyKind() const
-{
-    return false;
-}
-
 float CNode::GetProxyCullValue() const
 {
     return 0.0f;
@@ -870,22 +806,12 @@ float CNode::GetProxyCullLimit() const
 
 // --- generator hooks ----------------------------------------------------------------------------
 
-bool CNode::IsBranchGenerator() const
-{
-    return false;
-}
-
 bool CNode::GetGeneratorToggle(const GeneratorProperties&) const
 {
     return false;
 }
 
 void CNode::SetGeneratorToggle(bool, const GeneratorProperties&) {}
-
-int CNode::GetWindGroup() const
-{
-    return -1;
-}
 
 void CNode::GetBaseFrame(ZelVector3&, ZelMatrix3&) const {}
 
@@ -909,21 +835,6 @@ void CNode::GetCountRange(const GeneratorProperties&, CNodeGenerator*, uint32_t&
 }
 
 void CNode::ResetGeneratorProperties(const GeneratorProperties&) {}
-
-bool CNode::IsCageDependent() const
-{
-    return false;
-}
-
-bool CNode::IsCage() const
-{
-    return false;
-}
-
-bool CNode::IsSubdivisionBranch() const
-{
-    return false;
-}
 
 CNode* CNode::GetCage() const
 {
@@ -955,9 +866,4 @@ void CNode::ReleaseGeometry()
 {
     for (CNode* pChild : GetChildNodes())
         pChild->ReleaseGeometry();
-}
-
-int CNode::PlacesChildrenItself() const
-{
-    return 0;
 }

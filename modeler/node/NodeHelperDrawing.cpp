@@ -59,7 +59,7 @@ void NodeHelperDrawing::DrawCategories(CNode& node, NodeDrawModel& model, NodeDr
     float fNotedDepth = renderer.GetPickedDepth();
     const std::uint32_t uiFlags = model.GetDrawFlags();
 
-    if (node.IsCageDependent() && (uiFlags & NodeDrawTable::kFlagCagePreview) != 0)
+    if (node.GetKindTraits().m_bCageDependent && (uiFlags & NodeDrawTable::kFlagCagePreview) != 0)
     {
         node.PrepareDrawing();
         if (bPickPass && renderer.TestPick(&node))

@@ -21,7 +21,7 @@ const float kVisibleLengthShare = 0.15f;
 bool IsBranchGenerator(const CGenerator* pGenerator)
 {
     return pGenerator != nullptr && pGenerator->GetTemplate() != nullptr &&
-           pGenerator->GetTemplate()->IsBranchGenerator();
+           pGenerator->GetTemplate()->GetKindTraits().m_bBranchGenerator;
 }
 
 bool HasLeaves(const CGenerator* pGenerator)

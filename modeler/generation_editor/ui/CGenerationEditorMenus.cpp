@@ -162,8 +162,8 @@ std::unique_ptr<QMenu> CGenerationEditor::BuildSelectionMenu()
     for (const CGenerator* pGenerator : selected)
     {
         bHandDrawn = bHandDrawn || pGenerator->IsHandDrawn();
-        bAccepts = bAccepts ||
-                   (pGenerator->GetTemplateNode() != nullptr && pGenerator->GetTemplateNode()->CanParentGenerators());
+        bAccepts = bAccepts || (pGenerator->GetTemplateNode() != nullptr &&
+                                pGenerator->GetTemplateNode()->GetKindTraits().m_bCanParentGenerators);
     }
     const bool bAnySelected = bWindow && !selected.empty();
     bHandDrawn = bWindow && bHandDrawn;

@@ -142,9 +142,8 @@ public:
     bool TakesPartInPass(int nPass) const override;
 
     // --- constant answers --------------------------------------------------------------------
-    bool NeedsLeafPass() const override { return true; }
-    bool CanParentGenerators() const override { return true; }
-    bool IsCage() const override { return true; }
+    // CageNodeKindTraits.cpp.
+    const NodeKindTraits& GetKindTraits() const override;
 
     // --- drawing -----------------------------------------------------------------------------
     // As the node base, but a cage has no skin to ask for.

@@ -222,9 +222,8 @@ public:
     bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
                            ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext* pContext,
                            uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bOnSurface) override;
-    // Deleting a leaf changes what the leaf passes see: true.
-    bool NeedsLeafPass() const override { return true; }
-    bool IsLeafKind() const override { return true; }
+    // Constant answers (LeafNodeKindTraits.cpp).
+    const NodeKindTraits& GetKindTraits() const override;
     // Child-count factor of the generation modes: |max(max, min) - min| + 1
     // of the generator's "Placement:Max distance" and "Placement:Min distance".
     float GetPlacementScale(const GeneratorProperties& properties) const override;
@@ -263,8 +262,6 @@ public:
     // The wind wizard's choice: group 0 or 1 (flattening "Wind:Scalar"'s
     // profile for 1 or on reset), or above 2 a zero "Wind:Scalar".
     void NotifyGeneratorUpdate(int nGroup, bool bIndividual, const GeneratorProperties& properties) override;
-    // "Wind:Scalar".
-    int GetWindGroup() const override { return kWindScalar; }
     // Clears the node's "Lightmap:Scale" edit, then the node base's pass.
     void ResetLightmapScalar() override;
     // The generator's "Lightmap:Scale": value 0, flat parent curve.
@@ -389,7 +386,6 @@ public:
     int GetMeshId() const override { return GetLeafMeshId(); }
     bool HasMeshEdit() const override;
     void ClearMeshEdit() override;
-    int GetMeshEditPropertyIndex() const override { return kLeavesType; }
     // Level 0 into every enabled collection (category 8 or 6 by wind group).
     void AfterCompute() override;
     void CollectBeforeForces(std::set<int>& ids) override;

@@ -46,7 +46,7 @@ int CLeafNode::GetHandleMode(int nMode) const
 {
     int nMode3 = ((nMode % 3) + 3) % 3;
     const CNode* pParent = GetParentNode();
-    if (nMode3 != 0 && pParent != nullptr && pParent->IsZoneKind())
+    if (nMode3 != 0 && pParent != nullptr && pParent->GetKindTraits().m_bZone)
         nMode3 = 3 - nMode3;
     return nMode3;
 }

@@ -106,17 +106,13 @@ public:
     // --- constant answers --------------------------------------------------------------------
     // The height of the spike, the cards or the mesh.
     float GetLength() const override { return m_fSpikeHeight; }
-    // The generator's property list is not shown for proxies.
-    bool ShowsGeneratorProperties() const override { return false; }
-    // Deleting a proxy changes what the model's after-compute passes see.
-    bool NeedsLeafPass() const override { return true; }
+    // ProxyNodeKindTraits.cpp.
+    const NodeKindTraits& GetKindTraits() const override;
     int GetMeshId() const override { return GetProxyMeshId(); }
-    int GetMeshEditPropertyIndex() const override { return kMesh; }
     // As the node base, and not while culled.
     bool IsDrawable(bool bWithAncestors) const override;
 
     // --- proxy culling -----------------------------------------------------------------------
-    bool IsProxyKind() const override { return true; }
     // The weight the culling orders proxies by.
     float GetProxyCullValue() const override { return m_fCullingWeight; }
     // The culling sphere's radius around the start position.

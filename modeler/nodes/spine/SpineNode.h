@@ -241,8 +241,6 @@ public:
     // "Random Seeds:Spine", "Random Seeds:Branch", "Random Seeds:Frond",
     // "Random Seeds:LOD".
     const std::vector<std::string>& GetSeedNames() const override;
-    // The seed block goes before "Geometry Types:Branch": 2.
-    int GetSeedInsertPosition() const override { return 2; }
     const std::vector<PropertyTemplateRecord>& GetPropertyTemplate() const override;
     const std::vector<int32_t>& GetPropertyOrder() const override;
     // Seed stream i; null outside the four.
@@ -273,8 +271,6 @@ public:
     bool GeometryDependsOnParent() const override { return (m_uSpineFlags & kFlagWelding) != 0; }
     // The node's four "Ambient Occlusion" values.
     void GetOcclusionParameters(float& fOffset, float& fContrast, float& fMinimum, float& fMaximum) const override;
-    // Changing "Materials:Sync index" re-applies every material group.
-    int GetDependentPropertyIndex() const override { return kMaterialsSyncIndex; }
 
     // --- assets --------------------------------------------------------------------------------
     // The frond mesh id of "Materials:Frond".
@@ -282,7 +278,6 @@ public:
     // The node's "Materials:Frond" edit is away from neutral.
     bool HasMeshEdit() const override;
     void ClearMeshEdit() override;
-    int GetMeshEditPropertyIndex() const override { return kMaterialsFrond; }
     // 0; the children are not asked.
     int CountPolygons(int nLod) const override;
     // Nothing; the children are not visited.
@@ -314,15 +309,8 @@ public:
     void ComputeGeometry() override;
 
     // --- constant answers ----------------------------------------------------------------------
-    bool CanInheritMaterial() const override { return true; }
-    bool CanParentGenerators() const override { return true; }
-    bool HasMultiMaterialGroups() const override { return true; }
-    bool SupportsHandDrawn() const override { return true; }
-    bool IsHoverable() const override { return true; }
-    // Wind presets apply to spine generators.
-    bool IsBranchGenerator() const override { return true; }
-    // "Wind:Weight".
-    int GetWindGroup() const override { return kWindWeight; }
+    // SpineNodeKindTraits.cpp.
+    const NodeKindTraits& GetKindTraits() const override;
     // The generator-side wind hooks of the wind wizard
     // (SpineNodeGeneratorWind.cpp): leaf-style fronds count as leaves, the
     // wind group and weight they get, and the branch-wind switch "Wind:Apply".

@@ -111,9 +111,8 @@ public:
     // The root is always drawable and never removed.
     bool IsDrawable(bool bWithAncestors) const override;
     bool IsSubtreeHidden() const override;
-    // Links may start at the root; its material lists offer "Inherit".
-    bool CanInheritMaterial() const override { return true; }
-    bool CanParentGenerators() const override { return true; }
+    // StartNodeKindTraits.cpp.
+    const NodeKindTraits& GetKindTraits() const override;
     // Not listed for the node: file options, level-of-detail distances, the
     // transition range, and properties whose name contains "Apex" or
     // "Degradation".
@@ -165,8 +164,6 @@ public:
     void ComputeSkeleton() override;
     // The radius plus a millimetre: the length child placement measures.
     float GetLength() const override;
-    // The root generator offers no collection properties.
-    bool ShowsGeneratorProperties() const override { return false; }
     // "Random Seeds:Physics" is never listed.
     bool IsSeedShown(int nSeed, const GeneratorProperties& properties) const override;
     // Hides the generator properties the tree window or nothing uses.

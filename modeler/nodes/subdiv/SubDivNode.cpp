@@ -349,7 +349,7 @@ CCageNode* CSubDivNode::FindCage() const
 {
     for (CNode* pAncestor = GetParentNode(); pAncestor != nullptr; pAncestor = pAncestor->GetParentNode())
     {
-        if (pAncestor->IsCage())
+        if (pAncestor->GetKindTraits().m_bCage)
             return dynamic_cast<CCageNode*>(pAncestor);
     }
     return nullptr;

@@ -289,23 +289,14 @@ public:
     bool ContributesToCollections() const;
 
     // --- constant answers ----------------------------------------------------------------------
-    bool ShowsGeneratorProperties() const override { return false; }
-    bool NeedsLeafPass() const override { return true; }
-    bool CanParentGenerators() const override { return true; }
-    // Materials of 0 take the parent's, so the lists offer "Inherited".
-    bool HasMultiMaterialGroups() const override { return true; }
-    bool SupportsHandDrawn() const override { return true; }
-    bool IsHoverable() const override { return true; }
-    bool IsBranchGenerator() const override { return true; }
-    bool IsCageDependent() const override { return true; }
-    int GetWindGroup() const override { return kWindWeight; }
+    // SubDivNodeKindTraits.cpp.
+    const NodeKindTraits& GetKindTraits() const override;
     int CountPolygons(int) const override { return 0; }
     // The raw export carries no subdivision geometry.
     void ExportRawGeometry(int, std::string&, std::vector<uint8_t>&) override {}
     // As the cage: a valid position suffices, the skin is not asked for.
     bool IsDrawable(bool bWithAncestors) const override;
 
-    bool IsSubdivisionBranch() const override { return true; }
     // Ambient-occlusion samples: the children's first, then (active nodes,
     // flags bit 0) every branch-skin and every cap-skin vertex with its
     // material's two-sidedness (SubDivNodeWind.cpp).
@@ -534,9 +525,6 @@ public:
     // Frees the record, the drawn path and the control points; outside undo
     // and loading the perturbance edit and the force flags come back. True.
     bool LeaveHandDrawn() override;
-    // Control-point edits also refresh the root node and the hand-drawn
-    // generators: true.
-    bool NeedsRootRefresh() const override;
     // The node and its cage: an edited drawing recomputes the whole cage.
     void MarkDrawingDirty() override;
     // Makes (once per count) and places the "cp.%d" control points.

@@ -92,11 +92,6 @@ bool CSubDivNode::LeaveHandDrawn()
     return true;
 }
 
-bool CSubDivNode::NeedsRootRefresh() const
-{
-    return true;
-}
-
 void CSubDivNode::MarkDrawingDirty()
 {
     MarkDirty();

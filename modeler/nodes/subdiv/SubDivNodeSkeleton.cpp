@@ -34,12 +34,12 @@ void CSubDivNode::ComputeSkeleton()
     m_bAttachFailed = 0;
 
     CNode* pParent = GetParentNode();
-    if (pParent != nullptr && pParent->IsCage())
+    if (pParent != nullptr && pParent->GetKindTraits().m_bCage)
     {
         if (PrepareCompute(nullptr, nullptr))
             m_pHandDrawn ? BuildHandDrawnSpine() : GrowSpine();
     }
-    else if (pParent != nullptr && pParent->IsSubdivisionBranch())
+    else if (pParent != nullptr && pParent->GetKindTraits().m_bSubdivisionBranch)
     {
         // The start lies on the parent's skin spine with its Y axis toward
         // the skin; the attachment moves it onto the skin and reads the
@@ -115,7 +115,7 @@ void CSubDivNode::GrowSpine()
     // On a branch the start moves out toward the skin, fully for a branch
     // that leaves along the parent's spine.
     const CNode* pParent = GetParentNode();
-    if (pParent != nullptr && pParent->IsSubdivisionBranch())
+    if (pParent != nullptr && pParent->GetKindTraits().m_bSubdivisionBranch)
         vPosition += Normalised(frame.Column(1)) * std::fabs(std::cos(fStartAngle * kDegreesToRadians)) * m_fRadius;
 
     frame.RotateAxis(ZelVector3(-1.0f, 0.0f, 0.0f), fStartAngle);

@@ -170,7 +170,7 @@ void CSubDivNode::BuildSkinSpine()
     // Out of a parent's skin the first two rings sit at the smoothing
     // distances a and b, the regular rings only beyond them.
     const CNode* pParent = GetParentNode();
-    if (pParent != nullptr && pParent->IsSubdivisionBranch())
+    if (pParent != nullptr && pParent->GetKindTraits().m_bSubdivisionBranch)
     {
         const float s = std::max(0.0f, RecordFloat(kIntersectionSmooth));
         const float fParent = m_fParentRadius;

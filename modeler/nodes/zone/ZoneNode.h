@@ -144,12 +144,10 @@ public:
     static void SetupZoneForMesh(int nMeshId, const GeneratorProperties& properties);
 
     // --- constant answers --------------------------------------------------------------------
-    bool IsZoneKind() const override { return true; }
-    bool CanInheritMaterial() const override { return true; }
-    bool CanParentGenerators() const override { return true; }
-    // The node's mesh, and the mesh table's template index.
+    // ZoneNodeKindTraits.cpp.
+    const NodeKindTraits& GetKindTraits() const override;
+    // The node's mesh.
     int GetMeshId() const override { return GetZoneMeshId(); }
-    int GetMeshEditPropertyIndex() const override { return kMeshes; }
     // Zones add nothing to the polygon count.
     int CountPolygons(int nLod) const override;
     // As the node base, but a zone without meshes in the model has no skin

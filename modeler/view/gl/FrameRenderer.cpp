@@ -504,7 +504,7 @@ bool CFrameRenderer::IsOutsidePick(ZelDisplayObject& object, bool bInsideModel)
     if (const CDisplaySystemOwner* pOwner = m_display.GetOwner(); pOwner != nullptr && pOwner->IsHandDrawing())
     {
         const auto* pNode = dynamic_cast<const CNode*>(&object);
-        if (pNode != nullptr && !pNode->SupportsHandDrawn())
+        if (pNode != nullptr && !pNode->GetKindTraits().m_bSupportsHandDrawn)
             return true;
     }
     if (m_pMeasured != &object)

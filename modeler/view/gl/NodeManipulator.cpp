@@ -224,7 +224,7 @@ void CNodeManipulator::ApplyStep(const NodeHandleGeometry::DragAmounts& amounts)
             !(SameName(handle.m_pProperty->GetName(), pName) && SameName(handle.m_pNode->GetTypeName(), pType)))
             continue;
         CNode& node = *handle.m_pNode;
-        if (node.IsSubdivisionBranch())
+        if (node.GetKindTraits().m_bSubdivisionBranch)
             if (CNodeTreeModel* pModel = node.GetTreeModel())
                 pModel->GetControlPointModel().RefreshHandDrawnGenerators(node.GetGenerator());
         const float fDelta = handle.m_uiActive != 0 ? amounts.m_fScreen : amounts.m_fWorld;

@@ -40,7 +40,7 @@ const int kColorRegister = 64;
 ZelDisplayObject* HoverTarget(ZelDisplayObject* pObject)
 {
     const CNode* pNode = dynamic_cast<const CNode*>(pObject);
-    return pNode != nullptr && !pNode->IsHoverable() ? nullptr : pObject;
+    return pNode != nullptr && !pNode->GetKindTraits().m_bHoverable ? nullptr : pObject;
 }
 } // namespace
 

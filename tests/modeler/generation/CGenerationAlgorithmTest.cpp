@@ -126,10 +126,10 @@ TEST_F(GenerationRoutineTest, TheGeneratorHandsPlacementToItsActiveModeUnlessHan
     EXPECT_TRUE(placements.empty());
     m_pGenerator->SetHandDrawnFlag(false);
 
-    m_pChildKind->m_nPlacesItself = 1;
+    m_pChildKind->m_traits.m_bPlacesChildrenItself = true;
     EXPECT_FALSE(m_pGenerator->ComputePlacements(kSeedId, placements, 10.0f, &m_parent));
     EXPECT_TRUE(placements.empty());
-    m_pChildKind->m_nPlacesItself = 0;
+    m_pChildKind->m_traits.m_bPlacesChildrenItself = false;
 
     // Zero length: the active mode aborts and the parent keeps its children.
     EXPECT_TRUE(m_pGenerator->ComputePlacements(kSeedId, placements, 0.0f, &m_parent));

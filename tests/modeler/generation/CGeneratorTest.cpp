@@ -65,7 +65,7 @@ protected:
         m_pKind->m_vRecords[0].m_bAdvanced = true;
         m_pKind->m_vOrder = {2, 0, 1};
         m_pKind->m_vSeeds = {"Random Seeds:Alpha", "Random Seeds:Beta"};
-        m_pKind->m_nSeedPosition = 1;
+        m_pKind->m_traits.m_nSeedInsertPosition = 1;
     }
 
     CurveHost m_host;
@@ -263,7 +263,7 @@ TEST_F(GeneratorTest, PropertiesAreCreatedInBarOrderWithSeedsAtTheTemplatesPosit
 TEST_F(GeneratorTest, SeedGroupPastTheLastPositionFollowsAllPropertiesAndStaysBasic)
 {
     UseThreeProperties();
-    m_pKind->m_nSeedPosition = 7;
+    m_pKind->m_traits.m_nSeedInsertPosition = 7;
     CGenerator generator(&m_model, &m_template);
 
     EXPECT_EQ(NamesFrom(generator, "Test:C"),

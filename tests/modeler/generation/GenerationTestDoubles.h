@@ -38,11 +38,10 @@ struct StandInKind
     std::vector<PropertyTemplateRecord> m_vRecords;
     std::vector<int32_t> m_vOrder; // display position -> template index
     std::vector<std::string> m_vSeeds;
-    int m_nSeedPosition = 0;
     float m_fPlacementScale = 1.0f;
     float m_fReferenceLength = 1.0f;
     bool m_bMatchGroups = false;
-    int m_nPlacesItself = 0;
+    NodeKindTraits m_traits;
 
     // Display order = template order.
     void OrderAsTemplate()
@@ -76,7 +75,7 @@ public:
     ZelGuid GetKindId() const override { return ZelGuid{{9, 8, 7, 6}}; }
     StandInNode* MakeInstance() const { return new StandInNode(m_pKind); }
     const std::vector<std::string>& GetSeedNames() const override { return m_pKind->m_vSeeds; }
-    int GetSeedInsertPosition() const override { return m_pKind->m_nSeedPosition; }
+    const NodeKindTraits& GetKindTraits() const override { return m_pKind->m_traits; }
     const std::vector<PropertyTemplateRecord>& GetPropertyTemplate() const override { return m_pKind->m_vRecords; }
     const std::vector<int32_t>& GetPropertyOrder() const override { return m_pKind->m_vOrder; }
     RandomStream* GetSeed(int nIndex) override
@@ -107,7 +106,6 @@ public:
         return true;
     }
     bool ReusesFirstMaterialRow(const GeneratorProperties&) const override { return m_pKind->m_bMatchGroups; }
-    int PlacesChildrenItself() const override { return m_pKind->m_nPlacesItself; }
     void RebuildControlPoints() override { ++m_nRebuilds; }
     void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override
     {

@@ -94,7 +94,7 @@ TEST_F(GeneratorNodeBookkeeping, HandDrawnGeneratorKeepsItsNodesAndPlacesNothing
     EXPECT_TRUE(placements.empty());
     EXPECT_EQ(m_generator.GetNodeCount(), 2u);
 
-    m_pKind->m_nPlacesItself = 1;
+    m_pKind->m_traits.m_bPlacesChildrenItself = true;
     m_generator.SetHandDrawnFlag(false);
     EXPECT_FALSE(m_generator.ComputePlacements(0, placements, 10.0f, &parent));
     EXPECT_TRUE(placements.empty());

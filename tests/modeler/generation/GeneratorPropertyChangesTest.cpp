@@ -26,7 +26,7 @@ public:
     {
         return pProperty != nullptr && m_atDefault.count(pProperty->GetName()) != 0;
     }
-    int GetDependentPropertyIndex() const override { return m_nMaster; }
+    const NodeKindTraits& GetKindTraits() const override { return m_traits; }
     void OnGeneratorPropertyChanged(const GeneratorProperties& properties) override
     {
         ++m_nEnablingUpdates;
@@ -54,7 +54,7 @@ public:
     }
 
     std::set<std::string> m_atDefault;
-    int m_nMaster = -1;
+    NodeKindTraits m_traits; // the master property: m_nDependentPropertyIndex
     int m_nEnablingUpdates = 0;
     int m_nHandDrawnConversions = 0;
     int m_nStateResets = 0;
@@ -244,7 +244,7 @@ TEST_F(GeneratorPropertyChangesTest, TheMasterPropertyRedrawsEveryMaterialGroup)
     for (const bool bMaster : {true, false})
     {
         SCOPED_TRACE(bMaster ? "with master" : "without master");
-        m_template.m_nMaster = bMaster ? 0 : -1;
+        m_template.m_traits.m_nDependentPropertyIndex = bMaster ? 0 : -1;
         m_nodes.clear();
         Build();
         auto* pGroup = dynamic_cast<ZelMultiProperty*>(m_pGenerator->GetProperty(2));
@@ -480,7 +480,7 @@ TEST(GeneratorModelUpdateTest, ATemplatePlacingItsChildrenAsksForACompute)
     batches.m_bRebuildsDrawBatches = true;
     pKind->m_vRecords = {batches};
     pKind->OrderAsTemplate();
-    pKind->m_nPlacesItself = 1;
+    pKind->m_traits.m_bPlacesChildrenItself = true;
     StandInNode standIn(pKind);
     CTreeModel model; // goes before the template it uses
 
@@ -507,7 +507,7 @@ TEST(GeneratorModelUpdateTest, ATemplatePlacingItsChildrenAsksForACompute)
     EXPECT_FALSE(model.GetCompute().IsComputeRequested());
 
     pGenerator->SetHidden(false);
-    pKind->m_nPlacesItself = 0;
+    pKind->m_traits.m_bPlacesChildrenItself = false;
     change(0.4f);
     EXPECT_FALSE(model.GetCompute().IsComputeRequested());
     EXPECT_TRUE(model.GetDrawState().AreAllBatchesDirty());

@@ -57,7 +57,7 @@ protected:
     ShapeNode* Leaf(float fRadius, float fX = 0.0f)
     {
         ShapeNode* pNode = AddShapeNode(m_pGenerator, Model().GetRootNode(), "Leaf");
-        pNode->m_bLeaf = true;
+        pNode->m_traits.m_bLeaf = true;
         const float afLeaf[4] = {fX, 0.0f, 0.0f, fRadius};
         std::copy(afLeaf, afLeaf + 4, pNode->m_afLeaf);
         return pNode;
@@ -172,10 +172,10 @@ TEST_F(CollisionPrimitives, TheLargestLeafSpheresStayWithoutMerging)
 TEST_F(CollisionPrimitives, ZonesFrondMeshesAndMeshForcesGiveBoxSpheresFromValidBoxesOnly)
 {
     ShapeNode* pZone = AddShapeNode(m_pGenerator, Model().GetRootNode(), "Zone");
-    pZone->m_bZone = true;
+    pZone->m_traits.m_bZone = true;
     pZone->SetBounds(ZelBox(0.0f, 0.0f, 0.0f, 2.0f, 4.0f, 4.0f));
     ShapeNode* pEmptyZone = AddShapeNode(m_pGenerator, Model().GetRootNode(), "Empty");
-    pEmptyZone->m_bZone = true;
+    pEmptyZone->m_traits.m_bZone = true;
     ShapeNode* pFronds = AddShapeNode(m_pGenerator, Model().GetRootNode(), "Fronds");
     pFronds->m_bFrondMeshes = true;
     pFronds->SetBounds(ZelBox(10.0f, 10.0f, 10.0f, 10.0f, 10.0f, 12.0f));

@@ -13,7 +13,15 @@ class StandInLeaf : public CPlaceholderNode
 public:
     StandInLeaf() : CPlaceholderNode("Leaf") { SetStateFlag(kStateValidPosition, true); }
 
-    bool IsLeafKind() const override { return true; }
+    const NodeKindTraits& GetKindTraits() const override
+    {
+        static const NodeKindTraits kLeaf = [] {
+            NodeKindTraits traits;
+            traits.m_bLeaf = true;
+            return traits;
+        }();
+        return kLeaf;
+    }
     void GetLeafExtent(bool bComputed, bool bFromGeometry, float afSphere[4]) const override
     {
         m_bAskedComputed = bComputed;
@@ -65,7 +73,15 @@ class StandInProxy : public CPlaceholderNode
 public:
     StandInProxy() : CPlaceholderNode("Proxy") { SetStateFlag(kStateValidPosition, true); }
 
-    bool IsProxyKind() const override { return true; }
+    const NodeKindTraits& GetKindTraits() const override
+    {
+        static const NodeKindTraits kProxy = [] {
+            NodeKindTraits traits;
+            traits.m_bProxy = true;
+            return traits;
+        }();
+        return kProxy;
+    }
     float GetProxyCullValue() const override { return m_fWeight; }
     float GetProxyCullLimit() const override { return m_fRadius; }
     void ResetCullState(bool bCulled) override { SetStateFlag(kStateCulled, bCulled); }

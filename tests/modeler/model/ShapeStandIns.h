@@ -32,14 +32,12 @@ public:
         fRadius = m_fRadius;
         return true;
     }
-    bool IsLeafKind() const override { return m_bLeaf; }
     void GetLeafExtent(bool bComputed, bool bFromGeometry, float afSphere[4]) const override
     {
         m_bLeafAskedComputed = bComputed || bFromGeometry;
         for (int i = 0; i < 4; ++i)
             afSphere[i] = m_afLeaf[i];
     }
-    bool IsZoneKind() const override { return m_bZone; }
     bool DrawsFrondsAsMeshes() const override { return m_bFrondMeshes; }
     bool CreateMeshAssetGeometry(int nCategory, int nLod, std::vector<NodeSkinVertex>& vertices,
                                  std::vector<uint32_t>& indices, int& nMaterialId, bool) const override
@@ -58,9 +56,7 @@ public:
     ZelVector3 m_vStart;
     ZelVector3 m_vEnd;
     float m_fRadius = 0.0f;
-    bool m_bLeaf = false;
     float m_afLeaf[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    bool m_bZone = false;
     bool m_bFrondMeshes = false;
     int m_nCategory = 5;
     std::vector<NodeSkinVertex> m_vGeometry;

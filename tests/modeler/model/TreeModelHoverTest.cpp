@@ -22,7 +22,15 @@ class BranchNode : public CPlaceholderNode
 {
 public:
     BranchNode() : CPlaceholderNode("Spine") {}
-    bool SupportsHandDrawn() const override { return true; }
+    const NodeKindTraits& GetKindTraits() const override
+    {
+        static const NodeKindTraits kBranch = [] {
+            NodeKindTraits traits;
+            traits.m_bSupportsHandDrawn = true;
+            return traits;
+        }();
+        return kBranch;
+    }
 };
 
 class Hover : public EditingTest

@@ -13,15 +13,15 @@ class RecordingTemplate : public CPlaceholderNode
 {
 public:
     RecordingTemplate(bool bCage, bool bCageDependent)
-        : CPlaceholderNode("Spine"), m_bCage(bCage), m_bCageDependent(bCageDependent)
+        : CPlaceholderNode("Spine")
     {
+        m_traits.m_bCage = bCage;
+        m_traits.m_bCageDependent = bCageDependent;
     }
-    bool IsCage() const override { return m_bCage; }
-    bool IsCageDependent() const override { return m_bCageDependent; }
+    const NodeKindTraits& GetKindTraits() const override { return m_traits; }
     void ResetGeneratorCurves(const GeneratorProperties&) override { ++m_nCurveResets; }
 
-    bool m_bCage;
-    bool m_bCageDependent;
+    NodeKindTraits m_traits;
     int m_nCurveResets = 0;
 };
 

@@ -59,6 +59,7 @@ EditTestNode::EditTestNode()
     // The base made the stand-in's records; this class has its own template.
     AllocatePropertyRecords(GetPropertyTemplate());
     SetRecordFloat(kLength, 1.0f, nullptr);
+    m_traits.m_bCanInheritMaterial = true;
 }
 
 const std::vector<PropertyTemplateRecord>& EditTestNode::GetPropertyTemplate() const

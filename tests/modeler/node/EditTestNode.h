@@ -31,11 +31,9 @@ public:
 
     const std::vector<PropertyTemplateRecord>& GetPropertyTemplate() const override;
     const std::vector<int32_t>& GetPropertyOrder() const override;
-    bool CanInheritMaterial() const override { return m_bCanInheritMaterial; }
 
     static const std::vector<int32_t>& DisplayOrder();
 
-    bool m_bCanInheritMaterial = true;
     // Answers an order of the wrong length.
     bool m_bBrokenOrder = false;
 };

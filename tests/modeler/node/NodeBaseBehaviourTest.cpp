@@ -116,8 +116,8 @@ TEST_F(NodeBaseBehaviour, GeometryMarkingFollowsOnlyDependentChildren)
 TEST_F(NodeBaseBehaviour, ChildrenMarkingReachesTheCageOfACageDependentNode)
 {
     StandInNode* pTwig = Child(m_pBranchNode, 0);
-    m_pBranchNode->m_bCage = true;
-    pTwig->m_bCageDependent = true;
+    m_pBranchNode->m_traits.m_bCage = true;
+    pTwig->m_traits.m_bCageDependent = true;
     pTwig->m_pCage = m_pBranchNode;
     pTwig->MarkChildrenDirty();
     EXPECT_TRUE(pTwig->AreChildrenDirty());

@@ -123,10 +123,10 @@ public:
     {
         m_log.push_back("prepare " + std::to_string(nCategory) + " lod " + std::to_string(nLod));
     }
-    bool IsCageDependent() const override { return m_bCageDependent; }
+    const NodeKindTraits& GetKindTraits() const override { return m_traits; }
 
     std::map<int, NodeSkin*> m_skins; // category -> geometry added by its pass
-    bool m_bCageDependent = false;
+    NodeKindTraits m_traits;
     // Every pass must see the node alone: no recursion, every material, no
     // second batch, and a variant only in the leaf passes.
     int m_nBadArguments = 0;

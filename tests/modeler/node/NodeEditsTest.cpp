@@ -388,7 +388,7 @@ TEST_F(NodeEdits, OptionListRefreshKeepsOnlyKnownValues)
     EXPECT_EQ(names, (std::vector<std::string>{"Generated", "Noise", "Use material", "Ridges"}));
     EXPECT_EQ(values, (std::vector<int32_t>{-1, -2, -3, 2}));
 
-    m_pNode->m_bCanInheritMaterial = false;
+    m_pNode->m_traits.m_bCanInheritMaterial = false;
     m_pNode->RefreshOptionLists(false);
     ASSERT_TRUE(Edit(EditTestNode::kBranchMaterial)->GetOptions(names, values));
     EXPECT_EQ(names, (std::vector<std::string>{"Generated", "Bark", "Moss"}));

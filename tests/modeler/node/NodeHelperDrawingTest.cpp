@@ -279,7 +279,7 @@ TEST_F(NodeHelperDrawingTest, CagePreviewPreparesCageDependentNodesAndNotesTheir
     for (const Case& c : aCases)
     {
         SCOPED_TRACE(::testing::Message() << c.m_bCageDependent << c.m_bPreview);
-        m_node.m_bCageDependent = c.m_bCageDependent;
+        m_node.m_traits.m_bCageDependent = c.m_bCageDependent;
         m_model.m_uiDrawFlags = NodeDrawTable::kFlagProxies | (c.m_bPreview ? NodeDrawTable::kFlagCagePreview : 0);
         // The cage test picks depth 0.5; the proxy then leaves it at 0.5.
         m_draw.m_fDepth = 1.0f;

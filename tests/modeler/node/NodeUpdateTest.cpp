@@ -126,7 +126,7 @@ TEST_F(NodeUpdate, RecomputeAllComputesCleanNodesExceptCageDependentSkeletons)
     EXPECT_EQ(m_pNode->m_nSkeletonComputes, 2);
     EXPECT_EQ(m_pNode->m_nGeometryComputes, 2);
 
-    m_pNode->m_bCageDependent = true;
+    m_pNode->m_traits.m_bCageDependent = true;
     m_pNode->Update(0);
     EXPECT_EQ(m_pNode->m_nSkeletonComputes, 2);
     EXPECT_EQ(m_pNode->m_nGeometryComputes, 3);

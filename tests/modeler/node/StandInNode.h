@@ -36,8 +36,7 @@ public:
     void ComputeGeometry() override;
     void AfterCompute() override;
     bool GeometryDependsOnParent() const override { return m_bDependsOnParent; }
-    bool IsCageDependent() const override { return m_bCageDependent; }
-    bool IsCage() const override { return m_bCage; }
+    const NodeKindTraits& GetKindTraits() const override { return m_traits; }
     CNode* GetCage() const override { return m_pCage; }
 
     // Render passes: count, then the base's descent.
@@ -55,8 +54,7 @@ public:
 
     bool m_bRoot = false;
     bool m_bDependsOnParent = false;
-    bool m_bCageDependent = false;
-    bool m_bCage = false;
+    NodeKindTraits m_traits; // set by the test, per node
     CNode* m_pCage = nullptr;
     float m_fLength = 0.0f;
     // A value drawn from the node's first seed stream by every skeleton

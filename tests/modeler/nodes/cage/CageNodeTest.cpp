@@ -292,9 +292,9 @@ TEST_F(CageNode, CagesAndBranchesAnswerTheirKindQuestions)
     CCageNode* pCage = AddCage();
     CSubDivNode* pBranch = AddBranch(pCage);
     CSubDivNode* pChild = AddBranch(pBranch);
-    EXPECT_TRUE(pCage->IsCage());
-    EXPECT_TRUE(pCage->NeedsLeafPass());
-    EXPECT_TRUE(pCage->CanParentGenerators());
+    EXPECT_TRUE(pCage->GetKindTraits().m_bCage);
+    EXPECT_TRUE(pCage->GetKindTraits().m_bNeedsLeafPass);
+    EXPECT_TRUE(pCage->GetKindTraits().m_bCanParentGenerators);
     EXPECT_EQ(1.0f, pCage->GetLength());
     EXPECT_EQ(pCage, pBranch->GetCage());
     EXPECT_EQ(pCage, pChild->GetCage()) << "the nearest cage, however deep";

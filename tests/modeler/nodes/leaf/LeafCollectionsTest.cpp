@@ -34,7 +34,7 @@ protected:
 TEST_F(LeafCollections, AMeshDropReadsAndClearsTheLeafTypeEdit)
 {
     CLeafNode* pLeaf = AddDrawnLeaf(false, 1);
-    EXPECT_EQ(20, pLeaf->GetMeshEditPropertyIndex());
+    EXPECT_EQ(20, pLeaf->GetKindTraits().m_nMeshEditPropertyIndex);
     EXPECT_EQ(0, pLeaf->GetMeshId()) << "a card";
     pLeaf->SetRecordSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(kMesh));
     EXPECT_EQ(kMesh, pLeaf->GetMeshId());

@@ -17,7 +17,15 @@ namespace
 class ZoneLikeParent : public LeafTestParent
 {
 public:
-    bool IsZoneKind() const override { return true; }
+    const NodeKindTraits& GetKindTraits() const override
+    {
+        static const NodeKindTraits kZone = [] {
+            NodeKindTraits traits;
+            traits.m_bZone = true;
+            return traits;
+        }();
+        return kZone;
+    }
 };
 
 class LeafHandles : public LeafDrawnTest

@@ -18,9 +18,9 @@ TEST_F(LeafTest, IdentifiesItselfAsTheLeafKind)
     EXPECT_STREQ("Leaf", pLeaf->GetKindName());
     EXPECT_EQ((ZelGuid{{0x19E97B12u, 0x4B6D874Du, 0x6DF626BBu, 0x30985C42u}}), pLeaf->GetClassId());
     EXPECT_EQ((ZelGuid{{0xFF6D32DCu, 0x4B703D7Cu, 0xD7B594BDu, 0x4A4A3165u}}), pLeaf->GetKindId());
-    EXPECT_TRUE(pLeaf->IsLeafKind());
-    EXPECT_TRUE(pLeaf->NeedsLeafPass());
-    EXPECT_EQ(41, pLeaf->GetWindGroup());
+    EXPECT_TRUE(pLeaf->GetKindTraits().m_bLeaf);
+    EXPECT_TRUE(pLeaf->GetKindTraits().m_bNeedsLeafPass);
+    EXPECT_EQ(41, pLeaf->GetKindTraits().m_nWindGroup);
     EXPECT_TRUE(pLeaf->HasWindShape(Properties()));
     EXPECT_EQ(sizeof(CLeafNode), pLeaf->GetInstanceSize());
     EXPECT_NE(nullptr, dynamic_cast<CLeafNode*>(std::unique_ptr<CNode>(pLeaf->CreateInstance()).get()));

@@ -87,10 +87,10 @@ TEST(ProxyTemplate, IdentifiersAndConstantAnswers)
     EXPECT_NE(nullptr, node.GetSeed(0));
     EXPECT_EQ(nullptr, node.GetSeed(1));
     EXPECT_EQ(nullptr, node.GetSeed(-1));
-    EXPECT_TRUE(node.IsProxyKind());
-    EXPECT_TRUE(node.NeedsLeafPass());
-    EXPECT_FALSE(node.ShowsGeneratorProperties());
-    EXPECT_EQ(2, node.GetMeshEditPropertyIndex());
+    EXPECT_TRUE(node.GetKindTraits().m_bProxy);
+    EXPECT_TRUE(node.GetKindTraits().m_bNeedsLeafPass);
+    EXPECT_FALSE(node.GetKindTraits().m_bShowsGeneratorProperties);
+    EXPECT_EQ(2, node.GetKindTraits().m_nMeshEditPropertyIndex);
     node.m_fSpikeHeight = 7.5f;
     EXPECT_EQ(7.5f, node.GetLength());
     EXPECT_NE(std::string::npos, CProxyNode::GetIconFile(PlainHostServices::Shared()).find("/../app_data/generator_proxy.tga"));

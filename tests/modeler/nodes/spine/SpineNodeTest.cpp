@@ -91,16 +91,16 @@ TEST_F(SpineNode, IdentityAndConstantAnswers)
                                            0xBB, 0x31, 0x25, 0x98, 0xF9, 0x4B, 0x70, 0xB5};
     EXPECT_EQ(0, std::memcmp(aucExpected, aucBytes, 16));
 
-    EXPECT_EQ(2, m_node.GetSeedInsertPosition());
-    EXPECT_EQ(193, m_node.GetDependentPropertyIndex());
-    EXPECT_EQ(79, m_node.GetMeshEditPropertyIndex());
-    EXPECT_EQ(129, m_node.GetWindGroup());
-    EXPECT_TRUE(m_node.CanInheritMaterial());
-    EXPECT_TRUE(m_node.CanParentGenerators());
-    EXPECT_TRUE(m_node.HasMultiMaterialGroups());
-    EXPECT_TRUE(m_node.SupportsHandDrawn());
-    EXPECT_TRUE(m_node.IsHoverable());
-    EXPECT_TRUE(m_node.IsBranchGenerator());
+    EXPECT_EQ(2, m_node.GetKindTraits().m_nSeedInsertPosition);
+    EXPECT_EQ(193, m_node.GetKindTraits().m_nDependentPropertyIndex);
+    EXPECT_EQ(79, m_node.GetKindTraits().m_nMeshEditPropertyIndex);
+    EXPECT_EQ(129, m_node.GetKindTraits().m_nWindGroup);
+    EXPECT_TRUE(m_node.GetKindTraits().m_bCanInheritMaterial);
+    EXPECT_TRUE(m_node.GetKindTraits().m_bCanParentGenerators);
+    EXPECT_TRUE(m_node.GetKindTraits().m_bMultiMaterialGroups);
+    EXPECT_TRUE(m_node.GetKindTraits().m_bSupportsHandDrawn);
+    EXPECT_TRUE(m_node.GetKindTraits().m_bHoverable);
+    EXPECT_TRUE(m_node.GetKindTraits().m_bBranchGenerator);
     EXPECT_EQ(nullptr, m_node.GetSeed(-1));
     EXPECT_EQ(nullptr, m_node.GetSeed(CSpineNode::kSeedCount));
     EXPECT_EQ(&m_node.m_aSeedStreams[3], m_node.GetSeed(3));

@@ -247,7 +247,7 @@ TEST_F(RootGeometry, TheRootHandsItsPassesAndQueriesOn)
     EXPECT_FALSE(Root()->IsSubtreeHidden());
     EXPECT_TRUE(Root()->IsDrawable(true));
     Root()->SetDisabled(false);
-    EXPECT_TRUE(Root()->CanInheritMaterial()) << "links may start at the root";
+    EXPECT_TRUE(Root()->GetKindTraits().m_bCanInheritMaterial) << "links may start at the root";
 
     // The generation modes measure the root against the generator's radius.
     TreeGenerator()->FindProperty("Shape:Radius")->SetFloat(4.0f);

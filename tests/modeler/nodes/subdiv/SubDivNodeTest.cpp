@@ -41,6 +41,24 @@ TEST(SubDivNodeConstruction, ANewNodeIsEmptyWithUnitTiles)
     EXPECT_EQ(nullptr, node.GetSeed(-1));
 }
 
+TEST(SubDivNodeConstruction, TheKindIsACageDependentBranchDrawnByHand)
+{
+    const NodeKindTraits& kind = CSubDivNode().GetKindTraits();
+    EXPECT_TRUE(kind.m_bCageDependent);
+    EXPECT_TRUE(kind.m_bSubdivisionBranch);
+    EXPECT_FALSE(kind.m_bCage);
+    EXPECT_TRUE(kind.m_bSupportsHandDrawn);
+    EXPECT_TRUE(kind.m_bHoverable);
+    EXPECT_TRUE(kind.m_bNeedsRootRefresh) << "a drawing edit recomputes the whole cage";
+    EXPECT_TRUE(kind.m_bNeedsLeafPass);
+    EXPECT_TRUE(kind.m_bCanParentGenerators);
+    EXPECT_TRUE(kind.m_bMultiMaterialGroups);
+    EXPECT_FALSE(kind.m_bShowsGeneratorProperties);
+    EXPECT_TRUE(kind.m_bBranchGenerator);
+    EXPECT_EQ(CSubDivNode::kWindWeight, kind.m_nWindGroup);
+    EXPECT_EQ(-1, kind.m_nMeshEditPropertyIndex);
+}
+
 TEST(SubDivNodeQueries, TheBaseRadiusIsNeverWiderThanTheParent)
 {
     struct Case

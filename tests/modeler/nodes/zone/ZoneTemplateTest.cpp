@@ -133,10 +133,10 @@ TEST(ZoneNodeIdentity, KindAndClassIdentifiers)
                                   0xB8, 0x87, 0x56, 0x36, 0xB7, 0x17, 0xEB, 0xC3};
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(expected[i], static_cast<uint8_t>(kindId.m_auiData[i / 4] >> (8 * (i % 4)))) << i;
-    EXPECT_TRUE(node.IsZoneKind());
-    EXPECT_TRUE(node.CanInheritMaterial());
-    EXPECT_TRUE(node.CanParentGenerators());
-    EXPECT_EQ(CZoneNode::kMeshes, node.GetMeshEditPropertyIndex());
+    EXPECT_TRUE(node.GetKindTraits().m_bZone);
+    EXPECT_TRUE(node.GetKindTraits().m_bCanInheritMaterial);
+    EXPECT_TRUE(node.GetKindTraits().m_bCanParentGenerators);
+    EXPECT_EQ(CZoneNode::kMeshes, node.GetKindTraits().m_nMeshEditPropertyIndex);
     EXPECT_NE(nullptr, node.GetSeed(2));
     EXPECT_EQ(nullptr, node.GetSeed(3));
     EXPECT_EQ(nullptr, node.GetSeed(-1));

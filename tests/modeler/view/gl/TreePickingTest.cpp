@@ -150,8 +150,8 @@ TEST_F(TreePickingTest, WhileDrawingStrokesOnlyStrokeTakingNodesArePicked)
     SceneTraversal::Frame& frame = m_display.GetFrame();
     CNode* pSpine = m_pA->GetNodes()[0];
     CNode* pLeaf = m_pLeaves->GetNodes()[0];
-    ASSERT_TRUE(pSpine->SupportsHandDrawn());
-    ASSERT_FALSE(pLeaf->SupportsHandDrawn());
+    ASSERT_TRUE(pSpine->GetKindTraits().m_bSupportsHandDrawn);
+    ASSERT_FALSE(pLeaf->GetKindTraits().m_bSupportsHandDrawn);
     for (bool bHandDrawing : {false, true})
     {
         m_owner.m_bHandDrawing = bHandDrawing;

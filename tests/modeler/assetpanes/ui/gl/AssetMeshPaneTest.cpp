@@ -621,7 +621,7 @@ TEST_F(AssetMeshPaneTest, AddButtonAddsFilesAndTheWizardPutsOneToUse)
     EXPECT_TRUE(AddThroughButton([](CMeshWizardDialog& dialog) { Pick(dialog, "m_pwAddAsZone"); }));
     ASSERT_EQ(Model().GetGenerators().size(), nGenerators + 1);
     CGenerator* pZone = Model().GetGenerators().back();
-    EXPECT_TRUE(pZone->GetTemplate()->IsZoneKind());
+    EXPECT_TRUE(pZone->GetTemplate()->GetKindTraits().m_bZone);
     EXPECT_EQ(pZone->GetLevel(), 1);
     std::vector<CLink*> links;
     Model().GetGraph().GetLinksTo(pZone, links);
