@@ -5,6 +5,7 @@
 #include "assets/SMeshAsset.h"
 #include "assets/SMeshLod.h"
 #include "node/NodeSkin.h"
+#include "node/NodeSkinVertexNoBlend.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -122,11 +123,7 @@ bool ZoneMeshCopy::Build(const ZoneMeshSettings& settings, const Input& input, c
         std::copy(input.m_afWind, input.m_afWind + 4, out.m_afWindBranch);
         out.m_afWindNonBranch[0] = 0.0f;
         out.m_afWindNonBranch[1] = 0.0f;
-        out.m_afBlendTexCoord[0] = 0.0f;
-        out.m_afBlendTexCoord[1] = 0.0f;
-        out.m_afBlendTexCoord[2] = 1.0f;
-        out.m_afBlendDetailTexCoord[0] = 0.0f;
-        out.m_afBlendDetailTexCoord[1] = 0.0f;
+        ClearBlend(out);
 
         NodeSkinVertexExtra& extra = pExtra[i];
         std::memset(static_cast<void*>(&extra), 0, sizeof(NodeSkinVertexExtra));
