@@ -3,9 +3,13 @@
 // on one thread and on every core. The machine's limit is a plain memcpy of
 // the bytes the skins end up holding, measured in the same run.
 
+#include "meshing/cage/CageBranchOrder.h"
+#include "meshing/cage/CageBranchSkins.h"
+#include "meshing/cage/CageControlRefinement.h"
+#include "meshing/cage/CagePatchWeld.h"
+#include "meshing/cage/CageVertexMoves.h"
+#include "meshing/subdiv/SkinPatch.h"
 #include "node/NodeSkin.h"
-#include "nodes/cage/CageNode.h"
-#include "nodes/subdiv/SubDivNode.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,16 +33,15 @@ ZelVector3 GridPoint(int i, int j)
     return ZelVector3(x, y, 0.2f * std::sin(x) * std::cos(y));
 }
 
-void FillGrid(CSubDivNode& branch)
+void FillGrid(std::vector<SkinPatch>& patches)
 {
-    branch.m_vecPatches.clear();
-    branch.m_vecPatches.reserve(kSide * kSide);
+    patches.clear();
+    patches.reserve(kSide * kSide);
     for (int j = 0; j < kSide; ++j)
     {
         for (int i = 0; i < kSide; ++i)
         {
             SkinPatch patch;
-            patch.m_pNode = &branch;
             patch.m_bActive = 1;
             const ZelVector3 aCorners[4] = {GridPoint(i, j), GridPoint(i + 1, j), GridPoint(i + 1, j + 1),
                                             GridPoint(i, j + 1)};
@@ -51,7 +54,7 @@ void FillGrid(CSubDivNode& branch)
                 corner.m_afBaseTexCoord[0] = aCorners[k].x;
                 corner.m_afBaseTexCoord[1] = aCorners[k].y;
             }
-            branch.m_vecPatches.push_back(patch);
+            patches.push_back(patch);
         }
     }
 }
@@ -69,49 +72,44 @@ void BM_CageSubdivision(benchmark::State& state)
     const int nThreads = state.range(1) == 0 ? omp_get_num_procs() : static_cast<int>(state.range(1));
     omp_set_num_threads(nThreads);
 #endif
-    CSubDivNode branch;
-    FillGrid(branch);
-    CCageNode cage;
-    cage.SetRecordValue(CCageNode::kSubdivisionLevel, ZelVariant::FromInt(nLevel), nullptr);
-    cage.SetRecordFloat(CCageNode::kSubdivisionRelax, 0.25f, nullptr);
-    cage.RegisterBranch(&branch);
+    std::vector<SkinPatch> patches;
+    FillGrid(patches);
+    CageMeshSettings settings;
+    settings.m_nLevel = nLevel;
+    settings.m_fRelax = 0.25f;
+    std::vector<ZelVector3> vertices;
+    std::vector<int32_t> faceVertices;
+    std::vector<uint32_t> faceBranch;
+    std::vector<const SkinPatch*> facePatch;
+    std::vector<CageVertexSums> vertexSums;
+    CageControlMesh mesh{vertices, faceVertices, faceBranch, facePatch, vertexSums};
+    CageRefinement::Result refinement;
+    CageBranchSkin branch;
+    NodeSkin skin;
 
     double dWeld = 0.0, dRelax = 0.0, dRefine = 0.0, dSkins = 0.0;
     size_t nRefinedFaces = 0;
     for (auto _ : state)
     {
         auto start = std::chrono::steady_clock::now();
-        cage.SortBranchesIntoTreeOrder();
-        const float fLargest = cage.WeldPatches();
+        benchmark::DoNotOptimize(OrderCageBranches({0}));
+        const float fLargest = WeldCagePatches({&patches}, mesh);
         dWeld += Seconds(start);
         start = std::chrono::steady_clock::now();
-        cage.MoveCageVertices(fLargest);
+        MoveCageVertices(settings, fLargest, mesh);
         dRelax += Seconds(start);
         start = std::chrono::steady_clock::now();
-        std::vector<float> records;
-        records.reserve(cage.m_vecCageFaceVertices.size() * CageRefinement::kChannels);
-        for (size_t q = 0; q < cage.m_vecCageFacePatch.size(); ++q)
-        {
-            for (int k = 0; k < 4; ++k)
-            {
-                const SkinPatchCorner& corner = cage.m_vecCageFacePatch[q]->m_aCorners[k];
-                const float afRecord[CageRefinement::kChannels] = {
-                    0.0f, static_cast<float>(q), k < 2 ? 1.0f : 0.0f, corner.m_afBaseTexCoord[0],
-                    corner.m_afBaseTexCoord[1], 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
-                records.insert(records.end(), afRecord, afRecord + CageRefinement::kChannels);
-            }
-        }
-        CageRefinement::Refine(cage.m_vecCageVertices, cage.m_vecCageFaceVertices, records, nLevel,
-                               cage.m_sRefinement);
+        std::vector<uint32_t> rejected;
+        RefineControlMesh(mesh, nLevel, refinement, rejected);
         dRefine += Seconds(start);
         start = std::chrono::steady_clock::now();
-        cage.BuildSkinsFromRefinement();
+        BuildCageBranchSkins(refinement, facePatch, {0.0f, 0.0f, 0.0f, 0.0f}, {&branch});
+        WriteCageSkin(branch, 0, false, skin);
         dSkins += Seconds(start);
-        nRefinedFaces = cage.m_sRefinement.m_vFaceVertices.size() / 4;
+        nRefinedFaces = refinement.m_vFaceVertices.size() / 4;
     }
 
     // The limit: copying the skin's bytes once.
-    const NodeSkin& skin = branch.m_sBranchSkin;
     const size_t nBytes = skin.GetVertexCount() * (sizeof(NodeSkinVertex) + sizeof(NodeSkinVertexExtra)) +
                           skin.GetIndexCount() * sizeof(uint32_t);
     std::vector<unsigned char> source(nBytes, 1), target(nBytes);

@@ -11,6 +11,7 @@
 #include "forces/PlaneFromNormalAndPoint.h"
 #include "geometry/OctreeRayHit.h"
 #include "node/ForceModel.h"
+#include "node/NodeSkinVertexNoBlend.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -136,9 +137,7 @@ void CForceObject::CopyMeshVertex(const SMeshVertex& source, const ZelVector3& v
     // A mesh carries no wind; float 31 too, or fresh storage would reach the
     // exports and the wind shading undefined.
     vertex.m_afWindNonBranch[0] = vertex.m_afWindNonBranch[1] = vertex.m_fWindNonBranchZ = 0.0f;
-    vertex.m_afBlendDetailTexCoord[0] = vertex.m_afBlendDetailTexCoord[1] = 0.0f;
-    vertex.m_afBlendTexCoord[0] = vertex.m_afBlendTexCoord[1] = 0.0f;
-    vertex.m_afBlendTexCoord[2] = 1.0f;
+    ClearBlend(vertex);
     std::fill(vertex.m_afWindBranch, vertex.m_afWindBranch + 4, 0.0f);
 }
 

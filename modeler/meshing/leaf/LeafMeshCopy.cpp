@@ -36,6 +36,23 @@ uint32_t LowBits(double dValue)
 }
 } // namespace
 
+bool LeafMeshCopy::ApplySeason(const LeafMeshSettings& settings, float fLife, Input& input)
+{
+    const float v = settings.m_fSeasonVisibility + input.m_fSeasonPosition;
+    const float d = settings.m_seasonVisibility.At(v);
+    const float e = settings.m_seasonVisibility.At(v - 0.001f);
+    const float f = settings.m_seasonVisibility.At(v + 0.001f);
+    // Neither rising nor falling (a NaN) pops.
+    const bool bScales = (e <= f && settings.m_bSeasonScalesIn) || (e > f && settings.m_bSeasonScalesOut);
+    float fThreshold = 0.5f;
+    if (bScales)
+    {
+        input.m_fScale *= d;
+        fThreshold = 0.001f;
+    }
+    return !(d < fThreshold || input.m_fSeasonStart + input.m_fSeasonChange + fLife < input.m_fSeasonPosition);
+}
+
 int LeafMeshCopy::PickLevel(const LeafMeshSettings& settings, const SMeshAsset& mesh, float t)
 {
     float a = 1.0f - settings.m_fLodMeshIndex * settings.m_lodMeshIndex.At(t);

@@ -40,6 +40,14 @@ public:
     // it (the coarsest while the settings ask for it); empty levels fall back
     // to finer ones.
     static int PickLevel(const LeafMeshSettings& settings, const SMeshAsset& mesh, float t);
+    // The season's say on the copy, the visibility curve read at its offset
+    // plus the season position: while the curve rises (or stays level) a leaf
+    // that scales in takes the curve's value as a factor of its scale and
+    // shows from 0.001 up, one that pops in shows from 1/2 up; while it falls
+    // the same for scaling or popping out. A leaf whose start, change and life
+    // (fLife) lie before the season position is gone. False when the leaf
+    // does not show.
+    static bool ApplySeason(const LeafMeshSettings& settings, float fLife, Input& input);
     // The copy of mesh level nLevel into the skin; vPositionSum takes in
     // every vertex's position. False, with nothing written, when the skin
     // cannot hold the level.

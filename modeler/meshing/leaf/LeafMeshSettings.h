@@ -29,7 +29,8 @@ struct LeafMeshSettings
     bool m_bLowestLodMesh = false; // a degraded interaction asks for the coarsest mesh level
     float m_fSeasonVisibility = 0.0f;
     MeshCurve m_seasonVisibility; // over the season position
-    int32_t m_nSeasonVisibilityStyle = 0;
+    bool m_bSeasonScalesIn = false;  // while the visibility rises the leaf scales in (else pops in)
+    bool m_bSeasonScalesOut = false; // while it falls the leaf scales out (else pops out)
     MeshCurve m_seasonChange; // over a vertex's share of the change
 
     // --- lighting ------------------------------------------------------------------------------

@@ -2,8 +2,10 @@
 
 #include "meshing/zone/ZoneMeshCopy.h"
 
+#include "assets/SMeshAsset.h"
 #include "assets/SMeshLod.h"
 #include "node/NodeSkin.h"
+#include "node/NodeSkinVertexNoBlend.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -121,11 +123,7 @@ bool ZoneMeshCopy::Build(const ZoneMeshSettings& settings, const Input& input, c
         std::copy(input.m_afWind, input.m_afWind + 4, out.m_afWindBranch);
         out.m_afWindNonBranch[0] = 0.0f;
         out.m_afWindNonBranch[1] = 0.0f;
-        out.m_afBlendTexCoord[0] = 0.0f;
-        out.m_afBlendTexCoord[1] = 0.0f;
-        out.m_afBlendTexCoord[2] = 1.0f;
-        out.m_afBlendDetailTexCoord[0] = 0.0f;
-        out.m_afBlendDetailTexCoord[1] = 0.0f;
+        ClearBlend(out);
 
         NodeSkinVertexExtra& extra = pExtra[i];
         std::memset(static_cast<void*>(&extra), 0, sizeof(NodeSkinVertexExtra));
@@ -138,4 +136,30 @@ bool ZoneMeshCopy::Build(const ZoneMeshSettings& settings, const Input& input, c
     if (pfMaxHeight != nullptr)
         *pfMaxHeight = fMaxHeight;
     return true;
+}
+
+void ZoneMeshCopy::BuildLevels(const ZoneMeshSettings& settings, const Input& input, const SMeshAsset& mesh,
+                               std::vector<NodeSkin>& skins, float& fMinHeight, float& fMaxHeight)
+{
+    const size_t nLevels = skins.size();
+    for (size_t t = 0; t < nLevels; ++t)
+    {
+        NodeSkin& skin = skins[t];
+        const float u = nLevels < 2 ? 0.0f : static_cast<float>(t) / static_cast<float>(nLevels - 1);
+        int nLevel = LevelFor(settings.m_levelOfDetail.At(u));
+        if (nLevel < 0)
+        {
+            skin.Reset();
+            continue;
+        }
+        while (nLevel > 0 && mesh.Lods[nLevel].Vertices.empty())
+            --nLevel;
+        if (!Build(settings, input, mesh.Lods[nLevel], skin, t == 0 ? &fMinHeight : nullptr,
+                   t == 0 ? &fMaxHeight : nullptr))
+        {
+            skin.Reset();
+            continue;
+        }
+        skin.ApplyAmbientOcclusion(false, false);
+    }
 }

@@ -4,7 +4,10 @@
 #include "ZelVector3.h"
 #include "meshing/zone/ZoneMeshSettings.h"
 
+#include <vector>
+
 class NodeSkin;
+struct SMeshAsset;
 struct SMeshLod;
 
 // A zone's skin at one level: a copy of one of its mesh asset's levels,
@@ -31,4 +34,12 @@ public:
     // the skin cannot hold them; the skin is then the caller's to empty.
     static bool Build(const ZoneMeshSettings& settings, const Input& input, const SMeshLod& level, NodeSkin& skin,
                       float* pfMinHeight, float* pfMaxHeight);
+    // One skin per model level: level t of n reads the level-of-detail curve
+    // at t / (n - 1) (0 for one level) and copies the mesh level LevelFor
+    // answers, or the next finer one with vertices; a level that shows none,
+    // or whose copy is refused, gets an empty skin. Occlusion a skin holds
+    // (read from a file or left by a bake) goes back in while it fits the
+    // vertices. The first level's copy gives the height range.
+    static void BuildLevels(const ZoneMeshSettings& settings, const Input& input, const SMeshAsset& mesh,
+                            std::vector<NodeSkin>& skins, float& fMinHeight, float& fMaxHeight);
 };

@@ -4,6 +4,7 @@
 #include "node/CNodeKind.h"
 #include "node/RandomStream.h"
 #include "nodes/cage/CageBranchRecord.h"
+#include "meshing/cage/CageControlMesh.h"
 #include "meshing/cage/CageRefinement.h"
 #include "nodes/CageWireRenderer.h"
 
@@ -96,35 +97,17 @@ public:
     // Queues the branch for the next subdivision (from any worker).
     void RegisterBranch(CSubDivNode* pBranch);
 
-    // --- subdivision (CageNodeSubdivision.cpp, CageNodeSkins.cpp) ---------------------------
+    // --- subdivision (CageNodeSubdivision.cpp) ------------------------------------------------
     // The bone pass: the children first, then, once while a subdivision is
     // pending, the welded mesh and every queued branch's skins.
     void FinishGeometry(int nLod, Bone* pRoot) override;
     // Welds the active patches of every queued branch (the queue sorted into
     // tree order first) into one quad control mesh, moves it (offsets,
     // relaxation, displacement) and, unless bWeldOnly, refines it to
-    // "Subdivision:Level" and writes the branches' skins. Nothing with an
-    // empty queue.
+    // "Subdivision:Level" and writes the branches' skins; the skins of the
+    // control mesh itself at level 0, when a quad is rejected, the refiner
+    // fails or memory would run out. Nothing with an empty queue.
     void Subdivide(bool bWeldOnly);
-    // The steps of Subdivide, in order. WeldPatches returns the largest
-    // relax weight of any corner.
-    void SortBranchesIntoTreeOrder();
-    float WeldPatches();
-    void MoveCageVertices(float fLargestRelaxWeight);
-    // Refines the welded mesh to the level (at least 1) and writes the skins;
-    // the control mesh when a quad is rejected, the refiner fails or memory
-    // would run out.
-    void RefineCage(int nLevel);
-    // The skins from the welded control mesh itself.
-    void BuildSkinsFromCage();
-    // The skins from the last refinement's finest level.
-    void BuildSkinsFromRefinement();
-    // Normals and tangent sums per surface, one skin vertex per distinct
-    // corner of each branch surface, quads, then the hand-over to the
-    // branches' skins. Positions: 3 floats per vertex; 12 face-varying
-    // floats per face corner; four vertex indices per quad.
-    void BuildBranchSkins(const float* pPositions, size_t nVertices, const std::vector<float>& faceVarying,
-                          const std::vector<int32_t>& faceVertices);
     // Hands the welded control mesh to the generator's enabled collections
     // (on the main thread, between compute passes).
     void ContributeToCollections();
@@ -167,19 +150,9 @@ public:
     std::vector<int32_t> m_vecCageFaceVertices;    // four vertex indices per control quad
     std::vector<uint32_t> m_vecCageFaceBranch;     // per quad: index into m_vecBranches
     std::vector<CageBranchRecord> m_vecBranches;   // the branch queue, in queueing order
-    std::vector<SkinPatch*> m_vecCageFacePatch;    // per quad: its patch (owned by the branch)
+    std::vector<const SkinPatch*> m_vecCageFacePatch; // per quad: its patch (owned by the branch)
     std::unique_ptr<NodeSkin> m_pCollectionSkin;   // made on first use by the collections
-    // Per welded vertex: the corners' relax weight (smallest), then its
-    // relaxation factor; the sums of displacements and offsets.
-    struct VertexSums
-    {
-        ZelVector3 m_vDisplacement;
-        int32_t m_nDisplacements = 0;
-        ZelVector3 m_vOffset;
-        int32_t m_nOffsets = 0;
-        float m_fRelax = 0.0f;
-    };
-    std::vector<VertexSums> m_vecVertexSums;
+    std::vector<CageVertexSums> m_vecVertexSums;   // per welded vertex
     // The finest level of the last refinement.
     CageRefinement::Result m_sRefinement;
 
@@ -187,5 +160,10 @@ private:
     // Empties the welded mesh, the queue and the face lists and sets the
     // pending flag (both compute steps).
     void ResetSubdivision();
+    // The node's lists as the mesh stages fill them.
+    CageControlMesh ControlMesh();
+    void SortBranchesIntoTreeOrder();
+    // The queued branches' skins made of the faces, then handed over.
+    void WriteBranchSkins(const CageRefinement::Result& faces);
     bool IsOverlayShown() const;
 };

@@ -53,7 +53,9 @@ LeafMeshSettings ReadLeafMeshSettings(const CLeafNode& node)
                                 pState->m_bDegradationEnabled && pState->m_bUseLowestLodMesh;
     settings.m_fSeasonVisibility = ReadRecordFloat(node, Leaf::kSeasonVisibility);
     settings.m_seasonVisibility = ReadRecordCurve(node, Leaf::kSeasonVisibility);
-    settings.m_nSeasonVisibilityStyle = ReadRecordOption(node, Leaf::kSeasonVisibilityStyle);
+    const int32_t nSeasonStyle = ReadRecordOption(node, Leaf::kSeasonVisibilityStyle);
+    settings.m_bSeasonScalesIn = nSeasonStyle == Leaf::kSeasonScale || nSeasonStyle == Leaf::kSeasonScaleInPopOut;
+    settings.m_bSeasonScalesOut = nSeasonStyle == Leaf::kSeasonScale || nSeasonStyle == Leaf::kSeasonPopInScaleOut;
     settings.m_seasonChange = ReadRecordCurve(node, Leaf::kSeasonChangeDuration);
 
     settings.m_fLocalSmoothing = ReadRecordFloat(node, Leaf::kLocalSmoothing);

@@ -1,6 +1,7 @@
 // Mesh leaves: the size and the "Meshes:" orientation rules of a leaf that
-// copies a mesh asset, and the season's timing; the copy per level of detail
-// and its lighting are LeafMeshCopy's and LeafLighting's.
+// copies a mesh asset, and the season's timing; the copy per level of detail,
+// the season's say on it and its lighting are LeafMeshCopy's and
+// LeafLighting's.
 //
 // Matrix axes are stored as three consecutive floats (X, Y, Z); M * v maps
 // a mesh-space vector to world space. A world turn rotates every axis about
@@ -354,20 +355,7 @@ void CLeafNode::BuildMeshLod(const LeafMeshSettings& settings, int nMeshId, Leaf
     {
         float fLife = 0.0f;
         GetSeasonTiming(input.m_fSeasonChange, fLife, input.m_fSeasonStart);
-        const float v = settings.m_fSeasonVisibility + input.m_fSeasonPosition;
-        const float d = settings.m_seasonVisibility.At(v);
-        const float e = settings.m_seasonVisibility.At(v - 0.001f);
-        const float f = settings.m_seasonVisibility.At(v + 0.001f);
-        const int nStyle = settings.m_nSeasonVisibilityStyle;
-        const bool bScales = (e <= f && (nStyle == kSeasonScale || nStyle == kSeasonScaleInPopOut)) ||
-                             (e > f && (nStyle == kSeasonScale || nStyle == kSeasonPopInScaleOut));
-        float fThreshold = 0.5f;
-        if (bScales)
-        {
-            input.m_fScale *= d;
-            fThreshold = 0.001f;
-        }
-        if (d < fThreshold || input.m_fSeasonStart + input.m_fSeasonChange + fLife < input.m_fSeasonPosition)
+        if (!LeafMeshCopy::ApplySeason(settings, fLife, input))
         {
             markAbsent();
             return;

@@ -312,9 +312,8 @@ private:
     void ComputeZoneFrame();
     void BuildOutline();
     void UpdateZoneBounds();
-    // Mesh skins (ZoneNodeMesh.cpp).
+    // Mesh skins (ZoneNodeSurfaces.cpp).
     void BuildMeshSkins();
-    void MakeEmptySkins(size_t nCount);
     // The level's skin when meshes are active and it exists; else null.
     NodeSkin* MeshSkin(int nLod);
     const NodeSkin* MeshSkin(int nLod) const;

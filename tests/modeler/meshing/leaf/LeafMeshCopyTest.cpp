@@ -4,7 +4,10 @@
 // coordinates) and where it puts the vertices.
 
 #include "meshing/leaf/LeafMeshCopy.h"
+#include "HostConsole.h"
+#include "ZelBezierSpline.h"
 #include "assets/SMeshAsset.h"
+#include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +174,71 @@ TEST(LeafMeshCopy, GrowingVerticesMoveOutFromTheAnchorOthersAllAlike)
             EXPECT_NEAR(vExpected.x, vVelocity.x, kTolerance) << k;
             EXPECT_NEAR(vExpected.y, vVelocity.y, kTolerance) << k;
             EXPECT_NEAR(vExpected.z, vVelocity.z, kTolerance) << k;
+        }
+    }
+}
+
+// The season shows, hides or scales a leaf by the visibility curve at the
+// season position: a scaling leaf takes the curve's value as a factor and
+// shows from 0.001, a popping one shows from 1/2; rising curves ask how the
+// leaf comes in, falling ones how it goes out. A leaf past its change and
+// life is gone.
+TEST(LeafMeshCopy, TheSeasonScalesPopsOrEndsTheLeafByTheVisibilityCurve)
+{
+    class QuietConsole : public HostConsole
+    {
+    public:
+        void PrintConsole(const char*) override {}
+    };
+    QuietConsole console;
+    ZelBezierSpline rising;
+    rising.SetPreset(3); // 0 to 1
+    ZelBezierSpline falling;
+    falling.SetPreset(4); // 1 to 0
+    NodePropertyRecord risingRecord;
+    risingRecord.AssignFloat(0.0f, &rising);
+    NodePropertyRecord fallingRecord;
+    fallingRecord.AssignFloat(0.0f, &falling);
+
+    struct Case
+    {
+        const char* pName;
+        const NodePropertyRecord* pCurve;
+        bool bScalesIn;
+        bool bScalesOut;
+        float fPosition;
+        float fLife;
+        bool bShown;
+        bool bScaled; // when shown
+    };
+    const Case cases[] = {
+        {"rising, popping, below one half", &risingRecord, false, true, 0.3f, 2.0f, false, false},
+        {"rising, popping, above one half", &risingRecord, false, true, 0.7f, 2.0f, true, false},
+        {"rising, scaling in", &risingRecord, true, false, 0.3f, 2.0f, true, true},
+        {"rising, scaling in, almost nothing", &risingRecord, true, false, 0.0005f, 2.0f, false, true},
+        {"falling, scaling out", &fallingRecord, false, true, 0.7f, 2.0f, true, true},
+        {"falling, popping out", &fallingRecord, true, false, 0.7f, 2.0f, false, false},
+        {"life ended", &risingRecord, true, true, 0.7f, 0.2f, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        LeafMeshSettings settings;
+        settings.m_seasonVisibility.m_pRecord = c.pCurve;
+        settings.m_seasonVisibility.m_pConsole = &console;
+        settings.m_bSeasonScalesIn = c.bScalesIn;
+        settings.m_bSeasonScalesOut = c.bScalesOut;
+        LeafMeshCopy::Input input;
+        input.m_fScale = 2.0f;
+        input.m_bSeason = true;
+        input.m_fSeasonPosition = c.fPosition;
+        input.m_fSeasonStart = 0.3f;
+        input.m_fSeasonChange = 0.1f;
+        const float d = settings.m_seasonVisibility.At(c.fPosition);
+        ASSERT_NEAR(c.pCurve == &risingRecord ? c.fPosition : 1.0f - c.fPosition, d, 0.05f) << c.pName;
+        EXPECT_EQ(c.bShown, LeafMeshCopy::ApplySeason(settings, c.fLife, input)) << c.pName;
+        if (c.bShown)
+        {
+            EXPECT_FLOAT_EQ(c.bScaled ? 2.0f * d : 2.0f, input.m_fScale) << c.pName;
         }
     }
 }

@@ -3,12 +3,17 @@
 // each kind of zone mesh needs it, facing its normals.
 
 #include "meshing/zone/ZoneMeshCopy.h"
+#include "HostConsole.h"
+#include "ZelBezierSpline.h"
+#include "assets/SMeshAsset.h"
 #include "assets/SMeshLod.h"
+#include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -135,5 +140,76 @@ TEST(ZoneMeshCopy, EachKindOfZoneMeshSitsWhereItIsDrawnFrom)
         const ZelVector3 vFace = Cross(Position(skin, 1) - vFirst, Position(skin, 2) - vFirst);
         for (uint32_t k = 0; k < 3; ++k)
             EXPECT_GT(Dot(vFace, ZelVector3::Load(skin.GetVertices()[k].m_afNormal)), 0.0f) << k;
+    }
+}
+
+// Each model level reads the level-of-detail curve at its place among the
+// levels and copies the mesh level that value picks (an empty one falls back
+// to a finer one); below 0, or with a refused copy, the level's skin is
+// emptied. The first level's copy gives the height range. The asset: level 0
+// a triangle at z = 1, level 1 empty, level 2 a quad at z = 3; size 2.
+TEST(ZoneMeshCopy, EachModelLevelCopiesTheMeshLevelItsCurveValuePicks)
+{
+    class QuietConsole : public HostConsole
+    {
+    public:
+        void PrintConsole(const char*) override {}
+    };
+    QuietConsole console;
+    ZelBezierSpline rising;
+    rising.SetPreset(3); // 0 to 1
+    NodePropertyRecord risingRecord;
+    risingRecord.AssignFloat(0.0f, &rising);
+
+    SMeshAsset asset;
+    asset.Lods[0] = MakeLevel();
+    SMeshLod& coarse = asset.Lods[2];
+    coarse = MakeLevel();
+    coarse.Vertices.push_back(coarse.Vertices[0]);
+    for (SMeshVertex& vertex : coarse.Vertices)
+        vertex.Position.z = 3.0f;
+    coarse.Indices = {0, 1, 2, 0, 2, 3};
+
+    struct Case
+    {
+        const char* pWhat;
+        const NodePropertyRecord* pCurve; // or the constant
+        float fConstant;
+        bool bBrokenCoarse;
+        std::vector<uint32_t> vertexCounts; // per model level
+        float fHeight;                      // -1: the range untouched
+    };
+    const Case cases[] = {
+        {"the curve at 1: the finest everywhere", nullptr, 1.0f, false, {3, 3, 3}, 2.0f},
+        {"at 1/2: the empty level falls back to the finest", nullptr, 0.5f, false, {3, 3, 3}, 2.0f},
+        {"a rising curve: coarse first", &risingRecord, 0.0f, false, {4, 3, 3}, 6.0f},
+        {"one level reads the curve at 0", &risingRecord, 0.0f, false, {4}, 6.0f},
+        {"below 0: nothing", nullptr, -0.5f, false, {0, 0}, -1.0f},
+        {"a refused copy: nothing", nullptr, 0.0f, true, {0, 0}, -1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SMeshAsset mesh = asset;
+        if (c.bBrokenCoarse)
+            mesh.Lods[2].Indices = {0, 1, 9};
+        ZoneMeshSettings settings;
+        settings.m_fSize = 2.0f;
+        std::vector<NodeSkin> skins(c.vertexCounts.size());
+        float fMin = -1.0f;
+        float fMax = -1.0f;
+        // What an earlier build left must go.
+        ZoneMeshCopy::Build(settings, MakeInput(), asset.Lods[0], skins[0], nullptr, nullptr);
+        settings.m_levelOfDetail.m_pRecord = c.pCurve;
+        settings.m_levelOfDetail.m_pConsole = &console;
+        settings.m_levelOfDetail.m_fConstant = c.fConstant;
+        ZoneMeshCopy::BuildLevels(settings, MakeInput(), mesh, skins, fMin, fMax);
+        for (size_t t = 0; t < skins.size(); ++t)
+        {
+            EXPECT_EQ(c.vertexCounts[t], skins[t].GetVertexCount()) << c.pWhat << ", level " << t;
+            EXPECT_EQ(c.vertexCounts[t] == 4 ? 6u : c.vertexCounts[t], skins[t].GetIndexCount())
+                << c.pWhat << ", level " << t;
+        }
+        EXPECT_FLOAT_EQ(c.fHeight, fMin) << c.pWhat;
+        EXPECT_FLOAT_EQ(c.fHeight, fMax) << c.pWhat;
     }
 }

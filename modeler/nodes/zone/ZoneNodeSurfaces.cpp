@@ -1,7 +1,7 @@
-// The zone's mesh skins, one per level of detail (each a ZoneMeshCopy), and
-// every hook that hands them to the rest of the modeler: the surface test, geometry copies, the
-// ambient-occlusion bake, the lightmap passes, asset usage and the mesh
-// collections.
+// The zone's mesh skins, one per level of detail (ZoneMeshCopy builds them),
+// and the hooks that hand their surfaces to the rest of the modeler: the
+// surface test, geometry copies, the ambient-occlusion bake and the lightmap
+// passes. Asset usage and the mesh collections are in ZoneNodeAssets.cpp.
 
 #include "nodes/zone/ZoneNode.h"
 
@@ -12,7 +12,6 @@
 #include "assets/SMeshAsset.h"
 #include "meshing/zone/ZoneMeshCopy.h"
 #include "node/AssetLibrary.h"
-#include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/LightmapParts.h"
@@ -28,8 +27,12 @@ namespace
 {
 // A zone's mesh is one piece of the lightmap layout per level.
 const unsigned kLightmapPiece = 0;
-// The zone's own draw category, under which its mesh joins a collection.
-const int kCollectionCategory = 13;
+
+void MakeEmptySkins(std::vector<NodeSkin>& skins, size_t nCount)
+{
+    skins.clear();
+    skins.resize(nCount);
+}
 
 AssetLibrary* LibraryOf(const CNode& node)
 {
@@ -40,19 +43,13 @@ AssetLibrary* LibraryOf(const CNode& node)
 
 // --- building the skins --------------------------------------------------------------------------
 
-void CZoneNode::MakeEmptySkins(size_t nCount)
-{
-    m_vSkins.clear();
-    m_vSkins.resize(nCount);
-}
-
 void CZoneNode::BuildMeshSkins()
 {
     CNodeTreeModel* pModel = GetTreeModel();
     const int nLevels = (pModel != nullptr && pModel->IsLodEnabled()) ? std::max(1, pModel->GetLodCount()) : 1;
     const size_t nCount = static_cast<size_t>(nLevels);
     if (m_vSkins.size() != nCount)
-        MakeEmptySkins(nCount);
+        MakeEmptySkins(m_vSkins, nCount);
     SetZoneFlag(kFlagMeshActive, true);
 
     AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
@@ -62,7 +59,7 @@ void CZoneNode::BuildMeshSkins()
     {
         m_vCandidates.clear();
         m_mapMaskCandidates.clear();
-        MakeEmptySkins(nCount);
+        MakeEmptySkins(m_vSkins, nCount);
         return;
     }
     const bool bCollection = pAssets->IsMeshCollection(nMeshId);
@@ -79,29 +76,7 @@ void CZoneNode::BuildMeshSkins()
         pParent->GetWindDataAt(input.m_afWind, m_fAbsoluteStartPercent, m_uiSeedId, nWindLevel);
     }
 
-    for (int t = 0; t < nLevels; ++t)
-    {
-        NodeSkin& skin = m_vSkins[static_cast<size_t>(t)];
-        const float u = nLevels < 2 ? 0.0f : static_cast<float>(t) / static_cast<float>(nLevels - 1);
-        int nLevel = ZoneMeshCopy::LevelFor(settings.m_levelOfDetail.At(u));
-        if (nLevel < 0)
-        {
-            skin.Reset();
-            continue;
-        }
-        while (nLevel > 0 && pMesh->Lods[nLevel].Vertices.empty())
-            --nLevel;
-        // The finest model level gives the zone its height range.
-        if (!ZoneMeshCopy::Build(settings, input, pMesh->Lods[nLevel], skin, t == 0 ? &m_fMinHeight : nullptr,
-                                 t == 0 ? &m_fMaxHeight : nullptr))
-        {
-            skin.Reset();
-            continue;
-        }
-        // Occlusion read from a file or left by a bake goes back in while it
-        // fits the vertices.
-        skin.ApplyAmbientOcclusion(false, false);
-    }
+    ZoneMeshCopy::BuildLevels(settings, input, *pMesh, m_vSkins, m_fMinHeight, m_fMaxHeight);
     BuildCandidates();
     if (RecordBool(kIncludeInModel))
         SetStateFlag(kStateHasSkin, true);
@@ -162,8 +137,8 @@ bool CZoneNode::CreateMeshAssetGeometry(int nCategory, int, std::vector<NodeSkin
 
 // --- ambient occlusion ---------------------------------------------------------------------------
 
-void CZoneNode::GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions,
-                                        std::vector<float>& normals, std::vector<uint8_t>& twoSided)
+void CZoneNode::GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions, std::vector<float>& normals,
+                                        std::vector<uint8_t>& twoSided)
 {
     CNode::GatherOcclusionGeometry(nLod, nMask, positions, normals, twoSided);
     if ((nMask & 8) == 0 || !ContributesGeometry(nLod))
@@ -214,7 +189,7 @@ NodeSkin* CZoneNode::LightmapSkin(int nLod, int nFlag)
 {
     NodeSkin* pSkin = MeshSkin(nLod);
     return pSkin != nullptr && PassesSelection(nFlag) && IsActiveInTree() && pSkin->GetIndexCount() > 0 ? pSkin
-                                                                                                         : nullptr;
+                                                                                                        : nullptr;
 }
 
 int CZoneNode::GetLightmapMode() const
@@ -283,90 +258,4 @@ void CZoneNode::ResetGeneratorCurve(const GeneratorProperties& properties)
     }
     if (ZelBezierSpline* pParent = pScale->EnableParentSpline())
         pParent->SetPreset(1);
-}
-
-// --- asset usage ---------------------------------------------------------------------------------
-
-void CZoneNode::CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas)
-{
-    const int nMaterial = GetZoneMaterialId();
-    if (IsMeshActive() && RecordBool(kIncludeInModel) && nMaterial != 0)
-        copies.insert(nMaterial);
-    CNode::CollectMaterialUsage(copies, atlas);
-}
-
-void CZoneNode::CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
-                                  std::set<int>& displacements, std::set<int>& masks)
-{
-    if (IsMeshActive())
-    {
-        if (GetZoneMaterialId() > 0)
-            materials.insert(GetZoneMaterialId());
-        if (GetZoneMeshId() > 0)
-            meshes.insert(GetZoneMeshId());
-    }
-    CNode::CollectUsedAssets(unused, materials, meshes, displacements, masks);
-}
-
-// --- mesh collections ----------------------------------------------------------------------------
-
-void CZoneNode::AfterCompute()
-{
-    CNodeTreeModel* pModel = GetTreeModel();
-    if (pModel == nullptr || m_pGenerator == nullptr)
-        return;
-    std::vector<int> enabled;
-    m_pGenerator->GetEnabledCollections(enabled);
-    const NodeSkin* pSkin = m_vSkins.empty() ? nullptr : &m_vSkins[0];
-    for (int nId : enabled)
-        pModel->CopyMeshIntoGeometry(pSkin, nId, m_vecPosition, kCollectionCategory, nullptr);
-}
-
-void CZoneNode::CollectBeforeForces(std::set<int>& ids)
-{
-    AddGeneratorCollections(ids);
-    CNode::CollectBeforeForces(ids);
-}
-
-void CZoneNode::CollectAfterForces(const std::set<int>& changed)
-{
-    if (changed.count(GetZoneMeshId()) != 0 || IsReachedByChangedMeshes(changed))
-        MarkDirty();
-    CNode::CollectAfterForces(changed);
-}
-
-bool CZoneNode::UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const
-{
-    for (int nId : ids)
-    {
-        if (nId == GetZoneMeshId() || IsAffectedByMeshForce(nId))
-            return true;
-    }
-    if (m_pGenerator == nullptr)
-        return false;
-    if (bAnyCollection && m_pGenerator->AnyCollectionEnabled())
-        return true;
-    std::vector<int> enabled;
-    m_pGenerator->GetEnabledCollections(enabled);
-    return std::any_of(enabled.begin(), enabled.end(), [&ids](int nId) { return ids.count(nId) != 0; });
-}
-
-bool CZoneNode::TakesPartInPass(int nPass) const
-{
-    const AssetLibrary* pAssets = LibraryOf(*this);
-    if (nPass != 0 || pAssets == nullptr || !pAssets->HasMeshCollection())
-        return true;
-    if (m_pGenerator != nullptr && m_pGenerator->AnyCollectionEnabled())
-        return true;
-    // A zone waits for the collections its forces or its mesh read.
-    for (const NodeForceProperty& entry : m_vForceProperties)
-    {
-        if (entry.m_pForce == nullptr || !IsForceActive(entry))
-            continue;
-        const int nMesh = entry.m_pForce->GetMeshAssetId();
-        if (nMesh >= 0 && pAssets->IsMeshCollection(nMesh))
-            return false;
-    }
-    const int nMesh = GetZoneMeshId();
-    return !(RecordBool(kMeshesEnable) && nMesh != 0 && pAssets->IsMeshCollection(nMesh));
 }

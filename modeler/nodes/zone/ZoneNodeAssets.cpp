@@ -1,0 +1,105 @@
+// The assets a zone uses (its mesh and material) and its part in the mesh
+// collections: the mesh it hands to its generator's collections and the
+// passes it waits for.
+
+#include "nodes/zone/ZoneNode.h"
+
+#include "node/AssetLibrary.h"
+#include "node/CNodeForce.h"
+#include "node/CNodeGenerator.h"
+#include "node/CNodeTreeModel.h"
+
+#include <algorithm>
+
+namespace
+{
+// The zone's own draw category, under which its mesh joins a collection.
+const int kCollectionCategory = 13;
+} // namespace
+
+// --- asset usage ---------------------------------------------------------------------------------
+
+void CZoneNode::CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas)
+{
+    const int nMaterial = GetZoneMaterialId();
+    if (IsMeshActive() && RecordBool(kIncludeInModel) && nMaterial != 0)
+        copies.insert(nMaterial);
+    CNode::CollectMaterialUsage(copies, atlas);
+}
+
+void CZoneNode::CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
+                                  std::set<int>& displacements, std::set<int>& masks)
+{
+    if (IsMeshActive())
+    {
+        if (GetZoneMaterialId() > 0)
+            materials.insert(GetZoneMaterialId());
+        if (GetZoneMeshId() > 0)
+            meshes.insert(GetZoneMeshId());
+    }
+    CNode::CollectUsedAssets(unused, materials, meshes, displacements, masks);
+}
+
+// --- mesh collections ----------------------------------------------------------------------------
+
+void CZoneNode::AfterCompute()
+{
+    CNodeTreeModel* pModel = GetTreeModel();
+    if (pModel == nullptr || m_pGenerator == nullptr)
+        return;
+    std::vector<int> enabled;
+    m_pGenerator->GetEnabledCollections(enabled);
+    const NodeSkin* pSkin = m_vSkins.empty() ? nullptr : &m_vSkins[0];
+    for (int nId : enabled)
+        pModel->CopyMeshIntoGeometry(pSkin, nId, m_vecPosition, kCollectionCategory, nullptr);
+}
+
+void CZoneNode::CollectBeforeForces(std::set<int>& ids)
+{
+    AddGeneratorCollections(ids);
+    CNode::CollectBeforeForces(ids);
+}
+
+void CZoneNode::CollectAfterForces(const std::set<int>& changed)
+{
+    if (changed.count(GetZoneMeshId()) != 0 || IsReachedByChangedMeshes(changed))
+        MarkDirty();
+    CNode::CollectAfterForces(changed);
+}
+
+bool CZoneNode::UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const
+{
+    for (int nId : ids)
+    {
+        if (nId == GetZoneMeshId() || IsAffectedByMeshForce(nId))
+            return true;
+    }
+    if (m_pGenerator == nullptr)
+        return false;
+    if (bAnyCollection && m_pGenerator->AnyCollectionEnabled())
+        return true;
+    std::vector<int> enabled;
+    m_pGenerator->GetEnabledCollections(enabled);
+    return std::any_of(enabled.begin(), enabled.end(), [&ids](int nId) { return ids.count(nId) != 0; });
+}
+
+bool CZoneNode::TakesPartInPass(int nPass) const
+{
+    CNodeTreeModel* pModel = GetTreeModel();
+    const AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
+    if (nPass != 0 || pAssets == nullptr || !pAssets->HasMeshCollection())
+        return true;
+    if (m_pGenerator != nullptr && m_pGenerator->AnyCollectionEnabled())
+        return true;
+    // A zone waits for the collections its forces or its mesh read.
+    for (const NodeForceProperty& entry : m_vForceProperties)
+    {
+        if (entry.m_pForce == nullptr || !IsForceActive(entry))
+            continue;
+        const int nMesh = entry.m_pForce->GetMeshAssetId();
+        if (nMesh >= 0 && pAssets->IsMeshCollection(nMesh))
+            return false;
+    }
+    const int nMesh = GetZoneMeshId();
+    return !(RecordBool(kMeshesEnable) && nMesh != 0 && pAssets->IsMeshCollection(nMesh));
+}
