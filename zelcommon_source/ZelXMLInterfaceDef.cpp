@@ -4,6 +4,7 @@
 
 #include "GzipXmlWriter.h"
 #include "ZelHugePages.h"
+#include "ZelXmlPages.h"
 #include "StringXmlWriter.h"
 
 #include <zlib.h>
@@ -23,6 +24,9 @@ const char ZelXMLInterfaceDef::kRunTimeMarker[] = "VRT 06.0.0";
 
 namespace
 {
+// Before main, while one thread runs: the parser's pages come from slabs.
+[[maybe_unused]] const bool s_bXmlPagesInstalled = (ZelXmlPages::Install(), true);
+
 // The last occurrence of the marker, as std::string::rfind finds it, but
 // jumping between its first character with memrchr: rfind compares at every
 // position of a text of many megabytes.

@@ -167,6 +167,26 @@ double MedianSecondsOfPlainParse(const std::string& strXml)
     return vSeconds[vSeconds.size() / 2];
 }
 
+// Wall-clock seconds of one plain parse in place, on a copy of the text made
+// (and so faulted in) beforehand: the parser's own pace with no fresh memory
+// for the text, the median of five.
+double MedianSecondsOfPlainParseInPlace(const std::string& strXml)
+{
+    std::vector<double> vSeconds;
+    std::string strCopy;
+    for (int nPass = 0; nPass < 5; ++nPass)
+    {
+        strCopy = strXml;
+        const auto start = std::chrono::steady_clock::now();
+        pugi::xml_document document;
+        const pugi::xml_parse_result result = document.load_buffer_inplace(strCopy.data(), strCopy.size());
+        benchmark::DoNotOptimize(result.status);
+        vSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(vSeconds.begin(), vSeconds.end());
+    return vSeconds[vSeconds.size() / 2];
+}
+
 // The counters every model file case reports: the fixture's size and what a
 // pass moves per second as uncompressed XML and as file bytes.
 void SetFileCounters(benchmark::State& state, const ModelFixture& fixture)
@@ -230,6 +250,10 @@ void LoadModelFile(benchmark::State& state, bool bGenerated)
             MedianSecondsOfPlainParse(fixture.m_strXml) * static_cast<double>(state.iterations()) / dLoadSeconds;
         state.counters["load/parse_cpu"] = MedianCpuSecondsOfPlainParse(fixture.m_strXml) *
                                            static_cast<double>(state.iterations()) / dLoadCpuSeconds;
+        // The same against a parse that writes no fresh memory for its text
+        // (the plain parse above copies the text into a new block first).
+        state.counters["load/parse_inplace"] =
+            MedianSecondsOfPlainParseInPlace(fixture.m_strXml) * static_cast<double>(state.iterations()) / dLoadSeconds;
     }
 }
 BENCHMARK_CAPTURE(LoadModelFile, light, false)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,5 +1,7 @@
 #include "node/NodeSkin.h"
 
+#include "node/NodeSkinBlocks.h"
+
 #include "ZelImmediateModeBuffer.h"
 #include "HostConsole.h"
 
@@ -91,7 +93,7 @@ NodeSkin& NodeSkin::operator=(const NodeSkin& other)
 
 void NodeSkin::FreeVertexBlock()
 {
-    ::operator delete(static_cast<void*>(m_pVertices));
+    NodeSkinBlocks::Give(m_pVertices, static_cast<std::size_t>(m_uiVertexCapacity) * (kVertexBytes + kExtraBytes));
     m_pVertices = nullptr;
     m_pExtras = nullptr;
     m_uiVertexCapacity = 0;
@@ -105,7 +107,7 @@ bool NodeSkin::ResizeVertices(std::uint32_t uiCount)
         FreeVertexBlock();
         // Vertices and extras share one block: capacity vertices, then capacity extras.
         const std::size_t nBytes = static_cast<std::size_t>(uiCount) * (kVertexBytes + kExtraBytes);
-        unsigned char* pBlock = static_cast<unsigned char*>(::operator new(nBytes, std::nothrow));
+        unsigned char* pBlock = static_cast<unsigned char*>(NodeSkinBlocks::Take(nBytes));
         if (pBlock == nullptr)
             return false;
         // New storage never shows what the heap held before (results would

@@ -93,17 +93,15 @@ bool ReadBlock(const ZelMasterXMLInterface& xml, const char* pName, std::size_t 
     return DecodeBlock(xml.ReadStringView(pName, std::string_view()), nBytes, vBytes);
 }
 
-// Floats of an element as a zero-filled array of nValues; a missing or unusable
-// element leaves the zeros. Answers whether the element was read.
-bool ReadFloats(const ZelMasterXMLInterface& xml, const char* pName, std::size_t nValues, std::vector<float>& vValues)
+// The bytes of an element's nValues floats in vBytes, or as many zeros for a
+// missing or unusable element. Answers whether the element was read.
+bool ReadFloatBytes(const ZelMasterXMLInterface& xml, const char* pName, std::size_t nValues,
+                    std::vector<unsigned char>& vBytes)
 {
-    vValues.assign(nValues, 0.0f);
-    std::vector<unsigned char> vBytes;
-    if (!ReadBlock(xml, pName, nValues * 4, vBytes))
-        return false;
-    for (std::size_t i = 0; i < nValues; ++i)
-        vValues[i] = GetFloat(&vBytes[4 * i]);
-    return true;
+    if (ReadBlock(xml, pName, nValues * 4, vBytes))
+        return true;
+    vBytes.assign(nValues * 4, 0);
+    return false;
 }
 
 // Occlusion factor as the compressed byte: clamped to 0..1, x255, truncated.
@@ -335,6 +333,8 @@ bool NodeSkin::ReadXml(HostConsole& console, ZelMasterXMLInterface& xml, const c
 
 bool NodeSkin::ReadGeometry(ZelMasterXMLInterface& xml, std::uint32_t n, std::string& strFault)
 {
+    // Every block of the skin is decoded into this one buffer in turn.
+    std::vector<unsigned char> vBytes;
     // Indices first: nothing is replaced until the whole skin is known to fit together.
     std::vector<std::uint32_t> vIndices;
     const char* const apCountNames[2] = {"m_uiNumIndices", "m_uiNumBlendedIndices"};
@@ -349,7 +349,6 @@ bool NodeSkin::ReadGeometry(ZelMasterXMLInterface& xml, std::uint32_t n, std::st
             strFault = std::string("bad ") + apCountNames[nList];
             return false;
         }
-        std::vector<unsigned char> vBytes;
         if (!ReadBlock(xml, apListNames[nList], 4 * static_cast<std::size_t>(nIndices), vBytes))
         {
             strFault = std::string("index count without matching ") + apListNames[nList];
@@ -373,53 +372,71 @@ bool NodeSkin::ReadGeometry(ZelMasterXMLInterface& xml, std::uint32_t n, std::st
         return false;
     }
 
-    std::vector<float> vPositions, vNormals, vBinormals, vTangents, vBase, vDetail, vLod, vWind, vWindExtra;
-    ReadFloats(xml, "Positions", 3 * static_cast<std::size_t>(n), vPositions);
-    ReadFloats(xml, "Normals", 3 * static_cast<std::size_t>(n), vNormals);
-    ReadFloats(xml, "Binormals", 3 * static_cast<std::size_t>(n), vBinormals);
-    ReadFloats(xml, "Tangents", 3 * static_cast<std::size_t>(n), vTangents);
-    ReadFloats(xml, "BaseTexCoords", 2 * static_cast<std::size_t>(n), vBase);
-    ReadFloats(xml, "DetailTexCoords", 2 * static_cast<std::size_t>(n), vDetail);
-    ReadFloats(xml, "LodPositions", 3 * static_cast<std::size_t>(n), vLod);
-    ReadFloats(xml, "WindData", 4 * static_cast<std::size_t>(n), vWind);
-    std::vector<unsigned char> vBones;
-    const bool bBones = ReadBlock(xml, "BoneIDs", 4 * static_cast<std::size_t>(n), vBones);
-    const bool bWindExtra = ReadFloats(xml, "WindExtra", 3 * static_cast<std::size_t>(n), vWindExtra);
-
     for (std::uint32_t i = 0; i < n; ++i)
     {
         // Values the file does not carry start from the complete default
         // instead of whatever the storage held.
-        NodeSkinVertex& v = m_pVertices[i];
-        v.InitComplete();
+        m_pVertices[i].InitComplete();
         NodeSkinVertexExtra& e = m_pExtras[i];
         e = NodeSkinVertexExtra();
-        const std::size_t i2 = 2 * static_cast<std::size_t>(i), i3 = 3 * static_cast<std::size_t>(i),
-                          i4 = 4 * static_cast<std::size_t>(i);
-        for (int k = 0; k < 3; ++k)
-        {
-            v.m_afPosition[k] = vPositions[i3 + k];
-            v.m_afNormal[k] = vNormals[i3 + k];
-            v.m_afBinormal[k] = vBinormals[i3 + k];
-            v.m_afTangent[k] = vTangents[i3 + k];
-            v.m_afLodPosition[k] = vLod[i3 + k];
-        }
-        for (int k = 0; k < 2; ++k)
-        {
-            v.m_afTexCoord[k] = vBase[i2 + k];
-            v.m_afDetailTexCoord[k] = vDetail[i2 + k];
-        }
         for (int k = 0; k < 4; ++k)
-        {
-            v.m_afWindBranch[k] = vWind[i4 + k];
             e.m_afAmbientOcclusion[k] = m_vPendingAo[i][k];
-        }
-        e.m_nBoneId = bBones ? static_cast<std::int32_t>(GetU32(&vBones[i4])) : 0;
-        if (bWindExtra)
+    }
+    // One attribute at a time; a missing attribute reads as zeros.
+    auto readFloats = [&](const char* pName, std::size_t nPerVertex, auto&& put) {
+        const bool bRead = ReadFloatBytes(xml, pName, nPerVertex * n, vBytes);
+        for (std::uint32_t i = 0; i < n; ++i)
+            put(m_pVertices[i], &vBytes[4 * nPerVertex * i]);
+        return bRead;
+    };
+    readFloats("Positions", 3, [](NodeSkinVertex& v, const unsigned char* p) {
+        for (int k = 0; k < 3; ++k)
+            v.m_afPosition[k] = GetFloat(p + 4 * k);
+    });
+    readFloats("Normals", 3, [](NodeSkinVertex& v, const unsigned char* p) {
+        for (int k = 0; k < 3; ++k)
+            v.m_afNormal[k] = GetFloat(p + 4 * k);
+    });
+    readFloats("Binormals", 3, [](NodeSkinVertex& v, const unsigned char* p) {
+        for (int k = 0; k < 3; ++k)
+            v.m_afBinormal[k] = GetFloat(p + 4 * k);
+    });
+    readFloats("Tangents", 3, [](NodeSkinVertex& v, const unsigned char* p) {
+        for (int k = 0; k < 3; ++k)
+            v.m_afTangent[k] = GetFloat(p + 4 * k);
+    });
+    readFloats("BaseTexCoords", 2, [](NodeSkinVertex& v, const unsigned char* p) {
+        for (int k = 0; k < 2; ++k)
+            v.m_afTexCoord[k] = GetFloat(p + 4 * k);
+    });
+    readFloats("DetailTexCoords", 2, [](NodeSkinVertex& v, const unsigned char* p) {
+        for (int k = 0; k < 2; ++k)
+            v.m_afDetailTexCoord[k] = GetFloat(p + 4 * k);
+    });
+    readFloats("LodPositions", 3, [](NodeSkinVertex& v, const unsigned char* p) {
+        for (int k = 0; k < 3; ++k)
+            v.m_afLodPosition[k] = GetFloat(p + 4 * k);
+    });
+    readFloats("WindData", 4, [](NodeSkinVertex& v, const unsigned char* p) {
+        for (int k = 0; k < 4; ++k)
+            v.m_afWindBranch[k] = GetFloat(p + 4 * k);
+    });
+    if (ReadBlock(xml, "BoneIDs", 4 * static_cast<std::size_t>(n), vBytes))
+    {
+        for (std::uint32_t i = 0; i < n; ++i)
+            m_pExtras[i].m_nBoneId = static_cast<std::int32_t>(GetU32(&vBytes[4 * static_cast<std::size_t>(i)]));
+    }
+    // Kept from the file only when it has them.
+    const bool bWindExtra = ReadBlock(xml, "WindExtra", 12 * static_cast<std::size_t>(n), vBytes);
+    if (bWindExtra)
+    {
+        for (std::uint32_t i = 0; i < n; ++i)
         {
-            v.m_afWindNonBranch[0] = vWindExtra[i3];
-            v.m_afWindNonBranch[1] = vWindExtra[i3 + 1];
-            v.m_fWindNonBranchZ = vWindExtra[i3 + 2];
+            const unsigned char* p = &vBytes[12 * static_cast<std::size_t>(i)];
+            NodeSkinVertex& v = m_pVertices[i];
+            v.m_afWindNonBranch[0] = GetFloat(p);
+            v.m_afWindNonBranch[1] = GetFloat(p + 4);
+            v.m_fWindNonBranchZ = GetFloat(p + 8);
         }
     }
     m_ucFlags = static_cast<std::uint8_t>(bWindExtra ? (m_ucFlags | kFlagFileWindExtra) : (m_ucFlags & ~kFlagFileWindExtra));

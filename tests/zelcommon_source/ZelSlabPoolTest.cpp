@@ -1,0 +1,124 @@
+// Blocks cut from slabs: distinct, aligned, kept apart across slabs of
+// growing size, and given back for the next request of their size.
+
+#include "ZelHugePages.h"
+#include "ZelSlabPool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace
+{
+// Takes nCount blocks of nBytes, fills each with its own byte and checks
+// that no block overwrote another (blocks overlapping, or a slab too small).
+std::vector<void*> TakeFilled(ZelSlabPool& pool, size_t nBytes, size_t nCount)
+{
+    std::vector<void*> vBlocks;
+    for (size_t i = 0; i < nCount; ++i)
+    {
+        void* pBlock = pool.Take(nBytes);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(pBlock) % ZelSlabPool::kAlignment, 0u);
+        std::memset(pBlock, static_cast<int>(i % 251), nBytes);
+        vBlocks.push_back(pBlock);
+    }
+    for (size_t i = 0; i < nCount; ++i)
+    {
+        const auto* pBytes = static_cast<const unsigned char*>(vBlocks[i]);
+        EXPECT_TRUE(std::all_of(pBytes, pBytes + nBytes, [&](unsigned char c) { return c == i % 251; }))
+            << "block " << i << " of " << nBytes << " bytes";
+    }
+    return vBlocks;
+}
+} // namespace
+
+TEST(ZelSlabPool, BlocksStayApartAcrossGrowingSlabs)
+{
+    struct Case
+    {
+        size_t nFirstSlab;
+        size_t nLargestSlab;
+        size_t nBlock;
+        size_t nCount;
+    };
+    const Case cases[] = {
+        {size_t(64) << 10, size_t(4) << 20, 1, 200},          // rounded up to the alignment
+        {size_t(64) << 10, size_t(4) << 20, 200, 5000},       // several doublings
+        {size_t(64) << 10, size_t(4) << 20, 48 << 10, 150},   // one block per first slab; huge slabs later
+        {size_t(64) << 10, size_t(64) << 10, 100 << 10, 3},   // blocks larger than any slab
+        {size_t(64) << 10, size_t(32) << 20, 33 << 10, 1200}, // slabs large enough to be zeroed by all threads
+    };
+    for (const Case& c : cases)
+    {
+        ZelSlabPool pool(c.nFirstSlab, c.nLargestSlab);
+        const std::vector<void*> vBlocks = TakeFilled(pool, c.nBlock, c.nCount);
+        std::vector<uintptr_t> vStarts;
+        for (void* p : vBlocks)
+            vStarts.push_back(reinterpret_cast<uintptr_t>(p));
+        std::sort(vStarts.begin(), vStarts.end());
+        for (size_t i = 1; i < vStarts.size(); ++i)
+            EXPECT_GE(vStarts[i] - vStarts[i - 1], c.nBlock) << "blocks of " << c.nBlock << " bytes overlap";
+        for (void* p : vBlocks)
+            pool.Give(p, c.nBlock);
+    }
+}
+
+TEST(ZelSlabPool, GivenBlocksServeTheirSizeAgain)
+{
+    ZelSlabPool pool(size_t(64) << 10, size_t(1) << 20);
+    std::vector<void*> vSmall = TakeFilled(pool, 96, 1000);
+    std::vector<void*> vLarge = TakeFilled(pool, 5000, 40);
+    // Given back by size, or found by address.
+    for (size_t i = 0; i < vSmall.size(); ++i)
+    {
+        if (i % 2 == 0)
+            pool.Give(vSmall[i], 96);
+        else
+            EXPECT_TRUE(pool.GiveOwned(vSmall[i]));
+    }
+    for (void* p : vLarge)
+        EXPECT_TRUE(pool.GiveOwned(p));
+    // Every block comes back, and a size's blocks never serve another size.
+    std::vector<void*> vAgain = TakeFilled(pool, 96, 1000);
+    std::sort(vSmall.begin(), vSmall.end());
+    std::sort(vAgain.begin(), vAgain.end());
+    EXPECT_EQ(vAgain, vSmall);
+    std::vector<void*> vLargeAgain = TakeFilled(pool, 5000, 40);
+    std::sort(vLarge.begin(), vLarge.end());
+    std::sort(vLargeAgain.begin(), vLargeAgain.end());
+    EXPECT_EQ(vLargeAgain, vLarge);
+}
+
+TEST(ZelSlabPool, OwnsOnlyItsSlabs)
+{
+    ZelSlabPool pool(size_t(64) << 10, size_t(1) << 20);
+    ZelSlabPool other(size_t(64) << 10, size_t(1) << 20);
+    void* pBlock = pool.Take(4000);
+    void* pOthers = other.Take(4000);
+    void* pHeap = std::malloc(4000);
+    EXPECT_FALSE(pool.GiveOwned(nullptr));
+    EXPECT_FALSE(pool.GiveOwned(pHeap));
+    EXPECT_FALSE(pool.GiveOwned(pOthers));
+    EXPECT_TRUE(pool.GiveOwned(pBlock));
+    EXPECT_EQ(pool.Take(4000), pBlock);
+    std::free(pHeap);
+}
+
+TEST(ZelHugePages, FreshBlocksAreZeroedWhole)
+{
+    // Small, not a whole huge page, and shared by the threads (with a ragged end).
+    for (const size_t nBytes : {size_t(1), size_t(4097), kZelHugePageBytes + 5, (size_t(17) << 20) + 3})
+    {
+        std::vector<unsigned char> vBytes(nBytes + 2, 0xCD);
+        ZelZeroFreshBlock(vBytes.data() + 1, nBytes);
+        EXPECT_EQ(vBytes.front(), 0xCD);
+        EXPECT_EQ(vBytes.back(), 0xCD);
+        EXPECT_TRUE(std::all_of(vBytes.begin() + 1, vBytes.end() - 1, [](unsigned char c) { return c == 0; }))
+            << nBytes << " bytes";
+    }
+}

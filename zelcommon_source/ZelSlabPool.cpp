@@ -1,0 +1,137 @@
+#include "ZelSlabPool.h"
+
+#include "ZelHugePages.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#include <omp.h>
+
+namespace
+{
+size_t Rounded(size_t nBytes, size_t nAlignment)
+{
+    return (nBytes + nAlignment - 1) / nAlignment * nAlignment;
+}
+} // namespace
+
+ZelSlabPool::ZelSlabPool(size_t nFirstSlabBytes, size_t nLargestSlabBytes)
+    : m_nFirstSlabBytes(nFirstSlabBytes)
+    , m_nLargestSlabBytes(std::max(nFirstSlabBytes, nLargestSlabBytes))
+{
+}
+
+ZelSlabPool::~ZelSlabPool() = default;
+
+void ZelSlabPool::SlabDeleter::operator()(unsigned char* pSlab) const
+{
+    std::free(pSlab);
+}
+
+size_t ZelSlabPool::ClassOf(size_t nBlock)
+{
+    for (size_t i = 0; i < m_vClasses.size(); ++i)
+    {
+        if (m_vClasses[i].m_nBytes == nBlock)
+            return i;
+    }
+    m_vClasses.emplace_back();
+    m_vClasses.back().m_nBytes = nBlock;
+    return m_vClasses.size() - 1;
+}
+
+std::unique_ptr<unsigned char, ZelSlabPool::SlabDeleter> ZelSlabPool::NewSlab(size_t nBlock, size_t nSlabBytes,
+                                                                              size_t& nBlocks)
+{
+    nBlocks = std::max<size_t>(1, nSlabBytes / nBlock);
+    // Huge-page slabs start on a huge page, so that every page of them can be one.
+    const bool bHuge = nBlocks * nBlock >= kZelHugePageBytes;
+    const size_t nAlignment = bHuge ? kZelHugePageBytes : kAlignment;
+    const size_t nBytes = Rounded(nBlocks * nBlock, nAlignment);
+    std::unique_ptr<unsigned char, SlabDeleter> pSlab(
+        static_cast<unsigned char*>(std::aligned_alloc(nAlignment, nBytes)));
+    if (!pSlab)
+        throw std::bad_alloc();
+    // A large slab is faulted in at once by every thread rather than block
+    // by block as its blocks are first written (zeroes; callers fill them).
+    // Threads that are busy already fault in their own blocks side by side.
+    if (bHuge && !omp_in_parallel())
+        ZelZeroFreshBlock(pSlab.get(), nBytes);
+    else if (bHuge)
+        ZelAdviseHugePages(pSlab.get(), nBytes);
+    return pSlab;
+}
+
+void ZelSlabPool::AddSlab(size_t nClass, std::unique_ptr<unsigned char, SlabDeleter> pSlab, size_t nBlocks)
+{
+    SizeClass& sizeClass = m_vClasses[nClass];
+    const size_t nBlock = sizeClass.m_nBytes;
+    // Room for the bookkeeping first: a failure leaves the pool as it was.
+    m_vStorage.reserve(m_vStorage.size() + 1);
+    m_vSlabs.reserve(m_vSlabs.size() + 1);
+    // Room for every block of the class, so that giving one back never allocates.
+    sizeClass.m_vFree.reserve(sizeClass.m_nBlocks + nBlocks);
+    sizeClass.m_nBlocks += nBlocks;
+    unsigned char* pStart = pSlab.get();
+    const Slab slab{reinterpret_cast<uintptr_t>(pStart), reinterpret_cast<uintptr_t>(pStart) + nBlocks * nBlock,
+                    nClass};
+    m_vSlabs.insert(std::upper_bound(m_vSlabs.begin(), m_vSlabs.end(), slab,
+                                     [](const Slab& a, const Slab& b) { return a.m_uiStart < b.m_uiStart; }),
+                    slab);
+    m_vStorage.push_back(std::move(pSlab));
+    // Handed out from the slab's start: the last pushed goes first.
+    for (size_t i = nBlocks; i-- > 0;)
+        sizeClass.m_vFree.push_back(pStart + i * nBlock);
+}
+
+void* ZelSlabPool::Take(size_t nBytes)
+{
+    const size_t nBlock = Rounded(std::max<size_t>(nBytes, 1), kAlignment);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const size_t nClass = ClassOf(nBlock);
+    if (m_vClasses[nClass].m_vFree.empty())
+    {
+        SizeClass& sizeClass = m_vClasses[nClass];
+        const size_t nSlabBytes = std::max(sizeClass.m_nNextSlabBytes, m_nFirstSlabBytes);
+        sizeClass.m_nNextSlabBytes = std::min(2 * nSlabBytes, m_nLargestSlabBytes);
+        // Made without the lock: a large slab takes a while to fault in, and
+        // requests that find a free block need not wait for it.
+        lock.unlock();
+        size_t nBlocks = 0;
+        std::unique_ptr<unsigned char, SlabDeleter> pSlab = NewSlab(nBlock, nSlabBytes, nBlocks);
+        lock.lock();
+        AddSlab(nClass, std::move(pSlab), nBlocks);
+    }
+    SizeClass& sizeClass = m_vClasses[nClass];
+    void* pBlock = sizeClass.m_vFree.back();
+    sizeClass.m_vFree.pop_back();
+    return pBlock;
+}
+
+void ZelSlabPool::Give(void* pBlock, size_t nBytes)
+{
+    if (pBlock == nullptr)
+        return;
+    const size_t nBlock = Rounded(std::max<size_t>(nBytes, 1), kAlignment);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_vClasses[ClassOf(nBlock)].m_vFree.push_back(pBlock);
+}
+
+bool ZelSlabPool::GiveOwned(void* pBlock)
+{
+    if (pBlock == nullptr)
+        return false;
+    const uintptr_t uiBlock = reinterpret_cast<uintptr_t>(pBlock);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // The last slab that starts at or before the block.
+    auto it = std::upper_bound(m_vSlabs.begin(), m_vSlabs.end(), uiBlock,
+                               [](uintptr_t ui, const Slab& slab) { return ui < slab.m_uiStart; });
+    if (it == m_vSlabs.begin())
+        return false;
+    --it;
+    if (uiBlock >= it->m_uiEnd)
+        return false;
+    m_vClasses[it->m_nClass].m_vFree.push_back(pBlock);
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// Storage for blocks of a few sizes that are made and freed in large numbers
+// (tens of thousands of a size in a large model). Blocks are cut from large
+// slabs and freed blocks are kept per size for the next request, so the
+// general allocator (which degrades as many small chunks fragment it) never
+// sees them. A size's slabs double up to a limit, so a few blocks take
+// little and many take few slabs; slabs of a huge page or more start on one
+// and are faulted in by every thread at once (a load fills them at once).
+// Slabs are kept until the pool is destroyed. Thread-safe.
+class ZelSlabPool
+{
+public:
+    // A size's first slab holds nFirstSlabBytes (at least one block); later
+    // ones double up to nLargestSlabBytes.
+    ZelSlabPool(size_t nFirstSlabBytes, size_t nLargestSlabBytes);
+    ~ZelSlabPool();
+    ZelSlabPool(const ZelSlabPool&) = delete;
+    ZelSlabPool& operator=(const ZelSlabPool&) = delete;
+
+    // Alignment of every block: that of new[]'s default.
+    static constexpr size_t kAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+
+    // Uninitialised storage of nBytes (> 0); throws std::bad_alloc when the
+    // system has no memory left.
+    void* Take(size_t nBytes);
+    // Gives back storage Take handed out for the same size.
+    void Give(void* pBlock, size_t nBytes);
+    // Gives back pBlock when it lies in one of the pool's slabs (for callers
+    // that free without a size); false, with nothing done, otherwise.
+    bool GiveOwned(void* pBlock);
+
+private:
+    struct SizeClass
+    {
+        size_t m_nBytes = 0;
+        size_t m_nNextSlabBytes = 0;
+        size_t m_nBlocks = 0; // in all of the class's slabs
+        std::vector<void*> m_vFree;
+    };
+    struct Slab
+    {
+        uintptr_t m_uiStart = 0;
+        uintptr_t m_uiEnd = 0;
+        size_t m_nClass = 0;
+    };
+    struct SlabDeleter
+    {
+        void operator()(unsigned char* pSlab) const;
+    };
+    size_t ClassOf(size_t nBlock);
+    // A slab of about nSlabBytes (at least one block) for nBlocks blocks.
+    static std::unique_ptr<unsigned char, SlabDeleter> NewSlab(size_t nBlock, size_t nSlabBytes, size_t& nBlocks);
+    // Cuts the slab into free blocks of the class.
+    void AddSlab(size_t nClass, std::unique_ptr<unsigned char, SlabDeleter> pSlab, size_t nBlocks);
+
+    const size_t m_nFirstSlabBytes;
+    const size_t m_nLargestSlabBytes;
+    std::mutex m_mutex;
+    std::vector<SizeClass> m_vClasses;
+    std::vector<Slab> m_vSlabs; // by start address
+    std::vector<std::unique_ptr<unsigned char, SlabDeleter>> m_vStorage;
+};
