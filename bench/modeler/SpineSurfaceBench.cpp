@@ -24,7 +24,7 @@
 #include "model/TreeModel.h"
 #include "node/NodeSkin.h"
 #include "nodes/spine/SpineNode.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 namespace
 {

@@ -1,5 +1,8 @@
 #include "meshing/spine/SpineLevels.h"
 
+#include "meshing/spine/SpineLod.h"
+#include "meshing/spine/SpinePart.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,4 +36,26 @@ SpineLevelDecision SpineLevels::Decide(const SpineMeshSettings& settings, const 
     const float fCount = std::trunc(static_cast<float>(settings.m_nFrondCount) * settings.m_lodFrondCount.At(u));
     level.m_nFrondCount = fCount < 1.0f ? 1 : static_cast<int32_t>(std::min(fCount, 2147483520.0f));
     return level;
+}
+
+bool SpineLevels::DecideAll(const SpineMeshSettings& settings, SpineLevelInput input, std::vector<SpineLod>& lods,
+                            int nParts)
+{
+    bool bFrondsDrop = false;
+    for (size_t n = 0; n < lods.size(); ++n)
+    {
+        input.m_nLevel = static_cast<int>(n);
+        const SpineLevelDecision decision = Decide(settings, input);
+        SpineLod& lod = lods[n];
+        lod.m_bNoBranch = decision.m_bNoBranch;
+        lod.m_bNoCap = decision.m_bNoCap;
+        lod.m_bNoFronds = decision.m_bNoFronds;
+        bFrondsDrop = bFrondsDrop || decision.m_bNoFronds;
+        for (int p = 0; p < nParts; ++p)
+        {
+            if (lod.m_apParts[p])
+                lod.m_apParts[p]->m_nFrondCount = decision.m_nFrondCount;
+        }
+    }
+    return bFrondsDrop;
 }

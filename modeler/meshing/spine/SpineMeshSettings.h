@@ -91,6 +91,17 @@ struct SpineMeshSettings
     int32_t m_nDisplacementSource = 0;
     const AssetLibrary* m_pAssets = nullptr; // samples the displacement; none reads 0.5
 
+    // --- spine-point thinning --------------------------------------------------------------------
+    float m_fOptimization = 0.0f;    // the bend threshold, in units of 15 degrees
+    MeshCurve m_optimization;        // along the spine: scales the threshold per point
+    float m_fLodOptimization = 0.0f; // the level threshold, in units of 15 degrees
+    MeshCurve m_lodOptimization;     // over the level value
+
+    // --- fork joins ----------------------------------------------------------------------------
+    float m_fWebSpread = 0.0f;    // how far the trunk's end ring is pulled towards the forks
+    float m_fWebThickness = 0.0f; // 0 spaces the web's vertices evenly, 1 gathers them at its ends
+    float m_fWebAngle = 0.0f;     // how far the web bulges towards the ridge between the join points
+
     // --- welding -------------------------------------------------------------------------------
     bool m_bGrowthFriendlyWeld = false; // only the weld samples' ring is tried
     MeshCurve m_weldDistanceFlare;      // the flare from the base to the weld ring: "Classic"
@@ -129,4 +140,10 @@ struct SpineMeshSettings
     TexCoordSettings m_capDetailLayer; // the detail layer read over the base layer's values
 
     SpineFrondSettings m_fronds;
+
+    // --- wind ----------------------------------------------------------------------------------
+    bool m_bWindApply = false;    // the spine may start a wind level of its own
+    float m_fWindWeight = 0.0f;   // the branch weight
+    MeshCurve m_windWeight;       // along the spine
+    float m_fWindRotation = 0.0f; // turns of the wind direction about the spine
 };

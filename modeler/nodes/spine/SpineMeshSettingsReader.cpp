@@ -12,6 +12,62 @@
 
 #include <algorithm>
 
+namespace
+{
+// Style options of both texture layers and of the detail clamp.
+const int32_t kStyleURelative = 1;
+const int32_t kStyleVRelative = 2;
+const int32_t kStyleAbsolute = 3;
+const int32_t kClampBoth = 0;
+const int32_t kClampU = 1;
+const int32_t kClampV = 2;
+
+// The U and V tiles, offsets and twist of the layer whose style record is
+// nStyleIndex; a relative V tile repeats by the node's size.
+void ReadLayer(const CSpineNode& node, int nStyleIndex, TexCoordSettings& settings)
+{
+    const int32_t nStyle = ReadRecordOption(node, nStyleIndex);
+    settings.uTile = ReadRecordFloat(node, nStyleIndex + 1);
+    settings.uAbsolute = nStyle == kStyleVRelative || nStyle == kStyleAbsolute;
+    settings.uOffset = ReadRecordFloat(node, nStyleIndex + 3);
+    settings.vTile = ReadRecordFloat(node, nStyleIndex + 2);
+    settings.vAbsolute = nStyle == kStyleURelative || nStyle == kStyleAbsolute;
+    settings.vOffset = -ReadRecordFloat(node, nStyleIndex + 4);
+    settings.twist = ReadRecordFloat(node, nStyleIndex + 5);
+}
+
+void ScaleRelativeVTile(const CSpineNode& node, TexCoordSettings& settings)
+{
+    if (!settings.vAbsolute)
+    {
+        const float fSize = node.GetSizeScalar();
+        settings.vTile *= fSize != 0.0f ? 1.0f / fSize : 0.0f;
+    }
+}
+} // namespace
+
+void ReadBaseLayerSettings(const CSpineNode& node, TexCoordSettings& settings)
+{
+    ReadLayer(node, CSpineNode::kTexBaseStyle, settings);
+    // Every other sibling twists the other way.
+    if (ReadRecordBool(node, CSpineNode::kTexBaseStyle + 6) && node.m_uiSeedId % 2 == 0)
+        settings.twist = -settings.twist;
+    ScaleRelativeVTile(node, settings);
+}
+
+void ReadDetailLayerSettings(const CSpineNode& node, TexCoordSettings& settings)
+{
+    ReadLayer(node, CSpineNode::kTexDetailStyle, settings);
+    const int32_t nClamp = ReadRecordOption(node, CSpineNode::kTexDetailClampStyle);
+    settings.uClamp = nClamp == kClampBoth || nClamp == kClampU;
+    settings.vClamp = nClamp == kClampBoth || nClamp == kClampV;
+    settings.clampLeft = ReadRecordFloat(node, CSpineNode::kTexDetailClampLeft);
+    settings.clampRight = ReadRecordFloat(node, CSpineNode::kTexDetailClampRight);
+    settings.clampBottom = ReadRecordFloat(node, CSpineNode::kTexDetailClampBottom);
+    settings.clampTop = ReadRecordFloat(node, CSpineNode::kTexDetailClampTop);
+    ScaleRelativeVTile(node, settings);
+}
+
 SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
 {
     SpineMeshSettings settings;
@@ -79,8 +135,8 @@ SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
         pLayer->uTile = 0.0f;
         pLayer->vTile = 0.0f;
     }
-    node.GatherBaseLayerSettings(settings.m_baseLayer);
-    node.GatherDetailLayerSettings(settings.m_detailLayer);
+    ReadBaseLayerSettings(node, settings.m_baseLayer);
+    ReadDetailLayerSettings(node, settings.m_detailLayer);
     settings.m_baseVTile = ReadRecordCurve(node, CSpineNode::kTexBaseStyle + 2);
     settings.m_bBaseULock = ReadRecordBool(node, CSpineNode::kTexBaseULock);
     settings.m_bDetailULock = ReadRecordBool(node, CSpineNode::kTexDetailULock);
@@ -154,7 +210,19 @@ SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
                              : 0u;
     settings.m_fForkCapVariance = ReadRecordFloat(node, CSpineNode::kBifurcationCapVariance);
     settings.m_capDetailLayer = settings.m_baseLayer;
-    node.GatherDetailLayerSettings(settings.m_capDetailLayer);
+    ReadDetailLayerSettings(node, settings.m_capDetailLayer);
+
+    settings.m_fOptimization = ReadRecordFloat(node, CSpineNode::kSegmentsOptimization);
+    settings.m_optimization = ReadRecordCurve(node, CSpineNode::kSegmentsOptimization);
+    settings.m_fLodOptimization = ReadRecordFloat(node, CSpineNode::kLodOptimization);
+    settings.m_lodOptimization = ReadRecordCurve(node, CSpineNode::kLodOptimization);
+    settings.m_fWebSpread = ReadRecordFloat(node, CSpineNode::kBifurcationWebSpread);
+    settings.m_fWebThickness = ReadRecordFloat(node, CSpineNode::kBifurcationWebThickness);
+    settings.m_fWebAngle = ReadRecordFloat(node, CSpineNode::kBifurcationWebAngle);
+    settings.m_bWindApply = ReadRecordBool(node, CSpineNode::kWindApply);
+    settings.m_fWindWeight = ReadRecordFloat(node, CSpineNode::kWindWeight);
+    settings.m_windWeight = ReadRecordCurve(node, CSpineNode::kWindWeight);
+    settings.m_fWindRotation = ReadRecordFloat(node, CSpineNode::kWindRotation);
     return settings;
 }
 

@@ -8,7 +8,7 @@
 #include "node/RandomStream.h"
 #include "meshing/spine/SpineBreak.h"
 #include "nodes/SpineHandDrawnRecord.h"
-#include "nodes/spine/SpineLod.h"
+#include "meshing/spine/SpineLod.h"
 #include "meshing/spine/SpineVertex.h"
 #include "meshing/TexCoordSettings.h"
 
@@ -341,10 +341,6 @@ public:
 
     // --- branch surface (SpineNodeBranchRings.cpp, SpineNodeBranchTexCoords.cpp; the stages
     // in meshing/spine/) --------------------------------------------------------------------------
-    // The texture settings of the base and the detail layer; the base reader
-    // leaves the clamp fields as they were.
-    void GatherBaseLayerSettings(TexCoordSettings& settings) const;
-    void GatherDetailLayerSettings(TexCoordSettings& settings) const;
     // The rings of part nPart at level value h (BranchRings::Build) in the
     // part's branch skin, made on first use; the part's flares are placed
     // first. False when the skin cannot hold them (every ring count 0).
@@ -354,24 +350,10 @@ public:
     // The texture step of part nPart (BranchTexCoords::Build) with the
     // node's radii, growth and weld state and branch material.
     void BuildBranchTexCoords(SpineLod& lod, const SpineMeshSettings& settings, int nPart);
-    // The fork joins of a bifurcated level (SpineNodeBifurcation.cpp): the
-    // trunk's end ring pulled towards the forks (after the rings), the inner
-    // halves of the forks' first rings laid along the web (after the texture
-    // coordinates), and the forks' first rings welded onto the trunk's end
-    // ring (last); that join warns and leaves the seam open when the ring
-    // counts do not match or the end ring has an odd segment count.
-    void SpreadBifurcationRing(SpineLod& lod) const;
-    void ShapeLeftWeb(SpineLod& lod) const;
-    void ShapeRightWeb(SpineLod& lod) const;
-    void CompleteBifurcation(SpineLod& lod) const;
     // The weld of part 0 of a level onto the parent's surface at level
     // value h (BranchWeld::Weld). A ring that does not reach the parent
     // clears the welding bit and m_bWelded.
     void WeldBranch(SpineLod& lod, const SpineMeshSettings& settings, float h);
-    // Thins out the spine points of a level whose bend stays below the
-    // optimisation threshold; the first point, the frond ends, the weld zone
-    // and a fork's second point stay (SpineNodeOptimize.cpp).
-    void OptimizeSpinePoints(SpineLod& lod, float h);
     // A ray against the level-0 branch surface (and the frond meshes when it
     // misses); nOut 1 or 2 for a hit on a fork.
     bool HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fLevelValue, NodeSkinVertex& hit,
@@ -388,10 +370,10 @@ public:
     // mode, gives its samples their growth velocities and sets the growth
     // radius factor.
     void ApplyGrowth(SpineLod& lod);
-    // The four wind values of every sample: the parent's at the node's start,
-    // or, for a node that starts a wind level, its own packed weight and
-    // direction.
-    void AssignWindData(SpineLod& lod);
+    // The four wind values of every sample (SpineWind): the parent's at the
+    // node's start, or, for a node that starts a wind level, its own weight
+    // and direction, which its first level sets.
+    void AssignWindData(SpineLod& lod, const SpineMeshSettings& settings);
 
     // --- skeleton (SpineNodeSkeleton.cpp) -----------------------------------------------------
     // The spine grown from the node's properties, seeds and forces: N points
@@ -748,18 +730,6 @@ private:
     // builds them. The fronds answer false when their skin cannot hold them.
     void BuildBranchGeometry(SpineLod& lod, const SpineMeshSettings& settings, float fLevel);
     bool ComputeFronds(SpineLod& lod, const SpineMeshSettings& settings, float fLevel, float fNextLevel, int nPart);
-    // Frond size per level and the consumed ambient occlusion of part i's
-    // frond skins.
-    void ScaleFrondSkins(SpinePart& part, float fScale, float fNextScale, bool bLeafStyle) const;
-    // Next-level positions of caps and branch ends, per level and part.
-    void SetNextLodPositions();
-    // Moves every skin and the box by the node's sink along the spine.
-    void ApplySink();
-    // The fork join points: the middle of the forks' nearest second-ring
-    // projections onto the fork axis, one end-ring diameter either side.
-    void SetJoinPoints(SpineLod& lod) const;
-    // The web of fork 1 (left) or 2 (right).
-    void ShapeWeb(SpineLod& lod, int nFork) const;
     // The number of parts of a record the compute visits: 3 on a
     // bifurcated node, else 1.
     int VisitedPartCount() const { return IsBifurcated() ? kPartCount : 1; }

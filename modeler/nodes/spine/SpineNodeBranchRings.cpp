@@ -14,7 +14,8 @@
 #include "node/NodeDrawModel.h"
 #include "node/NodeSkin.h"
 #include "node/RandomStream.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
+#include "nodes/spine/SpineMeshSettingsReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,7 +115,7 @@ void CSpineNode::WeldBranch(SpineLod& lod, const SpineMeshSettings& settings, fl
     if (const CSpineNode* pSpineParent = dynamic_cast<const CSpineNode*>(pParent))
     {
         input.m_bParentIsSpine = true;
-        pSpineParent->GatherDetailLayerSettings(input.m_parentDetailLayer);
+        ReadDetailLayerSettings(*pSpineParent, input.m_parentDetailLayer);
         input.m_bOtherMaterial = pSpineParent->m_nBranchMaterial != m_nBranchMaterial;
         const CNodeTreeModel* pModel = GetTreeModel();
         const AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;

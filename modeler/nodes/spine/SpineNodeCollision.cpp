@@ -7,8 +7,8 @@
 
 #include "node/NodeSkin.h"
 #include "meshing/spine/Cap.h"
-#include "nodes/spine/SpineLod.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpineLod.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,7 +88,7 @@ bool CSpineNode::AddCollisionPrimitives(float fEncompass, ZelVector3& vStart, Ze
         fRadius = std::max(fRadius, lod.m_fFrondExtent);
 
     // The skins were moved down by the sink along the spine's base direction
-    // (ApplySink); the capsule follows them.
+    // (SpineLevelSkins::ApplySink); the capsule follows them.
     const ZelVector3 vDirection = main.m_vSpine[main.m_vSpine.size() > 1 ? 1 : 0].m_mFrame.Column(2);
     const ZelVector3 vSink = GetScaledSink() * vDirection;
     vStart -= vSink;

@@ -13,8 +13,8 @@
 #include "node/GeneratorPropertyReads.h"
 #include "node/NodeSkin.h"
 #include "meshing/spine/Cap.h"
-#include "nodes/spine/SpineLod.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpineLod.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <algorithm>
 #include <cmath>

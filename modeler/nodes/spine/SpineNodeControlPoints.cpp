@@ -10,7 +10,7 @@
 #include "nodes/FindClosestSpinePoint.h"
 #include "nodes/FrameTurn.h"
 #include "nodes/HandDrawnControlPoints.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 void CSpineNode::CreateControlPointObjects()
 {

@@ -21,7 +21,7 @@
 #include "nodes/SkinFrameRenderer.h"
 #include "nodes/spine/SpineGeneratorIcons.h"
 #include "nodes/spine/SpineOverlayRenderer.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,6 +13,7 @@
 #include "meshing/spine/FrondNormals.h"
 #include "meshing/spine/FrondReplication.h"
 #include "meshing/spine/FrondStrip.h"
+#include "meshing/spine/SpineThinning.h"
 #include "meshing/spine/SpineMeshSettings.h"
 #include "node/AssetLibrary.h"
 #include "node/Bone.h"
@@ -20,7 +21,7 @@
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
 #include "node/PackedUnitVector.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <memory>
 #include <vector>
@@ -143,7 +144,7 @@ bool CSpineNode::ComputeFronds(SpineLod& lod, const SpineMeshSettings& settings,
     const SpinePart* pMain = lod.m_apParts[0].get();
     if (!RecordBool(kGeometryTypesBranch) || pMain == nullptr || !pMain->m_pBranchSkin ||
         pMain->m_pBranchSkin->GetIndexCount() == 0)
-        OptimizeSpinePoints(lod, fLevel);
+        SpineThinning::Thin(settings, fLevel, (m_uSpineFlags & kFlagWelding) != 0, VisitedPartCount(), lod);
 
     const FrondInput input = GatherFrondInput(lod, fLevel, nPart);
     if (!pPart->m_pFrondSkin)

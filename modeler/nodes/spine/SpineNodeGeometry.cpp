@@ -1,29 +1,28 @@
-// The geometry of a spine node per level of detail: the LOD records and
-// their parts, the resampling of every level, the decisions which levels
-// keep their branch and fronds, the meshing of each level, the frond size
-// across levels, the next-level positions of caps and branch ends, the sink
-// and the node's bounds.
+// The geometry compute of a spine node: the level records and their parts,
+// then the mesh stages (meshing/spine/) in their order on every level, and
+// the node's bounds.
 
 #include "nodes/spine/SpineNode.h"
 
 #include "HostServices.h"
 #include "meshing/ScopedMeshPhase.h"
-#include "meshing/spine/BranchIndices.h"
-#include "meshing/spine/BranchRings.h"
-#include "meshing/spine/CapSetup.h"
+#include "meshing/spine/BifurcationWeb.h"
+#include "meshing/spine/BranchFaces.h"
+#include "meshing/spine/Cap.h"
+#include "meshing/spine/LevelCaps.h"
+#include "meshing/spine/SpineLevelSkins.h"
 #include "meshing/spine/SpineLevels.h"
+#include "meshing/spine/SpineThinning.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/HandDrawnRecord.h"
 #include "node/ModelComputeState.h"
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
-#include "meshing/spine/Cap.h"
 #include "nodes/spine/SpineMeshSettingsReader.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -42,25 +41,6 @@ void DeleteFrondSkins(SpinePart& part)
     part.m_pFrondMeshSkin.reset();
 }
 
-// Scales a skin's vertices and next-level positions about a pivot per
-// vertex: the side record's first three ambient-occlusion slots (where the
-// frond stage leaves the row's spine point), less vOffset; or about the
-// origin with bAboutOrigin.
-void ScaleAboutPivots(NodeSkin& skin, float fScale, float fNextScale, const ZelVector3& vOffset, bool bAboutOrigin)
-{
-    NodeSkinVertex* pVertices = skin.GetVertices();
-    const NodeSkinVertexExtra* pExtras = skin.GetExtras();
-    for (uint32_t i = 0; i < skin.GetVertexCount(); ++i)
-    {
-        NodeSkinVertex& vertex = pVertices[i];
-        const ZelVector3 vPivot =
-            bAboutOrigin ? ZelVector3() : ZelVector3::Load(pExtras[i].m_afAmbientOcclusion) - vOffset;
-        const ZelVector3 vPosition = ZelVector3::Load(vertex.m_afPosition) - vOffset;
-        const ZelVector3 vLodPosition = ZelVector3::Load(vertex.m_afLodPosition) - vOffset;
-        (vPivot + (vPosition - vPivot) * fScale).Store(vertex.m_afPosition);
-        (vPivot + (vLodPosition - vPivot) * fNextScale).Store(vertex.m_afLodPosition);
-    }
-}
 } // namespace
 
 // --- clearing ----------------------------------------------------------------------------------------
@@ -140,8 +120,8 @@ void CSpineNode::BuildBranchGeometry(SpineLod& lod, const SpineMeshSettings& set
         }
         if (bForked)
         {
-            SpreadBifurcationRing(lod);
-            SetJoinPoints(lod);
+            BifurcationWeb::SpreadEndRing(settings, m_afForkAlignment[0], lod);
+            BifurcationWeb::SetJoinPoints(lod);
         }
     }
     if ((m_uSpineFlags & kFlagWelding) != 0)
@@ -152,7 +132,7 @@ void CSpineNode::BuildBranchGeometry(SpineLod& lod, const SpineMeshSettings& set
 
     {
         ScopedMeshPhase phase(MeshPhase::kRings);
-        OptimizeSpinePoints(lod, fLevel);
+        SpineThinning::Thin(settings, fLevel, (m_uSpineFlags & kFlagWelding) != 0, nParts, lod);
         // A converted spine's reference side has set its roll alignment by now.
         if (IsFirstLevel(lod) && m_pHandDrawn)
             m_pHandDrawn->m_bHasTarget = false;
@@ -160,10 +140,7 @@ void CSpineNode::BuildBranchGeometry(SpineLod& lod, const SpineMeshSettings& set
         for (int p = 0; p < nParts; ++p)
             BuildBranchTexCoords(lod, settings, p);
         if (bForked)
-        {
-            ShapeLeftWeb(lod);
-            ShapeRightWeb(lod);
-        }
+            BifurcationWeb::ShapeWebs(settings, lod);
     }
     {
         ScopedMeshPhase phase(MeshPhase::kCaps);
@@ -174,96 +151,26 @@ void CSpineNode::BuildBranchGeometry(SpineLod& lod, const SpineMeshSettings& set
         input.m_fSizeScalar = GetSizeScalar();
         input.m_bHasBasis = m_pComputeBasis != nullptr;
         input.m_fBasisRadius = m_pComputeBasis != nullptr ? m_pComputeBasis[kBasisRadius] : 0.0f;
-        for (int p = 0; p < nParts; ++p)
-        {
-            SpinePart& part = *lod.m_apParts[p];
-            input.m_nPart = p;
-            input.m_fTextureLength = part.m_fLength + (p > 0 ? lod.m_apParts[0]->m_fLength : 0.0f);
-            CapSetup::Decide(settings, input, part.m_vSpine, part.m_pBranchSkin.get(), part.m_pCap);
-        }
+        LevelCaps::Decide(settings, input, lod, nParts);
     }
-
     {
         ScopedMeshPhase phase(MeshPhase::kRings);
-        const bool bQuads = settings.m_bQuads;
-        for (int p = 0; p < nParts; ++p)
-        {
-            SpinePart& part = *lod.m_apParts[p];
-            if (!part.m_pBranchSkin)
-                continue;
-            NodeSkin& skin = *part.m_pBranchSkin;
-            BranchRings::BuildNormals(settings, part.m_vSpine, skin);
-            if (!bQuads)
-                skin.ClearQuadIndices(true);
-            // The cap's border ring follows the end ring in the skin.
-            const bool bBorder = part.m_pCap && part.m_pCap->m_fBorder != 0.0f;
-            BranchIndices::Build(part.m_vSpine, bBorder, skin, GetHostServices());
-            if (bQuads)
-                BranchIndices::BuildQuads(part.m_vSpine, bBorder, skin);
-        }
+        BranchFaces::Build(settings, lod, nParts, GetHostServices());
     }
     {
+        // The cap skins are anchored at the node's start.
         ScopedMeshPhase phase(MeshPhase::kCaps);
-        for (int p = 0; p < nParts; ++p)
-        {
-            // The part's cap is built, and the node's box takes in its skin,
-            // which is anchored at the node's start.
-            SpinePart& part = *lod.m_apParts[p];
-            if (!part.m_pCap || !part.m_pBranchSkin)
-                continue;
-            part.m_pCap->Build(*part.m_pBranchSkin, ReadCapBuildInput(GetTreeModel(), settings.m_nCapDisplacementSource,
-                                                                      m_nCapMaterial, m_fGrowthRadiusFactor));
-            NodeSkin& skin = part.m_pCap->m_sSkin;
-            skin.ExpandBounds(m_computeBounds);
-            skin.SetAnchor(m_vecPosition, false);
-        }
+        LevelCaps::Build(
+            ReadCapBuildInput(GetTreeModel(), settings.m_nCapDisplacementSource, m_nCapMaterial, m_fGrowthRadiusFactor),
+            m_vecPosition, lod, nParts, m_computeBounds);
     }
     if (bForked)
     {
         ScopedMeshPhase phase(MeshPhase::kWelding);
-        CompleteBifurcation(lod);
+        BifurcationWeb::Complete(lod, (m_uSpineFlags & kFlagNextLodBranch) != 0, GetHostServices(), GetName());
     }
     if (IsFirstLevel(lod))
         SetStateFlag(kStateHasSkin, true);
-}
-
-void CSpineNode::SetJoinPoints(SpineLod& lod) const
-{
-    const ZelVector3 P = lod.m_vBifurcationPoint;
-    const ZelVector3 A = lod.m_vBifurcationAxis;
-    const float fAxis = Dot(A, A);
-    ZelVector3 aQ[2];
-    for (int k = 1; k <= 2; ++k)
-    {
-        const SpinePart& fork = *lod.m_apParts[k];
-        if (fork.m_vSpine.size() < 2 || !fork.m_pBranchSkin)
-            continue;
-        const SpineVertex& ring = fork.m_vSpine[1];
-        float fBest = FLT_MAX;
-        for (int32_t j = 0; j < ring.m_nRingVertexCount; ++j)
-        {
-            const ZelVector3 v = ZelVector3::Load(fork.m_pBranchSkin->GetVertices()[ring.m_nFirstRingVertex + j].m_afPosition);
-            const float s = fAxis != 0.0f ? Dot(v - P, A) / fAxis : 0.0f;
-            const ZelVector3 q = P + s * A;
-            const float d = Distance(q, v);
-            if (j == 0 || d < fBest)
-            {
-                fBest = d;
-                aQ[k - 1] = q;
-            }
-        }
-    }
-    const SpinePart& main = *lod.m_apParts[0];
-    ZelVector3 D;
-    if (!main.m_vSpine.empty() && main.m_pBranchSkin)
-    {
-        const SpineVertex& end = main.m_vSpine.back();
-        const NodeSkinVertex* pRing = main.m_pBranchSkin->GetVertices() + end.m_nFirstRingVertex;
-        D = ZelVector3::Load(pRing[end.m_nRingVertexCount / 2].m_afPosition) - ZelVector3::Load(pRing[0].m_afPosition);
-    }
-    const ZelVector3 M = (aQ[0] + aQ[1]) * 0.5f;
-    lod.m_vJoinPointA = M - D;
-    lod.m_vJoinPointB = M + D;
 }
 
 // --- the geometry compute --------------------------------------------------------------------------
@@ -381,27 +288,11 @@ void CSpineNode::ComputeGeometry()
     levelInput.m_fBranchVolume = m_fBranchVolume;
     levelInput.m_fFrondArea = m_fFrondArea;
     levelInput.m_fGrowthRadius = m_fGrowthRadius;
-    bool bFrondsDrop = false;
-    for (int n = 0; n < nLevels; ++n)
-    {
-        levelInput.m_nLevel = n;
-        const SpineLevelDecision decision = SpineLevels::Decide(settings, levelInput);
-        SpineLod& lod = m_vLods[static_cast<size_t>(n)];
-        lod.m_bNoBranch = decision.m_bNoBranch;
-        lod.m_bNoCap = decision.m_bNoCap;
-        lod.m_bNoFronds = decision.m_bNoFronds;
-        bFrondsDrop = bFrondsDrop || decision.m_bNoFronds;
-        for (int p = 0; p < VisitedPartCount(); ++p)
-        {
-            if (lod.m_apParts[p])
-                lod.m_apParts[p]->m_nFrondCount = decision.m_nFrondCount;
-        }
-    }
+    const bool bFrondsDrop = SpineLevels::DecideAll(settings, levelInput, m_vLods, VisitedPartCount());
     m_pComputeBasis = pBasis;
 
     // Meshing, level by level.
     const float fSizeScalar = RecordFloat(kLodFrondSizeScalar);
-    const bool bLeafStyle = RecordBool(kLeafStyleFronds);
     for (int n = 0; n < nLevels; ++n)
     {
         SpineLod& lod = m_vLods[static_cast<size_t>(n)];
@@ -453,86 +344,12 @@ void CSpineNode::ComputeGeometry()
                 }
                 break;
             }
-            ScaleFrondSkins(*lod.m_apParts[p], fScale, fNextScale, bLeafStyle);
+            SpineLevelSkins::ScaleFronds(*lod.m_apParts[p], fScale, fNextScale, settings.m_fronds.m_bLeafStyle);
         }
     }
 
     m_pComputeBasis = nullptr;
-    SetNextLodPositions();
-    ApplySink();
+    SpineLevelSkins::SetNextLevelPositions(m_vLods, VisitedPartCount());
+    SpineLevelSkins::ApplySink(GetScaledSink(), m_vLods, VisitedPartCount(), m_computeBounds);
     SetBounds(m_computeBounds);
-}
-
-// --- fronds across levels ----------------------------------------------------------------------------
-
-void CSpineNode::ScaleFrondSkins(SpinePart& part, float fScale, float fNextScale, bool bLeafStyle) const
-{
-    if (NodeSkin* pSkin = part.m_pFrondSkin.get())
-    {
-        // Leaf-style fronds come back from their anchor first.
-        const ZelVector3 vAnchor = bLeafStyle ? pSkin->GetAnchor() : ZelVector3();
-        ScaleAboutPivots(*pSkin, fScale, fNextScale, vAnchor, false);
-        pSkin->ApplyAmbientOcclusion(true, false);
-    }
-    if (NodeSkin* pSkin = part.m_pFrondMeshSkin.get())
-    {
-        ScaleAboutPivots(*pSkin, fScale, fNextScale, ZelVector3(), bLeafStyle);
-        pSkin->ApplyAmbientOcclusion(true, false);
-    }
-}
-
-// --- next-level positions and sink -------------------------------------------------------------------
-
-void CSpineNode::SetNextLodPositions()
-{
-    const size_t nLevels = m_vLods.size();
-    for (size_t n = 0; n < nLevels; ++n)
-    {
-        SpineLod& lod = m_vLods[n];
-        const SpineLod* pNext = n + 1 < nLevels ? &m_vLods[n + 1] : nullptr;
-        for (int p = 0; p < VisitedPartCount(); ++p)
-        {
-            SpinePart& part = *lod.m_apParts[p];
-            if (!part.m_pCap)
-                continue;
-            const SpinePart* pNextPart = pNext != nullptr ? pNext->m_apParts[p].get() : nullptr;
-            const bool bCapDropsNext = pNext != nullptr && (pNextPart == nullptr || !pNextPart->m_pCap);
-            const bool bBranchDropsNext = pNext != nullptr && pNext->m_bNoBranch;
-            part.m_pCap->SetNextLodPositions(part.m_pBranchSkin.get(), bCapDropsNext, bBranchDropsNext);
-        }
-        for (int p = 0; p < VisitedPartCount(); ++p)
-        {
-            if (NodeSkin* pSkin = lod.m_apParts[p]->m_pBranchSkin.get())
-                pSkin->ApplyAmbientOcclusion(true, false);
-        }
-    }
-}
-
-void CSpineNode::ApplySink()
-{
-    const std::vector<SpineVertex>& main = m_vLods[0].m_apParts[0]->m_vSpine;
-    if (main.size() < 2)
-        return;
-    const ZelVector3 vSink = GetScaledSink() * main[1].m_mFrame.Column(2);
-    if (LengthSquared(vSink) == 0.0f)
-        return;
-    for (SpineLod& lod : m_vLods)
-    {
-        for (int p = 0; p < VisitedPartCount(); ++p)
-        {
-            SpinePart& part = *lod.m_apParts[p];
-            if (part.m_pCap)
-                part.m_pCap->m_sSkin.Translate(vSink);
-            for (NodeSkin* pSkin : {part.m_pBranchSkin.get(), part.m_pFrondSkin.get(), part.m_pFrondMeshSkin.get()})
-            {
-                if (pSkin != nullptr)
-                    pSkin->Translate(vSink);
-            }
-        }
-    }
-    if (m_computeBounds.IsValid())
-    {
-        m_computeBounds.m_vMin -= vSink;
-        m_computeBounds.m_vMax -= vSink;
-    }
 }

@@ -1,6 +1,6 @@
 // The last two steps of a level's resampling: the growth trimming of the
-// main part while the tree model animates growth, and the four wind values
-// of every sample.
+// main part while the tree model animates growth, and the wind values of
+// every sample (the node keeps its own branch values).
 
 #include "nodes/spine/SpineNode.h"
 
@@ -9,11 +9,11 @@
 #include "node/CNodeTreeModel.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
-#include "node/PackedUnitVector.h"
 #include "meshing/spine/SpineGrowth.h"
-#include "nodes/BranchWindData.h"
-#include "nodes/spine/SpinePart.h"
-#include "nodes/spine/SpinePartSamples.h"
+#include "meshing/spine/SpineWind.h"
+#include "meshing/BranchWindData.h"
+#include "meshing/spine/SpinePart.h"
+#include "meshing/spine/SpinePartSamples.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,7 +113,7 @@ void CSpineNode::ApplyGrowth(SpineLod& lod)
 
 // --- wind data ---------------------------------------------------------------------------------------
 
-void CSpineNode::AssignWindData(SpineLod& lod)
+void CSpineNode::AssignWindData(SpineLod& lod, const SpineMeshSettings& settings)
 {
     float afParent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     int nParentLevel = 0;
@@ -126,48 +126,17 @@ void CSpineNode::AssignWindData(SpineLod& lod)
     if (bFirstLevel)
         m_nWindLevel = nParentLevel;
 
-    if (!RecordBool(kWindApply) || nParentLevel >= 2 || RecordBool(kLeafStyleFronds))
+    if (!settings.m_bWindApply || nParentLevel >= 2 || settings.m_fronds.m_bLeafStyle)
     {
-        for (int p = 0; p < VisitedPartCount(); ++p)
-        {
-            if (!lod.m_apParts[p])
-                continue;
-            for (SpineVertex& sample : lod.m_apParts[p]->m_vSpine)
-                std::copy(afParent, afParent + 4, sample.m_afWind);
-        }
+        SpineWind::Assign(settings, afParent, -1, VisitedPartCount(), lod);
         return;
     }
-
-    const float fRotation = RecordFloat(kWindRotation);
+    // The node's own values come from its first level; every level uses them.
     if (bFirstLevel)
     {
         m_nWindLevel = nParentLevel + 1;
-        // The direction: the frames' side axes turned about the spine by the
-        // rotation, summed along the main part.
-        ZelMatrix3 turn;
-        turn.SetIdentity();
-        turn.RotateZ(fRotation * 360.0f);
-        const ZelVector3 vSide = turn.Column(0);
-        ZelVector3 vSum;
-        if (lod.m_apParts[0])
-        {
-            for (const SpineVertex& sample : lod.m_apParts[0]->m_vSpine)
-                vSum += sample.m_mFrame * vSide;
-        }
-        const float fDirection = PackUnitVector(Normalised(vSum));
-        SetBranchWindData(m_nWindLevel, afParent, RecordFloat(kWindWeight), fDirection, m_afWindData);
+        SetBranchWindData(m_nWindLevel, afParent, settings.m_fWindWeight, SpineWind::Direction(settings, lod),
+                          m_afWindData);
     }
-
-    const int nSlot = m_nWindLevel == 1 ? 0 : 2;
-    for (int p = 0; p < VisitedPartCount(); ++p)
-    {
-        if (!lod.m_apParts[p])
-            continue;
-        for (SpineVertex& sample : lod.m_apParts[p]->m_vSpine)
-        {
-            std::copy(m_afWindData, m_afWindData + 4, sample.m_afWind);
-            sample.m_afWind[nSlot] =
-                PackPointWindWeight(RecordProfile(kWindWeight, sample.m_fPercent), m_afWindData[nSlot], fRotation);
-        }
-    }
+    SpineWind::Assign(settings, m_afWindData, m_nWindLevel == 1 ? 0 : 2, VisitedPartCount(), lod);
 }

@@ -11,7 +11,7 @@
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
 #include "node/TruncateToInt.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <algorithm>
 #include <cmath>

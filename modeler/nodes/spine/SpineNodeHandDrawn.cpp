@@ -18,7 +18,7 @@
 #include "node/NodeSkin.h"
 #include "nodes/FrameTurn.h"
 #include "nodes/HandDrawnControlPoints.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <algorithm>
 #include <cmath>

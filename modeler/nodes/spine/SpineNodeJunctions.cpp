@@ -6,7 +6,7 @@
 
 #include "geometry/PolylineFitting.h"
 #include "node/NodeSkin.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <cstdint>
 #include <vector>

@@ -15,7 +15,7 @@
 #include "node/NodeSkin.h"
 #include "node/UnwrapSettings.h"
 #include "meshing/spine/Cap.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <algorithm>
 

@@ -13,7 +13,7 @@
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
 #include "nodes/FrameTurn.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "node/CNodeTreeModel.h"
 #include "node/NodeSkin.h"
 #include "meshing/spine/Cap.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <algorithm>
 

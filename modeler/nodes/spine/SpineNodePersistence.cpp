@@ -12,7 +12,7 @@
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
 #include "meshing/spine/Cap.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <memory>
 

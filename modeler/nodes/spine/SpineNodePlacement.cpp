@@ -11,7 +11,7 @@
 #include "node/CNodeTreeModel.h"
 #include "node/NodeSkinVertex.h"
 #include "node/NodeSkinVertexExtra.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <algorithm>
 #include <cfloat>

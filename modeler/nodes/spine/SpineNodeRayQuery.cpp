@@ -6,7 +6,7 @@
 
 #include "node/NodeSkin.h"
 #include "node/PlacementContext.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <cfloat>
 

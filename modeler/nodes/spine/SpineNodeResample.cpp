@@ -6,8 +6,8 @@
 
 #include "HostServices.h"
 #include "meshing/spine/SpineResampling.h"
-#include "nodes/spine/SpinePart.h"
-#include "nodes/spine/SpinePartSamples.h"
+#include "meshing/spine/SpinePart.h"
+#include "meshing/spine/SpinePartSamples.h"
 
 void CSpineNode::ResampleSpine(SpineLod& lod, const SpineMeshSettings& settings, float u)
 {
@@ -65,5 +65,5 @@ void CSpineNode::ResampleSpine(SpineLod& lod, const SpineMeshSettings& settings,
         SetSpineFlag(kFlagBifurcated, false);
 
     ApplyGrowth(lod);
-    AssignWindData(lod);
+    AssignWindData(lod, settings);
 }

@@ -9,7 +9,7 @@
 #include "node/NodeEditRecord.h"
 #include "node/NodeSkinVertex.h"
 #include "node/PackedUnitVector.h"
-#include "nodes/BranchWindData.h"
+#include "meshing/BranchWindData.h"
 #include "nodes/FrameTurn.h"
 
 #include <cmath>

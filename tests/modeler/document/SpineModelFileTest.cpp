@@ -14,7 +14,7 @@
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
 #include "nodes/spine/SpineNode.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <algorithm>
 

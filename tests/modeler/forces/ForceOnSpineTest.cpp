@@ -6,9 +6,9 @@
 #include "ZelAxisAngle.h"
 #include "assets/CAssets.h"
 #include "model/ObjectManager.h"
-#include "nodes/spine/SpineLod.h"
+#include "meshing/spine/SpineLod.h"
 #include "nodes/spine/SpineNode.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <gtest/gtest.h>
 

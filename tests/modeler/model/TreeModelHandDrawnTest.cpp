@@ -11,7 +11,7 @@
 #include "model/HandDrawnSeed.h"
 #include "node/HandDrawnRecord.h"
 #include "nodes/spine/SpineNode.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <memory>
 #include <string>

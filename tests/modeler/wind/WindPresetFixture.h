@@ -8,9 +8,9 @@
 #include "ZelMasterXMLInterface.h"
 #include "ZelProperty.h"
 #include "nodes/leaf/LeafNode.h"
-#include "nodes/spine/SpineLod.h"
+#include "meshing/spine/SpineLod.h"
 #include "nodes/spine/SpineNode.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 #include "wind/CFan.h"
 #include "wind/WindWizardAnswers.h"
 

@@ -3,10 +3,14 @@
 // threshold curves and the keep override, and each level's frond count.
 
 #include "meshing/spine/SpineLevels.h"
+#include "meshing/spine/SpineLod.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -110,5 +114,41 @@ TEST(SpineLevels, FrondCountScalesByLevelAndStaysAtLeastOne)
         settings.m_nFrondCount = c.nFronds;
         settings.m_lodFrondCount.m_fConstant = c.fCurve;
         EXPECT_EQ(c.nCount, SpineLevels::Decide(settings, MakeInput(60.0f, 30.0f)).m_nFrondCount) << c.pWhat;
+    }
+}
+
+// Every level's record takes its decision and each visited part the frond
+// count; the answer says whether some level drops its fronds. Part 1 is
+// missing, part 2 is not visited.
+TEST(SpineLevels, EveryLevelRecordTakesItsDecision)
+{
+    struct Case
+    {
+        const char* pWhat;
+        int32_t nKeep;
+        bool bDrops;
+        bool abDropped[3]; // branch, cap and fronds, per level
+    };
+    for (const Case& c : {Case{"override 1 keeps every level", 1, false, {false, false, false}},
+                          Case{"override 2 drops all but the first", 2, true, {false, true, true}}})
+    {
+        SpineMeshSettings settings = MakeSettings();
+        settings.m_nLodKeepOverride = c.nKeep;
+        std::vector<SpineLod> lods(3);
+        for (SpineLod& lod : lods)
+        {
+            lod.m_apParts[0] = std::make_unique<SpinePart>();
+            lod.m_apParts[2] = std::make_unique<SpinePart>();
+            lod.m_apParts[2]->m_nFrondCount = -5;
+        }
+        EXPECT_EQ(c.bDrops, SpineLevels::DecideAll(settings, MakeInput(60.0f, 30.0f), lods, 2)) << c.pWhat;
+        for (size_t n = 0; n < lods.size(); ++n)
+        {
+            EXPECT_EQ(c.abDropped[n], lods[n].m_bNoBranch) << c.pWhat << ", level " << n;
+            EXPECT_EQ(c.abDropped[n], lods[n].m_bNoCap) << c.pWhat << ", level " << n;
+            EXPECT_EQ(c.abDropped[n], lods[n].m_bNoFronds) << c.pWhat << ", level " << n;
+            EXPECT_EQ(10, lods[n].m_apParts[0]->m_nFrondCount) << c.pWhat << ", level " << n;
+            EXPECT_EQ(-5, lods[n].m_apParts[2]->m_nFrondCount) << c.pWhat << ", level " << n;
+        }
     }
 }

@@ -17,7 +17,7 @@
 #include "nodes/spine/SpineGeneratorIcons.h"
 #include "nodes/spine/SpineNode.h"
 #include "nodes/spine/SpineOverlayRenderer.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "SpineSurfaceFixture.h"
 #include "meshing/spine/BranchIndices.h"
 #include "node/NodeSkin.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <cmath>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "../../TestSkins.h"
 #include "SpineFixture.h"
 
-#include "nodes/spine/SpineLod.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpineLod.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <gtest/gtest.h>
 

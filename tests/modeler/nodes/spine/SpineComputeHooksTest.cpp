@@ -7,8 +7,8 @@
 #include "node/CNodeForce.h"
 #include "node/NodeSkin.h"
 #include "meshing/spine/Cap.h"
-#include "nodes/spine/SpineLod.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpineLod.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <gtest/gtest.h>
 

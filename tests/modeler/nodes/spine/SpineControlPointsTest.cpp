@@ -10,7 +10,7 @@
 #include "node/HandDrawnRecord.h"
 #include "node/NodeEditRecord.h"
 #include "nodes/FindClosestSpinePoint.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <gtest/gtest.h>
 

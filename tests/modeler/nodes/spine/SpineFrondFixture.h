@@ -16,7 +16,7 @@
 #include "node/PackedUnitVector.h"
 #include "nodes/spine/SpineFrondProperties.h"
 #include "nodes/spine/SpineMeshSettingsReader.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <algorithm>
 #include <map>

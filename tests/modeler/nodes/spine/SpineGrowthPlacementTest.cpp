@@ -6,7 +6,7 @@
 
 #include "../../node/StandInGenerator.h"
 #include "../../node/StandInTreeModel.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "SpineLodFixture.h"
 
 #include "node/PackedUnitVector.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "../../TestSkins.h"
 #include "SpineFixture.h"
 
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <gtest/gtest.h>
 

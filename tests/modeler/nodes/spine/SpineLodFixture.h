@@ -6,7 +6,7 @@
 #include "SpineFixture.h"
 #include "ZelBezierSpline.h"
 #include "node/NodeSkin.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <deque>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "../../model/ModelTestFixture.h"
 #include "node/NodeSkin.h"
 #include "meshing/spine/Cap.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <gtest/gtest.h>
 

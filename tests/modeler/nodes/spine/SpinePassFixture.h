@@ -17,7 +17,7 @@
 #include "node/NodeDrawModel.h"
 #include "node/NodeSkin.h"
 #include "meshing/spine/Cap.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <map>
 #include <memory>

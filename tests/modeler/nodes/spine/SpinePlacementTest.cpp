@@ -8,7 +8,7 @@
 #include "node/AssetLibrary.h"
 #include "node/NodeSkinVertex.h"
 #include "node/NodeSkinVertexExtra.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <gtest/gtest.h>
 

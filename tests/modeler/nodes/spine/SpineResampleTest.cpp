@@ -3,7 +3,7 @@
 #include "HostServices.h"
 #include "UnownedHostServices.h"
 #include "node/NodeSkin.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <gtest/gtest.h>
 

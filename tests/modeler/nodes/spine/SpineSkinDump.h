@@ -8,7 +8,7 @@
 #include "node/NodeSkin.h"
 #include "meshing/spine/Cap.h"
 #include "nodes/spine/SpineNode.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <cstdint>
 #include <cstring>

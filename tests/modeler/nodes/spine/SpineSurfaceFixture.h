@@ -6,7 +6,7 @@
 #include "node/AssetLibrary.h"
 #include "node/NodeDrawModel.h"
 #include "node/NodeSkin.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <map>
 

@@ -18,7 +18,7 @@
 #include "model/TreeModel.h"
 #include "node/NodeSkin.h"
 #include "nodes/spine/SpineNode.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <gtest/gtest.h>
 

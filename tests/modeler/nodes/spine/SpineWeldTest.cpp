@@ -5,9 +5,9 @@
 #include "SpineSurfaceFixture.h"
 #include "node/NodeSkin.h"
 #include "meshing/spine/SpineMeshSettings.h"
-#include "nodes/spine/SpineLod.h"
+#include "meshing/spine/SpineLod.h"
 #include "nodes/spine/SpineMeshSettingsReader.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <algorithm>
 #include <cmath>

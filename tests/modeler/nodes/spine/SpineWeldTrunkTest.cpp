@@ -6,8 +6,8 @@
 
 #include "SpineSurfaceFixture.h"
 #include "node/NodeSkin.h"
-#include "nodes/spine/SpineLod.h"
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpineLod.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,6 +1,6 @@
-#include "nodes/spine/SpineLod.h"
+#include "meshing/spine/SpineLod.h"
 
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 SpineLod::SpineLod() = default;
 SpineLod::SpineLod(SpineLod&&) noexcept = default;

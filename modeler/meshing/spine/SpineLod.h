@@ -26,7 +26,7 @@ struct SpineLod
     void Free();
 
     std::unique_ptr<SpinePart> m_apParts[kPartCount];
-    int32_t m_nWeldSamples = 1;        // leading samples of part 0 in the weld zone
+    int32_t m_nWeldSamples = 1; // leading samples of part 0 in the weld zone
     ZelVector3 m_vBifurcationAxis;
     ZelVector3 m_vBifurcationPoint;
     float m_fBifurcationRadius = 0.0f;

@@ -1,16 +1,13 @@
-// The joins of a bifurcated spine: the trunk's end ring spread towards the
-// forks, the inner halves of the forks' first rings laid along a web that
-// bulges towards the ridge between the join points, and the forks' first
-// rings welded onto the trunk's end ring with shared frames at the seams.
+#include "meshing/spine/BifurcationWeb.h"
 
-#include "nodes/spine/SpineNode.h"
-
-#include "HostServices.h"
-#include "node/NodeSkin.h"
-#include "nodes/spine/SpinePart.h"
+#include "HostConsole.h"
+#include "meshing/spine/SpineLod.h"
+#include "meshing/spine/SpinePart.h"
 #include "meshing/spine/WeldVertexFrames.h"
+#include "node/NodeSkin.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace
@@ -61,47 +58,9 @@ void RebuildFrame(NodeSkinVertex& vertex)
     vBinormal.Store(vertex.m_afBinormal);
     vTangent.Store(vertex.m_afTangent);
 }
-} // namespace
 
-void CSpineNode::SpreadBifurcationRing(SpineLod& lod) const
-{
-    SpinePart* pMain = lod.m_apParts[0].get();
-    if (pMain == nullptr || pMain->m_vSpine.size() < 2)
-        return;
-    int32_t e = 0;
-    int32_t nBefore = 0;
-    NodeSkinVertex* pEnd = EndRing(pMain, e);
-    const NodeSkinVertex* pBefore = Ring(pMain, pMain->m_vSpine.size() - 2, nBefore);
-    int32_t anFork[2] = {};
-    const NodeSkinVertex* apFork[2] = {Ring(lod.m_apParts[1].get(), 1, anFork[0]),
-                                       Ring(lod.m_apParts[2].get(), 1, anFork[1])};
-    if (pEnd == nullptr || pBefore == nullptr || e < 3)
-        return;
-    const float fSpread = RecordFloat(kBifurcationWebSpread) * (1.0f - m_afForkAlignment[0]);
-    const int32_t c = e / 2;
-    for (int32_t i = 1; i <= e - 2; ++i)
-    {
-        const int nFork = i < c ? 1 : 0; // the right fork below the second crotch point
-        if (i == c || i >= nBefore || apFork[nFork] == nullptr || i >= anFork[nFork])
-            continue;
-        const float w = fSpread * std::fabs(std::sin(2.0f * kPi * static_cast<float>(i) / static_cast<float>(e - 1)));
-        const ZelVector3 vMiddle = (Position(pBefore[i]) + Position(apFork[nFork][i])) * 0.5f;
-        const ZelVector3 v = Position(pEnd[i]);
-        (v + (vMiddle - v) * w).Store(pEnd[i].m_afPosition);
-    }
-}
-
-void CSpineNode::ShapeLeftWeb(SpineLod& lod) const
-{
-    ShapeWeb(lod, 1);
-}
-
-void CSpineNode::ShapeRightWeb(SpineLod& lod) const
-{
-    ShapeWeb(lod, 2);
-}
-
-void CSpineNode::ShapeWeb(SpineLod& lod, int nFork) const
+// The web of fork 1 (left) or 2 (right); T the web thickness, W its angle.
+void ShapeWeb(float T, float W, SpineLod& lod, int nFork)
 {
     int32_t e = 0;
     int32_t eFirst = 0;
@@ -129,8 +88,6 @@ void CSpineNode::ShapeWeb(SpineLod& lod, int nFork) const
     const ZelVector3 A = lod.m_vJoinPointA;
     const ZelVector3 vRidge = lod.m_vJoinPointB - A;
     const float fRidge = Dot(vRidge, vRidge);
-    const float T = RecordFloat(kBifurcationWebThickness);
-    const float W = RecordFloat(kBifurcationWebAngle);
     for (int32_t i = nFirstIndex; i <= nLastIndex && i < eSecond; ++i)
     {
         const float s = static_cast<float>(i - nFirstIndex + 1) / static_cast<float>(d);
@@ -149,12 +106,84 @@ void CSpineNode::ShapeWeb(SpineLod& lod, int nFork) const
             continue;
         const float fStretch = Distance(Y, V) / D;
         for (int k = 0; k < 2; ++k)
-            vertex.m_afTexCoord[k] = pSecond[i].m_afTexCoord[k] + (vertex.m_afTexCoord[k] - pSecond[i].m_afTexCoord[k]) * fStretch;
+            vertex.m_afTexCoord[k] =
+                pSecond[i].m_afTexCoord[k] + (vertex.m_afTexCoord[k] - pSecond[i].m_afTexCoord[k]) * fStretch;
         Y.Store(vertex.m_afPosition);
     }
 }
+} // namespace
 
-void CSpineNode::CompleteBifurcation(SpineLod& lod) const
+void BifurcationWeb::SpreadEndRing(const SpineMeshSettings& settings, float fForkAlignment, SpineLod& lod)
+{
+    SpinePart* pMain = lod.m_apParts[0].get();
+    if (pMain == nullptr || pMain->m_vSpine.size() < 2)
+        return;
+    int32_t e = 0;
+    int32_t nBefore = 0;
+    NodeSkinVertex* pEnd = EndRing(pMain, e);
+    const NodeSkinVertex* pBefore = Ring(pMain, pMain->m_vSpine.size() - 2, nBefore);
+    int32_t anFork[2] = {};
+    const NodeSkinVertex* apFork[2] = {Ring(lod.m_apParts[1].get(), 1, anFork[0]),
+                                       Ring(lod.m_apParts[2].get(), 1, anFork[1])};
+    if (pEnd == nullptr || pBefore == nullptr || e < 3)
+        return;
+    const float fSpread = settings.m_fWebSpread * (1.0f - fForkAlignment);
+    const int32_t c = e / 2;
+    for (int32_t i = 1; i <= e - 2; ++i)
+    {
+        const int nFork = i < c ? 1 : 0; // the right fork below the second crotch point
+        if (i == c || i >= nBefore || apFork[nFork] == nullptr || i >= anFork[nFork])
+            continue;
+        const float w = fSpread * std::fabs(std::sin(2.0f * kPi * static_cast<float>(i) / static_cast<float>(e - 1)));
+        const ZelVector3 vMiddle = (Position(pBefore[i]) + Position(apFork[nFork][i])) * 0.5f;
+        const ZelVector3 v = Position(pEnd[i]);
+        (v + (vMiddle - v) * w).Store(pEnd[i].m_afPosition);
+    }
+}
+
+void BifurcationWeb::SetJoinPoints(SpineLod& lod)
+{
+    const ZelVector3 P = lod.m_vBifurcationPoint;
+    const ZelVector3 A = lod.m_vBifurcationAxis;
+    const float fAxis = Dot(A, A);
+    ZelVector3 aQ[2];
+    for (int k = 1; k <= 2; ++k)
+    {
+        int32_t nCount = 0;
+        const NodeSkinVertex* pRing = Ring(lod.m_apParts[k].get(), 1, nCount);
+        if (pRing == nullptr)
+            continue;
+        float fBest = FLT_MAX;
+        for (int32_t j = 0; j < nCount; ++j)
+        {
+            const ZelVector3 v = Position(pRing[j]);
+            const float s = fAxis != 0.0f ? Dot(v - P, A) / fAxis : 0.0f;
+            const ZelVector3 q = P + s * A;
+            const float d = Distance(q, v);
+            if (j == 0 || d < fBest)
+            {
+                fBest = d;
+                aQ[k - 1] = q;
+            }
+        }
+    }
+    // A trunk without an end ring gives no width: both points at the middle.
+    ZelVector3 D;
+    int32_t e = 0;
+    if (const NodeSkinVertex* pEnd = EndRing(lod.m_apParts[0].get(), e))
+        D = Position(pEnd[e / 2]) - Position(pEnd[0]);
+    const ZelVector3 M = (aQ[0] + aQ[1]) * 0.5f;
+    lod.m_vJoinPointA = M - D;
+    lod.m_vJoinPointB = M + D;
+}
+
+void BifurcationWeb::ShapeWebs(const SpineMeshSettings& settings, SpineLod& lod)
+{
+    ShapeWeb(settings.m_fWebThickness, settings.m_fWebAngle, lod, 1);
+    ShapeWeb(settings.m_fWebThickness, settings.m_fWebAngle, lod, 2);
+}
+
+void BifurcationWeb::Complete(SpineLod& lod, bool bNextLevelDropsBranch, HostConsole& console, const char* pName)
 {
     SpinePart* pMain = lod.m_apParts[0].get();
     int32_t e0 = 0;
@@ -167,20 +196,21 @@ void CSpineNode::CompleteBifurcation(SpineLod& lod) const
         return;
     if (e1 != e0 || e2 != e1)
     {
-        ZelPrintf(&GetHostServices(),
-                  "<warning> node '%s' failed to complete bifurcation due to mismatched segment counts.\n", GetName());
+        ZelPrintf(&console, "<warning> node '%s' failed to complete bifurcation due to mismatched segment counts.\n",
+                  pName);
         return;
     }
     if (e1 % 2 == 0)
     {
-        ZelPrintf(&GetHostServices(),
-                  "<warning> node '%s' failed to complete bifurcation due to an odd segment count at the bifurcation spot.\n",
-                  GetName());
+        ZelPrintf(
+            &console,
+            "<warning> node '%s' failed to complete bifurcation due to an odd segment count at the bifurcation spot.\n",
+            pName);
         return;
     }
     const int32_t n = e0 - 1;
     const int32_t c = e0 / 2;
-    const bool bSpineLod = (m_uSpineFlags & kFlagNextLodBranch) != 0;
+    const bool bSpineLod = bNextLevelDropsBranch;
     const ZelVector3 vSpineEnd = pMain->m_vSpine.back().m_vPosition;
 
     auto takeOver = [&](NodeSkinVertex& fork, NodeSkinVertex& trunk) {

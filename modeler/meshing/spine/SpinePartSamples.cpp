@@ -1,6 +1,6 @@
-#include "nodes/spine/SpinePartSamples.h"
+#include "meshing/spine/SpinePartSamples.h"
 
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include <utility>
 

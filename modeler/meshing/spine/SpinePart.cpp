@@ -1,4 +1,4 @@
-#include "nodes/spine/SpinePart.h"
+#include "meshing/spine/SpinePart.h"
 
 #include "node/NodeSkin.h"
 #include "meshing/spine/Cap.h"

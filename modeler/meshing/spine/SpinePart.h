@@ -25,15 +25,15 @@ struct SpinePart : FrondLayout
     ~SpinePart();
 
     std::vector<SpineVertex> m_vSpine;
-    std::vector<SpineVertex> m_vFullSpine;     // part 0: before growth trimming
-    float m_fLength = 0.0f;                    // arc length of m_vSpine
-    float m_fGrownLength = 0.0f;               // visible length
-    SpineVertex m_EndVertex;                   // first sample beyond the grown length
-    std::unique_ptr<NodeSkin> m_pBranchSkin;   // "BranchSkin"
+    std::vector<SpineVertex> m_vFullSpine;   // part 0: before growth trimming
+    float m_fLength = 0.0f;                  // arc length of m_vSpine
+    float m_fGrownLength = 0.0f;             // visible length
+    SpineVertex m_EndVertex;                 // first sample beyond the grown length
+    std::unique_ptr<NodeSkin> m_pBranchSkin; // "BranchSkin"
     std::vector<Flare> m_vFlares;
-    std::unique_ptr<Cap> m_pCap;               // "CapSkin"
-    std::unique_ptr<NodeSkin> m_pFrondSkin;    // "FrondSkin" / "LeafFrondSkin"
+    std::unique_ptr<Cap> m_pCap;                // "CapSkin"
+    std::unique_ptr<NodeSkin> m_pFrondSkin;     // "FrondSkin" / "LeafFrondSkin"
     std::unique_ptr<NodeSkin> m_pFrondMeshSkin; // "FrondMeshSkin" / "LeafMeshSkin"
-    std::vector<float> m_vMeshVertexPercents;  // spine fraction per frond-mesh vertex
+    std::vector<float> m_vMeshVertexPercents;   // spine fraction per frond-mesh vertex
     std::vector<Bone> m_vBones;
 };

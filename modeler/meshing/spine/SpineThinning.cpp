@@ -1,21 +1,18 @@
-// Thinning out the spine points of one level: a point whose direction turns
-// less than the optimisation threshold from the point before it goes, and
-// its ring is cleared. The first point, the frond ends, the weld zone and a
-// fork's second point always stay.
+#include "meshing/spine/SpineThinning.h"
 
-#include "nodes/spine/SpineNode.h"
-
+#include "meshing/spine/SpineLod.h"
+#include "meshing/spine/SpinePart.h"
 #include "node/NodeSkin.h"
-#include "nodes/spine/SpinePart.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
-void CSpineNode::OptimizeSpinePoints(SpineLod& lod, float fLevel)
+void SpineThinning::Thin(const SpineMeshSettings& settings, float fLevel, bool bWelded, int nParts, SpineLod& lod)
 {
-    const float fThreshold = std::max(15.0f * RecordFloat(kSegmentsOptimization),
-                                      15.0f * RecordFloat(kLodOptimization) * RecordProfile(kLodOptimization, fLevel));
-    const bool bWelded = (m_uSpineFlags & kFlagWelding) != 0;
-    for (int p = 0; p < VisitedPartCount(); ++p)
+    const float fThreshold = std::max(15.0f * settings.m_fOptimization,
+                                      15.0f * settings.m_fLodOptimization * settings.m_lodOptimization.At(fLevel));
+    for (int p = 0; p < nParts; ++p)
     {
         SpinePart* pPart = lod.m_apParts[p].get();
         if (pPart == nullptr)
@@ -44,13 +41,16 @@ void CSpineNode::OptimizeSpinePoints(SpineLod& lod, float fLevel)
             {
                 const ZelVector3 vBefore = ZelVector3::Load(spine[nKept - 1].m_mFrame.m_af + 6);
                 const ZelVector3 vHere = ZelVector3::Load(spine[k].m_mFrame.m_af + 6);
-                if (AngleDegrees(vBefore, vHere) < RecordProfile(kSegmentsOptimization, spine[k].m_fPercent) * fThreshold)
+                if (AngleDegrees(vBefore, vHere) < settings.m_optimization.At(spine[k].m_fPercent) * fThreshold)
                 {
                     if (nFrondStart != -1 && nIndex < nFrondStart)
                         ++nDroppedBeforeStart;
                     if (nFrondEnd != -1 && nIndex < nFrondEnd)
                         ++nDroppedBeforeEnd;
-                    if (bClearRings && spine[k].m_nFirstRingVertex >= 0)
+                    // A ring the skin does not hold is left alone.
+                    if (bClearRings && spine[k].m_nFirstRingVertex >= 0 &&
+                        static_cast<uint32_t>(spine[k].m_nFirstRingVertex + std::max(spine[k].m_nRingVertexCount, 0)) <=
+                            pSkin->GetVertexCount())
                     {
                         NodeSkinVertex* pRing = pSkin->GetVertices() + spine[k].m_nFirstRingVertex;
                         for (int32_t j = 0; j < spine[k].m_nRingVertexCount; ++j)
