@@ -38,7 +38,6 @@ void FillGrid(CSubDivNode& branch)
         for (int i = 0; i < kSide; ++i)
         {
             SkinPatch patch;
-            patch.m_pNode = &branch;
             patch.m_bActive = 1;
             const ZelVector3 aCorners[4] = {GridPoint(i, j), GridPoint(i + 1, j), GridPoint(i + 1, j + 1),
                                             GridPoint(i, j + 1)};
