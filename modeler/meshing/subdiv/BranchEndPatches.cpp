@@ -73,13 +73,11 @@ void CopyWindPair(const SkinPatchCorner& rim, SkinPatchCorner& corner)
     corner.m_afWindPair[1] = rim.m_afWindPair[1];
 }
 
-SkinPatch& AppendPatch(std::vector<SkinPatch>& patches, std::vector<SubDivFace>& faces, CSubDivNode* pNode,
-                       int32_t iSurface)
+SkinPatch& AppendPatch(std::vector<SkinPatch>& patches, std::vector<SubDivFace>& faces, int32_t iSurface)
 {
     patches.emplace_back();
     faces.emplace_back();
     SkinPatch& patch = patches.back();
-    patch.m_pNode = pNode;
     patch.m_iSurface = iSurface;
     patch.m_bActive = 1;
     patch.m_bBody = 0;
@@ -88,7 +86,7 @@ SkinPatch& AppendPatch(std::vector<SkinPatch>& patches, std::vector<SubDivFace>&
 } // namespace
 
 bool BuildEndPatches(const SubDivMeshSettings& settings, const std::vector<SpineVertex>& spine, int32_t nRimPatch,
-                     CSubDivNode* pOwner, const ControlSkin& skin, BranchEnd& end)
+                     const ControlSkin& skin, BranchEnd& end)
 {
     const size_t n = spine.size();
     if (n < 2)
@@ -246,7 +244,7 @@ bool BuildEndPatches(const SubDivMeshSettings& settings, const std::vector<Spine
     {
         for (size_t i = 0; i < K; ++i)
         {
-            SkinPatch& patch = AppendPatch(patches, faces, pOwner, 0);
+            SkinPatch& patch = AppendPatch(patches, faces, 0);
             const LipEntry* aEntries[4] = {&rings[j + 1][i + 1], &rings[j + 1][i], &rings[j][i], &rings[j][i + 1]};
             for (int k = 0; k < 4; ++k)
             {
@@ -284,7 +282,7 @@ bool BuildEndPatches(const SubDivMeshSettings& settings, const std::vector<Spine
             const SkinPatch b = patches[nInner + i];
             const float t0 = static_cast<float>(i + 1) / fK * kTwoPi;
             const float t1 = static_cast<float>(i) / fK * kTwoPi;
-            SkinPatch& patch = AppendPatch(patches, faces, pOwner, 1);
+            SkinPatch& patch = AppendPatch(patches, faces, 1);
             capCorner(patch.m_aCorners[0], b.m_aCorners[0], rims[i].m_aCorners[0], t0, g1);
             capCorner(patch.m_aCorners[1], b.m_aCorners[1], rims[i].m_aCorners[1], t1, g1);
             capCorner(patch.m_aCorners[2], b.m_aCorners[1], rims[i].m_aCorners[1], t1, g0);
@@ -310,7 +308,7 @@ bool BuildEndPatches(const SubDivMeshSettings& settings, const std::vector<Spine
         {
             const SkinPatch w0 = patches[nLastRow + i];
             const SkinPatch w1 = patches[nLastRow + i + 1];
-            SkinPatch& patch = AppendPatch(patches, faces, pOwner, 1);
+            SkinPatch& patch = AppendPatch(patches, faces, 1);
             ringCorner(patch.m_aCorners[0], w1.m_aCorners[0], rims[i + 1].m_aCorners[0],
                        static_cast<float>(i + 2) / fK * kTwoPi);
             SkinPatchCorner& centre = patch.m_aCorners[1];

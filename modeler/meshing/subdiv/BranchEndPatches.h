@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-class CSubDivNode;
-
 // Where the end patches put the branch's end.
 struct BranchEnd
 {
@@ -24,9 +22,9 @@ struct BranchEnd
 // the last spine step by the cap displacement and slope. Lip rows rise from
 // the rim to the border ring (one row, three with a lip), cap rings close in
 // on the cap centre and the centre quads span two ring segments each (an odd
-// ring leaves its last segment open). The new patches, owned by pOwner, are
-// appended with default faces: lip rows on the branch surface, the rest on
+// ring leaves its last segment open). The new patches are appended with
+// default faces: lip rows on the branch surface, the rest on
 // the cap. False, with nothing written, below two spine points, for a ring
 // without vertices or a rim past the patch list.
 bool BuildEndPatches(const SubDivMeshSettings& settings, const std::vector<SpineVertex>& spine, int32_t nRimPatch,
-                     CSubDivNode* pOwner, const ControlSkin& skin, BranchEnd& end);
+                     const ControlSkin& skin, BranchEnd& end);

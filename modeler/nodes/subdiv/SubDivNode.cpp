@@ -9,6 +9,7 @@
 #include "node/CNodeTreeModel.h"
 #include "node/NodePropertyRecord.h"
 #include "nodes/cage/CageNode.h"
+#include "nodes/subdiv/SubDivMeshSettingsReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,12 +102,6 @@ int32_t CSubDivNode::RecordInt(int nIndex) const
     return pRecord != nullptr ? pRecord->GetInt() : 0;
 }
 
-int32_t CSubDivNode::RecordEditedInt(int nIndex) const
-{
-    const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
-    return pRecord != nullptr ? pRecord->GetEditedInt() : 0;
-}
-
 uint32_t CSubDivNode::RecordSeed(int nIndex) const
 {
     const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
@@ -197,10 +192,11 @@ void CSubDivNode::ComputeGeometry()
     m_nCapMaterial = pCap != nullptr ? pCap->GetIndex() : 0;
     if (m_nCapMaterial == 0 && pParent != nullptr)
         m_nCapMaterial = pParent->GetMaterialIndexOf(kMaterialsCap);
-    BuildSkinSpine();
-    BuildControlSkin();
+    const SubDivMeshSettings settings = ReadSubDivMeshSettings(*this);
+    BuildSkinSpine(settings);
+    BuildControlSkin(settings);
     // The patches go to the cage for its next refinement.
-    BuildSkinPatches();
+    BuildSkinPatches(settings);
     SetStateFlag(kStateHasSkin, true);
 }
 

@@ -378,48 +378,28 @@ public:
     // below 90 degrees, the upper one above (up to 5 times at 0 and 180).
     void GetAttachSpreads(float& fUpper, float& fLower) const;
 
-    // --- control skin (SubDivNodeSkin.cpp) ------------------------------------------------------
+    // --- control skin (SubDivNodeSkin.cpp, SubDivNodeFlares.cpp) --------------------------------
+    // The mesh stages run with the settings read once per compute
+    // (SubDivMeshSettingsReader.h).
     // Empties skin spine, skins, patch lists and bounds.
     void ResetSkin();
-    // The skin spine resampled from the skeleton along the segment curve,
-    // trimmed at the base on a branch parent, its frames smoothed; then its
-    // wind data. Nothing without a skeleton.
-    void BuildSkinSpine();
-    // One ring of control vertices and one seam vertex per skin-spine point,
-    // the U repeat counts, the junction texture V and the base-ring
-    // displacement. Nothing without a cage or a skin spine.
-    void BuildControlSkin();
-    // Base and detail V where the branch meets its parent's skin.
-    void ComputeJunctionTexCoords();
-    // The flares of the branch from the "Branch:Flares" records and the
-    // generator's flare dimensions (SubDivNodeFlares.cpp).
-    void BuildFlares();
-    // The sum of every flare's profile at the ring angle and spine distance.
-    float SumFlares(float fAngle, float fDistance, float fPinch, float fTwist) const;
-    // The internal flare style: every control and seam vertex sinks towards
-    // the spine by how far its flare sum lies below the largest one.
-    void CarveInternalFlares(float fMinimum, float fMaximum, float fPinch, float fTwist);
+    // The skin spine from the skeleton; then its wind data. Nothing without
+    // a skeleton.
+    void BuildSkinSpine(const SubDivMeshSettings& settings);
+    // The flares, then the rings of control vertices, the U repeat counts,
+    // the junction texture V, the base-ring displacement and the bounds.
+    // Nothing without a cage or a skin spine.
+    void BuildControlSkin(const SubDivMeshSettings& settings);
+    // The flares from the settings and the generator's flare dimensions;
+    // none without them.
+    void BuildFlares(const SubDivMeshSettings& settings);
 
     // --- skin patches (SubDivNodePatches.cpp, SubDivNodeEndPatches.cpp) -------------------------
-    // Junction, body and end patches of the control skin, then the branch
+    // Body, junction and end patches of the control skin, then the branch
     // queues itself with its cage. Nothing without a cage or a skin spine.
-    void BuildSkinPatches();
+    void BuildSkinPatches(const SubDivMeshSettings& settings);
     // Rim, lip and cap patches closing the tip; returns their relax weight.
     float BuildEndPatches(const SubDivMeshSettings& settings);
-    // The base ring's base texture coordinates with U made continuous
-    // across the parent's seam (period: the parent's U repeat count), and
-    // their mean.
-    void UnwrapBaseRingTexCoords(std::vector<float>& coordinates, float fPeriod, float afMean[2]) const;
-    // Moves the first ring, through the auxiliary offsets, onto a smoothed
-    // course between the base ring and the second ring.
-    void SmoothJunction();
-    // Detail V measured from the tip down every column of patches.
-    void FlipDetailV();
-    // A detail V clamped to [0, 1] onto the detail clamp window, when V is
-    // clamped.
-    float RemapDetailV(float v) const;
-    void GetBaseTexCoordSettings(TexCoordSettings& settings) const;
-    void GetDetailTexCoordSettings(TexCoordSettings& settings) const;
 
     // --- wind (SubDivNodeWind.cpp) --------------------------------------------------------------
     // The wind level and record of the branch and the wind data of every
@@ -558,18 +538,11 @@ private:
     CCageNode* FindCage() const;
     // Mesh ids of the enabled collections of the cage's generator.
     std::vector<int> GetCageCollections() const;
-    // The junction patches in the front slots, between ring 0 and the base
-    // ring handed over by the parent.
-    void BuildJunctionPatches(const float afFirstWindPair[2]);
     // Record i's readers (a missing record reads 0; its curve factor 1).
     float RecordFloat(int nIndex) const;
     int RecordOption(int nIndex) const;
     bool RecordBool(int nIndex) const;
     int32_t RecordInt(int nIndex) const;
-    int32_t RecordEditedInt(int nIndex) const;
     uint32_t RecordSeed(int nIndex) const;
     float RecordProfile(int nIndex, float t) const;
-    // The tex-coord settings of a layer whose records start at nStyle
-    // (style, U tile, V tile, U offset, V offset, twist).
-    void ReadTexCoordSettings(int nStyle, TexCoordSettings& settings) const;
 };

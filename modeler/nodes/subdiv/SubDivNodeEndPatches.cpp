@@ -7,7 +7,7 @@
 float CSubDivNode::BuildEndPatches(const SubDivMeshSettings& settings)
 {
     BranchEnd end{m_vecCapCenter, m_nInnerLipRowPatch, 0.0f};
-    if (!::BuildEndPatches(settings, m_vecSpine, m_nLastRowPatch, this,
+    if (!::BuildEndPatches(settings, m_vecSpine, m_nLastRowPatch,
                            ControlSkin{m_vecPatches, m_vecPatchFaces, m_vecControlVertices}, end))
         return 0.0f;
     m_vecCapCenter = end.vCapCentre;

@@ -149,7 +149,7 @@ TEST(BranchEndPatches, TheEndClosesTheTubeAboveTheRim)
         const size_t nBody = branch.patches.size();
         BranchEnd end;
         ASSERT_TRUE(BuildEndPatches(EndSettings(c.fLip, c.fBorder, c.nCapRings), branch.spine, branch.RimPatch(),
-                                    nullptr, branch.Skin(), end));
+                                    branch.Skin(), end));
         ASSERT_EQ(branch.patches.size(), nBody + c.nAppended);
         ASSERT_EQ(branch.faces.size(), branch.patches.size());
         EXPECT_EQ(end.nInnerLipRowPatch, static_cast<int32_t>(nBody + (c.nLipRows - 1) * c.K));
@@ -189,8 +189,7 @@ TEST(BranchEndPatches, TheEndRelaxesWithTheTipAndNeedsARim)
     branch.spine.back().m_fRadius = 2.0f;
     const size_t nBody = branch.patches.size();
     BranchEnd end;
-    ASSERT_TRUE(
-        BuildEndPatches(EndSettings(0.05f, 0.1f, 2), branch.spine, branch.RimPatch(), nullptr, branch.Skin(), end));
+    ASSERT_TRUE(BuildEndPatches(EndSettings(0.05f, 0.1f, 2), branch.spine, branch.RimPatch(), branch.Skin(), end));
     EXPECT_EQ(end.fRelaxWeight, 0.5f * 2.0f);
     for (size_t p = nBody; p < branch.patches.size(); ++p)
         for (const SkinPatchCorner& corner : branch.patches[p].m_aCorners)
@@ -213,8 +212,7 @@ TEST(BranchEndPatches, TheEndRelaxesWithTheTipAndNeedsARim)
         bare.spine.resize(c.nSpinePoints);
         const std::vector<SubDivPoint> vertices = bare.vertices;
         BranchEnd untouched{ZelVector3(7.0f, 7.0f, 7.0f), 7, 7.0f};
-        EXPECT_FALSE(
-            BuildEndPatches(EndSettings(0.05f, 0.1f, 2), bare.spine, c.nRimPatch, nullptr, bare.Skin(), untouched));
+        EXPECT_FALSE(BuildEndPatches(EndSettings(0.05f, 0.1f, 2), bare.spine, c.nRimPatch, bare.Skin(), untouched));
         EXPECT_EQ(bare.patches.size(), nBody);
         EXPECT_EQ(untouched.nInnerLipRowPatch, 7);
         EXPECT_EQ(untouched.fRelaxWeight, 7.0f);

@@ -41,7 +41,6 @@ protected:
     static void AddPatch(CSubDivNode* pBranch, const Quad& quad, int nSurface)
     {
         SkinPatch patch;
-        patch.m_pNode = pBranch;
         patch.m_iSurface = nSurface;
         patch.m_bActive = 1;
         patch.m_bBody = 1;

@@ -9,6 +9,7 @@
 #include "ZelVariant.h"
 #include "nodes/cage/CageNode.h"
 #include "node/AssetLibrary.h"
+#include "nodes/subdiv/SubDivMeshSettingsReader.h"
 #include "nodes/subdiv/SubDivNode.h"
 
 #include <gtest/gtest.h>
@@ -185,8 +186,8 @@ protected:
     {
         node.ComputeSkeleton();
         node.ResetSkin();
-        node.BuildSkinSpine();
-        node.BuildControlSkin();
+        node.BuildSkinSpine(ReadSubDivMeshSettings(node));
+        node.BuildControlSkin(ReadSubDivMeshSettings(node));
     }
     // Vertex i of ring j (the seam vertex for i = K).
     static const SubDivPoint& Vertex(const CSubDivNode& node, size_t j, size_t i)

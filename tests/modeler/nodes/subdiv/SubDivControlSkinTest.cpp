@@ -52,8 +52,8 @@ TEST_F(SubDivControlSkin, TheRingSizeIsEvenOrTheBaseRings)
         m_branch.m_bAttachFailed = c.bFailed ? 1 : 0;
         m_branch.m_vecBaseRing.assign(c.nBaseRing, SubDivPoint());
         m_branch.ResetSkin();
-        m_branch.BuildSkinSpine();
-        m_branch.BuildControlSkin();
+        m_branch.BuildSkinSpine(ReadSubDivMeshSettings(m_branch));
+        m_branch.BuildControlSkin(ReadSubDivMeshSettings(m_branch));
         ASSERT_EQ(11u, m_branch.m_vecSpine.size());
         EXPECT_EQ(static_cast<size_t>(c.nK) * 11u, m_branch.m_vecControlVertices.size());
         EXPECT_EQ(11u, m_branch.m_vecSeamVertices.size());
@@ -94,7 +94,7 @@ TEST_F(SubDivControlSkin, SegmentCountsHaveAFloorOfTwo)
     // Without a size scalar the relative count is the least one.
     m_branch.SetLocalSizeScalar(0.0f);
     m_branch.ResetSkin();
-    m_branch.BuildSkinSpine();
+    m_branch.BuildSkinSpine(ReadSubDivMeshSettings(m_branch));
     EXPECT_EQ(3u, m_branch.m_vecSpine.size());
 }
 
@@ -179,7 +179,7 @@ TEST_F(SubDivControlSkin, UCountsAreWholeAndNeverZero)
     SetInt(m_branch, CSubDivNode::kBaseStyle, 0);
     m_branch.m_fLength = 20.0f;
     m_branch.SetLocalSizeScalar(0.0f);
-    m_branch.BuildControlSkin();
+    m_branch.BuildControlSkin(ReadSubDivMeshSettings(m_branch));
     EXPECT_EQ(1.0f, m_branch.m_fUTileCount);
 }
 
@@ -322,8 +322,8 @@ TEST_F(SubDivControlSkin, RelaxWeightsRiseFromTheBaseOnACageOnly)
     m_branch.ComputeSkeleton();
     m_branch.m_vecBaseRing.assign(4, SubDivPoint());
     m_branch.ResetSkin();
-    m_branch.BuildSkinSpine();
-    m_branch.BuildControlSkin();
+    m_branch.BuildSkinSpine(ReadSubDivMeshSettings(m_branch));
+    m_branch.BuildControlSkin(ReadSubDivMeshSettings(m_branch));
     for (size_t j = 0; j < 11; ++j)
         EXPECT_FLOAT_EQ(2.0f * 0.5f, Vertex(m_branch, j, 3).m_afValues[SubDivPoint::kRelaxWeight]);
 }
@@ -333,8 +333,8 @@ TEST_F(SubDivControlSkin, NothingIsBuiltWithoutACageOrASkeleton)
     m_branch.ComputeSkeleton();
     m_root.AddChild(&m_branch, true);
     m_branch.ResetSkin();
-    m_branch.BuildSkinSpine();
-    m_branch.BuildControlSkin();
+    m_branch.BuildSkinSpine(ReadSubDivMeshSettings(m_branch));
+    m_branch.BuildControlSkin(ReadSubDivMeshSettings(m_branch));
     EXPECT_EQ(11u, m_branch.m_vecSpine.size()) << "the skin spine needs no cage";
     EXPECT_TRUE(m_branch.m_vecControlVertices.empty());
 
@@ -369,7 +369,7 @@ TEST_F(SubDivControlSkin, ABranchOnABranchStartsItsRingsAtTheTrimmedBase)
         SetFloat(m_child, CSubDivNode::kSpineLength, c.fLength);
         m_child.ComputeSkeleton();
         m_child.ResetSkin();
-        m_child.BuildSkinSpine();
+        m_child.BuildSkinSpine(ReadSubDivMeshSettings(m_child));
         ASSERT_EQ(c.expected.size(), m_child.m_vecSpine.size());
         for (size_t k = 0; k < c.expected.size(); ++k)
             EXPECT_NEAR(c.expected[k], m_child.m_vecSpine[k].m_fPercent, k < 2 ? 1e-6f : 1e-3f) << k;
@@ -382,7 +382,7 @@ TEST_F(SubDivControlSkin, SmoothingKeepsTheEndFramesAndOrthonormalFrames)
     SetFloat(m_branch, CSubDivNode::kPerturbanceDisturbance, 1.0f);
     m_branch.ComputeSkeleton();
     m_branch.ResetSkin();
-    m_branch.BuildSkinSpine();
+    m_branch.BuildSkinSpine(ReadSubDivMeshSettings(m_branch));
     const std::vector<SpineVertex>& skeleton = m_branch.m_vecSkeleton;
     const std::vector<SpineVertex>& spine = m_branch.m_vecSpine;
     ASSERT_EQ(11u, spine.size());
@@ -430,17 +430,18 @@ TEST_F(SubDivControlSkin, TheJunctionContinuesTheFirstRingsTexture)
     SetFloat(m_branch, CSubDivNode::kDetailClampTop, 0.75f);
     SetFloat(m_branch, CSubDivNode::kIntersectionTextureDensity, 0.5f);
     m_branch.ResetSkin();
-    m_branch.BuildSkinSpine();
-    m_branch.BuildControlSkin();
+    m_branch.BuildSkinSpine(ReadSubDivMeshSettings(m_branch));
+    m_branch.BuildControlSkin(ReadSubDivMeshSettings(m_branch));
 
     // Relative V: 2 x 0.075 and 0.075 per unit, stretched by the perimeters.
     const float fStretch = 16.0f * std::sqrt(2.0f) / (4.0f * 3.14159265f);
     EXPECT_NEAR(-1.0f * 0.15f * fStretch * 0.5f, m_branch.m_fJunctionBaseV, 1e-5f);
     // Detail V -0.075 x stretch x 0.5, clamped to 0, onto [0.5, 0.75].
     EXPECT_EQ(0.5f, m_branch.m_fJunctionDetailV);
-    EXPECT_EQ(0.5f, m_branch.RemapDetailV(-2.0f));
-    EXPECT_EQ(0.625f, m_branch.RemapDetailV(0.5f));
-    EXPECT_EQ(0.75f, m_branch.RemapDetailV(3.0f));
+    const TexCoordSettings detail = ReadSubDivMeshSettings(m_branch).m_detailLayer;
+    EXPECT_EQ(0.5f, detail.ClampedV(-2.0f));
+    EXPECT_EQ(0.625f, detail.ClampedV(0.5f));
+    EXPECT_EQ(0.75f, detail.ClampedV(3.0f));
 }
 
 TEST_F(SubDivControlSkin, TheBaseRingIsDisplacedAlongTheFirstRing)
@@ -451,8 +452,8 @@ TEST_F(SubDivControlSkin, TheBaseRingIsDisplacedAlongTheFirstRing)
     m_branch.ComputeSkeleton();
     m_branch.m_vecBaseRing.assign(4, SubDivPoint());
     m_branch.ResetSkin();
-    m_branch.BuildSkinSpine();
-    m_branch.BuildControlSkin();
+    m_branch.BuildSkinSpine(ReadSubDivMeshSettings(m_branch));
+    m_branch.BuildControlSkin(ReadSubDivMeshSettings(m_branch));
     ASSERT_EQ(4u, m_branch.m_vecBaseRingDisplacement.size());
     for (size_t i = 0; i < 4; ++i)
     {
@@ -469,8 +470,8 @@ TEST_F(SubDivControlSkin, DrawnBranchesOnABaseRingTurnTheirRingsAQuarter)
     m_branch.m_vecBaseRing.assign(4, SubDivPoint());
     m_branch.m_pHandDrawn = std::make_unique<HandDrawnRecord>();
     m_branch.ResetSkin();
-    m_branch.BuildSkinSpine();
-    m_branch.BuildControlSkin();
+    m_branch.BuildSkinSpine(ReadSubDivMeshSettings(m_branch));
+    m_branch.BuildControlSkin(ReadSubDivMeshSettings(m_branch));
     const SpineVertex& point = m_branch.m_vecSpine[0];
     ExpectNear(ZelVector3::Load(point.m_mFrame.m_af + 3),
                Field(m_branch.m_vecControlVertices[0], SubDivPoint::kRadial), 1e-6f, "vertex 0 along Y");

@@ -6,6 +6,7 @@
 #include "UnownedHostServices.h"
 #include "node/NodePropertyRecord.h"
 #include "meshing/FlareProfile.h"
+#include "meshing/subdiv/SkinFlares.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ protected:
 
 TEST_F(SubDivFlares, BalanceOneSpacesTheFlaresEvenlyFromTheSetsTurn)
 {
-    m_branch.BuildFlares();
+    m_branch.BuildFlares(ReadSubDivMeshSettings(m_branch));
     ASSERT_EQ(4u, m_branch.m_vecFlares.size());
     const float c = kTwoPi * FirstDraw();
     for (size_t k = 0; k < 4; ++k)
@@ -151,7 +152,7 @@ TEST_F(SubDivFlares, DimensionsAddTheGeneratorsValuesAndClampTheExtent)
         m_generator.m_length.SetCurveValue(c.fGenLength);
         m_generator.m_width.SetCurveValue(c.fGenWidth);
         m_generator.m_height.SetCurveValue(c.fGenHeight);
-        m_branch.BuildFlares();
+        m_branch.BuildFlares(ReadSubDivMeshSettings(m_branch));
         ASSERT_EQ(4u, m_branch.m_vecFlares.size());
         for (const SkinFlare& flare : m_branch.m_vecFlares)
         {
@@ -168,13 +169,13 @@ TEST_F(SubDivFlares, DimensionsAddTheGeneratorsValuesAndClampTheExtent)
 TEST_F(SubDivFlares, NoFlaresOrNoGeneratorDimensionsLeaveTheSkinAlone)
 {
     SetFloat(m_branch, CSubDivNode::kFlaresNumber, 0.0f);
-    m_branch.BuildFlares();
+    m_branch.BuildFlares(ReadSubDivMeshSettings(m_branch));
     EXPECT_TRUE(m_branch.m_vecFlares.empty());
     EXPECT_EQ(0u, m_app.CountConsole("<error>"));
 
     SetFloat(m_branch, CSubDivNode::kFlaresNumber, 3.0f);
     m_branch.m_pGenerator = m_pGenerator; // without flare dimensions
-    m_branch.BuildFlares();
+    m_branch.BuildFlares(ReadSubDivMeshSettings(m_branch));
     EXPECT_TRUE(m_branch.m_vecFlares.empty());
     EXPECT_EQ(1u, m_app.CountConsole("Failed to retrieve flare dimension properties from generator."));
 }
@@ -216,7 +217,8 @@ TEST_F(SubDivFlares, StandardFlaresPushTheSkinOutAlongItsRadials)
         for (size_t i = 0; i <= K; ++i, ++nIndex)
         {
             const float N = static_cast<float>(i) / static_cast<float>(K);
-            const float fSum = m_branch.SumFlares(N * kTwoPi, point.m_fDistance, 0.1f, 0.3f * point.m_fPercent);
+            const float fSum = SumSkinFlares(ReadSubDivMeshSettings(m_branch).m_flares, m_branch.m_vecFlares,
+                                             N * kTwoPi, point.m_fDistance, 0.1f, 0.3f * point.m_fPercent);
             const ZelVector3 vRadial = ZelVector3::Load(Vertex(m_branch, j, i).m_afValues + SubDivPoint::kRadial);
             const ZelVector3 vExpected = none[nIndex] + vRadial * (fSum * point.m_fRadius);
             EXPECT_NEAR(0.0f, Distance(vExpected, with[nIndex]), 1e-5f) << j << ' ' << i;
@@ -310,7 +312,7 @@ TEST_F(SubDivFlares, AFixtureBranchsPatchesMatchTheirBaseline)
     SetFloat(m_branch, CSubDivNode::kCapLipSharpness, 0.3f);
     SetInt(m_branch, CSubDivNode::kSegmentsCapRings, 3);
     Build(m_branch);
-    m_branch.BuildSkinPatches();
+    m_branch.BuildSkinPatches(ReadSubDivMeshSettings(m_branch));
     const PatchSignature s = Sign(m_branch);
     // Taken from a reviewed build; any change to the patch layout, corner
     // fields or the flares moves one of them.

@@ -24,7 +24,6 @@ protected:
         m_pCage->SetRecordValue(CCageNode::kSubdivisionLevel, ZelVariant::FromInt(1), nullptr);
         m_pBranch = AddBranch(m_pCage);
         SkinPatch patch;
-        patch.m_pNode = m_pBranch;
         patch.m_bActive = 1;
         patch.m_bBody = 1;
         const float afSquare[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};

@@ -54,7 +54,7 @@ TEST_F(SubDivPatches, OnACageTheBodyRowsComeFirstAndTheClosingColumnEndsAtTheSea
         const float afWind[4] = {1234.5f + static_cast<float>(j) * 1000.0f, 0.25f, -2500.75f, 0.5f};
         std::memcpy(m_branch.m_vecSpine[j].m_afWind, afWind, sizeof(afWind));
     }
-    m_branch.BuildSkinPatches();
+    m_branch.BuildSkinPatches(ReadSubDivMeshSettings(m_branch));
     const size_t K = RingSize(m_branch);
     ASSERT_EQ(10u, K);
     ASSERT_GT(m_branch.m_vecPatches.size(), K * (n - 1));
@@ -68,7 +68,6 @@ TEST_F(SubDivPatches, OnACageTheBodyRowsComeFirstAndTheClosingColumnEndsAtTheSea
             SCOPED_TRACE("row " + std::to_string(r) + " column " + std::to_string(c));
             const size_t p = r * K + c;
             const SkinPatch& patch = m_branch.m_vecPatches[p];
-            EXPECT_EQ(&m_branch, patch.m_pNode);
             EXPECT_EQ(0, patch.m_iSurface);
             EXPECT_EQ(1, patch.m_bActive);
             EXPECT_EQ(1, patch.m_bBody);
@@ -137,7 +136,7 @@ TEST_F(SubDivPatches, TheEndHasLipRowsCapRingsAndCentreQuads)
         SetFloat(m_branch, CSubDivNode::kCapBorder, c.fBorder);
         m_cage.m_vecBranches.clear();
         Build(m_branch);
-        m_branch.BuildSkinPatches();
+        m_branch.BuildSkinPatches(ReadSubDivMeshSettings(m_branch));
         const size_t K = RingSize(m_branch);
         ASSERT_EQ(c.nK, K);
         const size_t nBody = K * (m_branch.m_vecSpine.size() - 1);
@@ -207,7 +206,7 @@ TEST_F(SubDivPatches, TheRimAndLipCarryUnitNormalsFacingOut)
         SetFloat(m_branch, CSubDivNode::kAbsoluteRadius, c.fRadius);
         m_cage.m_vecBranches.clear();
         Build(m_branch);
-        m_branch.BuildSkinPatches();
+        m_branch.BuildSkinPatches(ReadSubDivMeshSettings(m_branch));
         const size_t K = RingSize(m_branch);
         const size_t nRim = static_cast<size_t>(m_branch.m_nLastRowPatch);
         const size_t nLipEnd = static_cast<size_t>(m_branch.m_nInnerLipRowPatch) + K;
@@ -264,11 +263,11 @@ TEST_F(SubDivPatches, BorderAndCoverageActAsClampedToTheUnitRange)
         SetFloat(m_branch, CSubDivNode::kCapOffset, 0.2f);
         SetFloat(m_branch, c.nIndex, c.fInside);
         Build(m_branch);
-        m_branch.BuildSkinPatches();
+        m_branch.BuildSkinPatches(ReadSubDivMeshSettings(m_branch));
         const std::vector<uint8_t> inside = PatchBytes(m_branch);
         SetFloat(m_branch, c.nIndex, c.fOutside);
         Build(m_branch);
-        m_branch.BuildSkinPatches();
+        m_branch.BuildSkinPatches(ReadSubDivMeshSettings(m_branch));
         EXPECT_TRUE(inside == PatchBytes(m_branch));
     }
 }
@@ -288,7 +287,7 @@ TEST_F(SubDivPatches, TheEndRelaxesWithTheTipRadius)
         SetFloat(m_branch, CSubDivNode::kAbsoluteRadius, c.fRadius);
         SetFloat(m_branch, CSubDivNode::kIntersectionRelaxScale, c.fRelaxScale);
         Build(m_branch);
-        m_branch.BuildSkinPatches();
+        m_branch.BuildSkinPatches(ReadSubDivMeshSettings(m_branch));
         const float fTip = m_branch.m_vecSpine.back().m_fRadius;
         EXPECT_EQ(c.fRadius, fTip);
         const float fExpected = c.fRelaxScale * fTip;
@@ -309,7 +308,7 @@ TEST_F(SubDivPatches, NoCageOrARefusedAttachmentLeavesThingsOut)
     // Without a cage above it a branch builds no patches.
     CSubDivNode loose;
     loose.m_vecSpine.resize(3);
-    loose.BuildSkinPatches();
+    loose.BuildSkinPatches(ReadSubDivMeshSettings(loose));
     EXPECT_TRUE(loose.m_vecPatches.empty());
     EXPECT_TRUE(loose.m_vecPatchFaces.empty());
 
@@ -323,7 +322,7 @@ TEST_F(SubDivPatches, NoCageOrARefusedAttachmentLeavesThingsOut)
     Build(m_branch);
     m_branch.m_bAttachFailed = 1;
     m_cage.m_vecBranches.clear();
-    m_branch.BuildSkinPatches();
+    m_branch.BuildSkinPatches(ReadSubDivMeshSettings(m_branch));
     ASSERT_FALSE(m_branch.m_vecPatches.empty());
     EXPECT_EQ(static_cast<int32_t>(K * (m_branch.m_vecSpine.size() - 2)), m_branch.m_nLastRowPatch);
     EXPECT_EQ(1, m_branch.m_vecPatches[0].m_bBody) << "the first patch is a body patch";

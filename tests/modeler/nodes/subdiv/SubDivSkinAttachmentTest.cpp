@@ -59,7 +59,6 @@ void BuildSheet(CSubDivNode& node)
             SetCorner(patch, face, 1, c, r + 1);
             SetCorner(patch, face, 2, c, r);
             SetCorner(patch, face, 3, c + 1, r);
-            patch.m_pNode = &node;
             patch.m_bActive = 1;
             patch.m_bBody = 1;
         }

@@ -5,6 +5,7 @@
 
 #include "CSplineProperty.h"
 #include "generation/CGenerator.h"
+#include "nodes/subdiv/SubDivMeshSettingsReader.h"
 
 #include <gtest/gtest.h>
 
@@ -91,9 +92,9 @@ protected:
         {
             CSubDivNode* pBranch = branches[static_cast<size_t>(i)];
             pBranch->ResetSkin();
-            pBranch->BuildSkinSpine();
-            pBranch->BuildControlSkin();
-            pBranch->BuildSkinPatches();
+            pBranch->BuildSkinSpine(ReadSubDivMeshSettings(*pBranch));
+            pBranch->BuildControlSkin(ReadSubDivMeshSettings(*pBranch));
+            pBranch->BuildSkinPatches(ReadSubDivMeshSettings(*pBranch));
         }
 
         std::ostringstream out;
