@@ -22,6 +22,27 @@ void AddAuxOffset(SkinPatchCorner& corner, const ZelVector3& vOffset)
 {
     (ZelVector3::Load(corner.m_afAuxOffset) + vOffset).Store(corner.m_afAuxOffset);
 }
+
+// Moves the junction's corner nNear and the body corner on it to vMid, with
+// the texture V where vMid sits between nNear and nFar; at a degenerate edge
+// the previous edge's fraction fFallback stands. Returns the fraction used.
+float MoveCornerToMid(SkinPatch& junction, int nNear, int nFar, SkinPatchCorner& bodyCorner, const ZelVector3& vMid,
+                      float fFallback)
+{
+    SkinPatchCorner& cornerNear = junction.m_aCorners[nNear];
+    const SkinPatchCorner& cornerFar = junction.m_aCorners[nFar];
+    const ZelVector3 vNear = CornerPosition(cornerNear);
+    const float s1 = Distance(CornerPosition(cornerFar), vMid);
+    const float s2 = Distance(vNear, vMid);
+    const float f = s1 + s2 > 0.0f ? s1 / (s1 + s2) : fFallback;
+    const float fFarV = cornerFar.m_afBaseTexCoord[1];
+    const float v = fFarV + (cornerNear.m_afBaseTexCoord[1] - fFarV) * f;
+    AddAuxOffset(cornerNear, vMid - vNear);
+    cornerNear.m_afBaseTexCoord[1] = v;
+    AddAuxOffset(bodyCorner, vMid - CornerPosition(bodyCorner));
+    bodyCorner.m_afBaseTexCoord[1] = v;
+    return f;
+}
 } // namespace
 
 JunctionTexCoords ComputeJunctionTexCoords(const std::vector<SpineVertex>& spine,
@@ -143,32 +164,8 @@ void SmoothJunction(const std::vector<SubDivPoint>& baseRing, std::vector<SkinPa
         SkinPatch& junction = patches[i];
         SkinPatch& body = patches[J + i];
 
-        const ZelVector3 P1 = CornerPosition(junction.m_aCorners[1]);
-        const ZelVector3 P2 = CornerPosition(junction.m_aCorners[2]);
-        float s1 = Distance(P2, mid[i]);
-        float s2 = Distance(P1, mid[i]);
-        float f = s1 + s2 > 0.0f ? s1 / (s1 + s2) : 1.0f;
-        const float T1 = junction.m_aCorners[1].m_afBaseTexCoord[1];
-        const float T2 = junction.m_aCorners[2].m_afBaseTexCoord[1];
-        const float v1 = T2 + (T1 - T2) * f;
-        AddAuxOffset(junction.m_aCorners[1], mid[i] - P1);
-        junction.m_aCorners[1].m_afBaseTexCoord[1] = v1;
-        AddAuxOffset(body.m_aCorners[2], mid[i] - CornerPosition(body.m_aCorners[2]));
-        body.m_aCorners[2].m_afBaseTexCoord[1] = v1;
-
-        const ZelVector3 P0 = CornerPosition(junction.m_aCorners[0]);
-        const ZelVector3 P3 = CornerPosition(junction.m_aCorners[3]);
-        s1 = Distance(P3, mid[nx]);
-        s2 = Distance(P0, mid[nx]);
-        if (s1 + s2 > 0.0f)
-            f = s1 / (s1 + s2);
-        const float T0 = junction.m_aCorners[0].m_afBaseTexCoord[1];
-        const float T3 = junction.m_aCorners[3].m_afBaseTexCoord[1];
-        const float v0 = T3 + (T0 - T3) * f;
-        AddAuxOffset(junction.m_aCorners[0], mid[nx] - P0);
-        junction.m_aCorners[0].m_afBaseTexCoord[1] = v0;
-        AddAuxOffset(body.m_aCorners[3], mid[nx] - CornerPosition(body.m_aCorners[3]));
-        body.m_aCorners[3].m_afBaseTexCoord[1] = v0;
+        const float f = MoveCornerToMid(junction, 1, 2, body.m_aCorners[2], mid[i], 1.0f);
+        MoveCornerToMid(junction, 0, 3, body.m_aCorners[3], mid[nx], f);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "ZelProperty.h"
 #include "HostServices.h"
+#include "node/ForceCollectionWait.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
@@ -210,15 +211,7 @@ bool CCageNode::TakesPartInPass(int nPass) const
         return false;
     if (m_pGenerator != nullptr && m_pGenerator->AnyCollectionEnabled())
         return true;
-    for (const NodeForceProperty& entry : m_vForceProperties)
-    {
-        if (entry.m_pForce == nullptr || !IsForceActive(entry))
-            continue;
-        const int nMesh = entry.m_pForce->GetMeshAssetId();
-        if (nMesh >= 0 && pAssets->IsMeshCollection(nMesh))
-            return false;
-    }
-    return true;
+    return !ActiveForceReadsCollection(*this, *pAssets);
 }
 
 // --- drawing -------------------------------------------------------------------------------------

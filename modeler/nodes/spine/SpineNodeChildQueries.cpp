@@ -8,6 +8,7 @@
 #include "nodes/spine/SpineNode.h"
 
 #include "ZelBox.h"
+#include "node/ForceCollectionWait.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
@@ -134,14 +135,8 @@ bool CSpineNode::TakesPartInPass(int nPass) const
         return true;
     if (m_pGenerator != nullptr && m_pGenerator->AnyCollectionEnabled())
         return true;
-    for (const NodeForceProperty& entry : m_vForceProperties)
-    {
-        if (entry.m_pForce == nullptr || !IsForceActive(entry))
-            continue;
-        const int nMesh = entry.m_pForce->GetMeshAssetId();
-        if (nMesh >= 0 && pAssets->IsMeshCollection(nMesh))
-            return false;
-    }
+    if (ActiveForceReadsCollection(*this, *pAssets))
+        return false;
     if (!RecordBool(kGeometryTypesFrond))
         return true;
     int nMesh = GetMeshId();

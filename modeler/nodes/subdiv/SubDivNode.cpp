@@ -3,6 +3,7 @@
 #include "ZelProperty.h"
 #include "HostServices.h"
 #include "meshing/ScopedMeshPhase.h"
+#include "node/ForceCollectionWait.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
@@ -455,15 +456,7 @@ bool CSubDivNode::TakesPartInPass(int nPass) const
         return false;
     if (pCage->GetGenerator() != nullptr && pCage->GetGenerator()->AnyCollectionEnabled())
         return true;
-    for (const NodeForceProperty& entry : m_vForceProperties)
-    {
-        if (entry.m_pForce == nullptr || !IsForceActive(entry))
-            continue;
-        const int nMesh = entry.m_pForce->GetMeshAssetId();
-        if (nMesh >= 0 && pAssets->IsMeshCollection(nMesh))
-            return false;
-    }
-    return true;
+    return !ActiveForceReadsCollection(*this, *pAssets);
 }
 
 bool CSubDivNode::ContributesToCollections() const

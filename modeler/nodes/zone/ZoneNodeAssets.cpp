@@ -4,6 +4,7 @@
 
 #include "nodes/zone/ZoneNode.h"
 
+#include "node/ForceCollectionWait.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
@@ -92,14 +93,8 @@ bool CZoneNode::TakesPartInPass(int nPass) const
     if (m_pGenerator != nullptr && m_pGenerator->AnyCollectionEnabled())
         return true;
     // A zone waits for the collections its forces or its mesh read.
-    for (const NodeForceProperty& entry : m_vForceProperties)
-    {
-        if (entry.m_pForce == nullptr || !IsForceActive(entry))
-            continue;
-        const int nMesh = entry.m_pForce->GetMeshAssetId();
-        if (nMesh >= 0 && pAssets->IsMeshCollection(nMesh))
-            return false;
-    }
+    if (ActiveForceReadsCollection(*this, *pAssets))
+        return false;
     const int nMesh = GetZoneMeshId();
     return !(RecordBool(kMeshesEnable) && nMesh != 0 && pAssets->IsMeshCollection(nMesh));
 }

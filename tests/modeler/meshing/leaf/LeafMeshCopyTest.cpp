@@ -4,7 +4,7 @@
 // coordinates) and where it puts the vertices.
 
 #include "meshing/leaf/LeafMeshCopy.h"
-#include "HostConsole.h"
+#include "../../RecordingConsole.h"
 #include "ZelBezierSpline.h"
 #include "assets/SMeshAsset.h"
 #include "node/NodePropertyRecord.h"
@@ -185,12 +185,7 @@ TEST(LeafMeshCopy, GrowingVerticesMoveOutFromTheAnchorOthersAllAlike)
 // life is gone.
 TEST(LeafMeshCopy, TheSeasonScalesPopsOrEndsTheLeafByTheVisibilityCurve)
 {
-    class QuietConsole : public HostConsole
-    {
-    public:
-        void PrintConsole(const char*) override {}
-    };
-    QuietConsole console;
+    RecordingConsole console;
     ZelBezierSpline rising;
     rising.SetPreset(3); // 0 to 1
     ZelBezierSpline falling;

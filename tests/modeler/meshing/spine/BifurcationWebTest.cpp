@@ -2,7 +2,8 @@
 // points, the web of the forks' first rings, and the takeover of the trunk's
 // end ring by the forks.
 
-#include "HostConsole.h"
+#include "../../VectorExpectations.h"
+#include "../../RecordingConsole.h"
 #include "meshing/spine/BifurcationWeb.h"
 #include "meshing/spine/SpineLod.h"
 #include "meshing/spine/SpinePart.h"
@@ -21,11 +22,6 @@ namespace
 const float kPi = 3.14159265f;
 const char* const kName = "Fork";
 
-ZelVector3 At(const float* p)
-{
-    return ZelVector3::Load(p);
-}
-
 bool IsFinite(const NodeSkinVertex& vertex)
 {
     for (int k = 0; k < 3; ++k)
@@ -33,20 +29,6 @@ bool IsFinite(const NodeSkinVertex& vertex)
             return false;
     return std::isfinite(vertex.m_afTexCoord[0]) && std::isfinite(vertex.m_afTexCoord[1]);
 }
-
-class RecordingConsole : public HostConsole
-{
-public:
-    void PrintConsole(const char* pText) override { m_strText += pText; }
-    size_t Count(const std::string& strText) const
-    {
-        size_t n = 0;
-        for (size_t i = m_strText.find(strText); i != std::string::npos; i = m_strText.find(strText, i + 1))
-            ++n;
-        return n;
-    }
-    std::string m_strText;
-};
 
 // Hand-laid rings for the join steps: the trunk's two rings (before-end at
 // z = 0, end at z = 1) and two rings per fork (first at z = 1, second at

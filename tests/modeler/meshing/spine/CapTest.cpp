@@ -1,14 +1,15 @@
 // Cap::Build on a hand-made end ring: the displacement, slope, growth scale,
 // quads, ambient occlusion and the cap skin's file block.
 
-#include "HostConsole.h"
+#include "../../VectorExpectations.h"
+#include "../../RecordingConsole.h"
 #include "RecordingSysApp.h"
 #include "UnownedHostServices.h"
 #include "ZelMasterXMLInterface.h"
 #include "meshing/spine/Cap.h"
 #include "meshing/spine/CapBuildInput.h"
 #include "meshing/spine/SpineVertex.h"
-#include "node/AssetLibrary.h"
+#include "../../StubAssetLibrary.h"
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
 
@@ -22,55 +23,13 @@ namespace
 {
 const float kTwoPi = 6.28318530717958647692f;
 
-ZelVector3 At(const float* p)
-{
-    return ZelVector3::Load(p);
-}
-
-void ExpectNear(const ZelVector3& expected, const ZelVector3& actual, const std::string& strWhat)
-{
-    EXPECT_NEAR(expected.x, actual.x, 1e-4f) << strWhat;
-    EXPECT_NEAR(expected.y, actual.y, 1e-4f) << strWhat;
-    EXPECT_NEAR(expected.z, actual.z, 1e-4f) << strWhat;
-}
-
 // A library whose every displacement source answers one value.
-class ConstantLibrary : public AssetLibrary
+class ConstantLibrary : public StubAssetLibrary
 {
 public:
-    void GetMaterialList(AssetList&) const override {}
-    void GetMeshList(AssetList&) const override {}
-    void GetDisplacementList(AssetList&) const override {}
-    void GetMaskList(AssetList&) const override {}
-    SMaskAsset* GetMask(int) override { return nullptr; }
     float SampleDisplacement(int, int, float, float) const override { return m_fValue; }
-    SMeshAsset* GetMesh(int) override { return nullptr; }
-    bool IsMeshCollection(int) const override { return false; }
-    bool HasMeshCollection() const override { return false; }
-    bool MaterialBlendsBranchIntersections(int) const override { return false; }
-    float GetMaterialUnwrapScale(int) const override { return 1.0f; }
-    void GetMaterialTextureSize(int, int& nWidth, int& nHeight) const override { nWidth = nHeight = 128; }
-    bool MaterialHasDetailLayer(int) const override { return false; }
-    bool MaterialShowsBackFaces(int) const override { return true; }
-    void FlagMaterialUse(int, bool, bool, bool) override {}
-    void SetMaterialColorSet(int, int) override {}
-    void ResetUnwrapScales() override {}
 
     float m_fValue = 0.5f;
-};
-
-class RecordingConsole : public HostConsole
-{
-public:
-    void PrintConsole(const char* pText) override { m_strText += pText; }
-    size_t Count(const std::string& strText) const
-    {
-        size_t n = 0;
-        for (size_t i = m_strText.find(strText); i != std::string::npos; i = m_strText.find(strText, i + 1))
-            ++n;
-        return n;
-    }
-    std::string m_strText;
 };
 
 // A cap built by hand on an end ring of g + 1 vertices of radius 1 at the

@@ -66,7 +66,7 @@ TEST(FrondIndices, CellsJoinEachKeptRowToTheNext)
     };
     for (const Case& c : cases)
     {
-        FrondStageFixture::RecordingConsole console;
+        RecordingConsole console;
         SpineMeshSettings settings;
         settings.m_pConsole = &console;
         settings.m_fronds.m_bQuadLeaves = c.bQuads;
@@ -123,7 +123,7 @@ TEST(FrondIndices, ListsNoSkinCanHoldAreRefused)
     };
     for (const Case& c : cases)
     {
-        FrondStageFixture::RecordingConsole console;
+        RecordingConsole console;
         SpineMeshSettings settings;
         settings.m_pConsole = &console;
         settings.m_fronds.m_bQuadLeaves = true;

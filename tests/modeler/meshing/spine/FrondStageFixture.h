@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HostConsole.h"
+#include "../../RecordingConsole.h"
 #include "ZelBox.h"
 #include "meshing/spine/FrondStrip.h"
 #include "node/NodeSkin.h"
@@ -14,13 +14,6 @@
 class FrondStageFixture
 {
 public:
-    class RecordingConsole : public HostConsole
-    {
-    public:
-        void PrintConsole(const char* pText) override { m_strText += pText; }
-        std::string m_strText;
-    };
-
     FrondStageFixture()
     {
         for (size_t i = 0; i < m_spine.size(); ++i)

@@ -1,7 +1,7 @@
 // The end caps of one level: which parts are decided with which texture
 // length, and which are built, anchored and taken into the box.
 
-#include "HostConsole.h"
+#include "../../RecordingConsole.h"
 #include "meshing/spine/Cap.h"
 #include "meshing/spine/LevelCaps.h"
 #include "meshing/spine/SpineLod.h"
@@ -17,13 +17,6 @@
 namespace
 {
 constexpr int32_t kRing = 5;
-
-class RecordingConsole : public HostConsole
-{
-public:
-    void PrintConsole(const char* pText) override { m_strText += pText; }
-    std::string m_strText;
-};
 
 // A part of fLength on two points up z from fBase, with end rings of radius
 // 0.5 and the ring reserved for a cap border after them.

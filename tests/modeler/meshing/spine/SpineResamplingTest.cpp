@@ -4,7 +4,7 @@
 // joint of a fork, breaks and cuts, and the frond range.
 
 #include "meshing/spine/SpineResampling.h"
-#include "HostConsole.h"
+#include "../../RecordingConsole.h"
 #include "ZelBezierSpline.h"
 #include "ZelBox.h"
 #include "node/NodePropertyRecord.h"
@@ -19,13 +19,6 @@
 
 namespace
 {
-class RecordingConsole : public HostConsole
-{
-public:
-    void PrintConsole(const char* pText) override { m_text += pText; }
-    std::string m_text;
-};
-
 // Points at z = 0..10 with the identity frame; a fork from point 5 on leans
 // to x = ±1 per unit.
 std::vector<SpineVertex> MakeSkeleton(float fLean)
@@ -132,7 +125,7 @@ TEST_F(SpineResamplingTest, SamplesRunUpTheSkeletonAndTheCountOnlySetsTheStep)
         }
         EXPECT_FLOAT_EQ(10.0f, m_bounds.m_vMax.z) << c.pWhat;
     }
-    EXPECT_EQ("", m_console.m_text);
+    EXPECT_EQ("", m_console.m_strText);
 
     // Only the first level's samples reach the bounds.
     SetUp();

@@ -32,7 +32,7 @@ std::unique_ptr<SpinePart> Samples(int n)
 
 // The side axes, turned by the rotation, summed over a main part whose
 // second frame is turned a quarter about the spine.
-TEST(SpineWindStage, DirectionSumsTheTurnedSideAxes)
+TEST(SpineWindSamples, DirectionSumsTheTurnedSideAxes)
 {
     struct Case
     {
@@ -60,7 +60,7 @@ TEST(SpineWindStage, DirectionSumsTheTurnedSideAxes)
 // Every sample of the visited parts takes the four values; a weight slot
 // holds thousandths of the branch weight there times the weight curve (a
 // constant here, never below 0), with the rotation's fraction.
-TEST(SpineWindStage, SamplesTakeTheValuesAndTheirPointWeight)
+TEST(SpineWindSamples, SamplesTakeTheValuesAndTheirPointWeight)
 {
     struct Case
     {

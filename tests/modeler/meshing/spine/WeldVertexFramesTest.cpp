@@ -1,6 +1,7 @@
 // Two seam vertices take one frame: the normalised average of theirs.
 
 #include "meshing/spine/WeldVertexFrames.h"
+#include "../../VectorExpectations.h"
 #include "ZelVector3.h"
 #include "node/NodeSkinVertex.h"
 
@@ -10,11 +11,6 @@
 
 namespace
 {
-ZelVector3 At(const float* p)
-{
-    return ZelVector3::Load(p);
-}
-
 TEST(WeldVertexFrames, AveragesNormalisesAndLeavesAZeroAverage)
 {
     NodeSkinVertex a;

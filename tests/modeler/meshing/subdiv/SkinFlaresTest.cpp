@@ -3,7 +3,7 @@
 
 #include "meshing/subdiv/SkinFlares.h"
 
-#include "HostConsole.h"
+#include "../../RecordingConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,6 @@ namespace
 {
 const float kPi = 3.1415927f;
 const float kTwoPi = 6.2831855f;
-
-class RecordingConsole : public HostConsole
-{
-public:
-    void PrintConsole(const char* pText) override { m_text += pText; }
-    std::string m_text;
-};
 
 class SkinFlaresTest : public ::testing::Test
 {
@@ -55,7 +48,7 @@ TEST_F(SkinFlaresTest, TheSumAddsEveryFlareReachingThePoint)
         EXPECT_NEAR(c.fExpected, SumSkinFlares(m_settings, flares, c.fAngle, c.fDistance, 0.0f, c.fTwist), 1e-4f);
     }
     EXPECT_EQ(0.0f, SumSkinFlares(m_settings, {}, 1.0f, 0.0f, 0.0f, 0.0f));
-    EXPECT_TRUE(m_console.m_text.empty());
+    EXPECT_TRUE(m_console.m_strText.empty());
 }
 
 TEST_F(SkinFlaresTest, InternalFlaresSinkEveryVertexByItsDepthBelowTheRidge)

@@ -3,6 +3,8 @@
 // patches and their smoothing.
 
 #include "meshing/subdiv/SkinJunction.h"
+#include "../../VectorExpectations.h"
+#include "SubDivTestPoint.h"
 
 #include "meshing/subdiv/SkinBody.h"
 #include "meshing/subdiv/SkinPatchCornerFill.h"
@@ -16,21 +18,6 @@
 namespace
 {
 const float kTwoPi = 6.2831855f;
-
-ZelVector3 At(const float* pValues)
-{
-    return ZelVector3::Load(pValues);
-}
-
-SubDivPoint MakePoint(const ZelVector3& vPosition, float u = 0.0f, float v = 0.0f)
-{
-    SubDivPoint point;
-    point.InitDefault();
-    vPosition.Store(point.m_afValues + SubDivPoint::kPosition);
-    point.m_afValues[SubDivPoint::kBaseTexCoord] = u;
-    point.m_afValues[SubDivPoint::kBaseTexCoord + 1] = v;
-    return point;
-}
 
 // The lists the junction stages read and edit.
 struct JunctionData

@@ -3,7 +3,7 @@
 
 #include "meshing/subdiv/SkinSpine.h"
 
-#include "HostConsole.h"
+#include "../../RecordingConsole.h"
 #include "ZelBezierSpline.h"
 #include "node/NodePropertyRecord.h"
 
@@ -14,13 +14,6 @@
 
 namespace
 {
-class RecordingConsole : public HostConsole
-{
-public:
-    void PrintConsole(const char* pText) override { m_text += pText; }
-    std::string m_text;
-};
-
 // Points at z = 0..10 with the identity frame.
 std::vector<SpineVertex> MakeSkeleton()
 {

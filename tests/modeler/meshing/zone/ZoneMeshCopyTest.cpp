@@ -3,7 +3,7 @@
 // each kind of zone mesh needs it, facing its normals.
 
 #include "meshing/zone/ZoneMeshCopy.h"
-#include "HostConsole.h"
+#include "../../RecordingConsole.h"
 #include "ZelBezierSpline.h"
 #include "assets/SMeshAsset.h"
 #include "assets/SMeshLod.h"
@@ -150,12 +150,7 @@ TEST(ZoneMeshCopy, EachKindOfZoneMeshSitsWhereItIsDrawnFrom)
 // a triangle at z = 1, level 1 empty, level 2 a quad at z = 3; size 2.
 TEST(ZoneMeshCopy, EachModelLevelCopiesTheMeshLevelItsCurveValuePicks)
 {
-    class QuietConsole : public HostConsole
-    {
-    public:
-        void PrintConsole(const char*) override {}
-    };
-    QuietConsole console;
+    RecordingConsole console;
     ZelBezierSpline rising;
     rising.SetPreset(3); // 0 to 1
     NodePropertyRecord risingRecord;

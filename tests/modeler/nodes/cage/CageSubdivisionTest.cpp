@@ -1,4 +1,5 @@
 #include "../subdiv/SubDivTestTree.h"
+#include "../../meshing/cage/CageStageFixture.h"
 
 #include "node/NodeSkin.h"
 
@@ -11,7 +12,7 @@
 
 namespace
 {
-using Quad = std::array<ZelVector3, 4>;
+using cage_stage::Quad;
 
 // A cage whose branches carry patches given by the test, queued as their
 // geometry step would queue them.
@@ -40,21 +41,7 @@ protected:
 
     static void AddPatch(CSubDivNode* pBranch, const Quad& quad, int nSurface)
     {
-        SkinPatch patch;
-        patch.m_iSurface = nSurface;
-        patch.m_bActive = 1;
-        patch.m_bBody = 1;
-        for (int k = 0; k < 4; ++k)
-        {
-            SkinPatchCorner& corner = patch.m_aCorners[k];
-            quad[static_cast<size_t>(k)].Store(corner.m_afPosition);
-            corner.m_fRelaxWeight = 1.0f;
-            corner.m_fBlendWeight = 1.0f;
-            corner.m_afBaseTexCoord[0] = quad[static_cast<size_t>(k)].x;
-            corner.m_afBaseTexCoord[1] = quad[static_cast<size_t>(k)].y;
-            corner.m_uiBoneId = static_cast<uint32_t>(k);
-        }
-        pBranch->m_vecPatches.push_back(patch);
+        pBranch->m_vecPatches.push_back(cage_stage::MakePatch(quad, nSurface));
     }
 
     static ZelVector3 RefinedPoint(const CageRefinement::Result& result, size_t i)

@@ -2,6 +2,7 @@
 // trunk's end ring by the forks and the web where they meet.
 
 #include "SpineSurfaceFixture.h"
+#include "../../VectorExpectations.h"
 #include "meshing/spine/BifurcationWeb.h"
 #include "node/NodeSkin.h"
 #include "meshing/spine/SpinePart.h"
@@ -12,11 +13,6 @@
 
 namespace
 {
-ZelVector3 At(const float* p)
-{
-    return ZelVector3::Load(p);
-}
-
 void ExpectSame(const float* pA, const float* pB, int nCount, const std::string& strWhat)
 {
     for (int k = 0; k < nCount; ++k)

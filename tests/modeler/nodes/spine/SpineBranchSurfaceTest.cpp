@@ -1,4 +1,5 @@
 #include "SpineSurfaceFixture.h"
+#include "../../VectorExpectations.h"
 #include "meshing/spine/BranchIndices.h"
 #include "node/NodeSkin.h"
 #include "meshing/spine/SpinePart.h"
@@ -9,11 +10,6 @@
 
 namespace
 {
-ZelVector3 At(const float* p)
-{
-    return ZelVector3::Load(p);
-}
-
 void ExpectNear(const ZelVector3& actual, const ZelVector3& expected, const char* pWhat, uint32_t i)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-5f) << pWhat << " of vertex " << i;

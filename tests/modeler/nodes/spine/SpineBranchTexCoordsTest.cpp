@@ -1,4 +1,5 @@
 #include "SpineSurfaceFixture.h"
+#include "../../VectorExpectations.h"
 
 #include "node/NodePropertyRecord.h"
 #include "nodes/spine/SpineMeshSettingsReader.h"
@@ -9,11 +10,6 @@
 
 namespace
 {
-ZelVector3 At(const float* p)
-{
-    return ZelVector3::Load(p);
-}
-
 // u_k spread from u_0 to u_n-1 by the path length around the positions.
 std::vector<float> ByPathLength(const std::vector<ZelVector3>& vPositions, float u0, float uLast)
 {

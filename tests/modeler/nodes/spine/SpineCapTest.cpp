@@ -3,6 +3,7 @@
 // part gets one.
 
 #include "SpineSurfaceFixture.h"
+#include "../../VectorExpectations.h"
 
 #include "node/NodeSkin.h"
 #include "meshing/spine/Cap.h"
@@ -15,18 +16,6 @@
 namespace
 {
 const float kTwoPi = 6.28318530717958647692f;
-
-ZelVector3 At(const float* p)
-{
-    return ZelVector3::Load(p);
-}
-
-void ExpectNear(const ZelVector3& expected, const ZelVector3& actual, const std::string& strWhat)
-{
-    EXPECT_NEAR(expected.x, actual.x, 1e-4f) << strWhat;
-    EXPECT_NEAR(expected.y, actual.y, 1e-4f) << strWhat;
-    EXPECT_NEAR(expected.z, actual.z, 1e-4f) << strWhat;
-}
 
 // Fixture F with caps on: a flat, undisplaced cap on the end ring of nine.
 class SpineEndCap : public SpineSurface

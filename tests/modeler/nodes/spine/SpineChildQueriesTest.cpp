@@ -7,7 +7,7 @@
 #include "SpineLodFixture.h"
 
 #include "assets/SMeshAsset.h"
-#include "node/AssetLibrary.h"
+#include "../../StubAssetLibrary.h"
 #include "node/CNodeForce.h"
 #include "meshing/spine/Cap.h"
 
@@ -21,7 +21,6 @@
 
 namespace
 {
-
 const float kTolerance = 1e-4f;
 // Template order: "Bifurcation:Adjust frequency", "Wind:Fronds:Ripple scale".
 const int kAdjustFrequency = 147;
@@ -319,25 +318,11 @@ TEST_F(SpineChildQueries, BoundsTakeInTheSkinsEveryLevelShows)
 // --- the collection pass ------------------------------------------------------------------------------
 
 // A library whose meshes 5 and 7 are collections (when it has any).
-class CollectionLibrary : public AssetLibrary
+class CollectionLibrary : public StubAssetLibrary
 {
 public:
-    void GetMaterialList(AssetList&) const override {}
-    void GetMeshList(AssetList&) const override {}
-    void GetDisplacementList(AssetList&) const override {}
-    void GetMaskList(AssetList&) const override {}
-    SMaskAsset* GetMask(int) override { return nullptr; }
-    SMeshAsset* GetMesh(int) override { return nullptr; }
     bool IsMeshCollection(int nId) const override { return m_bCollections && (nId == 5 || nId == 7); }
     bool HasMeshCollection() const override { return m_bCollections; }
-    bool MaterialBlendsBranchIntersections(int) const override { return false; }
-    float GetMaterialUnwrapScale(int) const override { return 1.0f; }
-    void GetMaterialTextureSize(int, int& nWidth, int& nHeight) const override { nWidth = nHeight = 128; }
-    bool MaterialHasDetailLayer(int) const override { return false; }
-    bool MaterialShowsBackFaces(int) const override { return true; }
-    void FlagMaterialUse(int, bool, bool, bool) override {}
-    void SetMaterialColorSet(int, int) override {}
-    void ResetUnwrapScales() override {}
 
     bool m_bCollections = true;
 };

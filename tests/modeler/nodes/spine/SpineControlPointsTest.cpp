@@ -1,3 +1,4 @@
+#include "../../VectorExpectations.h"
 #include "../RecordingControlPointModel.h"
 #include "SpineFixture.h"
 
@@ -26,13 +27,6 @@ const float kTolerance = 1e-4f;
 ZelVector3 Row(const ZelMatrix3& m, int nRow)
 {
     return ZelVector3::Load(m.m_af + 3 * nRow);
-}
-
-void ExpectNear(const ZelVector3& expected, const ZelVector3& actual, const std::string& what)
-{
-    EXPECT_NEAR(expected.x, actual.x, kTolerance) << what;
-    EXPECT_NEAR(expected.y, actual.y, kTolerance) << what;
-    EXPECT_NEAR(expected.z, actual.z, kTolerance) << what;
 }
 
 std::vector<ZelVector3> Chain(size_t nCount)

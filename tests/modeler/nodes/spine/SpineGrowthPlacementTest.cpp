@@ -3,6 +3,7 @@
 // and a child's start step; and the bend profile of a spine.
 
 #include "SpineFixture.h"
+#include "../../VectorExpectations.h"
 
 #include "../../node/StandInGenerator.h"
 #include "../../node/StandInTreeModel.h"
@@ -17,7 +18,6 @@
 
 namespace
 {
-
 const float kTolerance = 1e-4f;
 // Template order: "Growth:Smoothing", "Growth:Timing:Start %", "Growth:Timing:Offset".
 const int kSmoothing = 198;
@@ -27,13 +27,6 @@ const int kOffset = 202;
 ZelVector3 Row(const ZelMatrix3& m, int nRow)
 {
     return ZelVector3::Load(m.m_af + 3 * nRow);
-}
-
-void ExpectNear(const ZelVector3& expected, const ZelVector3& actual, const std::string& what)
-{
-    EXPECT_NEAR(expected.x, actual.x, kTolerance) << what;
-    EXPECT_NEAR(expected.y, actual.y, kTolerance) << what;
-    EXPECT_NEAR(expected.z, actual.z, kTolerance) << what;
 }
 
 void ExpectSameFrame(const ZelMatrix3& expected, const ZelMatrix3& actual, const std::string& what)

@@ -1,4 +1,5 @@
 #include "SpineFixture.h"
+#include "../../VectorExpectations.h"
 
 #include "../../node/StandInGenerator.h"
 #include "../../node/StandInTreeModel.h"
@@ -27,13 +28,6 @@ const float kTolerance = 1e-4f;
 ZelVector3 Row(const ZelMatrix3& m, int nRow)
 {
     return ZelVector3::Load(m.m_af + 3 * nRow);
-}
-
-void ExpectNear(const ZelVector3& expected, const ZelVector3& actual, const std::string& what, float fTolerance = kTolerance)
-{
-    EXPECT_NEAR(expected.x, actual.x, fTolerance) << what;
-    EXPECT_NEAR(expected.y, actual.y, fTolerance) << what;
-    EXPECT_NEAR(expected.z, actual.z, fTolerance) << what;
 }
 
 float PolylineLength(const std::vector<ZelVector3>& points)

@@ -1,4 +1,5 @@
 #include "SpineFrondFixture.h"
+#include "../../VectorExpectations.h"
 
 #include "../../model/ModelTestFixture.h"
 #include "node/NodeSkin.h"
@@ -13,7 +14,6 @@
 
 namespace
 {
-
 const float kTolerance = 1e-4f;
 
 ZelVector3 Position(const NodeSkin& skin, uint32_t i)
@@ -24,13 +24,6 @@ ZelVector3 Position(const NodeSkin& skin, uint32_t i)
 ZelVector3 LodPosition(const NodeSkin& skin, uint32_t i)
 {
     return ZelVector3::Load(skin.GetVertices()[i].m_afLodPosition);
-}
-
-void ExpectNear(const ZelVector3& expected, const ZelVector3& actual, const std::string& what)
-{
-    EXPECT_NEAR(expected.x, actual.x, kTolerance) << what;
-    EXPECT_NEAR(expected.y, actual.y, kTolerance) << what;
-    EXPECT_NEAR(expected.z, actual.z, kTolerance) << what;
 }
 
 using SpineLod3 = SpineLodFixture;

@@ -5,7 +5,7 @@
 #include "RandomTable.h"
 #include "ZelBox.h"
 #include "assets/SMaskAsset.h"
-#include "node/AssetLibrary.h"
+#include "../../StubAssetLibrary.h"
 #include "node/NodeSkinVertex.h"
 #include "node/NodeSkinVertexExtra.h"
 #include "meshing/spine/SpinePart.h"
@@ -21,7 +21,6 @@
 
 namespace
 {
-
 const float kTolerance = 1e-5f;
 
 ZelVector3 Row(const ZelMatrix3& m, int nRow)
@@ -38,30 +37,15 @@ void ExpectNear(const ZelVector3& expected, const ZelVector3& actual, const std:
 
 // An asset library that knows a few masks and samples every mask image at
 // one grey value.
-class MaskLibrary : public AssetLibrary
+class MaskLibrary : public StubAssetLibrary
 {
 public:
-    void GetMaterialList(AssetList&) const override {}
-    void GetMeshList(AssetList&) const override {}
-    void GetDisplacementList(AssetList&) const override {}
-    void GetMaskList(AssetList&) const override {}
     SMaskAsset* GetMask(int nId) override
     {
         const auto it = m_masks.find(nId);
         return it != m_masks.end() ? &it->second : nullptr;
     }
     float SampleMask(const SMaskAsset&, float, float) const override { return m_fGrey; }
-    SMeshAsset* GetMesh(int) override { return nullptr; }
-    bool IsMeshCollection(int) const override { return false; }
-    bool HasMeshCollection() const override { return false; }
-    bool MaterialBlendsBranchIntersections(int) const override { return false; }
-    float GetMaterialUnwrapScale(int) const override { return 1.0f; }
-    void GetMaterialTextureSize(int, int& nWidth, int& nHeight) const override { nWidth = nHeight = 128; }
-    bool MaterialHasDetailLayer(int) const override { return false; }
-    bool MaterialShowsBackFaces(int) const override { return true; }
-    void FlagMaterialUse(int, bool, bool, bool) override {}
-    void SetMaterialColorSet(int, int) override {}
-    void ResetUnwrapScales() override {}
 
     std::map<int, SMaskAsset> m_masks;
     float m_fGrey = 0.0f;

@@ -3,7 +3,7 @@
 #include "SpineLodFixture.h"
 
 #include "assets/SMaskAsset.h"
-#include "node/AssetLibrary.h"
+#include "../../StubAssetLibrary.h"
 #include "node/NodeDrawModel.h"
 #include "node/NodeSkin.h"
 #include "meshing/spine/SpinePart.h"
@@ -13,30 +13,15 @@
 // An asset library whose every displacement source answers 0.5 + slope x u
 // at (u, v): the displacement grows around the ring. It knows the masks
 // a test gives it.
-class RampDisplacementLibrary : public AssetLibrary
+class RampDisplacementLibrary : public StubAssetLibrary
 {
 public:
-    void GetMaterialList(AssetList&) const override {}
-    void GetMeshList(AssetList&) const override {}
-    void GetDisplacementList(AssetList&) const override {}
-    void GetMaskList(AssetList&) const override {}
     SMaskAsset* GetMask(int nId) override
     {
         const auto it = m_masks.find(nId);
         return it != m_masks.end() ? &it->second : nullptr;
     }
     float SampleDisplacement(int, int, float fU, float) const override { return 0.5f + m_fSlope * fU; }
-    SMeshAsset* GetMesh(int) override { return nullptr; }
-    bool IsMeshCollection(int) const override { return false; }
-    bool HasMeshCollection() const override { return false; }
-    bool MaterialBlendsBranchIntersections(int) const override { return false; }
-    float GetMaterialUnwrapScale(int) const override { return 1.0f; }
-    void GetMaterialTextureSize(int, int& nWidth, int& nHeight) const override { nWidth = nHeight = 128; }
-    bool MaterialHasDetailLayer(int) const override { return false; }
-    bool MaterialShowsBackFaces(int) const override { return true; }
-    void FlagMaterialUse(int, bool, bool, bool) override {}
-    void SetMaterialColorSet(int, int) override {}
-    void ResetUnwrapScales() override {}
 
     float m_fSlope = 0.3f;
     std::map<int, SMaskAsset> m_masks;

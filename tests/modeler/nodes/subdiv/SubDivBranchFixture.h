@@ -8,7 +8,7 @@
 #include "ZelBezierSpline.h"
 #include "ZelVariant.h"
 #include "nodes/cage/CageNode.h"
-#include "node/AssetLibrary.h"
+#include "../../StubAssetLibrary.h"
 #include "nodes/subdiv/SubDivMeshSettingsReader.h"
 #include "nodes/subdiv/SubDivNode.h"
 
@@ -66,21 +66,9 @@ public:
 
 // An asset library whose displacement is a function of (source, u, v) and
 // whose materials cull back faces when listed.
-class SubDivTestLibrary : public AssetLibrary
+class SubDivTestLibrary : public StubAssetLibrary
 {
 public:
-    void GetMaterialList(AssetList&) const override {}
-    void GetMeshList(AssetList&) const override {}
-    void GetDisplacementList(AssetList&) const override {}
-    void GetMaskList(AssetList&) const override {}
-    SMaskAsset* GetMask(int) override { return nullptr; }
-    SMeshAsset* GetMesh(int) override { return nullptr; }
-    bool IsMeshCollection(int) const override { return false; }
-    bool HasMeshCollection() const override { return false; }
-    bool MaterialBlendsBranchIntersections(int) const override { return false; }
-    float GetMaterialUnwrapScale(int) const override { return 1.0f; }
-    void GetMaterialTextureSize(int, int& nWidth, int& nHeight) const override { nWidth = nHeight = 128; }
-    bool MaterialHasDetailLayer(int) const override { return false; }
     bool MaterialShowsBackFaces(int nId) const override
     {
         for (int nCulling : m_vCulling)
@@ -90,9 +78,6 @@ public:
         }
         return true;
     }
-    void FlagMaterialUse(int, bool, bool, bool) override {}
-    void SetMaterialColorSet(int, int) override {}
-    void ResetUnwrapScales() override {}
     float SampleDisplacement(int nSource, int nMaterial, float fU, float fV) const override
     {
         m_vSamples.push_back({static_cast<float>(nSource), static_cast<float>(nMaterial), fU, fV});

@@ -1,4 +1,6 @@
 #include "SubDivBranchFixture.h"
+#include "../../VectorExpectations.h"
+#include "../../meshing/subdiv/SubDivTestPoint.h"
 
 #include "meshing/subdiv/SkinJunction.h"
 
@@ -11,21 +13,6 @@
 namespace
 {
 const float kTwoPi = 6.2831855f;
-
-ZelVector3 At(const float* pValues)
-{
-    return ZelVector3::Load(pValues);
-}
-
-SubDivPoint MakePoint(const ZelVector3& vPosition, float u = 0.0f, float v = 0.0f)
-{
-    SubDivPoint point;
-    point.InitDefault();
-    vPosition.Store(point.m_afValues + SubDivPoint::kPosition);
-    point.m_afValues[SubDivPoint::kBaseTexCoord] = u;
-    point.m_afValues[SubDivPoint::kBaseTexCoord + 1] = v;
-    return point;
-}
 
 // Fixture S with a hexagonal base ring around the branch's base, handed
 // over as if by a parent skin.

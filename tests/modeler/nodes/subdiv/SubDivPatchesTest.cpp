@@ -1,4 +1,5 @@
 #include "SubDivBranchFixture.h"
+#include "../../VectorExpectations.h"
 #include "nodes/subdiv/SubDivMeshSettingsReader.h"
 
 #include "ZelBox.h"
@@ -12,11 +13,6 @@
 
 namespace
 {
-ZelVector3 At(const float* pValues)
-{
-    return ZelVector3::Load(pValues);
-}
-
 size_t RingSize(const CSubDivNode& node)
 {
     return static_cast<size_t>(node.m_vecSpine[0].m_nRingVertexCount);

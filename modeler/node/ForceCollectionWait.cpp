@@ -1,0 +1,18 @@
+#include "node/ForceCollectionWait.h"
+
+#include "node/AssetLibrary.h"
+#include "node/CNode.h"
+#include "node/CNodeForce.h"
+
+bool ActiveForceReadsCollection(const CNode& node, const AssetLibrary& assets)
+{
+    for (const NodeForceProperty& entry : node.GetForceProperties())
+    {
+        if (entry.m_pForce == nullptr || !node.IsForceActive(entry))
+            continue;
+        const int nMesh = entry.m_pForce->GetMeshAssetId();
+        if (nMesh >= 0 && assets.IsMeshCollection(nMesh))
+            return true;
+    }
+    return false;
+}
