@@ -8,7 +8,7 @@
 #include "nodes/spine/SpineNode.h"
 
 #include "ZelBox.h"
-#include "node/ForceCollectionWait.h"
+#include "node/ActiveForceReadsCollection.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"

@@ -3,7 +3,7 @@
 #include "ZelProperty.h"
 #include "HostServices.h"
 #include "meshing/ScopedMeshPhase.h"
-#include "node/ForceCollectionWait.h"
+#include "node/ActiveForceReadsCollection.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"

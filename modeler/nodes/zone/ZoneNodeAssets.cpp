@@ -4,7 +4,7 @@
 
 #include "nodes/zone/ZoneNode.h"
 
-#include "node/ForceCollectionWait.h"
+#include "node/ActiveForceReadsCollection.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"

@@ -1,4 +1,4 @@
-#include "node/ForceCollectionWait.h"
+#include "node/ActiveForceReadsCollection.h"
 
 #include "node/AssetLibrary.h"
 #include "node/CNode.h"
