@@ -9,6 +9,7 @@
 #include "meshing/spine/CapBands.h"
 #include "node/NodePropertyRecord.h"
 #include "meshing/spine/SpineVertex.h"
+#include "node/NodeSkinVertexNoBlend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -203,11 +204,7 @@ void Cap::SetAttributes(const NodeSkin& branchSkin, bool bFreshExtras)
             if (bFreshExtras)
                 extra = NodeSkinVertexExtra();
             vertex.m_fAmbientOcclusion = 1.0f;
-            vertex.m_afBlendTexCoord[0] = 0.0f;
-            vertex.m_afBlendTexCoord[1] = 0.0f;
-            vertex.m_afBlendTexCoord[2] = 1.0f;
-            vertex.m_afBlendDetailTexCoord[0] = 0.0f;
-            vertex.m_afBlendDetailTexCoord[1] = 0.0f;
+            ClearBlend(vertex);
             vertex.m_afWindNonBranch[0] = 0.0f;
             vertex.m_afWindNonBranch[1] = 0.0f;
             vertex.m_fWindNonBranchZ = 0.0f;

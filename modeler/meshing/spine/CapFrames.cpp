@@ -6,6 +6,7 @@
 
 #include "meshing/spine/CapBands.h"
 #include "meshing/spine/SpineVertex.h"
+#include "node/NodeSkinVertexNoBlend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,11 +109,7 @@ void Cap::ApplyBorder(const ZelVector3& vDirection, NodeSkin& branchSkin)
         vertex = end;
         std::copy(rim.m_afPosition, rim.m_afPosition + 3, vertex.m_afPosition);
         std::copy(rim.m_afWindBranch, rim.m_afWindBranch + 4, vertex.m_afWindBranch);
-        vertex.m_afBlendTexCoord[0] = 0.0f;
-        vertex.m_afBlendTexCoord[1] = 0.0f;
-        vertex.m_afBlendTexCoord[2] = 1.0f;
-        vertex.m_afBlendDetailTexCoord[0] = 0.0f;
-        vertex.m_afBlendDetailTexCoord[1] = 0.0f;
+        ClearBlend(vertex);
         vertex.m_afWindNonBranch[0] = 0.0f;
         vertex.m_afWindNonBranch[1] = 0.0f;
         extra = endExtra;
