@@ -151,35 +151,21 @@ double MedianCpuSecondsOfPlainParse(const std::string& strXml)
 }
 
 // Wall-clock seconds of one plain pugixml parse of the fixture's XML (the
-// machine's own pace for the text a load reads), the median of five.
-double MedianSecondsOfPlainParse(const std::string& strXml)
-{
-    std::vector<double> vSeconds;
-    for (int nPass = 0; nPass < 5; ++nPass)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        pugi::xml_document document;
-        const pugi::xml_parse_result result = document.load_buffer(strXml.data(), strXml.size());
-        benchmark::DoNotOptimize(result.status);
-        vSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(vSeconds.begin(), vSeconds.end());
-    return vSeconds[vSeconds.size() / 2];
-}
-
-// Wall-clock seconds of one plain parse in place, on a copy of the text made
-// (and so faulted in) beforehand: the parser's own pace with no fresh memory
-// for the text, the median of five.
-double MedianSecondsOfPlainParseInPlace(const std::string& strXml)
+// machine's own pace for the text a load reads), the median of five. In place,
+// the parse runs on a copy of the text made (and so faulted in) beforehand: the
+// parser's own pace with no fresh memory for the text.
+double MedianSecondsOfPlainParse(const std::string& strXml, bool bInPlace = false)
 {
     std::vector<double> vSeconds;
     std::string strCopy;
     for (int nPass = 0; nPass < 5; ++nPass)
     {
-        strCopy = strXml;
+        if (bInPlace)
+            strCopy = strXml;
         const auto start = std::chrono::steady_clock::now();
         pugi::xml_document document;
-        const pugi::xml_parse_result result = document.load_buffer_inplace(strCopy.data(), strCopy.size());
+        const pugi::xml_parse_result result = bInPlace ? document.load_buffer_inplace(strCopy.data(), strCopy.size())
+                                                       : document.load_buffer(strXml.data(), strXml.size());
         benchmark::DoNotOptimize(result.status);
         vSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
@@ -253,7 +239,7 @@ void LoadModelFile(benchmark::State& state, bool bGenerated)
         // The same against a parse that writes no fresh memory for its text
         // (the plain parse above copies the text into a new block first).
         state.counters["load/parse_inplace"] =
-            MedianSecondsOfPlainParseInPlace(fixture.m_strXml) * static_cast<double>(state.iterations()) / dLoadSeconds;
+            MedianSecondsOfPlainParse(fixture.m_strXml, true) * static_cast<double>(state.iterations()) / dLoadSeconds;
     }
 }
 BENCHMARK_CAPTURE(LoadModelFile, light, false)->Unit(benchmark::kMillisecond)->UseRealTime();
