@@ -27,6 +27,7 @@ ZelDisplayObject::~ZelDisplayObject()
         {
             pParent->m_children.erase(it);
             --m_uiListings;
+            pParent->MarkShapeChanged();
         }
         pParent->OnChildrenChanged();
     }
@@ -147,6 +148,12 @@ void ZelDisplayObject::OnChildrenChanged()
 {
 }
 
+void ZelDisplayObject::MarkShapeChanged()
+{
+    for (ZelDisplayObject* pObject = this; pObject != nullptr; pObject = pObject->m_pParent)
+        pObject->m_uiShapeVersion.fetch_add(1, std::memory_order_relaxed);
+}
+
 ZelMatrix4 ZelDisplayObject::GetLocalMatrix() const
 {
     return m_pLocalMatrix ? *m_pLocalMatrix : ZelMatrix4();
@@ -195,6 +202,7 @@ void ZelDisplayObject::AddChild(ZelDisplayObject* pChild, bool bLink)
         else
             m_children.push_back(pChild);
         ++pChild->m_uiListings;
+        MarkShapeChanged();
         if (bLink)
             pChild->SetParent(this, true);
     }
@@ -217,6 +225,7 @@ void ZelDisplayObject::SetParent(ZelDisplayObject* pParent, bool bLink)
         pParent->m_pParent = nullptr;
         m_children.remove(pParent);
         --pParent->m_uiListings;
+        MarkShapeChanged();
     }
     if (bLink && m_pParent != nullptr)
     {
@@ -244,6 +253,7 @@ void ZelDisplayObject::RemoveChild(ZelDisplayObject* pChild, bool bClearParent)
         --pChild->m_uiListings;
     }
     m_children.erase(it);
+    MarkShapeChanged();
     OnChildrenChanged();
 }
 
@@ -348,6 +358,8 @@ void ZelDisplayObject::DeleteChildren()
 {
     ChildList children;
     children.swap(m_children);
+    if (!children.empty())
+        MarkShapeChanged();
     for (ZelDisplayObject* pChild : children)
     {
         pChild->SetParentDeletingChildren(true);

@@ -3,6 +3,7 @@
 #include "ZelBox.h"
 #include "ZelNode.h"
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -93,7 +94,18 @@ public:
     // unlinking from the list being torn down.
     void SetParentDeletingChildren(bool bDeleting);
 
+    // A byte a subclass sets to tell its objects apart without a
+    // dynamic_cast, for walks over every object of a large graph; 0 unless a
+    // subclass set one.
+    uint8_t GetSubclassTag() const { return m_uiSubclassTag; }
+    // Counts the changes of the child lists of this object and of every
+    // object below it (wrapping around): a walk that depends only on the
+    // sub-tree's shape need not run again while the count stays. Child lists
+    // may change on several threads at once.
+    uint32_t GetShapeVersion() const { return m_uiShapeVersion.load(std::memory_order_relaxed); }
+
 protected:
+    void SetSubclassTag(uint8_t uiTag) { m_uiSubclassTag = uiTag; }
     // Deletes every child (for parents that own theirs) and empties the list.
     void DeleteChildren();
 
@@ -102,11 +114,15 @@ private:
     static const uint8_t kFlagParentDeleting = 0x04;
 
     bool IsAncestor(const ZelDisplayObject* pObject) const;
+    // The object's child list changed: its count and its ancestors' go up.
+    void MarkShapeChanged();
 
     std::unique_ptr<ZelMatrix4> m_pLocalMatrix;
     ChildList m_children;
     ZelDisplayObject* m_pParent = nullptr;
     uint8_t m_uiDisplayFlags = 0;
+    uint8_t m_uiSubclassTag = 0;
+    std::atomic<uint32_t> m_uiShapeVersion{0};
     // How many children lists hold this object (never fewer): HasChild
     // answers no for an object in none without walking the list.
     uint32_t m_uiListings = 0;

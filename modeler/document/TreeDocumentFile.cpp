@@ -257,7 +257,7 @@ ZelFileResult CTreeDocument::Save(const std::string& strPath, bool bWithAssets)
                 WriteObject(pNode, xml, 0, false);
                 for (ZelDisplayObject* pChild : pNode->GetChildren())
                 {
-                    if (auto* pChildNode = dynamic_cast<CNode*>(pChild))
+                    if (auto* pChildNode = CNode::FromObject(pChild))
                         queue.push_back(pChildNode);
                 }
             }

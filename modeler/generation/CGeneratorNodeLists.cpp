@@ -86,10 +86,8 @@ std::vector<CNode*> CGenerator::TopmostListedNodes() const
     // linked below itself); it then goes with that node's subtree.
     std::vector<const CNode*> listed(m_vNodes.begin(), m_vNodes.end());
     std::sort(listed.begin(), listed.end(), std::less<const CNode*>());
-    auto isListed = [&listed](const ZelDisplayObject* pObject)
-    {
-        return std::binary_search(listed.begin(), listed.end(), dynamic_cast<const CNode*>(pObject),
-                                  std::less<const CNode*>());
+    auto isListed = [&listed](const ZelDisplayObject* pObject) {
+        return std::binary_search(listed.begin(), listed.end(), CNode::FromObject(pObject), std::less<const CNode*>());
     };
     std::vector<CNode*> topmost;
     for (CNode* pNode : m_vNodes)

@@ -55,9 +55,13 @@ constexpr std::chrono::microseconds kLoneGatherTime(1000);
 const int kNodesPerTake = 2;
 const int kTakesPerThread = 16;
 
-// A level's parents are gathered in blocks of this many, each block into its
-// own list of children.
+// A level's parents are gathered in blocks of at most this many, each block
+// into its own list of children; a level of few parents with many children
+// each (twigs holding leaves) is cut into smaller blocks, down to the least,
+// so that every thread gets some.
 const int kGatherBlock = 256;
+const int kGatherBlockLeast = 16;
+const int kGatherBlocksPerThread = 4;
 
 int NodesPerTake(int nNodes, int nThreads)
 {
@@ -347,7 +351,7 @@ bool TreeCompute::Compute()
             m_assets.FinishCollectionMeshes();
             return false;
         }
-        OrderGeneratorNodesByTree(m_pRootNode, m_vGenerators);
+        m_nodeOrder.Apply(m_pRootNode, m_vGenerators);
         if (bCollections && nPasses == 0)
             ContributeCageCollections();
         ++nPasses;
@@ -546,7 +550,8 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
         // The bounds, and without collections the next level, gathered by
         // blocks of parents into lists joined in block order: the next
         // level's order does not depend on the thread count.
-        const int nBlocks = (n + kGatherBlock - 1) / kGatherBlock;
+        const int nPerBlock = std::clamp(n / (kGatherBlocksPerThread * nThreads), kGatherBlockLeast, kGatherBlock);
+        const int nBlocks = (n + nPerBlock - 1) / nPerBlock;
         if (blocks.size() < static_cast<size_t>(nBlocks))
             blocks.resize(static_cast<size_t>(nBlocks));
         auto gatherBlock = [&](int b, int) {
@@ -554,8 +559,8 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
             block.m_box.SetEmpty();
             block.m_vChildren.clear();
             block.m_bOrdered = false;
-            const int nEnd = std::min(n, (b + 1) * kGatherBlock);
-            for (int i = b * kGatherBlock; i < nEnd; ++i)
+            const int nEnd = std::min(n, (b + 1) * nPerBlock);
+            for (int i = b * nPerBlock; i < nEnd; ++i)
             {
                 const CNode* pNode = current[static_cast<size_t>(i)];
                 if (IsBoxUsable(pNode->GetBounds()))
@@ -564,7 +569,7 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
                     continue;
                 for (ZelDisplayObject* pObject : pNode->GetChildren())
                 {
-                    if (auto* pChild = dynamic_cast<CNode*>(pObject))
+                    if (auto* pChild = CNode::FromObject(pObject))
                     {
                         block.m_bOrdered = block.m_bOrdered || pChild->GetKindTraits().m_bCageDependent;
                         block.m_vChildren.push_back(pChild);
@@ -601,7 +606,7 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
                 continue;
             for (ZelDisplayObject* pObject : pNode->GetChildren())
             {
-                auto* pChild = dynamic_cast<CNode*>(pObject);
+                auto* pChild = CNode::FromObject(pObject);
                 if (pChild == nullptr)
                     continue;
                 if (pChild->GetKindTraits().m_bCageDependent)

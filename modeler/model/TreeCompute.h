@@ -2,6 +2,7 @@
 
 #include "ZelBox.h"
 #include "ZelVector3.h"
+#include "model/GeneratorNodeOrder.h"
 #include "model/WindShaderConstants.h"
 #include "node/ModelComputeState.h"
 #include "nodes/LeafPassModel.h"
@@ -235,6 +236,8 @@ private:
     bool m_bComputedOnce = false;
     float m_fTreeSize = 0.0f;
     std::function<void()> m_fnComputeFinished;
+    // The generators' node lists in tree order after each pass.
+    GeneratorNodeOrder m_nodeOrder;
     // Interactive degradation.
     bool m_bDegraded = false;
     bool m_bDegradationEnded = false;

@@ -95,7 +95,7 @@ void TreeCompute::GenerateCollisionPrimitives()
             {
                 for (ZelDisplayObject* pObject : pNode->GetChildren())
                 {
-                    auto* pChild = dynamic_cast<CNode*>(pObject);
+                    auto* pChild = CNode::FromObject(pObject);
                     if (pChild != nullptr && pChild->IsVisible())
                         next.push_back(pChild);
                 }

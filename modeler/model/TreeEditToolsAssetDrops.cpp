@@ -143,7 +143,7 @@ void TreeEditTools::CollectNodeDropTargets(CNode* pNode, std::vector<CNode*>& ta
     m_model.GetEditTools().CollectSelectedNodes(m_model.GetRootNode(), selected);
     for (ZelDisplayObject* pObject : selected)
     {
-        if (auto* pSelected = dynamic_cast<CNode*>(pObject))
+        if (auto* pSelected = CNode::FromObject(pObject))
             targets.push_back(pSelected);
     }
 }
@@ -239,7 +239,7 @@ void TreeEditTools::DropMaterial(const AssetDropRecord& record, ZelDisplayObject
             pEach->ApplyDroppedMaterial(record.m_nAssetId);
         return;
     }
-    auto* pNode = dynamic_cast<CNode*>(pTarget);
+    auto* pNode = CNode::FromObject(pTarget);
     if (pNode == nullptr)
         return;
     int nPicked = 0;
@@ -260,7 +260,7 @@ void TreeEditTools::DropMaterial(const AssetDropRecord& record, ZelDisplayObject
 
 void TreeEditTools::DropDisplacement(const AssetDropRecord& record, ZelDisplayObject* pTarget)
 {
-    auto* pNode = dynamic_cast<CNode*>(pTarget);
+    auto* pNode = CNode::FromObject(pTarget);
     if (pNode == nullptr)
         return;
     int nPicked = 0;
@@ -293,7 +293,7 @@ void TreeEditTools::DropMesh(const AssetDropRecord& record, ZelDisplayObject* pT
             pEach->ApplyDroppedMesh(record.m_nAssetId);
         return;
     }
-    if (auto* pNode = dynamic_cast<CNode*>(pTarget))
+    if (auto* pNode = CNode::FromObject(pTarget))
     {
         int nPicked = 0;
         int nSlot = -1;
@@ -331,7 +331,7 @@ void TreeEditTools::DropColorSet(const AssetDropRecord& record, ZelDisplayObject
     int nPicked = 0;
     int nSlot = -1;
     ReadPick(m_model, nPicked, nSlot);
-    if (auto* pNode = dynamic_cast<CNode*>(pTarget))
+    if (auto* pNode = CNode::FromObject(pTarget))
     {
         if (m_model.IsNodeEditingMode())
         {
@@ -364,7 +364,7 @@ void TreeEditTools::DropColorSet(const AssetDropRecord& record, ZelDisplayObject
 
 void TreeEditTools::DropMask(const AssetDropRecord& record, ZelDisplayObject* pTarget)
 {
-    if (auto* pNode = dynamic_cast<CNode*>(pTarget))
+    if (auto* pNode = CNode::FromObject(pTarget))
     {
         // Masks apply whatever the kind: every selected generator takes it.
         std::vector<CGenerator*> generators;

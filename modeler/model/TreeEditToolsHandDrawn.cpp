@@ -164,7 +164,7 @@ void TreeEditTools::ToggleHandDrawnOnSelection()
     GatherSelection(selected, true);
     for (ZelDisplayObject* pObject : selected)
     {
-        if (auto* pNode = dynamic_cast<CNode*>(pObject))
+        if (auto* pNode = CNode::FromObject(pObject))
             SetNodeHandDrawn(pNode, false, false, false);
     }
     RefreshAfterConversion(m_model);

@@ -113,7 +113,7 @@ void TreeEditTools::GatherSelection(std::vector<ZelDisplayObject*>& selected, bo
     std::vector<CGenerator*> remembering;
     for (size_t i = nFirstNode; i < selected.size(); ++i)
     {
-        const auto* pNode = dynamic_cast<const CNode*>(selected[i]);
+        const auto* pNode = CNode::FromObject(selected[i]);
         auto* pGenerator = pNode != nullptr ? dynamic_cast<CGenerator*>(pNode->GetGenerator()) : nullptr;
         if (pGenerator == nullptr || pGenerator->HasModelMark())
             continue;
@@ -144,7 +144,7 @@ void TreeEditTools::CollectSelectedNodes(ZelDisplayObject* pObject, std::vector<
     if (pObject->IsSelected())
     {
         selected.push_back(pObject);
-        if (auto* pNode = dynamic_cast<CNode*>(pObject))
+        if (auto* pNode = CNode::FromObject(pObject))
         {
             if (pNode->GetKindTraits().m_bCageDependent)
                 m_bSelectionHasSubDiv = true;

@@ -22,7 +22,7 @@ std::vector<CNode*> ChildNodesOf(const ZelDisplayObject* pObject)
         return children;
     for (ZelDisplayObject* pChild : pObject->GetChildren())
     {
-        if (auto* pNode = dynamic_cast<CNode*>(pChild))
+        if (auto* pNode = CNode::FromObject(pChild))
             children.push_back(pNode);
     }
     return children;
@@ -59,7 +59,7 @@ public:
     // the root node has neither parent nor siblings.
     void Collect(CNode* pNode, std::vector<ZelDisplayObject*>& targets)
     {
-        auto* pParent = dynamic_cast<CNode*>(pNode->GetParent());
+        auto* pParent = CNode::FromObject(pNode->GetParent());
         switch (m_nAction)
         {
         case TreeEditTools::kSelectParent:
@@ -101,7 +101,7 @@ public:
             pNode->CollectDescendants(descendants, true);
             for (ZelDisplayObject* pObject : descendants)
             {
-                if (auto* pDescendant = dynamic_cast<CNode*>(pObject))
+                if (auto* pDescendant = CNode::FromObject(pObject))
                     pDescendant->SetSelected(true);
             }
             break;
@@ -185,7 +185,7 @@ void TreeEditTools::ApplySelectionAction(int nAction)
         NodeTargets collector(nAction, m_model.GetRootNode());
         for (ZelDisplayObject* pObject : selected)
         {
-            if (auto* pNode = dynamic_cast<CNode*>(pObject))
+            if (auto* pNode = CNode::FromObject(pObject))
                 collector.Collect(pNode, targets);
         }
     }

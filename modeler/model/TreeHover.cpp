@@ -16,7 +16,7 @@ bool MayHover(const ZelDisplayObject* pObject)
     const TreeViewState* pWindow = TreeViewState::Active();
     if (pWindow == nullptr || !pWindow->IsSpaceBarNavigation())
         return true;
-    const auto* pNode = dynamic_cast<const CNode*>(pObject);
+    const auto* pNode = CNode::FromObject(pObject);
     if (pNode == nullptr || !pNode->GetKindTraits().m_bSupportsHandDrawn)
         return false;
     const auto* pGenerator = dynamic_cast<const CGenerator*>(pNode->GetGenerator());

@@ -350,7 +350,7 @@ void CTreeModel::DeleteSelection()
     m_editTools.CollectSelectedNodes(this, selected);
     for (auto it = selected.rbegin(); it != selected.rend(); ++it)
     {
-        auto* pNode = dynamic_cast<CNode*>(*it);
+        auto* pNode = CNode::FromObject(*it);
         if (pNode == nullptr)
             continue;
         bLeafPass = bLeafPass || pNode->GetKindTraits().m_bNeedsLeafPass;

@@ -117,7 +117,7 @@ void TreeOverlays::DrawSelectionHighlight()
 void TreeOverlays::DrawHoverOutline()
 {
     ZelDisplayObject* pHover = m_model.GetHover().GetHoverObject();
-    auto* pNode = dynamic_cast<CNode*>(pHover);
+    auto* pNode = CNode::FromObject(pHover);
     auto* pGenerator = dynamic_cast<CGenerator*>(pHover);
     const bool bSpaceBar = IsSpaceBarDown();
     if (pNode == nullptr && pGenerator == nullptr)

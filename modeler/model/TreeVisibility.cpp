@@ -98,7 +98,7 @@ void TreeVisibility::ToggleSelectedVisibility()
         m_model.GetEditTools().CollectSelectedNodes(m_model.GetRootNode(), selected);
         for (ZelDisplayObject* pObject : selected)
         {
-            if (dynamic_cast<CNode*>(pObject) != nullptr)
+            if (CNode::FromObject(pObject) != nullptr)
                 pObject->ToggleHidden();
         }
     }
@@ -134,7 +134,7 @@ void TreeVisibility::ToggleIsolation()
     const bool bNodeEditing = m_model.IsNodeEditingMode();
     for (ZelDisplayObject* pObject : nodes)
     {
-        if (auto* pNode = dynamic_cast<CNode*>(pObject))
+        if (auto* pNode = CNode::FromObject(pObject))
             (bNodeEditing ? set : otherKind).push_back({pNode, nullptr, pNode});
     }
     for (CGenerator* pGenerator : m_model.GetGenerators())

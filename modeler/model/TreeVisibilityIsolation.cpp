@@ -55,7 +55,7 @@ void TreeVisibility::ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objec
     {
         for (ZelDisplayObject* p = pObject; p != nullptr; p = p->GetParent())
         {
-            if (p == pObject || dynamic_cast<CNode*>(p) != nullptr)
+            if (p == pObject || CNode::FromObject(p) != nullptr)
                 p->SetHidden(false);
         }
     }

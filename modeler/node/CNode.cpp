@@ -38,12 +38,17 @@ bool IsDefaultLine(const ZelBezierSpline* pCurve)
 
 CNode::CNode()
 {
+    SetSubclassTag(kSubclassTag);
     m_matFrame.SetIdentity();
     m_matStartFrame.SetIdentity();
     m_iNodeSeed = static_cast<int32_t>(g_rsGlobal.Next() * 1024.0f);
 }
 
-CNode::~CNode() = default;
+CNode::~CNode()
+{
+    // What is left of the object from here on is no node, as for a dynamic_cast.
+    SetSubclassTag(0);
+}
 
 // --- framework chain ---------------------------------------------------------------------
 
@@ -605,7 +610,7 @@ ZelMatrix3 CNode::MultiplyFrames(const ZelMatrix3& a, const ZelMatrix3& b)
 
 CNode* CNode::GetParentNode() const
 {
-    return dynamic_cast<CNode*>(GetParent());
+    return FromObject(GetParent());
 }
 
 std::vector<CNode*> CNode::GetChildNodes() const
@@ -614,7 +619,7 @@ std::vector<CNode*> CNode::GetChildNodes() const
     nodes.reserve(GetChildren().size());
     for (ZelDisplayObject* pChild : GetChildren())
     {
-        if (CNode* pNode = dynamic_cast<CNode*>(pChild))
+        if (CNode* pNode = FromObject(pChild))
             nodes.push_back(pNode);
     }
     return nodes;

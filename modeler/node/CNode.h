@@ -89,6 +89,8 @@ public:
     static const uint8_t kStateHasSkin = 0x40;
     static const uint8_t kStateSuppressReactions = 0x80;
     // Node flags (second byte).
+    // The display-object tag of every node (FromObject).
+    static const uint8_t kSubclassTag = 1;
     static const uint8_t kNodeDisabled = 0x01;
     static const uint8_t kNodeEdited = 0x02;
     static const uint8_t kNodeDeleted = 0x04;
@@ -656,6 +658,17 @@ public:
     static ZelMatrix3 MultiplyFrames(const ZelMatrix3& a, const ZelMatrix3& b);
     // The parent display object as a node, or null.
     CNode* GetParentNode() const;
+    // The object as a node, or null: a tag test where a dynamic_cast would
+    // compare type names on every child of a large tree.
+    static CNode* FromObject(ZelDisplayObject* pObject)
+    {
+        return pObject != nullptr && pObject->GetSubclassTag() == kSubclassTag ? static_cast<CNode*>(pObject) : nullptr;
+    }
+    static const CNode* FromObject(const ZelDisplayObject* pObject)
+    {
+        return pObject != nullptr && pObject->GetSubclassTag() == kSubclassTag ? static_cast<const CNode*>(pObject)
+                                                                               : nullptr;
+    }
     // The children that are nodes, in child-list order.
     std::vector<CNode*> GetChildNodes() const;
 

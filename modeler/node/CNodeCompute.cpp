@@ -181,7 +181,7 @@ void CNode::ReconcileChildren(CNodeTreeModel* pModel, const std::vector<CNodeGen
     // display object offers no insertion in the middle.
     std::vector<ZelDisplayObject*> order(GetChildren().begin(), GetChildren().end());
     auto isOf = [](ZelDisplayObject* pObject, const CNodeGenerator* pGenerator) {
-        const CNode* pNode = dynamic_cast<const CNode*>(pObject);
+        const CNode* pNode = FromObject(pObject);
         return pNode != nullptr && pNode->m_pGenerator == pGenerator;
     };
 

@@ -433,7 +433,7 @@ void CNode::RefreshMaterialOptions(const AssetList& materials, bool bRecurse)
     // node of the tree, for each of the three asset kinds.
     for (ZelDisplayObject* pChild : GetChildren())
     {
-        if (auto* pNode = dynamic_cast<CNode*>(pChild))
+        if (auto* pNode = CNode::FromObject(pChild))
             pNode->RefreshMaterialOptions(materials, true);
     }
 }
@@ -445,7 +445,7 @@ void CNode::RefreshDisplacementOptions(const AssetList& displacements, bool bRec
         return;
     for (ZelDisplayObject* pChild : GetChildren())
     {
-        if (auto* pNode = dynamic_cast<CNode*>(pChild))
+        if (auto* pNode = CNode::FromObject(pChild))
             pNode->RefreshDisplacementOptions(displacements, true);
     }
 }
@@ -457,7 +457,7 @@ void CNode::RefreshMeshOptions(const AssetList& meshes, bool bRecurse)
         return;
     for (ZelDisplayObject* pChild : GetChildren())
     {
-        if (auto* pNode = dynamic_cast<CNode*>(pChild))
+        if (auto* pNode = CNode::FromObject(pChild))
             pNode->RefreshMeshOptions(meshes, true);
     }
 }

@@ -24,7 +24,7 @@ bool JoinTouchesOnlyOwnChildren(const CNode& parent, const ChildGenerationPlan& 
 
     const ZelDisplayObject::ChildList& children = parent.GetChildren();
     auto isOf = [](const ZelDisplayObject* pObject, const CNodeGenerator* pGenerator) {
-        const CNode* pNode = dynamic_cast<const CNode*>(pObject);
+        const CNode* pNode = CNode::FromObject(pObject);
         return pNode != nullptr && pNode->m_pGenerator == pGenerator;
     };
     for (size_t nEntry = 0; nEntry < plan.m_vTargets.size(); ++nEntry)

@@ -30,7 +30,7 @@ void DeleteDescendants(CNode* pNode, bool bDetachChildren)
         for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
         {
             ZelDisplayObject* pObject = *it;
-            if (auto* pChildNode = dynamic_cast<CNode*>(pObject))
+            if (auto* pChildNode = CNode::FromObject(pObject))
                 RemoveFromGenerator(pChildNode);
             if (!pObject->IsDeleted())
                 pObject->Delete();

@@ -21,7 +21,7 @@ void VisitNodesBreadthFirst(CNode* pRoot, Visit&& visit)
         queue.pop_front();
         for (ZelDisplayObject* pObject : pNode->GetChildren())
         {
-            if (auto* pChild = dynamic_cast<CNode*>(pObject))
+            if (auto* pChild = CNode::FromObject(pObject))
                 queue.push_back(pChild);
         }
         if constexpr (std::is_same_v<decltype(visit(pNode)), bool>)

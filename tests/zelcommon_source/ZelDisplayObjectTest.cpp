@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -455,4 +456,64 @@ TEST_F(ZelDisplayObjectTest, DefaultDrawingGoesThroughTheInstalledRenderer)
         EXPECT_EQ(renderer.m_box, ZelBox(-1, -2, -3, 1, 2, 3));
     }
     EXPECT_EQ(ZelDisplayObjectRenderer::Get(), nullptr);
+}
+
+// Every edit of a child list below the root changes the root's shape count;
+// an edit of a detached object does not.
+TEST_F(ZelDisplayObjectTest, ShapeCountFollowsEveryChildListBelow)
+{
+    TestObject root("R");
+    TestObject* pA = new TestObject("A");
+    TestObject* pB = new TestObject("B");
+    TestObject c("C");
+    TestObject loose("L");
+    root.AddChild(pA, true);
+    pA->AddChild(pB, true);
+
+    struct Edit
+    {
+        const char* m_pName;
+        std::function<void()> m_fnDo;
+    };
+    const std::vector<Edit> edits = {
+        {"a grandchild gains a child", [&] { pB->AddChild(&c, true); }},
+        {"a grandchild loses it", [&] { pB->RemoveChild(&c, true); }},
+        {"a child moves under another parent", [&] { c.SetParent(pA, true); }},
+        {"a grandchild is destroyed", [&] { delete pB; }},
+        {"a child leaves its parent", [&] { c.SetParent(nullptr, true); }},
+        {"a child gains a child", [&] { pA->AddChild(new TestObject("D"), true); }},
+        {"a child deletes its children", [&] { pA->DeleteChildren(); }},
+        {"a child is re-added", [&] { root.AddChild(&c, true); }},
+    };
+    for (const Edit& edit : edits)
+    {
+        const uint32_t uiBefore = root.GetShapeVersion();
+        edit.m_fnDo();
+        EXPECT_NE(root.GetShapeVersion(), uiBefore) << edit.m_pName;
+    }
+
+    const uint32_t uiBefore = root.GetShapeVersion();
+    loose.AddChild(new TestObject("M"), true);
+    loose.DeleteChildren();
+    EXPECT_EQ(root.GetShapeVersion(), uiBefore);
+    root.RemoveChild(&c, true);
+    root.RemoveChild(pA, true);
+    delete pA;
+}
+
+TEST_F(ZelDisplayObjectTest, SubclassTagIsZeroUnlessSet)
+{
+    class TaggedObject : public TestObject
+    {
+    public:
+        TaggedObject()
+            : TestObject("T")
+        {
+            SetSubclassTag(7);
+        }
+    };
+    TestObject plain("P");
+    TaggedObject tagged;
+    EXPECT_EQ(plain.GetSubclassTag(), 0);
+    EXPECT_EQ(tagged.GetSubclassTag(), 7);
 }

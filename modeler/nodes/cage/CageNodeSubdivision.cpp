@@ -29,7 +29,7 @@ void RankSubtree(const CNode& node, std::unordered_map<const CNode*, size_t>& ra
 {
     for (ZelDisplayObject* pChild : node.GetChildren())
     {
-        if (const CNode* pNode = dynamic_cast<const CNode*>(pChild))
+        if (const CNode* pNode = CNode::FromObject(pChild))
         {
             ranks.emplace(pNode, ranks.size());
             RankSubtree(*pNode, ranks);
@@ -42,7 +42,7 @@ void CCageNode::FinishGeometry(int nLod, Bone* pRoot)
 {
     for (ZelDisplayObject* pChild : GetChildren())
     {
-        if (CNode* pNode = dynamic_cast<CNode*>(pChild))
+        if (CNode* pNode = CNode::FromObject(pChild))
             pNode->FinishGeometry(nLod, pRoot);
     }
     if (m_bSubdivisionPending)

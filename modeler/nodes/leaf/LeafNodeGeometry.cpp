@@ -87,7 +87,7 @@ void CLeafNode::FinishGeometry(int nLod, Bone* pRoot)
     }
     for (ZelDisplayObject* pChild : GetChildren())
     {
-        if (CNode* pNode = dynamic_cast<CNode*>(pChild))
+        if (CNode* pNode = FromObject(pChild))
             pNode->FinishGeometry(nLod, pRoot);
     }
 }

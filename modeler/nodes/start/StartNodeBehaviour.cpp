@@ -132,7 +132,7 @@ void CStartNode::FinishGeometry(int nLod, Bone* pRoot)
 {
     for (ZelDisplayObject* pChild : GetChildren())
     {
-        if (CNode* pNode = dynamic_cast<CNode*>(pChild))
+        if (CNode* pNode = CNode::FromObject(pChild))
             pNode->FinishGeometry(nLod, pRoot);
     }
 }

@@ -58,7 +58,7 @@ void ClearCullState(CNode* pNode)
     pNode->ResetCullState(false);
     for (ZelDisplayObject* pChild : pNode->GetChildren())
     {
-        if (auto* pChildNode = dynamic_cast<CNode*>(pChild))
+        if (auto* pChildNode = CNode::FromObject(pChild))
             ClearCullState(pChildNode);
     }
 }

@@ -264,7 +264,7 @@ void C3dDisplaySystem::OnMouseRelease(ZelMouseState& state)
 void C3dDisplaySystem::IsolatePickedNode()
 {
     ZelDisplayObject* pPicked = m_pPicking->GetResolver().GetPicked();
-    if (dynamic_cast<const CNode*>(pPicked) == nullptr)
+    if (CNode::FromObject(pPicked) == nullptr)
         return;
     // Only the node, its ancestors and descendants stay shown.
     if (ZelSysApp* pApp = ZelSysApp::Instance())
@@ -284,7 +284,7 @@ void C3dDisplaySystem::OnMouseDoubleClick(ZelMouseState& state)
         const PickResolver& resolver = m_pPicking->GetResolver();
         ZelSysApp* pApp = ZelSysApp::Instance();
         const bool bAlt = pApp != nullptr && pApp->IsAltDown();
-        const bool bNode = dynamic_cast<const CNode*>(resolver.GetPicked()) != nullptr;
+        const bool bNode = CNode::FromObject(resolver.GetPicked()) != nullptr;
         switch (PickResolver::GetDoubleClickAction(resolver.IsPickPointValid(), bAlt, bNode))
         {
         case PickResolver::DOUBLE_FRAME_SCENE:

@@ -503,7 +503,7 @@ bool CFrameRenderer::IsOutsidePick(ZelDisplayObject& object, bool bInsideModel)
     // While the space bar draws strokes only nodes that take them are picked.
     if (const CDisplaySystemOwner* pOwner = m_display.GetOwner(); pOwner != nullptr && pOwner->IsHandDrawing())
     {
-        const auto* pNode = dynamic_cast<const CNode*>(&object);
+        const auto* pNode = CNode::FromObject(&object);
         if (pNode != nullptr && !pNode->GetKindTraits().m_bSupportsHandDrawn)
             return true;
     }

@@ -36,7 +36,7 @@ void CNodeManipulator::Attach(const std::vector<ZelDisplayObject*>& objects)
     CNode* pLast = nullptr;
     for (ZelDisplayObject* pObject : objects)
     {
-        pLast = dynamic_cast<CNode*>(pObject);
+        pLast = CNode::FromObject(pObject);
         if (pLast != nullptr)
             pLast->SetManipulators(m_vHandles, m_nMode, fScale, m_fModelExtent);
     }

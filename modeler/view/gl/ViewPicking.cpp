@@ -39,7 +39,7 @@ const int kColorRegister = 64;
 // Only nodes that outline themselves under the mouse become hot.
 ZelDisplayObject* HoverTarget(ZelDisplayObject* pObject)
 {
-    const CNode* pNode = dynamic_cast<const CNode*>(pObject);
+    const CNode* pNode = CNode::FromObject(pObject);
     return pNode != nullptr && !pNode->GetKindTraits().m_bHoverable ? nullptr : pObject;
 }
 } // namespace
@@ -113,7 +113,7 @@ void CViewPicking::BeginViewportPick(RenderContext& context, bool bCurrent)
 void CViewPicking::CollectPickNodes(std::vector<ZelDisplayObject*>& list, ZelDisplayObject& object,
                                     const CFrustumCull* pCull)
 {
-    const CNode* pNode = dynamic_cast<const CNode*>(&object);
+    const CNode* pNode = CNode::FromObject(&object);
     bool bInside = true;
     if (pCull != nullptr && object.GetBounds().IsValid())
     {
@@ -275,7 +275,7 @@ void CViewPicking::ResolveHandDrawing(const PickResolver::Candidates& candidates
     float afPoint[3];
     if (pPicked == nullptr || !UnprojectPointer(fDepth, afPoint))
         return;
-    m_stroke.Start(dynamic_cast<CNode*>(pPicked), ZelVector3::Load(afPoint), *m_display.GetCurrentView());
+    m_stroke.Start(CNode::FromObject(pPicked), ZelVector3::Load(afPoint), *m_display.GetCurrentView());
 }
 
 void CViewPicking::DrawManipulators(RenderContext& context, bool bCurrent)
