@@ -8,6 +8,17 @@
 
 #include <omp.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// A block lying free is out of bounds for the address sanitizer, as memory
+// given back to the general allocator is: a use after it was given back shows.
+#define ZEL_SLAB_POISON(pBlock, nBytes) ASAN_POISON_MEMORY_REGION(pBlock, nBytes)
+#define ZEL_SLAB_UNPOISON(pBlock, nBytes) ASAN_UNPOISON_MEMORY_REGION(pBlock, nBytes)
+#else
+#define ZEL_SLAB_POISON(pBlock, nBytes) ((void)(pBlock), (void)(nBytes))
+#define ZEL_SLAB_UNPOISON(pBlock, nBytes) ((void)(pBlock), (void)(nBytes))
+#endif
+
 namespace
 {
 size_t Rounded(size_t nBytes, size_t nAlignment)
@@ -80,6 +91,7 @@ void ZelSlabPool::AddSlab(size_t nClass, std::unique_ptr<unsigned char, SlabDele
                                      [](const Slab& a, const Slab& b) { return a.m_uiStart < b.m_uiStart; }),
                     slab);
     m_vStorage.push_back(std::move(pSlab));
+    ZEL_SLAB_POISON(pStart, nBlocks * nBlock);
     // Handed out from the slab's start: the last pushed goes first.
     for (size_t i = nBlocks; i-- > 0;)
         sizeClass.m_vFree.push_back(pStart + i * nBlock);
@@ -106,6 +118,7 @@ void* ZelSlabPool::Take(size_t nBytes)
     SizeClass& sizeClass = m_vClasses[nClass];
     void* pBlock = sizeClass.m_vFree.back();
     sizeClass.m_vFree.pop_back();
+    ZEL_SLAB_UNPOISON(pBlock, nBlock);
     return pBlock;
 }
 
@@ -115,6 +128,7 @@ void ZelSlabPool::Give(void* pBlock, size_t nBytes)
         return;
     const size_t nBlock = Rounded(std::max<size_t>(nBytes, 1), kAlignment);
     std::lock_guard<std::mutex> lock(m_mutex);
+    ZEL_SLAB_POISON(pBlock, nBlock);
     m_vClasses[ClassOf(nBlock)].m_vFree.push_back(pBlock);
 }
 
@@ -132,6 +146,7 @@ bool ZelSlabPool::GiveOwned(void* pBlock)
     --it;
     if (uiBlock >= it->m_uiEnd)
         return false;
+    ZEL_SLAB_POISON(pBlock, m_vClasses[it->m_nClass].m_nBytes);
     m_vClasses[it->m_nClass].m_vFree.push_back(pBlock);
     return true;
 }

@@ -13,6 +13,7 @@
 #include "node/ModelComputeState.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodeHelperDrawing.h"
+#include "node/NodeStoragePool.h"
 
 #include <cstring>
 
@@ -42,6 +43,16 @@ CNode::CNode()
     m_matFrame.SetIdentity();
     m_matStartFrame.SetIdentity();
     m_iNodeSeed = static_cast<int32_t>(g_rsGlobal.Next() * 1024.0f);
+}
+
+void* CNode::operator new(std::size_t nBytes)
+{
+    return NodeStoragePool::Instance().Take(nBytes);
+}
+
+void CNode::operator delete(void* pNode, std::size_t nBytes)
+{
+    NodeStoragePool::Instance().Give(pNode, nBytes);
 }
 
 CNode::~CNode()

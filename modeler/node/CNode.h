@@ -99,6 +99,10 @@ public:
     static const uint8_t kNodeRegenerable = 0x20;
 
     CNode();
+    // Nodes come from NodeStoragePool: a tree makes tens of thousands at once,
+    // and the general allocator walks its free lists for each.
+    static void* operator new(std::size_t nBytes);
+    static void operator delete(void* pNode, std::size_t nBytes);
     ~CNode() override;
 
     // --- overrides of the framework chain --------------------------------------------

@@ -31,5 +31,10 @@ public:
 
     size_t GetInstanceSize() const override { return sizeof(TKind); }
 
-    TKind* MakeInstance() const { return new TKind(); }
+    TKind* MakeInstance() const
+    {
+        // Nodes come from CNode's storage, which aligns like new[].
+        static_assert(alignof(TKind) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "a node kind aligned beyond the storage");
+        return new TKind();
+    }
 };

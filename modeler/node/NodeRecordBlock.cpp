@@ -1,6 +1,6 @@
 #include "node/NodeRecordBlock.h"
 
-#include "node/NodeRecordPool.h"
+#include "node/NodeStoragePool.h"
 
 #include <new>
 #include <utility>
@@ -31,7 +31,7 @@ void NodeRecordBlock::Reset(size_t nCount)
     Free();
     if (nCount == 0)
         return;
-    void* pStorage = NodeRecordPool::Instance().Take(nCount * sizeof(NodePropertyRecord));
+    void* pStorage = NodeStoragePool::Instance().Take(nCount * sizeof(NodePropertyRecord));
     m_pRecords = static_cast<NodePropertyRecord*>(pStorage);
     for (size_t i = 0; i < nCount; ++i)
         new (m_pRecords + i) NodePropertyRecord();
@@ -44,7 +44,7 @@ void NodeRecordBlock::Free()
         return;
     for (size_t i = 0; i < m_nCount; ++i)
         m_pRecords[i].~NodePropertyRecord();
-    NodeRecordPool::Instance().Give(m_pRecords, m_nCount * sizeof(NodePropertyRecord));
+    NodeStoragePool::Instance().Give(m_pRecords, m_nCount * sizeof(NodePropertyRecord));
     m_pRecords = nullptr;
     m_nCount = 0;
 }

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -108,6 +112,26 @@ TEST(ZelSlabPool, OwnsOnlyItsSlabs)
     EXPECT_EQ(pool.Take(4000), pBlock);
     std::free(pHeap);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// A block lying free is out of bounds for the address sanitizer, so a use
+// after it was given back shows as it does with the general allocator.
+TEST(ZelSlabPool, FreeBlocksAreOutOfBoundsForTheSanitizer)
+{
+    ZelSlabPool pool(4096, 4096);
+    char* pA = static_cast<char*>(pool.Take(48));
+    char* pB = static_cast<char*>(pool.Take(48));
+    EXPECT_FALSE(__asan_region_is_poisoned(pA, 48)) << "a block taken";
+    EXPECT_TRUE(__asan_address_is_poisoned(pB + 48)) << "the blocks not yet taken";
+    pool.Give(pA, 48);
+    EXPECT_TRUE(__asan_address_is_poisoned(pA)) << "a block given back";
+    EXPECT_EQ(pool.Take(48), pA);
+    EXPECT_FALSE(__asan_region_is_poisoned(pA, 48)) << "the block taken again";
+    EXPECT_TRUE(pool.GiveOwned(pB));
+    EXPECT_TRUE(__asan_address_is_poisoned(pB + 47)) << "a block given back by address";
+    pool.Give(pA, 48);
+}
+#endif
 
 TEST(ZelHugePages, FreshBlocksAreZeroedWhole)
 {

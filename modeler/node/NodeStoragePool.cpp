@@ -1,4 +1,4 @@
-#include "node/NodeRecordPool.h"
+#include "node/NodeStoragePool.h"
 
 namespace
 {
@@ -8,15 +8,15 @@ const size_t kFirstSlabBytes = size_t(64) << 10;
 const size_t kLargestSlabBytes = size_t(32) << 20;
 } // namespace
 
-NodeRecordPool::NodeRecordPool()
+NodeStoragePool::NodeStoragePool()
     : m_pool(kFirstSlabBytes, kLargestSlabBytes)
 {
 }
 
-NodeRecordPool& NodeRecordPool::Instance()
+NodeStoragePool& NodeStoragePool::Instance()
 {
     // Never destroyed: nodes held by other static objects may give their
-    // blocks back during the program's exit.
-    static NodeRecordPool* s_pPool = new NodeRecordPool();
+    // storage back during the program's exit.
+    static NodeStoragePool* s_pPool = new NodeStoragePool();
     return *s_pPool;
 }
