@@ -146,4 +146,14 @@ struct SpineMeshSettings
     float m_fWindWeight = 0.0f;   // the branch weight
     MeshCurve m_windWeight;       // along the spine
     float m_fWindRotation = 0.0f; // turns of the wind direction about the spine
+
+    // --- growth trimming -------------------------------------------------------------------------
+    int32_t m_nGrowthSyncWith = 0;                      // 2: the spine grows as far as its parent has
+    float m_fGrowthStartSize = 0.0f;                    // the share of the length grown at the start
+    float m_fGrowthSpeed = 0.0f;                        // the speed scale
+    MeshCurve m_growthSpeed;                            // over the share of the length grown
+    const NodePropertyRecord* m_pGrowthSpeed = nullptr; // the slope of its own curve, not the edit's
+    MeshCurve m_growthRadius;                           // over the share grown
+
+    float m_fLodFrondSizeScalar = 0.0f; // the fronds' size at the last level
 };

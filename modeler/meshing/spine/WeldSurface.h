@@ -16,4 +16,7 @@ public:
     // a hit on either fork of a forked surface, else 0. False on a miss.
     virtual bool CastRay(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fReach, NodeSkinVertex& hit,
                          NodeSkinVertexExtra& hitExtra, int& nKind) = 0;
+    // The level of detail the next rays meet (0 the most detailed, 1 the
+    // last); a surface of one level ignores it.
+    virtual void SetLevel(float) {}
 };

@@ -123,7 +123,8 @@ SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
     settings.m_afForkSideRadiusScale[0] = ReadRecordFloat(node, CSpineNode::kBifurcationLeftRadiusScale);
     settings.m_afForkSideRadiusScale[1] = ReadRecordFloat(node, CSpineNode::kBifurcationRightRadiusScale);
     settings.m_bCap = ReadRecordBool(node, CSpineNode::kGeometryTypesCap);
-    settings.m_bQuads = node.AsksForQuads();
+    const NodeDrawModel* pDraw = node.GetTreeModel() != nullptr ? node.GetTreeModel()->GetDrawModel() : nullptr;
+    settings.m_bQuads = pDraw != nullptr && pDraw->GetQuadBranches();
     settings.m_pFlareAcross = node.GetPropertyRecord(CSpineNode::kBranchFlaresLength);
     settings.m_pFlareAlong = node.GetPropertyRecord(CSpineNode::kBranchFlaresHeight);
     settings.m_pConsole = &node.GetHostServices();
@@ -223,6 +224,13 @@ SpineMeshSettings ReadSpineMeshSettings(const CSpineNode& node)
     settings.m_fWindWeight = ReadRecordFloat(node, CSpineNode::kWindWeight);
     settings.m_windWeight = ReadRecordCurve(node, CSpineNode::kWindWeight);
     settings.m_fWindRotation = ReadRecordFloat(node, CSpineNode::kWindRotation);
+    settings.m_nGrowthSyncWith = ReadRecordOption(node, CSpineNode::kGrowthSyncWith);
+    settings.m_fGrowthStartSize = ReadRecordFloat(node, CSpineNode::kGrowthStartSize);
+    settings.m_fGrowthSpeed = ReadRecordFloat(node, CSpineNode::kGrowthSpeedScale);
+    settings.m_growthSpeed = ReadRecordCurve(node, CSpineNode::kGrowthSpeedScale);
+    settings.m_pGrowthSpeed = node.GetPropertyRecord(CSpineNode::kGrowthSpeedScale);
+    settings.m_growthRadius = ReadRecordCurve(node, CSpineNode::kGrowthRadius);
+    settings.m_fLodFrondSizeScalar = ReadRecordFloat(node, CSpineNode::kLodFrondSizeScalar);
     return settings;
 }
 

@@ -215,8 +215,6 @@ public:
     static const int kPartCount = 3;
 
     // m_uSpineFlags bits.
-    static const uint8_t kFlagNextLodBranch = 0x01;  // only while one level is meshed
-    static const uint8_t kFlagNextLodFronds = 0x02;  // only while one level is meshed
     static const uint8_t kFlagWelding = 0x04;
     static const uint8_t kFlagBifurcated = 0x08;
     static const uint8_t kFlagBifurcationChosen = 0x10;
@@ -304,8 +302,8 @@ public:
     // The generator's basis (kBasisCount values), or null with an internal
     // error line when the generator was never prepared.
     const float* GetLodBasis(CNodeGenerator* pGenerator) const override;
-    // The geometry of every level of detail: records, resampling, level
-    // decisions, meshing, next-level positions, sink and bounds.
+    // The geometry of every level of detail: the records, then the mesher
+    // (meshing/spine/SpineMesher) on the node's input; its bounds.
     void ComputeGeometry() override;
 
     // --- constant answers ----------------------------------------------------------------------
@@ -333,47 +331,13 @@ public:
     void ResetSkeleton();
     // "Geometry Types:Frond" and "Geometry Types:Leaf style fronds" both on.
     bool HasLeafStyleFronds() const;
-    // Every level's branch skins and caps go (fork skins too on a bifurcated
-    // node); the main part's samples lose their ring ranges.
-    void ClearBranchGeometry();
-    // Every level's frond and frond-mesh skins go; ranges and counts 0.
-    void ClearFrondGeometry();
 
-    // --- branch surface (SpineNodeBranchRings.cpp, SpineNodeBranchTexCoords.cpp; the stages
-    // in meshing/spine/) --------------------------------------------------------------------------
-    // The rings of part nPart at level value h (BranchRings::Build) in the
-    // part's branch skin, made on first use; the part's flares are placed
-    // first. False when the skin cannot hold them (every ring count 0).
-    bool BuildBranchRings(SpineLod& lod, const SpineMeshSettings& settings, float h, int nPart);
-    // The tree model draws branch geometry as quads.
-    bool AsksForQuads() const;
-    // The texture step of part nPart (BranchTexCoords::Build) with the
-    // node's radii, growth and weld state and branch material.
-    void BuildBranchTexCoords(SpineLod& lod, const SpineMeshSettings& settings, int nPart);
-    // The weld of part 0 of a level onto the parent's surface at level
-    // value h (BranchWeld::Weld). A ring that does not reach the parent
-    // clears the welding bit and m_bWelded.
-    void WeldBranch(SpineLod& lod, const SpineMeshSettings& settings, float h);
+    // --- ray queries ---------------------------------------------------------------------------
     // A ray against the level-0 branch surface (and the frond meshes when it
     // misses); nOut 1 or 2 for a hit on a fork.
     bool HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fLevelValue, NodeSkinVertex& hit,
                         NodeSkinVertexExtra& hitExtra, uint32_t uiSeedId, float fSize, PlacementContext* pContext,
                         int& nOut) override;
-
-    // --- resampling per level (SpineNodeResample.cpp) ------------------------------------------
-    // The skeleton resampled into the record's parts at level value u (0 the
-    // most detailed level, 1 the last), then the growth trimming and wind data.
-    void ResampleSpine(SpineLod& lod, const SpineMeshSettings& settings, float u);
-
-    // --- growth trimming and wind data (SpineNodeGrowth.cpp) ---------------------------------
-    // Keeps the untrimmed main part, trims it to the grown length in growth
-    // mode, gives its samples their growth velocities and sets the growth
-    // radius factor.
-    void ApplyGrowth(SpineLod& lod);
-    // The four wind values of every sample (SpineWind): the parent's at the
-    // node's start, or, for a node that starts a wind level, its own weight
-    // and direction, which its first level sets.
-    void AssignWindData(SpineLod& lod, const SpineMeshSettings& settings);
 
     // --- skeleton (SpineNodeSkeleton.cpp) -----------------------------------------------------
     // The spine grown from the node's properties, seeds and forces: N points
@@ -428,7 +392,6 @@ public:
     SpineBreak m_aBreaks[kPartCount];
     float m_fBranchVolume = 0.0f;
     float m_fFrondArea = 0.0f;
-    int32_t m_nNextLodFrondCount = 0;
     std::unique_ptr<PlacementContext> m_pWeld; // made when welding is enabled
     int32_t m_nBranchMaterial = 0;
     int32_t m_nCapMaterial = 0;
@@ -441,16 +404,10 @@ public:
     float m_fGrowthFactor = 0.0f;
     int32_t m_nWindLevel = 0;
     uint8_t m_uSpineFlags = 0;
-    // The node's box while a geometry compute builds it (resampled samples,
-    // then ring and cap vertices); published with SetBounds at the end.
-    ZelBox m_computeBounds;
     // The skeleton's start radius while the growth trimming has scaled
     // m_fStartRadius; the scale is applied to it, so it never compounds.
     float m_fUnscaledStartRadius = 0.0f;
     bool m_bStartRadiusScaled = false;
-    // The generator's level-of-detail basis while a geometry compute meshes
-    // its levels (looked up, and reported missing, once per compute).
-    const float* m_pComputeBasis = nullptr;
 
     // --- growth placement, generator hooks and the answers a spine gives its children
     // (SpineNodeGrowthPlacement.cpp, SpineNodeGeneratorHooks.cpp, SpineNodeChildQueries.cpp,
@@ -588,21 +545,10 @@ public:
     void GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions, std::vector<float>& normals,
                                  std::vector<uint8_t>& twoSided) override;
     void ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex) override;
-    // --- fronds (SpineNodeFronds.cpp) -------------------------------------------------------------
-    // What the frond stages take of the node and its levels for part nPart
-    // of a level.
-    FrondInput GatherFrondInput(const SpineLod& lod, float fLevel, int nPart) const;
+    // --- bones (SpineNodeBones.cpp) ---------------------------------------------------------------
     // Appends copies of the bones of every part of level nLod; nothing for a
     // missing level or a hidden node.
     virtual void CollectLodBones(int nLod, std::vector<Bone>& bones) const;
-    // The frond mesh nMeshId (-2 the parent's) bent onto the part's frond
-    // strip into the frond-mesh skin; the strip is emptied. A mesh vertex
-    // that finds no place warns and clears the node's frond geometry.
-    void BuildMeshFronds(const SpineMeshSettings& settings, int nMeshId, SpineLod& lod, float fLevel, int nPart);
-    // A frond mesh id (-2 resolved to the parent's frond mesh when the
-    // parent names one); the mesh record of an id.
-    int32_t ResolveFrondMeshId(int32_t nMeshId) const;
-    const SMeshAsset* FindFrondMesh(int32_t nMeshId) const;
     // --- property rules: node-edit reactions and action buttons (SpineNodeReactions.cpp), compute
     // hooks (SpineNodeComputeHooks.cpp), listing rules and categories (SpineNodeListing.cpp) --------
     // The node base's reaction, then per changed record edit what its
@@ -725,18 +671,9 @@ private:
     // deleted one whose address came back, never finds a stale record.
     using LodBasisRecord = std::array<float, kBasisCount>;
     std::map<const CNodeGenerator*, LodBasisRecord> m_mapLodBasis;
-    // The meshing stages of one level (the branch surface with its caps, the
-    // fronds of one part). A level keeps the skins it has until its stage
-    // builds them. The fronds answer false when their skin cannot hold them.
-    void BuildBranchGeometry(SpineLod& lod, const SpineMeshSettings& settings, float fLevel);
-    bool ComputeFronds(SpineLod& lod, const SpineMeshSettings& settings, float fLevel, float fNextLevel, int nPart);
     // The number of parts of a record the compute visits: 3 on a
     // bifurcated node, else 1.
     int VisitedPartCount() const { return IsBifurcated() ? kPartCount : 1; }
-    // The record is the node's level 0.
-    bool IsFirstLevel(const SpineLod& lod) const { return !m_vLods.empty() && &lod == &m_vLods[0]; }
-    // How far the node has grown at this compute, 0..1 (1 or more: fully).
-    float ComputeGrowthFraction(float fPartLength, float fRate) const;
 
     // The level-0 part a child at fX sits on: 0, or the fork that bit 0 of
     // uiSide picks when the spine bifurcates before fX.

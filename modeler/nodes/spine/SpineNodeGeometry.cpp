@@ -1,179 +1,26 @@
-// The geometry compute of a spine node: the level records and their parts,
-// then the mesh stages (meshing/spine/) in their order on every level, and
-// the node's bounds.
+// The geometry compute of a spine node: the level records, the input the
+// mesher reads of the node, the mesher's two phases, and what they leave of
+// the node's state and its bounds.
 
 #include "nodes/spine/SpineNode.h"
 
-#include "HostServices.h"
-#include "meshing/ScopedMeshPhase.h"
-#include "meshing/spine/BifurcationWeb.h"
-#include "meshing/spine/BranchFaces.h"
-#include "meshing/spine/Cap.h"
-#include "meshing/spine/LevelCaps.h"
-#include "meshing/spine/SpineLevelSkins.h"
-#include "meshing/spine/SpineLevels.h"
-#include "meshing/spine/SpineThinning.h"
+#include "meshing/spine/SpineLevelInput.h"
+#include "meshing/spine/SpineLevelRecords.h"
+#include "meshing/spine/SpineMeshOutput.h"
+#include "meshing/spine/SpineMesher.h"
+#include "meshing/spine/SpinePart.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/HandDrawnRecord.h"
 #include "node/ModelComputeState.h"
 #include "node/NodePropertyRecord.h"
-#include "node/NodeSkin.h"
+#include "nodes/spine/ParentWeldSurface.h"
+#include "nodes/spine/SpineMeshInputReader.h"
 #include "nodes/spine/SpineMeshSettingsReader.h"
-#include "meshing/spine/SpinePart.h"
 
 #include <algorithm>
-#include <cmath>
-#include <memory>
-#include <vector>
-
-namespace
-{
-void DeleteBranchSkins(SpinePart& part)
-{
-    part.m_pBranchSkin.reset();
-    part.m_pCap.reset();
-}
-
-void DeleteFrondSkins(SpinePart& part)
-{
-    part.m_pFrondSkin.reset();
-    part.m_pFrondMeshSkin.reset();
-}
-
-} // namespace
-
-// --- clearing ----------------------------------------------------------------------------------------
-
-void CSpineNode::ClearBranchGeometry()
-{
-    for (SpineLod& lod : m_vLods)
-    {
-        if (SpinePart* pMain = lod.m_apParts[0].get())
-        {
-            for (SpineVertex& sample : pMain->m_vSpine)
-            {
-                sample.m_nFirstRingVertex = -1;
-                sample.m_nRingVertexCount = 0;
-            }
-            DeleteBranchSkins(*pMain);
-        }
-        if (!IsBifurcated())
-            continue;
-        for (int p = 1; p < kPartCount; ++p)
-        {
-            if (lod.m_apParts[p])
-                DeleteBranchSkins(*lod.m_apParts[p]);
-        }
-    }
-}
-
-void CSpineNode::ClearFrondGeometry()
-{
-    for (SpineLod& lod : m_vLods)
-    {
-        for (int p = 0; p < VisitedPartCount(); ++p)
-        {
-            SpinePart* pPart = lod.m_apParts[p].get();
-            if (pPart == nullptr)
-                continue;
-            for (SpineVertex& sample : pPart->m_vSpine)
-            {
-                sample.m_nFrondFirstVertex = -1;
-                sample.m_nFrondVertexCount = 0;
-            }
-            pPart->m_nFrondStart = 0;
-            pPart->m_nFrondEnd = 0;
-            pPart->m_nFrondCount = 0;
-            pPart->m_nFrondIndexCount = 0;
-            pPart->m_fFrondLength = 0.0f;
-            DeleteFrondSkins(*pPart);
-        }
-    }
-}
-
-// --- the meshing stages ----------------------------------------------------------------------------
-
-void CSpineNode::BuildBranchGeometry(SpineLod& lod, const SpineMeshSettings& settings, float fLevel)
-{
-    const bool bForked = IsBifurcated();
-    const int nParts = bForked ? kPartCount : 1;
-    {
-        ScopedMeshPhase phase(MeshPhase::kRings);
-        for (int p = 0; p < nParts; ++p)
-        {
-            if (BuildBranchRings(lod, settings, fLevel, p))
-                continue;
-            // The level goes without a branch surface rather than with a part of one.
-            ZelPrintf(&GetHostServices(),
-                      "<warning> node '%s' has too many branch segments to build its branch surface.\n", GetName());
-            for (int q = 0; q < nParts; ++q)
-            {
-                for (SpineVertex& sample : lod.m_apParts[q]->m_vSpine)
-                {
-                    sample.m_nFirstRingVertex = -1;
-                    sample.m_nRingVertexCount = 0;
-                }
-                DeleteBranchSkins(*lod.m_apParts[q]);
-            }
-            return;
-        }
-        if (bForked)
-        {
-            BifurcationWeb::SpreadEndRing(settings, m_afForkAlignment[0], lod);
-            BifurcationWeb::SetJoinPoints(lod);
-        }
-    }
-    if ((m_uSpineFlags & kFlagWelding) != 0)
-    {
-        ScopedMeshPhase phase(MeshPhase::kWelding);
-        WeldBranch(lod, settings, fLevel);
-    }
-
-    {
-        ScopedMeshPhase phase(MeshPhase::kRings);
-        SpineThinning::Thin(settings, fLevel, (m_uSpineFlags & kFlagWelding) != 0, nParts, lod);
-        // A converted spine's reference side has set its roll alignment by now.
-        if (IsFirstLevel(lod) && m_pHandDrawn)
-            m_pHandDrawn->m_bHasTarget = false;
-
-        for (int p = 0; p < nParts; ++p)
-            BuildBranchTexCoords(lod, settings, p);
-        if (bForked)
-            BifurcationWeb::ShapeWebs(settings, lod);
-    }
-    {
-        ScopedMeshPhase phase(MeshPhase::kCaps);
-        CapSetupInput input;
-        input.m_fLevel = fLevel;
-        input.m_bForked = bForked;
-        input.m_fStartRadius = m_fStartRadius;
-        input.m_fSizeScalar = GetSizeScalar();
-        input.m_bHasBasis = m_pComputeBasis != nullptr;
-        input.m_fBasisRadius = m_pComputeBasis != nullptr ? m_pComputeBasis[kBasisRadius] : 0.0f;
-        LevelCaps::Decide(settings, input, lod, nParts);
-    }
-    {
-        ScopedMeshPhase phase(MeshPhase::kRings);
-        BranchFaces::Build(settings, lod, nParts, GetHostServices());
-    }
-    {
-        // The cap skins are anchored at the node's start.
-        ScopedMeshPhase phase(MeshPhase::kCaps);
-        LevelCaps::Build(
-            ReadCapBuildInput(GetTreeModel(), settings.m_nCapDisplacementSource, m_nCapMaterial, m_fGrowthRadiusFactor),
-            m_vecPosition, lod, nParts, m_computeBounds);
-    }
-    if (bForked)
-    {
-        ScopedMeshPhase phase(MeshPhase::kWelding);
-        BifurcationWeb::Complete(lod, (m_uSpineFlags & kFlagNextLodBranch) != 0, GetHostServices(), GetName());
-    }
-    if (IsFirstLevel(lod))
-        SetStateFlag(kStateHasSkin, true);
-}
-
-// --- the geometry compute --------------------------------------------------------------------------
+#include <iterator>
+#include <optional>
 
 void CSpineNode::ComputeGeometry()
 {
@@ -188,7 +35,7 @@ void CSpineNode::ComputeGeometry()
     }
 
     // Materials: 0 takes the parent's.
-    const CNode* pParent = GetParentNode();
+    CNode* pParent = GetParentNode();
     const int anMaterialProperties[] = {kMaterialsBranch, kMaterialsCap, kMaterialsFrond};
     int32_t* const apMaterials[] = {&m_nBranchMaterial, &m_nCapMaterial, &m_nFrondMaterial};
     for (int i = 0; i < 3; ++i)
@@ -202,38 +49,43 @@ void CSpineNode::ComputeGeometry()
     // Level count: the model's, while its levels of detail are on.
     const CNodeTreeModel* pModel = GetTreeModel();
     const int nLevels = pModel != nullptr && pModel->IsLodEnabled() ? std::max(pModel->GetLodCount(), 1) : 1;
-
-    // Records: rebuilt when the count changes or a part this compute needs
-    // is missing; reused otherwise.
-    bool bRebuild = static_cast<int>(m_vLods.size()) != nLevels;
-    for (const SpineLod& lod : m_vLods)
-    {
-        for (int p = 0; p < VisitedPartCount() && !bRebuild; ++p)
-            bRebuild = !lod.m_apParts[p];
-    }
-    if (bRebuild)
-    {
-        ClearBranchGeometry();
-        ClearFrondGeometry();
-        for (SpineLod& lod : m_vLods)
-            lod.Free();
-        m_vLods.clear();
-        m_vLods.resize(static_cast<size_t>(nLevels));
-        for (SpineLod& lod : m_vLods)
-        {
-            for (int p = 0; p < VisitedPartCount(); ++p)
-                lod.m_apParts[p] = std::make_unique<SpinePart>();
-        }
-    }
+    SpineLevelRecords::Prepare(m_vLods, nLevels, VisitedPartCount());
 
     UpdateBuildFlags();
     const SpineMeshSettings settings = ReadSpineMeshSettings(*this);
-    const float fLevelStep = nLevels > 1 ? 1.0f / static_cast<float>(nLevels - 1) : 0.0f;
-    {
-        ScopedMeshPhase phase(MeshPhase::kResampling);
-        for (int n = 0; n < nLevels; ++n)
-            ResampleSpine(m_vLods[static_cast<size_t>(n)], settings, static_cast<float>(n) * fLevelStep);
-    }
+    // The weld casts onto the parent's surface.
+    std::optional<ParentWeldSurface> surface;
+    if (pParent != nullptr)
+        surface.emplace(*pParent, m_uiSeedId, m_pWeld.get());
+    const SpineMeshInput input = ReadSpineMeshInput(*this, settings, surface ? &*surface : nullptr);
+    SpineMeshOutput output;
+    SpineMesher mesher(settings, input, m_vLods, output);
+
+    // What the mesher changed of the node's state; the same after either phase.
+    const auto keep = [this, &output]() {
+        SetSpineFlag(kFlagBifurcated, output.m_bForked);
+        SetSpineFlag(kFlagWelding, output.m_bWelding);
+        std::copy(std::begin(output.m_aBreaks), std::end(output.m_aBreaks), std::begin(m_aBreaks));
+        if (output.m_bStartRadiusScaled && !m_bStartRadiusScaled)
+        {
+            m_fUnscaledStartRadius = m_fStartRadius;
+            m_bStartRadiusScaled = true;
+        }
+        if (output.m_bStartRadiusScaled)
+            m_fStartRadius = output.m_fStartRadius;
+        m_fGrowthFactor = output.m_fGrowthFactor;
+        m_fGrowthRadiusFactor = output.m_fGrowthRadiusFactor;
+        std::copy(std::begin(output.m_afWindData), std::end(output.m_afWindData), std::begin(m_afWindData));
+        m_nWindLevel = output.m_nWindLevel;
+        m_nFrondMesh = output.m_nFrondMesh;
+        SetStateFlag(kStateHasSkin, output.m_bHasSkin);
+        // A converted spine's reference side has set its roll alignment.
+        if (output.m_bFirstLevelBranch && m_pHandDrawn)
+            m_pHandDrawn->m_bHasTarget = false;
+        SetBounds(output.m_bounds);
+    };
+    mesher.Resample();
+    keep();
 
     const SpineLod& first = m_vLods[0];
     m_fGeometryLength = first.m_apParts[0]->m_fLength;
@@ -245,12 +97,8 @@ void CSpineNode::ComputeGeometry()
     {
         if (pState->m_bInteractionInProgress && pState->m_bDegradationEnabled &&
             !pState->m_bInteractiveAllowSkinCompute && !pState->m_bInteractionStateChanged)
-        {
-            SetBounds(m_computeBounds);
             return;
-        }
     }
-    UpdateBuildFlags();
 
     // Size measures against the generator's basis.
     float fLengthMeasure = m_fGeometryLength;
@@ -263,13 +111,6 @@ void CSpineNode::ComputeGeometry()
     const float fRadius = RecordFloat(kBranchRadius);
     m_fBranchVolume = fRadius * fRadius * fLengthMeasure;
     m_fFrondArea = RecordFloat(kFrondShapeWidth) * 0.25f * fLengthMeasure;
-
-    const bool bBranch = RecordBool(kGeometryTypesBranch);
-    if (!bBranch)
-        ClearBranchGeometry();
-    const bool bFronds = RecordBool(kGeometryTypesFrond);
-    if (!bFronds)
-        ClearFrondGeometry();
 
     const float* pBasis = nullptr;
     if (m_pGenerator != nullptr)
@@ -288,68 +129,6 @@ void CSpineNode::ComputeGeometry()
     levelInput.m_fBranchVolume = m_fBranchVolume;
     levelInput.m_fFrondArea = m_fFrondArea;
     levelInput.m_fGrowthRadius = m_fGrowthRadius;
-    const bool bFrondsDrop = SpineLevels::DecideAll(settings, levelInput, m_vLods, VisitedPartCount());
-    m_pComputeBasis = pBasis;
-
-    // Meshing, level by level.
-    const float fSizeScalar = RecordFloat(kLodFrondSizeScalar);
-    for (int n = 0; n < nLevels; ++n)
-    {
-        SpineLod& lod = m_vLods[static_cast<size_t>(n)];
-        const SpineLod* pNext = n + 1 < nLevels ? &m_vLods[static_cast<size_t>(n) + 1] : nullptr;
-        const float h = static_cast<float>(n) * fLevelStep;
-        float l = std::min(static_cast<float>(n + 1) * fLevelStep, 1.0f);
-        if (bFrondsDrop)
-            l = -1.0f;
-
-        if (!bBranch || lod.m_bNoBranch)
-        {
-            for (int p = 0; p < VisitedPartCount(); ++p)
-                DeleteBranchSkins(*lod.m_apParts[p]);
-        }
-        else
-        {
-            SetSpineFlag(kFlagNextLodBranch, pNext != nullptr && pNext->m_bNoBranch);
-            BuildBranchGeometry(lod, settings, h);
-        }
-
-        if (!bFronds || lod.m_bNoFronds)
-        {
-            for (int p = 0; p < VisitedPartCount(); ++p)
-                DeleteFrondSkins(*lod.m_apParts[p]);
-            continue;
-        }
-        SetSpineFlag(kFlagNextLodFronds, pNext != nullptr && pNext->m_bNoFronds);
-        // No level scales its fronds when any level drops them.
-        const float fScale = bFrondsDrop ? 1.0f : 1.0f + h * (fSizeScalar - 1.0f);
-        const float fNextScale = bFrondsDrop ? 1.0f : 1.0f + l * (fSizeScalar - 1.0f);
-        ScopedMeshPhase phase(MeshPhase::kFronds);
-        for (int p = 0; p < VisitedPartCount(); ++p)
-        {
-            const SpinePart* pNextPart = pNext != nullptr ? pNext->m_apParts[p].get() : nullptr;
-            m_nNextLodFrondCount = (pNextPart != nullptr ? pNextPart : lod.m_apParts[p].get())->m_nFrondCount;
-            if (!ComputeFronds(lod, settings, h, l, p))
-            {
-                // The level goes without fronds rather than with a part of them.
-                ZelPrintf(&GetHostServices(), "<warning> node '%s' has too many frond segments to build its fronds.\n",
-                          GetName());
-                for (int q = 0; q < VisitedPartCount(); ++q)
-                {
-                    for (SpineVertex& sample : lod.m_apParts[q]->m_vSpine)
-                    {
-                        sample.m_nFrondFirstVertex = -1;
-                        sample.m_nFrondVertexCount = 0;
-                    }
-                    DeleteFrondSkins(*lod.m_apParts[q]);
-                }
-                break;
-            }
-            SpineLevelSkins::ScaleFronds(*lod.m_apParts[p], fScale, fNextScale, settings.m_fronds.m_bLeafStyle);
-        }
-    }
-
-    m_pComputeBasis = nullptr;
-    SpineLevelSkins::SetNextLevelPositions(m_vLods, VisitedPartCount());
-    SpineLevelSkins::ApplySink(GetScaledSink(), m_vLods, VisitedPartCount(), m_computeBounds);
-    SetBounds(m_computeBounds);
+    mesher.Mesh(levelInput, pBasis != nullptr ? pBasis[kBasisRadius] : 0.0f);
+    keep();
 }

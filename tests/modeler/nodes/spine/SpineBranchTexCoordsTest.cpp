@@ -1,4 +1,5 @@
 #include "SpineSurfaceFixture.h"
+#include "SpineNodeMesher.h"
 #include "../../VectorExpectations.h"
 
 #include "node/NodePropertyRecord.h"
@@ -85,7 +86,7 @@ TEST_F(SpineSurface, UCorrectionSpreadsUByPathLength)
             vBefore.push_back(At(vertex.m_afPosition));
         }
         SetFloat(CSpineNode::kDisplacementAmount, c.fAmount);
-        m_node.BuildBranchTexCoords(m_node.m_vLods[0], ReadSpineMeshSettings(m_node), 0);
+        SpineNodeMesher(m_node).m_mesher.BuildTexCoords(0, 0);
 
         std::vector<ZelVector3> vAfter;
         for (int j = 0; j < 9; ++j)
@@ -258,10 +259,9 @@ TEST_F(SpineSurface, AWeldedPartsFirstRingIsNotDisplaced)
     SetFloat(CSpineNode::kDisplacementAmount, 1.0f);
     SetFloat(CSpineNode::kDisplacementJaggedness, 1.0f);
     Compute();
-    SpineLod& lod = m_node.m_vLods[0];
     for (bool bWelded : {false, true})
     {
-        m_node.BuildBranchRings(lod, ReadSpineMeshSettings(m_node), 0.0f, 0);
+        SpineNodeMesher(m_node).m_mesher.BuildRings(0, 0.0f, 0);
         std::vector<ZelVector3> vRings;
         for (int nPoint = 0; nPoint < 2; ++nPoint)
         {
@@ -270,7 +270,7 @@ TEST_F(SpineSurface, AWeldedPartsFirstRingIsNotDisplaced)
         }
         if (bWelded)
             m_node.m_uSpineFlags |= CSpineNode::kFlagWelding;
-        m_node.BuildBranchTexCoords(lod, ReadSpineMeshSettings(m_node), 0);
+        SpineNodeMesher(m_node).m_mesher.BuildTexCoords(0, 0);
         m_node.m_uSpineFlags &= static_cast<uint8_t>(~CSpineNode::kFlagWelding);
         float afMoved[2] = {0.0f, 0.0f};
         for (int nPoint = 0; nPoint < 2; ++nPoint)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SpineSurfaceFixture.h"
+#include "SpineNodeMesher.h"
 #include "../../meshing/spine/PlaneMeshLevel.h"
 
 #include "ZelBox.h"
@@ -117,7 +118,7 @@ protected:
         FrondReplication::Build(ReadSpineMeshSettings(m_node), FrondStageInput(), LodPart(0, 0).m_vSpine, LodPart(0, 0),
                                 *FrondSkin(), bounds);
     }
-    FrondInput FrondStageInput() { return m_node.GatherFrondInput(m_node.m_vLods[0], 0.0f, 0); }
+    FrondInput FrondStageInput() { return SpineNodeMesher(m_node).m_mesher.GatherFrondInput(0, 0.0f, 0); }
 
     NodeSkin* FrondSkin(int nLevel = 0, int nPart = 0) { return LodPart(nLevel, nPart).m_pFrondSkin.get(); }
     NodeSkin* MeshSkin(int nLevel = 0, int nPart = 0) { return LodPart(nLevel, nPart).m_pFrondMeshSkin.get(); }

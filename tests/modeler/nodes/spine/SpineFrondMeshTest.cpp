@@ -181,7 +181,7 @@ TEST_F(SpineFrondMesh, ADroppedRowClearsTheNodesFronds)
     BuildFrondStrip();
     ComputeFrondNormals();
     LodPart(0, 0).m_vSpine[1].m_bFrondRowDropped = true;
-    m_node.BuildMeshFronds(ReadSpineMeshSettings(m_node), kMeshId, m_node.m_vLods[0], 0.0f, 0);
+    SpineNodeMesher(m_node).m_mesher.BuildMeshFronds(0, 0.0f, 0);
     const std::string strWarning =
         "<warning> Failed to map mesh to frond for node '" + std::string(m_node.GetName()) + "'.\n";
     EXPECT_EQ(1u, m_app.CountConsole(strWarning)) << m_app.ConsoleText();

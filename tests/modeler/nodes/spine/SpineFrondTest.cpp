@@ -137,7 +137,7 @@ TEST_F(SpineFronds, CopiesTurnAboutTheSpine)
     EXPECT_TRUE(LodPart(0, 0).m_bFrondFlipped);
     EXPECT_FLOAT_EQ(0.0f, skin.GetVertices()[0].m_afTexCoord[0]);
     // The node's box takes in the copies.
-    const ZelBox& box = m_node.m_computeBounds;
+    const ZelBox& box = m_node.GetBounds();
     for (uint32_t i = 0; i < 12; ++i)
     {
         const ZelVector3 v = At(skin.GetVertices()[i].m_afPosition);

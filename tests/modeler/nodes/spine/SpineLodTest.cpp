@@ -298,8 +298,9 @@ TEST_F(SpineLod3, LevelsOffGiveOneUnscaledLevelThatIsItsOwnNext)
     SetFloat(CSpineNode::kLodFrondSizeScalar, 3.0f);
     Compute();
 
-    EXPECT_EQ(3, m_node.m_nNextLodFrondCount);
-    EXPECT_EQ(0, m_node.m_uSpineFlags & (CSpineNode::kFlagNextLodBranch | CSpineNode::kFlagNextLodFronds));
+    const FrondInput own = SpineNodeMesher(m_node).m_mesher.GatherFrondInput(0, 0.0f, 0);
+    EXPECT_EQ(3, own.m_nNextLevelCount);
+    EXPECT_EQ(0, static_cast<int>(own.m_bNextLevelDrops));
     const NodeSkin& fronds = *LodPart(0, 0).m_pFrondSkin;
     ASSERT_EQ(unscaled.GetVertexCount(), fronds.GetVertexCount());
     for (uint32_t i = 0; i < fronds.GetVertexCount(); ++i)

@@ -1,4 +1,5 @@
 #include "SpineSurfaceFixture.h"
+#include "SpineNodeMesher.h"
 
 #include "HostServices.h"
 #include "UnownedHostServices.h"
@@ -166,11 +167,12 @@ protected:
             }
         }
         const SpineMeshSettings settings = ReadSpineMeshSettings(m_node);
+        SpineNodeMesher mesher(m_node, settings);
         for (int p = 0; p < 3; ++p)
-            m_node.BuildBranchRings(lod, settings, 0.0f, p);
+            mesher.m_mesher.BuildRings(0, 0.0f, p);
         for (int p = 0; p < 3; ++p)
         {
-            m_node.BuildBranchTexCoords(lod, settings, p);
+            mesher.m_mesher.BuildTexCoords(0, p);
             BranchRings::BuildNormals(settings, lod.m_apParts[p]->m_vSpine, *lod.m_apParts[p]->m_pBranchSkin);
             BranchIndices::Build(lod.m_apParts[p]->m_vSpine, false, *lod.m_apParts[p]->m_pBranchSkin,
                                  m_node.GetHostServices());

@@ -3,6 +3,7 @@
 // turn welding off.
 
 #include "SpineSurfaceFixture.h"
+#include "SpineNodeMesher.h"
 #include "node/NodeSkin.h"
 #include "meshing/spine/SpineMeshSettings.h"
 #include "meshing/spine/SpineLod.h"
@@ -86,8 +87,9 @@ TEST_F(SpineWeld, GrowthFriendlyTestsOnlyTheWeldSamplesRing)
     lod.m_nWeldSamples = 0;
     SpineMeshSettings settings = ReadSpineMeshSettings(m_node);
     settings.m_bGrowthFriendlyWeld = true;
-    m_node.WeldBranch(lod, settings, 0.0f);
-    EXPECT_FALSE(Welding());
+    SpineNodeMesher mesher(m_node, settings);
+    mesher.m_mesher.Weld(0, 0.0f);
+    EXPECT_FALSE(mesher.m_output.m_bWelding);
     EXPECT_FALSE(lod.m_bWelded);
 }
 
@@ -132,7 +134,11 @@ protected:
         m_node.m_fWeldDistance = 100.0f;
         SpineLod& lod = m_node.m_vLods[0];
         lod.m_nWeldSamples = nFrom;
-        m_node.WeldBranch(lod, ReadSpineMeshSettings(m_node), 0.0f);
+        SpineNodeMesher mesher(m_node);
+        mesher.m_mesher.Weld(0, 0.0f);
+        // The welding the weld leaves, as the node's compute keeps it.
+        if (!mesher.m_output.m_bWelding)
+            m_node.m_uSpineFlags &= static_cast<uint8_t>(~CSpineNode::kFlagWelding);
     }
     std::vector<SpineVertex> m_vBefore;
 };
