@@ -9,6 +9,7 @@
 #include "generation/ModeCurveDefaults.h"
 #include "generation/PlacementStreams.h"
 #include "node/CNode.h"
+#include "node/NodeGeneratorRules.h"
 #include "node/NodeEditRecord.h"
 #include "node/RandomStream.h"
 
@@ -197,8 +198,9 @@ void CGenerationAlgorithm::FavorSplits(std::vector<float>& positions, float fFav
 float CGenerationAlgorithm::GetGatedLength(float fLengthScale) const
 {
     CNode* pTemplate = m_pGenerator->GetTemplate();
-    const float fScale =
-        pTemplate != nullptr ? pTemplate->GetPlacementScale(m_pGenerator->GetDerivedProperties()) : 1.0f;
+    const float fScale = pTemplate != nullptr
+                             ? pTemplate->GetGeneratorRules().GetPlacementScale(m_pGenerator->GetDerivedProperties())
+                             : 1.0f;
     return fLengthScale * fScale;
 }
 

@@ -8,6 +8,7 @@
 #include "ZelPropertyType.h"
 #include "HostServices.h"
 #include "node/CNode.h"
+#include "node/NodeGeneratorRules.h"
 
 #include <map>
 
@@ -284,7 +285,7 @@ void CGenerator::CollectUsedAssets(std::set<int>& materials, std::set<int>& mesh
         if (pProperty == nullptr)
             continue;
         if (descriptor.m_bMaterialGroup && pProperty->IsMultiProperty() && m_pTemplate != nullptr &&
-            m_pTemplate->IsPropertyShown(pProperty, m_vProperties, false))
+            m_pTemplate->GetGeneratorRules().IsPropertyShown(pProperty, m_vProperties, false))
         {
             const auto* pGroup = static_cast<const ZelMultiProperty*>(pProperty);
             const int nMaterialColumn = descriptor.m_bGeometryColumn ? 1 : 0;

@@ -8,6 +8,7 @@
 #include "HostServices.h"
 #include "node/AssetLibrary.h"
 #include "node/CNode.h"
+#include "node/NodeGeneratorRules.h"
 #include "node/CNodeTreeModel.h"
 
 namespace
@@ -43,9 +44,9 @@ void CGenerator::FinishDrop(bool bMeshes)
     if (m_pTemplate != nullptr)
     {
         if (bMeshes)
-            m_pTemplate->ApplyDroppedMesh(m_vProperties);
+            m_pTemplate->GetGeneratorRules().ApplyDroppedMesh(m_vProperties);
         else
-            m_pTemplate->ApplyDroppedMaterial(m_vProperties);
+            m_pTemplate->GetGeneratorRules().ApplyDroppedMaterial(m_vProperties);
     }
     UpdateProperties();
     for (CNode* pNode : m_vVisibleNodes)

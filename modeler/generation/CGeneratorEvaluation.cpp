@@ -9,6 +9,7 @@
 #include "HostServices.h"
 #include "generation/CGenerationModel.h"
 #include "node/CNode.h"
+#include "node/NodeGeneratorRules.h"
 #include "node/ControlPointModel.h"
 #include "node/NodePropertyRecord.h"
 #include "node/RandomStream.h"
@@ -388,8 +389,8 @@ void CGenerator::ApplyMaterialGroup(CNode* pNode, unsigned nIndex, RandomStream*
     }
     if (static_cast<int>(nIndex) == m_nFirstMaterialGroup)
         nChosenRow = nChosen;
-    else if (m_pTemplate != nullptr && m_pTemplate->ReusesFirstMaterialRow(m_vProperties) && nChosenRow >= 0 &&
-             nChosenRow < nRows)
+    else if (m_pTemplate != nullptr && m_pTemplate->GetGeneratorRules().ReusesFirstMaterialRow(m_vProperties) &&
+             nChosenRow >= 0 && nChosenRow < nRows)
         nChosen = nChosenRow;
 
     int32_t nMaterial = 0;

@@ -12,6 +12,7 @@
 #include "generation/CGenerationModel.h"
 #include "node/DeleteSubtree.h"
 #include "node/CNode.h"
+#include "node/NodeGeneratorRules.h"
 #include "node/NodeRemovalBatch.h"
 
 #include <string>
@@ -147,7 +148,7 @@ void CGenerator::UpdateCountRange()
         return;
     uint32_t uiMin = 0;
     uint32_t uiMax = 0;
-    m_pTemplate->GetCountRange(m_vProperties, this, uiMin, uiMax);
+    m_pTemplate->GetGeneratorRules().GetCountRange(m_vProperties, this, uiMin, uiMax);
     m_uiMinCount = uiMin;
     m_uiMaxCount = uiMax;
 }

@@ -12,6 +12,7 @@
 #include "generation/CGenerationModel.h"
 #include "node/AssetLibrary.h"
 #include "node/CNode.h"
+#include "node/NodeGeneratorRules.h"
 
 #include <algorithm>
 
@@ -104,7 +105,7 @@ void CGenerator::UpdateFromProperties()
 
     if (flags.bEnabling && m_pTemplate != nullptr)
     {
-        m_pTemplate->OnGeneratorPropertyChanged(m_vProperties);
+        m_pTemplate->GetGeneratorRules().OnGeneratorPropertyChanged(m_vProperties);
         RefreshPropertyBar(host);
     }
 
@@ -293,7 +294,7 @@ void CGenerator::SetHandDrawn(bool bOn)
     if (m_pAllowForcesProperty != nullptr)
         m_pAllowForcesProperty->SetBool(false);
     if (m_pTemplate != nullptr)
-        m_pTemplate->ConvertToHandDrawn(m_vProperties);
+        m_pTemplate->GetGeneratorRules().ConvertToHandDrawn(m_vProperties);
 }
 
 void CGenerator::SelectClassicMode(bool bAdoptCount)
@@ -317,7 +318,7 @@ void CGenerator::ResetComputedState()
         PrintNoTemplate();
         return;
     }
-    m_pTemplate->ResetGeneratorProperties(m_vProperties);
+    m_pTemplate->GetGeneratorRules().ResetGeneratorProperties(m_vProperties);
     for (CNode* pNode : m_vVisibleNodes)
         pNode->MarkDirty();
 }
@@ -329,7 +330,7 @@ void CGenerator::ResetLightmapScalars()
         PrintNoTemplate();
         return;
     }
-    m_pTemplate->ResetGeneratorCurve(m_vProperties);
+    m_pTemplate->GetGeneratorRules().ResetGeneratorCurve(m_vProperties);
 }
 
 void CGenerator::ApplyWindWizardChoice(bool bGroup, bool bIndividual)
@@ -339,7 +340,7 @@ void CGenerator::ApplyWindWizardChoice(bool bGroup, bool bIndividual)
         PrintNoTemplate();
         return;
     }
-    m_pTemplate->NotifyGeneratorUpdate(bGroup ? 1 : 0, bIndividual, m_vProperties);
+    m_pTemplate->GetGeneratorRules().NotifyGeneratorUpdate(bGroup ? 1 : 0, bIndividual, m_vProperties);
 }
 
 void CGenerator::RefreshMaskOptions()

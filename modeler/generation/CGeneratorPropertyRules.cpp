@@ -11,6 +11,7 @@
 #include "generation/CGenerationModel.h"
 #include "node/AssetLibrary.h"
 #include "node/CNode.h"
+#include "node/NodeGeneratorRules.h"
 
 #include <cstring>
 
@@ -73,7 +74,8 @@ bool CGenerator::IsPropertyEnabled(ZelProperty* pProperty) const
     for (size_t i = 0; i < m_vSeeds.size(); ++i)
     {
         if (m_vSeeds[i].m_pProperty == pProperty)
-            return m_pTemplate->IsSeedShown(static_cast<int>(i), m_vProperties);
+            return m_pTemplate->GetGeneratorRules().IsSeedShown(static_cast<int>(i), m_vProperties,
+                                                                m_pTemplate->GetHostServices());
     }
     if (const AssetLibrary* pAssets = m_pModel != nullptr ? m_pModel->GetAssetLibrary() : nullptr)
     {
@@ -84,7 +86,7 @@ bool CGenerator::IsPropertyEnabled(ZelProperty* pProperty) const
                 return pAssets->IsMeshCollection(entry.m_nMeshId);
         }
     }
-    return m_pTemplate->IsPropertyShown(pProperty, m_vProperties, m_bHandDrawn);
+    return m_pTemplate->GetGeneratorRules().IsPropertyShown(pProperty, m_vProperties, m_bHandDrawn);
 }
 
 bool CGenerator::HasForceGroups() const
@@ -116,7 +118,8 @@ bool CGenerator::IsActionProperty(ZelProperty* pProperty) const
         return false;
     if (pProperty == m_pRandomizeAllProperty)
         return true;
-    return m_pTemplate != nullptr && m_pTemplate->IsGeneratorActionProperty(pProperty, m_vProperties);
+    return m_pTemplate != nullptr &&
+           m_pTemplate->GetGeneratorRules().IsGeneratorActionProperty(pProperty, m_vProperties);
 }
 
 void CGenerator::DoAction(ZelProperty* pProperty)
@@ -165,7 +168,7 @@ bool CGenerator::CanSkipWhenSaving(ZelProperty* pProperty) const
         }
         break;
     }
-    return m_pTemplate->IsSpecialGeneratorProperty(pProperty, m_vProperties);
+    return m_pTemplate->GetGeneratorRules().IsSpecialGeneratorProperty(pProperty, m_vProperties);
 }
 
 void CGenerator::ReactToGenerationSeedChange()

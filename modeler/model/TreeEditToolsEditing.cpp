@@ -13,6 +13,7 @@
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "model/TreeModel.h"
+#include "node/NodeGeneratorRules.h"
 #include "nodes/start/StartNode.h"
 #include "wind/CFan.h"
 
@@ -219,7 +220,7 @@ void TreeEditTools::ResetWindWeights()
         for (CGenerator* pGenerator : m_vGenerators)
         {
             if (CNode* pTemplate = pGenerator->GetTemplate())
-                pTemplate->ResetGeneratorCurves(pGenerator->GetDerivedProperties());
+                pTemplate->GetGeneratorRules().ResetGeneratorCurves(pGenerator->GetDerivedProperties());
             for (CNode* pNode : pGenerator->GetVisibleNodes())
                 pNode->MarkDirty();
         }

@@ -28,6 +28,7 @@ class Bone;
 class CNodeForce;
 class CNodeGenerator;
 class CNodeTreeModel;
+class NodeGeneratorRules;
 class HostServices;
 class CSplineProperty;
 class LightmapLayout;
@@ -163,6 +164,9 @@ public:
     virtual ZelGuid GetKindId() const = 0;
     // The kind's constant answers; the defaults of NodeKindTraits here.
     virtual const NodeKindTraits& GetKindTraits() const;
+    // What the kind answers a generator about the generator's own properties
+    // (one object per kind); DefaultGeneratorRules here.
+    virtual const NodeGeneratorRules& GetGeneratorRules() const;
     // A default node of the same class (no generator, no parent).
     virtual CNode* CreateInstance() const = 0;
     // Default nodes of the same class.
@@ -185,9 +189,6 @@ public:
     virtual void SetRecordValue(int nIndex, const ZelVariant& value, ZelBezierSpline* pCurve);
     // Record i takes the Real value and the curve.
     virtual void SetRecordFloat(int nIndex, float fValue, ZelBezierSpline* pCurve);
-    virtual void ApplyTemplateDefaults(const GeneratorProperties& properties);
-    virtual void ApplyDroppedMesh(const GeneratorProperties& properties);
-    virtual void ApplyDroppedMaterial(const GeneratorProperties& properties);
 
     // --- placement ------------------------------------------------------------------------
     virtual void SetRelativeStartPercent(float fPercent);
@@ -214,8 +215,6 @@ public:
     virtual void SetInheritedSizeScalar(float fScalar);
     // (size edit + local size scalar) x inherited size scalar.
     virtual float GetSizeScalar() const;
-    // Factor read by every generation algorithm; 1.0.
-    virtual float GetPlacementScale(const GeneratorProperties& properties) const;
     // Scales the X, Y and Z offset edits (with an undo step), then the
     // children.
     virtual void ScaleScene(float fFactor, const char* pUndoText);
@@ -255,7 +254,6 @@ public:
     virtual int GetMaterialIndexOf(int nPropertyIndex) const;
     // Mesh id children inherit; 0.
     virtual int GetSecondaryMaterialIndexOf(int nPropertyIndex) const;
-    virtual void ResetGeneratorCurves(const GeneratorProperties& properties);
     // Recurses.
     virtual void ResetGeneration();
     // After a compute of skeleton or geometry.
@@ -291,20 +289,8 @@ public:
     // Sets the common edits and every record edit to neutral, resets the
     // force curve edits, un-deletes and un-edits the node.
     virtual void ClearNodeEdits();
-    // Generator-side enable rule for a property; true.
-    virtual bool IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties,
-                                 bool bHandDrawn) const;
-    // Enable rule of seed i; true.
-    virtual bool IsSeedShown(int nSeed, const GeneratorProperties& properties) const;
-    // False.
-    virtual bool IsSpecialGeneratorProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const;
-    // Later material groups reuse the first group's row; false.
-    virtual bool ReusesFirstMaterialRow(const GeneratorProperties& properties) const;
     // Runs a generator action property.
     virtual void DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties);
-    virtual bool IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const;
-    // Re-derives dependent generator properties.
-    virtual void OnGeneratorPropertyChanged(const GeneratorProperties& properties);
     // After node-edit changes.
     virtual void SyncEditedProperties();
 
@@ -382,10 +368,6 @@ public:
     virtual bool IsDisabled() const;
 
     // --- wind and manipulators ------------------------------------------------------------
-    // False.
-    virtual bool HasWindShape(const GeneratorProperties& properties) const;
-    // Nothing.
-    virtual void NotifyGeneratorUpdate(int nGroup, bool bIndividual, const GeneratorProperties& properties);
     // The node's manipulator records in the view's list, for the mode (the
     // tree model's manipulator mode), handle scale and model extent (largest
     // side of the model's box). Here: the node's records start at the list's
@@ -403,7 +385,6 @@ public:
                                    const ZelVector3& vAxisA, const ZelVector3& vAxisB, const ZelVector3& vView) const;
     // The identity.
     virtual ZelMatrix3 GetHandDrawnFrame() const;
-    virtual void ConvertToHandDrawn(const GeneratorProperties& properties);
     // On: creates the hand-drawn record (once); off: LeaveHandDrawn. bKeep is
     // read by the node kinds.
     virtual void SetHandDrawn(bool bOn, const ZelVector3& vStart, const ZelMatrix3& matFrame,
@@ -465,8 +446,6 @@ public:
     virtual float GetProxyCullLimit() const;
 
     // --- generator hooks ----------------------------------------------------------------
-    virtual bool GetGeneratorToggle(const GeneratorProperties& properties) const;
-    virtual void SetGeneratorToggle(bool bValue, const GeneratorProperties& properties);
     // Base position and frame of the node's spine; nothing.
     virtual void GetBaseFrame(ZelVector3& vPosition, ZelMatrix3& matFrame) const;
     // Called by PrepareCompute with the clamped start.
@@ -480,10 +459,6 @@ public:
                                   ZelMatrix3& matFrame, ZelVector3& vMotion) const;
     // 1.0.
     virtual float GetSpineScale() const;
-    // Writes 0 and 0.
-    virtual void GetCountRange(const GeneratorProperties& properties, CNodeGenerator* pGenerator, uint32_t& uiLow,
-                               uint32_t& uiHigh) const;
-    virtual void ResetGeneratorProperties(const GeneratorProperties& properties);
     virtual CNode* GetCage() const;
     // Merges a child branch's root into the node's skin: the child's start
     // (moved onto the skin), its frame (Y axis: the search direction), its
@@ -498,7 +473,6 @@ public:
     virtual NodeSkin* GetSubdivisionLevel(int nSide) const;
     // Recurses.
     virtual void ResetLightmapScalar();
-    virtual void ResetGeneratorCurve(const GeneratorProperties& properties);
     // Recurses.
     virtual void ReleaseGeometry();
 

@@ -11,6 +11,7 @@
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/ControlPointModel.h"
+#include "node/DefaultGeneratorRules.h"
 #include "node/GeneratorIconBinder.h"
 #include "node/HandDrawnRecord.h"
 #include "node/NodeManipulatorRecord.h"
@@ -123,6 +124,11 @@ const NodeKindTraits& CNode::GetKindTraits() const
     return kNone;
 }
 
+const NodeGeneratorRules& CNode::GetGeneratorRules() const
+{
+    return DefaultGeneratorRules::Instance();
+}
+
 RandomStream* CNode::GetSeed(int)
 {
     return nullptr;
@@ -139,12 +145,6 @@ void CNode::SetRecordFloat(int nIndex, float fValue, ZelBezierSpline* pCurve)
 {
     m_propertyRecords[static_cast<size_t>(nIndex)].AssignFloat(fValue, pCurve);
 }
-
-void CNode::ApplyTemplateDefaults(const GeneratorProperties&) {}
-
-void CNode::ApplyDroppedMesh(const GeneratorProperties&) {}
-
-void CNode::ApplyDroppedMaterial(const GeneratorProperties&) {}
 
 // --- placement -------------------------------------------------------------------------------------
 
@@ -205,11 +205,6 @@ float CNode::GetLengthFactor(CNodeGenerator*, const GeneratorProperties&) const
     return 1.0f;
 }
 
-float CNode::GetPlacementScale(const GeneratorProperties&) const
-{
-    return 1.0f;
-}
-
 // --- compute ---------------------------------------------------------------------------------------
 
 void CNode::ComputeSkeleton() {}
@@ -258,8 +253,6 @@ int CNode::GetSecondaryMaterialIndexOf(int) const
 {
     return 0;
 }
-
-void CNode::ResetGeneratorCurves(const GeneratorProperties&) {}
 
 void CNode::ResetGeneration()
 {
@@ -379,34 +372,7 @@ bool CNode::GetCategoryInstanceInfo(int, int&, float&) const
     return false;
 }
 
-bool CNode::IsPropertyShown(ZelProperty*, const GeneratorProperties&, bool) const
-{
-    return true;
-}
-
-bool CNode::IsSeedShown(int, const GeneratorProperties&) const
-{
-    return true;
-}
-
-bool CNode::IsSpecialGeneratorProperty(ZelProperty*, const GeneratorProperties&) const
-{
-    return false;
-}
-
-bool CNode::ReusesFirstMaterialRow(const GeneratorProperties&) const
-{
-    return false;
-}
-
 void CNode::DoGeneratorAction(ZelProperty*, const GeneratorProperties&) {}
-
-bool CNode::IsGeneratorActionProperty(ZelProperty*, const GeneratorProperties&) const
-{
-    return false;
-}
-
-void CNode::OnGeneratorPropertyChanged(const GeneratorProperties&) {}
 
 void CNode::SyncEditedProperties() {}
 
@@ -603,13 +569,6 @@ bool CNode::IsDisabled() const
 
 // --- wind and manipulators -----------------------------------------------------------------------
 
-bool CNode::HasWindShape(const GeneratorProperties&) const
-{
-    return false;
-}
-
-void CNode::NotifyGeneratorUpdate(int, bool, const GeneratorProperties&) {}
-
 void CNode::SetManipulators(std::vector<NodeManipulatorRecord>& records, int, float, float)
 {
     m_nManipulatorCount = static_cast<int32_t>(records.size());
@@ -634,8 +593,6 @@ ZelMatrix3 CNode::GetHandDrawnFrame() const
     identity.SetIdentity();
     return identity;
 }
-
-void CNode::ConvertToHandDrawn(const GeneratorProperties&) {}
 
 void CNode::SetHandDrawn(bool bOn, const ZelVector3& vStart, const ZelMatrix3& matFrame, float fControlPointScalar,
                          bool)
@@ -806,13 +763,6 @@ float CNode::GetProxyCullLimit() const
 
 // --- generator hooks ----------------------------------------------------------------------------
 
-bool CNode::GetGeneratorToggle(const GeneratorProperties&) const
-{
-    return false;
-}
-
-void CNode::SetGeneratorToggle(bool, const GeneratorProperties&) {}
-
 void CNode::GetBaseFrame(ZelVector3&, ZelMatrix3&) const {}
 
 void CNode::OnStartResolved(float) {}
@@ -827,14 +777,6 @@ float CNode::GetSpineScale() const
 {
     return 1.0f;
 }
-
-void CNode::GetCountRange(const GeneratorProperties&, CNodeGenerator*, uint32_t& uiLow, uint32_t& uiHigh) const
-{
-    uiLow = 0;
-    uiHigh = 0;
-}
-
-void CNode::ResetGeneratorProperties(const GeneratorProperties&) {}
 
 CNode* CNode::GetCage() const
 {
@@ -859,8 +801,6 @@ void CNode::ResetLightmapScalar()
     for (CNode* pChild : GetChildNodes())
         pChild->ResetLightmapScalar();
 }
-
-void CNode::ResetGeneratorCurve(const GeneratorProperties&) {}
 
 void CNode::ReleaseGeometry()
 {

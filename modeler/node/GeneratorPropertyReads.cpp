@@ -37,4 +37,16 @@ float ScalarAt(const CNode::GeneratorProperties& properties, int nIndex)
         return pCurve->GetCurveValue();
     return static_cast<float>(pProperty->GetFloat());
 }
+
+int IndexOf(const CNode::GeneratorProperties& properties, const ZelProperty* pProperty)
+{
+    if (pProperty == nullptr)
+        return -1;
+    for (size_t i = 0; i < properties.size(); ++i)
+    {
+        if (properties[i] == pProperty)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
 } // namespace GeneratorPropertyReads

@@ -16,4 +16,7 @@ int IntAt(const CNode::GeneratorProperties& properties, int nIndex);
 CSplineProperty* CurveAt(const CNode::GeneratorProperties& properties, int nIndex);
 // A curve property's scalar value, else the plain value.
 float ScalarAt(const CNode::GeneratorProperties& properties, int nIndex);
+// The template index of the first entry that is the property; -1 for none
+// (and for null).
+int IndexOf(const CNode::GeneratorProperties& properties, const ZelProperty* pProperty);
 } // namespace GeneratorPropertyReads

@@ -9,6 +9,7 @@
 #include "ZelBox.h"
 #include "generation/CGenerator.h"
 #include "node/CNode.h"
+#include "node/NodeGeneratorRules.h"
 #include "node/WindModel.h"
 #include "wind/GeneratorWindWeight.h"
 #include "wind/WindCurveShape.h"
@@ -115,7 +116,7 @@ std::vector<CGenerator*> CFan::GetLeafGenerators() const
     for (CGenerator* pGenerator : m_pModel->GetGenerators())
     {
         const CNode* pTemplate = pGenerator->GetTemplate();
-        if (pTemplate != nullptr && pTemplate->HasWindShape(pGenerator->GetDerivedProperties()))
+        if (pTemplate != nullptr && pTemplate->GetGeneratorRules().HasWindShape(pGenerator->GetDerivedProperties()))
             leafGenerators.push_back(pGenerator);
     }
     return leafGenerators;

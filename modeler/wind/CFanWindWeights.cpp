@@ -8,6 +8,7 @@
 #include "ZelBezierSpline.h"
 #include "generation/CGenerator.h"
 #include "node/CNode.h"
+#include "node/NodeGeneratorRules.h"
 #include "node/WindModel.h"
 #include "wind/GeneratorWindWeight.h"
 #include "wind/WindCurveShape.h"
@@ -27,7 +28,7 @@ bool IsBranchGenerator(const CGenerator* pGenerator)
 bool HasLeaves(const CGenerator* pGenerator)
 {
     return pGenerator != nullptr && pGenerator->GetTemplate() != nullptr &&
-           pGenerator->GetTemplate()->HasWindShape(pGenerator->GetDerivedProperties());
+           pGenerator->GetTemplate()->GetGeneratorRules().HasWindShape(pGenerator->GetDerivedProperties());
 }
 
 bool HasLongNode(const CGenerator& generator)
@@ -116,6 +117,6 @@ void CFan::SetGeneratorWindWeights(const WindWizardAnswers& answers)
         else if (nKind == WindWizardAnswers::kShadeTree || nKind == WindWizardAnswers::kOrnamental)
             ShapeWeight(pWeight, WindCurveChoice::Shape(WindCurveShape::kBroadleafWindWeight));
         if (CNode* pTemplate = pGenerator->GetTemplate())
-            pTemplate->SetGeneratorToggle(bOn, pGenerator->GetDerivedProperties());
+            pTemplate->GetGeneratorRules().SetGeneratorToggle(bOn, pGenerator->GetDerivedProperties());
     }
 }

@@ -122,11 +122,6 @@ bool CCageNode::IsPropertyEnabled(ZelProperty* pProperty) const
     return !(pEdits != nullptr && pProperty == pEdits->m_pChildrenCount);
 }
 
-bool CCageNode::IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties&, bool) const
-{
-    return pProperty == nullptr || std::strstr(pProperty->GetName(), ModelerTexts::kForceGroupPrefix) == nullptr;
-}
-
 void CCageNode::ReadXml(ZelMasterXMLInterface& xml)
 {
     CNode::ReadXml(xml);

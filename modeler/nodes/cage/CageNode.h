@@ -75,9 +75,6 @@ public:
     void UpdateFromProperties() override;
     // Forces do not act on cages; nor is the children count edited per cage.
     bool IsPropertyEnabled(ZelProperty* pProperty) const override;
-    // Generator side: "Forces:" properties are off.
-    bool IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties,
-                         bool bHandDrawn) const override;
     // The node base's part, then the node is marked dirty (the next compute
     // rebuilds everything).
     void ReadXml(ZelMasterXMLInterface& xml) override;
@@ -127,6 +124,8 @@ public:
     // --- constant answers --------------------------------------------------------------------
     // CageNodeKindTraits.cpp.
     const NodeKindTraits& GetKindTraits() const override;
+    // CageGeneratorRules.
+    const NodeGeneratorRules& GetGeneratorRules() const override;
 
     // --- drawing -----------------------------------------------------------------------------
     // As the node base, but a cage has no skin to ask for.

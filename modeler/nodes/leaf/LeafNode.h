@@ -201,10 +201,6 @@ public:
     void GetPropertyGroups(std::vector<PropertyGroup>& groups) const override;
     // Node editing: which of the node's edits can be changed.
     bool IsPropertyEnabled(ZelProperty* pProperty) const override;
-    // Generator side; also switches the editability of the distances, the
-    // exponent, "Leaves:Size" and "Placement:Surface adhesion".
-    bool IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties,
-                         bool bHandDrawn) const override;
     // The node base's reaction, then what each changed edit's template flags
     // ask for.
     void UpdateFromProperties() override;
@@ -214,7 +210,6 @@ public:
     // Nothing while a document loads or applies undo; "Wind:Edit global
     // wind" shows the wind fan; then the node base's action.
     void DoAction(ZelProperty* pProperty) override;
-    bool IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const override;
     void DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties) override;
 
     // --- placement and the tree model's passes -----------------------------------------------------
@@ -224,9 +219,8 @@ public:
                            uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bOnSurface) override;
     // Constant answers (LeafNodeKindTraits.cpp).
     const NodeKindTraits& GetKindTraits() const override;
-    // Child-count factor of the generation modes: |max(max, min) - min| + 1
-    // of the generator's "Placement:Max distance" and "Placement:Min distance".
-    float GetPlacementScale(const GeneratorProperties& properties) const override;
+    // LeafGeneratorRules.
+    const NodeGeneratorRules& GetGeneratorRules() const override;
 
     // --- leaf collision, spreading and culling ------------------------------------------------------
     // From geometry: the level-0 skin's bounding sphere (zero without one);
@@ -252,20 +246,10 @@ public:
     // The frame at which the leaf starts to grow, its growth parameter and
     // the frames it has grown, with x its position along the parent.
     void OnStartResolved(float fStart) override;
-    // The generator's "Wind:Scalar": value 1, variance 0, flat parent curve,
-    // a rising profile curve.
-    void ResetGeneratorCurves(const GeneratorProperties& properties) override;
     // Clears the node's "Wind:Scalar" edit, then the node base's pass.
     void ResetGeneration() override;
-    // Leaf generators take a wind group: true.
-    bool HasWindShape(const GeneratorProperties& properties) const override;
-    // The wind wizard's choice: group 0 or 1 (flattening "Wind:Scalar"'s
-    // profile for 1 or on reset), or above 2 a zero "Wind:Scalar".
-    void NotifyGeneratorUpdate(int nGroup, bool bIndividual, const GeneratorProperties& properties) override;
     // Clears the node's "Lightmap:Scale" edit, then the node base's pass.
     void ResetLightmapScalar() override;
-    // The generator's "Lightmap:Scale": value 0, flat parent curve.
-    void ResetGeneratorCurve(const GeneratorProperties& properties) override;
     // Asset use (LeafNodeAssetUsage.cpp), then the children's: the leaf's
     // material is packed into the atlas; the cleanup counts the material
     // (when not 0) and a positive mesh.

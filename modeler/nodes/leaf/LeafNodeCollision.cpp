@@ -1,6 +1,5 @@
 // The leaf's side of the tree model's leaf collision, spreading and culling
-// passes, the per-generator size range of the level-of-detail keep test and
-// the child-count factor of the generation modes.
+// passes and the per-generator size range of the level-of-detail keep test.
 
 #include "nodes/leaf/LeafNode.h"
 
@@ -18,17 +17,6 @@
 
 namespace
 {
-// A generator property's scalar: a curve property's value, else the plain
-// value.
-float ScalarOf(const ZelProperty* pProperty)
-{
-    if (pProperty == nullptr)
-        return 0.0f;
-    if (const auto* pCurve = dynamic_cast<const CSplineProperty*>(pProperty))
-        return pCurve->GetCurveValue();
-    return static_cast<float>(pProperty->GetFloat());
-}
-
 const ZelProperty* At(const CNode::GeneratorProperties& properties, int nIndex)
 {
     return static_cast<size_t>(nIndex) < properties.size() ? properties[static_cast<size_t>(nIndex)] : nullptr;
@@ -103,7 +91,7 @@ void CLeafNode::RestoreLeafPositions()
     AnchorSkins();
 }
 
-// --- size range and count factor -----------------------------------------------------------------
+// --- size range ----------------------------------------------------------------------------------------
 
 void CLeafNode::PrepareGeneratorCompute(CNodeGenerator* pGenerator, const GeneratorProperties& properties)
 {
@@ -135,11 +123,4 @@ const float* CLeafNode::GetLodBasis(CNodeGenerator* pGenerator) const
               "<error>[INTERNAL ERROR - %s]Failed to find LOD basis data for generator '%s'.\n", kTemplateName,
               pObject != nullptr ? pObject->GetName() : "");
     return nullptr;
-}
-
-float CLeafNode::GetPlacementScale(const GeneratorProperties& properties) const
-{
-    const float fMax = ScalarOf(At(properties, kMaxDistance));
-    const float fMin = ScalarOf(At(properties, kMinDistance));
-    return std::fabs(std::max(fMax, fMin) - fMin) + 1.0f;
 }

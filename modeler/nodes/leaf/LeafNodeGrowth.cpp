@@ -1,5 +1,5 @@
-// The leaf's growth timing along the timeline, and the resets of a leaf
-// generator's wind and lightmap curves with the matching node edits.
+// The leaf's growth timing along the timeline, and the node edits cleared
+// with the resets of the wind and lightmap curves.
 
 #include "nodes/leaf/LeafNode.h"
 
@@ -17,13 +17,6 @@
 
 namespace
 {
-CSplineProperty* CurveAt(const CNode::GeneratorProperties& properties, int nIndex)
-{
-    if (static_cast<size_t>(nIndex) >= properties.size())
-        return nullptr;
-    return dynamic_cast<CSplineProperty*>(properties[static_cast<size_t>(nIndex)]);
-}
-
 // Frames to add for the growth offset: trunc(offset x 5 / k + 0.5) in 64
 // bits, saturated so that a tiny k cannot overflow the conversion.
 int64_t OffsetFrames(float fOffset, float fRate)
@@ -33,22 +26,6 @@ int64_t OffsetFrames(float fOffset, float fRate)
     if (std::isnan(dFrames))
         return 0;
     return static_cast<int64_t>(std::clamp(dFrames, -dLimit, dLimit));
-}
-
-void SetValue(CSplineProperty& curve, float fValue)
-{
-    if (curve.GetCurveValue() == fValue)
-        return;
-    curve.SetCurveValue(fValue);
-    curve.Changed();
-}
-
-void SetVariance(CSplineProperty& curve, float fVariance)
-{
-    if (curve.GetVariance() == fVariance)
-        return;
-    curve.SetVariance(fVariance);
-    curve.Changed();
 }
 } // namespace
 
@@ -125,45 +102,10 @@ void CLeafNode::OnStartResolved(float fStart)
 
 // --- wind ----------------------------------------------------------------------------------------
 
-void CLeafNode::ResetGeneratorCurves(const GeneratorProperties& properties)
-{
-    CSplineProperty* pScalar = CurveAt(properties, kWindScalar);
-    if (pScalar == nullptr)
-        return;
-    SetValue(*pScalar, 1.0f);
-    SetVariance(*pScalar, 0.0f);
-    pScalar->EnableParentSpline()->SetPreset(1);
-    ZelBezierSpline* pProfile = pScalar->EnableProfileSpline();
-    pProfile->Clear();
-    pProfile->AddPoint(0.0f, 0.0f, 1.0f, 0.0f, 0.5f);
-    pProfile->AddPoint(1.0f, 1.0f, 0.25f, 1.0f, 0.75f);
-    pScalar->Changed();
-}
-
 void CLeafNode::ResetGeneration()
 {
     ClearRecordEdit(kWindScalar);
     CNode::ResetGeneration();
-}
-
-bool CLeafNode::HasWindShape(const GeneratorProperties&) const
-{
-    return true;
-}
-
-void CLeafNode::NotifyGeneratorUpdate(int nGroup, bool bIndividual, const GeneratorProperties& properties)
-{
-    CSplineProperty* pScalar = CurveAt(properties, kWindScalar);
-    if (nGroup >= 3)
-    {
-        if (pScalar != nullptr)
-            SetValue(*pScalar, 0.0f);
-        return;
-    }
-    if (static_cast<size_t>(kWindGroup) < properties.size() && properties[kWindGroup] != nullptr)
-        properties[kWindGroup]->SetInt(nGroup);
-    if ((nGroup == 1 || bIndividual) && pScalar != nullptr)
-        pScalar->EnableProfileSpline()->SetPreset(1);
 }
 
 // --- lightmap ------------------------------------------------------------------------------------
@@ -172,13 +114,4 @@ void CLeafNode::ResetLightmapScalar()
 {
     ClearRecordEdit(kLightmapScale);
     CNode::ResetLightmapScalar();
-}
-
-void CLeafNode::ResetGeneratorCurve(const GeneratorProperties& properties)
-{
-    CSplineProperty* pScale = CurveAt(properties, kLightmapScale);
-    if (pScale == nullptr)
-        return;
-    SetValue(*pScale, 0.0f);
-    pScale->EnableParentSpline()->SetPreset(1);
 }

@@ -1,5 +1,5 @@
-// The leaf's property rules: which properties are enabled on a node and on
-// its generator, what a changed node edit does, and the two push buttons.
+// The leaf's node-side property rules: which edits are enabled on a node,
+// what a changed node edit does, and the two push buttons.
 
 #include "nodes/leaf/LeafNode.h"
 
@@ -7,43 +7,16 @@
 #include "ZelSandboxIcon.h"
 #include "HostServices.h"
 #include "node/CNodeTreeModel.h"
+#include "node/GeneratorPropertyReads.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
 #include "nodes/NodeActions.h"
+#include "nodes/leaf/LeafGeneratorRules.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
-bool NameContains(const ZelProperty* pProperty, const char* pPart)
-{
-    return std::strstr(pProperty->GetName(), pPart) != nullptr;
-}
-
-// Growth and season properties are set on the generator only.
-bool IsGrowthOrSeason(const ZelProperty* pProperty)
-{
-    return NameContains(pProperty, "Season:") || NameContains(pProperty, "Growth:");
-}
-
-ZelProperty* At(const CNode::GeneratorProperties& properties, int nIndex)
-{
-    return static_cast<size_t>(nIndex) < properties.size() ? properties[static_cast<size_t>(nIndex)] : nullptr;
-}
-
-bool BoolAt(const CNode::GeneratorProperties& properties, int nIndex)
-{
-    const ZelProperty* pProperty = At(properties, nIndex);
-    return pProperty != nullptr && pProperty->GetBool();
-}
-
-int IntAt(const CNode::GeneratorProperties& properties, int nIndex)
-{
-    const ZelProperty* pProperty = At(properties, nIndex);
-    return pProperty != nullptr ? pProperty->GetInt() : 0;
-}
-
 // "Placement:Edit leaf collision...": the tree-wide leaf collision settings
 // live on the root generator.
 void ShowLeafCollision(CNodeTreeModel* pModel, HostRefreshRequests& requests)
@@ -55,6 +28,7 @@ void ShowLeafCollision(CNodeTreeModel* pModel, HostRefreshRequests& requests)
 }
 } // namespace
 
+using GeneratorPropertyReads::At;
 using NodeActions::IsDocumentBusy;
 using NodeActions::ShowWindFan;
 
@@ -89,44 +63,7 @@ bool CLeafNode::IsPropertyEnabled(ZelProperty* pProperty) const
         return nStyle == 0;
     if (pProperty == EditOf(kGlobalAnchor))
         return nStyle == 1;
-    return !IsGrowthOrSeason(pProperty);
-}
-
-bool CLeafNode::IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties, bool) const
-{
-    if (pProperty == nullptr)
-        return false;
-    for (int nIndex : {kDistance, kIgnoreSpread, kCardOffsetA, kCardOffsetB, kCardOffsetC, kCardOffsetD,
-                       kFaceCamera, kGrowthStartRotation, kKeepOverride})
-    {
-        if (pProperty == At(properties, nIndex))
-            return false;
-    }
-    // Editability switches: a welded leaf sits on its parent, so the
-    // distances give way to the surface adhesion.
-    const bool bWeld = BoolAt(properties, kWeld);
-    if (pProperty == At(properties, kMinDistance) || pProperty == At(properties, kMaxDistance) ||
-        pProperty == At(properties, kExponent))
-        pProperty->SetEnabled(!bWeld);
-    if (pProperty == At(properties, kLeavesSize))
-        pProperty->SetEnabled(!BoolAt(properties, kUseActualSize) || BoolAt(properties, kIgnoreSizeScalar));
-    if (pProperty == At(properties, kSurfaceAdhesion))
-        pProperty->SetEnabled(bWeld);
-
-    const int nOrientation = IntAt(properties, kOrientation);
-    if (pProperty == At(properties, kMeshesHang) || pProperty == At(properties, kMeshesAlignment))
-        return nOrientation == kOrientationDefault;
-    for (int nIndex : {kSensitivityParent, kSensitivityParentAmount, kSensitivityAngle, kSensitivitySky})
-    {
-        if (pProperty == At(properties, nIndex))
-            return nOrientation == kOrientationSkySensitive;
-    }
-    const int nStyle = IntAt(properties, kGlobalStyle);
-    if (pProperty == At(properties, kGlobalReference))
-        return nStyle == 0;
-    if (pProperty == At(properties, kGlobalAnchor))
-        return nStyle == 1;
-    return !IsGrowthOrSeason(pProperty);
+    return !LeafGeneratorRules::IsGrowthOrSeason(*pProperty);
 }
 
 // --- changed edits -------------------------------------------------------------------------------
@@ -193,12 +130,6 @@ void CLeafNode::DoAction(ZelProperty* pProperty)
     if (pProperty != nullptr && pProperty == EditOf(kEditGlobalWind))
         ShowWindFan(GetTreeModel(), GetHostServices());
     CNode::DoAction(pProperty);
-}
-
-bool CLeafNode::IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const
-{
-    return pProperty != nullptr &&
-           (pProperty == At(properties, kEditLeafCollision) || pProperty == At(properties, kEditGlobalWind));
 }
 
 void CLeafNode::DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties)

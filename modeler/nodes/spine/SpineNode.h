@@ -309,15 +309,8 @@ public:
     // --- constant answers ----------------------------------------------------------------------
     // SpineNodeKindTraits.cpp.
     const NodeKindTraits& GetKindTraits() const override;
-    // The generator-side wind hooks of the wind wizard
-    // (SpineNodeGeneratorWind.cpp): leaf-style fronds count as leaves, the
-    // wind group and weight they get, and the branch-wind switch "Wind:Apply".
-    bool HasWindShape(const GeneratorProperties& properties) const override;
-    void NotifyGeneratorUpdate(int nGroup, bool bIndividual, const GeneratorProperties& properties) override;
-    void SetGeneratorToggle(bool bValue, const GeneratorProperties& properties) override;
-    // The generator's wind curves back to their defaults ("Wind:Weight",
-    // "Wind:Rotation", "Wind:Fronds:Ripple scale").
-    void ResetGeneratorCurves(const GeneratorProperties& properties) override;
+    // SpineGeneratorRules.
+    const NodeGeneratorRules& GetGeneratorRules() const override;
 
     // --- edits and notifications ---------------------------------------------------------------
     // Clears the node's "Lightmap:Scale" edit, then the node base's pass.
@@ -434,28 +427,13 @@ public:
     uint32_t GetGrowthStartStep(float fPercent) const override;
     // The generator's enabled collection ids, then the children.
     void CollectBeforeForces(std::set<int>& ids) override;
-    // The generator's "Wind:Apply".
-    bool GetGeneratorToggle(const GeneratorProperties& properties) const override;
-    // The generator's curve settings back to their defaults (bifurcation,
-    // alignment, jaggedness, level-of-detail and segment curves, styles).
-    void ResetGeneratorProperties(const GeneratorProperties& properties) override;
-    // The generator's "Physics:Cap override".
-    bool IsSpecialGeneratorProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const override;
-    // "Materials:Sync index" on with several branch rows and several frond
-    // or cap rows.
-    bool ReusesFirstMaterialRow(const GeneratorProperties& properties) const override;
-    // "Wind:Edit global wind" and "Hand Drawn:Toggle hand drawn".
-    bool IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const override;
     // Rounding and ranges of the segment and bone counts by "Segments:Style"
-    // and "Physics:Bone style".
-    void OnGeneratorPropertyChanged(const GeneratorProperties& properties) override;
-    // The same for the node's edits; a selected node rebuilds the bar now.
+    // and "Physics:Bone style" for the node's edits (as the generator rules
+    // do for the generator's); a selected node rebuilds the bar now.
     void SyncEditedProperties() override;
     // The generator's "Spine:Length" follows an edited node that grew longer
     // (or its only node).
     void OnNodeEditEnded() override;
-    // The generator's "Lightmap:Scale" back to 1 with its default curves.
-    void ResetGeneratorCurve(const GeneratorProperties& properties) override;
     // The wind values at fPercent along level 0 (the fork by bit 0 of the
     // asking child's seed id past the fork) and the node's wind level.
     void GetWindDataAt(float afResult[4], float fPercent, uint32_t uiSeedId, int& nLevel) const override;
@@ -569,11 +547,6 @@ public:
     // length x "Spine:Length %" (0 without exactly one parent), limited by
     // |"Spine:Length"| with "Spine:Limit length".
     float GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorProperties& properties) const override;
-    // The growth frames the generator's nodes start and end in, from the
-    // first parent generator's frames, the timeline's branch rate and the
-    // start, length and speed settings; (0, 0) without a parent generator.
-    void GetCountRange(const GeneratorProperties& properties, CNodeGenerator* pGenerator, uint32_t& uiLow,
-                       uint32_t& uiHigh) const override;
     // Level 0's branch, frond and cap skins into each enabled collection of
     // the generator.
     void AfterCompute() override;
@@ -586,15 +559,9 @@ public:
     // flag, the generator has enabled collections; or one of them is among
     // the ids.
     bool UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const override;
-    // Listing rules of the node's edit properties and of the generator's
-    // properties (SpineListingRules); both set the editable flags of
-    // switch-dependent properties.
+    // Listing rules of the node's edit properties (SpineListingRules); sets
+    // the editable flags of switch-dependent properties.
     bool IsPropertyEnabled(ZelProperty* pProperty) const override;
-    bool IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties,
-                         bool bHandDrawn) const override;
-    // Spine and LOD seeds always, branch and frond seeds with their geometry;
-    // an unknown seed is listed after an internal error line.
-    bool IsSeedShown(int nSeed, const GeneratorProperties& properties) const override;
     // "Gen", "Spine", "Branch", "Frond", "Cap", "Material", "Animation", "LOD".
     void GetPropertyGroups(std::vector<PropertyGroup>& groups) const override;
     // --- hand-drawn spines, control points and node manipulators
@@ -602,8 +569,6 @@ public:
     // Start angle about -X, then roll about -Y ("Spine:Start angle" and
     // "Spine:Roll" x 180 degrees).
     ZelMatrix3 GetHandDrawnFrame() const override;
-    // The generator's "Spine:Perturbance" goes off.
-    void ConvertToHandDrawn(const GeneratorProperties& properties) override;
     // On: unless bKeep, perturbance and forces off by node edit; the roll,
     // rotation and position edits to 0; then the node base's record. Off:
     // LeaveHandDrawn.

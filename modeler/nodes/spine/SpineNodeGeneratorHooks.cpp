@@ -1,167 +1,24 @@
-// What a spine template answers its generator beyond wind: the curve resets,
-// the special and action properties, the material-sync rule, the rounding of
-// the count properties as "Segments:Style" changes (on the generator and on
-// a node's edits), the length a node edit hands back to its generator, and
-// the collections gathered before the forces.
+// What a spine node answers its generator from its own state: the rounding
+// of the count properties as "Segments:Style" changes on a node's edits, the
+// length a node edit hands back to its generator, and the collections
+// gathered before the forces.
 
 #include "nodes/spine/SpineNode.h"
 
 #include "CSplineProperty.h"
 #include "ZelBezierSpline.h"
-#include "ZelMultiProperty.h"
 #include "ZelProperty.h"
 #include "ZelPropertyType.h"
 #include "HostServices.h"
 #include "node/CNodeGenerator.h"
 #include "node/NodePropertyRecord.h"
+#include "nodes/GeneratorCurveEdits.h"
 #include "nodes/GeneratorPropertyAt.h"
+#include "nodes/spine/SpineGeneratorRules.h"
 
-#include <cfloat>
-
-namespace
-{
-// Template order of the properties read here only.
-const int kSegmentsCapIndex = 55;
-const int kSegmentsFrondShapeIndex = 72;
-const int kTexBaseVTileIndex = 20;
-const int kPhysicsBonesIndex = 96;
-const int kPhysicsBoneStyleIndex = 140;
-const int kPhysicsCapOverrideIndex = 142;
-const int kEditGlobalWindIndex = 179;
-const int kToggleHandDrawnIndex = 181;
-// "Segments:Style" options.
-const int kSegmentsLengthRelative = 1;
-const int kSegmentsRadialRelative = 2;
-
-// Value and variance, each only when it differs and each followed by Changed.
-void SetValue(CSplineProperty& curve, float fValue)
-{
-    if (curve.GetCurveValue() == fValue)
-        return;
-    curve.SetCurveValue(fValue);
-    curve.Changed();
-}
-
-void SetVariance(CSplineProperty& curve, float fVariance)
-{
-    if (curve.GetVariance() == fVariance)
-        return;
-    curve.SetVariance(fVariance);
-    curve.Changed();
-}
-
-// A count property shown rounded to whole numbers from fMinimum on, or as a
-// plain value from 0 on.
-void PresentCount(CSplineProperty* pCurve, bool bRounded, float fMinimum)
-{
-    if (pCurve == nullptr)
-        return;
-    pCurve->SetFlagsB(CSplineProperty::kRounded, bRounded);
-    pCurve->SetValueClamp(fMinimum, FLT_MAX);
-    pCurve->Changed();
-}
-
-void PresentCount(CSplineProperty* pCurve, bool bRounded)
-{
-    PresentCount(pCurve, bRounded, bRounded ? 1.0f : 0.0f);
-}
-
-int RowCount(const CNode::GeneratorProperties& properties, int nIndex)
-{
-    const auto* pTable = dynamic_cast<const ZelMultiProperty*>(GeneratorPropertyAt(properties, nIndex));
-    return pTable != nullptr ? pTable->GetRowCount() : 0;
-}
-} // namespace
-
-// --- resets ---------------------------------------------------------------------------------------------
-
-void CSpineNode::ResetGeneratorProperties(const GeneratorProperties& properties)
-{
-    for (int nIndex : {kBifurcationChance, kSpineAlignment, kDisplacementJaggedness, kSegmentsOptimization})
-    {
-        if (CSplineProperty* pCurve = GeneratorCurveAt(properties, nIndex))
-        {
-            SetValue(*pCurve, 0.0f);
-            SetVariance(*pCurve, 0.0f);
-        }
-    }
-    if (CSplineProperty* pThreshold = GeneratorCurveAt(properties, kLodBranchVolumeThreshold))
-    {
-        SetValue(*pThreshold, 1.0f);
-        SetVariance(*pThreshold, 0.0f);
-        pThreshold->EnableProfileSpline()->SetPreset(1);
-        pThreshold->Changed();
-    }
-    if (CSplineProperty* pOptimization = GeneratorCurveAt(properties, kLodOptimization))
-    {
-        SetValue(*pOptimization, 0.0f);
-        pOptimization->EnableProfileSpline()->SetPreset(2);
-        pOptimization->Changed();
-    }
-    if (CSplineProperty* pLength = GeneratorCurveAt(properties, kSegmentsLength))
-    {
-        pLength->EnableParentSpline()->SetPreset(1);
-        pLength->Changed();
-    }
-    for (int nIndex : {static_cast<int>(kSegmentsRadial), kTexBaseVTileIndex})
-    {
-        if (CSplineProperty* pCurve = GeneratorCurveAt(properties, nIndex))
-        {
-            pCurve->EnableProfileSpline()->SetPreset(1);
-            pCurve->Changed();
-        }
-    }
-    for (int nIndex : {kBranchRadiusStyle, kWeldingStyle})
-    {
-        if (ZelProperty* pStyle = GeneratorPropertyAt(properties, nIndex))
-            pStyle->SetInt(1);
-    }
-}
-
-void CSpineNode::ResetGeneratorCurve(const GeneratorProperties& properties)
-{
-    CSplineProperty* pScale = GeneratorCurveAt(properties, kLightmapScale);
-    if (pScale == nullptr)
-        return;
-    SetValue(*pScale, 1.0f);
-    pScale->EnableParentSpline()->SetPreset(1);
-    pScale->EnableProfileSpline()->SetPreset(8);
-}
-
-// --- property roles -----------------------------------------------------------------------------------
-
-bool CSpineNode::IsSpecialGeneratorProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const
-{
-    return pProperty != nullptr && pProperty == GeneratorPropertyAt(properties, kPhysicsCapOverrideIndex);
-}
-
-bool CSpineNode::ReusesFirstMaterialRow(const GeneratorProperties& properties) const
-{
-    const ZelProperty* pSync = GeneratorPropertyAt(properties, kMaterialsSyncIndex);
-    if (pSync == nullptr || !pSync->GetBool() || RowCount(properties, kMaterialsBranch) <= 1)
-        return false;
-    return RowCount(properties, kMaterialsFrond) > 1 || RowCount(properties, kMaterialsCap) > 1;
-}
-
-bool CSpineNode::IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const
-{
-    return pProperty != nullptr && (pProperty == GeneratorPropertyAt(properties, kEditGlobalWindIndex) ||
-                                    pProperty == GeneratorPropertyAt(properties, kToggleHandDrawnIndex));
-}
+using GeneratorCurveEdits::SetVariance;
 
 // --- presentation of the count properties --------------------------------------------------------------
-
-void CSpineNode::OnGeneratorPropertyChanged(const GeneratorProperties& properties)
-{
-    const ZelProperty* pStyle = GeneratorPropertyAt(properties, kSegmentsStyle);
-    const int nStyle = pStyle != nullptr ? pStyle->GetInt() : 0;
-    PresentCount(GeneratorCurveAt(properties, kSegmentsLength), nStyle == kSegmentsRadialRelative);
-    const ZelProperty* pBoneStyle = GeneratorPropertyAt(properties, kPhysicsBoneStyleIndex);
-    const bool bRelativeBones = pBoneStyle != nullptr && pBoneStyle->GetInt() == 1;
-    PresentCount(GeneratorCurveAt(properties, kPhysicsBonesIndex), !bRelativeBones, 0.0f);
-    for (int nIndex : {static_cast<int>(kSegmentsRadial), kSegmentsCapIndex, kSegmentsFrondShapeIndex})
-        PresentCount(GeneratorCurveAt(properties, nIndex), nStyle == kSegmentsLengthRelative);
-}
 
 void CSpineNode::SyncEditedProperties()
 {
@@ -179,11 +36,11 @@ void CSpineNode::SyncEditedProperties()
         pCurve->Changed();
     };
     const int32_t nStyle = RecordOption(kSegmentsStyle);
-    const bool bLengthRelative = nStyle == kSegmentsLengthRelative;
+    const bool bLengthRelative = nStyle == SpineGeneratorRules::kSegmentsLengthRelative;
     round(editCurve(kSegmentsLength), nStyle != 0 && !bLengthRelative);
-    round(editCurve(kPhysicsBonesIndex), !bLengthRelative);
+    round(editCurve(SpineGeneratorRules::kPhysicsBones), !bLengthRelative);
     round(editCurve(kSegmentsRadial), bLengthRelative);
-    for (int nIndex : {kSegmentsCapIndex, kSegmentsFrondShapeIndex})
+    for (int nIndex : {SpineGeneratorRules::kSegmentsCap, SpineGeneratorRules::kSegmentsFrondShape})
     {
         const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
         if (ZelProperty* pEdit = pRecord != nullptr ? pRecord->GetEditProperty() : nullptr)

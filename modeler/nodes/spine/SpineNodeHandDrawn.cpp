@@ -100,12 +100,6 @@ int CSpineNode::GetControlPointStyle() const
 
 // --- switching -----------------------------------------------------------------------------------
 
-void CSpineNode::ConvertToHandDrawn(const GeneratorProperties& properties)
-{
-    if (static_cast<size_t>(kSpinePerturbance) < properties.size() && properties[kSpinePerturbance] != nullptr)
-        properties[kSpinePerturbance]->SetBool(false);
-}
-
 void CSpineNode::SetHandDrawn(bool bOn, const ZelVector3& vStart, const ZelMatrix3& matFrame,
                               float fControlPointScalar, bool bKeep)
 {

@@ -113,12 +113,13 @@ public:
     bool IsSubtreeHidden() const override;
     // StartNodeKindTraits.cpp.
     const NodeKindTraits& GetKindTraits() const override;
+    // StartGeneratorRules.
+    const NodeGeneratorRules& GetGeneratorRules() const override;
     // Not listed for the node: file options, level-of-detail distances, the
     // transition range, and properties whose name contains "Apex" or
     // "Degradation".
     bool IsPropertyEnabled(ZelProperty* pProperty) const override;
     // The six leaf-collision and proxy buttons.
-    bool IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const override;
     void DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties) override;
     // The disc into the translucent batch (category 14) of the node's column,
     // then the node base.
@@ -164,13 +165,6 @@ public:
     void ComputeSkeleton() override;
     // The radius plus a millimetre: the length child placement measures.
     float GetLength() const override;
-    // "Random Seeds:Physics" is never listed.
-    bool IsSeedShown(int nSeed, const GeneratorProperties& properties) const override;
-    // Hides the generator properties the tree window or nothing uses.
-    bool IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties,
-                         bool bHandDrawn) const override;
-    // Dependent enabling of the tree-wide properties.
-    void OnGeneratorPropertyChanged(const GeneratorProperties& properties) override;
     const NodeSkin& GetGroundDisc() const { return *m_pDisc; }
 
     // Tree-window switches: each finds the property on the generator, stores

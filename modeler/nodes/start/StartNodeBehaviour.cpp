@@ -1,5 +1,5 @@
 // What the root "Tree" node does with its tree-wide properties: the ground
-// disc and the queries on it, scaling, the property rules and the tree
+// disc and the queries on it, scaling, the node's enable rule and the tree
 // window's switches.
 
 #include "nodes/start/StartNode.h"
@@ -26,23 +26,6 @@ const float kPi = 3.14159265358979323846f;
 // Draw flag of zones and translucent volumes: hand drawing on the disc
 // works only while it is shown.
 const uint32_t kDrawFlagZones = 0x200;
-
-// Generator properties (template indices) the property bar never lists for
-// the Tree generator: file options, level-of-detail distances, the transition
-// range and the interactive-degradation values behind the tree window.
-const int kHiddenIndices[] = {45, 46, 47, 48, 4, 5, 6, 7, 9, 39, 40, 41, 42, 44, 51};
-const char* const kHiddenPathParts[] = {"Generation:Geometry:", "Masks", "APEX", "Degradation"};
-
-bool PropertyBool(const CNode::GeneratorProperties& properties, size_t nIndex)
-{
-    return nIndex < properties.size() && properties[nIndex] != nullptr && properties[nIndex]->GetBool();
-}
-
-void Enable(const CNode::GeneratorProperties& properties, size_t nIndex, bool bOn)
-{
-    if (nIndex < properties.size() && properties[nIndex] != nullptr)
-        properties[nIndex]->SetEnabled(bOn);
-}
 } // namespace
 
 void CStartNode::ComputeSkeleton()
@@ -224,61 +207,6 @@ bool CStartNode::IsPropertyEnabled(ZelProperty* pProperty) const
     }
     const char* pName = pProperty->GetName();
     return std::strstr(pName, "Apex") == nullptr && std::strstr(pName, "Degradation") == nullptr;
-}
-
-bool CStartNode::IsSeedShown(int, const GeneratorProperties&) const
-{
-    return false;
-}
-
-bool CStartNode::IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties, bool) const
-{
-    if (pProperty == nullptr)
-        return false;
-    for (int nIndex : kHiddenIndices)
-    {
-        if (static_cast<size_t>(nIndex) < properties.size() && properties[static_cast<size_t>(nIndex)] == pProperty)
-            return false;
-    }
-    const char* pName = pProperty->GetName();
-    for (const char* pPart : kHiddenPathParts)
-    {
-        if (std::strstr(pName, pPart) != nullptr)
-            return false;
-    }
-    return true;
-}
-
-void CStartNode::OnGeneratorPropertyChanged(const GeneratorProperties& properties)
-{
-    const bool bLod = PropertyBool(properties, kLodEnabled);
-    const bool bBillboards = PropertyBool(properties, 80);
-    for (size_t i : {3, 4, 5, 6, 7, 8, 9, 85, 80})
-        Enable(properties, i, bLod);
-    Enable(properties, 81, bLod && bBillboards);
-    Enable(properties, 82, bLod && bBillboards);
-
-    const bool bDegradation = PropertyBool(properties, 33);
-    for (size_t i : {34, 35, 36, 37, 50, 79})
-        Enable(properties, i, bDegradation);
-    const bool bInteractive = PropertyBool(properties, 38);
-    for (size_t i : {39, 40, 41, 42, 44, 51})
-        Enable(properties, i, bInteractive);
-    Enable(properties, 43, true);
-    const bool bCollision = PropertyBool(properties, kLeafCollisionEnabled);
-    for (size_t i : {11, 12, 13, 14, 15, 16, 17, 78, 83, 84})
-        Enable(properties, i, bCollision);
-    Enable(properties, 47, !PropertyBool(properties, 46));
-
-    // Billboards take the last level of detail.
-    if (static_cast<size_t>(kLodCount) < properties.size() && properties[kLodCount] != nullptr)
-    {
-        ZelProperty* pCount = properties[kLodCount];
-        pCount->SetClamp(1, bBillboards ? 3 : 4);
-        const int nCount = pCount->GetInt();
-        if (nCount > (bBillboards ? 3 : 4))
-            pCount->SetInt(bBillboards ? 3 : 4);
-    }
 }
 
 ZelProperty* CStartNode::FindGeneratorProperty(const char* pPath) const

@@ -7,6 +7,7 @@
 #include "ZelDisplayObject.h"
 #include "ZelProperty.h"
 #include "node/CNodeTreeModel.h"
+#include "node/GeneratorPropertyReads.h"
 #include "nodes/LeafPassModel.h"
 #include "nodes/TreeSettingsModel.h"
 #include "node/CNodeGenerator.h"
@@ -24,19 +25,6 @@ bool ModeCulls(int nMode)
 bool ModeSpreads(int nMode)
 {
     return nMode == 2 || nMode == 3 || nMode == 4;
-}
-
-// The template index of a generator property, -1 when it is not one of them.
-int IndexOf(const ZelProperty* pProperty, const CNode::GeneratorProperties& properties)
-{
-    if (pProperty == nullptr)
-        return -1;
-    for (size_t i = 0; i < properties.size(); ++i)
-    {
-        if (properties[i] == pProperty)
-            return static_cast<int>(i);
-    }
-    return -1;
 }
 } // namespace
 
@@ -223,29 +211,13 @@ void CStartNode::TransferDegradationSettings(bool bRecompute)
         pModel->SetDegradationSettings(ReadDegradationSettings(), bRecompute);
 }
 
-bool CStartNode::IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const
-{
-    switch (IndexOf(pProperty, properties))
-    {
-    case kLeafSpreadButton:
-    case kLeafRestoreSpreadButton:
-    case kLeafCullButton:
-    case kLeafRestoreCulledButton:
-    case kProxyCullButton:
-    case kProxyRestoreButton:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void CStartNode::DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties)
 {
     TreeSettingsModel* pModel = FindTreeSettings();
     if (pModel == nullptr)
         return;
     const int nMode = RecordOption(kLeafCollisionAutomatic);
-    switch (IndexOf(pProperty, properties))
+    switch (GeneratorPropertyReads::IndexOf(properties, pProperty))
     {
     case kLeafSpreadButton:
         // The automatic mode spreads: its whole pass keeps the order of its steps.

@@ -203,15 +203,9 @@ public:
     void UpdateFromProperties() override;
     // The node edit of "Hand Drawn:Toggle hand drawn" is a push button.
     bool IsActionProperty(ZelProperty* pProperty) const override;
-    bool IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const override;
-    // Node side of the enable rules (length and radius styles, perturbance,
-    // "Physics:Breakable chance" never).
+    // Node side of the enable rules (SubDivEnableRules: length and radius
+    // styles, perturbance, "Physics:Breakable chance" never).
     bool IsPropertyEnabled(ZelProperty* pProperty) const override;
-    // Generator side of the same rules.
-    bool IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties,
-                         bool bHandDrawn) const override;
-    // The rounding of the generator's "Physics:Bones" follows "Physics:Bone style".
-    void OnGeneratorPropertyChanged(const GeneratorProperties& properties) override;
     // The rounding of the node edit of "Physics:Bones".
     void SyncEditedProperties() override;
     // Six tabs: Gen, Spine, Branch, Cap, Material, Animation.
@@ -220,10 +214,6 @@ public:
     void ResetGeneration() override;
     // Clears the "Lightmap:Scale" edit, then the base.
     void ResetLightmapScalar() override;
-    // "Spine:Perturbance:Enabled" off on the generator.
-    void ConvertToHandDrawn(const GeneratorProperties& properties) override;
-    // "Wind:Apply" of the generator.
-    void SetGeneratorToggle(bool bValue, const GeneratorProperties& properties) override;
 
     // --- compute and queries (SubDivNodeQueries.cpp) ------------------------------------------
     float GetLength() const override { return m_fLength; }
@@ -291,6 +281,8 @@ public:
     // --- constant answers ----------------------------------------------------------------------
     // SubDivNodeKindTraits.cpp.
     const NodeKindTraits& GetKindTraits() const override;
+    // SubDivGeneratorRules.
+    const NodeGeneratorRules& GetGeneratorRules() const override;
     int CountPolygons(int) const override { return 0; }
     // The raw export carries no subdivision geometry.
     void ExportRawGeometry(int, std::string&, std::vector<uint8_t>&) override {}
@@ -439,10 +431,6 @@ public:
     // skin-spine point, (1, 0); nothing below three points
     // (SubDivNodeChildFrames.cpp).
     void CollectSplitPoints(BendProfile& profile) const override;
-    // "Wind:Weight" back to 1 with a curve rising from the base and the
-    // parent curve of "Spine:Length"; "Wind:Rotation" back to 0 with full
-    // variance (SubDivNodeGeneratorCurves.cpp).
-    void ResetGeneratorCurves(const GeneratorProperties& properties) override;
     // The generator icon, one image shared by every subdivision generator,
     // relative to the application directory (SubDivNodeIcon.cpp).
     static const char* const s_pIconPath;

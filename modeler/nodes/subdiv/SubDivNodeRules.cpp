@@ -1,6 +1,6 @@
-// CSubDivNode: which properties the bar enables (on the node and on the
-// generator), the push button, the rounding of "Physics:Bones", what a
-// changed node edit invalidates, and the bar's category tabs.
+// CSubDivNode: which of the node's edits the bar enables, the push button,
+// the rounding of the node edit of "Physics:Bones", what a changed node edit
+// invalidates, and the bar's category tabs.
 
 #include "nodes/subdiv/SubDivNode.h"
 
@@ -9,51 +9,12 @@
 #include "HostServices.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodePropertyRecord.h"
+#include "nodes/subdiv/SubDivEnableRules.h"
 
 #include <algorithm>
-#include <cfloat>
 
 namespace
 {
-// The values the enable rules look at.
-struct RuleValues
-{
-    int nSegmentsStyle = 0;
-    int nSpineStyle = 0;
-    int nRadiusStyle = 0;
-    bool bPerturbance = true;
-};
-
-// The rules by template index: perturbance values are greyed through the
-// property's enabled flag but stay listed; the others are on or off.
-bool ApplyEnableRules(ZelProperty* pProperty, int nIndex, const RuleValues& values)
-{
-    switch (nIndex)
-    {
-    case CSubDivNode::kPerturbanceDisturbance:
-    case CSubDivNode::kPerturbanceJinkFrequency:
-    case CSubDivNode::kPerturbanceJinkAmount:
-        pProperty->SetEnabled(values.bPerturbance);
-        return true;
-    case CSubDivNode::kSegmentsRelativeLength:
-        return values.nSegmentsStyle != CSubDivNode::kSegmentsAbsolute;
-    case CSubDivNode::kSegmentsAbsoluteLength:
-        return values.nSegmentsStyle == CSubDivNode::kSegmentsAbsolute;
-    case CSubDivNode::kSpineLength:
-        return values.nSpineStyle != CSubDivNode::kLengthStyleRelative;
-    case CSubDivNode::kSpineLengthPercent:
-        return values.nSpineStyle == CSubDivNode::kLengthStyleRelative;
-    case CSubDivNode::kRelativeRadius:
-        return values.nRadiusStyle != CSubDivNode::kRadiusStyleAbsolute;
-    case CSubDivNode::kAbsoluteRadius:
-        return values.nRadiusStyle == CSubDivNode::kRadiusStyleAbsolute;
-    case CSubDivNode::kPhysicsBreakableChance:
-        return false;
-    default:
-        return true;
-    }
-}
-
 // The template index of a property of that name, or -1.
 int IndexOfName(const std::vector<PropertyTemplateRecord>& templ, const ZelProperty* pProperty)
 {
@@ -64,11 +25,6 @@ int IndexOfName(const std::vector<PropertyTemplateRecord>& templ, const ZelPrope
             return static_cast<int>(i);
     }
     return -1;
-}
-
-ZelProperty* At(const CNode::GeneratorProperties& properties, int nIndex)
-{
-    return static_cast<size_t>(nIndex) < properties.size() ? properties[static_cast<size_t>(nIndex)] : nullptr;
 }
 } // namespace
 
@@ -81,32 +37,12 @@ bool CSubDivNode::IsPropertyEnabled(ZelProperty* pProperty) const
     const int nIndex = IndexOfName(GetPropertyTemplate(), pProperty);
     if (nIndex < 0)
         return true;
-    RuleValues values;
-    values.nSegmentsStyle = RecordOption(kSegmentsLengthStyle);
-    values.nSpineStyle = RecordOption(kSpineLengthStyle);
-    values.nRadiusStyle = RecordOption(kRadiusStyle);
-    values.bPerturbance = RecordBool(kPerturbanceEnabled);
-    return ApplyEnableRules(pProperty, nIndex, values);
-}
-
-bool CSubDivNode::IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties, bool) const
-{
-    if (pProperty == nullptr)
-        return true;
-    const auto it = std::find(properties.begin(), properties.end(), pProperty);
-    if (it == properties.end())
-        return true;
-    auto intOf = [&properties](int nIndex) {
-        const ZelProperty* p = At(properties, nIndex);
-        return p != nullptr ? p->GetInt() : 0;
-    };
-    RuleValues values;
-    values.nSegmentsStyle = intOf(kSegmentsLengthStyle);
-    values.nSpineStyle = intOf(kSpineLengthStyle);
-    values.nRadiusStyle = intOf(kRadiusStyle);
-    const ZelProperty* pPerturbance = At(properties, kPerturbanceEnabled);
-    values.bPerturbance = pPerturbance == nullptr || pPerturbance->GetBool();
-    return ApplyEnableRules(pProperty, static_cast<int>(it - properties.begin()), values);
+    SubDivEnableInputs inputs;
+    inputs.nSegmentsStyle = RecordOption(kSegmentsLengthStyle);
+    inputs.nSpineStyle = RecordOption(kSpineLengthStyle);
+    inputs.nRadiusStyle = RecordOption(kRadiusStyle);
+    inputs.bPerturbance = RecordBool(kPerturbanceEnabled);
+    return SubDivEnableRules::IsEnabled(*pProperty, nIndex, inputs);
 }
 
 // --- push button ------------------------------------------------------------------------------------
@@ -119,25 +55,7 @@ bool CSubDivNode::IsActionProperty(ZelProperty* pProperty) const
     return CNode::IsActionProperty(pProperty);
 }
 
-bool CSubDivNode::IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const
-{
-    return pProperty != nullptr && At(properties, kToggleHandDrawn) == pProperty;
-}
-
 // --- rounding of "Physics:Bones" ---------------------------------------------------------------
-
-void CSubDivNode::OnGeneratorPropertyChanged(const GeneratorProperties& properties)
-{
-    auto* pBones = dynamic_cast<CSplineProperty*>(At(properties, kPhysicsBones));
-    if (pBones == nullptr)
-        return;
-    const ZelProperty* pStyle = At(properties, kPhysicsBoneStyle);
-    const bool bRelative = pStyle != nullptr && pStyle->GetInt() == kBoneStyleRelative;
-    pBones->SetFlagsB(CSplineProperty::kRounded, !bRelative);
-    pBones->Changed();
-    pBones->SetValueClamp(0.0f, FLT_MAX);
-    pBones->Changed();
-}
 
 void CSubDivNode::SyncEditedProperties()
 {
@@ -221,18 +139,6 @@ void CSubDivNode::ResetLightmapScalar()
 {
     ClearRecordEdit(kLightmapScale);
     CNode::ResetLightmapScalar();
-}
-
-void CSubDivNode::ConvertToHandDrawn(const GeneratorProperties& properties)
-{
-    if (ZelProperty* pPerturbance = At(properties, kPerturbanceEnabled))
-        pPerturbance->SetBool(false);
-}
-
-void CSubDivNode::SetGeneratorToggle(bool bValue, const GeneratorProperties& properties)
-{
-    if (ZelProperty* pApply = At(properties, kWindApply))
-        pApply->SetBool(bValue);
 }
 
 // --- category tabs ---------------------------------------------------------------------------------

@@ -128,16 +128,9 @@ public:
     // Node editing: which edits can be changed (also switches the
     // editability of the size, iteration scale and apply-wind edits).
     bool IsPropertyEnabled(ZelProperty* pProperty) const override;
-    // Generator side, with the same editability switches.
-    bool IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties,
-                         bool bHandDrawn) const override;
     // The node base's reaction, then the first changed edit that is not
     // display-only marks the node dirty and asks for a compute.
     void UpdateFromProperties() override;
-    // A mesh dropped on the generator turns its meshes on.
-    void ApplyDroppedMesh(const GeneratorProperties& properties) override;
-    // A material dropped on the generator includes the meshes in the model.
-    void ApplyDroppedMaterial(const GeneratorProperties& properties) override;
     // A new generator made for a mesh asset: meshes on and placed at the
     // origin, the mesh in the Geometry column of every row of the mesh table
     // (one row is added to an empty table).
@@ -146,6 +139,8 @@ public:
     // --- constant answers --------------------------------------------------------------------
     // ZoneNodeKindTraits.cpp.
     const NodeKindTraits& GetKindTraits() const override;
+    // ZoneGeneratorRules.
+    const NodeGeneratorRules& GetGeneratorRules() const override;
     // The node's mesh.
     int GetMeshId() const override { return GetZoneMeshId(); }
     // Zones add nothing to the polygon count.
@@ -192,8 +187,6 @@ public:
     // Without meshes the disc's length for the generator's radius; with
     // meshes the mean length of the generator's nodes (0 without nodes).
     float GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorProperties& properties) const override;
-    // (max(a, b) - b) + 1 of "Placement:Max distance" a and "Placement:Min distance" b.
-    float GetPlacementScale(const GeneratorProperties& properties) const override;
     // The generator's "Meshes:Size" range: (c x max + |v|, c x min - |v|).
     void PrepareGeneratorCompute(CNodeGenerator* pGenerator, const GeneratorProperties& properties) override;
     // The generator's range; null with an error message when there is none.
@@ -221,8 +214,6 @@ public:
     void ApplyUnwrappedUvs(int nLod) override;
     // Clears the node's "Lightmap:Scale" edit, then the children.
     void ResetLightmapScalar() override;
-    // The generator's "Lightmap:Scale": value 1, flat parent curve.
-    void ResetGeneratorCurve(const GeneratorProperties& properties) override;
     void CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas) override;
     void CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
                            std::set<int>& displacements, std::set<int>& masks) override;

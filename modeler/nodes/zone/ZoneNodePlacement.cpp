@@ -526,13 +526,6 @@ float CZoneNode::GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorProp
     return fSum / static_cast<float>(nodes.size());
 }
 
-float CZoneNode::GetPlacementScale(const GeneratorProperties& properties) const
-{
-    const float a = ScalarOf(properties, kMaxDistance);
-    const float b = ScalarOf(properties, kMinDistance);
-    return (std::max(a, b) - b) + 1.0f;
-}
-
 void CZoneNode::PrepareGeneratorCompute(CNodeGenerator* pGenerator, const GeneratorProperties& properties)
 {
     std::array<float, 2>& basis = m_mapLodBasis[pGenerator]; // made (0, 0) when missing

@@ -1,6 +1,6 @@
-// The zone's property rules: which properties are enabled on a node and on
-// its generator, what a changed node edit does, dropped assets and the
-// set-up of a generator made for a mesh asset.
+// The zone's node-side property rules: which edits are enabled on a node,
+// what a changed node edit does, and the set-up of a generator made for a
+// mesh asset.
 
 #include "nodes/zone/ZoneNode.h"
 
@@ -8,55 +8,16 @@
 #include "ZelProperty.h"
 #include "HostServices.h"
 #include "node/CNodeTreeModel.h"
+#include "node/GeneratorPropertyReads.h"
 #include "node/NodePropertyRecord.h"
+#include "nodes/zone/ZonePropertyGroups.h"
 
 #include <algorithm>
-#include <cstring>
 #include <initializer_list>
 
-namespace
-{
-// Shown and edited only while the generator's meshes are on.
-constexpr int kMeshOnly[] = {CZoneNode::kMeshesSize,        CZoneNode::kUseActualSize,
-                             CZoneNode::kIncludeInModel,    CZoneNode::kMeshes,
-                             CZoneNode::kInfluenceOfForces, CZoneNode::kIterationScale,
-                             CZoneNode::kAreaInfluence,     CZoneNode::kAdaptToMasks,
-                             CZoneNode::kSurfaceAdhesion,   CZoneNode::kConstantSink,
-                             CZoneNode::kSlopeSink,         CZoneNode::kLevelOfDetail,
-                             CZoneNode::kApplyWind,         CZoneNode::kPlaceAtOrigin,
-                             CZoneNode::kAoOffset,          CZoneNode::kAoContrast,
-                             CZoneNode::kAoMin,             CZoneNode::kAoMax};
-
-constexpr int kOcclusion[] = {CZoneNode::kAoOffset, CZoneNode::kAoContrast, CZoneNode::kAoMin,
-                              CZoneNode::kAoMax};
-
-bool NameContains(const ZelProperty* pProperty, const char* pPart)
-{
-    return std::strstr(pProperty->GetName(), pPart) != nullptr;
-}
-
-ZelProperty* At(const CNode::GeneratorProperties& properties, int nIndex)
-{
-    return static_cast<size_t>(nIndex) < properties.size() ? properties[static_cast<size_t>(nIndex)] : nullptr;
-}
-
-bool BoolAt(const CNode::GeneratorProperties& properties, int nIndex)
-{
-    const ZelProperty* pProperty = At(properties, nIndex);
-    return pProperty != nullptr && pProperty->GetBool();
-}
-
-template <class TFind, size_t N>
-bool IsAmong(const ZelProperty* pProperty, const int (&indices)[N], TFind find)
-{
-    for (int nIndex : indices)
-    {
-        if (pProperty == find(nIndex))
-            return true;
-    }
-    return false;
-}
-} // namespace
+using GeneratorPropertyReads::At;
+using ZonePropertyGroups::IsAmong;
+using ZonePropertyGroups::NameContains;
 
 // --- enable rules --------------------------------------------------------------------------------
 
@@ -76,38 +37,13 @@ bool CZoneNode::IsPropertyEnabled(ZelProperty* pProperty) const
         if (pProperty == EditOf(nIndex))
             return false;
     }
-    if (!RecordBool(kMeshesEnable) && (IsAmong(pProperty, kMeshOnly, edit) || NameContains(pProperty, "Meshes:Meshes")))
+    if (!RecordBool(kMeshesEnable) &&
+        (IsAmong(pProperty, ZonePropertyGroups::kMeshOnly, edit) || NameContains(pProperty, "Meshes:Meshes")))
         return false;
-    if ((!IsMeshActive() || !RecordBool(kIncludeInModel)) && IsAmong(pProperty, kOcclusion, edit))
+    if ((!IsMeshActive() || !RecordBool(kIncludeInModel)) && IsAmong(pProperty, ZonePropertyGroups::kOcclusion, edit))
         return false;
     if (pProperty == EditOf(kApplyWind))
         pProperty->SetEnabled(RecordBool(kIncludeInModel));
-    return true;
-}
-
-bool CZoneNode::IsPropertyShown(ZelProperty* pProperty, const GeneratorProperties& properties, bool) const
-{
-    if (pProperty == nullptr)
-        return false;
-    const bool bMeshes = BoolAt(properties, kMeshesEnable);
-    const bool bInclude = bMeshes && BoolAt(properties, kIncludeInModel);
-
-    // Editability switches of the asked property.
-    if (pProperty == At(properties, kMeshesSize))
-        pProperty->SetEnabled(!BoolAt(properties, kUseActualSize));
-    else if (pProperty == At(properties, kIterationScale))
-        pProperty->SetEnabled(BoolAt(properties, kAdaptToMasks));
-    else if (pProperty == At(properties, kApplyWind) || NameContains(pProperty, "Material"))
-        pProperty->SetEnabled(BoolAt(properties, kIncludeInModel));
-
-    // Each node draws its own distance; the generator sets the range.
-    if (pProperty == At(properties, kDistance))
-        return false;
-    const auto property = [&properties](int nIndex) { return At(properties, nIndex); };
-    if (!bMeshes && (IsAmong(pProperty, kMeshOnly, property) || NameContains(pProperty, "Meshes:Meshes")))
-        return false;
-    if (!bInclude && IsAmong(pProperty, kOcclusion, property))
-        return false;
     return true;
 }
 
@@ -156,19 +92,7 @@ void CZoneNode::UpdateFromProperties()
         host.RefreshPropertyBar(true, false);
 }
 
-// --- dropped assets and mesh generators ----------------------------------------------------------
-
-void CZoneNode::ApplyDroppedMesh(const GeneratorProperties& properties)
-{
-    if (ZelProperty* pEnable = At(properties, kMeshesEnable))
-        pEnable->SetBool(true);
-}
-
-void CZoneNode::ApplyDroppedMaterial(const GeneratorProperties& properties)
-{
-    if (ZelProperty* pInclude = At(properties, kIncludeInModel))
-        pInclude->SetBool(true);
-}
+// --- mesh generators -----------------------------------------------------------------------------
 
 void CZoneNode::SetupZoneForMesh(int nMeshId, const GeneratorProperties& properties)
 {

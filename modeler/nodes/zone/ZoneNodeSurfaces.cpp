@@ -243,19 +243,3 @@ void CZoneNode::ResetLightmapScalar()
     ClearRecordEdit(kLightmapScale);
     CNode::ResetLightmapScalar();
 }
-
-void CZoneNode::ResetGeneratorCurve(const GeneratorProperties& properties)
-{
-    if (static_cast<size_t>(kLightmapScale) >= properties.size())
-        return;
-    auto* pScale = dynamic_cast<CSplineProperty*>(properties[kLightmapScale]);
-    if (pScale == nullptr)
-        return;
-    if (pScale->GetCurveValue() != 1.0f)
-    {
-        pScale->SetCurveValue(1.0f);
-        pScale->Changed();
-    }
-    if (ZelBezierSpline* pParent = pScale->EnableParentSpline())
-        pParent->SetPreset(1);
-}

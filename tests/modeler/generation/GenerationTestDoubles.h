@@ -14,6 +14,7 @@
 #include "node/CNodeKind.h"
 #include "node/CNodeGenerator.h"
 #include "node/ControlPointModel.h"
+#include "node/DefaultGeneratorRules.h"
 #include "node/ModelComputeState.h"
 #include "node/PropertyTemplateRecord.h"
 #include "node/RandomStream.h"
@@ -52,6 +53,21 @@ struct StandInKind
     }
 };
 
+// The generator rules a stand-in kind answers, as the kind says.
+class StandInKindRules : public DefaultGeneratorRules
+{
+public:
+    explicit StandInKindRules(const StandInKind& kind)
+        : m_kind(kind)
+    {
+    }
+    float GetPlacementScale(const GeneratorProperties&) const override { return m_kind.m_fPlacementScale; }
+    bool ReusesFirstMaterialRow(const GeneratorProperties&) const override { return m_kind.m_bMatchGroups; }
+
+private:
+    const StandInKind& m_kind;
+};
+
 class StandInNode : public CNodeKind<StandInNode>
 {
 public:
@@ -76,6 +92,7 @@ public:
     StandInNode* MakeInstance() const { return new StandInNode(m_pKind); }
     const std::vector<std::string>& GetSeedNames() const override { return m_pKind->m_vSeeds; }
     const NodeKindTraits& GetKindTraits() const override { return m_pKind->m_traits; }
+    const NodeGeneratorRules& GetGeneratorRules() const override { return m_rules; }
     const std::vector<PropertyTemplateRecord>& GetPropertyTemplate() const override { return m_pKind->m_vRecords; }
     const std::vector<int32_t>& GetPropertyOrder() const override { return m_pKind->m_vOrder; }
     RandomStream* GetSeed(int nIndex) override
@@ -89,7 +106,6 @@ public:
     {
         return m_pKind->m_fReferenceLength;
     }
-    float GetPlacementScale(const GeneratorProperties&) const override { return m_pKind->m_fPlacementScale; }
     void GetPlacementLimits(int& nCount, float& fScale) const override
     {
         nCount = m_nParts;
@@ -105,7 +121,6 @@ public:
         matFrame = m_matTestFrame;
         return true;
     }
-    bool ReusesFirstMaterialRow(const GeneratorProperties&) const override { return m_pKind->m_bMatchGroups; }
     void RebuildControlPoints() override { ++m_nRebuilds; }
     void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override
     {
@@ -132,6 +147,7 @@ public:
     }
 
     std::shared_ptr<StandInKind> m_pKind;
+    StandInKindRules m_rules{*m_pKind};
     std::vector<RandomStream> m_vSeedStreams;
     float m_fLength = 0.0f;
     int m_nParts = 1;

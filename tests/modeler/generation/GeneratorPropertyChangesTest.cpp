@@ -16,43 +16,39 @@
 
 namespace
 {
+class RuleNode;
+
+// The generator rules of a RuleNode: each records on its node what the
+// generator asked.
+class RecordingRules : public DefaultGeneratorRules
+{
+public:
+    explicit RecordingRules(RuleNode& node)
+        : m_node(node)
+    {
+    }
+
+    bool IsSpecialGeneratorProperty(ZelProperty* pProperty, const GeneratorProperties&) const override;
+    void OnGeneratorPropertyChanged(const GeneratorProperties& properties) const override;
+    void ConvertToHandDrawn(const GeneratorProperties& properties) const override;
+    void ResetGeneratorProperties(const GeneratorProperties& properties) const override;
+    void ResetGeneratorCurve(const GeneratorProperties& properties) const override;
+    void NotifyGeneratorUpdate(int nGroup, bool bIndividual, const GeneratorProperties& properties) const override;
+
+private:
+    RuleNode& m_node;
+};
+
 // A template that records what the generator asks of it.
 class RuleNode : public StandInNode
 {
 public:
     using StandInNode::StandInNode;
 
-    bool IsSpecialGeneratorProperty(ZelProperty* pProperty, const GeneratorProperties&) const override
-    {
-        return pProperty != nullptr && m_atDefault.count(pProperty->GetName()) != 0;
-    }
     const NodeKindTraits& GetKindTraits() const override { return m_traits; }
-    void OnGeneratorPropertyChanged(const GeneratorProperties& properties) override
-    {
-        ++m_nEnablingUpdates;
-        m_nPropertyCount = properties.size();
-    }
-    void ConvertToHandDrawn(const GeneratorProperties& properties) override
-    {
-        ++m_nHandDrawnConversions;
-        m_nPropertyCount = properties.size();
-    }
-    void ResetGeneratorProperties(const GeneratorProperties& properties) override
-    {
-        ++m_nStateResets;
-        m_nPropertyCount = properties.size();
-    }
-    void ResetGeneratorCurve(const GeneratorProperties& properties) override
-    {
-        ++m_nLightmapResets;
-        m_nPropertyCount = properties.size();
-    }
-    void NotifyGeneratorUpdate(int nGroup, bool bIndividual, const GeneratorProperties& properties) override
-    {
-        m_vWindChoices.emplace_back(nGroup, bIndividual);
-        m_nPropertyCount = properties.size();
-    }
+    const NodeGeneratorRules& GetGeneratorRules() const override { return m_recordingRules; }
 
+    RecordingRules m_recordingRules{*this};
     std::set<std::string> m_atDefault;
     NodeKindTraits m_traits; // the master property: m_nDependentPropertyIndex
     int m_nEnablingUpdates = 0;
@@ -62,6 +58,41 @@ public:
     std::vector<std::pair<int, bool>> m_vWindChoices;
     size_t m_nPropertyCount = 0;
 };
+
+bool RecordingRules::IsSpecialGeneratorProperty(ZelProperty* pProperty, const GeneratorProperties&) const
+{
+    return pProperty != nullptr && m_node.m_atDefault.count(pProperty->GetName()) != 0;
+}
+
+void RecordingRules::OnGeneratorPropertyChanged(const GeneratorProperties& properties) const
+{
+    ++m_node.m_nEnablingUpdates;
+    m_node.m_nPropertyCount = properties.size();
+}
+
+void RecordingRules::ConvertToHandDrawn(const GeneratorProperties& properties) const
+{
+    ++m_node.m_nHandDrawnConversions;
+    m_node.m_nPropertyCount = properties.size();
+}
+
+void RecordingRules::ResetGeneratorProperties(const GeneratorProperties& properties) const
+{
+    ++m_node.m_nStateResets;
+    m_node.m_nPropertyCount = properties.size();
+}
+
+void RecordingRules::ResetGeneratorCurve(const GeneratorProperties& properties) const
+{
+    ++m_node.m_nLightmapResets;
+    m_node.m_nPropertyCount = properties.size();
+}
+
+void RecordingRules::NotifyGeneratorUpdate(int nGroup, bool bIndividual, const GeneratorProperties& properties) const
+{
+    m_node.m_vWindChoices.emplace_back(nGroup, bIndividual);
+    m_node.m_nPropertyCount = properties.size();
+}
 
 CSplineProperty* Frequency(CGenerator& generator)
 {

@@ -1,11 +1,26 @@
 #include "EditingTestFixture.h"
 
+#include "node/DefaultGeneratorRules.h"
 #include "nodes/start/StartNode.h"
 
 #include <vector>
 
 namespace
 {
+
+// Generator rules that count the resets of the wind-weight curves.
+class CountingRules : public DefaultGeneratorRules
+{
+public:
+    explicit CountingRules(int& nCurveResets)
+        : m_nCurveResets(nCurveResets)
+    {
+    }
+    void ResetGeneratorCurves(const GeneratorProperties&) const override { ++m_nCurveResets; }
+
+private:
+    int& m_nCurveResets;
+};
 
 // A node template that answers the cage questions as told and counts the
 // resets of its generators' wind-weight curves.
@@ -19,10 +34,11 @@ public:
         m_traits.m_bCageDependent = bCageDependent;
     }
     const NodeKindTraits& GetKindTraits() const override { return m_traits; }
-    void ResetGeneratorCurves(const GeneratorProperties&) override { ++m_nCurveResets; }
+    const NodeGeneratorRules& GetGeneratorRules() const override { return m_rules; }
 
     NodeKindTraits m_traits;
     int m_nCurveResets = 0;
+    CountingRules m_rules{m_nCurveResets};
 };
 
 // A node that counts the wind-weight edits cleared on it.

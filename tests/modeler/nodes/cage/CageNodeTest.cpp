@@ -1,4 +1,5 @@
 #include "../subdiv/SubDivTestTree.h"
+#include "node/NodeGeneratorRules.h"
 
 #include "CSplineProperty.h"
 #include "ZelProperty.h"
@@ -194,8 +195,9 @@ TEST_F(CageNode, ForcesAreOffOnTheGeneratorAndTheNode)
     const CNode::GeneratorProperties& properties = m_pCageGenerator->GetDerivedProperties();
     ZelProperty* pAllow = m_pCageGenerator->FindProperty("Forces:Allow forces");
     ASSERT_NE(nullptr, pAllow);
-    EXPECT_FALSE(pCage->IsPropertyShown(pAllow, properties, false));
-    EXPECT_TRUE(pCage->IsPropertyShown(m_pCageGenerator->FindProperty("Subdivision:Level"), properties, false));
+    EXPECT_FALSE(pCage->GetGeneratorRules().IsPropertyShown(pAllow, properties, false));
+    EXPECT_TRUE(pCage->GetGeneratorRules().IsPropertyShown(m_pCageGenerator->FindProperty("Subdivision:Level"),
+                                                           properties, false));
 }
 
 TEST_F(CageNode, AnEditOfEitherRecordRebuildsTheCage)

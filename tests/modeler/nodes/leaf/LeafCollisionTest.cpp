@@ -1,4 +1,5 @@
 #include "LeafTestFixture.h"
+#include "node/NodeGeneratorRules.h"
 
 #include "ZelBezierSpline.h"
 #include "ZelBox.h"
@@ -26,8 +27,10 @@ TEST_F(LeafTest, CountFactorIsTheDistanceRangePlusOne)
     {
         Curve(Leaf::kMaxDistance)->SetCurveValue(c.fMax);
         Curve(Leaf::kMinDistance)->SetCurveValue(c.fMin);
-        EXPECT_FLOAT_EQ(c.fFactor,
-                        m_model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf)->GetPlacementScale(Properties()))
+        EXPECT_FLOAT_EQ(c.fFactor, m_model.GetNodeTemplates()
+                                       .Get(CTreeModel::kTemplateLeaf)
+                                       ->GetGeneratorRules()
+                                       .GetPlacementScale(Properties()))
             << c.fMax << ", " << c.fMin;
     }
 }

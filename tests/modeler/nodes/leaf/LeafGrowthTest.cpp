@@ -1,4 +1,5 @@
 #include "LeafTestFixture.h"
+#include "node/NodeGeneratorRules.h"
 
 #include "../../node/StandInGenerator.h"
 #include "ZelBezierSpline.h"
@@ -185,7 +186,7 @@ TEST_F(LeafTest, WindScalarResetShapesItsCurves)
     CSplineProperty* pScalar = Curve(Leaf::kWindScalar);
     pScalar->SetCurveValue(3.0f);
     pScalar->SetVariance(0.5f);
-    m_model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf)->ResetGeneratorCurves(Properties());
+    m_model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf)->GetGeneratorRules().ResetGeneratorCurves(Properties());
     EXPECT_EQ(1.0f, pScalar->GetCurveValue());
     EXPECT_EQ(0.0f, pScalar->GetVariance());
     ASSERT_NE(nullptr, pScalar->GetParentCurve());
@@ -206,17 +207,17 @@ TEST_F(LeafTest, WindGroupChoice)
     pScalar->EnableProfileSpline()->SetPreset(3);
     const std::vector<ZelBezierControlPoint> rising = pScalar->GetProfileCurve()->GetControlPoints();
 
-    pTemplate->NotifyGeneratorUpdate(0, false, Properties());
+    pTemplate->GetGeneratorRules().NotifyGeneratorUpdate(0, false, Properties());
     EXPECT_EQ(0, Property(Leaf::kWindGroup)->GetInt());
     EXPECT_EQ(rising.size(), pScalar->GetProfileCurve()->GetControlPoints().size()) << "curves untouched";
     EXPECT_FLOAT_EQ(0.5f, pScalar->GetProfileCurve()->Evaluate(0.5f));
 
-    pTemplate->NotifyGeneratorUpdate(1, false, Properties());
+    pTemplate->GetGeneratorRules().NotifyGeneratorUpdate(1, false, Properties());
     EXPECT_EQ(1, Property(Leaf::kWindGroup)->GetInt());
     EXPECT_FLOAT_EQ(1.0f, pScalar->GetProfileCurve()->Evaluate(0.5f));
 
     pScalar->SetCurveValue(2.0f);
-    pTemplate->NotifyGeneratorUpdate(3, true, Properties());
+    pTemplate->GetGeneratorRules().NotifyGeneratorUpdate(3, true, Properties());
     EXPECT_EQ(0.0f, pScalar->GetCurveValue());
     EXPECT_EQ(1, Property(Leaf::kWindGroup)->GetInt());
 }
@@ -225,7 +226,7 @@ TEST_F(LeafTest, LightmapScaleResetAndEditClears)
 {
     CSplineProperty* pScale = Curve(Leaf::kLightmapScale);
     pScale->EnableParentSpline()->SetPreset(3);
-    m_model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf)->ResetGeneratorCurve(Properties());
+    m_model.GetNodeTemplates().Get(CTreeModel::kTemplateLeaf)->GetGeneratorRules().ResetGeneratorCurve(Properties());
     EXPECT_EQ(0.0f, pScale->GetCurveValue());
     EXPECT_FLOAT_EQ(1.0f, pScale->GetParentCurve()->Evaluate(0.2f));
 

@@ -1,4 +1,5 @@
 #include "LeafTestFixture.h"
+#include "node/NodeGeneratorRules.h"
 
 #include "ZelBox.h"
 #include "node/NodeSkin.h"
@@ -21,7 +22,7 @@ TEST_F(LeafTest, IdentifiesItselfAsTheLeafKind)
     EXPECT_TRUE(pLeaf->GetKindTraits().m_bLeaf);
     EXPECT_TRUE(pLeaf->GetKindTraits().m_bNeedsLeafPass);
     EXPECT_EQ(41, pLeaf->GetKindTraits().m_nWindGroup);
-    EXPECT_TRUE(pLeaf->HasWindShape(Properties()));
+    EXPECT_TRUE(pLeaf->GetGeneratorRules().HasWindShape(Properties()));
     EXPECT_EQ(sizeof(CLeafNode), pLeaf->GetInstanceSize());
     EXPECT_NE(nullptr, dynamic_cast<CLeafNode*>(std::unique_ptr<CNode>(pLeaf->CreateInstance()).get()));
     m_app.m_strAppDirectory = "/opt/verdaxion/bin";

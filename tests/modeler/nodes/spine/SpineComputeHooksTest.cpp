@@ -1,4 +1,5 @@
 #include "SpineRulesFixture.h"
+#include "node/NodeGeneratorRules.h"
 
 #include "../../node/StandInGenerator.h"
 #include "../../node/StandInTreeModel.h"
@@ -129,7 +130,7 @@ TEST_F(SpineRulesTest, GrowthFramesComeFromTheParentsFramesAndTheGrowthSpeed)
     CNode* pTemplate = m_pGenerator->GetTemplateNode();
     uint32_t uiFirst = 7;
     uint32_t uiLast = 7;
-    pTemplate->GetCountRange(Properties(), &generator, uiFirst, uiLast);
+    pTemplate->GetGeneratorRules().GetCountRange(Properties(), &generator, uiFirst, uiLast);
     EXPECT_EQ(0u, uiFirst) << "no parent generator";
     EXPECT_EQ(0u, uiLast);
     generator.m_vParents = {&parent};
@@ -173,7 +174,7 @@ TEST_F(SpineRulesTest, GrowthFramesComeFromTheParentsFramesAndTheGrowthSpeed)
             pCurve->EnableParentSpline()->SetPreset(curve.nPreset);
             pCurve->Changed();
         }
-        pTemplate->GetCountRange(Properties(), &generator, uiFirst, uiLast);
+        pTemplate->GetGeneratorRules().GetCountRange(Properties(), &generator, uiFirst, uiLast);
         EXPECT_EQ(c.uiFirst, uiFirst);
         EXPECT_EQ(c.uiLast, uiLast);
     }

@@ -4,6 +4,7 @@
 // edits), and the length a node edit hands back.
 
 #include "../../model/ModelTestFixture.h"
+#include "node/NodeGeneratorRules.h"
 
 #include "ZelBezierSpline.h"
 #include "ZelMultiProperty.h"
@@ -122,7 +123,7 @@ TEST_F(SpineGeneratorHooks, TheCurveResetSetsEachListedPart)
     std::vector<std::pair<float, float>> kept;
     for (const CurveExpectation& e : expected)
         kept.emplace_back(Curve(e.pPath)->GetCurveValue(), Curve(e.pPath)->GetVariance());
-    Template().ResetGeneratorProperties(Properties());
+    Template().GetGeneratorRules().ResetGeneratorProperties(Properties());
     for (size_t i = 0; i < kept.size(); ++i)
         ExpectCurve(Curve(expected[i].pPath), expected[i], kept[i].first, kept[i].second);
     EXPECT_EQ(1, Prop("Branch:Radius style")->GetInt());
@@ -141,7 +142,7 @@ TEST_F(SpineGeneratorHooks, TheWindResetSetsRotationRippleAndTheWeightsParentCur
     std::vector<std::pair<float, float>> kept;
     for (const CurveExpectation& e : expected)
         kept.emplace_back(Curve(e.pPath)->GetCurveValue(), Curve(e.pPath)->GetVariance());
-    Template().ResetGeneratorCurves(Properties());
+    Template().GetGeneratorRules().ResetGeneratorCurves(Properties());
     for (size_t i = 0; i < kept.size(); ++i)
         ExpectCurve(Curve(expected[i].pPath), expected[i], kept[i].first, kept[i].second);
     EXPECT_EQ(1.0f, Curve("Wind:Weight")->GetCurveValue());
@@ -152,7 +153,7 @@ TEST_F(SpineGeneratorHooks, TheWindResetSetsRotationRippleAndTheWeightsParentCur
 TEST_F(SpineGeneratorHooks, AnIndividualWindChoiceFlattensTheWeightInGroupZero)
 {
     Curve("Wind:Weight")->EnableProfileSpline()->SetPreset(9);
-    Template().NotifyGeneratorUpdate(0, true, Properties());
+    Template().GetGeneratorRules().NotifyGeneratorUpdate(0, true, Properties());
     EXPECT_EQ(0, Prop("Wind:Group")->GetInt());
     EXPECT_TRUE(IsPreset(Curve("Wind:Weight")->GetProfileCurve(), 1));
 }
@@ -161,32 +162,32 @@ TEST_F(SpineGeneratorHooks, TheLightmapScaleResetAndTheWindSwitch)
 {
     Scramble({"Lightmap:Scale"});
     const float fVariance = Curve("Lightmap:Scale")->GetVariance();
-    Template().ResetGeneratorCurve(Properties());
+    Template().GetGeneratorRules().ResetGeneratorCurve(Properties());
     ExpectCurve(Curve("Lightmap:Scale"), {"Lightmap:Scale", 1.0f, kKept, 1, 8}, 0.0f, fVariance);
 
     for (bool bOn : {true, false, true})
     {
         Prop("Wind:Apply")->SetBool(bOn);
-        EXPECT_EQ(bOn, Template().GetGeneratorToggle(Properties()));
+        EXPECT_EQ(bOn, Template().GetGeneratorRules().GetGeneratorToggle(Properties()));
     }
-    EXPECT_FALSE(Template().GetGeneratorToggle({})) << "no properties";
+    EXPECT_FALSE(Template().GetGeneratorRules().GetGeneratorToggle({})) << "no properties";
 }
 
 TEST_F(SpineGeneratorHooks, CapOverrideAndActionProperties)
 {
-    EXPECT_TRUE(Template().IsSpecialGeneratorProperty(Prop("Physics:Cap override"), Properties()));
+    EXPECT_TRUE(Template().GetGeneratorRules().IsSpecialGeneratorProperty(Prop("Physics:Cap override"), Properties()));
     for (const char* pPath : {"Materials:Cap", "Spine:Length", "Wind:Edit global wind"})
-        EXPECT_FALSE(Template().IsSpecialGeneratorProperty(Prop(pPath), Properties())) << pPath;
-    EXPECT_FALSE(Template().IsSpecialGeneratorProperty(nullptr, Properties()));
+        EXPECT_FALSE(Template().GetGeneratorRules().IsSpecialGeneratorProperty(Prop(pPath), Properties())) << pPath;
+    EXPECT_FALSE(Template().GetGeneratorRules().IsSpecialGeneratorProperty(nullptr, Properties()));
 
     for (const char* pPath : {"Wind:Edit global wind", "Hand Drawn:Toggle hand drawn"})
     {
-        EXPECT_TRUE(Template().IsGeneratorActionProperty(Prop(pPath), Properties())) << pPath;
+        EXPECT_TRUE(Template().GetGeneratorRules().IsGeneratorActionProperty(Prop(pPath), Properties())) << pPath;
         EXPECT_TRUE(m_pGenerator->IsActionProperty(Prop(pPath))) << pPath;
     }
     for (const char* pPath : {"Wind:Apply", "Physics:Cap override", "Geometry Types:Frond"})
-        EXPECT_FALSE(Template().IsGeneratorActionProperty(Prop(pPath), Properties())) << pPath;
-    EXPECT_FALSE(Template().IsGeneratorActionProperty(nullptr, Properties()));
+        EXPECT_FALSE(Template().GetGeneratorRules().IsGeneratorActionProperty(Prop(pPath), Properties())) << pPath;
+    EXPECT_FALSE(Template().GetGeneratorRules().IsGeneratorActionProperty(nullptr, Properties()));
 }
 
 TEST_F(SpineGeneratorHooks, MaterialSyncNeedsSeveralBranchRowsAndSeveralFrondOrCapRows)
@@ -215,7 +216,7 @@ TEST_F(SpineGeneratorHooks, MaterialSyncNeedsSeveralBranchRowsAndSeveralFrondOrC
         setRows("Materials:Branch", c.nBranch);
         setRows("Materials:Frond", c.nFrond);
         setRows("Materials:Cap", c.nCap);
-        EXPECT_EQ(c.bFlag, Template().ReusesFirstMaterialRow(Properties()))
+        EXPECT_EQ(c.bFlag, Template().GetGeneratorRules().ReusesFirstMaterialRow(Properties()))
             << c.bSync << " " << c.nBranch << " " << c.nFrond << " " << c.nCap;
     }
 }
@@ -235,7 +236,7 @@ TEST_F(SpineGeneratorHooks, CountsAreRoundedFromOneInTheStylesThatCountThem)
     for (int nStyle = 0; nStyle < 4; ++nStyle)
     {
         Prop("Segments:Style")->SetInt(nStyle);
-        Template().OnGeneratorPropertyChanged(Properties());
+        Template().GetGeneratorRules().OnGeneratorPropertyChanged(Properties());
         const std::string what = "style " + std::to_string(nStyle);
         EXPECT_EQ(nStyle == 2, rounded("Segments:Length")) << what;
         EXPECT_EQ(nStyle == 2 ? 1.0f : 0.0f, minimum("Segments:Length")) << what;
@@ -248,7 +249,7 @@ TEST_F(SpineGeneratorHooks, CountsAreRoundedFromOneInTheStylesThatCountThem)
     for (int nBoneStyle : {0, 1})
     {
         Prop("Physics:Bone style")->SetInt(nBoneStyle);
-        Template().OnGeneratorPropertyChanged(Properties());
+        Template().GetGeneratorRules().OnGeneratorPropertyChanged(Properties());
         EXPECT_EQ(nBoneStyle != 1, rounded("Physics:Bones")) << "bone style " << nBoneStyle;
         EXPECT_EQ(0.0f, minimum("Physics:Bones"));
     }

@@ -3,6 +3,7 @@
 // of the wind curves.
 
 #include "../../model/ModelTestFixture.h"
+#include "node/NodeGeneratorRules.h"
 
 #include "ZelBezierSpline.h"
 #include "ZelProperty.h"
@@ -43,38 +44,39 @@ TEST_F(SpineGeneratorWindTest, OnlyLeafStyleFrondsCountAsLeaves)
     {
         Prop("Geometry Types:Frond")->SetBool(c.m_bFronds);
         Prop("Geometry Types:Leaf style fronds")->SetBool(c.m_bLeafStyle);
-        EXPECT_EQ(Template().HasWindShape(Properties()), c.m_bLeaves) << c.m_bFronds << c.m_bLeafStyle;
+        EXPECT_EQ(Template().GetGeneratorRules().HasWindShape(Properties()), c.m_bLeaves)
+            << c.m_bFronds << c.m_bLeafStyle;
     }
 }
 
 TEST_F(SpineGeneratorWindTest, WindGroupsSwitchAndReset)
 {
-    Template().SetGeneratorToggle(true, Properties());
+    Template().GetGeneratorRules().SetGeneratorToggle(true, Properties());
     EXPECT_TRUE(Prop("Wind:Apply")->GetBool());
-    Template().SetGeneratorToggle(false, Properties());
+    Template().GetGeneratorRules().SetGeneratorToggle(false, Properties());
     EXPECT_FALSE(Prop("Wind:Apply")->GetBool());
 
     // Group 1 (shown "2") takes a flat weight; group 0 keeps its curve unless
     // the leaves are modelled one by one; above 2 the weight goes to 0.
-    Template().NotifyGeneratorUpdate(0, false, Properties());
+    Template().GetGeneratorRules().NotifyGeneratorUpdate(0, false, Properties());
     EXPECT_EQ(Prop("Wind:Group")->GetInt(), 0);
     EXPECT_NE(WeightPoints()[0].y, 1.0f);
-    Template().NotifyGeneratorUpdate(1, false, Properties());
+    Template().GetGeneratorRules().NotifyGeneratorUpdate(1, false, Properties());
     EXPECT_EQ(Prop("Wind:Group")->GetInt(), 1);
     EXPECT_EQ(WeightPoints()[0].y, 1.0f);
-    Template().NotifyGeneratorUpdate(3, false, Properties());
+    Template().GetGeneratorRules().NotifyGeneratorUpdate(3, false, Properties());
     EXPECT_EQ(Prop("Wind:Group")->GetInt(), 1) << "untouched above 2";
     EXPECT_EQ(Weight()->GetCurveValue(), 0.0f);
 
     // The reset: value 1 and a rising curve, or preset 3 for leaf-style fronds.
-    Template().ResetGeneratorCurves(Properties());
+    Template().GetGeneratorRules().ResetGeneratorCurves(Properties());
     EXPECT_EQ(Weight()->GetCurveValue(), 1.0f);
     ASSERT_EQ(WeightPoints().size(), 2u);
     EXPECT_EQ(WeightPoints()[0].y, 0.0f);
     EXPECT_EQ(WeightPoints()[1].y, 1.0f);
     EXPECT_FLOAT_EQ(WeightPoints()[1].length, 0.45f);
     Prop("Geometry Types:Leaf style fronds")->SetBool(true);
-    Template().ResetGeneratorCurves(Properties());
+    Template().GetGeneratorRules().ResetGeneratorCurves(Properties());
     ZelBezierSpline preset3;
     preset3.SetPreset(3);
     ASSERT_EQ(WeightPoints().size(), preset3.GetControlPoints().size());

@@ -1,5 +1,6 @@
 #include "SpineFixture.h"
 #include "../../VectorExpectations.h"
+#include "node/NodeGeneratorRules.h"
 
 #include "../../node/StandInGenerator.h"
 #include "../../node/StandInTreeModel.h"
@@ -458,9 +459,9 @@ TEST_F(SpineHandDrawnSwitch, TheGeneratorLosesPerturbance)
     ZelProperty* pPerturbance = generator.CreateProperty("Spine:Perturbance", ZEL_TYPE_BOOLEAN, true);
     pPerturbance->SetBool(true);
     properties[CSpineNode::kSpinePerturbance] = pPerturbance;
-    m_node.ConvertToHandDrawn(properties);
+    m_node.GetGeneratorRules().ConvertToHandDrawn(properties);
     EXPECT_FALSE(pPerturbance->GetBool());
-    m_node.ConvertToHandDrawn(CNode::GeneratorProperties()); // too short: nothing to do
+    m_node.GetGeneratorRules().ConvertToHandDrawn(CNode::GeneratorProperties()); // too short: nothing to do
 }
 
 TEST_F(SpineHandDrawnSwitch, StartOrientationTurnsByStartAngleThenRoll)

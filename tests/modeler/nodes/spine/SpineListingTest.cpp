@@ -1,4 +1,5 @@
 #include "SpineRulesFixture.h"
+#include "node/NodeGeneratorRules.h"
 
 #include "ZelMultiProperty.h"
 #include "node/HandDrawnRecord.h"
@@ -92,7 +93,8 @@ protected:
 
     bool GeneratorListed(ZelProperty* pProperty) const
     {
-        return m_pGenerator->GetTemplateNode()->IsPropertyShown(pProperty, Properties(), m_bHandDrawn);
+        return m_pGenerator->GetTemplateNode()->GetGeneratorRules().IsPropertyShown(pProperty, Properties(),
+                                                                                    m_bHandDrawn);
     }
 
     static constexpr int kTwoSided = 183;
@@ -274,19 +276,23 @@ TEST_F(SpineListing, SeedsFollowTheirGeometry)
     {
         Properties()[CSpineNode::kGeometryTypesBranch]->SetBool(bOn);
         Properties()[CSpineNode::kGeometryTypesFrond]->SetBool(!bOn);
-        EXPECT_TRUE(pTemplate->IsSeedShown(CSpineNode::kSeedSpine, Properties()));
-        EXPECT_EQ(bOn, pTemplate->IsSeedShown(CSpineNode::kSeedBranch, Properties()));
-        EXPECT_EQ(!bOn, pTemplate->IsSeedShown(CSpineNode::kSeedFrond, Properties()));
-        EXPECT_TRUE(pTemplate->IsSeedShown(CSpineNode::kSeedLod, Properties()));
+        EXPECT_TRUE(pTemplate->GetGeneratorRules().IsSeedShown(CSpineNode::kSeedSpine, Properties(),
+                                                               pTemplate->GetHostServices()));
+        EXPECT_EQ(bOn, pTemplate->GetGeneratorRules().IsSeedShown(CSpineNode::kSeedBranch, Properties(),
+                                                                  pTemplate->GetHostServices()));
+        EXPECT_EQ(!bOn, pTemplate->GetGeneratorRules().IsSeedShown(CSpineNode::kSeedFrond, Properties(),
+                                                                   pTemplate->GetHostServices()));
+        EXPECT_TRUE(pTemplate->GetGeneratorRules().IsSeedShown(CSpineNode::kSeedLod, Properties(),
+                                                               pTemplate->GetHostServices()));
     }
     EXPECT_EQ(0u, m_app.CountConsole("<error>"));
 
-    EXPECT_TRUE(pTemplate->IsSeedShown(4, Properties()));
+    EXPECT_TRUE(pTemplate->GetGeneratorRules().IsSeedShown(4, Properties(), pTemplate->GetHostServices()));
     ASSERT_EQ(1u, m_app.ConsoleLines().size());
     EXPECT_EQ("<error>[INTERNAL ERROR - 'CSpineNode Template'] Generator queried visibility status of an invalid "
               "seed (4)\n",
               m_app.ConsoleLines()[0]);
-    EXPECT_TRUE(pTemplate->IsSeedShown(7, Properties()));
+    EXPECT_TRUE(pTemplate->GetGeneratorRules().IsSeedShown(7, Properties(), pTemplate->GetHostServices()));
     EXPECT_EQ(1u, m_app.CountConsole("invalid seed (7)"));
 }
 

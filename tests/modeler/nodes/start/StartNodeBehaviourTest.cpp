@@ -1,4 +1,5 @@
 #include "../../model/ModelTestFixture.h"
+#include "node/NodeGeneratorRules.h"
 
 #include "ZelProperty.h"
 #include "node/NodePropertyRecord.h"
@@ -158,21 +159,21 @@ TEST_F(StartNodeBehaviour, BillboardsLimitTheLevelOfDetailCount)
 
     pLod->SetBool(true);
     pBillboards->SetBool(false);
-    Root()->OnGeneratorPropertyChanged(properties);
+    Root()->GetGeneratorRules().OnGeneratorPropertyChanged(properties);
     pCount->SetInt(4);
     EXPECT_EQ(pCount->GetInt(), 4);
     EXPECT_FALSE(properties[81]->IsEnabled());
     EXPECT_TRUE(properties[4]->IsEnabled());
 
     pBillboards->SetBool(true);
-    Root()->OnGeneratorPropertyChanged(properties);
+    Root()->GetGeneratorRules().OnGeneratorPropertyChanged(properties);
     EXPECT_EQ(pCount->GetInt(), 3);
     EXPECT_TRUE(properties[81]->IsEnabled());
     EXPECT_TRUE(properties[82]->IsEnabled());
 
     // Levels of detail off: their settings grey out; low detail navigation never does.
     pLod->SetBool(false);
-    Root()->OnGeneratorPropertyChanged(properties);
+    Root()->GetGeneratorRules().OnGeneratorPropertyChanged(properties);
     for (int i : {3, 4, 5, 6, 7, 8, 9, 85, 80, 81, 82})
         EXPECT_FALSE(properties[static_cast<size_t>(i)]->IsEnabled()) << i;
     EXPECT_TRUE(properties[43]->IsEnabled());

@@ -7,6 +7,7 @@
 #include "node/NodePropertyRecord.h"
 #include "nodes/LeafPassModel.h"
 #include "nodes/start/StartNode.h"
+#include "node/NodeGeneratorRules.h"
 
 #include <gtest/gtest.h>
 
@@ -140,9 +141,9 @@ TEST_F(RootDispatch, ButtonsRunOneStepOrTheWholeAutomaticPass)
     // Exactly the six buttons.
     int nButtons = 0;
     for (ZelProperty* pProperty : properties)
-        nButtons += Root()->IsGeneratorActionProperty(pProperty, properties) ? 1 : 0;
+        nButtons += Root()->GetGeneratorRules().IsGeneratorActionProperty(pProperty, properties) ? 1 : 0;
     EXPECT_EQ(nButtons, 6);
-    EXPECT_FALSE(Root()->IsGeneratorActionProperty(nullptr, properties));
+    EXPECT_FALSE(Root()->GetGeneratorRules().IsGeneratorActionProperty(nullptr, properties));
 }
 
 TEST_F(RootDispatch, ProxyCullingFollowsItsSwitchAndScale)

@@ -1,6 +1,7 @@
 // The reset of a subdivision generator's wind curves.
 
 #include "SubDivTestTree.h"
+#include "node/NodeGeneratorRules.h"
 
 #include "CSplineProperty.h"
 #include "ZelBezierSpline.h"
@@ -48,7 +49,8 @@ TEST_F(SubDivGeneratorCurves, TheResetRestoresWeightAndRotation)
     pRotation->SetVariance(0.0f);
     pRotation->EnableParentSpline()->SetPreset(3);
 
-    m_pBranchGenerator->GetTemplate()->ResetGeneratorCurves(m_pBranchGenerator->GetDerivedProperties());
+    m_pBranchGenerator->GetTemplate()->GetGeneratorRules().ResetGeneratorCurves(
+        m_pBranchGenerator->GetDerivedProperties());
 
     EXPECT_EQ(1.0f, pWeight->GetCurveValue());
     EXPECT_EQ(0.0f, pWeight->GetVariance());

@@ -1,4 +1,5 @@
 #include "SubDivTestTree.h"
+#include "node/NodeGeneratorRules.h"
 
 #include "CSplineProperty.h"
 #include "ZelProperty.h"
@@ -144,13 +145,13 @@ TEST_F(SubDivRules, PerturbanceOffGreysItsValuesButNotSeedOrReturn)
         ZelProperty* pProperty = m_pBranchGenerator->FindProperty(pName);
         ASSERT_NE(nullptr, pProperty) << pName;
         pProperty->SetEnabled(true);
-        EXPECT_TRUE(pTemplate->IsPropertyShown(pProperty, properties, false)) << pName;
+        EXPECT_TRUE(pTemplate->GetGeneratorRules().IsPropertyShown(pProperty, properties, false)) << pName;
     }
     for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(i >= 3, m_pBranchGenerator->FindProperty(apNames[i])->IsEnabled()) << apNames[i];
 
     m_pBranchGenerator->FindProperty("Spine:Perturbance:Enabled")->SetBool(true);
-    pTemplate->IsPropertyShown(m_pBranchGenerator->FindProperty(apNames[0]), properties, false);
+    pTemplate->GetGeneratorRules().IsPropertyShown(m_pBranchGenerator->FindProperty(apNames[0]), properties, false);
     EXPECT_TRUE(m_pBranchGenerator->FindProperty(apNames[0])->IsEnabled());
 }
 
@@ -162,7 +163,7 @@ TEST_F(SubDivRules, StylesChooseWhichValueIsEditable)
     pNode->ResetEditProperties(pNode->GetPropertyTemplate());
     const CNode::GeneratorProperties& properties = m_pBranchGenerator->GetDerivedProperties();
     auto shown = [&](int nIndex) {
-        return pNode->IsPropertyShown(properties[static_cast<size_t>(nIndex)], properties, false);
+        return pNode->GetGeneratorRules().IsPropertyShown(properties[static_cast<size_t>(nIndex)], properties, false);
     };
     auto enabled = [&](int nIndex) {
         return pNode->IsPropertyEnabled(pNode->GetPropertyRecord(nIndex)->GetEditProperty());
@@ -237,7 +238,7 @@ TEST_F(SubDivRules, TheBonesRoundingFollowsTheBoneStyleOnTheGenerator)
     for (int nStyle : {1, 0})
     {
         m_pBranchGenerator->FindProperty("Physics:Bone style")->SetInt(nStyle);
-        pTemplate->OnGeneratorPropertyChanged(m_pBranchGenerator->GetDerivedProperties());
+        pTemplate->GetGeneratorRules().OnGeneratorPropertyChanged(m_pBranchGenerator->GetDerivedProperties());
         EXPECT_EQ(nStyle == 0, pBones->HasFlagsB(CSplineProperty::kRounded)) << nStyle;
         float fMin = 1.0f;
         float fMax = 0.0f;
@@ -254,8 +255,9 @@ TEST_F(SubDivRules, TheToggleIsAPushButtonOnBothSides)
     const CNode::GeneratorProperties& properties = m_pBranchGenerator->GetDerivedProperties();
     EXPECT_TRUE(pNode->IsActionProperty(pNode->GetPropertyRecord(CSubDivNode::kToggleHandDrawn)->GetEditProperty()));
     EXPECT_FALSE(pNode->IsActionProperty(pNode->GetPropertyRecord(CSubDivNode::kWindApply)->GetEditProperty()));
-    EXPECT_TRUE(pNode->IsGeneratorActionProperty(properties[CSubDivNode::kToggleHandDrawn], properties));
-    EXPECT_FALSE(pNode->IsGeneratorActionProperty(properties[CSubDivNode::kWindApply], properties));
+    EXPECT_TRUE(
+        pNode->GetGeneratorRules().IsGeneratorActionProperty(properties[CSubDivNode::kToggleHandDrawn], properties));
+    EXPECT_FALSE(pNode->GetGeneratorRules().IsGeneratorActionProperty(properties[CSubDivNode::kWindApply], properties));
 }
 
 TEST(SubDivCategories, AskedTwiceStillSix)

@@ -1,4 +1,5 @@
 #include "ZoneTestFixture.h"
+#include "node/NodeGeneratorRules.h"
 
 #include "ZelBox.h"
 #include "node/UnwrapSettings.h"
@@ -345,7 +346,7 @@ TEST_F(ZoneMesh, LightmapResetsPutTheScaleBackToOne)
     ASSERT_NE(nullptr, pScale);
     pScale->SetCurveValue(3.0f);
     pScale->Changed();
-    m_pGenerator->GetTemplateNode()->ResetGeneratorCurve(Properties());
+    m_pGenerator->GetTemplateNode()->GetGeneratorRules().ResetGeneratorCurve(Properties());
     EXPECT_EQ(1.0f, pScale->GetCurveValue());
     ASSERT_NE(nullptr, pScale->GetParentCurve());
 

@@ -1,4 +1,5 @@
 #include "ZoneTestFixture.h"
+#include "node/NodeGeneratorRules.h"
 
 #include "ZelMultiProperty.h"
 #include "assets/SMaskAsset.h"
@@ -652,7 +653,8 @@ TEST_F(ZonePlacement, CountFactorAndLengthFactorFollowTheGenerator)
     {
         static_cast<CSplineProperty*>(Property(Zone::kMaxDistance))->SetCurveValue(c.a);
         static_cast<CSplineProperty*>(Property(Zone::kMinDistance))->SetCurveValue(c.b);
-        EXPECT_FLOAT_EQ(c.fFactor, pTemplate->GetPlacementScale(Properties())) << c.a << ", " << c.b;
+        EXPECT_FLOAT_EQ(c.fFactor, pTemplate->GetGeneratorRules().GetPlacementScale(Properties()))
+            << c.a << ", " << c.b;
     }
 
     // Without meshes the disc's length for the generator's radius.

@@ -1,4 +1,5 @@
 #include "ZoneTestFixture.h"
+#include "node/NodeGeneratorRules.h"
 
 #include "ZelMultiProperty.h"
 #include "node/NodeEditRecord.h"
@@ -49,7 +50,7 @@ TEST_F(ZoneRules, TheGeneratorShowsMeshPropertiesOnlyWithMeshesOn)
                 bShown = false;
             if (!(c.bEnable && c.bInclude) && Contains(kOcclusion, i))
                 bShown = false;
-            EXPECT_EQ(bShown, pTemplate->IsPropertyShown(Property(i), Properties(), false)) << i;
+            EXPECT_EQ(bShown, pTemplate->GetGeneratorRules().IsPropertyShown(Property(i), Properties(), false)) << i;
         }
         // The mesh table's cells follow the table.
         auto* pTable = dynamic_cast<ZelMultiProperty*>(Property(CZoneNode::kMeshes));
@@ -57,7 +58,8 @@ TEST_F(ZoneRules, TheGeneratorShowsMeshPropertiesOnlyWithMeshesOn)
         if (pTable->GetRowCount() == 0)
             pTable->AddRow();
         for (ZelProperty* pCell : pTable->GetRow(0))
-            EXPECT_EQ(c.bEnable, pTemplate->IsPropertyShown(pCell, Properties(), false)) << pCell->GetName();
+            EXPECT_EQ(c.bEnable, pTemplate->GetGeneratorRules().IsPropertyShown(pCell, Properties(), false))
+                << pCell->GetName();
     }
 }
 
@@ -78,7 +80,7 @@ TEST_F(ZoneRules, GeneratorSwitchesEditability)
         for (bool bOn : {false, true})
         {
             Property(c.nSwitch)->SetBool(bOn);
-            pTemplate->IsPropertyShown(Property(c.nAsked), Properties(), false);
+            pTemplate->GetGeneratorRules().IsPropertyShown(Property(c.nAsked), Properties(), false);
             EXPECT_EQ(bOn != c.bInverted, Property(c.nAsked)->IsEnabled()) << c.nAsked << " " << bOn;
         }
     }
@@ -97,7 +99,7 @@ TEST_F(ZoneRules, GeneratorSwitchesEditability)
     for (bool bOn : {true, false})
     {
         Property(CZoneNode::kIncludeInModel)->SetBool(bOn);
-        pTemplate->IsPropertyShown(pMaterial, Properties(), false);
+        pTemplate->GetGeneratorRules().IsPropertyShown(pMaterial, Properties(), false);
         EXPECT_EQ(bOn, pMaterial->IsEnabled());
     }
 }
@@ -174,10 +176,10 @@ TEST_F(ZoneRules, SetupForAMeshWritesEveryRowAndAddsOneToAnEmptyTable)
 TEST_F(ZoneRules, DroppedAssetsSwitchTheGeneratorsMeshes)
 {
     CNode* pTemplate = m_pGenerator->GetTemplateNode();
-    pTemplate->ApplyDroppedMesh(Properties());
+    pTemplate->GetGeneratorRules().ApplyDroppedMesh(Properties());
     EXPECT_TRUE(Property(CZoneNode::kMeshesEnable)->GetBool());
     EXPECT_FALSE(Property(CZoneNode::kIncludeInModel)->GetBool());
-    pTemplate->ApplyDroppedMaterial(Properties());
+    pTemplate->GetGeneratorRules().ApplyDroppedMaterial(Properties());
     EXPECT_TRUE(Property(CZoneNode::kIncludeInModel)->GetBool());
 }
 
