@@ -67,7 +67,7 @@ bool CSpineNode::BuildBranchRings(SpineLod& lod, const SpineMeshSettings& settin
     const std::vector<SpineVertex>& spine = part.m_vSpine;
     if (bForked && nPart == 0 && !spine.empty())
         lod.m_vBifurcationPoint = spine.back().m_vPosition + lod.m_vBifurcationAxis * lod.m_fBifurcationRadius *
-                                                                 RecordFloat(kBifurcationDistance);
+                                                                 Records().Float(kBifurcationDistance);
     return true;
 }
 

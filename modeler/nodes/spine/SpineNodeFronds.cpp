@@ -106,7 +106,7 @@ FrondInput CSpineNode::GatherFrondInput(const SpineLod& lod, float fLevel, int n
     input.m_fGrowthFactor = m_fGrowthFactor;
     input.m_bOrientationFlipped = (m_uSpineFlags & kFlagOrientationFlipped) != 0;
     input.m_bNextLevelDrops = (m_uSpineFlags & kFlagNextLodFronds) != 0;
-    if (RecordBool(kLeafStyleFronds))
+    if (Records().Bool(kLeafStyleFronds))
     {
         const SpinePart* pMain = lod.m_apParts[0].get();
         if (pMain != nullptr && pMain->m_vSpine.size() >= 2)
@@ -142,7 +142,7 @@ bool CSpineNode::ComputeFronds(SpineLod& lod, const SpineMeshSettings& settings,
 
     // Without a branch surface the fronds thin the spine out themselves.
     const SpinePart* pMain = lod.m_apParts[0].get();
-    if (!RecordBool(kGeometryTypesBranch) || pMain == nullptr || !pMain->m_pBranchSkin ||
+    if (!Records().Bool(kGeometryTypesBranch) || pMain == nullptr || !pMain->m_pBranchSkin ||
         pMain->m_pBranchSkin->GetIndexCount() == 0)
         SpineThinning::Thin(settings, fLevel, (m_uSpineFlags & kFlagWelding) != 0, VisitedPartCount(), lod);
 

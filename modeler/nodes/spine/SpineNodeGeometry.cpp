@@ -20,6 +20,7 @@
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
 #include "nodes/spine/SpineMeshSettingsReader.h"
+#include "nodes/spine/SpineSkeletonGrowth.h"
 #include "meshing/spine/SpinePart.h"
 
 #include <algorithm>
@@ -226,7 +227,7 @@ void CSpineNode::ComputeGeometry()
         }
     }
 
-    UpdateBuildFlags();
+    SpineSkeletonGrowth(*this).UpdateBuildFlags();
     const SpineMeshSettings settings = ReadSpineMeshSettings(*this);
     const float fLevelStep = nLevels > 1 ? 1.0f / static_cast<float>(nLevels - 1) : 0.0f;
     {
@@ -250,24 +251,24 @@ void CSpineNode::ComputeGeometry()
             return;
         }
     }
-    UpdateBuildFlags();
+    SpineSkeletonGrowth(*this).UpdateBuildFlags();
 
     // Size measures against the generator's basis.
     float fLengthMeasure = m_fGeometryLength;
     if (!m_pHandDrawn)
     {
-        fLengthMeasure = ComputeLength();
+        fLengthMeasure = SpineSkeletonGrowth(*this).ComputeLength();
         if (m_aBreaks[0].m_bBroken)
             fLengthMeasure *= m_aBreaks[0].m_fBreakPercent;
     }
-    const float fRadius = RecordFloat(kBranchRadius);
+    const float fRadius = Records().Float(kBranchRadius);
     m_fBranchVolume = fRadius * fRadius * fLengthMeasure;
-    m_fFrondArea = RecordFloat(kFrondShapeWidth) * 0.25f * fLengthMeasure;
+    m_fFrondArea = Records().Float(kFrondShapeWidth) * 0.25f * fLengthMeasure;
 
-    const bool bBranch = RecordBool(kGeometryTypesBranch);
+    const bool bBranch = Records().Bool(kGeometryTypesBranch);
     if (!bBranch)
         ClearBranchGeometry();
-    const bool bFronds = RecordBool(kGeometryTypesFrond);
+    const bool bFronds = Records().Bool(kGeometryTypesFrond);
     if (!bFronds)
         ClearFrondGeometry();
 
@@ -292,7 +293,7 @@ void CSpineNode::ComputeGeometry()
     m_pComputeBasis = pBasis;
 
     // Meshing, level by level.
-    const float fSizeScalar = RecordFloat(kLodFrondSizeScalar);
+    const float fSizeScalar = Records().Float(kLodFrondSizeScalar);
     for (int n = 0; n < nLevels; ++n)
     {
         SpineLod& lod = m_vLods[static_cast<size_t>(n)];

@@ -43,18 +43,18 @@ float CurveSlope(ZelBezierSpline& curve, float x)
 float CSpineNode::ComputeGrowthFraction(float fPartLength, float fRate) const
 {
     const CNode* pParent = GetParentNode();
-    const bool bSync = RecordOption(kGrowthSyncWith) == 2 && pParent != nullptr && m_pGenerator != nullptr &&
+    const bool bSync = Records().Option(kGrowthSyncWith) == 2 && pParent != nullptr && m_pGenerator != nullptr &&
                        m_pGenerator->GetLevel() > 1;
     if (bSync)
         return pParent->GetSpineScale();
-    const float fStartSize = RecordFloat(kGrowthStartSize);
+    const float fStartSize = Records().Float(kGrowthStartSize);
     if (m_nGrowthAge <= 0)
         return fStartSize;
     if (fStartSize >= 1.0f)
         return 1.0f;
-    const float x = RecordFloat(kGrowthSpeedScale) * static_cast<float>(m_nGrowthAge) * fRate;
+    const float x = Records().Float(kGrowthSpeedScale) * static_cast<float>(m_nGrowthAge) * fRate;
     const float f = fPartLength > x ? Clamp01(x / fPartLength) : 1.0f;
-    const float c = RecordProfile(kGrowthSpeedScale, f);
+    const float c = Records().Profile(kGrowthSpeedScale, f);
     return Clamp01((1.0f - fStartSize) * c + fStartSize);
 }
 
@@ -81,7 +81,7 @@ void CSpineNode::ApplyGrowth(SpineLod& lod)
         const NodePropertyRecord* pSpeed = GetPropertyRecord(kGrowthSpeedScale);
         ZelBezierSpline* pCurve = pSpeed != nullptr ? pSpeed->GetCurve() : nullptr;
         m_fGrowthFactor = pCurve != nullptr ? CurveSlope(*pCurve, g) : 1.0f;
-        input.m_fSpeed = RecordFloat(kGrowthSpeedScale);
+        input.m_fSpeed = Records().Float(kGrowthSpeedScale);
     }
     input.m_fSlope = m_fGrowthFactor;
     input.m_fRate = fRate;
@@ -94,7 +94,7 @@ void CSpineNode::ApplyGrowth(SpineLod& lod)
     for (size_t j = 0; j < spine.size() && j < part.m_vFullSpine.size(); ++j)
         part.m_vFullSpine[j].m_vGrowthVelocity = spine[j].m_vGrowthVelocity;
 
-    m_fGrowthRadiusFactor = RecordProfile(kGrowthRadius, g);
+    m_fGrowthRadiusFactor = Records().Profile(kGrowthRadius, g);
     const float fWeld = m_fWeldDistance;
     if ((m_uSpineFlags & kFlagWelding) != 0 && 2.0f * fWeld > part.m_fGrownLength)
     {
