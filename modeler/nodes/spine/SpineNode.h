@@ -7,6 +7,7 @@
 #include "node/PlacementContext.h"
 #include "node/RandomStream.h"
 #include "meshing/spine/SpineBreak.h"
+#include "nodes/NodeRecordReader.h"
 #include "nodes/SpineHandDrawnRecord.h"
 #include "meshing/spine/SpineLod.h"
 #include "meshing/spine/SpineVertex.h"
@@ -19,15 +20,14 @@
 #include <string>
 #include <vector>
 
-class AssetLibrary;
 class Bone;
 class NodeSkin;
 struct NodeSkinVertex;
 struct NodeSkinVertexExtra;
-struct SMaskAsset;
 struct SMeshAsset;
 struct FrondInput;
 struct SpineMeshSettings;
+class SpineSegmentSearch;
 
 // The node of every generator that grows a spine: trunks, branches and
 // fronds. A generator owns one template CSpineNode and makes one per
@@ -332,37 +332,12 @@ public:
                         NodeSkinVertexExtra& hitExtra, uint32_t uiSeedId, float fSize, PlacementContext* pContext,
                         int& nOut) override;
 
-    // --- skeleton (SpineNodeSkeleton.cpp) -----------------------------------------------------
-    // The spine grown from the node's properties, seeds and forces: N points
-    // per part, position and frame each.
-    void GrowProceduralSkeleton();
-    // The unscaled length: absolute, or relative to the parent.
-    float ComputeLength() const;
-    // The start radius; also writes m_fGrowthRadius.
-    float ComputeRadius();
-    // The start tilt in degrees.
-    float ComputeStartAngle() const;
-    // Welding bit and m_fWeldDistance.
-    void UpdateBuildFlags();
-    // The "Growth friendly" welding distance.
-    void UpdateWeldDistanceByRatio();
-    // Break records from the collision stop indices of the three parts (-1
-    // none) and two random numbers.
-    void ApplyBreaks(const int32_t anStop[kPartCount], float fA, float fB);
 
     // --- placement (SpineNodePlacement.cpp) ---------------------------------------------------
-    // The segment of a level-0 part holding fX: the later and earlier
-    // bracketing points (and their indices), the fraction between them and,
-    // when pSegment is given, its earlier index and the distance from that
-    // point. bFullSpine searches the spine before growth trimming.
-    bool FindSpineSegment(float fX, const SpineVertex*& pLater, const SpineVertex*& pEarlier, float& fFraction,
-                          PlacementContext* pSegment, int nPart, int& nLater, int& nEarlier, bool bFullSpine) const;
-    // The placement mask tests at a point with its frame: elevation and
-    // slope, texture-coordinate rectangle, image.
-    bool TestMaskElevation(const ZelVector3& vPoint, const ZelMatrix3& matFrame, const SMaskAsset& mask) const;
-    bool TestMaskUvRect(const ZelVector3& vPoint, const ZelMatrix3& matFrame, const SMaskAsset& mask);
-    bool TestMaskImage(const ZelVector3& vPoint, const ZelMatrix3& matFrame, const SMaskAsset& mask,
-                       const AssetLibrary& library);
+    // The part and segment search along the level-0 spine as it stands now.
+    SpineSegmentSearch SegmentSearch() const;
+    // The node's property records; neutral values for a missing record.
+    NodeRecordReader Records() const { return NodeRecordReader(*this); }
 
     // --- members ---------------------------------------------------------------------------------
     RandomStream m_aSeedStreams[kSeedCount];
@@ -640,24 +615,8 @@ private:
     // bifurcated node, else 1.
     int VisitedPartCount() const { return IsBifurcated() ? kPartCount : 1; }
 
-    // The level-0 part a child at fX sits on: 0, or the fork that bit 0 of
-    // uiSide picks when the spine bifurcates before fX.
-    int ChoosePart(float fX, uint32_t uiSide) const;
-    // The surface point under a mask's ray; false without a hit.
-    bool CastMaskRay(const ZelVector3& vPoint, const ZelMatrix3& matFrame, const SMaskAsset& mask, float& fU,
-                     float& fV);
-    // The node's record i as the skeleton reads it; neutral values for a
-    // missing record.
-    float RecordFloat(int nIndex) const;
-    int32_t RecordInt(int nIndex) const;
-    bool RecordBool(int nIndex) const;
-    int32_t RecordOption(int nIndex) const;
-    float RecordProfile(int nIndex, float t) const;
-    uint32_t RecordSeed(int nIndex) const;
-    // The node edit's value (0 without one) and the variance handed to the
-    // node (0 without one).
-    int32_t RecordEditInt(int nIndex) const;
-    float RecordVariance(int nIndex) const;
+    // The procedural growth writes the skeleton, flags and lengths.
+    friend class SpineSkeletonGrowth;
     bool IsGrowthMode() const { return (m_uSpineFlags & kFlagGrowthMode) != 0; }
     bool IsBifurcated() const { return (m_uSpineFlags & kFlagBifurcated) != 0; }
     void SetSpineFlag(uint8_t uiFlag, bool bOn)

@@ -17,6 +17,7 @@
 #include "node/NodeSkin.h"
 #include "meshing/spine/Cap.h"
 #include "meshing/spine/SpinePart.h"
+#include "nodes/spine/SpineSegmentSearch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,15 +55,16 @@ void CSpineNode::GetWindDataAt(float afResult[4], float fPercent, uint32_t uiSee
     if (m_vLods.empty())
         return;
     const float x = fPercent * (IsGrowthMode() ? GetSpineScale() : 1.0f);
-    const int nPart = ChoosePart(x, uiSeedId);
+    const SpineSegmentSearch search = SegmentSearch();
+    const int nPart = search.ChoosePart(x, uiSeedId);
     const SpineVertex* pLater = nullptr;
     const SpineVertex* pEarlier = nullptr;
     float t = 0.0f;
     int nLater = 0;
     int nEarlier = 0;
-    bool bFound = FindSpineSegment(x, pLater, pEarlier, t, nullptr, nPart, nLater, nEarlier, false);
+    bool bFound = search.FindSegment(x, pLater, pEarlier, t, nullptr, nPart, nLater, nEarlier, false);
     if (!bFound && IsGrowthMode())
-        bFound = FindSpineSegment(x, pLater, pEarlier, t, nullptr, nPart, nLater, nEarlier, true);
+        bFound = search.FindSegment(x, pLater, pEarlier, t, nullptr, nPart, nLater, nEarlier, true);
     if (!bFound)
         return;
     const float* pLower = pEarlier->m_afWind;
@@ -114,7 +116,7 @@ int CSpineNode::GetSecondaryMaterialIndexOf(int nPropertyIndex) const
 
 void CSpineNode::GetPlacementLimits(int& nCount, float& fScale) const
 {
-    if (RecordBool(kBifurcationAdjustFrequencyIndex) && IsBifurcated())
+    if (Records().Bool(kBifurcationAdjustFrequencyIndex) && IsBifurcated())
     {
         nCount = 2;
         fScale = m_fBifurcationPercent;
@@ -137,7 +139,7 @@ bool CSpineNode::TakesPartInPass(int nPass) const
         return true;
     if (ActiveForceReadsCollection(*this, *pAssets))
         return false;
-    if (!RecordBool(kGeometryTypesFrond))
+    if (!Records().Bool(kGeometryTypesFrond))
         return true;
     int nMesh = GetMeshId();
     if (nMesh == kInheritedMesh)

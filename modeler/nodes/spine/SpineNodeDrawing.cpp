@@ -21,6 +21,7 @@
 #include "nodes/SkinFrameRenderer.h"
 #include "nodes/spine/SpineGeneratorIcons.h"
 #include "nodes/spine/SpineOverlayRenderer.h"
+#include "nodes/spine/SpineSegmentSearch.h"
 #include "meshing/spine/SpinePart.h"
 
 #include <algorithm>
@@ -169,7 +170,8 @@ void CSpineNode::AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nM
         AddCapSkins(nMaterial, nLod, pBatch, pSecond);
     else if (ePass == GeometryPass::Frond && !HasLeafStyleFronds())
         AddFrondSkins(nMaterial, nLod, pBatch, pSecond);
-    else if (ePass == GeometryPass::LeafMesh && HasLeafStyleFronds() && nVariant == RecordOption(kWindGroupOption) + 1)
+    else if (ePass == GeometryPass::LeafMesh && HasLeafStyleFronds() &&
+             nVariant == Records().Option(kWindGroupOption) + 1)
         AddFrondSkins(nMaterial, nLod, pBatch, pSecond);
     CNode::AddGeometry(ePass, nLod, bRecurse, nMaterial, nVariant, pBatch, pSecond);
 }
@@ -298,9 +300,9 @@ void CSpineNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThre
         const bool bShading = (DrawFlagsOf(*this) & kRenderStyleMask) == 0;
         float afAo[4];
         GetOcclusionParameters(afAo[0], afAo[1], afAo[2], afAo[3]);
-        const int nFrondKind = !HasLeafStyleFronds()                 ? kKindFrond
-                               : RecordOption(kWindGroupOption) == 0 ? kKindLeafStyleGroup1
-                                                                     : kKindLeafStyleGroup2;
+        const int nFrondKind = !HasLeafStyleFronds()                     ? kKindFrond
+                               : Records().Option(kWindGroupOption) == 0 ? kKindLeafStyleGroup1
+                                                                         : kKindLeafStyleGroup2;
         const auto add = [&](int nKind, int nMaterial, NodeSkin* pSkin) {
             if (pSkin == nullptr)
                 return;
@@ -436,7 +438,7 @@ void CSpineNode::DrawGuides(const SpineLod* pLod) const
 {
     SpineOverlayRenderer::Guides guides;
     const SpinePart* pMain0 = m_vLods[0].m_apParts[0].get();
-    if (RecordBool(kWeldingEnabled) && m_fSpineLength > 0.0f && pMain0 != nullptr)
+    if (Records().Bool(kWeldingEnabled) && m_fSpineLength > 0.0f && pMain0 != nullptr)
     {
         // In growth mode the weld lies on the grown part of the spine.
         float fGrowth = 1.0f;
@@ -448,8 +450,9 @@ void CSpineNode::DrawGuides(const SpineLod* pLod) const
         float fFraction = 0.0f;
         int nLater = 0;
         int nEarlier = 0;
-        if (FindSpineSegment(fX, pLater, pEarlier, fFraction, nullptr, ChoosePart(fX, m_uiSeedId), nLater, nEarlier,
-                             false))
+        const SpineSegmentSearch search = SegmentSearch();
+        if (search.FindSegment(fX, pLater, pEarlier, fFraction, nullptr, search.ChoosePart(fX, m_uiSeedId), nLater,
+                               nEarlier, false))
         {
             guides.m_bWeldPoint = true;
             guides.m_vWeldPoint = Lerp(pEarlier->m_vPosition, pLater->m_vPosition, fFraction);

@@ -35,7 +35,7 @@ void CSpineNode::SyncEditedProperties()
         pCurve->SetFlagsB(CSplineProperty::kRounded, bRounded);
         pCurve->Changed();
     };
-    const int32_t nStyle = RecordOption(kSegmentsStyle);
+    const int32_t nStyle = Records().Option(kSegmentsStyle);
     const bool bLengthRelative = nStyle == SpineGeneratorRules::kSegmentsLengthRelative;
     round(editCurve(kSegmentsLength), nStyle != 0 && !bLengthRelative);
     round(editCurve(SpineGeneratorRules::kPhysicsBones), !bLengthRelative);

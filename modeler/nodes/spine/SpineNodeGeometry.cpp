@@ -17,6 +17,7 @@
 #include "nodes/spine/ParentWeldSurface.h"
 #include "nodes/spine/SpineMeshInputReader.h"
 #include "nodes/spine/SpineMeshSettingsReader.h"
+#include "nodes/spine/SpineSkeletonGrowth.h"
 
 #include <algorithm>
 #include <iterator>
@@ -51,7 +52,7 @@ void CSpineNode::ComputeGeometry()
     const int nLevels = pModel != nullptr && pModel->IsLodEnabled() ? std::max(pModel->GetLodCount(), 1) : 1;
     SpineLevelRecords::Prepare(m_vLods, nLevels, VisitedPartCount());
 
-    UpdateBuildFlags();
+    SpineSkeletonGrowth(*this).UpdateBuildFlags();
     const SpineMeshSettings settings = ReadSpineMeshSettings(*this);
     // The weld casts onto the parent's surface.
     std::optional<ParentWeldSurface> surface;
@@ -104,13 +105,13 @@ void CSpineNode::ComputeGeometry()
     float fLengthMeasure = m_fGeometryLength;
     if (!m_pHandDrawn)
     {
-        fLengthMeasure = ComputeLength();
+        fLengthMeasure = SpineSkeletonGrowth(*this).ComputeLength();
         if (m_aBreaks[0].m_bBroken)
             fLengthMeasure *= m_aBreaks[0].m_fBreakPercent;
     }
-    const float fRadius = RecordFloat(kBranchRadius);
+    const float fRadius = Records().Float(kBranchRadius);
     m_fBranchVolume = fRadius * fRadius * fLengthMeasure;
-    m_fFrondArea = RecordFloat(kFrondShapeWidth) * 0.25f * fLengthMeasure;
+    m_fFrondArea = Records().Float(kFrondShapeWidth) * 0.25f * fLengthMeasure;
 
     const float* pBasis = nullptr;
     if (m_pGenerator != nullptr)

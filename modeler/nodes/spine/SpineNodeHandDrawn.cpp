@@ -18,6 +18,7 @@
 #include "node/NodeSkin.h"
 #include "nodes/FrameTurn.h"
 #include "nodes/HandDrawnControlPoints.h"
+#include "nodes/spine/SpineSkeletonGrowth.h"
 #include "meshing/spine/SpinePart.h"
 
 #include <algorithm>
@@ -72,30 +73,30 @@ float Fraction(size_t i, size_t n)
 ZelMatrix3 CSpineNode::GetHandDrawnFrame() const
 {
     ZelMatrix3 start = Identity();
-    start.RotateAxis(ZelVector3(-1.0f, 0.0f, 0.0f), RecordFloat(kSpineStartAngle) * 180.0f);
+    start.RotateAxis(ZelVector3(-1.0f, 0.0f, 0.0f), Records().Float(kSpineStartAngle) * 180.0f);
     ZelMatrix3 roll = Identity();
-    roll.RotateAxis(ZelVector3(0.0f, -1.0f, 0.0f), RecordFloat(kSpineRoll) * 180.0f);
+    roll.RotateAxis(ZelVector3(0.0f, -1.0f, 0.0f), Records().Float(kSpineRoll) * 180.0f);
     return MultiplyFrames(roll, start);
 }
 
 float CSpineNode::GetHandDrawnPointSpacing() const
 {
-    return RecordFloat(kNewCurveFit);
+    return Records().Float(kNewCurveFit);
 }
 
 int CSpineNode::GetHandDrawnPointStyle() const
 {
-    return RecordOption(kNewControlPointStyle);
+    return Records().Option(kNewControlPointStyle);
 }
 
 float CSpineNode::GetControlPointSpacing() const
 {
-    return std::max(RecordFloat(kResampleCurveFitScalar), 0.0f);
+    return std::max(Records().Float(kResampleCurveFitScalar), 0.0f);
 }
 
 int CSpineNode::GetControlPointStyle() const
 {
-    return RecordOption(kResampleControlPointStyle);
+    return Records().Option(kResampleControlPointStyle);
 }
 
 // --- switching -----------------------------------------------------------------------------------
@@ -155,7 +156,7 @@ void CSpineNode::ComputeHandDrawnSkeleton()
 
     // Only whole segments (3m + 1 points) are sampled; without one the curve
     // is the straight line from the first to the last control point.
-    const int n = std::max(RecordInt(kSegmentsAccuracy), 2);
+    const int n = std::max(Records().Int(kSegmentsAccuracy), 2);
     const size_t nWhole = 3 * ((k - 1) / 3) + 1;
     std::vector<ZelVector3> samples;
     if (nWhole >= 4)
@@ -209,8 +210,8 @@ void CSpineNode::ComputeHandDrawnFrames(const ZelMatrix3& matPlacement, std::vec
     }
 
     ZelMatrix3 C = matPlacement;
-    float fAlignment = RecordFloat(kSpineAlignment);
-    const float fRoll0 = RecordProfile(kSpineRoll, 0.0f);
+    float fAlignment = Records().Float(kSpineAlignment);
+    const float fRoll0 = Records().Profile(kSpineRoll, 0.0f);
     for (size_t i = 0; i + 1 < n; ++i)
     {
         ZelVector3 D = curve[i + 1] - curve[i];
@@ -248,7 +249,7 @@ void CSpineNode::ComputeHandDrawnFrames(const ZelMatrix3& matPlacement, std::vec
             frame = AngleDegrees(V, b.Column(0)) < AngleDegrees(V, a.Column(0)) ? b : a;
         }
 
-        const float v = RecordProfile(kSpineRoll, Fraction(i, n));
+        const float v = Records().Profile(kSpineRoll, Fraction(i, n));
         frame.RotateZ((v - fRoll0) * 5.0f);
         C = frame;
     }
@@ -286,20 +287,21 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
 
     const std::vector<ZelVector3>& curve = m_pSpineHandDrawn->m_vCurvePoints;
     const size_t n = curve.size();
-    m_fStartRadius = ComputeRadius();
-    const float fTipRadius = std::max(RecordProfile(kBranchRadius, 1.0f) * m_fStartRadius, 0.0f);
+    SpineSkeletonGrowth growth(*this);
+    m_fStartRadius = growth.ComputeRadius();
+    const float fTipRadius = std::max(Records().Profile(kBranchRadius, 1.0f) * m_fStartRadius, 0.0f);
 
     ZelVector3 vPosition = m_vecPosition;
     ZelMatrix3 M = m_pSpineHandDrawn->m_matFirstFrame;
     const ZelMatrix3 M0 = M;
 
-    float fDisturbance = RecordFloat(kSpineDisturbance) * 45.0f;
-    const uint32_t uiSeed = RecordSeed(kSpineDisturbanceSeed);
+    float fDisturbance = Records().Float(kSpineDisturbance) * 45.0f;
+    const uint32_t uiSeed = Records().Seed(kSpineDisturbanceSeed);
     RandomStream streamA(uiSeed);
     RandomStream streamB(7u * uiSeed);
-    float fJinkAmount = RecordFloat(kSpineJinkAmount) * 90.0f;
-    float fJinkFrequency = RecordFloat(kSpineJinkFrequency);
-    if (!RecordBool(kSpinePerturbance))
+    float fJinkAmount = Records().Float(kSpineJinkAmount) * 90.0f;
+    float fJinkFrequency = Records().Float(kSpineJinkFrequency);
+    if (!Records().Bool(kSpinePerturbance))
     {
         fDisturbance = 0.0f;
         fJinkAmount = 0.0f;
@@ -307,9 +309,9 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
     }
 
     const std::vector<NodeForceProperty>& forces = m_vForceProperties;
-    UpdateBuildFlags();
-    const float fRoll = RecordFloat(kSpineRoll);
-    const float fRoll0 = RecordProfile(kSpineRoll, 0.0f);
+    growth.UpdateBuildFlags();
+    const float fRoll = Records().Float(kSpineRoll);
+    const float fRoll0 = Records().Profile(kSpineRoll, 0.0f);
     std::vector<char> hit(forces.size(), 0);
     ComputeRollAlignment();
     const float fRollAlignment = m_pHandDrawn ? m_pHandDrawn->m_fTargetValue : 0.0f;
@@ -327,8 +329,8 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
         part[j].m_vPosition = vPosition;
 
         float fJink = 0.0f;
-        if (streamB.Next() < RecordProfile(kSpineJinkFrequency, u) * fJinkFrequency)
-            fJink = RecordProfile(kSpineJinkAmount, u) * fJinkAmount;
+        if (streamB.Next() < Records().Profile(kSpineJinkFrequency, u) * fJinkFrequency)
+            fJink = Records().Profile(kSpineJinkAmount, u) * fJinkAmount;
 
         const ZelVector3 D0 = M.Column(2);
         if (!forces.empty() && !bStopped)
@@ -350,7 +352,7 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
         part[j].m_mFrame = TurnedAboutZ(M, fRollAlignment);
 
         // Disturbance and jinks: draws in the order A, B, A, B.
-        const float c = RecordProfile(kSpineDisturbance, u);
+        const float c = Records().Profile(kSpineDisturbance, u);
         const float a1 = streamA.Next();
         const float b1 = streamB.Next();
         const float a2 = streamA.Next();
@@ -366,7 +368,7 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
 
         if (!forces.empty() && !bStopped)
         {
-            const float fRadius = std::max(RecordProfile(kBranchRadius, u) * m_fStartRadius, 0.0f);
+            const float fRadius = std::max(Records().Profile(kBranchRadius, u) * m_fStartRadius, 0.0f);
             const ZelVector3 vBefore = vDirection;
             // A drawn spine turns after every deflecting binding, and only a
             // turn that happened moves the next point.
@@ -449,7 +451,7 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
             SetRows(frame, r0, r1, r2);
         }
         if (fRoll != 0.0f)
-            frame.RotateZ((RecordProfile(kSpineRoll, Fraction(l, n)) - fRoll0) * fRoll * 180.0f);
+            frame.RotateZ((Records().Profile(kSpineRoll, Fraction(l, n)) - fRoll0) * fRoll * 180.0f);
         vSide = Normalised(frame.Column(0));
     }
     part[q - 1].m_mFrame = part[q - 2].m_mFrame;

@@ -101,7 +101,7 @@ void CSpineNode::RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& 
     {
         float afSettings[4];
         GetOcclusionParameters(afSettings[0], afSettings[1], afSettings[2], afSettings[3]);
-        const float fScale = RecordFloat(kLightmapScale);
+        const float fScale = Records().Float(kLightmapScale);
         const UnwrapSettings& settings = GetUnwrapSettings();
         SpineLod& lod = m_vLods[static_cast<size_t>(nLod)];
         for (int p = 0; p < VisitedPartCount(); ++p)
@@ -190,7 +190,7 @@ void CSpineNode::GatherOwnUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layo
 void CSpineNode::CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
                                    std::set<int>& displacements, std::set<int>& masks)
 {
-    if (RecordBool(kGeometryTypesBranch))
+    if (Records().Bool(kGeometryTypesBranch))
     {
         if (m_nBranchMaterial != 0)
             materials.insert(m_nBranchMaterial);
@@ -199,9 +199,9 @@ void CSpineNode::CollectUsedAssets(std::set<int>& unused, std::set<int>& materia
         if (nSource >= 0)
             displacements.insert(nSource);
     }
-    if (RecordBool(kGeometryTypesCap) && m_nCapMaterial != 0)
+    if (Records().Bool(kGeometryTypesCap) && m_nCapMaterial != 0)
         materials.insert(m_nCapMaterial);
-    if (RecordBool(kGeometryTypesFrond))
+    if (Records().Bool(kGeometryTypesFrond))
     {
         if (m_nFrondMaterial != 0)
             materials.insert(m_nFrondMaterial);

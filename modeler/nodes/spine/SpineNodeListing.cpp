@@ -14,16 +14,16 @@ bool CSpineNode::IsPropertyEnabled(ZelProperty* pProperty) const
     if (pProperty == nullptr)
         return false;
     SpineListingInputs inputs;
-    inputs.bBranch = RecordBool(kGeometryTypesBranch);
-    inputs.bFrond = RecordBool(kGeometryTypesFrond);
-    inputs.bCap = RecordBool(kGeometryTypesCap);
-    inputs.bLeafStyle = RecordBool(kLeafStyleFronds);
-    inputs.bTwoSided = RecordBool(SpineGeneratorRules::kTwoSided);
-    inputs.bPerturbance = RecordBool(kSpinePerturbance);
-    inputs.bWelding = RecordBool(kWeldingEnabled);
-    inputs.nWeldStyle = RecordOption(kWeldingStyle);
-    inputs.nLengthStyle = RecordOption(kSpineLengthStyle);
-    inputs.bLimitLength = RecordBool(kSpineLimitLength);
+    inputs.bBranch = Records().Bool(kGeometryTypesBranch);
+    inputs.bFrond = Records().Bool(kGeometryTypesFrond);
+    inputs.bCap = Records().Bool(kGeometryTypesCap);
+    inputs.bLeafStyle = Records().Bool(kLeafStyleFronds);
+    inputs.bTwoSided = Records().Bool(SpineGeneratorRules::kTwoSided);
+    inputs.bPerturbance = Records().Bool(kSpinePerturbance);
+    inputs.bWelding = Records().Bool(kWeldingEnabled);
+    inputs.nWeldStyle = Records().Option(kWeldingStyle);
+    inputs.nLengthStyle = Records().Option(kSpineLengthStyle);
+    inputs.bLimitLength = Records().Bool(kSpineLimitLength);
     // The layer's edit offers the plain labels: its own value is the layer.
     const NodePropertyRecord* pLayer = GetPropertyRecord(SpineGeneratorRules::kTexCoordLayer);
     inputs.nLayer = pLayer != nullptr ? pLayer->GetEditInt() : 0;

@@ -109,7 +109,7 @@ void CSpineNode::FillNodeManipulators(std::vector<NodeManipulatorRecord>& record
     else if (!part.m_vSpine.empty())
         second = part.m_vSpine.front().m_mFrame;
     const CNode* pParent = GetParentNode();
-    const bool bPercentLength = RecordOption(kSpineLengthStyle) != 0;
+    const bool bPercentLength = Records().Option(kSpineLengthStyle) != 0;
 
     std::vector<Handle> handles = {
         {1, m_matFrame, p, m_pNodeEdits->m_pRotation, 500.0f, true, d},

@@ -99,15 +99,15 @@ void CSpineNode::WriteXml(ZelMasterXMLInterface& xml)
 
     if (xml.AddChild("AmbientOcclusion"))
     {
-        xml.WriteFloat("Offset", RecordFloat(kAmbientOcclusionOffset));
-        xml.WriteFloat("Contrast", RecordFloat(kAmbientOcclusionContrast));
-        xml.WriteFloat("Min", RecordFloat(kAmbientOcclusionMin));
-        xml.WriteFloat("Max", RecordFloat(kAmbientOcclusionMax));
+        xml.WriteFloat("Offset", Records().Float(kAmbientOcclusionOffset));
+        xml.WriteFloat("Contrast", Records().Float(kAmbientOcclusionContrast));
+        xml.WriteFloat("Min", Records().Float(kAmbientOcclusionMin));
+        xml.WriteFloat("Max", Records().Float(kAmbientOcclusionMax));
         xml.ToParent();
     }
     const bool bLeafStyle = HasLeafStyleFronds();
     if (bLeafStyle)
-        xml.WriteInt("WindGroup", RecordOption(kWindGroupOption) + 1);
+        xml.WriteInt("WindGroup", Records().Option(kWindGroupOption) + 1);
 
     if (!xml.AddChild("LODs"))
         return;

@@ -9,6 +9,7 @@
 #include "node/NodeSkinVertex.h"
 #include "node/NodeSkinVertexExtra.h"
 #include "meshing/spine/SpinePart.h"
+#include "nodes/spine/SpineSegmentSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -193,8 +194,8 @@ TEST_F(SpinePlacement, SegmentSearchAlongTheSpine)
         int nLater = -1;
         int nEarlier = -1;
         PlacementContext segment;
-        ASSERT_EQ(c.bFound, m_spine.FindSpineSegment(c.fX, pLater, pEarlier, fFraction, &segment, 0, nLater, nEarlier,
-                                                     false))
+        ASSERT_EQ(c.bFound, m_spine.SegmentSearch().FindSegment(c.fX, pLater, pEarlier, fFraction, &segment, 0, nLater,
+                                                                nEarlier, false))
             << what;
         if (!c.bFound)
             continue;
@@ -275,8 +276,8 @@ TEST_F(SpinePlacement, SegmentSearchFindsThePointAPlainScanFinds)
             int nLater = -1;
             int nEarlier = -1;
             PlacementContext segment;
-            ASSERT_EQ(nExpected >= 0, m_spine.FindSpineSegment(x, pLater, pEarlier, fFraction, &segment, 0, nLater,
-                                                                nEarlier, false))
+            ASSERT_EQ(nExpected >= 0, m_spine.SegmentSearch().FindSegment(x, pLater, pEarlier, fFraction, &segment, 0,
+                                                                          nLater, nEarlier, false))
                 << what;
             if (nExpected < 0)
                 continue;

@@ -6,6 +6,7 @@
 #include "ZelProperty.h"
 #include "node/CNodeForce.h"
 #include "node/NodeEditRecord.h"
+#include "nodes/spine/SpineSkeletonGrowth.h"
 
 #include <gtest/gtest.h>
 
@@ -218,7 +219,7 @@ TEST_F(SpineSkeleton, RelativeAndLimitedLength)
         SetBool(CSpineNode::kSpineLimitLength, c.bLimit);
         m_parent.m_fLocalSizeScalar = c.fParentScale;
         m_node.m_fLocalSizeScalar = c.fNodeScale;
-        EXPECT_FLOAT_EQ(c.fLength, m_node.ComputeLength()) << what;
+        EXPECT_FLOAT_EQ(c.fLength, SpineSkeletonGrowth(m_node).ComputeLength()) << what;
         m_node.ComputeSkeleton();
         EXPECT_FLOAT_EQ(c.fLength * c.fNodeScale, m_node.GetLength()) << what;
     }
@@ -268,7 +269,7 @@ TEST_F(SpineSkeleton, StartAngleTiltsTheSpineAndAlignmentTurnsItsSideUp)
     {
         const std::string what = "start angle " + std::to_string(fAngle);
         SetFloat(CSpineNode::kSpineStartAngle, fAngle);
-        EXPECT_FLOAT_EQ(fAngle * 180.0f, m_node.ComputeStartAngle()) << what;
+        EXPECT_FLOAT_EQ(fAngle * 180.0f, SpineSkeletonGrowth(m_node).ComputeStartAngle()) << what;
         m_node.ComputeSkeleton();
         const float a = fAngle * fPi;
         const ZelVector3 vDirection(0.0f, std::sin(a), std::cos(a));
