@@ -260,6 +260,28 @@ TEST_F(SubDivRules, TheToggleIsAPushButtonOnBothSides)
     EXPECT_FALSE(pNode->GetGeneratorRules().IsGeneratorActionProperty(properties[CSubDivNode::kWindApply], properties));
 }
 
+TEST_F(SubDivRules, GeneratorSwitchesWriteTheGeneratorsProperties)
+{
+    const NodeGeneratorRules& rules = m_pBranchGenerator->GetTemplateNode()->GetGeneratorRules();
+    const CNode::GeneratorProperties& properties = m_pBranchGenerator->GetDerivedProperties();
+    ZelProperty* pPerturbance = properties[CSubDivNode::kPerturbanceEnabled];
+    ZelProperty* pApply = properties[CSubDivNode::kWindApply];
+    pPerturbance->SetBool(true);
+    rules.ConvertToHandDrawn(properties);
+    EXPECT_FALSE(pPerturbance->GetBool()) << "a drawn branch is not perturbed";
+    for (bool bOn : {true, false, true})
+    {
+        rules.SetGeneratorToggle(bOn, properties);
+        EXPECT_EQ(bOn, pApply->GetBool());
+    }
+    // Too short a list: nothing to write, nothing to fail.
+    const CNode::GeneratorProperties shortList(properties.begin(),
+                                               properties.begin() + CSubDivNode::kPerturbanceEnabled);
+    rules.ConvertToHandDrawn(shortList);
+    rules.SetGeneratorToggle(false, shortList);
+    EXPECT_TRUE(pApply->GetBool());
+}
+
 TEST(SubDivCategories, AskedTwiceStillSix)
 {
     CSubDivNode node;
