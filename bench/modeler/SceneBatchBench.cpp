@@ -33,15 +33,29 @@ class BenchSkinNode : public CNodeKind<BenchSkinNode, CPlaceholderNode>
 public:
     BenchSkinNode() : CNodeKind<BenchSkinNode, CPlaceholderNode>(std::string("BenchSkin")) {}
 
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
-                             bool bSelectedOnly) override
+    class Drawing : public DefaultNodeDrawing
     {
-        if (nThreadCount > 0 && static_cast<int>(m_uiSeedId % static_cast<uint32_t>(nThreadCount)) == nThread)
-            pModel->AddToRenderBatch(m_nCategory, nLod, nThread, m_uiMaterial, &m_skin,
-                                     static_cast<int>(m_skin.GetIndexCount() / 3),
-                                     static_cast<int>(m_skin.GetVertexCount()));
-        CNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
-    }
+    public:
+        explicit Drawing(BenchSkinNode& node)
+            : DefaultNodeDrawing(node)
+            , m_node(node)
+        {
+        }
+        void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
+                                 bool bSelectedOnly) override
+        {
+            const uint32_t uiSeedId = m_node.m_uiSeedId;
+            if (nThreadCount > 0 && static_cast<int>(uiSeedId % static_cast<uint32_t>(nThreadCount)) == nThread)
+                pModel->AddToRenderBatch(m_node.m_nCategory, nLod, nThread, m_node.m_uiMaterial, &m_node.m_skin,
+                                         static_cast<int>(m_node.m_skin.GetIndexCount() / 3),
+                                         static_cast<int>(m_node.m_skin.GetVertexCount()));
+            DefaultNodeDrawing::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
+        }
+
+    private:
+        BenchSkinNode& m_node;
+    };
+    NodeDrawing& GetDrawing() override { return m_skinDrawing; }
 
     // A strip of uiVertices vertices at the offset.
     void MakeStrip(uint32_t uiVertices, float fOffset)
@@ -71,6 +85,7 @@ public:
     NodeSkin m_skin;
     int m_nCategory = 0;
     uint32_t m_uiMaterial = 0;
+    Drawing m_skinDrawing{*this};
 };
 
 class SceneTree

@@ -607,5 +607,5 @@ void CGenerator::BindIcon()
         PrintNoTemplate();
         return;
     }
-    m_pTemplate->BindIconTexture(m_vProperties, this);
+    m_pTemplate->GetDrawing().BindIconTexture(m_vProperties, this);
 }

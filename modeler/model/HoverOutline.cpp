@@ -53,29 +53,31 @@ void HoverOutline::Fill(const std::vector<CNode*>& nodes, int nLod)
             switch (c)
             {
             case 0:
-                pNode->AddGeometry(GeometryPass::Branch, nLod, false, -1, 0, &target, nullptr);
-                pNode->AddGeometry(GeometryPass::Cap, nLod, false, -1, 0, &target, nullptr);
+                pNode->GetDrawing().AddGeometry(GeometryPass::Branch, nLod, false, -1, 0, &target, nullptr);
+                pNode->GetDrawing().AddGeometry(GeometryPass::Cap, nLod, false, -1, 0, &target, nullptr);
                 break;
             case 1:
-                pNode->AddGeometry(GeometryPass::SubDiv, nLod, false, -1, 0, &target, nullptr);
-                pNode->AddGeometry(GeometryPass::SubDivCap, nLod, false, -1, 0, &target, nullptr);
+                pNode->GetDrawing().AddGeometry(GeometryPass::SubDiv, nLod, false, -1, 0, &target, nullptr);
+                pNode->GetDrawing().AddGeometry(GeometryPass::SubDivCap, nLod, false, -1, 0, &target, nullptr);
                 break;
             case 4:
-                pNode->AddGeometry(GeometryPass::Frond, nLod, false, -1, 0, &target, nullptr);
+                pNode->GetDrawing().AddGeometry(GeometryPass::Frond, nLod, false, -1, 0, &target, nullptr);
                 break;
             case 5:
             case 7:
-                pNode->AddGeometry(GeometryPass::FacingLeaf, nLod, false, -1, c == 5 ? 1 : 2, &target, nullptr);
+                pNode->GetDrawing().AddGeometry(GeometryPass::FacingLeaf, nLod, false, -1, c == 5 ? 1 : 2, &target,
+                                                nullptr);
                 break;
             case 6:
             case 8:
-                pNode->AddGeometry(GeometryPass::LeafMesh, nLod, false, -1, c == 6 ? 1 : 2, &target, nullptr);
+                pNode->GetDrawing().AddGeometry(GeometryPass::LeafMesh, nLod, false, -1, c == 6 ? 1 : 2, &target,
+                                                nullptr);
                 break;
             case 13:
-                pNode->AddGeometry(GeometryPass::Zone, nLod, false, -1, 0, &target, nullptr);
+                pNode->GetDrawing().AddGeometry(GeometryPass::Zone, nLod, false, -1, 0, &target, nullptr);
                 break;
             case 15:
-                pNode->AddGeometry(GeometryPass::Proxy, nLod, false, -1, 0, &target, nullptr);
+                pNode->GetDrawing().AddGeometry(GeometryPass::Proxy, nLod, false, -1, 0, &target, nullptr);
                 break;
             default:
                 break;

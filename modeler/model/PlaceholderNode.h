@@ -1,6 +1,7 @@
 #pragma once
 
 #include "node/CNodeKind.h"
+#include "node/DefaultNodeDrawing.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +33,10 @@ public:
     bool ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
                            ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext* pContext,
                            uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bOnSurface) override;
+    // Nothing of its own: the passes go on into the children.
+    NodeDrawing& GetDrawing() override { return m_drawing; }
 
 private:
     std::string m_strKindName;
+    DefaultNodeDrawing m_drawing{*this};
 };

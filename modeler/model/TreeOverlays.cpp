@@ -203,8 +203,8 @@ void TreeOverlays::DrawNodeGuides()
             aSets[i].Points().Reset();
         }
         if (CStartNode* pRootNode = m_model.GetRootNode())
-            pRootNode->AddGuideGeometry(true, m_model.GetLevelOfDetail().GetCurrentLod(), &aSets[0], &aSets[1],
-                                        bNavigation, bNavigation);
+            pRootNode->GetDrawing().AddGuideGeometry(true, m_model.GetLevelOfDetail().GetCurrentLod(), &aSets[0],
+                                                     &aSets[1], bNavigation, bNavigation);
         for (int i = 0; i < 2; ++i)
             aSets[i].Finish();
         bDirty = false;

@@ -71,7 +71,7 @@ void TreeRenderBatches::RebuildRenderBatches(int nLod, bool bSelected)
         // workers share a column's cells.
 #pragma omp parallel for schedule(static)
         for (int k = 0; k < nColumns; ++k)
-            pRoot->AddInstanceGeometry(&m_model, nLod, k, nColumns, bSelected);
+            pRoot->GetDrawing().AddInstanceGeometry(&m_model, nLod, k, nColumns, bSelected);
     }
     m_renderBatches.FinishRow(m_model.GetHostServices(), nRow, bSelected);
     if (nRow < m_vLodBatchDirty.size())

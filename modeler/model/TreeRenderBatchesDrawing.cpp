@@ -90,7 +90,7 @@ void TreeRenderBatches::DrawRenderBatches()
     if (pRenderer != nullptr)
         pRenderer->BeginNodeOverlays();
     if (m_model.GetRootNode() != nullptr)
-        m_model.GetRootNode()->DrawOverlays(true, m_model.GetLevelOfDetail().GetCurrentLod());
+        m_model.GetRootNode()->GetDrawing().DrawOverlays(true, m_model.GetLevelOfDetail().GetCurrentLod());
     // A mesh force shows the piece of the level drawn.
     for (CForceObject* pForce : m_model.GetForces())
         pForce->DrawVertexFrames(m_model.GetLevelOfDetail().GetCurrentLod());

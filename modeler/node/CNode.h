@@ -8,6 +8,7 @@
 #include "ZelVector3.h"
 #include "node/GeometryPass.h"
 #include "node/ChildPlacement.h"
+#include "node/NodeDrawing.h"
 #include "node/NodeForceProperty.h"
 #include "node/NodeKindTraits.h"
 #include "node/NodePropertyRecord.h"
@@ -124,38 +125,14 @@ public:
     void SetHidden(bool bHidden) override;
     // IsRemoved: a hidden removed node hides its subtree.
     bool IsSubtreeHidden() const override;
-    // Nodes are drawn through the render passes; nothing here.
+    // Nodes are drawn through the render passes (GetDrawing); nothing here.
     void Draw(int nDetail, bool bCulled, RenderContext* pContext) override;
     void DrawBounds(int nDetail, bool bCulled, RenderContext* pContext) override;
 
     // --- render passes ------------------------------------------------------------------
-    // One geometry pass: level of detail, recursion flag, material filter (-1
-    // all, else only nodes of that material), variant (1 or 2 for the leaf
-    // passes, else 0), the target batch and an optional second batch (then
-    // only selected nodes or nodes of selected generators are added: edited
-    // ones to the second batch, others to the first). The base only descends
-    // into the children (see DescendsIntoChildren); node kinds add their own
-    // geometry first.
-    virtual void AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant,
-                             RenderBatch* pBatch, RenderBatch* pSecond);
-    // Overlay geometry of selected nodes.
-    virtual void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,
-                                     ZelImmediateModeBuffer* pSecond, bool bSkip, bool bIncludeUnselected);
-    // Per-node instance records of one pass, from every thread of a parallel
-    // region (each thread takes its share of the nodes).
-    virtual void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
-                                     bool bSelectedOnly);
-    // Per-generator overlays (normals, bones, hints); the flag is passed on.
-    virtual void DrawOverlays(bool bDrawLit, int nLod);
-    // The node frames and guide lines into two buffer sets (plain and edited
-    // nodes); with both flags the simplified lines of low-detail navigation.
-    // The base only descends into the children.
-    virtual void AddGuideGeometry(bool bRecurse, int nLod, NodeDrawBuffers* pFirst, NodeDrawBuffers* pSecond,
-                                  bool bNavigation, bool bSimplified);
-    // Before cage-dependent nodes are drawn.
-    virtual void PrepareDrawing();
-    // Before each category is gathered.
-    virtual void PrepareGeometryCategory(int nCategory, int nLod);
+    // The node's part of every render pass (DefaultNodeDrawing for a kind
+    // that adds nothing of its own); owned by the node.
+    virtual NodeDrawing& GetDrawing() = 0;
 
     // --- class identity and template --------------------------------------------------
     virtual CNodeGenerator* GetGenerator() const;
@@ -172,9 +149,6 @@ public:
     // Default nodes of the same class.
     virtual std::vector<std::unique_ptr<CNode>> CreateArray(size_t nCount) const = 0;
     virtual size_t GetInstanceSize() const = 0;
-    // The generator's icon for the generation editor. Nothing here (the GL
-    // library binds icons).
-    virtual void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator);
     // The class's seed property names ("Random Seeds:..."), in seed-index order.
     virtual const std::vector<std::string>& GetSeedNames() const = 0;
     virtual const std::vector<PropertyTemplateRecord>& GetPropertyTemplate() const = 0;
@@ -695,17 +669,9 @@ public:
     int32_t m_iPlacementGroup = -1;
 
 private:
-    enum class RenderPass
-    {
-        BranchGeometry, // every geometry pass but the two leaf passes
-        LeafGeometry,
-        SelectionOverlay,
-        Instance,
-        Overlays
-    };
+    // The node base's drawing reads whether the generator is selected.
+    friend class DefaultNodeDrawing;
 
-    // Whether a render pass continues into the children of this node.
-    bool DescendsIntoChildren(RenderPass ePass, bool bRecurse) const;
     bool IsGeneratorHidden() const;
     bool IsGeneratorSelected() const;
     // The entry's "Forces:" curve edit, set up as a zero offset.

@@ -1,6 +1,6 @@
 // The base behaviour of CNode's virtual operations: what a node kind keeps
-// when it does not override one. Render passes and the other recursive
-// operations pass the call on to the child nodes in child-list order.
+// when it does not override one. The recursive operations pass the call on
+// to the child nodes in child-list order.
 
 #include "node/CNode.h"
 
@@ -12,110 +12,16 @@
 #include "node/CNodeTreeModel.h"
 #include "node/ControlPointModel.h"
 #include "node/DefaultGeneratorRules.h"
-#include "node/GeneratorIconBinder.h"
 #include "node/HandDrawnRecord.h"
 #include "node/NodeManipulatorRecord.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeEditRecord.h"
-
-// --- render passes -----------------------------------------------------------------------------
-
-bool CNode::DescendsIntoChildren(RenderPass ePass, bool bRecurse) const
-{
-    const bool bTakesRecursion = ePass != RenderPass::Instance && ePass != RenderPass::Overlays;
-    if (bTakesRecursion && !bRecurse)
-        return false;
-    switch (ePass)
-    {
-    case RenderPass::BranchGeometry:
-        // Branch-like geometry never hangs below generators that only carry leaves.
-        if (m_pGenerator != nullptr && m_pGenerator->HasOnlyLeavesBelow())
-            return false;
-        break;
-    default:
-        break;
-    }
-
-    if (IsHidden() || HasNodeFlag(kNodeDisabled) || HasNodeFlag(kNodeDeleted))
-        return false;
-    const bool bSkipsFailed = ePass == RenderPass::SelectionOverlay || ePass == RenderPass::Instance ||
-                              ePass == RenderPass::Overlays;
-    if (bSkipsFailed && HasNodeFlag(kNodeGenerationFailed))
-        return false;
-
-    const CNodeTreeModel* pModel = GetTreeModel();
-    if (pModel == nullptr)
-        return true;
-    if (ePass == RenderPass::Instance && pModel->IsInstancePass())
-        return true;
-    const ModelComputeState& state = pModel->GetComputeState();
-    if (state.m_bDrawEverything)
-        return true;
-    // Interactive degradation: work spared while generating is spared here too.
-    if (IsSelected() || IsGeneratorSelected())
-        return false;
-    return static_cast<unsigned>(m_pGenerator->GetLevel()) < static_cast<unsigned>(state.m_nLevelLimit);
-}
-
-void CNode::AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant, RenderBatch* pBatch,
-                        RenderBatch* pSecond)
-{
-    const bool bLeafPass = ePass == GeometryPass::LeafMesh || ePass == GeometryPass::FacingLeaf;
-    if (!DescendsIntoChildren(bLeafPass ? RenderPass::LeafGeometry : RenderPass::BranchGeometry, bRecurse))
-        return;
-    for (CNode* pChild : GetChildNodes())
-        pChild->AddGeometry(ePass, nLod, true, nMaterial, nVariant, pBatch, pSecond);
-}
-
-void CNode::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,
-                                ZelImmediateModeBuffer* pSecond, bool bSkip, bool bIncludeUnselected)
-{
-    if (!DescendsIntoChildren(RenderPass::SelectionOverlay, bRecurse))
-        return;
-    for (CNode* pChild : GetChildNodes())
-        pChild->AddSelectionOverlay(true, nLod, pFirst, pSecond, bSkip, bIncludeUnselected);
-}
-
-void CNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount, bool bSelectedOnly)
-{
-    if (!DescendsIntoChildren(RenderPass::Instance, true))
-        return;
-    for (CNode* pChild : GetChildNodes())
-        pChild->AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
-}
-
-void CNode::DrawOverlays(bool bDrawLit, int nLod)
-{
-    if (!DescendsIntoChildren(RenderPass::Overlays, true))
-        return;
-    for (CNode* pChild : GetChildNodes())
-        pChild->DrawOverlays(bDrawLit, nLod);
-}
-
-void CNode::AddGuideGeometry(bool bRecurse, int nLod, NodeDrawBuffers* pFirst, NodeDrawBuffers* pSecond,
-                             bool bNavigation, bool bSimplified)
-{
-    if (!DescendsIntoChildren(RenderPass::SelectionOverlay, bRecurse))
-        return;
-    for (CNode* pChild : GetChildNodes())
-        pChild->AddGuideGeometry(true, nLod, pFirst, pSecond, bNavigation, bSimplified);
-}
-
-void CNode::PrepareDrawing() {}
-
-void CNode::PrepareGeometryCategory(int, int) {}
 
 // --- class identity and template -------------------------------------------------------------
 
 CNodeGenerator* CNode::GetGenerator() const
 {
     return m_pGenerator;
-}
-
-void CNode::BindIconTexture(const GeneratorProperties&, CNodeGenerator*)
-{
-    if (GeneratorIconBinder* pBinder = GeneratorIconBinder::ForDrawing())
-        pBinder->BindDefaultIcon();
 }
 
 const NodeKindTraits& CNode::GetKindTraits() const

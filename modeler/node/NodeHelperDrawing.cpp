@@ -19,7 +19,7 @@ NodeHelperDrawing::ContextFlagReader s_pContextFlagReader = nullptr;
 void RunPass(CNode& node, const NodeDrawTable::Step& step, int nLod, RenderBatch* pTarget)
 {
     const int nAllMaterials = -1;
-    node.AddGeometry(step.m_ePass, nLod, false, nAllMaterials, step.m_nVariant, pTarget, nullptr);
+    node.GetDrawing().AddGeometry(step.m_ePass, nLod, false, nAllMaterials, step.m_nVariant, pTarget, nullptr);
 }
 } // namespace
 
@@ -61,7 +61,7 @@ void NodeHelperDrawing::DrawCategories(CNode& node, NodeDrawModel& model, NodeDr
 
     if (node.GetKindTraits().m_bCageDependent && (uiFlags & NodeDrawTable::kFlagCagePreview) != 0)
     {
-        node.PrepareDrawing();
+        node.GetDrawing().PrepareDrawing();
         if (bPickPass && renderer.TestPick(&node))
             fNotedDepth = renderer.GetPickedDepth();
     }
@@ -90,7 +90,7 @@ void NodeHelperDrawing::DrawCategories(CNode& node, NodeDrawModel& model, NodeDr
                 RunPass(node, step, nLod, &target);
             }
             pGroup->Finish();
-            node.PrepareGeometryCategory(step.m_nCategory, nLod);
+            node.GetDrawing().PrepareGeometryCategory(step.m_nCategory, nLod);
 
             NodeDrawRenderer::CategoryDrawing category;
             category.m_pBuffers = pGroup.get();

@@ -219,14 +219,6 @@ bool CCageNode::IsDrawable(bool bWithAncestors) const
     return !bWithAncestors || AreAncestorsDrawable();
 }
 
-void CCageNode::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,
-                                    ZelImmediateModeBuffer* pSecond, bool bSkip, bool bIncludeUnselected)
-{
-    if (IsRemoved())
-        return;
-    CNode::AddSelectionOverlay(bRecurse, nLod, pFirst, pSecond, bSkip, bIncludeUnselected);
-}
-
 bool CCageNode::IsOverlayShown() const
 {
     if (HasNodeFlag(kNodeDisabled) || HasNodeFlag(kNodeDeleted))
@@ -275,18 +267,4 @@ CageWireRenderer::WireQuads CCageNode::BuildWireQuads() const
         }
     }
     return quads;
-}
-
-void CCageNode::DrawOverlays(bool bDrawLit, int nLod)
-{
-    if (HasNodeFlag(kNodeDisabled) || HasNodeFlag(kNodeDeleted))
-        return;
-    const CageWireRenderer::WireQuads quads = BuildWireQuads();
-    if (!quads.m_vColors.empty())
-    {
-        if (CageWireRenderer* pRenderer = CageWireRenderer::ForDrawing())
-            pRenderer->DrawCageWire(quads);
-    }
-    if (bDrawLit)
-        CNode::DrawOverlays(bDrawLit, nLod);
 }

@@ -4,6 +4,7 @@
 #include "node/CNodeKind.h"
 #include "node/RandomStream.h"
 #include "nodes/cage/CageBranchRecord.h"
+#include "nodes/cage/CageDrawing.h"
 #include "meshing/cage/CageControlMesh.h"
 #include "meshing/cage/CageRefinement.h"
 #include "nodes/CageWireRenderer.h"
@@ -67,7 +68,6 @@ public:
     // The same icon relative to the application directory, bound for every
     // cage generator (CageNodeIcon.cpp).
     static const char* const s_pIconPath;
-    void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override;
 
     // --- property edits and enable rules ----------------------------------------------------
     // The node base's reaction, then: the first edited record of the two marks
@@ -130,12 +130,8 @@ public:
     // --- drawing -----------------------------------------------------------------------------
     // As the node base, but a cage has no skin to ask for.
     bool IsDrawable(bool bWithAncestors) const override;
-    // Nothing for a disabled, deleted or culled cage.
-    void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,
-                             ZelImmediateModeBuffer* pSecond, bool bSkip, bool bIncludeUnselected) override;
-    // The wire overlay of the welded control mesh, then (with bDrawLit) the
-    // node base's overlays; nothing at all for a disabled or deleted cage.
-    void DrawOverlays(bool bDrawLit, int nLod) override;
+    // The render passes and the generator icon (CageDrawing.cpp).
+    NodeDrawing& GetDrawing() override { return m_drawing; }
     // The overlay's quads and colours: (0, 1, 1) for a quad of a selected
     // branch (or branch generator), (0.9, 1, 1) otherwise; a branch whose
     // patches would make a non-manifold edge (1, 1, 0) and (1, 0, 0).
@@ -165,4 +161,6 @@ private:
     // The queued branches' skins made of the faces, then handed over.
     void WriteBranchSkins(const CageRefinement::Result& faces);
     bool IsOverlayShown() const;
+
+    CageDrawing m_drawing{*this};
 };

@@ -5,6 +5,7 @@
 #include "node/PlacementContext.h"
 #include "node/RandomStream.h"
 #include "meshing/leaf/LeafLod.h"
+#include "nodes/leaf/LeafDrawing.h"
 
 #include <array>
 #include <map>
@@ -194,7 +195,6 @@ public:
     // The same icon relative to the application directory, bound for every
     // leaf generator (LeafNodeIcon.cpp).
     static const char* const s_pIconPath;
-    void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override;
 
     // --- the property bar ------------------------------------------------------------------------
     // The seven filter tabs, the list emptied first.
@@ -346,25 +346,8 @@ public:
     bool IsSelectedWithGenerator() const;
     // The skin of level i when the leaf is present there; null otherwise.
     NodeSkin* PresentSkin(int nLod) const;
-    // One thread per leaf (the node's seed modulo the thread count) hands the
-    // level's skin to the model's batches.
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
-                             bool bSelectedOnly) override;
-    // The leaf-mesh or facing-leaf pass, whichever matches the leaf's form.
-    void AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant, RenderBatch* pBatch,
-                     RenderBatch* pSecond) override;
-    // The immediate gathering shared by both: wind group, material filter,
-    // visibility and the selected-only target.
-    void GatherLeafGeometry(int nMaterial, int nLod, int nWindGroup, RenderBatch* pBatch, RenderBatch* pSecond);
-    // Binds the leaf material (kind 20) for the categories of its wind group.
-    void PrepareGeometryCategory(int nCategory, int nLod) override;
-    // The leaf's position twice into the first buffer and once into the
-    // second, alpha 0.21 edited, 0.11 selected, 0 otherwise.
-    void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst, ZelImmediateModeBuffer* pSecond,
-                             bool bSkip, bool bIncludeUnselected) override;
-    // Normals at 0.3 x width and the anchor crosses of a selected leaf,
-    // through the installed LeafOverlayRenderer.
-    void DrawOverlays(bool bDrawLit, int nLod) override;
+    // The render passes and the generator icon (LeafDrawing.cpp).
+    NodeDrawing& GetDrawing() override { return m_drawing; }
 
     // Mesh drops and collections (LeafNodeCollections.cpp).
     int GetMeshId() const override { return GetLeafMeshId(); }
@@ -476,4 +459,8 @@ private:
     void AnchorSkins();
     bool HasLeafFlag(uint8_t uiFlag) const { return (m_uiLeafFlags & uiFlag) != 0; }
     void SetLeafFlag(uint8_t uiFlag, bool bOn);
+
+    // The drawing reads the levels, records and flags.
+    friend class LeafDrawing;
+    LeafDrawing m_drawing{*this};
 };

@@ -5,6 +5,7 @@
 #include "node/NodeManipulatorRecord.h"
 #include "node/NodeSkin.h"
 #include "node/RandomStream.h"
+#include "nodes/proxy/ProxyDrawing.h"
 
 #include <cstdint>
 #include <set>
@@ -90,7 +91,6 @@ public:
     // The same icon relative to the application directory, bound for every
     // proxy generator (ProxyNodeIcon.cpp).
     static const char* const s_pIconPath;
-    void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override;
 
     // --- property edits and enable rules ----------------------------------------------------
     // The node base's reaction, then the first changed record of the ten:
@@ -132,19 +132,8 @@ public:
                            ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext* pContext,
                            uint32_t uiSeedId, CNodeGenerator* pGenerator, bool bOnSurface) override;
 
-    // --- drawing and queries (ProxyNodeDrawing.cpp) ------------------------------------------------
-    void AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant, RenderBatch* pBatch,
-                     RenderBatch* pSecond) override;
-    // A point for the mesh form, else a segment of the proxy's height; the
-    // points go to the second buffer, the lines to the first.
-    void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst, ZelImmediateModeBuffer* pSecond,
-                             bool bSkip, bool bIncludeUnselected) override;
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
-                             bool bSelectedOnly) override;
-    // The vertex frames of a selected proxy while the view shows normals.
-    void DrawOverlays(bool bDrawLit, int nLod) override;
-    // Binds the proxy's material (kind 2) for category 15.
-    void PrepareGeometryCategory(int nCategory, int nLod) override;
+    // --- drawing (ProxyDrawing.cpp) and queries (ProxyNodeDrawing.cpp) ---------------------------
+    NodeDrawing& GetDrawing() override { return m_drawing; }
     // Category 15 only: the skin's vertices (anchor applied) and indices.
     bool CreateMeshAssetGeometry(int nCategory, int nLod, std::vector<NodeSkinVertex>& vertices,
                                  std::vector<uint32_t>& indices, int& nMaterialId, bool) const override;
@@ -182,13 +171,14 @@ private:
     bool RecordBool(int nIndex) const;
     // Neither hidden nor culled, generator not hidden.
     bool IsShown() const;
-    // The proxy's skin into the batch (or, with a second batch, the selected
-    // proxy into one of the two), when the material passes the filter.
-    void AddProxySkin(int nMaterial, RenderBatch* pBatch, RenderBatch* pSecond);
     // The node or its generator is selected.
     bool IsSelectedOrGeneratorSelected() const;
     // The node's box from the skin, or the start point alone.
     void UpdateBounds();
     void FillManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
                           float fTreeSize);
+
+    // The drawing reads the skin and the spike.
+    friend class ProxyDrawing;
+    ProxyDrawing m_drawing{*this};
 };

@@ -3,6 +3,7 @@
 #include "node/CNodeKind.h"
 #include "node/NodeSkin.h"
 #include "nodes/DegradationSettings.h"
+#include "nodes/start/StartDrawing.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -121,10 +122,8 @@ public:
     bool IsPropertyEnabled(ZelProperty* pProperty) const override;
     // The six leaf-collision and proxy buttons.
     void DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties) override;
-    // The disc into the translucent batch (category 14) of the node's column,
-    // then the node base.
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
-                             bool bSelectedOnly) override;
+    // The render passes (StartDrawing.cpp).
+    NodeDrawing& GetDrawing() override { return m_drawing; }
     // The node base's block, then the radius and the compiler's values.
     void WriteXml(ZelMasterXMLInterface& xml) override;
     // The node base's block and the radius (0 when missing or unusable).
@@ -139,10 +138,6 @@ public:
     // bSkip is set or guides are hidden; then, with bFirstPass, the node
     // base's selection pass with the set's line and point buffers.
     void DrawSelectedHelperLines(bool bFirstPass, int nLod, NodeDrawBuffers* pBuffers, bool bForce, bool bSkip);
-    // The guide pass: the disc's guide lines (as DrawHelperLines without the
-    // zone pass), then the node base's pass over the children.
-    void AddGuideGeometry(bool bRecurse, int nLod, NodeDrawBuffers* pFirst, NodeDrawBuffers* pSecond,
-                          bool bNavigation, bool bSimplified) override;
     // What the tree-wide settings drive: the tree model's settings, null
     // while the node has no model (a template).
     TreeSettingsModel* FindTreeSettings() const;
@@ -218,4 +213,7 @@ private:
 
     std::vector<RandomStream> m_vSeeds;
     std::unique_ptr<NodeSkin> m_pDisc;
+    // The drawing reads the disc and the guide state.
+    friend class StartDrawing;
+    StartDrawing m_drawing{*this};
 };

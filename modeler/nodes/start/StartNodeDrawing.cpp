@@ -1,11 +1,10 @@
-// The root node's render passes: guide lines of the ground disc for the
-// helper and selection drawing, and the disc skin for the render batches.
+// The root node's guide lines of the ground disc for the helper and
+// selection drawing; its render passes are in StartDrawing.cpp.
 
 #include "nodes/start/StartNode.h"
 
 #include "ZelDisplayObject.h"
 #include "HostServices.h"
-#include "node/CNodeTreeModel.h"
 #include "node/CNodeGenerator.h"
 #include "node/NodeDrawBuffers.h"
 #include "node/RenderBatch.h"
@@ -15,9 +14,6 @@
 
 namespace
 {
-// The translucent category the disc is batched in.
-const int kDiscCategory = 14;
-
 void AppendGuide(const CStartNode& node, float fSink, float fAlpha, NodeDrawBuffers& buffers)
 {
     GroundDiscGuide::Append(node.m_fRadius, fSink, fAlpha, buffers.Lines(), buffers.Points());
@@ -73,15 +69,7 @@ void CStartNode::DrawHelperLines(bool bFirstPass, int nLod, NodeDrawBuffers* pBu
         pSecond = std::make_unique<RenderBatch>(&pSelected->Solid());
         pSecond->SetGuideBuffers(&pSelected->Lines(), &pSelected->Points());
     }
-    CNode::AddGeometry(GeometryPass::Zone, nLod, true, -1, 0, &first, pSecond.get());
-}
-
-void CStartNode::AddGuideGeometry(bool bRecurse, int nLod, NodeDrawBuffers* pFirst, NodeDrawBuffers* pSecond,
-                                  bool bNavigation, bool bSimplified)
-{
-    if (!(bNavigation && bSimplified))
-        DrawHelperLines(false, nLod, pFirst, pSecond);
-    CNode::AddGuideGeometry(bRecurse, nLod, pFirst, pSecond, bNavigation, bSimplified);
+    m_drawing.DefaultNodeDrawing::AddGeometry(GeometryPass::Zone, nLod, true, -1, 0, &first, pSecond.get());
 }
 
 void CStartNode::DrawSelectedHelperLines(bool bFirstPass, int nLod, NodeDrawBuffers* pBuffers, bool bForce,
@@ -96,20 +84,6 @@ void CStartNode::DrawSelectedHelperLines(bool bFirstPass, int nLod, NodeDrawBuff
             AppendGuide(*this, RecordFloat(kShapeSink), GuideAlpha(), *pBuffers);
     }
     if (bFirstPass)
-        CNode::AddSelectionOverlay(true, nLod, &pBuffers->Lines(), &pBuffers->Points(), bSkip, bForce);
-}
-
-void CStartNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
-                                     bool bSelectedOnly)
-{
-    // One column adds the disc: the node's number picks it.
-    const int nColumns = nThreadCount > 0 ? nThreadCount : 1;
-    const bool bOwnColumn = m_iNodeSeed % nColumns == nThread;
-    if (bOwnColumn && !IsGuideSkipped() && (!bSelectedOnly || IsSelectedOrGeneratorSelected()))
-    {
-        if (pModel != nullptr)
-            pModel->AddToRenderBatch(kDiscCategory, nLod, nThread, 0, m_pDisc.get(), 0,
-                                     static_cast<int>(m_pDisc->GetVertexCount()));
-    }
-    CNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
+        m_drawing.DefaultNodeDrawing::AddSelectionOverlay(true, nLod, &pBuffers->Lines(), &pBuffers->Points(), bSkip,
+                                                          bForce);
 }

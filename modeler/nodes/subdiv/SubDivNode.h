@@ -8,6 +8,7 @@
 #include "node/SubDivFace.h"
 #include "node/SubDivPoint.h"
 #include "nodes/CageWireRenderer.h"
+#include "nodes/subdiv/SubDivDrawing.h"
 #include "meshing/SkinFlare.h"
 #include "meshing/subdiv/SkinPatch.h"
 #include "meshing/subdiv/SubDivMeshSettings.h"
@@ -295,37 +296,8 @@ public:
     void GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions, std::vector<float>& normals,
                                  std::vector<uint8_t>& twoSided) override;
 
-    // --- drawing and bake passes (SubDivNodeDrawing.cpp) -----------------------------------------
-    // The branch skin (and the cap skin) of a node that is neither disabled
-    // nor deleted, when the material passes the filter and neither node nor
-    // generator is hidden; with a second batch only while selected (edited
-    // nodes into the second).
-    void AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant, RenderBatch* pBatch,
-                     RenderBatch* pSecond) override;
-    // Nothing of its own; a removed or culled node hides its subtree.
-    void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,
-                             ZelImmediateModeBuffer* pSecond, bool bSkip, bool bIncludeUnselected) override;
-    // Skins 1 (branch) and 3 (cap) of the thread's nodes (random key modulo
-    // the thread count) into the render batches, with their render
-    // information; then the children.
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
-                             bool bSelectedOnly) override;
-    // The patch quads of a branch whose attachment failed (orange, red when
-    // the cage found a non-manifold edge) while "Cages" is shown and the
-    // branch is selected or Space is held; the normals and hints of a shown,
-    // selected branch; then, with bDrawLit, the children.
-    void DrawOverlays(bool bDrawLit, int nLod) override;
-    // "Normals": the vertex frames of both skins, 0.05 x the bounds' largest side long.
-    void DrawVertexFrameOverlay() const;
-    // "Hints": the skin spine as an orange line strip and the control
-    // vertices as points, through the skin (no depth test).
-    void DrawHintOverlay() const;
-    // The patch quads of a failed attachment, filled in the current colour.
-    void PrepareDrawing() override;
-    // Material binding of the node's own drawing (SubDivNodeMaterialBinding.cpp):
-    // category 1 binds the branch material (property kind 64), category 3
-    // the cap material (65); other categories nothing.
-    void PrepareGeometryCategory(int nCategory, int nLod) override;
+    // --- drawing (SubDivDrawing.cpp) and bake passes (SubDivNodeDrawing.cpp) ---------------------
+    NodeDrawing& GetDrawing() override { return m_drawing; }
     // The node base, then (active nodes) both skins' indexed vertices.
     void ExpandBounds(ZelBox& box) const override;
     // Children first, then (active nodes, flags bit 0) one sample per
@@ -432,9 +404,9 @@ public:
     // (SubDivNodeChildFrames.cpp).
     void CollectSplitPoints(BendProfile& profile) const override;
     // The generator icon, one image shared by every subdivision generator,
-    // relative to the application directory (SubDivNodeIcon.cpp).
+    // relative to the application directory (SubDivNodeIcon.cpp; bound by
+    // SubDivDrawing).
     static const char* const s_pIconPath;
-    void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override;
 
     // --- members -------------------------------------------------------------------------------
     RandomStream m_aSeedStreams[kSeedCount];
@@ -533,4 +505,8 @@ private:
     int32_t RecordInt(int nIndex) const;
     uint32_t RecordSeed(int nIndex) const;
     float RecordProfile(int nIndex, float t) const;
+
+    // The drawing reads the skins, materials and hints.
+    friend class SubDivDrawing;
+    SubDivDrawing m_drawing{*this};
 };

@@ -7,6 +7,7 @@
 #include "node/NodeSkin.h"
 #include "node/RandomStream.h"
 #include "nodes/zone/ZoneCandidate.h"
+#include "nodes/zone/ZoneDrawing.h"
 #include "nodes/zone/ZoneMaskCache.h"
 
 #include <array>
@@ -122,7 +123,6 @@ public:
     // The icon relative to the application directory: the mesh variant while
     // the generator's "Meshes:Enable" is on (ZoneNodeIcon.cpp).
     static const char* IconPath(bool bMeshes);
-    void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override;
 
     // --- property rules ------------------------------------------------------------------------
     // Node editing: which edits can be changed (also switches the
@@ -227,28 +227,8 @@ public:
     bool UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const override;
     bool TakesPartInPass(int nPass) const override;
 
-    // --- drawing (ZoneNodeDrawing.cpp) ----------------------------------------------------------------
-    // A zone without meshes draws its disc (outline category 14), a mesh
-    // zone its skin of the level: category 0 with "Meshes:Apply wind" (drawn
-    // with the branch wind), else 13. Neither the bake nor a screenshot shows
-    // a disc or a mesh left out of the model; the view draws such a mesh with
-    // material 0.
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
-                             bool bSelectedOnly) override;
-    // The branch pass: the mesh of a zone with "Meshes:Apply wind". The zone
-    // pass: the disc (into the batch's guide lines and points), or the mesh
-    // of a zone without "Meshes:Apply wind".
-    void AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant, RenderBatch* pBatch,
-                     RenderBatch* pSecond) override;
-    // The disc's lines into the first buffer and its two points into the
-    // second; a mesh zone's vertices as points into the second.
-    void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst, ZelImmediateModeBuffer* pSecond,
-                             bool bSkip, bool bIncludeUnselected) override;
-    // The vertex frames of a selected mesh zone while the view shows normals,
-    // 0.075 x the largest side of the zone's box long.
-    void DrawOverlays(bool bDrawLit, int nLod) override;
-    // Category 13: the zone's material (kind 14) with meshes, none without.
-    void PrepareGeometryCategory(int nCategory, int nLod) override;
+    // --- drawing (ZoneDrawing.cpp) ---------------------------------------------------------------------
+    NodeDrawing& GetDrawing() override { return m_drawing; }
 
     // --- node-editing handles (ZoneNodeHandles.cpp) -----------------------------------------------
     // Mode (modulo 3) 0 none, 1 seven handles (rotations and offsets), 2 six
@@ -315,9 +295,6 @@ private:
     // and indices as they ask; else null.
     NodeSkin* LightmapSkin(int nLod, int nFlag);
     int GetLightmapMode() const;
-    // Drawing (ZoneNodeDrawing.cpp): the gathering of one category (the
-    // wind pass is category 0, the other 13).
-    void GatherZoneGeometry(bool bWindPass, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond);
     // Neither the node nor its generator is hidden.
     bool IsShown() const;
     // The disc or mesh is left out of the bake and screenshots.
@@ -337,4 +314,8 @@ private:
     // The zone's size as its handles show it: the disc radius, or half the
     // mesh's size (5 for a missing mesh).
     float GetHandleSize() const;
+
+    // The drawing reads the skins, records and disc.
+    friend class ZoneDrawing;
+    ZoneDrawing m_drawing{*this};
 };

@@ -12,6 +12,7 @@
 #include "generation/CGenerator.h"
 #include "node/AddSplineProperty.h"
 #include "node/CNodeKind.h"
+#include "node/DefaultNodeDrawing.h"
 #include "node/CNodeGenerator.h"
 #include "node/ControlPointModel.h"
 #include "node/DefaultGeneratorRules.h"
@@ -122,11 +123,25 @@ public:
         return true;
     }
     void RebuildControlPoints() override { ++m_nRebuilds; }
-    void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override
+    // Notes the icon request; otherwise the node base's drawing.
+    class Drawing : public DefaultNodeDrawing
     {
-        m_pIconGenerator = pGenerator;
-        m_nIconProperties = properties.size();
-    }
+    public:
+        explicit Drawing(StandInNode& node)
+            : DefaultNodeDrawing(node)
+            , m_node(node)
+        {
+        }
+        void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override
+        {
+            m_node.m_pIconGenerator = pGenerator;
+            m_node.m_nIconProperties = properties.size();
+        }
+
+    private:
+        StandInNode& m_node;
+    };
+    NodeDrawing& GetDrawing() override { return m_drawing; }
     void MarkDirty() override
     {
         ++m_nDirtyMarks;
@@ -160,6 +175,7 @@ public:
     int m_nDirtyMarks = 0;
     CNodeGenerator* m_pIconGenerator = nullptr;
     size_t m_nIconProperties = 0;
+    Drawing m_drawing{*this};
 };
 
 class TestGenerationModel : public CGenerationModel, public ControlPointModel

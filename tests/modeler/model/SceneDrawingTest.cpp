@@ -267,23 +267,38 @@ bool SameColor(const ZelRgba& a, const ZelRgba& b)
 class SkinNode : public CNodeKind<SkinNode, StandInNode>
 {
 public:
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
-                             bool bSelectedOnly) override
+    class Drawing : public StandInDrawing
     {
-        if (m_pSkin != nullptr && nThreadCount > 0 &&
-            static_cast<int>(m_uiSeedId % static_cast<uint32_t>(nThreadCount)) == nThread &&
-            (!bSelectedOnly || IsSelected() || m_pGenerator->AsDisplayObject()->IsSelected()))
+    public:
+        explicit Drawing(SkinNode& node)
+            : StandInDrawing(node)
+            , m_node(node)
         {
-            pModel->AddToRenderBatch(m_nCategory, nLod, nThread, m_uiMaterial, m_pSkin,
-                                     static_cast<int>(m_pSkin->GetPrimitiveCount()),
-                                     static_cast<int>(m_pSkin->GetVertexCount()));
         }
-        StandInNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
-    }
+        void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
+                                 bool bSelectedOnly) override
+        {
+            NodeSkin* pSkin = m_node.m_pSkin;
+            if (pSkin != nullptr && nThreadCount > 0 &&
+                static_cast<int>(m_node.m_uiSeedId % static_cast<uint32_t>(nThreadCount)) == nThread &&
+                (!bSelectedOnly || m_node.IsSelected() || m_node.m_pGenerator->AsDisplayObject()->IsSelected()))
+            {
+                pModel->AddToRenderBatch(m_node.m_nCategory, nLod, nThread, m_node.m_uiMaterial, pSkin,
+                                         static_cast<int>(pSkin->GetPrimitiveCount()),
+                                         static_cast<int>(pSkin->GetVertexCount()));
+            }
+            StandInDrawing::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
+        }
+
+    private:
+        SkinNode& m_node;
+    };
+    NodeDrawing& GetDrawing() override { return m_skinDrawing; }
 
     NodeSkin* m_pSkin = nullptr;
     int m_nCategory = 0;
     uint32_t m_uiMaterial = 0;
+    Drawing m_skinDrawing{*this};
 };
 
 // Records the category states and the batch draws in one log.
@@ -750,19 +765,34 @@ TEST_F(SceneBatches, ASelectedMeshForceShowsTheVertexFramesOfTheLevelDrawn)
 class GuideNode : public CNodeKind<GuideNode, StandInNode>
 {
 public:
-    void AddGuideGeometry(bool bRecurse, int nLod, NodeDrawBuffers* pFirst, NodeDrawBuffers* pSecond,
-                          bool bNavigation, bool bSimplified) override
+    class Drawing : public StandInDrawing
     {
-        m_vAsked.emplace_back(bNavigation, bSimplified);
-        ZelImmediateModeBuffer& lines = pFirst->Lines();
-        for (float f : {0.0f, 1.0f})
+    public:
+        explicit Drawing(GuideNode& node)
+            : StandInDrawing(node)
+            , m_node(node)
         {
-            lines.AddIndex(lines.GetVertexCount());
-            lines.Vertex3(f, f, f);
         }
-        StandInNode::AddGuideGeometry(bRecurse, nLod, pFirst, pSecond, bNavigation, bSimplified);
-    }
+        void AddGuideGeometry(bool bRecurse, int nLod, NodeDrawBuffers* pFirst, NodeDrawBuffers* pSecond,
+                              bool bNavigation, bool bSimplified) override
+        {
+            m_node.m_vAsked.emplace_back(bNavigation, bSimplified);
+            ZelImmediateModeBuffer& lines = pFirst->Lines();
+            for (float f : {0.0f, 1.0f})
+            {
+                lines.AddIndex(lines.GetVertexCount());
+                lines.Vertex3(f, f, f);
+            }
+            StandInDrawing::AddGuideGeometry(bRecurse, nLod, pFirst, pSecond, bNavigation, bSimplified);
+        }
+
+    private:
+        GuideNode& m_node;
+    };
+    NodeDrawing& GetDrawing() override { return m_guideDrawing; }
+
     std::vector<std::pair<bool, bool>> m_vAsked;
+    Drawing m_guideDrawing{*this};
 };
 
 class GuideColorRecorder : public OverlayRenderer

@@ -245,19 +245,35 @@ public:
         for (uint32_t i = 0; i < 3; ++i)
             m_skin.GetIndices()[i] = i;
     }
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
-                             bool bSelectedOnly) override
+    class Drawing : public StandInDrawing
     {
-        if (nThreadCount > 0 && static_cast<int>(m_uiSeedId % static_cast<uint32_t>(nThreadCount)) == nThread)
+    public:
+        explicit Drawing(BatchNode& node)
+            : StandInDrawing(node)
+            , m_node(node)
         {
-            if (pModel != nullptr)
-                pModel->AddToRenderBatch(static_cast<int>(m_uiSeedId % 2) * 5, nLod, nThread, kMaterial, &m_skin, 1, 3);
         }
-        StandInNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
-    }
+        void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
+                                 bool bSelectedOnly) override
+        {
+            const uint32_t uiSeedId = m_node.m_uiSeedId;
+            if (nThreadCount > 0 && static_cast<int>(uiSeedId % static_cast<uint32_t>(nThreadCount)) == nThread)
+            {
+                if (pModel != nullptr)
+                    pModel->AddToRenderBatch(static_cast<int>(uiSeedId % 2) * 5, nLod, nThread, kMaterial,
+                                             &m_node.m_skin, 1, 3);
+            }
+            StandInDrawing::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
+        }
+
+    private:
+        BatchNode& m_node;
+    };
+    NodeDrawing& GetDrawing() override { return m_batchDrawing; }
 
     static constexpr uint32_t kMaterial = 7;
     NodeSkin m_skin;
+    Drawing m_batchDrawing{*this};
 };
 
 // Five batch nodes below the root, kept by a hand-drawn generator.

@@ -8,6 +8,7 @@
 #include "HostServices.h"
 #include "UnownedHostServices.h"
 #include "node/CNodeKind.h"
+#include "node/DefaultNodeDrawing.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/ControlPointModel.h"
@@ -114,15 +115,30 @@ public:
         return false;
     }
 
-    void AddGeometry(GeometryPass p, int l, bool r, int m, int v, RenderBatch* b, RenderBatch* s) override
+    // The node's passes; test kinds derived from the node derive their
+    // drawing from this one.
+    class Drawing : public DefaultNodeDrawing
     {
-        Add(CategoryOf(p, v), r, m, l, v, b, s);
-    }
-    void PrepareDrawing() override { m_log.push_back("prepare drawing"); }
-    void PrepareGeometryCategory(int nCategory, int nLod) override
-    {
-        m_log.push_back("prepare " + std::to_string(nCategory) + " lod " + std::to_string(nLod));
-    }
+    public:
+        explicit Drawing(DrawingNode& node)
+            : DefaultNodeDrawing(node)
+            , m_node(node)
+        {
+        }
+        void AddGeometry(GeometryPass p, int l, bool r, int m, int v, RenderBatch* b, RenderBatch* s) override
+        {
+            m_node.Add(CategoryOf(p, v), r, m, l, v, b, s);
+        }
+        void PrepareDrawing() override { m_node.m_log.push_back("prepare drawing"); }
+        void PrepareGeometryCategory(int nCategory, int nLod) override
+        {
+            m_node.m_log.push_back("prepare " + std::to_string(nCategory) + " lod " + std::to_string(nLod));
+        }
+
+    private:
+        DrawingNode& m_node;
+    };
+    NodeDrawing& GetDrawing() override { return m_drawing; }
     const NodeKindTraits& GetKindTraits() const override { return m_traits; }
 
     std::map<int, NodeSkin*> m_skins; // category -> geometry added by its pass
@@ -173,6 +189,7 @@ private:
     std::vector<std::string> m_vNoNames;
     std::vector<PropertyTemplateRecord> m_vNoTemplate;
     std::vector<int32_t> m_vNoOrder;
+    Drawing m_drawing{*this};
 };
 
 // uiCount separate unit triangles (or quads with bQuads) at the origin.

@@ -123,11 +123,11 @@ TEST_P(NodeRenderPass, DescendsIntoTheChildrenWhenTheRuleAllows)
     Apply(c.eSetup);
     const bool bRecurse = c.eSetup != kNoRecursion;
 
-    m_pParent->AddGeometry(GeometryPass::Branch, 0, bRecurse, -1, 0, nullptr, nullptr);
-    m_pParent->AddGeometry(GeometryPass::LeafMesh, 0, bRecurse, -1, 1, nullptr, nullptr);
-    m_pParent->AddSelectionOverlay(bRecurse, 0, nullptr, nullptr, false, false);
-    m_pParent->AddInstanceGeometry(&m_model, 0, 0, 1, false);
-    m_pParent->DrawOverlays(bRecurse, 0);
+    m_pParent->GetDrawing().AddGeometry(GeometryPass::Branch, 0, bRecurse, -1, 0, nullptr, nullptr);
+    m_pParent->GetDrawing().AddGeometry(GeometryPass::LeafMesh, 0, bRecurse, -1, 1, nullptr, nullptr);
+    m_pParent->GetDrawing().AddSelectionOverlay(bRecurse, 0, nullptr, nullptr, false, false);
+    m_pParent->GetDrawing().AddInstanceGeometry(&m_model, 0, 0, 1, false);
+    m_pParent->GetDrawing().DrawOverlays(bRecurse, 0);
 
     EXPECT_EQ(m_pParent->m_nBranchPasses, 1) << "the node itself is always asked";
     EXPECT_EQ(m_pChild->m_nBranchPasses, c.bBranch ? 1 : 0);

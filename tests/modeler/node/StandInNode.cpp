@@ -111,32 +111,38 @@ void StandInNode::AfterCompute()
     ++m_nAfterComputes;
 }
 
-void StandInNode::AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant,
-                              RenderBatch* pBatch, RenderBatch* pSecond)
+StandInDrawing::StandInDrawing(StandInNode& node)
+    : DefaultNodeDrawing(node)
+    , m_node(node)
+{
+}
+
+void StandInDrawing::AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant,
+                                 RenderBatch* pBatch, RenderBatch* pSecond)
 {
     if (ePass == GeometryPass::Branch)
-        ++m_nBranchPasses;
+        ++m_node.m_nBranchPasses;
     else if (ePass == GeometryPass::LeafMesh)
-        ++m_nLeafPasses;
-    CNode::AddGeometry(ePass, nLod, bRecurse, nMaterial, nVariant, pBatch, pSecond);
+        ++m_node.m_nLeafPasses;
+    DefaultNodeDrawing::AddGeometry(ePass, nLod, bRecurse, nMaterial, nVariant, pBatch, pSecond);
 }
 
-void StandInNode::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,
-                                      ZelImmediateModeBuffer* pSecond, bool bSkip, bool bIncludeUnselected)
+void StandInDrawing::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,
+                                         ZelImmediateModeBuffer* pSecond, bool bSkip, bool bIncludeUnselected)
 {
-    ++m_nSelectionPasses;
-    CNode::AddSelectionOverlay(bRecurse, nLod, pFirst, pSecond, bSkip, bIncludeUnselected);
+    ++m_node.m_nSelectionPasses;
+    DefaultNodeDrawing::AddSelectionOverlay(bRecurse, nLod, pFirst, pSecond, bSkip, bIncludeUnselected);
 }
 
-void StandInNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
-                                      bool bSelectedOnly)
+void StandInDrawing::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
+                                         bool bSelectedOnly)
 {
-    ++m_nInstancePasses;
-    CNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
+    ++m_node.m_nInstancePasses;
+    DefaultNodeDrawing::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
 }
 
-void StandInNode::DrawOverlays(bool bDrawLit, int nLod)
+void StandInDrawing::DrawOverlays(bool bDrawLit, int nLod)
 {
-    ++m_nOverlayPasses;
-    CNode::DrawOverlays(bDrawLit, nLod);
+    ++m_node.m_nOverlayPasses;
+    DefaultNodeDrawing::DrawOverlays(bDrawLit, nLod);
 }

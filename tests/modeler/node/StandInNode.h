@@ -1,10 +1,32 @@
 #pragma once
 
 #include "node/CNodeKind.h"
+#include "node/DefaultNodeDrawing.h"
 
 #include <atomic>
 #include <string>
 #include <vector>
+
+class StandInNode;
+
+// The stand-in's render passes: count on the node, then the node base's
+// descent. Test kinds derived from the stand-in derive their drawing from it.
+class StandInDrawing : public DefaultNodeDrawing
+{
+public:
+    explicit StandInDrawing(StandInNode& node);
+
+    void AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant, RenderBatch* pBatch,
+                     RenderBatch* pSecond) override;
+    void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst, ZelImmediateModeBuffer* pSecond,
+                             bool bSkip, bool bIncludeUnselected) override;
+    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
+                             bool bSelectedOnly) override;
+    void DrawOverlays(bool bDrawLit, int nLod) override;
+
+private:
+    StandInNode& m_node;
+};
 
 // A node kind for tests. It places children along a straight line from its
 // start point (its local Z axis), takes its length from the first template
@@ -40,13 +62,7 @@ public:
     CNode* GetCage() const override { return m_pCage; }
 
     // Render passes: count, then the base's descent.
-    void AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant, RenderBatch* pBatch,
-                     RenderBatch* pSecond) override;
-    void AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst, ZelImmediateModeBuffer* pSecond,
-                             bool bSkip, bool bIncludeUnselected) override;
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
-                             bool bSelectedOnly) override;
-    void DrawOverlays(bool bDrawLit, int nLod) override;
+    NodeDrawing& GetDrawing() override { return m_drawing; }
 
     // The template's only property: the length at size scalar 1.
     static const int kLengthProperty = 0;
@@ -70,4 +86,7 @@ public:
     int m_nSelectionPasses = 0;
     int m_nInstancePasses = 0;
     int m_nOverlayPasses = 0;
+
+private:
+    StandInDrawing m_drawing{*this};
 };

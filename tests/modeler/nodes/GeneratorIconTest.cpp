@@ -62,7 +62,7 @@ protected:
         meshes.SetBool(c.m_bZoneMeshes);
         if (c.m_nTemplateSize == CZoneNode::kTemplateSize)
             properties[CZoneNode::kMeshesEnable] = &meshes;
-        c.m_pNode->BindIconTexture(properties, nullptr);
+        c.m_pNode->GetDrawing().BindIconTexture(properties, nullptr);
     }
 
     RecordingSysApp m_app;
@@ -93,7 +93,7 @@ TEST_F(GeneratorIcon, AMissingImageAndAKindWithoutIconBindTheDefaultIcon)
     }
     StandInNode plain;
     m_binder.m_vPaths.clear();
-    plain.BindIconTexture(CNode::GeneratorProperties(), nullptr);
+    plain.GetDrawing().BindIconTexture(CNode::GeneratorProperties(), nullptr);
     EXPECT_EQ(std::vector<std::string>{"default"}, m_binder.m_vPaths);
 }
 

@@ -38,21 +38,35 @@ class SceneNode : public DrawingNode
 {
 public:
     using DrawingNode::DrawingNode;
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
-                             bool bSelectedOnly) override
+    class Drawing : public DrawingNode::Drawing
     {
-        if (nThread == 0 && (!bSelectedOnly || m_bInSelection))
+    public:
+        explicit Drawing(SceneNode& node)
+            : DrawingNode::Drawing(node)
+            , m_node(node)
         {
-            for (const auto& entry : m_skins)
-                pModel->AddToRenderBatch(entry.first, nLod, nThread, m_uiMaterial, entry.second,
-                                         static_cast<int>(entry.second->GetPrimitiveCount()),
-                                         static_cast<int>(entry.second->GetVertexCount()));
         }
-        DrawingNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
-    }
+        void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
+                                 bool bSelectedOnly) override
+        {
+            if (nThread == 0 && (!bSelectedOnly || m_node.m_bInSelection))
+            {
+                for (const auto& entry : m_node.m_skins)
+                    pModel->AddToRenderBatch(entry.first, nLod, nThread, m_node.m_uiMaterial, entry.second,
+                                             static_cast<int>(entry.second->GetPrimitiveCount()),
+                                             static_cast<int>(entry.second->GetVertexCount()));
+            }
+            DrawingNode::Drawing::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
+        }
+
+    private:
+        SceneNode& m_node;
+    };
+    NodeDrawing& GetDrawing() override { return m_sceneDrawing; }
 
     uint32_t m_uiMaterial = 0;
     bool m_bInSelection = false; // also fills the selected batches
+    Drawing m_sceneDrawing{*this};
 };
 
 // One triangle with its corners at pixel centres of the 32 x 32 view.

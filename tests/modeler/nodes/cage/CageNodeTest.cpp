@@ -243,7 +243,7 @@ TEST_F(CageNode, TheWireOverlayColoursQuadsByBranchSelectionAndRejection)
     pCage->m_vecCageFaceBranch = {0, 1};
 
     // Not shown while neither the cage nor its generator is selected.
-    pCage->DrawOverlays(false, 0);
+    pCage->GetDrawing().DrawOverlays(false, 0);
     EXPECT_TRUE(renderer.m_vDrawn.empty());
 
     struct Case
@@ -263,7 +263,7 @@ TEST_F(CageNode, TheWireOverlayColoursQuadsByBranchSelectionAndRejection)
         SCOPED_TRACE(c.pName);
         m_pBranchGenerator->SetSelected(c.bBranchesSelected);
         renderer.m_vDrawn.clear();
-        pCage->DrawOverlays(false, 0);
+        pCage->GetDrawing().DrawOverlays(false, 0);
         ASSERT_EQ(1u, renderer.m_vDrawn.size());
         const CageWireRenderer::WireQuads& quads = renderer.m_vDrawn[0];
         ASSERT_EQ(2u, quads.m_vColors.size());
@@ -284,7 +284,7 @@ TEST_F(CageNode, TheWireOverlayColoursQuadsByBranchSelectionAndRejection)
     // A disabled cage draws nothing at all.
     pCage->SetNodeFlag(CNode::kNodeDisabled, true);
     renderer.m_vDrawn.clear();
-    pCage->DrawOverlays(true, 0);
+    pCage->GetDrawing().DrawOverlays(true, 0);
     EXPECT_TRUE(renderer.m_vDrawn.empty());
     CageWireRenderer::Install(nullptr);
 }

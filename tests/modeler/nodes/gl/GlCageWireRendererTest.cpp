@@ -98,7 +98,7 @@ TEST(GlCageWireRenderer, ABranchWhoseAttachmentFailedDrawsItsPatchesAsWireAndFil
     EXPECT_EQ(kBlack, ctx.readPixel(16, 16)) << "the outline leaves the inside open";
 
     glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
-    branch.PrepareDrawing();
+    branch.GetDrawing().PrepareDrawing();
     glFinish();
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
     EXPECT_TRUE(IsRed(ctx.readPixel(16, 16))) << "filled in the current colour";

@@ -90,7 +90,7 @@ TEST(GlLeafOverlayRenderer, ALeafsSelectionPointsDrawWithoutAnError)
                     {0, 1, 2});
     ZelImmediateModeBuffer first;
     ZelImmediateModeBuffer second;
-    leaf.AddSelectionOverlay(true, 0, &first, &second, false, true);
+    leaf.GetDrawing().AddSelectionOverlay(true, 0, &first, &second, false, true);
     ASSERT_EQ(2, first.GetVertexCount());
     ASSERT_EQ(1, second.GetVertexCount());
     for (ZelImmediateModeBuffer* pBuffer : {&first, &second})

@@ -97,7 +97,7 @@ TEST_P(SpineOverlayGl, ASelectedSpinesLineIsDrawnAcrossTheView)
     glDisable(GL_DEPTH_TEST);
     m_generator.SetSelected(true);
     NodeDrawBuffers buffers;
-    m_node.AddSelectionOverlay(false, 0, &buffers.Lines(), &buffers.Points(), false, false);
+    m_node.GetDrawing().AddSelectionOverlay(false, 0, &buffers.Lines(), &buffers.Points(), false, false);
     ASSERT_EQ(4, buffers.Lines().GetVertexCount());
     buffers.Finish();
     buffers.Draw(NodeDrawTable::kPrimitiveTriangles);
@@ -122,7 +122,7 @@ TEST_P(SpineOverlayGl, BonesFramesAndGuidesDrawWithoutErrorsAndRestoreTheState)
     for (bool bLit : {false, true})
     {
         SCOPED_TRACE(bLit);
-        m_node.DrawOverlays(bLit, 0);
+        m_node.GetDrawing().DrawOverlays(bLit, 0);
         glFinish();
         EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
         EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << "the guides turn depth testing off and back on";

@@ -125,7 +125,7 @@ TEST_F(SubDivOverlaysGl, ASelectedBranchDrawsItsHintsAndNormalsWithoutAGlError)
         glEnable(GL_DEPTH_TEST);
         glClearDepth(c.fDepth);
         glClear(GL_DEPTH_BUFFER_BIT);
-        m_pCage->DrawOverlays(true, 0);
+        m_pCage->GetDrawing().DrawOverlays(true, 0);
         glFinish();
         EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
         // The spine crosses the view at y = 0.5 (row 24).

@@ -87,7 +87,7 @@ TEST_F(LeafDrawing, TheBatchCategoryFollowsFacingAndWindGroup)
     {
         CLeafNode* pLeaf = AddDrawnLeaf(c.bFacing, 1, 0, c.nWindOption, 9);
         BatchRecorder recorder;
-        pLeaf->AddInstanceGeometry(&recorder, 0, 0, 1, false);
+        pLeaf->GetDrawing().AddInstanceGeometry(&recorder, 0, 0, 1, false);
         ASSERT_EQ(1u, recorder.m_vEntries.size()) << c.nCategory;
         EXPECT_EQ(c.nCategory, recorder.m_vEntries[0].nCategory);
         EXPECT_EQ(9u, recorder.m_vEntries[0].uiMaterial);
@@ -110,7 +110,7 @@ TEST_F(LeafDrawing, FourThreadsBatchEveryLeafOncePerLevelAndAnAbsentLevelNotAtAl
     {
         BatchRecorder recorder;
         for (int nThread = 0; nThread < 4; ++nThread)
-            m_parent.AddInstanceGeometry(&recorder, nLod, nThread, 4, false);
+            m_parent.GetDrawing().AddInstanceGeometry(&recorder, nLod, nThread, 4, false);
         std::map<const NodeSkin*, int> counts;
         for (const BatchRecorder::Entry& entry : recorder.m_vEntries)
         {
@@ -157,14 +157,14 @@ TEST_F(LeafDrawing, ARemovedLeafTakesPartInNoPassAndHidesWhatHangsBelowIt)
             pLeaf->SetNodeFlag(CNode::kNodeDeleted, true);
 
         BatchRecorder recorder;
-        pLeaf->AddInstanceGeometry(&recorder, 0, 0, 1, false);
+        pLeaf->GetDrawing().AddInstanceGeometry(&recorder, 0, 0, 1, false);
         EXPECT_TRUE(recorder.m_vEntries.empty()) << static_cast<int>(eRemoval);
         ZelImmediateModeBuffer first;
         ZelImmediateModeBuffer second;
-        pLeaf->AddSelectionOverlay(true, 0, &first, &second, false, true);
+        pLeaf->GetDrawing().AddSelectionOverlay(true, 0, &first, &second, false, true);
         EXPECT_EQ(0, first.GetVertexCount() + second.GetVertexCount()) << static_cast<int>(eRemoval);
         RenderBatch batch;
-        pLeaf->AddGeometry(GeometryPass::LeafMesh, 0, true, -1, 1, &batch, nullptr);
+        pLeaf->GetDrawing().AddGeometry(GeometryPass::LeafMesh, 0, true, -1, 1, &batch, nullptr);
         EXPECT_EQ(0u, batch.GetIndexCount()) << static_cast<int>(eRemoval);
         pLeaf->SetDisabled(true);
         pBelow->SetDisabled(true);
@@ -203,9 +203,9 @@ TEST_F(LeafDrawing, TheGatheringTakesItsWindGroupMaterialAndFacingKindAndSortsBy
         RenderBatch second;
         RenderBatch* pSecond = c.bSecondBuffer ? &second : nullptr;
         if (c.bFacingPass)
-            pLeaf->AddGeometry(GeometryPass::FacingLeaf, 0, true, c.nMaterial, c.nGroup, &first, pSecond);
+            pLeaf->GetDrawing().AddGeometry(GeometryPass::FacingLeaf, 0, true, c.nMaterial, c.nGroup, &first, pSecond);
         else
-            pLeaf->AddGeometry(GeometryPass::LeafMesh, 0, true, c.nMaterial, c.nGroup, &first, pSecond);
+            pLeaf->GetDrawing().AddGeometry(GeometryPass::LeafMesh, 0, true, c.nMaterial, c.nGroup, &first, pSecond);
         EXPECT_EQ(c.uiFirst, first.GetIndexCount()) << &c - cases;
         EXPECT_EQ(c.uiSecond, second.GetIndexCount()) << &c - cases;
         pLeaf->SetSelected(false);
@@ -215,8 +215,8 @@ TEST_F(LeafDrawing, TheGatheringTakesItsWindGroupMaterialAndFacingKindAndSortsBy
     CLeafNode* pCard = AddDrawnLeaf(true, 1);
     RenderBatch meshes;
     RenderBatch cards;
-    pCard->AddGeometry(GeometryPass::LeafMesh, 0, true, -1, 1, &meshes, nullptr);
-    pCard->AddGeometry(GeometryPass::FacingLeaf, 0, true, -1, 1, &cards, nullptr);
+    pCard->GetDrawing().AddGeometry(GeometryPass::LeafMesh, 0, true, -1, 1, &meshes, nullptr);
+    pCard->GetDrawing().AddGeometry(GeometryPass::FacingLeaf, 0, true, -1, 1, &cards, nullptr);
     EXPECT_EQ(0u, meshes.GetIndexCount());
     EXPECT_EQ(3u, cards.GetIndexCount());
 }
@@ -227,7 +227,7 @@ TEST_F(LeafDrawing, TheSelectedOnlyBatchPassTakesSelectedLeavesAlone)
     CLeafNode* pSelected = AddDrawnLeaf(false, 1);
     pSelected->SetSelected(true);
     BatchRecorder recorder;
-    m_parent.AddInstanceGeometry(&recorder, 0, 0, 1, true);
+    m_parent.GetDrawing().AddInstanceGeometry(&recorder, 0, 0, 1, true);
     ASSERT_EQ(1u, recorder.m_vEntries.size());
     EXPECT_EQ(&SkinOf(pSelected, 0), recorder.m_vEntries[0].pSkin);
     (void)pPlain;
@@ -259,7 +259,7 @@ TEST_F(LeafDrawing, SelectionPointsMarkEditedSelectedAndUnselectedLeaves)
         pLeaf->SetNodeFlag(CNode::kNodeEdited, c.bEdited);
         ZelImmediateModeBuffer first;
         ZelImmediateModeBuffer second;
-        pLeaf->AddSelectionOverlay(true, 0, &first, &second, c.bSkip, c.bIncludeUnselected);
+        pLeaf->GetDrawing().AddSelectionOverlay(true, 0, &first, &second, c.bSkip, c.bIncludeUnselected);
         ASSERT_EQ(c.nFirst, first.GetVertexCount()) << &c - cases;
         ASSERT_EQ(c.nSecond, second.GetVertexCount()) << &c - cases;
         for (ZelImmediateModeBuffer* pBuffer : {&first, &second})
@@ -287,11 +287,11 @@ TEST_F(LeafDrawing, OverlaysDrawForASelectedLeafAloneWithTheDrawFlags)
     CLeafNode* pLeaf = AddDrawnLeaf(true, 2);
 
     m_model.GetDrawState().SetDrawFlags(0x100 | 0x80);
-    pLeaf->DrawOverlays(true, 1);
+    pLeaf->GetDrawing().DrawOverlays(true, 1);
     EXPECT_TRUE(recorder.m_vNormals.empty() && recorder.m_vCrosses.empty()) << "not selected";
 
     pLeaf->SetSelected(true);
-    pLeaf->DrawOverlays(true, 1);
+    pLeaf->GetDrawing().DrawOverlays(true, 1);
     ASSERT_EQ(1u, recorder.m_vNormals.size());
     EXPECT_EQ(&SkinOf(pLeaf, 1), recorder.m_vNormals[0].pSkin);
     EXPECT_FLOAT_EQ(0.6f, recorder.m_vNormals[0].fLength) << "0.3 x the width";
@@ -307,7 +307,7 @@ TEST_F(LeafDrawing, OverlaysDrawForASelectedLeafAloneWithTheDrawFlags)
     recorder.m_vNormals.clear();
     recorder.m_vCrosses.clear();
     m_model.GetDrawState().SetDrawFlags(0);
-    pLeaf->DrawOverlays(true, 1);
+    pLeaf->GetDrawing().DrawOverlays(true, 1);
     EXPECT_TRUE(recorder.m_vNormals.empty() && recorder.m_vCrosses.empty()) << "no overlay flags";
     LeafOverlayRenderer::Install(nullptr);
 }
@@ -321,7 +321,7 @@ TEST_F(LeafDrawing, ASkySensitiveMeshLeafMarksItsSensitivityAnchorInMagenta)
                           nullptr);
     pLeaf->SetSelected(true);
     m_model.GetDrawState().SetDrawFlags(0x80);
-    pLeaf->DrawOverlays(true, 0);
+    pLeaf->GetDrawing().DrawOverlays(true, 0);
     EXPECT_TRUE(recorder.m_vNormals.empty());
     ASSERT_FALSE(recorder.m_vCrosses.empty());
     EXPECT_TRUE(SameColor(ZelRgba(1.0f, 0.25f, 1.0f, 0.5f), recorder.m_vCrosses[0].color));
@@ -372,7 +372,7 @@ TEST_F(LeafDrawing, EachCategoryOfTheLeafsWindGroupBindsItsMaterial)
         CNodeGenerator* pOwn = pLeaf->m_pGenerator;
         pLeaf->m_pGenerator = pGenerator;
         drawing.m_vBound.clear();
-        pLeaf->PrepareGeometryCategory(c.nCategory, c.nLod);
+        pLeaf->GetDrawing().PrepareGeometryCategory(c.nCategory, c.nLod);
         pLeaf->m_pGenerator = pOwn;
         if (c.bBinds)
         {

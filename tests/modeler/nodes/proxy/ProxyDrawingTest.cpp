@@ -67,14 +67,14 @@ protected:
     {
         Output out;
         RenderBatch batch;
-        pProxy->AddGeometry(GeometryPass::Proxy, 0, true, -1, 0, &batch, nullptr);
+        pProxy->GetDrawing().AddGeometry(GeometryPass::Proxy, 0, true, -1, 0, &batch, nullptr);
         out.uiTriangleIndices = batch.GetIndexCount();
         BatchRecorder recorder;
-        pProxy->AddInstanceGeometry(&recorder, 0, 0, 1, false);
+        pProxy->GetDrawing().AddInstanceGeometry(&recorder, 0, 0, 1, false);
         out.nBatchEntries = recorder.m_vEntries.size();
         ZelImmediateModeBuffer lines;
         ZelImmediateModeBuffer points;
-        pProxy->AddSelectionOverlay(true, 0, &lines, &points, false, true);
+        pProxy->GetDrawing().AddSelectionOverlay(true, 0, &lines, &points, false, true);
         out.nLineVertices = lines.GetVertexCount();
         out.nPointVertices = points.GetVertexCount();
         return out;
@@ -110,7 +110,7 @@ TEST_F(ProxyDrawing, TheBatchPassHandsTheSkinToItsOwnColumnAsCategoryFifteen)
     pProxy->m_iNodeSeed = 5;
     BatchRecorder recorder;
     for (int nThread = 0; nThread < 3; ++nThread)
-        pProxy->AddInstanceGeometry(&recorder, 2, nThread, 3, false);
+        pProxy->GetDrawing().AddInstanceGeometry(&recorder, 2, nThread, 3, false);
     ASSERT_EQ(1u, recorder.m_vEntries.size()) << "one column takes the proxy";
     const BatchRecorder::Entry& entry = recorder.m_vEntries[0];
     EXPECT_EQ(15, entry.nCategory);
@@ -122,10 +122,10 @@ TEST_F(ProxyDrawing, TheBatchPassHandsTheSkinToItsOwnColumnAsCategoryFifteen)
 
     // The selected-only pass takes selected proxies alone.
     recorder.m_vEntries.clear();
-    pProxy->AddInstanceGeometry(&recorder, 0, 2, 3, true);
+    pProxy->GetDrawing().AddInstanceGeometry(&recorder, 0, 2, 3, true);
     EXPECT_TRUE(recorder.m_vEntries.empty());
     m_pGenerator->SetSelected(true);
-    pProxy->AddInstanceGeometry(&recorder, 0, 2, 3, true);
+    pProxy->GetDrawing().AddInstanceGeometry(&recorder, 0, 2, 3, true);
     EXPECT_EQ(1u, recorder.m_vEntries.size());
 }
 
@@ -149,14 +149,14 @@ TEST_F(ProxyDrawing, TheMeshFormIsMarkedByAPointTheOthersByASegmentOfTheHeight)
     {
         ZelImmediateModeBuffer lines;
         ZelImmediateModeBuffer points;
-        c.pProxy->AddSelectionOverlay(false, 0, &lines, &points, false, false);
+        c.pProxy->GetDrawing().AddSelectionOverlay(false, 0, &lines, &points, false, false);
         EXPECT_EQ(c.nLines, lines.GetVertexCount());
         EXPECT_EQ(c.nPoints, points.GetVertexCount());
     }
     // The skip flag spares the node itself.
     ZelImmediateModeBuffer lines;
     ZelImmediateModeBuffer points;
-    pSpike->AddSelectionOverlay(false, 0, &lines, &points, true, false);
+    pSpike->GetDrawing().AddSelectionOverlay(false, 0, &lines, &points, true, false);
     EXPECT_EQ(0, lines.GetVertexCount());
 }
 
@@ -165,25 +165,25 @@ TEST_F(ProxyDrawing, OnlySelectedProxiesGoToTheSelectionBatches)
     CProxyNode* pProxy = AddComputedProxy();
     RenderBatch first;
     RenderBatch second;
-    pProxy->AddGeometry(GeometryPass::Proxy, 0, false, -1, 0, &first, &second);
+    pProxy->GetDrawing().AddGeometry(GeometryPass::Proxy, 0, false, -1, 0, &first, &second);
     EXPECT_EQ(0u, first.GetIndexCount() + second.GetIndexCount());
     m_pGenerator->SetSelected(true);
-    pProxy->AddGeometry(GeometryPass::Proxy, 0, false, -1, 0, &first, &second);
+    pProxy->GetDrawing().AddGeometry(GeometryPass::Proxy, 0, false, -1, 0, &first, &second);
     EXPECT_EQ(9u, first.GetIndexCount());
     pProxy->SetNodeFlag(CNode::kNodeEdited, true);
-    pProxy->AddGeometry(GeometryPass::Proxy, 0, false, -1, 0, &first, &second);
+    pProxy->GetDrawing().AddGeometry(GeometryPass::Proxy, 0, false, -1, 0, &first, &second);
     EXPECT_EQ(9u, second.GetIndexCount()) << "edited proxies go to the second batch";
     // Another material filters the proxy out.
     RenderBatch other;
-    pProxy->AddGeometry(GeometryPass::Proxy, 0, false, 5, 0, &other, nullptr);
+    pProxy->GetDrawing().AddGeometry(GeometryPass::Proxy, 0, false, 5, 0, &other, nullptr);
     EXPECT_EQ(0u, other.GetIndexCount());
     // Without a flat render style the pass draws the skin unshaded; flat
     // styles keep the shading on.
     m_model.GetDrawState().SetDrawFlags(m_model.GetDrawState().GetDrawFlags() & ~0xC000u);
-    pProxy->AddGeometry(GeometryPass::Proxy, 0, false, -1, 0, &other, nullptr);
+    pProxy->GetDrawing().AddGeometry(GeometryPass::Proxy, 0, false, -1, 0, &other, nullptr);
     EXPECT_NE(0, pProxy->m_skin.GetFlags() & NodeSkin::kFlagNoShadingThisPass);
     m_model.GetDrawState().SetDrawFlags(m_model.GetDrawState().GetDrawFlags() | 0x4000);
-    pProxy->AddGeometry(GeometryPass::Proxy, 0, false, -1, 0, &other, nullptr);
+    pProxy->GetDrawing().AddGeometry(GeometryPass::Proxy, 0, false, -1, 0, &other, nullptr);
     EXPECT_EQ(0, pProxy->m_skin.GetFlags() & NodeSkin::kFlagNoShadingThisPass);
 }
 
@@ -193,18 +193,18 @@ TEST_F(ProxyDrawing, OverlaysMaterialAndGeometryQueryAnswerForCategoryFifteen)
     RecordingFrameRenderer renderer;
     SkinFrameRenderer::Install(&renderer);
     m_model.GetDrawState().SetDrawFlags(m_model.GetDrawState().GetDrawFlags() | 0x100);
-    pProxy->DrawOverlays(false, 0);
+    pProxy->GetDrawing().DrawOverlays(false, 0);
     EXPECT_TRUE(renderer.m_vDrawn.empty()) << "not selected";
     m_pGenerator->SetSelected(true);
-    pProxy->DrawOverlays(false, 0);
+    pProxy->GetDrawing().DrawOverlays(false, 0);
     ASSERT_EQ(1u, renderer.m_vDrawn.size());
     EXPECT_EQ(&pProxy->m_skin, renderer.m_vDrawn[0].first);
     EXPECT_FLOAT_EQ(0.25f * 20.0f, renderer.m_vDrawn[0].second);
     SkinFrameRenderer::Install(nullptr);
 
-    pProxy->PrepareGeometryCategory(14, 0);
+    pProxy->GetDrawing().PrepareGeometryCategory(14, 0);
     EXPECT_TRUE(m_model.m_vBound.empty());
-    pProxy->PrepareGeometryCategory(15, 0);
+    pProxy->GetDrawing().PrepareGeometryCategory(15, 0);
     EXPECT_EQ((std::vector<std::pair<int, int>>{{2, 3}}), m_model.m_vBound);
 
     std::vector<NodeSkinVertex> vertices;

@@ -47,7 +47,7 @@ protected:
     uint32_t BranchVertices(RenderBatch* pSecond = nullptr)
     {
         RenderBatch batch;
-        m_node.AddGeometry(GeometryPass::Branch, 0, true, -1, 0, &batch, pSecond);
+        m_node.GetDrawing().AddGeometry(GeometryPass::Branch, 0, true, -1, 0, &batch, pSecond);
         return batch.GetVertexCount();
     }
 
@@ -64,14 +64,14 @@ TEST_F(SpineDrawing, ADisabledOrDeletedNodeStopsTheWalk)
         m_node.SetNodeFlag(uiFlag, true);
         EXPECT_EQ(0u, BranchVertices());
         RenderBatch caps;
-        m_node.AddGeometry(GeometryPass::Cap, 0, true, -1, 0, &caps, nullptr);
+        m_node.GetDrawing().AddGeometry(GeometryPass::Cap, 0, true, -1, 0, &caps, nullptr);
         EXPECT_EQ(0u, caps.GetVertexCount());
         ZelImmediateModeBuffer lines;
         m_pGenerator->SetSelected(true);
         m_pChildGenerator->SetSelected(true);
-        m_node.AddSelectionOverlay(true, 0, &lines, nullptr, false, true);
+        m_node.GetDrawing().AddSelectionOverlay(true, 0, &lines, nullptr, false, true);
         EXPECT_EQ(0, lines.GetVertexCount());
-        m_node.AddInstanceGeometry(&m_model, 0, 0, 1, false);
+        m_node.GetDrawing().AddInstanceGeometry(&m_model, 0, 0, 1, false);
         EXPECT_TRUE(m_model.m_vEntries.empty());
         m_pGenerator->SetSelected(false);
         m_pChildGenerator->SetSelected(false);
@@ -103,7 +103,7 @@ TEST_F(SpineDrawing, WithAHighlightBatchOnlySelectedNodesAddAndEditedOnesGoToIt)
         m_node.SetNodeFlag(CNode::kNodeEdited, c.m_bEdited);
         RenderBatch first;
         RenderBatch second;
-        m_node.AddGeometry(GeometryPass::Branch, 0, true, -1, 0, &first, &second);
+        m_node.GetDrawing().AddGeometry(GeometryPass::Branch, 0, true, -1, 0, &first, &second);
         EXPECT_EQ(c.m_uiFirst, first.GetVertexCount());
         EXPECT_EQ(c.m_uiSecond, second.GetVertexCount());
     }
@@ -114,13 +114,13 @@ TEST_F(SpineDrawing, TheMaterialFilterAndHidingLeaveTheNodesOwnGeometryOut)
 {
     m_node.RemoveChild(&m_child, true);
     RenderBatch batch;
-    m_node.AddGeometry(GeometryPass::Branch, 0, true, 99, 0, &batch, nullptr);
+    m_node.GetDrawing().AddGeometry(GeometryPass::Branch, 0, true, 99, 0, &batch, nullptr);
     EXPECT_EQ(0u, batch.GetVertexCount());
-    m_node.AddGeometry(GeometryPass::Branch, 0, true, 11, 0, &batch, nullptr);
+    m_node.GetDrawing().AddGeometry(GeometryPass::Branch, 0, true, 11, 0, &batch, nullptr);
     EXPECT_EQ(6u, batch.GetVertexCount());
     m_pGenerator->SetHidden(true);
     RenderBatch hidden;
-    m_node.AddGeometry(GeometryPass::Branch, 0, true, -1, 0, &hidden, nullptr);
+    m_node.GetDrawing().AddGeometry(GeometryPass::Branch, 0, true, -1, 0, &hidden, nullptr);
     EXPECT_EQ(0u, hidden.GetVertexCount());
     m_node.AddChild(&m_child, true);
 }
@@ -133,10 +133,10 @@ TEST_F(SpineDrawing, OnlyTheBranchPassMarksMaterialsAndOnlyForSkinsWithVertices)
     GiveGeometry(0, 2, 1);
     Part(0, 0).m_pFrondSkin = Triangles(1);
     RenderBatch batch;
-    m_node.AddGeometry(GeometryPass::Cap, 0, true, -1, 0, &batch, nullptr);
-    m_node.AddGeometry(GeometryPass::Frond, 0, true, -1, 0, &batch, nullptr);
+    m_node.GetDrawing().AddGeometry(GeometryPass::Cap, 0, true, -1, 0, &batch, nullptr);
+    m_node.GetDrawing().AddGeometry(GeometryPass::Frond, 0, true, -1, 0, &batch, nullptr);
     EXPECT_TRUE(m_library.m_vFlagged.empty());
-    m_node.AddGeometry(GeometryPass::Branch, 0, true, -1, 0, &batch, nullptr);
+    m_node.GetDrawing().AddGeometry(GeometryPass::Branch, 0, true, -1, 0, &batch, nullptr);
     EXPECT_EQ((std::vector<int>{11, 11}), m_library.m_vFlagged) << "parts 0 and 2; part 1 has no vertices";
     m_node.AddChild(&m_child, true);
 }
@@ -150,8 +150,8 @@ TEST_F(SpineDrawing, CapsAndFrondsAreShadedUnlessTheRenderStyleIsFlat)
         SCOPED_TRACE(uiFlags);
         m_draw.m_uiFlags = uiFlags;
         RenderBatch batch;
-        m_node.AddGeometry(GeometryPass::Cap, 0, false, -1, 0, &batch, nullptr);
-        m_node.AddGeometry(GeometryPass::Frond, 0, false, -1, 0, &batch, nullptr);
+        m_node.GetDrawing().AddGeometry(GeometryPass::Cap, 0, false, -1, 0, &batch, nullptr);
+        m_node.GetDrawing().AddGeometry(GeometryPass::Frond, 0, false, -1, 0, &batch, nullptr);
         EXPECT_EQ(6u, batch.GetVertexCount());
         EXPECT_EQ(bShaded, (Part(0, 0).m_pCap->m_sSkin.GetFlags() & NodeSkin::kFlagNoShadingThisPass) != 0);
         EXPECT_EQ(bShaded, (Part(0, 0).m_pFrondSkin->GetFlags() & NodeSkin::kFlagNoShadingThisPass) != 0);
@@ -178,9 +178,9 @@ TEST_F(SpineDrawing, FrondSkinsGoToTheFrondPassOrToTheLeafPassOfTheirWindGroup)
         SCOPED_TRACE(testing::Message() << c.m_bLeafStyle << " " << c.m_nGroupOption);
         SetLeafStyleFronds(c.m_bLeafStyle, c.m_nGroupOption);
         RenderBatch fronds, first, second;
-        m_node.AddGeometry(GeometryPass::Frond, 0, true, -1, 0, &fronds, nullptr);
-        m_node.AddGeometry(GeometryPass::LeafMesh, 0, true, -1, 1, &first, nullptr);
-        m_node.AddGeometry(GeometryPass::LeafMesh, 0, true, -1, 2, &second, nullptr);
+        m_node.GetDrawing().AddGeometry(GeometryPass::Frond, 0, true, -1, 0, &fronds, nullptr);
+        m_node.GetDrawing().AddGeometry(GeometryPass::LeafMesh, 0, true, -1, 1, &first, nullptr);
+        m_node.GetDrawing().AddGeometry(GeometryPass::LeafMesh, 0, true, -1, 2, &second, nullptr);
         EXPECT_EQ(c.m_uiFrondPass, fronds.GetVertexCount()) << "the mesh fronds (two triangles) are drawn";
         EXPECT_EQ(c.m_uiVariant1, first.GetVertexCount());
         EXPECT_EQ(c.m_uiVariant2, second.GetVertexCount());
@@ -189,7 +189,7 @@ TEST_F(SpineDrawing, FrondSkinsGoToTheFrondPassOrToTheLeafPassOfTheirWindGroup)
     SetLeafStyleFronds(false);
     Part(0, 0).m_pFrondMeshSkin = VerticesOnly(0);
     RenderBatch fronds;
-    m_node.AddGeometry(GeometryPass::Frond, 0, true, -1, 0, &fronds, nullptr);
+    m_node.GetDrawing().AddGeometry(GeometryPass::Frond, 0, true, -1, 0, &fronds, nullptr);
     EXPECT_EQ(3u, fronds.GetVertexCount());
     m_node.AddChild(&m_child, true);
 }
@@ -222,7 +222,7 @@ TEST_F(SpineDrawing, SpineLinesJoinNeighbouringPointsWithTheSelectionAlpha)
         m_pGenerator->SetSelected(c.m_bSelected);
         m_node.SetNodeFlag(CNode::kNodeEdited, c.m_bEdited);
         ZelImmediateModeBuffer lines;
-        m_node.AddSelectionOverlay(true, 0, &lines, nullptr, c.m_bLevelLimit, c.m_bUnselected);
+        m_node.GetDrawing().AddSelectionOverlay(true, 0, &lines, nullptr, c.m_bLevelLimit, c.m_bUnselected);
         ASSERT_EQ(c.m_nVertices, lines.GetVertexCount());
         const int anPoint[4] = {0, 1, 1, 2};
         for (int k = 0; k < c.m_nVertices; ++k)
@@ -240,7 +240,7 @@ TEST_F(SpineDrawing, SpineLinesJoinNeighbouringPointsWithTheSelectionAlpha)
     m_pGenerator->m_nLevel = 3;
     m_pGenerator->SetSelected(true);
     ZelImmediateModeBuffer limited;
-    m_node.AddSelectionOverlay(true, 0, &limited, nullptr, true, false);
+    m_node.GetDrawing().AddSelectionOverlay(true, 0, &limited, nullptr, true, false);
     EXPECT_EQ(0, limited.GetVertexCount());
     m_node.AddChild(&m_child, true);
 }
@@ -251,7 +251,7 @@ TEST_F(SpineDrawing, TheBatchPassTakesTheNodeInTheColumnOfItsSeed)
     Part(0, 0).m_pFrondSkin = Triangles(1);
     m_node.m_iNodeSeed = 5;
     for (int nThread = 0; nThread < 3; ++nThread)
-        m_node.AddInstanceGeometry(&m_model, 0, nThread, 3, false);
+        m_node.GetDrawing().AddInstanceGeometry(&m_model, 0, nThread, 3, false);
     ASSERT_EQ(3u, m_model.m_vEntries.size());
     const int anKinds[3] = {0, 2, 4};
     const uint32_t auiMaterials[3] = {11, 12, 13};
@@ -265,11 +265,11 @@ TEST_F(SpineDrawing, TheBatchPassTakesTheNodeInTheColumnOfItsSeed)
     // skips unselected nodes.
     m_model.m_vEntries.clear();
     SetLeafStyleFronds(true, 1);
-    m_node.AddInstanceGeometry(&m_model, 0, 2, 3, false);
+    m_node.GetDrawing().AddInstanceGeometry(&m_model, 0, 2, 3, false);
     ASSERT_EQ(3u, m_model.m_vEntries.size());
     EXPECT_EQ(8, m_model.m_vEntries[2].m_nKind);
     m_model.m_vEntries.clear();
-    m_node.AddInstanceGeometry(&m_model, 0, 2, 3, true);
+    m_node.GetDrawing().AddInstanceGeometry(&m_model, 0, 2, 3, true);
     EXPECT_TRUE(m_model.m_vEntries.empty());
     m_node.AddChild(&m_child, true);
 }
@@ -316,7 +316,7 @@ TEST_F(SpineDrawing, TheNodesOwnDrawingBindsTheMaterialOfAKindItHolds)
         SCOPED_TRACE(c.m_pName);
         c.m_fnSetUp();
         m_draw.m_vBound.clear();
-        m_node.PrepareGeometryCategory(c.m_nKind, c.m_nLod);
+        m_node.GetDrawing().PrepareGeometryCategory(c.m_nKind, c.m_nLod);
         EXPECT_EQ(c.m_vBound, m_draw.m_vBound);
     }
     m_node.AddChild(&m_child, true);
@@ -358,7 +358,7 @@ TEST(SpineGeneratorIcon, TheGeneratorsGeometrySwitchesChooseOneOfSixIcons)
         properties[CSpineNode::kGeometryTypesFrond]->SetBool(c.m_bFrond);
         properties[CSpineNode::kLeafStyleFronds]->SetBool(c.m_bLeaf);
         binder.m_vPaths.clear();
-        node.BindIconTexture(properties, nullptr);
+        node.GetDrawing().BindIconTexture(properties, nullptr);
         EXPECT_EQ(std::vector<std::string>{c.m_pPath}, binder.m_vPaths);
     }
     GeneratorIconBinder::Install(nullptr);

@@ -56,8 +56,8 @@ protected:
     uint32_t DrawnVertices()
     {
         RenderBatch batch;
-        m_pCage->AddGeometry(GeometryPass::SubDiv, 0, true, -1, 0, &batch, nullptr);
-        m_pCage->AddGeometry(GeometryPass::SubDivCap, 0, true, -1, 0, &batch, nullptr);
+        m_pCage->GetDrawing().AddGeometry(GeometryPass::SubDiv, 0, true, -1, 0, &batch, nullptr);
+        m_pCage->GetDrawing().AddGeometry(GeometryPass::SubDivCap, 0, true, -1, 0, &batch, nullptr);
         return batch.GetVertexCount();
     }
 
@@ -164,7 +164,7 @@ TEST_F(SubDivDrawing, PatchQuadsShowWhenSelectedIsolatedOrSpaceHeld)
             m_pCageGenerator->SetSelected(false);
         }
         renderer.m_vDrawn.clear();
-        m_pCage->DrawOverlays(true, 0);
+        m_pCage->GetDrawing().DrawOverlays(true, 0);
         if (c.eTrigger == kCageIsolated)
         {
             m_model.GetVisibility().ApplyVisibilityAction(TreeVisibility::kShowAll);

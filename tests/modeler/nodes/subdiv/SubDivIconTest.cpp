@@ -22,8 +22,8 @@ TEST(SubDivGeneratorIcon, EveryGeneratorBindsTheSubdivisionIcon)
     GeneratorIconBinder::Install(&binder);
     CSubDivNode node;
     const CNode::GeneratorProperties properties(CSubDivNode::kTemplateSize, nullptr);
-    node.BindIconTexture(properties, nullptr);
-    node.BindIconTexture(properties, nullptr);
+    node.GetDrawing().BindIconTexture(properties, nullptr);
+    node.GetDrawing().BindIconTexture(properties, nullptr);
     GeneratorIconBinder::Install(nullptr);
     EXPECT_EQ((std::vector<std::string>{"/../app_data/generator_subdiv.tga", "/../app_data/generator_subdiv.tga"}),
               binder.m_vPaths);

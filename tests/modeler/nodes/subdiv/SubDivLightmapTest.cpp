@@ -60,26 +60,40 @@ public:
         m_vPasses.push_back("bounds");
         CNode::ExpandBounds(box);
     }
-    void AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant, RenderBatch* pBatch,
-                     RenderBatch* pSecond) override
+    class Drawing : public DefaultNodeDrawing
     {
-        if (ePass == GeometryPass::SubDiv)
-            m_vPasses.push_back("geometry");
-        CNode::AddGeometry(ePass, nLod, bRecurse, nMaterial, nVariant, pBatch, pSecond);
-    }
-    void DrawOverlays(bool bDrawLit, int nLod) override
-    {
-        m_vPasses.push_back("overlays");
-        CNode::DrawOverlays(bDrawLit, nLod);
-    }
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
-                             bool bSelectedOnly) override
-    {
-        m_vPasses.push_back("batches");
-        CNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
-    }
+    public:
+        explicit Drawing(PassRecorder& node)
+            : DefaultNodeDrawing(node)
+            , m_node(node)
+        {
+        }
+        void AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant, RenderBatch* pBatch,
+                         RenderBatch* pSecond) override
+        {
+            if (ePass == GeometryPass::SubDiv)
+                m_node.m_vPasses.push_back("geometry");
+            DefaultNodeDrawing::AddGeometry(ePass, nLod, bRecurse, nMaterial, nVariant, pBatch, pSecond);
+        }
+        void DrawOverlays(bool bDrawLit, int nLod) override
+        {
+            m_node.m_vPasses.push_back("overlays");
+            DefaultNodeDrawing::DrawOverlays(bDrawLit, nLod);
+        }
+        void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
+                                 bool bSelectedOnly) override
+        {
+            m_node.m_vPasses.push_back("batches");
+            DefaultNodeDrawing::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
+        }
+
+    private:
+        PassRecorder& m_node;
+    };
+    NodeDrawing& GetDrawing() override { return m_recorderDrawing; }
 
     mutable std::vector<std::string> m_vPasses;
+    Drawing m_recorderDrawing{*this};
 };
 
 class SubDivLightmap : public SubDivTestTree
@@ -226,9 +240,9 @@ TEST_F(SubDivLightmap, ADisabledBranchHidesItsSubtreeFromDrawingButNotFromBounds
     m_pBranch->SetDisabled(true);
 
     RenderBatch batch;
-    m_pCage->AddGeometry(GeometryPass::SubDiv, 0, true, -1, 0, &batch, nullptr);
-    m_pCage->AddInstanceGeometry(&m_model, 0, 0, 1, false);
-    m_pCage->DrawOverlays(true, 0);
+    m_pCage->GetDrawing().AddGeometry(GeometryPass::SubDiv, 0, true, -1, 0, &batch, nullptr);
+    m_pCage->GetDrawing().AddInstanceGeometry(&m_model, 0, 0, 1, false);
+    m_pCage->GetDrawing().DrawOverlays(true, 0);
     // Only the enabled sibling's quad is drawn.
     EXPECT_EQ(4u, batch.GetVertexCount());
 

@@ -24,14 +24,14 @@ TEST_F(SubDivMaterialBinding, TheBranchAndCapCategoriesBindTheirMaterialsUnderTh
     pBranch->m_nBranchMaterial = nBark;
     pBranch->m_nCapMaterial = nCap;
 
-    pBranch->PrepareGeometryCategory(1, 0);
+    pBranch->GetDrawing().PrepareGeometryCategory(1, 0);
     EXPECT_EQ(std::make_pair(64, nBark), Bound(m_model));
-    pBranch->PrepareGeometryCategory(3, 0);
+    pBranch->GetDrawing().PrepareGeometryCategory(3, 0);
     EXPECT_EQ(std::make_pair(65, nCap), Bound(m_model));
     // The spine's categories and every other one bind nothing here.
     for (int nCategory : {0, 2, 4, 5, 13, 15})
     {
-        pBranch->PrepareGeometryCategory(nCategory, 0);
+        pBranch->GetDrawing().PrepareGeometryCategory(nCategory, 0);
         EXPECT_EQ(std::make_pair(65, nCap), Bound(m_model)) << "category " << nCategory;
     }
     EXPECT_EQ(0u, m_app.ConsoleCallCount());

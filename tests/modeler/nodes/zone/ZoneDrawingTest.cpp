@@ -78,18 +78,18 @@ protected:
     {
         Output out;
         BatchRecorder recorder;
-        pZone->AddInstanceGeometry(&recorder, 0, 0, 1, false);
+        pZone->GetDrawing().AddInstanceGeometry(&recorder, 0, 0, 1, false);
         out.entries = recorder.m_vEntries;
         ZelImmediateModeBuffer solid;
         ZelImmediateModeBuffer lines;
         ZelImmediateModeBuffer points;
         {
             RenderBatch wind;
-            pZone->AddGeometry(GeometryPass::Branch, 0, true, nMaterial, 0, &wind, nullptr);
+            pZone->GetDrawing().AddGeometry(GeometryPass::Branch, 0, true, nMaterial, 0, &wind, nullptr);
             out.uiWindIndices = wind.GetIndexCount();
             RenderBatch mesh;
             mesh.SetGuideBuffers(&lines, &points);
-            pZone->AddGeometry(GeometryPass::Zone, 0, true, nMaterial, 0, &mesh, nullptr);
+            pZone->GetDrawing().AddGeometry(GeometryPass::Zone, 0, true, nMaterial, 0, &mesh, nullptr);
             out.uiMeshIndices = mesh.GetIndexCount();
         }
         out.nGatheredLineVertices = lines.GetVertexCount();
@@ -188,15 +188,15 @@ TEST_F(ZoneDrawing, HiddenDisabledAndUnselectedZonesAreLeftOut)
 {
     CZoneNode* pZone = AddMeshZone(true, false);
     BatchRecorder recorder;
-    pZone->AddInstanceGeometry(&recorder, 0, 0, 1, true);
+    pZone->GetDrawing().AddInstanceGeometry(&recorder, 0, 0, 1, true);
     EXPECT_TRUE(recorder.m_vEntries.empty()) << "the selected-only pass";
     m_pGenerator->SetSelected(true);
-    pZone->AddInstanceGeometry(&recorder, 0, 0, 1, true);
+    pZone->GetDrawing().AddInstanceGeometry(&recorder, 0, 0, 1, true);
     EXPECT_EQ(1u, recorder.m_vEntries.size());
 
     // A level past the skins, a hidden generator, a disabled node.
     recorder.m_vEntries.clear();
-    pZone->AddInstanceGeometry(&recorder, static_cast<int>(pZone->m_vSkins.size()), 0, 1, false);
+    pZone->GetDrawing().AddInstanceGeometry(&recorder, static_cast<int>(pZone->m_vSkins.size()), 0, 1, false);
     EXPECT_TRUE(recorder.m_vEntries.empty());
     m_pGenerator->SetHidden(true);
     EXPECT_TRUE(RunPasses(pZone).entries.empty());
@@ -220,11 +220,11 @@ TEST_F(ZoneDrawing, SelectionMarksAreTheDiscOrTheMeshVertices)
     {
         ZelImmediateModeBuffer lines;
         ZelImmediateModeBuffer points;
-        pZone->AddSelectionOverlay(false, 0, &lines, &points, false, false);
+        pZone->GetDrawing().AddSelectionOverlay(false, 0, &lines, &points, false, false);
         EXPECT_EQ(0, lines.GetVertexCount() + points.GetVertexCount()) << "unselected";
-        pZone->AddSelectionOverlay(false, 0, &lines, &points, true, true);
+        pZone->GetDrawing().AddSelectionOverlay(false, 0, &lines, &points, true, true);
         EXPECT_EQ(0, lines.GetVertexCount() + points.GetVertexCount()) << "suppressed";
-        pZone->AddSelectionOverlay(false, 0, &lines, &points, false, true);
+        pZone->GetDrawing().AddSelectionOverlay(false, 0, &lines, &points, false, true);
         if (pZone == pDisc)
         {
             EXPECT_EQ(84, lines.GetVertexCount());

@@ -52,23 +52,38 @@ class ShotNode : public DrawingNode
 {
 public:
     ShotNode(EventLog& log, const CTreeDocument& window) : DrawingNode(log), m_window(window) {}
-    void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
-                             bool bSelectedOnly) override
+    class Drawing : public DrawingNode::Drawing
     {
-        m_bSawScreenshot = m_bSawScreenshot || m_window.GetRenderState().m_bRenderingScreenshot;
-        if (nThread == 0 && !bSelectedOnly)
+    public:
+        explicit Drawing(ShotNode& node)
+            : DrawingNode::Drawing(node)
+            , m_node(node)
         {
-            for (const auto& entry : m_skins)
-                pModel->AddToRenderBatch(entry.first, nLod, nThread, m_uiMaterial, entry.second,
-                                         static_cast<int>(entry.second->GetPrimitiveCount()),
-                                         static_cast<int>(entry.second->GetVertexCount()));
         }
-        DrawingNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
-    }
+        void AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
+                                 bool bSelectedOnly) override
+        {
+            m_node.m_bSawScreenshot =
+                m_node.m_bSawScreenshot || m_node.m_window.GetRenderState().m_bRenderingScreenshot;
+            if (nThread == 0 && !bSelectedOnly)
+            {
+                for (const auto& entry : m_node.m_skins)
+                    pModel->AddToRenderBatch(entry.first, nLod, nThread, m_node.m_uiMaterial, entry.second,
+                                             static_cast<int>(entry.second->GetPrimitiveCount()),
+                                             static_cast<int>(entry.second->GetVertexCount()));
+            }
+            DrawingNode::Drawing::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
+        }
+
+    private:
+        ShotNode& m_node;
+    };
+    NodeDrawing& GetDrawing() override { return m_shotDrawing; }
 
     const CTreeDocument& m_window;
     uint32_t m_uiMaterial = 0;
     bool m_bSawScreenshot = false;
+    Drawing m_shotDrawing{*this};
 };
 
 // A window with the tree window's grey background.

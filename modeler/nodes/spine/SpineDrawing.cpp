@@ -1,8 +1,10 @@
-// CSpineNode: the render passes. Each geometry pass adds one level's skins
+// The spine's render passes. Each geometry pass adds one level's skins
 // of the visited parts (the main part, or all three of a bifurcated node);
 // the spine lines, the batch pass, the overlays, the material binding of the
 // node's own drawing and the generator icon follow. A disabled or deleted
 // node takes part in no pass, nor do its children.
+
+#include "nodes/spine/SpineDrawing.h"
 
 #include "nodes/spine/SpineNode.h"
 
@@ -155,58 +157,64 @@ ZelVector3 DecodeWindDirection(float w)
 }
 } // namespace
 
+SpineDrawing::SpineDrawing(CSpineNode& node)
+    : DefaultNodeDrawing(node)
+    , m_node(node)
+{
+}
+
 // --- geometry passes -----------------------------------------------------------------------------
 
-void CSpineNode::AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant,
-                             RenderBatch* pBatch, RenderBatch* pSecond)
+void SpineDrawing::AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant,
+                               RenderBatch* pBatch, RenderBatch* pSecond)
 {
     const bool bOwnPass = ePass == GeometryPass::Branch || ePass == GeometryPass::Cap || ePass == GeometryPass::Frond ||
                           ePass == GeometryPass::LeafMesh;
-    if (bOwnPass && IsRemovedFromDrawing(*this))
+    if (bOwnPass && IsRemovedFromDrawing(m_node))
         return;
     if (ePass == GeometryPass::Branch)
         AddBranchSkins(nMaterial, nLod, pBatch, pSecond);
     else if (ePass == GeometryPass::Cap)
         AddCapSkins(nMaterial, nLod, pBatch, pSecond);
-    else if (ePass == GeometryPass::Frond && !HasLeafStyleFronds())
+    else if (ePass == GeometryPass::Frond && !m_node.HasLeafStyleFronds())
         AddFrondSkins(nMaterial, nLod, pBatch, pSecond);
-    else if (ePass == GeometryPass::LeafMesh && HasLeafStyleFronds() &&
-             nVariant == Records().Option(kWindGroupOption) + 1)
+    else if (ePass == GeometryPass::LeafMesh && m_node.HasLeafStyleFronds() &&
+             nVariant == m_node.Records().Option(CSpineNode::kWindGroupOption) + 1)
         AddFrondSkins(nMaterial, nLod, pBatch, pSecond);
-    CNode::AddGeometry(ePass, nLod, bRecurse, nMaterial, nVariant, pBatch, pSecond);
+    DefaultNodeDrawing::AddGeometry(ePass, nLod, bRecurse, nMaterial, nVariant, pBatch, pSecond);
 }
 
-void CSpineNode::AddBranchSkins(int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
+void SpineDrawing::AddBranchSkins(int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
 {
-    RenderBatch* pTarget = TargetOf(*this, pBatch, pSecond);
-    if ((nMaterial == -1 || nMaterial == m_nBranchMaterial) && !IsHiddenWithGenerator(*this) && nLod >= 0 &&
-        static_cast<size_t>(nLod) < m_vLods.size())
+    RenderBatch* pTarget = TargetOf(m_node, pBatch, pSecond);
+    if ((nMaterial == -1 || nMaterial == m_node.m_nBranchMaterial) && !IsHiddenWithGenerator(m_node) && nLod >= 0 &&
+        static_cast<size_t>(nLod) < m_node.m_vLods.size())
     {
-        CNodeTreeModel* pModel = GetTreeModel();
+        CNodeTreeModel* pModel = m_node.GetTreeModel();
         AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
-        SpineLod& lod = m_vLods[static_cast<size_t>(nLod)];
-        for (int p = 0; p < VisitedPartCount(); ++p)
+        SpineLod& lod = m_node.m_vLods[static_cast<size_t>(nLod)];
+        for (int p = 0; p < m_node.VisitedPartCount(); ++p)
         {
             NodeSkin* pSkin = lod.m_apParts[p] ? lod.m_apParts[p]->m_pBranchSkin.get() : nullptr;
             if (!HasVertices(pSkin))
                 continue;
             if (pAssets != nullptr)
-                pAssets->FlagMaterialUse(m_nBranchMaterial, true, false, false);
+                pAssets->FlagMaterialUse(m_node.m_nBranchMaterial, true, false, false);
             if (pTarget != nullptr)
-                pTarget->AddSkin(GetHostServices(), *pSkin, false, false);
+                pTarget->AddSkin(m_node.GetHostServices(), *pSkin, false, false);
         }
     }
 }
 
-void CSpineNode::AddCapSkins(int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
+void SpineDrawing::AddCapSkins(int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
 {
-    if ((nMaterial == -1 || nMaterial == m_nCapMaterial) && !IsHiddenWithGenerator(*this) && nLod >= 0 &&
-        static_cast<size_t>(nLod) < m_vLods.size())
+    if ((nMaterial == -1 || nMaterial == m_node.m_nCapMaterial) && !IsHiddenWithGenerator(m_node) && nLod >= 0 &&
+        static_cast<size_t>(nLod) < m_node.m_vLods.size())
     {
-        RenderBatch* pTarget = TargetOf(*this, pBatch, pSecond);
-        const uint32_t uiDrawFlags = DrawFlagsOf(*this);
-        SpineLod& lod = m_vLods[static_cast<size_t>(nLod)];
-        for (int p = 0; p < VisitedPartCount(); ++p)
+        RenderBatch* pTarget = TargetOf(m_node, pBatch, pSecond);
+        const uint32_t uiDrawFlags = DrawFlagsOf(m_node);
+        SpineLod& lod = m_node.m_vLods[static_cast<size_t>(nLod)];
+        for (int p = 0; p < m_node.VisitedPartCount(); ++p)
         {
             SpinePart* pPart = lod.m_apParts[p].get();
             NodeSkin* pSkin = pPart != nullptr && pPart->m_pCap ? &pPart->m_pCap->m_sSkin : nullptr;
@@ -214,44 +222,44 @@ void CSpineNode::AddCapSkins(int nMaterial, int nLod, RenderBatch* pBatch, Rende
                 continue;
             MarkShading(*pSkin, uiDrawFlags);
             if (pTarget != nullptr)
-                pTarget->AddSkin(GetHostServices(), *pSkin, false, false);
+                pTarget->AddSkin(m_node.GetHostServices(), *pSkin, false, false);
         }
     }
 }
 
-void CSpineNode::AddFrondSkins(int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
+void SpineDrawing::AddFrondSkins(int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
 {
-    if ((nMaterial != -1 && nMaterial != m_nFrondMaterial) || IsHiddenWithGenerator(*this) || nLod < 0 ||
-        static_cast<size_t>(nLod) >= m_vLods.size())
+    if ((nMaterial != -1 && nMaterial != m_node.m_nFrondMaterial) || IsHiddenWithGenerator(m_node) || nLod < 0 ||
+        static_cast<size_t>(nLod) >= m_node.m_vLods.size())
         return;
-    RenderBatch* pTarget = TargetOf(*this, pBatch, pSecond);
-    const uint32_t uiDrawFlags = DrawFlagsOf(*this);
-    SpineLod& lod = m_vLods[static_cast<size_t>(nLod)];
-    for (int p = 0; p < VisitedPartCount(); ++p)
+    RenderBatch* pTarget = TargetOf(m_node, pBatch, pSecond);
+    const uint32_t uiDrawFlags = DrawFlagsOf(m_node);
+    SpineLod& lod = m_node.m_vLods[static_cast<size_t>(nLod)];
+    for (int p = 0; p < m_node.VisitedPartCount(); ++p)
     {
         NodeSkin* pSkin = lod.m_apParts[p] ? DrawnFrondSkin(*lod.m_apParts[p]) : nullptr;
         if (!HasVertices(pSkin))
             continue;
         MarkShading(*pSkin, uiDrawFlags);
         if (pTarget != nullptr)
-            pTarget->AddSkin(GetHostServices(), *pSkin, false, false);
+            pTarget->AddSkin(m_node.GetHostServices(), *pSkin, false, false);
     }
 }
 
 // --- spine lines ---------------------------------------------------------------------------------
 
-void CSpineNode::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,
-                                     ZelImmediateModeBuffer* pSecond, bool bLevelLimit, bool bIncludeUnselected)
+void SpineDrawing::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,
+                                       ZelImmediateModeBuffer* pSecond, bool bLevelLimit, bool bIncludeUnselected)
 {
-    if (IsRemovedFromDrawing(*this))
+    if (IsRemovedFromDrawing(m_node))
         return;
-    const bool bSelected = IsSelectedWithGenerator(*this);
-    const CNodeGenerator* pGenerator = GetGenerator();
+    const bool bSelected = IsSelectedWithGenerator(m_node);
+    const CNodeGenerator* pGenerator = m_node.GetGenerator();
     const bool bLevelShown = !bLevelLimit || (pGenerator != nullptr && pGenerator->GetLevel() <= kLineLevelLimit);
-    if (pFirst != nullptr && (bSelected || bIncludeUnselected) && bLevelShown && !IsHiddenWithGenerator(*this) &&
-        nLod >= 0 && static_cast<size_t>(nLod) < m_vLods.size())
+    if (pFirst != nullptr && (bSelected || bIncludeUnselected) && bLevelShown && !IsHiddenWithGenerator(m_node) &&
+        nLod >= 0 && static_cast<size_t>(nLod) < m_node.m_vLods.size())
     {
-        const float fAlpha = bSelected ? (IsEdited() ? 0.21f : 0.11f) : 0.0f;
+        const float fAlpha = bSelected ? (m_node.IsEdited() ? 0.21f : 0.11f) : 0.0f;
         ZelImmediateModeBuffer& buffer = *pFirst;
         const auto emit = [&](const SpineVertex& point) {
             buffer.Color4(1.0f, 1.0f, 1.0f, fAlpha);
@@ -266,8 +274,8 @@ void CSpineNode::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBu
             buffer.AddIndex(buffer.GetVertexCount());
             buffer.Vertex3(point.m_vPosition.x, point.m_vPosition.y, point.m_vPosition.z);
         };
-        const SpineLod& lod = m_vLods[static_cast<size_t>(nLod)];
-        for (int p = 0; p < VisitedPartCount(); ++p)
+        const SpineLod& lod = m_node.m_vLods[static_cast<size_t>(nLod)];
+        for (int p = 0; p < m_node.VisitedPartCount(); ++p)
         {
             if (!lod.m_apParts[p])
                 continue;
@@ -280,146 +288,148 @@ void CSpineNode::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBu
         }
     }
     if (bRecurse)
-        CNode::AddSelectionOverlay(bRecurse, nLod, pFirst, pSecond, bLevelLimit, bIncludeUnselected);
+        DefaultNodeDrawing::AddSelectionOverlay(bRecurse, nLod, pFirst, pSecond, bLevelLimit, bIncludeUnselected);
 }
 
 // --- render batches ------------------------------------------------------------------------------
 
-void CSpineNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
-                                     bool bSelectedOnly)
+void SpineDrawing::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
+                                       bool bSelectedOnly)
 {
-    if (IsRemovedFromDrawing(*this))
+    if (IsRemovedFromDrawing(m_node))
         return;
     // One column adds the node: its number picks it, so no two workers touch
     // its skins.
     const int nColumns = std::max(nThreadCount, 1);
-    const bool bOwnColumn = ((m_iNodeSeed % nColumns) + nColumns) % nColumns == nThread;
-    if (pModel != nullptr && bOwnColumn && nLod >= 0 && static_cast<size_t>(nLod) < m_vLods.size() &&
-        !IsHiddenWithGenerator(*this) && (!bSelectedOnly || IsSelectedWithGenerator(*this)))
+    const bool bOwnColumn = ((m_node.m_iNodeSeed % nColumns) + nColumns) % nColumns == nThread;
+    if (pModel != nullptr && bOwnColumn && nLod >= 0 && static_cast<size_t>(nLod) < m_node.m_vLods.size() &&
+        !IsHiddenWithGenerator(m_node) && (!bSelectedOnly || IsSelectedWithGenerator(m_node)))
     {
-        const bool bShading = (DrawFlagsOf(*this) & kRenderStyleMask) == 0;
+        const bool bShading = (DrawFlagsOf(m_node) & kRenderStyleMask) == 0;
         float afAo[4];
-        GetOcclusionParameters(afAo[0], afAo[1], afAo[2], afAo[3]);
-        const int nFrondKind = !HasLeafStyleFronds()                     ? kKindFrond
-                               : Records().Option(kWindGroupOption) == 0 ? kKindLeafStyleGroup1
-                                                                         : kKindLeafStyleGroup2;
+        m_node.GetOcclusionParameters(afAo[0], afAo[1], afAo[2], afAo[3]);
+        const int nFrondKind = !m_node.HasLeafStyleFronds()                             ? kKindFrond
+                               : m_node.Records().Option(CSpineNode::kWindGroupOption) == 0 ? kKindLeafStyleGroup1
+                                                                                        : kKindLeafStyleGroup2;
         const auto add = [&](int nKind, int nMaterial, NodeSkin* pSkin) {
             if (pSkin == nullptr)
                 return;
             if (!bSelectedOnly)
-                pSkin->SetRenderInfo(bShading, afAo[0], afAo[1], afAo[2], afAo[3], GetBounds(), false);
+                pSkin->SetRenderInfo(bShading, afAo[0], afAo[1], afAo[2], afAo[3], m_node.GetBounds(), false);
             pModel->AddToRenderBatch(nKind, nLod, nThread, static_cast<uint32_t>(nMaterial), pSkin,
                                      static_cast<int>(pSkin->GetTriangleCount()),
                                      static_cast<int>(pSkin->GetVertexCount()));
         };
-        SpineLod& lod = m_vLods[static_cast<size_t>(nLod)];
-        for (int p = 0; p < VisitedPartCount(); ++p)
+        SpineLod& lod = m_node.m_vLods[static_cast<size_t>(nLod)];
+        for (int p = 0; p < m_node.VisitedPartCount(); ++p)
         {
             SpinePart* pPart = lod.m_apParts[p].get();
             if (pPart == nullptr)
                 continue;
-            add(kKindBranch, m_nBranchMaterial, pPart->m_pBranchSkin.get());
+            add(kKindBranch, m_node.m_nBranchMaterial, pPart->m_pBranchSkin.get());
             if (pPart->m_pCap)
-                add(kKindCap, m_nCapMaterial, &pPart->m_pCap->m_sSkin);
-            add(nFrondKind, m_nFrondMaterial,
+                add(kKindCap, m_node.m_nCapMaterial, &pPart->m_pCap->m_sSkin);
+            add(nFrondKind, m_node.m_nFrondMaterial,
                 pPart->m_pFrondMeshSkin ? pPart->m_pFrondMeshSkin.get() : pPart->m_pFrondSkin.get());
         }
     }
-    CNode::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
+    DefaultNodeDrawing::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
 }
 
 // --- the node's own drawing ----------------------------------------------------------------------
 
-void CSpineNode::PrepareGeometryCategory(int nCategory, int nLod)
+void SpineDrawing::PrepareGeometryCategory(int nCategory, int nLod)
 {
-    NodeDrawModel* pDraw = DrawModelOf(*this);
-    if (pDraw == nullptr || nLod < 0 || static_cast<size_t>(nLod) >= m_vLods.size())
+    NodeDrawModel* pDraw = DrawModelOf(m_node);
+    if (pDraw == nullptr || nLod < 0 || static_cast<size_t>(nLod) >= m_node.m_vLods.size())
         return;
-    const SpineLod& lod = m_vLods[static_cast<size_t>(nLod)];
+    const SpineLod& lod = m_node.m_vLods[static_cast<size_t>(nLod)];
     const SpinePart* pMain = lod.m_apParts[0].get();
     const auto forkHas = [&](auto has) {
-        return IsBifurcated() && ((lod.m_apParts[1] && has(*lod.m_apParts[1])) ||
-                                  (lod.m_apParts[2] && has(*lod.m_apParts[2])));
+        return m_node.IsBifurcated() &&
+               ((lod.m_apParts[1] && has(*lod.m_apParts[1])) || (lod.m_apParts[2] && has(*lod.m_apParts[2])));
     };
     const auto hasCap = [](const SpinePart& part) { return part.m_pCap != nullptr; };
     const auto hasFrondSkin = [](const SpinePart& part) { return part.m_pFrondSkin != nullptr; };
     switch (nCategory)
     {
-    case kKindBranch:
-        if (pMain != nullptr && pMain->m_pBranchSkin)
-            pDraw->BindMaterial(kMaterialsBranch, m_nBranchMaterial);
-        break;
-    case kKindCap:
-        if ((pMain != nullptr && hasCap(*pMain)) || forkHas(hasCap))
-            pDraw->BindMaterial(kMaterialsCap, m_nCapMaterial);
-        break;
-    case kKindFrond:
-        // A fork's mesh fronds count only through its frond strips.
-        if ((pMain != nullptr && (pMain->m_pFrondSkin || pMain->m_pFrondMeshSkin)) || forkHas(hasFrondSkin))
-            pDraw->BindMaterial(kMaterialsFrond, m_nFrondMaterial);
-        break;
-    default: break;
+        case kKindBranch:
+            if (pMain != nullptr && pMain->m_pBranchSkin)
+                pDraw->BindMaterial(CSpineNode::kMaterialsBranch, m_node.m_nBranchMaterial);
+            break;
+        case kKindCap:
+            if ((pMain != nullptr && hasCap(*pMain)) || forkHas(hasCap))
+                pDraw->BindMaterial(CSpineNode::kMaterialsCap, m_node.m_nCapMaterial);
+            break;
+        case kKindFrond:
+            // A fork's mesh fronds count only through its frond strips.
+            if ((pMain != nullptr && (pMain->m_pFrondSkin || pMain->m_pFrondMeshSkin)) || forkHas(hasFrondSkin))
+                pDraw->BindMaterial(CSpineNode::kMaterialsFrond, m_node.m_nFrondMaterial);
+            break;
+        default:
+            break;
     }
 }
 
-void CSpineNode::BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator)
+void SpineDrawing::BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator)
 {
     const auto flag = [&](int nIndex) {
         return static_cast<size_t>(nIndex) < properties.size() && properties[static_cast<size_t>(nIndex)] != nullptr &&
                properties[static_cast<size_t>(nIndex)]->GetBool();
     };
     const char* pPath =
-        SpineGeneratorIcons::Choose(flag(kGeometryTypesBranch), flag(kGeometryTypesFrond), flag(kLeafStyleFronds));
+        SpineGeneratorIcons::Choose(flag(CSpineNode::kGeometryTypesBranch), flag(CSpineNode::kGeometryTypesFrond),
+                                    flag(CSpineNode::kLeafStyleFronds));
     if (GeneratorIconBinder* pBinder = GeneratorIconBinder::ForDrawing())
         pBinder->BindIconOrDefault(CNodeTreeModel::HostServicesOf(pGenerator), pPath);
 }
 
 // --- overlays ------------------------------------------------------------------------------------
 
-void CSpineNode::DrawOverlays(bool bDrawLit, int nLod)
+void SpineDrawing::DrawOverlays(bool bDrawLit, int nLod)
 {
-    if (IsRemovedFromDrawing(*this))
+    if (IsRemovedFromDrawing(m_node))
         return;
-    if (!IsHiddenWithGenerator(*this) && !m_vLods.empty())
+    if (!IsHiddenWithGenerator(m_node) && !m_node.m_vLods.empty())
     {
-        const uint32_t uiFlags = DrawFlagsOf(*this);
-        const bool bSelected = IsSelectedWithGenerator(*this);
-        const bool bValidLod = nLod >= 0 && static_cast<size_t>(nLod) < m_vLods.size();
+        const uint32_t uiFlags = DrawFlagsOf(m_node);
+        const bool bSelected = IsSelectedWithGenerator(m_node);
+        const bool bValidLod = nLod >= 0 && static_cast<size_t>(nLod) < m_node.m_vLods.size();
         if ((uiFlags & kDrawNormals) != 0 && bValidLod && bSelected)
-            DrawVertexFrames(m_vLods[static_cast<size_t>(nLod)]);
+            DrawVertexFrames(m_node.m_vLods[static_cast<size_t>(nLod)]);
         if ((uiFlags & kDrawBones) != 0 && bValidLod)
-            DrawBones(m_vLods[static_cast<size_t>(nLod)], bDrawLit, bSelected);
+            DrawBones(m_node.m_vLods[static_cast<size_t>(nLod)], bDrawLit, bSelected);
         if ((uiFlags & kDrawGuides) != 0 && bSelected)
-            DrawGuides(bValidLod ? &m_vLods[static_cast<size_t>(nLod)] : nullptr);
+            DrawGuides(bValidLod ? &m_node.m_vLods[static_cast<size_t>(nLod)] : nullptr);
     }
     if (bDrawLit)
-        CNode::DrawOverlays(bDrawLit, nLod);
+        DefaultNodeDrawing::DrawOverlays(bDrawLit, nLod);
 }
 
-void CSpineNode::DrawVertexFrames(const SpineLod& lod) const
+void SpineDrawing::DrawVertexFrames(const SpineLod& lod) const
 {
     SkinFrameRenderer* pRenderer = SkinFrameRenderer::ForDrawing();
     if (pRenderer == nullptr)
         return;
-    const float fFrondLength = 0.2f * LargestExtent(GetBounds());
-    for (int p = 0; p < VisitedPartCount(); ++p)
+    const float fFrondLength = 0.2f * LargestExtent(m_node.GetBounds());
+    for (int p = 0; p < m_node.VisitedPartCount(); ++p)
     {
         SpinePart* pPart = lod.m_apParts[p].get();
         if (pPart == nullptr)
             continue;
         if (pPart->m_pBranchSkin)
-            pRenderer->DrawVertexFrames(*pPart->m_pBranchSkin, m_fStartRadius);
+            pRenderer->DrawVertexFrames(*pPart->m_pBranchSkin, m_node.m_fStartRadius);
         if (pPart->m_pCap)
-            pRenderer->DrawVertexFrames(pPart->m_pCap->m_sSkin, m_fStartRadius);
+            pRenderer->DrawVertexFrames(pPart->m_pCap->m_sSkin, m_node.m_fStartRadius);
         if (const NodeSkin* pFrond = DrawnFrondSkin(*pPart))
             pRenderer->DrawVertexFrames(*pFrond, fFrondLength);
     }
 }
 
-void CSpineNode::DrawBones(const SpineLod& lod, bool bLit, bool bSelected) const
+void SpineDrawing::DrawBones(const SpineLod& lod, bool bLit, bool bSelected) const
 {
     SpineOverlayRenderer::Bones bones;
-    for (int p = 0; p < VisitedPartCount(); ++p)
+    for (int p = 0; p < m_node.VisitedPartCount(); ++p)
     {
         if (!lod.m_apParts[p])
             continue;
@@ -434,33 +444,33 @@ void CSpineNode::DrawBones(const SpineLod& lod, bool bLit, bool bSelected) const
         pRenderer->DrawBones(bones);
 }
 
-void CSpineNode::DrawGuides(const SpineLod* pLod) const
+void SpineDrawing::DrawGuides(const SpineLod* pLod) const
 {
     SpineOverlayRenderer::Guides guides;
-    const SpinePart* pMain0 = m_vLods[0].m_apParts[0].get();
-    if (Records().Bool(kWeldingEnabled) && m_fSpineLength > 0.0f && pMain0 != nullptr)
+    const SpinePart* pMain0 = m_node.m_vLods[0].m_apParts[0].get();
+    if (m_node.Records().Bool(CSpineNode::kWeldingEnabled) && m_node.m_fSpineLength > 0.0f && pMain0 != nullptr)
     {
         // In growth mode the weld lies on the grown part of the spine.
         float fGrowth = 1.0f;
-        if (IsGrowthMode() && pMain0->m_fLength > 0.0f)
+        if (m_node.IsGrowthMode() && pMain0->m_fLength > 0.0f)
             fGrowth = pMain0->m_fGrownLength / pMain0->m_fLength;
-        const float fX = m_fWeldDistance / m_fSpineLength * fGrowth;
+        const float fX = m_node.m_fWeldDistance / m_node.m_fSpineLength * fGrowth;
         const SpineVertex* pLater = nullptr;
         const SpineVertex* pEarlier = nullptr;
         float fFraction = 0.0f;
         int nLater = 0;
         int nEarlier = 0;
-        const SpineSegmentSearch search = SegmentSearch();
-        if (search.FindSegment(fX, pLater, pEarlier, fFraction, nullptr, search.ChoosePart(fX, m_uiSeedId), nLater,
+        const SpineSegmentSearch search = m_node.SegmentSearch();
+        if (search.FindSegment(fX, pLater, pEarlier, fFraction, nullptr, search.ChoosePart(fX, m_node.m_uiSeedId), nLater,
                                nEarlier, false))
         {
             guides.m_bWeldPoint = true;
             guides.m_vWeldPoint = Lerp(pEarlier->m_vPosition, pLater->m_vPosition, fFraction);
         }
     }
-    if (IsGrowthMode() && pMain0 != nullptr && pMain0->m_pBranchSkin)
+    if (m_node.IsGrowthMode() && pMain0 != nullptr && pMain0->m_pBranchSkin)
     {
-        const int32_t r = m_vLods[0].m_nWeldSamples;
+        const int32_t r = m_node.m_vLods[0].m_nWeldSamples;
         const NodeSkin& skin = *pMain0->m_pBranchSkin;
         if (r >= 0 && static_cast<size_t>(r) < pMain0->m_vSpine.size())
         {
@@ -473,7 +483,7 @@ void CSpineNode::DrawGuides(const SpineLod* pLod) const
             }
         }
     }
-    for (const std::unique_ptr<std::vector<SpineVertex>>& pPart : m_apSkeleton)
+    for (const std::unique_ptr<std::vector<SpineVertex>>& pPart : m_node.m_apSkeleton)
     {
         if (!pPart || pPart->empty())
             continue;
@@ -483,13 +493,13 @@ void CSpineNode::DrawGuides(const SpineLod* pLod) const
             strip.push_back(point.m_vPosition);
     }
     const SpinePart* pMain = pLod != nullptr ? pLod->m_apParts[0].get() : nullptr;
-    if (pMain != nullptr && pMain->m_pBranchSkin && !pMain->m_vSpine.empty() && m_nWindLevel > 0)
+    if (pMain != nullptr && pMain->m_pBranchSkin && !pMain->m_vSpine.empty() && m_node.m_nWindLevel > 0)
     {
         const SpineVertex& middle = pMain->m_vSpine[pMain->m_vSpine.size() / 2];
-        const float w = m_afWindData[m_nWindLevel == 1 ? 1 : 3];
+        const float w = m_node.m_afWindData[m_node.m_nWindLevel == 1 ? 1 : 3];
         guides.m_bWind = true;
         guides.m_vWindFrom = middle.m_vPosition;
-        guides.m_vWindTo = middle.m_vPosition + DecodeWindDirection(w) * (0.1f * LargestExtent(GetBounds()));
+        guides.m_vWindTo = middle.m_vPosition + DecodeWindDirection(w) * (0.1f * LargestExtent(m_node.GetBounds()));
     }
     if (SpineOverlayRenderer* pRenderer = SpineOverlayRenderer::ForDrawing())
         pRenderer->DrawGuides(guides);
