@@ -297,7 +297,7 @@ void CSpineNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThre
     {
         const bool bShading = (DrawFlagsOf(*this) & kRenderStyleMask) == 0;
         float afAo[4];
-        GetOcclusionParameters(afAo[0], afAo[1], afAo[2], afAo[3]);
+        GetOcclusionPass().GetOcclusionParameters(afAo[0], afAo[1], afAo[2], afAo[3]);
         const int nFrondKind = !HasLeafStyleFronds()                 ? kKindFrond
                                : RecordOption(kWindGroupOption) == 0 ? kKindLeafStyleGroup1
                                                                      : kKindLeafStyleGroup2;

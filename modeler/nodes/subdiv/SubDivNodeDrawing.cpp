@@ -1,8 +1,7 @@
-// What a subdivision branch gives the drawing, bound and bake passes: its
-// two skins (kinds 1 and 3), the patch quads of a failed attachment, the
-// normals and hints of a selected branch, and the skins' bounds and
-// occlusion samples. The lightmap passes are in
-// SubDivNodeLightmap.cpp.
+// What a subdivision branch gives the drawing and bound passes: its two
+// skins (kinds 1 and 3), the patch quads of a failed attachment, the
+// normals and hints of a selected branch, and the skins' bounds. The bake
+// passes are SubDivOcclusionPass and SubDivLightmapPass.
 
 #include "nodes/subdiv/SubDivNode.h"
 
@@ -106,15 +105,6 @@ void AddHintVertex(ZelImmediateModeBuffer& buffer, const float* pPosition, int& 
     buffer.AddIndex(nIndex++);
 }
 
-void ApplySamples(NodeSkin& skin, const std::vector<float>& results, size_t& nIndex)
-{
-    NodeSkinVertexExtra* pExtras = skin.GetExtras();
-    const uint32_t n = skin.GetVertexCount();
-    // Samples are never read past the list.
-    for (uint32_t i = 0; i < n && nIndex + 4 <= results.size(); ++i, nIndex += 4)
-        std::copy(results.begin() + static_cast<std::ptrdiff_t>(nIndex),
-                  results.begin() + static_cast<std::ptrdiff_t>(nIndex + 4), pExtras[i].m_afAmbientOcclusion);
-}
 } // namespace
 
 void CSubDivNode::AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int nMaterial, int nVariant,
@@ -153,7 +143,7 @@ void CSubDivNode::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThr
     {
         const std::uint32_t uiFlags = DrawFlagsOf(*this);
         float afAo[4];
-        GetOcclusionParameters(afAo[0], afAo[1], afAo[2], afAo[3]);
+        GetOcclusionPass().GetOcclusionParameters(afAo[0], afAo[1], afAo[2], afAo[3]);
         const bool bShading = (uiFlags & (kNoShadingA | kNoShadingB)) == 0;
         const bool bCages = (uiFlags & NodeDrawTable::kFlagCagePreview) != 0;
         NodeSkin* apSkins[2] = {&m_sBranchSkin, &m_sCapSkin};
@@ -270,14 +260,4 @@ void CSubDivNode::ExpandBounds(ZelBox& box) const
         return;
     m_sBranchSkin.ExpandBounds(box);
     m_sCapSkin.ExpandBounds(box);
-}
-
-void CSubDivNode::ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex)
-{
-    // The same order as GatherOcclusionGeometry: children, branch, cap.
-    CNode::ApplyOcclusion(nLod, nMask, results, nIndex);
-    if (!IsActiveInTree() || (nMask & 1) == 0)
-        return;
-    ApplySamples(m_sBranchSkin, results, nIndex);
-    ApplySamples(m_sCapSkin, results, nIndex);
 }
