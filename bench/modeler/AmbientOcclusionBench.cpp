@@ -94,8 +94,8 @@ void BM_AmbientOcclusionSamples(benchmark::State& state)
     }
     const double dQueries = static_cast<double>(renderer.m_nQueries);
     std::vector<AmbientOcclusionPointSet> sets(1);
-    model.GetRootNode()->GatherOcclusionGeometry(0, 0x2F, sets[0].m_vPositions, sets[0].m_vNormals,
-                                                 sets[0].m_vTwoSided);
+    model.GetRootNode()->GetOcclusionPass().GatherOcclusionGeometry(0, 0x2F, sets[0].m_vPositions, sets[0].m_vNormals,
+                                                                    sets[0].m_vTwoSided);
     const double dPlain = PlainPassSeconds(sets, 16);
     const double dPerIteration = dBake / static_cast<double>(state.iterations());
     state.counters["point_samples_per_s"] = dQueries / dPerIteration;

@@ -17,7 +17,7 @@ void TreeAssetTools::RemoveUnusedAssets()
     std::set<int> displacements;
     std::set<int> masks;
     if (m_model.GetRootNode() != nullptr)
-        m_model.GetRootNode()->CollectUsedAssets(unused, materials, meshes, displacements, masks);
+        m_model.GetRootNode()->GetAssetUsage().CollectUsedAssets(unused, materials, meshes, displacements, masks);
     for (const CForceObject* pForce : m_model.GetForces())
         pForce->CollectUsedMaterials(materials, meshes);
     for (const CGenerator* pGenerator : m_model.GetGenerators())
@@ -28,7 +28,7 @@ void TreeAssetTools::RemoveUnusedAssets()
 void TreeAssetTools::CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas) const
 {
     if (m_model.GetRootNode() != nullptr)
-        m_model.GetRootNode()->CollectMaterialUsage(copies, atlas);
+        m_model.GetRootNode()->GetAssetUsage().CollectMaterialUsage(copies, atlas);
     for (const CForceObject* pForce : m_model.GetForces())
         pForce->CollectIncludedMaterial(copies);
 }

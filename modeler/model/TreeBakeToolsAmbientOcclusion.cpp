@@ -66,7 +66,8 @@ void TreeBakeTools::GatherAmbientOcclusionPoints(std::vector<AmbientOcclusionPoi
     for (int nLod = 0; nLod < nLevels; ++nLod)
     {
         AmbientOcclusionPointSet& set = sets[static_cast<size_t>(nLod)];
-        pRootNode->GatherOcclusionGeometry(nLod, kBakeMask, set.m_vPositions, set.m_vNormals, set.m_vTwoSided);
+        pRootNode->GetOcclusionPass().GatherOcclusionGeometry(nLod, kBakeMask, set.m_vPositions, set.m_vNormals,
+                                                              set.m_vTwoSided);
         for (const CForceObject* pForce : m_model.GetForces())
         {
             if (pForce->IsIncludedInModel(false))
@@ -109,7 +110,8 @@ void TreeBakeTools::DistributeAmbientOcclusion(const std::vector<AmbientOcclusio
     {
         // The nodes count floats, four per record.
         size_t nIndex = 0;
-        m_model.GetRootNode()->ApplyOcclusion(nLod, kBakeMask, sets[static_cast<size_t>(nLod)].GetResults(), nIndex);
+        m_model.GetRootNode()->GetOcclusionPass().ApplyOcclusion(nLod, kBakeMask,
+                                                                 sets[static_cast<size_t>(nLod)].GetResults(), nIndex);
         vNodeEnds[static_cast<size_t>(nLod)] = nIndex / 4;
     }
     // The forces mark their own rebuild flags: on this thread only.

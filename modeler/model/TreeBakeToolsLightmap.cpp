@@ -97,7 +97,7 @@ bool TreeBakeTools::ComputeLightmapUVs()
 
     const int nLevels = m_model.IsLodEnabled() ? std::max(1, m_model.GetLodCount()) : 1;
     for (int i = 0; i < nLevels; ++i)
-        pRootNode->RemapTexCoordsForLightmap(i, 0, layout);
+        pRootNode->GetLightmapPass().RemapTexCoordsForLightmap(i, 0, layout);
     // A force's pieces are its own (level 0) at every level, and gathering a
     // piece again changes nothing, so every force gathers once.
     for (CForceObject* pForce : forces)
@@ -151,7 +151,8 @@ bool TreeBakeTools::ComputeLightmapUVs()
     layout.SetOwnerSink(&m_vUnwrappedCoordinates);
     for (int j = 0; j < nLevels; ++j)
     {
-        pRootNode->GatherUnwrappedUvs(j, 0, layout, m_vUnwrappedCoordinates, m_vUnwrappedIndexTable, 0, true);
+        pRootNode->GetLightmapPass().GatherUnwrappedUvs(j, 0, layout, m_vUnwrappedCoordinates, m_vUnwrappedIndexTable,
+                                                        0, true);
         for (CForceObject* pForce : forces)
         {
             if (pForce != nullptr)

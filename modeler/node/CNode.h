@@ -9,6 +9,9 @@
 #include "node/GeometryPass.h"
 #include "node/ChildPlacement.h"
 #include "node/NodeDrawing.h"
+#include "node/NodeChildrenAssetUsage.h"
+#include "node/NodeChildrenLightmapPass.h"
+#include "node/NodeChildrenOcclusionPass.h"
 #include "node/NodeForceProperty.h"
 #include "node/NodeKindTraits.h"
 #include "node/NodePropertyRecord.h"
@@ -247,13 +250,8 @@ public:
     virtual bool TakesPartInPass(int nPass) const;
     // Unites the node's bounds (when valid) into the box, then the children's.
     virtual void ExpandBounds(ZelBox& box) const;
-    // Ambient-occlusion sample points of a level; recurses.
-    virtual void GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions,
-                                         std::vector<float>& normals, std::vector<uint8_t>& twoSided);
-    // Hands the results back in gathering order; recurses.
-    virtual void ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex);
-    // Writes 0.5, 1.0, 0.3, 1.0.
-    virtual void GetOcclusionParameters(float& fOffset, float& fContrast, float& fMinimum, float& fMaximum) const;
+    // The node's part in the ambient-occlusion bake; here the children's.
+    virtual NodeOcclusionPass& GetOcclusionPass();
     // One geometry category as an instance; false.
     virtual bool GetCategoryInstance(int nCategory, int nLod, ZelMatrix4& matInstance, int& nMeshId) const;
     // One category of one level as vertices and triangle indices; false.
@@ -291,18 +289,12 @@ public:
     virtual void RefreshMaskOptions();
     // Sum of the children's counts.
     virtual int CountPolygons(int nLod) const;
-    virtual void CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas);
-    // Lightmap pieces of a level; recurses.
-    virtual void RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout);
-    virtual void GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
-                                    std::vector<uint32_t>& indexTable, int nReserved, bool bFinal);
-    virtual void RestoreTexCoords(int nLod);
-    virtual void ApplyUnwrappedUvs(int nLod);
+    // The node's part in the lightmap unwrap; here the children's.
+    virtual NodeLightmapPass& GetLightmapPass();
     // Raw geometry export of a level; recurses.
     virtual void ExportRawGeometry(int nLod, std::string& text, std::vector<uint8_t>& geometry);
-    // Asset ids the subtree uses; the first set is never filled.
-    virtual void CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
-                                   std::set<int>& displacements, std::set<int>& masks);
+    // The assets the subtree uses; here the children's.
+    virtual NodeAssetUsage& GetAssetUsage();
     // 0.
     virtual float GetSizeMetric() const;
     // The capsule around the node's spine from its start up to the
@@ -682,6 +674,9 @@ private:
                            std::vector<std::vector<ChildPlacement>>& lists);
 
     NodeRecordBlock m_propertyRecords;
+    NodeChildrenOcclusionPass m_childrenOcclusion{*this};
+    NodeChildrenLightmapPass m_childrenLightmap{*this};
+    NodeChildrenAssetUsage m_childrenAssetUsage{*this};
     uint8_t m_uiStateFlags = kStateSkeletonDirty | kStateGeometryDirty;
     uint8_t m_uiNodeFlags = 0;
     mutable std::string m_strObjectName;

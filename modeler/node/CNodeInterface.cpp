@@ -242,25 +242,9 @@ void CNode::ExpandBounds(ZelBox& box) const
         pChild->ExpandBounds(box);
 }
 
-void CNode::GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions, std::vector<float>& normals,
-                                    std::vector<uint8_t>& twoSided)
+NodeOcclusionPass& CNode::GetOcclusionPass()
 {
-    for (CNode* pChild : GetChildNodes())
-        pChild->GatherOcclusionGeometry(nLod, nMask, positions, normals, twoSided);
-}
-
-void CNode::ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex)
-{
-    for (CNode* pChild : GetChildNodes())
-        pChild->ApplyOcclusion(nLod, nMask, results, nIndex);
-}
-
-void CNode::GetOcclusionParameters(float& fOffset, float& fContrast, float& fMinimum, float& fMaximum) const
-{
-    fOffset = 0.5f;
-    fContrast = 1.0f;
-    fMinimum = 0.3f;
-    fMaximum = 1.0f;
+    return m_childrenOcclusion;
 }
 
 bool CNode::GetCategoryInstance(int, int, ZelMatrix4&, int&) const
@@ -348,48 +332,20 @@ int CNode::CountPolygons(int nLod) const
     return nSum;
 }
 
-void CNode::CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas)
+NodeAssetUsage& CNode::GetAssetUsage()
 {
-    for (CNode* pChild : GetChildNodes())
-        pChild->CollectMaterialUsage(copies, atlas);
+    return m_childrenAssetUsage;
 }
 
-void CNode::RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout)
+NodeLightmapPass& CNode::GetLightmapPass()
 {
-    for (CNode* pChild : GetChildNodes())
-        pChild->RemapTexCoordsForLightmap(nLod, nFlag, layout);
-}
-
-void CNode::GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
-                               std::vector<uint32_t>& indexTable, int nReserved, bool bFinal)
-{
-    for (CNode* pChild : GetChildNodes())
-        pChild->GatherUnwrappedUvs(nLod, nFlag, layout, coordinates, indexTable, nReserved, bFinal);
-}
-
-void CNode::RestoreTexCoords(int nLod)
-{
-    for (CNode* pChild : GetChildNodes())
-        pChild->RestoreTexCoords(nLod);
-}
-
-void CNode::ApplyUnwrappedUvs(int nLod)
-{
-    for (CNode* pChild : GetChildNodes())
-        pChild->ApplyUnwrappedUvs(nLod);
+    return m_childrenLightmap;
 }
 
 void CNode::ExportRawGeometry(int nLod, std::string& text, std::vector<uint8_t>& geometry)
 {
     for (CNode* pChild : GetChildNodes())
         pChild->ExportRawGeometry(nLod, text, geometry);
-}
-
-void CNode::CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
-                              std::set<int>& displacements, std::set<int>& masks)
-{
-    for (CNode* pChild : GetChildNodes())
-        pChild->CollectUsedAssets(unused, materials, meshes, displacements, masks);
 }
 
 float CNode::GetSizeMetric() const

@@ -6,6 +6,9 @@
 #include "node/RandomStream.h"
 #include "meshing/leaf/LeafLod.h"
 #include "nodes/leaf/LeafDrawing.h"
+#include "nodes/leaf/LeafAssetUsage.h"
+#include "nodes/leaf/LeafLightmapPass.h"
+#include "nodes/leaf/LeafOcclusionPass.h"
 
 #include <array>
 #include <map>
@@ -250,12 +253,7 @@ public:
     void ResetGeneration() override;
     // Clears the node's "Lightmap:Scale" edit, then the node base's pass.
     void ResetLightmapScalar() override;
-    // Asset use (LeafNodeAssetUsage.cpp), then the children's: the leaf's
-    // material is packed into the atlas; the cleanup counts the material
-    // (when not 0) and a positive mesh.
-    void CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas) override;
-    void CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
-                           std::set<int>& displacements, std::set<int>& masks) override;
+    NodeAssetUsage& GetAssetUsage() override { return m_assetUsage; }
 
     // --- placement (LeafNodePlacement.cpp) ---------------------------------------------------------
     // Whether the leaf exists at this moment of the growth animation, its
@@ -366,32 +364,9 @@ public:
     bool CreateMeshAssetGeometry(int nCategory, int nLod, std::vector<NodeSkinVertex>& vertices,
                                  std::vector<uint32_t>& indices, int& nMaterialId, bool) const override;
 
-    // Ambient-occlusion bake (LeafNodeOcclusion.cpp). Mask bit 2 (4): facing
-    // leaves as seven samples; bit 3 (8): other leaves one per vertex.
-    void GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions, std::vector<float>& normals,
-                                 std::vector<uint8_t>& twoSided) override;
-    void ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex) override;
-    void GetOcclusionParameters(float& fOffset, float& fContrast, float& fMinimum, float& fMaximum) const override;
-    // The samples one leaf gathers (and consumes) for the mask: 7, the level-0
-    // vertex count or 0.
-    size_t CountOcclusionSamples(int nMask) const;
-    // Level 0's values into the other levels: copied where the geometry is
-    // the same, blended by distance where it is not.
-    void CarryOcclusionToLods();
-
-    // Lightmap passes (LeafNodeLightmap.cpp), with the "FacingLeaves" or
-    // "NonFacingLeaves" unwrap mode.
-    void RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout) override;
-    // Also fills the index table up to the UV count with the index of the
-    // leaf's first gathered UV.
-    void GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
-                            std::vector<uint32_t>& indexTable, int nReserved, bool bFinal) override;
-    void RestoreTexCoords(int nLod) override;
-    void ApplyUnwrappedUvs(int nLod) override;
-    // The level's skin when it takes part (selected when nFlag asks for it,
-    // active, present, with triangles); null otherwise.
-    NodeSkin* LightmapSkin(int nLod, int nFlag) const;
-    int GetLightmapMode() const;
+    // The bake passes over the finished geometry.
+    NodeOcclusionPass& GetOcclusionPass() override { return m_occlusionPass; }
+    NodeLightmapPass& GetLightmapPass() override { return m_lightmapPass; }
 
     // Handles in node-editing mode (LeafNodeHandles.cpp): 0, 6 or 7 records
     // for mode % 3 = 0, 1 or 2 (1 and 2 swap under a zone).
@@ -427,6 +402,12 @@ public:
     uint8_t m_uiLeafFlags = 0;
 
 private:
+    friend class LeafOcclusionPass;
+    friend class LeafLightmapPass;
+    friend class LeafAssetUsage;
+    LeafOcclusionPass m_occlusionPass{*this};
+    LeafLightmapPass m_lightmapPass{*this};
+    LeafAssetUsage m_assetUsage{*this};
     // (largest, smallest) "Leaves:Size" per generator prepared through this
     // template (the model's own): written before a compute on the GUI
     // thread, read by the compute's workers.

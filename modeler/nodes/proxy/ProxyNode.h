@@ -6,6 +6,7 @@
 #include "node/NodeSkin.h"
 #include "node/RandomStream.h"
 #include "nodes/proxy/ProxyDrawing.h"
+#include "nodes/proxy/ProxyAssetUsage.h"
 
 #include <cstdint>
 #include <set>
@@ -137,9 +138,7 @@ public:
     // Category 15 only: the skin's vertices (anchor applied) and indices.
     bool CreateMeshAssetGeometry(int nCategory, int nLod, std::vector<NodeSkinVertex>& vertices,
                                  std::vector<uint32_t>& indices, int& nMaterialId, bool) const override;
-    // The proxy's material and mesh, then the children.
-    void CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
-                           std::set<int>& displacements, std::set<int>& masks) override;
+    NodeAssetUsage& GetAssetUsage() override { return m_assetUsage; }
 
     // --- node-editing handles (ProxyNodeHandles.cpp) -----------------------------------------------
     // Five handles when the mode is odd, none when it is even; the proxy's
@@ -167,6 +166,7 @@ public:
     uint8_t m_uiProxyFlags = 0;
 
 private:
+    ProxyAssetUsage m_assetUsage{*this};
     float RecordFloat(int nIndex) const;
     bool RecordBool(int nIndex) const;
     // Neither hidden nor culled, generator not hidden.

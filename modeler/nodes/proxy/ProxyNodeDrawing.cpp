@@ -11,15 +11,3 @@ bool CProxyNode::CreateMeshAssetGeometry(int nCategory, int, std::vector<NodeSki
     m_skin.CopyVerticesOut(vertices, indices);
     return true;
 }
-
-void CProxyNode::CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
-                                   std::set<int>& displacements, std::set<int>& masks)
-{
-    const int nMaterial = GetProxyMaterialId();
-    if (nMaterial > 0)
-        materials.insert(nMaterial);
-    const int nMesh = GetProxyMeshId();
-    if (nMesh > 0)
-        meshes.insert(nMesh);
-    CNode::CollectUsedAssets(unused, materials, meshes, displacements, masks);
-}

@@ -307,7 +307,7 @@ void SpineDrawing::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nTh
     {
         const bool bShading = (DrawFlagsOf(m_node) & kRenderStyleMask) == 0;
         float afAo[4];
-        m_node.GetOcclusionParameters(afAo[0], afAo[1], afAo[2], afAo[3]);
+        m_node.GetOcclusionPass().GetOcclusionParameters(afAo[0], afAo[1], afAo[2], afAo[3]);
         const int nFrondKind = !m_node.HasLeafStyleFronds()                             ? kKindFrond
                                : m_node.Records().Option(CSpineNode::kWindGroupOption) == 0 ? kKindLeafStyleGroup1
                                                                                         : kKindLeafStyleGroup2;

@@ -55,17 +55,6 @@ RandomStream* CSpineNode::GetSeed(int nIndex)
 
 // --- placement and compute -------------------------------------------------------------------
 
-void CSpineNode::GetOcclusionParameters(float& fOffset, float& fContrast, float& fMinimum, float& fMaximum) const
-{
-    CNode::GetOcclusionParameters(fOffset, fContrast, fMinimum, fMaximum);
-    float* const apTargets[] = {&fOffset, &fContrast, &fMinimum, &fMaximum};
-    for (int i = 0; i < 4; ++i)
-    {
-        if (const NodePropertyRecord* pRecord = GetPropertyRecord(kAmbientOcclusionOffset + i))
-            *apTargets[i] = pRecord->GetFloat();
-    }
-}
-
 // --- assets --------------------------------------------------------------------------------------
 
 int CSpineNode::GetMeshId() const
@@ -88,8 +77,6 @@ int CSpineNode::CountPolygons(int) const
 {
     return 0;
 }
-
-void CSpineNode::RestoreTexCoords(int) {}
 
 // --- edits and notifications -----------------------------------------------------------------
 

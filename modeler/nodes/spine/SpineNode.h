@@ -10,6 +10,9 @@
 #include "nodes/NodeRecordReader.h"
 #include "nodes/SpineHandDrawnRecord.h"
 #include "nodes/spine/SpineDrawing.h"
+#include "nodes/spine/SpineAssetUsage.h"
+#include "nodes/spine/SpineLightmapPass.h"
+#include "nodes/spine/SpineOcclusionPass.h"
 #include "meshing/spine/SpineLod.h"
 #include "meshing/spine/SpineVertex.h"
 #include "meshing/TexCoordSettings.h"
@@ -268,8 +271,7 @@ public:
     void ComputeSkeleton() override;
     // Welding is active (m_uSpineFlags bit 2).
     bool GeometryDependsOnParent() const override { return (m_uSpineFlags & kFlagWelding) != 0; }
-    // The node's four "Ambient Occlusion" values.
-    void GetOcclusionParameters(float& fOffset, float& fContrast, float& fMinimum, float& fMaximum) const override;
+    NodeOcclusionPass& GetOcclusionPass() override { return m_occlusionPass; }
 
     // --- assets --------------------------------------------------------------------------------
     // The frond mesh id of "Materials:Frond".
@@ -279,8 +281,6 @@ public:
     void ClearMeshEdit() override;
     // 0; the children are not asked.
     int CountPolygons(int nLod) const override;
-    // Nothing; the children are not visited.
-    void RestoreTexCoords(int nLod) override;
     // Start radius x level-0 geometry length.
     float GetSizeMetric() const override { return m_fStartRadius * m_fGeometryLength; }
     // The capsule from level 0's first spine point to its last point not
@@ -457,28 +457,9 @@ public:
     // skins back and marks the node dirty.
     void WriteXml(ZelMasterXMLInterface& xml) override;
     void ReadXml(ZelMasterXMLInterface& xml) override;
-    // Whole-tree passes over the finished geometry (SpineNodeLightmap.cpp):
-    // the pieces are keyed part (branch), 10 + part (fronds), 20 + part (cap).
-    void CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas) override;
-    void RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout) override;
-    // Phase 2 through the node interface: no owners, no positions.
-    void GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
-                            std::vector<uint32_t>& indexTable, int nReserved, bool bFirstLevelOnly) override;
-    // Phase 2 of the node itself: the packed layout applied to every piece,
-    // the lightmap coordinates gathered per index entry (with the positions
-    // when asked) and the owner list, when given, padded with the node up to
-    // the coordinates' count; the children are not visited.
-    void GatherOwnUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
-                               std::vector<const CNode*>* pOwners, std::vector<float>* pPositions,
-                               bool bFirstLevelOnly);
-    void CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
-                           std::set<int>& displacements, std::set<int>& masks) override;
-    // The occlusion bake's sample points and their results, visited in the
-    // same order: children, then per part branch rings, cap border and cap
-    // rings, fronds (SpineNodeOcclusion.cpp).
-    void GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions, std::vector<float>& normals,
-                                 std::vector<uint8_t>& twoSided) override;
-    void ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex) override;
+    // Whole-tree passes over the finished geometry.
+    NodeLightmapPass& GetLightmapPass() override { return m_lightmapPass; }
+    NodeAssetUsage& GetAssetUsage() override { return m_assetUsage; }
     // --- bones (SpineNodeBones.cpp) ---------------------------------------------------------------
     // Appends copies of the bones of every part of level nLod; nothing for a
     // missing level or a hidden node.
@@ -586,6 +567,12 @@ public:
     std::unique_ptr<SpineHandDrawnRecord> m_pSpineHandDrawn;
 
 private:
+    friend class SpineOcclusionPass;
+    friend class SpineLightmapPass;
+    friend class SpineAssetUsage;
+    SpineOcclusionPass m_occlusionPass{*this};
+    SpineLightmapPass m_lightmapPass{*this};
+    SpineAssetUsage m_assetUsage{*this};
     // Per generator prepared through this template: its level-of-detail
     // basis. Filled on the GUI thread before a compute, read by the compute's
     // workers; a model's own template, so a generator of another model, or a

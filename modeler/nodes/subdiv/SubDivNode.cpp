@@ -334,14 +334,6 @@ int CSubDivNode::GetControlPointStyle() const
     return RecordOption(kResampleControlPointStyle);
 }
 
-void CSubDivNode::GetOcclusionParameters(float& fOffset, float& fContrast, float& fMinimum, float& fMaximum) const
-{
-    fOffset = RecordFloat(kAmbientOcclusionOffset);
-    fContrast = RecordFloat(kAmbientOcclusionContrast);
-    fMinimum = RecordFloat(kAmbientOcclusionMin);
-    fMaximum = RecordFloat(kAmbientOcclusionMax);
-}
-
 CCageNode* CSubDivNode::FindCage() const
 {
     for (CNode* pAncestor = GetParentNode(); pAncestor != nullptr; pAncestor = pAncestor->GetParentNode())

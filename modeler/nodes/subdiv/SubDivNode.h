@@ -13,6 +13,9 @@
 #include "meshing/subdiv/SkinPatch.h"
 #include "meshing/subdiv/SubDivMeshSettings.h"
 #include "nodes/SpineHandDrawnRecord.h"
+#include "nodes/subdiv/SubDivAssetUsage.h"
+#include "nodes/subdiv/SubDivLightmapPass.h"
+#include "nodes/subdiv/SubDivOcclusionPass.h"
 #include "meshing/spine/SpineVertex.h"
 #include "meshing/TexCoordSettings.h"
 
@@ -240,13 +243,7 @@ public:
     float GetRadiusAt(float fStart, uint32_t uiSeedId, float& fFullRadius) const override;
     // 64 gives the branch material, 65 the cap material, others 0.
     int GetMaterialIndexOf(int nPropertyIndex) const override;
-    // Asset use (SubDivNodeAssetUsage.cpp), then the children's: the
-    // computed branch material (parent fallback included) is copied whole,
-    // the cap material packed; the cleanup counts the node's own positive
-    // branch and cap materials and a displacement source of 0 or above.
-    void CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas) override;
-    void CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
-                           std::set<int>& displacements, std::set<int>& masks) override;
+    NodeAssetUsage& GetAssetUsage() override { return m_assetUsage; }
     // 0 the branch skin, 1 the cap skin, others null.
     NodeSkin* GetSubdivisionLevel(int nSide) const override;
     // The skin spine's wind data at the parameter and the node's wind level.
@@ -263,8 +260,7 @@ public:
     int GetHandDrawnPointStyle() const override;
     float GetControlPointSpacing() const override;
     int GetControlPointStyle() const override;
-    // The node's four "Ambient Occlusion" values.
-    void GetOcclusionParameters(float& fOffset, float& fContrast, float& fMinimum, float& fMaximum) const override;
+    NodeOcclusionPass& GetOcclusionPass() override { return m_occlusionPass; }
     // The nearest cage ancestor, or null.
     CNode* GetCage() const override;
 
@@ -290,44 +286,15 @@ public:
     // As the cage: a valid position suffices, the skin is not asked for.
     bool IsDrawable(bool bWithAncestors) const override;
 
-    // Ambient-occlusion samples: the children's first, then (active nodes,
-    // flags bit 0) every branch-skin and every cap-skin vertex with its
-    // material's two-sidedness (SubDivNodeWind.cpp).
-    void GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions, std::vector<float>& normals,
-                                 std::vector<uint8_t>& twoSided) override;
-
-    // --- drawing (SubDivDrawing.cpp) and bake passes (SubDivNodeDrawing.cpp) ---------------------
+    // --- drawing (SubDivDrawing.cpp) and bound passes (SubDivNodeDrawing.cpp) ----------------------
     NodeDrawing& GetDrawing() override { return m_drawing; }
     // The node base, then (active nodes) both skins' indexed vertices.
     void ExpandBounds(ZelBox& box) const override;
-    // Children first, then (active nodes, flags bit 0) one sample per
-    // branch-skin vertex and per cap-skin vertex.
-    void ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex) override;
     // The patch quads the overlays draw; empty unless the attachment failed.
     CageWireRenderer::WireQuads BuildPatchQuads(const ZelRgba& color) const;
 
-    // --- lightmap passes (SubDivNodeLightmap.cpp) ------------------------------------------------
-    // Level 0 of an active node (selected, with the flag): both skins back
-    // up their coordinates and enter the layout, the branch skin untwisted
-    // when it gets an entry of its own; then the children.
-    void RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout) override;
-    // The node's own part (below), then the children.
-    void GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
-                            std::vector<uint32_t>& indexTable, int nReserved, bool bFinal) override;
-    // The node itself, where it takes part: the packed layout into both
-    // skins (the branch skin along its "Lightmap:Scale" curve), their
-    // coordinates per index entry into the list (with the positions when
-    // asked) and the owner list, when given, padded with the node up to
-    // one entry per coordinate pair; the children are not visited.
-    void GatherOwnUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
-                               std::vector<const CNode*>* pOwners, std::vector<float>* pPositions);
-    void RestoreTexCoords(int nLod) override;
-    void ApplyUnwrappedUvs(int nLod) override;
-    // Level 0, active, and selected when the flag asks for it.
-    bool TakesPartInLightmap(int nLod, int nFlag) const;
-    // The base twist, turned for even seeds with "Flip twist".
-    float GetLightmapTwist() const;
-
+    // --- lightmap passes ---------------------------------------------------------------------------
+    NodeLightmapPass& GetLightmapPass() override { return m_lightmapPass; }
 
     // --- skeleton (SubDivNodeSkeleton.cpp) ------------------------------------------------------
     // The procedural skeleton from the start position and frame: start angle
@@ -494,6 +461,12 @@ public:
     std::unique_ptr<SpineHandDrawnRecord> m_pDrawnPath;
 
 private:
+    friend class SubDivOcclusionPass;
+    friend class SubDivLightmapPass;
+    friend class SubDivAssetUsage;
+    SubDivOcclusionPass m_occlusionPass{*this};
+    SubDivLightmapPass m_lightmapPass{*this};
+    SubDivAssetUsage m_assetUsage{*this};
     // The nearest cage ancestor as a cage.
     CCageNode* FindCage() const;
     // Mesh ids of the enabled collections of the cage's generator.

@@ -1,6 +1,5 @@
-// What a subdivision branch hands to other stages per point or per vertex:
-// the wind data of its skin spine and its skin vertices for the
-// ambient-occlusion bake.
+// What a subdivision branch hands to its children per point: the wind data
+// of its skin spine.
 
 #include "nodes/subdiv/SubDivNode.h"
 
@@ -13,24 +12,6 @@
 #include "nodes/FrameTurn.h"
 
 #include <cmath>
-
-namespace
-{
-void AppendSkin(const NodeSkin& skin, bool bTwoSided, std::vector<float>& positions, std::vector<float>& normals,
-                std::vector<uint8_t>& twoSided)
-{
-    const uint32_t uiCount = skin.GetVertexCount();
-    const NodeSkinVertex* pVertices = skin.GetVertices();
-    positions.reserve(positions.size() + 3 * size_t{uiCount});
-    normals.reserve(normals.size() + 3 * size_t{uiCount});
-    for (uint32_t i = 0; i < uiCount; ++i)
-    {
-        positions.insert(positions.end(), pVertices[i].m_afPosition, pVertices[i].m_afPosition + 3);
-        normals.insert(normals.end(), pVertices[i].m_afNormal, pVertices[i].m_afNormal + 3);
-    }
-    twoSided.insert(twoSided.end(), uiCount, bTwoSided ? 1 : 0);
-}
-} // namespace
 
 void CSubDivNode::ComputeWindData()
 {
@@ -74,19 +55,4 @@ void CSubDivNode::ComputeWindData()
         point.m_afWind[nSlot] =
             PackPointWindWeight(RecordProfile(kWindWeight, point.m_fPercent), m_afWindData[nSlot], fRotation);
     }
-}
-
-void CSubDivNode::GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions,
-                                          std::vector<float>& normals, std::vector<uint8_t>& twoSided)
-{
-    CNode::GatherOcclusionGeometry(nLod, nMask, positions, normals, twoSided);
-    if (!IsActiveInTree() || (nMask & 1) == 0)
-        return;
-    const CNodeTreeModel* pModel = GetTreeModel();
-    const AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
-    // Without a library no material culls back faces.
-    const bool bBranchTwoSided = pAssets == nullptr || pAssets->MaterialShowsBackFaces(m_nBranchMaterial);
-    const bool bCapTwoSided = pAssets == nullptr || pAssets->MaterialShowsBackFaces(m_nCapMaterial);
-    AppendSkin(m_sBranchSkin, bBranchTwoSided, positions, normals, twoSided);
-    AppendSkin(m_sCapSkin, bCapTwoSided, positions, normals, twoSided);
 }

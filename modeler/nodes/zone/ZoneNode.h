@@ -6,8 +6,11 @@
 #include "node/NodeManipulatorRecord.h"
 #include "node/NodeSkin.h"
 #include "node/RandomStream.h"
+#include "nodes/zone/ZoneAssetUsage.h"
 #include "nodes/zone/ZoneCandidate.h"
 #include "nodes/zone/ZoneDrawing.h"
+#include "nodes/zone/ZoneLightmapPass.h"
+#include "nodes/zone/ZoneOcclusionPass.h"
 #include "nodes/zone/ZoneMaskCache.h"
 
 #include <array>
@@ -200,23 +203,11 @@ public:
                        const float afTexCoord[2], const float afDetailTexCoord[2]) const;
 
     // --- ambient occlusion, lightmap and assets -------------------------------------------------------
-    void GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions, std::vector<float>& normals,
-                                 std::vector<uint8_t>& twoSided) override;
-    void ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex) override;
-    // The node's four "Ambient Occlusion:" values.
-    void GetOcclusionParameters(float& fOffset, float& fContrast, float& fMinimum, float& fMaximum) const override;
-    // The mesh of the level is one piece of the lightmap layout, gathered
-    // with the branch mode when it carries the branch wind, else the mesh mode.
-    void RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout) override;
-    void GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
-                            std::vector<uint32_t>& indexTable, int nReserved, bool bFinal) override;
-    void RestoreTexCoords(int nLod) override;
-    void ApplyUnwrappedUvs(int nLod) override;
+    NodeOcclusionPass& GetOcclusionPass() override { return m_occlusionPass; }
+    NodeLightmapPass& GetLightmapPass() override { return m_lightmapPass; }
     // Clears the node's "Lightmap:Scale" edit, then the children.
     void ResetLightmapScalar() override;
-    void CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas) override;
-    void CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
-                           std::set<int>& displacements, std::set<int>& masks) override;
+    NodeAssetUsage& GetAssetUsage() override { return m_assetUsage; }
 
     // --- mesh collections ------------------------------------------------------------------------------
     // The level-0 mesh goes into every collection the generator enables
@@ -273,6 +264,12 @@ public:
     ZelMatrix3 m_matFrameBeforeOrientation;
 
 private:
+    friend class ZoneOcclusionPass;
+    friend class ZoneLightmapPass;
+    friend class ZoneAssetUsage;
+    ZoneOcclusionPass m_occlusionPass{*this};
+    ZoneLightmapPass m_lightmapPass{*this};
+    ZoneAssetUsage m_assetUsage{*this};
     bool HasZoneFlag(uint8_t uiFlag) const { return (m_uiZoneFlags & uiFlag) != 0; }
     void SetZoneFlag(uint8_t uiFlag, bool bOn);
     float RecordFloat(int nIndex) const;
@@ -288,13 +285,7 @@ private:
     // The level's skin when meshes are active and it exists; else null.
     NodeSkin* MeshSkin(int nLod);
     const NodeSkin* MeshSkin(int nLod) const;
-    // The node takes part in the bake and lightmap passes of a level.
-    bool ContributesGeometry(int nLod) const;
     bool PassesSelection(int nFlag) const;
-    // The level's mesh when the lightmap passes take it: selection, activity
-    // and indices as they ask; else null.
-    NodeSkin* LightmapSkin(int nLod, int nFlag);
-    int GetLightmapMode() const;
     // Neither the node nor its generator is hidden.
     bool IsShown() const;
     // The disc or mesh is left out of the bake and screenshots.

@@ -1,6 +1,5 @@
-// The assets a zone uses (its mesh and material) and its part in the mesh
-// collections: the mesh it hands to its generator's collections and the
-// passes it waits for.
+// A zone's part in the mesh collections: the mesh it hands to its
+// generator's collections and the passes it waits for.
 
 #include "nodes/zone/ZoneNode.h"
 
@@ -17,29 +16,6 @@ namespace
 // The zone's own draw category, under which its mesh joins a collection.
 const int kCollectionCategory = 13;
 } // namespace
-
-// --- asset usage ---------------------------------------------------------------------------------
-
-void CZoneNode::CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas)
-{
-    const int nMaterial = GetZoneMaterialId();
-    if (IsMeshActive() && RecordBool(kIncludeInModel) && nMaterial != 0)
-        copies.insert(nMaterial);
-    CNode::CollectMaterialUsage(copies, atlas);
-}
-
-void CZoneNode::CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
-                                  std::set<int>& displacements, std::set<int>& masks)
-{
-    if (IsMeshActive())
-    {
-        if (GetZoneMaterialId() > 0)
-            materials.insert(GetZoneMaterialId());
-        if (GetZoneMeshId() > 0)
-            meshes.insert(GetZoneMeshId());
-    }
-    CNode::CollectUsedAssets(unused, materials, meshes, displacements, masks);
-}
 
 // --- mesh collections ----------------------------------------------------------------------------
 

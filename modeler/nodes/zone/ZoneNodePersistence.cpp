@@ -48,7 +48,7 @@ void CZoneNode::WriteXml(ZelMasterXMLInterface& xml)
         float fContrast = 0.0f;
         float fMinimum = 0.0f;
         float fMaximum = 0.0f;
-        GetOcclusionParameters(fOffset, fContrast, fMinimum, fMaximum);
+        GetOcclusionPass().GetOcclusionParameters(fOffset, fContrast, fMinimum, fMaximum);
         xml.WriteFloat("Offset", fOffset);
         xml.WriteFloat("Contrast", fContrast);
         xml.WriteFloat("Min", fMinimum);

@@ -129,7 +129,7 @@ TEST_F(SpineModelFile, BakedOcclusionComesBackAfterSaveAndLoad)
     std::vector<float> positions;
     std::vector<float> normals;
     std::vector<uint8_t> twoSided;
-    model.GetRootNode()->GatherOcclusionGeometry(0, 0x2F, positions, normals, twoSided);
+    model.GetRootNode()->GetOcclusionPass().GatherOcclusionGeometry(0, 0x2F, positions, normals, twoSided);
     ASSERT_FALSE(positions.empty());
     float fLow = positions[2];
     float fHigh = positions[2];

@@ -69,32 +69,50 @@ public:
         SetBounds(box);
     }
 
-    void GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions, std::vector<float>& normals,
-                                 std::vector<uint8_t>& twoSided) override
-    {
-        CNode::GatherOcclusionGeometry(nLod, nMask, positions, normals, twoSided);
-        for (const ZelVector3& p : m_vLevels[static_cast<size_t>(nLod)])
-        {
-            positions.insert(positions.end(), {p.x, p.y, p.z});
-            normals.insert(normals.end(), {0.0f, 0.0f, 1.0f});
-            twoSided.push_back(1);
-        }
-    }
-    void ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex) override
-    {
-        CNode::ApplyOcclusion(nLod, nMask, results, nIndex);
-        const size_t nOwn = m_vLevels[static_cast<size_t>(nLod)].size() + m_nExtra;
-        for (size_t i = 0; i < nOwn; ++i, nIndex += 4)
-        {
-            if (nIndex + 4 <= results.size())
-                m_vReceived[static_cast<size_t>(nLod)].push_back(
-                    {results[nIndex], results[nIndex + 1], results[nIndex + 2], results[nIndex + 3]});
-        }
-    }
+    NodeOcclusionPass& GetOcclusionPass() override { return m_pass; }
 
     std::vector<std::vector<ZelVector3>> m_vLevels;
     std::vector<std::vector<std::array<float, 4>>> m_vReceived;
     size_t m_nExtra = 0;
+
+private:
+    class Pass : public NodeChildrenOcclusionPass
+    {
+    public:
+        explicit Pass(OcclusionPointsNode& node)
+            : NodeChildrenOcclusionPass(node)
+            , m_node(node)
+        {
+        }
+
+        void GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions, std::vector<float>& normals,
+                                     std::vector<uint8_t>& twoSided) override
+        {
+            NodeChildrenOcclusionPass::GatherOcclusionGeometry(nLod, nMask, positions, normals, twoSided);
+            for (const ZelVector3& p : m_node.m_vLevels[static_cast<size_t>(nLod)])
+            {
+                positions.insert(positions.end(), {p.x, p.y, p.z});
+                normals.insert(normals.end(), {0.0f, 0.0f, 1.0f});
+                twoSided.push_back(1);
+            }
+        }
+        void ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex) override
+        {
+            NodeChildrenOcclusionPass::ApplyOcclusion(nLod, nMask, results, nIndex);
+            const size_t nOwn = m_node.m_vLevels[static_cast<size_t>(nLod)].size() + m_node.m_nExtra;
+            for (size_t i = 0; i < nOwn; ++i, nIndex += 4)
+            {
+                if (nIndex + 4 <= results.size())
+                    m_node.m_vReceived[static_cast<size_t>(nLod)].push_back(
+                        {results[nIndex], results[nIndex + 1], results[nIndex + 2], results[nIndex + 3]});
+            }
+        }
+
+    private:
+        OcclusionPointsNode& m_node;
+    };
+
+    Pass m_pass{*this};
 };
 
 class TreeModelAmbientOcclusionTest : public ::testing::Test

@@ -69,37 +69,7 @@ public:
             m_skin.GetIndices()[i] = auiIndices[i];
     }
 
-    void RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout) override
-    {
-        m_vGathered.push_back(nLod);
-        // Every pass starts from the piece's own coordinates, as geometry
-        // rebuilt by a compute would.
-        for (int i = 0; i < 4; ++i)
-        {
-            m_skin.GetExtras()[i].m_afUnwrappedUv[0] = m_afOwnUv[i][0];
-            m_skin.GetExtras()[i].m_afUnwrappedUv[1] = m_afOwnUv[i][1];
-        }
-        const float afSettings[4] = {0, 0, 0, 0};
-        GatherLightmapPart(GetUnwrapSettings().m_nBranchMode, layout, this, &m_skin, 0, 1, afSettings, 0, m_fScalar);
-        CNode::RemapTexCoordsForLightmap(nLod, nFlag, layout);
-    }
-    void GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
-                            std::vector<uint32_t>& indexTable, int nReserved, bool bFinal) override
-    {
-        m_vApplied.push_back(nLod);
-        if (const LightmapLayoutEntry* pEntry = layout.Find(this, 0, 1))
-        {
-            m_afRequested[0] = pEntry->m_sPack.m_fBaseWidth;
-            m_afRequested[1] = pEntry->m_sPack.m_fBaseHeight;
-        }
-        if (nLod == 0)
-        {
-            ApplyLightmapLayout(UnownedHostServices(), GetUnwrapSettings().m_nBranchMode, layout, this, &m_skin, 0, 1,
-                                nullptr);
-            m_skin.GatherUnwrappedUvs(coordinates, nullptr);
-        }
-        CNode::GatherUnwrappedUvs(nLod, nFlag, layout, coordinates, indexTable, nReserved, bFinal);
-    }
+    NodeLightmapPass& GetLightmapPass() override { return m_pass; }
 
     NodeSkin m_skin;
     float m_afOwnUv[4][2];
@@ -107,6 +77,56 @@ public:
     std::vector<int> m_vGathered;
     std::vector<int> m_vApplied;
     float m_afRequested[2] = {0.0f, 0.0f};
+
+private:
+    class Pass : public NodeChildrenLightmapPass
+    {
+    public:
+        explicit Pass(LightmapPieceNode& node)
+            : NodeChildrenLightmapPass(node)
+            , m_node(node)
+        {
+        }
+
+        void RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout) override
+        {
+            m_node.m_vGathered.push_back(nLod);
+            // Every pass starts from the piece's own coordinates, as geometry
+            // rebuilt by a compute would.
+            for (int i = 0; i < 4; ++i)
+            {
+                m_node.m_skin.GetExtras()[i].m_afUnwrappedUv[0] = m_node.m_afOwnUv[i][0];
+                m_node.m_skin.GetExtras()[i].m_afUnwrappedUv[1] = m_node.m_afOwnUv[i][1];
+            }
+            const float afSettings[4] = {0, 0, 0, 0};
+            GatherLightmapPart(GetUnwrapSettings().m_nBranchMode, layout, &m_node, &m_node.m_skin, 0, 1, afSettings, 0,
+                               m_node.m_fScalar);
+            NodeChildrenLightmapPass::RemapTexCoordsForLightmap(nLod, nFlag, layout);
+        }
+        void GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
+                                std::vector<uint32_t>& indexTable, int nReserved, bool bFinal) override
+        {
+            m_node.m_vApplied.push_back(nLod);
+            if (const LightmapLayoutEntry* pEntry = layout.Find(&m_node, 0, 1))
+            {
+                m_node.m_afRequested[0] = pEntry->m_sPack.m_fBaseWidth;
+                m_node.m_afRequested[1] = pEntry->m_sPack.m_fBaseHeight;
+            }
+            if (nLod == 0)
+            {
+                ApplyLightmapLayout(UnownedHostServices(), GetUnwrapSettings().m_nBranchMode, layout, &m_node,
+                                    &m_node.m_skin, 0, 1, nullptr);
+                m_node.m_skin.GatherUnwrappedUvs(coordinates, nullptr);
+            }
+            NodeChildrenLightmapPass::GatherUnwrappedUvs(nLod, nFlag, layout, coordinates, indexTable, nReserved,
+                                                         bFinal);
+        }
+
+    private:
+        LightmapPieceNode& m_node;
+    };
+
+    Pass m_pass{*this};
 };
 
 class TreeModelLightmapTest : public ::testing::Test

@@ -269,7 +269,7 @@ TEST_F(NodeBaseBehaviour, NeutralBaseAnswers)
     EXPECT_EQ(fTo, -1.0f);
     EXPECT_EQ(nPart, 0);
     float a = 0, b = 0, c = 0, d = 0;
-    m_pRoot->GetOcclusionParameters(a, b, c, d);
+    m_pRoot->GetOcclusionPass().GetOcclusionParameters(a, b, c, d);
     EXPECT_EQ(a, 0.5f);
     EXPECT_EQ(b, 1.0f);
     EXPECT_EQ(c, 0.3f);

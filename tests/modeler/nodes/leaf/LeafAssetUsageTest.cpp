@@ -35,13 +35,13 @@ TEST_F(LeafTest, ALeafReportsItsMaterialAndAPositiveMesh)
         pLeaf->SetRecordSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(c.m_nMesh));
         std::set<int> unused, materials, meshes, displacements, masks;
         // From the root: the node tree's walk reaches the leaf.
-        m_model.GetRootNode()->CollectUsedAssets(unused, materials, meshes, displacements, masks);
+        m_model.GetRootNode()->GetAssetUsage().CollectUsedAssets(unused, materials, meshes, displacements, masks);
         EXPECT_EQ(c.m_materials, materials) << c.m_nMaterial;
         EXPECT_EQ(c.m_meshes, meshes) << c.m_nMesh;
         EXPECT_TRUE(unused.empty() && displacements.empty() && masks.empty());
 
         std::set<int> copies, atlas;
-        m_model.GetRootNode()->CollectMaterialUsage(copies, atlas);
+        m_model.GetRootNode()->GetAssetUsage().CollectMaterialUsage(copies, atlas);
         EXPECT_TRUE(copies.empty());
         EXPECT_EQ(c.m_materials, atlas) << c.m_nMaterial;
     }

@@ -31,11 +31,11 @@ TEST_F(LeafLightmap, ALeafAbsentAtALevelAddsNothingThereButDoesElsewhere)
 {
     CLeafNode* pLeaf = AddDrawnLeaf(false, 2, 2u);
     LightmapLayout atOne;
-    pLeaf->RemapTexCoordsForLightmap(1, 0, atOne);
+    pLeaf->GetLightmapPass().RemapTexCoordsForLightmap(1, 0, atOne);
     EXPECT_EQ(0u, atOne.GetCount());
     EXPECT_FALSE(SkinOf(pLeaf, 1).HasTexCoordBackup());
     LightmapLayout atZero;
-    pLeaf->RemapTexCoordsForLightmap(0, 0, atZero);
+    pLeaf->GetLightmapPass().RemapTexCoordsForLightmap(0, 0, atZero);
     ASSERT_EQ(1u, atZero.GetCount());
     EXPECT_TRUE(SkinOf(pLeaf, 0).HasTexCoordBackup());
     EXPECT_EQ(&SkinOf(pLeaf, 0), atZero.GetEntry(0).m_pSkin);
@@ -60,9 +60,9 @@ TEST_F(LeafLightmap, FacingAndOtherLeavesFollowTheirOwnUnwrapMode)
         GetUnwrapSettings().m_nFacingLeafMode = c.nFacingMode;
         GetUnwrapSettings().m_nNonFacingLeafMode = c.nOtherMode;
         LightmapLayout layout;
-        m_parent.RemapTexCoordsForLightmap(0, 0, layout);
+        m_parent.GetLightmapPass().RemapTexCoordsForLightmap(0, 0, layout);
         EXPECT_EQ(c.nEntries, layout.GetCount()) << &c - cases;
-        m_parent.RestoreTexCoords(0);
+        m_parent.GetLightmapPass().RestoreTexCoords(0);
     }
     (void)pCard;
     (void)pMesh;
@@ -72,10 +72,10 @@ TEST_F(LeafLightmap, TheSelectedOnlyPassTakesSelectedLeavesAlone)
 {
     CLeafNode* pLeaf = AddDrawnLeaf(false, 1);
     LightmapLayout layout;
-    pLeaf->RemapTexCoordsForLightmap(0, 1, layout);
+    pLeaf->GetLightmapPass().RemapTexCoordsForLightmap(0, 1, layout);
     EXPECT_EQ(0u, layout.GetCount());
     pLeaf->SetSelected(true);
-    pLeaf->RemapTexCoordsForLightmap(0, 1, layout);
+    pLeaf->GetLightmapPass().RemapTexCoordsForLightmap(0, 1, layout);
     EXPECT_EQ(1u, layout.GetCount());
 }
 
@@ -83,20 +83,20 @@ TEST_F(LeafLightmap, GatheringAppendsTheUvsAndGrowsTheIndexTableToTheirCount)
 {
     CLeafNode* pLeaf = AddDrawnLeaf(false, 2);
     LightmapLayout layout;
-    pLeaf->RemapTexCoordsForLightmap(0, 0, layout);
-    pLeaf->RemapTexCoordsForLightmap(1, 0, layout);
+    pLeaf->GetLightmapPass().RemapTexCoordsForLightmap(0, 0, layout);
+    pLeaf->GetLightmapPass().RemapTexCoordsForLightmap(1, 0, layout);
     // Two pairs of an earlier part without table entries.
     std::vector<float> coordinates = {0.5f, 0.5f, 0.25f, 0.25f};
     std::vector<uint32_t> table;
-    pLeaf->GatherUnwrappedUvs(0, 0, layout, coordinates, table, 0, true);
+    pLeaf->GetLightmapPass().GatherUnwrappedUvs(0, 0, layout, coordinates, table, 0, true);
     EXPECT_EQ(4u + 6u, coordinates.size()) << "three indices";
     EXPECT_EQ(5u, table.size());
     EXPECT_EQ(2u, table.back()) << "the leaf's first coordinate pair";
     // Level 1 of a single-level gathering is remapped but not gathered.
-    pLeaf->GatherUnwrappedUvs(1, 0, layout, coordinates, table, 0, true);
+    pLeaf->GetLightmapPass().GatherUnwrappedUvs(1, 0, layout, coordinates, table, 0, true);
     EXPECT_EQ(10u, coordinates.size());
     EXPECT_EQ(5u, table.size());
-    pLeaf->GatherUnwrappedUvs(1, 0, layout, coordinates, table, 0, false);
+    pLeaf->GetLightmapPass().GatherUnwrappedUvs(1, 0, layout, coordinates, table, 0, false);
     EXPECT_EQ(16u, coordinates.size());
     EXPECT_EQ(8u, table.size());
 }
@@ -107,9 +107,9 @@ TEST_F(LeafLightmap, RestoringBringsBackTheTextureCoordinates)
     NodeSkin& skin = SkinOf(pLeaf, 0);
     skin.GetVertices()[1].m_afTexCoord[0] = 0.75f;
     LightmapLayout layout;
-    pLeaf->RemapTexCoordsForLightmap(0, 0, layout);
+    pLeaf->GetLightmapPass().RemapTexCoordsForLightmap(0, 0, layout);
     skin.GetVertices()[1].m_afTexCoord[0] = 0.0f;
-    pLeaf->RestoreTexCoords(0);
+    pLeaf->GetLightmapPass().RestoreTexCoords(0);
     EXPECT_EQ(0.75f, skin.GetVertices()[1].m_afTexCoord[0]);
 }
 } // namespace

@@ -21,7 +21,7 @@ struct Gathered
 Gathered Gather(CNode& node, int nMask, int nRow = 0)
 {
     Gathered out;
-    node.GatherOcclusionGeometry(nRow, nMask, out.positions, out.normals, out.twoSided);
+    node.GetOcclusionPass().GatherOcclusionGeometry(nRow, nMask, out.positions, out.normals, out.twoSided);
     return out;
 }
 
@@ -104,7 +104,7 @@ TEST_F(LeafOcclusion, AFacingLeafTakesTheMeanOfSevenSamplesUnderItsDimmingFloor)
     std::vector<float> samples = Samples(7, 0.9f);
     samples.insert(samples.end(), 4, 7.0f); // the next node's
     size_t nIndex = 0;
-    pLeaf->ApplyOcclusion(0, 47, samples, nIndex);
+    pLeaf->GetOcclusionPass().ApplyOcclusion(0, 47, samples, nIndex);
     EXPECT_EQ(28u, nIndex) << "seven samples consumed";
     // Mean of s = 0..6 is 3; the mean w 0.9 is capped by the first vertex's 0.8.
     for (uint32_t k = 0; k < 3; ++k)
@@ -123,7 +123,7 @@ TEST_F(LeafOcclusion, AnotherLeafTakesOneSamplePerVertexAndNeverRisesAboveItsFlo
     SkinOf(pLeaf, 0).GetExtras()[2].m_afAmbientOcclusion[3] = 0.2f;
     const std::vector<float> samples = Samples(3, 0.5f);
     size_t nIndex = 0;
-    pLeaf->ApplyOcclusion(0, 8, samples, nIndex);
+    pLeaf->GetOcclusionPass().ApplyOcclusion(0, 8, samples, nIndex);
     EXPECT_EQ(12u, nIndex);
     for (uint32_t k = 0; k < 3; ++k)
     {
@@ -133,7 +133,7 @@ TEST_F(LeafOcclusion, AnotherLeafTakesOneSamplePerVertexAndNeverRisesAboveItsFlo
     }
     // Flags 4 alone leave it alone and consume nothing.
     nIndex = 0;
-    pLeaf->ApplyOcclusion(0, 4, samples, nIndex);
+    pLeaf->GetOcclusionPass().ApplyOcclusion(0, 4, samples, nIndex);
     EXPECT_EQ(0u, nIndex);
 }
 
@@ -142,7 +142,7 @@ TEST_F(LeafOcclusion, ASampleListTooShortIsNeverReadPastItsEnd)
     CLeafNode* pLeaf = AddDrawnLeaf(true, 1);
     const std::vector<float> samples = Samples(6, 0.1f);
     size_t nIndex = 0;
-    pLeaf->ApplyOcclusion(0, 47, samples, nIndex);
+    pLeaf->GetOcclusionPass().ApplyOcclusion(0, 47, samples, nIndex);
     EXPECT_EQ(0u, nIndex) << "nothing consumed";
     EXPECT_EQ(1.0f, Occlusion(SkinOf(pLeaf, 0), 0)[3]) << "values kept";
     EXPECT_NE(std::string::npos, m_app.ConsoleText().find("<error>"));
@@ -158,7 +158,7 @@ TEST_F(LeafOcclusion, GatheringAndApplyingAgreeOverATree)
     EXPECT_EQ(7u + 3u + 7u, out.Count());
     const std::vector<float> samples = Samples(out.Count(), 0.5f);
     size_t nIndex = 0;
-    m_parent.ApplyOcclusion(0, 47, samples, nIndex);
+    m_parent.GetOcclusionPass().ApplyOcclusion(0, 47, samples, nIndex);
     EXPECT_EQ(samples.size(), nIndex);
 }
 
@@ -166,7 +166,7 @@ TEST_F(LeafOcclusion, CardLevelsCopyTheFirstLevelAndAbsentLevelsKeepTheirs)
 {
     CLeafNode* pLeaf = AddDrawnLeaf(true, 3, 4u);
     size_t nIndex = 0;
-    pLeaf->ApplyOcclusion(0, 47, Samples(7, 0.25f), nIndex);
+    pLeaf->GetOcclusionPass().ApplyOcclusion(0, 47, Samples(7, 0.25f), nIndex);
     for (uint32_t k = 0; k < 3; ++k)
     {
         EXPECT_EQ(ZelVector3::Load(Occlusion(SkinOf(pLeaf, 0), k)), ZelVector3::Load(Occlusion(SkinOf(pLeaf, 1), k)));
@@ -194,7 +194,7 @@ TEST_F(LeafOcclusion, MeshLevelsOfOtherGeometryBlendTheFirstLevelByDistance)
         second.GetVertices()[1].m_afPosition[0] = 50.0f;
         std::vector<float> samples = {0.0f, 0.0f, 2.0f, 0.9f, 0.0f, 3.0f, 0.0f, 0.4f, 1.0f, 1.0f, 0.0f, 0.7f};
         size_t nIndex = 0;
-        pLeaf->ApplyOcclusion(0, 8, samples, nIndex);
+        pLeaf->GetOcclusionPass().ApplyOcclusion(0, 8, samples, nIndex);
         const float* pAo = Occlusion(second, 0);
         if (c.bBlended)
         {

@@ -237,7 +237,7 @@ TEST_F(ProxyCullAnswers, UsedAssetsAreTheMaterialAndTheMesh)
         std::set<int> meshes;
         std::set<int> displacements;
         std::set<int> masks;
-        pProxy->CollectUsedAssets(unused, materials, meshes, displacements, masks);
+        pProxy->GetAssetUsage().CollectUsedAssets(unused, materials, meshes, displacements, masks);
         EXPECT_EQ(c.materials, materials);
         EXPECT_EQ(c.meshes, meshes);
         EXPECT_TRUE(unused.empty());

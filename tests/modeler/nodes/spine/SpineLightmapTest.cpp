@@ -60,7 +60,7 @@ TEST_F(SpineLightmap, BranchModeTwoStartsEveryRingAtUZeroAndModeOneKeepsTheTextu
         GetUnwrapSettings().m_nBranchMode = c.m_nMode;
         NodeSkin& skin = RingedBranch();
         m_layout.Clear();
-        m_node.RemapTexCoordsForLightmap(0, 0, m_layout);
+        m_node.GetLightmapPass().RemapTexCoordsForLightmap(0, 0, m_layout);
         for (uint32_t i = 0; i < 9; ++i)
         {
             EXPECT_NEAR(c.m_afU[i], skin.GetExtras()[i].m_afUnwrappedUv[0], 1e-6f) << i;
@@ -86,7 +86,7 @@ TEST_F(SpineLightmap, PiecesAreKeyedByPartAndKindAndDroppedPiecesStayOut)
         // Mesh fronds without triangles leave the strips as the piece.
         Part(0, p).m_pFrondMeshSkin = VerticesOnly(3);
     }
-    m_node.RemapTexCoordsForLightmap(0, 0, m_layout);
+    m_node.GetLightmapPass().RemapTexCoordsForLightmap(0, 0, m_layout);
     std::set<std::tuple<unsigned, unsigned>> keys;
     for (size_t i = 0; i < m_layout.GetCount(); ++i)
     {
@@ -106,14 +106,14 @@ TEST_F(SpineLightmap, PiecesAreKeyedByPartAndKindAndDroppedPiecesStayOut)
     m_node.m_vLods[0].m_bNoBranch = true;
     m_node.m_vLods[0].m_bNoCap = true;
     m_node.m_vLods[0].m_bNoFronds = true;
-    m_node.RemapTexCoordsForLightmap(0, 0, dropped);
+    m_node.GetLightmapPass().RemapTexCoordsForLightmap(0, 0, dropped);
     EXPECT_EQ(0u, dropped.GetCount());
     // Selected-only skips a node whose generator is not selected.
     m_node.m_vLods[0].m_bNoBranch = false;
-    m_node.RemapTexCoordsForLightmap(0, 1, dropped);
+    m_node.GetLightmapPass().RemapTexCoordsForLightmap(0, 1, dropped);
     EXPECT_EQ(0u, dropped.GetCount());
     m_pGenerator->SetSelected(true);
-    m_node.RemapTexCoordsForLightmap(0, 1, dropped);
+    m_node.GetLightmapPass().RemapTexCoordsForLightmap(0, 1, dropped);
     EXPECT_EQ(3u, dropped.GetCount());
 }
 
@@ -124,7 +124,7 @@ TEST_F(SpineLightmap, PhaseTwoGathersPerIndexEntryAndPadsTheOwners)
     // One vertex used by two triangles is gathered twice.
     branch.GetIndices()[5] = 0;
     Part(0, 0).m_pFrondSkin = Triangles(1);
-    m_node.RemapTexCoordsForLightmap(0, 0, m_layout);
+    m_node.GetLightmapPass().RemapTexCoordsForLightmap(0, 0, m_layout);
     for (size_t i = 0; i < m_layout.GetCount(); ++i)
     {
         LightmapPackEntry& pack = m_layout.GetEntry(i).m_sPack;
@@ -137,7 +137,7 @@ TEST_F(SpineLightmap, PhaseTwoGathersPerIndexEntryAndPadsTheOwners)
     std::vector<float> coordinates = {9.0f, 9.0f};
     std::vector<const CNode*> owners = {&other};
     std::vector<float> positions(3, 0.0f);
-    m_node.GatherOwnUnwrappedUvs(0, 0, m_layout, coordinates, &owners, &positions, true);
+    SpineLightmapPass(m_node).GatherOwnUnwrappedUvs(0, 0, m_layout, coordinates, &owners, &positions, true);
     ASSERT_EQ(2u + 2u * (9u + 3u), coordinates.size());
     ASSERT_EQ(coordinates.size() / 2, owners.size());
     EXPECT_EQ(&other, owners[0]);
@@ -156,11 +156,11 @@ TEST_F(SpineLightmap, PhaseTwoGathersPerIndexEntryAndPadsTheOwners)
 
     // Other levels remap but gather nothing when only level 0 gathers.
     GiveGeometry(1, 0, 1);
-    m_node.RemapTexCoordsForLightmap(1, 0, m_layout);
+    m_node.GetLightmapPass().RemapTexCoordsForLightmap(1, 0, m_layout);
     const size_t nBefore = coordinates.size();
-    m_node.GatherOwnUnwrappedUvs(1, 0, m_layout, coordinates, &owners, nullptr, true);
+    SpineLightmapPass(m_node).GatherOwnUnwrappedUvs(1, 0, m_layout, coordinates, &owners, nullptr, true);
     EXPECT_EQ(nBefore, coordinates.size());
-    m_node.GatherOwnUnwrappedUvs(1, 0, m_layout, coordinates, &owners, nullptr, false);
+    SpineLightmapPass(m_node).GatherOwnUnwrappedUvs(1, 0, m_layout, coordinates, &owners, nullptr, false);
     EXPECT_EQ(nBefore + 6u, coordinates.size());
     EXPECT_EQ(coordinates.size() / 2, owners.size());
 }
@@ -186,14 +186,14 @@ TEST_F(SpineLightmap, CapMaterialsGoToTheAtlasOnlyWhenLevelZeroHasACap)
         for (int p = 0; p < 3; ++p)
             GiveGeometry(0, p, 1, p == c.m_nCapPart ? 1 : 0);
         std::set<int> copies, atlas;
-        m_node.CollectMaterialUsage(copies, atlas);
+        m_node.GetAssetUsage().CollectMaterialUsage(copies, atlas);
         EXPECT_EQ(std::set<int>{11}, copies);
         EXPECT_EQ(c.m_bCapInAtlas ? (std::set<int>{12, 13}) : (std::set<int>{13}), atlas);
     }
     m_node.m_nBranchMaterial = 0;
     m_node.m_nFrondMaterial = 0;
     std::set<int> copies, atlas;
-    m_node.CollectMaterialUsage(copies, atlas);
+    m_node.GetAssetUsage().CollectMaterialUsage(copies, atlas);
     EXPECT_TRUE(copies.empty());
     EXPECT_TRUE(atlas.empty());
 }
@@ -217,7 +217,7 @@ TEST_F(SpineLightmap, UsedAssetsFollowTheGeometryTypes)
         SetBool(CSpineNode::kGeometryTypesCap, c.m_bCap);
         SetBool(CSpineNode::kGeometryTypesFrond, c.m_bFrond);
         std::set<int> unused, materials, meshes, displacements, masks;
-        m_node.CollectUsedAssets(unused, materials, meshes, displacements, masks);
+        m_node.GetAssetUsage().CollectUsedAssets(unused, materials, meshes, displacements, masks);
         EXPECT_EQ(c.m_materials, materials);
         EXPECT_EQ(c.m_meshes, meshes);
         EXPECT_EQ(c.m_displacements, displacements);

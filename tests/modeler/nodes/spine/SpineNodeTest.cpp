@@ -28,12 +28,29 @@ public:
 
     int CountPolygons(int) const override { return 7; }
     void ReleaseGeometry() override { ++m_nReleases; }
-    void RestoreTexCoords(int) override { ++m_nRestores; }
+    NodeLightmapPass& GetLightmapPass() override { return m_lightmap; }
     void ResetLightmapScalar() override { ++m_nLightmapResets; }
 
     int m_nReleases = 0;
     int m_nRestores = 0;
     int m_nLightmapResets = 0;
+
+private:
+    class CountingRestores : public NodeChildrenLightmapPass
+    {
+    public:
+        explicit CountingRestores(CountingChild& node)
+            : NodeChildrenLightmapPass(node)
+            , m_node(node)
+        {
+        }
+        void RestoreTexCoords(int) override { ++m_node.m_nRestores; }
+
+    private:
+        CountingChild& m_node;
+    };
+
+    CountingRestores m_lightmap{*this};
 };
 
 class SpineNode : public ::testing::Test
@@ -127,7 +144,7 @@ TEST_F(SpineNode, MemberAnswers)
     for (int i = 0; i < 4; ++i)
         Record(CSpineNode::kAmbientOcclusionOffset + i).Assign(ZelVariant::FromFloat(afValues[i]), nullptr);
     float afRead[4] = {};
-    m_node.GetOcclusionParameters(afRead[0], afRead[1], afRead[2], afRead[3]);
+    m_node.GetOcclusionPass().GetOcclusionParameters(afRead[0], afRead[1], afRead[2], afRead[3]);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(afValues[i], afRead[i]);
 
@@ -167,7 +184,7 @@ TEST_F(SpineNode, PassesThatStopAtTheSpine)
     CountingChild* pChild = AddCountingChild();
     EXPECT_EQ(0, m_node.CountPolygons(0));
     m_node.ReleaseGeometry();
-    m_node.RestoreTexCoords(0);
+    m_node.GetLightmapPass().RestoreTexCoords(0);
     EXPECT_EQ(0, pChild->m_nReleases);
     EXPECT_EQ(0, pChild->m_nRestores);
 

@@ -41,7 +41,7 @@ protected:
         m_positions.clear();
         m_normals.clear();
         m_sides.clear();
-        m_node.GatherOcclusionGeometry(0, nMask, m_positions, m_normals, m_sides);
+        m_node.GetOcclusionPass().GatherOcclusionGeometry(0, nMask, m_positions, m_normals, m_sides);
     }
 
     PassLibrary m_sideLibrary;
@@ -65,7 +65,7 @@ TEST_F(SpineOcclusion, TheWriteBackTakesOneRecordPerGatheredPointInTheSameOrder)
     for (size_t k = 0; k < nPoints; ++k)
         results.insert(results.end(), 4, static_cast<float>(k));
     size_t nIndex = 0;
-    m_node.ApplyOcclusion(0, 1, results, nIndex);
+    m_node.GetOcclusionPass().ApplyOcclusion(0, 1, results, nIndex);
     EXPECT_EQ(results.size(), nIndex) << "every record consumed, none more";
 
     // Each gathered point's vertex took the record of its place in the list.
@@ -102,7 +102,7 @@ TEST_F(SpineOcclusion, NothingIsReadPastTheResultsAndDroppedPiecesAreSkipped)
     Gather(1);
     const std::vector<float> shortList(4 * 5 + 2, 0.5f);
     size_t nIndex = 0;
-    m_node.ApplyOcclusion(0, 1, shortList, nIndex);
+    m_node.GetOcclusionPass().ApplyOcclusion(0, 1, shortList, nIndex);
     EXPECT_EQ(4u * 5u, nIndex);
 
     // A level without branch and cap, or a mask for fronds only, gathers nothing.
@@ -114,7 +114,7 @@ TEST_F(SpineOcclusion, NothingIsReadPastTheResultsAndDroppedPiecesAreSkipped)
     Gather(2);
     EXPECT_TRUE(m_sides.empty());
     nIndex = 0;
-    m_node.ApplyOcclusion(0, 2, shortList, nIndex);
+    m_node.GetOcclusionPass().ApplyOcclusion(0, 2, shortList, nIndex);
     EXPECT_EQ(0u, nIndex);
 }
 
@@ -135,7 +135,7 @@ TEST_F(SpineFrondOcclusion, FrondPointsComeFromTheFrondGeometryWithLeafAnchorsAd
         SetLeafStyleFronds(bLeafStyle);
         std::vector<float> positions, normals;
         std::vector<uint8_t> sides;
-        m_node.GatherOcclusionGeometry(0, 2, positions, normals, sides);
+        m_node.GetOcclusionPass().GatherOcclusionGeometry(0, 2, positions, normals, sides);
         ASSERT_EQ(6u, sides.size()) << "the mesh fronds, which have triangles";
         EXPECT_EQ(bLeafStyle ? 101.0f : 1.0f, positions[3]) << "second vertex at x = 1";
         EXPECT_EQ(5.0f, positions[2]);
@@ -144,11 +144,11 @@ TEST_F(SpineFrondOcclusion, FrondPointsComeFromTheFrondGeometryWithLeafAnchorsAd
     part.m_pFrondMeshSkin = VerticesOnly(6);
     std::vector<float> positions, normals;
     std::vector<uint8_t> sides;
-    m_node.GatherOcclusionGeometry(0, 2, positions, normals, sides);
+    m_node.GetOcclusionPass().GatherOcclusionGeometry(0, 2, positions, normals, sides);
     EXPECT_EQ(3u, sides.size());
     std::vector<float> results(4 * 3, 0.25f);
     size_t nIndex = 0;
-    m_node.ApplyOcclusion(0, 2, results, nIndex);
+    m_node.GetOcclusionPass().ApplyOcclusion(0, 2, results, nIndex);
     EXPECT_EQ(12u, nIndex);
     EXPECT_EQ(0.25f, part.m_pFrondSkin->GetExtras()[2].m_afAmbientOcclusion[3]);
 }

@@ -33,7 +33,7 @@ TEST_F(SubDivTestTree, ABranchReportsItsOwnMaterialsAndDisplacementSource)
         pBranch->SetRecordValue(CSubDivNode::kMaterialsCap, ZelVariant::FromInt(c.m_nCap), nullptr);
         pBranch->SetRecordValue(CSubDivNode::kDisplacementBranchSource, ZelVariant::FromInt(c.m_nSource), nullptr);
         std::set<int> unused, materials, meshes, displacements, masks;
-        m_model.GetRootNode()->CollectUsedAssets(unused, materials, meshes, displacements, masks);
+        m_model.GetRootNode()->GetAssetUsage().CollectUsedAssets(unused, materials, meshes, displacements, masks);
         EXPECT_EQ(c.m_materials, materials) << c.m_nBranch << " " << c.m_nCap;
         EXPECT_EQ(c.m_displacements, displacements) << c.m_nSource;
         EXPECT_TRUE(unused.empty() && meshes.empty() && masks.empty());

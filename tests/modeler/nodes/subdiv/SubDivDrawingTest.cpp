@@ -88,7 +88,7 @@ TEST_F(SubDivDrawing, BoundsAndBakePassesStillVisitTheChildrenOfAnInactiveBranch
     for (int i = 0; i < 8; ++i)
         samples.insert(samples.end(), {0.1f * static_cast<float>(i), 0.0f, 0.0f, 0.5f});
     size_t nCursor = 0;
-    m_pCage->ApplyOcclusion(0, 1, samples, nCursor);
+    m_pCage->GetOcclusionPass().ApplyOcclusion(0, 1, samples, nCursor);
     EXPECT_EQ(samples.size(), nCursor);
     EXPECT_FLOAT_EQ(0.3f, m_pChild->m_sBranchSkin.GetExtras()[3].m_afAmbientOcclusion[0]);
     EXPECT_FLOAT_EQ(0.4f, m_pChild->m_sCapSkin.GetExtras()[0].m_afAmbientOcclusion[0]);

@@ -39,22 +39,7 @@ class PassRecorder : public CPlaceholderNode
 {
 public:
     PassRecorder() : CPlaceholderNode("Recorder") {}
-    void RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout) override
-    {
-        m_vPasses.push_back("remap");
-        CNode::RemapTexCoordsForLightmap(nLod, nFlag, layout);
-    }
-    void GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
-                            std::vector<uint32_t>& indexTable, int nReserved, bool bFinal) override
-    {
-        m_vPasses.push_back("gather");
-        CNode::GatherUnwrappedUvs(nLod, nFlag, layout, coordinates, indexTable, nReserved, bFinal);
-    }
-    void RestoreTexCoords(int nLod) override
-    {
-        m_vPasses.push_back("restore");
-        CNode::RestoreTexCoords(nLod);
-    }
+    NodeLightmapPass& GetLightmapPass() override { return m_lightmap; }
     void ExpandBounds(ZelBox& box) const override
     {
         m_vPasses.push_back("bounds");
@@ -94,6 +79,39 @@ public:
 
     mutable std::vector<std::string> m_vPasses;
     Drawing m_recorderDrawing{*this};
+
+private:
+    class LightmapRecorder : public NodeChildrenLightmapPass
+    {
+    public:
+        explicit LightmapRecorder(PassRecorder& node)
+            : NodeChildrenLightmapPass(node)
+            , m_node(node)
+        {
+        }
+        void RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout) override
+        {
+            m_node.m_vPasses.push_back("remap");
+            NodeChildrenLightmapPass::RemapTexCoordsForLightmap(nLod, nFlag, layout);
+        }
+        void GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
+                                std::vector<uint32_t>& indexTable, int nReserved, bool bFinal) override
+        {
+            m_node.m_vPasses.push_back("gather");
+            NodeChildrenLightmapPass::GatherUnwrappedUvs(nLod, nFlag, layout, coordinates, indexTable, nReserved,
+                                                         bFinal);
+        }
+        void RestoreTexCoords(int nLod) override
+        {
+            m_node.m_vPasses.push_back("restore");
+            NodeChildrenLightmapPass::RestoreTexCoords(nLod);
+        }
+
+    private:
+        PassRecorder& m_node;
+    };
+
+    LightmapRecorder m_lightmap{*this};
 };
 
 class SubDivLightmap : public SubDivTestTree
@@ -149,7 +167,7 @@ TEST_F(SubDivLightmap, AnEntryOfItsOwnIsUntwistedAndASharedOneIsNot)
         m_pBranch->m_uiSeedId = c.uiSeed;
         SetTwist(0.5f, c.bFlip);
         LightmapLayout layout;
-        m_pCage->RemapTexCoordsForLightmap(0, 0, layout);
+        m_pCage->GetLightmapPass().RemapTexCoordsForLightmap(0, 0, layout);
         // The cap skin has no triangles and no entry.
         ASSERT_EQ(1u, layout.GetCount());
         const LightmapLayoutEntry& entry = layout.GetEntry(0);
@@ -157,7 +175,7 @@ TEST_F(SubDivLightmap, AnEntryOfItsOwnIsUntwistedAndASharedOneIsNot)
         EXPECT_EQ(c.uiFlags, entry.m_uiFlags);
         EXPECT_FLOAT_EQ(c.fWidth, entry.m_afMaxUv[0] - entry.m_afMinUv[0]);
         EXPECT_FLOAT_EQ(2.0f, entry.m_afMaxUv[1] - entry.m_afMinUv[1]);
-        m_pCage->RestoreTexCoords(0);
+        m_pCage->GetLightmapPass().RestoreTexCoords(0);
     }
 }
 
@@ -168,7 +186,7 @@ TEST_F(SubDivLightmap, PackedRectanglesReachBothSkinsAndTheBaseCoordinatesComeBa
     SetTwist(0.5f, false);
     FillTwistedSkin(m_pBranch->m_sCapSkin);
     LightmapLayout layout;
-    m_pCage->RemapTexCoordsForLightmap(0, 0, layout);
+    m_pCage->GetLightmapPass().RemapTexCoordsForLightmap(0, 0, layout);
     ASSERT_EQ(2u, layout.GetCount());
     // The cap keeps its twist and is keyed as piece 1 by its own material.
     LightmapLayoutEntry* pCap = layout.Find(m_pBranch, 1, 8);
@@ -187,7 +205,7 @@ TEST_F(SubDivLightmap, PackedRectanglesReachBothSkinsAndTheBaseCoordinatesComeBa
 
     std::vector<float> coordinates;
     std::vector<uint32_t> indexTable;
-    m_pCage->GatherUnwrappedUvs(0, 0, layout, coordinates, indexTable, 0, true);
+    m_pCage->GetLightmapPass().GatherUnwrappedUvs(0, 0, layout, coordinates, indexTable, 0, true);
     const uint32_t uiIndices =
         m_pBranch->m_sBranchSkin.GetIndexCount() + m_pBranch->m_sCapSkin.GetIndexCount();
     ASSERT_EQ(2u * uiIndices, coordinates.size());
@@ -208,10 +226,10 @@ TEST_F(SubDivLightmap, PackedRectanglesReachBothSkinsAndTheBaseCoordinatesComeBa
 
     // Nothing gathered on other levels.
     coordinates.clear();
-    m_pCage->GatherUnwrappedUvs(1, 0, layout, coordinates, indexTable, 0, true);
+    m_pCage->GetLightmapPass().GatherUnwrappedUvs(1, 0, layout, coordinates, indexTable, 0, true);
     EXPECT_TRUE(coordinates.empty());
 
-    m_pCage->RestoreTexCoords(0);
+    m_pCage->GetLightmapPass().RestoreTexCoords(0);
     EXPECT_EQ(2.0f, m_pBranch->m_sBranchSkin.GetVertices()[2].m_afTexCoord[0]);
     EXPECT_FALSE(m_pBranch->m_sBranchSkin.HasTexCoordBackup());
     EXPECT_FALSE(m_pBranch->m_sCapSkin.HasTexCoordBackup());
@@ -221,12 +239,12 @@ TEST_F(SubDivLightmap, TheSelectedOnlyPassSkipsAnUnselectedBranch)
 {
     GetUnwrapSettings().m_nBranchMode = 2;
     LightmapLayout layout;
-    m_pCage->RemapTexCoordsForLightmap(0, 1, layout);
+    m_pCage->GetLightmapPass().RemapTexCoordsForLightmap(0, 1, layout);
     EXPECT_EQ(0u, layout.GetCount());
     m_pBranch->SetSelected(true);
-    m_pCage->RemapTexCoordsForLightmap(0, 1, layout);
+    m_pCage->GetLightmapPass().RemapTexCoordsForLightmap(0, 1, layout);
     EXPECT_EQ(1u, layout.GetCount());
-    m_pCage->RestoreTexCoords(0);
+    m_pCage->GetLightmapPass().RestoreTexCoords(0);
 }
 
 TEST_F(SubDivLightmap, ADisabledBranchHidesItsSubtreeFromDrawingButNotFromBoundsBakeAndLightmap)
@@ -250,14 +268,14 @@ TEST_F(SubDivLightmap, ADisabledBranchHidesItsSubtreeFromDrawingButNotFromBounds
     m_pCage->ExpandBounds(box);
     std::vector<float> samples(16, 0.5f);
     size_t nCursor = 0;
-    m_pCage->ApplyOcclusion(0, 1, samples, nCursor);
+    m_pCage->GetOcclusionPass().ApplyOcclusion(0, 1, samples, nCursor);
     EXPECT_EQ(16u, nCursor); // the sibling's four vertices only
     LightmapLayout layout;
-    m_pCage->RemapTexCoordsForLightmap(0, 0, layout);
+    m_pCage->GetLightmapPass().RemapTexCoordsForLightmap(0, 0, layout);
     std::vector<float> coordinates;
     std::vector<uint32_t> indexTable;
-    m_pCage->GatherUnwrappedUvs(0, 0, layout, coordinates, indexTable, 0, true);
-    m_pCage->RestoreTexCoords(0);
+    m_pCage->GetLightmapPass().GatherUnwrappedUvs(0, 0, layout, coordinates, indexTable, 0, true);
+    m_pCage->GetLightmapPass().RestoreTexCoords(0);
 
     // The disabled branch itself enters no pass; the sibling enters the layout.
     ASSERT_EQ(1u, layout.GetCount());

@@ -70,7 +70,8 @@ TEST_F(SubDivLightmapUvs, OnePairAndOneOwnerPerIndexAtLevelZeroOnly)
         std::vector<float> coordinates;
         std::vector<const CNode*> owners(1, pOther);
         std::vector<float> positions;
-        m_pBranch->GatherOwnUnwrappedUvs(c.nLod, c.nFlag, m_layout, coordinates, &owners, &positions);
+        SubDivLightmapPass(*m_pBranch)
+            .GatherOwnUnwrappedUvs(c.nLod, c.nFlag, m_layout, coordinates, &owners, &positions);
         EXPECT_EQ(2 * c.nPairs, coordinates.size()) << c.pName;
         EXPECT_EQ(3 * c.nPairs, positions.size()) << c.pName;
         ASSERT_EQ(std::max<size_t>(c.nPairs, 1), owners.size()) << c.pName;
@@ -86,7 +87,7 @@ TEST_F(SubDivLightmapUvs, AnInactiveBranchGathersNothing)
 {
     m_pBranch->SetStateFlag(CNode::kStateValidPosition, false);
     std::vector<float> coordinates;
-    m_pBranch->GatherOwnUnwrappedUvs(0, 0, m_layout, coordinates, nullptr, nullptr);
+    SubDivLightmapPass(*m_pBranch).GatherOwnUnwrappedUvs(0, 0, m_layout, coordinates, nullptr, nullptr);
     EXPECT_TRUE(coordinates.empty());
 }
 } // namespace

@@ -351,10 +351,10 @@ TEST_F(SubDivSkinAttachmentRing, AnInheritedMaterialIsUsedButNotTheChildsToClean
     ASSERT_EQ(5, m_child.m_nBranchMaterial) << "the parent's material";
 
     std::set<int> copies, atlas;
-    m_child.CollectMaterialUsage(copies, atlas);
+    m_child.GetAssetUsage().CollectMaterialUsage(copies, atlas);
     EXPECT_EQ((std::set<int>{5}), copies);
     EXPECT_TRUE(atlas.empty());
     std::set<int> unused, materials, meshes, displacements, masks;
-    m_child.CollectUsedAssets(unused, materials, meshes, displacements, masks);
+    m_child.GetAssetUsage().CollectUsedAssets(unused, materials, meshes, displacements, masks);
     EXPECT_TRUE(materials.empty()) << "the parent reports its own material";
 }

@@ -191,7 +191,7 @@ TEST_F(SubDivWind, OcclusionSamplesComeChildrenFirstThenBranchThenCap)
         std::vector<float> positions;
         std::vector<float> normals;
         std::vector<uint8_t> twoSided;
-        m_parent.GatherOcclusionGeometry(0, c.nMask, positions, normals, twoSided);
+        m_parent.GetOcclusionPass().GatherOcclusionGeometry(0, c.nMask, positions, normals, twoSided);
         ASSERT_EQ(3 * c.xs.size(), positions.size());
         ASSERT_EQ(positions.size(), normals.size());
         for (size_t i = 0; i < c.xs.size(); ++i)

@@ -257,9 +257,9 @@ TEST_F(ZoneMesh, OcclusionIsGatheredAndHandedBackPerVertex)
     std::vector<float> positions;
     std::vector<float> normals;
     std::vector<uint8_t> twoSided;
-    pZone->GatherOcclusionGeometry(0, 0, positions, normals, twoSided);
+    pZone->GetOcclusionPass().GatherOcclusionGeometry(0, 0, positions, normals, twoSided);
     EXPECT_TRUE(positions.empty()) << "bit 3 of the flags asks for zones";
-    pZone->GatherOcclusionGeometry(0, 8, positions, normals, twoSided);
+    pZone->GetOcclusionPass().GatherOcclusionGeometry(0, 8, positions, normals, twoSided);
     ASSERT_EQ(12u, positions.size());
     ASSERT_EQ(12u, normals.size());
     ASSERT_EQ(4u, twoSided.size());
@@ -270,7 +270,7 @@ TEST_F(ZoneMesh, OcclusionIsGatheredAndHandedBackPerVertex)
     // Samples are handed out in order and never read past the list.
     const std::vector<float> samples = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
     size_t nCursor = 0;
-    pZone->ApplyOcclusion(0, 8, samples, nCursor);
+    pZone->GetOcclusionPass().ApplyOcclusion(0, 8, samples, nCursor);
     EXPECT_EQ(8u, nCursor);
     const NodeSkinVertexExtra* pExtras = pZone->m_vSkins[0].GetExtras();
     EXPECT_FLOAT_EQ(0.5f, pExtras[1].m_afAmbientOcclusion[0]);
@@ -280,7 +280,7 @@ TEST_F(ZoneMesh, OcclusionIsGatheredAndHandedBackPerVertex)
     // Without "Include in model" the zone takes no part.
     SetBool(pZone, Zone::kIncludeInModel, false);
     positions.clear();
-    pZone->GatherOcclusionGeometry(0, 8, positions, normals, twoSided);
+    pZone->GetOcclusionPass().GatherOcclusionGeometry(0, 8, positions, normals, twoSided);
     EXPECT_TRUE(positions.empty());
 }
 
@@ -314,14 +314,14 @@ TEST_F(ZoneMesh, AssetUsageAndGeometryCopies)
     const int nMesh = AddSquareMesh();
     CZoneNode* pZone = AddMeshZone(nMesh);
     std::set<int> copies, atlas, unused, materials, meshes, displacements, masks;
-    pZone->CollectMaterialUsage(copies, atlas);
-    pZone->CollectUsedAssets(unused, materials, meshes, displacements, masks);
+    pZone->GetAssetUsage().CollectMaterialUsage(copies, atlas);
+    pZone->GetAssetUsage().CollectUsedAssets(unused, materials, meshes, displacements, masks);
     EXPECT_TRUE(copies.empty()) << "meshes not active before the first compute";
     EXPECT_TRUE(meshes.empty());
 
     pZone->ComputeSkeleton();
-    pZone->CollectMaterialUsage(copies, atlas);
-    pZone->CollectUsedAssets(unused, materials, meshes, displacements, masks);
+    pZone->GetAssetUsage().CollectMaterialUsage(copies, atlas);
+    pZone->GetAssetUsage().CollectUsedAssets(unused, materials, meshes, displacements, masks);
     EXPECT_EQ(std::set<int>{4}, copies);
     EXPECT_EQ(std::set<int>{4}, materials);
     EXPECT_EQ(std::set<int>{nMesh}, meshes);

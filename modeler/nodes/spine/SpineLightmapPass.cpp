@@ -1,10 +1,10 @@
-// CSpineNode: the whole-tree passes over finished geometry that concern
-// lightmaps and assets: the two lightmap phases (pieces into the layout,
-// then the packed layout back into the pieces), the material usage of the
-// texture atlas and the used-asset report.
+// A spine node's two lightmap phases: its pieces into the layout, then the
+// packed layout back into the pieces.
 //
 // Every piece of one level is keyed by its part: the part index for a
 // branch skin, 10 + part for the frond geometry, 20 + part for a cap skin.
+
+#include "nodes/spine/SpineLightmapPass.h"
 
 #include "nodes/spine/SpineNode.h"
 
@@ -78,33 +78,23 @@ void RebaseRings(NodeSkin& skin, const std::vector<SpineVertex>& spine)
 }
 } // namespace
 
-void CSpineNode::CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas)
+SpineLightmapPass::SpineLightmapPass(CSpineNode& node)
+    : NodeChildrenLightmapPass(node)
+    , m_node(node)
 {
-    if (m_nBranchMaterial != 0)
-        copies.insert(m_nBranchMaterial);
-    if (m_nCapMaterial != 0 && !m_vLods.empty())
-    {
-        const SpineLod& lod = m_vLods[0];
-        const auto hasCap = [&](int p) { return lod.m_apParts[p] && lod.m_apParts[p]->m_pCap; };
-        if (hasCap(0) || (IsBifurcated() && (hasCap(1) || hasCap(2))))
-            atlas.insert(m_nCapMaterial);
-    }
-    if (m_nFrondMaterial != 0)
-        atlas.insert(m_nFrondMaterial);
-    CNode::CollectMaterialUsage(copies, atlas);
 }
 
-void CSpineNode::RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout)
+void SpineLightmapPass::RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout)
 {
-    if ((nFlag == 0 || IsSelectedWithGenerator(*this)) && nLod >= 0 && static_cast<size_t>(nLod) < m_vLods.size() &&
-        IsActiveInTree())
+    if ((nFlag == 0 || IsSelectedWithGenerator(m_node)) && nLod >= 0 &&
+        static_cast<size_t>(nLod) < m_node.m_vLods.size() && m_node.IsActiveInTree())
     {
         float afSettings[4];
-        GetOcclusionParameters(afSettings[0], afSettings[1], afSettings[2], afSettings[3]);
-        const float fScale = Records().Float(kLightmapScale);
+        m_node.GetOcclusionPass().GetOcclusionParameters(afSettings[0], afSettings[1], afSettings[2], afSettings[3]);
+        const float fScale = m_node.Records().Float(CSpineNode::kLightmapScale);
         const UnwrapSettings& settings = GetUnwrapSettings();
-        SpineLod& lod = m_vLods[static_cast<size_t>(nLod)];
-        for (int p = 0; p < VisitedPartCount(); ++p)
+        SpineLod& lod = m_node.m_vLods[static_cast<size_t>(nLod)];
+        for (int p = 0; p < m_node.VisitedPartCount(); ++p)
         {
             SpinePart* pPart = lod.m_apParts[p].get();
             if (pPart == nullptr)
@@ -117,55 +107,59 @@ void CSpineNode::RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& 
                 const bool bRebase = settings.m_nBranchMode == 2;
                 if (bRebase)
                     RebaseRings(*pBranch, pPart->m_vSpine);
-                GatherLightmapPart(settings.m_nBranchMode, layout, this, pBranch, uiPart,
-                                   static_cast<unsigned>(m_nBranchMaterial), afSettings, bRebase ? 1 : 0, fScale);
+                GatherLightmapPart(settings.m_nBranchMode, layout, &m_node, pBranch, uiPart,
+                                   static_cast<unsigned>(m_node.m_nBranchMaterial), afSettings, bRebase ? 1 : 0,
+                                   fScale);
             }
             NodeSkin* pFrond = FrondGeometry(*pPart);
             if (!lod.m_bNoFronds && HasIndices(pFrond))
             {
                 pFrond->BackupTexCoords();
-                GatherLightmapPart(settings.m_nFrondMode, layout, this, pFrond, kFrondPieceBase + uiPart,
-                                   static_cast<unsigned>(m_nFrondMaterial), afSettings, 0, fScale);
+                GatherLightmapPart(settings.m_nFrondMode, layout, &m_node, pFrond, kFrondPieceBase + uiPart,
+                                   static_cast<unsigned>(m_node.m_nFrondMaterial), afSettings, 0, fScale);
             }
             NodeSkin* pCap = CapSkin(*pPart);
             if (!lod.m_bNoCap && HasIndices(pCap))
             {
                 pCap->BackupTexCoords();
-                GatherLightmapPart(settings.m_nCapMode, layout, this, pCap, kCapPieceBase + uiPart,
-                                   static_cast<unsigned>(m_nCapMaterial), afSettings, 0, fScale);
+                GatherLightmapPart(settings.m_nCapMode, layout, &m_node, pCap, kCapPieceBase + uiPart,
+                                   static_cast<unsigned>(m_node.m_nCapMaterial), afSettings, 0, fScale);
             }
         }
     }
-    CNode::RemapTexCoordsForLightmap(nLod, nFlag, layout);
+    NodeChildrenLightmapPass::RemapTexCoordsForLightmap(nLod, nFlag, layout);
 }
 
-void CSpineNode::GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
-                                    std::vector<uint32_t>& indexTable, int nReserved, bool bFirstLevelOnly)
+void SpineLightmapPass::GatherUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
+                                           std::vector<uint32_t>& indexTable, int nReserved, bool bFirstLevelOnly)
 {
     GatherOwnUnwrappedUvs(nLod, nFlag, layout, coordinates, nullptr, nullptr, bFirstLevelOnly);
-    CNode::GatherUnwrappedUvs(nLod, nFlag, layout, coordinates, indexTable, nReserved, bFirstLevelOnly);
+    NodeChildrenLightmapPass::GatherUnwrappedUvs(nLod, nFlag, layout, coordinates, indexTable, nReserved,
+                                                 bFirstLevelOnly);
 }
 
-void CSpineNode::GatherOwnUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout, std::vector<float>& coordinates,
-                                       std::vector<const CNode*>* pOwners, std::vector<float>* pPositions,
-                                       bool bFirstLevelOnly)
+void SpineLightmapPass::RestoreTexCoords(int) {}
+
+void SpineLightmapPass::GatherOwnUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layout,
+                                              std::vector<float>& coordinates, std::vector<const CNode*>* pOwners,
+                                              std::vector<float>* pPositions, bool bFirstLevelOnly)
 {
-    if ((nFlag != 0 && !IsSelectedWithGenerator(*this)) || nLod < 0 || static_cast<size_t>(nLod) >= m_vLods.size() ||
-        !IsActiveInTree())
+    if ((nFlag != 0 && !IsSelectedWithGenerator(m_node)) || nLod < 0 ||
+        static_cast<size_t>(nLod) >= m_node.m_vLods.size() || !m_node.IsActiveInTree())
         return;
     {
         const bool bGather = nLod == 0 || !bFirstLevelOnly;
         const UnwrapSettings& settings = GetUnwrapSettings();
-        const NodePropertyRecord* pScale = GetPropertyRecord(kLightmapScale);
-        SpineLod& lod = m_vLods[static_cast<size_t>(nLod)];
+        const NodePropertyRecord* pScale = m_node.GetPropertyRecord(CSpineNode::kLightmapScale);
+        SpineLod& lod = m_node.m_vLods[static_cast<size_t>(nLod)];
         const auto apply = [&](int nMode, NodeSkin* pSkin, unsigned uiPiece, int nMaterial,
                                const NodePropertyRecord* pRecord) {
-            ApplyLightmapLayout(GetHostServices(), nMode, layout, this, pSkin, uiPiece,
+            ApplyLightmapLayout(m_node.GetHostServices(), nMode, layout, &m_node, pSkin, uiPiece,
                                 static_cast<unsigned>(nMaterial), pRecord);
             if (bGather)
                 pSkin->GatherUnwrappedUvs(coordinates, pPositions);
         };
-        for (int p = 0; p < VisitedPartCount(); ++p)
+        for (int p = 0; p < m_node.VisitedPartCount(); ++p)
         {
             SpinePart* pPart = lod.m_apParts[p].get();
             if (pPart == nullptr)
@@ -173,40 +167,16 @@ void CSpineNode::GatherOwnUnwrappedUvs(int nLod, int nFlag, LightmapLayout& layo
             const unsigned uiPart = static_cast<unsigned>(p);
             NodeSkin* pBranch = pPart->m_pBranchSkin.get();
             if (!lod.m_bNoBranch && HasIndices(pBranch))
-                apply(settings.m_nBranchMode, pBranch, uiPart, m_nBranchMaterial, pScale);
+                apply(settings.m_nBranchMode, pBranch, uiPart, m_node.m_nBranchMaterial, pScale);
             NodeSkin* pFrond = FrondGeometry(*pPart);
             if (!lod.m_bNoFronds && HasIndices(pFrond))
-                apply(settings.m_nFrondMode, pFrond, kFrondPieceBase + uiPart, m_nFrondMaterial, pScale);
+                apply(settings.m_nFrondMode, pFrond, kFrondPieceBase + uiPart, m_node.m_nFrondMaterial, pScale);
             NodeSkin* pCap = CapSkin(*pPart);
             if (!lod.m_bNoCap && HasIndices(pCap))
-                apply(settings.m_nCapMode, pCap, kCapPieceBase + uiPart, m_nCapMaterial, nullptr);
+                apply(settings.m_nCapMode, pCap, kCapPieceBase + uiPart, m_node.m_nCapMaterial, nullptr);
         }
         // Each gathered coordinate pair has its node.
         if (pOwners != nullptr && bGather)
-            pOwners->resize(std::max(pOwners->size(), coordinates.size() / 2), this);
+            pOwners->resize(std::max(pOwners->size(), coordinates.size() / 2), &m_node);
     }
-}
-
-void CSpineNode::CollectUsedAssets(std::set<int>& unused, std::set<int>& materials, std::set<int>& meshes,
-                                   std::set<int>& displacements, std::set<int>& masks)
-{
-    if (Records().Bool(kGeometryTypesBranch))
-    {
-        if (m_nBranchMaterial != 0)
-            materials.insert(m_nBranchMaterial);
-        const NodePropertyRecord* pSource = GetPropertyRecord(kDisplacementSource);
-        const int nSource = pSource != nullptr ? pSource->GetEditedInt() : -1;
-        if (nSource >= 0)
-            displacements.insert(nSource);
-    }
-    if (Records().Bool(kGeometryTypesCap) && m_nCapMaterial != 0)
-        materials.insert(m_nCapMaterial);
-    if (Records().Bool(kGeometryTypesFrond))
-    {
-        if (m_nFrondMaterial != 0)
-            materials.insert(m_nFrondMaterial);
-        if (m_nFrondMesh != 0)
-            meshes.insert(m_nFrondMesh);
-    }
-    CNode::CollectUsedAssets(unused, materials, meshes, displacements, masks);
 }

@@ -4,6 +4,8 @@
 // other levels. Gathering and applying agree on which leaves take part and
 // how many samples each one takes.
 
+#include "nodes/leaf/LeafOcclusionPass.h"
+
 #include "nodes/leaf/LeafNode.h"
 
 #include "HostServices.h"
@@ -67,48 +69,55 @@ void BlendOcclusion(const NodeSkin& from, NodeSkin& to, float fDistanceScale, bo
 }
 } // namespace
 
-void CLeafNode::GetOcclusionParameters(float& fOffset, float& fContrast, float& fMinimum, float& fMaximum) const
+LeafOcclusionPass::LeafOcclusionPass(CLeafNode& node)
+    : NodeChildrenOcclusionPass(node)
+    , m_node(node)
 {
-    fOffset = RecordFloat(kAoOffset);
-    fContrast = RecordFloat(kAoContrast);
-    fMinimum = RecordFloat(kAoMin);
-    fMaximum = RecordFloat(kAoMax);
 }
 
-size_t CLeafNode::CountOcclusionSamples(int nMask) const
+void LeafOcclusionPass::GetOcclusionParameters(float& fOffset, float& fContrast, float& fMinimum, float& fMaximum) const
 {
-    if (!IsActiveInTree() || m_vecLods.empty() || !m_vecLods[0].pSkin)
+    fOffset = m_node.RecordFloat(CLeafNode::kAoOffset);
+    fContrast = m_node.RecordFloat(CLeafNode::kAoContrast);
+    fMinimum = m_node.RecordFloat(CLeafNode::kAoMin);
+    fMaximum = m_node.RecordFloat(CLeafNode::kAoMax);
+}
+
+size_t LeafOcclusionPass::CountOcclusionSamples(int nMask) const
+{
+    if (!m_node.IsActiveInTree() || m_node.m_vecLods.empty() || !m_node.m_vecLods[0].pSkin)
         return 0;
-    const uint32_t n = m_vecLods[0].pSkin->GetVertexCount();
+    const uint32_t n = m_node.m_vecLods[0].pSkin->GetVertexCount();
     if (n == 0)
         return 0;
-    if (HasLeafFlag(kFlagFacing))
+    if (m_node.HasLeafFlag(CLeafNode::kFlagFacing))
         return (nMask & kMaskFacing) != 0 ? kFacingSamples : 0;
     return (nMask & kMaskPerVertex) != 0 ? n : 0;
 }
 
-void CLeafNode::GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions,
-                                        std::vector<float>& normals, std::vector<uint8_t>& twoSided)
+void LeafOcclusionPass::GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions,
+                                                std::vector<float>& normals, std::vector<uint8_t>& twoSided)
 {
-    CNode::GatherOcclusionGeometry(nLod, nMask, positions, normals, twoSided);
+    NodeChildrenOcclusionPass::GatherOcclusionGeometry(nLod, nMask, positions, normals, twoSided);
     const size_t nSamples = nLod == 0 ? CountOcclusionSamples(nMask) : 0;
     if (nSamples == 0)
         return;
-    const NodeSkin& skin = *m_vecLods[0].pSkin;
+    const NodeSkin& skin = *m_node.m_vecLods[0].pSkin;
     const NodeSkinVertex* pVertices = skin.GetVertices();
     const uint32_t n = skin.GetVertexCount();
-    const CNodeTreeModel* pModel = GetTreeModel();
+    const CNodeTreeModel* pModel = m_node.GetTreeModel();
     const AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
-    const uint8_t uiTwoSided = pAssets == nullptr || pAssets->MaterialShowsBackFaces(GetLeafMaterialId()) ? 1 : 0;
+    const uint8_t uiTwoSided =
+        pAssets == nullptr || pAssets->MaterialShowsBackFaces(m_node.GetLeafMaterialId()) ? 1 : 0;
     positions.reserve(positions.size() + 3 * nSamples);
     normals.reserve(normals.size() + 3 * nSamples);
     twoSided.insert(twoSided.end(), nSamples, uiTwoSided);
 
-    if (!HasLeafFlag(kFlagFacing))
+    if (!m_node.HasLeafFlag(CLeafNode::kFlagFacing))
     {
         for (uint32_t i = 0; i < n; ++i)
         {
-            const ZelVector3 vPosition = m_vecLeafPosition + ZelVector3::Load(pVertices[i].m_afPosition);
+            const ZelVector3 vPosition = m_node.m_vecLeafPosition + ZelVector3::Load(pVertices[i].m_afPosition);
             positions.insert(positions.end(), {vPosition.x, vPosition.y, vPosition.z});
             normals.insert(normals.end(), pVertices[i].m_afNormal, pVertices[i].m_afNormal + 3);
         }
@@ -120,38 +129,41 @@ void CLeafNode::GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>&
     for (uint32_t i = 0; i < n; ++i)
         vNormal += ZelVector3::Load(pVertices[i].m_afNormal);
     vNormal = Normalised(vNormal);
-    const float d = std::max(m_fWidth, m_fHeight);
+    const float d = std::max(m_node.m_fWidth, m_node.m_fHeight);
     const ZelVector3 aOffsets[kFacingSamples] = {ZelVector3(),
-                                                 ZelVector3(d, 0.0f, 0.0f),  ZelVector3(-d, 0.0f, 0.0f),
-                                                 ZelVector3(0.0f, d, 0.0f),  ZelVector3(0.0f, -d, 0.0f),
-                                                 ZelVector3(0.0f, 0.0f, d),  ZelVector3(0.0f, 0.0f, -d)};
+                                                 ZelVector3(d, 0.0f, 0.0f),
+                                                 ZelVector3(-d, 0.0f, 0.0f),
+                                                 ZelVector3(0.0f, d, 0.0f),
+                                                 ZelVector3(0.0f, -d, 0.0f),
+                                                 ZelVector3(0.0f, 0.0f, d),
+                                                 ZelVector3(0.0f, 0.0f, -d)};
     for (const ZelVector3& vOffset : aOffsets)
     {
-        const ZelVector3 vPosition = m_vecLeafPosition + vOffset;
+        const ZelVector3 vPosition = m_node.m_vecLeafPosition + vOffset;
         positions.insert(positions.end(), {vPosition.x, vPosition.y, vPosition.z});
         normals.insert(normals.end(), {vNormal.x, vNormal.y, vNormal.z});
     }
 }
 
-void CLeafNode::ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex)
+void LeafOcclusionPass::ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex)
 {
-    CNode::ApplyOcclusion(nLod, nMask, results, nIndex);
+    NodeChildrenOcclusionPass::ApplyOcclusion(nLod, nMask, results, nIndex);
     const size_t nSamples = nLod == 0 ? CountOcclusionSamples(nMask) : 0;
     if (nSamples == 0)
         return;
     if (nIndex > results.size() || (results.size() - nIndex) / 4 < nSamples)
     {
-        ZelPrintf(&GetHostServices(), "<error>[INTERNAL ERROR - %s]Too few ambient occlusion samples.\n",
-                  GetName());
+        ZelPrintf(&m_node.GetHostServices(), "<error>[INTERNAL ERROR - %s]Too few ambient occlusion samples.\n",
+                  m_node.GetName());
         return;
     }
-    NodeSkin& skin = *m_vecLods[0].pSkin;
+    NodeSkin& skin = *m_node.m_vecLods[0].pSkin;
     NodeSkinVertexExtra* pExtras = skin.GetExtras();
     const uint32_t n = skin.GetVertexCount();
     const float* pSamples = results.data() + nIndex;
     nIndex += 4 * nSamples;
 
-    if (HasLeafFlag(kFlagFacing))
+    if (m_node.HasLeafFlag(CLeafNode::kFlagFacing))
     {
         float afMean[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         for (size_t s = 0; s < kFacingSamples; ++s)
@@ -179,19 +191,19 @@ void CLeafNode::ApplyOcclusion(int nLod, int nMask, const std::vector<float>& re
     CarryOcclusionToLods();
 }
 
-void CLeafNode::CarryOcclusionToLods()
+void LeafOcclusionPass::CarryOcclusionToLods()
 {
-    const size_t nCount = m_vecLods.size();
+    const size_t nCount = m_node.m_vecLods.size();
     if (nCount < 2)
         return;
-    const NodeSkin& first = *m_vecLods[0].pSkin;
+    const NodeSkin& first = *m_node.m_vecLods[0].pSkin;
     // Cards are the same quad at every level; a mesh is when its coarser
     // levels repeat the first one's file and vertex count.
     bool bSameGeometry = true;
-    const int nMeshId = GetLeafMeshId();
+    const int nMeshId = m_node.GetLeafMeshId();
     if (nMeshId != 0)
     {
-        const SMeshAsset* pMesh = FindMesh(nMeshId);
+        const SMeshAsset* pMesh = m_node.FindMesh(nMeshId);
         for (int k = 1; pMesh != nullptr && k < SMeshAsset::kLodCount; ++k)
         {
             const SMeshLod& lod = pMesh->Lods[k];
@@ -204,13 +216,13 @@ void CLeafNode::CarryOcclusionToLods()
             }
         }
     }
-    const CNodeTreeModel* pModel = GetTreeModel();
+    const CNodeTreeModel* pModel = m_node.GetTreeModel();
     const AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
-    const bool bTwoSided = pAssets == nullptr || pAssets->MaterialShowsBackFaces(GetLeafMaterialId());
-    const float v = std::max(1.0f, RecordFloat(kLodSizeScale));
+    const bool bTwoSided = pAssets == nullptr || pAssets->MaterialShowsBackFaces(m_node.GetLeafMaterialId());
+    const float v = std::max(1.0f, m_node.RecordFloat(CLeafNode::kLodSizeScale));
     for (size_t i = 1; i < nCount; ++i)
     {
-        LeafLod& lod = m_vecLods[i];
+        LeafLod& lod = m_node.m_vecLods[i];
         if ((lod.uFlags & LeafLod::kFlagAbsent) != 0 || !lod.pSkin)
             continue;
         if (bSameGeometry)
