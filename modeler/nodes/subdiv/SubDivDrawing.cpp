@@ -151,7 +151,7 @@ void SubDivDrawing::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nT
     {
         const std::uint32_t uiFlags = DrawFlagsOf(m_node);
         float afAo[4];
-        m_node.GetOcclusionParameters(afAo[0], afAo[1], afAo[2], afAo[3]);
+        m_node.GetOcclusionPass().GetOcclusionParameters(afAo[0], afAo[1], afAo[2], afAo[3]);
         const bool bShading = (uiFlags & (kNoShadingA | kNoShadingB)) == 0;
         const bool bCages = (uiFlags & NodeDrawTable::kFlagCagePreview) != 0;
         NodeSkin* apSkins[2] = {&m_node.m_sBranchSkin, &m_node.m_sCapSkin};
