@@ -8,6 +8,7 @@
 #include "node/CNodeTreeModel.h"
 #include "node/GeneratorIconBinder.h"
 #include "node/ModelComputeState.h"
+#include "node/NodeDrawQueries.h"
 
 bool DefaultNodeDrawing::DescendsIntoChildren(RenderPass ePass, bool bRecurse) const
 {
@@ -25,7 +26,7 @@ bool DefaultNodeDrawing::DescendsIntoChildren(RenderPass ePass, bool bRecurse) c
             break;
     }
 
-    if (m_node.IsHidden() || m_node.HasNodeFlag(CNode::kNodeDisabled) || m_node.HasNodeFlag(CNode::kNodeDeleted))
+    if (m_node.IsHidden() || IsRemovedFromDrawing(m_node))
         return false;
     const bool bSkipsFailed =
         ePass == RenderPass::SelectionOverlay || ePass == RenderPass::Instance || ePass == RenderPass::Overlays;

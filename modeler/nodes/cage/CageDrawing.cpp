@@ -8,6 +8,7 @@
 #include "HostServices.h"
 #include "node/CNodeTreeModel.h"
 #include "node/GeneratorIconBinder.h"
+#include "node/NodeDrawQueries.h"
 
 CageDrawing::CageDrawing(CCageNode& node)
     : DefaultNodeDrawing(node)
@@ -25,7 +26,7 @@ void CageDrawing::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeB
 
 void CageDrawing::DrawOverlays(bool bDrawLit, int nLod)
 {
-    if (m_node.HasNodeFlag(CCageNode::kNodeDisabled) || m_node.HasNodeFlag(CCageNode::kNodeDeleted))
+    if (IsRemovedFromDrawing(m_node))
         return;
     const CageWireRenderer::WireQuads quads = m_node.BuildWireQuads();
     if (!quads.m_vColors.empty())

@@ -9,6 +9,7 @@
 #include "node/CNodeTreeModel.h"
 #include "node/ModelerTexts.h"
 #include "node/NodeDrawModel.h"
+#include "node/NodeDrawQueries.h"
 #include "node/NodeDrawTable.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
@@ -18,25 +19,6 @@
 
 #include <cstring>
 #include <vector>
-
-namespace
-{
-bool IsSelectedDisplayObject(const ZelDisplayObject* pObject)
-{
-    return pObject != nullptr && pObject->IsSelected();
-}
-
-bool IsHiddenDisplayObject(const ZelDisplayObject* pObject)
-{
-    return pObject != nullptr && pObject->IsHidden();
-}
-
-const ZelDisplayObject* GeneratorObject(const CNode& node)
-{
-    const CNodeGenerator* pGenerator = node.GetGenerator();
-    return pGenerator != nullptr ? pGenerator->AsDisplayObject() : nullptr;
-}
-} // namespace
 
 CCageNode::CCageNode()
 {
@@ -213,24 +195,19 @@ bool CCageNode::TakesPartInPass(int nPass) const
 
 bool CCageNode::IsDrawable(bool bWithAncestors) const
 {
-    if (!HasStateFlag(kStateValidPosition) || HasNodeFlag(kNodeDisabled) || HasNodeFlag(kNodeDeleted) ||
-        IsHidden() || IsHiddenDisplayObject(GeneratorObject(*this)))
+    if (!HasStateFlag(kStateValidPosition) || IsRemovedFromDrawing(*this) || IsHiddenWithGenerator(*this))
         return false;
     return !bWithAncestors || AreAncestorsDrawable();
 }
 
 bool CCageNode::IsOverlayShown() const
 {
-    if (HasNodeFlag(kNodeDisabled) || HasNodeFlag(kNodeDeleted))
+    if (IsRemovedFromDrawing(*this) || IsHiddenWithGenerator(*this))
         return false;
-    const ZelDisplayObject* pGenerator = GeneratorObject(*this);
-    if (IsHidden() || IsHiddenDisplayObject(pGenerator))
-        return false;
-    if (IsSelected() || IsSelectedDisplayObject(pGenerator))
+    if (IsSelectedWithGenerator(*this))
         return true;
     // The cages of a selected subdivision branch, when the view shows cages.
-    CNodeTreeModel* pModel = GetTreeModel();
-    const NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr;
+    const NodeDrawModel* pDraw = DrawModelOf(*this);
     return pDraw != nullptr && (pDraw->GetDrawFlags() & NodeDrawTable::kFlagCagePreview) != 0 &&
            pDraw->SelectionHasSubDiv();
 }
@@ -248,8 +225,7 @@ CageWireRenderer::WireQuads CCageNode::BuildWireQuads() const
         const CSubDivNode* pBranch = nullptr;
         if (q < m_vecCageFaceBranch.size() && m_vecCageFaceBranch[q] < m_vecBranches.size())
             pBranch = m_vecBranches[m_vecCageFaceBranch[q]].pNode;
-        const bool bHot =
-            pBranch != nullptr && (pBranch->IsSelected() || IsSelectedDisplayObject(GeneratorObject(*pBranch)));
+        const bool bHot = pBranch != nullptr && IsSelectedWithGenerator(*pBranch);
         const bool bRejected = pBranch != nullptr && pBranch->m_bNonManifold != 0;
         if (bRejected)
             quads.m_vColors.push_back(bHot ? ZelRgba(1.0f, 1.0f, 0.0f, 1.0f) : ZelRgba(1.0f, 0.0f, 0.0f, 1.0f));

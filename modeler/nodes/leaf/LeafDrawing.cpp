@@ -13,6 +13,7 @@
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodeDrawModel.h"
+#include "node/NodeDrawQueries.h"
 #include "node/NodePropertyRecord.h"
 #include "node/RenderBatch.h"
 #include "node/GeneratorIconBinder.h"
@@ -26,18 +27,6 @@ const uint32_t kDrawNormals = 0x100;
 const uint32_t kRenderStyleMask = 0x4000 | 0x8000;
 // The material property kind leaves bind.
 const int kMaterialKind = 20;
-
-NodeDrawModel* DrawModelOf(const CNode& node)
-{
-    CNodeTreeModel* pModel = node.GetTreeModel();
-    return pModel != nullptr ? pModel->GetDrawModel() : nullptr;
-}
-
-uint32_t DrawFlagsOf(const CNode& node)
-{
-    const NodeDrawModel* pDraw = DrawModelOf(node);
-    return pDraw != nullptr ? pDraw->GetDrawFlags() : 0;
-}
 
 // One selection point: colour, the constant attributes, the wind data of
 // the skin's first vertex on layer 6, then the position.

@@ -13,6 +13,7 @@
 #include "node/CNodeTreeModel.h"
 #include "node/GeneratorIconBinder.h"
 #include "node/NodeDrawModel.h"
+#include "node/NodeDrawQueries.h"
 #include "node/RenderBatch.h"
 #include "nodes/SkinFrameRenderer.h"
 
@@ -23,12 +24,6 @@ const uint32_t kDrawNormals = 0x100;
 const uint32_t kRenderStyleMask = 0x4000 | 0x8000;
 // The material property kind proxies bind.
 const int kMaterialKind = 2;
-
-const NodeDrawModel* DrawModelOf(const CNode& node)
-{
-    CNodeTreeModel* pModel = node.GetTreeModel();
-    return pModel != nullptr ? pModel->GetDrawModel() : nullptr;
-}
 
 // The colour and constant attributes of a selection mark, then the vertex.
 void EmitMark(ZelImmediateModeBuffer& buffer, float fAlpha, const ZelVector3& vPoint)
@@ -56,7 +51,7 @@ void ProxyDrawing::AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int 
 {
     if (ePass == GeometryPass::Proxy)
     {
-        if (m_node.HasNodeFlag(CProxyNode::kNodeDisabled) || m_node.HasNodeFlag(CProxyNode::kNodeDeleted))
+        if (IsRemovedFromDrawing(m_node))
             return;
         AddProxySkin(nMaterial, pBatch, pSecond);
     }
@@ -68,8 +63,7 @@ void ProxyDrawing::AddProxySkin(int nMaterial, RenderBatch* pBatch, RenderBatch*
     if ((nMaterial == -1 || nMaterial == m_node.GetProxyMaterialId()) && m_node.IsShown())
     {
         // Shaded unless the render style draws flat.
-        const NodeDrawModel* pDraw = DrawModelOf(m_node);
-        const uint32_t uiFlags = pDraw != nullptr ? pDraw->GetDrawFlags() : 0;
+        const uint32_t uiFlags = DrawFlagsOf(m_node);
         const uint8_t uiSkinFlags = m_node.m_skin.GetFlags();
         m_node.m_skin.SetFlags(static_cast<uint8_t>((uiFlags & kRenderStyleMask) == 0
                                                         ? (uiSkinFlags | NodeSkin::kFlagNoShadingThisPass)
@@ -114,7 +108,7 @@ void ProxyDrawing::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateMode
 void ProxyDrawing::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                                        bool bSelectedOnly)
 {
-    if (m_node.HasNodeFlag(CProxyNode::kNodeDisabled) || m_node.HasNodeFlag(CProxyNode::kNodeDeleted))
+    if (IsRemovedFromDrawing(m_node))
         return;
     // One column adds the proxy: the node's number picks it.
     const int nColumns = nThreadCount > 0 ? nThreadCount : 1;
@@ -136,13 +130,10 @@ void ProxyDrawing::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nTh
 
 void ProxyDrawing::DrawOverlays(bool bDrawLit, int nLod)
 {
-    if (m_node.HasNodeFlag(CProxyNode::kNodeDisabled) || m_node.HasNodeFlag(CProxyNode::kNodeDeleted))
+    if (IsRemovedFromDrawing(m_node))
         return;
-    const CNodeGenerator* pGenerator = m_node.GetGenerator();
-    const ZelDisplayObject* pObject = pGenerator != nullptr ? pGenerator->AsDisplayObject() : nullptr;
-    const NodeDrawModel* pDraw = DrawModelOf(m_node);
-    if (!m_node.IsHidden() && !(pObject != nullptr && pObject->IsHidden()) && m_node.IsSelectedOrGeneratorSelected() &&
-        pDraw != nullptr && (pDraw->GetDrawFlags() & kDrawNormals) != 0)
+    if (!IsHiddenWithGenerator(m_node) && m_node.IsSelectedOrGeneratorSelected() &&
+        (DrawFlagsOf(m_node) & kDrawNormals) != 0)
     {
         if (SkinFrameRenderer* pRenderer = SkinFrameRenderer::ForDrawing())
             pRenderer->DrawVertexFrames(m_node.m_skin, 0.25f * m_node.m_fSpikeHeight);
@@ -155,8 +146,7 @@ void ProxyDrawing::PrepareGeometryCategory(int nCategory, int)
 {
     if (nCategory != CProxyNode::kCategory)
         return;
-    CNodeTreeModel* pModel = m_node.GetTreeModel();
-    if (NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr)
+    if (NodeDrawModel* pDraw = DrawModelOf(m_node))
         pDraw->BindMaterial(kMaterialKind, m_node.GetProxyMaterialId());
 }
 

@@ -16,6 +16,7 @@
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodeDrawModel.h"
+#include "node/NodeDrawQueries.h"
 #include "node/NodeSkin.h"
 #include "node/RenderBatch.h"
 #include "meshing/spine/Cap.h"
@@ -44,41 +45,6 @@ const uint32_t kDrawNormals = 0x100;
 const uint32_t kRenderStyleMask = 0x4000 | 0x8000;
 // Spine lines are drawn for generators up to this level when limited.
 const int kLineLevelLimit = 2;
-
-const ZelDisplayObject* GeneratorObject(const CNode& node)
-{
-    const CNodeGenerator* pGenerator = node.GetGenerator();
-    return pGenerator != nullptr ? pGenerator->AsDisplayObject() : nullptr;
-}
-
-bool IsSelectedWithGenerator(const CNode& node)
-{
-    const ZelDisplayObject* pGenerator = GeneratorObject(node);
-    return node.IsSelected() || (pGenerator != nullptr && pGenerator->IsSelected());
-}
-
-bool IsHiddenWithGenerator(const CNode& node)
-{
-    const ZelDisplayObject* pGenerator = GeneratorObject(node);
-    return node.IsHidden() || (pGenerator != nullptr && pGenerator->IsHidden());
-}
-
-bool IsRemovedFromDrawing(const CNode& node)
-{
-    return node.HasNodeFlag(CNode::kNodeDisabled) || node.HasNodeFlag(CNode::kNodeDeleted);
-}
-
-NodeDrawModel* DrawModelOf(const CNode& node)
-{
-    CNodeTreeModel* pModel = node.GetTreeModel();
-    return pModel != nullptr ? pModel->GetDrawModel() : nullptr;
-}
-
-uint32_t DrawFlagsOf(const CNode& node)
-{
-    const NodeDrawModel* pDraw = DrawModelOf(node);
-    return pDraw != nullptr ? pDraw->GetDrawFlags() : 0u;
-}
 
 bool HasVertices(const NodeSkin* pSkin)
 {

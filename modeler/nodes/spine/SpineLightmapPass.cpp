@@ -11,6 +11,7 @@
 #include "HostServices.h"
 #include "ZelDisplayObject.h"
 #include "node/CNodeGenerator.h"
+#include "node/NodeDrawQueries.h"
 #include "node/LightmapParts.h"
 #include "node/NodeSkin.h"
 #include "node/UnwrapSettings.h"
@@ -23,13 +24,6 @@ namespace
 {
 const unsigned kFrondPieceBase = 10;
 const unsigned kCapPieceBase = 20;
-
-bool IsSelectedWithGenerator(const CNode& node)
-{
-    const CNodeGenerator* pGenerator = node.GetGenerator();
-    const ZelDisplayObject* pObject = pGenerator != nullptr ? pGenerator->AsDisplayObject() : nullptr;
-    return node.IsSelected() || (pObject != nullptr && pObject->IsSelected());
-}
 
 bool HasIndices(const NodeSkin* pSkin)
 {

@@ -14,6 +14,7 @@
 #include "node/CNodeTreeModel.h"
 #include "node/GeneratorIconBinder.h"
 #include "node/NodeDrawModel.h"
+#include "node/NodeDrawQueries.h"
 #include "node/NodeDrawTable.h"
 #include "node/OverlayRenderer.h"
 #include "node/RenderBatch.h"
@@ -32,42 +33,6 @@ const std::uint32_t kDrawHints = 0x80;
 const std::uint32_t kDrawNormals = 0x100;
 const int kPrimitivePoints = 0;
 const int kPrimitiveLineStrip = 1;
-
-const ZelDisplayObject* GeneratorObject(const CNode& node)
-{
-    const CNodeGenerator* pGenerator = node.GetGenerator();
-    return pGenerator != nullptr ? pGenerator->AsDisplayObject() : nullptr;
-}
-
-bool IsSelectedWithGenerator(const CNode& node)
-{
-    const ZelDisplayObject* pGenerator = GeneratorObject(node);
-    return node.IsSelected() || (pGenerator != nullptr && pGenerator->IsSelected());
-}
-
-bool IsHiddenWithGenerator(const CNode& node)
-{
-    const ZelDisplayObject* pGenerator = GeneratorObject(node);
-    return node.IsHidden() || (pGenerator != nullptr && pGenerator->IsHidden());
-}
-
-// Disabled or deleted: the drawing passes skip the node and its subtree.
-bool IsRemovedFromDrawing(const CNode& node)
-{
-    return node.HasNodeFlag(CNode::kNodeDisabled) || node.HasNodeFlag(CNode::kNodeDeleted);
-}
-
-const NodeDrawModel* DrawModelOf(const CNode& node)
-{
-    CNodeTreeModel* pModel = node.GetTreeModel();
-    return pModel != nullptr ? pModel->GetDrawModel() : nullptr;
-}
-
-std::uint32_t DrawFlagsOf(const CNode& node)
-{
-    const NodeDrawModel* pDraw = DrawModelOf(node);
-    return pDraw != nullptr ? pDraw->GetDrawFlags() : 0u;
-}
 
 // The patch quads are asked for by selecting the branch or its generator,
 // by an isolation in the model, or by holding Space.
@@ -248,8 +213,7 @@ void SubDivDrawing::PrepareDrawing()
 
 void SubDivDrawing::PrepareGeometryCategory(int nCategory, int)
 {
-    CNodeTreeModel* pModel = m_node.GetTreeModel();
-    NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr;
+    NodeDrawModel* pDraw = DrawModelOf(m_node);
     if (pDraw == nullptr)
         return;
     if (nCategory == kBranchSkinKind)

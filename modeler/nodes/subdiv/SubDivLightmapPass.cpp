@@ -5,6 +5,7 @@
 #include "HostServices.h"
 #include "ZelDisplayObject.h"
 #include "node/CNodeGenerator.h"
+#include "node/NodeDrawQueries.h"
 #include "node/LightmapParts.h"
 #include "node/UnwrapSettings.h"
 
@@ -17,12 +18,6 @@ const unsigned kBranchPiece = 0;
 const unsigned kCapPiece = 1;
 const unsigned char kUntwisted = 1;
 
-bool IsSelectedWithGenerator(const CNode& node)
-{
-    const CNodeGenerator* pGenerator = node.GetGenerator();
-    const ZelDisplayObject* pObject = pGenerator != nullptr ? pGenerator->AsDisplayObject() : nullptr;
-    return node.IsSelected() || (pObject != nullptr && pObject->IsSelected());
-}
 } // namespace
 
 SubDivLightmapPass::SubDivLightmapPass(CSubDivNode& node)

@@ -15,6 +15,7 @@
 #include "node/CNodeTreeModel.h"
 #include "node/GeneratorIconBinder.h"
 #include "node/NodeDrawModel.h"
+#include "node/NodeDrawQueries.h"
 #include "node/RenderBatch.h"
 #include "nodes/GroundDiscGuide.h"
 #include "nodes/SkinFrameRenderer.h"
@@ -35,18 +36,6 @@ const uint32_t kRenderStyleMask = 0x4000 | 0x8000;
 // The material property kind zone meshes bind.
 const int kMaterialKind = 14;
 const float kTwoPi = 6.2831855f;
-
-const NodeDrawModel* DrawModelOf(const CNode& node)
-{
-    CNodeTreeModel* pModel = node.GetTreeModel();
-    return pModel != nullptr ? pModel->GetDrawModel() : nullptr;
-}
-
-uint32_t DrawFlagsOf(const CNode& node)
-{
-    const NodeDrawModel* pDraw = DrawModelOf(node);
-    return pDraw != nullptr ? pDraw->GetDrawFlags() : 0;
-}
 
 bool IsBaking(const CNode& node)
 {
@@ -114,7 +103,7 @@ ZoneDrawing::ZoneDrawing(CZoneNode& node)
 void ZoneDrawing::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThread, int nThreadCount,
                                       bool bSelectedOnly)
 {
-    if (m_node.HasNodeFlag(CZoneNode::kNodeDisabled) || m_node.HasNodeFlag(CZoneNode::kNodeDeleted))
+    if (IsRemovedFromDrawing(m_node))
         return;
     // One column adds the zone: the node's number picks it.
     const int nColumns = nThreadCount > 0 ? nThreadCount : 1;
@@ -188,7 +177,7 @@ void ZoneDrawing::AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int n
 {
     if (ePass == GeometryPass::Branch || ePass == GeometryPass::Zone)
     {
-        if (m_node.HasNodeFlag(CZoneNode::kNodeDisabled) || m_node.HasNodeFlag(CZoneNode::kNodeDeleted))
+        if (IsRemovedFromDrawing(m_node))
             return;
         GatherZoneGeometry(ePass == GeometryPass::Branch, nMaterial, nLod, pBatch, pSecond);
     }
@@ -198,7 +187,7 @@ void ZoneDrawing::AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int n
 void ZoneDrawing::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeBuffer* pFirst,
                                       ZelImmediateModeBuffer* pSecond, bool bSkip, bool bIncludeUnselected)
 {
-    if (m_node.HasNodeFlag(CZoneNode::kNodeDisabled) || m_node.HasNodeFlag(CZoneNode::kNodeDeleted))
+    if (IsRemovedFromDrawing(m_node))
         return;
     const bool bMesh = m_node.IsMeshActive();
     const bool bSelected = m_node.PassesSelection(1);
@@ -224,7 +213,7 @@ void ZoneDrawing::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeB
 
 void ZoneDrawing::DrawOverlays(bool bDrawLit, int nLod)
 {
-    if (m_node.HasNodeFlag(CZoneNode::kNodeDisabled) || m_node.HasNodeFlag(CZoneNode::kNodeDeleted))
+    if (IsRemovedFromDrawing(m_node))
         return;
     const NodeSkin* pSkin = m_node.MeshSkin(nLod);
     if (m_node.IsShown() && m_node.PassesSelection(1) && pSkin != nullptr && (DrawFlagsOf(m_node) & kDrawNormals) != 0)
@@ -242,8 +231,7 @@ void ZoneDrawing::PrepareGeometryCategory(int nCategory, int)
 {
     if (nCategory != kCategoryMesh)
         return;
-    CNodeTreeModel* pModel = m_node.GetTreeModel();
-    NodeDrawModel* pDraw = pModel != nullptr ? pModel->GetDrawModel() : nullptr;
+    NodeDrawModel* pDraw = DrawModelOf(m_node);
     if (pDraw == nullptr)
         return;
     if (m_node.IsMeshActive())
