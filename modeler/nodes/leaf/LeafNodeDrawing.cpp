@@ -5,6 +5,7 @@
 
 #include "ZelDisplayObject.h"
 #include "node/CNodeGenerator.h"
+#include "node/NodeDrawQueries.h"
 #include "node/NodePropertyRecord.h"
 
 int CLeafNode::GetLeafMaterialId() const
@@ -28,16 +29,12 @@ int CLeafNode::GetDrawCategory() const
 
 bool CLeafNode::IsShown() const
 {
-    const CNodeGenerator* pGenerator = GetGenerator();
-    const ZelDisplayObject* pObject = pGenerator != nullptr ? pGenerator->AsDisplayObject() : nullptr;
-    return !IsHidden() && !(pObject != nullptr && pObject->IsHidden());
+    return !IsHiddenWithGenerator(*this);
 }
 
 bool CLeafNode::IsSelectedWithGenerator() const
 {
-    const CNodeGenerator* pGenerator = GetGenerator();
-    const ZelDisplayObject* pObject = pGenerator != nullptr ? pGenerator->AsDisplayObject() : nullptr;
-    return IsSelected() || (pObject != nullptr && pObject->IsSelected());
+    return ::IsSelectedWithGenerator(*this);
 }
 
 NodeSkin* CLeafNode::PresentSkin(int nLod) const

@@ -12,6 +12,7 @@
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/ModelComputeState.h"
+#include "node/NodeDrawQueries.h"
 #include "nodes/leaf/LeafMeshSettingsReader.h"
 
 #include <algorithm>
@@ -76,9 +77,7 @@ void CLeafNode::ComputeGeometry()
 
 void CLeafNode::FinishGeometry(int nLod, Bone* pRoot)
 {
-    const ZelDisplayObject* pGenerator = m_pGenerator != nullptr ? m_pGenerator->AsDisplayObject() : nullptr;
-    const bool bSkipped = IsNodeDeleted() || IsDisabled() || IsHidden() ||
-                          (pGenerator != nullptr && pGenerator->IsHidden());
+    const bool bSkipped = IsRemovedFromDrawing(*this) || IsHiddenWithGenerator(*this);
     if (!bSkipped && pRoot != nullptr && nLod >= 0 && static_cast<size_t>(nLod) < m_vecLods.size())
     {
         LeafLod& lod = m_vecLods[static_cast<size_t>(nLod)];

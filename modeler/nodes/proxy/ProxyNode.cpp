@@ -4,6 +4,7 @@
 #include "HostServices.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
+#include "node/NodeDrawQueries.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
 
@@ -152,16 +153,10 @@ bool CProxyNode::RecordBool(int nIndex) const
 
 bool CProxyNode::IsShown() const
 {
-    const CNodeGenerator* pGenerator = GetGenerator();
-    const ZelDisplayObject* pObject = pGenerator != nullptr ? pGenerator->AsDisplayObject() : nullptr;
-    return !IsHidden() && !HasStateFlag(kStateCulled) && !(pObject != nullptr && pObject->IsHidden());
+    return !IsHiddenWithGenerator(*this) && !HasStateFlag(kStateCulled);
 }
 
 bool CProxyNode::IsSelectedOrGeneratorSelected() const
 {
-    if (IsSelected())
-        return true;
-    const CNodeGenerator* pGenerator = GetGenerator();
-    const ZelDisplayObject* pObject = pGenerator != nullptr ? pGenerator->AsDisplayObject() : nullptr;
-    return pObject != nullptr && pObject->IsSelected();
+    return IsSelectedWithGenerator(*this);
 }

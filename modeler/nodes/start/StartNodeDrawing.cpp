@@ -7,6 +7,7 @@
 #include "HostServices.h"
 #include "node/CNodeGenerator.h"
 #include "node/NodeDrawBuffers.h"
+#include "node/NodeDrawQueries.h"
 #include "node/RenderBatch.h"
 #include "nodes/GroundDiscGuide.h"
 
@@ -22,19 +23,12 @@ void AppendGuide(const CStartNode& node, float fSink, float fAlpha, NodeDrawBuff
 
 bool CStartNode::IsGuideSkipped() const
 {
-    const CNodeGenerator* pGenerator = GetGenerator();
-    const bool bGeneratorHidden =
-        pGenerator != nullptr && pGenerator->AsDisplayObject() != nullptr && pGenerator->AsDisplayObject()->IsHidden();
-    return IsDisabled() || IsNodeDeleted() || IsHidden() || bGeneratorHidden || m_fRadius == 0.0f;
+    return IsRemovedFromDrawing(*this) || IsHiddenWithGenerator(*this) || m_fRadius == 0.0f;
 }
 
 bool CStartNode::IsSelectedOrGeneratorSelected() const
 {
-    if (IsSelected())
-        return true;
-    const CNodeGenerator* pGenerator = GetGenerator();
-    return pGenerator != nullptr && pGenerator->AsDisplayObject() != nullptr &&
-           pGenerator->AsDisplayObject()->IsSelected();
+    return IsSelectedWithGenerator(*this);
 }
 
 float CStartNode::GuideAlpha() const

@@ -8,6 +8,7 @@
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
+#include "node/NodeDrawQueries.h"
 #include "node/NodePropertyRecord.h"
 #include "nodes/cage/CageNode.h"
 #include "nodes/subdiv/SubDivMeshSettingsReader.h"
@@ -351,10 +352,7 @@ CNode* CSubDivNode::GetCage() const
 
 bool CSubDivNode::IsDrawable(bool bWithAncestors) const
 {
-    const CNodeGenerator* pGenerator = GetGenerator();
-    const ZelDisplayObject* pObject = pGenerator != nullptr ? pGenerator->AsDisplayObject() : nullptr;
-    if (!HasStateFlag(kStateValidPosition) || HasNodeFlag(kNodeDisabled) || HasNodeFlag(kNodeDeleted) ||
-        IsHidden() || (pObject != nullptr && pObject->IsHidden()))
+    if (!HasStateFlag(kStateValidPosition) || IsRemovedFromDrawing(*this) || IsHiddenWithGenerator(*this))
         return false;
     return !bWithAncestors || AreAncestorsDrawable();
 }

@@ -2,6 +2,7 @@
 
 #include "HostServices.h"
 #include "node/CNodeGenerator.h"
+#include "node/NodeDrawQueries.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
 
@@ -69,9 +70,7 @@ int CZoneNode::CountPolygons(int) const
 
 bool CZoneNode::IsDrawable(bool bWithAncestors) const
 {
-    const ZelDisplayObject* pGenerator = m_pGenerator != nullptr ? m_pGenerator->AsDisplayObject() : nullptr;
-    if (!HasStateFlag(kStateValidPosition) || HasNodeFlag(kNodeDeleted) || HasNodeFlag(kNodeDisabled) || IsHidden() ||
-        (pGenerator != nullptr && pGenerator->IsHidden()))
+    if (!HasStateFlag(kStateValidPosition) || IsRemovedFromDrawing(*this) || IsHiddenWithGenerator(*this))
         return false;
     return !bWithAncestors || AreAncestorsDrawable();
 }

@@ -5,12 +5,11 @@
 
 #include "ZelDisplayObject.h"
 #include "node/CNodeGenerator.h"
+#include "node/NodeDrawQueries.h"
 
 bool CZoneNode::IsShown() const
 {
-    const CNodeGenerator* pGenerator = GetGenerator();
-    const ZelDisplayObject* pObject = pGenerator != nullptr ? pGenerator->AsDisplayObject() : nullptr;
-    return !IsHidden() && !(pObject != nullptr && pObject->IsHidden());
+    return !IsHiddenWithGenerator(*this);
 }
 
 bool CZoneNode::IsOutOfModel() const

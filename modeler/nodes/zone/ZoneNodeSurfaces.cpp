@@ -16,6 +16,7 @@
 #include "node/CNodeTreeModel.h"
 #include "node/LightmapParts.h"
 #include "node/NodeDrawModel.h"
+#include "node/NodeDrawQueries.h"
 #include "node/NodePropertyRecord.h"
 #include "node/UnwrapSettings.h"
 #include "nodes/zone/ZoneMeshSettingsReader.h"
@@ -88,10 +89,7 @@ const NodeSkin* CZoneNode::MeshSkin(int nLod) const
 
 bool CZoneNode::PassesSelection(int nFlag) const
 {
-    if (nFlag == 0 || IsSelected())
-        return true;
-    const ZelDisplayObject* pGenerator = m_pGenerator != nullptr ? m_pGenerator->AsDisplayObject() : nullptr;
-    return pGenerator != nullptr && pGenerator->IsSelected();
+    return nFlag == 0 || IsSelectedWithGenerator(*this);
 }
 
 // --- queries -------------------------------------------------------------------------------------
