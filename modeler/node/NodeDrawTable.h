@@ -15,9 +15,14 @@ public:
     static constexpr std::uint32_t kFlagLeafMeshes = 1u << 1;
     static constexpr std::uint32_t kFlagBranches = 1u << 2;
     static constexpr std::uint32_t kFlagFronds = 1u << 3;
+    static constexpr std::uint32_t kFlagBones = 1u << 5;
+    static constexpr std::uint32_t kFlagHints = 1u << 7; // hints, and the spine's guides
+    static constexpr std::uint32_t kFlagNormals = 1u << 8;
     static constexpr std::uint32_t kFlagZones = 1u << 9;
     static constexpr std::uint32_t kFlagProxies = 1u << 10;
     static constexpr std::uint32_t kFlagCagePreview = 1u << 20;
+    // Either render-style bit draws without the shading pass.
+    static constexpr std::uint32_t kFlagsRenderStyle = (1u << 14) | (1u << 15);
 
     // Geometry-buffer primitive codes used for the solid buffer.
     static constexpr int kPrimitiveTriangles = 6;

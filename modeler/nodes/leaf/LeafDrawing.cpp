@@ -14,6 +14,7 @@
 #include "node/CNodeTreeModel.h"
 #include "node/NodeDrawModel.h"
 #include "node/NodeDrawQueries.h"
+#include "node/NodeDrawTable.h"
 #include "node/NodePropertyRecord.h"
 #include "node/RenderBatch.h"
 #include "node/GeneratorIconBinder.h"
@@ -21,10 +22,6 @@
 
 namespace
 {
-// Draw flags of the tree model.
-const uint32_t kDrawHints = 0x80;
-const uint32_t kDrawNormals = 0x100;
-const uint32_t kRenderStyleMask = 0x4000 | 0x8000;
 // The material property kind leaves bind.
 const int kMaterialKind = 20;
 
@@ -65,7 +62,7 @@ void LeafDrawing::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThr
         (!bSelectedOnly || m_node.IsSelectedWithGenerator()))
     {
         if (!bSelectedOnly)
-            pSkin->SetRenderInfo((DrawFlagsOf(m_node) & kRenderStyleMask) == 0,
+            pSkin->SetRenderInfo((DrawFlagsOf(m_node) & NodeDrawTable::kFlagsRenderStyle) == 0,
                                  m_node.RecordFloat(CLeafNode::kAoOffset), m_node.RecordFloat(CLeafNode::kAoContrast),
                                  m_node.RecordFloat(CLeafNode::kAoMin), m_node.RecordFloat(CLeafNode::kAoMax),
                                  m_node.GetBounds(), false);
@@ -154,15 +151,15 @@ void LeafDrawing::DrawOverlays(bool bDrawLit, int nLod)
         return;
     const uint32_t uiFlags = DrawFlagsOf(m_node);
     if (m_node.IsShown() && !m_node.m_vecLods.empty() && m_node.IsSelectedWithGenerator() &&
-        (uiFlags & (kDrawNormals | kDrawHints)) != 0)
+        (uiFlags & (NodeDrawTable::kFlagNormals | NodeDrawTable::kFlagHints)) != 0)
     {
         LeafOverlayRenderer* pRenderer = LeafOverlayRenderer::ForDrawing();
         const NodeSkin* pSkin = nLod >= 0 && static_cast<size_t>(nLod) < m_node.m_vecLods.size()
                                     ? m_node.m_vecLods[static_cast<size_t>(nLod)].pSkin.get()
                                     : nullptr;
-        if (pRenderer != nullptr && (uiFlags & kDrawNormals) != 0 && pSkin != nullptr)
+        if (pRenderer != nullptr && (uiFlags & NodeDrawTable::kFlagNormals) != 0 && pSkin != nullptr)
             pRenderer->DrawSkinNormals(*pSkin, m_node.m_fWidth * 0.3f, m_node.HasLeafFlag(CLeafNode::kFlagFacing));
-        if (pRenderer != nullptr && (uiFlags & kDrawHints) != 0)
+        if (pRenderer != nullptr && (uiFlags & NodeDrawTable::kFlagHints) != 0)
         {
             const float fHalf = m_node.m_fWidth * 0.05f;
             if (!m_node.HasLeafFlag(CLeafNode::kFlagFacing) &&

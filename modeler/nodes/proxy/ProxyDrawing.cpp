@@ -14,14 +14,12 @@
 #include "node/GeneratorIconBinder.h"
 #include "node/NodeDrawModel.h"
 #include "node/NodeDrawQueries.h"
+#include "node/NodeDrawTable.h"
 #include "node/RenderBatch.h"
 #include "nodes/SkinFrameRenderer.h"
 
 namespace
 {
-// Draw flags of the tree model.
-const uint32_t kDrawNormals = 0x100;
-const uint32_t kRenderStyleMask = 0x4000 | 0x8000;
 // The material property kind proxies bind.
 const int kMaterialKind = 2;
 
@@ -65,7 +63,7 @@ void ProxyDrawing::AddProxySkin(int nMaterial, RenderBatch* pBatch, RenderBatch*
         // Shaded unless the render style draws flat.
         const uint32_t uiFlags = DrawFlagsOf(m_node);
         const uint8_t uiSkinFlags = m_node.m_skin.GetFlags();
-        m_node.m_skin.SetFlags(static_cast<uint8_t>((uiFlags & kRenderStyleMask) == 0
+        m_node.m_skin.SetFlags(static_cast<uint8_t>((uiFlags & NodeDrawTable::kFlagsRenderStyle) == 0
                                                         ? (uiSkinFlags | NodeSkin::kFlagNoShadingThisPass)
                                                         : (uiSkinFlags & ~NodeSkin::kFlagNoShadingThisPass)));
         RenderBatch* pTarget = pBatch;
@@ -133,7 +131,7 @@ void ProxyDrawing::DrawOverlays(bool bDrawLit, int nLod)
     if (IsRemovedFromDrawing(m_node))
         return;
     if (!IsHiddenWithGenerator(m_node) && m_node.IsSelectedOrGeneratorSelected() &&
-        (DrawFlagsOf(m_node) & kDrawNormals) != 0)
+        (DrawFlagsOf(m_node) & NodeDrawTable::kFlagNormals) != 0)
     {
         if (SkinFrameRenderer* pRenderer = SkinFrameRenderer::ForDrawing())
             pRenderer->DrawVertexFrames(m_node.m_skin, 0.25f * m_node.m_fSpikeHeight);

@@ -17,6 +17,7 @@
 #include "node/CNodeTreeModel.h"
 #include "node/NodeDrawModel.h"
 #include "node/NodeDrawQueries.h"
+#include "node/NodeDrawTable.h"
 #include "node/NodeSkin.h"
 #include "node/RenderBatch.h"
 #include "meshing/spine/Cap.h"
@@ -38,11 +39,6 @@ const int kKindCap = 2;
 const int kKindFrond = 4;
 const int kKindLeafStyleGroup1 = 6;
 const int kKindLeafStyleGroup2 = 8;
-// Draw flags of the tree model.
-const uint32_t kDrawBones = 0x20;
-const uint32_t kDrawGuides = 0x80;
-const uint32_t kDrawNormals = 0x100;
-const uint32_t kRenderStyleMask = 0x4000 | 0x8000;
 // Spine lines are drawn for generators up to this level when limited.
 const int kLineLevelLimit = 2;
 
@@ -74,7 +70,7 @@ RenderBatch* TargetOf(const CNode& node, RenderBatch* pBatch, RenderBatch* pSeco
 void MarkShading(NodeSkin& skin, uint32_t uiDrawFlags)
 {
     const uint8_t uiFlags = skin.GetFlags();
-    skin.SetFlags(static_cast<uint8_t>((uiDrawFlags & kRenderStyleMask) == 0
+    skin.SetFlags(static_cast<uint8_t>((uiDrawFlags & NodeDrawTable::kFlagsRenderStyle) == 0
                                            ? (uiFlags | NodeSkin::kFlagNoShadingThisPass)
                                            : (uiFlags & ~NodeSkin::kFlagNoShadingThisPass)));
 }
@@ -271,7 +267,7 @@ void SpineDrawing::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nTh
     if (pModel != nullptr && bOwnColumn && nLod >= 0 && static_cast<size_t>(nLod) < m_node.m_vLods.size() &&
         !IsHiddenWithGenerator(m_node) && (!bSelectedOnly || IsSelectedWithGenerator(m_node)))
     {
-        const bool bShading = (DrawFlagsOf(m_node) & kRenderStyleMask) == 0;
+        const bool bShading = (DrawFlagsOf(m_node) & NodeDrawTable::kFlagsRenderStyle) == 0;
         float afAo[4];
         m_node.GetOcclusionPass().GetOcclusionParameters(afAo[0], afAo[1], afAo[2], afAo[3]);
         const int nFrondKind = !m_node.HasLeafStyleFronds()                             ? kKindFrond
@@ -361,11 +357,11 @@ void SpineDrawing::DrawOverlays(bool bDrawLit, int nLod)
         const uint32_t uiFlags = DrawFlagsOf(m_node);
         const bool bSelected = IsSelectedWithGenerator(m_node);
         const bool bValidLod = nLod >= 0 && static_cast<size_t>(nLod) < m_node.m_vLods.size();
-        if ((uiFlags & kDrawNormals) != 0 && bValidLod && bSelected)
+        if ((uiFlags & NodeDrawTable::kFlagNormals) != 0 && bValidLod && bSelected)
             DrawVertexFrames(m_node.m_vLods[static_cast<size_t>(nLod)]);
-        if ((uiFlags & kDrawBones) != 0 && bValidLod)
+        if ((uiFlags & NodeDrawTable::kFlagBones) != 0 && bValidLod)
             DrawBones(m_node.m_vLods[static_cast<size_t>(nLod)], bDrawLit, bSelected);
-        if ((uiFlags & kDrawGuides) != 0 && bSelected)
+        if ((uiFlags & NodeDrawTable::kFlagHints) != 0 && bSelected)
             DrawGuides(bValidLod ? &m_node.m_vLods[static_cast<size_t>(nLod)] : nullptr);
     }
     if (bDrawLit)

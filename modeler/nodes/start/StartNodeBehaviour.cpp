@@ -11,6 +11,7 @@
 #include "ZelProperty.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodeDrawModel.h"
+#include "node/NodeDrawTable.h"
 #include "node/CNodeGenerator.h"
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkinVertex.h"
@@ -23,9 +24,6 @@ namespace
 {
 const float kTwoPi = 6.28318530717958647692f;
 const float kPi = 3.14159265358979323846f;
-// Draw flag of zones and translucent volumes: hand drawing on the disc
-// works only while it is shown.
-const uint32_t kDrawFlagZones = 0x200;
 } // namespace
 
 void CStartNode::ComputeSkeleton()
@@ -149,9 +147,10 @@ bool CStartNode::GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float
     fFrom = -1.0f;
     fTo = 0.0f;
     nPart = 0;
+    // Hand drawing on the disc works only while zones are shown.
     CNodeTreeModel* pTreeModel = GetTreeModel();
     const NodeDrawModel* pModel = pTreeModel != nullptr ? pTreeModel->GetDrawModel() : nullptr;
-    if (pModel == nullptr || (pModel->GetDrawFlags() & kDrawFlagZones) == 0)
+    if (pModel == nullptr || (pModel->GetDrawFlags() & NodeDrawTable::kFlagZones) == 0)
         return false;
     const float fSink = RecordFloat(kShapeSink);
     const float fZ = vPoint.z + fSink;

@@ -26,11 +26,7 @@ namespace
 {
 const int kBranchSkinKind = 1;
 const int kCapSkinKind = 3;
-const std::uint32_t kNoShadingA = 0x4000;
-const std::uint32_t kNoShadingB = 0x8000;
 const int kSpaceKey = 0x20;
-const std::uint32_t kDrawHints = 0x80;
-const std::uint32_t kDrawNormals = 0x100;
 const int kPrimitivePoints = 0;
 const int kPrimitiveLineStrip = 1;
 
@@ -117,7 +113,7 @@ void SubDivDrawing::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nT
         const std::uint32_t uiFlags = DrawFlagsOf(m_node);
         float afAo[4];
         m_node.GetOcclusionPass().GetOcclusionParameters(afAo[0], afAo[1], afAo[2], afAo[3]);
-        const bool bShading = (uiFlags & (kNoShadingA | kNoShadingB)) == 0;
+        const bool bShading = (uiFlags & NodeDrawTable::kFlagsRenderStyle) == 0;
         const bool bCages = (uiFlags & NodeDrawTable::kFlagCagePreview) != 0;
         NodeSkin* apSkins[2] = {&m_node.m_sBranchSkin, &m_node.m_sCapSkin};
         const int anKinds[2] = {kBranchSkinKind, kCapSkinKind};
@@ -155,9 +151,9 @@ void SubDivDrawing::DrawOverlays(bool bDrawLit, int nLod)
     }
     if (!IsHiddenWithGenerator(m_node) && IsSelectedWithGenerator(m_node))
     {
-        if ((uiFlags & kDrawNormals) != 0)
+        if ((uiFlags & NodeDrawTable::kFlagNormals) != 0)
             DrawVertexFrameOverlay();
-        if ((uiFlags & kDrawHints) != 0)
+        if ((uiFlags & NodeDrawTable::kFlagHints) != 0)
             DrawHintOverlay();
     }
     if (bDrawLit)

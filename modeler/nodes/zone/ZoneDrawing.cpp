@@ -16,6 +16,7 @@
 #include "node/GeneratorIconBinder.h"
 #include "node/NodeDrawModel.h"
 #include "node/NodeDrawQueries.h"
+#include "node/NodeDrawTable.h"
 #include "node/RenderBatch.h"
 #include "nodes/GroundDiscGuide.h"
 #include "nodes/SkinFrameRenderer.h"
@@ -29,10 +30,6 @@ namespace
 const int kCategoryBranch = 0;
 const int kCategoryMesh = 13;
 const int kCategoryOutline = 14;
-// Draw flags of the tree model.
-const uint32_t kDrawNormals = 0x100;
-const uint32_t kDrawZones = 0x200;
-const uint32_t kRenderStyleMask = 0x4000 | 0x8000;
 // The material property kind zone meshes bind.
 const int kMaterialKind = 14;
 const float kTwoPi = 6.2831855f;
@@ -125,7 +122,7 @@ void ZoneDrawing::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThr
             const uint32_t uiMaterial = bInModel ? static_cast<uint32_t>(m_node.GetZoneMaterialId()) : 0u;
             NodeSkin& skin = m_node.m_vSkins[static_cast<size_t>(nLod)];
             if (!bSelectedOnly)
-                skin.SetRenderInfo((DrawFlagsOf(m_node) & kRenderStyleMask) == 0,
+                skin.SetRenderInfo((DrawFlagsOf(m_node) & NodeDrawTable::kFlagsRenderStyle) == 0,
                                    m_node.RecordFloat(CZoneNode::kAoOffset), m_node.RecordFloat(CZoneNode::kAoContrast),
                                    m_node.RecordFloat(CZoneNode::kAoMin), m_node.RecordFloat(CZoneNode::kAoMax),
                                    m_node.GetBounds(), false);
@@ -138,8 +135,8 @@ void ZoneDrawing::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nThr
 
 void ZoneDrawing::GatherZoneGeometry(bool bWindPass, int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
 {
-    if (!m_node.HasStateFlag(CZoneNode::kStateValidPosition) || (DrawFlagsOf(m_node) & kDrawZones) == 0 ||
-        m_node.RecordBool(CZoneNode::kApplyWind) != bWindPass)
+    if (!m_node.HasStateFlag(CZoneNode::kStateValidPosition) ||
+        (DrawFlagsOf(m_node) & NodeDrawTable::kFlagZones) == 0 || m_node.RecordBool(CZoneNode::kApplyWind) != bWindPass)
         return;
     const bool bMesh = m_node.IsMeshActive();
     const bool bInModel = m_node.RecordBool(CZoneNode::kIncludeInModel);
@@ -216,7 +213,8 @@ void ZoneDrawing::DrawOverlays(bool bDrawLit, int nLod)
     if (IsRemovedFromDrawing(m_node))
         return;
     const NodeSkin* pSkin = m_node.MeshSkin(nLod);
-    if (m_node.IsShown() && m_node.PassesSelection(1) && pSkin != nullptr && (DrawFlagsOf(m_node) & kDrawNormals) != 0)
+    if (m_node.IsShown() && m_node.PassesSelection(1) && pSkin != nullptr &&
+        (DrawFlagsOf(m_node) & NodeDrawTable::kFlagNormals) != 0)
     {
         const ZelBox& box = m_node.GetBounds();
         const ZelVector3 vSize = box.m_vMax - box.m_vMin;
