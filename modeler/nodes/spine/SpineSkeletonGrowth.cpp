@@ -268,16 +268,8 @@ void SpineSkeletonGrowth::Grow()
                 frame.RotateZ((m_records.Profile(CSpineNode::kSpineRoll, t) - fRollStart) * fRoll * 180.0f);
             part[static_cast<size_t>(j)].m_mFrame = frame;
 
-            // Bending: draws in the order A, B, A, B.
-            const float fBend = m_records.Profile(CSpineNode::kSpineDisturbance, t);
-            const float rA1 = disturbanceStream.Next();
-            const float rB1 = jinkStream.Next();
-            const float rA2 = disturbanceStream.Next();
-            const float rB2 = jinkStream.Next();
-            const float fYaw = (2.0f * rA1 - 1.0f) * fDisturbance * fBend + (2.0f * rB1 - 1.0f) * fJink;
-            const float fPitch = (2.0f * rA2 - 1.0f) * fDisturbance * fBend + (2.0f * rB2 - 1.0f) * fJink;
-            frame.RotateY(fYaw);
-            frame.RotateX(fPitch);
+            BendFrame(frame, fDisturbance, m_records.Profile(CSpineNode::kSpineDisturbance, t), fJink,
+                      disturbanceStream, jinkStream);
 
             ZelVector3 vDirection = frame.Column(2);
             ZelVector3 vNext = vPoint + vDirection * fStep;

@@ -182,16 +182,7 @@ void CSubDivNode::GrowSpine()
             frame.RotateZ((RecordProfile(kSpineRoll, u) - fRollStart) * fRoll * 180.0f);
         point.m_mFrame = frame;
 
-        // Bending: draws in the order A, B, A, B.
-        const float fBend = RecordProfile(kPerturbanceDisturbance, u);
-        const float rA1 = disturbanceStream.Next();
-        const float rB1 = jinkStream.Next();
-        const float rA2 = disturbanceStream.Next();
-        const float rB2 = jinkStream.Next();
-        const float fYaw = (2.0f * rA1 - 1.0f) * fDisturbance * fBend + (2.0f * rB1 - 1.0f) * fJink;
-        const float fPitch = (2.0f * rA2 - 1.0f) * fDisturbance * fBend + (2.0f * rB2 - 1.0f) * fJink;
-        frame.RotateY(fYaw);
-        frame.RotateX(fPitch);
+        BendFrame(frame, fDisturbance, RecordProfile(kPerturbanceDisturbance, u), fJink, disturbanceStream, jinkStream);
         ZelVector3 vNext = vPosition + frame.Column(2) * fStep;
 
         if (!forces.empty() && !bStopped)
