@@ -18,6 +18,7 @@
 #include "node/NodePropertyRecord.h"
 #include "node/RenderBatch.h"
 #include "node/GeneratorIconBinder.h"
+#include "nodes/SelectionPoint.h"
 #include "nodes/leaf/LeafOverlayRenderer.h"
 
 namespace
@@ -25,22 +26,6 @@ namespace
 // The material property kind leaves bind.
 const int kMaterialKind = 20;
 
-// One selection point: colour, the constant attributes, the wind data of
-// the skin's first vertex on layer 6, then the position.
-void EmitPoint(ZelImmediateModeBuffer& buffer, float fAlpha, const ZelVector3& vPoint, const float* pWind)
-{
-    buffer.Color4(1.0f, 1.0f, 1.0f, fAlpha);
-    buffer.Normal3(0.0f, 0.0f, 1.0f);
-    buffer.TexCoord4(0, 0.0f, 0.0f, 0.0f, 0.0f);
-    buffer.TexCoord3(1, 1.0f, 0.0f, 0.0f);
-    buffer.TexCoord3(2, 0.0f, 1.0f, 0.0f);
-    buffer.TexCoord2(3, 0.0f, 0.0f);
-    buffer.TexCoord4(6, pWind[0], pWind[1], pWind[2], pWind[3]);
-    buffer.TexCoord4(7, 0.0f, 0.0f, 0.0f, 0.0f);
-    buffer.TexCoord3(4, 0.0f, 0.0f, 0.0f);
-    buffer.AddIndex(buffer.GetVertexCount());
-    buffer.Vertex3(vPoint.x, vPoint.y, vPoint.z);
-}
 } // namespace
 
 LeafDrawing::LeafDrawing(CLeafNode& node)
@@ -131,14 +116,15 @@ void LeafDrawing::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateModeB
         if (pSkin != nullptr && pSkin->GetVertexCount() > 0)
         {
             const float fAlpha = bSelected ? (m_node.IsEdited() ? 0.21f : 0.11f) : 0.0f;
+            // The points carry the wind data of the skin's first vertex.
             const float* pWind = pSkin->GetVertices()[0].m_afWindBranch;
             if (pFirst != nullptr)
             {
-                EmitPoint(*pFirst, fAlpha, m_node.m_vecLeafPosition, pWind);
-                EmitPoint(*pFirst, fAlpha, m_node.m_vecLeafPosition, pWind);
+                EmitSelectionPoint(*pFirst, fAlpha, m_node.m_vecLeafPosition, pWind);
+                EmitSelectionPoint(*pFirst, fAlpha, m_node.m_vecLeafPosition, pWind);
             }
             if (pSecond != nullptr)
-                EmitPoint(*pSecond, fAlpha, m_node.m_vecLeafPosition, pWind);
+                EmitSelectionPoint(*pSecond, fAlpha, m_node.m_vecLeafPosition, pWind);
         }
     }
     if (bRecurse)

@@ -22,6 +22,7 @@
 #include "node/RenderBatch.h"
 #include "meshing/spine/Cap.h"
 #include "node/GeneratorIconBinder.h"
+#include "nodes/SelectionPoint.h"
 #include "nodes/SkinFrameRenderer.h"
 #include "nodes/spine/SpineGeneratorIcons.h"
 #include "nodes/spine/SpineOverlayRenderer.h"
@@ -224,17 +225,7 @@ void SpineDrawing::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateMode
         const float fAlpha = bSelected ? (m_node.IsEdited() ? 0.21f : 0.11f) : 0.0f;
         ZelImmediateModeBuffer& buffer = *pFirst;
         const auto emit = [&](const SpineVertex& point) {
-            buffer.Color4(1.0f, 1.0f, 1.0f, fAlpha);
-            buffer.Normal3(0.0f, 0.0f, 1.0f);
-            buffer.TexCoord4(0, 0.0f, 0.0f, 0.0f, 0.0f);
-            buffer.TexCoord3(1, 1.0f, 0.0f, 0.0f);
-            buffer.TexCoord3(2, 0.0f, 1.0f, 0.0f);
-            buffer.TexCoord2(3, 0.0f, 0.0f);
-            buffer.TexCoord4v(6, point.m_afWind);
-            buffer.TexCoord4(7, 0.0f, 0.0f, 0.0f, 0.0f);
-            buffer.TexCoord3(4, 0.0f, 0.0f, 0.0f);
-            buffer.AddIndex(buffer.GetVertexCount());
-            buffer.Vertex3(point.m_vPosition.x, point.m_vPosition.y, point.m_vPosition.z);
+            EmitSelectionPoint(buffer, fAlpha, point.m_vPosition, point.m_afWind);
         };
         const SpineLod& lod = m_node.m_vLods[static_cast<size_t>(nLod)];
         for (int p = 0; p < m_node.VisitedPartCount(); ++p)
