@@ -1,6 +1,15 @@
 #include "node/NodeChildrenOcclusionPass.h"
 
+#include "node/AssetLibrary.h"
 #include "node/CNode.h"
+#include "node/CNodeTreeModel.h"
+
+bool NodeChildrenOcclusionPass::ShowsBothSides(const CNode& node, int nMaterial)
+{
+    const CNodeTreeModel* pModel = node.GetTreeModel();
+    const AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
+    return pAssets == nullptr || pAssets->MaterialShowsBackFaces(nMaterial);
+}
 
 void NodeChildrenOcclusionPass::GatherOcclusionGeometry(int nLod, int nMask, std::vector<float>& positions,
                                                         std::vector<float>& normals, std::vector<uint8_t>& twoSided)

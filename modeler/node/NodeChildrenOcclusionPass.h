@@ -23,6 +23,12 @@ public:
     // 0.5, 1.0, 0.3, 1.0.
     void GetOcclusionParameters(float& fOffset, float& fContrast, float& fMinimum, float& fMaximum) const override;
 
+protected:
+    // A material shows both sides unless the node's asset library says its
+    // colour set culls back faces; without a model or library every side
+    // counts.
+    static bool ShowsBothSides(const CNode& node, int nMaterial);
+
 private:
     CNode& m_node;
 };

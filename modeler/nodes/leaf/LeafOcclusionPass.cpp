@@ -105,10 +105,7 @@ void LeafOcclusionPass::GatherOcclusionGeometry(int nLod, int nMask, std::vector
     const NodeSkin& skin = *m_node.m_vecLods[0].pSkin;
     const NodeSkinVertex* pVertices = skin.GetVertices();
     const uint32_t n = skin.GetVertexCount();
-    const CNodeTreeModel* pModel = m_node.GetTreeModel();
-    const AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
-    const uint8_t uiTwoSided =
-        pAssets == nullptr || pAssets->MaterialShowsBackFaces(m_node.GetLeafMaterialId()) ? 1 : 0;
+    const uint8_t uiTwoSided = ShowsBothSides(m_node, m_node.GetLeafMaterialId()) ? 1 : 0;
     positions.reserve(positions.size() + 3 * nSamples);
     normals.reserve(normals.size() + 3 * nSamples);
     twoSided.insert(twoSided.end(), nSamples, uiTwoSided);
@@ -216,9 +213,7 @@ void LeafOcclusionPass::CarryOcclusionToLods()
             }
         }
     }
-    const CNodeTreeModel* pModel = m_node.GetTreeModel();
-    const AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
-    const bool bTwoSided = pAssets == nullptr || pAssets->MaterialShowsBackFaces(m_node.GetLeafMaterialId());
+    const bool bTwoSided = ShowsBothSides(m_node, m_node.GetLeafMaterialId());
     const float v = std::max(1.0f, m_node.RecordFloat(CLeafNode::kLodSizeScale));
     for (size_t i = 1; i < nCount; ++i)
     {

@@ -102,16 +102,9 @@ void SpineOcclusionPass::GatherOcclusionGeometry(int nLod, int nMask, std::vecto
     NodeChildrenOcclusionPass::GatherOcclusionGeometry(nLod, nMask, positions, normals, twoSided);
     if (!m_node.IsActiveInTree() || (nMask & 3) == 0 || nLod < 0 || static_cast<size_t>(nLod) >= m_node.m_vLods.size())
         return;
-    // A material shows both sides unless its colour set culls back faces;
-    // without a library every side counts.
-    const CNodeTreeModel* pModel = m_node.GetTreeModel();
-    const AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
-    const auto twoSidedOf = [&](int nMaterial) -> uint8_t {
-        return pAssets == nullptr || pAssets->MaterialShowsBackFaces(nMaterial) ? 1 : 0;
-    };
-    const uint8_t uiBranch = twoSidedOf(m_node.m_nBranchMaterial);
-    const uint8_t uiCap = twoSidedOf(m_node.m_nCapMaterial);
-    const uint8_t uiFrond = twoSidedOf(m_node.m_nFrondMaterial);
+    const uint8_t uiBranch = ShowsBothSides(m_node, m_node.m_nBranchMaterial) ? 1 : 0;
+    const uint8_t uiCap = ShowsBothSides(m_node, m_node.m_nCapMaterial) ? 1 : 0;
+    const uint8_t uiFrond = ShowsBothSides(m_node, m_node.m_nFrondMaterial) ? 1 : 0;
     const bool bLeafStyle = m_node.HasLeafStyleFronds();
     VisitOcclusionVertices(
         m_node.m_vLods[static_cast<size_t>(nLod)], m_node.VisitedPartCount(), nMask,

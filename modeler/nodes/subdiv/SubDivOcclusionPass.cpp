@@ -47,11 +47,8 @@ void SubDivOcclusionPass::GatherOcclusionGeometry(int nLod, int nMask, std::vect
     NodeChildrenOcclusionPass::GatherOcclusionGeometry(nLod, nMask, positions, normals, twoSided);
     if (!m_node.IsActiveInTree() || (nMask & 1) == 0)
         return;
-    const CNodeTreeModel* pModel = m_node.GetTreeModel();
-    const AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
-    // Without a library no material culls back faces.
-    const bool bBranchTwoSided = pAssets == nullptr || pAssets->MaterialShowsBackFaces(m_node.m_nBranchMaterial);
-    const bool bCapTwoSided = pAssets == nullptr || pAssets->MaterialShowsBackFaces(m_node.m_nCapMaterial);
+    const bool bBranchTwoSided = ShowsBothSides(m_node, m_node.m_nBranchMaterial);
+    const bool bCapTwoSided = ShowsBothSides(m_node, m_node.m_nCapMaterial);
     AppendSkin(m_node.m_sBranchSkin, bBranchTwoSided, positions, normals, twoSided);
     AppendSkin(m_node.m_sCapSkin, bCapTwoSided, positions, normals, twoSided);
 }

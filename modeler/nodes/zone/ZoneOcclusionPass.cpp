@@ -6,15 +6,6 @@
 
 #include <algorithm>
 
-namespace
-{
-AssetLibrary* LibraryOf(const CNode& node)
-{
-    CNodeTreeModel* pModel = node.GetTreeModel();
-    return pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
-}
-} // namespace
-
 ZoneOcclusionPass::ZoneOcclusionPass(CZoneNode& node)
     : NodeChildrenOcclusionPass(node)
     , m_node(node)
@@ -35,9 +26,7 @@ void ZoneOcclusionPass::GatherOcclusionGeometry(int nLod, int nMask, std::vector
     if ((nMask & 8) == 0 || !ContributesGeometry(nLod))
         return;
     const NodeSkin& skin = *m_node.MeshSkin(nLod);
-    const AssetLibrary* pAssets = LibraryOf(m_node);
-    const uint8_t uiTwoSided =
-        pAssets == nullptr || pAssets->MaterialShowsBackFaces(m_node.GetZoneMaterialId()) ? 1 : 0;
+    const uint8_t uiTwoSided = ShowsBothSides(m_node, m_node.GetZoneMaterialId()) ? 1 : 0;
     const ZelVector3& vAnchor = skin.GetAnchor();
     const NodeSkinVertex* pVertices = skin.GetVertices();
     const uint32_t n = skin.GetVertexCount();
