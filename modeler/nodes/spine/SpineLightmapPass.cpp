@@ -42,6 +42,50 @@ NodeSkin* CapSkin(SpinePart& part)
     return part.m_pCap ? &part.m_pCap->m_sSkin : nullptr;
 }
 
+enum class PieceKind
+{
+    Branch,
+    Frond,
+    Cap
+};
+
+// Every piece of one level that holds triangles, part by part: the branch
+// skin, the frond geometry and the cap skin, each with its key. Gathering
+// and applying the layout walk the pieces alike, so the keys match.
+template <class Visit> void ForEachPiece(SpineLod& lod, int nParts, Visit&& visit)
+{
+    for (int p = 0; p < nParts; ++p)
+    {
+        SpinePart* pPart = lod.m_apParts[p].get();
+        if (pPart == nullptr)
+            continue;
+        const unsigned uiPart = static_cast<unsigned>(p);
+        NodeSkin* pBranch = pPart->m_pBranchSkin.get();
+        if (!lod.m_bNoBranch && HasIndices(pBranch))
+            visit(PieceKind::Branch, *pPart, *pBranch, uiPart);
+        NodeSkin* pFrond = FrondGeometry(*pPart);
+        if (!lod.m_bNoFronds && HasIndices(pFrond))
+            visit(PieceKind::Frond, *pPart, *pFrond, kFrondPieceBase + uiPart);
+        NodeSkin* pCap = CapSkin(*pPart);
+        if (!lod.m_bNoCap && HasIndices(pCap))
+            visit(PieceKind::Cap, *pPart, *pCap, kCapPieceBase + uiPart);
+    }
+}
+
+int ModeOf(const UnwrapSettings& settings, PieceKind eKind)
+{
+    return eKind == PieceKind::Branch ? settings.m_nBranchMode
+                                      : (eKind == PieceKind::Frond ? settings.m_nFrondMode : settings.m_nCapMode);
+}
+
+unsigned MaterialOf(const CSpineNode& node, PieceKind eKind)
+{
+    const int nMaterial = eKind == PieceKind::Branch
+                              ? node.m_nBranchMaterial
+                              : (eKind == PieceKind::Frond ? node.m_nFrondMaterial : node.m_nCapMaterial);
+    return static_cast<unsigned>(nMaterial);
+}
+
 // Subtracts fBase from the lightmap U of n vertices from uiFirst on, as far
 // as the skin holds them.
 void ShiftU(NodeSkin& skin, int32_t nFirst, int32_t n, float fBase)
@@ -78,48 +122,31 @@ SpineLightmapPass::SpineLightmapPass(CSpineNode& node)
 {
 }
 
+bool SpineLightmapPass::TakesPartInLightmap(int nLod, int nFlag) const
+{
+    return (nFlag == 0 || IsSelectedWithGenerator(m_node)) && nLod >= 0 &&
+           static_cast<size_t>(nLod) < m_node.m_vLods.size() && m_node.IsActiveInTree();
+}
+
 void SpineLightmapPass::RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout)
 {
-    if ((nFlag == 0 || IsSelectedWithGenerator(m_node)) && nLod >= 0 &&
-        static_cast<size_t>(nLod) < m_node.m_vLods.size() && m_node.IsActiveInTree())
+    if (TakesPartInLightmap(nLod, nFlag))
     {
         float afSettings[4];
         m_node.GetOcclusionPass().GetOcclusionParameters(afSettings[0], afSettings[1], afSettings[2], afSettings[3]);
         const float fScale = m_node.Records().Float(CSpineNode::kLightmapScale);
         const UnwrapSettings& settings = GetUnwrapSettings();
         SpineLod& lod = m_node.m_vLods[static_cast<size_t>(nLod)];
-        for (int p = 0; p < m_node.VisitedPartCount(); ++p)
-        {
-            SpinePart* pPart = lod.m_apParts[p].get();
-            if (pPart == nullptr)
-                continue;
-            const unsigned uiPart = static_cast<unsigned>(p);
-            NodeSkin* pBranch = pPart->m_pBranchSkin.get();
-            if (!lod.m_bNoBranch && HasIndices(pBranch))
-            {
-                pBranch->BackupTexCoords();
-                const bool bRebase = settings.m_nBranchMode == 2;
-                if (bRebase)
-                    RebaseRings(*pBranch, pPart->m_vSpine);
-                GatherLightmapPart(settings.m_nBranchMode, layout, &m_node, pBranch, uiPart,
-                                   static_cast<unsigned>(m_node.m_nBranchMaterial), afSettings, bRebase ? 1 : 0,
-                                   fScale);
-            }
-            NodeSkin* pFrond = FrondGeometry(*pPart);
-            if (!lod.m_bNoFronds && HasIndices(pFrond))
-            {
-                pFrond->BackupTexCoords();
-                GatherLightmapPart(settings.m_nFrondMode, layout, &m_node, pFrond, kFrondPieceBase + uiPart,
-                                   static_cast<unsigned>(m_node.m_nFrondMaterial), afSettings, 0, fScale);
-            }
-            NodeSkin* pCap = CapSkin(*pPart);
-            if (!lod.m_bNoCap && HasIndices(pCap))
-            {
-                pCap->BackupTexCoords();
-                GatherLightmapPart(settings.m_nCapMode, layout, &m_node, pCap, kCapPieceBase + uiPart,
-                                   static_cast<unsigned>(m_node.m_nCapMaterial), afSettings, 0, fScale);
-            }
-        }
+        ForEachPiece(lod, m_node.VisitedPartCount(),
+                     [&](PieceKind eKind, SpinePart& part, NodeSkin& skin, unsigned uiPiece) {
+                         skin.BackupTexCoords();
+                         // Branch rings start at U 0 in the rebased mode.
+                         const bool bRebase = eKind == PieceKind::Branch && settings.m_nBranchMode == 2;
+                         if (bRebase)
+                             RebaseRings(skin, part.m_vSpine);
+                         GatherLightmapPart(ModeOf(settings, eKind), layout, &m_node, &skin, uiPiece,
+                                            MaterialOf(m_node, eKind), afSettings, bRebase ? 1 : 0, fScale);
+                     });
     }
     NodeChildrenLightmapPass::RemapTexCoordsForLightmap(nLod, nFlag, layout);
 }
@@ -138,37 +165,21 @@ void SpineLightmapPass::GatherOwnUnwrappedUvs(int nLod, int nFlag, LightmapLayou
                                               std::vector<float>& coordinates, std::vector<const CNode*>* pOwners,
                                               std::vector<float>* pPositions, bool bFirstLevelOnly)
 {
-    if ((nFlag != 0 && !IsSelectedWithGenerator(m_node)) || nLod < 0 ||
-        static_cast<size_t>(nLod) >= m_node.m_vLods.size() || !m_node.IsActiveInTree())
+    if (!TakesPartInLightmap(nLod, nFlag))
         return;
     {
         const bool bGather = nLod == 0 || !bFirstLevelOnly;
         const UnwrapSettings& settings = GetUnwrapSettings();
         const NodePropertyRecord* pScale = m_node.GetPropertyRecord(CSpineNode::kLightmapScale);
         SpineLod& lod = m_node.m_vLods[static_cast<size_t>(nLod)];
-        const auto apply = [&](int nMode, NodeSkin* pSkin, unsigned uiPiece, int nMaterial,
-                               const NodePropertyRecord* pRecord) {
-            ApplyLightmapLayout(m_node.GetHostServices(), nMode, layout, &m_node, pSkin, uiPiece,
-                                static_cast<unsigned>(nMaterial), pRecord);
-            if (bGather)
-                pSkin->GatherUnwrappedUvs(coordinates, pPositions);
-        };
-        for (int p = 0; p < m_node.VisitedPartCount(); ++p)
-        {
-            SpinePart* pPart = lod.m_apParts[p].get();
-            if (pPart == nullptr)
-                continue;
-            const unsigned uiPart = static_cast<unsigned>(p);
-            NodeSkin* pBranch = pPart->m_pBranchSkin.get();
-            if (!lod.m_bNoBranch && HasIndices(pBranch))
-                apply(settings.m_nBranchMode, pBranch, uiPart, m_node.m_nBranchMaterial, pScale);
-            NodeSkin* pFrond = FrondGeometry(*pPart);
-            if (!lod.m_bNoFronds && HasIndices(pFrond))
-                apply(settings.m_nFrondMode, pFrond, kFrondPieceBase + uiPart, m_node.m_nFrondMaterial, pScale);
-            NodeSkin* pCap = CapSkin(*pPart);
-            if (!lod.m_bNoCap && HasIndices(pCap))
-                apply(settings.m_nCapMode, pCap, kCapPieceBase + uiPart, m_node.m_nCapMaterial, nullptr);
-        }
+        ForEachPiece(
+            lod, m_node.VisitedPartCount(), [&](PieceKind eKind, SpinePart&, NodeSkin& skin, unsigned uiPiece) {
+                // Caps take no lightmap scale record.
+                ApplyLightmapLayout(m_node.GetHostServices(), ModeOf(settings, eKind), layout, &m_node, &skin, uiPiece,
+                                    MaterialOf(m_node, eKind), eKind == PieceKind::Cap ? nullptr : pScale);
+                if (bGather)
+                    skin.GatherUnwrappedUvs(coordinates, pPositions);
+            });
         // Each gathered coordinate pair has its node.
         if (pOwners != nullptr && bGather)
             pOwners->resize(std::max(pOwners->size(), coordinates.size() / 2), &m_node);

@@ -28,5 +28,9 @@ public:
                                bool bFirstLevelOnly);
 
 private:
+    // A selected node (or any, with nFlag 0) that takes part in the tree
+    // and has the level.
+    bool TakesPartInLightmap(int nLod, int nFlag) const;
+
     CSpineNode& m_node;
 };
