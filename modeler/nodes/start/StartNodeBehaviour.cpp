@@ -11,6 +11,7 @@
 #include "ZelProperty.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodeDrawModel.h"
+#include "node/NodeDrawQueries.h"
 #include "node/NodeDrawTable.h"
 #include "node/CNodeGenerator.h"
 #include "node/NodePropertyRecord.h"
@@ -148,9 +149,7 @@ bool CStartNode::GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float
     fTo = 0.0f;
     nPart = 0;
     // Hand drawing on the disc works only while zones are shown.
-    CNodeTreeModel* pTreeModel = GetTreeModel();
-    const NodeDrawModel* pModel = pTreeModel != nullptr ? pTreeModel->GetDrawModel() : nullptr;
-    if (pModel == nullptr || (pModel->GetDrawFlags() & NodeDrawTable::kFlagZones) == 0)
+    if ((DrawFlagsOf(*this) & NodeDrawTable::kFlagZones) == 0)
         return false;
     const float fSink = RecordFloat(kShapeSink);
     const float fZ = vPoint.z + fSink;
