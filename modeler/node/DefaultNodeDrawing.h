@@ -11,7 +11,10 @@ class CNode;
 class DefaultNodeDrawing : public NodeDrawing
 {
 public:
-    explicit DefaultNodeDrawing(CNode& node) : m_node(node) {}
+    explicit DefaultNodeDrawing(CNode& node)
+        : m_node(node)
+    {
+    }
     // Bound to one node: never copied along with another.
     DefaultNodeDrawing(const DefaultNodeDrawing&) = delete;
     DefaultNodeDrawing& operator=(const DefaultNodeDrawing&) = delete;
