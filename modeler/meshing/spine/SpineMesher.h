@@ -66,10 +66,6 @@ private:
     const SpineMeshInput& m_input;
     std::vector<SpineLod>& m_lods;
     SpineMeshOutput& m_output;
-    // The level being meshed: what the next level drops and its frond count.
-    bool m_bNextDropsBranch = false;
-    bool m_bNextDropsFronds = false;
-    int32_t m_nNextFrondCount = 0;
     bool m_bHasBasis = false;
     float m_fBasisRadius = 0.0f;
 };

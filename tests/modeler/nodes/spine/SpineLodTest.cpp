@@ -301,6 +301,8 @@ TEST_F(SpineLod3, LevelsOffGiveOneUnscaledLevelThatIsItsOwnNext)
     const FrondInput own = SpineNodeMesher(m_node).m_mesher.GatherFrondInput(0, 0.0f, 0);
     EXPECT_EQ(3, own.m_nNextLevelCount);
     EXPECT_EQ(0, static_cast<int>(own.m_bNextLevelDrops));
+    // The branch's next level is the level's own record.
+    EXPECT_FALSE(m_node.m_vLods[0].m_bNoBranch);
     const NodeSkin& fronds = *LodPart(0, 0).m_pFrondSkin;
     ASSERT_EQ(unscaled.GetVertexCount(), fronds.GetVertexCount());
     for (uint32_t i = 0; i < fronds.GetVertexCount(); ++i)
