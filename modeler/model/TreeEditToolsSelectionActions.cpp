@@ -59,7 +59,7 @@ public:
     // the root node has neither parent nor siblings.
     void Collect(CNode* pNode, std::vector<ZelDisplayObject*>& targets)
     {
-        auto* pParent = CNode::FromObject(pNode->GetParent());
+        CNode* pParent = pNode->GetParentNode();
         switch (m_nAction)
         {
         case TreeEditTools::kSelectParent:
