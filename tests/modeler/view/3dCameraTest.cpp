@@ -120,14 +120,14 @@ TEST_F(C3dCameraTest, ChangingTheSchemeKeepsPivotAndSpeeds)
     P(C3dCamera::PROP_ROTATION_SCALE)->SetFloat(3.0);
     m_camera.UpdateProperties();
 
-    CNavigation* pStandard = m_camera.GetNavigation();
+    // Each scheme is a new object of its type (the one it replaces is freed,
+    // so its address may come back: the type tells them apart).
     for (int nType : {1, 2, 0})
     {
         P(C3dCamera::PROP_NAVIGATION_TYPE)->SetInt(nType);
         m_camera.UpdateProperties();
         CNavigation* pNavigation = m_camera.GetNavigation();
-        EXPECT_EQ(pNavigation->GetType(), nType);
-        EXPECT_NE(pNavigation, pStandard) << "a new scheme for " << nType;
+        EXPECT_EQ(pNavigation->GetType(), nType) << "a new scheme for " << nType;
         float fTranslation = 0.0f;
         float fRotation = 0.0f;
         pNavigation->GetCameraSpeeds(fTranslation, fRotation);
