@@ -12,6 +12,7 @@
 #include "model/FrameView.h"
 #include "model/FrameViewSource.h"
 #include "model/GeneratorNodeOrder.h"
+#include "model/LevelChildLists.h"
 #include "model/PassProgress.h"
 #include "model/RenderModeFlags.h"
 #include "forces/CForceObject.h"
@@ -439,6 +440,10 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
     bool bFeedOk = false;
     bool bSerial = false;
     bool bOrdered = false;
+    // Whether the level's plans that only touch their parent's children are
+    // joined, and the next level listed, by the thread that updated the
+    // parent (see listWhileUpdating below).
+    bool bListWhileUpdating = false;
     const bool bSkipSelected = m_bDegraded && m_sComputeState.m_bDegradationEnabled;
 
     // One plan per node of the level, kept over the levels for their capacity.
@@ -459,6 +464,9 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
         return nSum;
     };
     const bool bReport = !m_bTimelinePlaying && (pApp != nullptr || m_pHoldingPass != nullptr);
+
+    // The next level, listed by the threads while they update this one.
+    LevelChildLists childLists;
 
     // Shared by the team; written by the master thread between barriers.
     int n = 0;
@@ -489,6 +497,50 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
         // A level that must keep its order (meshes gathered into collections)
         // or is too small to share runs on the master thread alone.
         bLevelParallel = n >= kParallelLevelMin && !(bCollections && bSerial);
+        // With collections the children are listed in level order after the
+        // level, and the deferred mesh changes may move the level's bounds;
+        // nodes that follow a cage read more of the tree than their parent.
+        // Elsewhere a node's update reads its own ancestors only, so joining
+        // a parent's own children next to its siblings' updates changes
+        // nothing they read.
+        bListWhileUpdating = !bCollections && !bOrdered;
+        if (bListWhileUpdating)
+            childLists.Begin(n, nThreads);
+    };
+
+    // Whether a node's children take part in the walk.
+    auto walksChildren = [&](const CNode* pNode) {
+        if (pNode->IsHidden() || pNode->IsDisabled())
+            return false;
+        return !(bSkipSelected && (pNode->IsSelected() || IsNodeGeneratorSelected(pNode)));
+    };
+    // Lists a node's walked children in their order.
+    auto listChildren = [&](const CNode* pNode, const auto& fnAdd) {
+        if (!walksChildren(pNode))
+            return;
+        for (ZelDisplayObject* pObject : pNode->GetChildren())
+        {
+            if (auto* pChild = CNode::FromObject(pObject))
+                fnAdd(pChild, pChild->GetKindTraits().m_bCageDependent);
+        }
+    };
+    // Right after a node's update, on its thread, while the node is in that
+    // thread's cache: its bounds, and unless its plan must wait for the
+    // level-order join, the plan joined and its children listed. Saves the
+    // team a pass over every node of the level after it (a level of leaves
+    // is tens of thousands of nodes that nothing else reads again).
+    auto listWhileUpdating = [&](int i, int nThread, CNode* pNode, ChildGenerationPlan& plan) {
+        if (IsBoxUsable(pNode->GetBounds()))
+            childLists.AddBounds(nThread, pNode->GetBounds());
+        if (plan.m_eStep != ChildGenerationPlan::kNothing)
+        {
+            if (!JoinTouchesOnlyOwnChildren(*pNode, plan))
+                return;
+            pNode->JoinChildren(plan);
+        }
+        childLists.BeginNode(nThread, i);
+        listChildren(pNode, [&](CNode* pChild, bool bWaitsForCage) { childLists.Add(nThread, pChild, bWaitsForCage); });
+        childLists.EndNode(nThread, i);
     };
 
     // Thread 0 is the calling one, the only one that may talk to the host.
@@ -506,18 +558,17 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
         CNode* pNode = current[static_cast<size_t>(i)];
         ChildGenerationPlan& plan = plans[static_cast<size_t>(i)];
         pNode->Update(nPass, &plan);
-        vJoinsOwnChildren[static_cast<size_t>(i)] =
-            plan.m_eStep != ChildGenerationPlan::kNothing && JoinTouchesOnlyOwnChildren(*pNode, plan) ? 1 : 0;
+        if (bListWhileUpdating)
+            listWhileUpdating(i, nThread, pNode, plan);
+        else
+        {
+            vJoinsOwnChildren[static_cast<size_t>(i)] =
+                plan.m_eStep != ChildGenerationPlan::kNothing && JoinTouchesOnlyOwnChildren(*pNode, plan) ? 1 : 0;
+        }
         std::atomic<long>& nUpdated = vUpdated[static_cast<size_t>(nThread)].n;
         nUpdated.store(nUpdated.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     };
 
-    // Whether a node's children take part in the walk.
-    auto walksChildren = [&](const CNode* pNode) {
-        if (pNode->IsHidden() || pNode->IsDisabled())
-            return false;
-        return !(bSkipSelected && (pNode->IsSelected() || IsNodeGeneratorSelected(pNode)));
-    };
     // Per block of a level's parents: their bounds and children, kept over
     // the levels for their capacity.
     std::vector<GatheredBlock> blocks;
@@ -533,12 +584,24 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
     // generators' lists and the ids of new nodes do not depend on the thread
     // count), then the next level gathered. False when cancelled.
     auto finishLevel = [&]() {
-        const bool bAnyOwnJoin =
-            std::find(vJoinsOwnChildren.begin(), vJoinsOwnChildren.end(), 1) != vJoinsOwnChildren.end();
-        if (bLevelParallel && bAnyOwnJoin)
-            CallingThreadTeam().Run(nThreads, n, NodesPerTake(n, nThreads), joinOwnChildren, kLoneGatherTime);
-        for (int i = 0; i < n; ++i)
-            current[static_cast<size_t>(i)]->JoinChildren(plans[static_cast<size_t>(i)]);
+        if (bListWhileUpdating)
+        {
+            // Only the plans that were not joined while updating are left.
+            for (int i = 0; i < n; ++i)
+            {
+                if (!childLists.IsListed(i))
+                    current[static_cast<size_t>(i)]->JoinChildren(plans[static_cast<size_t>(i)]);
+            }
+        }
+        else
+        {
+            const bool bAnyOwnJoin =
+                std::find(vJoinsOwnChildren.begin(), vJoinsOwnChildren.end(), 1) != vJoinsOwnChildren.end();
+            if (bLevelParallel && bAnyOwnJoin)
+                CallingThreadTeam().Run(nThreads, n, NodesPerTake(n, nThreads), joinOwnChildren, kLoneGatherTime);
+            for (int i = 0; i < n; ++i)
+                current[static_cast<size_t>(i)]->JoinChildren(plans[static_cast<size_t>(i)]);
+        }
 
         if (nPass == 0 && bCollections && bFeedOk)
             ApplyDeferredMeshChanges();
@@ -546,6 +609,28 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
         m_model.GetEditTools().RunQueuedControlPointUpdates();
         if (bCancelled.load(std::memory_order_relaxed))
             return false;
+
+        next.clear();
+        bSerial = false;
+        bFeedOk = true;
+        bOrdered = false;
+        if (bListWhileUpdating)
+        {
+            // The parents joined in level order list their children now.
+            bool bLeftOutWaits = false;
+            const bool bListedWait = childLists.Join(next, box, [&](int i, std::vector<CNode*>& level) {
+                listChildren(current[static_cast<size_t>(i)], [&](CNode* pChild, bool bWaitsForCage) {
+                    bLeftOutWaits = bLeftOutWaits || bWaitsForCage;
+                    level.push_back(pChild);
+                });
+            });
+            bOrdered = bListedWait || bLeftOutWaits;
+            if (bOrdered)
+                SortLevel(next);
+            current.clear();
+            current.swap(next);
+            return true;
+        }
 
         // The bounds, and without collections the next level, gathered by
         // blocks of parents into lists joined in block order: the next
@@ -585,10 +670,6 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
                 gatherBlock(b, 0);
         }
 
-        next.clear();
-        bSerial = false;
-        bFeedOk = true;
-        bOrdered = false;
         for (int b = 0; b < nBlocks; ++b)
         {
             const GatheredBlock& block = blocks[static_cast<size_t>(b)];

@@ -49,8 +49,14 @@ public:
     TreeCompute& operator=(const TreeCompute&) = delete;
 
     // --- requests ---------------------------------------------------------------------------------
-    // Only sets the request flag; safe from compute workers.
-    void RequestCompute() { m_bComputeRequested.store(true, std::memory_order_relaxed); }
+    // Only sets the request flag; safe from compute workers. Read first: every
+    // node a walk marks dirty asks again, and a store from each worker would
+    // pull the flag's cache line from core to core.
+    void RequestCompute()
+    {
+        if (!m_bComputeRequested.load(std::memory_order_relaxed))
+            m_bComputeRequested.store(true, std::memory_order_relaxed);
+    }
     bool IsComputeRequested() const { return m_bComputeRequested.load(std::memory_order_relaxed); }
     void ClearComputeRequest() { m_bComputeRequested.store(false, std::memory_order_relaxed); }
     // A compute finished and no frame without navigation followed yet.
