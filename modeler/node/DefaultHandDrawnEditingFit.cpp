@@ -1,5 +1,5 @@
-// The node base's hand-drawn editing: fitting the control points of a hand-drawn node to its drawn path,
-// and re-deriving the path when the node's start frame moved.
+// The node base's hand-drawn editing: fitting the control points to the
+// drawn path, and re-deriving the path when the node's start frame moved.
 #include "node/DefaultHandDrawnEditing.h"
 
 #include "node/CNode.h"
