@@ -238,7 +238,7 @@ void CControlPoint::SetSelected(bool bSelected)
         }
     }
     if (!IsSelected() && m_pNode != nullptr)
-        m_pNode->MarkControlPointsChanged();
+        m_pNode->GetHandDrawnEditing().MarkControlPointsChanged();
     UpdateEditability();
 }
 
@@ -246,7 +246,7 @@ void CControlPoint::SetSelected(bool bSelected)
 
 void CControlPoint::MarkOwnerDirty()
 {
-    m_pNode->MarkDrawingDirty();
+    m_pNode->GetHandDrawnEditing().MarkDrawingDirty();
     if (!m_pNode->GetKindTraits().m_bNeedsRootRefresh)
         return;
     CNode* pRoot = m_pNode;
@@ -338,7 +338,7 @@ void CControlPoint::UpdateFromProperties()
     if (m_pStyle->IsChanged() && m_nKind == kPoint && m_pNode != nullptr)
     {
         const int nStyle = GetStyle();
-        m_pNode->SetControlPointStyle(m_nIndex, nStyle);
+        m_pNode->GetHandDrawnEditing().SetControlPointStyle(m_nIndex, nStyle);
         if (CControlPoint* pHandle = m_pFirstLink != nullptr ? m_pFirstLink : m_pSecondLink)
         {
             pHandle->SetStyle(nStyle);
@@ -379,10 +379,10 @@ void CControlPoint::OnTransformChanged(bool bFromParent)
     // Into the frame's own axes (the frame maps local to world).
     const ZelVector3 vOffset = m_matInverse * (vPosition - m_vPlaced);
     FollowStyle();
-    m_pNode->SetControlPointOffset(m_nIndex, vOffset);
+    m_pNode->GetHandDrawnEditing().SetControlPointOffset(m_nIndex, vOffset);
     if (!m_bUpdatesSuppressed)
     {
-        m_pNode->MarkDrawingDirty();
+        m_pNode->GetHandDrawnEditing().MarkDrawingDirty();
         CNodeTreeModel* pModel = GetOwnerModel();
         if (m_pNode->GetKindTraits().m_bNeedsRootRefresh && pModel != nullptr)
             pModel->GetControlPointModel().RefreshHandDrawnGenerators(m_pNode->GetGenerator());

@@ -308,7 +308,7 @@ void CGenerator::ApplyPropertyToNode(CNode* pNode, unsigned nIndex, int& nChosen
     {
         if (m_pModel != nullptr)
             m_pModel->GetControlPointModel().RemoveControlPoints(pNode, true);
-        pNode->RebuildControlPoints();
+        pNode->GetHandDrawnEditing().RebuildControlPoints();
     }
 }
 

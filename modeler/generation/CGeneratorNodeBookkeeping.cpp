@@ -85,7 +85,7 @@ void CGenerator::ClearNodeEditsAfterLevelChange()
     for (CNode* pNode : m_vNodes)
     {
         pNode->ClearNodeEdits();
-        pNode->LeaveHandDrawn();
+        pNode->GetHandDrawnEditing().LeaveHandDrawn();
     }
 }
 

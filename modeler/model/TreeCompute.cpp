@@ -284,7 +284,7 @@ bool TreeCompute::Compute()
         if (pApp != nullptr)
             pApp->RefreshPropertyBar(true, false);
         for (const auto& entry : m_mapPendingControlPointInserts)
-            entry.first->InsertControlPoints(entry.second);
+            entry.first->GetHandDrawnEditing().InsertControlPoints(entry.second);
     }
 
     m_bBatchesDirty = true;

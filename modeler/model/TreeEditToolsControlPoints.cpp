@@ -86,7 +86,7 @@ void TreeEditTools::RemoveControlPoints(CNode* pNode, bool bAll)
             pDisplay->RemoveDisplayObject(pPoint);
     }
     m_vControlPoints.swap(kept);
-    pNode->ReleaseControlPointObjects();
+    pNode->GetHandDrawnEditing().ReleaseControlPointObjects();
 }
 
 void TreeEditTools::ReleaseEditingReferences()
@@ -150,5 +150,5 @@ void TreeEditTools::RunQueuedControlPointUpdates()
     std::vector<CNode*> queued;
     queued.swap(m_vControlPointQueue);
     for (CNode* pNode : queued)
-        pNode->CreateControlPointObjects();
+        pNode->GetHandDrawnEditing().CreateControlPointObjects();
 }

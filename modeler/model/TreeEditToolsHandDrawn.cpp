@@ -106,20 +106,21 @@ uint8_t TreeEditTools::SetNodeHandDrawn(CNode* pNode, bool bExplicit, bool bOn, 
     if (!bHandDrawn && bExplicit && !bOn)
         return 0;
 
-    pNode->SyncBeforeHandDrawnToggle();
+    NodeHandDrawnEditing& editing = pNode->GetHandDrawnEditing();
+    editing.SyncBeforeHandDrawnToggle();
     PushUndo(pNode, kToggleLabel, false);
 
     uint8_t uiResult = 0;
     if (bHandDrawn)
     {
-        uiResult = pNode->LeaveHandDrawn() ? 1 : 0;
+        uiResult = editing.LeaveHandDrawn() ? 1 : 0;
         pNode->MarkDirty();
         RemoveControlPoints(pNode, true);
     }
     else
     {
         std::vector<ZelVector3> spine;
-        pNode->FinishHandDrawnConversion(spine);
+        editing.FinishHandDrawnConversion(spine);
         if (spine.empty())
             return 0;
         std::vector<ZelVector3> resampled;
@@ -145,13 +146,13 @@ uint8_t TreeEditTools::SetNodeHandDrawn(CNode* pNode, bool bExplicit, bool bOn, 
         ZelVector3 vReferencePoint;
         float fReferenceValue = 0.0f;
         ZelVector3 vReferenceSide;
-        pNode->OnHandDrawnChanged(vReferencePoint, fReferenceValue, vReferenceSide);
+        editing.OnHandDrawnChanged(vReferencePoint, fReferenceValue, vReferenceSide);
 
-        const float fSpacing = pNode->GetHandDrawnPointSpacing();
-        pNode->SetHandDrawn(true, pNode->GetPosition(), pNode->m_matFrame, fSpacing, bKeep);
-        pNode->SetHandDrawnFrame(pNode->m_matFrame);
-        pNode->SetHandDrawnTarget(vReferencePoint, fReferenceValue, vReferenceSide);
-        pNode->SetHandDrawnPoints(resampled, fSpacing, pNode->GetHandDrawnPointStyle());
+        const float fSpacing = editing.GetHandDrawnPointSpacing();
+        editing.SetHandDrawn(true, pNode->GetPosition(), pNode->m_matFrame, fSpacing, bKeep);
+        editing.SetHandDrawnFrame(pNode->m_matFrame);
+        editing.SetHandDrawnTarget(vReferencePoint, fReferenceValue, vReferenceSide);
+        editing.SetHandDrawnPoints(resampled, fSpacing, editing.GetHandDrawnPointStyle());
         pNode->MarkDirty();
     }
     m_model.RequestCompute();
@@ -341,9 +342,10 @@ void TreeEditTools::BeginHandDrawnNode(float fStart, float fAngle, int nPart)
     pNode->SetInheritedSizeScalar(pDisplayParent->GetSizeScalar());
     pTarget->ApplyPropertiesToNode(pNode, false, true);
 
-    const float fSpacing = pNode->GetHandDrawnPointSpacing();
-    pNode->SetHandDrawn(true, m_vStrokeStartPosition, m_mStrokeStartFrame, fSpacing, true);
-    pNode->SetHandDrawnFrame(m_mStrokeStartFrame);
+    NodeHandDrawnEditing& editing = pNode->GetHandDrawnEditing();
+    const float fSpacing = editing.GetHandDrawnPointSpacing();
+    editing.SetHandDrawn(true, m_vStrokeStartPosition, m_mStrokeStartFrame, fSpacing, true);
+    editing.SetHandDrawnFrame(m_mStrokeStartFrame);
     SetEditedNode(pNode);
     m_pStrokeWatch->Watch(pNode);
     if (ZelSysApp* pApp = ZelSysApp::Instance())
@@ -359,7 +361,8 @@ void TreeEditTools::ApplyHandDrawnStroke(const std::vector<ZelVector3>& polyline
     CNode* pNode = GetStrokeNode();
     if (pNode == nullptr)
         return;
-    pNode->SetHandDrawnPoints(polyline, pNode->GetHandDrawnPointSpacing(), pNode->GetHandDrawnPointStyle());
+    NodeHandDrawnEditing& editing = pNode->GetHandDrawnEditing();
+    editing.SetHandDrawnPoints(polyline, editing.GetHandDrawnPointSpacing(), editing.GetHandDrawnPointStyle());
     if (m_model.GetRootNode() != nullptr)
         m_model.GetRootNode()->MarkDirty();
 }
@@ -369,7 +372,7 @@ void TreeEditTools::EndHandDrawnStroke()
     if (CNode* pNode = GetStrokeNode())
     {
         DeselectEverything();
-        pNode->EndHandDrawnStroke();
+        pNode->GetHandDrawnEditing().EndHandDrawnStroke();
     }
     if (m_pStrokeWatch)
     {

@@ -335,13 +335,13 @@ void CTreeModel::DeleteSelection()
         const int nIndex = pPoint->GetIndex();
         if (!pPoint->IsSelected() || pNode == nullptr || nIndex < 0 || nIndex % 3 != 0)
             continue;
-        pNode->MarkControlPointForDeletion(nIndex);
+        pNode->GetHandDrawnEditing().MarkControlPointForDeletion(nIndex);
         editedNodes.insert(pNode);
     }
     for (CNode* pNode : editedNodes)
     {
         PushUndo(pNode);
-        pNode->DeleteMarkedControlPoints();
+        pNode->GetHandDrawnEditing().DeleteMarkedControlPoints();
     }
 
     // Nodes, deepest first so that no visited node was destroyed with an

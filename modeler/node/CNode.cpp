@@ -530,6 +530,22 @@ void CNode::SyncForceCurveFlags()
     }
 }
 
+void CNode::RestoreForceFlags()
+{
+    const ZelDisplayObject* pGenerator = m_pGenerator != nullptr ? m_pGenerator->AsDisplayObject() : nullptr;
+    if (pGenerator == nullptr)
+        return;
+    for (NodeForceProperty& entry : m_vForceProperties)
+    {
+        if (entry.m_pProperty == nullptr)
+            continue;
+        const auto* pSource =
+            dynamic_cast<const CSplineProperty*>(pGenerator->FindProperty(entry.m_pProperty->GetFullName().c_str()));
+        if (pSource != nullptr)
+            entry.m_pProperty->SetCurveEnabled(pSource->IsCurveEnabled());
+    }
+}
+
 void CNode::ResetEditedFromForces()
 {
     for (const NodeForceProperty& entry : m_vForceProperties)

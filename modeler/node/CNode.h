@@ -9,6 +9,7 @@
 #include "node/GeometryPass.h"
 #include "node/ChildPlacement.h"
 #include "node/NodeDrawing.h"
+#include "node/DefaultHandDrawnEditing.h"
 #include "node/NodeChildrenAssetUsage.h"
 #include "node/NodeChildrenLightmapPass.h"
 #include "node/NodeChildrenOcclusionPass.h"
@@ -344,57 +345,14 @@ public:
     virtual void UpdateManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
                                     float fModelExtent);
 
-    // --- hand-drawn nodes -----------------------------------------------------------------
-    // Start and angle percents of a picked point on this node, given the
-    // view's two axes and its direction; writes -1, -1, 0 and answers false.
-    virtual bool GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart,
-                                   const ZelVector3& vAxisA, const ZelVector3& vAxisB, const ZelVector3& vView) const;
-    // The identity.
-    virtual ZelMatrix3 GetHandDrawnFrame() const;
-    // On: creates the hand-drawn record (once); off: LeaveHandDrawn. bKeep is
-    // read by the node kinds.
-    virtual void SetHandDrawn(bool bOn, const ZelVector3& vStart, const ZelMatrix3& matFrame,
-                              float fControlPointScalar, bool bKeep);
-    virtual void SetHandDrawnTarget(const ZelVector3& vPoint, float fValue, const ZelVector3& vDirection);
-    virtual void SetHandDrawnPoints(const std::vector<ZelVector3>& points, float fSpacing, int nStyle);
+    // --- hand-drawn editing ----------------------------------------------------------------
+    // The node's hand-drawn shape editing (DefaultHandDrawnEditing for a kind
+    // that does not draw).
+    virtual NodeHandDrawnEditing& GetHandDrawnEditing();
     // The global up vector with w = 0.
     virtual void GetUpVector(float afUp[4]) const;
-    // The drawn path (out unchanged without a record).
-    virtual void GetHandDrawnPoints(std::vector<ZelVector3>& points) const;
-    // Appends the current spine points; nothing.
-    virtual void FinishHandDrawnConversion(std::vector<ZelVector3>& points) const;
-    virtual void RebuildControlPoints();
-    virtual void CreateControlPointObjects();
-    virtual void ReleaseControlPointObjects();
-    virtual void SetControlPointOffset(int nIndex, const ZelVector3& vOffset);
-    virtual void SetControlPointStyle(int nIndex, int nStyle);
-    // Sets the hand-drawn record's changed marker (nothing without a record).
-    virtual void MarkControlPointsChanged();
-    // A drag, insertion or deletion of control points changed the drawing:
-    // marks the node dirty (MarkDirty). Never called for a placement.
-    virtual void MarkDrawingDirty();
-    // 1.0.
-    virtual float GetHandDrawnPointSpacing() const;
-    // 1.
-    virtual int GetHandDrawnPointStyle() const;
-    // 1.0.
-    virtual float GetControlPointSpacing() const;
-    // 1.
-    virtual int GetControlPointStyle() const;
-    // Marks the start frame for re-deriving; the record or null.
-    virtual HandDrawnRecord* TouchHandDrawn();
-    // Start of a new drawn path; nothing.
-    virtual void OnHandDrawnChanged(ZelVector3& vPosition, float& fValue, ZelVector3& vDirection) const;
-    // Frees the record and the control points; false.
-    virtual bool LeaveHandDrawn();
-    // Stores the frame (node frame x the class's hand-drawn frame) as the
-    // record's start frame and marks it known; nothing without a record.
-    virtual void SetHandDrawnFrame(const ZelMatrix3& matFrame);
-    // Makes the node-edit records when missing and brings the properties up
-    // to date, before the node is switched to or from hand drawn.
-    virtual void SyncBeforeHandDrawnToggle();
-    // A stroke drawing the node ended; nothing here.
-    virtual void EndHandDrawnStroke();
+
+    // --- collections ------------------------------------------------------------------------
     // Recurses.
     virtual void CollectSpineSamples(std::vector<ZelVector3>& points);
     // Recurses.
@@ -550,18 +508,10 @@ public:
     // Counts from the file never size an array beyond what its block holds.
     void ReadXml(ZelMasterXMLInterface& xml) override;
 
-    // --- control-point edits (CNodeHandDrawn.cpp) ----------------------------------------
-    // Marks a knot with its two handles (the first or last three at the ends).
-    void MarkControlPointForDeletion(int nIndex);
-    void DeleteMarkedControlPoints();
-    // Three new points after knot a: beyond the end along the last segment,
-    // else between a's out-handle and the next in-handle.
-    void InsertControlPoints(int nKnot);
+    // --- forces -----------------------------------------------------------------------------
     // Each force binding's curve edit takes back the enabled flag of the
     // generator's property of the same name (a node leaving hand drawn).
     void RestoreForceFlags();
-
-    // --- forces -----------------------------------------------------------------------------
     const std::vector<NodeForceProperty>& GetForceProperties() const { return m_vForceProperties; }
     std::vector<NodeForceProperty>& GetForceProperties() { return m_vForceProperties; }
     // Appends an entry for the force (its curve edit is made when the node has
@@ -677,6 +627,7 @@ private:
     NodeChildrenOcclusionPass m_childrenOcclusion{*this};
     NodeChildrenLightmapPass m_childrenLightmap{*this};
     NodeChildrenAssetUsage m_childrenAssetUsage{*this};
+    DefaultHandDrawnEditing m_defaultHandDrawnEditing{*this};
     uint8_t m_uiStateFlags = kStateSkeletonDirty | kStateGeometryDirty;
     uint8_t m_uiNodeFlags = 0;
     mutable std::string m_strObjectName;

@@ -437,7 +437,7 @@ void CNode::PrepareNodeEditing()
     }
     RefreshOptionLists(false);
     if (m_pHandDrawn)
-        CreateControlPointObjects();
+        GetHandDrawnEditing().CreateControlPointObjects();
     UpdateProperties();
     SetStateFlag(kStateSuppressReactions, false);
 }

@@ -10,9 +10,7 @@
 #include "node/CNodeForce.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
-#include "node/ControlPointModel.h"
 #include "node/DefaultGeneratorRules.h"
-#include "node/HandDrawnRecord.h"
 #include "node/NodeManipulatorRecord.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeEditRecord.h"
@@ -242,6 +240,11 @@ void CNode::ExpandBounds(ZelBox& box) const
         pChild->ExpandBounds(box);
 }
 
+NodeHandDrawnEditing& CNode::GetHandDrawnEditing()
+{
+    return m_defaultHandDrawnEditing;
+}
+
 NodeOcclusionPass& CNode::GetOcclusionPass()
 {
     return m_childrenOcclusion;
@@ -438,57 +441,7 @@ void CNode::SetManipulators(std::vector<NodeManipulatorRecord>& records, int, fl
 
 void CNode::UpdateManipulators(std::vector<NodeManipulatorRecord>&, int, float, float) {}
 
-// --- hand-drawn nodes -----------------------------------------------------------------------------
-
-bool CNode::GetHandDrawnRange(const ZelVector3&, float& fFrom, float& fTo, int& nPart, const ZelVector3&,
-                              const ZelVector3&, const ZelVector3&) const
-{
-    fFrom = -1.0f;
-    fTo = -1.0f;
-    nPart = 0;
-    return false;
-}
-
-ZelMatrix3 CNode::GetHandDrawnFrame() const
-{
-    ZelMatrix3 identity;
-    identity.SetIdentity();
-    return identity;
-}
-
-void CNode::SetHandDrawn(bool bOn, const ZelVector3& vStart, const ZelMatrix3& matFrame, float fControlPointScalar,
-                         bool)
-{
-    if (!bOn)
-    {
-        LeaveHandDrawn();
-        return;
-    }
-    if (m_pHandDrawn)
-        return;
-    auto pRecord = std::make_unique<HandDrawnRecord>();
-    pRecord->m_vecStartPos = vStart;
-    pRecord->m_matStart = MultiplyFrames(GetHandDrawnFrame(), matFrame);
-    pRecord->m_matStartInverse = pRecord->m_matStart;
-    if (!pRecord->m_matStartInverse.Invert())
-        pRecord->m_matStartInverse.SetIdentity();
-    pRecord->m_fControlPointScalar = fControlPointScalar;
-    const CNode* pParent = GetParentNode();
-    pRecord->m_fStartSizeScalar = pParent != nullptr ? pParent->GetSizeScalar() : 1.0f;
-    m_pHandDrawn = std::move(pRecord);
-}
-
-void CNode::SetHandDrawnTarget(const ZelVector3& vPoint, float fValue, const ZelVector3& vDirection)
-{
-    if (!m_pHandDrawn)
-        return;
-    m_pHandDrawn->m_vecTargetPoint = vPoint;
-    m_pHandDrawn->m_fTargetValue = fValue;
-    m_pHandDrawn->m_vecTargetDirection = vDirection;
-    m_pHandDrawn->m_bHasTarget = true;
-}
-
-// SetHandDrawnPoints and RebuildControlPoints: CNodeHandDrawnFit.cpp.
+// --- the ground ------------------------------------------------------------------------------------
 
 void CNode::GetUpVector(float afUp[4]) const
 {
@@ -497,90 +450,6 @@ void CNode::GetUpVector(float afUp[4]) const
     afUp[1] = 0.0f;
     afUp[2] = 1.0f;
     afUp[3] = 0.0f;
-}
-
-void CNode::GetHandDrawnPoints(std::vector<ZelVector3>& points) const
-{
-    if (m_pHandDrawn)
-        points = m_pHandDrawn->m_vPathPoints;
-}
-
-void CNode::FinishHandDrawnConversion(std::vector<ZelVector3>&) const {}
-
-void CNode::CreateControlPointObjects() {}
-
-void CNode::ReleaseControlPointObjects() {}
-
-void CNode::SetControlPointOffset(int nIndex, const ZelVector3& vOffset)
-{
-    if (!m_pHandDrawn || nIndex < 0 || static_cast<size_t>(nIndex) >= m_pHandDrawn->m_vControlPointOffsets.size())
-        return;
-    float fScale = GetSizeScalar();
-    if (m_pHandDrawn->m_fStartSizeScalar != 0.0f)
-        fScale /= m_pHandDrawn->m_fStartSizeScalar;
-    if (fScale != 0.0f)
-        fScale = 1.0f / fScale;
-    m_pHandDrawn->m_vControlPointOffsets[static_cast<size_t>(nIndex)] =
-        vOffset * fScale;
-}
-
-void CNode::SetControlPointStyle(int nIndex, int nStyle)
-{
-    if (!m_pHandDrawn || nIndex < 0 || static_cast<size_t>(nIndex) >= m_pHandDrawn->m_vControlPointStyles.size())
-        return;
-    m_pHandDrawn->m_vControlPointStyles[static_cast<size_t>(nIndex)] = nStyle;
-}
-
-void CNode::MarkControlPointsChanged()
-{
-    if (m_pHandDrawn)
-        m_pHandDrawn->m_bControlPointsChanged = true;
-}
-
-void CNode::MarkDrawingDirty()
-{
-    MarkDirty();
-}
-
-float CNode::GetHandDrawnPointSpacing() const
-{
-    return 1.0f;
-}
-
-int CNode::GetHandDrawnPointStyle() const
-{
-    return 1;
-}
-
-float CNode::GetControlPointSpacing() const
-{
-    return 1.0f;
-}
-
-int CNode::GetControlPointStyle() const
-{
-    return 1;
-}
-
-HandDrawnRecord* CNode::TouchHandDrawn()
-{
-    if (m_pHandDrawn)
-        m_pHandDrawn->m_bFrameChanged = true;
-    return m_pHandDrawn.get();
-}
-
-void CNode::OnHandDrawnChanged(ZelVector3&, float&, ZelVector3&) const {}
-
-bool CNode::LeaveHandDrawn()
-{
-    if (!m_pHandDrawn)
-        return false;
-    m_pHandDrawn.reset();
-    if (CNodeTreeModel* pModel = GetTreeModel())
-        pModel->GetControlPointModel().RemoveControlPoints(this, true);
-    if (m_pNodeEdits && m_pNodeEdits->m_pAllowForces != nullptr)
-        m_pNodeEdits->m_pAllowForces->SetBool(true);
-    return false;
 }
 
 void CNode::CollectSpineSamples(std::vector<ZelVector3>& points)

@@ -133,7 +133,7 @@ void CNode::ReadXml(ZelMasterXMLInterface& xml)
     if (!xml.ToChild("HandDrawn"))
     {
         if (m_pHandDrawn)
-            LeaveHandDrawn();
+            GetHandDrawnEditing().LeaveHandDrawn();
         return;
     }
     if (!m_pHandDrawn)

@@ -5,5 +5,5 @@
 void ControlPointModel::QueueControlPointUpdate(CNode* pNode)
 {
     if (pNode != nullptr)
-        pNode->CreateControlPointObjects();
+        pNode->GetHandDrawnEditing().CreateControlPointObjects();
 }

@@ -70,7 +70,7 @@ void PlaceControlPointObjects(CNode& owner, HandDrawnRecord& source, SpineHandDr
         {
             if (pModel != nullptr)
                 pModel->GetControlPointModel().RemoveControlPoints(&owner, true);
-            owner.ReleaseControlPointObjects();
+            owner.GetHandDrawnEditing().ReleaseControlPointObjects();
         }
         record.m_vManipulators.assign(k, nullptr);
         if (source.m_vControlPointOffsets.size() != k)
@@ -109,7 +109,7 @@ void RequestControlPointObjects(CNode& owner, SpineHandDrawnRecord& record)
     // Other nodes compute beside this one: the model's lists are shared.
     if (!omp_in_parallel() && !LevelTeam::IsSharingLoop())
     {
-        owner.CreateControlPointObjects();
+        owner.GetHandDrawnEditing().CreateControlPointObjects();
         return;
     }
     CNodeTreeModel* pModel = owner.GetTreeModel();
@@ -137,7 +137,7 @@ ZelMatrix3 PlaceDrawnControlPoints(CNode& node, const HandDrawnRecord& source, S
             placement = frame;
     }
 
-    const ZelMatrix3 start = CNode::MultiplyFrames(node.GetHandDrawnFrame(), node.m_matFrame);
+    const ZelMatrix3 start = CNode::MultiplyFrames(node.GetHandDrawnEditing().GetHandDrawnFrame(), node.m_matFrame);
     record.m_matStartFrame = start;
 
     float fScale = node.GetSizeScalar();

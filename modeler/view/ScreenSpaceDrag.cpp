@@ -51,7 +51,7 @@ bool CScreenSpaceDrag::Begin(const RenderContext& view, int nX, int nY, float fD
             if (CNode* pOwner = pPoint->GetNode())
             {
                 // The owner keeps its points in its hand-drawn record.
-                pOwner->TouchHandDrawn();
+                pOwner->GetHandDrawnEditing().TouchHandDrawn();
                 PushUndo(pOwner);
             }
             if (pPoint->GetKind() == CControlPoint::kPoint)

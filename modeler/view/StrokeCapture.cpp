@@ -25,7 +25,7 @@ bool CStrokeCapture::Start(CNode* pNode, const ZelVector3& vPicked, const Render
     float fStart = -1.0f;
     float fAngle = -1.0f;
     int nPart = 0;
-    if (!pNode->GetHandDrawnRange(vPicked, fStart, fAngle, nPart, vRight, vUp, vDirection))
+    if (!pNode->GetHandDrawnEditing().GetHandDrawnRange(vPicked, fStart, fAngle, nPart, vRight, vUp, vDirection))
         return false;
     m_model.SetHandDrawParent(pNode);
     m_model.BeginHandDrawnNode(fStart, fAngle, nPart);

@@ -13,7 +13,7 @@ CSpineNode::~CSpineNode()
     for (SpineLod& lod : m_vLods)
         lod.Free();
     // Deleted control points leave the model's list themselves.
-    ReleaseControlPointObjects();
+    m_handDrawnEditing.ReleaseControlPointObjects();
     m_pSpineHandDrawn.reset();
     m_pWeld.reset();
     for (std::unique_ptr<std::vector<SpineVertex>>& pPart : m_apSkeleton)

@@ -10,6 +10,7 @@
 #include "nodes/NodeRecordReader.h"
 #include "nodes/SpineHandDrawnRecord.h"
 #include "nodes/spine/SpineDrawing.h"
+#include "nodes/spine/SpineHandDrawnEditing.h"
 #include "nodes/spine/SpineAssetUsage.h"
 #include "nodes/spine/SpineLightmapPass.h"
 #include "nodes/spine/SpineOcclusionPass.h"
@@ -501,56 +502,9 @@ public:
     bool IsPropertyEnabled(ZelProperty* pProperty) const override;
     // "Gen", "Spine", "Branch", "Frond", "Cap", "Material", "Animation", "LOD".
     void GetPropertyGroups(std::vector<PropertyGroup>& groups) const override;
-    // --- hand-drawn spines, control points and node manipulators
-    // (SpineNodeHandDrawn.cpp, SpineNodeControlPoints.cpp, SpineNodeManipulators.cpp) -----------
-    // Start angle about -X, then roll about -Y ("Spine:Start angle" and
-    // "Spine:Roll" x 180 degrees).
-    ZelMatrix3 GetHandDrawnFrame() const override;
-    // On: unless bKeep, perturbance and forces off by node edit; the roll,
-    // rotation and position edits to 0; then the node base's record. Off:
-    // LeaveHandDrawn.
-    void SetHandDrawn(bool bOn, const ZelVector3& vStart, const ZelMatrix3& matFrame, float fControlPointScalar,
-                      bool bKeep) override;
-    // The points of skeleton part 0 (nothing without it).
-    void FinishHandDrawnConversion(std::vector<ZelVector3>& points) const override;
-    // vDirection becomes the side axis of level 0's first main-part spine
-    // point (not normalised) when that part has a branch mesh; the position
-    // and value are left as they are.
-    void OnHandDrawnChanged(ZelVector3& vPosition, float& fValue, ZelVector3& vDirection) const override;
-    // The node base's record and control points go, then the spine's record;
-    // outside loading and undo the perturbance edit and the force flags come
-    // back. True unless the procedural skeleton has run.
-    bool LeaveHandDrawn() override;
-    // "Hand Drawn:New:Curve fit", "Hand Drawn:New:Control point style",
-    // "Hand Drawn:Resample:Curve fit scalar" (at least 0) and
-    // "Hand Drawn:Resample:Control point style".
-    float GetHandDrawnPointSpacing() const override;
-    int GetHandDrawnPointStyle() const override;
-    float GetControlPointSpacing() const override;
-    int GetControlPointStyle() const override;
-    // The skeleton from the node base's control points: model-space control
-    // points, the sampled curve, the drawn segments' frames, then the grown
-    // spine. Nothing without the node base's record or with fewer than two
-    // control points (the node keeps its skeleton).
-    void ComputeHandDrawnSkeleton();
-    // The frames of the drawn segments along m_vCurvePoints, starting from
-    // the placement frame; also sets the record's first frame.
-    void ComputeHandDrawnFrames(const ZelMatrix3& matPlacement, std::vector<ZelMatrix3>& frames);
-    // Regrows part 0 from the start position along the drawn turns under
-    // disturbance, jinks, forces and collisions, then rebuilds its frames.
-    void GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns);
-    // The turn about the spine that keeps a converted spine's side axis.
-    void ComputeRollAlignment();
-    // Builds (new count) or re-places the control-point objects; new ones are
-    // registered with the tree model. Main thread only.
-    void CreateControlPointObjects() override;
-    // Deletes the control-point objects and empties the list.
-    void ReleaseControlPointObjects() override;
-    // The spot of the level-0 spine nearest a picked point: part, percent
-    // and the angle around the spine where the view ray meets the plane
-    // through the spot across the view axes a and b.
-    bool GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart, const ZelVector3& vAxisA,
-                           const ZelVector3& vAxisB, const ZelVector3& vView) const override;
+    // --- hand-drawn editing (SpineHandDrawnEditing.cpp, SpineDrawnSkeleton.cpp) and node
+    // manipulators (SpineNodeManipulators.cpp) -----------------------------------------------
+    NodeHandDrawnEditing& GetHandDrawnEditing() override { return m_handDrawnEditing; }
     // The node's records: 5 plus one per force binding when bit 0 of the
     // mode is set; none without a level-0 spine or node edits.
     void SetManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
@@ -595,4 +549,10 @@ private:
     // The drawing reads the levels, materials and skeleton.
     friend class SpineDrawing;
     SpineDrawing m_drawing{*this};
+
+    // Hand-drawn editing and the drawn skeleton read and write the records,
+    // skeleton and flags.
+    friend class SpineHandDrawnEditing;
+    friend class SpineDrawnSkeleton;
+    SpineHandDrawnEditing m_handDrawnEditing{*this};
 };

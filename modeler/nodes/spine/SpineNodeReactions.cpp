@@ -61,7 +61,7 @@ void CSpineNode::UpdateFromProperties()
         {
             if (pModel != nullptr)
                 pModel->GetControlPointModel().RemoveControlPoints(this, true);
-            RebuildControlPoints();
+            GetHandDrawnEditing().RebuildControlPoints();
         }
         if (descriptor.m_bRebuildsDrawBatches && pModel != nullptr)
             pModel->MarkAllBatchesDirty();

@@ -6,6 +6,7 @@
 #include "meshing/ScopedMeshPhase.h"
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
+#include "nodes/spine/SpineDrawnSkeleton.h"
 #include "nodes/spine/SpineSkeletonGrowth.h"
 
 #include <memory>
@@ -48,7 +49,7 @@ void CSpineNode::ComputeSkeleton()
             m_pGenerator->UpdateClosestNode(this, GetSpineScale());
     }
     if (m_pHandDrawn)
-        ComputeHandDrawnSkeleton();
+        SpineDrawnSkeleton(*this).Build();
     else
         SpineSkeletonGrowth(*this).Grow();
 }

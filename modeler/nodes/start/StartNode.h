@@ -4,6 +4,7 @@
 #include "node/NodeSkin.h"
 #include "nodes/DegradationSettings.h"
 #include "nodes/start/StartDrawing.h"
+#include "nodes/start/StartHandDrawnEditing.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -100,11 +101,8 @@ public:
     bool HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDirection, float fLevelValue, NodeSkinVertex& hit,
                         NodeSkinVertexExtra& hitExtra, uint32_t uiSeedId, float fSize, PlacementContext* pContext,
                         int& nOut) override;
-    // The inverse of the child placement for hand drawing: radial and angle
-    // fraction of a point on the disc while zones are drawn (draw flag 0x200);
-    // else -1, 0 and false.
-    bool GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart, const ZelVector3& vAxisA,
-                           const ZelVector3& vAxisB, const ZelVector3& vView) const override;
+    // Where a drawn trunk starts on the disc (StartHandDrawnEditing.cpp).
+    NodeHandDrawnEditing& GetHandDrawnEditing() override { return m_handDrawnEditing; }
     // The up axis and "Shape:Sink".
     void GetUpVector(float afUp[4]) const override;
     // The query nodes hand on to their parents ends here: zeros, count 0.
@@ -216,4 +214,7 @@ private:
     // The drawing reads the disc and the guide state.
     friend class StartDrawing;
     StartDrawing m_drawing{*this};
+    // Picking on the disc reads the radius and the shape records.
+    friend class StartHandDrawnEditing;
+    StartHandDrawnEditing m_handDrawnEditing{*this};
 };

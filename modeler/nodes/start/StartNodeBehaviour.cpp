@@ -24,7 +24,6 @@
 namespace
 {
 const float kTwoPi = 6.28318530717958647692f;
-const float kPi = 3.14159265358979323846f;
 } // namespace
 
 void CStartNode::ComputeSkeleton()
@@ -139,30 +138,6 @@ bool CStartNode::HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDi
         hit.m_afBinormal[i] = afAxes[1][i];
         hit.m_afNormal[i] = afAxes[2][i];
     }
-    return true;
-}
-
-bool CStartNode::GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart, const ZelVector3&,
-                                   const ZelVector3&, const ZelVector3&) const
-{
-    fFrom = -1.0f;
-    fTo = 0.0f;
-    nPart = 0;
-    // Hand drawing on the disc works only while zones are shown.
-    if ((DrawFlagsOf(*this) & NodeDrawTable::kFlagZones) == 0)
-        return false;
-    const float fSink = RecordFloat(kShapeSink);
-    const float fZ = vPoint.z + fSink;
-    const float fDistance = Length(ZelVector3(vPoint.x, vPoint.y, fZ));
-    if (!(fDistance < m_fRadius))
-        return false;
-    // Undo the roll that placement adds: the point in the frame turned by
-    // -180 x Roll degrees.
-    const float fTurn = -kPi * RecordFloat(kShapeRoll);
-    const float fX = vPoint.x * std::cos(fTurn) - vPoint.y * std::sin(fTurn);
-    const float fY = vPoint.x * std::sin(fTurn) + vPoint.y * std::cos(fTurn);
-    fFrom = fDistance / m_fRadius;
-    fTo = std::atan2(fY, fX) / kTwoPi;
     return true;
 }
 

@@ -25,7 +25,7 @@ CSubDivNode::CSubDivNode()
 CSubDivNode::~CSubDivNode()
 {
     // Deleted control points leave the model's list themselves.
-    ReleaseControlPointObjects();
+    m_handDrawnEditing.ReleaseControlPointObjects();
     m_pDrawnPath.reset();
     m_vecBones.clear();
     m_vecCoveredParentPatches.clear();
@@ -291,48 +291,6 @@ void CSubDivNode::CollectWindExtents(ZelVector3& vSum, int& nCount, float& fMaxL
         fMaxLength = std::max(fMaxLength, m_fLength);
     }
     CNode::CollectWindExtents(vSum, nCount, fMaxLength);
-}
-
-ZelMatrix3 CSubDivNode::GetHandDrawnFrame() const
-{
-    ZelMatrix3 matFrame;
-    matFrame.SetIdentity();
-    matFrame.RotateAxis(ZelVector3(-1.0f, 0.0f, 0.0f), GetStartAngle());
-    return matFrame;
-}
-
-void CSubDivNode::OnHandDrawnChanged(ZelVector3& vPosition, float& fValue, ZelVector3& vDirection) const
-{
-    if (m_sBranchSkin.GetVertexCount() == 0)
-        return;
-    const NodeSkinVertex& first = m_sBranchSkin.GetVertices()[0];
-    vPosition = ZelVector3::Load(first.m_afPosition);
-    fValue = first.m_afTexCoord[1];
-    if (!m_vecSpine.empty())
-    {
-        const ZelMatrix3& matFrame = m_vecSpine.front().m_mFrame;
-        vDirection = ZelVector3(matFrame.m_af[0], matFrame.m_af[1], matFrame.m_af[2]);
-    }
-}
-
-float CSubDivNode::GetHandDrawnPointSpacing() const
-{
-    return RecordFloat(kNewCurveFit);
-}
-
-int CSubDivNode::GetHandDrawnPointStyle() const
-{
-    return RecordOption(kNewControlPointStyle);
-}
-
-float CSubDivNode::GetControlPointSpacing() const
-{
-    return std::max(RecordFloat(kResampleCurveFitScalar), 0.0f);
-}
-
-int CSubDivNode::GetControlPointStyle() const
-{
-    return RecordOption(kResampleControlPointStyle);
 }
 
 CCageNode* CSubDivNode::FindCage() const

@@ -9,6 +9,7 @@
 #include "node/SubDivPoint.h"
 #include "nodes/CageWireRenderer.h"
 #include "nodes/subdiv/SubDivDrawing.h"
+#include "nodes/subdiv/SubDivHandDrawnEditing.h"
 #include "meshing/SkinFlare.h"
 #include "meshing/subdiv/SkinPatch.h"
 #include "meshing/subdiv/SubDivMeshSettings.h"
@@ -251,15 +252,8 @@ public:
     // Trunk-level branches add their start and length; a removed branch
     // hides its subtree.
     void CollectWindExtents(ZelVector3& vSum, int& nCount, float& fMaxLength) const override;
-    // The identity turned about -X by the start angle.
-    ZelMatrix3 GetHandDrawnFrame() const override;
-    // A new drawn path starts at the first branch-skin vertex; nothing
-    // without one.
-    void OnHandDrawnChanged(ZelVector3& vPosition, float& fValue, ZelVector3& vDirection) const override;
-    float GetHandDrawnPointSpacing() const override;
-    int GetHandDrawnPointStyle() const override;
-    float GetControlPointSpacing() const override;
-    int GetControlPointStyle() const override;
+    // SubDivHandDrawnEditing.cpp.
+    NodeHandDrawnEditing& GetHandDrawnEditing() override { return m_handDrawnEditing; }
     NodeOcclusionPass& GetOcclusionPass() override { return m_occlusionPass; }
     // The nearest cage ancestor, or null.
     CNode* GetCage() const override;
@@ -411,8 +405,7 @@ public:
     int32_t m_nCapMaterial = 0;
     std::vector<Bone> m_vecBones; // never filled by this class; saved under "Bones"
 
-    // --- hand-drawn branches and their handles (SubDivNodeHandDrawn.cpp, SubDivNodeControlPoints.cpp,
-    // SubDivNodeHandles.cpp) ---
+    // --- hand-drawn branches (SubDivNodeHandDrawn.cpp) ---
     // The skeleton along the drawn Bezier control points: control points in
     // model space (start frame turned by the start angle, the size-scalar
     // ratio, offsets of the same count), the sampled and resampled curve,
@@ -423,25 +416,6 @@ public:
     // or power, disturbance, forces (no collisions), then frames carried
     // along the grown points with the roll.
     void GrowSpineAlongPath(const std::vector<ZelMatrix3>& turns);
-    // On: perturbance (unless kept) and forces off, roll, rotation and
-    // position edits cleared; then the node base.
-    void SetHandDrawn(bool bOn, const ZelVector3& vStart, const ZelMatrix3& matFrame, float fControlPointScalar,
-                      bool bKeep) override;
-    // The skeleton's points.
-    void FinishHandDrawnConversion(std::vector<ZelVector3>& points) const override;
-    // Frees the record, the drawn path and the control points; outside undo
-    // and loading the perturbance edit and the force flags come back. True.
-    bool LeaveHandDrawn() override;
-    // The node and its cage: an edited drawing recomputes the whole cage.
-    void MarkDrawingDirty() override;
-    // Makes (once per count) and places the "cp.%d" control points.
-    void CreateControlPointObjects() override;
-    void ReleaseControlPointObjects() override;
-    // Where on this branch a child drawn from the picked point starts: the
-    // closest skin-spine parameter and the angle around the frame there of
-    // the view ray's meeting with the plane through it facing the camera.
-    bool GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart, const ZelVector3& vAxisA,
-                           const ZelVector3& vAxisB, const ZelVector3& vView) const override;
     // --- handles (SubDivNodeHandles.cpp) ---
     // Four handles (rotation, start angle, position, length or radius) and
     // one per force binding while the mode shows node manipulators; a node
@@ -455,8 +429,6 @@ public:
     // end is warned about and stops the filling.
     void FillManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
                           float fModelExtent);
-    // Switching to or from hand drawn recomputes the whole cage.
-    void MarkCageOfDrawingDirty();
     // The drawn path of the latest build; null until one.
     std::unique_ptr<SpineHandDrawnRecord> m_pDrawnPath;
 
@@ -482,4 +454,8 @@ private:
     // The drawing reads the skins, materials and hints.
     friend class SubDivDrawing;
     SubDivDrawing m_drawing{*this};
+
+    // The hand-drawn editing reads the records, skins and drawn path.
+    friend class SubDivHandDrawnEditing;
+    SubDivHandDrawnEditing m_handDrawnEditing{*this};
 };

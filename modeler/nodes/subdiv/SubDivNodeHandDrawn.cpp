@@ -1,7 +1,7 @@
-// Hand-drawn subdivision branches: switching a branch to and from hand
-// drawn, and the skeleton that follows its Bezier control points: control
-// points in model space, the sampled curve, its frames and the skeleton
-// regrown along their turns under disturbance, jinks and forces.
+// Hand-drawn subdivision branches: the skeleton that follows the Bezier
+// control points: control points in model space, the sampled curve, its
+// frames and the skeleton regrown along their turns under disturbance, jinks
+// and forces.
 
 #include "nodes/subdiv/SubDivNode.h"
 
@@ -59,53 +59,6 @@ std::vector<ZelVector3> WholeSegments(const std::vector<ZelVector3>& points)
     return control;
 }
 } // namespace
-
-// --- switching -----------------------------------------------------------------------------------
-
-void CSubDivNode::SetHandDrawn(bool bOn, const ZelVector3& vStart, const ZelMatrix3& matFrame,
-                               float fControlPointScalar, bool bKeep)
-{
-    if (bOn)
-        ClearEditsForHandDrawn(*this, kPerturbanceEnabled, kSpineRoll, bKeep);
-    CNode::SetHandDrawn(bOn, vStart, matFrame, fControlPointScalar, bKeep);
-    MarkCageOfDrawingDirty();
-}
-
-void CSubDivNode::FinishHandDrawnConversion(std::vector<ZelVector3>& points) const
-{
-    points.reserve(points.size() + m_vecSkeleton.size());
-    for (const SpineVertex& point : m_vecSkeleton)
-        points.push_back(point.m_vPosition);
-}
-
-bool CSubDivNode::LeaveHandDrawn()
-{
-    const bool bWasHandDrawn = m_pHandDrawn != nullptr;
-    // The node base frees its record and has the model drop the control
-    // points (which deletes them through ReleaseControlPointObjects); a node
-    // without a model deletes its own.
-    CNode::LeaveHandDrawn();
-    ReleaseControlPointObjects();
-    m_pDrawnPath.reset();
-    RestoreEditsAfterHandDrawn(*this, kPerturbanceEnabled, bWasHandDrawn);
-    MarkCageOfDrawingDirty();
-    return true;
-}
-
-void CSubDivNode::MarkDrawingDirty()
-{
-    MarkDirty();
-    MarkCageOfDrawingDirty();
-}
-
-void CSubDivNode::MarkCageOfDrawingDirty()
-{
-    // The cage welds and refines the patches of all its branches at once: a
-    // branch recomputed on its own would queue itself twice and keep an
-    // empty skin.
-    if (CNode* pCage = GetCage())
-        pCage->MarkDirty();
-}
 
 // --- the skeleton ----------------------------------------------------------------------------------
 

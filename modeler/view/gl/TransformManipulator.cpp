@@ -304,7 +304,7 @@ bool CTransformManipulator::BeginManipulation(const RenderContext& view, const Z
         CNode* pNode = pPoint->GetNode();
         if (pNode == nullptr)
             continue;
-        pNode->TouchHandDrawn();
+        pNode->GetHandDrawnEditing().TouchHandDrawn();
         if (pApp != nullptr)
             pApp->PushUndo(pNode, "cp manipulation", false);
     }

@@ -12,6 +12,7 @@
 #include "generation/CGenerator.h"
 #include "node/AddSplineProperty.h"
 #include "node/CNodeKind.h"
+#include "node/DefaultHandDrawnEditing.h"
 #include "node/DefaultNodeDrawing.h"
 #include "node/CNodeGenerator.h"
 #include "node/ControlPointModel.h"
@@ -122,7 +123,21 @@ public:
         matFrame = m_matTestFrame;
         return true;
     }
-    void RebuildControlPoints() override { ++m_nRebuilds; }
+    // Counts control-point rebuilds; otherwise the node base's editing.
+    class HandDrawnEditing : public DefaultHandDrawnEditing
+    {
+    public:
+        explicit HandDrawnEditing(StandInNode& node)
+            : DefaultHandDrawnEditing(node)
+            , m_node(node)
+        {
+        }
+        void RebuildControlPoints() override { ++m_node.m_nRebuilds; }
+
+    private:
+        StandInNode& m_node;
+    };
+    NodeHandDrawnEditing& GetHandDrawnEditing() override { return m_handDrawnEditing; }
     // Notes the icon request; otherwise the node base's drawing.
     class Drawing : public DefaultNodeDrawing
     {
@@ -176,6 +191,7 @@ public:
     CNodeGenerator* m_pIconGenerator = nullptr;
     size_t m_nIconProperties = 0;
     Drawing m_drawing{*this};
+    HandDrawnEditing m_handDrawnEditing{*this};
 };
 
 class TestGenerationModel : public CGenerationModel, public ControlPointModel

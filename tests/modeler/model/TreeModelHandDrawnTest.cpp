@@ -27,14 +27,29 @@ class StandInSpine : public CSpineNode
 {
 public:
     explicit StandInSpine(int nPoints) : m_nPoints(nPoints) {}
-    void FinishHandDrawnConversion(std::vector<ZelVector3>& points) const override
-    {
-        for (int i = 0; i < m_nPoints; ++i)
-            points.push_back(ZelVector3(0.0f, 0.0f, static_cast<float>(i)));
-    }
+    NodeHandDrawnEditing& GetHandDrawnEditing() override { return m_editing; }
 
 private:
+    class Editing : public SpineHandDrawnEditing
+    {
+    public:
+        explicit Editing(StandInSpine& node)
+            : SpineHandDrawnEditing(node)
+            , m_node(node)
+        {
+        }
+        void FinishHandDrawnConversion(std::vector<ZelVector3>& points) const override
+        {
+            for (int i = 0; i < m_node.m_nPoints; ++i)
+                points.push_back(ZelVector3(0.0f, 0.0f, static_cast<float>(i)));
+        }
+
+    private:
+        StandInSpine& m_node;
+    };
+
     int m_nPoints;
+    Editing m_editing{*this};
 };
 
 // A document whose window is the active display system; the application
@@ -215,7 +230,7 @@ TEST_F(HandDrawn, ConversionResamplesToAtLeastAHundredPoints)
         EXPECT_EQ(0, Model().GetEditTools().SetNodeHandDrawn(pNode, true, true, false));
         ASSERT_NE(nullptr, pNode->m_pHandDrawn);
         std::vector<ZelVector3> points;
-        pNode->GetHandDrawnPoints(points);
+        pNode->GetHandDrawnEditing().GetHandDrawnPoints(points);
         EXPECT_EQ(c.nExpected, points.size());
         EXPECT_EQ(1u, m_app.UndoPushesOf("Toggle hand drawn").size());
 
@@ -224,7 +239,7 @@ TEST_F(HandDrawn, ConversionResamplesToAtLeastAHundredPoints)
         EXPECT_EQ(0, Model().GetEditTools().SetNodeHandDrawn(pNode, true, true, false));
         EXPECT_TRUE(m_app.UndoPushes().empty());
         points.clear();
-        pNode->GetHandDrawnPoints(points);
+        pNode->GetHandDrawnEditing().GetHandDrawnPoints(points);
         EXPECT_EQ(c.nExpected, points.size());
 
         // A toggle switches it off.

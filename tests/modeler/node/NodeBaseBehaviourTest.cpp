@@ -242,7 +242,7 @@ TEST_F(NodeBaseBehaviour, RegenerableOnlyWithoutEditsDeletionsOrDrawings)
     StandInNode* pTwig = Child(Child(m_pRoot, 2), 1);
     pTwig->SetNodeFlag(CNode::kNodeDeleted, true);
     StandInNode* pDrawn = Child(m_pRoot, 1);
-    pDrawn->SetHandDrawn(true, ZelVector3(), ZelMatrix3(), 1.0f, false);
+    pDrawn->GetHandDrawnEditing().SetHandDrawn(true, ZelVector3(), ZelMatrix3(), 1.0f, false);
     m_pRoot->ComputeRegenerable();
     EXPECT_TRUE(m_pBranchNode->IsRegenerable());
     EXPECT_FALSE(pDrawn->IsRegenerable());
@@ -264,7 +264,8 @@ TEST_F(NodeBaseBehaviour, NeutralBaseAnswers)
     float fFrom = 0.0f;
     float fTo = 0.0f;
     int nPart = 5;
-    EXPECT_FALSE(m_pRoot->GetHandDrawnRange(ZelVector3(), fFrom, fTo, nPart, ZelVector3(), ZelVector3(), ZelVector3()));
+    EXPECT_FALSE(m_pRoot->GetHandDrawnEditing().GetHandDrawnRange(ZelVector3(), fFrom, fTo, nPart, ZelVector3(),
+                                                                  ZelVector3(), ZelVector3()));
     EXPECT_EQ(fFrom, -1.0f);
     EXPECT_EQ(fTo, -1.0f);
     EXPECT_EQ(nPart, 0);

@@ -136,7 +136,7 @@ TEST_F(NodeGenerateChildren, HandDrawnNodesKeepTheirStartPercents)
     m_pA->m_nChildren = 2;
     m_pRoot->GenerateChildren();
     CNode* pDrawn = Children()[1];
-    pDrawn->SetHandDrawn(true, ZelVector3(), ZelMatrix3(), 1.0f, false);
+    pDrawn->GetHandDrawnEditing().SetHandDrawn(true, ZelVector3(), ZelMatrix3(), 1.0f, false);
     pDrawn->SetAbsoluteStartPercent(0.9f);
     CNode* pOther = Children()[0];
     pOther->SetAbsoluteStartPercent(0.9f);

@@ -87,8 +87,8 @@ TEST_F(NodeHandDrawn, DeletingAKnotTakesItsHandles)
         SCOPED_TRACE(c.marked.front());
         MakePoints(7);
         for (int i : c.marked)
-            m_pNode->MarkControlPointForDeletion(i);
-        m_pNode->DeleteMarkedControlPoints();
+            m_pNode->GetHandDrawnEditing().MarkControlPointForDeletion(i);
+        m_pNode->GetHandDrawnEditing().DeleteMarkedControlPoints();
         EXPECT_EQ(Xs(), c.remaining);
         ASSERT_EQ(Record().m_vControlPointStyles.size(), c.remaining.size());
         ASSERT_EQ(Record().m_vControlPointOffsets.size(), c.remaining.size());
@@ -102,8 +102,8 @@ TEST_F(NodeHandDrawn, DeletingAKnotTakesItsHandles)
 TEST_F(NodeHandDrawn, LastTwoPointsCannotBeDeleted)
 {
     MakePoints(2);
-    m_pNode->MarkControlPointForDeletion(0);
-    m_pNode->DeleteMarkedControlPoints();
+    m_pNode->GetHandDrawnEditing().MarkControlPointForDeletion(0);
+    m_pNode->GetHandDrawnEditing().DeleteMarkedControlPoints();
     EXPECT_EQ(Xs(), (std::vector<float>{0, 1}));
     EXPECT_EQ(m_app.CountConsole(
                   "<warning> The last two control points cannot be deleted (delete the node instead).\n"),
@@ -113,11 +113,11 @@ TEST_F(NodeHandDrawn, LastTwoPointsCannotBeDeleted)
 TEST_F(NodeHandDrawn, StaleMarksDeleteNothing)
 {
     MakePoints(7);
-    m_pNode->MarkControlPointForDeletion(3);
+    m_pNode->GetHandDrawnEditing().MarkControlPointForDeletion(3);
     // The points changed after the marking (a refit to four points).
     MakePoints(4);
     Record().m_vControlPointStyles.resize(2);
-    m_pNode->DeleteMarkedControlPoints();
+    m_pNode->GetHandDrawnEditing().DeleteMarkedControlPoints();
     EXPECT_EQ(Xs(), (std::vector<float>{0, 1, 2, 3}));
     EXPECT_EQ(Record().m_vControlPointStyles.size(), 4u);
 }
@@ -130,7 +130,7 @@ TEST_F(NodeHandDrawn, InsertingAtTheLastKnotExtendsTheEnd)
     m_model.m_vControlPointRemovals.clear();
     m_pNode->SetStateFlag(CNode::kStateSkeletonDirty, false);
 
-    m_pNode->InsertControlPoints(3);
+    m_pNode->GetHandDrawnEditing().InsertControlPoints(3);
     ASSERT_EQ(Record().m_vTransformedControlPoints.size(), 7u);
     // Q(3) + f (Q(3) - Q(2)) with Q(3) - Q(2) = (1, -1, 1)
     const float af[3] = {0.2f, 0.5f, 0.8f};
@@ -150,7 +150,7 @@ TEST_F(NodeHandDrawn, InsertingAtAnInnerKnotSplitsTheSegment)
 {
     MakePoints(7);
     Record().m_vControlPointOffsets[2] = ZelVector3(0, 2, 0); // E = Q(2) = (2, 2, 0), U = Q(1) = (1, 0, 0)
-    m_pNode->InsertControlPoints(0);
+    m_pNode->GetHandDrawnEditing().InsertControlPoints(0);
     ASSERT_EQ(Record().m_vTransformedControlPoints.size(), 10u);
     const float af[3] = {0.2f, 0.5f, 0.8f};
     for (int k = 0; k < 3; ++k)
@@ -168,7 +168,7 @@ TEST_F(NodeHandDrawn, InsertingStaysInsideTheArrays)
     MakePoints(4);
     Record().m_vControlPointOffsets.clear();
     Record().m_vControlPointStyles.resize(1);
-    m_pNode->InsertControlPoints(3);
+    m_pNode->GetHandDrawnEditing().InsertControlPoints(3);
     EXPECT_EQ(Record().m_vTransformedControlPoints.size(), 7u);
     EXPECT_EQ(Record().m_vControlPointOffsets.size(), 7u);
     EXPECT_EQ(Record().m_vControlPointStyles.size(), 7u);
@@ -176,26 +176,26 @@ TEST_F(NodeHandDrawn, InsertingStaysInsideTheArrays)
 
     // A single point is both the first and the last knot: no segment to extend.
     MakePoints(1);
-    m_pNode->InsertControlPoints(0);
+    m_pNode->GetHandDrawnEditing().InsertControlPoints(0);
     ASSERT_EQ(Record().m_vTransformedControlPoints.size(), 4u);
     for (const ZelVector3& p : Record().m_vTransformedControlPoints)
         ExpectPoint(p, ZelVector3(0, 0, 0));
 
     // After a rebuild emptied everything.
     MakePoints(0);
-    m_pNode->InsertControlPoints(0);
+    m_pNode->GetHandDrawnEditing().InsertControlPoints(0);
     EXPECT_TRUE(Record().m_vTransformedControlPoints.empty());
 
     MakePoints(4);
-    m_pNode->InsertControlPoints(9);
-    m_pNode->InsertControlPoints(-3);
+    m_pNode->GetHandDrawnEditing().InsertControlPoints(9);
+    m_pNode->GetHandDrawnEditing().InsertControlPoints(-3);
     EXPECT_EQ(Xs(), (std::vector<float>{0, 1, 2, 3}));
 
     // Without a record nothing happens.
     m_pNode->m_pHandDrawn.reset();
-    m_pNode->InsertControlPoints(0);
-    m_pNode->MarkControlPointForDeletion(0);
-    m_pNode->DeleteMarkedControlPoints();
+    m_pNode->GetHandDrawnEditing().InsertControlPoints(0);
+    m_pNode->GetHandDrawnEditing().MarkControlPointForDeletion(0);
+    m_pNode->GetHandDrawnEditing().DeleteMarkedControlPoints();
 }
 
 std::vector<ZelVector3> Stroke()
@@ -214,12 +214,12 @@ TEST_F(NodeHandDrawn, DrawnPointsAreFittedInWorldAndStartFrame)
     frame.RotateZ(90.0f);
     frame.RotateX(30.0f);
     const ZelVector3 start(1, 2, 3);
-    m_pNode->SetHandDrawn(true, start, frame, 1.0f, false);
+    m_pNode->GetHandDrawnEditing().SetHandDrawn(true, start, frame, 1.0f, false);
     ASSERT_NE(m_pNode->m_pHandDrawn, nullptr);
     m_pNode->SetStateFlag(CNode::kStateSkeletonDirty, false);
 
     const std::vector<ZelVector3> points = Stroke();
-    m_pNode->SetHandDrawnPoints(points, 0.5f, 2);
+    m_pNode->GetHandDrawnEditing().SetHandDrawnPoints(points, 0.5f, 2);
     EXPECT_EQ(Record().m_fControlPointScalar, 0.5f);
     ExpectSame(Record().m_vPathPoints, points);
     std::vector<ZelVector3> expected;
@@ -246,7 +246,7 @@ TEST_F(NodeHandDrawn, TrunksLeaveTheirStartUpward)
     std::vector<ZelVector3> points;
     for (int i = 0; i < 12; ++i)
         points.emplace_back(static_cast<float>(i), 0.0f, 0.0f);
-    m_pNode->SetHandDrawnPoints(points, 1.0f, 0);
+    m_pNode->GetHandDrawnEditing().SetHandDrawnPoints(points, 1.0f, 0);
     const std::vector<ZelVector3>& t = Record().m_vTransformedControlPoints;
     ASSERT_GE(t.size(), 4u);
     EXPECT_EQ(t[1].x, t[0].x);
@@ -260,13 +260,13 @@ TEST_F(NodeHandDrawn, RebuildRefitsOnlyOnceTheFrameIsKnown)
 {
     Record().m_vPathPoints = Stroke();
     Record().m_fControlPointScalar = 0.5f;
-    m_pNode->RebuildControlPoints();
+    m_pNode->GetHandDrawnEditing().RebuildControlPoints();
     EXPECT_TRUE(Record().m_vControlPoints.empty());
     EXPECT_TRUE(m_model.m_vControlPointRemovals.empty());
 
     Record().m_bFrameKnown = true;
     m_pNode->SetStateFlag(CNode::kStateSkeletonDirty, false);
-    m_pNode->RebuildControlPoints();
+    m_pNode->GetHandDrawnEditing().RebuildControlPoints();
     std::vector<ZelVector3> expected;
     FitBezierToPolyline(expected, Stroke(), 0.5f, 1, false);
     ExpectSame(Record().m_vControlPoints, expected);
@@ -294,7 +294,7 @@ TEST_F(NodeHandDrawn, RebuildAfterTheParentMovedCarriesThePath)
     Record().m_bFrameKnown = true;
     Record().m_vTransformedControlPoints = {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3}};
     Record().m_vControlPointOffsets = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 0, 0}};
-    ASSERT_EQ(m_pNode->TouchHandDrawn(), m_pNode->m_pHandDrawn.get());
+    ASSERT_EQ(m_pNode->GetHandDrawnEditing().TouchHandDrawn(), m_pNode->m_pHandDrawn.get());
 
     ZelVector3 P;
     ZelMatrix3 N;
@@ -302,7 +302,7 @@ TEST_F(NodeHandDrawn, RebuildAfterTheParentMovedCarriesThePath)
     float fBaseDistance = 0.0f;
     pParent->ComputeChildFrame(0.5f, 0.25f, P, N, startFrame, fBaseDistance, nullptr, 0, m_pGenerator, false);
 
-    m_pNode->RebuildControlPoints();
+    m_pNode->GetHandDrawnEditing().RebuildControlPoints();
     EXPECT_FALSE(Record().m_bFrameChanged);
     EXPECT_TRUE(Record().m_vControlPointOffsets.empty());
     ASSERT_EQ(Record().m_vPathPoints.size(), 20u);
@@ -325,7 +325,7 @@ TEST_F(NodeHandDrawn, FrameRebuildNeedsTwoControlPoints)
     Record().m_bFrameKnown = true;
     Record().m_bFrameChanged = true;
     MakePoints(1);
-    m_pNode->RebuildControlPoints();
+    m_pNode->GetHandDrawnEditing().RebuildControlPoints();
     EXPECT_TRUE(Record().m_bFrameChanged);
     ExpectSame(Record().m_vPathPoints, Stroke());
     EXPECT_TRUE(Record().m_vControlPoints.empty());

@@ -27,7 +27,7 @@ public:
     void RunQueue()
     {
         for (CNode* pNode : m_vQueued)
-            pNode->CreateControlPointObjects();
+            pNode->GetHandDrawnEditing().CreateControlPointObjects();
         m_vQueued.clear();
     }
 

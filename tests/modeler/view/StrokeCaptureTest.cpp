@@ -18,17 +18,34 @@ namespace
 class StrokeBranch : public CSpineNode
 {
 public:
-    bool GetHandDrawnRange(const ZelVector3&, float& fFrom, float& fTo, int& nPart, const ZelVector3&,
-                           const ZelVector3&, const ZelVector3&) const override
-    {
-        fFrom = 0.25f;
-        fTo = 0.5f;
-        nPart = 0;
-        return m_bTakesStrokes;
-    }
     float GetLength() const override { return 10.0f; }
+    NodeHandDrawnEditing& GetHandDrawnEditing() override { return m_editing; }
 
     bool m_bTakesStrokes = true;
+
+private:
+    class Editing : public SpineHandDrawnEditing
+    {
+    public:
+        explicit Editing(StrokeBranch& node)
+            : SpineHandDrawnEditing(node)
+            , m_node(node)
+        {
+        }
+        bool GetHandDrawnRange(const ZelVector3&, float& fFrom, float& fTo, int& nPart, const ZelVector3&,
+                               const ZelVector3&, const ZelVector3&) const override
+        {
+            fFrom = 0.25f;
+            fTo = 0.5f;
+            nPart = 0;
+            return m_node.m_bTakesStrokes;
+        }
+
+    private:
+        StrokeBranch& m_node;
+    };
+
+    Editing m_editing{*this};
 };
 
 class FakeStrokeModel : public StrokeModel

@@ -61,7 +61,7 @@ protected:
 TEST_F(SpineControlPoints, SevenPointsLinkAsKnotsAndHandles)
 {
     m_node.ComputeSkeleton();
-    m_node.CreateControlPointObjects();
+    m_node.GetHandDrawnEditing().CreateControlPointObjects();
     ASSERT_EQ(7u, Points().size());
     std::vector<CControlPoint*>& p = Points();
     struct Case
@@ -103,12 +103,12 @@ TEST_F(SpineControlPoints, ReplacingKeepsObjectsAndOffsetsANewCountMakesNewOnes)
 {
     HandDrawnRecord& source = *m_node.m_pHandDrawn;
     m_node.ComputeSkeleton();
-    m_node.CreateControlPointObjects();
+    m_node.GetHandDrawnEditing().CreateControlPointObjects();
     const std::vector<CControlPoint*> first = Points();
     source.m_vControlPointOffsets[4] = ZelVector3(0.0f, 1.0f, 0.0f);
 
     m_node.ComputeSkeleton();
-    m_node.CreateControlPointObjects();
+    m_node.GetHandDrawnEditing().CreateControlPointObjects();
     EXPECT_EQ(first, Points()) << "same objects";
     ASSERT_EQ(7u, source.m_vControlPointOffsets.size());
     ExpectNear(ZelVector3(0.0f, 1.0f, 0.0f), source.m_vControlPointOffsets[4], "offset kept");
@@ -118,7 +118,7 @@ TEST_F(SpineControlPoints, ReplacingKeepsObjectsAndOffsetsANewCountMakesNewOnes)
     source.m_vTransformedControlPoints = Chain(4);
     source.m_vControlPointStyles.assign(4, CControlPoint::kSmooth);
     m_node.ComputeSkeleton();
-    m_node.CreateControlPointObjects();
+    m_node.GetHandDrawnEditing().CreateControlPointObjects();
     ASSERT_EQ(4u, Points().size());
     ASSERT_EQ(4u, source.m_vControlPointOffsets.size());
     for (const ZelVector3& vOffset : source.m_vControlPointOffsets)
@@ -131,11 +131,11 @@ TEST_F(SpineControlPoints, ReplacingKeepsObjectsAndOffsetsANewCountMakesNewOnes)
 
 TEST_F(SpineControlPoints, ADeletedNodeOrOneWithoutARecordGetsNone)
 {
-    m_node.CreateControlPointObjects(); // no spine record yet
+    m_node.GetHandDrawnEditing().CreateControlPointObjects(); // no spine record yet
     EXPECT_EQ(nullptr, m_node.m_pSpineHandDrawn);
     m_node.ComputeSkeleton();
     m_node.SetNodeFlag(CNode::kNodeDeleted, true);
-    m_node.CreateControlPointObjects();
+    m_node.GetHandDrawnEditing().CreateControlPointObjects();
     EXPECT_TRUE(Points().empty());
     EXPECT_TRUE(m_model.m_vListed.empty());
 }
@@ -258,7 +258,7 @@ protected:
         // The view axes span the plane across the view direction.
         const ZelVector3 vA = Normalised(Cross(vView, ZelVector3(0.0f, 0.0f, 1.0f)));
         const ZelVector3 vB = Cross(vView, vA);
-        return m_node.GetHandDrawnRange(vPoint, fPercent, fAngle, nPart, vA, vB, vView);
+        return m_node.GetHandDrawnEditing().GetHandDrawnRange(vPoint, fPercent, fAngle, nPart, vA, vB, vView);
     }
 };
 
@@ -295,7 +295,8 @@ TEST_F(SpineLevelZero, AViewFacingAwayOrNoLevelFailsThePick)
     const ZelVector3 vA = Normalised(Cross(vView, ZelVector3(0.0f, 0.0f, 1.0f)));
     const ZelVector3 vB = Cross(vView, vA);
     // Swapped axes turn the plane's normal along the view.
-    EXPECT_FALSE(m_node.GetHandDrawnRange(ZelVector3(0.0f, 0.0f, 5.0f), fPercent, fAngle, nPart, vB, vA, vView));
+    EXPECT_FALSE(m_node.GetHandDrawnEditing().GetHandDrawnRange(ZelVector3(0.0f, 0.0f, 5.0f), fPercent, fAngle, nPart,
+                                                                vB, vA, vView));
     EXPECT_EQ(-5.0f, fAngle) << "no angle on a miss";
 
     m_node.m_vLods.clear();

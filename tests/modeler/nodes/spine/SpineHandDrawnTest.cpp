@@ -15,6 +15,7 @@
 #include "node/CNodeForce.h"
 #include "node/HandDrawnRecord.h"
 #include "node/NodeEditRecord.h"
+#include "nodes/spine/SpineDrawnSkeleton.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +175,7 @@ TEST_F(SpineHandDrawn, WithoutPerturbanceOrForcesTheSpineFollowsTheCurve)
     EXPECT_NEAR(PolylineLength(samples), m_node.m_fSpineLength, 1e-4f);
     EXPECT_FLOAT_EQ(m_node.m_fSpineLength, m_node.GetLength());
     std::vector<ZelVector3> spine;
-    m_node.FinishHandDrawnConversion(spine);
+    m_node.GetHandDrawnEditing().FinishHandDrawnConversion(spine);
     EXPECT_NEAR(PolylineLength(curve), PolylineLength(spine), 1e-3f);
     EXPECT_NEAR(PolylineLength(spine), m_node.m_fSpineLength, 0.002f * m_node.m_fSpineLength);
     // Every frame is a rotation whose direction runs along the spine.
@@ -195,7 +196,7 @@ TEST_F(SpineHandDrawn, ARollCurveTurnsTheDrawnFramesButNotTheFinalOnesWhileRollI
     ZelMatrix3 placement;
     placement.SetIdentity();
     std::vector<ZelMatrix3> flatFrames;
-    m_node.ComputeHandDrawnFrames(placement, flatFrames);
+    SpineDrawnSkeleton(m_node).ComputeFrames(placement, flatFrames);
     const std::vector<SpineVertex> flatSpine = Part(0);
 
     ZelBezierSpline rising;
@@ -203,7 +204,7 @@ TEST_F(SpineHandDrawn, ARollCurveTurnsTheDrawnFramesButNotTheFinalOnesWhileRollI
     m_node.SetRecordFloat(CSpineNode::kSpineRoll, 0.0f, &rising);
     m_node.ComputeSkeleton();
     std::vector<ZelMatrix3> rolledFrames;
-    m_node.ComputeHandDrawnFrames(placement, rolledFrames);
+    SpineDrawnSkeleton(m_node).ComputeFrames(placement, rolledFrames);
 
     ASSERT_EQ(12u, rolledFrames.size());
     for (size_t i = 0; i + 1 < rolledFrames.size(); ++i)
@@ -233,7 +234,7 @@ TEST_F(SpineHandDrawn, AZeroLengthSegmentKeepsTheFrameAndTakesNoStep)
     ZelMatrix3 placement;
     placement.SetIdentity();
     std::vector<ZelMatrix3> frames;
-    m_node.ComputeHandDrawnFrames(placement, frames);
+    SpineDrawnSkeleton(m_node).ComputeFrames(placement, frames);
     ASSERT_EQ(5u, frames.size());
     for (int r = 0; r < 3; ++r)
         ExpectNear(Row(frames[0], r), Row(frames[1], r), "the zero-length segment keeps the frame before it");
@@ -247,7 +248,7 @@ TEST_F(SpineHandDrawn, AZeroLengthSegmentKeepsTheFrameAndTakesNoStep)
         ASSERT_TRUE(inverse.Invert());
         turns[i] = CNode::MultiplyFrames(frames[i], inverse);
     }
-    m_node.GrowHandDrawnSpine(turns);
+    SpineDrawnSkeleton(m_node).Grow(turns);
     ASSERT_EQ(5u, Part(0).size());
     ExpectNear(Part(0)[1].m_vPosition, Part(0)[2].m_vPosition, "no step");
     for (size_t j = 0; j < 5; ++j)
@@ -381,7 +382,7 @@ TEST_F(SpineHandDrawnSwitch, SwitchingOnTurnsPerturbanceAndForcesOffUnlessEditsA
         m_node.m_pNodeEdits->m_pPosition->SetFloat(0.1f);
         m_node.m_pHandDrawn.reset();
 
-        m_node.SetHandDrawn(true, ZelVector3(), m_node.m_matFrame, 0.75f, bKeep);
+        m_node.GetHandDrawnEditing().SetHandDrawn(true, ZelVector3(), m_node.m_matFrame, 0.75f, bKeep);
         ASSERT_NE(nullptr, m_node.m_pHandDrawn);
         EXPECT_EQ(bKeep ? 0 : 2, Edit(CSpineNode::kSpinePerturbance)->GetInt()) << bKeep;
         EXPECT_EQ(bKeep, m_node.m_pNodeEdits->m_pAllowForces->GetBool()) << bKeep;
@@ -405,12 +406,12 @@ TEST_F(SpineHandDrawnSwitch, LeavingRestoresPerturbanceExceptWhileLoadingOrUndoi
         {"editing", false, false, true}, {"loading", true, false, false}, {"undoing", false, true, false}};
     for (const Case& c : cases)
     {
-        m_node.SetHandDrawn(true, ZelVector3(), m_node.m_matFrame, 1.0f, false);
+        m_node.GetHandDrawnEditing().SetHandDrawn(true, ZelVector3(), m_node.m_matFrame, 1.0f, false);
         m_node.m_pSpineHandDrawn = std::make_unique<SpineHandDrawnRecord>();
         ASSERT_EQ(2, Edit(CSpineNode::kSpinePerturbance)->GetInt());
         m_app.m_bActiveViewBusy = c.bBusy;
         m_app.m_bApplyingUndo = c.bUndo;
-        m_node.SetHandDrawn(false, ZelVector3(), m_node.m_matFrame, 1.0f, false);
+        m_node.GetHandDrawnEditing().SetHandDrawn(false, ZelVector3(), m_node.m_matFrame, 1.0f, false);
         EXPECT_EQ(nullptr, m_node.m_pHandDrawn) << c.pName;
         EXPECT_EQ(nullptr, m_node.m_pSpineHandDrawn) << c.pName;
         EXPECT_EQ(c.bRestored ? 0 : 2, Edit(CSpineNode::kSpinePerturbance)->GetInt()) << c.pName;
@@ -433,10 +434,10 @@ TEST_F(SpineHandDrawnSwitch, LeavingGivesTheForcesBackTheGeneratorsFlagExceptWhi
     pSource->SetCurveEnabled(true);
     for (bool bUndo : {true, false})
     {
-        m_node.SetHandDrawn(true, ZelVector3(), m_node.m_matFrame, 1.0f, false);
+        m_node.GetHandDrawnEditing().SetHandDrawn(true, ZelVector3(), m_node.m_matFrame, 1.0f, false);
         pBinding->SetCurveEnabled(false);
         m_app.m_bApplyingUndo = bUndo;
-        m_node.SetHandDrawn(false, ZelVector3(), m_node.m_matFrame, 1.0f, false);
+        m_node.GetHandDrawnEditing().SetHandDrawn(false, ZelVector3(), m_node.m_matFrame, 1.0f, false);
         EXPECT_EQ(!bUndo, pBinding->IsCurveEnabled()) << bUndo;
     }
     m_app.m_bApplyingUndo = false;
@@ -445,11 +446,11 @@ TEST_F(SpineHandDrawnSwitch, LeavingGivesTheForcesBackTheGeneratorsFlagExceptWhi
 
 TEST_F(SpineHandDrawnSwitch, LeavingAnswersWhetherTheProceduralSkeletonNeverRan)
 {
-    m_node.SetHandDrawn(true, ZelVector3(), m_node.m_matFrame, 1.0f, true);
-    EXPECT_TRUE(m_node.LeaveHandDrawn());
+    m_node.GetHandDrawnEditing().SetHandDrawn(true, ZelVector3(), m_node.m_matFrame, 1.0f, true);
+    EXPECT_TRUE(m_node.GetHandDrawnEditing().LeaveHandDrawn());
     m_node.ComputeSkeleton(); // procedural
-    m_node.SetHandDrawn(true, ZelVector3(), m_node.m_matFrame, 1.0f, true);
-    EXPECT_FALSE(m_node.LeaveHandDrawn());
+    m_node.GetHandDrawnEditing().SetHandDrawn(true, ZelVector3(), m_node.m_matFrame, 1.0f, true);
+    EXPECT_FALSE(m_node.GetHandDrawnEditing().LeaveHandDrawn());
 }
 
 TEST_F(SpineHandDrawnSwitch, TheGeneratorLosesPerturbance)
@@ -468,21 +469,21 @@ TEST_F(SpineHandDrawnSwitch, StartOrientationTurnsByStartAngleThenRoll)
 {
     SetFloat(CSpineNode::kSpineStartAngle, 0.5f); // 90 degrees about -X
     SetFloat(CSpineNode::kSpineRoll, 0.0f);
-    ZelMatrix3 frame = m_node.GetHandDrawnFrame();
+    ZelMatrix3 frame = m_node.GetHandDrawnEditing().GetHandDrawnFrame();
     EXPECT_NEAR(0.0f, Dot(Row(frame, 2), ZelVector3(0.0f, 0.0f, 1.0f)), kTolerance) << "the spine leans over";
     EXPECT_NEAR(1.0f, std::fabs(Dot(Row(frame, 2), ZelVector3(0.0f, 1.0f, 0.0f))), kTolerance);
     ExpectNear(ZelVector3(1.0f, 0.0f, 0.0f), Row(frame, 0), "the turn axis stays");
 
     SetFloat(CSpineNode::kSpineStartAngle, 0.0f);
     SetFloat(CSpineNode::kSpineRoll, 0.5f); // 90 degrees about -Y
-    frame = m_node.GetHandDrawnFrame();
+    frame = m_node.GetHandDrawnEditing().GetHandDrawnFrame();
     ExpectNear(ZelVector3(0.0f, 1.0f, 0.0f), Row(frame, 1), "the roll axis stays");
     EXPECT_NEAR(1.0f, std::fabs(Dot(Row(frame, 2), ZelVector3(1.0f, 0.0f, 0.0f))), kTolerance);
 
     // Both: the roll first, then the start angle (the roll keeps Y, which
     // the start angle then turns towards Z).
     SetFloat(CSpineNode::kSpineStartAngle, 0.5f);
-    frame = m_node.GetHandDrawnFrame();
+    frame = m_node.GetHandDrawnEditing().GetHandDrawnFrame();
     EXPECT_NEAR(1.0f, std::fabs(Dot(Row(frame, 1), ZelVector3(0.0f, 0.0f, 1.0f))), kTolerance);
 }
 
@@ -492,11 +493,11 @@ TEST_F(SpineHandDrawnSwitch, SettingsComeFromTheHandDrawnRecords)
     SetInt(172, 2);
     SetFloat(173, -3.0f);
     SetInt(174, 1);
-    EXPECT_FLOAT_EQ(0.6f, m_node.GetHandDrawnPointSpacing());
-    EXPECT_EQ(2, m_node.GetHandDrawnPointStyle());
-    EXPECT_FLOAT_EQ(0.0f, m_node.GetControlPointSpacing()) << "never below 0";
-    EXPECT_EQ(1, m_node.GetControlPointStyle());
+    EXPECT_FLOAT_EQ(0.6f, m_node.GetHandDrawnEditing().GetHandDrawnPointSpacing());
+    EXPECT_EQ(2, m_node.GetHandDrawnEditing().GetHandDrawnPointStyle());
+    EXPECT_FLOAT_EQ(0.0f, m_node.GetHandDrawnEditing().GetControlPointSpacing()) << "never below 0";
+    EXPECT_EQ(1, m_node.GetHandDrawnEditing().GetControlPointStyle());
     SetFloat(173, 1.5f);
-    EXPECT_FLOAT_EQ(1.5f, m_node.GetControlPointSpacing());
+    EXPECT_FLOAT_EQ(1.5f, m_node.GetHandDrawnEditing().GetControlPointSpacing());
 }
 } // namespace

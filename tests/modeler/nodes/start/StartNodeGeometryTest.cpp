@@ -71,7 +71,8 @@ TEST_F(RootGeometry, ProjectingAPlacedPointGivesItsPlaceBack)
         float fFrom = 0.0f;
         float fTo = 0.0f;
         int nPart = 7;
-        ASSERT_TRUE(Root()->GetHandDrawnRange(position, fFrom, fTo, nPart, kViewAxisA, kViewAxisB, kViewDirection));
+        ASSERT_TRUE(Root()->GetHandDrawnEditing().GetHandDrawnRange(position, fFrom, fTo, nPart, kViewAxisA, kViewAxisB,
+                                                                    kViewDirection));
         EXPECT_NEAR(fFrom, c.fStart, 1e-5f);
         EXPECT_NEAR(fTo, c.fAngle, 1e-5f);
         EXPECT_EQ(nPart, 0);
@@ -99,7 +100,8 @@ TEST_F(RootGeometry, ProjectingFailsOffTheDiscOrWithoutZones)
         float fFrom = 5.0f;
         float fTo = 5.0f;
         int nPart = 5;
-        EXPECT_FALSE(Root()->GetHandDrawnRange(c.point, fFrom, fTo, nPart, kViewAxisA, kViewAxisB, kViewDirection));
+        EXPECT_FALSE(Root()->GetHandDrawnEditing().GetHandDrawnRange(c.point, fFrom, fTo, nPart, kViewAxisA, kViewAxisB,
+                                                                     kViewDirection));
         EXPECT_EQ(fFrom, -1.0f);
         EXPECT_EQ(fTo, 0.0f);
         EXPECT_EQ(nPart, 0);
@@ -110,8 +112,8 @@ TEST_F(RootGeometry, ProjectingFailsOffTheDiscOrWithoutZones)
     float fFrom = 0.0f;
     float fTo = 0.0f;
     int nPart = 0;
-    EXPECT_FALSE(loose.GetHandDrawnRange(ZelVector3(0.1f, 0.0f, 0.0f), fFrom, fTo, nPart, kViewAxisA, kViewAxisB,
-                                         kViewDirection));
+    EXPECT_FALSE(loose.GetHandDrawnEditing().GetHandDrawnRange(ZelVector3(0.1f, 0.0f, 0.0f), fFrom, fTo, nPart,
+                                                               kViewAxisA, kViewAxisB, kViewDirection));
 }
 
 TEST_F(RootGeometry, RaysMeetTheGroundPlaneBelowTheSink)

@@ -275,10 +275,10 @@ protected:
         // A selected branch shows its control points; later computes place
         // them again.
         m_branches[0]->SetSelected(true);
-        m_branches[0]->CreateControlPointObjects();
+        m_branches[0]->GetHandDrawnEditing().CreateControlPointObjects();
         m_pTree->GetCompute().ClearComputeRequest();
         ExpectPlacedCleanly("the first placement");
-        m_branches[0]->MarkDrawingDirty();
+        m_branches[0]->GetHandDrawnEditing().MarkDrawingDirty();
         ASSERT_TRUE(m_pTree->GetCompute().Compute());
         ExpectPlacedCleanly("the compute of the selected branch");
         ASSERT_EQ(7u, m_branches[0]->m_pDrawnPath->m_vManipulators.size()) << "placed by the compute";
@@ -363,7 +363,7 @@ TEST_F(SubDivHandDrawnEditing, AnInsertedOrDeletedControlPointRefinesTheWholeCag
     ExpectEveryBranchRefined();
     ExpectPlacedCleanly("the compute after the insertion");
     // The new points, as the next frame makes them.
-    m_branches[0]->CreateControlPointObjects();
+    m_branches[0]->GetHandDrawnEditing().CreateControlPointObjects();
     ExpectPlacedCleanly("placing the new points");
 
     m_pTree->GetEditTools().SelectAll(false);

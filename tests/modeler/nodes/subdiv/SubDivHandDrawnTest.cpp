@@ -75,7 +75,7 @@ protected:
     }
     ~SubDivHandDrawn() override
     {
-        m_branch.ReleaseControlPointObjects();
+        m_branch.GetHandDrawnEditing().ReleaseControlPointObjects();
         m_branch.m_pGenerator = nullptr;
     }
 
@@ -252,7 +252,7 @@ TEST_F(SubDivHandDrawn, ControlPointsAreNamedLinkedAndReusedWhileTheirCountStays
 {
     Source().m_vTransformedControlPoints = Line(7, 1.0f);
     m_branch.ComputeSkeleton();
-    m_branch.CreateControlPointObjects();
+    m_branch.GetHandDrawnEditing().CreateControlPointObjects();
     std::vector<CControlPoint*>& p = Points();
     ASSERT_EQ(7u, p.size());
     struct Case
@@ -306,7 +306,7 @@ TEST_F(SubDivHandDrawn, ControlPointsOfAPartialSegmentLinkOnlyThoseThatExist)
     // Five points: a whole segment and a knot with its out-handle after it.
     Source().m_vTransformedControlPoints = Line(5, 1.0f);
     m_branch.ComputeSkeleton();
-    m_branch.CreateControlPointObjects();
+    m_branch.GetHandDrawnEditing().CreateControlPointObjects();
     std::vector<CControlPoint*>& p = Points();
     ASSERT_EQ(5u, p.size());
     struct Case
@@ -359,15 +359,15 @@ TEST_F(SubDivHandDrawn, LeavingFreesThePathAndTheControlPoints)
 {
     Source().m_vTransformedControlPoints = Line(4, 1.0f);
     m_branch.ComputeSkeleton();
-    m_branch.CreateControlPointObjects();
+    m_branch.GetHandDrawnEditing().CreateControlPointObjects();
     ASSERT_EQ(4u, Points().size());
-    EXPECT_TRUE(m_branch.LeaveHandDrawn());
+    EXPECT_TRUE(m_branch.GetHandDrawnEditing().LeaveHandDrawn());
     EXPECT_EQ(nullptr, m_branch.m_pDrawnPath);
     EXPECT_EQ(nullptr, m_branch.m_pHandDrawn);
 
     std::vector<ZelVector3> points;
     m_branch.ComputeSkeleton();
-    m_branch.FinishHandDrawnConversion(points);
+    m_branch.GetHandDrawnEditing().FinishHandDrawnConversion(points);
     ASSERT_EQ(m_branch.m_vecSkeleton.size(), points.size());
     ExpectNear(m_branch.m_vecSkeleton.back().m_vPosition, points.back(), 0.0f, "skeleton points");
 }
@@ -412,7 +412,8 @@ TEST_F(SubDivHandDrawn, APickOnABranchStartsAChildAtTheClosestSpotAndTheAngleAcr
         float fFrom = -1.0f;
         float fTo = -1.0f;
         int nPart = 3;
-        ASSERT_EQ(c.bStarts, m_branch.GetHandDrawnRange(c.vPick, fFrom, fTo, nPart, vRight, c.vAxisB, c.vView));
+        ASSERT_EQ(c.bStarts, m_branch.GetHandDrawnEditing().GetHandDrawnRange(c.vPick, fFrom, fTo, nPart, vRight,
+                                                                              c.vAxisB, c.vView));
         EXPECT_EQ(0, nPart);
         if (!c.bStarts)
             continue;
@@ -425,12 +426,12 @@ TEST_F(SubDivHandDrawn, APickOnABranchStartsAChildAtTheClosestSpotAndTheAngleAcr
     float fTo = -1.0f;
     int nPart = 0;
     m_branch.m_bAttachFailed = 1;
-    EXPECT_FALSE(m_branch.GetHandDrawnRange(ZelVector3(1, 0, 5), fFrom, fTo, nPart, vRight, ZelVector3(0, 1, 0),
-                                            ZelVector3(0, 0, 1)));
+    EXPECT_FALSE(m_branch.GetHandDrawnEditing().GetHandDrawnRange(ZelVector3(1, 0, 5), fFrom, fTo, nPart, vRight,
+                                                                  ZelVector3(0, 1, 0), ZelVector3(0, 0, 1)));
     m_branch.m_bAttachFailed = 0;
     m_branch.m_vecSpine.clear();
-    EXPECT_FALSE(m_branch.GetHandDrawnRange(ZelVector3(1, 0, 5), fFrom, fTo, nPart, vRight, ZelVector3(0, 1, 0),
-                                            ZelVector3(0, 0, 1)));
+    EXPECT_FALSE(m_branch.GetHandDrawnEditing().GetHandDrawnRange(ZelVector3(1, 0, 5), fFrom, fTo, nPart, vRight,
+                                                                  ZelVector3(0, 1, 0), ZelVector3(0, 0, 1)));
 }
 
 TEST_F(SubDivHandDrawn, APickMeetsThePlaneFacingTheCameraOrStartsNoChild)
@@ -452,8 +453,9 @@ TEST_F(SubDivHandDrawn, APickMeetsThePlaneFacingTheCameraOrStartsNoChild)
         float fFrom = -1.0f;
         float fTo = -1.0f;
         int nPart = 5;
-        EXPECT_EQ(c.bStarts, m_parent.GetHandDrawnRange(ZelVector3(1, 0, 5), fFrom, fTo, nPart, ZelVector3(1, 0, 0),
-                                                        ZelVector3(0, 1, 0), c.vView));
+        EXPECT_EQ(c.bStarts,
+                  m_parent.GetHandDrawnEditing().GetHandDrawnRange(ZelVector3(1, 0, 5), fFrom, fTo, nPart,
+                                                                   ZelVector3(1, 0, 0), ZelVector3(0, 1, 0), c.vView));
         EXPECT_EQ(0, nPart);
         if (c.bStarts)
         {
@@ -465,8 +467,8 @@ TEST_F(SubDivHandDrawn, APickMeetsThePlaneFacingTheCameraOrStartsNoChild)
     float fFrom = -1.0f;
     float fTo = -1.0f;
     int nPart = 0;
-    EXPECT_FALSE(m_parent.GetHandDrawnRange(ZelVector3(1, 0, 5), fFrom, fTo, nPart, ZelVector3(1, 0, 0),
-                                            ZelVector3(0, 1, 0), ZelVector3(0, 0, 1)))
+    EXPECT_FALSE(m_parent.GetHandDrawnEditing().GetHandDrawnRange(
+        ZelVector3(1, 0, 5), fFrom, fTo, nPart, ZelVector3(1, 0, 0), ZelVector3(0, 1, 0), ZelVector3(0, 0, 1)))
         << "no frame, no child";
 }
 
@@ -503,7 +505,7 @@ TEST_F(SubDivHandDrawnSwitch, SwitchingOnTurnsPerturbanceAndForcesOffUnlessEdits
         m_branch.m_pHandDrawn.reset();
         CleanCage();
 
-        m_branch.SetHandDrawn(true, ZelVector3(), m_branch.m_matFrame, 0.75f, bKeep);
+        m_branch.GetHandDrawnEditing().SetHandDrawn(true, ZelVector3(), m_branch.m_matFrame, 0.75f, bKeep);
         ASSERT_NE(nullptr, m_branch.m_pHandDrawn);
         EXPECT_EQ(bKeep ? 0 : 2, Edit(CSubDivNode::kPerturbanceEnabled)->GetInt());
         EXPECT_EQ(bKeep, m_branch.m_pNodeEdits->m_pAllowForces->GetBool());
@@ -529,13 +531,13 @@ TEST_F(SubDivHandDrawnSwitch, LeavingFreesThePathAndRestoresPerturbanceExceptWhi
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pName);
-        m_branch.SetHandDrawn(true, ZelVector3(), m_branch.m_matFrame, 1.0f, false);
+        m_branch.GetHandDrawnEditing().SetHandDrawn(true, ZelVector3(), m_branch.m_matFrame, 1.0f, false);
         m_branch.m_pDrawnPath = std::make_unique<SpineHandDrawnRecord>();
         ASSERT_EQ(2, Edit(CSubDivNode::kPerturbanceEnabled)->GetInt());
         CleanCage();
         m_app.m_bActiveViewBusy = c.bBusy;
         m_app.m_bApplyingUndo = c.bUndo;
-        m_branch.SetHandDrawn(false, ZelVector3(), m_branch.m_matFrame, 1.0f, false);
+        m_branch.GetHandDrawnEditing().SetHandDrawn(false, ZelVector3(), m_branch.m_matFrame, 1.0f, false);
         EXPECT_EQ(nullptr, m_branch.m_pHandDrawn);
         EXPECT_EQ(nullptr, m_branch.m_pDrawnPath);
         EXPECT_EQ(c.bRestored ? 0 : 2, Edit(CSubDivNode::kPerturbanceEnabled)->GetInt());

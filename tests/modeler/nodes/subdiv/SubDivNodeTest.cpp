@@ -192,7 +192,7 @@ TEST(SubDivNodeQueries, HandDrawnStartFrameAndSettings)
 {
     CSubDivNode node;
     node.SetRecordFloat(CSubDivNode::kSpineStartAngle, 0.5f, nullptr);
-    const ZelMatrix3 matFrame = node.GetHandDrawnFrame();
+    const ZelMatrix3 matFrame = node.GetHandDrawnEditing().GetHandDrawnFrame();
     // 90 degrees about -X: the Z axis row turns into the Y direction.
     ZelVector3 vZ(matFrame.m_af[6], matFrame.m_af[7], matFrame.m_af[8]);
     EXPECT_NEAR(0.0f, vZ.x, 1e-6f);
@@ -205,14 +205,14 @@ TEST(SubDivNodeQueries, HandDrawnStartFrameAndSettings)
     ZelVector3 vPosition(9, 9, 9);
     float fValue = 9.0f;
     ZelVector3 vDirection(9, 9, 9);
-    node.OnHandDrawnChanged(vPosition, fValue, vDirection);
+    node.GetHandDrawnEditing().OnHandDrawnChanged(vPosition, fValue, vDirection);
     EXPECT_EQ(ZelVector3(9, 9, 9), vPosition);
     EXPECT_EQ(9.0f, fValue);
 
     node.SetRecordFloat(CSubDivNode::kResampleCurveFitScalar, -2.0f, nullptr);
-    EXPECT_EQ(0.0f, node.GetControlPointSpacing());
+    EXPECT_EQ(0.0f, node.GetHandDrawnEditing().GetControlPointSpacing());
     node.SetRecordFloat(CSubDivNode::kNewCurveFit, 0.75f, nullptr);
-    EXPECT_EQ(0.75f, node.GetHandDrawnPointSpacing());
+    EXPECT_EQ(0.75f, node.GetHandDrawnEditing().GetHandDrawnPointSpacing());
 }
 
 TEST_F(SubDivNode, OnlyBranchesWithPatchesQueueWithTheirCage)

@@ -1,8 +1,9 @@
-// Hand-drawn spines: the start orientation and hand-drawn settings of a spine
-// node, switching a node to and from hand drawn, and the skeleton that
-// follows the node's Bezier control points: control points in model space,
-// the sampled curve, the frames of its segments, and the spine regrown along
-// them under disturbance, jinks, forces and collisions.
+// The skeleton of a hand-drawn spine, following the node's Bezier control
+// points: control points in model space, the sampled curve, the frames of its
+// segments, and the spine regrown along them under disturbance, jinks, forces
+// and collisions.
+
+#include "nodes/spine/SpineDrawnSkeleton.h"
 
 #include "nodes/spine/SpineNode.h"
 
@@ -26,12 +27,6 @@
 
 namespace
 {
-// Template indices of the hand-drawn settings.
-const int kNewCurveFit = 171;
-const int kNewControlPointStyle = 172;
-const int kResampleCurveFitScalar = 173;
-const int kResampleControlPointStyle = 174;
-
 const ZelVector3 kAxisZ(0.0f, 0.0f, 1.0f);
 
 ZelMatrix3 Identity()
@@ -68,95 +63,25 @@ float Fraction(size_t i, size_t n)
 }
 } // namespace
 
-// --- start orientation and settings --------------------------------------------------------------
-
-ZelMatrix3 CSpineNode::GetHandDrawnFrame() const
+SpineDrawnSkeleton::SpineDrawnSkeleton(CSpineNode& node)
+    : m_node(node)
 {
-    ZelMatrix3 start = Identity();
-    start.RotateAxis(ZelVector3(-1.0f, 0.0f, 0.0f), Records().Float(kSpineStartAngle) * 180.0f);
-    ZelMatrix3 roll = Identity();
-    roll.RotateAxis(ZelVector3(0.0f, -1.0f, 0.0f), Records().Float(kSpineRoll) * 180.0f);
-    return MultiplyFrames(roll, start);
 }
 
-float CSpineNode::GetHandDrawnPointSpacing() const
+void SpineDrawnSkeleton::Build()
 {
-    return Records().Float(kNewCurveFit);
-}
-
-int CSpineNode::GetHandDrawnPointStyle() const
-{
-    return Records().Option(kNewControlPointStyle);
-}
-
-float CSpineNode::GetControlPointSpacing() const
-{
-    return std::max(Records().Float(kResampleCurveFitScalar), 0.0f);
-}
-
-int CSpineNode::GetControlPointStyle() const
-{
-    return Records().Option(kResampleControlPointStyle);
-}
-
-// --- switching -----------------------------------------------------------------------------------
-
-void CSpineNode::SetHandDrawn(bool bOn, const ZelVector3& vStart, const ZelMatrix3& matFrame,
-                              float fControlPointScalar, bool bKeep)
-{
-    if (bOn)
-        ClearEditsForHandDrawn(*this, kSpinePerturbance, kSpineRoll, bKeep);
-    CNode::SetHandDrawn(bOn, vStart, matFrame, fControlPointScalar, bKeep);
-}
-
-void CSpineNode::FinishHandDrawnConversion(std::vector<ZelVector3>& points) const
-{
-    if (!m_apSkeleton[0])
+    if (!m_node.m_pHandDrawn || m_node.m_pHandDrawn->m_vTransformedControlPoints.size() < 2)
         return;
-    points.reserve(points.size() + m_apSkeleton[0]->size());
-    for (const SpineVertex& point : *m_apSkeleton[0])
-        points.push_back(point.m_vPosition);
-}
-
-void CSpineNode::OnHandDrawnChanged(ZelVector3&, float&, ZelVector3& vDirection) const
-{
-    if (m_vLods.empty() || !m_vLods[0].m_apParts[0])
-        return;
-    const SpinePart& part = *m_vLods[0].m_apParts[0];
-    if (!part.m_pBranchSkin || part.m_pBranchSkin->GetVertexCount() == 0 || part.m_vSpine.empty())
-        return;
-    vDirection = part.m_vSpine.front().m_mFrame.Column(0);
-}
-
-bool CSpineNode::LeaveHandDrawn()
-{
-    const bool bWasHandDrawn = m_pHandDrawn != nullptr;
-    // The node base frees its record and has the model drop the control
-    // points (which deletes them through ReleaseControlPointObjects); a node
-    // without a model deletes its own.
-    CNode::LeaveHandDrawn();
-    ReleaseControlPointObjects();
-    m_pSpineHandDrawn.reset();
-    RestoreEditsAfterHandDrawn(*this, kSpinePerturbance, bWasHandDrawn);
-    return (m_uSpineFlags & kFlagSkeletonBuilt) == 0;
-}
-
-// --- the skeleton ----------------------------------------------------------------------------------
-
-void CSpineNode::ComputeHandDrawnSkeleton()
-{
-    if (!m_pHandDrawn || m_pHandDrawn->m_vTransformedControlPoints.size() < 2)
-        return;
-    HandDrawnRecord& source = *m_pHandDrawn;
-    if (!m_pSpineHandDrawn)
-        m_pSpineHandDrawn = std::make_unique<SpineHandDrawnRecord>();
-    SpineHandDrawnRecord& record = *m_pSpineHandDrawn;
-    const ZelMatrix3 placement = PlaceDrawnControlPoints(*this, source, record);
+    HandDrawnRecord& source = *m_node.m_pHandDrawn;
+    if (!m_node.m_pSpineHandDrawn)
+        m_node.m_pSpineHandDrawn = std::make_unique<SpineHandDrawnRecord>();
+    SpineHandDrawnRecord& record = *m_node.m_pSpineHandDrawn;
+    const ZelMatrix3 placement = PlaceDrawnControlPoints(m_node, source, record);
     const size_t k = record.m_vControlPointPositions.size();
 
     // Only whole segments (3m + 1 points) are sampled; without one the curve
     // is the straight line from the first to the last control point.
-    const int n = std::max(Records().Int(kSegmentsAccuracy), 2);
+    const int n = std::max(m_node.Records().Int(CSpineNode::kSegmentsAccuracy), 2);
     const size_t nWhole = 3 * ((k - 1) / 3) + 1;
     std::vector<ZelVector3> samples;
     if (nWhole >= 4)
@@ -170,48 +95,48 @@ void CSpineNode::ComputeHandDrawnSkeleton()
     {
         samples.resize(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            samples[static_cast<size_t>(i)] = Lerp(record.m_vControlPointPositions.front(),
-                                                   record.m_vControlPointPositions.back(),
-                                                   Fraction(static_cast<size_t>(i), static_cast<size_t>(n)));
+            samples[static_cast<size_t>(i)] =
+                Lerp(record.m_vControlPointPositions.front(), record.m_vControlPointPositions.back(),
+                     Fraction(static_cast<size_t>(i), static_cast<size_t>(n)));
         samples.back() = record.m_vControlPointPositions.back();
     }
     const float fLength = ResamplePolyline(samples, record.m_vCurvePoints, n);
-    m_fSpineLength = fLength;
-    m_fLength = fLength;
+    m_node.m_fSpineLength = fLength;
+    m_node.m_fLength = fLength;
 
     std::vector<ZelMatrix3> frames;
-    ComputeHandDrawnFrames(placement, frames);
+    ComputeFrames(placement, frames);
 
     // The turn from each segment's frame to the next one's.
     std::vector<ZelMatrix3> turns(frames.size(), Identity());
     for (size_t i = 1; i + 1 < frames.size(); ++i)
     {
-        turns[i] = MultiplyFrames(frames[i], InverseOrIdentity(frames[i - 1]));
+        turns[i] = CNode::MultiplyFrames(frames[i], InverseOrIdentity(frames[i - 1]));
         turns[i].Orthonormalize();
     }
-    GrowHandDrawnSpine(turns);
-    if (!HasStateFlag(kStateValidPosition))
+    Grow(turns);
+    if (!m_node.HasStateFlag(CSpineNode::kStateValidPosition))
         return; // removed by a collision or the mesh keep rule
 
-    if (!record.m_vManipulators.empty() || IsSelected())
-        RequestControlPointObjects(*this, record);
+    if (!record.m_vManipulators.empty() || m_node.IsSelected())
+        RequestControlPointObjects(m_node, record);
     source.m_bFrameKnown = true;
 }
 
-void CSpineNode::ComputeHandDrawnFrames(const ZelMatrix3& matPlacement, std::vector<ZelMatrix3>& frames)
+void SpineDrawnSkeleton::ComputeFrames(const ZelMatrix3& matPlacement, std::vector<ZelMatrix3>& frames)
 {
-    const std::vector<ZelVector3>& curve = m_pSpineHandDrawn->m_vCurvePoints;
+    const std::vector<ZelVector3>& curve = m_node.m_pSpineHandDrawn->m_vCurvePoints;
     const size_t n = curve.size();
     frames.assign(n, Identity());
     if (n < 2)
     {
-        m_pSpineHandDrawn->m_matFirstFrame = n == 1 ? matPlacement : Identity();
+        m_node.m_pSpineHandDrawn->m_matFirstFrame = n == 1 ? matPlacement : Identity();
         return;
     }
 
     ZelMatrix3 C = matPlacement;
-    float fAlignment = Records().Float(kSpineAlignment);
-    const float fRoll0 = Records().Profile(kSpineRoll, 0.0f);
+    float fAlignment = m_node.Records().Float(CSpineNode::kSpineAlignment);
+    const float fRoll0 = m_node.Records().Profile(CSpineNode::kSpineRoll, 0.0f);
     for (size_t i = 0; i + 1 < n; ++i)
     {
         ZelVector3 D = curve[i + 1] - curve[i];
@@ -249,77 +174,78 @@ void CSpineNode::ComputeHandDrawnFrames(const ZelMatrix3& matPlacement, std::vec
             frame = AngleDegrees(V, b.Column(0)) < AngleDegrees(V, a.Column(0)) ? b : a;
         }
 
-        const float v = Records().Profile(kSpineRoll, Fraction(i, n));
+        const float v = m_node.Records().Profile(CSpineNode::kSpineRoll, Fraction(i, n));
         frame.RotateZ((v - fRoll0) * 5.0f);
         C = frame;
     }
     frames[n - 1] = frames[n - 2];
-    m_pSpineHandDrawn->m_matFirstFrame = frames[0];
+    m_node.m_pSpineHandDrawn->m_matFirstFrame = frames[0];
 }
 
-void CSpineNode::ComputeRollAlignment()
+void SpineDrawnSkeleton::ComputeRollAlignment()
 {
-    if (!m_pHandDrawn || !m_pHandDrawn->m_bHasTarget || !m_pSpineHandDrawn)
+    if (!m_node.m_pHandDrawn || !m_node.m_pHandDrawn->m_bHasTarget || !m_node.m_pSpineHandDrawn)
         return;
-    const ZelMatrix3& first = m_pSpineHandDrawn->m_matFirstFrame;
+    const ZelMatrix3& first = m_node.m_pSpineHandDrawn->m_matFirstFrame;
     const ZelVector3 vSide = Normalised(first.Column(0));
-    const ZelVector3& vReference = m_pHandDrawn->m_vecTargetDirection;
+    const ZelVector3& vReference = m_node.m_pHandDrawn->m_vecTargetDirection;
     float fAngle = AngleDegrees(vSide, vReference);
     const ZelVector3 vAxis = Normalised(Cross(vSide, vReference));
     const ZelVector3 vForward = first.Column(2);
     if (Length(vAxis) * Length(vForward) != 0.0f && AngleDegrees(vAxis, vForward) > 90.0f)
         fAngle = -fAngle;
-    m_pHandDrawn->m_fTargetValue = fAngle;
+    m_node.m_pHandDrawn->m_fTargetValue = fAngle;
 }
 
-void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
+void SpineDrawnSkeleton::Grow(const std::vector<ZelMatrix3>& turns)
 {
-    m_nBifurcationIndex = -1;
-    SetSpineFlag(kFlagBifurcated, false);
-    SetSpineFlag(kFlagBifurcationChosen, false);
-    for (std::unique_ptr<std::vector<SpineVertex>>& pPart : m_apSkeleton)
+    m_node.m_nBifurcationIndex = -1;
+    m_node.SetSpineFlag(CSpineNode::kFlagBifurcated, false);
+    m_node.SetSpineFlag(CSpineNode::kFlagBifurcationChosen, false);
+    for (std::unique_ptr<std::vector<SpineVertex>>& pPart : m_node.m_apSkeleton)
     {
         if (pPart)
             pPart->clear();
     }
-    for (float& fCut : m_afCutPercent)
+    for (float& fCut : m_node.m_afCutPercent)
         fCut = -1.0f;
 
-    const std::vector<ZelVector3>& curve = m_pSpineHandDrawn->m_vCurvePoints;
+    const std::vector<ZelVector3>& curve = m_node.m_pSpineHandDrawn->m_vCurvePoints;
     const size_t n = curve.size();
-    SpineSkeletonGrowth growth(*this);
-    m_fStartRadius = growth.ComputeRadius();
-    const float fTipRadius = std::max(Records().Profile(kBranchRadius, 1.0f) * m_fStartRadius, 0.0f);
+    SpineSkeletonGrowth growth(m_node);
+    m_node.m_fStartRadius = growth.ComputeRadius();
+    const float fTipRadius =
+        std::max(m_node.Records().Profile(CSpineNode::kBranchRadius, 1.0f) * m_node.m_fStartRadius, 0.0f);
 
-    ZelVector3 vPosition = m_vecPosition;
-    ZelMatrix3 M = m_pSpineHandDrawn->m_matFirstFrame;
+    ZelVector3 vPosition = m_node.m_vecPosition;
+    ZelMatrix3 M = m_node.m_pSpineHandDrawn->m_matFirstFrame;
     const ZelMatrix3 M0 = M;
 
-    float fDisturbance = Records().Float(kSpineDisturbance) * 45.0f;
-    const uint32_t uiSeed = Records().Seed(kSpineDisturbanceSeed);
+    float fDisturbance = m_node.Records().Float(CSpineNode::kSpineDisturbance) * 45.0f;
+    const uint32_t uiSeed = m_node.Records().Seed(CSpineNode::kSpineDisturbanceSeed);
     RandomStream streamA(uiSeed);
     RandomStream streamB(7u * uiSeed);
-    float fJinkAmount = Records().Float(kSpineJinkAmount) * 90.0f;
-    float fJinkFrequency = Records().Float(kSpineJinkFrequency);
-    if (!Records().Bool(kSpinePerturbance))
+    float fJinkAmount = m_node.Records().Float(CSpineNode::kSpineJinkAmount) * 90.0f;
+    float fJinkFrequency = m_node.Records().Float(CSpineNode::kSpineJinkFrequency);
+    if (!m_node.Records().Bool(CSpineNode::kSpinePerturbance))
     {
         fDisturbance = 0.0f;
         fJinkAmount = 0.0f;
         fJinkFrequency = 0.0f;
     }
 
-    const std::vector<NodeForceProperty>& forces = m_vForceProperties;
+    const std::vector<NodeForceProperty>& forces = m_node.m_vForceProperties;
     growth.UpdateBuildFlags();
-    const float fRoll = Records().Float(kSpineRoll);
-    const float fRoll0 = Records().Profile(kSpineRoll, 0.0f);
+    const float fRoll = m_node.Records().Float(CSpineNode::kSpineRoll);
+    const float fRoll0 = m_node.Records().Profile(CSpineNode::kSpineRoll, 0.0f);
     std::vector<char> hit(forces.size(), 0);
     ComputeRollAlignment();
-    const float fRollAlignment = m_pHandDrawn ? m_pHandDrawn->m_fTargetValue : 0.0f;
+    const float fRollAlignment = m_node.m_pHandDrawn ? m_node.m_pHandDrawn->m_fTargetValue : 0.0f;
 
     const ZelVector3 vStartForward = M.Column(2);
-    if (!m_apSkeleton[0])
-        m_apSkeleton[0] = std::make_unique<std::vector<SpineVertex>>();
-    std::vector<SpineVertex>& part = *m_apSkeleton[0];
+    if (!m_node.m_apSkeleton[0])
+        m_node.m_apSkeleton[0] = std::make_unique<std::vector<SpineVertex>>();
+    std::vector<SpineVertex>& part = *m_node.m_apSkeleton[0];
     part.assign(n, SpineVertex());
     bool bStopped = false;
 
@@ -329,8 +255,8 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
         part[j].m_vPosition = vPosition;
 
         float fJink = 0.0f;
-        if (streamB.Next() < Records().Profile(kSpineJinkFrequency, u) * fJinkFrequency)
-            fJink = Records().Profile(kSpineJinkAmount, u) * fJinkAmount;
+        if (streamB.Next() < m_node.Records().Profile(CSpineNode::kSpineJinkFrequency, u) * fJinkFrequency)
+            fJink = m_node.Records().Profile(CSpineNode::kSpineJinkAmount, u) * fJinkAmount;
 
         const ZelVector3 D0 = M.Column(2);
         if (!forces.empty() && !bStopped)
@@ -338,11 +264,11 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
             ZelVector3 vSum = D0;
             for (const NodeForceProperty& entry : forces)
             {
-                if (entry.m_pForce == nullptr || !IsForceActive(entry))
+                if (entry.m_pForce == nullptr || !m_node.IsForceActive(entry))
                     continue;
                 ZelVector3 vChange;
-                entry.m_pForce->ApplyForce(ForceStrength(entry, u), m_vecPosition, M0, vPosition, M, vStartForward,
-                                           vStartForward, vChange);
+                entry.m_pForce->ApplyForce(m_node.ForceStrength(entry, u), m_node.m_vecPosition, M0, vPosition, M,
+                                           vStartForward, vStartForward, vChange);
                 vSum += vChange;
             }
             TurnFrameBetween(M, D0, Normalised(vSum), 0.0001f);
@@ -352,7 +278,7 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
         part[j].m_mFrame = TurnedAboutZ(M, fRollAlignment);
 
         // Disturbance and jinks: draws in the order A, B, A, B.
-        const float c = Records().Profile(kSpineDisturbance, u);
+        const float c = m_node.Records().Profile(CSpineNode::kSpineDisturbance, u);
         const float a1 = streamA.Next();
         const float b1 = streamB.Next();
         const float a2 = streamA.Next();
@@ -361,14 +287,15 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
         M.RotateX((2.0f * a2 - 1.0f) * fDisturbance * c + (2.0f * b2 - 1.0f) * fJink);
 
         // The drawn shape.
-        M = MultiplyFrames(turns[j], M);
+        M = CNode::MultiplyFrames(turns[j], M);
         ZelVector3 vDirection = M.Column(2);
         const float fStep = j + 1 < n ? Distance(curve[j], curve[j + 1]) : 0.0f;
         ZelVector3 vNext = vPosition + vDirection * fStep;
 
         if (!forces.empty() && !bStopped)
         {
-            const float fRadius = std::max(Records().Profile(kBranchRadius, u) * m_fStartRadius, 0.0f);
+            const float fRadius =
+                std::max(m_node.Records().Profile(CSpineNode::kBranchRadius, u) * m_node.m_fStartRadius, 0.0f);
             const ZelVector3 vBefore = vDirection;
             // A drawn spine turns after every deflecting binding, and only a
             // turn that happened moves the next point.
@@ -377,32 +304,32 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
             for (size_t k = 0; k < forces.size(); ++k)
             {
                 const NodeForceProperty& entry = forces[k];
-                if (entry.m_pForce == nullptr || !IsForceActive(entry))
+                if (entry.m_pForce == nullptr || !m_node.IsForceActive(entry))
                     continue;
-                const int nResult = entry.m_pForce->TestCollision(D0, vPosition, vDirection, fStep, fRadius,
-                                                                  fTipRadius, fStep * static_cast<float>(j));
-                if (!step.Take(GetHostServices(), nResult, GetName()) || nResult == CNodeForce::kCollisionNone)
+                const int nResult = entry.m_pForce->TestCollision(D0, vPosition, vDirection, fStep, fRadius, fTipRadius,
+                                                                  fStep * static_cast<float>(j));
+                if (!step.Take(m_node.GetHostServices(), nResult, m_node.GetName()) ||
+                    nResult == CNodeForce::kCollisionNone)
                     continue;
                 if (step.m_bRemoved)
                 {
-                    ResetSkeleton();
+                    m_node.ResetSkeleton();
                     return;
                 }
                 hit[k] = 1;
                 if (RemovesNodeOnHit(*entry.m_pForce))
                 {
-                    ResetSkeleton();
+                    m_node.ResetSkeleton();
                     return;
                 }
-                if (nResult == CNodeForce::kCollisionDeflected &&
-                    TurnFrameBetween(M, vBefore, vDirection, 0.0001f))
+                if (nResult == CNodeForce::kCollisionDeflected && TurnFrameBetween(M, vBefore, vDirection, 0.0001f))
                     bTurned = true;
             }
             bStopped = step.m_bStopped;
             if (bTurned)
                 vNext = vPosition + M.Column(2) * fStep;
             if (step.m_bCut)
-                m_afCutPercent[0] = u; // a later cut wins
+                m_node.m_afCutPercent[0] = u; // a later cut wins
         }
         vPosition = vNext;
     }
@@ -413,7 +340,7 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
     for (size_t k = 0; k < forces.size(); ++k)
     {
         const NodeForceProperty& entry = forces[k];
-        if (entry.m_pForce == nullptr || !IsForceActive(entry) ||
+        if (entry.m_pForce == nullptr || !m_node.IsForceActive(entry) ||
             entry.m_pForce->GetForceType() != CNodeForce::kForceTypeMesh)
             continue;
         const bool bCollides = entry.m_pForce->AreCollisionsOn();
@@ -425,7 +352,7 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
     }
     if (bHitsOnly && !bKept)
     {
-        ResetSkeleton();
+        m_node.ResetSkeleton();
         return;
     }
 
@@ -440,8 +367,7 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
         ZelMatrix3& frame = part[l].m_mFrame;
         if (l == 0)
         {
-            SetRows(frame, Normalised(frame.Column(0)), Normalised(frame.Column(1)),
-                    Normalised(frame.Column(2)));
+            SetRows(frame, Normalised(frame.Column(0)), Normalised(frame.Column(1)), Normalised(frame.Column(2)));
         }
         else
         {
@@ -451,7 +377,7 @@ void CSpineNode::GrowHandDrawnSpine(const std::vector<ZelMatrix3>& turns)
             SetRows(frame, r0, r1, r2);
         }
         if (fRoll != 0.0f)
-            frame.RotateZ((Records().Profile(kSpineRoll, Fraction(l, n)) - fRoll0) * fRoll * 180.0f);
+            frame.RotateZ((m_node.Records().Profile(CSpineNode::kSpineRoll, Fraction(l, n)) - fRoll0) * fRoll * 180.0f);
         vSide = Normalised(frame.Column(0));
     }
     part[q - 1].m_mFrame = part[q - 2].m_mFrame;

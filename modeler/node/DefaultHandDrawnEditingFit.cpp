@@ -1,5 +1,7 @@
-// CNode: fitting the control points of a hand-drawn node to its drawn path,
-// and re-deriving the path when the node's start frame moved.
+// The node base's hand-drawn editing: fitting the control points to the
+// drawn path, and re-deriving the path when the node's start frame moved.
+#include "node/DefaultHandDrawnEditing.h"
+
 #include "node/CNode.h"
 
 #include "geometry/PolylineFitting.h"
@@ -43,42 +45,42 @@ void FitControlPointsToPath(const CNode& node, HandDrawnRecord& record, float fS
 }
 } // namespace
 
-void CNode::SetHandDrawnPoints(const std::vector<ZelVector3>& points, float fSpacing, int nStyle)
+void DefaultHandDrawnEditing::SetHandDrawnPoints(const std::vector<ZelVector3>& points, float fSpacing, int nStyle)
 {
-    if (!m_pHandDrawn)
+    if (!m_node.m_pHandDrawn)
         return;
-    HandDrawnRecord& record = *m_pHandDrawn;
+    HandDrawnRecord& record = *m_node.m_pHandDrawn;
     const float fClassSpacing = GetControlPointSpacing();
     record.m_fControlPointScalar = fClassSpacing != 0.0f ? fSpacing / fClassSpacing : fSpacing;
     record.m_vPathPoints = points;
     // The spacing a later rebuild uses too, so that it finds the same points.
-    FitControlPointsToPath(*this, record, fClassSpacing * record.m_fControlPointScalar, nStyle);
-    MarkDirty();
+    FitControlPointsToPath(m_node, record, fClassSpacing * record.m_fControlPointScalar, nStyle);
+    m_node.MarkDirty();
 }
 
-void CNode::RebuildControlPoints()
+void DefaultHandDrawnEditing::RebuildControlPoints()
 {
-    if (!m_pHandDrawn || m_pHandDrawn->m_vPathPoints.empty() || !m_pHandDrawn->m_bFrameKnown)
+    if (!m_node.m_pHandDrawn || m_node.m_pHandDrawn->m_vPathPoints.empty() || !m_node.m_pHandDrawn->m_bFrameKnown)
         return;
-    HandDrawnRecord& record = *m_pHandDrawn;
-    if (CNodeTreeModel* pModel = GetTreeModel())
-        pModel->GetControlPointModel().RemoveControlPoints(this, true);
+    HandDrawnRecord& record = *m_node.m_pHandDrawn;
+    if (CNodeTreeModel* pModel = m_node.GetTreeModel())
+        pModel->GetControlPointModel().RemoveControlPoints(&m_node, true);
 
     if (record.m_bFrameChanged)
     {
         const std::vector<ZelVector3>& transformed = record.m_vTransformedControlPoints;
         if (transformed.size() < 2)
             return;
-        const ZelMatrix3 R = MultiplyFrames(GetHandDrawnFrame(), m_matFrame);
+        const ZelMatrix3 R = CNode::MultiplyFrames(GetHandDrawnFrame(), m_node.m_matFrame);
         ZelVector3 P;
         ZelMatrix3 N;
         ZelMatrix3 startFrame;
         N.SetIdentity();
         startFrame.SetIdentity();
         float fBaseDistance = 0.0f;
-        if (CNode* pParent = GetParentNode())
-            pParent->ComputeChildFrame(m_fAbsoluteStartPercent, m_fAngleStartPercent, P, N, startFrame, fBaseDistance,
-                                       nullptr, 0, m_pGenerator, false);
+        if (CNode* pParent = m_node.GetParentNode())
+            pParent->ComputeChildFrame(m_node.m_fAbsoluteStartPercent, m_node.m_fAngleStartPercent, P, N, startFrame,
+                                       fBaseDistance, nullptr, 0, m_node.m_pGenerator, false);
 
         const bool bOffsets = record.m_vControlPointOffsets.size() == transformed.size();
         std::vector<ZelVector3> world;
@@ -93,12 +95,12 @@ void CNode::RebuildControlPoints()
         record.m_vControlPointOffsets.clear();
         SampleBezierPolyline(world, static_cast<int>(record.m_vPathPoints.size()), record.m_vPathPoints);
         record.m_vecStartPos = P;
-        record.m_matStart = MultiplyFrames(GetHandDrawnFrame(), N);
+        record.m_matStart = CNode::MultiplyFrames(GetHandDrawnFrame(), N);
         record.m_matStartInverse = InverseOrIdentity(record.m_matStart);
         record.m_bFrameChanged = false;
     }
 
-    FitControlPointsToPath(*this, record, GetControlPointSpacing() * record.m_fControlPointScalar,
+    FitControlPointsToPath(m_node, record, GetControlPointSpacing() * record.m_fControlPointScalar,
                            GetControlPointStyle());
-    MarkDirty();
+    m_node.MarkDirty();
 }
