@@ -12,6 +12,7 @@
 #include "node/CNodeTreeModel.h"
 #include "node/ControlPointModel.h"
 #include "node/DefaultGeneratorRules.h"
+#include "node/DefaultNodePropertyRules.h"
 #include "node/HandDrawnRecord.h"
 #include "node/NodeManipulatorRecord.h"
 #include "node/ModelComputeState.h"
@@ -33,6 +34,11 @@ const NodeKindTraits& CNode::GetKindTraits() const
 const NodeGeneratorRules& CNode::GetGeneratorRules() const
 {
     return DefaultGeneratorRules::Instance();
+}
+
+const NodePropertyRules& CNode::GetPropertyRules() const
+{
+    return DefaultNodePropertyRules::Instance();
 }
 
 RandomStream* CNode::GetSeed(int)
@@ -148,16 +154,6 @@ void CNode::GetPlacementLimits(int& nCount, float& fScale) const
 bool CNode::GeometryDependsOnParent() const
 {
     return false;
-}
-
-int CNode::GetMaterialIndexOf(int) const
-{
-    return 0;
-}
-
-int CNode::GetSecondaryMaterialIndexOf(int) const
-{
-    return 0;
 }
 
 void CNode::ResetGeneration()

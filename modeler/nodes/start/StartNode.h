@@ -4,6 +4,7 @@
 #include "node/NodeSkin.h"
 #include "nodes/DegradationSettings.h"
 #include "nodes/start/StartDrawing.h"
+#include "nodes/start/StartNodePropertyRules.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -116,10 +117,8 @@ public:
     const NodeKindTraits& GetKindTraits() const override;
     // StartGeneratorRules.
     const NodeGeneratorRules& GetGeneratorRules() const override;
-    // Not listed for the node: file options, level-of-detail distances, the
-    // transition range, and properties whose name contains "Apex" or
-    // "Degradation".
-    bool IsPropertyEnabled(ZelProperty* pProperty) const override;
+    // StartNodePropertyRules.
+    const NodePropertyRules& GetPropertyRules() const override { return m_propertyRules; }
     // The six leaf-collision and proxy buttons.
     void DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties) override;
     // The render passes (StartDrawing.cpp).
@@ -216,4 +215,5 @@ private:
     // The drawing reads the disc and the guide state.
     friend class StartDrawing;
     StartDrawing m_drawing{*this};
+    StartNodePropertyRules m_propertyRules{*this};
 };
