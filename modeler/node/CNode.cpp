@@ -12,6 +12,7 @@
 #include "node/ModelerTexts.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeEditRecord.h"
+#include "node/NodePropertyRules.h"
 #include "node/NodeHelperDrawing.h"
 #include "node/NodeStoragePool.h"
 
@@ -34,6 +35,12 @@ bool IsSet(const ZelProperty* pProperty)
 bool IsDefaultLine(const ZelBezierSpline* pCurve)
 {
     return pCurve == nullptr || pCurve->IsDefault();
+}
+
+// The node's own push button, whatever the kind.
+bool IsClearButton(const NodeEditRecord* pEdits, const ZelProperty* pProperty)
+{
+    return pProperty != nullptr && pEdits != nullptr && pProperty == pEdits->m_pClear;
 }
 }
 
@@ -81,9 +88,9 @@ void CNode::UpdateFromProperties()
 
 void CNode::DoAction(ZelProperty* pProperty)
 {
-    // Only the node's own clear button: kinds declare further buttons of
-    // their own and handle them before they come here.
-    if (!CNode::IsActionProperty(pProperty))
+    // A kind that takes no press now (a busy document) leaves the clear
+    // button alone too.
+    if (!GetPropertyRules().DoAction(pProperty) || !IsClearButton(m_pNodeEdits.get(), pProperty))
         return;
     GetHostServices().PushUndo(this, "node reset", false);
     ClearNodeEdits();
@@ -91,7 +98,22 @@ void CNode::DoAction(ZelProperty* pProperty)
 
 bool CNode::IsActionProperty(ZelProperty* pProperty) const
 {
-    return pProperty != nullptr && m_pNodeEdits && pProperty == m_pNodeEdits->m_pClear;
+    return IsClearButton(m_pNodeEdits.get(), pProperty) || GetPropertyRules().IsActionProperty(pProperty);
+}
+
+bool CNode::IsPropertyEnabled(ZelProperty* pProperty) const
+{
+    return GetPropertyRules().IsPropertyEnabled(pProperty);
+}
+
+bool CNode::HasRandomizeButton(ZelProperty* pProperty) const
+{
+    return GetPropertyRules().HasRandomizeButton(pProperty);
+}
+
+void CNode::GetPropertyGroups(std::vector<PropertyGroup>& groups) const
+{
+    GetPropertyRules().GetPropertyGroups(groups);
 }
 
 bool CNode::AllowsTransform() const

@@ -34,6 +34,7 @@ class CNodeForce;
 class CNodeGenerator;
 class CNodeTreeModel;
 class NodeGeneratorRules;
+class NodePropertyRules;
 class HostServices;
 class CSplineProperty;
 class LightmapLayout;
@@ -118,10 +119,17 @@ public:
     // Nodes are named by their place; the name is ignored. True.
     bool SetName(const char* pName) override;
     void UpdateFromProperties() override;
-    // "Common:Clear node edits": an undo step "node reset", then ClearNodeEdits.
-    void DoAction(ZelProperty* pProperty) override;
-    // True exactly for the node's "Common:Clear node edits".
-    bool IsActionProperty(ZelProperty* pProperty) const override;
+    // The kind's own push button (GetPropertyRules), then the node's
+    // "Common:Clear node edits": an undo step "node reset", then
+    // ClearNodeEdits. Neither while the kind takes no press.
+    void DoAction(ZelProperty* pProperty) final;
+    // The node's "Common:Clear node edits" and the kind's push buttons.
+    bool IsActionProperty(ZelProperty* pProperty) const final;
+    // The property bar's questions about the node's own properties, answered
+    // by the kind (GetPropertyRules).
+    bool IsPropertyEnabled(ZelProperty* pProperty) const final;
+    bool HasRandomizeButton(ZelProperty* pProperty) const final;
+    void GetPropertyGroups(std::vector<PropertyGroup>& groups) const final;
     // Nodes never carry a transform matrix.
     bool AllowsTransform() const override;
     // Hides or shows the node, marks it dirty and, when shown while the view
@@ -148,6 +156,10 @@ public:
     // What the kind answers a generator about the generator's own properties
     // (one object per kind); DefaultGeneratorRules here.
     virtual const NodeGeneratorRules& GetGeneratorRules() const;
+    // What the kind answers about the node's own properties: the property
+    // bar's questions and the materials children inherit (one object per
+    // node, or per kind); DefaultNodePropertyRules here.
+    virtual const NodePropertyRules& GetPropertyRules() const;
     // A default node of the same class (no generator, no parent).
     virtual CNode* CreateInstance() const = 0;
     // Default nodes of the same class.
@@ -228,10 +240,6 @@ public:
     virtual void GetPlacementLimits(int& nCount, float& fScale) const;
     // The node's geometry follows its parent's.
     virtual bool GeometryDependsOnParent() const;
-    // Material id kept for a property index; 0.
-    virtual int GetMaterialIndexOf(int nPropertyIndex) const;
-    // Mesh id children inherit; 0.
-    virtual int GetSecondaryMaterialIndexOf(int nPropertyIndex) const;
     // Recurses.
     virtual void ResetGeneration();
     // After a compute of skeleton or geometry.

@@ -11,6 +11,7 @@
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/DefaultGeneratorRules.h"
+#include "node/DefaultNodePropertyRules.h"
 #include "node/NodeManipulatorRecord.h"
 #include "node/ModelComputeState.h"
 #include "node/NodeEditRecord.h"
@@ -31,6 +32,11 @@ const NodeKindTraits& CNode::GetKindTraits() const
 const NodeGeneratorRules& CNode::GetGeneratorRules() const
 {
     return DefaultGeneratorRules::Instance();
+}
+
+const NodePropertyRules& CNode::GetPropertyRules() const
+{
+    return DefaultNodePropertyRules::Instance();
 }
 
 RandomStream* CNode::GetSeed(int)
@@ -146,16 +152,6 @@ void CNode::GetPlacementLimits(int& nCount, float& fScale) const
 bool CNode::GeometryDependsOnParent() const
 {
     return false;
-}
-
-int CNode::GetMaterialIndexOf(int) const
-{
-    return 0;
-}
-
-int CNode::GetSecondaryMaterialIndexOf(int) const
-{
-    return 0;
 }
 
 void CNode::ResetGeneration()

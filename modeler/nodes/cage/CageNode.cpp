@@ -94,16 +94,6 @@ void CCageNode::UpdateFromProperties()
     }
 }
 
-bool CCageNode::IsPropertyEnabled(ZelProperty* pProperty) const
-{
-    if (pProperty == nullptr)
-        return true;
-    if (std::strstr(pProperty->GetName(), ModelerTexts::kForceGroupPrefix) != nullptr)
-        return false;
-    const NodeEditRecord* pEdits = GetNodeEdits();
-    return !(pEdits != nullptr && pProperty == pEdits->m_pChildrenCount);
-}
-
 void CCageNode::ReadXml(ZelMasterXMLInterface& xml)
 {
     CNode::ReadXml(xml);

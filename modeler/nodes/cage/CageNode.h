@@ -5,6 +5,7 @@
 #include "node/RandomStream.h"
 #include "nodes/cage/CageBranchRecord.h"
 #include "nodes/cage/CageDrawing.h"
+#include "nodes/cage/CageNodePropertyRules.h"
 #include "meshing/cage/CageControlMesh.h"
 #include "meshing/cage/CageRefinement.h"
 #include "nodes/CageWireRenderer.h"
@@ -69,12 +70,10 @@ public:
     // cage generator (CageNodeIcon.cpp).
     static const char* const s_pIconPath;
 
-    // --- property edits and enable rules ----------------------------------------------------
+    // --- property edits ----------------------------------------------------------------------
     // The node base's reaction, then: the first edited record of the two marks
     // the node dirty and asks for a compute.
     void UpdateFromProperties() override;
-    // Forces do not act on cages; nor is the children count edited per cage.
-    bool IsPropertyEnabled(ZelProperty* pProperty) const override;
     // The node base's part, then the node is marked dirty (the next compute
     // rebuilds everything).
     void ReadXml(ZelMasterXMLInterface& xml) override;
@@ -126,6 +125,8 @@ public:
     const NodeKindTraits& GetKindTraits() const override;
     // CageGeneratorRules.
     const NodeGeneratorRules& GetGeneratorRules() const override;
+    // CageNodePropertyRules.
+    const NodePropertyRules& GetPropertyRules() const override { return m_propertyRules; }
 
     // --- drawing -----------------------------------------------------------------------------
     // As the node base, but a cage has no skin to ask for.
@@ -163,4 +164,5 @@ private:
     bool IsOverlayShown() const;
 
     CageDrawing m_drawing{*this};
+    CageNodePropertyRules m_propertyRules{*this};
 };

@@ -85,20 +85,6 @@ std::string CLeafNode::GetIconFile(HostPaths& paths)
     return paths.GetAppDirectory() + s_pIconPath;
 }
 
-// --- the property bar ----------------------------------------------------------------------------
-
-void CLeafNode::GetPropertyGroups(std::vector<PropertyGroup>& groups) const
-{
-    groups.clear();
-    groups.push_back({"Gen", "Generation:", ""});
-    groups.push_back({"Placement", "Generation:|Placement:|Leaves:|Meshes:", ""});
-    groups.push_back({"Meshes", "Leaves:|Meshes:", ""});
-    groups.push_back({"Cards", "Leaves:|Cards:", ""});
-    groups.push_back({"Lighting", "Normal|Ambient|Lighting|Lightmap", ""});
-    groups.push_back({"LOD", "Level of Detail:", ""});
-    groups.push_back({"Animation", "Wind|Growth|Season", ""});
-}
-
 // --- placement -----------------------------------------------------------------------------------
 
 bool CLeafNode::ComputeChildFrame(float, float, ZelVector3&, ZelMatrix3&, ZelMatrix3&, float&, PlacementContext*,

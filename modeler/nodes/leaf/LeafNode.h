@@ -8,6 +8,7 @@
 #include "nodes/leaf/LeafDrawing.h"
 #include "nodes/leaf/LeafAssetUsage.h"
 #include "nodes/leaf/LeafLightmapPass.h"
+#include "nodes/leaf/LeafNodePropertyRules.h"
 #include "nodes/leaf/LeafOcclusionPass.h"
 
 #include <array>
@@ -199,20 +200,10 @@ public:
     // leaf generator (LeafNodeIcon.cpp).
     static const char* const s_pIconPath;
 
-    // --- the property bar ------------------------------------------------------------------------
-    // The seven filter tabs, the list emptied first.
-    void GetPropertyGroups(std::vector<PropertyGroup>& groups) const override;
-    // Node editing: which of the node's edits can be changed.
-    bool IsPropertyEnabled(ZelProperty* pProperty) const override;
+    // --- node edits and generator buttons ---------------------------------------------------------
     // The node base's reaction, then what each changed edit's template flags
     // ask for.
     void UpdateFromProperties() override;
-    // "Placement:Edit leaf collision..." and "Wind:Edit global wind", then the
-    // node base's button.
-    bool IsActionProperty(ZelProperty* pProperty) const override;
-    // Nothing while a document loads or applies undo; "Wind:Edit global
-    // wind" shows the wind fan; then the node base's action.
-    void DoAction(ZelProperty* pProperty) override;
     void DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties) override;
 
     // --- placement and the tree model's passes -----------------------------------------------------
@@ -224,6 +215,8 @@ public:
     const NodeKindTraits& GetKindTraits() const override;
     // LeafGeneratorRules.
     const NodeGeneratorRules& GetGeneratorRules() const override;
+    // LeafNodePropertyRules.
+    const NodePropertyRules& GetPropertyRules() const override { return m_propertyRules; }
 
     // --- leaf collision, spreading and culling ------------------------------------------------------
     // From geometry: the level-0 skin's bounding sphere (zero without one);
@@ -444,4 +437,7 @@ private:
     // The drawing reads the levels, records and flags.
     friend class LeafDrawing;
     LeafDrawing m_drawing{*this};
+    // The property rules read the edits.
+    friend class LeafNodePropertyRules;
+    LeafNodePropertyRules m_propertyRules{*this};
 };

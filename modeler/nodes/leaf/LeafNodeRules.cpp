@@ -1,5 +1,4 @@
-// The leaf's node-side property rules: which edits are enabled on a node,
-// what a changed node edit does, and the two push buttons.
+// What a changed node edit of a leaf does, and the generator's push button.
 
 #include "nodes/leaf/LeafNode.h"
 
@@ -8,10 +7,8 @@
 #include "HostServices.h"
 #include "node/CNodeTreeModel.h"
 #include "node/GeneratorPropertyReads.h"
-#include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
 #include "nodes/NodeActions.h"
-#include "nodes/leaf/LeafGeneratorRules.h"
 
 #include <algorithm>
 
@@ -31,40 +28,6 @@ void ShowLeafCollision(CNodeTreeModel* pModel, HostRefreshRequests& requests)
 using GeneratorPropertyReads::At;
 using NodeActions::IsDocumentBusy;
 using NodeActions::ShowWindFan;
-
-// --- enable rules --------------------------------------------------------------------------------
-
-bool CLeafNode::IsPropertyEnabled(ZelProperty* pProperty) const
-{
-    if (pProperty == nullptr)
-        return false;
-    // Set on the generator only; a leaf has no children to count.
-    for (int nIndex : {kMaxDistance, kMinDistance, kExponent, kCardOffsetA, kCardOffsetB, kCardOffsetC,
-                       kCardOffsetD, kFaceCamera, kGrowthStartRotation, kEditLeafCollision})
-    {
-        if (pProperty == EditOf(nIndex))
-            return false;
-    }
-    if (m_pNodeEdits && pProperty == m_pNodeEdits->m_pChildrenCount)
-        return false;
-
-    const NodePropertyRecord* pOrientation = GetPropertyRecord(kOrientation);
-    const int nOrientation = pOrientation != nullptr ? pOrientation->GetOptionIndex() : 0;
-    if (pProperty == EditOf(kMeshesHang) || pProperty == EditOf(kMeshesAlignment))
-        return nOrientation == kOrientationDefault;
-    for (int nIndex : {kSensitivityParent, kSensitivityParentAmount, kSensitivityAngle, kSensitivitySky})
-    {
-        if (pProperty == EditOf(nIndex))
-            return nOrientation == kOrientationSkySensitive;
-    }
-    const NodePropertyRecord* pStyle = GetPropertyRecord(kGlobalStyle);
-    const int nStyle = pStyle != nullptr ? pStyle->GetOptionIndex() : 0;
-    if (pProperty == EditOf(kGlobalReference))
-        return nStyle == 0;
-    if (pProperty == EditOf(kGlobalAnchor))
-        return nStyle == 1;
-    return !LeafGeneratorRules::IsGrowthOrSeason(*pProperty);
-}
 
 // --- changed edits -------------------------------------------------------------------------------
 
@@ -114,23 +77,7 @@ void CLeafNode::UpdateFromProperties()
         host.RefreshPropertyBar(true, false);
 }
 
-// --- push buttons --------------------------------------------------------------------------------
-
-bool CLeafNode::IsActionProperty(ZelProperty* pProperty) const
-{
-    if (pProperty != nullptr && (pProperty == EditOf(kEditLeafCollision) || pProperty == EditOf(kEditGlobalWind)))
-        return true;
-    return CNode::IsActionProperty(pProperty);
-}
-
-void CLeafNode::DoAction(ZelProperty* pProperty)
-{
-    if (IsDocumentBusy(GetHostServices()))
-        return;
-    if (pProperty != nullptr && pProperty == EditOf(kEditGlobalWind))
-        ShowWindFan(GetTreeModel(), GetHostServices());
-    CNode::DoAction(pProperty);
-}
+// --- generator buttons ---------------------------------------------------------------------------
 
 void CLeafNode::DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties)
 {

@@ -88,14 +88,6 @@ void CProxyNode::UpdateFromProperties()
     }
 }
 
-bool CProxyNode::IsPropertyEnabled(ZelProperty* pProperty) const
-{
-    if (pProperty == nullptr)
-        return true;
-    const NodeEditRecord* pEdits = GetNodeEdits();
-    return !(pEdits != nullptr && pProperty == pEdits->m_pChildrenCount);
-}
-
 void CProxyNode::ReadXml(ZelMasterXMLInterface& xml)
 {
     CNode::ReadXml(xml);

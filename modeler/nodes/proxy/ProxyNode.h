@@ -7,6 +7,7 @@
 #include "node/RandomStream.h"
 #include "nodes/proxy/ProxyDrawing.h"
 #include "nodes/proxy/ProxyAssetUsage.h"
+#include "nodes/ChildlessNodePropertyRules.h"
 
 #include <cstdint>
 #include <set>
@@ -98,8 +99,6 @@ public:
     // rows 3 to 9 mark the node dirty, rows 0 to 2 only its geometry; then
     // a compute is asked for.
     void UpdateFromProperties() override;
-    // The children count is not edited per proxy.
-    bool IsPropertyEnabled(ZelProperty* pProperty) const override;
     // The node base's part, then the node is marked dirty (the skin is not
     // saved).
     void ReadXml(ZelMasterXMLInterface& xml) override;
@@ -109,6 +108,8 @@ public:
     float GetLength() const override { return m_fSpikeHeight; }
     // ProxyNodeKindTraits.cpp.
     const NodeKindTraits& GetKindTraits() const override;
+    // The children count is not edited per proxy.
+    const NodePropertyRules& GetPropertyRules() const override { return m_propertyRules; }
     int GetMeshId() const override { return GetProxyMeshId(); }
     // As the node base, and not while culled.
     bool IsDrawable(bool bWithAncestors) const override;
@@ -181,4 +182,5 @@ private:
     // The drawing reads the skin and the spike.
     friend class ProxyDrawing;
     ProxyDrawing m_drawing{*this};
+    ChildlessNodePropertyRules m_propertyRules{*this};
 };

@@ -34,8 +34,6 @@ const int kFrondRippleScaleIndex = 137;
 const int kPhysicsBoneStyleIndex = 140;
 const int kPhysicsCapOverrideIndex = 142;
 const int kWindGroupIndex = 177;
-const int kEditGlobalWindIndex = 179;
-const int kToggleHandDrawnIndex = 181;
 
 bool HasSeveralRows(const CNode::GeneratorProperties& properties, int nIndex)
 {
@@ -130,7 +128,7 @@ bool SpineGeneratorRules::IsSpecialGeneratorProperty(ZelProperty* pProperty,
 bool SpineGeneratorRules::IsGeneratorActionProperty(ZelProperty* pProperty, const GeneratorProperties& properties) const
 {
     return pProperty != nullptr &&
-           (pProperty == At(properties, kEditGlobalWindIndex) || pProperty == At(properties, kToggleHandDrawnIndex));
+           (pProperty == At(properties, kEditGlobalWind) || pProperty == At(properties, kToggleHandDrawn));
 }
 
 bool SpineGeneratorRules::ReusesFirstMaterialRow(const GeneratorProperties& properties) const

@@ -13,6 +13,8 @@ public:
         kSegmentsCap = 55,        // "Segments:Cap"
         kSegmentsFrondShape = 72, // "Segments:Frond shape"
         kPhysicsBones = 96,       // "Physics:Bones"
+        kEditGlobalWind = 179,    // "Wind:Edit global wind"
+        kToggleHandDrawn = 181,   // "Hand Drawn:Toggle hand drawn"
         kTwoSided = 183           // "Frond:Normals:Two sided"
     };
     // "Segments:Style" options.

@@ -21,7 +21,8 @@ int32_t ResolveFrondMeshId(const CSpineNode& node, int32_t nMeshId)
     if (nMeshId != -2)
         return nMeshId;
     const CNode* pParent = node.GetParentNode();
-    const int32_t nParent = pParent != nullptr ? pParent->GetSecondaryMaterialIndexOf(CSpineNode::kMaterialsFrond) : 0;
+    const int32_t nParent =
+        pParent != nullptr ? pParent->GetPropertyRules().GetSecondaryMaterialIndexOf(CSpineNode::kMaterialsFrond) : 0;
     return nParent != 0 ? nParent : nMeshId;
 }
 

@@ -13,6 +13,7 @@
 #include "nodes/spine/SpineHandDrawnEditing.h"
 #include "nodes/spine/SpineAssetUsage.h"
 #include "nodes/spine/SpineLightmapPass.h"
+#include "nodes/spine/SpineNodePropertyRules.h"
 #include "nodes/spine/SpineOcclusionPass.h"
 #include "meshing/spine/SpineLod.h"
 #include "meshing/spine/SpineVertex.h"
@@ -313,6 +314,8 @@ public:
     const NodeKindTraits& GetKindTraits() const override;
     // SpineGeneratorRules.
     const NodeGeneratorRules& GetGeneratorRules() const override;
+    // SpineNodePropertyRules.
+    const NodePropertyRules& GetPropertyRules() const override { return m_propertyRules; }
 
     // --- edits and notifications ---------------------------------------------------------------
     // Clears the node's "Lightmap:Scale" edit, then the node base's pass.
@@ -414,10 +417,6 @@ public:
     // The wind values at fPercent along level 0 (the fork by bit 0 of the
     // asking child's seed id past the fork) and the node's wind level.
     void GetWindDataAt(float afResult[4], float fPercent, uint32_t uiSeedId, int& nLevel) const override;
-    // Branch (16), cap (50) and frond (79) materials; 0 for other indices.
-    int GetMaterialIndexOf(int nPropertyIndex) const override;
-    // The frond mesh (79); 0 for other indices.
-    int GetSecondaryMaterialIndexOf(int nPropertyIndex) const override;
     // Kind 2 and the fork percent with "Bifurcation:Adjust frequency" on a
     // forked node, else 1 and 1.0.
     void GetPlacementLimits(int& nCount, float& fScale) const override;
@@ -432,8 +431,6 @@ public:
     // Start position and spine length of a placed first-level wind branch,
     // then the children.
     void CollectWindExtents(ZelVector3& vSum, int& nCount, float& fMaxLength) const override;
-    // The edits of the four seed properties.
-    bool HasRandomizeButton(ZelProperty* pProperty) const override;
     // Junction points of the spine tree: the base of a spine on a spine and
     // the middle of a fork; then the children.
     void CollectSpineSamples(std::vector<ZelVector3>& points) override;
@@ -465,21 +462,15 @@ public:
     // Appends copies of the bones of every part of level nLod; nothing for a
     // missing level or a hidden node.
     virtual void CollectLodBones(int nLod, std::vector<Bone>& bones) const;
-    // --- property rules: node-edit reactions and action buttons (SpineNodeReactions.cpp), compute
-    // hooks (SpineNodeComputeHooks.cpp), listing rules and categories (SpineNodeListing.cpp) --------
+    // --- node-edit reactions and generator buttons (SpineNodeReactions.cpp), compute hooks
+    // (SpineNodeComputeHooks.cpp) ---------------------------------------------------------------------
     // The node base's reaction, then per changed record edit what its
     // template flags say: bar rebuild, else skeleton, else geometry dirty;
     // control-point refit (not while a file loads); render-batch rebuild.
     void UpdateFromProperties() override;
-    // The edits of "Wind:Edit global wind" and "Hand Drawn:Toggle hand
-    // drawn", and the node base's clear button.
-    bool IsActionProperty(ZelProperty* pProperty) const override;
-    // Nothing while a document loads or applies an undo step; else the wind
-    // fan takes the property bar, or the node toggles hand-drawn editing;
-    // then the node base's button.
-    void DoAction(ZelProperty* pProperty) override;
     // The generator's two buttons: the wind fan, or the whole generator
-    // becomes hand drawn. Same guard.
+    // becomes hand drawn. Nothing while a document loads or applies an undo
+    // step.
     void DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties) override;
     // "Spine:Length"; or, relative, the one parent generator's reference
     // length x "Spine:Length %" (0 without exactly one parent), limited by
@@ -497,11 +488,6 @@ public:
     // flag, the generator has enabled collections; or one of them is among
     // the ids.
     bool UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const override;
-    // Listing rules of the node's edit properties (SpineListingRules); sets
-    // the editable flags of switch-dependent properties.
-    bool IsPropertyEnabled(ZelProperty* pProperty) const override;
-    // "Gen", "Spine", "Branch", "Frond", "Cap", "Material", "Animation", "LOD".
-    void GetPropertyGroups(std::vector<PropertyGroup>& groups) const override;
     // --- hand-drawn editing (SpineHandDrawnEditing.cpp, SpineDrawnSkeleton.cpp) and node
     // manipulators (SpineNodeManipulators.cpp) -----------------------------------------------
     NodeHandDrawnEditing& GetHandDrawnEditing() override { return m_handDrawnEditing; }
@@ -555,4 +541,5 @@ private:
     friend class SpineHandDrawnEditing;
     friend class SpineDrawnSkeleton;
     SpineHandDrawnEditing m_handDrawnEditing{*this};
+    SpineNodePropertyRules m_propertyRules{*this};
 };

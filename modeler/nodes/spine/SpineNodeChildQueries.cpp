@@ -1,9 +1,8 @@
 // What a spine answers its children and the tree model: the wind values a
-// child inherits where it sits, the material and mesh ids children inherit,
-// the span the generation algorithms spread children over, the wind edits
-// cleared on a reset, whether the node waits for the collection meshes, its
-// bounds with the skins it shows, its share of the tree's wind anchors, and
-// which of its edits get a randomize button.
+// child inherits where it sits, the span the generation algorithms spread
+// children over, the wind edits cleared on a reset, whether the node waits
+// for the collection meshes, its bounds with the skins it shows, and its
+// share of the tree's wind anchors.
 
 #include "nodes/spine/SpineNode.h"
 
@@ -98,22 +97,6 @@ void CSpineNode::ResetGeneration()
 
 // --- what children inherit and where they go -------------------------------------------------------
 
-int CSpineNode::GetMaterialIndexOf(int nPropertyIndex) const
-{
-    switch (nPropertyIndex)
-    {
-    case kMaterialsBranch: return m_nBranchMaterial;
-    case kMaterialsCap: return m_nCapMaterial;
-    case kMaterialsFrond: return m_nFrondMaterial;
-    default: return 0;
-    }
-}
-
-int CSpineNode::GetSecondaryMaterialIndexOf(int nPropertyIndex) const
-{
-    return nPropertyIndex == kMaterialsFrond ? m_nFrondMesh : 0;
-}
-
 void CSpineNode::GetPlacementLimits(int& nCount, float& fScale) const
 {
     if (Records().Bool(kBifurcationAdjustFrequencyIndex) && IsBifurcated())
@@ -145,7 +128,7 @@ bool CSpineNode::TakesPartInPass(int nPass) const
     if (nMesh == kInheritedMesh)
     {
         const CNode* pParent = GetParentNode();
-        nMesh = pParent != nullptr ? pParent->GetSecondaryMaterialIndexOf(kMaterialsFrond) : 0;
+        nMesh = pParent != nullptr ? pParent->GetPropertyRules().GetSecondaryMaterialIndexOf(kMaterialsFrond) : 0;
     }
     return nMesh == 0 || !pAssets->IsMeshCollection(nMesh);
 }
@@ -176,19 +159,4 @@ void CSpineNode::ExpandBounds(ZelBox& box) const
                 ExpandBySkin(&pPart->m_pCap->m_sSkin, box);
         }
     }
-}
-
-// --- the property bar --------------------------------------------------------------------------------
-
-bool CSpineNode::HasRandomizeButton(ZelProperty* pProperty) const
-{
-    if (pProperty == nullptr)
-        return false;
-    for (int nIndex : {kSpineDisturbanceSeed, kSpineBreakSeed, kBranchFlaresSeed, kBifurcationSeed})
-    {
-        const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
-        if (pRecord != nullptr && pRecord->GetEditProperty() == pProperty)
-            return true;
-    }
-    return false;
 }

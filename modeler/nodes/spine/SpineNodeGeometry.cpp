@@ -44,7 +44,7 @@ void CSpineNode::ComputeGeometry()
         const NodePropertyRecord* pRecord = GetPropertyRecord(anMaterialProperties[i]);
         *apMaterials[i] = pRecord != nullptr ? pRecord->GetIndex() : 0;
         if (*apMaterials[i] == 0 && pParent != nullptr)
-            *apMaterials[i] = pParent->GetMaterialIndexOf(anMaterialProperties[i]);
+            *apMaterials[i] = pParent->GetPropertyRules().GetMaterialIndexOf(anMaterialProperties[i]);
     }
 
     // Level count: the model's, while its levels of detail are on.

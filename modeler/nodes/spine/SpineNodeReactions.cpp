@@ -1,5 +1,5 @@
 // What a spine node does when one of its node edits changes, and the action
-// buttons of the spine class: on a selected node and on its generator.
+// buttons of its generator.
 
 #include "node/ControlPointModel.h"
 #include "nodes/spine/SpineNode.h"
@@ -10,14 +10,9 @@
 #include "node/GeneratorPropertyReads.h"
 #include "node/NodePropertyRecord.h"
 #include "nodes/NodeActions.h"
+#include "nodes/spine/SpineGeneratorRules.h"
 
 #include <algorithm>
-
-namespace
-{
-const int kEditGlobalWind = 179;
-const int kToggleHandDrawn = 181;
-} // namespace
 
 // --- changed node edits ----------------------------------------------------------------------------
 
@@ -74,52 +69,17 @@ void CSpineNode::UpdateFromProperties()
         host.RefreshPropertyBar(true, false);
 }
 
-// --- action buttons -------------------------------------------------------------------------------
-
-bool CSpineNode::IsActionProperty(ZelProperty* pProperty) const
-{
-    if (pProperty != nullptr)
-    {
-        for (int nIndex : {kEditGlobalWind, kToggleHandDrawn})
-        {
-            const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
-            if (pRecord != nullptr && pRecord->GetEditProperty() == pProperty)
-                return true;
-        }
-    }
-    return CNode::IsActionProperty(pProperty);
-}
-
-void CSpineNode::DoAction(ZelProperty* pProperty)
-{
-    if (pProperty == nullptr || NodeActions::IsDocumentBusy(GetHostServices()))
-        return;
-    const NodePropertyRecord* pWind = GetPropertyRecord(kEditGlobalWind);
-    const NodePropertyRecord* pToggle = GetPropertyRecord(kToggleHandDrawn);
-    if (pWind != nullptr && pWind->GetEditProperty() == pProperty)
-    {
-        NodeActions::ShowWindFan(GetTreeModel(), GetHostServices());
-    }
-    else if (pToggle != nullptr && pToggle->GetEditProperty() == pProperty)
-    {
-        if (CNodeTreeModel* pModel = GetTreeModel())
-            pModel->GetControlPointModel().ToggleNodeHandDrawn(this);
-        HostServices& host = GetHostServices();
-        host.RequestViewUpdate();
-        host.RefreshPropertyBar(true, true);
-    }
-    CNode::DoAction(pProperty);
-}
+// --- generator buttons ---------------------------------------------------------------------------
 
 void CSpineNode::DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties)
 {
     if (pProperty == nullptr || NodeActions::IsDocumentBusy(GetHostServices()))
         return;
-    if (pProperty == GeneratorPropertyReads::At(properties, kEditGlobalWind))
+    if (pProperty == GeneratorPropertyReads::At(properties, SpineGeneratorRules::kEditGlobalWind))
     {
         NodeActions::ShowWindFan(GetTreeModel(), GetHostServices());
     }
-    else if (pProperty == GeneratorPropertyReads::At(properties, kToggleHandDrawn))
+    else if (pProperty == GeneratorPropertyReads::At(properties, SpineGeneratorRules::kToggleHandDrawn))
     {
         if (CNodeTreeModel* pModel = GetTreeModel())
             pModel->GetControlPointModel().ConvertGeneratorToHandDrawn(m_pGenerator);

@@ -5,6 +5,7 @@
 #include "nodes/DegradationSettings.h"
 #include "nodes/start/StartDrawing.h"
 #include "nodes/start/StartHandDrawnEditing.h"
+#include "nodes/start/StartNodePropertyRules.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -114,10 +115,8 @@ public:
     const NodeKindTraits& GetKindTraits() const override;
     // StartGeneratorRules.
     const NodeGeneratorRules& GetGeneratorRules() const override;
-    // Not listed for the node: file options, level-of-detail distances, the
-    // transition range, and properties whose name contains "Apex" or
-    // "Degradation".
-    bool IsPropertyEnabled(ZelProperty* pProperty) const override;
+    // StartNodePropertyRules.
+    const NodePropertyRules& GetPropertyRules() const override { return m_propertyRules; }
     // The six leaf-collision and proxy buttons.
     void DoGeneratorAction(ZelProperty* pProperty, const GeneratorProperties& properties) override;
     // The render passes (StartDrawing.cpp).
@@ -217,4 +216,5 @@ private:
     // Picking on the disc reads the radius and the shape records.
     friend class StartHandDrawnEditing;
     StartHandDrawnEditing m_handDrawnEditing{*this};
+    StartNodePropertyRules m_propertyRules{*this};
 };

@@ -1,6 +1,5 @@
 // What the root "Tree" node does with its tree-wide properties: the ground
-// disc and the queries on it, scaling, the node's enable rule and the tree
-// window's switches.
+// disc and the queries on it, scaling and the tree window's switches.
 
 #include "nodes/start/StartNode.h"
 
@@ -164,22 +163,6 @@ bool CStartNode::IsDrawable(bool) const
 bool CStartNode::IsSubtreeHidden() const
 {
     return false;
-}
-
-bool CStartNode::IsPropertyEnabled(ZelProperty* pProperty) const
-{
-    if (pProperty == nullptr)
-        return false;
-    // File options, level-of-detail distances and the transition range are
-    // set on the generator only.
-    for (int nIndex : {46, 45, 48, 4, 5, 6, 7, 9, 47})
-    {
-        const NodePropertyRecord* pRecord = GetPropertyRecord(nIndex);
-        if (pRecord != nullptr && pRecord->GetEditProperty() == pProperty)
-            return false;
-    }
-    const char* pName = pProperty->GetName();
-    return std::strstr(pName, "Apex") == nullptr && std::strstr(pName, "Degradation") == nullptr;
 }
 
 ZelProperty* CStartNode::FindGeneratorProperty(const char* pPath) const

@@ -190,10 +190,10 @@ void CSubDivNode::ComputeGeometry()
     const NodePropertyRecord* pCap = GetPropertyRecord(kMaterialsCap);
     m_nBranchMaterial = pBranch != nullptr ? pBranch->GetIndex() : 0;
     if (m_nBranchMaterial == 0 && pParent != nullptr)
-        m_nBranchMaterial = pParent->GetMaterialIndexOf(kMaterialsBranch);
+        m_nBranchMaterial = pParent->GetPropertyRules().GetMaterialIndexOf(kMaterialsBranch);
     m_nCapMaterial = pCap != nullptr ? pCap->GetIndex() : 0;
     if (m_nCapMaterial == 0 && pParent != nullptr)
-        m_nCapMaterial = pParent->GetMaterialIndexOf(kMaterialsCap);
+        m_nCapMaterial = pParent->GetPropertyRules().GetMaterialIndexOf(kMaterialsCap);
     const SubDivMeshSettings settings = ReadSubDivMeshSettings(*this);
     BuildSkinSpine(settings);
     BuildControlSkin(settings);
@@ -233,15 +233,6 @@ float CSubDivNode::GetRadiusAt(float fStart, uint32_t, float& fFullRadius) const
     const SpineVertex& upper = m_vecSpine[nUpper];
     fFullRadius = 0.85f * (lower.m_fFullRadius + (upper.m_fFullRadius - lower.m_fFullRadius) * fParameter);
     return 0.85f * (lower.m_fRadius + (upper.m_fRadius - lower.m_fRadius) * fParameter);
-}
-
-int CSubDivNode::GetMaterialIndexOf(int nPropertyIndex) const
-{
-    if (nPropertyIndex == kMaterialsBranch)
-        return m_nBranchMaterial;
-    if (nPropertyIndex == kMaterialsCap)
-        return m_nCapMaterial;
-    return 0;
 }
 
 NodeSkin* CSubDivNode::GetSubdivisionLevel(int nSide) const

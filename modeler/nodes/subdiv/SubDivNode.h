@@ -16,6 +16,7 @@
 #include "nodes/SpineHandDrawnRecord.h"
 #include "nodes/subdiv/SubDivAssetUsage.h"
 #include "nodes/subdiv/SubDivLightmapPass.h"
+#include "nodes/subdiv/SubDivNodePropertyRules.h"
 #include "nodes/subdiv/SubDivOcclusionPass.h"
 #include "meshing/spine/SpineVertex.h"
 #include "meshing/TexCoordSettings.h"
@@ -202,19 +203,12 @@ public:
     // dirty.
     void ReadXml(ZelMasterXMLInterface& xml) override;
 
-    // --- property rules and edits (SubDivNodeRules.cpp) -----------------------------------------
+    // --- node edits (SubDivNodeRules.cpp) --------------------------------------------------------
     // After the node base: the first edited record that is not display-only
     // decides the invalidation (node and cage) and asks for a compute.
     void UpdateFromProperties() override;
-    // The node edit of "Hand Drawn:Toggle hand drawn" is a push button.
-    bool IsActionProperty(ZelProperty* pProperty) const override;
-    // Node side of the enable rules (SubDivEnableRules: length and radius
-    // styles, perturbance, "Physics:Breakable chance" never).
-    bool IsPropertyEnabled(ZelProperty* pProperty) const override;
     // The rounding of the node edit of "Physics:Bones".
     void SyncEditedProperties() override;
-    // Six tabs: Gen, Spine, Branch, Cap, Material, Animation.
-    void GetPropertyGroups(std::vector<PropertyGroup>& groups) const override;
     // Clears the "Wind:Weight" and "Wind:Rotation" edits, then the base.
     void ResetGeneration() override;
     // Clears the "Lightmap:Scale" edit, then the base.
@@ -242,8 +236,6 @@ public:
     // 0.85 x the skin spine's radius at the parameter (second radius in
     // fFullRadius); 0 and 0 on an empty spine or past its end.
     float GetRadiusAt(float fStart, uint32_t uiSeedId, float& fFullRadius) const override;
-    // 64 gives the branch material, 65 the cap material, others 0.
-    int GetMaterialIndexOf(int nPropertyIndex) const override;
     NodeAssetUsage& GetAssetUsage() override { return m_assetUsage; }
     // 0 the branch skin, 1 the cap skin, others null.
     NodeSkin* GetSubdivisionLevel(int nSide) const override;
@@ -274,6 +266,8 @@ public:
     const NodeKindTraits& GetKindTraits() const override;
     // SubDivGeneratorRules.
     const NodeGeneratorRules& GetGeneratorRules() const override;
+    // SubDivNodePropertyRules.
+    const NodePropertyRules& GetPropertyRules() const override { return m_propertyRules; }
     int CountPolygons(int) const override { return 0; }
     // The raw export carries no subdivision geometry.
     void ExportRawGeometry(int, std::string&, std::vector<uint8_t>&) override {}
@@ -458,4 +452,7 @@ private:
     // The hand-drawn editing reads the records, skins and drawn path.
     friend class SubDivHandDrawnEditing;
     SubDivHandDrawnEditing m_handDrawnEditing{*this};
+    // The property rules read the records.
+    friend class SubDivNodePropertyRules;
+    SubDivNodePropertyRules m_propertyRules{*this};
 };

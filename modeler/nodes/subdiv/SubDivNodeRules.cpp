@@ -1,6 +1,5 @@
-// CSubDivNode: which of the node's edits the bar enables, the push button,
-// the rounding of the node edit of "Physics:Bones", what a changed node edit
-// invalidates, and the bar's category tabs.
+// CSubDivNode: the rounding of the node edit of "Physics:Bones" and what a
+// changed node edit invalidates.
 
 #include "nodes/subdiv/SubDivNode.h"
 
@@ -9,51 +8,8 @@
 #include "HostServices.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodePropertyRecord.h"
-#include "nodes/subdiv/SubDivEnableRules.h"
 
 #include <algorithm>
-
-namespace
-{
-// The template index of a property of that name, or -1.
-int IndexOfName(const std::vector<PropertyTemplateRecord>& templ, const ZelProperty* pProperty)
-{
-    const char* pName = pProperty->GetName();
-    for (size_t i = 0; i < templ.size(); ++i)
-    {
-        if (templ[i].m_strName == pName)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-} // namespace
-
-// --- enable rules ---------------------------------------------------------------------------------
-
-bool CSubDivNode::IsPropertyEnabled(ZelProperty* pProperty) const
-{
-    if (pProperty == nullptr)
-        return true;
-    const int nIndex = IndexOfName(GetPropertyTemplate(), pProperty);
-    if (nIndex < 0)
-        return true;
-    SubDivEnableInputs inputs;
-    inputs.nSegmentsStyle = RecordOption(kSegmentsLengthStyle);
-    inputs.nSpineStyle = RecordOption(kSpineLengthStyle);
-    inputs.nRadiusStyle = RecordOption(kRadiusStyle);
-    inputs.bPerturbance = RecordBool(kPerturbanceEnabled);
-    return SubDivEnableRules::IsEnabled(*pProperty, nIndex, inputs);
-}
-
-// --- push button ------------------------------------------------------------------------------------
-
-bool CSubDivNode::IsActionProperty(ZelProperty* pProperty) const
-{
-    const NodePropertyRecord* pRecord = GetPropertyRecord(kToggleHandDrawn);
-    if (pProperty != nullptr && pRecord != nullptr && pRecord->GetEditProperty() == pProperty)
-        return true;
-    return CNode::IsActionProperty(pProperty);
-}
 
 // --- rounding of "Physics:Bones" ---------------------------------------------------------------
 
@@ -139,17 +95,4 @@ void CSubDivNode::ResetLightmapScalar()
 {
     ClearRecordEdit(kLightmapScale);
     CNode::ResetLightmapScalar();
-}
-
-// --- category tabs ---------------------------------------------------------------------------------
-
-void CSubDivNode::GetPropertyGroups(std::vector<PropertyGroup>& groups) const
-{
-    groups.clear();
-    groups.push_back({"Gen", "Generation:", ""});
-    groups.push_back({"Spine", "Segments:|Spine:|Forces:|Wind:", ""});
-    groups.push_back({"Branch", "Segments:|Branch:", ""});
-    groups.push_back({"Cap", "Segments:|Cap:|Texture Coordinates:Cap", ""});
-    groups.push_back({"Material", "Texture|Material|Normal|Ambient|Light", ""});
-    groups.push_back({"Animation", "Wind:|Growth:", ""});
 }

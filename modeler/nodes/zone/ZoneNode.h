@@ -10,6 +10,7 @@
 #include "nodes/zone/ZoneCandidate.h"
 #include "nodes/zone/ZoneDrawing.h"
 #include "nodes/zone/ZoneLightmapPass.h"
+#include "nodes/zone/ZoneNodePropertyRules.h"
 #include "nodes/zone/ZoneOcclusionPass.h"
 #include "nodes/zone/ZoneMaskCache.h"
 
@@ -127,10 +128,7 @@ public:
     // the generator's "Meshes:Enable" is on (ZoneNodeIcon.cpp).
     static const char* IconPath(bool bMeshes);
 
-    // --- property rules ------------------------------------------------------------------------
-    // Node editing: which edits can be changed (also switches the
-    // editability of the size, iteration scale and apply-wind edits).
-    bool IsPropertyEnabled(ZelProperty* pProperty) const override;
+    // --- node edits ----------------------------------------------------------------------------
     // The node base's reaction, then the first changed edit that is not
     // display-only marks the node dirty and asks for a compute.
     void UpdateFromProperties() override;
@@ -144,6 +142,8 @@ public:
     const NodeKindTraits& GetKindTraits() const override;
     // ZoneGeneratorRules.
     const NodeGeneratorRules& GetGeneratorRules() const override;
+    // ZoneNodePropertyRules.
+    const NodePropertyRules& GetPropertyRules() const override { return m_propertyRules; }
     // The node's mesh.
     int GetMeshId() const override { return GetZoneMeshId(); }
     // Zones add nothing to the polygon count.
@@ -309,4 +309,7 @@ private:
     // The drawing reads the skins, records and disc.
     friend class ZoneDrawing;
     ZoneDrawing m_drawing{*this};
+    // The property rules read the records and edits.
+    friend class ZoneNodePropertyRules;
+    ZoneNodePropertyRules m_propertyRules{*this};
 };

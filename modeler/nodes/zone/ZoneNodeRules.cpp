@@ -1,6 +1,5 @@
-// The zone's node-side property rules: which edits are enabled on a node,
-// what a changed node edit does, and the set-up of a generator made for a
-// mesh asset.
+// What a changed node edit of a zone does, and the set-up of a generator
+// made for a mesh asset.
 
 #include "nodes/zone/ZoneNode.h"
 
@@ -10,42 +9,11 @@
 #include "node/CNodeTreeModel.h"
 #include "node/GeneratorPropertyReads.h"
 #include "node/NodePropertyRecord.h"
-#include "nodes/zone/ZonePropertyGroups.h"
 
 #include <algorithm>
 #include <initializer_list>
 
 using GeneratorPropertyReads::At;
-using ZonePropertyGroups::IsAmong;
-using ZonePropertyGroups::NameContains;
-
-// --- enable rules --------------------------------------------------------------------------------
-
-bool CZoneNode::IsPropertyEnabled(ZelProperty* pProperty) const
-{
-    if (ZelProperty* pSize = EditOf(kMeshesSize))
-        pSize->SetEnabled(!RecordBool(kUseActualSize));
-    if (ZelProperty* pIteration = EditOf(kIterationScale))
-        pIteration->SetEnabled(RecordBool(kAdaptToMasks));
-    if (pProperty == nullptr)
-        return true;
-
-    const auto edit = [this](int nIndex) { return EditOf(nIndex); };
-    // The distance range is set on the generator only.
-    for (int nIndex : {kMaxDistance, kMinDistance, kExponent})
-    {
-        if (pProperty == EditOf(nIndex))
-            return false;
-    }
-    if (!RecordBool(kMeshesEnable) &&
-        (IsAmong(pProperty, ZonePropertyGroups::kMeshOnly, edit) || NameContains(pProperty, "Meshes:Meshes")))
-        return false;
-    if ((!IsMeshActive() || !RecordBool(kIncludeInModel)) && IsAmong(pProperty, ZonePropertyGroups::kOcclusion, edit))
-        return false;
-    if (pProperty == EditOf(kApplyWind))
-        pProperty->SetEnabled(RecordBool(kIncludeInModel));
-    return true;
-}
 
 // --- changed edits -------------------------------------------------------------------------------
 

@@ -165,8 +165,8 @@ TEST_F(SpineChildQueries, InheritedIdsAndPlacementSpan)
                {80, 0, 0}, {-1, 0, 0}, {210, 0, 0}};
     for (const auto& c : ids)
     {
-        EXPECT_EQ(c.nMaterial, m_node.GetMaterialIndexOf(c.nIndex)) << c.nIndex;
-        EXPECT_EQ(c.nMesh, m_node.GetSecondaryMaterialIndexOf(c.nIndex)) << c.nIndex;
+        EXPECT_EQ(c.nMaterial, m_node.GetPropertyRules().GetMaterialIndexOf(c.nIndex)) << c.nIndex;
+        EXPECT_EQ(c.nMesh, m_node.GetPropertyRules().GetSecondaryMaterialIndexOf(c.nIndex)) << c.nIndex;
     }
 
     m_node.m_fBifurcationPercent = 0.4f;

@@ -3,6 +3,7 @@
 #include "../../node/StandInNode.h"
 #include "RecordingSysApp.h"
 #include "ZelVariant.h"
+#include "node/DefaultNodePropertyRules.h"
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
 #include "nodes/spine/SpineNode.h"
@@ -10,6 +11,21 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+
+// Material ids a parent hands its children: base + property index; none
+// (0) while the base is 0.
+class SpineTestParentMaterials : public DefaultNodePropertyRules
+{
+public:
+    explicit SpineTestParentMaterials(const int& nBase)
+        : m_nBase(nBase)
+    {
+    }
+    int GetMaterialIndexOf(int nPropertyIndex) const override { return m_nBase != 0 ? m_nBase + nPropertyIndex : 0; }
+
+private:
+    const int& m_nBase;
+};
 
 // A parent that places its child at a fixed point with fixed frames (the
 // origin and the identity by default) and answers fixed radii (-1, none).
@@ -47,10 +63,7 @@ public:
         nCount = m_nWindLevel;
     }
     float GetSpineScale() const override { return m_fSpineScale; }
-    int GetMaterialIndexOf(int nPropertyIndex) const override
-    {
-        return m_nMaterialBase != 0 ? m_nMaterialBase + nPropertyIndex : 0;
-    }
+    const NodePropertyRules& GetPropertyRules() const override { return m_materials; }
 
     // With m_bFloor, the surface is the plane z = m_fFloorZ: a ray going
     // down onto it hits with base coordinates (x, y), detail coordinates
@@ -97,6 +110,7 @@ public:
     int m_nWindLevel = 0;
     float m_fSpineScale = 1.0f;
     int m_nMaterialBase = 0; // material id = base + property index; 0: none
+    SpineTestParentMaterials m_materials{m_nMaterialBase};
 };
 
 // Every record of a spine node at its template default, without curves, so

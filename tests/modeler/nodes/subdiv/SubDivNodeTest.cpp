@@ -154,9 +154,9 @@ TEST(SubDivNodeQueries, SkinsAndMaterialsBySide)
     EXPECT_EQ(&node.m_sBranchSkin, node.GetSubdivisionLevel(0));
     EXPECT_EQ(&node.m_sCapSkin, node.GetSubdivisionLevel(1));
     EXPECT_EQ(nullptr, node.GetSubdivisionLevel(2));
-    EXPECT_EQ(4, node.GetMaterialIndexOf(CSubDivNode::kMaterialsBranch));
-    EXPECT_EQ(9, node.GetMaterialIndexOf(CSubDivNode::kMaterialsCap));
-    EXPECT_EQ(0, node.GetMaterialIndexOf(66));
+    EXPECT_EQ(4, node.GetPropertyRules().GetMaterialIndexOf(CSubDivNode::kMaterialsBranch));
+    EXPECT_EQ(9, node.GetPropertyRules().GetMaterialIndexOf(CSubDivNode::kMaterialsCap));
+    EXPECT_EQ(0, node.GetPropertyRules().GetMaterialIndexOf(66));
 }
 
 TEST_F(SubDivNode, WindExtentsCountTrunkLevelBranchesAndSkipRemovedSubtrees)
