@@ -5,6 +5,7 @@
 #include "node/RandomStream.h"
 #include "nodes/cage/CageBranchRecord.h"
 #include "nodes/cage/CageDrawing.h"
+#include "nodes/cage/CageMeshCollections.h"
 #include "meshing/cage/CageControlMesh.h"
 #include "meshing/cage/CageRefinement.h"
 #include "nodes/CageWireRenderer.h"
@@ -112,11 +113,8 @@ public:
     bool WantsCollections() const;
 
     // --- mesh collections ------------------------------------------------------------------
-    // The generator's enabled collections, then the children.
-    void CollectBeforeForces(std::set<int>& ids) override;
-    // Dirty once for a mesh force on a changed mesh, else once per enabled
-    // collection among the changed ids; then the children.
-    void CollectAfterForces(const std::set<int>& changed) override;
+    // CageMeshCollections.
+    NodeMeshCollections& GetMeshCollections() override { return m_meshCollections; }
     // Cages take part in the first pass only, and there only when they do
     // not wait for a collection mesh.
     bool TakesPartInPass(int nPass) const override;
@@ -163,4 +161,5 @@ private:
     bool IsOverlayShown() const;
 
     CageDrawing m_drawing{*this};
+    CageMeshCollections m_meshCollections{*this};
 };

@@ -1,6 +1,8 @@
 // The proxy's handles in node-editing mode (odd modes only): its up
 // rotation, its X, Y and Z offsets and its size.
 
+#include "nodes/proxy/ProxyManipulators.h"
+
 #include "nodes/proxy/ProxyNode.h"
 
 #include "HostServices.h"
@@ -20,53 +22,59 @@ bool IsOddMode(int nMode)
 }
 } // namespace
 
-void CProxyNode::SetManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                                    float fTreeSize)
+ProxyManipulators::ProxyManipulators(CProxyNode& node)
+    : DefaultNodeManipulators(node)
+    , m_node(node)
 {
-    if (!m_pNodeEdits || m_pNodeEdits->m_pPosition == nullptr)
+}
+
+void ProxyManipulators::AddManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                                        float fTreeSize)
+{
+    if (!m_node.m_pNodeEdits || m_node.m_pNodeEdits->m_pPosition == nullptr)
     {
-        m_nManipulatorCount = -1;
+        m_node.m_nManipulatorCount = -1;
         return;
     }
-    CNode::SetManipulators(records, nMode, fHandleScale, fTreeSize);
+    DefaultNodeManipulators::AddManipulators(records, nMode, fHandleScale, fTreeSize);
     if (IsOddMode(nMode))
         records.resize(records.size() + kHandleCount);
     FillManipulators(records, nMode, fHandleScale, fTreeSize);
 }
 
-void CProxyNode::UpdateManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                                    float fTreeSize)
+void ProxyManipulators::RefreshManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                                            float fTreeSize)
 {
-    if (HasNodeFlag(kNodeManipulatorsStale))
+    if (m_node.HasNodeFlag(CNode::kNodeManipulatorsStale))
         FillManipulators(records, nMode, fHandleScale, fTreeSize);
 }
 
-void CProxyNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                                  float fTreeSize)
+void ProxyManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                                         float fTreeSize)
 {
-    const int h = m_nManipulatorCount;
-    if (!IsOddMode(nMode) || h < 0 || static_cast<size_t>(h) >= records.size() || !m_pNodeEdits)
+    const int h = m_node.m_nManipulatorCount;
+    if (!IsOddMode(nMode) || h < 0 || static_cast<size_t>(h) >= records.size() || !m_node.m_pNodeEdits)
         return;
 
     // The frame where the proxy hangs on its parent.
-    ZelMatrix3 frame = m_matFrame;
-    CNode* pParent = GetParentNode();
+    ZelMatrix3 frame = m_node.m_matFrame;
+    CNode* pParent = m_node.GetParentNode();
     if (pParent != nullptr && pParent->GetLength() > 0.0f)
     {
-        const float fStart =
-            std::min(std::max(GetEditValue(&NodeEditRecord::m_pPosition) + m_fAbsoluteStartPercent, 0.0f), 1.0f);
-        const float fAngle = GetEditValue(&NodeEditRecord::m_pRotation) + m_fAngleStartPercent;
+        const float fStart = std::min(
+            std::max(m_node.GetEditValue(&NodeEditRecord::m_pPosition) + m_node.m_fAbsoluteStartPercent, 0.0f), 1.0f);
+        const float fAngle = m_node.GetEditValue(&NodeEditRecord::m_pRotation) + m_node.m_fAngleStartPercent;
         ZelVector3 vPosition;
         ZelMatrix3 startFrame;
         float fBaseDistance = 0.0f;
         if (!pParent->ComputeChildFrame(fStart, fAngle, vPosition, frame, startFrame, fBaseDistance, nullptr,
-                                        m_uiSeedId, m_pGenerator, true))
-            frame = m_matFrame;
+                                        m_node.m_uiSeedId, m_node.m_pGenerator, true))
+            frame = m_node.m_matFrame;
     }
     // Sized by the tree, but no larger than the proxy's own sphere allows.
-    const float fOffset = std::min(0.05f * fTreeSize, std::max(0.05f * m_fCullingRadius, 0.02f * fTreeSize));
+    const float fOffset = std::min(0.05f * fTreeSize, std::max(0.05f * m_node.m_fCullingRadius, 0.02f * fTreeSize));
     const float s = fHandleScale * fOffset;
-    const ZelVector3& p = m_vecPosition;
+    const ZelVector3& p = m_node.m_vecPosition;
 
     ZelMatrix3 turnedY = frame;
     turnedY.RotateY(90.0f);
@@ -76,7 +84,7 @@ void CProxyNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, i
     slanted.RotateX(45.0f);
     slanted.RotateY(45.0f);
 
-    const NodePropertyRecord* pUp = GetPropertyRecord(kUpRotation);
+    const NodePropertyRecord* pUp = m_node.GetPropertyRecord(CProxyNode::kUpRotation);
     struct Handle
     {
         int nKind;
@@ -89,21 +97,21 @@ void CProxyNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, i
     };
     const Handle handles[kHandleCount] = {
         {1, frame, p, pUp != nullptr ? pUp->GetEditProperty() : nullptr, 500.0f, true, 1},
-        {2, turnedY, p + s * frame.Column(0), m_pNodeEdits->m_pX, 1.0f, true, 0},
-        {2, turnedX, p + s * frame.Column(1), m_pNodeEdits->m_pY, 1.0f, true, 0},
-        {2, frame, p + s * frame.Column(2), m_pNodeEdits->m_pZ, 1.0f, true, 0},
-        {2, slanted, p + s * slanted.Column(2), m_pNodeEdits->m_pSize, 100.0f, false, 0},
+        {2, turnedY, p + s * frame.Column(0), m_node.m_pNodeEdits->m_pX, 1.0f, true, 0},
+        {2, turnedX, p + s * frame.Column(1), m_node.m_pNodeEdits->m_pY, 1.0f, true, 0},
+        {2, frame, p + s * frame.Column(2), m_node.m_pNodeEdits->m_pZ, 1.0f, true, 0},
+        {2, slanted, p + s * slanted.Column(2), m_node.m_pNodeEdits->m_pSize, 100.0f, false, 0},
     };
     for (int i = 0; i < kHandleCount; ++i)
     {
         const size_t nIndex = static_cast<size_t>(h + i);
-        NodeManipulatorRecord* pSlot = NodeManipulatorSlot(GetHostServices(), records, nIndex, GetName());
+        NodeManipulatorRecord* pSlot = NodeManipulatorSlot(m_node.GetHostServices(), records, nIndex, m_node.GetName());
         if (pSlot == nullptr)
             return;
         const Handle& handle = handles[i];
         NodeManipulatorRecord& record = *pSlot;
         record.m_nKind = handle.nKind;
-        record.m_pNode = this;
+        record.m_pNode = &m_node;
         record.m_pProperty = handle.pProperty;
         record.m_matFrame = handle.frame;
         record.m_vPosition = handle.vPosition;
@@ -112,5 +120,5 @@ void CProxyNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, i
         if (handle.bSetActive)
             record.m_uiActive = handle.uiActive;
     }
-    SetNodeFlag(kNodeManipulatorsStale, false);
+    m_node.SetNodeFlag(CNode::kNodeManipulatorsStale, false);
 }

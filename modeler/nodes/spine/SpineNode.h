@@ -12,6 +12,8 @@
 #include "nodes/spine/SpineDrawing.h"
 #include "nodes/spine/SpineAssetUsage.h"
 #include "nodes/spine/SpineLightmapPass.h"
+#include "nodes/spine/SpineManipulators.h"
+#include "nodes/spine/SpineMeshCollections.h"
 #include "nodes/spine/SpineOcclusionPass.h"
 #include "meshing/spine/SpineLod.h"
 #include "meshing/spine/SpineVertex.h"
@@ -401,8 +403,6 @@ public:
     // The growth step at which a child at fPercent starts: 0 unless growing
     // with a level; 5000000 ("never") when speed x branch rate is 0.
     uint32_t GetGrowthStartStep(float fPercent) const override;
-    // The generator's enabled collection ids, then the children.
-    void CollectBeforeForces(std::set<int>& ids) override;
     // Rounding and ranges of the segment and bone counts by "Segments:Style"
     // and "Physics:Bone style" for the node's edits (as the generator rules
     // do for the generator's); a selected node rebuilds the bar now.
@@ -487,22 +487,15 @@ public:
     // Level 0's branch, frond and cap skins into each enabled collection of
     // the generator.
     void AfterCompute() override;
-    // A mesh force of the node uses one of the generator's enabled collections.
-    bool HasForcedCollection() const override;
-    // Dirty when the frond mesh or a mesh force's mesh changed, or one of the
-    // generator's enabled collections; then the children.
-    void CollectAfterForces(const std::set<int>& changed) override;
-    // The frond mesh or a mesh force's mesh is among the ids; or, with the
-    // flag, the generator has enabled collections; or one of them is among
-    // the ids.
-    bool UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const override;
+    // SpineMeshCollections.
+    NodeMeshCollections& GetMeshCollections() override { return m_meshCollections; }
     // Listing rules of the node's edit properties (SpineListingRules); sets
     // the editable flags of switch-dependent properties.
     bool IsPropertyEnabled(ZelProperty* pProperty) const override;
     // "Gen", "Spine", "Branch", "Frond", "Cap", "Material", "Animation", "LOD".
     void GetPropertyGroups(std::vector<PropertyGroup>& groups) const override;
     // --- hand-drawn spines, control points and node manipulators
-    // (SpineNodeHandDrawn.cpp, SpineNodeControlPoints.cpp, SpineNodeManipulators.cpp) -----------
+    // (SpineNodeHandDrawn.cpp, SpineNodeControlPoints.cpp, SpineManipulators.cpp) -----------
     // Start angle about -X, then roll about -Y ("Spine:Start angle" and
     // "Spine:Roll" x 180 degrees).
     ZelMatrix3 GetHandDrawnFrame() const override;
@@ -551,16 +544,8 @@ public:
     // through the spot across the view axes a and b.
     bool GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart, const ZelVector3& vAxisA,
                            const ZelVector3& vAxisB, const ZelVector3& vView) const override;
-    // The node's records: 5 plus one per force binding when bit 0 of the
-    // mode is set; none without a level-0 spine or node edits.
-    void SetManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                         float fModelExtent) override;
-    // Refills the records when the node was computed since the last fill.
-    void UpdateManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                            float fModelExtent) override;
-    // Writes the node's records from its first record on.
-    void FillNodeManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                              float fModelExtent);
+    // SpineManipulators.
+    NodeManipulators& GetManipulators() override { return m_manipulators; }
     // Point min(1, count - 1) of level 0's main-part spine.
     void GetBaseFrame(ZelVector3& vPosition, ZelMatrix3& matFrame) const override;
     // The spine's hand-drawn state; made by the first hand-drawn build.
@@ -573,6 +558,8 @@ private:
     SpineOcclusionPass m_occlusionPass{*this};
     SpineLightmapPass m_lightmapPass{*this};
     SpineAssetUsage m_assetUsage{*this};
+    SpineManipulators m_manipulators{*this};
+    SpineMeshCollections m_meshCollections{*this};
     // Per generator prepared through this template: its level-of-detail
     // basis. Filled on the GUI thread before a compute, read by the compute's
     // workers; a model's own template, so a generator of another model, or a
