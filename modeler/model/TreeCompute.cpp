@@ -245,7 +245,7 @@ bool TreeCompute::Compute()
     {
         m_setDeferredMeshIds.clear();
         if (m_pRootNode != nullptr)
-            m_pRootNode->CollectBeforeForces(changed);
+            m_pRootNode->GetMeshCollections().AddFedCollections(changed);
     }
 
     // Every force's cached frame, one force per iteration. Pending property
@@ -267,7 +267,7 @@ bool TreeCompute::Compute()
         for (CForceObject* pForce : m_vForces)
             pForce->CollectUsedCollections(changed);
         if (m_pRootNode != nullptr)
-            m_pRootNode->CollectAfterForces(changed);
+            m_pRootNode->GetMeshCollections().MarkDirtyForChangedMeshes(changed);
         m_assets.ResetCollectionMeshes(changed);
         m_mapLastReplaceableSkin.clear();
         for (int nMeshId : changed)
@@ -394,7 +394,7 @@ bool TreeCompute::Compute()
     if (bCollections && bCollectionsChanged)
     {
         if (m_pRootNode != nullptr)
-            m_pRootNode->CollectAfterForces(changed);
+            m_pRootNode->GetMeshCollections().MarkDirtyForChangedMeshes(changed);
         m_bDegradedResultShown = true;
         if (pApp != nullptr)
             pApp->StartDegradationRecovery();
@@ -692,13 +692,13 @@ bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& chan
                     continue;
                 if (pChild->GetKindTraits().m_bCageDependent)
                     bOrdered = true;
-                if (!bSerial && pChild->UsesAnyMesh(bAoFlag, changed))
+                if (!bSerial && pChild->GetMeshCollections().UsesAnyMesh(bAoFlag, changed))
                     bSerial = true;
                 else if (m_model.GetBakeTools().IsRenderingOcclusionBake() && pChild->GetKindTraits().m_bLeaf)
                     bSerial = true;
-                pChild->CollectBeforeForces(changed);
+                pChild->GetMeshCollections().AddFedCollections(changed);
                 if (bFeedOk)
-                    bFeedOk = !pChild->HasForcedCollection();
+                    bFeedOk = !pChild->GetMeshCollections().ForceReadsFedCollection();
                 if (pChild->TakesPartInPass(nPass))
                     next.push_back(pChild);
             }

@@ -492,6 +492,16 @@ bool CNode::IsForceActive(const NodeForceProperty& entry) const
     return bActive;
 }
 
+bool CNode::IsAffectedByMeshForce(int nMeshId) const
+{
+    for (const NodeForceProperty& entry : m_vForceProperties)
+    {
+        if (entry.m_pForce != nullptr && IsForceActive(entry) && entry.m_pForce->GetMeshAssetId() == nMeshId)
+            return true;
+    }
+    return false;
+}
+
 float CNode::ForceStrength(const NodeForceProperty& entry, float fX) const
 {
     const CSplineProperty* pProperty = entry.m_pProperty;

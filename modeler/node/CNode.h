@@ -13,6 +13,8 @@
 #include "node/NodeChildrenAssetUsage.h"
 #include "node/NodeChildrenLightmapPass.h"
 #include "node/NodeChildrenOcclusionPass.h"
+#include "node/NodeChildrenMeshCollections.h"
+#include "node/DefaultNodeManipulators.h"
 #include "node/NodeForceProperty.h"
 #include "node/NodeKindTraits.h"
 #include "node/NodePropertyRecord.h"
@@ -244,16 +246,9 @@ public:
     virtual void ResetGeneration();
     // After a compute of skeleton or geometry.
     virtual void AfterCompute();
-    // Before the forces: collection ids; recurses.
-    virtual void CollectBeforeForces(std::set<int>& ids);
-    // An enabled collection mesh is also a mesh-force mesh; false.
-    virtual bool HasForcedCollection() const;
-    // After the forces, with the changed mesh ids; recurses.
-    virtual void CollectAfterForces(const std::set<int>& changed);
-    // The node uses one of the mesh ids (or any collection); false.
-    virtual bool UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const;
-    // An active force entry's force reports the mesh id.
-    virtual bool IsAffectedByMeshForce(int nMeshId) const;
+    // The node's part in the mesh collections around the forces update;
+    // here the children's.
+    virtual NodeMeshCollections& GetMeshCollections();
     // The node takes part in this compute pass of the tree model (pass 0 runs
     // before the mesh collections exist); true.
     virtual bool TakesPartInPass(int nPass) const;
@@ -342,16 +337,10 @@ public:
     virtual void SetDisabled(bool bDisabled);
     virtual bool IsDisabled() const;
 
-    // --- wind and manipulators ------------------------------------------------------------
-    // The node's manipulator records in the view's list, for the mode (the
-    // tree model's manipulator mode), handle scale and model extent (largest
-    // side of the model's box). Here: the node's records start at the list's
-    // end (m_nManipulatorCount); nothing is added.
-    virtual void SetManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                                 float fModelExtent);
-    // Refills the node's records before the view draws them; nothing here.
-    virtual void UpdateManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                                    float fModelExtent);
+    // --- manipulators -----------------------------------------------------------------------
+    // The node's handles in node-editing mode; DefaultNodeManipulators here
+    // (none).
+    virtual NodeManipulators& GetManipulators();
 
     // --- hand-drawn editing ----------------------------------------------------------------
     // The node's hand-drawn shape editing (DefaultHandDrawnEditing for a kind
@@ -537,11 +526,8 @@ public:
     // Ignored outside the vector.
     void SetForceStrength(int nIndex, bool bActive, float fScale, ZelBezierSpline* pCurve);
     bool IsForceActive(const NodeForceProperty& entry) const;
-    // Adds the collection ids the generator has enabled (none without one).
-    void AddGeneratorCollections(std::set<int>& ids) const;
-    // One of the changed mesh ids is a mesh force acting on the node or a
-    // collection its generator has enabled.
-    bool IsReachedByChangedMeshes(const std::set<int>& changed) const;
+    // An active force entry's force reports the mesh id.
+    bool IsAffectedByMeshForce(int nMeshId) const;
     float ForceStrength(const NodeForceProperty& entry, float fX) const;
     // Copies value, variance and curves (or the plain value) of a property
     // of that name from one object to the other.
@@ -636,6 +622,8 @@ private:
     NodeChildrenLightmapPass m_childrenLightmap{*this};
     NodeChildrenAssetUsage m_childrenAssetUsage{*this};
     DefaultHandDrawnEditing m_defaultHandDrawnEditing{*this};
+    NodeChildrenMeshCollections m_childrenMeshCollections{*this};
+    DefaultNodeManipulators m_defaultManipulators{*this};
     uint8_t m_uiStateFlags = kStateSkeletonDirty | kStateGeometryDirty;
     uint8_t m_uiNodeFlags = 0;
     mutable std::string m_strObjectName;

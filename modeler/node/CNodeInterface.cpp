@@ -162,64 +162,9 @@ void CNode::ResetGeneration()
 
 void CNode::AfterCompute() {}
 
-void CNode::CollectBeforeForces(std::set<int>& ids)
+NodeMeshCollections& CNode::GetMeshCollections()
 {
-    for (CNode* pChild : GetChildNodes())
-        pChild->CollectBeforeForces(ids);
-}
-
-bool CNode::HasForcedCollection() const
-{
-    return false;
-}
-
-void CNode::CollectAfterForces(const std::set<int>& changed)
-{
-    for (CNode* pChild : GetChildNodes())
-        pChild->CollectAfterForces(changed);
-}
-
-bool CNode::UsesAnyMesh(bool, const std::set<int>&) const
-{
-    return false;
-}
-
-bool CNode::IsAffectedByMeshForce(int nMeshId) const
-{
-    for (const NodeForceProperty& entry : m_vForceProperties)
-    {
-        if (entry.m_pForce != nullptr && IsForceActive(entry) && entry.m_pForce->GetMeshAssetId() == nMeshId)
-            return true;
-    }
-    return false;
-}
-
-void CNode::AddGeneratorCollections(std::set<int>& ids) const
-{
-    if (m_pGenerator == nullptr)
-        return;
-    std::vector<int> enabled;
-    m_pGenerator->GetEnabledCollections(enabled);
-    ids.insert(enabled.begin(), enabled.end());
-}
-
-bool CNode::IsReachedByChangedMeshes(const std::set<int>& changed) const
-{
-    for (int nId : changed)
-    {
-        if (IsAffectedByMeshForce(nId))
-            return true;
-    }
-    if (m_pGenerator == nullptr)
-        return false;
-    std::vector<int> enabled;
-    m_pGenerator->GetEnabledCollections(enabled);
-    for (int nId : enabled)
-    {
-        if (changed.count(nId) != 0)
-            return true;
-    }
-    return false;
+    return m_childrenMeshCollections;
 }
 
 bool CNode::TakesPartInPass(int) const
@@ -428,11 +373,11 @@ bool CNode::IsDisabled() const
     return HasNodeFlag(kNodeDisabled);
 }
 
-// --- wind and manipulators -----------------------------------------------------------------------
+// --- manipulators --------------------------------------------------------------------------------
 
-void CNode::SetManipulators(std::vector<NodeManipulatorRecord>& records, int, float, float)
+NodeManipulators& CNode::GetManipulators()
 {
-    m_nManipulatorCount = static_cast<int32_t>(records.size());
+    return m_defaultManipulators;
 }
 
 void CNode::UpdateManipulators(std::vector<NodeManipulatorRecord>&, int, float, float) {}

@@ -155,19 +155,6 @@ void CCageNode::RegisterBranch(CSubDivNode* pBranch)
 
 // --- mesh collections --------------------------------------------------------------------------
 
-void CCageNode::CollectBeforeForces(std::set<int>& ids)
-{
-    AddGeneratorCollections(ids);
-    CNode::CollectBeforeForces(ids);
-}
-
-void CCageNode::CollectAfterForces(const std::set<int>& changed)
-{
-    if (IsReachedByChangedMeshes(changed))
-        MarkDirty();
-    CNode::CollectAfterForces(changed);
-}
-
 bool CCageNode::TakesPartInPass(int nPass) const
 {
     const CNodeTreeModel* pModel = GetTreeModel();

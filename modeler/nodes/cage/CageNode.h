@@ -6,6 +6,7 @@
 #include "nodes/cage/CageBranchRecord.h"
 #include "nodes/cage/CageDrawing.h"
 #include "nodes/cage/CageNodePropertyRules.h"
+#include "nodes/cage/CageMeshCollections.h"
 #include "meshing/cage/CageControlMesh.h"
 #include "meshing/cage/CageRefinement.h"
 #include "nodes/CageWireRenderer.h"
@@ -111,11 +112,8 @@ public:
     bool WantsCollections() const;
 
     // --- mesh collections ------------------------------------------------------------------
-    // The generator's enabled collections, then the children.
-    void CollectBeforeForces(std::set<int>& ids) override;
-    // Dirty once for a mesh force on a changed mesh, else once per enabled
-    // collection among the changed ids; then the children.
-    void CollectAfterForces(const std::set<int>& changed) override;
+    // CageMeshCollections.
+    NodeMeshCollections& GetMeshCollections() override { return m_meshCollections; }
     // Cages take part in the first pass only, and there only when they do
     // not wait for a collection mesh.
     bool TakesPartInPass(int nPass) const override;
@@ -165,4 +163,5 @@ private:
 
     CageDrawing m_drawing{*this};
     CageNodePropertyRules m_propertyRules{*this};
+    CageMeshCollections m_meshCollections{*this};
 };

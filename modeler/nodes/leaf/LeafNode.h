@@ -9,6 +9,8 @@
 #include "nodes/leaf/LeafAssetUsage.h"
 #include "nodes/leaf/LeafLightmapPass.h"
 #include "nodes/leaf/LeafNodePropertyRules.h"
+#include "nodes/leaf/LeafManipulators.h"
+#include "nodes/leaf/LeafMeshCollections.h"
 #include "nodes/leaf/LeafOcclusionPass.h"
 
 #include <array>
@@ -346,9 +348,8 @@ public:
     void ClearMeshEdit() override;
     // Level 0 into every enabled collection (category 8 or 6 by wind group).
     void AfterCompute() override;
-    void CollectBeforeForces(std::set<int>& ids) override;
-    void CollectAfterForces(const std::set<int>& changed) override;
-    bool UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const override;
+    // LeafMeshCollections.
+    NodeMeshCollections& GetMeshCollections() override { return m_meshCollections; }
     // Pass 0 leaves out a leaf that reads a collection mesh (its own or a
     // mesh force's) while its generator feeds none.
     bool TakesPartInPass(int nPass) const override;
@@ -361,16 +362,8 @@ public:
     NodeOcclusionPass& GetOcclusionPass() override { return m_occlusionPass; }
     NodeLightmapPass& GetLightmapPass() override { return m_lightmapPass; }
 
-    // Handles in node-editing mode (LeafNodeHandles.cpp): 0, 6 or 7 records
-    // for mode % 3 = 0, 1 or 2 (1 and 2 swap under a zone).
-    void SetManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                         float fTreeSize) override;
-    void UpdateManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                            float fTreeSize) override;
-    void FillManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                          float fTreeSize);
-    // The model's mode % 3, with 1 and 2 swapped under a zone.
-    int GetHandleMode(int nMode) const;
+    // Handles in node-editing mode (LeafManipulators).
+    NodeManipulators& GetManipulators() override { return m_manipulators; }
 
     // --- members ---------------------------------------------------------------------------------
     std::vector<LeafLod> m_vecLods;
@@ -401,6 +394,10 @@ private:
     LeafOcclusionPass m_occlusionPass{*this};
     LeafLightmapPass m_lightmapPass{*this};
     LeafAssetUsage m_assetUsage{*this};
+    // The handles read the edit properties and record options.
+    friend class LeafManipulators;
+    LeafManipulators m_manipulators{*this};
+    LeafMeshCollections m_meshCollections{*this};
     // (largest, smallest) "Leaves:Size" per generator prepared through this
     // template (the model's own): written before a compute on the GUI
     // thread, read by the compute's workers.

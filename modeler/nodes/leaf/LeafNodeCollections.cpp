@@ -42,39 +42,6 @@ void CLeafNode::AfterCompute()
         pModel->CopyMeshIntoGeometry(pSkin, nId, m_vecPosition, nCategory, nullptr);
 }
 
-void CLeafNode::CollectBeforeForces(std::set<int>& ids)
-{
-    AddGeneratorCollections(ids);
-    CNode::CollectBeforeForces(ids);
-}
-
-void CLeafNode::CollectAfterForces(const std::set<int>& changed)
-{
-    const int nMesh = GetLeafMeshId();
-    const bool bOwnMesh = std::any_of(changed.begin(), changed.end(),
-                                      [&](int nId) { return nId == nMesh || IsAffectedByMeshForce(nId); });
-    if (bOwnMesh || IsReachedByChangedMeshes(changed))
-        MarkDirty();
-    CNode::CollectAfterForces(changed);
-}
-
-bool CLeafNode::UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const
-{
-    const int nMesh = GetLeafMeshId();
-    for (int nId : ids)
-    {
-        if (nId == nMesh || IsAffectedByMeshForce(nId))
-            return true;
-    }
-    if (m_pGenerator == nullptr)
-        return false;
-    if (bAnyCollection && m_pGenerator->AnyCollectionEnabled())
-        return true;
-    std::vector<int> enabled;
-    m_pGenerator->GetEnabledCollections(enabled);
-    return std::any_of(enabled.begin(), enabled.end(), [&ids](int nId) { return ids.count(nId) != 0; });
-}
-
 bool CLeafNode::TakesPartInPass(int nPass) const
 {
     const CNodeTreeModel* pModel = GetTreeModel();

@@ -8,6 +8,7 @@
 #include "nodes/proxy/ProxyDrawing.h"
 #include "nodes/proxy/ProxyAssetUsage.h"
 #include "nodes/ChildlessNodePropertyRules.h"
+#include "nodes/proxy/ProxyManipulators.h"
 
 #include <cstdint>
 #include <set>
@@ -141,14 +142,8 @@ public:
                                  std::vector<uint32_t>& indices, int& nMaterialId, bool) const override;
     NodeAssetUsage& GetAssetUsage() override { return m_assetUsage; }
 
-    // --- node-editing handles (ProxyNodeHandles.cpp) -----------------------------------------------
-    // Five handles when the mode is odd, none when it is even; the proxy's
-    // first record is remembered (-1 without node edits).
-    void SetManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                         float fTreeSize) override;
-    // Refills the records when the node was computed since the last fill.
-    void UpdateManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                            float fTreeSize) override;
+    // --- node-editing handles (ProxyManipulators) ------------------------------------------------
+    NodeManipulators& GetManipulators() override { return m_manipulators; }
 
     // --- the proxy's own operations -----------------------------------------------------------------
     // The mesh and material ids of the node's "Geometry:Mesh" record; 0 none.
@@ -168,6 +163,7 @@ public:
 
 private:
     ProxyAssetUsage m_assetUsage{*this};
+    ProxyManipulators m_manipulators{*this};
     float RecordFloat(int nIndex) const;
     bool RecordBool(int nIndex) const;
     // Neither hidden nor culled, generator not hidden.
@@ -176,8 +172,6 @@ private:
     bool IsSelectedOrGeneratorSelected() const;
     // The node's box from the skin, or the start point alone.
     void UpdateBounds();
-    void FillManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                          float fTreeSize);
 
     // The drawing reads the skin and the spike.
     friend class ProxyDrawing;

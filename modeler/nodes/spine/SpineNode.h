@@ -14,6 +14,8 @@
 #include "nodes/spine/SpineAssetUsage.h"
 #include "nodes/spine/SpineLightmapPass.h"
 #include "nodes/spine/SpineNodePropertyRules.h"
+#include "nodes/spine/SpineManipulators.h"
+#include "nodes/spine/SpineMeshCollections.h"
 #include "nodes/spine/SpineOcclusionPass.h"
 #include "meshing/spine/SpineLod.h"
 #include "meshing/spine/SpineVertex.h"
@@ -405,8 +407,6 @@ public:
     // The growth step at which a child at fPercent starts: 0 unless growing
     // with a level; 5000000 ("never") when speed x branch rate is 0.
     uint32_t GetGrowthStartStep(float fPercent) const override;
-    // The generator's enabled collection ids, then the children.
-    void CollectBeforeForces(std::set<int>& ids) override;
     // Rounding and ranges of the segment and bone counts by "Segments:Style"
     // and "Physics:Bone style" for the node's edits (as the generator rules
     // do for the generator's); a selected node rebuilds the bar now.
@@ -479,28 +479,10 @@ public:
     // Level 0's branch, frond and cap skins into each enabled collection of
     // the generator.
     void AfterCompute() override;
-    // A mesh force of the node uses one of the generator's enabled collections.
-    bool HasForcedCollection() const override;
-    // Dirty when the frond mesh or a mesh force's mesh changed, or one of the
-    // generator's enabled collections; then the children.
-    void CollectAfterForces(const std::set<int>& changed) override;
-    // The frond mesh or a mesh force's mesh is among the ids; or, with the
-    // flag, the generator has enabled collections; or one of them is among
-    // the ids.
-    bool UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const override;
-    // --- hand-drawn editing (SpineHandDrawnEditing.cpp, SpineDrawnSkeleton.cpp) and node
-    // manipulators (SpineNodeManipulators.cpp) -----------------------------------------------
-    NodeHandDrawnEditing& GetHandDrawnEditing() override { return m_handDrawnEditing; }
-    // The node's records: 5 plus one per force binding when bit 0 of the
-    // mode is set; none without a level-0 spine or node edits.
-    void SetManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                         float fModelExtent) override;
-    // Refills the records when the node was computed since the last fill.
-    void UpdateManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                            float fModelExtent) override;
-    // Writes the node's records from its first record on.
-    void FillNodeManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                              float fModelExtent);
+    // SpineMeshCollections.
+    NodeMeshCollections& GetMeshCollections() override { return m_meshCollections; }
+    // SpineManipulators.
+    NodeManipulators& GetManipulators() override { return m_manipulators; }
     // Point min(1, count - 1) of level 0's main-part spine.
     void GetBaseFrame(ZelVector3& vPosition, ZelMatrix3& matFrame) const override;
     // The spine's hand-drawn state; made by the first hand-drawn build.
@@ -513,6 +495,8 @@ private:
     SpineOcclusionPass m_occlusionPass{*this};
     SpineLightmapPass m_lightmapPass{*this};
     SpineAssetUsage m_assetUsage{*this};
+    SpineManipulators m_manipulators{*this};
+    SpineMeshCollections m_meshCollections{*this};
     // Per generator prepared through this template: its level-of-detail
     // basis. Filled on the GUI thread before a compute, read by the compute's
     // workers; a model's own template, so a generator of another model, or a

@@ -1,7 +1,6 @@
 // What the generation graph and the tree model's compute ask of spine
 // nodes and of the template node of a spine generator: the reference length
-// and the hooks that keep mesh collections and the nodes depending on changed
-// meshes up to date.
+// and the level-0 skins handed to the mesh collections.
 
 #include "nodes/spine/SpineNode.h"
 
@@ -94,53 +93,4 @@ void CSpineNode::AfterCompute()
                 pModel->CopyMeshIntoGeometry(&pPart->m_pCap->m_sSkin, nMeshId, m_vecPosition, kCapCategory, nullptr);
         }
     }
-}
-
-bool CSpineNode::HasForcedCollection() const
-{
-    if (m_pGenerator == nullptr)
-        return false;
-    std::vector<int> collections;
-    m_pGenerator->GetEnabledCollections(collections);
-    return std::any_of(collections.begin(), collections.end(), [this](int nId) { return IsAffectedByMeshForce(nId); });
-}
-
-void CSpineNode::CollectAfterForces(const std::set<int>& changed)
-{
-    const int nFrondMesh = GetMeshId();
-    const bool bOwnMeshChanged = std::any_of(changed.begin(), changed.end(), [this, nFrondMesh](int nId) {
-        return nId == nFrondMesh || IsAffectedByMeshForce(nId);
-    });
-    if (bOwnMeshChanged)
-    {
-        MarkDirty();
-    }
-    else if (m_pGenerator != nullptr)
-    {
-        std::vector<int> collections;
-        m_pGenerator->GetEnabledCollections(collections);
-        for (int nId : collections)
-        {
-            if (changed.count(nId) != 0)
-                MarkDirty();
-        }
-    }
-    CNode::CollectAfterForces(changed);
-}
-
-bool CSpineNode::UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const
-{
-    const int nFrondMesh = GetMeshId();
-    for (int nId : ids)
-    {
-        if (nId == nFrondMesh || IsAffectedByMeshForce(nId))
-            return true;
-    }
-    if (m_pGenerator == nullptr)
-        return false;
-    std::vector<int> collections;
-    m_pGenerator->GetEnabledCollections(collections);
-    if (bAnyCollection && !collections.empty())
-        return true;
-    return std::any_of(collections.begin(), collections.end(), [&ids](int nId) { return ids.count(nId) != 0; });
 }

@@ -1,7 +1,7 @@
 // What a spine node answers its generator from its own state: the rounding
 // of the count properties as "Segments:Style" changes on a node's edits, the
-// length a node edit hands back to its generator, and the collections
-// gathered before the forces.
+// length a node edit hands back to its generator, and the base frame of the
+// spine.
 
 #include "nodes/spine/SpineNode.h"
 
@@ -15,6 +15,9 @@
 #include "nodes/GeneratorCurveEdits.h"
 #include "nodes/GeneratorPropertyAt.h"
 #include "nodes/spine/SpineGeneratorRules.h"
+#include "meshing/spine/SpinePart.h"
+
+#include <algorithm>
 
 using GeneratorCurveEdits::SetVariance;
 
@@ -74,8 +77,12 @@ void CSpineNode::OnNodeEditEnded()
     pLength->Changed();
 }
 
-void CSpineNode::CollectBeforeForces(std::set<int>& ids)
+void CSpineNode::GetBaseFrame(ZelVector3& vPosition, ZelMatrix3& matFrame) const
 {
-    AddGeneratorCollections(ids);
-    CNode::CollectBeforeForces(ids);
+    if (m_vLods.empty() || !m_vLods[0].m_apParts[0] || m_vLods[0].m_apParts[0]->m_vSpine.empty())
+        return;
+    const std::vector<SpineVertex>& spine = m_vLods[0].m_apParts[0]->m_vSpine;
+    const SpineVertex& point = spine[std::min<size_t>(1, spine.size() - 1)];
+    vPosition = point.m_vPosition;
+    matFrame = point.m_mFrame;
 }

@@ -17,6 +17,8 @@
 #include "nodes/subdiv/SubDivAssetUsage.h"
 #include "nodes/subdiv/SubDivLightmapPass.h"
 #include "nodes/subdiv/SubDivNodePropertyRules.h"
+#include "nodes/subdiv/SubDivManipulators.h"
+#include "nodes/subdiv/SubDivMeshCollections.h"
 #include "nodes/subdiv/SubDivOcclusionPass.h"
 #include "meshing/spine/SpineVertex.h"
 #include "meshing/TexCoordSettings.h"
@@ -251,12 +253,8 @@ public:
     CNode* GetCage() const override;
 
     // --- mesh collections ----------------------------------------------------------------------
-    // The cage generator's enabled collections, then the children.
-    void CollectBeforeForces(std::set<int>& ids) override;
-    // The node has a cage and a mesh force on one of its collections.
-    bool HasForcedCollection() const override;
-    void CollectAfterForces(const std::set<int>& changed) override;
-    bool UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const override;
+    // SubDivMeshCollections.
+    NodeMeshCollections& GetMeshCollections() override { return m_meshCollections; }
     bool TakesPartInPass(int nPass) const override;
     // The branch hands its welded control mesh to its cage's collections.
     bool ContributesToCollections() const;
@@ -410,19 +408,8 @@ public:
     // or power, disturbance, forces (no collisions), then frames carried
     // along the grown points with the roll.
     void GrowSpineAlongPath(const std::vector<ZelMatrix3>& turns);
-    // --- handles (SubDivNodeHandles.cpp) ---
-    // Four handles (rotation, start angle, position, length or radius) and
-    // one per force binding while the mode shows node manipulators; a node
-    // without a position edit has none (-1).
-    void SetManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                         float fModelExtent) override;
-    // Refills the records after a compute marked them stale.
-    void UpdateManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                            float fModelExtent) override;
-    // Writes the records from the node's first on; a record past the list's
-    // end is warned about and stops the filling.
-    void FillManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                          float fModelExtent);
+    // SubDivManipulators.
+    NodeManipulators& GetManipulators() override { return m_manipulators; }
     // The drawn path of the latest build; null until one.
     std::unique_ptr<SpineHandDrawnRecord> m_pDrawnPath;
 
@@ -433,10 +420,14 @@ private:
     SubDivOcclusionPass m_occlusionPass{*this};
     SubDivLightmapPass m_lightmapPass{*this};
     SubDivAssetUsage m_assetUsage{*this};
+    // The handles read the record options; the collections find the cage.
+    friend class SubDivManipulators;
+    friend class SubDivMeshCollections;
+    SubDivManipulators m_manipulators{*this};
+    SubDivMeshCollections m_meshCollections{*this};
     // The nearest cage ancestor as a cage.
     CCageNode* FindCage() const;
     // Mesh ids of the enabled collections of the cage's generator.
-    std::vector<int> GetCageCollections() const;
     // Record i's readers (a missing record reads 0; its curve factor 1).
     float RecordFloat(int nIndex) const;
     int RecordOption(int nIndex) const;

@@ -11,6 +11,8 @@
 #include "nodes/zone/ZoneDrawing.h"
 #include "nodes/zone/ZoneLightmapPass.h"
 #include "nodes/zone/ZoneNodePropertyRules.h"
+#include "nodes/zone/ZoneManipulators.h"
+#include "nodes/zone/ZoneMeshCollections.h"
 #include "nodes/zone/ZoneOcclusionPass.h"
 #include "nodes/zone/ZoneMaskCache.h"
 
@@ -213,27 +215,15 @@ public:
     // The level-0 mesh goes into every collection the generator enables
     // (category 13).
     void AfterCompute() override;
-    void CollectBeforeForces(std::set<int>& ids) override;
-    void CollectAfterForces(const std::set<int>& changed) override;
-    bool UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const override;
+    // ZoneMeshCollections.
+    NodeMeshCollections& GetMeshCollections() override { return m_meshCollections; }
     bool TakesPartInPass(int nPass) const override;
 
     // --- drawing (ZoneDrawing.cpp) ---------------------------------------------------------------------
     NodeDrawing& GetDrawing() override { return m_drawing; }
 
-    // --- node-editing handles (ZoneNodeHandles.cpp) -----------------------------------------------
-    // Mode (modulo 3) 0 none, 1 seven handles (rotations and offsets), 2 six
-    // (place on the parent, tilt, distance, size and a line to the centre).
-    // Records the zone's first record (-1 without handles: meshes active
-    // without skins, or no node edits), grows the list and fills it. Handles
-    // are sized handle scale x the zone's size held within 1% and 10% of
-    // the tree size.
-    void SetManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                         float fTreeSize) override;
-    // Refills the zone's records in place; a record past the list ends the
-    // filling with a warning.
-    void FillManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                          float fTreeSize);
+    // --- node-editing handles (ZoneManipulators) -------------------------------------------------
+    NodeManipulators& GetManipulators() override { return m_manipulators; }
 
     // --- the zone's own operations -----------------------------------------------------------------
     // The mesh and material ids of the node's mesh-table record.
@@ -270,6 +260,10 @@ private:
     ZoneOcclusionPass m_occlusionPass{*this};
     ZoneLightmapPass m_lightmapPass{*this};
     ZoneAssetUsage m_assetUsage{*this};
+    // The handles read the edit properties and records.
+    friend class ZoneManipulators;
+    ZoneManipulators m_manipulators{*this};
+    ZoneMeshCollections m_meshCollections{*this};
     bool HasZoneFlag(uint8_t uiFlag) const { return (m_uiZoneFlags & uiFlag) != 0; }
     void SetZoneFlag(uint8_t uiFlag, bool bOn);
     float RecordFloat(int nIndex) const;
@@ -302,9 +296,6 @@ private:
     // The point test of one mask; draws its fuzz from the cursor.
     bool PointPassesMask(const SMaskAsset& mask, const ZelVector3& vPosition, const ZelVector3& vNormal,
                          const float afTexCoord[2], const float afDetailTexCoord[2], uint32_t& uiCursor) const;
-    // The zone's size as its handles show it: the disc radius, or half the
-    // mesh's size (5 for a missing mesh).
-    float GetHandleSize() const;
 
     // The drawing reads the skins, records and disc.
     friend class ZoneDrawing;

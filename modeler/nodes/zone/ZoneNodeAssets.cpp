@@ -31,35 +31,6 @@ void CZoneNode::AfterCompute()
         pModel->CopyMeshIntoGeometry(pSkin, nId, m_vecPosition, kCollectionCategory, nullptr);
 }
 
-void CZoneNode::CollectBeforeForces(std::set<int>& ids)
-{
-    AddGeneratorCollections(ids);
-    CNode::CollectBeforeForces(ids);
-}
-
-void CZoneNode::CollectAfterForces(const std::set<int>& changed)
-{
-    if (changed.count(GetZoneMeshId()) != 0 || IsReachedByChangedMeshes(changed))
-        MarkDirty();
-    CNode::CollectAfterForces(changed);
-}
-
-bool CZoneNode::UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const
-{
-    for (int nId : ids)
-    {
-        if (nId == GetZoneMeshId() || IsAffectedByMeshForce(nId))
-            return true;
-    }
-    if (m_pGenerator == nullptr)
-        return false;
-    if (bAnyCollection && m_pGenerator->AnyCollectionEnabled())
-        return true;
-    std::vector<int> enabled;
-    m_pGenerator->GetEnabledCollections(enabled);
-    return std::any_of(enabled.begin(), enabled.end(), [&ids](int nId) { return ids.count(nId) != 0; });
-}
-
 bool CZoneNode::TakesPartInPass(int nPass) const
 {
     CNodeTreeModel* pModel = GetTreeModel();

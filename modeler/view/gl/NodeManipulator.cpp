@@ -38,7 +38,7 @@ void CNodeManipulator::Attach(const std::vector<ZelDisplayObject*>& objects)
     {
         pLast = CNode::FromObject(pObject);
         if (pLast != nullptr)
-            pLast->SetManipulators(m_vHandles, m_nMode, fScale, m_fModelExtent);
+            pLast->GetManipulators().AddManipulators(m_vHandles, m_nMode, fScale, m_fModelExtent);
     }
     if (!objects.empty())
         m_pActiveNode = pLast;
@@ -264,7 +264,7 @@ std::string CNodeManipulator::GetHoveredPropertyName() const
 
 void CNodeManipulator::RefreshNode(CNode& node)
 {
-    node.UpdateManipulators(m_vHandles, m_nMode, HandleScale(), m_fModelExtent);
+    node.GetManipulators().RefreshManipulators(m_vHandles, m_nMode, HandleScale(), m_fModelExtent);
 }
 
 void CNodeManipulator::Refresh()

@@ -3,6 +3,7 @@
 #include "node/LightmapLayout.h"
 #include "node/NodeChildrenAssetUsage.h"
 #include "node/NodeChildrenLightmapPass.h"
+#include "node/NodeChildrenMeshCollections.h"
 #include "node/NodeChildrenOcclusionPass.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,9 @@ namespace
 
 // A node that takes part in every pass after its children, as the node
 // kinds do: one occlusion sample at x = its id, its id as a material, and
-// its id in the shared log for each lightmap phase.
+// its id in the shared log for each lightmap phase. The mesh-collection
+// walks visit it before its children, as the kinds' do: it feeds
+// collection 10 x id and logs its id when its id is among the changed ones.
 class MarkedNode : public CPlaceholderNode
 {
 public:
@@ -30,6 +33,7 @@ public:
     NodeOcclusionPass& GetOcclusionPass() override { return m_occlusion; }
     NodeLightmapPass& GetLightmapPass() override { return m_lightmap; }
     NodeAssetUsage& GetAssetUsage() override { return m_assets; }
+    NodeMeshCollections& GetMeshCollections() override { return m_collections; }
 
     const int m_nId;
     std::vector<int>& m_log;
@@ -122,9 +126,35 @@ private:
         MarkedNode& m_node;
     };
 
+    class Collections : public NodeChildrenMeshCollections
+    {
+    public:
+        explicit Collections(MarkedNode& node)
+            : NodeChildrenMeshCollections(node)
+            , m_node(node)
+        {
+        }
+        void AddFedCollections(std::set<int>& ids) override
+        {
+            ids.insert(10 * m_node.m_nId);
+            m_node.m_log.push_back(m_node.m_nId);
+            NodeChildrenMeshCollections::AddFedCollections(ids);
+        }
+        void MarkDirtyForChangedMeshes(const std::set<int>& changed) override
+        {
+            if (changed.count(m_node.m_nId) != 0)
+                m_node.m_log.push_back(m_node.m_nId);
+            NodeChildrenMeshCollections::MarkDirtyForChangedMeshes(changed);
+        }
+
+    private:
+        MarkedNode& m_node;
+    };
+
     Occlusion m_occlusion{*this};
     Lightmap m_lightmap{*this};
     Assets m_assets{*this};
+    Collections m_collections{*this};
 };
 
 // A node of no kind (the node base's passes) over nodes 1 and 2; node 1
@@ -209,6 +239,23 @@ TEST_F(NodeChildrenPasses, AssetUsageCollectsEveryDescendant)
     EXPECT_EQ(materials, (std::set<int>{1, 2, 3}));
     EXPECT_TRUE(copies.empty());
     EXPECT_TRUE(unused.empty());
+}
+
+TEST_F(NodeChildrenPasses, MeshCollectionWalksReachTheDescendantsInTreeOrder)
+{
+    NodeMeshCollections& collections = m_root.GetMeshCollections();
+    std::set<int> ids = {5};
+    collections.AddFedCollections(ids);
+    EXPECT_EQ(ids, (std::set<int>{5, 10, 20, 30}));
+    EXPECT_EQ(m_log, (std::vector<int>{1, 3, 2}));
+
+    m_log.clear();
+    collections.MarkDirtyForChangedMeshes({2, 3});
+    EXPECT_EQ(m_log, (std::vector<int>{3, 2}));
+
+    // The node base feeds and reads nothing itself.
+    EXPECT_FALSE(collections.ForceReadsFedCollection());
+    EXPECT_FALSE(collections.UsesAnyMesh(true, {1, 10}));
 }
 
 } // namespace

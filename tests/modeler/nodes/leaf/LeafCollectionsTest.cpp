@@ -65,22 +65,22 @@ TEST_F(LeafCollections, TheLeafUsesItsMeshAndItsGeneratorsCollections)
 {
     CLeafNode* pLeaf = AddDrawnLeaf(false, 1);
     pLeaf->SetRecordSecondaryValue(CLeafNode::kLeavesType, ZelVariant::FromInt(kMesh));
-    EXPECT_TRUE(pLeaf->UsesAnyMesh(false, {kMesh}));
-    EXPECT_FALSE(pLeaf->UsesAnyMesh(true, {kMeshNoCoarsest}));
+    EXPECT_TRUE(pLeaf->GetMeshCollections().UsesAnyMesh(false, {kMesh}));
+    EXPECT_FALSE(pLeaf->GetMeshCollections().UsesAnyMesh(true, {kMeshNoCoarsest}));
     const int nPile = AddCollection("Pile");
     EnableCollection(nPile);
-    EXPECT_TRUE(pLeaf->UsesAnyMesh(false, {nPile}));
-    EXPECT_TRUE(pLeaf->UsesAnyMesh(true, {}));
-    EXPECT_FALSE(pLeaf->UsesAnyMesh(false, {}));
+    EXPECT_TRUE(pLeaf->GetMeshCollections().UsesAnyMesh(false, {nPile}));
+    EXPECT_TRUE(pLeaf->GetMeshCollections().UsesAnyMesh(true, {}));
+    EXPECT_FALSE(pLeaf->GetMeshCollections().UsesAnyMesh(false, {}));
 
     std::set<int> ids;
-    pLeaf->CollectBeforeForces(ids);
+    pLeaf->GetMeshCollections().AddFedCollections(ids);
     EXPECT_EQ(std::set<int>({nPile}), ids);
 
     for (int nChanged : {kMesh, nPile, kMeshNoCoarsest})
     {
         pLeaf->SetStateFlag(CNode::kStateSkeletonDirty, false);
-        pLeaf->CollectAfterForces({nChanged});
+        pLeaf->GetMeshCollections().MarkDirtyForChangedMeshes({nChanged});
         EXPECT_EQ(nChanged != kMeshNoCoarsest, pLeaf->IsSkeletonDirty()) << nChanged;
     }
 }

@@ -61,7 +61,7 @@ TEST_F(LeafHandles, TheModeGivesNoneSixOrSevenHandlesAndAZoneSwapsTheLastTwo)
     {
         CLeafNode* pLeaf = AddEditedLeaf(c.bUnderZone ? &m_zone : nullptr);
         std::vector<NodeManipulatorRecord> records(3);
-        pLeaf->SetManipulators(records, c.nMode, 1.0f, 100.0f);
+        pLeaf->GetManipulators().AddManipulators(records, c.nMode, 1.0f, 100.0f);
         EXPECT_EQ(3u + c.nRecords, records.size()) << &c - cases;
         EXPECT_EQ(3, pLeaf->m_nManipulatorCount);
         for (size_t i = 3; i < records.size(); ++i)
@@ -76,12 +76,12 @@ TEST_F(LeafHandles, ALeafWithoutLevelsOrEditsGetsNoHandles)
 {
     CLeafNode* pBare = AddDrawnLeaf(false, 1);
     std::vector<NodeManipulatorRecord> records;
-    pBare->SetManipulators(records, 1, 1.0f, 100.0f);
+    pBare->GetManipulators().AddManipulators(records, 1, 1.0f, 100.0f);
     EXPECT_TRUE(records.empty()) << "no node edits";
     EXPECT_EQ(-1, pBare->m_nManipulatorCount);
     CLeafNode* pEmpty = AddEditedLeaf();
     pEmpty->ResizeLods(0);
-    pEmpty->SetManipulators(records, 1, 1.0f, 100.0f);
+    pEmpty->GetManipulators().AddManipulators(records, 1, 1.0f, 100.0f);
     EXPECT_TRUE(records.empty()) << "no levels";
     EXPECT_EQ(-1, pEmpty->m_nManipulatorCount);
 }
@@ -90,7 +90,7 @@ TEST_F(LeafHandles, PlacementHandlesDragThePlaceOnTheParentAndTheLeafsPlacement)
 {
     CLeafNode* pLeaf = AddEditedLeaf();
     std::vector<NodeManipulatorRecord> records;
-    pLeaf->SetManipulators(records, 1, 2.0f, 100.0f);
+    pLeaf->GetManipulators().AddManipulators(records, 1, 2.0f, 100.0f);
     ASSERT_EQ(6u, records.size());
     const NodeEditRecord& edits = *pLeaf->GetNodeEdits();
     struct Expected
@@ -135,7 +135,7 @@ TEST_F(LeafHandles, MeshHandlesTurnAndMoveTheLeafAtItsPosition)
 {
     CLeafNode* pLeaf = AddEditedLeaf();
     std::vector<NodeManipulatorRecord> records;
-    pLeaf->SetManipulators(records, 2, 1.0f, 100.0f);
+    pLeaf->GetManipulators().AddManipulators(records, 2, 1.0f, 100.0f);
     ASSERT_EQ(7u, records.size());
     const NodeEditRecord& edits = *pLeaf->GetNodeEdits();
     ZelProperty* const apProperties[7] = {EditOf(pLeaf, CLeafNode::kMeshesUpRotation),
@@ -178,7 +178,7 @@ TEST_F(LeafHandles, HandlesAreSizedByTheTreeWithinTheLeafsOwnSize)
         CLeafNode* pLeaf = AddEditedLeaf();
         pLeaf->m_fWidth = c.fWidth;
         std::vector<NodeManipulatorRecord> records;
-        pLeaf->SetManipulators(records, 2, 1.0f, c.fTreeSize);
+        pLeaf->GetManipulators().AddManipulators(records, 2, 1.0f, c.fTreeSize);
         ASSERT_EQ(7u, records.size());
         EXPECT_FLOAT_EQ(c.fScale, records[0].m_fScale) << &c - cases;
         pLeaf->SetDisabled(true);
@@ -189,11 +189,11 @@ TEST_F(LeafHandles, AListTooShortWarnsAndStops)
 {
     CLeafNode* pLeaf = AddEditedLeaf();
     std::vector<NodeManipulatorRecord> records;
-    pLeaf->SetManipulators(records, 2, 1.0f, 100.0f);
+    pLeaf->GetManipulators().AddManipulators(records, 2, 1.0f, 100.0f);
     records.resize(4);
     for (NodeManipulatorRecord& record : records)
         record.m_nKind = 9;
-    pLeaf->UpdateManipulators(records, 2, 1.0f, 100.0f);
+    pLeaf->GetManipulators().RefreshManipulators(records, 2, 1.0f, 100.0f);
     EXPECT_EQ(1, records[0].m_nKind);
     EXPECT_EQ(2, records[3].m_nKind);
     const std::string strWarning =

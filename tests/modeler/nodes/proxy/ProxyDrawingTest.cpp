@@ -233,7 +233,7 @@ TEST_F(ProxyHandles, OddModesAppendFiveHandlesEvenModesNone)
 {
     CProxyNode* pProxy = AddComputedProxy();
     std::vector<NodeManipulatorRecord> records(1);
-    pProxy->SetManipulators(records, 1, 1.0f, 100.0f);
+    pProxy->GetManipulators().AddManipulators(records, 1, 1.0f, 100.0f);
     EXPECT_EQ(1u, records.size()) << "no node edits, no handles";
     EXPECT_EQ(-1, pProxy->m_nManipulatorCount);
 
@@ -247,7 +247,7 @@ TEST_F(ProxyHandles, OddModesAppendFiveHandlesEvenModesNone)
     {
         SCOPED_TRACE(c.nMode);
         records.assign(2, NodeManipulatorRecord());
-        pProxy->SetManipulators(records, c.nMode, 1.0f, 100.0f);
+        pProxy->GetManipulators().AddManipulators(records, c.nMode, 1.0f, 100.0f);
         EXPECT_EQ(2u + c.nAdded, records.size());
         EXPECT_EQ(2, pProxy->m_nManipulatorCount);
     }
@@ -260,7 +260,7 @@ TEST_F(ProxyHandles, TheFiveHandlesTurnMoveAndSizeTheProxy)
     const NodeEditRecord& edits = *pProxy->GetNodeEdits();
     std::vector<NodeManipulatorRecord> records;
     // Tree size 100, culling radius 1: 0.05 x 100 is held to max(0.05, 2) = 2.
-    pProxy->SetManipulators(records, 1, 3.0f, 100.0f);
+    pProxy->GetManipulators().AddManipulators(records, 1, 3.0f, 100.0f);
     ASSERT_EQ(5u, records.size());
     const float s = 3.0f * 2.0f;
     const ZelVector3 p = m_pParent->m_vStart;
@@ -282,7 +282,7 @@ TEST_F(ProxyHandles, TheFiveHandlesTurnMoveAndSizeTheProxy)
     };
     records[4].m_uiActive = 9; // the size handle leaves its active byte alone
     pProxy->SetNodeFlag(CNode::kNodeManipulatorsStale, true);
-    pProxy->UpdateManipulators(records, 1, 3.0f, 100.0f);
+    pProxy->GetManipulators().RefreshManipulators(records, 1, 3.0f, 100.0f);
     EXPECT_FALSE(pProxy->HasNodeFlag(CNode::kNodeManipulatorsStale));
     for (size_t i = 0; i < 5; ++i)
     {
@@ -298,7 +298,7 @@ TEST_F(ProxyHandles, TheFiveHandlesTurnMoveAndSizeTheProxy)
 
     // Without a compute since the last fill nothing is written again.
     records[1].m_nKind = 7;
-    pProxy->UpdateManipulators(records, 1, 3.0f, 100.0f);
+    pProxy->GetManipulators().RefreshManipulators(records, 1, 3.0f, 100.0f);
     EXPECT_EQ(7, records[1].m_nKind);
 }
 } // namespace

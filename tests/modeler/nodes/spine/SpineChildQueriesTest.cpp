@@ -422,7 +422,7 @@ TEST(SpineCollectionPass, TheEnabledCollectionsOfTheSubtreeAreGathered)
     trunk.m_pGenerator = &trunks;
     branch.m_pGenerator = &branches;
     std::set<int> ids = {1};
-    trunk.CollectBeforeForces(ids);
+    trunk.GetMeshCollections().AddFedCollections(ids);
     EXPECT_EQ((std::set<int>{1, 5, 7, 9}), ids);
     trunk.m_pGenerator = nullptr;
     branch.m_pGenerator = nullptr;

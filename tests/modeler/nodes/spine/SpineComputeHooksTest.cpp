@@ -277,19 +277,20 @@ TEST_F(SpineCollections, ChangedMeshesReachTheNodesThatUseThem)
         {{}, false, false},
     };
     for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(cases[i].bUses, m_node.UsesAnyMesh(cases[i].bAnyCollection, cases[i].changed)) << "case " << i;
+        EXPECT_EQ(cases[i].bUses, m_node.GetMeshCollections().UsesAnyMesh(cases[i].bAnyCollection, cases[i].changed))
+            << "case " << i;
     m_generator.m_vCollections.clear();
-    EXPECT_FALSE(m_node.UsesAnyMesh(true, {9}));
-    EXPECT_TRUE(m_node.UsesAnyMesh(true, {8}));
+    EXPECT_FALSE(m_node.GetMeshCollections().UsesAnyMesh(true, {9}));
+    EXPECT_TRUE(m_node.GetMeshCollections().UsesAnyMesh(true, {8}));
 }
 
 TEST_F(SpineCollections, AForcedCollectionIsOneOfTheGeneratorsCollectionsInAMeshForce)
 {
-    EXPECT_FALSE(m_node.HasForcedCollection()) << "the force's mesh 8 is no collection";
+    EXPECT_FALSE(m_node.GetMeshCollections().ForceReadsFedCollection()) << "the force's mesh 8 is no collection";
     m_force.m_nMeshId = 6;
-    EXPECT_TRUE(m_node.HasForcedCollection());
+    EXPECT_TRUE(m_node.GetMeshCollections().ForceReadsFedCollection());
     m_node.GetForceProperties()[0].SetActiveBit(false);
-    EXPECT_FALSE(m_node.HasForcedCollection()) << "an inactive force";
+    EXPECT_FALSE(m_node.GetMeshCollections().ForceReadsFedCollection()) << "an inactive force";
 }
 
 TEST_F(SpineCollections, AfterTheForcesChangedMeshesMarkTheUsersDirty)
@@ -309,7 +310,7 @@ TEST_F(SpineCollections, AfterTheForcesChangedMeshesMarkTheUsersDirty)
     for (const Case& c : cases)
     {
         Clean();
-        m_node.CollectAfterForces(c.changed);
+        m_node.GetMeshCollections().MarkDirtyForChangedMeshes(c.changed);
         EXPECT_EQ(c.bNodeDirty, m_node.IsSkeletonDirty()) << *c.changed.begin();
         EXPECT_EQ(c.bChildDirty, m_child.IsSkeletonDirty()) << *c.changed.begin();
     }

@@ -368,7 +368,7 @@ protected:
 TEST_F(SpineManipulators, FiveRecordsAndOnePerForceInOrder)
 {
     std::vector<NodeManipulatorRecord> records(2);
-    m_node.SetManipulators(records, 1, 1.0f, 100.0f);
+    m_node.GetManipulators().AddManipulators(records, 1, 1.0f, 100.0f);
     ASSERT_EQ(2 + 5 + 1u, records.size());
     EXPECT_EQ(2, m_node.m_nManipulatorCount);
     EXPECT_FALSE(m_node.HasNodeFlag(CNode::kNodeManipulatorsStale));
@@ -441,13 +441,13 @@ TEST_F(SpineManipulators, SizeIsHeldWithinTwoAndFivePercentOfTheModel)
             part.m_vSpine[0].m_fRadius = c.fRadius;
         }
         std::vector<NodeManipulatorRecord> records;
-        m_node.SetManipulators(records, 3, 1.0f, c.fExtent);
+        m_node.GetManipulators().AddManipulators(records, 3, 1.0f, c.fExtent);
         ASSERT_EQ(6u, records.size());
         EXPECT_FLOAT_EQ(c.fSize, records[0].m_fScale) << c.fSpineLength << " " << c.fRadius;
 
         // The handle scale multiplies the size.
         records.clear();
-        m_node.SetManipulators(records, 1, 2.0f, c.fExtent);
+        m_node.GetManipulators().AddManipulators(records, 1, 2.0f, c.fExtent);
         EXPECT_FLOAT_EQ(2.0f * c.fSize, records[0].m_fScale);
     }
 }
@@ -456,14 +456,14 @@ TEST_F(SpineManipulators, NoneWhenSwitchedOffOrWithoutASpine)
 {
     std::vector<NodeManipulatorRecord> records(1);
     m_node.SetNodeFlag(CNode::kNodeManipulatorsStale, true);
-    m_node.SetManipulators(records, 2, 1.0f, 100.0f);
+    m_node.GetManipulators().AddManipulators(records, 2, 1.0f, 100.0f);
     EXPECT_EQ(1u, records.size());
     EXPECT_EQ(1, m_node.m_nManipulatorCount);
     EXPECT_EQ(nullptr, records[0].m_pNode);
     EXPECT_TRUE(m_node.HasNodeFlag(CNode::kNodeManipulatorsStale)) << "nothing filled";
 
     Spine(0).clear();
-    m_node.SetManipulators(records, 1, 1.0f, 100.0f);
+    m_node.GetManipulators().AddManipulators(records, 1, 1.0f, 100.0f);
     EXPECT_EQ(1u, records.size());
     EXPECT_EQ(-1, m_node.m_nManipulatorCount);
 }
@@ -471,19 +471,19 @@ TEST_F(SpineManipulators, NoneWhenSwitchedOffOrWithoutASpine)
 TEST_F(SpineManipulators, RefillsOnlyWhenStaleAndWarnsPastTheList)
 {
     std::vector<NodeManipulatorRecord> records;
-    m_node.SetManipulators(records, 1, 1.0f, 100.0f);
+    m_node.GetManipulators().AddManipulators(records, 1, 1.0f, 100.0f);
     ASSERT_EQ(6u, records.size());
     records[0].m_pProperty = nullptr;
-    m_node.UpdateManipulators(records, 1, 1.0f, 100.0f);
+    m_node.GetManipulators().RefreshManipulators(records, 1, 1.0f, 100.0f);
     EXPECT_EQ(nullptr, records[0].m_pProperty) << "not stale: untouched";
     m_node.SetNodeFlag(CNode::kNodeManipulatorsStale, true);
-    m_node.UpdateManipulators(records, 1, 1.0f, 100.0f);
+    m_node.GetManipulators().RefreshManipulators(records, 1, 1.0f, 100.0f);
     EXPECT_EQ(m_node.m_pNodeEdits->m_pRotation, records[0].m_pProperty);
 
     // A list cut short: the records that fit are written, then a warning.
     records.resize(4);
     m_node.SetNodeFlag(CNode::kNodeManipulatorsStale, true);
-    m_node.UpdateManipulators(records, 1, 1.0f, 100.0f);
+    m_node.GetManipulators().RefreshManipulators(records, 1, 1.0f, 100.0f);
     const std::string strLine =
         std::string("<warning>[INTERNAL WARNING]Node manipulator out of bounds [") + m_node.GetName() + ", 4].\n";
     EXPECT_EQ(1u, m_app.CountConsole(strLine)) << m_app.ConsoleText();

@@ -66,7 +66,7 @@ TEST_F(SubDivHandles, FourRecordsAndOnePerForceInOrder)
         m_branch.m_vForceProperties.push_back(entry);
     }
     std::vector<NodeManipulatorRecord> records(2);
-    m_branch.SetManipulators(records, 1, 1.0f, 100.0f);
+    m_branch.GetManipulators().AddManipulators(records, 1, 1.0f, 100.0f);
     ASSERT_EQ(9u, records.size()) << "seven records after the two present";
     EXPECT_EQ(2, m_branch.m_nManipulatorCount);
     EXPECT_FALSE(m_branch.HasNodeFlag(CNode::kNodeManipulatorsStale));
@@ -137,7 +137,7 @@ TEST_F(SubDivHandles, TheFourthHandleEditsTheRadiusOfADrawnBranchAndTheLengthOfA
         else
             m_branch.m_pHandDrawn.reset();
         std::vector<NodeManipulatorRecord> records;
-        m_branch.SetManipulators(records, 1, 1.0f, 100.0f);
+        m_branch.GetManipulators().AddManipulators(records, 1, 1.0f, 100.0f);
         ASSERT_EQ(4u, records.size());
         EXPECT_EQ(EditOf(c.nProperty), records[3].m_pProperty);
         EXPECT_NE(nullptr, records[3].m_pProperty);
@@ -171,7 +171,7 @@ TEST_F(SubDivHandles, SizeFromRadiusOrLengthHeldWithinTheTreeSize)
         m_branch.m_vecSpine[0].m_fRadius = c.fRadius;
         m_branch.m_fLength = c.fLength;
         std::vector<NodeManipulatorRecord> records;
-        m_branch.SetManipulators(records, 3, c.fScale, c.fTreeSize);
+        m_branch.GetManipulators().AddManipulators(records, 3, c.fScale, c.fTreeSize);
         ASSERT_EQ(4u, records.size());
         EXPECT_FLOAT_EQ(c.fSize, records[0].m_fScale);
     }
@@ -179,7 +179,7 @@ TEST_F(SubDivHandles, SizeFromRadiusOrLengthHeldWithinTheTreeSize)
     m_branch.m_vecSpine.clear();
     m_branch.m_fLength = 60.0f;
     std::vector<NodeManipulatorRecord> records;
-    m_branch.SetManipulators(records, 1, 1.0f, 100.0f);
+    m_branch.GetManipulators().AddManipulators(records, 1, 1.0f, 100.0f);
     ASSERT_EQ(4u, records.size());
     EXPECT_FLOAT_EQ(3.0f, records[0].m_fScale);
     ExpectNear(m_branch.m_vecPosition, records[0].m_vPosition, "the start");
@@ -189,12 +189,12 @@ TEST_F(SubDivHandles, HiddenOrWithoutEditsAddNone)
 {
     std::vector<NodeManipulatorRecord> records(3);
     m_branch.SetNodeFlag(CNode::kNodeManipulatorsStale, true);
-    m_branch.SetManipulators(records, 2, 1.0f, 100.0f);
+    m_branch.GetManipulators().AddManipulators(records, 2, 1.0f, 100.0f);
     EXPECT_EQ(3u, records.size());
     EXPECT_EQ(3, m_branch.m_nManipulatorCount) << "the first index is still set";
     EXPECT_TRUE(m_branch.HasNodeFlag(CNode::kNodeManipulatorsStale)) << "nothing filled";
 
-    m_child.SetManipulators(records, 1, 1.0f, 100.0f);
+    m_child.GetManipulators().AddManipulators(records, 1, 1.0f, 100.0f);
     EXPECT_EQ(3u, records.size());
     EXPECT_EQ(-1, m_child.m_nManipulatorCount) << "no node-edit record";
 }
@@ -202,13 +202,13 @@ TEST_F(SubDivHandles, HiddenOrWithoutEditsAddNone)
 TEST_F(SubDivHandles, RefillsOnlyWhenStaleAndWarnsPastTheList)
 {
     std::vector<NodeManipulatorRecord> records;
-    m_branch.SetManipulators(records, 1, 1.0f, 100.0f);
+    m_branch.GetManipulators().AddManipulators(records, 1, 1.0f, 100.0f);
     ASSERT_EQ(4u, records.size());
     records[0].m_pProperty = nullptr;
-    m_branch.UpdateManipulators(records, 1, 1.0f, 100.0f);
+    m_branch.GetManipulators().RefreshManipulators(records, 1, 1.0f, 100.0f);
     EXPECT_EQ(nullptr, records[0].m_pProperty) << "not stale: untouched";
     m_branch.SetNodeFlag(CNode::kNodeManipulatorsStale, true);
-    m_branch.UpdateManipulators(records, 1, 1.0f, 100.0f);
+    m_branch.GetManipulators().RefreshManipulators(records, 1, 1.0f, 100.0f);
     EXPECT_EQ(m_branch.m_pNodeEdits->m_pRotation, records[0].m_pProperty);
 
     struct Case
@@ -220,7 +220,7 @@ TEST_F(SubDivHandles, RefillsOnlyWhenStaleAndWarnsPastTheList)
     {
         records.resize(c.nKept);
         m_branch.SetNodeFlag(CNode::kNodeManipulatorsStale, true);
-        m_branch.UpdateManipulators(records, 1, 1.0f, 100.0f);
+        m_branch.GetManipulators().RefreshManipulators(records, 1, 1.0f, 100.0f);
         const std::string strLine = std::string("<warning>[INTERNAL WARNING]Node manipulator out of bounds [") +
                                     m_branch.GetName() + ", " + c.pSuffix + "].\n";
         EXPECT_EQ(1u, m_app.CountConsole(strLine)) << m_app.ConsoleText();
@@ -232,7 +232,7 @@ TEST_F(SubDivHandles, RefillsOnlyWhenStaleAndWarnsPastTheList)
     m_branch.m_vForceProperties.push_back(entry);
     records.resize(4);
     m_branch.SetNodeFlag(CNode::kNodeManipulatorsStale, true);
-    m_branch.UpdateManipulators(records, 1, 1.0f, 100.0f);
+    m_branch.GetManipulators().RefreshManipulators(records, 1, 1.0f, 100.0f);
     const std::string strForce = std::string("<warning>[INTERNAL WARNING]Node manipulator out of bounds [") +
                                  m_branch.GetName() + ", 4 - 7].\n";
     EXPECT_EQ(1u, m_app.CountConsole(strForce)) << m_app.ConsoleText();

@@ -37,11 +37,11 @@ TEST_F(ZoneHandles, SevenHandlesTurnAndMoveTheZone)
     pZone->ComputeSkeleton();
     std::vector<NodeManipulatorRecord> records(2);
     records[1].m_uiActive = 9;
-    pZone->SetManipulators(records, 0, 2.0f, 100.0f);
+    pZone->GetManipulators().AddManipulators(records, 0, 2.0f, 100.0f);
     EXPECT_EQ(2u, records.size()) << "mode 0 shows no handles";
 
     records.resize(2);
-    pZone->SetManipulators(records, 4, 2.0f, 100.0f);
+    pZone->GetManipulators().AddManipulators(records, 4, 2.0f, 100.0f);
     ASSERT_EQ(9u, records.size());
     EXPECT_EQ(2, pZone->m_nManipulatorCount);
     const NodeEditRecord& edits = *pZone->GetNodeEdits();
@@ -81,7 +81,7 @@ TEST_F(ZoneHandles, SevenHandlesTurnAndMoveTheZone)
 
     // The size handle keeps the active byte the list gave it.
     records[8].m_uiActive = 1;
-    pZone->FillManipulators(records, 1, 2.0f, 100.0f);
+    ZoneManipulators(*pZone).FillManipulators(records, 1, 2.0f, 100.0f);
     EXPECT_EQ(1, records[8].m_uiActive);
 }
 
@@ -99,7 +99,7 @@ TEST_F(ZoneHandles, SixHandlesPlaceTheZoneOnItsParent)
     SetFloat(pZone, Zone::kDistance, 1.0f);
     pZone->ComputeSkeleton();
     std::vector<NodeManipulatorRecord> records;
-    pZone->SetManipulators(records, 2, 1.0f, 50.0f);
+    pZone->GetManipulators().AddManipulators(records, 2, 1.0f, 50.0f);
     ASSERT_EQ(6u, records.size());
     const NodeEditRecord& edits = *pZone->GetNodeEdits();
     const ZelVector3 p = m_pParent->m_vStart;
@@ -149,7 +149,7 @@ TEST_F(ZoneHandles, TheHandleSizeFollowsTheMesh)
         SetMesh(pZone, c.bKnownMesh ? nMesh : 999);
         pZone->ComputeSkeleton();
         std::vector<NodeManipulatorRecord> records;
-        pZone->SetManipulators(records, 1, 1.0f, 100.0f);
+        pZone->GetManipulators().AddManipulators(records, 1, 1.0f, 100.0f);
         ASSERT_EQ(7u, records.size());
         EXPECT_FLOAT_EQ(c.fExpected, records[0].m_fScale) << c.bMeshes << c.bKnownMesh << c.bActualSize;
     }
@@ -160,17 +160,17 @@ TEST_F(ZoneHandles, NoHandlesWithoutEditsAndAWarningPastTheList)
     CZoneNode* pPlain = AddZone();
     pPlain->ComputeSkeleton();
     std::vector<NodeManipulatorRecord> records;
-    pPlain->SetManipulators(records, 1, 1.0f, 100.0f);
+    pPlain->GetManipulators().AddManipulators(records, 1, 1.0f, 100.0f);
     EXPECT_TRUE(records.empty());
     EXPECT_EQ(-1, pPlain->m_nManipulatorCount);
 
     CZoneNode* pZone = AddEditedZone();
     pZone->ComputeSkeleton();
-    pZone->SetManipulators(records, 1, 1.0f, 100.0f);
+    pZone->GetManipulators().AddManipulators(records, 1, 1.0f, 100.0f);
     ASSERT_EQ(7u, records.size());
     records.resize(3);
     records[2].m_nKind = 7;
-    pZone->FillManipulators(records, 2, 1.0f, 100.0f);
+    ZoneManipulators(*pZone).FillManipulators(records, 2, 1.0f, 100.0f);
     EXPECT_EQ(1u, m_app.CountConsole("<warning>[INTERNAL WARNING]Node manipulator out of bounds ["));
     EXPECT_EQ(1u, m_app.CountConsole(", 3].\n"));
     EXPECT_EQ(2, records[2].m_nKind) << "records up to the end are written";

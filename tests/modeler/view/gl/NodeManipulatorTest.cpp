@@ -27,22 +27,39 @@ class HandleSpine : public CSpineNode
 public:
     explicit HandleSpine(const char* pType = nullptr) : m_pType(pType) {}
     const char* GetTypeName() const override { return m_pType != nullptr ? m_pType : CSpineNode::GetTypeName(); }
-    void SetManipulators(std::vector<NodeManipulatorRecord>& records, int, float, float) override
-    {
-        m_nManipulatorCount = static_cast<int32_t>(records.size());
-        for (NodeManipulatorRecord record : m_vRecords)
-        {
-            record.m_pNode = this;
-            records.push_back(record);
-        }
-    }
-    void UpdateManipulators(std::vector<NodeManipulatorRecord>&, int, float, float) override { ++m_nUpdates; }
+    NodeManipulators& GetManipulators() override { return m_handles; }
 
     std::vector<NodeManipulatorRecord> m_vRecords;
     int m_nUpdates = 0;
 
 private:
+    class PublishedHandles : public NodeManipulators
+    {
+    public:
+        explicit PublishedHandles(HandleSpine& node)
+            : m_node(node)
+        {
+        }
+        void AddManipulators(std::vector<NodeManipulatorRecord>& records, int, float, float) override
+        {
+            m_node.m_nManipulatorCount = static_cast<int32_t>(records.size());
+            for (NodeManipulatorRecord record : m_node.m_vRecords)
+            {
+                record.m_pNode = &m_node;
+                records.push_back(record);
+            }
+        }
+        void RefreshManipulators(std::vector<NodeManipulatorRecord>&, int, float, float) override
+        {
+            ++m_node.m_nUpdates;
+        }
+
+    private:
+        HandleSpine& m_node;
+    };
+
     const char* m_pType;
+    PublishedHandles m_handles{*this};
 };
 
 NodeManipulatorRecord Arrow(ZelProperty* pProperty, const ZelVector3& vPosition, const ZelVector3& vAxis, float fRange)

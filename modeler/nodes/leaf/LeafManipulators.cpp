@@ -3,6 +3,8 @@
 // rotations, its X, Y and Z offsets and its size (mode 2). Under a zone the
 // two modes swap, so a zone's handles and its leaves' handles come together.
 
+#include "nodes/leaf/LeafManipulators.h"
+
 #include "nodes/leaf/LeafNode.h"
 
 #include "HostServices.h"
@@ -42,64 +44,70 @@ struct Handle
 };
 } // namespace
 
-int CLeafNode::GetHandleMode(int nMode) const
+LeafManipulators::LeafManipulators(CLeafNode& node)
+    : DefaultNodeManipulators(node)
+    , m_node(node)
+{
+}
+
+int LeafManipulators::GetHandleMode(int nMode) const
 {
     int nMode3 = ((nMode % 3) + 3) % 3;
-    const CNode* pParent = GetParentNode();
+    const CNode* pParent = m_node.GetParentNode();
     if (nMode3 != 0 && pParent != nullptr && pParent->GetKindTraits().m_bZone)
         nMode3 = 3 - nMode3;
     return nMode3;
 }
 
-void CLeafNode::SetManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                                float fTreeSize)
+void LeafManipulators::AddManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                                       float fTreeSize)
 {
-    if (m_vecLods.empty() || !m_pNodeEdits)
+    if (m_node.m_vecLods.empty() || !m_node.m_pNodeEdits)
     {
-        m_nManipulatorCount = -1;
+        m_node.m_nManipulatorCount = -1;
         return;
     }
-    CNode::SetManipulators(records, nMode, fHandleScale, fTreeSize);
+    DefaultNodeManipulators::AddManipulators(records, nMode, fHandleScale, fTreeSize);
     records.resize(records.size() + static_cast<size_t>(kHandleCounts[GetHandleMode(nMode)]));
     FillManipulators(records, nMode, fHandleScale, fTreeSize);
 }
 
-void CLeafNode::UpdateManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                                   float fTreeSize)
+void LeafManipulators::RefreshManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                                           float fTreeSize)
 {
     FillManipulators(records, nMode, fHandleScale, fTreeSize);
 }
 
-void CLeafNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
-                                 float fTreeSize)
+void LeafManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
+                                        float fTreeSize)
 {
     const int nMode3 = GetHandleMode(nMode);
-    const int h = m_nManipulatorCount;
-    if (nMode3 == 0 || h < 0 || static_cast<size_t>(h) >= records.size() || !m_pNodeEdits)
+    const int h = m_node.m_nManipulatorCount;
+    if (nMode3 == 0 || h < 0 || static_cast<size_t>(h) >= records.size() || !m_node.m_pNodeEdits)
         return;
 
     // Where the leaf hangs on its parent.
-    ZelMatrix3 frame = m_matFrame;
+    ZelMatrix3 frame = m_node.m_matFrame;
     ZelVector3 vBase;
-    CNode* pParent = GetParentNode();
+    CNode* pParent = m_node.GetParentNode();
     if (pParent != nullptr && pParent->GetLength() > 0.0f)
     {
-        const float fStart =
-            std::min(std::max(GetEditValue(&NodeEditRecord::m_pPosition) + m_fAbsoluteStartPercent, 0.0f), 1.0f);
-        const float fAngle = GetEditValue(&NodeEditRecord::m_pRotation) + m_fAngleStartPercent;
+        const float fStart = std::min(
+            std::max(m_node.GetEditValue(&NodeEditRecord::m_pPosition) + m_node.m_fAbsoluteStartPercent, 0.0f), 1.0f);
+        const float fAngle = m_node.GetEditValue(&NodeEditRecord::m_pRotation) + m_node.m_fAngleStartPercent;
         ZelMatrix3 startFrame;
         float fBaseDistance = 0.0f;
-        if (!pParent->ComputeChildFrame(fStart, fAngle, vBase, frame, startFrame, fBaseDistance, nullptr, m_uiSeedId,
-                                        m_pGenerator, true))
+        if (!pParent->ComputeChildFrame(fStart, fAngle, vBase, frame, startFrame, fBaseDistance, nullptr,
+                                        m_node.m_uiSeedId, m_node.m_pGenerator, true))
         {
-            vBase = m_vecLeafPosition;
-            frame = m_matFrame;
+            vBase = m_node.m_vecLeafPosition;
+            frame = m_node.m_matFrame;
         }
     }
     // Sized by the tree, but a small leaf keeps small handles.
-    const float fOffset = std::min(0.1f * fTreeSize, std::max(0.01f * fTreeSize, 0.25f * m_fWidth));
+    const float fOffset = std::min(0.1f * fTreeSize, std::max(0.01f * fTreeSize, 0.25f * m_node.m_fWidth));
     const float s = fHandleScale * fOffset;
-    const NodeEditRecord& edits = *m_pNodeEdits;
+    const NodeEditRecord& edits = *m_node.m_pNodeEdits;
     const ZelMatrix3 flipped = RotatedX(frame, 180.0f);
 
     std::vector<Handle> handles;
@@ -109,43 +117,44 @@ void CLeafNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, in
     if (nMode3 == 1)
     {
         // The distance handle points from the base point to the leaf.
-        ZelMatrix3 towardLeaf = m_matFrame;
-        const ZelVector3 vZ = m_matFrame.Column(2);
-        const ZelVector3 vToLeaf = m_vecLeafPosition - vBase;
+        ZelMatrix3 towardLeaf = m_node.m_matFrame;
+        const ZelVector3 vZ = m_node.m_matFrame.Column(2);
+        const ZelVector3 vToLeaf = m_node.m_vecLeafPosition - vBase;
         if (LengthSquared(vZ) > 0.0f && LengthSquared(vToLeaf) > 0.0f)
             towardLeaf.RotateAxis(Normalised(Cross(vZ, vToLeaf)), AngleDegrees(vZ, vToLeaf));
         const float fParentLength = pParent != nullptr ? pParent->GetLength() : 1.0f;
-        handles = {{1, frame, vBase, edits.m_pRotation, 500.0f, true, 1},
-                   {0, RotatedY(frame, -90.0f), vBase, EditOf(kPlacementAngle), -500.0f, true, 1},
-                   {2, frame, vBase + s * frame.Column(2), edits.m_pPosition, fParentLength, false, 0},
-                   {2, towardLeaf, vBase + s * towardLeaf.Column(2), EditOf(kDistance), 1.0f, false, 0},
-                   {2, flipped, vBase + s * flipped.Column(2), EditOf(kLeavesSize), 10.0f, false, 0},
-                   {3, frame, vBase, nullptr, 1.0f, false, 0}};
+        handles = {
+            {1, frame, vBase, edits.m_pRotation, 500.0f, true, 1},
+            {0, RotatedY(frame, -90.0f), vBase, m_node.EditOf(CLeafNode::kPlacementAngle), -500.0f, true, 1},
+            {2, frame, vBase + s * frame.Column(2), edits.m_pPosition, fParentLength, false, 0},
+            {2, towardLeaf, vBase + s * towardLeaf.Column(2), m_node.EditOf(CLeafNode::kDistance), 1.0f, false, 0},
+            {2, flipped, vBase + s * flipped.Column(2), m_node.EditOf(CLeafNode::kLeavesSize), 10.0f, false, 0},
+            {3, frame, vBase, nullptr, 1.0f, false, 0}};
     }
     else
     {
-        const ZelVector3& p = m_vecLeafPosition;
+        const ZelVector3& p = m_node.m_vecLeafPosition;
         const ZelMatrix3 turnedY = RotatedY(frame, 90.0f);
         const ZelMatrix3 turnedX = RotatedX(frame, -90.0f);
-        handles = {{1, turnedY, p, EditOf(kMeshesUpRotation), 500.0f, true, 1},
-                   {0, turnedX, p, EditOf(kMeshesRightRotation), 500.0f, true, 1},
-                   {0, frame, p, EditOf(kMeshesOutRotation), 500.0f, true, 1},
+        handles = {{1, turnedY, p, m_node.EditOf(CLeafNode::kMeshesUpRotation), 500.0f, true, 1},
+                   {0, turnedX, p, m_node.EditOf(CLeafNode::kMeshesRightRotation), 500.0f, true, 1},
+                   {0, frame, p, m_node.EditOf(CLeafNode::kMeshesOutRotation), 500.0f, true, 1},
                    {2, turnedY, p + s * frame.Column(0), edits.m_pX, 1.0f, true, 0},
                    {2, turnedX, p + s * frame.Column(1), edits.m_pY, 1.0f, true, 0},
                    {2, frame, p + s * frame.Column(2), edits.m_pZ, 1.0f, true, 0},
-                   {2, flipped, p + s * flipped.Column(2), EditOf(kLeavesSize), 10.0f, false, 0}};
+                   {2, flipped, p + s * flipped.Column(2), m_node.EditOf(CLeafNode::kLeavesSize), 10.0f, false, 0}};
     }
 
     for (size_t i = 0; i < handles.size(); ++i)
     {
         const size_t nIndex = static_cast<size_t>(h) + i;
-        NodeManipulatorRecord* pSlot = NodeManipulatorSlot(GetHostServices(), records, nIndex, GetName());
+        NodeManipulatorRecord* pSlot = NodeManipulatorSlot(m_node.GetHostServices(), records, nIndex, m_node.GetName());
         if (pSlot == nullptr)
             return;
         const Handle& handle = handles[i];
         NodeManipulatorRecord& record = *pSlot;
         record.m_nKind = handle.nKind;
-        record.m_pNode = this;
+        record.m_pNode = &m_node;
         record.m_pProperty = handle.pProperty;
         record.m_matFrame = handle.frame;
         record.m_vPosition = handle.vPosition;
@@ -155,8 +164,8 @@ void CLeafNode::FillManipulators(std::vector<NodeManipulatorRecord>& records, in
             record.m_uiActive = handle.uiActive;
         if (handle.nKind == 3)
         {
-            record.m_vTarget = m_vecLeafPosition;
-            record.m_fScale = Distance(vBase, m_vecLeafPosition);
+            record.m_vTarget = m_node.m_vecLeafPosition;
+            record.m_fScale = Distance(vBase, m_node.m_vecLeafPosition);
         }
     }
 }
