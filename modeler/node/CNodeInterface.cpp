@@ -380,8 +380,6 @@ NodeManipulators& CNode::GetManipulators()
     return m_defaultManipulators;
 }
 
-void CNode::UpdateManipulators(std::vector<NodeManipulatorRecord>&, int, float, float) {}
-
 // --- the ground ------------------------------------------------------------------------------------
 
 void CNode::GetUpVector(float afUp[4]) const
