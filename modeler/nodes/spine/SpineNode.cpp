@@ -92,17 +92,10 @@ void CSpineNode::ReleaseGeometry() {}
 
 void CSpineNode::ResetSkeleton()
 {
-    for (std::unique_ptr<std::vector<SpineVertex>>& pPart : m_apSkeleton)
-    {
-        if (pPart)
-            pPart->clear();
-    }
-    for (SpineLod& lod : m_vLods)
-        lod.Free();
-    m_vLods.clear();
+    m_shape.ClearSkeleton();
+    m_mesh.FreeLevels();
     SetBounds(ZelBox());
     SetStateFlag(kStateValidPosition, false);
-    m_fSpineLength = 0.0f;
 }
 
 bool CSpineNode::HasLeafStyleFronds() const

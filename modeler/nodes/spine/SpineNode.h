@@ -11,6 +11,9 @@
 #include "nodes/SpineHandDrawnRecord.h"
 #include "nodes/spine/SpineDrawing.h"
 #include "nodes/spine/SpineHandDrawnEditing.h"
+#include "nodes/spine/SpineGrowthState.h"
+#include "nodes/spine/SpineMeshState.h"
+#include "nodes/spine/SpineShape.h"
 #include "nodes/spine/SpineAssetUsage.h"
 #include "nodes/spine/SpineLightmapPass.h"
 #include "nodes/spine/SpineNodePropertyRules.h"
@@ -219,17 +222,6 @@ public:
         kSeedCount = 4
     };
 
-    // Skeleton parts.
-    static const int kPartCount = 3;
-
-    // m_uSpineFlags bits.
-    static const uint8_t kFlagWelding = 0x04;
-    static const uint8_t kFlagBifurcated = 0x08;
-    static const uint8_t kFlagBifurcationChosen = 0x10;
-    static const uint8_t kFlagSkeletonBuilt = 0x20;
-    static const uint8_t kFlagGrowthMode = 0x40;
-    static const uint8_t kFlagOrientationFlipped = 0x80;
-
     CSpineNode();
     // LOD records, weld record and skeleton parts, in that order.
     ~CSpineNode() override;
@@ -256,7 +248,7 @@ public:
 
     // --- placement and compute ----------------------------------------------------------------
     // The length children and generators see (size scalar x computed length).
-    float GetLength() const override { return m_fLength; }
+    float GetLength() const override { return m_shape.m_fLength; }
     // Places a child at fStart along the level-0 spine (SpineNodePlacement.cpp):
     // position, start frame and second (growth) frame turned by fAngle x 360
     // degrees about the spine, the distance from the tree's base in fBaseDistance,
@@ -273,8 +265,8 @@ public:
     // procedural growth. A node that cannot be placed or has not started to
     // grow is left empty.
     void ComputeSkeleton() override;
-    // Welding is active (m_uSpineFlags bit 2).
-    bool GeometryDependsOnParent() const override { return (m_uSpineFlags & kFlagWelding) != 0; }
+    // Welding is active.
+    bool GeometryDependsOnParent() const override { return (m_shape.m_uSpineFlags & SpineShape::kFlagWelding) != 0; }
     NodeOcclusionPass& GetOcclusionPass() override { return m_occlusionPass; }
 
     // --- assets --------------------------------------------------------------------------------
@@ -286,7 +278,7 @@ public:
     // 0; the children are not asked.
     int CountPolygons(int nLod) const override;
     // Start radius x level-0 geometry length.
-    float GetSizeMetric() const override { return m_fStartRadius * m_fGeometryLength; }
+    float GetSizeMetric() const override { return m_shape.m_fStartRadius * m_shape.m_fGeometryLength; }
     // The capsule from level 0's first spine point to its last point not
     // beyond the fraction (SpineNodeCollision.cpp).
     bool AddCollisionPrimitives(float fEncompass, ZelVector3& vStart, ZelVector3& vEnd, float& fRadius) const override;
@@ -348,41 +340,9 @@ public:
 
     // --- members ---------------------------------------------------------------------------------
     RandomStream m_aSeedStreams[kSeedCount];
-    std::vector<SpineLod> m_vLods;
-    // 0 main spine, 1 left fork, 2 right fork; made on first use.
-    std::unique_ptr<std::vector<SpineVertex>> m_apSkeleton[kPartCount];
-    float m_afCutPercent[kPartCount] = {-1.0f, -1.0f, -1.0f}; // where a collision cut a part; -1 none
-    float m_fSpineLength = 0.0f;    // generated polyline, with the extension into the parent
-    float m_fLength = 0.0f;
-    float m_fGeometryLength = 0.0f; // level-0 main part plus the longer fork
-    float m_fStartRadius = 0.0f;
-    int32_t m_nBifurcationIndex = -1;
-    float m_fBifurcationPercent = 0.0f;
-    float m_fBifurcationRadius = 0.0f;
-    float m_afForkAlignment[3] = {}; // left.right, main.left, main.right
-    float m_afForkRadiusJitter[2] = {};
-    float m_fWeldDistance = 0.0f;
-    float m_afWindData[4] = {};
-    ZelVector3 m_vStartUp;
-    SpineBreak m_aBreaks[kPartCount];
-    float m_fBranchVolume = 0.0f;
-    float m_fFrondArea = 0.0f;
-    std::unique_ptr<PlacementContext> m_pWeld; // made when welding is enabled
-    int32_t m_nBranchMaterial = 0;
-    int32_t m_nCapMaterial = 0;
-    int32_t m_nFrondMaterial = 0;
-    int32_t m_nFrondMesh = 0;
-    int32_t m_nGrowthAge = 0;
-    float m_fGrowthRadiusFactor = 1.0f;
-    float m_fGrowthRadius = 0.0f;
-    ZelVector3 m_vGrowthOffset;
-    float m_fGrowthFactor = 0.0f;
-    int32_t m_nWindLevel = 0;
-    uint8_t m_uSpineFlags = 0;
-    // The skeleton's start radius while the growth trimming has scaled
-    // m_fStartRadius; the scale is applied to it, so it never compounds.
-    float m_fUnscaledStartRadius = 0.0f;
-    bool m_bStartRadiusScaled = false;
+    SpineShape m_shape;
+    SpineGrowthState m_growth;
+    SpineMeshState m_mesh;
 
     // --- growth placement, generator hooks and the answers a spine gives its children
     // (SpineNodeGrowthPlacement.cpp, SpineNodeGeneratorHooks.cpp, SpineNodeChildQueries.cpp,
@@ -503,18 +463,9 @@ private:
     // deleted one whose address came back, never finds a stale record.
     using LodBasisRecord = std::array<float, kBasisCount>;
     std::map<const CNodeGenerator*, LodBasisRecord> m_mapLodBasis;
-    // The number of parts of a record the compute visits: 3 on a
-    // bifurcated node, else 1.
-    int VisitedPartCount() const { return IsBifurcated() ? kPartCount : 1; }
 
     // The procedural growth writes the skeleton, flags and lengths.
     friend class SpineSkeletonGrowth;
-    bool IsGrowthMode() const { return (m_uSpineFlags & kFlagGrowthMode) != 0; }
-    bool IsBifurcated() const { return (m_uSpineFlags & kFlagBifurcated) != 0; }
-    void SetSpineFlag(uint8_t uiFlag, bool bOn)
-    {
-        m_uSpineFlags = static_cast<uint8_t>(bOn ? (m_uSpineFlags | uiFlag) : (m_uSpineFlags & ~uiFlag));
-    }
 
     // The drawing reads the levels, materials and skeleton.
     friend class SpineDrawing;
