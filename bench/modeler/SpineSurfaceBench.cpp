@@ -83,7 +83,7 @@ struct SpineTreeFixture
         {
             for (const CNode* pNode : pGenerator->GetNodes())
             {
-                for (const SpineLod& lod : static_cast<const CSpineNode*>(pNode)->m_vLods)
+                for (const SpineLod& lod : static_cast<const CSpineNode*>(pNode)->m_mesh.m_vLods)
                 {
                     for (const auto& pPart : lod.m_apParts)
                     {

@@ -13,17 +13,17 @@ SpineAssetUsage::SpineAssetUsage(CSpineNode& node)
 
 void SpineAssetUsage::CollectMaterialUsage(std::set<int>& copies, std::set<int>& atlas)
 {
-    if (m_node.m_nBranchMaterial != 0)
-        copies.insert(m_node.m_nBranchMaterial);
-    if (m_node.m_nCapMaterial != 0 && !m_node.m_vLods.empty())
+    if (m_node.m_mesh.m_nBranchMaterial != 0)
+        copies.insert(m_node.m_mesh.m_nBranchMaterial);
+    if (m_node.m_mesh.m_nCapMaterial != 0 && !m_node.m_mesh.m_vLods.empty())
     {
-        const SpineLod& lod = m_node.m_vLods[0];
+        const SpineLod& lod = m_node.m_mesh.m_vLods[0];
         const auto hasCap = [&](int p) { return lod.m_apParts[p] && lod.m_apParts[p]->m_pCap; };
-        if (hasCap(0) || (m_node.IsBifurcated() && (hasCap(1) || hasCap(2))))
-            atlas.insert(m_node.m_nCapMaterial);
+        if (hasCap(0) || (m_node.m_shape.IsBifurcated() && (hasCap(1) || hasCap(2))))
+            atlas.insert(m_node.m_mesh.m_nCapMaterial);
     }
-    if (m_node.m_nFrondMaterial != 0)
-        atlas.insert(m_node.m_nFrondMaterial);
+    if (m_node.m_mesh.m_nFrondMaterial != 0)
+        atlas.insert(m_node.m_mesh.m_nFrondMaterial);
     NodeChildrenAssetUsage::CollectMaterialUsage(copies, atlas);
 }
 
@@ -32,21 +32,21 @@ void SpineAssetUsage::CollectUsedAssets(std::set<int>& unused, std::set<int>& ma
 {
     if (m_node.Records().Bool(CSpineNode::kGeometryTypesBranch))
     {
-        if (m_node.m_nBranchMaterial != 0)
-            materials.insert(m_node.m_nBranchMaterial);
+        if (m_node.m_mesh.m_nBranchMaterial != 0)
+            materials.insert(m_node.m_mesh.m_nBranchMaterial);
         const NodePropertyRecord* pSource = m_node.GetPropertyRecord(CSpineNode::kDisplacementSource);
         const int nSource = pSource != nullptr ? pSource->GetEditedInt() : -1;
         if (nSource >= 0)
             displacements.insert(nSource);
     }
-    if (m_node.Records().Bool(CSpineNode::kGeometryTypesCap) && m_node.m_nCapMaterial != 0)
-        materials.insert(m_node.m_nCapMaterial);
+    if (m_node.Records().Bool(CSpineNode::kGeometryTypesCap) && m_node.m_mesh.m_nCapMaterial != 0)
+        materials.insert(m_node.m_mesh.m_nCapMaterial);
     if (m_node.Records().Bool(CSpineNode::kGeometryTypesFrond))
     {
-        if (m_node.m_nFrondMaterial != 0)
-            materials.insert(m_node.m_nFrondMaterial);
-        if (m_node.m_nFrondMesh != 0)
-            meshes.insert(m_node.m_nFrondMesh);
+        if (m_node.m_mesh.m_nFrondMaterial != 0)
+            materials.insert(m_node.m_mesh.m_nFrondMaterial);
+        if (m_node.m_mesh.m_nFrondMesh != 0)
+            meshes.insert(m_node.m_mesh.m_nFrondMesh);
     }
     NodeChildrenAssetUsage::CollectUsedAssets(unused, materials, meshes, displacements, masks);
 }

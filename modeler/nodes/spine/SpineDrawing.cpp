@@ -150,19 +150,19 @@ void SpineDrawing::AddGeometry(GeometryPass ePass, int nLod, bool bRecurse, int 
 void SpineDrawing::AddBranchSkins(int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
 {
     RenderBatch* pTarget = TargetOf(m_node, pBatch, pSecond);
-    if ((nMaterial == -1 || nMaterial == m_node.m_nBranchMaterial) && !IsHiddenWithGenerator(m_node) && nLod >= 0 &&
-        static_cast<size_t>(nLod) < m_node.m_vLods.size())
+    if ((nMaterial == -1 || nMaterial == m_node.m_mesh.m_nBranchMaterial) && !IsHiddenWithGenerator(m_node) &&
+        nLod >= 0 && static_cast<size_t>(nLod) < m_node.m_mesh.m_vLods.size())
     {
         CNodeTreeModel* pModel = m_node.GetTreeModel();
         AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
-        SpineLod& lod = m_node.m_vLods[static_cast<size_t>(nLod)];
-        for (int p = 0; p < m_node.VisitedPartCount(); ++p)
+        SpineLod& lod = m_node.m_mesh.m_vLods[static_cast<size_t>(nLod)];
+        for (int p = 0; p < m_node.m_shape.VisitedPartCount(); ++p)
         {
             NodeSkin* pSkin = lod.m_apParts[p] ? lod.m_apParts[p]->m_pBranchSkin.get() : nullptr;
             if (!HasVertices(pSkin))
                 continue;
             if (pAssets != nullptr)
-                pAssets->FlagMaterialUse(m_node.m_nBranchMaterial, true, false, false);
+                pAssets->FlagMaterialUse(m_node.m_mesh.m_nBranchMaterial, true, false, false);
             if (pTarget != nullptr)
                 pTarget->AddSkin(m_node.GetHostServices(), *pSkin, false, false);
         }
@@ -171,13 +171,13 @@ void SpineDrawing::AddBranchSkins(int nMaterial, int nLod, RenderBatch* pBatch, 
 
 void SpineDrawing::AddCapSkins(int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
 {
-    if ((nMaterial == -1 || nMaterial == m_node.m_nCapMaterial) && !IsHiddenWithGenerator(m_node) && nLod >= 0 &&
-        static_cast<size_t>(nLod) < m_node.m_vLods.size())
+    if ((nMaterial == -1 || nMaterial == m_node.m_mesh.m_nCapMaterial) && !IsHiddenWithGenerator(m_node) && nLod >= 0 &&
+        static_cast<size_t>(nLod) < m_node.m_mesh.m_vLods.size())
     {
         RenderBatch* pTarget = TargetOf(m_node, pBatch, pSecond);
         const uint32_t uiDrawFlags = DrawFlagsOf(m_node);
-        SpineLod& lod = m_node.m_vLods[static_cast<size_t>(nLod)];
-        for (int p = 0; p < m_node.VisitedPartCount(); ++p)
+        SpineLod& lod = m_node.m_mesh.m_vLods[static_cast<size_t>(nLod)];
+        for (int p = 0; p < m_node.m_shape.VisitedPartCount(); ++p)
         {
             SpinePart* pPart = lod.m_apParts[p].get();
             NodeSkin* pSkin = pPart != nullptr && pPart->m_pCap ? &pPart->m_pCap->m_sSkin : nullptr;
@@ -192,13 +192,13 @@ void SpineDrawing::AddCapSkins(int nMaterial, int nLod, RenderBatch* pBatch, Ren
 
 void SpineDrawing::AddFrondSkins(int nMaterial, int nLod, RenderBatch* pBatch, RenderBatch* pSecond)
 {
-    if ((nMaterial != -1 && nMaterial != m_node.m_nFrondMaterial) || IsHiddenWithGenerator(m_node) || nLod < 0 ||
-        static_cast<size_t>(nLod) >= m_node.m_vLods.size())
+    if ((nMaterial != -1 && nMaterial != m_node.m_mesh.m_nFrondMaterial) || IsHiddenWithGenerator(m_node) || nLod < 0 ||
+        static_cast<size_t>(nLod) >= m_node.m_mesh.m_vLods.size())
         return;
     RenderBatch* pTarget = TargetOf(m_node, pBatch, pSecond);
     const uint32_t uiDrawFlags = DrawFlagsOf(m_node);
-    SpineLod& lod = m_node.m_vLods[static_cast<size_t>(nLod)];
-    for (int p = 0; p < m_node.VisitedPartCount(); ++p)
+    SpineLod& lod = m_node.m_mesh.m_vLods[static_cast<size_t>(nLod)];
+    for (int p = 0; p < m_node.m_shape.VisitedPartCount(); ++p)
     {
         NodeSkin* pSkin = lod.m_apParts[p] ? DrawnFrondSkin(*lod.m_apParts[p]) : nullptr;
         if (!HasVertices(pSkin))
@@ -220,15 +220,15 @@ void SpineDrawing::AddSelectionOverlay(bool bRecurse, int nLod, ZelImmediateMode
     const CNodeGenerator* pGenerator = m_node.GetGenerator();
     const bool bLevelShown = !bLevelLimit || (pGenerator != nullptr && pGenerator->GetLevel() <= kLineLevelLimit);
     if (pFirst != nullptr && (bSelected || bIncludeUnselected) && bLevelShown && !IsHiddenWithGenerator(m_node) &&
-        nLod >= 0 && static_cast<size_t>(nLod) < m_node.m_vLods.size())
+        nLod >= 0 && static_cast<size_t>(nLod) < m_node.m_mesh.m_vLods.size())
     {
         const float fAlpha = bSelected ? (m_node.IsEdited() ? 0.21f : 0.11f) : 0.0f;
         ZelImmediateModeBuffer& buffer = *pFirst;
         const auto emit = [&](const SpineVertex& point) {
             EmitSelectionPoint(buffer, fAlpha, point.m_vPosition, point.m_afWind);
         };
-        const SpineLod& lod = m_node.m_vLods[static_cast<size_t>(nLod)];
-        for (int p = 0; p < m_node.VisitedPartCount(); ++p)
+        const SpineLod& lod = m_node.m_mesh.m_vLods[static_cast<size_t>(nLod)];
+        for (int p = 0; p < m_node.m_shape.VisitedPartCount(); ++p)
         {
             if (!lod.m_apParts[p])
                 continue;
@@ -255,7 +255,7 @@ void SpineDrawing::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nTh
     // its skins.
     const int nColumns = std::max(nThreadCount, 1);
     const bool bOwnColumn = ((m_node.m_iNodeSeed % nColumns) + nColumns) % nColumns == nThread;
-    if (pModel != nullptr && bOwnColumn && nLod >= 0 && static_cast<size_t>(nLod) < m_node.m_vLods.size() &&
+    if (pModel != nullptr && bOwnColumn && nLod >= 0 && static_cast<size_t>(nLod) < m_node.m_mesh.m_vLods.size() &&
         !IsHiddenWithGenerator(m_node) && (!bSelectedOnly || IsSelectedWithGenerator(m_node)))
     {
         const bool bShading = (DrawFlagsOf(m_node) & NodeDrawTable::kFlagsRenderStyle) == 0;
@@ -273,16 +273,16 @@ void SpineDrawing::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nTh
                                      static_cast<int>(pSkin->GetTriangleCount()),
                                      static_cast<int>(pSkin->GetVertexCount()));
         };
-        SpineLod& lod = m_node.m_vLods[static_cast<size_t>(nLod)];
-        for (int p = 0; p < m_node.VisitedPartCount(); ++p)
+        SpineLod& lod = m_node.m_mesh.m_vLods[static_cast<size_t>(nLod)];
+        for (int p = 0; p < m_node.m_shape.VisitedPartCount(); ++p)
         {
             SpinePart* pPart = lod.m_apParts[p].get();
             if (pPart == nullptr)
                 continue;
-            add(kKindBranch, m_node.m_nBranchMaterial, pPart->m_pBranchSkin.get());
+            add(kKindBranch, m_node.m_mesh.m_nBranchMaterial, pPart->m_pBranchSkin.get());
             if (pPart->m_pCap)
-                add(kKindCap, m_node.m_nCapMaterial, &pPart->m_pCap->m_sSkin);
-            add(nFrondKind, m_node.m_nFrondMaterial,
+                add(kKindCap, m_node.m_mesh.m_nCapMaterial, &pPart->m_pCap->m_sSkin);
+            add(nFrondKind, m_node.m_mesh.m_nFrondMaterial,
                 pPart->m_pFrondMeshSkin ? pPart->m_pFrondMeshSkin.get() : pPart->m_pFrondSkin.get());
         }
     }
@@ -294,12 +294,12 @@ void SpineDrawing::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nTh
 void SpineDrawing::PrepareGeometryCategory(int nCategory, int nLod)
 {
     NodeDrawModel* pDraw = DrawModelOf(m_node);
-    if (pDraw == nullptr || nLod < 0 || static_cast<size_t>(nLod) >= m_node.m_vLods.size())
+    if (pDraw == nullptr || nLod < 0 || static_cast<size_t>(nLod) >= m_node.m_mesh.m_vLods.size())
         return;
-    const SpineLod& lod = m_node.m_vLods[static_cast<size_t>(nLod)];
+    const SpineLod& lod = m_node.m_mesh.m_vLods[static_cast<size_t>(nLod)];
     const SpinePart* pMain = lod.m_apParts[0].get();
     const auto forkHas = [&](auto has) {
-        return m_node.IsBifurcated() &&
+        return m_node.m_shape.IsBifurcated() &&
                ((lod.m_apParts[1] && has(*lod.m_apParts[1])) || (lod.m_apParts[2] && has(*lod.m_apParts[2])));
     };
     const auto hasCap = [](const SpinePart& part) { return part.m_pCap != nullptr; };
@@ -308,16 +308,16 @@ void SpineDrawing::PrepareGeometryCategory(int nCategory, int nLod)
     {
         case kKindBranch:
             if (pMain != nullptr && pMain->m_pBranchSkin)
-                pDraw->BindMaterial(CSpineNode::kMaterialsBranch, m_node.m_nBranchMaterial);
+                pDraw->BindMaterial(CSpineNode::kMaterialsBranch, m_node.m_mesh.m_nBranchMaterial);
             break;
         case kKindCap:
             if ((pMain != nullptr && hasCap(*pMain)) || forkHas(hasCap))
-                pDraw->BindMaterial(CSpineNode::kMaterialsCap, m_node.m_nCapMaterial);
+                pDraw->BindMaterial(CSpineNode::kMaterialsCap, m_node.m_mesh.m_nCapMaterial);
             break;
         case kKindFrond:
             // A fork's mesh fronds count only through its frond strips.
             if ((pMain != nullptr && (pMain->m_pFrondSkin || pMain->m_pFrondMeshSkin)) || forkHas(hasFrondSkin))
-                pDraw->BindMaterial(CSpineNode::kMaterialsFrond, m_node.m_nFrondMaterial);
+                pDraw->BindMaterial(CSpineNode::kMaterialsFrond, m_node.m_mesh.m_nFrondMaterial);
             break;
         default:
             break;
@@ -343,17 +343,17 @@ void SpineDrawing::DrawOverlays(bool bDrawLit, int nLod)
 {
     if (IsRemovedFromDrawing(m_node))
         return;
-    if (!IsHiddenWithGenerator(m_node) && !m_node.m_vLods.empty())
+    if (!IsHiddenWithGenerator(m_node) && !m_node.m_mesh.m_vLods.empty())
     {
         const uint32_t uiFlags = DrawFlagsOf(m_node);
         const bool bSelected = IsSelectedWithGenerator(m_node);
-        const bool bValidLod = nLod >= 0 && static_cast<size_t>(nLod) < m_node.m_vLods.size();
+        const bool bValidLod = nLod >= 0 && static_cast<size_t>(nLod) < m_node.m_mesh.m_vLods.size();
         if ((uiFlags & NodeDrawTable::kFlagNormals) != 0 && bValidLod && bSelected)
-            DrawVertexFrames(m_node.m_vLods[static_cast<size_t>(nLod)]);
+            DrawVertexFrames(m_node.m_mesh.m_vLods[static_cast<size_t>(nLod)]);
         if ((uiFlags & NodeDrawTable::kFlagBones) != 0 && bValidLod)
-            DrawBones(m_node.m_vLods[static_cast<size_t>(nLod)], bDrawLit, bSelected);
+            DrawBones(m_node.m_mesh.m_vLods[static_cast<size_t>(nLod)], bDrawLit, bSelected);
         if ((uiFlags & NodeDrawTable::kFlagHints) != 0 && bSelected)
-            DrawGuides(bValidLod ? &m_node.m_vLods[static_cast<size_t>(nLod)] : nullptr);
+            DrawGuides(bValidLod ? &m_node.m_mesh.m_vLods[static_cast<size_t>(nLod)] : nullptr);
     }
     if (bDrawLit)
         DefaultNodeDrawing::DrawOverlays(bDrawLit, nLod);
@@ -365,15 +365,15 @@ void SpineDrawing::DrawVertexFrames(const SpineLod& lod) const
     if (pRenderer == nullptr)
         return;
     const float fFrondLength = 0.2f * LargestExtent(m_node.GetBounds());
-    for (int p = 0; p < m_node.VisitedPartCount(); ++p)
+    for (int p = 0; p < m_node.m_shape.VisitedPartCount(); ++p)
     {
         SpinePart* pPart = lod.m_apParts[p].get();
         if (pPart == nullptr)
             continue;
         if (pPart->m_pBranchSkin)
-            pRenderer->DrawVertexFrames(*pPart->m_pBranchSkin, m_node.m_fStartRadius);
+            pRenderer->DrawVertexFrames(*pPart->m_pBranchSkin, m_node.m_shape.m_fStartRadius);
         if (pPart->m_pCap)
-            pRenderer->DrawVertexFrames(pPart->m_pCap->m_sSkin, m_node.m_fStartRadius);
+            pRenderer->DrawVertexFrames(pPart->m_pCap->m_sSkin, m_node.m_shape.m_fStartRadius);
         if (const NodeSkin* pFrond = DrawnFrondSkin(*pPart))
             pRenderer->DrawVertexFrames(*pFrond, fFrondLength);
     }
@@ -382,7 +382,7 @@ void SpineDrawing::DrawVertexFrames(const SpineLod& lod) const
 void SpineDrawing::DrawBones(const SpineLod& lod, bool bLit, bool bSelected) const
 {
     SpineOverlayRenderer::Bones bones;
-    for (int p = 0; p < m_node.VisitedPartCount(); ++p)
+    for (int p = 0; p < m_node.m_shape.VisitedPartCount(); ++p)
     {
         if (!lod.m_apParts[p])
             continue;
@@ -400,14 +400,14 @@ void SpineDrawing::DrawBones(const SpineLod& lod, bool bLit, bool bSelected) con
 void SpineDrawing::DrawGuides(const SpineLod* pLod) const
 {
     SpineOverlayRenderer::Guides guides;
-    const SpinePart* pMain0 = m_node.m_vLods[0].m_apParts[0].get();
-    if (m_node.Records().Bool(CSpineNode::kWeldingEnabled) && m_node.m_fSpineLength > 0.0f && pMain0 != nullptr)
+    const SpinePart* pMain0 = m_node.m_mesh.m_vLods[0].m_apParts[0].get();
+    if (m_node.Records().Bool(CSpineNode::kWeldingEnabled) && m_node.m_shape.m_fSpineLength > 0.0f && pMain0 != nullptr)
     {
         // In growth mode the weld lies on the grown part of the spine.
         float fGrowth = 1.0f;
-        if (m_node.IsGrowthMode() && pMain0->m_fLength > 0.0f)
+        if (m_node.m_shape.IsGrowthMode() && pMain0->m_fLength > 0.0f)
             fGrowth = pMain0->m_fGrownLength / pMain0->m_fLength;
-        const float fX = m_node.m_fWeldDistance / m_node.m_fSpineLength * fGrowth;
+        const float fX = m_node.m_mesh.m_fWeldDistance / m_node.m_shape.m_fSpineLength * fGrowth;
         const SpineVertex* pLater = nullptr;
         const SpineVertex* pEarlier = nullptr;
         float fFraction = 0.0f;
@@ -421,9 +421,9 @@ void SpineDrawing::DrawGuides(const SpineLod* pLod) const
             guides.m_vWeldPoint = Lerp(pEarlier->m_vPosition, pLater->m_vPosition, fFraction);
         }
     }
-    if (m_node.IsGrowthMode() && pMain0 != nullptr && pMain0->m_pBranchSkin)
+    if (m_node.m_shape.IsGrowthMode() && pMain0 != nullptr && pMain0->m_pBranchSkin)
     {
-        const int32_t r = m_node.m_vLods[0].m_nWeldSamples;
+        const int32_t r = m_node.m_mesh.m_vLods[0].m_nWeldSamples;
         const NodeSkin& skin = *pMain0->m_pBranchSkin;
         if (r >= 0 && static_cast<size_t>(r) < pMain0->m_vSpine.size())
         {
@@ -436,7 +436,7 @@ void SpineDrawing::DrawGuides(const SpineLod* pLod) const
             }
         }
     }
-    for (const std::unique_ptr<std::vector<SpineVertex>>& pPart : m_node.m_apSkeleton)
+    for (const std::unique_ptr<std::vector<SpineVertex>>& pPart : m_node.m_shape.m_apSkeleton)
     {
         if (!pPart || pPart->empty())
             continue;
@@ -446,10 +446,10 @@ void SpineDrawing::DrawGuides(const SpineLod* pLod) const
             strip.push_back(point.m_vPosition);
     }
     const SpinePart* pMain = pLod != nullptr ? pLod->m_apParts[0].get() : nullptr;
-    if (pMain != nullptr && pMain->m_pBranchSkin && !pMain->m_vSpine.empty() && m_node.m_nWindLevel > 0)
+    if (pMain != nullptr && pMain->m_pBranchSkin && !pMain->m_vSpine.empty() && m_node.m_mesh.m_nWindLevel > 0)
     {
         const SpineVertex& middle = pMain->m_vSpine[pMain->m_vSpine.size() / 2];
-        const float w = m_node.m_afWindData[m_node.m_nWindLevel == 1 ? 1 : 3];
+        const float w = m_node.m_mesh.m_afWindData[m_node.m_mesh.m_nWindLevel == 1 ? 1 : 3];
         guides.m_bWind = true;
         guides.m_vWindFrom = middle.m_vPosition;
         guides.m_vWindTo = middle.m_vPosition + DecodeWindDirection(w) * (0.1f * LargestExtent(m_node.GetBounds()));

@@ -101,8 +101,8 @@ void SpineDrawnSkeleton::Build()
         samples.back() = record.m_vControlPointPositions.back();
     }
     const float fLength = ResamplePolyline(samples, record.m_vCurvePoints, n);
-    m_node.m_fSpineLength = fLength;
-    m_node.m_fLength = fLength;
+    m_node.m_shape.m_fSpineLength = fLength;
+    m_node.m_shape.m_fLength = fLength;
 
     std::vector<ZelMatrix3> frames;
     ComputeFrames(placement, frames);
@@ -199,23 +199,23 @@ void SpineDrawnSkeleton::ComputeRollAlignment()
 
 void SpineDrawnSkeleton::Grow(const std::vector<ZelMatrix3>& turns)
 {
-    m_node.m_nBifurcationIndex = -1;
-    m_node.SetSpineFlag(CSpineNode::kFlagBifurcated, false);
-    m_node.SetSpineFlag(CSpineNode::kFlagBifurcationChosen, false);
-    for (std::unique_ptr<std::vector<SpineVertex>>& pPart : m_node.m_apSkeleton)
+    m_node.m_shape.m_nBifurcationIndex = -1;
+    m_node.m_shape.SetSpineFlag(SpineShape::kFlagBifurcated, false);
+    m_node.m_shape.SetSpineFlag(SpineShape::kFlagBifurcationChosen, false);
+    for (std::unique_ptr<std::vector<SpineVertex>>& pPart : m_node.m_shape.m_apSkeleton)
     {
         if (pPart)
             pPart->clear();
     }
-    for (float& fCut : m_node.m_afCutPercent)
+    for (float& fCut : m_node.m_shape.m_afCutPercent)
         fCut = -1.0f;
 
     const std::vector<ZelVector3>& curve = m_node.m_pSpineHandDrawn->m_vCurvePoints;
     const size_t n = curve.size();
     SpineSkeletonGrowth growth(m_node);
-    m_node.m_fStartRadius = growth.ComputeRadius();
+    m_node.m_shape.m_fStartRadius = growth.ComputeRadius();
     const float fTipRadius =
-        std::max(m_node.Records().Profile(CSpineNode::kBranchRadius, 1.0f) * m_node.m_fStartRadius, 0.0f);
+        std::max(m_node.Records().Profile(CSpineNode::kBranchRadius, 1.0f) * m_node.m_shape.m_fStartRadius, 0.0f);
 
     ZelVector3 vPosition = m_node.m_vecPosition;
     ZelMatrix3 M = m_node.m_pSpineHandDrawn->m_matFirstFrame;
@@ -243,9 +243,9 @@ void SpineDrawnSkeleton::Grow(const std::vector<ZelMatrix3>& turns)
     const float fRollAlignment = m_node.m_pHandDrawn ? m_node.m_pHandDrawn->m_fTargetValue : 0.0f;
 
     const ZelVector3 vStartForward = M.Column(2);
-    if (!m_node.m_apSkeleton[0])
-        m_node.m_apSkeleton[0] = std::make_unique<std::vector<SpineVertex>>();
-    std::vector<SpineVertex>& part = *m_node.m_apSkeleton[0];
+    if (!m_node.m_shape.m_apSkeleton[0])
+        m_node.m_shape.m_apSkeleton[0] = std::make_unique<std::vector<SpineVertex>>();
+    std::vector<SpineVertex>& part = *m_node.m_shape.m_apSkeleton[0];
     part.assign(n, SpineVertex());
     bool bStopped = false;
 
@@ -295,7 +295,7 @@ void SpineDrawnSkeleton::Grow(const std::vector<ZelMatrix3>& turns)
         if (!forces.empty() && !bStopped)
         {
             const float fRadius =
-                std::max(m_node.Records().Profile(CSpineNode::kBranchRadius, u) * m_node.m_fStartRadius, 0.0f);
+                std::max(m_node.Records().Profile(CSpineNode::kBranchRadius, u) * m_node.m_shape.m_fStartRadius, 0.0f);
             const ZelVector3 vBefore = vDirection;
             // A drawn spine turns after every deflecting binding, and only a
             // turn that happened moves the next point.
@@ -329,7 +329,7 @@ void SpineDrawnSkeleton::Grow(const std::vector<ZelMatrix3>& turns)
             if (bTurned)
                 vNext = vPosition + M.Column(2) * fStep;
             if (step.m_bCut)
-                m_node.m_afCutPercent[0] = u; // a later cut wins
+                m_node.m_shape.m_afCutPercent[0] = u; // a later cut wins
         }
         vPosition = vNext;
     }

@@ -84,18 +84,18 @@ void SpineHandDrawnEditing::SetHandDrawn(bool bOn, const ZelVector3& vStart, con
 
 void SpineHandDrawnEditing::FinishHandDrawnConversion(std::vector<ZelVector3>& points) const
 {
-    if (!m_node.m_apSkeleton[0])
+    if (!m_node.m_shape.m_apSkeleton[0])
         return;
-    points.reserve(points.size() + m_node.m_apSkeleton[0]->size());
-    for (const SpineVertex& point : *m_node.m_apSkeleton[0])
+    points.reserve(points.size() + m_node.m_shape.m_apSkeleton[0]->size());
+    for (const SpineVertex& point : *m_node.m_shape.m_apSkeleton[0])
         points.push_back(point.m_vPosition);
 }
 
 void SpineHandDrawnEditing::OnHandDrawnChanged(ZelVector3&, float&, ZelVector3& vDirection) const
 {
-    if (m_node.m_vLods.empty() || !m_node.m_vLods[0].m_apParts[0])
+    if (m_node.m_mesh.m_vLods.empty() || !m_node.m_mesh.m_vLods[0].m_apParts[0])
         return;
-    const SpinePart& part = *m_node.m_vLods[0].m_apParts[0];
+    const SpinePart& part = *m_node.m_mesh.m_vLods[0].m_apParts[0];
     if (!part.m_pBranchSkin || part.m_pBranchSkin->GetVertexCount() == 0 || part.m_vSpine.empty())
         return;
     vDirection = part.m_vSpine.front().m_mFrame.Column(0);
@@ -111,7 +111,7 @@ bool SpineHandDrawnEditing::LeaveHandDrawn()
     ReleaseControlPointObjects();
     m_node.m_pSpineHandDrawn.reset();
     RestoreEditsAfterHandDrawn(m_node, CSpineNode::kSpinePerturbance, bWasHandDrawn);
-    return (m_node.m_uSpineFlags & CSpineNode::kFlagSkeletonBuilt) == 0;
+    return (m_node.m_shape.m_uSpineFlags & SpineShape::kFlagSkeletonBuilt) == 0;
 }
 
 // --- control points and picking ------------------------------------------------------------------
@@ -131,9 +131,9 @@ void SpineHandDrawnEditing::CreateControlPointObjects()
         fScale /= source.m_fStartSizeScalar;
     // The markers follow the sunk spine.
     ZelVector3 vSink;
-    if (!m_node.m_vLods.empty() && m_node.m_vLods[0].m_apParts[0] &&
-        m_node.m_vLods[0].m_apParts[0]->m_vSpine.size() > 1)
-        vSink = m_node.m_vLods[0].m_apParts[0]->m_vSpine[1].m_mFrame.Column(2) * m_node.GetScaledSink();
+    if (!m_node.m_mesh.m_vLods.empty() && m_node.m_mesh.m_vLods[0].m_apParts[0] &&
+        m_node.m_mesh.m_vLods[0].m_apParts[0]->m_vSpine.size() > 1)
+        vSink = m_node.m_mesh.m_vLods[0].m_apParts[0]->m_vSpine[1].m_mFrame.Column(2) * m_node.GetScaledSink();
     PlaceControlPointObjects(m_node, source, record, F, fScale, m_node.m_vecPosition, -vSink);
 }
 
@@ -150,19 +150,19 @@ bool SpineHandDrawnEditing::GetHandDrawnRange(const ZelVector3& vPoint, float& f
                                               const ZelVector3& vAxisA, const ZelVector3& vAxisB,
                                               const ZelVector3& vView) const
 {
-    if (m_node.m_vLods.empty() || !m_node.m_vLods[0].m_apParts[0])
+    if (m_node.m_mesh.m_vLods.empty() || !m_node.m_mesh.m_vLods[0].m_apParts[0])
         return false;
-    const SpineLod& lod = m_node.m_vLods[0];
+    const SpineLod& lod = m_node.m_mesh.m_vLods[0];
 
     ZelVector3 vClosest;
     float fPercent = -1.0f;
     FindClosestSpinePoint(vPoint, lod.m_apParts[0]->m_vSpine, vClosest, fPercent);
     nPart = 0;
-    if (m_node.IsBifurcated() && lod.m_apParts[1] && lod.m_apParts[2])
+    if (m_node.m_shape.IsBifurcated() && lod.m_apParts[1] && lod.m_apParts[2])
     {
         ZelVector3 avClosest[3] = {vClosest, vClosest, vClosest};
         float afPercent[3] = {fPercent, -1.0f, -1.0f};
-        for (int p = 1; p < CSpineNode::kPartCount; ++p)
+        for (int p = 1; p < SpineShape::kPartCount; ++p)
             FindClosestSpinePoint(vPoint, lod.m_apParts[p]->m_vSpine, avClosest[p], afPercent[p]);
         const float s0 = Distance(vPoint, avClosest[0]);
         const float s1 = Distance(vPoint, avClosest[1]);

@@ -81,8 +81,8 @@ int ModeOf(const UnwrapSettings& settings, PieceKind eKind)
 unsigned MaterialOf(const CSpineNode& node, PieceKind eKind)
 {
     const int nMaterial = eKind == PieceKind::Branch
-                              ? node.m_nBranchMaterial
-                              : (eKind == PieceKind::Frond ? node.m_nFrondMaterial : node.m_nCapMaterial);
+                              ? node.m_mesh.m_nBranchMaterial
+                              : (eKind == PieceKind::Frond ? node.m_mesh.m_nFrondMaterial : node.m_mesh.m_nCapMaterial);
     return static_cast<unsigned>(nMaterial);
 }
 
@@ -125,7 +125,7 @@ SpineLightmapPass::SpineLightmapPass(CSpineNode& node)
 bool SpineLightmapPass::TakesPartInLightmap(int nLod, int nFlag) const
 {
     return (nFlag == 0 || IsSelectedWithGenerator(m_node)) && nLod >= 0 &&
-           static_cast<size_t>(nLod) < m_node.m_vLods.size() && m_node.IsActiveInTree();
+           static_cast<size_t>(nLod) < m_node.m_mesh.m_vLods.size() && m_node.IsActiveInTree();
 }
 
 void SpineLightmapPass::RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapLayout& layout)
@@ -136,8 +136,8 @@ void SpineLightmapPass::RemapTexCoordsForLightmap(int nLod, int nFlag, LightmapL
         m_node.GetOcclusionPass().GetOcclusionParameters(afSettings[0], afSettings[1], afSettings[2], afSettings[3]);
         const float fScale = m_node.Records().Float(CSpineNode::kLightmapScale);
         const UnwrapSettings& settings = GetUnwrapSettings();
-        SpineLod& lod = m_node.m_vLods[static_cast<size_t>(nLod)];
-        ForEachPiece(lod, m_node.VisitedPartCount(),
+        SpineLod& lod = m_node.m_mesh.m_vLods[static_cast<size_t>(nLod)];
+        ForEachPiece(lod, m_node.m_shape.VisitedPartCount(),
                      [&](PieceKind eKind, SpinePart& part, NodeSkin& skin, unsigned uiPiece) {
                          skin.BackupTexCoords();
                          // Branch rings start at U 0 in the rebased mode.
@@ -171,9 +171,9 @@ void SpineLightmapPass::GatherOwnUnwrappedUvs(int nLod, int nFlag, LightmapLayou
         const bool bGather = nLod == 0 || !bFirstLevelOnly;
         const UnwrapSettings& settings = GetUnwrapSettings();
         const NodePropertyRecord* pScale = m_node.GetPropertyRecord(CSpineNode::kLightmapScale);
-        SpineLod& lod = m_node.m_vLods[static_cast<size_t>(nLod)];
+        SpineLod& lod = m_node.m_mesh.m_vLods[static_cast<size_t>(nLod)];
         ForEachPiece(
-            lod, m_node.VisitedPartCount(), [&](PieceKind eKind, SpinePart&, NodeSkin& skin, unsigned uiPiece) {
+            lod, m_node.m_shape.VisitedPartCount(), [&](PieceKind eKind, SpinePart&, NodeSkin& skin, unsigned uiPiece) {
                 // Caps take no lightmap scale record.
                 ApplyLightmapLayout(m_node.GetHostServices(), ModeOf(settings, eKind), layout, &m_node, &skin, uiPiece,
                                     MaterialOf(m_node, eKind), eKind == PieceKind::Cap ? nullptr : pScale);

@@ -65,7 +65,7 @@ SpineManipulators::SpineManipulators(CSpineNode& node)
 void SpineManipulators::AddManipulators(std::vector<NodeManipulatorRecord>& records, int nMode, float fHandleScale,
                                         float fModelExtent)
 {
-    const std::vector<SpineLod>& lods = m_node.m_vLods;
+    const std::vector<SpineLod>& lods = m_node.m_mesh.m_vLods;
     const bool bSpine = !lods.empty() && lods[0].m_apParts[0] && !lods[0].m_apParts[0]->m_vSpine.empty();
     if (!bSpine || !m_node.m_pNodeEdits || m_node.m_pNodeEdits->m_pPosition == nullptr)
     {
@@ -90,9 +90,9 @@ void SpineManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& rec
 {
     const int32_t nFirst = m_node.m_nManipulatorCount;
     if (!ShowsManipulators(nMode) || nFirst < 0 || static_cast<size_t>(nFirst) >= records.size() ||
-        m_node.m_vLods.empty() || !m_node.m_pNodeEdits)
+        m_node.m_mesh.m_vLods.empty() || !m_node.m_pNodeEdits)
         return;
-    const SpineLod& lod = m_node.m_vLods[0];
+    const SpineLod& lod = m_node.m_mesh.m_vLods[0];
     if (!lod.m_apParts[0])
         return;
     const SpinePart& part = *lod.m_apParts[0];
@@ -103,7 +103,7 @@ void SpineManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& rec
     if (part.m_pFrondSkin || part.m_pFrondMeshSkin)
         b = std::max(b, 0.5f * lod.m_fFrondExtent);
     if (b == 0.0f)
-        b = 0.05f * m_node.m_fSpineLength;
+        b = 0.05f * m_node.m_shape.m_fSpineLength;
     const float fSize = std::min(kMaximumShare * fModelExtent, std::max(kMinimumShare * fModelExtent, b));
     const float d = fHandleScale * fSize;
 

@@ -10,15 +10,15 @@ CSpineNode::CSpineNode()
 
 CSpineNode::~CSpineNode()
 {
-    for (SpineLod& lod : m_vLods)
+    for (SpineLod& lod : m_mesh.m_vLods)
         lod.Free();
     // Deleted control points leave the model's list themselves.
     m_handDrawnEditing.ReleaseControlPointObjects();
     m_pSpineHandDrawn.reset();
-    m_pWeld.reset();
-    for (std::unique_ptr<std::vector<SpineVertex>>& pPart : m_apSkeleton)
+    m_shape.m_pWeld.reset();
+    for (std::unique_ptr<std::vector<SpineVertex>>& pPart : m_shape.m_apSkeleton)
         pPart.reset();
-    m_vLods.clear();
+    m_mesh.m_vLods.clear();
 }
 
 // --- identity ------------------------------------------------------------------------------------

@@ -9,10 +9,10 @@
 
 void CSpineNode::CollectLodBones(int nLod, std::vector<Bone>& bones) const
 {
-    if (nLod < 0 || static_cast<size_t>(nLod) >= m_vLods.size() || IsHidden())
+    if (nLod < 0 || static_cast<size_t>(nLod) >= m_mesh.m_vLods.size() || IsHidden())
         return;
-    const SpineLod& lod = m_vLods[static_cast<size_t>(nLod)];
-    for (int p = 0; p < VisitedPartCount(); ++p)
+    const SpineLod& lod = m_mesh.m_vLods[static_cast<size_t>(nLod)];
+    for (int p = 0; p < m_shape.VisitedPartCount(); ++p)
     {
         if (const SpinePart* pPart = lod.m_apParts[p].get())
             bones.insert(bones.end(), pPart->m_vBones.begin(), pPart->m_vBones.end());

@@ -50,10 +50,10 @@ void ExpandBySkin(const NodeSkin* pSkin, ZelBox& box)
 void CSpineNode::GetWindDataAt(float afResult[4], float fPercent, uint32_t uiSeedId, int& nLevel) const
 {
     std::fill(afResult, afResult + 4, 0.0f);
-    nLevel = m_nWindLevel;
-    if (m_vLods.empty())
+    nLevel = m_mesh.m_nWindLevel;
+    if (m_mesh.m_vLods.empty())
         return;
-    const float x = fPercent * (IsGrowthMode() ? GetSpineScale() : 1.0f);
+    const float x = fPercent * (m_shape.IsGrowthMode() ? GetSpineScale() : 1.0f);
     const SpineSegmentSearch search = SegmentSearch();
     const int nPart = search.ChoosePart(x, uiSeedId);
     const SpineVertex* pLater = nullptr;
@@ -62,7 +62,7 @@ void CSpineNode::GetWindDataAt(float afResult[4], float fPercent, uint32_t uiSee
     int nLater = 0;
     int nEarlier = 0;
     bool bFound = search.FindSegment(x, pLater, pEarlier, t, nullptr, nPart, nLater, nEarlier, false);
-    if (!bFound && IsGrowthMode())
+    if (!bFound && m_shape.IsGrowthMode())
         bFound = search.FindSegment(x, pLater, pEarlier, t, nullptr, nPart, nLater, nEarlier, true);
     if (!bFound)
         return;
@@ -78,11 +78,11 @@ void CSpineNode::CollectWindExtents(ZelVector3& vSum, int& nCount, float& fMaxLe
 {
     if (!HasStateFlag(kStateValidPosition) || IsCulled() || IsNodeDeleted())
         return;
-    if (m_nWindLevel == 1)
+    if (m_mesh.m_nWindLevel == 1)
     {
         vSum += m_vecPosition;
         ++nCount;
-        fMaxLength = std::max(fMaxLength, m_fSpineLength);
+        fMaxLength = std::max(fMaxLength, m_shape.m_fSpineLength);
     }
     CNode::CollectWindExtents(vSum, nCount, fMaxLength);
 }
@@ -99,10 +99,10 @@ void CSpineNode::ResetGeneration()
 
 void CSpineNode::GetPlacementLimits(int& nCount, float& fScale) const
 {
-    if (Records().Bool(kBifurcationAdjustFrequencyIndex) && IsBifurcated())
+    if (Records().Bool(kBifurcationAdjustFrequencyIndex) && m_shape.IsBifurcated())
     {
         nCount = 2;
-        fScale = m_fBifurcationPercent;
+        fScale = m_shape.m_fBifurcationPercent;
         return;
     }
     nCount = 1;
@@ -140,9 +140,9 @@ void CSpineNode::ExpandBounds(ZelBox& box) const
     CNode::ExpandBounds(box);
     if (!IsActiveInTree())
         return;
-    for (const SpineLod& lod : m_vLods)
+    for (const SpineLod& lod : m_mesh.m_vLods)
     {
-        for (int p = 0; p < VisitedPartCount(); ++p)
+        for (int p = 0; p < m_shape.VisitedPartCount(); ++p)
         {
             const SpinePart* pPart = lod.m_apParts[p].get();
             if (pPart == nullptr)

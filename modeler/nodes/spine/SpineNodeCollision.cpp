@@ -37,9 +37,9 @@ float DistanceFromAxis(const ZelVector3& vPoint, const ZelVector3& vStart, const
 bool CSpineNode::AddCollisionPrimitives(float fEncompass, ZelVector3& vStart, ZelVector3& vEnd, float& fRadius) const
 {
     fRadius = 0.0f;
-    if (!IsActiveInTree() || m_vLods.empty() || !m_vLods[0].m_apParts[0])
+    if (!IsActiveInTree() || m_mesh.m_vLods.empty() || !m_mesh.m_vLods[0].m_apParts[0])
         return false;
-    const SpineLod& lod = m_vLods[0];
+    const SpineLod& lod = m_mesh.m_vLods[0];
     const SpinePart& main = *lod.m_apParts[0];
     if (main.m_vSpine.empty())
         return false;
@@ -64,7 +64,7 @@ bool CSpineNode::AddCollisionPrimitives(float fEncompass, ZelVector3& vStart, Ze
     }
     const SpinePart* pLeft = lod.m_apParts[1].get();
     const SpinePart* pRight = lod.m_apParts[2].get();
-    if (IsBifurcated() && pLeft != nullptr && pRight != nullptr)
+    if (m_shape.IsBifurcated() && pLeft != nullptr && pRight != nullptr)
     {
         const size_t nForkPoints = std::min(pLeft->m_vSpine.size(), pRight->m_vSpine.size());
         for (size_t i = 0; i < nForkPoints; ++i)
@@ -98,25 +98,32 @@ bool CSpineNode::AddCollisionPrimitives(float fEncompass, ZelVector3& vStart, Ze
 
 bool CSpineNode::DrawsFrondsAsMeshes() const
 {
-    return Records().Bool(kGeometryTypesFrond) && m_nFrondMesh != 0;
+    return Records().Bool(kGeometryTypesFrond) && m_mesh.m_nFrondMesh != 0;
 }
 
 bool CSpineNode::CreateMeshAssetGeometry(int nCategory, int nLod, std::vector<NodeSkinVertex>& vertices,
                                          std::vector<uint32_t>& indices, int& nMaterialId, bool) const
 {
-    if (nLod < 0 || static_cast<size_t>(nLod) >= m_vLods.size() || !IsActiveInTree())
+    if (nLod < 0 || static_cast<size_t>(nLod) >= m_mesh.m_vLods.size() || !IsActiveInTree())
         return false;
-    const SpineLod& lod = m_vLods[static_cast<size_t>(nLod)];
+    const SpineLod& lod = m_mesh.m_vLods[static_cast<size_t>(nLod)];
     switch (nCategory)
     {
-    case 0: nMaterialId = m_nBranchMaterial; break;
-    case 2: nMaterialId = m_nCapMaterial; break;
-    case 4: nMaterialId = m_nFrondMaterial; break;
-    default: return false;
+        case 0:
+            nMaterialId = m_mesh.m_nBranchMaterial;
+            break;
+        case 2:
+            nMaterialId = m_mesh.m_nCapMaterial;
+            break;
+        case 4:
+            nMaterialId = m_mesh.m_nFrondMaterial;
+            break;
+        default:
+            return false;
     }
     std::vector<NodeSkinVertex> pieceVertices;
     std::vector<uint32_t> pieceIndices;
-    for (int p = 0; p < VisitedPartCount(); ++p)
+    for (int p = 0; p < m_shape.VisitedPartCount(); ++p)
     {
         const SpinePart* pPart = lod.m_apParts[p].get();
         if (pPart == nullptr)

@@ -70,14 +70,14 @@ float CSpineNode::GetLengthFactor(CNodeGenerator* pGenerator, const GeneratorPro
 
 void CSpineNode::AfterCompute()
 {
-    if (m_vLods.empty() || m_pGenerator == nullptr)
+    if (m_mesh.m_vLods.empty() || m_pGenerator == nullptr)
         return;
     CNodeTreeModel* pModel = GetTreeModel();
     std::vector<int> collections;
     m_pGenerator->GetEnabledCollections(collections);
     if (pModel == nullptr || collections.empty())
         return;
-    const SpineLod& lod = m_vLods[0];
+    const SpineLod& lod = m_mesh.m_vLods[0];
     for (int nMeshId : collections)
     {
         for (const std::unique_ptr<SpinePart>& pPart : lod.m_apParts)

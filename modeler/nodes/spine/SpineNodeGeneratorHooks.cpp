@@ -79,9 +79,9 @@ void CSpineNode::OnNodeEditEnded()
 
 void CSpineNode::GetBaseFrame(ZelVector3& vPosition, ZelMatrix3& matFrame) const
 {
-    if (m_vLods.empty() || !m_vLods[0].m_apParts[0] || m_vLods[0].m_apParts[0]->m_vSpine.empty())
+    if (m_mesh.m_vLods.empty() || !m_mesh.m_vLods[0].m_apParts[0] || m_mesh.m_vLods[0].m_apParts[0]->m_vSpine.empty())
         return;
-    const std::vector<SpineVertex>& spine = m_vLods[0].m_apParts[0]->m_vSpine;
+    const std::vector<SpineVertex>& spine = m_mesh.m_vLods[0].m_apParts[0]->m_vSpine;
     const SpineVertex& point = spine[std::min<size_t>(1, spine.size() - 1)];
     vPosition = point.m_vPosition;
     matFrame = point.m_mFrame;

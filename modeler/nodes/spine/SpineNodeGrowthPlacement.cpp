@@ -61,10 +61,10 @@ float BendAngle(const ZelVector3& a, const ZelVector3& b)
 
 void CSpineNode::OnStartResolved(float fStart)
 {
-    m_fGrowthRadiusFactor = 1.0f;
+    m_growth.m_fGrowthRadiusFactor = 1.0f;
     const CNodeTreeModel* pModel = GetTreeModel();
     const bool bGrowth = pModel != nullptr && pModel->GetGrowthTimeline().m_bGrowth;
-    SetSpineFlag(kFlagGrowthMode, bGrowth);
+    m_shape.SetSpineFlag(SpineShape::kFlagGrowthMode, bGrowth);
     if (!bGrowth)
     {
         m_fClampedStartPercent = fStart;
@@ -74,7 +74,7 @@ void CSpineNode::OnStartResolved(float fStart)
     if (pParent == nullptr)
     {
         m_iPlacementCount = 0;
-        m_nGrowthAge = 0;
+        m_growth.m_nGrowthAge = 0;
         return;
     }
 
@@ -125,17 +125,17 @@ void CSpineNode::OnStartResolved(float fStart)
     {
         const float fAngle = GetEditValue(&NodeEditRecord::m_pRotation) + m_fAngleStartPercent;
         m_fClampedStartPercent = pParent->MapStartPercent(fStart, fAngle, Records().Float(kGrowthSmoothingIndex),
-                                                          m_vecPosition, m_matFrame, m_vGrowthOffset);
+                                                          m_vecPosition, m_matFrame, m_growth.m_vGrowthOffset);
     }
     const int64_t nAge = static_cast<int64_t>(pModel->GetGrowthStep()) - m_iPlacementCount;
-    m_nGrowthAge = ClampStep(nAge);
+    m_growth.m_nGrowthAge = ClampStep(nAge);
 }
 
 float CSpineNode::MapStartPercent(float fPercent, float fAngle, float fSmoothing, ZelVector3& vPosition,
                                   ZelMatrix3& matFrame, ZelVector3& vMotion) const
 {
     vMotion = ZelVector3();
-    const SpinePart* pMain = MainPart(m_vLods);
+    const SpinePart* pMain = MainPart(m_mesh.m_vLods);
     if (pMain == nullptr)
         return fPercent;
     // A part of no length counts as fully grown.
@@ -167,16 +167,16 @@ float CSpineNode::MapStartPercent(float fPercent, float fAngle, float fSmoothing
 
 float CSpineNode::GetSpineScale() const
 {
-    const SpinePart* pMain = MainPart(m_vLods);
-    if (!IsGrowthMode() || pMain == nullptr || !(pMain->m_fLength > 0.0f))
+    const SpinePart* pMain = MainPart(m_mesh.m_vLods);
+    if (!m_shape.IsGrowthMode() || pMain == nullptr || !(pMain->m_fLength > 0.0f))
         return 1.0f;
     return pMain->m_fGrownLength / pMain->m_fLength;
 }
 
 uint32_t CSpineNode::GetGrowthStartStep(float fPercent) const
 {
-    const SpinePart* pMain = MainPart(m_vLods);
-    if (!IsGrowthMode() || pMain == nullptr)
+    const SpinePart* pMain = MainPart(m_mesh.m_vLods);
+    if (!m_shape.IsGrowthMode() || pMain == nullptr)
         return 0;
     const CNodeTreeModel* pModel = GetTreeModel();
     const float fRate = pModel != nullptr ? pModel->GetGrowthBranchRate() : 0.0f;
@@ -194,8 +194,8 @@ uint32_t CSpineNode::GetGrowthStartStep(float fPercent) const
 
 void CSpineNode::CollectSplitPoints(BendProfile& profile) const
 {
-    const SpinePart* pMain = MainPart(m_vLods);
-    if (pMain == nullptr || IsBifurcated() || pMain->m_vSpine.size() < 3)
+    const SpinePart* pMain = MainPart(m_mesh.m_vLods);
+    if (pMain == nullptr || m_shape.IsBifurcated() || pMain->m_vSpine.size() < 3)
         return;
     const std::vector<SpineVertex>& spine = pMain->m_vSpine;
     profile.reserve(profile.size() + spine.size());

@@ -13,15 +13,15 @@
 
 void CSpineNode::CollectSpineSamples(std::vector<ZelVector3>& points)
 {
-    if (!m_vLods.empty() && !IsNodeDeleted() && !IsDisabled())
+    if (!m_mesh.m_vLods.empty() && !IsNodeDeleted() && !IsDisabled())
     {
-        const SpineLod& lod = m_vLods[0];
+        const SpineLod& lod = m_mesh.m_vLods[0];
         const SpinePart* pMain = lod.m_apParts[0].get();
         if (pMain != nullptr && !pMain->m_vSpine.empty() && dynamic_cast<const CSpineNode*>(GetParentNode()) != nullptr)
             points.push_back(pMain->m_vSpine.front().m_vPosition);
         const SpinePart* pLeft = lod.m_apParts[1].get();
         const SpinePart* pRight = lod.m_apParts[2].get();
-        if (IsBifurcated() && pMain != nullptr && !pMain->m_vSpine.empty() && pLeft != nullptr &&
+        if (m_shape.IsBifurcated() && pMain != nullptr && !pMain->m_vSpine.empty() && pLeft != nullptr &&
             !pLeft->m_vSpine.empty() && pRight != nullptr && !pRight->m_vSpine.empty())
         {
             const ZelVector3 vSum =
@@ -34,10 +34,10 @@ void CSpineNode::CollectSpineSamples(std::vector<ZelVector3>& points)
 
 void CSpineNode::CollectSkins(const std::vector<ZelVector3>& points)
 {
-    if (!m_vLods.empty())
+    if (!m_mesh.m_vLods.empty())
     {
-        const SpineLod& lod = m_vLods[0];
-        for (int p = 0; p < VisitedPartCount(); ++p)
+        const SpineLod& lod = m_mesh.m_vLods[0];
+        for (int p = 0; p < m_shape.VisitedPartCount(); ++p)
         {
             const SpinePart* pPart = lod.m_apParts[p].get();
             if (pPart != nullptr && pPart->m_pBranchSkin)
@@ -56,18 +56,18 @@ void CSpineNode::GetSpineExportData(int nPart, std::vector<ZelVector3>& controlP
     values.clear();
     frames.clear();
     const bool bFork = nPart == 1 || nPart == 2;
-    if (nPart != 0 && !(bFork && IsBifurcated()))
+    if (nPart != 0 && !(bFork && m_shape.IsBifurcated()))
         return;
-    if (!m_vLods.empty() && m_vLods[0].m_apParts[nPart])
+    if (!m_mesh.m_vLods.empty() && m_mesh.m_vLods[0].m_apParts[nPart])
     {
-        for (const SpineVertex& sample : m_vLods[0].m_apParts[nPart]->m_vSpine)
+        for (const SpineVertex& sample : m_mesh.m_vLods[0].m_apParts[nPart]->m_vSpine)
         {
             positions.push_back(sample.m_vPosition);
             values.push_back(sample.m_fRadius);
             frames.push_back(sample.m_mFrame);
         }
     }
-    const std::vector<SpineVertex>* pSkeleton = m_apSkeleton[nPart].get();
+    const std::vector<SpineVertex>* pSkeleton = m_shape.m_apSkeleton[nPart].get();
     if (pSkeleton == nullptr)
         return;
     std::vector<ZelVector3> stroke;

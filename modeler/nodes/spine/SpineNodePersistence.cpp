@@ -111,14 +111,15 @@ void CSpineNode::WriteXml(ZelMasterXMLInterface& xml)
 
     if (!xml.AddChild("LODs"))
         return;
-    xml.WriteAttributeInt("Count", static_cast<int>(m_vLods.size()));
+    xml.WriteAttributeInt("Count", static_cast<int>(m_mesh.m_vLods.size()));
     const CNodeTreeModel* pModel = GetTreeModel();
     const AssetLibrary* pAssets = pModel != nullptr ? pModel->GetAssetLibrary() : nullptr;
-    const bool bBlendMaterial = pAssets != nullptr && pAssets->MaterialBlendsBranchIntersections(m_nBranchMaterial);
-    const int nParts = VisitedPartCount();
-    for (size_t n = 0; n < m_vLods.size(); ++n)
+    const bool bBlendMaterial =
+        pAssets != nullptr && pAssets->MaterialBlendsBranchIntersections(m_mesh.m_nBranchMaterial);
+    const int nParts = m_shape.VisitedPartCount();
+    for (size_t n = 0; n < m_mesh.m_vLods.size(); ++n)
     {
-        const SpineLod& lod = m_vLods[n];
+        const SpineLod& lod = m_mesh.m_vLods[n];
         xml.AddChild("LOD");
         xml.WriteAttributeInt("Level", static_cast<int>(n));
         const bool bBlend = lod.m_bWelded && bBlendMaterial;
@@ -130,18 +131,18 @@ void CSpineNode::WriteXml(ZelMasterXMLInterface& xml)
             if (pPart != nullptr)
             {
                 if (pPart->m_pBranchSkin)
-                    pPart->m_pBranchSkin->WriteXml(GetHostServices(), true, xml, "Branch", m_nBranchMaterial, true,
-                                                   false, bBlend);
+                    pPart->m_pBranchSkin->WriteXml(GetHostServices(), true, xml, "Branch", m_mesh.m_nBranchMaterial,
+                                                   true, false, bBlend);
                 if (pPart->m_pCap)
-                    pPart->m_pCap->WriteXml(GetHostServices(), true, xml, m_nCapMaterial);
+                    pPart->m_pCap->WriteXml(GetHostServices(), true, xml, m_mesh.m_nCapMaterial);
                 const NodeSkin* pMesh = pPart->m_pFrondMeshSkin.get();
                 const NodeSkin* pFrond = pPart->m_pFrondSkin.get();
                 if (pMesh != nullptr && pMesh->GetIndexCount() > 0)
                     pMesh->WriteXml(GetHostServices(), true, xml, bLeafStyle ? "LeafMesh" : "FrondMesh",
-                                    m_nFrondMaterial, true, true, false);
+                                    m_mesh.m_nFrondMaterial, true, true, false);
                 else if (pFrond != nullptr && pFrond->GetIndexCount() > 0)
-                    pFrond->WriteXml(GetHostServices(), true, xml, bLeafStyle ? "LeafFrond" : "Frond", m_nFrondMaterial,
-                                     false, true, false);
+                    pFrond->WriteXml(GetHostServices(), true, xml, bLeafStyle ? "LeafFrond" : "Frond",
+                                     m_mesh.m_nFrondMaterial, false, true, false);
             }
             xml.AddChild("Bones");
             const int nBones = pPart != nullptr ? static_cast<int>(pPart->m_vBones.size()) : 0;
@@ -169,7 +170,7 @@ void CSpineNode::ReadXml(ZelMasterXMLInterface& xml)
         }
         else
         {
-            m_vLods.resize(static_cast<size_t>(nCount));
+            m_mesh.m_vLods.resize(static_cast<size_t>(nCount));
             const bool bAny = xml.ToFirstChild();
             for (bool bChild = bAny; bChild; bChild = xml.ToNextSibling())
             {
@@ -183,7 +184,7 @@ void CSpineNode::ReadXml(ZelMasterXMLInterface& xml)
                 }
                 if (nLevel >= nCount)
                     continue;
-                ReadParts(*this, xml, m_vLods[static_cast<size_t>(nLevel)]);
+                ReadParts(*this, xml, m_mesh.m_vLods[static_cast<size_t>(nLevel)]);
             }
             if (bAny)
                 xml.ToParent(); // LODs

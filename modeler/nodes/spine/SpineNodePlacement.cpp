@@ -36,18 +36,19 @@ ZelMatrix3 InterpolateFrame(const SpineVertex& earlier, const SpineVertex& later
 
 SpineSegmentSearch CSpineNode::SegmentSearch() const
 {
-    return SpineSegmentSearch(m_vLods, IsBifurcated(), m_fBifurcationPercent, (m_uSpineFlags & kFlagWelding) != 0);
+    return SpineSegmentSearch(m_mesh.m_vLods, m_shape.IsBifurcated(), m_shape.m_fBifurcationPercent,
+                              (m_shape.m_uSpineFlags & SpineShape::kFlagWelding) != 0);
 }
 
 bool CSpineNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosition, ZelMatrix3& matFrame,
                                    ZelMatrix3& matStartFrame, float& fBaseDistance, PlacementContext* pContext,
                                    uint32_t uiSeedId, CNodeGenerator* pGenerator, bool)
 {
-    if (m_vLods.empty())
+    if (m_mesh.m_vLods.empty())
         return false;
     const SpineSegmentSearch search = SegmentSearch();
     const int nPart = search.ChoosePart(fStart, uiSeedId);
-    if (pContext != nullptr && IsBifurcated())
+    if (pContext != nullptr && m_shape.IsBifurcated())
         pContext->m_nPart = nPart;
 
     const SpineVertex* pLater = nullptr;
@@ -56,7 +57,7 @@ bool CSpineNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosi
     int nLater = 0;
     int nEarlier = 0;
     bool bFound = search.FindSegment(fStart, pLater, pEarlier, fFraction, pContext, nPart, nLater, nEarlier, false);
-    if (!bFound && IsGrowthMode())
+    if (!bFound && m_shape.IsGrowthMode())
         bFound = search.FindSegment(fStart, pLater, pEarlier, fFraction, pContext, nPart, nLater, nEarlier, true);
     if (!bFound)
         return false;
@@ -66,7 +67,7 @@ bool CSpineNode::ComputeChildFrame(float fStart, float fAngle, ZelVector3& vPosi
     matFrame = matStartFrame;
     fBaseDistance =
         pEarlier->m_fDistance + (pLater->m_fDistance - pEarlier->m_fDistance) * fFraction + m_fPlacementScratch;
-    if (IsGrowthMode())
+    if (m_shape.IsGrowthMode())
     {
         // The child's own frame follows the spine before trimming.
         const SpineVertex* pFullLater = nullptr;
@@ -101,9 +102,9 @@ float CSpineNode::GetRadiusAt(float fStart, uint32_t uiSeedId, float& fFullRadiu
         fFullRadius = -1.0f;
         return -1.0f;
     }
-    if (m_vLods.empty())
+    if (m_mesh.m_vLods.empty())
         return 0.0f;
-    if (m_vLods[0].m_bNoBranch)
+    if (m_mesh.m_vLods[0].m_bNoBranch)
     {
         fFullRadius = 0.0f;
         return 0.0f;

@@ -113,11 +113,11 @@ int SpineNodePropertyRules::GetMaterialIndexOf(int nPropertyIndex) const
     switch (nPropertyIndex)
     {
         case CSpineNode::kMaterialsBranch:
-            return m_node.m_nBranchMaterial;
+            return m_node.m_mesh.m_nBranchMaterial;
         case CSpineNode::kMaterialsCap:
-            return m_node.m_nCapMaterial;
+            return m_node.m_mesh.m_nCapMaterial;
         case CSpineNode::kMaterialsFrond:
-            return m_node.m_nFrondMaterial;
+            return m_node.m_mesh.m_nFrondMaterial;
         default:
             return 0;
     }
@@ -125,5 +125,5 @@ int SpineNodePropertyRules::GetMaterialIndexOf(int nPropertyIndex) const
 
 int SpineNodePropertyRules::GetSecondaryMaterialIndexOf(int nPropertyIndex) const
 {
-    return nPropertyIndex == CSpineNode::kMaterialsFrond ? m_node.m_nFrondMesh : 0;
+    return nPropertyIndex == CSpineNode::kMaterialsFrond ? m_node.m_mesh.m_nFrondMesh : 0;
 }

@@ -71,10 +71,10 @@ bool CSpineNode::HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDi
                                 int& nOut)
 {
     nOut = 0;
-    if (m_vLods.empty())
+    if (m_mesh.m_vLods.empty())
         return false;
-    const SpineLod& lod = m_vLods[0];
-    const PlacementContext* pPlace = IsGrowthMode() ? nullptr : pContext;
+    const SpineLod& lod = m_mesh.m_vLods[0];
+    const PlacementContext* pPlace = m_shape.IsGrowthMode() ? nullptr : pContext;
     auto skin = [&lod](int p) -> const NodeSkin* {
         const SpinePart* pPart = lod.m_apParts[p].get();
         return pPart != nullptr ? pPart->m_pBranchSkin.get() : nullptr;
@@ -88,7 +88,7 @@ bool CSpineNode::HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDi
         return lod.m_apParts[p] && nPoint >= 0 && nPoint < static_cast<int32_t>(spine(p).size());
     };
 
-    if (!IsBifurcated())
+    if (!m_shape.IsBifurcated())
     {
         PartHit result;
         result.m_vertex = hit;
@@ -110,7 +110,7 @@ bool CSpineNode::HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDi
         return true;
     }
 
-    PartHit aResults[kPartCount];
+    PartHit aResults[SpineShape::kPartCount];
     for (PartHit& result : aResults)
     {
         result.m_vertex = hit;
@@ -118,7 +118,7 @@ bool CSpineNode::HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDi
     }
     if (pPlace == nullptr)
     {
-        for (int p = 0; p < kPartCount; ++p)
+        for (int p = 0; p < SpineShape::kPartCount; ++p)
             Test(skin(p), vOrigin, vDirection, fSize, 0, kFacingAny, aResults[p]);
     }
     else if (pPlace->m_nPart == 0)
@@ -172,7 +172,7 @@ bool CSpineNode::HitTestSurface(const ZelVector3& vOrigin, const ZelVector3& vDi
     }
     if (!aResults[0].m_bHit && !aResults[1].m_bHit && !aResults[2].m_bHit)
     {
-        for (int p = 0; p < kPartCount; ++p)
+        for (int p = 0; p < SpineShape::kPartCount; ++p)
             Test(frondMesh(p), vOrigin, vDirection, fSize, 0, kFacingAny, aResults[p]);
     }
 

@@ -19,21 +19,21 @@ void CSpineNode::ComputeSkeleton()
     SetStateFlag(kStateValidPosition, false);
     SetStateFlag(kStateHasSkin, false);
     // The skeleton writes a new start radius for the growth trimming to scale.
-    m_bStartRadiusScaled = false;
-    if (!m_pWeld && Records().Bool(kWeldingEnabled))
-        m_pWeld = std::make_unique<PlacementContext>();
+    m_shape.m_bStartRadiusScaled = false;
+    if (!m_shape.m_pWeld && Records().Bool(kWeldingEnabled))
+        m_shape.m_pWeld = std::make_unique<PlacementContext>();
 
-    if (!PrepareCompute(m_pWeld.get(), nullptr))
+    if (!PrepareCompute(m_shape.m_pWeld.get(), nullptr))
     {
         ResetSkeleton();
         return;
     }
-    m_vStartUp = m_matFrame.Column(1);
-    m_fSpineLength = 0.0f;
-    m_fLength = 0.0f;
-    m_fGeometryLength = 0.0f;
+    m_shape.m_vStartUp = m_matFrame.Column(1);
+    m_shape.m_fSpineLength = 0.0f;
+    m_shape.m_fLength = 0.0f;
+    m_shape.m_fGeometryLength = 0.0f;
 
-    if (IsGrowthMode())
+    if (m_shape.IsGrowthMode())
     {
         const CNodeTreeModel* pModel = GetTreeModel();
         const int64_t nStep = pModel != nullptr ? static_cast<int64_t>(pModel->GetGrowthStep()) : 0;

@@ -100,14 +100,15 @@ void SpineOcclusionPass::GatherOcclusionGeometry(int nLod, int nMask, std::vecto
                                                  std::vector<float>& normals, std::vector<uint8_t>& twoSided)
 {
     NodeChildrenOcclusionPass::GatherOcclusionGeometry(nLod, nMask, positions, normals, twoSided);
-    if (!m_node.IsActiveInTree() || (nMask & 3) == 0 || nLod < 0 || static_cast<size_t>(nLod) >= m_node.m_vLods.size())
+    if (!m_node.IsActiveInTree() || (nMask & 3) == 0 || nLod < 0 ||
+        static_cast<size_t>(nLod) >= m_node.m_mesh.m_vLods.size())
         return;
-    const uint8_t uiBranch = ShowsBothSides(m_node, m_node.m_nBranchMaterial) ? 1 : 0;
-    const uint8_t uiCap = ShowsBothSides(m_node, m_node.m_nCapMaterial) ? 1 : 0;
-    const uint8_t uiFrond = ShowsBothSides(m_node, m_node.m_nFrondMaterial) ? 1 : 0;
+    const uint8_t uiBranch = ShowsBothSides(m_node, m_node.m_mesh.m_nBranchMaterial) ? 1 : 0;
+    const uint8_t uiCap = ShowsBothSides(m_node, m_node.m_mesh.m_nCapMaterial) ? 1 : 0;
+    const uint8_t uiFrond = ShowsBothSides(m_node, m_node.m_mesh.m_nFrondMaterial) ? 1 : 0;
     const bool bLeafStyle = m_node.HasLeafStyleFronds();
     VisitOcclusionVertices(
-        m_node.m_vLods[static_cast<size_t>(nLod)], m_node.VisitedPartCount(), nMask,
+        m_node.m_mesh.m_vLods[static_cast<size_t>(nLod)], m_node.m_shape.VisitedPartCount(), nMask,
         [&](const NodeSkinVertex& vertex, const NodeSkinVertexExtra&, SampleKind eKind, const NodeSkinVertexExtra*) {
             ZelVector3 vPoint = ZelVector3::Load(vertex.m_afPosition);
             uint8_t uiFlag = 0;
@@ -137,10 +138,11 @@ void SpineOcclusionPass::GatherOcclusionGeometry(int nLod, int nMask, std::vecto
 void SpineOcclusionPass::ApplyOcclusion(int nLod, int nMask, const std::vector<float>& results, size_t& nIndex)
 {
     NodeChildrenOcclusionPass::ApplyOcclusion(nLod, nMask, results, nIndex);
-    if (!m_node.IsActiveInTree() || (nMask & 3) == 0 || nLod < 0 || static_cast<size_t>(nLod) >= m_node.m_vLods.size())
+    if (!m_node.IsActiveInTree() || (nMask & 3) == 0 || nLod < 0 ||
+        static_cast<size_t>(nLod) >= m_node.m_mesh.m_vLods.size())
         return;
     VisitOcclusionVertices(
-        m_node.m_vLods[static_cast<size_t>(nLod)], m_node.VisitedPartCount(), nMask,
+        m_node.m_mesh.m_vLods[static_cast<size_t>(nLod)], m_node.m_shape.VisitedPartCount(), nMask,
         [&](const NodeSkinVertex&, NodeSkinVertexExtra& extra, SampleKind, NodeSkinVertexExtra* pTwin) {
             // Results are never read past the list.
             if (nIndex + 4 > results.size())

@@ -40,21 +40,21 @@ SpineSkeletonGrowth::SpineSkeletonGrowth(CSpineNode& node)
 
 void SpineSkeletonGrowth::Grow()
 {
-    m_node.m_nBifurcationIndex = -1;
-    m_node.SetSpineFlag(CSpineNode::kFlagBifurcated, false);
-    m_node.SetSpineFlag(CSpineNode::kFlagBifurcationChosen, false);
-    m_node.SetSpineFlag(CSpineNode::kFlagSkeletonBuilt, true);
-    for (std::unique_ptr<std::vector<SpineVertex>>& pPart : m_node.m_apSkeleton)
+    m_node.m_shape.m_nBifurcationIndex = -1;
+    m_node.m_shape.SetSpineFlag(SpineShape::kFlagBifurcated, false);
+    m_node.m_shape.SetSpineFlag(SpineShape::kFlagBifurcationChosen, false);
+    m_node.m_shape.SetSpineFlag(SpineShape::kFlagSkeletonBuilt, true);
+    for (std::unique_ptr<std::vector<SpineVertex>>& pPart : m_node.m_shape.m_apSkeleton)
     {
         if (pPart)
             pPart->clear();
     }
-    for (float& fCut : m_node.m_afCutPercent)
+    for (float& fCut : m_node.m_shape.m_afCutPercent)
         fCut = -1.0f;
     if (m_node.IsDisabled())
         return;
 
-    const bool bGrowth = m_node.IsGrowthMode();
+    const bool bGrowth = m_node.m_shape.IsGrowthMode();
     const int nPoints = std::max(m_records.Int(CSpineNode::kSegmentsAccuracy), 2);
     RandomStream bifurcationStream(m_records.Seed(CSpineNode::kBifurcationSeed));
 
@@ -67,35 +67,36 @@ void SpineSkeletonGrowth::Grow()
         bBifurcated = nForkEdit == 1;
     if (bGrowth)
         bBifurcated = false;
-    m_node.SetSpineFlag(CSpineNode::kFlagBifurcated, bBifurcated);
-    m_node.SetSpineFlag(CSpineNode::kFlagBifurcationChosen, bBifurcated);
+    m_node.m_shape.SetSpineFlag(SpineShape::kFlagBifurcated, bBifurcated);
+    m_node.m_shape.SetSpineFlag(SpineShape::kFlagBifurcationChosen, bBifurcated);
 
     float afAngleJitter[2] = {0.0f, 0.0f};
     if (bBifurcated)
     {
         const float fRadiusVariance = m_records.Variance(CSpineNode::kBifurcationRadiusScale);
         const float fAngleVariance = m_records.Variance(CSpineNode::kBifurcationAngle);
-        m_node.m_afForkRadiusJitter[0] = fRadiusVariance * (2.0f * bifurcationStream.Next() - 1.0f);
-        m_node.m_afForkRadiusJitter[1] = fRadiusVariance * (2.0f * bifurcationStream.Next() - 1.0f);
+        m_node.m_shape.m_afForkRadiusJitter[0] = fRadiusVariance * (2.0f * bifurcationStream.Next() - 1.0f);
+        m_node.m_shape.m_afForkRadiusJitter[1] = fRadiusVariance * (2.0f * bifurcationStream.Next() - 1.0f);
         afAngleJitter[0] = fAngleVariance * (2.0f * bifurcationStream.Next() - 1.0f);
         afAngleJitter[1] = fAngleVariance * (2.0f * bifurcationStream.Next() - 1.0f);
     }
 
-    m_node.m_fStartRadius = ComputeRadius();
-    const float fTipRadius = std::max(m_records.Profile(CSpineNode::kBranchRadius, 1.0f) * m_node.m_fStartRadius, 0.0f);
+    m_node.m_shape.m_fStartRadius = ComputeRadius();
+    const float fTipRadius =
+        std::max(m_records.Profile(CSpineNode::kBranchRadius, 1.0f) * m_node.m_shape.m_fStartRadius, 0.0f);
 
     const float fLength = m_node.GetSizeScalar() * ComputeLength();
-    m_node.m_fSpineLength = fLength;
+    m_node.m_shape.m_fSpineLength = fLength;
     if (fLength == 0.0f)
     {
         m_node.SetStateFlag(CSpineNode::kStateValidPosition, false);
         return;
     }
-    m_node.m_fLength = fLength;
+    m_node.m_shape.m_fLength = fLength;
     // The spine also crosses the parent's radius.
     if (!bGrowth && m_node.m_fParentRadiusAux != -1.0f)
-        m_node.m_fSpineLength = fLength + m_node.m_fParentRadiusAux / kRadiusShare;
-    const float fStep = m_node.m_fSpineLength / static_cast<float>(nPoints - 1);
+        m_node.m_shape.m_fSpineLength = fLength + m_node.m_fParentRadiusAux / kRadiusShare;
+    const float fStep = m_node.m_shape.m_fSpineLength / static_cast<float>(nPoints - 1);
 
     ZelVector3 vPoint = m_node.m_vecPosition;
     ZelMatrix3 frame = m_node.m_matFrame;
@@ -110,21 +111,21 @@ void SpineSkeletonGrowth::Grow()
     frame.RotateX(-fStartAngle);
     if (bGrowth)
         growthFrame.RotateX(-fStartAngle);
-    m_node.SetSpineFlag(CSpineNode::kFlagOrientationFlipped, false);
+    m_node.m_shape.SetSpineFlag(SpineShape::kFlagOrientationFlipped, false);
     if (m_records.Bool(CSpineNode::kSpineUnifyOrientation))
     {
         ZelMatrix3 reference = m_node.m_matFrame;
         reference.RotateZ(-360.0f * (m_node.GetEditValue(&NodeEditRecord::m_pRotation) + m_node.m_fAngleStartPercent));
         if (Dot(frame.Column(2), reference.Column(1)) < 0.0f)
         {
-            m_node.SetSpineFlag(CSpineNode::kFlagOrientationFlipped, true);
+            m_node.m_shape.SetSpineFlag(SpineShape::kFlagOrientationFlipped, true);
             frame.RotateZ(180.0f);
         }
     }
     frame.RotateZ(180.0f);
     if (bGrowth)
         growthFrame.RotateZ(180.0f);
-    const float fSign = (m_node.m_uSpineFlags & CSpineNode::kFlagOrientationFlipped) != 0 ? -1.0f : 1.0f;
+    const float fSign = (m_node.m_shape.m_uSpineFlags & SpineShape::kFlagOrientationFlipped) != 0 ? -1.0f : 1.0f;
 
     const float fAlignment = m_records.Float(CSpineNode::kSpineAlignment);
     if (fAlignment != 0.0f)
@@ -172,13 +173,13 @@ void SpineSkeletonGrowth::Grow()
     {
         float fSpot = m_records.Float(CSpineNode::kBifurcationSpot);
         // Not inside the weld zone.
-        if ((m_node.m_uSpineFlags & CSpineNode::kFlagWelding) != 0 &&
-            1.25f * m_node.m_fWeldDistance > fSpot * m_node.m_fSpineLength)
-            fSpot = 1.25f * m_node.m_fWeldDistance / m_node.m_fSpineLength;
+        if ((m_node.m_shape.m_uSpineFlags & SpineShape::kFlagWelding) != 0 &&
+            1.25f * m_node.m_mesh.m_fWeldDistance > fSpot * m_node.m_shape.m_fSpineLength)
+            fSpot = 1.25f * m_node.m_mesh.m_fWeldDistance / m_node.m_shape.m_fSpineLength;
         nFork = static_cast<int>(
             std::min(std::max(fSpot * static_cast<float>(nPoints), 2.0f), static_cast<float>(nPoints - 1)));
-        m_node.m_nBifurcationIndex = nFork;
-        m_node.m_fBifurcationPercent = fSpot;
+        m_node.m_shape.m_nBifurcationIndex = nFork;
+        m_node.m_shape.m_fBifurcationPercent = fSpot;
         fForkAngle = m_records.Float(CSpineNode::kBifurcationAngle);
     }
 
@@ -190,16 +191,16 @@ void SpineSkeletonGrowth::Grow()
     const bool bForkAngleCurve = pForkAngleRecord != nullptr && (pForkAngleRecord->GetCurve() != nullptr ||
                                                                  pForkAngleRecord->GetEditCurve() != nullptr);
 
-    int32_t anStop[CSpineNode::kPartCount] = {-1, -1, -1};
+    int32_t anStop[SpineShape::kPartCount] = {-1, -1, -1};
     ZelMatrix3 forkFrame = frame; // the main frame at the fork, before its forces
     bool bShortened = false;      // a cut has shortened m_node.m_fSpineLength
-    const int nParts = bBifurcated ? CSpineNode::kPartCount : 1;
+    const int nParts = bBifurcated ? SpineShape::kPartCount : 1;
     for (int p = 0; p < nParts; ++p)
     {
         anStop[p] = -1;
-        if (!m_node.m_apSkeleton[p])
-            m_node.m_apSkeleton[p] = std::make_unique<std::vector<SpineVertex>>();
-        std::vector<SpineVertex>& part = *m_node.m_apSkeleton[p];
+        if (!m_node.m_shape.m_apSkeleton[p])
+            m_node.m_shape.m_apSkeleton[p] = std::make_unique<std::vector<SpineVertex>>();
+        std::vector<SpineVertex>& part = *m_node.m_shape.m_apSkeleton[p];
         part.resize(static_cast<size_t>(nPoints));
         const ZelVector3 vPartStart = vPoint;
         const ZelMatrix3 partStartFrame = frame;
@@ -207,7 +208,7 @@ void SpineSkeletonGrowth::Grow()
         int nFirst = 0;
         if (p > 0)
         {
-            const std::vector<SpineVertex>& main = *m_node.m_apSkeleton[0];
+            const std::vector<SpineVertex>& main = *m_node.m_shape.m_apSkeleton[0];
             std::copy(main.begin(), main.begin() + nFork, part.begin());
             vPoint = main[static_cast<size_t>(nFork)].m_vPosition;
             frame = main[static_cast<size_t>(nFork)].m_mFrame;
@@ -220,8 +221,8 @@ void SpineSkeletonGrowth::Grow()
             const float t = static_cast<float>(j) / static_cast<float>(nPoints - 1);
             if (p > 0 && j == nFork)
             {
-                m_node.m_fBifurcationRadius =
-                    std::max(m_records.Profile(CSpineNode::kBranchRadius, t) * m_node.m_fStartRadius, 0.0f);
+                m_node.m_shape.m_fBifurcationRadius =
+                    std::max(m_records.Profile(CSpineNode::kBranchRadius, t) * m_node.m_shape.m_fStartRadius, 0.0f);
                 const float fSide =
                     m_records.Float(p == 1 ? CSpineNode::kBifurcationLeftAngle : CSpineNode::kBifurcationRightAngle);
                 const float a = Clamp(fSide + 0.5f * fForkAngle + afAngleJitter[p - 1], 0.0f, 0.5f);
@@ -276,9 +277,10 @@ void SpineSkeletonGrowth::Grow()
 
             if (!forces.empty() && !bStopped)
             {
-                const float fRadius = std::max(m_records.Profile(CSpineNode::kBranchRadius, t) *
-                                                   (bGrowth ? m_node.m_fGrowthRadius : m_node.m_fStartRadius),
-                                               0.0f);
+                const float fRadius =
+                    std::max(m_records.Profile(CSpineNode::kBranchRadius, t) *
+                                 (bGrowth ? m_node.m_growth.m_fGrowthRadius : m_node.m_shape.m_fStartRadius),
+                             0.0f);
                 const ZelVector3 vBefore = vDirection;
                 CollisionStep step;
                 for (size_t i = 0; i < forces.size(); ++i)
@@ -316,17 +318,18 @@ void SpineSkeletonGrowth::Grow()
                     TurnFrameBetween(frame, vBefore, vDirection, 0.0f);
                     vNext = vPoint + frame.Column(2) * fStep;
                 }
-                if (step.m_bCut && m_node.m_afCutPercent[p] < 0.0f)
+                if (step.m_bCut && m_node.m_shape.m_afCutPercent[p] < 0.0f)
                 {
                     // The part ends at its own cut (the resampling applies it);
                     // the length the parts share is shortened by the first cut
                     // only, or a fork's cuts would compound.
-                    m_node.m_afCutPercent[p] = t;
+                    m_node.m_shape.m_afCutPercent[p] = t;
                     if (!bShortened)
-                        m_node.m_fSpineLength *= t;
+                        m_node.m_shape.m_fSpineLength *= t;
                     bShortened = true;
-                    m_node.m_fLength =
-                        p < 2 ? m_node.m_fSpineLength : std::min(m_node.m_fLength, m_node.m_fSpineLength);
+                    m_node.m_shape.m_fLength = p < 2
+                                                   ? m_node.m_shape.m_fSpineLength
+                                                   : std::min(m_node.m_shape.m_fLength, m_node.m_shape.m_fSpineLength);
                 }
             }
             vPoint = vNext;
@@ -336,15 +339,17 @@ void SpineSkeletonGrowth::Grow()
     }
 
     // A cut main part ends before the fork, or both forks end too close to it.
-    if (m_node.IsBifurcated())
+    if (m_node.m_shape.IsBifurcated())
     {
-        if (m_node.m_afCutPercent[0] > -1.0f && m_node.m_fBifurcationPercent > m_node.m_afCutPercent[0])
-            m_node.SetSpineFlag(CSpineNode::kFlagBifurcated, false);
-        else if (m_node.m_afCutPercent[1] > -1.0f && m_node.m_afCutPercent[2] > -1.0f &&
-                 6.0f * m_node.m_fStartRadius > std::fabs(std::min(m_node.m_afCutPercent[1], m_node.m_afCutPercent[2]) -
-                                                          m_node.m_fBifurcationPercent) *
-                                                    m_node.m_fSpineLength)
-            m_node.SetSpineFlag(CSpineNode::kFlagBifurcated, false);
+        if (m_node.m_shape.m_afCutPercent[0] > -1.0f &&
+            m_node.m_shape.m_fBifurcationPercent > m_node.m_shape.m_afCutPercent[0])
+            m_node.m_shape.SetSpineFlag(SpineShape::kFlagBifurcated, false);
+        else if (m_node.m_shape.m_afCutPercent[1] > -1.0f && m_node.m_shape.m_afCutPercent[2] > -1.0f &&
+                 6.0f * m_node.m_shape.m_fStartRadius >
+                     std::fabs(std::min(m_node.m_shape.m_afCutPercent[1], m_node.m_shape.m_afCutPercent[2]) -
+                               m_node.m_shape.m_fBifurcationPercent) *
+                         m_node.m_shape.m_fSpineLength)
+            m_node.m_shape.SetSpineFlag(SpineShape::kFlagBifurcated, false);
     }
 
     // Mesh forces that keep only the nodes they hit.
@@ -373,29 +378,30 @@ void SpineSkeletonGrowth::Grow()
     const float r2 = bifurcationStream.Next();
     ApplyBreaks(anStop, r2, r1);
 
-    if (m_node.IsBifurcated())
+    if (m_node.m_shape.IsBifurcated())
     {
-        const std::vector<SpineVertex>& main = *m_node.m_apSkeleton[0];
-        if (m_node.m_afCutPercent[0] != -1.0f && m_node.m_fBifurcationPercent > m_node.m_afCutPercent[0])
-            m_node.SetSpineFlag(CSpineNode::kFlagBifurcated, false);
+        const std::vector<SpineVertex>& main = *m_node.m_shape.m_apSkeleton[0];
+        if (m_node.m_shape.m_afCutPercent[0] != -1.0f &&
+            m_node.m_shape.m_fBifurcationPercent > m_node.m_shape.m_afCutPercent[0])
+            m_node.m_shape.SetSpineFlag(SpineShape::kFlagBifurcated, false);
         else
-            m_node.m_afCutPercent[0] = -1.0f;
-        if (m_node.m_nBifurcationIndex == static_cast<int32_t>(main.size()) - 1)
+            m_node.m_shape.m_afCutPercent[0] = -1.0f;
+        if (m_node.m_shape.m_nBifurcationIndex == static_cast<int32_t>(main.size()) - 1)
         {
-            m_node.SetSpineFlag(CSpineNode::kFlagBifurcated, false);
+            m_node.m_shape.SetSpineFlag(SpineShape::kFlagBifurcated, false);
         }
-        else if (m_node.IsBifurcated())
+        else if (m_node.m_shape.IsBifurcated())
         {
-            ZelVector3 avFirst[CSpineNode::kPartCount];
-            for (int p = 0; p < CSpineNode::kPartCount; ++p)
+            ZelVector3 avFirst[SpineShape::kPartCount];
+            for (int p = 0; p < SpineShape::kPartCount; ++p)
             {
-                const std::vector<SpineVertex>& part = *m_node.m_apSkeleton[p];
-                const size_t b = static_cast<size_t>(m_node.m_nBifurcationIndex);
+                const std::vector<SpineVertex>& part = *m_node.m_shape.m_apSkeleton[p];
+                const size_t b = static_cast<size_t>(m_node.m_shape.m_nBifurcationIndex);
                 avFirst[p] = Normalised(part[b + 1].m_vPosition - part[b].m_vPosition);
             }
-            m_node.m_afForkAlignment[0] = std::max(0.0f, Dot(avFirst[1], avFirst[2]));
-            m_node.m_afForkAlignment[1] = std::max(0.0f, Dot(avFirst[0], avFirst[1]));
-            m_node.m_afForkAlignment[2] = std::max(0.0f, Dot(avFirst[0], avFirst[2]));
+            m_node.m_shape.m_afForkAlignment[0] = std::max(0.0f, Dot(avFirst[1], avFirst[2]));
+            m_node.m_shape.m_afForkAlignment[1] = std::max(0.0f, Dot(avFirst[0], avFirst[1]));
+            m_node.m_shape.m_afForkAlignment[2] = std::max(0.0f, Dot(avFirst[0], avFirst[2]));
         }
     }
 }
@@ -426,19 +432,19 @@ float SpineSkeletonGrowth::ComputeRadius()
     {
         const float k = m_node.GetEditValue(&NodeEditRecord::m_pSize) + m_node.m_fLocalSizeScalar;
         fResult = k * fRadius * m_node.m_fParentRadius;
-        m_node.m_fGrowthRadius = k * m_node.m_fParentRadiusAux * fRadius;
+        m_node.m_growth.m_fGrowthRadius = k * m_node.m_fParentRadiusAux * fRadius;
     }
     else
     {
         fResult = fRadius * m_node.GetSizeScalar();
-        m_node.m_fGrowthRadius = fResult;
+        m_node.m_growth.m_fGrowthRadius = fResult;
     }
     if (m_records.Bool(CSpineNode::kBranchClampRadius))
     {
         if (m_node.m_fParentRadius >= 0.0f)
             fResult = std::min(fResult, m_node.m_fParentRadius);
         if (m_node.m_fParentRadiusAux >= 0.0f)
-            m_node.m_fGrowthRadius = std::min(m_node.m_fGrowthRadius, m_node.m_fParentRadiusAux);
+            m_node.m_growth.m_fGrowthRadius = std::min(m_node.m_growth.m_fGrowthRadius, m_node.m_fParentRadiusAux);
     }
     return fResult;
 }
@@ -446,7 +452,7 @@ float SpineSkeletonGrowth::ComputeRadius()
 float SpineSkeletonGrowth::ComputeStartAngle() const
 {
     const float fAngle = m_records.Float(CSpineNode::kSpineStartAngle) * 180.0f;
-    if (!m_node.IsGrowthMode())
+    if (!m_node.m_shape.IsGrowthMode())
         return fAngle;
 
     float p = 0.0f;
@@ -456,13 +462,13 @@ float SpineSkeletonGrowth::ComputeStartAngle() const
     {
         p = pParent->GetSpineScale();
     }
-    else if (m_node.m_nGrowthAge > 0)
+    else if (m_node.m_growth.m_nGrowthAge > 0)
     {
         const CNodeTreeModel* pModel = m_node.GetTreeModel();
         const float fRate = pModel != nullptr ? pModel->GetGrowthBranchRate() : 0.0f;
         const float g =
-            m_records.Float(CSpineNode::kGrowthSpeedScale) * static_cast<float>(m_node.m_nGrowthAge) * fRate;
-        const float fGrown = m_node.m_fLength > g ? Clamp(g / m_node.m_fLength, 0.0f, 1.0f) : 1.0f;
+            m_records.Float(CSpineNode::kGrowthSpeedScale) * static_cast<float>(m_node.m_growth.m_nGrowthAge) * fRate;
+        const float fGrown = m_node.m_shape.m_fLength > g ? Clamp(g / m_node.m_shape.m_fLength, 0.0f, 1.0f) : 1.0f;
         p = Clamp(m_records.Profile(CSpineNode::kGrowthSpeedScale, fGrown), 0.0f, 1.0f);
     }
     const float s = m_records.Float(CSpineNode::kGrowthStartAngle) * fAngle;
@@ -476,7 +482,7 @@ void SpineSkeletonGrowth::UpdateBuildFlags()
     bool bWelding = m_records.Bool(CSpineNode::kWeldingEnabled) && m_records.Bool(CSpineNode::kGeometryTypesBranch);
     if (const ModelComputeState* pState = m_node.GetModelComputeState())
         bWelding = bWelding && pState->AllowsWelding();
-    m_node.SetSpineFlag(CSpineNode::kFlagWelding, bWelding);
+    m_node.m_shape.SetSpineFlag(SpineShape::kFlagWelding, bWelding);
     if (m_records.Option(CSpineNode::kWeldingStyle) != 0)
     {
         UpdateWeldDistanceByRatio();
@@ -485,17 +491,18 @@ void SpineSkeletonGrowth::UpdateBuildFlags()
     if (!bWelding)
         return;
     const float fParentReach = m_node.m_fParentRadiusAux != -1.0f ? m_node.m_fParentRadiusAux / kRadiusShare : 0.0f;
-    m_node.m_fWeldDistance = m_records.Float(CSpineNode::kWeldingDistance) * m_node.GetSizeScalar() + fParentReach;
-    if (m_node.m_fWeldDistance > m_node.m_fSpineLength)
-        m_node.SetSpineFlag(CSpineNode::kFlagWelding, false);
+    m_node.m_mesh.m_fWeldDistance =
+        m_records.Float(CSpineNode::kWeldingDistance) * m_node.GetSizeScalar() + fParentReach;
+    if (m_node.m_mesh.m_fWeldDistance > m_node.m_shape.m_fSpineLength)
+        m_node.m_shape.SetSpineFlag(SpineShape::kFlagWelding, false);
 }
 
 void SpineSkeletonGrowth::UpdateWeldDistanceByRatio()
 {
-    if ((m_node.m_uSpineFlags & CSpineNode::kFlagWelding) == 0)
+    if ((m_node.m_shape.m_uSpineFlags & SpineShape::kFlagWelding) == 0)
         return;
     const float x = std::fabs(m_records.Float(CSpineNode::kSpineStartAngle) - 0.5f) * 2.0f;
-    m_node.m_fWeldDistance =
+    m_node.m_mesh.m_fWeldDistance =
         m_records.Float(CSpineNode::kWeldingRatio) * m_node.m_fParentRadiusAux * 2.0f * (1.0f + 1.5f * x * x);
 }
 
@@ -507,17 +514,18 @@ void SpineSkeletonGrowth::ApplyBreaks(const int32_t anStop[3], float fDrawLeft, 
     for (int p = 0; p < SpineBreakInput::kPartCount; ++p)
     {
         input.anStop[p] = anStop[p];
-        input.anCount[p] = m_node.m_apSkeleton[p] ? static_cast<int32_t>(m_node.m_apSkeleton[p]->size()) : 0;
+        input.anCount[p] =
+            m_node.m_shape.m_apSkeleton[p] ? static_cast<int32_t>(m_node.m_shape.m_apSkeleton[p]->size()) : 0;
     }
-    input.bBifurcated = m_node.IsBifurcated();
-    input.nBifurcationIndex = m_node.m_nBifurcationIndex;
-    input.fBifurcationPercent = m_node.m_fBifurcationPercent;
+    input.bBifurcated = m_node.m_shape.IsBifurcated();
+    input.nBifurcationIndex = m_node.m_shape.m_nBifurcationIndex;
+    input.fBifurcationPercent = m_node.m_shape.m_fBifurcationPercent;
     input.uiSeed = m_records.Seed(CSpineNode::kSpineBreakSeed);
     input.nBrokenEdit = m_records.EditInt(CSpineNode::kSpineBroken);
     input.fChance = m_records.Float(CSpineNode::kSpineBreakChance);
     input.fSpot = m_records.Float(CSpineNode::kSpineBreakSpot);
     input.fParentRadius = m_node.m_fParentRadius;
-    input.fSpineLength = m_node.m_fSpineLength;
+    input.fSpineLength = m_node.m_shape.m_fSpineLength;
     input.nForkStyle = m_records.Option(CSpineNode::kBifurcationBreakStyle);
     input.afForkSpot[0] = m_records.Float(CSpineNode::kBifurcationLeftBreakSpot);
     input.afForkSpot[1] = m_records.Float(CSpineNode::kBifurcationRightBreakSpot);
@@ -526,6 +534,6 @@ void SpineSkeletonGrowth::ApplyBreaks(const int32_t anStop[3], float fDrawLeft, 
 
     const SpineBreakResult result = ChooseSpineBreaks(input);
     for (int p = 0; p < SpineBreakInput::kPartCount; ++p)
-        m_node.m_aBreaks[p] = result.aBreaks[p];
-    m_node.SetSpineFlag(CSpineNode::kFlagBifurcated, result.bBifurcated);
+        m_node.m_shape.m_aBreaks[p] = result.aBreaks[p];
+    m_node.m_shape.SetSpineFlag(SpineShape::kFlagBifurcated, result.bBifurcated);
 }

@@ -76,8 +76,8 @@ protected:
                 if (pSpine == nullptr)
                     continue;
                 SpineSkinDump::DumpNode(out, *pSpine);
-                if (!pSpine->m_vLods.empty() && pSpine->m_vLods[0].m_apParts[0] &&
-                    pSpine->m_vLods[0].m_apParts[0]->m_pBranchSkin)
+                if (!pSpine->m_mesh.m_vLods.empty() && pSpine->m_mesh.m_vLods[0].m_apParts[0] &&
+                    pSpine->m_mesh.m_vLods[0].m_apParts[0]->m_pBranchSkin)
                     ++nWithGeometry;
             }
         }
@@ -97,7 +97,7 @@ protected:
         for (const CGenerator* pGenerator : model.GetGenerators())
             for (const CNode* pNode : pGenerator->GetNodes())
                 if (const auto* pSpine = dynamic_cast<const CSpineNode*>(pNode))
-                    for (const SpineLod& lod : pSpine->m_vLods)
+                    for (const SpineLod& lod : pSpine->m_mesh.m_vLods)
                         for (const auto& pPart : lod.m_apParts)
                             if (pPart != nullptr)
                             {
@@ -203,15 +203,15 @@ TEST_F(SpineModelFile, ATreeOfSpinesComesBackWithTheSameSkinsAfterSaveLoadAndRec
         }
     ASSERT_NE(nullptr, pTrunk);
     ASSERT_EQ(4u, branches.size());
-    const SpineBreak& trunkBreak = pTrunk->m_aBreaks[0];
+    const SpineBreak& trunkBreak = pTrunk->m_shape.m_aBreaks[0];
     ASSERT_TRUE(trunkBreak.m_bBroken);
     int nAbove = 0;
     for (const CSpineNode* pBranch : branches)
     {
         const bool bAbove = pBranch->m_fClampedStartPercent > trunkBreak.m_fBreakPercent;
         nAbove += bAbove ? 1 : 0;
-        const bool bSkin = !pBranch->m_vLods.empty() && pBranch->m_vLods[0].m_apParts[0] &&
-                           pBranch->m_vLods[0].m_apParts[0]->m_pBranchSkin;
+        const bool bSkin = !pBranch->m_mesh.m_vLods.empty() && pBranch->m_mesh.m_vLods[0].m_apParts[0] &&
+                           pBranch->m_mesh.m_vLods[0].m_apParts[0]->m_pBranchSkin;
         EXPECT_EQ(!bAbove, bSkin) << "branch " << pBranch->m_uiSeedId << " at " << pBranch->m_fClampedStartPercent;
     }
     EXPECT_EQ(2, nAbove) << "the fixture shows both kinds";

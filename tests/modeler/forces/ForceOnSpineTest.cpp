@@ -65,9 +65,9 @@ protected:
             return ZelVector3();
         const auto* pSpine = dynamic_cast<const CSpineNode*>(m_pTrunk->GetNodes()[0]);
         EXPECT_NE(pSpine, nullptr);
-        if (pSpine == nullptr || !pSpine->m_apSkeleton[0] || pSpine->m_apSkeleton[0]->empty())
+        if (pSpine == nullptr || !pSpine->m_shape.m_apSkeleton[0] || pSpine->m_shape.m_apSkeleton[0]->empty())
             return ZelVector3();
-        return pSpine->m_apSkeleton[0]->back().m_vPosition;
+        return pSpine->m_shape.m_apSkeleton[0]->back().m_vPosition;
     }
 
     // The trunk's spine node after a compute (null once it was deleted).
@@ -91,7 +91,7 @@ protected:
         if (m_pTrunk->GetNodes().empty())
             return 0;
         const auto* pSpine = dynamic_cast<const CSpineNode*>(m_pTrunk->GetNodes()[0]);
-        return pSpine == nullptr || !pSpine->m_apSkeleton[0] ? 0 : pSpine->m_apSkeleton[0]->size();
+        return pSpine == nullptr || !pSpine->m_shape.m_apSkeleton[0] ? 0 : pSpine->m_shape.m_apSkeleton[0]->size();
     }
 
     // A mesh force over a wall across the trunk's straight path: the square
@@ -182,22 +182,22 @@ TEST_F(ForceOnSpineTest, AStoppingWallBreaksTheTrunkRightAfterIt)
     const CSpineNode* pStraight = GrowSpine();
     ASSERT_NE(pStraight, nullptr);
     // These seeds fork the trunk below the wall: both forks meet it.
-    ASSERT_TRUE((pStraight->m_uSpineFlags & CSpineNode::kFlagBifurcated) != 0);
+    ASSERT_TRUE((pStraight->m_shape.m_uSpineFlags & SpineShape::kFlagBifurcated) != 0);
     const ZelVector3 vStraight = GrowTip();
     ASSERT_GT(vStraight.z, 1.0f);
     MakeWall("Wall", 0.5f * vStraight.z, 4.0f * vStraight.z, CForceObject::kCollideStop);
 
     const CSpineNode* pSpine = GrowSpine();
     ASSERT_NE(pSpine, nullptr);
-    ASSERT_TRUE((pSpine->m_uSpineFlags & CSpineNode::kFlagBifurcated) != 0);
-    EXPECT_EQ(pSpine->m_afCutPercent[0], -1.0f);
-    EXPECT_FALSE(pSpine->m_aBreaks[0].m_bBroken);
-    for (int p = 1; p < CSpineNode::kPartCount; ++p)
+    ASSERT_TRUE((pSpine->m_shape.m_uSpineFlags & SpineShape::kFlagBifurcated) != 0);
+    EXPECT_EQ(pSpine->m_shape.m_afCutPercent[0], -1.0f);
+    EXPECT_FALSE(pSpine->m_shape.m_aBreaks[0].m_bBroken);
+    for (int p = 1; p < SpineShape::kPartCount; ++p)
     {
         SCOPED_TRACE(p);
-        EXPECT_TRUE(pSpine->m_aBreaks[p].m_bBroken);
-        EXPECT_GT(pSpine->m_aBreaks[p].m_fBreakPercent, 0.3f);
-        EXPECT_LT(pSpine->m_aBreaks[p].m_fBreakPercent, 0.55f);
+        EXPECT_TRUE(pSpine->m_shape.m_aBreaks[p].m_bBroken);
+        EXPECT_GT(pSpine->m_shape.m_aBreaks[p].m_fBreakPercent, 0.3f);
+        EXPECT_LT(pSpine->m_shape.m_aBreaks[p].m_fBreakPercent, 0.55f);
     }
 }
 
@@ -232,12 +232,12 @@ TEST_F(ForceOnSpineTest, APruningWallEndsTheTrunkAtTheStepThatMeetsIt)
         Prop(pWall, "Mesh:Give up action")->SetInt(c.nGiveUp);
         const CSpineNode* pSpine = GrowSpine();
         ASSERT_NE(pSpine, nullptr);
-        EXPECT_FALSE((pSpine->m_uSpineFlags & CSpineNode::kFlagBifurcated) != 0);
-        EXPECT_GT(pSpine->m_afCutPercent[0], 0.3f);
-        EXPECT_LT(pSpine->m_afCutPercent[0], 0.55f);
-        EXPECT_FALSE(pSpine->m_aBreaks[0].m_bBroken);
-        ASSERT_FALSE(pSpine->m_vLods.empty());
-        const SpinePart* pPart = pSpine->m_vLods[0].m_apParts[0].get();
+        EXPECT_FALSE((pSpine->m_shape.m_uSpineFlags & SpineShape::kFlagBifurcated) != 0);
+        EXPECT_GT(pSpine->m_shape.m_afCutPercent[0], 0.3f);
+        EXPECT_LT(pSpine->m_shape.m_afCutPercent[0], 0.55f);
+        EXPECT_FALSE(pSpine->m_shape.m_aBreaks[0].m_bBroken);
+        ASSERT_FALSE(pSpine->m_mesh.m_vLods.empty());
+        const SpinePart* pPart = pSpine->m_mesh.m_vLods[0].m_apParts[0].get();
         ASSERT_NE(pPart, nullptr);
         ASSERT_FALSE(pPart->m_vSpine.empty());
         const float fEnd = pPart->m_vSpine.back().m_vPosition.z;
@@ -258,8 +258,8 @@ TEST_F(ForceOnSpineTest, APruningWallEndsEveryPartOfTheForkedTrunkAtTheWall)
     const CSpineNode* pStraight = GrowSpine();
     ASSERT_NE(pStraight, nullptr);
     // These seeds fork the trunk below the wall: both forks meet it.
-    ASSERT_TRUE((pStraight->m_uSpineFlags & CSpineNode::kFlagBifurcated) != 0);
-    const float fUncut = pStraight->m_fSpineLength;
+    ASSERT_TRUE((pStraight->m_shape.m_uSpineFlags & SpineShape::kFlagBifurcated) != 0);
+    const float fUncut = pStraight->m_shape.m_fSpineLength;
     const ZelVector3 vStraight = GrowTip();
     ASSERT_GT(vStraight.z, 1.0f);
     const float fWall = 0.85f * vStraight.z;
@@ -299,13 +299,13 @@ TEST_F(ForceOnSpineTest, APruningWallEndsEveryPartOfTheForkedTrunkAtTheWall)
 
         const CSpineNode* pSpine = GrowSpine();
         ASSERT_NE(pSpine, nullptr);
-        ASSERT_TRUE((pSpine->m_uSpineFlags & CSpineNode::kFlagBifurcated) != 0);
-        ASSERT_FALSE(pSpine->m_vLods.empty());
-        const SpineLod& lod = pSpine->m_vLods[0];
-        for (int p = 0; p < CSpineNode::kPartCount; ++p)
+        ASSERT_TRUE((pSpine->m_shape.m_uSpineFlags & SpineShape::kFlagBifurcated) != 0);
+        ASSERT_FALSE(pSpine->m_mesh.m_vLods.empty());
+        const SpineLod& lod = pSpine->m_mesh.m_vLods[0];
+        for (int p = 0; p < SpineShape::kPartCount; ++p)
         {
             SCOPED_TRACE(p);
-            EXPECT_FALSE(pSpine->m_aBreaks[p].m_bBroken);
+            EXPECT_FALSE(pSpine->m_shape.m_aBreaks[p].m_bBroken);
             const SpinePart* pPart = lod.m_apParts[p].get();
             ASSERT_NE(pPart, nullptr);
             ASSERT_FALSE(pPart->m_vSpine.empty());
@@ -313,12 +313,12 @@ TEST_F(ForceOnSpineTest, APruningWallEndsEveryPartOfTheForkedTrunkAtTheWall)
             EXPECT_LT(fEnd, fWall);
             if (p == 0)
                 continue;
-            EXPECT_GT(pSpine->m_afCutPercent[p], pSpine->m_fBifurcationPercent);
+            EXPECT_GT(pSpine->m_shape.m_afCutPercent[p], pSpine->m_shape.m_fBifurcationPercent);
             EXPECT_GT(fEnd, fWall - 0.1f * vStraight.z) << "within two steps of the wall";
         }
         // Shortened by one cut, not by the product of the three.
-        const float fLeastCut = std::min(pSpine->m_afCutPercent[1], pSpine->m_afCutPercent[2]);
-        EXPECT_GE(pSpine->m_fSpineLength, 0.999f * fLeastCut * fUncut);
+        const float fLeastCut = std::min(pSpine->m_shape.m_afCutPercent[1], pSpine->m_shape.m_afCutPercent[2]);
+        EXPECT_GE(pSpine->m_shape.m_fSpineLength, 0.999f * fLeastCut * fUncut);
     }
 }
 

@@ -308,10 +308,10 @@ TEST_F(HandDrawn, ConversionKeepsTheSideAxisAtTheBase)
     ASSERT_TRUE(Model().GetCompute().Compute());
     auto* pSpine = dynamic_cast<CSpineNode*>(m_pTrunkNode);
     ASSERT_NE(nullptr, pSpine);
-    ASSERT_FALSE(pSpine->m_vLods.empty());
-    ASSERT_FALSE(pSpine->m_vLods[0].m_apParts[0]->m_vSpine.empty());
-    ASSERT_NE(nullptr, pSpine->m_vLods[0].m_apParts[0]->m_pBranchSkin);
-    const ZelMatrix3 before = pSpine->m_vLods[0].m_apParts[0]->m_vSpine.front().m_mFrame;
+    ASSERT_FALSE(pSpine->m_mesh.m_vLods.empty());
+    ASSERT_FALSE(pSpine->m_mesh.m_vLods[0].m_apParts[0]->m_vSpine.empty());
+    ASSERT_NE(nullptr, pSpine->m_mesh.m_vLods[0].m_apParts[0]->m_pBranchSkin);
+    const ZelMatrix3 before = pSpine->m_mesh.m_vLods[0].m_apParts[0]->m_vSpine.front().m_mFrame;
     const ZelVector3 vSide = ZelVector3::Load(before.m_af);
 
     EXPECT_EQ(0, Model().GetEditTools().SetNodeHandDrawn(pSpine, true, true, false));
@@ -326,7 +326,7 @@ TEST_F(HandDrawn, ConversionKeepsTheSideAxisAtTheBase)
         const ZelVector3 vForward = Normalised(ZelVector3::Load(frame.m_af + 6));
         return AngleDegrees(vSide - vForward * Dot(vSide, vForward), ZelVector3::Load(frame.m_af));
     };
-    const ZelMatrix3 after = pSpine->m_vLods[0].m_apParts[0]->m_vSpine.front().m_mFrame;
+    const ZelMatrix3 after = pSpine->m_mesh.m_vLods[0].m_apParts[0]->m_vSpine.front().m_mFrame;
     const ZelVector3 vAfter = ZelVector3::Load(after.m_af);
     EXPECT_LT(RollAngle(after), 0.5f) << "side axis " << vAfter.x << ", " << vAfter.y << ", " << vAfter.z;
     // The mesher took the reference in; the alignment stays for later builds.
@@ -335,7 +335,7 @@ TEST_F(HandDrawn, ConversionKeepsTheSideAxisAtTheBase)
     pSpine->MarkDirty();
     ASSERT_TRUE(Model().GetCompute().Compute());
     EXPECT_EQ(fAlignment, pSpine->m_pHandDrawn->m_fTargetValue);
-    EXPECT_LT(RollAngle(pSpine->m_vLods[0].m_apParts[0]->m_vSpine.front().m_mFrame), 0.5f);
+    EXPECT_LT(RollAngle(pSpine->m_mesh.m_vLods[0].m_apParts[0]->m_vSpine.front().m_mFrame), 0.5f);
 }
 
 TEST_F(HandDrawn, TheShippedSpineTemplatesHoldHandDrawnSpineGenerators)

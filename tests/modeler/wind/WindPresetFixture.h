@@ -169,7 +169,7 @@ protected:
             {
                 if (const auto* pSpine = dynamic_cast<const CSpineNode*>(pNode))
                 {
-                    for (const SpineLod& lod : pSpine->m_vLods)
+                    for (const SpineLod& lod : pSpine->m_mesh.m_vLods)
                     {
                         for (const auto& pPart : lod.m_apParts)
                         {

@@ -170,7 +170,7 @@ int main(int argc, char** argv)
     for (const CNode* pNode : pTrunk->GetNodes())
     {
         if (const auto* pSpine = dynamic_cast<const CSpineNode*>(pNode))
-            nLevels = pSpine->m_vLods.size();
+            nLevels = pSpine->m_mesh.m_vLods.size();
     }
     if (!document.Save(argv[1], false))
         return Fail("the model was not saved: " + host.ConsoleText());

@@ -57,7 +57,7 @@ protected:
     {
         m_node.m_pGenerator = &m_generator;
         m_node.SetStateFlag(CNode::kStateValidPosition, true);
-        m_node.m_vLods.resize(1);
+        m_node.m_mesh.m_vLods.resize(1);
         auto pPart = std::make_unique<SpinePart>();
         // A horizontal spine across the middle of the view.
         pPart->m_vSpine.resize(3);
@@ -69,12 +69,12 @@ protected:
         pPart->m_vBones[0].m_vStart = ZelVector3(0.0f, -0.8f, 0.0f);
         pPart->m_vBones[0].m_vEnd = ZelVector3(0.0f, -0.2f, 0.0f);
         pPart->m_vBones[0].m_fRadius = 0.2f;
-        m_node.m_vLods[0].m_apParts[0] = std::move(pPart);
+        m_node.m_mesh.m_vLods[0].m_apParts[0] = std::move(pPart);
         // The skeleton: a vertical line at the left.
-        m_node.m_apSkeleton[0] = std::make_unique<std::vector<SpineVertex>>(2);
-        (*m_node.m_apSkeleton[0])[0].m_vPosition = ZelVector3(-0.5f, -0.9f, 0.0f);
-        (*m_node.m_apSkeleton[0])[1].m_vPosition = ZelVector3(-0.5f, 0.9f, 0.0f);
-        m_node.m_fStartRadius = 0.1f;
+        m_node.m_shape.m_apSkeleton[0] = std::make_unique<std::vector<SpineVertex>>(2);
+        (*m_node.m_shape.m_apSkeleton[0])[0].m_vPosition = ZelVector3(-0.5f, -0.9f, 0.0f);
+        (*m_node.m_shape.m_apSkeleton[0])[1].m_vPosition = ZelVector3(-0.5f, 0.9f, 0.0f);
+        m_node.m_shape.m_fStartRadius = 0.1f;
     }
     ~SpineOverlayGl() override { m_node.m_pGenerator = nullptr; }
 

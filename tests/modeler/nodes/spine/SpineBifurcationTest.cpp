@@ -89,7 +89,7 @@ TEST_F(SpineForkJoin, JoinedForksDroppedAtTheNextLevelCollapseOntoTheSpineEnd)
     // the branch.
     Compute();
     ASSERT_TRUE(IsBifurcated());
-    BifurcationWeb::Complete(m_node.m_vLods[0], true, m_node.GetHostServices(), m_node.GetName());
+    BifurcationWeb::Complete(m_node.m_mesh.m_vLods[0], true, m_node.GetHostServices(), m_node.GetName());
     const ZelVector3 vEnd = Samples(0, 0).back().m_vPosition;
     for (int g : {4, 5, 6, 7, 8, 0})
     {

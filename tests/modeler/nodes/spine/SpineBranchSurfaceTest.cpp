@@ -55,7 +55,7 @@ TEST_F(SpineSurface, TwoRingsOfNineWorkedByHand)
     // The spine runs up z from the origin; its frame spans the rings. The
     // radius is flat, and so are all profiles.
     const float L = spine[1].m_fDistance;
-    const float r = m_node.m_fStartRadius;
+    const float r = m_node.m_shape.m_fStartRadius;
     ASSERT_GT(L, 0.0f);
     ASSERT_GT(r, 0.0f);
     ExpectNear(spine[1].m_vPosition, ZelVector3(0.0f, 0.0f, L), "spine end", 1);
@@ -63,8 +63,8 @@ TEST_F(SpineSurface, TwoRingsOfNineWorkedByHand)
     const ZelVector3 y = ZelVector3::Load(spine[0].m_mFrame.m_af + 3);
     ExpectNear(Cross(x, y), ZelVector3(0.0f, 0.0f, 1.0f), "ring plane", 0);
     // U tiles: locked, sqrt(radius) rounded to whole repeats, at least 1.
-    const float ub = std::max(std::floor(std::sqrt(m_node.m_fGrowthRadius) + 0.5f), 1.0f);
-    const float ud = std::max(std::floor(std::sqrt(m_node.m_fStartRadius) + 0.5f), 1.0f);
+    const float ub = std::max(std::floor(std::sqrt(m_node.m_growth.m_fGrowthRadius) + 0.5f), 1.0f);
+    const float ud = std::max(std::floor(std::sqrt(m_node.m_shape.m_fStartRadius) + 0.5f), 1.0f);
     const float afCos[9] = {1, 0.70710678f, 0, -0.70710678f, -1, -0.70710678f, 0, 0.70710678f, 1};
     const float afSin[9] = {0, 0.70710678f, 1, 0.70710678f, 0, -0.70710678f, -1, -0.70710678f, 0};
     for (uint32_t i = 0; i < 18; ++i)

@@ -194,7 +194,7 @@ TEST_F(SpineSurface, ForksContinueTheTrunksRingsAndV)
     SetFloat(CSpineNode::kBifurcationChance, 1.0f);
     SetInt(CSpineNode::kSegmentsRadial, 7); // 8 around, made odd
     Compute();
-    ASSERT_TRUE(m_node.m_uSpineFlags & CSpineNode::kFlagBifurcated);
+    ASSERT_TRUE(m_node.m_shape.m_uSpineFlags & SpineShape::kFlagBifurcated);
     const std::vector<SpineVertex>& main = Samples(0, 0);
     for (const SpineVertex& point : main)
         EXPECT_EQ(9, point.m_nRingVertexCount);
@@ -269,9 +269,9 @@ TEST_F(SpineSurface, AWeldedPartsFirstRingIsNotDisplaced)
                 vRings.push_back(At(Vertex(0, nPoint, j).m_afPosition));
         }
         if (bWelded)
-            m_node.m_uSpineFlags |= CSpineNode::kFlagWelding;
+            m_node.m_shape.m_uSpineFlags |= SpineShape::kFlagWelding;
         SpineNodeMesher(m_node).m_mesher.BuildTexCoords(0, 0);
-        m_node.m_uSpineFlags &= static_cast<uint8_t>(~CSpineNode::kFlagWelding);
+        m_node.m_shape.m_uSpineFlags &= static_cast<uint8_t>(~SpineShape::kFlagWelding);
         float afMoved[2] = {0.0f, 0.0f};
         for (int nPoint = 0; nPoint < 2; ++nPoint)
         {

@@ -68,7 +68,7 @@ TEST_F(SpineCapBaseline, SkinsOfEveryLevelMatchTheStoredResult)
     SetFloat(CSpineNode::kBifurcationCapVariance, 0.5f);
     m_draw.m_bQuads = true;
     Compute();
-    ASSERT_TRUE(m_node.m_uSpineFlags & CSpineNode::kFlagBifurcated);
+    ASSERT_TRUE(m_node.m_shape.m_uSpineFlags & SpineShape::kFlagBifurcated);
     ASSERT_NE(nullptr, LodPart(0, 2).m_pCap);
     result += "forked\n";
     SpineSkinDump::DumpNode(result, m_node);

@@ -208,7 +208,7 @@ TEST_F(SpineEndCap, ForksAreCapped)
     SetFloat(CSpineNode::kDisplacementCapAngle, 0.4f);
     SetFloat(CSpineNode::kDisplacementCapUOffset, 0.2f);
     Compute();
-    ASSERT_TRUE(m_node.m_uSpineFlags & CSpineNode::kFlagBifurcated);
+    ASSERT_TRUE(m_node.m_shape.m_uSpineFlags & SpineShape::kFlagBifurcated);
     EXPECT_EQ(nullptr, CapOf(0));
     ASSERT_NE(nullptr, CapOf(1));
     ASSERT_NE(nullptr, CapOf(2));

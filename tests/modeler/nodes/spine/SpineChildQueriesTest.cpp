@@ -35,8 +35,8 @@ struct WindPoint
 // A level-0 part of the node from its samples' percents and wind values.
 void SetPart(CSpineNode& node, int nPart, const std::vector<WindPoint>& points)
 {
-    if (node.m_vLods.empty())
-        node.m_vLods.emplace_back();
+    if (node.m_mesh.m_vLods.empty())
+        node.m_mesh.m_vLods.emplace_back();
     auto pPart = std::make_unique<SpinePart>();
     for (const WindPoint& point : points)
     {
@@ -49,7 +49,7 @@ void SetPart(CSpineNode& node, int nPart, const std::vector<WindPoint>& points)
     }
     pPart->m_fLength = 10.0f;
     pPart->m_fGrownLength = 10.0f;
-    node.m_vLods[0].m_apParts[nPart] = std::move(pPart);
+    node.m_mesh.m_vLods[0].m_apParts[nPart] = std::move(pPart);
 }
 
 class SpineChildQueries : public SpineFixture
@@ -79,7 +79,7 @@ void ExpectWind(const std::vector<float>& expected, const std::vector<float>& ac
 TEST_F(SpineChildQueries, WindDataInterpolatesPlainSlotsAndPackedWholeParts)
 {
     int nLevel = -1;
-    m_node.m_nWindLevel = 2;
+    m_node.m_mesh.m_nWindLevel = 2;
     ExpectWind({0, 0, 0, 0}, Wind(0.5f, 0, nLevel), "no level: zero");
     EXPECT_EQ(2, nLevel);
 
@@ -115,9 +115,9 @@ TEST_F(SpineChildQueries, WindDataPicksTheForkBySeedBitZero)
     SetPart(m_node, 0, {{0.0f, {0, 1, 0, 1}}, {0.5f, {0, 1, 0, 1}}});
     SetPart(m_node, 1, {{0.5f, {0, 2, 0, 2}}, {1.0f, {0, 2, 0, 2}}});
     SetPart(m_node, 2, {{0.5f, {0, 3, 0, 3}}, {1.0f, {0, 3, 0, 3}}});
-    m_node.m_fBifurcationPercent = 0.5f;
+    m_node.m_shape.m_fBifurcationPercent = 0.5f;
     ExpectWind({0, 0, 0, 0}, Wind(0.75f, 1), "not forked: beyond the main part");
-    m_node.m_uSpineFlags |= CSpineNode::kFlagBifurcated;
+    m_node.m_shape.m_uSpineFlags |= SpineShape::kFlagBifurcated;
     const struct
     {
         float fPercent;
@@ -134,7 +134,7 @@ TEST_F(SpineChildQueries, WindDataPicksTheForkBySeedBitZero)
 TEST_F(SpineChildQueries, WindDataWhileGrowingReadsTheGrownShare)
 {
     SetPart(m_node, 0, {{0.0f, {0, 0, 0, 0}}, {0.5f, {0, 1, 0, 1}}});
-    SpinePart& part = *m_node.m_vLods[0].m_apParts[0];
+    SpinePart& part = *m_node.m_mesh.m_vLods[0].m_apParts[0];
     part.m_fGrownLength = 5.0f;
     // The full spine runs on beyond the grown one.
     part.m_vFullSpine = part.m_vSpine;
@@ -143,7 +143,7 @@ TEST_F(SpineChildQueries, WindDataWhileGrowingReadsTheGrownShare)
     tip.m_afWind[1] = 5.0f;
     part.m_vFullSpine.push_back(tip);
     ExpectWind({0, 0, 0, 0}, Wind(0.8f), "not growing: beyond the spine");
-    m_node.m_uSpineFlags |= CSpineNode::kFlagGrowthMode;
+    m_node.m_shape.m_uSpineFlags |= SpineShape::kFlagGrowthMode;
     // 0.8 x 0.5 = 0.4 on the grown spine.
     ExpectWind({0, 0.8f, 0, 0.8f}, Wind(0.8f), "growing");
     // 2 x 0.5 = 1 only the full spine reaches.
@@ -152,10 +152,10 @@ TEST_F(SpineChildQueries, WindDataWhileGrowingReadsTheGrownShare)
 
 TEST_F(SpineChildQueries, InheritedIdsAndPlacementSpan)
 {
-    m_node.m_nBranchMaterial = 3;
-    m_node.m_nCapMaterial = 4;
-    m_node.m_nFrondMaterial = 5;
-    m_node.m_nFrondMesh = 6;
+    m_node.m_mesh.m_nBranchMaterial = 3;
+    m_node.m_mesh.m_nCapMaterial = 4;
+    m_node.m_mesh.m_nFrondMaterial = 5;
+    m_node.m_mesh.m_nFrondMesh = 6;
     const struct
     {
         int nIndex;
@@ -169,7 +169,7 @@ TEST_F(SpineChildQueries, InheritedIdsAndPlacementSpan)
         EXPECT_EQ(c.nMesh, m_node.GetPropertyRules().GetSecondaryMaterialIndexOf(c.nIndex)) << c.nIndex;
     }
 
-    m_node.m_fBifurcationPercent = 0.4f;
+    m_node.m_shape.m_fBifurcationPercent = 0.4f;
     const struct
     {
         bool bAdjust;
@@ -180,7 +180,7 @@ TEST_F(SpineChildQueries, InheritedIdsAndPlacementSpan)
     for (const auto& c : spans)
     {
         SetBool(kAdjustFrequency, c.bAdjust);
-        m_node.m_uSpineFlags = c.bForked ? CSpineNode::kFlagBifurcated : 0;
+        m_node.m_shape.m_uSpineFlags = c.bForked ? SpineShape::kFlagBifurcated : 0;
         int nKind = -1;
         float fPercent = -1.0f;
         m_node.GetPlacementLimits(nKind, fPercent);
@@ -194,11 +194,11 @@ TEST_F(SpineChildQueries, WindAnchorsOfPlacedFirstLevelSpines)
     CSpineNode child;
     m_node.AddChild(&child, true);
     child.SetStateFlag(CNode::kStateValidPosition, true);
-    child.m_nWindLevel = 1;
+    child.m_mesh.m_nWindLevel = 1;
     child.m_vecPosition = ZelVector3(0.0f, 0.0f, 4.0f);
-    child.m_fSpineLength = 3.0f;
+    child.m_shape.m_fSpineLength = 3.0f;
     m_node.m_vecPosition = ZelVector3(1.0f, 0.0f, 0.0f);
-    m_node.m_fSpineLength = 2.0f;
+    m_node.m_shape.m_fSpineLength = 2.0f;
     struct Case
     {
         const char* pName;
@@ -221,7 +221,7 @@ TEST_F(SpineChildQueries, WindAnchorsOfPlacedFirstLevelSpines)
         m_node.SetStateFlag(CNode::kStateValidPosition, c.bValid);
         m_node.SetStateFlag(CNode::kStateCulled, c.bCulled);
         m_node.SetNodeFlag(CNode::kNodeDeleted, c.bDeleted);
-        m_node.m_nWindLevel = c.nLevel;
+        m_node.m_mesh.m_nWindLevel = c.nLevel;
         ZelVector3 vSum;
         int nCount = 0;
         float fLongest = 0.0f;
@@ -283,8 +283,8 @@ TEST_F(SpineChildQueries, BoundsTakeInTheSkinsEveryLevelShows)
     };
     for (int nLevel = 0; nLevel < 2; ++nLevel)
     {
-        m_node.m_vLods.emplace_back();
-        SpineLod& lod = m_node.m_vLods.back();
+        m_node.m_mesh.m_vLods.emplace_back();
+        SpineLod& lod = m_node.m_mesh.m_vLods.back();
         lod.m_apParts[0] = part(1.0f);
         lod.m_apParts[0]->m_pCap = std::make_unique<Cap>();
         TestSkins::Fill(lod.m_apParts[0]->m_pCap->m_sSkin, {{2, 0, 0}, {2, 1, 0}, {2, 0, 1}}, {0, 1, 2});
@@ -299,17 +299,18 @@ TEST_F(SpineChildQueries, BoundsTakeInTheSkinsEveryLevelShows)
         return box.IsValid() ? box.m_vMax.x : -1.0f;
     };
     EXPECT_EQ(3.0f, largestX()) << "branch, cap and frond strips of the main parts";
-    m_node.m_uSpineFlags |= CSpineNode::kFlagBifurcated;
+    m_node.m_shape.m_uSpineFlags |= SpineShape::kFlagBifurcated;
     EXPECT_EQ(6.0f, largestX()) << "forks count on a forked node, every level";
-    m_node.m_vLods[1].m_bNoBranch = true;
+    m_node.m_mesh.m_vLods[1].m_bNoBranch = true;
     EXPECT_EQ(5.0f, largestX()) << "a level that drops its branch";
-    m_node.m_uSpineFlags = 0;
-    m_node.m_vLods[0].m_bNoFronds = true;
-    m_node.m_vLods[1].m_bNoFronds = true;
+    m_node.m_shape.m_uSpineFlags = 0;
+    m_node.m_mesh.m_vLods[0].m_bNoFronds = true;
+    m_node.m_mesh.m_vLods[1].m_bNoFronds = true;
     EXPECT_EQ(2.0f, largestX()) << "fronds dropped: the cap is the outermost";
-    m_node.m_vLods[0].m_bNoFronds = false;
-    m_node.m_vLods[0].m_apParts[0]->m_pFrondMeshSkin = std::make_unique<NodeSkin>();
-    TestSkins::Fill(*m_node.m_vLods[0].m_apParts[0]->m_pFrondMeshSkin, {{4, 0, 0}, {4, 1, 0}, {4, 0, 1}}, {0, 1, 2});
+    m_node.m_mesh.m_vLods[0].m_bNoFronds = false;
+    m_node.m_mesh.m_vLods[0].m_apParts[0]->m_pFrondMeshSkin = std::make_unique<NodeSkin>();
+    TestSkins::Fill(*m_node.m_mesh.m_vLods[0].m_apParts[0]->m_pFrondMeshSkin, {{4, 0, 0}, {4, 1, 0}, {4, 0, 1}},
+                    {0, 1, 2});
     EXPECT_EQ(4.0f, largestX()) << "frond meshes in place of the strips";
     m_node.SetStateFlag(CNode::kStateValidPosition, false);
     EXPECT_EQ(-1.0f, largestX()) << "an inactive node adds no skins";
@@ -389,7 +390,7 @@ TEST(SpineCollectionPass, ANodeWaitsForTheCollectionsItReads)
         node.m_vForceProperties[0].SetActiveBit(c.bForceActive);
         node.SetRecordValue(CSpineNode::kGeometryTypesFrond, ZelVariant::FromBool(c.bFronds), nullptr);
         node.SetRecordValue(CSpineNode::kMaterialsFrond, ZelVariant::FromInt(c.nFrondMesh), nullptr);
-        parent.m_nFrondMesh = c.nParentFrondMesh;
+        parent.m_mesh.m_nFrondMesh = c.nParentFrondMesh;
         EXPECT_EQ(c.bTakesPart, node.TakesPartInPass(c.nPass)) << c.pName;
     }
     node.m_pGenerator = nullptr;
@@ -447,7 +448,7 @@ TEST_F(SpineWindInheritance, BranchesOfAWindTrunkTakeItsWindSlots)
 {
     SetBool(CSpineNode::kWindApply, true);
     Compute();
-    ASSERT_EQ(1, m_node.m_nWindLevel) << "the trunk starts wind level 1";
+    ASSERT_EQ(1, m_node.m_mesh.m_nWindLevel) << "the trunk starts wind level 1";
 
     CSpineNode branch;
     m_node.AddChild(&branch, true);
@@ -469,9 +470,9 @@ TEST_F(SpineWindInheritance, BranchesOfAWindTrunkTakeItsWindSlots)
     EXPECT_EQ(1, nTrunkLevel);
     EXPECT_NE(0.0f, afTrunk[0]) << "the trunk's packed weight";
     EXPECT_NE(0.0f, afTrunk[1]) << "the trunk's packed direction";
-    EXPECT_EQ(1, branch.m_nWindLevel) << "a branch without its own wind stays on the trunk's level";
-    ASSERT_FALSE(branch.m_vLods.empty());
-    const std::vector<SpineVertex>& samples = branch.m_vLods[0].m_apParts[0]->m_vSpine;
+    EXPECT_EQ(1, branch.m_mesh.m_nWindLevel) << "a branch without its own wind stays on the trunk's level";
+    ASSERT_FALSE(branch.m_mesh.m_vLods.empty());
+    const std::vector<SpineVertex>& samples = branch.m_mesh.m_vLods[0].m_apParts[0]->m_vSpine;
     ASSERT_FALSE(samples.empty());
     for (const SpineVertex& sample : samples)
     {

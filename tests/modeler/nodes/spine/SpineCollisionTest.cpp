@@ -22,8 +22,8 @@ protected:
     {
         m_node.SetStateFlag(CNode::kStateValidPosition, true);
         SetBool(CSpineNode::kGeometryTypesFrond, false);
-        m_node.m_vLods.emplace_back();
-        SpineLod& lod = m_node.m_vLods[0];
+        m_node.m_mesh.m_vLods.emplace_back();
+        SpineLod& lod = m_node.m_mesh.m_vLods[0];
         lod.m_apParts[0] = std::make_unique<SpinePart>();
         SpinePart& part = *lod.m_apParts[0];
         const float afPoints[3][5] = {{0, 0, 0, 0.0f, 0.5f}, {0, 0, 5, 0.5f, 0.4f}, {1, 0, 10, 1.0f, 0.3f}};
@@ -68,9 +68,9 @@ TEST_F(SpineCapsule, NoCapsuleBelowTheFirstPointOrWithoutGeometry)
     EXPECT_FALSE(Fit(-0.1f));
     EXPECT_EQ(ZelVector3(0, 0, 0), m_vStart) << "start stays at the first point";
 
-    m_node.m_vLods[0].m_bNoBranch = true;
+    m_node.m_mesh.m_vLods[0].m_bNoBranch = true;
     EXPECT_FALSE(Fit(1.0f));
-    m_node.m_vLods[0].m_bNoBranch = false;
+    m_node.m_mesh.m_vLods[0].m_bNoBranch = false;
 
     m_node.SetStateFlag(CNode::kStateValidPosition, false);
     EXPECT_FALSE(Fit(1.0f)) << "inactive nodes give none";
@@ -79,7 +79,7 @@ TEST_F(SpineCapsule, NoCapsuleBelowTheFirstPointOrWithoutGeometry)
 TEST_F(SpineCapsule, FrondsWidenTheCapsuleAndTheSinkLowersIt)
 {
     SetBool(CSpineNode::kGeometryTypesFrond, true);
-    m_node.m_vLods[0].m_fFrondExtent = 3.0f;
+    m_node.m_mesh.m_vLods[0].m_fFrondExtent = 3.0f;
     m_node.SetSink(2.0f);
     ASSERT_TRUE(Fit(0.6f));
     EXPECT_FLOAT_EQ(3.0f, m_fRadius);
@@ -90,11 +90,11 @@ TEST_F(SpineCapsule, FrondsWidenTheCapsuleAndTheSinkLowersIt)
 TEST_F(SpineCapsule, FrondsAreMeshesWhenOnWithAFrondMesh)
 {
     EXPECT_FALSE(m_node.DrawsFrondsAsMeshes());
-    m_node.m_nFrondMesh = 4;
+    m_node.m_mesh.m_nFrondMesh = 4;
     EXPECT_FALSE(m_node.DrawsFrondsAsMeshes()) << "fronds off";
     SetBool(CSpineNode::kGeometryTypesFrond, true);
     EXPECT_TRUE(m_node.DrawsFrondsAsMeshes());
-    m_node.m_nFrondMesh = 0;
+    m_node.m_mesh.m_nFrondMesh = 0;
     EXPECT_FALSE(m_node.DrawsFrondsAsMeshes());
 }
 
@@ -106,7 +106,7 @@ TEST_F(SpineCapsule, MeshAssetGeometryIsTheLevelsSkinOfTheCategory)
     ASSERT_TRUE(m_node.CreateMeshAssetGeometry(0, 0, vertices, indices, nMaterial, false));
     EXPECT_EQ(3u, vertices.size());
     EXPECT_EQ((std::vector<uint32_t>{0, 1, 2}), indices);
-    EXPECT_EQ(m_node.m_nBranchMaterial, nMaterial);
+    EXPECT_EQ(m_node.m_mesh.m_nBranchMaterial, nMaterial);
 
     for (int nCategory : {1, 2, 4, 5, 13})
     {
@@ -118,7 +118,7 @@ TEST_F(SpineCapsule, MeshAssetGeometryIsTheLevelsSkinOfTheCategory)
     std::vector<NodeSkinVertex> none;
     std::vector<uint32_t> noIndices;
     EXPECT_FALSE(m_node.CreateMeshAssetGeometry(0, 1, none, noIndices, nMaterial, false)) << "no such level";
-    m_node.m_vLods[0].m_bNoBranch = true;
+    m_node.m_mesh.m_vLods[0].m_bNoBranch = true;
     EXPECT_FALSE(m_node.CreateMeshAssetGeometry(0, 0, none, noIndices, nMaterial, false));
 }
 

@@ -324,8 +324,8 @@ TEST_F(SpineCollections, LevelZerosSkinsGoIntoEveryEnabledCollection)
     m_node.m_vecPosition = ZelVector3(1.0f, 2.0f, 3.0f);
     for (int nLevel = 0; nLevel < 2; ++nLevel)
     {
-        m_node.m_vLods.emplace_back();
-        SpineLod& lod = m_node.m_vLods.back();
+        m_node.m_mesh.m_vLods.emplace_back();
+        SpineLod& lod = m_node.m_mesh.m_vLods.back();
         lod.m_apParts[0] = std::make_unique<SpinePart>();
         lod.m_apParts[1] = std::make_unique<SpinePart>();
         SpinePart& main = *lod.m_apParts[0];
@@ -341,8 +341,8 @@ TEST_F(SpineCollections, LevelZerosSkinsGoIntoEveryEnabledCollection)
     }
     m_node.AfterCompute();
 
-    const SpinePart& main = *m_node.m_vLods[0].m_apParts[0];
-    const SpinePart& fork = *m_node.m_vLods[0].m_apParts[1];
+    const SpinePart& main = *m_node.m_mesh.m_vLods[0].m_apParts[0];
+    const SpinePart& fork = *m_node.m_mesh.m_vLods[0].m_apParts[1];
     const std::vector<std::pair<const NodeSkin*, int>> perCollection = {{main.m_pBranchSkin.get(), 0},
                                                                        {main.m_pFrondMeshSkin.get(), 4},
                                                                        {&main.m_pCap->m_sSkin, 2},

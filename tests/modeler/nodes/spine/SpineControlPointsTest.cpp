@@ -229,22 +229,22 @@ class SpineLevelZero : public SpineFixture
 protected:
     SpineLevelZero()
     {
-        m_node.m_vLods.emplace_back();
-        for (int p = 0; p < CSpineNode::kPartCount; ++p)
-            m_node.m_vLods[0].m_apParts[p] = std::make_unique<SpinePart>();
+        m_node.m_mesh.m_vLods.emplace_back();
+        for (int p = 0; p < SpineShape::kPartCount; ++p)
+            m_node.m_mesh.m_vLods[0].m_apParts[p] = std::make_unique<SpinePart>();
         Spine(0) = StraightSpine({0.0f, 2.0f, 4.0f, 6.0f, 8.0f, 10.0f});
-        m_node.m_fSpineLength = 10.0f;
+        m_node.m_shape.m_fSpineLength = 10.0f;
     }
 
-    std::vector<SpineVertex>& Spine(int nPart) { return m_node.m_vLods[0].m_apParts[nPart]->m_vSpine; }
+    std::vector<SpineVertex>& Spine(int nPart) { return m_node.m_mesh.m_vLods[0].m_apParts[nPart]->m_vSpine; }
 
     // Forks leaving the spine at z = 4 to either side along x.
     void Fork()
     {
-        m_node.m_uSpineFlags |= CSpineNode::kFlagBifurcated;
-        m_node.m_nBifurcationIndex = 2;
-        m_node.m_fBifurcationPercent = 0.4f;
-        for (int p = 1; p < CSpineNode::kPartCount; ++p)
+        m_node.m_shape.m_uSpineFlags |= SpineShape::kFlagBifurcated;
+        m_node.m_shape.m_nBifurcationIndex = 2;
+        m_node.m_shape.m_fBifurcationPercent = 0.4f;
+        for (int p = 1; p < SpineShape::kPartCount; ++p)
         {
             const float fSide = p == 1 ? -1.0f : 1.0f;
             Spine(p) = StraightSpine({0.0f, 2.0f, 4.0f, 6.0f, 8.0f, 10.0f});
@@ -299,7 +299,7 @@ TEST_F(SpineLevelZero, AViewFacingAwayOrNoLevelFailsThePick)
                                                                 vB, vA, vView));
     EXPECT_EQ(-5.0f, fAngle) << "no angle on a miss";
 
-    m_node.m_vLods.clear();
+    m_node.m_mesh.m_vLods.clear();
     EXPECT_FALSE(Pick(ZelVector3(0.0f, 0.0f, 5.0f), vView, fPercent, fAngle, nPart));
 }
 
@@ -432,8 +432,8 @@ TEST_F(SpineManipulators, SizeIsHeldWithinTwoAndFivePercentOfTheModel)
     };
     for (const Case& c : cases)
     {
-        m_node.m_fSpineLength = c.fSpineLength;
-        SpinePart& part = *m_node.m_vLods[0].m_apParts[0];
+        m_node.m_shape.m_fSpineLength = c.fSpineLength;
+        SpinePart& part = *m_node.m_mesh.m_vLods[0].m_apParts[0];
         part.m_pBranchSkin.reset();
         if (c.fRadius > 0.0f)
         {

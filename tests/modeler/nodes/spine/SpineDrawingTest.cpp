@@ -31,10 +31,10 @@ protected:
         m_pChildGenerator = m_model.AddGenerator("Twigs", 3);
         m_child.m_pGenerator = m_pChildGenerator;
         m_child.SetStateFlag(CNode::kStateValidPosition, true);
-        m_child.m_vLods.resize(1);
-        m_child.m_vLods[0].m_apParts[0] = std::make_unique<SpinePart>();
-        m_child.m_vLods[0].m_apParts[0]->m_pBranchSkin = Triangles(1, 50.0f);
-        m_child.m_nBranchMaterial = 11;
+        m_child.m_mesh.m_vLods.resize(1);
+        m_child.m_mesh.m_vLods[0].m_apParts[0] = std::make_unique<SpinePart>();
+        m_child.m_mesh.m_vLods[0].m_apParts[0]->m_pBranchSkin = Triangles(1, 50.0f);
+        m_child.m_mesh.m_nBranchMaterial = 11;
         m_node.AddChild(&m_child, true);
     }
     ~SpineDrawing() override
@@ -81,7 +81,7 @@ TEST_F(SpineDrawing, ADisabledOrDeletedNodeStopsTheWalk)
 
 TEST_F(SpineDrawing, ANodeWithoutLevelsAddsNothingButItsChildrenDo)
 {
-    m_node.m_vLods.clear();
+    m_node.m_mesh.m_vLods.clear();
     EXPECT_EQ(3u, BranchVertices());
 }
 

@@ -148,9 +148,9 @@ protected:
     const std::vector<SpineVertex>& Part(int nPart) const
     {
         static const std::vector<SpineVertex> empty;
-        return m_node.m_apSkeleton[nPart] ? *m_node.m_apSkeleton[nPart] : empty;
+        return m_node.m_shape.m_apSkeleton[nPart] ? *m_node.m_shape.m_apSkeleton[nPart] : empty;
     }
-    bool IsBifurcated() const { return (m_node.m_uSpineFlags & CSpineNode::kFlagBifurcated) != 0; }
+    bool IsBifurcated() const { return (m_node.m_shape.m_uSpineFlags & SpineShape::kFlagBifurcated) != 0; }
 
     RecordingSysApp m_app;
     SpineTestParent m_parent;

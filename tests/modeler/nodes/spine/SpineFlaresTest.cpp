@@ -156,7 +156,7 @@ TEST_F(SpineFlares, TheFlaresOfANodeAreEqualAtEveryLevel)
     m_model.m_bLodEnabled = true;
     SetFloat(CSpineNode::kBranchFlaresBalance, 0.3f);
     Compute();
-    ASSERT_EQ(3u, m_node.m_vLods.size());
+    ASSERT_EQ(3u, m_node.m_mesh.m_vLods.size());
     ASSERT_EQ(4u, Flares(0).size());
     for (int n = 1; n < 3; ++n)
     {
@@ -176,7 +176,7 @@ TEST_F(SpineFlares, ForksAreNeverFlared)
     SetFloat(CSpineNode::kBifurcationChance, 1.0f);
     SetFloat(CSpineNode::kBranchFlaresLength, 1000.0f);
     Compute();
-    ASSERT_TRUE(m_node.m_uSpineFlags & CSpineNode::kFlagBifurcated);
+    ASSERT_TRUE(m_node.m_shape.m_uSpineFlags & SpineShape::kFlagBifurcated);
     for (int p = 1; p <= 2; ++p)
     {
         EXPECT_EQ(4u, LodPart(0, p).m_vFlares.size()) << p;

@@ -101,7 +101,7 @@ protected:
     {
         ZelBox bounds;
         FrondStrip::Build(ReadSpineMeshSettings(m_node), FrondStageInput(), LodPart(0, 0).m_vSpine, LodPart(0, 0),
-                          *FrondSkin(), bounds, m_node.m_vLods[0].m_fFrondExtent);
+                          *FrondSkin(), bounds, m_node.m_mesh.m_vLods[0].m_fFrondExtent);
     }
     void ComputeFrondNormals()
     {

@@ -42,10 +42,10 @@ TEST_F(SpineFrondMesh, CornersLandOnTheRowEnds)
     Compute();
     ASSERT_NE(nullptr, MeshSkin());
     ASSERT_EQ(9u, MeshSkin()->GetVertexCount());
-    EXPECT_EQ(kMeshId, m_node.m_nFrondMesh);
+    EXPECT_EQ(kMeshId, m_node.m_mesh.m_nFrondMesh);
     EXPECT_TRUE(m_node.DrawsFrondsAsMeshes());
     const float W = L() * 0.5f * 0.5f;
-    EXPECT_FLOAT_EQ(W, m_node.m_vLods[0].m_fFrondExtent);
+    EXPECT_FLOAT_EQ(W, m_node.m_mesh.m_vLods[0].m_fFrondExtent);
     const ZelVector3 A = FrameRow(1);
     ExpectNear(At(MeshVertex(0, 0).m_afPosition), W * A, "minimum x and y");
     ExpectNear(At(MeshVertex(2, 0).m_afPosition), -W * A, "maximum x, minimum y");
@@ -125,7 +125,7 @@ TEST_F(SpineFrondMesh, CenteredSurfaceMapsTheOriginToTheMiddle)
     {
         SetInt(Frond::kMapping, c.nMapping);
         Compute();
-        const float W = m_node.m_vLods[0].m_fFrondExtent;
+        const float W = m_node.m_mesh.m_vLods[0].m_fFrondExtent;
         for (int nRow = 0; nRow < 2; ++nRow)
             EXPECT_NEAR(c.fAcross * W, Dot(At(MeshSkin()->GetVertices()[nRow * 5 + 1].m_afPosition), FrameRow(1)), 1e-4f)
                 << "mapping " << c.nMapping << " row " << nRow;
@@ -159,7 +159,7 @@ TEST_F(SpineFrondMesh, LeafStyleIsRelativeToTheStart)
     m_parent.m_vPlace = ZelVector3(1.0f, 2.0f, 3.0f);
     SetBool(CSpineNode::kLeafStyleFronds, true);
     Compute();
-    const float W = m_node.m_vLods[0].m_fFrondExtent;
+    const float W = m_node.m_mesh.m_vLods[0].m_fFrondExtent;
     ExpectNear(At(MeshVertex(0, 0).m_afPosition), W * FrameRow(1), "relative corner");
     EXPECT_NE(MeshVertex(0, 0).m_afBlendTexCoord[0], MeshVertex(1, 0).m_afBlendTexCoord[0]);
     EXPECT_FLOAT_EQ(MeshVertex(0, 0).m_afBlendTexCoord[1], MeshVertex(1, 0).m_afBlendTexCoord[1]);
@@ -204,7 +204,7 @@ TEST_F(SpineFrondMesh, CopiesAndMissingMeshes)
     Compute();
     EXPECT_EQ(nullptr, MeshSkin());
     EXPECT_EQ(12u, FrondSkin()->GetVertexCount());
-    EXPECT_EQ(0, m_node.m_nFrondMesh);
+    EXPECT_EQ(0, m_node.m_mesh.m_nFrondMesh);
 }
 
 // A row of one vertex samples as that vertex.

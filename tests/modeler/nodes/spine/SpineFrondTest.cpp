@@ -39,7 +39,7 @@ TEST_F(SpineFronds, OneStraightFrondWorkedByHand)
     const float L = spine[1].m_fDistance - spine[0].m_fDistance;
     ASSERT_GT(L, 0.0f);
     const float W = L * 0.25f * 0.5f;
-    EXPECT_FLOAT_EQ(W, m_node.m_vLods[0].m_fFrondExtent);
+    EXPECT_FLOAT_EQ(W, m_node.m_mesh.m_vLods[0].m_fFrondExtent);
 
     const NodeSkin* pSkin = FrondSkin();
     ASSERT_NE(nullptr, pSkin);
@@ -251,7 +251,7 @@ TEST_F(SpineFronds, ContourRowsAndLift)
     SetFloatCurve(Frond::kContour, 1.0f, nullptr);
     SetBool(CSpineNode::kLeafStyleFronds, true);
     Compute();
-    const float W = m_node.m_vLods[0].m_fFrondExtent;
+    const float W = m_node.m_mesh.m_vLods[0].m_fFrondExtent;
     EXPECT_FLOAT_EQ(W * 0.001f, FrondSkin()->GetVertices()[1].m_afPosition[2]);
     EXPECT_FLOAT_EQ(0.0f, FrondSkin()->GetVertices()[0].m_afPosition[2]);
 

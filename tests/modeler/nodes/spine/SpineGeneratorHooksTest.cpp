@@ -322,7 +322,7 @@ TEST_F(SpineGeneratorHooks, AnEditedNodeHandsItsLengthToTheGenerator)
         pLength->EnableParentSpline()->SetPreset(9);
         pLength->EnableProfileSpline()->SetPreset(9);
         pLength->Changed();
-        c.pNode->m_fLength = c.fNodeLength;
+        c.pNode->m_shape.m_fLength = c.fNodeLength;
         c.pNode->OnNodeEditEnded();
         EXPECT_EQ(c.fValue, pLength->GetCurveValue()) << c.pName;
         EXPECT_EQ(0.0f, pLength->GetVariance()) << c.pName;

@@ -65,10 +65,10 @@ protected:
             pNode->m_pGenerator = &m_generator;
         }
         m_parent.AddChild(&m_child, true);
-        m_parent.m_uSpineFlags |= CSpineNode::kFlagGrowthMode;
+        m_parent.m_shape.m_uSpineFlags |= SpineShape::kFlagGrowthMode;
         m_parent.m_iPlacementCount = 12;
-        m_parent.m_vLods.emplace_back();
-        m_parent.m_vLods[0].m_apParts[0] = std::make_unique<SpinePart>();
+        m_parent.m_mesh.m_vLods.emplace_back();
+        m_parent.m_mesh.m_vLods[0].m_apParts[0] = std::make_unique<SpinePart>();
         SpinePart& part = Main();
         part.m_fLength = 10.0f;
         part.m_fGrownLength = 5.0f;
@@ -92,13 +92,13 @@ protected:
         m_child.m_pGenerator = nullptr;
     }
 
-    SpinePart& Main() { return *m_parent.m_vLods[0].m_apParts[0]; }
+    SpinePart& Main() { return *m_parent.m_mesh.m_vLods[0].m_apParts[0]; }
     void SetChildFloat(int nIndex, float fValue) { m_child.SetRecordFloat(nIndex, fValue, nullptr); }
     void SetChildSync(int nSync)
     {
         m_child.SetRecordValue(CSpineNode::kGrowthSyncWith, ZelVariant::FromInt(nSync), nullptr);
     }
-    bool ChildGrowing() const { return (m_child.m_uSpineFlags & CSpineNode::kFlagGrowthMode) != 0; }
+    bool ChildGrowing() const { return (m_child.m_shape.m_uSpineFlags & SpineShape::kFlagGrowthMode) != 0; }
 
     RecordingSysApp m_app;
     StandInTreeModel m_model;
@@ -110,26 +110,26 @@ protected:
 TEST_F(SpineGrowthPlacement, GrowthOffChangesOnlyTheRadiusFactorTheGrowthBitAndThePercent)
 {
     m_model.m_bGrowth = false;
-    m_child.m_uSpineFlags |= CSpineNode::kFlagGrowthMode;
-    m_child.m_fGrowthRadiusFactor = 0.3f;
+    m_child.m_shape.m_uSpineFlags |= SpineShape::kFlagGrowthMode;
+    m_child.m_growth.m_fGrowthRadiusFactor = 0.3f;
     m_child.m_iPlacementCount = 77;
-    m_child.m_nGrowthAge = 5;
+    m_child.m_growth.m_nGrowthAge = 5;
     m_child.m_vecPosition = ZelVector3(1.0f, 2.0f, 3.0f);
     ZelMatrix3 frame;
     frame.SetIdentity();
     frame.RotateX(30.0f);
     m_child.m_matFrame = frame;
-    m_child.m_vGrowthOffset = ZelVector3(4.0f, 5.0f, 6.0f);
+    m_child.m_growth.m_vGrowthOffset = ZelVector3(4.0f, 5.0f, 6.0f);
 
     m_child.OnStartResolved(0.8f);
-    EXPECT_EQ(1.0f, m_child.m_fGrowthRadiusFactor);
+    EXPECT_EQ(1.0f, m_child.m_growth.m_fGrowthRadiusFactor);
     EXPECT_FALSE(ChildGrowing());
     EXPECT_EQ(0.8f, m_child.m_fClampedStartPercent);
     EXPECT_EQ(77, m_child.m_iPlacementCount);
-    EXPECT_EQ(5, m_child.m_nGrowthAge);
+    EXPECT_EQ(5, m_child.m_growth.m_nGrowthAge);
     EXPECT_EQ(ZelVector3(1.0f, 2.0f, 3.0f), m_child.m_vecPosition);
     ExpectSameFrame(frame, m_child.m_matFrame, "frame");
-    EXPECT_EQ(ZelVector3(4.0f, 5.0f, 6.0f), m_child.m_vGrowthOffset);
+    EXPECT_EQ(ZelVector3(4.0f, 5.0f, 6.0f), m_child.m_growth.m_vGrowthOffset);
 }
 
 TEST_F(SpineGrowthPlacement, StartStepByEverySyncOptionWithOffsetAndAge)
@@ -165,12 +165,12 @@ TEST_F(SpineGrowthPlacement, StartStepByEverySyncOptionWithOffsetAndAge)
         SetChildSync(c.nSync);
         SetChildFloat(kOffset, c.fOffset);
         m_model.m_uiGrowthStep = c.uiStep;
-        m_child.m_fGrowthRadiusFactor = 0.5f;
+        m_child.m_growth.m_fGrowthRadiusFactor = 0.5f;
         m_child.OnStartResolved(0.8f);
         EXPECT_TRUE(ChildGrowing()) << c.pName;
-        EXPECT_EQ(1.0f, m_child.m_fGrowthRadiusFactor) << c.pName;
+        EXPECT_EQ(1.0f, m_child.m_growth.m_fGrowthRadiusFactor) << c.pName;
         EXPECT_EQ(c.nStart, m_child.m_iPlacementCount) << c.pName;
-        EXPECT_EQ(c.nAge, m_child.m_nGrowthAge) << c.pName;
+        EXPECT_EQ(c.nAge, m_child.m_growth.m_nGrowthAge) << c.pName;
         EXPECT_NEAR(c.fPercent, m_child.m_fClampedStartPercent, kTolerance) << c.pName;
     }
 }
@@ -180,7 +180,7 @@ TEST_F(SpineGrowthPlacement, TheChildTakesItsPlaceAndMotionFromTheGrowingParent)
     SetChildSync(0);
     m_child.OnStartResolved(0.8f);
     ExpectNear(ZelVector3(0.0f, 0.0f, 4.0f), m_child.m_vecPosition, "position at 0.4 of the full spine");
-    ExpectNear(ZelVector3(1.6f, 0.0f, 0.0f), m_child.m_vGrowthOffset, "the parent's growth velocity there");
+    ExpectNear(ZelVector3(1.6f, 0.0f, 0.0f), m_child.m_growth.m_vGrowthOffset, "the parent's growth velocity there");
 }
 
 TEST_F(SpineGrowthPlacement, StartStepsSaturateForATinyRate)
@@ -190,7 +190,7 @@ TEST_F(SpineGrowthPlacement, StartStepsSaturateForATinyRate)
     SetChildFloat(kOffset, 1e30f);
     m_child.OnStartResolved(0.8f);
     EXPECT_EQ(INT32_MAX, m_child.m_iPlacementCount);
-    EXPECT_EQ(0, m_child.m_nGrowthAge);
+    EXPECT_EQ(0, m_child.m_growth.m_nGrowthAge);
     EXPECT_EQ(static_cast<uint32_t>(INT32_MAX), m_parent.GetGrowthStartStep(0.5f));
 }
 
@@ -294,17 +294,17 @@ TEST_F(SpineGrowthPlacement, GrowthScaleAndAChildsStartStep)
     };
     for (const Case& c : cases)
     {
-        m_parent.m_uSpineFlags = c.bGrowing ? CSpineNode::kFlagGrowthMode : 0;
+        m_parent.m_shape.m_uSpineFlags = c.bGrowing ? SpineShape::kFlagGrowthMode : 0;
         m_parent.SetRecordFloat(CSpineNode::kGrowthSpeedScale, c.fSpeed, nullptr);
         m_model.m_fBranchRate = c.fRate;
         Main().m_fLength = c.fLength;
         std::vector<SpineLod> kept;
         if (!c.bLevel)
-            kept.swap(m_parent.m_vLods);
+            kept.swap(m_parent.m_mesh.m_vLods);
         EXPECT_EQ(c.uiStep, m_parent.GetGrowthStartStep(0.25f)) << c.pName;
         EXPECT_FLOAT_EQ(c.fScale, m_parent.GetSpineScale()) << c.pName;
         if (!c.bLevel)
-            kept.swap(m_parent.m_vLods);
+            kept.swap(m_parent.m_mesh.m_vLods);
         Main().m_fLength = 10.0f;
     }
 }
@@ -316,12 +316,12 @@ class SpineBendProfile : public SpineFixture
 protected:
     void SetSpine(const std::vector<ZelVector3>& points)
     {
-        for (SpineLod& lod : m_node.m_vLods)
+        for (SpineLod& lod : m_node.m_mesh.m_vLods)
             lod.Free();
-        m_node.m_vLods.clear();
-        m_node.m_vLods.emplace_back();
-        m_node.m_vLods[0].m_apParts[0] = std::make_unique<SpinePart>();
-        std::vector<SpineVertex>& spine = m_node.m_vLods[0].m_apParts[0]->m_vSpine;
+        m_node.m_mesh.m_vLods.clear();
+        m_node.m_mesh.m_vLods.emplace_back();
+        m_node.m_mesh.m_vLods[0].m_apParts[0] = std::make_unique<SpinePart>();
+        std::vector<SpineVertex>& spine = m_node.m_mesh.m_vLods[0].m_apParts[0]->m_vSpine;
         for (size_t i = 0; i < points.size(); ++i)
         {
             SpineVertex sample;
@@ -372,7 +372,7 @@ TEST_F(SpineBendProfile, NoneForAForkedSpineOrWithoutALevel)
 {
     EXPECT_TRUE(Profile().empty());
     SetSpine({{0, 0, 0}, {0, 0, 5}, {5, 0, 10}});
-    m_node.m_uSpineFlags |= CSpineNode::kFlagBifurcated;
+    m_node.m_shape.m_uSpineFlags |= SpineShape::kFlagBifurcated;
     EXPECT_TRUE(Profile().empty());
 }
 

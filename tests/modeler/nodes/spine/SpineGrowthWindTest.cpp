@@ -32,7 +32,7 @@ protected:
         m_model.m_fBranchRate = 0.1f;
         SetFloat(CSpineNode::kSpineLength, 10.0f);
         SetAbsoluteSegments(3);
-        m_node.m_vGrowthOffset = ZelVector3(1.0f, 2.0f, 3.0f);
+        m_node.m_growth.m_vGrowthOffset = ZelVector3(1.0f, 2.0f, 3.0f);
     }
 
     // The skeleton as usual, then the geometry in growth mode.
@@ -86,7 +86,7 @@ TEST_F(SpineGrowth, HalfGrownSpineEndsAtAnInterpolatedTip)
                    "full sample " + std::to_string(j));
     }
     ExpectNear(ZelVector3(), full[3].m_vGrowthVelocity, 0.0f, "beyond the tip");
-    EXPECT_FLOAT_EQ(1.0f, m_node.m_fGrowthFactor);
+    EXPECT_FLOAT_EQ(1.0f, m_node.m_growth.m_fGrowthFactor);
 
     // Without a frond range the range ends empty at the tip.
     EXPECT_EQ(2, part.m_nFrondStart);
@@ -123,13 +123,13 @@ TEST_F(SpineGrowth, GrowthFraction)
         SetFloat(CSpineNode::kGrowthStartSize, c.fStartSize);
         SetFloatCurve(CSpineNode::kGrowthSpeedScale, 1.0f, c.nSpeedPreset != 0 ? Curve(c.nSpeedPreset) : nullptr);
         SetInt(CSpineNode::kGrowthSyncWith, c.nSync);
-        m_node.m_fGrowthFactor = 0.0f;
-        m_node.m_nGrowthAge = c.nAge;
+        m_node.m_growth.m_fGrowthFactor = 0.0f;
+        m_node.m_growth.m_nGrowthAge = c.nAge;
         ComputeGrowing();
 
         const SpinePart& part = LodPart(0, 0);
         EXPECT_NEAR(c.fFraction, part.m_fGrownLength / part.m_fLength, 1e-3f) << c.pName;
-        EXPECT_NEAR(c.fGrowthFactor, m_node.m_fGrowthFactor, 2e-2f) << c.pName;
+        EXPECT_NEAR(c.fGrowthFactor, m_node.m_growth.m_fGrowthFactor, 2e-2f) << c.pName;
     }
 }
 
@@ -175,22 +175,22 @@ TEST_F(SpineGrowth, RadiusFactorScalesTheStartRadiusOncePerCompute)
     SetFloatCurve(CSpineNode::kGrowthRadius, 0.0f, Curve(3));
     SetFloat(CSpineNode::kGrowthStartSize, 0.5f);
     ComputeGrowing();
-    EXPECT_NEAR(0.5f, m_node.m_fGrowthRadiusFactor, 1e-3f);
-    EXPECT_NEAR(0.375f, m_node.m_fStartRadius, 1e-3f);
+    EXPECT_NEAR(0.5f, m_node.m_growth.m_fGrowthRadiusFactor, 1e-3f);
+    EXPECT_NEAR(0.375f, m_node.m_shape.m_fStartRadius, 1e-3f);
 
     // Neither a geometry-only recompute nor more levels compound it.
     m_node.ComputeGeometry();
-    EXPECT_NEAR(0.375f, m_node.m_fStartRadius, 1e-3f);
+    EXPECT_NEAR(0.375f, m_node.m_shape.m_fStartRadius, 1e-3f);
     m_model.m_nLodCount = 3;
     m_model.m_bLodEnabled = true;
     m_node.ComputeGeometry();
-    ASSERT_EQ(3u, m_node.m_vLods.size());
-    EXPECT_NEAR(0.375f, m_node.m_fStartRadius, 1e-3f);
+    ASSERT_EQ(3u, m_node.m_mesh.m_vLods.size());
+    EXPECT_NEAR(0.375f, m_node.m_shape.m_fStartRadius, 1e-3f);
 
     // Out of growth mode the skeleton's radius is back.
     SetGrowthMode(false);
     m_node.ComputeGeometry();
-    EXPECT_FLOAT_EQ(0.75f, m_node.m_fStartRadius);
+    EXPECT_FLOAT_EQ(0.75f, m_node.m_shape.m_fStartRadius);
 }
 
 TEST_F(SpineGrowth, WeldingShrinksTheRadiusFactorNearTheWeld)
@@ -202,14 +202,14 @@ TEST_F(SpineGrowth, WeldingShrinksTheRadiusFactorNearTheWeld)
     // The weld needs a surface to land on, or it turns welding off.
     m_parent.m_bFloor = true;
     ComputeGrowing();
-    ASSERT_NE(0, m_node.m_uSpineFlags & CSpineNode::kFlagWelding);
+    ASSERT_NE(0, m_node.m_shape.m_uSpineFlags & SpineShape::kFlagWelding);
     const float fGrown = LodPart(0, 0).m_fGrownLength;
-    EXPECT_NEAR(std::sqrt((fGrown - 3.0f) / 3.0f), m_node.m_fGrowthRadiusFactor, 1e-4f);
+    EXPECT_NEAR(std::sqrt((fGrown - 3.0f) / 3.0f), m_node.m_growth.m_fGrowthRadiusFactor, 1e-4f);
 
     // At or below the weld distance the factor is 0.
     SetFloat(CSpineNode::kWeldingDistance, 6.0f);
     ComputeGrowing();
-    EXPECT_EQ(0.0f, m_node.m_fGrowthRadiusFactor);
+    EXPECT_EQ(0.0f, m_node.m_growth.m_fGrowthRadiusFactor);
 }
 
 // --- wind -----------------------------------------------------------------------------------------
@@ -248,7 +248,7 @@ TEST_F(SpineWind, SlotsByWindLevel)
         SetFloat(CSpineNode::kWindWeight, 0.7f);
         Compute();
 
-        EXPECT_EQ(c.nWindLevel, m_node.m_nWindLevel) << c.pName;
+        EXPECT_EQ(c.nWindLevel, m_node.m_mesh.m_nWindLevel) << c.pName;
         for (const SpineVertex& sample : Samples(0, 0))
         {
             for (int i = 0; i < 4; ++i)
@@ -268,14 +268,14 @@ TEST_F(SpineWind, SlotsByWindLevel)
         }
         if (c.nOwnSlot == 0)
         {
-            EXPECT_EQ(0.7f, m_node.m_afWindData[0]) << c.pName;
-            EXPECT_EQ(0.0f, m_node.m_afWindData[2]) << c.pName;
+            EXPECT_EQ(0.7f, m_node.m_mesh.m_afWindData[0]) << c.pName;
+            EXPECT_EQ(0.0f, m_node.m_mesh.m_afWindData[2]) << c.pName;
         }
         else if (c.nOwnSlot == 2)
         {
-            EXPECT_EQ(afTrunk[0], m_node.m_afWindData[0]) << c.pName;
-            EXPECT_EQ(afTrunk[1], m_node.m_afWindData[1]) << c.pName;
-            EXPECT_EQ(0.7f, m_node.m_afWindData[2]) << c.pName;
+            EXPECT_EQ(afTrunk[0], m_node.m_mesh.m_afWindData[0]) << c.pName;
+            EXPECT_EQ(afTrunk[1], m_node.m_mesh.m_afWindData[1]) << c.pName;
+            EXPECT_EQ(0.7f, m_node.m_mesh.m_afWindData[2]) << c.pName;
         }
     }
 }
@@ -310,8 +310,8 @@ TEST_F(SpineWind, WeightCurveRotationAndEveryPartAndLevel)
         SetFloatCurve(CSpineNode::kWindWeight, 1.0f, c.pWeightCurve);
         Compute();
         ASSERT_TRUE(IsBifurcated()) << c.pName;
-        ASSERT_EQ(3u, m_node.m_vLods.size());
-        EXPECT_EQ(1, m_node.m_nWindLevel) << c.pName;
+        ASSERT_EQ(3u, m_node.m_mesh.m_vLods.size());
+        EXPECT_EQ(1, m_node.m_mesh.m_nWindLevel) << c.pName;
 
         for (int n = 0; n < 3; ++n)
         {

@@ -83,7 +83,7 @@ TEST_F(SpineHandDrawn, FourControlPointsAtAccuracyTwoGiveTheirEndsAsTheSpine)
     ASSERT_EQ(2u, Part(0).size());
     ExpectNear(points[0], Part(0)[0].m_vPosition, "first point");
     ExpectNear(points[3], Part(0)[1].m_vPosition, "second point");
-    EXPECT_FLOAT_EQ(Distance(points[0], points[3]), m_node.m_fSpineLength);
+    EXPECT_FLOAT_EQ(Distance(points[0], points[3]), m_node.m_shape.m_fSpineLength);
     EXPECT_FLOAT_EQ(Distance(points[0], points[3]), m_node.GetLength());
     EXPECT_TRUE(Source().m_bFrameKnown);
 }
@@ -172,12 +172,12 @@ TEST_F(SpineHandDrawn, WithoutPerturbanceOrForcesTheSpineFollowsTheCurve)
     // shortens by its chords.
     std::vector<ZelVector3> samples;
     SampleBezierPolyline(Drawn().m_vControlPointPositions, 40, samples);
-    EXPECT_NEAR(PolylineLength(samples), m_node.m_fSpineLength, 1e-4f);
-    EXPECT_FLOAT_EQ(m_node.m_fSpineLength, m_node.GetLength());
+    EXPECT_NEAR(PolylineLength(samples), m_node.m_shape.m_fSpineLength, 1e-4f);
+    EXPECT_FLOAT_EQ(m_node.m_shape.m_fSpineLength, m_node.GetLength());
     std::vector<ZelVector3> spine;
     m_node.GetHandDrawnEditing().FinishHandDrawnConversion(spine);
     EXPECT_NEAR(PolylineLength(curve), PolylineLength(spine), 1e-3f);
-    EXPECT_NEAR(PolylineLength(spine), m_node.m_fSpineLength, 0.002f * m_node.m_fSpineLength);
+    EXPECT_NEAR(PolylineLength(spine), m_node.m_shape.m_fSpineLength, 0.002f * m_node.m_shape.m_fSpineLength);
     // Every frame is a rotation whose direction runs along the spine.
     for (size_t j = 0; j + 1 < curve.size(); ++j)
     {
@@ -186,7 +186,7 @@ TEST_F(SpineHandDrawn, WithoutPerturbanceOrForcesTheSpineFollowsTheCurve)
         EXPECT_NEAR(0.0f, Dot(Row(frame, 0), Row(frame, 2)), 1e-4f) << j;
         ExpectNear(Cross(Row(frame, 0), Row(frame, 1)), Row(frame, 2), "right-handed " + std::to_string(j));
     }
-    EXPECT_EQ(0, m_node.m_uSpineFlags & CSpineNode::kFlagSkeletonBuilt) << "no procedural growth";
+    EXPECT_EQ(0, m_node.m_shape.m_uSpineFlags & SpineShape::kFlagSkeletonBuilt) << "no procedural growth";
 }
 
 TEST_F(SpineHandDrawn, ARollCurveTurnsTheDrawnFramesButNotTheFinalOnesWhileRollIsZero)
@@ -306,7 +306,7 @@ TEST_F(SpineHandDrawnForces, TheLaterOfTwoCutsIsKept)
     m_force.m_fnAnswer = [](int j) { return j == 5 || j == 12 ? CNodeForce::kCollisionCut : 0; };
     m_node.ComputeSkeleton();
     ASSERT_EQ(20u, Part(0).size());
-    EXPECT_FLOAT_EQ(12.0f / 19.0f, m_node.m_afCutPercent[0]);
+    EXPECT_FLOAT_EQ(12.0f / 19.0f, m_node.m_shape.m_afCutPercent[0]);
     EXPECT_TRUE(m_node.HasValidPosition());
 }
 

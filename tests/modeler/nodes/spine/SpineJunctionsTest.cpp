@@ -23,8 +23,8 @@ const float kTolerance = 1e-5f;
 void SetPart(CSpineNode& node, int nPart, const std::vector<ZelVector3>& points,
              const ZelVector3& vSkin = ZelVector3(1.0f, 0.0f, 0.0f))
 {
-    if (node.m_vLods.empty())
-        node.m_vLods.emplace_back();
+    if (node.m_mesh.m_vLods.empty())
+        node.m_mesh.m_vLods.emplace_back();
     auto pPart = std::make_unique<SpinePart>();
     std::vector<TestSkins::Point> skin;
     std::vector<uint32_t> indices;
@@ -41,12 +41,12 @@ void SetPart(CSpineNode& node, int nPart, const std::vector<ZelVector3>& points,
     }
     pPart->m_pBranchSkin = std::make_unique<NodeSkin>();
     TestSkins::Fill(*pPart->m_pBranchSkin, skin, indices);
-    node.m_vLods[0].m_apParts[nPart] = std::move(pPart);
+    node.m_mesh.m_vLods[0].m_apParts[nPart] = std::move(pPart);
 }
 
 float SkinDistance(const CSpineNode& node, int nPart, uint32_t uiVertex)
 {
-    return node.m_vLods[0].m_apParts[nPart]->m_pBranchSkin->GetVertices()[uiVertex].m_afDetailTexCoord[1];
+    return node.m_mesh.m_vLods[0].m_apParts[nPart]->m_pBranchSkin->GetVertices()[uiVertex].m_afDetailTexCoord[1];
 }
 
 // Fixture F's node as a forked trunk (main part up to z = 2, forks from
@@ -59,7 +59,7 @@ protected:
         SetPart(m_node, 0, {{0, 0, 0}, {0, 0, 2}});
         SetPart(m_node, 1, {{0, 0, 2}, {1, 0, 3}});
         SetPart(m_node, 2, {{0, 0, 2}, {-1, 0, 3}});
-        m_node.m_uSpineFlags |= CSpineNode::kFlagBifurcated;
+        m_node.m_shape.m_uSpineFlags |= SpineShape::kFlagBifurcated;
         m_node.AddChild(&m_branch, true);
         SetPart(m_branch, 0, {{0, 0, 1}, {0, 3, 1}});
     }
@@ -85,17 +85,17 @@ TEST_F(SpineJunctions, ForksAndSpinesOnSpinesAreJunctions)
     EXPECT_NEAR(0.0f, points[0].x, kTolerance);
     EXPECT_EQ(ZelVector3(0, 0, 1), points[1]) << "the branch's base";
 
-    m_node.m_uSpineFlags = 0;
+    m_node.m_shape.m_uSpineFlags = 0;
     EXPECT_EQ(std::vector<ZelVector3>{ZelVector3(0, 0, 1)}, Junctions()) << "no fork";
 
-    m_node.m_uSpineFlags = CSpineNode::kFlagBifurcated;
+    m_node.m_shape.m_uSpineFlags = SpineShape::kFlagBifurcated;
     for (uint8_t uiFlag : {CNode::kNodeDeleted, CNode::kNodeDisabled})
     {
         m_node.SetNodeFlag(uiFlag, true);
         EXPECT_EQ(std::vector<ZelVector3>{ZelVector3(0, 0, 1)}, Junctions()) << "the children still count";
         m_node.SetNodeFlag(uiFlag, false);
     }
-    m_node.m_vLods[0].m_apParts[2]->m_vSpine.clear();
+    m_node.m_mesh.m_vLods[0].m_apParts[2]->m_vSpine.clear();
     EXPECT_EQ(1u, Junctions().size()) << "a fork without points";
 }
 
@@ -109,7 +109,7 @@ TEST_F(SpineJunctions, EveryBranchVertexKeepsItsDistanceToTheNearestJunction)
     EXPECT_NEAR(std::sqrt(10.0f), SkinDistance(m_node, 1, 1), kTolerance) << "fork 1";
     EXPECT_NEAR(1.0f, SkinDistance(m_branch, 0, 1), kTolerance) << "the child";
 
-    m_node.m_uSpineFlags = 0;
+    m_node.m_shape.m_uSpineFlags = 0;
     m_node.CollectSkins({});
     EXPECT_EQ(FLT_MAX, SkinDistance(m_node, 0, 0)) << "no junctions: the largest float";
     EXPECT_EQ(FLT_MAX, SkinDistance(m_branch, 0, 0));
@@ -144,14 +144,14 @@ TEST_F(SpineExportData, SamplesThenTheKeysOfTheFittedSkeleton)
 {
     SetPart(m_node, 0, {{0, 0, 0}, {0, 0, 1}, {0, 1, 2}});
     SetPart(m_node, 1, {{0, 0, 2}, {1, 0, 3}});
-    m_node.m_apSkeleton[0] = std::make_unique<std::vector<SpineVertex>>();
+    m_node.m_shape.m_apSkeleton[0] = std::make_unique<std::vector<SpineVertex>>();
     for (int i = 0; i < 11; ++i)
     {
         SpineVertex point;
         point.m_vPosition = ZelVector3(0.1f * static_cast<float>(i * i), 0.0f, static_cast<float>(i));
         point.m_mFrame.SetIdentity();
         point.m_mFrame.RotateX(static_cast<float>(i));
-        m_node.m_apSkeleton[0]->push_back(point);
+        m_node.m_shape.m_apSkeleton[0]->push_back(point);
     }
 
     Export(0);
@@ -169,7 +169,7 @@ TEST_F(SpineExportData, SamplesThenTheKeysOfTheFittedSkeleton)
     // The first key is the skeleton's first point, with its frame.
     EXPECT_EQ(ZelVector3(0, 0, 0), m_controlPoints.front());
     for (int e = 0; e < 9; ++e)
-        EXPECT_EQ((*m_node.m_apSkeleton[0])[0].m_mFrame.m_af[e], m_frames[3].m_af[e]) << e;
+        EXPECT_EQ((*m_node.m_shape.m_apSkeleton[0])[0].m_mFrame.m_af[e], m_frames[3].m_af[e]) << e;
 
     // A fork of a node that is not forked, and parts that do not exist.
     for (int nPart : {1, 2, 3, -1})
@@ -177,7 +177,7 @@ TEST_F(SpineExportData, SamplesThenTheKeysOfTheFittedSkeleton)
         Export(nPart);
         EXPECT_TRUE(AllEmpty()) << "part " << nPart;
     }
-    m_node.m_uSpineFlags |= CSpineNode::kFlagBifurcated;
+    m_node.m_shape.m_uSpineFlags |= SpineShape::kFlagBifurcated;
     Export(1);
     EXPECT_EQ(2u, m_positions.size()) << "the fork's samples";
     EXPECT_TRUE(m_controlPoints.empty()) << "no skeleton part 1";

@@ -103,13 +103,13 @@ TEST_F(SpineLightmap, PiecesAreKeyedByPartAndKindAndDroppedPiecesStayOut)
     EXPECT_EQ(expected, keys);
 
     LightmapLayout dropped;
-    m_node.m_vLods[0].m_bNoBranch = true;
-    m_node.m_vLods[0].m_bNoCap = true;
-    m_node.m_vLods[0].m_bNoFronds = true;
+    m_node.m_mesh.m_vLods[0].m_bNoBranch = true;
+    m_node.m_mesh.m_vLods[0].m_bNoCap = true;
+    m_node.m_mesh.m_vLods[0].m_bNoFronds = true;
     m_node.GetLightmapPass().RemapTexCoordsForLightmap(0, 0, dropped);
     EXPECT_EQ(0u, dropped.GetCount());
     // Selected-only skips a node whose generator is not selected.
-    m_node.m_vLods[0].m_bNoBranch = false;
+    m_node.m_mesh.m_vLods[0].m_bNoBranch = false;
     m_node.GetLightmapPass().RemapTexCoordsForLightmap(0, 1, dropped);
     EXPECT_EQ(0u, dropped.GetCount());
     m_pGenerator->SetSelected(true);
@@ -181,7 +181,7 @@ TEST_F(SpineLightmap, CapMaterialsGoToTheAtlasOnlyWhenLevelZeroHasACap)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.m_pName);
-        m_node.m_vLods.clear();
+        m_node.m_mesh.m_vLods.clear();
         SetBifurcated(c.m_bBifurcated);
         for (int p = 0; p < 3; ++p)
             GiveGeometry(0, p, 1, p == c.m_nCapPart ? 1 : 0);
@@ -190,8 +190,8 @@ TEST_F(SpineLightmap, CapMaterialsGoToTheAtlasOnlyWhenLevelZeroHasACap)
         EXPECT_EQ(std::set<int>{11}, copies);
         EXPECT_EQ(c.m_bCapInAtlas ? (std::set<int>{12, 13}) : (std::set<int>{13}), atlas);
     }
-    m_node.m_nBranchMaterial = 0;
-    m_node.m_nFrondMaterial = 0;
+    m_node.m_mesh.m_nBranchMaterial = 0;
+    m_node.m_mesh.m_nFrondMaterial = 0;
     std::set<int> copies, atlas;
     m_node.GetAssetUsage().CollectMaterialUsage(copies, atlas);
     EXPECT_TRUE(copies.empty());
@@ -200,7 +200,7 @@ TEST_F(SpineLightmap, CapMaterialsGoToTheAtlasOnlyWhenLevelZeroHasACap)
 
 TEST_F(SpineLightmap, UsedAssetsFollowTheGeometryTypes)
 {
-    m_node.m_nFrondMesh = 7;
+    m_node.m_mesh.m_nFrondMesh = 7;
     SetInt(CSpineNode::kDisplacementSource, 4);
     struct Case
     {
@@ -231,10 +231,10 @@ TEST_F(SpineLightmap, CopyingTwoNodesOneAfterTheOtherGivesOneValidTriangleList)
     CSpineNode second;
     m_parent.AddChild(&second, true);
     second.SetStateFlag(CNode::kStateValidPosition, true);
-    second.m_nBranchMaterial = 21;
-    second.m_vLods.resize(1);
-    second.m_vLods[0].m_apParts[0] = std::make_unique<SpinePart>();
-    second.m_vLods[0].m_apParts[0]->m_pBranchSkin = Triangles(3, 5.0f);
+    second.m_mesh.m_nBranchMaterial = 21;
+    second.m_mesh.m_vLods.resize(1);
+    second.m_mesh.m_vLods[0].m_apParts[0] = std::make_unique<SpinePart>();
+    second.m_mesh.m_vLods[0].m_apParts[0]->m_pBranchSkin = Triangles(3, 5.0f);
     std::vector<NodeSkinVertex> vertices;
     std::vector<uint32_t> indices;
     int nMaterial = -1;

@@ -120,13 +120,17 @@ protected:
         m_node.ComputeGeometry();
     }
 
-    SpinePart& LodPart(int nLevel, int nPart) { return *m_node.m_vLods[static_cast<size_t>(nLevel)].m_apParts[nPart]; }
+    SpinePart& LodPart(int nLevel, int nPart)
+    {
+        return *m_node.m_mesh.m_vLods[static_cast<size_t>(nLevel)].m_apParts[nPart];
+    }
     const std::vector<SpineVertex>& Samples(int nLevel, int nPart) { return LodPart(nLevel, nPart).m_vSpine; }
-    bool HasGrowthFlag() const { return (m_node.m_uSpineFlags & CSpineNode::kFlagGrowthMode) != 0; }
+    bool HasGrowthFlag() const { return (m_node.m_shape.m_uSpineFlags & SpineShape::kFlagGrowthMode) != 0; }
     void SetGrowthMode(bool bOn)
     {
-        m_node.m_uSpineFlags = static_cast<uint8_t>(bOn ? (m_node.m_uSpineFlags | CSpineNode::kFlagGrowthMode)
-                                                        : (m_node.m_uSpineFlags & ~CSpineNode::kFlagGrowthMode));
+        m_node.m_shape.m_uSpineFlags =
+            static_cast<uint8_t>(bOn ? (m_node.m_shape.m_uSpineFlags | SpineShape::kFlagGrowthMode)
+                                     : (m_node.m_shape.m_uSpineFlags & ~SpineShape::kFlagGrowthMode));
     }
 
     std::deque<ZelBezierSpline> m_curves; // a deque keeps the records' pointers valid

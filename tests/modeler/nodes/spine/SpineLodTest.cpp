@@ -36,7 +36,7 @@ TEST_F(SpineLod3, ThreeLevelsThinTheirSamplesByTheLevelCurves)
     SetFloatCurve(CSpineNode::kLodLengthSegments, 1.0f, Curve(1));
     Compute();
 
-    ASSERT_EQ(3u, m_node.m_vLods.size());
+    ASSERT_EQ(3u, m_node.m_mesh.m_vLods.size());
     EXPECT_EQ(11u, Samples(0, 0).size());
     EXPECT_EQ(8u, Samples(1, 0).size());
     EXPECT_EQ(6u, Samples(2, 0).size());
@@ -56,12 +56,12 @@ TEST_F(SpineLod3, LevelCountIsTheModelsWhileLevelsAreOn)
     {
         UseModel(c.nModelLevels);
         Compute();
-        EXPECT_EQ(c.nRecords, m_node.m_vLods.size()) << c.nModelLevels;
+        EXPECT_EQ(c.nRecords, m_node.m_mesh.m_vLods.size()) << c.nModelLevels;
     }
     // Without a model there is one level.
     m_node.m_pGenerator = nullptr;
     Compute();
-    EXPECT_EQ(1u, m_node.m_vLods.size());
+    EXPECT_EQ(1u, m_node.m_mesh.m_vLods.size());
 }
 
 TEST_F(SpineLod3, RecordsAreReusedWhileTheCountStays)
@@ -69,7 +69,7 @@ TEST_F(SpineLod3, RecordsAreReusedWhileTheCountStays)
     UseModel(2);
     SetBool(CSpineNode::kGeometryTypesFrond, true);
     Compute();
-    ASSERT_EQ(2u, m_node.m_vLods.size());
+    ASSERT_EQ(2u, m_node.m_mesh.m_vLods.size());
     const SpinePart* pFirst = &LodPart(0, 0);
     const SpinePart* pSecond = &LodPart(1, 0);
     // A skin the stage did not make, marked so that it can be told apart.
@@ -86,7 +86,7 @@ TEST_F(SpineLod3, RecordsAreReusedWhileTheCountStays)
     // A new count rebuilds them without their skins: the stage makes new ones.
     m_model.m_nLodCount = 3;
     Compute();
-    ASSERT_EQ(3u, m_node.m_vLods.size());
+    ASSERT_EQ(3u, m_node.m_mesh.m_vLods.size());
     for (int n = 0; n < 3; ++n)
     {
         const NodeSkin* pSkin = LodPart(n, 0).m_pFrondSkin.get();
@@ -127,17 +127,17 @@ TEST_F(SpineLod3, LevelDecisions)
         m_node.SetEditInt(c.nKeepEdit, CSpineNode::kLodKeepOverride);
         Compute();
 
-        ASSERT_EQ(3u, m_node.m_vLods.size()) << c.pName;
+        ASSERT_EQ(3u, m_node.m_mesh.m_vLods.size()) << c.pName;
         for (int n = 0; n < 3; ++n)
         {
-            const SpineLod& lod = m_node.m_vLods[static_cast<size_t>(n)];
+            const SpineLod& lod = m_node.m_mesh.m_vLods[static_cast<size_t>(n)];
             EXPECT_EQ(c.abNoBranch[n], lod.m_bNoBranch) << c.pName << ", level " << n;
             EXPECT_EQ(c.abNoBranch[n], lod.m_bNoCap) << c.pName << ", level " << n;
             EXPECT_EQ(c.abNoFronds[n], lod.m_bNoFronds) << c.pName << ", level " << n;
         }
     }
-    EXPECT_FLOAT_EQ(0.75f * 0.75f * 20.0f, m_node.m_fBranchVolume);
-    EXPECT_FLOAT_EQ(0.25f * 20.0f, m_node.m_fFrondArea);
+    EXPECT_FLOAT_EQ(0.75f * 0.75f * 20.0f, m_node.m_mesh.m_fBranchVolume);
+    EXPECT_FLOAT_EQ(0.25f * 20.0f, m_node.m_mesh.m_fFrondArea);
     EXPECT_EQ(0u, m_app.CountConsole("<error>")) << m_app.ConsoleText();
 }
 
@@ -148,8 +148,8 @@ TEST_F(SpineLod3, NoBasisDropsNothingAndSaysSo)
     SetFloatCurve(CSpineNode::kLodBranchVolumeThreshold, 1.0f, Curve(8));
     Compute();
 
-    ASSERT_EQ(3u, m_node.m_vLods.size());
-    for (const SpineLod& lod : m_node.m_vLods)
+    ASSERT_EQ(3u, m_node.m_mesh.m_vLods.size());
+    for (const SpineLod& lod : m_node.m_mesh.m_vLods)
         EXPECT_FALSE(lod.m_bNoBranch);
     EXPECT_EQ(1u, m_app.CountConsole("<error>[INTERNAL ERROR - CSpineNode Template]Failed to find LOD basis data for "
                                      "generator 'Unprepared'.\n"))
@@ -167,11 +167,11 @@ TEST_F(SpineLod3, ABranchWithoutGrowthRadiusHasNoBranchAtAnyLevel)
     }
     SetFloat(CSpineNode::kBranchRadius, 0.0f);
     Compute();
-    ASSERT_EQ(0.0f, m_node.m_fGrowthRadius);
+    ASSERT_EQ(0.0f, m_node.m_growth.m_fGrowthRadius);
     for (int n = 0; n < 3; ++n)
     {
-        EXPECT_TRUE(m_node.m_vLods[static_cast<size_t>(n)].m_bNoBranch) << n;
-        EXPECT_TRUE(m_node.m_vLods[static_cast<size_t>(n)].m_bNoCap) << n;
+        EXPECT_TRUE(m_node.m_mesh.m_vLods[static_cast<size_t>(n)].m_bNoBranch) << n;
+        EXPECT_TRUE(m_node.m_mesh.m_vLods[static_cast<size_t>(n)].m_bNoCap) << n;
         EXPECT_EQ(nullptr, LodPart(n, 0).m_pBranchSkin) << n;
         EXPECT_EQ(nullptr, LodPart(n, 0).m_pCap) << n;
     }
@@ -244,8 +244,8 @@ TEST_F(SpineLod3, FrondsScaleAcrossLevelsUnlessTheyDropSomewhere)
             SetFloatCurve(CSpineNode::kLodFrondAreaThreshold, 1.0f, pThreshold);
             SetFloat(CSpineNode::kLodFrondSizeScalar, 1.0f);
             Compute();
-            ASSERT_EQ(c.bDropLast, m_node.m_vLods[2].m_bNoFronds) << c.pName;
-            ASSERT_FALSE(m_node.m_vLods[1].m_bNoFronds) << c.pName;
+            ASSERT_EQ(c.bDropLast, m_node.m_mesh.m_vLods[2].m_bNoFronds) << c.pName;
+            ASSERT_FALSE(m_node.m_mesh.m_vLods[1].m_bNoFronds) << c.pName;
             std::vector<NodeSkin> unscaled;
             for (int n = 0; n < 2; ++n)
             {
@@ -293,7 +293,7 @@ TEST_F(SpineLod3, LevelsOffGiveOneUnscaledLevelThatIsItsOwnNext)
     SetBool(CSpineNode::kGeometryTypesFrond, true);
     SetIntCurve(CSpineNode::kFrondCount, 3, 1);
     Compute();
-    ASSERT_EQ(1u, m_node.m_vLods.size());
+    ASSERT_EQ(1u, m_node.m_mesh.m_vLods.size());
     const NodeSkin unscaled = *LodPart(0, 0).m_pFrondSkin;
     SetFloat(CSpineNode::kLodFrondSizeScalar, 3.0f);
     Compute();
@@ -302,7 +302,7 @@ TEST_F(SpineLod3, LevelsOffGiveOneUnscaledLevelThatIsItsOwnNext)
     EXPECT_EQ(3, own.m_nNextLevelCount);
     EXPECT_EQ(0, static_cast<int>(own.m_bNextLevelDrops));
     // The branch's next level is the level's own record.
-    EXPECT_FALSE(m_node.m_vLods[0].m_bNoBranch);
+    EXPECT_FALSE(m_node.m_mesh.m_vLods[0].m_bNoBranch);
     const NodeSkin& fronds = *LodPart(0, 0).m_pFrondSkin;
     ASSERT_EQ(unscaled.GetVertexCount(), fronds.GetVertexCount());
     for (uint32_t i = 0; i < fronds.GetVertexCount(); ++i)
@@ -346,9 +346,9 @@ TEST_F(SpineLod3, MaterialsFallBackToTheParents)
     m_parent.m_nMaterialBase = 1000;
     m_node.SetRecordValue(CSpineNode::kMaterialsCap, ZelVariant::FromInt(7), nullptr);
     Compute();
-    EXPECT_EQ(1000 + CSpineNode::kMaterialsBranch, m_node.m_nBranchMaterial);
-    EXPECT_EQ(7, m_node.m_nCapMaterial);
-    EXPECT_EQ(1000 + CSpineNode::kMaterialsFrond, m_node.m_nFrondMaterial);
+    EXPECT_EQ(1000 + CSpineNode::kMaterialsBranch, m_node.m_mesh.m_nBranchMaterial);
+    EXPECT_EQ(7, m_node.m_mesh.m_nCapMaterial);
+    EXPECT_EQ(1000 + CSpineNode::kMaterialsFrond, m_node.m_mesh.m_nFrondMaterial);
 }
 
 TEST_F(SpineLod3, SinkMovesEverySkinAndTheBox)

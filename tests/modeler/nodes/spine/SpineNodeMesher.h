@@ -23,7 +23,7 @@ struct SpineNodeMesher
         : m_settings(settings)
         , m_surface(Surface(node))
         , m_input(ReadSpineMeshInput(node, m_settings, m_surface ? &*m_surface : nullptr))
-        , m_mesher(m_settings, m_input, node.m_vLods, m_output)
+        , m_mesher(m_settings, m_input, node.m_mesh.m_vLods, m_output)
     {
     }
     SpineNodeMesher(const SpineNodeMesher&) = delete;
@@ -33,7 +33,7 @@ struct SpineNodeMesher
     {
         std::optional<ParentWeldSurface> surface;
         if (CNode* pParent = node.GetParentNode())
-            surface.emplace(*pParent, node.m_uiSeedId, node.m_pWeld.get());
+            surface.emplace(*pParent, node.m_uiSeedId, node.m_shape.m_pWeld.get());
         return surface;
     }
 

@@ -80,18 +80,18 @@ protected:
 TEST_F(SpineNode, ANewNodeIsEmpty)
 {
     EXPECT_EQ(210u, m_node.GetPropertyRecordCount());
-    for (const auto& pPart : m_node.m_apSkeleton)
+    for (const auto& pPart : m_node.m_shape.m_apSkeleton)
         EXPECT_EQ(nullptr, pPart);
-    EXPECT_TRUE(m_node.m_vLods.empty());
+    EXPECT_TRUE(m_node.m_mesh.m_vLods.empty());
     EXPECT_EQ(0.0f, m_node.GetLength());
-    for (const SpineBreak& breakRecord : m_node.m_aBreaks)
+    for (const SpineBreak& breakRecord : m_node.m_shape.m_aBreaks)
     {
         EXPECT_EQ(-1.0f, breakRecord.m_fBreakPercent);
         EXPECT_FALSE(breakRecord.m_bBroken);
     }
-    EXPECT_EQ(1.0f, m_node.m_fGrowthRadiusFactor);
-    EXPECT_EQ(nullptr, m_node.m_pWeld);
-    EXPECT_EQ(0, m_node.m_uSpineFlags);
+    EXPECT_EQ(1.0f, m_node.m_growth.m_fGrowthRadiusFactor);
+    EXPECT_EQ(nullptr, m_node.m_shape.m_pWeld);
+    EXPECT_EQ(0, m_node.m_shape.m_uSpineFlags);
     for (int i = 0; i < CSpineNode::kSeedCount; ++i)
         EXPECT_EQ(0u, m_node.GetSeed(i)->GetIndex());
 }
@@ -130,13 +130,13 @@ TEST_F(SpineNode, IdentityAndConstantAnswers)
 
 TEST_F(SpineNode, MemberAnswers)
 {
-    m_node.m_fLength = 12.5f;
-    m_node.m_fStartRadius = 0.5f;
-    m_node.m_fGeometryLength = 8.0f;
+    m_node.m_shape.m_fLength = 12.5f;
+    m_node.m_shape.m_fStartRadius = 0.5f;
+    m_node.m_shape.m_fGeometryLength = 8.0f;
     EXPECT_EQ(12.5f, m_node.GetLength());
     EXPECT_EQ(4.0f, m_node.GetSizeMetric());
     EXPECT_FALSE(m_node.GeometryDependsOnParent());
-    m_node.m_uSpineFlags = CSpineNode::kFlagWelding;
+    m_node.m_shape.m_uSpineFlags = SpineShape::kFlagWelding;
     EXPECT_TRUE(m_node.GeometryDependsOnParent());
 
     // The four "Ambient Occlusion" values of the node.
@@ -205,39 +205,39 @@ TEST_F(SpineNode, PassesThatStopAtTheSpine)
 TEST_F(SpineNode, ResetAndDestructionFreeWhatTheNodeOwns)
 {
     auto pNode = std::make_unique<CSpineNode>();
-    for (auto& pPart : pNode->m_apSkeleton)
+    for (auto& pPart : pNode->m_shape.m_apSkeleton)
     {
         pPart = std::make_unique<std::vector<SpineVertex>>(3);
         pPart->front().AllocateRingData(4);
     }
-    pNode->m_pWeld = std::make_unique<PlacementContext>();
-    pNode->m_vLods.resize(2);
-    for (SpineLod& lod : pNode->m_vLods)
+    pNode->m_shape.m_pWeld = std::make_unique<PlacementContext>();
+    pNode->m_mesh.m_vLods.resize(2);
+    for (SpineLod& lod : pNode->m_mesh.m_vLods)
     {
         lod.m_apParts[0] = std::make_unique<SpinePart>();
         lod.m_apParts[0]->m_pBranchSkin = std::make_unique<NodeSkin>();
         lod.m_apParts[0]->m_pCap = std::make_unique<Cap>();
         lod.m_apParts[0]->m_vSpine.resize(5);
     }
-    pNode->m_fSpineLength = 3.0f;
+    pNode->m_shape.m_fSpineLength = 3.0f;
     pNode->SetBounds(ZelBox(0, 0, 0, 1, 1, 1));
     pNode->SetStateFlag(CNode::kStateValidPosition, true);
 
     pNode->ResetSkeleton();
-    for (const auto& pPart : pNode->m_apSkeleton)
+    for (const auto& pPart : pNode->m_shape.m_apSkeleton)
     {
         ASSERT_NE(nullptr, pPart);
         EXPECT_TRUE(pPart->empty());
     }
-    EXPECT_TRUE(pNode->m_vLods.empty());
+    EXPECT_TRUE(pNode->m_mesh.m_vLods.empty());
     EXPECT_EQ(FLT_MAX, pNode->GetBounds().m_vMin.x);
     EXPECT_EQ(-FLT_MAX, pNode->GetBounds().m_vMax.z);
     EXPECT_FALSE(pNode->HasValidPosition());
-    EXPECT_EQ(0.0f, pNode->m_fSpineLength);
-    EXPECT_NE(nullptr, pNode->m_pWeld);
+    EXPECT_EQ(0.0f, pNode->m_shape.m_fSpineLength);
+    EXPECT_NE(nullptr, pNode->m_shape.m_pWeld);
 
-    pNode->m_vLods.resize(1);
-    pNode->m_vLods[0].m_apParts[1] = std::make_unique<SpinePart>();
+    pNode->m_mesh.m_vLods.resize(1);
+    pNode->m_mesh.m_vLods[0].m_apParts[1] = std::make_unique<SpinePart>();
     pNode.reset();
 }
 

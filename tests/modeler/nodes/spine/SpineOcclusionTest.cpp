@@ -24,8 +24,8 @@ protected:
         m_model.m_pAssetLibrary = &m_sideLibrary;
         Compute();
         // The materials the passes report, after the compute chose its own.
-        m_node.m_nBranchMaterial = 11;
-        m_node.m_nCapMaterial = 12;
+        m_node.m_mesh.m_nBranchMaterial = 11;
+        m_node.m_mesh.m_nCapMaterial = 12;
     }
     NodeSkin& Branch() { return *LodPart(0, 0).m_pBranchSkin; }
     Cap& CapOf() { return *LodPart(0, 0).m_pCap; }
@@ -106,11 +106,11 @@ TEST_F(SpineOcclusion, NothingIsReadPastTheResultsAndDroppedPiecesAreSkipped)
     EXPECT_EQ(4u * 5u, nIndex);
 
     // A level without branch and cap, or a mask for fronds only, gathers nothing.
-    m_node.m_vLods[0].m_bNoBranch = true;
-    m_node.m_vLods[0].m_bNoCap = true;
+    m_node.m_mesh.m_vLods[0].m_bNoBranch = true;
+    m_node.m_mesh.m_vLods[0].m_bNoCap = true;
     Gather(1);
     EXPECT_TRUE(m_sides.empty());
-    m_node.m_vLods[0].m_bNoBranch = false;
+    m_node.m_mesh.m_vLods[0].m_bNoBranch = false;
     Gather(2);
     EXPECT_TRUE(m_sides.empty());
     nIndex = 0;

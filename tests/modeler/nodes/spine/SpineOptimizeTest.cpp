@@ -14,7 +14,7 @@ TEST_F(SpineOptimize, TheDefaultLevelCurveSparesLevelZero)
     SetAbsoluteSegments(10);
     SetFloatCurve(CSpineNode::kLodOptimization, 0.25f, Curve(3));
     Compute();
-    ASSERT_EQ(3u, m_node.m_vLods.size());
+    ASSERT_EQ(3u, m_node.m_mesh.m_vLods.size());
     EXPECT_EQ(11u, Samples(0, 0).size());
     EXPECT_EQ(2u, Samples(1, 0).size());
     EXPECT_EQ(2u, Samples(2, 0).size());

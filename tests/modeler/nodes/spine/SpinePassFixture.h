@@ -81,9 +81,9 @@ protected:
         m_model.m_pAssetLibrary = &m_library;
         m_model.m_pDrawModel = &m_draw;
         m_node.SetStateFlag(CNode::kStateValidPosition, true);
-        m_node.m_nBranchMaterial = 11;
-        m_node.m_nCapMaterial = 12;
-        m_node.m_nFrondMaterial = 13;
+        m_node.m_mesh.m_nBranchMaterial = 11;
+        m_node.m_mesh.m_nCapMaterial = 12;
+        m_node.m_mesh.m_nFrondMaterial = 13;
     }
     ~SpinePassFixture() override { m_node.m_pGenerator = nullptr; }
 
@@ -113,9 +113,9 @@ protected:
     // The part of the level, made (with the levels before it) when missing.
     SpinePart& Part(size_t nLevel, int nPart)
     {
-        if (m_node.m_vLods.size() <= nLevel)
-            m_node.m_vLods.resize(nLevel + 1);
-        std::unique_ptr<SpinePart>& pPart = m_node.m_vLods[nLevel].m_apParts[nPart];
+        if (m_node.m_mesh.m_vLods.size() <= nLevel)
+            m_node.m_mesh.m_vLods.resize(nLevel + 1);
+        std::unique_ptr<SpinePart>& pPart = m_node.m_mesh.m_vLods[nLevel].m_apParts[nPart];
         if (!pPart)
             pPart = std::make_unique<SpinePart>();
         return *pPart;
@@ -135,8 +135,9 @@ protected:
     }
     void SetBifurcated(bool bOn)
     {
-        m_node.m_uSpineFlags = static_cast<uint8_t>(bOn ? (m_node.m_uSpineFlags | CSpineNode::kFlagBifurcated)
-                                                        : (m_node.m_uSpineFlags & ~CSpineNode::kFlagBifurcated));
+        m_node.m_shape.m_uSpineFlags =
+            static_cast<uint8_t>(bOn ? (m_node.m_shape.m_uSpineFlags | SpineShape::kFlagBifurcated)
+                                     : (m_node.m_shape.m_uSpineFlags & ~SpineShape::kFlagBifurcated));
     }
     void SetLeafStyleFronds(bool bOn, int nWindGroupOption = 0)
     {

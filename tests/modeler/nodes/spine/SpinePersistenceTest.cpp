@@ -170,8 +170,8 @@ TEST_F(SpinePersistence, WritingWhatWasReadGivesTheSameSkinsWithoutBones)
 {
     SetBifurcated(true);
     m_library.m_blending.insert(11);
-    m_node.m_vLods.resize(2);
-    m_node.m_vLods[0].m_bWelded = true;
+    m_node.m_mesh.m_vLods.resize(2);
+    m_node.m_mesh.m_vLods[0].m_bWelded = true;
     for (int p = 0; p < 3; ++p)
     {
         GiveGeometry(0, p, 2 + p, p == 1 ? 0 : 1).m_vBones.resize(1);
@@ -193,10 +193,10 @@ TEST_F(SpinePersistence, WritingWhatWasReadGivesTheSameSkinsWithoutBones)
     m_parent.AddChild(&loaded, true);
     loaded.m_pGenerator = m_pGenerator;
     ApplySpineTemplateDefaults(loaded);
-    loaded.m_nBranchMaterial = 11;
-    loaded.m_nCapMaterial = 12;
-    loaded.m_nFrondMaterial = 13;
-    loaded.m_uSpineFlags = m_node.m_uSpineFlags;
+    loaded.m_mesh.m_nBranchMaterial = 11;
+    loaded.m_mesh.m_nCapMaterial = 12;
+    loaded.m_mesh.m_nFrondMaterial = 13;
+    loaded.m_shape.m_uSpineFlags = m_node.m_shape.m_uSpineFlags;
     first.ToTop();
     m_app.ClearRecords();
     loaded.ReadXml(first);
@@ -204,7 +204,7 @@ TEST_F(SpinePersistence, WritingWhatWasReadGivesTheSameSkinsWithoutBones)
     EXPECT_EQ(0u, m_app.CountConsole("<")) << m_app.ConsoleText();
     EXPECT_TRUE(loaded.IsSkeletonDirty() && loaded.IsGeometryDirty() && loaded.AreChildrenDirty());
     loaded.SetStateFlag(CNode::kStateValidPosition, true);
-    loaded.m_vLods[0].m_bWelded = true;
+    loaded.m_mesh.m_vLods[0].m_bWelded = true;
 
     std::string strOriginal;
     std::string strLoaded;
@@ -292,8 +292,8 @@ TEST_F(SpinePersistence, TheReaderRefusesCountsLevelsAndPartsOutOfRange)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.m_pName);
-        m_node.m_vLods.clear();
-        m_node.m_vLods.resize(3);
+        m_node.m_mesh.m_vLods.clear();
+        m_node.m_mesh.m_vLods.resize(3);
         ZelMasterXMLInterface xml;
         const std::string strPath = m_dir.File("block.xml");
         FILE* pFile = std::fopen(strPath.c_str(), "wb");
@@ -305,7 +305,7 @@ TEST_F(SpinePersistence, TheReaderRefusesCountsLevelsAndPartsOutOfRange)
         m_app.ClearRecords();
         m_node.ReadXml(xml);
         EXPECT_TRUE(xml.IsCurrentName("Extra"));
-        EXPECT_EQ(c.m_nLevels, m_node.m_vLods.size());
+        EXPECT_EQ(c.m_nLevels, m_node.m_mesh.m_vLods.size());
         EXPECT_EQ(c.m_nWarnings, m_app.CountConsole("<warning>")) << m_app.ConsoleText();
         EXPECT_TRUE(m_node.IsGeometryDirty());
     }

@@ -103,9 +103,9 @@ protected:
     SpinePlacement()
     {
         ApplySpineTemplateDefaults(m_spine);
-        m_spine.m_fLength = 4.0f;
-        m_spine.m_vLods.resize(1);
-        m_spine.m_vLods[0].m_apParts[0] = std::make_unique<SpinePart>();
+        m_spine.m_shape.m_fLength = 4.0f;
+        m_spine.m_mesh.m_vLods.resize(1);
+        m_spine.m_mesh.m_vLods[0].m_apParts[0] = std::make_unique<SpinePart>();
         for (int i = 0; i <= 4; ++i)
         {
             const float f = static_cast<float>(i);
@@ -115,15 +115,15 @@ protected:
         m_model.m_pAssetLibrary = &m_library;
     }
 
-    std::vector<SpineVertex>& Spine(int nPart) { return m_spine.m_vLods[0].m_apParts[nPart]->m_vSpine; }
+    std::vector<SpineVertex>& Spine(int nPart) { return m_spine.m_mesh.m_vLods[0].m_apParts[nPart]->m_vSpine; }
 
     void Bifurcate()
     {
-        m_spine.m_uSpineFlags |= CSpineNode::kFlagBifurcated;
-        m_spine.m_fBifurcationPercent = 0.5f;
+        m_spine.m_shape.m_uSpineFlags |= SpineShape::kFlagBifurcated;
+        m_spine.m_shape.m_fBifurcationPercent = 0.5f;
         for (int p = 1; p <= 2; ++p)
         {
-            m_spine.m_vLods[0].m_apParts[p] = std::make_unique<SpinePart>();
+            m_spine.m_mesh.m_vLods[0].m_apParts[p] = std::make_unique<SpinePart>();
             const float fSide = p == 1 ? 1.0f : -1.0f;
             for (int i = 2; i <= 4; ++i)
             {
@@ -246,8 +246,8 @@ TEST_F(SpinePlacement, SegmentSearchFindsThePointAPlainScanFinds)
         for (size_t i = 0; i < c.vPercents.size(); ++i)
             spine.push_back(MakePoint(ZelVector3(0.0f, 0.0f, static_cast<float>(i)), c.vPercents[i],
                                       static_cast<float>(i), 1.0f));
-        m_spine.m_uSpineFlags = c.eWelding == kFlag ? CSpineNode::kFlagWelding : 0;
-        m_spine.m_vLods[0].m_bWelded = c.eWelding == kWelded;
+        m_spine.m_shape.m_uSpineFlags = c.eWelding == kFlag ? SpineShape::kFlagWelding : 0;
+        m_spine.m_mesh.m_vLods[0].m_bWelded = c.eWelding == kWelded;
 
         std::vector<float> xs = {-1.0f, 0.0f, 1.0f, 2.0f, -fInf, fInf, fNan};
         for (float p : c.vPercents)
@@ -307,20 +307,20 @@ TEST_F(SpinePlacement, PlacesAChildOnTheSpine)
     ExpectNear(ZelVector3(0.0f, 0.0f, 0.0f), m_vPosition, "at 0 the first point");
     EXPECT_FALSE(Place(1.000001f)) << "beyond the tip";
 
-    m_spine.m_vLods.clear();
+    m_spine.m_mesh.m_vLods.clear();
     EXPECT_FALSE(Place(0.5f)) << "no levels";
 }
 
 TEST_F(SpinePlacement, GrowthModeSearchesTheFullSpineBeyondTheGrownOne)
 {
     // Grown to half: the spine ends at percent 0.5, the full spine runs on.
-    SpinePart& part = *m_spine.m_vLods[0].m_apParts[0];
+    SpinePart& part = *m_spine.m_mesh.m_vLods[0].m_apParts[0];
     part.m_vFullSpine = part.m_vSpine;
     for (SpineVertex& point : part.m_vFullSpine)
         point.m_mFrame.RotateX(90.0f);
     part.m_vSpine.resize(3);
     EXPECT_FALSE(Place(0.75f));
-    m_spine.m_uSpineFlags |= CSpineNode::kFlagGrowthMode;
+    m_spine.m_shape.m_uSpineFlags |= SpineShape::kFlagGrowthMode;
     ASSERT_TRUE(Place(0.75f));
     ExpectNear(ZelVector3(0.0f, 0.0f, 3.0f), m_vPosition, "on the full spine");
     // Within the grown part the second frame follows the grown spine and
@@ -376,7 +376,7 @@ TEST_F(SpinePlacement, RadiusAtAPercent)
     EXPECT_EQ(0.0f, m_spine.GetRadiusAt(1.5f, 0, fFull)) << "off the spine";
     EXPECT_EQ(7.0f, fFull);
 
-    m_spine.m_vLods[0].m_bNoBranch = true;
+    m_spine.m_mesh.m_vLods[0].m_bNoBranch = true;
     EXPECT_EQ(0.0f, m_spine.GetRadiusAt(0.5f, 0, fFull));
     EXPECT_EQ(0.0f, fFull);
 
@@ -385,7 +385,7 @@ TEST_F(SpinePlacement, RadiusAtAPercent)
     EXPECT_EQ(-1.0f, fFull);
 
     m_spine.SetRecordValue(CSpineNode::kGeometryTypesBranch, ZelVariant::FromBool(true), nullptr);
-    m_spine.m_vLods.clear();
+    m_spine.m_mesh.m_vLods.clear();
     fFull = 7.0f;
     EXPECT_EQ(0.0f, m_spine.GetRadiusAt(0.5f, 0, fFull)) << "no levels";
     EXPECT_EQ(7.0f, fFull);

@@ -144,13 +144,13 @@ class SpineForkRayQuery : public SpineRayQuery
 protected:
     SpineForkRayQuery()
     {
-        m_node.m_uSpineFlags = CSpineNode::kFlagBifurcated;
-        m_node.m_fStartRadius = 0.5f;
-        m_node.m_afForkRadiusJitter[0] = 0.0f;
-        m_node.m_afForkRadiusJitter[1] = 0.0f;
-        m_node.m_vLods.clear();
-        m_node.m_vLods.resize(1);
-        SpineLod& lod = m_node.m_vLods[0];
+        m_node.m_shape.m_uSpineFlags = SpineShape::kFlagBifurcated;
+        m_node.m_shape.m_fStartRadius = 0.5f;
+        m_node.m_shape.m_afForkRadiusJitter[0] = 0.0f;
+        m_node.m_shape.m_afForkRadiusJitter[1] = 0.0f;
+        m_node.m_mesh.m_vLods.clear();
+        m_node.m_mesh.m_vLods.resize(1);
+        SpineLod& lod = m_node.m_mesh.m_vLods[0];
         const float afX[3] = {0.0f, 2.0f, -2.0f};
         for (int p = 0; p < 3; ++p)
         {
@@ -223,7 +223,7 @@ TEST_F(SpineForkRayQuery, TheNearestPartWinsAndTheKindSaysWhich)
 
 TEST_F(SpineForkRayQuery, FrondMeshesWhenNoBranchIsHit)
 {
-    m_node.m_vLods[0].m_apParts[2]->m_pFrondMeshSkin = Triangle(30.0f);
+    m_node.m_mesh.m_vLods[0].m_apParts[2]->m_pFrondMeshSkin = Triangle(30.0f);
     int nKind = -1;
     EXPECT_TRUE(Cast(FromRight(30.0f), -1, 0, 100.0f, nKind));
     EXPECT_EQ(2, nKind);

@@ -67,7 +67,7 @@ TEST_F(SpineResample, SampleCountFollowsStyleLengthAndLevelCurves)
         SetFloatCurve(CSpineNode::kLodLengthSegments, 1.0f, c.fLevelCurve < 0.0f ? nullptr : FlatCurve(c.fLevelCurve));
         Compute();
 
-        ASSERT_EQ(1u, m_node.m_vLods.size()) << c.pName;
+        ASSERT_EQ(1u, m_node.m_mesh.m_vLods.size()) << c.pName;
         const std::vector<SpineVertex>& spine = Samples(0, 0);
         ASSERT_EQ(c.nSamples, spine.size()) << c.pName;
         EXPECT_NEAR(0.0f, spine.front().m_vPosition.z, kTolerance) << c.pName;
@@ -144,9 +144,9 @@ TEST_F(SpineResample, WeldZones)
         m_node.ComputeGeometry();
         SetGrowthMode(false);
 
-        EXPECT_NEAR(1.5f, m_node.m_fWeldDistance, kTolerance) << c.pName;
+        EXPECT_NEAR(1.5f, m_node.m_mesh.m_fWeldDistance, kTolerance) << c.pName;
         ExpectHeights(c.heights, Samples(0, 0), c.pName);
-        EXPECT_EQ(c.nWeldSamples, m_node.m_vLods[0].m_nWeldSamples) << c.pName;
+        EXPECT_EQ(c.nWeldSamples, m_node.m_mesh.m_vLods[0].m_nWeldSamples) << c.pName;
     }
 }
 
@@ -168,7 +168,7 @@ TEST_F(SpineResample, ClassicWeldEndOnAnExistingSampleUsesThatSample)
     // One zero in front makes three samples before the weld end, spread evenly.
     const float t = params[2] * 16.0f;
     ExpectHeights({0.0f, t / 3.0f, 2.0f * t / 3.0f, t, params[3] * 16.0f, 16.0f}, Samples(0, 0), "weld on sample 2");
-    EXPECT_EQ(3, m_node.m_vLods[0].m_nWeldSamples);
+    EXPECT_EQ(3, m_node.m_mesh.m_vLods[0].m_nWeldSamples);
 }
 
 TEST_F(SpineResample, AWeldCountNoSkinCanRingLeavesTheLevelWithoutSamplesAndWarns)
@@ -185,7 +185,7 @@ TEST_F(SpineResample, AWeldCountNoSkinCanRingLeavesTheLevelWithoutSamplesAndWarn
     SetIntCurve(CSpineNode::kSegmentsWeld, 2, 1);
     Compute();
     EXPECT_FALSE(Samples(0, 0).empty());
-    EXPECT_EQ(2, m_node.m_vLods[0].m_nWeldSamples);
+    EXPECT_EQ(2, m_node.m_mesh.m_vLods[0].m_nWeldSamples);
 }
 
 TEST_F(SpineResample, BifurcationInsertsTheForkPointAndClearsItsGap)
@@ -201,14 +201,14 @@ TEST_F(SpineResample, BifurcationInsertsTheForkPointAndClearsItsGap)
         SetAbsoluteSegments(c.nSegments);
         Compute();
         ASSERT_TRUE(IsBifurcated()) << c.pName;
-        ASSERT_EQ(20, m_node.m_nBifurcationIndex) << c.pName;
+        ASSERT_EQ(20, m_node.m_shape.m_nBifurcationIndex) << c.pName;
 
         // b = 20 / 50 points; the gap g from "Bifurcation:Distance", the fork
         // alignment and the radius there (the start radius, flat profile).
         const float b = 0.4f;
-        const float fRadius = m_node.m_vLods[0].m_fBifurcationRadius;
+        const float fRadius = m_node.m_mesh.m_vLods[0].m_fBifurcationRadius;
         EXPECT_FLOAT_EQ(0.75f, fRadius) << c.pName;
-        const float fSpread = std::min(m_node.m_afForkAlignment[1], m_node.m_afForkAlignment[2]);
+        const float fSpread = std::min(m_node.m_shape.m_afForkAlignment[1], m_node.m_shape.m_afForkAlignment[2]);
         const float g = (0.8f + 1.0f - std::fabs(std::sin(fSpread * 3.14159265f))) * 2.0f * fRadius / 20.0f;
 
         // The main part ends at the fork point.
@@ -232,9 +232,9 @@ TEST_F(SpineResample, BifurcationInsertsTheForkPointAndClearsItsGap)
             EXPECT_NEAR(b * 20.0f, fork[0].m_fDistance, 1e-3f) << what;
         }
         // The forks leave symmetrically: their axis is the main direction.
-        const ZelVector3& vAxis = m_node.m_vLods[0].m_vBifurcationAxis;
+        const ZelVector3& vAxis = m_node.m_mesh.m_vLods[0].m_vBifurcationAxis;
         EXPECT_NEAR(1.0f, vAxis.z, 1e-3f) << c.pName;
-        EXPECT_NEAR(m_node.m_fGeometryLength,
+        EXPECT_NEAR(m_node.m_shape.m_fGeometryLength,
                     LodPart(0, 0).m_fLength + std::max(LodPart(0, 1).m_fLength, LodPart(0, 2).m_fLength), kTolerance)
             << c.pName;
     }
@@ -268,8 +268,8 @@ TEST_F(SpineResample, BreaksAndCuts)
         SetFloat(CSpineNode::kSpineBreakChance, 1.0f);
         SetFloat(CSpineNode::kSpineBreakSpot, c.fBreakSpot);
         m_node.ComputeSkeleton();
-        ASSERT_TRUE(m_node.m_aBreaks[0].m_bBroken) << c.pName;
-        m_node.m_afCutPercent[0] = c.fCut;
+        ASSERT_TRUE(m_node.m_shape.m_aBreaks[0].m_bBroken) << c.pName;
+        m_node.m_shape.m_afCutPercent[0] = c.fCut;
         m_node.ComputeGeometry();
 
         const std::vector<SpineVertex>& spine = Samples(0, 0);
@@ -279,7 +279,7 @@ TEST_F(SpineResample, BreaksAndCuts)
             EXPECT_NEAR(c.heights[i], spine[i].m_vPosition.z, 5e-2f) << c.pName << ", sample " << i;
             EXPECT_NEAR(c.percents[i], spine[i].m_fPercent, 3e-3f) << c.pName << ", sample " << i;
         }
-        EXPECT_EQ(c.bBrokenAfter, m_node.m_aBreaks[0].m_bBroken) << c.pName;
+        EXPECT_EQ(c.bBrokenAfter, m_node.m_shape.m_aBreaks[0].m_bBroken) << c.pName;
     }
 }
 
@@ -289,8 +289,8 @@ TEST_F(SpineResample, ABrokenForkKeepsTheSamplesUpToJustPastTheFork)
     SetFloat(CSpineNode::kBifurcationChance, 1.0f);
     m_node.ComputeSkeleton();
     ASSERT_TRUE(IsBifurcated());
-    m_node.m_aBreaks[1].m_bBroken = true;
-    m_node.m_aBreaks[1].m_fBreakPercent = 0.45f; // before the sample past the fork
+    m_node.m_shape.m_aBreaks[1].m_bBroken = true;
+    m_node.m_shape.m_aBreaks[1].m_fBreakPercent = 0.45f; // before the sample past the fork
     m_node.ComputeGeometry();
 
     ASSERT_TRUE(IsBifurcated());

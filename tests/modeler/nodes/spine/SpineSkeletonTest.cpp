@@ -43,13 +43,13 @@ TEST_F(SpineSkeleton, FixtureFGrowsAStraightSpineAlongTheStartDirection)
     ASSERT_EQ(50u, spine.size());
     EXPECT_TRUE(Part(1).empty());
     EXPECT_TRUE(m_node.HasValidPosition());
-    EXPECT_FLOAT_EQ(20.0f, m_node.m_fSpineLength);
-    EXPECT_FLOAT_EQ(20.0f, m_node.m_fLength);
+    EXPECT_FLOAT_EQ(20.0f, m_node.m_shape.m_fSpineLength);
+    EXPECT_FLOAT_EQ(20.0f, m_node.m_shape.m_fLength);
     EXPECT_FLOAT_EQ(20.0f, m_node.GetLength());
-    EXPECT_FLOAT_EQ(0.75f, m_node.m_fStartRadius);
+    EXPECT_FLOAT_EQ(0.75f, m_node.m_shape.m_fStartRadius);
     EXPECT_FALSE(IsBifurcated());
-    EXPECT_EQ(-1, m_node.m_nBifurcationIndex);
-    EXPECT_NE(0, m_node.m_uSpineFlags & CSpineNode::kFlagSkeletonBuilt);
+    EXPECT_EQ(-1, m_node.m_shape.m_nBifurcationIndex);
+    EXPECT_NE(0, m_node.m_shape.m_uSpineFlags & SpineShape::kFlagSkeletonBuilt);
     for (size_t j = 0; j < spine.size(); ++j)
     {
         const std::string what = "point " + std::to_string(j);
@@ -61,10 +61,10 @@ TEST_F(SpineSkeleton, FixtureFGrowsAStraightSpineAlongTheStartDirection)
         ExpectNear(ZelVector3(0.0f, -1.0f, 0.0f), Row(spine[j].m_mFrame, 1), what);
         ExpectNear(ZelVector3(0.0f, 0.0f, 1.0f), Row(spine[j].m_mFrame, 2), what);
     }
-    for (int p = 0; p < CSpineNode::kPartCount; ++p)
+    for (int p = 0; p < SpineShape::kPartCount; ++p)
     {
-        EXPECT_EQ(-1.0f, m_node.m_afCutPercent[p]);
-        EXPECT_FALSE(m_node.m_aBreaks[p].m_bBroken);
+        EXPECT_EQ(-1.0f, m_node.m_shape.m_afCutPercent[p]);
+        EXPECT_FALSE(m_node.m_shape.m_aBreaks[p].m_bBroken);
     }
     EXPECT_EQ(0u, m_app.CountConsole("<error>")) << m_app.ConsoleText();
 }
@@ -96,7 +96,7 @@ TEST_F(SpineSkeleton, PointCountLengthAndTheParentsRadius)
         m_parent.m_fFullRadius = c.fParentFullRadius;
         m_node.ComputeSkeleton();
         ASSERT_EQ(c.nPoints, Part(0).size()) << what;
-        EXPECT_FLOAT_EQ(c.fSpineLength, m_node.m_fSpineLength) << what;
+        EXPECT_FLOAT_EQ(c.fSpineLength, m_node.m_shape.m_fSpineLength) << what;
         EXPECT_FLOAT_EQ(c.fLength, m_node.GetLength()) << what;
         EXPECT_EQ(c.bValid, m_node.HasValidPosition()) << what;
         if (c.nPoints > 0)
@@ -114,14 +114,14 @@ TEST_F(SpineSkeleton, AForkLeavesTheSpineAtTheSpotTurnedByHalfTheAngle)
     // Spot 0.4 of 50 points: point 20. Each fork turns by (0 + 0.5 x 0.25) x
     // 180 = 22.5 degrees about its own X axis, the right one the other way.
     ASSERT_TRUE(IsBifurcated());
-    EXPECT_NE(0, m_node.m_uSpineFlags & CSpineNode::kFlagBifurcationChosen);
-    EXPECT_EQ(20, m_node.m_nBifurcationIndex);
-    EXPECT_FLOAT_EQ(0.4f, m_node.m_fBifurcationPercent);
-    EXPECT_FLOAT_EQ(0.75f, m_node.m_fBifurcationRadius);
+    EXPECT_NE(0, m_node.m_shape.m_uSpineFlags & SpineShape::kFlagBifurcationChosen);
+    EXPECT_EQ(20, m_node.m_shape.m_nBifurcationIndex);
+    EXPECT_FLOAT_EQ(0.4f, m_node.m_shape.m_fBifurcationPercent);
+    EXPECT_FLOAT_EQ(0.75f, m_node.m_shape.m_fBifurcationRadius);
     const float fStep = 20.0f / 49.0f;
     const float s = std::sin(22.5f * 3.14159265f / 180.0f);
     const float c = std::cos(22.5f * 3.14159265f / 180.0f);
-    for (int p = 1; p < CSpineNode::kPartCount; ++p)
+    for (int p = 1; p < SpineShape::kPartCount; ++p)
     {
         const std::vector<SpineVertex>& fork = Part(p);
         ASSERT_EQ(50u, fork.size());
@@ -137,9 +137,9 @@ TEST_F(SpineSkeleton, AForkLeavesTheSpineAtTheSpotTurnedByHalfTheAngle)
         ExpectNear(ZelVector3(0.0f, fSide * s, c), Row(fork[20].m_mFrame, 2), "fork frame");
     }
     ExpectNear(ZelVector3(0.0f, 0.0f, 1.0f), Row(Part(0)[20].m_mFrame, 2), "main frame at the fork");
-    EXPECT_NEAR(c * c - s * s, m_node.m_afForkAlignment[0], kTolerance);
-    EXPECT_NEAR(c, m_node.m_afForkAlignment[1], kTolerance);
-    EXPECT_NEAR(c, m_node.m_afForkAlignment[2], kTolerance);
+    EXPECT_NEAR(c * c - s * s, m_node.m_shape.m_afForkAlignment[0], kTolerance);
+    EXPECT_NEAR(c, m_node.m_shape.m_afForkAlignment[1], kTolerance);
+    EXPECT_NEAR(c, m_node.m_shape.m_afForkAlignment[2], kTolerance);
 }
 
 TEST_F(SpineSkeleton, BifurcationByEditSpotAndGrowth)
@@ -181,9 +181,9 @@ TEST_F(SpineSkeleton, BifurcationByEditSpotAndGrowth)
         if (c.bGrowth)
             node.m_pGenerator = pGrowing;
         node.ComputeSkeleton();
-        EXPECT_EQ(c.bGrowth, (node.m_uSpineFlags & CSpineNode::kFlagGrowthMode) != 0) << c.pName;
-        EXPECT_EQ(c.nIndex, node.m_nBifurcationIndex) << c.pName;
-        EXPECT_EQ(c.bBifurcated, (node.m_uSpineFlags & CSpineNode::kFlagBifurcated) != 0) << c.pName;
+        EXPECT_EQ(c.bGrowth, (node.m_shape.m_uSpineFlags & SpineShape::kFlagGrowthMode) != 0) << c.pName;
+        EXPECT_EQ(c.nIndex, node.m_shape.m_nBifurcationIndex) << c.pName;
+        EXPECT_EQ(c.bBifurcated, (node.m_shape.m_uSpineFlags & SpineShape::kFlagBifurcated) != 0) << c.pName;
         node.m_pGenerator = nullptr;
         m_parent.RemoveChild(&node, true);
     }
@@ -257,8 +257,8 @@ TEST_F(SpineSkeleton, RelativeRadiusAndClamp)
         m_parent.m_fFullRadius = c.fParentFullRadius;
         m_node.m_fLocalSizeScalar = c.fNodeScale;
         m_node.ComputeSkeleton();
-        EXPECT_FLOAT_EQ(c.fStart, m_node.m_fStartRadius) << what;
-        EXPECT_FLOAT_EQ(c.fGrowth, m_node.m_fGrowthRadius) << what;
+        EXPECT_FLOAT_EQ(c.fStart, m_node.m_shape.m_fStartRadius) << what;
+        EXPECT_FLOAT_EQ(c.fGrowth, m_node.m_growth.m_fGrowthRadius) << what;
     }
 }
 
@@ -309,7 +309,7 @@ TEST_F(SpineSkeleton, UnifiedOrientationKeepsTheSideFacingTheAngle)
         SetFloat(CSpineNode::kSpineStartAngle, c.fStartAngle);
         m_node.m_fAngleStartPercent = c.fAnglePercent;
         m_node.ComputeSkeleton();
-        EXPECT_EQ(c.bFlipped, (m_node.m_uSpineFlags & CSpineNode::kFlagOrientationFlipped) != 0) << what;
+        EXPECT_EQ(c.bFlipped, (m_node.m_shape.m_uSpineFlags & SpineShape::kFlagOrientationFlipped) != 0) << what;
         ExpectNear(ZelVector3(c.bFlipped ? 1.0f : -1.0f, 0.0f, 0.0f), Row(Part(0)[0].m_mFrame, 0), what);
     }
 }
@@ -355,13 +355,13 @@ TEST_F(SpineSkeleton, WeldingFlagAndDistance)
         model.m_state.m_bDegradingInteractively = c.bInteracting;
         model.m_state.m_bDegradationEnabled = c.bInteracting;
         model.m_state.m_bInteractiveAllowWelding = c.bInteractiveWelding;
-        m_node.m_fWeldDistance = 0.0f;
+        m_node.m_mesh.m_fWeldDistance = 0.0f;
         m_node.ComputeSkeleton();
-        EXPECT_EQ(c.bWelding, (m_node.m_uSpineFlags & CSpineNode::kFlagWelding) != 0) << c.pName;
-        EXPECT_FLOAT_EQ(c.fWeldDistance, m_node.m_fWeldDistance) << c.pName;
-        EXPECT_EQ(c.nFork, m_node.m_nBifurcationIndex) << c.pName;
-        EXPECT_EQ(c.bEnabled, m_node.m_pWeld != nullptr) << c.pName;
-        m_node.m_pWeld.reset();
+        EXPECT_EQ(c.bWelding, (m_node.m_shape.m_uSpineFlags & SpineShape::kFlagWelding) != 0) << c.pName;
+        EXPECT_FLOAT_EQ(c.fWeldDistance, m_node.m_mesh.m_fWeldDistance) << c.pName;
+        EXPECT_EQ(c.nFork, m_node.m_shape.m_nBifurcationIndex) << c.pName;
+        EXPECT_EQ(c.bEnabled, m_node.m_shape.m_pWeld != nullptr) << c.pName;
+        m_node.m_shape.m_pWeld.reset();
     }
     m_node.m_pGenerator = nullptr;
 }
@@ -434,10 +434,10 @@ TEST_F(SpineForces, AStopBreaksTheSpineAfterTheCollision)
     AnswerAt(10, CNodeForce::kCollisionStop);
     m_node.ComputeSkeleton();
     ASSERT_EQ(50u, Part(0).size());
-    EXPECT_TRUE(m_node.m_aBreaks[0].m_bBroken);
-    EXPECT_FLOAT_EQ(11.0f / 49.0f, m_node.m_aBreaks[0].m_fBreakPercent);
+    EXPECT_TRUE(m_node.m_shape.m_aBreaks[0].m_bBroken);
+    EXPECT_FLOAT_EQ(11.0f / 49.0f, m_node.m_shape.m_aBreaks[0].m_fBreakPercent);
     EXPECT_EQ(11, m_force.m_nTests) << "no further tests on a stopped part";
-    EXPECT_EQ(-1.0f, m_node.m_afCutPercent[0]);
+    EXPECT_EQ(-1.0f, m_node.m_shape.m_afCutPercent[0]);
 }
 
 TEST_F(SpineForces, AStopOnAForkBreaksThatForkAfterTheCollision)
@@ -446,10 +446,10 @@ TEST_F(SpineForces, AStopOnAForkBreaksThatForkAfterTheCollision)
     AnswerAt(30, CNodeForce::kCollisionStop, [](const ZelVector3& v) { return v.y > 0.0f; });
     m_node.ComputeSkeleton();
     ASSERT_TRUE(IsBifurcated());
-    EXPECT_FALSE(m_node.m_aBreaks[0].m_bBroken);
-    EXPECT_TRUE(m_node.m_aBreaks[1].m_bBroken);
-    EXPECT_FLOAT_EQ(31.0f / 49.0f, m_node.m_aBreaks[1].m_fBreakPercent);
-    EXPECT_FALSE(m_node.m_aBreaks[2].m_bBroken);
+    EXPECT_FALSE(m_node.m_shape.m_aBreaks[0].m_bBroken);
+    EXPECT_TRUE(m_node.m_shape.m_aBreaks[1].m_bBroken);
+    EXPECT_FLOAT_EQ(31.0f / 49.0f, m_node.m_shape.m_aBreaks[1].m_fBreakPercent);
+    EXPECT_FALSE(m_node.m_shape.m_aBreaks[2].m_bBroken);
 }
 
 TEST_F(SpineForces, ACutShortensTheSpineAndGrowthGoesOn)
@@ -457,11 +457,11 @@ TEST_F(SpineForces, ACutShortensTheSpineAndGrowthGoesOn)
     AnswerAt(24, CNodeForce::kCollisionCut);
     m_node.ComputeSkeleton();
     ASSERT_EQ(50u, Part(0).size());
-    EXPECT_FLOAT_EQ(24.0f / 49.0f, m_node.m_afCutPercent[0]);
-    EXPECT_FLOAT_EQ(20.0f * 24.0f / 49.0f, m_node.m_fSpineLength);
-    EXPECT_FLOAT_EQ(m_node.m_fSpineLength, m_node.GetLength());
+    EXPECT_FLOAT_EQ(24.0f / 49.0f, m_node.m_shape.m_afCutPercent[0]);
+    EXPECT_FLOAT_EQ(20.0f * 24.0f / 49.0f, m_node.m_shape.m_fSpineLength);
+    EXPECT_FLOAT_EQ(m_node.m_shape.m_fSpineLength, m_node.GetLength());
     EXPECT_EQ(50, m_force.m_nTests);
-    EXPECT_FALSE(m_node.m_aBreaks[0].m_bBroken);
+    EXPECT_FALSE(m_node.m_shape.m_aBreaks[0].m_bBroken);
 }
 
 TEST_F(SpineForces, ARemoveResetsTheSkeleton)
@@ -470,7 +470,7 @@ TEST_F(SpineForces, ARemoveResetsTheSkeleton)
     m_node.ComputeSkeleton();
     EXPECT_TRUE(Part(0).empty());
     EXPECT_FALSE(m_node.HasValidPosition());
-    EXPECT_EQ(0.0f, m_node.m_fSpineLength);
+    EXPECT_EQ(0.0f, m_node.m_shape.m_fSpineLength);
 }
 
 TEST_F(SpineForces, AnUnknownResultIsReportedAndIgnored)
@@ -481,7 +481,7 @@ TEST_F(SpineForces, AnUnknownResultIsReportedAndIgnored)
     const std::string strLine =
         std::string("<error>[INTERNAL ERROR - '") + m_node.GetName() + "']Invalid collision type.\n";
     EXPECT_EQ(1u, m_app.CountConsole(strLine)) << m_app.ConsoleText();
-    EXPECT_FALSE(m_node.m_aBreaks[0].m_bBroken);
+    EXPECT_FALSE(m_node.m_shape.m_aBreaks[0].m_bBroken);
 }
 
 TEST_F(SpineForces, ADeflectionTurnsTheRestOfTheSpine)
@@ -550,7 +550,7 @@ TEST_F(SpineForces, SameSeedsGiveTheSameSkeleton)
         SetFloat(CSpineNode::kSpineDisturbanceSeed, fSeed);
         m_node.ComputeSkeleton();
         std::vector<float> values;
-        for (int p = 0; p < CSpineNode::kPartCount; ++p)
+        for (int p = 0; p < SpineShape::kPartCount; ++p)
         {
             for (const SpineVertex& point : Part(p))
             {

@@ -43,10 +43,10 @@ inline void DumpSkin(std::string& out, const char* pName, const NodeSkin& skin)
 // Every skin of every level and part of the node, with the ring layout.
 inline void DumpNode(std::string& out, const CSpineNode& node)
 {
-    out += "node " + std::to_string(node.m_uiSeedId) + " levels " + std::to_string(node.m_vLods.size()) + "\n";
-    for (size_t n = 0; n < node.m_vLods.size(); ++n)
+    out += "node " + std::to_string(node.m_uiSeedId) + " levels " + std::to_string(node.m_mesh.m_vLods.size()) + "\n";
+    for (size_t n = 0; n < node.m_mesh.m_vLods.size(); ++n)
     {
-        const SpineLod& lod = node.m_vLods[n];
+        const SpineLod& lod = node.m_mesh.m_vLods[n];
         for (int p = 0; p < SpineLod::kPartCount; ++p)
         {
             const SpinePart* pPart = lod.m_apParts[p].get();

@@ -153,21 +153,21 @@ TEST_F(SpineWeldBaseline, WeldedBaseRingsLieOnTheForkedTrunk)
     ComputeOnThreads(1);
     ASSERT_EQ(1u, m_pTrunk->GetNodes().size());
     const auto* pTrunk = static_cast<const CSpineNode*>(m_pTrunk->GetNodes()[0]);
-    ASSERT_TRUE((pTrunk->m_uSpineFlags & CSpineNode::kFlagBifurcated) != 0);
+    ASSERT_TRUE((pTrunk->m_shape.m_uSpineFlags & SpineShape::kFlagBifurcated) != 0);
     size_t nWelded = 0;
     for (const CNode* pNode : m_pBranches->GetNodes())
     {
         const auto* pBranch = static_cast<const CSpineNode*>(pNode);
-        if (pBranch->m_vLods.empty() || !pBranch->m_vLods[0].m_bWelded)
+        if (pBranch->m_mesh.m_vLods.empty() || !pBranch->m_mesh.m_vLods[0].m_bWelded)
             continue;
         ++nWelded;
-        const SpinePart& part = *pBranch->m_vLods[0].m_apParts[0];
+        const SpinePart& part = *pBranch->m_mesh.m_vLods[0].m_apParts[0];
         const SpineVertex& base = part.m_vSpine[0];
         for (int j = 0; j < base.m_nRingVertexCount; ++j)
         {
             const ZelVector3 p = ZelVector3::Load(part.m_pBranchSkin->GetVertices()[base.m_nFirstRingVertex + j].m_afPosition);
             float fNearest = FLT_MAX;
-            for (const auto& pTrunkPart : pTrunk->m_vLods[0].m_apParts)
+            for (const auto& pTrunkPart : pTrunk->m_mesh.m_vLods[0].m_apParts)
                 if (pTrunkPart && pTrunkPart->m_pBranchSkin)
                     fNearest = std::min(fNearest, DistanceToSkin(*pTrunkPart->m_pBranchSkin, p));
             EXPECT_LT(fNearest, 1e-4f) << "branch " << pBranch->m_uiSeedId << " vertex " << j;

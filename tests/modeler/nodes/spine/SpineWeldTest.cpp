@@ -28,7 +28,7 @@ protected:
         m_parent.m_bFloor = true;
         m_parent.m_fFloorZ = -0.5f;
     }
-    bool Welding() const { return (m_node.m_uSpineFlags & CSpineNode::kFlagWelding) != 0; }
+    bool Welding() const { return (m_node.m_shape.m_uSpineFlags & SpineShape::kFlagWelding) != 0; }
 };
 
 TEST_F(SpineWeld, BaseRingLandsOnTheParentAndTakesItsTexture)
@@ -37,7 +37,7 @@ TEST_F(SpineWeld, BaseRingLandsOnTheParentAndTakesItsTexture)
     SetFloat(CSpineNode::kWeldingTexturePull, 0.2f);
     Compute();
     ASSERT_TRUE(Welding());
-    EXPECT_TRUE(m_node.m_vLods[0].m_bWelded);
+    EXPECT_TRUE(m_node.m_mesh.m_vLods[0].m_bWelded);
     const SpineVertex& base = Samples(0, 0)[0];
     ASSERT_GT(base.m_nRingVertexCount, 2);
     for (int j = 0; j < base.m_nRingVertexCount; ++j)
@@ -75,7 +75,7 @@ TEST_F(SpineWeld, RaysThatMissTurnWeldingOff)
     m_parent.m_bFloor = false;
     Compute();
     EXPECT_FALSE(Welding());
-    EXPECT_FALSE(m_node.m_vLods[0].m_bWelded);
+    EXPECT_FALSE(m_node.m_mesh.m_vLods[0].m_bWelded);
     EXPECT_NEAR(0.0f, Vertex(0, 0, 0).m_afPosition[2], 1e-4f);
 }
 
@@ -83,7 +83,7 @@ TEST_F(SpineWeld, GrowthFriendlyTestsOnlyTheWeldSamplesRing)
 {
     Compute();
     ASSERT_TRUE(Welding());
-    SpineLod& lod = m_node.m_vLods[0];
+    SpineLod& lod = m_node.m_mesh.m_vLods[0];
     lod.m_nWeldSamples = 0;
     SpineMeshSettings settings = ReadSpineMeshSettings(m_node);
     settings.m_bGrowthFriendlyWeld = true;
@@ -129,16 +129,16 @@ protected:
         SetBool(CSpineNode::kWeldingEnabled, false);
         Compute();
         m_vBefore = Samples(0, 0);
-        m_node.m_uSpineFlags |= CSpineNode::kFlagWelding;
+        m_node.m_shape.m_uSpineFlags |= SpineShape::kFlagWelding;
         m_node.m_fParentRadiusAux = fParentRadius;
-        m_node.m_fWeldDistance = 100.0f;
-        SpineLod& lod = m_node.m_vLods[0];
+        m_node.m_mesh.m_fWeldDistance = 100.0f;
+        SpineLod& lod = m_node.m_mesh.m_vLods[0];
         lod.m_nWeldSamples = nFrom;
         SpineNodeMesher mesher(m_node);
         mesher.m_mesher.Weld(0, 0.0f);
         // The welding the weld leaves, as the node's compute keeps it.
         if (!mesher.m_output.m_bWelding)
-            m_node.m_uSpineFlags &= static_cast<uint8_t>(~CSpineNode::kFlagWelding);
+            m_node.m_shape.m_uSpineFlags &= static_cast<uint8_t>(~SpineShape::kFlagWelding);
     }
     std::vector<SpineVertex> m_vBefore;
 };
@@ -156,7 +156,7 @@ TEST_F(SpineWeldByHand, WeldRingOneHasNoFlareRingsButThePullRunsOverAllRings)
         WeldFrom(c.w, -1.0f);
         ASSERT_TRUE(Welding());
         ASSERT_EQ(m_vBefore.size(), Samples(0, 0).size());
-        const SpineLod& lod = m_node.m_vLods[0];
+        const SpineLod& lod = m_node.m_mesh.m_vLods[0];
         ASSERT_EQ(c.w, lod.m_nWeldSamples);
         for (size_t k = 1; k < Samples(0, 0).size(); ++k)
         {

@@ -146,8 +146,8 @@ protected:
         m_trunk.ComputeGeometry();
         Compute();
     }
-    bool Welding() const { return (m_node.m_uSpineFlags & CSpineNode::kFlagWelding) != 0; }
-    const NodeSkin& TrunkSkin(int nPart) { return *m_trunk.m_vLods[0].m_apParts[nPart]->m_pBranchSkin; }
+    bool Welding() const { return (m_node.m_shape.m_uSpineFlags & SpineShape::kFlagWelding) != 0; }
+    const NodeSkin& TrunkSkin(int nPart) { return *m_trunk.m_mesh.m_vLods[0].m_apParts[nPart]->m_pBranchSkin; }
     std::vector<float> Weights()
     {
         std::vector<float> out;
@@ -166,7 +166,7 @@ TEST_F(SpineWeldOnTrunk, TheBaseRingLandsOnTheTrunksTrianglesAndTakesItsTexture)
     SetFloat(CSpineNode::kWeldingTexturePull, 0.2f);
     ComputeTree();
     ASSERT_TRUE(Welding()) << m_app.ConsoleText();
-    ASSERT_TRUE(m_node.m_vLods[0].m_bWelded);
+    ASSERT_TRUE(m_node.m_mesh.m_vLods[0].m_bWelded);
     const SpineVertex& base = Samples(0, 0)[0];
     ASSERT_EQ(9, base.m_nRingVertexCount);
     const NodeSkin& trunk = TrunkSkin(0);
@@ -214,7 +214,7 @@ TEST_F(SpineWeldOnTrunk, AnotherBranchMaterialBlendsOnlyWhenForced)
         SetInt(CSpineNode::kWeldingBlendStyle, c.nStyle);
         ComputeTree();
         ASSERT_TRUE(Welding()) << c.pName;
-        EXPECT_EQ(c.nMaterial != 0, m_node.m_nBranchMaterial != m_trunk.m_nBranchMaterial) << c.pName;
+        EXPECT_EQ(c.nMaterial != 0, m_node.m_mesh.m_nBranchMaterial != m_trunk.m_mesh.m_nBranchMaterial) << c.pName;
         const std::vector<float> weights = Weights();
         const bool bAllOne = std::all_of(weights.begin(), weights.end(), [](float f) { return f == 1.0f; });
         EXPECT_EQ(!c.bBlended, bAllOne) << c.pName;
@@ -228,8 +228,8 @@ TEST_F(SpineWeldOnTrunk, ARingOverBothForksWeldsWithoutBlending)
     SetTrunk(CSpineNode::kBifurcationChance, ZelVariant::FromFloat(1.0f));
     m_trunk.ComputeSkeleton();
     m_trunk.ComputeGeometry();
-    ASSERT_TRUE((m_trunk.m_uSpineFlags & CSpineNode::kFlagBifurcated) != 0);
-    const SpineLod& trunkLod = m_trunk.m_vLods[0];
+    ASSERT_TRUE((m_trunk.m_shape.m_uSpineFlags & SpineShape::kFlagBifurcated) != 0);
+    const SpineLod& trunkLod = m_trunk.m_mesh.m_vLods[0];
     const ZelVector3 vCrotch = trunkLod.m_apParts[0]->m_vSpine.back().m_vPosition;
     m_trunk.m_bMoveChild = true;
     m_trunk.m_vChild = vCrotch;
@@ -243,7 +243,7 @@ TEST_F(SpineWeldOnTrunk, ARingOverBothForksWeldsWithoutBlending)
 
     // The rays of the base ring meet both forks (kinds 1 and 2).
     bool abKind[3] = {false, false, false};
-    const SpineLod& lod = m_node.m_vLods[0];
+    const SpineLod& lod = m_node.m_mesh.m_vLods[0];
     for (int j = 0; j + 1 < Samples(0, 0)[0].m_nRingVertexCount; ++j)
     {
         const ZelVector3 vFrom = ZelVector3::Load(Vertex(0, lod.m_nWeldSamples, j).m_afPosition);
@@ -252,7 +252,7 @@ TEST_F(SpineWeldOnTrunk, ARingOverBothForksWeldsWithoutBlending)
         NodeSkinVertexExtra hitExtra;
         int nKind = -1;
         if (m_trunk.HitTestSurface(vFrom, Normalised(vTo - vFrom), 0.0f, hit, hitExtra, 0, 100.0f,
-                                   m_node.m_pWeld.get(), nKind))
+                                   m_node.m_shape.m_pWeld.get(), nKind))
             abKind[nKind] = true;
     }
     ASSERT_TRUE(abKind[1] && abKind[2]) << "the fixture's rays meet one fork only";
