@@ -7,41 +7,16 @@
 
 #include "nodes/leaf/LeafNode.h"
 
-#include "HostServices.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodeManipulatorRecord.h"
-#include "node/NodeManipulatorSlot.h"
+#include "nodes/EditedPlacement.h"
+#include "nodes/ManipulatorHandle.h"
 
 #include <algorithm>
 
 namespace
 {
 const int kHandleCounts[3] = {0, 6, 7};
-
-ZelMatrix3 RotatedX(ZelMatrix3 frame, float fDegrees)
-{
-    frame.RotateX(fDegrees);
-    return frame;
-}
-
-ZelMatrix3 RotatedY(ZelMatrix3 frame, float fDegrees)
-{
-    frame.RotateY(fDegrees);
-    return frame;
-}
-
-// What one handle is: kind, frame, position, the dragged property, range
-// and whether it sets its active byte.
-struct Handle
-{
-    int nKind;
-    ZelMatrix3 frame;
-    ZelVector3 vPosition;
-    ZelProperty* pProperty;
-    float fRange;
-    bool bSetActive;
-    uint8_t uiActive;
-};
 } // namespace
 
 LeafManipulators::LeafManipulators(CLeafNode& node)
@@ -87,30 +62,18 @@ void LeafManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& reco
         return;
 
     // Where the leaf hangs on its parent.
-    ZelMatrix3 frame = m_node.m_matFrame;
+    ZelMatrix3 frame;
     ZelVector3 vBase;
-    CNode* pParent = m_node.GetParentNode();
-    if (pParent != nullptr && pParent->GetLength() > 0.0f)
-    {
-        const float fStart = std::min(
-            std::max(m_node.GetEditValue(&NodeEditRecord::m_pPosition) + m_node.m_fAbsoluteStartPercent, 0.0f), 1.0f);
-        const float fAngle = m_node.GetEditValue(&NodeEditRecord::m_pRotation) + m_node.m_fAngleStartPercent;
-        ZelMatrix3 startFrame;
-        float fBaseDistance = 0.0f;
-        if (!pParent->ComputeChildFrame(fStart, fAngle, vBase, frame, startFrame, fBaseDistance, nullptr,
-                                        m_node.m_uiSeedId, m_node.m_pGenerator, true))
-        {
-            vBase = m_node.m_vecLeafPosition;
-            frame = m_node.m_matFrame;
-        }
-    }
+    if (!PlaceByEdits(m_node, vBase, frame))
+        vBase = m_node.m_vecLeafPosition;
+    const CNode* pParent = m_node.GetParentNode();
     // Sized by the tree, but a small leaf keeps small handles.
     const float fOffset = std::min(0.1f * fTreeSize, std::max(0.01f * fTreeSize, 0.25f * m_node.m_fWidth));
     const float s = fHandleScale * fOffset;
     const NodeEditRecord& edits = *m_node.m_pNodeEdits;
     const ZelMatrix3 flipped = RotatedX(frame, 180.0f);
 
-    std::vector<Handle> handles;
+    std::vector<ManipulatorHandle> handles;
     // Room first: the optimiser warns of a null copy target when a list is
     // assigned to a vector that never allocated.
     handles.reserve(7);
@@ -124,48 +87,27 @@ void LeafManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& reco
             towardLeaf.RotateAxis(Normalised(Cross(vZ, vToLeaf)), AngleDegrees(vZ, vToLeaf));
         const float fParentLength = pParent != nullptr ? pParent->GetLength() : 1.0f;
         handles = {
-            {1, frame, vBase, edits.m_pRotation, 500.0f, true, 1},
-            {0, RotatedY(frame, -90.0f), vBase, m_node.EditOf(CLeafNode::kPlacementAngle), -500.0f, true, 1},
-            {2, frame, vBase + s * frame.Column(2), edits.m_pPosition, fParentLength, false, 0},
-            {2, towardLeaf, vBase + s * towardLeaf.Column(2), m_node.EditOf(CLeafNode::kDistance), 1.0f, false, 0},
-            {2, flipped, vBase + s * flipped.Column(2), m_node.EditOf(CLeafNode::kLeavesSize), 10.0f, false, 0},
-            {3, frame, vBase, nullptr, 1.0f, false, 0}};
+            {1, frame, vBase, edits.m_pRotation, 500.0f, s, true, 1},
+            {0, RotatedY(frame, -90.0f), vBase, m_node.EditOf(CLeafNode::kPlacementAngle), -500.0f, s, true, 1},
+            {2, frame, vBase + s * frame.Column(2), edits.m_pPosition, fParentLength, s, false, 0},
+            {2, towardLeaf, vBase + s * towardLeaf.Column(2), m_node.EditOf(CLeafNode::kDistance), 1.0f, s, false, 0},
+            {2, flipped, vBase + s * flipped.Column(2), m_node.EditOf(CLeafNode::kLeavesSize), 10.0f, s, false, 0},
+            {3, frame, vBase, nullptr, 1.0f, Distance(vBase, m_node.m_vecLeafPosition), false, 0}};
     }
     else
     {
         const ZelVector3& p = m_node.m_vecLeafPosition;
         const ZelMatrix3 turnedY = RotatedY(frame, 90.0f);
         const ZelMatrix3 turnedX = RotatedX(frame, -90.0f);
-        handles = {{1, turnedY, p, m_node.EditOf(CLeafNode::kMeshesUpRotation), 500.0f, true, 1},
-                   {0, turnedX, p, m_node.EditOf(CLeafNode::kMeshesRightRotation), 500.0f, true, 1},
-                   {0, frame, p, m_node.EditOf(CLeafNode::kMeshesOutRotation), 500.0f, true, 1},
-                   {2, turnedY, p + s * frame.Column(0), edits.m_pX, 1.0f, true, 0},
-                   {2, turnedX, p + s * frame.Column(1), edits.m_pY, 1.0f, true, 0},
-                   {2, frame, p + s * frame.Column(2), edits.m_pZ, 1.0f, true, 0},
-                   {2, flipped, p + s * flipped.Column(2), m_node.EditOf(CLeafNode::kLeavesSize), 10.0f, false, 0}};
+        handles = {{1, turnedY, p, m_node.EditOf(CLeafNode::kMeshesUpRotation), 500.0f, s, true, 1},
+                   {0, turnedX, p, m_node.EditOf(CLeafNode::kMeshesRightRotation), 500.0f, s, true, 1},
+                   {0, frame, p, m_node.EditOf(CLeafNode::kMeshesOutRotation), 500.0f, s, true, 1},
+                   {2, turnedY, p + s * frame.Column(0), edits.m_pX, 1.0f, s, true, 0},
+                   {2, turnedX, p + s * frame.Column(1), edits.m_pY, 1.0f, s, true, 0},
+                   {2, frame, p + s * frame.Column(2), edits.m_pZ, 1.0f, s, true, 0},
+                   {2, flipped, p + s * flipped.Column(2), m_node.EditOf(CLeafNode::kLeavesSize), 10.0f, s, false, 0}};
     }
 
-    for (size_t i = 0; i < handles.size(); ++i)
-    {
-        const size_t nIndex = static_cast<size_t>(h) + i;
-        NodeManipulatorRecord* pSlot = NodeManipulatorSlot(m_node.GetHostServices(), records, nIndex, m_node.GetName());
-        if (pSlot == nullptr)
-            return;
-        const Handle& handle = handles[i];
-        NodeManipulatorRecord& record = *pSlot;
-        record.m_nKind = handle.nKind;
-        record.m_pNode = &m_node;
-        record.m_pProperty = handle.pProperty;
-        record.m_matFrame = handle.frame;
-        record.m_vPosition = handle.vPosition;
-        record.m_fScale = s;
-        record.m_fRange = handle.fRange;
-        if (handle.bSetActive)
-            record.m_uiActive = handle.uiActive;
-        if (handle.nKind == 3)
-        {
-            record.m_vTarget = m_node.m_vecLeafPosition;
-            record.m_fScale = Distance(vBase, m_node.m_vecLeafPosition);
-        }
-    }
+    WriteManipulatorHandles(m_node, records, static_cast<size_t>(h), handles.data(), handles.size(),
+                            m_node.m_vecLeafPosition);
 }

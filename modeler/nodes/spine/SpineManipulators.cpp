@@ -7,13 +7,13 @@
 #include "nodes/spine/SpineNode.h"
 
 #include "CSplineProperty.h"
-#include "HostServices.h"
 #include "node/CNodeForce.h"
 #include "node/NodeEditRecord.h"
-#include "node/NodeManipulatorSlot.h"
+#include "node/NodeManipulatorRecord.h"
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
 #include "nodes/FrameTurn.h"
+#include "nodes/ManipulatorHandle.h"
 #include "meshing/spine/SpinePart.h"
 
 #include <algorithm>
@@ -33,27 +33,6 @@ bool ShowsManipulators(int nMode)
 {
     return (nMode & 1) != 0;
 }
-
-ZelMatrix3 Turned(ZelMatrix3 frame, int nAxis, float fDegrees)
-{
-    if (nAxis == 0)
-        frame.RotateX(fDegrees);
-    else
-        frame.RotateY(fDegrees);
-    return frame;
-}
-
-// One record: kind, frame, position, property, divisor, ring.
-struct Handle
-{
-    int nKind;
-    ZelMatrix3 frame;
-    ZelVector3 vPosition;
-    ZelProperty* pProperty;
-    float fDivisor;
-    bool bRing;
-    float fSize;
-};
 } // namespace
 
 SpineManipulators::SpineManipulators(CSpineNode& node)
@@ -122,15 +101,16 @@ void SpineManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& rec
     const bool bPercentLength = m_node.Records().Option(CSpineNode::kSpineLengthStyle) != 0;
     const NodeEditRecord& edits = *m_node.m_pNodeEdits;
 
-    std::vector<Handle> handles = {
-        {1, frame, p, edits.m_pRotation, 500.0f, true, d},
-        {0, Turned(frame, 1, -90.0f), p, editOf(CSpineNode::kSpineStartAngle), 500.0f, true, d},
-        {2, frame, p + d * frame.Column(2), edits.m_pPosition, pParent != nullptr ? pParent->GetLength() : 1.0f, false,
-         d},
+    std::vector<ManipulatorHandle> handles = {
+        {1, frame, p, edits.m_pRotation, 500.0f, d, true, 1},
+        {0, RotatedY(frame, -90.0f), p, editOf(CSpineNode::kSpineStartAngle), 500.0f, d, true, 1},
+        {2, frame, p + d * frame.Column(2), edits.m_pPosition, pParent != nullptr ? pParent->GetLength() : 1.0f, d,
+         false, 0},
         {2, second, p + d * second.Column(2),
          editOf(bPercentLength ? CSpineNode::kSpineLengthPercent : CSpineNode::kSpineLength),
-         bPercentLength ? 10.0f : 1.0f, false, d},
-        {0, m_node.m_pHandDrawn ? Turned(frame, 0, 90.0f) : second, p, editOf(CSpineNode::kSpineRoll), 500.0f, true, d},
+         bPercentLength ? 10.0f : 1.0f, d, false, 0},
+        {0, m_node.m_pHandDrawn ? RotatedX(frame, 90.0f) : second, p, editOf(CSpineNode::kSpineRoll), 500.0f, d, true,
+         1},
     };
     ZelMatrix3 forceFrame;
     forceFrame.SetIdentity();
@@ -141,26 +121,10 @@ void SpineManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& rec
         const float fDrawn = entry.m_pForce != nullptr ? entry.m_pForce->GetDrawnSize() : 1.0f;
         const ZelVector3 vForce = entry.m_pForce != nullptr ? entry.m_pForce->GetForcePosition() : ZelVector3();
         handles.push_back({2, forceFrame, vForce - fDrawn * ZelVector3(1.0f, 0.0f, 0.0f), entry.m_pProperty, 10.0f,
-                           false, 2.0f * fDrawn});
+                           2.0f * fDrawn, false, 0});
     }
 
-    for (size_t i = 0; i < handles.size(); ++i)
-    {
-        const size_t nIndex = static_cast<size_t>(nFirst) + i;
-        NodeManipulatorRecord* pSlot = NodeManipulatorSlot(m_node.GetHostServices(), records, nIndex, m_node.GetName());
-        if (pSlot == nullptr)
-            return;
-        const Handle& handle = handles[i];
-        NodeManipulatorRecord& record = *pSlot;
-        record.m_nKind = handle.nKind;
-        record.m_pNode = &m_node;
-        record.m_pProperty = handle.pProperty;
-        record.m_matFrame = handle.frame;
-        record.m_vPosition = handle.vPosition;
-        record.m_fScale = handle.fSize;
-        record.m_fRange = handle.fDivisor;
-        if (handle.bRing)
-            record.m_uiActive = 1;
-    }
-    m_node.SetNodeFlag(CNode::kNodeManipulatorsStale, false);
+    if (WriteManipulatorHandles(m_node, records, static_cast<size_t>(nFirst), handles.data(), handles.size(),
+                                ZelVector3()))
+        m_node.SetNodeFlag(CNode::kNodeManipulatorsStale, false);
 }

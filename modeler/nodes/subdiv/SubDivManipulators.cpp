@@ -8,13 +8,12 @@
 #include "nodes/subdiv/SubDivNode.h"
 
 #include "CSplineProperty.h"
-#include "HostServices.h"
 #include "node/CNodeForce.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodeManipulatorRecord.h"
-#include "node/NodeManipulatorSlot.h"
 #include "node/NodePropertyRecord.h"
 #include "nodes/FrameTurn.h"
+#include "nodes/ManipulatorHandle.h"
 
 #include <algorithm>
 
@@ -82,40 +81,6 @@ void SubDivManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& re
         const NodePropertyRecord* pRecord = m_node.GetPropertyRecord(nIndex);
         return pRecord != nullptr ? pRecord->GetEditProperty() : nullptr;
     };
-    auto fill = [this, fSize](NodeManipulatorRecord& record, int nKind, const ZelMatrix3& frame,
-                              const ZelVector3& vAt, ZelProperty* pProperty, float fRange) {
-        record.m_nKind = nKind;
-        record.m_pNode = &m_node;
-        record.m_pProperty = pProperty;
-        record.m_matFrame = frame;
-        record.m_vPosition = vAt;
-        record.m_fScale = fSize;
-        record.m_fRange = fRange;
-    };
-
-    // The first record is in the list (checked above); each later one is
-    // looked up with the tag its warning ends in.
-    HostConsole& console = m_node.GetHostServices();
-    NodeManipulatorRecord& rotation = records[e];
-    fill(rotation, 1, m_node.m_matFrame, o, m_node.m_pNodeEdits->m_pRotation, 500.0f);
-    rotation.m_uiActive = 1;
-
-    NodeManipulatorRecord* pSlot = NodeManipulatorSlot(console, records, e + 1, m_node.GetName(), 2);
-    if (pSlot == nullptr)
-        return;
-    ZelMatrix3 startFrame = m_node.m_matFrame;
-    startFrame.RotateY(-90.0f);
-    fill(*pSlot, 0, startFrame, o, editOf(CSubDivNode::kSpineStartAngle), 500.0f);
-    pSlot->m_uiActive = 1;
-
-    if ((pSlot = NodeManipulatorSlot(console, records, e + 2, m_node.GetName(), 3)) == nullptr)
-        return;
-    const CNode* pParent = m_node.GetParentNode();
-    fill(*pSlot, 2, m_node.m_matFrame, o + m_node.m_matFrame.Column(2) * fSize, m_node.m_pNodeEdits->m_pPosition,
-         pParent != nullptr ? pParent->GetLength() : 1.0f);
-
-    if ((pSlot = NodeManipulatorSlot(console, records, e + 3, m_node.GetName(), 4)) == nullptr)
-        return;
     // A drawn branch has its length from the drawing: the handle sets its
     // thickness instead.
     int nProperty = CSubDivNode::kSpineLength;
@@ -131,21 +96,31 @@ void SubDivManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& re
         nProperty = CSubDivNode::kSpineLengthPercent;
         fRange = 4.0f;
     }
-    fill(*pSlot, 2, second, o + second.Column(2) * fSize, editOf(nProperty), fRange);
+    const ZelMatrix3& frame = m_node.m_matFrame;
+    const CNode* pParent = m_node.GetParentNode();
+    std::vector<ManipulatorHandle> handles = {
+        {1, frame, o, m_node.m_pNodeEdits->m_pRotation, 500.0f, fSize, true, 1},
+        {0, RotatedY(frame, -90.0f), o, editOf(CSubDivNode::kSpineStartAngle), 500.0f, fSize, true, 1},
+        {2, frame, o + frame.Column(2) * fSize, m_node.m_pNodeEdits->m_pPosition,
+         pParent != nullptr ? pParent->GetLength() : 1.0f, fSize, false, 0},
+        {2, second, o + second.Column(2) * fSize, editOf(nProperty), fRange, fSize, false, 0},
+    };
+    // The tag each record's warning ends in: the fixed ones by place, 7 for
+    // the forces (the first record is in the list, checked above).
+    std::vector<int> tags = {1, 2, 3, 4};
 
     ZelMatrix3 forceFrame;
     forceFrame.SetIdentity();
     forceFrame.RotateY(90.0f);
-    for (size_t j = 0; j < m_node.m_vForceProperties.size(); ++j)
+    for (const NodeForceProperty& entry : m_node.m_vForceProperties)
     {
-        if ((pSlot = NodeManipulatorSlot(console, records, e + kFixedRecords + j, m_node.GetName(), 7)) == nullptr)
-            return;
-        const NodeForceProperty& entry = m_node.m_vForceProperties[j];
         // An arrow twice the force's icon long, its middle at the force.
         const float w = 2.0f * (entry.m_pForce != nullptr ? entry.m_pForce->GetDrawnSize() : 1.0f);
         const ZelVector3 vForce = entry.m_pForce != nullptr ? entry.m_pForce->GetForcePosition() : ZelVector3();
-        fill(*pSlot, 2, forceFrame, vForce - ZelVector3(0.5f * w, 0.0f, 0.0f), entry.m_pProperty, 10.0f);
-        pSlot->m_fScale = w;
+        handles.push_back(
+            {2, forceFrame, vForce - ZelVector3(0.5f * w, 0.0f, 0.0f), entry.m_pProperty, 10.0f, w, false, 0});
+        tags.push_back(7);
     }
-    m_node.SetNodeFlag(CNode::kNodeManipulatorsStale, false);
+    if (WriteManipulatorHandles(m_node, records, e, handles.data(), handles.size(), ZelVector3(), tags.data()))
+        m_node.SetNodeFlag(CNode::kNodeManipulatorsStale, false);
 }

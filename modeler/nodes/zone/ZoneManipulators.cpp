@@ -6,44 +6,20 @@
 
 #include "nodes/zone/ZoneNode.h"
 
-#include "HostServices.h"
 #include "assets/SMeshAsset.h"
 #include "node/AssetLibrary.h"
 #include "node/CNodeTreeModel.h"
 #include "node/NodeEditRecord.h"
-#include "node/NodeManipulatorSlot.h"
+#include "node/NodeManipulatorRecord.h"
 #include "node/NodePropertyRecord.h"
+#include "nodes/EditedPlacement.h"
+#include "nodes/ManipulatorHandle.h"
 
 #include <algorithm>
 
 namespace
 {
 const int kHandleCounts[3] = {0, 7, 6};
-
-ZelMatrix3 RotatedX(ZelMatrix3 frame, float fDegrees)
-{
-    frame.RotateX(fDegrees);
-    return frame;
-}
-
-ZelMatrix3 RotatedY(ZelMatrix3 frame, float fDegrees)
-{
-    frame.RotateY(fDegrees);
-    return frame;
-}
-
-// What one handle is: kind, frame, offset along the frame's axis (-1 for
-// none), the dragged property, range and whether it sets its active byte.
-struct Handle
-{
-    int nKind;
-    ZelMatrix3 frame;
-    int nAxis;
-    ZelProperty* pProperty;
-    float fRange;
-    bool bSetActive;
-    uint8_t uiActive;
-};
 } // namespace
 
 ZoneManipulators::ZoneManipulators(CZoneNode& node)
@@ -89,26 +65,16 @@ void ZoneManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& reco
 
     // Where the zone hangs on its parent.
     ZelVector3 vAttachment;
-    ZelMatrix3 attachmentFrame = m_node.m_matFrame;
-    CNode* pParent = m_node.GetParentNode();
-    if (pParent != nullptr && pParent->GetLength() > 0.0f)
-    {
-        const float fStart = std::min(
-            std::max(m_node.GetEditValue(&NodeEditRecord::m_pPosition) + m_node.m_fAbsoluteStartPercent, 0.0f), 1.0f);
-        const float fAngle = m_node.GetEditValue(&NodeEditRecord::m_pRotation) + m_node.m_fAngleStartPercent;
-        ZelMatrix3 startFrame;
-        float fBaseDistance = 0.0f;
-        if (!pParent->ComputeChildFrame(fStart, fAngle, vAttachment, attachmentFrame, startFrame, fBaseDistance,
-                                        nullptr, m_node.m_uiSeedId, m_node.m_pGenerator, true))
-        {
-            vAttachment = m_node.m_vecCenter;
-            attachmentFrame = m_node.m_matFrame;
-        }
-    }
+    ZelMatrix3 attachmentFrame;
+    if (!PlaceByEdits(m_node, vAttachment, attachmentFrame))
+        vAttachment = m_node.m_vecCenter;
+    const CNode* pParent = m_node.GetParentNode();
     const float m = fHandleScale * std::min(std::max(GetHandleSize(), 0.01f * fTreeSize), 0.1f * fTreeSize);
 
     const NodeEditRecord& edits = *m_node.m_pNodeEdits;
-    std::vector<Handle> handles;
+    const ZelVector3& a = vAttachment;
+    const ZelMatrix3 flipped = RotatedX(attachmentFrame, 180.0f);
+    std::vector<ManipulatorHandle> handles;
     // Room first: the optimiser warns of a null copy target when a list is
     // assigned to a vector that never allocated.
     handles.reserve(7);
@@ -116,13 +82,13 @@ void ZoneManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& reco
     {
         const ZelMatrix3 turnedY = RotatedY(attachmentFrame, 90.0f);
         const ZelMatrix3 turnedX = RotatedX(attachmentFrame, -90.0f);
-        handles = {{1, turnedY, -1, m_node.EditOf(CZoneNode::kOutRotation), 500.0f, true, 1},
-                   {0, turnedX, -1, m_node.EditOf(CZoneNode::kRightRotation), 500.0f, true, 1},
-                   {0, attachmentFrame, -1, m_node.EditOf(CZoneNode::kUpRotation), 500.0f, true, 1},
-                   {2, turnedY, 0, edits.m_pX, 1.0f, true, 0},
-                   {2, turnedX, 1, edits.m_pY, 1.0f, true, 0},
-                   {2, attachmentFrame, 2, edits.m_pZ, 1.0f, true, 0},
-                   {2, RotatedX(attachmentFrame, 180.0f), 2, m_node.EditOf(CZoneNode::kMeshesSize), 10.0f, false, 0}};
+        handles = {{1, turnedY, a, m_node.EditOf(CZoneNode::kOutRotation), 500.0f, m, true, 1},
+                   {0, turnedX, a, m_node.EditOf(CZoneNode::kRightRotation), 500.0f, m, true, 1},
+                   {0, attachmentFrame, a, m_node.EditOf(CZoneNode::kUpRotation), 500.0f, m, true, 1},
+                   {2, turnedY, a + m * turnedY.Column(0), edits.m_pX, 1.0f, m, true, 0},
+                   {2, turnedX, a + m * turnedX.Column(1), edits.m_pY, 1.0f, m, true, 0},
+                   {2, attachmentFrame, a + m * attachmentFrame.Column(2), edits.m_pZ, 1.0f, m, true, 0},
+                   {2, flipped, a + m * flipped.Column(2), m_node.EditOf(CZoneNode::kMeshesSize), 10.0f, m, false, 0}};
     }
     else
     {
@@ -133,36 +99,16 @@ void ZoneManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& reco
         if (LengthSquared(vZ) > 0.0f && LengthSquared(vToCentre) > 0.0f)
             towardCentre.RotateAxis(Normalised(Cross(vZ, vToCentre)), AngleDegrees(vZ, vToCentre));
         const float fParentLength = pParent != nullptr ? pParent->GetLength() : 1.0f;
-        handles = {{1, attachmentFrame, -1, edits.m_pRotation, 500.0f, true, 1},
-                   {0, RotatedY(attachmentFrame, -90.0f), -1, m_node.EditOf(CZoneNode::kAngle), -500.0f, true, 1},
-                   {2, attachmentFrame, 2, edits.m_pPosition, fParentLength, false, 0},
-                   {2, towardCentre, 2, m_node.EditOf(CZoneNode::kDistance), 1.0f, true, 0},
-                   {2, RotatedX(attachmentFrame, 180.0f), 2, m_node.EditOf(CZoneNode::kMeshesSize), 10.0f, true, 0},
-                   {3, attachmentFrame, -1, nullptr, 1.0f, true, 0}};
+        const ZelMatrix3 turnedY = RotatedY(attachmentFrame, -90.0f);
+        handles = {
+            {1, attachmentFrame, a, edits.m_pRotation, 500.0f, m, true, 1},
+            {0, turnedY, a, m_node.EditOf(CZoneNode::kAngle), -500.0f, m, true, 1},
+            {2, attachmentFrame, a + m * attachmentFrame.Column(2), edits.m_pPosition, fParentLength, m, false, 0},
+            {2, towardCentre, a + m * towardCentre.Column(2), m_node.EditOf(CZoneNode::kDistance), 1.0f, m, true, 0},
+            {2, flipped, a + m * flipped.Column(2), m_node.EditOf(CZoneNode::kMeshesSize), 10.0f, m, true, 0},
+            {3, attachmentFrame, a, nullptr, 1.0f, Distance(vAttachment, m_node.m_vecCenter), true, 0}};
     }
 
-    for (size_t i = 0; i < handles.size(); ++i)
-    {
-        const size_t nIndex = static_cast<size_t>(m_node.m_nManipulatorCount) + i;
-        NodeManipulatorRecord* pSlot = NodeManipulatorSlot(m_node.GetHostServices(), records, nIndex, m_node.GetName());
-        if (pSlot == nullptr)
-            return;
-        const Handle& handle = handles[i];
-        NodeManipulatorRecord& record = *pSlot;
-        record.m_nKind = handle.nKind;
-        record.m_pNode = &m_node;
-        record.m_pProperty = handle.pProperty;
-        record.m_matFrame = handle.frame;
-        record.m_vPosition =
-            handle.nAxis >= 0 ? vAttachment + m * handle.frame.Column(handle.nAxis) : vAttachment;
-        record.m_fScale = m;
-        record.m_fRange = handle.fRange;
-        if (handle.bSetActive)
-            record.m_uiActive = handle.uiActive;
-        if (handle.nKind == 3)
-        {
-            record.m_vTarget = m_node.m_vecCenter;
-            record.m_fScale = Distance(vAttachment, m_node.m_vecCenter);
-        }
-    }
+    WriteManipulatorHandles(m_node, records, static_cast<size_t>(m_node.m_nManipulatorCount), handles.data(),
+                            handles.size(), m_node.m_vecCenter);
 }
