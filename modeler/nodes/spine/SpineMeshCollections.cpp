@@ -2,6 +2,7 @@
 
 #include "node/CNodeGenerator.h"
 #include "nodes/spine/SpineNode.h"
+#include "nodes/MeshCollectionReads.h"
 
 #include <algorithm>
 #include <vector>
@@ -30,11 +31,7 @@ bool SpineMeshCollections::ForceReadsFedCollection() const
 
 void SpineMeshCollections::MarkDirtyForChangedMeshes(const std::set<int>& changed)
 {
-    const int nFrondMesh = m_node.GetMeshId();
-    const bool bOwnMeshChanged = std::any_of(changed.begin(), changed.end(), [this, nFrondMesh](int nId) {
-        return nId == nFrondMesh || m_node.IsAffectedByMeshForce(nId);
-    });
-    if (bOwnMeshChanged)
+    if (IsOwnMeshAmong(m_node, changed))
     {
         m_node.MarkDirty();
     }
@@ -53,12 +50,10 @@ void SpineMeshCollections::MarkDirtyForChangedMeshes(const std::set<int>& change
 
 bool SpineMeshCollections::UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const
 {
-    const int nFrondMesh = m_node.GetMeshId();
-    for (int nId : ids)
-    {
-        if (nId == nFrondMesh || m_node.IsAffectedByMeshForce(nId))
-            return true;
-    }
+    if (IsOwnMeshAmong(m_node, ids))
+        return true;
+    // Counts the enabled switches' meshes, not the generator's answer of
+    // whether any collection property is on (leaves and zones ask that).
     if (m_node.m_pGenerator == nullptr)
         return false;
     std::vector<int> collections;

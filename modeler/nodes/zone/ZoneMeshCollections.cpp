@@ -1,10 +1,7 @@
 #include "nodes/zone/ZoneMeshCollections.h"
 
-#include "node/CNodeGenerator.h"
 #include "nodes/zone/ZoneNode.h"
-
-#include <algorithm>
-#include <vector>
+#include "nodes/MeshCollectionReads.h"
 
 ZoneMeshCollections::ZoneMeshCollections(CZoneNode& node)
     : NodeChildrenMeshCollections(node)
@@ -20,24 +17,12 @@ void ZoneMeshCollections::AddFedCollections(std::set<int>& ids)
 
 void ZoneMeshCollections::MarkDirtyForChangedMeshes(const std::set<int>& changed)
 {
-    if (changed.count(m_node.GetZoneMeshId()) != 0 || IsReachedByChangedMeshes(changed))
+    if (IsOwnMeshAmong(m_node, changed) || IsReachedByChangedMeshes(changed))
         m_node.MarkDirty();
     NodeChildrenMeshCollections::MarkDirtyForChangedMeshes(changed);
 }
 
 bool ZoneMeshCollections::UsesAnyMesh(bool bAnyCollection, const std::set<int>& ids) const
 {
-    for (int nId : ids)
-    {
-        if (nId == m_node.GetZoneMeshId() || m_node.IsAffectedByMeshForce(nId))
-            return true;
-    }
-    CNodeGenerator* pGenerator = m_node.m_pGenerator;
-    if (pGenerator == nullptr)
-        return false;
-    if (bAnyCollection && pGenerator->AnyCollectionEnabled())
-        return true;
-    std::vector<int> enabled;
-    pGenerator->GetEnabledCollections(enabled);
-    return std::any_of(enabled.begin(), enabled.end(), [&ids](int nId) { return ids.count(nId) != 0; });
+    return IsOwnMeshAmong(m_node, ids) || GeneratorReadsCollection(m_node.m_pGenerator, bAnyCollection, ids);
 }
