@@ -8,6 +8,7 @@
 #include "node/CNodeGenerator.h"
 #include "node/CNodeTreeModel.h"
 #include "node/ControlPointModel.h"
+#include "node/FrameMatrix.h"
 #include "node/HandDrawnRecord.h"
 
 namespace
@@ -22,14 +23,6 @@ std::vector<ZelVector3> IntoStartFrame(const HandDrawnRecord& record, const std:
         carried.push_back(record.m_matStartInverse * (p - record.m_vecStartPos));
     }
     return carried;
-}
-
-ZelMatrix3 InverseOrIdentity(const ZelMatrix3& m)
-{
-    ZelMatrix3 inverse = m;
-    if (!inverse.Invert())
-        inverse.SetIdentity();
-    return inverse;
 }
 
 // World and start-frame control points fitted to the path with one spacing

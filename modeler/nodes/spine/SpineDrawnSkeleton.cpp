@@ -17,6 +17,8 @@
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
+#include "node/FrameMatrix.h"
+#include "nodes/DrawnPathSteps.h"
 #include "nodes/FrameTurn.h"
 #include "nodes/HandDrawnControlPoints.h"
 #include "nodes/spine/SpineSkeletonGrowth.h"
@@ -29,37 +31,10 @@ namespace
 {
 const ZelVector3 kAxisZ(0.0f, 0.0f, 1.0f);
 
-ZelMatrix3 Identity()
-{
-    ZelMatrix3 m;
-    m.SetIdentity();
-    return m;
-}
-
-void SetRows(ZelMatrix3& m, const ZelVector3& r0, const ZelVector3& r1, const ZelVector3& r2)
-{
-    r0.Store(m.m_af);
-    r1.Store(m.m_af + 3);
-    r2.Store(m.m_af + 6);
-}
-
 ZelMatrix3 TurnedAboutZ(ZelMatrix3 m, float fDegrees)
 {
     m.RotateZ(fDegrees);
     return m;
-}
-
-ZelMatrix3 InverseOrIdentity(const ZelMatrix3& m)
-{
-    ZelMatrix3 inverse = m;
-    if (!inverse.Invert())
-        inverse.SetIdentity();
-    return inverse;
-}
-
-float Fraction(size_t i, size_t n)
-{
-    return n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
 }
 } // namespace
 
@@ -97,7 +72,7 @@ void SpineDrawnSkeleton::Build()
         for (int i = 0; i < n; ++i)
             samples[static_cast<size_t>(i)] =
                 Lerp(record.m_vControlPointPositions.front(), record.m_vControlPointPositions.back(),
-                     Fraction(static_cast<size_t>(i), static_cast<size_t>(n)));
+                     PathFraction(static_cast<size_t>(i), static_cast<size_t>(n)));
         samples.back() = record.m_vControlPointPositions.back();
     }
     const float fLength = ResamplePolyline(samples, record.m_vCurvePoints, n);
@@ -108,13 +83,7 @@ void SpineDrawnSkeleton::Build()
     ComputeFrames(placement, frames);
 
     // The turn from each segment's frame to the next one's.
-    std::vector<ZelMatrix3> turns(frames.size(), Identity());
-    for (size_t i = 1; i + 1 < frames.size(); ++i)
-    {
-        turns[i] = CNode::MultiplyFrames(frames[i], InverseOrIdentity(frames[i - 1]));
-        turns[i].Orthonormalize();
-    }
-    Grow(turns);
+    Grow(TurnsBetweenFrames(frames));
     if (!m_node.HasStateFlag(CSpineNode::kStateValidPosition))
         return; // removed by a collision or the mesh keep rule
 
@@ -127,10 +96,10 @@ void SpineDrawnSkeleton::ComputeFrames(const ZelMatrix3& matPlacement, std::vect
 {
     const std::vector<ZelVector3>& curve = m_node.m_pSpineHandDrawn->m_vCurvePoints;
     const size_t n = curve.size();
-    frames.assign(n, Identity());
+    frames.assign(n, IdentityFrame());
     if (n < 2)
     {
-        m_node.m_pSpineHandDrawn->m_matFirstFrame = n == 1 ? matPlacement : Identity();
+        m_node.m_pSpineHandDrawn->m_matFirstFrame = n == 1 ? matPlacement : IdentityFrame();
         return;
     }
 
@@ -151,7 +120,7 @@ void SpineDrawnSkeleton::ComputeFrames(const ZelMatrix3& matPlacement, std::vect
         }
         const ZelVector3 S = Normalised(Cross(D, vForward));
         const ZelVector3 U = Normalised(Cross(S, D));
-        SetRows(frame, U, S, D);
+        SetFrameRows(frame, U, S, D);
 
         // No half turns between neighbouring segments.
         if (i > 0 && AngleDegrees(U, frames[i - 1].Column(0)) > 90.0f)
@@ -174,7 +143,7 @@ void SpineDrawnSkeleton::ComputeFrames(const ZelMatrix3& matPlacement, std::vect
             frame = AngleDegrees(V, b.Column(0)) < AngleDegrees(V, a.Column(0)) ? b : a;
         }
 
-        const float v = m_node.Records().Profile(CSpineNode::kSpineRoll, Fraction(i, n));
+        const float v = m_node.Records().Profile(CSpineNode::kSpineRoll, PathFraction(i, n));
         frame.RotateZ((v - fRoll0) * 5.0f);
         C = frame;
     }
@@ -251,7 +220,7 @@ void SpineDrawnSkeleton::Grow(const std::vector<ZelMatrix3>& turns)
 
     for (size_t j = 0; j < n; ++j)
     {
-        const float u = Fraction(j, n);
+        const float u = PathFraction(j, n);
         part[j].m_vPosition = vPosition;
 
         float fJink = 0.0f;
@@ -279,12 +248,7 @@ void SpineDrawnSkeleton::Grow(const std::vector<ZelMatrix3>& turns)
 
         // Disturbance and jinks: draws in the order A, B, A, B.
         const float c = m_node.Records().Profile(CSpineNode::kSpineDisturbance, u);
-        const float a1 = streamA.Next();
-        const float b1 = streamB.Next();
-        const float a2 = streamA.Next();
-        const float b2 = streamB.Next();
-        M.RotateY((2.0f * a1 - 1.0f) * fDisturbance * c + (2.0f * b1 - 1.0f) * fJink);
-        M.RotateX((2.0f * a2 - 1.0f) * fDisturbance * c + (2.0f * b2 - 1.0f) * fJink);
+        BendFrame(M, fDisturbance, c, fJink, streamA, streamB);
 
         // The drawn shape.
         M = CNode::MultiplyFrames(turns[j], M);
@@ -358,27 +322,12 @@ void SpineDrawnSkeleton::Grow(const std::vector<ZelMatrix3>& turns)
 
     // The frames along the grown points, each side axis carried on from the
     // point before.
-    const size_t q = part.size();
-    if (q < 2)
-        return;
-    ZelVector3 vSide;
-    for (size_t l = 0; l + 1 < q; ++l)
+    std::vector<float> rolls;
+    if (fRoll != 0.0f && part.size() > 1)
     {
-        ZelMatrix3& frame = part[l].m_mFrame;
-        if (l == 0)
-        {
-            SetRows(frame, Normalised(frame.Column(0)), Normalised(frame.Column(1)), Normalised(frame.Column(2)));
-        }
-        else
-        {
-            const ZelVector3 r2 = Normalised(part[l + 1].m_vPosition - part[l].m_vPosition);
-            const ZelVector3 r1 = Normalised(Cross(r2, vSide));
-            const ZelVector3 r0 = Normalised(Cross(r1, r2));
-            SetRows(frame, r0, r1, r2);
-        }
-        if (fRoll != 0.0f)
-            frame.RotateZ((m_node.Records().Profile(CSpineNode::kSpineRoll, Fraction(l, n)) - fRoll0) * fRoll * 180.0f);
-        vSide = Normalised(frame.Column(0));
+        rolls.resize(part.size() - 1);
+        for (size_t l = 0; l < rolls.size(); ++l)
+            rolls[l] = (m_node.Records().Profile(CSpineNode::kSpineRoll, PathFraction(l, n)) - fRoll0) * fRoll * 180.0f;
     }
-    part[q - 1].m_mFrame = part[q - 2].m_mFrame;
+    CarrySideAxes(part, rolls);
 }

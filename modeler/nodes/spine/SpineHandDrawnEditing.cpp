@@ -9,6 +9,7 @@
 
 #include "forces/CControlPoint.h"
 #include "node/CNodeTreeModel.h"
+#include "node/FrameMatrix.h"
 #include "node/HandDrawnRecord.h"
 #include "node/NodeSkin.h"
 #include "nodes/DrawnChildAngle.h"
@@ -26,13 +27,6 @@ const int kNewCurveFit = 171;
 const int kNewControlPointStyle = 172;
 const int kResampleCurveFitScalar = 173;
 const int kResampleControlPointStyle = 174;
-
-ZelMatrix3 Identity()
-{
-    ZelMatrix3 m;
-    m.SetIdentity();
-    return m;
-}
 } // namespace
 
 SpineHandDrawnEditing::SpineHandDrawnEditing(CSpineNode& node)
@@ -45,9 +39,9 @@ SpineHandDrawnEditing::SpineHandDrawnEditing(CSpineNode& node)
 
 ZelMatrix3 SpineHandDrawnEditing::GetHandDrawnFrame() const
 {
-    ZelMatrix3 start = Identity();
+    ZelMatrix3 start = IdentityFrame();
     start.RotateAxis(ZelVector3(-1.0f, 0.0f, 0.0f), m_node.Records().Float(CSpineNode::kSpineStartAngle) * 180.0f);
-    ZelMatrix3 roll = Identity();
+    ZelMatrix3 roll = IdentityFrame();
     roll.RotateAxis(ZelVector3(0.0f, -1.0f, 0.0f), m_node.Records().Float(CSpineNode::kSpineRoll) * 180.0f);
     return CNode::MultiplyFrames(roll, start);
 }

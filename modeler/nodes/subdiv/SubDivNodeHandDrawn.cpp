@@ -11,6 +11,8 @@
 #include "node/HandDrawnRecord.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodePropertyRecord.h"
+#include "node/FrameMatrix.h"
+#include "nodes/DrawnPathSteps.h"
 #include "nodes/FrameTurn.h"
 #include "nodes/HandDrawnControlPoints.h"
 
@@ -21,25 +23,6 @@ namespace
 {
 const float kMinTurnDegrees = 0.0001f;
 const float kRadiansToDegrees = 57.2958f;
-
-ZelMatrix3 Identity()
-{
-    ZelMatrix3 m;
-    m.SetIdentity();
-    return m;
-}
-
-void SetRows(ZelMatrix3& m, const ZelVector3& r0, const ZelVector3& r1, const ZelVector3& r2)
-{
-    r0.Store(m.m_af);
-    r1.Store(m.m_af + 3);
-    r2.Store(m.m_af + 6);
-}
-
-float Fraction(size_t i, size_t n)
-{
-    return n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
-}
 
 // The control polygon the curve is sampled over: whole segments as drawn; a
 // trailing partial segment (or a polygon of 2 or 3 points) becomes a straight
@@ -96,7 +79,7 @@ void CSubDivNode::BuildHandDrawnSpine()
         {
             const ZelVector3 Y = Normalised(Cross(d, p));
             const ZelVector3 X = Normalised(Cross(Y, d));
-            SetRows(frame, X, Y, d);
+            SetFrameRows(frame, X, Y, d);
             // No half turns between neighbouring frames.
             if (j > 0)
             {
@@ -111,19 +94,9 @@ void CSubDivNode::BuildHandDrawnSpine()
     }
     if (frames.size() >= 2)
         frames.back() = frames[frames.size() - 2];
-    path.m_matFirstFrame = frames.empty() ? Identity() : frames.front();
+    path.m_matFirstFrame = frames.empty() ? IdentityFrame() : frames.front();
 
-    // The turn from each path frame to the next one's.
-    std::vector<ZelMatrix3> turns(frames.size(), Identity());
-    for (size_t j = 1; j + 1 < frames.size(); ++j)
-    {
-        ZelMatrix3 inverse = frames[j - 1];
-        if (!inverse.Invert())
-            inverse.SetIdentity();
-        turns[j] = MultiplyFrames(frames[j], inverse);
-        turns[j].Orthonormalize();
-    }
-    GrowSpineAlongPath(turns);
+    GrowSpineAlongPath(TurnsBetweenFrames(frames));
 
     if (!path.m_vManipulators.empty() || IsSelected())
         RequestControlPointObjects(*this, path);
@@ -160,7 +133,7 @@ void CSubDivNode::GrowSpineAlongPath(const std::vector<ZelMatrix3>& turns)
     m_vecSkeleton.assign(N, SpineVertex());
     for (size_t i = 0; i < N; ++i)
     {
-        const float u = Fraction(i, N);
+        const float u = PathFraction(i, N);
         SpineVertex& point = m_vecSkeleton[i];
         point.m_vPosition = vPosition;
 
@@ -187,42 +160,22 @@ void CSubDivNode::GrowSpineAlongPath(const std::vector<ZelMatrix3>& turns)
 
         // Disturbance and jinks: draws in the order A, B, A, B.
         const float fBend = RecordProfile(kPerturbanceDisturbance, u);
-        const float rA1 = streamA.Next();
-        const float rB1 = streamB.Next();
-        const float rA2 = streamA.Next();
-        const float rB2 = streamB.Next();
-        F.RotateY((2.0f * rA1 - 1.0f) * fDisturbance * fBend + (2.0f * rB1 - 1.0f) * fJink);
-        F.RotateX((2.0f * rA2 - 1.0f) * fDisturbance * fBend + (2.0f * rB2 - 1.0f) * fJink);
+        BendFrame(F, fDisturbance, fBend, fJink, streamA, streamB);
 
         // The drawn bend, in the frame's own coordinates.
-        F = MultiplyFrames(i < turns.size() ? turns[i] : Identity(), F);
+        F = MultiplyFrames(i < turns.size() ? turns[i] : IdentityFrame(), F);
         if (i + 1 < N)
             vPosition += F.Column(2) * Distance(curve[i + 1], curve[i]);
     }
 
     // The frames along the grown points, each side axis carried on from the
     // point before.
-    const size_t L = m_vecSkeleton.size();
-    if (L < 2)
-        return;
-    ZelVector3 vSide;
-    for (size_t i = 0; i + 1 < L; ++i)
+    std::vector<float> rolls;
+    if (fRoll != 0.0f && m_vecSkeleton.size() > 1)
     {
-        ZelMatrix3& frame = m_vecSkeleton[i].m_mFrame;
-        if (i == 0)
-        {
-            SetRows(frame, Normalised(frame.Column(0)), Normalised(frame.Column(1)),
-                    Normalised(frame.Column(2)));
-        }
-        else
-        {
-            const ZelVector3 T = Normalised(m_vecSkeleton[i + 1].m_vPosition - m_vecSkeleton[i].m_vPosition);
-            const ZelVector3 Y = Normalised(Cross(T, vSide));
-            SetRows(frame, Normalised(Cross(Y, T)), Y, T);
-        }
-        if (fRoll != 0.0f)
-            frame.RotateZ((RecordProfile(kSpineRoll, Fraction(i, N)) - fRoll0) * fRoll * 180.0f);
-        vSide = Normalised(frame.Column(0));
+        rolls.resize(m_vecSkeleton.size() - 1);
+        for (size_t i = 0; i < rolls.size(); ++i)
+            rolls[i] = (RecordProfile(kSpineRoll, PathFraction(i, N)) - fRoll0) * fRoll * 180.0f;
     }
-    m_vecSkeleton[L - 1].m_mFrame = m_vecSkeleton[L - 2].m_mFrame;
+    CarrySideAxes(m_vecSkeleton, rolls);
 }
