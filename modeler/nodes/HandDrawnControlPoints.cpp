@@ -104,6 +104,15 @@ void PlaceControlPointObjects(CNode& owner, HandDrawnRecord& source, SpineHandDr
         LinkControlPointChain(record.m_vManipulators);
 }
 
+void DeleteControlPointObjects(SpineHandDrawnRecord* pRecord)
+{
+    if (pRecord == nullptr)
+        return;
+    for (CControlPoint* pPoint : pRecord->m_vManipulators)
+        delete pPoint;
+    pRecord->m_vManipulators.clear();
+}
+
 void RequestControlPointObjects(CNode& owner, SpineHandDrawnRecord& record)
 {
     // Other nodes compute beside this one: the model's lists are shared.

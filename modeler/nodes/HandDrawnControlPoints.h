@@ -30,6 +30,10 @@ void PlaceControlPointObjects(CNode& owner, HandDrawnRecord& source, SpineHandDr
                               const ZelMatrix3& matBase, float fScale, const ZelVector3& vStart,
                               const ZelVector3& vDrawOffset);
 
+// Deletes the record's control point objects and empties its list; nothing
+// without a record.
+void DeleteControlPointObjects(SpineHandDrawnRecord* pRecord);
+
 // After a hand-drawn build: the control points are display objects listed by
 // the shared model, so they are made at once on the main thread and queued
 // with the model from a compute worker (once until they are made).

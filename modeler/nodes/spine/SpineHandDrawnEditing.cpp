@@ -133,11 +133,7 @@ void SpineHandDrawnEditing::CreateControlPointObjects()
 
 void SpineHandDrawnEditing::ReleaseControlPointObjects()
 {
-    if (!m_node.m_pSpineHandDrawn)
-        return;
-    for (CControlPoint* pPoint : m_node.m_pSpineHandDrawn->m_vManipulators)
-        delete pPoint;
-    m_node.m_pSpineHandDrawn->m_vManipulators.clear();
+    DeleteControlPointObjects(m_node.m_pSpineHandDrawn.get());
 }
 
 bool SpineHandDrawnEditing::GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart,

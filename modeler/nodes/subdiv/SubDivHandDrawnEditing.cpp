@@ -137,11 +137,7 @@ void SubDivHandDrawnEditing::CreateControlPointObjects()
 
 void SubDivHandDrawnEditing::ReleaseControlPointObjects()
 {
-    if (!m_node.m_pDrawnPath)
-        return;
-    for (CControlPoint* pPoint : m_node.m_pDrawnPath->m_vManipulators)
-        delete pPoint;
-    m_node.m_pDrawnPath->m_vManipulators.clear();
+    DeleteControlPointObjects(m_node.m_pDrawnPath.get());
 }
 
 bool SubDivHandDrawnEditing::GetHandDrawnRange(const ZelVector3& vPoint, float& fFrom, float& fTo, int& nPart,
