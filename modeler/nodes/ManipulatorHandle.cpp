@@ -4,6 +4,13 @@
 #include "node/CNode.h"
 #include "node/NodeManipulatorRecord.h"
 #include "node/NodeManipulatorSlot.h"
+#include "node/NodePropertyRecord.h"
+
+ZelProperty* EditPropertyOf(const CNode& node, int nIndex)
+{
+    const NodePropertyRecord* pRecord = node.GetPropertyRecord(nIndex);
+    return pRecord != nullptr ? pRecord->GetEditProperty() : nullptr;
+}
 
 bool WriteManipulatorHandles(CNode& node, std::vector<NodeManipulatorRecord>& records, size_t nFirst,
                              const ManipulatorHandle* pHandles, size_t nCount, const ZelVector3& vLineTarget,

@@ -25,6 +25,9 @@ inline ZelMatrix3 RotatedY(ZelMatrix3 frame, float fDegrees)
     return frame;
 }
 
+// The edit property a handle of record nIndex drags; null without the record.
+ZelProperty* EditPropertyOf(const CNode& node, int nIndex);
+
 // One handle record as a kind lists it before it is written: kind, frame,
 // position, the dragged property, range and scale, and whether it sets its
 // active byte (to uiActive) or leaves it as it was.

@@ -7,7 +7,6 @@
 
 #include "node/NodeEditRecord.h"
 #include "node/NodeManipulatorRecord.h"
-#include "node/NodePropertyRecord.h"
 #include "nodes/EditedPlacement.h"
 #include "nodes/ManipulatorHandle.h"
 
@@ -71,10 +70,9 @@ void ProxyManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& rec
     const ZelMatrix3 turnedX = RotatedX(frame, -90.0f);
     const ZelMatrix3 slanted = RotatedY(RotatedX(frame, 45.0f), 45.0f);
 
-    const NodePropertyRecord* pUp = m_node.GetPropertyRecord(CProxyNode::kUpRotation);
     const NodeEditRecord& edits = *m_node.m_pNodeEdits;
     const ManipulatorHandle handles[kHandleCount] = {
-        {1, frame, p, pUp != nullptr ? pUp->GetEditProperty() : nullptr, 500.0f, s, true, 1},
+        {1, frame, p, EditPropertyOf(m_node, CProxyNode::kUpRotation), 500.0f, s, true, 1},
         {2, turnedY, p + s * frame.Column(0), edits.m_pX, 1.0f, s, true, 0},
         {2, turnedX, p + s * frame.Column(1), edits.m_pY, 1.0f, s, true, 0},
         {2, frame, p + s * frame.Column(2), edits.m_pZ, 1.0f, s, true, 0},

@@ -10,7 +10,6 @@
 #include "node/CNodeForce.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodeManipulatorRecord.h"
-#include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
 #include "nodes/FrameTurn.h"
 #include "nodes/ManipulatorHandle.h"
@@ -86,10 +85,6 @@ void SpineManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& rec
     const float fSize = std::min(kMaximumShare * fModelExtent, std::max(kMinimumShare * fModelExtent, b));
     const float d = fHandleScale * fSize;
 
-    auto editOf = [this](int nIndex) -> ZelProperty* {
-        const NodePropertyRecord* pRecord = m_node.GetPropertyRecord(nIndex);
-        return pRecord != nullptr ? pRecord->GetEditProperty() : nullptr;
-    };
     const ZelVector3& p = m_node.m_vecPosition;
     const ZelMatrix3& frame = m_node.m_matFrame;
     ZelMatrix3 second = frame;
@@ -103,14 +98,14 @@ void SpineManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& rec
 
     std::vector<ManipulatorHandle> handles = {
         {1, frame, p, edits.m_pRotation, 500.0f, d, true, 1},
-        {0, RotatedY(frame, -90.0f), p, editOf(CSpineNode::kSpineStartAngle), 500.0f, d, true, 1},
+        {0, RotatedY(frame, -90.0f), p, EditPropertyOf(m_node, CSpineNode::kSpineStartAngle), 500.0f, d, true, 1},
         {2, frame, p + d * frame.Column(2), edits.m_pPosition, pParent != nullptr ? pParent->GetLength() : 1.0f, d,
          false, 0},
         {2, second, p + d * second.Column(2),
-         editOf(bPercentLength ? CSpineNode::kSpineLengthPercent : CSpineNode::kSpineLength),
+         EditPropertyOf(m_node, bPercentLength ? CSpineNode::kSpineLengthPercent : CSpineNode::kSpineLength),
          bPercentLength ? 10.0f : 1.0f, d, false, 0},
-        {0, m_node.m_pHandDrawn ? RotatedX(frame, 90.0f) : second, p, editOf(CSpineNode::kSpineRoll), 500.0f, d, true,
-         1},
+        {0, m_node.m_pHandDrawn ? RotatedX(frame, 90.0f) : second, p, EditPropertyOf(m_node, CSpineNode::kSpineRoll),
+         500.0f, d, true, 1},
     };
     ZelMatrix3 forceFrame;
     forceFrame.SetIdentity();

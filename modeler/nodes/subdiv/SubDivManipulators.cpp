@@ -11,7 +11,6 @@
 #include "node/CNodeForce.h"
 #include "node/NodeEditRecord.h"
 #include "node/NodeManipulatorRecord.h"
-#include "node/NodePropertyRecord.h"
 #include "nodes/FrameTurn.h"
 #include "nodes/ManipulatorHandle.h"
 
@@ -77,10 +76,6 @@ void SubDivManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& re
     const ZelVector3 o = bSpine ? m_node.m_vecSpine.front().m_vPosition : m_node.m_vecPosition;
     const ZelMatrix3 second = bSpine ? m_node.m_vecSpine[1].m_mFrame : m_node.m_matFrame;
 
-    auto editOf = [this](int nIndex) -> ZelProperty* {
-        const NodePropertyRecord* pRecord = m_node.GetPropertyRecord(nIndex);
-        return pRecord != nullptr ? pRecord->GetEditProperty() : nullptr;
-    };
     // A drawn branch has its length from the drawing: the handle sets its
     // thickness instead.
     int nProperty = CSubDivNode::kSpineLength;
@@ -100,10 +95,10 @@ void SubDivManipulators::FillManipulators(std::vector<NodeManipulatorRecord>& re
     const CNode* pParent = m_node.GetParentNode();
     std::vector<ManipulatorHandle> handles = {
         {1, frame, o, m_node.m_pNodeEdits->m_pRotation, 500.0f, fSize, true, 1},
-        {0, RotatedY(frame, -90.0f), o, editOf(CSubDivNode::kSpineStartAngle), 500.0f, fSize, true, 1},
+        {0, RotatedY(frame, -90.0f), o, EditPropertyOf(m_node, CSubDivNode::kSpineStartAngle), 500.0f, fSize, true, 1},
         {2, frame, o + frame.Column(2) * fSize, m_node.m_pNodeEdits->m_pPosition,
          pParent != nullptr ? pParent->GetLength() : 1.0f, fSize, false, 0},
-        {2, second, o + second.Column(2) * fSize, editOf(nProperty), fRange, fSize, false, 0},
+        {2, second, o + second.Column(2) * fSize, EditPropertyOf(m_node, nProperty), fRange, fSize, false, 0},
     };
     // The tag each record's warning ends in: the fixed ones by place, 7 for
     // the forces (the first record is in the list, checked above).
