@@ -448,4 +448,29 @@ TEST_F(ZoneMesh, ALightmapLayoutGivesEachMeshZoneCoordinatesInsideItsOwnCell)
     EXPECT_TRUE(bApartInU || bApartInV) << "each zone has its own cell";
     EXPECT_FALSE(m_model.GetBakeTools().GetUnwrappedCoordinates().empty());
 }
+
+// The zone reads its own mesh and its generator's enabled collections; a
+// change to either marks it dirty, a change to another mesh does not.
+TEST_F(ZoneMesh, TheZoneUsesItsMeshAndItsGeneratorsCollections)
+{
+    const int nSquare = AddSquareMesh();
+    const int nOther = AddSquareMesh();
+    CZoneNode* pZone = AddMeshZone(nSquare);
+    NodeMeshCollections& collections = pZone->GetMeshCollections();
+    EXPECT_TRUE(collections.UsesAnyMesh(false, {nSquare}));
+    EXPECT_FALSE(collections.UsesAnyMesh(true, {nOther})) << "no collection enabled";
+    const int nPile = AddSquareMesh({true}, true);
+    m_pGenerator->SetMeshList({{"Pile", nPile}});
+    m_pGenerator->EnableCollection(nPile);
+    EXPECT_TRUE(collections.UsesAnyMesh(false, {nPile}));
+    EXPECT_TRUE(collections.UsesAnyMesh(true, {}));
+    EXPECT_FALSE(collections.UsesAnyMesh(false, {nOther}));
+
+    for (int nChanged : {nSquare, nPile, nOther})
+    {
+        pZone->SetStateFlag(CNode::kStateSkeletonDirty, false);
+        collections.MarkDirtyForChangedMeshes({nChanged});
+        EXPECT_EQ(nChanged != nOther, pZone->IsSkeletonDirty()) << nChanged;
+    }
+}
 } // namespace
