@@ -216,7 +216,7 @@ public:
     // Clears the "Lightmap:Scale" edit, then the base.
     void ResetLightmapScalar() override;
 
-    // --- compute and queries (SubDivNodeQueries.cpp) ------------------------------------------
+    // --- compute and queries (SubDivNode.cpp) --------------------------------------------------
     float GetLength() const override { return m_fLength; }
     // Reference length of the generator's branches: "Spine:Length", or for
     // a relative length the single parent generator's times "Spine:Length %".
