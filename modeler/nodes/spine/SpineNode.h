@@ -443,6 +443,8 @@ public:
     NodeMeshCollections& GetMeshCollections() override { return m_meshCollections; }
     // SpineManipulators.
     NodeManipulators& GetManipulators() override { return m_manipulators; }
+    // SpineHandDrawnEditing; the drawn skeleton is built by SpineDrawnSkeleton.
+    NodeHandDrawnEditing& GetHandDrawnEditing() override { return m_handDrawnEditing; }
     // Point min(1, count - 1) of level 0's main-part spine.
     void GetBaseFrame(ZelVector3& vPosition, ZelMatrix3& matFrame) const override;
     // The spine's hand-drawn state; made by the first hand-drawn build.
