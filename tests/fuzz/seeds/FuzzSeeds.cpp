@@ -590,7 +590,9 @@ void TemplateAndWindSeeds()
     FuzzHost& host = FuzzHost::Get();
     CTreeDocument document;
     host.m_pDocument = &document;
-    BuildModel(document);
+    // A trunk with one kind of generator below it: every generator a seed
+    // holds is built again for every input the fuzzer derives from it.
+    BuildModel(document, {{CTreeModel::kTemplateLeaf, "Leaves"}});
 
     // The generators below the tree generator, selected, as a template; the
     // first byte picks the load's form (see the harness).
