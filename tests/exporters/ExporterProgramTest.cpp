@@ -277,3 +277,41 @@ TEST_F(ExporterProgramTest, AFileThatDoesNotLoadMakesTheExitCodeOne)
               std::string(c_strWriting) + "<error> Failed to load intermediate file [missing.xml]\n" +
                   "VRT File: [ a.vrt ] written successfully \nVRT File: [ b.vrt ] written successfully \n");
 }
+
+TEST_F(ExporterProgramTest, BadNumbersAndIndicesFailTheirTreeAndTheRun)
+{
+    const std::string strGood = ExportRunTest::SmallRawTreeXml();
+    struct Case
+    {
+        const char* m_strName;
+        std::string m_strFrom; // the first occurrence in the good tree
+        std::string m_strTo;
+        std::string m_strLine; // the reader's error line
+    };
+    const Case aCases[] = {
+        {"nan in a list", "<AnchorX>0 1 ", "<AnchorX>0 nan ",
+         "<error> Raw tree file [bad.xml] is damaged: \"Vertices/AnchorX\" entry 1 is \"nan\", not a number\n"},
+        {"number beyond range", "<AnchorY>0.015625 ", "<AnchorY>1e39 ",
+         "<error> Raw tree file [bad.xml] is damaged: \"Vertices/AnchorY\" entry 0 is \"1e39\", out of range\n"},
+        {"index outside its geometry", "<Indices Count=\"6\">0 1 2 0 2 3 ", "<Indices Count=\"6\">0 1 2 0 2 4 ",
+         "<error> Raw tree file [bad.xml]: Branch geometry of LOD 0 (material ID 1) is damaged: index 4 names no "
+         "vertex (it has 4)\n"},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.m_strName);
+        std::string strBad = strGood;
+        const size_t nAt = strBad.find(c.m_strFrom);
+        ASSERT_NE(nAt, std::string::npos);
+        ASSERT_TRUE(WriteTextFile(AppFile("bad.xml"), strBad.replace(nAt, c.m_strFrom.size(), c.m_strTo)));
+        QFile::remove(QString::fromStdString(AppFile("a.vrt")));
+
+        const SRun run = Run({"a.xml", "bad.xml"});
+        EXPECT_EQ(run.m_nExitCode, 1);
+        EXPECT_EQ(ExportRunTest::WithoutTimeLine(run.m_strOutput),
+                  std::string(c_strWriting) + c.m_strLine + "<error> Failed to load intermediate file [bad.xml]\n" +
+                      "VRT File: [ a.vrt ] written successfully \n");
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(AppFile("a.vrt"))));
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(AppFile("bad.vrt"))));
+    }
+}

@@ -8,6 +8,7 @@
 #include <QDomDocument>
 #include <QString>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -221,6 +222,110 @@ TEST(ExporterUtilitiesTest, ParseIntArrayReadsTheLastDigitAndStopsAtTheEnd)
     EXPECT_EQ(anValues[1], -6);
     EXPECT_EQ(anValues[2], -1);
     EXPECT_EQ(anValues[3], -1);
+}
+
+TEST(ExporterUtilitiesTest, StrictEntriesReadOnlyWholeNumbersThatFit)
+{
+    struct SCase
+    {
+        const char*  m_strText;
+        ENumberEntry m_eOutcome;
+    };
+    const SCase aFloats[] = {
+        {"-1.5e2", ENumberEntry::Read},        {"+.25", ENumberEntry::Read},
+        {"1e+06", ENumberEntry::Read},         {"5.", ENumberEntry::Read},
+        {"3.4e38", ENumberEntry::Read},  {"1e-50", ENumberEntry::Read},
+        {"0e99", ENumberEntry::Read},          {" 7 ", ENumberEntry::Read},
+        {"nan", ENumberEntry::Unreadable},     {"-inf", ENumberEntry::Unreadable},
+        {"3e", ENumberEntry::Unreadable},      {"1,5", ENumberEntry::Unreadable},
+        {"1.5x", ENumberEntry::Unreadable},    {".", ENumberEntry::Unreadable},
+        {"-", ENumberEntry::Unreadable},       {"", ENumberEntry::Unreadable},
+        {"1 2", ENumberEntry::Unreadable},     {"1e39", ENumberEntry::OutOfRange},
+        {"-9.9e38", ENumberEntry::OutOfRange}, {"1e4294967297", ENumberEntry::OutOfRange},
+        {"1000000000000000000000000000000000000000", ENumberEntry::OutOfRange},
+    };
+    for (const SCase& c : aFloats)
+    {
+        const char* pCursor = c.m_strText;
+        const char* pEnd = pCursor + std::strlen(pCursor);
+        float fValue = -7.0f;
+        EXPECT_EQ(ReadStrictFloat(pCursor, pEnd, fValue), c.m_eOutcome) << c.m_strText;
+        if (c.m_eOutcome == ENumberEntry::Read)
+        {
+            // A good number reads exactly as the lenient parser reads it,
+            // except that zero stays zero under any exponent ("0e99").
+            const float fLenient = ParseFloat(pCursor, pEnd);
+            EXPECT_EQ(fValue, std::isfinite(fLenient) ? fLenient : 0.0f) << c.m_strText;
+            EXPECT_TRUE(std::isfinite(fValue)) << c.m_strText;
+        }
+        else
+            EXPECT_EQ(fValue, -7.0f) << c.m_strText << ": a failed read leaves the target";
+    }
+
+    const SCase aInts[] = {
+        {"-2147483648", ENumberEntry::Read},   {"4294967295", ENumberEntry::Read},
+        {"0", ENumberEntry::Read},             {"\t42\n", ENumberEntry::Read},
+        {"+2", ENumberEntry::Unreadable},      {"1.5", ENumberEntry::Unreadable},
+        {"x", ENumberEntry::Unreadable},       {"12ab", ENumberEntry::Unreadable},
+        {"-", ENumberEntry::Unreadable},       {"4294967296", ENumberEntry::OutOfRange},
+        {"-2147483649", ENumberEntry::OutOfRange}, {"99999999999999999999999", ENumberEntry::OutOfRange},
+    };
+    for (const SCase& c : aInts)
+    {
+        const char* pCursor = c.m_strText;
+        const char* pEnd = pCursor + std::strlen(pCursor);
+        int nValue = -7;
+        EXPECT_EQ(ReadStrictInt(pCursor, pEnd, nValue), c.m_eOutcome) << c.m_strText;
+        if (c.m_eOutcome == ENumberEntry::Read)
+            EXPECT_EQ(nValue, ParseInt(pCursor, pEnd)) << c.m_strText;
+        else
+            EXPECT_EQ(nValue, -7) << c.m_strText;
+    }
+}
+
+TEST(ExporterUtilitiesTest, StrictListsStopAtTheFirstEntryThatFails)
+{
+    struct SCase
+    {
+        const char*  m_strText;
+        int          m_nCount;
+        ENumberEntry m_eOutcome;
+        int          m_nIndex;
+        const char*  m_strEntry;
+    };
+    const SCase aFloatCases[] = {
+        {"1 2.5 1e-3", 3, ENumberEntry::Read, -1, ""},
+        {" 4 5 \n", 4, ENumberEntry::Read, -1, ""},           // a short list is not a fault
+        {"1 2 nan", 2, ENumberEntry::Read, -1, ""},             // entries beyond the count are not read
+        {"1 nan 3", 3, ENumberEntry::Unreadable, 1, "nan"},
+        {"3 x 4", 3, ENumberEntry::Unreadable, 1, "x"},
+        {"0\t1e39\n2", 3, ENumberEntry::OutOfRange, 1, "1e39"},
+        {"1 2 3,5", 3, ENumberEntry::Unreadable, 2, "3,5"},
+    };
+    for (const SCase& c : aFloatCases)
+    {
+        float afValues[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+        const SNumberListRead sRead =
+            ParseFloatArrayStrict(c.m_strText, c.m_strText + std::strlen(c.m_strText), afValues, sizeof(float), c.m_nCount);
+        EXPECT_EQ(sRead.m_eOutcome, c.m_eOutcome) << c.m_strText;
+        EXPECT_EQ(sRead.m_nIndex, c.m_nIndex) << c.m_strText;
+        EXPECT_EQ(sRead.m_pEntry == nullptr ? std::string() : std::string(sRead.m_pEntry, sRead.m_nEntryLength),
+                  c.m_strEntry)
+            << c.m_strText;
+    }
+
+    SRecord aRecords[4];
+    const char acInts[] = "0 1 2";
+    EXPECT_EQ(ParseIntArrayStrict(acInts, acInts + 5, &aRecords[0].m_nValue, sizeof(SRecord), 3).m_eOutcome,
+              ENumberEntry::Read);
+    EXPECT_EQ(aRecords[2].m_nValue, 2);
+    EXPECT_EQ(aRecords[3].m_nValue, -1);
+    EXPECT_EQ(aRecords[2].m_nBefore, -7);
+    const char acIndices[] = "0 1 4294967296 3";
+    const SNumberListRead sIndices =
+        ParseIntArrayStrict(acIndices, acIndices + std::strlen(acIndices), &aRecords[0].m_nValue, sizeof(SRecord), 4);
+    EXPECT_EQ(sIndices.m_eOutcome, ENumberEntry::OutOfRange);
+    EXPECT_EQ(sIndices.m_nIndex, 2);
 }
 
 TEST(ExporterUtilitiesTest, FormatStringGrowsToAnyLength)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -151,19 +152,47 @@ TEST_F(RawLodGeometryTest, FileGeometryIsCheckedLikeInlineGeometry)
 {
     SGeometry outside = MakeRawGeometry(RAW_GEOMETRY_MESH, 5, 3);
     outside.m_vIndices[2] = 3;
-    CRawLodFileBuilder file;
-    file.Block(outside).Block(MakeRawGeometry(RAW_GEOMETRY_MESH, 5, 3));
-    ASSERT_TRUE(m_folder.WriteLod("oak", 0, file));
-    ASSERT_TRUE(LoadOak(""));
-    EXPECT_EQ(m_tree.m_aLods.at(0).m_vMeshes.size(), 1u);
-    EXPECT_EQ(m_strConsole,
-              "<warning> Dropped Mesh geometry of LOD 0 in [" + m_folder.Path("oak.xml") + "]: bad indices\n");
+    SGeometry notANumber = MakeRawGeometry(RAW_GEOMETRY_MESH, 5, 3);
+    notANumber.m_vVertices[2].m_afOffset[1] = std::nanf("");
+    SGeometry infinite = MakeRawGeometry(RAW_GEOMETRY_MESH, 5, 3);
+    infinite.m_vVertices[1].m_afAnchor[0] = -HUGE_VALF;
+    // What the wind flag and the extra values hold is read by nothing.
+    SGeometry extras = MakeRawGeometry(RAW_GEOMETRY_MESH, 5, 3);
+    std::fill_n(reinterpret_cast<float*>(&extras.m_vVertices[0]) + 38, 4, std::nanf(""));
+    struct Case
+    {
+        const char* m_strName;
+        SGeometry m_geometry;
+        std::string m_strFault; // empty: the load succeeds
+    };
+    const Case aCases[] = {
+        {"index outside", outside, "index 3 names no vertex (it has 3)"},
+        {"nan", notANumber, "\"OffsetY\" of vertex 2 is nan"},
+        {"infinity", infinite, "\"AnchorX\" of vertex 1 is -inf"},
+        {"extra values", extras, ""},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.m_strName);
+        CRawLodFileBuilder file;
+        file.Block(MakeRawGeometry(RAW_GEOMETRY_MESH, 5, 3)).Block(c.m_geometry);
+        ASSERT_TRUE(m_folder.WriteLod("oak", 0, file));
+        EXPECT_EQ(LoadOak(""), c.m_strFault.empty());
+        if (c.m_strFault.empty())
+        {
+            EXPECT_EQ(m_strConsole, "");
+            continue;
+        }
+        EXPECT_TRUE(m_tree.m_aLods.empty());
+        EXPECT_EQ(m_strConsole, "<error> Raw tree file [" + m_folder.Path("oak.xml") +
+                                    "]: Mesh geometry of LOD 0 (material ID 5) is damaged: " + c.m_strFault + "\n");
+    }
 
     // Geometry from a file needs materials as well.
+    ASSERT_TRUE(m_folder.WriteLod("oak", 0, FileWithLeaf(3)));
     EXPECT_FALSE(LoadAs("oak.xml", RawTreeXml("")));
-    EXPECT_EQ(m_strConsole, "<warning> Dropped Mesh geometry of LOD 0 in [" + m_folder.Path("oak.xml") +
-                                "]: bad indices\n<error> Raw tree file [" + m_folder.Path("oak.xml") +
-                                "] has geometry but no materials\n");
+    EXPECT_EQ(m_strConsole,
+              "<error> Raw tree file [" + m_folder.Path("oak.xml") + "] has geometry but no materials\n");
 }
 
 TEST_F(RawLodGeometryTest, AnEmptyFileEmptiesTheGeometryOnly)

@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -370,9 +371,100 @@ TEST_F(RawTreeReaderTest, ListCountsBeyondTheirTextFailTheLoad)
     }
 }
 
-TEST_F(RawTreeReaderTest, GeometryWithBadIndicesIsDropped)
+TEST_F(RawTreeReaderTest, BadNumbersFailTheLoadNamingElementAndText)
+{
+    const std::string strGeometry = kMaterials + "<Lods Count=\"1\"><Lod><Geometries>"
+                                                 "<Geometry Type=\"Mesh\" MaterialID=\"5\"><Vertices Count=\"3\">";
+    const std::string strIndices = "</Vertices><Indices Count=\"3\">";
+    const std::string strEnd = "</Indices></Geometry></Geometries></Lod></Lods>";
+    const std::string strAnchors = "<AnchorX>0 1 2 </AnchorX>";
+    auto Mesh = [&](const std::string& strComponents, const char* strIndexText = "0 1 2 ") {
+        return strGeometry + strComponents + strIndices + strIndexText + strEnd;
+    };
+    struct Case
+    {
+        const char* m_strName;
+        std::string m_strBody;
+        std::string m_strFault;
+    };
+    const Case aCases[] = {
+        {"nan in a vertex list", Mesh("<AnchorX>1 nan 3 </AnchorX>"),
+         "\"Vertices/AnchorX\" entry 1 is \"nan\", not a number"},
+        {"float beyond range", Mesh("<OffsetY>1e39 0 0 </OffsetY>"),
+         "\"Vertices/OffsetY\" entry 0 is \"1e39\", out of range"},
+        {"digits beyond range", Mesh("<NormalZ>0 0 " + std::string(40, '9') + " </NormalZ>"),
+         "\"Vertices/NormalZ\" entry 2 is \"" + std::string(32, '9') + "...\", out of range"},
+        {"exponent that would wrap", Mesh("<TexcoordU>0 1e4294967297 0 </TexcoordU>"),
+         "\"Vertices/TexcoordU\" entry 1 is \"1e4294967297\", out of range"},
+        {"word in an integer list", Mesh("<BoneID>0 x 2 </BoneID>"),
+         "\"Vertices/BoneID\" entry 1 is \"x\", not a number"},
+        {"index beyond 32 bits", Mesh(strAnchors, "0 1 4294967296 "),
+         "\"Geometry/Indices\" entry 2 is \"4294967296\", out of range"},
+        {"fraction as an index", Mesh(strAnchors, "0 1.5 2 "), "\"Geometry/Indices\" entry 1 is \"1.5\", not a number"},
+        {"attribute beyond range", "<Lods Count=\"1\" Far=\"1e39\"/>",
+         "attribute \"Far\" of \"VerdaxionRaw/Lods\" is \"1e39\", out of range"},
+        {"attribute with a unit", "<Lods Near=\"10m\"/>",
+         "attribute \"Near\" of \"VerdaxionRaw/Lods\" is \"10m\", not a number"},
+        {"infinite bounds", "<Bounds><Min X=\"-inf\"/></Bounds>",
+         "attribute \"X\" of \"Bounds/Min\" is \"-inf\", not a number"},
+        {"colour beyond 32 bits", "<Materials><Material ID=\"5\" Diffuse=\"4294967296\"/></Materials>",
+         "attribute \"Diffuse\" of \"Materials/Material\" is \"4294967296\", out of range"},
+        {"bone radius", kMaterials + "<Lods><Lod><Bones><Bone Radius=\"nan\"/></Bones></Lod></Lods>",
+         "attribute \"Radius\" of \"Bones/Bone\" is \"nan\", not a number"},
+        {"spine list", kMaterials + "<Lods><Lod><Spines><Spine><Vertices Count=\"2\"><Radius>1 1e40 </Radius>"
+                                    "</Vertices></Spine></Spines></Lod></Lods>",
+         "\"Vertices/Radius\" entry 1 is \"1e40\", out of range"},
+        {"wind curve", "<Wind><Oscillation><Global>0 0.5 nan</Global></Oscillation></Wind>",
+         "\"Oscillation/Global\" entry 2 is \"nan\", not a number"},
+        {"wind value", "<Wind><Gusting Frequency=\"inf\"/></Wind>",
+         "attribute \"Frequency\" of \"Wind/Gusting\" is \"inf\", not a number"},
+        {"billboard corner", "<Billboards><Vertical><Billboard><TexcoordU>0 1 -1e39 0</TexcoordU></Billboard>"
+                             "</Vertical></Billboards>",
+         "\"Billboard/TexcoordU\" entry 2 is \"-1e39\", out of range"},
+        {"cutout index", "<Billboards><Cutout><Vertices Count=\"1\"><InterpolateX>0</InterpolateX></Vertices>"
+                         "<Indices Count=\"3\">0 0 -0x1</Indices></Cutout></Billboards>",
+         "\"Cutout/Indices\" entry 2 is \"-0x1\", not a number"},
+        {"count", "<Materials Count=\"two\"/>",
+         "attribute \"Count\" of \"VerdaxionRaw/Materials\" is \"two\", not a number"},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.m_strName);
+        ASSERT_TRUE(LoadBody(Mesh(strAnchors))); // a good load first, so that a failed one must clear it
+        EXPECT_FALSE(LoadBody(c.m_strBody));
+        ExpectDefaults(m_tree);
+        EXPECT_EQ(m_strConsole,
+                  "<error> Raw tree file [" + m_folder.Path("tree.xml") + "] is damaged: " + c.m_strFault + "\n");
+    }
+}
+
+TEST_F(RawTreeReaderTest, NumbersAtTheEdgesOfTheirRangeStillRead)
+{
+    ASSERT_TRUE(LoadBody("<Bounds><Min X=\"-3.4e38\" Y=\"0e99\" Z=\"1e-50\"/><Max X=\" 2.5E+1 \"/></Bounds>"
+                         "<Materials><Material ID=\"-2147483648\" Diffuse=\"4294967295\" Ambient=\"-1\"/></Materials>"
+                         "<Lods Count=\"1\"><Lod><Geometries><Geometry Type=\"Mesh\" MaterialID=\"-2147483648\">"
+                         "<Vertices Count=\"2\"><AnchorX>\n+.5\t-0 </AnchorX><BoneID>2147483647 -5</BoneID></Vertices>"
+                         "</Geometry></Geometries></Lod></Lods>"));
+    EXPECT_EQ(m_strConsole, "");
+    EXPECT_EQ(m_tree.m_afBoundsMin[0], -3.4e38f);
+    EXPECT_EQ(m_tree.m_afBoundsMin[1], 0.0f);
+    EXPECT_EQ(m_tree.m_afBoundsMin[2], 0.0f);
+    EXPECT_EQ(m_tree.m_afBoundsMax[0], 25.0f);
+    EXPECT_EQ(m_tree.m_vMaterials.at(0).m_nID, INT32_MIN);
+    EXPECT_EQ(m_tree.m_vMaterials.at(0).m_uiDiffuse, 0xFFFFFFFFu);
+    EXPECT_EQ(m_tree.m_vMaterials.at(0).m_uiAmbient, 0xFFFFFFFFu);
+    const SGeometry& mesh = m_tree.m_aLods.at(0).m_vMeshes.at(0);
+    EXPECT_EQ(mesh.m_uiMaterialIndex, 0u);
+    EXPECT_EQ(mesh.m_vVertices.at(0).m_afAnchor[0], 0.5f);
+    EXPECT_EQ(mesh.m_vVertices.at(1).m_afAnchor[0], 0.0f);
+    EXPECT_EQ(mesh.m_vVertices.at(0).m_nBoneID, INT32_MAX);
+    EXPECT_EQ(mesh.m_vVertices.at(1).m_nBoneID, -5);
+}
+
+TEST_F(RawTreeReaderTest, GeometryWithBadIndicesFailsTheLoad)
 {
     SGeometry good = MakeRawGeometry(RAW_GEOMETRY_FROND, 5, 4);
+    good.m_vQuadIndices = {3, 2, 1, 0};
     SGeometry notTriangles = good;
     notTriangles.m_vIndices.push_back(0);
     SGeometry outside = good;
@@ -381,18 +473,33 @@ TEST_F(RawTreeReaderTest, GeometryWithBadIndicesIsDropped)
     notQuads.m_vQuadIndices = {0, 1, 2};
     SGeometry quadOutside = good;
     quadOutside.m_vQuadIndices = {0, 1, 2, 7};
-    good.m_vQuadIndices = {3, 2, 1, 0};
     const SGeometry emptyCap = MakeRawGeometry(RAW_GEOMETRY_CAP, 5, 0);
+    struct Case
+    {
+        const char* m_strName;
+        SGeometry m_geometry;
+        std::string m_strFault;
+    };
+    const Case aCases[] = {
+        {"not triangles", notTriangles, "7 indices do not make whole triangles"},
+        {"index outside", outside, "index 4 names no vertex (it has 4)"},
+        {"not quads", notQuads, "3 indices do not make whole quads"},
+        {"quad index outside", quadOutside, "index 7 names no vertex (it has 4)"},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.m_strName);
+        EXPECT_FALSE(LoadBody(kMaterials + "<Lods Count=\"2\">" + RawLodXml(1, {good, c.m_geometry, emptyCap}) +
+                              "</Lods>"));
+        ExpectDefaults(m_tree);
+        EXPECT_EQ(m_strConsole, "<error> Raw tree file [" + m_folder.Path("tree.xml") +
+                                    "]: Frond geometry of LOD 1 (material ID 5) is damaged: " + c.m_strFault + "\n");
+    }
 
-    ASSERT_TRUE(LoadBody(kMaterials + "<Lods Count=\"2\">" +
-                         RawLodXml(1, {notTriangles, good, outside, notQuads, quadOutside, emptyCap}) + "</Lods>"));
-    const SRawLod& lod = m_tree.m_aLods.at(1);
-    ASSERT_EQ(lod.m_vFronds.size(), 1u);
-    EXPECT_EQ(lod.m_vFronds[0].m_vQuadIndices, good.m_vQuadIndices);
-    EXPECT_EQ(lod.m_vCaps.size(), 1u) << "an item without vertices or indices is kept";
-    const std::string strLine =
-        "<warning> Dropped Frond geometry of LOD 1 in [" + m_folder.Path("tree.xml") + "]: bad indices\n";
-    EXPECT_EQ(m_strConsole, strLine + strLine + strLine + strLine);
+    ASSERT_TRUE(LoadBody(kMaterials + "<Lods Count=\"2\">" + RawLodXml(1, {good, emptyCap}) + "</Lods>"));
+    EXPECT_EQ(m_tree.m_aLods.at(1).m_vFronds.at(0).m_vQuadIndices, good.m_vQuadIndices);
+    EXPECT_EQ(m_tree.m_aLods.at(1).m_vCaps.size(), 1u) << "an item without vertices or indices is kept";
+    EXPECT_EQ(m_strConsole, "");
 }
 
 TEST_F(RawTreeReaderTest, GeometryNeedsAMaterialList)

@@ -1,6 +1,8 @@
 // Wind data files: CFan::ImportWindData of a .vqd file written from the
 // input bytes (plain or gzip-compressed XML), chosen through the file
-// dialogs, into the fan of the active model.
+// dialogs, into a fan of an empty model. The model is built once for the
+// run (building one is most of the work of an input, and an import touches
+// only its fan); the fan is new for every input.
 
 #include "FuzzHost.h"
 #include "FuzzInput.h"
@@ -26,16 +28,17 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
-    static FuzzFileDialogs s_dialogs;
-    FileDialogs::Install(&s_dialogs);
+    // The host first, so that it outlives the model at exit.
     FuzzHost& host = FuzzHost::Get();
+    static FuzzFileDialogs s_dialogs;
+    static CTreeDocument s_document;
+    FileDialogs::Install(&s_dialogs);
     s_dialogs.m_strPath = fuzz::WriteScratchFile("input.vqd", pData, nSize);
     {
-        CTreeDocument document;
-        host.m_pDocument = &document;
-        host.m_pActiveDisplaySystem = &document;
-        if (CFan* pFan = document.GetTreeModel().GetFan())
-            pFan->ImportWindData();
+        host.m_pDocument = &s_document;
+        host.m_pActiveDisplaySystem = &s_document;
+        CFan fan(&s_document.GetTreeModel().GetWindModel());
+        fan.ImportWindData();
         host.m_pActiveDisplaySystem = nullptr;
         host.m_pDocument = nullptr;
     }

@@ -590,12 +590,14 @@ void TemplateAndWindSeeds()
     FuzzHost& host = FuzzHost::Get();
     CTreeDocument document;
     host.m_pDocument = &document;
-    BuildModel(document);
+    BuildModel(document, {{CTreeModel::kTemplateLeaf, "Leaves"}});
 
-    // The generators below the tree generator, selected, as a template; the
-    // first byte picks the load's form (see the harness).
+    // The leaf generator alone as a template, as one is added below a
+    // branch: every generator a seed holds is built and read again for every
+    // input the fuzzer derives from it. The first byte picks the load's form
+    // (see the harness).
     for (CGenerator* pGenerator : document.GetTreeModel().GetGenerators())
-        pGenerator->SetSelected(pGenerator != document.GetTreeModel().GetTreeGenerator());
+        pGenerator->SetSelected(std::string(pGenerator->GetName()) == "Leaves");
     const fs::path path = g_root / "template.vtp.tmp";
     if (document.SaveAsTemplate(path.string()).Report(ZelSysApp::Instance()))
     {

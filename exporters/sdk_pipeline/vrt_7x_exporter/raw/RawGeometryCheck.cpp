@@ -3,40 +3,73 @@
 #include "run/ExporterConsole.h"
 #include "raw/RawTree.h"
 
-#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace
 {
-bool IndicesFit(const std::vector<uint32_t>& vIndices, size_t nPerPrimitive, size_t nVertices)
+// What is wrong with the index list, or empty when nothing is.
+std::string IndexFault(const std::vector<uint32_t>& vIndices, size_t nPerPrimitive, const char* strPrimitives,
+                       size_t nVertices)
 {
-    return vIndices.size() % nPerPrimitive == 0 &&
-           std::all_of(vIndices.begin(), vIndices.end(), [nVertices](uint32_t uiIndex) { return uiIndex < nVertices; });
+    if (vIndices.size() % nPerPrimitive != 0)
+        return std::to_string(vIndices.size()) + " indices do not make whole " + strPrimitives;
+    for (const uint32_t uiIndex : vIndices)
+        if (uiIndex >= nVertices)
+            return "index " + std::to_string(uiIndex) + " names no vertex (it has " + std::to_string(nVertices) +
+                   ")";
+    return std::string();
 }
 
-bool IsSound(const VerdaxionExporter::SGeometry& geometry)
+// The first vertex value that is not finite; LOD geometry files carry raw
+// floats, which the XML reader's number check never saw.
+std::string VertexFault(const std::vector<SRawVertex>& vVertices)
+{
+    for (size_t nVertex = 0; nVertex < vVertices.size(); ++nVertex)
+    {
+        const unsigned char* pVertex = reinterpret_cast<const unsigned char*>(&vVertices[nVertex]);
+        for (const SRawVertexComponent& component : RawVertexComponents())
+        {
+            if (component.m_bInteger)
+                continue;
+            float fValue = 0.0f;
+            std::memcpy(&fValue, pVertex + component.m_nOffset, sizeof(fValue));
+            if (!std::isfinite(fValue))
+                return "\"" + std::string(component.m_strElement) + "\" of vertex " + std::to_string(nVertex) +
+                       " is " + (std::isnan(fValue) ? "nan" : (fValue < 0.0f ? "-inf" : "inf"));
+        }
+    }
+    return std::string();
+}
+
+std::string GeometryFault(const VerdaxionExporter::SGeometry& geometry)
 {
     const size_t nVertices = geometry.m_vVertices.size();
-    return IndicesFit(geometry.m_vIndices, 3, nVertices) && IndicesFit(geometry.m_vQuadIndices, 4, nVertices);
+    std::string strFault = IndexFault(geometry.m_vIndices, 3, "triangles", nVertices);
+    if (strFault.empty())
+        strFault = IndexFault(geometry.m_vQuadIndices, 4, "quads", nVertices);
+    if (strFault.empty())
+        strFault = VertexFault(geometry.m_vVertices);
+    return strFault;
 }
 } // namespace
 
-bool CheckRawGeometry(SRawTree& tree, const std::string& strPath)
+bool CheckRawGeometry(const SRawTree& tree, const std::string& strPath)
 {
     bool bAnyGeometry = false;
     for (size_t nLevel = 0; nLevel < tree.m_aLods.size(); ++nLevel)
         for (const ERawGeometryKind eKind : RAW_LOD_LIST_ORDER)
-        {
-            std::vector<VerdaxionExporter::SGeometry>& vList = *tree.m_aLods[nLevel].GeometryList(eKind);
-            const auto itKeptEnd = std::remove_if(vList.begin(), vList.end(), [&](const auto& geometry) {
-                if (IsSound(geometry))
-                    return false;
-                PrintConsoleLine("<warning> Dropped %s geometry of LOD %d in [%s]: bad indices\n",
-                                 RawGeometryKindWord(eKind), static_cast<int>(nLevel), strPath.c_str());
-                return true;
-            });
-            vList.erase(itKeptEnd, vList.end());
-            bAnyGeometry = bAnyGeometry || !vList.empty();
-        }
+            for (const VerdaxionExporter::SGeometry& geometry : *tree.m_aLods[nLevel].GeometryList(eKind))
+            {
+                bAnyGeometry = true;
+                const std::string strFault = GeometryFault(geometry);
+                if (strFault.empty())
+                    continue;
+                PrintConsoleLine("<error> Raw tree file [%s]: %s geometry of LOD %d (material ID %d) is damaged: %s\n",
+                                 strPath.c_str(), RawGeometryKindWord(eKind), static_cast<int>(nLevel),
+                                 static_cast<int>(geometry.m_nMaterialID), strFault.c_str());
+                return false;
+            }
 
     if (bAnyGeometry && tree.m_vMaterials.empty())
     {

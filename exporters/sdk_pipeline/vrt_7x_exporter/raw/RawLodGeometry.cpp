@@ -7,12 +7,19 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
+#include <cstdint>
+
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "LOD geometry files are read in place as little-endian");
 
 namespace
 {
-// Room each geometry list gets before a file is read.
+// Room each geometry list gets before a file is read, when the file can
+// hold that many blocks.
 const size_t RESERVED_ITEMS = 1000;
+// The shortest block that makes an item: the tag "Cap", the material ID,
+// three empty strings and three zero counts.
+const int64_t LEAST_BLOCK_BYTES = 4 + 3 + 4 + 3 * 4 + 3 * 4;
 
 // The path of the LOD geometry file of level nLevel beside strPath.
 QString LodFilePath(const QString& strFolder, const QString& strBase, int nLevel)
@@ -78,12 +85,15 @@ bool SRawTree::LoadRawLodGeometry(const std::string& strPath, int nLevel)
     for (size_t nMaterial = 0; nMaterial < m_vMaterials.size(); ++nMaterial)
         mapIndices[m_vMaterials[nMaterial].m_nID] = static_cast<uint32_t>(nMaterial);
 
+    // A small file gets no room for blocks it cannot hold: a reservation
+    // sized for large trees is most of the work of loading a small one.
+    const size_t nReserved = std::min<size_t>(RESERVED_ITEMS, static_cast<size_t>(file.Remaining() / LEAST_BLOCK_BYTES));
     SRawLod& lod = m_aLods[static_cast<size_t>(nLevel)];
     for (const ERawGeometryKind eKind : RAW_LOD_LIST_ORDER)
     {
         std::vector<VerdaxionExporter::SGeometry>& vList = *lod.GeometryList(eKind);
         vList.clear();
-        vList.reserve(RESERVED_ITEMS);
+        vList.reserve(nReserved);
     }
 
     std::string strTag;

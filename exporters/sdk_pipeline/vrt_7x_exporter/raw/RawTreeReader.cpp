@@ -4,6 +4,7 @@
 #include "ExporterUtilities.h"
 #include "HugePageAdvice.h"
 #include "raw/RawGeometryCheck.h"
+#include "raw/RawNumberFaults.h"
 #include "raw/RawTree.h"
 #include "raw/RawXmlValues.h"
 
@@ -121,6 +122,7 @@ bool SRawTree::LoadRawTreeXml(const std::string& strPath)
 
     if (bResult)
     {
+        CRawNumberFaults numbers;
         ReadBoolAttribute(root, "UsedAsGrass", m_bUsedAsGrass);
         const pugi::xml_node bounds = Child(root, RawTreeElement::kBounds);
         if (bounds)
@@ -142,9 +144,10 @@ bool SRawTree::LoadRawTreeXml(const std::string& strPath)
         if (!load.Failed())
             ReadRawBillboards(root, *this, load);
         ReadRawWind(root, m_sWind);
-        if (load.Failed())
+        if (load.Failed() || numbers.Failed())
         {
-            PrintConsoleLine("<error> Raw tree file [%s] is damaged: %s\n", strPath.c_str(), load.Fault().c_str());
+            const std::string& strFault = load.Failed() ? load.Fault() : numbers.Fault();
+            PrintConsoleLine("<error> Raw tree file [%s] is damaged: %s\n", strPath.c_str(), strFault.c_str());
             bResult = false;
         }
     }

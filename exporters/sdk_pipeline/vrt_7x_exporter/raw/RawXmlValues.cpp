@@ -1,6 +1,7 @@
 #include "raw/RawXmlValues.h"
 
 #include "ExporterUtilities.h"
+#include "raw/RawNumberFaults.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,6 +16,51 @@ const char* AttributeText(const pugi::xml_node& element, const char* strName)
 {
     const char* strText = element.attribute(strName).value();
     return *strText != '\0' ? strText : nullptr;
+}
+
+// The text as a message shows it: at most 32 bytes of it.
+std::string ShownText(const char* pText, size_t nLength)
+{
+    const size_t nShown = 32;
+    return nLength <= nShown ? std::string(pText, nLength) : std::string(pText, nShown) + "...";
+}
+
+const char* Reason(ENumberEntry eOutcome)
+{
+    return eOutcome == ENumberEntry::OutOfRange ? "out of range" : "not a number";
+}
+
+// "Parent/Name", or the name alone at the top.
+std::string ElementPath(const pugi::xml_node& element)
+{
+    const pugi::xml_node parent = element.parent();
+    if (parent && parent.type() == pugi::node_element)
+        return std::string(parent.name()) + "/" + element.name();
+    return element.name();
+}
+
+// Reads the attribute with read (a strict reader of ExporterUtilities.h);
+// a text that is no fitting number leaves the target and is noted.
+template <typename T, typename Read>
+void ReadNumberAttribute(const pugi::xml_node& element, const char* strName, T& target, Read read)
+{
+    const char* strText = AttributeText(element, strName);
+    if (strText == nullptr)
+        return;
+    const size_t nLength = std::strlen(strText);
+    const ENumberEntry eOutcome = read(strText, strText + nLength, target);
+    if (eOutcome != ENumberEntry::Read)
+        CRawNumberFaults::Note("attribute \"" + std::string(strName) + "\" of \"" + ElementPath(element) + "\" is \"" +
+                               ShownText(strText, nLength) + "\", " + Reason(eOutcome));
+}
+
+// Notes the entry at which a list read failed.
+void NoteListFault(const pugi::xml_node& element, const SNumberListRead& sRead)
+{
+    if (sRead.m_eOutcome == ENumberEntry::Read)
+        return;
+    CRawNumberFaults::Note("\"" + ElementPath(element) + "\" entry " + std::to_string(sRead.m_nIndex) + " is \"" +
+                           ShownText(sRead.m_pEntry, sRead.m_nEntryLength) + "\", " + Reason(sRead.m_eOutcome));
 }
 
 // Appends the character data below node, in document order.
@@ -85,8 +131,7 @@ void ReadFlagAttribute(const pugi::xml_node& element, const char* strName, uint3
 
 void ReadIntAttribute(const pugi::xml_node& element, const char* strName, int& nTarget)
 {
-    if (const char* strText = AttributeText(element, strName))
-        nTarget = ParseInt(strText, strText + std::strlen(strText));
+    ReadNumberAttribute(element, strName, nTarget, ReadStrictInt);
 }
 
 void ReadUnsignedAttribute(const pugi::xml_node& element, const char* strName, uint32_t& uiTarget)
@@ -98,8 +143,7 @@ void ReadUnsignedAttribute(const pugi::xml_node& element, const char* strName, u
 
 void ReadFloatAttribute(const pugi::xml_node& element, const char* strName, float& fTarget)
 {
-    if (const char* strText = AttributeText(element, strName))
-        fTarget = ParseFloat(strText, strText + std::strlen(strText));
+    ReadNumberAttribute(element, strName, fTarget, ReadStrictFloat);
 }
 
 void ReadVec3Element(const pugi::xml_node& element, const char* strChild, float* afTarget)
@@ -115,14 +159,14 @@ void ReadVec3Element(const pugi::xml_node& element, const char* strChild, float*
 void ReadFloatText(const pugi::xml_node& element, float* pFirst, size_t nStride, int nCount)
 {
     WithElementText(element, [&](const char* pText, const char* pEnd) {
-        ParseFloatArray(pText, pEnd, pFirst, nStride, nCount);
+        NoteListFault(element, ParseFloatArrayStrict(pText, pEnd, pFirst, nStride, nCount));
     });
 }
 
 void ReadIntText(const pugi::xml_node& element, int* pFirst, size_t nStride, int nCount)
 {
     WithElementText(element, [&](const char* pText, const char* pEnd) {
-        ParseIntArray(pText, pEnd, pFirst, nStride, nCount);
+        NoteListFault(element, ParseIntArrayStrict(pText, pEnd, pFirst, nStride, nCount));
     });
 }
 

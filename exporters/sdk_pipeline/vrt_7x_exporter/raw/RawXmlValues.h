@@ -7,8 +7,11 @@
 #include <string>
 
 // Value rules of the raw tree file: an attribute that is absent or empty
-// leaves its target unchanged. Numbers follow the exporter's parsers
-// (ExporterUtilities.h).
+// leaves its target unchanged. Numbers are read strictly (ExporterUtilities.h):
+// a number attribute holds one number, a list entry is one number, and a
+// number must fit its target (floats finite). A text that breaks this is
+// noted into the thread's CRawNumberFaults (RawNumberFaults.h), which fails
+// the load; the attribute's target keeps its value.
 
 // The attribute's text (UTF-8).
 void ReadStringAttribute(const pugi::xml_node& element, const char* strName, std::string& strTarget);
@@ -26,8 +29,9 @@ void ReadFloatAttribute(const pugi::xml_node& element, const char* strName, floa
 void ReadVec3Element(const pugi::xml_node& element, const char* strChild, float* afTarget);
 
 // Up to nCount numbers of the element's text into targets nStride bytes
-// apart (ParseFloatArray / ParseIntArray). The text is all the element's
-// character data, as one string.
+// apart (ParseFloatArrayStrict / ParseIntArrayStrict); the list stops at the
+// first entry that fails. The text is all the element's character data, as
+// one string.
 void ReadFloatText(const pugi::xml_node& element, float* pFirst, size_t nStride, int nCount);
 void ReadIntText(const pugi::xml_node& element, int* pFirst, size_t nStride, int nCount);
 // Up to nCount floats from the text of the child element strChild; nothing
