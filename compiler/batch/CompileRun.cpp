@@ -333,7 +333,7 @@ bool CompileRun::FinishStaged(bool bCommit)
         if (!bCommit || atlas.m_bFailed)
         {
             bPlaced = false;
-            if (bCommit)
+            if (bCommit && !CCompileState::Instance().IsCancelled())
                 m_services.PrintConsole(("The atlas [" + atlas.m_strName +
                                          "] failed: its output folder was left as it was.\n")
                                             .c_str());
@@ -374,8 +374,10 @@ void CompileRun::CancelExport()
 
 bool CompileRun::CompileAtlases(bool bSkipImages)
 {
+    // Without an exporter to wait for, every atlas that was finished whole
+    // is put in place, even when a later one stopped the compile.
     const bool bCompiled = StageAtlases(bSkipImages);
-    const bool bPlaced = FinishStaged(bCompiled && !CCompileState::Instance().IsCancelled());
+    const bool bPlaced = FinishStaged(true);
     return bCompiled && bPlaced;
 }
 
@@ -450,6 +452,7 @@ bool CompileRun::StageAtlases(bool bSkipImages)
             pRenderer = StartRenderer();
             if (pRenderer == nullptr)
             {
+                staged.m_bFailed = true;
                 bWentThrough = false;
                 break;
             }

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QImageWriter>
 
 #include <cerrno>
 #include <cstring>
@@ -143,8 +144,12 @@ bool WriteQueuedImage(const SImageWrite& entry, bool bBoostMipmapAlpha)
         return bWritten && IsConsoleTextureFormat(strExtension);
     }
     const QImage written = entry.m_bOpaque ? topDown.convertToFormat(QImage::Format_RGB888) : topDown;
+    const QByteArray format = QByteArray(strExtension.c_str()).toLower();
     errno = 0;
-    if (!written.save(QString::fromStdString(entry.m_strDestination), strExtension.c_str()))
+    if (!QImageWriter::supportedImageFormats().contains(format))
+        ZelPrintf(pApp, "<error>Could not save texture [%s]: no image writer for the format [%s]\n",
+                  entry.m_strDestination.c_str(), format.constData());
+    else if (!written.save(QString::fromStdString(entry.m_strDestination), strExtension.c_str()))
         ZelPrintf(pApp, "<error>Could not save texture [%s]: %s\n", entry.m_strDestination.c_str(),
                   WriteFailureReason(written).c_str());
     return false;

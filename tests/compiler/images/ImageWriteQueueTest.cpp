@@ -143,8 +143,8 @@ TEST_F(ImageWriteQueueTest, ReportsFilesThatCannotBeWritten)
     const std::pair<const char*, std::string> failures[] = {
         {"missing/a.tga", strNoFolder},
         {"missing/b.png", strNoFolder},
-        {"missing/c.dds", strNoFolder},
-        {"d.unknownformat", "the image of 4 x 4 pixels cannot be written in this format"},
+        {"missing/c.dds", "the compressor failed"},
+        {"d.unknownformat", "no image writer for the format [unknownformat]"},
     };
     for (const char* pName : {"missing/a.tga", "missing/b.png", "missing/c.dds", "d.unknownformat", "e.tga"})
         QueueImageWrite(MakePattern(4, 4, true), Path(pName), "", 0, true);

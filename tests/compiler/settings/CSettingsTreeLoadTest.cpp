@@ -756,17 +756,17 @@ TEST_F(SettingsTreeLoadTest, NumbersNoModelMayHoldFailTheLoadNamingTheElementAnd
     const char* const pNotFinite = "not a finite number";
     const char* const pBeyond = "a coordinate beyond the largest a model may hold (1e+09)";
     const Case cases[] = {
-        {"NaN position", [](TestSkin& skin) { skin.m_vPositions[1] = NAN; }, "[nan] in the element [ZoneMesh/Positions]",
+        {"NaN position", [](TestSkin& skin) { skin.m_vPositions[1] = NAN; }, "[nan] in the element [ZoneMeshSkin/Positions]",
          pNotFinite},
         {"infinite position", [](TestSkin& skin) { skin.m_vPositions[5] = -INFINITY; },
-         "[-inf] in the element [ZoneMesh/Positions]", pNotFinite},
+         "[-inf] in the element [ZoneMeshSkin/Positions]", pNotFinite},
         {"position of 3e38", [](TestSkin& skin) { skin.m_vPositions[0] = 3.0e38f; },
-         "[3e+38] in the element [ZoneMesh/Positions]", pBeyond},
+         "[3e+38] in the element [ZoneMeshSkin/Positions]", pBeyond},
         {"LOD position beyond the limit", [](TestSkin& skin) { skin.m_vLodPositions[2] = 2.0e9f; },
-         "[2e+09] in the element [ZoneMesh/LodPositions]", pBeyond},
+         "[2e+09] in the element [ZoneMeshSkin/LodPositions]", pBeyond},
         {"infinite normal", [](TestSkin& skin) { skin.m_vNormals[0] = INFINITY; },
-         "[inf] in the element [ZoneMesh/Normals]", pNotFinite},
-        {"infinite anchor", [](TestSkin& skin) { skin.m_vAnchor.y = INFINITY; }, "in the element [ZoneMesh/AnchorY]",
+         "[inf] in the element [ZoneMeshSkin/Normals]", pNotFinite},
+        {"infinite anchor", [](TestSkin& skin) { skin.m_vAnchor.y = INFINITY; }, "in the element [ZoneMeshSkin/AnchorY]",
          pNotFinite},
     };
     for (const Case& testCase : cases)
@@ -780,11 +780,13 @@ TEST_F(SettingsTreeLoadTest, NumbersNoModelMayHoldFailTheLoadNamingTheElementAnd
         WriteSkin(model.Xml(), "ZoneMesh", skin);
         model.EndNode();
         m_app.ClearRecords();
-        SaveAndLoad(model, "numbers.vpm");
+        // A name of its own: the tree loads once per change of its file name.
+        const std::string strName = std::string(testCase.m_pFault) + ".vpm";
+        SaveAndLoad(model, strName);
 
         const std::vector<std::string> lines = m_app.ConsoleLines();
         ASSERT_EQ(lines.size(), 1u) << m_app.ConsoleText();
-        EXPECT_EQ(lines[0].rfind("<error>The file [" + ModelPath("numbers.vpm") + "] holds the number ", 0), 0u)
+        EXPECT_EQ(lines[0].rfind("<error>The file [" + ModelPath(strName) + "] holds the number ", 0), 0u)
             << lines[0];
         EXPECT_NE(lines[0].find(testCase.m_strElementAndValue + ": " + testCase.m_pReason + "; the tree is not compiled.\n"),
                   std::string::npos)

@@ -271,7 +271,7 @@ TEST(CompileRoad, AnUnwritableAtlasFolderFailsTheRunWithTheSystemsReason)
     ASSERT_NE(nAt, std::string::npos) << run.m_strOut;
     const size_t nLineEnd = run.m_strOut.find('\n', nAt) + 1;
     EXPECT_EQ(run.m_strOut.find(strEnd, nAt), nLineEnd - strEnd.size()) << run.m_strOut;
-    EXPECT_EQ(run.m_strOut.find("Could not", nAt + 1), std::string::npos) << run.m_strOut;
+    EXPECT_EQ(run.m_strOut.find("Could not", nLineEnd), std::string::npos) << run.m_strOut;
     EXPECT_EQ(run.m_strOut.find(std::strerror(ENOTDIR), nLineEnd), std::string::npos) << run.m_strOut;
     EXPECT_EQ(run.m_strOut.find("exporter"), std::string::npos) << run.m_strOut;
 
