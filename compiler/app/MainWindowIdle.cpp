@@ -387,7 +387,7 @@ void MainWindow::PrintConsole(const char* pText)
         return;
     }
     if (IsFailureText(pText))
-        SetStateFlags(STATE_FAILURE_PRINTED);
+        NoteFailurePrinted();
     // Not under the services' lock: an alert's box runs events, and the
     // exporter's output relayed meanwhile prints again.
     m_form.m_pwOutputText->Print(pText);

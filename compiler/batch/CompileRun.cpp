@@ -10,6 +10,7 @@
 #include "export/ExporterDescriptors.h"
 #include "export/ExporterOutputRelay.h"
 #include "export/OutputNames.h"
+#include "export/StagedOutputFolder.h"
 #include "images/CImageWriteQueue.h"
 #include "services/CCompilerServices.h"
 #include "settings/CSettingsAtlas.h"
@@ -194,14 +195,22 @@ bool CompileRun::CompileAndExport(bool bExport, const std::string& strExporterNa
         return false;
     }
 
-    const bool bCompiled = CompileAtlases(bSkipImages);
+    const bool bCompiled = StageAtlases(bSkipImages);
     const bool bExportTrees = general.GetPropertyByNumber(CSettingsGeneral::EXPORT_TREES)->GetBool();
     // A tree whose model did not load (reported then) or whose raw file was
-    // not saved fails the run; the trees that were written still go on.
+    // not saved fails the run and its atlas; the other atlases still go on.
     const bool bEveryTreeWritten = !bExportTrees || CountTreesNotWritten() == 0;
-    // With every tree failed there is nothing to convert (an atlas without
+    std::vector<std::string> vToConvert;
+    bool bAtlasFailed = false;
+    for (const SStagedAtlas& atlas : m_vStaged)
+    {
+        bAtlasFailed = bAtlasFailed || atlas.m_bFailed;
+        if (!atlas.m_bFailed)
+            vToConvert.insert(vToConvert.end(), atlas.m_vRawFiles.begin(), atlas.m_vRawFiles.end());
+    }
+    // With every atlas failed there is nothing to convert (an atlas without
     // trees still goes to the exporter).
-    const bool bNothingToConvert = !bEveryTreeWritten && GetWrittenRawFiles().empty();
+    const bool bNothingToConvert = bAtlasFailed && vToConvert.empty();
     bool bConvert = bCompiled && !bRawOnly && bExportTrees && !bNothingToConvert;
     if (bConvert)
     {
@@ -212,15 +221,18 @@ bool CompileRun::CompileAndExport(bool bExport, const std::string& strExporterNa
     }
     if (!bConvert)
     {
-        if (CCompileState::Instance().IsCancelled())
+        const bool bCancelled = CCompileState::Instance().IsCancelled();
+        if (bCancelled)
             m_services.PrintConsole("\nCompilation cancelled.\n");
+        const bool bPlaced = FinishStaged(bCompiled && !bCancelled);
         m_services.EndProgress();
         if (!m_services.IsBatchMode())
             m_services.RequestViewUpdate();
-        return bCompiled && bEveryTreeWritten;
+        return bCompiled && bEveryTreeWritten && bPlaced;
     }
 
-    m_vRawFiles = GetWrittenRawFiles();
+    m_vRawFiles = vToConvert;
+    m_nFailuresBeforeExport = m_services.CountFailuresPrinted();
     const SExporterCommand command =
         bExport ? BuildMeshExporterCommand(strExportersFolder, meshExporter, m_vRawFiles)
                 : BuildUtilityExporterCommand(m_services.GetAppDirectory(),
@@ -266,8 +278,8 @@ bool CompileRun::CompileAndExport(bool bExport, const std::string& strExporterNa
                                                             : std::string("a crash")) +
              "\n")
                 .c_str());
-    ExportDone();
-    return bExporterSucceeded && bEveryTreeWritten;
+    const bool bPlaced = ExportDoneAndPlace();
+    return bExporterSucceeded && bEveryTreeWritten && !bAtlasFailed && bPlaced;
 }
 
 void CompileRun::ExportOutputAvailable(QProcess* pProcess)
@@ -279,10 +291,20 @@ void CompileRun::ExportOutputAvailable(QProcess* pProcess)
 
 void CompileRun::ExportDone()
 {
+    ExportDoneAndPlace();
+}
+
+bool CompileRun::ExportDoneAndPlace()
+{
+    bool bExported = false;
     if (m_pExportProcess != nullptr)
     {
         QProcess* pProcess = m_pExportProcess;
         m_pExportProcess = nullptr;
+        // A crash, a kill (cancel) or a failure the exporter printed leaves
+        // the old output in place.
+        bExported = pProcess->state() == QProcess::NotRunning && pProcess->exitStatus() == QProcess::NormalExit &&
+                    pProcess->exitCode() == 0 && m_services.CountFailuresPrinted() == m_nFailuresBeforeExport;
         pProcess->disconnect(&m_processOwner);
         if (pProcess->state() != QProcess::NotRunning)
         {
@@ -294,7 +316,47 @@ void CompileRun::ExportDone()
     for (const std::string& strPath : m_vRawFiles)
         QFile::remove(QString::fromStdString(strPath));
     m_vRawFiles.clear();
+    const bool bPlaced = FinishStaged(bExported);
     m_services.EndProgress();
+    return bExported && bPlaced;
+}
+
+bool CompileRun::FinishStaged(bool bCommit)
+{
+    // A second end of the same export finds nothing left.
+    if (m_vStaged.empty())
+        return true;
+    m_vWrittenRawFiles.clear();
+    bool bPlaced = true;
+    for (SStagedAtlas& atlas : m_vStaged)
+    {
+        if (!bCommit || atlas.m_bFailed)
+        {
+            bPlaced = false;
+            if (bCommit && !CCompileState::Instance().IsCancelled())
+                m_services.PrintConsole(("The atlas [" + atlas.m_strName +
+                                         "] failed: its output folder was left as it was.\n")
+                                            .c_str());
+            atlas.m_pFolder->Discard();
+            continue;
+        }
+        std::vector<std::string> vKept;
+        for (const std::string& strRaw : atlas.m_vRawFiles)
+        {
+            if (QFile::exists(QString::fromStdString(strRaw)))
+                vKept.push_back(atlas.m_pFolder->FinalPathOf(strRaw));
+        }
+        std::string strError;
+        if (!atlas.m_pFolder->Commit(strError))
+        {
+            bPlaced = false;
+            m_services.PrintConsole(("<error>" + strError + "\n").c_str());
+            continue;
+        }
+        m_vWrittenRawFiles.insert(m_vWrittenRawFiles.end(), vKept.begin(), vKept.end());
+    }
+    m_vStaged.clear();
+    return bPlaced;
 }
 
 void CompileRun::ExportError()
@@ -312,6 +374,15 @@ void CompileRun::CancelExport()
 
 bool CompileRun::CompileAtlases(bool bSkipImages)
 {
+    // Without an exporter to wait for, every atlas that was finished whole
+    // is put in place, even when a later one stopped the compile.
+    const bool bCompiled = StageAtlases(bSkipImages);
+    const bool bPlaced = FinishStaged(true);
+    return bCompiled && bPlaced;
+}
+
+bool CompileRun::StageAtlases(bool bSkipImages)
+{
     CSettingsDocument& document = m_services.GetDocument();
     CSettingsGeneral& general = document.GetGeneral();
     CSettingsTextures& textures = document.GetTextures();
@@ -321,6 +392,7 @@ bool CompileRun::CompileAtlases(bool bSkipImages)
     CCompileState& state = CCompileState::Instance();
     state.ClearHandledTextures();
     m_vWrittenRawFiles.clear();
+    m_vStaged.clear();
     m_nTreesNotWritten = 0;
 
     const std::string strOutput = OutputFolder(general, false);
@@ -353,11 +425,25 @@ bool CompileRun::CompileAtlases(bool bSkipImages)
     {
         if (state.IsCancelled())
             break;
-        const std::string strFolder = AtlasOutputFolder(strOutput, pAtlas->GetName());
-        QDir().mkpath(QString::fromStdString(strFolder));
         const std::string strStep = std::string("Creating atlas \"") + pAtlas->GetName() + "\"";
         if (!state.ReportStepAndAdvance(strStep.c_str()))
             break;
+        // Everything of the atlas is written beside its old output.
+        m_vStaged.emplace_back();
+        SStagedAtlas& staged = m_vStaged.back();
+        staged.m_strName = pAtlas->GetName();
+        staged.m_pFolder = std::make_unique<StagedOutputFolder>(AtlasOutputFolder(strOutput, pAtlas->GetName()));
+        std::string strStageError;
+        if (!staged.m_pFolder->Begin(strStageError))
+        {
+            m_services.PrintConsole(("<error>" + strStageError + "\n").c_str());
+            staged.m_bFailed = true;
+            continue;
+        }
+        const std::string& strFolder = staged.m_pFolder->GetFolder();
+        const uint64_t nFailuresBefore = m_services.CountFailuresPrinted();
+        const int nNotWrittenBefore = m_nTreesNotWritten;
+        bool bTreesLoaded = true;
 
         pAtlas->UpdateProperties();
         // An atlas without trees draws nothing and needs no context.
@@ -366,6 +452,7 @@ bool CompileRun::CompileAtlases(bool bSkipImages)
             pRenderer = StartRenderer();
             if (pRenderer == nullptr)
             {
+                staged.m_bFailed = true;
                 bWentThrough = false;
                 break;
             }
@@ -374,6 +461,8 @@ bool CompileRun::CompileAtlases(bool bSkipImages)
         {
             pRenderer->MakeCurrent();
             LoadModels(*pAtlas);
+            for (CSettingsTree* pTree : pAtlas->GetTrees())
+                bTreesLoaded = bTreesLoaded && !pTree->GetRecord().m_vLods.empty();
             pAtlas->Compile(*pRenderer, bRenderBillboards);
             if (bImages)
                 pRenderer->CreateAtlasLayers(*pAtlas, document, strFolder);
@@ -385,9 +474,12 @@ bool CompileRun::CompileAtlases(bool bSkipImages)
                 pRenderer->CopyTextures(*pTree, document, strFolder);
         }
         if (bExportTrees && state.ReportProgress(-1, "Writing trees"))
-            m_nTreesNotWritten += WriteAtlasTrees(pAtlas->GetTrees(), strFolder, document, m_vWrittenRawFiles);
+            m_nTreesNotWritten += WriteAtlasTrees(pAtlas->GetTrees(), strFolder, document, staged.m_vRawFiles);
         FlushImageWrites(bBoostAlpha);
         state.ClearHandledTextures();
+        staged.m_bFailed = !bTreesLoaded || m_nTreesNotWritten != nNotWrittenBefore ||
+                           m_services.CountFailuresPrinted() != nFailuresBefore || state.IsCancelled();
+        m_vWrittenRawFiles.insert(m_vWrittenRawFiles.end(), staged.m_vRawFiles.begin(), staged.m_vRawFiles.end());
         // The shown atlas keeps its data: the view would load it again at once.
         const bool bShown = m_pView != nullptr && m_pView->GetShownAtlas() == pAtlas;
         if (m_services.IsBatchMode() || (BoolOf(general, CSettingsGeneral::UNLOAD_HIDDEN_DATA) && !bShown))

@@ -2,9 +2,11 @@
 
 #include "batch/SCompileRequest.h"
 #include "batch/SCompileRunResult.h"
+#include "batch/SStagedAtlas.h"
 
 #include <QObject>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,9 +66,13 @@ public:
     // of a tree's file name), the layout, the page images, the copied
     // textures, the raw tree files (OpenMP) and the image writes, into
     // "<output folder>/<atlas name>/". bSkipImages leaves out pages,
-    // billboards and copied textures. False when it stopped: no output
-    // folder, no GL context, or cancelled. The raw files written by this
-    // run, and the count of trees that wrote none, are kept until the next.
+    // billboards and copied textures. Each atlas is written beside its old
+    // output and replaces it only when nothing of the atlas failed (a tree
+    // that did not load or write, an error printed meanwhile); a failed
+    // atlas leaves its old output as it was. False when it stopped (no
+    // output folder, no GL context, cancelled: nothing is replaced) or an
+    // atlas failed. The raw files this run put in place, and the count of
+    // trees that wrote none, are kept until the next.
     bool CompileAtlases(bool bSkipImages);
     // The window's atlas view, or none (a batch run has none). An
     // interactive compile renders in the view's context, and with
@@ -82,7 +88,9 @@ public:
     // The exporter's relay and end (connected to its process).
     void ExportOutputAvailable(QProcess* pProcess);
     // Kills a running exporter, deletes the raw tree files and ends the
-    // progress display.
+    // progress display. The compiled atlases replace their old output only
+    // when the exporter ended by itself with 0 and printed no failure;
+    // otherwise they are dropped and the old output stays.
     void ExportDone();
     // ExportDone, then the alert that the exporter failed.
     void ExportError();
@@ -94,6 +102,16 @@ public:
     const std::vector<std::string>& GetRawFiles() const { return m_vRawFiles; }
 
 private:
+    // CompileAtlases without putting anything in place: each atlas's output
+    // waits in its staging folder (m_vStaged).
+    bool StageAtlases(bool bSkipImages);
+    // Puts the atlases that did not fail in place when bCommit, else drops
+    // every one; the raw files kept in place become the written ones.
+    // False when an atlas failed or could not be put in place (reported).
+    bool FinishStaged(bool bCommit);
+    // ExportDone; true when the exporter succeeded and every compiled atlas
+    // was put in place.
+    bool ExportDoneAndPlace();
     // Reads the model of every tree of the atlas whose file name changed
     // since its last read.
     static void LoadModels(CSettingsAtlas& atlas);
@@ -115,6 +133,10 @@ private:
     // deleted, never one an earlier run left.
     std::vector<std::string> m_vWrittenRawFiles;
     int m_nTreesNotWritten = 0;
+    // The atlases of the last compile until they are put in place or dropped.
+    std::vector<SStagedAtlas> m_vStaged;
+    // Failure texts printed before the exporter started.
+    uint64_t m_nFailuresBeforeExport = 0;
     CCompileView* m_pView = nullptr;
     IRunChoices* m_pChoices = nullptr;
     // The compile's own render context while a compile runs without a view.

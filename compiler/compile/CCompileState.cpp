@@ -2,6 +2,11 @@
 
 #include "ZelSysApp.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 CCompileState& CCompileState::Instance()
 {
     static CCompileState s_state;
@@ -12,6 +17,32 @@ void CCompileState::Reset()
 {
     m_uiStep.store(0);
     m_bCancelled.store(false);
+    m_missingTextures.clear();
+}
+
+bool CCompileState::IsTextureFileThere(const std::string& strPath, const char* pTreeName)
+{
+    if (m_missingTextures.count(strPath) != 0)
+        return false;
+    struct stat info;
+    if (stat(strPath.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+        return true;
+    ReportMissingTexture(strPath, pTreeName);
+    return false;
+}
+
+void CCompileState::ReportMissingTexture(const std::string& strPath, const char* pTreeName)
+{
+    if (!m_missingTextures.insert(strPath).second)
+        return;
+    struct stat info;
+    std::string strReason = "it is not an image the Compiler can read";
+    if (stat(strPath.c_str(), &info) != 0)
+        strReason = std::strerror(errno);
+    else if (S_ISDIR(info.st_mode))
+        strReason = std::strerror(EISDIR);
+    ZelPrintf(ZelSysApp::Instance(), "<error>The texture [%s] used in the tree [%s] failed to load: %s.\n",
+              strPath.c_str(), pTreeName != nullptr ? pTreeName : "", strReason.c_str());
 }
 
 bool CCompileState::ReportProgress(int nStep, const char* pText)

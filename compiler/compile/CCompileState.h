@@ -35,8 +35,18 @@ public:
     // Adds the path; true when it was not there yet.
     bool MarkTextureHandled(const std::string& strPath) { return m_handledTextures.insert(strPath).second; }
 
+    // A missing texture fails the compile. It is reported once per file from
+    // one Reset to the next, however many steps of the compile (atlas,
+    // billboards, copies) need it (GUI thread only): the file, the tree and
+    // why. Whether a texture file is worth loading: false (reported) for a
+    // file already reported or one that does not exist.
+    bool IsTextureFileThere(const std::string& strPath, const char* pTreeName);
+    // A texture file that did not load.
+    void ReportMissingTexture(const std::string& strPath, const char* pTreeName);
+
 private:
     std::atomic<unsigned int> m_uiStep{0};
     std::atomic<bool> m_bCancelled{false};
     std::set<std::string> m_handledTextures;
+    std::set<std::string> m_missingTextures;
 };

@@ -9,6 +9,11 @@
 
 #include <QDir>
 #include <QImage>
+#include <QImageWriter>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 namespace
 {
@@ -22,6 +27,18 @@ bool IsPowerOfTwo(int nSide)
 bool IsNormalMapLayer(int nLayer)
 {
     return nLayer == 1 || nLayer == 4;
+}
+
+// Why a write that cleared errno first failed: the system's reason, else the
+// image's.
+std::string WriteFailureReason(const QImage& image)
+{
+    if (errno != 0)
+        return std::strerror(errno);
+    if (image.isNull())
+        return "the image is empty";
+    return "the image of " + std::to_string(image.width()) + " x " + std::to_string(image.height()) +
+           " pixels cannot be written in this format";
 }
 } // namespace
 
@@ -109,8 +126,10 @@ bool WriteQueuedImage(const SImageWrite& entry, bool bBoostMipmapAlpha)
     const std::string strExtension = UpperCase(FileExtension(entry.m_strDestination));
     if (strExtension == "TGA")
     {
+        errno = 0;
         if (!WriteTgaImage(entry.m_image, entry.m_bOpaque, entry.m_strDestination))
-            ZelPrintf(pApp, "<error>Could not save texture [%s]\n", entry.m_strDestination.c_str());
+            ZelPrintf(pApp, "<error>Could not save texture [%s]: %s\n", entry.m_strDestination.c_str(),
+                      WriteFailureReason(entry.m_image).c_str());
         return false;
     }
 
@@ -125,7 +144,13 @@ bool WriteQueuedImage(const SImageWrite& entry, bool bBoostMipmapAlpha)
         return bWritten && IsConsoleTextureFormat(strExtension);
     }
     const QImage written = entry.m_bOpaque ? topDown.convertToFormat(QImage::Format_RGB888) : topDown;
-    if (!written.save(QString::fromStdString(entry.m_strDestination), strExtension.c_str()))
-        ZelPrintf(pApp, "<error>Could not save texture [%s]\n", entry.m_strDestination.c_str());
+    const QByteArray format = QByteArray(strExtension.c_str()).toLower();
+    errno = 0;
+    if (!QImageWriter::supportedImageFormats().contains(format))
+        ZelPrintf(pApp, "<error>Could not save texture [%s]: no image writer for the format [%s]\n",
+                  entry.m_strDestination.c_str(), format.constData());
+    else if (!written.save(QString::fromStdString(entry.m_strDestination), strExtension.c_str()))
+        ZelPrintf(pApp, "<error>Could not save texture [%s]: %s\n", entry.m_strDestination.c_str(),
+                  WriteFailureReason(written).c_str());
     return false;
 }

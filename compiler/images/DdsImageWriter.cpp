@@ -10,6 +10,8 @@
 
 #include <QImage>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #ifdef _OPENMP
@@ -67,7 +69,8 @@ bool WriteDdsImage(const QImage& bgraTopDown, const std::string& strDestination,
     ZelSysApp* pApp = ZelSysApp::Instance();
     if (bgraTopDown.isNull() || bgraTopDown.depth() != 32)
     {
-        ZelPrintf(pApp, "<error>Could not save texture [%s]\n", strDestination.c_str());
+        ZelPrintf(pApp, "<error>Could not save texture [%s]: the image is empty or not 32 bits per pixel\n",
+                  strDestination.c_str());
         return false;
     }
 
@@ -105,14 +108,18 @@ bool WriteDdsImage(const QImage& bgraTopDown, const std::string& strDestination,
         pCompressor = std::make_unique<nvtt::Compressor>();
         pCompressor->enableCudaAcceleration(false);
     }
+    errno = 0;
     bool bWritten = pCompressor->process(input, compression, output);
+    const bool bCompressed = bWritten;
     if (bWritten)
         bWritten = file.Commit();
     else
         file.Discard();
     if (!bWritten)
     {
-        ZelPrintf(pApp, "<error>Could not save texture [%s]\n", strDestination.c_str());
+        const int nError = errno;
+        ZelPrintf(pApp, "<error>Could not save texture [%s]: %s\n", strDestination.c_str(),
+                  !bCompressed ? "the compressor failed" : nError != 0 ? std::strerror(nError) : "the file could not be written");
         return false;
     }
     return true;

@@ -9,6 +9,12 @@
 #include "host/CCompilerHost.h"
 #include "tree/WindComparison.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -103,18 +109,84 @@ void ReadTextures(ZelMasterXMLInterface& xml, SCompilerMaterial& material, const
         material.m_astrLayerFiles[SCompilerMaterial::LAYER_DETAIL_NORMAL].clear();
 }
 
-// An element with the attributes X, Y and Z (0 each when missing); the
-// value stays without the element.
-void ReadPosition(ZelMasterXMLInterface& xml, const char* pName, ZelVector3& vPosition)
+// Why a file the XML reader refused did not load: the system's reason when
+// it cannot be opened, else its content.
+std::string LoadFailureReason(const char* pFile)
+{
+    struct stat info;
+    if (stat(pFile, &info) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(info.st_mode))
+        return std::strerror(EISDIR);
+    std::FILE* pStream = std::fopen(pFile, "rb");
+    if (pStream == nullptr)
+        return std::strerror(errno);
+    std::fclose(pStream);
+    return "it is not an XML document, or its compressed data is damaged";
+}
+} // namespace
+
+void ModelFileReader::CheckNumber(const ZelMasterXMLInterface& xml, const char* pElement, float fValue,
+                                  bool bCoordinate, const char* pText)
+{
+    if (!m_load.m_strBadNumberElement.empty())
+        return;
+    if (std::isfinite(fValue) && (!bCoordinate || std::fabs(fValue) <= kMaxCoordinate))
+        return;
+    m_load.m_strBadNumberElement = xml.GetCurrentName() + "/" + pElement;
+    if (pText != nullptr && *pText != '\0')
+    {
+        m_load.m_strBadNumberValue = pText;
+    }
+    else
+    {
+        char acValue[32];
+        std::snprintf(acValue, sizeof(acValue), "%g", static_cast<double>(fValue));
+        m_load.m_strBadNumberValue = acValue;
+    }
+}
+
+void ModelFileReader::CheckNumbers(const ZelMasterXMLInterface& xml, const char* pElement, const float* pValues,
+                                   size_t nCount, bool bCoordinate)
+{
+    if (!m_load.m_strBadNumberElement.empty())
+        return;
+    const float fLimit = bCoordinate ? kMaxCoordinate : INFINITY;
+    for (size_t i = 0; i < nCount; ++i)
+    {
+        // Not (|v| <= limit) also holds for NaN.
+        if (!(std::fabs(pValues[i]) <= fLimit) || !std::isfinite(pValues[i]))
+        {
+            CheckNumber(xml, pElement, pValues[i], bCoordinate);
+            return;
+        }
+    }
+}
+
+void ModelFileReader::ReadPosition(ZelMasterXMLInterface& xml, const char* pName, ZelVector3& vPosition)
 {
     if (!xml.ToChild(pName))
         return;
-    vPosition.x = xml.ReadAttributeFloat("X", 0.0f);
-    vPosition.y = xml.ReadAttributeFloat("Y", 0.0f);
-    vPosition.z = xml.ReadAttributeFloat("Z", 0.0f);
+    float* const apValues[3] = {&vPosition.x, &vPosition.y, &vPosition.z};
+    const char* const apNames[3] = {"X", "Y", "Z"};
+    for (int i = 0; i < 3; ++i)
+    {
+        *apValues[i] = xml.ReadAttributeFloat(apNames[i], 0.0f);
+        if (!std::isfinite(*apValues[i]) || std::fabs(*apValues[i]) > kMaxCoordinate)
+            CheckNumber(xml, (std::string("@") + apNames[i]).c_str(), *apValues[i], true,
+                        xml.ReadAttributeString(apNames[i], std::string()).c_str());
+    }
     xml.ToParent();
 }
-} // namespace
+
+float ModelFileReader::ReadCheckedFloat(const ZelMasterXMLInterface& xml, const char* pName, float fDefault,
+                                        bool bCoordinate)
+{
+    const float fValue = xml.ReadFloat(pName, fDefault);
+    if (!std::isfinite(fValue) || (bCoordinate && std::fabs(fValue) > kMaxCoordinate))
+        CheckNumber(xml, pName, fValue, bCoordinate, xml.ReadString(pName, std::string()).c_str());
+    return fValue;
+}
 
 ModelFileReader::ModelFileReader(SCompilerTreeRecord& record, const std::string& strFileName)
     : m_record(record)
@@ -129,12 +201,15 @@ bool ModelFileReader::Read()
     ZelMasterXMLInterface xml;
     if (!xml.LoadFile(pFile))
     {
-        ZelPrintf(pApp, "<error>Could not load tree file [%s]\n", pFile);
+        ZelPrintf(pApp, "<error>Could not load tree file [%s]: %s\n", pFile, LoadFailureReason(pFile).c_str());
         return false;
     }
     if (xml.GetCurrentName() != ModelFileBlock::kRoot)
     {
-        ZelPrintf(pApp, "<error>The file [%s] is not not a valid Verdaxion Procedural Model (vpm) file\n", pFile);
+        ZelPrintf(pApp,
+                  "<error>The file [%s] is not a valid Verdaxion Procedural Model (vpm) file: its root element is "
+                  "[%s]\n",
+                  pFile, xml.GetCurrentName().c_str());
         return false;
     }
     m_load.m_strModelFolder = FolderFromPath(m_load.m_strFileName);
@@ -162,12 +237,26 @@ bool ModelFileReader::Read()
         xml.ToParent();
     }
 
+    if (!m_load.m_strBadNumberElement.empty())
+    {
+        const bool bFinite = std::isfinite(std::strtof(m_load.m_strBadNumberValue.c_str(), nullptr));
+        ZelPrintf(pApp, "<error>The file [%s] holds the number [%s] in the element [%s]: %s; the tree is not compiled.\n",
+                  pFile, m_load.m_strBadNumberValue.c_str(), m_load.m_strBadNumberElement.c_str(),
+                  bFinite ? "a coordinate beyond the largest a model may hold (1e+09)" : "not a finite number");
+        m_record.m_vLods.clear();
+        m_record.m_vColorSets.clear();
+        m_record.m_vMaterials.clear();
+        m_record.m_mapMaterialIndexById.clear();
+        m_record.m_vCollisionObjects.clear();
+        return false;
+    }
+
     if (m_load.m_nRefusedLodLevel >= 0)
         ZelPrintf(pApp,
                   "<warning>Tree [%s] has geometry for LOD %d; a tree can have %d LODs, so that geometry was left "
                   "out.\n",
                   pFile, static_cast<int>(m_load.m_nRefusedLodLevel), static_cast<int>(kMaxLodCount));
-    if (m_load.m_nDamagedSkins > 0)
+    if (m_load.m_nDamagedSkins > 0 && bGeometry)
         ZelPrintf(pApp,
                   "<warning>Tree [%s] has %d damaged skin(s) whose counts or indices do not match their data; they "
                   "were left out.\n",
@@ -175,10 +264,16 @@ bool ModelFileReader::Read()
 
     if (!bGeometry)
     {
-        ZelPrintf(pApp,
-                  "<error>The file [%s] does not contain any geometry. Make sure the \"File:Embed geometry\" "
-                  "property is enabled on the Tree generator in the Modeler before saving.\n",
-                  pFile);
+        if (m_load.m_nDamagedSkins > 0)
+            ZelPrintf(pApp,
+                      "<error>The file [%s] holds no usable geometry: its %d skin(s) are damaged (their counts or "
+                      "indices do not match their data).\n",
+                      pFile, static_cast<int>(m_load.m_nDamagedSkins));
+        else
+            ZelPrintf(pApp,
+                      "<error>The file [%s] does not contain any geometry. Make sure the \"File:Embed geometry\" "
+                      "property is enabled on the Tree generator in the Modeler before saving.\n",
+                      pFile);
         m_record.m_vLods.clear();
         m_record.m_vColorSets.clear();
         m_record.m_vMaterials.clear();
@@ -293,7 +388,7 @@ void ModelFileReader::ReadCollisionObjects(ZelMasterXMLInterface& xml)
                 continue;
             SCompilerCollisionObject object;
             object.m_bCapsule = bCapsule;
-            object.m_fRadius = xml.ReadFloat("Radius", 0.0f);
+            object.m_fRadius = ReadCheckedFloat(xml, "Radius", 0.0f, true);
             object.m_strUserData = xml.ReadString("UserData", std::string());
             ReadPosition(xml, "Position", object.m_vPosition);
             object.m_vPosition2 = object.m_vPosition;

@@ -26,6 +26,10 @@ public:
     // four; geometry of a level beyond it is left out with a warning, so a
     // file cannot make the record grow without bound.
     static const int32_t kMaxLodCount = 64;
+    // The largest coordinate (position, size, offset) a model may hold: far
+    // beyond any tree, and small enough that squares, sums and the compile's
+    // scales stay finite in single precision.
+    static constexpr float kMaxCoordinate = 1.0e9f;
 
     // strFileName names the file in the messages as it is given.
     ModelFileReader(SCompilerTreeRecord& record, const std::string& strFileName);
@@ -34,8 +38,10 @@ public:
     ModelFileReader& operator=(const ModelFileReader&) = delete;
 
     // Reads the file into the record, which starts empty; false when the
-    // file holds no geometry or cannot be read (reported), and the LODs,
-    // colour sets and materials are then empty again. On success every
+    // file holds no geometry, a number that is not finite or a coordinate
+    // beyond kMaxCoordinate, or cannot be read (reported, naming the file,
+    // the element and the value), and the LODs, colour sets and materials
+    // are then empty again. On success every
     // material has one effect LOD per LOD (the defaults).
     bool Read();
 
@@ -68,6 +74,18 @@ private:
     // The material index of a model file material ID; -1 (and the record's
     // missing-material mark) when no material has it.
     int32_t MaterialIndexOf(int32_t nMaterialId);
+    // Notes a number of the element pElement (below the cursor) that is not
+    // finite, or with bCoordinate beyond kMaxCoordinate; the first one
+    // fails the load. pText: the number as written, when known.
+    void CheckNumber(const ZelMasterXMLInterface& xml, const char* pElement, float fValue, bool bCoordinate,
+                     const char* pText = nullptr);
+    void CheckNumbers(const ZelMasterXMLInterface& xml, const char* pElement, const float* pValues, size_t nCount,
+                      bool bCoordinate);
+    // An element with the attributes X, Y and Z (0 each when missing), each
+    // checked as a coordinate; the value stays without the element.
+    void ReadPosition(ZelMasterXMLInterface& xml, const char* pName, ZelVector3& vPosition);
+    // A float element below the cursor, checked.
+    float ReadCheckedFloat(const ZelMasterXMLInterface& xml, const char* pName, float fDefault, bool bCoordinate);
     // The ambient occlusion value of a vertex after the node's remap.
     float RemapAmbientOcclusion(float fValue) const;
 

@@ -177,14 +177,19 @@ bool ModelFileReader::ReadSkin(ZelMasterXMLInterface& xml, size_t nLod, int nMap
                                            nVertices * CSkinScratch::ComponentsOf(eArray) * sizeof(float));
         if (eArray == CSkinScratch::WIND_EXTRA)
             bWindExtra = bDecoded;
+        // Bone IDs are integers; every other array holds floats.
+        if (bDecoded && eArray != CSkinScratch::BONE_IDS)
+            CheckNumbers(xml, kArrayNames[nArray], scratch.Floats(eArray),
+                         nVertices * CSkinScratch::ComponentsOf(eArray),
+                         eArray == CSkinScratch::POSITIONS || eArray == CSkinScratch::LOD_POSITIONS);
     }
 
     SCompilerMaterial& material = m_record.m_vMaterials[static_cast<size_t>(nMaterial)];
     material.SetFlag(SCompilerMaterial::kFlagUsed, true);
     if (pMaterialIndexOut != nullptr)
         *pMaterialIndexOut = nMaterial;
-    const ZelVector3 vAnchor(xml.ReadFloat("AnchorX", 0.0f), xml.ReadFloat("AnchorY", 0.0f),
-                             xml.ReadFloat("AnchorZ", 0.0f));
+    const ZelVector3 vAnchor(ReadCheckedFloat(xml, "AnchorX", 0.0f, true), ReadCheckedFloat(xml, "AnchorY", 0.0f, true),
+                             ReadCheckedFloat(xml, "AnchorZ", 0.0f, true));
     const ZelVector3 vOffset = bFacing ? ZelVector3() : vAnchor;
 
     SCompilerLod& lod = m_record.m_vLods[nLod];
@@ -286,6 +291,11 @@ bool ModelFileReader::ReadLeafCards(ZelMasterXMLInterface& xml)
     ReadFloatBlock(xml, "Pivot", afPivot, 2);
     ReadFloatBlock(xml, "WindData", afWindData, 4);
     ReadFloatBlock(xml, "AmbientOcclusion", afOcclusion, 4);
+    CheckNumbers(xml, "Position", afPosition, 3, true);
+    CheckNumbers(xml, "Size", afSize, 2, true);
+    CheckNumbers(xml, "Pivot", afPivot, 2, true);
+    CheckNumbers(xml, "WindData", afWindData, 4, false);
+    CheckNumbers(xml, "AmbientOcclusion", afOcclusion, 4, false);
     SCompilerVertex shared;
     shared.m_vAnchor = Vector3(afPosition);
     std::memcpy(shared.m_afWindData, afWindData, sizeof(afWindData));
@@ -301,6 +311,11 @@ bool ModelFileReader::ReadLeafCards(ZelMasterXMLInterface& xml)
     ReadFloatBlock(xml, "Binormals", afBinormals, 12);
     ReadFloatBlock(xml, "Tangents", afTangents, 12);
     ReadFloatBlock(xml, "TexCoords", afTexCoords, 8);
+    CheckNumbers(xml, "Offsets", afOffsets, 4, true);
+    CheckNumbers(xml, "Normals", afNormals, 12, false);
+    CheckNumbers(xml, "Binormals", afBinormals, 12, false);
+    CheckNumbers(xml, "Tangents", afTangents, 12, false);
+    CheckNumbers(xml, "TexCoords", afTexCoords, 8, false);
     if (xml.ReadBool("Flipped", false))
     {
         for (int k = 0; k < 4; ++k)
@@ -334,6 +349,8 @@ bool ModelFileReader::ReadLeafCards(ZelMasterXMLInterface& xml)
             float afScale[2] = {0.0f, 0.0f};
             const bool bScales = EncodedBytes(lodData) == sizeof(afScale) &&
                                  Base64Decode(lodData, afScale, static_cast<int>(sizeof(afScale)));
+            if (bScales)
+                CheckNumbers(xml, "LodData", afScale, 2, true);
             xml.ToParent();
             if (!bScales)
                 continue;
@@ -379,7 +396,10 @@ void ModelFileReader::ReadBones(ZelMasterXMLInterface& xml, size_t nLod, int32_t
         bone.m_nMaterialIndex = nMaterialIndex;
         bone.m_vStart = ReadPoint(xml, "Start");
         bone.m_vEnd = ReadPoint(xml, "End");
-        bone.m_fRadius = xml.ReadFloat("Radius", 0.0f);
+        const float afEnds[6] = {bone.m_vStart.x, bone.m_vStart.y, bone.m_vStart.z,
+                                 bone.m_vEnd.x,   bone.m_vEnd.y,   bone.m_vEnd.z};
+        CheckNumbers(xml, "Start/End", afEnds, 6, true);
+        bone.m_fRadius = ReadCheckedFloat(xml, "Radius", 0.0f, true);
         bone.m_fMass = xml.ReadFloat("Mass", 0.0f);
         bone.m_fMassWithChildren = xml.ReadFloat("MassWithChildren", 0.0f);
         bone.m_bBreakable = xml.ReadBool("Breakable", false);

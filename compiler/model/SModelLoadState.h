@@ -11,4 +11,8 @@ struct SModelLoadState
     std::string m_strModelFolder; // relative texture names resolve against it
     int32_t m_nDamagedSkins = 0;  // skins whose counts or indices do not fit their data
     int32_t m_nRefusedLodLevel = -1; // the first LOD level beyond the limit, -1 for none
+    // The first number the file holds that no model may (not finite, or a
+    // coordinate beyond the limit): where and as written; empty for none.
+    std::string m_strBadNumberElement;
+    std::string m_strBadNumberValue;
 };

@@ -157,7 +157,7 @@ void CCompilerServices::UpdateMainWindowState()
 void CCompilerServices::PrintConsole(const char* pText)
 {
     if (IsFailureText(pText))
-        SetStateFlags(STATE_FAILURE_PRINTED);
+        NoteFailurePrinted();
     // One lock over both, so the transcript keeps the order of the output.
     std::lock_guard<std::mutex> lock(m_transcriptMutex);
     if (m_bTranscript && pText != nullptr)

@@ -61,6 +61,9 @@ public:
     const SCompilerPreferences& GetPreferences() const { return m_preferences; }
     uint32_t GetStateFlags() const { return m_uiStateFlags.load(); }
     bool HasStateFlag(EStateFlag eFlag) const { return (m_uiStateFlags.load() & eFlag) != 0; }
+    // How many failure texts were printed so far: a step that printed one
+    // failed, whatever printed it (a worker, the exporter's relay).
+    uint64_t CountFailuresPrinted() const { return m_nFailuresPrinted.load(); }
     CInputState& GetInputState() { return m_input; }
     // Atlases whose extra-space packing waits for the left button's release.
     const std::set<CSettingsAtlas*>& GetPendingAtlases() const { return m_pendingAtlases; }
@@ -135,6 +138,12 @@ public:
 protected:
     void SetStateFlags(uint32_t uiFlags) { m_uiStateFlags.fetch_or(uiFlags); }
     void ClearStateFlags(uint32_t uiFlags) { m_uiStateFlags.fetch_and(~uiFlags); }
+    // Sets STATE_FAILURE_PRINTED and counts the failure.
+    void NoteFailurePrinted()
+    {
+        m_nFailuresPrinted.fetch_add(1);
+        SetStateFlags(STATE_FAILURE_PRINTED);
+    }
     // The idle handler's work, handed over and forgotten here.
     std::set<CSettingsAtlas*> TakePendingAtlases();
     std::vector<uint32_t> TakeTexturesToDelete();
@@ -145,6 +154,7 @@ protected:
 
 private:
     std::atomic<uint32_t> m_uiStateFlags{0};
+    std::atomic<uint64_t> m_nFailuresPrinted{0};
     // Taken at construction; the times count from here.
     const std::chrono::steady_clock::time_point m_clockStart;
     CInputState m_input;

@@ -1,7 +1,9 @@
 // Saves that survive a killed process: a child process saves the same file
 // over and over with a rising version number and is killed (SIGKILL) at
 // random moments. The kinds: the XML writer, the model file, the run-time
-// file writer and a texture output. After every kill the file must load and hold one whole
+// file writer, a texture output, and a compile's atlas folder (its pages,
+// run-time file and raw tree file put in place as one set beside a file the
+// run did not write). After every kill the file must load and hold one whole
 // version, the last one the child reported saved or the one it was writing,
 // and once the child has completed a save no temporary file of an earlier,
 // dead process may remain beside the target.
@@ -11,6 +13,7 @@
 #include "ZelMasterXMLInterface.h"
 #include "ZelSysApp.h"
 #include "document/TreeDocument.h"
+#include "export/StagedOutputFolder.h"
 #include "generation/CGenerator.h"
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
@@ -285,6 +288,45 @@ public:
     }
 };
 
+// An atlas folder as a compile leaves it: a page, a run-time file and a raw
+// tree file, each carrying the version, put in place together; and a file
+// the compiles do not write, which every version keeps unchanged.
+class AtlasFolder : public SavedFile
+{
+public:
+    bool Save(const std::string& strPath, int nVersion) override
+    {
+        StagedOutputFolder folder(strPath);
+        std::string strError;
+        if (!folder.Begin(strError))
+            return false;
+        const std::string strStaged = folder.GetFolder();
+        if (!m_page.Save(strStaged + "Atlas.tga", nVersion) || !m_runTime.Save(strStaged + "tree.vrt", nVersion) ||
+            !m_raw.Save(strStaged + "tree.xml", nVersion) || !folder.Commit(strError))
+            return false;
+        if (!fs::exists(strPath + "/kept.txt"))
+            std::ofstream(strPath + "/kept.txt") << kKept;
+        return true;
+    }
+    int Load(const std::string& strPath) override
+    {
+        const int nVersion = m_page.Load(strPath + "/Atlas.tga");
+        const bool bWhole = nVersion == m_runTime.Load(strPath + "/tree.vrt") &&
+                            nVersion == m_raw.Load(strPath + "/tree.xml") && ReadBytes(strPath + "/kept.txt") == kKept;
+        return bWhole ? nVersion : -1;
+    }
+    std::string TempPrefix(const std::string& strName, pid_t pid) const override
+    {
+        return StagedOutputFolder::StagingPrefix(strName) + std::to_string(pid) + "-";
+    }
+
+private:
+    static constexpr const char* kKept = "a file the compile did not write";
+    TextureFile m_page;
+    VrtFile m_runTime;
+    SettingsFile m_raw;
+};
+
 // The child: saves versions from nFirst on, reporting each completed save
 // as one line on the pipe, until it is killed.
 [[noreturn]] void SaveForever(SavedFile& file, const std::string& strPath, int nFirst, int nPipe)
@@ -433,6 +475,7 @@ INSTANTIATE_TEST_SUITE_P(
         KillCase{"vpm", [] { return std::unique_ptr<SavedFile>(new ModelFile); }, "ModelFile"},
         KillCase{"vbk", [] { return std::unique_ptr<SavedFile>(new BackupFile); }, "AutoSavedBackup"},
         KillCase{"vrt", [] { return std::unique_ptr<SavedFile>(new VrtFile); }, "RunTimeFile"},
-        KillCase{"tga", [] { return std::unique_ptr<SavedFile>(new TextureFile); }, "TextureFile"}),
+        KillCase{"tga", [] { return std::unique_ptr<SavedFile>(new TextureFile); }, "TextureFile"},
+        KillCase{"atlas", [] { return std::unique_ptr<SavedFile>(new AtlasFolder); }, "AtlasFolder"}),
     [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.m_pTestName); });
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
+#include "compile/CCompileState.h"
 #include "gl/ZelGlTexture.h"
 #include "settings/CSettingsTree.h"
 
@@ -23,19 +24,18 @@ void CSettingsAtlasTexture::LoadLayerTextures(const AtlasTextureKey& key, bool b
             pMapName->SetString(strName);
             continue;
         }
-        // The warning below names the tree too, so the loader stays silent.
-        if (ZelLoadTexture(texture, strName.c_str(), false))
+        // While a compile gathers, the tree being gathered is the only user.
+        const char* pTreeName = m_users.empty() ? "" : (*m_users.begin())->GetName();
+        CCompileState& state = CCompileState::Instance();
+        // The report below names the tree too, so the loader stays silent.
+        if (!strName.empty() && state.IsTextureFileThere(strName, pTreeName) &&
+            ZelLoadTexture(texture, strName.c_str(), false))
         {
             pMapName->SetString(strName);
             continue;
         }
         if (!strName.empty())
-        {
-            // While a compile gathers, the tree being gathered is the only user.
-            const char* pTreeName = m_users.empty() ? "" : (*m_users.begin())->GetName();
-            ZelPrintf(ZelSysApp::Instance(), "<warning>The texture [%s] used in the tree [%s] failed to load.\n",
-                      strName.c_str(), pTreeName);
-        }
+            state.ReportMissingTexture(strName, pTreeName);
         pMapName->SetString(std::string());
     }
 

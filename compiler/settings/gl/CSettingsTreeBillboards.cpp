@@ -4,6 +4,7 @@
 
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
+#include "compile/CCompileState.h"
 #include "host/CCompilerHost.h"
 #include "billboards/BillboardImagePasses.h"
 #include "billboards/BillboardViews.h"
@@ -159,9 +160,9 @@ void CSettingsTree::RenderBillboards(CRenderContext& context, bool bFinal)
             const std::string& strFile = material.m_astrLayerFiles[nLayer];
             if (texture.IsLoaded() || strFile.empty())
                 continue;
-            if (!ZelLoadTexture(texture, strFile.c_str(), false))
-                ZelPrintf(pApp, "<warning>The texture [%s] used in the tree [%s] failed to load.\n", strFile.c_str(),
-                          GetName());
+            CCompileState& state = CCompileState::Instance();
+            if (state.IsTextureFileThere(strFile, GetName()) && !ZelLoadTexture(texture, strFile.c_str(), false))
+                state.ReportMissingTexture(strFile, GetName());
         }
     }
     strText = std::string("Rendering billboards for tree \"") + GetName() + "\"";

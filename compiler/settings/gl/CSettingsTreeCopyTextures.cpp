@@ -81,9 +81,10 @@ void CSettingsTree::CopyTextures(CRenderContext& context, CSettingsDocument& doc
 
             context.MakeCurrent();
             ZelTexture& texture = material.m_aLayerTextures[nLayer];
-            if (!texture.IsLoaded() && !ZelLoadTexture(texture, strPath.c_str(), false))
+            if (!texture.IsLoaded() &&
+                (!state.IsTextureFileThere(strPath, GetName()) || !ZelLoadTexture(texture, strPath.c_str(), false)))
             {
-                ZelPrintf(ZelSysApp::Instance(), "<warning>Texture [%s] failed to copy\n", strPath.c_str());
+                state.ReportMissingTexture(strPath, GetName());
                 continue;
             }
             float fWidth = static_cast<float>(texture.GetWidth());

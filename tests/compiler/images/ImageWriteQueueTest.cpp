@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
 using namespace image_test;
 
 namespace
@@ -131,14 +135,25 @@ TEST_F(ImageWriteQueueTest, RefusesADestinationQueuedTwice)
     EXPECT_EQ(m_app.CountConsole("<error>"), 1u);
 }
 
-// Writes that fail report the destination; the other entries are written.
+// Writes that fail report the destination and why; the other entries are
+// written.
 TEST_F(ImageWriteQueueTest, ReportsFilesThatCannotBeWritten)
 {
+    const std::string strNoFolder = std::strerror(ENOENT);
+    const std::pair<const char*, std::string> failures[] = {
+        {"missing/a.tga", strNoFolder},
+        {"missing/b.png", strNoFolder},
+        {"missing/c.dds", "the compressor failed"},
+        {"d.unknownformat", "no image writer for the format [unknownformat]"},
+    };
     for (const char* pName : {"missing/a.tga", "missing/b.png", "missing/c.dds", "d.unknownformat", "e.tga"})
         QueueImageWrite(MakePattern(4, 4, true), Path(pName), "", 0, true);
     FlushImageWrites(false);
-    for (const char* pName : {"missing/a.tga", "missing/b.png", "missing/c.dds", "d.unknownformat"})
-        EXPECT_EQ(m_app.CountConsole("<error>Could not save texture [" + Path(pName) + "]\n"), 1u) << pName;
+    for (const auto& failure : failures)
+        EXPECT_EQ(m_app.CountConsole("<error>Could not save texture [" + Path(failure.first) + "]: " + failure.second +
+                                     "\n"),
+                  1u)
+            << failure.first << "\n" << m_app.ConsoleText();
     EXPECT_TRUE(Exists(QPath("e.tga")));
     EXPECT_EQ(m_app.CountConsole("<error>"), 4u);
 }

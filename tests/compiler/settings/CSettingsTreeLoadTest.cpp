@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <functional>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -592,8 +594,10 @@ TEST_F(SettingsTreeLoadTest, FilesThatCannotBeUsedAreReportedAndLeaveTheRecordEm
         std::string m_strMessage;
     };
     const Case cases[] = {
-        {strMissing, "<error>Could not load tree file [" + strMissing + "]\n"},
-        {strOther, "<error>The file [" + strOther + "] is not not a valid Verdaxion Procedural Model (vpm) file\n"},
+        {strMissing, "<error>Could not load tree file [" + strMissing + "]: " + std::strerror(ENOENT) + "\n"},
+        {strOther, "<error>The file [" + strOther +
+                       "] is not a valid Verdaxion Procedural Model (vpm) file: its root element is "
+                       "[VerdaxionCompiler]\n"},
         {strEmpty, "<error>The file [" + strEmpty +
                        "] does not contain any geometry. Make sure the \"File:Embed geometry\" property is enabled "
                        "on the Tree generator in the Modeler before saving.\n"},
@@ -736,6 +740,75 @@ TEST_F(SettingsTreeLoadTest, DamagedSkinsAndLodsBeyondTheLimitAreLeftOutWithAWar
         ASSERT_EQ(mesh.size(), 1u);
         EXPECT_EQ(mesh.begin()->second.m_vVertices.size(), 3u) << testCase.m_pFault;
     }
+}
+
+// A number no model may hold fails the whole load, named with the file, the
+// element and the value; the record stays empty.
+TEST_F(SettingsTreeLoadTest, NumbersNoModelMayHoldFailTheLoadNamingTheElementAndTheValue)
+{
+    struct Case
+    {
+        const char* m_pFault;
+        std::function<void(TestSkin&)> m_fnBreak;
+        std::string m_strElementAndValue;
+        const char* m_pReason;
+    };
+    const char* const pNotFinite = "not a finite number";
+    const char* const pBeyond = "a coordinate beyond the largest a model may hold (1e+09)";
+    const Case cases[] = {
+        {"NaN position", [](TestSkin& skin) { skin.m_vPositions[1] = NAN; }, "[nan] in the element [ZoneMeshSkin/Positions]",
+         pNotFinite},
+        {"infinite position", [](TestSkin& skin) { skin.m_vPositions[5] = -INFINITY; },
+         "[-inf] in the element [ZoneMeshSkin/Positions]", pNotFinite},
+        {"position of 3e38", [](TestSkin& skin) { skin.m_vPositions[0] = 3.0e38f; },
+         "[3e+38] in the element [ZoneMeshSkin/Positions]", pBeyond},
+        {"LOD position beyond the limit", [](TestSkin& skin) { skin.m_vLodPositions[2] = 2.0e9f; },
+         "[2e+09] in the element [ZoneMeshSkin/LodPositions]", pBeyond},
+        {"infinite normal", [](TestSkin& skin) { skin.m_vNormals[0] = INFINITY; },
+         "[inf] in the element [ZoneMeshSkin/Normals]", pNotFinite},
+        {"infinite anchor", [](TestSkin& skin) { skin.m_vAnchor.y = INFINITY; }, "in the element [ZoneMeshSkin/AnchorY]",
+         pNotFinite},
+    };
+    for (const Case& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.m_pFault);
+        ModelFileBuilder model;
+        WriteAssets(model);
+        TestSkin skin = MakeSkin(kBark, 4, ZelVector3(), 0.0f);
+        testCase.m_fnBreak(skin);
+        model.BeginNode("Mesh");
+        WriteSkin(model.Xml(), "ZoneMesh", skin);
+        model.EndNode();
+        m_app.ClearRecords();
+        // A name of its own: the tree loads once per change of its file name.
+        const std::string strName = std::string(testCase.m_pFault) + ".vpm";
+        SaveAndLoad(model, strName);
+
+        const std::vector<std::string> lines = m_app.ConsoleLines();
+        ASSERT_EQ(lines.size(), 1u) << m_app.ConsoleText();
+        EXPECT_EQ(lines[0].rfind("<error>The file [" + ModelPath(strName) + "] holds the number ", 0), 0u)
+            << lines[0];
+        EXPECT_NE(lines[0].find(testCase.m_strElementAndValue + ": " + testCase.m_pReason + "; the tree is not compiled.\n"),
+                  std::string::npos)
+            << lines[0];
+        EXPECT_TRUE(Record().m_vLods.empty());
+        EXPECT_TRUE(Record().m_vMaterials.empty());
+    }
+
+    // Every skin damaged: the reason, not the advice about embedded geometry.
+    TestSkin damaged = MakeSkin(kBark, 4, ZelVector3(), 0.0f);
+    damaged.m_nIndexCount = 5;
+    ModelFileBuilder model;
+    WriteAssets(model);
+    model.BeginNode("Mesh");
+    WriteSkin(model.Xml(), "ZoneMesh", damaged);
+    model.EndNode();
+    m_app.ClearRecords();
+    SaveAndLoad(model, "damaged.vpm");
+    EXPECT_EQ(m_app.ConsoleLines(),
+              std::vector<std::string>{"<error>The file [" + ModelPath("damaged.vpm") +
+                                       "] holds no usable geometry: its 1 skin(s) are damaged (their counts or "
+                                       "indices do not match their data).\n"});
 }
 
 TEST_F(SettingsTreeLoadTest, BoneIdsAtTheEndsOfTheIntegerRangeReadAsBoneIndices)

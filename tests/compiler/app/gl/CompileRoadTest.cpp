@@ -199,7 +199,8 @@ TEST(CompileRoad, TheModelWriterWritesTheSameTreeInAnySecondOnAnyThreadCount)
 
 // A tree whose model does not load is not exported: a raw file an earlier
 // -exportraw kept under its name is neither turned into a run-time file nor
-// deleted, the other trees of the run still are, and the run ends with 1.
+// deleted, the atlas it belongs to replaces nothing (its other tree gets no
+// run-time file either), and the run ends with 1.
 TEST(CompileRoad, ATreeThatDidNotLoadExportsNothingAndKeepsAnOldRawFile)
 {
     QTemporaryDir folder;
@@ -236,9 +237,11 @@ TEST(CompileRoad, ATreeThatDidNotLoadExportsNothingAndKeepsAnOldRawFile)
     EXPECT_FALSE(fs::exists(strAtlasFolder + "broken.vrt")) << run.m_strOut;
     std::ifstream kept(strKept);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), strKeptText);
-    Verdaxion::CCore tree;
-    EXPECT_TRUE(tree.LoadTree((strAtlasFolder + "branch_ribbon.vrt").c_str())) << run.m_strOut;
+    EXPECT_FALSE(fs::exists(strAtlasFolder + "branch_ribbon.vrt")) << run.m_strOut;
     EXPECT_FALSE(fs::exists(strAtlasFolder + "branch_ribbon.xml")) << "the raw file this run wrote is deleted";
+    EXPECT_NE(run.m_strOut.find("The atlas [branch_ribbon_Atlas] failed: its output folder was left as it was.\n"),
+              std::string::npos)
+        << run.m_strOut;
 }
 // An atlas folder that cannot be written (a file has its name: a read-only
 // folder would still be written where tests run as root) fails the run with
@@ -262,13 +265,13 @@ TEST(CompileRoad, AnUnwritableAtlasFolderFailsTheRunWithTheSystemsReason)
                                                    "XDG_RUNTIME_DIR=" + strRun};
     const SProgramRun run = RunProgram(LAUNCHER_PATH, {"-compile", strSettings}, strRun, vEnvironment);
     EXPECT_EQ(run.m_nExitCode, 1) << run.m_strOut << run.m_strError;
-    // The path as the run makes it: the output folder, the atlas, the tree.
-    const std::string strEnd = "branch_ribbon_Atlas/branch_ribbon.xml]: " + std::string(std::strerror(ENOTDIR)) + "\n";
-    const size_t nAt = run.m_strOut.find("Could not save tree [" + strRun + "/");
+    // The path as the run makes it: the output folder, the atlas.
+    const std::string strEnd = "branch_ribbon_Atlas/]: " + std::string(std::strerror(ENOTDIR)) + "\n";
+    const size_t nAt = run.m_strOut.find("<error>Could not write the atlas folder [" + strRun + "/");
     ASSERT_NE(nAt, std::string::npos) << run.m_strOut;
     const size_t nLineEnd = run.m_strOut.find('\n', nAt) + 1;
     EXPECT_EQ(run.m_strOut.find(strEnd, nAt), nLineEnd - strEnd.size()) << run.m_strOut;
-    EXPECT_EQ(run.m_strOut.find("Could not save tree", nAt + 1), std::string::npos) << run.m_strOut;
+    EXPECT_EQ(run.m_strOut.find("Could not", nLineEnd), std::string::npos) << run.m_strOut;
     EXPECT_EQ(run.m_strOut.find(std::strerror(ENOTDIR), nLineEnd), std::string::npos) << run.m_strOut;
     EXPECT_EQ(run.m_strOut.find("exporter"), std::string::npos) << run.m_strOut;
 

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,9 @@ inline std::string WriteTestTga(const std::string& strPath, int nWidth, int nHei
 
 // The tree node, one colour set, the materials and one mesh node with a
 // branch skin per material. With bLod the LODs are on and billboards begin
-// at 40.
+// at 40. fnChangeSkin, when given, changes each skin before it is written.
 inline bool WriteTestCompileModel(const std::string& strPath, const std::vector<TestCompileMaterial>& vMaterials,
-                                  bool bLod)
+                                  bool bLod, const std::function<void(TestSkin&)>& fnChangeSkin = nullptr)
 {
     ModelFileBuilder model;
     ZelMasterXMLInterface& xml = model.Xml();
@@ -77,7 +78,10 @@ inline bool WriteTestCompileModel(const std::string& strPath, const std::vector<
     for (const TestCompileMaterial& material : vMaterials)
     {
         model.BeginNode("Mesh");
-        WriteSkin(xml, "Branch", MakeSkin(material.m_nId, 6, ZelVector3(fSeed, 0.0f, 0.0f), fSeed));
+        TestSkin skin = MakeSkin(material.m_nId, 6, ZelVector3(fSeed, 0.0f, 0.0f), fSeed);
+        if (fnChangeSkin)
+            fnChangeSkin(skin);
+        WriteSkin(xml, "Branch", skin);
         model.EndNode();
         fSeed += 1.0f;
     }

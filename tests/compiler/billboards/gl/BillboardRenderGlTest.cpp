@@ -14,8 +14,10 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -371,9 +373,12 @@ TEST_F(BillboardRenderGlTest, ATextureThatFailsToLoadIsReportedAndRenderingGoesO
     Property(CSettingsTree::BILLBOARD_NUMBER)->SetInt(1);
     m_tree.UpdateBillboardTextures();
     m_tree.RenderBillboards(Context(), false);
-    EXPECT_EQ(m_app.CountConsole("<warning>The texture [/no/such/bark.png] used in the tree [Tree] failed to load.\n"),
+    // Once per compile, however often the file is tried.
+    m_tree.RenderBillboards(Context(), false);
+    EXPECT_EQ(m_app.CountConsole("<error>The texture [/no/such/bark.png] used in the tree [Tree] failed to load: " +
+                                 std::string(std::strerror(ENOENT)) + ".\n"),
               1u);
-    EXPECT_EQ(m_app.CountConsole("<warning>"), 1u) << "the leaf texture loads";
+    EXPECT_EQ(m_app.CountConsole("failed to load"), 1u) << "the leaf texture loads";
     EXPECT_NE(m_tree.GetBillboardImages()[0]->GetBillboardLayerTexture(0), 0u);
 }
 

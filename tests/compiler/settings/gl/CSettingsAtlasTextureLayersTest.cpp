@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -120,11 +123,11 @@ TEST_F(AtlasTextureLayersTest, AFileThatFailsIsReportedWithTheTreeAndLeftEmpty)
     const std::string strMissing = Path("missing.tga");
     texture.LoadLayerTextures({strMissing, Path("opaque.tga"), ""}, true, false);
 
-    // The image loader may say why as well; the warning names the tree.
+    // One line: the file, the tree and why; the loader is not asked for a missing file.
     const std::vector<std::string> lines = m_app.ConsoleLines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "<warning>The texture [" + strMissing + "] used in the tree [Oak] failed to load.\n");
-    EXPECT_EQ(m_app.CountConsole("<warning>"), 1u);
+    EXPECT_EQ(lines, std::vector<std::string>{"<error>The texture [" + strMissing +
+                                              "] used in the tree [Oak] failed to load: " + std::strerror(ENOENT) +
+                                              ".\n"});
     EXPECT_EQ(Property(texture, Texture::TEXTURE_MAP_DIFFUSE)->GetString(), "");
     EXPECT_FALSE(texture.GetLayerTexture(Texture::LAYER_DIFFUSE).IsLoaded());
     EXPECT_EQ(Property(texture, Texture::INNER_SCALE)->GetFloat(), 1.0) << "no diffuse image to judge";
