@@ -341,6 +341,12 @@ void MainWindow::OpenColorDialog(const QString& strTitle, const QColor& cColor, 
         m_pColorDialog->OpenFor(strTitle, cColor, pReceiver, pSlot, ptScreen);
 }
 
+void MainWindow::DetachColorDialog(QObject* pReceiver, const char* pSlot)
+{
+    if (m_pColorDialog != nullptr)
+        m_pColorDialog->Detach(pReceiver, pSlot);
+}
+
 void MainWindow::ShowPropertyHelp(ZelPropertyContainer* pContainer, const QString& strLabel)
 {
     if (pContainer == nullptr || m_pMessages == nullptr)

@@ -2,9 +2,12 @@
 
 #include "ZelProperty.h"
 #include "ZelSandboxIcon.h"
+#include "ZelSysApp.h"
 #include "assets/CAssets.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
+#include "generation/CLink.h"
+#include "generation_editor/GenerationEditorLayout.h"
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 #include "model/TreeViewState.h"
@@ -37,25 +40,40 @@ void SetBool(CForceObject& force, const char* pName, bool bValue)
         pProperty->SetBool(bValue);
 }
 
-void AddZone(CTreeModel& model, int nMeshId)
+void AddZone(CTreeModel& model, GenerationEditorLayout* pEditor, int nMeshId)
 {
     CNode* pTemplate = model.GetNodeTemplates().Get(CTreeModel::kTemplateZone);
-    if (pTemplate == nullptr || !pTemplate->GetKindTraits().m_bZone)
+    CGenerator* pTree = model.GetTreeGenerator();
+    if (pTemplate == nullptr || !pTemplate->GetKindTraits().m_bZone || pTree == nullptr)
         return;
     CGenerator* pGenerator = CreateGenerator(&model, pTemplate);
     if (pGenerator == nullptr)
         return;
+    ZelSysApp* pApp = ZelSysApp::Instance();
+    // Undone with its link, so no Zone is left on a mesh the undo removes.
+    if (pApp != nullptr)
+        pApp->PushUndo(pGenerator, "generator creation", true);
     pGenerator->SetLevel(1);
     ZelSandboxIcon* pIcon = pGenerator;
     pIcon->SetSelected(true);
-    CreateLink(&model, model.GetTreeGenerator(), pGenerator);
+    if (pEditor != nullptr && pEditor->GetModel() == &model)
+    {
+        pEditor->LinkGenerators(pTree, pGenerator);
+        pEditor->ArrangeGenerators();
+        pEditor->UpdateLayout();
+    }
+    else if (CLink* pLink = CreateLink(&model, pTree, pGenerator); pLink != nullptr && pApp != nullptr)
+    {
+        pApp->PushUndo(pLink, "link creation", true);
+    }
     CZoneNode::SetupZoneForMesh(nMeshId, pGenerator->GetDerivedProperties());
     pGenerator->InvalidateNodes();
     model.RequestCompute();
 }
 } // namespace
 
-void ApplyMeshWizardUse(MeshWizardUse eUse, CTreeModel& model, TreeViewState& window, int nMeshIndex)
+void ApplyMeshWizardUse(MeshWizardUse eUse, CTreeModel& model, TreeViewState& window, int nMeshIndex,
+                        GenerationEditorLayout* pEditor)
 {
     if (nMeshIndex < 0)
         return;
@@ -80,7 +98,7 @@ void ApplyMeshWizardUse(MeshWizardUse eUse, CTreeModel& model, TreeViewState& wi
         }
         break;
     case MeshWizardUse::Zone:
-        AddZone(model, pMesh->ID);
+        AddZone(model, pEditor, pMesh->ID);
         break;
     case MeshWizardUse::JustAdd:
         break;

@@ -8,6 +8,7 @@
 #include "assetpanes/ui/COpenGLPreview.h"
 #include "assets/CAssets.h"
 #include "assets/CheckFilenameCharacters.h"
+#include "generation_editor/ui/CGenerationEditor.h"
 #include "model/AssetDropRecord.h"
 #include "model/TreeViewState.h"
 #include "shell/FileDialogs.h"
@@ -917,7 +918,8 @@ void CAssetMeshPane::RunMeshWizard(int nAdded)
         eUse = MeshWizardUse::ModelMesh;
     else if (dialog.AddAsZone())
         eUse = MeshWizardUse::Zone;
-    ApplyMeshWizardUse(eUse, *pModel, *pWindow, nAdded);
+    GenerationEditorLayout* pEditor = m_pGenerationEditor != nullptr ? &m_pGenerationEditor->GetLayout() : nullptr;
+    ApplyMeshWizardUse(eUse, *pModel, *pWindow, nAdded, pEditor);
 }
 
 void CAssetMeshPane::dropEvent(QDropEvent* pEvent)

@@ -5,6 +5,7 @@
 #include "shell/ui/CCMyLineEditBuddy.h"
 
 class CDoubleSpinBox;
+class CGenerationEditor;
 class CMyLineEdit;
 class CNoWheelComboBox;
 class COpenGLPreview;
@@ -33,6 +34,9 @@ public:
     // the main window's import commands, set again after each wizard.
     void SetOfferMeshWizard(bool bOffer) { m_bOfferMeshWizard = bOffer; }
     bool GetOfferMeshWizard() const { return m_bOfferMeshWizard; }
+    // The main window's generation editor: the wizard's Zone is linked and
+    // arranged through it when it shows the pane's model.
+    void SetGenerationEditor(CGenerationEditor* pEditor) { m_pGenerationEditor = pEditor; }
     // The idle pass's refresh; bRebuild rebuilds the preview's geometry.
     void IdleRefresh(bool bRebuild);
     // The level the preview shows (0 to 2).
@@ -107,6 +111,8 @@ private:
 
     SMeshAsset m_clipboard;
     bool m_bOfferMeshWizard = true;
+    // Not owned: the main window's dock keeps it while the pane lives.
+    CGenerationEditor* m_pGenerationEditor = nullptr;
     int m_nLod = 0;
 
     QGroupBox* m_pwGeometryGroupBox = nullptr;

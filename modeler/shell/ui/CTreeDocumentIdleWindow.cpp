@@ -2,6 +2,9 @@
 
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
+#include "wind/CFan.h"
+
+#include "ZelLight.h"
 
 bool CTreeDocumentIdleWindow::HasOpenUndoStep() const
 {
@@ -33,6 +36,12 @@ std::vector<ZelPropertyContainer*> CTreeDocumentIdleWindow::GetSelection()
     std::vector<ZelDisplayObject*> selected;
     m_document.GetTreeModel().GetEditTools().GatherSelection(selected, false);
     std::vector<ZelPropertyContainer*> objects(selected.begin(), selected.end());
+    // The wind object and the light are selected apart from the tree's objects.
+    CTreeModel& model = m_document.GetTreeModel();
+    if (CFan* pFan = model.GetFan(); pFan != nullptr && pFan->IsSelected())
+        objects.push_back(pFan);
+    if (ZelLight* pLight = model.GetLight(); pLight != nullptr && pLight->IsSelected())
+        objects.push_back(pLight);
     // The window's own settings, when it marks itself selected.
     if (m_document.GetRenderState().m_bWindowSelected)
         objects.insert(objects.begin(), &m_document);

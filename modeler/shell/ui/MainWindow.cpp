@@ -776,14 +776,6 @@ void MainWindow::DetachColorDialog(QObject* pReceiver, const char* pSlot)
         m_pColorDialog->Detach(pReceiver, pSlot);
 }
 
-bool MainWindow::PasteProperties(const std::string& strGroup, ZelProperty* pTarget, bool bTestOnly)
-{
-    (void)strGroup;
-    (void)pTarget;
-    (void)bTestOnly;
-    return false;
-}
-
 bool MainWindow::ForbidsCurveEditCompute(ZelProperty* pProperty) const
 {
     (void)pProperty;

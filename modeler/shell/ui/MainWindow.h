@@ -161,7 +161,7 @@ public:
                             const QString& strStartFile) override;
     // The wiki page of the object's kind at the group's anchor.
     void ShowPropertyHelp(ZelPropertyContainer* pContainer, const QString& strLabel) override;
-    // The property clipboard comes with its own work.
+    // The group clipboard onto the selection of the active model.
     bool PasteProperties(const std::string& strGroup, ZelProperty* pTarget, bool bTestOnly) override;
     bool IsAnimateScrolling() const override { return m_sPreferences.m_bSmoothScrolling; }
     // While the active model degrades during a drag, curve edits do not
@@ -171,6 +171,19 @@ public:
     void OpenCurveEditor(const std::vector<ZelProperty*>& properties, int nMode, const QPoint& ptScreen,
                          float fMinimum, float fMaximum) override;
     CSplineEditorDialog* GetCurveEditor() const { return m_pCurveEditor; }
+    // The requests below act on the active tree window's model and do
+    // nothing (or answer none) without one (MainWindowEditorHost.cpp).
+    bool IsNode(const ZelPropertyContainer* pObject) const override;
+    std::vector<int> GetMaterialIds() const override;
+    std::vector<int> GetMeshIds() const override;
+    void SelectTreeGenerator() override;
+    void SelectWindObject() override;
+    void RunWindWizard() override;
+    // New seeds for every generator, after the node-edit loss question.
+    void RandomizeSeeds() override;
+    bool IsControlPoint(const ZelPropertyContainer* pObject) const override;
+    void StoreGroupStacking(bool bStacking) override;
+    void SelectForceByName(ZelPropertyContainer* pObject, const QString& strLabel) override;
 
     // --- seams installed by a shown window -------------------------------------------------------
     // A "Shader Error" box; then, when bMayExit, the message on standard
@@ -206,7 +219,7 @@ public:
     // displacement, 5 mask) and selects the asset, given by id unless
     // bIsIndex; kind 1 hides the colour sets. Nothing in batch mode or
     // without a tree window.
-    void ShowAsset(int nKind, int nValue, bool bIsIndex);
+    void ShowAsset(int nKind, int nValue, bool bIsIndex) override;
 
     // --- idle loop --------------------------------------------------------------------------------
     // Arms the idle timer (see CIdleRequests::RequestIdle).
@@ -293,7 +306,7 @@ public Q_SLOTS:
 
     // --- documents (MainWindowDocuments.cpp) ------------------------------------------------------
     void fileNew();
-    void OpenSampleTree();
+    void OpenSampleTree() override;
     void SlotRecentFile();
     void SlotSave();
     bool Save();
@@ -559,6 +572,10 @@ private:
     // The failed path leaves the settings' recent-file list (not in batch
     // mode, which never touches the store).
     void ForgetRecentFile(const QString& strPath);
+    // With "Compute AO on save" on, the active model's ambient occlusion is
+    // baked before its save (not before an auto-save); Save As bakes only
+    // once a file was chosen (MainWindowSaveBake.cpp).
+    void AmbientOcclusionOnSave();
     // --- documents (MainWindowDocuments.cpp) ---
     // Shows the document in a new sub-window of the document area.
     void CreateViewportWindow(CTreeDocument* pWindow);

@@ -402,6 +402,7 @@ bool MainWindow::Save()
         RestartAutoSaveTimer();
         return true;
     }
+    AmbientOcclusionOnSave();
     if (!pWindow->Save(std::string(), false).Report(this))
         return false;
     SetCurrentFile(PathOf(*pWindow));
@@ -427,6 +428,7 @@ bool MainWindow::SaveAs(bool bWithAssets)
     if (strPath.isEmpty())
         return false;
     CBackupFile::RemoveFor(strOldPath);
+    AmbientOcclusionOnSave();
     if (!pWindow->Save(strPath.toLocal8Bit().toStdString(), bWithAssets).Report(this))
         return false;
     SetCurrentFile(strPath);
@@ -448,8 +450,11 @@ void MainWindow::SlotSaveIncremental()
 {
     // A numbered copy: no compile follows.
     if (CTreeDocument* pWindow = ActiveDocument())
+    {
+        AmbientOcclusionOnSave();
         if (pWindow->SaveIncremental().Report(this))
             SetCurrentFile(PathOf(*pWindow));
+    }
     UpdateMainWindowState();
 }
 

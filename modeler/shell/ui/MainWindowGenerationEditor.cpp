@@ -6,6 +6,7 @@
 #include "document/TreeDocument.h"
 #include "generation_editor/GenerationEditorTreeWindow.h"
 #include "generation_editor/ui/CGenerationEditor.h"
+#include "assetpanes/ui/CAssetMeshPane.h"
 #include "generation_editor/ui/CGenerationEditorDockWidget.h"
 #include "imagetools/ui/CSimplifyShotView.h"
 #include "imagetools/ui/SimplifyTool.h"
@@ -46,6 +47,8 @@ void MainWindow::BuildGenerationEditorDock()
         return;
     generationEditorDock->BuildContents();
     CGenerationEditor* pEditor = generationEditorDock->GetEditor();
+    if (m_pAssetMeshPane != nullptr)
+        m_pAssetMeshPane->SetGenerationEditor(pEditor);
     m_pEditorTreeWindow = std::make_unique<ActiveTreeWindow>(*this);
     // A hosted tree window answers the scene commands itself.
     pEditor->SetTreeWindowSource([this]() -> GenerationEditorTreeWindow* {

@@ -103,7 +103,9 @@ public:
     std::vector<ZelDisplayObject*>* GetDisplayObjects() override { return m_cDisplaySystem.GetDisplayObjects(); }
     void CopyDisplayObjects(std::vector<ZelDisplayObject*>& objects) override;
     void AddDisplayObject(ZelDisplayObject* pObject) override { m_cDisplaySystem.AddDisplayObject(pObject); }
-    void RemoveDisplayObject(ZelDisplayObject* pObject) override { m_cDisplaySystem.RemoveDisplayObject(pObject); }
+    // The model removes only objects it is about to delete: the view also
+    // forgets them as a pick result (CTreeWindowSceneObjects.cpp).
+    void RemoveDisplayObject(ZelDisplayObject* pObject) override;
     void ZoomExtents(int32_t nKind) override;
     // The frame's clear colour (CTreeWindowBackground.cpp).
     ZelRgba GetBackgroundColor() const override;

@@ -329,3 +329,10 @@ void CTreeWindow::GenerateCollisionPrimitives()
     dialog.Store(params);
     GetTreeModel().GetCompute().GenerateCollisionPrimitives();
 }
+
+void CTreeWindow::RemoveDisplayObject(ZelDisplayObject* pObject)
+{
+    // Neither the depth pick nor the picked object may name it once deleted.
+    m_cDisplaySystem.ForgetObject(pObject);
+    m_cDisplaySystem.RemoveDisplayObject(pObject);
+}

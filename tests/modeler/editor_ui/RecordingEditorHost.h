@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,6 +87,28 @@ public:
     void AddMeshAsset() override { Import(m_meshes); }
     void ShowAsset(int nKind, int nId, bool) override { m_vShownAssets.emplace_back(nKind, nId); }
     bool ForbidsCurveEditCompute(ZelProperty*) const override { return m_bForbidCurveEditCompute; }
+    void OpenCurveEditor(const std::vector<ZelProperty*>& properties, int nMode, const QPoint&, float, float) override
+    {
+        m_vCurveEditorOpenings.emplace_back(properties, nMode);
+    }
+    void SelectForceByName(ZelPropertyContainer* pObject, const QString& strLabel) override
+    {
+        m_vForceSelections.emplace_back(pObject, strLabel);
+    }
+    // The property bar's requests, as text.
+    void slotPreferences(int nPage) override { m_vRequests.push_back(QString("preferences %1").arg(nPage)); }
+    void OpenHelpPage(const QString& strKey) override { m_vRequests.push_back("help " + strKey); }
+    void OpenUrl(const QString& strUrl) override { m_vRequests.push_back("url " + strUrl); }
+    void OpenSampleTree() override { m_vRequests.push_back("sample tree"); }
+    void SelectTreeGenerator() override { m_vRequests.push_back("select tree generator"); }
+    void SelectWindObject() override { m_vRequests.push_back("select wind"); }
+    void RunWindWizard() override { m_vRequests.push_back("wind wizard"); }
+    void RandomizeSeeds() override { m_vRequests.push_back("randomize"); }
+    bool IsControlPoint(const ZelPropertyContainer* pObject) const override
+    {
+        return m_controlPoints.count(pObject) != 0;
+    }
+    void StoreGroupStacking(bool bStacking) override { m_vStoredStacking.push_back(bStacking); }
 
     EProgram m_eProgram = EProgram::Modeler;
     bool m_bAnimateScrolling = false;
@@ -104,6 +127,11 @@ public:
     int m_nImportedId = 0;
     int m_nImports = 0;
     std::vector<std::pair<int, int>> m_vShownAssets;
+    std::vector<std::pair<std::vector<ZelProperty*>, int>> m_vCurveEditorOpenings;
+    std::vector<std::pair<ZelPropertyContainer*, QString>> m_vForceSelections;
+    std::vector<QString> m_vRequests;
+    std::set<const ZelPropertyContainer*> m_controlPoints;
+    std::vector<bool> m_vStoredStacking;
 
 private:
     void Import(std::vector<int>& ids)
