@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -128,23 +129,30 @@ protected:
 // these maps are read from: no DDS.
 TEST_F(MainWindowAssetPanesFixture, MapBrowseOpensInTheFilesFolderWithThePlainImageFilter)
 {
-    OpenModel("maps.vpm", {"Bark"}, Path("masks/oak.png"));
+    OpenModel("maps.vpm", {"Bark"}, Path("oak.png"));
     struct Case
     {
         QDockWidget* m_pPane;
         const char* m_strCaption;
+        std::string m_strFile;
         std::string m_strFolder;
     };
     const Case aCases[] = {
-        {m_pWindow->GetDisplacementPane(), "Open Displacement", Path("maps/")},
-        {m_pWindow->GetMaskPane(), "Open Mask", Path("masks/")},
+        {m_pWindow->GetDisplacementPane(), "Open Displacement", Path("maps/bark.tga"), Path("maps/")},
+        {m_pWindow->GetMaskPane(), "Open Mask", Path("masks/oak.png"), Path("masks/")},
     };
     for (const Case& c : aCases)
     {
         SCOPED_TRACE(c.m_strCaption);
         ASSERT_NE(c.m_pPane, nullptr);
         auto* pBrowse = c.m_pPane->findChild<QPushButton*>("m_pwBrowse");
+        auto* pField = c.m_pPane->findChild<QLineEdit*>("m_pwFilename");
         ASSERT_NE(pBrowse, nullptr);
+        ASSERT_NE(pField, nullptr);
+        // The file the map is read from, as typed into its field.
+        pField->setText(QString::fromStdString(c.m_strFile));
+        emit pField->editingFinished();
+        ASSERT_EQ(pField->text().toStdString(), c.m_strFile);
         m_pService->m_vFileQuestions.clear();
         pBrowse->click();
         ASSERT_EQ(m_pService->m_vFileQuestions.size(), 1u);
