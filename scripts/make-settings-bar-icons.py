@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the icons of the Compiler's settings bar into app_data/ as 19 x 19
 RGBA PNG files: collapse and expand all, add and remove an atlas or a tree,
-and the effect-LOD and wind-LOD editors. Run from the repository root;
+an atlas's own folder icon, and the effect-LOD and wind-LOD editors. Run from the repository root;
 standard library only.
 """
 import sys
@@ -65,6 +65,7 @@ def main():
     pictures = {
         "Settings Bar/collapseall.png": collapse_all(),
         "Settings Bar/expandall.png": expand_all(),
+        "Settings Bar/folder.png": folder(),
         "Settings Bar/AddAtlas.png": plus() + folder(),
         "Settings Bar/RemoveAtlas.png": minus() + folder(),
         "Settings Bar/AddTree.png": plus() + tree(),

@@ -4,14 +4,9 @@
 #include "generation/CLink.h"
 
 #include <algorithm>
-
-namespace
-{
-bool Contains(const std::vector<const CGenerator*>& list, const CGenerator* pGenerator)
-{
-    return std::find(list.begin(), list.end(), pGenerator) != list.end();
-}
-} // namespace
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 TreeGraph::TreeGraph(const std::vector<CLink*>& links)
     : m_vLinks(links)
@@ -38,30 +33,57 @@ void TreeGraph::GetChildGenerators(const CGenerator* pGenerator, std::vector<CGe
 
 void TreeGraph::GetDescendantGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& descendants) const
 {
-    std::vector<const CGenerator*> path;
-    CollectReachable(pGenerator, &TreeGraph::GetChildGenerators, descendants, path);
+    CollectReachable(pGenerator, true, descendants);
 }
 
 void TreeGraph::GetAncestorGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& ancestors) const
 {
-    std::vector<const CGenerator*> path;
-    CollectReachable(pGenerator, &TreeGraph::GetParentGenerators, ancestors, path);
+    CollectReachable(pGenerator, false, ancestors);
 }
 
-void TreeGraph::CollectReachable(const CGenerator* pGenerator, NeighbourQuery fnNeighbours,
-                                 std::vector<CGenerator*>& reached, std::vector<const CGenerator*>& path) const
+void TreeGraph::CollectReachable(const CGenerator* pGenerator, bool bDownward, std::vector<CGenerator*>& reached) const
 {
-    path.push_back(pGenerator);
-    const size_t nFirst = reached.size();
-    (this->*fnNeighbours)(pGenerator, reached);
-    const size_t nEnd = reached.size();
-    for (size_t i = nFirst; i < nEnd; ++i)
+    // Neighbours of every generator from one pass over the links, in link
+    // order; asking the link list per generator would be quadratic.
+    std::unordered_map<const CGenerator*, std::vector<CGenerator*>> neighbours;
+    for (CLink* pLink : m_vLinks)
     {
-        CGenerator* pNext = reached[i];
-        if (pNext != nullptr && !Contains(path, pNext))
-            CollectReachable(pNext, fnNeighbours, reached, path);
+        CGenerator* pFrom = bDownward ? pLink->GetSource() : pLink->GetTarget();
+        CGenerator* pTo = bDownward ? pLink->GetTarget() : pLink->GetSource();
+        if (pFrom != nullptr && pTo != nullptr)
+            neighbours[pFrom].push_back(pTo);
     }
-    path.pop_back();
+
+    // Depth first, each generator listed and expanded once: where paths meet
+    // (a generator below two parents) a walk of every path grows exponentially.
+    // A frame is a run [next, end) of reached still to expand.
+    std::unordered_set<const CGenerator*> listed;
+    std::vector<std::pair<size_t, size_t>> frames;
+    auto expand = [&](const CGenerator* pFrom) {
+        const size_t nFirst = reached.size();
+        const auto found = neighbours.find(pFrom);
+        if (found != neighbours.end())
+        {
+            for (CGenerator* pTo : found->second)
+                if (listed.insert(pTo).second)
+                    reached.push_back(pTo);
+        }
+        if (reached.size() > nFirst)
+            frames.emplace_back(nFirst, reached.size());
+    };
+    expand(pGenerator);
+    while (!frames.empty())
+    {
+        std::pair<size_t, size_t>& frame = frames.back();
+        if (frame.first == frame.second)
+        {
+            frames.pop_back();
+            continue;
+        }
+        // Copied before expand may grow frames and move them.
+        const CGenerator* pNext = reached[frame.first++];
+        expand(pNext);
+    }
 }
 
 void TreeGraph::GetLinksTo(const CGenerator* pGenerator, std::vector<CLink*>& links) const

@@ -22,9 +22,11 @@ public:
     void GetParentGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& parents) const;
     void GetChildGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& children) const;
     // The children, then each appended child's descendants, depth first.
-    // Duplicates stay; a generator already on the current path is not
-    // expanded again, so a cyclic graph ends.
+    // Each generator is listed once, where it is first reached, so a graph
+    // whose paths meet or close in a cycle costs one visit per generator and
+    // link. The start generator is listed only when a cycle leads back to it.
     void GetDescendantGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& descendants) const;
+    // The parents, then theirs, in the same way.
     void GetAncestorGenerators(const CGenerator* pGenerator, std::vector<CGenerator*>& ancestors) const;
     void GetLinksTo(const CGenerator* pGenerator, std::vector<CLink*>& links) const;
     void GetLinksFrom(const CGenerator* pGenerator, std::vector<CLink*>& links) const;
@@ -33,12 +35,10 @@ public:
     void GetLinkTargetsFrom(const CNodeGenerator* pGenerator, std::vector<CNodeGenerator*>& targets) const;
 
 private:
-    using NeighbourQuery = void (TreeGraph::*)(const CGenerator*, std::vector<CGenerator*>&) const;
-    // Appends the neighbours of pGenerator, then theirs in turn, depth first;
-    // a generator already on the current path is listed but not expanded again,
-    // so a cyclic graph ends.
-    void CollectReachable(const CGenerator* pGenerator, NeighbourQuery fnNeighbours, std::vector<CGenerator*>& reached,
-                          std::vector<const CGenerator*>& path) const;
+    // Appends the generators reachable from pGenerator along the links
+    // (downward: source to target; else target to source), each once, the
+    // neighbours of a generator before theirs, depth first.
+    void CollectReachable(const CGenerator* pGenerator, bool bDownward, std::vector<CGenerator*>& reached) const;
 
     const std::vector<CLink*>& m_vLinks; // the model's, creation order
 };

@@ -234,7 +234,10 @@ TEST_F(RawTreeReaderTest, VertexComponentsKeepTheirDefaultsWhereTextRunsShort)
 {
     const std::string strComponents = "<AnchorX>1 2 3 </AnchorX><BoneID>4 </BoneID>"
                                       "<AmbientOcclusion>0.5 </AmbientOcclusion>"
-                                      "<BranchBlendTexCoordW>0.25 0.75 </BranchBlendTexCoordW>";
+                                      "<BranchBlendTexCoordW>0.25 0.75 </BranchBlendTexCoordW>"
+                                      // Text enough for three vertices' 33 numbers.
+                                      "<NormalZ>0.0000000000000000000000000000 0.0000000000000000000000000000 "
+                                      "0.0000000000000000000000000000 </NormalZ>";
     ASSERT_TRUE(LoadBody(kMaterials + "<Lods Count=\"1\"><Lod><Geometries>"
                          "<Geometry Type=\"Mesh\" MaterialID=\"5\"><Vertices Count=\"0\">" + strComponents +
                          "</Vertices></Geometry>"
@@ -267,6 +270,7 @@ TEST_F(RawTreeReaderTest, BonesAndSpines)
                          "<Spines Count=\"1\">"
                          "<Spine ID=\"4\" ParentID=\"3\" Generator=\"g\" Node=\"s\" MaterialID=\"8\">"
                          "<Vertices Count=\"2\"><PositionX>1 2 </PositionX><OutZ>5 </OutZ><Radius>0.5 0.25 </Radius>"
+                         "<UpX>0.000000000000 0.000000000000 </UpX>"
                          "</Vertices></Spine></Spines>"
                          "</Lod></Lods>"));
     const SRawLod& lod = m_tree.m_aLods.at(0);
@@ -368,6 +372,37 @@ TEST_F(RawTreeReaderTest, ListCountsBeyondTheirTextFailTheLoad)
         EXPECT_EQ(m_strConsole.rfind("<error> Raw tree file [" + m_folder.Path("tree.xml") + "] is damaged: ", 0), 0u)
             << m_strConsole;
         EXPECT_NE(m_strConsole.find("declares 10000 entries"), std::string::npos) << m_strConsole;
+    }
+}
+
+TEST_F(RawTreeReaderTest, RecordListsSizedByOneFieldsTextFailTheLoad)
+{
+    // One field holds a number per claimed record, so the text is as long as
+    // the count; the records take 172 (vertex), 60 (spine vertex) or 8
+    // (cutout vertex) bytes each, far more than that text can pay for.
+    std::string strNumbers;
+    for (int i = 0; i < 2000; ++i)
+        strNumbers += "0 ";
+    const std::string strGeometry = "<Lods Count=\"1\"><Lod><Geometries><Geometry Type=\"Branch\" MaterialID=\"5\">";
+    const std::string strLodEnd = "</Geometry></Geometries></Lod></Lods>";
+    struct Case
+    {
+        const char* m_strName;
+        std::string m_strBody;
+    };
+    const Case aCases[] = {
+        {"vertices", strGeometry + "<Vertices Count=\"2000\"><AnchorX>" + strNumbers + "</AnchorX></Vertices>" + strLodEnd},
+        {"spine vertices", "<Lods Count=\"1\"><Lod><Spines><Spine><Vertices Count=\"2000\"><PositionX>" + strNumbers +
+                               "</PositionX></Vertices></Spine></Spines></Lod></Lods>"},
+        {"cutout vertices", "<Billboards><Cutout><Vertices Count=\"4000\"><InterpolateX>" + strNumbers +
+                                "</InterpolateX></Vertices></Cutout></Billboards>"},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.m_strName);
+        EXPECT_FALSE(LoadBody(kMaterials + c.m_strBody));
+        ExpectDefaults(m_tree);
+        EXPECT_NE(m_strConsole.find(" declares "), std::string::npos) << m_strConsole;
     }
 }
 
@@ -575,6 +610,7 @@ TEST_F(RawTreeReaderTest, NumbersReadWithAPointUnderADecimalCommaLocale)
     ASSERT_TRUE(LoadBody(kMaterials + "<Lods Near=\"1.5\" Far=\"2.25\" Count=\"1\"><Lod><Geometries>"
                          "<Geometry Type=\"Cap\" MaterialID=\"5\"><Vertices Count=\"2\">"
                          "<OffsetY>0.5 -1.75e-1 </OffsetY>"
+                         "<AnchorX>0.0000000000000000000000000000 0.0000000000000000000000000000 </AnchorX>"
                          "</Vertices></Geometry></Geometries></Lod></Lods>"));
     locale.Restore();
     EXPECT_EQ(m_tree.m_fNear, 1.5f);

@@ -78,4 +78,39 @@ TEST(RawXmlLoadTest, ListCountsBeyondTheListTextAreRefused)
         }
     }
 }
+TEST(RawXmlLoadTest, RecordListsNeedTextForEveryFieldOfEveryRecord)
+{
+    struct Case
+    {
+        const char* m_strXml;
+        int m_nNumbersPerEntry;
+        bool m_bAccepted;
+    };
+    // One character of text per number of each record: a list of records
+    // with many fields cannot be sized by the text of one field.
+    const Case aCases[] = {
+        {"<Vertices Count=\"2\"><X>1 2</X><Y>3 4</Y></Vertices>", 2, true},
+        {"<Vertices Count=\"2\"><X>1 2</X><Y>3</Y></Vertices>", 2, true},
+        {"<Vertices Count=\"3\"><X>1 2 3</X></Vertices>", 2, false},
+        {"<Vertices Count=\"4\"><X>1 2</X><Y>3</Y></Vertices>", 2, false},
+        {"<Vertices Count=\"3\"><X>0 0 0</X></Vertices>", 33, false},
+        {"<Vertices Count=\"0\"/>", 33, true},
+        {"<Vertices Count=\"400000\"><X>1</X></Vertices>", 33, false},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.m_strXml);
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_string(c.m_strXml));
+        CRawXmlLoad load(1'000'000);
+        int nCount = -1;
+        EXPECT_EQ(load.ReadListCount(document.document_element(), nCount, c.m_nNumbersPerEntry), c.m_bAccepted);
+        EXPECT_EQ(load.Failed(), !c.m_bAccepted);
+        if (!c.m_bAccepted)
+        {
+            EXPECT_EQ(nCount, 0);
+            EXPECT_NE(load.Fault().find(" declares "), std::string::npos) << load.Fault();
+        }
+    }
+}
 } // namespace

@@ -21,6 +21,7 @@ class FuzzFileDialogs : public FileDialogs
 public:
     std::string GetSaveFileName(const char*, const char*) override { return std::string(); }
     std::string GetOpenFileName(const char*, const char*) override { return m_strPath; }
+    std::string GetOpenFileNameIn(const char*, const char*, const std::string&) override { return m_strPath; }
 
     std::string m_strPath;
 };

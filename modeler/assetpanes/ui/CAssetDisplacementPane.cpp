@@ -3,6 +3,7 @@
 #include "CDoubleSpinBox.h"
 #include "CNoWheelComboBox.h"
 #include "ZelFileNames.h"
+#include "ZelImage.h"
 #include "assetpanes/AssetKind.h"
 #include "assetpanes/ui/COpenGLPreview.h"
 #include "assetpanes/ui/PaneFields.h"
@@ -206,7 +207,9 @@ void CAssetDisplacementPane::Browse()
     FileDialogs* pDialogs = FileDialogs::Get();
     if (IsBusy() || pRecord == nullptr || pDialogs == nullptr)
         return;
-    const std::string strPath = pDialogs->GetOpenFileName("Open Displacement", AssetKind::ImageFileFilter());
+    // The dialog opens in the folder of the map's file.
+    const std::string strPath =
+        pDialogs->GetOpenFileNameIn("Open Displacement", GetFileFilter(), GetPath(pRecord->FileName, "/\\"));
     // The dialog's loop may have rebound the pane.
     if (strPath.empty() || Current() == nullptr)
         return;
@@ -255,4 +258,9 @@ void CAssetDisplacementPane::SmoothDone()
     CAssets::LoadDisplacementImage(*pRecord);
     ShowInPreview(pRecord);
     RefreshModelLists();
+}
+
+const char* CAssetDisplacementPane::GetFileFilter() const
+{
+    return ZelImageFileFilter();
 }

@@ -2,6 +2,8 @@
 
 #include "CDoubleSpinBox.h"
 #include "CNoWheelComboBox.h"
+#include "ZelFileNames.h"
+#include "ZelImage.h"
 #include "assetpanes/AssetKind.h"
 #include "assetpanes/ui/COpenGLPreview.h"
 #include "assetpanes/ui/PaneFields.h"
@@ -448,7 +450,9 @@ void CAssetMaskPane::Browse()
     FileDialogs* pDialogs = FileDialogs::Get();
     if (IsBusy() || Current() == nullptr || pDialogs == nullptr)
         return;
-    const std::string strPath = pDialogs->GetOpenFileName("Open Mask", AssetKind::ImageFileFilter());
+    // The dialog opens in the folder of the mask's image.
+    const std::string strPath =
+        pDialogs->GetOpenFileNameIn("Open Mask", GetFileFilter(), GetPath(Current()->FileName, "/\\"));
     // The dialog's loop may have rebound the pane.
     if (strPath.empty() || Current() == nullptr)
         return;
@@ -460,4 +464,9 @@ void CAssetMaskPane::Reload()
 {
     if (SMaskAsset* pRecord = Current(); pRecord != nullptr && !IsBusy())
         Apply(*pRecord, true);
+}
+
+const char* CAssetMaskPane::GetFileFilter() const
+{
+    return ZelImageFileFilter();
 }

@@ -43,6 +43,9 @@ protected:
     void PasteOnto(int nIndex) override;
     void SetUpFromFile(int nIndex, const std::string& strPath) override;
     void PreviewMade() override;
+    // The framework's image filter: these maps are read as plain images, so
+    // no DDS (which only material layers read).
+    const char* GetFileFilter() const override;
 
 private:
     void BuildRows();

@@ -144,8 +144,11 @@ QMimeData* CAssetPane::MakeDragData(int nKind, int nIndex, int nId)
 
 void CAssetPane::SetModel(CTreeModel* pModel)
 {
+    CAssets* pAssets = pModel != nullptr ? &pModel->GetAssets() : nullptr;
+    if (pAssets != m_pAssets)
+        ++m_nBinding;
     m_pModel = pModel;
-    m_pAssets = pModel != nullptr ? &pModel->GetAssets() : nullptr;
+    m_pAssets = pAssets;
     Refresh();
 }
 
@@ -221,10 +224,12 @@ void CAssetPane::AddRemove()
     const int nCurrentId = m_nCurrentIndex >= 0 && static_cast<size_t>(m_nCurrentIndex) < m_kind.fnCount(*m_pAssets)
                                ? m_kind.fnIdAt(*m_pAssets, static_cast<size_t>(m_nCurrentIndex))
                                : -1;
+    const unsigned nBinding = m_nBinding;
     if (dialog.exec() != QDialog::Accepted)
         return;
-    // The dialog's loop may have rebound the pane.
-    if (m_pAssets == nullptr)
+    // The dialog's loop may have bound the pane to another library (or to
+    // none); its list belongs to the one it was filled from.
+    if (m_pAssets == nullptr || m_nBinding != nBinding)
         return;
     PushUndo(m_kind.pUndoDialog);
     ApplyAssetListEdit(m_kind, *m_pAssets, dialog.Entries());

@@ -142,6 +142,10 @@ private:
     const AssetKind& m_kind;
     CTreeModel* m_pModel = nullptr;
     CAssets* m_pAssets = nullptr;
+    // Counts the changes of the bound library, so that a modal dialog's
+    // result is applied only to the library it was filled from, even when a
+    // new library took the address of a closed one meanwhile.
+    unsigned m_nBinding = 0;
     int m_nCurrentIndex = -1;
     bool m_bBusy = false;
     bool m_bClipboardFull = false;

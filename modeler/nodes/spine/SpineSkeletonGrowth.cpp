@@ -97,6 +97,8 @@ void SpineSkeletonGrowth::Grow()
     if (!bGrowth && m_node.m_fParentRadiusAux != -1.0f)
         m_node.m_shape.m_fSpineLength = fLength + m_node.m_fParentRadiusAux / kRadiusShare;
     const float fStep = m_node.m_shape.m_fSpineLength / static_cast<float>(nPoints - 1);
+    // Cut percents are fractions of this length, which a cut shortens.
+    const float fUncutLength = m_node.m_shape.m_fSpineLength;
 
     ZelVector3 vPoint = m_node.m_vecPosition;
     ZelMatrix3 frame = m_node.m_matFrame;
@@ -348,7 +350,7 @@ void SpineSkeletonGrowth::Grow()
                  6.0f * m_node.m_shape.m_fStartRadius >
                      std::fabs(std::min(m_node.m_shape.m_afCutPercent[1], m_node.m_shape.m_afCutPercent[2]) -
                                m_node.m_shape.m_fBifurcationPercent) *
-                         m_node.m_shape.m_fSpineLength)
+                         fUncutLength)
             m_node.m_shape.SetSpineFlag(SpineShape::kFlagBifurcated, false);
     }
 

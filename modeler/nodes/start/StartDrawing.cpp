@@ -5,7 +5,9 @@
 
 #include "nodes/start/StartNode.h"
 
+#include "HostServices.h"
 #include "node/CNodeTreeModel.h"
+#include "node/GeneratorIconBinder.h"
 
 namespace
 {
@@ -40,4 +42,10 @@ void StartDrawing::AddInstanceGeometry(CNodeTreeModel* pModel, int nLod, int nTh
                                      static_cast<int>(m_node.m_pDisc->GetVertexCount()));
     }
     DefaultNodeDrawing::AddInstanceGeometry(pModel, nLod, nThread, nThreadCount, bSelectedOnly);
+}
+
+void StartDrawing::BindIconTexture(const GeneratorProperties&, CNodeGenerator* pGenerator)
+{
+    if (GeneratorIconBinder* pBinder = GeneratorIconBinder::ForDrawing())
+        pBinder->BindIconOrDefault(CNodeTreeModel::HostServicesOf(pGenerator), CStartNode::s_pIconPath);
 }

@@ -19,6 +19,8 @@ public:
     // without the zone pass), then the node base's pass over the children.
     void AddGuideGeometry(bool bRecurse, int nLod, NodeDrawBuffers* pFirst, NodeDrawBuffers* pSecond, bool bNavigation,
                           bool bSimplified) override;
+    // The Tree generator's own icon in the generation editor.
+    void BindIconTexture(const GeneratorProperties& properties, CNodeGenerator* pGenerator) override;
 
 private:
     CStartNode& m_node;

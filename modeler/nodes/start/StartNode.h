@@ -189,6 +189,9 @@ public:
     // Display position -> template index.
     static const std::vector<int32_t>& GetDisplayOrder();
     static const std::vector<std::string>& GetSeedNameList();
+    // The Tree generator's icon relative to the application directory,
+    // bound by StartDrawing (StartNodeIcon.cpp).
+    static const char* const s_pIconPath;
 
     // Radius of the ground disc ("Shape:Radius" times the size scalar), set
     // by the skeleton compute; 0 until then.

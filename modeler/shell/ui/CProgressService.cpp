@@ -45,13 +45,16 @@ bool CProgressService::Step(int nValue, const char* pText)
             m_pParent->setFocus(Qt::OtherFocusReason);
         }
         QCoreApplication::processEvents();
+        // An event handled just now may have ended the progress.
+        if (m_pDialog == nullptr)
+            return false;
         m_pDialog->SetProgress(nValue, strText);
         m_pDialog->show();
         m_pDialog->repaint();
     }
     else
         m_pDialog->SetProgress(nValue, strText);
-    // The user may press Cancel.
+    // The user may press Cancel; an event may also end the progress.
     QCoreApplication::processEvents();
     m_pacer.Stepped(m_fnClock());
     return m_pDialog != nullptr && !m_pDialog->IsCancelled();

@@ -131,6 +131,7 @@ public:
                                  const QString& strStartPath, QFileDialog::Options options = {});
     std::string GetSaveFileName(const char* pTitle, const char* pFilter) override;
     std::string GetOpenFileName(const char* pTitle, const char* pFilter) override;
+    std::string GetOpenFileNameIn(const char* pTitle, const char* pFilter, const std::string& strStartPath) override;
     std::vector<std::string> GetOpenFileNames(const char* pTitle, const char* pFilter) override;
     // Asks for a name (an untitled model or a backup starts from none) and
     // saves there, then compiles; false when cancelled or not saved.

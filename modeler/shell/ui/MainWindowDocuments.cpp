@@ -128,6 +128,14 @@ std::string MainWindow::GetOpenFileName(const char* pTitle, const char* pFilter)
         .toStdString();
 }
 
+std::string MainWindow::GetOpenFileNameIn(const char* pTitle, const char* pFilter, const std::string& strStartPath)
+{
+    return GetOpenFileName(this, QString::fromUtf8(pTitle), QString::fromUtf8(pFilter),
+                           QString::fromLocal8Bit(strStartPath.c_str()))
+        .toLocal8Bit()
+        .toStdString();
+}
+
 std::vector<std::string> MainWindow::GetOpenFileNames(const char* pTitle, const char* pFilter)
 {
     std::vector<std::string> paths;

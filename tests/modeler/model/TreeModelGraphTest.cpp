@@ -3,6 +3,9 @@
 #include "generation/CLink.h"
 #include "nodes/start/StartNode.h"
 
+#include <algorithm>
+#include <string>
+
 namespace
 {
 
@@ -92,26 +95,68 @@ TEST_F(TreeModelGraph, ChildrenComeBeforeGrandchildren)
     EXPECT_EQ((Generators{m_pB, m_pC, m_pE, m_pD}), result);
 }
 
-TEST_F(TreeModelGraph, DuplicatesStayAndCyclesEnd)
+TEST_F(TreeModelGraph, MeetingPathsListEachGeneratorOnceAndCyclesEnd)
 {
-    // D reached through C and through B: appended twice.
+    // D reached through C and through B: listed once, where first reached.
     AddRawLink(m_pB, m_pD);
     Generators result;
     m_model.GetDescendantGenerators(m_pA, result);
-    EXPECT_EQ((Generators{m_pB, m_pC, m_pD, m_pD}), result);
+    EXPECT_EQ((Generators{m_pB, m_pC, m_pD}), result);
     result.clear();
     m_model.GetGraph().GetAncestorGenerators(m_pD, result);
-    EXPECT_EQ((Generators{m_pC, m_pB, m_pA, m_pTree, m_pA, m_pTree}), result);
+    EXPECT_EQ((Generators{m_pC, m_pB, m_pA, m_pTree}), result);
 
-    // A cycle D -> A must not recurse for ever.
+    // A cycle D -> A ends, and leads back to the start once.
     AddRawLink(m_pD, m_pA);
     result.clear();
     m_model.GetDescendantGenerators(m_pA, result);
-    EXPECT_FALSE(result.empty());
-    EXPECT_LT(result.size(), 16u);
+    EXPECT_EQ((Generators{m_pB, m_pC, m_pD, m_pA}), result);
     result.clear();
     m_model.GetGraph().GetAncestorGenerators(m_pA, result);
-    EXPECT_LT(result.size(), 16u);
+    EXPECT_EQ((Generators{m_pTree, m_pD, m_pC, m_pB, m_pA}), result);
+}
+
+TEST_F(TreeModelGraph, ChainedDiamondsAreWalkedOncePerGenerator)
+{
+    // E -> (L, R) -> M, then M -> (L, R) -> M' and so on: 2^12 paths lead
+    // from E to the last M, which a walk of every path would list that often.
+    const int kDiamonds = 12;
+    Generators chain{m_pE};
+    CGenerator* pTop = m_pE;
+    for (int i = 0; i < kDiamonds; ++i)
+    {
+        CGenerator* pLeft = MakeGenerator(("L" + std::to_string(i)).c_str());
+        CGenerator* pRight = MakeGenerator(("R" + std::to_string(i)).c_str());
+        CGenerator* pMeet = MakeGenerator(("M" + std::to_string(i)).c_str());
+        AddRawLink(pTop, pLeft);
+        AddRawLink(pTop, pRight);
+        AddRawLink(pLeft, pMeet);
+        AddRawLink(pRight, pMeet);
+        chain.insert(chain.end(), {pLeft, pRight, pMeet});
+        pTop = pMeet;
+    }
+    struct Case
+    {
+        const char* m_strQuery;
+        CGenerator* m_pStart;
+        bool m_bDownward;
+    };
+    for (const Case& c : {Case{"descendants of the top", m_pE, true}, Case{"ancestors of the bottom", pTop, false}})
+    {
+        SCOPED_TRACE(c.m_strQuery);
+        Generators result;
+        if (c.m_bDownward)
+            m_model.GetDescendantGenerators(c.m_pStart, result);
+        else
+            m_model.GetGraph().GetAncestorGenerators(c.m_pStart, result);
+        ASSERT_EQ(result.size(), chain.size() - 1);
+        Generators expected(chain.begin(), chain.end());
+        expected.erase(std::find(expected.begin(), expected.end(), c.m_pStart));
+        Generators sorted = result;
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sorted, expected);
+    }
 }
 
 TEST_F(TreeModelGraph, TreeGeneratorIsFoundByItsTemplateKind)

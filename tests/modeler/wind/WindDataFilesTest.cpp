@@ -39,6 +39,11 @@ public:
         m_vAsked.push_back(std::string("open|") + pTitle + "|" + pFilter);
         return m_strAnswer;
     }
+    std::string GetOpenFileNameIn(const char* pTitle, const char* pFilter, const std::string& strStart) override
+    {
+        m_vAsked.push_back(std::string("open|") + pTitle + "|" + pFilter + "|" + strStart);
+        return m_strAnswer;
+    }
 
     std::string m_strAnswer;
     std::vector<std::string> m_vAsked;

@@ -72,7 +72,8 @@ bool ParseFile(const std::string& strPath, FileText& text, pugi::xml_document& d
 void ReadGeometryVertices(const pugi::xml_node& vertices, VerdaxionExporter::SGeometry& geometry, CRawXmlLoad& load)
 {
     int nCount = 0;
-    if (!load.ReadListCount(vertices, nCount) || nCount == 0)
+    // Every kind is written with at least the components up to BoneID.
+    if (!load.ReadListCount(vertices, nCount, static_cast<int>(kRawComponentCount)) || nCount == 0)
         return;
     geometry.m_vVertices.reserve(static_cast<size_t>(nCount));
     AdviseHugePages(geometry.m_vVertices.data(), static_cast<size_t>(nCount) * sizeof(SRawVertex));
@@ -267,7 +268,8 @@ void ReadRawSpines(const pugi::xml_node& lodElement, SRawLod& lod, CRawXmlLoad& 
         spine.m_uiMaterialIndex = RawMaterialIndex(load.m_mapMaterialIndices, spine.m_nMaterialID);
         const pugi::xml_node vertices = Child(element, RawTreeElement::kVertices);
         int nVertices = 0;
-        if (vertices && load.ReadListCount(vertices, nVertices) && nVertices > 0)
+        const int nSpineFields = static_cast<int>(sizeof(RAW_SPINE_VERTEX_ELEMENTS) / sizeof(const char*));
+        if (vertices && load.ReadListCount(vertices, nVertices, nSpineFields) && nVertices > 0)
         {
             spine.m_vVertices.resize(static_cast<size_t>(nVertices));
             float* pFirst = &spine.m_vVertices[0].m_afPosition[0];

@@ -58,11 +58,12 @@ bool CRawXmlLoad::ReadCount(const pugi::xml_node& element, int& nCount)
     return true;
 }
 
-bool CRawXmlLoad::ReadListCount(const pugi::xml_node& element, int& nCount)
+bool CRawXmlLoad::ReadListCount(const pugi::xml_node& element, int& nCount, int nNumbersPerEntry)
 {
     if (!ReadCount(element, nCount))
         return false;
-    if (TextLengthUpTo(element, nCount) < nCount)
+    const int64_t nNumbers = static_cast<int64_t>(nCount) * std::max(nNumbersPerEntry, 1);
+    if (TextLengthUpTo(element, nNumbers) < nNumbers)
     {
         Fail(FormatText("\"%s\" declares %d entries", element.name(), nCount));
         nCount = 0;

@@ -28,10 +28,12 @@ public:
     // The element's "Count" (0 when absent) into nCount; false, noted, when
     // it exceeds the file's size. A negative count reads as 0.
     bool ReadCount(const pugi::xml_node& element, int& nCount);
-    // The same for a list sized by its count whose entries are numbers in
-    // the text below element (one list, or one per field): false, noted, when
-    // that text is shorter than the count, as every number takes a character.
-    bool ReadListCount(const pugi::xml_node& element, int& nCount);
+    // The same for a list sized by its count whose entries are records of
+    // nNumbersPerEntry numbers in the text below element (one list, or one
+    // per field): false, noted, when that text is shorter than the count
+    // times nNumbersPerEntry, as every number takes a character. A record's
+    // memory is thus bought with text for each of its fields, not for one.
+    bool ReadListCount(const pugi::xml_node& element, int& nCount, int nNumbersPerEntry = 1);
     // What to reserve for nCount child elements named strEntry that are
     // appended as read: no more than the file has room for.
     size_t EntriesToReserve(int nCount, const char* strEntry) const;

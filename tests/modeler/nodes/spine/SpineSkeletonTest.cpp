@@ -452,6 +452,39 @@ TEST_F(SpineForces, AStopOnAForkBreaksThatForkAfterTheCollision)
     EXPECT_FALSE(m_node.m_shape.m_aBreaks[2].m_bBroken);
 }
 
+TEST_F(SpineForces, BothForksCutNearTheSpotUnforkByTheUncutLength)
+{
+    // Spot 0.4 of a 20-unit spine, start radius 0.5: the forks stay when
+    // their nearer cut lies at least 6 x 0.5 = 3 units past the spot,
+    // measured on the uncut spine the cut percents are fractions of (the
+    // first cut has shortened the spine's length by then).
+    struct Case
+    {
+        int m_nCutPoint;
+        bool m_bForked;
+    };
+    const Case aCases[] = {
+        {25, false}, // (25/49 - 0.4) x 20 = 2.2
+        {30, true},  // 4.2; on the cut length 4.2 x 30/49 = 2.6 would unfork
+        {40, true},  // 8.3
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.m_nCutPoint);
+        SetFloat(CSpineNode::kBifurcationChance, 1.0f);
+        SetFloat(CSpineNode::kBranchRadius, 0.5f);
+        AnswerAt(c.m_nCutPoint, CNodeForce::kCollisionCut,
+                 [](const ZelVector3& v) { return std::fabs(v.y) > 1e-3f; });
+        m_node.ComputeSkeleton();
+        ASSERT_FLOAT_EQ(0.5f, m_node.m_shape.m_fStartRadius);
+        ASSERT_FLOAT_EQ(0.4f, m_node.m_shape.m_fBifurcationPercent);
+        const float fCut = static_cast<float>(c.m_nCutPoint) / 49.0f;
+        EXPECT_FLOAT_EQ(fCut, m_node.m_shape.m_afCutPercent[1]);
+        EXPECT_FLOAT_EQ(fCut, m_node.m_shape.m_afCutPercent[2]);
+        EXPECT_EQ(IsBifurcated(), c.m_bForked);
+    }
+}
+
 TEST_F(SpineForces, ACutShortensTheSpineAndGrowthGoesOn)
 {
     AnswerAt(24, CNodeForce::kCollisionCut);

@@ -5,6 +5,8 @@
 #include "AssetPaneTestSupport.h"
 #include "CDoubleSpinBox.h"
 #include "ScreenshotBaseline.h"
+#include "ZelFileNames.h"
+#include "ZelImage.h"
 #include "assetpanes/ui/CAssetAddRemoveDialog.h"
 #include "assetpanes/ui/CAssetDisplacementPane.h"
 #include "assets/CAssets.h"
@@ -315,7 +317,8 @@ TEST_F(AssetDisplacementPaneTest, DropsAndAddSpecialAddOneStepOfFiles)
                          files[2].toStdString()};
     QTest::mouseClick(Child<QPushButton>("m_pwAddSpecial"), Qt::LeftButton);
     EXPECT_EQ(m_dialogs.m_vTitles.back(), "Open Displacement");
-    EXPECT_EQ(m_dialogs.m_strFilter, CAssets::GetImageFileFilter());
+    // Plain images only: a displacement map is never read from DDS.
+    EXPECT_EQ(m_dialogs.m_strFilter, ZelImageFileFilter());
     EXPECT_EQ(Names(), (std::vector<std::string>{"one", "two", "broken", "one 1", "two 1", "broken 1"}));
     EXPECT_EQ(m_pPane->GetCurrentIndex(), 5);
     EXPECT_EQ(m_app.CountConsole("<error>Filename [/x/bad\x01name.png] contains invalid characters"), 1u);
@@ -417,6 +420,9 @@ TEST_F(AssetDisplacementPaneTest, FilenameReloadsStoresOrPutsBack)
     m_dialogs.m_strOne = strStored;
     QTest::mouseClick(Child<QPushButton>("m_pwBrowse"), Qt::LeftButton);
     EXPECT_EQ(m_dialogs.m_vTitles.back(), "Open Displacement");
+    // In the folder of the file shown until then.
+    EXPECT_EQ(m_dialogs.m_strStart, GetPath(Path("missing.tga"), "/\\"));
+    EXPECT_EQ(m_dialogs.m_strFilter, ZelImageFileFilter());
     EXPECT_EQ(record.FileName, strStored);
     EXPECT_FALSE(record.Pixels.empty());
     EXPECT_EQ(TakeUndo(), (std::vector<std::string>{"load displacement"}));

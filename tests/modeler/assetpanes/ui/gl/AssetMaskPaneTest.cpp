@@ -3,6 +3,8 @@
 // recording host.
 
 #include "AssetPaneTestSupport.h"
+#include "ZelFileNames.h"
+#include "ZelImage.h"
 #include "CDoubleSpinBox.h"
 #include "assetpanes/ui/CAssetAddRemoveDialog.h"
 #include "assetpanes/ui/CAssetMaskPane.h"
@@ -372,6 +374,9 @@ TEST_F(AssetMaskPaneTest, FileNamesRefusedMissingOrUnreadable)
     m_dialogs.m_strOne = strStored;
     QTest::mouseClick(Child<QPushButton>("m_pwBrowse"), Qt::LeftButton);
     EXPECT_EQ(m_dialogs.m_vTitles.back(), "Open Mask");
+    // In the folder of the file shown until then, plain images only.
+    EXPECT_EQ(m_dialogs.m_strStart, GetPath(Path("missing.tga"), "/\\"));
+    EXPECT_EQ(m_dialogs.m_strFilter, ZelImageFileFilter());
     EXPECT_FALSE(record.Pixels.empty());
     EXPECT_EQ(TakeUndo(), std::vector<std::string>{"load mask"});
     record.ReleasePixels();

@@ -76,6 +76,10 @@ public:
         m_strFilter = pFilter;
         return m_strOne;
     }
+    std::string GetOpenFileNameIn(const char* pTitle, const char* pFilter, const std::string&) override
+    {
+        return GetOpenFileName(pTitle, pFilter);
+    }
     std::vector<std::string> GetOpenFileNames(const char* pTitle, const char* pFilter) override
     {
         m_vTitles.emplace_back(pTitle);

@@ -71,6 +71,13 @@ public:
         m_vTitles.emplace_back(pTitle);
         return m_strOne;
     }
+    std::string GetOpenFileNameIn(const char* pTitle, const char* pFilter, const std::string& strStart) override
+    {
+        m_vTitles.emplace_back(pTitle);
+        m_strFilter = pFilter;
+        m_strStart = strStart;
+        return m_strOne;
+    }
     std::vector<std::string> GetOpenFileNames(const char* pTitle, const char* pFilter) override
     {
         m_vTitles.emplace_back(pTitle);
@@ -79,6 +86,7 @@ public:
     }
 
     std::string m_strFilter;
+    std::string m_strStart;
     std::string m_strOne;
     std::vector<std::string> m_vMany;
     std::vector<std::string> m_vTitles;

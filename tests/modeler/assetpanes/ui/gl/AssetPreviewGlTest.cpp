@@ -138,6 +138,7 @@ public:
         return m_strAnswer;
     }
     std::string GetOpenFileName(const char*, const char*) override { return std::string(); }
+    std::string GetOpenFileNameIn(const char*, const char*, const std::string&) override { return std::string(); }
 
     std::string m_strAnswer;
     std::string m_strFilter;

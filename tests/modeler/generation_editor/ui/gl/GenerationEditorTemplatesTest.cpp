@@ -93,6 +93,10 @@ public:
     {
         return GetSaveFileName(pTitle, pFilter);
     }
+    std::string GetOpenFileNameIn(const char* pTitle, const char* pFilter, const std::string&) override
+    {
+        return GetSaveFileName(pTitle, pFilter);
+    }
     std::string m_strPath;
     std::vector<std::string> m_vTitles;
 };

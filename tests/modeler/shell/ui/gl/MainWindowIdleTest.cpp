@@ -271,6 +271,40 @@ TEST_F(MainWindowIdleTest, ProgressShowsOnlyAfterTwoSecondsAndUpdatesFourTimesAS
     }
 }
 
+TEST_F(MainWindowIdleTest, AProgressEndedByAnEventDuringAStepStopsThatStep)
+{
+    double dNow = 0.0;
+    m_pWindow->SetClock([&dNow]() { return dNow; });
+    // The end arrives as an event the step's own event processing handles:
+    // on the step that shows the dialog, or on a later one.
+    struct Case
+    {
+        const char* m_strWhen;
+        bool m_bShownBefore;
+    };
+    for (const Case& c : {Case{"the step that shows the dialog", false}, Case{"a step of the shown dialog", true}})
+    {
+        SCOPED_TRACE(c.m_strWhen);
+        dNow = 0.0;
+        ASSERT_TRUE(m_pWindow->BeginProgress("Task", 100, true));
+        if (c.m_bShownBefore)
+        {
+            dNow = 2.5;
+            ASSERT_TRUE(m_pWindow->StepProgress(1, "Working"));
+            ASSERT_TRUE(m_pWindow->GetProgress().GetDialog()->isVisible());
+        }
+        dNow += 3.0;
+        QMetaObject::invokeMethod(m_pWindow.get(), [this]() { m_pWindow->EndProgress(); }, Qt::QueuedConnection);
+        EXPECT_FALSE(m_pWindow->StepProgress(2, "Working"));
+        EXPECT_FALSE(m_pWindow->IsProgressOpen());
+        EXPECT_EQ(m_pWindow->GetProgress().GetDialog(), nullptr);
+        // A step after the end does nothing, and a new progress can begin.
+        EXPECT_TRUE(m_pWindow->StepProgress(3, "Working"));
+        ASSERT_TRUE(m_pWindow->BeginProgress("Next", 10, false));
+        m_pWindow->EndProgress();
+    }
+}
+
 TEST_F(MainWindowIdleTest, ConfirmNodeEditLossAsksAndAlwaysStopsAsking)
 {
     struct Case
