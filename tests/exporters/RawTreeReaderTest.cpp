@@ -413,8 +413,11 @@ TEST_F(RawTreeReaderTest, BadNumbersFailTheLoadNamingElementAndText)
     const std::string strIndices = "</Vertices><Indices Count=\"3\">";
     const std::string strEnd = "</Indices></Geometry></Geometries></Lod></Lods>";
     const std::string strAnchors = "<AnchorX>0 1 2 </AnchorX>";
+    // Text enough for three vertices' 33 numbers, so the list's count is paid for.
+    const std::string strRoom = "<AmbientOcclusion>" + std::string(40, '0') + " " + std::string(40, '0') + " " +
+                                std::string(40, '0') + " </AmbientOcclusion>";
     auto Mesh = [&](const std::string& strComponents, const char* strIndexText = "0 1 2 ") {
-        return strGeometry + strComponents + strIndices + strIndexText + strEnd;
+        return strGeometry + strComponents + strRoom + strIndices + strIndexText + strEnd;
     };
     struct Case
     {
@@ -447,6 +450,7 @@ TEST_F(RawTreeReaderTest, BadNumbersFailTheLoadNamingElementAndText)
         {"bone radius", kMaterials + "<Lods><Lod><Bones><Bone Radius=\"nan\"/></Bones></Lod></Lods>",
          "attribute \"Radius\" of \"Bones/Bone\" is \"nan\", not a number"},
         {"spine list", kMaterials + "<Lods><Lod><Spines><Spine><Vertices Count=\"2\"><Radius>1 1e40 </Radius>"
+                                    "<UpX>0.00000000000000 0.00000000000000</UpX>"
                                     "</Vertices></Spine></Spines></Lod></Lods>",
          "\"Vertices/Radius\" entry 1 is \"1e40\", out of range"},
         {"wind curve", "<Wind><Oscillation><Global>0 0.5 nan</Global></Oscillation></Wind>",
@@ -456,7 +460,7 @@ TEST_F(RawTreeReaderTest, BadNumbersFailTheLoadNamingElementAndText)
         {"billboard corner", "<Billboards><Vertical><Billboard><TexcoordU>0 1 -1e39 0</TexcoordU></Billboard>"
                              "</Vertical></Billboards>",
          "\"Billboard/TexcoordU\" entry 2 is \"-1e39\", out of range"},
-        {"cutout index", "<Billboards><Cutout><Vertices Count=\"1\"><InterpolateX>0</InterpolateX></Vertices>"
+        {"cutout index", "<Billboards><Cutout><Vertices Count=\"1\"><InterpolateX>0</InterpolateX><InterpolateY>0</InterpolateY></Vertices>"
                          "<Indices Count=\"3\">0 0 -0x1</Indices></Cutout></Billboards>",
          "\"Cutout/Indices\" entry 2 is \"-0x1\", not a number"},
         {"count", "<Materials Count=\"two\"/>",
@@ -478,7 +482,9 @@ TEST_F(RawTreeReaderTest, NumbersAtTheEdgesOfTheirRangeStillRead)
     ASSERT_TRUE(LoadBody("<Bounds><Min X=\"-3.4e38\" Y=\"0e99\" Z=\"1e-50\"/><Max X=\" 2.5E+1 \"/></Bounds>"
                          "<Materials><Material ID=\"-2147483648\" Diffuse=\"4294967295\" Ambient=\"-1\"/></Materials>"
                          "<Lods Count=\"1\"><Lod><Geometries><Geometry Type=\"Mesh\" MaterialID=\"-2147483648\">"
-                         "<Vertices Count=\"2\"><AnchorX>\n+.5\t-0 </AnchorX><BoneID>2147483647 -5</BoneID></Vertices>"
+                         "<Vertices Count=\"2\"><AnchorX>\n+.5\t-0 </AnchorX><BoneID>2147483647 -5</BoneID>"
+                         "<AmbientOcclusion>0.000000000000000000000000000000000 "
+                         "0.000000000000000000000000000000000</AmbientOcclusion></Vertices>"
                          "</Geometry></Geometries></Lod></Lods>"));
     EXPECT_EQ(m_strConsole, "");
     EXPECT_EQ(m_tree.m_afBoundsMin[0], -3.4e38f);
