@@ -253,6 +253,30 @@ bool CheckColladaCounts(std::string_view text, const SImportLimits& limits, std:
     return true;
 }
 
+// The index lists of Collada primitives ("<p>", "<vcount>") hold whole
+// numbers only: the scene library never finishes reading one that holds
+// another character.
+bool CheckColladaIndexLists(std::string_view text, std::string& strError)
+{
+    for (const std::string_view open : {std::string_view("<p>"), std::string_view("<vcount>")})
+    {
+        for (size_t nAt = text.find(open); nAt != std::string_view::npos; nAt = text.find(open, nAt + 1))
+        {
+            for (size_t i = nAt + open.size(); i < text.size() && text[i] != '<'; ++i)
+            {
+                const char c = text[i];
+                if (!std::isdigit(static_cast<unsigned char>(c)) && !IsSpace(c))
+                {
+                    strError = std::string("the file's index list \"") + std::string(open) +
+                               "\" holds a character that is not part of a whole number ('" + c + "')";
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 // The counts of a line-based text format: each "<keyword> <number>" claims
 // vertices or faces ("numvert" and "numsurf" of AC3D, "*MESH_NUMVERTEX" and
 // "*MESH_NUMFACES" of ASE).
@@ -348,7 +372,10 @@ bool CheckContent(std::string_view head, uint64_t nSize, const std::string& strE
         return CheckOffHeader(head, limits, strError);
     if (strExtension == "dae" || strExtension == "zae" || head.find("<COLLADA") != std::string_view::npos)
         return ScanPieces(nSize, readRange,
-                          [&](std::string_view piece) { return CheckColladaCounts(piece, limits, strError); });
+                          [&](std::string_view piece) {
+                              return CheckColladaCounts(piece, limits, strError) &&
+                                     CheckColladaIndexLists(piece, strError);
+                          });
     if (strExtension == "ac" || strExtension == "ac3d" || strExtension == "acc" || head.substr(0, 4) == "AC3D")
         return ScanPieces(nSize, readRange, [&](std::string_view piece) {
             return CheckKeywordCounts(piece, kAc3dCounts, std::size(kAc3dCounts), limits, strError);

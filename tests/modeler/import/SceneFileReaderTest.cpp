@@ -347,6 +347,7 @@ TEST(SceneFileReader, FilesBeyondTheImportLimitsAreRefusedBeforeReading)
                                     "\"nodes\":[{\"mesh\":0}],\"scenes\":[{\"nodes\":[0]}],\"scene\":0}";
     std::string strEmptyArray;
     std::string strLargeAccessor;
+    std::string strLetterInList;
     {
         std::string strError;
         const std::vector<uint8_t> bytes = ReadTestDataFile("scenes/yup_scene.dae", strError);
@@ -358,6 +359,9 @@ TEST(SceneFileReader, FilesBeyondTheImportLimitsAreRefusedBeforeReading)
         ASSERT_NE(nAccessor, std::string::npos);
         strEmptyArray = std::string(strDae).replace(nArray, 9, "count=\"0\"");
         strLargeAccessor = std::string(strDae).replace(nAccessor, 9, "count=\"353000000000\"");
+        const size_t nList = strDae.find("<p>0 1 2</p>");
+        ASSERT_NE(nList, std::string::npos);
+        strLetterInList = std::string(strDae).replace(nList, 12, "<p>0 1$2</p>");
         EXPECT_NE(strEmptyArray, strDae);
         EXPECT_NE(strLargeAccessor, strDae);
     }
@@ -383,6 +387,8 @@ TEST(SceneFileReader, FilesBeyondTheImportLimitsAreRefusedBeforeReading)
         {"faces_without_extension", "COFF 3 90000000 0\n0 0 0 1 1 1 1\n",
          "the file claims 90000000 faces, beyond the import limit of 2000 faces"},
         {"empty_array.dae", strEmptyArray, "claims no values (count=\"0\")"},
+        {"index_list.dae", strLetterInList,
+         "the file's index list \"<p>\" holds a character that is not part of a whole number ('$')"},
         {"accessor.dae", strLargeAccessor,
          "the file claims 353000000000 elements in one list, beyond the import limit of 6000 elements"},
         {"object.ac", "AC3D\nOBJECT world\nkids 1\nOBJECT poly\nnumvert 900000000\n0 0 0\n",
