@@ -277,6 +277,28 @@ bool CheckColladaIndexLists(std::string_view text, std::string& strError)
     return true;
 }
 
+// An input's offset="<number>" names its place in each vertex's index
+// tuple; the scene library allocates the tuples by the largest one, so a
+// far offset in a small file asks for more memory than any machine has.
+constexpr uint64_t kMaxColladaOffset = 1024;
+
+bool CheckColladaOffsets(std::string_view text, std::string& strError)
+{
+    const std::string_view key = "offset=\"";
+    for (size_t nAt = text.find(key); nAt != std::string_view::npos; nAt = text.find(key, nAt + key.size()))
+    {
+        size_t i = nAt + key.size();
+        uint64_t nOffset = 0;
+        if (nAt > 0 && IsSpace(text[nAt - 1]) && ParseCount(text, i, nOffset) && nOffset > kMaxColladaOffset)
+        {
+            strError = "the file claims an input offset of " + std::to_string(nOffset) + ", beyond the limit of " +
+                       std::to_string(kMaxColladaOffset);
+            return false;
+        }
+    }
+    return true;
+}
+
 // The counts of a line-based text format: each "<keyword> <number>" claims
 // vertices or faces ("numvert" and "numsurf" of AC3D, "*MESH_NUMVERTEX" and
 // "*MESH_NUMFACES" of ASE).
@@ -374,7 +396,8 @@ bool CheckContent(std::string_view head, uint64_t nSize, const std::string& strE
         return ScanPieces(nSize, readRange,
                           [&](std::string_view piece) {
                               return CheckColladaCounts(piece, limits, strError) &&
-                                     CheckColladaIndexLists(piece, strError);
+                                     CheckColladaIndexLists(piece, strError) &&
+                                     CheckColladaOffsets(piece, strError);
                           });
     if (strExtension == "ac" || strExtension == "ac3d" || strExtension == "acc" || head.substr(0, 4) == "AC3D")
         return ScanPieces(nSize, readRange, [&](std::string_view piece) {

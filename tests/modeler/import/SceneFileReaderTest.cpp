@@ -348,6 +348,7 @@ TEST(SceneFileReader, FilesBeyondTheImportLimitsAreRefusedBeforeReading)
     std::string strEmptyArray;
     std::string strLargeAccessor;
     std::string strLetterInList;
+    std::string strFarOffset;
     {
         std::string strError;
         const std::vector<uint8_t> bytes = ReadTestDataFile("scenes/yup_scene.dae", strError);
@@ -362,6 +363,9 @@ TEST(SceneFileReader, FilesBeyondTheImportLimitsAreRefusedBeforeReading)
         const size_t nList = strDae.find("<p>0 1 2</p>");
         ASSERT_NE(nList, std::string::npos);
         strLetterInList = std::string(strDae).replace(nList, 12, "<p>0 1$2</p>");
+        const size_t nOffset = strDae.find("offset=\"0\"");
+        ASSERT_NE(nOffset, std::string::npos);
+        strFarOffset = std::string(strDae).replace(nOffset, 10, "offset=\"2147483648\"");
         EXPECT_NE(strEmptyArray, strDae);
         EXPECT_NE(strLargeAccessor, strDae);
     }
@@ -389,6 +393,7 @@ TEST(SceneFileReader, FilesBeyondTheImportLimitsAreRefusedBeforeReading)
         {"empty_array.dae", strEmptyArray, "claims no values (count=\"0\")"},
         {"index_list.dae", strLetterInList,
          "the file's index list \"<p>\" holds a character that is not part of a whole number ('$')"},
+        {"offset.dae", strFarOffset, "the file claims an input offset of 2147483648, beyond the limit of 1024"},
         {"accessor.dae", strLargeAccessor,
          "the file claims 353000000000 elements in one list, beyond the import limit of 6000 elements"},
         {"object.ac", "AC3D\nOBJECT world\nkids 1\nOBJECT poly\nnumvert 900000000\n0 0 0\n",
