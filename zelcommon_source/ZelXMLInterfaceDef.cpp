@@ -1,5 +1,6 @@
 #include "ZelXMLInterfaceDef.h"
 
+#include "ZelXmlLoadError.h"
 #include "ZelXmlSaveError.h"
 
 #include "GzipXmlWriter.h"
@@ -214,6 +215,13 @@ std::string& LastSaveError()
     return t_reason;
 }
 
+// The calling thread's reason for its last failed load.
+std::string& LastLoadError()
+{
+    thread_local std::string t_reason;
+    return t_reason;
+}
+
 // The system's text for an errno value; safe on any thread.
 std::string SystemErrorText(int error)
 {
@@ -398,12 +406,20 @@ void ZelXMLInterfaceDef::New(const char* rootName, const char* comment)
 bool ZelXMLInterfaceDef::ReadFileData(const char* path, std::string& data, size_t maxBytes)
 {
     data.clear();
+    std::string& reason = LastLoadError();
     if (path == nullptr || *path == '\0')
+    {
+        reason = "no file name";
         return false;
+    }
     // zlib's reader inflates a gzip file and passes any other file through.
+    errno = 0;
     gzFile file = gzopen(path, "rb");
     if (file == nullptr)
+    {
+        reason = errno != 0 ? std::strerror(errno) : "the file could not be opened";
         return false;
+    }
     // One block for the whole text, read into in place: only the bytes
     // reserved are zero-filled, and a longer text doubles the block. The
     // byte beyond the expected size turns the last read into a short one.
@@ -419,6 +435,7 @@ bool ZelXMLInterfaceDef::ReadFileData(const char* path, std::string& data, size_
         used += n > 0 ? static_cast<size_t>(n) : 0;
         if (used > maxBytes)
         {
+            reason = "its text is longer than " + std::to_string(maxBytes) + " bytes";
             ok = false;
             break;
         }
@@ -428,11 +445,18 @@ bool ZelXMLInterfaceDef::ReadFileData(const char* path, std::string& data, size_
     data.resize(used);
     // A short read may hide a damaged or cut-off stream: never parse part of it.
     int err = Z_OK;
-    gzerror(file, &err);
-    if (err != Z_OK)
+    const char* pZlibText = gzerror(file, &err);
+    if (err != Z_OK && ok)
+    {
+        reason = std::string("its compressed data is damaged or cut short (") +
+                 (err == Z_ERRNO ? std::strerror(errno) : pZlibText) + ")";
         ok = false;
-    if (gzclose_r(file) != Z_OK)
+    }
+    if (gzclose_r(file) != Z_OK && ok)
+    {
+        reason = "it could not be read to the end";
         ok = false;
+    }
     if (!ok)
         data.clear();
     return ok;
@@ -513,6 +537,7 @@ bool ZelXMLInterfaceDef::Parse(std::string&& text)
         text.resize(static_cast<size_t>(static_cast<const char*>(nul) - text.data()));
     if (text.empty())
     {
+        LastLoadError() = "it holds no text";
         Clear();
         return false;
     }
@@ -526,6 +551,10 @@ bool ZelXMLInterfaceDef::Parse(std::string&& text)
     m_xRoot = result ? m_xDocument.document_element() : pugi::xml_node();
     if (m_xRoot.empty())
     {
+        LastLoadError() = result || result.status == pugi::status_no_document_element
+                              ? std::string("it holds no XML element")
+                              : "its XML is not well formed at byte " + std::to_string(result.offset) + " (" +
+                                    result.description() + ")";
         Clear();
         return false;
     }
@@ -805,4 +834,9 @@ pugi::xml_attribute ZelXMLInterfaceDef::FindAttribute(const char* name) const
 const std::string& ZelLastXmlSaveError()
 {
     return LastSaveError();
+}
+
+const std::string& ZelLastXmlLoadError()
+{
+    return LastLoadError();
 }

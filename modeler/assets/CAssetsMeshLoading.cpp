@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -70,15 +71,43 @@ void EmptyLevel(SMeshLod& lod)
     lod.QuadIndices.clear();
 }
 
+// " [reason]" for a file that could not be opened: the system's text (a
+// folder opens, but is refused after).
+std::string OpenFailure(int nError, const std::string& strFileName)
+{
+    std::error_code error;
+    if (nError == 0 && std::filesystem::is_directory(strFileName, error))
+        nError = EISDIR;
+    return " [" + std::string(nError != 0 ? std::strerror(nError) : "the file could not be opened") + "]";
+}
+
+// " [reason]" from the core library's message: the reader's own words,
+// without the name of the routine that left it ("CParser::ParseHeader, ")
+// or its line break.
+std::string CoreReason(std::string strMessage)
+{
+    while (!strMessage.empty() && (strMessage.back() == '\n' || strMessage.back() == '\r'))
+        strMessage.pop_back();
+    const size_t nScope = strMessage.find("::");
+    const size_t nComma = strMessage.find(", ");
+    if (nScope != std::string::npos && nComma != std::string::npos && nScope < nComma &&
+        strMessage.find(' ') > nScope)
+        strMessage.erase(0, nComma + 2);
+    if (strMessage.empty())
+        strMessage = "the core library could not load the file";
+    return " [" + strMessage + "]";
+}
+
 // Level 0 of a run-time model file: the header checked, then the whole file
 // loaded by the core library into the mesh's run-time model. Such a file
 // holds no mesh geometry, so the level fails even when the model loads; the
 // reason says why.
 std::string ReadRunTimeModel(SMeshAsset& mesh, const std::string& strFileName)
 {
+    errno = 0;
     FILE* pFile = std::fopen(strFileName.c_str(), "rb");
     if (pFile == nullptr)
-        return std::string();
+        return OpenFailure(errno, strFileName);
     char acHeader[kRunTimeHeaderLength + 1] = {};
     const size_t nRead = std::fread(acHeader, 1, kRunTimeHeaderLength, pFile);
     std::fclose(pFile);
@@ -108,7 +137,7 @@ std::string ReadRunTimeModel(SMeshAsset& mesh, const std::string& strFileName)
     {
         mesh.RunTimeModel.reset();
         const char* pMessage = Verdaxion::GetCoreError();
-        return pMessage != nullptr ? pMessage : "";
+        return CoreReason(pMessage != nullptr ? pMessage : "");
     }
     mesh.RunTimeModel = std::move(pCore);
     return " [run-time model files hold no mesh geometry]";
@@ -144,8 +173,14 @@ bool ReadMeshFile(SMeshAsset& mesh, int nLevel, EMeshReader eReader, const SImpo
     scanner.SetNumbersAsReals(true);
     scanner.SetSpaceSeparates(true);
     scanner.SetQuotedStrings(true);
-    if (strFileName.empty() || !scanner.Open(strFileName.c_str()))
+    if (strFileName.empty())
         return false;
+    errno = 0;
+    if (!scanner.Open(strFileName.c_str()))
+    {
+        strReason = OpenFailure(errno, strFileName);
+        return false;
+    }
     if (!WithinFileLimit(strFileName, limits, strReason))
     {
         scanner.Close();

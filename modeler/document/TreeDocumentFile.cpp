@@ -12,6 +12,7 @@
 #include "ZelFormat.h"
 #include "ZelLight.h"
 #include "ZelMasterXMLInterface.h"
+#include "ZelXmlLoadError.h"
 #include "HostServices.h"
 #include "TextViewSet.h"
 #include "document/LoadNodeIndex.h"
@@ -395,8 +396,10 @@ ZelFileResult CTreeDocument::Load(const std::string& strPath)
     }
     m_strSerializeFolder.clear();
     m_bSerializing = false;
+    // The alert says why: the system's or the XML reader's reason, on a line of its own.
     if (!bParsed)
-        strMessage = ZelFormat("<alert>File [%s] is invalid or corrupt.\n", strPath.c_str());
+        strMessage = ZelFormat("<alert>File [%s] is invalid or corrupt.\nThe file cannot be read: %s.\n",
+                               strPath.c_str(), ZelLastXmlLoadError().c_str());
 
     if (bResult)
     {

@@ -2,7 +2,6 @@
 
 #include "import/SImportLimits.h"
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,20 +27,19 @@ public:
     // Checks that the file can be opened for reading; false with a message
     // otherwise.
     bool Initialize(const std::string& strPath);
-    // Reads the file named at Initialize in a child process, stopped at the
-    // time limit; false with the library's message, or the limit that
-    // refused it. The scene is replaced only on success.
+    // Reads the file named at Initialize in the scene reader program, a
+    // process of its own stopped at the time and memory limits; false with
+    // the library's message, or the limit that refused it. The scene is
+    // replaced only on success.
     bool Import(SImportedScene& scene, const SImportLimits& limits = SImportLimits());
     const std::string& GetError() const { return m_strError; }
     // What the last Import read past: the library's refusal it worked round,
     // faces dropped for naming missing points.
     const std::vector<std::string>& GetWarnings() const { return m_vWarnings; }
 
-    // Reads a file held in memory in this process, so without the time
-    // limit; strHint is its extension ("fbx", "dae"), empty to let the
-    // content decide.
-    static bool ImportMemory(const void* pData, size_t nSize, const std::string& strHint, SImportedScene& scene,
-                             std::string& strError, const SImportLimits& limits = SImportLimits());
+    // The scene reader program: beside the running program, or in the
+    // application folder beside the folder of the build's test programs.
+    static std::string ReaderProgramPath();
 
 private:
     std::string m_strPath;

@@ -86,13 +86,21 @@ bool CheckPlyHeader(std::string_view head, const SImportLimits& limits, std::str
     return true;
 }
 
+// The elements one list may hold: vertices, or three indices per face.
+uint64_t ElementLimit(const SImportLimits& limits)
+{
+    return std::max(limits.MaxVertices, limits.MaxFaces > kSaturated / 3 ? kSaturated : 3 * limits.MaxFaces);
+}
+
+// Values one element of a count may carry (x, y, z, w; or r, g, b, a).
+constexpr uint64_t kValuesPerElement = 4;
+
 // Every "count": <number> of the JSON text: accessors (and their sparse
 // parts) are the glTF objects that carry one. An index accessor holds three
 // per face, so the larger of the two limits applies.
 bool CheckGltfCounts(std::string_view json, const SImportLimits& limits, std::string& strError)
 {
-    const uint64_t nLimit =
-        std::max(limits.MaxVertices, limits.MaxFaces > kSaturated / 3 ? kSaturated : 3 * limits.MaxFaces);
+    const uint64_t nLimit = ElementLimit(limits);
     const std::string_view key = "\"count\"";
     for (size_t nAt = json.find(key); nAt != std::string_view::npos; nAt = json.find(key, nAt + key.size()))
     {
@@ -129,6 +137,240 @@ bool StartsAsJson(std::string_view text)
     return nFirst != std::string_view::npos && text[nFirst] == '{';
 }
 
+// Calls check on the whole file in overlapping pieces, so that a claim that
+// straddles two pieces is whole in one of them; false as soon as check is.
+template <class TReadRange, class TCheck>
+bool ScanPieces(uint64_t nSize, TReadRange readRange, TCheck check)
+{
+    constexpr uint64_t kPiece = 1 << 20;
+    constexpr uint64_t kOverlap = 4096;
+    for (uint64_t nAt = 0; nAt < nSize; nAt += kPiece - kOverlap)
+    {
+        const std::string strPiece = readRange(nAt, std::min(kPiece, nSize - nAt));
+        if (!check(std::string_view(strPiece)))
+            return false;
+        if (nAt + kPiece >= nSize)
+            break;
+    }
+    return true;
+}
+
+// How far a claim's element or object name is looked for: every search
+// stays this short, so a file of many claims costs no more than its length.
+constexpr size_t kTagReach = 256;
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool LooksLikeOff(std::string_view head)
+{
+    const size_t nFirst = head.find_first_not_of(" \t\r\n");
+    if (nFirst == std::string_view::npos)
+        return false;
+    const size_t nEnd = std::min(head.find_first_of(" \t\r\n", nFirst), head.size());
+    const std::string_view keyword = head.substr(nFirst, nEnd - nFirst);
+    return keyword.size() >= 3 && keyword.size() <= 6 && keyword.substr(keyword.size() - 3) == "OFF";
+}
+
+// An OFF header: the keyword (OFF, COFF, NOFF, STOFF, ...) when there is
+// one, then the vertex, face and edge counts, with comment lines between.
+bool CheckOffHeader(std::string_view head, const SImportLimits& limits, std::string& strError)
+{
+    // The reader takes a file named .off without the keyword too.
+    size_t i = LooksLikeOff(head) ? head.find("OFF") + 3 : 0;
+    uint64_t anCounts[2] = {};
+    for (uint64_t& nCount : anCounts)
+    {
+        for (;;)
+        {
+            while (i < head.size() && IsSpace(head[i]))
+                ++i;
+            if (i < head.size() && head[i] == '#')
+            {
+                i = head.find('\n', i);
+                if (i == std::string_view::npos)
+                    return true;
+                continue;
+            }
+            break;
+        }
+        if (!ParseCount(head, i, nCount))
+            return true; // the reader refuses a header without counts
+    }
+    if (anCounts[0] > limits.MaxVertices)
+    {
+        strError = Refusal("vertices", anCounts[0], "vertices", limits.MaxVertices);
+        return false;
+    }
+    if (anCounts[1] > limits.MaxFaces)
+    {
+        strError = Refusal("faces", anCounts[1], "faces", limits.MaxFaces);
+        return false;
+    }
+    return true;
+}
+
+// Every count="<number>" of a Collada file: sources' arrays and accessors,
+// and primitives. An array that claims no values is refused too: the scene
+// library cannot read one.
+bool CheckColladaCounts(std::string_view text, const SImportLimits& limits, std::string& strError)
+{
+    const uint64_t nElements = ElementLimit(limits);
+    const uint64_t nValues = nElements > kSaturated / kValuesPerElement ? kSaturated : nElements * kValuesPerElement;
+    const std::string_view key = "count=\"";
+    for (size_t nAt = text.find(key); nAt != std::string_view::npos; nAt = text.find(key, nAt + key.size()))
+    {
+        if (nAt == 0 || !IsSpace(text[nAt - 1]))
+            continue;
+        size_t i = nAt + key.size();
+        uint64_t nCount = 0;
+        if (!ParseCount(text, i, nCount) || i >= text.size() || text[i] != '"')
+            continue;
+        // The start of the element, looked for within one tag's length.
+        const size_t nFrom = nAt > kTagReach ? nAt - kTagReach : 0;
+        const std::string_view before = text.substr(nFrom, nAt - nFrom);
+        const size_t nTag = before.rfind('<');
+        const bool bArray = nTag != std::string_view::npos &&
+                            before.substr(nTag).find("_array") != std::string_view::npos;
+        if (bArray && nCount == 0)
+        {
+            strError = "the file holds an array that claims no values (count=\"0\"), which the scene library "
+                       "cannot read";
+            return false;
+        }
+        const uint64_t nLimit = bArray ? nValues : nElements;
+        if (nCount > nLimit)
+        {
+            strError = bArray ? Refusal("values in one array", nCount,
+                                        "values (four per vertex, or per three indices of a face)", nLimit)
+                              : Refusal("elements in one list", nCount,
+                                        "elements (vertices, or three indices per face)", nLimit);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The index lists of Collada primitives ("<p>", "<vcount>") hold whole
+// numbers only: the scene library never finishes reading one that holds
+// another character.
+bool CheckColladaIndexLists(std::string_view text, std::string& strError)
+{
+    for (const std::string_view open : {std::string_view("<p>"), std::string_view("<vcount>")})
+    {
+        for (size_t nAt = text.find(open); nAt != std::string_view::npos; nAt = text.find(open, nAt + 1))
+        {
+            for (size_t i = nAt + open.size(); i < text.size() && text[i] != '<'; ++i)
+            {
+                const char c = text[i];
+                if (!std::isdigit(static_cast<unsigned char>(c)) && !IsSpace(c))
+                {
+                    strError = std::string("the file's index list \"") + std::string(open) +
+                               "\" holds a character that is not part of a whole number ('" + c + "')";
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// An input's offset="<number>" names its place in each vertex's index
+// tuple; the scene library allocates the tuples by the largest one, so a
+// far offset in a small file asks for more memory than any machine has.
+constexpr uint64_t kMaxColladaOffset = 1024;
+
+bool CheckColladaOffsets(std::string_view text, std::string& strError)
+{
+    const std::string_view key = "offset=\"";
+    for (size_t nAt = text.find(key); nAt != std::string_view::npos; nAt = text.find(key, nAt + key.size()))
+    {
+        size_t i = nAt + key.size();
+        uint64_t nOffset = 0;
+        if (nAt > 0 && IsSpace(text[nAt - 1]) && ParseCount(text, i, nOffset) && nOffset > kMaxColladaOffset)
+        {
+            strError = "the file claims an input offset of " + std::to_string(nOffset) + ", beyond the limit of " +
+                       std::to_string(kMaxColladaOffset);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The counts of a line-based text format: each "<keyword> <number>" claims
+// vertices or faces ("numvert" and "numsurf" of AC3D, "*MESH_NUMVERTEX" and
+// "*MESH_NUMFACES" of ASE).
+struct SKeywordCount
+{
+    std::string_view Keyword;
+    bool Vertices;
+};
+
+bool CheckKeywordCounts(std::string_view text, const SKeywordCount* pKeywords, size_t nKeywords,
+                        const SImportLimits& limits, std::string& strError)
+{
+    for (size_t k = 0; k < nKeywords; ++k)
+    {
+        const SKeywordCount& keyword = pKeywords[k];
+        for (size_t nAt = text.find(keyword.Keyword); nAt != std::string_view::npos;
+             nAt = text.find(keyword.Keyword, nAt + keyword.Keyword.size()))
+        {
+            size_t i = nAt + keyword.Keyword.size();
+            if (i >= text.size() || (text[i] != ' ' && text[i] != '\t'))
+                continue;
+            while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+                ++i;
+            uint64_t nCount = 0;
+            if (!ParseCount(text, i, nCount))
+                continue;
+            const uint64_t nLimit = keyword.Vertices ? limits.MaxVertices : limits.MaxFaces;
+            if (nCount > nLimit)
+            {
+                const char* pWhat = keyword.Vertices ? "vertices" : "faces";
+                strError = Refusal(pWhat, nCount, pWhat, nLimit);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The first number inside the braces of each "Mesh", "MeshNormals",
+// "MeshTextureCoords" and "MeshVertexColors" of a DirectX text file: the
+// vertices (or normals, coordinates, colours) it goes on to list.
+bool CheckXTextCounts(std::string_view text, const SImportLimits& limits, std::string& strError)
+{
+    const std::string_view key = "Mesh";
+    for (size_t nAt = text.find(key); nAt != std::string_view::npos; nAt = text.find(key, nAt + key.size()))
+    {
+        if (nAt > 0 && (std::isalnum(static_cast<unsigned char>(text[nAt - 1])) || text[nAt - 1] == '_'))
+            continue;
+        // The template's own name, an optional object name, then the brace.
+        const std::string_view name = text.substr(nAt, kTagReach);
+        const size_t nBrace = name.find('{');
+        if (nBrace == std::string_view::npos || name.substr(0, nBrace).find_first_of(";}") != std::string_view::npos)
+            continue;
+        const size_t nOpen = nAt + nBrace;
+        size_t i = nOpen + 1;
+        while (i < text.size() && IsSpace(text[i]))
+            ++i;
+        uint64_t nCount = 0;
+        if (ParseCount(text, i, nCount) && nCount > limits.MaxVertices)
+        {
+            strError = Refusal("vertices", nCount, "vertices", limits.MaxVertices);
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr SKeywordCount kAc3dCounts[] = {{"numvert", true}, {"numsurf", false}};
+constexpr SKeywordCount kAseCounts[] = {{"*MESH_NUMVERTEX", true},  {"*MESH_NUMTVERTEX", true},
+                                        {"*MESH_NUMCVERTEX", true}, {"*MESH_NUMFACES", false},
+                                        {"*MESH_NUMTVFACES", false}, {"*MESH_NUMCVFACES", false}};
+
 // The header checks on the file's content. pRest reads more of the file when
 // the first bytes are not enough (a glTF text, a GLB's JSON chunk).
 template <class TReadRange>
@@ -148,6 +390,26 @@ bool CheckContent(std::string_view head, uint64_t nSize, const std::string& strE
     }
     if (strExtension == "gltf" || (StartsAsJson(head) && head.find("\"asset\"") != std::string_view::npos))
         return CheckGltfCounts(readRange(0, nSize), limits, strError);
+    if (strExtension == "off" || LooksLikeOff(head))
+        return CheckOffHeader(head, limits, strError);
+    if (strExtension == "dae" || strExtension == "zae" || head.find("<COLLADA") != std::string_view::npos)
+        return ScanPieces(nSize, readRange,
+                          [&](std::string_view piece) {
+                              return CheckColladaCounts(piece, limits, strError) &&
+                                     CheckColladaIndexLists(piece, strError) &&
+                                     CheckColladaOffsets(piece, strError);
+                          });
+    if (strExtension == "ac" || strExtension == "ac3d" || strExtension == "acc" || head.substr(0, 4) == "AC3D")
+        return ScanPieces(nSize, readRange, [&](std::string_view piece) {
+            return CheckKeywordCounts(piece, kAc3dCounts, std::size(kAc3dCounts), limits, strError);
+        });
+    if (strExtension == "ase" || strExtension == "ask" || head.find("*3DSMAX_ASCIIEXPORT") != std::string_view::npos)
+        return ScanPieces(nSize, readRange, [&](std::string_view piece) {
+            return CheckKeywordCounts(piece, kAseCounts, std::size(kAseCounts), limits, strError);
+        });
+    if (head.substr(0, 4) == "xof " && head.substr(8, 3) == "txt")
+        return ScanPieces(nSize, readRange,
+                          [&](std::string_view piece) { return CheckXTextCounts(piece, limits, strError); });
     if (strExtension == "stl" && head.size() >= 84 && head.substr(0, 5) != "solid")
     {
         const uint64_t nTriangles = ReadLittle32(reinterpret_cast<const unsigned char*>(head.data()) + 80);
@@ -191,18 +453,4 @@ bool CheckSceneFileBudget(const std::string& strPath, const SImportLimits& limit
         return strText;
     };
     return CheckContent(strHead, nSize, ExtensionOf(strPath), limits, readRange, strError);
-}
-
-bool CheckSceneDataBudget(const void* pData, size_t nSize, const std::string& strHint, const SImportLimits& limits,
-                          std::string& strError)
-{
-    if (!CheckFileSizeLimit(nSize, limits, strError))
-        return false;
-    if (pData == nullptr)
-        return true;
-    const std::string_view data(static_cast<const char*>(pData), nSize);
-    auto readRange = [&data](uint64_t nAt, uint64_t nCount) {
-        return std::string(data.substr(static_cast<size_t>(nAt), static_cast<size_t>(nCount)));
-    };
-    return CheckContent(data.substr(0, kHeadBytes), nSize, Lower(strHint), limits, readRange, strError);
 }

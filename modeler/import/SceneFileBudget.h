@@ -11,11 +11,9 @@
 bool CheckFileSizeLimit(uint64_t nSize, const SImportLimits& limits, std::string& strError);
 
 // Checks a scene file against the import limits before the scene library
-// reads it: its size, and the counts its header claims where they are cheap
-// to read (PLY element counts, the triangle count of a binary STL, glTF and
-// GLB accessor counts). False with a message that names the limit.
+// reads it: its size, and the counts it claims before the values they count
+// (PLY element counts, the OFF header, the triangle count of a binary STL,
+// glTF and GLB accessor counts, Collada counts, AC3D and ASE vertex and face
+// counts, the vertex counts of a DirectX text file). False with a message that names the limit. What a format claims
+// elsewhere is held by the memory limit of the reading process.
 bool CheckSceneFileBudget(const std::string& strPath, const SImportLimits& limits, std::string& strError);
-
-// The same for a file held in memory; strHint is its extension, or empty.
-bool CheckSceneDataBudget(const void* pData, size_t nSize, const std::string& strHint, const SImportLimits& limits,
-                          std::string& strError);

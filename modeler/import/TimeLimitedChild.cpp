@@ -7,50 +7,20 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern char** environ;
+
 namespace
 {
-// The answer: its length, then its bytes.
-using AnswerLength = uint64_t;
-
-constexpr int kThrewCode = 3;
 constexpr size_t kReadChunk = 64 * 1024;
-
-bool WriteAll(int nFd, const char* pData, size_t nSize)
-{
-    while (nSize > 0)
-    {
-        const ssize_t nWritten = write(nFd, pData, nSize);
-        if (nWritten < 0 && errno == EINTR)
-            continue;
-        if (nWritten <= 0)
-            return false;
-        pData += nWritten;
-        nSize -= static_cast<size_t>(nWritten);
-    }
-    return true;
-}
-
-[[noreturn]] void RunChild(const std::function<std::string()>& work, int nWrite)
-{
-    std::string strAnswer;
-    try
-    {
-        strAnswer = work();
-    }
-    catch (...)
-    {
-        _exit(kThrewCode);
-    }
-    const AnswerLength nLength = strAnswer.size();
-    const bool bSent = WriteAll(nWrite, reinterpret_cast<const char*>(&nLength), sizeof(nLength)) &&
-                       WriteAll(nWrite, strAnswer.data(), strAnswer.size());
-    _exit(bSent ? 0 : 1);
-}
+// How often the child's memory is looked at while it works.
+constexpr int64_t kWatchMilliseconds = 50;
 
 int Reap(pid_t nChild)
 {
@@ -64,47 +34,94 @@ int Reap(pid_t nChild)
 std::string DescribeEnd(int nStatus)
 {
     if (WIFSIGNALED(nStatus))
-        return "the reading process ended on signal " + std::to_string(WTERMSIG(nStatus)) + " without an answer";
-    if (WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == kThrewCode)
-        return "the reading process failed with an exception";
-    return "the reading process ended without a whole answer";
+        return "the reading process ended on signal " + std::to_string(WTERMSIG(nStatus)) + " (" +
+               strsignal(WTERMSIG(nStatus)) + ") without an answer";
+    if (WIFEXITED(nStatus))
+        return "the reading process ended with exit code " + std::to_string(WEXITSTATUS(nStatus)) +
+               " without an answer";
+    return "the reading process ended without an answer";
+}
+
+// Resident bytes of a process; 0 when they cannot be read.
+uint64_t ResidentBytes(pid_t nProcess)
+{
+    std::ifstream statm("/proc/" + std::to_string(nProcess) + "/statm");
+    uint64_t nTotalPages = 0;
+    uint64_t nResidentPages = 0;
+    if (!(statm >> nTotalPages >> nResidentPages))
+        return 0;
+    return nResidentPages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+std::string StartError(const std::string& strProgram, int nError)
+{
+    return "could not start the reading program \"" + strProgram + "\" (" + std::strerror(nError) + ")";
 }
 } // namespace
 
-SChildAnswer RunInTimeLimitedChild(const std::function<std::string()>& work, double dSeconds)
+SChildAnswer RunTimeLimitedChild(const std::vector<std::string>& arguments, const SChildLimits& limits)
 {
     using Clock = std::chrono::steady_clock;
     SChildAnswer answer;
+    if (arguments.empty())
+    {
+        answer.Error = "no reading program was named";
+        return answer;
+    }
     // Past about thirty years the limit means none; the clock must not overflow.
-    const double dLimit = std::isnan(dSeconds) ? 0.0 : std::clamp(dSeconds, 0.0, 1.0e9);
+    const double dLimit = std::isnan(limits.Seconds) ? 0.0 : std::clamp(limits.Seconds, 0.0, 1.0e9);
     const Clock::time_point deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dLimit));
     int anPipe[2];
     if (pipe2(anPipe, O_CLOEXEC) != 0)
     {
-        answer.Error = std::string("could not start the reading process (") + std::strerror(errno) + ")";
+        answer.Error = StartError(arguments[0], errno);
         return answer;
     }
-    const pid_t nChild = fork();
-    if (nChild < 0)
+    // The writing end is moved onto the answer descriptor in the child; it
+    // must not already sit there, or the move would keep it close-on-exec.
+    if (anPipe[1] <= kChildAnswerDescriptor)
     {
-        answer.Error = std::string("could not start the reading process (") + std::strerror(errno) + ")";
-        close(anPipe[0]);
+        const int nMoved = fcntl(anPipe[1], F_DUPFD_CLOEXEC, kChildAnswerDescriptor + 1);
+        if (nMoved < 0)
+        {
+            answer.Error = StartError(arguments[0], errno);
+            close(anPipe[0]);
+            close(anPipe[1]);
+            return answer;
+        }
         close(anPipe[1]);
+        anPipe[1] = nMoved;
+    }
+    std::vector<char*> argv;
+    for (const std::string& strArgument : arguments)
+        argv.push_back(const_cast<char*>(strArgument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, anPipe[1], kChildAnswerDescriptor);
+    pid_t nChild = -1;
+    const int nSpawned = posix_spawn(&nChild, arguments[0].c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(anPipe[1]);
+    if (nSpawned != 0)
+    {
+        answer.Error = StartError(arguments[0], nSpawned);
+        close(anPipe[0]);
         return answer;
     }
-    if (nChild == 0)
-    {
-        close(anPipe[0]);
-        RunChild(work, anPipe[1]);
-    }
-    close(anPipe[1]);
 
     std::string strReceived;
     char acChunk[kReadChunk];
     bool bTimedOut = false;
-    bool bBroken = false;
-    for (;;)
+    bool bOverMemory = false;
+    int nBrokenError = 0;
+    bool bAnswerEnded = false;
+    bool bReaped = false;
+    int nStatus = 0;
+    // Until the child has ended: it may close its answer and go on working.
+    while (!bReaped)
     {
         const Clock::time_point now = Clock::now();
         if (now >= deadline)
@@ -112,14 +129,27 @@ SChildAnswer RunInTimeLimitedChild(const std::function<std::string()>& work, dou
             bTimedOut = true;
             break;
         }
-        // Woken at least once a second, and never later than the deadline.
+        if (limits.MaxResidentBytes > 0 && ResidentBytes(nChild) > limits.MaxResidentBytes)
+        {
+            bOverMemory = true;
+            break;
+        }
         const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-        const int nWait = static_cast<int>(std::min<int64_t>(remaining.count(), 1000));
+        const int nWait = static_cast<int>(std::min<int64_t>(remaining.count(), kWatchMilliseconds));
+        if (bAnswerEnded)
+        {
+            const pid_t nEnded = waitpid(nChild, &nStatus, WNOHANG);
+            if (nEnded == nChild || (nEnded < 0 && errno != EINTR))
+                bReaped = true;
+            else
+                poll(nullptr, 0, nWait);
+            continue;
+        }
         pollfd request{anPipe[0], POLLIN, 0};
         const int nReady = poll(&request, 1, nWait);
         if (nReady < 0 && errno != EINTR)
         {
-            bBroken = true;
+            nBrokenError = errno;
             break;
         }
         if (nReady <= 0)
@@ -128,32 +158,38 @@ SChildAnswer RunInTimeLimitedChild(const std::function<std::string()>& work, dou
         if (nRead < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (nRead < 0)
-            bBroken = true;
-        if (nRead <= 0)
+        {
+            nBrokenError = errno;
             break;
-        strReceived.append(acChunk, static_cast<size_t>(nRead));
+        }
+        if (nRead == 0)
+            bAnswerEnded = true;
+        else
+            strReceived.append(acChunk, static_cast<size_t>(nRead));
     }
     close(anPipe[0]);
-    if (bTimedOut || bBroken)
-        kill(nChild, SIGKILL);
-    const int nStatus = Reap(nChild);
-    if (bTimedOut)
+    if (!bReaped)
     {
-        answer.Outcome = SChildAnswer::EOutcome::TimedOut;
+        kill(nChild, SIGKILL);
+        nStatus = Reap(nChild);
+    }
+    if (bTimedOut || bOverMemory)
+    {
+        answer.Outcome = bTimedOut ? SChildAnswer::EOutcome::TimedOut : SChildAnswer::EOutcome::OverMemory;
         return answer;
     }
-
-    AnswerLength nLength = 0;
-    if (strReceived.size() >= sizeof(nLength))
-        std::memcpy(&nLength, strReceived.data(), sizeof(nLength));
-    const bool bWhole = strReceived.size() >= sizeof(nLength) && strReceived.size() - sizeof(nLength) == nLength;
-    if (bBroken || !bWhole || !WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0)
+    if (nBrokenError != 0)
+    {
+        answer.Error = std::string("the answer of the reading process could not be read (") +
+                       std::strerror(nBrokenError) + ")";
+        return answer;
+    }
+    if (!WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0)
     {
         answer.Error = DescribeEnd(nStatus);
         return answer;
     }
     answer.Outcome = SChildAnswer::EOutcome::Answered;
-    strReceived.erase(0, sizeof(nLength));
     answer.Bytes = std::move(strReceived);
     return answer;
 }

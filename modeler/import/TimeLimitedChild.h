@@ -1,26 +1,37 @@
 #pragma once
 
-#include <functional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
-// What a piece of work run in a child process gave back.
+// What a program run as a child process gave back on its answer descriptor.
 struct SChildAnswer
 {
     enum class EOutcome
     {
-        Answered, // Bytes holds exactly what the work returned
-        TimedOut, // stopped at the time limit
-        Failed,   // not started, or ended without a whole answer; Error says why
+        Answered,   // exited with 0; Bytes holds everything it wrote
+        TimedOut,   // stopped at the time limit
+        OverMemory, // stopped when its resident memory passed the cap
+        Failed,     // not started, or ended otherwise; Error says why
     };
     EOutcome Outcome = EOutcome::Failed;
     std::string Bytes;
     std::string Error;
 };
 
-// Runs work in a forked child of this process and hands back the bytes it
-// returns, so that work which may never end (a third-party reader on a
-// hostile file) can be stopped: at the limit the child is killed and
-// reaped. The child shares nothing with this process afterwards; it leaves
-// with _exit, so no destructor or exit handler of the parent's state runs
-// twice. A child that crashes or throws costs only its own answer.
-SChildAnswer RunInTimeLimitedChild(const std::function<std::string()>& work, double dSeconds);
+struct SChildLimits
+{
+    double Seconds = 600.0;
+    // Resident bytes the child may hold; 0 means no cap.
+    uint64_t MaxResidentBytes = 0;
+};
+
+// The descriptor on which the child writes its answer; its standard input
+// reads nothing, its standard output and error are this process's.
+constexpr int kChildAnswerDescriptor = 3;
+
+// Runs a program (arguments[0] is its path) in a new process started with
+// exec, never a copy of this one: a lock another thread of this process holds
+// cannot block it. Work that may never end or grows without bound (a
+// third-party reader on a hostile file) is killed at the limits and reaped.
+SChildAnswer RunTimeLimitedChild(const std::vector<std::string>& arguments, const SChildLimits& limits);

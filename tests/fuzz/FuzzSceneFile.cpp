@@ -1,21 +1,27 @@
-// The scene file reader on the input held in memory (FBX, or Collada when it
-// starts with '<'), then what the preview does with the records: axes turned
-// Z-up, the camera list, node transforms under each stack, the meshes
-// deformed and gathered under each stack and the projection of every camera.
+// The reading process of the scene import on the input as a file (FBX, or
+// Collada when it starts with '<'), its answer read back as the Modeler reads
+// it, then what the preview does with the records: axes turned Z-up, the
+// camera list, node transforms under each stack, the meshes deformed and
+// gathered under each stack and the projection of every camera.
 
 #include "assets/SMeshLod.h"
 #include "import/CFbxScenePreview.h"
-#include "import/CSceneFileReader.h"
 #include "import/SImportedScene.h"
 #include "import/SceneAxisConversion.h"
 #include "import/SceneCameraProjection.h"
+#include "import/SceneFileReading.h"
+#include "import/SceneImportAnswer.h"
 #include "import/SceneEvaluation.h"
 #include "import/SceneMeshGathering.h"
 #include "import/SceneTime.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -73,15 +79,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     while (nFirst < nSize && (pData[nFirst] == ' ' || pData[nFirst] == '\t' || pData[nFirst] == '\r' ||
                               pData[nFirst] == '\n'))
         ++nFirst;
-    const std::string strHint = nFirst < nSize && pData[nFirst] == '<' ? "dae" : "fbx";
-    SImportedScene scene;
-    std::string strError;
-    if (!CSceneFileReader::ImportMemory(pData, nSize, strHint, scene, strError))
+    const std::string strExtension = nFirst < nSize && pData[nFirst] == '<' ? "dae" : "fbx";
+    // One file per process and extension, written over for every input and
+    // removed when the process ends.
+    struct SInputFile
     {
-        if (strError.empty())
+        std::string m_strPath;
+        ~SInputFile() { std::remove(m_strPath.c_str()); }
+    };
+    static const std::string s_strStem =
+        std::filesystem::temp_directory_path().string() + "/fuzz_scene_file_" + std::to_string(getpid());
+    static SInputFile s_dae{s_strStem + ".dae"};
+    static SInputFile s_fbx{s_strStem + ".fbx"};
+    const std::string& strPath = strExtension == "dae" ? s_dae.m_strPath : s_fbx.m_strPath;
+    {
+        std::ofstream file(strPath, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(pData), static_cast<std::streamsize>(nSize));
+        if (!file)
+            std::abort();
+    }
+    SSceneImportAnswer answer;
+    if (!ReadSceneImportAnswer(ReadSceneFileAnswer(strPath, SImportLimits()), answer))
+        std::abort();
+    if (!answer.Read)
+    {
+        if (answer.Error.empty())
             std::abort();
         return 0;
     }
+    SImportedScene& scene = answer.Scene;
     CheckRecords(scene);
     ConvertSceneToZUp(scene);
     std::vector<int> cameraNodes;

@@ -102,7 +102,9 @@ TEST_F(MeshAssetManagement, CollectionUseEmptiesTheLevelsAndLeavingItReloads)
     // Off again: all three levels are read from their files (level 0's is gone).
     m_assets.SetMeshCollection(mesh, false);
     EXPECT_FALSE(mesh.Collection);
-    EXPECT_EQ(m_app.CountConsole("<warning>Mesh [" + mesh.Lods[0].FileName + "] failed to load.\n"), 1u);
+    EXPECT_EQ(m_app.CountConsole("<warning>Mesh [" + mesh.Lods[0].FileName +
+                                 "] failed to load [No such file or directory].\n"),
+              1u);
     EXPECT_EQ(mesh.Lods[1].Vertices.size(), 4u);
     EXPECT_EQ(mesh.Lods[2].Vertices.size(), 4u);
     EXPECT_EQ(mesh.Lods[2].VertexRadii.size(), 4u);

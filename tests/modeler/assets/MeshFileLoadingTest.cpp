@@ -156,14 +156,18 @@ TEST_F(MeshFileLoading, FailuresWarnWithTheirReasonAndLeaveTheLevelEmpty)
         std::string m_strExpected; // the whole console text
     } kCases[] = {
         {"no file name", "", ""},
-        {"a missing file", (m_folder / "missing.obj").string(), FailureLine((m_folder / "missing.obj").string(), "")},
+        {"a missing file", (m_folder / "missing.obj").string(),
+         FailureLine((m_folder / "missing.obj").string(), " [No such file or directory]")},
+        {"a missing run-time model file", (m_folder / "missing.vrt").string(),
+         FailureLine((m_folder / "missing.vrt").string(), " [No such file or directory]")},
+        {"a folder", m_folder.string(), FailureLine(m_folder.string(), " [Is a directory]")},
         {"an OBJ without faces", Write("points.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\n"),
          FailureLine((m_folder / "points.obj").string(), "")},
         {"a run-time model file under 10 bytes", strShort, FailureLine(strShort, " [not recognized as an .vrt file]")},
         {"another run-time header", strOld,
          FailureLine(strOld, " [vrt header 'VRT 06.0.0' does not match 'VRT 07.0.0']")},
         {"a run-time model the core refuses", strCut,
-         FailureLine(strCut, "CParser::ParseHeader, premature end-of-file\n")},
+         FailureLine(strCut, " [premature end-of-file]")},
     };
     for (const auto& c : kCases)
     {

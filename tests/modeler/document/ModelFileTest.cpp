@@ -12,7 +12,9 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace
@@ -401,11 +403,23 @@ TEST_F(ModelFileLoad, RefusalsLeaveTheModelAndDocumentAsTheyWere)
     strNoRoot.erase(nTreeNode, strTreeNode.size());
 
     const std::string strInvalid = "] is not a valid Verdaxion file";
+    // A refusal of the XML reader says why on the alert's second line.
+    const std::string strNoElement =
+        "The file cannot be read: it holds no XML element.\n";
+    std::string strCompressed;
+    {
+        std::ifstream file(strGood, std::ios::binary);
+        strCompressed.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
     const Case cases[] = {
         {"missing file", PathOf("missing.vpm"), "", "<alert>File [" + PathOf("missing.vpm") + "] cannot be found.\n"},
-        {"upper-case VRT is tried", PathOf("tree.VRT"), "no xml", "] is invalid or corrupt.\n"},
-        {"vrtx is tried", PathOf("tree.vrtx"), "no xml", "] is invalid or corrupt.\n"},
-        {"empty file", PathOf("empty.vpm"), " ", "] is invalid or corrupt.\n"},
+        {"upper-case VRT is tried", PathOf("tree.VRT"), "no xml", "] is invalid or corrupt.\n" + strNoElement},
+        {"vrtx is tried", PathOf("tree.vrtx"), "no xml", "] is invalid or corrupt.\n" + strNoElement},
+        {"empty file", PathOf("empty.vpm"), " ", "] is invalid or corrupt.\n" + strNoElement},
+        {"unclosed element", PathOf("unclosed.vpm"), strText.substr(0, strText.size() / 2),
+         "] is invalid or corrupt.\nThe file cannot be read: its XML is not well formed at byte "},
+        {"compressed file cut short", PathOf("cut.vpm"), strCompressed.substr(0, strCompressed.size() / 2),
+         "] is invalid or corrupt.\nThe file cannot be read: its compressed data is damaged or cut short ("},
         {"no Window", PathOf("nowindow.vpm"), edited("Window>", "Panel>"), strInvalid},
         {"other root", PathOf("root.vpm"), edited("Verdaxion", "Forest"), strInvalid},
         {"no root node", PathOf("noroot.vpm"), strNoRoot, strInvalid},

@@ -135,25 +135,31 @@ TEST(SceneFileReader, CamerasTakeTheFilesSettingsAndFixedDefaults)
     EXPECT_EQ(scene.TextureFiles, (std::vector<std::string>{"bark.TGA", "leaf.png", "leaf.tga"}));
 }
 
-// Every fixture cut short is refused with the library's message; whole it
-// reads from memory too.
+// Every fixture cut short is refused with the library's message, and the
+// records of an earlier reading stay.
 TEST(SceneFileReader, TruncatedFixturesAreRefused)
 {
+    ScratchFolder folder;
     for (const char* pFile : {"scenes/yup_scene.fbx", "scenes/zup_scene.fbx", "scenes/yup_scene.dae"})
     {
         std::string strError;
         const std::vector<uint8_t> bytes = ReadTestDataFile(pFile, strError);
         ASSERT_FALSE(bytes.empty()) << strError;
-        const std::string strHint = std::filesystem::path(pFile).extension().string().substr(1);
+        const std::string strCut = folder.File("cut" + std::filesystem::path(pFile).extension().string());
         SImportedScene scene;
-        EXPECT_TRUE(CSceneFileReader::ImportMemory(bytes.data(), bytes.size(), strHint, scene, strError)) << strError;
+        CSceneFileReader reader;
+        ASSERT_TRUE(reader.Initialize(TestDataPath(pFile)));
+        ASSERT_TRUE(reader.Import(scene)) << reader.GetError();
         const size_t nNodes = scene.Nodes.size();
         for (size_t nCut : {size_t{1}, bytes.size() / 4, bytes.size() / 2, bytes.size() * 3 / 4, bytes.size() - 12})
         {
-            strError.clear();
-            EXPECT_FALSE(CSceneFileReader::ImportMemory(bytes.data(), nCut, strHint, scene, strError))
-                << pFile << " cut at " << nCut;
-            EXPECT_FALSE(strError.empty()) << pFile << " cut at " << nCut;
+            std::ofstream(strCut, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(nCut));
+            ASSERT_TRUE(reader.Initialize(strCut));
+            EXPECT_FALSE(reader.Import(scene)) << pFile << " cut at " << nCut;
+            EXPECT_FALSE(reader.GetError().empty()) << pFile << " cut at " << nCut;
+            EXPECT_EQ(reader.GetError().find("reading process"), std::string::npos)
+                << pFile << " cut at " << nCut << ": " << reader.GetError();
             EXPECT_EQ(scene.Nodes.size(), nNodes) << "a refused read leaves the records";
         }
     }
@@ -265,6 +271,66 @@ TEST(SceneFileReader, BrokenPartsBesideTheMeshesBecomeWarnings)
     }
 }
 
+namespace
+{
+// An OpenGEX scene of one triangle and the camera "Cam" (fov 0.8 radians,
+// planes near and far as given), and whatever more is handed in.
+std::string OpenGexScene(const std::string& strNear, const std::string& strFar, const std::string& strMore)
+{
+    return "GeometryNode $node1\n{\n\tName {string {\"Mesh\"}}\n\tObjectRef {ref {$geometry1}}\n}\n\n"
+           "CameraNode $node2\n{\n\tName {string {\"Cam\"}}\n\tObjectRef {ref {$camera1}}\n}\n\n" +
+           strMore +
+           "GeometryObject $geometry1\n{\n\tMesh (primitive = \"triangles\")\n\t{\n"
+           "\t\tVertexArray (attrib = \"position\")\n\t\t{\n\t\t\tfloat[3]\n\t\t\t{\n"
+           "\t\t\t\t{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}\n\t\t\t}\n\t\t}\n\n"
+           "\t\tIndexArray\n\t\t{\n\t\t\tunsigned_int32[3]\n\t\t\t{\n\t\t\t\t{0, 1, 2}\n\t\t\t}\n\t\t}\n\t}\n}\n\n"
+           "CameraObject $camera1\n{\n\tParam (attrib = \"fov\") {float {0.8}}\n"
+           "\tParam (attrib = \"near\") {float {" +
+           strNear + "}}\n\tParam (attrib = \"far\") {float {" + strFar + "}}\n}\n";
+}
+} // namespace
+
+// The library's check refuses these OpenGEX scenes for their camera's planes
+// or for a light its reader adds twice; the second reading must not hand out
+// the cameras and lights the first one freed.
+TEST(SceneFileReader, OpenGexCamerasSurviveTheReadingAfterARefusedCheck)
+{
+    const std::string strLamp = "LightNode $node3\n{\n\tName {string {\"Lamp\"}}\n\tObjectRef {ref {$light1}}\n}\n\n"
+                                "LightObject $light1 (type = \"point\")\n{\n"
+                                "\tColor (attrib = \"light\") {float[3] {{1.0, 1.0, 1.0}}}\n}\n\n";
+    const struct
+    {
+        const char* m_pName;
+        std::string m_strContent;
+        double m_dNear;
+        double m_dFar;
+        const char* m_pRefusal;
+    } kCases[] = {
+        {"planes_crossed.ogex", OpenGexScene("10.0", "1.0", ""), 10.0, 1.0, "mClipPlaneFar"},
+        {"camera_and_light.ogex", OpenGexScene("0.5", "100.0", strLamp), 0.5, 100.0, "mLights"},
+    };
+    ScratchFolder folder;
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        SImportedScene scene;
+        CSceneFileReader reader;
+        ASSERT_TRUE(reader.Initialize(WriteText(folder.File(c.m_pName), c.m_strContent)));
+        ASSERT_TRUE(reader.Import(scene)) << reader.GetError();
+        EXPECT_EQ(TriangleCount(scene), 1u);
+        ASSERT_EQ(scene.Cameras.size(), 1u);
+        const SSceneCamera& camera = scene.Cameras[0];
+        EXPECT_EQ(camera.Name, "Cam");
+        EXPECT_NEAR(camera.FieldOfView, 0.8 * 180.0 / 3.14159265358979323846, 1.0e-4);
+        EXPECT_NEAR(camera.NearPlane, c.m_dNear, 1.0e-6);
+        EXPECT_NEAR(camera.FarPlane, c.m_dFar, 1.0e-6);
+        ASSERT_GE(camera.Node, 0);
+        EXPECT_EQ(scene.Nodes[static_cast<size_t>(camera.Node)].Name, "Cam");
+        ASSERT_EQ(reader.GetWarnings().size(), 1u);
+        EXPECT_NE(reader.GetWarnings()[0].find(c.m_pRefusal), std::string::npos) << reader.GetWarnings()[0];
+    }
+}
+
 // Counts a header claims are held to the limits before the library reads
 // the file, and so is the size of every file it opens; the refusal names
 // the limit.
@@ -279,6 +345,30 @@ TEST(SceneFileReader, FilesBeyondTheImportLimitsAreRefusedBeforeReading)
                                     "[{\"bufferView\":0,\"componentType\":5126,\"count\":3,\"type\":\"VEC3\"}],"
                                     "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0}}]}],"
                                     "\"nodes\":[{\"mesh\":0}],\"scenes\":[{\"nodes\":[0]}],\"scene\":0}";
+    std::string strEmptyArray;
+    std::string strLargeAccessor;
+    std::string strLetterInList;
+    std::string strFarOffset;
+    {
+        std::string strError;
+        const std::vector<uint8_t> bytes = ReadTestDataFile("scenes/yup_scene.dae", strError);
+        const std::string strDae(bytes.begin(), bytes.end());
+        // The position array's count, and its accessor's.
+        const size_t nArray = strDae.find("count=\"9\"", strDae.find("<float_array"));
+        const size_t nAccessor = strDae.find("count=\"3\"", strDae.find("<accessor"));
+        ASSERT_NE(nArray, std::string::npos);
+        ASSERT_NE(nAccessor, std::string::npos);
+        strEmptyArray = std::string(strDae).replace(nArray, 9, "count=\"0\"");
+        strLargeAccessor = std::string(strDae).replace(nAccessor, 9, "count=\"353000000000\"");
+        const size_t nList = strDae.find("<p>0 1 2</p>");
+        ASSERT_NE(nList, std::string::npos);
+        strLetterInList = std::string(strDae).replace(nList, 12, "<p>0 1$2</p>");
+        const size_t nOffset = strDae.find("offset=\"0\"");
+        ASSERT_NE(nOffset, std::string::npos);
+        strFarOffset = std::string(strDae).replace(nOffset, 10, "offset=\"2147483648\"");
+        EXPECT_NE(strEmptyArray, strDae);
+        EXPECT_NE(strLargeAccessor, strDae);
+    }
     const struct
     {
         const char* m_pName;
@@ -296,6 +386,23 @@ TEST(SceneFileReader, FilesBeyondTheImportLimitsAreRefusedBeforeReading)
         {"accessor.glb", gltf_test::MakeGlb(gltf_test::MakeGltf(kTriangle, claim)),
          "the file claims 353000000000 elements in one accessor, beyond the import limit of 6000 elements "
          "(vertices, or three indices per face)"},
+        {"vertices.off", "OFF\n# a comment\n500000000 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n",
+         "the file claims 500000000 vertices, beyond the import limit of 1000 vertices"},
+        {"faces_without_extension", "COFF 3 90000000 0\n0 0 0 1 1 1 1\n",
+         "the file claims 90000000 faces, beyond the import limit of 2000 faces"},
+        {"empty_array.dae", strEmptyArray, "claims no values (count=\"0\")"},
+        {"index_list.dae", strLetterInList,
+         "the file's index list \"<p>\" holds a character that is not part of a whole number ('$')"},
+        {"offset.dae", strFarOffset, "the file claims an input offset of 2147483648, beyond the limit of 1024"},
+        {"accessor.dae", strLargeAccessor,
+         "the file claims 353000000000 elements in one list, beyond the import limit of 6000 elements"},
+        {"object.ac", "AC3D\nOBJECT world\nkids 1\nOBJECT poly\nnumvert 900000000\n0 0 0\n",
+         "the file claims 900000000 vertices, beyond the import limit of 1000 vertices"},
+        {"mesh.ase", "*3DSMAX_ASCIIEXPORT 200\n*GEOMOBJECT {\n*MESH {\n*MESH_NUMVERTEX 3\n"
+                     "*MESH_NUMFACES 700000000\n",
+         "the file claims 700000000 faces, beyond the import limit of 2000 faces"},
+        {"mesh.x", "xof 0303txt 0032\nFrame Root {\n Mesh Cube {\n  800000000;\n  0.0;0.0;0.0;,\n",
+         "the file claims 800000000 vertices, beyond the import limit of 1000 vertices"},
         {"large.dae", std::string(5000, ' '), "the file has 5000 bytes, beyond the import limit of 4000 bytes"},
         {"buffered.gltf", strBuffered, "beyond the import limit of 4000 bytes"},
     };
@@ -305,6 +412,8 @@ TEST(SceneFileReader, FilesBeyondTheImportLimitsAreRefusedBeforeReading)
     limits.MaxFileBytes = 4000;
     limits.MaxVertices = 1000;
     limits.MaxFaces = 2000;
+    // A file that slipped past the limits is not read for minutes.
+    limits.MaxSeconds = 60.0;
     for (const auto& c : kCases)
     {
         SCOPED_TRACE(c.m_pName);
@@ -340,4 +449,37 @@ TEST(SceneFileReader, AReadingPastTheTimeLimitIsStoppedAndRefusedNamingTheLimit)
     EXPECT_TRUE(waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD);
     ASSERT_TRUE(reader.Import(scene)) << reader.GetError();
     EXPECT_EQ(scene.Cameras.size(), 3u);
+}
+
+// A reading that grows past the memory limit is stopped and refused naming
+// the limit, as an OFF file does whose header claims more vertices than it
+// holds, once its counts are within the other limits.
+TEST(SceneFileReader, AReadingPastTheMemoryLimitIsStoppedAndRefusedNamingTheLimit)
+{
+    EXPECT_GT(SImportLimits().MaxMemoryBytes, 0u) << "a cap applies by default";
+    ScratchFolder folder;
+    SImportLimits limits;
+    limits.MaxVertices = uint64_t{1} << 40;
+    limits.MaxMemoryBytes = uint64_t{256} << 20;
+    limits.MaxSeconds = 120.0;
+    SImportedScene scene;
+    scene.DefaultCamera = "kept";
+    CSceneFileReader reader;
+    ASSERT_TRUE(reader.Initialize(
+        WriteText(folder.File("claims.off"), "OFF\n500000000 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n")));
+    EXPECT_FALSE(reader.Import(scene, limits));
+    EXPECT_EQ(reader.GetError(),
+              "reading the file needed more memory than the import limit of 268435456 bytes; it was stopped");
+    EXPECT_EQ(scene.DefaultCamera, "kept");
+    EXPECT_TRUE(waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD);
+}
+
+// A file that cannot be opened is refused with the system's reason.
+TEST(SceneFileReader, AFileThatCannotBeOpenedIsRefusedWithTheSystemsReason)
+{
+    ScratchFolder folder;
+    const std::string strMissing = folder.File("missing.fbx");
+    CSceneFileReader reader;
+    EXPECT_FALSE(reader.Initialize(strMissing));
+    EXPECT_EQ(reader.GetError(), "Unable to open file \"" + strMissing + "\" (No such file or directory).");
 }
