@@ -1,0 +1,128 @@
+// The Add Geometry menu of the Modeler's real window: filled from the
+// predefined templates, and enough on its own to start a tree from File ›
+// New. Driven through the real widgets under the test display.
+#include "../../../shell/ui/RecordingMessageService.h"
+#include "EditorUiFixture.h"
+#include "TempSettingsStore.h"
+
+#include "generation/CGenerator.h"
+#include "model/TreeModel.h"
+#include "shell/ui/MainWindow.h"
+#include "treewindow/ui/CTreeWindow.h"
+#include "treewindow/ui/CTreeWindowMaker.h"
+#include "view/gl/ModelerGlRenderers.h"
+
+#include "gl/ZelGlRenderers.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+class AddGeometryMenuTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        EnsureEditorUiApplication();
+        InstallZelGlRenderers();
+        InstallModelerGlRenderers();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_store.IsValid());
+        m_pWindow = std::make_unique<MainWindow>(true, &m_maker);
+        auto pMessages = std::make_unique<RecordingMessageService>();
+        m_pMessages = pMessages.get();
+        m_pWindow->SetMessageService(std::move(pMessages));
+        m_pWindow->resize(1280, 1000);
+        m_pWindow->showNormal();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow.get()));
+    }
+    void TearDown() override { m_pWindow.reset(); }
+
+    void Settle()
+    {
+        for (int i = 0; i < 20; ++i)
+        {
+            m_pWindow->OnIdle();
+            QCoreApplication::processEvents();
+        }
+    }
+    // The entry of the Add Geometry menu with the text; null without one.
+    QAction* Entry(const QString& strText) const
+    {
+        for (QAction* pAction : m_pWindow->menuGeometry->actions())
+            if (pAction->text() == strText)
+                return pAction;
+        return nullptr;
+    }
+
+    TempSettingsStore m_store;
+    CTreeWindowMaker m_maker;
+    std::unique_ptr<MainWindow> m_pWindow;
+    RecordingMessageService* m_pMessages = nullptr;
+};
+
+TEST_F(AddGeometryMenuTest, OffersEveryPredefinedTemplateTheHandDrawnOnesAndFromFile)
+{
+    const QList<QAction*> actions = m_pWindow->menuGeometry->actions();
+    ASSERT_FALSE(actions.isEmpty());
+    EXPECT_EQ(QStringLiteral("From file..."), actions.back()->text());
+    for (const char* pText : {"Trunk", "Branches", "Twigs", "Fronds", "Leaf Cards", "Leaf Meshes", "Zone", "Proxy",
+                              "SubD Trunk", "SubD Branch", "Cage", "Broadleaf Tree", "Conifer Tree", "Hand Drawn"})
+    {
+        SCOPED_TRACE(pText);
+        QAction* pEntry = Entry(QString::fromLatin1(pText));
+        ASSERT_NE(pEntry, nullptr);
+        // Templates carry their file's path; folders open a submenu.
+        EXPECT_EQ(QStringLiteral("Hand Drawn") == pEntry->text(), pEntry->menu() != nullptr);
+        if (pEntry->menu() == nullptr)
+            EXPECT_TRUE(pEntry->data().toString().endsWith(QString::fromLatin1(pText) + ".vtp"));
+    }
+}
+
+// A new user's first tree: File › New, then Add Geometry › Trunk, Branches
+// and Leaf Cards, each going under what the one before added.
+TEST_F(AddGeometryMenuTest, FileNewThenTrunkBranchesAndLeavesComputesATree)
+{
+    m_pWindow->actionNew->trigger();
+    Settle();
+    auto* pWindow = dynamic_cast<CTreeWindow*>(m_pWindow->GetActiveTreeWindow());
+    ASSERT_NE(pWindow, nullptr);
+    CTreeModel& model = pWindow->GetTreeModel();
+    ASSERT_EQ(1u, model.GetGenerators().size());
+    ASSERT_TRUE(m_pWindow->menuGeometry->isEnabled());
+
+    for (const char* pText : {"Trunk", "Branches", "Leaf Cards"})
+    {
+        SCOPED_TRACE(pText);
+        QAction* pEntry = Entry(QString::fromLatin1(pText));
+        ASSERT_NE(pEntry, nullptr);
+        ASSERT_TRUE(pEntry->isEnabled());
+        pEntry->trigger();
+        Settle();
+    }
+    ASSERT_EQ(4u, model.GetGenerators().size());
+    // Each new generator hangs under the one added before it.
+    const std::vector<CGenerator*>& generators = model.GetGenerators();
+    for (size_t i = 1; i < generators.size(); ++i)
+        EXPECT_EQ(static_cast<int>(i), generators[i]->GetLevel()) << generators[i]->GetName();
+
+    pWindow->ZoomExtents(0);
+    Settle();
+    const TreeStatistics& tree = model.GetSceneDrawing().GetDrawStatistics().m_tree;
+    const int kBranches = 0, kLeafCards = 5;
+    EXPECT_GT(tree.m_aCategories[kBranches].m_uiTriangles, 0u);
+    EXPECT_GT(tree.m_aCategories[kLeafCards].m_uiTriangles, 0u);
+    EXPECT_GT(model.GetSceneDrawing().GetDrawStatistics().TotalTriangles(), 0u);
+    for (const auto& message : m_pMessages->m_vMessages)
+        EXPECT_TRUE(false) << "a message box: " << message.m_strText.toStdString();
+}
+} // namespace
