@@ -20,6 +20,7 @@
 #include "node/AddSplineProperty.h"
 #include "node/CNode.h"
 #include "tools/GeneratorSetup.h"
+#include "tools/SampleWindow.h"
 #include "wind/CFan.h"
 #include "wind/WindWizardAnswers.h"
 #include "wind/WindWizardPrompt.h"
@@ -32,6 +33,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -421,7 +423,8 @@ using Builder = bool (*)(CTreeModel&, const fs::path&);
 
 bool MakeSample(SampleToolHost& host, const fs::path& folder, const char* pName, Builder build)
 {
-    CTreeDocument document;
+    const std::unique_ptr<SampleWindow> pWindow = SampleWindow::Make();
+    CTreeDocument& document = pWindow->GetDocument();
     host.m_pDocument = &document;
     CTreeModel& model = document.GetTreeModel();
     const fs::path path = folder / (std::string(pName) + ".vpm");
@@ -445,6 +448,12 @@ bool MakeSample(SampleToolHost& host, const fs::path& folder, const char* pName,
     }
     if (bOk)
     {
+        // What a tree window does once the compute is in: the batches of the
+        // shown level give the statistics the file records, and the view is
+        // framed on the tree the first time it is drawn.
+        model.GetBatches().RebuildDrawBatches();
+        model.GetBatches().RebuildRenderBatches(model.GetLevelOfDetail().GetCurrentLod(), false);
+        pWindow->FrameTree();
         bOk = document.Save(path.generic_string(), false).Report(&host);
         if (!bOk)
             std::fprintf(stderr, "%s: the model was not saved\n", pName);
