@@ -269,8 +269,16 @@ TEST_F(TreeWindowMakerTest, AnOpenedSampleIsATreeWindowWhoseViewDrawsUnderItsRib
 
 TEST_F(TreeWindowMakerTest, AModelFileWithoutAViewShowsItsTreeWhenOpened)
 {
-    // The sample holds no view: nothing frames it but the window itself.
-    CTreeWindow* pWindow = OpenSample();
+    // The sample saved by a document without a window holds no view: nothing
+    // frames it but the window itself.
+    const std::string strPath = m_output.filePath("no_view.vpm").toStdString();
+    {
+        CTreeDocument document;
+        ASSERT_TRUE(document.Load(TestDataPath("../../samples/broadleaf.vpm")).IsSuccess());
+        ASSERT_TRUE(document.Save(strPath, false).IsSuccess());
+    }
+    ASSERT_TRUE(m_pWindow->OpenFile(QString::fromStdString(strPath)));
+    auto* pWindow = dynamic_cast<CTreeWindow*>(m_pWindow->GetActiveTreeWindow());
     ASSERT_NE(pWindow, nullptr);
     CDisplaySystemWidget* pView = View(pWindow);
     ASSERT_NE(pView, nullptr);

@@ -1,16 +1,24 @@
-// The Add Geometry menu of the Modeler's real window: filled from the
-// predefined templates, and enough on its own to start a tree from File ›
-// New. Driven through the real widgets under the test display.
+// A new user's first steps in the Modeler's real window: the samples open
+// without a complaint, and the Add Geometry menu, filled from the predefined
+// templates, is enough on its own to start a tree from File › New. Driven
+// through the real widgets under the test display.
 #include "../../../shell/ui/RecordingMessageService.h"
 #include "EditorUiFixture.h"
 #include "TempSettingsStore.h"
+#include "TestDataFiles.h"
 
 #include "generation/CGenerator.h"
 #include "model/TreeModel.h"
+#include "shell/ui/CConsoleView.h"
 #include "shell/ui/MainWindow.h"
 #include "treewindow/ui/CTreeWindow.h"
 #include "treewindow/ui/CTreeWindowMaker.h"
+#include "view/RenderContext.h"
+#include "view/gl/3dDisplaySystem.h"
 #include "view/gl/ModelerGlRenderers.h"
+
+#include "ZelBox.h"
+#include "ZelVector3.h"
 
 #include "gl/ZelGlRenderers.h"
 
@@ -22,10 +30,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace
 {
-class AddGeometryMenuTest : public ::testing::Test
+class FirstStepsTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -70,7 +79,46 @@ protected:
     RecordingMessageService* m_pMessages = nullptr;
 };
 
-TEST_F(AddGeometryMenuTest, OffersEveryPredefinedTemplateTheHandDrawnOnesAndFromFile)
+// Both samples open into a tree window with the view they were saved with:
+// the Output shows no error and no warning, and the tree lies in view.
+TEST_F(FirstStepsTest, EachSampleOpensWithoutAnErrorAndWithTheTreeInView)
+{
+    for (const char* pSample : {"broadleaf.vpm", "conifer.vpm"})
+    {
+        SCOPED_TRACE(pSample);
+        m_pWindow->textOutput->clear();
+        const std::string strPath = TestDataPath(std::string("../../samples/") + pSample);
+        ASSERT_TRUE(m_pWindow->OpenFile(QString::fromStdString(strPath)));
+        auto* pWindow = dynamic_cast<CTreeWindow*>(m_pWindow->GetActiveTreeWindow());
+        ASSERT_NE(pWindow, nullptr);
+        Settle();
+        m_pWindow->textOutput->UpdateConsole();
+        const QString strOutput = m_pWindow->textOutput->toPlainText();
+        EXPECT_FALSE(strOutput.contains(QLatin1String("[ERROR]"))) << strOutput.toStdString();
+        EXPECT_FALSE(strOutput.contains(QLatin1String("[WARNING]"))) << strOutput.toStdString();
+        EXPECT_TRUE(m_pMessages->m_vMessages.empty());
+
+        // The saved camera sees the whole tree: every corner of its box lies
+        // in front of it and within the far clipping distance.
+        CTreeModel& model = pWindow->GetTreeModel();
+        ASSERT_TRUE(model.GetBounds().IsValid());
+        C3dDisplaySystem& display = pWindow->GetDisplaySystem();
+        const RenderContext& context = *display.GetView(display.GetCurrentSlot());
+        const ZelVector3 eye = ZelVector3::Load(context.m_vecPosition);
+        const ZelVector3 direction = ZelVector3::Load(context.m_vecDirection);
+        const ZelBox& box = model.GetBounds();
+        for (int nCorner = 0; nCorner < 8; ++nCorner)
+        {
+            const ZelVector3 corner((nCorner & 1) ? box.m_vMax.x : box.m_vMin.x,
+                                    (nCorner & 2) ? box.m_vMax.y : box.m_vMin.y,
+                                    (nCorner & 4) ? box.m_vMax.z : box.m_vMin.z);
+            EXPECT_GT(Dot(corner - eye, direction), 0.0f) << "corner " << nCorner << " behind the camera";
+            EXPECT_LT(Length(corner - eye), context.m_fFar) << "corner " << nCorner;
+        }
+    }
+}
+
+TEST_F(FirstStepsTest, OffersEveryPredefinedTemplateTheHandDrawnOnesAndFromFile)
 {
     const QList<QAction*> actions = m_pWindow->menuGeometry->actions();
     ASSERT_FALSE(actions.isEmpty());
@@ -90,7 +138,7 @@ TEST_F(AddGeometryMenuTest, OffersEveryPredefinedTemplateTheHandDrawnOnesAndFrom
 
 // A new user's first tree: File › New, then Add Geometry › Trunk, Branches
 // and Leaf Cards, each going under what the one before added.
-TEST_F(AddGeometryMenuTest, FileNewThenTrunkBranchesAndLeavesComputesATree)
+TEST_F(FirstStepsTest, FileNewThenTrunkBranchesAndLeavesComputesATree)
 {
     m_pWindow->actionNew->trigger();
     Settle();
