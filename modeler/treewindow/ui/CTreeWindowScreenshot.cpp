@@ -7,15 +7,18 @@
 #include "forces/MaterialExportFlag.h"
 #include "generation/CGenerator.h"
 #include "imagetools/ScreenshotPixels.h"
+#include "model/CAxis.h"
 #include "shell/TreeWindowShell.h"
 #include "treewindow/TreeWindowRules.h"
 #include "treewindow/TreeWindowShotRules.h"
 #include "treewindow/ui/CShotSurface.h"
 #include "view/gl/Projection.h"
 #include "view/gl/ViewReaders.h"
+#include "wind/CFan.h"
 
 #include "TgaImageWriter.h"
 #include "ZelImage.h"
+#include "ZelLight.h"
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
 #include "gl/ZelGlClipQuad.h"
@@ -28,6 +31,7 @@
 #include <QSettings>
 
 #include <cstring>
+#include <set>
 
 namespace
 {
@@ -310,6 +314,7 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
     bool bWritten = false;
     std::string strError;
     CShotSurface surface;
+    std::set<ZelDisplayObject*> selectedBefore; // not owned
     if (!surface.Begin(nWidth, nHeight, strError))
     {
         PrintMessage("<error>The screenshot could not be rendered: " + strError + ".\n");
@@ -331,6 +336,13 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
         {
         }
         Resize(nWidth, nHeight);
+        // The shot shows no selection; the user's comes back afterwards.
+        CollectSelection(selectedBefore);
+        for (ZelDisplayObject* pObject : {static_cast<ZelDisplayObject*>(m_cTreeModel.GetLight()),
+                                          static_cast<ZelDisplayObject*>(m_cTreeModel.GetFan()),
+                                          static_cast<ZelDisplayObject*>(m_cTreeModel.GetAxis())})
+            if (pObject != nullptr && pObject->IsSelected())
+                selectedBefore.insert(pObject);
         SelectAll(false);
         glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
         glPixelStorei(GL_PACK_ROW_LENGTH, nWidth);
@@ -445,6 +457,10 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
     }
 
     // --- restore ---
+    for (ZelDisplayObject* pObject : selectedBefore)
+        pObject->SetSelected(true);
+    if (!selectedBefore.empty())
+        m_cTreeModel.GetDrawState().MarkSelectionChanged();
     ViewReaders::SetGroundHidden(false);
     m_bRenderingScreenshot = false;
     GetRenderState().m_bRenderingScreenshot = false;

@@ -2,6 +2,7 @@
 
 #include "RecordingMessageService.h"
 #include "TempSettingsStore.h"
+#include "TestDataFiles.h"
 #include "WidgetsApplication.h"
 
 #include "document/TreeDocument.h"
@@ -9,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QDockWidget>
 #include <QTemporaryDir>
 
@@ -56,6 +61,33 @@ TEST(MainWindowAssetPanesTest, OpenedModelIsBoundAndShowAssetSelects)
     EXPECT_EQ(pCombo->currentText(), "Rough");
     window.ShowAsset(4, 1, true);
     EXPECT_EQ(pCombo->currentText(), "Moss");
+}
+
+// File › New after a model with materials: the material pane shows nothing
+// of the previous model's texture, neither its file nor its size.
+TEST(MainWindowAssetPanesTest, FileNewLeavesNoTextureOfThePreviousModelInTheMaterialPane)
+{
+    EnsureWidgetsApplication();
+    TempSettingsStore store;
+    ASSERT_TRUE(store.IsValid());
+    MainWindow window(true);
+    window.SetMessageService(std::make_unique<RecordingMessageService>());
+    QDockWidget* pPane = window.GetMaterialPane();
+    ASSERT_NE(pPane, nullptr);
+    auto* pFile = pPane->findChild<QLineEdit*>("m_pwFilename");
+    auto* pSize = pPane->findChild<QAbstractButton*>("m_pwDimensions");
+    ASSERT_NE(pFile, nullptr);
+    ASSERT_NE(pSize, nullptr);
+    const QString strEmptySize = pSize->text();
+
+    ASSERT_TRUE(window.OpenFile(QString::fromStdString(TestDataPath("../../samples/broadleaf.vpm"))));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(pFile->text().contains("broadleaf_bark")) << pFile->text().toStdString();
+
+    window.actionNew->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pFile->text().isEmpty()) << pFile->text().toStdString();
+    EXPECT_EQ(strEmptySize, pSize->text());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "TempSettingsStore.h"
 #include "TestDataFiles.h"
 
+#include "CPropertyBar.h"
 #include "assets/CAssets.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
@@ -513,6 +514,35 @@ TEST_F(TreeWindowMakerTest, TreeImageAndMaterialExportsWriteTheirPictures)
         bTaken = bTaken || (pMaterial->Name == "bark" &&
                             pMaterial->LayerFile[SMaterialAsset::kNormal] == (strBark + "_Normal.tga").toStdString());
     EXPECT_TRUE(bTaken);
+}
+
+// An exported tree image leaves the selection as it was: the view, the
+// generation graph and the property bar still agree on it.
+TEST_F(TreeWindowMakerTest, ExportingATreeImageKeepsTheSelection)
+{
+    m_pWindow->SetExportDialogMaker([]() { return std::make_unique<AcceptingExportDialog>(); });
+    CTreeWindow* pWindow = OpenSample();
+    ASSERT_NE(pWindow, nullptr);
+    Settle();
+    CTreeModel& model = pWindow->GetTreeModel();
+    CGenerator* pBranches = nullptr;
+    for (CGenerator* pGenerator : model.GetGenerators())
+        if (std::string(pGenerator->GetName()) == "Branches")
+            pBranches = pGenerator;
+    ASSERT_NE(pBranches, nullptr);
+    model.GetEditTools().SelectAll(false);
+    pBranches->SetSelected(true);
+    m_pWindow->RefreshPropertyBar(true, true);
+    Settle();
+    auto shown = [this]() { return m_pWindow->GetPropertyBar()->GetSelection(); };
+    ASSERT_EQ(std::vector<ZelPropertyContainer*>{pBranches}, shown());
+
+    m_pMessages->m_vFileAnswers = {QStringList{m_output.filePath("shot")}};
+    m_pWindow->actionSave_screenshot->trigger();
+    Settle();
+    ASSERT_TRUE(QFileInfo::exists(m_output.filePath("shot.jpg")));
+    EXPECT_TRUE(pBranches->IsSelected());
+    EXPECT_EQ(std::vector<ZelPropertyContainer*>{pBranches}, shown());
 }
 
 // The material export: the specular picture is 32 bits, the transmission
