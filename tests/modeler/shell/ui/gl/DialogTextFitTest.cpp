@@ -5,6 +5,7 @@
 #include "../RecordingMessageService.h"
 #include "EditorUiFixture.h"
 #include "TempSettingsStore.h"
+#include "TestDataFiles.h"
 #include "TextFit.h"
 
 #include "imagetools/ui/CScreenshotDialog.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDockWidget>
 #include <QTabWidget>
 #include <QTest>
 
@@ -92,6 +94,27 @@ TEST_F(DialogTextFitTest, TheMainWindowsDialogsShowEveryTextWhole)
         const size_t nBefore = m_vTitles.size();
         fnCommand();
         ASSERT_EQ(nBefore + 1, m_vTitles.size()) << "no dialog";
+    }
+}
+
+// The asset panes, each shown in its dock at the size the window gives it,
+// with the broadleaf sample's assets in them.
+TEST_F(DialogTextFitTest, TheAssetPanesShowEveryTextWhole)
+{
+    ASSERT_TRUE(m_pWindow->OpenFile(QString::fromStdString(TestDataPath("../../samples/broadleaf.vpm"))));
+    m_pWindow->resize(1280, 1000);
+    m_pWindow->showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow.get()));
+    for (QDockWidget* pPane : {m_pWindow->GetMaterialPane(), m_pWindow->GetMeshPane(),
+                               m_pWindow->GetDisplacementPane(), m_pWindow->GetMaskPane()})
+    {
+        ASSERT_NE(pPane, nullptr);
+        SCOPED_TRACE(pPane->objectName().toStdString());
+        pPane->show();
+        pPane->raise();
+        QTest::qWait(50);
+        const std::vector<std::string> problems = FindClippedTexts(pPane->widget());
+        EXPECT_TRUE(problems.empty()) << Joined(problems);
     }
 }
 
