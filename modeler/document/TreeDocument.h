@@ -208,8 +208,6 @@ public:
     void MarkSavePoint();
 
 protected:
-    // The selected scene objects, generators, links and nodes.
-    void CollectSelection(std::set<ZelDisplayObject*>& selection);
     // Writes into pTarget the current state of every object the snapshot D names.
     void CaptureObjectsOfRecord(ZelMasterXMLInterface& xmlRecord, ZelMasterXMLInterface& xmlTarget);
 
@@ -244,6 +242,7 @@ private:
                       std::vector<ZelPropertyContainer*>& created);
     // The scene object an undo record names as created; null when gone.
     ZelPropertyContainer* FindCreatedObject(const ObjectRef& ref) const;
+    void CollectSelection(std::set<ZelDisplayObject*>& selection);
     // Drops objects the model no longer holds from the selection history.
     void PruneSelectionHistory();
     // m_bModified from the undo position and the save point.

@@ -4,10 +4,14 @@
 
 #include "treewindow/ui/CTreeWindow.h"
 
+#include "forces/CCollisionObject.h"
+#include "forces/CForceObject.h"
 #include "forces/MaterialExportFlag.h"
 #include "generation/CGenerator.h"
+#include "generation/CLink.h"
 #include "imagetools/ScreenshotPixels.h"
 #include "model/CAxis.h"
+#include "nodes/start/StartNode.h"
 #include "shell/TreeWindowShell.h"
 #include "treewindow/TreeWindowRules.h"
 #include "treewindow/TreeWindowShotRules.h"
@@ -31,10 +35,35 @@
 #include <QSettings>
 
 #include <cstring>
-#include <set>
+#include <vector>
 
 namespace
 {
+// Everything SelectAll clears: the light, fan and axis, forces, links,
+// collision objects, generators and nodes.
+std::vector<ZelDisplayObject*> SelectedSceneObjects(CTreeModel& model)
+{
+    std::vector<ZelDisplayObject*> selected;
+    auto add = [&selected](ZelDisplayObject* pObject) {
+        if (pObject != nullptr && pObject->IsSelected())
+            selected.push_back(pObject);
+    };
+    add(model.GetLight());
+    add(model.GetFan());
+    add(model.GetAxis());
+    for (ZelDisplayObject* pObject : model.GetForces())
+        add(pObject);
+    for (ZelDisplayObject* pObject : model.GetLinks())
+        add(pObject);
+    for (ZelDisplayObject* pObject : model.GetCollisionObjects())
+        add(pObject);
+    for (ZelDisplayObject* pObject : model.GetGenerators())
+        add(pObject);
+    if (CStartNode* pRoot = model.GetRootNode())
+        pRoot->CollectSelected(selected);
+    return selected;
+}
+
 const int kShadowMatrixRegister = 6;
 const int kShadowTextureUnit = 5;
 const int kMaterialRegister = 34;
@@ -314,7 +343,7 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
     bool bWritten = false;
     std::string strError;
     CShotSurface surface;
-    std::set<ZelDisplayObject*> selectedBefore; // not owned
+    std::vector<ZelDisplayObject*> selectedBefore; // not owned
     if (!surface.Begin(nWidth, nHeight, strError))
     {
         PrintMessage("<error>The screenshot could not be rendered: " + strError + ".\n");
@@ -337,12 +366,7 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
         }
         Resize(nWidth, nHeight);
         // The shot shows no selection; the user's comes back afterwards.
-        CollectSelection(selectedBefore);
-        for (ZelDisplayObject* pObject : {static_cast<ZelDisplayObject*>(m_cTreeModel.GetLight()),
-                                          static_cast<ZelDisplayObject*>(m_cTreeModel.GetFan()),
-                                          static_cast<ZelDisplayObject*>(m_cTreeModel.GetAxis())})
-            if (pObject != nullptr && pObject->IsSelected())
-                selectedBefore.insert(pObject);
+        selectedBefore = SelectedSceneObjects(m_cTreeModel);
         SelectAll(false);
         glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
         glPixelStorei(GL_PACK_ROW_LENGTH, nWidth);
