@@ -4,6 +4,7 @@
 // hang under the selection, and two whole starting trees. Seeds and
 // identifiers are fixed, so every run writes the same bytes; re-run it when
 // a node kind's template or the template file changes.
+#include "CSplineProperty.h"
 #include "ZelBezierSpline.h"
 #include "ZelSysApp.h"
 #include "document/TreeDocument.h"

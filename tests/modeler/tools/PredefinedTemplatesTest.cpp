@@ -3,6 +3,7 @@
 #include "../../support/ProgramRun.h"
 #include "RecordingSysApp.h"
 
+#include "CSplineProperty.h"
 #include "ZelSysApp.h"
 #include "document/TreeDocument.h"
 #include "generation/CGenerator.h"

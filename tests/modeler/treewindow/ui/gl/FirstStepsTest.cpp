@@ -171,6 +171,6 @@ TEST_F(FirstStepsTest, FileNewThenTrunkBranchesAndLeavesComputesATree)
     EXPECT_GT(tree.m_aCategories[kLeafCards].m_uiTriangles, 0u);
     EXPECT_GT(model.GetSceneDrawing().GetDrawStatistics().TotalTriangles(), 0u);
     for (const auto& message : m_pMessages->m_vMessages)
-        EXPECT_TRUE(false) << "a message box: " << message.m_strText.toStdString();
+        EXPECT_TRUE(false) << "a message box: " << message.strText.toStdString();
 }
 } // namespace
