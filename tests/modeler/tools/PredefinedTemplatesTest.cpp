@@ -58,8 +58,10 @@ TEST(PredefinedTemplates, RegenerateToTheShippedBytes)
     for (const fs::directory_entry& entry : fs::directory_iterator(shipped))
     {
         if (entry.is_regular_file())
+        {
             EXPECT_EQ(1u, names.count(entry.path().filename().string()))
                 << entry.path().filename().string() << " is shipped but not written";
+        }
     }
 }
 
@@ -159,17 +161,19 @@ TEST_F(PredefinedTemplatesTest, EachTemplateAddsItsKindBelowTheSelection)
 // compute to theirs.
 TEST_F(PredefinedTemplatesTest, StackedTemplatesComputeToTheGeometryTheyName)
 {
-    const int kBranches = 0, kCaps = 2, kFronds = 4, kLeafCards = 5, kLeafMeshes = 6;
+    // Categories by what they hold; the leaf categories 5 to 8 count together
+    // (cards and meshes, in either form).
+    const int kBranches = 0, kCaps = 2, kFronds = 4, kLeaves = -1;
     struct Case
     {
         std::vector<const char*> m_vFiles;
         std::vector<int> m_vCategories; // each must hold triangles
     };
     const Case kCases[] = {
-        {{"Trunk.vtp", "Branches.vtp", "Leaf Cards.vtp"}, {kBranches, kCaps, kLeafCards}},
-        {{"Trunk.vtp", "Branches.vtp", "Twigs.vtp", "Leaf Meshes.vtp"}, {kBranches, kLeafMeshes}},
+        {{"Trunk.vtp", "Branches.vtp", "Leaf Cards.vtp"}, {kBranches, kCaps, kLeaves}},
+        {{"Trunk.vtp", "Branches.vtp", "Twigs.vtp", "Leaf Meshes.vtp"}, {kBranches, kLeaves}},
         {{"Trunk.vtp", "Fronds.vtp"}, {kBranches, kFronds}},
-        {{"Broadleaf Tree.vtp"}, {kBranches, kCaps, kLeafCards}},
+        {{"Broadleaf Tree.vtp"}, {kBranches, kCaps, kLeaves}},
         {{"Conifer Tree.vtp"}, {kBranches, kFronds}},
     };
     for (const Case& c : kCases)
@@ -180,8 +184,10 @@ TEST_F(PredefinedTemplatesTest, StackedTemplatesComputeToTheGeometryTheyName)
             ASSERT_FALSE(Add(document, pFile).empty()) << pFile;
         const std::vector<unsigned> counts = Triangles(document.GetTreeModel());
         ASSERT_EQ(static_cast<size_t>(DrawCategory::kCount), counts.size());
+        const unsigned uiLeaves = counts[5] + counts[6] + counts[7] + counts[8];
         for (int nCategory : c.m_vCategories)
-            EXPECT_GT(counts[static_cast<size_t>(nCategory)], 0u) << "category " << nCategory;
+            EXPECT_GT(nCategory == kLeaves ? uiLeaves : counts[static_cast<size_t>(nCategory)], 0u)
+                << "category " << nCategory;
     }
     EXPECT_EQ(0u, m_app.CountConsole("<error>")) << m_app.ConsoleText();
 }

@@ -166,9 +166,12 @@ TEST_F(FirstStepsTest, FileNewThenTrunkBranchesAndLeavesComputesATree)
     pWindow->ZoomExtents(0);
     Settle();
     const TreeStatistics& tree = model.GetSceneDrawing().GetDrawStatistics().m_tree;
-    const int kBranches = 0, kLeafCards = 5;
-    EXPECT_GT(tree.m_aCategories[kBranches].m_uiTriangles, 0u);
-    EXPECT_GT(tree.m_aCategories[kLeafCards].m_uiTriangles, 0u);
+    // Branches in category 0, leaves in the leaf categories 5 to 8.
+    EXPECT_GT(tree.m_aCategories[0].m_uiTriangles, 0u);
+    unsigned uiLeaves = 0;
+    for (int nCategory = 5; nCategory <= 8; ++nCategory)
+        uiLeaves += tree.m_aCategories[nCategory].m_uiTriangles;
+    EXPECT_GT(uiLeaves, 0u);
     EXPECT_GT(model.GetSceneDrawing().GetDrawStatistics().TotalTriangles(), 0u);
     for (const auto& message : m_pMessages->m_vMessages)
         EXPECT_TRUE(false) << "a message box: " << message.strText.toStdString();
