@@ -132,7 +132,9 @@ TEST_F(FirstStepsTest, OffersEveryPredefinedTemplateTheHandDrawnOnesAndFromFile)
         // Templates carry their file's path; folders open a submenu.
         EXPECT_EQ(QStringLiteral("Hand Drawn") == pEntry->text(), pEntry->menu() != nullptr);
         if (pEntry->menu() == nullptr)
+        {
             EXPECT_TRUE(pEntry->data().toString().endsWith(QString::fromLatin1(pText) + ".vtp"));
+        }
     }
 }
 
