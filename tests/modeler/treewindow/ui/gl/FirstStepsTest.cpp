@@ -7,6 +7,7 @@
 #include "TempSettingsStore.h"
 #include "TestDataFiles.h"
 
+#include "assets/gl/LoadModelDisplayList.h"
 #include "generation/CGenerator.h"
 #include "model/TreeModel.h"
 #include "shell/ui/CConsoleView.h"
@@ -40,7 +41,8 @@ protected:
     static void SetUpTestSuite()
     {
         EnsureEditorUiApplication();
-        InstallZelGlRenderers();
+        // As the program does at start: the light's models load from files.
+        InstallZelGlRenderers(LoadModelDisplayList);
         InstallModelerGlRenderers();
     }
     void SetUp() override
