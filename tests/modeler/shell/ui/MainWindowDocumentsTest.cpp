@@ -366,7 +366,7 @@ TEST_F(MainWindowDocumentsTest, TheCompilerGetsTheSettingsAndItsFilesComeBeside)
     // The Output says what was written where.
     const QString strReport = "Compiled [" + Scratch("trees/oak.vpm") + "]: wrote ";
     ASSERT_TRUE(Console().contains(strReport)) << Console().toStdString();
-    const QString strLine = Console().mid(Console().indexOf(strReport)).section('\n', 0, 0);
+    const QString strLine = Console().mid(Console().indexOf(strReport)).section(QLatin1Char(0x0a), 0, 0).trimmed();
     EXPECT_TRUE(strLine.contains("oak.vrt")) << strLine.toStdString();
     EXPECT_TRUE(strLine.contains("oak_bark.tga")) << strLine.toStdString();
     EXPECT_FALSE(strLine.contains("oak.txt")) << strLine.toStdString();

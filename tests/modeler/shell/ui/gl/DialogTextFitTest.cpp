@@ -135,7 +135,8 @@ TEST_F(DialogTextFitTest, ThePropertyBarShowsEveryTextWhole)
         SCOPED_TRACE(pGenerator->GetName());
         model.GetEditTools().SelectAll(false);
         pGenerator->SetSelected(true);
-        m_pWindow->RefreshPropertyBar(true, true);
+        m_pWindow->RequestCompute();
+        m_pWindow->OnIdle();
         QTest::qWait(50);
         const std::vector<std::string> problems = FindClippedTexts(m_pWindow->GetPropertyBarDock());
         EXPECT_TRUE(problems.empty()) << Joined(problems);

@@ -532,7 +532,8 @@ TEST_F(TreeWindowMakerTest, ExportingATreeImageKeepsTheSelection)
     ASSERT_NE(pBranches, nullptr);
     model.GetEditTools().SelectAll(false);
     pBranches->SetSelected(true);
-    m_pWindow->RefreshPropertyBar(true, true);
+    // As a click does: the compute that follows hands the bar the selection.
+    m_pWindow->RequestCompute();
     Settle();
     auto shown = [this]() { return m_pWindow->GetPropertyBar()->GetSelection(); };
     ASSERT_EQ(std::vector<ZelPropertyContainer*>{pBranches}, shown());
