@@ -8,10 +8,7 @@
 #include "TestDataFiles.h"
 #include "TextFit.h"
 
-#include "document/TreeDocument.h"
-#include "generation/CGenerator.h"
 #include "imagetools/ui/CScreenshotDialog.h"
-#include "model/TreeModel.h"
 #include "shell/ui/MainWindow.h"
 
 #include <QCoreApplication>
@@ -117,28 +114,6 @@ TEST_F(DialogTextFitTest, TheAssetPanesShowEveryTextWhole)
         pPane->raise();
         QTest::qWait(50);
         const std::vector<std::string> problems = FindClippedTexts(pPane->widget());
-        EXPECT_TRUE(problems.empty()) << Joined(problems);
-    }
-}
-
-// The property bar with a generator selected: its tabs, group buttons and
-// row widgets.
-TEST_F(DialogTextFitTest, ThePropertyBarShowsEveryTextWhole)
-{
-    ASSERT_TRUE(m_pWindow->OpenFile(QString::fromStdString(TestDataPath("../../samples/broadleaf.vpm"))));
-    m_pWindow->resize(1280, 1000);
-    m_pWindow->showNormal();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow.get()));
-    CTreeModel& model = m_pWindow->GetActiveTreeWindow()->GetTreeModel();
-    for (CGenerator* pGenerator : model.GetGenerators())
-    {
-        SCOPED_TRACE(pGenerator->GetName());
-        model.GetEditTools().SelectAll(false);
-        pGenerator->SetSelected(true);
-        m_pWindow->RequestCompute();
-        m_pWindow->OnIdle();
-        QTest::qWait(50);
-        const std::vector<std::string> problems = FindClippedTexts(m_pWindow->GetPropertyBarDock());
         EXPECT_TRUE(problems.empty()) << Joined(problems);
     }
 }

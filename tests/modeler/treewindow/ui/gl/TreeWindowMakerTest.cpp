@@ -533,7 +533,7 @@ TEST_F(TreeWindowMakerTest, ExportingATreeImageKeepsTheSelection)
     model.GetEditTools().SelectAll(false);
     pBranches->SetSelected(true);
     // As a click does: the compute that follows hands the bar the selection.
-    m_pWindow->RequestCompute();
+    m_pWindow->RequestRecompute();
     Settle();
     auto shown = [this]() { return m_pWindow->GetPropertyBar()->GetSelection(); };
     ASSERT_EQ(std::vector<ZelPropertyContainer*>{pBranches}, shown());
