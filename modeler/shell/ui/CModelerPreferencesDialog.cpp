@@ -177,6 +177,7 @@ CModelerPreferencesDialog::CModelerPreferencesDialog(QWidget* pParent)
 {
     setObjectName(QStringLiteral("AppPreferences"));
     setWindowTitle(Text("Preferences"));
+    setFixedSize(460, 300);
     setSizeGripEnabled(false);
     setModal(true);
 
@@ -271,9 +272,6 @@ CModelerPreferencesDialog::CModelerPreferencesDialog(QWidget* pParent)
                               static_cast<QWidget*>(m_pwCheckFileAssociations),
                               static_cast<QWidget*>(m_pwUpdatesLabel), static_cast<QWidget*>(m_pwUpdates)})
         pwHidden->hide();
-    // A fixed size, the designed one or what the font needs for every page
-    // and every tab title, whichever is larger.
-    setFixedSize(sizeHint().expandedTo(QSize(460, 300)));
 }
 
 void CModelerPreferencesDialog::ResetGeneral()

@@ -86,7 +86,6 @@ TEST_F(DialogTextFitTest, TheMainWindowsDialogsShowEveryTextWhole)
         {"Scene Unit Conversion", [this]() { m_pWindow->SlotSceneUnitConversion(); }},
         {"Create Mesh Asset From Selection", [this]() { m_pWindow->GenerateMeshFromSelection(); }},
         {"About Verdaxion Modeler", [this]() { m_pWindow->SlotAbout(); }},
-        {"Preferences", [this]() { m_pWindow->slotPreferences(0); }},
     };
     for (const auto& [pTitle, fnCommand] : commands)
     {

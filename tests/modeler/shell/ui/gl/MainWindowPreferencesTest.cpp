@@ -162,9 +162,7 @@ TEST_F(MainWindowPreferencesTest, TheMenuOpensGeneralAndThePropertyBarItsOwnPage
          {
              EXPECT_EQ(dialog.objectName(), "AppPreferences");
              EXPECT_EQ(dialog.windowTitle(), "Preferences");
-             // The designed size at the least; the font's needs may make it larger.
-             EXPECT_GE(dialog.width(), 460);
-             EXPECT_GE(dialog.height(), 300);
+             EXPECT_EQ(dialog.size(), QSize(460, 300));
              EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
              EXPECT_FALSE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
              EXPECT_TRUE(dialog.isModal());
