@@ -68,7 +68,9 @@ void CScrollableToolboxItem::MeasureLabels(const QFontMetrics& metrics, int nDep
 {
     SToolboxMetrics& shared = ToolboxMetrics();
     if (m_vChildren.empty() && m_nLabelWidth == 0)
-        m_nLabelWidth = nDepth * shared.m_nIndentStep + metrics.tightBoundingRect(m_strLabel).width();
+        // The advance, as the label is drawn and shortened by: the tight box
+        // of the ink is narrower, and the widest label came out cut.
+        m_nLabelWidth = nDepth * shared.m_nIndentStep + metrics.horizontalAdvance(m_strLabel);
     shared.m_nLabelWidth = std::max(shared.m_nLabelWidth, m_vChildren.empty() ? m_nLabelWidth : 0);
     for (CScrollableToolboxItem* pChild : m_vChildren)
         pChild->MeasureLabels(metrics, nDepth + 1);

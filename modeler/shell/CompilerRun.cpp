@@ -43,18 +43,17 @@ QString CCompilerRun::MakePrivateTempFolder()
     return strFolder + QLatin1Char('/');
 }
 
-int CCompilerRun::CopyResults(const QString& strFrom, const QString& strTo)
+QStringList CCompilerRun::CopyResults(const QString& strFrom, const QString& strTo)
 {
-    int nRunTimeFiles = 0;
+    QStringList copied;
     const QStringList names = QDir(strFrom).entryList({QStringLiteral("*.tga"), QStringLiteral("*.vrt")}, QDir::Files);
     for (const QString& strName : names)
     {
         const QString strDestination = strTo + QLatin1Char('/') + strName;
         if (QFile::exists(strDestination))
             QFile::remove(strDestination);
-        if (QFile::copy(strFrom + QLatin1Char('/') + strName, strDestination) &&
-            strName.endsWith(QLatin1String(".vrt")))
-            ++nRunTimeFiles;
+        if (QFile::copy(strFrom + QLatin1Char('/') + strName, strDestination))
+            copied << strName;
     }
-    return nRunTimeFiles;
+    return copied;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -27,7 +28,7 @@ public:
     // it cannot be made.
     static QString MakePrivateTempFolder();
     // Copies the "*.tga" and "*.vrt" files directly in strFrom into strTo
-    // (a file there of the same name is replaced); the number of ".vrt"
-    // files copied.
-    static int CopyResults(const QString& strFrom, const QString& strTo);
+    // (a file there of the same name is replaced); the names of the files
+    // copied, in the order copied.
+    static QStringList CopyResults(const QString& strFrom, const QString& strTo);
 };

@@ -19,6 +19,8 @@
 #include "model/TreeModel.h"
 #include "node/AddSplineProperty.h"
 #include "node/CNode.h"
+#include "tools/GeneratorSetup.h"
+#include "tools/SampleWindow.h"
 #include "wind/CFan.h"
 #include "wind/WindWizardAnswers.h"
 #include "wind/WindWizardPrompt.h"
@@ -31,6 +33,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -276,100 +279,16 @@ bool WriteNeedles(const fs::path& path)
 
 // --- the model --------------------------------------------------------------------------------
 
-bool g_bFailed = false;
-
-ZelProperty* Find(ZelPropertyContainer* pObject, const char* pName)
-{
-    ZelProperty* pProperty = pObject->FindProperty(pName);
-    if (pProperty == nullptr)
-    {
-        std::fprintf(stderr, "no property \"%s\"\n", pName);
-        g_bFailed = true;
-    }
-    return pProperty;
-}
-
-CSplineProperty* FindCurve(ZelPropertyContainer* pObject, const char* pName)
-{
-    auto* pCurve = dynamic_cast<CSplineProperty*>(Find(pObject, pName));
-    if (pCurve == nullptr)
-    {
-        std::fprintf(stderr, "\"%s\" is not a curve property\n", pName);
-        g_bFailed = true;
-    }
-    return pCurve;
-}
-
-// A straight curve from (0, fStart) to (1, fEnd).
-ZelBezierSpline Line(float fStart, float fEnd)
-{
-    ZelBezierSpline curve;
-    curve.Clear();
-    const float fRise = fEnd - fStart;
-    const float fLength = std::sqrt(1.0f + fRise * fRise);
-    curve.AddPoint(0.0f, fStart, 1.0f / fLength, fRise / fLength, 0.3f);
-    curve.AddPoint(1.0f, fEnd, 1.0f / fLength, fRise / fLength, 0.3f);
-    return curve;
-}
-
-// Sets a curve property: its value, its variance and, when given, its
-// curve along the parent.
-void SetValue(ZelPropertyContainer* pObject, const char* pName, float fValue, float fVariance = 0.0f,
-              const ZelBezierSpline* pAlongParent = nullptr)
-{
-    CSplineProperty* pCurve = FindCurve(pObject, pName);
-    if (pCurve == nullptr)
-        return;
-    pCurve->SetCurveValue(fValue);
-    pCurve->SetVariance(fVariance);
-    if (pAlongParent != nullptr)
-        pCurve->SetParentCurve(*pAlongParent);
-    pCurve->Changed();
-}
-
-void SetBool(ZelPropertyContainer* pObject, const char* pName, bool bValue)
-{
-    if (ZelProperty* pProperty = Find(pObject, pName))
-        pProperty->SetBool(bValue);
-}
-
-void SetInt(ZelPropertyContainer* pObject, const char* pName, int nValue)
-{
-    if (ZelProperty* pProperty = Find(pObject, pName))
-        pProperty->SetInt(nValue);
-}
-
-// A generator of the template linked below the parent, with a fixed seed
-// and a fixed number of nodes per parent between fFirst and fLast of it.
-CGenerator* AddGenerator(CTreeModel& model, CGenerator* pParent, CTreeModel::NodeTemplate eTemplate,
-                         const char* pName, int nSeed, float fCount, float fFirst, float fLast)
-{
-    CGenerator* pGenerator = CreateGenerator(&model, model.GetNodeTemplates().Get(eTemplate));
-    // One level below its parent, as linking in the generation editor gives.
-    pGenerator->SetLevel(pParent->GetLevel() + 1);
-    pGenerator->SetName(pName);
-    pGenerator->GetGenerationSeedProperty()->SetInt(nSeed);
-    pGenerator->GetModeProperty()->SetInt(CGenerator::ModeAbsolute);
-    SetValue(pGenerator, "Generation:Absolute:Number", fCount);
-    SetValue(pGenerator, "Generation:First", fFirst);
-    SetValue(pGenerator, "Generation:Last", fLast);
-    pGenerator->UpdateProperties();
-    if (CreateLink(&model, pParent, pGenerator) == nullptr)
-    {
-        std::fprintf(stderr, "\"%s\" was not linked\n", pName);
-        g_bFailed = true;
-    }
-    return pGenerator;
-}
+GeneratorSetup g_setup;
 
 // The tree-wide settings both samples share: three levels of detail,
 // geometry embedded in the file.
 void SetTreeSettings(CTreeModel& model)
 {
     CGenerator* pTree = model.GetTreeGenerator();
-    SetBool(pTree, "Level of Detail:Enabled", true);
-    SetInt(pTree, "Level of Detail:Count", 3);
-    SetBool(pTree, "File:Embed geometry", true);
+    g_setup.SetBool(pTree, "Level of Detail:Enabled", true);
+    g_setup.SetInt(pTree, "Level of Detail:Count", 3);
+    g_setup.SetBool(pTree, "File:Embed geometry", true);
     pTree->UpdateProperties();
 }
 
@@ -380,14 +299,14 @@ void SetTreeSettings(CTreeModel& model)
 void SetWood(CGenerator* pGenerator, float fLength, float fRadius, float fStartAngle, int nRadial, int nLength,
              int nBark, const ZelBezierSpline* pAlongParent)
 {
-    SetValue(pGenerator, "Spine:Length", fLength, fLength * 0.1f, pAlongParent);
-    SetValue(pGenerator, "Branch:Radius", fRadius, 0.0f, pAlongParent);
-    SetValue(pGenerator, "Spine:Start angle", fStartAngle, 0.03f);
-    SetInt(pGenerator, "Segments:Style", 3);
-    SetValue(pGenerator, "Segments:Radial", static_cast<float>(nRadial));
-    SetValue(pGenerator, "Segments:Length", static_cast<float>(nLength));
-    SetInt(pGenerator, "Materials:Branch:0:Material", nBark);
-    SetInt(pGenerator, "Materials:Cap:0:Material", nBark);
+    g_setup.SetValue(pGenerator, "Spine:Length", fLength, fLength * 0.1f, pAlongParent);
+    g_setup.SetValue(pGenerator, "Branch:Radius", fRadius, 0.0f, pAlongParent);
+    g_setup.SetValue(pGenerator, "Spine:Start angle", fStartAngle, 0.03f);
+    g_setup.SetInt(pGenerator, "Segments:Style", 3);
+    g_setup.SetValue(pGenerator, "Segments:Radial", static_cast<float>(nRadial));
+    g_setup.SetValue(pGenerator, "Segments:Length", static_cast<float>(nLength));
+    g_setup.SetInt(pGenerator, "Materials:Branch:0:Material", nBark);
+    g_setup.SetInt(pGenerator, "Materials:Cap:0:Material", nBark);
 }
 
 void RunWindWizard(CTreeModel& model, int nPlantKind)
@@ -436,11 +355,11 @@ TreeStart StartTree(CTreeModel& model, const fs::path& folder, const std::string
     if (start.nBark < 0 || start.nFoliage < 0)
         return start;
     SetTreeSettings(model);
-    start.pTrunk = AddGenerator(model, model.GetTreeGenerator(), CTreeModel::kTemplateSpine, "Trunk", trunk.nSeed,
+    start.pTrunk = g_setup.AddGenerator(model, model.GetTreeGenerator(), CTreeModel::kTemplateSpine, "Trunk", trunk.nSeed,
                                 1.0f, 0.0f, 1.0f);
     SetWood(start.pTrunk, trunk.fLength, trunk.fRadius, 0.0f, trunk.nRadial, trunk.nLength, start.nBark, nullptr);
-    SetValue(start.pTrunk, "Branch:Flares:Number", trunk.fFlares);
-    SetBool(start.pTrunk, "Geometry Types:Cap", true);
+    g_setup.SetValue(start.pTrunk, "Branch:Flares:Number", trunk.fFlares);
+    g_setup.SetBool(start.pTrunk, "Geometry Types:Cap", true);
     start.pTrunk->UpdateProperties();
     return start;
 }
@@ -452,26 +371,26 @@ bool BuildBroadleaf(CTreeModel& model, const fs::path& folder)
     if (start.pTrunk == nullptr)
         return false;
 
-    const ZelBezierSpline shorterUp = Line(1.0f, 0.45f);
+    const ZelBezierSpline shorterUp = GeneratorSetup::Line(1.0f, 0.45f);
     CGenerator* pBranches =
-        AddGenerator(model, start.pTrunk, CTreeModel::kTemplateSpine, "Branches", 23, 12.0f, 0.35f, 0.95f);
+        g_setup.AddGenerator(model, start.pTrunk, CTreeModel::kTemplateSpine, "Branches", 23, 12.0f, 0.35f, 0.95f);
     SetWood(pBranches, 14.0f, 0.5f, 0.3f, 10, 16, start.nBark, &shorterUp);
-    SetBool(pBranches, "Branch:Welding:Enabled", true);
+    g_setup.SetBool(pBranches, "Branch:Welding:Enabled", true);
     pBranches->UpdateProperties();
 
-    CGenerator* pTwigs = AddGenerator(model, pBranches, CTreeModel::kTemplateSpine, "Twigs", 37, 8.0f, 0.2f, 1.0f);
+    CGenerator* pTwigs = g_setup.AddGenerator(model, pBranches, CTreeModel::kTemplateSpine, "Twigs", 37, 8.0f, 0.2f, 1.0f);
     SetWood(pTwigs, 5.0f, 0.45f, 0.3f, 8, 10, start.nBark, &shorterUp);
-    SetBool(pTwigs, "Branch:Welding:Enabled", true);
+    g_setup.SetBool(pTwigs, "Branch:Welding:Enabled", true);
     pTwigs->UpdateProperties();
 
-    CGenerator* pLeaves = AddGenerator(model, pTwigs, CTreeModel::kTemplateLeaf, "Leaves", 41, 14.0f, 0.1f, 1.0f);
-    SetInt(pLeaves, "Leaves:Type:0:Material", start.nFoliage);
+    CGenerator* pLeaves = g_setup.AddGenerator(model, pTwigs, CTreeModel::kTemplateLeaf, "Leaves", 41, 14.0f, 0.1f, 1.0f);
+    g_setup.SetInt(pLeaves, "Leaves:Type:0:Material", start.nFoliage);
     pLeaves->UpdateProperties();
 
-    if (g_bFailed)
+    if (g_setup.HasFailed())
         return false;
     RunWindWizard(model, WindWizardAnswers::kShadeTree);
-    return !g_bFailed;
+    return !g_setup.HasFailed();
 }
 
 bool BuildConifer(CTreeModel& model, const fs::path& folder)
@@ -481,30 +400,31 @@ bool BuildConifer(CTreeModel& model, const fs::path& folder)
     if (start.pTrunk == nullptr)
         return false;
 
-    const ZelBezierSpline shorterUp = Line(1.0f, 0.15f);
+    const ZelBezierSpline shorterUp = GeneratorSetup::Line(1.0f, 0.15f);
     CGenerator* pBranches =
-        AddGenerator(model, start.pTrunk, CTreeModel::kTemplateSpine, "Branches", 17, 60.0f, 0.15f, 0.98f);
+        g_setup.AddGenerator(model, start.pTrunk, CTreeModel::kTemplateSpine, "Branches", 17, 60.0f, 0.15f, 0.98f);
     SetWood(pBranches, 14.0f, 0.35f, 0.58f, 8, 12, start.nBark, &shorterUp);
-    SetBool(pBranches, "Branch:Welding:Enabled", true);
-    SetBool(pBranches, "Geometry Types:Frond", true);
-    SetInt(pBranches, "Materials:Frond:0:Material", start.nFoliage);
+    g_setup.SetBool(pBranches, "Branch:Welding:Enabled", true);
+    g_setup.SetBool(pBranches, "Geometry Types:Frond", true);
+    g_setup.SetInt(pBranches, "Materials:Frond:0:Material", start.nFoliage);
     // Two crossed fronds, wide enough to read as a needle spray from afar.
-    SetValue(pBranches, "Frond:Shape:Width", 5.0f);
-    SetValue(pBranches, "Frond:Count", 2.0f);
-    SetBool(pBranches, "Frond:Normals:Two sided", true);
+    g_setup.SetValue(pBranches, "Frond:Shape:Width", 5.0f);
+    g_setup.SetValue(pBranches, "Frond:Count", 2.0f);
+    g_setup.SetBool(pBranches, "Frond:Normals:Two sided", true);
     pBranches->UpdateProperties();
 
-    if (g_bFailed)
+    if (g_setup.HasFailed())
         return false;
     RunWindWizard(model, WindWizardAnswers::kTallPine);
-    return !g_bFailed;
+    return !g_setup.HasFailed();
 }
 
 using Builder = bool (*)(CTreeModel&, const fs::path&);
 
 bool MakeSample(SampleToolHost& host, const fs::path& folder, const char* pName, Builder build)
 {
-    CTreeDocument document;
+    const std::unique_ptr<SampleWindow> pWindow = SampleWindow::Make();
+    CTreeDocument& document = pWindow->GetDocument();
     host.m_pDocument = &document;
     CTreeModel& model = document.GetTreeModel();
     const fs::path path = folder / (std::string(pName) + ".vpm");
@@ -528,6 +448,12 @@ bool MakeSample(SampleToolHost& host, const fs::path& folder, const char* pName,
     }
     if (bOk)
     {
+        // What a tree window does once the compute is in: the batches of the
+        // shown level give the statistics the file records, and the view is
+        // framed on the tree the first time it is drawn.
+        model.GetBatches().RebuildDrawBatches();
+        model.GetBatches().RebuildRenderBatches(model.GetLevelOfDetail().GetCurrentLod(), false);
+        pWindow->FrameTree();
         bOk = document.Save(path.generic_string(), false).Report(&host);
         if (!bOk)
             std::fprintf(stderr, "%s: the model was not saved\n", pName);

@@ -567,6 +567,10 @@ void CAssetMaterialPane::ShowLayers(SMaterialAsset* pMaterial)
     CAssets* pAssets = GetAssets();
     if (pMaterial == nullptr)
     {
+        // Nothing of the last material shown stays behind (a new model has
+        // no material).
+        m_pwFilename->clear();
+        m_pwDimensions->setText(tr("0x0 RGBA"));
         if (pPreview != nullptr)
             pPreview->SetMaterialLayer(nullptr, 0, 0);
         for (COpenGLPushButton* pButton : m_apThumbnailButtons)

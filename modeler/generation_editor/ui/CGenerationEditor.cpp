@@ -47,6 +47,11 @@ ZelRgba NoModelTextColor(const QColor& window)
 CGenerationEditor::CGenerationEditor(QObject* pParent) : QObject(pParent)
 {
     SetName("Generation Editor");
+    // The main window fills its Add Geometry menu before the editor's GL
+    // widget first initializes.
+    const std::string strApp = AppDirectory();
+    if (!strApp.empty())
+        m_strTemplatesFolder = QString::fromStdString(strApp) + "/../templates";
     QSettings settings;
     if (settings.contains("preferences/generation_editor_landscape"))
         m_layout.SetLandscape(settings.value("preferences/generation_editor_landscape").toBool());

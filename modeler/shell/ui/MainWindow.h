@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <functional>
+#include <type_traits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -266,9 +267,22 @@ public:
     void SetAppDirectory(const std::string& strFolder) { m_strAppDirectory = strFolder; }
 
     // --- help and web links (MainWindowHelp.cpp) ----------------------------------------------------
-    // Opens the address in the browser, through the opener when one is set (tests).
+    // Opens the address in the browser, through the opener when one is set
+    // (tests); an address nothing opens is reported in the Output.
     void OpenUrl(const QString& strAddress) override;
-    void SetUrlOpener(std::function<void(const QUrl&)> fnOpener) { m_fnUrlOpener = std::move(fnOpener); }
+    // An opener answers whether the address was opened; one that answers
+    // nothing counts as opening every address.
+    template <typename Opener>
+    void SetUrlOpener(Opener fnOpener)
+    {
+        if constexpr (std::is_void_v<std::invoke_result_t<Opener&, const QUrl&>>)
+            m_fnUrlOpener = [fnOpener](const QUrl& url) mutable {
+                fnOpener(url);
+                return true;
+            };
+        else
+            m_fnUrlOpener = std::move(fnOpener);
+    }
     // The wiki page of the key (the property bar's simple-mode buttons).
     void OpenHelpPage(const QString& strKey) override;
     QLineEdit* GetSearchField() const { return m_pSearchField; }
@@ -649,7 +663,7 @@ private:
     bool m_bVertexBuffersFailed = false;
     // The dock tab bar whose tab was moved last; null when nothing waits.
     QPointer<QTabBar> m_pRearrangedTabBar;
-    std::function<void(const QUrl&)> m_fnUrlOpener;
+    std::function<bool(const QUrl&)> m_fnUrlOpener;
     // The application's style sheet before the first theme, given back at the end.
     QString m_strPreviousStyleSheet;
     bool m_bThemeApplied = false;

@@ -4,6 +4,8 @@
 
 #include "CPropertyBar.h"
 #include "document/TreeDocument.h"
+#include "generation_editor/ui/CGenerationEditor.h"
+#include "generation_editor/ui/CGenerationEditorDockWidget.h"
 #include "model/TreeModel.h"
 #include "shell/ui/CMdiAreaWithImage.h"
 #include "wind/CFan.h"
@@ -40,7 +42,10 @@ void HideAndDisable(std::initializer_list<QAction*> actions)
 
 void MainWindow::SetupActions()
 {
-    // The Add Geometry entries come with the generation editor's templates.
+    // The Add Geometry entries come with the generation editor's templates
+    // (none where the platform gives the dock no editor).
+    if (generationEditorDock != nullptr && generationEditorDock->GetEditor() != nullptr)
+        generationEditorDock->GetEditor()->BuildTemplateMenu(*menuGeometry);
 
     // File: the document commands; imports and exports are wired by the
     // asset commands.

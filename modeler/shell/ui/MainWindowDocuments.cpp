@@ -28,6 +28,7 @@
 #include <QFontMetrics>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -629,8 +630,10 @@ bool MainWindow::CompileTree(std::string& strReason)
         !m_strCompilerLauncher.isEmpty() ? m_strCompilerLauncher : QDir(strExpectedLauncher).canonicalPath();
     const CCompilerRun::SResult result =
         CCompilerRun::Run(strLauncher, strSettings, [this, pLabel]() { StepProgress(0, pLabel); });
-    const int nRunTimeFiles = CCompilerRun::CopyResults(strTemp + QString::fromLocal8Bit(strAtlas),
-                                                        QFileInfo(strModelPath).absolutePath());
+    const QString strModelFolder = QFileInfo(strModelPath).absolutePath();
+    const QStringList copied = CCompilerRun::CopyResults(strTemp + QString::fromLocal8Bit(strAtlas), strModelFolder);
+    const int nRunTimeFiles =
+        static_cast<int>(copied.filter(QRegularExpression(QStringLiteral("\\.vrt$"))).size());
     EndProgress();
     QDir(strTemp).removeRecursively();
     // The launcher ends with the Compiler's code; a run that brought no
@@ -643,5 +646,10 @@ bool MainWindow::CompileTree(std::string& strReason)
         strReason = "the Compiler ended with code " + std::to_string(result.nExitCode);
     else if (nRunTimeFiles == 0)
         strReason = "the Compiler brought no run-time file back";
+    // Says where the run-time model went: nothing else shows it.
+    if (strReason.empty())
+        ZelPrintf(this, "Compiled [%s]: wrote %s into [%s]\n", strModel.c_str(),
+                  copied.join(QStringLiteral(", ")).toLocal8Bit().constData(),
+                  strModelFolder.toLocal8Bit().constData());
     return strReason.empty();
 }

@@ -1,6 +1,7 @@
 // The online help and the web links, opened in the system's browser.
 #include "shell/ui/MainWindow.h"
 
+#include "HostConsole.h"
 #include "ZelPropertyContainer.h"
 #include "shell/HelpLinks.h"
 
@@ -37,10 +38,11 @@ std::string HelpPageOf(const ZelPropertyContainer* pObject)
 void MainWindow::OpenUrl(const QString& strAddress)
 {
     const QUrl url(strAddress, QUrl::TolerantMode);
-    if (m_fnUrlOpener)
-        m_fnUrlOpener(url);
-    else
-        QDesktopServices::openUrl(url);
+    const bool bOpened = m_fnUrlOpener ? m_fnUrlOpener(url) : QDesktopServices::openUrl(url);
+    // Without a browser the click would otherwise do nothing at all.
+    if (!bOpened)
+        ZelPrintf(this, "<warning>The web page [%s] could not be opened: no web browser answered.\n",
+                  url.toString().toUtf8().constData());
 }
 
 void MainWindow::OpenHelpPage(const QString& strKey)

@@ -127,7 +127,7 @@ void MainWindow::slotPreferences(int nPage)
     Fill(dialog, m_sPreferences);
     dialog.ShowImportLimits(GetMeshImportLimits());
     dialog.m_pwTabs->setCurrentIndex(nPage);
-    if (dialog.exec() != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return;
 
     const bool bWasGradient = m_sPreferences.m_bGradientBackground;

@@ -15,6 +15,8 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
 QComboBox* MakeList(QWidget* pParent, const char* pName, const QStringList& items)
@@ -42,13 +44,13 @@ void Ui_CreateMeshDialog::setupUi(QDialog* pDialog)
     auto* pCreation = new QGridLayout(groupBox);
     m_pwNewRadio = new QRadioButton(QDialog::tr("New mesh"), groupBox);
     m_pwNewRadio->setObjectName("m_pwNewRadio");
-    m_pwNewRadio->setMinimumWidth(100);
+    m_pwNewRadio->setMinimumWidth(std::max(100, m_pwNewRadio->sizeHint().width()));
     m_pwNewRadio->setChecked(true);
     m_pwName = new QLineEdit(QDialog::tr("New mesh"), groupBox);
     m_pwName->setObjectName("m_pwName");
     m_pwReplaceRadio = new QRadioButton(QDialog::tr("Replace mesh"), groupBox);
     m_pwReplaceRadio->setObjectName("m_pwReplaceRadio");
-    m_pwReplaceRadio->setMinimumWidth(100);
+    m_pwReplaceRadio->setMinimumWidth(std::max(100, m_pwReplaceRadio->sizeHint().width()));
     m_pwReplace = new CNoWheelComboBox(groupBox);
     m_pwReplace->setObjectName("m_pwReplace");
     m_pwReplace->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -69,13 +71,13 @@ void Ui_CreateMeshDialog::setupUi(QDialog* pDialog)
     auto* p3d = new QGridLayout(groupBox_4);
     label_2 = new QLabel(QDialog::tr("Orientation"), groupBox_4);
     label_2->setObjectName("label_2");
-    label_2->setMinimumWidth(70);
+    label_2->setMinimumWidth(std::max(70, label_2->sizeHint().width()));
     m_pwOrientation = MakeList(groupBox_4, "m_pwOrientation",
                                {"XYZ (Z-up RH)", "XZY (Y-up LH)", "YXZ", "YZX", "ZXY", "ZYX", "X-YZ (Z-up LH)",
                                 "X-ZY (Y-up RH)"});
     label_5 = new QLabel(QDialog::tr("Flip"), groupBox_4);
     label_5->setObjectName("label_5");
-    label_5->setMinimumWidth(70);
+    label_5->setMinimumWidth(std::max(70, label_5->sizeHint().width()));
     m_pwFlip = MakeList(groupBox_4, "m_pwFlip", {"None", "X", "Y", "Z", "XY", "XZ", "YZ", "XYZ"});
     p3d->addWidget(label_2, 0, 0);
     p3d->addWidget(m_pwOrientation, 0, 1);
@@ -102,4 +104,6 @@ void Ui_CreateMeshDialog::setupUi(QDialog* pDialog)
     QObject::connect(m_pwReplaceRadio, &QRadioButton::toggled, m_pwLODChoice, &QWidget::setEnabled);
     QObject::connect(buttonBox, &QDialogButtonBox::accepted, pDialog, &QDialog::accept);
     QObject::connect(buttonBox, &QDialogButtonBox::rejected, pDialog, &QDialog::reject);
+    // The designed size, or what the font needs for every row at its height.
+    pDialog->resize(pDialog->size().expandedTo(pDialog->sizeHint()));
 }

@@ -8,37 +8,39 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 void Ui_UnitConversionDialog::setupUi(QDialog* pDialog)
 {
     pDialog->setObjectName("UnitConversionDialog");
-    pDialog->setFixedSize(275, 210);
+    // The designed size; the layout grows it where the font needs more room.
+    pDialog->resize(275, 210);
     pDialog->setWindowTitle(QDialog::tr("Scene Unit Conversion"));
+    auto* pLayout = new QVBoxLayout(pDialog);
+    pLayout->setContentsMargins(20, 10, 14, 7);
+    pLayout->setSpacing(4);
 
     label = new QLabel(QDialog::tr("Note: This operation affects the position and scale of forces, collision "
                                    "objects, and the tree. As a result, the tree shape may subtley change."),
                        pDialog);
     label->setObjectName("label");
-    label->setGeometry(20, 10, 241, 50);
-    label->setMinimumHeight(50);
     label->setWordWrap(true);
+    pLayout->addWidget(label);
 
     label_4 = new QLabel(QDialog::tr("Another option to consider is scaling the model in the target application."),
                          pDialog);
     label_4->setObjectName("label_4");
-    label_4->setGeometry(20, 60, 241, 31);
     label_4->setWordWrap(true);
-    label_4->setStyleSheet("margin-top: -3px;");
+    pLayout->addWidget(label_4);
 
     line = new QFrame(pDialog);
     line->setObjectName("line");
-    line->setGeometry(20, 90, 241, 16);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
+    pLayout->addWidget(line);
 
     gridLayoutWidget = new QWidget(pDialog);
     gridLayoutWidget->setObjectName("gridLayoutWidget");
-    gridLayoutWidget->setGeometry(20, 110, 241, 51);
     auto* pGrid = new QGridLayout(gridLayoutWidget);
     pGrid->setHorizontalSpacing(3);
     pGrid->setVerticalSpacing(1);
@@ -60,10 +62,13 @@ void Ui_UnitConversionDialog::setupUi(QDialog* pDialog)
     pGrid->addWidget(m_pwConvertFrom, 0, 1);
     pGrid->addWidget(label_3, 1, 0);
     pGrid->addWidget(m_pwConvertTo, 1, 1);
+    pGrid->setColumnStretch(1, 1);
+    pLayout->addWidget(gridLayoutWidget);
+    pLayout->addStretch(1);
 
     buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, pDialog);
     buttonBox->setObjectName("buttonBox");
-    buttonBox->setGeometry(20, 180, 241, 23);
+    pLayout->addWidget(buttonBox);
     QObject::connect(buttonBox, &QDialogButtonBox::accepted, pDialog, &QDialog::accept);
     QObject::connect(buttonBox, &QDialogButtonBox::rejected, pDialog, &QDialog::reject);
 }

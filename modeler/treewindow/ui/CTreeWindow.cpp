@@ -1,5 +1,6 @@
 #include "treewindow/ui/CTreeWindow.h"
 
+#include "document/WindowRestoreKeys.h"
 #include "model/CAxis.h"
 #include "wind/CFan.h"
 #include "shell/TreeWindowShell.h"
@@ -23,10 +24,10 @@
 
 namespace
 {
-const char* const kLowDetailKey = "RestoreLowDetailNavState";
-const char* const kInteractiveKey = "RestoreInteractiveDegradationState";
-const char* const kDegradationKey = "RestoreDegradationState";
-const char* const kExtrasKey = "RestoreExtras";
+const char* const kLowDetailKey = WindowRestoreKeys::kLowDetail;
+const char* const kInteractiveKey = WindowRestoreKeys::kInteractive;
+const char* const kDegradationKey = WindowRestoreKeys::kDegradation;
+const char* const kExtrasKey = WindowRestoreKeys::kExtras;
 
 void RequestViewUpdate()
 {
@@ -49,10 +50,10 @@ CTreeWindow::CTreeWindow(CTreeWindowShell* pShell) : m_pShell(pShell)
     m_cDisplaySystem.AddDisplayObject(m_cTreeModel.GetLight());
     m_cDisplaySystem.AddDisplayObject(m_cTreeModel.GetFan());
     m_cDisplaySystem.AddDisplayObject(m_cTreeModel.GetAxis());
-    m_bSavedLowDetailNavigation = true;
-    m_bSavedInteractiveDegradation = false;
-    m_bSavedDegradation = false;
-    m_uiSavedExtras = 32;
+    m_bSavedLowDetailNavigation = WindowRestoreKeys::kNewLowDetail;
+    m_bSavedInteractiveDegradation = WindowRestoreKeys::kNewInteractive;
+    m_bSavedDegradation = WindowRestoreKeys::kNewDegradation;
+    m_uiSavedExtras = WindowRestoreKeys::kNewExtras;
 }
 
 CTreeWindow::~CTreeWindow()

@@ -4,18 +4,25 @@
 
 #include "treewindow/ui/CTreeWindow.h"
 
+#include "forces/CCollisionObject.h"
+#include "forces/CForceObject.h"
 #include "forces/MaterialExportFlag.h"
 #include "generation/CGenerator.h"
+#include "generation/CLink.h"
 #include "imagetools/ScreenshotPixels.h"
+#include "model/CAxis.h"
+#include "nodes/start/StartNode.h"
 #include "shell/TreeWindowShell.h"
 #include "treewindow/TreeWindowRules.h"
 #include "treewindow/TreeWindowShotRules.h"
 #include "treewindow/ui/CShotSurface.h"
 #include "view/gl/Projection.h"
 #include "view/gl/ViewReaders.h"
+#include "wind/CFan.h"
 
 #include "TgaImageWriter.h"
 #include "ZelImage.h"
+#include "ZelLight.h"
 #include "ZelProperty.h"
 #include "ZelSysApp.h"
 #include "gl/ZelGlClipQuad.h"
@@ -28,9 +35,35 @@
 #include <QSettings>
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
+// Everything SelectAll clears: the light, fan and axis, forces, links,
+// collision objects, generators and nodes.
+std::vector<ZelDisplayObject*> SelectedSceneObjects(CTreeModel& model)
+{
+    std::vector<ZelDisplayObject*> selected;
+    auto add = [&selected](ZelDisplayObject* pObject) {
+        if (pObject != nullptr && pObject->IsSelected())
+            selected.push_back(pObject);
+    };
+    add(model.GetLight());
+    add(model.GetFan());
+    add(model.GetAxis());
+    for (ZelDisplayObject* pObject : model.GetForces())
+        add(pObject);
+    for (ZelDisplayObject* pObject : model.GetLinks())
+        add(pObject);
+    for (ZelDisplayObject* pObject : model.GetCollisionObjects())
+        add(pObject);
+    for (ZelDisplayObject* pObject : model.GetGenerators())
+        add(pObject);
+    if (CStartNode* pRoot = model.GetRootNode())
+        pRoot->CollectSelected(selected);
+    return selected;
+}
+
 const int kShadowMatrixRegister = 6;
 const int kShadowTextureUnit = 5;
 const int kMaterialRegister = 34;
@@ -310,6 +343,7 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
     bool bWritten = false;
     std::string strError;
     CShotSurface surface;
+    std::vector<ZelDisplayObject*> selectedBefore; // not owned
     if (!surface.Begin(nWidth, nHeight, strError))
     {
         PrintMessage("<error>The screenshot could not be rendered: " + strError + ".\n");
@@ -331,6 +365,8 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
         {
         }
         Resize(nWidth, nHeight);
+        // The shot shows no selection; the user's comes back afterwards.
+        selectedBefore = SelectedSceneObjects(m_cTreeModel);
         SelectAll(false);
         glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
         glPixelStorei(GL_PACK_ROW_LENGTH, nWidth);
@@ -445,6 +481,10 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
     }
 
     // --- restore ---
+    for (ZelDisplayObject* pObject : selectedBefore)
+        pObject->SetSelected(true);
+    if (!selectedBefore.empty())
+        m_cTreeModel.GetDrawState().MarkSelectionChanged();
     ViewReaders::SetGroundHidden(false);
     m_bRenderingScreenshot = false;
     GetRenderState().m_bRenderingScreenshot = false;

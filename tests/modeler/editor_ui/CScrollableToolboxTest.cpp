@@ -90,8 +90,27 @@ TEST_F(ThreeGroupsTest, MinimumSizeLeavesRoomForLabelsIndentAndEditors)
     int nLabels = 0;
     for (const CScrollableToolboxItem* pGroup : m_apGroups)
         for (const CScrollableToolboxItem* pRow : pGroup->GetChildren())
-            nLabels = std::max(nLabels, 10 + metrics.tightBoundingRect(pRow->GetLabel()).width());
+            nLabels = std::max(nLabels, 10 + metrics.horizontalAdvance(pRow->GetLabel()));
     EXPECT_EQ(m_toolbox.minimumSize(), QSize(nLabels + 10 + 150, 20 * 3 + 50));
+}
+
+// Labels within a quarter of the view are drawn whole, the widest one too:
+// the column is as wide as the drawn text, not only its ink.
+TEST_F(ToolboxTest, LabelsNarrowerThanAQuarterOfTheViewAreDrawnWhole)
+{
+    ShowToolbox(600, 200);
+    CScrollableToolboxItem* pGroup = AddRowGroup("Group", 3);
+    const char* const apLabels[] = {"Size scalar", "Degradation", "Generation"};
+    for (int i = 0; i < 3; ++i)
+        pGroup->GetChildren()[static_cast<size_t>(i)]->SetLabel(apLabels[i]);
+    Paint();
+    const QFontMetrics metrics(m_toolbox.viewport()->font());
+    for (const CScrollableToolboxItem* pRow : pGroup->GetChildren())
+    {
+        const QRect& rRow = pRow->GetRowRect();
+        const QRect rLabel(QPoint(rRow.left(), rRow.top()), QPoint(ToolboxMetrics().m_nLabelWidth, rRow.bottom()));
+        EXPECT_EQ(pRow->GetLabel(), CScrollableToolboxItem::ElideLabel(pRow->GetLabel(), metrics, rLabel));
+    }
 }
 
 TEST_F(ThreeGroupsTest, SlamModePutsAClickedHeaderUnderTheStackedOnesAlsoTheLast)

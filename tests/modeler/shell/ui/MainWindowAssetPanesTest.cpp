@@ -2,6 +2,7 @@
 
 #include "RecordingMessageService.h"
 #include "TempSettingsStore.h"
+#include "TestDataFiles.h"
 #include "WidgetsApplication.h"
 
 #include "ZelImage.h"
@@ -13,7 +14,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QListWidget>
@@ -189,6 +192,33 @@ TEST_F(MainWindowAssetPanesFixture, AddRemoveDialogAppliesOnlyToTheLibraryItWasF
     auto* pCombo = pPane->findChild<QComboBox*>("m_pwNameCombo");
     ASSERT_EQ(pCombo->count(), 2);
     EXPECT_EQ(pCombo->itemText(0), "Stone");
+}
+
+// File › New after a model with materials: the material pane shows nothing
+// of the previous model's texture, neither its file nor its size.
+TEST(MainWindowAssetPanesTest, FileNewLeavesNoTextureOfThePreviousModelInTheMaterialPane)
+{
+    EnsureWidgetsApplication();
+    TempSettingsStore store;
+    ASSERT_TRUE(store.IsValid());
+    MainWindow window(true);
+    window.SetMessageService(std::make_unique<RecordingMessageService>());
+    QDockWidget* pPane = window.GetMaterialPane();
+    ASSERT_NE(pPane, nullptr);
+    auto* pFile = pPane->findChild<QLineEdit*>("m_pwFilename");
+    auto* pSize = pPane->findChild<QAbstractButton*>("m_pwDimensions");
+    ASSERT_NE(pFile, nullptr);
+    ASSERT_NE(pSize, nullptr);
+    const QString strEmptySize = pSize->text();
+
+    ASSERT_TRUE(window.OpenFile(QString::fromStdString(TestDataPath("../../samples/broadleaf.vpm"))));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(pFile->text().contains("broadleaf_bark")) << pFile->text().toStdString();
+
+    window.actionNew->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pFile->text().isEmpty()) << pFile->text().toStdString();
+    EXPECT_EQ(strEmptySize, pSize->text());
 }
 
 } // namespace

@@ -363,6 +363,14 @@ TEST_F(MainWindowDocumentsTest, TheCompilerGetsTheSettingsAndItsFilesComeBeside)
     EXPECT_EQ(contents(Scratch("trees/oak_bark.tga")), "tga\n");
     EXPECT_FALSE(QFile::exists(Scratch("trees/oak.txt")));
     EXPECT_FALSE(Console().contains("problem with the Verdaxion Compiler"));
+    // The Output says what was written where.
+    const QString strReport = "Compiled [" + Scratch("trees/oak.vpm") + "]: wrote ";
+    ASSERT_TRUE(Console().contains(strReport)) << Console().toStdString();
+    const QString strLine = Console().mid(Console().indexOf(strReport)).section(QLatin1Char(0x0a), 0, 0).trimmed();
+    EXPECT_TRUE(strLine.contains("oak.vrt")) << strLine.toStdString();
+    EXPECT_TRUE(strLine.contains("oak_bark.tga")) << strLine.toStdString();
+    EXPECT_FALSE(strLine.contains("oak.txt")) << strLine.toStdString();
+    EXPECT_TRUE(strLine.endsWith("into [" + QDir(Scratch("trees")).absolutePath() + "]")) << strLine.toStdString();
 }
 
 TEST_F(MainWindowDocumentsTest, AFailedCompileWarnsOnTheConsole)
@@ -377,6 +385,7 @@ TEST_F(MainWindowDocumentsTest, AFailedCompileWarnsOnTheConsole)
         m_pWindow->CompileTree();
         EXPECT_TRUE(Console().contains("There may have been a problem with the Verdaxion Compiler."))
             << strBody.toStdString();
+        EXPECT_FALSE(Console().contains("Compiled [")) << strBody.toStdString();
     }
 }
 

@@ -347,7 +347,9 @@ TEST_F(MainWindowDialogsTest, FormsCarryTheirNamesTitlesAndSizes)
     for (size_t i = 0; i < 4; ++i)
     {
         EXPECT_EQ(seen[i].strName, expected[i].strName);
-        EXPECT_EQ(seen[i].size, expected[i].size) << expected[i].strName.toStdString();
+        // The designed size at the least; the font's needs may make it larger.
+        EXPECT_GE(seen[i].size.width(), expected[i].size.width()) << expected[i].strName.toStdString();
+        EXPECT_GE(seen[i].size.height(), expected[i].size.height()) << expected[i].strName.toStdString();
         EXPECT_FALSE(seen[i].bHelpButton);
     }
 }

@@ -440,6 +440,24 @@ TEST_F(MainWindowMenusTest, HelpSearchAndPropertyHelpOpenTheirAddresses)
     EXPECT_TRUE(QUrlQuery(m_vOpened[nBefore + 3]).hasQueryItem("list"));
 }
 
+// A link nothing opens (no browser) says so in the Output, with its address;
+// one that opens says nothing there.
+TEST_F(MainWindowMenusTest, ALinkThatCannotBeOpenedSaysSoInTheOutput)
+{
+    MainWindow& w = *m_pWindow;
+    for (const bool bOpens : {true, false})
+    {
+        SCOPED_TRACE(bOpens ? "opens" : "does not open");
+        w.SetUrlOpener([bOpens](const QUrl&) { return bOpens; });
+        w.textOutput->clear();
+        w.actionWeb_site->trigger();
+        w.textOutput->UpdateConsole();
+        const QString strOutput = w.textOutput->toPlainText();
+        EXPECT_EQ(!bOpens, strOutput.contains(QLatin1String("could not be opened"))) << strOutput.toStdString();
+        EXPECT_EQ(!bOpens, strOutput.contains(QLatin1String("www.example.com"))) << strOutput.toStdString();
+    }
+}
+
 // The dark theme with a sample model open; the menus' states show in the
 // menu bar and in the File and View menus beside it. After a deliberate
 // change, rewrite under the test display with

@@ -8,6 +8,7 @@
 #include "TempSettingsStore.h"
 #include "TestDataFiles.h"
 
+#include "CPropertyBar.h"
 #include "assets/CAssets.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
@@ -269,8 +270,16 @@ TEST_F(TreeWindowMakerTest, AnOpenedSampleIsATreeWindowWhoseViewDrawsUnderItsRib
 
 TEST_F(TreeWindowMakerTest, AModelFileWithoutAViewShowsItsTreeWhenOpened)
 {
-    // The sample holds no view: nothing frames it but the window itself.
-    CTreeWindow* pWindow = OpenSample();
+    // The sample saved by a document without a window holds no view: nothing
+    // frames it but the window itself.
+    const std::string strPath = m_output.filePath("no_view.vpm").toStdString();
+    {
+        CTreeDocument document;
+        ASSERT_TRUE(document.Load(TestDataPath("../../samples/broadleaf.vpm")).IsSuccess());
+        ASSERT_TRUE(document.Save(strPath, false).IsSuccess());
+    }
+    ASSERT_TRUE(m_pWindow->OpenFile(QString::fromStdString(strPath)));
+    auto* pWindow = dynamic_cast<CTreeWindow*>(m_pWindow->GetActiveTreeWindow());
     ASSERT_NE(pWindow, nullptr);
     CDisplaySystemWidget* pView = View(pWindow);
     ASSERT_NE(pView, nullptr);
@@ -505,6 +514,36 @@ TEST_F(TreeWindowMakerTest, TreeImageAndMaterialExportsWriteTheirPictures)
         bTaken = bTaken || (pMaterial->Name == "bark" &&
                             pMaterial->LayerFile[SMaterialAsset::kNormal] == (strBark + "_Normal.tga").toStdString());
     EXPECT_TRUE(bTaken);
+}
+
+// An exported tree image leaves the selection as it was: the view, the
+// generation graph and the property bar still agree on it.
+TEST_F(TreeWindowMakerTest, ExportingATreeImageKeepsTheSelection)
+{
+    m_pWindow->SetExportDialogMaker([]() { return std::make_unique<AcceptingExportDialog>(); });
+    CTreeWindow* pWindow = OpenSample();
+    ASSERT_NE(pWindow, nullptr);
+    Settle();
+    CTreeModel& model = pWindow->GetTreeModel();
+    CGenerator* pBranches = nullptr;
+    for (CGenerator* pGenerator : model.GetGenerators())
+        if (std::string(pGenerator->GetName()) == "Branches")
+            pBranches = pGenerator;
+    ASSERT_NE(pBranches, nullptr);
+    model.GetEditTools().SelectAll(false);
+    pBranches->SetSelected(true);
+    // As a click does: the compute that follows hands the bar the selection.
+    m_pWindow->RequestRecompute();
+    Settle();
+    auto shown = [this]() { return m_pWindow->GetPropertyBar()->GetSelection(); };
+    ASSERT_EQ(std::vector<ZelPropertyContainer*>{pBranches}, shown());
+
+    m_pMessages->m_vFileAnswers = {QStringList{m_output.filePath("shot")}};
+    m_pWindow->actionSave_screenshot->trigger();
+    Settle();
+    ASSERT_TRUE(QFileInfo::exists(m_output.filePath("shot.jpg")));
+    EXPECT_TRUE(pBranches->IsSelected());
+    EXPECT_EQ(std::vector<ZelPropertyContainer*>{pBranches}, shown());
 }
 
 // The material export: the specular picture is 32 bits, the transmission

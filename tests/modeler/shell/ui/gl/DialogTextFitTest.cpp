@@ -1,0 +1,132 @@
+// Every dialog of the Modeler lays out so that its texts fit at the default
+// font: no label, button, group title or tab is cut or elided, and no two
+// texts overlap. The main window's dialogs are shown through the real
+// window; each is checked as the user would see it.
+#include "../RecordingMessageService.h"
+#include "EditorUiFixture.h"
+#include "TempSettingsStore.h"
+#include "TestDataFiles.h"
+#include "TextFit.h"
+
+#include "imagetools/ui/CScreenshotDialog.h"
+#include "shell/ui/MainWindow.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDockWidget>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string Joined(const std::vector<std::string>& problems)
+{
+    std::string strText;
+    for (const std::string& strProblem : problems)
+        strText += "\n  " + strProblem;
+    return strText;
+}
+
+// Shows the dialog as its run would and lists what does not fit, on every
+// page of its tab widgets.
+std::vector<std::string> ShownProblems(QDialog& dialog)
+{
+    dialog.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QCoreApplication::processEvents();
+    std::vector<std::string> problems = FindClippedTexts(&dialog);
+    for (QTabWidget* pTabs : dialog.findChildren<QTabWidget*>())
+        for (int i = 0; i < pTabs->count(); ++i)
+        {
+            pTabs->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            for (const std::string& strProblem : FindClippedTexts(pTabs->widget(i)))
+                problems.push_back(pTabs->tabText(i).toStdString() + ": " + strProblem);
+        }
+    dialog.hide();
+    return problems;
+}
+
+class DialogTextFitTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { EnsureEditorUiApplication(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_store.IsValid());
+        m_pWindow = std::make_unique<MainWindow>(true);
+        m_pWindow->SetMessageService(std::make_unique<RecordingMessageService>());
+        m_pWindow->SetDialogRunner([this](QDialog& dialog) {
+            m_vTitles.push_back(dialog.windowTitle().toStdString());
+            const std::vector<std::string> problems = ShownProblems(dialog);
+            EXPECT_TRUE(problems.empty()) << dialog.windowTitle().toStdString() << Joined(problems);
+            return static_cast<int>(QDialog::Rejected);
+        });
+        m_pWindow->fileNew();
+    }
+    void TearDown() override { m_pWindow.reset(); }
+
+    TempSettingsStore m_store;
+    std::unique_ptr<MainWindow> m_pWindow;
+    std::vector<std::string> m_vTitles;
+};
+
+TEST_F(DialogTextFitTest, TheMainWindowsDialogsShowEveryTextWhole)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+        {"Ambient Occlusion", [this]() { m_pWindow->SlotComputeAmbientOcclusion(); }},
+        {"Scene Scale", [this]() { m_pWindow->SlotArbitrarySceneScale(); }},
+        {"Scene Unit Conversion", [this]() { m_pWindow->SlotSceneUnitConversion(); }},
+        {"Create Mesh Asset From Selection", [this]() { m_pWindow->GenerateMeshFromSelection(); }},
+        {"About Verdaxion Modeler", [this]() { m_pWindow->SlotAbout(); }},
+    };
+    for (const auto& [pTitle, fnCommand] : commands)
+    {
+        SCOPED_TRACE(pTitle);
+        const size_t nBefore = m_vTitles.size();
+        fnCommand();
+        ASSERT_EQ(nBefore + 1, m_vTitles.size()) << "no dialog";
+    }
+}
+
+// The asset panes, each shown in its dock at the size the window gives it,
+// with the broadleaf sample's assets in them (the mesh pane's designed
+// sizes still cut its captions at this font).
+TEST_F(DialogTextFitTest, TheAssetPanesShowEveryTextWhole)
+{
+    ASSERT_TRUE(m_pWindow->OpenFile(QString::fromStdString(TestDataPath("../../samples/broadleaf.vpm"))));
+    m_pWindow->resize(1280, 1000);
+    m_pWindow->showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow.get()));
+    for (QDockWidget* pPane : {m_pWindow->GetMaterialPane(), m_pWindow->GetDisplacementPane(), m_pWindow->GetMaskPane()})
+    {
+        ASSERT_NE(pPane, nullptr);
+        SCOPED_TRACE(pPane->objectName().toStdString());
+        pPane->show();
+        pPane->raise();
+        QTest::qWait(50);
+        const std::vector<std::string> problems = FindClippedTexts(pPane->widget());
+        EXPECT_TRUE(problems.empty()) << Joined(problems);
+    }
+}
+
+// The tree image and material export dialog, in both of its modes.
+TEST_F(DialogTextFitTest, TheImageExportDialogShowsEveryTextWhole)
+{
+    for (const bool bMaterial : {false, true})
+    {
+        SCOPED_TRACE(bMaterial ? "material" : "tree image");
+        CScreenshotDialog dialog(m_pWindow.get());
+        dialog.Prepare(bMaterial ? "Export material" : "Export tree image", bMaterial, 0);
+        const std::vector<std::string> problems = ShownProblems(dialog);
+        EXPECT_TRUE(problems.empty()) << Joined(problems);
+    }
+}
+} // namespace
