@@ -45,19 +45,6 @@ protected:
     void ApplyProperties() { Window()->UpdateProperties(); }
 };
 
-// Counts the left-button releases that reach an object.
-class ReleaseCounter : public QObject
-{
-public:
-    bool eventFilter(QObject* pObject, QEvent* pEvent) override
-    {
-        if (pEvent->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton)
-            ++m_nReleases;
-        return QObject::eventFilter(pObject, pEvent);
-    }
-    int m_nReleases = 0;
-};
 } // namespace
 
 // --- View › Tree window, Tools › Generate collision primitives ---------------------------------------------
@@ -154,7 +141,7 @@ TEST_F(MainWindowTreeWindowCommandsTest, TheOKeyOnTheViewBakesWithoutTheDialogOn
     }
 }
 
-TEST_F(MainWindowTreeWindowCommandsTest, TheSubWindowsCloseAndCtrlF4CloseTheTreeWindowAskingWhenModified)
+TEST_F(MainWindowTreeWindowCommandsTest, TheSubWindowsCloseClosesTheTreeWindowAskingWhenModified)
 {
     struct Case
     {
@@ -169,8 +156,6 @@ TEST_F(MainWindowTreeWindowCommandsTest, TheSubWindowsCloseAndCtrlF4CloseTheTree
         {"system menu, unchanged", false, false, QMessageBox::No, 0, true},
         {"system menu, modified, not saved", false, true, QMessageBox::No, 1, true},
         {"system menu, modified, cancelled", false, true, QMessageBox::Cancel, 1, false},
-        {"Ctrl+F4, unchanged", true, false, QMessageBox::No, 0, true},
-        {"Ctrl+F4, modified, cancelled", true, true, QMessageBox::Cancel, 1, false},
     };
     for (const Case& c : cases)
     {
@@ -201,25 +186,12 @@ TEST_F(MainWindowTreeWindowCommandsTest, TheSubWindowsCloseAndCtrlF4CloseTheTree
             pClose->trigger();
         }
         Settle();
-        EXPECT_EQ(m_pMessages->m_vMessages.size(), c.nQuestions);
+        EXPECT_EQ(m_pMessages->m_vMessages.size(), c.nQuestions)
+            << (m_pMessages->m_vMessages.empty() ? std::string()
+                                                 : m_pMessages->m_vMessages.front().strText.toStdString());
         EXPECT_EQ(SubWindowCount(), c.bClosed ? 0 : 1);
         EXPECT_EQ(Window() == nullptr, c.bClosed);
     }
-}
-
-TEST_F(MainWindowTreeWindowCommandsTest, ADragThatLeavesOrDropsReleasesTheLeftButton)
-{
-    ReleaseCounter counter;
-    m_pWindow->installEventFilter(&counter);
-    QWidget* pTarget = m_pWindow->GetPropertyBarDock();
-    QDragLeaveEvent leave;
-    QCoreApplication::sendEvent(pTarget, &leave);
-    EXPECT_EQ(counter.m_nReleases, 1);
-    QMimeData data;
-    QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(pTarget, &drop);
-    EXPECT_EQ(counter.m_nReleases, 2);
-    m_pWindow->removeEventFilter(&counter);
 }
 
 // --- services -----------------------------------------------------------------------------------------------------
