@@ -3,6 +3,7 @@
 #include "ZelMatrix4.h"
 #include "ZelRgba.h"
 
+#include <array>
 #include <cstdint>
 
 class CTreeModel;
@@ -119,6 +120,13 @@ public:
     void SetEdgeColor(const ZelRgba& color) { m_cEdgeColor = color; }
     const ZelRgba& GetEdgeColor() const { return m_cEdgeColor; }
     bool IsShowingEdges() const { return m_bShowEdges; }
+    // The tree window's "User Shader Constant 1:X" to "2:W", in that order;
+    // the batches hand them to the programs (registers 63 and 5).
+    void SetUserShaderConstants(const std::array<float, 8>& afConstants) { m_afUserConstants = afConstants; }
+    const std::array<float, 8>& GetUserShaderConstants() const { return m_afUserConstants; }
+    // The tree window's "Manipulator:Size scale".
+    void SetManipulatorSize(float fSize) { m_fManipulatorSize = fSize; }
+    float GetManipulatorSize() const { return m_fManipulatorSize; }
     // A material shot's outputs: the specular response alone (lit surfaces
     // black), or the light through the leaves alone. The asset library keeps
     // them for the material bindings of the preview shaders.
@@ -161,5 +169,7 @@ private:
     bool m_bSuppressDraw = false;
     bool m_bShowEdges = false;
     ZelRgba m_cEdgeColor{0.0f, 0.0f, 0.0f, 0.0f};
+    std::array<float, 8> m_afUserConstants{1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    float m_fManipulatorSize = 1.0f;
     bool m_bPickPass = false;
 };

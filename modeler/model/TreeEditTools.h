@@ -195,6 +195,12 @@ public:
     void BeginHandDrawnNode(float fStart, float fAngle, int nPart);
     // The stroke drawn so far becomes the drawn node's path.
     void ApplyHandDrawnStroke(const std::vector<ZelVector3>& polyline);
+    // The tree window's "Hand Drawing:Curve fit" and "Control point style":
+    // a stroke's control points are spaced at the node kind's spacing times
+    // fFit / kDefaultCurveFit (the default keeps the kind's spacing) and take
+    // the style. Until set, the kind's own spacing and style.
+    static constexpr float kDefaultCurveFit = 0.75f;
+    void SetStrokeFit(float fFit, int nStyle);
     void EndHandDrawnStroke();
     // Recounts the selected control points of point kind 1.
     int CountSelectedControlPoints() override;
@@ -259,6 +265,9 @@ private:
     // Hand-drawn strokes; the drawn node is the model's edited node.
     CNode* m_pHandDrawParent = nullptr; // watched, not owned
     float m_fStrokeStart = -1.0f;
+    bool m_bStrokeFitSet = false;
+    float m_fStrokeFit = kDefaultCurveFit;
+    int m_nStrokeStyle = 0;
     ZelVector3 m_vStrokeStartPosition;
     ZelMatrix3 m_mStrokeStartFrame;
     // Hears of the stroke's parent and node being deleted mid-stroke.

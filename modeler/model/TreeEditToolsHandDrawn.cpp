@@ -362,9 +362,23 @@ void TreeEditTools::ApplyHandDrawnStroke(const std::vector<ZelVector3>& polyline
     if (pNode == nullptr)
         return;
     NodeHandDrawnEditing& editing = pNode->GetHandDrawnEditing();
-    editing.SetHandDrawnPoints(polyline, editing.GetHandDrawnPointSpacing(), editing.GetHandDrawnPointStyle());
+    float fSpacing = editing.GetHandDrawnPointSpacing();
+    int nStyle = editing.GetHandDrawnPointStyle();
+    if (m_bStrokeFitSet)
+    {
+        fSpacing *= m_fStrokeFit / kDefaultCurveFit;
+        nStyle = m_nStrokeStyle;
+    }
+    editing.SetHandDrawnPoints(polyline, fSpacing, nStyle);
     if (m_model.GetRootNode() != nullptr)
         m_model.GetRootNode()->MarkDirty();
+}
+
+void TreeEditTools::SetStrokeFit(float fFit, int nStyle)
+{
+    m_bStrokeFitSet = true;
+    m_fStrokeFit = fFit;
+    m_nStrokeStyle = nStyle;
 }
 
 void TreeEditTools::EndHandDrawnStroke()

@@ -21,6 +21,9 @@ const int kWireframeMode = 0;
 const int kOverdrawMode = 6;
 const int kLightmapMode = 12;
 const int kGuideAlphaRegister = 40;
+// The tree window's user constants for the programs.
+const int kUserConstantRegister1 = 63;
+const int kUserConstantRegister2 = 5;
 const ZelRgba kDefaultColor(1.0f, 1.0f, 1.0f, 1.0f);
 const ZelRgba kSelectedColor(0.0f, 1.0f, 1.0f, 1.0f);
 
@@ -61,6 +64,9 @@ void TreeRenderBatches::DrawRenderBatches()
     if (pRow == nullptr)
         return;
     SceneRenderer* pRenderer = SceneRenderer::Get();
+    const std::array<float, 8>& afUser = m_model.GetDrawState().GetUserShaderConstants();
+    m_shaderManager.SetConstant4(kUserConstantRegister1, afUser[0], afUser[1], afUser[2], afUser[3]);
+    m_shaderManager.SetConstant4(kUserConstantRegister2, afUser[4], afUser[5], afUser[6], afUser[7]);
     const ModelComputeState& compute = m_model.GetCompute().GetComputeState();
     const bool bSpikes = compute.IsDegrading() && compute.m_bDrawProxiesAsSpikes;
     for (RenderBatchTable::Column& column : *pRow)
@@ -169,12 +175,19 @@ void TreeRenderBatches::DrawBatch(int nCategory, RenderBatchCell& cell, uint32_t
     {
         if (pRenderer != nullptr)
             pRenderer->BeginLinePass(true);
-        m_model.GetSceneDrawing().SetDrawColor(m_model.GetDrawState().GetEdgeColor());
+        // The colour and the guide alpha are registers the line state does
+        // not keep: the next batches would draw in the edge colour.
+        TreeSceneDrawing& drawing = m_model.GetSceneDrawing();
+        const ZelRgba previousColor = drawing.GetDrawColor();
+        const float fPreviousGuideAlpha = m_shaderManager.GetConstant(kGuideAlphaRegister)[1];
+        drawing.SetDrawColor(m_model.GetDrawState().GetEdgeColor());
         m_shaderManager.SetConstantComponent(kGuideAlphaRegister, 1, m_model.GetDrawState().GetEdgeColor().a);
         fnBindSolid();
         cell.m_full.Draw(m_model.GetHostServices());
         if (pRenderer != nullptr)
             pRenderer->EndLinePass();
+        drawing.SetDrawColor(previousColor);
+        m_shaderManager.SetConstantComponent(kGuideAlphaRegister, 1, fPreviousGuideAlpha);
     }
 }
 

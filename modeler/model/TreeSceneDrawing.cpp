@@ -59,6 +59,7 @@ TreeSceneDrawing::TreeSceneDrawing(CTreeModel& model)
 
 void TreeSceneDrawing::SetDrawColor(const ZelRgba& color)
 {
+    m_drawColor = color;
     const ZelRgba drawn = m_model.GetDrawState().GetRenderMode() == kOverdrawMode ? kOverdrawColor : color;
     m_model.GetBatches().GetShaderManager().SetConstant4(kColorRegister, drawn.r, drawn.g, drawn.b, drawn.a);
     if (SceneRenderer* pRenderer = SceneRenderer::Get())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZelMatrix4.h"
+#include "ZelRgba.h"
 #include "model/DrawPlan.h"
 #include "model/DrawStatistics.h"
 
@@ -8,7 +9,6 @@ class CTreeModel;
 class FrameViewSource;
 class RenderBatch;
 struct FrameView;
-struct ZelRgba;
 
 // The tree model's scene drawing: the plan of a draw carried out step by
 // step (the batches of the current level, then the overlays), the draw
@@ -40,6 +40,8 @@ public:
                               bool bTextured, const ZelRgba& color);
     // The colour (overdraw red in mode 6) as current colour and into register 60.
     void SetDrawColor(const ZelRgba& color);
+    // The colour last given to SetDrawColor (before the overdraw rule).
+    const ZelRgba& GetDrawColor() const { return m_drawColor; }
     // The statistics of the current level from its batches, the forces'
     // share added; the model's bounds become the geometry's.
     void GatherDrawStatistics();
@@ -55,6 +57,7 @@ private:
     void DrawWindPlane(const FrameView& view);
 
     CTreeModel& m_model;
+    ZelRgba m_drawColor{1.0f, 1.0f, 1.0f, 1.0f};
     const FrameViewSource* m_pFrameViewSource = nullptr;
     float m_fFrameTime = 0.0f;
     ZelMatrix4 m_mLightMatrix;

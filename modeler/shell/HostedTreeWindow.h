@@ -45,4 +45,29 @@ public:
     virtual void BeginStoreProcess(const std::string& strFolder) = 0;
     // 3, 2, 1 while it runs; 0 once it has ended.
     virtual int GetStoreProcessStep() const = 0;
+
+    // --- the View menu's tree-window entries ---
+    enum class ViewItem
+    {
+        Overlay,
+        Light,
+        AxisIndicator,
+        HeightIndicator,
+        GroundShadow,
+        Grid
+    };
+    virtual void ToggleViewItem(ViewItem eItem) = 0;
+    virtual bool IsViewItemShown(ViewItem eItem) const = 0;
+    // The extras' draw flags off, remembering them, or back on.
+    virtual void ToggleExtras() = 0;
+
+    // --- the view's GL context ---
+    // The view's context becomes current; false before the view has one.
+    virtual bool MakeViewCurrent() = 0;
+    // Presents the view's last frame (a repaint of its widget).
+    virtual void SwapViewBuffers() = 0;
+    // The paints left before the view stops presenting each paint itself;
+    // -1 once it presents by itself again, -2 without a view.
+    virtual int GetSwapCountdown() const = 0;
+    virtual void SetSwapCountdown(int nPaints) = 0;
 };

@@ -21,8 +21,9 @@ public:
     virtual bool IsNavigationHeld() = 0;
     // Null without one.
     virtual IdleTreeWindow* GetActiveTreeWindow() = 0;
-    // Every other tree window's animation step; true when one goes on.
-    virtual bool AdvanceOtherWindows() { return false; }
+    // Without an active tree window: every tree window's animation step;
+    // true when one goes on.
+    virtual bool AdvanceOtherWindows() = 0;
     virtual void UpdateMainWindowState() = 0;
 
     // --- property bar -------------------------------------------------------------------------------
@@ -56,7 +57,7 @@ public:
     // After a progress dialog the viewport swaps by hand for a few frames:
     // true while it does (the view is updated again); at the end of the
     // countdown it goes back to swapping by itself.
-    virtual bool StepBufferSwapCountdown() { return false; }
-    // Saves and ends the process when the command line asked for it.
-    virtual void SaveAndExitIfRequested() {}
+    virtual bool StepBufferSwapCountdown() = 0;
+    // Saves and ends the process when save-and-exit was asked for.
+    virtual void SaveAndExitIfRequested() = 0;
 };

@@ -40,6 +40,15 @@ ClipEditability ClipEditabilityFor(bool bAutomatic)
     return editability;
 }
 
+CStrokeCapture::Spacing StrokeSpacingFor(int nStyle, float fRelative, float fAbsolute)
+{
+    CStrokeCapture::Spacing spacing;
+    spacing.m_bAbsolute = nStyle == 1;
+    spacing.m_fRelative = fRelative;
+    spacing.m_fAbsolute = fAbsolute;
+    return spacing;
+}
+
 const std::vector<ResetValue>& ViewportResetValues()
 {
     static const std::vector<ResetValue> values = {

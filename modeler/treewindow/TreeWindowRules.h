@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view/StrokeCapture.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -41,6 +43,10 @@ struct ClipEditability
     bool m_bScales = false;
 };
 ClipEditability ClipEditabilityFor(bool bAutomatic);
+
+// The strokes' spacing from "Hand Drawing:Spacing style" (1 "Absolute")
+// and the two spacing values.
+CStrokeCapture::Spacing StrokeSpacingFor(int nStyle, float fRelative, float fAbsolute);
 
 // One value "Viewport:Reset to defaults" sets: a slot and the value (a
 // packed colour for colours, 0/1 for Booleans).

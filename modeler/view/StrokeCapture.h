@@ -38,6 +38,8 @@ public:
     bool IsDrawing() const { return m_bDrawing; }
     const std::vector<ZelVector3>& GetPoints() const { return m_vPoints; }
     float GetSpacing() const { return m_fSpacing; }
+    // The rule the next stroke takes its spacing from.
+    const Spacing& GetSpacingRule() const { return m_spacing; }
 
 private:
     StrokeModel& m_model;

@@ -116,3 +116,18 @@ bool CMainWindowIdleHost::UpdateViewport(bool bRepaintNow)
 {
     return m_window.UpdateActiveView(bRepaintNow);
 }
+
+bool CMainWindowIdleHost::AdvanceOtherWindows()
+{
+    return m_window.AdvanceOtherTreeWindows();
+}
+
+bool CMainWindowIdleHost::StepBufferSwapCountdown()
+{
+    return m_window.StepBufferSwapCountdown();
+}
+
+void CMainWindowIdleHost::SaveAndExitIfRequested()
+{
+    m_window.SaveAndExitIfRequested();
+}

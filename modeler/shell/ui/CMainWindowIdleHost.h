@@ -8,8 +8,7 @@ class CTreeDocument;
 class CTreeDocumentIdleWindow;
 class MainWindow;
 
-// The Modeler's main window as the idle pass sees it. The components of
-// later work (generation editor, timeline, the viewport's GL widget) keep the empty hooks of IdleHost until they land.
+// The Modeler's main window as the idle pass sees it.
 class CMainWindowIdleHost : public IdleHost
 {
 public:
@@ -36,6 +35,9 @@ public:
     bool AdvanceTimeline() override;
     void RefreshTimeline() override;
     bool UpdateViewport(bool bRepaintNow) override;
+    bool AdvanceOtherWindows() override;
+    bool StepBufferSwapCountdown() override;
+    void SaveAndExitIfRequested() override;
 
     // The generation editor's dock (CMainWindowIdleHostGenerationEditor.cpp).
     bool HasGenerationEditor() const override;

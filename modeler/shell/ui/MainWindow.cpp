@@ -43,6 +43,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QShortcutEvent>
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QMimeData>
@@ -843,11 +846,30 @@ bool MainWindow::eventFilter(QObject* pObject, QEvent* pEvent)
             m_abKeyDown[nKey] = pEvent->type() == QEvent::KeyPress;
         break;
     }
+    case QEvent::Shortcut:
+    {
+        // A key that triggers a shortcut never arrives as a key press.
+        const QKeySequence& keys = static_cast<QShortcutEvent*>(pEvent)->key();
+        const int nKey = keys.isEmpty() ? 0 : keys[0].toCombined();
+        if (nKey >= 32 && nKey <= 126)
+            m_abKeyDown[nKey] = true;
+        break;
+    }
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        ReleaseLeftButtonAfterDrag();
+        break;
     case QEvent::Close:
-        // A document's tab closes through SlotCloseTab, which asks first.
+        // A tree window's sub-window (its system menu's Close, Ctrl+F4)
+        // closes as File › Close does, asking first; the sub-window goes
+        // once its close event is over.
         if (auto* pSubWindow = qobject_cast<QMdiSubWindow*>(pObject); GetTreeWindowOf(pSubWindow) != nullptr)
         {
             pEvent->ignore();
+            if (!m_idleRequests.IsClosing())
+                QMetaObject::invokeMethod(
+                    this, [this, pGuard = QPointer<QMdiSubWindow>(pSubWindow)]() { CloseSubWindow(pGuard.data()); },
+                    Qt::QueuedConnection);
             return true;
         }
         break;
@@ -861,6 +883,24 @@ bool MainWindow::eventFilter(QObject* pObject, QEvent* pEvent)
         break;
     }
     return QMainWindow::eventFilter(pObject, pEvent);
+}
+
+void MainWindow::ReleaseLeftButtonAfterDrag()
+{
+    // A drag ends without the button's release reaching anyone.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), QPointF(0, 0), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    release.setTimestamp(0);
+    QCoreApplication::sendEvent(this, &release);
+}
+
+void MainWindow::CloseSubWindow(QMdiSubWindow* pSubWindow)
+{
+    if (pSubWindow == nullptr || m_pMdiArea == nullptr || GetTreeWindowOf(pSubWindow) == nullptr)
+        return;
+    m_pMdiArea->setActiveSubWindow(pSubWindow);
+    FollowActiveSubWindow();
+    SlotClose();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* pEvent)

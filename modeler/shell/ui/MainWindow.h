@@ -383,6 +383,20 @@ public Q_SLOTS:
     void SlotWindWizard();
     void SlotRemoveUnusedAssets();
     void SlotResetLightmapScalars();
+    // View › Tree window and Tools › Generate collision primitives on the
+    // active tree window (MainWindowViewCommands.cpp); the slot's name is
+    // spelled as the menu's table has it.
+    void SlotToggleOverlay();
+    void SlotToggleLight();
+    void SlotToggleAxisIndicator();
+    void SlotToggleHeightIndicator();
+    void SlotToggleGroundShadow();
+    void SlotToggleGrid();
+    void SlotToggleExtras();
+    void SlotGenerateCollsionPrimitives();
+    // The next idle pass saves the active document and ends the process
+    // with -1.
+    void SaveAndExit();
     // Remembers the moved tab's bar; the idle pass applies its order.
     void SlotRearrangeTab(int nFrom, int nTo);
     // The one theme; the argument is not used.
@@ -462,7 +476,8 @@ public:
     bool IsGradientBackground() override { return m_sPreferences.m_bGradientBackground; }
     float GetOverlaySize() override { return m_sPreferences.m_fSizeIndicator; }
     int GetWindDisplayMode() override { return m_sPreferences.m_nFanVisibility; }
-    void SetWindDisplayMode(int nMode) override { m_sPreferences.m_nFanVisibility = nMode; }
+    // The fan entries of the View menu follow.
+    void SetWindDisplayMode(int nMode) override { SetFanMode(nMode); }
     int GetControlScheme() override { return m_sPreferences.m_eControlScheme; }
     // One thread per processor when bOn and the multithreading preference
     // are both on, else one: the next parallel region runs with that.
@@ -548,6 +563,10 @@ public:
     bool AreExtrasShown() override;
     bool UsesShaders() override;
     float GetHandleScale() override;
+    // On the GL widget of the current sub-window's view; MakeCurrent does
+    // nothing in batch mode.
+    void MakeCurrent() override;
+    void SwapBuffers() override;
     // Both: a screenshot of the active tree window is being rendered.
     bool IsRenderingScreenshot() override;
     bool HideGuides() override { return IsRenderingScreenshot(); }
@@ -603,6 +622,11 @@ private:
     void FollowActiveSubWindow();
     // Deletes the current sub-window and its document.
     void CloseCurrentSubWindow();
+    // File › Close on the tree window of the sub-window (asking first).
+    void CloseSubWindow(QMdiSubWindow* pSubWindow);
+    // A left-button release delivered to the main window after a drag left
+    // or dropped, so that no button stays held.
+    void ReleaseLeftButtonAfterDrag();
     QStringList AskModelFiles(const QString& strStartPath);
     // Runs fnAsk with the dialog's start (see CFolderMemory) and remembers
     // the folder of the first path chosen; nothing in batch mode.
@@ -678,6 +702,26 @@ private:
     void BuildGenerationEditorDock();
     bool m_bSimplifyRunning = false;
     std::unique_ptr<GenerationEditorTreeWindow> m_pEditorTreeWindow;
+
+    // --- View › Tree window, the views' GL context and the idle pass's late steps
+    // (MainWindowViewCommands.cpp) ---------------------------------------------------------------
+public:
+    // The hosted form of the active tree window; null without one.
+    HostedTreeWindow* GetActiveHostedTreeWindow() const;
+    // Idle steps: the view's swap countdown after a progress dialog (true
+    // while the view must be updated again), the other tree windows'
+    // animations, and a pending save-and-exit.
+    bool StepBufferSwapCountdown();
+    bool AdvanceOtherTreeWindows();
+    void SaveAndExitIfRequested();
+    bool IsSaveAndExitRequested() const { return m_bSaveAndExit; }
+    // How the process ends after save-and-exit (tests keep it alive).
+    void SetProcessExit(std::function<void(int)> fnExit) { m_fnProcessExit = std::move(fnExit); }
+
+private:
+    void ToggleViewItem(int nItem);
+    bool m_bSaveAndExit = false;
+    std::function<void(int)> m_fnProcessExit;
 
     // --- tree windows made by the program's factory (MainWindowTreeWindows.cpp) ----------------
 public:

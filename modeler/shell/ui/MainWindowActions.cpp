@@ -76,6 +76,17 @@ void MainWindow::SetupActions()
     connect(actionAlways, &QAction::triggered, this, &MainWindow::SlotFanAlways);
     connect(actionWhen_wind_is_on, &QAction::triggered, this, &MainWindow::SlotFanWhenWindIsOn);
     connect(actionNever, &QAction::triggered, this, &MainWindow::SlotFanNever);
+    connect(actionOverlay, &QAction::triggered, this, &MainWindow::SlotToggleOverlay);
+    connect(actionLight, &QAction::triggered, this, &MainWindow::SlotToggleLight);
+    connect(actionAxis_indicator, &QAction::triggered, this, &MainWindow::SlotToggleAxisIndicator);
+    connect(actionHeight_indicator, &QAction::triggered, this, &MainWindow::SlotToggleHeightIndicator);
+    connect(actionGround_shadow, &QAction::triggered, this, &MainWindow::SlotToggleGroundShadow);
+    connect(actionGrid, &QAction::triggered, this, &MainWindow::SlotToggleGrid);
+    connect(actionGenerate_collision_primitives, &QAction::triggered, this,
+            &MainWindow::SlotGenerateCollsionPrimitives);
+    // The tree window's own ribbon and the property bar change what these
+    // entries show; the menu reads the window again as it opens.
+    connect(menuTree_window, &QMenu::aboutToShow, this, &MainWindow::UpdateMainWindowState, Qt::UniqueConnection);
     connect(actionClear_ambient_occlusion, &QAction::triggered, this, &MainWindow::SlotClearAmbientOcclusion);
     connect(actionWind_wizard, &QAction::triggered, this, &MainWindow::SlotWindWizard);
     connect(actionRemove_unused_assets, &QAction::triggered, this, &MainWindow::SlotRemoveUnusedAssets);

@@ -5,6 +5,7 @@
 #include "document/TreeDocument.h"
 #include "model/TreeEditTools.h"
 #include "model/TreeModel.h"
+#include "shell/HostedTreeWindow.h"
 #include "shell/ui/CMdiAreaWithImage.h"
 
 #include <QAction>
@@ -89,6 +90,16 @@ void MainWindow::UpdateMenuChecks(const CTreeDocument* pWindow)
         for (const auto& [pAction, nBit] : bits)
             pAction->setChecked((uiFlags >> nBit & 1u) != 0);
         actionEdges->setChecked(pWindow->GetTreeModel().GetDrawState().IsShowingEdges());
+        if (const HostedTreeWindow* pHosted = GetHostedTreeWindow(pWindow))
+        {
+            using Item = HostedTreeWindow::ViewItem;
+            const std::pair<QAction*, Item> items[] = {
+                {actionOverlay, Item::Overlay},           {actionLight, Item::Light},
+                {actionAxis_indicator, Item::AxisIndicator}, {actionHeight_indicator, Item::HeightIndicator},
+                {actionGround_shadow, Item::GroundShadow}, {actionGrid, Item::Grid}};
+            for (const auto& [pAction, eItem] : items)
+                pAction->setChecked(pHosted->IsViewItemShown(eItem));
+        }
         const int nFan = m_sPreferences.m_nFanVisibility;
         actionAlways->setChecked(nFan == 0);
         actionWhen_wind_is_on->setChecked(nFan == 1);

@@ -8,6 +8,7 @@
 #include "gl/CBezierSplineEditor.h"
 #include "document/TreeDocument.h"
 #include "model/TreeModel.h"
+#include "shell/HostedTreeWindow.h"
 #include "shell/NavigationInput.h"
 #include "shell/ui/CMessageService.h"
 #include "shell/ui/CModelerCursors.h"
@@ -24,6 +25,9 @@
 
 namespace
 {
+// The view's paints after a progress dialog before it presents by itself.
+const int kSwapCountdownAfterProgress = 3;
+
 CNavigationInput ReadNavigationInput(int nControlScheme)
 {
     const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
@@ -203,7 +207,12 @@ void MainWindow::EndProgress()
         return;
     // A key released while the dialog had the focus would stay held.
     if (m_pProgress->End())
+    {
         std::fill(std::begin(m_abKeyDown), std::end(m_abKeyDown), false);
+        // The idle pass updates the view until its paints have counted down.
+        if (HostedTreeWindow* pHosted = GetActiveHostedTreeWindow())
+            pHosted->SetSwapCountdown(kSwapCountdownAfterProgress);
+    }
     RequestIdle(static_cast<float>(CIdleRequests::kRequestDelay));
     MakeCurrent();
 }

@@ -49,20 +49,6 @@ class CTreeWindow : public QObject, public CVerdaxionBaseObject, public CTreeDoc
     Q_OBJECT
 
 public:
-    // Values of the window properties that belong to the tree model's
-    // drawing and hand drawing, kept here for the frame to hand on.
-    struct ModelSettings
-    {
-        std::array<float, 8> m_afUserConstants{};
-        std::array<float, 4> m_afScribeColor{};
-        bool m_bRenderStatesDirty = false;
-        bool m_bAbsoluteSpacing = true;
-        float m_fRelativeSpacing = 0.01f;
-        float m_fAbsoluteSpacing = 0.01f;
-        bool m_bHoverTracking = false;
-        bool m_bLayoutChanged = false;
-    };
-
     // pShell: what the window asks of the main window; may be null.
     explicit CTreeWindow(CTreeWindowShell* pShell = nullptr);
     ~CTreeWindow() override;
@@ -125,7 +111,6 @@ public:
     // Refreshes the ribbon's check states; the ribbon is built elsewhere.
     virtual void RefreshToolbarState();
 
-    const ModelSettings& GetModelSettings() const { return m_sModel; }
     bool IsShadowBufferDirty() const { return m_bShadowBufferDirty; }
     uint32_t GetViewWidth() const { return m_uiViewWidth; }
     uint32_t GetViewHeight() const { return m_uiViewHeight; }
@@ -475,7 +460,6 @@ private:
     bool m_bPostDrawAction = false;
     bool m_bRedrawOnce = false;
     bool m_bSimulationRunning = false;
-    ModelSettings m_sModel;
 
     // --- depth shadows, screenshots, material export and the store process
     //     (CTreeWindowShadows.cpp, CTreeWindowScreenshot.cpp, CTreeWindowStoreProcess.cpp) ---

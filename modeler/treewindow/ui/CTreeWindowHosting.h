@@ -41,6 +41,13 @@ public:
     bool ConfigureBatchScreenshot(int nSize, int nBackground) override;
     void BeginStoreProcess(const std::string& strFolder) override;
     int GetStoreProcessStep() const override;
+    void ToggleViewItem(ViewItem eItem) override;
+    bool IsViewItemShown(ViewItem eItem) const override;
+    void ToggleExtras() override;
+    bool MakeViewCurrent() override;
+    void SwapViewBuffers() override;
+    int GetSwapCountdown() const override;
+    void SetSwapCountdown(int nPaints) override;
 
     CTreeWindow& GetTreeWindow() { return m_window; }
 

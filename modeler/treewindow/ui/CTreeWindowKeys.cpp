@@ -7,6 +7,7 @@
 #include "treewindow/TreeWindowKeys.h"
 #include "view/gl/NodeManipulator.h"
 #include "view/gl/Projection.h"
+#include "view/gl/ViewPicking.h"
 #include "wind/CFan.h"
 
 #include "ZelProperty.h"
@@ -115,11 +116,11 @@ void CTreeWindow::KeyPress(QKeyEvent* pEvent)
         InvokeSlot("SlotScale");
         break;
     case KeyAction::ArmComputeFocus:
-        m_sModel.m_bHoverTracking = true;
+        m_cDisplaySystem.GetPicking().SetHoverTracking(true);
         m_ePostDrawAction = 2;
         break;
     case KeyAction::ArmNavigationFocus:
-        m_sModel.m_bHoverTracking = true;
+        m_cDisplaySystem.GetPicking().SetHoverTracking(true);
         m_ePostDrawAction = 1;
         break;
     case KeyAction::VisibilityAction:

@@ -282,7 +282,7 @@ bool CTreeWindow::OnMouseMove(ZelMouseState& state, float fDx, float fDy, bool& 
 
     CStrokeCapture& stroke = m_cDisplaySystem.GetPicking().GetStroke();
     const bool bSpace = IsSpaceBarNavigation();
-    if ((bSpace && !stroke.IsDrawing()) || m_ePostDrawAction != 0)
+    if ((bSpace && !stroke.IsDrawing()) || m_ePostDrawAction != 0 || BoolOf(kTwHoverEnabled))
         m_cDisplaySystem.GetPicking().SetHoverTracking(true);
     else
         StopHoverTracking();

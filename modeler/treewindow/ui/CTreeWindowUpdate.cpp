@@ -3,12 +3,15 @@
 #include "treewindow/ui/CTreeWindow.h"
 
 #include "assets/CAssets.h"
+#include "model/TreeEditTools.h"
 #include "node/CNode.h"
 #include "nodes/start/StartNode.h"
 #include "treewindow/TreeWindowRules.h"
 #include "view/ProjectionChoice.h"
 #include "view/TransformTool.h"
+#include "view/StrokeCapture.h"
 #include "view/gl/NodeManipulator.h"
+#include "view/gl/ViewPicking.h"
 #include "view/gl/TransformManipulator.h"
 
 #include "ZelDisplayObject.h"
@@ -134,7 +137,7 @@ void CTreeWindow::ApplyViewSteps(bool bLoading)
         m_cDisplaySystem.GetTransformManipulator().SetToolFlags(nToolFlags);
         SyncViewportCameras();
         m_cDisplaySystem.RefreshManipulators();
-        m_sModel.m_bLayoutChanged = true;
+        m_cDisplaySystem.MarkLayoutChanged();
         RefreshToolbarState();
     }
     if (IsChanged(kTwCoordinateSystem))
@@ -154,6 +157,7 @@ void CTreeWindow::ApplyViewSteps(bool bLoading)
     }
     if (IsChanged(kTwManipulatorSizeScale))
     {
+        m_cTreeModel.GetDrawState().SetManipulatorSize(FloatOf(kTwManipulatorSizeScale));
         m_cDisplaySystem.GetTransformManipulator().SetSizeScale(FloatOf(kTwManipulatorSizeScale));
         m_cDisplaySystem.RefreshManipulators();
     }
@@ -248,24 +252,40 @@ void CTreeWindow::ApplyModelSteps()
 {
     if (IsChanged(kTwSpacingStyle))
     {
-        m_sModel.m_bAbsoluteSpacing = IntOf(kTwSpacingStyle) == 1;
-        SetEditable(kTwRelativeSpacing, !m_sModel.m_bAbsoluteSpacing);
-        SetEditable(kTwAbsoluteSpacing, m_sModel.m_bAbsoluteSpacing);
+        const bool bAbsolute = IntOf(kTwSpacingStyle) == 1;
+        SetEditable(kTwRelativeSpacing, !bAbsolute);
+        SetEditable(kTwAbsoluteSpacing, bAbsolute);
     }
-    if (IsChanged(kTwRelativeSpacing))
-        m_sModel.m_fRelativeSpacing = FloatOf(kTwRelativeSpacing);
-    if (IsChanged(kTwAbsoluteSpacing))
-        m_sModel.m_fAbsoluteSpacing = FloatOf(kTwAbsoluteSpacing);
-    // "Hand Drawing:Curve fit" and "Control point style" recompute a running
-    // hand-drawn edit, which the window's stroke input starts.
+    // The strokes drawn from now on take the bar's spacing.
+    if (IsChanged(kTwSpacingStyle) || IsChanged(kTwRelativeSpacing) || IsChanged(kTwAbsoluteSpacing))
+        m_cDisplaySystem.GetPicking().GetStroke().SetSpacing(TreeWindowRules::StrokeSpacingFor(
+            IntOf(kTwSpacingStyle), FloatOf(kTwRelativeSpacing), FloatOf(kTwAbsoluteSpacing)));
+    // A running stroke is fitted again with the new fit and style.
+    if (IsChanged(kTwCurveFit) || IsChanged(kTwControlPointStyle))
+    {
+        TreeEditTools& tools = m_cTreeModel.GetEditTools();
+        tools.SetStrokeFit(FloatOf(kTwCurveFit), IntOf(kTwControlPointStyle));
+        const CStrokeCapture& stroke = m_cDisplaySystem.GetPicking().GetStroke();
+        if (stroke.IsDrawing())
+            tools.ApplyHandDrawnStroke(stroke.GetPoints());
+    }
+    std::array<float, 8> afConstants = m_cTreeModel.GetDrawState().GetUserShaderConstants();
+    bool bConstantsChanged = false;
     for (int i = 0; i < 8; ++i)
     {
         if (IsChanged(kTwUserConstant1X + i))
-            m_sModel.m_afUserConstants[static_cast<size_t>(i)] = FloatOf(kTwUserConstant1X + i);
+        {
+            afConstants[static_cast<size_t>(i)] = FloatOf(kTwUserConstant1X + i);
+            bConstantsChanged = true;
+        }
     }
+    if (bConstantsChanged)
+        m_cTreeModel.GetDrawState().SetUserShaderConstants(afConstants);
     if (IsChanged(kTwScribeColor))
     {
-        m_sModel.m_afScribeColor = TreeWindowRules::ColorToFloats(ColorOf(kTwScribeColor));
+        // The scribe colour is the colour of the "Edges" wireframe.
+        const std::array<float, 4> afScribe = TreeWindowRules::ColorToFloats(ColorOf(kTwScribeColor));
+        m_cTreeModel.GetDrawState().SetEdgeColor(ZelRgba(afScribe[0], afScribe[1], afScribe[2], afScribe[3]));
         RequestViewUpdate();
     }
     if (IsChanged(kTwConserveMemory))
@@ -277,11 +297,10 @@ void CTreeWindow::ApplyModelSteps()
             RequestViewUpdate();
         }
     }
+    // The frame rebuilds the batches and programs when the switch differs
+    // from the last frame's.
     if (IsChanged(kTwAssistEnabled))
-    {
-        m_sModel.m_bRenderStatesDirty = true;
         RequestViewUpdate();
-    }
 }
 
 // Steps 30 to 42: labels, checks, hover, indicators, selection, camera file, background.
@@ -293,7 +312,7 @@ void CTreeWindow::ApplyViewportSteps()
     if (IsChanged(kTwCheckGlErrors))
         settings.m_bCheckGlErrors = BoolOf(kTwCheckGlErrors);
     if (IsChanged(kTwHoverEnabled))
-        m_sModel.m_bHoverTracking = BoolOf(kTwHoverEnabled);
+        m_cDisplaySystem.GetPicking().SetHoverTracking(BoolOf(kTwHoverEnabled));
     if (IsChanged(kTwShowLight))
         settings.m_bPickLights = BoolOf(kTwShowLight);
     if (IsChanged(kTwShowNodeManipulator))

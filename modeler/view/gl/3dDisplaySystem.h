@@ -140,6 +140,8 @@ public:
     int GetLayout() const { return m_layout.GetLayout(); }
     int GetPreviousLayout() const { return m_layout.GetPreviousLayout(); }
     CViewportLayout& GetViewportLayout() { return m_layout; }
+    // The transform handles are placed again at the next hover.
+    void MarkLayoutChanged() { m_bLayoutChanged = true; }
     const CViewportLayout& GetViewportLayout() const { return m_layout; }
     int GetCurrentSlot() const { return m_layout.GetCurrentSlot(); }
     int DetermineProjection(const ZelMouseState& state);

@@ -87,6 +87,9 @@ public:
     void RefreshPropertyBarValues() override { m_log.push_back("bar values"); }
     void SetPropertyBarFilter(const std::string& strFilter) override { m_log.push_back("filter " + strFilter); }
     void UpdateAssetPanes() override { m_log.push_back("asset panes"); }
+    bool AdvanceOtherWindows() override { return false; }
+    bool StepBufferSwapCountdown() override { return false; }
+    void SaveAndExitIfRequested() override {}
 
     int Count(const std::string& strEntry) const
     {
