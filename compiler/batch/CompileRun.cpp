@@ -75,7 +75,11 @@ CompileRun::CompileRun(CCompilerServices& services)
 {
 }
 
-CompileRun::~CompileRun() = default;
+CompileRun::~CompileRun()
+{
+    // A run still exporting is stopped: nothing of it stays behind.
+    StopExporter();
+}
 
 SCompileRunResult CompileRun::Run(const SCompileRequest& request)
 {
@@ -213,7 +217,11 @@ bool CompileRun::CompileAndExport(bool bExport, const std::string& strExporterNa
     if (!bConvert)
     {
         if (CCompileState::Instance().IsCancelled())
+        {
+            // Stopped by the user: the raw files of this run go with it.
+            RemoveFiles(m_vWrittenRawFiles);
             m_services.PrintConsole("\nCompilation cancelled.\n");
+        }
         m_services.EndProgress();
         if (!m_services.IsBatchMode())
             m_services.RequestViewUpdate();
@@ -279,6 +287,12 @@ void CompileRun::ExportOutputAvailable(QProcess* pProcess)
 
 void CompileRun::ExportDone()
 {
+    StopExporter();
+    m_services.EndProgress();
+}
+
+void CompileRun::StopExporter()
+{
     if (m_pExportProcess != nullptr)
     {
         QProcess* pProcess = m_pExportProcess;
@@ -286,15 +300,21 @@ void CompileRun::ExportDone()
         pProcess->disconnect(&m_processOwner);
         if (pProcess->state() != QProcess::NotRunning)
         {
+            // Nobody waits for the killed child: it goes once it has ended.
+            QObject::connect(pProcess, &QProcess::finished, pProcess, &QObject::deleteLater);
             pProcess->kill();
-            pProcess->waitForFinished(kStartTimeoutMilliseconds);
         }
-        pProcess->deleteLater();
+        else
+            pProcess->deleteLater();
     }
-    for (const std::string& strPath : m_vRawFiles)
+    RemoveFiles(m_vRawFiles);
+}
+
+void CompileRun::RemoveFiles(std::vector<std::string>& vFiles)
+{
+    for (const std::string& strPath : vFiles)
         QFile::remove(QString::fromStdString(strPath));
-    m_vRawFiles.clear();
-    m_services.EndProgress();
+    vFiles.clear();
 }
 
 void CompileRun::ExportError()
@@ -337,6 +357,7 @@ bool CompileRun::CompileAtlases(bool bSkipImages)
     }
 
     state.Reset();
+    const CCompileState::CRunScope running = state.MarkRun();
     m_services.BeginProgress("Compiling", nSteps, true);
     state.ReportProgress(0, "Preparing to compile");
 

@@ -31,7 +31,7 @@ public:
     static const char* const kRawExporterName;
 
     explicit CompileRun(CCompilerServices& services);
-    // A running exporter is killed with its process object.
+    // A running exporter is killed and its raw tree files deleted.
     ~CompileRun();
 
     CompileRun(const CompileRun&) = delete;
@@ -81,9 +81,11 @@ public:
 
     // The exporter's relay and end (connected to its process).
     void ExportOutputAvailable(QProcess* pProcess);
-    // Kills a running exporter, deletes the raw tree files and ends the
-    // progress display.
+    // Kills a running exporter (without waiting for it), deletes the raw
+    // tree files handed to it and ends the progress display.
     void ExportDone();
+    // ExportDone without the progress display: for a window that goes.
+    void StopExporter();
     // ExportDone, then the alert that the exporter failed.
     void ExportError();
     // The user cancelled while the exporter ran.
@@ -94,6 +96,8 @@ public:
     const std::vector<std::string>& GetRawFiles() const { return m_vRawFiles; }
 
 private:
+    // Deletes the files (failures ignored) and empties the list.
+    static void RemoveFiles(std::vector<std::string>& vFiles);
     // Reads the model of every tree of the atlas whose file name changed
     // since its last read.
     static void LoadModels(CSettingsAtlas& atlas);
