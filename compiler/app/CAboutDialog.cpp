@@ -23,7 +23,9 @@ CAboutDialog::CAboutDialog(QWidget* pParent)
     auto* pTitle = new QLabel(tr("<b>Verdaxion&reg; v7.0.1 Compiler Orvane</b>"), this);
     pTitle->setObjectName(QStringLiteral("label_2"));
     pInner->addWidget(pTitle);
+    // Rich text: as plain text the entity showed literally.
     auto* pCopyright = new QLabel(tr("Copyright &copy; Tamrel, Inc. All rights reserved."), this);
+    pCopyright->setTextFormat(Qt::RichText);
     pCopyright->setObjectName(QStringLiteral("label_3"));
     pInner->addWidget(pCopyright);
     auto* pNotices = new QTextBrowser(this);

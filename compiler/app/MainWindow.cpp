@@ -9,6 +9,7 @@
 #include "CConsoleView.h"
 #include "CMiniColorDialog.h"
 #include "CPropertyBar.h"
+#include "CScrollableToolbox.h"
 #include "CProgressDialog.h"
 #include "Zel3dCamera.h"
 #include "ZelPropertyContainer.h"
@@ -104,12 +105,16 @@ void MainWindow::BuildWindow()
     SlotWindowChangeTheme();
 
     m_form.dockPropertyBar->BuildContents();
+    // The Compiler's labels are long ("Output directory") and its values
+    // short: at a quarter of the dock they were cut.
+    m_form.dockPropertyBar->GetToolbox()->SetLabelShare(45);
     m_form.dockSettings->BuildContents(*this, *this);
     m_form.dockSettings->SetDocument(&GetDocument(), true);
     ConnectDock(m_form.actionProperties, m_form.dockPropertyBar);
     ConnectDock(m_form.actionSettings, m_form.dockSettings);
+    // The Output dock shows from the first start: a compile's report is
+    // seen without looking for it.
     ConnectDock(m_form.actionOutput, m_form.dockOutput);
-    m_form.dockOutput->hide();
     ConnectDock(m_form.actionActions, m_form.dockActions);
 
     m_pColorDialog = new CMiniColorDialog(this);

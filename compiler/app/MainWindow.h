@@ -197,6 +197,9 @@ public:
     void ShowInformation(const std::string& strTitle, const std::string& strText) override;
     // The atlas pane's zoom box; nothing in batch mode.
     void UpdateZoomText() override;
+    // As the services do, with the atlas view's context current for the
+    // purge (the context current before is current again after).
+    void InvalidateTexture(const std::string& strFileName) override;
 
     // --- CCompilerServices -----------------------------------------------------------------------
     void ClearConsole() override;
@@ -266,11 +269,15 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
     void dropEvent(QDropEvent* pEvent) override;
-    // Asks first while a compile runs, then about unsaved changes.
+    // Asks first while a compile runs, then about unsaved changes; a run
+    // that goes on is stopped (StopRunOnClose).
     void closeEvent(QCloseEvent* pEvent) override;
 
 private:
     void BuildWindow();
+    // The window closes: a compile is cancelled, an exporter stopped, and the
+    // run's raw tree files removed.
+    void StopRunOnClose();
     // The trees the LOD commands edit, and their common LOD count; empty
     // (after the warning titled strTitle) when the counts differ.
     std::vector<CSettingsTree*> LodTreesToEdit(const QString& strTitle, int& nLodCount);

@@ -4,6 +4,7 @@
 
 #include "app/MainWindow.h"
 
+#include "CProgressDialog.h"
 #include "CPropertyBar.h"
 #include "app/CCompilerMessageService.h"
 #include "app/CFileChooser.h"
@@ -226,10 +227,27 @@ void MainWindow::closeEvent(QCloseEvent* pEvent)
             return;
         }
     }
-    if (MaybeSave())
-        pEvent->accept();
-    else
+    if (!MaybeSave())
+    {
         pEvent->ignore();
+        return;
+    }
+    pEvent->accept();
+    StopRunOnClose();
+}
+
+void MainWindow::StopRunOnClose()
+{
+    // A compile stops at its next progress step and removes its raw files.
+    if (m_bCompiling && m_pProgress != nullptr)
+        m_pProgress->Cancel();
+    // The window does not wait for the exporter: it is killed, and the raw
+    // files handed to it go now.
+    if (m_run.IsExporting())
+    {
+        m_run.ExportDone();
+        PrintConsole("\nCompilation cancelled.\n");
+    }
 }
 
 void MainWindow::CheckExternallyModified()

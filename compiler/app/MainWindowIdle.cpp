@@ -24,6 +24,7 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QPushButton>
 #include <QShortcutEvent>
 #include <QTabBar>
@@ -140,6 +141,26 @@ void MainWindow::OnIdle()
         pView->doneCurrent();
     }
     SetStateFlags(STATE_UNDO_GROUP_OPEN);
+}
+
+void MainWindow::InvalidateTexture(const std::string& strFileName)
+{
+    CAtlasView* pView = m_form.m_pwView != nullptr ? m_form.m_pwView->GetView() : nullptr;
+    if (pView == nullptr || IsOpenMpWorker())
+    {
+        CCompilerServices::InvalidateTexture(strFileName);
+        return;
+    }
+    // The textures are shared by every context of the window: the view's
+    // serves for deleting them whatever the caller had current.
+    QOpenGLContext* pBefore = QOpenGLContext::currentContext();
+    QSurface* pSurface = pBefore != nullptr ? pBefore->surface() : nullptr;
+    pView->makeCurrent();
+    CCompilerServices::InvalidateTexture(strFileName);
+    if (pBefore != nullptr && pSurface != nullptr)
+        pBefore->makeCurrent(pSurface);
+    else
+        pView->doneCurrent();
 }
 
 void MainWindow::SlotRearrangeTab(QTabBar* pTabBar)

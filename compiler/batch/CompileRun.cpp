@@ -76,7 +76,13 @@ CompileRun::CompileRun(CCompilerServices& services)
 {
 }
 
-CompileRun::~CompileRun() = default;
+CompileRun::~CompileRun()
+{
+    // A run still exporting is stopped: nothing of it stays behind, and its
+    // staged atlases are dropped.
+    StopExporter();
+    FinishStaged(false);
+}
 
 SCompileRunResult CompileRun::Run(const SCompileRequest& request)
 {
@@ -296,6 +302,14 @@ void CompileRun::ExportDone()
 
 bool CompileRun::ExportDoneAndPlace()
 {
+    const bool bExported = StopExporter();
+    const bool bPlaced = FinishStaged(bExported);
+    m_services.EndProgress();
+    return bExported && bPlaced;
+}
+
+bool CompileRun::StopExporter()
+{
     bool bExported = false;
     if (m_pExportProcess != nullptr)
     {
@@ -308,17 +322,17 @@ bool CompileRun::ExportDoneAndPlace()
         pProcess->disconnect(&m_processOwner);
         if (pProcess->state() != QProcess::NotRunning)
         {
+            // Nobody waits for the killed child: it goes once it has ended.
+            QObject::connect(pProcess, &QProcess::finished, pProcess, &QObject::deleteLater);
             pProcess->kill();
-            pProcess->waitForFinished(kStartTimeoutMilliseconds);
         }
-        pProcess->deleteLater();
+        else
+            pProcess->deleteLater();
     }
     for (const std::string& strPath : m_vRawFiles)
         QFile::remove(QString::fromStdString(strPath));
     m_vRawFiles.clear();
-    const bool bPlaced = FinishStaged(bExported);
-    m_services.EndProgress();
-    return bExported && bPlaced;
+    return bExported;
 }
 
 bool CompileRun::FinishStaged(bool bCommit)
@@ -409,6 +423,7 @@ bool CompileRun::StageAtlases(bool bSkipImages)
     }
 
     state.Reset();
+    const CCompileState::CRunScope running = state.MarkRun();
     m_services.BeginProgress("Compiling", nSteps, true);
     state.ReportProgress(0, "Preparing to compile");
 

@@ -33,7 +33,7 @@ public:
     static const char* const kRawExporterName;
 
     explicit CompileRun(CCompilerServices& services);
-    // A running exporter is killed with its process object.
+    // A running exporter is killed and its raw tree files deleted.
     ~CompileRun();
 
     CompileRun(const CompileRun&) = delete;
@@ -92,6 +92,10 @@ public:
     // when the exporter ended by itself with 0 and printed no failure;
     // otherwise they are dropped and the old output stays.
     void ExportDone();
+    // Kills a running exporter without waiting for it and deletes the raw
+    // files handed to it; true when it had ended by itself with 0 and
+    // printed no failure.
+    bool StopExporter();
     // ExportDone, then the alert that the exporter failed.
     void ExportError();
     // The user cancelled while the exporter ran.

@@ -64,3 +64,12 @@ bool CCompileState::ReportStepAndAdvance(const char* pText)
     m_uiStep.fetch_add(1);
     return bGoOn;
 }
+
+bool CCompileState::ReportProgressIfRunning(int nStep, const char* pText)
+{
+    if (IsRunning())
+        return ReportProgress(nStep, pText);
+    if (ZelSysApp* pApp = ZelSysApp::Instance())
+        (void)pApp->StepProgress(nStep, pText);
+    return true;
+}

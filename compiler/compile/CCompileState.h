@@ -29,6 +29,33 @@ public:
     // Reports the counter's current value, then advances it by one.
     bool ReportStepAndAdvance(const char* pText);
 
+    // Whether a compile of the whole document runs (GUI thread). The views
+    // start no atlas compile of their own meanwhile, and the producers read
+    // the cancel flag only then: outside a run it is the last run's answer.
+    bool IsRunning() const { return m_nRunning > 0; }
+    // Whether an atlas compile runs: the progress it reports processes
+    // events, and a repaint among them must not compile again inside it.
+    bool IsAtlasCompiling() const { return m_nAtlasCompiles > 0; }
+
+    // Marks a run, or one atlas compile, for as long as it lives.
+    class CRunScope
+    {
+    public:
+        explicit CRunScope(int& nCount) : m_nCount(nCount) { ++m_nCount; }
+        ~CRunScope() { --m_nCount; }
+        CRunScope(const CRunScope&) = delete;
+        CRunScope& operator=(const CRunScope&) = delete;
+
+    private:
+        int& m_nCount;
+    };
+    CRunScope MarkRun() { return CRunScope(m_nRunning); }
+    CRunScope MarkAtlasCompile() { return CRunScope(m_nAtlasCompiles); }
+
+    // Outside a run the step is only shown (nothing to cancel) and the
+    // answer is true; within one, as ReportProgress.
+    bool ReportProgressIfRunning(int nStep, const char* pText);
+
     // The texture files the current atlas has copied (GUI thread only):
     // emptied at the start of a compile and after each atlas.
     void ClearHandledTextures() { m_handledTextures.clear(); }
@@ -49,4 +76,6 @@ private:
     std::atomic<bool> m_bCancelled{false};
     std::set<std::string> m_handledTextures;
     std::set<std::string> m_missingTextures;
+    int m_nRunning = 0;
+    int m_nAtlasCompiles = 0;
 };

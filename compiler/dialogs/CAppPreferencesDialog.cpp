@@ -111,6 +111,7 @@ CAppPreferencesDialog::CAppPreferencesDialog(QWidget* pParent)
     {
         m_apwCompilers[i] = new QLineEdit;
         m_apwCompilers[i]->setObjectName(QString::fromLatin1(kCompilerRows[i].m_pObjectName));
+        m_apwCompilers[i]->setPlaceholderText(Text("Not set: no shaders are compiled for this platform"));
         pCompilers->addRow(Text(kCompilerRows[i].m_pLabel), m_apwCompilers[i]);
     }
 

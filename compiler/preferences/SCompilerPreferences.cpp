@@ -11,8 +11,6 @@ const char* const SCompilerPreferences::kApplication = "VerdaxionCompiler";
 
 namespace
 {
-const char* const kWindowsKitCompiler = "C:/Program Files (x86)/Windows Kits/8.1/bin/x64/fxc.exe";
-
 // The keys in store order, each bound to its member: one table serves both
 // directions, so loading and saving cannot drift apart.
 template <typename Preferences, typename Visitor>
@@ -64,15 +62,10 @@ struct SWriter
 };
 } // namespace
 
+// No shader compiler is installed with the system on Linux: the paths start
+// empty, and the exporter names the platform whose compiler it cannot find.
 SCompilerPreferences::SCompilerPreferences()
-    : m_strShaderCompilerDX9(QString::fromLatin1(kWindowsKitCompiler)),
-      m_strShaderCompilerDX11(QString::fromLatin1(kWindowsKitCompiler)),
-      m_strShaderCompilerXB360(QStringLiteral("%XEDK%/Bin/win32/fxc.exe")),
-      m_strShaderCompilerXBOne(QStringLiteral("%DurangoXDK%/151100/xdk/FXC/amd64/FXC.exe")),
-      m_strShaderCompilerPS3(QStringLiteral("%SCE_PS3_ROOT%/host-win32/Cg/bin/sce-cgc.exe")),
-      m_strShaderCompilerPS4(QStringLiteral("%SCE_ORBIS_SDK_DIR%/host_tools/bin/orbis-psslc.exe")),
-      m_strShaderCompilerPSVita(QStringLiteral("%SCE_PSP2_SDK_DIR%/host_tools/build/bin/psp2cgc.exe")),
-      m_bUseGroupStacking(true),
+    : m_bUseGroupStacking(true),
       m_bSmoothScrolling(true),
       m_iGroupClick(0),
       m_bReversePanning(false),

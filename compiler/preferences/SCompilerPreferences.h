@@ -13,7 +13,7 @@ class QSettings;
 // of seven platform shader compilers (the exporter utility reads them from
 // the same store), three property-bar options and three navigation options.
 // Paths are stored as typed, environment references such as "%XEDK%"
-// unexpanded.
+// unexpanded; they start empty (no compiler configured).
 struct SCompilerPreferences
 {
     // The store's organisation and application names.

@@ -126,7 +126,9 @@ public:
     // the Control key and "Skip image creation" turn bRenderImages off. With
     // nothing dirty and nothing to render it only brings properties up to
     // date. Billboards that do not fit their page even at scale 1 are warned
-    // about and keep their last placements.
+    // about and keep their last placements. A call made while a compile of
+    // any atlas runs returns at once; a Cancel during a document compile
+    // stops before the next tree and leaves the billboards to render again.
     void Compile(CAtlasGlContext& context, bool bRenderImages);
 
     // (GL, CSettingsAtlasLayers.cpp) Renders the atlas pages into images and

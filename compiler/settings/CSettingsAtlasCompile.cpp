@@ -8,6 +8,7 @@
 #include "host/CCompilerHost.h"
 #include "atlas/CBillboardScaleSearch.h"
 #include "atlas/PackAtlasRects.h"
+#include "compile/CCompileState.h"
 #include "settings/AtlasTextureKeyOf.h"
 #include "settings/CAtlasGlContext.h"
 #include "settings/CSettingsAtlasTexture.h"
@@ -48,6 +49,12 @@ float NormaliseBillboards(const std::vector<CSettingsAtlasTexture*>& images)
 
 void CSettingsAtlas::Compile(CAtlasGlContext& context, bool bRenderImages)
 {
+    // Progress steps below run events: a repaint among them finds this
+    // compile running and starts none of its own.
+    CCompileState& state = CCompileState::Instance();
+    if (state.IsAtlasCompiling())
+        return;
+    const CCompileState::CRunScope compiling = state.MarkAtlasCompile();
     ZelSysApp* pApp = ZelSysApp::Instance();
     CCompilerHost& host = CCompilerHost::Current();
     const bool bBatch = pApp != nullptr && pApp->IsBatchMode();
@@ -99,7 +106,12 @@ void CSettingsAtlas::Compile(CAtlasGlContext& context, bool bRenderImages)
             context.MakeCurrent();
         }
         for (CSettingsTree* pTree : m_vTrees)
+        {
+            // Cancelled: no further tree; the atlas renders again next time.
+            if (state.IsRunning() && state.IsCancelled())
+                break;
             context.RenderBillboards(*pTree, bRenderImages);
+        }
     }
     if (bWaitCursor)
     {
@@ -107,7 +119,7 @@ void CSettingsAtlas::Compile(CAtlasGlContext& context, bool bRenderImages)
             pApp->RestoreCursor();
         context.MakeCurrent();
     }
-    m_bBillboardsNeedRender = false;
+    m_bBillboardsNeedRender = state.IsRunning() && state.IsCancelled() && (bRenderImages || bRenderBillboards);
 }
 
 void CSettingsAtlas::GatherTextures()

@@ -166,7 +166,10 @@ bool CSettingsTree::IsPropertyEnabled(ZelProperty* pProperty) const
                 return false;
         }
     }
-    for (EProperty eHidden : {EFFECT_LOD_BUTTON, WIND_LOD_BUTTON, USED_AS_GRASS, AMBIENT_IMAGE, LOD_DISTANCE_SCALAR})
+    // The LOD editors need the LOD records of a loaded model.
+    if (pProperty == Property(EFFECT_LOD_BUTTON) || pProperty == Property(WIND_LOD_BUTTON))
+        return !m_record.m_vLods.empty();
+    for (EProperty eHidden : {USED_AS_GRASS, AMBIENT_IMAGE, LOD_DISTANCE_SCALAR})
     {
         if (pProperty == Property(eHidden))
             return false;

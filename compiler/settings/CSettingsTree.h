@@ -46,8 +46,8 @@ public:
         AMBIENT_IMAGE,          // never shown
         LOD_COUNT,              // set by the model load; never editable, never saved
         LOD_DISTANCE_SCALAR,    // 0 and up; never shown
-        EFFECT_LOD_BUTTON,      // push button, never shown
-        WIND_LOD_BUTTON,        // push button, never shown
+        EFFECT_LOD_BUTTON,      // push button, shown once LODs are loaded
+        WIND_LOD_BUTTON,        // push button, shown once LODs are loaded
         BILLBOARD_NUMBER,       // vertical billboard images, 0 to 24
         BILLBOARD_SIZE_SCALAR,  // 0.01 and up
         BILLBOARD_OUTER_MARGIN, // pixels, 0 to 1073741823
@@ -99,10 +99,11 @@ public:
     // The two LOD buttons open the main window's effect-LOD and wind-LOD dialogs.
     void DoAction(ZelProperty* pProperty) override;
     bool IsActionProperty(ZelProperty* pProperty) const override;
-    // False for the two buttons, "Tree:Used as grass", "Tree:Ambient image"
-    // and "LOD:Distance scalar", and for the nine Billboards properties while
-    // "Tree:Used as grass" is on: such properties are neither listed in the
-    // property bar nor saved.
+    // False for the two buttons until the model's LODs are loaded, for
+    // "Tree:Used as grass", "Tree:Ambient image" and "LOD:Distance scalar",
+    // and for the nine Billboards properties while "Tree:Used as grass" is
+    // on: such properties are neither listed in the property bar nor saved
+    // (the buttons never are).
     bool IsPropertyEnabled(ZelProperty* pProperty) const override;
 
     // --- files changed on disk -------------------------------------------------------------
@@ -148,7 +149,8 @@ public:
     // uploads them as the images' GL textures, in the render context whose
     // textures the application shares; rebuilds the silhouette mask from the
     // vertical views and then the cutout. bFinal renders at the placed size
-    // with anti-aliasing and bleeding, otherwise a small preview.
+    // with anti-aliasing and bleeding, otherwise a small preview. During a
+    // compile it stops at the first Cancel of its progress steps.
     void RenderBillboards(CRenderContext& context, bool bFinal);
     // (GL) Draws a level of detail into the current context: layer 0 diffuse
     // (the last LOD; with bCoverage its silhouette), 1 normal (the last LOD),

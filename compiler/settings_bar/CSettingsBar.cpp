@@ -99,9 +99,19 @@ void CSettingsBar::BuildContents(ZelSysApp& app, ISettingsBarHost& host)
 
 void CSettingsBar::SetDocument(CSettingsDocument* pDocument, bool bExpand)
 {
+    if (m_pDocument != nullptr)
+        disconnect(m_pDocument, nullptr, this, nullptr);
     m_pDocument = pDocument;
     if (m_pView == nullptr)
         return;
+    // Trees come and go without a selection change (loads, undo, drops):
+    // the LOD editors follow whether any tree is left.
+    if (pDocument != nullptr)
+    {
+        connect(pDocument, &QAbstractItemModel::rowsInserted, this, &CSettingsBar::UpdateControls);
+        connect(pDocument, &QAbstractItemModel::rowsRemoved, this, &CSettingsBar::UpdateControls);
+        connect(pDocument, &QAbstractItemModel::modelReset, this, &CSettingsBar::UpdateControls);
+    }
     if (m_pView->selectionModel() != nullptr)
         disconnect(m_pView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                    &CSettingsBar::SelectionChanged);
@@ -141,9 +151,12 @@ void CSettingsBar::UpdateControls()
     m_pAddTrees->setEnabled(nAtlases < 2);
     m_pRemoveTree->setEnabled(nTrees > 0 && nAtlases == 0);
     m_pRemoveAtlas->setEnabled(nAtlases > 0 && nTrees == 0);
-    // The same editors open from each tree's LOD buttons.
-    m_pEffectLod->setEnabled(false);
-    m_pWindLod->setEnabled(false);
+    // The editors work on the selected trees, or on every tree.
+    bool bAnyTree = false;
+    for (const CSettingsAtlas* pAtlas : m_pDocument->GetAtlases())
+        bAnyTree = bAnyTree || !pAtlas->GetTrees().empty();
+    m_pEffectLod->setEnabled(bAnyTree);
+    m_pWindLod->setEnabled(bAnyTree);
 }
 
 void CSettingsBar::SelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)

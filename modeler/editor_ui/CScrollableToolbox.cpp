@@ -184,6 +184,13 @@ void CScrollableToolbox::SetRevealMode(bool bReveal)
     QTimer::singleShot(0, this, &CScrollableToolbox::ScrollTimer);
 }
 
+void CScrollableToolbox::SetLabelShare(int nPercent)
+{
+    m_nLabelSharePercent = std::clamp(nPercent, 10, 60);
+    MarkDirty();
+    viewport()->update();
+}
+
 void CScrollableToolbox::ApplyMetrics()
 {
     SToolboxMetrics& metrics = ToolboxMetrics();
@@ -209,7 +216,7 @@ void CScrollableToolbox::Layout(bool bRefresh, QPainter* pPainter)
         const QFontMetrics fontMetrics = pPainter->fontMetrics();
         for (CScrollableToolboxItem* pItem : m_vItems)
             pItem->MeasureLabels(fontMetrics, 0);
-        metrics.m_nLabelWidth = std::min(metrics.m_nLabelWidth, rView.width() / 4);
+        metrics.m_nLabelWidth = std::min(metrics.m_nLabelWidth, rView.width() * m_nLabelSharePercent / 100);
     }
 
     QRect rCursor(rView.left(), 0, rView.width(), 1);

@@ -75,6 +75,11 @@ public:
 
     // Little room (the material pane): narrow right margin, no variance mode.
     bool m_bCompact = false;
+    // The most of the width the label column takes, in percent (labels
+    // longer than that are elided).
+    void SetLabelShare(int nPercent);
+    // The label column's width at the last layout.
+    int GetLabelWidth() const { return m_nSavedLabelWidth; }
 
 public slots:
     void ScrollTimer();
@@ -144,6 +149,7 @@ private:
     std::map<std::string, SWidgetPool> m_mWidgetPools;
     std::map<std::string, SItemPool> m_mItemPools;
     int m_nSavedLabelWidth = 0;
+    int m_nLabelSharePercent = 25;
     int m_nSavedIndentStep = 10;
     int m_nSavedIndentAllowance = 0;
 };

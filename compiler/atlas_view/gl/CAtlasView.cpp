@@ -9,6 +9,7 @@
 #include "atlas_view/CAtlasPane.h"
 #include "atlas_view/SAtlasPageFrame.h"
 #include "compile/CCompileRenderer.h"
+#include "compile/CCompileState.h"
 #include "render/gl/FragmentPrograms.h"
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsAtlasTexture.h"
@@ -329,8 +330,11 @@ void CAtlasView::paintGL()
         }
     }
     // The compile draws in the pane's render context, which shares its
-    // textures with this view's.
-    if (CCompileRenderer* pRenderer = m_pPane != nullptr ? m_pPane->GetRenderer() : nullptr)
+    // textures with this view's. While a compile runs (its progress steps
+    // repaint) the page shows as it is: a compile never starts inside one.
+    const CCompileState& state = CCompileState::Instance();
+    CCompileRenderer* pRenderer = m_pPane != nullptr ? m_pPane->GetRenderer() : nullptr;
+    if (pRenderer != nullptr && !state.IsRunning() && !state.IsAtlasCompiling())
     {
         m_pAtlas->Compile(*pRenderer, false);
         makeCurrent();

@@ -8,6 +8,7 @@
 #include "host/CCompilerHost.h"
 #include "billboards/BillboardImagePasses.h"
 #include "billboards/BillboardViews.h"
+#include "compile/CCompileState.h"
 #include "gl/ZelGlTexture.h"
 #include "render/gl/COffscreenTarget.h"
 #include "render/gl/CRenderContext.h"
@@ -141,10 +142,12 @@ void CSettingsTree::RenderBillboards(CRenderContext& context, bool bFinal)
     const CSettingsCompile* pCompile = CCompilerHost::Current().GetCompileSettings();
     const bool bUnified = pCompile == nullptr || pCompile->UsesUnifiedShadersForBillboards();
     ZelSysApp* pApp = ZelSysApp::Instance();
+    // A Cancel answered here stops at once; the atlas renders again later.
+    CCompileState& state = CCompileState::Instance();
 
     std::string strText = std::string("Loading non-atlas textures for tree \"") + GetName() + "\"";
-    if (pApp != nullptr)
-        (void)pApp->StepProgress(-1, strText.c_str());
+    if (!state.ReportProgressIfRunning(-1, strText.c_str()))
+        return;
     context.MakeCurrent();
     LoadFragmentPrograms();
     // Every view and upload below runs in this one context; later renders
@@ -166,8 +169,12 @@ void CSettingsTree::RenderBillboards(CRenderContext& context, bool bFinal)
         }
     }
     strText = std::string("Rendering billboards for tree \"") + GetName() + "\"";
-    if (pApp != nullptr)
-        (void)pApp->StepProgress(-1, strText.c_str());
+    if (!state.ReportProgressIfRunning(-1, strText.c_str()))
+    {
+        context.MakeCurrent();
+        glPopAttrib();
+        return;
+    }
 
     const SCompilerLod& lod = m_record.m_vLods.back();
     const SVolume volume{lod.m_fRadius, lod.m_vBoundsMin.z, lod.m_vBoundsMax.z};
@@ -196,8 +203,8 @@ void CSettingsTree::RenderBillboards(CRenderContext& context, bool bFinal)
     const int32_t nLastView = m_pHorizontalBillboardImage != nullptr ? nViews : nViews - 1;
     for (int32_t i = 0; i <= nLastView; ++i)
     {
-        if (pApp != nullptr)
-            (void)pApp->StepProgress(-1, strText.c_str());
+        if (!state.ReportProgressIfRunning(-1, strText.c_str()))
+            break;
         SBillboardView view;
         if (i == nViews)
         {
@@ -302,5 +309,7 @@ void CSettingsTree::RenderBillboards(CRenderContext& context, bool bFinal)
 
     context.MakeCurrent();
     glPopAttrib();
-    ComputeBillboardCutout();
+    // A cancelled tree keeps the cutout of its last whole rendering.
+    if (!(state.IsRunning() && state.IsCancelled()))
+        ComputeBillboardCutout();
 }

@@ -132,8 +132,9 @@ TEST_F(PreferencesDialogTest, ResettingTheCompilersStoresNothingUntilOk)
         EXPECT_EQ(dialog.GetTabs()->currentIndex(), 0);
         EXPECT_EQ(FindWidget<QLineEdit>(dialog, "m_pwCompilerPS4").text(), "/custom/compiler");
         Click(dialog, "m_pwResetShaderCompilers");
-        EXPECT_EQ(FindWidget<QLineEdit>(dialog, "m_pwCompilerPS4").text(),
-                  "%SCE_ORBIS_SDK_DIR%/host_tools/bin/orbis-psslc.exe");
+        // No Windows path as a Linux default: empty, and it says so.
+        EXPECT_EQ(FindWidget<QLineEdit>(dialog, "m_pwCompilerPS4").text(), "");
+        EXPECT_FALSE(FindWidget<QLineEdit>(dialog, "m_pwCompilerPS4").placeholderText().isEmpty());
         Finish(dialog, QDialogButtonBox::Cancel);
     });
     EXPECT_EQ(Stored("preferences/m_strShaderCompilerDX9").toString(), "/custom/compiler");

@@ -22,13 +22,13 @@ QSettings CompilerStore()
 const std::vector<std::pair<const char*, QVariant>>& DefaultKeys()
 {
     static const std::vector<std::pair<const char*, QVariant>> s_keys = {
-        {"preferences/m_strShaderCompilerDX9", "C:/Program Files (x86)/Windows Kits/8.1/bin/x64/fxc.exe"},
-        {"preferences/m_strShaderCompilerDX11", "C:/Program Files (x86)/Windows Kits/8.1/bin/x64/fxc.exe"},
-        {"preferences/m_strShaderCompilerXB360", "%XEDK%/Bin/win32/fxc.exe"},
-        {"preferences/m_strShaderCompilerXBOne", "%DurangoXDK%/151100/xdk/FXC/amd64/FXC.exe"},
-        {"preferences/m_strShaderCompilerPS3", "%SCE_PS3_ROOT%/host-win32/Cg/bin/sce-cgc.exe"},
-        {"preferences/m_strShaderCompilerPS4", "%SCE_ORBIS_SDK_DIR%/host_tools/bin/orbis-psslc.exe"},
-        {"preferences/m_strShaderCompilerPSVita", "%SCE_PSP2_SDK_DIR%/host_tools/build/bin/psp2cgc.exe"},
+        {"preferences/m_strShaderCompilerDX9", ""},
+        {"preferences/m_strShaderCompilerDX11", ""},
+        {"preferences/m_strShaderCompilerXB360", ""},
+        {"preferences/m_strShaderCompilerXBOne", ""},
+        {"preferences/m_strShaderCompilerPS3", ""},
+        {"preferences/m_strShaderCompilerPS4", ""},
+        {"preferences/m_strShaderCompilerPSVita", ""},
         {"preferences/m_bUseGroupStacking", true},
         {"preferences/m_bSmoothScrolling", true},
         {"preferences/m_iGroupClick", 0},
@@ -60,8 +60,7 @@ TEST_F(CompilerPreferencesTest, LoadOnAnEmptyStoreWritesEveryKeyWithItsDefault)
         ASSERT_TRUE(store.contains(key.first)) << key.first;
         EXPECT_EQ(store.value(key.first).toString(), key.second.toString()) << key.first;
     }
-    EXPECT_EQ(preferences.m_strShaderCompilerPS4, "%SCE_ORBIS_SDK_DIR%/host_tools/bin/orbis-psslc.exe")
-        << "environment references stay unexpanded";
+    EXPECT_TRUE(preferences.m_strShaderCompilerPS4.isEmpty()) << "no Windows path as a Linux default";
 }
 
 TEST_F(CompilerPreferencesTest, LoadTakesStoredValuesAndKeepsDefaultsForMissingKeys)
@@ -80,7 +79,7 @@ TEST_F(CompilerPreferencesTest, LoadTakesStoredValuesAndKeepsDefaultsForMissingK
     EXPECT_TRUE(preferences.m_bReversePanning);
     EXPECT_FALSE(preferences.m_bSmoothScrolling);
     EXPECT_TRUE(preferences.m_bUseGroupStacking);
-    EXPECT_EQ(preferences.m_strShaderCompilerXB360, "%XEDK%/Bin/win32/fxc.exe");
+    EXPECT_TRUE(preferences.m_strShaderCompilerXB360.isEmpty());
     EXPECT_EQ(CompilerStore().allKeys().size(), 13);
 }
 

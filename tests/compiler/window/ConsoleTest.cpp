@@ -52,6 +52,7 @@ protected:
 TEST_F(ConsoleTest, AWarningLineIsMarkedColouredCountedAndShowsTheOutput)
 {
     ShowWindow();
+    Form().dockOutput->hide();
     ASSERT_FALSE(Form().dockOutput->isVisible());
     Print("<warning>Texture is missing\n");
     EXPECT_TRUE(Form().dockOutput->isVisible());

@@ -180,4 +180,52 @@ TEST_F(InteractiveCompileTest, CancelKillsTheExporterAndACrashGivesTheAlert)
         bAlert = bAlert || message.strText.contains("The exporter application has encountered an error and exited.");
     EXPECT_TRUE(bAlert);
 }
+TEST_F(InteractiveCompileTest, ClosingDuringAnExportRemovesTheRawFilesOfThisRunAndNothingElse)
+{
+    WriteScript("sleeper", "sleep 30\n");
+    WriteDescriptor("Sleeper", "sleeper", 1);
+    UseSampleTree();
+    General(CSettingsGeneral::OUTPUT_DIRECTORY)->SetString(m_folder.filePath("out").toStdString());
+    // What an earlier run left in the atlas's folder is not this run's.
+    const QString strAtlas = QString::fromStdString(m_pWindow->GetDocument().GetAtlases()[0]->GetName());
+    ASSERT_TRUE(QDir().mkpath(m_folder.filePath("out/" + strAtlas)));
+    const QString strEarlier = m_folder.filePath("out/" + strAtlas + "/earlier.xml");
+    std::ofstream(strEarlier.toStdString()) << "<kept/>";
+
+    m_pMessages->m_nMenuChoice = 0;
+    QTest::mouseClick(Form().m_pwExportMesh, Qt::LeftButton);
+    ASSERT_EQ(m_pWindow->GetRawFiles().size(), 1u) << Console().toStdString();
+    ASSERT_FALSE(Form().m_pwCompile->isEnabled()) << "the exporter runs";
+    const QString strRaw = QString::fromStdString(m_pWindow->GetRawFiles()[0]);
+    ASSERT_TRUE(QFile::exists(strRaw));
+
+    // The user confirms leaving while the export runs.
+    m_pMessages->m_eAnswer = QMessageBox::Yes;
+    EXPECT_TRUE(m_pWindow->close());
+    EXPECT_FALSE(m_pWindow->isVisible());
+    EXPECT_TRUE(m_pWindow->GetRawFiles().empty()) << "the exporter outlived the window";
+    EXPECT_TRUE(Form().m_pwCompile->isEnabled());
+    EXPECT_FALSE(QFile::exists(strRaw)) << "the raw file of this run stayed";
+    EXPECT_TRUE(QFile::exists(strEarlier));
+    EXPECT_EQ(m_pWindow->GetProgressDialog(), nullptr);
+    m_pWindow.reset();
+    EXPECT_FALSE(QFile::exists(strRaw));
+    EXPECT_TRUE(QFile::exists(strEarlier));
+}
+
+TEST_F(InteractiveCompileTest, ADestroyedWindowLeavesNoRawFileOfItsRunningExport)
+{
+    WriteScript("sleeper", "sleep 30\n");
+    WriteDescriptor("Sleeper", "sleeper", 1);
+    UseSampleTree();
+    General(CSettingsGeneral::OUTPUT_DIRECTORY)->SetString(m_folder.filePath("out").toStdString());
+    m_pMessages->m_nMenuChoice = 0;
+    QTest::mouseClick(Form().m_pwExportMesh, Qt::LeftButton);
+    ASSERT_EQ(m_pWindow->GetRawFiles().size(), 1u) << Console().toStdString();
+    const QString strRaw = QString::fromStdString(m_pWindow->GetRawFiles()[0]);
+    ASSERT_TRUE(QFile::exists(strRaw));
+    // The application quits under the window (no close event).
+    m_pWindow.reset();
+    EXPECT_FALSE(QFile::exists(strRaw));
+}
 } // namespace

@@ -44,13 +44,13 @@ TEST_F(CompilerWindowTest, FirstStartShowsTheFormsLayoutWithTheBanner)
     EXPECT_EQ(m_pWindow->size(), QSize(851, 562));
     EXPECT_FALSE(m_pWindow->isMaximized());
     EXPECT_EQ(m_pWindow->windowTitle(), "Verdaxion v7.0.1 Compiler Orvane");
-    EXPECT_FALSE(Form().dockOutput->isVisible());
+    // The Output dock too, so that a compile's report is seen.
     for (QDockWidget* pDock : {static_cast<QDockWidget*>(Form().dockActions), static_cast<QDockWidget*>(Form().dockSettings),
-                               static_cast<QDockWidget*>(Form().dockPropertyBar)})
+                               static_cast<QDockWidget*>(Form().dockPropertyBar), Form().dockOutput})
         EXPECT_TRUE(pDock->isVisible()) << pDock->objectName().toStdString();
     EXPECT_EQ(m_pWindow->dockWidgetArea(Form().dockOutput), Qt::BottomDockWidgetArea);
     EXPECT_EQ(Form().m_pwView->parentWidget(), Form().centralWidget);
-    EXPECT_FALSE(Form().actionOutput->isChecked());
+    EXPECT_TRUE(Form().actionOutput->isChecked());
     EXPECT_TRUE(Form().actionProperties->isChecked());
 
     EXPECT_EQ(MenuTexts(Form().menuFile).join('|'),
