@@ -141,7 +141,6 @@ void CSettingsTree::RenderBillboards(CRenderContext& context, bool bFinal)
 
     const CSettingsCompile* pCompile = CCompilerHost::Current().GetCompileSettings();
     const bool bUnified = pCompile == nullptr || pCompile->UsesUnifiedShadersForBillboards();
-    ZelSysApp* pApp = ZelSysApp::Instance();
     // A Cancel answered here stops at once; the atlas renders again later.
     CCompileState& state = CCompileState::Instance();
 
@@ -163,7 +162,6 @@ void CSettingsTree::RenderBillboards(CRenderContext& context, bool bFinal)
             const std::string& strFile = material.m_astrLayerFiles[nLayer];
             if (texture.IsLoaded() || strFile.empty())
                 continue;
-            CCompileState& state = CCompileState::Instance();
             if (state.IsTextureFileThere(strFile, GetName()) && !ZelLoadTexture(texture, strFile.c_str(), false))
                 state.ReportMissingTexture(strFile, GetName());
         }
