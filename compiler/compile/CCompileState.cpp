@@ -20,17 +20,6 @@ void CCompileState::Reset()
     m_missingTextures.clear();
 }
 
-bool CCompileState::IsTextureFileThere(const std::string& strPath, const char* pTreeName)
-{
-    if (m_missingTextures.count(strPath) != 0)
-        return false;
-    struct stat info;
-    if (stat(strPath.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
-        return true;
-    ReportMissingTexture(strPath, pTreeName);
-    return false;
-}
-
 void CCompileState::ReportMissingTexture(const std::string& strPath, const char* pTreeName)
 {
     if (!m_missingTextures.insert(strPath).second)
