@@ -1,6 +1,7 @@
 #include "compile/CCompileState.h"
 
 #include "ZelSysApp.h"
+#include "ZelTextureCache.h"
 
 #include <sys/stat.h>
 
@@ -18,6 +19,19 @@ void CCompileState::Reset()
     m_uiStep.store(0);
     m_bCancelled.store(false);
     m_missingTextures.clear();
+}
+
+bool CCompileState::IsTextureWorthLoading(const std::string& strPath, const char* pTreeName)
+{
+    if (m_missingTextures.count(strPath) != 0)
+        return false;
+    if (ZelTextureCacheFind(strPath) != nullptr)
+        return true;
+    struct stat info;
+    if (stat(strPath.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+        return true;
+    ReportMissingTexture(strPath, pTreeName);
+    return false;
 }
 
 void CCompileState::ReportMissingTexture(const std::string& strPath, const char* pTreeName)

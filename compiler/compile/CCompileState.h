@@ -65,10 +65,10 @@ public:
     // A missing texture fails the compile. It is reported once per file from
     // one Reset to the next, however many steps of the compile (atlas,
     // billboards, copies) need it (GUI thread only): the file, the tree and
-    // why. Whether a texture file is worth loading: false for a file already
-    // reported (the texture loader decides the rest, which may not read from
-    // disk).
-    bool IsTextureWorthLoading(const std::string& strPath) const { return m_missingTextures.count(strPath) == 0; }
+    // why. Whether a texture file is worth loading: false (reported) for a
+    // file already reported, or one neither in the texture cache nor on disk
+    // (so the image reader is not asked, and says nothing of its own).
+    bool IsTextureWorthLoading(const std::string& strPath, const char* pTreeName);
     // A texture file that did not load.
     void ReportMissingTexture(const std::string& strPath, const char* pTreeName);
 

@@ -28,7 +28,7 @@ void CSettingsAtlasTexture::LoadLayerTextures(const AtlasTextureKey& key, bool b
         const char* pTreeName = m_users.empty() ? "" : (*m_users.begin())->GetName();
         CCompileState& state = CCompileState::Instance();
         // The report below names the tree too, so the loader stays silent.
-        if (!strName.empty() && state.IsTextureWorthLoading(strName) &&
+        if (!strName.empty() && state.IsTextureWorthLoading(strName, pTreeName) &&
             ZelLoadTexture(texture, strName.c_str(), false))
         {
             pMapName->SetString(strName);

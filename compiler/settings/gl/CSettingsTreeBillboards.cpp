@@ -162,7 +162,7 @@ void CSettingsTree::RenderBillboards(CRenderContext& context, bool bFinal)
             const std::string& strFile = material.m_astrLayerFiles[nLayer];
             if (texture.IsLoaded() || strFile.empty())
                 continue;
-            if (state.IsTextureWorthLoading(strFile) && !ZelLoadTexture(texture, strFile.c_str(), false))
+            if (state.IsTextureWorthLoading(strFile, GetName()) && !ZelLoadTexture(texture, strFile.c_str(), false))
                 state.ReportMissingTexture(strFile, GetName());
         }
     }

@@ -82,7 +82,7 @@ void CSettingsTree::CopyTextures(CRenderContext& context, CSettingsDocument& doc
             context.MakeCurrent();
             ZelTexture& texture = material.m_aLayerTextures[nLayer];
             if (!texture.IsLoaded() &&
-                (!state.IsTextureWorthLoading(strPath) || !ZelLoadTexture(texture, strPath.c_str(), false)))
+                (!state.IsTextureWorthLoading(strPath, GetName()) || !ZelLoadTexture(texture, strPath.c_str(), false)))
             {
                 state.ReportMissingTexture(strPath, GetName());
                 continue;
