@@ -39,6 +39,7 @@ const char* const MainWindow::kTitle = "Verdaxion v7.0.1 Compiler Orvane";
 namespace
 {
 const char* const kGeometryKey = "MainWindow/Geometry";
+constexpr int kFirstDockWidth = 360;
 const char* const kWidthKey = "MainWindow/Width";
 const char* const kHeightKey = "MainWindow/Height";
 const char* const kMaximizedKey = "MainWindow/Maximized";
@@ -125,7 +126,11 @@ void MainWindow::BuildWindow()
     connect(m_form.m_pwExportMesh, &QPushButton::clicked, this, &MainWindow::SlotExportMesh);
 
     const std::unique_ptr<QSettings> pStore = OpenCompilerSettingsStore();
-    restoreState(pStore->value(QString::fromLatin1(kGeometryKey)).toByteArray(), 0);
+    const QByteArray state = pStore->value(QString::fromLatin1(kGeometryKey)).toByteArray();
+    // On a first start the left docks are as wide as the property rows'
+    // labels and values need ("Outer margin (pixels)", "Effect LOD...").
+    if (state.isEmpty() || !restoreState(state, 0))
+        resizeDocks({m_form.dockSettings, m_form.dockPropertyBar}, {kFirstDockWidth, kFirstDockWidth}, Qt::Horizontal);
     resize(pStore->value(QString::fromLatin1(kWidthKey), width()).toInt(),
            pStore->value(QString::fromLatin1(kHeightKey), height()).toInt());
 

@@ -220,6 +220,9 @@ void CPropertyBar::BuildContents()
     pLayout->addWidget(m_pwFilterField);
 
     m_pToolbox->setParent(pContents);
+    // The Compiler's rows carry no curve or variance buttons at their right:
+    // the values take that room.
+    m_pToolbox->m_bCompact = true;
     m_pToolbox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_pToolbox->show();
     pLayout->addWidget(m_pToolbox, 1);

@@ -16,6 +16,19 @@
 namespace
 {
 const QColor kDisabledText(120, 120, 120);
+
+// A label that cannot be edited: the fixed grey on a light ground; on a dark
+// ground (where that grey hardly stands out) the text colour faded a third
+// of the way toward the ground.
+QColor DisabledTextColor(const QPalette& palette)
+{
+    const QColor ground = palette.color(QPalette::Window);
+    if (ground.lightness() >= 128)
+        return kDisabledText;
+    const QColor text = palette.color(QPalette::WindowText);
+    const auto mix = [](int nText, int nGround) { return (2 * nText + nGround) / 3; };
+    return QColor(mix(text.red(), ground.red()), mix(text.green(), ground.green()), mix(text.blue(), ground.blue()));
+}
 }
 
 CStiProperty::CStiProperty() = default;
@@ -335,7 +348,7 @@ void CStiProperty::PaintGroupBox(QPainter& painter, const QRect& rBox, int nDept
     if (!m_bMultiRow)
     {
         const bool bGrey = !CEditorHost::IsCompiler() && !IsEnabled(true);
-        painter.setPen(bGrey ? kDisabledText : m_pToolbox->palette().color(QPalette::WindowText));
+        painter.setPen(bGrey ? DisabledTextColor(m_pToolbox->palette()) : m_pToolbox->palette().color(QPalette::WindowText));
         QRect rText;
         painter.drawText(QRect(QPoint(m_rRow.left() + metrics.m_nIndentStep, m_rRow.top()), m_rRow.bottomRight()),
                          Qt::AlignLeft | Qt::AlignVCenter, m_strLabel, &rText);
@@ -358,7 +371,7 @@ void CStiProperty::PaintLabel(QPainter& painter)
     const bool bGrey = CEditorHost::IsCompiler() ? !m_vProperties.empty() && !m_vProperties.front()->IsEnabled()
                                                  : !IsEnabled(true);
     painter.save();
-    painter.setPen(bGrey ? kDisabledText : m_pToolbox->palette().color(QPalette::WindowText));
+    painter.setPen(bGrey ? DisabledTextColor(m_pToolbox->palette()) : m_pToolbox->palette().color(QPalette::WindowText));
     painter.drawText(rLabel, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
                      ElideLabel(m_strLabel, painter.fontMetrics(), rLabel));
     painter.restore();

@@ -1,7 +1,7 @@
 // What a user meets first in the window: the About box's text as shown, and
 // labels that can be read where the dark theme puts them.
 
-#include "WindowFixture.h"
+#include "SampleWindowFixture.h"
 
 #include "CPropertyBar.h"
 #include "CScrollableToolbox.h"
@@ -10,6 +10,7 @@
 #include "settings_bar/CSettingsBar.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -141,5 +142,61 @@ TEST_F(CompilerWindowTest, ThePropertiesDockShowsTheGeneralLabelsWholeAtFirstSta
     const QFontMetrics metrics(pToolbox->viewport()->font());
     for (const char* pLabel : {"Output directory", "Unload hidden data", "Render billboards"})
         EXPECT_GE(pToolbox->GetLabelWidth(), metrics.horizontalAdvance(QString::fromLatin1(pLabel))) << pLabel;
+}
+
+// Every object of the sample as the Properties dock shows it at first start:
+// each row's label whole and readable on the dock's ground, each button's
+// text whole. A tree's rows ("Outer margin (pixels)", "Effect LOD...") were
+// cut, and their light text stood on a light ground.
+TEST_F(SampleWindowTest, ThePropertiesDockShowsEveryObjectsRowsWholeAndReadable)
+{
+    m_pWindow->resize(1280, 1024);
+    CSettingsDocument& document = m_pWindow->GetDocument();
+    std::vector<QModelIndex> rows;
+    for (int nRow = 0; nRow < 3; ++nRow)
+        rows.push_back(document.index(nRow, 0));
+    rows.push_back(document.IndexOfAtlas(Atlas()));
+    rows.push_back(TreeRow(0));
+    rows.push_back(TreeRow(1));
+
+    CScrollableToolbox* pToolbox = Form().dockPropertyBar->GetToolbox();
+    for (const QModelIndex& index : rows)
+    {
+        SelectRow(index);
+        const std::string strObject = index.data().toString().toStdString();
+        pToolbox->viewport()->repaint();
+        const QFontMetrics metrics(pToolbox->viewport()->font());
+        const QImage image = pToolbox->viewport()->grab().toImage();
+        int nRowsSeen = 0;
+        std::function<void(const CScrollableToolboxItem*)> check = [&](const CScrollableToolboxItem* pItem) {
+            for (const CScrollableToolboxItem* pChild : pItem->GetChildren())
+                check(pChild);
+            if (!pItem->GetChildren().empty() || pItem->GetLabel().isEmpty())
+                return;
+            const QRect rRow = pItem->GetRowRect();
+            // Rows scrolled out or under the headers stacked at the edges are not drawn.
+            const bool bCovered = std::any_of(pToolbox->GetItems().begin(), pToolbox->GetItems().end(),
+                                              [&rRow](const CScrollableToolboxItem* pHeader) {
+                                                  return pHeader->GetRowRect().intersects(rRow);
+                                              });
+            if (!image.rect().contains(rRow) || bCovered)
+                return;
+            ++nRowsSeen;
+            EXPECT_GE(pToolbox->GetLabelWidth() - rRow.left(), metrics.horizontalAdvance(pItem->GetLabel()))
+                << strObject << ": " << pItem->GetLabel().toStdString();
+            const QRect rLabel(rRow.topLeft(), QPoint(pToolbox->GetLabelWidth(), rRow.bottom()));
+            EXPECT_GE(TextContrast(image.copy(rLabel)), 3.0) << strObject << ": " << pItem->GetLabel().toStdString();
+        };
+        for (const CScrollableToolboxItem* pItem : pToolbox->GetItems())
+            check(pItem);
+        EXPECT_GT(nRowsSeen, 0) << strObject;
+        for (const QPushButton* pButton : pToolbox->findChildren<QPushButton*>())
+        {
+            if (!pButton->isVisible() || pButton->text().isEmpty())
+                continue;
+            EXPECT_GE(pButton->width(), pButton->fontMetrics().horizontalAdvance(pButton->text()) + 6)
+                << strObject << ": " << pButton->text().toStdString();
+        }
+    }
 }
 } // namespace
