@@ -4,7 +4,7 @@
 //
 // Registers: 0-3 combined matrix, 4 camera position, 5 camera direction,
 // 6-9 shadow matrix, 10-13 world matrix of material geometry, 14-17 camera
-// matrix, 18-21 light matrix, 29 light vector, 36 level-of-detail pair,
+// matrix, 18-21 light matrix, 29 light vector, 34.x shadow pass, 36 level-of-detail pair,
 // 38 wind time, 41-59 wind frame values, 67-70 wind texture parameters.
 
 uniform vec4 AA_avUniformsGLSL[93];
@@ -182,6 +182,30 @@ vec4 FrondWind(vec3 vPosition, vec3 vNormal, float fAlong)
     fLighting = 1.0 - abs(sin(WIND(46) + fAlong * WIND(48))) * WIND(49);
 #endif
     return vec4(vPosition + vOffset, fLighting);
+}
+
+// The frame a camera-facing leaf card turns to: x right, y up, z towards
+// the viewer. In the shadow pass (34.x) the cards face the light (register
+// 29, the direction it travels), elsewhere the camera (registers 14-16, its
+// axes in world space), so a card is never seen edge-on.
+void FacingFrame(out vec3 vRight, out vec3 vUp, out vec3 vToward)
+{
+    if (REG(34).x > 0.5)
+    {
+        vec3 vTravel = normalize(REG(29).xyz);
+        vRight = cross(vTravel, vec3(0.0, 0.0, 1.0));
+        if (dot(vRight, vRight) < 1.0e-6)
+            vRight = cross(vTravel, vec3(0.0, 1.0, 0.0));
+        vRight = normalize(vRight);
+        vUp = cross(vRight, vTravel);
+        vToward = -vTravel;
+    }
+    else
+    {
+        vRight = normalize(REG(14).xyz);
+        vUp = normalize(REG(15).xyz);
+        vToward = normalize(REG(16).xyz);
+    }
 }
 
 // The varyings every program writes, from a world position and normal.

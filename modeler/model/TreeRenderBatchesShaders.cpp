@@ -28,6 +28,11 @@ namespace
 {
 const char* const kShaderFolder = "/../standard_shaders/";
 const uint32_t kLitBit = 0x8000u;
+const uint32_t kAmbientOcclusionBit = 0x4000u;
+const uint32_t kNormalViewBit = 0x40000u;
+// (lit, ambient occlusion shown, normals shown, specular output) for the
+// fragment programs, which cannot read the draw flags.
+const int kViewSwitchRegister = 71;
 const int kOverdrawMode = 6;
 // Units 0-4 the material layers, 5 the shadow map, 6 the wind texture.
 const int kPreviewTextureUnits = 7;
@@ -243,6 +248,9 @@ void TreeRenderBatches::UploadFrameConstants(const FrameView& view)
     m.SetConstantVec4(32, bLit ? m.m_afSpecular : afWhite);
     m.SetConstantVec4(33, bLit ? m.m_afUnscaledDiffuse : afWhite);
     m.SetConstantComponent(34, 0, 0.0f);
+    const uint32_t uiFlags = m_model.GetDrawState().GetDrawFlags();
+    m.SetConstant4(kViewSwitchRegister, bLit ? 1.0f : 0.0f, (uiFlags & kAmbientOcclusionBit) != 0 ? 1.0f : 0.0f,
+                   (uiFlags & kNormalViewBit) != 0 ? 1.0f : 0.0f, m_model.GetDrawState().IsSpecularOutput() ? 1.0f : 0.0f);
     if (m_model.IsLodEnabled())
         m.SetConstant4(36, m_model.GetLevelOfDetail().GetLodTransition(), m_model.GetLevelOfDetail().GetLodFraction(),
                        0.0f, 0.0f);
@@ -340,6 +348,8 @@ void TreeRenderBatches::DrawGeometryPreview(SColorSetAsset& colorSet, const ZelV
     m.SetConstant4(29, 0.0f, 0.0f, -1.0f, 0.0f);
     for (int r = 30; r <= 33; ++r)
         m.SetConstant4(r, 1.0f, 1.0f, 1.0f, 1.0f);
+    // The preview is always lit, whatever the view's render mode.
+    m.SetConstant4(kViewSwitchRegister, 1.0f, 1.0f, 0.0f, 0.0f);
     if (m_model.GetDrawState().GetRenderMode() == kOverdrawMode)
         m.SetConstant4(60, 1.0f, 0.0f, 0.0f, 0.05f);
     else

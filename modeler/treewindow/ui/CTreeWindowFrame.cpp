@@ -245,7 +245,10 @@ void CTreeWindow::ApplyShadowConstants()
         manager.SetConstantVec4(kShadowRegister, afShadow.data());
         if (!m_bDepthShadowsAvailable)
             manager.SetConstantComponent(kShadowRegister, 1, 0.0f);
-        settings.m_bGroundShadowAllowed = true;
+        // No ground shadow in a mode without shadows: without the map the
+        // patch would lie on the ground as a black disc as wide as the tree
+        // is tall, under bounds no shadow pass keeps up to date.
+        settings.m_bGroundShadowAllowed = false;
     }
     if (m_bDepthShadowsAvailable && bUsable)
         manager.SetConstantMatrix(kShadowMatrixRegister, m_cTreeModel.GetDrawState().GetShadowViewProjection());
