@@ -5,16 +5,26 @@
 # (default: the compute and collision tests).
 #
 #   scripts/tsan.sh [--gtest_filter=...]
+#   scripts/tsan.sh --all [program...]
+#
+# --all builds every test program (or the ones named) and runs each of them
+# whole, GL and window tests on a private Xvfb display; the run fails when
+# any program reported.
 #
 # Any report fails the run (halt_on_error).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="${TSAN_BUILD_DIR:-$root/build-tsan}"
 
+all=0
+if [ "${1:-}" = "--all" ]; then
+  all=1
+  shift
+fi
+
 "$root/scripts/install-deps.sh" --fuzz
 CC=clang CXX=clang++ cmake -S "$root" -B "$build_dir" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERDAXION_TSAN=ON -DVERDAXION_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build_dir" --parallel "${JOBS:-$(nproc)}" --target modeler_model_tests
 
 archer="$(clang -print-file-name=libarcher.so)"
 [ -f "$archer" ] || archer="$(dirname "$(clang -print-file-name=libomp.so)")/libarcher.so"
@@ -25,6 +35,54 @@ export OMP_TOOL_LIBRARIES="$archer"
 # The OpenMP runtime itself is not instrumented: its own locks are not races.
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1${TSAN_OPTIONS:+ $TSAN_OPTIONS}"
 export VERDAXION_TEST_DATA="$root/tests/data"
-filter="--gtest_filter=*Compute*:*Collision*:*Threads*"
-[ $# -gt 0 ] && filter=""
-"$build_dir/tests/modeler_model_tests" ${filter:+"$filter"} "$@"
+
+if [ "$all" = 0 ]; then
+  cmake --build "$build_dir" --parallel "${JOBS:-$(nproc)}" --target modeler_model_tests
+  filter="--gtest_filter=*Compute*:*Collision*:*Threads*"
+  [ $# -gt 0 ] && filter=""
+  "$build_dir/tests/modeler_model_tests" ${filter:+"$filter"} "$@"
+  exit 0
+fi
+
+# The test programs: the ones named, else every one the build defines.
+programs=("$@")
+if [ ${#programs[@]} -eq 0 ]; then
+  mapfile -t programs < <(ninja -C "$build_dir" -t targets all \
+    | sed -n 's#^tests/\([a-z_]*_tests\): .*#\1#p' | sort -u)
+fi
+cmake --build "$build_dir" --parallel "${JOBS:-$(nproc)}" --target "${programs[@]}"
+
+xvfb_pid=""
+cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
+trap cleanup EXIT
+display_file="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+  [ -s "$display_file" ] && break
+  sleep 0.1
+done
+if [ ! -s "$display_file" ]; then
+  echo "Xvfb did not start" >&2
+  exit 1
+fi
+export DISPLAY=":$(head -n 1 "$display_file")"
+rm -f "$display_file"
+export LIBGL_ALWAYS_SOFTWARE=1
+export QT_XCB_GL_INTEGRATION=xcb_glx
+# The scene import library leaks on some refused files.
+export LSAN_OPTIONS="suppressions=$root/tests/lsan_assimp.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+failed=()
+for program in "${programs[@]}"; do
+  echo "== $program"
+  # From the build's tests folder, where the programs find their app data.
+  if ! (cd "$build_dir/tests" && "./$program"); then
+    failed+=("$program")
+  fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "!! reports or failures in: ${failed[*]}" >&2
+  exit 1
+fi
+echo "all ${#programs[@]} programs ran clean"

@@ -1,8 +1,9 @@
 // Wind data files: CFan::ImportWindData of a .vqd file written from the
 // input bytes (plain or gzip-compressed XML), chosen through the file
-// dialogs, into a fan of an empty model. The model is built once for the
-// run (building one is most of the work of an input, and an import touches
-// only its fan); the fan is new for every input.
+// dialogs, into a fan of an empty model. The model and the fan are built
+// once for the run (building them is most of the work of an input, and an
+// import touches only the fan); the fan goes back to its defaults before
+// every input, so that each one meets the same fan.
 
 #include "FuzzHost.h"
 #include "FuzzInput.h"
@@ -33,16 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     FuzzHost& host = FuzzHost::Get();
     static FuzzFileDialogs s_dialogs;
     static CTreeDocument s_document;
+    static CFan s_fan(&s_document.GetTreeModel().GetWindModel());
     FileDialogs::Install(&s_dialogs);
     s_dialogs.m_strPath = fuzz::WriteScratchFile("input.vqd", pData, nSize);
-    {
-        host.m_pDocument = &s_document;
-        host.m_pActiveDisplaySystem = &s_document;
-        CFan fan(&s_document.GetTreeModel().GetWindModel());
-        fan.ImportWindData();
-        host.m_pActiveDisplaySystem = nullptr;
-        host.m_pDocument = nullptr;
-    }
+    host.m_pDocument = &s_document;
+    host.m_pActiveDisplaySystem = &s_document;
+    s_fan.ResetToDefaults();
+    s_fan.ImportWindData();
+    host.m_pActiveDisplaySystem = nullptr;
+    host.m_pDocument = nullptr;
     host.ClearRecords();
     return 0;
 }
