@@ -118,19 +118,7 @@ endforeach()
 # each with its reason.
 set(exceptions
   # GLU's polygon tesselator runs on the CPU and needs no GL context.
-  "modeler/geometry/Tesselator.cpp|<GL/glu.h>"
-  # The cutout tools build their mesh straight into an asset's level of detail.
-  "modeler/geometry/CutoutCard.h|\"assets/SMeshLod.h\""
-  "modeler/geometry/CutoutGeometry.h|\"assets/SMeshLod.h\""
-  # The fan's wind-file commands ask the shell for a file name.
-  "modeler/wind/CFanWindFiles.cpp|\"shell/FileDialogs.h\""
-  # The fan and the axis gizmo end their corner drawing with the view's helper.
-  "modeler/wind/gl/GlFanRenderer.cpp|\"view/gl/CornerIndicatorGl.h\""
-  "modeler/model/gl/GlAxisRenderer.cpp|\"view/gl/CornerIndicatorGl.h\""
-  # The axis gizmo sizes itself from the view's render context.
-  "modeler/model/CAxis.cpp|\"view/RenderContext.h\""
-  # The document is the one GUI-free owner of the Qt GUI layer it installs.
-  "modeler/document/TreeDocument.h|\"shell/QtGuiLayer.h\"")
+  "modeler/geometry/Tesselator.cpp|<GL/glu.h>")
 
 # The library of a path relative to SOURCE_DIR, or "" outside every library.
 function(library_of rel out)

@@ -16,4 +16,8 @@ public:
     virtual bool IsAutoSaving() = 0;
     // The user drags a value; computations use lower quality.
     virtual bool IsInteractiveDrag() = 0;
+    // The active document is writing a file, template or undo snapshot.
+    virtual bool IsSavingDocument() = 0;
+    // Seconds on a monotonic clock; only differences are meaningful.
+    virtual double GetTimeSeconds() = 0;
 };

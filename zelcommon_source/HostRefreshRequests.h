@@ -25,4 +25,17 @@ public:
     // Shows the global properties; OpenPropertyGroup then unfolds one group.
     virtual void ShowGlobalProperties() = 0;
     virtual void OpenPropertyGroup(const char* pName) = 0;
+    // Redraw the generation editor soon; bAlsoViews also updates the views.
+    virtual void RequestEditorRedraw(bool bAlsoViews) = 0;
+    // Refresh the active tree window (toolbar state) soon.
+    virtual void RequestTreeWindowRefresh() = 0;
+    virtual void RequestAssetPaneRefresh() = 0;
+    // Refresh the mesh pane with the given value (reload flag) soon.
+    virtual void RequestMeshPaneRefresh(int nValue) = 0;
+    // Refreshes menus, actions, undo and redo texts and window chrome.
+    virtual void UpdateMainWindowState() = 0;
+    // The model's render mode changed; the active view refreshes after its next draw.
+    virtual void NotifyRenderModeChanged() = 0;
+    // After an interactive lower-quality redraw, schedule the return to full quality.
+    virtual void StartDegradationRecovery() = 0;
 };

@@ -3,6 +3,8 @@
 #include "HostActivity.h"
 #include "HostConsole.h"
 #include "HostPaths.h"
+#include "HostProgress.h"
+#include "HostQuestions.h"
 #include "HostRefreshRequests.h"
 #include "HostUndoSink.h"
 #include "HostViewState.h"
@@ -15,6 +17,8 @@ class HostServices : public HostConsole,
                      public HostRefreshRequests,
                      public HostActivity,
                      public HostViewState,
-                     public HostPaths
+                     public HostPaths,
+                     public HostProgress,
+                     public HostQuestions
 {
 };

@@ -23,4 +23,10 @@ public:
     virtual bool IsKeyDown(int nCharacter) = 0;
     // Mouse input of kind 0 (left), 1 (middle) or 2 (right) is active.
     virtual bool IsNavigationInput(int nKind) = 0;
+    // Makes the active view's GL context current.
+    virtual void MakeCurrent() = 0;
+    // Swaps the GL buffers of the active view.
+    virtual void SwapBuffers() = 0;
+    // Shadow sample count chosen by a quality setting.
+    virtual int GetSampleCount() = 0;
 };

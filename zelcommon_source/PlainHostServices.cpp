@@ -28,3 +28,25 @@ PlainHostServices& PlainHostServices::Shared()
     static PlainHostServices s_services;
     return s_services;
 }
+
+bool PlainHostServices::BeginProgress(const char* pTitle, int nSteps, bool bFlag)
+{
+    (void)pTitle;
+    (void)nSteps;
+    (void)bFlag;
+    return true;
+}
+
+bool PlainHostServices::StepProgress(int nStep, const char* pMessage)
+{
+    (void)nStep;
+    (void)pMessage;
+    return true;
+}
+
+int PlainHostServices::ResolveNodeGeneratorConflict(const char* pText, const char* pDetails)
+{
+    (void)pText;
+    (void)pDetails;
+    return 3;
+}

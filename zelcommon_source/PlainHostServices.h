@@ -35,6 +35,32 @@ public:
     bool IsAltDown() override { return false; }
     bool IsKeyDown(int nCharacter) override { (void)nCharacter; return false; }
     bool IsNavigationInput(int nKind) override { (void)nKind; return false; }
+    bool IsSavingDocument() override { return false; }
+    double GetTimeSeconds() override { return 0.0; }
+    void MakeCurrent() override {}
+    void SwapBuffers() override {}
+    int GetSampleCount() override { return 1; }
+    void RequestEditorRedraw(bool bAlsoViews) override { (void)bAlsoViews; }
+    void RequestTreeWindowRefresh() override {}
+    void RequestAssetPaneRefresh() override {}
+    void RequestMeshPaneRefresh(int nValue) override { (void)nValue; }
+    void UpdateMainWindowState() override {}
+    void NotifyRenderModeChanged() override {}
+    void StartDegradationRecovery() override {}
+    // No display: every step goes on, nothing to cancel.
+    bool BeginProgress(const char* pTitle, int nSteps, bool bFlag) override;
+    bool StepProgress(int nStep, const char* pMessage) override;
+    void EndProgress() override {}
+    void CancelCurrentAction() override {}
+    void SetMultithreading(bool bOn) override { (void)bOn; }
+    void SetWaitCursor() override {}
+    void RestoreCursor() override {}
+    // No one to ask: a loss of node edits is accepted, a conflict cancels,
+    // nothing is highlighted.
+    bool WarnOnNodeEditLoss() override { return true; }
+    bool ConfirmNodeEditLoss(unsigned int nCount) override { (void)nCount; return true; }
+    int ResolveNodeGeneratorConflict(const char* pText, const char* pDetails) override;
+    bool HighlightsSelectedGeneratorsNodes() override { return false; }
     std::string GetAppDirectory() override { return std::string(); }
     std::string MakeRelativePath(const char* pPath) override;
     std::string MakeAbsolutePath(const char* pPath) override;

@@ -1,5 +1,6 @@
 #include "billboards/CutoutOutline.h"
 
+#include "ZelPixelLine.h"
 #include "ZelSegments.h"
 
 #include <algorithm>
@@ -15,11 +16,6 @@ const int32_t kMaxAdaptiveIterations = 100;
 const int kMaxPushSweeps = 9;
 const int kMaxPushesPerEdge = 9;
 const float kTinyMove = 0.000001f;
-
-int32_t ToPixel(int32_t nSize, float fCoordinate)
-{
-    return static_cast<int32_t>(static_cast<float>(nSize) * fCoordinate + 0.5f);
-}
 
 // One grid step in unit-square coordinates.
 float GridStep(int32_t nWidth, int32_t nHeight)
@@ -147,46 +143,13 @@ bool IsInsidePolygon(const ZelVector2& p, const std::vector<ZelVector2>& vPoints
 bool MaskSegmentHits(const std::vector<bool>& vMask, int32_t nWidth, int32_t nHeight, const ZelVector2& a,
                      const ZelVector2& b)
 {
-    int32_t x0 = ToPixel(nWidth, a.x);
-    int32_t y0 = ToPixel(nHeight, a.y);
-    int32_t x1 = ToPixel(nWidth, b.x);
-    int32_t y1 = ToPixel(nHeight, b.y);
-    // Walk along the longer axis, called x below.
-    const bool bSteep = std::abs(y1 - y0) > std::abs(x1 - x0);
-    if (bSteep)
-    {
-        std::swap(x0, y0);
-        std::swap(x1, y1);
-    }
-    if (x0 > x1)
-    {
-        std::swap(x0, x1);
-        std::swap(y0, y1);
-    }
-    const int32_t nWalk = x1 - x0;
-    const int32_t nOther = std::abs(y1 - y0);
-    const int32_t nOtherStep = y0 < y1 ? 1 : -1;
     const size_t nMaskSize = vMask.size();
-    int32_t nError = nWalk / 2;
-    int32_t y = y0;
-    for (int32_t x = x0; x < x1; ++x)
-    {
-        const int32_t nColumn = bSteep ? y : x;
-        const int32_t nRow = bSteep ? x : y;
-        if (nColumn >= 0 && nColumn < nWidth && nRow >= 0 && nRow < nHeight)
-        {
-            const size_t nBit = static_cast<size_t>(nColumn) + static_cast<size_t>(nWidth) * static_cast<size_t>(nRow);
-            if (nBit < nMaskSize && vMask[nBit])
-                return true;
-        }
-        nError -= nOther;
-        if (nError < 0)
-        {
-            y += nOtherStep;
-            nError += nWalk;
-        }
-    }
-    return false;
+    return PixelLineHits(UnitToPixel(a.x, nWidth), UnitToPixel(a.y, nHeight), UnitToPixel(b.x, nWidth),
+                         UnitToPixel(b.y, nHeight), nWidth, nHeight, [&](int64_t nColumn, int64_t nRow) {
+                             const size_t nBit = static_cast<size_t>(nColumn) +
+                                                 static_cast<size_t>(nWidth) * static_cast<size_t>(nRow);
+                             return nBit < nMaskSize && vMask[nBit];
+                         });
 }
 
 void FitSlicesOutline(const std::vector<bool>& vMask, int32_t nWidth, int32_t nHeight, int32_t nSlices,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assets/SMeshVertex.h"
+#include "geometry/SMeshVertex.h"
 
 #include <cstdint>
 #include <vector>

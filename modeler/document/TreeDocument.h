@@ -5,7 +5,7 @@
 #include "document/UndoRecord.h"
 #include "model/TreeModel.h"
 #include "model/TreeViewState.h"
-#include "shell/QtGuiLayer.h"
+#include "document/QtGuiLayer.h"
 #include "wind/WindDocument.h"
 
 #include <functional>

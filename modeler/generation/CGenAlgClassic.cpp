@@ -219,12 +219,9 @@ void CGenAlgClassic::PrepareCompute()
 bool CGenAlgClassic::ComputePlacements(uint32_t uiParentSeedId, std::vector<ChildPlacement>& placements,
                                        float fLengthScale, CNode* pParent)
 {
+    if (!CanPlace(fLengthScale, pParent))
+        return true;
     const float fLength = GetGatedLength(fLengthScale);
-    if (!(fLength > 0.0f))
-        return true;
-    if (pParent == nullptr || !HasAllProperties() || m_pGenerator->GetFirstProperty() == nullptr ||
-        m_pGenerator->GetLastProperty() == nullptr)
-        return true;
 
     PlacementStreams streams(GetGenerationSeed(), uiParentSeedId);
     Run run{};

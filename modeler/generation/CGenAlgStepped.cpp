@@ -101,13 +101,10 @@ float CGenAlgStepped::CurveAt(CSplineProperty* pProperty, float fX)
 bool CGenAlgStepped::ComputePlacements(uint32_t uiParentSeedId, std::vector<ChildPlacement>& placements,
                                        float fLengthScale, CNode* pParent)
 {
-    // The gated length only decides whether anything is placed at all.
-    if (!(GetGatedLength(fLengthScale) > 0.0f))
+    if (!CanPlace(fLengthScale, pParent))
         return true;
     CSplineProperty* pFirstProperty = m_pGenerator->GetFirstProperty();
     CSplineProperty* pLastProperty = m_pGenerator->GetLastProperty();
-    if (pParent == nullptr || !HasAllProperties() || pFirstProperty == nullptr || pLastProperty == nullptr)
-        return true;
 
     PlacementStreams streams(GetGenerationSeed(), uiParentSeedId);
     RandomStream& rsMain = streams.m_rsMain;

@@ -204,6 +204,15 @@ float CGenerationAlgorithm::GetGatedLength(float fLengthScale) const
     return fLengthScale * fScale;
 }
 
+bool CGenerationAlgorithm::CanPlace(float fLengthScale, const CNode* pParent) const
+{
+    // The gated length only decides whether anything is placed at all.
+    if (!(GetGatedLength(fLengthScale) > 0.0f))
+        return false;
+    return pParent != nullptr && HasAllProperties() && m_pGenerator->GetFirstProperty() != nullptr &&
+           m_pGenerator->GetLastProperty() != nullptr;
+}
+
 uint32_t CGenerationAlgorithm::GetGenerationSeed() const
 {
     ZelProperty* pSeed = m_pGenerator->GetGenerationSeedProperty();

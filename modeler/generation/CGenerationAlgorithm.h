@@ -93,6 +93,9 @@ protected:
     // --- pieces of the placement frame ---------------------------------------------------
     // The length gate: fLengthScale times the template's generation scale.
     float GetGatedLength(float fLengthScale) const;
+    // Whether a mode places anything: a gated length, a parent, every
+    // property of the mode and the generator's span (first and last).
+    bool CanPlace(float fLengthScale, const CNode* pParent) const;
     // "Random Seeds:Generation" as an unsigned seed (0 without it).
     uint32_t GetGenerationSeed() const;
     // A record at its defaults, made by this mode's generator.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assets/SMeshLod.h"
+#include "geometry/SMeshLod.h"
 #include "geometry/CutoutPoint.h"
 #include "geometry/CutoutSettings.h"
 

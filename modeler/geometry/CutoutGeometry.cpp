@@ -3,6 +3,8 @@
 #include "geometry/CutoutCard.h"
 #include "geometry/Triangulate.h"
 
+#include "ZelPixelLine.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -27,20 +29,6 @@ void ClampToUnitSquare(SCutoutPoint& p)
     p.x = std::min(std::max(p.x, 0.0f), 1.0f);
     p.y = std::min(std::max(p.y, 0.0f), 1.0f);
     p.z = 0.0f;
-}
-
-// Pixel of a unit-square coordinate: truncate(v * size + 0.5). Far-away and
-// invalid values are limited so that the conversion stays defined; they lie
-// outside the image either way.
-int64_t ToPixel(float v, int32_t nSize)
-{
-    constexpr float c_fLimit = 1073741824.0f;
-    float f = v * static_cast<float>(nSize) + 0.5f;
-    if (!(f > -c_fLimit))
-        f = -c_fLimit;
-    else if (f > c_fLimit)
-        f = c_fLimit;
-    return static_cast<int64_t>(f);
 }
 
 int32_t Clamp(int32_t n, int32_t nMin, int32_t nMax) { return std::min(std::max(n, nMin), nMax); }
@@ -102,40 +90,9 @@ bool CutoutGeometry::SegmentHitsOpaque(const SCutoutPoint& a, const SCutoutPoint
 
     const int32_t nWidth = m_Data.m_nWidth;
     const int32_t nHeight = m_Data.m_nHeight;
-    int64_t x0 = ToPixel(a.x, nWidth), y0 = ToPixel(a.y, nHeight);
-    int64_t x1 = ToPixel(b.x, nWidth), y1 = ToPixel(b.y, nHeight);
-
-    // Walk along the major axis; the end pixel is not tested.
-    const bool bSteep = std::llabs(y1 - y0) > std::llabs(x1 - x0);
-    if (bSteep)
-    {
-        std::swap(x0, y0);
-        std::swap(x1, y1);
-    }
-    if (x0 > x1)
-    {
-        std::swap(x0, x1);
-        std::swap(y0, y1);
-    }
-    const int64_t nMajor = x1 - x0;
-    const int64_t nMinor = std::llabs(y1 - y0);
-    const int64_t nStep = y0 < y1 ? 1 : -1;
-    int64_t nError = nMajor / 2;
-    int64_t y = y0;
-    for (int64_t x = x0; x < x1; ++x)
-    {
-        const int64_t nColumn = bSteep ? y : x;
-        const int64_t nRow = bSteep ? x : y;
-        if (nColumn >= 0 && nColumn < nWidth && nRow >= 0 && nRow < nHeight && IsOpaque(nColumn, nRow))
-            return true;
-        nError -= nMinor;
-        if (nError < 0)
-        {
-            y += nStep;
-            nError += nMajor;
-        }
-    }
-    return false;
+    return PixelLineHits(UnitToPixel(a.x, nWidth), UnitToPixel(a.y, nHeight), UnitToPixel(b.x, nWidth),
+                         UnitToPixel(b.y, nHeight), nWidth, nHeight,
+                         [this](int64_t nColumn, int64_t nRow) { return IsOpaque(nColumn, nRow); });
 }
 
 float CutoutGeometry::ComputeArea(const std::vector<SCutoutPoint>& vPoints, const std::vector<int32_t>& vIndices)

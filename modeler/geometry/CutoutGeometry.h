@@ -1,7 +1,7 @@
 #pragma once
 
 #include "geometry/CutoutImage.h"
-#include "assets/SMeshLod.h"
+#include "geometry/SMeshLod.h"
 #include "geometry/CutoutPoint.h"
 #include "geometry/CutoutSettings.h"
 

@@ -3,7 +3,7 @@
 #include "ZelMatrix4.h"
 #include "ZelSysApp.h"
 #include "assets/MeshVertexLess.h"
-#include "assets/SMeshLod.h"
+#include "geometry/SMeshLod.h"
 #include "import/CFbxScenePreview.h"
 #include "import/SImportedScene.h"
 #include "import/SceneDeformation.h"

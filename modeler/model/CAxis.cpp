@@ -1,9 +1,10 @@
 #include "model/CAxis.h"
 
 #include "model/AxisRenderer.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
+#include "model/TreeModel.h"
 
 namespace
 {
@@ -43,8 +44,8 @@ void CAxis::Draw(int nDetail, bool bCulled, RenderContext* pContext)
     (void)bCulled;
     if (pContext == nullptr || pContext->m_bDepthPass != 0)
         return;
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pApp != nullptr && (pApp->IsRenderingScreenshot() || pApp->HideGuides()))
+    HostServices& host = m_pModel->GetHostServices();
+    if (host.IsRenderingScreenshot() || host.HideGuides())
         return;
     const bool bShown =
         pContext->m_nIconMode == kIconsAll || (pContext->m_nIconMode == kIconsSelectedOnly && IsSelected());

@@ -1,7 +1,7 @@
 #include "model/ObjectManager.h"
 
 #include "ZelDisplaySystem.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
@@ -42,14 +42,13 @@ CLink* CreateLink(CTreeModel* pModel, CGenerator* pSource, CGenerator* pTarget)
 
     if (pTarget != nullptr)
     {
-        ZelSysApp* pApp = ZelSysApp::Instance();
+        HostUndoSink& undo = pModel->GetHostServices();
         std::vector<ZelBase*> replaced;
         for (CLink* pOld : pModel->GetLinks())
         {
             if (pOld->GetTarget() != pTarget)
                 continue;
-            if (pApp != nullptr)
-                pApp->PushUndo(pOld, "link creation", false);
+            undo.PushUndo(pOld, "link creation", false);
             replaced.push_back(pOld);
         }
         // Declining to lose node edits cancels the link: a second link into

@@ -1,15 +1,14 @@
 #pragma once
 
-class ZelSysApp;
+class HostProgress;
 
-// The progress display of one pass over the tree: opened by Begin (when the
-// application can show one), stepped with a printf-style text, closed by End
-// or when the object goes away. Without an application every step answers
-// true and nothing is shown.
+// The progress display of one pass over the tree in the host's display:
+// opened by Begin, stepped with a printf-style text, closed by End or when
+// the object goes away.
 class PassProgress
 {
 public:
-    PassProgress();
+    explicit PassProgress(HostProgress& host);
     ~PassProgress();
     PassProgress(const PassProgress&) = delete;
     PassProgress& operator=(const PassProgress&) = delete;
@@ -30,7 +29,7 @@ public:
     void End();
 
 private:
-    ZelSysApp* m_pApp;
+    HostProgress& m_host;
     bool m_bOpen = false;
     int m_nStep = 0;
     char m_acText[128] = {};

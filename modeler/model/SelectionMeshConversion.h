@@ -1,7 +1,7 @@
 #pragma once
 
-#include "assets/SMeshLod.h"
-#include "assets/SMeshVertex.h"
+#include "geometry/SMeshLod.h"
+#include "geometry/SMeshVertex.h"
 #include "node/NodeSkinVertex.h"
 
 #include <cstdint>

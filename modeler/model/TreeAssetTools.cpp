@@ -5,7 +5,7 @@
 
 #include "model/TreeModel.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "nodes/start/StartNode.h"
@@ -27,11 +27,9 @@ TreeAssetTools::AssetLists TreeAssetTools::FetchAssetListsForRefresh()
 
 void TreeAssetTools::RefreshViewsAfterAssetRefresh()
 {
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-    {
-        pApp->RefreshPropertyBar(false, false);
-        pApp->RequestViewUpdate();
-    }
+    HostServices& host = m_model.GetHostServices();
+    host.RefreshPropertyBar(false, false);
+    host.RequestViewUpdate();
 }
 
 void TreeAssetTools::RecomputeAfterAssetRefresh()

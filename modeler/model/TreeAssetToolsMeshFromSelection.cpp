@@ -7,7 +7,7 @@
 
 #include "model/TreeModel.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "model/SelectionMeshConversion.h"
@@ -47,7 +47,7 @@ bool IsTaken(const CNode* pNode)
 int TreeAssetTools::CreateMeshAssetFromSelection(bool bNewAsset, const std::string& strName, int nExistingMesh,
                                                  int nLod, int nAxes, int nMirror, bool bCollection)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = m_model.GetHostServices();
 
     std::vector<NodeSkinVertex> vertices;
     std::vector<uint32_t> indices;
@@ -78,20 +78,19 @@ int TreeAssetTools::CreateMeshAssetFromSelection(bool bNewAsset, const std::stri
     }
     if (vertices.empty())
     {
-        ZelPrintf(pApp, "<alert>No selected geometry was found to create mesh.\n");
+        ZelPrintf(&host, "<alert>No selected geometry was found to create mesh.\n");
         return -1;
     }
     if (!bNewAsset &&
         (nExistingMesh < 0 || static_cast<size_t>(nExistingMesh) >= m_model.GetAssets().GetMeshes().size() ||
          nLod < 0 || nLod >= SMeshAsset::kLodCount))
     {
-        ZelPrintf(pApp, "<error>There is no mesh asset %d with a level of detail %d to write into.\n", nExistingMesh,
+        ZelPrintf(&host, "<error>There is no mesh asset %d with a level of detail %d to write into.\n", nExistingMesh,
                   nLod);
         return -1;
     }
 
-    if (pApp != nullptr)
-        pApp->PushUndo(&m_model.GetAssets(), kCreateMeshAction, false);
+    host.PushUndo(&m_model.GetAssets(), kCreateMeshAction, false);
     int nMesh = nExistingMesh;
     int nLevel = nLod;
     if (bNewAsset)
@@ -140,8 +139,7 @@ int TreeAssetTools::CreateMeshAssetFromSelection(bool bNewAsset, const std::stri
             if (pForce->IsSelected() && pForce->IsIncludedInModel(false))
                 pForce->EnableCollection(nMeshId);
         }
-        if (pApp != nullptr)
-            pApp->RefreshPropertyBar(true, false);
+        host.RefreshPropertyBar(true, false);
     }
     return nMesh;
 }

@@ -8,7 +8,7 @@
 #include "model/TreeModel.h"
 
 #include "ZelDisplaySystem.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "forces/CForceObject.h"
 #include "model/AmbientOcclusionBlur.h"
 #include "model/AmbientOcclusionPointSet.h"
@@ -33,11 +33,11 @@ const uint32_t kShaderDrawBit = 0x800;
 // The render target's smallest side.
 const int kMinimumTargetSize = 16;
 
-int TargetSize(ZelSysApp* pApp)
+int TargetSize(HostViewState& host)
 {
     int32_t nWidth = 0;
     int32_t nHeight = 0;
-    if (ZelDisplaySystem* pDisplay = pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr)
+    if (ZelDisplaySystem* pDisplay = host.GetActiveDisplaySystem())
         pDisplay->GetSize(nWidth, nHeight);
     return std::max(kMinimumTargetSize, static_cast<int>(std::min(nWidth, nHeight)));
 }
@@ -128,7 +128,7 @@ void TreeBakeTools::DistributeAmbientOcclusion(const std::vector<AmbientOcclusio
         if (nCursor > set.GetCount() && !bOverrun)
         {
             bOverrun = true;
-            ZelPrintf(ZelSysApp::Instance(),
+            ZelPrintf(&m_model.GetHostServices(),
                       "<error>Ambient occlusion: level %d asked for %zu results but %zu points were gathered; "
                       "the rest kept their values.\n",
                       nLod, nCursor, set.GetCount());
@@ -141,19 +141,16 @@ void TreeBakeTools::ComputeAmbientOcclusion()
     CStartNode* const pRootNode = m_model.GetRootNode();
     if (pRootNode == nullptr)
         return;
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = m_model.GetHostServices();
     // Before every other check: a bake that stops early still leaves its step.
-    if (pApp != nullptr)
-    {
-        pApp->PushUndo(pRootNode, "ambient occlusion", false);
-        pApp->MakeCurrent();
-    }
+    host.PushUndo(pRootNode, "ambient occlusion", false);
+    host.MakeCurrent();
     OcclusionQueryRenderer* pRenderer = OcclusionQueryRenderer::ForDrawing();
     if (pRenderer == nullptr)
         return;
     if (!pRenderer->SupportsQueries())
     {
-        ZelPrintf(pApp, "<error>Ambient occlusion computations require a graphics card that supports hardware "
+        ZelPrintf(&host, "<error>Ambient occlusion computations require a graphics card that supports hardware "
                         "occlusion queries.\n");
         return;
     }
@@ -182,14 +179,13 @@ void TreeBakeTools::ComputeAmbientOcclusion()
     float afCentre[3];
     vCentre.Store(afCentre);
 
-    if (pApp != nullptr)
-        pApp->MakeCurrent();
-    const int nSize = TargetSize(pApp);
+    host.MakeCurrent();
+    const int nSize = TargetSize(host);
     std::vector<AmbientOcclusionPointSet> sets(static_cast<size_t>(std::max(m_model.GetLodCount(), 1)));
     GatherAmbientOcclusionPoints(sets);
     if (!pRenderer->Begin(nSize))
     {
-        ZelPrintf(pApp, "<error>Ambient occlusion: no %d x %d render target could be made.\n", nSize, nSize);
+        ZelPrintf(&host, "<error>Ambient occlusion: no %d x %d render target could be made.\n", nSize, nSize);
         m_bAmbientOcclusionBaking = false;
         return;
     }
@@ -215,7 +211,7 @@ void TreeBakeTools::ComputeAmbientOcclusion()
         nStep += nAdvance;
         return nShown;
     };
-    PassProgress progress;
+    PassProgress progress(m_model.GetHostServices());
     progress.Begin("Ambient Occlusion", nTotal);
     bool bCancelled = false;
     std::vector<uint32_t> vPassed(OcclusionQueryRenderer::kQueryPoolSize);
@@ -223,8 +219,7 @@ void TreeBakeTools::ComputeAmbientOcclusion()
     {
         // A cancel still finishes the sample under way.
         bCancelled = !progress.Step(step(1), "Rendering sample %d...\n", s);
-        if (pApp != nullptr)
-            pApp->MakeCurrent();
+        host.MakeCurrent();
         const AmbientOcclusionSample& sample = samples[static_cast<size_t>(s)];
         FrameView view;
         pRenderer->SetCamera(sample, afCentre, view);
@@ -269,14 +264,12 @@ void TreeBakeTools::ComputeAmbientOcclusion()
     m_model.GetDrawState().m_nRenderMode = nRenderMode;
     pRenderer->End();
     m_model.GetDrawState().InvalidateDrawing();
-    if (pApp != nullptr)
-        pApp->RequestViewUpdate();
+    host.RequestViewUpdate();
     m_bAmbientOcclusionCurrent = true;
     SetWindSuspended(false);
     m_bAmbientOcclusionBaking = false;
     m_model.GetLevelOfDetail().SetLodByIndex(false);
-    if (pApp != nullptr)
-        pApp->RequestViewUpdate();
+    host.RequestViewUpdate();
 }
 
 void TreeBakeTools::ClearAmbientOcclusion()
@@ -290,9 +283,7 @@ void TreeBakeTools::ClearAmbientOcclusion()
         pForce->ApplyAmbientOcclusion();
     m_bDropSavedAmbientOcclusion = false;
     m_model.GetDrawState().InvalidateDrawing();
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-    {
-        pApp->SwapBuffers();
-        pApp->RequestViewUpdate();
-    }
+    HostServices& host = m_model.GetHostServices();
+    host.SwapBuffers();
+    host.RequestViewUpdate();
 }

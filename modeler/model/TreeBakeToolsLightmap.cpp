@@ -6,7 +6,7 @@
 
 #include "model/TreeModel.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "geometry/LightmapLayoutPacker.h"
@@ -21,10 +21,9 @@
 
 namespace
 {
-bool Step(int nStep, const char* pText)
+bool Step(HostProgress& host, int nStep, const char* pText)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return pApp == nullptr || pApp->StepProgress(nStep, pText);
+    return host.StepProgress(nStep, pText);
 }
 
 // Every kind of geometry gets one entry per object and index, with the
@@ -90,7 +89,7 @@ bool TreeBakeTools::ComputeLightmapUVs()
     CStartNode* const pRootNode = m_model.GetRootNode();
     if (pRootNode == nullptr)
         return false;
-    if (!Step(0, "Gathering parts..."))
+    if (!Step(m_model.GetHostServices(), 0, "Gathering parts..."))
         return false;
     PrepareUnwrapSettings();
     LightmapLayout layout;
@@ -106,7 +105,7 @@ bool TreeBakeTools::ComputeLightmapUVs()
             pForce->GatherLightmapParts(0, 0, layout);
     }
 
-    if (!Step(0, kComputingArea))
+    if (!Step(m_model.GetHostServices(), 0, kComputingArea))
         return false;
     const int nEntries = static_cast<int>(layout.GetCount());
     float fLargest = 0.0f;
@@ -115,10 +114,10 @@ bool TreeBakeTools::ComputeLightmapUVs()
         LightmapLayoutEntry& entry = layout.GetEntry(static_cast<std::size_t>(i));
         entry.m_fArea = std::sqrt(std::max(0.0f, entry.m_fArea));
         fLargest = std::max(fLargest, entry.m_fArea);
-        if (!Step(i, kComputingArea))
+        if (!Step(m_model.GetHostServices(), i, kComputingArea))
             return false;
     }
-    if (!Step(nEntries, kComputingArea))
+    if (!Step(m_model.GetHostServices(), nEntries, kComputingArea))
         return false;
     // Small trees: the largest piece is brought up to a root area of 2.
     const bool bRescale = fLargest > 0.0f && fLargest < 1.0f;
@@ -139,7 +138,7 @@ bool TreeBakeTools::ComputeLightmapUVs()
     float afSize[2] = {static_cast<float>(nTarget), static_cast<float>(nTarget)};
     if (!LightmapLayoutPacker::ComputeLightmapLayout(layout.GetPackEntries(), afSize))
         return false;
-    if (!Step(0, "Applying results..."))
+    if (!Step(m_model.GetHostServices(), 0, "Applying results..."))
         return false;
 
     m_nLightmapPackedWidth = static_cast<int>(std::lround(afSize[0]));
@@ -167,11 +166,11 @@ bool TreeBakeTools::ComputeLightmapUVs()
 
 bool TreeBakeTools::EnsureLightmapUVs(bool bAskOnCancel)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    const bool bOpened = pApp != nullptr && pApp->BeginProgress("Lightmap", 0, true);
+    HostServices& host = m_model.GetHostServices();
+    const bool bOpened = host.BeginProgress("Lightmap", 0, true);
     const bool bComputed = ComputeLightmapUVs();
     if (bOpened)
-        pApp->EndProgress();
+        host.EndProgress();
     if (bComputed)
         return true;
 
@@ -187,11 +186,9 @@ bool TreeBakeTools::EnsureLightmapUVs(bool bAskOnCancel)
         m_model.GetDrawState().m_nRenderMode = TreeDrawState::kDefaultRenderMode;
         m_model.GetDrawState().MarkBatchesDirty();
         m_model.GetDrawState().SetAllBatchesDirty(true);
-        if (pApp != nullptr)
-            pApp->NotifyRenderModeChanged();
+        host.NotifyRenderModeChanged();
     }
-    if (pApp != nullptr)
-        pApp->RequestViewUpdate();
+    host.RequestViewUpdate();
     return bAnswer;
 }
 
@@ -213,11 +210,9 @@ bool TreeBakeTools::ResetLightmapScalars()
     m_model.GetAssets().ResetUnwrapScales();
     if (pRootNode != nullptr)
         pRootNode->MarkDirty();
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-    {
-        pApp->RefreshPropertyBar(false, true);
-        pApp->RequestAssetPaneRefresh();
-    }
+    HostServices& host = m_model.GetHostServices();
+    host.RefreshPropertyBar(false, true);
+    host.RequestAssetPaneRefresh();
     return EnsureLightmapUVs(false);
 }
 

@@ -8,146 +8,25 @@
 #include "model/TreeModel.h"
 
 #include "ZelDisplaySystem.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "model/FrameView.h"
 #include "model/FrameViewSource.h"
 #include "model/GeneratorNodeOrder.h"
-#include "model/LevelChildLists.h"
+#include "model/LevelWalk.h"
 #include "model/PassProgress.h"
 #include "model/RenderModeFlags.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "node/Bone.h"
 #include "node/CNode.h"
-#include "node/ChildGenerationPlan.h"
-#include "node/ChildPlanJoin.h"
-#include "node/LevelTeam.h"
 #include "nodes/start/StartNode.h"
 #include "wind/CFan.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cfloat>
 #include <chrono>
 #include <climits>
 #include <cmath>
-#include <unordered_set>
 
-#ifdef _OPENMP
-#include <omp.h>
-#endif
-
-namespace
-{
-// Levels with fewer nodes run on the master thread: sharing them costs more
-// than they take.
-const int kParallelLevelMin = 8;
-// A larger level is shared only once the master thread has worked on it
-// alone this long: waking the team and waiting for its slowest member costs
-// more than a level of cheap nodes (10,000 leaf cards take about 2 ms).
-constexpr std::chrono::microseconds kLoneLevelTime(300);
-// The same for the joins and the gathering after a level: cheap per node, so
-// the team pays off only on the largest levels.
-constexpr std::chrono::microseconds kLoneGatherTime(1000);
-// Nodes a thread takes at a time: their cost varies with their children, so
-// a level is handed out in many small takes, but no fewer than two nodes
-// each; a level of thousands of cheap leaves in takes of two would spend
-// more time on the shared counter than on the leaves.
-const int kNodesPerTake = 2;
-const int kTakesPerThread = 16;
-
-// A level's parents are gathered in blocks of at most this many, each block
-// into its own list of children; a level of few parents with many children
-// each (twigs holding leaves) is cut into smaller blocks, down to the least,
-// so that every thread gets some.
-const int kGatherBlock = 256;
-const int kGatherBlockLeast = 16;
-const int kGatherBlocksPerThread = 4;
-
-int NodesPerTake(int nNodes, int nThreads)
-{
-    return std::max(kNodesPerTake, nNodes / (std::max(nThreads, 1) * kTakesPerThread));
-}
-
-// One thread's count of updated nodes, alone on its cache line: a counter
-// shared by every thread costs a cheap node more than its update.
-struct alignas(64) ThreadNodeCount
-{
-    std::atomic<long> n{0};
-};
-
-// What one block of a level's parents gives the next level: the children
-// in order, whether one of them waits for its cage, and the parents' bounds.
-struct GatheredBlock
-{
-    std::vector<CNode*> m_vChildren;
-    bool m_bOrdered = false;
-    ZelBox m_box;
-};
-
-// Shares the large levels of every walk started on this thread; its threads
-// start with the first shared level and sleep between levels and computes
-// (starting and joining them with each compute cost more than a small
-// tree's walk). A walk does not start another on its thread.
-LevelTeam& CallingThreadTeam()
-{
-    thread_local LevelTeam team;
-    return team;
-}
-
-// The thread count the host's multithreading switch set for this thread.
-int ComputeThreads()
-{
-#ifdef _OPENMP
-    return omp_get_max_threads();
-#else
-    return 1;
-#endif
-}
-
-// A box that was never grown (or is inverted) adds nothing to the model's box.
-bool IsBoxUsable(const ZelBox& box)
-{
-    const float* pMin = &box.m_vMin.x;
-    const float* pMax = &box.m_vMax.x;
-    for (int i = 0; i < 3; ++i)
-    {
-        if (pMin[i] >= FLT_MAX || pMin[i] <= -FLT_MAX || pMax[i] >= FLT_MAX || pMax[i] <= -FLT_MAX)
-            return false;
-        if (pMin[i] > pMax[i])
-            return false;
-    }
-    return true;
-}
-
-int OrderValueOf(const CNode* pNode)
-{
-    const auto* pGenerator = dynamic_cast<const CGenerator*>(pNode->GetGenerator());
-    return pGenerator != nullptr ? pGenerator->GetOrderValue() : 0;
-}
-
-// Generator order value, then seed id: the order in which cage-dependent
-// nodes must be computed.
-void SortLevel(std::vector<CNode*>& level)
-{
-    std::sort(level.begin(), level.end(), [](const CNode* a, const CNode* b) {
-        const int nA = OrderValueOf(a);
-        const int nB = OrderValueOf(b);
-        if (nA != nB)
-            return nA < nB;
-        return a->m_uiSeedId < b->m_uiSeedId;
-    });
-}
-
-bool IsNodeGeneratorSelected(const CNode* pNode)
-{
-    const CNodeGenerator* pGenerator = pNode->GetGenerator();
-    if (pGenerator == nullptr)
-        return false;
-    const auto* pIcon = dynamic_cast<const ZelSandboxIcon*>(pGenerator->AsDisplayObject());
-    return pIcon != nullptr && pIcon->IsSelected();
-}
-} // namespace
 
 TreeCompute::TreeCompute(CTreeModel& model)
     : m_model(model)
@@ -181,8 +60,7 @@ void TreeCompute::InvalidateTree()
     if (m_pRootNode != nullptr)
         m_pRootNode->MarkDirty();
     RequestCompute();
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestViewUpdate();
+    m_model.GetHostServices().RequestViewUpdate();
 }
 
 void TreeCompute::ToggleComputeFreeze()
@@ -191,8 +69,7 @@ void TreeCompute::ToggleComputeFreeze()
     m_bComputeFrozen = !m_bComputeFrozen;
     if (bWasFrozen && m_pRootNode != nullptr)
         m_pRootNode->MarkDirty();
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestViewUpdate();
+    m_model.GetHostServices().RequestViewUpdate();
 }
 
 // --- degradation -----------------------------------------------------------------------------
@@ -228,7 +105,7 @@ bool TreeCompute::Compute()
 {
     if (m_bComputeFrozen)
         return true;
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = m_model.GetHostServices();
 
     if (m_nRenderMode == ModelDrawSettings::kLightmapRenderMode && m_pRootNode != nullptr)
         m_pRootNode->MarkDirty();
@@ -281,8 +158,7 @@ bool TreeCompute::Compute()
 
     if (!m_mapPendingControlPointInserts.empty())
     {
-        if (pApp != nullptr)
-            pApp->RefreshPropertyBar(true, false);
+        host.RefreshPropertyBar(true, false);
         for (const auto& entry : m_mapPendingControlPointInserts)
             entry.first->GetHandDrawnEditing().InsertControlPoints(entry.second);
     }
@@ -294,15 +170,14 @@ bool TreeCompute::Compute()
 
     if (m_sComputeState.m_bDegradationEnabled)
     {
-        if (pApp != nullptr && pApp->IsSavingDocument())
+        if (host.IsSavingDocument())
             m_bDegradationEnded = false;
-        else if ((pApp != nullptr && pApp->IsInteractiveDrag()) || m_pEditedNode != nullptr)
+        else if (host.IsInteractiveDrag() || m_pEditedNode != nullptr)
         {
             m_bDegraded = true;
             m_bDegradationEnded = false;
             m_bDegradedResultShown = true;
-            if (pApp != nullptr)
-                pApp->StartDegradationRecovery();
+            host.StartDegradationRecovery();
         }
         else
         {
@@ -339,7 +214,7 @@ bool TreeCompute::Compute()
         pGenerator->PrepareCurves();
 
     const bool bOwnProgress = !m_bTimelinePlaying && m_pHoldingPass == nullptr;
-    if (bOwnProgress && pApp != nullptr && !pApp->BeginProgress("Compute", 0, true))
+    if (bOwnProgress && !host.BeginProgress("Compute", 0, true))
         return false;
 
     ZelBox box;
@@ -347,7 +222,8 @@ bool TreeCompute::Compute()
     int nPasses = 0;
     do
     {
-        if (!RunLevelWalk(nPasses, bCollections, changed, bCollectionsChanged, box))
+        LevelWalk walk(*this, host, nPasses, bCollections, changed, bCollectionsChanged, box);
+        if (!walk.Run())
         {
             m_assets.FinishCollectionMeshes();
             return false;
@@ -362,19 +238,16 @@ bool TreeCompute::Compute()
 
     m_model.SetBounds(box);
     m_fTreeSize = 0.0f;
-    if (IsBoxUsable(box))
+    if (LevelWalk::IsBoxUsable(box))
     {
         m_fTreeSize = std::max({box.m_vMax.x - box.m_vMin.x, box.m_vMax.y - box.m_vMin.y,
                                 box.m_vMax.z - box.m_vMin.z});
     }
     ComputeBones();
 
-    if (pApp != nullptr)
-    {
-        if (bOwnProgress)
-            pApp->EndProgress();
-        pApp->SetMultithreading(true);
-    }
+    if (bOwnProgress)
+        host.EndProgress();
+    host.SetMultithreading(true);
     m_fComputeMilliseconds =
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
 
@@ -387,8 +260,7 @@ bool TreeCompute::Compute()
     if (m_pFan != nullptr)
         m_pFan->BuildWindParameters(m_sWind);
     m_bWindRescalePending = true;
-    if (pApp != nullptr)
-        pApp->RequestViewUpdate();
+    host.RequestViewUpdate();
     if (m_bDegradedResultShown && !m_bDegraded)
         m_bDegradedResultShown = false;
     if (bCollections && bCollectionsChanged)
@@ -396,8 +268,7 @@ bool TreeCompute::Compute()
         if (m_pRootNode != nullptr)
             m_pRootNode->GetMeshCollections().MarkDirtyForChangedMeshes(changed);
         m_bDegradedResultShown = true;
-        if (pApp != nullptr)
-            pApp->StartDegradationRecovery();
+        host.StartDegradationRecovery();
     }
     for (const auto& entry : m_mapPendingControlPointInserts)
         entry.first->SetSelected(true);
@@ -405,354 +276,17 @@ bool TreeCompute::Compute()
     // The selection history only reaches back to the last compute.
     if (m_fnComputeFinished)
         m_fnComputeFinished();
-    if (!changed.empty() && pApp != nullptr)
+    if (!changed.empty())
     {
-        pApp->RequestMeshPaneRefresh(true);
-        pApp->RequestViewUpdate();
+        host.RequestMeshPaneRefresh(true);
+        host.RequestViewUpdate();
     }
     if (m_nRenderMode == ModelDrawSettings::kLightmapRenderMode)
         m_model.GetBakeTools().EnsureLightmapUVs(false);
-    if (pApp != nullptr && !pApp->IsSavingDocument() && pApp->HighlightsSelectedGeneratorsNodes())
+    if (!host.IsSavingDocument() && host.HighlightsSelectedGeneratorsNodes())
         m_bHighlighting = false;
     m_bComputedOnce = true;
-    if (pApp != nullptr)
-        pApp->SetMultithreading(true);
-    return true;
-}
-
-bool TreeCompute::RunLevelWalk(int nPass, bool bCollections, std::set<int>& changed, bool& bCollectionsChanged,
-                              ZelBox& box)
-{
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    size_t nTotal = 0;
-    for (const CGenerator* pGenerator : m_vGenerators)
-        nTotal += pGenerator->GetNodes().size();
-    std::vector<CNode*> current;
-    std::vector<CNode*> next;
-    current.reserve(nTotal + 1);
-    next.reserve(nTotal + 1);
-    if (m_pRootNode != nullptr)
-        current.push_back(m_pRootNode);
-    box.SetEmpty();
-
-    const bool bAoFlag =
-        m_model.GetBakeTools().IsAmbientOcclusionCurrent() && !(pApp != nullptr && pApp->IsSavingDocument());
-    bool bFeedOk = false;
-    bool bSerial = false;
-    bool bOrdered = false;
-    // Whether the level's plans that only touch their parent's children are
-    // joined, and the next level listed, by the thread that updated the
-    // parent (see listWhileUpdating below).
-    bool bListWhileUpdating = false;
-    const bool bSkipSelected = m_bDegraded && m_sComputeState.m_bDegradationEnabled;
-
-    // One plan per node of the level, kept over the levels for their capacity.
-    std::vector<ChildGenerationPlan> plans;
-    // Per node of the level: its plan only reuses its own children (decided
-    // where the plan was made, while the node is in that thread's cache).
-    std::vector<char> vJoinsOwnChildren;
-    // Set by the master thread only; the others read it before each node so a
-    // cancel stops the level everywhere.
-    std::atomic<bool> bCancelled{false};
-    // Nodes updated so far, per thread; thread 0 adds them up to report.
-    std::vector<ThreadNodeCount> vUpdated(1);
-    long nUpdatedBefore = 0; // by threads of counters since replaced
-    auto countUpdated = [&]() {
-        long nSum = nUpdatedBefore;
-        for (const ThreadNodeCount& count : vUpdated)
-            nSum += count.n.load(std::memory_order_relaxed);
-        return nSum;
-    };
-    const bool bReport = !m_bTimelinePlaying && (pApp != nullptr || m_pHoldingPass != nullptr);
-
-    // The next level, listed by the threads while they update this one.
-    LevelChildLists childLists;
-
-    // Shared by the team; written by the master thread between barriers.
-    int n = 0;
-    int nThreads = 1; // the host's thread count, which may change between levels
-    bool bLevelParallel = false;
-    bool bDone = false;
-
-    auto prepareLevel = [&]() {
-        n = static_cast<int>(current.size());
-        bDone = n == 0;
-        if (bDone)
-            return;
-        m_bDeferMeshForceUpdates = bFeedOk;
-        if (bOrdered && !bSerial)
-        {
-            for (CNode* pNode : current)
-                pNode->ComputeSkeletonIfDirty();
-        }
-        if (plans.size() < current.size())
-            plans.resize(current.size());
-        vJoinsOwnChildren.assign(current.size(), 0);
-        nThreads = std::max(ComputeThreads(), 1);
-        if (vUpdated.size() < static_cast<size_t>(nThreads))
-        {
-            nUpdatedBefore = countUpdated();
-            vUpdated = std::vector<ThreadNodeCount>(static_cast<size_t>(nThreads));
-        }
-        // A level that must keep its order (meshes gathered into collections)
-        // or is too small to share runs on the master thread alone.
-        bLevelParallel = n >= kParallelLevelMin && !(bCollections && bSerial);
-        // With collections the children are listed in level order after the
-        // level, and the deferred mesh changes may move the level's bounds;
-        // nodes that follow a cage read more of the tree than their parent.
-        // Elsewhere a node's update reads its own ancestors only, so joining
-        // a parent's own children next to its siblings' updates changes
-        // nothing they read.
-        bListWhileUpdating = !bCollections && !bOrdered;
-        if (bListWhileUpdating)
-            childLists.Begin(n, nThreads);
-    };
-
-    // Whether a node's children take part in the walk.
-    auto walksChildren = [&](const CNode* pNode) {
-        if (pNode->IsHidden() || pNode->IsDisabled())
-            return false;
-        return !(bSkipSelected && (pNode->IsSelected() || IsNodeGeneratorSelected(pNode)));
-    };
-    // Lists a node's walked children in their order.
-    auto listChildren = [&](const CNode* pNode, const auto& fnAdd) {
-        if (!walksChildren(pNode))
-            return;
-        for (ZelDisplayObject* pObject : pNode->GetChildren())
-        {
-            if (auto* pChild = CNode::FromObject(pObject))
-                fnAdd(pChild, pChild->GetKindTraits().m_bCageDependent);
-        }
-    };
-    // Right after a node's update, on its thread, while the node is in that
-    // thread's cache: its bounds, and unless its plan must wait for the
-    // level-order join, the plan joined and its children listed. Saves the
-    // team a pass over every node of the level after it (a level of leaves
-    // is tens of thousands of nodes that nothing else reads again).
-    auto listWhileUpdating = [&](int i, int nThread, CNode* pNode, ChildGenerationPlan& plan) {
-        if (IsBoxUsable(pNode->GetBounds()))
-            childLists.AddBounds(nThread, pNode->GetBounds());
-        if (plan.m_eStep != ChildGenerationPlan::kNothing)
-        {
-            if (!JoinTouchesOnlyOwnChildren(*pNode, plan))
-                return;
-            pNode->JoinChildren(plan);
-        }
-        childLists.BeginNode(nThread, i);
-        listChildren(pNode, [&](CNode* pChild, bool bWaitsForCage) { childLists.Add(nThread, pChild, bWaitsForCage); });
-        childLists.EndNode(nThread, i);
-    };
-
-    // Thread 0 is the calling one, the only one that may talk to the host.
-    auto updateNode = [&](int i, int nThread) {
-        if (bReport && nThread == 0)
-        {
-            const bool bGoOn = m_pHoldingPass != nullptr
-                                   ? m_pHoldingPass->RepeatStep()
-                                   : pApp->StepProgress(static_cast<int>(countUpdated()), "Computing...");
-            if (!bGoOn)
-                bCancelled.store(true, std::memory_order_relaxed);
-        }
-        if (bCancelled.load(std::memory_order_relaxed))
-            return;
-        CNode* pNode = current[static_cast<size_t>(i)];
-        ChildGenerationPlan& plan = plans[static_cast<size_t>(i)];
-        pNode->Update(nPass, &plan);
-        if (bListWhileUpdating)
-            listWhileUpdating(i, nThread, pNode, plan);
-        else
-        {
-            vJoinsOwnChildren[static_cast<size_t>(i)] =
-                plan.m_eStep != ChildGenerationPlan::kNothing && JoinTouchesOnlyOwnChildren(*pNode, plan) ? 1 : 0;
-        }
-        std::atomic<long>& nUpdated = vUpdated[static_cast<size_t>(nThread)].n;
-        nUpdated.store(nUpdated.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    };
-
-    // Per block of a level's parents: their bounds and children, kept over
-    // the levels for their capacity.
-    std::vector<GatheredBlock> blocks;
-
-    // Plans that only reuse the parent's children touch nothing shared: they
-    // are joined by the team (a joined plan is left empty).
-    auto joinOwnChildren = [&](int i, int) {
-        if (vJoinsOwnChildren[static_cast<size_t>(i)] != 0)
-            current[static_cast<size_t>(i)]->JoinChildren(plans[static_cast<size_t>(i)]);
-    };
-
-    // After the level: the other children joined in level order (so the
-    // generators' lists and the ids of new nodes do not depend on the thread
-    // count), then the next level gathered. False when cancelled.
-    auto finishLevel = [&]() {
-        if (bListWhileUpdating)
-        {
-            // Only the plans that were not joined while updating are left.
-            for (int i = 0; i < n; ++i)
-            {
-                if (!childLists.IsListed(i))
-                    current[static_cast<size_t>(i)]->JoinChildren(plans[static_cast<size_t>(i)]);
-            }
-        }
-        else
-        {
-            const bool bAnyOwnJoin =
-                std::find(vJoinsOwnChildren.begin(), vJoinsOwnChildren.end(), 1) != vJoinsOwnChildren.end();
-            if (bLevelParallel && bAnyOwnJoin)
-                CallingThreadTeam().Run(nThreads, n, NodesPerTake(n, nThreads), joinOwnChildren, kLoneGatherTime);
-            for (int i = 0; i < n; ++i)
-                current[static_cast<size_t>(i)]->JoinChildren(plans[static_cast<size_t>(i)]);
-        }
-
-        if (nPass == 0 && bCollections && bFeedOk)
-            ApplyDeferredMeshChanges();
-        // The level's nodes are all alive here; later levels never delete them.
-        m_model.GetEditTools().RunQueuedControlPointUpdates();
-        if (bCancelled.load(std::memory_order_relaxed))
-            return false;
-
-        next.clear();
-        bSerial = false;
-        bFeedOk = true;
-        bOrdered = false;
-        if (bListWhileUpdating)
-        {
-            // The parents joined in level order list their children now.
-            bool bLeftOutWaits = false;
-            const bool bListedWait = childLists.Join(next, box, [&](int i, std::vector<CNode*>& level) {
-                listChildren(current[static_cast<size_t>(i)], [&](CNode* pChild, bool bWaitsForCage) {
-                    bLeftOutWaits = bLeftOutWaits || bWaitsForCage;
-                    level.push_back(pChild);
-                });
-            });
-            bOrdered = bListedWait || bLeftOutWaits;
-            if (bOrdered)
-                SortLevel(next);
-            current.clear();
-            current.swap(next);
-            return true;
-        }
-
-        // The bounds, and without collections the next level, gathered by
-        // blocks of parents into lists joined in block order: the next
-        // level's order does not depend on the thread count.
-        const int nPerBlock = std::clamp(n / (kGatherBlocksPerThread * nThreads), kGatherBlockLeast, kGatherBlock);
-        const int nBlocks = (n + nPerBlock - 1) / nPerBlock;
-        if (blocks.size() < static_cast<size_t>(nBlocks))
-            blocks.resize(static_cast<size_t>(nBlocks));
-        auto gatherBlock = [&](int b, int) {
-            GatheredBlock& block = blocks[static_cast<size_t>(b)];
-            block.m_box.SetEmpty();
-            block.m_vChildren.clear();
-            block.m_bOrdered = false;
-            const int nEnd = std::min(n, (b + 1) * nPerBlock);
-            for (int i = b * nPerBlock; i < nEnd; ++i)
-            {
-                const CNode* pNode = current[static_cast<size_t>(i)];
-                if (IsBoxUsable(pNode->GetBounds()))
-                    block.m_box.Union(pNode->GetBounds());
-                if (bCollections || !walksChildren(pNode))
-                    continue;
-                for (ZelDisplayObject* pObject : pNode->GetChildren())
-                {
-                    if (auto* pChild = CNode::FromObject(pObject))
-                    {
-                        block.m_bOrdered = block.m_bOrdered || pChild->GetKindTraits().m_bCageDependent;
-                        block.m_vChildren.push_back(pChild);
-                    }
-                }
-            }
-        };
-        if (bLevelParallel && nBlocks > 1)
-            CallingThreadTeam().Run(nThreads, nBlocks, 1, gatherBlock, kLoneGatherTime);
-        else
-        {
-            for (int b = 0; b < nBlocks; ++b)
-                gatherBlock(b, 0);
-        }
-
-        for (int b = 0; b < nBlocks; ++b)
-        {
-            const GatheredBlock& block = blocks[static_cast<size_t>(b)];
-            if (IsBoxUsable(block.m_box))
-                box.Union(block.m_box);
-            next.insert(next.end(), block.m_vChildren.begin(), block.m_vChildren.end());
-            bOrdered = bOrdered || block.m_bOrdered;
-        }
-        // With collections the children are gathered in level order here:
-        // each one may change what the collections hold.
-        const size_t nBefore = changed.size();
-        for (CNode* pNode : current)
-        {
-            if (!bCollections || !walksChildren(pNode))
-                continue;
-            for (ZelDisplayObject* pObject : pNode->GetChildren())
-            {
-                auto* pChild = CNode::FromObject(pObject);
-                if (pChild == nullptr)
-                    continue;
-                if (pChild->GetKindTraits().m_bCageDependent)
-                    bOrdered = true;
-                if (!bSerial && pChild->GetMeshCollections().UsesAnyMesh(bAoFlag, changed))
-                    bSerial = true;
-                else if (m_model.GetBakeTools().IsRenderingOcclusionBake() && pChild->GetKindTraits().m_bLeaf)
-                    bSerial = true;
-                pChild->GetMeshCollections().AddFedCollections(changed);
-                if (bFeedOk)
-                    bFeedOk = !pChild->GetMeshCollections().ForceReadsFedCollection();
-                if (pChild->TakesPartInPass(nPass))
-                    next.push_back(pChild);
-            }
-        }
-
-        if (bCollections)
-        {
-            if (changed.size() != nBefore)
-            {
-                bCollectionsChanged = true;
-                bSerial = true;
-            }
-            if (pApp != nullptr)
-                pApp->SetMultithreading(!bSerial);
-            if (bSerial || bOrdered)
-                SortLevel(next);
-        }
-        else if (bOrdered)
-            SortLevel(next);
-
-        current.clear();
-        current.swap(next);
-        return true;
-    };
-
-    bool bStopped = false;
-    prepareLevel();
-    while (!bDone)
-    {
-        if (bLevelParallel)
-            CallingThreadTeam().Run(nThreads, n, NodesPerTake(n, nThreads), updateNode, kLoneLevelTime);
-        else
-        {
-            for (int i = 0; i < n; ++i)
-                updateNode(i, 0);
-        }
-        if (!finishLevel())
-        {
-            bStopped = true;
-            break;
-        }
-        prepareLevel();
-    }
-
-    if (bStopped)
-    {
-        // Inside a pass the cancel is the pass's to answer; no edit started this compute.
-        if (pApp != nullptr && m_pHoldingPass == nullptr)
-        {
-            pApp->CancelCurrentAction();
-            pApp->EndProgress();
-        }
-        return false;
-    }
+    host.SetMultithreading(true);
     return true;
 }
 

@@ -196,8 +196,8 @@ public:
     void ReadXml(ZelMasterXMLInterface& xml);
 
 private:
-    bool RunLevelWalk(int nPass, bool bCollections, std::set<int>& changed, bool& bCollectionsChanged,
-                      ZelBox& box);
+    // One pass over the tree, level by level; works on the compute's state.
+    friend class LevelWalk;
 
     CTreeModel& m_model;
     // The model's objects and settings the compute reads (and, for the

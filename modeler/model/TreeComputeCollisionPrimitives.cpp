@@ -7,7 +7,7 @@
 #include "model/TreeModel.h"
 
 #include "ZelDisplaySystem.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
 #include "model/CollisionSpheres.h"
@@ -24,15 +24,14 @@ namespace
 {
 const char* const kGenerateAction = "generate collision primitives";
 
-void PushGenerationUndo(ZelSysApp* pApp, ZelPropertyContainer* pObject, bool bCreated)
+void PushGenerationUndo(HostUndoSink& host, ZelPropertyContainer* pObject, bool bCreated)
 {
-    if (pApp != nullptr)
-        pApp->PushUndo(pObject, kGenerateAction, bCreated);
+    host.PushUndo(pObject, kGenerateAction, bCreated);
 }
 
 // A new collision object of the model with the shape and name, put into the
 // view and recorded as created.
-void AddCollisionPrimitive(CTreeModel* pModel, ZelSysApp* pApp, ZelDisplaySystem* pDisplay, const char* pName,
+void AddCollisionPrimitive(CTreeModel* pModel, HostUndoSink& host, ZelDisplaySystem* pDisplay, const char* pName,
                            const ZelVector3& vStart, float fRadius, bool bCapsule, const ZelVector3& vEnd)
 {
     CCollisionObject* pObject = CreateCollisionObject(pModel);
@@ -41,24 +40,24 @@ void AddCollisionPrimitive(CTreeModel* pModel, ZelSysApp* pApp, ZelDisplaySystem
     pObject->SetShape(vStart, fRadius, bCapsule, vEnd);
     pObject->SetName(pName);
     pDisplay->AddDisplayObject(pObject);
-    PushGenerationUndo(pApp, pObject, true);
+    PushGenerationUndo(host, pObject, true);
 }
 } // namespace
 
 void TreeCompute::GenerateCollisionPrimitives()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    ZelDisplaySystem* pDisplay = pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr;
+    HostServices& host = m_model.GetHostServices();
+    ZelDisplaySystem* pDisplay = host.GetActiveDisplaySystem();
     if (pDisplay == nullptr)
         return;
-    pApp->SetWaitCursor();
+    host.SetWaitCursor();
     const SCollisionGenerationParams& params = m_sCollisionGeneration;
 
     if (params.m_bClearExisting)
     {
         for (CCollisionObject* pObject : m_vCollisionObjects)
         {
-            PushGenerationUndo(pApp, pObject, false);
+            PushGenerationUndo(host, pObject, false);
             pDisplay->RemoveDisplayObject(pObject);
             pObject->Delete();
             delete pObject;
@@ -85,7 +84,7 @@ void TreeCompute::GenerateCollisionPrimitives()
                 if (!pNode->AddCollisionPrimitives(params.m_fEncompassPercentage, vStart, vEnd, fRadius))
                     continue;
                 std::snprintf(szName, sizeof(szName), "%s Cylinder %d", pNode->GetName(), nNumber++);
-                AddCollisionPrimitive(&m_model, pApp, pDisplay, szName, vStart, fRadius, true, vEnd);
+                AddCollisionPrimitive(&m_model, host, pDisplay, szName, vStart, fRadius, true, vEnd);
                 --nLeft;
             }
             if (nLeft < 1)
@@ -155,12 +154,12 @@ void TreeCompute::GenerateCollisionPrimitives()
         for (const SCandidateSphere& sphere : candidates)
         {
             std::snprintf(szName, sizeof(szName), "Leaf Sphere %d", nNumber++);
-            AddCollisionPrimitive(&m_model, pApp, pDisplay, szName, sphere.m_vCentre,
+            AddCollisionPrimitive(&m_model, host, pDisplay, szName, sphere.m_vCentre,
                                   sphere.m_fRadius * params.m_fLeafEncompassPercentage, false, sphere.m_vCentre);
         }
     }
 
     RequestCompute();
-    pApp->RequestRecompute();
-    pApp->RestoreCursor();
+    host.RequestRecompute();
+    host.RestoreCursor();
 }

@@ -6,27 +6,26 @@
 
 #include "model/TreeModel.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "generation/CGenerator.h"
 
 void TreeCompute::QueueForceUpdate(CForceObject* pForce)
 {
     if (pForce == nullptr)
         return;
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = m_model.GetHostServices();
     // Block force compute is always on for the model.
-    if (m_sComputeState.m_bDegradationEnabled && pApp != nullptr && pApp->IsNavigationInput(0))
+    if (m_sComputeState.m_bDegradationEnabled && host.IsNavigationInput(0))
         m_setDeferredForces.insert(pForce);
     else
         m_setPendingForces.insert(pForce);
-    if (pApp != nullptr)
-        pApp->RequestViewUpdate();
+    host.RequestViewUpdate();
 }
 
 void TreeCompute::ProcessPendingForces()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (m_sComputeState.m_bDegradationEnabled && !(pApp != nullptr && pApp->IsNavigationInput(0)))
+    HostServices& host = m_model.GetHostServices();
+    if (m_sComputeState.m_bDegradationEnabled && !(host.IsNavigationInput(0)))
     {
         m_setPendingForces.insert(m_setDeferredForces.begin(), m_setDeferredForces.end());
         m_setDeferredForces.clear();

@@ -8,7 +8,7 @@
 
 #include "model/TreeModel.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "geometry/CCullOctree.h"
 #include "geometry/CullItem.h"
 #include "model/FrameView.h"
@@ -30,9 +30,9 @@ constexpr uint32_t kCullSeed = 444;
 
 // Culling waits while a file or an undo record is being applied: the leaves
 // are not final yet.
-bool IsViewStateBusy(ZelSysApp* pApp)
+bool IsViewStateBusy(HostActivity& host)
 {
-    return pApp != nullptr && (pApp->IsLoadingModelFile() || pApp->IsApplyingUndo());
+    return host.IsLoadingModelFile() || host.IsApplyingUndo();
 }
 
 // The box of the model and of every record's sphere: a leaf moved outside
@@ -58,8 +58,8 @@ ZelBox OctreeBox(const ZelBox& modelBounds, const std::vector<CullItem>& records
 
 void TreeCompute::CullLeaves()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (IsViewStateBusy(pApp))
+    HostServices& host = m_model.GetHostServices();
+    if (IsViewStateBusy(host))
         return;
     const std::vector<CNode*> leaves = GatherNodesOfKind(m_vGenerators, &NodeKindTraits::m_bLeaf);
     const size_t n = leaves.size();
@@ -100,7 +100,7 @@ void TreeCompute::CullLeaves()
         ProjectCullRecordsOntoViewPlane(records, view);
     }
 
-    PassProgress progress;
+    PassProgress progress(m_model.GetHostServices());
     if (bAccelerated)
     {
         CCullOctree octree(OctreeBox(m_model.GetBounds(), records));
@@ -127,11 +127,11 @@ void TreeCompute::CullLeaves()
 
 void TreeCompute::RestoreCulledLeaves()
 {
-    if (IsViewStateBusy(ZelSysApp::Instance()))
+    if (IsViewStateBusy(m_model.GetHostServices()))
         return;
     const std::vector<CNode*> leaves = GatherNodesOfKind(m_vGenerators, &NodeKindTraits::m_bLeaf);
     const int n = static_cast<int>(leaves.size());
-    PassProgress progress;
+    PassProgress progress(m_model.GetHostServices());
     // Without leaves there is nothing to show progress for (as with proxies).
     if (n > 0)
         progress.Begin("Restoring culled leaves", n);

@@ -3,6 +3,7 @@
 // puts every leaf back where it grew. Leaves that ignore spreading or carry
 // node edits keep their place either way (the leaf decides).
 
+#include "HostServices.h"
 #include "model/TreeCompute.h"
 
 #include "model/TreeModel.h"
@@ -34,7 +35,7 @@ void TreeCompute::SpreadLeaves()
         weights[i] = leaves[i]->GetSpreadWeight();
     }
 
-    PassProgress progress;
+    PassProgress progress(m_model.GetHostServices());
     // Without leaves there is nothing to show progress for (as with proxies).
     if (n > 0)
         progress.Begin("Spreading out leaves", LeafSpreadRelaxation::kIterations);
@@ -50,7 +51,7 @@ void TreeCompute::SpreadLeaves()
 
 void TreeCompute::RestoreLeafPositions()
 {
-    PassProgress progress;
+    PassProgress progress(m_model.GetHostServices());
     int nStep = 0;
     VisitNodesBreadthFirst(m_pRootNode, [&](CNode* pNode) {
         if (pNode == m_pRootNode)

@@ -4,6 +4,7 @@
 // them all again. A proxy whose "Collision:Allow" is off never becomes
 // culled (the node refuses), yet, when kept, it still displaces lighter ones.
 
+#include "HostServices.h"
 #include "model/TreeCompute.h"
 
 #include "model/TreeModel.h"
@@ -58,7 +59,7 @@ void TreeCompute::CullProxies()
     NeighbourGrid grid;
     grid.Build(boxes.data(), candidates.size(), n > 0 ? static_cast<float>(2.0 * dExtents / n) : 0.0f);
 
-    PassProgress progress;
+    PassProgress progress(m_model.GetHostServices());
     // Without proxies there is nothing to show progress for.
     if (n > 0)
         progress.Begin("Culling Proxies", n);
@@ -103,7 +104,7 @@ void TreeCompute::RestoreProxies()
 {
     const std::vector<CNode*> proxies = GatherNodesOfKind(m_vGenerators, &NodeKindTraits::m_bProxy);
     const int n = static_cast<int>(proxies.size());
-    PassProgress progress;
+    PassProgress progress(m_model.GetHostServices());
     if (n > 0)
         progress.Begin("Restoring Proxies", n);
     for (int i = 0; i < n; ++i)

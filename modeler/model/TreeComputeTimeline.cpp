@@ -7,7 +7,7 @@
 
 #include "CSplineProperty.h"
 #include "ZelMasterXMLInterface.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "nodes/start/StartNode.h"
 
 TreeCompute::TimelineData TreeCompute::GetTimelineState() const
@@ -31,15 +31,13 @@ void TreeCompute::SetTimelineState(const TimelineData& data)
     if (m_pRootNode != nullptr)
         m_pRootNode->MarkDirty();
     RequestCompute();
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestViewUpdate();
+    m_model.GetHostServices().RequestViewUpdate();
 }
 
 void TreeCompute::SetCurrentFrame(uint32_t uiFrame)
 {
     m_sTimelineData.m_uiCurrentFrame = uiFrame;
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestViewUpdate();
+    m_model.GetHostServices().RequestViewUpdate();
 }
 
 void TreeCompute::BeginTimelinePlayback()
@@ -70,8 +68,7 @@ void TreeCompute::OnTimelineCurvesChanged()
         m_pRootNode->MarkDirty();
     if (bAnyChanged)
     {
-        if (ZelSysApp* pApp = ZelSysApp::Instance())
-            pApp->RequestViewUpdate();
+        m_model.GetHostServices().RequestViewUpdate();
     }
 }
 

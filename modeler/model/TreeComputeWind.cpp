@@ -6,7 +6,7 @@
 
 #include "model/TreeModel.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "generation/CGenerator.h"
 #include "nodes/start/StartNode.h"
 #include "wind/CFan.h"
@@ -42,14 +42,13 @@ void TreeCompute::ResetGenerators()
     for (CGenerator* pGenerator : m_vGenerators)
         pGenerator->ResetComputedState();
     InvalidateTree();
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestTreeWindowRefresh();
+    m_model.GetHostServices().RequestTreeWindowRefresh();
 }
 
 void TreeCompute::UploadWindConstants(bool bFreeze)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    float t = m_bWindOnTimeline ? m_fTimelineTime : (pApp != nullptr ? static_cast<float>(pApp->GetTimeSeconds()) : 0.0f);
+    HostServices& host = m_model.GetHostServices();
+    float t = m_bWindOnTimeline ? m_fTimelineTime : static_cast<float>(host.GetTimeSeconds());
     m_sWind.Update(!bFreeze && IsWindActive(), t, m_sWindConstants.m_sFrame);
     // On the timeline the shaders see the simulation's own clock.
     if (m_bWindOnTimeline)

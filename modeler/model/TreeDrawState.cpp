@@ -5,7 +5,7 @@
 
 #include "model/TreeModel.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "forces/CControlPoint.h"
 #include "model/RenderModeFlags.h"
 
@@ -31,11 +31,9 @@ void TreeDrawState::SetDrawFlags(uint32_t uiFlags)
 {
     m_uiDrawFlags = uiFlags;
     MarkAllDrawingDirty();
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-    {
-        pApp->RequestViewUpdate();
-        pApp->UpdateMainWindowState();
-    }
+    HostServices& host = m_model.GetHostServices();
+    host.RequestViewUpdate();
+    host.UpdateMainWindowState();
 }
 
 void TreeDrawState::SetRenderMode(int nMode)
@@ -49,11 +47,9 @@ void TreeDrawState::SetRenderMode(int nMode)
         m_model.GetBakeTools().EnsureLightmapUVs(false);
     m_bBatchesDirty = true;
     m_bBatchesDirtyAll = true;
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-    {
-        pApp->RequestTreeWindowRefresh();
-        pApp->RequestViewUpdate();
-    }
+    HostServices& host = m_model.GetHostServices();
+    host.RequestTreeWindowRefresh();
+    host.RequestViewUpdate();
 }
 
 void TreeDrawState::DeriveDrawFlags(bool bShadersAvailable)
@@ -72,11 +68,9 @@ void TreeDrawState::ToggleDefaultRenderMode()
     m_nPreviousRenderMode = m_nRenderMode;
     m_nRenderMode = kWireframeMode;
     MarkAllDrawingDirty();
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-    {
-        pApp->RequestTreeWindowRefresh();
-        pApp->RequestViewUpdate();
-    }
+    HostServices& host = m_model.GetHostServices();
+    host.RequestTreeWindowRefresh();
+    host.RequestViewUpdate();
 }
 
 void TreeDrawState::InvalidateDrawing()
@@ -88,8 +82,7 @@ void TreeDrawState::FinishCollisionPass()
 {
     m_bBatchesDirty = true;
     m_bBatchesDirtyAll = true;
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestViewUpdate();
+    m_model.GetHostServices().RequestViewUpdate();
 }
 
 void TreeDrawState::SetUseShaders(bool bOn)
@@ -103,8 +96,7 @@ void TreeDrawState::SetUseShaders(bool bOn)
     m_bBatchesDirty = true;
     m_bBatchesDirtyAll = true;
     batches.SetShadersDirty(true);
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestViewUpdate();
+    m_model.GetHostServices().RequestViewUpdate();
 }
 
 void TreeDrawState::SetSelectionStyle(int nStyle)
@@ -122,14 +114,13 @@ void TreeDrawState::SetSelectionStyle(int nStyle)
         m_nSelectionStyle = nStyle;
     m_bSelectionBatchesDirty = true;
     m_model.GetOverlays().MarkGuidesDirty();
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestViewUpdate();
+    m_model.GetHostServices().RequestViewUpdate();
 }
 
 void TreeDrawState::BeginComputePass()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pApp == nullptr || !pApp->IsSavingDocument())
+    HostServices& host = m_model.GetHostServices();
+    if (!host.IsSavingDocument())
         m_bHighlighting = true;
     m_bSelectionBatchesDirty = true;
     m_model.GetOverlays().MarkGuidesDirty();
@@ -138,8 +129,8 @@ void TreeDrawState::BeginComputePass()
 
 bool TreeDrawState::DropHighlightOnEdit()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    const bool bDrop = pApp != nullptr && pApp->HighlightsSelectedGeneratorsNodes();
+    HostServices& host = m_model.GetHostServices();
+    const bool bDrop = host.HighlightsSelectedGeneratorsNodes();
     if (bDrop)
         m_bHighlighting = false;
     return bDrop;

@@ -5,7 +5,7 @@
 
 #include "model/TreeEditTools.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "model/TreeModel.h"
@@ -170,14 +170,12 @@ CGenerator* TreeEditTools::FindGeneratorOfNode(const CNode* pNode) const
 
 bool TreeEditTools::DropOnNode(const NodeDropKind& kind, CNode* pNode)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = m_model.GetHostServices();
     bool bToNodes = m_model.IsNodeEditingMode();
     if (!bToNodes && kind.m_fnHasConflict(*pNode))
     {
-        if (pApp != nullptr)
-            pApp->RequestViewUpdate();
-        const int nAnswer = pApp != nullptr ? pApp->ResolveNodeGeneratorConflict(kind.m_pExplanation, kind.m_pQuestion)
-                                            : kAnswerCancel;
+        host.RequestViewUpdate();
+        const int nAnswer = host.ResolveNodeGeneratorConflict(kind.m_pExplanation, kind.m_pQuestion);
         if (nAnswer == kAnswerGeneratorClearingEdit)
             kind.m_fnClearConflict(*pNode);
         else if (nAnswer == kAnswerNode)
@@ -192,8 +190,7 @@ bool TreeEditTools::DropOnNode(const NodeDropKind& kind, CNode* pNode)
         CollectNodeDropTargets(pNode, nodes);
         for (CNode* pTarget : nodes)
         {
-            if (pApp != nullptr)
-                pApp->PushUndo(pTarget, kind.m_pUndoLabel, false);
+            host.PushUndo(pTarget, kind.m_pUndoLabel, false);
             kind.m_fnApplyToNode(*pTarget);
         }
     }
@@ -207,8 +204,7 @@ bool TreeEditTools::DropOnNode(const NodeDropKind& kind, CNode* pNode)
             // Only generators of the node's kind share its properties.
             if (pGenerator->GetTemplate() != pOwner->GetTemplate())
                 continue;
-            if (pApp != nullptr)
-                pApp->PushUndo(pGenerator, kind.m_pUndoLabel, false);
+            host.PushUndo(pGenerator, kind.m_pUndoLabel, false);
             kind.m_fnApplyToGenerator(*pGenerator, *pNode);
         }
     }
@@ -220,11 +216,9 @@ void TreeEditTools::RefreshAfterDrop()
     m_model.RequestCompute();
     m_model.GetDrawState().MarkBatchesDirty();
     m_model.GetDrawState().SetAllBatchesDirty(true);
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-    {
-        pApp->RequestViewUpdate();
-        pApp->RefreshPropertyBar(true, true);
-    }
+    HostServices& host = m_model.GetHostServices();
+    host.RequestViewUpdate();
+    host.RefreshPropertyBar(true, true);
 }
 
 // --- the five kinds ----------------------------------------------------------------------------------------
@@ -317,11 +311,11 @@ void TreeEditTools::DropMesh(const AssetDropRecord& record, ZelDisplayObject* pT
 
     // Anywhere else (empty space, a generator icon, a collision object): a
     // new mesh force, once the tree window's popup agreed unless Alt is held.
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    TreeViewState* pWindow = TreeViewState::Active();
+    HostServices& host = m_model.GetHostServices();
+    TreeViewState* pWindow = TreeViewState::Active(m_model.GetHostServices());
     if (pWindow == nullptr)
         return;
-    if (!pApp->IsAltDown() && !pWindow->AskToAddMeshForce())
+    if (!host.IsAltDown() && !pWindow->AskToAddMeshForce())
         return;
     pWindow->AddForceOfKind(record.m_nRow + kMeshForceKindBase);
 }

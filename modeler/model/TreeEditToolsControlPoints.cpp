@@ -4,7 +4,7 @@
 #include "model/TreeEditTools.h"
 
 #include "ZelDisplaySystem.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "forces/CControlPoint.h"
 #include "model/TreeModel.h"
 #include "model/TreeViewState.h"
@@ -15,10 +15,9 @@
 
 namespace
 {
-ZelDisplaySystem* ActiveDisplaySystem()
+ZelDisplaySystem* ActiveDisplaySystem(HostViewState& host)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr;
+    return host.GetActiveDisplaySystem();
 }
 
 bool IsPresentAndSelected(const CControlPoint* pPoint)
@@ -29,7 +28,7 @@ bool IsPresentAndSelected(const CControlPoint* pPoint)
 
 void TreeEditTools::AddControlPoint(CControlPoint* pPoint)
 {
-    ZelDisplaySystem* pDisplay = ActiveDisplaySystem();
+    ZelDisplaySystem* pDisplay = ActiveDisplaySystem(m_model.GetHostServices());
     if (pPoint == nullptr || pDisplay == nullptr)
         return;
     // A point listed by another model leaves that list first, so that no
@@ -55,10 +54,10 @@ void TreeEditTools::RemoveControlPoints(CNode* pNode, bool bAll)
 {
     if (m_vControlPoints.empty() || pNode == nullptr)
         return;
-    ZelDisplaySystem* pDisplay = ActiveDisplaySystem();
+    ZelDisplaySystem* pDisplay = ActiveDisplaySystem(m_model.GetHostServices());
     if (bAll)
     {
-        if (TreeViewState* pWindow = TreeViewState::Active())
+        if (TreeViewState* pWindow = TreeViewState::Active(m_model.GetHostServices()))
             pWindow->DropManipulatorTargets();
     }
     else

@@ -8,7 +8,7 @@
 #include "ZelNumberText.h"
 #include "ZelProperty.h"
 #include "ZelPropertyType.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
@@ -35,16 +35,14 @@ std::vector<CGenerator*> SelectedOf(const std::vector<CGenerator*>& generators)
 }
 
 // False when edits would be lost and the user declines.
-bool ConfirmLosses(unsigned nLosses)
+bool ConfirmLosses(HostQuestions& host, unsigned nLosses)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return nLosses == 0 || pApp == nullptr || pApp->ConfirmNodeEditLoss(nLosses);
+    return nLosses == 0 || host.ConfirmNodeEditLoss(nLosses);
 }
 
-void PushUndo(ZelPropertyContainer* pObject, const char* pAction)
+void PushUndo(HostUndoSink& host, ZelPropertyContainer* pObject, const char* pAction)
 {
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->PushUndo(pObject, pAction, false);
+    host.PushUndo(pObject, pAction, false);
 }
 
 // The value text into the property by its type; false for a type the
@@ -116,43 +114,40 @@ void TreeEditTools::ToggleNodeEditing()
     m_model.GetHover().SetHoverObject(nullptr);
     m_model.GetDrawState().MarkBatchesDirty();
     m_model.GetDrawState().SetAllBatchesDirty(true);
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestRecompute();
+    m_model.GetHostServices().RequestRecompute();
 }
 
 void TreeEditTools::RandomizeSelectedGenerators(bool bSelectedOnly)
 {
     const std::vector<CGenerator*> generators = bSelectedOnly ? SelectedOf(m_vGenerators) : m_vGenerators;
-    if (!ConfirmLosses(CountNodeEditLosses(generators, true)))
+    if (!ConfirmLosses(m_model.GetHostServices(), CountNodeEditLosses(generators, true)))
         return;
     for (CGenerator* pGenerator : generators)
         pGenerator->Randomize();
     m_model.RequestCompute();
     m_model.GetDrawState().MarkBatchesDirty();
     m_model.GetDrawState().SetAllBatchesDirty(true);
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestViewUpdate();
+    m_model.GetHostServices().RequestViewUpdate();
 }
 
 void TreeEditTools::ClearNodeEditsOfSelectedGenerators()
 {
     const std::vector<CGenerator*> generators = SelectedOf(m_vGenerators);
-    if (!ConfirmLosses(CountNodeEditLosses(generators, false)))
+    if (!ConfirmLosses(m_model.GetHostServices(), CountNodeEditLosses(generators, false)))
         return;
     for (CGenerator* pGenerator : generators)
     {
         for (CNode* pNode : pGenerator->GetNodes())
         {
             if (pNode->IsEdited() && !pNode->IsNodeDeleted())
-                PushUndo(pNode, "reset");
+                PushUndo(m_model.GetHostServices(), pNode, "reset");
         }
         pGenerator->ClearNodeEditsAfterLevelChange();
     }
     m_model.RequestCompute();
     m_model.GetDrawState().MarkBatchesDirty();
     m_model.GetDrawState().SetAllBatchesDirty(true);
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestViewUpdate();
+    m_model.GetHostServices().RequestViewUpdate();
 }
 
 void TreeEditTools::ToggleLockSelectedGenerators()
@@ -162,8 +157,7 @@ void TreeEditTools::ToggleLockSelectedGenerators()
         if (pGenerator->IsSelected())
             pGenerator->SetHandDrawnSource(!pGenerator->IsHandDrawnSource());
     }
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestEditorRedraw(false);
+    m_model.GetHostServices().RequestEditorRedraw(false);
 }
 
 void TreeEditTools::TargetSelectedGenerators()
@@ -184,30 +178,29 @@ void TreeEditTools::TargetSelectedGenerators()
         ClearTargetsOfChildren(m_model, parents.front());
         pGenerator->SetHandDrawnTarget(true);
     }
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestEditorRedraw(false);
+    m_model.GetHostServices().RequestEditorRedraw(false);
 }
 
 void TreeEditTools::ScaleScene(float fFactor, const char* pUndoLabel)
 {
     if (m_model.GetRootNode() == nullptr)
         return;
-    PushUndo(m_model.GetRootNode(), pUndoLabel);
+    PushUndo(m_model.GetHostServices(), m_model.GetRootNode(), pUndoLabel);
     if (CGenerator* pTreeGenerator = m_model.GetTreeGenerator())
-        PushUndo(pTreeGenerator, pUndoLabel);
+        PushUndo(m_model.GetHostServices(), pTreeGenerator, pUndoLabel);
     if (m_model.GetFan() != nullptr)
-        PushUndo(m_model.GetFan(), pUndoLabel);
+        PushUndo(m_model.GetHostServices(), m_model.GetFan(), pUndoLabel);
     m_model.GetRootNode()->ScaleScene(fFactor, pUndoLabel);
     if (m_model.GetFan() != nullptr)
         m_model.GetFan()->ScaleBy(fFactor);
     for (CForceObject* pForce : m_vForces)
     {
-        PushUndo(pForce, pUndoLabel);
+        PushUndo(m_model.GetHostServices(), pForce, pUndoLabel);
         pForce->Scale(fFactor);
     }
     for (CCollisionObject* pObject : m_vCollisionObjects)
     {
-        PushUndo(pObject, pUndoLabel);
+        PushUndo(m_model.GetHostServices(), pObject, pUndoLabel);
         pObject->ScaleBy(fFactor);
     }
     m_model.GetRootNode()->MarkDirty();
@@ -226,8 +219,7 @@ void TreeEditTools::ResetWindWeights()
         }
         m_model.GetRootNode()->ResetGeneration();
     }
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RefreshPropertyBar(false, false);
+    m_model.GetHostServices().RefreshPropertyBar(false, false);
 }
 
 void TreeEditTools::SetGeneratorPropertyByName(const char* pGenerator, const char* pProperty, const char* pValue)
@@ -295,8 +287,8 @@ void TreeEditTools::InvalidateCageGenerators(CGenerator* pGenerator)
 
 unsigned TreeEditTools::CountNodeEditLosses(std::vector<CGenerator*> generators, bool bDeep) const
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pApp != nullptr && !pApp->WarnOnNodeEditLoss())
+    HostServices& host = m_model.GetHostServices();
+    if (!host.WarnOnNodeEditLoss())
         return 0;
     unsigned nCount = 0;
     std::vector<const CGenerator*> visited;
@@ -344,6 +336,5 @@ void TreeEditTools::SetHandDrawnTarget(CGenerator* pGenerator)
             ClearTargetsOfChildren(m_model, parents[0]);
         pGenerator->SetHandDrawnTarget(true);
     }
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestEditorRedraw(false);
+    m_model.GetHostServices().RequestEditorRedraw(false);
 }

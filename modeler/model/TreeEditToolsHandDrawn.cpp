@@ -6,7 +6,7 @@
 
 #include "ZelFormat.h"
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "forces/CControlPoint.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
@@ -36,26 +36,22 @@ const char* const kTrunkTemplate = "/../templates/_Hand Drawn/Trunk.vtp";
 const char* const kSubDivTrunkTemplate = "/../templates/_Hand Drawn/__SubD Trunk.vtp";
 const char* const kBranchTemplate = "/../templates/_Hand Drawn/Branch.vtp";
 
-void PushUndo(ZelPropertyContainer* pObject, const char* pLabel, bool bCreated)
+void PushUndo(HostUndoSink& host, ZelPropertyContainer* pObject, const char* pLabel, bool bCreated)
 {
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->PushUndo(pObject, pLabel, bCreated);
+    host.PushUndo(pObject, pLabel, bCreated);
 }
 
-void DeselectEverything()
+void DeselectEverything(HostRefreshRequests& host)
 {
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->SelectAll(false);
+    host.SelectAll(false);
 }
 
 void RefreshAfterConversion(CTreeModel& model)
 {
     model.RequestCompute();
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-    {
-        pApp->RequestViewUpdate();
-        pApp->RefreshPropertyBar(true, true);
-    }
+    HostServices& host = model.GetHostServices();
+    host.RequestViewUpdate();
+    host.RefreshPropertyBar(true, true);
 }
 
 // The first child generator of the source that is hand drawn and the target
@@ -75,7 +71,7 @@ CGenerator* FindTargetBelow(const CTreeModel& model, const CGenerator* pSource)
 // The window of this model when it is the active display system.
 TreeViewState* ActiveDocumentOf(const CTreeModel& model)
 {
-    TreeViewState* pDocument = TreeViewState::Active();
+    TreeViewState* pDocument = TreeViewState::Active(model.GetHostServices());
     return pDocument != nullptr && pDocument->ShowsModel(model) ? pDocument : nullptr;
 }
 } // namespace
@@ -86,7 +82,7 @@ void TreeEditTools::ToggleHandDrawn(CGenerator* pGenerator)
 {
     if (pGenerator == nullptr || pGenerator->IsHandDrawn() || pGenerator->GetNodes().empty())
         return;
-    PushUndo(pGenerator, kToggleLabel, false);
+    PushUndo(m_model.GetHostServices(), pGenerator, kToggleLabel, false);
     // A copy: switching may touch the generator's lists.
     const std::vector<CNode*> nodes = pGenerator->GetNodes();
     for (CNode* pNode : nodes)
@@ -108,7 +104,7 @@ uint8_t TreeEditTools::SetNodeHandDrawn(CNode* pNode, bool bExplicit, bool bOn, 
 
     NodeHandDrawnEditing& editing = pNode->GetHandDrawnEditing();
     editing.SyncBeforeHandDrawnToggle();
-    PushUndo(pNode, kToggleLabel, false);
+    PushUndo(m_model.GetHostServices(), pNode, kToggleLabel, false);
 
     uint8_t uiResult = 0;
     if (bHandDrawn)
@@ -227,7 +223,7 @@ CGenerator* TreeEditTools::FindOrMakeHandDrawnTarget(CGenerator*& pSource, bool 
     }
     if (pTarget != nullptr)
     {
-        PushUndo(pTarget, kStrokeLabel, false);
+        PushUndo(m_model.GetHostServices(), pTarget, kStrokeLabel, false);
         return pTarget;
     }
 
@@ -244,9 +240,9 @@ CGenerator* TreeEditTools::FindOrMakeHandDrawnTarget(CGenerator*& pSource, bool 
     const std::set<const CLink*> linksBefore(m_vLinks.begin(), m_vLinks.end());
     if (TreeViewState* pDocument = ActiveDocumentOf(m_model))
     {
-        ZelSysApp* pApp = ZelSysApp::Instance();
-        const std::string strPath = (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + pFile;
-        pDocument->LoadTemplate(strPath, true, true).Report(pApp);
+        HostServices& host = m_model.GetHostServices();
+        const std::string strPath = host.GetAppDirectory() + pFile;
+        pDocument->LoadTemplate(strPath, true, true).Report(host);
         std::vector<CGenerator*> added;
         for (CGenerator* pGenerator : m_vGenerators)
         {
@@ -300,10 +296,10 @@ void TreeEditTools::BeginHandDrawnNode(float fStart, float fAngle, int nPart)
     CGenerator* pSource = FindGeneratorOfNode(pParent);
     if (pSource == nullptr)
         return;
-    DeselectEverything();
+    DeselectEverything(m_model.GetHostServices());
     const bool bSubDivParent = pParent->GetKindTraits().m_bCageDependent;
 
-    PushUndo(pParent, kStrokeLabel, false);
+    PushUndo(m_model.GetHostServices(), pParent, kStrokeLabel, false);
     m_model.GetHover().SetHoverObject(nullptr);
 
     std::vector<ZelPropertyContainer*> created;
@@ -311,8 +307,7 @@ void TreeEditTools::BeginHandDrawnNode(float fStart, float fAngle, int nPart)
     CGenerator* pTarget = FindOrMakeHandDrawnTarget(pSource, bSubDivParent, bUnderCage, created);
     if (pTarget == nullptr)
         return;
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->UpdateGenerationEditor(0);
+    m_model.GetHostServices().UpdateGenerationEditor(0);
 
     const uint32_t uiSeedId = HandDrawnSeed::Make(NewGeneratorSeeds::Now(), nPart);
     m_fStrokeStart = fStart;
@@ -348,12 +343,11 @@ void TreeEditTools::BeginHandDrawnNode(float fStart, float fAngle, int nPart)
     editing.SetHandDrawnFrame(m_mStrokeStartFrame);
     SetEditedNode(pNode);
     m_pStrokeWatch->Watch(pNode);
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestViewUpdate();
+    m_model.GetHostServices().RequestViewUpdate();
 
-    PushUndo(pNode, kStrokeLabel, true);
+    PushUndo(m_model.GetHostServices(), pNode, kStrokeLabel, true);
     for (ZelPropertyContainer* pObject : created)
-        PushUndo(pObject, kStrokeLabel, true);
+        PushUndo(m_model.GetHostServices(), pObject, kStrokeLabel, true);
 }
 
 void TreeEditTools::ApplyHandDrawnStroke(const std::vector<ZelVector3>& polyline)
@@ -385,7 +379,7 @@ void TreeEditTools::EndHandDrawnStroke()
 {
     if (CNode* pNode = GetStrokeNode())
     {
-        DeselectEverything();
+        DeselectEverything(m_model.GetHostServices());
         pNode->GetHandDrawnEditing().EndHandDrawnStroke();
     }
     if (m_pStrokeWatch)

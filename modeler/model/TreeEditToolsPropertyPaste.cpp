@@ -10,7 +10,7 @@
 #include "ZelLight.h"
 #include "ZelMultiProperty.h"
 #include "ZelProperty.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "generation/CGenerator.h"
 #include "model/TreeModel.h"
 #include "wind/CFan.h"
@@ -189,7 +189,7 @@ bool ApplyEntry(ZelProperty& property, const PropertyClipboardEntry& entry)
 
 bool TreeEditTools::PasteProperties(const std::string& strGroup, ZelProperty* pTargetProperty, bool bTestOnly)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = m_model.GetHostServices();
 
     std::vector<ZelPropertyContainer*> targets;
     std::vector<ZelDisplayObject*> selected;
@@ -199,7 +199,7 @@ bool TreeEditTools::PasteProperties(const std::string& strGroup, ZelProperty* pT
         targets.push_back(m_model.GetFan());
     if (m_model.GetLight() != nullptr && m_model.GetLight()->IsSelected())
         targets.push_back(m_model.GetLight());
-    ZelDisplaySystem* pView = pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr;
+    ZelDisplaySystem* pView = host.GetActiveDisplaySystem();
     if (pView != nullptr && pView->IsSelected())
         targets.push_back(pView);
     if (targets.empty())
@@ -223,8 +223,8 @@ bool TreeEditTools::PasteProperties(const std::string& strGroup, ZelProperty* pT
             bMatched = true;
             if (!bTestOnly)
             {
-                if (!bRecorded && pApp != nullptr)
-                    pApp->PushUndo(pTarget, "Paste", false);
+                if (!bRecorded)
+                    host.PushUndo(pTarget, "Paste", false);
                 bRecorded = true;
                 const bool bListChanged = ApplyEntry(*pProperty, entry);
                 pProperty->EnsureUpToDate();
@@ -251,11 +251,8 @@ bool TreeEditTools::PasteProperties(const std::string& strGroup, ZelProperty* pT
     if (bMatched && !bTestOnly)
     {
         m_model.RequestCompute();
-        if (pApp != nullptr)
-        {
-            pApp->RefreshPropertyBar(true, false);
-            pApp->RequestViewUpdate();
-        }
+        host.RefreshPropertyBar(true, false);
+        host.RequestViewUpdate();
     }
     return bMatched;
 }

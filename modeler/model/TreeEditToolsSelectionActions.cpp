@@ -4,7 +4,7 @@
 
 #include "model/TreeEditTools.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "generation/CGenerator.h"
 #include "model/TreeModel.h"
 #include "nodes/start/StartNode.h"
@@ -255,13 +255,10 @@ void TreeEditTools::ApplySelectionAction(int nAction)
         }
     }
 
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = m_model.GetHostServices();
     if (!targets.empty())
     {
-        if (pApp != nullptr)
-            pApp->SelectAll(false);
-        else
-            SelectAll(false);
+        host.SelectAll(false);
         // Each target once, however many selected objects led to it.
         std::unordered_set<const ZelDisplayObject*> done;
         for (ZelDisplayObject* pTarget : targets)
@@ -270,9 +267,6 @@ void TreeEditTools::ApplySelectionAction(int nAction)
                 pTarget->SetSelected(true);
         }
     }
-    if (pApp != nullptr)
-    {
-        pApp->RequestRecompute();
-        pApp->RequestViewUpdate();
-    }
+    host.RequestRecompute();
+    host.RequestViewUpdate();
 }

@@ -4,7 +4,7 @@
 
 #include "model/TreeModel.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
@@ -90,20 +90,17 @@ void TreeForceRegistry::AddForce(CForceObject* pForce, const std::string& strNam
     m_model.GetAssetLists(materials, displacements, meshes);
     for (CForceObject* pEach : m_vForces)
         pEach->SetMaterialList(materials);
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    if (pApp != nullptr)
-    {
-        pApp->RefreshPropertyBar(false, false);
-        pApp->RequestViewUpdate();
-    }
+    HostServices& host = m_model.GetHostServices();
+    host.RefreshPropertyBar(false, false);
+    host.RequestViewUpdate();
 
     SyncForceGroups();
 
-    if (pApp != nullptr && !pApp->IsActiveViewBusy())
+    if (!host.IsActiveViewBusy())
     {
-        pApp->SelectAll(false);
+        host.SelectAll(false);
         pForce->SetSelected(true);
-        pApp->RequestRecompute();
+        host.RequestRecompute();
     }
 }
 

@@ -1,8 +1,10 @@
 // The object under the mouse, held by the model so that its deletion clears it.
+#include "HostServices.h"
 #include "model/TreeHover.h"
 
 #include "ZelDisplayObject.h"
 #include "generation/CGenerator.h"
+#include "model/TreeModel.h"
 #include "model/TreeViewState.h"
 #include "node/CNode.h"
 
@@ -11,9 +13,9 @@ namespace
 // While the tree window is navigated with the space bar, only a branch node
 // (one that can be drawn by hand) of a generator that is not locked as a
 // hand-drawn source can be hovered.
-bool MayHover(const ZelDisplayObject* pObject)
+bool MayHover(HostViewState& host, const ZelDisplayObject* pObject)
 {
-    const TreeViewState* pWindow = TreeViewState::Active();
+    const TreeViewState* pWindow = TreeViewState::Active(host);
     if (pWindow == nullptr || !pWindow->IsSpaceBarNavigation())
         return true;
     const auto* pNode = CNode::FromObject(pObject);
@@ -24,14 +26,15 @@ bool MayHover(const ZelDisplayObject* pObject)
 }
 } // namespace
 
-TreeHover::TreeHover(ZelBase& holder)
-    : m_holder(holder)
+TreeHover::TreeHover(CTreeModel& model)
+    : m_model(model)
+    , m_holder(model)
 {
 }
 
 void TreeHover::SetHoverObject(ZelDisplayObject* pObject)
 {
-    if (pObject != nullptr && !MayHover(pObject))
+    if (pObject != nullptr && !MayHover(m_model.GetHostServices(), pObject))
         pObject = nullptr;
     ZelDisplayObject* pCurrent = GetHoverObject();
     if (pObject == pCurrent)

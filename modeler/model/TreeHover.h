@@ -1,5 +1,6 @@
 #pragma once
 
+class CTreeModel;
 class ZelBase;
 class ZelDisplayObject;
 
@@ -11,7 +12,7 @@ class ZelDisplayObject;
 class TreeHover
 {
 public:
-    explicit TreeHover(ZelBase& holder);
+    explicit TreeHover(CTreeModel& model);
     TreeHover(const TreeHover&) = delete;
     TreeHover& operator=(const TreeHover&) = delete;
 
@@ -27,6 +28,7 @@ public:
     void OnHeldObjectDeleted(ZelBase* pObject);
 
 private:
+    CTreeModel& m_model;
     ZelBase& m_holder;
     ZelDisplayObject* m_pHoverObject = nullptr; // held, not owned
     bool m_bHoverDirty = false;

@@ -6,7 +6,6 @@
 #include "model/CAxis.h"
 #include "HostServices.h"
 #include "UnownedHostServices.h"
-#include "ZelSysApp.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
 #include "model/FrameView.h"
@@ -138,8 +137,8 @@ void CTreeModel::LoadDisplayResources()
     m_assets.LoadDisplayResources();
     m_batches.LoadShaders();
     // A state made now catches up with a clock that has long been running.
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    m_compute.GetWindState().Prewarm(0.0f, pApp != nullptr ? static_cast<float>(pApp->GetTimeSeconds()) : 0.0f, 0.2f);
+    HostServices& host = GetHostServices();
+    m_compute.GetWindState().Prewarm(0.0f, static_cast<float>(host.GetTimeSeconds()), 0.2f);
 }
 
 // --- accessors and registration -----------------------------------------------------------------

@@ -324,7 +324,7 @@ private:
     HostServices* m_pHostServices = nullptr; // not owned
     void CreateTreeGenerator();
 
-    TreeNodeTemplates m_nodeTemplates;
+    TreeNodeTemplates m_nodeTemplates{*this};
     std::vector<CGenerator*> m_vGenerators;            // owned, creation order
     std::vector<CLink*> m_vLinks;                      // owned, creation order
     std::vector<CForceObject*> m_vForces;              // owned, registration order

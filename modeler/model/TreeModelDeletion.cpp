@@ -3,7 +3,7 @@
 #include "model/TreeModel.h"
 
 #include "ZelDisplaySystem.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "forces/CCollisionObject.h"
 #include "forces/CControlPoint.h"
 #include "forces/CForceObject.h"
@@ -43,10 +43,9 @@ void DestroyListed(std::vector<T*>& list, T* pObject)
     delete pObject;
 }
 
-void PushUndo(ZelPropertyContainer* pObject)
+void PushUndo(HostUndoSink& host, ZelPropertyContainer* pObject)
 {
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->PushUndo(pObject, kDeletionAction, false);
+    host.PushUndo(pObject, kDeletionAction, false);
 }
 
 // Which listed nodes the node pass deletes, decided before anything goes.
@@ -128,7 +127,7 @@ void CTreeModel::Clear(bool bObjects, bool bTemplates)
 
 bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecordUndo)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = GetHostServices();
 
     // Sorted out once, before anything goes: later passes compare addresses
     // only, so an object destroyed by an earlier pass (a listed node below
@@ -167,7 +166,7 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
     }
 
     const unsigned nLosses = m_editTools.CountNodeEditLosses(touched, true);
-    if (nLosses > 0 && pApp != nullptr && !pApp->ConfirmNodeEditLoss(nLosses))
+    if (nLosses > 0 && !host.ConfirmNodeEditLoss(nLosses))
         return false;
 
     // (The shell empties the property bar here once it exists.)
@@ -197,7 +196,7 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
             }
             for (CLink* pLink : attached)
             {
-                PushUndo(pLink);
+                PushUndo(GetHostServices(), pLink);
                 DestroyListed(m_vLinks, pLink);
                 bLinkRemoved = true;
             }
@@ -220,7 +219,7 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
         bLeafPass = bLeafPass || pNode->GetKindTraits().m_bNeedsLeafPass;
         bCageDependent = bCageDependent || pNode->GetKindTraits().m_bCageDependent;
         if (bRecordUndo)
-            PushUndo(pNode);
+            PushUndo(GetHostServices(), pNode);
         pNode->Delete();
         DeleteSubtree(pNode, true, true, false);
         entry.m_bDone = true;
@@ -233,7 +232,7 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
         if (pLink == nullptr || entry.m_bDone || !Contains(m_vLinks, pLink))
             continue;
         if (bRecordUndo)
-            PushUndo(pLink);
+            PushUndo(GetHostServices(), pLink);
         const CGenerator* pSource = pLink->GetSource();
         const CGenerator* pTarget = pLink->GetTarget();
         if (pSource != nullptr && pSource->GetTemplate() != nullptr)
@@ -257,13 +256,13 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
             bCageDependent = bCageDependent || pTemplate->GetKindTraits().m_bCageDependent;
         }
         if (bRecordUndo)
-            PushUndo(pGenerator);
+            PushUndo(GetHostServices(), pGenerator);
         DestroyListed(m_vGenerators, pGenerator);
         entry.m_bDone = true;
     }
 
     // Pass 4: forces and collision objects, withdrawn from the view first.
-    ZelDisplaySystem* pDisplay = pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr;
+    ZelDisplaySystem* pDisplay = host.GetActiveDisplaySystem();
     for (Entry& entry : entries)
     {
         ZelDisplayObject* pObject = nullptr;
@@ -274,7 +273,7 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
         if (pObject == nullptr || entry.m_bDone)
             continue;
         if (bRecordUndo)
-            PushUndo(pObject);
+            PushUndo(GetHostServices(), pObject);
         if (pDisplay != nullptr)
             pDisplay->RemoveDisplayObject(pObject);
         pObject->Delete();
@@ -311,19 +310,16 @@ bool CTreeModel::DeleteObjects(const std::vector<ZelBase*>& objects, bool bRecor
     if (bForceRemoved)
         m_forceRegistry.RequestObjectRefresh();
 
-    if (pApp != nullptr)
-    {
-        pApp->RequestViewUpdate();
-        pApp->RefreshPropertyBar(true, false);
-        pApp->RequestRecompute();
-    }
+    host.RequestViewUpdate();
+    host.RefreshPropertyBar(true, false);
+    host.RequestRecompute();
     m_drawState.SetAllBatchesDirty(true);
     return true;
 }
 
 void CTreeModel::DeleteSelection()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = GetHostServices();
     bool bLeafPass = false;
 
     // Control points: a selected curve point (every third index) goes with
@@ -340,7 +336,7 @@ void CTreeModel::DeleteSelection()
     }
     for (CNode* pNode : editedNodes)
     {
-        PushUndo(pNode);
+        PushUndo(GetHostServices(), pNode);
         pNode->GetHandDrawnEditing().DeleteMarkedControlPoints();
     }
 
@@ -358,17 +354,17 @@ void CTreeModel::DeleteSelection()
             m_pRootNode->MarkDirty();
         if (pNode->m_pHandDrawn && pNode != m_pRootNode)
         {
-            PushUndo(pNode);
+            PushUndo(GetHostServices(), pNode);
             if (auto* pGenerator = dynamic_cast<CGenerator*>(pNode->GetGenerator()))
-                PushUndo(pGenerator);
+                PushUndo(GetHostServices(), pGenerator);
             if (auto* pParent = dynamic_cast<ZelPropertyContainer*>(pNode->GetParent()))
-                PushUndo(pParent);
+                PushUndo(GetHostServices(), pParent);
             pNode->Delete();
             DeleteSubtree(pNode, true, true, false);
         }
         else
         {
-            PushUndo(pNode);
+            PushUndo(GetHostServices(), pNode);
             pNode->DeleteNode();
         }
     }
@@ -379,7 +375,7 @@ void CTreeModel::DeleteSelection()
     {
         if (!pObject->IsSelected())
             continue;
-        PushUndo(pObject);
+        PushUndo(GetHostServices(), pObject);
         pObject->Delete();
         Erase(m_vCollisionObjects, pObject);
         delete pObject;
@@ -391,7 +387,7 @@ void CTreeModel::DeleteSelection()
     {
         if (pForce->IsSelected())
         {
-            PushUndo(pForce);
+            PushUndo(GetHostServices(), pForce);
             removedForces.push_back(pForce);
         }
     }
@@ -401,9 +397,9 @@ void CTreeModel::DeleteSelection()
     {
         for (CGenerator* pGenerator : m_vGenerators)
         {
-            PushUndo(pGenerator);
+            PushUndo(GetHostServices(), pGenerator);
             for (CNode* pNode : pGenerator->GetNodes())
-                PushUndo(pNode);
+                PushUndo(GetHostServices(), pNode);
         }
         for (CForceObject* pForce : removedForces)
         {
@@ -427,7 +423,7 @@ void CTreeModel::DeleteSelection()
         }
         for (CLink* pLink : attached)
         {
-            PushUndo(pLink);
+            PushUndo(GetHostServices(), pLink);
             DestroyListed(m_vLinks, pLink);
         }
         if (const CNode* pTemplate = pGenerator->GetTemplate())
@@ -437,7 +433,7 @@ void CTreeModel::DeleteSelection()
             if ((kind.m_bCageDependent || kind.m_bCage) && m_pRootNode != nullptr)
                 m_pRootNode->MarkDirty();
         }
-        PushUndo(pGenerator);
+        PushUndo(GetHostServices(), pGenerator);
         DestroyListed(m_vGenerators, pGenerator);
     }
 
@@ -445,9 +441,6 @@ void CTreeModel::DeleteSelection()
         m_rootSettings.SetLeafPassPending(true);
     m_drawState.SetAllBatchesDirty(true);
     // The property bar is emptied by the shell.
-    if (pApp != nullptr)
-    {
-        pApp->RequestRecompute();
-        pApp->RequestViewUpdate();
-    }
+    host.RequestRecompute();
+    host.RequestViewUpdate();
 }

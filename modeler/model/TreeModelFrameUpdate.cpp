@@ -5,7 +5,7 @@
 #include "model/TreeModel.h"
 
 #include "ZelDisplaySystem.h"
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "model/FrameView.h"
 #include "model/FrameViewSource.h"
 #include "generation/CGenerator.h"
@@ -20,12 +20,12 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
     // Textures first: new layer images refresh the material lists, which
     // marks the batches rebuilt below.
     m_assets.ApplyTextureFiltering();
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    const bool bNavigating = pApp != nullptr && (pApp->IsNavigationInput(0) || pApp->IsNavigationInput(1));
+    HostServices& host = GetHostServices();
+    const bool bNavigating = host.IsNavigationInput(0) || host.IsNavigationInput(1);
     if (!bNavigating)
         m_compute.ClearRecomputed();
-    if (m_compute.WasRecomputed() && pApp != nullptr)
-        pApp->RequestViewUpdate();
+    if (m_compute.WasRecomputed())
+        host.RequestViewUpdate();
     if (m_forceRegistry.IsObjectRefreshRequested())
         m_forceRegistry.SyncForceGroups();
     if (m_compute.HasPendingForces())
@@ -35,7 +35,7 @@ void CTreeModel::UpdateForDraw(ZelDisplaySystem* pDisplay)
 
     if (m_compute.IsComputeRequested() || m_compute.IsDegradedResultShown())
     {
-        if (m_compute.IsDegradedResultShown() && !(pApp != nullptr && pApp->IsInteractiveDrag()))
+        if (m_compute.IsDegradedResultShown() && !host.IsInteractiveDrag())
         {
             for (CGenerator* pGenerator : m_vGenerators)
             {

@@ -1,6 +1,7 @@
 #include "model/TreeNodeTemplates.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
+#include "model/TreeModel.h"
 #include "nodes/cage/CageNode.h"
 #include "nodes/leaf/LeafNode.h"
 #include "nodes/proxy/ProxyNode.h"
@@ -44,7 +45,7 @@ CNode* TreeNodeTemplates::Get(unsigned nIndex) const
     if (nIndex >= m_vTemplates.size())
     {
         // The message keeps the name callers have long searched logs for.
-        ZelPrintf(ZelSysApp::Instance(),
+        ZelPrintf(&m_model.GetHostServices(),
                   "<error>[INTERNAL ERROR - CTreeModel::GetNodeTemplate( )]Node template index out of range (%d not "
                   "int [0, %d))",
                   static_cast<int>(nIndex), static_cast<int>(m_vTemplates.size()));

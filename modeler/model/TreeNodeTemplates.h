@@ -4,6 +4,7 @@
 #include <vector>
 
 class CNode;
+class CTreeModel;
 
 // The node templates from which the model's generators make their nodes: one
 // of every node kind, in the order of CTreeModel::NodeTemplate, each with its
@@ -12,7 +13,8 @@ class CNode;
 class TreeNodeTemplates
 {
 public:
-    TreeNodeTemplates() = default;
+    // The model reports a bad index to its host's console.
+    explicit TreeNodeTemplates(const CTreeModel& model) : m_model(model) {}
     ~TreeNodeTemplates();
     TreeNodeTemplates(const TreeNodeTemplates&) = delete;
     TreeNodeTemplates& operator=(const TreeNodeTemplates&) = delete;
@@ -29,5 +31,6 @@ public:
     CNode* Find(const char* pTypeName) const;
 
 private:
+    const CTreeModel& m_model;
     std::vector<CNode*> m_vTemplates; // owned
 };

@@ -5,7 +5,7 @@
 
 #include "model/TreeModel.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "generation/CGenerator.h"
 #include "model/BillboardPlane.h"
 #include "model/BoxBrackets.h"
@@ -41,15 +41,14 @@ bool IsBranchNode(const CNode* pNode)
     return pNode != nullptr && pNode->GetKindTraits().m_bSupportsHandDrawn;
 }
 
-bool IsSpaceBarDown()
+bool IsSpaceBarDown(HostViewState& host)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return pApp != nullptr && pApp->IsKeyDown(kSpaceBar);
+    return host.IsKeyDown(kSpaceBar);
 }
 
-int FocusPickMode()
+int FocusPickMode(HostViewState& host)
 {
-    const TreeViewState* pWindow = TreeViewState::Active();
+    const TreeViewState* pWindow = TreeViewState::Active(host);
     return pWindow != nullptr ? pWindow->GetFocusPickMode() : HoverOutline::kFocusPickNone;
 }
 } // namespace
@@ -119,12 +118,12 @@ void TreeOverlays::DrawHoverOutline()
     ZelDisplayObject* pHover = m_model.GetHover().GetHoverObject();
     auto* pNode = CNode::FromObject(pHover);
     auto* pGenerator = dynamic_cast<CGenerator*>(pHover);
-    const bool bSpaceBar = IsSpaceBarDown();
+    const bool bSpaceBar = IsSpaceBarDown(m_model.GetHostServices());
     if (pNode == nullptr && pGenerator == nullptr)
         return;
     if (pNode != nullptr && bSpaceBar && !IsBranchNode(pNode))
         return;
-    const int nFocusPick = FocusPickMode();
+    const int nFocusPick = FocusPickMode(m_model.GetHostServices());
     if (m_model.GetHover().IsHoverDirty() && pNode != nullptr)
     {
         m_vHoverNodes.clear();

@@ -6,7 +6,7 @@
 
 #include "model/TreeModel.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "assets/SColorSetAsset.h"
 #include "model/FrameView.h"
 #include "model/LightMatrix.h"
@@ -81,9 +81,9 @@ void TreeRenderBatches::SetPreferenceVector(const float afValues[4])
 
 void TreeRenderBatches::PrepareShaderPrefixes()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = m_model.GetHostServices();
     ShaderPrefixes::Inputs inputs;
-    inputs.m_nShadowSamples = pApp != nullptr ? pApp->GetSampleCount() : 1;
+    inputs.m_nShadowSamples = host.GetSampleCount();
     inputs.m_pWindOptions = m_model.GetCompute().GetWindState().m_abOptions;
     inputs.m_bScreenshotAssist = m_afScreenshotAssist[0] > 0.0f;
     inputs.m_bSeasonBlending = m_model.GetCompute().GetTimelineData().m_bSeason;
@@ -91,7 +91,7 @@ void TreeRenderBatches::PrepareShaderPrefixes()
     m_shaderManager.m_strFragmentPrefix = ShaderPrefixes::Fragment(inputs);
 
     // Rolling wind reads its noise in the vertex stage.
-    const std::string strFolder = (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + kShaderFolder;
+    const std::string strFolder = host.GetAppDirectory() + kShaderFolder;
     std::unique_ptr<CShader> pCheck(
         m_shaderManager.GetShader(strFolder + "vs_vtf_check.fx", strFolder + "fs_solid.fx", false));
     const bool bTextureFetch = pCheck != nullptr;
@@ -100,7 +100,7 @@ void TreeRenderBatches::PrepareShaderPrefixes()
     m_shaderManager.ClearCache();
     if (bTextureFetch)
         return;
-    ZelPrintf(pApp, "<warning>Rolling wind effects are not supported on this hardware configuration and have been "
+    ZelPrintf(&host, "<warning>Rolling wind effects are not supported on this hardware configuration and have been "
                     "disabled (VTF unavailable).\n");
     m_shaderManager.m_strFragmentPrefix = ShaderPrefixes::FragmentWithoutTextureFetch(inputs);
     m_shaderManager.m_strVertexPrefix = ShaderPrefixes::VertexWithoutTextureFetch(inputs);
@@ -109,7 +109,7 @@ void TreeRenderBatches::PrepareShaderPrefixes()
 
 void TreeRenderBatches::LoadShaders()
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = m_model.GetHostServices();
     ShaderBackend* pBackend = m_shaderManager.GetBackend();
     if (pBackend != nullptr)
         pBackend->DrainErrors();
@@ -125,12 +125,12 @@ void TreeRenderBatches::LoadShaders()
         bLoadRan = true;
         m_shaderManager.ClearCache();
         PrepareShaderPrefixes();
-        const std::string strFolder = (pApp != nullptr ? pApp->GetAppDirectory() : std::string()) + kShaderFolder;
+        const std::string strFolder = host.GetAppDirectory() + kShaderFolder;
         bool bLoaded = m_previewShaders.Load(m_shaderManager, strFolder);
         std::string strError;
         if (pBackend != nullptr && pBackend->TakeError(strError))
         {
-            ZelPrintf(pApp, "<error> OpenGL error [%s] detected during shader load\n", strError.c_str());
+            ZelPrintf(&host, "<error> OpenGL error [%s] detected during shader load\n", strError.c_str());
             bLoaded = false;
         }
         m_bShaderLoadFailed = !bLoaded;
@@ -149,9 +149,8 @@ void TreeRenderBatches::LoadShaders()
     m_bShadersDirty = false;
     std::string strError;
     if (pBackend != nullptr && pBackend->TakeError(strError))
-        ZelPrintf(pApp, "<error> OpenGL error [%s] detected after shaders loaded.\n", strError.c_str());
-    if (pApp != nullptr)
-        pApp->RefreshPropertyBar(false, false);
+        ZelPrintf(&host, "<error> OpenGL error [%s] detected after shaders loaded.\n", strError.c_str());
+    host.RefreshPropertyBar(false, false);
 }
 
 void TreeRenderBatches::ReportShaderLoadFailure()
@@ -159,11 +158,11 @@ void TreeRenderBatches::ReportShaderLoadFailure()
     ShaderBackend* pBackend = m_shaderManager.GetBackend();
     const std::string strMessage =
         ShaderFailureMessage::Build(pBackend != nullptr ? pBackend->GetLimits() : ShaderBackend::Limits());
-    ZelSysApp* pApp = ZelSysApp::Instance();
+    HostServices& host = m_model.GetHostServices();
     // Printed always; only an interactive session is shown a box, and only a
     // first failure before any successful load may end the program.
-    ZelPrintf(pApp, "<error>%s\n", strMessage.c_str());
-    const bool bBatch = pApp != nullptr && pApp->IsBatchMode();
+    ZelPrintf(&host, "<error>%s\n", strMessage.c_str());
+    const bool bBatch = host.IsBatchMode();
     ShaderFailureHandler* pHandler = ShaderFailureHandler::Get();
     if (bBatch || pHandler == nullptr || s_bFailureShowing)
         return;

@@ -7,7 +7,7 @@
 
 #include "model/TreeModel.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "nodes/LeafPassModel.h"
@@ -18,10 +18,9 @@
 
 namespace
 {
-void RequestViewUpdate()
+void RequestViewUpdate(HostRefreshRequests& host)
 {
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestViewUpdate();
+    host.RequestViewUpdate();
 }
 } // namespace
 
@@ -104,7 +103,7 @@ void TreeRootSettings::SetDegradationSettings(const DegradationSettings& setting
     }
     m_model.GetDrawState().MarkBatchesDirty();
     m_model.GetDrawState().SetAllBatchesDirty(true);
-    RequestViewUpdate();
+    RequestViewUpdate(m_model.GetHostServices());
 }
 
 void TreeRootSettings::RandomizeGenerators(int nSeed)
@@ -118,7 +117,7 @@ void TreeRootSettings::RandomizeGenerators(int nSeed)
     m_model.RequestCompute();
     m_model.GetDrawState().MarkBatchesDirty();
     m_model.GetDrawState().SetAllBatchesDirty(true);
-    RequestViewUpdate();
+    RequestViewUpdate(m_model.GetHostServices());
 }
 
 // --- leaf collision -----------------------------------------------------------------------------
@@ -192,7 +191,7 @@ void TreeRootSettings::RunLeafAutoCollision()
         GetLeafPasses().SpreadLeaves();
         break;
     default:
-        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR] Invalid leaf auto collision style [%d].\n",
+        ZelPrintf(&m_model.GetHostServices(), "<error>[INTERNAL ERROR] Invalid leaf auto collision style [%d].\n",
                   m_nLeafAutoCollisionMode);
         break;
     }
@@ -204,7 +203,7 @@ void TreeRootSettings::ApplyLeafCollisionAndCulling(bool bForce)
     // replaces a degraded result).
     if (m_model.GetCompute().IsComputeRequested() || m_model.GetCompute().IsDegradedResultShown())
     {
-        RequestViewUpdate();
+        RequestViewUpdate(m_model.GetHostServices());
         return;
     }
     const bool bGateOpen = !(m_sDegradation.m_bEnabled && !m_sDegradation.m_bAllowCollision);

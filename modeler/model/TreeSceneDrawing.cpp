@@ -8,7 +8,6 @@
 #include "HostServices.h"
 
 #include "ZelDisplaySystem.h"
-#include "ZelSysApp.h"
 #include "forces/CForceObject.h"
 #include "model/BoxBrackets.h"
 #include "model/FrameView.h"
@@ -98,7 +97,7 @@ void TreeSceneDrawing::Draw(const FrameView& view)
         m_model.GetDrawState().m_uiDrawFlags |= kFrameBit;
     m_model.GetBatches().UnbindShader();
     if (plan.m_eTransparency == DrawPlan::kTransparencyInvalid)
-        ZelPrintf(ZelSysApp::Instance(), "<error>[INTERNAL ERROR] Invalid transparency style [%d].\n",
+        ZelPrintf(&m_model.GetHostServices(), "<error>[INTERNAL ERROR] Invalid transparency style [%d].\n",
                   m_model.GetDrawState().GetTransparencyStyle());
     SetDrawColor(kDefaultColor);
     if (plan.m_bUploadConstants)
@@ -285,6 +284,6 @@ const FrameViewSource* TreeSceneDrawing::GetFrameViewSource() const
 {
     if (m_pFrameViewSource != nullptr)
         return m_pFrameViewSource;
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return dynamic_cast<const FrameViewSource*>(pApp != nullptr ? pApp->GetActiveDisplaySystem() : nullptr);
+    HostServices& host = m_model.GetHostServices();
+    return dynamic_cast<const FrameViewSource*>(host.GetActiveDisplaySystem());
 }

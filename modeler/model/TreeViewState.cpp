@@ -1,10 +1,9 @@
 #include "model/TreeViewState.h"
 
 #include "ZelDisplaySystem.h"
-#include "ZelSysApp.h"
+#include "HostViewState.h"
 
-TreeViewState* TreeViewState::Active()
+TreeViewState* TreeViewState::Active(HostViewState& host)
 {
-    ZelSysApp* pApp = ZelSysApp::Instance();
-    return pApp != nullptr ? dynamic_cast<TreeViewState*>(pApp->GetActiveDisplaySystem()) : nullptr;
+    return dynamic_cast<TreeViewState*>(host.GetActiveDisplaySystem());
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 class CTreeModel;
+class HostViewState;
 
 // What the tree model asks of the tree window on screen: the view's state
 // (space-bar navigation, the focus-pick tool) and the window commands a model
@@ -16,9 +17,9 @@ class TreeViewState
 public:
     virtual ~TreeViewState() = default;
 
-    // The application's active display system when it is a tree window;
-    // null without an application or for any other display system.
-    static TreeViewState* Active();
+    // The host's active display system when it is a tree window; null for
+    // none or any other display system.
+    static TreeViewState* Active(HostViewState& host);
 
     // The view is navigated with the space bar held.
     virtual bool IsSpaceBarNavigation() const = 0;

@@ -6,7 +6,7 @@
 
 #include "model/TreeModel.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
@@ -16,18 +16,15 @@ namespace
 {
 // Every object of the group is hidden when any is shown, else all are shown.
 template <typename T>
-void ToggleGroupVisibility(const std::vector<T*>& group)
+void ToggleGroupVisibility(HostRefreshRequests& host, const std::vector<T*>& group)
 {
     bool bAnyShown = false;
     for (const T* pObject : group)
         bAnyShown = bAnyShown || !pObject->IsHidden();
     for (T* pObject : group)
         pObject->SetHidden(bAnyShown);
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-    {
-        pApp->RequestViewUpdate();
-        pApp->RequestTreeWindowRefresh();
-    }
+    host.RequestViewUpdate();
+    host.RequestTreeWindowRefresh();
 }
 
 std::vector<CForceObject*> ForcesOfKind(const std::vector<CForceObject*>& forces, bool bMesh)
@@ -73,11 +70,9 @@ void TreeVisibility::ApplyVisibilityAction(int nAction)
         pGenerator->RebuildVisibleNodeList();
     m_model.GetDrawState().MarkBatchesDirty();
     m_model.GetDrawState().SetAllBatchesDirty(true);
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-    {
-        pApp->RequestEditorRedraw(true);
-        pApp->RequestViewUpdate();
-    }
+    HostServices& host = m_model.GetHostServices();
+    host.RequestEditorRedraw(true);
+    host.RequestViewUpdate();
 }
 
 void TreeVisibility::ToggleSelectedVisibility()
@@ -234,15 +229,15 @@ void TreeVisibility::ShowAll()
 
 void TreeVisibility::ToggleObjectVisibility()
 {
-    ToggleGroupVisibility(m_model.GetCollisionObjects());
+    ToggleGroupVisibility(m_model.GetHostServices(), m_model.GetCollisionObjects());
 }
 
 void TreeVisibility::ToggleForceVisibility()
 {
-    ToggleGroupVisibility(ForcesOfKind(m_model.GetForces(), false));
+    ToggleGroupVisibility(m_model.GetHostServices(), ForcesOfKind(m_model.GetForces(), false));
 }
 
 void TreeVisibility::ToggleMeshForceVisibility()
 {
-    ToggleGroupVisibility(ForcesOfKind(m_model.GetForces(), true));
+    ToggleGroupVisibility(m_model.GetHostServices(), ForcesOfKind(m_model.GetForces(), true));
 }

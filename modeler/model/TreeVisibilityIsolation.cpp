@@ -4,7 +4,7 @@
 
 #include "model/TreeModel.h"
 
-#include "ZelSysApp.h"
+#include "HostServices.h"
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
@@ -74,8 +74,7 @@ void TreeVisibility::ShowOnlyObjects(const std::vector<ZelDisplayObject*>& objec
         m_model.GetRootNode()->MarkDirty();
     m_model.GetBatches().RebuildDrawBatches();
     compute.SetComputeFrozen(bWasFrozen);
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestViewUpdate();
+    m_model.GetHostServices().RequestViewUpdate();
 }
 
 void TreeVisibility::ShowAllNodes()
@@ -86,8 +85,7 @@ void TreeVisibility::ShowAllNodes()
     if (m_model.GetRootNode() != nullptr)
         m_model.GetRootNode()->MarkDirty();
     m_model.GetBatches().RebuildDrawBatches();
-    if (ZelSysApp* pApp = ZelSysApp::Instance())
-        pApp->RequestViewUpdate();
+    m_model.GetHostServices().RequestViewUpdate();
 }
 
 void TreeVisibility::UpdateIsolationState()

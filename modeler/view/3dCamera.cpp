@@ -1,6 +1,6 @@
 #include "view/3dCamera.h"
 
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/StandardNavigation.h"
 #include "view/TrackballNavigation.h"
 #include "view/TravelerNavigation.h"

@@ -1,7 +1,7 @@
 #include "view/DemoCamera.h"
 
 #include "view/3dCamera.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 
 #include "ZelBox.h"
 #include "ZelMatrix4.h"

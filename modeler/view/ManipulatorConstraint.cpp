@@ -1,6 +1,6 @@
 #include "view/ManipulatorConstraint.h"
 
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/TransformTool.h"
 
 #include "ZelViewMath.h"

@@ -1,6 +1,6 @@
 #include "view/ManipulatorHandleSize.h"
 
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 
 #include "ZelViewMath.h"
 

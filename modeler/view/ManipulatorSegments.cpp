@@ -1,6 +1,6 @@
 #include "view/ManipulatorSegments.h"
 
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/TransformTool.h"
 
 #include "ZelViewMath.h"

@@ -1,6 +1,6 @@
 #include "view/SceneFraming.h"
 
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 
 #include "ZelDisplayObject.h"
 #include "ZelMatrix4.h"

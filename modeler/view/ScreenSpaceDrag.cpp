@@ -3,7 +3,7 @@
 #include "forces/CControlPoint.h"
 #include "node/CNode.h"
 #include "view/NodeHandleGeometry.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 
 #include "ZelDisplayObject.h"
 #include "ZelSysApp.h"

@@ -2,7 +2,7 @@
 
 #include "node/CNode.h"
 #include "view/NodeHandleGeometry.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/StrokeModel.h"
 
 namespace

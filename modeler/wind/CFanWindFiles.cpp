@@ -8,7 +8,7 @@
 #include "ZelSysApp.h"
 #include "Formats/ClassicLocaleScope.h"
 #include "node/WindModel.h"
-#include "shell/FileDialogs.h"
+#include "wind/FileDialogs.h"
 #include "wind/WindDocument.h"
 
 #include <memory>

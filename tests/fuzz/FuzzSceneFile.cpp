@@ -4,7 +4,7 @@
 // camera list, node transforms under each stack, the meshes deformed and
 // gathered under each stack and the projection of every camera.
 
-#include "assets/SMeshLod.h"
+#include "geometry/SMeshLod.h"
 #include "import/CFbxScenePreview.h"
 #include "import/SImportedScene.h"
 #include "import/SceneAxisConversion.h"

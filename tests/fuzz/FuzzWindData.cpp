@@ -8,7 +8,7 @@
 #include "FuzzHost.h"
 #include "FuzzInput.h"
 #include "document/TreeDocument.h"
-#include "shell/FileDialogs.h"
+#include "wind/FileDialogs.h"
 #include "wind/CFan.h"
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 #include "ScreenshotBaseline.h"
+#include "BaselineRewrite.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ QString BaselinePath(const char* pFolder, const char* pName)
 void ExpectMatchesBaseline(const QImage& image, const char* pFolder, const char* pName)
 {
     const QImage actual = image.convertToFormat(QImage::Format_ARGB32);
-    if (std::getenv("VERDAXION_REWRITE_BASELINES") != nullptr)
+    if (RewritesBaselines())
     {
         ASSERT_TRUE(actual.save(BaselinePath(pFolder, pName)));
         return;

@@ -21,7 +21,7 @@
 #include "gl/GlTestContext.h"
 #include "model/CAxis.h"
 #include "model/FrameView.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/gl/3dDisplaySystem.h"
 #include "view/gl/FrameRenderer.h"
 #include "view/gl/Projection.h"

@@ -9,7 +9,7 @@
 #include "assetpanes/ui/PaneFields.h"
 #include "assets/CAssets.h"
 #include "model/AssetDropRecord.h"
-#include "shell/FileDialogs.h"
+#include "wind/FileDialogs.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

@@ -16,7 +16,7 @@
 #include "assets/CheckFilenameCharacters.h"
 #include "model/AssetDropRecord.h"
 #include "model/TreeModel.h"
-#include "shell/FileDialogs.h"
+#include "wind/FileDialogs.h"
 #include "shell/ui/COpenGLPushButton.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "generation_editor/ui/CGenerationEditor.h"
 #include "model/AssetDropRecord.h"
 #include "model/TreeViewState.h"
-#include "shell/FileDialogs.h"
+#include "wind/FileDialogs.h"
 #include "shell/ui/CMeshWizardDialog.h"
 #include "shell/ui/CMyLineEdit.h"
 

@@ -8,7 +8,7 @@
 #include "assetpanes/ui/COptimalMeshWidget.h"
 #include "assets/CAssets.h"
 #include "node/ModelerTexts.h"
-#include "shell/FileDialogs.h"
+#include "wind/FileDialogs.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -6,7 +6,7 @@
 #include "generation_editor/GenerationEditorLayout.h"
 #include "generation_editor/GeneratorSimplifier.h"
 #include "generation_editor/gl/GenerationEditorRenderer.h"
-#include "shell/QtGuiLayer.h"
+#include "document/QtGuiLayer.h"
 
 #include <QObject>
 #include <QString>

@@ -9,7 +9,7 @@
 #include "generation/CGenerator.h"
 #include "generation_editor/TemplateFolderListing.h"
 #include "model/TreeModel.h"
-#include "shell/FileDialogs.h"
+#include "wind/FileDialogs.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "meshing/proxy/ProxySkinForms.h"
 
 #include "assets/SMeshAsset.h"
-#include "assets/SMeshLod.h"
+#include "geometry/SMeshLod.h"
 #include "node/NodeSkin.h"
 #include "meshing/proxy/ProxyBillboardData.h"
 

@@ -3,7 +3,7 @@
 #include "meshing/zone/ZoneMeshCopy.h"
 
 #include "assets/SMeshAsset.h"
-#include "assets/SMeshLod.h"
+#include "geometry/SMeshLod.h"
 #include "node/NodeSkin.h"
 #include "node/NodeSkinVertexNoBlend.h"
 

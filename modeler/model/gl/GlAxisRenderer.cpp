@@ -1,6 +1,6 @@
 #include "model/gl/GlAxisRenderer.h"
 
-#include "view/gl/CornerIndicatorGl.h"
+#include "wind/gl/CornerIndicatorGl.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>

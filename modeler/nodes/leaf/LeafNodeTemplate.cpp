@@ -143,21 +143,9 @@ static_assert(std::size(kOrder) == CLeafNode::kTemplateSize, "the display order 
 
 static_assert(TemplateRowsComplete(kRows, kOrder), "rows in template order, every index once in the display order");
 
-NodePropertyTemplate BuildLeafTemplate(HostConsole& console)
-{
-    NodePropertyTemplate templ = TemplateFromRows({"Random Seeds:Placement", "Random Seeds:Skin", "Random Seeds:Level of detail"}, kRows, kOrder, MakeTemplateRecord);
-    CLeafNode::CheckPropertyOrder(console, templ.m_vRecords.size(), templ.m_vOrder.size());
-    return templ;
-}
-
-// Built once per process, on first use; a function-local static is
-// initialised once even when the first request comes from a worker thread.
-// A template whose build is broken is reported to the console of the first
-// caller.
 const NodePropertyTemplate& GetLeafTemplate(HostConsole& console)
 {
-    static const NodePropertyTemplate templ = BuildLeafTemplate(console);
-    return templ;
+    return KindTemplateFromRows<CLeafNode>(console, {"Random Seeds:Placement", "Random Seeds:Skin", "Random Seeds:Level of detail"}, kRows, kOrder, MakeTemplateRecord);
 }
 } // namespace
 

@@ -67,20 +67,9 @@ static_assert(std::size(kOrder) == CProxyNode::kTemplateSize, "the display order
 
 static_assert(TemplateRowsComplete(kRows, kOrder), "rows in template order, every index once in the display order");
 
-NodePropertyTemplate BuildProxyTemplate(HostConsole& console)
-{
-    NodePropertyTemplate templ = TemplateFromRows({"Random Seeds:Skin"}, kRows, kOrder, MakeTemplateRecord);
-    CProxyNode::CheckPropertyOrder(console, templ.m_vRecords.size(), templ.m_vOrder.size());
-    return templ;
-}
-
-// Built once per process, on first use (also from a worker thread).
-// A template whose build is broken is reported to the console of the first
-// caller.
 const NodePropertyTemplate& GetProxyTemplate(HostConsole& console)
 {
-    static const NodePropertyTemplate templ = BuildProxyTemplate(console);
-    return templ;
+    return KindTemplateFromRows<CProxyNode>(console, {"Random Seeds:Skin"}, kRows, kOrder, MakeTemplateRecord);
 }
 } // namespace
 

@@ -95,20 +95,9 @@ static_assert(std::size(kOrder) == CZoneNode::kTemplateSize, "the display order 
 
 static_assert(TemplateRowsComplete(kRows, kOrder), "rows in template order, every index once in the display order");
 
-NodePropertyTemplate BuildZoneTemplate(HostConsole& console)
-{
-    NodePropertyTemplate templ = TemplateFromRows({"Random Seeds:Placement", "Random Seeds:Skin", "Random Seeds:Level of detail"}, kRows, kOrder, MakeTemplateRecord);
-    CZoneNode::CheckPropertyOrder(console, templ.m_vRecords.size(), templ.m_vOrder.size());
-    return templ;
-}
-
-// Built once per process, on first use (also from a worker thread).
-// A template whose build is broken is reported to the console of the first
-// caller.
 const NodePropertyTemplate& GetZoneTemplate(HostConsole& console)
 {
-    static const NodePropertyTemplate templ = BuildZoneTemplate(console);
-    return templ;
+    return KindTemplateFromRows<CZoneNode>(console, {"Random Seeds:Placement", "Random Seeds:Skin", "Random Seeds:Level of detail"}, kRows, kOrder, MakeTemplateRecord);
 }
 } // namespace
 

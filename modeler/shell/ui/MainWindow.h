@@ -5,7 +5,7 @@
 #include "generation_editor/GenerationEditorTreeWindow.h"
 #include "model/AmbientOcclusionSettings.h"
 #include "model/ShaderFailureHandler.h"
-#include "shell/FileDialogs.h"
+#include "wind/FileDialogs.h"
 #include "wind/WindWizardPrompt.h"
 #include "shell/IdleRequests.h"
 #include "shell/SAppPreferences.h"

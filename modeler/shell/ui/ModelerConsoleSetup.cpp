@@ -1,6 +1,6 @@
 #include "shell/ui/ModelerConsoleSetup.h"
 
-#include "shell/FileDialogs.h"
+#include "wind/FileDialogs.h"
 
 SConsoleViewSetup ModelerConsoleSetup()
 {

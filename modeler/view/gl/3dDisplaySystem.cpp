@@ -5,7 +5,7 @@
 #include "view/3dCamera.h"
 #include "view/DisplaySystemOwner.h"
 #include "view/ProjectionChoice.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/gl/Camera.h"
 #include "view/gl/FbxCamera.h"
 #include "view/gl/FrameRenderer.h"

@@ -10,7 +10,7 @@
 #include "view/DisplaySystemOwner.h"
 #include "view/NodeHandleGeometry.h"
 #include "view/PickResolver.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/gl/FrameRenderer.h"
 #include "view/gl/Projection.h"
 #include "view/gl/ViewPicking.h"

@@ -1,6 +1,6 @@
 #include "view/gl/Camera.h"
 
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 
 #include "Zel3dCamera.h"
 #include "ZelGrid.h"

@@ -1,7 +1,7 @@
 #include "view/gl/FbxCamera.h"
 
 #include "view/ProjectionOwner.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 
 #include "ZelMasterXMLInterface.h"
 #include "ZelSysApp.h"

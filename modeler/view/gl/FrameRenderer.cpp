@@ -8,7 +8,7 @@
 #include "node/CNode.h"
 #include "view/DisplaySystemOwner.h"
 #include "view/FrameGeometry.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/gl/3dDisplaySystem.h"
 #include "view/gl/Projection.h"
 #include "view/gl/SceneHelpersGl.h"

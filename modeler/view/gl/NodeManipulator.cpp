@@ -3,7 +3,7 @@
 #include "node/CNode.h"
 #include "node/CNodeTreeModel.h"
 #include "node/ControlPointModel.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 
 #include "CSplineProperty.h"
 #include "ZelProperty.h"

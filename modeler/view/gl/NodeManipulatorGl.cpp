@@ -5,7 +5,7 @@
 #include "view/gl/NodeManipulator.h"
 
 #include "node/CNode.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 
 #include "ZelSysApp.h"
 

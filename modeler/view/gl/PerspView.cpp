@@ -2,7 +2,7 @@
 
 #include "view/3dCamera.h"
 #include "view/Navigation.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 
 #include "ZelMasterXMLInterface.h"
 #include "ZelSysApp.h"

@@ -1,6 +1,6 @@
 #include "view/gl/Projection.h"
 
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 
 #include "ZelGrid.h"
 #include "ZelMasterXMLInterface.h"

@@ -3,7 +3,7 @@
 #include "shaders/CShader.h"
 #include "shaders/CShaderManager.h"
 #include "view/FrameGeometry.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 
 #include "ZelTexture.h"
 #include "gl/ZelGlTexture.h"

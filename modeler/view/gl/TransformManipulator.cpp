@@ -6,7 +6,7 @@
 #include "view/ManipulatorFrame.h"
 #include "view/ManipulatorHandleSize.h"
 #include "view/ManipulatorHitTest.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/TransformTool.h"
 #include "wind/CFan.h"
 

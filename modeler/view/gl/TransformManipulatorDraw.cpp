@@ -1,7 +1,7 @@
 // The transform manipulator's drawing: the gizmo and its readouts.
 #include "view/gl/TransformManipulator.h"
 
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/TransformTool.h"
 
 #include "ZelViewMath.h"

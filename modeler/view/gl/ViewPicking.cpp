@@ -11,7 +11,7 @@
 #include "view/FrameGeometry.h"
 #include "view/FrustumCull.h"
 #include "view/NodeHandleGeometry.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/gl/3dDisplaySystem.h"
 #include "view/gl/FrameRenderer.h"
 #include "view/gl/Projection.h"

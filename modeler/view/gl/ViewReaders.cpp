@@ -3,7 +3,7 @@
 #include "forces/CForceObject.h"
 #include "forces/ForceDrawView.h"
 #include "node/NodeHelperDrawing.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "wind/CFan.h"
 #include "wind/FanView.h"
 

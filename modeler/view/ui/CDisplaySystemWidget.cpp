@@ -1,7 +1,7 @@
 #include "view/ui/CDisplaySystemWidget.h"
 
 #include "model/AssetDropRecord.h"
-#include "shell/QtGuiLayer.h"
+#include "document/QtGuiLayer.h"
 
 #include "ZelSysApp.h"
 

@@ -4,7 +4,7 @@
 #include "gl/ZelGlContextCurrent.h"
 #include "gl/ZelGlTexture.h"
 #include "gl/ZelGlViewport.h"
-#include "view/gl/CornerIndicatorGl.h"
+#include "wind/gl/CornerIndicatorGl.h"
 #include "wind/FanDrawing.h"
 #include "wind/FanResources.h"
 #include "wind/WindNoiseTexels.h"

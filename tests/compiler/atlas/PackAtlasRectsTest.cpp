@@ -1,4 +1,5 @@
 #include "AtlasPackTestItems.h"
+#include "BaselineRewrite.h"
 #include "TestDataFiles.h"
 
 #include "atlas/PackAtlasRects.h"
@@ -58,7 +59,7 @@ TEST(PackAtlasRectsTest, TheFixtureLayoutIsTheStoredOne)
     }
 
     const std::string strPath = TestDataPath("compiler/atlas_layout_seed7.txt");
-    if (std::getenv("VERDAXION_WRITE_BASELINES") != nullptr)
+    if (RewritesBaselines())
     {
         std::ofstream(strPath) << strLayouts;
         GTEST_SKIP() << "layout written to " << strPath;

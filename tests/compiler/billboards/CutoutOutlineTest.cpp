@@ -1,4 +1,5 @@
 #include "TestDataFiles.h"
+#include "BaselineRewrite.h"
 
 #include "billboards/CutoutOutline.h"
 
@@ -236,7 +237,7 @@ TEST(TriangulatePolygon, ClipsConvexAndConcaveOutlinesWhole)
 }
 
 // The cutouts of three silhouettes, compared with the stored baseline (set
-// VERDAXION_WRITE_BASELINES=1 to write it anew after a deliberate change).
+// VERDAXION_REWRITE_BASELINES=1 to write it anew after a deliberate change).
 TEST(BillboardCutoutBaseline, ThreeMasksMatchTheStoredCutouts)
 {
     struct SFixture
@@ -282,7 +283,7 @@ TEST(BillboardCutoutBaseline, ThreeMasksMatchTheStoredCutouts)
         }
     }
     const std::string strPath = TestDataPath("billboards/cutout_baselines.txt");
-    if (std::getenv("VERDAXION_WRITE_BASELINES") != nullptr)
+    if (RewritesBaselines())
     {
         std::ofstream(strPath) << text.str();
         GTEST_SKIP() << "baseline written to " << strPath;

@@ -32,7 +32,7 @@
 #include "nodes/start/StartNode.h"
 #include "raw/RawTreeWriteFixture.h"
 #include "settings/CSettingsDocument.h"
-#include "shell/FileDialogs.h"
+#include "wind/FileDialogs.h"
 #include "wind/CFan.h"
 
 #include <algorithm>

@@ -1,10 +1,11 @@
 // The library's "Assets" element: what is written (against a golden file),
 // earlier files' forms, skipped elements, the in-place merge of undo, and
 // saving with assets copied beside the document.
-// Run with VERDAXION_WRITE_BASELINES=1 to store the golden file anew after
+// Run with VERDAXION_REWRITE_BASELINES=1 to store the golden file anew after
 // an intended change.
 
 #include "AssetLibraryTestSupport.h"
+#include "BaselineRewrite.h"
 #include "MeshTestUtil.h"
 #include "TestDataFiles.h"
 #include "XmlTestHelpers.h"
@@ -168,7 +169,7 @@ TEST_F(AssetLibraryXmlTest, TheFixtureLibraryMatchesTheGoldenFile)
     FillLibrary(assets);
     const std::string strText = AssetsText(assets);
     const std::string strPath = TestDataPath("assets/fixture_assets.xml");
-    if (std::getenv("VERDAXION_WRITE_BASELINES"))
+    if (RewritesBaselines())
         std::ofstream(strPath, std::ios::binary) << strText;
     std::ifstream in(strPath, std::ios::binary);
     ASSERT_TRUE(in) << strPath;

@@ -1,11 +1,12 @@
 #pragma once
 
 // Mesh levels written as text, one record per line, and compared with a
-// result stored under tests/data. Run with VERDAXION_WRITE_BASELINES=1 to
+// result stored under tests/data. Run with VERDAXION_REWRITE_BASELINES=1 to
 // store the results anew after an intended change.
 
 #include "TestDataFiles.h"
-#include "assets/SMeshLod.h"
+#include "TolerantWords.h"
+#include "geometry/SMeshLod.h"
 
 #include <gtest/gtest.h>
 
@@ -56,42 +57,10 @@ inline std::string Dump(const SMeshLod& lod)
     return out;
 }
 
-inline std::vector<std::string> Words(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
-// Numbers agree to a few units in the last place; everything else exactly.
-inline bool SameWord(const std::string& a, const std::string& b)
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    const auto rx = std::from_chars(a.data(), a.data() + a.size(), x);
-    const auto ry = std::from_chars(b.data(), b.data() + b.size(), y);
-    if (rx.ec != std::errc() || ry.ec != std::errc() || rx.ptr != a.data() + a.size())
-        return a == b;
-    return std::fabs(x - y) <= 4e-7f * std::fmax(1.0f, std::fabs(x));
-}
-
 // Compares the result with the stored file under tests/data (stores it first
-// when VERDAXION_WRITE_BASELINES is set).
+// when VERDAXION_REWRITE_BASELINES is set).
 inline void ExpectMatchesStored(const std::string& result, const std::string& strRelative)
 {
-    const std::string baselinePath = TestDataPath(strRelative);
-    if (std::getenv("VERDAXION_WRITE_BASELINES"))
-        std::ofstream(baselinePath, std::ios::binary) << result;
-    std::ifstream in(baselinePath, std::ios::binary);
-    ASSERT_TRUE(in) << baselinePath;
-    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::vector<std::string> expected = Words(stored);
-    const std::vector<std::string> actual = Words(result);
-    ASSERT_EQ(actual.size(), expected.size()) << result;
-    for (size_t i = 0; i < actual.size(); ++i)
-        ASSERT_TRUE(SameWord(actual[i], expected[i]))
-            << "word " << i << ": " << actual[i] << " against " << expected[i];
+    ASSERT_TRUE(MatchesStoredWords(result, strRelative, 4e-7f));
 }
 } // namespace MeshBaseline

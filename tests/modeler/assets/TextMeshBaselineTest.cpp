@@ -1,6 +1,6 @@
 // A stored fixture read, finished Y-up (Orient 7) and paired into quads,
 // compared with the result stored beside it. Run with
-// VERDAXION_WRITE_BASELINES=1 to store the result anew after an intended change.
+// VERDAXION_REWRITE_BASELINES=1 to store the result anew after an intended change.
 
 #include "MeshBaseline.h"
 #include "ZelTextScanner.h"

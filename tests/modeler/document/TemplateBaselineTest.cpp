@@ -1,9 +1,10 @@
 // A saved template of a fixed little graph against a stored file, in the C
 // locale and under a user locale with a decimal comma.
-// Run with VERDAXION_WRITE_BASELINES=1 to store the file anew after an
+// Run with VERDAXION_REWRITE_BASELINES=1 to store the file anew after an
 // intended change.
 
 #include "SceneClipboardFixture.h"
+#include "BaselineRewrite.h"
 
 #include "DecimalCommaLocale.h"
 #include "TestDataFiles.h"
@@ -80,7 +81,7 @@ protected:
     static void CompareWithBaseline(const std::string& strText)
     {
         const std::string strPath = TestDataPath(kBaseline);
-        if (std::getenv("VERDAXION_WRITE_BASELINES"))
+        if (RewritesBaselines())
             std::ofstream(strPath, std::ios::binary) << strText;
         std::ifstream in(strPath, std::ios::binary);
         ASSERT_TRUE(in) << strPath;

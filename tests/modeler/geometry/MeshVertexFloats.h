@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assets/SMeshLod.h"
+#include "geometry/SMeshLod.h"
 
 #include <array>
 #include <cstring>

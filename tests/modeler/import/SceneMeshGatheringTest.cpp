@@ -6,7 +6,7 @@
 #include "RecordingSysApp.h"
 #include "TestDataFiles.h"
 #include "assets/MeshVertexLess.h"
-#include "assets/SMeshLod.h"
+#include "geometry/SMeshLod.h"
 #include "import/CFbxScenePreview.h"
 #include "import/SImportedScene.h"
 #include "import/SceneMeshGathering.h"

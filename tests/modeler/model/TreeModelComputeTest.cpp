@@ -370,7 +370,7 @@ TEST_F(TreeModelComputeTest, InsideAPassTheComputeStepsThePassesDisplayAndLeaves
         m_app.m_nBegins = 0;
         m_app.m_nEnds = 0;
         m_app.m_nReverts = 0;
-        PassProgress pass;
+        PassProgress pass(m_app);
         pass.Begin("Pass", 2);
         ASSERT_TRUE(pass.Step(0, "Rendering %s", "shot_1"));
         // The host refuses a second display while the pass's is open.

@@ -9,6 +9,7 @@
 #include "model/LeafCullPasses.h"
 #include "model/LeafCullViewPlane.h"
 #include "model/PassProgress.h"
+#include "UnownedHostServices.h"
 #include "node/RandomStream.h"
 #include "nodes/start/StartNode.h"
 
@@ -412,7 +413,7 @@ TEST(LeafCullPasses, OnlyNearbyRecordsAreVisitedYetTheResultIsEveryPairLoops)
         records[8] = records[9];      // and a coincident pair
         std::vector<CullItem> expected = records;
         const int nPasses = CullEveryPair(expected);
-        PassProgress progress;
+        PassProgress progress(UnownedHostServices());
         EXPECT_EQ(nPasses, RunClassicLeafCulling(records, progress));
         size_t nCulled = 0;
         for (size_t i = 0; i < records.size(); ++i)

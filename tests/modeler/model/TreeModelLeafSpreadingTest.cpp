@@ -4,6 +4,7 @@
 
 #include "model/LeafSpreadRelaxation.h"
 #include "model/PassProgress.h"
+#include "UnownedHostServices.h"
 
 #include <gtest/gtest.h>
 
@@ -205,7 +206,7 @@ TEST(LeafSpreadRelaxation, OnlyNearbyLeavesAreVisitedYetTheResultIsEveryPairLoop
 
         int nExpected = 0;
         const std::vector<float> expected = SpreadEveryPair(spheres, weights, c.fFactor, nExpected);
-        PassProgress progress;
+        PassProgress progress(UnownedHostServices());
         LeafSpreadRelaxation relaxation(spheres, weights, c.fFactor);
         EXPECT_EQ(nExpected, relaxation.Run(progress));
         ASSERT_EQ(expected.size(), relaxation.GetSpheres().size());

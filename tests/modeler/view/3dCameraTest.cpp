@@ -1,6 +1,6 @@
 #include "view/3dCamera.h"
 #include "view/Navigation.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 
 #include "ZelBox.h"
 #include "ZelMasterXMLInterface.h"

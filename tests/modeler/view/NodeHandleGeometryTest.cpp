@@ -1,6 +1,6 @@
 #include "view/NodeHandleGeometry.h"
 
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 
 #include "ZelViewMath.h"
 

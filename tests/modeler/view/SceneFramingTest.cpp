@@ -1,4 +1,4 @@
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/SceneFraming.h"
 
 #include "ZelDisplayObject.h"

@@ -1,6 +1,6 @@
 #include "view/ScreenSpaceDrag.h"
 
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 
 #include "ZelDisplayObject.h"
 #include "ZelGuid.h"

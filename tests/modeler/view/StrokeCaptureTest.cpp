@@ -1,6 +1,6 @@
 #include "view/StrokeCapture.h"
 
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/StrokeModel.h"
 
 #include "ZelViewMath.h"

@@ -1,9 +1,10 @@
 // The wind object in the document: its "Fan" element (golden file), the
 // in-place reader with the closest-preset matching, and undo snapshots.
-// Run with VERDAXION_WRITE_BASELINES=1 to store the golden file anew after
+// Run with VERDAXION_REWRITE_BASELINES=1 to store the golden file anew after
 // an intended change.
 
 #include "../document/DocumentTestSupport.h"
+#include "BaselineRewrite.h"
 #include "../document/UndoTestHost.h"
 
 #include "CSplineProperty.h"
@@ -72,7 +73,7 @@ TEST_F(FanDocument, ANewModelsFanElementMatchesTheGoldenFile)
     EXPECT_EQ(strText.find("Wind Commands"), std::string::npos) << "actions are not saved";
 
     const std::string strPath = TestDataPath("wind/new_model_fan.xml");
-    if (std::getenv("VERDAXION_WRITE_BASELINES"))
+    if (RewritesBaselines())
         std::ofstream(strPath, std::ios::binary) << strText;
     std::ifstream in(strPath, std::ios::binary);
     ASSERT_TRUE(in) << strPath;

@@ -9,7 +9,7 @@
 #include "CSplineProperty.h"
 #include "DecimalCommaLocale.h"
 #include "ZelProperty.h"
-#include "shell/FileDialogs.h"
+#include "wind/FileDialogs.h"
 #include "wind/CFan.h"
 
 #include <gtest/gtest.h>

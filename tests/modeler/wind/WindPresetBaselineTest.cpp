@@ -1,8 +1,9 @@
 // Every wind property after each of the seven presets on the fixture tree,
-// against a stored file. Run with VERDAXION_WRITE_BASELINES=1 to store the
+// against a stored file. Run with VERDAXION_REWRITE_BASELINES=1 to store the
 // file anew after an intended change.
 
 #include "WindPresetFixture.h"
+#include "BaselineRewrite.h"
 
 #include "TestDataFiles.h"
 
@@ -34,7 +35,7 @@ TEST_F(WindPresetTest, EveryPresetMatchesTheStoredWindProperties)
     }
 
     const std::string strPath = TestDataPath(kBaseline);
-    if (std::getenv("VERDAXION_WRITE_BASELINES"))
+    if (RewritesBaselines())
         std::ofstream(strPath, std::ios::binary) << strText;
     std::ifstream in(strPath, std::ios::binary);
     ASSERT_TRUE(in) << strPath;

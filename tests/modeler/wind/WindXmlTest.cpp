@@ -1,9 +1,10 @@
 // The "Wind" element of the model file: the default state against a golden
 // file, curve text and order, and what a model save writes.
-// Run with VERDAXION_WRITE_BASELINES=1 to store the golden file anew after
+// Run with VERDAXION_REWRITE_BASELINES=1 to store the golden file anew after
 // an intended change.
 
 #include "../document/ModelFileFixture.h"
+#include "BaselineRewrite.h"
 
 #include "TestDataFiles.h"
 #include "ZelProperty.h"
@@ -45,7 +46,7 @@ TEST(WindXml, TheDefaultStateMatchesTheGoldenFile)
 {
     const std::string strText = WindText(WindSimulationState());
     const std::string strPath = TestDataPath("wind/default_wind_element.xml");
-    if (std::getenv("VERDAXION_WRITE_BASELINES"))
+    if (RewritesBaselines())
         std::ofstream(strPath, std::ios::binary) << strText;
     std::ifstream in(strPath, std::ios::binary);
     ASSERT_TRUE(in) << strPath;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 
 #include "ZelViewMath.h"
 

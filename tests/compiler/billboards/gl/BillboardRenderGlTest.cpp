@@ -1,4 +1,5 @@
 #include "../../render/gl/OffscreenGlTestSupport.h"
+#include "BaselineRewrite.h"
 #include "../../app/RecordingCompilerHost.h"
 #include "TestDataFiles.h"
 
@@ -275,7 +276,7 @@ TEST_F(BillboardRenderGlTest, DiffuseLayerUsesTheColourSetOrTheDefaultRecord)
 }
 
 // The fixture tree's preview billboards (8 views and the horizontal one)
-// compared with stored images (VERDAXION_WRITE_BASELINES=1 writes them).
+// compared with stored images (VERDAXION_REWRITE_BASELINES=1 writes them).
 TEST_F(BillboardRenderGlTest, PreviewImagesMatchTheStoredBaselines)
 {
     Property(CSettingsTree::HORIZONTAL_INCLUDE)->SetBool(true);
@@ -292,7 +293,7 @@ TEST_F(BillboardRenderGlTest, PreviewImagesMatchTheStoredBaselines)
     std::vector<CSettingsAtlasTexture*> images = m_tree.GetBillboardImages();
     images.push_back(m_tree.GetHorizontalBillboardImage());
     ASSERT_EQ(images.size(), 9u);
-    const bool bWrite = std::getenv("VERDAXION_WRITE_BASELINES") != nullptr;
+    const bool bWrite = RewritesBaselines();
     Context().MakeCurrent();
     for (size_t i = 0; i < images.size(); ++i)
     {

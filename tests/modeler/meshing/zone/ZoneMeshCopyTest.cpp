@@ -6,7 +6,7 @@
 #include "../../RecordingConsole.h"
 #include "ZelBezierSpline.h"
 #include "assets/SMeshAsset.h"
-#include "assets/SMeshLod.h"
+#include "geometry/SMeshLod.h"
 #include "node/NodePropertyRecord.h"
 #include "node/NodeSkin.h"
 

@@ -1,7 +1,7 @@
 // The axis gizmo under a real context: where it draws, and when it does not.
 #include "model/AxisRenderer.h"
 #include "model/CAxis.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/gl/ModelerGlRenderers.h"
 
 #include "RecordingSysApp.h"

@@ -3,6 +3,7 @@
 // equal skins whatever the thread count and the order the branches queued in.
 
 #include "../SkinNormals.h"
+#include "BaselineRewrite.h"
 #include "../subdiv/SubDivGeneratorSetup.h"
 #include "../subdiv/SubDivTestTree.h"
 
@@ -171,7 +172,7 @@ TEST_F(CageSubdivisionTree, SkinsMatchTheBaselineAtLevelsZeroOneAndTwo)
 
     const std::string strPath = TestDataPath("cage_subdivision_baseline.txt");
     ASSERT_FALSE(strPath.empty());
-    if (std::getenv("VERDAXION_UPDATE_BASELINES") != nullptr)
+    if (RewritesBaselines())
         std::ofstream(strPath) << out.str();
     std::ifstream in(strPath);
     std::stringstream expected;

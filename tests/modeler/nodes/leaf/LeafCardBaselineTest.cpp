@@ -2,13 +2,14 @@
 // cards, card smoothing 0 and 0.5, both lighting styles, a leaf that leaves
 // the last level) whose skins are compared with the result stored under
 // tests/data on every run; computing the leaves on one thread or on eight
-// gives the same bytes. Run with VERDAXION_WRITE_BASELINES=1 to store the
+// gives the same bytes. Run with VERDAXION_REWRITE_BASELINES=1 to store the
 // result anew after an intended change.
 
 #include "LeafGeometryFixture.h"
 #include "LeafSkinDump.h"
 
 #include "TestDataFiles.h"
+#include "TolerantWords.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,6 @@ namespace
 
 using Leaf = CLeafNode;
 using LeafSkinDump::Dump;
-using LeafSkinDump::SameWord;
-using LeafSkinDump::Words;
 
 class LeafCardBaselineTest : public LeafGeometryTest
 {
@@ -114,18 +113,7 @@ TEST_F(LeafCardBaselineTest, SkinsPerLevelMatchTheStoredResult)
     ASSERT_TRUE(leaves[3]->m_vecLods.at(2).uFlags & LeafLod::kFlagAbsent);
     ASSERT_FALSE(leaves[3]->m_vecLods.at(1).uFlags & LeafLod::kFlagAbsent);
 
-    const std::string strPath = TestDataPath("leaves/card_leaf_skins.txt");
-    if (std::getenv("VERDAXION_WRITE_BASELINES") != nullptr)
-        std::ofstream(strPath, std::ios::binary) << result;
-    std::ifstream in(strPath, std::ios::binary);
-    ASSERT_TRUE(in) << strPath;
-    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::vector<std::string> expected = Words(stored);
-    const std::vector<std::string> actual = Words(result);
-    ASSERT_EQ(expected.size(), actual.size()) << result;
-    for (size_t i = 0; i < actual.size(); ++i)
-        ASSERT_TRUE(SameWord(actual[i], expected[i])) << "word " << i << ": " << actual[i] << " against "
-                                                      << expected[i];
+    ASSERT_TRUE(MatchesStoredWords(result, "leaves/card_leaf_skins.txt", 1e-6f));
 }
 
 TEST_F(LeafCardBaselineTest, OneAndEightThreadsGiveTheSameSkins)

@@ -3,13 +3,14 @@
 // per-vertex lighting, the season on) whose skins are compared with the
 // result stored under tests/data on every run; computing the leaves on one
 // thread or on eight gives the same bytes. Run with
-// VERDAXION_WRITE_BASELINES=1 to store the result anew after an intended
+// VERDAXION_REWRITE_BASELINES=1 to store the result anew after an intended
 // change.
 
 #include "LeafMeshFixture.h"
 #include "LeafSkinDump.h"
 
 #include "TestDataFiles.h"
+#include "TolerantWords.h"
 
 #include <gtest/gtest.h>
 
@@ -110,18 +111,7 @@ TEST_F(LeafMeshBaselineTest, SkinsPerLevelMatchTheStoredResult)
     ASSERT_TRUE(leaves[0]->m_vecLods.at(0).pSkin && leaves[0]->m_vecLods.at(2).pSkin);
     ASSERT_NE(leaves[0]->m_vecLods[0].pSkin->GetVertexCount(), leaves[0]->m_vecLods[2].pSkin->GetVertexCount());
 
-    const std::string strPath = TestDataPath("leaves/mesh_leaf_skins.txt");
-    if (std::getenv("VERDAXION_WRITE_BASELINES") != nullptr)
-        std::ofstream(strPath, std::ios::binary) << result;
-    std::ifstream in(strPath, std::ios::binary);
-    ASSERT_TRUE(in) << strPath;
-    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::vector<std::string> expected = LeafSkinDump::Words(stored);
-    const std::vector<std::string> actual = LeafSkinDump::Words(result);
-    ASSERT_EQ(expected.size(), actual.size()) << result;
-    for (size_t i = 0; i < actual.size(); ++i)
-        ASSERT_TRUE(LeafSkinDump::SameWord(actual[i], expected[i]))
-            << "word " << i << ": " << actual[i] << " against " << expected[i];
+    ASSERT_TRUE(MatchesStoredWords(result, "leaves/mesh_leaf_skins.txt", 1e-6f));
 }
 
 TEST_F(LeafMeshBaselineTest, OneAndEightThreadsGiveTheSameSkins)

@@ -1,9 +1,10 @@
 // The leaf's part of the model file: the collision state every leaf keeps,
 // the geometry only an active leaf of a real save stores, and what reading
-// takes back. Run with VERDAXION_WRITE_BASELINES=1 to store the golden
+// takes back. Run with VERDAXION_REWRITE_BASELINES=1 to store the golden
 // element anew after an intended change.
 
 #include "LeafGeometryFixture.h"
+#include "BaselineRewrite.h"
 
 #include "TestDataFiles.h"
 #include "HostServices.h"
@@ -323,7 +324,7 @@ TEST_F(LeafSavedForm, ACardLeafsElementMatchesTheStoredText)
     ASSERT_FALSE(result.empty());
 
     const std::string strPath = TestDataPath("leaves/card_leaf_extra.xml");
-    if (std::getenv("VERDAXION_WRITE_BASELINES") != nullptr)
+    if (RewritesBaselines())
         std::ofstream(strPath, std::ios::binary) << result;
     std::ifstream in(strPath, std::ios::binary);
     ASSERT_TRUE(in) << strPath;

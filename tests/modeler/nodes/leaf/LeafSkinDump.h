@@ -70,25 +70,4 @@ inline std::string Dump(const CLeafNode& leaf)
     return out;
 }
 
-inline std::vector<std::string> Words(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
-// Numbers agree to a few units in the last place; everything else exactly.
-inline bool SameWord(const std::string& a, const std::string& b)
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    const auto rx = std::from_chars(a.data(), a.data() + a.size(), x);
-    const auto ry = std::from_chars(b.data(), b.data() + b.size(), y);
-    if (rx.ec != std::errc() || ry.ec != std::errc() || rx.ptr != a.data() + a.size())
-        return a == b;
-    return std::fabs(x - y) <= 1e-6f * std::fmax(1.0f, std::fabs(x));
-}
-
 } // namespace LeafSkinDump

@@ -3,6 +3,7 @@
 #include "ProxyTestFixture.h"
 
 #include "TestDataFiles.h"
+#include "TolerantWords.h"
 #include "meshing/proxy/ProxySkinForms.h"
 
 #include <gtest/gtest.h>
@@ -50,27 +51,6 @@ void DumpSkin(std::ostringstream& out, const NodeSkin& skin)
     for (uint32_t i = 0; i < skin.GetIndexCount(); ++i)
         out << " " << skin.GetIndex(i);
     out << "\n";
-}
-
-std::vector<std::string> Words(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
-// Numbers agree to a few units in the last place; everything else exactly.
-bool SameWord(const std::string& a, const std::string& b)
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    const auto rx = std::from_chars(a.data(), a.data() + a.size(), x);
-    const auto ry = std::from_chars(b.data(), b.data() + b.size(), y);
-    if (rx.ec != std::errc() || ry.ec != std::errc() || rx.ptr != a.data() + a.size())
-        return a == b;
-    return std::fabs(x - y) <= 4e-6f * std::fmax(1.0f, std::fabs(x));
 }
 
 class ProxyBaseline : public ProxyTest
@@ -160,17 +140,6 @@ TEST_F(ProxyBaseline, SpikesMeshesAndCrossesMatchTheirStoredResultOnAnyThreadCou
     const std::string strEight = ComputeOn(8);
     EXPECT_EQ(strOne, strEight) << "one and eight threads give the same bits";
 
-    const std::string strPath = TestDataPath("proxies/proxy_skins.txt");
-    if (std::getenv("VERDAXION_WRITE_BASELINES"))
-        std::ofstream(strPath, std::ios::binary) << strOne;
-    std::ifstream in(strPath, std::ios::binary);
-    ASSERT_TRUE(in) << strPath;
-    const std::string strStored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::vector<std::string> expected = Words(strStored);
-    const std::vector<std::string> actual = Words(strOne);
-    ASSERT_EQ(expected.size(), actual.size());
-    for (size_t i = 0; i < actual.size(); ++i)
-        ASSERT_TRUE(SameWord(actual[i], expected[i])) << "word " << i << ": " << actual[i] << " against "
-                                                      << expected[i];
+    ASSERT_TRUE(MatchesStoredWords(strOne, "proxies/proxy_skins.txt", 4e-6f));
 }
 } // namespace

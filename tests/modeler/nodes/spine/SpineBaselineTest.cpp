@@ -2,7 +2,7 @@
 // levels of detail, no bifurcations or breaks) whose every spine skin of
 // every level is compared with the result stored under tests/data on every
 // run; computing it on one thread or on eight gives the same bytes. Run with
-// VERDAXION_WRITE_BASELINES=1 to store the result anew after an intended
+// VERDAXION_REWRITE_BASELINES=1 to store the result anew after an intended
 // change, and say in the commit which behaviour changed.
 
 #include "../../generation/FixedSeedClock.h"
@@ -10,6 +10,7 @@
 #include "../leaf/LeafSkinDump.h"
 #include "SpineSkinDump.h"
 #include "TestDataFiles.h"
+#include "TolerantWords.h"
 
 #include "CSplineProperty.h"
 #include "generation/CGenerator.h"
@@ -37,8 +38,6 @@
 namespace
 {
 using SpineSkinDump::DumpNode;
-using LeafSkinDump::SameWord;
-using LeafSkinDump::Words;
 
 void SetCurveValue(CGenerator* pGenerator, const char* pName, float fValue)
 {
@@ -111,18 +110,7 @@ TEST_F(SpineBaseline, SkinsOfEveryLevelMatchTheStoredResult)
     EXPECT_EQ(std::string::npos, result.find("part 1")) << "no bifurcation";
     EXPECT_EQ(0u, m_app.CountConsole("<error>")) << m_app.ConsoleText();
 
-    const std::string strPath = TestDataPath("spines/tree_skins.txt");
-    if (std::getenv("VERDAXION_WRITE_BASELINES") != nullptr)
-        std::ofstream(strPath, std::ios::binary) << result;
-    std::ifstream in(strPath, std::ios::binary);
-    ASSERT_TRUE(in) << strPath;
-    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::vector<std::string> expected = Words(stored);
-    const std::vector<std::string> actual = Words(result);
-    ASSERT_EQ(expected.size(), actual.size());
-    for (size_t i = 0; i < actual.size(); ++i)
-        ASSERT_TRUE(SameWord(actual[i], expected[i])) << "word " << i << ": " << actual[i] << " against "
-                                                      << expected[i];
+    ASSERT_TRUE(MatchesStoredWords(result, "spines/tree_skins.txt", 1e-6f));
 }
 
 TEST_F(SpineBaseline, OneAndEightThreadsGiveTheSameSkins)

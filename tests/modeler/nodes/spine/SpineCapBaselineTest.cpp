@@ -1,6 +1,6 @@
 // A capped, bordered and flared spine on three levels of detail, once whole
 // and once forked with quads, whose every skin is compared with the result
-// stored under tests/data on every run. Run with VERDAXION_WRITE_BASELINES=1
+// stored under tests/data on every run. Run with VERDAXION_REWRITE_BASELINES=1
 // to store the result anew after an intended change, and say in the commit
 // which behaviour changed.
 
@@ -8,6 +8,7 @@
 #include "SpineSkinDump.h"
 #include "SpineSurfaceFixture.h"
 #include "TestDataFiles.h"
+#include "TolerantWords.h"
 
 #include <gtest/gtest.h>
 
@@ -74,17 +75,6 @@ TEST_F(SpineCapBaseline, SkinsOfEveryLevelMatchTheStoredResult)
     SpineSkinDump::DumpNode(result, m_node);
     EXPECT_EQ(0u, m_app.CountConsole("<error>")) << m_app.ConsoleText();
 
-    const std::string strPath = TestDataPath("spines/capped_flared_skins.txt");
-    if (std::getenv("VERDAXION_WRITE_BASELINES") != nullptr)
-        std::ofstream(strPath, std::ios::binary) << result;
-    std::ifstream in(strPath, std::ios::binary);
-    ASSERT_TRUE(in) << strPath;
-    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::vector<std::string> expected = LeafSkinDump::Words(stored);
-    const std::vector<std::string> actual = LeafSkinDump::Words(result);
-    ASSERT_EQ(expected.size(), actual.size());
-    for (size_t i = 0; i < actual.size(); ++i)
-        ASSERT_TRUE(LeafSkinDump::SameWord(actual[i], expected[i]))
-            << "word " << i << ": " << actual[i] << " against " << expected[i];
+    ASSERT_TRUE(MatchesStoredWords(result, "spines/capped_flared_skins.txt", 1e-6f));
 }
 } // namespace

@@ -1,7 +1,7 @@
 // Fronds on three levels of detail, once as strips with copies and once as a
 // bent mesh, whose every skin is compared with the result stored under
 // tests/data on every run; and a tree of frond branches that computes the
-// same skins on one thread and on eight. Run with VERDAXION_WRITE_BASELINES=1
+// same skins on one thread and on eight. Run with VERDAXION_REWRITE_BASELINES=1
 // to store the result anew after an intended change, and say in the commit
 // which behaviour changed.
 
@@ -11,6 +11,7 @@
 #include "SpineFrondFixture.h"
 #include "SpineSkinDump.h"
 #include "TestDataFiles.h"
+#include "TolerantWords.h"
 
 #include "CSplineProperty.h"
 #include "generation/CGenerator.h"
@@ -83,18 +84,7 @@ TEST_F(SpineFrondBaseline, SkinsOfEveryLevelMatchTheStoredResult)
     EXPECT_EQ(0u, m_app.CountConsole("<error>")) << m_app.ConsoleText();
     EXPECT_EQ(0u, m_app.CountConsole("<warning>")) << m_app.ConsoleText();
 
-    const std::string strPath = TestDataPath("spines/frond_skins.txt");
-    if (std::getenv("VERDAXION_WRITE_BASELINES") != nullptr)
-        std::ofstream(strPath, std::ios::binary) << result;
-    std::ifstream in(strPath, std::ios::binary);
-    ASSERT_TRUE(in) << strPath;
-    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::vector<std::string> expected = LeafSkinDump::Words(stored);
-    const std::vector<std::string> actual = LeafSkinDump::Words(result);
-    ASSERT_EQ(expected.size(), actual.size());
-    for (size_t i = 0; i < actual.size(); ++i)
-        ASSERT_TRUE(LeafSkinDump::SameWord(actual[i], expected[i]))
-            << "word " << i << ": " << actual[i] << " against " << expected[i];
+    ASSERT_TRUE(MatchesStoredWords(result, "spines/frond_skins.txt", 1e-6f));
 }
 
 void SetCurveValue(CGenerator* pGenerator, const char* pName, float fValue)

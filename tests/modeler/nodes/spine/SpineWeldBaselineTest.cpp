@@ -3,7 +3,7 @@
 // welded base rings lie on the trunk's surface, every spine skin of every
 // level is compared with the result stored under tests/data on every run,
 // and computing it on one thread or on eight gives the same bytes. Run with
-// VERDAXION_WRITE_BASELINES=1 to store the result anew after an intended
+// VERDAXION_REWRITE_BASELINES=1 to store the result anew after an intended
 // change, and say in the commit which behaviour changed.
 
 #include "../../generation/FixedSeedClock.h"
@@ -11,6 +11,7 @@
 #include "../leaf/LeafSkinDump.h"
 #include "SpineSkinDump.h"
 #include "TestDataFiles.h"
+#include "TolerantWords.h"
 
 #include "CSplineProperty.h"
 #include "ZelProperty.h"
@@ -37,8 +38,6 @@
 
 namespace
 {
-using LeafSkinDump::SameWord;
-using LeafSkinDump::Words;
 using SpineSkinDump::DumpNode;
 
 void SetCurveValue(CGenerator* pGenerator, const char* pName, float fValue)
@@ -183,18 +182,7 @@ TEST_F(SpineWeldBaseline, SkinsOfEveryLevelMatchTheStoredResult)
     EXPECT_NE(std::string::npos, result.find("part 1")) << "the trunk forks";
     EXPECT_EQ(0u, m_app.CountConsole("<error>")) << m_app.ConsoleText();
 
-    const std::string strPath = TestDataPath("spines/welded_tree_skins.txt");
-    if (std::getenv("VERDAXION_WRITE_BASELINES") != nullptr)
-        std::ofstream(strPath, std::ios::binary) << result;
-    std::ifstream in(strPath, std::ios::binary);
-    ASSERT_TRUE(in) << strPath;
-    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::vector<std::string> expected = Words(stored);
-    const std::vector<std::string> actual = Words(result);
-    ASSERT_EQ(expected.size(), actual.size());
-    for (size_t i = 0; i < actual.size(); ++i)
-        ASSERT_TRUE(SameWord(actual[i], expected[i])) << "word " << i << ": " << actual[i] << " against "
-                                                      << expected[i];
+    ASSERT_TRUE(MatchesStoredWords(result, "spines/welded_tree_skins.txt", 1e-6f));
 }
 
 TEST_F(SpineWeldBaseline, OneAndEightThreadsGiveTheSameSkins)

@@ -4,6 +4,7 @@
 // are checked against a baseline.
 
 #include "../SkinNormals.h"
+#include "BaselineRewrite.h"
 #include "SubDivTestTree.h"
 
 #include "../../generation/FixedSeedClock.h"
@@ -229,7 +230,7 @@ TEST_F(SubDivBranchOnBranch, SkinsMatchTheBaselineOnOneAndEightThreads)
 
     const std::string strPath = TestDataPath("subdiv_branch_on_branch_baseline.txt");
     ASSERT_FALSE(strPath.empty());
-    if (std::getenv("VERDAXION_UPDATE_BASELINES") != nullptr)
+    if (RewritesBaselines())
         std::ofstream(strPath) << strOne;
     std::ifstream in(strPath);
     std::stringstream expected;

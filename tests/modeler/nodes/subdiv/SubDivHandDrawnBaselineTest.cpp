@@ -4,6 +4,7 @@
 // skins and for equal results on 1 and 8 threads.
 
 #include "../SkinNormals.h"
+#include "BaselineRewrite.h"
 #include "SubDivGeneratorSetup.h"
 #include "SubDivTestTree.h"
 
@@ -194,7 +195,7 @@ TEST_F(SubDivHandDrawnBaseline, SkeletonsAndSkinsMatchTheBaseline)
 
     const std::string strPath = TestDataPath("hand_drawn_subdivision_baseline.txt");
     ASSERT_FALSE(strPath.empty());
-    if (std::getenv("VERDAXION_UPDATE_BASELINES") != nullptr)
+    if (RewritesBaselines())
         std::ofstream(strPath) << out.str();
     std::ifstream in(strPath);
     std::stringstream expected;

@@ -1,6 +1,7 @@
 #include "ZoneTestFixture.h"
 
 #include "TestDataFiles.h"
+#include "TolerantWords.h"
 #include "ZelMultiProperty.h"
 #include "assets/SMaskAsset.h"
 
@@ -80,27 +81,6 @@ std::string Dump(const std::vector<CZoneNode*>& zones)
     return out.str();
 }
 
-std::vector<std::string> Words(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
-// Numbers agree to a few units in the last place; everything else exactly.
-bool SameWord(const std::string& a, const std::string& b)
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    const auto rx = std::from_chars(a.data(), a.data() + a.size(), x);
-    const auto ry = std::from_chars(b.data(), b.data() + b.size(), y);
-    if (rx.ec != std::errc() || ry.ec != std::errc() || rx.ptr != a.data() + a.size())
-        return a == b;
-    return std::fabs(x - y) <= 4e-6f * std::fmax(1.0f, std::fabs(x));
-}
-
 class ZoneBaseline : public ZoneTest
 {
 protected:
@@ -177,35 +157,13 @@ TEST_F(ZoneBaseline, DiscAndMeshZonesMatchTheirStoredResultOnAnyThreadCount)
     const std::string strEight = ComputeOn(8);
     EXPECT_EQ(strOne, strEight) << "one and eight threads give the same bits";
 
-    const std::string strPath = TestDataPath("zones/zone_skins.txt");
-    if (std::getenv("VERDAXION_WRITE_BASELINES"))
-        std::ofstream(strPath, std::ios::binary) << strOne;
-    std::ifstream in(strPath, std::ios::binary);
-    ASSERT_TRUE(in) << strPath;
-    const std::string strStored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::vector<std::string> expected = Words(strStored);
-    const std::vector<std::string> actual = Words(strOne);
-    ASSERT_EQ(expected.size(), actual.size());
-    for (size_t i = 0; i < actual.size(); ++i)
-        ASSERT_TRUE(SameWord(actual[i], expected[i])) << "word " << i << ": " << actual[i] << " against "
-                                                      << expected[i];
+    ASSERT_TRUE(MatchesStoredWords(strOne, "zones/zone_skins.txt", 4e-6f));
 }
 
 // Compares a text with the stored one word by word.
 void ExpectStored(const std::string& strText, const char* pFile)
 {
-    const std::string strPath = TestDataPath(pFile);
-    if (std::getenv("VERDAXION_WRITE_BASELINES"))
-        std::ofstream(strPath, std::ios::binary) << strText;
-    std::ifstream in(strPath, std::ios::binary);
-    ASSERT_TRUE(in) << strPath;
-    const std::string strStored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::vector<std::string> expected = Words(strStored);
-    const std::vector<std::string> actual = Words(strText);
-    ASSERT_EQ(expected.size(), actual.size());
-    for (size_t i = 0; i < actual.size(); ++i)
-        ASSERT_TRUE(SameWord(actual[i], expected[i])) << "word " << i << ": " << actual[i] << " against "
-                                                      << expected[i];
+    ASSERT_TRUE(MatchesStoredWords(strText, pFile, 4e-6f));
 }
 
 class ZonePlacementBaseline : public ZoneBaseline

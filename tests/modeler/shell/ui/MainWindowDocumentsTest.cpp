@@ -7,7 +7,7 @@
 #include "ZelSysApp.h"
 #include "document/TreeDocument.h"
 #include "shell/CompileSettingsText.h"
-#include "shell/FileDialogs.h"
+#include "wind/FileDialogs.h"
 #include "shell/ui/CConsoleView.h"
 
 #include <gtest/gtest.h>

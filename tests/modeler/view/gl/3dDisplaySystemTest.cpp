@@ -2,7 +2,7 @@
 #include "model/FrameViewSource.h"
 #include "view/3dCamera.h"
 #include "view/DisplaySystemOwner.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/gl/3dDisplaySystem.h"
 #include "view/gl/Projection.h"
 

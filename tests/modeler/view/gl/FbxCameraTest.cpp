@@ -1,5 +1,5 @@
 #include "view/ProjectionOwner.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/gl/FbxCamera.h"
 
 #include "ZelGrid.h"

@@ -8,7 +8,7 @@
 #include "forces/ForceDrawing.h"
 #include "forces/ForceRenderer.h"
 #include "model/TreeModel.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/gl/ViewReaders.h"
 
 #include "ZelProperty.h"

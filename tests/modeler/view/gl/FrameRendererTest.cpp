@@ -1,6 +1,6 @@
 #include "view/DisplaySystemOwner.h"
 #include "view/FrameGeometry.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/gl/3dDisplaySystem.h"
 #include "view/gl/FrameRenderer.h"
 #include "view/gl/FrameStatesGl.h"

@@ -2,7 +2,7 @@
 // the model to compute.
 
 #include "model/TreeModel.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 
 #include "ZelMouseState.h"
 

@@ -1,6 +1,6 @@
 #include "view/gl/NodeManipulator.h"
 
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 
 #include "ZelPropertyType.h"
 #include "ZelProperty.h"

@@ -1,4 +1,4 @@
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/gl/XYPlane.h"
 #include "view/gl/XZPlane.h"
 #include "view/gl/YZPlane.h"

@@ -1,5 +1,5 @@
 #include "view/gl/Projection.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 
 #include "ZelGrid.h"
 #include "ZelGridRenderer.h"

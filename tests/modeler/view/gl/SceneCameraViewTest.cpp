@@ -1,6 +1,6 @@
 #include "view/3dCamera.h"
 #include "view/DemoCamera.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/gl/Camera.h"
 
 #include "ZelGrid.h"

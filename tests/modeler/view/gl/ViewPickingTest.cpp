@@ -2,7 +2,7 @@
 
 #include "view/DisplaySystemOwner.h"
 #include "view/NodeHandleGeometry.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/gl/3dDisplaySystem.h"
 #include "view/gl/FrameRenderer.h"
 #include "view/gl/Projection.h"

@@ -1,7 +1,7 @@
 #include "view/gl/ViewReaders.h"
 
 #include "forces/ForceDrawView.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "wind/FanView.h"
 
 #include "ZelLightView.h"

@@ -3,7 +3,7 @@
 #include "EditorUiFixture.h"
 
 #include "model/AssetDropRecord.h"
-#include "shell/QtGuiLayer.h"
+#include "document/QtGuiLayer.h"
 
 #include "ZelMouseState.h"
 #include "ZelRgba.h"

@@ -8,8 +8,8 @@
 
 #include "model/CAxis.h"
 #include "model/TreeModel.h"
-#include "shell/QtGuiLayer.h"
-#include "view/RenderContext.h"
+#include "document/QtGuiLayer.h"
+#include "model/RenderContext.h"
 #include "view/gl/3dDisplaySystem.h"
 #include "view/gl/FrameRenderer.h"
 #include "view/gl/ModelerGlRenderers.h"

@@ -6,8 +6,8 @@
 #include "ScreenshotBaseline.h"
 
 #include "generation_editor/EditorFontFile.h"
-#include "shell/QtGuiLayer.h"
-#include "view/RenderContext.h"
+#include "document/QtGuiLayer.h"
+#include "model/RenderContext.h"
 #include "view/TransformTool.h"
 #include "view/gl/3dDisplaySystem.h"
 #include "view/gl/ModelerGlRenderers.h"

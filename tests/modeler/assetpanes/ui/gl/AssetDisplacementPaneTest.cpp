@@ -12,7 +12,7 @@
 #include "assets/CAssets.h"
 #include "model/AssetDropRecord.h"
 #include "model/TreeModel.h"
-#include "shell/FileDialogs.h"
+#include "wind/FileDialogs.h"
 
 #include <QAction>
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "assets/CAssets.h"
 #include "model/AssetDropRecord.h"
 #include "model/TreeModel.h"
-#include "shell/FileDialogs.h"
+#include "wind/FileDialogs.h"
 #include "shell/ui/COpenGLPushButton.h"
 #include "view/gl/ModelerGlRenderers.h"
 

@@ -18,7 +18,7 @@
 #include "model/ObjectManager.h"
 #include "node/CNode.h"
 #include "model/TreeModel.h"
-#include "shell/FileDialogs.h"
+#include "wind/FileDialogs.h"
 #include "shell/ui/CMeshWizardDialog.h"
 #include "shell/ui/CMyLineEdit.h"
 

@@ -6,7 +6,7 @@
 #include "assetpanes/ui/CAssetPane.h"
 #include "assets/CAssets.h"
 #include "model/TreeModel.h"
-#include "shell/FileDialogs.h"
+#include "wind/FileDialogs.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

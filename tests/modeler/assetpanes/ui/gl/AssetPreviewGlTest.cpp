@@ -20,7 +20,7 @@
 #include "gl/GlewLoader.h"
 #include "gl/ZelGlTexture.h"
 #include "model/TreeModel.h"
-#include "shell/FileDialogs.h"
+#include "wind/FileDialogs.h"
 #include "shell/ui/COpenGLPushButton.h"
 #include "view/gl/ModelerGlRenderers.h"
 

@@ -19,7 +19,7 @@
 #include "model/AssetDropRecord.h"
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
-#include "shell/FileDialogs.h"
+#include "wind/FileDialogs.h"
 #include "view/gl/ModelerGlRenderers.h"
 #include "view/ui/CDisplaySystemGroupWidget.h"
 #include "view/ui/CDisplaySystemWidget.h"

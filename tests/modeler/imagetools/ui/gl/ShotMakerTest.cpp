@@ -3,6 +3,7 @@
 // of a subject, and the shots of a fixture node against stored baselines.
 
 #include "../../../node/NodeDrawDoubles.h"
+#include "BaselineRewrite.h"
 #include "RecordingSysApp.h"
 #include "TestDataFiles.h"
 #include "gl/GlTestContext.h"
@@ -255,14 +256,14 @@ TEST_F(ShotMakerTest, FixtureShotsMatchTheirBaselinesOnAnyThreadCount)
     for (size_t i = 0; i < vRuns[0].size(); ++i)
         EXPECT_EQ(vRuns[0][i], vRuns[1][i]) << kChannels[i].pFile << " differs between 1 and 8 threads";
 
-    const char* pRecord = std::getenv("VERDAXION_RECORD_BASELINES");
+    const bool bRecord = RewritesBaselines();
     for (size_t i = 0; i < std::size(kChannels); ++i)
     {
         if (kChannels[i].nBitsPerPixel == 0)
             continue;
         SCOPED_TRACE(kChannels[i].pFile);
         const std::string strBaseline = TestDataPath(std::string("imagetools/shot_") + kChannels[i].pFile);
-        if (pRecord != nullptr)
+        if (bRecord)
             std::ofstream(strBaseline, std::ios::binary) << vRuns[0][i];
         const std::string strExpected = ReadBytes(strBaseline);
         const std::string& strActual = vRuns[0][i];

@@ -14,7 +14,7 @@
 #include "shell/ui/MainWindow.h"
 #include "treewindow/ui/CTreeWindow.h"
 #include "treewindow/ui/CTreeWindowMaker.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/gl/3dDisplaySystem.h"
 #include "view/gl/ModelerGlRenderers.h"
 

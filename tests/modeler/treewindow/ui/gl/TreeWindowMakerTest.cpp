@@ -21,7 +21,7 @@
 #include "treewindow/TreeWindowRibbonTable.h"
 #include "treewindow/ui/CTreeWindow.h"
 #include "treewindow/ui/CTreeWindowMaker.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/gl/3dDisplaySystem.h"
 #include "view/gl/ModelerGlRenderers.h"
 #include "view/ui/CDisplaySystemWidget.h"

@@ -11,7 +11,7 @@
 #include "model/ObjectManager.h"
 #include "model/TreeModel.h"
 #include "nodes/start/StartNode.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/gl/FrameRenderer.h"
 #include "view/gl/ModelerGlRenderers.h"
 #include "view/gl/ViewPicking.h"

@@ -13,7 +13,7 @@
 #include "TempSettingsStore.h"
 
 #include "assets/CAssets.h"
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 #include "view/gl/ModelerGlRenderers.h"
 
 #include "ZelDisplayObject.h"

@@ -1,4 +1,4 @@
-#include "shell/FileDialogs.h"
+#include "wind/FileDialogs.h"
 
 #include <utility>
 

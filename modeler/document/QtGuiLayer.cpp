@@ -1,4 +1,4 @@
-#include "shell/QtGuiLayer.h"
+#include "document/QtGuiLayer.h"
 
 CQtGuiLayer::CQtGuiLayer() = default;
 

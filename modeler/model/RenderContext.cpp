@@ -1,4 +1,4 @@
-#include "view/RenderContext.h"
+#include "model/RenderContext.h"
 
 #include "ZelViewMath.h"
 

@@ -1,4 +1,4 @@
-#include "view/gl/CornerIndicatorGl.h"
+#include "wind/gl/CornerIndicatorGl.h"
 
 #include <GL/glew.h>
 
