@@ -91,8 +91,7 @@ struct GatheredBlock
 // tree's walk). A walk does not start another on its thread.
 LevelTeam& CallingThreadTeam()
 {
-    thread_local LevelTeam team;
-    return team;
+    return LevelTeam::OfCallingThread();
 }
 
 // The thread count the host's multithreading switch set for this thread.
