@@ -38,9 +38,23 @@ const int kTrunks = 100;
 const int kLeavesPerTrunk = 499;
 const int kGeneratedTrunks = 250; // 50,251 nodes
 
-// A document holding the whole tree, saved once to its file.
+// A document holding the whole tree, saved once to its file; or a shipped
+// sample, read as it is.
 struct ModelFixture
 {
+    explicit ModelFixture(const std::string& strSample)
+        : m_strPath(strSample)
+        , m_bOwnsFile(false)
+    {
+        std::error_code error;
+        m_nBytes = static_cast<int64_t>(std::filesystem::file_size(m_strPath, error));
+        m_bSaved = !error && m_document.Load(m_strPath).Report(ZelSysApp::Instance());
+        m_strXml = m_bSaved ? Inflate(m_strPath) : std::string();
+        for (const CGenerator* pGenerator : m_document.GetTreeModel().GetGenerators())
+            m_nNodes += static_cast<int>(pGenerator->GetNodes().size());
+        std::printf("model file (%s): %d nodes, %lld bytes compressed, %zu bytes of XML\n", m_strPath.c_str(),
+                    m_nNodes, static_cast<long long>(m_nBytes), m_strXml.size());
+    }
     explicit ModelFixture(bool bGenerated)
     {
         m_strPath = (std::filesystem::temp_directory_path() /
@@ -61,7 +75,8 @@ struct ModelFixture
     ~ModelFixture()
     {
         std::error_code error;
-        std::filesystem::remove(m_strPath, error);
+        if (m_bOwnsFile)
+            std::filesystem::remove(m_strPath, error);
     }
 
     void BuildLight()
@@ -98,8 +113,8 @@ struct ModelFixture
     int64_t m_nBytes = 0;
     std::string m_strXml; // the file's uncompressed text
     bool m_bSaved = true;
+    bool m_bOwnsFile = true;
 
-private:
     static std::string Inflate(const std::string& strPath)
     {
         std::string strText;
@@ -115,15 +130,38 @@ private:
     }
 };
 
-ModelFixture& Fixture(bool bGenerated = false)
+enum class FixtureKind
 {
-    if (bGenerated)
+    Light,
+    RealKinds,
+    Broadleaf,
+    Conifer
+};
+
+ModelFixture& Fixture(FixtureKind eKind)
+{
+    if (eKind == FixtureKind::Broadleaf)
+    {
+        static ModelFixture s_broadleaf(std::string(VERDAXION_SOURCE_DIR) + "/samples/broadleaf.vpm");
+        return s_broadleaf;
+    }
+    if (eKind == FixtureKind::Conifer)
+    {
+        static ModelFixture s_conifer(std::string(VERDAXION_SOURCE_DIR) + "/samples/conifer.vpm");
+        return s_conifer;
+    }
+    if (eKind == FixtureKind::RealKinds)
     {
         static ModelFixture s_generated(true);
         return s_generated;
     }
     static ModelFixture s_light(false);
     return s_light;
+}
+
+ModelFixture& Fixture(bool bGenerated = false)
+{
+    return Fixture(bGenerated ? FixtureKind::RealKinds : FixtureKind::Light);
 }
 
 double ThreadCpuSeconds()
@@ -203,9 +241,25 @@ void SaveModelFile(benchmark::State& state)
 }
 BENCHMARK(SaveModelFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void LoadModelFile(benchmark::State& state, bool bGenerated)
+// Wall-clock seconds of inflating the file into its text, the median of
+// five: the part of a load that is no parse.
+double MedianSecondsOfInflate(const std::string& strPath)
 {
-    ModelFixture& fixture = Fixture(bGenerated);
+    std::vector<double> vSeconds;
+    for (int nPass = 0; nPass < 5; ++nPass)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const std::string strText = ModelFixture::Inflate(strPath);
+        benchmark::DoNotOptimize(strText.data());
+        vSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(vSeconds.begin(), vSeconds.end());
+    return vSeconds[vSeconds.size() / 2];
+}
+
+void LoadModelFile(benchmark::State& state, FixtureKind eKind)
+{
+    ModelFixture& fixture = Fixture(eKind);
     if (!fixture.m_bSaved)
     {
         state.SkipWithError("the model file could not be written");
@@ -240,10 +294,22 @@ void LoadModelFile(benchmark::State& state, bool bGenerated)
         // (the plain parse above copies the text into a new block first).
         state.counters["load/parse_inplace"] =
             MedianSecondsOfPlainParse(fixture.m_strXml, true) * static_cast<double>(state.iterations()) / dLoadSeconds;
+        // Inflate excluded: the load's own work over the parse's, both on
+        // the same text. The goal: a third for the samples, a quarter for
+        // the light fixture.
+        const double dInflate = MedianSecondsOfInflate(fixture.m_strPath);
+        const double dLoadNoInflate = dLoadSeconds / static_cast<double>(state.iterations()) - dInflate;
+        state.counters["inflate_ms"] = dInflate * 1e3;
+        if (dLoadNoInflate > 0.0)
+            state.counters["load/parse_no_inflate"] = MedianSecondsOfPlainParse(fixture.m_strXml) / dLoadNoInflate;
     }
 }
-BENCHMARK_CAPTURE(LoadModelFile, light, false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(LoadModelFile, real_kinds, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadModelFile, light, FixtureKind::Light)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadModelFile, real_kinds, FixtureKind::RealKinds)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadModelFile, broadleaf_sample, FixtureKind::Broadleaf)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(LoadModelFile, conifer_sample, FixtureKind::Conifer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The plain parse alone: pugixml's pace on the model file's text.
 void ParsePlainXml(benchmark::State& state, bool bGenerated)

@@ -165,12 +165,20 @@ struct WholeTree
     // change of the twigs' start angle on the thread count.
     void EditSeconds(int nThreads, double& dUpdate, double& dCompute)
     {
+        EditSeconds(nThreads, m_pTwigs, "Spine:Start angle", 0.3f, 0.32f, 0.03f, dUpdate, dCompute);
+    }
+
+    // The same for a change of one curve property of a generator, between
+    // two values, keeping its spread.
+    void EditSeconds(int nThreads, CGenerator* pGenerator, const char* pName, float fOne, float fOther,
+                     float fVariance, double& dUpdate, double& dCompute)
+    {
         m_app.m_nThreads = nThreads;
         m_app.SetMultithreading(true);
         m_bFlip = !m_bFlip;
         const auto start = std::chrono::steady_clock::now();
-        m_bOk = SetValue(m_pTwigs, "Spine:Start angle", m_bFlip ? 0.32f : 0.3f, 0.03f) && m_bOk;
-        m_pTwigs->UpdateProperties();
+        m_bOk = SetValue(pGenerator, pName, m_bFlip ? fOther : fOne, fVariance) && m_bOk;
+        pGenerator->UpdateProperties();
         const auto updated = std::chrono::steady_clock::now();
         m_bOk = m_model.GetCompute().Compute() && m_bOk;
         const auto end = std::chrono::steady_clock::now();

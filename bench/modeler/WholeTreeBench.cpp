@@ -61,22 +61,36 @@ BENCHMARK_CAPTURE(WholeTreeRecompute, large_400k, kLarge)
     ->MinTime(4.0);
 
 // One property edit and the recompute it asks for, on one thread and on
-// every core, against a 16 ms frame.
-void WholeTreeEdit(benchmark::State& state)
+// every core, against a 16 ms frame: the update (all that runs before the
+// compute starts) and the whole edit. Leaves' size has the leaves' own
+// default (4) and spread (0.5).
+enum class EditedProperty
 {
-    WholeTree tree(kEdit);
+    TwigStartAngle,
+    LeafSize
+};
+
+void WholeTreeEditOf(benchmark::State& state, const TreeShape& shape, EditedProperty eProperty)
+{
+    WholeTree tree(shape);
     const int nCores = CoreCount();
+    auto edit = [&](int nThreads, double& dUpdate, double& dCompute) {
+        if (eProperty == EditedProperty::TwigStartAngle)
+            tree.EditSeconds(nThreads, dUpdate, dCompute);
+        else
+            tree.EditSeconds(nThreads, tree.m_pLeaves, "Leaves:Size", 4.0f, 4.2f, 0.5f, dUpdate, dCompute);
+    };
     double dUpdate = 0.0;
     double dCompute = 0.0;
-    tree.EditSeconds(nCores, dUpdate, dCompute); // the first edit settles the caches
+    edit(nCores, dUpdate, dCompute); // the first edit settles the caches
     std::vector<double> vUpdateOne, vUpdate, vComputeOne, vComputeAll, vOne, vAll;
     for (auto _ : state)
     {
-        tree.EditSeconds(1, dUpdate, dCompute);
+        edit(1, dUpdate, dCompute);
         vUpdateOne.push_back(dUpdate);
         vComputeOne.push_back(dCompute);
         vOne.push_back(dUpdate + dCompute);
-        tree.EditSeconds(nCores, dUpdate, dCompute);
+        edit(nCores, dUpdate, dCompute);
         vUpdate.push_back(dUpdate);
         vComputeAll.push_back(dCompute);
         vAll.push_back(dUpdate + dCompute);
@@ -88,6 +102,7 @@ void WholeTreeEdit(benchmark::State& state)
     }
     const double dAll = Median(vAll);
     state.counters["triangles"] = tree.m_dTriangles;
+    state.counters["nodes"] = static_cast<double>(tree.CountNodes());
     state.counters["threads"] = nCores;
     state.counters["update_ms_one"] = Median(vUpdateOne) * 1e3;
     state.counters["update_ms_all"] = Median(vUpdate) * 1e3;
@@ -97,7 +112,22 @@ void WholeTreeEdit(benchmark::State& state)
     state.counters["edit_ms_all"] = dAll * 1e3;
     state.counters["frame_ms"] = kFrameMs;
     state.counters["of_frame_all"] = dAll * 1e3 / kFrameMs;
+    // More threads must never make the edit slower than one does.
+    state.counters["one/all"] = Median(vOne) / dAll;
+}
+
+void WholeTreeEdit(benchmark::State& state)
+{
+    WholeTreeEditOf(state, kEdit, EditedProperty::TwigStartAngle);
 }
 BENCHMARK(WholeTreeEdit)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK_CAPTURE(WholeTreeEditOf, leaf_size_100k, kEdit, EditedProperty::LeafSize)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(WholeTreeEditOf, large_leaf_size, kLarge, EditedProperty::LeafSize)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(4.0);
 
 } // namespace

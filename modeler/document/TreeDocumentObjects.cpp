@@ -438,10 +438,15 @@ void ReadObjectBody(ZelPropertyContainer& object, ZelMasterXMLInterface& xml, CG
         const std::string_view strName = xml.ReadStringView("Name", kMissing);
         if (strName != kMissing)
             object.SetName(strName.data());
-        ZelNode* pNode = pTreeNode;
-        if (pNode == nullptr)
-            pNode = dynamic_cast<ZelNode*>(&object);
-        if (pNode != nullptr)
+        if (pTreeNode != nullptr)
+        {
+            // The node's own hiding fills its records when shown; they are
+            // filled once, below, after its properties.
+            pTreeNode->ZelNode::SetHidden(xml.ReadBool("Hidden", false));
+            pTreeNode->MarkDirty();
+            pTreeNode->SetHiddenByParent(xml.ReadBool("IsolateHidden", false));
+        }
+        else if (auto* pNode = dynamic_cast<ZelNode*>(&object))
         {
             pNode->SetHidden(xml.ReadBool("Hidden", false));
             pNode->SetHiddenByParent(xml.ReadBool("IsolateHidden", false));

@@ -341,6 +341,13 @@ void CGenerator::DeriveTemplateProperties()
     }
     if (!bSeedsMade)
         CreateSeedGroup(true);
+    m_vCurves.assign(m_vProperties.size(), nullptr);
+    m_vStreamDraws.clear();
+    for (size_t i = 0; i < m_vProperties.size(); ++i)
+    {
+        if (m_vDescriptors[i].IsCurve())
+            m_vCurves[i] = dynamic_cast<CSplineProperty*>(m_vProperties[i]);
+    }
 }
 
 void CGenerator::CreateSeedGroup(bool bBasic)

@@ -388,6 +388,19 @@ private:
     void GiveDescriptorValue(const PropertyTemplateRecord& descriptor, size_t nIndex);
     bool CountsMatch() const;
     void ApplyPropertyToNode(CNode* pNode, unsigned nIndex, int& nChosenRow);
+    // Draws property nIndex takes from its seed's stream for a node; the
+    // same for every node with a record for each property.
+    uint32_t StreamDraws(size_t nIndex) const;
+    // Which edited properties can reach the nodes alone (their seed's other
+    // properties keep their values and stream places); the others mark
+    // their seed changed. Remembers the draws for the next update.
+    void PlanEditedProperties();
+    // The edited properties into one node, each from its own place in its
+    // seed's stream, which is left where a full fill leaves it.
+    void ApplyEditedProperties(CNode* pNode);
+    // A node without a record for every property draws differently: its
+    // edited seeds are filled whole.
+    void ApplyEditedSeedsWhole(CNode* pNode);
     void ApplyMaterialGroup(CNode* pNode, unsigned nIndex, RandomStream* pStream, int& nChosenRow);
     void ApplyAfterSteps(CNode* pNode, const PropertyTemplateRecord& descriptor);
     void PrintNoTemplate() const;
@@ -420,6 +433,24 @@ private:
     ZelPropertyNameSet* m_pDerivationNames = nullptr;
     uint32_t m_uiNumDescriptors = 0;
     std::vector<ZelProperty*> m_vProperties; // template order; null where creation was refused
+    // The curve view of each property (null for the others), taken once
+    // when the properties are made, so that a fill casts nothing per node.
+    std::vector<CSplineProperty*> m_vCurves;
+    // Draws of each property as of the last update: an edit that keeps its
+    // property's draws leaves the places of its seed's other properties.
+    std::vector<uint8_t> m_vStreamDraws;
+    // A property edit that reaches the nodes alone: the property, its seed,
+    // the seed's value and the property's place and the seed's draws in
+    // the stream.
+    struct EditedProperty
+    {
+        unsigned m_nIndex = 0;
+        int m_nSeed = 0;
+        uint32_t m_uiSeedValue = 0;
+        uint32_t m_uiOffset = 0;
+        uint32_t m_uiTotal = 0;
+    };
+    std::vector<EditedProperty> m_vEdited;
     std::vector<GeneratorSeed> m_vSeeds;
     uint32_t m_uiNumSeeds = 0;
 

@@ -270,7 +270,8 @@ void CGenerator::ApplyPropertyToNode(CNode* pNode, unsigned nIndex, int& nChosen
 
     if (descriptor.IsCurve())
     {
-        CSplineProperty* pCurve = dynamic_cast<CSplineProperty*>(pProperty);
+        CSplineProperty* pCurve =
+            nIndex < m_vCurves.size() ? m_vCurves[nIndex] : dynamic_cast<CSplineProperty*>(pProperty);
         if (pCurve != nullptr)
         {
             float fValue = 0.0f;
@@ -285,8 +286,7 @@ void CGenerator::ApplyPropertyToNode(CNode* pNode, unsigned nIndex, int& nChosen
             }
             pNode->SetRecordFloat(static_cast<int>(nIndex), fValue, pCurve->EnableProfileSpline());
             if (descriptor.m_bVarianceToNode)
-                pNode->GetPropertyRecord(static_cast<int>(nIndex))
-                    ->SetSecondaryValue(ZelVariant::FromFloat(pCurve->GetVariance()));
+                pNode->GetPropertyRecord(static_cast<int>(nIndex))->SetSecondaryFloat(pCurve->GetVariance());
         }
         else
         {
@@ -310,6 +310,81 @@ void CGenerator::ApplyPropertyToNode(CNode* pNode, unsigned nIndex, int& nChosen
             m_pModel->GetControlPointModel().RemoveControlPoints(pNode, true);
         pNode->GetHandDrawnEditing().RebuildControlPoints();
     }
+}
+
+uint32_t CGenerator::StreamDraws(size_t nIndex) const
+{
+    const PropertyTemplateRecord& descriptor = m_vDescriptors[nIndex];
+    ZelProperty* pProperty = m_vProperties[nIndex];
+    if (pProperty == nullptr)
+        return 0;
+    if (descriptor.IsCurve())
+    {
+        const CSplineProperty* pCurve = nIndex < m_vCurves.size() ? m_vCurves[nIndex] : nullptr;
+        if (pCurve == nullptr)
+            return 0;
+        const uint32_t uiCurveDraw = pCurve->HasFlagsA(CSplineProperty::kHasVariance) &&
+                                             !pCurve->HasFlagsB(CSplineProperty::kNoVariance)
+                                         ? 1
+                                         : 0;
+        if (descriptor.m_bRandomScale)
+            return uiCurveDraw + 1;
+        if (!pCurve->HasFlagsA(CSplineProperty::kHasParentCurve))
+            return pCurve->HasFlagsA(CSplineProperty::kHasVariance) ? 1 : 0;
+        return pCurve->GetParentLevel() == 0 ? uiCurveDraw : 1;
+    }
+    if (descriptor.m_bMaterialGroup)
+        return dynamic_cast<ZelMultiProperty*>(pProperty) != nullptr ? 1 : 0;
+    return 0;
+}
+
+void CGenerator::ApplyEditedProperties(CNode* pNode)
+{
+    if (pNode == nullptr || pNode->IsHidden() || (m_pModel != nullptr && m_pModel->IsComputeFrozen()))
+        return;
+    if (pNode->GetPropertyRecordCount() != m_vDescriptors.size())
+    {
+        ApplyEditedSeedsWhole(pNode);
+        return;
+    }
+    const uint32_t uiPathSeed = pNode->GetPathSeed();
+    int nUnusedRow = -1; // material groups are filled whole, never alone
+    for (const EditedProperty& edit : m_vEdited)
+    {
+        RandomStream* pStream = pNode->GetSeed(edit.m_nSeed);
+        uint32_t uiStart = 0;
+        if (pStream != nullptr)
+        {
+            uiStart = RandomStream(uiPathSeed * edit.m_uiSeedValue).GetIndex();
+            pStream->SetIndex((uiStart + edit.m_uiOffset) % RandomTableSize);
+        }
+        ApplyPropertyToNode(pNode, edit.m_nIndex, nUnusedRow);
+        if (pStream != nullptr)
+            pStream->SetIndex((uiStart + edit.m_uiTotal) % RandomTableSize);
+    }
+}
+
+void CGenerator::ApplyEditedSeedsWhole(CNode* pNode)
+{
+    const uint32_t uiPathSeed = pNode->GetPathSeed();
+    int nChosenRow = m_nChosenMaterialRow.load(std::memory_order_relaxed);
+    for (size_t k = 0; k < m_vEdited.size(); ++k)
+    {
+        const EditedProperty& edit = m_vEdited[k];
+        bool bSeen = false;
+        for (size_t j = 0; j < k && !bSeen; ++j)
+            bSeen = m_vEdited[j].m_nSeed == edit.m_nSeed;
+        if (bSeen)
+            continue;
+        if (RandomStream* pStream = pNode->GetSeed(edit.m_nSeed))
+            *pStream = RandomStream(uiPathSeed * edit.m_uiSeedValue);
+        for (size_t i = 0; i < m_vDescriptors.size(); ++i)
+        {
+            if (m_vDescriptors[i].m_nSeedIndex == edit.m_nSeed)
+                ApplyPropertyToNode(pNode, static_cast<unsigned>(i), nChosenRow);
+        }
+    }
+    m_nChosenMaterialRow.store(nChosenRow, std::memory_order_relaxed);
 }
 
 void CGenerator::ApplyAfterSteps(CNode* pNode, const PropertyTemplateRecord& descriptor)
@@ -340,22 +415,26 @@ void CGenerator::ApplyMaterialGroup(CNode* pNode, unsigned nIndex, RandomStream*
     const size_t nColumns = static_cast<size_t>(pGroup->GetColumnCount());
     const int nRows = pGroup->GetRowCount();
 
-    // Running sums of the weights; a malformed row adds nothing.
-    std::vector<float> cumulative(static_cast<size_t>(nRows), 0.0f);
+    // Running sums of the weights; a malformed row adds nothing. Kept per
+    // thread for its capacity: every node of a generator fills its groups.
+    thread_local std::vector<float> cumulative;
+    cumulative.assign(static_cast<size_t>(nRows), 0.0f);
+    // The cells are read in place: a valid table has every row complete.
+    const size_t nRowSize = pGroup->IsValid() ? nColumns : 0;
     float fTotal = 0.0f;
     for (int nRow = 0; nRow < nRows; ++nRow)
     {
-        const std::vector<ZelProperty*> row = pGroup->GetRow(nRow);
-        if (row.size() != nColumns || row.size() <= nWeightColumn || row[nWeightColumn] == nullptr)
+        ZelProperty* pWeightCell =
+            nRowSize > nWeightColumn ? pGroup->GetChild(nRow, static_cast<int>(nWeightColumn)) : nullptr;
+        if (pWeightCell == nullptr)
         {
             ZelPrintf(&GetHostServices(),
                       "<error>[INTERNAL ERROR - '%s']Multi-material property group has incorrect property count (%d "
                       "instead of 2)\n",
-                      GetName(), static_cast<int>(row.size()));
+                      GetName(), static_cast<int>(nRowSize));
             cumulative[static_cast<size_t>(nRow)] = fTotal;
             continue;
         }
-        ZelProperty* pWeightCell = row[nWeightColumn];
         CSplineProperty* pWeight = dynamic_cast<CSplineProperty*>(pWeightCell);
         float fWeight = pWeight != nullptr ? EvaluateProperty(pWeight, pNode, nullptr)
                                            : static_cast<float>(pWeightCell->GetFloat());
@@ -395,14 +474,14 @@ void CGenerator::ApplyMaterialGroup(CNode* pNode, unsigned nIndex, RandomStream*
 
     int32_t nMaterial = 0;
     int32_t nGeometryId = 0;
-    if (nRows > 0)
+    if (nRows > 0 && nRowSize > nMaterialColumn)
     {
-        const std::vector<ZelProperty*> row = pGroup->GetRow(nChosen);
-        if (row.size() == nColumns && row.size() > nMaterialColumn && row[nMaterialColumn] != nullptr)
+        if (ZelProperty* pMaterialCell = pGroup->GetChild(nChosen, static_cast<int>(nMaterialColumn)))
         {
-            nMaterial = row[nMaterialColumn]->GetInt();
-            if (bGeometry && row[0] != nullptr)
-                nGeometryId = row[0]->GetInt();
+            nMaterial = pMaterialCell->GetInt();
+            ZelProperty* pGeometryCell = bGeometry ? pGroup->GetChild(nChosen, 0) : nullptr;
+            if (pGeometryCell != nullptr)
+                nGeometryId = pGeometryCell->GetInt();
         }
     }
     pNode->SetRecordValue(static_cast<int>(nIndex), ZelVariant::FromInt(nMaterial), nullptr);

@@ -12,9 +12,16 @@
 #include "generation/CGenerationModel.h"
 #include "node/AssetLibrary.h"
 #include "node/CNode.h"
+#include "node/LevelTeam.h"
 #include "node/NodeGeneratorRules.h"
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
 
 // What the steps of one update found out.
 struct CGenerator::UpdateFlags
@@ -29,11 +36,26 @@ struct CGenerator::UpdateFlags
 
 namespace
 {
-// Below this many nodes the seed update runs on the calling thread: a node
-// takes a few microseconds, so a team (its start, its slowest member and its
-// workers spinning on into the compute that follows) costs an edit more than
-// it saves until the generator has thousands of nodes.
-const long kParallelNodeThreshold = 4096;
+// The seed update hands out nodes in takes of at least this many, a few
+// takes per thread.
+const int kNodesPerTake = 64;
+const int kTakesPerThread = 4;
+// The calling thread fills alone for this long before it wakes the team: a
+// small generator's update costs less than waking it.
+constexpr std::chrono::microseconds kLoneUpdateTime(2000);
+
+// The host's thread count, or one inside a parallel region or a shared
+// loop (an update started by a worker's property read runs on that worker).
+int ThreadsForUpdate()
+{
+#ifdef _OPENMP
+    if (omp_in_parallel() || LevelTeam::IsSharingLoop())
+        return 1;
+    return std::max(omp_get_max_threads(), 1);
+#else
+    return 1;
+#endif
+}
 
 void RefreshPropertyBar(HostRefreshRequests& requests)
 {
@@ -184,8 +206,10 @@ bool CGenerator::UpdateDerivedProperties(UpdateFlags& flags)
                          Changed(m_vProperties[static_cast<size_t>(nMaster)]);
     }
 
-    // -1: to the visible nodes now; a seed: marked for the parallel pass.
-    auto reachNodes = [&](size_t i) {
+    m_vEdited.clear();
+    // -1: to the visible nodes now; a seed: the property alone (bAlone) or
+    // its whole seed, in the parallel pass.
+    auto reachNodes = [&](size_t i, bool bAlone) {
         const int nSeed = m_vDescriptors[i].m_nSeedIndex;
         if (nSeed == -1)
         {
@@ -198,7 +222,17 @@ bool CGenerator::UpdateDerivedProperties(UpdateFlags& flags)
                       m_vProperties[i]->GetName());
             return false;
         }
-        m_vSeeds[static_cast<size_t>(nSeed)].m_bChanged = true;
+        if (bAlone)
+        {
+            EditedProperty edit;
+            edit.m_nIndex = static_cast<unsigned>(i);
+            edit.m_nSeed = nSeed;
+            m_vEdited.push_back(edit);
+        }
+        else
+        {
+            m_vSeeds[static_cast<size_t>(nSeed)].m_bChanged = true;
+        }
         flags.bSeeds = true;
         return true;
     };
@@ -214,7 +248,7 @@ bool CGenerator::UpdateDerivedProperties(UpdateFlags& flags)
         if (!pProperty->IsChanged() && !(bGroup && bMasterChanged))
         {
             // An edited cell of a group needs a new draw of the group's row.
-            if (bGroup && AnyCellChanged(static_cast<ZelMultiProperty*>(pProperty)) && !reachNodes(i))
+            if (bGroup && AnyCellChanged(static_cast<ZelMultiProperty*>(pProperty)) && !reachNodes(i, false))
                 return false;
             continue;
         }
@@ -224,7 +258,9 @@ bool CGenerator::UpdateDerivedProperties(UpdateFlags& flags)
         flags.bCages |= flags.bCageDependent;
         flags.bEnabling |= descriptor.m_bUpdatesDependents;
         flags.bRefreshAfter |= descriptor.m_bRefreshPanel;
-        if (!reachNodes(i))
+        // A group's draw picks the row later groups may reuse: it is filled
+        // with its seed's other properties.
+        if (!reachNodes(i, !descriptor.m_bMaterialGroup))
             return false;
         if (descriptor.m_bRebuildPanel)
             RefreshPropertyBar(host);
@@ -245,7 +281,55 @@ bool CGenerator::UpdateDerivedProperties(UpdateFlags& flags)
             flags.bSeeds = true;
         }
     }
+    PlanEditedProperties();
     return true;
+}
+
+void CGenerator::PlanEditedProperties()
+{
+    const size_t nCount = m_vDescriptors.size();
+    if (m_vProperties.size() != nCount || m_vCurves.size() != nCount)
+    {
+        // Nothing can be told about the stream places: every seed fills whole.
+        for (const EditedProperty& edit : m_vEdited)
+            m_vSeeds[static_cast<size_t>(edit.m_nSeed)].m_bChanged = true;
+        m_vEdited.clear();
+        m_vStreamDraws.clear();
+        return;
+    }
+    std::vector<uint8_t> draws(nCount, 0);
+    for (size_t i = 0; i < nCount; ++i)
+        draws[i] = static_cast<uint8_t>(std::min<uint32_t>(StreamDraws(i), 255));
+    // An edit that changes its property's draws moves the places of the
+    // properties after it: its seed fills whole. So does any edit before
+    // the draws are known.
+    // A seed without its property is not restarted by a fill, so no place
+    // in its stream is known either.
+    const bool bKnown = m_vStreamDraws.size() == nCount;
+    for (const EditedProperty& edit : m_vEdited)
+    {
+        GeneratorSeed& seed = m_vSeeds[static_cast<size_t>(edit.m_nSeed)];
+        if (!bKnown || m_vStreamDraws[edit.m_nIndex] != draws[edit.m_nIndex] || seed.m_pProperty == nullptr)
+            seed.m_bChanged = true;
+    }
+    m_vEdited.erase(std::remove_if(m_vEdited.begin(), m_vEdited.end(),
+                                   [this](const EditedProperty& edit) {
+                                       return m_vSeeds[static_cast<size_t>(edit.m_nSeed)].m_bChanged;
+                                   }),
+                    m_vEdited.end());
+    for (EditedProperty& edit : m_vEdited)
+    {
+        // A fill draws for the seed's properties in template order.
+        for (size_t i = 0; i < nCount; ++i)
+        {
+            if (m_vDescriptors[i].m_nSeedIndex != edit.m_nSeed)
+                continue;
+            if (i < edit.m_nIndex)
+                edit.m_uiOffset += draws[i];
+            edit.m_uiTotal += draws[i];
+        }
+    }
+    m_vStreamDraws = std::move(draws);
 }
 
 void CGenerator::UpdateForces(UpdateFlags& flags)
@@ -273,14 +357,30 @@ void CGenerator::ApplyChangedSeeds(bool bForces)
     // The update absorbs edits made while it runs; clearing the mark now keeps
     // the workers' property reads from starting another update each.
     SetContainerFlagBits(kFlagNeedsUpdate, false);
-    const long nCount = static_cast<long>(m_vVisibleNodes.size());
-    // A team costs more to start (and its idle workers spin on after) than a
-    // few nodes take: a generator read from a file has none yet.
-#pragma omp parallel for if (nCount > kParallelNodeThreshold)
-    for (long i = 0; i < nCount; ++i)
-        ApplyPropertiesToNode(m_vVisibleNodes[static_cast<size_t>(i)], bForces, false);
+    bool bWholeSeeds = bForces;
+    for (const GeneratorSeed& seed : m_vSeeds)
+        bWholeSeeds = bWholeSeeds || seed.m_bChanged;
+    for (EditedProperty& edit : m_vEdited)
+        edit.m_uiSeedValue = static_cast<uint32_t>(m_vSeeds[static_cast<size_t>(edit.m_nSeed)].m_pProperty->GetInt());
+    const int nCount = static_cast<int>(m_vVisibleNodes.size());
+    if (nCount > 0 && (bWholeSeeds || !m_vEdited.empty()))
+    {
+        const std::function<void(int, int)> fnEach = [&](int i, int) {
+            CNode* pNode = m_vVisibleNodes[static_cast<size_t>(i)];
+            if (bWholeSeeds)
+                ApplyPropertiesToNode(pNode, bForces, false);
+            if (!m_vEdited.empty())
+                ApplyEditedProperties(pNode);
+        };
+        // The compute's team, whose threads sleep between loops; the calling
+        // thread works alone first, so a small generator wakes nobody.
+        const int nThreads = ThreadsForUpdate();
+        const int nChunk = std::max(kNodesPerTake, nCount / (nThreads * kTakesPerThread));
+        LevelTeam::OfCallingThread().Run(nThreads, nCount, nChunk, fnEach, kLoneUpdateTime);
+    }
     for (GeneratorSeed& seed : m_vSeeds)
         seed.m_bChanged = false;
+    m_vEdited.clear();
 }
 
 // --- hand drawing -------------------------------------------------------------------------------

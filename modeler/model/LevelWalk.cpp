@@ -56,8 +56,7 @@ int NodesPerTake(int nNodes, int nThreads)
 // tree's walk). A walk does not start another on its thread.
 LevelTeam& CallingThreadTeam()
 {
-    thread_local LevelTeam team;
-    return team;
+    return LevelTeam::OfCallingThread();
 }
 
 // The thread count the host's multithreading switch set for this thread.

@@ -56,6 +56,12 @@ bool LevelTeam::IsSharingLoop()
     return t_bSharing;
 }
 
+LevelTeam& LevelTeam::OfCallingThread()
+{
+    thread_local LevelTeam team;
+    return team;
+}
+
 void LevelTeam::Run(int nThreads, int nCount, int nChunk, const std::function<void(int, int)>& fnEach,
                     std::chrono::nanoseconds loneTime)
 {

@@ -38,6 +38,11 @@ public:
     // True on a thread while it runs a loop that other threads share.
     static bool IsSharingLoop();
 
+    // The team of the calling thread: the compute's level walk and the
+    // property updates it follows share its threads, so an edit starts no
+    // team of its own beside the compute's.
+    static LevelTeam& OfCallingThread();
+
 private:
     void Grow(int nHelpers);
     void HelperMain(int nThread);

@@ -36,6 +36,14 @@ void NodePropertyRecord::SetSecondaryValue(const ZelVariant& value)
         *m_pSecondary = value;
 }
 
+void NodePropertyRecord::SetSecondaryFloat(float fValue)
+{
+    if (!m_pSecondary)
+        m_pSecondary = std::make_unique<ZelVariant>(ZelVariant::FromFloat(fValue));
+    else
+        m_pSecondary->SetFloat(fValue);
+}
+
 void NodePropertyRecord::SetEditLink(std::unique_ptr<NodeEditLink> pLink)
 {
     m_pEditLink = std::move(pLink);

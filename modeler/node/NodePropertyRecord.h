@@ -39,6 +39,7 @@ public:
     void AssignFloat(float fValue, ZelBezierSpline* pCurve);
     // Allocates the second value on first use.
     void SetSecondaryValue(const ZelVariant& value);
+    void SetSecondaryFloat(float fValue);
 
     // Puts the edit back to its neutral value: an index edit to -1, an option
     // or two-column edit to 0 (row 0, material and geometry columns), a curve
