@@ -226,14 +226,22 @@ bool CheckColladaCounts(std::string_view text, const SImportLimits& limits, std:
             continue;
         size_t i = nAt + key.size();
         uint64_t nCount = 0;
-        if (!ParseCount(text, i, nCount) || i >= text.size() || text[i] != '"')
-            continue;
+        const bool bDigits = ParseCount(text, i, nCount);
         // The start of the element, looked for within one tag's length.
         const size_t nFrom = nAt > kTagReach ? nAt - kTagReach : 0;
         const std::string_view before = text.substr(nFrom, nAt - nFrom);
         const size_t nTag = before.rfind('<');
         const bool bArray = nTag != std::string_view::npos &&
                             before.substr(nTag).find("_array") != std::string_view::npos;
+        // The library reads an array's count that starts with no digit as
+        // no values at all.
+        if (bArray && !bDigits)
+        {
+            strError = "the file holds an array whose count is not a number, which the scene library cannot read";
+            return false;
+        }
+        if (!bDigits || i >= text.size() || text[i] != '"')
+            continue;
         if (bArray && nCount == 0)
         {
             strError = "the file holds an array that claims no values (count=\"0\"), which the scene library "

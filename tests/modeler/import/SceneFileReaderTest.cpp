@@ -346,6 +346,7 @@ TEST(SceneFileReader, FilesBeyondTheImportLimitsAreRefusedBeforeReading)
                                     "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0}}]}],"
                                     "\"nodes\":[{\"mesh\":0}],\"scenes\":[{\"nodes\":[0]}],\"scene\":0}";
     std::string strEmptyArray;
+    std::string strUnreadableArrayCount;
     std::string strLargeAccessor;
     std::string strLetterInList;
     std::string strFarOffset;
@@ -359,6 +360,7 @@ TEST(SceneFileReader, FilesBeyondTheImportLimitsAreRefusedBeforeReading)
         ASSERT_NE(nArray, std::string::npos);
         ASSERT_NE(nAccessor, std::string::npos);
         strEmptyArray = std::string(strDae).replace(nArray, 9, "count=\"0\"");
+        strUnreadableArrayCount = std::string(strDae).replace(nArray, 9, "count=\"\xb9\"");
         strLargeAccessor = std::string(strDae).replace(nAccessor, 9, "count=\"353000000000\"");
         const size_t nList = strDae.find("<p>0 1 2</p>");
         ASSERT_NE(nList, std::string::npos);
@@ -391,6 +393,7 @@ TEST(SceneFileReader, FilesBeyondTheImportLimitsAreRefusedBeforeReading)
         {"faces_without_extension", "COFF 3 90000000 0\n0 0 0 1 1 1 1\n",
          "the file claims 90000000 faces, beyond the import limit of 2000 faces"},
         {"empty_array.dae", strEmptyArray, "claims no values (count=\"0\")"},
+        {"unreadable_array_count.dae", strUnreadableArrayCount, "holds an array whose count is not a number"},
         {"index_list.dae", strLetterInList,
          "the file's index list \"<p>\" holds a character that is not part of a whole number ('$')"},
         {"offset.dae", strFarOffset, "the file claims an input offset of 2147483648, beyond the limit of 1024"},
