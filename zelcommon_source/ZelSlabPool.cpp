@@ -27,9 +27,10 @@ size_t Rounded(size_t nBytes, size_t nAlignment)
 }
 } // namespace
 
-ZelSlabPool::ZelSlabPool(size_t nFirstSlabBytes, size_t nLargestSlabBytes)
+ZelSlabPool::ZelSlabPool(size_t nFirstSlabBytes, size_t nLargestSlabBytes, EFreshSlabs eFreshSlabs)
     : m_nFirstSlabBytes(nFirstSlabBytes)
     , m_nLargestSlabBytes(std::max(nFirstSlabBytes, nLargestSlabBytes))
+    , m_eFreshSlabs(eFreshSlabs)
 {
 }
 
@@ -53,11 +54,11 @@ size_t ZelSlabPool::ClassOf(size_t nBlock)
 }
 
 std::unique_ptr<unsigned char, ZelSlabPool::SlabDeleter> ZelSlabPool::NewSlab(size_t nBlock, size_t nSlabBytes,
-                                                                              size_t& nBlocks)
+                                                                              size_t& nBlocks, EFreshSlabs eFreshSlabs)
 {
     nBlocks = std::max<size_t>(1, nSlabBytes / nBlock);
     // Huge-page slabs start on a huge page, so that every page of them can be one.
-    const bool bHuge = nBlocks * nBlock >= kZelHugePageBytes;
+    const bool bHuge = eFreshSlabs == EFreshSlabs::FaultInAtOnce && nBlocks * nBlock >= kZelHugePageBytes;
     const size_t nAlignment = bHuge ? kZelHugePageBytes : kAlignment;
     const size_t nBytes = Rounded(nBlocks * nBlock, nAlignment);
     std::unique_ptr<unsigned char, SlabDeleter> pSlab(
@@ -111,7 +112,7 @@ void* ZelSlabPool::Take(size_t nBytes)
         // requests that find a free block need not wait for it.
         lock.unlock();
         size_t nBlocks = 0;
-        std::unique_ptr<unsigned char, SlabDeleter> pSlab = NewSlab(nBlock, nSlabBytes, nBlocks);
+        std::unique_ptr<unsigned char, SlabDeleter> pSlab = NewSlab(nBlock, nSlabBytes, nBlocks, m_eFreshSlabs);
         lock.lock();
         AddSlab(nClass, std::move(pSlab), nBlocks);
     }

@@ -18,7 +18,10 @@ ZelSlabPool& Pool()
 {
     // Never destroyed: skins held by other static objects may give their
     // blocks back during the program's exit.
-    static ZelSlabPool* s_pPool = new ZelSlabPool(kFirstSlabBytes, kLargestSlabBytes);
+    // A skin's slab of a size fills over many computes: faulting in a fresh
+    // one whole made a first compute zero pages it never used.
+    static ZelSlabPool* s_pPool =
+        new ZelSlabPool(kFirstSlabBytes, kLargestSlabBytes, ZelSlabPool::EFreshSlabs::FaultInOnUse);
     return *s_pPool;
 }
 } // namespace

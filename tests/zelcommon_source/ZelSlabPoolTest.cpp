@@ -17,6 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace
 {
 // Takes nCount blocks of nBytes, fills each with its own byte and checks
@@ -144,5 +147,37 @@ TEST(ZelHugePages, FreshBlocksAreZeroedWhole)
         EXPECT_EQ(vBytes.back(), 0xCD);
         EXPECT_TRUE(std::all_of(vBytes.begin() + 1, vBytes.end() - 1, [](unsigned char c) { return c == 0; }))
             << nBytes << " bytes";
+    }
+}
+
+// A pool whose slabs fill over many requests leaves a fresh slab's pages to
+// be faulted in as its blocks are written: a first request must not make the
+// system zero megabytes that no block uses yet. A pool for blocks filled at
+// once faults its slab in whole.
+TEST(ZelSlabPool, FreshSlabPagesAreFaultedInOnlyWhenAsked)
+{
+    const size_t kSlab = size_t(8) << 20;
+    const size_t kBlock = size_t(64) << 10;
+    const size_t kPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const std::pair<ZelSlabPool::EFreshSlabs, bool> aCases[] = {
+        {ZelSlabPool::EFreshSlabs::FaultInOnUse, false},
+        {ZelSlabPool::EFreshSlabs::FaultInAtOnce, true},
+    };
+    for (const auto& [eFresh, bWholeResident] : aCases)
+    {
+        ZelSlabPool pool(kSlab, kSlab, eFresh);
+        // The first block starts the slab; its second half lies untouched.
+        auto* pBlock = static_cast<unsigned char*>(pool.Take(kBlock));
+        const uintptr_t uiFrom = (reinterpret_cast<uintptr_t>(pBlock) + kSlab / 2 + kPage - 1) / kPage * kPage;
+        const size_t nPages = (kSlab / 2 - kPage) / kPage;
+        std::vector<unsigned char> vResident(nPages, 0);
+        ASSERT_EQ(mincore(reinterpret_cast<void*>(uiFrom), nPages * kPage, vResident.data()), 0);
+        const auto nResident = static_cast<size_t>(
+            std::count_if(vResident.begin(), vResident.end(), [](unsigned char c) { return (c & 1) != 0; }));
+        if (bWholeResident)
+            EXPECT_EQ(nResident, nPages) << "a slab filled at once is faulted in whole";
+        else
+            EXPECT_EQ(nResident, 0u) << "an unused part of a fresh slab stays unfaulted";
+        pool.Give(pBlock, kBlock);
     }
 }
