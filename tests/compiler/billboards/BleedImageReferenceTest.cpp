@@ -185,5 +185,7 @@ const SBleedCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BleedImageMatchesReference, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<SBleedCase>& info) { return std::string(info.param.m_pName); });
+                         [](const ::testing::TestParamInfo<SBleedCase>& info) {
+                             return std::string(info.param.m_pName);
+                         });
 } // namespace
