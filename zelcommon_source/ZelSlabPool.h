@@ -41,6 +41,10 @@ public:
     // Uninitialised storage of nBytes (> 0); throws std::bad_alloc when the
     // system has no memory left.
     void* Take(size_t nBytes);
+    // The same, and bZeroed tells whether the block is known to hold zeroes:
+    // never handed out before, from a slab that came zeroed (the system's
+    // fresh memory is), so a caller that wants zeroes need not write them.
+    void* Take(size_t nBytes, bool& bZeroed);
     // Gives back storage Take handed out for the same size.
     void Give(void* pBlock, size_t nBytes);
     // Gives back pBlock when it lies in one of the pool's slabs (for callers
@@ -54,6 +58,11 @@ private:
         size_t m_nNextSlabBytes = 0;
         size_t m_nBlocks = 0; // in all of the class's slabs
         std::vector<void*> m_vFree;
+        // The newest slab's blocks never handed out, from its start on; taken
+        // after the free ones.
+        unsigned char* m_pFresh = nullptr;
+        size_t m_nFreshLeft = 0;
+        bool m_bFreshZeroed = false;
     };
     struct Slab
     {
@@ -66,11 +75,12 @@ private:
         void operator()(unsigned char* pSlab) const;
     };
     size_t ClassOf(size_t nBlock);
-    // A slab of about nSlabBytes (at least one block) for nBlocks blocks.
+    // A slab of about nSlabBytes (at least one block) for nBlocks blocks;
+    // bZeroed tells whether it holds zeroes.
     static std::unique_ptr<unsigned char, SlabDeleter> NewSlab(size_t nBlock, size_t nSlabBytes, size_t& nBlocks,
-                                                               EFreshSlabs eFreshSlabs);
-    // Cuts the slab into free blocks of the class.
-    void AddSlab(size_t nClass, std::unique_ptr<unsigned char, SlabDeleter> pSlab, size_t nBlocks);
+                                                               EFreshSlabs eFreshSlabs, bool& bZeroed);
+    // Makes the slab the class's fresh blocks.
+    void AddSlab(size_t nClass, std::unique_ptr<unsigned char, SlabDeleter> pSlab, size_t nBlocks, bool bZeroed);
 
     const size_t m_nFirstSlabBytes;
     const size_t m_nLargestSlabBytes;

@@ -42,12 +42,19 @@ size_t NodeSkinBlocks::StepBytes(size_t nBytes)
 
 void* NodeSkinBlocks::Take(size_t nBytes)
 {
+    bool bZeroed = false;
+    return Take(nBytes, bZeroed);
+}
+
+void* NodeSkinBlocks::Take(size_t nBytes, bool& bZeroed)
+{
+    bZeroed = false;
     const size_t nBlock = StepBytes(nBytes);
     if (nBlock > kLargestPooledBytes)
         return ::operator new(nBlock, std::nothrow);
     try
     {
-        return Pool().Take(nBlock);
+        return Pool().Take(nBlock, bZeroed);
     }
     catch (const std::bad_alloc&)
     {

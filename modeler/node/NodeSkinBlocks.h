@@ -17,6 +17,9 @@ public:
 
     // Uninitialised storage of nBytes (> 0); nullptr when memory runs out.
     static void* Take(size_t nBytes);
+    // The same, and bZeroed tells whether it is known to hold zeroes (fresh
+    // from the system).
+    static void* Take(size_t nBytes, bool& bZeroed);
     // Gives back storage Take handed out for the same size.
     static void Give(void* pBlock, size_t nBytes);
 };

@@ -181,3 +181,46 @@ TEST(ZelSlabPool, FreshSlabPagesAreFaultedInOnlyWhenAsked)
         pool.Give(pBlock, kBlock);
     }
 }
+
+// A block is reported zeroed only while it was never handed out and its
+// slab came zeroed; then it holds zeroes indeed. A block given back and
+// taken again is not, nor one of a slab the system did not zero.
+TEST(ZelSlabPool, OnlyFreshBlocksOfZeroedSlabsAreReportedZeroed)
+{
+    const size_t kBlock = 4096;
+    struct SCase
+    {
+        const char* m_pName;
+        ZelSlabPool::EFreshSlabs m_eFresh;
+        bool m_bFreshZeroed;
+    };
+    const SCase aCases[] = {
+        {"slabs faulted in on use", ZelSlabPool::EFreshSlabs::FaultInOnUse, true},
+        {"small slabs faulted in at once", ZelSlabPool::EFreshSlabs::FaultInAtOnce, false},
+    };
+    for (const SCase& c : aCases)
+    {
+        // Three slabs' worth: 4, 8 and 16 blocks.
+        ZelSlabPool pool(4 * kBlock, 16 * kBlock, c.m_eFresh);
+        std::vector<void*> vBlocks;
+        for (int i = 0; i < 28; ++i)
+        {
+            bool bZeroed = !c.m_bFreshZeroed;
+            auto* pBlock = static_cast<unsigned char*>(pool.Take(kBlock, bZeroed));
+            EXPECT_EQ(bZeroed, c.m_bFreshZeroed) << c.m_pName << ", block " << i;
+            if (bZeroed)
+            {
+                EXPECT_TRUE(std::all_of(pBlock, pBlock + kBlock, [](unsigned char b) { return b == 0; }))
+                    << c.m_pName << ", block " << i;
+            }
+            std::memset(pBlock, 0x5a, kBlock);
+            vBlocks.push_back(pBlock);
+        }
+        pool.Give(vBlocks[3], kBlock);
+        bool bZeroed = true;
+        EXPECT_EQ(pool.Take(kBlock, bZeroed), vBlocks[3]) << c.m_pName;
+        EXPECT_FALSE(bZeroed) << c.m_pName << ": a block given back holds what it was given with";
+        for (void* pBlock : vBlocks)
+            pool.Give(pBlock, kBlock);
+    }
+}
