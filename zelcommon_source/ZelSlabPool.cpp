@@ -27,9 +27,10 @@ size_t Rounded(size_t nBytes, size_t nAlignment)
 }
 } // namespace
 
-ZelSlabPool::ZelSlabPool(size_t nFirstSlabBytes, size_t nLargestSlabBytes)
+ZelSlabPool::ZelSlabPool(size_t nFirstSlabBytes, size_t nLargestSlabBytes, EFreshSlabs eFreshSlabs)
     : m_nFirstSlabBytes(nFirstSlabBytes)
     , m_nLargestSlabBytes(std::max(nFirstSlabBytes, nLargestSlabBytes))
+    , m_eFreshSlabs(eFreshSlabs)
 {
 }
 
@@ -53,9 +54,21 @@ size_t ZelSlabPool::ClassOf(size_t nBlock)
 }
 
 std::unique_ptr<unsigned char, ZelSlabPool::SlabDeleter> ZelSlabPool::NewSlab(size_t nBlock, size_t nSlabBytes,
-                                                                              size_t& nBlocks)
+                                                                              size_t& nBlocks, EFreshSlabs eFreshSlabs,
+                                                                              bool& bZeroed)
 {
     nBlocks = std::max<size_t>(1, nSlabBytes / nBlock);
+    if (eFreshSlabs == EFreshSlabs::FaultInOnUse)
+    {
+        // Zeroed storage: memory fresh from the system is zero already, so
+        // this writes nothing there and leaves its pages unfaulted.
+        std::unique_ptr<unsigned char, SlabDeleter> pSlab(
+            static_cast<unsigned char*>(std::calloc(Rounded(nBlocks * nBlock, kAlignment), 1)));
+        if (!pSlab)
+            throw std::bad_alloc();
+        bZeroed = true;
+        return pSlab;
+    }
     // Huge-page slabs start on a huge page, so that every page of them can be one.
     const bool bHuge = nBlocks * nBlock >= kZelHugePageBytes;
     const size_t nAlignment = bHuge ? kZelHugePageBytes : kAlignment;
@@ -67,14 +80,16 @@ std::unique_ptr<unsigned char, ZelSlabPool::SlabDeleter> ZelSlabPool::NewSlab(si
     // A large slab is faulted in at once by every thread rather than block
     // by block as its blocks are first written (zeroes; callers fill them).
     // Threads that are busy already fault in their own blocks side by side.
-    if (bHuge && !omp_in_parallel())
+    bZeroed = bHuge && !omp_in_parallel();
+    if (bZeroed)
         ZelZeroFreshBlock(pSlab.get(), nBytes);
     else if (bHuge)
         ZelAdviseHugePages(pSlab.get(), nBytes);
     return pSlab;
 }
 
-void ZelSlabPool::AddSlab(size_t nClass, std::unique_ptr<unsigned char, SlabDeleter> pSlab, size_t nBlocks)
+void ZelSlabPool::AddSlab(size_t nClass, std::unique_ptr<unsigned char, SlabDeleter> pSlab, size_t nBlocks,
+                          bool bZeroed)
 {
     SizeClass& sizeClass = m_vClasses[nClass];
     const size_t nBlock = sizeClass.m_nBytes;
@@ -92,17 +107,27 @@ void ZelSlabPool::AddSlab(size_t nClass, std::unique_ptr<unsigned char, SlabDele
                     slab);
     m_vStorage.push_back(std::move(pSlab));
     ZEL_SLAB_POISON(pStart, nBlocks * nBlock);
-    // Handed out from the slab's start: the last pushed goes first.
-    for (size_t i = nBlocks; i-- > 0;)
-        sizeClass.m_vFree.push_back(pStart + i * nBlock);
+    // Fresh blocks of a slab made at the same time by another request join
+    // the free ones, handed out from that slab's start: the last pushed goes first.
+    for (size_t i = sizeClass.m_nFreshLeft; i-- > 0;)
+        sizeClass.m_vFree.push_back(sizeClass.m_pFresh + i * nBlock);
+    sizeClass.m_pFresh = pStart;
+    sizeClass.m_nFreshLeft = nBlocks;
+    sizeClass.m_bFreshZeroed = bZeroed;
 }
 
 void* ZelSlabPool::Take(size_t nBytes)
 {
+    bool bZeroed = false;
+    return Take(nBytes, bZeroed);
+}
+
+void* ZelSlabPool::Take(size_t nBytes, bool& bZeroed)
+{
     const size_t nBlock = Rounded(std::max<size_t>(nBytes, 1), kAlignment);
     std::unique_lock<std::mutex> lock(m_mutex);
     const size_t nClass = ClassOf(nBlock);
-    if (m_vClasses[nClass].m_vFree.empty())
+    if (m_vClasses[nClass].m_vFree.empty() && m_vClasses[nClass].m_nFreshLeft == 0)
     {
         SizeClass& sizeClass = m_vClasses[nClass];
         const size_t nSlabBytes = std::max(sizeClass.m_nNextSlabBytes, m_nFirstSlabBytes);
@@ -111,13 +136,27 @@ void* ZelSlabPool::Take(size_t nBytes)
         // requests that find a free block need not wait for it.
         lock.unlock();
         size_t nBlocks = 0;
-        std::unique_ptr<unsigned char, SlabDeleter> pSlab = NewSlab(nBlock, nSlabBytes, nBlocks);
+        bool bSlabZeroed = false;
+        std::unique_ptr<unsigned char, SlabDeleter> pSlab =
+            NewSlab(nBlock, nSlabBytes, nBlocks, m_eFreshSlabs, bSlabZeroed);
         lock.lock();
-        AddSlab(nClass, std::move(pSlab), nBlocks);
+        AddSlab(nClass, std::move(pSlab), nBlocks, bSlabZeroed);
     }
     SizeClass& sizeClass = m_vClasses[nClass];
-    void* pBlock = sizeClass.m_vFree.back();
-    sizeClass.m_vFree.pop_back();
+    void* pBlock = nullptr;
+    if (!sizeClass.m_vFree.empty())
+    {
+        pBlock = sizeClass.m_vFree.back();
+        sizeClass.m_vFree.pop_back();
+        bZeroed = false;
+    }
+    else
+    {
+        pBlock = sizeClass.m_pFresh;
+        sizeClass.m_pFresh += nBlock;
+        --sizeClass.m_nFreshLeft;
+        bZeroed = sizeClass.m_bFreshZeroed;
+    }
     ZEL_SLAB_UNPOISON(pBlock, nBlock);
     return pBlock;
 }

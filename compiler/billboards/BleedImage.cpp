@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -35,93 +36,207 @@ struct SPixels
     qsizetype m_nStride;
 
     explicit SPixels(QImage& image) : m_pBits(image.bits()), m_nStride(image.bytesPerLine()) {}
-    uchar* At(int x, int y) const { return m_pBits + m_nStride * y + 4 * x; }
+    uchar* Row(int y) const { return m_pBits + m_nStride * y; }
 };
 
 uchar LowByte(float fValue)
 {
     return static_cast<uchar>(static_cast<int32_t>(fValue) & 0xff);
 }
+
+bool IsOpaque(const uchar* pRow, int x)
+{
+    return pRow[4 * x + 3] >= kOpaque;
+}
+
+// Rows: the edge pixels of opaque runs spread sideways into the copy. Each
+// pixel adds up only the edges within reach, found by walking the row's
+// edge list along with it, in the same order and with the same arithmetic
+// as a sum over the whole window.
+void SpreadRows(const SPixels& pixels, const SPixels& spread, int nWidth, int nHeight,
+                const std::vector<float>& vWeights)
+{
+    const int n = static_cast<int>(vWeights.size());
+#pragma omp parallel
+    {
+        std::vector<int> vEdges;
+        vEdges.reserve(static_cast<size_t>(nWidth));
+#pragma omp for schedule(static)
+        for (int y = 0; y < nHeight; ++y)
+        {
+            const uchar* pRow = pixels.Row(y);
+            vEdges.clear();
+            for (int j = 0; j < nWidth; ++j)
+            {
+                if (IsOpaque(pRow, j) &&
+                    (j == 0 || j == nWidth - 1 || !IsOpaque(pRow, j - 1) || !IsOpaque(pRow, j + 1)))
+                    vEdges.push_back(j);
+            }
+            if (vEdges.empty())
+                continue;
+            uchar* pOutRow = spread.Row(y);
+            const int nEdges = static_cast<int>(vEdges.size());
+            int nFirst = 0;
+            // Pixels farther than n - 1 from every edge stay as they are.
+            const int nStart = std::max(vEdges.front() - n + 1, 0);
+            const int nEnd = std::min(vEdges.back() + n, nWidth);
+            for (int x = nStart; x < nEnd; ++x)
+            {
+                while (nFirst < nEdges && vEdges[static_cast<size_t>(nFirst)] < x - n + 1)
+                    ++nFirst;
+                float fWeightSum = 0.0f;
+                float afColour[3] = {0.0f, 0.0f, 0.0f};
+                for (int k = nFirst; k < nEdges && vEdges[static_cast<size_t>(k)] <= x + n - 1; ++k)
+                {
+                    const int j = vEdges[static_cast<size_t>(k)];
+                    const uchar* p = pRow + 4 * j;
+                    const float w = vWeights[static_cast<size_t>(std::abs(x - j))];
+                    fWeightSum += w;
+                    for (int c = 0; c < 3; ++c)
+                        afColour[c] += w * static_cast<float>(p[c]) / 255.0f;
+                }
+                if (fWeightSum != 0.0f)
+                {
+                    uchar* pOut = pOutRow + 4 * x;
+                    for (int c = 0; c < 3; ++c)
+                        pOut[c] = LowByte(afColour[c] * 255.0f / fWeightSum);
+                    pOut[3] = 127;
+                }
+            }
+        }
+    }
+}
+
+// The pixels of the spread copy that give colour to the column pass: they
+// border on a transparent pixel below (and are not opaque themselves or have
+// a transparent one above). A copy of the spread image keeps their bytes and
+// has every other alpha 0, which gives nothing: adding the zeros leaves every
+// sum as it was. Each row notes the span its givers lie in.
+struct SGivers
+{
+    QImage m_image;
+    std::vector<int> m_vFirst; // per row; past the last when it has none
+    std::vector<int> m_vLast;
+};
+
+void FindGivers(const SPixels& spread, int nWidth, int nHeight, SGivers& givers)
+{
+    givers.m_image = QImage(nWidth, nHeight, QImage::Format_RGBA8888);
+    givers.m_vFirst.assign(static_cast<size_t>(nHeight), nWidth);
+    givers.m_vLast.assign(static_cast<size_t>(nHeight), -1);
+    const SPixels out(givers.m_image);
+#pragma omp parallel for schedule(static)
+    for (int j = 0; j < nHeight; ++j)
+    {
+        const uchar* pRow = spread.Row(j);
+        const uchar* pAbove = j > 0 ? spread.Row(j - 1) : nullptr;
+        const uchar* pBelow = j + 1 < nHeight ? spread.Row(j + 1) : nullptr;
+        uchar* pOut = out.Row(j);
+        int nFirst = nWidth;
+        int nLast = -1;
+        for (int x = 0; x < nWidth; ++x)
+        {
+            const uchar* p = pRow + 4 * x;
+            const bool bGives = pBelow != nullptr && pBelow[4 * x + 3] < kOpaque &&
+                                (p[3] < kOpaque || (pAbove != nullptr && pAbove[4 * x + 3] < kOpaque));
+            std::memcpy(pOut + 4 * x, p, 4);
+            if (!bGives || p[3] == 0)
+            {
+                pOut[4 * x + 3] = 0;
+                continue;
+            }
+            nFirst = std::min(nFirst, x);
+            nLast = x;
+        }
+        givers.m_vFirst[static_cast<size_t>(j)] = nFirst;
+        givers.m_vLast[static_cast<size_t>(j)] = nLast;
+    }
+}
+
+// One giver row's share of the column sums over [nFirst, nLast]; written
+// so that it vectorizes, the arithmetic per column as in a plain sum.
+void AddGiverRow(const uchar* __restrict pRow, float fDistanceWeight, int nFirst, int nLast,
+                 float* __restrict pWeights, float* __restrict pRed, float* __restrict pGreen,
+                 float* __restrict pBlue)
+{
+    for (int x = nFirst; x <= nLast; ++x)
+    {
+        const float w = fDistanceWeight * static_cast<float>(pRow[4 * x + 3]) / 255.0f;
+        pWeights[x] += w;
+        pRed[x] += w * static_cast<float>(pRow[4 * x]) / 255.0f;
+        pGreen[x] += w * static_cast<float>(pRow[4 * x + 1]) / 255.0f;
+        pBlue[x] += w * static_cast<float>(pRow[4 * x + 2]) / 255.0f;
+    }
+}
+
+// Columns: the givers spread up and down into the image, weighted by their
+// alpha. Each output row adds up the rows within reach in order, a whole
+// span of columns at a time: the same sums as down each column, without
+// striding across rows.
+void SpreadColumns(const SPixels& spread, const SPixels& pixels, int nWidth, int nHeight,
+                   const std::vector<float>& vWeights)
+{
+    const int n = static_cast<int>(vWeights.size());
+    SGivers givers;
+    FindGivers(spread, nWidth, nHeight, givers);
+    const SPixels giving(givers.m_image);
+    const size_t nRowBytes = static_cast<size_t>(nWidth) * 4;
+#pragma omp parallel
+    {
+        // Weight sums and colour sums, one of each per column.
+        std::vector<float> vSums(static_cast<size_t>(nWidth) * 4);
+        float* pWeights = vSums.data();
+        float* apColours[3] = {pWeights + nWidth, pWeights + 2 * nWidth, pWeights + 3 * nWidth};
+#pragma omp for schedule(static)
+        for (int y = 0; y < nHeight; ++y)
+        {
+            const int nFirstRow = std::max(y - n + 1, 0);
+            const int nLastRow = std::min(y + n, nHeight) - 1;
+            int nFrom = nWidth;
+            int nTo = -1;
+            for (int j = nFirstRow; j <= nLastRow; ++j)
+            {
+                nFrom = std::min(nFrom, givers.m_vFirst[static_cast<size_t>(j)]);
+                nTo = std::max(nTo, givers.m_vLast[static_cast<size_t>(j)]);
+            }
+            uchar* pOutRow = pixels.Row(y);
+            const uchar* pSpreadRow = spread.Row(y);
+            std::memcpy(pOutRow, pSpreadRow, nRowBytes);
+            if (nFrom > nTo)
+                continue;
+            std::fill(vSums.begin(), vSums.end(), 0.0f);
+            for (int j = nFirstRow; j <= nLastRow; ++j)
+            {
+                const uchar* pGiverRow = giving.Row(j);
+                const float fDistanceWeight = vWeights[static_cast<size_t>(std::abs(y - j))];
+                const int nLast = givers.m_vLast[static_cast<size_t>(j)];
+                AddGiverRow(pGiverRow, fDistanceWeight, givers.m_vFirst[static_cast<size_t>(j)], nLast, pWeights,
+                            apColours[0], apColours[1], apColours[2]);
+            }
+            for (int x = nFrom; x <= nTo; ++x)
+            {
+                if (pWeights[x] == 0.0f)
+                    continue;
+                uchar* pOut = pOutRow + 4 * x;
+                for (int c = 0; c < 3; ++c)
+                    pOut[c] = LowByte(apColours[c][x] * 255.0f / pWeights[x]);
+                pOut[3] = 255;
+            }
+        }
+    }
+}
 } // namespace
 
 void BleedImage(QImage& image, int32_t nRadius)
 {
     const std::vector<float> vWeights = BleedWeights(nRadius);
-    const int n = static_cast<int>(vWeights.size());
     const int nWidth = image.width();
     const int nHeight = image.height();
-    if (n == 0 || nWidth <= 0 || nHeight <= 0 || image.depth() != 32)
+    if (vWeights.empty() || nWidth <= 0 || nHeight <= 0 || image.depth() != 32)
         return;
     QImage rows = image.copy();
     const SPixels pixels(image);
     const SPixels spread(rows);
-
-    // Rows: the edge pixels of opaque runs spread sideways into the copy.
-#pragma omp parallel for schedule(static)
-    for (int y = 0; y < nHeight; ++y)
-    {
-        for (int x = 0; x < nWidth; ++x)
-        {
-            float fWeightSum = 0.0f;
-            float afColour[3] = {0.0f, 0.0f, 0.0f};
-            for (int j = std::max(x - n + 1, 0); j <= std::min(x + n, nWidth) - 1; ++j)
-            {
-                const uchar* p = pixels.At(j, y);
-                if (p[3] < kOpaque)
-                    continue;
-                const bool bEdge = j == 0 || pixels.At(j - 1, y)[3] < kOpaque || j == nWidth - 1 ||
-                                   pixels.At(j + 1, y)[3] < kOpaque;
-                if (!bEdge)
-                    continue;
-                const float w = vWeights[static_cast<size_t>(std::abs(x - j))];
-                fWeightSum += w;
-                for (int c = 0; c < 3; ++c)
-                    afColour[c] += w * static_cast<float>(p[c]) / 255.0f;
-            }
-            uchar* pOut = spread.At(x, y);
-            if (fWeightSum != 0.0f)
-            {
-                for (int c = 0; c < 3; ++c)
-                    pOut[c] = LowByte(afColour[c] * 255.0f / fWeightSum);
-                pOut[3] = 127;
-            }
-        }
-    }
-
-    // Columns: the copy's pixels that border on a transparent one below
-    // spread up and down into the image, weighted by their alpha.
-#pragma omp parallel for schedule(static)
-    for (int x = 0; x < nWidth; ++x)
-    {
-        for (int y = 0; y < nHeight; ++y)
-        {
-            float fWeightSum = 0.0f;
-            float afColour[3] = {0.0f, 0.0f, 0.0f};
-            for (int j = std::max(y - n + 1, 0); j <= std::min(y + n, nHeight) - 1; ++j)
-            {
-                const uchar* p = spread.At(x, j);
-                const bool bCounts = (p[3] < kOpaque || (j > 0 && spread.At(x, j - 1)[3] < kOpaque)) &&
-                                     j != nHeight - 1 && spread.At(x, j + 1)[3] < kOpaque;
-                if (!bCounts)
-                    continue;
-                const float w = vWeights[static_cast<size_t>(std::abs(y - j))] * static_cast<float>(p[3]) / 255.0f;
-                fWeightSum += w;
-                for (int c = 0; c < 3; ++c)
-                    afColour[c] += w * static_cast<float>(p[c]) / 255.0f;
-            }
-            uchar* pOut = pixels.At(x, y);
-            const uchar* pSpread = spread.At(x, y);
-            if (fWeightSum != 0.0f)
-            {
-                for (int c = 0; c < 3; ++c)
-                    pOut[c] = LowByte(afColour[c] * 255.0f / fWeightSum);
-                pOut[3] = 255;
-            }
-            else
-            {
-                for (int c = 0; c < 4; ++c)
-                    pOut[c] = pSpread[c];
-            }
-        }
-    }
+    SpreadRows(pixels, spread, nWidth, nHeight, vWeights);
+    SpreadColumns(spread, pixels, nWidth, nHeight, vWeights);
 }

@@ -107,14 +107,18 @@ bool NodeSkin::ResizeVertices(std::uint32_t uiCount)
         FreeVertexBlock();
         // Vertices and extras share one block: capacity vertices, then capacity extras.
         const std::size_t nBytes = static_cast<std::size_t>(uiCount) * (kVertexBytes + kExtraBytes);
-        unsigned char* pBlock = static_cast<unsigned char*>(NodeSkinBlocks::Take(nBytes));
+        bool bZeroed = false;
+        unsigned char* pBlock = static_cast<unsigned char*>(NodeSkinBlocks::Take(nBytes, bZeroed));
         if (pBlock == nullptr)
             return false;
         // New storage never shows what the heap held before (results would
         // differ from run to run): writers that keep some extra values, such
         // as the lightmap coordinates through a subdivision refresh, read
-        // them. Vertices start zeroed, extras at their defaults.
-        std::memset(pBlock, 0, kVertexBytes * static_cast<std::size_t>(uiCount));
+        // them. Vertices start zeroed, extras at their defaults. A block
+        // fresh from the system is zero already: writing it again would
+        // only fault in its pages early.
+        if (!bZeroed)
+            std::memset(pBlock, 0, kVertexBytes * static_cast<std::size_t>(uiCount));
         m_pVertices = reinterpret_cast<NodeSkinVertex*>(pBlock);
         m_pExtras = reinterpret_cast<NodeSkinVertexExtra*>(pBlock + kVertexBytes * uiCount);
         std::fill_n(m_pExtras, uiCount, NodeSkinVertexExtra());

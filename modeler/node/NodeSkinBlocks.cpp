@@ -18,7 +18,10 @@ ZelSlabPool& Pool()
 {
     // Never destroyed: skins held by other static objects may give their
     // blocks back during the program's exit.
-    static ZelSlabPool* s_pPool = new ZelSlabPool(kFirstSlabBytes, kLargestSlabBytes);
+    // A skin's slab of a size fills over many computes: faulting in a fresh
+    // one whole made a first compute zero pages it never used.
+    static ZelSlabPool* s_pPool =
+        new ZelSlabPool(kFirstSlabBytes, kLargestSlabBytes, ZelSlabPool::EFreshSlabs::FaultInOnUse);
     return *s_pPool;
 }
 } // namespace
@@ -39,12 +42,19 @@ size_t NodeSkinBlocks::StepBytes(size_t nBytes)
 
 void* NodeSkinBlocks::Take(size_t nBytes)
 {
+    bool bZeroed = false;
+    return Take(nBytes, bZeroed);
+}
+
+void* NodeSkinBlocks::Take(size_t nBytes, bool& bZeroed)
+{
+    bZeroed = false;
     const size_t nBlock = StepBytes(nBytes);
     if (nBlock > kLargestPooledBytes)
         return ::operator new(nBlock, std::nothrow);
     try
     {
-        return Pool().Take(nBlock);
+        return Pool().Take(nBlock, bZeroed);
     }
     catch (const std::bad_alloc&)
     {

@@ -3,11 +3,11 @@
 #include <cstddef>
 
 // Storage for the skins' vertex blocks. A large tree holds tens of thousands
-// of skins and a load fills them all at once: blocks of up to a megabyte come
-// from slabs (ZelSlabPool) in size steps of an eighth of a power of two, so
-// that fresh memory is faulted in a huge page at a time by every thread and a
-// freed block serves the next skin of its step; larger blocks come from the
-// general allocator. Thread-safe.
+// of skins: blocks of up to a megabyte come from slabs (ZelSlabPool) in size
+// steps of an eighth of a power of two, so that a freed block serves the next
+// skin of its step; larger blocks come from the general allocator. A step's
+// slab fills over many skins, so its pages are faulted in as they are first
+// written, not all when it is made. Thread-safe.
 class NodeSkinBlocks
 {
 public:
@@ -17,6 +17,9 @@ public:
 
     // Uninitialised storage of nBytes (> 0); nullptr when memory runs out.
     static void* Take(size_t nBytes);
+    // The same, and bZeroed tells whether it is known to hold zeroes (fresh
+    // from the system).
+    static void* Take(size_t nBytes, bool& bZeroed);
     // Gives back storage Take handed out for the same size.
     static void Give(void* pBlock, size_t nBytes);
 };

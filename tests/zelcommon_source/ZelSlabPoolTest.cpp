@@ -17,6 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace
 {
 // Takes nCount blocks of nBytes, fills each with its own byte and checks
@@ -144,5 +147,80 @@ TEST(ZelHugePages, FreshBlocksAreZeroedWhole)
         EXPECT_EQ(vBytes.back(), 0xCD);
         EXPECT_TRUE(std::all_of(vBytes.begin() + 1, vBytes.end() - 1, [](unsigned char c) { return c == 0; }))
             << nBytes << " bytes";
+    }
+}
+
+// A pool whose slabs fill over many requests leaves a fresh slab's pages to
+// be faulted in as its blocks are written: a first request must not make the
+// system zero megabytes that no block uses yet. A pool for blocks filled at
+// once faults its slab in whole.
+TEST(ZelSlabPool, FreshSlabPagesAreFaultedInOnlyWhenAsked)
+{
+    const size_t kSlab = size_t(8) << 20;
+    const size_t kBlock = size_t(64) << 10;
+    const size_t kPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const std::pair<ZelSlabPool::EFreshSlabs, bool> aCases[] = {
+        {ZelSlabPool::EFreshSlabs::FaultInOnUse, false},
+        {ZelSlabPool::EFreshSlabs::FaultInAtOnce, true},
+    };
+    for (const auto& [eFresh, bWholeResident] : aCases)
+    {
+        ZelSlabPool pool(kSlab, kSlab, eFresh);
+        // The first block starts the slab; its second half lies untouched.
+        auto* pBlock = static_cast<unsigned char*>(pool.Take(kBlock));
+        const uintptr_t uiFrom = (reinterpret_cast<uintptr_t>(pBlock) + kSlab / 2 + kPage - 1) / kPage * kPage;
+        const size_t nPages = (kSlab / 2 - kPage) / kPage;
+        std::vector<unsigned char> vResident(nPages, 0);
+        ASSERT_EQ(mincore(reinterpret_cast<void*>(uiFrom), nPages * kPage, vResident.data()), 0);
+        const auto nResident = static_cast<size_t>(
+            std::count_if(vResident.begin(), vResident.end(), [](unsigned char c) { return (c & 1) != 0; }));
+        if (bWholeResident)
+            EXPECT_EQ(nResident, nPages) << "a slab filled at once is faulted in whole";
+        else
+            EXPECT_EQ(nResident, 0u) << "an unused part of a fresh slab stays unfaulted";
+        pool.Give(pBlock, kBlock);
+    }
+}
+
+// A block is reported zeroed only while it was never handed out and its
+// slab came zeroed; then it holds zeroes indeed. A block given back and
+// taken again is not, nor one of a slab the system did not zero.
+TEST(ZelSlabPool, OnlyFreshBlocksOfZeroedSlabsAreReportedZeroed)
+{
+    const size_t kBlock = 4096;
+    struct SCase
+    {
+        const char* m_pName;
+        ZelSlabPool::EFreshSlabs m_eFresh;
+        bool m_bFreshZeroed;
+    };
+    const SCase aCases[] = {
+        {"slabs faulted in on use", ZelSlabPool::EFreshSlabs::FaultInOnUse, true},
+        {"small slabs faulted in at once", ZelSlabPool::EFreshSlabs::FaultInAtOnce, false},
+    };
+    for (const SCase& c : aCases)
+    {
+        // Three slabs' worth: 4, 8 and 16 blocks.
+        ZelSlabPool pool(4 * kBlock, 16 * kBlock, c.m_eFresh);
+        std::vector<void*> vBlocks;
+        for (int i = 0; i < 28; ++i)
+        {
+            bool bZeroed = !c.m_bFreshZeroed;
+            auto* pBlock = static_cast<unsigned char*>(pool.Take(kBlock, bZeroed));
+            EXPECT_EQ(bZeroed, c.m_bFreshZeroed) << c.m_pName << ", block " << i;
+            if (bZeroed)
+            {
+                EXPECT_TRUE(std::all_of(pBlock, pBlock + kBlock, [](unsigned char b) { return b == 0; }))
+                    << c.m_pName << ", block " << i;
+            }
+            std::memset(pBlock, 0x5a, kBlock);
+            vBlocks.push_back(pBlock);
+        }
+        pool.Give(vBlocks[3], kBlock);
+        bool bZeroed = true;
+        EXPECT_EQ(pool.Take(kBlock, bZeroed), vBlocks[3]) << c.m_pName;
+        EXPECT_FALSE(bZeroed) << c.m_pName << ": a block given back holds what it was given with";
+        for (void* pBlock : vBlocks)
+            pool.Give(pBlock, kBlock);
     }
 }
