@@ -276,6 +276,19 @@ void TreeSceneDrawing::GatherDrawStatistics()
     // Batches without geometry leave the compute's box in place.
     if (m_sDrawStatistics.m_tree.m_bounds.IsValid())
         m_model.SetBounds(m_sDrawStatistics.m_tree.m_bounds);
+    RebuildWindParameters();
+}
+
+void TreeSceneDrawing::RestoreDrawStatistics(const DrawStatistics& statistics, const ZelBox& bounds)
+{
+    m_sDrawStatistics = statistics;
+    m_model.SetBounds(bounds);
+    RebuildWindParameters();
+}
+
+void TreeSceneDrawing::RebuildWindParameters()
+{
+    // The wind's height follows the model's bounds.
     if (CFan* pFan = m_model.GetFan())
         pFan->BuildWindParameters(m_model.GetCompute().GetWindState());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZelBox.h"
 #include "ZelMatrix4.h"
 #include "ZelRgba.h"
 #include "model/DrawPlan.h"
@@ -46,6 +47,10 @@ public:
     // share added; the model's bounds become the geometry's.
     void GatherDrawStatistics();
     const DrawStatistics& GetDrawStatistics() const { return m_sDrawStatistics; }
+    // Puts back statistics and model bounds taken earlier, the wind rebuilt
+    // from them as after a gathering: a tool that drew only a part of the
+    // tree and was cancelled leaves what the whole tree's draw gave.
+    void RestoreDrawStatistics(const DrawStatistics& statistics, const ZelBox& bounds);
     // Seconds between the last two draws outside the shadow pass.
     float GetFrameTime() const { return m_fFrameTime; }
     // The rotation of the last draw's viewing (or light) direction.
@@ -53,6 +58,7 @@ public:
 
 private:
     void DrawDegradedBrackets();
+    void RebuildWindParameters();
     // The fan's indicator with the wind-plane program.
     void DrawWindPlane(const FrameView& view);
 

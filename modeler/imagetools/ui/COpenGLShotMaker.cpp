@@ -253,13 +253,20 @@ void COpenGLShotMaker::RenderScene(int nWidth, int nHeight, bool bPreview)
         view.m_aiViewport[3] = m_nHeight;
 
         ShotPasses::PushViewMatrix(mView.m_af);
+        // The draw derives the flag word from the mode: the preview's mode
+        // gives back the word it found, not one derived for the unlit mode.
         const int nRenderMode = model.GetDrawState().GetRenderMode();
+        const uint32_t uiDrawFlags = model.GetDrawState().GetDrawFlags();
         if (bPreview && nRenderMode != kUnlitMode)
             model.GetDrawState().SetRenderMode(kUnlitMode);
         model.UpdateForDraw(nullptr);
         model.GetSceneDrawing().Draw(view);
         if (model.GetDrawState().GetRenderMode() != nRenderMode)
+        {
             model.GetDrawState().SetRenderMode(nRenderMode);
+            if (model.GetDrawState().GetDrawFlags() != uiDrawFlags)
+                model.GetDrawState().SetDrawFlags(uiDrawFlags);
+        }
         ShotPasses::PopViewMatrix();
     }
 
@@ -414,8 +421,10 @@ bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
     CShaderManager& shaders = model.GetBatches().GetShaderManager();
     CTreeWindowRenderState& renderState = m_pTreeWindow->GetRenderState();
 
-    // 1. The channel's state.
+    // 1. The channel's state. The draw-flag word is kept before the mode
+    // changes: setting a mode derives flags from it.
     const int nRenderMode = model.GetDrawState().GetRenderMode();
+    const uint32_t uiDrawFlags = model.GetDrawState().GetDrawFlags();
     assets.SetCaptureFlags(false, false);
     shaders.SetConstantComponent(34, 1, 0.0f);
     shaders.SetConstantComponent(34, 2, 0.0f);
@@ -435,8 +444,7 @@ bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
     // 3. Drawing state of a shot.
     setCursor(Qt::WaitCursor);
     model.GetBakeTools().SetWindSuspended(false);
-    const uint32_t uiDrawFlags = model.GetDrawState().GetDrawFlags();
-    model.GetDrawState().SetDrawFlags(uiDrawFlags & ~kGuideFlags);
+    model.GetDrawState().SetDrawFlags(model.GetDrawState().GetDrawFlags() & ~kGuideFlags);
     const int nTransparency = model.GetDrawState().GetTransparencyStyle();
     model.GetDrawState().SetTransparencyStyle(kShotTransparency);
     const bool bWasRenderingScreenshot = renderState.m_bRenderingScreenshot;
@@ -445,14 +453,15 @@ bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
     auto Restore = [&]() {
         setCursor(Qt::ArrowCursor);
         model.GetBakeTools().SetWindSuspended(false);
+        // The mode first, then the word kept before it: it comes back whole.
+        if (model.GetDrawState().GetRenderMode() != nRenderMode)
+            model.GetDrawState().SetRenderMode(nRenderMode);
         model.GetDrawState().SetDrawFlags(uiDrawFlags);
         model.GetDrawState().SetTransparencyStyle(nTransparency);
         shaders.SetConstantComponent(40, 2, 0.0f);
         model.GetDrawState().SetSuppressDraw(false);
         shaders.SetConstantComponent(34, 1, 0.0f);
         shaders.SetConstantComponent(34, 2, 0.0f);
-        if (model.GetDrawState().GetRenderMode() != nRenderMode)
-            model.GetDrawState().SetRenderMode(nRenderMode);
         assets.SetCaptureFlags(false, false);
         renderState.m_bRenderingScreenshot = bWasRenderingScreenshot;
     };

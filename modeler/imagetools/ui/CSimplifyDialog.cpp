@@ -77,7 +77,9 @@ CSimplifyDialog::CSimplifyDialog(CGenerator& source, CTreeDocument& document, Si
     if (m_pRenderer != nullptr)
         m_pRenderer->SetShotStoredCallback([this]() { StoreCurrentShot(); });
 
-    m_statisticsAtOpening = m_model.GetSceneDrawing().GetDrawStatistics().m_tree;
+    m_drawStatisticsAtOpening = m_model.GetSceneDrawing().GetDrawStatistics();
+    m_statisticsAtOpening = m_drawStatisticsAtOpening.m_tree;
+    m_boundsAtOpening = m_model.GetBounds();
     if (CGenerator* pTree = m_model.GetTreeGenerator())
         m_model.GetDescendantGenerators(pTree, m_vGeneratorsAtOpening);
     if (m_pRenderer != nullptr)
@@ -729,6 +731,9 @@ void CSimplifyDialog::StoreCurrentShot()
 void CSimplifyDialog::SlotCancel()
 {
     RestoreHiddenStates();
+    // The shots drew, and OK's rendering computed, the isolated node: the
+    // statistics, bounds and wind height they left would be saved as the model's.
+    m_model.GetSceneDrawing().RestoreDrawStatistics(m_drawStatisticsAtOpening, m_boundsAtOpening);
     done(0);
 }
 

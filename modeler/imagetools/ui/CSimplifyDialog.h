@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ZelBox.h"
 #include "imagetools/SimplifyShotRecord.h"
+#include "model/DrawStatistics.h"
 #include "node/RandomStream.h"
 #include "node/TreeStatistics.h"
 
@@ -76,6 +78,9 @@ public:
     // The files and folders the last OK wrote.
     const std::vector<std::string>& GetWrittenFolders() const { return m_vWrittenFolders; }
 
+    // Escape and the close box cancel as the Cancel button does.
+    void reject() override { SlotCancel(); }
+
 public slots:
     void SlotOK();
     void SlotCancel();
@@ -143,6 +148,9 @@ private:
     std::vector<SimplifyShotRecord> m_vShots;
     std::vector<CGenerator*> m_vGeneratorsAtOpening;
     TreeStatistics m_statisticsAtOpening;
+    // What the shots' isolated draws overwrite; Cancel puts them back.
+    DrawStatistics m_drawStatisticsAtOpening;
+    ZelBox m_boundsAtOpening;
     int m_nCurrentShot = -1;
     std::string m_strOutputFolder;
     bool m_bReady = false;

@@ -1,0 +1,172 @@
+// The simplify dialog opened from the real main window's generation editor on
+// the broadleaf sample: a render stopped in OK, then a cancel, leave the
+// saved model byte for byte as it was before the dialog opened.
+// Before any header that pulls in gl.h.
+#include <GL/glew.h>
+
+#include "SampleMainWindowFixture.h"
+
+#include "CProgressDialog.h"
+#include "generation/CGenerator.h"
+#include "generation_editor/ui/CGenerationEditor.h"
+#include "generation_editor/ui/CGenerationEditorDockWidget.h"
+#include "imagetools/ui/COpenGLShotMaker.h"
+#include "imagetools/ui/CSimplifyDialog.h"
+#include "model/TreeModel.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace
+{
+std::string ReadBytes(const QString& strPath)
+{
+    std::ifstream in(strPath.toStdString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The first place where two texts differ, with a little context.
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    const size_t nFrom = i > 40 ? i - 40 : 0;
+    std::ostringstream out;
+    out << "at byte " << i << ": before \"" << a.substr(nFrom, 120) << "\" after \"" << b.substr(nFrom, 120) << "\"";
+    return out.str();
+}
+
+CSimplifyDialog* OpenSimplifyDialog()
+{
+    for (QWidget* pWidget : QApplication::topLevelWidgets())
+        if (auto* pDialog = qobject_cast<CSimplifyDialog*>(pWidget); pDialog != nullptr && pDialog->isVisible())
+            return pDialog;
+    return nullptr;
+}
+
+class SimplifyCancelTest : public SampleMainWindowFixture
+{
+protected:
+    CTreeModel& Model() { return Window()->GetTreeModel(); }
+    CGenerationEditor* Editor() const
+    {
+        auto* pDock = m_pWindow->findChild<CGenerationEditorDockWidget*>();
+        return pDock != nullptr ? pDock->GetEditor() : nullptr;
+    }
+    // A generator two links below the tree: its parents are hidden during the shots.
+    CGenerator* SecondLevelGenerator()
+    {
+        for (CGenerator* pGenerator : Model().GetGenerators())
+        {
+            if (pGenerator == nullptr || pGenerator == Model().GetTreeGenerator() || pGenerator->GetNodes().empty())
+                continue;
+            std::vector<CGenerator*> ancestors;
+            Model().GetGraph().GetAncestorGenerators(pGenerator, ancestors);
+            if (ancestors.size() >= 2)
+                return pGenerator;
+        }
+        return nullptr;
+    }
+    // Saved under its own name both times: the file holds its name.
+    std::string SaveAndRead()
+    {
+        const QString strPath = SamplePath();
+        const ZelFileResult result = Window()->Save(strPath.toStdString(), false);
+        EXPECT_TRUE(result.IsSuccess()) << result.GetMessage();
+        return ReadBytes(strPath);
+    }
+};
+} // namespace
+
+// For each way to cancel: save; open the dialog on a generator below a
+// branch; add shots; OK, whose rendering isolates each shot's node and
+// computes the tree that way, stopped from its progress dialog once it shows;
+// then cancel; save at once (before the next idle pass) and again after it:
+// each file has the bytes of the first.
+TEST_F(SimplifyCancelTest, CancelAfterAStoppedRenderLeavesTheSavedModelUnchanged)
+{
+    ASSERT_NE(Editor(), nullptr);
+    CGenerator* pSource = SecondLevelGenerator();
+    ASSERT_NE(pSource, nullptr);
+    m_pWindow->SelectAll(false);
+    static_cast<ZelSandboxIcon*>(pSource)->SetSelected(true);
+    Settle();
+    const std::string strBefore = SaveAndRead();
+    ASSERT_FALSE(strBefore.empty());
+
+    struct CancelCase
+    {
+        const char* pName;
+        std::function<void(CSimplifyDialog&)> fnCancel;
+    };
+    const CancelCase cases[] = {
+        {"Cancel button",
+         [](CSimplifyDialog& dialog) {
+             auto* pButtons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("m_pwButtonBox"));
+             QTest::mouseClick(pButtons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+         }},
+        {"Escape key", [](CSimplifyDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
+    };
+    for (const CancelCase& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        bool bSawDialog = false;
+        bool bStopped = false;
+        QTimer stopper;
+        stopper.setInterval(10);
+        QObject::connect(&stopper, &QTimer::timeout, [&]() {
+            auto* pProgress = m_pWindow->findChild<CProgressDialog*>();
+            if (pProgress == nullptr || !pProgress->isVisible() || pProgress->GetCancelButton() == nullptr)
+                return;
+            stopper.stop();
+            bStopped = true;
+            QTest::mouseClick(pProgress->GetCancelButton(), Qt::LeftButton);
+        });
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&]() {
+            CSimplifyDialog* pDialog = OpenSimplifyDialog();
+            if (pDialog == nullptr)
+                return;
+            poll.stop();
+            bSawDialog = true;
+            auto* pShots = dynamic_cast<COpenGLShotMaker*>(pDialog->GetShotMakerWidget());
+            if (pShots != nullptr && QTest::qWaitForWindowExposed(pShots))
+            {
+                for (int i = 0; i < 3; ++i)
+                    QTest::mouseClick(pDialog->findChild<QPushButton*>(QStringLiteral("m_pwAdd")), Qt::LeftButton);
+                // The progress dialog shows once the rendering outlasts its delay.
+                stopper.start();
+                auto* pButtons = pDialog->findChild<QDialogButtonBox*>(QStringLiteral("m_pwButtonBox"));
+                QTest::mouseClick(pButtons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                stopper.stop();
+            }
+            if (pDialog->isVisible())
+                c.fnCancel(*pDialog);
+            // A dialog the cancel left open would hold the test.
+            if (pDialog->isVisible())
+                pDialog->done(0);
+        });
+        poll.start();
+        Editor()->SlotSimplify();
+        poll.stop();
+        ASSERT_TRUE(bSawDialog);
+        EXPECT_TRUE(bStopped);
+        EXPECT_FALSE(Editor()->HasSimplifyDialog());
+
+        const std::string strAtOnce = SaveAndRead();
+        EXPECT_TRUE(strBefore == strAtOnce) << FirstDifference(strBefore, strAtOnce);
+        Settle();
+        const std::string strSettled = SaveAndRead();
+        EXPECT_TRUE(strBefore == strSettled) << FirstDifference(strBefore, strSettled);
+    }
+}
