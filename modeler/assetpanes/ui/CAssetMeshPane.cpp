@@ -907,8 +907,8 @@ void CAssetMeshPane::RunMeshWizard(int nAdded)
     m_bOfferMeshWizard = true;
     // The dialog's loop may have rebound the pane: the follow-up needs the
     // tree window of the pane's model.
-    TreeViewState* pWindow = TreeViewState::Active();
     CTreeModel* pModel = GetModel();
+    TreeViewState* pWindow = pModel != nullptr ? TreeViewState::Active(pModel->GetHostServices()) : nullptr;
     if (!bAccepted || pWindow == nullptr || pModel == nullptr || !pWindow->ShowsModel(*pModel))
         return;
     MeshWizardUse eUse = MeshWizardUse::JustAdd;
