@@ -32,6 +32,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <utility>
@@ -112,7 +113,8 @@ QCheckBox* MakeFloatingBox(QWidget* pParent, const char* pName, const char* pTex
     auto* pBox = new QCheckBox(QObject::tr(pText), pParent);
     pBox->setObjectName(QLatin1String(pName));
     pBox->setLayoutDirection(Qt::RightToLeft);
-    pBox->setFixedSize(nWidth, 20);
+    // The designed width, or more where the font needs it.
+    pBox->setFixedSize(std::max(nWidth, pBox->sizeHint().width()), 20);
     pBox->setToolTip(QObject::tr(pTip));
     pBox->show();
     pBox->raise();
@@ -129,11 +131,17 @@ int LevelOf(const QObject* pObject, Widget* const (&apByLevel)[3])
     return -1;
 }
 
+// The designed width, or more where the font needs it.
+void FixWidthAtLeast(QWidget* pWidget, int nWidth)
+{
+    pWidget->setFixedWidth(std::max(nWidth, pWidget->sizeHint().width()));
+}
+
 // Right-aligned caption of a grid or form row.
 QLabel* Caption(QWidget* pParent, const char* pName, const char* pText, int nWidth, const char* pTip)
 {
     QLabel* pLabel = MakeLabel(pParent, pName, pText, pTip, true);
-    pLabel->setFixedWidth(nWidth);
+    pLabel->setFixedWidth(std::max(nWidth, pLabel->sizeHint().width()));
     return pLabel;
 }
 } // namespace
@@ -260,7 +268,7 @@ void CAssetMeshPane::AddFileRow(int nLod, QWidget* pOwner, QHBoxLayout* pRow)
     const char* const aReloadNames[3] = {"m_pwReload", "m_pwReloadLevel1", "m_pwReloadLevel2"};
     const char* const aExportNames[3] = {"m_pwExport", "m_pwExportLevel1", "m_pwExportLevel2"};
     m_apLodLabel[nLod] = MakeLabel(pOwner, aLabelNames[nLod], aLabelTexts[nLod], kFilenameTips[nLod], false);
-    m_apLodLabel[nLod]->setFixedWidth(nLod == 0 ? 25 : 31);
+    m_apLodLabel[nLod]->setFixedWidth(std::max(nLod == 0 ? 25 : 31, m_apLodLabel[nLod]->sizeHint().width()));
     m_apLodLabel[nLod]->setLayoutDirection(Qt::RightToLeft);
     pRow->addWidget(m_apLodLabel[nLod]);
     m_apFilename[nLod] = new CMyLineEdit(pOwner);
@@ -302,14 +310,14 @@ void CAssetMeshPane::BuildMiddleRow(QWidget* pContents)
     m_pwSpineCollectionStyle = MakeCombo<QComboBox>(m_pwCollectionGroupBox, "m_pwSpineCollectionStyle",
                                                     {"Branches", "Fronds", "Both"},
                                                     "Specifies which type of spine geometry is collected.");
-    m_pwSpineCollectionStyle->setFixedWidth(70);
+    FixWidthAtLeast(m_pwSpineCollectionStyle, 70);
     pCollection->addRow(m_pwSpineLabel, m_pwSpineCollectionStyle);
     m_pwPivotLabel = Caption(m_pwCollectionGroupBox, "m_pwPivotLabel", "Pivot", 40, nullptr);
     m_pwPivotStyle = MakeCombo<QComboBox>(
         m_pwCollectionGroupBox, "m_pwPivotStyle", {"Origin", "First"},
         "Use \"Origin\" if you want the collected mesh to lie on top of the originating geometry.\nUse \"First\" to "
         "make the pivot relative to the first object in the collection.");
-    m_pwPivotStyle->setFixedWidth(70);
+    FixWidthAtLeast(m_pwPivotStyle, 70);
     pCollection->addRow(m_pwPivotLabel, m_pwPivotStyle);
     pLeft->addWidget(m_pwCollectionGroupBox);
 
@@ -318,10 +326,10 @@ void CAssetMeshPane::BuildMiddleRow(QWidget* pContents)
     pWindBox->setToolTip(tr("These options provide data about this mesh to the wind system."));
     auto* pWind = new QFormLayout(pWindBox);
     m_pwWind = MakeCombo<CNoWheelComboBox>(pWindBox, "m_pwWind", {"+X", "+Y", "+Z", "-X", "-Y", "-Z"}, kGrowthTip);
-    m_pwWind->setFixedWidth(70);
+    FixWidthAtLeast(m_pwWind, 70);
     pWind->addRow(Caption(pWindBox, "label_11", "Growth", 40, kGrowthTip), m_pwWind);
     m_pwRipple = MakeCombo<CNoWheelComboBox>(pWindBox, "m_pwRipple", {"Normal", "X", "Y", "Z"}, kRippleTip);
-    m_pwRipple->setFixedWidth(70);
+    FixWidthAtLeast(m_pwRipple, 70);
     pWind->addRow(Caption(pWindBox, "label_12", "Ripple", 40, kRippleTip), m_pwRipple);
     pLeft->addWidget(pWindBox);
 
@@ -346,7 +354,7 @@ void CAssetMeshPane::BuildMiddleRow(QWidget* pContents)
     auto* pCounts = new QHBoxLayout();
     m_pwLodCombo = MakeCombo<QComboBox>(pContents, "m_pwLodCombo", {"Main", "LOD 1", "LOD 2"},
                                         "Choose which LOD mesh is displayed.");
-    m_pwLodCombo->setFixedWidth(50);
+    FixWidthAtLeast(m_pwLodCombo, 50);
     pCounts->addWidget(m_pwLodCombo);
     m_pwShowAlignmentHelp = new QCheckBox(tr("Show Alignment Help"), pContents);
     m_pwShowAlignmentHelp->setObjectName(QStringLiteral("m_pwShowAlignmentHelp"));
@@ -585,8 +593,8 @@ void CAssetMeshPane::PlaceFloatingBoxes()
 {
     GetContentsLayout()->activate();
     const int nWidth = width();
-    m_pwEmbed->move(nWidth - 101, m_pwGeometryGroupBox->y() - 4);
-    m_pwUnitize->move(nWidth - 69, m_pwLodGeometry->y() - 4);
+    m_pwEmbed->move(nWidth - 11 - m_pwEmbed->width(), m_pwGeometryGroupBox->y() - 4);
+    m_pwUnitize->move(nWidth - 11 - m_pwUnitize->width(), m_pwLodGeometry->y() - 4);
 }
 
 void CAssetMeshPane::LodIndexChanged(int nLod)
