@@ -131,12 +131,6 @@ int LevelOf(const QObject* pObject, Widget* const (&apByLevel)[3])
     return -1;
 }
 
-// The designed width, or more where the font needs it.
-void FixWidthAtLeast(QWidget* pWidget, int nWidth)
-{
-    pWidget->setFixedWidth(std::max(nWidth, pWidget->sizeHint().width()));
-}
-
 // Right-aligned caption of a grid or form row.
 QLabel* Caption(QWidget* pParent, const char* pName, const char* pText, int nWidth, const char* pTip)
 {
@@ -310,14 +304,14 @@ void CAssetMeshPane::BuildMiddleRow(QWidget* pContents)
     m_pwSpineCollectionStyle = MakeCombo<QComboBox>(m_pwCollectionGroupBox, "m_pwSpineCollectionStyle",
                                                     {"Branches", "Fronds", "Both"},
                                                     "Specifies which type of spine geometry is collected.");
-    FixWidthAtLeast(m_pwSpineCollectionStyle, 70);
+    m_pwSpineCollectionStyle->setFixedWidth(70);
     pCollection->addRow(m_pwSpineLabel, m_pwSpineCollectionStyle);
     m_pwPivotLabel = Caption(m_pwCollectionGroupBox, "m_pwPivotLabel", "Pivot", 40, nullptr);
     m_pwPivotStyle = MakeCombo<QComboBox>(
         m_pwCollectionGroupBox, "m_pwPivotStyle", {"Origin", "First"},
         "Use \"Origin\" if you want the collected mesh to lie on top of the originating geometry.\nUse \"First\" to "
         "make the pivot relative to the first object in the collection.");
-    FixWidthAtLeast(m_pwPivotStyle, 70);
+    m_pwPivotStyle->setFixedWidth(70);
     pCollection->addRow(m_pwPivotLabel, m_pwPivotStyle);
     pLeft->addWidget(m_pwCollectionGroupBox);
 
@@ -326,10 +320,10 @@ void CAssetMeshPane::BuildMiddleRow(QWidget* pContents)
     pWindBox->setToolTip(tr("These options provide data about this mesh to the wind system."));
     auto* pWind = new QFormLayout(pWindBox);
     m_pwWind = MakeCombo<CNoWheelComboBox>(pWindBox, "m_pwWind", {"+X", "+Y", "+Z", "-X", "-Y", "-Z"}, kGrowthTip);
-    FixWidthAtLeast(m_pwWind, 70);
+    m_pwWind->setFixedWidth(70);
     pWind->addRow(Caption(pWindBox, "label_11", "Growth", 40, kGrowthTip), m_pwWind);
     m_pwRipple = MakeCombo<CNoWheelComboBox>(pWindBox, "m_pwRipple", {"Normal", "X", "Y", "Z"}, kRippleTip);
-    FixWidthAtLeast(m_pwRipple, 70);
+    m_pwRipple->setFixedWidth(70);
     pWind->addRow(Caption(pWindBox, "label_12", "Ripple", 40, kRippleTip), m_pwRipple);
     pLeft->addWidget(pWindBox);
 
@@ -354,7 +348,7 @@ void CAssetMeshPane::BuildMiddleRow(QWidget* pContents)
     auto* pCounts = new QHBoxLayout();
     m_pwLodCombo = MakeCombo<QComboBox>(pContents, "m_pwLodCombo", {"Main", "LOD 1", "LOD 2"},
                                         "Choose which LOD mesh is displayed.");
-    FixWidthAtLeast(m_pwLodCombo, 50);
+    m_pwLodCombo->setFixedWidth(50);
     pCounts->addWidget(m_pwLodCombo);
     m_pwShowAlignmentHelp = new QCheckBox(tr("Show Alignment Help"), pContents);
     m_pwShowAlignmentHelp->setObjectName(QStringLiteral("m_pwShowAlignmentHelp"));
