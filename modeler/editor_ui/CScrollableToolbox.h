@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 class QGroupShadow;
@@ -42,7 +43,9 @@ public:
     // toolbox filtering its events.
     template <class T> T* TakeWidget(const QString& strObjectName)
     {
-        SWidgetPool& pool = m_mWidgetPools[std::string(T::staticMetaObject.className()) + "/" + strObjectName.toStdString()];
+        // Keyed by the C++ type: a subclass without its own meta-object
+        // (CNoWheelComboBox) must not share its base class's pool.
+        SWidgetPool& pool = m_mWidgetPools[std::string(typeid(T).name()) + "/" + strObjectName.toStdString()];
         if (pool.m_nNext >= pool.m_vWidgets.size())
             GrowPool(pool.m_vWidgets, [this, &strObjectName] { return PrepareWidget(MakeWidget<T>(), strObjectName); });
         QWidget* pWidget = pool.m_vWidgets[pool.m_nNext++];

@@ -32,6 +32,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <utility>
@@ -112,7 +113,8 @@ QCheckBox* MakeFloatingBox(QWidget* pParent, const char* pName, const char* pTex
     auto* pBox = new QCheckBox(QObject::tr(pText), pParent);
     pBox->setObjectName(QLatin1String(pName));
     pBox->setLayoutDirection(Qt::RightToLeft);
-    pBox->setFixedSize(nWidth, 20);
+    // The designed width, or more where the font needs it.
+    pBox->setFixedSize(std::max(nWidth, pBox->sizeHint().width()), 20);
     pBox->setToolTip(QObject::tr(pTip));
     pBox->show();
     pBox->raise();
@@ -133,7 +135,7 @@ int LevelOf(const QObject* pObject, Widget* const (&apByLevel)[3])
 QLabel* Caption(QWidget* pParent, const char* pName, const char* pText, int nWidth, const char* pTip)
 {
     QLabel* pLabel = MakeLabel(pParent, pName, pText, pTip, true);
-    pLabel->setFixedWidth(nWidth);
+    pLabel->setFixedWidth(std::max(nWidth, pLabel->sizeHint().width()));
     return pLabel;
 }
 } // namespace
@@ -260,7 +262,7 @@ void CAssetMeshPane::AddFileRow(int nLod, QWidget* pOwner, QHBoxLayout* pRow)
     const char* const aReloadNames[3] = {"m_pwReload", "m_pwReloadLevel1", "m_pwReloadLevel2"};
     const char* const aExportNames[3] = {"m_pwExport", "m_pwExportLevel1", "m_pwExportLevel2"};
     m_apLodLabel[nLod] = MakeLabel(pOwner, aLabelNames[nLod], aLabelTexts[nLod], kFilenameTips[nLod], false);
-    m_apLodLabel[nLod]->setFixedWidth(nLod == 0 ? 25 : 31);
+    m_apLodLabel[nLod]->setFixedWidth(std::max(nLod == 0 ? 25 : 31, m_apLodLabel[nLod]->sizeHint().width()));
     m_apLodLabel[nLod]->setLayoutDirection(Qt::RightToLeft);
     pRow->addWidget(m_apLodLabel[nLod]);
     m_apFilename[nLod] = new CMyLineEdit(pOwner);
@@ -585,8 +587,8 @@ void CAssetMeshPane::PlaceFloatingBoxes()
 {
     GetContentsLayout()->activate();
     const int nWidth = width();
-    m_pwEmbed->move(nWidth - 101, m_pwGeometryGroupBox->y() - 4);
-    m_pwUnitize->move(nWidth - 69, m_pwLodGeometry->y() - 4);
+    m_pwEmbed->move(nWidth - 11 - m_pwEmbed->width(), m_pwGeometryGroupBox->y() - 4);
+    m_pwUnitize->move(nWidth - 11 - m_pwUnitize->width(), m_pwLodGeometry->y() - 4);
 }
 
 void CAssetMeshPane::LodIndexChanged(int nLod)

@@ -624,6 +624,7 @@ private:
     void CloseCurrentSubWindow();
     // File › Close on the tree window of the sub-window (asking first).
     void CloseSubWindow(QMdiSubWindow* pSubWindow);
+    void AddCloseKey(QMdiSubWindow* pSubWindow);
     // A left-button release delivered to the main window after a drag left
     // or dropped, so that no button stays held.
     void ReleaseLeftButtonAfterDrag();

@@ -165,6 +165,7 @@ void MainWindow::CreateViewportWindow(CTreeDocument* pWindow)
     // Set before adding: the activation that follows asks for it.
     pSubWindow->setProperty(kTreeWindowProperty, QVariant::fromValue(static_cast<void*>(pWindow)));
     m_pMdiArea->addSubWindow(pSubWindow);
+    AddCloseKey(pSubWindow);
     if (pHosted != nullptr)
         pSubWindow->showMaximized();
     else
@@ -174,6 +175,28 @@ void MainWindow::CreateViewportWindow(CTreeDocument* pWindow)
     {
         pHosted->UpdateView(false);
         pView->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void MainWindow::AddCloseKey(QMdiSubWindow* pSubWindow)
+{
+    // Ctrl+F4 closes a tree window on every platform; the platform's own
+    // close key (Ctrl+W here) keeps working.
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    const QList<QKeySequence> platformClose = QKeySequence::keyBindings(QKeySequence::Close);
+    if (pSubWindow->systemMenu() == nullptr)
+        return;
+    for (QAction* pAction : pSubWindow->systemMenu()->actions())
+    {
+        QList<QKeySequence> keys = pAction->shortcuts();
+        const bool bClose = std::any_of(keys.begin(), keys.end(), [&platformClose](const QKeySequence& key) {
+            return platformClose.contains(key);
+        });
+        if (bClose && !keys.contains(ctrlF4))
+        {
+            keys.prepend(ctrlF4);
+            pAction->setShortcuts(keys);
+        }
     }
 }
 

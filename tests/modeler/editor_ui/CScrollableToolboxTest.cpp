@@ -1,7 +1,9 @@
+#include "CNoWheelComboBox.h"
 #include "QGroupShadow.h"
 #include "ToolboxFixture.h"
 #include "ToolboxMetrics.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -261,6 +263,20 @@ TEST_F(ToolboxTest, TheHelpButtonOpensTheHelpOfTheFirstRowsObject)
     // Rows without a property open nothing.
     QTest::mouseClick(pGroup->GetHelpButton(), Qt::LeftButton);
     EXPECT_TRUE(m_host.m_vHelp.empty());
+}
+
+// A widget class derived without a meta-object of its own has a pool of its
+// own: a plain combo box of a curve row is never handed out as a number
+// row's no-wheel combo box.
+TEST_F(ToolboxTest, WidgetPoolsAreKeptByClassEvenWithoutAMetaObject)
+{
+    ShowToolbox(300, 200);
+    QComboBox* pPlain = m_toolbox.TakeWidget<QComboBox>(QString());
+    m_toolbox.Clear();
+    CNoWheelComboBox* pNoWheel = m_toolbox.TakeWidget<CNoWheelComboBox>(QString());
+    ASSERT_NE(pNoWheel, nullptr);
+    EXPECT_NE(static_cast<QComboBox*>(pNoWheel), pPlain);
+    EXPECT_NE(dynamic_cast<CNoWheelComboBox*>(static_cast<QWidget*>(pNoWheel)), nullptr);
 }
 
 } // namespace

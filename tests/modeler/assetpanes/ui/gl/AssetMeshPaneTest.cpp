@@ -44,6 +44,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -416,11 +417,21 @@ TEST_F(AssetMeshPaneTest, EveryControlShowsItsTextsAndRecordsItsStep)
     EXPECT_TRUE(Mesh(0).Collection);
     EXPECT_EQ(m_pPane->objectName(), "AssetMeshPane");
     EXPECT_EQ(m_pPane->windowTitle(), "Meshes");
-    // The floating boxes end 11 pixels from the right edge.
-    EXPECT_EQ(Child<QWidget>("m_pwEmbed")->x(), m_pPane->width() - 101);
-    EXPECT_EQ(Child<QWidget>("m_pwUnitize")->x(), m_pPane->width() - 69);
-    EXPECT_EQ(Child<QWidget>("m_pwEmbed")->size(), QSize(90, 20));
-    EXPECT_EQ(Child<QWidget>("m_pwUnitize")->size(), QSize(58, 20));
+    // The floating boxes end 11 pixels from the right edge; they keep their
+    // designed size (90 and 58 by 20) or grow to what the font needs.
+    struct Box
+    {
+        const char* pName;
+        int nWidth;
+    };
+    for (const Box box : {Box{"m_pwEmbed", 90}, Box{"m_pwUnitize", 58}})
+    {
+        SCOPED_TRACE(box.pName);
+        auto* pBox = Child<QCheckBox>(box.pName);
+        EXPECT_EQ(pBox->width(), std::max(box.nWidth, pBox->sizeHint().width()));
+        EXPECT_EQ(pBox->height(), 20);
+        EXPECT_EQ(pBox->x() + pBox->width(), m_pPane->width() - 11);
+    }
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(find(i == 0 ? "m_pwExport" : (i == 1 ? "m_pwExportLevel1" : "m_pwExportLevel2"))->isEnabled());
 }

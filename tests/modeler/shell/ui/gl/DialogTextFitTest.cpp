@@ -86,6 +86,7 @@ TEST_F(DialogTextFitTest, TheMainWindowsDialogsShowEveryTextWhole)
         {"Scene Unit Conversion", [this]() { m_pWindow->SlotSceneUnitConversion(); }},
         {"Create Mesh Asset From Selection", [this]() { m_pWindow->GenerateMeshFromSelection(); }},
         {"About Verdaxion Modeler", [this]() { m_pWindow->SlotAbout(); }},
+        {"Preferences", [this]() { m_pWindow->slotPreferences(0); }},
     };
     for (const auto& [pTitle, fnCommand] : commands)
     {
@@ -97,15 +98,15 @@ TEST_F(DialogTextFitTest, TheMainWindowsDialogsShowEveryTextWhole)
 }
 
 // The asset panes, each shown in its dock at the size the window gives it,
-// with the broadleaf sample's assets in them (the mesh pane's designed
-// sizes still cut its captions at this font).
+// with the broadleaf sample's assets in them.
 TEST_F(DialogTextFitTest, TheAssetPanesShowEveryTextWhole)
 {
     ASSERT_TRUE(m_pWindow->OpenFile(QString::fromStdString(TestDataPath("../../samples/broadleaf.vpm"))));
     m_pWindow->resize(1280, 1000);
     m_pWindow->showNormal();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow.get()));
-    for (QDockWidget* pPane : {m_pWindow->GetMaterialPane(), m_pWindow->GetDisplacementPane(), m_pWindow->GetMaskPane()})
+    for (QDockWidget* pPane : {m_pWindow->GetMaterialPane(), m_pWindow->GetMeshPane(),
+                               m_pWindow->GetDisplacementPane(), m_pWindow->GetMaskPane()})
     {
         ASSERT_NE(pPane, nullptr);
         SCOPED_TRACE(pPane->objectName().toStdString());

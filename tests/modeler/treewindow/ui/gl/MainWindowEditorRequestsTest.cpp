@@ -13,13 +13,18 @@
 #include "CPropertyBar.h"
 #include "CScrollableToolbox.h"
 #include "CScrollableToolboxItem.h"
+#include "CStiProperty.h"
 #include "ZelProperty.h"
 #include "assets/CAssets.h"
 #include "forces/CCollisionObject.h"
+#include "forces/CControlPoint.h"
+#include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
 #include "generation/CLink.h"
 #include "model/TreeBakeTools.h"
 #include "model/TreeCompute.h"
+#include "model/TreeEditTools.h"
+#include "node/CNode.h"
 #include "shell/HostedTreeWindow.h"
 #include "shell/ui/CMeshWizardDialog.h"
 #include "view/ui/CDisplaySystemWidget.h"
@@ -31,11 +36,14 @@
 #include <QApplication>
 #include <QCommandLinkButton>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -89,6 +97,60 @@ protected:
             if (entry.strText == strEntry && pEnabled != nullptr)
                 *pEnabled = entry.bEnabled;
         return choice.WasShown();
+    }
+    // The rows of the bar bound to a property of the object, by label.
+    std::vector<CStiProperty*> RowsOf(const ZelPropertyContainer* pObject)
+    {
+        std::vector<CStiProperty*> rows;
+        std::function<void(CScrollableToolboxItem*)> visit = [&](CScrollableToolboxItem* pItem) {
+            auto* pRow = dynamic_cast<CStiProperty*>(pItem);
+            if (pRow != nullptr && !pRow->GetProperties().empty() &&
+                pRow->GetProperties().front()->GetContainer() == pObject)
+                rows.push_back(pRow);
+            for (CScrollableToolboxItem* pChild : pItem->GetChildren())
+                visit(pChild);
+        };
+        for (CScrollableToolboxItem* pItem : Bar().GetToolbox()->GetItems())
+            visit(pItem);
+        return rows;
+    }
+    CStiProperty* RowOf(const ZelPropertyContainer* pObject, const char* pName)
+    {
+        for (CStiProperty* pRow : RowsOf(pObject))
+            if (std::string(pRow->GetProperties().front()->GetName()) == pName)
+                return pRow;
+        return nullptr;
+    }
+    // The shown widgets of a kind on the row, left to right.
+    template <class W> std::vector<W*> RowWidgets(const CStiProperty& row)
+    {
+        const QRect rect = row.GetRowRect();
+        std::vector<W*> widgets;
+        for (W* pWidget : Bar().GetToolbox()->viewport()->findChildren<W*>())
+            if (pWidget->isVisible() && rect.contains(QPoint(rect.center().x(), pWidget->geometry().center().y())))
+                widgets.push_back(pWidget);
+        std::sort(widgets.begin(), widgets.end(), [](W* pA, W* pB) { return pA->x() < pB->x(); });
+        return widgets;
+    }
+    template <class W> W* RowWidget(const CStiProperty& row)
+    {
+        const std::vector<W*> widgets = RowWidgets<W>(row);
+        return widgets.empty() ? nullptr : widgets.front();
+    }
+    // A node of the first generator below the tree generator that has nodes.
+    CNode* FirstBranchNode()
+    {
+        for (CGenerator* pGenerator : Model().GetGenerators())
+            if (pGenerator != Model().GetTreeGenerator() && !pGenerator->GetNodes().empty())
+                return pGenerator->GetNodes().front();
+        return nullptr;
+    }
+    void SelectOnlyObject(ZelSandboxIcon* pObject)
+    {
+        m_pWindow->SelectAll(false);
+        pObject->SetSelected(true);
+        m_pWindow->RequestRecompute();
+        Settle();
     }
     std::vector<int32_t> ForceSeeds()
     {
@@ -308,5 +370,108 @@ TEST_F(MainWindowEditorRequestsTest, ClearingCollisionObjectsForgetsThePickedOne
     EXPECT_TRUE(Model().GetCollisionObjects().empty());
     EXPECT_EQ(ZelGetPickedObject(), nullptr);
     Settle();
+}
+// Node edits: a number of the selected node that differs from 0 shows the
+// node-edit colour, one at 0 shows none.
+TEST_F(MainWindowEditorRequestsTest, ANodesEditedNumbersShowTheNodeEditColour)
+{
+    CNode* pNode = FirstBranchNode();
+    ASSERT_NE(pNode, nullptr);
+    Model().GetEditTools().SetNodeEditing(true);
+    SelectOnlyObject(pNode);
+    ASSERT_EQ(Bar().GetSelection().size(), 1u);
+    ASSERT_EQ(Bar().GetSelection().front(), static_cast<ZelPropertyContainer*>(pNode));
+
+    // As a user types it into the node's Rotation field.
+    CStiProperty* pRotation = RowOf(pNode, "Common:Rotation");
+    ASSERT_NE(pRotation, nullptr) << "the node's edits are rows of the bar";
+    auto* pSpin = RowWidget<QDoubleSpinBox>(*pRotation);
+    ASSERT_NE(pSpin, nullptr);
+    pSpin->setFocus();
+    pSpin->selectAll();
+    QTest::keyClicks(pSpin, "15");
+    QTest::keyClick(pSpin, Qt::Key_Return);
+    Settle();
+    ASSERT_FLOAT_EQ(static_cast<float>(pNode->FindProperty("Common:Rotation")->GetFloat()), 15.0f);
+
+    const QString strNodeColour = QStringLiteral("rgb(86,96,90)");
+    struct Case
+    {
+        const char* pName;
+        bool bColoured;
+    };
+    for (const Case c : {Case{"Common:Rotation", true}, Case{"Common:Size scalar", false}})
+    {
+        SCOPED_TRACE(c.pName);
+        CStiProperty* pRow = RowOf(pNode, c.pName);
+        ASSERT_NE(pRow, nullptr);
+        ASSERT_EQ(pRow->GetProperties().front()->GetFloat() != 0.0, c.bColoured);
+        auto* pField = RowWidget<QDoubleSpinBox>(*pRow);
+        ASSERT_NE(pField, nullptr);
+        EXPECT_EQ(pField->styleSheet().remove(' ').contains(strNodeColour), c.bColoured)
+            << pField->styleSheet().toStdString();
+    }
+}
+
+// A force's curve row on a generator carries the force's name as a link;
+// a click selects that force.
+TEST_F(MainWindowEditorRequestsTest, TheForceNameOnACurveRowSelectsTheForce)
+{
+    m_pTreeWindow->AddForceOfKind(0);
+    Settle();
+    ASSERT_FALSE(Model().GetForces().empty());
+    CForceObject* pForce = Model().GetForces().back();
+    const QString strName = QString::fromStdString(pForce->GetName());
+    CNode* pNode = FirstBranchNode();
+    ASSERT_NE(pNode, nullptr);
+    auto* pGenerator = dynamic_cast<CGenerator*>(pNode->GetGenerator());
+    ASSERT_NE(pGenerator, nullptr);
+    SelectOnly(pGenerator);
+    ASSERT_FALSE(pForce->IsSelected());
+
+    Bar().SetFilter(strName);
+    Settle();
+    QPushButton* pLink = nullptr;
+    for (CStiProperty* pRow : RowsOf(pGenerator))
+        for (QPushButton* pButton : RowWidgets<QPushButton>(*pRow))
+            if (pButton->text() == strName)
+                pLink = pButton;
+    ASSERT_NE(pLink, nullptr) << "the generator shows a curve row named " << strName.toStdString();
+    QTest::mouseClick(pLink, Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(pForce->IsSelected());
+    EXPECT_FALSE(static_cast<ZelSandboxIcon*>(pGenerator)->IsSelected());
+    ASSERT_EQ(Bar().GetSelection().size(), 1u);
+    EXPECT_EQ(Bar().GetSelection().front(), static_cast<ZelPropertyContainer*>(pForce));
+}
+
+// An undo that deletes the control point the bar shows empties the bar
+// first, so that no row stays bound to the deleted point until the next
+// idle pass.
+TEST_F(MainWindowEditorRequestsTest, UndoingAControlPointsSpineEmptiesTheBarFirst)
+{
+    CNode* pNode = FirstBranchNode();
+    ASSERT_NE(pNode, nullptr);
+    Model().GetEditTools().SetNodeEditing(true);
+    SelectOnlyObject(pNode);
+    // The node's "Toggle hand drawn" button gives it a spine with control points.
+    CStiProperty* pToggle = RowOf(pNode, "Hand Drawn:Toggle hand drawn");
+    ASSERT_NE(pToggle, nullptr);
+    auto* pButton = RowWidget<QPushButton>(*pToggle);
+    ASSERT_NE(pButton, nullptr);
+    QTest::mouseClick(pButton, Qt::LeftButton);
+    Settle();
+    ASSERT_NE(pNode->m_pHandDrawn, nullptr);
+    ASSERT_FALSE(Model().GetEditTools().GetControlPoints().empty());
+
+    SelectOnlyObject(Model().GetEditTools().GetControlPoints().front());
+    ASSERT_TRUE(Bar().HasControlPointSelected());
+    m_pWindow->SlotUndo();
+    // Before any idle pass.
+    ASSERT_TRUE(Bar().GetSelection().empty());
+    Settle();
+    EXPECT_EQ(pNode->m_pHandDrawn, nullptr) << "the undo took the spine";
+    EXPECT_TRUE(Model().GetEditTools().GetControlPoints().empty());
+    EXPECT_FALSE(Bar().HasControlPointSelected());
 }
 } // namespace

@@ -20,11 +20,14 @@
 #include "ZelProperty.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDockWidget>
 #include <QDragLeaveEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
@@ -143,19 +146,30 @@ TEST_F(MainWindowTreeWindowCommandsTest, TheOKeyOnTheViewBakesWithoutTheDialogOn
 
 TEST_F(MainWindowTreeWindowCommandsTest, TheSubWindowsCloseClosesTheTreeWindowAskingWhenModified)
 {
+    enum class How
+    {
+        SystemMenu,
+        CtrlF4,
+        CloseEvent
+    };
     struct Case
     {
         const char* pName;
-        bool bKeys;
+        How eHow;
         bool bModified;
         QMessageBox::StandardButton eAnswer;
         size_t nQuestions;
         bool bClosed;
     };
     const Case cases[] = {
-        {"system menu, unchanged", false, false, QMessageBox::No, 0, true},
-        {"system menu, modified, not saved", false, true, QMessageBox::No, 1, true},
-        {"system menu, modified, cancelled", false, true, QMessageBox::Cancel, 1, false},
+        {"system menu, unchanged", How::SystemMenu, false, QMessageBox::No, 0, true},
+        {"system menu, modified, not saved", How::SystemMenu, true, QMessageBox::No, 1, true},
+        {"system menu, modified, cancelled", How::SystemMenu, true, QMessageBox::Cancel, 1, false},
+        {"Ctrl+F4, unchanged", How::CtrlF4, false, QMessageBox::No, 0, true},
+        {"Ctrl+F4, modified, not saved", How::CtrlF4, true, QMessageBox::No, 1, true},
+        {"Ctrl+F4, modified, cancelled", How::CtrlF4, true, QMessageBox::Cancel, 1, false},
+        {"close event, unchanged", How::CloseEvent, false, QMessageBox::No, 0, true},
+        {"close event, modified, cancelled", How::CloseEvent, true, QMessageBox::Cancel, 1, false},
     };
     for (const Case& c : cases)
     {
@@ -170,13 +184,19 @@ TEST_F(MainWindowTreeWindowCommandsTest, TheSubWindowsCloseClosesTheTreeWindowAs
         m_pMessages->m_eAnswer = c.eAnswer;
         QMdiSubWindow* pSubWindow = m_pWindow->findChild<QMdiArea*>()->currentSubWindow();
         ASSERT_NE(pSubWindow, nullptr);
-        if (c.bKeys)
+        switch (c.eHow)
         {
+        case How::CtrlF4:
+        {
+            // A real key press on the focused view, as a user types it.
             ASSERT_TRUE(ActivateForKeys(m_pWindow.get()));
             View()->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), View());
             QTest::keyClick(View(), Qt::Key_F4, Qt::ControlModifier);
+            break;
         }
-        else
+        case How::SystemMenu:
         {
             QAction* pClose = nullptr;
             for (QAction* pAction : pSubWindow->systemMenu()->actions())
@@ -184,6 +204,14 @@ TEST_F(MainWindowTreeWindowCommandsTest, TheSubWindowsCloseClosesTheTreeWindowAs
                     pClose = pAction;
             ASSERT_NE(pClose, nullptr);
             pClose->trigger();
+            break;
+        }
+        case How::CloseEvent:
+        {
+            QCloseEvent event;
+            QCoreApplication::sendEvent(pSubWindow, &event);
+            break;
+        }
         }
         Settle();
         EXPECT_EQ(m_pMessages->m_vMessages.size(), c.nQuestions)
@@ -191,6 +219,72 @@ TEST_F(MainWindowTreeWindowCommandsTest, TheSubWindowsCloseClosesTheTreeWindowAs
                                                  : m_pMessages->m_vMessages.front().strText.toStdString());
         EXPECT_EQ(SubWindowCount(), c.bClosed ? 0 : 1);
         EXPECT_EQ(Window() == nullptr, c.bClosed);
+    }
+}
+
+// A drag that leaves or drops ends without its button's release reaching
+// anyone: the main window gets a left-button release in its place.
+TEST_F(MainWindowTreeWindowCommandsTest, ADragLeaveOrDropReleasesTheLeftButtonAtTheMainWindow)
+{
+    class ReleaseRecorder : public QObject
+    {
+    public:
+        bool eventFilter(QObject* pObject, QEvent* pEvent) override
+        {
+            (void)pObject;
+            if (pEvent->type() == QEvent::MouseButtonRelease)
+            {
+                const auto* pMouse = static_cast<QMouseEvent*>(pEvent);
+                m_vReleases.push_back({pMouse->button(), pMouse->buttons(), pMouse->position().toPoint(),
+                                       pMouse->modifiers()});
+            }
+            return false;
+        }
+        struct Release
+        {
+            Qt::MouseButton eButton;
+            Qt::MouseButtons eButtons;
+            QPoint ptAt;
+            Qt::KeyboardModifiers eModifiers;
+        };
+        std::vector<Release> m_vReleases;
+    };
+    // A drag the main window takes (a model file that does not exist), left
+    // or dropped on the view.
+    QMimeData model;
+    model.setUrls({QUrl::fromLocalFile(QStringLiteral("/nowhere/tree.vpm"))});
+    auto enter = [&model](QWidget* pTarget) {
+        QDragEnterEvent event(QPoint(5, 5), Qt::CopyAction, &model, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pTarget, &event);
+        return event.isAccepted();
+    };
+    // Qt hands the leave and the drop to the widget that took the enter.
+    const std::pair<const char*, std::function<void(QWidget*)>> events[] = {
+        {"drag leave",
+         [](QWidget* pTarget) {
+             QDragLeaveEvent leave;
+             QCoreApplication::sendEvent(pTarget, &leave);
+         }},
+        {"drop",
+         [&model](QWidget* pTarget) {
+             QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &model, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(pTarget, &drop);
+         }},
+    };
+    for (const auto& [pName, fnSend] : events)
+    {
+        SCOPED_TRACE(pName);
+        ReleaseRecorder recorder;
+        m_pWindow->installEventFilter(&recorder);
+        ASSERT_TRUE(enter(View()));
+        fnSend(View());
+        m_pWindow->removeEventFilter(&recorder);
+        ASSERT_EQ(recorder.m_vReleases.size(), 1u);
+        const ReleaseRecorder::Release& release = recorder.m_vReleases.front();
+        EXPECT_EQ(release.eButton, Qt::LeftButton);
+        EXPECT_EQ(release.eButtons, Qt::NoButton);
+        EXPECT_EQ(release.ptAt, QPoint(0, 0));
+        EXPECT_EQ(release.eModifiers, Qt::NoModifier);
     }
 }
 
