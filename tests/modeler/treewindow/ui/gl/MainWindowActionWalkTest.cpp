@@ -28,6 +28,7 @@
 #include "view/gl/3dDisplaySystem.h"
 #include "view/gl/Projection.h"
 
+#include "Zel3dCamera.h"
 #include "ZelMasterXMLInterface.h"
 
 #include "ZelProperty.h"
@@ -78,21 +79,19 @@ const std::map<QString, const char*> kNothingToDoHere = {
     {"C&lear ambient occlusion", "the sample carries no ambient occlusion"},
     {"Remove unused assets", "every asset of the sample is used"},
     {"Reset lightmap scalars", "the sample's lightmap scalars are at their defaults"},
-    {"Parent\tDown", "nothing selected in the tree to move from"},
-    {"Next sibling\tRight", "nothing selected in the tree to move from"},
-    {"Previous sibling\tLeft", "nothing selected in the tree to move from"},
-    {"All siblings", "nothing selected in the tree to move from"},
-    {"Child\tUp", "nothing selected in the tree to move from"},
-    {"All children", "nothing selected in the tree to move from"},
-    {"Descendants", "nothing selected in the tree to move from"},
+    {"Parent\tDown", "the selected generator has no relative of that kind"},
+    {"Next sibling\tRight", "the selected generator has no relative of that kind"},
+    {"Previous sibling\tLeft", "the selected generator has no relative of that kind"},
+    {"All siblings", "the selected generator has no relative of that kind"},
+    {"Child\tUp", "the selected generator has no relative of that kind"},
+    {"All children", "the selected generator has no relative of that kind"},
+    {"Descendants", "the selected generator has no relative of that kind"},
     {"Realistic\tCtrl+1", "the render mode in use"},
     {"Show all", "nothing is hidden"},
     {"One", "the layout in use"},
     {"Center window splitter", "one viewport: no splitter"},
     {"Perspective", "the projection in use"},
-    {"Standard", "the navigation in use"},
-    {"Trackball", "the navigation of the perspective camera only, which this view's camera is not"},
-    {"Traveler", "the navigation of the perspective camera only, which this view's camera is not"},
+    {"All (all views)\tA", "the view is zoomed to the whole tree by All just before"},
     {"Zoom all\tA", "the graph is shown whole"},
     {"Arrange generators", "the sample's graph is arranged"},
     {"Convert to hand drawn", "the selected leaf generator has no spine to draw"},
@@ -249,6 +248,9 @@ protected:
                 << pProjection->CanPasteCamera() << ' '
                 << qHash(QByteArrayView(reinterpret_cast<const char*>(pBytes.get()), nCount)) << '\n';
         }
+        if (Zel3dCamera* pCamera = display.GetCurrentCamera())
+            if (const ZelProperty* pNavigation = pCamera->GetNavigationTypeProperty())
+                out << "navigation " << pNavigation->GetString() << '\n';
         std::vector<ZelProperty*> properties;
         display.GetProperties(properties, false);
         for (const ZelProperty* pProperty : properties)
@@ -276,7 +278,7 @@ protected:
     // than the fixture's settling, which would make the walk slow.
     void Step()
     {
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 2; ++i)
         {
             m_pWindow->OnIdle();
             QCoreApplication::processEvents();
@@ -311,7 +313,12 @@ protected:
         if (Window() == nullptr)
         {
             ASSERT_NE(OpenSample(), nullptr);
+            m_nUndoBefore = 0;
         }
+        // What the entry added is undone, so that the tree does not grow
+        // from entry to entry (and each compute stays that of the sample).
+        while (Window()->GetUndoCount() > m_nUndoBefore)
+            m_pWindow->SlotUndo();
         Window()->SetModified(false);
     }
 
@@ -323,6 +330,7 @@ protected:
                                     pAction->objectName().toStdString() + ")";
         const bool bWasChecked = pAction->isChecked();
         const std::string strBefore = State();
+        m_nUndoBefore = Window()->GetUndoCount();
         pAction->trigger();
         Step();
         const bool bChecked = pAction->isChecked();
@@ -421,12 +429,14 @@ protected:
     }
 
     QTimer m_closer;
+    size_t m_nUndoBefore = 0;
     int m_nClosed = 0;
     int m_nWalked = 0;
 };
 } // namespace
 
-TEST_F(MainWindowActionWalkTest, EveryActionOfTheWindowDoesSomethingOrIsOffByANamedRule)
+// Grouped by where the actions sit, so that each walk stays short.
+TEST_F(MainWindowActionWalkTest, EveryActionOfTheMenuBarDoesSomethingOrIsOffByANamedRule)
 {
     // The main window's menu bar.
     std::vector<QAction*> last;
@@ -434,6 +444,24 @@ TEST_F(MainWindowActionWalkTest, EveryActionOfTheWindowDoesSomethingOrIsOffByANa
         if (QMenu* pMenu = pMenuAction->menu())
             WalkMenu(pMenu, pMenu->title().toStdString(), last);
 
+
+    // Exit last: the document is modified, and the question is cancelled.
+    for (QAction* pAction : last)
+    {
+        Window()->SetModified(true);
+        m_pMessages->m_eAnswer = QMessageBox::Cancel;
+        const size_t nBoxes = m_pMessages->m_vMessages.size();
+        pAction->trigger();
+        Settle();
+        EXPECT_GT(m_pMessages->m_vMessages.size(), nBoxes) << pAction->objectName().toStdString();
+        EXPECT_TRUE(m_pWindow->isVisible());
+        ++m_nWalked;
+    }
+    EXPECT_GT(m_nWalked, 60);
+}
+
+TEST_F(MainWindowActionWalkTest, EveryEntryOfTheTreeWindowsRibbonAndContextMenuDoesSomething)
+{
     // The tree window's ribbon: its buttons and the five quick entries.
     for (int nButton = 0; nButton < TreeWindowRibbonTable::kButtonCount; ++nButton)
     {
@@ -442,6 +470,7 @@ TEST_F(MainWindowActionWalkTest, EveryActionOfTheWindowDoesSomethingOrIsOffByANa
         if (!pButton->isVisible() || !pButton->isEnabled())
             continue;
         const std::string strBefore = State();
+        m_nUndoBefore = Window()->GetUndoCount();
         pButton->click();
         Step();
         ExpectEffect(strBefore, State(), pButton->text(), "ribbon button \"" + pButton->text().toStdString() + "\"");
@@ -452,9 +481,24 @@ TEST_F(MainWindowActionWalkTest, EveryActionOfTheWindowDoesSomethingOrIsOffByANa
         if (QAction* pQuick = Window()->GetQuickAction(i))
             Walk(pQuick, "ribbon quick entry");
 
-    // The tree window's context menu, with its sub-menus.
-    WalkBuiltMenu([this]() { return Window()->BuildContextMenu(false); }, "tree window context menu");
+    // The tree window's context menu, with its sub-menus, a generator in
+    // the middle of the graph selected so that the selection's entries act.
+    WalkBuiltMenu(
+        [this]() {
+            CTreeModel& model = Window()->GetTreeModel();
+            model.GetEditTools().SelectAll(false);
+            const std::vector<CGenerator*>& generators = model.GetGenerators();
+            if (!generators.empty())
+                generators[generators.size() / 2]->SetSelected(true);
+            return Window()->BuildContextMenu(false);
+        },
+        "tree window context menu");
 
+    EXPECT_GT(m_nWalked, 40);
+}
+
+TEST_F(MainWindowActionWalkTest, EveryEntryOfTheGenerationEditorAndTheSimplePageDoesSomething)
+{
     // The generation editor's menus: with a generator selected, and with none.
     CGenerationEditor* pEditor = m_pWindow->generationEditorDock->GetEditor();
     ASSERT_NE(pEditor, nullptr);
@@ -483,6 +527,7 @@ TEST_F(MainWindowActionWalkTest, EveryActionOfTheWindowDoesSomethingOrIsOffByANa
         if (!pButton->isVisible() || !pButton->isEnabled())
             continue;
         const std::string strBefore = State();
+        m_nUndoBefore = Window()->GetUndoCount();
         pButton->click();
         Step();
         ExpectEffect(strBefore, State(), QString(), "simple page \"" + pButton->text().toStdString() + "\"");
@@ -493,17 +538,5 @@ TEST_F(MainWindowActionWalkTest, EveryActionOfTheWindowDoesSomethingOrIsOffByANa
         QCoreApplication::processEvents();
     }
 
-    // Exit last: the document is modified, and the question is cancelled.
-    for (QAction* pAction : last)
-    {
-        Window()->SetModified(true);
-        m_pMessages->m_eAnswer = QMessageBox::Cancel;
-        const size_t nBoxes = m_pMessages->m_vMessages.size();
-        pAction->trigger();
-        Settle();
-        EXPECT_GT(m_pMessages->m_vMessages.size(), nBoxes) << pAction->objectName().toStdString();
-        EXPECT_TRUE(m_pWindow->isVisible());
-        ++m_nWalked;
-    }
-    EXPECT_GT(m_nWalked, 80);
+    EXPECT_GT(m_nWalked, 40);
 }
