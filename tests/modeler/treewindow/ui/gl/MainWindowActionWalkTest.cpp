@@ -1,11 +1,13 @@
 // A walk over every action a user can reach in the real main window with the
 // broadleaf sample open: the menu bar, the tree window's ribbon and context
-// menu and the generation editor's menus. Each action is triggered and must
-// change something a user or a caller can observe (a value of the model or
-// the window, a flag, a dialog or menu shown and closed, a box, a question,
-// a file, a link, console text); an action that is hidden or disabled must
-// be so by a rule the table below names. A new action that does nothing
-// fails the walk.
+// menu, the generation editor's menus and the property bar's simple page.
+// Each action is triggered and must change something a user or a caller can
+// observe (a value of the model or the window, a camera, a viewport, the
+// selection, what is shown, the dock layout, a flag, a dialog or menu shown
+// and closed, a box, a question, a file, a link, console text); an action that
+// is hidden or disabled must be so by a rule the first table names, and one
+// that finds nothing to act on in the sample must be named, with why, in the
+// second. A new action that does nothing fails the walk.
 #include "SampleMainWindowFixture.h"
 
 #include "CPropertyBar.h"
@@ -96,6 +98,7 @@ const std::map<QString, const char*> kNothingToDoHere = {
     {"Arrange generators", "the sample's graph is arranged"},
     {"Convert to hand drawn", "the selected leaf generator has no spine to draw"},
     {"Clear node edits", "the sample has no node edits"},
+    {"Copy\tCtrl+C", "the clipboard holds the same generator from Cut, the entry before"},
     {"All like selected at this level", "the only generator of its kind at its level is selected"},
     {"Zoom", "the view is zoomed to the tree by an earlier entry"},
     {"Clear", "no compute focus is set"},
@@ -317,8 +320,13 @@ protected:
         }
         // What the entry added is undone, so that the tree does not grow
         // from entry to entry (and each compute stays that of the sample).
-        while (Window()->GetUndoCount() > m_nUndoBefore)
-            m_pWindow->SlotUndo();
+        if (Window()->GetUndoCount() > m_nUndoBefore)
+        {
+            while (Window()->GetUndoCount() > m_nUndoBefore)
+                m_pWindow->SlotUndo();
+            // The undone tree is computed again before the next entry looks.
+            Step();
+        }
         Window()->SetModified(false);
     }
 
