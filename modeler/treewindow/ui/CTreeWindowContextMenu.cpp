@@ -226,7 +226,7 @@ std::unique_ptr<QMenu> CTreeWindow::BuildContextMenu(bool bOverLabel)
     for (int i = 0; i < 3; ++i)
         AddValueEntry(pNavigation, apSchemes[i], "SlotNavigation()", i, true,
                       pNavigationType != nullptr && pNavigationType->GetInt() == i)
-            ->setEnabled(pCamera != nullptr);
+            ->setEnabled(pNavigationType != nullptr); // a camera without schemes (the demo camera) offers none
     pWindow->addSeparator();
     AddEntry(pWindow, "Properties...", "SlotWindowProperties()")
         ->setIcon(AppIcon("/../app_data/Tree Window ToolBar/tree_window_properties.png"));
