@@ -10,6 +10,7 @@
 #include "assets/CheckFilenameCharacters.h"
 #include "generation_editor/ui/CGenerationEditor.h"
 #include "model/AssetDropRecord.h"
+#include "model/TreeModel.h"
 #include "model/TreeViewState.h"
 #include "wind/FileDialogs.h"
 #include "shell/ui/CMeshWizardDialog.h"

@@ -183,7 +183,7 @@ void CSimplifyDialog::SlotOK()
 
     m_vWrittenFolders.clear();
     m_pRenderer->SetBusy(true);
-    PassProgress progress;
+    PassProgress progress(m_model.GetHostServices());
     progress.Begin("Simplify", static_cast<int>(entries.size()) + 1);
     // A stop shows again what the view showed before OK.
     const int nShownNode = m_nCurrentNode;
