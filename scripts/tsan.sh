@@ -52,24 +52,7 @@ if [ ${#programs[@]} -eq 0 ]; then
 fi
 cmake --build "$build_dir" --parallel "${JOBS:-$(nproc)}" --target "${programs[@]}"
 
-xvfb_pid=""
-cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
-trap cleanup EXIT
-display_file="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [ -s "$display_file" ] && break
-  sleep 0.1
-done
-if [ ! -s "$display_file" ]; then
-  echo "Xvfb did not start" >&2
-  exit 1
-fi
-export DISPLAY=":$(head -n 1 "$display_file")"
-rm -f "$display_file"
-export LIBGL_ALWAYS_SOFTWARE=1
-export QT_XCB_GL_INTEGRATION=xcb_glx
+. "$root/scripts/private-display.sh"
 # The scene import library leaks on some refused files.
 export LSAN_OPTIONS="suppressions=$root/tests/lsan_assimp.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
