@@ -3,6 +3,7 @@
 #include "../forces/TriangleMeshForce.h"
 #include "ProgramRun.h"
 #include "RecordingSysApp.h"
+#include "ScreenshotBaseline.h"
 #include "TestDataFiles.h"
 
 #include "CSplineProperty.h"
@@ -22,6 +23,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +32,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -141,12 +145,13 @@ protected:
 // A database job of 40 pixels times 2 on pure blue (red in the low byte)
 // over the records (name, model path), each picture "<name>.png" in
 // "db/pictures", no archive kept; the job file's path.
-std::string WriteBlueJob(const std::string& strFolder, const std::vector<std::pair<std::string, std::string>>& vRecords)
+std::string WriteBlueJob(const std::string& strFolder, const std::vector<std::pair<std::string, std::string>>& vRecords,
+                         int nHalfSize = 40)
 {
     QDir().mkpath(QString::fromStdString(strFolder + "/db/pictures"));
     const std::string strJob = strFolder + "/job.txt";
     std::ofstream job(strJob);
-    job << "0 40 2 " << 0xFF0000 << " 0\n";
+    job << "0 " << nHalfSize << " 2 " << 0xFF0000 << " 0\n";
     for (const auto& record : vRecords)
         job << record.first << "\n"
             << record.second << "\n"
@@ -281,6 +286,33 @@ TEST_F(ModelerProgramTest, TheDatabaseJobDrawsInTheShownWindowAndGoesOnPastAMode
                 nTree += IsBlue(picture.pixelColor(x, y)) ? 0 : 1;
         EXPECT_GT(nTree, 100);
     }
+}
+
+// The job's picture is the tree lit and textured as the realistic mode draws
+// it, the same with every core kept busy while the job runs (a picture taken
+// before the tree was drawn came out dark on a loaded machine).
+TEST_F(ModelerProgramTest, TheDatabaseJobsPictureIsTheLitTreeOnABusyMachineToo)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string strJob =
+        WriteBlueJob(folder.path().toStdString(), {{"broadleaf", TestDataPath("../../samples/broadleaf.vpm")}}, 128);
+    std::atomic<bool> bStop{false};
+    std::vector<std::thread> busy;
+    for (unsigned int i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+        busy.emplace_back([&bStop]() {
+            volatile unsigned long ulSpin = 0;
+            while (!bStop.load(std::memory_order_relaxed))
+                ulSpin = ulSpin + 1;
+        });
+    const SProgramRun run = RunOnTheDisplay({"-dbimages", strJob});
+    bStop = true;
+    for (std::thread& thread : busy)
+        thread.join();
+    ASSERT_EQ(run.m_nExitCode, 0) << run.m_strError;
+    const QImage picture(folder.filePath("db/pictures/broadleaf.png"));
+    ASSERT_EQ(picture.size(), QSize(256, 256)) << run.m_strError;
+    ExpectMatchesBaseline(picture.convertToFormat(QImage::Format_RGB32), "program", "dbimages_broadleaf");
 }
 
 TEST_F(ModelerProgramTest, WithoutItsShadersTheDatabaseJobSaysSoAndFailsItsPictureWithoutABox)
