@@ -2,6 +2,7 @@
 #include "model/AxisRenderer.h"
 #include "model/CAxis.h"
 #include "model/RenderContext.h"
+#include "model/TreeModel.h"
 #include "view/gl/ModelerGlRenderers.h"
 
 #include "RecordingSysApp.h"
@@ -33,6 +34,8 @@ class AxisGlTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The gizmo asks its model's host whether guides are hidden.
+        m_model.SetHostServices(&m_app);
         if (!m_context.valid())
             return; // each test fails on REQUIRE_GL_CONTEXT
         m_context.makeCurrent();
@@ -81,7 +84,8 @@ protected:
 
     GuideSysApp m_app;
     GlTestContext m_context{kWidth, kHeight};
-    CAxis m_axis{nullptr};
+    CTreeModel m_model;
+    CAxis m_axis{&m_model};
     RenderContext m_view;
 };
 
