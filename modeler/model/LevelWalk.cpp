@@ -50,15 +50,6 @@ int NodesPerTake(int nNodes, int nThreads)
     return std::max(kNodesPerTake, nNodes / (std::max(nThreads, 1) * kTakesPerThread));
 }
 
-// Shares the large levels of every walk started on this thread; its threads
-// start with the first shared level and sleep between levels and computes
-// (starting and joining them with each compute cost more than a small
-// tree's walk). A walk does not start another on its thread.
-LevelTeam& CallingThreadTeam()
-{
-    return LevelTeam::OfCallingThread();
-}
-
 // The thread count the host's multithreading switch set for this thread.
 int ComputeThreads()
 {
@@ -202,7 +193,7 @@ void LevelWalk::UpdateLevel()
 {
     if (m_bLevelParallel)
     {
-        CallingThreadTeam().Run(
+        LevelTeam::OfCallingThread().Run(
             m_nThreads, m_n, NodesPerTake(m_n, m_nThreads), [this](int i, int nThread) { UpdateNode(i, nThread); },
             kLoneLevelTime);
     }
@@ -337,7 +328,7 @@ void LevelWalk::JoinPlans()
         std::find(m_vJoinsOwnChildren.begin(), m_vJoinsOwnChildren.end(), 1) != m_vJoinsOwnChildren.end();
     if (m_bLevelParallel && bAnyOwnJoin)
     {
-        CallingThreadTeam().Run(
+        LevelTeam::OfCallingThread().Run(
             m_nThreads, m_n, NodesPerTake(m_n, m_nThreads),
             [this](int i, int) {
                 if (m_vJoinsOwnChildren[static_cast<size_t>(i)] != 0)
@@ -374,7 +365,7 @@ void LevelWalk::GatherBlocks()
     if (m_blocks.size() < static_cast<size_t>(m_nBlocks))
         m_blocks.resize(static_cast<size_t>(m_nBlocks));
     if (m_bLevelParallel && m_nBlocks > 1)
-        CallingThreadTeam().Run(m_nThreads, m_nBlocks, 1, [this](int b, int) { GatherBlock(b); }, kLoneGatherTime);
+        LevelTeam::OfCallingThread().Run(m_nThreads, m_nBlocks, 1, [this](int b, int) { GatherBlock(b); }, kLoneGatherTime);
     else
     {
         for (int b = 0; b < m_nBlocks; ++b)
