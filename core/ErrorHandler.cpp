@@ -58,7 +58,9 @@ void ReportCoreError(const char* pFormat, ...)
     va_list vlArgs;
     va_start(vlArgs, pFormat);
     // At most 1022 characters are kept.
-    const int nWritten = std::vsnprintf(szMessage, sizeof(szMessage) - 1, pFormat ? pFormat : "", vlArgs);
+    const int nWritten = pFormat ? std::vsnprintf(szMessage, sizeof(szMessage) - 1, pFormat, vlArgs) : 0;
+    if (!pFormat)
+        szMessage[0] = '\0';
     va_end(vlArgs);
     if (nWritten < 0)
         szMessage[0] = '\0';

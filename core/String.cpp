@@ -85,7 +85,9 @@ void CBasicString::Format(const char* pFormat, ...)
     char szBuffer[c_uiMaxFormatLength + 2];
     va_list vlArgs;
     va_start(vlArgs, pFormat);
-    const int nWritten = std::vsnprintf(szBuffer, c_uiMaxFormatLength + 1, pFormat ? pFormat : "", vlArgs);
+    const int nWritten = pFormat ? std::vsnprintf(szBuffer, c_uiMaxFormatLength + 1, pFormat, vlArgs) : 0;
+    if (!pFormat)
+        szBuffer[0] = '\0';
     va_end(vlArgs);
 
     if (nWritten < 0)

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class CNode;
-struct PlacementContext;
+class PlacementContext;
 
 // A parent's surface as a child's weld casts onto it: the parent's own ray
 // query at the level being meshed, with the child's seed and weld context.
