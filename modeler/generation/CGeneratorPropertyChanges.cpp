@@ -12,7 +12,9 @@
 #include "generation/CGenerationModel.h"
 #include "node/AssetLibrary.h"
 #include "node/CNode.h"
+#include "node/CachePrefetch.h"
 #include "node/LevelTeam.h"
+#include "node/NodePropertyRecord.h"
 #include "node/NodeGeneratorRules.h"
 
 #include <algorithm>
@@ -43,6 +45,10 @@ const int kTakesPerThread = 4;
 // The calling thread fills alone for this long before it wakes the team: a
 // small generator's update costs less than waking it.
 constexpr std::chrono::microseconds kLoneUpdateTime(2000);
+// How far ahead the fill asks for the nodes it is about to fill, and how much
+// of each: the node's own fields the fill reads (flags, parent, seeds).
+const size_t kPrefetchNodesAhead = 8;
+const size_t kPrefetchNodeBytes = 256;
 
 // The host's thread count, or one inside a parallel region or a shared
 // loop (an update started by a worker's property read runs on that worker).
@@ -365,7 +371,24 @@ void CGenerator::ApplyChangedSeeds(bool bForces)
     const int nCount = static_cast<int>(m_vVisibleNodes.size());
     if (nCount > 0 && (bWholeSeeds || !m_vEdited.empty()))
     {
+        // The nodes lie scattered in memory and each is touched for a few
+        // reads and one write: without asking ahead, every node waits for
+        // its own misses in turn (most of an edit's fill on a large tree).
+        // A node is asked for a few nodes ahead, its edited record (found
+        // through the node) half as far ahead.
+        const unsigned nFirstEdited = m_vEdited.empty() ? 0u : m_vEdited.front().m_nIndex;
         const std::function<void(int, int)> fnEach = [&](int i, int) {
+            const size_t nAhead = static_cast<size_t>(i) + kPrefetchNodesAhead;
+            if (nAhead < m_vVisibleNodes.size())
+                PrefetchBytes(m_vVisibleNodes[nAhead], kPrefetchNodeBytes);
+            const size_t nRecordAhead = static_cast<size_t>(i) + kPrefetchNodesAhead / 2;
+            if (!bWholeSeeds && nRecordAhead < m_vVisibleNodes.size())
+            {
+                const CNode* pAhead = m_vVisibleNodes[nRecordAhead];
+                if (nFirstEdited < pAhead->GetPropertyRecordCount())
+                    PrefetchBytes<true>(pAhead->GetPropertyRecord(static_cast<int>(nFirstEdited)),
+                                        sizeof(NodePropertyRecord));
+            }
             CNode* pNode = m_vVisibleNodes[static_cast<size_t>(i)];
             if (bWholeSeeds)
                 ApplyPropertiesToNode(pNode, bForces, false);

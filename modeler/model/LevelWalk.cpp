@@ -6,6 +6,7 @@
 #include "model/TreeModel.h"
 #include "generation/CGenerator.h"
 #include "node/CNode.h"
+#include "node/CachePrefetch.h"
 #include "node/ChildPlanJoin.h"
 #include "node/LevelTeam.h"
 #include "nodes/start/StartNode.h"
@@ -44,6 +45,11 @@ const int kTakesPerThread = 16;
 const int kGatherBlock = 256;
 const int kGatherBlockLeast = 16;
 const int kGatherBlocksPerThread = 4;
+
+// How far ahead of its update a node is asked for from memory (see
+// PrefetchAhead).
+const size_t kPrefetchNodesAhead = 4;
+const size_t kPrefetchNodeBytes = 256;
 
 int NodesPerTake(int nNodes, int nThreads)
 {
@@ -225,6 +231,7 @@ void LevelWalk::UpdateNode(int i, int nThread)
     }
     if (m_bCancelled.load(std::memory_order_relaxed))
         return;
+    PrefetchAhead(static_cast<size_t>(i));
     CNode* pNode = m_current[static_cast<size_t>(i)];
     ChildGenerationPlan& plan = m_plans[static_cast<size_t>(i)];
     pNode->Update(m_nPass, &plan);
@@ -237,6 +244,17 @@ void LevelWalk::UpdateNode(int i, int nThread)
     }
     std::atomic<long>& nUpdated = m_vUpdated[static_cast<size_t>(nThread)].n;
     nUpdated.store(nUpdated.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+// A thread takes its nodes in runs of consecutive indices; the nodes of a
+// level lie scattered in memory, and an update that waits for each node's
+// misses in turn spends most of a cheap node's time waiting. The node some
+// way ahead is asked for (its records are asked for by its own update, which
+// alone may read its flags: the node ahead may be another thread's).
+void LevelWalk::PrefetchAhead(size_t i) const
+{
+    if (i + kPrefetchNodesAhead < m_current.size())
+        PrefetchBytes(m_current[i + kPrefetchNodesAhead], kPrefetchNodeBytes);
 }
 
 // Whether a node's children take part in the walk.

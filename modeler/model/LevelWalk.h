@@ -56,6 +56,7 @@ private:
     void PrepareLevel();
     void UpdateLevel();
     void UpdateNode(int i, int nThread);
+    void PrefetchAhead(size_t i) const;
     void ListWhileUpdating(int i, int nThread, CNode* pNode, ChildGenerationPlan& plan);
     long CountUpdated() const;
     bool WalksChildren(const CNode* pNode) const;

@@ -10,6 +10,9 @@ namespace
 {
 thread_local bool t_bSharing = false;
 
+// Iterations the calling thread runs alone between two reads of the clock.
+const int kAloneBetweenClockReads = 16;
+
 // Sets the sharing mark and the OpenMP thread count of nested regions for
 // the scope, and puts both back after.
 class SharingScope
@@ -111,15 +114,20 @@ void LevelTeam::Run(int nThreads, int nCount, int nChunk, const std::function<vo
 bool LevelTeam::TakeIterationsAlone(std::chrono::steady_clock::time_point deadline)
 {
     const std::function<void(int, int)>& fnEach = *m_pEach;
+    // The clock is read once per few iterations: a cheap loop (an edit's
+    // fill, tens of nanoseconds a node) would otherwise spend a third of its
+    // time reading it.
     for (;;)
     {
-        const int i = m_nNext.load(std::memory_order_relaxed);
-        if (i >= m_nCount)
+        const int nStart = m_nNext.load(std::memory_order_relaxed);
+        if (nStart >= m_nCount)
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        m_nNext.store(i + 1, std::memory_order_relaxed);
-        fnEach(i, 0);
+        const int nEnd = std::min(nStart + kAloneBetweenClockReads, m_nCount);
+        m_nNext.store(nEnd, std::memory_order_relaxed);
+        for (int i = nStart; i < nEnd; ++i)
+            fnEach(i, 0);
     }
 }
 

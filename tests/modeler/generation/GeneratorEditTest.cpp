@@ -18,6 +18,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #ifdef _OPENMP
 #include <omp.h>
@@ -142,6 +143,45 @@ protected:
     CGenerator* m_pTwigs = nullptr;
     CGenerator* m_pLeaves = nullptr;
 };
+
+// An edit marks for recompute the edited generator's nodes and what hangs on
+// them, never the wood they hang on: a leaves' edit must not re-mesh the
+// branches, a twigs' edit neither the branches nor the trunk.
+TEST_F(GeneratorEditTest, AnEditLeavesTheWoodAboveItClean)
+{
+    struct Case
+    {
+        const char* pName;
+        CGenerator* pEdited;
+        const char* pProperty;
+        std::vector<CGenerator*> clean;
+    };
+    const Case cases[] = {
+        {"TwigStartAngle", m_pTwigs, "Spine:Start angle", {m_pBranches}},
+        {"LeafSize", m_pLeaves, "Leaves:Size", {m_pBranches, m_pTwigs}},
+        {"LeafAspectRatio", m_pLeaves, "Cards:Aspect ratio", {m_pBranches, m_pTwigs}},
+    };
+    auto isDirty = [](const CNode* pNode) { return pNode->IsSkeletonDirty() || pNode->IsGeometryDirty(); };
+    for (const Case& edit : cases)
+    {
+        CSplineProperty* pCurve = Curve(edit.pEdited, edit.pProperty);
+        ASSERT_NE(pCurve, nullptr) << edit.pName;
+        pCurve->SetCurveValue(pCurve->GetCurveValue() * 1.25f + 0.05f);
+        pCurve->Changed();
+        edit.pEdited->UpdateProperties();
+        size_t nDirty = 0;
+        for (const CNode* pNode : edit.pEdited->GetNodes())
+            nDirty += isDirty(pNode) ? 1 : 0;
+        EXPECT_EQ(nDirty, edit.pEdited->GetNodes().size()) << edit.pName;
+        for (const CGenerator* pClean : edit.clean)
+        {
+            ASSERT_FALSE(pClean->GetNodes().empty()) << edit.pName;
+            for (const CNode* pNode : pClean->GetNodes())
+                EXPECT_FALSE(isDirty(pNode)) << edit.pName << ": " << pClean->GetName() << " " << pNode->m_uiSeedId;
+        }
+        ASSERT_TRUE(m_model.GetCompute().Compute()) << edit.pName;
+    }
+}
 
 enum class EditKind
 {
