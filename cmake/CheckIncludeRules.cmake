@@ -42,8 +42,15 @@
 #    its tree windows (treewindow/). editor_ui is a library of
 #    its own (rule 2). A folder missing from the order is reported, so that a
 #    new folder gets its place.
+# 6. GL stays in gl/ folders: a file under a ui/ folder of modeler/ makes no
+#    GL call (a name gl<Capital>... followed by "(", outside // comments) and
+#    includes no GL header (<GL/...>, <QOpenGL...>, <QtOpenGL...>). The one
+#    allowed header is <QOpenGLWidget> (also as <QtOpenGLWidgets/...>): it is
+#    the Qt widget a view derives from and makes no GL call itself; the GL
+#    steps of such a widget live in a gl/ folder of its layer.
 #
-# Each violation is printed as "<file>:<line>: <include>: <why>"; the last line
+# Each violation is printed as "<file>:<line>: <include>: <why>" (for a GL
+# call "<file>:<line>: <call>(: <why>"); the last line
 # is "include rules: N violation(s)" and the script fails when N > 0.
 #
 # Which library a file belongs to follows the source globs of the CMake files:
@@ -190,6 +197,13 @@ foreach(file IN LISTS files)
   set(line_number 0)
   foreach(line IN LISTS lines)
     math(EXPR line_number "${line_number} + 1")
+    if(lib STREQUAL "modeler_ui")
+      string(REGEX REPLACE "//.*$" "" code "${line}")
+      if(code MATCHES "(^|[^A-Za-z0-9_])(gl[A-Z][A-Za-z0-9_]*)[ \t]*\\(")
+        message("${rel}:${line_number}: ${CMAKE_MATCH_2}(: GL call in a ui/ folder; it belongs in a gl/ folder")
+        math(EXPR violations "${violations} + 1")
+      endif()
+    endif()
     if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
       continue()
     endif()
@@ -230,6 +244,11 @@ foreach(file IN LISTS files)
       elseif(target_rel MATCHES "(^|/)gl/")
         set(why "header of a gl/ folder (${target_rel}) in the GL-free library ${lib}")
       endif()
+    endif()
+    if(why STREQUAL "" AND lib STREQUAL "modeler_ui"
+       AND (name MATCHES "^GL/" OR name MATCHES "^(Qt[A-Za-z]*/)?QOpenGL" OR name MATCHES "^QtOpenGL")
+       AND NOT name MATCHES "^(QtOpenGLWidgets/)?QOpenGLWidget$")
+      set(why "GL header in a ui/ folder; GL steps belong in a gl/ folder")
     endif()
     if(why STREQUAL "" AND lib STREQUAL "formats" AND name MATCHES "^Q")
       set(why "Qt header in the Qt-free library formats")

@@ -3,9 +3,8 @@
 #include "CSplineProperty.h"
 #include "ZelBezierPoint.h"
 #include "ZelPropertyType.h"
-#include "generation/CGenerator.h"
 #include "generation/ModeCurveDefaults.h"
-#include "generation/PlacementStreams.h"
+#include "generation/PlacementRun.h"
 #include "node/CNode.h"
 
 #include <algorithm>
@@ -85,24 +84,18 @@ bool CGenAlgNumbered::ComputePlacements(uint32_t uiParentSeedId, std::vector<Chi
 {
     if (!CanPlace(fLengthScale, pParent))
         return true;
-    CSplineProperty* pFirstProperty = m_pGenerator->GetFirstProperty();
-    CSplineProperty* pLastProperty = m_pGenerator->GetLastProperty();
+    PlacementRun run(*m_pGenerator, GetGenerationSeed(), uiParentSeedId, pParent);
+    RandomStream& rsMain = run.Main();
 
-    PlacementStreams streams(GetGenerationSeed(), uiParentSeedId);
-    RandomStream& rsMain = streams.m_rsMain;
-    auto evaluate = [pParent, &rsMain](CSplineProperty* pProperty) {
-        return CGenerator::EvaluateProperty(pProperty, pParent, &rsMain);
-    };
-
-    const float fNumber = evaluate(m_pNumber);
+    const float fNumber = run.Evaluate(m_pNumber);
     const int nCount = std::max(SaturateToInt(static_cast<int64_t>(CountChildren(fNumber, pParent)) + GetChildCountEdit(pParent)), 0);
-    const float fFirst = evaluate(pFirstProperty);
-    const float fLast = evaluate(pLastProperty);
+    const float fFirst = run.EvaluateFirst();
+    const float fLast = run.EvaluateLast();
     int nParts = 1;
     float fSplit = 1.0f;
     pParent->GetPlacementLimits(nParts, fSplit);
 
-    const float fFavor = evaluate(m_pFavorSplits);
+    const float fFavor = run.Evaluate(m_pFavorSplits);
     std::vector<float> favoured;
     if (fFavor > 0.0f)
         FavorSplits(favoured, fFavor, pParent, m_pNumber, nCount);
@@ -114,9 +107,9 @@ bool CGenAlgNumbered::ComputePlacements(uint32_t uiParentSeedId, std::vector<Chi
     // Nothing to place: the angle inputs are not evaluated and draw nothing.
     if (nCount > 0)
     {
-        const float fJumble = evaluate(m_pJumble);
-        const float fRoll = evaluate(m_pRoll);
-        const float fSweep = evaluate(m_pSweep);
+        const float fJumble = run.Evaluate(m_pJumble);
+        const float fRoll = run.Evaluate(m_pRoll);
+        const float fSweep = run.Evaluate(m_pSweep);
         const float fInverse = 1.0f / static_cast<float>(nCount);
         int nChildren = nCount;
         if (nParts > 1)
@@ -143,7 +136,7 @@ bool CGenAlgNumbered::ComputePlacements(uint32_t uiParentSeedId, std::vector<Chi
             placement.m_fAbsoluteStartPercent = AbsolutePercent(fFirst, fLast, fPosition);
             const float r = rsMain.Next();
             placement.m_fAngleStartPercent = (fJumble * (r - 0.5f) + static_cast<float>(i) * fInverse) * fSweep;
-            EvaluateSizeAndSink(placement, streams, pParent);
+            EvaluateSizeAndSink(placement, run.Streams(), pParent);
             placements.push_back(placement);
         }
 

@@ -5,7 +5,7 @@
 #include "ZelPropertyType.h"
 #include "generation/CGenerator.h"
 #include "generation/ModeCurveDefaults.h"
-#include "generation/PlacementStreams.h"
+#include "generation/PlacementRun.h"
 #include "node/CNode.h"
 
 #include <algorithm>
@@ -103,23 +103,17 @@ bool CGenAlgStepped::ComputePlacements(uint32_t uiParentSeedId, std::vector<Chil
 {
     if (!CanPlace(fLengthScale, pParent))
         return true;
-    CSplineProperty* pFirstProperty = m_pGenerator->GetFirstProperty();
-    CSplineProperty* pLastProperty = m_pGenerator->GetLastProperty();
+    PlacementRun run(*m_pGenerator, GetGenerationSeed(), uiParentSeedId, pParent);
+    RandomStream& rsMain = run.Main();
 
-    PlacementStreams streams(GetGenerationSeed(), uiParentSeedId);
-    RandomStream& rsMain = streams.m_rsMain;
-    auto evaluate = [pParent, &rsMain](CSplineProperty* pProperty) {
-        return CGenerator::EvaluateProperty(pProperty, pParent, &rsMain);
-    };
-
-    const float fFirst = evaluate(pFirstProperty);
-    const float fLast = evaluate(pLastProperty);
+    const float fFirst = run.EvaluateFirst();
+    const float fLast = run.EvaluateLast();
     int nParts = 1;
     float fSplit = 1.0f;
     pParent->GetPlacementLimits(nParts, fSplit);
     const int nStations = CountStations(pParent, rsMain);
-    const float fSpread = evaluate(m_pPerStepSpread);
-    const float fNumber = evaluate(m_pPerStepNumber);
+    const float fSpread = run.Evaluate(m_pPerStepSpread);
+    const float fNumber = run.Evaluate(m_pPerStepNumber);
 
     const bool bAlign = m_pAlign->GetBool();
     const bool bGroup = m_pAlignStyle->GetInt() == AlignGroup;
@@ -132,7 +126,7 @@ bool CGenAlgStepped::ComputePlacements(uint32_t uiParentSeedId, std::vector<Chil
     // A steps curve that yields too few positions places nothing.
     if (nStations > 0 && bounds.size() >= static_cast<size_t>(nStations))
     {
-        const float fStepRoll = CGenerator::EvaluateProperty(m_pPerStepRoll, pParent, &streams.m_rsRoll);
+        const float fStepRoll = CGenerator::EvaluateProperty(m_pPerStepRoll, pParent, &run.Streams().m_rsRoll);
         for (int i = 0; i < nStations; ++i)
         {
             const float b = bounds[static_cast<size_t>(i)];
@@ -144,9 +138,9 @@ bool CGenAlgStepped::ComputePlacements(uint32_t uiParentSeedId, std::vector<Chil
 
             // Evaluated at every station, placed or not: the draws are part
             // of the sequence.
-            const float fRoll = evaluate(m_pRoll);
-            const float fJumble = evaluate(m_pJumble);
-            const float fSweep = evaluate(m_pSweep);
+            const float fRoll = run.Evaluate(m_pRoll);
+            const float fJumble = run.Evaluate(m_pJumble);
+            const float fSweep = run.Evaluate(m_pSweep);
             const float t = nStations == 1 ? 1.0f : static_cast<float>(i) / static_cast<float>(nStations - 1);
             const float fRollBase = fRoll + CurveAt(m_pPerStepRoll, t) * static_cast<float>(i) * fStepRoll;
             if (nCount <= 0)
@@ -173,7 +167,7 @@ bool CGenAlgStepped::ComputePlacements(uint32_t uiParentSeedId, std::vector<Chil
                 const float r2 = rsMain.Next();
                 placement.m_fAngleStartPercent =
                     (fJumbleScaled * (r2 - 0.5f) + static_cast<float>(j) * fInverse) * fSweepScaled;
-                EvaluateSizeAndSink(placement, streams, pParent);
+                EvaluateSizeAndSink(placement, run.Streams(), pParent);
                 placements.push_back(placement);
             }
 

@@ -14,6 +14,7 @@
 #include "assetpanes/ui/PaneFields.h"
 #include "assets/CAssets.h"
 #include "assets/CheckFilenameCharacters.h"
+#include "assets/CutoutMeshTarget.h"
 #include "model/AssetDropRecord.h"
 #include "model/TreeModel.h"
 #include "wind/FileDialogs.h"
@@ -1102,16 +1103,10 @@ void CAssetMaterialPane::GenerateMesh()
     if (nResult == QDialog::Accepted && GetAssets() == pAssets)
     {
         PushUndo("add mesh");
-        int nMesh = m_pOptimalMeshDialog->GetReplaceMeshIndex();
-        if (nMesh == -1)
-            nMesh = static_cast<int>(pAssets->AddMesh(m_pOptimalMeshDialog->GetMeshName().toStdString(), -1));
-        if (SMeshAsset* pMesh = pAssets->GetMeshAt(static_cast<size_t>(nMesh)))
+        const int nMesh = PrepareCutoutMesh(*pAssets, m_pOptimalMeshDialog->GetReplaceMeshIndex(),
+                                            m_pOptimalMeshDialog->GetMeshName().toStdString());
+        if (SMeshAsset* pMesh = nMesh >= 0 ? pAssets->GetMeshAt(static_cast<size_t>(nMesh)) : nullptr)
         {
-            pMesh->Embedded = true;
-            pMesh->FixWinding = false;
-            pMesh->FlipNormals = false;
-            pMesh->Weight = 1.0f;
-            pMesh->CollisionScale = 1.0f;
             m_pOptimalMeshDialog->StoreMeshLod(*pMesh);
             pAssets->LoadMeshLod(*pMesh, -1);
             pAssets->RebuildIdMaps();

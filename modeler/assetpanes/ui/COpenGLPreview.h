@@ -90,15 +90,9 @@ private:
     bool GetImageSize(int& nWidth, int& nHeight) const;
     void DrawTextureLayer();
     void DrawGreyImage(const std::vector<float>& vPixels, int nWidth, int nHeight, const std::string& strFile);
-    void DrawMissingImage();
-    void DrawDimOverlay();
     void DrawMesh();
-    void DrawMeshGeometry(bool bQuads, bool bPositionsOnly);
-    void DrawUnwrappedUVs();
-    void DrawOverlapWarning();
     void DrawColorSet();
     void DrawRuntimeModelLogo();
-    void BindGreenInversion();
     void RedrawNow();
 
     int m_nKind = KindTextureLayer;

@@ -6,11 +6,11 @@
 #include "assets/CAssets.h"
 #include "document/TreeDocument.h"
 #include "gl/CFramebuffer.h"
-#include "gl/ZelOffscreenFormat.h"
 #include "imagetools/ScreenshotPixels.h"
 #include "imagetools/ShotFraming.h"
 #include "imagetools/ShotMakerOwner.h"
 #include "imagetools/gl/EdgeBleedTexture.h"
+#include "imagetools/gl/ShotContext.h"
 #include "imagetools/gl/ShotPasses.h"
 #include "model/FrameView.h"
 #include "model/TreeModel.h"
@@ -19,8 +19,6 @@
 
 #include <QCursor>
 #include <QMouseEvent>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -101,11 +99,7 @@ COpenGLShotMaker::COpenGLShotMaker(QWidget* pParent) : QOpenGLWidget(pParent)
     m_viewState.m_mView.SetIdentity();
 }
 
-COpenGLShotMaker::~COpenGLShotMaker()
-{
-    if (m_pShotContext && m_pShotSurface)
-        m_pShotContext->doneCurrent();
-}
+COpenGLShotMaker::~COpenGLShotMaker() = default;
 
 void COpenGLShotMaker::Redraw()
 {
@@ -361,47 +355,6 @@ void COpenGLShotMaker::mouseMoveEvent(QMouseEvent* pEvent)
 
 // --- shots ------------------------------------------------------------------------------------
 
-bool COpenGLShotMaker::MakeShotContextCurrent()
-{
-    if (m_bShotContextFailed)
-        return false;
-    if (!m_pShotContext)
-    {
-        QSurfaceFormat format = ZelOffscreenFormat();
-        format.setSamples(0);
-        auto pSurface = std::make_unique<QOffscreenSurface>();
-        pSurface->setFormat(format);
-        pSurface->create();
-        auto pContext = std::make_unique<QOpenGLContext>();
-        pContext->setFormat(format);
-        // Textures, buffers and programs of the model are the application's.
-        QOpenGLContext* pShare = QOpenGLContext::globalShareContext();
-        pContext->setShareContext(pShare != nullptr ? pShare : context());
-        if (!pSurface->isValid() || !pContext->create())
-        {
-            m_bShotContextFailed = true;
-            return false;
-        }
-        m_pShotSurface = std::move(pSurface);
-        m_pShotContext = std::move(pContext);
-        if (!m_pShotContext->makeCurrent(m_pShotSurface.get()))
-            return false;
-        if (!ShotPasses::InitializeExtensions())
-        {
-            m_bShotContextFailed = true;
-            return false;
-        }
-        return true;
-    }
-    return m_pShotContext->makeCurrent(m_pShotSurface.get());
-}
-
-void COpenGLShotMaker::ReleaseShotContext()
-{
-    if (m_pShotContext)
-        m_pShotContext->doneCurrent();
-}
-
 bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
 {
     if (nChannel < kDiffuse || nChannel > kBackLit)
@@ -467,7 +420,7 @@ bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
     };
 
     // 4. The off-screen target.
-    if (!MakeShotContextCurrent())
+    if (!m_shotContext.MakeCurrent(context()))
     {
         ZelPrintf(ZelSysApp::Instance(), "<error>No off-screen context for the shot \"%s\".\n", strPath.c_str());
         Restore();
@@ -478,7 +431,7 @@ bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
     {
         ZelPrintf(ZelSysApp::Instance(), "<error>No %d x %d off-screen target for the shot \"%s\".\n", nWidth,
                   nHeight, strPath.c_str());
-        ReleaseShotContext();
+        m_shotContext.Release();
         Restore();
         return false;
     }
@@ -525,7 +478,7 @@ bool COpenGLShotMaker::RenderShot(const std::string& strPath, int nChannel)
     ShotPasses::ReadPixels(nWidth, nHeight, pPixels);
     shaders.SetConstant4(39, 0.0f, 0.0f, 0.0f, 0.0f);
     target.Delete();
-    ReleaseShotContext();
+    m_shotContext.Release();
 
     // 11. Normal-map modes.
     if (model.GetDrawState().GetRenderMode() == kNormalMapMode ||

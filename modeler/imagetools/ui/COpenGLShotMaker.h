@@ -9,6 +9,7 @@
 #include "geometry/CutoutImage.h"
 #include "geometry/CutoutSettings.h"
 #include "imagetools/ShotViewState.h"
+#include "imagetools/gl/ShotContext.h"
 
 #include <QImage>
 #include <QOpenGLWidget>
@@ -19,8 +20,6 @@
 #include <vector>
 
 class CTreeDocument;
-class QOffscreenSurface;
-class QOpenGLContext;
 class ShotMakerOwner;
 
 // The simplify tool's view of one isolated node: an orthographic camera with
@@ -97,11 +96,6 @@ private:
     // The widget's pixels (B, G, R, A rows, bottom first) after a draw.
     void ReadWidgetPixels(std::vector<uint8_t>& vPixels) const;
     void DrawCutoutOverlay();
-    // The context and surface of off-screen shots, made on first use and
-    // sharing objects with the application's contexts; false when none can
-    // be made.
-    bool MakeShotContextCurrent();
-    void ReleaseShotContext();
     void Redraw();
 
     CTreeDocument* m_pTreeWindow = nullptr; // not owned
@@ -127,7 +121,5 @@ private:
     float m_fNormalIntensity = 1.0f;
     ShotMakerOwner* m_pOwner = nullptr; // not owned
 
-    std::unique_ptr<QOffscreenSurface> m_pShotSurface;
-    std::unique_ptr<QOpenGLContext> m_pShotContext;
-    bool m_bShotContextFailed = false;
+    ShotContext m_shotContext;
 };

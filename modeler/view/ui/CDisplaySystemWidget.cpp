@@ -2,6 +2,7 @@
 
 #include "model/AssetDropRecord.h"
 #include "document/QtGuiLayer.h"
+#include "view/gl/ViewFrameGl.h"
 
 #include "ZelSysApp.h"
 
@@ -11,8 +12,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
 #include <QWheelEvent>
 
 #include <cstdint>
@@ -113,34 +112,11 @@ void CDisplaySystemWidget::initializeGL()
         m_pHost->InitializeGL();
 }
 
-void CDisplaySystemWidget::MakeFrameOpaque(QOpenGLFunctions& gl)
-{
-    // Alpha-tested leaves leave their texel alpha in the buffer, and the
-    // widget composes its frame as premultiplied colour: every partly
-    // transparent texel would show brightened (speckles along leaf edges,
-    // streaks over cards seen at a slant). The view is an opaque picture.
-    GLboolean abMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
-    GLfloat afClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    gl.glGetBooleanv(GL_COLOR_WRITEMASK, abMask);
-    gl.glGetFloatv(GL_COLOR_CLEAR_VALUE, afClear);
-    const bool bScissor = gl.glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
-    gl.glDisable(GL_SCISSOR_TEST);
-    gl.glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl.glClear(GL_COLOR_BUFFER_BIT);
-    gl.glColorMask(abMask[0], abMask[1], abMask[2], abMask[3]);
-    gl.glClearColor(afClear[0], afClear[1], afClear[2], afClear[3]);
-    if (bScissor)
-        gl.glEnable(GL_SCISSOR_TEST);
-}
-
 void CDisplaySystemWidget::paintGL()
 {
     if (m_bPainting || m_pHost == nullptr)
         return;
-    QOpenGLContext* pContext = QOpenGLContext::currentContext();
-    if (pContext != nullptr &&
-        pContext->functions()->glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    if (ViewFrameGl::FramebufferIncomplete())
     {
         // The surface is not ready yet (a resize in flight): try again later.
         update();
@@ -148,8 +124,7 @@ void CDisplaySystemWidget::paintGL()
     }
     m_bPainting = true;
     m_pHost->Paint();
-    if (pContext != nullptr)
-        MakeFrameOpaque(*pContext->functions());
+    ViewFrameGl::MakeFrameOpaque();
     if (m_eRefresh == ZelDisplaySystemHost::RefreshKind::ViewUpdate)
     {
         if (m_nPaintsBeforeSwap > 0)

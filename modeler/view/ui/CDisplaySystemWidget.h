@@ -7,7 +7,6 @@
 
 class CQtGuiLayer;
 class QMimeData;
-class QOpenGLFunctions;
 
 // The GL format of every 3D view: a compatibility profile (the drawing uses
 // the fixed pipeline), depth, stencil and alpha, double-buffered.
@@ -61,8 +60,6 @@ protected:
     void dropEvent(QDropEvent* pEvent) override;
 
 private:
-    // Alpha 1 over the whole finished frame.
-    static void MakeFrameOpaque(QOpenGLFunctions& gl);
     // Buttons of a Qt event as the host's bits; also stores them and the
     // modifiers in the input state.
     static unsigned ButtonBits(const QMouseEvent* pEvent);

@@ -1,4 +1,4 @@
-#include "assetpanes/ui/ImageQuad.h"
+#include "assetpanes/gl/ImageQuad.h"
 
 #include <GL/gl.h>
 
