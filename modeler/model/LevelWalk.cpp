@@ -1,6 +1,7 @@
 #include "model/LevelWalk.h"
 
 #include "HostServices.h"
+#include "ZelHugePages.h"
 #include "model/PassProgress.h"
 #include "model/TreeCompute.h"
 #include "model/TreeModel.h"
@@ -161,6 +162,8 @@ void LevelWalk::PrepareLevel()
     if (m_bDone)
         return;
     m_compute.m_bDeferMeshForceUpdates = m_bFeedOk;
+    // A first compute grows the heap level by level: its new part on huge pages.
+    ZelAdviseHeapHugePages();
     if (m_bOrdered && !m_bSerial)
     {
         for (CNode* pNode : m_current)
