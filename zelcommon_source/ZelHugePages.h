@@ -17,3 +17,22 @@ void ZelAdviseHugePages(void* pBlock, size_t nBytes);
 // it; a large block is zeroed by all threads, a huge page each, so that its
 // pages are faulted in side by side.
 void ZelZeroFreshBlock(void* pBlock, size_t nBytes);
+
+// nBytes (a multiple of kZelHugePageBytes) mapped fresh from the system,
+// starting on a huge page, with huge pages advised; zeroed, and no page of it
+// is faulted in yet. nullptr when the system has no memory left. Given back
+// with ZelUnmapHugeBlock and the same size.
+void* ZelMapHugeBlock(size_t nBytes);
+void ZelUnmapHugeBlock(void* pBlock, size_t nBytes);
+
+// Faults in a block fresh from the system (zeroed already) without writing
+// it; a large block by all threads, a huge page each.
+void ZelFaultInFreshBlock(void* pBlock, size_t nBytes);
+
+// A tree's first compute takes tens of megabytes from the general allocator,
+// a small page at a time, and on a virtual machine the page faults cost more
+// than the compute. The first call makes the allocator's heap grow in large
+// steps and keep large blocks in it (so that they are reused, not mapped
+// afresh each time); every call advises huge pages for the part of the heap
+// grown since the last one. Cheap when the heap has not grown; thread-safe.
+void ZelAdviseHeapHugePages();

@@ -38,7 +38,10 @@ ZelSlabPool::~ZelSlabPool() = default;
 
 void ZelSlabPool::SlabDeleter::operator()(unsigned char* pSlab) const
 {
-    std::free(pSlab);
+    if (m_nMappedBytes > 0)
+        ZelUnmapHugeBlock(pSlab, m_nMappedBytes);
+    else
+        std::free(pSlab);
 }
 
 size_t ZelSlabPool::ClassOf(size_t nBlock)
@@ -58,6 +61,23 @@ std::unique_ptr<unsigned char, ZelSlabPool::SlabDeleter> ZelSlabPool::NewSlab(si
                                                                               bool& bZeroed)
 {
     nBlocks = std::max<size_t>(1, nSlabBytes / nBlock);
+    if (nBlocks * nBlock >= kZelHugePageBytes)
+    {
+        // Straight from the system: zero already, so never written here, and
+        // on huge pages, so a slab costs a fault per huge page, not one per
+        // small page.
+        const size_t nBytes = Rounded(nBlocks * nBlock, kZelHugePageBytes);
+        std::unique_ptr<unsigned char, SlabDeleter> pSlab(static_cast<unsigned char*>(ZelMapHugeBlock(nBytes)),
+                                                          SlabDeleter{nBytes});
+        if (!pSlab)
+            throw std::bad_alloc();
+        // A slab filled at once is faulted in by every thread; threads that
+        // are busy already fault in their own blocks side by side.
+        if (eFreshSlabs == EFreshSlabs::FaultInAtOnce && !omp_in_parallel())
+            ZelFaultInFreshBlock(pSlab.get(), nBytes);
+        bZeroed = true;
+        return pSlab;
+    }
     if (eFreshSlabs == EFreshSlabs::FaultInOnUse)
     {
         // Zeroed storage: memory fresh from the system is zero already, so
@@ -69,22 +89,11 @@ std::unique_ptr<unsigned char, ZelSlabPool::SlabDeleter> ZelSlabPool::NewSlab(si
         bZeroed = true;
         return pSlab;
     }
-    // Huge-page slabs start on a huge page, so that every page of them can be one.
-    const bool bHuge = nBlocks * nBlock >= kZelHugePageBytes;
-    const size_t nAlignment = bHuge ? kZelHugePageBytes : kAlignment;
-    const size_t nBytes = Rounded(nBlocks * nBlock, nAlignment);
     std::unique_ptr<unsigned char, SlabDeleter> pSlab(
-        static_cast<unsigned char*>(std::aligned_alloc(nAlignment, nBytes)));
+        static_cast<unsigned char*>(std::aligned_alloc(kAlignment, Rounded(nBlocks * nBlock, kAlignment))));
     if (!pSlab)
         throw std::bad_alloc();
-    // A large slab is faulted in at once by every thread rather than block
-    // by block as its blocks are first written (zeroes; callers fill them).
-    // Threads that are busy already fault in their own blocks side by side.
-    bZeroed = bHuge && !omp_in_parallel();
-    if (bZeroed)
-        ZelZeroFreshBlock(pSlab.get(), nBytes);
-    else if (bHuge)
-        ZelAdviseHugePages(pSlab.get(), nBytes);
+    bZeroed = false;
     return pSlab;
 }
 

@@ -16,10 +16,14 @@
 class ZelSlabPool
 {
 public:
+    // Slabs of a huge page or more are mapped straight from the system on
+    // huge-page bounds with huge pages advised (one fault per huge page, not
+    // one per small page), and come zeroed: nothing writes them before their
+    // blocks' owners do.
     enum class EFreshSlabs
     {
-        // Slabs of a huge page or more start on one and are faulted in by
-        // every thread at once: for blocks that are filled at once (a load).
+        // Large slabs are faulted in by every thread at once when made: for
+        // blocks that are filled at once (a load).
         FaultInAtOnce,
         // Slabs are left as the system gives them, their pages faulted in as
         // blocks are first written: for sizes whose slabs fill over many
@@ -70,8 +74,11 @@ private:
         uintptr_t m_uiEnd = 0;
         size_t m_nClass = 0;
     };
+    // Frees a slab: mapped straight from the system when m_nMappedBytes is
+    // set, else from the general allocator.
     struct SlabDeleter
     {
+        size_t m_nMappedBytes = 0;
         void operator()(unsigned char* pSlab) const;
     };
     size_t ClassOf(size_t nBlock);

@@ -20,6 +20,7 @@
 #include <omp.h>
 
 #include "ZelProperty.h"
+#include "raw/RawVertexComponents.h"
 #include "settings/CSettingsAtlas.h"
 #include "settings/CSettingsDocument.h"
 #include "settings/CSettingsTree.h"
@@ -162,4 +163,38 @@ void WriteRawTree(benchmark::State& state)
 }
 // 1 thread, then all of the machine's processors.
 BENCHMARK(WriteRawTree)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The vertex components of one geometry formatted on one thread and on all
+// of them, side by side, at sizes from a leaf card's to a trunk's: where
+// one ÷ all passes 1 is the size from which the threads pay off.
+void FormatVertexComponents(benchmark::State& state)
+{
+    const SCompilerGeometry geometry = MakeGeometry(static_cast<size_t>(state.range(0)), 0.5f);
+    const int nPrevious = omp_get_max_threads();
+    const int nAll = omp_get_num_procs();
+    std::vector<std::string> vTexts;
+    std::vector<double> vOne, vAll;
+    for (auto _ : state)
+    {
+        for (const int nThreads : {1, nAll})
+        {
+            omp_set_num_threads(nThreads);
+            const auto start = std::chrono::steady_clock::now();
+            FormatVertexComponentLists(geometry.m_vVertices, kRawBranchComponentCount, vTexts);
+            const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            (nThreads == 1 ? vOne : vAll).push_back(dSeconds);
+        }
+        benchmark::DoNotOptimize(vTexts.data());
+    }
+    omp_set_num_threads(nPrevious);
+    std::sort(vOne.begin(), vOne.end());
+    std::sort(vAll.begin(), vAll.end());
+    const double dOne = vOne[vOne.size() / 2];
+    const double dAll = vAll[vAll.size() / 2];
+    state.counters["values"] = static_cast<double>(state.range(0)) * kRawBranchComponentCount;
+    state.counters["one_thread_us"] = dOne * 1e6;
+    state.counters["all_threads_us"] = dAll * 1e6;
+    state.counters["one/all"] = dOne / dAll;
+}
+BENCHMARK(FormatVertexComponents)->RangeMultiplier(4)->Range(16, 65536)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace

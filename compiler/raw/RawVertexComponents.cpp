@@ -41,7 +41,9 @@ void FormatVertexComponentLists(const std::vector<SCompilerVertex>& vVertices, s
         nComponents = kRawBranchComponentCount;
     vTexts.resize(nComponents);
     const int nCount = static_cast<int>(nComponents);
-#pragma omp parallel for schedule(static)
+    const bool bShared = vVertices.size() * nComponents >= kParallelFormatValues;
+    // Handed out one at a time: a thread the system schedules late takes fewer.
+#pragma omp parallel for schedule(dynamic, 1) if (bShared)
     for (int nComponent = 0; nComponent < nCount; ++nComponent)
         FormatComponent(vVertices, static_cast<size_t>(nComponent), vTexts[static_cast<size_t>(nComponent)]);
 }

@@ -1,6 +1,7 @@
 #include "model/LevelWalk.h"
 
 #include "HostServices.h"
+#include "ZelHugePages.h"
 #include "model/PassProgress.h"
 #include "model/TreeCompute.h"
 #include "model/TreeModel.h"
@@ -26,8 +27,12 @@ namespace
 const int kParallelLevelMin = 8;
 // A larger level is shared only once the master thread has worked on it
 // alone this long: waking the team and waiting for its slowest member costs
-// more than a level of cheap nodes (10,000 leaf cards take about 2 ms).
-constexpr std::chrono::microseconds kLoneLevelTime(300);
+// more than a level of cheap nodes (10,000 leaf cards take about 2 ms). On a
+// loaded machine a member may wait milliseconds for a core: with 300 µs the
+// 25,000-triangle tree recomputed on 8 threads took 1.2 to 1.4 times as
+// long as on one (WholeTreeRecompute, side by side); with 2 ms it was no
+// slower, and the 400,000-triangle tree kept its gain.
+constexpr std::chrono::microseconds kLoneLevelTime(2000);
 // The same for the joins and the gathering after a level: cheap per node, so
 // the team pays off only on the largest levels.
 constexpr std::chrono::microseconds kLoneGatherTime(1000);
@@ -167,6 +172,8 @@ void LevelWalk::PrepareLevel()
     if (m_bDone)
         return;
     m_compute.m_bDeferMeshForceUpdates = m_bFeedOk;
+    // A first compute grows the heap level by level: its new part on huge pages.
+    ZelAdviseHeapHugePages();
     if (m_bOrdered && !m_bSerial)
     {
         for (CNode* pNode : m_current)

@@ -9,7 +9,10 @@ const size_t kLargestSlabBytes = size_t(32) << 20;
 } // namespace
 
 NodeStoragePool::NodeStoragePool()
-    : m_pool(kFirstSlabBytes, kLargestSlabBytes)
+    // A compute makes its nodes one after another, over many levels: a
+    // fresh slab faulted in whole would make the system zero pages that no
+    // node uses yet.
+    : m_pool(kFirstSlabBytes, kLargestSlabBytes, ZelSlabPool::EFreshSlabs::FaultInOnUse)
 {
 }
 

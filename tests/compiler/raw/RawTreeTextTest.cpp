@@ -6,7 +6,9 @@
 #include "raw/SRawMaterial.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <functional>
@@ -75,6 +77,36 @@ TEST(RawNumberText, VertexComponentsAreWrittenColumnByColumn)
     EXPECT_STREQ(RawVertexComponentName(32), "BoneID");
     EXPECT_STREQ(RawVertexComponentName(37), "BranchBlendDetailTexCoordV");
     EXPECT_STREQ(RawVertexComponentName(38), "");
+}
+
+// Geometries either side of the size from which the components are shared
+// by threads: the texts are the same on one thread and on several.
+TEST(RawNumberText, VertexComponentTextsAreTheSameOnOneThreadAndOnSeveral)
+{
+    const size_t nThreshold = kParallelFormatValues / kRawBranchComponentCount;
+    const int nPrevious = omp_get_max_threads();
+    for (const size_t nVertices : {size_t(3), nThreshold - 1, nThreshold + 1})
+    {
+        std::vector<SCompilerVertex> vVertices(nVertices);
+        for (size_t i = 0; i < nVertices; ++i)
+        {
+            float* pComponents = reinterpret_cast<float*>(&vVertices[i]);
+            for (size_t k = 0; k < kRawBranchComponentCount; ++k)
+                pComponents[k] = static_cast<float>((i * 31 + k * 7) % 997) * 0.173f - 40.0f;
+            vVertices[i].m_nBoneIndex = static_cast<int32_t>(i % 13) - 1;
+        }
+        std::vector<std::string> vOne, vSeveral;
+        omp_set_num_threads(1);
+        FormatVertexComponentLists(vVertices, kRawBranchComponentCount, vOne);
+        omp_set_num_threads(4);
+        FormatVertexComponentLists(vVertices, kRawBranchComponentCount, vSeveral);
+        ASSERT_EQ(vOne.size(), kRawBranchComponentCount);
+        EXPECT_TRUE(vOne == vSeveral) << nVertices << " vertices";
+        // Every value is there, each followed by its blank.
+        for (const std::string& strText : vOne)
+            EXPECT_EQ(static_cast<size_t>(std::count(strText.begin(), strText.end(), ' ')), nVertices);
+    }
+    omp_set_num_threads(nPrevious);
 }
 
 TEST(RawNumberText, IndexListsCarryCountAndMax)
