@@ -66,25 +66,48 @@ bool Base64Decode(std::string_view text, void* buffer, int count)
     if (n == 0)
         return true;
     unsigned char* out = static_cast<unsigned char*>(buffer);
-    std::memset(out, 0, n);
-    const size_t bits = n * 8;
-    size_t pos = 0; // bit position of the next 6-bit group, most significant bits first
-    for (size_t k = 0; pos < bits; ++k, pos += 6)
+    // Whole groups first: four characters give three bytes, with no bit
+    // arithmetic per character (geometry blocks are most of a model file).
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(text.data());
+    const int8_t* value = s_table.value;
+    size_t byte = 0;
+    size_t k = 0;
+    for (; byte + 3 <= n; byte += 3, k += 4)
     {
-        const int v = s_table.value[static_cast<unsigned char>(text[k])];
+        const int a = value[in[k]];
+        const int b = value[in[k + 1]];
+        const int c = value[in[k + 2]];
+        const int d = value[in[k + 3]];
+        if ((a | b | c | d) < 0)
+        {
+            std::memset(out + byte, 0, n - byte);
+            return false;
+        }
+        const uint32_t v = (uint32_t(a) << 18) | (uint32_t(b) << 12) | (uint32_t(c) << 6) | uint32_t(d);
+        out[byte] = static_cast<unsigned char>(v >> 16);
+        out[byte + 1] = static_cast<unsigned char>(v >> 8);
+        out[byte + 2] = static_cast<unsigned char>(v);
+    }
+    // The last one or two bytes, from as many characters as they need.
+    std::memset(out + byte, 0, n - byte);
+    const size_t bits = n * 8;
+    size_t pos = byte * 8; // bit position of the next 6-bit group, most significant bits first
+    for (; pos < bits; ++k, pos += 6)
+    {
+        const int v = value[in[k]];
         if (v < 0)
             return false;
-        const size_t byte = pos / 8;
+        const size_t at = pos / 8;
         const unsigned off = static_cast<unsigned>(pos % 8);
         if (off <= 2)
         {
-            out[byte] |= static_cast<unsigned char>(v << (2 - off));
+            out[at] |= static_cast<unsigned char>(v << (2 - off));
         }
         else
         {
-            out[byte] |= static_cast<unsigned char>(v >> (off - 2));
-            if (byte + 1 < n)
-                out[byte + 1] |= static_cast<unsigned char>((v << (10 - off)) & 0xFF);
+            out[at] |= static_cast<unsigned char>(v >> (off - 2));
+            if (at + 1 < n)
+                out[at + 1] |= static_cast<unsigned char>((v << (10 - off)) & 0xFF);
         }
     }
     return true;

@@ -10,12 +10,12 @@ bool NameIs(const pugi::xml_node& node, const char* name)
 }
 } // namespace
 
-uint64_t ZelXMLChildLookup::NameBit(const char* name)
+uint32_t ZelXMLChildLookup::NameHash(const char* name)
 {
     uint32_t h = 0;
     for (const char* p = name; *p != '\0'; ++p)
         h = h * 31u + static_cast<unsigned char>(*p);
-    return uint64_t(1) << ((h ^ (h >> 6) ^ (h >> 12)) & 63u);
+    return h;
 }
 
 pugi::xml_node ZelXMLChildLookup::Find(const pugi::xml_node& parent, const char* name)
@@ -24,70 +24,53 @@ pugi::xml_node ZelXMLChildLookup::Find(const pugi::xml_node& parent, const char*
     {
         m_xParent = parent;
         m_xLastFound = pugi::xml_node();
-        m_xSeenEnd = pugi::xml_node();
         m_uiFoundMask = 0;
-        m_uiSeenMask = 0;
-        m_bSeenAll = false;
+        m_bTable = false;
         m_bValid = true;
     }
-    const uint64_t uiBit = NameBit(name);
+    const uint32_t uiHash = NameHash(name);
+    const uint64_t uiBit = BitOf(uiHash);
 
     // In document order the wanted element follows the last one found; it
     // is the first of its name unless a name before it shares the bit.
     const pugi::xml_node next = m_xLastFound ? m_xLastFound.next_sibling() : parent.first_child();
     if (next && (m_uiFoundMask & uiBit) == 0 && NameIs(next, name))
     {
-        const bool bAtSeenEnd = m_xLastFound == m_xSeenEnd;
         m_xLastFound = next;
         m_uiFoundMask |= uiBit;
-        if (bAtSeenEnd)
-        {
-            m_xSeenEnd = next;
-            m_uiSeenMask |= uiBit;
-        }
         return next;
     }
-
-    if ((m_uiSeenMask & uiBit) != 0)
-    {
-        if (const pugi::xml_node found = FindSeen(name))
-            return found;
-    }
-    return m_bSeenAll ? pugi::xml_node() : FindUnseen(name);
+    if (!m_bTable)
+        PrepareTable();
+    return FindInTable(uiHash, name);
 }
 
-pugi::xml_node ZelXMLChildLookup::FindSeen(const char* name)
+void ZelXMLChildLookup::PrepareTable()
 {
+    m_vTable.clear();
+    uint64_t uiMask = 0;
     for (pugi::xml_node n = m_xParent.first_child(); n; n = n.next_sibling())
     {
-        if (NameIs(n, name))
-        {
-            // The names of all seen children: more than those up to n, which
-            // only sends a later in-order read the long way.
-            m_xLastFound = n;
-            m_uiFoundMask = m_uiSeenMask;
-            return n;
-        }
-        if (n == m_xSeenEnd)
-            break;
+        if (n.type() != pugi::node_element)
+            continue;
+        const uint32_t uiHash = NameHash(n.name());
+        uiMask |= BitOf(uiHash);
+        m_vTable.push_back(Entry{uiHash, uiMask, n});
     }
-    return pugi::xml_node();
+    m_bTable = true;
 }
 
-pugi::xml_node ZelXMLChildLookup::FindUnseen(const char* name)
+pugi::xml_node ZelXMLChildLookup::FindInTable(uint32_t uiHash, const char* name)
 {
-    pugi::xml_node n = m_xSeenEnd ? m_xSeenEnd.next_sibling() : m_xParent.first_child();
-    for (; n; n = n.next_sibling())
+    for (const Entry& entry : m_vTable)
     {
-        m_xSeenEnd = n;
-        m_uiSeenMask |= NameBit(n.name());
-        if (NameIs(n, name))
-        {
-            m_xLastFound = n;
-            m_uiFoundMask = m_uiSeenMask;
-            return n;
-        }
+        if (entry.m_uiHash != uiHash || std::strcmp(entry.m_xNode.name(), name) != 0)
+            continue;
+        // The next in-order read starts after this one, knowing the names
+        // before it.
+        m_xLastFound = entry.m_xNode;
+        m_uiFoundMask = entry.m_uiPrefixMask;
+        return entry.m_xNode;
     }
-    m_bSeenAll = true;
     return pugi::xml_node();
 }

@@ -241,17 +241,19 @@ void SaveModelFile(benchmark::State& state)
 }
 BENCHMARK(SaveModelFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Wall-clock seconds of inflating the file into its text, the median of
-// five: the part of a load that is no parse.
-double MedianSecondsOfInflate(const std::string& strPath)
+// Seconds of inflating the file into its text, the median of five: the part
+// of a load that is no parse. Wall-clock, or with bCpu the thread's CPU time.
+double MedianSecondsOfInflate(const std::string& strPath, bool bCpu = false)
 {
     std::vector<double> vSeconds;
     for (int nPass = 0; nPass < 5; ++nPass)
     {
         const auto start = std::chrono::steady_clock::now();
+        const double dCpu = ThreadCpuSeconds();
         const std::string strText = ModelFixture::Inflate(strPath);
         benchmark::DoNotOptimize(strText.data());
-        vSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        vSeconds.push_back(bCpu ? ThreadCpuSeconds() - dCpu
+                                : std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(vSeconds.begin(), vSeconds.end());
     return vSeconds[vSeconds.size() / 2];
@@ -302,6 +304,13 @@ void LoadModelFile(benchmark::State& state, FixtureKind eKind)
         state.counters["inflate_ms"] = dInflate * 1e3;
         if (dLoadNoInflate > 0.0)
             state.counters["load/parse_no_inflate"] = MedianSecondsOfPlainParse(fixture.m_strXml) / dLoadNoInflate;
+        // The same in the thread's CPU time, which other processes on a
+        // loaded machine disturb far less than the wall clock.
+        const double dLoadCpuNoInflate = dLoadCpuSeconds / static_cast<double>(state.iterations()) -
+                                         MedianSecondsOfInflate(fixture.m_strPath, true);
+        if (dLoadCpuNoInflate > 0.0)
+            state.counters["load/parse_cpu_no_inflate"] =
+                MedianCpuSecondsOfPlainParse(fixture.m_strXml) / dLoadCpuNoInflate;
     }
 }
 BENCHMARK_CAPTURE(LoadModelFile, light, FixtureKind::Light)->Unit(benchmark::kMillisecond)->UseRealTime();

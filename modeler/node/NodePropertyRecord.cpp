@@ -11,7 +11,11 @@ namespace
 const int kZeroPreset = 2;
 }
 
-NodePropertyRecord::NodePropertyRecord() = default;
+// Real 0, made in place: a node builds one record per template entry.
+NodePropertyRecord::NodePropertyRecord()
+    : m_value(static_cast<uint32_t>(ZEL_TYPE_REAL))
+{
+}
 NodePropertyRecord::~NodePropertyRecord() = default;
 NodePropertyRecord::NodePropertyRecord(NodePropertyRecord&&) noexcept = default;
 NodePropertyRecord& NodePropertyRecord::operator=(NodePropertyRecord&&) noexcept = default;

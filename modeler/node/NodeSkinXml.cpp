@@ -73,11 +73,13 @@ std::size_t DecodableBytes(std::string_view strText)
 // empty, for a missing, empty, short or malformed element.
 bool DecodeBlock(std::string_view strText, std::size_t nBytes, std::vector<unsigned char>& vBytes)
 {
-    vBytes.clear();
-    if (nBytes == 0 || nBytes > static_cast<std::size_t>(INT_MAX))
+    if (nBytes == 0 || nBytes > static_cast<std::size_t>(INT_MAX) || strText.empty() ||
+        DecodableBytes(strText) < nBytes)
+    {
+        vBytes.clear();
         return false;
-    if (strText.empty() || DecodableBytes(strText) < nBytes)
-        return false;
+    }
+    // Every byte is written by the decode: the buffer is not cleared first.
     vBytes.resize(nBytes);
     if (!Base64Decode(strText, vBytes.data(), static_cast<int>(nBytes)))
     {
@@ -354,15 +356,21 @@ bool NodeSkin::ReadGeometry(ZelMasterXMLInterface& xml, std::uint32_t n, std::st
             strFault = std::string("index count without matching ") + apListNames[nList];
             return false;
         }
+        // The count is backed by the decoded block: sized once, then filled.
+        const std::size_t nFirst = vIndices.size();
+        vIndices.resize(nFirst + static_cast<std::size_t>(nIndices));
+        std::uint32_t* pOut = vIndices.data() + nFirst;
+        std::uint32_t uiLargest = 0;
         for (int i = 0; i < nIndices; ++i)
         {
             const std::uint32_t u = GetU32(&vBytes[4 * static_cast<std::size_t>(i)]);
-            if (u >= n)
-            {
-                strFault = std::string("vertex index out of range in ") + apListNames[nList];
-                return false;
-            }
-            vIndices.push_back(u);
+            uiLargest = u > uiLargest ? u : uiLargest;
+            pOut[i] = u;
+        }
+        if (uiLargest >= n)
+        {
+            strFault = std::string("vertex index out of range in ") + apListNames[nList];
+            return false;
         }
     }
 

@@ -102,3 +102,29 @@ TEST(ZelBase64, DecodeFailures)
     EXPECT_FALSE(Base64Encode(nullptr, 3, out));
     EXPECT_FALSE(Base64Encode(buffer, -1, out));
 }
+
+TEST(ZelBase64, ABadCharacterAnywhereAmongTheNeededOnesFailsALongBlock)
+{
+    // Long blocks are decoded a group of four characters at a time: a bad
+    // character in any slot of any group, or in the short last group, fails.
+    for (const int n : {98, 99, 100})
+    {
+        std::vector<unsigned char> bytes(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            bytes[static_cast<size_t>(i)] = static_cast<unsigned char>(i * 37 + 11);
+        std::string text;
+        ASSERT_TRUE(Base64Encode(bytes.data(), n, text));
+        const size_t nNeeded = (static_cast<size_t>(n) * 8 + 5) / 6;
+        for (size_t k = 0; k < text.size(); ++k)
+        {
+            std::string broken = text;
+            broken[k] = '*';
+            std::vector<unsigned char> back(static_cast<size_t>(n), 0xEE);
+            EXPECT_EQ(Base64Decode(broken, back.data(), n), k >= nNeeded) << n << " " << k;
+            if (k >= nNeeded)
+            {
+                EXPECT_EQ(back, bytes) << n << " " << k;
+            }
+        }
+    }
+}

@@ -491,3 +491,25 @@ TEST(ZelMasterXMLInterface, NumbersUseAPointUnderADecimalCommaLocale)
     EXPECT_EQ(xml.ReadFloat("Text", 0.0f), 3.75f);
     EXPECT_EQ(XmlText(xml).find(','), std::string::npos);
 }
+
+TEST_F(XmlDocument, NamesSharingAHashAreToldApartOutOfOrder)
+{
+    // "Aa" and "BB" weigh the same in a polynomial string hash, and so do
+    // their pairs: the reader's table holds these names under one hash, and
+    // the texts decide.
+    const char* const apNames[] = {"AaAa", "AaBB", "BBAa", "BBBB", "Other", "Aa"};
+    int nValue = 0;
+    for (const char* pName : apNames)
+        m_xml.WriteInt(pName, ++nValue);
+    m_xml.WriteInt("AaAa", 99); // a later one of a name is never seen
+    ReloadXml(m_xml);
+
+    // Backwards, so every read but the first goes through the table.
+    for (int i = 5; i >= 0; --i)
+        EXPECT_EQ(m_xml.ReadInt(apNames[i], -1), i + 1) << apNames[i];
+    EXPECT_EQ(m_xml.ReadInt("BB", -1), -1);
+    EXPECT_EQ(m_xml.ReadInt("AaAa", -1), 1);
+    // In order again after an out-of-order read.
+    EXPECT_EQ(m_xml.ReadInt("AaBB", -1), 2);
+    EXPECT_EQ(m_xml.ReadInt("BBAa", -1), 3);
+}
