@@ -293,14 +293,14 @@ TEST_F(TreeWindowShotsTest, ShadowSizesFollowTheDriverAndAnUnofferedSizeNeverRea
     EXPECT_EQ(vValues.front(), 64);
     EXPECT_EQ(pResolution->GetInt(), 1024) << "the value stays";
 
-    m_pWindow->BuildShadowResolutionOptions(true, 8192);
+    m_pWindow->GetShadows().BuildShadowResolutionOptions(true, 8192);
     ASSERT_TRUE(pResolution->GetOptions(vNames, vValues));
     EXPECT_EQ(vNames.back(), "4096");
     EXPECT_EQ(vValues.size(), 7u);
 
     // Without framebuffer objects: the placeholder, the property 0 and off,
     // and no GL target whatever the frame asks.
-    m_pWindow->BuildShadowResolutionOptions(false, 0);
+    m_pWindow->GetShadows().BuildShadowResolutionOptions(false, 0);
     ASSERT_TRUE(pResolution->GetOptions(vNames, vValues));
     ASSERT_EQ(vNames.size(), 1u);
     EXPECT_EQ(vNames[0], "Insufficient hardware");
@@ -309,11 +309,11 @@ TEST_F(TreeWindowShotsTest, ShadowSizesFollowTheDriverAndAnUnofferedSizeNeverRea
     EXPECT_FALSE(IsEditable(m_pWindow->GetWindowProperty(kTwShadowBias)));
     EXPECT_FALSE(IsEditable(m_pWindow->GetWindowProperty(kTwShowGround)));
     m_pHost->GetGLWidget()->makeCurrent();
-    m_pWindow->CreateShadowFramebuffer();
+    m_pWindow->GetShadows().CreateShadowFramebuffer();
     m_pHost->GetGLWidget()->doneCurrent();
-    EXPECT_FALSE(m_pWindow->AreDepthShadowsAvailable());
-    EXPECT_EQ(m_pWindow->GetShadowDepthTexture(), 0u);
-    EXPECT_FALSE(m_pWindow->IsShadowBufferDirty());
+    EXPECT_FALSE(m_pWindow->GetShadows().AreDepthShadowsAvailable());
+    EXPECT_EQ(m_pWindow->GetShadows().GetShadowDepthTexture(), 0u);
+    EXPECT_FALSE(m_pWindow->GetShadows().IsShadowBufferDirty());
 }
 
 TEST_F(TreeWindowShotsTest, AResolutionChangeRecreatesTheTargetNextFrame)
@@ -323,16 +323,16 @@ TEST_F(TreeWindowShotsTest, AResolutionChangeRecreatesTheTargetNextFrame)
     DrawFrame();
     if (!Model().GetBatches().AreShadersInUse())
         GTEST_SKIP() << "no preview shaders on this driver ";
-    EXPECT_TRUE(m_pWindow->AreDepthShadowsAvailable());
-    EXPECT_EQ(m_pWindow->GetShadowResolution(), 1024);
-    EXPECT_NE(m_pWindow->GetShadowDepthTexture(), 0u);
+    EXPECT_TRUE(m_pWindow->GetShadows().AreDepthShadowsAvailable());
+    EXPECT_EQ(m_pWindow->GetShadows().GetShadowResolution(), 1024);
+    EXPECT_NE(m_pWindow->GetShadows().GetShadowDepthTexture(), 0u);
 
     m_pWindow->GetWindowProperty(kTwShadowResolution)->SetInt(256);
     m_pWindow->UpdateFromProperties();
-    EXPECT_TRUE(m_pWindow->IsShadowBufferDirty());
+    EXPECT_TRUE(m_pWindow->GetShadows().IsShadowBufferDirty());
     DrawFrame();
-    EXPECT_FALSE(m_pWindow->IsShadowBufferDirty());
-    EXPECT_EQ(m_pWindow->GetShadowResolution(), 256);
+    EXPECT_FALSE(m_pWindow->GetShadows().IsShadowBufferDirty());
+    EXPECT_EQ(m_pWindow->GetShadows().GetShadowResolution(), 256);
     EXPECT_TRUE(m_pWindow->NeedsAnotherPass());
     const float* pShadow = Model().GetBatches().GetShaderManager().GetConstant(37);
     EXPECT_FLOAT_EQ(pShadow[1], 1.0f / 256.0f);
@@ -354,7 +354,7 @@ TEST_F(TreeWindowShotsTest, InRealisticModeTheGroundUnderACasterIsDarkerThanBesi
     m_pWindow->RemoveDisplayObject(&caster);
     if (!Model().GetBatches().AreShadersInUse())
         GTEST_SKIP() << "no preview shaders on this driver ";
-    ASSERT_TRUE(m_pWindow->AreDepthShadowsAvailable());
+    ASSERT_TRUE(m_pWindow->GetShadows().AreDepthShadowsAvailable());
     EXPECT_GT(caster.m_nShadowDraws, 0);
     if (const char* pFolder = std::getenv("TREE_WINDOW_PICTURES"))
         picture.save(QString(pFolder) + "/tree_window_ground_shadow.png");
@@ -402,7 +402,7 @@ TEST_F(TreeWindowShotsTest, AnIncompleteShadowTargetSaysSoAndDrawingGoesOn)
     for (const Case& c : aCases)
     {
         const GLenum eStatus = c.eStatus;
-        m_pWindow->SetShadowTargetCheck([eStatus]() { return static_cast<uint32_t>(eStatus); });
+        m_pWindow->GetShadows().SetShadowTargetCheck([eStatus]() { return static_cast<uint32_t>(eStatus); });
         m_pWindow->GetWindowProperty(kTwShadowResolution)->SetInt(c.nResolution);
         m_pWindow->UpdateFromProperties();
         m_app.ClearRecords();
@@ -411,7 +411,7 @@ TEST_F(TreeWindowShotsTest, AnIncompleteShadowTargetSaysSoAndDrawingGoesOn)
         if (!Model().GetBatches().AreShadersInUse())
             GTEST_SKIP() << "no preview shaders on this driver ";
         DrawFrame();
-        EXPECT_EQ(m_pWindow->AreDepthShadowsAvailable(), c.bAvailable) << eStatus;
+        EXPECT_EQ(m_pWindow->GetShadows().AreDepthShadowsAvailable(), c.bAvailable) << eStatus;
         EXPECT_EQ(m_app.CountConsole("depth shadows disabled"), c.pMessage != nullptr ? 1u : 0u)
             << eStatus << ": once per attempt";
         if (c.pMessage != nullptr)
@@ -422,7 +422,7 @@ TEST_F(TreeWindowShotsTest, AnIncompleteShadowTargetSaysSoAndDrawingGoesOn)
         EXPECT_TRUE(m_pWindow->GetDisplaySystem().GetRenderSettings().m_bGroundShadowAllowed) << eStatus;
         EXPECT_FLOAT_EQ(Model().GetBatches().GetShaderManager().GetConstant(40)[3], 0.75f) << eStatus;
     }
-    m_pWindow->SetShadowTargetCheck(nullptr);
+    m_pWindow->GetShadows().SetShadowTargetCheck(nullptr);
 }
 
 // Without a shadow map the shaders are told there is none: register 37
@@ -445,7 +445,7 @@ TEST_F(TreeWindowShotsTest, WithoutAShadowMapRegister37HasNoTexelSize)
     m_pWindow->GetWindowProperty(kTwShadowBias)->SetFloat(0.25);
     for (const Case& c : aCases)
     {
-        m_pWindow->BuildShadowResolutionOptions(c.bFramebufferObjects, 8192);
+        m_pWindow->GetShadows().BuildShadowResolutionOptions(c.bFramebufferObjects, 8192);
         m_pWindow->GetWindowProperty(kTwShadowResolution)->SetInt(c.nResolution);
         m_pWindow->UpdateFromProperties();
         Model().GetBatches().GetShaderManager().SetConstant4(37, 9.0f, 9.0f, 9.0f, 9.0f);
@@ -454,8 +454,8 @@ TEST_F(TreeWindowShotsTest, WithoutAShadowMapRegister37HasNoTexelSize)
         if (!Model().GetBatches().AreShadersInUse())
             GTEST_SKIP() << "no preview shaders on this driver ";
         const bool bMap = c.nResolution == 512;
-        EXPECT_EQ(m_pWindow->AreDepthShadowsAvailable(), bMap) << c.pName;
-        EXPECT_EQ(m_pWindow->GetShadowDepthTexture() != 0u, bMap) << c.pName;
+        EXPECT_EQ(m_pWindow->GetShadows().AreDepthShadowsAvailable(), bMap) << c.pName;
+        EXPECT_EQ(m_pWindow->GetShadows().GetShadowDepthTexture() != 0u, bMap) << c.pName;
         const float* pShadow = Model().GetBatches().GetShaderManager().GetConstant(37);
         EXPECT_FLOAT_EQ(pShadow[0], 0.25f) << c.pName;
         EXPECT_FLOAT_EQ(pShadow[1], bMap ? 1.0f / 512.0f : 0.0f) << c.pName;
