@@ -204,7 +204,8 @@ void CTreeWindowShadows::RenderShadowMap(bool bSequenceRendering)
     }
 
     const ZelBox scene = m_display.ComputeSceneBounds();
-    m_cShadowGroundBounds = TreeWindowShotRules::GroundBoundsAfterPass(m_cShadowGroundBounds, scene, bSequenceRendering);
+    m_cShadowGroundBounds =
+        TreeWindowShotRules::GroundBoundsAfterPass(m_cShadowGroundBounds, scene, bSequenceRendering);
     m_display.GetFrame().SetGroundBounds(m_cShadowGroundBounds);
 
     ZelMatrix4 light;

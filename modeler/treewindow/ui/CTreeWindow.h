@@ -1,13 +1,14 @@
 #pragma once
 
 #include "document/TreeDocument.h"
-#include "imagetools/ExportOptionsDialog.h"
 #include "import/FbxPreviewHolder.h"
 #include "treewindow/TreeWindowPointerState.h"
 #include "treewindow/TreeWindowProperties.h"
 #include "treewindow/TreeWindowSettings.h"
+#include "treewindow/TreeWindowShotHost.h"
 #include "treewindow/gl/CTreeWindowHud.h"
 #include "treewindow/gl/CTreeWindowShadows.h"
+#include "treewindow/ui/CTreeWindowShots.h"
 #include "view/DemoCamera.h"
 #include "view/DisplaySystemOwner.h"
 #include "view/gl/3dDisplaySystem.h"
@@ -50,7 +51,8 @@ class CTreeWindow : public QObject,
                     public CVerdaxionBaseObject,
                     public CTreeDocument,
                     public CDisplaySystemOwner,
-                    public TreeWindowSettings
+                    public TreeWindowSettings,
+                    public TreeWindowShotHost
 {
     Q_OBJECT
 
@@ -117,8 +119,8 @@ public:
     // Refreshes the ribbon's check states; the ribbon is built elsewhere.
     virtual void RefreshToolbarState();
 
-    uint32_t GetViewWidth() const { return m_uiViewWidth; }
-    uint32_t GetViewHeight() const { return m_uiViewHeight; }
+    uint32_t GetViewWidth() const override { return m_uiViewWidth; }
+    uint32_t GetViewHeight() const override { return m_uiViewHeight; }
     double GetViewAspect() const { return m_dViewAspect; }
     bool GetSavedLowDetailNavigation() const { return m_bSavedLowDetailNavigation; }
     bool GetSavedInteractiveDegradation() const { return m_bSavedInteractiveDegradation; }
@@ -232,9 +234,6 @@ public:
     bool IsDrawingWithShaders() const;
     void ScaleViewForScene(float fFactor, const char* pUndoName);
     float GetControlPointSize() const;
-    // 30 and false until a screenshot dialog exists.
-    int GetScreenshotFrameRate() const;
-    bool GetScreenshotIncludeWind() const;
     // The light, the fan and the axis when selected, then the model's
     // selection; the window itself when that is empty and it is selected.
     void GetSelectedObjects(std::vector<ZelPropertyContainer*>& objects);
@@ -372,7 +371,7 @@ public:
     void ReleaseGLResources() override;
     void Recompute() override;
     void CancelInteraction() override;
-    void SelectAll(bool bSelected);
+    void SelectAll(bool bSelected) override;
     // A drag of (dx, dy) pixels while "V" respectively "F" is held.
     void RotateLightByDrag(float fDx, float fDy);
     void RotateFanByDrag(float fDx, float fDy);
@@ -391,6 +390,7 @@ public:
     bool IsWindGustingEnabled() const;
     // Set while the timeline renders an image sequence: the view draws nothing.
     void SetSequenceRendering(bool bRendering) { m_bSequenceRendering = bRendering; }
+    bool IsSequenceRendering() const override { return m_bSequenceRendering; }
     void RequestAnotherPass() { m_bRequestAnotherPass = true; }
     void RequestManipulatorRefresh() { m_bRefreshManipulators = true; }
     float GetLodSliderTop() const { return m_pointer.m_fLodSliderTop; }
@@ -400,7 +400,7 @@ public:
 
 private:
     void ApplyScreenshotAssist();
-    void ApplyLight();
+    void ApplyLight() override;
     void ApplyTransparency();
     void ApplyShadowConstants();
     void ResolvePostDrawAction();
@@ -427,6 +427,7 @@ private:
     CTreeWindowShadows m_shadows{m_cTreeModel, m_cDisplaySystem, *this};
     CTreeWindowHud m_hud{m_cTreeModel, m_cDisplaySystem, m_pointer};
     CTreeWindowShell* m_pShell = nullptr;
+    CTreeWindowShots m_shots{*this, m_cDisplaySystem, m_shadows, *this, m_pShell, *this};
     uint32_t m_uiViewWidth = 1;
     uint32_t m_uiViewHeight = 1;
     double m_dViewAspect = 1.0;
@@ -448,50 +449,13 @@ private:
     bool m_bSimulationRunning = false;
 
     // --- depth shadows (treewindow/gl/CTreeWindowShadows), screenshots, material export and the
-    //     store process (CTreeWindowScreenshot.cpp, CTreeWindowStoreProcess.cpp) ---
+    //     store process (CTreeWindowShots) ---
 public:
     CTreeWindowShadows& GetShadows() { return m_shadows; }
-
-    // Presets and runs the export dialog; true when the caller should render.
-    bool ShowExportDialog(std::string& strOutPath, bool bMaterial, unsigned nFrames, bool bQuiet);
-    // Presets the export dialog for a batch picture: nSize square, no kept
-    // aspect, antialiased, ground drawn, on the packed colour (red in the low
-    // byte); false when the window has no dialog or the preview shaders did
-    // not load (the console says so).
-    bool ConfigureBatchScreenshot(int nSize, int nBackground);
-    // Renders and writes one image of type 0 (shot) or 1-4 (material passes);
-    // false with a console message when nothing was written.
-    bool RenderScreenshot(const std::string& strPath, bool bMaterial, int nType, bool bStore);
-    // The four material passes to base.ext, base_Normal.ext and base_Spec.ext
-    // with the tree generator hidden.
-    bool ExportMaterialImages(const std::string& strBasePath);
-    ExportOptionsDialog* GetExportDialog() const { return m_pExportDialog.get(); }
-    bool IsRenderingScreenshot() const { return m_bRenderingScreenshot; }
+    CTreeWindowShots& GetShots() { return m_shots; }
+    const CTreeWindowShots& GetShots() const { return m_shots; }
     // A shot's progress runs the event loop between its samples.
-    bool HoldsFrame() const override { return m_bRenderingScreenshot; }
-    bool HasKeptMaterialImage() const { return !m_vMaterialExportImage.empty(); }
-
-    void BeginStoreProcess(const std::string& strFolder);
-    void StepStoreProcess();
-    // False when no shot was written (the console says why).
-    bool StoreScreenshot();
-    int GetStoreProcessStep() const { return m_nStoreProcessStep; }
-
-private:
-    // False, with a console message, when the preview shaders failed to load:
-    // the jobs' realistic pictures would come out nearly black without them.
-    bool CanRenderJobPicture();
-    bool WriteShotImage(const std::string& strPath, std::vector<uint8_t>& vBgra, int nWidth, int nHeight, bool bAlpha,
-                        int nType, const ExportImageOptions& options);
-    std::unique_ptr<ExportOptionsDialog> m_pExportDialog;
-    bool m_bExportNormalBackground = false;
-    bool m_bRenderingScreenshot = false;
-    // The specular pass (BGRA) kept for the transmission pass.
-    std::vector<uint8_t> m_vMaterialExportImage;
-    int m_nMaterialExportWidth = 0;
-    int m_nMaterialExportHeight = 0;
-    int m_nStoreProcessStep = 0;
-    std::string m_strStoreProcessFolder;
+    bool HoldsFrame() const override { return m_shots.IsRenderingScreenshot(); }
 
     // --- hosted in the main window (CTreeWindowHosting) ----------------------------------------
 public:

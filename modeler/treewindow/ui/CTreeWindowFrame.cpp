@@ -112,8 +112,8 @@ void CTreeWindow::Draw()
     if (NeedsUpdate())
         UpdateProperties();
     // The store process (saving a batch of trees with pictures) steps here.
-    if (m_nStoreProcessStep > 0)
-        StepStoreProcess();
+    if (m_shots.GetStoreProcessStep() > 0)
+        m_shots.StepStoreProcess();
     if (m_bSequenceRendering)
         return;
     SetAnotherPassRequested(m_bRequestAnotherPass);

@@ -102,7 +102,10 @@ class ShotHostApp : public TreeWindowHostApp
 {
 public:
     bool HideGuides() override { return IsRenderingScreenshot(); }
-    bool IsRenderingScreenshot() override { return m_pWindow != nullptr && m_pWindow->IsRenderingScreenshot(); }
+    bool IsRenderingScreenshot() override
+    {
+        return m_pWindow != nullptr && m_pWindow->GetShots().IsRenderingScreenshot();
+    }
     const CTreeWindow* m_pWindow = nullptr;
 };
 
@@ -254,7 +257,7 @@ protected:
     {
         std::string strPath;
         if (m_shell.m_pDialog == nullptr)
-            m_pWindow->ShowExportDialog(strPath, false, 0, true);
+            m_pWindow->GetShots().ShowExportDialog(strPath, false, 0, true);
         return *m_shell.m_pDialog;
     }
     void SetShot(int nWidth, int nHeight, bool bAlpha, bool bStreak, bool bAntialiasing)
@@ -468,7 +471,7 @@ TEST_F(TreeWindowShotsTest, DialogPresetsTitlesAndTheSaveDialog)
     m_pWindow->GetWindowProperty(kTwBackgroundColor)->SetColor(0xFF102030u);
     std::string strPath;
     m_shell.m_strSaveAnswer = File("shot.png");
-    ASSERT_TRUE(m_pWindow->ShowExportDialog(strPath, false, 0, false));
+    ASSERT_TRUE(m_pWindow->GetShots().ShowExportDialog(strPath, false, 0, false));
     ScriptedExportDialog& dialog = *m_shell.m_pDialog;
     EXPECT_EQ(strPath, File("shot.png"));
     EXPECT_EQ(dialog.m_strTitle, "Export Tree Image");
@@ -485,7 +488,7 @@ TEST_F(TreeWindowShotsTest, DialogPresetsTitlesAndTheSaveDialog)
     options.nWidth = 640;
     dialog.SetOptions(options);
     Model().GetDrawState().SetRenderMode(7);
-    ASSERT_TRUE(m_pWindow->ShowExportDialog(strPath, true, 0, false));
+    ASSERT_TRUE(m_pWindow->GetShots().ShowExportDialog(strPath, true, 0, false));
     EXPECT_EQ(dialog.GetOptions().nHeight, 480);
     EXPECT_EQ(dialog.m_strTitle, "Export Material");
     EXPECT_TRUE(dialog.m_bMaterialMode);
@@ -493,16 +496,16 @@ TEST_F(TreeWindowShotsTest, DialogPresetsTitlesAndTheSaveDialog)
     EXPECT_EQ(dialog.GetOptions().auiBackground[2], 255);
     EXPECT_EQ(m_shell.m_strProposed.substr(m_shell.m_strProposed.size() - 4), ".tga");
 
-    ASSERT_TRUE(m_pWindow->ShowExportDialog(strPath, false, 12, false));
+    ASSERT_TRUE(m_pWindow->GetShots().ShowExportDialog(strPath, false, 12, false));
     EXPECT_EQ(dialog.m_strTitle, "Export Image Sequence");
     EXPECT_EQ(dialog.m_nFrames, 12u);
 
     // Cancelled dialog or file dialog: nothing to render.
     dialog.m_bAccept = false;
-    EXPECT_FALSE(m_pWindow->ShowExportDialog(strPath, false, 0, false));
+    EXPECT_FALSE(m_pWindow->GetShots().ShowExportDialog(strPath, false, 0, false));
     dialog.m_bAccept = true;
     m_shell.m_strSaveAnswer.clear();
-    EXPECT_FALSE(m_pWindow->ShowExportDialog(strPath, false, 0, false));
+    EXPECT_FALSE(m_pWindow->GetShots().ShowExportDialog(strPath, false, 0, false));
 }
 
 TEST_F(TreeWindowShotsTest, TargaWidthsDepthsAndOtherFormatsMirrored)
@@ -516,7 +519,7 @@ TEST_F(TreeWindowShotsTest, TargaWidthsDepthsAndOtherFormatsMirrored)
     {
         SetShot(1001, 8, c.bAlpha, false, false);
         const std::string strPath = File("wide.TgA");
-        ASSERT_TRUE(m_pWindow->RenderScreenshot(strPath, false, 0, false));
+        ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(strPath, false, 0, false));
         const QByteArray bytes = ReadFile(QString::fromStdString(strPath));
         ASSERT_EQ(bytes.size(), 18 + c.nWidth * 8 * c.nBits / 8) << c.bAlpha;
         EXPECT_EQ(bytes[2], 2);
@@ -526,10 +529,10 @@ TEST_F(TreeWindowShotsTest, TargaWidthsDepthsAndOtherFormatsMirrored)
         EXPECT_EQ(static_cast<int>(bytes[17]), 8);
     }
     EXPECT_EQ(m_pWindow->GetViewWidth(), static_cast<uint32_t>(kWidth)) << "the view is restored";
-    EXPECT_FALSE(m_pWindow->IsRenderingScreenshot());
+    EXPECT_FALSE(m_pWindow->GetShots().IsRenderingScreenshot());
 
     SetShot(64, 32, false, false, false);
-    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("shot.png"), false, 0, false));
+    ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(File("shot.png"), false, 0, false));
     const QImage png(QString::fromStdString(File("shot.png")));
     EXPECT_EQ(png.size(), QSize(64, 32));
 }
@@ -537,7 +540,7 @@ TEST_F(TreeWindowShotsTest, TargaWidthsDepthsAndOtherFormatsMirrored)
 TEST_F(TreeWindowShotsTest, TooLargeOrUnwritableShotsAreRefusedAndTheViewRestored)
 {
     SetShot(200000, 16, false, false, false);
-    EXPECT_FALSE(m_pWindow->RenderScreenshot(File("huge.tga"), false, 0, false));
+    EXPECT_FALSE(m_pWindow->GetShots().RenderScreenshot(File("huge.tga"), false, 0, false));
     EXPECT_TRUE(ConsoleHas("200000 x 16")) << "names the asked size";
     EXPECT_TRUE(ConsoleHas("largest off-screen image of")) << "and the largest";
     EXPECT_FALSE(QFile::exists(QString::fromStdString(File("huge.tga"))));
@@ -546,7 +549,7 @@ TEST_F(TreeWindowShotsTest, TooLargeOrUnwritableShotsAreRefusedAndTheViewRestore
 
     SetShot(16, 16, false, false, false);
     const std::string strMissing = File("no/such/folder/shot.tga");
-    EXPECT_FALSE(m_pWindow->RenderScreenshot(strMissing, false, 0, false));
+    EXPECT_FALSE(m_pWindow->GetShots().RenderScreenshot(strMissing, false, 0, false));
     EXPECT_TRUE(ConsoleHas("<error>The image could not be written to " + strMissing));
 }
 
@@ -556,18 +559,18 @@ TEST_F(TreeWindowShotsTest, TransmissionPassWithoutSpecularWritesItsRender)
     ExportImageOptions options = Dialog().GetOptions();
     options.dTransmissionScalar = 3.0;
     Dialog().SetOptions(options);
-    EXPECT_FALSE(m_pWindow->HasKeptMaterialImage());
-    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("t_Spec.tga"), true, 4, false));
+    EXPECT_FALSE(m_pWindow->GetShots().HasKeptMaterialImage());
+    ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(File("t_Spec.tga"), true, 4, false));
     const QByteArray bytes = ReadFile(QString::fromStdString(File("t_Spec.tga")));
     ASSERT_EQ(bytes.size(), 18 + 16 * 16 * 4);
     EXPECT_EQ(static_cast<int>(bytes[16]), 32);
 
     // Pass 3 keeps its image, writes nothing; pass 4 consumes it.
-    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("k_Spec.tga"), true, 3, false));
-    EXPECT_TRUE(m_pWindow->HasKeptMaterialImage());
+    ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(File("k_Spec.tga"), true, 3, false));
+    EXPECT_TRUE(m_pWindow->GetShots().HasKeptMaterialImage());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(File("k_Spec.tga"))));
-    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("k_Spec.tga"), true, 4, false));
-    EXPECT_FALSE(m_pWindow->HasKeptMaterialImage());
+    ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(File("k_Spec.tga"), true, 4, false));
+    EXPECT_FALSE(m_pWindow->GetShots().HasKeptMaterialImage());
     EXPECT_TRUE(QFile::exists(QString::fromStdString(File("k_Spec.tga"))));
 }
 
@@ -590,8 +593,8 @@ TEST_F(TreeWindowShotsTest, TransmissionAlphaIsTheWholeScalarTimesTheRedTimesFiv
         ExportImageOptions options = Dialog().GetOptions();
         options.dTransmissionScalar = c.dScalar;
         Dialog().SetOptions(options);
-        ASSERT_TRUE(m_pWindow->RenderScreenshot(File("q_Spec.tga"), true, 3, false));
-        ASSERT_TRUE(m_pWindow->RenderScreenshot(File("q_Spec.tga"), true, 4, false));
+        ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(File("q_Spec.tga"), true, 3, false));
+        ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(File("q_Spec.tga"), true, 4, false));
         const QByteArray bytes = ReadFile(QString::fromStdString(File("q_Spec.tga")));
         ASSERT_EQ(bytes.size(), 18 + nSide * nSide * 4) << c.dScalar;
         const int nCentre = 18 + ((nSide / 2) * nSide + nSide / 2) * 4;
@@ -648,12 +651,12 @@ TEST_F(TreeWindowShotsTest, MaterialPassesSwitchTheModelsOutputsForTheirPassOnly
     options.dTransmissionScalar = 1.0;
     Dialog().SetOptions(options);
 
-    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("plain.tga"), false, 0, false));
-    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("m_Spec.tga"), true, 3, false));
+    ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(File("plain.tga"), false, 0, false));
+    ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(File("m_Spec.tga"), true, 3, false));
     EXPECT_FALSE(Model().GetDrawState().IsSpecularOutput()) << "off after its pass";
-    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("m_Spec.tga"), true, 4, false));
+    ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(File("m_Spec.tga"), true, 4, false));
     EXPECT_FALSE(Model().GetDrawState().IsTransmissionOutput()) << "off after its pass";
-    ASSERT_TRUE(m_pWindow->RenderScreenshot(File("t_Spec.tga"), true, 4, false));
+    ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(File("t_Spec.tga"), true, 4, false));
     EXPECT_EQ(Model().GetDrawState().GetRenderMode(), 8);
 
     const long long nPlain = ColourSum(ReadFile(QString::fromStdString(File("plain.tga"))));
@@ -683,7 +686,7 @@ TEST_F(TreeWindowShotsTest, AQuadWithAlphaIsOpaqueInsideClearOutsideAndAntialias
     {
         SetShot(nSide, nSide, true, false, bAntialiasing);
         const std::string strPath = File("quad.tga");
-        ASSERT_TRUE(m_pWindow->RenderScreenshot(strPath, false, 0, false));
+        ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(strPath, false, 0, false));
         const QByteArray bytes = ReadFile(QString::fromStdString(strPath));
         ASSERT_EQ(bytes.size(), 18 + nSide * nSide * 4);
         const int nCentre = 18 + ((nSide / 2) * nSide + nSide / 2) * 4;
@@ -712,7 +715,7 @@ TEST_F(TreeWindowShotsTest, GuidesNeverAppearInAShot)
     Dialog().SetOptions(options);
     const std::string strPath = File("empty.png");
     const bool bGridBefore = m_pWindow->GetDisplaySystem().IsGridShown();
-    ASSERT_TRUE(m_pWindow->RenderScreenshot(strPath, false, 0, false));
+    ASSERT_TRUE(m_pWindow->GetShots().RenderScreenshot(strPath, false, 0, false));
     const QImage image = QImage(QString::fromStdString(strPath)).convertToFormat(QImage::Format_RGB32);
     int nOther = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -729,7 +732,7 @@ TEST_F(TreeWindowShotsTest, AlphaAndStreakBaseline)
     m_pWindow->AddDisplayObject(&quad);
     SetShot(128, 128, true, true, true);
     const std::string strPath = File("baseline.png");
-    const bool bWritten = m_pWindow->RenderScreenshot(strPath, false, 0, false);
+    const bool bWritten = m_pWindow->GetShots().RenderScreenshot(strPath, false, 0, false);
     m_pWindow->RemoveDisplayObject(&quad);
     ASSERT_TRUE(bWritten);
     const QImage image(QString::fromStdString(strPath));
@@ -744,18 +747,18 @@ TEST_F(TreeWindowShotsTest, StoreProcessSavesShootsCountsCompilesAndExits)
     const std::string strModel = File("oak.vpm");
     ASSERT_TRUE(m_pWindow->Save(strModel, false));
     const std::string strFolder = File("store");
-    m_pWindow->BeginStoreProcess(strFolder);
-    EXPECT_EQ(m_pWindow->GetStoreProcessStep(), 3);
+    m_pWindow->GetShots().BeginStoreProcess(strFolder);
+    EXPECT_EQ(m_pWindow->GetShots().GetStoreProcessStep(), 3);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(strFolder)));
     // Steps 3, 2, 1 over three frames.
     for (int nStep : {2, 1})
     {
         DrawFrame();
-        EXPECT_EQ(m_pWindow->GetStoreProcessStep(), nStep);
+        EXPECT_EQ(m_pWindow->GetShots().GetStoreProcessStep(), nStep);
     }
     EXPECT_EQ(m_shell.m_nBakes, 1);
     DrawFrame();
-    EXPECT_EQ(m_pWindow->GetStoreProcessStep(), 0);
+    EXPECT_EQ(m_pWindow->GetShots().GetStoreProcessStep(), 0);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(strFolder + "/oak.vpm")));
     EXPECT_TRUE(QFile::exists(QString::fromStdString(strFolder + "/oak.jpg")));
     const QByteArray counts = ReadFile(QString::fromStdString(strFolder + "/triangle_counts.txt"));
@@ -767,7 +770,7 @@ TEST_F(TreeWindowShotsTest, StoreProcessSavesShootsCountsCompilesAndExits)
 
     // A failed compile ends the program with 1 and says why.
     m_shell.m_strCompileError = "exporter missing";
-    m_pWindow->BeginStoreProcess(strFolder);
+    m_pWindow->GetShots().BeginStoreProcess(strFolder);
     DrawFrame();
     DrawFrame();
     DrawFrame();

@@ -1,9 +1,10 @@
-// The tree window's off-screen shots: the export dialog's presets, the
-// renderer (jittered accumulation, alpha from the stencil, colour streaked
-// behind a cutout, normal clean-up) and the written files.
+// The tree window's off-screen shots: the export dialog's presets, the shot
+// planned, its states guarded and its passes rendered (treewindow/gl), the
+// normal clean-up and the written files.
 
-#include "treewindow/ui/CTreeWindow.h"
+#include "treewindow/ui/CTreeWindowShots.h"
 
+#include "document/TreeDocument.h"
 #include "forces/CCollisionObject.h"
 #include "forces/CForceObject.h"
 #include "generation/CGenerator.h"
@@ -12,10 +13,15 @@
 #include "model/CAxis.h"
 #include "nodes/start/StartNode.h"
 #include "shell/TreeWindowShell.h"
+#include "treewindow/TreeWindowProperties.h"
 #include "treewindow/TreeWindowRules.h"
+#include "treewindow/TreeWindowSettings.h"
+#include "treewindow/TreeWindowShotHost.h"
 #include "treewindow/TreeWindowShotRules.h"
 #include "treewindow/gl/CShotRenderer.h"
 #include "treewindow/gl/CShotStateGuard.h"
+#include "treewindow/gl/CTreeWindowShadows.h"
+#include "view/gl/3dDisplaySystem.h"
 #include "wind/CFan.h"
 
 #include "TgaImageWriter.h"
@@ -97,17 +103,38 @@ void PresetAntialiasedShot(ExportImageOptions& options, int nWidth, int nHeight,
 }
 } // namespace
 
-bool CTreeWindow::ShowExportDialog(std::string& strOutPath, bool bMaterial, unsigned nFrames, bool bQuiet)
+CTreeWindowShots::CTreeWindowShots(CTreeDocument& document, C3dDisplaySystem& display, CTreeWindowShadows& shadows,
+                                   const TreeWindowSettings& settings, CTreeWindowShell* pShell,
+                                   TreeWindowShotHost& host)
+    : m_document(document), m_model(document.GetTreeModel()), m_display(display), m_shadows(shadows),
+      m_settings(settings), m_pShell(pShell), m_host(host)
 {
-    const bool bNormalMode = IsNormalMode(m_cTreeModel.GetDrawState().GetRenderMode());
-    const std::array<float, 4> afBackground = TreeWindowRules::ColorToFloats(ColorOf(kTwBackgroundColor));
+}
+
+CTreeWindowShots::~CTreeWindowShots() = default;
+
+int CTreeWindowShots::GetScreenshotFrameRate() const
+{
+    const double dRate = m_pExportDialog ? m_pExportDialog->GetOptions().dFrameRate : 30.0;
+    return static_cast<int>(dRate);
+}
+
+bool CTreeWindowShots::GetScreenshotIncludeWind() const
+{
+    return m_pExportDialog ? m_pExportDialog->GetOptions().bWind : false;
+}
+
+bool CTreeWindowShots::ShowExportDialog(std::string& strOutPath, bool bMaterial, unsigned nFrames, bool bQuiet)
+{
+    const bool bNormalMode = IsNormalMode(m_model.GetDrawState().GetRenderMode());
+    const std::array<float, 4> afBackground = TreeWindowRules::ColorToFloats(m_settings.ColorOf(kTwBackgroundColor));
     auto setBackground = [&afBackground](ExportImageOptions& options, bool bNormal) {
         for (int i = 0; i < 3; ++i)
             options.auiBackground[i] =
                 bNormal ? (i == 2 ? 255 : 127) : static_cast<uint8_t>(afBackground[static_cast<size_t>(i)] * 255.0f + 0.5f);
     };
-    const int nViewWidth = static_cast<int>(m_uiViewWidth);
-    const int nViewHeight = static_cast<int>(m_uiViewHeight);
+    const int nViewWidth = static_cast<int>(m_host.GetViewWidth());
+    const int nViewHeight = static_cast<int>(m_host.GetViewHeight());
     if (!m_pExportDialog)
     {
         if (m_pShell != nullptr)
@@ -151,21 +178,21 @@ bool CTreeWindow::ShowExportDialog(std::string& strOutPath, bool bMaterial, unsi
     settings.setValue("preferences/export_sequence_wind", options.bWind);
     if (options.bToClipboard)
         return true;
-    const std::string strProposed = TreeWindowShotRules::ProposedShotPath(GetFileName(), bMaterial);
+    const std::string strProposed = TreeWindowShotRules::ProposedShotPath(m_document.GetFileName(), bMaterial);
     strOutPath = m_pShell != nullptr ? m_pShell->GetSaveFileName("Save screenshot", ZelImageFileFilter(), strProposed)
                                      : std::string();
     return !strOutPath.empty();
 }
 
-bool CTreeWindow::CanRenderJobPicture()
+bool CTreeWindowShots::CanRenderJobPicture()
 {
-    if (!m_cTreeModel.GetBatches().IsShaderLoadFailed())
+    if (!m_model.GetBatches().IsShaderLoadFailed())
         return true;
     PrintMessage("<error>The picture cannot be rendered: the preview shaders did not load.\n");
     return false;
 }
 
-bool CTreeWindow::ConfigureBatchScreenshot(int nSize, int nBackground)
+bool CTreeWindowShots::ConfigureBatchScreenshot(int nSize, int nBackground)
 {
     std::string strUnused;
     if (!CanRenderJobPicture() || !ShowExportDialog(strUnused, false, 0, true))
@@ -180,7 +207,7 @@ bool CTreeWindow::ConfigureBatchScreenshot(int nSize, int nBackground)
     return true;
 }
 
-bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, int nType, bool bStore)
+bool CTreeWindowShots::RenderScreenshot(const std::string& strPath, bool bMaterial, int nType, bool bStore)
 {
     if (!m_pExportDialog)
         return false;
@@ -196,16 +223,16 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
     request.m_nType = nType;
     request.m_bStore = bStore;
     request.m_bStoreProcessRunning = m_nStoreProcessStep > 0;
-    request.m_bSequenceRendering = m_bSequenceRendering;
-    request.m_bGroundShadowAllowed = m_cDisplaySystem.GetRenderSettings().m_bGroundShadowAllowed;
+    request.m_bSequenceRendering = m_host.IsSequenceRendering();
+    request.m_bGroundShadowAllowed = m_display.GetRenderSettings().m_bGroundShadowAllowed;
     const TreeWindowShotRules::ShotPlan plan = TreeWindowShotRules::PlanShot(request);
 
     ZelSysApp* pApp = ZelSysApp::Instance();
-    const uint32_t uiViewWidth = m_uiViewWidth;
-    const uint32_t uiViewHeight = m_uiViewHeight;
+    const uint32_t uiViewWidth = m_host.GetViewWidth();
+    const uint32_t uiViewHeight = m_host.GetViewHeight();
     bool bWritten = false;
     {
-        const CShotStateGuard guard(m_cTreeModel, m_cDisplaySystem, GetRenderState(), m_bRenderingScreenshot, plan,
+        const CShotStateGuard guard(m_model, m_display, m_document.GetRenderState(), m_bRenderingScreenshot, plan,
                                     bMaterial);
         if (pApp != nullptr)
         {
@@ -217,20 +244,20 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
         steps.fnPrepare = [&]() {
             if (plan.m_options.m_bGround)
             {
-                if (m_shadows.IsShadowBufferDirty() && m_cTreeModel.GetBatches().AreShadersInUse())
+                if (m_shadows.IsShadowBufferDirty() && m_model.GetBatches().AreShadersInUse())
                 {
-                    SetAnotherPassRequested(true);
+                    m_host.SetAnotherPassRequested(true);
                     m_shadows.CreateShadowFramebuffer();
                 }
-                m_cTreeModel.UpdateForDraw(&m_cDisplaySystem);
+                m_model.UpdateForDraw(&m_display);
                 if (m_shadows.AreDepthShadowsAvailable())
-                    m_shadows.RenderShadowMap(m_bSequenceRendering);
+                    m_shadows.RenderShadowMap(m_host.IsSequenceRendering());
             }
-            Resize(plan.m_nWidth, plan.m_nHeight);
+            m_host.Resize(plan.m_nWidth, plan.m_nHeight);
             // The shot shows no selection; the user's comes back afterwards.
-            selectedBefore = SelectedSceneObjects(m_cTreeModel);
-            SelectAll(false);
-            ApplyLight();
+            selectedBefore = SelectedSceneObjects(m_model);
+            m_host.SelectAll(false);
+            m_host.ApplyLight();
             m_shadows.BindShadowMapForShot();
         };
         steps.fnProgress = [pApp](int nDone) {
@@ -239,13 +266,13 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
         };
         std::vector<uint8_t> vPixels;
         std::string strError;
-        if (!CShotRenderer(m_cTreeModel, m_cDisplaySystem).Render(plan, steps, vPixels, strError))
+        if (!CShotRenderer(m_model, m_display).Render(plan, steps, vPixels, strError))
         {
             PrintMessage("<error>The screenshot could not be rendered: " + strError + ".\n");
         }
         else
         {
-            if (IsNormalMode(m_cTreeModel.GetDrawState().GetRenderMode()))
+            if (IsNormalMode(m_model.GetDrawState().GetRenderMode()))
                 ScreenshotPixels::RenormalizeNormals(vPixels.data(), plan.m_nWidth, plan.m_nHeight);
             bWritten = WriteShotImage(strPath, vPixels, plan.m_nWidth, plan.m_nHeight, plan.m_options.m_bAlpha, nType,
                                       dialog);
@@ -253,9 +280,9 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
         for (ZelDisplayObject* pObject : selectedBefore)
             pObject->SetSelected(true);
         if (!selectedBefore.empty())
-            m_cTreeModel.GetDrawState().MarkSelectionChanged();
+            m_model.GetDrawState().MarkSelectionChanged();
     }
-    Resize(static_cast<int32_t>(uiViewWidth), static_cast<int32_t>(uiViewHeight));
+    m_host.Resize(static_cast<int32_t>(uiViewWidth), static_cast<int32_t>(uiViewHeight));
     if (pApp != nullptr)
     {
         pApp->RestoreCursor();
@@ -265,7 +292,7 @@ bool CTreeWindow::RenderScreenshot(const std::string& strPath, bool bMaterial, i
     return bWritten;
 }
 
-bool CTreeWindow::WriteShotImage(const std::string& strPath, std::vector<uint8_t>& vBgra, int nWidth, int nHeight,
+bool CTreeWindowShots::WriteShotImage(const std::string& strPath, std::vector<uint8_t>& vBgra, int nWidth, int nHeight,
                                  bool bAlpha, int nType, const ExportImageOptions& options)
 {
     if (nType == 3)
@@ -324,10 +351,10 @@ bool CTreeWindow::WriteShotImage(const std::string& strPath, std::vector<uint8_t
     return bSaved;
 }
 
-bool CTreeWindow::ExportMaterialImages(const std::string& strBasePath)
+bool CTreeWindowShots::ExportMaterialImages(const std::string& strBasePath)
 {
     const TreeWindowShotRules::MaterialPaths paths = TreeWindowShotRules::MaterialExportPaths(strBasePath);
-    CGenerator* pTree = m_cTreeModel.GetTreeGenerator();
+    CGenerator* pTree = m_model.GetTreeGenerator();
     const bool bHidden = pTree != nullptr && pTree->IsHidden();
     if (pTree != nullptr)
         pTree->SetHidden(true);
